@@ -8,10 +8,13 @@
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/objects/ObjectList.h"
 #include "engine/instance/objects/ObjectTable.h"
+#include "game/components/SkinOverlay.h"
+#include "game/components/families/GameInstanceSetup.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
 #include "game/player/PlayerSaveRecord.h"
 #include "game/player/progression/PlayerInfoList.h"
+#include "game/player/services/PlayerNetwork.h"
 #include "game/player/services/PlayerSessionService.h"
 #include "game/player/services/PlayerSpawnService.h"
 
@@ -61,6 +64,8 @@ Player* PlayerSpawner::Spawn(uint32_t networkHandle, const Vector3& position, co
   NetBirthRecord net;
   const NetBirthRecord* netArgument = nullptr;
   if (!GetPlayerSessionService().IsOffline()) {
+    // A handle that names no network player would give a character no one drives.
+    if (networkHandle != 0 && !GetPlayerNetwork().NamesNetPlayer(networkHandle)) return nullptr;
     net.handle = networkHandle;
     net.mode = networkHandle != 0 ? NetBirthRecord::kAdoptHandle : NetBirthRecord::kCreateReplica;
     netArgument = &net;
@@ -68,6 +73,9 @@ Player* PlayerSpawner::Spawn(uint32_t networkHandle, const Vector3& position, co
   Instance* instance = BirthObjectInstanceAt(unitId, position, rotation, nullptr, &FindObjectRecord(objectId)->facts,
                                              0, true, true, netArgument);
   if (instance == nullptr) return nullptr;
+  // A new character starts with a clean skin, whatever its overlay held before.
+  if (GameInstanceData* game = FindGameInstanceData(*instance); game != nullptr && game->skinOverlay != nullptr)
+    game->skinOverlay->Reset();
   Player* player = Player::Of(instance);
   if (player == nullptr) {
     // Not born into the player family: the instance is of no use as a player.

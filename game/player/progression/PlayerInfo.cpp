@@ -79,17 +79,25 @@ void PlayerInfo::BindNetPlayerInfo(NetPlayerInfoFields* net) {
   typeByte = net->TypeByte();
   slot = net->Slot();
   networkId = net->StationId();
-  local = true;
-  PlayerInfoServices& services = GetPlayerInfoServices();
-  uint32_t station = 0;
-  if (services.LocalStationId(&station) && station != networkId) local = false;
+  local = IsLocalNetworkId(networkId);
   userId = net->UserId();
-  CopyName(name, net->Name());
-  // The second name is kept only whole; one too long for the record leaves it as it was.
-  if (NameLength(net->SecondName(), kMaxNameCharacters) <= kMaxNameCharacters) CopyName(secondName, net->SecondName());
+  SetName(net->Name());
+  SetSecondName(net->SecondName());
   if (!local) return;
+  PlayerInfoServices& services = GetPlayerInfoServices();
   services.CreateProfile(*this);
   services.SendProfileData(*this, *net);
+}
+
+bool PlayerInfo::IsLocalNetworkId(uint32_t id) {
+  uint32_t station = 0;
+  return !GetPlayerInfoServices().LocalStationId(&station) || station == id;
+}
+
+void PlayerInfo::SetName(const char16_t* text) { CopyName(name, text); }
+
+void PlayerInfo::SetSecondName(const char16_t* text) {
+  if (NameLength(text, kMaxNameCharacters) <= kMaxNameCharacters) CopyName(secondName, text);
 }
 
 void PlayerInfo::RequestCreation() {

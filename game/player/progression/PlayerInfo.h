@@ -65,6 +65,13 @@ class PlayerInfo final : public INoticeableActionStorage {
   /// user id and names are copied, the record is local unless a local station exists with
   /// another id, and a local record's profile is made and its data sent to the object.
   void BindNetPlayerInfo(NetPlayerInfoFields* net);
+  /// Whether a participant of this network id plays on this machine: true unless a local
+  /// station exists whose id differs.
+  static bool IsLocalNetworkId(uint32_t id);
+  /// The display name, cut to kMaxNameCharacters; null: empty.
+  void SetName(const char16_t* text);
+  /// The second name, kept only whole: one too long for the record leaves it as it was.
+  void SetSecondName(const char16_t* text);
   /// Hands the player spawner a request for the character of the creation fields (player
   /// null until it is born); nothing is queued for an object id of 0.
   void RequestCreation();

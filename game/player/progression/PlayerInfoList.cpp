@@ -6,7 +6,9 @@
 #include "game/player/PlayerList.h"
 #include "game/player/PlayerSpawner.h"
 #include "game/player/progression/LocalSlotAllocator.h"
+#include "game/player/progression/NetPlayerInfoFields.h"
 #include "game/player/progression/PlayerInfoServices.h"
+#include "game/player/services/PlayerNetwork.h"
 #include "game/player/services/PlayerSessionService.h"
 
 namespace zyn {
@@ -89,6 +91,44 @@ uint32_t PlayerInfoList::AcquireLocal(int32_t slot, PlayerInfo** out) {
   local_.PushBack(record);
   if (out != nullptr) *out = record;
   return kAcquired;
+}
+
+uint32_t PlayerInfoList::AcquireFromNetwork(const NetworkParticipantRequest& request) {
+  PlayerInfo* record = TakeFromPool();
+  if (record == nullptr) return kNoRecord;
+  record->slot = request.slot;
+  record->networkId = request.networkId;
+  record->local = PlayerInfo::IsLocalNetworkId(request.networkId);
+  if (request.defaultWords != nullptr) {
+    record->defaultWords[0] = request.defaultWords[0];
+    record->defaultWords[1] = request.defaultWords[1];
+  }
+  if (request.name != nullptr) record->SetName(request.name);
+  record->SetSecondName(request.secondName);
+  if (!GetPlayerSessionService().IsOffline()) {
+    record->netInfo = GetPlayerNetwork().CreateNetPlayerInfo(*record, request.netRecordWords);
+    if (record->netInfo == nullptr) {
+      record->Reset();
+      pool_.PushBack(record);
+      return kNoNetRecord;
+    }
+  }
+  (record->local ? local_ : remote_).PushBack(record);
+  if (request.out != nullptr) *request.out = record;
+  return kAcquired;
+}
+
+PlayerInfo* PlayerInfoList::AcquireForNetPlayerInfo(NetPlayerInfoFields& net) {
+  PlayerInfo* record = FindByNetId(net.StationId());
+  if (record != nullptr) {
+    record->BindNetPlayerInfo(&net);
+    return record;
+  }
+  record = TakeFromPool();
+  if (record == nullptr) return nullptr;
+  record->BindNetPlayerInfo(&net);
+  (record->local ? local_ : remote_).PushBack(record);
+  return record;
 }
 
 void PlayerInfoList::Release(PlayerInfo* record) {

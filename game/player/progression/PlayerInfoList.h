@@ -17,12 +17,28 @@
 
 namespace zyn {
 
+class NetPlayerInfoFields;
+
+/// A participant the session hands over: its slot, network id and names, and the words its
+/// record and its replicated player-info start with.
+struct NetworkParticipantRequest {
+  uint8_t slot = 0;
+  uint32_t networkId = 0;
+  const uint32_t* defaultWords = nullptr;  ///< two words; null: both 0
+  uint32_t netRecordWords[2] = {};         ///< handed to the replicated player-info
+  const char16_t* name = nullptr;          ///< null: the name stays empty
+  const char16_t* secondName = nullptr;
+  PlayerInfo** out = nullptr;  ///< receives the record on success (may be null)
+};
+
 class PlayerInfoList {
  public:
   static constexpr uint32_t kPoolFill = 8;
   /// Results of AcquireLocal.
   static constexpr uint32_t kAcquired = 0;
   static constexpr uint32_t kNoRecord = 1;
+  /// Result of AcquireFromNetwork when the record's replicated player-info was not made.
+  static constexpr uint32_t kNoNetRecord = 2;
 
   /// The pool filled with 8 records.
   PlayerInfoList();
@@ -36,6 +52,14 @@ class PlayerInfoList {
   /// the pool's first (reset; the pool refilled first when empty). Writes it to out (when
   /// given); kAcquired, or kNoRecord.
   uint32_t AcquireLocal(int32_t slot, PlayerInfo** out);
+  /// A pool record for a participant met through the network; in a session its replicated
+  /// player-info is made too. It joins the local or the remote list by its network id:
+  /// kAcquired. When the replicated player-info is not made, the record goes back, reset, to
+  /// the end of the pool: kNoNetRecord.
+  uint32_t AcquireFromNetwork(const NetworkParticipantRequest& request);
+  /// The record of the replicated player-info's network id, bound to it again; without one a
+  /// pool record bound to it joins the local or the remote list.
+  PlayerInfo* AcquireForNetPlayerInfo(NetPlayerInfoFields& net);
   /// Takes a record out of its list (local or remote), resets it and returns it to the pool;
   /// a local record's player instance is released first. Nothing for null or a record that
   /// is in neither list.

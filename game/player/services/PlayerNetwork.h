@@ -3,8 +3,9 @@
 // whether this station hosts it, the index of a player's replicated player-info record, the
 // two replicated state-control truths, the gait byte and the yaw offset of a player's network
 // object, the markup leave that a replica asks of its master, and her network object's
-// input-action call, the network player her network handle names, and the frame step of her
-// network object after the physics: a replica's takes its state, a master's sends it.
+// input-action call, the network player her network handle names (or any handle), the
+// replicated player-info of a participant record, and the frame step of her network object
+// after the physics: a replica's takes its state, a master's sends it.
 // The least network is offline: no session, no host, index 0, no network objects.
 //
 //   if (!zyn::GetPlayerNetwork().IsOffline()) ...   // replica throttling
@@ -18,6 +19,8 @@ namespace zyn {
 
 class Instance;
 class NetInstance;
+class NetPlayerInfoFields;
+class PlayerInfo;
 
 class PlayerNetwork {
  public:
@@ -59,6 +62,11 @@ class PlayerNetwork {
   /// When this station holds her network object's master: it steps by the frame step and
   /// sends its state. Nothing otherwise.
   virtual void StepMaster(Instance& player, float frameStep) = 0;
+  /// Whether a network handle names a network player (what a spawn in a session adopts).
+  virtual bool NamesNetPlayer(uint32_t handle) = 0;
+  /// Makes the replicated player-info of a participant record in a session, handing it the
+  /// record's two network words; null when it could not be made.
+  virtual NetPlayerInfoFields* CreateNetPlayerInfo(PlayerInfo& record, const uint32_t words[2]) = 0;
 };
 
 /// Fakes derive from the least network and answer only what they set.
@@ -77,6 +85,8 @@ class LeastPlayerNetwork : public PlayerNetwork {
   NetInstance* FindNetPlayer(Instance&) override { return nullptr; }
   bool StepReplica(Instance&, float, Vector3*) override { return false; }
   void StepMaster(Instance&, float) override {}
+  bool NamesNetPlayer(uint32_t) override { return false; }
+  NetPlayerInfoFields* CreateNetPlayerInfo(PlayerInfo&, const uint32_t[2]) override { return nullptr; }
 };
 
 ServiceSlot<PlayerNetwork>& PlayerNetworkSlot();

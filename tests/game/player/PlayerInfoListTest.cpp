@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "game/player/progression/PlayerInfoList.h"
+#include "game/player/progression/PlayerInfoServices.h"
+#include "game/player/services/PlayerNetwork.h"
 #include "game/player/services/PlayerSessionService.h"
+#include "tests/game/player/StationFields.h"
 
 namespace player_info_list_test {
 
@@ -149,6 +154,137 @@ TEST(PlayerInfoListTest, RepeatedActionsOnOneInstanceKeepOneEntryPlacedLast) {
   EXPECT_EQ((*info.GetNoticeableActions(3))[2].count, 0) << "the count is 8 bits wide";
   info.Reset();
   EXPECT_EQ(info.GetNoticeableActions(3)->Count(), 0u);
+}
+
+// A session whose local station is 7.
+class StationSeven final : public zyn::PlayerInfoServices {
+ public:
+  void CreateProfile(PlayerInfo&) override {}
+  void SendProfileData(PlayerInfo&, zyn::NetPlayerInfoFields&) override {}
+  bool LocalStationId(uint32_t* id) override {
+    *id = 7;
+    return true;
+  }
+};
+
+// A network that gives out one replicated player-info, or none, and keeps what it was handed.
+class NetRecords final : public zyn::LeastPlayerNetwork {
+ public:
+  zyn::NetPlayerInfoFields* CreateNetPlayerInfo(PlayerInfo& record, const uint32_t words[2]) override {
+    asked = &record;
+    handed[0] = words[0];
+    handed[1] = words[1];
+    return made;
+  }
+  zyn::NetPlayerInfoFields* made = nullptr;
+  PlayerInfo* asked = nullptr;
+  uint32_t handed[2] = {};
+};
+
+TEST(PlayerInfoListTest, ANetworkParticipantJoinsItsListOrGoesBackToTheEndOfThePool) {
+  enum class Where { kLocal, kRemote, kPool };
+  struct Case {
+    const char* what;
+    bool session;
+    uint32_t networkId;
+    bool made;
+    uint32_t result;
+    Where where;
+  };
+  const Case cases[] = {
+      {"offline: local whatever the id, no replicated record", false, 5, false, PlayerInfoList::kAcquired, Where::kLocal},
+      {"the local station's id", true, 7, true, PlayerInfoList::kAcquired, Where::kLocal},
+      {"another station's id", true, 5, true, PlayerInfoList::kAcquired, Where::kRemote},
+      {"no replicated record made", true, 7, false, PlayerInfoList::kNoNetRecord, Where::kPool},
+  };
+  const char16_t name[] = u"Vess";
+  const char16_t second[] = u"of the Reach";
+  const uint32_t defaults[2] = {11, 12};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayerInfoList infos;
+    Session session;
+    StationSeven station;
+    ::test::StationFields replicated(c.networkId);
+    NetRecords network;
+    network.made = c.made ? &replicated : nullptr;
+    std::optional<zyn::ScopedService<zyn::PlayerSessionService>> online;
+    std::optional<zyn::ScopedService<zyn::PlayerInfoServices>> stations;
+    if (c.session) {
+      online.emplace(zyn::PlayerSessionServiceSlot(), session);
+      stations.emplace(zyn::PlayerInfoServicesSlot(), station);
+    }
+    zyn::ScopedService<zyn::PlayerNetwork> records(zyn::PlayerNetworkSlot(), network);
+    PlayerInfo* const first = infos.Pool()[0];
+
+    PlayerInfo* out = nullptr;
+    zyn::NetworkParticipantRequest request;
+    request.slot = 3;
+    request.networkId = c.networkId;
+    request.defaultWords = defaults;
+    request.netRecordWords[0] = 21;
+    request.netRecordWords[1] = 22;
+    request.name = name;
+    request.secondName = second;
+    request.out = &out;
+    EXPECT_EQ(infos.AcquireFromNetwork(request), c.result);
+
+    EXPECT_EQ(network.asked, c.session ? first : nullptr);
+    if (c.session) {
+      EXPECT_EQ(network.handed[0], 21u);
+      EXPECT_EQ(network.handed[1], 22u);
+    }
+    EXPECT_EQ(infos.Local().Count(), c.where == Where::kLocal ? 1u : 0u);
+    EXPECT_EQ(infos.Remote().Count(), c.where == Where::kRemote ? 1u : 0u);
+    if (c.where == Where::kPool) {
+      EXPECT_EQ(out, nullptr);
+      ASSERT_EQ(infos.Pool().Count(), 8u);
+      EXPECT_EQ(infos.Pool()[7], first) << "back at the end";
+      EXPECT_EQ(first->slot, -1) << "reset";
+      EXPECT_EQ(first->name[0], 0);
+      EXPECT_EQ(first->netInfo, nullptr);
+      continue;
+    }
+    ASSERT_EQ(out, first);
+    EXPECT_EQ(infos.Pool().Count(), 7u);
+    EXPECT_EQ(out->slot, 3);
+    EXPECT_EQ(out->networkId, c.networkId);
+    EXPECT_EQ(out->local, c.where == Where::kLocal);
+    EXPECT_EQ(out->defaultWords[0], 11u);
+    EXPECT_EQ(out->defaultWords[1], 12u);
+    EXPECT_EQ(std::u16string(out->name), u"Vess");
+    EXPECT_EQ(std::u16string(out->secondName), u"of the Reach");
+    EXPECT_EQ(out->netInfo, network.made);
+  }
+}
+
+TEST(PlayerInfoListTest, AReplicatedPlayerInfoBindsItsKnownRecordAgainOrAPoolRecord) {
+  PlayerInfoList infos;
+  StationSeven station;
+  zyn::ScopedService<zyn::PlayerInfoServices> stations(zyn::PlayerInfoServicesSlot(), station);
+  ::test::StationFields other(5, 2);
+  ::test::StationFields mine(7, 0);
+
+  PlayerInfo* remote = infos.AcquireForNetPlayerInfo(other);
+  ASSERT_NE(remote, nullptr);
+  EXPECT_EQ(remote->netInfo, &other);
+  EXPECT_EQ(remote->slot, 2);
+  EXPECT_FALSE(remote->local);
+  EXPECT_EQ(infos.Remote().Count(), 1u);
+
+  ::test::StationFields otherAgain(5, 4);
+  EXPECT_EQ(infos.AcquireForNetPlayerInfo(otherAgain), remote) << "the same network id";
+  EXPECT_EQ(remote->netInfo, &otherAgain);
+  EXPECT_EQ(remote->slot, 4);
+  EXPECT_EQ(infos.Remote().Count(), 1u);
+  EXPECT_EQ(infos.Pool().Count(), 7u);
+
+  PlayerInfo* local = infos.AcquireForNetPlayerInfo(mine);
+  ASSERT_NE(local, nullptr);
+  EXPECT_NE(local, remote);
+  EXPECT_TRUE(local->local);
+  EXPECT_EQ(infos.Local().Count(), 1u);
+  EXPECT_EQ(infos.Pool().Count(), 6u);
 }
 
 }  // namespace player_info_list_test

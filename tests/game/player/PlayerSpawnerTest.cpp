@@ -18,12 +18,16 @@
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitVariables.h"
 #include "engine/world/streaming/StartIntro.h"
+#include "game/components/SkinOverlay.h"
+#include "game/components/families/GameInstanceSetup.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/PlayerList.h"
 #include "game/player/PlayerSaveRecord.h"
 #include "game/player/PlayerSpawner.h"
 #include "game/player/progression/PlayerInfoList.h"
+#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/PlayerSessionService.h"
 #include "game/player/services/PlayerSpawnService.h"
 #include "tests/engine/resource/MemoryFileSystem.h"
 #include "tests/game/player/PlayerFixtures.h"
@@ -456,6 +460,60 @@ TEST_F(PlayerSpawnerTest, ARequestWithoutObjectIsNotQueued) {
   PlayerSpawnRequest request;
   EXPECT_EQ(Enqueue(request), 0);
   EXPECT_EQ(spawner_.Queue().Count(), 0u);
+}
+
+// Births that hand every instance a game record with an overlay already worn, as one left
+// over from an earlier life would be.
+zyn::SkinOverlay g_wornOverlay;
+constexpr uint32_t kMudKey = 9;
+constexpr int32_t kTorso = 4;
+
+TEST_F(PlayerSpawnerTest, ASpawnedCharacterStartsWithACleanSkinOverlay) {
+  const uint32_t keys[zyn::SkinOverlay::kLayers] = {kMudKey, 0, 0, 0};
+  g_wornOverlay.SetKeys(keys);
+  ASSERT_TRUE(g_wornOverlay.SetAmount(kMudKey, kTorso, 40.0f));
+  zyn::ObjectRegistry& registry = zyn::GetObjectRegistry();
+  const zyn::ObjectRegistryHook previous = registry.postBirthHook;
+  registry.postBirthHook = [](Instance* instance, void*) {
+    auto* game = new zyn::GameInstanceData();
+    game->skinOverlay = &g_wornOverlay;
+    instance->gameData = game;
+  };
+  Player* player = spawner_.Spawn(0, {}, {0, 0, 0, zyn::kEulerOrderDefault}, kHeroId, 1, 0);
+  registry.postBirthHook = previous;
+  ASSERT_NE(player, nullptr);
+  zyn::GameInstanceData* game = zyn::FindGameInstanceData(*player->instance);
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(g_wornOverlay.Amount(kTorso, 0), 0.0f);
+  player->instance->gameData = nullptr;
+  delete game;
+}
+
+// A session whose network knows one network player.
+class HostSession final : public zyn::PlayerSessionService {
+ public:
+  bool IsOffline() override { return false; }
+  bool IsHost() override { return true; }
+};
+class OneNetPlayer final : public zyn::LeastPlayerNetwork {
+ public:
+  bool IsOffline() override { return false; }
+  bool NamesNetPlayer(uint32_t handle) override { return handle == kKnownHandle; }
+  static constexpr uint32_t kKnownHandle = 0x51;
+};
+
+TEST_F(PlayerSpawnerTest, InASessionOnlyAHandleNamingANetworkPlayerIsAdopted) {
+  HostSession session;
+  OneNetPlayer network;
+  zyn::ScopedService<zyn::PlayerSessionService> online(zyn::PlayerSessionServiceSlot(), session);
+  zyn::ScopedService<zyn::PlayerNetwork> players(zyn::PlayerNetworkSlot(), network);
+  const zyn::Euler still = {0, 0, 0, zyn::kEulerOrderDefault};
+  EXPECT_EQ(spawner_.Spawn(0x52, {}, still, kHeroId, 1, 0), nullptr);
+  EXPECT_EQ(zyn::GetPlayerList().Count(), 0u) << "nothing born";
+  Player* adopted = spawner_.Spawn(OneNetPlayer::kKnownHandle, {}, still, kHeroId, 1, 0);
+  ASSERT_NE(adopted, nullptr);
+  EXPECT_EQ(adopted->instance->netHandle, OneNetPlayer::kKnownHandle);
+  EXPECT_TRUE(spawner_.WasSpawned(adopted->instance));
 }
 
 TEST_F(PlayerSpawnerTest, ReleaseQueuesTheInstanceAndReturnsItsRecordToThePool) {
