@@ -7,6 +7,7 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/melee/MeleeVariableConditions.h"
+#include "game/player/services/PlayerPhysicsWorld.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {
@@ -48,6 +49,13 @@ void SetShown(StateControl* ctx, bool shown) {
   if (player->inventory != nullptr) player->inventory->SetSlotsShown(shown);
 }
 
+// Only her own screen's player changes what the sound layer plays.
+void SetUnderwaterSound(StateControl* ctx, bool underwater) {
+  const Player* player = PlayerOf(ctx);
+  if (player != nullptr && player->controlKind == Player::kControlLocal)
+    GetPlayerPhysicsWorld().SetUnderwaterSound(underwater);
+}
+
 }  // namespace other_activities
 
 bool PlayerStateEvent::ResetTimer(StateControl* ctx) {
@@ -86,6 +94,10 @@ void StateEvent_Exit(StateControl* ctx) {
 void Visibility_Enter(StateControl* ctx) { other_activities::SetShown(ctx, true); }
 
 void Visibility_Exit(StateControl* ctx) { other_activities::SetShown(ctx, false); }
+
+void UnderwaterSound_Enter(StateControl* ctx) { other_activities::SetUnderwaterSound(ctx, true); }
+
+void UnderwaterSound_Exit(StateControl* ctx) { other_activities::SetUnderwaterSound(ctx, false); }
 
 void JumpToTarget_Exit(StateControl* ctx) {
   Player* player = activity::PlayerOf(ctx);

@@ -4,7 +4,8 @@
 // the game-clock stamp of entry 184 (controllers 0 and 1), the empty entries 341 and 342, and
 // the state-event timer that entry 631 sets, and entry 334's event of entry 628, sent by
 // entry 629's mode once on entry, each time the state-event timer is out, or on leaving; and
-// entry 329 (controllers 0 and 1), which shows her and her inventory's items while it runs.
+// entry 329 (controllers 0 and 1), which shows her and her inventory's items while it runs;
+// and entry 153, under which the local player hears the world as from under water.
 //
 //   records: {105, &StateTimer_Enter, nullptr, nullptr, &StateTimer_Update, ...}
 
@@ -23,6 +24,8 @@ void StateEvent_Update(StateControl* ctx);
 void StateEvent_Exit(StateControl* ctx);
 void Visibility_Enter(StateControl* ctx);    // 329
 void Visibility_Exit(StateControl* ctx);
+void UnderwaterSound_Enter(StateControl* ctx);  // 153
+void UnderwaterSound_Exit(StateControl* ctx);
 void JumpToTarget_Exit(StateControl* ctx);   // 44, 45 Exit
 void StateTimer_Enter(StateControl* ctx);    // 105
 void StateTimer_Update(StateControl* ctx);

@@ -2,11 +2,11 @@
 // What the player's physics activities ask of subsystems above or beside the player: the push
 // velocity of the last hit she took, the swim depth of the water volume she is in, the jump
 // button's flag on her input device, the single-player fall rule, whether she is a multiplayer
-// character, the sound groups her landing unmarks, a link's launch, her held item's flag and
-// her proxy's stored angles and orientation.
+// character, the sound groups her landing unmarks, the sound layer's underwater state, a
+// link's launch, her held item's flag and her proxy's stored angles and orientation.
 // The least world takes her double's velocity from her instance, knows no hit (zero) and no
 // volume, keeps no button, its fall rule is her own fall damage (Player::ApplyFallDamage), she is no multiplayer character, no
-// sound group is marked, no launch is computed, no held item is flagged and she has no proxy
+// sound group is marked, the sound stays as it is above water, no launch is computed, no held item is flagged and she has no proxy
 // to align.
 //
 //   const zyn::Vector3 v = zyn::GetPlayerPhysicsWorld().LastHitVelocity(*owner, weight);
@@ -42,6 +42,8 @@ class PlayerPhysicsWorld {
   virtual bool IsMultiplayerCharacter(Instance& player) = 0;
   /// Marks or unmarks the listed sound groups.
   virtual void MarkListedSoundGroups(bool mark) = 0;
+  /// Switches the sound layer's underwater state on or off.
+  virtual void SetUnderwaterSound(bool underwater) = 0;
   /// The launch of a link with its prediction request (writes the link's jump velocity).
   virtual void ComputeLaunch(Instance& player, MarkupLink& link, const PredictionRequest* request) = 0;
   /// True when the item of her inventory's current slot answers its query 53 with a record
@@ -62,6 +64,7 @@ class LeastPlayerPhysicsWorld final : public PlayerPhysicsWorld {
   bool ApplyFallDamage(Instance& player, float height, float offset, float scale) override;
   bool IsMultiplayerCharacter(Instance&) override { return false; }
   void MarkListedSoundGroups(bool) override {}
+  void SetUnderwaterSound(bool) override {}
   void ComputeLaunch(Instance&, MarkupLink&, const PredictionRequest*) override {}
   bool HeldItemFlag(Instance&) override { return false; }
   bool ProxyStoredAngles(Instance&, Vector3*) override { return false; }

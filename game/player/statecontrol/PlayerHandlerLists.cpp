@@ -19,6 +19,7 @@
 #include "game/player/activities/InputFrameActivities.h"
 #include "game/player/activities/LedgeGrabTiming.h"
 #include "game/player/activities/LedgeGrabTracking.h"
+#include "game/player/activities/LevelAndDrop.h"
 #include "game/player/activities/MarkupContactActivities.h"
 #include "game/player/activities/MomentumDamping.h"
 #include "game/player/activities/MpActivities.h"
@@ -215,6 +216,8 @@ constexpr StateHandlerRecord kController0States[] = {
     EnterOnly(184, &AuxStamp_Enter),
     Running(329, &Visibility_Enter, nullptr, &Visibility_Exit, nullptr),
     Running(334, &StateEvent_Enter, nullptr, &StateEvent_Exit, &StateEvent_Update),
+    Running(153, &UnderwaterSound_Enter, nullptr, &UnderwaterSound_Exit, nullptr),
+    Running(332, nullptr, nullptr, &LevelAndDrop_Exit, nullptr),
     EnterOnly(341, kNothing),
     EnterOnly(342, kNothing),
     // The attach preparation and the proxy's ground tilt.

@@ -1,7 +1,7 @@
 #pragma once
 // A recording physics world for the physics activities' tests: her double's velocity, the
 // last hit's velocity, the swim depth, the button flags set, the fall rule's calls and answer,
-// the multiplayer answer, the sound-group marks, the launch it computes, the held item's flag
+// the multiplayer answer, the sound-group marks, the underwater switches, the launch it computes, the held item's flag
 // and the proxy's angles and orientations, installed for the fake's lifetime.
 
 #include <cstdint>
@@ -28,6 +28,7 @@ class FakePhysicsWorld final : public zyn::PlayerPhysicsWorld {
   }
   bool IsMultiplayerCharacter(zyn::Instance&) override { return multiplayer; }
   void MarkListedSoundGroups(bool mark) override { marks.push_back(mark); }
+  void SetUnderwaterSound(bool underwater) override { underwaterSwitches.push_back(underwater); }
   void ComputeLaunch(zyn::Instance&, zyn::MarkupLink& link, const zyn::PredictionRequest*) override {
     link.jumpVelocity = launch;
   }
@@ -59,6 +60,7 @@ class FakePhysicsWorld final : public zyn::PlayerPhysicsWorld {
   std::vector<Press> buttons;
   std::vector<Fall> falls;
   std::vector<bool> marks;
+  std::vector<bool> underwaterSwitches;
 
  private:
   zyn::ScopedService<zyn::PlayerPhysicsWorld> use_{zyn::PlayerPhysicsWorldSlot(), *this};

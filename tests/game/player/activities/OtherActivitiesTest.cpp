@@ -1,6 +1,6 @@
 // The small activities: the heading a targeted jump leaves, the state timer, the exit stamp
-// the state-event timer, entry 334's event by its mode and her visibility, with their
-// bindings.
+// the state-event timer, entry 334's event by its mode, her visibility and the underwater
+// sound, with their bindings.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "game/player/activities/OtherActivities.h"
 #include "game/player/statecontrol/StateControlEntry.h"
 #include "tests/game/player/activities/ActivityRig.h"
+#include "tests/game/player/activities/FakePhysicsWorld.h"
 
 namespace other_activities_test {
 
@@ -36,6 +37,29 @@ TEST(OtherActivities, EntriesAreBoundInControllerZero) {
   EXPECT_EQ(BoundHandler(0, 334, Role::kEnter), &zyn::StateEvent_Enter);
   EXPECT_EQ(BoundHandler(0, 334, Role::kUpdate), &zyn::StateEvent_Update);
   EXPECT_EQ(BoundHandler(0, 334, Role::kExit), &zyn::StateEvent_Exit);
+  EXPECT_EQ(BoundHandler(0, 153, Role::kEnter), &zyn::UnderwaterSound_Enter);
+  EXPECT_EQ(BoundHandler(0, 153, Role::kExit), &zyn::UnderwaterSound_Exit);
+  EXPECT_EQ(BoundHandler(0, 153, Role::kUpdate), nullptr);
+}
+
+TEST(OtherActivities, OnlyTheLocalPlayerSwitchesTheUnderwaterSound) {
+  struct Case {
+    uint32_t controlKind;
+    std::vector<bool> afterEnter, afterExit;
+  };
+  const Case cases[] = {
+      {zyn::Player::kControlLocal, {true}, {true, false}},
+      {zyn::Player::kControlRemote, {}, {}},
+  };
+  for (const Case& c : cases) {
+    ActivityRig rig;
+    test_activities::FakePhysicsWorld physics;
+    rig.player->controlKind = c.controlKind;
+    zyn::UnderwaterSound_Enter(rig.sc);
+    EXPECT_EQ(physics.underwaterSwitches, c.afterEnter) << c.controlKind;
+    zyn::UnderwaterSound_Exit(rig.sc);
+    EXPECT_EQ(physics.underwaterSwitches, c.afterExit) << c.controlKind;
+  }
 }
 
 TEST(OtherActivities, TargetedJumpLeavesHerLevelAtTheLinkHeading) {
