@@ -1,5 +1,7 @@
 #include "tools/packer/anim/LayeredAnimSources.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,6 +16,16 @@ constexpr long long kMostFrames = 4096;
 constexpr long long kLongestStep = 3200;
 constexpr uint32_t kLastComponent = 11;
 constexpr uint8_t kAnimationSectionType = 2;
+// An alarm is a timed event whose filter bits ask its owner to carry the instruction out
+// itself (action 2 of the packed kind); its one payload word is the 16-bit opcode, then the
+// signed 16-bit argument.
+constexpr uint16_t kOwnInstructionFilter = 2;
+constexpr uint32_t kArgumentShift = 16;
+constexpr uint32_t kHalfWordMask = 0xFFFF;
+// Event times count hundreds of a clip's time units.
+constexpr long long kUnitsPerEventFrame = 100;
+// A program's first three words name its Start, Tick and Stop entries.
+constexpr size_t kProgramEntryWords = 3;
 
 bool ReadValue(std::istringstream& in, float* value) {
   std::string token;
@@ -66,6 +78,49 @@ bool RequestLine(std::istringstream& in, LayeredAnimContents& layered, std::stri
   return true;
 }
 
+bool AlarmLine(std::istringstream& in, LayeredAnimContents& layered, std::string* problem) {
+  if (layered.clips.empty()) return Fail(problem, "alarm before any clip");
+  const LayeredClipSource& clip = layered.clips.back();
+  const long long lastFrame = (static_cast<long long>(clip.frames) * clip.step - 1) / kUnitsPerEventFrame;
+  long long frame = 0, opcode = 0, argument = 0;
+  std::string rest;
+  if (!ReadNumber(in, 0, lastFrame, &frame) || !ReadNumber(in, 1, kHalfWordMask, &opcode) ||
+      !ReadNumber(in, INT16_MIN, INT16_MAX, &argument) || (in >> rest)) {
+    return Fail(problem, "expected alarm FRAME OPCODE ARGUMENT, FRAME inside the clip");
+  }
+  // The clip's row of the animation list fires the events of its own owner.
+  AnimListSource& row = layered.set.animations.back();
+  if (row.owner < 0) {
+    row.owner = static_cast<int32_t>(layered.set.owners.size());
+    layered.set.owners.push_back({0, {}});
+  }
+  const uint32_t word = static_cast<uint32_t>(opcode) |
+                        ((static_cast<uint32_t>(argument) & kHalfWordMask) << kArgumentShift);
+  layered.set.owners[static_cast<size_t>(row.owner)].events.push_back(
+      {kOwnInstructionFilter, static_cast<uint16_t>(frame), 0, {word}});
+  return true;
+}
+
+bool ProgramLine(std::istringstream& in, LayeredAnimContents& layered, std::string* problem) {
+  std::vector<uint32_t> code;
+  bool wordsRead = true;
+  std::string token;
+  while (wordsRead && in >> token) {
+    std::istringstream one(token);
+    long long word = 0;
+    wordsRead = ReadNumber(one, INT32_MIN, UINT32_MAX, &word);
+    code.push_back(static_cast<uint32_t>(word));
+  }
+  const bool entriesInside = code.size() >= kProgramEntryWords &&
+                             std::all_of(code.begin(), code.begin() + kProgramEntryWords,
+                                         [&](uint32_t entry) { return entry >= kProgramEntryWords && entry < code.size(); });
+  if (!wordsRead || !entriesInside) {
+    return Fail(problem, "expected program START TICK STOP WORD ..., each entry a word of the code after the three");
+  }
+  layered.set.programs.push_back(std::move(code));
+  return true;
+}
+
 }  // namespace
 
 bool ReadClipHeader(std::istringstream& in, std::vector<LayeredClipSource>* clips, std::string* problem) {
@@ -105,12 +160,15 @@ bool ReadClipKeys(std::istringstream& in, std::vector<LayeredClipSource>* clips,
 
 bool ReadLayeredAnimLine(const std::string& keyword, std::istringstream& in, std::optional<LayeredAnimContents>* layered,
                          bool* handled, std::string* problem) {
-  *handled = keyword == "anim-set" || keyword == "clip" || keyword == "key" || keyword == "request";
+  *handled = keyword == "anim-set" || keyword == "clip" || keyword == "key" || keyword == "request" ||
+             keyword == "alarm" || keyword == "program";
   if (!*handled) return false;
   if (keyword == "anim-set") return SetLine(in, layered, problem);
   if (!layered->has_value()) return Fail(problem, keyword + " before anim-set");
   if (keyword == "clip") return ClipLine(in, **layered, problem);
   if (keyword == "key") return ReadClipKeys(in, &(*layered)->clips, problem);
+  if (keyword == "alarm") return AlarmLine(in, **layered, problem);
+  if (keyword == "program") return ProgramLine(in, **layered, problem);
   return RequestLine(in, **layered, problem);
 }
 

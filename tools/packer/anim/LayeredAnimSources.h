@@ -8,6 +8,10 @@
 //   key BONE COMPONENT V0 .. Vn            one full-rate curve of the current clip (FRAMES values);
 //                                          components 0-2 rotation vector, 4-6 translation, 8-10 scale
 //   request once|loop|hold BLEND-IN START [ID ...]     the set's next request row (no id: empty)
+//   alarm FRAME OPCODE ARGUMENT            an alarm instruction of the current clip at FRAME (hundreds
+//                                          of time units), for its owner to carry out itself
+//   program START TICK STOP WORD ..        the set's next program: its code, the three entry words
+//                                          first (each the index of a later word)
 //
 //   if (packer::ReadLayeredAnimLine(keyword, in, &object.layered, &handled, &problem)) ...
 

@@ -28,7 +28,8 @@
 //   model                          model 0, skinned by the skeleton of the bone lines
 //   ik-leg FIRST-BONE              the "IKComponent" definition: an IK set-up of one leg chain
 //                                  (id 1) over bones FIRST-BONE .. FIRST-BONE + 2
-//   anim-set / clip / key / request    the layered player's set and clips (LayeredAnimSources.h)
+//   anim-set / clip / key / request / alarm / program    the layered player's set, clips,
+//                                  their alarms and its programs (LayeredAnimSources.h)
 //   record general-bank | game-flow | progression | player | part-object    the data record the
 //                                  lines below fill (part-object: PartObjectSources.h)
 // general-bank:

@@ -17,6 +17,7 @@
 #include "game/player/animation/HeadTracking.h"
 #include "game/player/aim/WeaponAim.h"
 #include "game/player/combat/PlayerCombat.h"
+#include "platform/processor/PortableMath.h"
 #include "tests/engine/anim/layered/LayeredTestSupport.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"
@@ -111,8 +112,8 @@ class HeadTrackingTest : public testing::Test {
   }
   void LookAt(float headingDegrees, float distance) {
     g_lookMatrix.SetIdentity();
-    g_lookMatrix.m[3][0] = std::sin(headingDegrees * kDegrees) * distance;
-    g_lookMatrix.m[3][1] = -std::cos(headingDegrees * kDegrees) * distance;
+    g_lookMatrix.m[3][0] = zyn::Sin(headingDegrees * kDegrees) * distance;
+    g_lookMatrix.m[3][1] = -zyn::Cos(headingDegrees * kDegrees) * distance;
   }
   bool HasTarget() const { return zyn::VariableRef::MakeInstanceVariable(*hero, "has_headtrack_target").GetBool() != 0; }
   float Yaw() const { return zyn::VariableRef::MakeInstanceVariable(*hero, "headtrack_yaw").GetFloat(); }

@@ -7,6 +7,7 @@
 #include <span>
 #include <sstream>
 
+#include "engine/anim/layered/AnimEventFiring.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
 #include "engine/instance/objects/ObjectList.h"
 #include "engine/instance/uber/UberFamilyRecord.h"
@@ -606,6 +607,35 @@ TEST(ObjectSourcesTest, ReadsTheLayeredPlayersSetClipsAndSkinnedModel) {
   EXPECT_EQ(file.sections[1].id, 7001u);
 }
 
+TEST(ObjectSourcesTest, AlarmsBecomeTheirClipsOwnInstructionEventsAndProgramsKeepTheirWords) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 11\nanim-set 7101\nclip 7101 4 100\nalarm 0 112 3\nalarm 3 2 -50\n"
+                                "clip 7102 2 200\nclip 7103 2 100\nalarm 1 151 0\n"
+                                "program 3 5 6 0x10 7 1 0xFFFFFFFF -1\n",
+                                "player.object.txt", &object, &error))
+      << error;
+  const AnimSetSource& set = object.layered->set;
+  ASSERT_EQ(set.animations.size(), 3u);
+  EXPECT_EQ(set.animations[0].owner, 0);
+  EXPECT_EQ(set.animations[1].owner, -1) << "a clip without alarms fires nothing";
+  EXPECT_EQ(set.animations[2].owner, 1);
+  ASSERT_EQ(set.owners.size(), 2u);
+  const std::vector<AnimEventSource>& first = set.owners[0].events;
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first[0].frame, 0);
+  EXPECT_EQ(first[0].payload, (std::vector<uint32_t>{112u | (3u << 16)}));
+  EXPECT_EQ(first[1].frame, 3);
+  EXPECT_EQ(first[1].payload, (std::vector<uint32_t>{2u | (0xFFCEu << 16)})) << "the argument is signed 16-bit";
+  for (const AnimEventSource& event : first) {
+    EXPECT_EQ(zyn::PackedEventKind(event.flags, event.kind) & 0xF, 2u) << "the owner carries the instruction out";
+    EXPECT_EQ((event.flags >> zyn::kAnimEventClassShift) & 0x3, zyn::kAnimEventTimed);
+  }
+  EXPECT_EQ(set.owners[1].events.at(0).payload, (std::vector<uint32_t>{151u}));
+  ASSERT_EQ(set.programs.size(), 1u);
+  EXPECT_EQ(set.programs[0], (std::vector<uint32_t>{3, 5, 6, 0x10, 7, 1, 0xFFFFFFFF, 0xFFFFFFFF}));
+}
+
 TEST(ObjectSourcesTest, ATriggerShapeIsABoxOrASphereWithAnOptionalWord) {
   struct Case {
     const char* line;
@@ -789,6 +819,16 @@ TEST(ObjectSourcesTest, BrokenLinesNameTheirPlace) {
       {"id 1\nanim-set 5\nclip 5 2 100\nkey 0 12 1 2\n", "x.object.txt:4: expected key BONE COMPONENT VALUES"},
       {"id 1\nanim-set 5\nrequest twice 0 0 5\n", "x.object.txt:3: expected request once|loop|hold"},
       {"id 1\nanim-set 5\nrequest loop 0 0 5 x\n", "x.object.txt:3: expected animation ids 1 to 21999"},
+      {"id 1\nanim-set 5\nalarm 0 1 0\n", "x.object.txt:3: alarm before any clip"},
+      {"id 1\nanim-set 5\nclip 5 2 100\nalarm 2 1 0\n", "x.object.txt:4: expected alarm FRAME OPCODE ARGUMENT"},
+      {"id 1\nanim-set 5\nclip 5 2 100\nalarm 1 0 0\n", "x.object.txt:4: expected alarm FRAME OPCODE ARGUMENT"},
+      {"id 1\nanim-set 5\nclip 5 2 100\nalarm 1 7 32768\n", "x.object.txt:4: expected alarm FRAME OPCODE ARGUMENT"},
+      {"id 1\nanim-set 5\nclip 5 2 100\nalarm 1 7 0 9\n", "x.object.txt:4: expected alarm FRAME OPCODE ARGUMENT"},
+      {"id 1\nprogram 3 3 3 0\n", "x.object.txt:2: program before anim-set"},
+      {"id 1\nanim-set 5\nprogram 3 3\n", "x.object.txt:3: expected program START TICK STOP"},
+      {"id 1\nanim-set 5\nprogram 3 3 2 0\n", "x.object.txt:3: expected program START TICK STOP"},
+      {"id 1\nanim-set 5\nprogram 3 3 4 0\n", "x.object.txt:3: expected program START TICK STOP"},
+      {"id 1\nanim-set 5\nprogram 3 3 3 0 x 1\n", "x.object.txt:3: expected program START TICK STOP"},
       {"id 1\nbox 1 1 1 0 0 0\n", "x.object.txt:2: expected box SX SY SZ CX CY CZ MASS"},
       {"id 1\nbox 1 1 1 0 0 0 5 solid\n", "x.object.txt:2: expected box SX SY SZ CX CY CZ MASS"},
       {"id 1\nbox 1 1 1 0 0 0 2.5\n", "x.object.txt:2: a primitive's mass is a whole number"},
