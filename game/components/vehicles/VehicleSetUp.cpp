@@ -9,6 +9,7 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/shapes/PhysicsShape.h"
+#include "game/components/families/FamilyAnimPlayer.h"
 #include "game/components/vehicles/Bike.h"
 #include "game/components/vehicles/VehicleContactRules.h"
 #include "game/physics/RigidbodyComponent.h"
@@ -27,6 +28,8 @@ constexpr uint32_t kCollisionSet = 0;
 constexpr uint32_t kBikeType = 1;
 const Vector3 kUp = {0.0f, 0.0f, 1.0f, 0.0f};
 const Vector3 kForward = {0.0f, -1.0f, 0.0f, 0.0f};
+// The swept wheels' filter byte: every body.
+constexpr uint8_t kEveryBody = 255;
 
 /// The chassis: the instance's rigid body made from its collision, every shape of the
 /// vehicle category.
@@ -47,11 +50,18 @@ PhysicsBody* MakeChassis(Instance& instance) {
   return rigid->body;
 }
 
-// The vehicle family's parts: its vehicles from SetUpVehicle; the host's answers are still none.
+// The vehicle family's parts: its vehicles from SetUpVehicle, its animations on the family's keyframe
+// player; the host's other answers are still none.
 class GameVehicleParts final : public VehicleHostAnswersNone {
  public:
   std::span<const std::byte> FamilyRecord(Instance& instance) override { return FamilyRecordBytes(instance); }
   Vehicle* CreateVehicle(Instance& instance) override { return SetUpVehicle(instance, FamilyRecordBytes(instance)); }
+  /// Channel 0 of the family's keyframe player plays the row to its end, or loops it.
+  void StartAnimation(Instance& instance, uint8_t animation, bool loop) override {
+    FamilyAnimPlayer& player = GetFamilyAnimPlayer();
+    player.PlayAnim(instance, 0, animation);
+    player.SetChannelMode(instance, 0, loop ? kChannelModeLoop : kChannelModeOnce);
+  }
   void ReleaseVehicle(Instance&, Vehicle& vehicle) override {
     if (auto* own = dynamic_cast<GameVehicle*>(&vehicle)) own->Reset();
   }
@@ -100,9 +110,16 @@ GameVehicle* SetUpVehicle(Instance& instance, std::span<const std::byte> record)
     Log("vehicle %u: no chassis body", instance.uniqueId);
     return nullptr;
   }
-  GameVehicle* vehicle = family.vehicleType == kBikeType
-                             ? new Bike(&instance, physics.World(), drive.tuning.Get(), chassis, kUp, kForward)
-                             : new GameVehicle(&instance, physics.World(), drive.tuning.Get(), chassis, kUp, kForward);
+  GameVehicle* vehicle = nullptr;
+  if (family.vehicleType == kBikeType) {
+    auto* bike = new Bike(&instance, physics.World(), drive.tuning.Get(), chassis, kUp, kForward);
+    bike->animations = {family.seventhAnimation, family.donutAnimation, family.takeoffAnimation, family.slideAnimation};
+    vehicle = bike;
+  } else {
+    vehicle = new GameVehicle(&instance, physics.World(), drive.tuning.Get(), chassis, kUp, kForward);
+  }
+  vehicle->SetContactFilter(&VehicleShapeFilter, reinterpret_cast<uintptr_t>(chassis));
+  vehicle->SetSecondContactFilter(&VehicleBodyFilter, 0, kEveryBody);
   const CollisionSet* set = GetMultibodyInstanceLinks().FindCollisionSet(instance, kCollisionSet);
   const Vector3 centreOfMass = FindRigidbodyComponent(&instance)->centreOfMass;
   for (const VehicleWheelEntry& entry : drive.Wheels()) {
