@@ -12,6 +12,7 @@
 #include "game/components/families/FamilyAnimPlayer.h"
 #include "game/components/vehicles/Bike.h"
 #include "game/components/vehicles/VehicleContactRules.h"
+#include "game/components/vehicles/VehicleObstacle.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/collision/CollisionSet.h"
@@ -51,11 +52,13 @@ PhysicsBody* MakeChassis(Instance& instance) {
 }
 
 // The vehicle family's parts: its vehicles from SetUpVehicle, its animations on the family's keyframe
-// player; the host's other answers are still none.
+// player, its navigation obstacle kept by the owner update; the host's other answers are still none.
 class GameVehicleParts final : public VehicleHostAnswersNone {
  public:
   std::span<const std::byte> FamilyRecord(Instance& instance) override { return FamilyRecordBytes(instance); }
   Vehicle* CreateVehicle(Instance& instance) override { return SetUpVehicle(instance, FamilyRecordBytes(instance)); }
+  /// The per-frame owner update keeps the vehicle's navigation obstacle.
+  void UpdateOwner(Instance& instance) override { KeepVehicleObstacle(instance); }
   /// Channel 0 of the family's keyframe player plays the row to its end, or loops it.
   void StartAnimation(Instance& instance, uint8_t animation, bool loop) override {
     FamilyAnimPlayer& player = GetFamilyAnimPlayer();

@@ -1,17 +1,25 @@
 // The set-up of vehicles: a wheel placed by its sphere (found by its group byte) and its
 // marker, a missing one refused, a refused record making no vehicle, and the family's parts
-// making their vehicles through the set-up once installed.
+// making their vehicles through the set-up once installed; a standing vehicle's navigation
+// obstacle.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "engine/collision/CollisionPrimRef.h"
 #include "engine/collision/CollisionSet.h"
 #include "engine/collision/components/MarkerRecord.h"
+#include "engine/instance/componentcore/UserDataComponent.h"
+#include "game/components/vehicles/Bike.h"
+#include "game/components/vehicles/VehicleObstacle.h"
 #include "game/components/vehicles/VehicleSetUp.h"
 #include "game/physics/collision/CollisionSet.h"
+#include "game/physics/families/NavResourceReferences.h"
+#include "game/physics/families/vehicles/VehicleFamily.h"
 #include "game/physics/families/vehicles/VehicleParts.h"
+#include "tests/engine/physics/PhysicsFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace zyn {
@@ -62,6 +70,69 @@ TEST(VehicleSetUpTest, ARefusedRecordMakesNoVehicleAndTheInstalledPartsUseTheSet
   EXPECT_EQ(parts.CreateVehicle(bike), nullptr) << "an instance without a vehicle record gets none";
   parts.DestroyVehicle(nullptr);
   VehiclePartsSlot().Install(const_cast<VehicleParts&>(least));
+}
+
+/// The obstacles the planner was asked for, and those given back.
+class ObstacleLog final : public LeastNavResourceReferences {
+ public:
+  NavResourceReference CreateBoxObstacle(const Vector3& position, const Quaternion&, const Vector3& halfExtents,
+                                         uint32_t parameter) override {
+    made.push_back({position, halfExtents, parameter});
+    return {&resource};
+  }
+  void Release(NavResourceReference& reference) override {
+    ++released;
+    reference.resource = nullptr;
+  }
+  struct Made {
+    Vector3 position;
+    Vector3 halfExtents;
+    uint32_t parameter;
+  };
+  std::vector<Made> made;
+  int released = 0;
+  int resource = 0;
+};
+
+// A vehicle standing still gets one obstacle of its chassis's half extents, none more while it
+// stands or once it moves; told to offer none it gives the obstacle back, and moving it makes
+// none again until it stands.
+TEST(VehicleObstacleTest, AStandingVehicleOffersOneObstacleUntilToldToOfferNone) {
+  ObstacleLog planner;
+  ScopedService<NavResourceReferences> usePlanner{NavResourceReferencesSlot(), planner};
+  ::test::WorldFixture physics;
+  ::test::InstanceWorld world;
+  Instance& car = world.Add(601);
+  car.position = {5, 6, 7, 0};
+  PhysicsBody* chassis = ::test::MakeBox(physics.world, 10.0f, ::test::V(4, 2, 1), ::test::V(0, 0, 2));
+  VehicleTuning tuning = {};
+  auto* bike = new Bike(&car, &physics.world, &tuning, chassis, ::test::V(0, 0, 1), ::test::V(0, -1, 0));
+  auto* state = new VehicleState();
+  state->vehicle = bike;
+  GetOrCreateUserDataComponent(car).Push(state);
+  KeepVehicleObstacle(car);
+  KeepVehicleObstacle(car);
+  ASSERT_EQ(planner.made.size(), 1u);
+  EXPECT_FLOAT_EQ(planner.made[0].halfExtents.x, 2.0f);
+  EXPECT_FLOAT_EQ(planner.made[0].halfExtents.y, 1.0f);
+  EXPECT_FLOAT_EQ(planner.made[0].halfExtents.z, 0.5f);
+  EXPECT_FLOAT_EQ(planner.made[0].position.y, 6.0f);
+  EXPECT_EQ(planner.made[0].parameter, kVehicleObstacleParameter);
+  state->noObstacle = 1;
+  KeepVehicleObstacle(car);
+  EXPECT_EQ(planner.released, 1);
+  EXPECT_FALSE(state->navReference.IsValid());
+  KeepVehicleObstacle(car);
+  EXPECT_EQ(planner.made.size(), 1u) << "none while it may offer none";
+  state->noObstacle = 0;
+  bike->forwardSpeed = -1.0f;
+  KeepVehicleObstacle(car);
+  EXPECT_EQ(planner.made.size(), 1u) << "none while it moves";
+  bike->forwardSpeed = 0.9f;
+  KeepVehicleObstacle(car);
+  EXPECT_EQ(planner.made.size(), 2u);
+  DestroyUserDataComponent(car);  // the family's teardown gives the obstacle back
+  EXPECT_EQ(planner.released, 2);
 }
 
 }  // namespace vehicle_set_up_test
