@@ -13,10 +13,12 @@
 #include "game/components/vehicles/Bike.h"
 #include "game/components/vehicles/VehicleContactRules.h"
 #include "game/components/vehicles/VehicleObstacle.h"
+#include "game/components/vehicles/VehicleSteering.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/collision/CollisionSet.h"
 #include "game/physics/families/FamilyRecordBytes.h"
+#include "game/physics/families/vehicles/VehicleFamily.h"
 #include "game/physics/families/vehicles/VehicleParts.h"
 #include "game/physics/multibody/MultibodyInstanceLinks.h"
 #include "game/physics/multibody/MultibodySystem.h"
@@ -52,7 +54,8 @@ PhysicsBody* MakeChassis(Instance& instance) {
 }
 
 // The vehicle family's parts: its vehicles from SetUpVehicle, its animations on the family's keyframe
-// player, its navigation obstacle kept by the owner update; the host's other answers are still none.
+// player, its navigation obstacle kept by the owner update, its handlebar on the steering bone's
+// controller; the host's other answers are still none.
 class GameVehicleParts final : public VehicleHostAnswersNone {
  public:
   std::span<const std::byte> FamilyRecord(Instance& instance) override { return FamilyRecordBytes(instance); }
@@ -65,9 +68,12 @@ class GameVehicleParts final : public VehicleHostAnswersNone {
     player.PlayAnim(instance, 0, animation);
     player.SetChannelMode(instance, 0, loop ? kChannelModeLoop : kChannelModeOnce);
   }
-  void ReleaseVehicle(Instance&, Vehicle& vehicle) override {
+  void ReleaseVehicle(Instance& instance, Vehicle& vehicle) override {
+    if (const VehicleState* state = FindVehicleState(&instance)) DisableSteeringController(instance, state->data);
     if (auto* own = dynamic_cast<GameVehicle*>(&vehicle)) own->Reset();
   }
+  /// The handlebar's turn goes to the steering bone's controller.
+  void TurnBone(Instance& instance, int16_t bone, const Euler& angles) override { TurnSteeringBone(instance, bone, angles); }
   void DestroyVehicle(Vehicle* vehicle) override { delete vehicle; }
 };
 
@@ -133,6 +139,7 @@ GameVehicle* SetUpVehicle(Instance& instance, std::span<const std::byte> record)
     }
     vehicle->AddWheel(entry.definition.Get(), place.position, place.lengthA, place.radius);
   }
+  EnableSteeringController(instance, family);
   return vehicle;
 }
 

@@ -1,7 +1,7 @@
 // The set-up of vehicles: a wheel placed by its sphere (found by its group byte) and its
 // marker, a missing one refused, a refused record making no vehicle, and the family's parts
 // making their vehicles through the set-up once installed; a standing vehicle's navigation
-// obstacle.
+// obstacle; the handlebar's steering controller.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,14 +11,19 @@
 #include "engine/collision/CollisionPrimRef.h"
 #include "engine/collision/CollisionSet.h"
 #include "engine/collision/components/MarkerRecord.h"
+#include "engine/anim/layered/LayeredInstances.h"
+#include "engine/anim/layered/bones/BoneController.h"
+#include "engine/core/math/Euler.h"
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/components/vehicles/Bike.h"
 #include "game/components/vehicles/VehicleObstacle.h"
 #include "game/components/vehicles/VehicleSetUp.h"
+#include "game/components/vehicles/VehicleSteering.h"
 #include "game/physics/collision/CollisionSet.h"
 #include "game/physics/families/NavResourceReferences.h"
 #include "game/physics/families/vehicles/VehicleFamily.h"
 #include "game/physics/families/vehicles/VehicleParts.h"
+#include "tests/engine/anim/layered/LayeredTestSupport.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 
@@ -133,6 +138,56 @@ TEST(VehicleObstacleTest, AStandingVehicleOffersOneObstacleUntilToldToOfferNone)
   EXPECT_EQ(planner.made.size(), 2u);
   DestroyUserDataComponent(car);  // the family's teardown gives the obstacle back
   EXPECT_EQ(planner.released, 2);
+}
+
+// A bike's steering bone gets its turning controller, active, once the bike has a keyframe
+// player; the handlebar's angles reach it through the game's vehicle host, and letting the
+// vehicle go leaves the controller idle. Other vehicles and a bike without a steering bone get
+// none.
+TEST(VehicleSteeringTest, ABikesSteeringBoneTurnsThroughItsControllerWhileItIsSetUp) {
+  constexpr uint16_t kIdle = 4102;
+  constexpr uint32_t kBones = 3;
+  ::test::LoadedClip idle(::test::RampClip(kIdle, kBones, 4, 1.0f));
+  packer::AnimSetSource source;
+  source.defaultAnimationId = kIdle;
+  source.animations = {{kIdle, -1}};
+  source.requests = {packer::AnimRequestSource::Row({kIdle}, kAnimPlayOnce)};
+  ::test::PlacedSet set(source);
+  ::test::ChainSkeleton chain(kBones);
+  ::test::InstanceWorld world;
+  Instance& bike = world.Add(602);
+  VehicleFamilyData family = {};
+  family.vehicleType = 1;
+  family.handlebarBone = 2;
+  EnableSteeringController(bike, family);  // no keyframe player yet: nothing to switch on
+  AnimComponent* animation = CreateLayeredInstance(bike, *set.Set(), chain.segments.data(), kBones);
+  ASSERT_NE(animation, nullptr);
+  AnimLayer* layer = animation->GetLayer(0);
+  struct Case {
+    uint32_t type;
+    int16_t bone;
+    bool controlled;
+  };
+  for (const Case c : {Case{2, 2, false}, Case{1, kNoVehicleBone, false}, Case{1, 2, true}}) {
+    SCOPED_TRACE(testing::Message() << c.type << " " << c.bone);
+    family.vehicleType = c.type;
+    family.handlebarBone = c.bone;
+    EnableSteeringController(bike, family);
+    EXPECT_EQ(IsBoneControllerActive(layer, 2, kControllerLocalTurn), c.controlled);
+  }
+  VehicleParts& before = VehiclePartsSlot().Get();
+  InstallGameVehicleParts();
+  Euler turn = {};
+  turn.z = 0.25f;
+  VehiclePartsSlot().Get().TurnBone(bike, 2, turn);
+  const BoneController* controller = FindBoneController(layer, 2, kControllerLocalTurn);
+  ASSERT_NE(controller, nullptr);
+  EXPECT_FLOAT_EQ(controller->value.z, 0.25f);
+  DisableSteeringController(bike, family);
+  EXPECT_FALSE(IsBoneControllerActive(layer, 2, kControllerLocalTurn));
+  EXPECT_TRUE(BoneControllerExists(layer, 2, kControllerLocalTurn)) << "kept for a later enable";
+  VehiclePartsSlot().Install(before);
+  ClearLayeredInstances();
 }
 
 }  // namespace vehicle_set_up_test
