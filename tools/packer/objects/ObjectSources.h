@@ -29,8 +29,9 @@
 //   ik-leg FIRST-BONE              the "IKComponent" definition: an IK set-up of one leg chain
 //                                  (id 1) over bones FIRST-BONE .. FIRST-BONE + 2
 //   anim-set / clip / key / request    the layered player's set and clips (LayeredAnimSources.h)
-//   record general-bank | game-flow | progression | player | part-object    the data record the
-//                                  lines below fill (part-object: PartObjectSources.h)
+//   record general-bank | game-flow | progression | player | part-object | vehicle    the data
+//                                  record the lines below fill (part-object: PartObjectSources.h,
+//                                  vehicle: VehicleSources.h)
 // general-bank:
 //   attach OFFSET X Y Z            a markup attach offset at a byte offset of the bank
 //   action-map                     starts the bank's next action map
