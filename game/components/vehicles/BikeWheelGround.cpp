@@ -58,6 +58,8 @@ uint32_t GroundMaterial(const RayHit& hit) {
 Bike::WheelGround Bike::FindWheelGround(const VehicleWheel& wheel, const WheelDefinition& definition,
                                         const Vector3& attach, const Vector3& up, float reach) {
   const Vector3 end = phys::Sub(attach, phys::Scale(up, reach));
+  WheelGround ground = {false, end, wheel.contactNormal, reach, nullptr};
+  if (world == nullptr) return ground;
   CollisionWorld& collision = world->Collision();
   WheelPick first = {contactFilter, contactFilterArgument, chassis};
   RayHit ray = {};
@@ -68,7 +70,7 @@ Bike::WheelGround Bike::FindWheelGround(const VehicleWheel& wheel, const WheelDe
   const GeomSphere sphere({}, wheel.radius);
   const bool sweepHit = wheel.radius > 0.0f && collision.RayCastPicking(kWheelCastFlags, attach, end, &swept, owner,
                                                                         &sphere, {&PickWheelGround, &second});
-  WheelGround ground = {rayHit || sweepHit, end, wheel.contactNormal, reach, nullptr};
+  ground.touches = rayHit || sweepHit;
   if (sweepHit) {
     // The wheel's centre stops where the sphere met the ground; the ground lies a radius below it.
     ground.point = swept.point;

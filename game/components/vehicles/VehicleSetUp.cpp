@@ -2,6 +2,7 @@
 
 #include "engine/collision/CollisionPrimRef.h"
 #include "engine/collision/CollisionSet.h"
+#include "engine/collision/components/InstanceMarkers.h"
 #include "engine/collision/components/MarkerRecord.h"
 #include "engine/core/log/Log.h"
 #include "engine/instance/Instance.h"
@@ -89,17 +90,25 @@ bool FindWheelPlace(const CollisionSet& set, const VehicleWheelEntry& entry, con
       break;
     }
   }
-  const MarkerRecord* marker = nullptr;
-  for (uint32_t i = 0; set.markers != nullptr && i < set.markerCount; ++i) {
-    if (set.markers[i].id == entry.markerId) {
-      marker = &set.markers[i];
-      break;
-    }
+  // The marker is the model's marker primitive of the id, else a marker record added since.
+  bool markerFound = false;
+  float markerHeight = 0.0f;
+  for (uint32_t i = 0; set.entries != nullptr && i < set.count && !markerFound; ++i) {
+    const CollisionPrimRef& primitive = set.entries[i];
+    if (primitive.Kind() != kPrimMarker || primitive.data.Get() == nullptr || MarkerPrimId(primitive) != entry.markerId)
+      continue;
+    markerFound = true;
+    markerHeight = MarkerPrimPosition(primitive).z;
   }
-  if (sphere == nullptr || marker == nullptr) return false;
+  for (uint32_t i = 0; set.markers != nullptr && i < set.markerCount && !markerFound; ++i) {
+    if (set.markers[i].id != entry.markerId) continue;
+    markerFound = true;
+    markerHeight = set.markers[i].position[2];
+  }
+  if (sphere == nullptr || !markerFound) return false;
   const Vector3 centre = PrimitiveCentre(*sphere);
   out->position = {centre.x - centreOfMass.x, centre.y - centreOfMass.y, centre.z - centreOfMass.z, 0.0f};
-  out->lengthA = marker->position[2] - centre.z;
+  out->lengthA = markerHeight - centre.z;
   out->radius = PrimitiveRadius(*sphere);
   return true;
 }

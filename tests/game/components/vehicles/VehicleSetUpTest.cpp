@@ -16,6 +16,7 @@
 #include "engine/core/math/Euler.h"
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/components/vehicles/Bike.h"
+#include "game/components/vehicles/BikeSummary.h"
 #include "game/components/vehicles/VehicleObstacle.h"
 #include "game/components/vehicles/VehicleSetUp.h"
 #include "game/components/vehicles/VehicleSteering.h"
@@ -61,6 +62,27 @@ TEST(VehicleSetUpTest, AWheelSitsAtItsSphereWithItsMarkersHeight) {
   EXPECT_FALSE(FindWheelPlace(set, {5, 0, 11, nullptr}, centreOfMass, &place)) << "no sphere of group 5";
   EXPECT_FALSE(FindWheelPlace(set, {4, 0, 12, nullptr}, centreOfMass, &place)) << "no marker 12";
   EXPECT_FALSE(FindWheelPlace(CollisionSet{}, {4, 0, 10, nullptr}, centreOfMass, &place));
+}
+
+// A model's own marker primitive (kind 8: id at 4, position at 8) places the wheel as a
+// marker record added at run time does.
+TEST(VehicleSetUpTest, AWheelsMarkerIsTheModelsMarkerPrimitiveOfItsId) {
+  static uint8_t sphere[kSphereRecordSize];
+  static uint8_t marker[kMarkerRecordSize] = {};
+  MakeSphere(sphere, 2, 0, 2, 1, 1);
+  const uint16_t id = 11;
+  const float position[3] = {0.0f, 2.0f, 1.25f};
+  std::memcpy(marker + 4, &id, sizeof id);
+  std::memcpy(marker + 8, position, sizeof position);
+  CollisionPrimRef primitives[2] = {{0, 0, kPrimMarker, 0, marker}, {0, 0, kPrimSphere, 0, sphere}};
+  CollisionSet set = {};
+  set.entries = primitives;
+  set.count = 2;
+  WheelPlace place = {};
+  ASSERT_TRUE(FindWheelPlace(set, {2, 0, 11, nullptr}, {}, &place));
+  EXPECT_FLOAT_EQ(place.position.y, 2.0f);
+  EXPECT_FLOAT_EQ(place.lengthA, 0.25f);
+  EXPECT_FALSE(FindWheelPlace(set, {2, 0, 10, nullptr}, {}, &place)) << "no marker 10";
 }
 
 TEST(VehicleSetUpTest, ARefusedRecordMakesNoVehicleAndTheInstalledPartsUseTheSetUp) {
@@ -138,6 +160,33 @@ TEST(VehicleObstacleTest, AStandingVehicleOffersOneObstacleUntilToldToOfferNone)
   EXPECT_EQ(planner.made.size(), 2u);
   DestroyUserDataComponent(car);  // the family's teardown gives the obstacle back
   EXPECT_EQ(planner.released, 2);
+}
+
+// The benchmark's line counts the bikes among the instances, their wheels on the ground and
+// the last bike's state; instances without a bike add nothing.
+TEST(BikeSummaryTest, CountsTheBikesAndTheirTouchingWheels) {
+  ::test::WorldFixture physics;
+  ::test::InstanceWorld world;
+  EXPECT_EQ(SummariseBikes().bikes, 0u);
+  EXPECT_EQ(SummariseBikes().state, -1);
+  world.Add(603);  // no vehicle
+  Instance& parked = world.Add(604);
+  PhysicsBody* chassis = ::test::MakeBox(physics.world, 10.0f, ::test::V(1, 4, 1), ::test::V(0, 0, 2));
+  VehicleTuning tuning = {};
+  WheelDefinition wheel = {};
+  auto* bike = new Bike(&parked, &physics.world, &tuning, chassis, ::test::V(0, 0, 1), ::test::V(0, -1, 0));
+  bike->AddWheel(&wheel, ::test::V(0, -2, -1), 0.0f, 1.0f);
+  bike->AddWheel(&wheel, ::test::V(0, 2, -1), 0.0f, 1.0f);
+  bike->wheels[1].touching = 1;
+  bike->state = GameVehicle::kMounted;
+  auto* state = new VehicleState();
+  state->vehicle = bike;
+  GetOrCreateUserDataComponent(parked).Push(state);
+  const BikeSummary summary = SummariseBikes();
+  EXPECT_EQ(summary.bikes, 1u);
+  EXPECT_EQ(summary.wheelsTouching, 1u);
+  EXPECT_EQ(summary.state, GameVehicle::kMounted);
+  DestroyUserDataComponent(parked);
 }
 
 // A bike's steering bone gets its turning controller, active, once the bike has a keyframe
