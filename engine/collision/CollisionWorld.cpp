@@ -112,7 +112,17 @@ bool CollisionWorld::AcceptStaticItem(StaticCollisionItem* item, void* world) {
 
 bool CollisionWorld::AcceptEntry(CollisionGeomEntry* entry, void* world) {
   const auto* self = static_cast<const CollisionWorld*>(world);
-  return self->dynamicFilter_ == nullptr || self->dynamicFilter_(*entry, self->castFlags_);
+  if (self->dynamicFilter_ != nullptr && !self->dynamicFilter_(*entry, self->castFlags_)) return false;
+  return self->pick_.accept == nullptr || self->pick_.accept(*entry, self->pick_.word);
+}
+
+bool CollisionWorld::RayCastPicking(uint32_t flags, const Vector3& start, const Vector3& end, RayHit* hit,
+                                    Instance* ignore, const Geom* sweep, const EntryPick& pick) {
+  const EntryPick outer = pick_;
+  pick_ = pick;
+  const bool hitSomething = RayCast(flags, start, end, hit, ignore, sweep);
+  pick_ = outer;
+  return hitSomething;
 }
 
 bool CollisionWorld::RayCastWithFilters(uint32_t flags, const Vector3& start, const Vector3& end, RayHit* hit,

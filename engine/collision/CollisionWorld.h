@@ -59,6 +59,12 @@ struct RayQuery {
   StaticCollisionItem* staticItem;  ///< out: static hits only
 };
 
+/// A caller's own test of each dynamic entry one cast reaches, with its word; null accepts.
+struct EntryPick {
+  bool (*accept)(const CollisionGeomEntry& entry, void* word) = nullptr;
+  void* word = nullptr;
+};
+
 /// The filters the physics world installs; null accepts.
 using StaticRayFilter = bool (*)(const StaticCollisionItem& item, uint32_t flags);
 using DynamicRayFilter = bool (*)(const CollisionGeomEntry& entry, uint32_t flags);
@@ -115,6 +121,11 @@ class CollisionWorld {
   /// (null accepts).
   bool RayCastWithFilters(uint32_t flags, const Vector3& start, const Vector3& end, RayHit* hit, Instance* ignore,
                           StaticRayFilter staticFilter, DynamicRayFilter dynamicFilter);
+  /// RayCast (or the sweep of `sweep` along the segment) in which every dynamic entry must
+  /// also pass the caller's pick: the casts of callers that refuse some contacts of their
+  /// own, as a vehicle's wheels do.
+  bool RayCastPicking(uint32_t flags, const Vector3& start, const Vector3& end, RayHit* hit, Instance* ignore,
+                      const Geom* sweep, const EntryPick& pick);
   /// Casts from the query's start to its end and fills it.
   void RayCastQuery(uint32_t flags, RayQuery* query, Instance* ignore);
   /// Keeps the instance and its attached children out of every cast until
@@ -143,6 +154,8 @@ class CollisionWorld {
   StaticRayFilter staticFilter_ = nullptr;
   DynamicRayFilter dynamicFilter_ = nullptr;
   EntryFilter entryFilter_ = nullptr;
+  /// The pick of the RayCastPicking in progress.
+  EntryPick pick_;
   std::thread::id castingThread_;
   /// The flags of the cast in progress, for the filters.
   uint32_t castFlags_ = 0;

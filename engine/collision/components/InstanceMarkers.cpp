@@ -162,6 +162,12 @@ const CollisionSet* CurrentSet(Instance* instance) {
 
 }  // namespace
 
+Vector3 MarkerPrimPosition(const CollisionPrimRef& marker) {
+  float position[3];
+  ReadFloats(marker.data.Get(), kMarkerPositionOffset, position);
+  return {position[0], position[1], position[2], 0.0f};
+}
+
 uint16_t MarkerPrimId(const CollisionPrimRef& marker) { return ReadAt<uint16_t>(marker.data.Get(), kMarkerIdOffset); }
 
 uint16_t MarkerPrimKey(const CollisionPrimRef& marker) {

@@ -44,6 +44,8 @@ static_assert(sizeof(MarkerRef) == 4 && offsetof(MarkerRef, index) == 2);
 /// A marker primitive's id and key.
 uint16_t MarkerPrimId(const CollisionPrimRef& marker);
 uint16_t MarkerPrimKey(const CollisionPrimRef& marker);
+/// A marker primitive's position in its segment's space.
+Vector3 MarkerPrimPosition(const CollisionPrimRef& marker);
 /// Rotation from Euler angles (z, then y, then x) with a translation.
 void LocalMarkerMatrix(Matrix* out, const float (&position)[3], const float (&rotation)[3]);
 

@@ -79,7 +79,7 @@ class ProjectileNeighbours {
   virtual void NoticeLanding(Instance& projectile, float radius) = 0;
 };
 
-class LeastProjectileNeighbours final : public ProjectileNeighbours {
+class LeastProjectileNeighbours : public ProjectileNeighbours {
  public:
   void PlayAnimation(Instance&, uint16_t, bool) override {}
   void HoldAnimationEnd(Instance&) override {}

@@ -193,6 +193,16 @@ class Bike final : public GameVehicle {
   int32_t manoeuvreSide = 0;
   uint32_t previousContacts = 0;
   float tractionOutput = 0.0f;
+  /// The owner's animations (rows of its list; 255 none) the bike starts as it lands, anchors
+  /// a donut, leaves the ground and starts a slide.
+  struct Animations {
+    uint8_t landing = kNoAnimation;
+    uint8_t donut = kNoAnimation;
+    uint8_t takeoff = kNoAnimation;
+    uint8_t slide = kNoAnimation;
+  };
+  static constexpr uint8_t kNoAnimation = 255;
+  Animations animations;
   float landingImpact = 1.0f;  ///< the amount a hard landing adds to the impact accumulators
   Vector3 frameForce = {};
   BikeInputs inputs;
@@ -209,6 +219,20 @@ class Bike final : public GameVehicle {
   /// value while skidding, the first wheel's coasting value while not driven, else the grip.
   float LongitudinalValue(const WheelDefinition& definition, const VehicleWheel& wheel, uint32_t index,
                           float accelerate) const;
+  /// What a wheel's reach met this step.
+  struct WheelGround {
+    bool touches;
+    Vector3 point;
+    Vector3 normal;
+    float height;        ///< from the attach point down to the ground along the up axis
+    PhysicsBody* body;   ///< the ground's body, null for the static world
+  };
+  /// A ray down the wheel's reach through the first contact filter and the wheel's sphere swept
+  /// along it through the second; the sphere's contact wins when it met something. A steered
+  /// wheel's ground gives the owner its material, and at speed or in an anchored donut the
+  /// owner is asked query 7.
+  WheelGround FindWheelGround(const VehicleWheel& wheel, const WheelDefinition& definition, const Vector3& attach,
+                              const Vector3& up, float reach);
   /// Sets up the wheel's contact joint with the ground (a new one when the ground changed) or
   /// updates it, reading the load it carried last step.
   void HoldWheel(VehicleWheel& wheel, PhysicsBody* ground, const WheelContact& contact);
@@ -218,6 +242,8 @@ class Bike final : public GameVehicle {
   int32_t NextState(bool accelerate, bool brake, bool handbrake, bool steering, float step);
   float Grip(const WheelDefinition& wheel, bool longitudinal) const;
   void FreeDonutAnchor();
+  /// Starts one of the owner's animations to its end, through the vehicle family's host.
+  void PlayOwnerAnimation(uint8_t animation);
 };
 
 }  // namespace zyn

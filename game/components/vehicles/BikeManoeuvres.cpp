@@ -56,7 +56,10 @@ void Bike::UpdateDonut(float steer) {
     } else {
       gripBlendTimer = donutFrontTimer = donutRearTimer = 0.0f;
     }
-    if (roundedSpeed <= T(kDonutSpeedLimit)) flags |= kDonutAnchored;
+    if (roundedSpeed <= T(kDonutSpeedLimit)) {
+      flags |= kDonutAnchored;
+      PlayOwnerAnimation(animations.donut);
+    }
   }
   flags |= kDonutFlag;
   if (steer > bm::kManoeuvreSteer && manoeuvreSide != bm::kRightSide) {
@@ -117,6 +120,7 @@ void Bike::UpdateSlide(float steer, const Vector3& up) {
   if ((flags & kSlideFlag) == 0) {
     flags |= kSlideFlag;
     slideTimer = 0.0f;
+    PlayOwnerAnimation(animations.slide);
   } else {
     slideTimer += frameTime;
   }

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/collision/CollisionWorld.h"
 #include "engine/core/random/RuntimeRand.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
@@ -10,13 +9,12 @@
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsMath.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/shapes/PhysicsShape.h"
-#include "engine/collision/CollisionGeomEntry.h"
 #include "platform/processor/PortableMath.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/components/vehicles/Bike.h"
 #include "game/components/vehicles/BikeRiderNotices.h"
 #include "game/components/vehicles/BikeTuning.h"
+#include "game/physics/families/vehicles/VehicleParts.h"
 
 namespace zyn {
 
@@ -31,8 +29,6 @@ constexpr float kTorqueScale = 87.11111f;
 constexpr float kForceScale = 0.31111112f;
 constexpr uint32_t kIdleVariants = 5;
 constexpr uint32_t kSkidOnHandbrake = 4;
-// The rays that find the wheels' ground: the static world and bodies.
-constexpr uint32_t kWheelRayFilter = 0x0024108B;
 constexpr float kSpringFrequency = 0.20943951f;  // 2 pi / 30
 // Ground speeds as the wheels report them.
 constexpr float kWheelSpeedScale = 0.23967858f;
@@ -219,6 +215,7 @@ void Bike::Drive(float step, const BikeInputs& controls) {
       flags |= kAirborne;
       jumpStartHeight = height;
       if (driver != nullptr) rider.TookOff(*driver, height);
+      PlayOwnerAnimation(animations.takeoff);
     } else if (previousContacts > 0 && airborne) {
       const bool both = previousContacts >= 2;
       if (fall > T(both ? kLandingFallTwo : kLandingFallOne)) {
@@ -228,7 +225,10 @@ void Bike::Drive(float step, const BikeInputs& controls) {
         if (driver != nullptr) rider.LandedHard(*driver);
       }
       jumpStartHeight = 0.0f;
-      if (both) flags &= ~kAirborne;
+      if (both) {
+        flags &= ~kAirborne;
+        PlayOwnerAnimation(animations.landing);
+      }
     }
   }
   previousContacts = touching;
@@ -297,6 +297,10 @@ void Bike::FeedRenderParameters(float step) {
   drawable->SetParamVectors(parameters, kEveryLane, kRenderParameters);
 }
 
+void Bike::PlayOwnerAnimation(uint8_t animation) {
+  if (owner != nullptr && animation != kNoAnimation) VehiclePartsSlot().Get().StartAnimation(*owner, animation, false);
+}
+
 uint32_t Bike::WheelsInUse() const {
   return static_cast<uint32_t>(std::clamp(wheelCount, 0, static_cast<int32_t>(kMaxWheels)));
 }
@@ -329,25 +333,20 @@ uint32_t Bike::UpdateWheels(float step, const Vector3& up, float accelerate, flo
     Vector3 attach = {};
     chassis->LocalToWorldPoint(&attach, wheel.position);
     const float reach = definition->suspensionLength + wheel.radius;
-    const Vector3 end = {attach.x - up.x * reach, attach.y - up.y * reach, attach.z - up.z * reach, 0.0f};
-    SimpleRayHit hit = {};
     wheel.previousContactPoint = wheel.contactPoint;
-    const bool touches = RayCastGameWorld(kWheelRayFilter, attach, end, &hit, owner);
+    const WheelGround found = FindWheelGround(wheel, *definition, attach, up, reach);
+    const bool touches = found.touches;
     wheel.touching = touches ? 1 : 0;
-    PhysicsBody* ground = nullptr;
+    PhysicsBody* ground = found.body;
+    wheel.contactPoint = found.point;
     if (touches) {
       ++touching;
-      wheel.contactPoint = hit.hit.point;
-      wheel.contactNormal = hit.hit.normal;
-      const auto* groundShape = hit.hit.entry != nullptr ? static_cast<const PhysicsShape*>(hit.hit.entry->owner) : nullptr;
-      ground = groundShape != nullptr ? groundShape->body : nullptr;
-    } else {
-      wheel.contactPoint = end;
+      wheel.contactNormal = found.normal;
     }
     // Ground steeper than the tuning allows does not hold the wheel up.
     const bool steepWheel = touches && Dot3(wheel.contactNormal, vehicleUp) <= steepest;
     if (steepWheel) ++steep;
-    const float h = touches ? hit.hit.fraction * reach : reach;
+    const float h = found.height;
     float forwardVelocity = 0.0f;
     if (!touches || steepWheel) {
       FreeWheelJoint(wheel);

@@ -48,8 +48,8 @@ struct VehicleWheel {
   uint8_t touching;
 };
 
-/// Decides whether a contact counts for the vehicle: (contact record, argument) -> keep.
-using VehicleContactFilter = bool (*)(const void* contact, uintptr_t argument);
+/// Decides whether a wheel may stop at a shape: (shape met, argument) -> keep.
+using VehicleContactFilter = bool (*)(const PhysicsShape* contact, uintptr_t argument);
 
 class GameVehicle : public Vehicle {
  public:

@@ -2,6 +2,7 @@
 
 #include "engine/collision/CollisionPrimRef.h"
 #include "engine/collision/CollisionSet.h"
+#include "engine/collision/components/InstanceMarkers.h"
 #include "engine/collision/components/MarkerRecord.h"
 #include "engine/core/log/Log.h"
 #include "engine/instance/Instance.h"
@@ -9,12 +10,16 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/shapes/PhysicsShape.h"
+#include "game/components/families/FamilyAnimPlayer.h"
 #include "game/components/vehicles/Bike.h"
 #include "game/components/vehicles/VehicleContactRules.h"
+#include "game/components/vehicles/VehicleObstacle.h"
+#include "game/components/vehicles/VehicleSteering.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/collision/CollisionSet.h"
 #include "game/physics/families/FamilyRecordBytes.h"
+#include "game/physics/families/vehicles/VehicleFamily.h"
 #include "game/physics/families/vehicles/VehicleParts.h"
 #include "game/physics/multibody/MultibodyInstanceLinks.h"
 #include "game/physics/multibody/MultibodySystem.h"
@@ -27,6 +32,8 @@ constexpr uint32_t kCollisionSet = 0;
 constexpr uint32_t kBikeType = 1;
 const Vector3 kUp = {0.0f, 0.0f, 1.0f, 0.0f};
 const Vector3 kForward = {0.0f, -1.0f, 0.0f, 0.0f};
+// The swept wheels' filter byte: every body.
+constexpr uint8_t kEveryBody = 255;
 
 /// The chassis: the instance's rigid body made from its collision, every shape of the
 /// vehicle category.
@@ -47,14 +54,27 @@ PhysicsBody* MakeChassis(Instance& instance) {
   return rigid->body;
 }
 
-// The vehicle family's parts: its vehicles from SetUpVehicle; the host's answers are still none.
+// The vehicle family's parts: its vehicles from SetUpVehicle, its animations on the family's keyframe
+// player, its navigation obstacle kept by the owner update, its handlebar on the steering bone's
+// controller; the host's other answers are still none.
 class GameVehicleParts final : public VehicleHostAnswersNone {
  public:
   std::span<const std::byte> FamilyRecord(Instance& instance) override { return FamilyRecordBytes(instance); }
   Vehicle* CreateVehicle(Instance& instance) override { return SetUpVehicle(instance, FamilyRecordBytes(instance)); }
-  void ReleaseVehicle(Instance&, Vehicle& vehicle) override {
+  /// The per-frame owner update keeps the vehicle's navigation obstacle.
+  void UpdateOwner(Instance& instance) override { KeepVehicleObstacle(instance); }
+  /// Channel 0 of the family's keyframe player plays the row to its end, or loops it.
+  void StartAnimation(Instance& instance, uint8_t animation, bool loop) override {
+    FamilyAnimPlayer& player = GetFamilyAnimPlayer();
+    player.PlayAnim(instance, 0, animation);
+    player.SetChannelMode(instance, 0, loop ? kChannelModeLoop : kChannelModeOnce);
+  }
+  void ReleaseVehicle(Instance& instance, Vehicle& vehicle) override {
+    if (const VehicleState* state = FindVehicleState(&instance)) DisableSteeringController(instance, state->data);
     if (auto* own = dynamic_cast<GameVehicle*>(&vehicle)) own->Reset();
   }
+  /// The handlebar's turn goes to the steering bone's controller.
+  void TurnBone(Instance& instance, int16_t bone, const Euler& angles) override { TurnSteeringBone(instance, bone, angles); }
   void DestroyVehicle(Vehicle* vehicle) override { delete vehicle; }
 };
 
@@ -70,17 +90,25 @@ bool FindWheelPlace(const CollisionSet& set, const VehicleWheelEntry& entry, con
       break;
     }
   }
-  const MarkerRecord* marker = nullptr;
-  for (uint32_t i = 0; set.markers != nullptr && i < set.markerCount; ++i) {
-    if (set.markers[i].id == entry.markerId) {
-      marker = &set.markers[i];
-      break;
-    }
+  // The marker is the model's marker primitive of the id, else a marker record added since.
+  bool markerFound = false;
+  float markerHeight = 0.0f;
+  for (uint32_t i = 0; set.entries != nullptr && i < set.count && !markerFound; ++i) {
+    const CollisionPrimRef& primitive = set.entries[i];
+    if (primitive.Kind() != kPrimMarker || primitive.data.Get() == nullptr || MarkerPrimId(primitive) != entry.markerId)
+      continue;
+    markerFound = true;
+    markerHeight = MarkerPrimPosition(primitive).z;
   }
-  if (sphere == nullptr || marker == nullptr) return false;
+  for (uint32_t i = 0; set.markers != nullptr && i < set.markerCount && !markerFound; ++i) {
+    if (set.markers[i].id != entry.markerId) continue;
+    markerFound = true;
+    markerHeight = set.markers[i].position[2];
+  }
+  if (sphere == nullptr || !markerFound) return false;
   const Vector3 centre = PrimitiveCentre(*sphere);
   out->position = {centre.x - centreOfMass.x, centre.y - centreOfMass.y, centre.z - centreOfMass.z, 0.0f};
-  out->lengthA = marker->position[2] - centre.z;
+  out->lengthA = markerHeight - centre.z;
   out->radius = PrimitiveRadius(*sphere);
   return true;
 }
@@ -100,9 +128,16 @@ GameVehicle* SetUpVehicle(Instance& instance, std::span<const std::byte> record)
     Log("vehicle %u: no chassis body", instance.uniqueId);
     return nullptr;
   }
-  GameVehicle* vehicle = family.vehicleType == kBikeType
-                             ? new Bike(&instance, physics.World(), drive.tuning.Get(), chassis, kUp, kForward)
-                             : new GameVehicle(&instance, physics.World(), drive.tuning.Get(), chassis, kUp, kForward);
+  GameVehicle* vehicle = nullptr;
+  if (family.vehicleType == kBikeType) {
+    auto* bike = new Bike(&instance, physics.World(), drive.tuning.Get(), chassis, kUp, kForward);
+    bike->animations = {family.seventhAnimation, family.donutAnimation, family.takeoffAnimation, family.slideAnimation};
+    vehicle = bike;
+  } else {
+    vehicle = new GameVehicle(&instance, physics.World(), drive.tuning.Get(), chassis, kUp, kForward);
+  }
+  vehicle->SetContactFilter(&VehicleShapeFilter, reinterpret_cast<uintptr_t>(chassis));
+  vehicle->SetSecondContactFilter(&VehicleBodyFilter, 0, kEveryBody);
   const CollisionSet* set = GetMultibodyInstanceLinks().FindCollisionSet(instance, kCollisionSet);
   const Vector3 centreOfMass = FindRigidbodyComponent(&instance)->centreOfMass;
   for (const VehicleWheelEntry& entry : drive.Wheels()) {
@@ -113,6 +148,7 @@ GameVehicle* SetUpVehicle(Instance& instance, std::span<const std::byte> record)
     }
     vehicle->AddWheel(entry.definition.Get(), place.position, place.lengthA, place.radius);
   }
+  EnableSteeringController(instance, family);
   return vehicle;
 }
 

@@ -3,7 +3,8 @@
 // the vehicle category, a bike (vehicle type 1) or a plain vehicle on it with the record's
 // tuning, up (0, 0, 1) and forward (0, -1, 0), and a wheel per wheel entry placed by its
 // sphere (found by its group byte) and the marker that gives its height. The family makes
-// its vehicles through GameVehicleParts, which the object-family registration installs.
+// its vehicles through GameVehicleParts, which the object-family registration installs; the
+// set-up switches on a bike's steering controller.
 //
 //   zyn::GameVehicle* bike = zyn::SetUpVehicle(instance, record);   // null: refused, logged
 //   zyn::InstallGameVehicleParts();

@@ -1,12 +1,18 @@
 #pragma once
-// A counted reference to a navigation planner resource, held by an object family's state, and
-// the navigation layer's release of it. The navigation layer sits above the families: it hands
-// out the references and installs the real release; the least release drops nothing (the least
-// planner holds no resources) and leaves the reference null.
+// A counted reference to a navigation planner resource, held by an object family's state, the
+// navigation layer's box obstacles that hand such references out, and its release of them. The
+// navigation layer sits above the families: it installs the real obstacles and release; the
+// least makes no obstacle (the least planner holds no resources) and its release leaves the
+// reference null.
 //
 //   zyn::NavResourceReference navReference;            // null at construction
+//   navReference = slot.Get().CreateBoxObstacle(position, rotation, halfExtents, 15);
 //   zyn::ReleaseNavResourceReference(navReference);    // teardown: dropped when held
 
+#include <cstdint>
+
+#include "engine/core/math/Quaternion.h"
+#include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 
 namespace zyn {
@@ -22,11 +28,18 @@ class NavResourceReferences {
   virtual ~NavResourceReferences() = default;
   /// Drops one reference to the resource; the reference is null afterwards.
   virtual void Release(NavResourceReference& reference) = 0;
+  /// An obstacle of the box from -halfExtents to +halfExtents at the position, turned by the
+  /// rotation, with the planner's parameter; null when none is made.
+  virtual NavResourceReference CreateBoxObstacle(const Vector3& position, const Quaternion& rotation,
+                                                 const Vector3& halfExtents, uint32_t parameter) = 0;
 };
 
-class LeastNavResourceReferences final : public NavResourceReferences {
+class LeastNavResourceReferences : public NavResourceReferences {
  public:
   void Release(NavResourceReference& reference) override { reference.resource = nullptr; }
+  NavResourceReference CreateBoxObstacle(const Vector3&, const Quaternion&, const Vector3&, uint32_t) override {
+    return {};
+  }
 };
 
 ServiceSlot<NavResourceReferences>& NavResourceReferencesSlot();

@@ -16,6 +16,7 @@
 #include "engine/world/lights/LightSummary.h"
 #include "engine/world/triggers/TriggerSummary.h"
 #include "game/components/families/partobject/PartObjectFamily.h"
+#include "game/components/vehicles/BikeSummary.h"
 #include "game/physics/cloth/ClothSummary.h"
 #include "game/physics/PhysicsSummary.h"
 #include "game/player/statecontrol/StateControlRunCounters.h"
@@ -277,6 +278,8 @@ void FinishBenchmark() {
     LogBalanceSwim();
     LogHarbourScene();
     Log("[Parts] part objects %u, parts released %u", CountPartObjects(), CountReleasedParts());
+    const BikeSummary bikes = SummariseBikes();
+    Log("[Vehicles] bikes %u, wheels touching %u, state %d", bikes.bikes, bikes.wheelsTouching, bikes.state);
     LogLevelMarkups();
     LogPhysicsSummary();
     LogInstanceFrameSummary();

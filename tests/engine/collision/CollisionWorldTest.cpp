@@ -5,6 +5,8 @@
 #include <cmath>
 #include <set>
 
+#include "engine/collision/geometry/Geom.h"
+#include "engine/collision/rays/RayFilters.h"
 #include "tests/support/CollisionDoubles.h"
 
 namespace zyn {
@@ -86,6 +88,28 @@ TEST(CollisionBoxQueryTest, HitsBeyondTheRoomAreFlaggedNotWritten) {
   CollisionBoxHits hits;
   EXPECT_EQ(CollisionBoxQuery(V(2, 0, 0), V(10, 1, 1), kNoTurn, &hits), CollisionBoxHits::kCapacity);
   EXPECT_TRUE(hits.overflowed);
+}
+
+// A caller's pick lets a ray, and a sphere swept along it, pass the entries it refuses; the
+// next cast without a pick stops at them again.
+TEST(CollisionWorldPickTest, ARayAndASweptSpherePassWhatTheCallersPickRefuses) {
+  test::InstanceDoubles bodies;
+  const CollisionGeomEntry* near = bodies.AddBox(V(3, 0, 0), V(0.5f, 0.5f, 0.5f), kNoTurn, Owner(0));
+  bodies.AddBox(V(8, 0, 0), V(0.5f, 0.5f, 0.5f), kNoTurn, Owner(1));
+  CollisionWorld& world = GetCollisionWorld();
+  const uint32_t flags = rayflags::kEnabled | rayflags::kDynamicSet;
+  const EntryPick notNear = {[](const CollisionGeomEntry& entry, void* word) { return &entry != word; },
+                             const_cast<CollisionGeomEntry*>(near)};
+  const GeomSphere sphere({}, 0.5f);
+  for (const Geom* sweep : {static_cast<const Geom*>(nullptr), static_cast<const Geom*>(&sphere)}) {
+    SCOPED_TRACE(sweep != nullptr ? "swept sphere" : "ray");
+    RayHit hit = {};
+    ASSERT_TRUE(world.RayCastPicking(flags, V(0, 0, 0), V(20, 0, 0), &hit, nullptr, sweep, notNear));
+    EXPECT_NE(hit.entry, near);
+    EXPECT_NEAR(hit.point.x, 7.5f, 1e-2f);
+    ASSERT_TRUE(world.RayCast(flags, V(0, 0, 0), V(20, 0, 0), &hit, nullptr, sweep));
+    EXPECT_EQ(hit.entry, near);
+  }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "tools/packer/objects/GameplayObjectSources.h"
 #include "tools/packer/objects/InteractObjectSources.h"
 #include "tools/packer/objects/PartObjectSources.h"
+#include "tools/packer/objects/VehicleSources.h"
 #include "tools/packer/objects/PlacedFamilySources.h"
 #include "tools/packer/objects/ProjectileObjectSources.h"
 #include "tools/packer/objects/HangingRopeRecordWriter.h"
@@ -44,7 +45,9 @@
 namespace packer {
 namespace {
 
-enum class RecordKind { kNone, kGeneralBank, kGameFlow, kProgression, kUber, kHangingRope, kSoundInfo, kPlayer, kPartObject };
+enum class RecordKind {
+  kNone, kGeneralBank, kGameFlow, kProgression, kUber, kHangingRope, kSoundInfo, kPlayer, kPartObject, kVehicle
+};
 
 constexpr size_t kMaxGraphStates = 255;  // a state index is a byte, 255 meaning none
 constexpr size_t kMaxGroupNodes = 255;   // a link's node index is a byte, 255 naming the group
@@ -144,6 +147,7 @@ class ObjectSourceReader {
       case RecordKind::kSoundInfo: return ReadSoundInfoLine(keyword, in, &soundInfo_, problem);
       case RecordKind::kPlayer: return PlayerLine(keyword, in, problem);
       case RecordKind::kPartObject: return ReadPartObjectLine(keyword, in, &partObject_, problem);
+      case RecordKind::kVehicle: return ReadVehicleLine(keyword, in, &vehicle_, problem);
       case RecordKind::kNone: break;
     }
     return Fail(problem, "unknown statement " + keyword);
@@ -199,6 +203,12 @@ class ObjectSourceReader {
       if (!FinishPartObject(partObject_, problem)) return false;
       ByteLayout record;
       AppendPartObjectRecord(record, partObject_);
+      object_->record = record.bytes;
+      object_->recordPointers = record.pointers;
+    } else if (kind_ == RecordKind::kVehicle) {
+      if (!FinishVehicle(vehicle_, problem)) return false;
+      ByteLayout record;
+      AppendVehicleRecord(record, vehicle_);
       object_->record = record.bytes;
       object_->recordPointers = record.pointers;
     } else if (kind_ == RecordKind::kHangingRope) {
@@ -526,6 +536,7 @@ class ObjectSourceReader {
     else if (what == "sound-info") kind_ = RecordKind::kSoundInfo;
     else if (what == "player") kind_ = RecordKind::kPlayer;
     else if (what == "part-object") kind_ = RecordKind::kPartObject;
+    else if (what == "vehicle") kind_ = RecordKind::kVehicle;
     else return Fail(problem, "unknown record kind " + what);
     return true;
   }
@@ -826,6 +837,7 @@ class ObjectSourceReader {
   bool hasId_ = false;
   RecordKind kind_ = RecordKind::kNone;
   PartObjectContents partObject_;
+  VehicleRecordContents vehicle_;
   GeneralBankSource bank_;
   std::unique_ptr<InputActionMapWriter> map_;
   GameFlowSource flow_;

@@ -90,6 +90,17 @@ bool FloatLine(std::istringstream& in, ObjectContents* object, std::string* prob
   return true;
 }
 
+// "group GROUP": the last primitive's group byte.
+bool GroupLine(std::istringstream& in, ObjectContents* object, std::string* problem) {
+  uint32_t group = 0;
+  if (!object->collide || object->collide->models.models.empty() ||
+      object->collide->models.models.back().segments.empty() ||
+      object->collide->models.models.back().segments.back().prims.empty() || !Read(in, &group, 0, 255) || !AtEnd(in))
+    return (*problem = "expected group GROUP (0 to 255) after a box, sphere or capsule", false);
+  CurrentSegment(object).prims.back().fields.group = static_cast<uint8_t>(group);
+  return true;
+}
+
 /// A marker line's numbers: id, key, position, Euler rotation.
 constexpr size_t kMarkerNumbers = 8;
 /// Joint definitions of the lines: the generic types (not the target drive, gear, pulley, rope).
@@ -129,6 +140,7 @@ bool ReadPhysicsObjectLine(const std::string& keyword, std::istringstream& in, O
   *handled = true;
   if (keyword == "box" || keyword == "sphere" || keyword == "capsule") return PrimLine(keyword, in, object, problem);
   if (keyword == "float") return FloatLine(in, object, problem);
+  if (keyword == "group") return GroupLine(in, object, problem);
   if (keyword == "collision-model") {
     std::string rest;
     if (in >> rest) return (*problem = "expected collision-model alone", false);

@@ -5,6 +5,8 @@
 //   box SX SY SZ CX CY CZ MASS [physical]       a box of full extents SX SY SZ centred at C
 //   sphere R CX CY CZ MASS [physical]           a sphere (whole-number radius and centre)
 //   capsule R L CX CY CZ MASS [physical]        a capsule (whole-number radius and length)
+//   group GROUP                                 the last box, sphere or capsule's group (0 to 255;
+//                                               a vehicle's wheel names its sphere by it)
 //   collide-filter MASKS CATEGORY GROUP         the collide settings' default filter words
 //   collide-flags FLAGS                         the collide settings' flags (0x1: the instance
 //                                               activates triggers)

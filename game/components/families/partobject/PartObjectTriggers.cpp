@@ -15,6 +15,7 @@
 #include "game/components/families/partobject/PartObjectBody.h"
 #include "game/components/families/partobject/PartObjectMarkers.h"
 #include "game/components/families/partobject/PartObjectObstacle.h"
+#include "game/components/projectiles/ProjectileNeighbours.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/multibody/MultibodySystem.h"
@@ -81,7 +82,11 @@ void ReleasePartObject(Instance& instance, PartObjectState& state, const PartTri
   const PhysicsBody* compound = PieceBody(&instance);
   const Vector3 velocity = compound != nullptr ? compound->linearVelocity : Vector3{};
   ReleaseAllParts(instance, state, velocity, now);
-  if ((action.flags & PartTriggerAction::kTellProjectileWatchers) != 0) state.stateFlags |= PartObjectState::kWatchersTold;
+  if ((action.flags & PartTriggerAction::kTellProjectileWatchers) != 0) {
+    // The flying parts are the players' to watch as a launched projectile would be.
+    ProjectileNeighboursSlot().Get().WatchProjectile(instance, false);
+    state.stateFlags |= PartObjectState::kWatchersTold;
+  }
   if ((action.flags & PartTriggerAction::kUpdateMarkup) != 0) {
     RefreshPartMarkup(state.parts);
     state.stateFlags |= PartObjectState::kMarkupUpdated;

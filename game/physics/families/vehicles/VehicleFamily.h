@@ -58,7 +58,8 @@ class VehicleState : public FamilyState {
   LastDamageRecord lastDamage;
   uint8_t visiblePulse = 0;
   VehicleFamilyData data{};  ///< a copy of the object's checked record
-  NavResourceReference navReference;  ///< released at teardown when held
+  NavResourceReference navReference;  ///< the navigation obstacle, released at teardown when held
+  uint8_t noObstacle = 0;             ///< set: the vehicle offers navigation no obstacle
 };
 
 /// The vehicle family's state of an instance, or null.

@@ -65,8 +65,12 @@ struct VehicleFamilyData {
   uint8_t reserved81;
   uint8_t rideAnimation;          ///< +82
   uint8_t reserved83[3];
-  uint8_t seventhAnimation;       ///< +86
-  uint8_t reserved87[13];
+  uint8_t seventhAnimation;       ///< +86 (a bike's landing)
+  uint8_t reserved87[2];
+  uint8_t donutAnimation;         ///< +89 a bike's anchored donut
+  uint8_t takeoffAnimation;       ///< +90 a bike leaving the ground
+  uint8_t slideAnimation;         ///< +91 a bike's slide
+  uint8_t reserved92[8];
   uint8_t bumps;                  ///< +100
   uint8_t reserved101[3];
   uint32_t surfaceValue;          ///< +104
@@ -89,6 +93,7 @@ static_assert(offsetof(VehicleFamilyData, impact) == 16 && offsetof(VehicleFamil
 static_assert(offsetof(VehicleFamilyData, ramFactor13) == 40 && offsetof(VehicleFamilyData, crashThreshold) == 56);
 static_assert(offsetof(VehicleFamilyData, crashUpwardImpulse) == 64 && offsetof(VehicleFamilyData, enterAnimation) == 78);
 static_assert(offsetof(VehicleFamilyData, rideAnimation) == 82 && offsetof(VehicleFamilyData, seventhAnimation) == 86);
+static_assert(offsetof(VehicleFamilyData, donutAnimation) == 89 && offsetof(VehicleFamilyData, slideAnimation) == 91);
 static_assert(offsetof(VehicleFamilyData, bumps) == 100 && offsetof(VehicleFamilyData, surfaceValue) == 104);
 static_assert(offsetof(VehicleFamilyData, impactReaction) == 112 && offsetof(VehicleFamilyData, ramMinimum) == 116);
 static_assert(offsetof(VehicleFamilyData, ramScale) == 120 && offsetof(VehicleFamilyData, ramHitCount) == 124);

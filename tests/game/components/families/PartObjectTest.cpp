@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/collision/components/CollideComponent.h"
@@ -24,6 +25,7 @@
 #include "game/components/families/partobject/PartObjectSave.h"
 #include "game/components/families/partobject/PartObjectTriggers.h"
 #include "game/components/parts/PieceMessages.h"
+#include "game/components/projectiles/ProjectileNeighbours.h"
 #include "game/components/parts/PieceVisibility.h"
 #include "game/physics/families/FamilyEvents.h"
 #include "game/physics/families/rigidbodies/RigidBodyObjectEvents.h"
@@ -210,6 +212,32 @@ TEST_F(PartObjectTest, ReleasedPartsShareTheDefinitionsValueAsTheirMass) {
   definition_.distributedValue = 0.0f;
   ReleaseAllParts(*object_, other, {}, 0);
   EXPECT_FLOAT_EQ(TotalPieceMass(other.parts), 8.0f);
+}
+
+/// The instances handed to the players' projectile watchers.
+class WatchLog final : public LeastProjectileNeighbours {
+ public:
+  void WatchProjectile(Instance& projectile, bool stuck) override { watched.push_back({&projectile, stuck}); }
+  std::vector<std::pair<Instance*, bool>> watched;
+};
+
+// A release whose action asks for it hands the object to the players' projectile watchers
+// once, as launched, and says so in its state; another release tells no one.
+TEST_F(PartObjectTest, AReleaseTellsThePlayersWatchersOnlyWhenItsActionAsks) {
+  WatchLog watchers;
+  ScopedService<ProjectileNeighbours> useWatchers{ProjectileNeighboursSlot(), watchers};
+  for (const bool tell : {false, true}) {
+    SCOPED_TRACE(tell);
+    PartObjectState state;
+    state.definition = &definition_;
+    PartTriggerAction action = g_actions[0];
+    action.flags = tell ? PartTriggerAction::kTellProjectileWatchers : 0;
+    ReleasePartObject(*object_, state, action, 0);
+    EXPECT_EQ((state.stateFlags & PartObjectState::kWatchersTold) != 0, tell);
+  }
+  ASSERT_EQ(watchers.watched.size(), 1u);
+  EXPECT_EQ(watchers.watched[0].first, object_);
+  EXPECT_FALSE(watchers.watched[0].second);
 }
 
 TEST_F(PartObjectTest, ContactsSlowerThanTheLeastMotionNeverArm) {

@@ -12,13 +12,18 @@
 #include <vector>
 
 #include "engine/collision/CollisionWorld.h"
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/shapes/ShapeUserRecord.h"
 #include "game/components/vehicles/Bike.h"
 #include "game/components/vehicles/BikeRiderNotices.h"
 #include "game/components/vehicles/BikeTuning.h"
+#include "game/components/vehicles/VehicleContactRules.h"
+#include "game/physics/families/vehicles/VehicleParts.h"
 #include "platform/processor/PortableMath.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 #include "tests/support/InstanceFixtures.h"
@@ -65,6 +70,17 @@ class RiderLog final : public BikeRiderNotices {
   void LandedHard(Instance&) override { ++hardLandings; }
   std::vector<float> takeOffs;
   int hardLandings = 0;
+};
+
+/// The animations the bike asks its host to start.
+class AnimationLog final : public VehicleHostAnswersNone {
+ public:
+  std::span<const std::byte> FamilyRecord(Instance&) override { return {}; }
+  Vehicle* CreateVehicle(Instance&) override { return nullptr; }
+  void ReleaseVehicle(Instance&, Vehicle&) override {}
+  void DestroyVehicle(Vehicle*) override {}
+  void StartAnimation(Instance&, uint8_t id, bool loop) override { started.push_back(loop ? -id : id); }
+  std::vector<int> started;
 };
 
 class BikeUpdateTest : public testing::Test {
@@ -141,6 +157,38 @@ TEST_F(BikeUpdateTest, AHardLandingFeedsAllFourImpactBands) {
   EXPECT_EQ(bike.impactRight, 1.0f);
   EXPECT_EQ(bike.impactBack, 1.0f);
   EXPECT_EQ(bike.impactLeft, 1.0f);
+}
+
+// The owner's animations start once each, to their end: leaving the ground, landing on both
+// wheels, anchoring a donut and entering a slide; an animation of 255 is none.
+TEST_F(BikeUpdateTest, TakeOffLandingDonutAndSlideEachStartTheirAnimationOnce) {
+  AnimationLog host;
+  ScopedService<VehicleParts> useHost{VehiclePartsSlot(), host};
+  Bike bike(&instances_.Add(5), &physics_.world, &tuning_, chassis_, V(0, 0, 1), V(0, -1, 0));
+  bike.animations = {4, 5, 6, 7};
+  bike.state = GameVehicle::kMounted;
+  bike.Drive(1.0f, {});  // nothing touched: it takes off
+  EXPECT_EQ(host.started, (std::vector<int>{6}));
+  bike.previousContacts = 2;
+  bike.Drive(1.0f, {});  // down on both wheels
+  EXPECT_EQ(host.started, (std::vector<int>{6, 4}));
+  host.started.clear();
+  bike.state = Bike::kDonut;
+  bike.donutMass = 20.0f;
+  bike.UpdateDonut(1.0f);
+  bike.UpdateDonut(1.0f);
+  EXPECT_EQ(host.started, (std::vector<int>{5}));
+  bike.UpdateDonut(0.0f);  // let go: the donut ends
+  bike.state = Bike::kSlide;
+  bike.UpdateSlide(1.0f, V(0, 0, 1));
+  bike.UpdateSlide(1.0f, V(0, 0, 1));
+  EXPECT_EQ(host.started, (std::vector<int>{5, 7}));
+  bike.animations.slide = Bike::kNoAnimation;
+  bike.state = GameVehicle::kMounted;
+  bike.UpdateSlide(1.0f, V(0, 0, 1));
+  bike.state = Bike::kSlide;
+  bike.UpdateSlide(1.0f, V(0, 0, 1));
+  EXPECT_EQ(host.started, (std::vector<int>{5, 7}));
 }
 
 TEST_F(BikeUpdateTest, LettingTheSteeringGoEndsTheDonutAndRemovesItsAnchor) {
@@ -371,7 +419,7 @@ TEST_F(BikeWheelsTest, GroundSteeperThanTheTuningAllowsHoldsNoWheel) {
       EXPECT_EQ((bike_.flags & Bike::kSteepGround) != 0, c.steep);
       for (const VehicleWheel& wheel : {bike_.wheels[0], bike_.wheels[1]}) {
         EXPECT_NEAR(wheel.contactPoint.z, 8.0f, 1e-3f);
-        EXPECT_NEAR(wheel.suspensionLength, 0.5f, 1e-3f);
+        EXPECT_NEAR(wheel.suspensionLength, 0.5f, 5e-3f) << "the swept wheel stops a hair above the ground";
         EXPECT_EQ(wheel.contactJoint != nullptr, !c.steep);
         EXPECT_EQ(wheel.holdTimer, c.steep ? 0.0f : static_cast<float>(frame));
       }
@@ -463,6 +511,80 @@ TEST_F(BikeWheelsTest, ALaunchBoostLiftsTheFrontWheelUpAndDownAgain) {
   bike_.state = GameVehicle::kMounted;
   bike_.flags &= ~Bike::kFrontLift;
   EXPECT_EQ(bike_.UpdateWheels(1.0f, V(0, 0, 1), 0.0f, 0.0f), 0u);
+}
+
+// The wheel's sphere, swept down its reach, stands on a kerb the wheel's ray passes beside: the
+// wheel rides higher, on the kerb's body. With the vehicle's filters a fixed kerb does not stop
+// the sweep, and the ray finds the ground below.
+TEST_F(BikeWheelsTest, TheSweptWheelRidesOnAKerbItsRayPassesBeside) {
+  PhysicsBody* kerb = ::test::MakeBox(physics_.world, 1.0f, V(1, 4, 0.5f), V(0.8f, 0, 8.05f));  // top at 8.3
+  bike_.SetContactFilter(&VehicleShapeFilter, reinterpret_cast<uintptr_t>(chassis_));
+  bike_.SetSecondContactFilter(&VehicleBodyFilter, 0, 255);
+  bike_.state = GameVehicle::kMounted;
+  // Movable, the kerb holds the wheel higher than the ground would, at its near edge.
+  kerb->flags &= ~PhysicsBody::kFixed;
+  EXPECT_EQ(bike_.UpdateWheels(1.0f, V(0, 0, 1), 0.0f, 0.0f), 2u);
+  for (const VehicleWheel& wheel : {bike_.wheels[0], bike_.wheels[1]}) {
+    EXPECT_GT(wheel.suspensionLength, 0.25f);
+    EXPECT_LT(wheel.suspensionLength, 0.47f) << "on the kerb, not the ground below";
+    EXPECT_GT(wheel.contactPoint.x, 0.29f);
+    EXPECT_LT(wheel.contactPoint.x, 0.5f) << "at the edge the ray passes beside";
+    EXPECT_GT(wheel.contactPoint.z, 8.29f);
+    EXPECT_EQ(wheel.contactBody, kerb);
+  }
+  // Fixed, the kerb is none of the swept wheel's business: the ray's ground holds it.
+  kerb->flags |= PhysicsBody::kFixed;
+  EXPECT_EQ(bike_.UpdateWheels(1.0f, V(0, 0, 1), 0.0f, 0.0f), 2u);
+  for (const VehicleWheel& wheel : {bike_.wheels[0], bike_.wheels[1]}) {
+    EXPECT_NEAR(wheel.suspensionLength, 0.5f, 1e-3f);
+    EXPECT_NEAR(wheel.contactPoint.x, 0.0f, 1e-3f);
+    EXPECT_EQ(wheel.contactBody, ground_);
+  }
+}
+
+// A steered wheel gives its owner the material of the ground it stands on; the owner is asked
+// query 7 for each touching wheel while the bike is fast or its donut anchored.
+TEST_F(BikeWheelsTest, ASteeredWheelGivesItsOwnerTheGroundsMaterialAndAFastBikeAsksQuery7) {
+  static int asked = 0;
+  Instance& owner = instances_.Add(9, nullptr, [](Instance*, uint32_t id) -> uintptr_t {
+    if (id == 7) ++asked;
+    return 0;
+  });
+  InitCollideComponentArray();
+  CollideComponent* collide = CreateCollideComponent(owner.handle.slotIndex, owner.handle.uniqueId, nullptr);
+  ASSERT_NE(collide, nullptr);
+  ShapeUserObject surface;
+  surface.shapeUserValue = 42;
+  ShapeUserRecord record = {nullptr, nullptr, &surface, nullptr};
+  ground_->shapes->SetOwner(&record);
+  Bike bike(&owner, &physics_.world, &tuning_, chassis_, V(0, 0, 1), V(0, -1, 0));
+  WheelDefinition plain = front_;
+  plain.flags = 0;
+  struct Case {
+    bool steered;
+    float speed;
+    bool anchored;
+    uint32_t material;
+    int asks;
+  };
+  for (const Case c : {Case{true, 0.0f, false, 42, 0}, Case{true, 4.0f, false, 42, 2}, Case{true, 0.0f, true, 42, 2},
+                       Case{false, 3.0f, false, 0, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.steered << " " << c.speed << " " << c.anchored);
+    bike.Reset();  // the wheels let go of their joints before they are made again
+    bike.state = GameVehicle::kMounted;
+    bike.wheelCount = 0;
+    ASSERT_TRUE(bike.AddWheel(c.steered ? &front_ : &plain, V(0, -1, -1), 0.0f, 0.5f));
+    ASSERT_TRUE(bike.AddWheel(&rear_, V(0, 1, -1), 0.0f, 0.5f));
+    bike.forwardSpeed = c.speed;
+    bike.flags = c.anchored ? Bike::kDonutAnchored : 0;
+    collide->lastMaterial = 0;
+    asked = 0;
+    EXPECT_EQ(bike.UpdateWheels(1.0f, V(0, 0, 1), 0.0f, 0.0f), 2u);
+    EXPECT_EQ(collide->lastMaterial, c.material);
+    EXPECT_EQ(asked, c.asks);
+  }
+  ground_->shapes->SetOwner(nullptr);
+  RemoveCollideComponent(owner.handle.slotIndex, owner.handle.uniqueId);
 }
 
 }  // namespace bike_update_test

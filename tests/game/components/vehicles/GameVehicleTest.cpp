@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "engine/physics/PhysicsJoint.h"
+#include "platform/processor/PortableMath.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 
@@ -52,7 +53,7 @@ TEST_F(GameVehicleTest, ConstructionMeasuresTheChassisAndHoldsItUpright) {
   ASSERT_NE(car.uprightJoint, nullptr);
   EXPECT_EQ(car.uprightJoint->kind, static_cast<uint8_t>(JointKind::kConeLimit));
   EXPECT_EQ(car.uprightJoint->bodyB, chassis_);
-  EXPECT_NEAR(car.uprightJoint->limitLow[0], std::cos(30.0f * 0.017453292f), 1e-5f);
+  EXPECT_NEAR(car.uprightJoint->limitLow[0], Cos(30.0f * 0.017453292f), 1e-5f);
   EXPECT_EQ(car.uprightJoint->user, &car);
   EXPECT_EQ(car.state, GameVehicle::kIdle);
 }

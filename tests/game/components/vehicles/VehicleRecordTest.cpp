@@ -1,6 +1,7 @@
 // The packer's vehicle and sensing records read back in place: a bike's family data, its drive
 // data with the tuning record and wheel definitions (and the reader's refusals of broken
-// ones), and a sensing record with its name and points.
+// ones), and a sensing record with its name and points; an object source's vehicle lines and
+// their refusals.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "game/components/sensible/SensibleData.h"
 #include "game/components/vehicles/VehicleDriveData.h"
 #include "tests/support/PlacedLayout.h"
+#include "tools/packer/objects/ObjectSources.h"
 #include "tools/packer/objects/VehicleRecordWriter.h"
 
 namespace zyn {
@@ -51,6 +53,59 @@ TEST(VehicleRecordTest, ABikesRecordReadsBackWithItsTuningAndWheels) {
   EXPECT_EQ(drive.wheels[1].markerId, 11);
   EXPECT_EQ(drive.wheels[0].definition->flags, WheelDefinition::kSteered | WheelDefinition::kSteerSign);
   EXPECT_FLOAT_EQ(drive.wheels[1].definition->Value(2), 2.5f) << "D2, the lateral grip";
+}
+
+TEST(VehicleRecordTest, AnObjectSourcesVehicleLinesBecomeItsRecord) {
+  packer::ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(packer::ParseObjectSource("id 49\nsphere 1 0 -2 1 5 physical\ngroup 3\nrecord vehicle\nvehicle 1\n"
+                                        "vehicle-tuning 168 2.5\nwheel 3 10 0.5 1 2 3 4 5 1.5 1\n",
+                                        "bike.object.txt", &object, &error))
+      << error;
+  ASSERT_TRUE(object.collide.has_value());
+  EXPECT_EQ(object.collide->models.models[0].segments[0].prims[0].fields.group, 3) << "the wheel's sphere";
+  packer::ByteLayout layout;
+  layout.bytes = object.record;
+  layout.pointers = object.recordPointers;
+  const ::test::PlacedLayout placed(layout);
+  VehicleFamilyData family = {};
+  VehicleDriveData drive = {};
+  const char* why = nullptr;
+  ASSERT_TRUE(ReadVehicleFamilyData(BytesOf(placed, 0), &family, &why)) << why;
+  EXPECT_EQ(family.vehicleType, 1u);
+  EXPECT_EQ(family.parkAnimation, 255) << "no animations";
+  EXPECT_EQ(family.takeoffAnimation, 255);
+  EXPECT_EQ(family.handlebarBone, kNoVehicleBone);
+  ASSERT_TRUE(ReadVehicleDriveData(BytesOf(placed, 0), &drive, &why)) << why;
+  float frequency = 0.0f;
+  std::memcpy(&frequency, reinterpret_cast<const uint8_t*>(drive.tuning.Get()) + 168, sizeof frequency);
+  EXPECT_FLOAT_EQ(frequency, 2.5f);
+  ASSERT_EQ(drive.Wheels().size(), 1u);
+  EXPECT_EQ(drive.wheels[0].primitiveId, 3);
+  EXPECT_EQ(drive.wheels[0].markerId, 10);
+  EXPECT_FLOAT_EQ(drive.wheels[0].definition->Value(0), 0.5f);
+  EXPECT_FLOAT_EQ(drive.wheels[0].definition->Value(6), 1.5f);
+  EXPECT_EQ(drive.wheels[0].definition->flags, WheelDefinition::kSteered);
+
+  const std::string wheel = "wheel 1 1 0 0 0 0 0 0 0 0\n";
+  const char* broken[] = {
+      "id 49\nrecord vehicle\nvehicle-tuning 0 1\n",              // no vehicle line
+      "id 49\nrecord vehicle\nvehicle 0\n",                       // no type
+      "id 49\nrecord vehicle\nvehicle 1\nvehicle-tuning 2 1\n",   // off a word
+      "id 49\nrecord vehicle\nvehicle 1\nvehicle-tuning 528 1\n", // past the record
+      "id 49\nrecord vehicle\nvehicle 1\nwheel 1 1 0 0 0 0 0 0 0 4\n",  // flag bit 2
+      "id 49\nrecord vehicle\nvehicle 1\nwheel 1 1 0 0 0\n",     // too few values
+      "id 49\ngroup 3\n",                                          // no primitive yet
+      "id 49\nsphere 1 0 0 0 5\ngroup 256\n",
+  };
+  for (const char* text : broken) {
+    packer::ObjectContents refused;
+    EXPECT_FALSE(packer::ParseObjectSource(text, "bike.object.txt", &refused, &error)) << text;
+  }
+  packer::ObjectContents five;
+  EXPECT_FALSE(packer::ParseObjectSource("id 49\nrecord vehicle\nvehicle 1\n" + wheel + wheel + wheel + wheel + wheel,
+                                         "bike.object.txt", &five, &error));
+  EXPECT_NE(error.find("four"), std::string::npos) << error;
 }
 
 TEST(VehicleRecordTest, BrokenDriveDataIsRefusedAndLeavesTheOutputAlone) {

@@ -559,7 +559,7 @@ TEST_F(VehicleTest, TheHandlebarTurnsAboutTheAxisBone) {
 
 constexpr uint32_t kNoIcon = 7;
 
-class RecordingNavReferences final : public zyn::NavResourceReferences {
+class RecordingNavReferences final : public zyn::LeastNavResourceReferences {
  public:
   void Release(zyn::NavResourceReference& reference) override {
     released.push_back(reference.resource);
