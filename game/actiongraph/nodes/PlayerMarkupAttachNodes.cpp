@@ -6,6 +6,7 @@
 // her place along it) and raises "evEngageMarkupAttach" on her with the markup; her own code
 // carries out the attach.
 
+#include "engine/core/events/EventSystem.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/world/markup/Markup.h"
