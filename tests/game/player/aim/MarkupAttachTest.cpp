@@ -153,6 +153,8 @@ class ReplicaNetwork final : public zyn::PlayerNetwork {
   zyn::NetInstance* FindNetPlayer(zyn::Instance&) override { return nullptr; }
   bool StepReplica(zyn::Instance&, float, zyn::Vector3*) override { return false; }
   void StepMaster(zyn::Instance&, float) override {}
+  bool NamesNetPlayer(uint32_t) override { return false; }
+  zyn::NetPlayerInfoFields* CreateNetPlayerInfo(zyn::PlayerInfo&, const uint32_t[2]) override { return nullptr; }
   bool replica = true;
   int asked = 0;
 };

@@ -202,6 +202,8 @@ TEST_F(PlayerMotionTest, ATeleportedReplicaLeavesItsMarkupThroughItsNetworkPlaye
     zyn::NetInstance* FindNetPlayer(zyn::Instance&) override { return nullptr; }
     bool StepReplica(zyn::Instance&, float, zyn::Vector3*) override { return false; }
     void StepMaster(zyn::Instance&, float) override {}
+    bool NamesNetPlayer(uint32_t) override { return false; }
+    zyn::NetPlayerInfoFields* CreateNetPlayerInfo(zyn::PlayerInfo&, const uint32_t[2]) override { return nullptr; }
     bool LeaveMarkupRemotely(zyn::Instance&) override {
       ++asked;
       return remote;
