@@ -8,6 +8,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/services/PlayerPhysicsWorld.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "game/player/statecontrol/StateControlRunCounters.h"
 
 namespace zyn {
 
@@ -82,6 +83,7 @@ void FallDamage_Enter(StateControl* ctx) {
   using namespace fall_damage;
   uint8_t& applied = ctx->work.activity.physics.fallDamageApplied;
   applied = 0;
+  ++GetStateControlRunCounters().landings;
   if (!HasValue(ctx, kEntryDelay) || static_cast<double>(ReadFloat(ctx, kEntryDelay, 0.0f)) <= kImmediateDelay) {
     FallDamage_Apply(ctx);
     applied = 1;

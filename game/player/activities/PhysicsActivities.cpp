@@ -21,6 +21,7 @@
 #include "game/player/services/PlayerPhysicsWorld.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "game/player/statecontrol/StateControlRunCounters.h"
 #include "game/player/traversal/TraversalSearch.h"
 #include "platform/processor/PortableMath.h"
 
@@ -192,6 +193,7 @@ void PlayerPhysics::JumpToTarget(StateControl* ctx, float drop) {
   MarkupLink& link = player->locomotion.grabLink;
   link.jumpVelocity = player->forceTable.ToPlayerFrame(LaunchToPoint(a, aim, j->gravity));
   link.heading = heading;
+  ++GetStateControlRunCounters().jumpsTaken;
 }
 
 void JumpToTarget_Enter44(StateControl* ctx) { PlayerPhysics::JumpToTarget(ctx, kJumpTargetDrop44); }

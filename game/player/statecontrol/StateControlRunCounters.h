@@ -1,7 +1,8 @@
 #pragma once
 // Process-wide tallies of what the state controls did, for the run's summary: controls
-// started, updates run, states entered by transitions and events offered, and the traversal
-// target searches their activities ran with the targets those applied. Main thread only.
+// started, updates run, states entered by transitions and events offered, the traversal
+// target searches their activities ran with the targets those applied, and the jumps and
+// landings her activities made. Main thread only.
 //
 //   const zyn::StateControlRunCounters& c = zyn::GetStateControlRunCounters();
 //   Log("%u transitions", c.statesEntered);
@@ -17,11 +18,13 @@ struct StateControlRunCounters {
   uint32_t eventsOffered = 0;  ///< SendEvent calls of live controls
   uint32_t traversalSearches = 0;  ///< markup link refreshes that searched with a request
   uint32_t traversalTargets = 0;   ///< of them, those that applied a target
+  uint32_t jumpsTaken = 0;         ///< jumps launched toward her jump target
+  uint32_t landings = 0;           ///< landings after a fall (their fall damage weighed)
 };
 
 /// The tallies (writable: the state control counts into them; tests reset them).
 StateControlRunCounters& GetStateControlRunCounters();
-/// Logs the tallies: the state controls' line, then the traversal target search's.
+/// Logs the tallies: the state controls' line, the traversal target search's, the jumps'.
 void LogStateControlSummary();
 
 }  // namespace zyn
