@@ -53,9 +53,10 @@ class LeastDrawingNeighbour final : public DrawingNeighbour {
  public:
   bool CameraAim(Instance&, Vector3&) override { return false; }
   float CameraHeading() override { return 0.0f; }
-  void DrawLine(const Vector3&, const Vector3&, uint32_t, bool end, float) override {
+  void DrawLine(const Vector3&, const Vector3&, uint32_t argb, bool end, float) override {
     ++lines;
     ends += end ? 1 : 0;
+    lastColour = argb;
   }
   void DrawRopePiece(const Vector3&, const Vector3&) override { ++ropePieces; }
   bool EnsureSurfaceTargets() override {
@@ -71,6 +72,7 @@ class LeastDrawingNeighbour final : public DrawingNeighbour {
 
   uint32_t lines = 0;
   uint32_t ends = 0;
+  uint32_t lastColour = 0;  ///< of the last line drawn
   uint32_t ropePieces = 0;
   uint32_t targetRequests = 0;
   uint32_t viewRenders = 0;

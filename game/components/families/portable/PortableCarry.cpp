@@ -25,6 +25,7 @@
 #include "game/components/neighbours/CarryNeighbour.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
+#include "game/components/parts/BodyMass.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/projectiles/ProjectileLife.h"
 #include "game/physics/RigidbodyComponentArray.h"
@@ -273,6 +274,10 @@ void SetPortablePhysicsMode(Instance& instance, uint32_t mode) {
       if (primitive->surfaceType == kSurfaceTrigger || primitive->surfaceType == kSurfaceTouch)
         primitive->flagB |= kCarryPrimitiveSecondOn;
     }
+    // The new body weighs what the object's record says (a record mass of 0 keeps the body's).
+    const Portable* state = FindPortable(&instance);
+    PhysicsBody* body = CarryBodyOf(&instance);
+    if (state != nullptr && state->hasRecord && body != nullptr) SetBodyMass(*body, state->record.mass);
   } else {
     SwitchPrimitives(instance, false, [](const CellPrimitive& p) {
       return p.group == kMainGroup && (p.surfaceType == kSurfaceTrigger || p.surfaceType == kSurfaceTouch);

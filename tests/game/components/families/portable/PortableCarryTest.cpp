@@ -216,6 +216,28 @@ TEST(PortableState, ADropWithoutArgumentAddsTheHeadingImpulse) {
   }
 }
 
+TEST(PortableState, AFreedBodyWeighsTheRecordsMassAndAHeldOneKeepsItsOwn) {
+  struct Case {
+    const char* what;
+    uint32_t message;
+    float recordMass;
+    float expected;
+  };
+  const Case cases[] = {
+      {"a drop frees the body at the record's mass", kObjectDropId, 40.0f, 40.0f},
+      {"a record mass of 0 keeps the body's", kObjectDropId, 0.0f, 1.0f},
+      {"a stowed body is not weighed", kObjectStoreId, 40.0f, 1.0f},
+  };
+  for (const Case& c : cases) {
+    CarriedCrate crate;
+    for (int axis = 0; axis < 3; ++axis) crate.body.inertia.m[axis][axis] = 1.0f;  // a solid crate
+    crate.state->hasRecord = true;
+    crate.state->record.mass = c.recordMass;
+    crate.Send(c.message);
+    EXPECT_FLOAT_EQ(crate.body.mass, c.expected) << c.what;
+  }
+}
+
 TEST(PortableState, OnlyTheFirstCharacterContactPushesTheBody) {
   CarriedCrate c;
   c.body.inverseMass = 1.0f;
@@ -278,6 +300,21 @@ TEST(ThrowPreview, CountNDrawsNPlusOneSegmentsMarkingTheEndFromTwo) {
     EXPECT_EQ(draw.lines, c.lines) << c.count;
     EXPECT_EQ(draw.ends, c.ends) << c.count;
   }
+}
+
+TEST(ThrowPreview, ACountOfZeroDrawsItsOneSegmentAtTheStartOfTheColourCycle) {
+  CrateScene s;
+  LeastDrawingNeighbour draw;
+  ScopedService<DrawingNeighbour> use(DrawingNeighbourSlot(), draw);
+  PreviewScrollPhase() = 0.0f;
+  s.portable->data.throwData.scrollSpeed = 0.0f;
+  s.portable->data.throwData.startColour = 0xFF000000u;
+  s.portable->data.throwData.endColour = 0xFFFFFFFFu;
+  s.portable->previewFlags = PortableComponent::kPreviewShown;
+  s.portable->segmentCount = 0;
+  DrawTrajectory(*s.portable);
+  ASSERT_EQ(draw.lines, 1u);
+  EXPECT_EQ(draw.lastColour, 0xFF000000u);
 }
 
 TEST(ThrowPreview, ColoursLerpFromStartToEnd) {
