@@ -73,6 +73,15 @@ size_t NameLength(const char16_t* name, size_t limit) {
 }
 }  // namespace
 
+const char16_t* PlayerInfo::SetSecondName(const char16_t* text) {
+  if (text == nullptr) return text;
+  // Kept only whole: one too long for the field leaves it as it was.
+  const size_t length = NameLength(text, kMaxSecondNameCharacters);
+  if (length > kMaxSecondNameCharacters) return text;
+  CopyName(secondName, text);
+  return text + length + 1;
+}
+
 void PlayerInfo::BindNetPlayerInfo(NetPlayerInfoFields* net) {
   netInfo = net;
   if (net == nullptr) return;
@@ -85,8 +94,7 @@ void PlayerInfo::BindNetPlayerInfo(NetPlayerInfoFields* net) {
   if (services.LocalStationId(&station) && station != networkId) local = false;
   userId = net->UserId();
   CopyName(name, net->Name());
-  // The second name is kept only whole; one too long for the record leaves it as it was.
-  if (NameLength(net->SecondName(), kMaxNameCharacters) <= kMaxNameCharacters) CopyName(secondName, net->SecondName());
+  SetSecondName(net->SecondName());
   if (!local) return;
   services.CreateProfile(*this);
   services.SendProfileData(*this, *net);

@@ -45,6 +45,8 @@ static_assert(sizeof(SavedPlayerStats) == 64 * 12);
 class PlayerInfo final : public INoticeableActionStorage {
  public:
   static constexpr uint32_t kMaxNameCharacters = 192;
+  /// The longest second name the record keeps (its field holds one more for the terminator).
+  static constexpr uint32_t kMaxSecondNameCharacters = 255;
   /// Type byte of a record not bound to a replicated player-info.
   static constexpr uint8_t kNoType = 255;
   /// The nil user id.
@@ -65,6 +67,10 @@ class PlayerInfo final : public INoticeableActionStorage {
   /// user id and names are copied, the record is local unless a local station exists with
   /// another id, and a local record's profile is made and its data sent to the object.
   void BindNetPlayerInfo(NetPlayerInfoFields* net);
+  /// Keeps a second name of at most kMaxSecondNameCharacters characters whole, with its
+  /// terminator, and answers the address just past the given text's terminator; a longer
+  /// text, or none, leaves the field as it was and is answered unchanged.
+  const char16_t* SetSecondName(const char16_t* text);
   /// Hands the player spawner a request for the character of the creation fields (player
   /// null until it is born); nothing is queued for an object id of 0.
   void RequestCreation();
@@ -106,7 +112,7 @@ class PlayerInfo final : public INoticeableActionStorage {
   uint64_t userId = kNilUserId;
   uint32_t defaultWords[2] = {};
   char16_t name[kMaxNameCharacters + 1] = {};
-  char16_t secondName[kMaxNameCharacters + 1] = {};
+  char16_t secondName[kMaxSecondNameCharacters + 1] = {};
   PlayerTraitSet traits;
   Player* player = nullptr;
   NetPlayerInfoFields* netInfo = nullptr;  ///< the replicated player-info, null offline
