@@ -73,6 +73,15 @@ size_t NameLength(const char16_t* name, size_t limit) {
 }
 }  // namespace
 
+const char16_t* PlayerInfo::SetSecondName(const char16_t* text) {
+  if (text == nullptr) return text;
+  // Kept only whole: one too long for the field leaves it as it was.
+  const size_t length = NameLength(text, kMaxSecondNameCharacters);
+  if (length > kMaxSecondNameCharacters) return text;
+  CopyName(secondName, text);
+  return text + length + 1;
+}
+
 void PlayerInfo::BindNetPlayerInfo(NetPlayerInfoFields* net) {
   netInfo = net;
   if (net == nullptr) return;
@@ -95,10 +104,6 @@ bool PlayerInfo::IsLocalNetworkId(uint32_t id) {
 }
 
 void PlayerInfo::SetName(const char16_t* text) { CopyName(name, text); }
-
-void PlayerInfo::SetSecondName(const char16_t* text) {
-  if (NameLength(text, kMaxNameCharacters) <= kMaxNameCharacters) CopyName(secondName, text);
-}
 
 void PlayerInfo::RequestCreation() {
   player = nullptr;

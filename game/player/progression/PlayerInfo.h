@@ -45,6 +45,8 @@ static_assert(sizeof(SavedPlayerStats) == 64 * 12);
 class PlayerInfo final : public INoticeableActionStorage {
  public:
   static constexpr uint32_t kMaxNameCharacters = 192;
+  /// The longest second name the record keeps (its field holds one more for the terminator).
+  static constexpr uint32_t kMaxSecondNameCharacters = 255;
   /// Type byte of a record not bound to a replicated player-info.
   static constexpr uint8_t kNoType = 255;
   /// The nil user id.
@@ -70,8 +72,10 @@ class PlayerInfo final : public INoticeableActionStorage {
   static bool IsLocalNetworkId(uint32_t id);
   /// The display name, cut to kMaxNameCharacters; null: empty.
   void SetName(const char16_t* text);
-  /// The second name, kept only whole: one too long for the record leaves it as it was.
-  void SetSecondName(const char16_t* text);
+  /// Keeps a second name of at most kMaxSecondNameCharacters characters whole, with its
+  /// terminator, and answers the address just past the given text's terminator; a longer
+  /// text, or none, leaves the field as it was and is answered unchanged.
+  const char16_t* SetSecondName(const char16_t* text);
   /// Hands the player spawner a request for the character of the creation fields (player
   /// null until it is born); nothing is queued for an object id of 0.
   void RequestCreation();
@@ -113,7 +117,7 @@ class PlayerInfo final : public INoticeableActionStorage {
   uint64_t userId = kNilUserId;
   uint32_t defaultWords[2] = {};
   char16_t name[kMaxNameCharacters + 1] = {};
-  char16_t secondName[kMaxNameCharacters + 1] = {};
+  char16_t secondName[kMaxSecondNameCharacters + 1] = {};
   PlayerTraitSet traits;
   Player* player = nullptr;
   NetPlayerInfoFields* netInfo = nullptr;  ///< the replicated player-info, null offline

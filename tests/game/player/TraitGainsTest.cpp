@@ -310,6 +310,41 @@ TEST(PlayerInfoBindingTest, BindingCopiesTheFieldsAndOnlyLocalRecordsGetProfiles
   EXPECT_EQ(remote.netInfo, nullptr);
 }
 
+TEST(PlayerInfoBindingTest, ASecondNameIsKeptOnlyWholeUpToItsFieldsLength) {
+  struct Case {
+    size_t length;
+    bool kept;
+  };
+  // 193 and 255 are longer than the name itself may be; 256 no longer fits with its terminator.
+  const Case cases[] = {{0, true}, {5, true}, {193, true}, {255, true}, {256, false}, {300, false}};
+  for (const Case& c : cases) {
+    PlayerInfo info;
+    info.SetSecondName(u"before");
+    const std::u16string text(c.length, u's');
+    const char16_t* answer = info.SetSecondName(text.c_str());
+    if (c.kept) {
+      EXPECT_EQ(std::u16string(info.secondName), text) << c.length;
+      EXPECT_EQ(answer, text.c_str() + c.length + 1) << "past the terminator, " << c.length;
+    } else {
+      EXPECT_EQ(std::u16string(info.secondName), u"before") << c.length;
+      EXPECT_EQ(answer, text.c_str()) << c.length;
+    }
+  }
+  PlayerInfo none;
+  none.SetSecondName(u"kept");
+  EXPECT_EQ(none.SetSecondName(nullptr), nullptr);
+  EXPECT_EQ(std::u16string(none.secondName), u"kept");
+
+  // Binding keeps a second name as long as the field allows.
+  Profiles profiles;
+  zyn::ScopedService<zyn::PlayerInfoServices> use(zyn::PlayerInfoServicesSlot(), profiles);
+  NetInfo net;
+  net.second = std::u16string(PlayerInfo::kMaxSecondNameCharacters, u'c');
+  none.BindNetPlayerInfo(&net);
+  EXPECT_EQ(std::u16string(none.secondName), net.second);
+  none.BindNetPlayerInfo(nullptr);
+}
+
 TEST(PlayerInfoBindingTest, RestoringIntoALocalRecordMakesItsProfile) {
   Profiles profiles;
   zyn::ScopedService<zyn::PlayerInfoServices> use(zyn::PlayerInfoServicesSlot(), profiles);
