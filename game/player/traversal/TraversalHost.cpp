@@ -11,6 +11,8 @@
 #include "game/player/services/PlayerLinkNetwork.h"
 #include "game/player/stick/PlayerStickInput.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
+#include "game/player/traversal/MarkupOperations.h"
+#include "game/player/traversal/SearchMath.h"
 #include "game/player/traversal/TraversalRecords.h"
 #include "game/player/traversal/TraversalSearch.h"
 
@@ -71,6 +73,21 @@ bool PlayerTraversalHost::ContactAngleWithin(const TraversalSearchContext& ctx, 
   if ((GetTraversalData(*ctx.character, cand.markup).flags & TraversalData::kContactAngleFree) != 0) return true;
   const float heading = TraversalSearch::CandidateContactHeading(ctx, cand);
   return std::fabs(AngleDifference(ctx.heading, heading)) <= limit;
+}
+
+bool PlayerTraversalHost::CrossPlane(const SearchTrajectory& path, const Vector3& segmentStart,
+                                     const Vector3& segmentEnd, float* height) {
+  using namespace search_math;
+  // The segment's vertical plane: through its start, across its horizontal direction.
+  const Vector3 along = Flat(Sub(segmentEnd, segmentStart));
+  if (FlatNearZero(along)) return false;
+  const Vector3 normal = UnitOrZero(V(-along.y, along.x, 0.0f));
+  const JumpArc arc = {path.start, path.velocity, path.gravity, path.duration};
+  float time = 0.0f;
+  Vector3 point;
+  if (!ArcCrossPlane(&time, &point, segmentStart, normal, arc)) return false;
+  *height = point.z;
+  return true;
 }
 
 Vector3 PlayerTraversalHost::TotalVelocity(Instance& player) {

@@ -232,7 +232,10 @@ class PlayerTraversalHost final : public TraversalHost {
   Vector3 ComputeLinkPoint(Instance&, const Markup& markup, float position, const Vector3&) override;
   Vector3 ComputeLinkTarget(Instance&, const Candidate& cand) override { return cand.point; }
   Vector3 MarkupMoveDirection(Instance&, const Markup&, int32_t, const Vector3&) override;
-  bool CrossPlane(const SearchTrajectory&, const Vector3&, const Vector3&, float*) override { return false; }
+  /// Where the path's line meets the segment's vertical plane, with the path's drop there
+  /// (the jump arc's plane crossing); false for a path along the plane or a level-less segment.
+  bool CrossPlane(const SearchTrajectory& path, const Vector3& segmentStart, const Vector3& segmentEnd,
+                  float* height) override;
   void BuildLedgeFrame(Instance&, Matrix* frame, const Markup&, float, const Vector3& point) override;
   /// The corner climb-out probe of her first controller (2 without one).
   int32_t ClassifyLedgeFrame(Instance& player, const Matrix& frame, const Markup& markup, float parameter) override;

@@ -121,6 +121,28 @@ TEST(PlayerTraversalHost, AContactAngleWithinTheLimitOfTheSearchHeadingPasses) {
   }
 }
 
+TEST(PlayerTraversalHost, APathCrossesASegmentsVerticalPlaneAtItsDroppedHeight) {
+  zyn::TraversalHost& host = zyn::GetTraversalHost();
+  zyn::SearchTrajectory path;
+  path.start = {0.0f, 0.0f, 100.0f, 0.0f};
+  path.velocity = {10.0f, 0.0f, 0.0f, 0.0f};
+  path.gravity = -2.0f;
+  const Vector3 a = {50.0f, -10.0f, 0.0f, 0.0f}, b = {50.0f, 10.0f, 30.0f, 0.0f};
+  float height = 0.0f;
+  ASSERT_TRUE(host.CrossPlane(path, a, b, &height));
+  EXPECT_FLOAT_EQ(height, 75.0f);  // at t = 5: 100 - 2 x 25 / 2
+  // The plane is vertical: the segment's slope does not move it.
+  ASSERT_TRUE(host.CrossPlane(path, b, a, &height));
+  EXPECT_FLOAT_EQ(height, 75.0f);
+
+  height = -1.0f;
+  path.velocity = {0.0f, 5.0f, 3.0f, 0.0f};  // along the plane
+  EXPECT_FALSE(host.CrossPlane(path, a, b, &height));
+  path.velocity = {10.0f, 0.0f, 0.0f, 0.0f};
+  EXPECT_FALSE(host.CrossPlane(path, a, {50.0f, -10.0f, 40.0f, 0.0f}, &height));  // an upright segment
+  EXPECT_EQ(height, -1.0f);
+}
+
 // Two requests; her grab link takes request 9, her cover link request 4, her secondary none.
 constexpr const char* kRequests = R"(id 12
 record player
