@@ -64,6 +64,7 @@ Player::Player(Instance* owner) : instance(owner), data(owner), forceTable(owner
   alliance = data.I32(PlayerRecordField::kAlliance);
   slideSlopeCos = Cos(static_cast<float>(data.U16(PlayerRecordField::kSlideAngle)) * kSlideDegreesToRadians);
   speedFactor = data.F32(PlayerRecordField::kSpeedFactor);
+  LoadLinkRequests();
   if (owner != nullptr) {
     startPosition = owner->position;
     fallHeights[0] = owner->position.z;

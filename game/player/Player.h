@@ -109,6 +109,7 @@ struct Markup;
 struct MarkupLink;
 struct PathFollowOptions;
 struct TargetRequest;
+struct PredictionRequest;
 
 /// The link a player keeps to the instance it holds, stands on or hangs from: the instance's
 /// handle, whether the link is on, the bone it follows and the object pointer stored with it,
@@ -581,6 +582,11 @@ class Player final : public InstanceUserData {
   /// With a network object only (else the request is left as it is): the same request on the
   /// target markup her network object replicates.
   void FillTargetRequestFromNet(TargetRequest* request) const;
+  /// Her prediction request of that id from her object data, or null when she has none of
+  /// it or its links leave her object data (PlayerPredictionRequests.cpp).
+  const PredictionRequest* FindPredictionRequest(int32_t id) const;
+  /// Her grab, secondary and cover links take the requests her object data names for them.
+  void LoadLinkRequests();
   /// At a valid target, the probes under her hands and body record the surfaces they hit
   /// (attachSurface, bodySurface) as the target's flags ask; a stale owner changes nothing.
   void ProbeTargetSurfaces();

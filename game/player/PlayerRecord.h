@@ -37,7 +37,7 @@ static_assert(offsetof(PlayerObjectRecord, sharedWord) == 16);
 static_assert(sizeof(PlayerObjectRecord) == 20);
 
 /// Bytes of the full record; the last field read lies below it.
-inline constexpr uint32_t kPlayerRecordSize = 7884;
+inline constexpr uint32_t kPlayerRecordSize = 7904;
 /// The markup jump profiles the record points at, one per markup kind.
 inline constexpr uint32_t kMarkupProfileSlots = 16;
 
@@ -146,6 +146,12 @@ inline constexpr uint32_t kAimPointSpecs = 7616;
 inline constexpr uint32_t kFirstAimPointSpec = 6;
 inline constexpr uint32_t kAimPointSpecCount = 6;
 inline constexpr uint32_t kPointSpecBytes = 4;
+// Her prediction requests: the address word of her `PredictionRequest` records (76 bytes
+// each, in her object data) and their count; then the ids of the requests that steer her
+// grab, secondary and cover links (0: the link is not in use).
+inline constexpr uint32_t kPredictionRequests = 7884;      ///< u32 address word
+inline constexpr uint32_t kPredictionRequestCount = 7888;  ///< u32
+inline constexpr uint32_t kLinkRequestIds = 7892;          ///< i32 x3: grab, secondary, cover
 // Her combat object's tuning that no other reader places: the threat census's range and close
 // range, and how long (frames) a lost combat target is kept.
 inline constexpr uint32_t kThreatRange = 7664;       ///< f32
@@ -332,6 +338,9 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"past-position-span-0", PlayerRecordField::kPastPositionSpan + 0, PlayerFieldKind::kF32},
     {"past-position-span-1", PlayerRecordField::kPastPositionSpan + 4, PlayerFieldKind::kF32},
     {"mass", PlayerRecordField::kMass, PlayerFieldKind::kF32},
+    {"grab-request", PlayerRecordField::kLinkRequestIds + 0, PlayerFieldKind::kI32},
+    {"secondary-request", PlayerRecordField::kLinkRequestIds + 4, PlayerFieldKind::kI32},
+    {"cover-request", PlayerRecordField::kLinkRequestIds + 8, PlayerFieldKind::kI32},
     {"allied-alliance", PlayerRecordField::kAlliedAlliance, PlayerFieldKind::kI32},
     {"ally-status", PlayerRecordField::kAllyStatus, PlayerFieldKind::kI32},
     {"status-delay-0-2", PlayerRecordField::kStatusDelays + 0, PlayerFieldKind::kF32},

@@ -172,14 +172,18 @@ float TraversalSearch::ContactHeading(Instance& character, const Candidate& cand
   return ContactMarkupHeading(character, x, cand);
 }
 
+float TraversalSearch::CandidateContactHeading(const TraversalSearchContext& ctx, const Candidate& cand) {
+  using namespace contact_evaluation;
+  const Vector3 s = Add(ctx.origin, Scale(cand.markupVelocity, cand.reachTime));
+  const bool markupOnly = ctx.request != nullptr && (ctx.request->flags & PredictionRequest::kLandingMode) != 0;
+  return ContactHeading(*ctx.character, cand, s, ctx.trajectory.velocity, ctx.heading, markupOnly);
+}
+
 Contact& TraversalSearch::EvaluateContact(Contact& out, const TraversalSearchContext& ctx, const Candidate& cand) {
   using namespace contact_evaluation;
-  Instance& character = *ctx.character;
   const SearchTrajectory& path = ctx.trajectory;
-  const Vector3 s = Add(ctx.origin, Scale(cand.markupVelocity, cand.reachTime));
-  const bool markupOnly = (ctx.request->flags & PredictionRequest::kLandingMode) != 0;
   out = Contact{};
-  out.heading = ContactHeading(character, cand, s, path.velocity, ctx.heading, markupOnly);
+  out.heading = CandidateContactHeading(ctx, cand);
   const Vector3 velocity =
       cand.markup != nullptr ? GetTraversalHost().MarkupPointVelocity(*cand.markup, cand.point) : Vector3{};
   const Vector3 relative = Sub(Add(V(0.0f, 0.0f, path.gravity * cand.time), path.velocity), velocity);

@@ -1,14 +1,20 @@
 #include "game/player/traversal/TraversalHost.h"
 
+#include <cmath>
+
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/handlers/ClimbOutProbes.h"
 #include "engine/core/math/Angles.h"
 #include "game/player/Player.h"
+#include "game/player/conditions/ConditionClock.h"
 #include "game/player/services/PlayerLinkNetwork.h"
 #include "game/player/stick/PlayerStickInput.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
+#include "game/player/traversal/MarkupOperations.h"
+#include "game/player/traversal/SearchMath.h"
 #include "game/player/traversal/TraversalRecords.h"
+#include "game/player/traversal/TraversalSearch.h"
 
 namespace zyn {
 
@@ -22,6 +28,11 @@ bool ReadEntry(Instance& player, int32_t controller, int32_t entry, Value* out,
                bool (Player::*read)(int16_t, Value*, uint32_t) const) {
   const Player* owner = Player::Of(&player);
   return owner != nullptr && (owner->*read)(static_cast<int16_t>(entry), out, static_cast<uint32_t>(controller));
+}
+
+const StateControl* FirstController(Instance& player) {
+  const Player* owner = Player::Of(&player);
+  return owner != nullptr && owner->stateControl != nullptr ? owner->stateControl->Controller(0) : nullptr;
 }
 
 }  // namespace
@@ -46,10 +57,37 @@ bool PlayerTraversalHost::EntryBool(Instance& player, int32_t controller, int32_
 }
 
 float PlayerTraversalHost::TimeInState(Instance& player) {
-  const Player* owner = Player::Of(&player);
-  const StateControl* first =
-      owner != nullptr && owner->stateControl != nullptr ? owner->stateControl->Controller(0) : nullptr;
+  const StateControl* first = FirstController(player);
   return first != nullptr ? first->timeInState : 0.0f;
+}
+
+uint32_t PlayerTraversalHost::FramesSinceTimingStamp(Instance& player) {
+  // Time that ran slowed since the stamp does not count.
+  const StateControl* first = FirstController(player);
+  if (first == nullptr) return 0;
+  return conditions::FramesBetween(first->work.slowMotionStart, activity::NowMs() - first->work.slowMotionAccumulator);
+}
+
+bool PlayerTraversalHost::ContactAngleWithin(const TraversalSearchContext& ctx, const Candidate& cand, float limit) {
+  if (ctx.character == nullptr) return false;
+  if ((GetTraversalData(*ctx.character, cand.markup).flags & TraversalData::kContactAngleFree) != 0) return true;
+  const float heading = TraversalSearch::CandidateContactHeading(ctx, cand);
+  return std::fabs(AngleDifference(ctx.heading, heading)) <= limit;
+}
+
+bool PlayerTraversalHost::CrossPlane(const SearchTrajectory& path, const Vector3& segmentStart,
+                                     const Vector3& segmentEnd, float* height) {
+  using namespace search_math;
+  // The segment's vertical plane: through its start, across its horizontal direction.
+  const Vector3 along = Flat(Sub(segmentEnd, segmentStart));
+  if (FlatNearZero(along)) return false;
+  const Vector3 normal = UnitOrZero(V(-along.y, along.x, 0.0f));
+  const JumpArc arc = {path.start, path.velocity, path.gravity, path.duration};
+  float time = 0.0f;
+  Vector3 point;
+  if (!ArcCrossPlane(&time, &point, segmentStart, normal, arc)) return false;
+  *height = point.z;
+  return true;
 }
 
 Vector3 PlayerTraversalHost::TotalVelocity(Instance& player) {
@@ -94,6 +132,11 @@ bool PlayerTraversalHost::HasPendingMarkup(Instance& player) {
 }
 
 float PlayerTraversalHost::Gravity() { return kGameGravity; }
+
+const PredictionRequest* PlayerTraversalHost::FindPredictionRequest(Instance& player, int32_t id) {
+  const Player* p = Player::Of(&player);
+  return p != nullptr ? p->FindPredictionRequest(id) : nullptr;
+}
 
 const PlayerTraversalData& PlayerTraversalHost::ObjectData(Instance&) {
   static const PlayerTraversalData none = {};

@@ -4,10 +4,10 @@
 // the player code's gathering and candidate tests, the ledge-frame operations and the
 // traversal code's motion set-up and target hand-over. The player's host answers from her
 // record what the player keeps (her controllers' entries and time in state, her target and
-// attachment, her pending markup, velocities, stick and crouch cover, her network object);
-// the markup frame is the markup's own; the steps whose code is not built yet gather nothing,
-// hit nothing, and answer every test in the way that takes no target. Tests put in their own
-// scripted host.
+// attachment, her pending markup, velocities, stick and crouch cover, her network object,
+// her prediction requests); the markup frame is the markup's own; the steps whose code is not
+// built yet gather nothing, hit nothing, and answer every test in the way that takes no
+// target. Tests put in their own scripted host.
 //
 //   zyn::TraversalHost& host = zyn::GetTraversalHost();
 //   if (host.CastRay(0x2418C7, from, to, character, &hit)) ...
@@ -189,10 +189,12 @@ class PlayerTraversalHost final : public TraversalHost {
   bool EntryFloat(Instance& player, int32_t controller, int32_t entry, float* out) override;
   bool EntryBool(Instance& player, int32_t controller, int32_t entry, bool* out) override;
   float TimeInState(Instance& player) override;
-  uint32_t FramesSinceTimingStamp(Instance&) override { return 0; }
+  /// Frames since her first controller's timing stamp, less the time that ran slowed.
+  uint32_t FramesSinceTimingStamp(Instance& player) override;
   const Markup* ActivityMarkup(Instance&) override { return nullptr; }
   bool GravityContactSettled(Instance&) override { return false; }
-  const PredictionRequest* FindPredictionRequest(Instance&, int32_t) override { return nullptr; }
+  /// Her prediction request of that id from her object data.
+  const PredictionRequest* FindPredictionRequest(Instance& player, int32_t id) override;
   const PlayerTraversalData& ObjectData(Instance&) override;
   const TraversalData& GetTraversalData(Instance&, const Markup*) override;
   Vector3 TotalVelocity(Instance& player) override;
@@ -218,7 +220,9 @@ class PlayerTraversalHost final : public TraversalHost {
                    const Vector3&, const Vector3&) override {
     return false;
   }
-  bool ContactAngleWithin(const TraversalSearchContext&, const Candidate&, float) override { return false; }
+  /// Free by the traversal data's flag, else the candidate's contact heading within the limit
+  /// of the search heading.
+  bool ContactAngleWithin(const TraversalSearchContext& ctx, const Candidate& cand, float limit) override;
   bool IsExcludedForSearch(const Markup&) override { return false; }
   bool SpeedLimitExcluded(Instance&, const Markup&) override { return false; }
   Vector3 ComputeAttachPoint(Instance&, float, const Vector3& point, const Markup&, const Vector3&, int32_t) override {
@@ -228,7 +232,10 @@ class PlayerTraversalHost final : public TraversalHost {
   Vector3 ComputeLinkPoint(Instance&, const Markup& markup, float position, const Vector3&) override;
   Vector3 ComputeLinkTarget(Instance&, const Candidate& cand) override { return cand.point; }
   Vector3 MarkupMoveDirection(Instance&, const Markup&, int32_t, const Vector3&) override;
-  bool CrossPlane(const SearchTrajectory&, const Vector3&, const Vector3&, float*) override { return false; }
+  /// Where the path's line meets the segment's vertical plane, with the path's drop there
+  /// (the jump arc's plane crossing); false for a path along the plane or a level-less segment.
+  bool CrossPlane(const SearchTrajectory& path, const Vector3& segmentStart, const Vector3& segmentEnd,
+                  float* height) override;
   void BuildLedgeFrame(Instance&, Matrix* frame, const Markup&, float, const Vector3& point) override;
   /// The corner climb-out probe of her first controller (2 without one).
   int32_t ClassifyLedgeFrame(Instance& player, const Matrix& frame, const Markup& markup, float parameter) override;

@@ -89,6 +89,8 @@ Contact& EvaluateContact(Contact& out, const TraversalSearchContext& ctx, const 
 float ContactHeading(Instance& character, const Candidate& cand, const Vector3& searchPoint,
                      const Vector3& startVelocity, float defaultHeading, bool markupOnly);
 float ContactMarkupHeading(Instance& character, float defaultHeading, const Candidate& cand);
+/// The heading the character would meet the candidate with, as its contact is evaluated.
+float CandidateContactHeading(const TraversalSearchContext& ctx, const Candidate& cand);
 /// Lower is better.
 float ScoreCandidate(const Contact& contact, const TraversalSearchContext& ctx, const Vector3& reference);
 /// A candidate copy of a contact (before a chosen-contact rule set is applied).

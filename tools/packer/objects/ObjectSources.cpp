@@ -607,6 +607,25 @@ class ObjectSourceReader {
     return true;
   }
 
+  // "prediction-request ID KIND FLAGS CLEARANCE HEADING DIVISOR LANDING": one of her
+  // prediction requests (FLAGS hexadecimal with 0x): its id, kind, flag word, clearance mode,
+  // heading kind, the default score's time divisor and the landing float; ids are unique.
+  bool PredictionRequestLine(std::istringstream& in, std::string* problem) {
+    zyn::PredictionRequest request{};
+    std::string flags;
+    if (!(in >> request.id >> request.kind >> flags >> request.clearanceMode >> request.headingKind >>
+          request.timeDivisor >> request.landing) ||
+        !AtEnd(in))
+      return Fail(problem, "expected prediction-request ID KIND FLAGS CLEARANCE HEADING DIVISOR LANDING");
+    char* flagsEnd = nullptr;
+    request.flags = static_cast<uint32_t>(std::strtoul(flags.c_str(), &flagsEnd, 0));
+    if (flagsEnd == flags.c_str() || *flagsEnd != '\0') return Fail(problem, "a prediction request's flags are a number");
+    for (const zyn::PredictionRequest& other : player_.predictionRequests)
+      if (other.id == request.id) return Fail(problem, "a prediction request id is given twice");
+    player_.predictionRequests.push_back(request);
+    return true;
+  }
+
   // True when every attack value of the controllers names a record of the attack table.
   bool AttackValuesInTable() const {
     for (const StateControlDefinitionSource& d : player_.controllers)
@@ -630,6 +649,7 @@ class ObjectSourceReader {
     }
     if (keyword == "sense" || keyword == "sense-band" || keyword == "sense-condition") return SenseLine(keyword, in, problem);
     if (keyword == "jump-profile") return JumpProfileLine(in, problem);
+    if (keyword == "prediction-request") return PredictionRequestLine(in, problem);
     if (keyword == "melee") return ParseMeleeLine(in, player_.attacks, problem);
     if (keyword != "control") return Fail(problem, "unknown player statement " + keyword);
     std::string rest;

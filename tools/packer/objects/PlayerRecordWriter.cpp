@@ -92,6 +92,11 @@ ByteLayout PlayerRecord(const PlayerRecordSource& player) {
     out.Put<uint32_t>(record + zyn::PlayerRecordField::kSenseDefinitions + 4 * i, at - record);
   }
   if (player.jumpProfile.present) AppendJumpProfile(out, record, player.jumpProfile);
+  if (!player.predictionRequests.empty()) {
+    out.Point(record + zyn::PlayerRecordField::kPredictionRequests, out.AppendArray(player.predictionRequests));
+    out.Put<uint32_t>(record + zyn::PlayerRecordField::kPredictionRequestCount,
+                      static_cast<uint32_t>(player.predictionRequests.size()));
+  }
   return out;
 }
 

@@ -3,7 +3,8 @@
 // its controllers and a pointer to their definitions, the named fields at their offsets in a
 // record of the full player size, then her attack table (named by an address word and a count
 // of the record), then the definitions with all they point at, then the senses' definition
-// blocks (the record names them by their offsets from its start).
+// blocks (the record names them by their offsets from its start), then her prediction
+// requests (an address word and a count of the record).
 //
 //   packer::PlayerRecordSource player;
 //   player.controllers = ...;                                    // one per controller
@@ -14,6 +15,7 @@
 
 #include "game/player/PlayerRecord.h"
 #include "game/player/senses/SenseDefinition.h"
+#include "game/player/traversal/TraversalRecords.h"
 #include "tools/packer/archives/ByteLayout.h"
 #include "tools/packer/objects/MeleeAttackWriter.h"
 #include "tools/packer/objects/StateControlWriter.h"
@@ -56,6 +58,8 @@ struct PlayerRecordSource {
   SenseDefinitionSource senses[zyn::kSenseCount];
   std::vector<MeleeAttackSource> attacks;  ///< her attack table; attack values point into it
   JumpProfileSource jumpProfile;
+  /// Her prediction requests, without rule sets, rules or scoring terms.
+  std::vector<zyn::PredictionRequest> predictionRequests;
 };
 
 /// A sense definition's stored block: its head, then each band's head and conditions.
