@@ -22,18 +22,6 @@ using zyn::PlayerRecordField::kPointSpecBytes;
 using zyn::StateControlValue;
 using zyn::Vector3;
 
-constexpr const char* kTwoControllers = R"(id 12
-record player
-control definition default=0 layer=0
-control state
-control   entries 3
-control   transitions 0
-control definition default=0 layer=1
-control state
-control   entries 3
-control   transitions 0
-)";
-
 constexpr StateControlValue True(int16_t entry) { return {entry, StateControlValue::kBool, 1, 0, 0}; }
 
 class AimPointOffsetTest : public ::testing::Test {
@@ -72,7 +60,7 @@ class AimPointOffsetTest : public ::testing::Test {
 
   static constexpr uint32_t kBones = 8;
   static constexpr int16_t kRaisedEntry = 500;
-  test::PlayerStateControlRig p{kTwoControllers};
+  test::PlayerStateControlRig p{test::kTwoStillControllers};
   zyn::Player& player = *p.player;
 };
 

@@ -21,6 +21,20 @@ class PlayerStateControl;
 
 namespace test {
 
+/// A player of two controllers, each in one still state: what tests of her state values and
+/// of the merged entries read build on.
+inline constexpr const char* kTwoStillControllers = R"(id 12
+record player
+control definition default=0 layer=0
+control state
+control   entries 3
+control   transitions 0
+control definition default=0 layer=1
+control state
+control   entries 3
+control   transitions 0
+)";
+
 /// The packer's layout of an object source's record (a failed parse fails the test).
 packer::ByteLayout PlayerRecordOf(const char* source);
 

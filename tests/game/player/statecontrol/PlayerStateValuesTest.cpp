@@ -14,18 +14,6 @@ namespace player_state_values_test {
 using test::PlayerStateControlRig;
 using zyn::StateControlValue;
 
-constexpr const char* kTwoControllers = R"(id 12
-record player
-control definition default=0 layer=0
-control state
-control   entries 3
-control   transitions 0
-control definition default=0 layer=1
-control state
-control   entries 3
-control   transitions 0
-)";
-
 constexpr int16_t kEntry = 312;
 
 StateControlValue FloatValue(float f, uint16_t type = StateControlValue::kFloat) {
@@ -37,7 +25,7 @@ StateControlValue FloatValue(float f, uint16_t type = StateControlValue::kFloat)
 }
 
 TEST(PlayerStateValuesTest, TheMergedViewPrefersTheMainControllerInAStateThenTheSecond) {
-  PlayerStateControlRig p(kTwoControllers);
+  PlayerStateControlRig p(test::kTwoStillControllers);
   zyn::Player& player = *p.player;
   zyn::StateControl& first = p.Controller(0);
   zyn::StateControl& second = p.Controller(1);
@@ -75,7 +63,7 @@ TEST(PlayerStateValuesTest, TheMergedViewPrefersTheMainControllerInAStateThenThe
 }
 
 TEST(PlayerStateValuesTest, AMoveSpeedIsTheRecordsUnlessTheMainControllerSetsOne) {
-  packer::ByteLayout record = test::PlayerRecordOf(kTwoControllers);
+  packer::ByteLayout record = test::PlayerRecordOf(test::kTwoStillControllers);
   const float recordSpeeds[4] = {10.0f, 20.0f, 30.0f, 40.0f};
   std::memcpy(record.bytes.data() + zyn::PlayerRecordField::kMoveSpeeds, recordSpeeds, sizeof recordSpeeds);
   PlayerStateControlRig p(record);
@@ -93,7 +81,7 @@ TEST(PlayerStateValuesTest, AMoveSpeedIsTheRecordsUnlessTheMainControllerSetsOne
 }
 
 TEST(PlayerStateValuesTest, TheSpeedFactorIsCachedUntilAStateChangeMarksItStale) {
-  PlayerStateControlRig p(kTwoControllers);
+  PlayerStateControlRig p(test::kTwoStillControllers);
   zyn::Player& player = *p.player;
   EXPECT_EQ(player.GetSpeedFactor(), 1.0f) << "no values: 1 x 1";
   const StateControlValue half = FloatValue(0.5f);
@@ -109,7 +97,7 @@ TEST(PlayerStateValuesTest, TheSpeedFactorIsCachedUntilAStateChangeMarksItStale)
 }
 
 TEST(PlayerStateValuesTest, TheLayerBlendInputsAreZeroWithoutANamedLayer) {
-  PlayerStateControlRig p(kTwoControllers);
+  PlayerStateControlRig p(test::kTwoStillControllers);
   zyn::Vector3 inputs{1, 2, 3, 0};
   EXPECT_FALSE(p.player->GetLayerBlendInputs(&inputs)) << "entry 465 names no layer";
   EXPECT_EQ(inputs.x, 0.0f);
