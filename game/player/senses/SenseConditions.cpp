@@ -272,31 +272,40 @@ void SenseTargetList::PrepareBands(Instance* owner) {
   FreshFrames();
   FrameOf(owner, false);  // works out both frames
   preparedCount_ = ActiveBandCount();
+  distanceFrames_ = 0;
   for (uint32_t i = 0; i < preparedCount_; ++i) {
     PreparedBand& prepared = prepared_[i];
     prepared = {-INFINITY, INFINITY, false, false, 0, 0, 0, {}, {}};
     const SenseBandDefinition* band = bands[i].definition;
-    if (band == nullptr) {
-      prepared.never = true;
-      continue;
-    }
-    prepared.frame = band->eyeFrame ? 1 : 0;
-    const SenseFrame& frame = frames_[prepared.frame];
-    for (uint32_t c = 0; c < band->conditionCount && c < kMaxSenseConditions; ++c) {
-      const SenseCondition& condition = band->conditions[c];
-      if (condition.kind == sc::kDistance || condition.kind == sc::kDistanceAdjusted) {
-        prepared.usesDistance = true;
-        const float limit = sc::AdjustedLimit(condition);
-        if (std::isnan(limit)) prepared.never = true;
-        else if (condition.direction == 0) prepared.minDistance = std::max(prepared.minDistance, limit);
-        else prepared.maxDistance = std::min(prepared.maxDistance, limit);
-      } else if (condition.kind == sc::kAngle) {
-        prepared.angles[prepared.angleCount++] = {SenseWorldDirection(condition, frame.axes),
-                                                  GuardAngleLimit(condition.limit), condition.limit, condition.direction};
-      } else {
-        prepared.others[prepared.otherCount++] = &condition;
+    bool never = band == nullptr;
+    if (!never) {
+      prepared.frame = band->eyeFrame ? 1 : 0;
+      const SenseFrame& frame = frames_[prepared.frame];
+      for (uint32_t c = 0; c < band->conditionCount && c < kMaxSenseConditions && !never; ++c) {
+        const SenseCondition& condition = band->conditions[c];
+        if (condition.kind == sc::kDistance || condition.kind == sc::kDistanceAdjusted) {
+          prepared.usesDistance = true;
+          const float limit = sc::AdjustedLimit(condition);
+          if (std::isnan(limit)) never = true;
+          else if (condition.direction == 0) prepared.minDistance = std::max(prepared.minDistance, limit);
+          else prepared.maxDistance = std::min(prepared.maxDistance, limit);
+        } else if (condition.kind == sc::kAngle) {
+          prepared.angles[prepared.angleCount++] = {SenseWorldDirection(condition, frame.axes),
+                                                    GuardAngleLimit(condition.limit), condition.limit,
+                                                    condition.direction};
+        } else {
+          prepared.others[prepared.otherCount++] = &condition;
+        }
       }
     }
+    if (never) {
+      // Met by no candidate: a range no distance (not even a NaN one) falls in.
+      prepared.usesDistance = true;
+      prepared.minDistance = INFINITY;
+      prepared.maxDistance = -INFINITY;
+    }
+    prepared.distanceOnly = prepared.angleCount == 0 && prepared.otherCount == 0;
+    if (prepared.usesDistance) distanceFrames_ |= 1u << prepared.frame;
   }
 }
 
@@ -306,28 +315,42 @@ uint32_t SenseTargetList::FindBandIndex(Instance* owner, const SenseTargetNode& 
   const bool online = !GetPlayerNetwork().IsOffline();
   if (!IsCandidateValidAt(node.entry, candidate, DownedMode(), online)) return ActiveBandCount();
   PrepareBands(owner);
-  return FirstBandMet(owner, *candidate, node.entry);
+  SenseCandidateSample sample;
+  return FirstBandMet(owner, *candidate, node.entry, sample);
 }
 
-uint32_t SenseTargetList::FirstBandMet(Instance* owner, Instance& candidate, const SenseTargetEntry& entry) {
+uint32_t SenseTargetList::FirstBandMet(Instance* owner, Instance& candidate, const SenseTargetEntry& entry,
+                                       SenseCandidateSample& sample) {
   const uint32_t count = preparedCount_;
   // The candidate's point is asked once, and its distance and direction from each frame
   // measured once, for every band it is tried against. Distances and angles are worked out
   // with the same operations as MeasureFromSensor's, so they are the same bits.
-  const Vector3 point = SenseFocusPoint(candidate, entry.key);
-  CandidateMeasures measures[2];
+  if (!sample.hasPoint) {
+    sample.point = SenseFocusPoint(candidate, entry.key);
+    sample.hasPoint = true;
+  }
+  const Vector3 point = sample.point;
+  SenseCandidateMeasures* measures = sample.measures;
+  // Distances first, from each frame a band measures one from: most bands are decided by it.
+  float distance[2] = {0.0f, 0.0f};
+  for (uint32_t f = 0; f < 2; ++f) {
+    if ((distanceFrames_ & (1u << f)) == 0) continue;
+    SenseCandidateMeasures& m = measures[f];
+    if (!m.hasDistance) {
+      m.distance = SenseLength(SenseDifference(point, frames_[f].point));
+      m.hasDistance = true;
+    }
+    distance[f] = m.distance;
+  }
   for (uint32_t i = 0; i < count; ++i) {
     const PreparedBand& band = prepared_[i];
-    if (band.never) continue;
-    const SenseFrame& frame = frames_[band.frame];
-    CandidateMeasures& m = measures[band.frame];
     if (band.usesDistance) {
-      if (!m.hasDistance) {
-        m.distance = SenseLength(SenseDifference(point, frame.point));
-        m.hasDistance = true;
-      }
-      if (!(m.distance >= band.minDistance && m.distance <= band.maxDistance)) continue;
+      const float d = distance[band.frame];
+      if (!(d >= band.minDistance && d <= band.maxDistance)) continue;
     }
+    if (band.distanceOnly) return i;
+    const SenseFrame& frame = frames_[band.frame];
+    SenseCandidateMeasures& m = measures[band.frame];
     if (band.angleCount > 0 && !m.hasUnit) {
       m.unit = SenseUnitOrZero(SenseDifference(point, frame.point));
       m.hasUnit = true;

@@ -234,7 +234,7 @@ void SenseTargetList::SetTarget(Instance* owner, SenseTargetNode* node) {
 
 // --- The frame ---
 
-void SenseTargetList::Update(Instance* owner, float frameTime) {
+void SenseTargetList::Update(Instance* owner, float frameTime, SenseCandidateCache* shared) {
   if (lockTimer > 0.0f) {
     lockTimer -= frameTime;
     if (lockTimer <= 0.0f) Unlock();
@@ -257,22 +257,32 @@ void SenseTargetList::Update(Instance* owner, float frameTime) {
   const bool downed = DownedMode();
   const bool online = !GetPlayerNetwork().IsOffline();
   PrepareBands(owner);
+  SenseCandidateSample own;  // a candidate's measures when no other sense shares them
   for (uint32_t list = 0; list <= bandCount; ++list) {
     SenseTargetBand& from = list < bandCount ? bands[list] : rest;
     for (SenseTargetNode* node = from.first; node != nullptr;) {
       SenseTargetNode* next = node->next;
-      Instance* candidate = GetInstance(node->entry.handle);
+      SenseCandidateSample* sample = shared != nullptr ? shared->Find(node->entry.handle, node->entry.key) : nullptr;
+      Instance* candidate = shared != nullptr ? (sample != nullptr ? sample->instance : nullptr)
+                                              : GetInstance(node->entry.handle);
       if (candidate == nullptr) {
         RemoveNode(from, node);
         node = next;
         continue;
       }
       uint32_t target = bandCount;
-      if (IsCandidateValidAt(node->entry, candidate, downed, online)) {
-        target = FirstBandMet(owner, *candidate, node->entry);
+      if (sample != nullptr ? IsSampleValid(node->entry, *sample, downed, online)
+                            : IsCandidateValidAt(node->entry, candidate, downed, online)) {
+        if (sample == nullptr) {
+          own.Forget();
+          sample = &own;
+        }
+        target = FirstBandMet(owner, *candidate, node->entry, *sample);
       } else if (node == current) {
         const sense_list::SenseTargetKilled killed = {kind, node->entry.handle};
         GetEventManager()->Send(sense_list::kSenseTargetKilled, owner, sizeof killed, &killed, 0);
+        // Its receivers may move or remove anything: what was learnt this frame is forgotten.
+        if (shared != nullptr) shared->Begin();
         DropCurrent();
       }
       if (target > bandCount) target = bandCount;
@@ -413,6 +423,16 @@ bool SenseTargetList::IsCandidateValidAt(const SenseTargetEntry& entry, Instance
                                          bool online) const {
   if ((entry.state & SenseTargetEntry::kCandidate) == 0 || (entry.state & SenseTargetEntry::kExcluded) != 0) return false;
   return instance != nullptr && IsTargetInstanceValid(*instance, downed, online);
+}
+
+bool SenseTargetList::IsSampleValid(const SenseTargetEntry& entry, SenseCandidateSample& sample, bool downed,
+                                    bool online) const {
+  if ((entry.state & SenseTargetEntry::kCandidate) == 0 || (entry.state & SenseTargetEntry::kExcluded) != 0) return false;
+  uint8_t& validity = sample.validity[downed ? 1 : 0];
+  if (validity == SenseCandidateSample::kUnknown)
+    validity = IsTargetInstanceValid(*sample.instance, downed, online) ? SenseCandidateSample::kValid
+                                                                       : SenseCandidateSample::kInvalid;
+  return validity == SenseCandidateSample::kValid;
 }
 
 bool IsTargetInstanceValid(Instance& target, bool downed, bool online) {
