@@ -309,64 +309,6 @@ void SenseTargetList::PrepareBands(Instance* owner) {
   }
 }
 
-uint32_t SenseTargetList::FindBandIndex(Instance* owner, const SenseTargetNode& node) {
-  if (active == nullptr) return 0;
-  Instance* candidate = GetInstance(node.entry.handle);
-  const bool online = !GetPlayerNetwork().IsOffline();
-  if (!IsCandidateValidAt(node.entry, candidate, DownedMode(), online)) return ActiveBandCount();
-  PrepareBands(owner);
-  SenseCandidateSample sample;
-  return FirstBandMet(owner, *candidate, node.entry, sample);
-}
-
-uint32_t SenseTargetList::FirstBandMet(Instance* owner, Instance& candidate, const SenseTargetEntry& entry,
-                                       SenseCandidateSample& sample) {
-  const uint32_t count = preparedCount_;
-  // The candidate's point is asked once, and its distance and direction from each frame
-  // measured once, for every band it is tried against. Distances and angles are worked out
-  // with the same operations as MeasureFromSensor's, so they are the same bits.
-  if (!sample.hasPoint) {
-    sample.point = SenseFocusPoint(candidate, entry.key);
-    sample.hasPoint = true;
-  }
-  const Vector3 point = sample.point;
-  SenseCandidateMeasures* measures = sample.measures;
-  // Distances first, from each frame a band measures one from: most bands are decided by it.
-  float distance[2] = {0.0f, 0.0f};
-  for (uint32_t f = 0; f < 2; ++f) {
-    if ((distanceFrames_ & (1u << f)) == 0) continue;
-    SenseCandidateMeasures& m = measures[f];
-    if (!m.hasDistance) {
-      m.distance = SenseLength(SenseDifference(point, frames_[f].point));
-      m.hasDistance = true;
-    }
-    distance[f] = m.distance;
-  }
-  for (uint32_t i = 0; i < count; ++i) {
-    const PreparedBand& band = prepared_[i];
-    if (band.usesDistance) {
-      const float d = distance[band.frame];
-      if (!(d >= band.minDistance && d <= band.maxDistance)) continue;
-    }
-    if (band.distanceOnly) return i;
-    const SenseFrame& frame = frames_[band.frame];
-    SenseCandidateMeasures& m = measures[band.frame];
-    if (band.angleCount > 0 && !m.hasUnit) {
-      m.unit = SenseUnitOrZero(SenseDifference(point, frame.point));
-      m.hasUnit = true;
-    }
-    bool met = true;
-    for (uint32_t c = 0; c < band.angleCount && met; ++c) {
-      const PreparedAngle& angle = band.angles[c];
-      met = AngleMeetsLimit(Dot3(angle.direction, m.unit), angle.guard, angle.comparison, angle.limit);
-    }
-    for (uint32_t c = 0; c < band.otherCount && met; ++c)
-      met = CheckCondition(*band.others[c], owner, candidate, frame, point, entry);
-    if (met) return i;
-  }
-  return count;
-}
-
 void SenseTargetList::AddCandidate(Instance* owner, Instance* candidate, uint32_t senseMask, int32_t key) {
   if (candidate == nullptr || (senseMask & kindBit) == 0) return;
   auto* node = new SenseTargetNode;
