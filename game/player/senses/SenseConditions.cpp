@@ -382,6 +382,34 @@ SenseTargetNode* SenseTargetList::CompareByPriority(Instance* owner, SenseTarget
              : b;
 }
 
+bool SenseTargetList::MeasureNodesForSort(const SenseBandDefinition& band, Instance* owner, SenseTargetBand& nodes) {
+  namespace sc = sense_conditions;
+  if (band.conditionCount == 0) return false;
+  const SenseCondition& key = band.conditions[0];
+  switch (key.kind) {
+    case sc::kCameraAngle:
+    case sc::kCameraScoreSort:
+    case sc::kSensorScoreSort:
+    case sc::kCombatTarget:
+    case sc::kScreenSort:
+    case sc::kPrioritySort:
+    case sc::kCoverAlignment:
+      return false;
+    default:
+      break;
+  }
+  const bool geometric = key.kind >= sc::kDistance && key.kind <= sc::kElevation;
+  const SenseFrame& frame = FrameOf(owner, band.eyeFrame);
+  for (SenseTargetNode* node = nodes.first; node != nullptr; node = node->next) {
+    Instance* instance = GetInstance(node->entry.handle);
+    node->sortGone = instance == nullptr;
+    if (instance == nullptr) continue;
+    const Vector3 point = SenseFocusPoint(*instance, node->entry.key);
+    node->sortMeasure = geometric ? MeasureFromSensor(key.kind, key, frame, point) : DistanceSquared3(frame.point, point);
+  }
+  return true;
+}
+
 SenseTargetNode* SenseTargetList::CompareBySort(const SenseBandDefinition& band, Instance* owner, SenseTargetNode* a,
                                                 SenseTargetNode* b) {
   namespace sc = sense_conditions;

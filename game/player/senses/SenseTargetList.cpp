@@ -383,12 +383,21 @@ void SenseTargetList::SortBandAt(Instance* owner, SenseTargetBand& band) {
   // order lets the second of two tied nodes win, so a tie would swap for ever: the passes
   // stop at count whatever the comparisons say.
   const int32_t passes = band.count;
+  const bool measured = MeasureNodesForSort(*band.definition, owner, band);
+  const bool atLeast = band.definition->conditionCount > 0 && band.definition->conditions[0].direction == 0;
+  // The same choice as CompareBySort's from the measures taken: a gone candidate goes after
+  // a present one, equals keep their order.
+  const auto prefersB = [&](const SenseTargetNode* a, const SenseTargetNode* b) {
+    if (a->sortGone || b->sortGone) return a->sortGone && !b->sortGone;
+    if (a->sortMeasure == b->sortMeasure) return false;
+    return atLeast != (a->sortMeasure < b->sortMeasure);
+  };
   bool swapped = true;
   for (int32_t pass = 0; swapped && pass < passes; ++pass) {
     swapped = false;
     for (SenseTargetNode* a = band.first; a != nullptr && a->next != nullptr;) {
       SenseTargetNode* b = a->next;
-      if (CompareBySort(*band.definition, owner, a, b) != b) {
+      if (measured ? !prefersB(a, b) : CompareBySort(*band.definition, owner, a, b) != b) {
         a = b;
         continue;
       }

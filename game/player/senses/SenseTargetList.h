@@ -53,6 +53,10 @@ struct SenseTargetNode {
   SenseTargetNode* previous = nullptr;
   SenseTargetNode* next = nullptr;
   SenseTargetEntry entry;
+  /// While its band is sorted by a measure of each node alone: the node's measure, and
+  /// whether its candidate is gone.
+  float sortMeasure = 0.0f;
+  bool sortGone = false;
 };
 
 /// Where a band's candidates are measured from when it is sorted.
@@ -240,6 +244,10 @@ class SenseTargetList {
   void LayOutBands(const SenseDefinition* definition);
   /// Sorts one band by its definition's first condition.
   void SortBandAt(Instance* owner, SenseTargetBand& band);
+  /// For a band whose first condition measures each node alone (a distance, height or
+  /// angle from the sensor): every node's measure, taken once for the whole sort; false for
+  /// the orders that compare two nodes together.
+  bool MeasureNodesForSort(const SenseBandDefinition& band, Instance* owner, SenseTargetBand& nodes);
   /// Whether every condition of the band holds for the candidate at its point.
   bool CheckBandAt(const SenseBandDefinition& band, Instance* owner, Instance& candidate, const Vector3& point,
                    const SenseTargetEntry& entry);
