@@ -50,7 +50,9 @@ void PlayerSenses::BuildLists() {
 }
 
 void PlayerSenses::Update(float frameTime) {
-  for (uint32_t i = 0; i < kSenseCount; ++i) lists_[i]->Update(instance_, frameTime);
+  // The senses see one world this frame: each candidate is looked up and measured once.
+  candidates_.Begin();
+  for (uint32_t i = 0; i < kSenseCount; ++i) lists_[i]->Update(instance_, frameTime, &candidates_);
   ++SenseFrameCounter();
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "engine/core/events/EventManager.h"  // InstanceHandle
+#include "game/player/senses/SenseCandidateCache.h"
 #include "game/player/senses/SenseDefinition.h"
 #include "game/player/senses/SenseTargetList.h"
 
@@ -95,6 +96,7 @@ class PlayerSenses {
   bool present_[kSenseCount] = {};
   const char* problem_ = nullptr;
   std::unique_ptr<SenseTargetList> lists_[kSenseCount];
+  SenseCandidateCache candidates_;
 };
 
 /// The focus point (and aim point: the same point while targets keep no aim points of their

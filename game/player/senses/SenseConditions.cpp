@@ -272,76 +272,41 @@ void SenseTargetList::PrepareBands(Instance* owner) {
   FreshFrames();
   FrameOf(owner, false);  // works out both frames
   preparedCount_ = ActiveBandCount();
+  distanceFrames_ = 0;
   for (uint32_t i = 0; i < preparedCount_; ++i) {
     PreparedBand& prepared = prepared_[i];
     prepared = {-INFINITY, INFINITY, false, false, 0, 0, 0, {}, {}};
     const SenseBandDefinition* band = bands[i].definition;
-    if (band == nullptr) {
-      prepared.never = true;
-      continue;
-    }
-    prepared.frame = band->eyeFrame ? 1 : 0;
-    const SenseFrame& frame = frames_[prepared.frame];
-    for (uint32_t c = 0; c < band->conditionCount && c < kMaxSenseConditions; ++c) {
-      const SenseCondition& condition = band->conditions[c];
-      if (condition.kind == sc::kDistance || condition.kind == sc::kDistanceAdjusted) {
-        prepared.usesDistance = true;
-        const float limit = sc::AdjustedLimit(condition);
-        if (std::isnan(limit)) prepared.never = true;
-        else if (condition.direction == 0) prepared.minDistance = std::max(prepared.minDistance, limit);
-        else prepared.maxDistance = std::min(prepared.maxDistance, limit);
-      } else if (condition.kind == sc::kAngle) {
-        prepared.angles[prepared.angleCount++] = {SenseWorldDirection(condition, frame.axes),
-                                                  GuardAngleLimit(condition.limit), condition.limit, condition.direction};
-      } else {
-        prepared.others[prepared.otherCount++] = &condition;
+    bool never = band == nullptr;
+    if (!never) {
+      prepared.frame = band->eyeFrame ? 1 : 0;
+      const SenseFrame& frame = frames_[prepared.frame];
+      for (uint32_t c = 0; c < band->conditionCount && c < kMaxSenseConditions && !never; ++c) {
+        const SenseCondition& condition = band->conditions[c];
+        if (condition.kind == sc::kDistance || condition.kind == sc::kDistanceAdjusted) {
+          prepared.usesDistance = true;
+          const float limit = sc::AdjustedLimit(condition);
+          if (std::isnan(limit)) never = true;
+          else if (condition.direction == 0) prepared.minDistance = std::max(prepared.minDistance, limit);
+          else prepared.maxDistance = std::min(prepared.maxDistance, limit);
+        } else if (condition.kind == sc::kAngle) {
+          prepared.angles[prepared.angleCount++] = {SenseWorldDirection(condition, frame.axes),
+                                                    GuardAngleLimit(condition.limit), condition.limit,
+                                                    condition.direction};
+        } else {
+          prepared.others[prepared.otherCount++] = &condition;
+        }
       }
     }
+    if (never) {
+      // Met by no candidate: a range no distance (not even a NaN one) falls in.
+      prepared.usesDistance = true;
+      prepared.minDistance = INFINITY;
+      prepared.maxDistance = -INFINITY;
+    }
+    prepared.distanceOnly = prepared.angleCount == 0 && prepared.otherCount == 0;
+    if (prepared.usesDistance) distanceFrames_ |= 1u << prepared.frame;
   }
-}
-
-uint32_t SenseTargetList::FindBandIndex(Instance* owner, const SenseTargetNode& node) {
-  if (active == nullptr) return 0;
-  Instance* candidate = GetInstance(node.entry.handle);
-  const bool online = !GetPlayerNetwork().IsOffline();
-  if (!IsCandidateValidAt(node.entry, candidate, DownedMode(), online)) return ActiveBandCount();
-  PrepareBands(owner);
-  return FirstBandMet(owner, *candidate, node.entry);
-}
-
-uint32_t SenseTargetList::FirstBandMet(Instance* owner, Instance& candidate, const SenseTargetEntry& entry) {
-  const uint32_t count = preparedCount_;
-  // The candidate's point is asked once, and its distance and direction from each frame
-  // measured once, for every band it is tried against. Distances and angles are worked out
-  // with the same operations as MeasureFromSensor's, so they are the same bits.
-  const Vector3 point = SenseFocusPoint(candidate, entry.key);
-  CandidateMeasures measures[2];
-  for (uint32_t i = 0; i < count; ++i) {
-    const PreparedBand& band = prepared_[i];
-    if (band.never) continue;
-    const SenseFrame& frame = frames_[band.frame];
-    CandidateMeasures& m = measures[band.frame];
-    if (band.usesDistance) {
-      if (!m.hasDistance) {
-        m.distance = SenseLength(SenseDifference(point, frame.point));
-        m.hasDistance = true;
-      }
-      if (!(m.distance >= band.minDistance && m.distance <= band.maxDistance)) continue;
-    }
-    if (band.angleCount > 0 && !m.hasUnit) {
-      m.unit = SenseUnitOrZero(SenseDifference(point, frame.point));
-      m.hasUnit = true;
-    }
-    bool met = true;
-    for (uint32_t c = 0; c < band.angleCount && met; ++c) {
-      const PreparedAngle& angle = band.angles[c];
-      met = AngleMeetsLimit(Dot3(angle.direction, m.unit), angle.guard, angle.comparison, angle.limit);
-    }
-    for (uint32_t c = 0; c < band.otherCount && met; ++c)
-      met = CheckCondition(*band.others[c], owner, candidate, frame, point, entry);
-    if (met) return i;
-  }
-  return count;
 }
 
 void SenseTargetList::AddCandidate(Instance* owner, Instance* candidate, uint32_t senseMask, int32_t key) {
@@ -415,6 +380,34 @@ SenseTargetNode* SenseTargetList::CompareByPriority(Instance* owner, SenseTarget
                  DistanceSquared3(from, SenseFocusPoint(*ib, b->entry.key))
              ? a
              : b;
+}
+
+bool SenseTargetList::MeasureNodesForSort(const SenseBandDefinition& band, Instance* owner, SenseTargetBand& nodes) {
+  namespace sc = sense_conditions;
+  if (band.conditionCount == 0) return false;
+  const SenseCondition& key = band.conditions[0];
+  switch (key.kind) {
+    case sc::kCameraAngle:
+    case sc::kCameraScoreSort:
+    case sc::kSensorScoreSort:
+    case sc::kCombatTarget:
+    case sc::kScreenSort:
+    case sc::kPrioritySort:
+    case sc::kCoverAlignment:
+      return false;
+    default:
+      break;
+  }
+  const bool geometric = key.kind >= sc::kDistance && key.kind <= sc::kElevation;
+  const SenseFrame& frame = FrameOf(owner, band.eyeFrame);
+  for (SenseTargetNode* node = nodes.first; node != nullptr; node = node->next) {
+    Instance* instance = GetInstance(node->entry.handle);
+    node->sortGone = instance == nullptr;
+    if (instance == nullptr) continue;
+    const Vector3 point = SenseFocusPoint(*instance, node->entry.key);
+    node->sortMeasure = geometric ? MeasureFromSensor(key.kind, key, frame, point) : DistanceSquared3(frame.point, point);
+  }
+  return true;
 }
 
 SenseTargetNode* SenseTargetList::CompareBySort(const SenseBandDefinition& band, Instance* owner, SenseTargetNode* a,

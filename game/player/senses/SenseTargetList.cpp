@@ -11,6 +11,7 @@
 #include "engine/instance/components/HealthComponentArray.h"
 #include "game/player/Player.h"
 #include "game/player/services/PlayerNetwork.h"
+#include "game/player/senses/SenseMeasures.h"
 #include "game/player/senses/SenseWorld.h"
 
 namespace zyn {
@@ -234,7 +235,67 @@ void SenseTargetList::SetTarget(Instance* owner, SenseTargetNode* node) {
 
 // --- The frame ---
 
-void SenseTargetList::Update(Instance* owner, float frameTime) {
+// Inlined into the frame's walk over every node, where it runs once per candidate and sense.
+[[gnu::always_inline]] inline uint32_t SenseTargetList::FirstBandMet(Instance* owner, Instance& candidate,
+                                                                     const SenseTargetEntry& entry,
+                                                                     SenseCandidateSample& sample) {
+  const uint32_t count = preparedCount_;
+  // The candidate's point is asked once, and its distance and direction from each frame
+  // measured once, for every band it is tried against. Distances and angles are worked out
+  // with the same operations as MeasureFromSensor's, so they are the same bits.
+  if (!sample.hasPoint) {
+    sample.point = SenseFocusPoint(candidate, entry.key);
+    sample.hasPoint = true;
+  }
+  const Vector3 point = sample.point;
+  SenseCandidateMeasures* measures = sample.measures;
+  // Distances first, from each frame a band measures one from: most bands are decided by it.
+  float distance[2] = {0.0f, 0.0f};
+  for (uint32_t f = 0; f < 2; ++f) {
+    if ((distanceFrames_ & (1u << f)) == 0) continue;
+    SenseCandidateMeasures& m = measures[f];
+    if (!m.hasDistance) {
+      m.distance = SenseLength(SenseDifference(point, frames_[f].point));
+      m.hasDistance = true;
+    }
+    distance[f] = m.distance;
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    const PreparedBand& band = prepared_[i];
+    if (band.usesDistance) {
+      const float d = distance[band.frame];
+      if (!(d >= band.minDistance && d <= band.maxDistance)) continue;
+    }
+    if (band.distanceOnly) return i;
+    const SenseFrame& frame = frames_[band.frame];
+    SenseCandidateMeasures& m = measures[band.frame];
+    if (band.angleCount > 0 && !m.hasUnit) {
+      m.unit = SenseUnitOrZero(SenseDifference(point, frame.point));
+      m.hasUnit = true;
+    }
+    bool met = true;
+    for (uint32_t c = 0; c < band.angleCount && met; ++c) {
+      const PreparedAngle& angle = band.angles[c];
+      met = AngleMeetsLimit(Dot3(angle.direction, m.unit), angle.guard, angle.comparison, angle.limit);
+    }
+    for (uint32_t c = 0; c < band.otherCount && met; ++c)
+      met = CheckCondition(*band.others[c], owner, candidate, frame, point, entry);
+    if (met) return i;
+  }
+  return count;
+}
+
+uint32_t SenseTargetList::FindBandIndex(Instance* owner, const SenseTargetNode& node) {
+  if (active == nullptr) return 0;
+  Instance* candidate = GetInstance(node.entry.handle);
+  const bool online = !GetPlayerNetwork().IsOffline();
+  if (!IsCandidateValidAt(node.entry, candidate, DownedMode(), online)) return ActiveBandCount();
+  PrepareBands(owner);
+  SenseCandidateSample sample;
+  return FirstBandMet(owner, *candidate, node.entry, sample);
+}
+
+void SenseTargetList::Update(Instance* owner, float frameTime, SenseCandidateCache* shared) {
   if (lockTimer > 0.0f) {
     lockTimer -= frameTime;
     if (lockTimer <= 0.0f) Unlock();
@@ -257,22 +318,32 @@ void SenseTargetList::Update(Instance* owner, float frameTime) {
   const bool downed = DownedMode();
   const bool online = !GetPlayerNetwork().IsOffline();
   PrepareBands(owner);
+  SenseCandidateSample own;  // a candidate's measures when no other sense shares them
   for (uint32_t list = 0; list <= bandCount; ++list) {
     SenseTargetBand& from = list < bandCount ? bands[list] : rest;
     for (SenseTargetNode* node = from.first; node != nullptr;) {
       SenseTargetNode* next = node->next;
-      Instance* candidate = GetInstance(node->entry.handle);
+      SenseCandidateSample* sample = shared != nullptr ? shared->Find(node->entry.handle, node->entry.key) : nullptr;
+      Instance* candidate = shared != nullptr ? (sample != nullptr ? sample->instance : nullptr)
+                                              : GetInstance(node->entry.handle);
       if (candidate == nullptr) {
         RemoveNode(from, node);
         node = next;
         continue;
       }
       uint32_t target = bandCount;
-      if (IsCandidateValidAt(node->entry, candidate, downed, online)) {
-        target = FirstBandMet(owner, *candidate, node->entry);
+      if (sample != nullptr ? IsSampleValid(node->entry, *sample, downed, online)
+                            : IsCandidateValidAt(node->entry, candidate, downed, online)) {
+        if (sample == nullptr) {
+          own.Forget();
+          sample = &own;
+        }
+        target = FirstBandMet(owner, *candidate, node->entry, *sample);
       } else if (node == current) {
         const sense_list::SenseTargetKilled killed = {kind, node->entry.handle};
         GetEventManager()->Send(sense_list::kSenseTargetKilled, owner, sizeof killed, &killed, 0);
+        // Its receivers may move or remove anything: what was learnt this frame is forgotten.
+        if (shared != nullptr) shared->Begin();
         DropCurrent();
       }
       if (target > bandCount) target = bandCount;
@@ -312,12 +383,21 @@ void SenseTargetList::SortBandAt(Instance* owner, SenseTargetBand& band) {
   // order lets the second of two tied nodes win, so a tie would swap for ever: the passes
   // stop at count whatever the comparisons say.
   const int32_t passes = band.count;
+  const bool measured = MeasureNodesForSort(*band.definition, owner, band);
+  const bool atLeast = band.definition->conditionCount > 0 && band.definition->conditions[0].direction == 0;
+  // The same choice as CompareBySort's from the measures taken: a gone candidate goes after
+  // a present one, equals keep their order.
+  const auto prefersB = [&](const SenseTargetNode* a, const SenseTargetNode* b) {
+    if (a->sortGone || b->sortGone) return a->sortGone && !b->sortGone;
+    if (a->sortMeasure == b->sortMeasure) return false;
+    return atLeast != (a->sortMeasure < b->sortMeasure);
+  };
   bool swapped = true;
   for (int32_t pass = 0; swapped && pass < passes; ++pass) {
     swapped = false;
     for (SenseTargetNode* a = band.first; a != nullptr && a->next != nullptr;) {
       SenseTargetNode* b = a->next;
-      if (CompareBySort(*band.definition, owner, a, b) != b) {
+      if (measured ? !prefersB(a, b) : CompareBySort(*band.definition, owner, a, b) != b) {
         a = b;
         continue;
       }
@@ -413,6 +493,16 @@ bool SenseTargetList::IsCandidateValidAt(const SenseTargetEntry& entry, Instance
                                          bool online) const {
   if ((entry.state & SenseTargetEntry::kCandidate) == 0 || (entry.state & SenseTargetEntry::kExcluded) != 0) return false;
   return instance != nullptr && IsTargetInstanceValid(*instance, downed, online);
+}
+
+bool SenseTargetList::IsSampleValid(const SenseTargetEntry& entry, SenseCandidateSample& sample, bool downed,
+                                    bool online) const {
+  if ((entry.state & SenseTargetEntry::kCandidate) == 0 || (entry.state & SenseTargetEntry::kExcluded) != 0) return false;
+  uint8_t& validity = sample.validity[downed ? 1 : 0];
+  if (validity == SenseCandidateSample::kUnknown)
+    validity = IsTargetInstanceValid(*sample.instance, downed, online) ? SenseCandidateSample::kValid
+                                                                       : SenseCandidateSample::kInvalid;
+  return validity == SenseCandidateSample::kValid;
 }
 
 bool IsTargetInstanceValid(Instance& target, bool downed, bool online) {

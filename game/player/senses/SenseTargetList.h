@@ -18,6 +18,7 @@
 #include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
+#include "game/player/senses/SenseCandidateCache.h"
 #include "game/player/senses/SenseDefinition.h"
 
 namespace zyn {
@@ -52,6 +53,10 @@ struct SenseTargetNode {
   SenseTargetNode* previous = nullptr;
   SenseTargetNode* next = nullptr;
   SenseTargetEntry entry;
+  /// While its band is sorted by a measure of each node alone: the node's measure, and
+  /// whether its candidate is gone.
+  float sortMeasure = 0.0f;
+  bool sortGone = false;
 };
 
 /// Where a band's candidates are measured from when it is sorted.
@@ -131,8 +136,9 @@ class SenseTargetList {
   // The frame.
   /// Counts the lock down, checks a locked target's sight, drops nodes whose candidates went
   /// away, moves the others to the band their conditions name (or the rest list), sorts the
-  /// first non-empty band.
-  void Update(Instance* owner, float frameTime);
+  /// first non-empty band. With `shared`, what is learnt of a candidate is kept there for
+  /// the owner's other senses this frame (begun by the caller, for the same owner).
+  void Update(Instance* owner, float frameTime, SenseCandidateCache* shared = nullptr);
   /// Sorts the first non-empty band.
   void SortBand(Instance* owner);
   /// The best candidate that is valid, visible and not excluded, or null.
@@ -238,12 +244,19 @@ class SenseTargetList {
   void LayOutBands(const SenseDefinition* definition);
   /// Sorts one band by its definition's first condition.
   void SortBandAt(Instance* owner, SenseTargetBand& band);
+  /// For a band whose first condition measures each node alone (a distance, height or
+  /// angle from the sensor): every node's measure, taken once for the whole sort; false for
+  /// the orders that compare two nodes together.
+  bool MeasureNodesForSort(const SenseBandDefinition& band, Instance* owner, SenseTargetBand& nodes);
   /// Whether every condition of the band holds for the candidate at its point.
   bool CheckBandAt(const SenseBandDefinition& band, Instance* owner, Instance& candidate, const Vector3& point,
                    const SenseTargetEntry& entry);
   /// IsCandidateValid for the instance the entry's handle resolves to (null: gone), the
   /// network's state asked once by the caller.
   bool IsCandidateValidAt(const SenseTargetEntry& entry, Instance* instance, bool downed, bool online) const;
+  /// The same for a candidate sampled this frame, the instance's own checks taken from the
+  /// sample when an earlier sense made them.
+  bool IsSampleValid(const SenseTargetEntry& entry, SenseCandidateSample& sample, bool downed, bool online) const;
 
   /// A band made ready for one operation: its distance conditions folded into one range
   /// (the conjunction of comparisons of one value is the range between the greatest lower
@@ -261,25 +274,20 @@ class SenseTargetList {
     float minDistance;
     float maxDistance;
     bool usesDistance;
-    bool never;
+    bool distanceOnly;  ///< no condition but the distance range
     uint8_t frame;
     uint8_t angleCount;
     uint8_t otherCount;
     PreparedAngle angles[kMaxSenseConditions];
     const SenseCondition* others[kMaxSenseConditions];
   };
-  /// What FirstBandMet measures of a candidate from one frame, once for all the bands.
-  struct CandidateMeasures {
-    Vector3 unit;
-    float distance;
-    bool hasDistance = false;
-    bool hasUnit = false;
-  };
   /// Starts an operation: the owner's frames and the active bands' prepared conditions.
   void PrepareBands(Instance* owner);
   /// The first band whose conditions the candidate meets, validity aside; the band count when
-  /// none. Needs PrepareBands first (its frames and prepared conditions).
-  uint32_t FirstBandMet(Instance* owner, Instance& candidate, const SenseTargetEntry& entry);
+  /// none. Needs PrepareBands first (its frames and prepared conditions). The candidate's
+  /// point and measures come from `sample` where it has them, and are kept there.
+  uint32_t FirstBandMet(Instance* owner, Instance& candidate, const SenseTargetEntry& entry,
+                        SenseCandidateSample& sample);
   /// The owner's sensor or eye frame, worked out once per operation (the owner does not move
   /// while one runs): FreshFrames starts an operation.
   const SenseFrame& FrameOf(Instance* owner, bool eyeFrame);
@@ -289,6 +297,8 @@ class SenseTargetList {
   Instance* framesOwner_ = nullptr;
   PreparedBand prepared_[kMaxSenseBands];
   uint32_t preparedCount_ = 0;
+  /// Bit f: a prepared band measures distance from frame f.
+  uint32_t distanceFrames_ = 0;
   void WriteBandDefinitions(const SenseDefinition* definition);
   /// The list of the node, or null.
   SenseTargetBand* ListOf(const SenseTargetNode* node);

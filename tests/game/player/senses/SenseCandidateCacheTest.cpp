@@ -1,0 +1,147 @@
+// What one frame of the player's senses learns of a candidate and shares between them: one
+// sample per candidate and key until the next frame, none for a candidate that is gone, and
+// the same bands as senses stepped on their own.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/events/EventSystem.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "game/player/senses/PlayerSenses.h"
+#include "game/player/senses/SenseCandidateCache.h"
+#include "game/player/senses/SenseTargetList.h"
+#include "tests/game/player/senses/SenseFixtures.h"
+#include "tests/support/InstanceFixtures.h"
+
+namespace test {
+namespace sense_candidate_cache_test {
+
+using test_senses::Angle;
+using test_senses::Condition;
+using test_senses::DefinitionBuilder;
+using zyn::Instance;
+using zyn::SenseCandidateCache;
+using zyn::SenseCandidateSample;
+
+class SenseCandidateCacheTest : public testing::Test {
+ protected:
+  SenseCandidateCacheTest() { zyn::InitEventSystem(); }
+  InstanceWorld world;
+};
+
+TEST_F(SenseCandidateCacheTest, OneSamplePerCandidateAndKeyUntilTheNextFrame) {
+  Instance& a = world.Add(10);
+  Instance& b = world.Add(11);
+  SenseCandidateCache cache;
+  cache.Begin();
+  SenseCandidateSample* first = cache.Find(a.handle, -1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->instance, &a);
+  EXPECT_FALSE(first->hasPoint);
+  first->hasPoint = true;
+  first->validity[0] = SenseCandidateSample::kValid;
+  EXPECT_EQ(cache.Find(a.handle, -1), first);
+  EXPECT_TRUE(cache.Find(a.handle, -1)->hasPoint);
+  EXPECT_EQ(cache.Find(b.handle, -1)->instance, &b);
+
+  // Another key is another sample; it takes the place, and the first is learnt again.
+  EXPECT_FALSE(cache.Find(a.handle, 2)->hasPoint);
+  EXPECT_FALSE(cache.Find(a.handle, -1)->hasPoint);
+
+  // A new frame forgets everything.
+  cache.Find(a.handle, -1)->hasPoint = true;
+  cache.Begin();
+  SenseCandidateSample* fresh = cache.Find(a.handle, -1);
+  EXPECT_FALSE(fresh->hasPoint);
+  EXPECT_EQ(fresh->validity[0], SenseCandidateSample::kUnknown);
+}
+
+TEST_F(SenseCandidateCacheTest, AGoneCandidateHasNoSample) {
+  Instance& a = world.Add(10);
+  const zyn::InstanceHandle gone = a.handle;
+  SenseCandidateCache cache;
+  cache.Begin();
+  ASSERT_NE(cache.Find(gone, -1), nullptr);
+  zyn::FreeInstanceSlot(gone.slotIndex);
+  cache.Begin();
+  EXPECT_EQ(cache.Find(gone, -1), nullptr);
+  EXPECT_EQ(cache.Find(gone, -1), nullptr);
+}
+
+TEST_F(SenseCandidateCacheTest, CandidatesSharingAPlaceTakeTurns) {
+  std::vector<Instance*> instances;
+  for (uint32_t i = 0; i < 300; ++i) instances.push_back(&world.Add(100 + i));
+  Instance* a = instances.front();
+  Instance* b = nullptr;
+  for (Instance* other : instances)
+    if (other != a && other->handle.slotIndex % 256 == a->handle.slotIndex % 256) b = other;
+  ASSERT_NE(b, nullptr);
+  SenseCandidateCache cache;
+  cache.Begin();
+  cache.Find(a->handle, -1)->hasPoint = true;
+  SenseCandidateSample* sampleB = cache.Find(b->handle, -1);
+  EXPECT_EQ(sampleB->instance, b);
+  EXPECT_FALSE(sampleB->hasPoint);
+  SenseCandidateSample* sampleA = cache.Find(a->handle, -1);
+  EXPECT_EQ(sampleA->instance, a);
+  EXPECT_FALSE(sampleA->hasPoint);
+}
+
+// Three senses of one player stepped together put every candidate in the band each would
+// put it in stepped alone, frame after frame, also once a candidate has gone away.
+TEST_F(SenseCandidateCacheTest, SharedFramesBandAsSensesSteppedAlone) {
+  Instance& owner = world.Add(1);
+  const zyn::SenseDefinition definitions[zyn::kSenseCount] = {
+      DefinitionBuilder().Band({Condition(1, 1, 100.0f)}).Band({Condition(1, 1, 300.0f)}).Definition(),
+      DefinitionBuilder()
+          .Band({Condition(1, 1, 200.0f), Angle(4, 1, 45.0f, 0.0f, -1.0f, 0.0f)}, true)
+          .Band({Condition(2, 1, 250.0f)})
+          .Definition(),
+      DefinitionBuilder().Band({Condition(3, 1, 20.0f), Condition(1, 0, 50.0f)}).Definition()};
+  const zyn::SenseDefinition* pointers[zyn::kSenseCount] = {&definitions[0], &definitions[1], &definitions[2]};
+  zyn::PlayerSenses together(&owner, pointers);
+  std::unique_ptr<zyn::SenseTargetList> alone[zyn::kSenseCount];
+  for (uint32_t s = 0; s < zyn::kSenseCount; ++s)
+    alone[s] = std::make_unique<zyn::SenseTargetList>(&owner, static_cast<int32_t>(s), together.Definition(s));
+
+  const float places[][3] = {{0, -50, 0},   {30, -150, 10}, {-120, -120, 40}, {0, 80, 0},
+                             {260, 0, -5}, {0, -199, 0},   {10, -60, 30},   {400, 400, 0}};
+  std::vector<Instance*> candidates;
+  for (uint32_t i = 0; i < sizeof places / sizeof places[0]; ++i) {
+    Instance& c = world.Add(20 + i);
+    c.position = {places[i][0], places[i][1], places[i][2], 0.0f};
+    candidates.push_back(&c);
+    for (uint32_t s = 0; s < zyn::kSenseCount; ++s) {
+      together.AddToSense(&c, s, -1);
+      alone[s]->AddCandidate(&owner, &c, 1u << s, -1);
+    }
+  }
+  const auto bandsOf = [](zyn::SenseTargetList& list) {
+    std::vector<std::vector<uint32_t>> out;
+    list.ForEachList([&](zyn::SenseTargetBand& band) {
+      out.emplace_back();
+      for (zyn::SenseTargetNode* n = band.first; n != nullptr; n = n->next)
+        out.back().push_back(zyn::GetInstance(n->entry.handle)->uniqueId);
+    });
+    return out;
+  };
+  for (uint32_t frame = 0; frame < 3; ++frame) {
+    if (frame == 1) {
+      // Everyone moves closer; one candidate leaves the world.
+      for (Instance* c : candidates) c->position = {c->position.x * 0.5f, c->position.y * 0.5f, c->position.z, 0.0f};
+      zyn::FreeInstanceSlot(candidates[2]->handle.slotIndex);
+    }
+    together.Update(1.0f);
+    for (uint32_t s = 0; s < zyn::kSenseCount; ++s) {
+      alone[s]->Update(&owner, 1.0f);
+      EXPECT_EQ(bandsOf(together.List(s)), bandsOf(*alone[s])) << "frame " << frame << " sense " << s;
+    }
+  }
+  EXPECT_EQ(together.List(0).nodeCount, static_cast<int32_t>(candidates.size()) - 1);
+}
+
+}  // namespace sense_candidate_cache_test
+}  // namespace test
