@@ -3,19 +3,26 @@
 // whether this station hosts it, the index of a player's replicated player-info record, the
 // two replicated state-control truths, the gait byte and the yaw offset of a player's network
 // object, the markup leave that a replica asks of its master, and her network object's
-// input-action call, and the network player her network handle names.
-// The least network is offline: no session, no host, index 0, no network objects.
+// input-action call, the network player her network handle names, and the session's
+// player-info events for those who follow a player-info object.
+// The least network is offline: no session, no host, index 0, no network objects, no events.
 //
 //   if (!zyn::GetPlayerNetwork().IsOffline()) ...   // replica throttling
 
 #include <cstdint>
 
+#include "engine/core/callbacks/Callback.h"
 #include "engine/core/statics/Service.h"
 
 namespace zyn {
 
 class Instance;
 class NetInstance;
+
+/// A listener of the session's player-info events: (event code, the player-info object).
+using PlayerInfoEventListener = CallbackBase2P<void, uint32_t, void*>;
+/// The player-info event of a player who left the session.
+inline constexpr uint32_t kPlayerInfoEventLeft = 2;
 
 class PlayerNetwork {
  public:
@@ -50,6 +57,10 @@ class PlayerNetwork {
   /// The network player her instance's network handle names, when it is valid and a network
   /// player; else null.
   virtual NetInstance* FindNetPlayer(Instance& player) = 0;
+  /// Registers a listener of the session's player-info events until RemovePlayerInfoListener
+  /// drops it.
+  virtual void AddPlayerInfoListener(PlayerInfoEventListener* listener) = 0;
+  virtual void RemovePlayerInfoListener(PlayerInfoEventListener* listener) = 0;
 };
 
 /// Fakes derive from the least network and answer only what they set.
@@ -66,6 +77,8 @@ class LeastPlayerNetwork : public PlayerNetwork {
   void SendYawOffset(Instance&, int16_t) override {}
   bool TakeChangedYawOffset(Instance&, int16_t*) override { return false; }
   NetInstance* FindNetPlayer(Instance&) override { return nullptr; }
+  void AddPlayerInfoListener(PlayerInfoEventListener*) override {}
+  void RemovePlayerInfoListener(PlayerInfoEventListener*) override {}
 };
 
 ServiceSlot<PlayerNetwork>& PlayerNetworkSlot();
