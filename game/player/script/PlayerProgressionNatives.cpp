@@ -1,7 +1,8 @@
 // The player script's natives of her progression: experience and its snapshot, level
 // progress, the second meter, skill points, traits gained without cost, the milestone
 // rewards, tier chains, items by group and tier, gained shares and counts by class, the
-// upgrade lines with her place in them, her outfit items, and the profile's bonus health.
+// upgrade lines with her place in them, her outfit items, the profile's bonus health and
+// her replicated player-info.
 
 #include "game/player/script/PlayerBaseNatives.h"
 
@@ -12,7 +13,9 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerTraitSet.h"
 #include "game/player/profile/PlayerProfile.h"
+#include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/ProgressionData.h"
+#include "game/player/script/NetPlayerInfoValue.h"
 #include "game/player/script/PlayerNativeAccess.h"
 #include "game/player/script/ProgressionValueTypes.h"
 #include "game/player/services/PlayerOutfitShell.h"
@@ -94,6 +97,13 @@ void PlayerObjectNumber(void* self, uint32_t, const uint32_t*, void* result) {
   const Player* player = PlayerOfNative(self);
   const ObjectData* data = player != nullptr && player->instance != nullptr ? player->instance->objectData : nullptr;
   StoreIntResult(result, data != nullptr ? static_cast<int32_t>(data->scriptNumber) : 0);
+}
+
+// 110: her replicated player-info, none offline.
+void PlayerNetPlayerInfo(void* self, uint32_t, const uint32_t*, void* result) {
+  const Player* player = PlayerOfNative(self);
+  const PlayerInfo* info = player != nullptr ? player->GetPlayerInfo() : nullptr;
+  HoldNetPlayerInfo(result, info != nullptr ? info->netInfo : nullptr);
 }
 
 void PlayerGainTraitFree(void* self, uint32_t n, const uint32_t* a, void*) {
@@ -257,6 +267,7 @@ constexpr BuiltNative kProgressionNatives[] = {
     {107, &PlayerSkillPoints},
     {108, &PlayerSpendSkillPoints},
     {109, &PlayerObjectNumber},
+    {110, &PlayerNetPlayerInfo},
     {113, &PlayerGainTraitFree},
     {114, &PlayerHasTrait},
     {115, &PlayerFirstMilestoneThreshold},

@@ -4,14 +4,16 @@
 // two replicated state-control truths, the gait byte and the yaw offset of a player's network
 // object, the markup leave that a replica asks of its master, and her network object's
 // input-action call, the network player her network handle names (or any handle), the
-// replicated player-info of a participant record, and the frame step of her network object
-// after the physics: a replica's takes its state, a master's sends it.
-// The least network is offline: no session, no host, index 0, no network objects.
+// replicated player-info of a participant record, the frame step of her network object
+// after the physics (a replica's takes its state, a master's sends it), and the session's
+// player-info events for those who follow a player-info object.
+// The least network is offline: no session, no host, index 0, no network objects, no events.
 //
 //   if (!zyn::GetPlayerNetwork().IsOffline()) ...   // replica throttling
 
 #include <cstdint>
 
+#include "engine/core/callbacks/Callback.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 
@@ -21,6 +23,11 @@ class Instance;
 class NetInstance;
 class NetPlayerInfoFields;
 class PlayerInfo;
+
+/// A listener of the session's player-info events: (event code, the player-info object).
+using PlayerInfoEventListener = CallbackBase2P<void, uint32_t, void*>;
+/// The player-info event of a player who left the session.
+inline constexpr uint32_t kPlayerInfoEventLeft = 2;
 
 class PlayerNetwork {
  public:
@@ -67,6 +74,10 @@ class PlayerNetwork {
   /// Makes the replicated player-info of a participant record in a session, handing it the
   /// record's two network words; null when it could not be made.
   virtual NetPlayerInfoFields* CreateNetPlayerInfo(PlayerInfo& record, const uint32_t words[2]) = 0;
+  /// Registers a listener of the session's player-info events until RemovePlayerInfoListener
+  /// drops it.
+  virtual void AddPlayerInfoListener(PlayerInfoEventListener* listener) = 0;
+  virtual void RemovePlayerInfoListener(PlayerInfoEventListener* listener) = 0;
 };
 
 /// Fakes derive from the least network and answer only what they set.
@@ -87,6 +98,8 @@ class LeastPlayerNetwork : public PlayerNetwork {
   void StepMaster(Instance&, float) override {}
   bool NamesNetPlayer(uint32_t) override { return false; }
   NetPlayerInfoFields* CreateNetPlayerInfo(PlayerInfo&, const uint32_t[2]) override { return nullptr; }
+  void AddPlayerInfoListener(PlayerInfoEventListener*) override {}
+  void RemovePlayerInfoListener(PlayerInfoEventListener*) override {}
 };
 
 ServiceSlot<PlayerNetwork>& PlayerNetworkSlot();

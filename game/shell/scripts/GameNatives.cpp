@@ -4,6 +4,7 @@
 
 #include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/TableNativeType.h"
+#include "game/player/script/NetPlayerInfoValue.h"
 #include "game/player/script/ProgressionValueTypes.h"
 #include "game/shell/scripts/CharacterSensors.h"
 #include "game/shell/scripts/GameBaseNatives.h"
@@ -95,6 +96,8 @@ constexpr Descriptor kDescriptors[] = {
     {"NtPlayerTraitCategory", &NewHeapDescriptor<PlayerTraitCategoryNativeType>},
     {"NtCraftRecipe", &NewHeapDescriptor<CraftRecipeNativeType>},
     {"NtPlayerCollectible", &NewHeapDescriptor<PlayerCollectibleNativeType>},
+    // The multiplayer values.
+    {"NtNetPlayerInfo", &NewHeapDescriptor<NetPlayerInfoNativeType>},
 };
 
 }  // namespace

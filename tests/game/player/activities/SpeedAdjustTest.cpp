@@ -288,6 +288,8 @@ TEST(SpeedAdjust, TheMasterCopyReplicatesItsGait) {
     void StepMaster(zyn::Instance&, float) override {}
     bool NamesNetPlayer(uint32_t) override { return false; }
     zyn::NetPlayerInfoFields* CreateNetPlayerInfo(zyn::PlayerInfo&, const uint32_t[2]) override { return nullptr; }
+    void AddPlayerInfoListener(zyn::PlayerInfoEventListener*) override {}
+    void RemovePlayerInfoListener(zyn::PlayerInfoEventListener*) override {}
     bool LeaveMarkupRemotely(zyn::Instance&) override { return false; }
     uint8_t gait = 0;
     std::vector<uint8_t> written;

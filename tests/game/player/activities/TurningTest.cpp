@@ -68,6 +68,8 @@ class ScriptedNetwork final : public zyn::PlayerNetwork {
   void StepMaster(zyn::Instance&, float) override {}
   bool NamesNetPlayer(uint32_t) override { return false; }
   zyn::NetPlayerInfoFields* CreateNetPlayerInfo(zyn::PlayerInfo&, const uint32_t[2]) override { return nullptr; }
+  void AddPlayerInfoListener(zyn::PlayerInfoEventListener*) override {}
+  void RemovePlayerInfoListener(zyn::PlayerInfoEventListener*) override {}
   bool truth654 = false;
   bool truth655 = false;
   std::vector<int16_t> sent;

@@ -155,6 +155,8 @@ class ReplicaNetwork final : public zyn::PlayerNetwork {
   void StepMaster(zyn::Instance&, float) override {}
   bool NamesNetPlayer(uint32_t) override { return false; }
   zyn::NetPlayerInfoFields* CreateNetPlayerInfo(zyn::PlayerInfo&, const uint32_t[2]) override { return nullptr; }
+  void AddPlayerInfoListener(zyn::PlayerInfoEventListener*) override {}
+  void RemovePlayerInfoListener(zyn::PlayerInfoEventListener*) override {}
   bool replica = true;
   int asked = 0;
 };

@@ -204,6 +204,8 @@ TEST_F(PlayerMotionTest, ATeleportedReplicaLeavesItsMarkupThroughItsNetworkPlaye
     void StepMaster(zyn::Instance&, float) override {}
     bool NamesNetPlayer(uint32_t) override { return false; }
     zyn::NetPlayerInfoFields* CreateNetPlayerInfo(zyn::PlayerInfo&, const uint32_t[2]) override { return nullptr; }
+    void AddPlayerInfoListener(zyn::PlayerInfoEventListener*) override {}
+    void RemovePlayerInfoListener(zyn::PlayerInfoEventListener*) override {}
     bool LeaveMarkupRemotely(zyn::Instance&) override {
       ++asked;
       return remote;

@@ -54,11 +54,14 @@
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/progression/CollectibleCatalog.h"
 #include "game/player/progression/ProgressionData.h"
+#include "game/player/progression/NetPlayerInfoFields.h"
+#include "game/player/script/NetPlayerInfoValue.h"
 #include "game/player/script/PlayerNativeAccess.h"
 #include "game/player/script/PlayerBaseNatives.h"
 #include "game/player/script/PlayerCampsites.h"
 #include "game/player/script/PlayerScriptCalls.h"
 #include "game/player/script/ScriptDynamicLights.h"
+#include "game/player/services/PlayerNetwork.h"
 #include "game/player/services/PlayerOutfitShell.h"
 #include "game/player/services/PlayerRawInput.h"
 #include "game/player/services/ProgressionServices.h"
@@ -974,6 +977,98 @@ TEST_F(PlayerProgressionNativesTest, FoundCollectiblesAreCountedOverTheCatalogue
 }
 
 // Persistent variables named for a test, the store emptied at the end.
+// A session's replicated player-info of one player.
+class SessionPlayerInfo final : public zyn::NetPlayerInfoFields {
+ public:
+  uint32_t StationId() const override { return 1; }
+  uint8_t Slot() const override { return 0; }
+  uint8_t TypeByte() const override { return 0; }
+  uint64_t UserId() const override { return 0x0110000100A5F00DULL; }
+  const char16_t* Name() const override { return nullptr; }
+  const char16_t* SecondName() const override { return nullptr; }
+  bool HasFlag(uint32_t) const override { return false; }
+  void SetFlag(uint32_t, bool) override {}
+  bool SpawnedOnFriend() const override { return false; }
+  bool IsFinisherVictim() const override { return false; }
+  zyn::InstanceHandle GetFinisherTarget() const override { return {}; }
+  zyn::InstanceHandle GetRevivePartner() const override { return {}; }
+  bool GetInteraction(zyn::InstanceHandle*, int32_t*) const override { return false; }
+};
+
+// A network that keeps its player-info listeners and reports events to them.
+class ListeningNetwork final : public zyn::LeastPlayerNetwork {
+ public:
+  void AddPlayerInfoListener(zyn::PlayerInfoEventListener* listener) override { listeners.push_back(listener); }
+  void RemovePlayerInfoListener(zyn::PlayerInfoEventListener* listener) override {
+    std::erase(listeners, listener);
+  }
+  void Report(uint32_t event, void* info) {
+    for (zyn::PlayerInfoEventListener* listener : std::vector(listeners)) listener->Call(event, info);
+  }
+  std::vector<zyn::PlayerInfoEventListener*> listeners;
+};
+
+class NetPlayerInfoNativeTest : public PlayerProgressionNativesTest {
+ protected:
+  /// Native 110 into the value slot.
+  void AskNetPlayerInfo(void* slot) { test::NativeAt(zyn::PlayerBaseNatives(), 110)(self, 0, nullptr, slot); }
+  /// A constructed value slot in script memory.
+  uint8_t* Slot() { return static_cast<uint8_t*>(zyn::ScriptAddress(Value(kValueSize))); }
+
+  static constexpr uint32_t kValueSize = 56;
+  SessionPlayerInfo session;
+  ListeningNetwork network;
+  zyn::ScopedService<zyn::PlayerNetwork> useNetwork{zyn::PlayerNetworkSlot(), network};
+  zyn::NetPlayerInfoNativeType type{test::NativeRowOf("NtNetPlayerInfo")};
+};
+
+TEST_F(NetPlayerInfoNativeTest, OfflineSheHasTheEmptyValueAndTheSlotLetsGoOfThePlayerItHeld) {
+  uint8_t* slot = Slot();
+  zyn::HoldNetPlayerInfo(slot, &session);
+  ASSERT_EQ(network.listeners.size(), 1u);
+
+  AskNetPlayerInfo(slot);
+  const zyn::NetPlayerInfoValue answered = zyn::ReadNetPlayerInfo(slot);
+  EXPECT_EQ(answered.info, nullptr);
+  EXPECT_EQ(answered.userId, zyn::kNoPlatformUserId);
+  EXPECT_EQ(answered.leave, nullptr);
+  EXPECT_TRUE(network.listeners.empty()) << "the held player's leave callback was unregistered";
+  type.Destroy(slot);
+  EXPECT_TRUE(network.listeners.empty());
+}
+
+TEST_F(NetPlayerInfoNativeTest, InASessionTheValueFollowsHerPlayerInfoUntilSheLeaves) {
+  info_->netInfo = &session;
+  uint8_t* slot = Slot();
+  AskNetPlayerInfo(slot);
+  zyn::NetPlayerInfoValue held = zyn::ReadNetPlayerInfo(slot);
+  EXPECT_EQ(held.info, &session);
+  EXPECT_EQ(held.userId, session.UserId());
+  ASSERT_EQ(network.listeners.size(), 1u);
+
+  // A copy follows her with a callback of its own; a copy onto itself keeps one.
+  uint8_t* copy = Slot();
+  type.Assign(copy, slot);
+  type.Assign(copy, copy);
+  EXPECT_EQ(zyn::ReadNetPlayerInfo(copy).info, &session);
+  EXPECT_NE(zyn::ReadNetPlayerInfo(copy).leave, held.leave);
+  EXPECT_EQ(network.listeners.size(), 2u);
+
+  SessionPlayerInfo other;
+  network.Report(zyn::kPlayerInfoEventLeft, &other);
+  network.Report(zyn::kPlayerInfoEventLeft + 1, &session);
+  EXPECT_EQ(zyn::ReadNetPlayerInfo(slot).info, &session) << "another player's leave and other events are ignored";
+  network.Report(zyn::kPlayerInfoEventLeft, &session);
+  EXPECT_EQ(zyn::ReadNetPlayerInfo(slot).info, nullptr);
+  EXPECT_EQ(zyn::ReadNetPlayerInfo(copy).info, nullptr);
+  EXPECT_TRUE(network.listeners.empty());
+
+  type.Destroy(copy);
+  type.Destroy(slot);
+  EXPECT_EQ(zyn::ReadNetPlayerInfo(slot).leave, nullptr);
+  info_->netInfo = nullptr;
+}
+
 class PersistentNames {
  public:
   ~PersistentNames() { zyn::GetPersistentVariableStore().Reset(); }
