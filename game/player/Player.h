@@ -254,6 +254,9 @@ class Player final : public InstanceUserData {
   /// A local player's entry at her start-up: the stick response curves are set, every other
   /// instance with a sensible component joins her senses, and the views are assigned.
   void EnterWorld();
+  /// A local player's leaving as her instance goes: her participant records no longer name
+  /// her and her camera leaves her view, which the render stops drawing.
+  void LeaveWorld();
   /// Projects a world point into her view for the HUD's indicators: the offset from the
   /// centre of a 512 x 448 screen. `inFront` (optional out): the point lies beyond the view's
   /// near plane; `onScreen` (optional out): in front and inside the screen. With `clamp` a

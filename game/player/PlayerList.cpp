@@ -160,6 +160,7 @@ void PlayerList::Forget(Player* player) {
 void PlayerList::Remove(Instance* instance) {
   Player* player = instance != nullptr ? FindPlayerOf(*instance) : nullptr;
   if (player == nullptr) return;
+  if (player->controlKind == Player::kControlLocal) player->LeaveWorld();
   UnlinkUserData(*player);
   delete player;  // its destructor forgets it here, keeping the others' order
   RemoveFromSenses(instance);

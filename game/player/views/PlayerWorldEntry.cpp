@@ -1,10 +1,12 @@
-// A local player's entry into the world: the stick response curves, her senses of what is
-// already there, and the views.
+// A local player's entry into the world (the stick response curves, her senses of what is
+// already there, and the views) and her leaving it when her instance goes.
 
 #include "game/components/GameplayComponentArrays.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
 #include "game/player/PlayerOperations.h"
+#include "game/player/progression/PlayerInfo.h"
+#include "game/player/progression/PlayerInfoList.h"
 #include "game/player/senses/PlayerSenses.h"
 
 namespace zyn {
@@ -17,6 +19,12 @@ void Player::EnterWorld() {
         senses.get());
   }
   GetPlayerList().AssignViews();
+}
+
+void Player::LeaveWorld() {
+  for (PlayerInfo* info = GetPlayerInfoList().FindByPlayer(this); info != nullptr; info = GetPlayerInfoList().FindByPlayer(this))
+    info->SetPlayer(nullptr);
+  SetView(kNoView);
 }
 
 }  // namespace zyn
