@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "engine/core/variables/GameValues.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
@@ -87,6 +88,13 @@ TEST_F(CombatTargetTest, HerTargetingModeIsTheWholeNumberOfItsGameValue) {
   combat.UpdateTarget();
   EXPECT_EQ(combat.targeting.mode, 2);
   EXPECT_EQ(combat.flags & PlayerCombat::kMeleeLock, 0u);
+}
+
+TEST_F(CombatTargetTest, TheNpcSideForgetsHerWhenHerInstanceGoes) {
+  zyn::GetPlayerList().Remove(rig.hero);
+  EXPECT_EQ(rig.npcs.forgotten, (std::vector<Instance*>{rig.hero}));
+  zyn::GetPlayerList().Remove(rig.hero);  // no player any more: nothing
+  EXPECT_EQ(rig.npcs.forgotten.size(), 1u);
 }
 
 TEST_F(CombatTargetTest, APlayerWithoutSensesSensesNothing) {
