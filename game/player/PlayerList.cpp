@@ -5,6 +5,7 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
+#include "game/player/combat/CombatNpcs.h"
 #include "game/player/senses/PlayerSenses.h"
 #include "game/player/views/PlayerViewRender.h"
 
@@ -160,6 +161,8 @@ void PlayerList::Forget(Player* player) {
 void PlayerList::Remove(Instance* instance) {
   Player* player = instance != nullptr ? FindPlayerOf(*instance) : nullptr;
   if (player == nullptr) return;
+  // The NPC side must not keep a target or a battle place for an instance that goes.
+  GetCombatNpcs().ForgetInstance(*instance);
   if (player->controlKind == Player::kControlLocal) player->LeaveWorld();
   UnlinkUserData(*player);
   delete player;  // its destructor forgets it here, keeping the others' order

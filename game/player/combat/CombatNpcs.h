@@ -1,8 +1,9 @@
 #pragma once
 // What the player's combat object asks of the NPC side above it: the game's character
 // registry, each character's alliance (its NPC component), whether a character has the player
-// in its sights or lies in ambush, and which alliances are hostile. The least NPC side knows no
-// NPC: the registry is empty, so the threat census counts nothing and the status stays 0.
+// in its sights or lies in ambush, and which alliances are hostile; and, as a player goes, the
+// NPC side forgetting her. The least NPC side knows no NPC: the registry is empty, so the
+// threat census counts nothing and the status stays 0.
 //
 //   zyn::CombatNpcs& npcs = zyn::GetCombatNpcs();
 //   for (uint32_t row = 0; row < npcs.CharacterCount(); ++row) ... npcs.CharacterAt(row) ...
@@ -35,6 +36,8 @@ class CombatNpcs {
   /// A truth of the NPC's state control (entry 474 parrying, 475 immune, 436 guard-broken);
   /// false (out untouched) without one.
   virtual bool StateTruth(Instance& npc, int16_t entry, bool* truth) = 0;
+  /// The battle conductor and the NPC targeting forget an instance that goes.
+  virtual void ForgetInstance(Instance& instance) = 0;
 };
 
 class LeastCombatNpcs final : public CombatNpcs {
@@ -46,6 +49,7 @@ class LeastCombatNpcs final : public CombatNpcs {
   bool IsAmbushing(Instance&) override { return false; }
   bool AreAlliancesHostile(int32_t, int32_t) override { return false; }
   bool StateTruth(Instance&, int16_t, bool*) override { return false; }
+  void ForgetInstance(Instance&) override {}
 };
 
 ServiceSlot<CombatNpcs>& CombatNpcsSlot();

@@ -24,7 +24,7 @@ class CombatSenses {
   static constexpr int32_t kSecondAlternate = 2;
 
   virtual ~CombatSenses() = default;
-  /// Entry 16 of the game's option bank as a whole number: the targeting mode chosen (0-2).
+  /// The targeting mode the options chose (0-2), a whole number read from the game values.
   virtual int32_t TargetingOption() = 0;
   /// Refreshes a sense's target list.
   virtual void Refresh(Player& player, uint32_t sense) = 0;

@@ -1,5 +1,7 @@
 #include "game/player/senses/PlayerCombatSenses.h"
 
+#include "engine/core/math/Truncate.h"
+#include "engine/core/variables/GameValues.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/player/Player.h"
@@ -18,6 +20,8 @@ SenseTargetList* PlayerCombatSenses::List(Player& player, uint32_t sense) {
   if (player.senses == nullptr || sense >= kSenseCount) return nullptr;
   return &player.senses->List(sense);
 }
+
+int32_t PlayerCombatSenses::TargetingOption() { return TruncateSaturated(GetGameValue(kTargetingModeValue)); }
 
 void PlayerCombatSenses::Refresh(Player& player, uint32_t sense) {
   if (SenseTargetList* list = List(player, sense)) list->Refresh(player.senses->OwnerInstance());

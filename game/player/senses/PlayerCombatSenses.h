@@ -15,8 +15,11 @@ class SenseTargetList;
 
 class PlayerCombatSenses final : public CombatSenses {
  public:
-  /// The global value bank is not reachable from the player yet: the targeting mode reads 0.
-  int32_t TargetingOption() override { return 0; }
+  /// The game value that holds the targeting mode the options chose (0, 1 or 2).
+  static constexpr uint32_t kTargetingModeValue = 16;
+
+  /// The targeting mode game value as a whole number (truncated; NaN gives 0).
+  int32_t TargetingOption() override;
   void Refresh(Player& player, uint32_t sense) override;
   Instance* CurrentTarget(Player& player, uint32_t sense) override;
   Instance* Candidate(Player& player, uint32_t sense) override;

@@ -63,6 +63,8 @@ class Npcs final : public zyn::CombatNpcs {
     *truth = truths.count({&npc, entry}) != 0;
     return true;
   }
+  void ForgetInstance(zyn::Instance& instance) override { forgotten.push_back(&instance); }
+  std::vector<zyn::Instance*> forgotten;
   std::set<std::pair<zyn::Instance*, int16_t>> truths;
   std::vector<zyn::Instance*> rows;
   std::vector<int32_t> alliances;

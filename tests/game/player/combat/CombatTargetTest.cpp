@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
+#include <vector>
 
+#include "engine/core/variables/GameValues.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
+#include "game/player/senses/PlayerCombatSenses.h"
 #include "game/player/senses/PlayerSenses.h"
 #include "game/player/views/PlayerLookSources.h"
 #include "game/player/senses/SenseTargetList.h"
@@ -57,6 +62,39 @@ TEST_F(CombatTargetTest, TheCombatObjectTakesSenseZerosTargetFromHerOwnSenses) {
   EXPECT_NE(list.flags & zyn::SenseTargetList::kLocked, 0u);
   EXPECT_EQ(list.lockTimer, zyn::SenseTargetList::kLockedForever);
   EXPECT_EQ(Senses().GetSenseTarget(0), &enemy);
+}
+
+TEST_F(CombatTargetTest, HerTargetingModeIsTheWholeNumberOfItsGameValue) {
+  constexpr uint32_t kValue = zyn::PlayerCombatSenses::kTargetingModeValue;
+  // The game values are one table for the process: the value goes back to 0 whatever fails.
+  struct Restore {
+    ~Restore() { zyn::SetGameValue(kValue, 0.0f, false); }
+  } restore;
+  const struct {
+    float value;
+    int32_t option;
+  } cases[] = {
+      {0.0f, 0}, {1.0f, 1}, {2.0f, 2}, {1.75f, 1}, {std::numeric_limits<float>::quiet_NaN(), 0},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(zyn::SetGameValue(kValue, c.value, false));
+    EXPECT_EQ(zyn::GetCombatSenses().TargetingOption(), c.option) << "value " << c.value;
+  }
+
+  // Her combat object takes a changed value as her mode, clearing her melee lock.
+  PlayerCombat& combat = rig.Combat();
+  ASSERT_TRUE(zyn::SetGameValue(kValue, 2.0f, false));
+  combat.flags |= PlayerCombat::kMeleeLock;
+  combat.UpdateTarget();
+  EXPECT_EQ(combat.targeting.mode, 2);
+  EXPECT_EQ(combat.flags & PlayerCombat::kMeleeLock, 0u);
+}
+
+TEST_F(CombatTargetTest, TheNpcSideForgetsHerWhenHerInstanceGoes) {
+  zyn::GetPlayerList().Remove(rig.hero);
+  EXPECT_EQ(rig.npcs.forgotten, (std::vector<Instance*>{rig.hero}));
+  zyn::GetPlayerList().Remove(rig.hero);  // no player any more: nothing
+  EXPECT_EQ(rig.npcs.forgotten.size(), 1u);
 }
 
 TEST_F(CombatTargetTest, APlayerWithoutSensesSensesNothing) {

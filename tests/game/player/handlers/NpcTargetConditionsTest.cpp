@@ -203,6 +203,7 @@ class HostileRows final : public CombatNpcs {
   bool IsAmbushing(Instance&) override { return false; }
   bool AreAlliancesHostile(int32_t, int32_t b) override { return b == kHostile; }
   bool StateTruth(Instance&, int16_t, bool*) override { return false; }
+  void ForgetInstance(Instance&) override {}
   std::vector<Instance*> rows;
   std::map<Instance*, int32_t> alliances;
 };

@@ -196,6 +196,7 @@ class KillWorld final : public zyn::PlayerProfileStatistics, public zyn::CombatN
   bool IsAmbushing(zyn::Instance&) override { return false; }
   bool AreAlliancesHostile(int32_t, int32_t) override { return false; }
   bool StateTruth(zyn::Instance&, int16_t, bool*) override { return false; }
+  void ForgetInstance(zyn::Instance&) override {}
   bool HasProfile(zyn::Instance&) override { return profile; }
   void AddSinglePlayerStatistic(zyn::Instance&, const char* key, int32_t amount) override { stats[key] += amount; }
   bool NpcAlliance(zyn::Instance& character, int32_t* alliance) override {

@@ -92,6 +92,30 @@ TEST_F(PlayerViewsTest, AssigningViewsResetsTheRenderViewsOnlyWhenALocalPlayerCo
   EXPECT_EQ(going->viewIndex, 0);
 }
 
+TEST_F(PlayerViewsTest, ALocalPlayerLeavesHerViewWhenHerInstanceGoesAndARemoteOneChangesNoView) {
+  ::test::InstanceWorld world;
+  test_player::PlayerRecordBytes record;
+  zyn::Instance& hero = world.Add(7);
+  zyn::Instance& guest = world.Add(8);
+  record.Attach(hero);
+  record.Attach(guest);
+  zyn::PlayerCreation(&hero);
+  Player* visitor = zyn::PlayerCreation(&guest);
+  ASSERT_NE(visitor, nullptr);
+  visitor->controlKind = Player::kControlRemote;
+  visitor->SetView(Player::kNoView);
+
+  render.calls.clear();
+  zyn::GetPlayerList().Remove(&guest);
+  EXPECT_EQ(render.calls, (std::vector<std::string>{"reset", "enable 0"}))
+      << "a network player drops no view; the views are only assigned again";
+
+  render.calls.clear();
+
+  zyn::GetPlayerList().Remove(&hero);
+  EXPECT_EQ(render.calls, (std::vector<std::string>{"drop 0"})) << "her view stops; no local player is left to take it";
+}
+
 // The indicator projection on the 512 x 448 screen, by the place the view puts the point.
 class PlayerIndicatorTest : public PlayerViewsTest {
  protected:
