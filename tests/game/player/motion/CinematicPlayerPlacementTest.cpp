@@ -104,6 +104,8 @@ TEST_F(CinematicPlayerPlacementTest, SheLetsGoOfHerLinkAndHerTargetIsRefreshedWh
     handler->OnStop();
   }
   rig.hero->objectData = nullptr;
+  // The platforms' and her hierarchy records would otherwise outlive the test's instances.
+  zyn::HierarchyComponentTable().Construct("HierarchyComponentArray");
 }
 
 }  // namespace cinematic_placement_test
