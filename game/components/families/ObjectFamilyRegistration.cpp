@@ -18,7 +18,6 @@
 #include "game/components/families/partobject/PartObjectFamily.h"
 #include "game/components/vehicles/VehicleSetUp.h"
 #include "game/components/families/portable/Portable.h"
-#include "game/components/families/portable/PortableBirth.h"
 #include "game/components/families/portable/PortableCarry.h"
 #include "game/components/parts/BallisticArc.h"
 #include "game/components/projectiles/ProjectileObjectFamily.h"
@@ -74,7 +73,6 @@ ObjectFamilyRegistration RegisterObjectFamilies() {
   RegisterPhysicsObjectFamilies();
   RegisterGearFamily();
   RegisterPortableQuery();
-  RegisterPortableInit();
   InstallPortableRules();
   InstallCarryParts();
   InstallBallisticThrowParts();

@@ -33,7 +33,6 @@
 #include "game/shell/objectmodel/GamePlayerNeighbour.h"
 #include "game/player/grapple/PlayerGrappleHolder.h"
 #include "game/shell/objectmodel/GameRenderNeighbour.h"
-#include "game/shell/objectmodel/GameSoundNeighbour.h"
 #include "game/shell/objectmodel/GameWeaponFire.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/save/SaveSystem.h"
@@ -65,7 +64,6 @@ void InitInstanceSystem() {
   InstallGameShellNeighbour();
   InstallSaveBirthWaits();
   InstallGameRenderNeighbour();
-  InstallGameSoundNeighbour();
   InstallGameWeaponFire();
   InstallGamePlayerNeighbour();
   InstallGameInteractServices();
