@@ -342,7 +342,7 @@ class Player final : public InstanceUserData {
   /// of her displacement chains (bone-weight range list 10) joined to its parent; a remote one
   /// an upright pair through her drawable's bounds.
   void EmitDisplacementSpheres(bool local);
-  /// Where others aim at her, from her position: the point specification her state picks
+  /// Where others aim at her, from her position: the aim point her state picks
   /// (9 while her merged entry 500 holds and the aimer is none or not below her; else kind 0
   /// takes 10, kind 1 takes 11 with pose flags 0x150, 7 in aim-target mode, 8 while she can
   /// be seized, else 6). (0, 0, 125) when none is picked or it names no matrix.

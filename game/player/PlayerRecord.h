@@ -140,12 +140,11 @@ inline constexpr uint32_t kRootDropFrequency = 7864;  ///< f32
 inline constexpr uint32_t kRootDropDamping = 7868;    ///< f32
 inline constexpr uint32_t kPastPositionSpan = 7872;   ///< f32 x2
 inline constexpr uint32_t kMass = 7880;               ///< f32
-// The points others aim at on her: point specifications 6 to 11, each {kind u8, then i16
-// bone index or segment key at +2}.
-inline constexpr uint32_t kAimPointSpecs = 7616;
-inline constexpr uint32_t kFirstAimPointSpec = 6;
-inline constexpr uint32_t kAimPointSpecCount = 6;
-inline constexpr uint32_t kPointSpecBytes = 4;
+// The points others aim at on her: aim points 6 to 11, each a point reference {kind u8,
+// then the i16 bone index or segment key at +2}.
+inline constexpr uint32_t kAimPoints = 7616;
+inline constexpr uint32_t kFirstAimPoint = 6;
+inline constexpr uint32_t kAimPointBytes = 4;
 // Her prediction requests: the address word of her `PredictionRequest` records (76 bytes
 // each, in her object data) and their count; then the ids of the requests that steer her
 // grab, secondary and cover links (0: the link is not in use).

@@ -120,15 +120,13 @@ ComponentTable<HierarchyComponent>& HierarchyComponentTable();
 /// the segment services' model segment or key; false when there is none.
 bool FindInstanceSegmentMatrix(Instance* instance, uint8_t kind, int16_t index, Matrix& out);
 
-/// Kinds of a point specification {kind, index}: a bone (index signed), a bone (index
-/// unsigned), a segment key.
-inline constexpr uint8_t kPointSpecSignedBone = 0;
-inline constexpr uint8_t kPointSpecBone = 1;
-inline constexpr uint8_t kPointSpecKey = 2;
-/// The world matrix a point specification names: the current matrix of its bone, or of the
+/// The kind of a point reference whose index is a signed bone. A point reference is a
+/// marker reference whose kind 1 is an unsigned bone and kind 2 a segment key.
+inline constexpr uint8_t kPointSignedBone = 0;
+/// The world matrix a point reference names: the current matrix of its bone, or of the
 /// instance's segment with its key. False for a null instance, a bone outside the pose, a
 /// missing segment or another kind (out untouched).
-bool ResolvePointSpecMatrix(Matrix* out, Instance* instance, const MarkerReference& spec);
+bool ResolvePointSpecMatrix(Matrix* out, Instance* instance, const MarkerReference& point);
 
 /// The instance's parent in the attachment tree; null without one or without a component.
 Instance* HierarchyParentOf(const Instance* instance);

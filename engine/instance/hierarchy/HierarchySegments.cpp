@@ -60,17 +60,17 @@ void HierarchyComponent::ApplyAttachment(Matrix* pose, uint32_t count) const {
   ApplyAttachmentCorrection(pose, count, hasOwn ? &own : nullptr, target);
 }
 
-bool ResolvePointSpecMatrix(Matrix* out, Instance* instance, const MarkerReference& spec) {
+bool ResolvePointSpecMatrix(Matrix* out, Instance* instance, const MarkerReference& point) {
   if (instance == nullptr) return false;
-  if (spec.kind == kPointSpecSignedBone || spec.kind == kPointSpecBone) {
+  if (point.kind == kPointSignedBone || point.kind == kMarkerReferenceBone) {
     // Kind 1 reads its index as unsigned: bones past 32767 stay reachable.
-    const int32_t bone = spec.kind == kPointSpecSignedBone ? spec.index : static_cast<uint16_t>(spec.index);
+    const int32_t bone = point.kind == kPointSignedBone ? point.index : static_cast<uint16_t>(point.index);
     const Matrix* matrix = CurrentBoneMatrix(instance, bone);
     if (matrix == nullptr) return false;
     *out = *matrix;
     return true;
   }
-  if (spec.kind == kPointSpecKey) return InstanceTransformPartsSlot().Get().FindSegmentMatrix(*instance, kSegmentKey, spec.index, *out);
+  if (point.kind == kMarkerReferenceKey) return InstanceTransformPartsSlot().Get().FindSegmentMatrix(*instance, kSegmentKey, point.index, *out);
   return false;
 }
 

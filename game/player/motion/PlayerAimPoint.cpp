@@ -1,5 +1,5 @@
-// The point others aim at on her, as an offset from her position: one of the point
-// specifications of her object data, picked by her state and by what the aimer wants.
+// The point others aim at on her, as an offset from her position: one of the aim points of
+// her record, picked by her state and by what the aimer wants.
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
@@ -11,39 +11,39 @@ namespace zyn {
 
 namespace player_aim_point {
 
-// The specifications of her object data: 9 the raised aim point, 10 the one of kind 0, 6 to 8
+// Her record's aim points: 9 the raised one, 10 the one of kind 0, 6 to 8
 // and 11 the body points of kind 1.
-constexpr int32_t kNoSpec = -1;
-constexpr int32_t kBodySpec = 6;
-constexpr int32_t kAimTargetSpec = 7;
-constexpr int32_t kSeizeTargetSpec = 8;
-constexpr int32_t kRaisedSpec = 9;
-constexpr int32_t kKindZeroSpec = 10;
-constexpr int32_t kAltPoseSpec = 11;
+constexpr int32_t kNoPoint = -1;
+constexpr int32_t kBodyPoint = 6;
+constexpr int32_t kAimTargetPoint = 7;
+constexpr int32_t kSeizeTargetPoint = 8;
+constexpr int32_t kRaisedPoint = 9;
+constexpr int32_t kKindZeroPoint = 10;
+constexpr int32_t kAltPosePoint = 11;
 // The entry that raises her aim point for every aimer not below her.
 constexpr int16_t kEntryRaisedAimPoint = 500;
-// Her offset when no specification names a point.
+// Her offset when no aim point names a matrix.
 constexpr Vector3 kDefaultOffset = {0.0f, 0.0f, 125.0f, 0.0f};
 
-int32_t PickSpec(const Player& player, int32_t kind, const Instance* aimer) {
+int32_t PickPoint(const Player& player, int32_t kind, const Instance* aimer) {
   bool raised = false;
   if (player.GetStateControlBool(kEntryRaisedAimPoint, &raised, Player::kMergedController) && raised &&
       (aimer == nullptr || !(aimer->position.z < player.instance->position.z))) {
-    return kRaisedSpec;
+    return kRaisedPoint;
   }
-  if (kind == 0) return kKindZeroSpec;
-  if (kind != 1) return kNoSpec;
-  if ((player.poseFlags & Player::kPoseAltAimPoint) != 0) return kAltPoseSpec;
-  if (player.combat != nullptr && (player.combat->flags & PlayerCombat::kAimTargetMode) != 0) return kAimTargetSpec;
-  if (IsSeizeTarget(player.instance)) return kSeizeTargetSpec;
-  return kBodySpec;
+  if (kind == 0) return kKindZeroPoint;
+  if (kind != 1) return kNoPoint;
+  if ((player.poseFlags & Player::kPoseAltAimPoint) != 0) return kAltPosePoint;
+  if (player.combat != nullptr && (player.combat->flags & PlayerCombat::kAimTargetMode) != 0) return kAimTargetPoint;
+  if (IsSeizeTarget(player.instance)) return kSeizeTargetPoint;
+  return kBodyPoint;
 }
 
-// Specification `index` of her record: {kind u8, then the i16 bone or key at +2}.
-MarkerReference ReadSpec(const Player& player, int32_t index) {
-  const uint32_t at = PlayerRecordField::kAimPointSpecs +
-                      static_cast<uint32_t>(index - static_cast<int32_t>(PlayerRecordField::kFirstAimPointSpec)) *
-                          PlayerRecordField::kPointSpecBytes;
+// Aim point `index` of her record: {kind u8, then the i16 bone or key at +2}.
+MarkerReference ReadPoint(const Player& player, int32_t index) {
+  const uint32_t at = PlayerRecordField::kAimPoints +
+                      static_cast<uint32_t>(index - static_cast<int32_t>(PlayerRecordField::kFirstAimPoint)) *
+                          PlayerRecordField::kAimPointBytes;
   return {player.data.U8(at), player.data.I16(at + 2)};
 }
 
@@ -52,9 +52,9 @@ MarkerReference ReadSpec(const Player& player, int32_t index) {
 Vector3 Player::GetAimPointOffset(int32_t kind, Instance* aimer) {
   namespace pap = player_aim_point;
   if (instance == nullptr || !data.Valid()) return pap::kDefaultOffset;
-  const int32_t spec = pap::PickSpec(*this, kind, aimer);
+  const int32_t picked = pap::PickPoint(*this, kind, aimer);
   Matrix world;
-  if (spec == pap::kNoSpec || !ResolvePointSpecMatrix(&world, instance, pap::ReadSpec(*this, spec)))
+  if (picked == pap::kNoPoint || !ResolvePointSpecMatrix(&world, instance, pap::ReadPoint(*this, picked)))
     return pap::kDefaultOffset;
   return {world.m[3][0] - instance->position.x, world.m[3][1] - instance->position.y,
           world.m[3][2] - instance->position.z, 0.0f};

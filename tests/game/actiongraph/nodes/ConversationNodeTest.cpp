@@ -66,7 +66,7 @@ class FakeNpcStates final : public zyn::NpcStates {
 };
 
 /// A line of the data: speaker (1-based), bark of the table, pause before it.
-struct LineSpec {
+struct ScriptedLine {
   int32_t speaker;
   uint32_t bark;
   float pause;
@@ -120,7 +120,7 @@ class ConversationNodeTest : public zyn::test::SoundPlayTest, public NodeHarness
   }
   static zyn::Instance& Of(uint32_t id) { return *zyn::FindInstanceByIntroID(id); }
 
-  static Record Conversation(const std::vector<uint32_t>& speakers, const std::vector<LineSpec>& lines,
+  static Record Conversation(const std::vector<uint32_t>& speakers, const std::vector<ScriptedLine>& lines,
                              const Options& options = {}) {
     Record record;
     record.U32(0, static_cast<uint32_t>(speakers.size())).I32(4, zyn::kSoundStopKill);
@@ -129,7 +129,7 @@ class ConversationNodeTest : public zyn::test::SoundPlayTest, public NodeHarness
     record.F32(52, options.alertValues[0]).F32(56, options.alertValues[1]);
     record.U32(60, static_cast<uint32_t>(lines.size()));
     std::vector<int32_t> words;
-    for (const LineSpec& line : lines) {
+    for (const ScriptedLine& line : lines) {
       const int32_t fixed = 1;
       words.insert(words.end(), {line.speaker, static_cast<int32_t>(kTable), static_cast<int32_t>(line.bark), fixed, 0,
                                  std::bit_cast<int32_t>(line.pause)});

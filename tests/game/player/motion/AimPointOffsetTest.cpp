@@ -1,4 +1,4 @@
-// The point others aim at on her: the point specification her state and the aimer's kind
+// The point others aim at on her: the aim point her state and the aimer's kind
 // pick, as an offset from her position; (0, 0, 125) when none names a point.
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@
 
 namespace aim_point_offset_test {
 
-using zyn::PlayerRecordField::kAimPointSpecs;
-using zyn::PlayerRecordField::kPointSpecBytes;
+using zyn::PlayerRecordField::kAimPoints;
+using zyn::PlayerRecordField::kAimPointBytes;
 using zyn::StateControlValue;
 using zyn::Vector3;
 
@@ -27,7 +27,7 @@ constexpr StateControlValue True(int16_t entry) { return {entry, StateControlVal
 class AimPointOffsetTest : public ::testing::Test {
  protected:
   AimPointOffsetTest() {
-    SetSpecs(zyn::kPointSpecSignedBone, 1);
+    SetPoints(zyn::kPointSignedBone, 1);
     zyn::TransformComponentTable().Construct("TransformComponentArray");
     zyn::TransformComponent* transform = zyn::TransformComponent::Create(*p.hero);
     transform->AllocateMatrices(kBones, false);
@@ -44,12 +44,12 @@ class AimPointOffsetTest : public ::testing::Test {
     p.Controller(1).Entry(zyn::kEntrySeizeTarget).value = nullptr;
     zyn::TransformComponentTable().Construct("TransformComponentArray");
   }
-  // Specifications 6 to 11 name bones firstBone to firstBone + 5, all of the kind, in her
+  // Aim points 6 to 11 name bones firstBone to firstBone + 5, all of the kind, in her
   // record as loading placed it.
-  void SetSpecs(uint8_t kind, int16_t firstBone) {
+  void SetPoints(uint8_t kind, int16_t firstBone) {
     uint8_t* record = p.placed->As<uint8_t>(0);
     for (int16_t i = 0; i < 6; ++i) {
-      const uint32_t at = kAimPointSpecs + i * kPointSpecBytes;
+      const uint32_t at = kAimPoints + i * kAimPointBytes;
       record[at] = kind;
       const int16_t bone = static_cast<int16_t>(firstBone + i);
       std::memcpy(record + at + 2, &bone, sizeof bone);
@@ -64,7 +64,7 @@ class AimPointOffsetTest : public ::testing::Test {
   zyn::Player& player = *p.player;
 };
 
-TEST_F(AimPointOffsetTest, HerStateAndTheAimersKindPickTheSpecification) {
+TEST_F(AimPointOffsetTest, HerStateAndTheAimersKindPickThePoint) {
   const StateControlValue raised = True(kRaisedEntry);
   const StateControlValue seizable = True(zyn::kEntrySeizeTarget);
   ASSERT_NE(player.combat, nullptr);
@@ -110,18 +110,18 @@ TEST_F(AimPointOffsetTest, Query229AnswersTheBodyPointForNoAimer) {
   EXPECT_EQ(answer->z, BoneHeight(1));
 }
 
-TEST_F(AimPointOffsetTest, ASpecificationThatNamesNoMatrixGivesTheDefaultOffset) {
+TEST_F(AimPointOffsetTest, APointThatNamesNoMatrixGivesTheDefaultOffset) {
   struct Case {
     const char* what;
     uint8_t kind;
     int16_t firstBone;
   };
-  const Case cases[] = {{"bone outside the pose", zyn::kPointSpecSignedBone, static_cast<int16_t>(kBones)},
-                        {"negative bone", zyn::kPointSpecSignedBone, -7},
-                        {"no segment with the key", zyn::kPointSpecKey, 1},
+  const Case cases[] = {{"bone outside the pose", zyn::kPointSignedBone, static_cast<int16_t>(kBones)},
+                        {"negative bone", zyn::kPointSignedBone, -7},
+                        {"no segment with the key", zyn::kMarkerReferenceKey, 1},
                         {"unknown kind", 7, 1}};
   for (const Case& c : cases) {
-    SetSpecs(c.kind, c.firstBone);
+    SetPoints(c.kind, c.firstBone);
     const Vector3 offset = player.GetAimPointOffset(1, nullptr);
     EXPECT_EQ(offset.x, 0.0f) << c.what;
     EXPECT_EQ(offset.z, 125.0f) << c.what;
@@ -130,12 +130,12 @@ TEST_F(AimPointOffsetTest, ASpecificationThatNamesNoMatrixGivesTheDefaultOffset)
 
 TEST_F(AimPointOffsetTest, AnUnsignedBoneReachesPastTheSignedRange) {
   zyn::Matrix out;
-  zyn::MarkerReference spec{zyn::kPointSpecBone, 3};
-  ASSERT_TRUE(zyn::ResolvePointSpecMatrix(&out, p.hero, spec));
+  zyn::MarkerReference point{zyn::kMarkerReferenceBone, 3};
+  ASSERT_TRUE(zyn::ResolvePointSpecMatrix(&out, p.hero, point));
   EXPECT_EQ(out.m[3][2], BoneHeight(3));
-  spec.index = -1;  // bone 65535 unsigned: outside the pose
-  EXPECT_FALSE(zyn::ResolvePointSpecMatrix(&out, p.hero, spec));
-  EXPECT_FALSE(zyn::ResolvePointSpecMatrix(&out, nullptr, {zyn::kPointSpecSignedBone, 0}));
+  point.index = -1;  // bone 65535 unsigned: outside the pose
+  EXPECT_FALSE(zyn::ResolvePointSpecMatrix(&out, p.hero, point));
+  EXPECT_FALSE(zyn::ResolvePointSpecMatrix(&out, nullptr, {zyn::kPointSignedBone, 0}));
 }
 
 }  // namespace aim_point_offset_test
