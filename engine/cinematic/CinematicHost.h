@@ -76,6 +76,34 @@ class CinematicHost {
   virtual void NotifyCinematicState(int32_t value) = 0;
 };
 
+inline constexpr float kLeastCinematicFrameTime = 1.0f / 30.0f;
+inline constexpr float kLeastCinematicAspectRatio = 16.0f / 9.0f;
+
+/// No run state, a 30 Hz frame, 16:9, no subtitles and no render hooks. The game's host
+/// derives from it for what it does not answer yet.
+class LeastCinematicHost : public CinematicHost {
+ public:
+  int32_t RunState() override { return 0; }
+  bool FrameLocked() override { return false; }
+  float FrameTime() override { return frameTime_; }
+  void ScaleFrameTime(float factor) override { frameTime_ = kLeastCinematicFrameTime * factor; }
+  float AspectRatio() override { return kLeastCinematicAspectRatio; }
+  int32_t SubtitleLanguageSetting() override { return -1; }
+  int32_t CurrentLanguage() override { return 0; }
+  void QueueSubtitle(const char*) override {}
+  void NotifyAdrenalineInterrupt(bool) override {}
+  void OnCinematicPlay() override {}
+  const CinematicRenderSettings* RenderSettings() override { return &settings_; }
+  void BlendDepthOfField(int32_t, const CinematicDepthOfField&) override {}
+  void BlendPostProcess(int32_t) override {}
+  bool IsPlayerNotReady(const Instance&) override { return false; }
+  void NotifyCinematicState(int32_t) override {}
+
+ private:
+  float frameTime_ = kLeastCinematicFrameTime;
+  CinematicRenderSettings settings_;
+};
+
 ServiceSlot<CinematicHost>& CinematicHostSlot();
 inline CinematicHost& GetCinematicHost() { return CinematicHostSlot().Get(); }
 

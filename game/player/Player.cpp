@@ -110,14 +110,10 @@ Player::~Player() {
   // Holders of the cell see null from now on; the cell goes once the last of them lets go.
   instanceCell_->instance = nullptr;
   instanceCell_->Release();
-  ReleasePlayerInfo();
-  GetPlayerList().Forget(this);
-}
-
-void Player::ReleasePlayerInfo() {
   // The participant outlives her: its record no longer names her.
   for (PlayerInfo* info = GetPlayerInfoList().FindByPlayer(this); info != nullptr; info = GetPlayerInfoList().FindByPlayer(this))
     info->player = nullptr;
+  GetPlayerList().Forget(this);
 }
 
 Instance* Player::GetCarriedPortable() const {

@@ -256,11 +256,9 @@ class Player final : public InstanceUserData {
   /// A local player's entry at her start-up: the stick response curves are set, every other
   /// instance with a sensible component joins her senses, and the views are assigned.
   void EnterWorld();
-  /// A local player's exit at her teardown: her participant record lets go of her, she leaves
-  /// her view, her camera component goes and the HUD forgets her.
+  /// A local player's exit at her teardown: she leaves her view, her camera component goes and
+  /// the HUD forgets her. Her participant record lets go of her when she is destroyed.
   void LeaveWorld();
-  /// Every participant record that names her lets go of her.
-  void ReleasePlayerInfo();
   /// Projects a world point into her view for the HUD's indicators: the offset from the
   /// centre of a 512 x 448 screen. `inFront` (optional out): the point lies beyond the view's
   /// near plane; `onScreen` (optional out): in front and inside the screen. With `clamp` a

@@ -13,8 +13,6 @@
 namespace zyn {
 
 namespace player_contact_probe {
-// What the ground probe may meet: the world and the bodies a character stands on.
-constexpr uint32_t kGroundProbeMask = 0x2418C7;
 // Her forward direction . the ground's normal at or below this sets her facing-downhill flag.
 constexpr float kFacingDownhill = 0.00001f;
 Vector3 AlongZ(const Matrix& frame, float h) {
@@ -25,7 +23,7 @@ Vector3 AlongZ(const Matrix& frame, float h) {
 float Player::ProbeGround(const Matrix& frame, float low, float high) {
   namespace pcp = player_contact_probe;
   SimpleRayHit found{};
-  if (!RayCastGameWorld(pcp::kGroundProbeMask, pcp::AlongZ(frame, high), pcp::AlongZ(frame, low), &found, instance))
+  if (!RayCastGameWorld(kTraversalProbeMask, pcp::AlongZ(frame, high), pcp::AlongZ(frame, low), &found, instance))
     return low;
   const Vector3& point = found.hit.point;
   const float dx = point.x - frame.m[3][0];

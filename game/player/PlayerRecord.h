@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "engine/core/Ptr32.h"
+#include "engine/instance/hierarchy/MarkerReference.h"
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
 
 namespace zyn {
@@ -462,6 +463,8 @@ class PlayerRecordView {
   uint16_t U16(uint32_t offset) const { return Read<uint16_t>(offset); }
   uint32_t U32(uint32_t offset) const { return Read<uint32_t>(offset); }
   uint8_t U8(uint32_t offset) const { return Read<uint8_t>(offset); }
+  /// A marker or point reference stored as {kind u8, then the i16 index at +2}.
+  MarkerReference Marker(uint32_t offset) const { return {U8(offset), I16(offset + 2)}; }
   /// `size` bytes at the offset, or null for a record that failed its check or a range that
   /// does not lie inside the record.
   const void* Bytes(uint32_t offset, uint32_t size) const {

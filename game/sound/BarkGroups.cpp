@@ -91,11 +91,11 @@ void BarkGroupRegistry::Setup(const BarkGroupDef* definitions, uint32_t count) {
   count %= kGroupCountModulo;
   states_.assign(definitions != nullptr ? count : 0, BarkGroupState{});
   for (uint32_t i = 0; i < states_.size(); ++i) states_[i].definition = &definitions[i];
-  priorityLimit = 0xFFFFFFFFu;
+  priorityLimit = kNoBarkPriorityLimit;
 }
 
 void BarkGroupRegistry::Reset() {
-  priorityLimit = 0xFFFFFFFFu;
+  priorityLimit = kNoBarkPriorityLimit;
   for (BarkGroupState& state : states_) state.Reset();
 }
 

@@ -21,6 +21,11 @@
 
 namespace zyn {
 
+/// The registry's priority limit when none is set: every priority passes.
+inline constexpr uint32_t kNoBarkPriorityLimit = 0xFFFFFFFFu;
+/// A signed group index, as graph data stores one, that names no group.
+inline constexpr int16_t kNoBarkGroupIndex = -1;
+
 class Instance;
 
 /// Slots of groups a bark may belong to.
@@ -93,7 +98,7 @@ class BarkGroupRegistry {
   BarkGroupState* Group(uint32_t index) { return index < states_.size() ? &states_[index] : nullptr; }
   uint32_t GroupCount() const { return static_cast<uint32_t>(states_.size()); }
 
-  uint32_t priorityLimit = 0xFFFFFFFFu;
+  uint32_t priorityLimit = kNoBarkPriorityLimit;
 
  private:
   std::unordered_map<const BarkEntry*, Membership> members_;

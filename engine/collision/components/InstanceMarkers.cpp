@@ -249,9 +249,7 @@ bool FindMarkerPositionInSets(Instance* instance, uint16_t id, Vector3* position
     for (uint32_t i = 0; set != nullptr && i < set->count; ++i) {
       const CollisionPrimRef& prim = set->entries[i];
       if (!IsMarker(prim) || MarkerPrimId(prim) != id) continue;
-      float point[3];
-      ReadFloats(prim.data.Get(), kMarkerPositionOffset, point);
-      *position = {point[0], point[1], point[2], 0.0f};
+      *position = MarkerPrimPosition(prim);
       return true;
     }
   }

@@ -61,17 +61,14 @@ void HierarchyComponent::ApplyAttachment(Matrix* pose, uint32_t count) const {
 }
 
 bool ResolvePointSpecMatrix(Matrix* out, Instance* instance, const MarkerReference& point) {
-  if (instance == nullptr) return false;
-  if (point.kind == kPointSignedBone || point.kind == kMarkerReferenceBone) {
-    // Kind 1 reads its index as unsigned: bones past 32767 stay reachable.
-    const int32_t bone = point.kind == kPointSignedBone ? point.index : static_cast<uint16_t>(point.index);
-    const Matrix* matrix = CurrentBoneMatrix(instance, bone);
-    if (matrix == nullptr) return false;
-    *out = *matrix;
-    return true;
-  }
-  if (point.kind == kMarkerReferenceKey) return InstanceTransformPartsSlot().Get().FindSegmentMatrix(*instance, kSegmentKey, point.index, *out);
-  return false;
+  if (point.kind == kPointSignedBone) return FindInstanceSegmentMatrix(instance, kSegmentBone, point.index, *out);
+  if (point.kind == kMarkerReferenceKey) return FindInstanceSegmentMatrix(instance, kSegmentKey, point.index, *out);
+  if (point.kind != kMarkerReferenceBone || instance == nullptr) return false;
+  // Kind 1 reads its index as unsigned: bones past 32767 stay reachable.
+  const Matrix* matrix = CurrentBoneMatrix(instance, static_cast<uint16_t>(point.index));
+  if (matrix == nullptr) return false;
+  *out = *matrix;
+  return true;
 }
 
 }  // namespace zyn

@@ -80,13 +80,7 @@ class AGSoundConversationNode final : public ActionGraphNode {
     if (reason != kActivateInputWritten) return;
     if (Written(*this, 1)) Stop(true);
     if (Written(*this, 0)) Start();
-    if (Written(*this, 3) && running_) {
-      if (SpeakersAvailable()) {
-        paused_ = false;
-      } else {
-        Stop(true);
-      }
-    }
+    if (Written(*this, 3) && running_) Resume();
     if (Written(*this, 2) && running_) paused_ = true;
   }
 
@@ -127,14 +121,18 @@ class AGSoundConversationNode final : public ActionGraphNode {
     return true;
   }
 
+  // A paused conversation goes on while its speakers can speak; otherwise it is broken off.
+  void Resume() {
+    if (SpeakersAvailable()) {
+      paused_ = false;
+    } else {
+      Stop(true);
+    }
+  }
+
   void Start() {
     if (running_) {
-      if (!paused_) return;
-      if (SpeakersAvailable()) {
-        paused_ = false;
-      } else {
-        Stop(true);
-      }
+      if (paused_) Resume();
       return;
     }
     if (!SpeakersAvailable() || !PrepareLine()) return;

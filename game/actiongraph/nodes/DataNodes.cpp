@@ -30,6 +30,7 @@ namespace zyn {
 
 using nodes::Flag;
 using nodes::Read;
+using nodes::SendText;
 using nodes::SendValue;
 using nodes::Written;
 
@@ -197,10 +198,7 @@ class AGStringConcatenate final : public ActionGraphNode {
     char joined[datanodes::kLongestText + 1];
     memcpy(joined, a, lengthA);
     memcpy(joined + lengthA, b, lengthB + 1);
-    AGRCString* result = nullptr;
-    AssignCounted(result, AGRCString::Create(joined));
-    FireOutput(0, &result, AGValue::kString);
-    AssignCounted(result, nullptr);
+    SendText(*this, 0, joined);
   }
 
  private:
@@ -242,10 +240,7 @@ class GetLocalString final : public ActionGraphNode {
   }
   void Activate(uint32_t reason, uintptr_t) override {
     if (reason != kActivateInputWritten || !Written(*this, 0)) return;
-    AGRCString* text = nullptr;
-    AssignCounted(text, AGRCString::Create(GetLocalizedString(index_)));
-    FireOutput(0, &text, AGValue::kString);
-    AssignCounted(text, nullptr);
+    SendText(*this, 0, GetLocalizedString(index_));
   }
 
  private:

@@ -84,7 +84,6 @@ class AGInstanceFXNode final : public ActionGraphNode {
     Instance* instance = Resolve(*this, ref_);
     if (instance == nullptr) return;
     elapsed_ = 0;
-    last_ = 0;
     playing_ = true;
     StartUpdates();
     GetInstanceEffects().ClearEffects(*instance);
@@ -94,26 +93,22 @@ class AGInstanceFXNode final : public ActionGraphNode {
     if (playing_) StopUpdates();
     playing_ = false;
     elapsed_ = 0;
-    last_ = 0;
   }
   // One frame of the sequence, from the frame reached last to the one reached now.
   void Step() {
     if (!playing_) return;
     Instance* instance = Resolve(*this, ref_);
     if (instance == nullptr) {
-      StopUpdates();
-      playing_ = false;
+      Stop();
       return;
     }
     InstanceEffects& effects = GetInstanceEffects();
+    const int32_t from = elapsed_;
     elapsed_ += effects.EffectFrameStep();
     const EffectOverrides* overrides = (overrides_.flags & kHandedOn) != 0 ? &overrides_ : nullptr;
-    const bool ended = effects.PlayEffectSequence(*instance, sequence_, last_, elapsed_, first_, second_, overrides);
-    last_ = elapsed_;
-    if (!ended) return;
+    if (!effects.PlayEffectSequence(*instance, sequence_, from, elapsed_, first_, second_, overrides)) return;
     Signal(*this, 0);
-    StopUpdates();
-    playing_ = false;
+    Stop();
   }
 
   bool playAtOnce_;
@@ -128,7 +123,6 @@ class AGInstanceFXNode final : public ActionGraphNode {
   EffectOverrides overrides_;
   bool playing_ = false;
   int32_t elapsed_ = 0;
-  int32_t last_ = 0;
 };
 
 namespace {

@@ -395,10 +395,7 @@ class AGInstanceObjectNameNode final : public ActionGraphNode {
     if (!answer) return;
     const Instance* instance = Resolve(*this, ref_);
     if (instance == nullptr) return;
-    AGRCString* name = nullptr;
-    AssignCounted(name, AGRCString::Create(instance->GetObjectName() != nullptr ? instance->GetObjectName() : ""));
-    FireOutput(0, &name, AGValue::kString);
-    AssignCounted(name, nullptr);
+    SendText(*this, 0, instance->GetObjectName() != nullptr ? instance->GetObjectName() : "");
   }
 
  private:

@@ -119,6 +119,13 @@ inline void SendFloat(ActionGraphNode& node, uint32_t output, float value) {
 inline void SendValue(ActionGraphNode& node, uint32_t output, const AGValue& value) {
   node.FireOutput(output, &value, AGValue::kVariant);
 }
+/// A counted copy of the text, held only while the output fires.
+inline void SendText(ActionGraphNode& node, uint32_t output, const char* text) {
+  AGRCString* counted = nullptr;
+  AssignCounted(counted, AGRCString::Create(text));
+  node.FireOutput(output, &counted, AGValue::kString);
+  AssignCounted(counted, nullptr);
+}
 
 /// A comparison result: the bool on out0, then out1 when true or out2 when false.
 inline void SendComparison(ActionGraphNode& node, bool result) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Ptr32.h"
+#include "engine/sound/plex/SoundPlex.h"
 #include "game/actiongraph/nodes/NodeSupport.h"
 #include "game/sound/WorldSoundCommands.h"
 
@@ -15,7 +16,6 @@ namespace zyn::nodes {
 class AGSFXMarker final : public ActionGraphNode {
  public:
   static constexpr uint32_t kDataBytes = 17;
-  static constexpr int32_t kDefaultStopReason = 4;
 
   static ActionGraphNode* Make(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data, void* memory) {
     if (memory == nullptr) return nullptr;
@@ -33,7 +33,7 @@ class AGSFXMarker final : public ActionGraphNode {
     if (count != 0) slots_.assign(list, list + count);
     BindSignalInput(0);
     BindSignalInput(1);
-    BindIntInput(2, &stopReason_, kDefaultStopReason);
+    BindIntInput(2, &stopReason_, kSoundStopNormal);
     BindSignalInput(3);
     BindSignalInput(4);
   }
@@ -56,7 +56,7 @@ class AGSFXMarker final : public ActionGraphNode {
   int32_t unitId_;
   uint32_t marker_;
   uint8_t startMode_;
-  int32_t stopReason_ = kDefaultStopReason;
+  int32_t stopReason_ = kSoundStopNormal;
   std::vector<int32_t> slots_;  // empty: every slot of the object
 };
 

@@ -186,10 +186,7 @@ class AGSoundPlexNode final : public ActionGraphNode {
       sound->marker.hit = false;
       SendInt(*this, 1, sound->marker.id);
       const char text[2] = {static_cast<char>(sound->marker.byte), '\0'};
-      AGRCString* marker = nullptr;
-      AssignCounted(marker, AGRCString::Create(text));
-      FireOutput(2, &marker, AGValue::kString);
-      AssignCounted(marker, nullptr);
+      SendText(*this, 2, text);
     }
   }
 

@@ -38,10 +38,6 @@ class AGSoundVocalCullingNode final : public ActionGraphNode {
   static constexpr uint32_t kTeamSwitch = 1;
   static constexpr uint32_t kPriorityLimit = 2;
   static constexpr uint32_t kGroupSwitch = 3;
-  // What a clear restores: every priority heard, no limit.
-  static constexpr uint32_t kNoCulling = 0x7FFFFFFFu;
-  static constexpr uint32_t kNoLimit = 0xFFFFFFFFu;
-  static constexpr int16_t kNoGroup = -1;
 
   static uint32_t InputsOf(uint32_t kind) { return kind == kTeamCullPriority ? 4 : kind < kGroupSwitch ? 3 : 2; }
 
@@ -51,7 +47,7 @@ class AGSoundVocalCullingNode final : public ActionGraphNode {
     switch (kind_) {
       case kTeamCullPriority:
         if (team_ >= kBarkTeams) return false;
-        barks.teamCullPriority[team_] = clear ? kNoCulling : value_;
+        barks.teamCullPriority[team_] = clear ? kNoBarkPriority : value_;
         return true;
       case kTeamSwitch:
         // value_ names the team here; setting the switch silences it.
@@ -59,10 +55,10 @@ class AGSoundVocalCullingNode final : public ActionGraphNode {
         barks.teamEnabled[value_] = clear;
         return true;
       case kPriorityLimit:
-        GetBarkGroupRegistry().priorityLimit = clear ? kNoLimit : value_;
+        GetBarkGroupRegistry().priorityLimit = clear ? kNoBarkPriorityLimit : value_;
         return true;
       case kGroupSwitch: {
-        BarkGroupState* group = group_ == kNoGroup ? nullptr : GetBarkGroupRegistry().Group(static_cast<uint16_t>(group_));
+        BarkGroupState* group = group_ == kNoBarkGroupIndex ? nullptr : GetBarkGroupRegistry().Group(static_cast<uint16_t>(group_));
         if (group == nullptr) return false;
         group->enabled = !clear;
         return true;

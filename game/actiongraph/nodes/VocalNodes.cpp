@@ -126,7 +126,7 @@ class AGSoundVocalNode final : public ActionGraphNode {
   void Play() {
     Instance* speaker = VocalPlayer(*this, 0, ref_, playerByte_);
     if (speaker == nullptr) {
-      SendText("AGSoundVocalNode couldn't find any InstanceID to play the requested Vocal");
+      SendText(*this, 0, "AGSoundVocalNode couldn't find any InstanceID to play the requested Vocal");
       return;
     }
     NetInstance* object = network_ == kToPeers || network_ == kToMaster ? speaker->GetNetObject() : nullptr;
@@ -146,7 +146,7 @@ class AGSoundVocalNode final : public ActionGraphNode {
         Signal(*this, 4);
         break;
       default:
-        SendText("");
+        SendText(*this, 0, "");
         Signal(*this, 3);
         break;
     }
@@ -166,13 +166,6 @@ class AGSoundVocalNode final : public ActionGraphNode {
     }
     for (uint32_t n = requests_.TakeStarts(); n != 0; --n) Signal(*this, 5);
     for (uint32_t n = requests_.TakeEnds(); n != 0; --n) Signal(*this, 6);
-  }
-
-  void SendText(const char* text) {
-    AGRCString* message = nullptr;
-    AssignCounted(message, AGRCString::Create(text));
-    FireOutput(0, &message, AGValue::kString);
-    AssignCounted(message, nullptr);
   }
 
   uint8_t playerByte_;
@@ -204,7 +197,7 @@ class AGSoundVocalFromGroup final : public ActionGraphNode {
     }
     if (reason != kActivateInputWritten) return;
     if (Written(*this, 0)) ref_.cached = {0, 0};
-    if (group_ == kNoGroup) return;
+    if (group_ == kNoBarkGroupIndex) return;
     Instance* speaker = Resolve(*this, ref_);
     if (speaker == nullptr) return;
     const BarkEntry* line = GetBarkGroupRegistry().PickRandomBark(static_cast<uint8_t>(group_));
@@ -215,7 +208,6 @@ class AGSoundVocalFromGroup final : public ActionGraphNode {
   }
 
  private:
-  static constexpr int16_t kNoGroup = -1;
 
   int16_t group_;
   AGInstanceRef ref_;

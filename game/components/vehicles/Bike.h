@@ -13,6 +13,7 @@
 
 #include "engine/core/math/Vector.h"
 #include "game/components/vehicles/GameVehicle.h"
+#include "game/physics/families/vehicles/VehicleRecords.h"
 
 namespace zyn {
 
@@ -196,12 +197,11 @@ class Bike final : public GameVehicle {
   /// The owner's animations (rows of its list; 255 none) the bike starts as it lands, anchors
   /// a donut, leaves the ground and starts a slide.
   struct Animations {
-    uint8_t landing = kNoAnimation;
-    uint8_t donut = kNoAnimation;
-    uint8_t takeoff = kNoAnimation;
-    uint8_t slide = kNoAnimation;
+    uint8_t landing = kNoVehicleAnimation;
+    uint8_t donut = kNoVehicleAnimation;
+    uint8_t takeoff = kNoVehicleAnimation;
+    uint8_t slide = kNoVehicleAnimation;
   };
-  static constexpr uint8_t kNoAnimation = 255;
   Animations animations;
   float landingImpact = 1.0f;  ///< the amount a hard landing adds to the impact accumulators
   Vector3 frameForce = {};

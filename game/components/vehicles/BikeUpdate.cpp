@@ -298,7 +298,7 @@ void Bike::FeedRenderParameters(float step) {
 }
 
 void Bike::PlayOwnerAnimation(uint8_t animation) {
-  if (owner != nullptr && animation != kNoAnimation) VehiclePartsSlot().Get().StartAnimation(*owner, animation, false);
+  if (owner != nullptr && animation != kNoVehicleAnimation) VehiclePartsSlot().Get().StartAnimation(*owner, animation, false);
 }
 
 uint32_t Bike::WheelsInUse() const {

@@ -9,18 +9,11 @@ namespace zyn {
 
 namespace {
 
-constexpr float kLcgDrawMax = 32767.0f;
-
 bool HasSource(const WaterVolume& volume) { return volume.currentFrom > 0; }
 bool HasSink(const WaterVolume& volume) { return volume.currentTo > 0; }
 
 float SurfaceRadius(const WaterVolume& volume) {
   return volume.currentRadius > 0.0f ? volume.currentRadius : kDefaultSurfaceRadius;
-}
-
-// -radius .. +radius from one 15-bit draw.
-float RandomOffset(float radius) {
-  return radius * (2.0f * static_cast<float>(StepRandomLcg()) / kLcgDrawMax - 1.0f);
 }
 
 }  // namespace
@@ -36,9 +29,9 @@ Vector3 PickSurfacePoint(const WaterVolume& volume) {
   }
   const float radius = SurfaceRadius(volume);
   // Three draws in x, y, z order: the shared sequence advances three steps.
-  point.x += RandomOffset(radius);
-  point.y += RandomOffset(radius);
-  point.z += RandomOffset(radius);
+  point.x += RandomFloatLcg(-radius, radius);
+  point.y += RandomFloatLcg(-radius, radius);
+  point.z += RandomFloatLcg(-radius, radius);
   if (point.z > volume.level) point.z = volume.level;
   return point;
 }

@@ -6,6 +6,7 @@
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
+#include "game/player/handlers/TraversalRays.h"
 #include "game/player/motion/PlayerMotionState.h"
 #include "game/player/services/PlayerInputControls.h"
 #include "game/player/services/PlayerLocomotionWorld.h"
@@ -18,7 +19,6 @@ namespace level_and_drop {
 constexpr int32_t kActionTypesOn[] = {11, 17, 7};
 constexpr int32_t kActionTypeOn = 1;
 constexpr EventId kLetGoMessage = 0x1682AE6Bu;
-constexpr uint32_t kGroundMask = 2365639;
 constexpr float kDropReach = 1000.0f;
 
 }  // namespace level_and_drop
@@ -40,7 +40,7 @@ void LevelAndDrop_Exit(StateControl* ctx) {
   const Vector3 from = owner.position;
   const Vector3 to = {from.x, from.y, from.z - kDropReach, from.w};
   Vector3 ground;
-  if (!GetPlayerLocomotionWorld().CastRay(owner, from, to, kGroundMask, &ground)) return;
+  if (!GetPlayerLocomotionWorld().CastRay(owner, from, to, kTraversalProbeMask, &ground)) return;
   const Vector3 drop = activity::Sub(ground, from);
   player->AddSourceVector(drop, kSourceForces);
   player->MoveBy(drop, kSourceForces);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/player/activities/ActivityAccess.h"
+#include "game/player/statecontrol/StateControl.h"
 
 namespace zyn::conditions {
 
@@ -15,5 +16,9 @@ inline constexpr uint32_t kMsPerSecond = 1000;
 inline uint32_t FramesBetween(uint32_t stamp, uint32_t now) { return (now - stamp) * kFramesPerSecond / kMsPerSecond; }
 /// Whole frames since a play-clock stamp.
 inline uint32_t FramesSince(uint32_t stamp) { return FramesBetween(stamp, activity::NowMs()); }
+/// Whole frames since the controller's timing stamp; time that ran slowed since does not count.
+inline uint32_t TimingStampFrames(const StateControl& control) {
+  return FramesBetween(control.work.slowMotionStart, activity::NowMs() - control.work.slowMotionAccumulator);
+}
 
 }  // namespace zyn::conditions

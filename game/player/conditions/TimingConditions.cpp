@@ -78,11 +78,8 @@ bool Condition_SlopeSpeedFrames(StateControl* ctx, Cache cache, Cond cond) {
 }
 
 bool Condition_TimingStampFrames(StateControl* ctx, Cache cache, Cond cond) {
-  // Time that ran slowed since the stamp does not count.
-  const int32_t frames = CachedInt(ctx, cache, [ctx] {
-    return static_cast<int32_t>(conditions::FramesBetween(ctx->work.slowMotionStart,
-                                                          activity::NowMs() - ctx->work.slowMotionAccumulator));
-  });
+  const int32_t frames =
+      CachedInt(ctx, cache, [ctx] { return static_cast<int32_t>(conditions::TimingStampFrames(*ctx)); });
   return AtLeastFrames(ctx, cache, cond, frames);
 }
 

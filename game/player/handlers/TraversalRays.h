@@ -14,7 +14,8 @@ namespace zyn {
 
 class Instance;
 
-/// The mask of the ledge, wall, headroom, climb-out and zipline probes.
+/// The mask of her probes of the solid world: the ledge, wall, headroom, climb-out and zipline
+/// probes, the ground probe under her and the drop after a levelling.
 inline constexpr uint32_t kTraversalProbeMask = 0x2418C7;
 
 struct TraversalRayHit {

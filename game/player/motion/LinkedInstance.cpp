@@ -45,17 +45,13 @@ const ObjectData* LoadedObject(uint16_t objectId) {
   return record != nullptr && record->state == kObjectResident ? &record->facts : nullptr;
 }
 
-MarkerReference ReadMarker(const PlayerRecordView& data, uint32_t offset) {
-  return {data.U8(offset), data.I16(offset + 2)};
-}
-
 void AttachHair(Player& player, Instance& hair) {
   HierarchyComponent* links = LinksOf(hair);
   if (links == nullptr) return;
   NamedAttachRequest request;
   request.parent = player.instance;
-  request.parentMarker = ReadMarker(player.data, PlayerRecordField::kHairParentMarker);
-  request.ownMarker = ReadMarker(player.data, PlayerRecordField::kHairOwnMarker);
+  request.parentMarker = player.data.Marker(PlayerRecordField::kHairParentMarker);
+  request.ownMarker = player.data.Marker(PlayerRecordField::kHairOwnMarker);
   request.hasOwnMarker = true;
   request.boneAllowed = true;
   links->AttachToNamed(request);

@@ -44,7 +44,7 @@ MarkerReference ReadPoint(const Player& player, int32_t index) {
   const uint32_t at = PlayerRecordField::kAimPoints +
                       static_cast<uint32_t>(index - static_cast<int32_t>(PlayerRecordField::kFirstAimPoint)) *
                           PlayerRecordField::kAimPointBytes;
-  return {player.data.U8(at), player.data.I16(at + 2)};
+  return player.data.Marker(at);
 }
 
 }  // namespace player_aim_point

@@ -86,16 +86,11 @@ void RecacheLimbLocks(Player& player) {
   }
 }
 
-// A target record's markup counts while it has no owner or its owner is still there.
-bool HasLiveMarkup(const TraversalTargetRecord& record) {
-  return record.markup != nullptr && (!record.markupOwner.IsSet() || GetInstance(record.markupOwner) != nullptr);
-}
-
 // Her target markup (alias Player::GetTargetMarkup): her current target, else her candidate's
 // markup, else the markup she last attached to.
 const Markup* TargetMarkupForLimit(const Player& player) {
   if (const Markup* current = player.GetTarget()) return current;
-  if (HasLiveMarkup(player.candidateTarget)) return player.candidateTarget.markup;
+  if (const Markup* candidate = activity::TargetMarkup(player)) return candidate;
   return player.lastAttachedMarkup;
 }
 
@@ -376,14 +371,14 @@ void CandidateTarget(StateControl* ctx, Value value) {
     player->movingPlatformAttach = 0;
     return;
   }
-  const TraversalTargetRecord& candidate = player->candidateTarget;
-  if (!pv::IsTrue(value) || !HasLiveMarkup(candidate)) return;
+  const Markup* candidate = activity::TargetMarkup(*player);
+  if (!pv::IsTrue(value) || candidate == nullptr) return;
   PlayerJumpSearch& targeting = GetPlayerJumpSearch();
   if (value->entryId == 120) {
     targeting.RefreshTarget(*player->instance);
     return;
   }
-  if (!candidate.markup->IsActive()) return;  // 121
+  if (!candidate->IsActive()) return;  // 121
   if (player->markup != nullptr) targeting.DropTarget(*player->instance);
   targeting.AcquireTarget(*player->instance, Vector3{});
 }

@@ -62,10 +62,8 @@ float PlayerTraversalHost::TimeInState(Instance& player) {
 }
 
 uint32_t PlayerTraversalHost::FramesSinceTimingStamp(Instance& player) {
-  // Time that ran slowed since the stamp does not count.
   const StateControl* first = FirstController(player);
-  if (first == nullptr) return 0;
-  return conditions::FramesBetween(first->work.slowMotionStart, activity::NowMs() - first->work.slowMotionAccumulator);
+  return first != nullptr ? conditions::TimingStampFrames(*first) : 0;
 }
 
 bool PlayerTraversalHost::ContactAngleWithin(const TraversalSearchContext& ctx, const Candidate& cand, float limit) {

@@ -23,7 +23,6 @@ void Player::EnterWorld() {
 }
 
 void Player::LeaveWorld() {
-  ReleasePlayerInfo();
   SetView(kNoView);
   if (instance == nullptr) return;
   GetPlayerCameraService().RemoveCamera(*instance);

@@ -44,6 +44,14 @@ CollisionSegmentSource& CurrentSegment(ObjectContents* object) {
   return models.back().segments.back();
 }
 
+// The fields of the last box, sphere or capsule written; null before the first.
+PrimFields* LastPrimFields(ObjectContents* object) {
+  if (!object->collide || object->collide->models.models.empty()) return nullptr;
+  auto& segments = object->collide->models.models.back().segments;
+  if (segments.empty() || segments.back().prims.empty()) return nullptr;
+  return &segments.back().prims.back().fields;
+}
+
 bool PrimLine(const std::string& keyword, std::istringstream& in, ObjectContents* object, std::string* problem) {
   const size_t sizes = keyword == "box" ? 3 : keyword == "capsule" ? 2 : 1;
   std::vector<float> numbers;
@@ -79,25 +87,21 @@ bool PrimLine(const std::string& keyword, std::istringstream& in, ObjectContents
 bool FloatLine(std::istringstream& in, ObjectContents* object, std::string* problem) {
   int32_t share = 0;
   int32_t push = 0;
-  if (!object->collide || object->collide->models.models.empty() ||
-      object->collide->models.models.back().segments.empty() ||
-      object->collide->models.models.back().segments.back().prims.empty() || !Read(in, &share, -128, 127) ||
-      !Read(in, &push, 0, 255) || !AtEnd(in))
+  PrimFields* fields = LastPrimFields(object);
+  if (fields == nullptr || !Read(in, &share, -128, 127) || !Read(in, &push, 0, 255) || !AtEnd(in))
     return (*problem = "expected float BUOYANCY-PERCENT PUSH-PERCENT after a box, sphere or capsule", false);
-  PrimFields& fields = CurrentSegment(object).prims.back().fields;
-  fields.floatPercent = static_cast<int8_t>(share);
-  fields.floatPushPercent = static_cast<uint8_t>(push);
+  fields->floatPercent = static_cast<int8_t>(share);
+  fields->floatPushPercent = static_cast<uint8_t>(push);
   return true;
 }
 
 // "group GROUP": the last primitive's group byte.
 bool GroupLine(std::istringstream& in, ObjectContents* object, std::string* problem) {
   uint32_t group = 0;
-  if (!object->collide || object->collide->models.models.empty() ||
-      object->collide->models.models.back().segments.empty() ||
-      object->collide->models.models.back().segments.back().prims.empty() || !Read(in, &group, 0, 255) || !AtEnd(in))
+  PrimFields* fields = LastPrimFields(object);
+  if (fields == nullptr || !Read(in, &group, 0, 255) || !AtEnd(in))
     return (*problem = "expected group GROUP (0 to 255) after a box, sphere or capsule", false);
-  CurrentSegment(object).prims.back().fields.group = static_cast<uint8_t>(group);
+  fields->group = static_cast<uint8_t>(group);
   return true;
 }
 

@@ -8,7 +8,6 @@ namespace packer {
 
 namespace vehicle_sources {
 
-constexpr uint8_t kNone = 255;
 constexpr long long kMostType = 0xFFFF;
 constexpr long long kMostMarker = 0xFFFF;
 constexpr long long kMostWheelFlags = 3;
@@ -19,7 +18,7 @@ bool VehicleLine(std::istringstream& in, VehicleRecordContents* contents, std::s
   for (uint8_t* animation : {&fields.enterAnimation, &fields.leaveAnimation, &fields.parkAnimation, &fields.rideAnimation,
                              &fields.seventhAnimation, &fields.donutAnimation, &fields.takeoffAnimation,
                              &fields.slideAnimation})
-    *animation = kNone;
+    *animation = zyn::kNoVehicleAnimation;
   fields.handlebarBone = zyn::kNoVehicleBone;
   fields.axisBone = zyn::kNoVehicleBone;
   return true;

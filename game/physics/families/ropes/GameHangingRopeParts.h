@@ -10,17 +10,8 @@
 
 namespace zyn {
 
-class GameHangingRopeParts final : public HangingRopeParts {
+class GameHangingRopeParts final : public LeastHangingRopeParts {
  public:
-  std::span<const std::byte> FamilyRecord(Instance& instance) override { return least_.FamilyRecord(instance); }
-  std::span<const std::byte> Tuning(Instance& instance) override { return least_.Tuning(instance); }
-  void* RegisterMarkup(Instance& instance) override { return least_.RegisterMarkup(instance); }
-  void RemoveMarkup(void* markup) override { least_.RemoveMarkup(markup); }
-  Vector3 MarkupSize(void* markup) override { return least_.MarkupSize(markup); }
-  void MoveMarkup(void* markup, const Vector3& centre, const Vector3& halfExtent) override {
-    least_.MoveMarkup(markup, centre, halfExtent);
-  }
-  Instance* ChooseAttachInstance(Instance& found) override { return least_.ChooseAttachInstance(found); }
   /// Remembers the rigid body's pose, then places the instance at the position and Euler
   /// rotation of its parent's placement (its own without a parent) and its body there. An
   /// instance without a body is left where it is.
@@ -29,9 +20,6 @@ class GameHangingRopeParts final : public HangingRopeParts {
   void RestorePose(Instance& attach, const RememberedBodyPose& pose) override;
   /// The first marker primitive with the id in the holder's collision sets, in set order.
   bool FindMarker(Instance& holder, uint16_t id, Vector3* point) override;
-
- private:
-  LeastHangingRopeParts least_;
 };
 
 /// Puts the game's parts in force for good.

@@ -55,7 +55,7 @@ class HangingRopeParts {
   virtual bool FindMarker(Instance& holder, uint16_t id, Vector3* point) = 0;
 };
 
-class LeastHangingRopeParts final : public HangingRopeParts {
+class LeastHangingRopeParts : public HangingRopeParts {
  public:
   std::span<const std::byte> FamilyRecord(Instance& instance) override;
   std::span<const std::byte> Tuning(Instance& instance) override;

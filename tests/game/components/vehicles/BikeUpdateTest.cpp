@@ -183,7 +183,7 @@ TEST_F(BikeUpdateTest, TakeOffLandingDonutAndSlideEachStartTheirAnimationOnce) {
   bike.UpdateSlide(1.0f, V(0, 0, 1));
   bike.UpdateSlide(1.0f, V(0, 0, 1));
   EXPECT_EQ(host.started, (std::vector<int>{5, 7}));
-  bike.animations.slide = Bike::kNoAnimation;
+  bike.animations.slide = zyn::kNoVehicleAnimation;
   bike.state = GameVehicle::kMounted;
   bike.UpdateSlide(1.0f, V(0, 0, 1));
   bike.state = Bike::kSlide;
