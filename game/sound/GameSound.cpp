@@ -11,6 +11,7 @@
 #include "engine/sound/WorldSoundObjects.h"
 #include "game/sound/BarkComponent.h"
 #include "game/sound/BarkGroups.h"
+#include "game/sound/CollectibleSounds.h"
 #include "game/sound/ContactSounds.h"
 #include "game/sound/PlayerSounds.h"
 #include "game/sound/SoundComponent.h"
@@ -68,8 +69,10 @@ void InstallGameSound() {
   static GameSoundComponentHooks hooks;
   static GameInstanceVocals vocals;
   static ComponentPlayerSounds playerSounds;
+  static GameCollectibleSounds collectibleSounds;
   SoundComponentHooksSlot().Install(hooks);
   PlayerSoundServiceSlot().Install(playerSounds);
+  CollectibleSoundServiceSlot().Install(collectibleSounds);
   InstanceVocalsSlot().Install(vocals);
   constexpr ComponentDefinitionHooks::FitsFn kSoundFits = [](const void* definition, const void* section,
                                                             uint32_t size, const char** why) {

@@ -72,6 +72,11 @@ WeakRefProxy* WeakRef::Acquire(RCObject* target) {
   return proxy;
 }
 
+WeakRefProxy* WeakRef::Hold(WeakRefProxy* reference) {
+  if (reference != nullptr) ++reference->count;
+  return reference;
+}
+
 void WeakRef::Release(WeakRefProxy*& reference) {
   WeakRefProxy* proxy = reference;
   reference = nullptr;

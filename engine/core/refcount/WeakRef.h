@@ -57,6 +57,9 @@ class WeakRef {
  public:
   /// A new weak reference to target (null for null), creating its proxy when needed.
   static WeakRefProxy* Acquire(RCObject* target);
+  /// One more reference to the same proxy, whether its target still lives or not (null for
+  /// null): a holder of a proxy's index word shares it this way.
+  static WeakRefProxy* Hold(WeakRefProxy* reference);
   /// Lets go of the reference and sets it to null; nothing for null.
   static void Release(WeakRefProxy*& reference);
   /// The target while it lives; once it is gone, releases the reference, sets it to null

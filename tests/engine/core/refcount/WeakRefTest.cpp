@@ -66,6 +66,23 @@ TEST_F(WeakRefTest, ADeadTargetResolvesToNullOnceAndItsProxyIsReusedAfterTheLast
   EXPECT_EQ(WeakRefTable::Allocate(&next), index);  // back at the front of the free list
 }
 
+TEST_F(WeakRefTest, AHeldReferenceKeepsADeadTargetsProxyUntilItIsReleased) {
+  auto* object = new Counted;
+  WeakRefProxy* weak = WeakRef::Acquire(object);
+  const uint16_t index = object->GetWeakProxyIndex();
+  delete object;
+  WeakRefProxy* held = WeakRef::Hold(weak);
+  EXPECT_EQ(held, weak);
+  EXPECT_EQ(held->count, 2);
+  WeakRef::Release(weak);
+  Counted unrelated;
+  EXPECT_NE(WeakRefTable::Allocate(&unrelated), index);  // still held
+  WeakRef::Release(held);
+  Counted next;
+  EXPECT_EQ(WeakRefTable::Allocate(&next), index);
+  EXPECT_EQ(WeakRef::Hold(nullptr), nullptr);
+}
+
 TEST_F(WeakRefTest, AnObjectWithoutWeakReferencesFreesItsProxyWhenItDies) {
   Counted first;
   {
