@@ -32,6 +32,7 @@ class PlayerListLevelSteps final : public PlayerLevelSteps {
   void ResetSpawnState() override { GetPlayerList().spawnWord = PlayerList::kNoSpawnWord; }
   void PlaceFromSavedData() override {}
   void KeepStateAcrossLoad() override {}
+  void OnSessionChange() override { GetPlayerInfoList().OnSessionChange(); }
   bool IsTrackedObjectWaiting() override {
     TrackedObjectTable& tracked = GetTrackedObjects();
     return tracked.Count() != 0 && tracked.UnmarkedCount() != 0;
