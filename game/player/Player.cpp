@@ -17,6 +17,7 @@
 #include "game/player/combat/PlayerEvents.h"
 #include "game/player/senses/PlayerSenses.h"
 #include "game/player/services/PlayerCameraService.h"
+#include "game/player/services/PlayerControlInput.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/services/PlayerSpawnService.h"
@@ -81,6 +82,7 @@ Player::Player(Instance* owner) : instance(owner), data(owner), forceTable(owner
   instanceCell_ = new PlayerInstanceCell(owner);
   instanceCell_->AddRef();
   if (owner != nullptr) {
+    controlInput = GetControlInputMaker().Make(*owner);
     CreateStickInput(*this);
     stateControl = new PlayerStateControl(*owner);
     combat = std::make_unique<PlayerCombat>(*this, owner);
@@ -101,6 +103,7 @@ Player::~Player() {
   SetAnimTarget(nullptr);
   ReleasePlayerMarkupVolumes(markupVolumes);
   stickInput.reset();
+  controlInput.reset();
   senses.reset();
   if (stateControl != nullptr) {
     stateControl->Stop();

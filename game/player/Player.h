@@ -84,6 +84,7 @@
 namespace zyn {
 
 class AnimLayer;
+class ControlInput;
 struct AnimAlarm;
 struct DamageInfo;
 struct DamageFilterEvent;
@@ -836,6 +837,7 @@ class Player final : public InstanceUserData {
   RootBlend rootBlend;
   Instance* hairObject = nullptr;    ///< the attached hair object, null for none
   std::unique_ptr<PlayerStickInput> stickInput;  ///< bound to stick 0
+  std::unique_ptr<ControlInput> controlInput;    ///< the shell's, made with her instance
   float stickHeading = 0.0f;         ///< world heading of stick 0
   float stickHeadingOffset = 0.0f;   ///< that heading relative to the reference heading
   float stickHeadingBase = 0.0f;     ///< added to the stick's own heading outside frame mode 0

@@ -32,13 +32,13 @@ class PlayerListLevelSteps final : public PlayerLevelSteps {
   void ResetSpawnState() override { GetPlayerList().spawnWord = PlayerList::kNoSpawnWord; }
   void PlaceFromSavedData() override {}
   void KeepStateAcrossLoad() override {}
+  void OnSessionChange() override { GetPlayerInfoList().OnSessionChange(); }
   bool IsTrackedObjectWaiting() override {
     TrackedObjectTable& tracked = GetTrackedObjects();
     return tracked.Count() != 0 && tracked.UnmarkedCount() != 0;
   }
-  // Nothing queues a player before the wait for players yet (the participants' start spawn is
-  // not built), and the level's placements bear theirs only after it: a real count would never
-  // end the wait.
+  // A level with neither a start point nor a placed character queues no player at the wait's
+  // session change: a real count would never end the wait.
   uint32_t PlayerCount() override { return 1; }
   void ShrinkSideArrays(uint32_t, uint32_t) override {}
   void ResetRegions() override {}

@@ -40,6 +40,9 @@ class PlayerLevelSteps {
   virtual void PlaceFromSavedData() = 0;
   /// Keeps the players' state across the level load that follows.
   virtual void KeepStateAcrossLoad() = 0;
+  /// The player-info list's session-change callback: offline, this machine's player joins and
+  /// is queued at her start point, or the local players without a character are.
+  virtual void OnSessionChange() = 0;
   /// True while a tracked object of a player is still loading.
   virtual bool IsTrackedObjectWaiting() = 0;
   /// Players in the list.

@@ -4,6 +4,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/lifecycle/InstanceBirth.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/objects/ObjectList.h"
@@ -14,6 +15,8 @@
 #include "game/player/PlayerList.h"
 #include "game/player/PlayerSaveRecord.h"
 #include "game/player/progression/PlayerInfoList.h"
+#include "game/player/services/PlayerControlInput.h"
+#include "game/player/services/PlayerMatchServices.h"
 #include "game/player/services/PlayerNetwork.h"
 #include "game/player/services/PlayerSessionService.h"
 #include "game/player/services/PlayerSpawnService.h"
@@ -45,6 +48,20 @@ uint32_t IndexOf(const Array<InstanceHandle>& handles, InstanceHandle handle) {
     if (handles[i] == handle) return i;
   return handles.Count();
 }
+
+// The host's newly born player is protected (her health timer) for as long as the game rules
+// grant her, else not at all.
+void GrantRespawnProtection(Instance& instance) {
+  float seconds = 0.0f;
+  const bool granted = GetPlayerMatchServices().RespawnProtection(instance, &seconds);
+  HealthComponent* health = FindHealthComponent(&instance);
+  if (health == nullptr) return;
+  if (granted)
+    health->StartTimer(seconds);
+  else
+    health->ClearTimer();
+}
+
 // Applies the level state's record of the player when it keeps one; false when it does not.
 bool RestoreFromLevelState(Player& player) {
   const PlayerSaveRecord* record = GetPlayerSpawnService().LevelStateRecord(player);
@@ -73,6 +90,7 @@ Player* PlayerSpawner::Spawn(uint32_t networkHandle, const Vector3& position, co
   Instance* instance = BirthObjectInstanceAt(unitId, position, rotation, nullptr, &FindObjectRecord(objectId)->facts,
                                              0, true, true, netArgument);
   if (instance == nullptr) return nullptr;
+  if (netArgument != nullptr && GetPlayerSessionService().IsHost()) GrantRespawnProtection(*instance);
   // A new character starts with a clean skin, whatever its overlay held before.
   if (GameInstanceData* game = FindGameInstanceData(*instance); game != nullptr && game->skinOverlay != nullptr)
     game->skinOverlay->Reset();
@@ -83,7 +101,7 @@ Player* PlayerSpawner::Spawn(uint32_t networkHandle, const Vector3& position, co
     return nullptr;
   }
   if (player->controlKind == Player::kControlRemote) {
-    player->updateSlot = 0;
+    player->controlInput->SetUpdate(ControlInput::kReplicaSlot, ControlInput::kReplicaMode);
   } else {
     GetPlayerInfoList().BindLocalPlayer(*player);
   }

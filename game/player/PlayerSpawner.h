@@ -73,7 +73,9 @@ class PlayerSpawner {
   static constexpr uint32_t kReleaseReason = 3;
 
   /// Births the player instance of a loaded object in a unit at a placement; the new player,
-  /// or null (object not loaded, birth refused, no player made).
+  /// or null (object not loaded, birth refused, no player made). On the host her health timer
+  /// takes the game rules' respawn protection (cleared without one); a replica's control input
+  /// is stepped in update slot 0, mode 2; a local character is bound to this machine's record.
   Player* Spawn(uint32_t networkHandle, const Vector3& position, const Euler& rotation, uint32_t objectId,
                 uint16_t unitId, int32_t spawnWord);
   /// Lets a player instance go: queued for removal (unless already dying), its record out of

@@ -252,6 +252,7 @@ class QuietPlayerLevelSteps : public zyn::PlayerLevelSteps {
   void ResetSpawnState() override {}
   void PlaceFromSavedData() override {}
   void KeepStateAcrossLoad() override {}
+  void OnSessionChange() override {}
   bool IsTrackedObjectWaiting() override { return false; }
   void ShrinkSideArrays(uint32_t, uint32_t) override {}
   void ResetRegions() override {}

@@ -289,6 +289,11 @@ class HealthComponent final : public ISavableComponent {
   /// only where the state may be written, and sent to the duplicate by its master). A
   /// negative time runs without end.
   void StartTimer(float seconds);
+  /// Back to not started, on both clocks.
+  void ClearTimer() {
+    offlineTimerExpiry = 0;
+    onlineTimerTime = 0;
+  }
   bool TimerRunning() const;
   float TimerRemainingFraction() const;
 

@@ -9,7 +9,9 @@
 #include "game/player/progression/NetPlayerInfoFields.h"
 #include "game/player/progression/PlayerInfoServices.h"
 #include "game/player/services/PlayerNetwork.h"
+#include "game/player/profile/ProfileServices.h"
 #include "game/player/services/PlayerSessionService.h"
+#include "game/player/services/PlayerSpawnService.h"
 
 namespace zyn {
 
@@ -21,6 +23,8 @@ constexpr uint32_t kRestoredReserve = 8;
 constexpr uint32_t kCountWordOffset = 8;
 // The saved slot of a record that is not local.
 constexpr int32_t kNotLocalSlot = -1;
+// The top-level state (the main menu) in which no local player joins.
+constexpr int32_t kJoinBlockingState = 3;
 
 // Index of the record in the list, or the list's count when absent.
 uint32_t IndexOf(const Array<PlayerInfo*>& list, const PlayerInfo* record) {
@@ -159,20 +163,28 @@ void PlayerInfoList::SpawnUnbound() {
     if (record->player == nullptr) record->SpawnAtStart(record->slot);
 }
 
-void PlayerInfoList::JoinLocal(uint8_t startIndex) {
+PlayerInfo* PlayerInfoList::TakeLocalSlot() {
   LocalSlotAllocator& slots = LocalSlotAllocator::Get();
   LocalSlotEntry* entry = slots.TakeLowest();
-  if (entry == nullptr) return;
+  if (entry == nullptr) return nullptr;
   PlayerInfo* record = nullptr;
   if (AcquireLocal(entry->slot, &record) != kAcquired) {
     slots.Return(entry);
-    return;
+    return nullptr;
   }
-  record->startIndex = startIndex;
+  return record;
 }
 
-void PlayerInfoList::OnSessionChange() {
-  if (!GetPlayerSessionService().IsOffline()) return;
+void PlayerInfoList::JoinLocal(uint8_t startIndex) {
+  if (GetPlayerSpawnService().IsJoinBlocked() || GetProfileServices().GetTopStateNumber() == kJoinBlockingState) return;
+  PlayerInfo* record = TakeLocalSlot();
+  if (record == nullptr) return;
+  record->startIndex = startIndex;
+  record->SpawnAtStart(record->slot);
+}
+
+void PlayerInfoList::OnSessionChange(uint32_t /*event*/, void* /*data*/) {
+  if (!GetPlayerSessionService().IsOffline() || GetPlayerSpawnService().IsTopLevelBusy()) return;
   if (local_.Count() == 0)
     JoinLocal(0);
   else
@@ -181,8 +193,9 @@ void PlayerInfoList::OnSessionChange() {
 
 void PlayerInfoList::BindLocalPlayer(Player& player) {
   if (player.controlKind != Player::kControlLocal || FindByPlayer(&player) != nullptr) return;
-  // Only the join: the character being bound is the one an unbound record would spawn.
-  if (GetPlayerSessionService().IsOffline() && local_.Count() == 0) JoinLocal(0);
+  // A character already made (placed by its unit) takes the slot of this machine's player
+  // without a second one being spawned for it.
+  if (GetPlayerSessionService().IsOffline() && local_.Count() == 0) TakeLocalSlot();
   for (PlayerInfo* record : local_) {
     if (record->player != nullptr) continue;
     record->SetPlayer(&player);

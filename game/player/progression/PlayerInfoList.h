@@ -68,15 +68,17 @@ class PlayerInfoList {
   /// replicated object).
   uint32_t Remove(PlayerInfo* record, uint32_t reason);
   /// Joins this machine's player: the lowest free local slot gets a local record (the slot
-  /// is given back when no record is left). Nothing when no slot is free. The start index is
-  /// kept on the record for the start point its character is placed at.
+  /// is given back when no record is left), which keeps the start index and queues its
+  /// character at that start point. Nothing when no slot is free, while the join-blocked
+  /// flag is set or while the game is in its main-menu state.
   void JoinLocal(uint8_t startIndex);
-  /// The shell's session change, offline: with no local record this machine's player joins
-  /// at start index 0; otherwise the local records without a player spawn at their start.
-  void OnSessionChange();
+  /// The shell's session-change callback (both words ignored), offline and unless the
+  /// top-level state machine is busy: with no local record this machine's player joins at
+  /// start index 0; otherwise the local records without a player spawn at their start.
+  void OnSessionChange(uint32_t event = 0, void* data = nullptr);
   /// Binds a character of this machine to its record: the first local record without a
-  /// player (this machine's player joins first when it has none). Nothing for a remote
-  /// player or one already bound.
+  /// player (offline, this machine's player takes its slot first when it has none, without a
+  /// character being spawned). Nothing for a remote player or one already bound.
   void BindLocalPlayer(Player& player);
   /// Keeps a record (from the pool) as restored for its slot.
   void AddRestored(PlayerInfo* record);
@@ -133,6 +135,9 @@ class PlayerInfoList {
  private:
   // The pool's first record, reset, refilled first when empty; null when none.
   PlayerInfo* TakeFromPool();
+  // The lowest free local slot with its local record; the slot is given back and null
+  // returned when no record is left, null when no slot is free.
+  PlayerInfo* TakeLocalSlot();
 
   Array<PlayerInfo*> remote_;
   Array<PlayerInfo*> local_;

@@ -3,10 +3,11 @@
 // player: her replicated player's fade-in switch and stored respawn transform, the game rules'
 // death and respawn notices, the screen's fade channels, the game flow's respawn request, her
 // ledge-grab prompts and attached items, the renderer's screen effects, the world update's
-// instance set, and the physics elements of her object-family record. The least services are
-// offline: no replicated player (so no fade-in and no spawn transform), no rules, no fade
-// channel ever rising or reaching a target, no game flow, prompts or items, no renderer, no
-// world set and no elements.
+// instance set, the physics elements of her object-family record, and the respawn protection
+// the game rules grant a newly born player. The least services are offline: no replicated
+// player (so no fade-in and no spawn transform), no rules (so no protection), no fade channel
+// ever rising or reaching a target, no game flow, prompts or items, no renderer, no world set
+// and no elements.
 //
 //   zyn::PlayerMatchServices& match = zyn::GetPlayerMatchServices();
 //   if (match.IsFadeInEnabled(*owner)) ...
@@ -69,6 +70,10 @@ class PlayerMatchServices {
   virtual uint32_t FamilyElementCount(Instance& owner) = 0;
   /// Refreshes element `index` of the record into `out`; false when there is no element.
   virtual bool FamilyElement(Instance& owner, uint32_t index, PlayerFamilyElement* out) = 0;
+  /// The game rules' respawn protection for a newly born player: true, with its length in
+  /// seconds (negative: without end), when the rules grant it to her; false (out untouched)
+  /// otherwise.
+  virtual bool RespawnProtection(Instance& player, float* seconds) = 0;
 };
 
 class LeastPlayerMatchServices final : public PlayerMatchServices {
@@ -87,6 +92,7 @@ class LeastPlayerMatchServices final : public PlayerMatchServices {
   bool WallTouchSetup(Instance&, PlayerWallTouchSetup*) override { return false; }
   uint32_t FamilyElementCount(Instance&) override { return 0; }
   bool FamilyElement(Instance&, uint32_t, PlayerFamilyElement*) override { return false; }
+  bool RespawnProtection(Instance&, float*) override { return false; }
 };
 
 ServiceSlot<PlayerMatchServices>& PlayerMatchServicesSlot();

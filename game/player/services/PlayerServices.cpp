@@ -51,6 +51,7 @@
 #include "game/player/services/PlayerWorldGravity.h"
 #include "game/player/services/PushPullHooks.h"
 #include "game/player/services/CombatConditionHooks.h"
+#include "game/player/services/PlayerControlInput.h"
 #include "game/player/services/PlayerMatchServices.h"
 #include "game/player/services/PlayerMpServices.h"
 #include "game/player/services/PlayerRecoilRig.h"
@@ -371,6 +372,13 @@ ServiceSlot<PushPullHooks>& PushPullHooksSlot() {
 ServiceSlot<CombatConditionHooks>& CombatConditionHooksSlot() {
   static LeastCombatConditionHooks least;
   static ServiceSlot<CombatConditionHooks> slot(least);
+  return slot;
+}
+
+// The control input each player is made with.
+ServiceSlot<ControlInputMaker>& ControlInputMakerSlot() {
+  static LeastControlInputMaker least;
+  static ServiceSlot<ControlInputMaker> slot(least);
   return slot;
 }
 

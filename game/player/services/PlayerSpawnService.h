@@ -1,9 +1,10 @@
 #pragma once
 // What the player spawner and the player's save ask of the game shell: the game clock, the
 // level state's saved player records and checkpoints, the checkpoint of the level state,
-// the level state's record of a player's instance and the start unit's name. The least
-// service answers a clock at 0, no saved records, no checkpoints, no start unit, takes no
-// checkpoint and records nothing.
+// the level state's record of a player's instance, the start unit's name, and the two flags
+// that hold back a local player's join (the global join-blocked flag and the top-level state
+// machine's busy flag). The least service answers a clock at 0, no saved records, no
+// checkpoints, no start unit, neither flag set, takes no checkpoint and records nothing.
 //
 //   zyn::PlayerSpawnService& shell = zyn::GetPlayerSpawnService();
 //   if (shell.GameTimeMs() >= entry.dueTime) ...
@@ -42,6 +43,10 @@ class PlayerSpawnService {
   virtual const char* StartUnitName() = 0;
   /// The checkpoint spawn record the save glue holds for a player starting now, or null.
   virtual const void* CheckpointSpawnRecord() = 0;
+  /// The global join-blocked flag: no local player joins while it is set.
+  virtual bool IsJoinBlocked() = 0;
+  /// The top-level state machine's busy flag: session changes are ignored while it is set.
+  virtual bool IsTopLevelBusy() = 0;
 };
 
 class LeastPlayerSpawnService final : public PlayerSpawnService {
@@ -55,6 +60,8 @@ class LeastPlayerSpawnService final : public PlayerSpawnService {
   const PlayerCarryRecord* LevelStateCarryRecord() override { return nullptr; }
   const char* StartUnitName() override { return ""; }
   const void* CheckpointSpawnRecord() override { return nullptr; }
+  bool IsJoinBlocked() override { return false; }
+  bool IsTopLevelBusy() override { return false; }
 };
 
 ServiceSlot<PlayerSpawnService>& PlayerSpawnServiceSlot();

@@ -88,7 +88,9 @@ void RequestIntroMovie();
 /// Steps the section and object loaders (drawing loading frames when asked) until nothing
 /// is pending; false when the shell stopped.
 bool WaitForLoading(bool drawFrames);
-/// Waits for loading, then until a player exists whose tracked objects have loaded.
+/// Waits for loading, runs the players' session change (this machine's player joins or the
+/// players without a character are queued), then waits until a player exists whose tracked
+/// objects have loaded.
 void WaitForPlayers(bool drawFrames);
 /// Updates the streaming focus; with wait (and not skip) waits until streaming and the
 /// render device are ready; then the device's post-load step.

@@ -34,6 +34,9 @@ void WaitForPlayers(bool drawFrames) {
   g_abortPlayerWait = false;
   WorldLayer& world = GetWorldLayer();
   PlayerLevelSteps& players = GetPlayerLevelSteps();
+  // The players the wait is for: offline no session manager announces the session a level
+  // starts, so the wait runs the player-info list's session change itself.
+  players.OnSessionChange();
   for (;;) {
     world.PumpResourceLoading();
     if (drawFrames) {

@@ -29,6 +29,10 @@ class ShellPlayerSpawn final : public PlayerSpawnService {
   }
   // The save glue keeps no checkpoint spawn record yet: players start at their start point.
   const void* CheckpointSpawnRecord() override { return nullptr; }
+  // Nothing in the shell sets a join-blocked flag, and its top-level state machine keeps no
+  // busy flag: joins and session changes are never held back by them.
+  bool IsJoinBlocked() override { return false; }
+  bool IsTopLevelBusy() override { return false; }
 };
 }  // namespace
 

@@ -43,6 +43,8 @@ class LevelStateShell final : public zyn::PlayerSpawnService {
   const zyn::PlayerCarryRecord* LevelStateCarryRecord() override { return carry; }
   const char* StartUnitName() override { return ""; }
   const void* CheckpointSpawnRecord() override { return nullptr; }
+  bool IsJoinBlocked() override { return false; }
+  bool IsTopLevelBusy() override { return false; }
 
   bool keeps = true;
   zyn::PlayerSaveRecord record{};

@@ -9,6 +9,7 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/objects/ObjectList.h"
 #include "engine/instance/objects/ObjectRegistry.h"
@@ -25,11 +26,15 @@
 #include "game/player/PlayerList.h"
 #include "game/player/PlayerSaveRecord.h"
 #include "game/player/PlayerSpawner.h"
+#include "game/player/profile/ProfileServices.h"
+#include "game/player/progression/LocalSlotAllocator.h"
 #include "game/player/progression/PlayerInfoList.h"
+#include "game/player/services/PlayerControlInput.h"
 #include "game/player/services/PlayerNetwork.h"
 #include "game/player/services/PlayerSessionService.h"
 #include "game/player/services/PlayerSpawnService.h"
 #include "tests/engine/resource/MemoryFileSystem.h"
+#include "tests/game/player/activities/FakeMatchServices.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 
@@ -68,9 +73,13 @@ class FakeSpawnShell final : public zyn::PlayerSpawnService {
   const zyn::PlayerCarryRecord* LevelStateCarryRecord() override { return carry; }
   const char* StartUnitName() override { return startUnit; }
   const void* CheckpointSpawnRecord() override { return spawnRecord; }
+  bool IsJoinBlocked() override { return joinBlocked; }
+  bool IsTopLevelBusy() override { return busy; }
 
   const char* startUnit = "";
   const void* spawnRecord = nullptr;
+  bool joinBlocked = false;
+  bool busy = false;
   uint32_t now = 0;
   bool hasSavedRecord = false;
   zyn::PlayerSaveRecord saved{};
@@ -305,6 +314,24 @@ TEST_F(PlayerSpawnerTest, ACreatedInstanceReadiesTheStagedRequestWaitingForIt) {
   EXPECT_EQ(spawner.OnPlayerInstanceAdded(nullptr), nullptr);
 }
 
+// Sessions as the spawner sees them, and a network knowing one player's handle.
+class HostSession final : public zyn::PlayerSessionService {
+ public:
+  bool IsOffline() override { return false; }
+  bool IsHost() override { return true; }
+};
+class ClientSession final : public zyn::PlayerSessionService {
+ public:
+  bool IsOffline() override { return false; }
+  bool IsHost() override { return false; }
+};
+class OneNetPlayer final : public zyn::LeastPlayerNetwork {
+ public:
+  bool IsOffline() override { return false; }
+  bool NamesNetPlayer(uint32_t handle) override { return handle == kKnownHandle; }
+  static constexpr uint32_t kKnownHandle = 0x51;
+};
+
 // A unit "harbour" whose placements hold three of the start object between others.
 class StartUnitTest : public PlayerSpawnerTest {
  protected:
@@ -435,25 +462,80 @@ TEST_F(StartUnitTest, UnboundLocalRecordsQueueTheirCharacterAtTheirStartPoint) {
   shared.Clear();
 }
 
-// A session change joins this machine's player first, and later spawns the records still
-// without a character; binding a character joins but never spawns another.
-TEST_F(StartUnitTest, ASessionChangeJoinsFirstThenSpawnsTheUnboundRecords) {
+// A session change joins this machine's player, whose character is queued at her start
+// point; later ones spawn only the records still without a character. A character made
+// otherwise (placed by its unit) takes the waiting record and is not spawned again.
+TEST_F(StartUnitTest, ASessionChangeJoinsAndQueuesHerAtHerStartThenSpawnsOnlyUnboundRecords) {
   zyn::PlayerInfoList& infos = zyn::GetPlayerInfoList();
   PlayerSpawner& shared = zyn::GetPlayerSpawner();
   shared.Clear();
   infos.OnSessionChange();
   ASSERT_EQ(infos.Local().Count(), 1u);
-  EXPECT_EQ(shared.Queue().Count(), 0u) << "joining queues nothing";
-  infos.OnSessionChange();
-  ASSERT_EQ(shared.Queue().Count(), 1u);
+  ASSERT_EQ(shared.Queue().Count(), 1u) << "joining queues her character";
+  EXPECT_EQ(shared.Queue()[0].objectId, kHeroId);
+  EXPECT_EQ(shared.Queue()[0].unitId, kUnit);
   EXPECT_EQ(shared.Queue()[0].position.x, 0.0f) << "start index 0";
+  EXPECT_EQ(shared.Queue()[0].spawnWord, 0) << "slot 0";
+  infos.OnSessionChange();
+  EXPECT_EQ(shared.Queue().Count(), 2u) << "the record still has no character";
   shared.Clear();
   Player* hero = spawner_.Spawn(0, {}, {0, 0, 0, zyn::kEulerOrderDefault}, kHeroId, kUnit, 0);
   ASSERT_NE(hero, nullptr);
   EXPECT_EQ(infos.Local()[0]->player, hero) << "bound to the waiting record";
-  EXPECT_EQ(shared.Queue().Count(), 0u) << "binding spawns no second character";
   infos.OnSessionChange();
   EXPECT_EQ(shared.Queue().Count(), 0u) << "every record has its character";
+
+  infos.ReleaseAll();
+  zyn::GetPlayerList().Clear();
+  Player* placed = spawner_.Spawn(0, {}, {0, 0, 0, zyn::kEulerOrderDefault}, kHeroId, kUnit, 0);
+  ASSERT_NE(placed, nullptr);
+  ASSERT_EQ(infos.Local().Count(), 1u) << "a character made first takes this machine's slot";
+  EXPECT_EQ(infos.Local()[0]->player, placed);
+  EXPECT_EQ(shared.Queue().Count(), 0u) << "and no second character is queued for her";
+  shared.Clear();
+}
+
+// The game as far as the join asks it: the top-level state.
+class TopState final : public zyn::LeastProfileServices {
+ public:
+  int32_t GetTopStateNumber() override { return topState; }
+  int32_t topState = 0;
+};
+
+// Nothing joins or spawns while the top-level state machine is busy or online; no local
+// player joins while the join-blocked flag is set or in the main-menu state (3), and the slot
+// stays free for a later join.
+TEST_F(StartUnitTest, ASessionChangeOrJoinIsHeldBackByTheShellsFlagsAndTheMainMenuState) {
+  zyn::PlayerInfoList& infos = zyn::GetPlayerInfoList();
+  PlayerSpawner& shared = zyn::GetPlayerSpawner();
+  shared.Clear();
+  shell_.busy = true;
+  infos.OnSessionChange();
+  EXPECT_EQ(infos.Local().Count(), 0u) << "busy";
+  shell_.busy = false;
+  HostSession host;
+  {
+    zyn::ScopedService<zyn::PlayerSessionService> online(zyn::PlayerSessionServiceSlot(), host);
+    infos.OnSessionChange();
+    EXPECT_EQ(infos.Local().Count(), 0u) << "online";
+  }
+  shell_.joinBlocked = true;
+  infos.JoinLocal(0);
+  EXPECT_EQ(infos.Local().Count(), 0u) << "join blocked";
+  shell_.joinBlocked = false;
+  TopState game;
+  zyn::ScopedService<zyn::ProfileServices> use(zyn::ProfileServicesSlot(), game);
+  game.topState = 3;
+  infos.JoinLocal(0);
+  EXPECT_EQ(infos.Local().Count(), 0u) << "main menu";
+  EXPECT_EQ(zyn::LocalSlotAllocator::Get().Free().Count(), 1u) << "the slot stays free";
+  EXPECT_EQ(shared.Queue().Count(), 0u);
+  game.topState = 1;
+  infos.JoinLocal(2);
+  ASSERT_EQ(infos.Local().Count(), 1u);
+  ASSERT_EQ(shared.Queue().Count(), 1u);
+  EXPECT_EQ(shared.Queue()[0].position.x, 30.0f) << "start index 2: the third start placement";
+  shared.Clear();
 }
 
 TEST_F(PlayerSpawnerTest, ARequestWithoutObjectIsNotQueued) {
@@ -489,19 +571,6 @@ TEST_F(PlayerSpawnerTest, ASpawnedCharacterStartsWithACleanSkinOverlay) {
   delete game;
 }
 
-// A session whose network knows one network player.
-class HostSession final : public zyn::PlayerSessionService {
- public:
-  bool IsOffline() override { return false; }
-  bool IsHost() override { return true; }
-};
-class OneNetPlayer final : public zyn::LeastPlayerNetwork {
- public:
-  bool IsOffline() override { return false; }
-  bool NamesNetPlayer(uint32_t handle) override { return handle == kKnownHandle; }
-  static constexpr uint32_t kKnownHandle = 0x51;
-};
-
 TEST_F(PlayerSpawnerTest, InASessionOnlyAHandleNamingANetworkPlayerIsAdopted) {
   HostSession session;
   OneNetPlayer network;
@@ -514,6 +583,53 @@ TEST_F(PlayerSpawnerTest, InASessionOnlyAHandleNamingANetworkPlayerIsAdopted) {
   ASSERT_NE(adopted, nullptr);
   EXPECT_EQ(adopted->instance->netHandle, OneNetPlayer::kKnownHandle);
   EXPECT_TRUE(spawner_.WasSpawned(adopted->instance));
+}
+
+// On the host a newborn character's health timer runs for the protection the rules grant her,
+// and is cleared when they grant none; elsewhere the rules are not asked. A replica's control
+// input is stepped in update slot 0, mode 2; a local character's keeps what it was made with.
+TEST_F(PlayerSpawnerTest, OnTheHostANewbornIsProtectedAsTheRulesGrantAndAReplicaStepsInSlot0Mode2) {
+  HostSession host;
+  OneNetPlayer network;
+  zyn::ScopedService<zyn::PlayerSessionService> online(zyn::PlayerSessionServiceSlot(), host);
+  zyn::ScopedService<zyn::PlayerNetwork> players(zyn::PlayerNetworkSlot(), network);
+  zyn::HealthComponentArray().Construct("HealthComponentArray");
+  test_activities::FakeMatchServices rules;
+  float leftOver = 0.0f;  // a timer the born instance's health already runs
+  rules.beforeProtection = [&leftOver](Instance& born) {
+    zyn::HealthComponent* health = zyn::CreateHealthComponent(born, nullptr);
+    if (leftOver != 0.0f) health->StartTimer(leftOver);
+  };
+  const zyn::Euler still = {0, 0, 0, zyn::kEulerOrderDefault};
+
+  rules.grantsProtection = true;
+  rules.protectionSeconds = 5.0f;
+  Player* replica = spawner_.Spawn(OneNetPlayer::kKnownHandle, {}, still, kHeroId, 1, 0);
+  ASSERT_NE(replica, nullptr);
+  ASSERT_EQ(rules.protectionAsked.size(), 1u);
+  EXPECT_EQ(rules.protectionAsked[0], replica->instance);
+  const zyn::HealthComponent* health = zyn::FindHealthComponent(replica->instance);
+  ASSERT_NE(health, nullptr);
+  EXPECT_TRUE(health->TimerRunning()) << "protected";
+  EXPECT_EQ(health->offlineTimerDuration, 5000);
+  ASSERT_EQ(replica->controlKind, Player::kControlRemote);
+  ASSERT_NE(replica->controlInput, nullptr);
+  EXPECT_EQ(replica->controlInput->UpdateSlot(), zyn::ControlInput::kReplicaSlot);
+  EXPECT_EQ(replica->controlInput->UpdateMode(), zyn::ControlInput::kReplicaMode);
+
+  rules.grantsProtection = false;
+  leftOver = 60.0f;
+  Player* local = spawner_.Spawn(0, {}, still, kHeroId, 1, 0);
+  ASSERT_NE(local, nullptr);
+  ASSERT_EQ(local->controlKind, Player::kControlLocal);
+  EXPECT_FALSE(zyn::FindHealthComponent(local->instance)->TimerRunning()) << "not granted: no protection at all";
+  EXPECT_EQ(local->controlInput->UpdateMode(), 0) << "only a replica's mode is set";
+
+  ClientSession client;
+  zyn::ScopedService<zyn::PlayerSessionService> joined(zyn::PlayerSessionServiceSlot(), client);
+  ASSERT_NE(spawner_.Spawn(0, {}, still, kHeroId, 1, 0), nullptr);
+  EXPECT_EQ(rules.protectionAsked.size(), 2u) << "only the host asks the rules";
+  zyn::HealthComponentArray().RemoveAll();
 }
 
 TEST_F(PlayerSpawnerTest, ReleaseQueuesTheInstanceAndReturnsItsRecordToThePool) {

@@ -5,6 +5,7 @@
 // both installed for the fake's lifetime.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,12 @@ class FakeMatchServices final : public zyn::PlayerMatchServices {
     *out = elements[index];
     return true;
   }
+  bool RespawnProtection(zyn::Instance& player, float* seconds) override {
+    protectionAsked.push_back(&player);
+    if (beforeProtection) beforeProtection(player);
+    if (grantsProtection) *seconds = protectionSeconds;
+    return grantsProtection;
+  }
 
   struct Fade {
     int channel;
@@ -58,6 +65,10 @@ class FakeMatchServices final : public zyn::PlayerMatchServices {
   std::vector<zyn::PlayerFamilyElement> elements;
   bool present = true;  ///< false: the record lists elements but refreshes none
   std::vector<uint32_t> asked;
+  bool grantsProtection = false;
+  float protectionSeconds = 0.0f;
+  std::vector<zyn::Instance*> protectionAsked;
+  std::function<void(zyn::Instance&)> beforeProtection;  ///< runs as the rules are asked
 
  private:
   zyn::ScopedService<zyn::PlayerMatchServices> use_{zyn::PlayerMatchServicesSlot(), *this};
