@@ -25,8 +25,6 @@ namespace prop_family {
 constexpr uint8_t kNoAnimation = 255;
 constexpr uint32_t kChannel = 0;
 constexpr uint32_t kLoop = 2;
-/// The object header's flag of an object without animation.
-constexpr uint32_t kNotAnimated = 0x10000000;
 
 PropState* StateOf(const Instance* instance) {
   return instance != nullptr && instance->userData != nullptr ? dynamic_cast<PropState*>(instance->userData->head)
@@ -40,10 +38,6 @@ T Field(const Instance& instance, size_t at, T missing) {
   T value;
   std::memcpy(&value, static_cast<const std::byte*>(data->familyRecord) + at, sizeof value);
   return value;
-}
-
-bool Animated(const Instance& instance) {
-  return instance.objectData == nullptr || (instance.objectData->headerFlags & kNotAnimated) == 0;
 }
 
 void PlayIdleLooped(Instance& instance, uint8_t idle) {
@@ -128,7 +122,7 @@ void Family6Init(Instance* instance, void*) {
   state->stateFlags = PropState::kInitialFlags;
   state->startPosition = state->lastPosition = instance->position;
   GetOrCreateUserDataComponent(*instance).Push(state);
-  if (Animated(*instance)) {
+  if (IsAnimatedObject(*instance)) {
     FamilyAnimPlayer& anim = GetFamilyAnimPlayer();
     if (anim.HasPlayer(*instance) || anim.CreatePlayer(*instance, 1)) {
       anim.PlayAnim(*instance, kChannel, 0);
@@ -136,6 +130,7 @@ void Family6Init(Instance* instance, void*) {
       if (alternative != kNoAnimation) anim.PlayAnim(*instance, kChannel, alternative);
       SetAnimModeByType(*instance, Field<uint8_t>(*instance, PropRecord::kMode, 0));
     }
+    InstallFamilyAnimCommands(*instance);
   }
   SetStateHandler(*instance, &Family6StateHandler, 0);
   if (obstacle) SetFamilyObstacle(*instance, true);
@@ -145,7 +140,7 @@ void Family6Process(Instance* instance, void*) {
   using namespace prop_family;
   PropState* state = StateOf(instance);
   if (state == nullptr || instance->IsDying()) return;
-  if (Animated(*instance)) PaceByMovement(*instance, *state);
+  if (IsAnimatedObject(*instance)) PaceByMovement(*instance, *state);
   if ((state->stateFlags & FamilyState::kAnimationFinished) != 0) AfterAnimationDone(*instance, *state);
   DropNearFlag(*instance, *state);
   FamilySharedProcess(*instance);

@@ -28,7 +28,6 @@ constexpr int32_t kCaught = ThrownObjectFamilyData::kGrappleKind;
 constexpr uintptr_t kReturningWord = 6;
 /// The object component's flag of a part whose owner takes its hits.
 constexpr uint32_t kGameFlagBit = 0x10;
-constexpr uint32_t kClearedObjectFlag = 0x400;
 /// The returning projectile is back once this close to its launcher.
 constexpr float kReturnedDistance = 1.0f;
 constexpr uint32_t kLoop = 2;
@@ -371,7 +370,7 @@ uintptr_t ProjectileCommonHandler(Instance& projectile, const StateMessage& mess
       ReleaseStick(projectile, *state);
       return 0;
     case projectile_message::kClearObjectFlag:
-      if (ObjectComponent* object = GetObjectComponent(&projectile)) object->stateFlags &= ~kClearedObjectFlag;
+      if (ObjectComponent* object = GetObjectComponent(&projectile)) object->stateFlags &= ~ObjectComponent::kKeepsState;
       return HandleStandardMessage(projectile, message);
     case projectile_message::kImpulse:
       if (message.argument != 0) state->accumulatedImpulse += *reinterpret_cast<const Vector3*>(message.argument);

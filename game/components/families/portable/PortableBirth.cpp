@@ -9,6 +9,7 @@
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/solver/MassProperties.h"
+#include "game/components/families/FamilyAnimCommands.h"
 #include "game/components/families/FamilyObstacle.h"
 #include "game/components/families/portable/Portable.h"
 #include "game/physics/RigidbodyComponent.h"
@@ -71,6 +72,7 @@ void Family50Init(Instance* instance, void*) {
   }
   SetStateHandler(*instance, &PortableMessageHandler, 0);
   Weigh(*instance);
+  if (IsAnimatedObject(*instance)) InstallFamilyAnimCommands(*instance);
   if (IsObstacle(*instance)) SetFamilyObstacle(*instance, true);
 }
 

@@ -24,6 +24,7 @@
 #include "game/components/ModifiableComponent.h"
 #include "game/components/families/CheckpointFamily.h"
 #include "game/components/families/CheckpointParts.h"
+#include "game/components/families/FamilyAnimCommands.h"
 #include "game/components/families/FamilyMessages.h"
 #include "game/components/families/PlacedFamilyParts.h"
 #include "game/components/families/PropFamily.h"
@@ -82,6 +83,9 @@ class IntroRecords final : public zyn::PlacedFamilyParts {
 
   std::map<Instance*, std::vector<std::byte>> intros;
 };
+
+/// The object header's flag of an object without animation.
+constexpr uint32_t kObjectNotAnimated = 0x10000000;
 
 template <typename T>
 void Put(std::vector<std::byte>& bytes, size_t at, T value) {
@@ -267,6 +271,37 @@ TEST_F(CheckpointPropFamiliesTest, APropOfModeThreeLeavesWhenItsAnimationEnds) {
   static_cast<zyn::PropState*>(prop.userData->head)->stateFlags |= zyn::FamilyState::kAnimationFinished;
   zyn::Family6Process(&prop, nullptr);
   EXPECT_NE(prop.flags & Instance::kQueuedForRemoval, 0);
+}
+
+// The end of a played-once animation reaches the checkpoint and the animated prop through the
+// families' command handler, installed at birth: it marks them finished, and a mode-3 prop
+// then leaves. A prop whose object does not animate gets no handler.
+TEST_F(CheckpointPropFamiliesTest, AnAnimationsEndReachesTheFamiliesThroughTheirHandler) {
+  Instance& checkpoint = Checkpoint(700);
+  EXPECT_EQ(scene_.player.handler, &zyn::FamilyAnimCommandHandler);
+  State(checkpoint).stateFlags &= ~zyn::FamilyState::kAnimationFinished;
+  scene_.player.RunLayerCommand(checkpoint, zyn::kAnimCommandClassFinished, 0, nullptr);
+  EXPECT_NE(State(checkpoint).stateFlags & zyn::FamilyState::kAnimationFinished, 0u);
+
+  scene_.player.handler = nullptr;
+  record_[zyn::PropRecord::kMode] = zyn::PropRecord::kRemoveWhenDone;
+  Instance& prop = scene_.world.Add(800, &zyn::ForwardFamilyEvent);
+  made_.push_back(&prop);
+  prop.objectData = &object_;
+  zyn::Family6Init(&prop, nullptr);
+  EXPECT_EQ(scene_.player.handler, &zyn::FamilyAnimCommandHandler);
+  scene_.player.RunLayerCommand(prop, zyn::kAnimCommandClassFinished, 0, nullptr);
+  zyn::Family6Process(&prop, nullptr);
+  EXPECT_NE(prop.flags & Instance::kQueuedForRemoval, 0);
+
+  scene_.player.handler = nullptr;
+  zyn::ObjectData still = object_;
+  still.headerFlags |= kObjectNotAnimated;
+  Instance& unanimated = scene_.world.Add(801, &zyn::ForwardFamilyEvent);
+  made_.push_back(&unanimated);
+  unanimated.objectData = &still;
+  zyn::Family6Init(&unanimated, nullptr);
+  EXPECT_EQ(scene_.player.handler, nullptr);
 }
 
 }  // namespace checkpoint_prop_families_test

@@ -11,10 +11,12 @@
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/solver/MassProperties.h"
+#include "game/components/families/FamilyAnimCommands.h"
 #include "game/components/families/portable/Portable.h"
 #include "game/components/families/portable/PortableBirth.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
+#include "tests/game/components/families/FamilyFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace portable_birth_test {
@@ -83,6 +85,21 @@ TEST_F(PortableBirthTest, TeardownMakesNothingAndABirthKeepsItsState) {
   const zyn::Portable* first = zyn::FindPortable(&crate_);
   zyn::Family50Init(&crate_, nullptr);
   EXPECT_EQ(zyn::FindPortable(&crate_), first);
+}
+
+// An animated portable takes the families' animation command handler at birth; one whose
+// object does not animate keeps none.
+TEST_F(PortableBirthTest, AnAnimatedPortableTakesTheFamiliesCommandHandler) {
+  constexpr uint32_t kObjectNotAnimated = 0x10000000;
+  ::test::RecordingAnimPlayer player;
+  zyn::ScopedService<zyn::FamilyAnimPlayer> usePlayer(zyn::FamilyAnimPlayerSlot(), player);
+  zyn::Family50Init(&crate_, nullptr);
+  EXPECT_EQ(player.handler, &zyn::FamilyAnimCommandHandler);
+  zyn::DestroyUserDataComponent(crate_);
+  player.handler = nullptr;
+  object_.headerFlags |= kObjectNotAnimated;
+  zyn::Family50Init(&crate_, nullptr);
+  EXPECT_EQ(player.handler, nullptr);
 }
 
 // The registration binds both init slots and leaves the family's query.
