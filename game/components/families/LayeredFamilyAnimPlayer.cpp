@@ -115,6 +115,9 @@ class LayeredPlayer final : public FamilyAnimPlayer {
   void SetChannelRate(Instance& instance, uint32_t channel, float rate) override {
     if (AnimComponent* component = FindLayeredInstance(instance)) zyn::SetChannelRate(component, channel, rate);
   }
+  void ResetChannelMotion(Instance& instance) override {
+    if (AnimLayer* layer = FirstLayer(instance)) layer->ResetCurrentChannelMotion();
+  }
   void SetLayerMirror(Instance& instance, bool mirrored) override {
     AnimLayer* layer = FirstLayer(instance);
     if (layer == nullptr) return;

@@ -126,6 +126,7 @@ void Family6Init(Instance* instance, void*) {
     FamilyAnimPlayer& anim = GetFamilyAnimPlayer();
     if (anim.HasPlayer(*instance) || anim.CreatePlayer(*instance, 1)) {
       anim.PlayAnim(*instance, kChannel, 0);
+      anim.ResetChannelMotion(*instance);
       const uint8_t alternative = Field<uint8_t>(*instance, PropRecord::kAlternativeAnim, kNoAnimation);
       if (alternative != kNoAnimation) anim.PlayAnim(*instance, kChannel, alternative);
       SetAnimModeByType(*instance, Field<uint8_t>(*instance, PropRecord::kMode, 0));

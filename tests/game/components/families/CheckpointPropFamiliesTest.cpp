@@ -375,6 +375,16 @@ TEST_F(PropTest, TheModeByteSetsChannelZerosModeAtBirth) {
   }
 }
 
+// Born, an animated prop plays animation 0, drops the motion its channel gathered, then plays
+// its alternative animation in the mode its type asks.
+TEST_F(PropTest, BirthDropsTheChannelsMotionBeforeTheAlternativeAnimation) {
+  record_[zyn::PropRecord::kMode] = 1;
+  scene_.player.log.clear();
+  Prop(830);
+  const std::vector<std::string> expected = {"play 0 on 0", "reset motion", "play 2 on 0", "mode 1 on 0"};
+  EXPECT_EQ(scene_.player.log, expected);
+}
+
 // Attached to a parent, the prop's animation rate is its speed factor times the squared
 // distance moved; on its own it keeps its rate.
 TEST_F(PropTest, ACarriedPropAnimatesByTheSquareOfItsMove) {

@@ -120,6 +120,7 @@ class RecordingAnimPlayer final : public zyn::FamilyAnimPlayer {
   void SetChannelRate(zyn::Instance&, uint32_t channel, float rate) override {
     if (channel == 0) rates.push_back(rate);
   }
+  void ResetChannelMotion(zyn::Instance&) override { log.push_back("reset motion"); }
   void SetLayerMirror(zyn::Instance&, bool mirrored) override { mirrors.push_back(mirrored); }
   void ReleasePlayer(zyn::Instance& instance) override { released.push_back(&instance); }
 
