@@ -62,6 +62,7 @@ class FuzzLaunchParts final : public zyn::ProjectileLaunchParts {
   float LaunchHeading(zyn::Instance& launcher) override { return launcher.rotation.z; }
   zyn::Vector3 LauncherVelocity(zyn::Instance&) override { return {}; }
   void Explode(zyn::Instance&, float, int32_t, int32_t) override {}
+  void RemoveBodies(zyn::Instance&) override {}
   zyn::Instance* target = nullptr;
 };
 

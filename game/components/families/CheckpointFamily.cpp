@@ -12,6 +12,7 @@
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "game/components/families/CheckpointParts.h"
+#include "game/components/families/FamilyAnimCommands.h"
 #include "game/components/families/FamilyAnimPlayer.h"
 #include "game/components/families/FamilyMessages.h"
 #include "game/components/families/PlacedFamilyParts.h"
@@ -198,6 +199,7 @@ void Family5Init(Instance* instance, void*) {
     state->ordered = intro.ordered;
   }
   SetStateHandler(*instance, &Family5MessageHandler, 0);
+  InstallFamilyAnimCommands(*instance);
   for (uint32_t i = 0; i < parts.PlayerCount(); ++i) {
     Instance* player = parts.Player(i);
     const PlayerCheckpointRecord* record = player != nullptr ? parts.CheckpointRecord(*player) : nullptr;

@@ -28,6 +28,8 @@ constexpr uint32_t kInstructionBits = 0xFF00;
 // segment its value a names (the action's first word: type, then a, both 16 bits).
 constexpr uint16_t kReattachOpcode = 111;
 constexpr uint32_t kActionValueShift = 16;
+/// The object header's flag of an object without animation.
+constexpr uint32_t kObjectNotAnimated = 0x10000000;
 
 // The layers the object's animation flags give its keyframe player.
 uint32_t ObjectLayerCount(const Instance& instance) {
@@ -193,6 +195,15 @@ uint32_t FamilyAnimCommandHandlerSignal(Instance& instance, uint32_t commandClas
     return commandWord;
   }
   return HandleCommand(instance, commandClass, commandWord, entry);
+}
+
+bool IsAnimatedObject(const Instance& instance) {
+  return instance.objectData == nullptr || (instance.objectData->headerFlags & kObjectNotAnimated) == 0;
+}
+
+void InstallFamilyAnimCommands(Instance& instance) {
+  FamilyAnimPlayer& player = GetFamilyAnimPlayer();
+  if (player.HasPlayer(instance)) player.SetCommandHandler(instance, &FamilyAnimCommandHandler);
 }
 
 void PlayAnimOnce(Instance& instance, uint32_t anim) {

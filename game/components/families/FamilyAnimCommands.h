@@ -50,6 +50,13 @@ uint32_t FamilyAnimCommandHandler(Instance& instance, uint32_t commandClass, uin
 uint32_t FamilyAnimCommandHandlerSignal(Instance& instance, uint32_t commandClass, uint32_t commandWord,
                                         const FragmentCommandHead* entry);
 
+/// Whether the object animates: its object header lacks the not-animated flag (an instance
+/// without object data counts as animated).
+bool IsAnimatedObject(const Instance& instance);
+/// The families' default animation event handling: FamilyAnimCommandHandler on the first layer
+/// of the instance's keyframe player, when it has one.
+void InstallFamilyAnimCommands(Instance& instance);
+
 /// Plays the animation once on channel 0 (255: marks it finished at once).
 void PlayAnimOnce(Instance& instance, uint32_t anim);
 /// Loops the animation on channel 0 (255: nothing).

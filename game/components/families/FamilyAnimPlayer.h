@@ -62,6 +62,12 @@ class FamilyAnimPlayer {
   /// Plays the animation on the channel, and sets a channel's mode (AnimChannelPlayMode).
   virtual void PlayAnim(Instance& instance, uint32_t channel, uint32_t anim) = 0;
   virtual void SetChannelMode(Instance& instance, uint32_t channel, uint32_t mode) = 0;
+  /// The animation a channel plays; -1 without one.
+  virtual int32_t ChannelAnim(Instance& instance, uint32_t channel) = 0;
+  /// Sets a channel's playback rate (1 is normal speed).
+  virtual void SetChannelRate(Instance& instance, uint32_t channel, float rate) = 0;
+  /// Drops the root motion the first layer's current channel has accumulated.
+  virtual void ResetChannelMotion(Instance& instance) = 0;
   /// Asks for the first layer to be mirrored or not.
   virtual void SetLayerMirror(Instance& instance, bool mirrored) = 0;
   /// Frees the instance's player with its layers (nothing without one).

@@ -107,6 +107,17 @@ class LayeredPlayer final : public FamilyAnimPlayer {
   void SetChannelMode(Instance& instance, uint32_t channel, uint32_t mode) override {
     if (AnimComponent* component = FindLayeredInstance(instance)) zyn::SetChannelMode(component, channel, mode);
   }
+  int32_t ChannelAnim(Instance& instance, uint32_t channel) override {
+    AnimComponent* component = FindLayeredInstance(instance);
+    const uint16_t row = component != nullptr ? ChannelRow(component, channel) : kNoAnimRow;
+    return row == kNoAnimRow ? -1 : row;
+  }
+  void SetChannelRate(Instance& instance, uint32_t channel, float rate) override {
+    if (AnimComponent* component = FindLayeredInstance(instance)) zyn::SetChannelRate(component, channel, rate);
+  }
+  void ResetChannelMotion(Instance& instance) override {
+    if (AnimLayer* layer = FirstLayer(instance)) layer->ResetCurrentChannelMotion();
+  }
   void SetLayerMirror(Instance& instance, bool mirrored) override {
     AnimLayer* layer = FirstLayer(instance);
     if (layer == nullptr) return;

@@ -18,6 +18,7 @@
 #include "game/components/families/partobject/PartObjectFamily.h"
 #include "game/components/vehicles/VehicleSetUp.h"
 #include "game/components/families/portable/Portable.h"
+#include "game/components/families/portable/PortableBirth.h"
 #include "game/components/families/portable/PortableCarry.h"
 #include "game/components/parts/BallisticArc.h"
 #include "game/components/projectiles/ProjectileObjectFamily.h"
@@ -73,6 +74,7 @@ ObjectFamilyRegistration RegisterObjectFamilies() {
   RegisterPhysicsObjectFamilies();
   RegisterGearFamily();
   RegisterPortableQuery();
+  RegisterPortableInit();
   InstallPortableRules();
   InstallCarryParts();
   InstallBallisticThrowParts();

@@ -1,7 +1,10 @@
 #pragma once
-// Object family 6, animated props: a prop plays its alternative animation from birth, lets an
-// animation that finished fall back to its idle one (or leave the world, in mode 3), and loses
-// its game flag 0x40 once carried more than 50 units from where it was placed.
+// Object family 6, animated props: a prop plays its alternative animation from birth in the
+// channel mode its type asks, lets an animation that finished fall back to its modifiable
+// state's or its idle one (or leave the world, in mode 3), animates faster the faster it is
+// carried, and loses its game flag 0x40 once carried more than 50 units from where it was
+// placed (at once when its modifiable state removes it from play). A prop the data marks is a
+// navigation obstacle from birth to teardown.
 //
 //   zyn::RegisterPropFamily();   // birth and removal: Family6Init; each frame: Family6Process
 
@@ -22,9 +25,11 @@ inline constexpr float kPropPlacementReach = 50.0f;
 
 /// Offsets of the prop's family data record.
 struct PropRecord {
-  static constexpr size_t kMode = 8;               ///< byte; kRemoveWhenDone removes it at its animation's end
+  static constexpr size_t kMode = 8;               ///< byte: the channel mode's type; kRemoveWhenDone also removes it at its animation's end
   static constexpr size_t kAlternativeAnim = 9;    ///< byte played at birth (255 none)
   static constexpr size_t kIdleAnim = 10;          ///< byte (255 none)
+  static constexpr size_t kSpeedFactor = 24;       ///< float: animation rate per squared unit moved while attached
+  static constexpr size_t kObstacle = 60;          ///< byte: non-zero, the prop is a navigation obstacle
   static constexpr size_t kIdleOnFinish = 28;      ///< u32: loop the idle animation when one finishes
   static constexpr uint8_t kRemoveWhenDone = 3;
 };

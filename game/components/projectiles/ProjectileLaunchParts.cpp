@@ -7,8 +7,10 @@
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/lifecycle/InstanceBirth.h"
 #include "engine/instance/objects/ObjectTable.h"
+#include "game/components/neighbours/DrawingNeighbour.h"
 #include "game/physics/FamilyState.h"
 #include "game/physics/families/reactions/ExplosionDamage.h"
+#include "game/physics/multibody/MultibodySystem.h"
 
 namespace zyn {
 
@@ -42,7 +44,11 @@ Instance* GameProjectileLaunchParts::BirthAtBone(Instance& at, int32_t bone, uin
   return BirthObjectInstanceAt(unit, position, at.rotation, nullptr, &record->facts, 0, true, true, nullptr);
 }
 
-float GameProjectileLaunchParts::LaunchHeading(Instance& launcher) { return launcher.rotation.z; }
+float GameProjectileLaunchParts::LaunchHeading(Instance& launcher) {
+  // A player character fires along its camera (the half turn is added by the caller).
+  if ((launcher.flags & Instance::kPlayerFlag) != 0) return GetDrawingNeighbour().CameraHeading();
+  return launcher.rotation.z;
+}
 
 Vector3 GameProjectileLaunchParts::LauncherVelocity(Instance& launcher) {
   Vector3 velocity = {};
@@ -58,6 +64,8 @@ void GameProjectileLaunchParts::Explode(Instance& projectile, float damage, int3
   state->explosionDamageScale = 1.0f;
   ExplodeThrownObject(projectile);
 }
+
+void GameProjectileLaunchParts::RemoveBodies(Instance& instance) { GetMultibodyClient().RemoveInstance(instance); }
 
 ServiceSlot<ProjectileLaunchParts>& ProjectileLaunchPartsSlot() {
   static GameProjectileLaunchParts game;

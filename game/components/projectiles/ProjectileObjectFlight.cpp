@@ -6,15 +6,21 @@
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Scalar.h"
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/core/random/RuntimeRand.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/components/DamageMessage.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/physics/PhysicsBody.h"
+#include "game/components/families/FamilyAnimCommands.h"
 #include "game/components/families/FamilyAnimPlayer.h"
 #include "game/components/families/FamilyDespawn.h"
 #include "game/components/neighbours/ShellNeighbour.h"
+#include "game/components/projectiles/CatchDistance.h"
+#include "game/components/projectiles/ProjectileNeighbours.h"
 #include "game/components/projectiles/ProjectileObjectFamily.h"
 #include "game/components/projectiles/ProjectileObjectImpact.h"
 #include "game/components/projectiles/ProjectileLaunchParts.h"
@@ -36,6 +42,15 @@ constexpr float kSmallestEndWidthSpan = 0.00001f;
 /// The trail timer re-arms 75 ms plus up to 49 ms ahead.
 constexpr uint32_t kTrailTimerBaseMs = 75;
 constexpr uint32_t kTrailTimerSpreadMs = 50;
+/// The collision group a projectile's launcher-held entries belong to; off at launch.
+constexpr int32_t kHeldCollisionGroup = 9;
+/// The launcher's answer to this query is the object that catches its kind-7 projectiles.
+constexpr uint32_t kCatchObjectQuery = 385;
+/// What 0xB5615E4C tells the launcher when it caught its projectile.
+constexpr uintptr_t kCaughtWord = 3;
+/// The damage message a trail's hit sends: kind 1, no extra byte.
+constexpr int32_t kTrailDamageKind = 1;
+constexpr uint8_t kTrailDamageExtraByte = 255;
 
 Vector3 Add(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, 0.0f}; }
 Vector3 Sub(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, 0.0f}; }
@@ -79,6 +94,8 @@ void RearmTrailTimer(ProjectileObjectState& state) {
 void CheckLauncherRay(Instance& projectile, ProjectileObjectState& state, ProjectileLaunchRecord& record) {
   if (HierarchyComponent* links = HierarchyComponent::Of(&projectile); links != nullptr && links->parent != nullptr)
     links->Detach();
+  // What only held it in the launcher's hand stops colliding once it flies.
+  if (CollideComponent* collide = FindCollideComponent(&projectile)) collide->AddGroupRule(false, kHeldCollisionGroup);
   Instance* launcher = record.launcher;
   if (launcher == nullptr || (launcher->flags & Instance::kPlayerFlag) == 0) return;
   ProjectileLaunchParts& parts = GetProjectileLaunchParts();
@@ -201,6 +218,30 @@ void Launch(Instance& projectile, ProjectileObjectState& state, ProjectileLaunch
                                                                                     : &ProjectileFlightState, 0);
 }
 
+// A projectile its launcher catches: within the catch distance of the launcher's catch object
+// the launcher is told and the projectile stops flying.
+void CatchByLauncher(Instance& projectile, ProjectileObjectState& state) {
+  Instance* launcher = GetInstance(state.launcher);
+  if (launcher == nullptr) return;
+  const auto* catcher = reinterpret_cast<const Instance*>(Instance::Query(launcher, kCatchObjectQuery));
+  if (catcher == nullptr) return;
+  if (!(Distance(projectile.position, catcher->position) < GetCatchDistance(projectile, *launcher))) return;
+  Instance::SendMessage(launcher, projectile_message::kGrappleRelease, reinterpret_cast<const void*>(kCaughtWord));
+  state.velocity = {};
+}
+
+// A trail that met something goes, and what it met takes the trail's damage.
+void EndTrailAtHit(Instance& projectile, const ProjectileObjectState& state) {
+  Instance* hit = GetInstance(state.trail.hitInstance);
+  RemoveProjectile(projectile);
+  if (hit == nullptr || !(state.damage > 0.0f)) return;
+  Vector3 direction = state.trail.velocity;
+  direction.NormalizeOrZero();
+  SendDamageMessage(hit, MakeDamageMessage(&projectile, state.damage * state.damageScale, kTrailDamageKind,
+                                           state.damageKinds[0], state.damageKinds[1], &state.trail.hitPoint,
+                                           &direction, kTrailDamageExtraByte, nullptr));
+}
+
 void InstallPending(Instance& projectile, ProjectileObjectState& state) {
   if (!state.pendingFlagged) return;
   state.pendingFlagged = false;
@@ -216,6 +257,7 @@ void ApplyStopRequest(Instance& projectile, ProjectileObjectState& state) {
   } else if (state.stopRequest != ThrownObjectFamilyData::kNoAnimation) {
     GetFamilyAnimPlayer().SetChannelMode(projectile, kAnimationChannel, 0);
   }
+  GetProjectileLaunchParts().RemoveBodies(projectile);
   state.stopRequest = ProjectileObjectState::kNoStopRequest;
 }
 
@@ -229,8 +271,12 @@ float TrailWidth(const ThrownObjectFamilyData& data, float travelled, float radi
 }
 
 void StepTrail(Instance& projectile, ProjectileObjectState& state, float frames) {
-  if (!state.hasTrail || state.trail.hit) {
+  if (!state.hasTrail) {
     RemoveProjectile(projectile);
+    return;
+  }
+  if (state.trail.hit) {
+    EndTrailAtHit(projectile, state);
     return;
   }
   ProjectileTrail& trail = state.trail;
@@ -301,10 +347,16 @@ void ProjectileObjectInit(Instance* instance, void*) {
   state->hasTrail = state->hasData && state->data.mode == ThrownObjectFamilyData::kTrailMode;
   state->stateFlags = ProjectileObjectState::kInitialFlags;
   GetOrCreateUserDataComponent(*instance).Push(state);
+  // Rays cast by others pass it by, and its object keeps its state.
+  if (CollideComponent* collide = FindCollideComponent(instance)) collide->flags |= CollideComponent::kIgnoredByCast;
+  if (ObjectComponent* kept = GetObjectComponent(instance)) kept->stateFlags |= ObjectComponent::kKeepsState;
   FamilyAnimPlayer& anim = GetFamilyAnimPlayer();
   if (anim.HasPlayer(*instance) || anim.CreatePlayer(*instance, 1)) {
     anim.PlayAnim(*instance, projectile_flight::kAnimationChannel, 0);
     anim.SetChannelMode(*instance, projectile_flight::kAnimationChannel, projectile_flight::kPlayToEnd);
+    // A roll-over tells the projectile (0x43650338); an animation's end marks it finished and
+    // sends "evAnimationDone", the flight-begin message its states answer.
+    anim.SetCommandHandler(*instance, &FamilyAnimCommandHandlerSignal);
   }
   if (instance->spawner != nullptr) state->launcher = instance->spawner->handle;
   SetStateHandler(*instance, &ProjectileLaunchState, 0);
@@ -315,8 +367,13 @@ void ProjectileObjectProcess(Instance* instance, void*) {
   if (state == nullptr || !state->hasData || instance->IsDying()) return;
   const float frames = GetShellNeighbour().FrameTime();
   if (state->stopped) {
+    GetProjectileLaunchParts().RemoveBodies(*instance);
     state->stopped = false;
     SetStateHandler(*instance, state->kill ? &ProjectileExpiringState : &ProjectileStoppedInPlaceState, 0);
+    // A player's shot that stopped in place joins the player's ring of stopped projectiles.
+    Instance* launcher = GetInstance(state->launcher);
+    if (!state->kill && launcher != nullptr && (launcher->flags & Instance::kPlayerFlag) != 0)
+      ProjectileNeighboursSlot().Get().PushStuckProjectile(*launcher, *instance);
   } else if (state->kill) {
     SetStateHandler(*instance, &ProjectileExpiringState, 0);
   }
@@ -409,6 +466,7 @@ uintptr_t ProjectileFlightState(Instance* instance, const StateMessage& message)
       if (state->hasTrail) SetStateHandler(*instance, &ProjectileTrailState, 0);
       return 0;
     case projectile_message::kTick:
+      if (state->data.kind == ThrownObjectFamilyData::kGrappleKind) projectile_flight::CatchByLauncher(*instance, *state);
       if (PhysicsBody* body = projectile_flight::BodyOfPhysical(*instance)) projectile_flight::Lift(*body, state->lift);
       return ProjectileCommonHandler(*instance, message);
     case projectile_message::kCollisionReport:

@@ -9,7 +9,9 @@
 #include "engine/physics/PhysicsBody.h"
 #include "game/components/families/FamilyAnimPlayer.h"
 #include "game/components/families/FamilyMessages.h"
+#include "game/components/fire/FireMessages.h"
 #include "game/components/neighbours/ShellNeighbour.h"
+#include "game/components/neighbours/SoundNeighbour.h"
 #include "game/components/projectiles/ProjectileObjectFamily.h"
 #include "game/components/projectiles/ProjectileObjectImpact.h"
 #include "game/components/projectiles/ProjectileLaunchParts.h"
@@ -26,7 +28,6 @@ constexpr int32_t kCaught = ThrownObjectFamilyData::kGrappleKind;
 constexpr uintptr_t kReturningWord = 6;
 /// The object component's flag of a part whose owner takes its hits.
 constexpr uint32_t kGameFlagBit = 0x10;
-constexpr uint32_t kClearedObjectFlag = 0x400;
 /// The returning projectile is back once this close to its launcher.
 constexpr float kReturnedDistance = 1.0f;
 constexpr uint32_t kLoop = 2;
@@ -58,7 +59,7 @@ void ReleaseStick(Instance& projectile, ProjectileObjectState& state) {
   state.attachHandle = {0, 0};
   state.attachTime = 0.0f;
   state.stopped = false;
-  SetStateHandler(projectile, &ProjectileReturningState, 0);
+  if (state.stateHandler != &ProjectileReturningState) SetStateHandler(projectile, &ProjectileReturningState, 0);
 }
 
 bool IsLive(InstanceHandle handle) {
@@ -265,6 +266,9 @@ uintptr_t ProjectileStuckState(Instance* instance, const StateMessage& message) 
         GetFamilyAnimPlayer().PlayAnim(*instance, 0, animation);
         GetFamilyAnimPlayer().SetChannelMode(*instance, 0, kLoop);
       }
+      // It stays where it stuck: its bodies go unless the data keeps it physical.
+      if (kind > Kind::kHalt && (state->data.projectileFlags & ThrownObjectFamilyData::kStaysPhysical) == 0)
+        GetProjectileLaunchParts().RemoveBodies(*instance);
       if (kind == Kind::kHalt) state->lifetime = static_cast<float>(state->data.lifetimeWord);
       if (kind != Kind::kRicochet && !NoImpactDamage(*state)) state->stopRequest = animation;
       return 0;
@@ -352,6 +356,8 @@ uintptr_t ProjectileLandedState(Instance* instance, const StateMessage& message)
 
 uintptr_t ProjectileCommonHandler(Instance& projectile, const StateMessage& message) {
   using namespace projectile_impacts;
+  // A burning (or burnable) projectile reacts to the message first; then the message goes on.
+  FlammableMessage(projectile, message.id, reinterpret_cast<const void*>(message.argument));
   ProjectileObjectState* state = FindProjectileObjectState(&projectile);
   if (state == nullptr) return HandleStandardMessage(projectile, message);
   const auto* list = reinterpret_cast<const ProjectileContactList*>(message.argument);
@@ -364,7 +370,7 @@ uintptr_t ProjectileCommonHandler(Instance& projectile, const StateMessage& mess
       ReleaseStick(projectile, *state);
       return 0;
     case projectile_message::kClearObjectFlag:
-      if (ObjectComponent* object = GetObjectComponent(&projectile)) object->stateFlags &= ~kClearedObjectFlag;
+      if (ObjectComponent* object = GetObjectComponent(&projectile)) object->stateFlags &= ~ObjectComponent::kKeepsState;
       return HandleStandardMessage(projectile, message);
     case projectile_message::kImpulse:
       if (message.argument != 0) state->accumulatedImpulse += *reinterpret_cast<const Vector3*>(message.argument);
@@ -397,9 +403,11 @@ uintptr_t ProjectileCommonHandler(Instance& projectile, const StateMessage& mess
     case projectile_message::kPush:
       if (message.argument != 0) Push(projectile, reinterpret_cast<const Vector3*>(message.argument));
       return 0;
+    case projectile_message::kStopSound:
+      if (message.argument == 0) GetSoundNeighbour().StopSounds(projectile);
+      return 0;
     case projectile_message::kLaunch:
     case projectile_message::kIgnored:
-    case projectile_message::kStopSound:  // the sound component is not built yet
       return 0;
     default:
       return HandleStandardMessage(projectile, message);

@@ -25,7 +25,7 @@ namespace projectile_message {
 inline constexpr uint32_t kLaunch = 0x6F3B51D8;
 inline constexpr uint32_t kTick = 0x6F2DCAB8;
 inline constexpr uint32_t kFlightBegin = 0x796FC3B0;  ///< also "evAnimationDone"
-inline constexpr uint32_t kAnimEvent = 0x43650338;
+inline constexpr uint32_t kAnimEvent = 0x43650338;  ///< "evAnimationRollOver"
 inline constexpr uint32_t kContactList = 0x0DFE6610;
 inline constexpr uint32_t kContacts = 0x6DC29FBD;
 inline constexpr uint32_t kHit = 0x16E6ADAD;           ///< "evObjectRBChuckableCollide"
@@ -52,6 +52,7 @@ inline constexpr uint32_t kPush = 0xEC230967;
 static_assert(projectile_message::kEnter == MakeEventId("evControlInit"));
 static_assert(projectile_message::kLeave == MakeEventId("evControlDeInit"));
 static_assert(projectile_message::kFlightBegin == MakeEventId("evAnimationDone"));
+static_assert(projectile_message::kAnimEvent == MakeEventId("evAnimationRollOver"));
 
 /// What a launcher hands its new projectile (the launch message's data). Runtime only.
 struct ProjectileLaunchRecord {

@@ -3,6 +3,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "game/components/families/FamilyAnimPlayer.h"
 #include "game/components/projectiles/ProjectileObjectFamily.h"
 #include "game/components/projectiles/ProjectileObjectImpact.h"
 #include "game/components/projectiles/ProjectileLaunchParts.h"
@@ -15,6 +16,8 @@ namespace thrown_contacts {
 constexpr uint8_t kParentKinds[] = {5, 1, 10};
 constexpr uint8_t kWaterMaterial = 9;
 constexpr uint8_t kSoftMaterial = 7;
+/// The lifetime counts 30 Hz frames; the speed-up window is given in seconds.
+constexpr float kFramesPerSecond = 30.0f;
 
 bool AtRest(const ProjectileObjectState& state) { return state.stateHandler == &ProjectileLandedState; }
 
@@ -56,6 +59,17 @@ void ProbeGround(Instance& instance, ProjectileObjectState& state) {
   state.velocity.z = 0.0f;
 }
 
+// Inside the last window seconds of its lifetime the animation speeds up toward the expiry
+// speed; before that it plays at its own pace. Data without a window leaves the rate alone.
+void PaceExpiry(Instance& instance, const ProjectileObjectState& state) {
+  const float window = static_cast<float>(state.data.speedUpWindow) * kFramesPerSecond;
+  if (!(window > 0.0f)) return;
+  float rate = 1.0f;
+  if (state.lifetime > 0.0f && state.lifetime < window)
+    rate = (1.0f - state.lifetime / window) * (state.data.expirySpeed - 1.0f) + 1.0f;
+  GetFamilyAnimPlayer().SetChannelRate(instance, 0, rate);
+}
+
 }  // namespace thrown_contacts
 
 void ThrownObjectContact(Instance* instance, void* contact) {
@@ -95,6 +109,7 @@ bool ThrownObjectLifetime(Instance& instance, float frames) {
       state->stateHandler == &ProjectileExpiringState)
     return false;
   state->lifetime -= frames;
+  thrown_contacts::PaceExpiry(instance, *state);
   if (state->lifetime > 0.0f) return false;
   state->lifetime = 0.0f;
   state->lifetimeRunning = false;

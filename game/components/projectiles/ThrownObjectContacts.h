@@ -39,7 +39,8 @@ inline constexpr uint32_t kThrownGroundProbeMask = 0x1241083;
 void ThrownObjectContact(Instance* instance, void* contact);
 /// The per-instance routine after the contacts: pushes, reports once, probes the ground.
 void ThrownObjectAfterContacts(Instance* instance, void* frameTiming);
-/// Counts a stopped object's lifetime down by `frames`; at 0 it expires (its motion cleared
+/// Counts a stopped object's lifetime down by `frames`, its animation speeding up toward the
+/// expiry speed inside the data's last window seconds; at 0 it expires (its motion cleared
 /// when the data asks). True when it expired this call.
 bool ThrownObjectLifetime(Instance& instance, float frames);
 /// Runs the attachment wait down; a hanging object whose wait ran out stops moving.

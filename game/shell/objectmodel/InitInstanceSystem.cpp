@@ -33,6 +33,7 @@
 #include "game/shell/objectmodel/GamePlayerNeighbour.h"
 #include "game/player/grapple/PlayerGrappleHolder.h"
 #include "game/shell/objectmodel/GameRenderNeighbour.h"
+#include "game/shell/objectmodel/GameSoundNeighbour.h"
 #include "game/shell/objectmodel/GameWeaponFire.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/save/SaveSystem.h"
@@ -64,6 +65,7 @@ void InitInstanceSystem() {
   InstallGameShellNeighbour();
   InstallSaveBirthWaits();
   InstallGameRenderNeighbour();
+  InstallGameSoundNeighbour();
   InstallGameWeaponFire();
   InstallGamePlayerNeighbour();
   InstallGameInteractServices();

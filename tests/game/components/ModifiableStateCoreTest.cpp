@@ -47,6 +47,7 @@ void RecordMessage(Instance*, uint32_t id, const void* data) {
 class SoundLog final : public SoundNeighbour {
  public:
   void SetEmitterState(Instance&, int16_t stateId) override { states.push_back(stateId); }
+  void StopSounds(Instance&) override {}
   std::vector<int16_t> states;
 };
 

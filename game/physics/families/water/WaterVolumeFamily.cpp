@@ -29,8 +29,13 @@ void MoveWaterLevel(WaterVolume& volume, float seconds) {
   if (!std::isfinite(diff) || !(volume.levelRate * diff > 0.0f)) return;
   const float step = volume.levelRate * seconds;
   if (!std::isfinite(step)) return;
-  // Past or onto the target: stop there.
-  volume.level = (diff > 0.0f ? step >= diff : step <= diff) ? volume.targetLevel : volume.level + step;
+  // Past or onto the target: stop there, and the level rests until a new change sets a rate.
+  if (diff > 0.0f ? step >= diff : step <= diff) {
+    volume.level = volume.targetLevel;
+    volume.levelRate = 0.0f;
+  } else {
+    volume.level += step;
+  }
 }
 
 namespace WaterVolumeFamily {

@@ -23,7 +23,8 @@ void Process(Instance* instance, void* frameTiming);
 }  // namespace WaterVolumeFamily
 
 /// Moves the level towards its target by the rate (per second) over `seconds`, stopping at the
-/// target. A rate of zero or pointing away from the target leaves the level where it is.
+/// target with the rate reset to 0. A rate of zero or pointing away from the target leaves the
+/// level where it is.
 void MoveWaterLevel(WaterVolume& volume, float seconds);
 
 void RegisterWaterVolumeFamily();

@@ -6,21 +6,31 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/collision/PlannerObstacles.h"
+#include "engine/collision/components/CollideComponentArray.h"
+#include "engine/collision/components/CollideSettings.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/lifecycle/IntroIds.h"
 #include "engine/instance/streaming/StreamUnit.h"
+#include "game/components/ModifiableComponent.h"
 #include "game/components/families/CheckpointFamily.h"
 #include "game/components/families/CheckpointParts.h"
+#include "game/components/families/FamilyAnimCommands.h"
 #include "game/components/families/FamilyMessages.h"
 #include "game/components/families/PlacedFamilyParts.h"
 #include "game/components/families/PropFamily.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
+#include "game/physics/families/reactions/ReactionDefs.h"
+#include "game/physics/families/reactions/ReactionState.h"
 #include "tests/game/components/families/FamilyFixtures.h"
 
 namespace checkpoint_prop_families_test {
@@ -73,6 +83,9 @@ class IntroRecords final : public zyn::PlacedFamilyParts {
 
   std::map<Instance*, std::vector<std::byte>> intros;
 };
+
+/// The object header's flag of an object without animation.
+constexpr uint32_t kObjectNotAnimated = 0x10000000;
 
 template <typename T>
 void Put(std::vector<std::byte>& bytes, size_t at, T value) {
@@ -260,6 +273,37 @@ TEST_F(CheckpointPropFamiliesTest, APropOfModeThreeLeavesWhenItsAnimationEnds) {
   EXPECT_NE(prop.flags & Instance::kQueuedForRemoval, 0);
 }
 
+// The end of a played-once animation reaches the checkpoint and the animated prop through the
+// families' command handler, installed at birth: it marks them finished, and a mode-3 prop
+// then leaves. A prop whose object does not animate gets no handler.
+TEST_F(CheckpointPropFamiliesTest, AnAnimationsEndReachesTheFamiliesThroughTheirHandler) {
+  Instance& checkpoint = Checkpoint(700);
+  EXPECT_EQ(scene_.player.handler, &zyn::FamilyAnimCommandHandler);
+  State(checkpoint).stateFlags &= ~zyn::FamilyState::kAnimationFinished;
+  scene_.player.RunLayerCommand(checkpoint, zyn::kAnimCommandClassFinished, 0, nullptr);
+  EXPECT_NE(State(checkpoint).stateFlags & zyn::FamilyState::kAnimationFinished, 0u);
+
+  scene_.player.handler = nullptr;
+  record_[zyn::PropRecord::kMode] = zyn::PropRecord::kRemoveWhenDone;
+  Instance& prop = scene_.world.Add(800, &zyn::ForwardFamilyEvent);
+  made_.push_back(&prop);
+  prop.objectData = &object_;
+  zyn::Family6Init(&prop, nullptr);
+  EXPECT_EQ(scene_.player.handler, &zyn::FamilyAnimCommandHandler);
+  scene_.player.RunLayerCommand(prop, zyn::kAnimCommandClassFinished, 0, nullptr);
+  zyn::Family6Process(&prop, nullptr);
+  EXPECT_NE(prop.flags & Instance::kQueuedForRemoval, 0);
+
+  scene_.player.handler = nullptr;
+  zyn::ObjectData still = object_;
+  still.headerFlags |= kObjectNotAnimated;
+  Instance& unanimated = scene_.world.Add(801, &zyn::ForwardFamilyEvent);
+  made_.push_back(&unanimated);
+  unanimated.objectData = &still;
+  zyn::Family6Init(&unanimated, nullptr);
+  EXPECT_EQ(scene_.player.handler, nullptr);
+}
+
 }  // namespace checkpoint_prop_families_test
 
 namespace checkpoint_prop_families_test {
@@ -280,6 +324,190 @@ TEST_F(CheckpointPropFamiliesTest, ALongUnitNameIsCutToTheRecordsField) {
   EXPECT_EQ(record.unitId, 10u);
   EXPECT_EQ(record.introId, 700u);
   unit = zyn::StreamUnit{};
+}
+
+}  // namespace checkpoint_prop_families_test
+
+namespace checkpoint_prop_families_test {
+
+class PropTest : public CheckpointPropFamiliesTest {
+ protected:
+  PropTest() { zyn::HierarchyComponentTable().Construct("HierarchyComponentArray"); }
+  ~PropTest() override {
+    for (Instance* prop : props_) zyn::DestroyModifiableComponent(*prop);
+    zyn::HierarchyComponentTable().Construct("HierarchyComponentArray");
+  }
+  Instance& Prop(uint32_t id) {
+    Instance& prop = scene_.world.Add(id, &zyn::ForwardFamilyEvent);
+    made_.push_back(&prop);
+    props_.push_back(&prop);
+    prop.objectData = &object_;
+    zyn::Family6Init(&prop, nullptr);
+    return prop;
+  }
+  /// Puts the prop's modifiable state in `record`.
+  static void InState(Instance& prop, const zyn::ReactionStateDef& record) {
+    zyn::ModifiableComponent& component = zyn::EnsureModifiableComponent(prop);
+    component.state = std::make_unique<zyn::ReactionState>(zyn::ReactionTable{}, nullptr, nullptr);
+    component.state->currentState = &record;
+  }
+  static void FinishAnimation(Instance& prop) {
+    static_cast<zyn::PropState*>(prop.userData->head)->stateFlags |= zyn::FamilyState::kAnimationFinished;
+    zyn::Family6Process(&prop, nullptr);
+  }
+  bool Logged(const std::string& line) const {
+    for (const std::string& entry : scene_.player.log)
+      if (entry == line) return true;
+    return false;
+  }
+  std::vector<Instance*> props_;
+};
+
+// Types 1 and 3 play once, 2 holds, anything else loops.
+TEST_F(PropTest, TheModeByteSetsChannelZerosModeAtBirth) {
+  const std::pair<uint8_t, const char*> cases[] = {{1, "mode 1 on 0"}, {3, "mode 1 on 0"}, {2, "mode 0 on 0"}, {7, "mode 2 on 0"}};
+  uint32_t id = 810;
+  for (const auto& [type, line] : cases) {
+    scene_.player.log.clear();
+    record_[zyn::PropRecord::kMode] = type;
+    Prop(id++);
+    EXPECT_EQ(scene_.player.log.back(), line) << int{type};
+  }
+}
+
+// Born, an animated prop plays animation 0, drops the motion its channel gathered, then plays
+// its alternative animation in the mode its type asks.
+TEST_F(PropTest, BirthDropsTheChannelsMotionBeforeTheAlternativeAnimation) {
+  record_[zyn::PropRecord::kMode] = 1;
+  scene_.player.log.clear();
+  Prop(830);
+  const std::vector<std::string> expected = {"play 0 on 0", "reset motion", "play 2 on 0", "mode 1 on 0"};
+  EXPECT_EQ(scene_.player.log, expected);
+}
+
+// Attached to a parent, the prop's animation rate is its speed factor times the squared
+// distance moved; on its own it keeps its rate.
+TEST_F(PropTest, ACarriedPropAnimatesByTheSquareOfItsMove) {
+  const float factor = 0.5f;
+  std::memcpy(record_ + zyn::PropRecord::kSpeedFactor, &factor, sizeof factor);
+  Instance& loose = Prop(820);
+  loose.position.x += 2.0f;
+  zyn::Family6Process(&loose, nullptr);
+  EXPECT_TRUE(scene_.player.rates.empty());
+
+  Instance& carrier = scene_.world.Add(821);
+  made_.push_back(&carrier);
+  Instance& carried = Prop(822);
+  zyn::HierarchyComponent::Create(carrier);
+  zyn::HierarchyComponent::Create(carried);
+  zyn::HierarchyComponent::Of(&carried)->AttachTo(&carrier, 0, -1, 0, -1);
+  carried.position.x += 2.0f;
+  zyn::Family6Process(&carried, nullptr);
+  ASSERT_EQ(scene_.player.rates.size(), 1u);
+  EXPECT_EQ(scene_.player.rates[0], 4.0f * factor);
+  zyn::Family6Process(&carried, nullptr);  // no move since
+  EXPECT_EQ(scene_.player.rates.back(), 0.0f);
+  zyn::HierarchyComponent::Of(&carried)->Detach();
+}
+
+// A finished animation gives way to the modifiable state's own: looped or once by the state's
+// flag, not restarted when channel 0 already plays it, nothing for a state without one.
+TEST_F(PropTest, AFinishedAnimationGivesWayToTheModifiableStates) {
+  zyn::ReactionStateDef looped{};
+  looped.animation = 6;
+  looped.flags = zyn::ReactionStateDef::kLoopAnimation;
+  zyn::ReactionStateDef once{};
+  once.animation = 7;
+  zyn::ReactionStateDef none{};
+  none.animation = zyn::ReactionStateDef::kNoAnimation;
+  struct Case {
+    const zyn::ReactionStateDef* record;
+    const char* mode;
+  };
+  uint32_t id = 830;
+  for (const Case c : {Case{&looped, "mode 2 on 0"}, Case{&once, "mode 1 on 0"}, Case{&none, nullptr}}) {
+    Instance& prop = Prop(id++);
+    InState(prop, *c.record);
+    scene_.player.log.clear();
+    FinishAnimation(prop);
+    if (c.mode == nullptr) {
+      EXPECT_TRUE(scene_.player.log.empty());
+      continue;
+    }
+    const std::string play = "play " + std::to_string(c.record->animation) + " on 0";
+    EXPECT_TRUE(Logged(play)) << play;
+    EXPECT_TRUE(Logged(c.mode)) << play;
+    scene_.player.log.clear();
+    FinishAnimation(prop);  // channel 0 already plays it
+    EXPECT_FALSE(Logged(play)) << play;
+  }
+}
+
+// With a modifiable state the near-placement flag ignores distance: it goes at once when the
+// state removes the prop from play, and stays otherwise.
+TEST_F(PropTest, AModifiableStateDecidesTheNearPlacementFlag) {
+  zyn::ReactionStateDef removed{};
+  removed.flags = zyn::ReactionStateDef::kRemoveFromPlay;
+  zyn::ReactionStateDef kept{};
+  struct Case {
+    const zyn::ReactionStateDef* record;
+    float moved;
+    bool keepsFlag;
+  };
+  uint32_t id = 840;
+  for (const Case c : {Case{&removed, 0.0f, false}, Case{&kept, 100.0f, true}}) {
+    Instance& prop = Prop(id++);
+    InState(prop, *c.record);
+    zyn::CreateGameFlagComponent(prop)->gameFlags = zyn::kPropNearPlacementFlag;
+    prop.position.x += c.moved;
+    zyn::Family6Process(&prop, nullptr);
+    EXPECT_EQ((prop.gameFlags->gameFlags & zyn::kPropNearPlacementFlag) != 0, c.keepsFlag) << c.moved;
+  }
+}
+
+}  // namespace checkpoint_prop_families_test
+
+namespace checkpoint_prop_families_test {
+
+class ObstacleCount final : public zyn::PlannerObstacles {
+ public:
+  zyn::NavAgentGlue* CreateGlue(Instance&) override {
+    ++made;
+    return reinterpret_cast<zyn::NavAgentGlue*>(&glue);
+  }
+  void RegisterObstacle(zyn::NavAgentGlue&, Instance&, const zyn::CollideObstacleDesc&, uint16_t) override {}
+  void RegisterRepulsor(zyn::NavAgentGlue&, Instance&, const zyn::CollideObstacleDesc&, uint16_t) override {}
+  void UpdateObstacle(zyn::NavAgentGlue&, Instance&) override {}
+  void ReleaseGlue(zyn::NavAgentGlue*) override { ++released; }
+  int glue = 0;
+  int made = 0;
+  int released = 0;
+};
+
+// A prop whose data marks it an obstacle is one from birth and lets it go at teardown; an
+// unmarked one never makes one.
+TEST_F(PropTest, AMarkedPropIsANavigationObstacleUntilItsTeardown) {
+  ObstacleCount planner;
+  zyn::ScopedService<zyn::PlannerObstacles> usePlanner{zyn::PlannerObstaclesSlot(), planner};
+  zyn::InitCollideComponentArray();
+  zyn::CollideSettings settings{};
+  settings.obstacleMode = zyn::CollideSettings::kShapeObstacle;
+  uint32_t id = 850;
+  for (const uint8_t marked : {uint8_t{1}, uint8_t{0}}) {
+    planner.made = planner.released = 0;
+    record_[zyn::PropRecord::kObstacle] = marked;
+    Instance& prop = scene_.world.Add(id++, &zyn::ForwardFamilyEvent);
+    made_.push_back(&prop);
+    props_.push_back(&prop);
+    prop.objectData = &object_;
+    zyn::CreateCollideComponent(prop.handle.slotIndex, prop.handle.uniqueId, &settings);
+    zyn::Family6Init(&prop, nullptr);
+    EXPECT_EQ(planner.made, marked) << int{marked};
+    zyn::GetObjectComponent(&prop)->stateFlags |= zyn::ObjectComponent::kBeingRemoved;
+    zyn::Family6Init(&prop, nullptr);
+    EXPECT_EQ(planner.released, marked) << int{marked};
+  }
+  zyn::InitCollideComponentArray();
 }
 
 }  // namespace checkpoint_prop_families_test

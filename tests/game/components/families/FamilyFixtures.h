@@ -110,14 +110,22 @@ class RecordingAnimPlayer final : public zyn::FamilyAnimPlayer {
     return word;
   }
   void PlayAnim(zyn::Instance&, uint32_t channel, uint32_t anim) override {
+    if (channel == 0) channelAnim = static_cast<int32_t>(anim);
     log.push_back("play " + std::to_string(anim) + " on " + std::to_string(channel));
   }
   void SetChannelMode(zyn::Instance&, uint32_t channel, uint32_t mode) override {
     log.push_back("mode " + std::to_string(mode) + " on " + std::to_string(channel));
   }
+  int32_t ChannelAnim(zyn::Instance&, uint32_t channel) override { return channel == 0 ? channelAnim : -1; }
+  void SetChannelRate(zyn::Instance&, uint32_t channel, float rate) override {
+    if (channel == 0) rates.push_back(rate);
+  }
+  void ResetChannelMotion(zyn::Instance&) override { log.push_back("reset motion"); }
   void SetLayerMirror(zyn::Instance&, bool mirrored) override { mirrors.push_back(mirrored); }
   void ReleasePlayer(zyn::Instance& instance) override { released.push_back(&instance); }
 
+  std::vector<float> rates;  ///< channel 0's rates, in order
+  int32_t channelAnim = -1;  ///< what channel 0 played last
   bool present = true;
   bool canCreate = true;
   bool queueRunning = false;

@@ -11,6 +11,7 @@
 #include "game/components/ModifiableStateCore.h"
 #include "game/components/fire/FireEventTable.h"
 #include "game/components/fire/FireMessages.h"
+#include "game/components/projectiles/ProjectileObjectFamily.h"
 #include "game/physics/families/reactions/ReactionMessages.h"
 #include "tests/game/components/fire/FireFixture.h"
 
@@ -207,6 +208,15 @@ TEST(FireState, TheBurnMessageHeatsAndAppliesItsEventInTheSameCall) {
   EXPECT_FALSE(zyn::FlammableMessage(crate, 0x12345678, &four));
   zyn::Instance& plain = scene.Bystander(30, {0, 0, 0, 0});
   EXPECT_FALSE(zyn::FlammableMessage(plain, zyn::kObjectBurnMessage, &four));
+}
+
+// A flammable projectile's messages reach its fire before anything else handles them.
+TEST(FireState, AProjectilesFireReactsToItsMessagesFirst) {
+  FireScene scene;
+  zyn::Instance& arrow = scene.Object(20, {0, 0, 0, 0}, Burnable(50.0f, 5.0f, 4.0f));
+  const int32_t four = 4;
+  zyn::ProjectileCommonHandler(arrow, {zyn::kObjectBurnMessage, reinterpret_cast<uintptr_t>(&four)});
+  EXPECT_EQ(FireScene::Fire(arrow).Record().fireState, S::kBurning);
 }
 
 TEST(FireState, SavedDataSetsTheStateAndTheFuelAndIgnoresShortData) {

@@ -5,22 +5,31 @@
 // and the contacts of a frame weighed down to the longest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <vector>
 
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/random/RuntimeRand.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/components/DamageMessage.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "engine/instance/objects/ObjectTable.h"
 #include "engine/physics/PhysicsBody.h"
+#include "game/components/families/FamilyAnimCommands.h"
 #include "game/components/families/FamilyMessages.h"
+#include "game/components/neighbours/DrawingNeighbour.h"
+#include "game/components/neighbours/SoundNeighbour.h"
+#include "game/components/projectiles/CatchDistance.h"
+#include "game/components/projectiles/ProjectileNeighbours.h"
 #include "game/components/projectiles/ProjectileLaunchParts.h"
 #include "game/components/projectiles/ProjectileObjectFamily.h"
 #include "game/components/projectiles/ProjectileObjectImpact.h"
@@ -65,6 +74,7 @@ class FakeLaunchParts final : public zyn::ProjectileLaunchParts {
     born.objectData = &zyn::FindObjectRecord(objectId)->facts;
     born.position = BonePosition(at, bone);
     born.rotation = at.rotation;
+    if (beforeInit) beforeInit(born);
     zyn::ProjectileObjectInit(&born, nullptr);
     if (onBirth) onBirth(born);
     births.push_back(&born);
@@ -73,6 +83,7 @@ class FakeLaunchParts final : public zyn::ProjectileLaunchParts {
   float LaunchHeading(Instance& launcher) override { return launcher.rotation.z; }
   Vector3 LauncherVelocity(Instance&) override { return {}; }
   void Explode(Instance&, float damage, int32_t radius, int32_t) override { blasts.push_back({damage, radius}); }
+  void RemoveBodies(Instance& instance) override { bodiesRemoved.push_back(&instance); }
 
   struct Ray {
     Vector3 from, to;
@@ -81,10 +92,12 @@ class FakeLaunchParts final : public zyn::ProjectileLaunchParts {
   ::test::InstanceWorld* world = nullptr;
   uint32_t nextId = 900;
   std::function<bool(const Vector3&, const Vector3&, zyn::ProjectileRayHit*)> ray;
+  std::function<void(Instance&)> beforeInit;
   std::function<void(Instance&)> onBirth;
   std::vector<Ray> rays;
   std::vector<Instance*> births;
   std::vector<std::pair<float, int32_t>> blasts;
+  std::vector<Instance*> bodiesRemoved;
 };
 
 class ProjectileObjectFamilyTest : public testing::Test {
@@ -481,6 +494,270 @@ TEST_F(ProjectileObjectFamilyTest, DropPlacementCentresTheOffsetTowardTheTarget)
     EXPECT_NEAR(ray.from.y, 10.0f, 1e-4f);
     EXPECT_EQ(ray.mask, zyn::kDropRayMask);
   }
+}
+
+}  // namespace projectile_object_family_test
+
+namespace projectile_object_family_test {
+
+// What the launcher was told with its word, and the player ring of stopped shots.
+std::vector<std::pair<uint32_t, uintptr_t>> g_words;
+void ReceiveWord(Instance*, uint32_t id, const void* data) { g_words.emplace_back(id, reinterpret_cast<uintptr_t>(data)); }
+Instance* g_hand = nullptr;
+uintptr_t AnswerHand(Instance*, uint32_t query) { return query == 385 ? reinterpret_cast<uintptr_t>(g_hand) : 0; }
+
+class ReachOf final : public zyn::CatchDistanceParts {
+ public:
+  bool LauncherCatchDistance(const Instance&, float&) override { return false; }
+  float OwnCatchDistance(const Instance&) override { return 5.0f; }
+};
+
+class StoppedRing final : public zyn::ProjectileNeighbours {
+ public:
+  void PlayAnimation(Instance&, uint16_t, bool) override {}
+  void HoldAnimationEnd(Instance&) override {}
+  void RaiseScriptEvent(Instance&, const char*) override {}
+  void PlayEffect(Instance&, const void*) override {}
+  void RemoveAttachedEffect(Instance&, uint32_t) override {}
+  void StopEffects(Instance&) override {}
+  void HideStuck(Instance&) override {}
+  void SetCollideReleaseBit(Instance&, bool) override {}
+  bool HitsBelow(Instance&, float) override { return true; }
+  bool KeepsStuck(Instance&) override { return false; }
+  void PlayImpactEffects(zyn::ProjectileComponent&) override {}
+  void DrawRopePoints(zyn::RopeSceneEntity&, const void*, const Vector3*, uint32_t) override {}
+  void DrawRopeParticles(zyn::RopeSceneEntity&, const void*, const zyn::RopeSim&) override {}
+  Instance* ActiveRopeArrow(Instance&) override { return nullptr; }
+  void SetActiveRopeArrow(Instance&, Instance*) override {}
+  void RestartPlayerRope(Instance&) override {}
+  void ClearPlayerRope(Instance&) override {}
+  bool PlayerRopePinPoint(Instance&, int32_t, Vector3*) override { return false; }
+  void SetGrappleTarget(Instance&, const zyn::InstanceHandle&) override {}
+  void PushStuckProjectile(Instance& player, Instance& projectile) override { pushed.emplace_back(&player, &projectile); }
+  void WatchProjectile(Instance&, bool) override {}
+  bool IsOffline() override { return true; }
+  bool IsHost() override { return true; }
+  void SendLaunch(zyn::ProjectileComponent&) override {}
+  void SendProjectileAttached(Instance&, zyn::ProjectileComponent&) override {}
+  void NoticeLanding(Instance&, float) override {}
+
+  std::vector<std::pair<Instance*, Instance*>> pushed;
+};
+
+class SoundStops final : public zyn::SoundNeighbour {
+ public:
+  void SetEmitterState(Instance&, int16_t) override {}
+  void StopSounds(Instance& instance) override { stopped.push_back(&instance); }
+  std::vector<Instance*> stopped;
+};
+
+class CameraAt final : public zyn::DrawingNeighbour {
+ public:
+  bool CameraAim(Instance&, Vector3&) override { return false; }
+  float CameraHeading() override { return 0.75f; }
+  void DrawLine(const Vector3&, const Vector3&, uint32_t, bool, float) override {}
+  void DrawRopePiece(const Vector3&, const Vector3&) override {}
+  bool EnsureSurfaceTargets() override { return false; }
+  void RenderSurfaceViews(float) override {}
+  void SetModelParameter(Instance&, uint32_t, const zyn::Vector4&) override {}
+  void BindSurfaceTargets(Instance&) override {}
+  uint32_t DrawingMode() override { return 0; }
+  bool SegmentPosition(Instance&, int32_t, Vector3&) override { return false; }
+  bool Paused() override { return false; }
+};
+
+// The launcher's catch object is its answer to query 385; a grapple-kind shot strictly inside
+// the catch distance of it is caught: the launcher hears 3 and the shot stops flying.
+TEST_F(ProjectileObjectFamilyTest, AGrappleKindShotIsCaughtInsideTheCatchDistance) {
+  ReachOf reach;
+  zyn::ScopedService<zyn::CatchDistanceParts> useReach{zyn::CatchDistancePartsSlot(), reach};
+  zyn::SetCatchDistanceOverrides(0.0f, 0.0f);
+  data_.kind = ThrownObjectFamilyData::kGrappleKind;
+  Instance& thrower = scene_.world.Add(20, &ReceiveWord, &AnswerHand);
+  Instance& hand = scene_.world.Add(21, &Receive);
+  g_hand = &hand;
+  const Vector3 aim = {40, 0, 0, 0};
+  struct Case {
+    float handX;
+    bool caught;
+  };
+  for (const Case c : {Case{4.9f, true}, Case{5.0f, false}, Case{-30.0f, false}}) {
+    g_words.clear();
+    Instance* hook = Fire(thrower, &aim);
+    ASSERT_NE(hook, nullptr);
+    hand.position = {hook->position.x + c.handX, hook->position.y, hook->position.z, 0};
+    Instance::SendMessage(hook, zyn::projectile_message::kTick, nullptr);
+    const bool told = std::count(g_words.begin(), g_words.end(),
+                                 std::make_pair(zyn::projectile_message::kGrappleRelease, uintptr_t{3})) == 1;
+    EXPECT_EQ(told, c.caught) << c.handX;
+    EXPECT_EQ(State(*hook).velocity.IsZero(), c.caught) << c.handX;
+  }
+  g_hand = nullptr;
+}
+
+// A player's shot that stops in place joins the player's ring; another launcher's, or one
+// that is killed, does not.
+TEST_F(ProjectileObjectFamilyTest, APlayersStoppedShotJoinsThePlayersRing) {
+  StoppedRing ring;
+  zyn::ScopedService<zyn::ProjectileNeighbours> useRing{zyn::ProjectileNeighboursSlot(), ring};
+  data_.lifetimeWord = 30;
+  const Vector3 aim = {40, 0, 0, 0};
+  struct Case {
+    bool player;
+    int32_t kind;
+    size_t pushed;
+  };
+  for (const Case c : {Case{true, zyn::ProjectileImpactKind::kStick, 1}, Case{false, zyn::ProjectileImpactKind::kStick, 0},
+                       Case{true, zyn::ProjectileImpactKind::kKill, 0}}) {
+    ring.pushed.clear();
+    data_.kind = c.kind;
+    bowman_.flags = c.player ? bowman_.flags | Instance::kPlayerFlag : bowman_.flags & ~Instance::kPlayerFlag;
+    Instance* arrow = Fire(bowman_, &aim);
+    ASSERT_NE(arrow, nullptr);
+    Instance::SendMessage(arrow, zyn::projectile_message::kHit, &post_);
+    Frames(*arrow, 1);
+    ASSERT_EQ(ring.pushed.size(), c.pushed) << c.kind;
+    if (c.pushed == 1) {
+      EXPECT_EQ(ring.pushed[0].first, &bowman_);
+      EXPECT_EQ(ring.pushed[0].second, arrow);
+    }
+  }
+}
+
+// A trail whose launch ray met an object goes on its next tick, and that object takes the
+// trail's scaled damage once.
+TEST_F(ProjectileObjectFamilyTest, ATrailThatMetAnObjectGoesAndDamagesIt) {
+  data_.mode = ThrownObjectFamilyData::kTrailMode;
+  bowman_.flags |= Instance::kPlayerFlag;
+  launch_.ray = [this](const Vector3&, const Vector3&, zyn::ProjectileRayHit* hit) {
+    hit->point = {1, 0, 0, 0};
+    hit->normal = {-1, 0, 0, 0};
+    hit->instance = &post_;
+    return true;
+  };
+  zyn::ProjectileSpawnRequest request;
+  request.launcher = &bowman_;
+  request.objectId = kArrowId;
+  request.launchSpeed = 4.0f;
+  request.damage = 7.0f;
+  request.blastRadius = 10;
+  request.gravity = 0.0f;
+  const Vector3 aim = {40, 0, 0, 0};
+  request.aimPoint = &aim;
+  Instance* trail = zyn::SpawnProjectile(request);
+  ASSERT_NE(trail, nullptr);
+  EXPECT_TRUE(State(*trail).trail.hit);
+  EXPECT_EQ(CountReceived(post_, zyn::kTakeDamageMessage), 0u);
+  Frames(*trail, 1);
+  EXPECT_TRUE(Gone(*trail));
+  EXPECT_EQ(CountReceived(post_, zyn::kTakeDamageMessage), 1u);
+}
+
+// Inside the last window seconds of its lifetime a stopped shot's animation speeds up toward
+// the expiry speed; before the window it plays at 1; data without a window leaves the rate.
+TEST_F(ProjectileObjectFamilyTest, TheAnimationSpeedsUpInTheLifetimesLastWindow) {
+  data_.kind = zyn::ProjectileImpactKind::kStick;
+  data_.lifetimeWord = 60;
+  data_.expirySpeed = 3.0f;
+  const Vector3 aim = {40, 0, 0, 0};
+  Instance* steady = Fire(bowman_, &aim);
+  ASSERT_NE(steady, nullptr);
+  Instance::SendMessage(steady, zyn::projectile_message::kHit, &post_);
+  Frames(*steady, 45);
+  EXPECT_TRUE(scene_.player.rates.empty());
+  data_.speedUpWindow = 1;  // 30 frames
+  Instance* arrow = Fire(bowman_, &aim);
+  ASSERT_NE(arrow, nullptr);
+  Instance::SendMessage(arrow, zyn::projectile_message::kHit, &post_);
+  Frames(*arrow, 29);  // 31 frames left
+  ASSERT_FALSE(scene_.player.rates.empty());
+  EXPECT_EQ(scene_.player.rates.back(), 1.0f);
+  Frames(*arrow, 16);  // 15 left: half the window gone
+  EXPECT_NEAR(scene_.player.rates.back(), 2.0f, 1e-5f);
+}
+
+// A shot that stops, or sticks without the data keeping it physical, leaves the physics world.
+TEST_F(ProjectileObjectFamilyTest, StoppingOrStickingTakesTheShotsBodiesOut) {
+  data_.lifetimeWord = 30;
+  const Vector3 aim = {40, 0, 0, 0};
+  struct Case {
+    int32_t kind;
+    uint32_t flags;
+    bool removed;
+  };
+  for (const Case c : {Case{zyn::ProjectileImpactKind::kStick, 0, true}, Case{ThrownObjectFamilyData::kGrappleKind, 0, true},
+                       Case{ThrownObjectFamilyData::kGrappleKind, ThrownObjectFamilyData::kStaysPhysical, false}}) {
+    data_.kind = c.kind;
+    data_.projectileFlags = c.flags;
+    Instance* arrow = Fire(bowman_, &aim);
+    ASSERT_NE(arrow, nullptr);
+    launch_.bodiesRemoved.clear();
+    Instance::SendMessage(arrow, zyn::projectile_message::kHit, &post_);
+    Frames(*arrow, 1);
+    EXPECT_EQ(std::count(launch_.bodiesRemoved.begin(), launch_.bodiesRemoved.end(), arrow) != 0, c.removed)
+        << c.kind << " " << c.flags;
+  }
+}
+
+// A new shot leaves others' rays alone and keeps its state; launched, its launcher-held
+// collision group goes off unless the data skips the launcher checks.
+TEST_F(ProjectileObjectFamilyTest, ALaunchTurnsOffTheHeldCollisionGroup) {
+  zyn::InitCollideComponentArray();
+  launch_.beforeInit = [](Instance& born) {
+    zyn::CreateCollideComponent(born.handle.slotIndex, born.handle.uniqueId, nullptr);
+  };
+  const Vector3 aim = {40, 0, 0, 0};
+  for (const uint32_t flags : {0u, ThrownObjectFamilyData::kSkipLauncherRay}) {
+    data_.projectileFlags = flags;
+    Instance* arrow = Fire(bowman_, &aim);
+    ASSERT_NE(arrow, nullptr);
+    const zyn::CollideComponent* collide = zyn::FindCollideComponent(arrow);
+    ASSERT_NE(collide, nullptr);
+    EXPECT_NE(collide->flags & zyn::CollideComponent::kIgnoredByCast, 0u);
+    EXPECT_NE(zyn::GetObjectComponent(arrow)->stateFlags & zyn::ObjectComponent::kKeepsState, 0u);
+    const bool groupOff = collide->ruleCount == 1 && collide->rules[0].kind == zyn::CollidePrimRule::kGroup &&
+                          collide->rules[0].value == 9 && collide->rules[0].enable == 0;
+    EXPECT_EQ(groupOff, flags == 0) << flags;
+  }
+  zyn::InitCollideComponentArray();
+}
+
+// A shot's animation commands go through the projectile families' handler: an animation's end
+// marks the shot's state finished.
+TEST_F(ProjectileObjectFamilyTest, AShotsAnimationEndMarksItFinished) {
+  const Vector3 aim = {40, 0, 0, 0};
+  Instance* arrow = Fire(bowman_, &aim);
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_EQ(scene_.player.handler, &zyn::FamilyAnimCommandHandlerSignal);
+  EXPECT_EQ(State(*arrow).stateFlags & zyn::FamilyState::kAnimationFinished, 0u);
+  scene_.player.RunLayerCommand(*arrow, zyn::kAnimCommandClassFinished, 0, nullptr);
+  EXPECT_NE(State(*arrow).stateFlags & zyn::FamilyState::kAnimationFinished, 0u);
+}
+
+// The stop-sound message with data 0 stops the shot's sounds; other data does nothing.
+TEST_F(ProjectileObjectFamilyTest, StopSoundWithZeroDataStopsTheShotsSounds) {
+  SoundStops sounds;
+  zyn::ScopedService<zyn::SoundNeighbour> useSounds{zyn::SoundNeighbourSlot(), sounds};
+  const Vector3 aim = {40, 0, 0, 0};
+  Instance* arrow = Fire(bowman_, &aim);
+  ASSERT_NE(arrow, nullptr);
+  Instance::SendMessage(arrow, zyn::projectile_message::kStopSound, reinterpret_cast<const void*>(uintptr_t{1}));
+  EXPECT_TRUE(sounds.stopped.empty());
+  Instance::SendMessage(arrow, zyn::projectile_message::kStopSound, nullptr);
+  ASSERT_EQ(sounds.stopped.size(), 1u);
+  EXPECT_EQ(sounds.stopped[0], arrow);
+}
+
+// Without an aim a player character fires along its camera's heading, anyone else along its own.
+TEST(ProjectileLaunchHeading, APlayerFiresAlongItsCamera) {
+  CameraAt camera;
+  zyn::ScopedService<zyn::DrawingNeighbour> useCamera{zyn::DrawingNeighbourSlot(), camera};
+  zyn::GameProjectileLaunchParts parts;
+  Instance launcher{};
+  launcher.rotation.z = 0.25f;
+  EXPECT_EQ(parts.LaunchHeading(launcher), 0.25f);
+  launcher.flags |= Instance::kPlayerFlag;
+  EXPECT_EQ(parts.LaunchHeading(launcher), 0.75f);
 }
 
 }  // namespace projectile_object_family_test

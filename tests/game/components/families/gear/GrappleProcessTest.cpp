@@ -76,6 +76,7 @@ class LineLaunch final : public zyn::ProjectileLaunchParts {
   float LaunchHeading(Instance& launcher) override { return launcher.rotation.z; }
   Vector3 LauncherVelocity(Instance&) override { return {}; }
   void Explode(Instance&, float, int32_t, int32_t) override {}
+  void RemoveBodies(Instance&) override {}
 
   struct Birth {
     Instance* line;

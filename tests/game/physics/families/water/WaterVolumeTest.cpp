@@ -394,8 +394,10 @@ TEST_F(WaterVolumeTest, EachFrameTheLevelMovesTowardsItsTargetAndStopsThere) {
   ASSERT_EQ(volume->levelRate, -20.0f);
   zyn::WaterVolumeFamily::Process(pool, nullptr);  // one 30 Hz frame
   EXPECT_FLOAT_EQ(volume->level, kBase - 20.0f / 30.0f);
+  EXPECT_EQ(volume->levelRate, -20.0f) << "on its way, the level keeps its rate";
   for (int i = 0; i < 200; ++i) zyn::WaterVolumeFamily::Process(pool, nullptr);
   EXPECT_EQ(volume->level, kBase - 100.0f) << "five seconds at 20 a second, then held";
+  EXPECT_EQ(volume->levelRate, 0.0f) << "at its target the level's rate is reset";
 
   volume->level = volume->targetLevel = 300.0f;
   zyn::ChangeWaterLevel(*volume, 1, 500, 0);

@@ -22,6 +22,7 @@
 #include "engine/instance/streaming/StreamUnit.h"
 #include "game/components/families/gear/GearItemState.h"
 #include "game/components/families/partobject/PartObjectFamily.h"
+#include "game/components/projectiles/ProjectileObjectState.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/components/parts/PartList.h"
 #include "game/shell/level/CrateCarry.h"
@@ -47,12 +48,21 @@ using CarriedCounts = std::map<uint16_t, int>;
 
 constexpr uint16_t kFrameMarks = Instance::kTransformRebuilt | Instance::kUnitRelocated;
 
-// A part its object made (a fence's plank) is left out of the save: the object's own record
-// carries it, and the object's birth makes it again under a new generated id.
-bool CarriedByItsMaker(const Instance& instance) {
+bool LeftOutOfTheSave(const Instance& instance) {
   const ObjectComponent* object = GetObjectComponent(&instance);
   return object != nullptr && (object->stateFlags & kObjectComponentNotSaved) != 0;
 }
+
+// A projectile object keeps no saved record: a checkpoint leaves a fired one out, and only a
+// placed one (the spare arrow by the post) is born again, from its placement.
+bool FiredProjectile(const Instance& instance) {
+  const IntroComponent* intro = GetIntroComponent(&instance);
+  return FindProjectileObjectState(&instance) != nullptr && (intro == nullptr || intro->placementRecord == nullptr);
+}
+
+// Any other instance left out of the save (a fence's plank) is a part its object made: the
+// object's own record carries it, and the object's birth makes it again under a new generated id.
+bool CarriedByItsMaker(const Instance& instance) { return LeftOutOfTheSave(instance) && !FiredProjectile(instance); }
 
 CarriedCounts CarriedInstancesNow() {
   CarriedCounts counts;
@@ -66,7 +76,7 @@ CarriedCounts CarriedInstancesNow() {
 SavedStates SavedStateOfEveryInstance() {
   SavedStates states;
   for (Instance& instance : UsedInstances()) {
-    if ((instance.flags & Instance::kQueuedForRemoval) || CarriedByItsMaker(instance)) continue;
+    if ((instance.flags & Instance::kQueuedForRemoval) || LeftOutOfTheSave(instance)) continue;
     uint8_t bytes[kInstanceStateRecordBytes];
     StateWriter writer(bytes, sizeof(bytes));
     // This frame's marks are no state: the restore clears a relocation, and a rider born again
@@ -113,14 +123,30 @@ const float kOffsetRounding = kLevelCoordinateScale * std::numeric_limits<float>
   return ::testing::AssertionSuccess();
 }
 
-// Live instances whose stream component places them in the unit.
-int CountInstancesOfUnit(int32_t unitId) {
-  int count = 0;
+// Live instances whose stream component places them in the unit, and of them the fired
+// projectiles.
+struct UnitInstanceCounts {
+  int all = 0;
+  int fired = 0;
+};
+
+UnitInstanceCounts CountInstancesOfUnit(int32_t unitId) {
+  UnitInstanceCounts counts;
   for (Instance& instance : UsedInstances()) {
     const StreamComponent* stream = GetStreamComponent(&instance);
-    if (stream != nullptr && static_cast<int32_t>(stream->currentUnitId) == unitId &&
-        !(instance.flags & Instance::kQueuedForRemoval))
-      ++count;
+    if (stream == nullptr || static_cast<int32_t>(stream->currentUnitId) != unitId ||
+        (instance.flags & Instance::kQueuedForRemoval))
+      continue;
+    ++counts.all;
+    if (FiredProjectile(instance)) ++counts.fired;
+  }
+  return counts;
+}
+
+int CountFiredProjectiles() {
+  int count = 0;
+  for (Instance& instance : UsedInstances()) {
+    if (!(instance.flags & Instance::kQueuedForRemoval) && FiredProjectile(instance)) ++count;
   }
   return count;
 }
@@ -223,8 +249,8 @@ TEST_F(LevelSaveRoundTripTest, ARestartFromTheCheckpointBringsTheLevelUnitAndIts
   StreamUnit* level = FindStreamUnitByName(kLevelUnit);
   ASSERT_NE(level, nullptr);
   const int32_t levelId = level->unitId;
-  const int levelInstances = CountInstancesOfUnit(levelId);
-  ASSERT_GT(levelInstances, 0);
+  const UnitInstanceCounts before = CountInstancesOfUnit(levelId);
+  ASSERT_GT(before.all, 0);
   TakeCheckpoint(false);
   const CheckpointCounts counts = CountCheckpointEntries(*GetSavedRecord());
   EXPECT_GT(counts.byType[kSaveEntryMovedInstance] + counts.byType[kSaveEntryPlacedInstance], 0u) << "no instance records";
@@ -236,7 +262,9 @@ TEST_F(LevelSaveRoundTripTest, ARestartFromTheCheckpointBringsTheLevelUnitAndIts
   ASSERT_NE(level, nullptr);
   EXPECT_EQ(level->GetState(), StreamUnit::kLoaded);
   EXPECT_NE(level->flags & StreamUnit::kFlagLevelUnit, 0u);
-  EXPECT_EQ(CountInstancesOfUnit(levelId), levelInstances);
+  const UnitInstanceCounts after = CountInstancesOfUnit(levelId);
+  EXPECT_EQ(after.all, before.all - before.fired);
+  EXPECT_EQ(after.fired, 0);
 }
 
 // What a save holds is what the world gets back: every instance's saved state, the units
@@ -255,6 +283,7 @@ TEST_F(LevelSaveRoundTripTest, AWorldRebuiltFromACheckpointHasEveryInstanceAsItW
 
   const SavedStates restored = SavedStateOfEveryInstance();
   EXPECT_EQ(CarriedInstancesNow(), carried);
+  EXPECT_EQ(CountFiredProjectiles(), 0) << "a fired projectile came back";
   EXPECT_EQ(restored.size(), saved.size());
   for (const auto& [id, bytes] : saved) {
     SCOPED_TRACE(id);
