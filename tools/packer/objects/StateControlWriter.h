@@ -32,6 +32,8 @@ struct StateControlValueSource {
   std::string text = {};
   /// The attack of the record's attack table the payload points at (-1: none).
   int32_t attackIndex = -1;
+  /// A record of the object data the payload points at, word by word (empty: none).
+  std::vector<uint32_t> record = {};
 };
 
 struct StateControlConditionSource {
@@ -90,6 +92,9 @@ StateControlValueSource SoundValue(int16_t entry, int32_t soundIndex);
 StateControlValueSource TextValue(int16_t entry, std::string text);
 /// A pointer to attack `index` of the object's attack table (type 54, stored as it stands).
 StateControlValueSource AttackValue(int16_t entry, int32_t index);
+/// A pointer (type 54) to a record of `words` appended to the object data, such as the jump
+/// tuning entry 103 names.
+StateControlValueSource RecordValue(int16_t entry, std::vector<uint32_t> words);
 /// A condition on an entry with a literal operand (selector 1001) or a selector.
 StateControlConditionSource Condition(int16_t entry, int32_t operand, bool negate = false);
 StateControlConditionSource SelectorCondition(int16_t entry, int16_t selector, bool negate = false);
