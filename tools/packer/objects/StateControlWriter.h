@@ -2,8 +2,9 @@
 // Lays out state-control definitions as the player's (or an NPC's) object data holds them:
 // the array of 84-byte definitions, and for each its states, transition records, the pointer
 // tables that index them, conditions, event transitions with their candidates, property
-// values and the script values and sound records values point at. A state's transition
-// indices and an event transition's candidates index the definition's transition records.
+// values and the script values, sound records, texts and records values point at. A state's
+// transition indices and an event transition's candidates index the definition's transition
+// records.
 //
 //   packer::StateControlDefinitionSource walk{.defaultState = 0};
 //   walk.states = {packer::StateSource{.entries = {3}, .transitions = {0}}, packer::StateSource{}};
