@@ -226,6 +226,7 @@ void Physics_ApplyJumpVelocity_Enter(StateControl* ctx) {
   table.ClearSlot(kGravity, "SC Activity Physics_ApplyJumpVelocity: No Previous Gravity");
   table.SetForce(kGravity, kWorldFrame, 0.0f, 0.0f, j->gravity,
                  "SC Activity Physics_ApplyJumpVelocity: Gravity from Jump Velocity Tuning", 1.0f);
+  ++GetStateControlRunCounters().takeOffs;
 }
 
 void Physics_FallVelocity_Enter(StateControl* ctx) {

@@ -14,7 +14,7 @@ void LogStateControlSummary() {
   Log("State controls: %u started, %u updates, %u states entered, %u events offered", c.started, c.updates,
       c.statesEntered, c.eventsOffered);
   Log("Traversal target search: %u searches, %u targets applied", c.traversalSearches, c.traversalTargets);
-  Log("Jumps: %u launched toward her jump target, %u landings", c.jumpsTaken, c.landings);
+  Log("Jumps: %u taken off, %u launched toward her jump target, %u landings", c.takeOffs, c.jumpsTaken, c.landings);
 }
 
 }  // namespace zyn

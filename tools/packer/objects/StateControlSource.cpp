@@ -8,15 +8,20 @@
 //     events 0
 //     stateevents evLanded
 //     value 26 float 1.5          # also: bool 1, int 30, keep, leader, script 3 <word>, sound 4, type 7 <w> <w2>,
-//                                 #   attack 0 (the object's attack table record 0)
+//                                 #   attack 0 (the object's attack table record 0),
+//                                 #   record 6 0.0 4.0 12.0 1 -1.0 (a record of these words: a word with
+//                                 #   a '.' is a float, any other an integer, 0x for hexadecimal)
 //   transition target=1 flags=1,8
 //     condition entry=3 operand=30 kind=2 negate=0 flagword=0
 //   event key=evJump listen=evJump result=1 fallthrough=0 record=0 candidates=0,1
 //
 // Event names become their event ids; numbers stand as they are.
 
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <stdexcept>
 
 #include "engine/core/events/EventId.h"
 #include "tools/packer/objects/StateControlWriter.h"
@@ -34,6 +39,21 @@ bool IsNumber(const std::string& s) {
 
 uint32_t EventWord(const std::string& s) {
   return IsNumber(s) ? static_cast<uint32_t>(std::stoul(s, nullptr, 0)) : zyn::MakeEventId(s.c_str());
+}
+
+// One word of a record value; throws on anything but a whole number.
+uint32_t RecordWord(const std::string& s) {
+  char* end = nullptr;
+  if (s.find('.') != std::string::npos) {
+    const float f = std::strtof(s.c_str(), &end);
+    if (end == s.c_str() || *end != '\0') throw std::invalid_argument(s);
+    uint32_t w;
+    std::memcpy(&w, &f, sizeof w);
+    return w;
+  }
+  const long long i = std::strtoll(s.c_str(), &end, 0);
+  if (end == s.c_str() || *end != '\0' || i < INT32_MIN || i > UINT32_MAX) throw std::invalid_argument(s);
+  return static_cast<uint32_t>(i);
 }
 
 std::vector<int16_t> ShortList(const std::string& s) {
@@ -160,6 +180,13 @@ class SourceReader {
     std::string kind;
     if (!(words >> entry >> kind)) return Fail(error, "a value without entry and kind");
     const auto id = static_cast<int16_t>(entry);
+    if (kind == "record") {
+      std::vector<uint32_t> record;
+      for (std::string word; words >> word;) record.push_back(RecordWord(word));
+      if (record.empty()) return Fail(error, "a record value without words");
+      s.values.push_back(RecordValue(id, std::move(record)));
+      return true;
+    }
     std::string a, b, c;
     words >> a >> b >> c;
     if (kind == "bool") s.values.push_back(BoolValue(id, a != "0"));

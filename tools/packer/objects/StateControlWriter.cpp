@@ -49,6 +49,8 @@ void PutValues(ByteLayout& out, uint32_t pointer, const std::vector<StateControl
       out.Point(record + 4, sound);
     } else if (v.attackIndex >= 0) {
       out.Point(record + 4, attackTable + static_cast<uint32_t>(v.attackIndex) * sizeof(zyn::MeleeAttack));
+    } else if (!v.record.empty()) {
+      out.Point(record + 4, out.AppendArray(v.record));
     } else if (v.type == kTextType) {
       const uint32_t text = out.Append(v.text.size() + 1);  // the terminating zero is appended zeroed
       std::copy(v.text.begin(), v.text.end(), out.bytes.begin() + text);
@@ -170,6 +172,10 @@ StateControlValueSource TextValue(int16_t entry, std::string text) {
 
 StateControlValueSource AttackValue(int16_t entry, int32_t index) {
   return {.entry = entry, .type = kStoredPointerType, .attackIndex = index};
+}
+
+StateControlValueSource RecordValue(int16_t entry, std::vector<uint32_t> words) {
+  return {.entry = entry, .type = kStoredPointerType, .record = std::move(words)};
 }
 
 StateControlConditionSource Condition(int16_t entry, int32_t operand, bool negate) {

@@ -2,8 +2,9 @@
 // Lays out state-control definitions as the player's (or an NPC's) object data holds them:
 // the array of 84-byte definitions, and for each its states, transition records, the pointer
 // tables that index them, conditions, event transitions with their candidates, property
-// values and the script values and sound records values point at. A state's transition
-// indices and an event transition's candidates index the definition's transition records.
+// values and the script values, sound records, texts and records values point at. A state's
+// transition indices and an event transition's candidates index the definition's transition
+// records.
 //
 //   packer::StateControlDefinitionSource walk{.defaultState = 0};
 //   walk.states = {packer::StateSource{.entries = {3}, .transitions = {0}}, packer::StateSource{}};
@@ -32,6 +33,8 @@ struct StateControlValueSource {
   std::string text = {};
   /// The attack of the record's attack table the payload points at (-1: none).
   int32_t attackIndex = -1;
+  /// A record of the object data the payload points at, word by word (empty: none).
+  std::vector<uint32_t> record = {};
 };
 
 struct StateControlConditionSource {
@@ -90,6 +93,9 @@ StateControlValueSource SoundValue(int16_t entry, int32_t soundIndex);
 StateControlValueSource TextValue(int16_t entry, std::string text);
 /// A pointer to attack `index` of the object's attack table (type 54, stored as it stands).
 StateControlValueSource AttackValue(int16_t entry, int32_t index);
+/// A pointer (type 54) to a record of `words` appended to the object data, such as the jump
+/// tuning entry 103 names.
+StateControlValueSource RecordValue(int16_t entry, std::vector<uint32_t> words);
 /// A condition on an entry with a literal operand (selector 1001) or a selector.
 StateControlConditionSource Condition(int16_t entry, int32_t operand, bool negate = false);
 StateControlConditionSource SelectorCondition(int16_t entry, int16_t selector, bool negate = false);

@@ -13,6 +13,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/player/activities/JumpTuning.h"
 #include "game/player/activities/PhysicsActivities.h"
+#include "game/player/statecontrol/StateControlRunCounters.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/activities/FakeGroundProbes.h"
 #include "game/player/services/PlayerAnimRootMotion.h"
@@ -96,6 +97,7 @@ TEST(PhysicsActivities, TakeOffRotatesTheLaunchToThePredictedHeading) {
   EXPECT_NEAR(rig.player->locomotion.grabLink.predictedHeading, 0.5f, 1e-6f);
   EXPECT_EQ(rig.player->currentJump.takeOffKind, 6);
   EXPECT_EQ(rig.player->currentJump.gravity, kGravity);
+  EXPECT_EQ(zyn::GetStateControlRunCounters().takeOffs, 1u) << "the run's summary counts the take-off";
   // The jump button's flag is cleared and set again on her device.
   ASSERT_EQ(rig.physics.buttons.size(), 2u);
   EXPECT_EQ(rig.physics.buttons[0].device, 2);
@@ -162,6 +164,7 @@ TEST(PhysicsActivities, TakeOffNeedsARecordInsideItsSection) {
     zyn::JumpToTarget_Enter44(rig.sc);
     EXPECT_TRUE(Near(rig.BodyVelocity(), {1.0f, 0.0f, 0.0f, 0.0f})) << c.what;
     EXPECT_TRUE(Gravity(rig).IsZero()) << c.what;
+    EXPECT_EQ(zyn::GetStateControlRunCounters().takeOffs, 0u) << c.what;
   }
 }
 

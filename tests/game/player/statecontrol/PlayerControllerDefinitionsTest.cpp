@@ -1,5 +1,6 @@
 // The player's controller definitions as its object source writes them and the load reads
-// them back, the records the load refuses, and the run tallies of the state controls.
+// them back, a record value read where it was packed, the records the load refuses, and the
+// run tallies of the state controls.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "game/player/PlayerFamily.h"
 #include "game/player/PlayerList.h"
 #include "game/player/PlayerRecord.h"
+#include "game/player/activities/JumpTuning.h"
 #include "game/player/statecontrol/PlayerControllerDefinitions.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControlRunCounters.h"
@@ -172,6 +174,36 @@ TEST(PlayerControllerDefinitions, APlayerWhoseRecordIsRefusedHasNoControllers) {
   EXPECT_EQ(player->stateControl->Count(), 0u);
   EXPECT_EQ(player->stateControl->Controller(0), nullptr);
   EXPECT_NE(player->stateControl->activityData, nullptr);
+  zyn::GetPlayerList().Clear();
+}
+
+// A jump state's tuning written as a record value lies inside her object section, where the
+// jump activities read it.
+TEST(PlayerControllerDefinitions, ARecordValueIsReadInsideHerObjectSection) {
+  test::StateControlRig rig;
+  const test::LowPlacedLayout placed(RecordOf(R"(id 12
+record player
+control definition default=0
+control state
+control   value 103 record 6 0.0 4.0 12.0 1 -1.79
+)"));
+  zyn::ObjectData object;
+  object.familyRecord = placed.As<uint8_t>(0);
+  object.familyRecordSize = static_cast<uint32_t>(placed.size());
+  zyn::Instance& hero = rig.world.Add(79);
+  hero.objectData = &object;
+  zyn::GetPlayerList().Clear();
+  zyn::Player* player = zyn::PlayerCreation(&hero);
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(player->stateControl, nullptr);
+  ASSERT_NE(player->stateControl->Controller(0), nullptr);
+  const zyn::JumpTuning* jump = zyn::JumpTuningOf(player->stateControl->Controller(0));
+  ASSERT_NE(jump, nullptr);
+  EXPECT_EQ(jump->takeOffKind, 6);
+  EXPECT_EQ(jump->launchY, 4.0f);
+  EXPECT_EQ(jump->launchZ, 12.0f);
+  EXPECT_EQ(jump->headingKind, 1);
+  EXPECT_EQ(jump->gravity, -1.79f);
   zyn::GetPlayerList().Clear();
 }
 
