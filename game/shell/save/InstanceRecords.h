@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/core/containers/HashTable.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 
 namespace zyn {
 
@@ -33,8 +34,9 @@ enum : uint32_t {
   kObjectDefinitionSaveAlways = 0x100000,  // first word
   kObjectDefinitionSaveFlags1 = 0x10 | 0x400000,  // second word: saved unless removed
   kObjectDefinitionSaved1 = 8,             // second word
-  kObjectComponentNotSaved = 0x400,
-  kObjectComponentSaveWhole = 0x100,
+  // An object that keeps its own state (a fired projectile) is left out of the save.
+  kObjectComponentNotSaved = ObjectComponent::kKeepsState,
+  kObjectComponentSaveWhole = ObjectComponent::kSavesToPool,
   kObjectComponentEvictable = 0x8000,
   kInstanceFlagNotWritten = 0x8000,
   kPlacementFlag8 = 8,
