@@ -70,6 +70,12 @@ uint32_t PlayerTraversalHost::FramesSinceTimingStamp(Instance& player) {
   return first != nullptr ? conditions::TimingStampFrames(*first) : 0;
 }
 
+bool PlayerTraversalHost::GravityContactSettled(Instance& player) {
+  const Player* owner = Player::Of(&player);
+  const StateControl* first = FirstController(player);
+  return first != nullptr && conditions::GravityContactAged(*first) && !owner->IsTraversalLocked();
+}
+
 bool PlayerTraversalHost::ContactAngleWithin(const TraversalSearchContext& ctx, const Candidate& cand, float limit) {
   if (ctx.character == nullptr) return false;
   if ((GetTraversalData(*ctx.character, cand.markup).flags & TraversalData::kContactAngleFree) != 0) return true;

@@ -198,7 +198,9 @@ class PlayerTraversalHost final : public TraversalHost {
   /// Frames since her first controller's timing stamp, less the time that ran slowed.
   uint32_t FramesSinceTimingStamp(Instance& player) override;
   const Markup* ActivityMarkup(Instance&) override { return nullptr; }
-  bool GravityContactSettled(Instance&) override { return false; }
+  /// Her first controller's last gravity contact is more than two frames old and no traversal
+  /// lock holds her (a stored contact is not kept: none holds).
+  bool GravityContactSettled(Instance& player) override;
   /// Her prediction request of that id from her object data.
   const PredictionRequest* FindPredictionRequest(Instance& player, int32_t id) override;
   const PlayerTraversalData& ObjectData(Instance&) override;

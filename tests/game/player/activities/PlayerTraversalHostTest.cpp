@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/core/events/EventId.h"
 #include "engine/core/math/Angles.h"
 #include "engine/core/statics/Service.h"
 #include "engine/physics/PhysicsBody.h"
@@ -265,6 +266,25 @@ TEST(PlayerTraversalHost, TheSearchFollowsHerPathForItsLimits) {
   EXPECT_TRUE(Near(ctx.trajectory.velocity, {3, 0, 1, 0}));
   EXPECT_EQ(ctx.trajectory.duration, 12.0f);
   EXPECT_LT(ctx.trajectory.gravity, 0.0f);
+}
+
+TEST(PlayerTraversalHost, AGravityContactSettlesAfterTwoFramesUnlessALockHoldsHer) {
+  ActivityRig rig;
+  zyn::PlayerTraversalHost host;
+  zyn::Instance& her = *rig.hero;
+  rig.clock.realMs = 1000;  // 30 frames
+  rig.sc->transitionTimes.PushBack({zyn::MakeEventId("evPhysicsCollideGravity"), 27.0f});
+  EXPECT_TRUE(host.GravityContactSettled(her));
+  rig.sc->transitionTimes[0].time = 28.5f;  // 1.5 frames ago
+  EXPECT_FALSE(host.GravityContactSettled(her));
+  rig.sc->transitionTimes[0].time = 27.0f;
+  rig.player->traversalLock = 1;
+  rig.player->traversalLockInstance = her.handle;  // a live instance holds her
+  EXPECT_FALSE(host.GravityContactSettled(her));
+  rig.player->traversalLockInstance = {0, 0};  // the lock's instance is gone
+  EXPECT_TRUE(host.GravityContactSettled(her));
+  zyn::Instance stranger;  // not a player
+  EXPECT_FALSE(host.GravityContactSettled(stranger));
 }
 
 // Two requests; her grab link takes request 9, her cover link request 4, her secondary none.
