@@ -12,6 +12,7 @@
 #include "engine/core/math/Angles.h"
 #include "game/player/Player.h"
 #include "game/player/conditions/ConditionClock.h"
+#include "game/player/services/PlayerCameraService.h"
 #include "game/player/services/PlayerLinkNetwork.h"
 #include "game/player/stick/PlayerStickInput.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
@@ -68,6 +69,14 @@ float PlayerTraversalHost::TimeInState(Instance& player) {
 uint32_t PlayerTraversalHost::FramesSinceTimingStamp(Instance& player) {
   const StateControl* first = FirstController(player);
   return first != nullptr ? conditions::TimingStampFrames(*first) : 0;
+}
+
+bool PlayerTraversalHost::CameraView(Instance& player, Matrix* view, float* fieldOfView) {
+  PlayerCameraView camera;
+  if (!GetPlayerCameraService().GetView(player, &camera)) return false;
+  *view = camera.view;
+  *fieldOfView = camera.fieldOfView;
+  return true;
 }
 
 bool PlayerTraversalHost::GravityContactSettled(Instance& player) {

@@ -66,8 +66,8 @@ class TraversalHost {
   virtual const uint8_t* DynamicMarkupData(const Markup& markup) = 0;
   /// The velocity of the markup point: the owner's body, else its bone motion per frame step.
   virtual Vector3 MarkupPointVelocity(const Markup& markup, const Vector3& point) = 0;
-  /// The camera's view matrix and field-of-view value; false without a camera.
-  virtual bool CameraView(Matrix* view, float* fieldOfView) = 0;
+  /// Her camera's view matrix and field-of-view value; false without a camera.
+  virtual bool CameraView(Instance& player, Matrix* view, float* fieldOfView) = 0;
   /// The game's gravity (units per frame squared).
   virtual float Gravity() = 0;
   /// A markup of the near-level kinds whose first segment lies within the tuning angle of level.
@@ -180,7 +180,8 @@ class PlayerTraversalHost final : public TraversalHost {
   /// Zero unless the markup is carried by its owner: then its owner's body's velocity at the
   /// point, else its bone's motion over one frame.
   Vector3 MarkupPointVelocity(const Markup& markup, const Vector3& point) override;
-  bool CameraView(Matrix*, float*) override { return false; }
+  /// Her camera's view (the player's camera service).
+  bool CameraView(Instance& player, Matrix* view, float* fieldOfView) override;
   float Gravity() override;
   bool IsNearLevel(const Markup&) override { return false; }
   /// The markup's own frame.

@@ -17,6 +17,7 @@
 #include "game/physics/families/water/WaterVolume.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerRecord.h"
+#include "game/player/services/PlayerCameraService.h"
 #include "game/player/services/PlayerLinkNetwork.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/traversal/TraversalHost.h"
@@ -285,6 +286,35 @@ TEST(PlayerTraversalHost, AGravityContactSettlesAfterTwoFramesUnlessALockHoldsHe
   EXPECT_TRUE(host.GravityContactSettled(her));
   zyn::Instance stranger;  // not a player
   EXPECT_FALSE(host.GravityContactSettled(stranger));
+}
+
+// Her camera: a view matrix that moves points 10 along +z, and a field of view.
+class ViewCamera final : public zyn::PlayerCameraService {
+ public:
+  void SetFreeMode(zyn::Instance&, bool) override {}
+  void BindView(zyn::Instance&, int32_t, int32_t) override {}
+  void RemoveCamera(zyn::Instance&) override {}
+  bool GetView(zyn::Instance&, zyn::PlayerCameraView* out) override {
+    if (!present) return false;
+    out->view.BuildTranslation({0.0f, 0.0f, 10.0f, 0.0f});
+    out->fieldOfView = 0.6f;
+    return true;
+  }
+  bool present = true;
+};
+
+TEST(PlayerTraversalHost, TheCameraViewIsHerCamerasAndNoneWithoutOne) {
+  ActivityRig rig;
+  zyn::PlayerTraversalHost host;
+  ViewCamera camera;
+  zyn::ScopedService<zyn::PlayerCameraService> use(zyn::PlayerCameraServiceSlot(), camera);
+  zyn::Matrix view;
+  float fieldOfView = 0.0f;
+  ASSERT_TRUE(host.CameraView(*rig.hero, &view, &fieldOfView));
+  EXPECT_EQ(fieldOfView, 0.6f);
+  EXPECT_TRUE(Near(zyn::TransformPoint({1.0f, 2.0f, 3.0f, 0.0f}, view), {1.0f, 2.0f, 13.0f, 0.0f}));
+  camera.present = false;
+  EXPECT_FALSE(host.CameraView(*rig.hero, &view, &fieldOfView));
 }
 
 // Two requests; her grab link takes request 9, her cover link request 4, her secondary none.
