@@ -139,8 +139,9 @@ zyn::Vector3 PlainVector(int32_t kind, const zyn::Vector3& point, const zyn::Vec
 }
 
 /// Index of the chosen candidate, or -1; `contacts` gets the contacts made. The conditions are
-/// read from the same rule records, one switch over their kinds.
-int32_t ReferenceSearch(const Plain& p, const zyn::RuleSet& set, uint32_t* contacts) {
+/// read from the same rule records, one switch over their kinds. Kept out of line so that an
+/// instruction count can name it beside UpdateLink.
+__attribute__((noinline)) int32_t ReferenceSearch(const Plain& p, const zyn::RuleSet& set, uint32_t* contacts) {
   const float vl = Length(kVelocity.x, kVelocity.y, kVelocity.z);
   const zyn::Vector3 unitVelocity = {kVelocity.x / vl, kVelocity.y / vl, kVelocity.z / vl, 0.0f};
   int32_t made[kContactCapacity];

@@ -127,6 +127,10 @@ Instance* Player::GetSecondCarriedPortable() const {
   return inventory != nullptr ? inventory->GetSecondCarriedPortable() : nullptr;
 }
 
+bool Player::IsTraversalLocked() const {
+  return traversalLock != 0 && GetInstance(traversalLockInstance) != nullptr;
+}
+
 bool Player::AssignCineActor(int32_t key) {
   CineActor actor{};
   if (!zyn::AssignCineActor(data.U8(PlayerRecordField::kVariant), key, &actor)) return false;

@@ -1289,6 +1289,8 @@ class Player final : public InstanceUserData {
   // byte and that instance; the slope angles take no motion sample while it holds.
   uint8_t traversalLock = 0;
   InstanceHandle traversalLockInstance{0, 0};  ///< {0, 0}: none
+  /// The lock byte is set and its instance is still live.
+  bool IsTraversalLocked() const;
   // Her rope arrow: the projectile whose rope she holds; the Exit of entry 346 ends it.
   InstanceHandle ropeArrow{0, 0};  ///< {0, 0}: none
   // Her rope interpolation's points, switched by her animation alarms with her rope arrow's.

@@ -4,7 +4,6 @@
 
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/InstanceArray.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/services/PlayerWorldGravity.h"
@@ -29,7 +28,7 @@ inline float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * 
 bool StepSamples(const Player& player, const Instance& owner, SlopeSamples& s, Vector3* d) {
   const Vector3& pos = owner.position;
   bool stepped = false;
-  if (player.traversalLock != 0 && GetInstance(player.traversalLockInstance) != nullptr) {
+  if (player.IsTraversalLocked()) {
     s.a = s.b = pos;
     stepped = true;
   } else {

@@ -1,9 +1,12 @@
 #pragma once
 // Frames since a play-clock stamp, as the player's conditions count them: whole 30 Hz frames
-// of (now - stamp) in unsigned 32-bit arithmetic.
+// of (now - stamp) in unsigned 32-bit arithmetic; and the age of her last gravity contact on
+// the real clock.
 
 #include <cstdint>
 
+#include "engine/core/events/EventId.h"
+#include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/statecontrol/StateControl.h"
 
@@ -19,6 +22,18 @@ inline uint32_t FramesSince(uint32_t stamp) { return FramesBetween(stamp, activi
 /// Whole frames since the controller's timing stamp; time that ran slowed since does not count.
 inline uint32_t TimingStampFrames(const StateControl& control) {
   return FramesBetween(control.work.slowMotionStart, activity::NowMs() - control.work.slowMotionAccumulator);
+}
+
+/// The real clock's milliseconds as frames.
+inline constexpr float kRealMsToFrames = 0.03f;
+/// A gravity contact older than this many frames has settled.
+inline constexpr float kGravityContactAgeFrames = 2.0f;
+inline constexpr EventId kGravityContactEvent = MakeEventId("evPhysicsCollideGravity");
+/// The controller's last transition on "evPhysicsCollideGravity" lies more than two frames of
+/// the real clock before now.
+inline bool GravityContactAged(const StateControl& control) {
+  const auto t = static_cast<float>(control.GetTransitionTime(kGravityContactEvent));
+  return static_cast<float>(GetShellNeighbour().RealClockMs()) * kRealMsToFrames - t > kGravityContactAgeFrames;
 }
 
 }  // namespace zyn::conditions

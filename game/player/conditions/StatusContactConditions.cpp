@@ -8,6 +8,7 @@
 #include "engine/instance/Instance.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
+#include "game/player/conditions/ConditionClock.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/conditions/StatusConditionSupport.h"
 #include "game/player/conditions/StatusConditions.h"
@@ -35,9 +36,6 @@ constexpr int16_t kEntryContactSecond = 205, kEntryContactThird = 207;
 constexpr int32_t kContactClassHit = 3;
 constexpr int16_t kEntrySinkLimit = 161;
 constexpr float kGravityInAirLimit = 3.0f;
-constexpr float kRealMsToFrames = 0.03f;
-constexpr float kGravityAgeFrames = 2.0f;
-constexpr EventId kGravityEvent = MakeEventId("evPhysicsCollideGravity");
 // The probe list's flag bits and the entry that tests each.
 constexpr uint32_t kProbeAny = 1u << 0, kProbeHit0 = 1u << 1, kProbeHit1 = 1u << 2, kProbeHit23 = 1u << 3,
                    kProbeMarkup = 1u << 4;
@@ -274,8 +272,7 @@ bool Condition_GravityTransitionAge(StateControl* ctx, StateControlConditionCach
   if (player != nullptr) {
     const bool linkLive = player->locomotion.grabLink.LiveMarkup() != nullptr;
     if (!linkLive || GetPlayerStatusReads().InAirTimeToTarget(*ctx->owner) > kGravityInAirLimit) {
-      const auto t = static_cast<float>(ctx->GetTransitionTime(kGravityEvent));
-      h = static_cast<float>(GetShellNeighbour().RealClockMs()) * kRealMsToFrames - t > kGravityAgeFrames;
+      h = conditions::GravityContactAged(*ctx);
     }
   }
   switch (cond->Selector()) {

@@ -13,7 +13,8 @@ void LogStateControlSummary() {
   const StateControlRunCounters& c = GetStateControlRunCounters();
   Log("State controls: %u started, %u updates, %u states entered, %u events offered", c.started, c.updates,
       c.statesEntered, c.eventsOffered);
-  Log("Traversal target search: %u searches, %u targets applied", c.traversalSearches, c.traversalTargets);
+  Log("Traversal target search: %u searches, %u chose a contact, %u targets applied", c.traversalSearches,
+      c.traversalChosen, c.traversalTargets);
   Log("Jumps: %u taken off, %u launched toward her jump target, %u landings", c.takeOffs, c.jumpsTaken, c.landings);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Process-wide tallies of what the state controls did, for the run's summary: controls
 // started, updates run, states entered by transitions and events offered, the traversal
-// target searches their activities ran with the targets those applied, and the take-offs,
-// targeted jumps and landings her activities made. Main thread only.
+// target searches their activities ran with the contacts those chose and the targets they
+// applied, and the take-offs, targeted jumps and landings her activities made. Main thread only.
 //
 //   const zyn::StateControlRunCounters& c = zyn::GetStateControlRunCounters();
 //   Log("%u transitions", c.statesEntered);
@@ -17,6 +17,7 @@ struct StateControlRunCounters {
   uint32_t statesEntered = 0;  ///< states entered through a transition
   uint32_t eventsOffered = 0;  ///< SendEvent calls of live controls
   uint32_t traversalSearches = 0;  ///< markup link refreshes that searched with a request
+  uint32_t traversalChosen = 0;    ///< of them, those whose first selection chose a contact
   uint32_t traversalTargets = 0;   ///< of them, those that applied a target
   uint32_t takeOffs = 0;           ///< jumps launched by their jump tuning
   uint32_t jumpsTaken = 0;         ///< jumps launched toward her jump target

@@ -34,10 +34,10 @@ Vector3 CarriedByMarkup(const Candidate& cand) {
   return Add(cand.point, Scale(cand.markupVelocity, cand.reachTime - cand.time));
 }
 
-Vector3 CameraPoint(const Candidate& cand, const Vector3& fallback) {
+Vector3 CameraPoint(Instance& character, const Candidate& cand, const Vector3& fallback) {
   Matrix view;
   float fieldOfView = 0.0f;
-  if (!GetTraversalHost().CameraView(&view, &fieldOfView)) return fallback;
+  if (!GetTraversalHost().CameraView(character, &view, &fieldOfView)) return fallback;
   const Vector3 p = TransformPoint(cand.point, view);
   if (p.z == 0.0f) return fallback;
   const float scale = kCameraScreenScale / std::tan(fieldOfView) / p.z;
@@ -102,7 +102,7 @@ Vector3 TraversalSearch::GetReferenceVector(uint32_t kind, const Candidate& cand
     case 5:
       return q;
     case 6:
-      return CameraPoint(cand, position);
+      return CameraPoint(character, cand, position);
     case 7:
       return DirectionFromHeading(host().Sticks(character).rawHeading - static_cast<float>(M_PI));
     case 8:

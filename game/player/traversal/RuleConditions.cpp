@@ -37,7 +37,7 @@ Vector3 Position(const Instance& character) {
 // (without a target).
 bool UsesReferencePoint(int32_t vectorKind) { return vectorKind == 5 || vectorKind == 12 || vectorKind == 18; }
 
-bool CompareDistance(uint32_t kind, const Vector3& a, const Vector3& b, float threshold) {
+inline bool CompareDistance(uint32_t kind, const Vector3& a, const Vector3& b, float threshold) {
   float value = 0.0f;
   switch (kind) {
     case 0: value = Length(Sub(a, b)); break;
@@ -68,9 +68,17 @@ bool CompareHeight(uint32_t kind, int32_t vectorB, const Candidate& cand, const 
   return b.z - a.z <= x;
 }
 
-// `cosine` is the cosine of the threshold angle; `unitB`, when given, b's unit vector.
+// The angle between a and b is within the one whose cosine is given (either near zero: true);
+// `unitB`, when given, is b's unit vector.
+inline bool DirectionWithin(const Vector3& a, const Vector3& b, float cosine, const Vector3* unitB) {
+  if (NearZero(a) || NearZero(b)) return true;
+  return cosine < Dot3(UnitOr(a, a), unitB != nullptr ? *unitB : UnitOr(b, b));
+}
+
+// Kinds 6, 24 and 25: a and b flattened or with a direction removed first; `cosine` is the
+// cosine of the threshold angle.
 bool CompareDirection(uint32_t kind, int32_t vectorB, Vector3 a, Vector3 b, float cosine,
-                      const TraversalSearchContext& ctx, const Candidate& cand, const Vector3* unitB) {
+                      const TraversalSearchContext& ctx, const Candidate& cand) {
   Instance& character = *ctx.character;
   if (kind == 6) {
     if (FlatNearZero(b) && std::fabs(b.z) > kNearZeroLane && (vectorB == 14 || vectorB == 17)) {
@@ -96,8 +104,7 @@ bool CompareDirection(uint32_t kind, int32_t vectorB, Vector3 a, Vector3 b, floa
       b = RemoveAlong(b, u);
     }
   }
-  if (NearZero(a) || NearZero(b)) return true;
-  return cosine < Dot3(UnitOr(a, a), unitB != nullptr ? *unitB : UnitOr(b, b));
+  return DirectionWithin(a, b, cosine, nullptr);
 }
 
 bool ReachTest(const Vector3& a, const Vector3& b, const Candidate& cand, const TraversalSearchContext& ctx) {
@@ -368,11 +375,15 @@ inline __attribute__((always_inline)) bool Holds(const PreparedCondition& p, Can
       result =
           CompareHeight(c.kind, c.vectorB, cand, VectorA(p, cand, ctx, q), VectorB(p, cand, ctx, q), threshold, false);
       break;
-    case 6: case 7: case 24: case 25:
+    case 7:
       // The direction kinds' threshold never reads the candidate, so its cosine is prepared.
-      // Kind 7 compares b as it is: a fixed b's unit vector is prepared.
-      result = CompareDirection(c.kind, c.vectorB, VectorA(p, cand, ctx, q), VectorB(p, cand, ctx, q), p.cosine, ctx,
-                                cand, c.kind == 7 && p.fixedB ? &p.unitB : nullptr);
+      // Kind 7 compares a and b as they are: a fixed b's unit vector is prepared.
+      result = DirectionWithin(VectorA(p, cand, ctx, q), VectorB(p, cand, ctx, q), p.cosine,
+                               p.fixedB ? &p.unitB : nullptr);
+      break;
+    case 6: case 24: case 25:
+      result =
+          CompareDirection(c.kind, c.vectorB, VectorA(p, cand, ctx, q), VectorB(p, cand, ctx, q), p.cosine, ctx, cand);
       break;
     case 13:
       result = threshold > cand.time;

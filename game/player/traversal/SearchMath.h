@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/math/Vector.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn::search_math {
 
@@ -19,13 +20,13 @@ inline float Length(const Vector3& a) { return std::sqrt(a.x * a.x + a.y * a.y +
 inline bool NearZero(const Vector3& a) {
   return std::fabs(a.x) < kNearZeroLane && std::fabs(a.y) < kNearZeroLane && std::fabs(a.z) < kNearZeroLane;
 }
-/// The fast unit vector, or `fallback` when it cannot be normalised.
+/// The fast unit vector (Vector3::GetNormalized's estimate, inline for the measurements' inner
+/// loops), or `fallback` when it cannot be normalised (Vector3::IsNormalizable).
 inline Vector3 UnitOr(const Vector3& a, const Vector3& fallback) {
-  if (!a.IsNormalizable()) return fallback;
-  Vector3 out;
-  a.GetNormalized(&out);
-  out.w = 0.0f;
-  return out;
+  const float lengthSquared = a.LengthSquared();
+  if (!(std::isfinite(lengthSquared) && lengthSquared > kSmallestUsableLengthSquared)) return fallback;
+  const float inverse = InverseSqrtEstimate(lengthSquared);
+  return V(a.x * inverse, a.y * inverse, a.z * inverse);
 }
 /// The unit vector, or zero when `a` is near zero.
 inline Vector3 UnitOrZero(Vector3 a) {

@@ -8,6 +8,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/MarkupLink.h"
+#include "game/player/traversal/PlayerSearchSteps.h"
 #include "game/player/traversal/SearchMath.h"
 #include "game/player/statecontrol/StateControlRunCounters.h"
 #include "game/player/traversal/TraversalHost.h"
@@ -47,23 +48,6 @@ bool HitCounts(const TraversalHit& hit, Vector3& rayStart, const Vector3& rayEnd
   }
   rayStart = Add(hit.position, UnitOr(Sub(rayEnd, rayStart), Vector3{}));
   return true;
-}
-
-Candidate BuildCandidate(Markup* markup, float position, const Vector3& point, float time, float lead) {
-  Candidate cand;
-  cand.markup = markup;
-  cand.segment = static_cast<int32_t>(position);
-  cand.parameter = position;
-  cand.point = point;
-  cand.time = time;
-  cand.reachTime = time + lead;
-  if (markup != nullptr) {
-    markup->GetSegment(cand.segment, &cand.segmentStart, &cand.segmentEnd);
-    cand.markupVelocity = GetTraversalHost().MarkupPointVelocity(*markup, point);
-  }
-  cand.markupShift = Scale(cand.markupVelocity, cand.reachTime);
-  cand.cls = kUnclassified;
-  return cand;
 }
 
 bool SelectWithChecks(const TraversalSearchContext& ctx, SearchList<Contact>& contacts, Contact& out, bool clearance) {
@@ -284,10 +268,10 @@ bool MarkupPrediction::UpdateLink(Instance& player, MarkupLink& link, const Pred
   ctx.timeDivisor = request->timeDivisor;
   TraversalTarget target;
   if (host.Target(player, &target)) {
-    ctx.target = BuildCandidate(target.markup, target.position, target.attachPoint, 0.0f, 0.0f);
+    ctx.target = PlayerTraversal::BuildCandidate(target.markup, target.position, target.attachPoint, 0.0f, 0.0f, {});
   }
   Markup* linked = link.LiveMarkup();
-  ctx.link = BuildCandidate(linked, link.position, link.point, request->landing, 0.0f);
+  ctx.link = PlayerTraversal::BuildCandidate(linked, link.position, link.point, request->landing, 0.0f, {});
   ctx.link.trajectory.velocity = link.jumpVelocity;
 
   const float heading = PredictHeading(player, &link, request->headingKind, request->headingValues[0],
@@ -307,6 +291,7 @@ bool MarkupPrediction::UpdateLink(Instance& player, MarkupLink& link, const Pred
   TraversalSearch::BuildContacts(player, *request, ctx, lists_);
   Contact chosen;
   if (TraversalSearch::SelectBest(ctx, lists_.contacts, chosen, true)) {
+    ++counts.traversalChosen;
     if (authority) {
       if (const RuleSet* chosenSet = request->chosenRuleSet) {
         Candidate copy;

@@ -3,11 +3,16 @@
 #include <cmath>
 
 #include "engine/instance/Instance.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/world/markup/Markup.h"
+#include "game/physics/RigidbodyComponentArray.h"
+#include "game/physics/families/water/WaterVolume.h"
 #include "game/player/handlers/ClimbOutProbes.h"
+#include "game/player/handlers/TraversalRays.h"
 #include "engine/core/math/Angles.h"
 #include "game/player/Player.h"
 #include "game/player/conditions/ConditionClock.h"
+#include "game/player/services/PlayerCameraService.h"
 #include "game/player/services/PlayerLinkNetwork.h"
 #include "game/player/stick/PlayerStickInput.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
@@ -64,6 +69,20 @@ float PlayerTraversalHost::TimeInState(Instance& player) {
 uint32_t PlayerTraversalHost::FramesSinceTimingStamp(Instance& player) {
   const StateControl* first = FirstController(player);
   return first != nullptr ? conditions::TimingStampFrames(*first) : 0;
+}
+
+bool PlayerTraversalHost::CameraView(Instance& player, Matrix* view, float* fieldOfView) {
+  PlayerCameraView camera;
+  if (!GetPlayerCameraService().GetView(player, &camera)) return false;
+  *view = camera.view;
+  *fieldOfView = camera.fieldOfView;
+  return true;
+}
+
+bool PlayerTraversalHost::GravityContactSettled(Instance& player) {
+  const Player* owner = Player::Of(&player);
+  const StateControl* first = FirstController(player);
+  return first != nullptr && conditions::GravityContactAged(*first) && !owner->IsTraversalLocked();
 }
 
 bool PlayerTraversalHost::ContactAngleWithin(const TraversalSearchContext& ctx, const Candidate& cand, float limit) {
@@ -171,10 +190,66 @@ int32_t PlayerTraversalHost::ClassifyLedgeFrame(Instance& player, const Matrix& 
 void PlayerTraversalHost::SetupContext(TraversalSearchContext& ctx, const PredictionRequest&, Instance& player) {
   ctx.origin = player.position;
   ctx.origin.w = 0.0f;
+  ctx.velocity = TotalVelocity(player);
+  ctx.velocity.w = 0.0f;
   ctx.heading = player.rotation.z;
-  ctx.trajectory.start = ctx.origin;
-  ctx.trajectory.velocity = ctx.velocity;
-  ctx.trajectory.gravity = kGameGravity;
+  ctx.timeLimit = limits.timeLimit;
+  ctx.distanceLimit = limits.distanceLimit;
+  ctx.angleLimit = limits.angleLimit;
+  ctx.trajectory = {ctx.origin, ctx.velocity, kGameGravity, limits.timeLimit};
+}
+
+bool PlayerTraversalHost::CastRay(uint32_t mask, const Vector3& from, const Vector3& to, Instance* ignore,
+                                  TraversalHit* hit) {
+  TraversalRayHit found{};
+  if (!CastTraversalRay(ignore, from, to, mask, &found)) return false;
+  *hit = TraversalHit{};
+  hit->position = found.point;
+  hit->position.w = 0.0f;
+  Instance* struck = found.instance;
+  if (struck == nullptr) return true;
+  if (const WaterVolume* water = FindWaterVolume(struck)) {
+    hit->water = true;
+    hit->waterLevel = water->level;
+    return true;
+  }
+  const RigidbodyComponent* rigid = FindRigidbodyComponent(struck);
+  if (rigid != nullptr && rigid->body != nullptr) {
+    hit->linearVelocity = rigid->body->linearVelocity;
+    hit->angularVelocity = rigid->body->angularVelocity;
+  }
+  return true;
+}
+
+Vector3 PlayerTraversalHost::MarkupPointVelocity(const Markup& markup, const Vector3& point) {
+  if (markup.attached == 0) return {};
+  const RigidbodyComponent* rigid = markup.owner != nullptr ? FindRigidbodyComponent(markup.owner) : nullptr;
+  if (rigid == nullptr || rigid->body == nullptr) return markup.velocity;
+  Vector3 velocity;
+  rigid->body->GetPointVelocity(&velocity, point);
+  velocity.w = 0.0f;
+  return velocity;
+}
+
+void PlayerTraversalHost::GatherCandidates(Instance& player, const TraversalSearchContext& ctx,
+                                           SearchList<Candidate>& out) {
+  PlayerTraversal::GatherCandidates(player, ctx, out);
+}
+
+bool PlayerTraversalHost::CandidateAllowed(const TraversalSearchContext& ctx, const Candidate& cand) {
+  return PlayerTraversal::CandidateAllowed(ctx, cand);
+}
+
+bool PlayerTraversalHost::ReachTest(const TraversalSearchContext& ctx, const Candidate&, const Vector3& point,
+                                    float heading, const Vector3& windowStart, const Vector3& windowEnd,
+                                    const Vector3&) {
+  return PlayerTraversal::ReachTest(ctx, point, heading, windowStart, windowEnd);
+}
+
+bool PlayerTraversalHost::SegmentFits(const TraversalSearchContext&, const Candidate&, const Vector3& a,
+                                      const Vector3& b, const Vector3& segmentStart, const Vector3& segmentEnd,
+                                      const Vector3&) {
+  return PlayerTraversal::SegmentFits(a, b, segmentStart, segmentEnd, limits.fitSpan);
 }
 
 ServiceSlot<TraversalHost>& TraversalHostSlot() {

@@ -5,8 +5,9 @@
 // traversal code's motion set-up and target hand-over. The player's host answers from her
 // record what the player keeps (her controllers' entries and time in state, her target and
 // attachment, her pending markup, velocities, stick and crouch cover, her network object,
-// her prediction requests); the markup frame is the markup's own; the steps whose code is not
-// built yet gather nothing, hit nothing, and answer every test in the way that takes no
+// her prediction requests); the markup frame is the markup's own; rays go to the game's
+// collision world and the gathering and candidate tests are the player code's
+// (PlayerSearchSteps.h); the steps whose code is not built yet answer in the way that takes no
 // target. Tests put in their own scripted host.
 //
 //   zyn::TraversalHost& host = zyn::GetTraversalHost();
@@ -17,6 +18,7 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
+#include "game/player/traversal/PlayerSearchSteps.h"
 #include "game/player/traversal/SearchRecords.h"
 
 namespace zyn {
@@ -64,8 +66,8 @@ class TraversalHost {
   virtual const uint8_t* DynamicMarkupData(const Markup& markup) = 0;
   /// The velocity of the markup point: the owner's body, else its bone motion per frame step.
   virtual Vector3 MarkupPointVelocity(const Markup& markup, const Vector3& point) = 0;
-  /// The camera's view matrix and field-of-view value; false without a camera.
-  virtual bool CameraView(Matrix* view, float* fieldOfView) = 0;
+  /// Her camera's view matrix and field-of-view value; false without a camera.
+  virtual bool CameraView(Instance& player, Matrix* view, float* fieldOfView) = 0;
   /// The game's gravity (units per frame squared).
   virtual float Gravity() = 0;
   /// A markup of the near-level kinds whose first segment lies within the tuning angle of level.
@@ -167,14 +169,19 @@ class TraversalHost {
   virtual void PublishPrediction(Instance& player, float deltaZ, float contactTime) = 0;
 };
 
-/// The player's answers, and the least ones of the steps not built: gathers nothing, hits
-/// nothing, takes no target.
+/// The player's answers, and the least ones of the steps not built: no dynamic markup data,
+/// no camera, no ledge holds her, and no target is applied.
 class PlayerTraversalHost final : public TraversalHost {
  public:
-  bool CastRay(uint32_t, const Vector3&, const Vector3&, Instance*, TraversalHit*) override { return false; }
+  /// The game's collision world: the hit's position, and what was hit: a water volume with its
+  /// level, or the linear and angular velocity of its physics body.
+  bool CastRay(uint32_t mask, const Vector3& from, const Vector3& to, Instance* ignore, TraversalHit* hit) override;
   const uint8_t* DynamicMarkupData(const Markup&) override { return nullptr; }
-  Vector3 MarkupPointVelocity(const Markup&, const Vector3&) override { return {}; }
-  bool CameraView(Matrix*, float*) override { return false; }
+  /// Zero unless the markup is carried by its owner: then its owner's body's velocity at the
+  /// point, else its bone's motion over one frame.
+  Vector3 MarkupPointVelocity(const Markup& markup, const Vector3& point) override;
+  /// Her camera's view (the player's camera service).
+  bool CameraView(Instance& player, Matrix* view, float* fieldOfView) override;
   float Gravity() override;
   bool IsNearLevel(const Markup&) override { return false; }
   /// The markup's own frame.
@@ -192,7 +199,9 @@ class PlayerTraversalHost final : public TraversalHost {
   /// Frames since her first controller's timing stamp, less the time that ran slowed.
   uint32_t FramesSinceTimingStamp(Instance& player) override;
   const Markup* ActivityMarkup(Instance&) override { return nullptr; }
-  bool GravityContactSettled(Instance&) override { return false; }
+  /// Her first controller's last gravity contact is more than two frames old and no traversal
+  /// lock holds her (a stored contact is not kept: none holds).
+  bool GravityContactSettled(Instance& player) override;
   /// Her prediction request of that id from her object data.
   const PredictionRequest* FindPredictionRequest(Instance& player, int32_t id) override;
   const PlayerTraversalData& ObjectData(Instance&) override;
@@ -210,16 +219,14 @@ class PlayerTraversalHost final : public TraversalHost {
   Vector3 StoredReferenceDirection(Instance&) override { return {}; }
   float LinkHeading(Instance&, const MarkupLink&) override { return 0.0f; }
   bool LinkedInstanceValid(const MarkupLink&) override { return true; }
-  void GatherCandidates(Instance&, const TraversalSearchContext&, SearchList<Candidate>&) override {}
-  bool CandidateAllowed(const TraversalSearchContext&, const Candidate&) override { return false; }
-  bool ReachTest(const TraversalSearchContext&, const Candidate&, const Vector3&, float, const Vector3&,
-                 const Vector3&, const Vector3&) override {
-    return false;
-  }
-  bool SegmentFits(const TraversalSearchContext&, const Candidate&, const Vector3&, const Vector3&, const Vector3&,
-                   const Vector3&, const Vector3&) override {
-    return false;
-  }
+  /// The markups near her path (PlayerSearchSteps.h).
+  void GatherCandidates(Instance& player, const TraversalSearchContext& ctx, SearchList<Candidate>& out) override;
+  bool CandidateAllowed(const TraversalSearchContext& ctx, const Candidate& cand) override;
+  bool ReachTest(const TraversalSearchContext& ctx, const Candidate&, const Vector3& point, float heading,
+                 const Vector3& windowStart, const Vector3& windowEnd, const Vector3&) override;
+  /// The segment shows the limits' fit span across `a`.
+  bool SegmentFits(const TraversalSearchContext&, const Candidate&, const Vector3& a, const Vector3& b,
+                   const Vector3& segmentStart, const Vector3& segmentEnd, const Vector3&) override;
   /// Free by the traversal data's flag, else the candidate's contact heading within the limit
   /// of the search heading.
   bool ContactAngleWithin(const TraversalSearchContext& ctx, const Candidate& cand, float limit) override;
@@ -242,10 +249,15 @@ class PlayerTraversalHost final : public TraversalHost {
   void SetupMotion(Instance&, const PredictionRequest&, float) override {}
   Vector3 AimHeading(Instance&, const PredictionRequest&) override { return {}; }
   Instance* ResolveKeptTarget(Instance&) override { return nullptr; }
+  /// Her position, heading and total velocity, the path followed for the time limit, and the
+  /// search's limits.
   void SetupContext(TraversalSearchContext& ctx, const PredictionRequest& request, Instance& player) override;
   bool ApplyTarget(Instance&, MarkupLink&, const Contact&, const TraversalSearchContext&) override { return false; }
   void ApplyFreeMotion(Instance&, MarkupLink&, const Vector3&, const TraversalSearchContext&) override {}
   void PublishPrediction(Instance&, float, float) override {}
+
+  /// The limits her searches run with.
+  TraversalSearchLimits limits;
 };
 
 ServiceSlot<TraversalHost>& TraversalHostSlot();

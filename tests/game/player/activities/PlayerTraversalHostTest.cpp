@@ -7,11 +7,17 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/core/events/EventId.h"
 #include "engine/core/math/Angles.h"
 #include "engine/core/statics/Service.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/world/markup/Markup.h"
+#include "game/physics/RigidbodyComponent.h"
+#include "game/physics/RigidbodyComponentArray.h"
+#include "game/physics/families/water/WaterVolume.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerRecord.h"
+#include "game/player/services/PlayerCameraService.h"
 #include "game/player/services/PlayerLinkNetwork.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/traversal/TraversalHost.h"
@@ -19,6 +25,8 @@
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/activities/FakeLinkNetwork.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
+#include "tests/support/InstanceFixtures.h"
+#include "tests/support/RayWorld.h"
 #include "tools/packer/objects/ObjectSources.h"
 
 namespace player_traversal_host_test {
@@ -141,6 +149,172 @@ TEST(PlayerTraversalHost, APathCrossesASegmentsVerticalPlaneAtItsDroppedHeight) 
   path.velocity = {10.0f, 0.0f, 0.0f, 0.0f};
   EXPECT_FALSE(host.CrossPlane(path, a, {50.0f, -10.0f, 40.0f, 0.0f}, &height));  // an upright segment
   EXPECT_EQ(height, -1.0f);
+}
+
+// The game's collision world with a crate, a water volume and a moving cart along +x at
+// heights 0-10, over the floor at z = 0.
+class HostRaysTest : public testing::Test {
+ protected:
+  HostRaysTest() {
+    zyn::InitWaterVolumeArray();
+    zyn::ConstructRigidbodyComponentArray();
+    zyn::AddWaterVolume(pool, 0.0f)->level = 7.0f;
+    body.linearVelocity = {0.5f, 0.0f, 0.0f, 0.0f};
+    body.angularVelocity = {0.0f, 0.0f, 0.25f, 0.0f};
+    zyn::CreateRigidbodyComponent(cart, nullptr)->body = &body;
+    rays.AddBox({10, 0, 5, 0}, {2, 2, 5, 0}, &crate);
+    rays.AddBox({30, 0, 5, 0}, {2, 2, 5, 0}, &pool);
+    rays.AddBox({50, 0, 5, 0}, {2, 2, 5, 0}, &cart);
+    rays.Settle();
+  }
+  ~HostRaysTest() override {
+    zyn::RigidbodyComponent* rigid = zyn::FindRigidbodyComponent(&cart);
+    if (rigid != nullptr) rigid->body = nullptr;
+    zyn::RemoveRigidbodyComponent(cart);
+    zyn::RemoveWaterVolume(pool);
+    zyn::InitWaterVolumeArray();
+  }
+
+  zyn::PlayerTraversalHost host;
+  test::InstanceWorld world;
+  zyn::Instance& crate = world.Add(701);
+  zyn::Instance& pool = world.Add(702);
+  zyn::Instance& cart = world.Add(703);
+  zyn::PhysicsBody body{};
+  test::RayWorld rays;
+};
+
+TEST_F(HostRaysTest, ARayTellsWhereItHitAndWhetherWhatItHitMovesOrIsWater) {
+  struct Case {
+    const char* what;
+    Vector3 from, to;
+    zyn::Instance* ignore;
+    bool hits;
+    float x;  // of the hit
+    bool water;
+    bool moving;
+  };
+  const Case cases[] = {
+      {"down onto the floor", {0, 0, 10, 0}, {0, 0, -10, 0}, nullptr, true, 0.0f, false, false},
+      {"into the crate", {0, 0, 5, 0}, {20, 0, 5, 0}, nullptr, true, 8.0f, false, false},
+      {"past the crate it ignores", {0, 0, 5, 0}, {20, 0, 5, 0}, &crate, false, 0.0f, false, false},
+      {"into the water volume", {20, 0, 5, 0}, {40, 0, 5, 0}, nullptr, true, 28.0f, true, false},
+      {"into the moving cart", {40, 0, 5, 0}, {60, 0, 5, 0}, nullptr, true, 48.0f, false, true},
+      {"through the air", {0, 20, 5, 0}, {60, 20, 5, 0}, nullptr, false, 0.0f, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zyn::TraversalHit hit;
+    ASSERT_EQ(host.CastRay(0x2418C7, c.from, c.to, c.ignore, &hit), c.hits);
+    if (!c.hits) continue;
+    EXPECT_NEAR(hit.position.x, c.x, 1e-3f);
+    EXPECT_EQ(hit.water, c.water);
+    if (c.water) {
+      EXPECT_EQ(hit.waterLevel, 7.0f);
+    }
+    EXPECT_EQ(hit.linearVelocity.x, c.moving ? 0.5f : 0.0f);
+    EXPECT_EQ(hit.angularVelocity.z, c.moving ? 0.25f : 0.0f);
+  }
+}
+
+TEST_F(HostRaysTest, AWallAcrossHerPathBlocksTheClearanceSweep) {
+  zyn::ScopedService<zyn::TraversalHost> use(zyn::TraversalHostSlot(), host);
+  zyn::Instance& her = world.Add(704);
+  her.position = {0, 20, 5, 0};
+  // 20 frames at 2 a frame along y = 20: clear; a wall at x = 20 blocks it where it stands.
+  const zyn::SearchTrajectory path = {{0, 20, 5, 0}, {2, 0, 0, 0}, 0.0f, 20.0f};
+  Vector3 hit;
+  EXPECT_FALSE(zyn::TraversalSearch::SweepTrajectory(path, hit, &her, {}));
+  EXPECT_EQ(hit.z, -1000000.0f);
+  zyn::Instance& wall = world.Add(705);
+  rays.AddBox({20, 20, 5, 0}, {1, 4, 10, 0}, &wall);
+  rays.Settle();
+  EXPECT_TRUE(zyn::TraversalSearch::SweepTrajectory(path, hit, &her, {}));
+  EXPECT_NEAR(hit.x, 19.0f, 1e-3f);
+}
+
+TEST_F(HostRaysTest, AMarkupMovesOnlyWhenItsOwnerCarriesIt) {
+  zyn::Markup markup;
+  markup.velocity = {0, 3, 0, 0};  // its bone's motion per frame
+  const Vector3 point = {1, 0, 0, 0};
+  EXPECT_TRUE(test_activities::Near(host.MarkupPointVelocity(markup, point), {}));  // a world markup
+  markup.attached = 1;
+  EXPECT_TRUE(test_activities::Near(host.MarkupPointVelocity(markup, point), {0, 3, 0, 0}));  // no body
+  markup.owner = &cart;
+  body.angularVelocity = {};
+  EXPECT_TRUE(test_activities::Near(host.MarkupPointVelocity(markup, point), {0.5f, 0, 0, 0}));  // its body's
+}
+
+TEST(PlayerTraversalHost, TheSearchFollowsHerPathForItsLimits) {
+  ActivityRig rig;
+  zyn::PlayerTraversalHost host;
+  host.limits.timeLimit = 12.0f;
+  host.limits.distanceLimit = 40.0f;
+  host.limits.angleLimit = 0.75f;
+  rig.hero->position = {1, 2, 3, 1};
+  rig.hero->rotation.z = 0.5f;
+  rig.SetBodyVelocity({3, 0, 1, 0});
+  zyn::TraversalSearchContext ctx;
+  const zyn::PredictionRequest request{};
+  host.SetupContext(ctx, request, *rig.hero);
+  EXPECT_TRUE(Near(ctx.origin, {1, 2, 3, 0}));
+  EXPECT_TRUE(Near(ctx.velocity, {3, 0, 1, 0}));
+  EXPECT_EQ(ctx.heading, 0.5f);
+  EXPECT_EQ(ctx.timeLimit, 12.0f);
+  EXPECT_EQ(ctx.distanceLimit, 40.0f);
+  EXPECT_EQ(ctx.angleLimit, 0.75f);
+  EXPECT_TRUE(Near(ctx.trajectory.start, {1, 2, 3, 0}));
+  EXPECT_TRUE(Near(ctx.trajectory.velocity, {3, 0, 1, 0}));
+  EXPECT_EQ(ctx.trajectory.duration, 12.0f);
+  EXPECT_LT(ctx.trajectory.gravity, 0.0f);
+}
+
+TEST(PlayerTraversalHost, AGravityContactSettlesAfterTwoFramesUnlessALockHoldsHer) {
+  ActivityRig rig;
+  zyn::PlayerTraversalHost host;
+  zyn::Instance& her = *rig.hero;
+  rig.clock.realMs = 1000;  // 30 frames
+  rig.sc->transitionTimes.PushBack({zyn::MakeEventId("evPhysicsCollideGravity"), 27.0f});
+  EXPECT_TRUE(host.GravityContactSettled(her));
+  rig.sc->transitionTimes[0].time = 28.5f;  // 1.5 frames ago
+  EXPECT_FALSE(host.GravityContactSettled(her));
+  rig.sc->transitionTimes[0].time = 27.0f;
+  rig.player->traversalLock = 1;
+  rig.player->traversalLockInstance = her.handle;  // a live instance holds her
+  EXPECT_FALSE(host.GravityContactSettled(her));
+  rig.player->traversalLockInstance = {0, 0};  // the lock's instance is gone
+  EXPECT_TRUE(host.GravityContactSettled(her));
+  zyn::Instance stranger;  // not a player
+  EXPECT_FALSE(host.GravityContactSettled(stranger));
+}
+
+// Her camera: a view matrix that moves points 10 along +z, and a field of view.
+class ViewCamera final : public zyn::PlayerCameraService {
+ public:
+  void SetFreeMode(zyn::Instance&, bool) override {}
+  void BindView(zyn::Instance&, int32_t, int32_t) override {}
+  void RemoveCamera(zyn::Instance&) override {}
+  bool GetView(zyn::Instance&, zyn::PlayerCameraView* out) override {
+    if (!present) return false;
+    out->view.BuildTranslation({0.0f, 0.0f, 10.0f, 0.0f});
+    out->fieldOfView = 0.6f;
+    return true;
+  }
+  bool present = true;
+};
+
+TEST(PlayerTraversalHost, TheCameraViewIsHerCamerasAndNoneWithoutOne) {
+  ActivityRig rig;
+  zyn::PlayerTraversalHost host;
+  ViewCamera camera;
+  zyn::ScopedService<zyn::PlayerCameraService> use(zyn::PlayerCameraServiceSlot(), camera);
+  zyn::Matrix view;
+  float fieldOfView = 0.0f;
+  ASSERT_TRUE(host.CameraView(*rig.hero, &view, &fieldOfView));
+  EXPECT_EQ(fieldOfView, 0.6f);
+  EXPECT_TRUE(Near(zyn::TransformPoint({1.0f, 2.0f, 3.0f, 0.0f}, view), {1.0f, 2.0f, 13.0f, 0.0f}));
+  camera.present = false;
+  EXPECT_FALSE(host.CameraView(*rig.hero, &view, &fieldOfView));
 }
 
 // Two requests; her grab link takes request 9, her cover link request 4, her secondary none.

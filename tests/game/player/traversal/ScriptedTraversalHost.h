@@ -48,7 +48,7 @@ class ScriptedTraversalHost final : public zyn::TraversalHost {
   const uint8_t* DynamicMarkupData(const zyn::Markup&) override { return dynamic.empty() ? nullptr : dynamic.data(); }
   /// The markup's own velocity stands for its owner's motion at every point.
   zyn::Vector3 MarkupPointVelocity(const zyn::Markup& m, const zyn::Vector3&) override { return m.velocity; }
-  bool CameraView(zyn::Matrix*, float*) override { return false; }
+  bool CameraView(zyn::Instance&, zyn::Matrix*, float*) override { return false; }
   float Gravity() override { return gravity; }
   bool IsNearLevel(const zyn::Markup&) override { return nearLevel; }
   bool TestLedge(zyn::Instance&, const zyn::Markup&, const zyn::Vector3&, float, bool standing) override {

@@ -112,9 +112,10 @@ TEST_F(TargetSearch, WithAuthorityTheChosenContactBecomesTheTarget) {
   rig.host.gathered = {rig.On(rig.ledge, 0.5f, 10.0f), rig.On(rig.beam, 0.5f, 4.0f)};
   RequestSpec spec;
   WrittenRequest written(spec);
-  const uint32_t targetsBefore = zyn::GetStateControlRunCounters().traversalTargets;
+  const zyn::StateControlRunCounters before = zyn::GetStateControlRunCounters();
   EXPECT_TRUE(prediction.UpdateLink(rig.character, link, written.Request()));
-  EXPECT_EQ(zyn::GetStateControlRunCounters().traversalTargets - targetsBefore, 1u);
+  EXPECT_EQ(zyn::GetStateControlRunCounters().traversalChosen - before.traversalChosen, 1u);
+  EXPECT_EQ(zyn::GetStateControlRunCounters().traversalTargets - before.traversalTargets, 1u);
   ASSERT_EQ(rig.host.applied.size(), 1u);
   EXPECT_EQ(rig.host.applied[0].markup, &rig.beam);  // reached sooner
   EXPECT_TRUE(rig.host.freeMotions.empty());
