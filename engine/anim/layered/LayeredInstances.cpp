@@ -236,13 +236,17 @@ bool RetargetLayeredInstance(const Instance& owner, const AnimSetData& set, cons
 }
 
 void DestroyLayeredInstance(const Instance& owner) {
+  ForgetAnimatedByFamily(owner);
   const InstanceHandle handle = HandleOf(&owner);
   std::erase_if(Players(), [&](const auto& player) { return Same(player->owner, handle); });
 }
 
 uint32_t LayeredInstanceCount() { return static_cast<uint32_t>(Players().size()); }
 
-void ClearLayeredInstances() { Players().clear(); }
+void ClearLayeredInstances() {
+  Players().clear();
+  ForgetAllAnimatedByFamily();
+}
 
 bool PoseLayeredInstance(Instance& owner, Matrix* bones, uint32_t count) {
   LayeredInstance* player = FindPlayer(&owner);

@@ -52,7 +52,6 @@ void AdvanceAnimatedComponent(AnimatedComponent& animated, float frameTime) {
 }
 
 void AdvanceAnimatedInstances(float frameTime) {
-  std::erase_if(FamilyAnimated(), [](InstanceHandle owner) { return GetInstance(owner) == nullptr; });
   ForEachAnimatedComponent([frameTime](AnimatedComponent& animated) {
     if (animated.Owner() != nullptr && IsAnimatedByFamily(*animated.Owner())) return;
     AdvanceAnimatedComponent(animated, frameTime);
@@ -65,10 +64,15 @@ void SetAnimatedByFamily(const Instance& owner) {
 
 bool IsAnimatedByFamily(const Instance& owner) {
   const InstanceHandle handle = HandleOf(&owner);
-  return std::any_of(FamilyAnimated().begin(), FamilyAnimated().end(), [&](InstanceHandle h) {
-    return h.slotIndex == handle.slotIndex && h.uniqueId == handle.uniqueId;
-  });
+  return std::find(FamilyAnimated().begin(), FamilyAnimated().end(), handle) != FamilyAnimated().end();
 }
+
+void ForgetAnimatedByFamily(const Instance& owner) {
+  const InstanceHandle handle = HandleOf(&owner);
+  std::erase(FamilyAnimated(), handle);
+}
+
+void ForgetAllAnimatedByFamily() { FamilyAnimated().clear(); }
 
 bool PoseAnimatedInstance(Instance& owner, Matrix* bones, uint32_t count) {
   AnimatedComponent* animated = FindAnimatedComponent(owner);

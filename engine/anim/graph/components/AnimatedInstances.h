@@ -30,9 +30,13 @@ void AdvanceAnimatedInstances(float frameTime);
 
 /// From now on the owner's family advances its animation in its own per-frame callback (the
 /// player's frame does): the frame's animation passes leave the owner's advance, and its
-/// layered player's per-frame step, to that callback. Kept until the owner is gone.
+/// layered player's per-frame step, to that callback. Kept until the owner's animation goes
+/// with it (its removal destroys its animated component or its layered player).
 void SetAnimatedByFamily(const Instance& owner);
 bool IsAnimatedByFamily(const Instance& owner);
+/// The owner's family no longer animates it; every owner's (the instance system is cleared).
+void ForgetAnimatedByFamily(const Instance& owner);
+void ForgetAllAnimatedByFamily();
 /// Builds the owner's pose into `bones` (bone 0 on, the transform's root slot just before it);
 /// false when the owner has no component, its transform has no root slot before `bones`, or
 /// `count` is below the skeleton's bone count.

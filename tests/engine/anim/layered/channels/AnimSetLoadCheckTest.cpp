@@ -140,6 +140,8 @@ TEST_F(MillFixture, AnInstanceItsFamilyAnimatesIsAdvancedOnlyByItsFamily) {
   Instance& bare = world.Add(2);
   EXPECT_FALSE(AnimateInstance(bare, 1.0f)) << "no graph, no layered player";
   EXPECT_FALSE(IsAnimatedByFamily(bare));
+  DestroyLayeredInstance(mill);
+  EXPECT_FALSE(IsAnimatedByFamily(mill)) << "forgotten with its player";
 }
 
 TEST_F(MillFixture, AGraphHostedPlayerRunsOnlyThroughItsNode) {
