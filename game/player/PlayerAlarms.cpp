@@ -107,6 +107,8 @@ uint32_t PlayerAlarmCallback(AnimLayer& layer, const AnimAlarm& alarm, void* use
 
 void InstallPlayerAlarms(Player& player, AnimLayer& layer) {
   for (uint32_t n = 0; n < layer.channels.size(); ++n) SetChannelAlarmCallback(layer, n, &PlayerAlarmCallback, &player);
+  // Her channels' ends, loops and animation events reach her as alarms.
+  layer.SetEventCallbackAll(&RaiseEventAlarm, nullptr);
   layer.ResetCurrentChannelMotion();
 }
 

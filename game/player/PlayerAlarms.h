@@ -31,8 +31,8 @@ enum PlayerAlarmType : uint32_t {
 
 /// The callback (user word: the Player); answers the alarm's value.
 uint32_t PlayerAlarmCallback(AnimLayer& layer, const AnimAlarm& alarm, void* player);
-/// Puts the callback on every channel of the layer and drops the layer's current channel
-/// motion.
+/// Puts the callback on every channel of the layer, has the channels' ends, loops and
+/// animation events raised to it as alarms, and drops the layer's current channel motion.
 void InstallPlayerAlarms(Player& player, AnimLayer& layer);
 /// Takes the callback off every channel of her first layer that still names her (her
 /// destruction: the layer may outlive her).

@@ -12,6 +12,7 @@
 #include "game/player/PlayerList.h"
 #include "game/player/animation/PlayerAnimNatives.h"
 #include "game/player/placement/PlayerPlacement.h"
+#include "game/player/services/PlayerAnimationService.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "engine/instance/components/BallisticComponent.h"
 #include "engine/instance/components/HealthComponent.h"
@@ -48,8 +49,9 @@ void InstallComponentCallbacks(Instance& instance) {
   }
 }
 
-// Each of the first two layers gets its channels; layer 0 takes the player's alarm callback,
-// drops its current channel motion and uses eight of its channels.
+// Each of the first two layers gets its channels; layer 0 uses eight of its channels, takes
+// the player's alarm callback (after the recount, which sets its channels up afresh) and drops
+// its current channel motion.
 void SetUpAnimationChannels(Player& player) {
   AnimComponent* animation = FindLayeredInstance(*player.instance);
   if (animation == nullptr || animation->LayerCount() == 0) return;
@@ -58,8 +60,8 @@ void SetUpAnimationChannels(Player& player) {
     if (layer.channels.size() < kLayerChannels) layer.SetChannelCount(kLayerChannels);
   }
   AnimLayer& first = *animation->GetLayer(0);
-  InstallPlayerAlarms(player, first);
   first.SetChannelCount(kLayerZeroUsedChannels);
+  InstallPlayerAlarms(player, first);
 }
 }  // namespace
 
@@ -109,6 +111,8 @@ void PlayerStartUp(Player& player) {
   GetPlayerInfoList().BindLocalPlayer(player);
   player.groundTracker.Bind(instance);
   SetUpAnimationChannels(player);
+  // Her frame advances her animation and steps its layers (its steps 19 and 30).
+  GetPlayerAnimation().TakeOverAdvance(instance);
   player.SetupAnimation();
   if (player.stateControl != nullptr) {
     player.stateControl->Start(player);

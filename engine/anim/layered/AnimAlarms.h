@@ -6,6 +6,7 @@
 //
 //   zyn::SetChannelAlarmCallback(layer, 0, &MyAlarms, me);
 //   uint32_t answer = zyn::RaiseAlarm(layer, {0, type, value, instruction, bytes});
+//   layer.SetEventCallbackAll(&zyn::RaiseEventAlarm, nullptr);   // its events become alarms
 
 #include <cstdint>
 
@@ -33,6 +34,12 @@ uint32_t PausedAlarmCallback(AnimLayer& layer, const AnimAlarm& alarm, void* use
 
 /// Installs a channel's alarm callback and user word; false (nothing set) past the channels.
 bool SetChannelAlarmCallback(AnimLayer& layer, uint32_t channel, AnimAlarmCallback callback, void* user);
+/// A channel event callback (AnimEventCallback) for a character that hears its channels as
+/// alarms: the end (type 1), the loop (2) and a fired animation event (6: the packed kind as
+/// the value, the event's payload as the instruction) are raised as alarms of the same type on
+/// their channel; the other notices, whose alarm types mean something else, are dropped.
+void RaiseEventAlarm(AnimLayer* layer, uint32_t serial, const void* ownerData, uint32_t channel, uint32_t type,
+                     int32_t first, intptr_t second, void* user);
 /// Hands the alarm to its channel's callback, or to the default handler when the channel has
 /// none; an alarm on a channel the layer does not have is answered with its value.
 uint32_t RaiseAlarm(AnimLayer& layer, const AnimAlarm& alarm);

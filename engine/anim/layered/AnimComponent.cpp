@@ -5,6 +5,7 @@
 
 #include "engine/anim/layered/bones/BoneControllerBlend.h"
 #include "engine/anim/layered/bones/BoneControllerMatrices.h"
+#include "engine/anim/layered/program/AnimLayerProgram.h"
 #include "engine/core/log/Log.h"
 
 namespace zyn {
@@ -58,6 +59,15 @@ void AnimComponent::EnsurePose(uint32_t bones) {
 void AnimComponent::Update(float frameTime) {
   frameTime_ = frameTime;
   for (uint32_t i = 0; i < layerCount_; ++i) layers_[i].Update(frameTime);
+}
+
+void AnimComponent::UpdateChannels(float frameTime) {
+  frameTime_ = frameTime;
+  for (uint32_t i = 0; i < layerCount_; ++i) layers_[i].UpdateChannels(frameTime);
+}
+
+void AnimComponent::StepLayers() {
+  for (uint32_t i = 0; i < layerCount_; ++i) TickProgram(layers_[i]);
 }
 
 void AnimComponent::StopAll() {

@@ -35,6 +35,11 @@ class AnimComponent {
 
   /// Every layer's update in order.
   void Update(float frameTime);
+  /// Every layer's update without its per-frame step: the owner steps the layers itself
+  /// (StepLayers), once a frame, after this.
+  void UpdateChannels(float frameTime);
+  /// Every layer's per-frame step in order: its program's tick and its sequence queue.
+  void StepLayers();
   /// Evaluates every layer, hands root motion to the root bone, runs the ragdoll step, builds
   /// layer 0's bone matrices with its bone controllers and ticks every layer's controllers.
   void Evaluate();

@@ -24,6 +24,12 @@ uint32_t PackedEventKind(uint16_t flags, uint8_t kind) {
   return (static_cast<uint32_t>(kind) << 24) | (0xFFu << 16) | (value << 8) | (flags & kAnimEventFilterMask);
 }
 
+uint32_t FiredEventPayloadBytes(const void* payload) {
+  uint16_t flags;
+  memcpy(&flags, static_cast<const uint8_t*>(payload) - kAnimEventHeaderBytes, sizeof flags);
+  return (flags >> kAnimEventPayloadShift) * kAnimEventUnitBytes;
+}
+
 void FireAnimEvents(const AnimChannel& channel, uint32_t eventClass, float from, float to, uint32_t serial) {
   if (channel.owner == nullptr || channel.callback == nullptr) return;
   // The set's load check proved that every list ends inside its data.

@@ -215,6 +215,11 @@ void AnimLayer::Update(float frameTime) {
   AdvanceBy(frameTime * kAnimUnitsPerFrame);
 }
 
+void AnimLayer::UpdateChannels(float frameTime) {
+  FadeStep(frameTime);
+  AdvanceBy(frameTime * kAnimUnitsPerFrame);
+}
+
 bool AnimLayer::CurrentFrameRange(float* start, float* end) const {
   if (currentChannel >= channelCount || currentChannel >= channels.size()) return false;
   const AnimChannel& channel = channels[currentChannel];

@@ -113,8 +113,11 @@ class AnimLayer {
   /// A new play serial (the old one kept as previous).
   uint32_t NextSerial();
 
-  /// Once a frame: weight fade, then every channel not on hold advances dt x 100.
+  /// Once a frame: weight fade, the layer's per-frame step (its program's tick and its
+  /// sequence queue), then every channel not on hold advances dt x 100.
   void Update(float frameTime);
+  /// Update without the per-frame step, for an owner that steps the layer itself (TickProgram).
+  void UpdateChannels(float frameTime);
   /// Samples the channels into the component's pose (callback argument, replace flag).
   void Evaluate(uint8_t argument, bool replace);
   /// Evaluate with channel 0's cross-fade, combined into the lower layers' pose.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/anim/graph/components/AnimatedComponentArray.h"
+#include "engine/anim/graph/components/AnimatedInstances.h"
 #include "engine/anim/layered/AnimComponent.h"
 #include "engine/anim/nodes/poses/OldAnimationPlayers.h"
 #include "engine/anim/layered/AnimRequestPlay.h"
@@ -120,7 +121,14 @@ class HostedPlayers final : public OldAnimationPlayers {
     return true;
   }
   void Advance(Instance* owner, float frameTime) override {
-    if (LayeredInstance* player = FindPlayer(owner)) player->component.Update(frameTime);
+    LayeredInstance* player = FindPlayer(owner);
+    if (player == nullptr) return;
+    // The family of an owner it animates steps the layers itself.
+    if (IsAnimatedByFamily(*owner)) {
+      player->component.UpdateChannels(frameTime);
+    } else {
+      player->component.Update(frameTime);
+    }
   }
   bool Evaluate(Instance* owner, AnimBoneTransform* bones, uint32_t boneCount, Vector4* translation,
                 Vector4* rotation) override {
@@ -228,13 +236,17 @@ bool RetargetLayeredInstance(const Instance& owner, const AnimSetData& set, cons
 }
 
 void DestroyLayeredInstance(const Instance& owner) {
+  ForgetAnimatedByFamily(owner);
   const InstanceHandle handle = HandleOf(&owner);
   std::erase_if(Players(), [&](const auto& player) { return Same(player->owner, handle); });
 }
 
 uint32_t LayeredInstanceCount() { return static_cast<uint32_t>(Players().size()); }
 
-void ClearLayeredInstances() { Players().clear(); }
+void ClearLayeredInstances() {
+  Players().clear();
+  ForgetAllAnimatedByFamily();
+}
 
 bool PoseLayeredInstance(Instance& owner, Matrix* bones, uint32_t count) {
   LayeredInstance* player = FindPlayer(&owner);
@@ -266,9 +278,21 @@ void StepLayeredInstances(float frameTime) {
   }
   for (const auto& player : Players()) {
     if (player->hosted) continue;
-    player->component.Update(frameTime);
+    const Instance* owner = GetInstance(player->owner);
+    if (owner == nullptr || !IsAnimatedByFamily(*owner)) player->component.Update(frameTime);
     player->component.Evaluate();
   }
+}
+
+bool AnimateInstance(Instance& owner, float frameTime) {
+  if (AnimatedComponent* animated = FindAnimatedComponent(owner)) {
+    AdvanceAnimatedComponent(*animated, frameTime);
+    return true;
+  }
+  LayeredInstance* player = FindPlayer(&owner);
+  if (player == nullptr) return false;
+  player->component.UpdateChannels(frameTime);
+  return true;
 }
 
 }  // namespace zyn

@@ -5,6 +5,7 @@
 // Instances that are gone lose their players at the next step.
 //
 //   zyn::StepLayeredInstances(frameTime);          // once a frame, in the animation phase
+//   zyn::AnimateInstance(*player, frameTime);      // a family that animates its own instances
 //   zyn::AnimComponent* anim = zyn::FindLayeredInstance(*lantern);   // null: none
 //   zyn::PoseLayeredInstance(*lantern, transform->current, transform->matrixCount);  // the rebuild
 
@@ -54,8 +55,14 @@ void InstallHostedLayeredPlayers();
 
 /// Gives a player to every instance whose resident object has an accepted set and a skeleton
 /// (model 0's bones), drops the players of instances that are gone, then updates and evaluates
-/// every player; a player whose layers advanced marks its owner's transform for a rebuild.
+/// every player (one whose owner's family animates it only evaluates); a player whose layers
+/// advanced marks its owner's transform for a rebuild.
 void StepLayeredInstances(float frameTime);
+/// The owner's animation update, for a family that animates its instances in its own frame
+/// (SetAnimatedByFamily): its animation graph advances by `frameTime`, else its layered
+/// player's layers update without their per-frame step, which the family runs itself
+/// (AnimComponent::StepLayers). False when the owner has neither.
+bool AnimateInstance(Instance& owner, float frameTime);
 /// Builds layer 0's bone matrices of the owner's player from its last evaluated pose into `bones`
 /// (bone 0 on, on the transform's root slot just before it); false when the owner has no player
 /// of its own (none, or one its graph hosts), its transform has no root slot before `bones`, or

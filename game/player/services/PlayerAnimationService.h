@@ -4,7 +4,8 @@
 // 0 and 1), the frame's advance, the pose request of a throttled replica, the root-motion
 // inputs, the layers' per-frame step, the root blend's bone controller and the animation
 // target (its named inputs and the layered player's root target). The least animation has mode 0 and leaves
-// the advance to the world's animation pass.
+// the advance to the world's animation passes; the game installs the instance's own
+// (InstancePlayerAnimation.h).
 //
 //   if (zyn::GetPlayerAnimation().RootMotionMode(*instance) == 3) ...
 
@@ -54,6 +55,9 @@ class PlayerAnimationService {
   virtual void SetAnimTargetInputs(Instance& player, const Vector3& position, const Quaternion& orientation) = 0;
   /// The layered animation player's root target, in the instance's own frame.
   virtual void SetLayeredRootTarget(Instance& player, const Vector3& localPosition, const Quaternion& localRotation) = 0;
+  /// From now on her frame advances her animation (Animate) and steps her layers
+  /// (StepLayers), once each a frame; the world's animation passes leave her to it.
+  virtual void TakeOverAdvance(Instance& player) = 0;
 };
 
 class LeastPlayerAnimationService final : public PlayerAnimationService {
@@ -67,6 +71,7 @@ class LeastPlayerAnimationService final : public PlayerAnimationService {
   void EnsureBoneController(Instance&, int32_t, uint32_t) override {}
   void SetAnimTargetInputs(Instance&, const Vector3&, const Quaternion&) override {}
   void SetLayeredRootTarget(Instance&, const Vector3&, const Quaternion&) override {}
+  void TakeOverAdvance(Instance&) override {}
 };
 
 ServiceSlot<PlayerAnimationService>& PlayerAnimationServiceSlot();

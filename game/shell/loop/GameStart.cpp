@@ -58,6 +58,7 @@
 #include "game/shell/data/VariableSymbols.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/input/GamePlayerFrameShell.h"
+#include "game/player/services/InstancePlayerAnimation.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/input/PadShockFile.h"
 #include "game/shell/level/GameUnitStreaming.h"
@@ -391,6 +392,7 @@ bool StartGame(uint32_t word) {
   InstallGameCameraServices();
   InstallPlayerControlStateView();
   InstallGamePlayerFrameShell();
+  InstallInstancePlayerAnimation();
   InitInstanceSystem();
   InstallLevelUnitFiles();
   InstallGameUnitStreaming();

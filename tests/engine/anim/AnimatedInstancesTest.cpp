@@ -133,6 +133,23 @@ TEST_F(AnimatedInstancesTest, EachFrameAdvancesTheGraphAndTheRebuildPosesTheBone
   }
 }
 
+// An instance its family animates is advanced by its family alone (a player's frame), once.
+TEST_F(AnimatedInstancesTest, TheFramesPassLeavesAnInstanceItsFamilyAnimates) {
+  Instance& doe = Place(1, doe_);
+  AnimatedComponent* animated = StartAnimatedInstance(doe);
+  ASSERT_NE(animated, nullptr);
+  SetAnimatedByFamily(doe);
+  SetAnimatedByFamily(doe);
+  ASSERT_TRUE(IsAnimatedByFamily(doe));
+  AdvanceAnimatedInstances(1.0f);
+  EXPECT_FLOAT_EQ(animated->TotalTime(), 0.0f) << "the pass leaves it";
+  AdvanceAnimatedComponent(*animated, 1.0f);
+  EXPECT_FLOAT_EQ(animated->TotalTime(), 100.0f) << "its family's advance";
+  EXPECT_FALSE(IsAnimatedByFamily(Place(2, stone_)));
+  DestroyAnimatedComponent(doe);
+  EXPECT_FALSE(IsAnimatedByFamily(doe)) << "forgotten with its animation";
+}
+
 TEST_F(AnimatedInstancesTest, AModelSwitchBringsItsSkeletonAtTheNextFrame) {
   Instance& doe = Place(1, doe_);
   AnimatedComponent* animated = StartAnimatedInstance(doe);

@@ -18,6 +18,12 @@
 #include "game/player/PlayerFamily.h"
 #include "game/player/PlayerList.h"
 #include "game/player/services/PlayerEffectService.h"
+#include "game/player/services/InstancePlayerAnimation.h"
+#include "game/player/services/PlayerAnimationService.h"
+#include "game/player/PlayerFrame.h"
+#include "engine/anim/graph/components/AnimatedInstances.h"
+#include "engine/anim/layered/AnimRequestPlay.h"
+#include "engine/anim/layered/channels/AnimSetAccess.h"
 #include "tests/engine/anim/layered/LayeredTestSupport.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"
@@ -73,7 +79,8 @@ constexpr uint32_t InstructionValue(uint32_t action, uint32_t surface, uint32_t 
 
 class PlayerAlarmsTest : public testing::Test {
  protected:
-  PlayerAlarmsTest() : idle(RampClip(kIdle, kBones, 4, 1.0f)), set(Idle()), chain(kBones) {
+  explicit PlayerAlarmsTest(const packer::AnimSetSource& source = Idle())
+      : idle(RampClip(kIdle, kBones, 4, 1.0f)), set(source), chain(kBones) {
     zyn::InitEventSystem();
     zyn::GetPlayerList().Clear();
     hero = &world.Add(3, &zyn::PlayerMessage, &zyn::PlayerQuery);
@@ -309,6 +316,55 @@ TEST_F(PlayerAlarmsTest, FootStepsPlayTheirKeysEffectsAsObjectInstructions) {
   ASSERT_EQ(effects.spawned.size(), 2u);
   EXPECT_EQ(effects.spawned[0].bone, 2u) << "the foot value carries the bone in its bone byte";
   EXPECT_TRUE(effects.spawned[0].objectEffects);
+}
+
+// Her idle with one alarm of her own at frame 1: opcode 108 (her alarm float) with 5.
+constexpr uint32_t kAlarmFrame = 1;
+constexpr uint32_t kFloatAlarm = 108u | (5u << 16);
+constexpr uint16_t kOwnInstruction = 2;  // the filter bits that make the event her instruction
+
+packer::AnimSetSource AlarmedIdle() {
+  packer::AnimSetSource source = Idle();
+  source.animations = {{kIdle, 0}};
+  source.owners = {{0, {{kOwnInstruction, kAlarmFrame, 0, {kFloatAlarm}}}}};
+  return source;
+}
+
+class PlayerEventAlarmsTest : public PlayerAlarmsTest {
+ protected:
+  PlayerEventAlarmsTest() : PlayerAlarmsTest(AlarmedIdle()) {}
+  void PlayIdle() { zyn::PlayRequest(Layer0(), zyn::RequestAt(set.Set(), 0), set.Set(), false); }
+};
+
+TEST_F(PlayerEventAlarmsTest, HerAnimationsEventsReachHerAsHerOwnAlarmInstructions) {
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(animation, nullptr);
+  EXPECT_EQ(Layer0().channels[0].callback, &zyn::RaiseEventAlarm) << "set after the recount to eight";
+  PlayIdle();
+  const uint32_t before = player->alarmsHandled;
+  for (int frame = 0; frame < 3; ++frame) animation->Update(1.0f);
+  EXPECT_EQ(player->alarmFloat, 5.0f);
+  EXPECT_EQ(player->alarmsHandled, before + 1) << "fired once on its frame";
+}
+
+// With the instance's animation installed, her frame takes her advance over from the world's
+// passes: one frame (her frame, then the passes) advances her by one frame.
+TEST_F(PlayerEventAlarmsTest, HerFrameAdvancesHerOnceAFrameAndTheWorldsPassesLeaveHerToIt) {
+  zyn::ScopedService<zyn::PlayerAnimationService> real{zyn::PlayerAnimationServiceSlot(),
+                                                       zyn::GetInstancePlayerAnimation()};
+  ASSERT_NE(player, nullptr);
+  EXPECT_FALSE(zyn::IsAnimatedByFamily(*hero)) << "the least animation left her to the passes";
+  zyn::GetPlayerAnimation().TakeOverAdvance(*hero);
+  ASSERT_TRUE(zyn::IsAnimatedByFamily(*hero));
+  PlayIdle();
+  const zyn::AnimChannel& channel = Layer0().channels[0];
+  const float start = channel.time;
+  zyn::RunPlayerFrame(*player, 1.0f);
+  zyn::StepLayeredInstances(1.0f);
+  zyn::AdvanceAnimatedInstances(1.0f);
+  EXPECT_FLOAT_EQ(channel.time, start + 100.0f) << "one frame, advanced once";
+  zyn::StepLayeredInstances(1.0f);
+  EXPECT_FLOAT_EQ(channel.time, start + 100.0f) << "the pass alone does not advance her";
 }
 
 }  // namespace player_alarms_test

@@ -45,6 +45,7 @@ class QuietAnimation : public zyn::PlayerAnimationService {
   void EnsureBoneController(zyn::Instance&, int32_t, uint32_t) override {}
   void SetAnimTargetInputs(zyn::Instance&, const zyn::Vector3&, const zyn::Quaternion&) override {}
   void SetLayeredRootTarget(zyn::Instance&, const zyn::Vector3&, const zyn::Quaternion&) override {}
+  void TakeOverAdvance(zyn::Instance&) override {}
 };
 
 /// The animation target inputs her animated component is handed, and how often.

@@ -1,5 +1,7 @@
 #include "engine/anim/graph/components/AnimatedComponentArray.h"
 
+#include "engine/anim/graph/components/AnimatedInstances.h"
+
 #include "engine/anim/graph/AnimGraphLoadCheck.h"
 #include "engine/anim/graph/AnimGraphSetRegistry.h"
 #include "engine/anim/graph/components/NamedValueComponent.h"
@@ -32,6 +34,7 @@ AnimatedComponent* FindAnimatedComponent(const Instance& owner) {
 }
 
 void DestroyAnimatedComponent(const Instance& owner) {
+  ForgetAnimatedByFamily(owner);
   AnimatedComponent* animated = FindAnimatedComponent(owner);
   if (animated == nullptr) return;
   animated->StopGraph();

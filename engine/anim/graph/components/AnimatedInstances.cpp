@@ -1,8 +1,12 @@
 #include "engine/anim/graph/components/AnimatedInstances.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/anim/graph/components/AnimatedComponentArray.h"
 #include "engine/core/skinning/SkeletonSegment.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/MeshComponent.h"
 #include "engine/instance/objects/ObjectSectionData.h"
 #include "engine/instance/componentcore/TransformComponent.h"
@@ -17,6 +21,12 @@ const ObjectModel* SkinnedModelOf(const Instance& owner) {
   return model != nullptr && model->bones != nullptr && model->boneCount != 0 ? model : nullptr;
 }
 
+// The owners whose family advances their animation (few: the players).
+std::vector<InstanceHandle>& FamilyAnimated() {
+  static std::vector<InstanceHandle> owners;
+  return owners;
+}
+
 }  // namespace
 
 AnimatedComponent* StartAnimatedInstance(Instance& owner) {
@@ -29,19 +39,40 @@ AnimatedComponent* StartAnimatedInstance(Instance& owner) {
   return animated;
 }
 
+void AdvanceAnimatedComponent(AnimatedComponent& animated, float frameTime) {
+  // A model switch since the last frame brings its own skeleton; a model without bones keeps
+  // the one the component has.
+  if (const ObjectModel* model = animated.Owner() != nullptr ? SkinnedModelOf(*animated.Owner()) : nullptr) {
+    animated.RefreshSkeleton(Skeleton(model->bones.Get(), model->boneCount));
+  }
+  animated.Advance(frameTime);
+  if (TransformComponent* transform = TransformComponent::Of(animated.Owner())) {
+    transform->flags |= TransformComponent::kDirty;
+  }
+}
+
 void AdvanceAnimatedInstances(float frameTime) {
   ForEachAnimatedComponent([frameTime](AnimatedComponent& animated) {
-    // A model switch since the last frame brings its own skeleton; a model without bones keeps
-    // the one the component has.
-    if (const ObjectModel* model = animated.Owner() != nullptr ? SkinnedModelOf(*animated.Owner()) : nullptr) {
-      animated.RefreshSkeleton(Skeleton(model->bones.Get(), model->boneCount));
-    }
-    animated.Advance(frameTime);
-    if (TransformComponent* transform = TransformComponent::Of(animated.Owner())) {
-      transform->flags |= TransformComponent::kDirty;
-    }
+    if (animated.Owner() != nullptr && IsAnimatedByFamily(*animated.Owner())) return;
+    AdvanceAnimatedComponent(animated, frameTime);
   });
 }
+
+void SetAnimatedByFamily(const Instance& owner) {
+  if (!IsAnimatedByFamily(owner)) FamilyAnimated().push_back(HandleOf(&owner));
+}
+
+bool IsAnimatedByFamily(const Instance& owner) {
+  const InstanceHandle handle = HandleOf(&owner);
+  return std::find(FamilyAnimated().begin(), FamilyAnimated().end(), handle) != FamilyAnimated().end();
+}
+
+void ForgetAnimatedByFamily(const Instance& owner) {
+  const InstanceHandle handle = HandleOf(&owner);
+  std::erase(FamilyAnimated(), handle);
+}
+
+void ForgetAllAnimatedByFamily() { FamilyAnimated().clear(); }
 
 bool PoseAnimatedInstance(Instance& owner, Matrix* bones, uint32_t count) {
   AnimatedComponent* animated = FindAnimatedComponent(owner);

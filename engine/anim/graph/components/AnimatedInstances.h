@@ -6,6 +6,7 @@
 //
 //   zyn::StartAnimatedInstance(*deer);                    // birth; null: not animated
 //   zyn::AdvanceAnimatedInstances(frameTime);             // once a frame, the animation phase
+//   zyn::SetAnimatedByFamily(*player);                    // her frame advances her instead
 //   zyn::PoseAnimatedInstance(*deer, transform->current, transform->matrixCount);
 
 #include <cstdint>
@@ -20,10 +21,22 @@ struct Matrix;
 /// set and started; null when the object has no graph set or the model no bones, or when none
 /// could be made. An owner that already has one keeps it.
 AnimatedComponent* StartAnimatedInstance(Instance& owner);
-/// Advances every component by `frameTime` 30 Hz frames (after taking its owner's current
-/// model's skeleton when the model changed) and marks its owner's transform for a rebuild (the
-/// rebuild builds the pose).
+/// Advances the component by `frameTime` 30 Hz frames (after taking its owner's current model's
+/// skeleton when the model changed) and marks its owner's transform for a rebuild (the rebuild
+/// builds the pose).
+void AdvanceAnimatedComponent(AnimatedComponent& animated, float frameTime);
+/// AdvanceAnimatedComponent for every component but those whose owner's family animates it.
 void AdvanceAnimatedInstances(float frameTime);
+
+/// From now on the owner's family advances its animation in its own per-frame callback (the
+/// player's frame does): the frame's animation passes leave the owner's advance, and its
+/// layered player's per-frame step, to that callback. Kept until the owner's animation goes
+/// with it (its removal destroys its animated component or its layered player).
+void SetAnimatedByFamily(const Instance& owner);
+bool IsAnimatedByFamily(const Instance& owner);
+/// The owner's family no longer animates it; every owner's (the instance system is cleared).
+void ForgetAnimatedByFamily(const Instance& owner);
+void ForgetAllAnimatedByFamily();
 /// Builds the owner's pose into `bones` (bone 0 on, the transform's root slot just before it);
 /// false when the owner has no component, its transform has no root slot before `bones`, or
 /// `count` is below the skeleton's bone count.

@@ -4,6 +4,7 @@
 
 #include "engine/anim/layered/AnimAlarms.h"
 #include "engine/anim/layered/AnimLayer.h"
+#include "engine/anim/layered/AnimLayeredTypes.h"
 
 namespace test {
 namespace anim_alarms_test {
@@ -39,6 +40,42 @@ TEST(AnimAlarmsTest, AlarmsReachTheirChannelsCallbackOrTheDefaultHandler) {
   ASSERT_TRUE(zyn::SetChannelAlarmCallback(layer, 1, &zyn::PausedAlarmCallback, nullptr));
   EXPECT_EQ(zyn::RaiseAlarm(layer, {1, 1, 2, nullptr, 0}), 2u);
   EXPECT_EQ(seen.calls, 2u) << "a paused channel swallows its alarms";
+}
+
+// An event record as the set's event list holds it: flags (one payload word, filter 2), frame,
+// kind, then the payload {opcode 107, argument 3}.
+struct EventRecord {
+  uint8_t bytes[12] = {0x02, 0x10, 4, 0, 9, 0, 0, 0, 107, 0, 3, 0};
+  const uint8_t* Payload() const { return bytes + 8; }
+};
+
+TEST(AnimAlarmsTest, ChannelEventsReachTheAlarmCallbackAsAlarmsOfTheirType) {
+  zyn::AnimLayer layer;
+  layer.SetChannelCount(2);
+  Seen seen;
+  ASSERT_TRUE(zyn::SetChannelAlarmCallback(layer, 1, &Record, &seen));
+  const EventRecord event;
+  const auto payload = reinterpret_cast<intptr_t>(event.Payload());
+  zyn::RaiseEventAlarm(&layer, 7, nullptr, 1, zyn::kAnimCallbackEvent, 0x09FF0002, payload, nullptr);
+  ASSERT_EQ(seen.calls, 1u);
+  EXPECT_EQ(seen.last.channel, 1u);
+  EXPECT_EQ(seen.last.type, 6u);
+  EXPECT_EQ(seen.last.value, 0x09FF0002u) << "the packed kind";
+  EXPECT_EQ(seen.last.instruction, event.Payload());
+  EXPECT_EQ(seen.last.instructionBytes, 4u) << "the record's one payload word";
+
+  zyn::RaiseEventAlarm(&layer, 7, nullptr, 1, zyn::kAnimCallbackLooped, 300, 0, nullptr);
+  ASSERT_EQ(seen.calls, 2u);
+  EXPECT_EQ(seen.last.type, 2u);
+  EXPECT_EQ(seen.last.instruction, nullptr);
+  // Notices whose alarm types mean something else stay with the channel.
+  for (uint32_t type : {zyn::kAnimCallbackControllerDone, zyn::kAnimCallbackTrigger, zyn::kAnimCallbackQueueEmpty,
+                        zyn::kAnimCallbackStarted}) {
+    zyn::RaiseEventAlarm(&layer, 7, nullptr, 1, type, 0, 0, nullptr);
+  }
+  EXPECT_EQ(seen.calls, 2u);
+  zyn::RaiseEventAlarm(nullptr, 7, nullptr, 1, zyn::kAnimCallbackEnd, 0, 0, nullptr);
+  EXPECT_EQ(seen.calls, 2u) << "no layer, nothing";
 }
 
 TEST(AnimAlarmsTest, DroppingTheCurrentChannelMotionClearsItsAccumulators) {

@@ -55,6 +55,7 @@ class FakeAnimation final : public zyn::PlayerAnimationService {
     rootPosition = position;
     rootRotation = rotation;
   }
+  void TakeOverAdvance(zyn::Instance&) override { log_.push_back("TakeOverAdvance"); }
   int32_t mode = 0;
   bool animated = true;
   std::vector<float> steps;

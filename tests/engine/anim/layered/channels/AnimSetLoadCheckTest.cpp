@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/AnimationRuntime.h"
+#include "engine/anim/graph/components/AnimatedInstances.h"
 #include "engine/anim/layered/channels/AnimSetLoadCheck.h"
 #include "engine/anim/layered/bones/BoneControllerBlend.h"
 #include "engine/anim/layered/LayeredInstances.h"
@@ -113,6 +114,34 @@ TEST_F(MillFixture, APosedLayerMovesTheBonesOfTheTransform) {
   EXPECT_FALSE(PoseLayeredInstance(mill, transform->previous, transform->matrixCount)) << "not the current array";
   Instance& bare = world.Add(2);
   EXPECT_FALSE(PoseLayeredInstance(bare, transform->current, transform->matrixCount)) << "no player";
+}
+
+// A family that animates its own instances advances them once a frame through the instance's
+// animation update; the frame's step still evaluates them but no longer advances them.
+TEST_F(MillFixture, AnInstanceItsFamilyAnimatesIsAdvancedOnlyByItsFamily) {
+  ASSERT_TRUE(CheckObjectAnimSet(Record()));
+  test::InstanceWorld world;
+  Instance& mill = world.Add(1);
+  mill.objectData = &resident.facts();
+  StepLayeredInstances(1.0f);
+  AnimComponent* player = FindLayeredInstance(mill);
+  ASSERT_NE(player, nullptr);
+  const AnimChannel& channel = player->GetLayer(0)->channels[0];
+  const float before = channel.time;
+
+  SetAnimatedByFamily(mill);
+  EXPECT_TRUE(IsAnimatedByFamily(mill));
+  StepLayeredInstances(1.0f);
+  EXPECT_FLOAT_EQ(channel.time, before) << "the frame's step leaves it to its family";
+  ASSERT_TRUE(AnimateInstance(mill, 1.0f));
+  StepLayeredInstances(1.0f);
+  EXPECT_FLOAT_EQ(channel.time, before + 100.0f) << "one frame: advanced once";
+
+  Instance& bare = world.Add(2);
+  EXPECT_FALSE(AnimateInstance(bare, 1.0f)) << "no graph, no layered player";
+  EXPECT_FALSE(IsAnimatedByFamily(bare));
+  DestroyLayeredInstance(mill);
+  EXPECT_FALSE(IsAnimatedByFamily(mill)) << "forgotten with its player";
 }
 
 TEST_F(MillFixture, AGraphHostedPlayerRunsOnlyThroughItsNode) {

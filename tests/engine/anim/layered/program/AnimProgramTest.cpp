@@ -229,6 +229,28 @@ TEST_F(ProgramFixture, StartTickAndStopRunTheirEntriesAndABreachStopsTheProgram)
   EXPECT_EQ(Layer().programId, -1) << "no such program";
 }
 
+// An owner that steps its layers itself updates their channels without the program's tick and
+// then steps them: one tick a frame either way.
+TEST_F(ProgramFixture, TheLayersPerFrameStepTicksTheProgramOnceAFrameWhoeverRunsIt) {
+  AnimBytecode counts;
+  counts.Entry(kAnimProgramStart).Op(kOpReturn);
+  counts.Entry(kAnimProgramTick).Native(kPlayerNatives, 1).Op(kOpReturn);
+  counts.Entry(kAnimProgramStop).Op(kOpReturn);
+  test::ProgramSet& set = Programs({counts});
+  PlayRequest(Layer(), RequestAt(rows.Set(), 0), nullptr, false);
+  StartProgram(Layer(), 0, 0, set.Set());
+  const float start = Layer().channels[0].time;
+
+  rig.component.UpdateChannels(1.0f);
+  EXPECT_EQ(PlayerCounts::ticks, 0u) << "the channels alone";
+  EXPECT_FLOAT_EQ(Layer().channels[0].time, start + 100.0f);
+  rig.component.StepLayers();
+  EXPECT_EQ(PlayerCounts::ticks, 1u);
+  rig.component.Update(1.0f);
+  EXPECT_EQ(PlayerCounts::ticks, 2u) << "the plain update ticks it too";
+  EXPECT_FLOAT_EQ(Layer().channels[0].time, start + 200.0f);
+}
+
 TEST_F(ProgramFixture, ATargetBuiltByAProgramQueuesOneOfItsChoices) {
   // Three choices on the random target: rows 0, 1, 2 (each one entry).
   AnimBytecode build;
