@@ -20,7 +20,8 @@ class InstanceSplineParts {
  public:
   virtual ~InstanceSplineParts() = default;
   /// Makes the instance's spline component from the placement's path (and the saved play
-  /// state when the save holds one) and places the instance on it.
+  /// state when the save holds one) and places the instance on it; none for an object whose
+  /// flags byte has 0x40.
   virtual void CreateAtBirth(Instance& instance, const IntroRecord& placement) = 0;
   /// The per-frame step of the instance's spline component, when it has one that plays.
   virtual void Update(Instance& instance) = 0;

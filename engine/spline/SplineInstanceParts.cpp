@@ -15,12 +15,17 @@ namespace zyn {
 
 namespace {
 
+// Object data flags byte: the object's instances never ride their placement's path.
+constexpr uint8_t kObjectRidesNoPath = 0x40;
+
 class SplineBirths final : public InstanceSplineParts {
  public:
   void CreateAtBirth(Instance& instance, const IntroRecord& placement) override {
     SplineSavedPlay saved = {};
     const bool hasSaved = SplineComponentPartsSlot().Get().FindSavedPlay(instance, saved);
-    SplineComponent* spline = SplineComponent::CreateAtBirth(instance, &placement, {}, hasSaved ? &saved : nullptr);
+    SplineComponent::BirthOptions options;
+    options.pathDisabled = instance.objectData != nullptr && (instance.objectData->flags & kObjectRidesNoPath) != 0;
+    SplineComponent* spline = SplineComponent::CreateAtBirth(instance, &placement, options, hasSaved ? &saved : nullptr);
     if (spline == nullptr) return;
     Destroy(instance);
     instance.spline = spline;

@@ -3,6 +3,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
 #include "game/player/PlayerSpawner.h"
+#include "game/player/StartPathRide.h"
 #include "game/player/TrackedObjects.h"
 #include "game/player/progression/PlayerInfoList.h"
 
@@ -30,7 +31,9 @@ class PlayerListLevelSteps final : public PlayerLevelSteps {
   void Restore() override {}
   void Step() override { GetPlayerSpawner().ProcessQueue(); }
   void ResetSpawnState() override { GetPlayerList().spawnWord = PlayerList::kNoSpawnWord; }
-  void PlaceFromSavedData() override {}
+  // Her position and state come back with her instance's own record; her ride on her start
+  // point's path is taken up again here, once every placement has been born again.
+  void PlaceFromSavedData() override { RideStartPathsAgain(); }
   void KeepStateAcrossLoad() override {}
   void OnSessionChange() override { GetPlayerInfoList().OnSessionChange(); }
   bool IsTrackedObjectWaiting() override {

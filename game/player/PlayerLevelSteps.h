@@ -36,7 +36,8 @@ class PlayerLevelSteps {
   /// One step of the list and its tracked objects.
   virtual void Step() = 0;
   virtual void ResetSpawnState() = 0;
-  /// Places the players from the game information's saved player data.
+  /// Places the players from the game information's saved player data: while the shell asks
+  /// for start-path rides, a local player takes her start point's path up again where she is.
   virtual void PlaceFromSavedData() = 0;
   /// Keeps the players' state across the level load that follows.
   virtual void KeepStateAcrossLoad() = 0;

@@ -14,6 +14,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
 #include "game/player/PlayerSaveRecord.h"
+#include "game/player/StartPathRide.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/services/PlayerControlInput.h"
 #include "game/player/services/PlayerMatchServices.h"
@@ -202,6 +203,8 @@ Player* PlayerSpawner::CreateFromEntry(const PlayerSpawnRequest& entry, bool* su
       firstSpawn_ = false;
       const bool restored = first && RestoreFromLevelState(*player);
       if (!restored) player->ApplyUnitAward();
+      if (entry.startPlacement != nullptr && player->controlKind == Player::kControlLocal && shell.RidesStartPaths())
+        RideStartPath(*player->instance, *entry.startPlacement);
     }
   } else {
     Vector3 position;

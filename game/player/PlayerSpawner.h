@@ -38,6 +38,7 @@ struct PlayerSpawnRequest {
   uint32_t networkHandle = 0;   ///< the player's replicated object, 0 for none
   bool hasTransform = false;    ///< position and rotation below are the placement
   const void* spawnRecord = nullptr;  ///< the network spawn point used without a transform
+  const IntroRecord* startPlacement = nullptr;  ///< the start point she is queued at, null for none
   Vector3 position = {};
   Euler rotation = {0, 0, 0, kEulerOrderDefault};
   bool replaces = false;        ///< release `replaced` when this entry spawns
@@ -97,16 +98,20 @@ class PlayerSpawner {
   Player* OnPlayerInstanceAdded(Instance* instance, int32_t* views = nullptr);
   /// The start point of the start unit for a start index: the start table's entry names the
   /// character object and its selector; the unit's placements of the "player" object stand in
-  /// for a table, one entry each in placement order, naming the player's own model. Both ids are -1 on failure (no start
-  /// unit, no entry for the index, no placement to start at).
-  bool FindStartPoint(int32_t index, int32_t* unitId, int32_t* objectId, Vector3* position, Euler* rotation);
+  /// for a table, one entry each in placement order, naming the player's own model. The
+  /// placement she starts at goes to `placement` when given. Both ids are -1 on failure (no
+  /// start unit, no entry for the index, no placement to start at).
+  bool FindStartPoint(int32_t index, int32_t* unitId, int32_t* objectId, Vector3* position, Euler* rotation,
+                      const IntroRecord** placement = nullptr);
   /// The placement of the unit that a player starts at for the selector (`ChoosePlayerStart`):
   /// its position, and its rotation (only the heading when the placement turns about z only).
   /// False without the unit or a start placement in it.
   static bool ResolveStart(Vector3* position, Euler* rotation, uint32_t objectId, int32_t mode, int32_t unitId,
                            uint8_t selector);
   /// The per-frame pass: staged ready requests join the queue; due pending entries whose
-  /// objects are resident spawn and leave it; missing objects are requested.
+  /// objects are resident spawn and leave it (a local player queued at a start point whose
+  /// placement has a path rides it when the shell asks for start-path rides); missing objects
+  /// are requested.
   PlayerSpawnPass ProcessQueue();
   /// True while an entry is not pending, waits for objects, or is not yet due.
   bool AnyNotReady() const;

@@ -64,22 +64,32 @@ const IntroRecord* ChoosePlayerStart(const StreamUnit* unit, uint8_t selector, u
   return NthPlacementOf(*unit, start, selector % count, nullptr);
 }
 
-bool PlayerSpawner::ResolveStart(Vector3* position, Euler* rotation, uint32_t /*objectId*/, int32_t /*mode*/,
-                                 int32_t unitId, uint8_t selector) {
+namespace {
+
+// The placement a player starts at for the selector in the unit, its position and rotation;
+// null without the unit or a start placement in it.
+const IntroRecord* ResolveStartPlacement(Vector3* position, Euler* rotation, int32_t unitId, uint8_t selector) {
   const StreamUnit* unit = FindStreamUnit(unitId);
-  if (unit == nullptr) return false;
+  if (unit == nullptr) return nullptr;
   const IntroRecord* start = ChoosePlayerStart(unit, selector, 0);
-  if (start == nullptr) return false;
+  if (start == nullptr) return nullptr;
   *position = {start->position[0], start->position[1], start->position[2], 0.0f};
   if ((start->introFlags & kStartYawOnly) != 0)
     *rotation = {0.0f, 0.0f, start->rotation[2], kEulerOrderDefault};
   else
     *rotation = {start->rotation[0], start->rotation[1], start->rotation[2], kEulerOrderDefault};
-  return true;
+  return start;
+}
+
+}  // namespace
+
+bool PlayerSpawner::ResolveStart(Vector3* position, Euler* rotation, uint32_t /*objectId*/, int32_t /*mode*/,
+                                 int32_t unitId, uint8_t selector) {
+  return ResolveStartPlacement(position, rotation, unitId, selector) != nullptr;
 }
 
 bool PlayerSpawner::FindStartPoint(int32_t index, int32_t* unitId, int32_t* objectId, Vector3* position,
-                                   Euler* rotation) {
+                                   Euler* rotation, const IntroRecord** placement) {
   *unitId = -1;
   *objectId = -1;
   const StreamUnit* unit = FindStreamUnitByName(GetPlayerSpawnService().StartUnitName());
@@ -92,7 +102,9 @@ bool PlayerSpawner::FindStartPoint(int32_t index, int32_t* unitId, int32_t* obje
   const uint32_t character = FindObjectIDByName(kPlayerModelName);
   if (character == 0) return false;
   const uint8_t selector = static_cast<uint8_t>(index);
-  if (!ResolveStart(position, rotation, character, 0, unit->unitId, selector)) return false;
+  const IntroRecord* chosen = ResolveStartPlacement(position, rotation, unit->unitId, selector);
+  if (chosen == nullptr) return false;
+  if (placement != nullptr) *placement = chosen;
   *unitId = unit->unitId;
   *objectId = static_cast<int32_t>(character);
   return true;

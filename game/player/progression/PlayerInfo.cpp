@@ -122,7 +122,9 @@ void PlayerInfo::SpawnAtStart(int32_t spawnSlot) {
   PlayerSpawnRequest request;
   int32_t unitId = -1;
   int32_t objectId = -1;
-  if (!spawner.FindStartPoint(startIndex, &unitId, &objectId, &request.position, &request.rotation)) return;
+  if (!spawner.FindStartPoint(startIndex, &unitId, &objectId, &request.position, &request.rotation,
+                              &request.startPlacement))
+    return;
   request.objectId = static_cast<uint32_t>(objectId);
   request.unitId = static_cast<uint16_t>(unitId);
   request.spawnWord = spawnSlot;

@@ -1,10 +1,11 @@
 #pragma once
 // What the player spawner and the player's save ask of the game shell: the game clock, the
 // level state's saved player records and checkpoints, the checkpoint of the level state,
-// the level state's record of a player's instance, the start unit's name, and the two flags
+// the level state's record of a player's instance, the start unit's name, the two flags
 // that hold back a local player's join (the global join-blocked flag and the top-level state
-// machine's busy flag). The least service answers a clock at 0, no saved records, no
-// checkpoints, no start unit, neither flag set, takes no checkpoint and records nothing.
+// machine's busy flag), and whether a player rides her start point's path. The least service
+// answers a clock at 0, no saved records, no checkpoints, no start unit, neither flag set, no
+// rides, takes no checkpoint and records nothing.
 //
 //   zyn::PlayerSpawnService& shell = zyn::GetPlayerSpawnService();
 //   if (shell.GameTimeMs() >= entry.dueTime) ...
@@ -47,6 +48,9 @@ class PlayerSpawnService {
   virtual bool IsJoinBlocked() = 0;
   /// The top-level state machine's busy flag: session changes are ignored while it is set.
   virtual bool IsTopLevelBusy() = 0;
+  /// True when a local player born at a start point whose placement has a path rides it (the
+  /// benchmark's walk).
+  virtual bool RidesStartPaths() = 0;
 };
 
 class LeastPlayerSpawnService final : public PlayerSpawnService {
@@ -62,6 +66,7 @@ class LeastPlayerSpawnService final : public PlayerSpawnService {
   const void* CheckpointSpawnRecord() override { return nullptr; }
   bool IsJoinBlocked() override { return false; }
   bool IsTopLevelBusy() override { return false; }
+  bool RidesStartPaths() override { return false; }
 };
 
 ServiceSlot<PlayerSpawnService>& PlayerSpawnServiceSlot();

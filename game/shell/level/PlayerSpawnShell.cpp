@@ -4,6 +4,7 @@
 #include "game/player/services/PlayerSpawnService.h"
 #include "game/shell/save/SaveSystem.h"
 #include "game/shell/shell/PCGameShell.h"
+#include "game/shell/startup/Benchmark.h"
 
 namespace zyn {
 
@@ -33,6 +34,8 @@ class ShellPlayerSpawn final : public PlayerSpawnService {
   // busy flag: joins and session changes are never held back by them.
   bool IsJoinBlocked() override { return false; }
   bool IsTopLevelBusy() override { return false; }
+  // The benchmark's run is the walk its start point's path gives her.
+  bool RidesStartPaths() override { return IsBenchmarkActive(); }
 };
 }  // namespace
 

@@ -335,6 +335,14 @@ TEST_F(SplineComponentTest, TheSplineLayerGivesRidersTheirComponentPlaysItAndDel
   EXPECT_EQ(owner_.previousPosition.x, 40.0f);
   EXPECT_EQ(zyn::GetSplineComponent(&owner_)->state & SplineComponent::kPlayingState, 0u);
   parts.Destroy(owner_);
+
+  // An object whose flags byte has 0x40 never rides its placement's path.
+  zyn::ObjectData still;
+  still.flags = 0x40;
+  owner_.objectData = &still;
+  parts.CreateAtBirth(owner_, FreshPath(2).placement);
+  EXPECT_EQ(owner_.spline, nullptr);
+  owner_.objectData = nullptr;
 }
 
 TEST_F(SplineComponentTest, AMotorisedJointsTrackIsItsCompositesPath) {

@@ -45,6 +45,7 @@ class LevelStateShell final : public zyn::PlayerSpawnService {
   const void* CheckpointSpawnRecord() override { return nullptr; }
   bool IsJoinBlocked() override { return false; }
   bool IsTopLevelBusy() override { return false; }
+  bool RidesStartPaths() override { return false; }
 
   bool keeps = true;
   zyn::PlayerSaveRecord record{};

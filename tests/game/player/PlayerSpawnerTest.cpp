@@ -9,6 +9,8 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceSplineParts.h"
+#include "engine/instance/components/UberTrackParts.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/objects/ObjectList.h"
@@ -26,6 +28,8 @@
 #include "game/player/PlayerList.h"
 #include "game/player/PlayerSaveRecord.h"
 #include "game/player/PlayerSpawner.h"
+#include "game/player/PlayerLevelSteps.h"
+#include "game/player/StartPathRide.h"
 #include "game/player/profile/ProfileServices.h"
 #include "game/player/progression/LocalSlotAllocator.h"
 #include "game/player/progression/PlayerInfoList.h"
@@ -75,11 +79,13 @@ class FakeSpawnShell final : public zyn::PlayerSpawnService {
   const void* CheckpointSpawnRecord() override { return spawnRecord; }
   bool IsJoinBlocked() override { return joinBlocked; }
   bool IsTopLevelBusy() override { return busy; }
+  bool RidesStartPaths() override { return rides; }
 
   const char* startUnit = "";
   const void* spawnRecord = nullptr;
   bool joinBlocked = false;
   bool busy = false;
+  bool rides = false;
   uint32_t now = 0;
   bool hasSavedRecord = false;
   zyn::PlayerSaveRecord saved{};
@@ -536,6 +542,145 @@ TEST_F(StartUnitTest, ASessionChangeOrJoinIsHeldBackByTheShellsFlagsAndTheMainMe
   ASSERT_EQ(shared.Queue().Count(), 1u);
   EXPECT_EQ(shared.Queue()[0].position.x, 30.0f) << "start index 2: the third start placement";
   shared.Clear();
+}
+
+// The spline layer's side: which instance rides which placement's path. Boarding puts the
+// rider at the path's start (the x of its placement plus 100).
+class RiderLog final : public zyn::InstanceSplineParts {
+ public:
+  void CreateAtBirth(Instance& instance, const zyn::IntroRecord& placement) override {
+    instance.spline = &instance;  // any non-null word stands for the component
+    instance.position = {placement.position[0] + kPathStartOffset, 0, 0, 0};
+    boarded.push_back({instance.uniqueId, placement.uniqueId});
+  }
+  void Update(Instance&) override {}
+  void Destroy(Instance& instance) override {
+    if (instance.spline != nullptr) left.push_back(instance.uniqueId);
+    instance.spline = nullptr;
+  }
+  static constexpr float kPathStartOffset = 100.0f;
+  std::vector<std::pair<uint32_t, uint32_t>> boarded;  // rider, placement
+  std::vector<uint32_t> left;
+};
+
+// The path as a track: where the rider was moved to along it.
+class ProjectionLog final : public zyn::UberTrackParts {
+ public:
+  void Evaluate(Instance&) override {}
+  bool AtStart(const Instance&) override { return false; }
+  bool AtEnd(const Instance&) override { return false; }
+  bool HasPositionChannel(const Instance&) override { return true; }
+  bool HasRotationChannel(const Instance&) override { return false; }
+  zyn::Vector3 Position(const Instance&) override { return {}; }
+  zyn::Vector3 Tangent(const Instance&) override { return {}; }
+  zyn::Quaternion Rotation(const Instance&) override { return {0, 0, 0, 1}; }
+  void Advance(Instance&, float) override {}
+  void MoveToProjection(Instance& instance, const zyn::Vector3& point) override {
+    projected.push_back({instance.uniqueId, point.x});
+  }
+  void SetLoopMode(Instance&, uint8_t) override {}
+  std::vector<std::pair<uint32_t, float>> projected;  // rider, x of the point
+};
+
+class StartPathTest : public StartUnitTest {
+ protected:
+  StartPathTest() {
+    intros_[2].uniqueId = kRiddenStart;  // start index 1
+    intros_[2].birthFlags = zyn::kIntroFollowsSpline;
+    // The start object's own instance, born riding its placement's path.
+    placed_ = &world_.Add(kRiddenStart);
+    placed_->spline = placed_;
+  }
+  // The stand-in components go before the instances do.
+  ~StartPathTest() override {
+    for (Instance& instance : zyn::UsedInstances()) instance.spline = nullptr;
+  }
+  // Joins this machine's player at the start index and spawns her there (through the test's
+  // own spawner, so no spawned set outlives the test).
+  Player* JoinAndSpawn(uint8_t startIndex) {
+    PlayerSpawner& shared = zyn::GetPlayerSpawner();
+    shared.Clear();
+    zyn::GetPlayerInfoList().JoinLocal(startIndex);
+    if (shared.Queue().Count() != 1) return nullptr;
+    Enqueue(shared.Queue()[0]);
+    shared.Clear();
+    spawner_.ProcessQueue();
+    return zyn::GetPlayerList().Count() == 1 ? &zyn::GetPlayerList().At(0) : nullptr;
+  }
+
+  static constexpr uint32_t kRiddenStart = 4501;
+  Instance* placed_ = nullptr;
+  RiderLog riders_;
+  zyn::ScopedService<zyn::InstanceSplineParts> useRiders_{zyn::InstanceSplinePartsSlot(), riders_};
+  ProjectionLog track_;
+  zyn::ScopedService<zyn::UberTrackParts> useTrack_{zyn::UberTrackPartsSlot(), track_};
+};
+
+// Only while the shell asks for start-path rides (the benchmark), a local player born at a start
+// point whose placement has a path takes it over from the start object's own instance; a start
+// point without a path, or a run that is no benchmark, leaves every ride as it was.
+TEST_F(StartPathTest, HerBirthAtAStartPointWithAPathTakesItsRideOnlyWhenTheShellAsks) {
+  const struct {
+    const char* name;
+    bool rides;
+    uint8_t startIndex;
+    bool takesRide;
+  } cases[] = {
+      {"benchmark, the start with a path", true, 1, true},
+      {"no benchmark", false, 1, false},
+      {"benchmark, a start without a path", true, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    shell_.rides = c.rides;
+    riders_.boarded.clear();
+    riders_.left.clear();
+    placed_->spline = placed_;
+    Player* hero = JoinAndSpawn(c.startIndex);
+    ASSERT_NE(hero, nullptr);
+    const uint32_t her = hero->instance->uniqueId;
+    if (c.takesRide) {
+      EXPECT_EQ(riders_.left, std::vector<uint32_t>{kRiddenStart}) << "the start object stops riding";
+      ASSERT_EQ(riders_.boarded.size(), 1u);
+      EXPECT_EQ(riders_.boarded[0], std::make_pair(her, kRiddenStart)) << "she rides its path";
+      EXPECT_EQ(hero->instance->position.x, 20.0f + RiderLog::kPathStartOffset) << "at the path's start";
+    } else {
+      EXPECT_TRUE(riders_.boarded.empty());
+      EXPECT_TRUE(riders_.left.empty());
+      EXPECT_EQ(hero->instance->position.x, c.startIndex == 1 ? 20.0f : 0.0f) << "at her start point";
+    }
+    zyn::GetPlayerInfoList().ReleaseAll();
+    zyn::GetPlayerList().Clear();
+  }
+}
+
+// A restore brings her back as a moved instance, without her ride: while the shell asks for
+// rides she takes her start point's path up again from where she was saved, and stays there;
+// a player already riding, or a restore outside the benchmark, is left alone.
+TEST_F(StartPathTest, ARestoreTakesHerRideUpAgainFromWhereSheWasSaved) {
+  Player* hero = JoinAndSpawn(1);
+  ASSERT_NE(hero, nullptr);
+  Instance& her = *hero->instance;
+  zyn::PlayerLevelSteps& steps = zyn::GetPlayerLevelSteps();
+
+  steps.PlaceFromSavedData();
+  EXPECT_TRUE(riders_.boarded.empty()) << "no benchmark: no ride";
+
+  shell_.rides = true;
+  constexpr float kSavedX = 57.0f;
+  her.position = {kSavedX, 3, 0, 0};
+  placed_->spline = placed_;  // its rebirth gave the start object its ride again
+  steps.PlaceFromSavedData();
+  ASSERT_EQ(riders_.boarded.size(), 1u);
+  EXPECT_EQ(riders_.boarded[0], std::make_pair(her.uniqueId, kRiddenStart));
+  EXPECT_EQ(riders_.left, std::vector<uint32_t>{kRiddenStart});
+  EXPECT_EQ(track_.projected, (std::vector<std::pair<uint32_t, float>>{{her.uniqueId, kSavedX}}))
+      << "on the path where she was saved";
+  EXPECT_EQ(her.position.x, kSavedX) << "not moved to the path's start";
+  EXPECT_EQ(her.previousPosition.x, kSavedX);
+
+  steps.PlaceFromSavedData();
+  EXPECT_EQ(riders_.boarded.size(), 1u) << "already riding";
 }
 
 TEST_F(PlayerSpawnerTest, ARequestWithoutObjectIsNotQueued) {

@@ -71,6 +71,8 @@ class ObjectSourceReader {
                  ? true
                  : Fail(problem, "expected flags WORD WORD");
     if (keyword == "type") return Read(in, &object_->objectType, 0, 0xFFFF) && AtEnd(in) ? true : Fail(problem, "expected type 0 to 65535");
+    if (keyword == "instance-flags")
+      return Read(in, &object_->instanceFlags, 0, 0xFF) && AtEnd(in) ? true : Fail(problem, "expected instance-flags 0 to 255");
     if (keyword == "portal" || keyword == "scale" || keyword == "tuning") return HeaderValueLine(keyword, in, problem);
     if (keyword == "health") return HealthLine(in, problem);
     if (keyword == "trigger-shape") return TriggerShapeLine(in, problem);

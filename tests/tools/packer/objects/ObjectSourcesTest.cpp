@@ -30,7 +30,7 @@ namespace {
 TEST(ObjectSourcesTest, ReadsTheObjectAndItsRecord) {
   ObjectContents object;
   std::string error;
-  ASSERT_TRUE(ParseObjectSource("# a crate\nid 0x0C\nflags 0x2000 8\ntype 17\nportal 1.5\nscale 2\n"
+  ASSERT_TRUE(ParseObjectSource("# a crate\nid 0x0C\nflags 0x2000 8\ntype 17\ninstance-flags 0x40\nportal 1.5\nscale 2\n"
                                 "record progression\nentry 5 6 7\n",
                                 "crate.object.txt", &object, &error))
       << error;
@@ -41,6 +41,9 @@ TEST(ObjectSourcesTest, ReadsTheObjectAndItsRecord) {
   EXPECT_EQ(object.flags1, 0x2000u);
   EXPECT_EQ(object.flags2, 8u);
   EXPECT_EQ(object.objectType, 17);
+  EXPECT_EQ(object.instanceFlags, 0x40);
+  ObjectContents wide;
+  EXPECT_FALSE(ParseObjectSource("id 12\ninstance-flags 256\n", "wide.object.txt", &wide, &error)) << "a byte";
   ASSERT_GE(object.record.size(), 44u + 12u);
   uint32_t id;
   memcpy(&id, object.record.data() + object.recordPointers.at(0).target, 4);
