@@ -50,6 +50,11 @@ uint32_t FamilyAnimCommandHandler(Instance& instance, uint32_t commandClass, uin
 uint32_t FamilyAnimCommandHandlerSignal(Instance& instance, uint32_t commandClass, uint32_t commandWord,
                                         const FragmentCommandHead* entry);
 
+/// The object animation a part object's or a vehicle's birth sets up: a keyframe player of one layer when the
+/// instance has none, channel 0 over every segment of its current model, and
+/// FamilyAnimCommandHandler on its first layer. Nothing when no player can be made.
+void SetUpObjectAnimation(Instance& instance);
+
 /// Plays the animation once on channel 0 (255: marks it finished at once).
 void PlayAnimOnce(Instance& instance, uint32_t anim);
 /// Loops the animation on channel 0 (255: nothing).

@@ -62,6 +62,8 @@ class FamilyAnimPlayer {
   /// Plays the animation on the channel, and sets a channel's mode (AnimChannelPlayMode).
   virtual void PlayAnim(Instance& instance, uint32_t channel, uint32_t anim) = 0;
   virtual void SetChannelMode(Instance& instance, uint32_t channel, uint32_t mode) = 0;
+  /// The channel moves the model's segments first to last only.
+  virtual void SetChannelRange(Instance& instance, uint32_t channel, int32_t first, int32_t last) = 0;
   /// Asks for the first layer to be mirrored or not.
   virtual void SetLayerMirror(Instance& instance, bool mirrored) = 0;
   /// Frees the instance's player with its layers (nothing without one).

@@ -107,6 +107,9 @@ class LayeredPlayer final : public FamilyAnimPlayer {
   void SetChannelMode(Instance& instance, uint32_t channel, uint32_t mode) override {
     if (AnimComponent* component = FindLayeredInstance(instance)) zyn::SetChannelMode(component, channel, mode);
   }
+  void SetChannelRange(Instance& instance, uint32_t channel, int32_t first, int32_t last) override {
+    if (AnimComponent* component = FindLayeredInstance(instance)) SetChannelBoneRange(component, channel, first, last);
+  }
   void SetLayerMirror(Instance& instance, bool mirrored) override {
     AnimLayer* layer = FirstLayer(instance);
     if (layer == nullptr) return;

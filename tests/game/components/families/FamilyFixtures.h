@@ -115,6 +115,9 @@ class RecordingAnimPlayer final : public zyn::FamilyAnimPlayer {
   void SetChannelMode(zyn::Instance&, uint32_t channel, uint32_t mode) override {
     log.push_back("mode " + std::to_string(mode) + " on " + std::to_string(channel));
   }
+  void SetChannelRange(zyn::Instance&, uint32_t channel, int32_t first, int32_t last) override {
+    log.push_back("range " + std::to_string(first) + ".." + std::to_string(last) + " on " + std::to_string(channel));
+  }
   void SetLayerMirror(zyn::Instance&, bool mirrored) override { mirrors.push_back(mirrored); }
   void ReleasePlayer(zyn::Instance& instance) override { released.push_back(&instance); }
 
