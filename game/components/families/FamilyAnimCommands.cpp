@@ -1,8 +1,10 @@
 #include "game/components/families/FamilyAnimCommands.h"
 
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/componentcore/MeshComponent.h"
 #include "engine/instance/events/FragmentCommandParts.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "engine/instance/objects/ObjectSectionData.h"
 #include "engine/instance/events/FragmentCommands.h"
 #include "engine/instance/Instance.h"
 #include "game/components/families/FamilyAnimPlayer.h"
@@ -204,6 +206,14 @@ bool IsAnimatedObject(const Instance& instance) {
 void InstallFamilyAnimCommands(Instance& instance) {
   FamilyAnimPlayer& player = GetFamilyAnimPlayer();
   if (player.HasPlayer(instance)) player.SetCommandHandler(instance, &FamilyAnimCommandHandler);
+}
+
+void SetUpObjectAnimation(Instance& instance) {
+  FamilyAnimPlayer& player = GetFamilyAnimPlayer();
+  if (!player.HasPlayer(instance) && !player.CreatePlayer(instance, 1)) return;
+  const ObjectModel* model = CurrentModelRecord(instance);
+  if (model != nullptr && model->boneCount != 0) player.SetChannelRange(instance, 0, 0, model->boneCount - 1);
+  InstallFamilyAnimCommands(instance);
 }
 
 void PlayAnimOnce(Instance& instance, uint32_t anim) {

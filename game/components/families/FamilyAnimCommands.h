@@ -56,6 +56,10 @@ bool IsAnimatedObject(const Instance& instance);
 /// The families' default animation event handling: FamilyAnimCommandHandler on the first layer
 /// of the instance's keyframe player, when it has one.
 void InstallFamilyAnimCommands(Instance& instance);
+/// The object animation a part object's or a vehicle's birth sets up: a keyframe player of one layer when the
+/// instance has none, channel 0 over every segment of its current model, and
+/// FamilyAnimCommandHandler on its first layer. Nothing when no player can be made.
+void SetUpObjectAnimation(Instance& instance);
 
 /// Plays the animation once on channel 0 (255: marks it finished at once).
 void PlayAnimOnce(Instance& instance, uint32_t anim);

@@ -68,6 +68,8 @@ class FamilyAnimPlayer {
   virtual void SetChannelRate(Instance& instance, uint32_t channel, float rate) = 0;
   /// Drops the root motion the first layer's current channel has accumulated.
   virtual void ResetChannelMotion(Instance& instance) = 0;
+  /// The channel moves the model's segments first to last only.
+  virtual void SetChannelRange(Instance& instance, uint32_t channel, int32_t first, int32_t last) = 0;
   /// Asks for the first layer to be mirrored or not.
   virtual void SetLayerMirror(Instance& instance, bool mirrored) = 0;
   /// Frees the instance's player with its layers (nothing without one).

@@ -118,6 +118,9 @@ class LayeredPlayer final : public FamilyAnimPlayer {
   void ResetChannelMotion(Instance& instance) override {
     if (AnimLayer* layer = FirstLayer(instance)) layer->ResetCurrentChannelMotion();
   }
+  void SetChannelRange(Instance& instance, uint32_t channel, int32_t first, int32_t last) override {
+    if (AnimComponent* component = FindLayeredInstance(instance)) SetChannelBoneRange(component, channel, first, last);
+  }
   void SetLayerMirror(Instance& instance, bool mirrored) override {
     AnimLayer* layer = FirstLayer(instance);
     if (layer == nullptr) return;

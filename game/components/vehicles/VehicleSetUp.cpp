@@ -10,6 +10,7 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/shapes/PhysicsShape.h"
+#include "game/components/families/FamilyAnimCommands.h"
 #include "game/components/families/FamilyAnimPlayer.h"
 #include "game/components/vehicles/Bike.h"
 #include "game/components/vehicles/VehicleContactRules.h"
@@ -55,7 +56,8 @@ PhysicsBody* MakeChassis(Instance& instance) {
 }
 
 // The vehicle family's parts: its vehicles from SetUpVehicle, its animations on the family's keyframe
-// player, its navigation obstacle kept by the owner update, its handlebar on the steering bone's
+// player (made at birth with the family handler, so an animation's end comes back as
+// "evAnimationDone"), its navigation obstacle kept by the owner update, its handlebar on the steering bone's
 // controller; the host's other answers are still none.
 class GameVehicleParts final : public VehicleHostAnswersNone {
  public:
@@ -63,6 +65,7 @@ class GameVehicleParts final : public VehicleHostAnswersNone {
   Vehicle* CreateVehicle(Instance& instance) override { return SetUpVehicle(instance, FamilyRecordBytes(instance)); }
   /// The per-frame owner update keeps the vehicle's navigation obstacle.
   void UpdateOwner(Instance& instance) override { KeepVehicleObstacle(instance); }
+  void EnableAnimation(Instance& instance) override { SetUpObjectAnimation(instance); }
   /// Channel 0 of the family's keyframe player plays the row to its end, or loops it.
   void StartAnimation(Instance& instance, uint8_t animation, bool loop) override {
     FamilyAnimPlayer& player = GetFamilyAnimPlayer();

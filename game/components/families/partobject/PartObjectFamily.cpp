@@ -19,6 +19,7 @@
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/components/KillUnlessQueued.h"
+#include "game/components/families/FamilyAnimCommands.h"
 #include "game/components/families/FamilyMessages.h"
 #include "game/components/families/PlacedFamilyParts.h"
 #include "game/components/families/partobject/PartObjectBody.h"
@@ -122,6 +123,7 @@ void Birth(Instance& instance) {
   SetStateHandler(instance, &ObjectFamily30::OnMessage, 0);
   state.definition = ReadDefinition(instance, &holder->definition);
   state.origin = part_object_family::IntroPosition(instance);
+  SetUpObjectAnimation(instance);
   if (state.definition == nullptr) return;
   state.hitsLeft = state.definition->hitsNeeded;
   SpawnParts(instance, state);

@@ -429,6 +429,8 @@ void HandleMessage(Instance* instance, uint32_t messageId, const void* data) {
 void RegisterVehicleFamily() {
   ObjectFamilyHandlers handlers;
   handlers.birth = &VehicleFamily::Init;
+  // The family's own teardown, not the projectile objects' routine (which does nothing at
+  // teardown): the owner's slots must stop naming a vehicle that goes.
   handlers.removal = &VehicleFamily::Init;
   handlers.update = &VehicleFamily::Process;
   handlers.query = &VehicleFamily::Query;

@@ -121,6 +121,9 @@ class RecordingAnimPlayer final : public zyn::FamilyAnimPlayer {
     if (channel == 0) rates.push_back(rate);
   }
   void ResetChannelMotion(zyn::Instance&) override { log.push_back("reset motion"); }
+  void SetChannelRange(zyn::Instance&, uint32_t channel, int32_t first, int32_t last) override {
+    log.push_back("range " + std::to_string(first) + ".." + std::to_string(last) + " on " + std::to_string(channel));
+  }
   void SetLayerMirror(zyn::Instance&, bool mirrored) override { mirrors.push_back(mirrored); }
   void ReleasePlayer(zyn::Instance& instance) override { released.push_back(&instance); }
 

@@ -8,13 +8,17 @@
 
 #include "engine/anim/layered/LayeredInstances.h"
 #include "engine/anim/layered/channels/AnimSetLoadCheck.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/componentcore/MeshComponent.h"
 #include "engine/instance/events/FragmentCommands.h"
 #include "engine/instance/lifecycle/InstanceBirth.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/objects/ObjectRegistry.h"
+#include "game/components/families/FamilyAnimCommands.h"
 #include "game/components/families/FamilyAnimPlayer.h"
 #include "game/components/families/GameInstanceSetup.h"
 #include "game/components/families/LayeredFamilyAnimPlayer.h"
+#include "game/physics/FamilyState.h"
 #include "tests/engine/anim/layered/LayeredTestSupport.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/ResidentObject.h"
@@ -117,6 +121,33 @@ TEST_F(LayeredFamilyPlayerFixture, TheFirstLayersHandlerReachesTheFamilyHandlerW
   g_heard.clear();
   player.RunLayerCommand(mill, 6, 0x20002, entry);
   EXPECT_TRUE(g_heard.empty()) << "the handler removed";
+}
+
+// A part object's birth: channel 0 moves every segment of the shown model again, however it
+// was narrowed, and an animation's end reaches the family handler, which marks the state.
+TEST_F(LayeredFamilyPlayerFixture, TheObjectAnimationCoversEveryModelSegmentAndEndsThroughTheFamilyHandler) {
+  MeshComponentTable().Construct("MeshComponentArray");
+  ASSERT_NE(MeshComponent::Create(mill), nullptr);
+  auto* state = new FamilyState();
+  GetOrCreateUserDataComponent(mill).Push(state);
+  ASSERT_TRUE(player.CreatePlayer(mill, 1));
+  player.SetChannelRange(mill, 0, 1, 1);
+  AnimChannel* channel = FindLayeredInstance(mill)->GetLayer(0)->GetChannel(0);
+  ASSERT_EQ(channel->boneCount, 1u);
+  player.SetChannelRange(mill, 0, 0, 3);  // past the model's three bones: refused
+  EXPECT_EQ(channel->boneCount, 1u);
+
+  SetUpObjectAnimation(mill);
+  EXPECT_EQ(FindLayeredInstance(mill)->LayerCount(), 1u) << "the player it had";
+  EXPECT_EQ(channel->firstBone, 0u);
+  EXPECT_EQ(channel->boneCount, 3u);
+  player.RunLayerCommand(mill, kAnimCommandClassFinished, 0, nullptr);
+  EXPECT_NE(state->stateFlags & FamilyState::kAnimationFinished, 0u);
+
+  Instance& bare = world.Add(3);
+  SetUpObjectAnimation(bare);  // no set: no player, nothing else
+  EXPECT_FALSE(player.HasPlayer(bare));
+  MeshComponentTable().Construct("MeshComponentArray");
 }
 
 TEST_F(LayeredFamilyPlayerFixture, PlaysARowOfTheObjectsListAndFollowsAModelWithAnotherSkeleton) {

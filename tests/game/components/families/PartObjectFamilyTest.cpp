@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/core/events/EventSystem.h"
@@ -20,6 +21,7 @@
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "engine/instance/objects/ObjectSectionData.h"
 #include "game/components/KillUnlessQueued.h"
+#include "game/components/families/FamilyAnimCommands.h"
 #include "game/components/families/PlacedFamilyParts.h"
 #include "game/components/families/partobject/PartObjectFamily.h"
 #include "game/components/families/partobject/PartObjectMessages.h"
@@ -29,6 +31,7 @@
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/multibody/MultibodySystem.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
+#include "tests/game/components/families/FamilyFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
 #include "tests/support/QuietServices.h"
@@ -139,6 +142,17 @@ TEST_F(PartObjectFamilyTest, BirthSpawnsOnePartPerDefinitionAndThePartsGetNoStat
   }
   EXPECT_EQ(ObjectFamily30::Query(&fence, 334), 3u);
   EXPECT_EQ(ObjectFamily30::Query(&fence, 209), 0u);
+}
+
+// The object animation is the object's own: one layer whose animation ends reach the family
+// handler; the parts' births make none (a model without segments sets no channel range).
+TEST_F(PartObjectFamilyTest, BirthGivesTheObjectAKeyframePlayerOfOneLayerWithTheFamilyHandler) {
+  ::test::RecordingAnimPlayer player;
+  player.present = false;
+  ScopedService<FamilyAnimPlayer> usePlayer(FamilyAnimPlayerSlot(), player);
+  Fence();
+  EXPECT_EQ(player.log, std::vector<std::string>{"create 1"});
+  EXPECT_EQ(player.handler, &FamilyAnimCommandHandler);
 }
 
 TEST_F(PartObjectFamilyTest, ABrokenRecordLeavesAnObjectWithoutParts) {

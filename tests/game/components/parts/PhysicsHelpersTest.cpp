@@ -1,16 +1,22 @@
 // The gameplay physics helpers: ballistic arcs swept against the floor (hit, time, the
-// degenerate limits and steps), throw aiming's trajectory answered by the sweep, and body
-// mass changes that keep the mass distribution.
+// degenerate limits and steps), throw aiming's trajectory answered by the sweep, body mass
+// changes that keep the mass distribution, and beams going out where the world blocks them.
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/solver/MassProperties.h"
+#include "engine/core/statics/Service.h"
 #include "game/components/parts/BallisticArc.h"
+#include "game/components/parts/Beams.h"
 #include "game/components/parts/BodyMass.h"
 #include "game/physics/RigidbodyComponentArray.h"
+#include "game/physics/effects/EffectGameParts.h"
 #include "game/physics/families/thrown/ThrowParts.h"
 #include "game/physics/families/thrown/ThrowSolve.h"
 #include "tests/support/InstanceFixtures.h"
@@ -115,6 +121,60 @@ TEST(BodyMassTest, InstancePositionAndVelocityComeFromTheBodyWhenThereIsOne) {
   EXPECT_FLOAT_EQ(GetInstanceVelocity(crate).x, 0.5f);
   FindRigidbodyComponent(&crate)->body = nullptr;
   ConstructRigidbodyComponentArray();
+}
+
+/// Keeps the effects stopped, by instance and index; answers nothing else.
+class StoppedEffects final : public EffectGameParts {
+ public:
+  bool FindWeapon(Instance&, ShotWeapon*) override { return false; }
+  std::span<const std::byte> DamageRecord(Instance&, int32_t) override { return {}; }
+  const WeaponRangeRecord* RangeRecord(Instance&) override { return nullptr; }
+  bool IsOnline() override { return false; }
+  int32_t Difficulty() override { return 1; }
+  void StopEffect(Instance& instance, int32_t effect) override { stopped.push_back({&instance, effect}); }
+  void TellWeaponOfHit(Instance&, const Vector3&, Instance*) override {}
+  bool MayHitPrimitive(Instance&, Instance&, const CollisionPrimRef*) override { return true; }
+  HitZone EvaluateHitZone(HealthComponent&, const DamageInfo&) override { return {}; }
+  PrimitiveGroups GroupsOf(const CollisionPrimRef*) override { return {}; }
+  size_t RayPrimitives(Instance&, const Vector3&, const Vector3&, const CollisionPrimRef*,
+                       std::span<PrimitiveRayHit>) override {
+    return 0;
+  }
+  bool IsFriendlyTeam(Instance&, Instance&) override { return false; }
+  Instance* LocalPlayer() override { return nullptr; }
+
+  struct Stop {
+    Instance* instance;
+    int32_t effect;
+    bool operator==(const Stop&) const = default;
+  };
+  std::vector<Stop> stopped;
+};
+
+// The three active beams (1, 3 and 6) reaching through the floor towards a target below go out
+// and stop their effects, the inactive ones are left alone; level towards a target beside them
+// nothing blocks them and they stay on.
+TEST(BeamsTest, ABeamTheWorldBlocksGoesOutAndStopsTheEffectOfItsIndex) {
+  ::test::RayWorld rays;
+  ::test::InstanceWorld world;
+  Instance& emitter = world.Add(8);
+  StoppedEffects effects;
+  ScopedService<EffectGameParts> useEffects(EffectGamePartsSlot(), effects);
+  std::array<Vector3, kBeamCount> points = {};
+  for (uint32_t i = 0; i < kBeamCount; ++i) points[i] = {static_cast<float>(i), 0.0f, 5.0f, 0.0f};
+  std::array<uint8_t, kBeamCount> active = {0, 1, 0, 1, 0, 0, 1, 0};
+
+  const Vector3 below = {0.0f, 0.0f, 10.0f, 0.0f};  // the cast ends at z = -5
+  UpdateBeams(active, emitter, points, below);
+  EXPECT_EQ(active, (std::array<uint8_t, kBeamCount>{0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(effects.stopped, (std::vector<StoppedEffects::Stop>{{&emitter, 1}, {&emitter, 3}, {&emitter, 6}}));
+
+  active = {0, 1, 0, 1, 0, 0, 1, 0};
+  effects.stopped.clear();
+  const Vector3 beside = {0.0f, -20.0f, 0.0f, 0.0f};  // level, above the floor
+  UpdateBeams(active, emitter, points, beside);
+  EXPECT_EQ(active, (std::array<uint8_t, kBeamCount>{0, 1, 0, 1, 0, 0, 1, 0}));
+  EXPECT_TRUE(effects.stopped.empty());
 }
 
 }  // namespace physics_helpers_test

@@ -1,11 +1,12 @@
 // The set-up of vehicles: a wheel placed by its sphere (found by its group byte) and its
 // marker, a missing one refused, a refused record making no vehicle, and the family's parts
-// making their vehicles through the set-up once installed; a standing vehicle's navigation
+// making their vehicles through the set-up and their keyframe player once installed; a standing vehicle's navigation
 // obstacle; the handlebar's steering controller.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/collision/CollisionPrimRef.h"
@@ -15,6 +16,7 @@
 #include "engine/anim/layered/bones/BoneController.h"
 #include "engine/core/math/Euler.h"
 #include "engine/instance/componentcore/UserDataComponent.h"
+#include "game/components/families/FamilyAnimCommands.h"
 #include "game/components/vehicles/Bike.h"
 #include "game/components/vehicles/BikeSummary.h"
 #include "game/components/vehicles/VehicleObstacle.h"
@@ -26,6 +28,7 @@
 #include "game/physics/families/vehicles/VehicleParts.h"
 #include "tests/engine/anim/layered/LayeredTestSupport.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
+#include "tests/game/components/families/FamilyFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace zyn {
@@ -95,6 +98,15 @@ TEST(VehicleSetUpTest, ARefusedRecordMakesNoVehicleAndTheInstalledPartsUseTheSet
   VehicleParts& parts = VehiclePartsSlot().Get();
   EXPECT_NE(&parts, &least);
   EXPECT_EQ(parts.CreateVehicle(bike), nullptr) << "an instance without a vehicle record gets none";
+  // Its animation: a keyframe player of one layer whose animation ends reach the family handler.
+  ::test::RecordingAnimPlayer player;
+  player.present = false;
+  {
+    ScopedService<FamilyAnimPlayer> usePlayer(FamilyAnimPlayerSlot(), player);
+    parts.EnableAnimation(bike);
+  }
+  EXPECT_EQ(player.log, std::vector<std::string>{"create 1"});
+  EXPECT_EQ(player.handler, &FamilyAnimCommandHandler);
   parts.DestroyVehicle(nullptr);
   VehiclePartsSlot().Install(const_cast<VehicleParts&>(least));
 }

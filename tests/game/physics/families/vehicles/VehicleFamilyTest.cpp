@@ -15,6 +15,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/components/DamageMessage.h"
+#include "engine/instance/objects/ObjectRegistry.h"
 #include "engine/physics/contacts/ContactPoint.h"
 #include "engine/physics/shapes/PhysicsShape.h"
 #include "engine/physics/shapes/ShapeUserRecord.h"
@@ -256,8 +257,14 @@ TEST_F(VehicleTest, BirthParksTheVehicleAndFillsTheOwnersSlotTeardownEmptiesIt) 
   EXPECT_EQ(State().lastDamage.a, -1);
   EXPECT_EQ(parts.animations, std::vector<int>{1005}) << "the park animation, looping";
   EXPECT_EQ(parts.slots.spawnedVehicle, bike);
+  // The removal routine registered is the family's own: the projectile objects' routine in its
+  // teardown role does nothing, and would leave the owner's slots naming a removed vehicle.
+  zyn::RegisterVehicleFamily();
+  const zyn::ObjectFamilyHandlers* registered = zyn::FindObjectFamily(zyn::kVehicleFamily);
+  ASSERT_NE(registered, nullptr);
   zyn::GetObjectComponent(bike)->stateFlags |= zyn::ObjectComponent::kBeingRemoved;
-  vehicleFamily::Init(bike, nullptr);
+  registered->removal(bike, nullptr);
+  zyn::ClearObjectFamilies();
   EXPECT_EQ(parts.slots.spawnedVehicle, nullptr);
   EXPECT_EQ(g_riderMessages, std::vector<uint32_t>{MakeEventId("evVehicleForcedDismount")});
   EXPECT_EQ(parts.released, 1);

@@ -25,6 +25,7 @@
 #include "game/components/projectiles/ProjectileObjectState.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/components/parts/PartList.h"
+#include "game/components/vehicles/BikeSummary.h"
 #include "game/shell/level/CrateCarry.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/loop/GameStart.h"
@@ -348,6 +349,51 @@ TEST_F(LevelSaveRoundTripTest, TheBrokenFenceComesBackBrokenWithItsPlanksWhereTh
     EXPECT_NEAR(back[i].position.z, saved[i].position.z, kOffsetRounding);
     EXPECT_EQ(back[i].asleep, saved[i].asleep);
   }
+}
+
+// The parked bike (placed as intro 4401) tips and slides a little as its chassis settles on its
+// wheels: a checkpoint brings it back where it came to rest, the instance with its chassis,
+// where the reload once gave back a bike at its placement and a chassis offset of 0.
+constexpr uint32_t kBikeIntroId = 4401;
+struct BikePose {
+  Vector3 position = {};
+  Euler rotation = {};
+  Vector3 chassis = {};
+};
+
+BikePose BikePoseNow() {
+  BikePose pose;
+  const Instance* bike = FindInstanceByIntroID(kBikeIntroId);
+  EXPECT_NE(bike, nullptr);
+  if (bike == nullptr) return pose;
+  pose.position = bike->position;
+  pose.rotation = bike->rotation;
+  const PhysicsBody* chassis = PieceBody(bike);
+  EXPECT_NE(chassis, nullptr);
+  if (chassis != nullptr) pose.chassis = chassis->position;
+  return pose;
+}
+
+TEST_F(LevelSaveRoundTripTest, TheParkedBikeComesBackWhereItCameToRestOnItsWheels) {
+  Play();
+  const BikePose saved = BikePoseNow();
+  const BikeSummary savedBikes = SummariseBikes();
+  ASSERT_EQ(savedBikes.bikes, 1u);
+  TakeCheckpoint(false);
+
+  ReloadCurrentUnit();
+
+  const BikePose back = BikePoseNow();
+  EXPECT_NEAR(back.position.x, saved.position.x, kOffsetRounding);
+  EXPECT_NEAR(back.position.y, saved.position.y, kOffsetRounding);
+  EXPECT_NEAR(back.position.z, saved.position.z, kOffsetRounding);
+  EXPECT_NEAR(back.rotation.x, saved.rotation.x, kOffsetRounding);
+  EXPECT_NEAR(back.rotation.y, saved.rotation.y, kOffsetRounding);
+  EXPECT_NEAR(back.rotation.z, saved.rotation.z, kOffsetRounding);
+  EXPECT_NEAR(back.chassis.x, saved.chassis.x, kOffsetRounding);
+  EXPECT_NEAR(back.chassis.y, saved.chassis.y, kOffsetRounding);
+  EXPECT_NEAR(back.chassis.z, saved.chassis.z, kOffsetRounding);
+  EXPECT_EQ(SummariseBikes().bikes, 1u);
 }
 
 }  // namespace round_trip
