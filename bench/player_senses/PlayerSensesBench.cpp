@@ -3,7 +3,8 @@
 // between bands, the sort of the best band), then FindBest on sense 0. The reference runs the
 // same band tests (distance within 150, within 400, within 800 and 60 degrees of her front)
 // over a plain vector and std::stable_sort's each band by distance. Both print the candidates
-// per band and the best one's unique id, which must agree.
+// per band and the best one's unique id, which must agree. The moving pair steps the player
+// by a hair each frame, so nothing learnt of a band in one frame holds in the next.
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +27,8 @@ constexpr uint32_t kFirstId = 100;
 constexpr float kSpread = 600.0f;
 constexpr float kBandReach[3] = {150.0f, 400.0f, 800.0f};
 constexpr float kFrontAngle = 60.0f;
+/// How far the player steps to and fro in the moving run: no candidate changes band by it.
+constexpr float kStep = 0.001f;
 
 struct Lcg {
   uint32_t state = 12345;
@@ -101,6 +104,29 @@ void BM_PlayerSenses(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayerSenses);
 
+// The same with the player stepping to and fro by a hair each frame: no band a node kept from
+// the last frame stands, every candidate is tested again.
+void BM_PlayerSensesMoving(benchmark::State& state) {
+  Scene scene;
+  const zyn::SenseDefinition definition = Definition();
+  const zyn::SenseDefinition* const definitions[zyn::kSenseCount] = {&definition, &definition, &definition};
+  zyn::PlayerSenses senses(scene.owner, definitions);
+  for (zyn::Instance* c : scene.candidates)
+    for (uint32_t s = 0; s < zyn::kSenseCount; ++s) senses.AddToSense(c, s, -1);
+  uint32_t best = 0;
+  uint32_t frame = 0;
+  for (auto _ : state) {
+    scene.owner->position.x = (++frame & 1) != 0 ? kStep : 0.0f;
+    best = SensesFrame(senses, scene.owner);
+    benchmark::DoNotOptimize(best);
+  }
+  zyn::SenseTargetList& list = senses.List(0);
+  const uint32_t bands[4] = {static_cast<uint32_t>(list.Band(0).count), static_cast<uint32_t>(list.Band(1).count),
+                             static_cast<uint32_t>(list.Band(2).count), static_cast<uint32_t>(list.Rest().count)};
+  ReportBands(state, bands, best);
+}
+BENCHMARK(BM_PlayerSensesMoving);
+
 // The reference: the same tests for each sense over a plain vector, a stable sort per band.
 struct ReferenceEntry {
   zyn::Instance* instance;
@@ -144,6 +170,23 @@ void BM_PlayerSensesReference(benchmark::State& state) {
   ReportBands(state, counts, best);
 }
 BENCHMARK(BM_PlayerSensesReference);
+
+void BM_PlayerSensesMovingReference(benchmark::State& state) {
+  Scene scene;
+  ReferenceBands bands;
+  const float cosFront = std::cos(kFrontAngle * 0.017453292f);
+  uint32_t best = 0;
+  uint32_t frame = 0;
+  for (auto _ : state) {
+    scene.owner->position.x = (++frame & 1) != 0 ? kStep : 0.0f;
+    best = ReferenceFrame(scene, bands, cosFront);
+    benchmark::DoNotOptimize(best);
+  }
+  const uint32_t counts[4] = {static_cast<uint32_t>(bands[0][0].size()), static_cast<uint32_t>(bands[0][1].size()),
+                              static_cast<uint32_t>(bands[0][2].size()), static_cast<uint32_t>(bands[0][3].size())};
+  ReportBands(state, counts, best);
+}
+BENCHMARK(BM_PlayerSensesMovingReference);
 
 }  // namespace
 

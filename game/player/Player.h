@@ -593,6 +593,10 @@ class Player final : public InstanceUserData {
   /// surface for her four body bones, else the attach surface when found, else the body
   /// surface; the override whenever one is set; stored back as the current surface.
   uint32_t GetSurfaceIdForBone(uint32_t bone);
+  /// Her zipline (markup type 7) step once a frame after physics: offline, at a zipline target
+  /// with her rope renderer active, the rope's sag and then its bend; online never
+  /// (game/player/handlers/RopeRenderer.cpp).
+  void UpdateType7Target();
   /// Whether the list holds the markup for the segment (0xFFFF: any).
   static bool IsMarkupInTargetList(const Markup* markup, uint16_t segment, const MarkupTargetList& list);
   /// The award a newly spawned player receives from its unit: the celebration cooldown of its

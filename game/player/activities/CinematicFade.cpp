@@ -1,6 +1,7 @@
 #include "game/player/activities/CinematicFade.h"
 
 #include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/DeathFade.h"

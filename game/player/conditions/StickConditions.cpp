@@ -8,6 +8,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
+#include "game/player/activities/ActivityAccess.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/services/PlayerCameraReads.h"
 #include "game/player/services/PlayerConditionWorld.h"

@@ -361,10 +361,18 @@ void StepZiplineRope(Player& player) {
   if (target == nullptr || !target->HasType(kZiplineType)) return;
   rope.UpdateLimbPoints();
   if (rope.active == 0 || !GetPlayerSessionService().IsOffline()) return;
-  rope.UpdateZiplineSag();
-  rope.BendRope();
+  // The sag her last frame's step after physics worked out.
   player.AddSourceVector(rope.vector, kSagSource);
   player.MoveBy(rope.vector, kSagSource);
+}
+
+void Player::UpdateType7Target() {
+  // Her target is read as the rope renderer reads the cable it bends.
+  const Markup* target = TargetMarkup(*this);
+  if (target == nullptr || !target->HasType(kZiplineType) || ropeRenderer.active == 0) return;
+  if (!GetPlayerSessionService().IsOffline()) return;
+  ropeRenderer.UpdateZiplineSag();
+  ropeRenderer.BendRope();
 }
 
 void RopeRenderer_Toggle_Enter(StateControl* ctx) {

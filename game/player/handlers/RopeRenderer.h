@@ -122,8 +122,8 @@ class RopeRenderer {
 };
 
 /// The player's frame step of the rope, on a zipline target (type 7): the limb points are
-/// updated; offline with the renderer active, the sag is updated, the rope is bent and she
-/// moves by the sag's offset (motion source 1).
+/// updated; offline with the renderer active, she moves by the sag's offset (motion source 1)
+/// that her step after physics (Player::UpdateType7Target) last worked out.
 void StepZiplineRope(Player& player);
 
 /// Entry 57 (offline only): Enter resets the renderer when her attached markup is a zipline;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/core/symbols/Symbol.h"
 #include "engine/core/variables/VariableRecords.h"
 #include "engine/core/variables/VariableRef.h"

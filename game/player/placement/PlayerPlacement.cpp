@@ -118,6 +118,7 @@ void RunPlayerPlacement(Player& player) {
     if (CollideComponent* collide = FindCollideComponent(&instance))
       for (uint32_t& word : collide->groundWords) word = 0;
   Instance::SendMessage(&instance, pp::kControlEndOfPhysics, nullptr);
+  player.UpdateType7Target();
   network.StepMaster(instance, frameStep);
 }
 

@@ -2,6 +2,7 @@
 // definitions, the ordering of a band, and the reclassification of an instance's nodes.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/math/Scalar.h"
@@ -309,6 +310,51 @@ void SenseTargetList::PrepareBands(Instance* owner) {
   }
 }
 
+void SenseTargetList::NoteBandGeometry() {
+  uint32_t words[kGeometryWords];
+  uint32_t n = 0;
+  const auto put = [&](float value) { words[n++] = std::bit_cast<uint32_t>(value); };
+  for (const SenseFrame& frame : frames_) {
+    put(frame.point.x);
+    put(frame.point.y);
+    put(frame.point.z);
+  }
+  for (uint32_t i = 0; i < preparedCount_; ++i) {
+    const PreparedBand& band = prepared_[i];
+    if (band.otherCount != 0) {
+      // A condition that reads more than the two points: nothing is kept.
+      geometryLength_ = 0;
+      geometryGeneration_ = 0;
+      return;
+    }
+    put(band.minDistance);
+    put(band.maxDistance);
+    words[n++] = (band.usesDistance ? 1u : 0u) | (band.distanceOnly ? 2u : 0u) | (uint32_t{band.frame} << 2) |
+                 (uint32_t{band.angleCount} << 8);
+    for (uint32_t c = 0; c < band.angleCount; ++c) {
+      const PreparedAngle& angle = band.angles[c];
+      put(angle.direction.x);
+      put(angle.direction.y);
+      put(angle.direction.z);
+      put(angle.guard.above);
+      put(angle.guard.below);
+      put(angle.limit);
+      words[n++] = static_cast<uint16_t>(angle.comparison);
+    }
+  }
+  if (geometryGeneration_ != 0 && n == geometryLength_ && std::equal(words, words + n, geometry_)) return;
+  std::copy(words, words + n, geometry_);
+  geometryLength_ = n;
+  if (++geometryCounter_ == 0) {
+    // The counter came round: no node may keep a band under a reused generation.
+    ForEachList([](SenseTargetBand& list) {
+      for (SenseTargetNode* node = list.first; node != nullptr; node = node->next) node->metGeneration = 0;
+    });
+    geometryCounter_ = 1;
+  }
+  geometryGeneration_ = geometryCounter_;
+}
+
 void SenseTargetList::AddCandidate(Instance* owner, Instance* candidate, uint32_t senseMask, int32_t key) {
   if (candidate == nullptr || (senseMask & kindBit) == 0) return;
   auto* node = new SenseTargetNode;
@@ -382,7 +428,8 @@ SenseTargetNode* SenseTargetList::CompareByPriority(Instance* owner, SenseTarget
              : b;
 }
 
-bool SenseTargetList::MeasureNodesForSort(const SenseBandDefinition& band, Instance* owner, SenseTargetBand& nodes) {
+bool SenseTargetList::MeasureNodesForSort(const SenseBandDefinition& band, Instance* owner, SenseTargetBand& nodes,
+                                          SenseCandidateCache* shared) {
   namespace sc = sense_conditions;
   if (band.conditionCount == 0) return false;
   const SenseCondition& key = band.conditions[0];
@@ -401,10 +448,16 @@ bool SenseTargetList::MeasureNodesForSort(const SenseBandDefinition& band, Insta
   const bool geometric = key.kind >= sc::kDistance && key.kind <= sc::kElevation;
   const SenseFrame& frame = FrameOf(owner, band.eyeFrame);
   for (SenseTargetNode* node = nodes.first; node != nullptr; node = node->next) {
-    Instance* instance = GetInstance(node->entry.handle);
+    SenseCandidateSample* sample = shared != nullptr ? shared->Find(node->entry.handle, node->entry.key) : nullptr;
+    Instance* instance = shared != nullptr ? (sample != nullptr ? sample->instance : nullptr)
+                                           : GetInstance(node->entry.handle);
     node->sortGone = instance == nullptr;
     if (instance == nullptr) continue;
-    const Vector3 point = SenseFocusPoint(*instance, node->entry.key);
+    if (sample != nullptr && !sample->hasPoint) {
+      sample->point = SenseFocusPoint(*instance, node->entry.key);
+      sample->hasPoint = true;
+    }
+    const Vector3 point = sample != nullptr ? sample->point : SenseFocusPoint(*instance, node->entry.key);
     node->sortMeasure = geometric ? MeasureFromSensor(key.kind, key, frame, point) : DistanceSquared3(frame.point, point);
   }
   return true;

@@ -1,5 +1,7 @@
 #include "game/player/senses/SenseTargetList.h"
 
+#include <bit>
+
 #include "engine/anim/graph/components/TypedValue.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
@@ -285,6 +287,27 @@ void SenseTargetList::SetTarget(Instance* owner, SenseTargetNode* node) {
   return count;
 }
 
+// Inlined into the frame's walk over every node: a kept band is the usual answer.
+[[gnu::always_inline]] inline uint32_t SenseTargetList::BandOfSample(Instance* owner, Instance& candidate,
+                                                                     SenseTargetNode& node,
+                                                                     SenseCandidateSample& sample) {
+  if (!sample.hasPoint) {
+    sample.point = SenseFocusPoint(candidate, node.entry.key);
+    sample.hasPoint = true;
+  }
+  // Bit for bit: the same inputs give the band the same operations gave.
+  const auto same = [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
+  const Vector3& point = sample.point;
+  if (geometryGeneration_ != 0 && node.metGeneration == geometryGeneration_ && same(node.metPoint.x, point.x) &&
+      same(node.metPoint.y, point.y) && same(node.metPoint.z, point.z))
+    return node.metBand;
+  const uint32_t band = FirstBandMet(owner, candidate, node.entry, sample);
+  node.metGeneration = geometryGeneration_;
+  node.metBand = band;
+  node.metPoint = point;
+  return band;
+}
+
 uint32_t SenseTargetList::FindBandIndex(Instance* owner, const SenseTargetNode& node) {
   if (active == nullptr) return 0;
   Instance* candidate = GetInstance(node.entry.handle);
@@ -318,6 +341,7 @@ void SenseTargetList::Update(Instance* owner, float frameTime, SenseCandidateCac
   const bool downed = DownedMode();
   const bool online = !GetPlayerNetwork().IsOffline();
   PrepareBands(owner);
+  NoteBandGeometry();
   SenseCandidateSample own;  // a candidate's measures when no other sense shares them
   for (uint32_t list = 0; list <= bandCount; ++list) {
     SenseTargetBand& from = list < bandCount ? bands[list] : rest;
@@ -338,7 +362,7 @@ void SenseTargetList::Update(Instance* owner, float frameTime, SenseCandidateCac
           own.Forget();
           sample = &own;
         }
-        target = FirstBandMet(owner, *candidate, node->entry, *sample);
+        target = BandOfSample(owner, *candidate, *node, *sample);
       } else if (node == current) {
         const sense_list::SenseTargetKilled killed = {kind, node->entry.handle};
         GetEventManager()->Send(sense_list::kSenseTargetKilled, owner, sizeof killed, &killed, 0);
@@ -363,27 +387,27 @@ void SenseTargetList::Update(Instance* owner, float frameTime, SenseCandidateCac
       node = next;
     }
   }
-  SortBand(owner);
+  SortBand(owner, shared);
 }
 
-void SenseTargetList::SortBand(Instance* owner) {
+void SenseTargetList::SortBand(Instance* owner, SenseCandidateCache* shared) {
   FreshFrames();
   const uint32_t bandCount = ActiveBandCount();
   for (uint32_t i = 0; i < bandCount; ++i) {
     if (bands[i].count == 0) continue;
-    SortBandAt(owner, bands[i]);
+    SortBandAt(owner, bands[i], shared);
     return;
   }
 }
 
-void SenseTargetList::SortBandAt(Instance* owner, SenseTargetBand& band) {
+void SenseTargetList::SortBandAt(Instance* owner, SenseTargetBand& band, SenseCandidateCache* shared) {
   if (band.count < 2 || band.definition == nullptr) return;
   // Passes of neighbour swaps until one swaps nothing: cheap for a band that is sorted
   // already (the usual frame). A consistent order needs at most count passes; the priority
   // order lets the second of two tied nodes win, so a tie would swap for ever: the passes
   // stop at count whatever the comparisons say.
   const int32_t passes = band.count;
-  const bool measured = MeasureNodesForSort(*band.definition, owner, band);
+  const bool measured = MeasureNodesForSort(*band.definition, owner, band, shared);
   const bool atLeast = band.definition->conditionCount > 0 && band.definition->conditions[0].direction == 0;
   // The same choice as CompareBySort's from the measures taken: a gone candidate goes after
   // a present one, equals keep their order.

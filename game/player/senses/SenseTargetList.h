@@ -57,6 +57,11 @@ struct SenseTargetNode {
   /// whether its candidate is gone.
   float sortMeasure = 0.0f;
   bool sortGone = false;
+  /// The band its candidate last met in an Update, the point it was met at and the list's
+  /// band geometry then (SenseTargetList::Update); generation 0: none kept.
+  uint32_t metGeneration = 0;
+  uint32_t metBand = 0;
+  Vector3 metPoint;
 };
 
 /// Where a band's candidates are measured from when it is sorted.
@@ -139,8 +144,9 @@ class SenseTargetList {
   /// first non-empty band. With `shared`, what is learnt of a candidate is kept there for
   /// the owner's other senses this frame (begun by the caller, for the same owner).
   void Update(Instance* owner, float frameTime, SenseCandidateCache* shared = nullptr);
-  /// Sorts the first non-empty band.
-  void SortBand(Instance* owner);
+  /// Sorts the first non-empty band; with `shared`, its candidates' points are taken from
+  /// this frame's samples.
+  void SortBand(Instance* owner, SenseCandidateCache* shared = nullptr);
   /// The best candidate that is valid, visible and not excluded, or null.
   SenseTargetNode* FindBest(Instance* owner);
   /// Drops a current target that stopped being a candidate, then picks again when asked to
@@ -243,11 +249,12 @@ class SenseTargetList {
   uint32_t ActiveBandCount() const;
   void LayOutBands(const SenseDefinition* definition);
   /// Sorts one band by its definition's first condition.
-  void SortBandAt(Instance* owner, SenseTargetBand& band);
+  void SortBandAt(Instance* owner, SenseTargetBand& band, SenseCandidateCache* shared = nullptr);
   /// For a band whose first condition measures each node alone (a distance, height or
   /// angle from the sensor): every node's measure, taken once for the whole sort; false for
   /// the orders that compare two nodes together.
-  bool MeasureNodesForSort(const SenseBandDefinition& band, Instance* owner, SenseTargetBand& nodes);
+  bool MeasureNodesForSort(const SenseBandDefinition& band, Instance* owner, SenseTargetBand& nodes,
+                           SenseCandidateCache* shared);
   /// Whether every condition of the band holds for the candidate at its point.
   bool CheckBandAt(const SenseBandDefinition& band, Instance* owner, Instance& candidate, const Vector3& point,
                    const SenseTargetEntry& entry);
@@ -283,6 +290,15 @@ class SenseTargetList {
   };
   /// Starts an operation: the owner's frames and the active bands' prepared conditions.
   void PrepareBands(Instance* owner);
+  /// After PrepareBands in an Update: when every prepared band is decided by distances and
+  /// angles alone, a candidate at the same point as in an earlier Update under the same
+  /// prepared bands and frame points meets the same band, so its node's kept band stands.
+  /// Keeps the geometry's words and names it by a generation (0: bands that read anything
+  /// else, nothing kept).
+  void NoteBandGeometry();
+  /// The band the sampled candidate meets: the node's kept band when its point and the
+  /// geometry are the ones it was met under, else FirstBandMet (then kept).
+  uint32_t BandOfSample(Instance* owner, Instance& candidate, SenseTargetNode& node, SenseCandidateSample& sample);
   /// The first band whose conditions the candidate meets, validity aside; the band count when
   /// none. Needs PrepareBands first (its frames and prepared conditions). The candidate's
   /// point and measures come from `sample` where it has them, and are kept there.
@@ -299,6 +315,14 @@ class SenseTargetList {
   uint32_t preparedCount_ = 0;
   /// Bit f: a prepared band measures distance from frame f.
   uint32_t distanceFrames_ = 0;
+  /// The words of the band geometry (NoteBandGeometry): both frame points, then per band its
+  /// distance range, its flags and its angles.
+  static constexpr uint32_t kAngleWords = 7;
+  static constexpr uint32_t kGeometryWords = 6 + kMaxSenseBands * (3 + kMaxSenseConditions * kAngleWords);
+  uint32_t geometry_[kGeometryWords] = {};
+  uint32_t geometryLength_ = 0;
+  uint32_t geometryGeneration_ = 0;
+  uint32_t geometryCounter_ = 0;
   void WriteBandDefinitions(const SenseDefinition* definition);
   /// The list of the node, or null.
   SenseTargetBand* ListOf(const SenseTargetNode* node);

@@ -212,27 +212,35 @@ TEST_F(RopeLimbs, CollectsTheNearestPointsAlongTheCableAndCountsTheHeldOnes) {
   rope().owner = rig.hero;
 }
 
-TEST_F(RopeLimbs, HerFrameBendsTheRopeOnlyOfflineWithTheRendererActive) {
+// Her frame moves the limb points; her step after physics bends the rope, offline with the
+// renderer active only.
+TEST_F(RopeLimbs, HerStepAfterPhysicsBendsTheRopeOnlyOfflineWithTheRendererActive) {
   PlaceLimbs({{20, 0, 130, 0}, {0, 50, 0, 0}, {0, 50, 0, 0}});
   rope().points[0].holdRequested = 1;
   const int hidden = rope().drawable->commits;  // made hidden
   rig.p.rig.neighbours.offline = false;
   rope().active = 1;
   zyn::StepZiplineRope(*rig.player);
+  rig.player->UpdateType7Target();
   EXPECT_EQ(rope().points[0].valid, 1);  // the limbs follow online too
   EXPECT_EQ(rope().drawable->commits, hidden);
   rig.p.rig.neighbours.offline = true;
   rope().active = 0;
   zyn::StepZiplineRope(*rig.player);
+  rig.player->UpdateType7Target();
   EXPECT_EQ(rope().drawable->commits, hidden);
   rope().active = 1;
   zyn::StepZiplineRope(*rig.player);
+  EXPECT_EQ(rope().drawable->commits, hidden) << "her frame draws nothing";
+  rig.player->UpdateType7Target();
   EXPECT_EQ(rope().drawable->commits, hidden + 1);
   EXPECT_EQ(rope().drawable->polyline.size(), 3u);
   block.Data().type = 8;  // a rail is no zipline: her limbs leave the rope alone
   PlaceLimbs({{25, 0, 130, 0}, {0, 50, 0, 0}, {0, 50, 0, 0}});
   zyn::StepZiplineRope(*rig.player);
+  rig.player->UpdateType7Target();
   EXPECT_TRUE(Near(rope().points[0].position, {20, 0, 130, 0}));
+  EXPECT_EQ(rope().drawable->commits, hidden + 1);
 }
 
 }  // namespace rope_limb_points_test

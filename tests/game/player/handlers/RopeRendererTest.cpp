@@ -274,17 +274,31 @@ TEST_F(ZiplineSag, FadesNearTheEndsAndFollowsTheSlope) {
   EXPECT_LT(rope().vector.z, 0.0f);
 }
 
-TEST_F(ZiplineSag, HerFrameMovesHerByTheSagOnlyOnAnActiveZipline) {
+// After physics her zipline step works out the sag (offline, on a zipline, the renderer
+// active); her next frame moves her by it.
+TEST_F(ZiplineSag, TheStepAfterPhysicsSagsTheRopeAndHerNextFrameMovesHerByIt) {
   rig.hero->position = {50, 0, 100, 0};
-  zyn::StepZiplineRope(*rig.player);  // the renderer is not active
+  rig.player->UpdateType7Target();  // the renderer is not active
   EXPECT_FLOAT_EQ(rope().trackerEnd, 0.0f);
   rope().active = 1;
-  zyn::StepZiplineRope(*rig.player);
+  rig.p.rig.neighbours.offline = false;
+  rig.player->UpdateType7Target();  // online the step never runs
+  EXPECT_FLOAT_EQ(rope().trackerEnd, 0.0f);
+  rig.p.rig.neighbours.offline = true;
+  rig.player->UpdateType7Target();
   EXPECT_FLOAT_EQ(rope().trackerEnd, 5.0f);
+  EXPECT_TRUE(Near(rig.hero->position, {50, 0, 100, 0})) << "the step after physics moves nothing";
+  zyn::StepZiplineRope(*rig.player);
   EXPECT_TRUE(Near(rig.hero->position, {50, 0, 95, 0}));
   EXPECT_TRUE(Near(rig.player->GetSourceVector(1), {0, 0, -5, 0}));
   block.Data().type = 8;  // a rail is no zipline
+  rig.player->UpdateType7Target();
   zyn::StepZiplineRope(*rig.player);
+  EXPECT_FLOAT_EQ(rope().trackerEnd, 5.0f);
+  EXPECT_TRUE(Near(rig.hero->position, {50, 0, 95, 0}));
+  block.Data().type = 7;
+  rig.player->candidateTarget.markup = nullptr;  // no target
+  rig.player->UpdateType7Target();
   EXPECT_FLOAT_EQ(rope().trackerEnd, 5.0f);
 }
 

@@ -3,13 +3,16 @@
 // the same bands as senses stepped on their own.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/componentcore/GameFlagComponent.h"
 #include "game/player/senses/PlayerSenses.h"
 #include "game/player/senses/SenseCandidateCache.h"
 #include "game/player/senses/SenseTargetList.h"
@@ -141,6 +144,58 @@ TEST_F(SenseCandidateCacheTest, SharedFramesBandAsSensesSteppedAlone) {
     }
   }
   EXPECT_EQ(together.List(0).nodeCount, static_cast<int32_t>(candidates.size()) - 1);
+}
+
+// A node keeps the band its candidate met while the candidate's point and the bands'
+// geometry stay bit for bit the same; whatever moves, turns or changes, every node sits in
+// the band a fresh test gives.
+TEST_F(SenseCandidateCacheTest, KeptBandsAreTheBandsAFreshTestGives) {
+  Instance& owner = world.Add(1);
+  const zyn::SenseDefinition near = DefinitionBuilder()
+                                        .Band({Condition(1, 1, 100.0f)})
+                                        .Band({Condition(1, 1, 300.0f), Angle(4, 1, 45.0f, 0.0f, -1.0f, 0.0f)})
+                                        .Definition();
+  const zyn::SenseDefinition far =
+      DefinitionBuilder().Band({Condition(1, 1, 150.0f)}).Band({Condition(1, 0, 150.0f)}).Definition();
+  zyn::SenseTargetList list(&owner, 2, &near);
+  const float places[][2] = {{0, -50}, {0, -100}, {0, -250}, {250, 0}, {0, 120}, {-60, -200}};
+  std::vector<Instance*> candidates;
+  for (const auto& place : places) {
+    Instance& c = world.Add(30 + static_cast<uint32_t>(candidates.size()));
+    c.position = {place[0], place[1], 0.0f, 0.0f};
+    zyn::CreateGameFlagComponent(c);
+    candidates.push_back(&c);
+    list.AddCandidate(&owner, &c, 1u << 2, -1);
+  }
+  const auto expectFresh = [&](const char* what) {
+    uint32_t index = 0;
+    list.ForEachList([&](zyn::SenseTargetBand& band) {
+      for (zyn::SenseTargetNode* n = band.first; n != nullptr; n = n->next)
+        EXPECT_EQ(list.FindBandIndex(&owner, *n), index) << what << ", candidate " << n->entry.handle.uniqueId;
+      ++index;
+    });
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"nothing moves", [] {}},
+      {"a candidate steps just past a limit", [&] { candidates[1]->position.y = std::nextafter(-100.0f, -200.0f); }},
+      {"it steps back", [&] { candidates[1]->position.y = -100.0f; }},
+      {"the owner moves", [&] { owner.position = {0, -40, 0, 0}; }},
+      {"the owner turns", [&] { owner.rotation.z = 3.14159265f; }},
+      {"a candidate is no target", [&] { candidates[0]->gameFlags->gameFlags |= zyn::SenseTargetList::kNotTargetableFlag; }},
+      {"it is one again", [&] { candidates[0]->gameFlags->gameFlags &= ~zyn::SenseTargetList::kNotTargetableFlag; }},
+      {"other bands", [&] { list.SetDefinition(&far); }},
+      {"the first bands again", [&] { list.SetDefinition(&near); }},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    list.Update(&owner, 1.0f);
+    expectFresh(step.what);
+  }
+  EXPECT_EQ(list.Band(0).count + list.Band(1).count + list.Rest().count, static_cast<int32_t>(candidates.size()));
 }
 
 }  // namespace sense_candidate_cache_test
