@@ -17,6 +17,7 @@
 #include "game/player/combat/PlayerEvents.h"
 #include "game/player/senses/PlayerSenses.h"
 #include "game/player/services/PlayerCameraService.h"
+#include "game/player/services/PlayerRepulsor.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/services/PlayerSpawnService.h"
@@ -106,6 +107,10 @@ Player::~Player() {
     stateControl->Stop();
     delete stateControl;
     stateControl = nullptr;
+  }
+  if (repulsor != nullptr) {
+    repulsor->Release();
+    repulsor = nullptr;
   }
   // Holders of the cell see null from now on; the cell goes once the last of them lets go.
   instanceCell_->instance = nullptr;
