@@ -28,6 +28,7 @@
 #include "game/player/services/PlayerRepulsor.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/stick/PlayerStickInput.h"
+#include "platform/processor/PortableMath.h"
 #include "tests/game/player/motion/MotionFixtures.h"
 #include "tests/game/player/SessionNetwork.h"
 
@@ -413,7 +414,7 @@ TEST_F(PlayerFrameTest, TheLookPointEasesTowardTheTargetHeading) {
   player.look.targetHeading = 1.0f;
   zyn::RunPlayerFrame(player, 1.0f);
   EXPECT_NEAR(player.look.storedHeading, 0.25f, 1e-6f);
-  EXPECT_NEAR(player.lookPoint.x, 1000.0f * std::sin(0.25f), 1e-2f);
+  EXPECT_NEAR(player.lookPoint.x, 1000.0f * zyn::Sin(0.25f), 1e-2f);
   player.look.targetHeading = 3.0f;
   for (int i = 0; i < 20; ++i) zyn::RunPlayerFrame(player, 1.0f);
   EXPECT_NEAR(player.look.storedHeading, 1.5707964f, 1e-5f) << "at most a quarter turn from the facing";
