@@ -18,6 +18,7 @@
 #include "game/player/senses/PlayerSenses.h"
 #include "game/player/services/PlayerCameraService.h"
 #include "game/player/services/PlayerControlInput.h"
+#include "game/player/services/PlayerRepulsor.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/services/PlayerSpawnService.h"
@@ -109,6 +110,10 @@ Player::~Player() {
     stateControl->Stop();
     delete stateControl;
     stateControl = nullptr;
+  }
+  if (repulsor != nullptr) {
+    repulsor->Release();
+    repulsor = nullptr;
   }
   // Holders of the cell see null from now on; the cell goes once the last of them lets go.
   instanceCell_->instance = nullptr;

@@ -100,6 +100,7 @@ class InjuryState;
 class PlayerProfile;
 class PlayerSenses;
 class PlayerStickInput;
+class PlayerRepulsor;
 class PlayerStateControl;
 class PlayerTraitSet;
 struct ProgressionTrait;
@@ -1307,6 +1308,8 @@ class Player final : public InstanceUserData {
   static bool CheckRopeReach(const Vector3& point, const Vector3& anchor);
   // Her navigation areas, looked up on first use by the navigation code (game/npc).
   PlayerNavAreas navAreas;
+  /// The navigation's repulsor of her (null: none); her frame moves it with her.
+  PlayerRepulsor* repulsor = nullptr;
 
   // Riding (game/player/handlers/VehicleRiding.h).
   /// Bit of flagWord: a called vehicle is placed in front of her.

@@ -30,6 +30,7 @@
 #include "game/player/services/PlayerCameraService.h"
 #include "game/player/services/PlayerFrameShell.h"
 #include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/PlayerRepulsor.h"
 #include "game/player/views/PlayerLookFrame.h"
 #include "platform/processor/PortableMath.h"
 
@@ -240,6 +241,16 @@ void DrainDeferred(Player& player) {
   player.ResetDeferred();
 }
 
+// Step 34: the navigation's repulsor of her takes her position, then her velocity.
+void MoveRepulsor(Player& player) {
+  if (player.repulsor == nullptr) return;
+  Instance& instance = *player.instance;
+  player.repulsor->SetPosition(instance.position);
+  Vector3 velocity = {};
+  instance.GetVelocity(velocity);
+  player.repulsor->SetVelocity(velocity);
+}
+
 }  // namespace player_frame
 
 PlayerFrameCounts& GetPlayerFrameCounts() { return player_frame::g_counts; }
@@ -340,6 +351,8 @@ void RunPlayerFrame(Player& player, float frameStep) {
   animation.StepLayers(instance);
   // 33: the deferred messages.
   step::DrainDeferred(player);
+  // 34: her repulsor follows her.
+  step::MoveRepulsor(player);
   // 37: the cloth configuration her states asked for this frame, while her cloth still has the
   // one it had when they asked.
   player.ApplyClothRequest();

@@ -25,8 +25,10 @@
 #include "game/player/PlayerOperations.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/services/PlayerMpServices.h"
+#include "game/player/services/PlayerRepulsor.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/stick/PlayerStickInput.h"
+#include "platform/processor/PortableMath.h"
 #include "tests/game/player/motion/MotionFixtures.h"
 #include "tests/game/player/SessionNetwork.h"
 
@@ -124,6 +126,49 @@ TEST_F(PlayerFrameTest, TheFrameEndsByApplyingHerPendingClothRequest) {
   cloth->jobInFlight = 0;
   cloth->model = nullptr;
   zyn::ClothComponentArray().RemoveAll();
+}
+
+class FakeRepulsor final : public zyn::PlayerRepulsor {
+ public:
+  explicit FakeRepulsor(CallLog& log) : log_(log) {}
+  void SetPosition(const zyn::Vector3& p) override {
+    log_.push_back("RepulsorPosition");
+    position = p;
+  }
+  void SetVelocity(const zyn::Vector3& v) override {
+    log_.push_back("RepulsorVelocity");
+    velocity = v;
+  }
+  void Release() override { ++released; }
+  zyn::Vector3 position = {};
+  zyn::Vector3 velocity = {-1.0f, -1.0f, -1.0f, 0.0f};
+  int released = 0;
+
+ private:
+  CallLog& log_;
+};
+
+// Her repulsor follows her once her deferred messages are handled: her position, then her
+// velocity; it goes back to the navigation when she goes.
+TEST_F(PlayerFrameTest, HerRepulsorTakesHerPositionThenHerVelocityAndIsReleasedWithHer) {
+  FakeRepulsor repulsor{rig.log};
+  player.repulsor = &repulsor;
+  rig.hero->position = {3.0f, -4.0f, 500.0f, 0.0f};
+  zyn::RunPlayerFrame(player, 1.0f);
+  ASSERT_LT(Index("RepulsorVelocity"), rig.log.size());
+  EXPECT_LT(Index("StepLayers"), Index("RepulsorPosition"));
+  EXPECT_LT(Index("RepulsorPosition"), Index("RepulsorVelocity"));
+  EXPECT_EQ(repulsor.position.x, rig.hero->position.x);
+  EXPECT_EQ(repulsor.position.y, rig.hero->position.y);
+  EXPECT_EQ(repulsor.position.z, rig.hero->position.z);
+  zyn::Vector3 velocity = {};
+  rig.hero->GetVelocity(velocity);
+  EXPECT_EQ(repulsor.velocity.x, velocity.x);
+  EXPECT_EQ(repulsor.velocity.y, velocity.y);
+  EXPECT_EQ(repulsor.velocity.z, velocity.z);
+  EXPECT_EQ(repulsor.released, 0);
+  zyn::GetPlayerList().Clear();
+  EXPECT_EQ(repulsor.released, 1);
 }
 
 TEST_F(PlayerFrameTest, HerProxysBodyTakesHerBallisticVelocityAtTheFramesStart) {
@@ -369,7 +414,7 @@ TEST_F(PlayerFrameTest, TheLookPointEasesTowardTheTargetHeading) {
   player.look.targetHeading = 1.0f;
   zyn::RunPlayerFrame(player, 1.0f);
   EXPECT_NEAR(player.look.storedHeading, 0.25f, 1e-6f);
-  EXPECT_NEAR(player.lookPoint.x, 1000.0f * std::sin(0.25f), 1e-2f);
+  EXPECT_NEAR(player.lookPoint.x, 1000.0f * zyn::Sin(0.25f), 1e-2f);
   player.look.targetHeading = 3.0f;
   for (int i = 0; i < 20; ++i) zyn::RunPlayerFrame(player, 1.0f);
   EXPECT_NEAR(player.look.storedHeading, 1.5707964f, 1e-5f) << "at most a quarter turn from the facing";

@@ -11,6 +11,7 @@
 #include "game/player/PlayerFrame.h"
 #include "game/player/services/PlayerCameraService.h"
 #include "game/player/stick/PlayerStickInput.h"
+#include "platform/processor/PortableMath.h"
 #include "tests/game/player/motion/MotionFixtures.h"
 #include "tests/support/MarkupFixtures.h"
 
@@ -63,8 +64,8 @@ class StickTest : public testing::Test {
   }
   // The stick pushed fully at a heading: (sin h, cos h).
   void PushAt(float heading, float magnitude = 1.0f) {
-    stick.live.x = magnitude * std::sin(heading);
-    stick.live.y = magnitude * std::cos(heading);
+    stick.live.x = magnitude * zyn::Sin(heading);
+    stick.live.y = magnitude * zyn::Cos(heading);
     stick.live.magnitude = magnitude;
   }
 
