@@ -1,6 +1,7 @@
 #pragma once
-// The read-only queries over the resident progression record: the two award-level tables,
-// the traits with their categories and tiers, the 56-byte records, the upgrade lists of the
+// The read-only queries over the resident progression record: the two award-level tables
+// (with what each award shows and unlocks), the achievement table, the traits with their
+// categories, tiers, prices and prerequisites, the 56-byte records, the upgrade lists of the
 // weapon kinds and the special trait ids. The record's address words are checked once, when
 // the view is made: a table that does not lie inside the record makes the view refuse it
 // (IsValid false, every query then answers as for no data).

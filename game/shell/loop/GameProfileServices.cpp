@@ -6,6 +6,7 @@
 #include "game/player/profile/ProfileServices.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/shell/data/GlobalGameFlow.h"
+#include "game/shell/data/SubtitleLanguage.h"
 #include "game/shell/save/SaveRequests.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "online/UserManagerPC.h"
@@ -61,6 +62,7 @@ class GameProfileServices final : public LeastProfileServices {
   }
   const char* GetLocalizedString(uint32_t index) override { return zyn::GetLocalizedString(static_cast<int32_t>(index)); }
   int32_t GetCurrentLanguage() override { return zyn::GetCurrentLanguage(); }
+  void SetSubtitleLanguage(int32_t language) override { SetSubtitleLanguageSetting(language); }
   ProfileNetRole GetNetRole() override {
     const NetManager& net = NetManagerSlot().Get();
     if (net.IsHost()) return ProfileNetRole::kHost;

@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/cinematic/CinematicHost.h"
+#include "engine/file/Language.h"
 #include "game/player/profile/PlayerProfileManager.h"
 #include "game/player/profile/ProfileServices.h"
 #include "game/player/progression/ProgressionData.h"
+#include "game/shell/data/SubtitleLanguage.h"
+#include "game/shell/loop/GameCinematicHost.h"
 #include "game/shell/loop/GameProfileServices.h"
 #include "game/shell/loop/GameSaveServices.h"
 #include "game/shell/save/SaveRequests.h"
@@ -167,6 +171,19 @@ TEST_F(ProfileSaveServicesTest, AnEarnedAwardUnlocksItsItemAndSetsItsAchievement
   EXPECT_EQ(profile.CountAchievementBits(0), 1u) << "neither sets a bit";
   EXPECT_EQ(store.set.size(), 2u) << "id 57 is a store achievement even without a record";
   ProgressionData::SetCurrent(before);
+}
+
+TEST_F(ProfileSaveServicesTest, TheSubtitleOptionSetsTheGamesSubtitleLanguage) {
+  GetProfileServices().SetSubtitleLanguage(3);
+  EXPECT_EQ(GetSubtitleLanguageSetting(), 3);
+  EXPECT_EQ(GetGameCinematicHost().SubtitleLanguageSetting(), 3) << "cinematics read it";
+  PlayerProfile& profile = PlayerProfileManager::GetCurrentProfile();
+  profile.SetSubtitles(false);
+  EXPECT_EQ(GetSubtitleLanguageSetting(), kSubtitlesOff);
+  profile.SetSubtitles(true);
+  EXPECT_EQ(GetSubtitleLanguageSetting(), GetCurrentLanguage()) << "on: the current language";
+  EXPECT_EQ(GetGameCinematicHost().CurrentLanguage(), GetCurrentLanguage());
+  SetSubtitleLanguageSetting(kSubtitlesOff);
 }
 
 }  // namespace profile_save_services_test
