@@ -2,11 +2,13 @@
 
 #include "engine/file/Language.h"
 #include "engine/file/LocalizedText.h"
+#include "engine/padshock/PadShock.h"
 #include "game/net/NetManager.h"
 #include "game/player/profile/ProfileServices.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/shell/data/GlobalGameFlow.h"
 #include "game/shell/data/SubtitleLanguage.h"
+#include "game/shell/input/PadRumble.h"
 #include "game/shell/save/SaveRequests.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "online/UserManagerPC.h"
@@ -63,6 +65,14 @@ class GameProfileServices final : public LeastProfileServices {
   const char* GetLocalizedString(uint32_t index) override { return zyn::GetLocalizedString(static_cast<int32_t>(index)); }
   int32_t GetCurrentLanguage() override { return zyn::GetCurrentLanguage(); }
   void SetSubtitleLanguage(int32_t language) override { SetSubtitleLanguageSetting(language); }
+  // The vibration switch is the pad shocks' own; the option's preview is a rumble on the pad.
+  void SetVibration(bool on) override {
+    if (on) PadShock::Enable();
+    else PadShock::Disable();
+  }
+  void PadRumble(uint32_t pad, uint32_t strength, uint32_t length) override {
+    RequestHighRumble(static_cast<int>(pad), static_cast<int>(strength), static_cast<int>(length));
+  }
   ProfileNetRole GetNetRole() override {
     const NetManager& net = NetManagerSlot().Get();
     if (net.IsHost()) return ProfileNetRole::kHost;

@@ -6,6 +6,7 @@
 
 #include "engine/cinematic/CinematicHost.h"
 #include "engine/file/Language.h"
+#include "engine/padshock/PadShock.h"
 #include "game/player/profile/PlayerProfileManager.h"
 #include "game/player/profile/ProfileServices.h"
 #include "game/player/progression/ProgressionData.h"
@@ -184,6 +185,14 @@ TEST_F(ProfileSaveServicesTest, TheSubtitleOptionSetsTheGamesSubtitleLanguage) {
   EXPECT_EQ(GetSubtitleLanguageSetting(), GetCurrentLanguage()) << "on: the current language";
   EXPECT_EQ(GetGameCinematicHost().CurrentLanguage(), GetCurrentLanguage());
   SetSubtitleLanguageSetting(kSubtitlesOff);
+}
+
+TEST_F(ProfileSaveServicesTest, TheVibrationOptionSwitchesThePadShocks) {
+  PlayerProfile& profile = PlayerProfileManager::GetCurrentProfile();
+  profile.SetVibration(false, false);
+  EXPECT_FALSE(PadShock::IsEnabled());
+  profile.SetVibration(true, false);
+  EXPECT_TRUE(PadShock::IsEnabled());
 }
 
 }  // namespace profile_save_services_test
