@@ -47,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (const zyn::GameRulesRecord* rules = entry.rules.Get()) {
         for (uint32_t r = 0; r < rules->resourceCount; ++r) total += rules->resourceIds[r];
       }
+      for (uint32_t l = 0; l < entry.levels.count; ++l)
+        total += entry.levels.entries[l].threshold + entry.levels.entries[l].skillPoints;
     }
     for (uint32_t c = 0; c < flow->campCount; ++c) total += flow->camps[c].campId;
     if (flow->senseCount != 0) total += *static_cast<const uint8_t*>(flow->senseEntries.Get());

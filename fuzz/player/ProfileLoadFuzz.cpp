@@ -35,7 +35,7 @@ class FuzzGame final : public zyn::LeastProfileServices {
     return 3;
   }
   bool GetMpLevelTable(zyn::MpLevelTable* out) override {
-    static const zyn::MpLevelEntry levels[] = {{0, 0, 1}, {0, 500, 1}};
+    static const zyn::ProgressionLevelEntry levels[] = {{0, 0, 1}, {0, 500, 1}};
     *out = {2, levels, 3};
     return true;
   }

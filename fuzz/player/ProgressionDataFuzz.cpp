@@ -35,6 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (trait->nameText.Get() != nullptr) sum += static_cast<uint32_t>(std::strlen(trait->nameText.Get()));
   }
   sum += progression.FindLevelEntryByAward("Lethal", 0) + progression.FindLevelEntryByAward("Shopaholic", 1);
+  // The achievements of every award's id, and the texts they carry.
+  for (uint32_t i = 0; i < progression.GetLevelCount(0); ++i) {
+    const zyn::ProgressionAchievement* achievement =
+        progression.FindAchievement(progression.GetLevelEntry(static_cast<int32_t>(i), 0)->achievementId);
+    if (achievement != nullptr && achievement->text.Get() != nullptr)
+      sum += achievement->bitIndex + static_cast<uint32_t>(std::strlen(achievement->text.Get()));
+  }
   const uint16_t listed[] = {progression.GetSpecialTrait2(), 0, 1, 2};
   sum += progression.RequiresSpecialTrait(listed, 4);
   for (uint32_t kind = 4; kind <= 8; ++kind) sum += progression.HighestUpgradeLevel(kind, listed, 4);

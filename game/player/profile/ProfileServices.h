@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/core/statics/Service.h"
+#include "game/player/progression/LevelTable.h"
 
 namespace zyn {
 
@@ -30,16 +31,10 @@ struct AchievementRecord {
   const char* text = nullptr;  ///< null or empty: none
 };
 
-/// An entry of the multiplayer level table (12 bytes in the data).
-struct MpLevelEntry {
-  uint32_t word;
-  uint32_t threshold;  ///< experience needed for the level
-  uint32_t skillPoints;
-};
 /// The multiplayer level table of game mode 13.
 struct MpLevelTable {
   uint32_t count = 0;
-  const MpLevelEntry* entries = nullptr;
+  const ProgressionLevelEntry* entries = nullptr;
   int32_t maxPrestige = 0;
 };
 

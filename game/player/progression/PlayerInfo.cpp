@@ -8,6 +8,7 @@
 #include "game/player/progression/NetPlayerInfoFields.h"
 #include "game/player/progression/PlayerInfoServices.h"
 #include "game/player/progression/ProgressionData.h"
+#include "game/player/progression/TraitAchievements.h"
 #include "game/player/services/PlayerSpawnService.h"
 #include "game/player/services/TraitGainServices.h"
 
@@ -147,6 +148,10 @@ void PlayerInfo::ReportTraitPurchase(uint32_t trait) {
                                    item != nullptr ? item->category : kNoClass,
                                    item != nullptr ? item->nameText.Get() : nullptr};
   GetTraitGainServices().SendPurchaseMetric(*player->instance, report);
+  // The trait achievements follow the purchase's telemetry: each earned one gains a step.
+  const uint32_t awards = TraitAchievements::OnTraitBought(ProgressionData::Current(), static_cast<int32_t>(trait), traits);
+  for (uint32_t i = 0; i < TraitAchievements::kAwardCount; ++i)
+    if ((awards & 1u << i) != 0) player->progression.AddAwardProgressByName(TraitAchievements::kAwardNames[i], nullptr, 1, 0);
 }
 
 void PlayerInfo::RestoreStats(const SavedPlayerStats& saved) {

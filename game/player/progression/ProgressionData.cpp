@@ -75,6 +75,15 @@ ProgressionData::ProgressionData(const void* record, uint32_t size) {
     upgrades_[k] = reinterpret_cast<const uint16_t*>(table);
     upgradeCounts_[k] = length;
   }
+  const int32_t achievements = static_cast<int32_t>(WordAt(bytes, kProgressionAchievementTable));
+  if (achievements < 0 || !TableIn(bytes, size, WordAt(bytes, kProgressionAchievementTable + kProgressionTableAddress),
+                                   static_cast<uint32_t>(achievements), sizeof(ProgressionAchievement),
+                                   alignof(ProgressionAchievement), &table))
+    return;
+  achievements_ = reinterpret_cast<const ProgressionAchievement*>(table);
+  achievementCount_ = static_cast<uint32_t>(achievements);
+  for (uint32_t i = 0; i < achievementCount_; ++i)
+    if (achievements_[i].text.Get() != nullptr && !span.HoldsText(achievements_[i].text.Get())) return;
   base_ = bytes;
   size_ = size;
 }
@@ -227,6 +236,18 @@ uint32_t ProgressionData::UpgradeSlot(uint32_t kind) {
 uint32_t ProgressionData::GetUpgradeCount(uint32_t kind) const {
   const uint32_t slot = UpgradeSlot(kind);
   return IsValid() && slot < kUpgradeKindCount ? upgradeCounts_[slot] : 0;
+}
+
+const ProgressionAchievement* ProgressionData::FindAchievement(uint32_t id) const {
+  if (!IsValid()) return nullptr;
+  for (uint32_t i = 0; i < achievementCount_; ++i)
+    if (achievements_[i].id == id) return &achievements_[i];
+  return nullptr;
+}
+
+const uint16_t* ProgressionData::GetUpgradeList(uint32_t kind, uint32_t* count) const {
+  *count = GetUpgradeCount(kind);
+  return *count != 0 ? upgrades_[UpgradeSlot(kind)] : nullptr;
 }
 
 uint16_t ProgressionData::GetUpgradeId(uint32_t kind, int32_t n) const {

@@ -1,6 +1,7 @@
 #pragma once
-// The read-only queries over the resident progression record: the two award-level tables,
-// the traits with their categories and tiers, the 56-byte records, the upgrade lists of the
+// The read-only queries over the resident progression record: the two award-level tables
+// (with what each award shows and unlocks), the achievement table, the traits with their
+// categories, tiers, prices and prerequisites, the 56-byte records, the upgrade lists of the
 // weapon kinds and the special trait ids. The record's address words are checked once, when
 // the view is made: a table that does not lie inside the record makes the view refuse it
 // (IsValid false, every query then answers as for no data).
@@ -19,15 +20,25 @@
 
 namespace zyn {
 
-/// An award-level entry (76 bytes).
+class Instance;
+
+/// An award-level entry (76 bytes). Its first bytes carry what the profile shows and unlocks
+/// when the award is earned; its award record (what progress earns) starts at byte 32.
 struct ProgressionLevel {
-  uint8_t head[16];
+  uint16_t nameText;         ///< localized-string index of the award's name
+  uint16_t descriptionText;  ///< localized-string index of its description
+  uint16_t unlockItem;       ///< unlocked-content index; kNone: none
+  uint16_t reserved;
+  uint32_t achievementId;  ///< ProgressionData::kNoAchievement: no store achievement, no bit
+  uint8_t head[4];
   int32_t kind;  ///< kEmptyKind marks an empty entry
   int32_t values[3];
   uint8_t middle[20];
   uint32_t awardKey;  ///< chained no-case hash of "achievement", ":", the award name
   uint8_t tail[20];
 };
+static_assert(offsetof(ProgressionLevel, descriptionText) == 2 && offsetof(ProgressionLevel, unlockItem) == 4);
+static_assert(offsetof(ProgressionLevel, achievementId) == 8);
 static_assert(offsetof(ProgressionLevel, kind) == 16);
 static_assert(offsetof(ProgressionLevel, values) == 20);
 static_assert(offsetof(ProgressionLevel, awardKey) == 52);
@@ -70,6 +81,15 @@ static_assert(offsetof(ProgressionTrait, nameText) == 104);
 static_assert(offsetof(ProgressionTrait, doNotRecord) == 136);
 static_assert(sizeof(ProgressionTrait) == 144);
 
+/// An achievement record (12 bytes): the bit of the award list's achievement word an
+/// achievement id sets, and the text a social post carries (null: none).
+struct ProgressionAchievement {
+  uint32_t id;
+  uint32_t bitIndex;  ///< 0 to 63 set a bit; the profile ignores others
+  Ptr32<const char> text;
+};
+static_assert(sizeof(ProgressionAchievement) == 12);
+
 /// Byte offsets of the progression record's fields: {count, address} pairs for the tables,
 /// {address, length byte} for the upgrade lists (kinds 14, 2, 0, 1, 3, 8 bytes apart) and
 /// their localized name ids (16-bit, in the same order).
@@ -90,12 +110,15 @@ enum ProgressionRecordOffset : uint32_t {
   kProgressionUpgradeLength = 4,
   kProgressionTableAddress = 4,  ///< of a table's {count, address} pair
   kProgressionUpgradeNameIds = 100,
+  kProgressionAchievementTable = 112,
   kProgressionAchievementTrait = 146,
 };
 
 class ProgressionData {
  public:
   static constexpr int32_t kEmptyKind = 131;
+  /// The achievement id of an award without a store achievement or achievement bit.
+  static constexpr uint32_t kNoAchievement = 131;
   static constexpr uint16_t kNone = 0xffff;
   static constexpr uint32_t kRecordSize = 56;
   /// The upgrade-list kinds, in the record's order.
@@ -176,8 +199,18 @@ class ProgressionData {
   /// 2 when a listed trait is the second special trait, 1 when the first (list order); else 0.
   uint32_t RequiresSpecialTrait(const uint16_t* traits, uint32_t count) const;
 
+  /// Whether the player instance may gain the item: with `checkCost`, her skill points reach
+  /// its skill-point cost and her salvage or its other ammunition reaches that cost; then she
+  /// holds its prerequisite and every further one. False without a player or an item.
+  bool MeetsRequirements(const Instance* player, bool checkCost, const ProgressionTrait* item) const;
+
+  /// The achievement record of an id; null when the table has none (or no data is loaded).
+  const ProgressionAchievement* FindAchievement(uint32_t id) const;
+
   /// The list length of an upgrade kind (0 for another kind).
   uint32_t GetUpgradeCount(uint32_t kind) const;
+  /// An upgrade kind's list (its length in `count`); null and 0 for another kind or no data.
+  const uint16_t* GetUpgradeList(uint32_t kind, uint32_t* count) const;
   /// The n-th trait id of an upgrade kind's list; kNone out of range or for another kind.
   uint16_t GetUpgradeId(uint32_t kind, int32_t n) const;
   /// The localized name id of an upgrade kind's list; 0 for another kind.
@@ -210,6 +243,8 @@ class ProgressionData {
   uint32_t recordCount_ = 0;
   const uint16_t* upgrades_[kUpgradeKindCount] = {};
   uint32_t upgradeCounts_[kUpgradeKindCount] = {};
+  const ProgressionAchievement* achievements_ = nullptr;
+  uint32_t achievementCount_ = 0;
 };
 
 }  // namespace zyn

@@ -1,8 +1,9 @@
 #pragma once
 // The four trait achievements checked when a trait is bought: a category of traits held
 // whole, or groups of them ("Ingenious", "Lethal", "Now_Were_Getting_Serious",
-// "The_Professional"). The answer names the awards that gain a step of progress; the caller
-// adds it through the player's progression.
+// "The_Professional"). The answer names the awards that gain a step of progress; the
+// purchase's report (PlayerInfo::ReportTraitPurchase) adds them through the player's
+// progression once its telemetry is sent.
 //
 //   const uint32_t awards = zyn::TraitAchievements::OnTraitBought(data, bought, traits);
 //   for (uint32_t i = 0; i < zyn::TraitAchievements::kAwardCount; ++i)

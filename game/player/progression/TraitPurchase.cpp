@@ -7,6 +7,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerTraitSet.h"
 #include "game/player/progression/PlayerInfo.h"
+#include "game/player/progression/ProgressionData.h"
 #include "game/player/services/PlayerProfileStatistics.h"
 
 namespace zyn {
@@ -14,7 +15,13 @@ namespace {
 constexpr const char* kSkillsBoughtStatistic = "i32_SpUlSkills";
 }  // namespace
 
-TraitPurchaseCost TraitPurchaseCost::Of(const ProgressionTrait&) { return TraitPurchaseCost{}; }
+TraitPurchaseCost TraitPurchaseCost::Of(const ProgressionTrait& item) {
+  const uint32_t* key = item.otherAmmunition.Get();
+  // A key outside the loaded record counts as none.
+  const bool keyHeld = key != nullptr && ProgressionData::Current().Holds(key, sizeof(uint32_t));
+  return {static_cast<uint32_t>(item.skillPointCost), static_cast<uint32_t>(item.salvageCost),
+          static_cast<uint32_t>(item.otherCost), keyHeld ? *key : 0};
+}
 
 uint32_t TraitPurchaseCost::PaidAmmoKey() const {
   return ammoKey != 0 ? ammoKey : NameHash(kAmmoScope, kDefaultAmmoName).Value();

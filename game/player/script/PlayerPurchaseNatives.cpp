@@ -15,13 +15,12 @@
 #include "game/player/PlayerTraitSet.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/ProgressionData.h"
+#include "game/player/progression/TraitPurchase.h"
 #include "game/player/script/PlayerNativeAccess.h"
 
 namespace zyn {
 
 namespace {
-
-constexpr uint16_t kNoPrerequisite = 0xFFFF;
 
 /// What a purchase asks of her, and what she holds of it.
 struct PurchaseCosts {
@@ -31,44 +30,16 @@ struct PurchaseCosts {
   uint32_t otherKey;
 };
 
+// The record's price as a purchase reads it (the same as Player::BuyTrait's), with the costs
+// signed as the record holds them.
 PurchaseCosts CostsOf(const ProgressionTrait& item) {
-  const ProgressionData& data = ProgressionData::Current();
-  const uint32_t* key = item.otherAmmunition.Get();
-  // A key outside the loaded record counts as none.
-  const bool keyHeld = key != nullptr && data.Holds(key, sizeof(uint32_t));
-  return {static_cast<uint32_t>(item.skillPointCost), item.salvageCost, item.otherCost,
-          keyHeld ? *key : DefaultAmmunitionKey()};
+  const TraitPurchaseCost cost = TraitPurchaseCost::Of(item);
+  return {cost.skillPoints, static_cast<int32_t>(cost.salvage), static_cast<int32_t>(cost.ammunition),
+          cost.PaidAmmoKey()};
 }
 
 int32_t Count(const InventoryComponent* inventory, uint32_t key) {
   return inventory != nullptr ? inventory->GetAmmoCount(key) : 0;
-}
-
-bool PrerequisitesGained(const Instance& instance, const ProgressionTrait& item) {
-  const auto prerequisite = static_cast<uint16_t>(item.prerequisite);
-  if (prerequisite != kNoPrerequisite && !CharacterHasTrait(&instance, prerequisite)) return false;
-  if (item.furtherCount == 0) return true;
-  // A list that does not lie inside the loaded record cannot be met.
-  const uint16_t* further = ProgressionData::Current().FurtherPrerequisitesOf(item);
-  if (further == nullptr) return false;
-  for (uint32_t i = 0; i < item.furtherCount; ++i)
-    if (!CharacterHasTrait(&instance, further[i])) return false;
-  return true;
-}
-
-// 124. Salvage and the other ammunition are alternatives here, while a purchase takes both.
-bool CanGainItem(const Instance* instance, bool checkCost, const ProgressionTrait* item) {
-  if (instance == nullptr || (instance->flags & Instance::kPlayerFlag) == 0 || item == nullptr) return false;
-  if (checkCost) {
-    const Player* player = Player::Of(instance);
-    const InventoryComponent* inventory = player != nullptr ? player->inventory : nullptr;
-    const PurchaseCosts costs = CostsOf(*item);
-    const uint32_t points = player != nullptr ? player->progression.skillPoints : 0;
-    if (points < costs.skillPoints) return false;
-    if (Count(inventory, SalvageAmmoKey()) < costs.salvage && Count(inventory, costs.otherKey) < costs.other)
-      return false;
-  }
-  return PrerequisitesGained(*instance, *item);
 }
 
 // 111 and 112: pays every cost or changes nothing, then gains and counts the item; 112 also
@@ -137,7 +108,7 @@ void PlayerTakeOtherCost(void* self, uint32_t n, const uint32_t* a, void* result
 void PlayerCanGainItem(void* self, uint32_t n, const uint32_t* a, void* result) {
   TraitArgument trait;
   if (!ReadTraitArgument(n, a, 0, trait)) return;
-  StoreBoolResult(result, CanGainItem(BoundInstance(self), BoolArgument(n, a, 1), trait.item));
+  StoreBoolResult(result, ProgressionData::Current().MeetsRequirements(BoundInstance(self), BoolArgument(n, a, 1), trait.item));
 }
 
 constexpr BuiltNative kPurchaseNatives[] = {

@@ -12,20 +12,12 @@
 #include <cstdint>
 
 #include "engine/core/statics/Service.h"
+#include "game/player/progression/LevelTable.h"
 
 namespace zyn {
 
 class Instance;
 struct CollectibleFlags;
-
-/// One level of a level table (loaded layout, 12 bytes).
-struct ProgressionLevelEntry {
-  uint32_t reserved;
-  uint32_t threshold;    ///< the experience that reaches the level
-  uint32_t skillPoints;  ///< the skill points the level grants
-};
-static_assert(sizeof(ProgressionLevelEntry) == 12);
-static_assert(offsetof(ProgressionLevelEntry, threshold) == 4 && offsetof(ProgressionLevelEntry, skillPoints) == 8);
 
 /// A level table: null entries (count 0) when there is none.
 struct ProgressionLevelTable {
@@ -65,6 +57,21 @@ class ProgressionServices {
   virtual const char* GetLocalizedText(int32_t id) = 0;
   /// Found and total of a category (kRelics, kDocuments) in the current mode's groups.
   virtual CollectibleTally CountCollectibles(const CollectibleFlags& flags, uint32_t category) = 0;
+};
+
+/// No level table, no HUD, no telemetry, no profile, no texts, no collectible groups; the
+/// shell's services derive from it and answer what the game has.
+class LeastProgressionServices : public ProgressionServices {
+ public:
+  ProgressionLevelTable GetLevelTable() override { return {}; }
+  bool IsRelicViewShown(Instance&) override { return false; }
+  void ShowRelicViewXpIncrease(Instance&, float, float, int32_t, const char*, uint32_t) override {}
+  void ReportExperience(Instance&, int32_t, bool) override {}
+  void AddGameFlowExperience(Instance&, int32_t) override {}
+  void RecordAwardCompletion(Instance&, uint32_t) override {}
+  void ApplyHealthReward(Instance&, int32_t) override {}
+  const char* GetLocalizedText(int32_t) override { return nullptr; }
+  CollectibleTally CountCollectibles(const CollectibleFlags&, uint32_t) override { return {}; }
 };
 
 ServiceSlot<ProgressionServices>& ProgressionServicesSlot();

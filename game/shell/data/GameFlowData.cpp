@@ -40,6 +40,8 @@ const char* ValidateEntry(const GameModeEntry& entry, const RecordBounds& bounds
     if (!bounds.Holds(rules->resourceIds, rules->resourceCount, sizeof(uint16_t)))
       return "a rules resource list lies outside the data";
   }
+  if (!bounds.Holds(entry.levels.entries, entry.levels.count, sizeof(ProgressionLevelEntry)))
+    return "a level table lies outside the data";
   return nullptr;
 }
 

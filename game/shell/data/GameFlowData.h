@@ -1,8 +1,10 @@
 #pragma once
 // The loaded layout of the "GlobalGameFlow" object's data record: the NPC sense layer's
-// table, the game-mode table (each mode with its rules record and its maps), the camp table
-// and the region table (each region with its stages, ammunition pacing and id lists). Content packs carry game-mode tables of the same layout. Every pointer is a
-// relocated 32-bit word; ValidateGameFlowData checks that everything lies in the record.
+// table, the game-mode table (each mode with its rules record, its maps and its level
+// table), the camp table and the region table (each region with its stages, ammunition
+// pacing and id lists). Content packs carry game-mode tables of the same layout. Every
+// pointer is a relocated 32-bit word; ValidateGameFlowData checks that everything lies in
+// the record.
 //
 //   const zyn::GameFlowData* flow = zyn::GetGlobalGameFlow();
 //   for (uint32_t i = 0; i < flow->modes.count; ++i) ... flow->modes.entries[i].mapCount ...
@@ -11,6 +13,7 @@
 #include <cstdint>
 
 #include "engine/core/Ptr32.h"
+#include "game/player/progression/LevelTable.h"
 #include "game/player/regions/RegionData.h"
 #include "game/shell/scenario/BaseCampEntry.h"
 
@@ -52,9 +55,11 @@ struct GameModeEntry {
   uint16_t endScreenA;      // 0xFFFF: none
   uint16_t endScreenB;
   uint32_t reserved2;
+  StoredLevelTable levels;  // the mode's levels; mode 13's are the multiplayer ones
 };
-static_assert(sizeof(GameModeEntry) == 32);
+static_assert(sizeof(GameModeEntry) == 44);
 static_assert(offsetof(GameModeEntry, maps) == 16 && offsetof(GameModeEntry, endScreenB) == 26);
+static_assert(offsetof(GameModeEntry, levels) == 32);
 
 struct GameModeTable {
   uint32_t count;

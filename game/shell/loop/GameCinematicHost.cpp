@@ -2,7 +2,9 @@
 
 #include "engine/camera/CameraHostServices.h"
 #include "engine/cinematic/CinematicHost.h"
+#include "engine/file/Language.h"
 #include "engine/sound/Subtitles.h"
+#include "game/shell/data/SubtitleLanguage.h"
 #include "game/shell/loop/GameFlowState.h"
 
 namespace zyn {
@@ -16,13 +18,17 @@ class GameCinematicHost final : public LeastCinematicHost {
   void ScaleFrameTime(float factor) override { GetGameFlowState().frameScale *= factor; }
   float AspectRatio() override { return CameraShellServicesSlot().Get().DisplayAspectRatio(); }
   void QueueSubtitle(const char* line) override { zyn::QueueSubtitle(line); }
+  int32_t SubtitleLanguageSetting() override { return GetSubtitleLanguageSetting(); }
+  int32_t CurrentLanguage() override { return GetCurrentLanguage(); }
 };
 
 }  // namespace
 
-void InstallGameCinematicHost() {
+CinematicHost& GetGameCinematicHost() {
   static GameCinematicHost host;
-  CinematicHostSlot().Install(host);
+  return host;
 }
+
+void InstallGameCinematicHost() { CinematicHostSlot().Install(GetGameCinematicHost()); }
 
 }  // namespace zyn

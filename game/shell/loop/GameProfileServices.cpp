@@ -1,14 +1,25 @@
 #include "game/shell/loop/GameProfileServices.h"
 
+#include "engine/file/Language.h"
+#include "engine/file/LocalizedText.h"
+#include "engine/padshock/PadShock.h"
 #include "game/net/NetManager.h"
 #include "game/player/profile/ProfileServices.h"
 #include "game/player/progression/ProgressionData.h"
+#include "game/shell/data/GlobalGameFlow.h"
+#include "game/shell/data/SubtitleLanguage.h"
+#include "game/shell/input/PadRumble.h"
 #include "game/shell/save/SaveRequests.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "online/UserManagerPC.h"
 
 namespace zyn {
 namespace {
+
+// The game mode whose game-flow entry carries the multiplayer level table.
+constexpr uint32_t kMultiplayerLevelsMode = 13;
+// The weapon chains: the first four upgrade kinds of the progression data.
+constexpr uint32_t kWeaponChains = 4;
 
 class GameProfileServices final : public LeastProfileServices {
  public:
@@ -18,12 +29,49 @@ class GameProfileServices final : public LeastProfileServices {
   }
   void RequestProfileSave(bool flag) override { zyn::RequestProfileSave(flag); }
   int32_t GetTopStateNumber() override { return GetMainTracker().currentState; }
-  // The awards of the two lists are the progression data's award levels. Their records
-  // (texts, unlock item, achievement id) are not in the packed data yet, so GetAward stays
-  // unanswered: an award is recorded without its notices.
+  // The awards of the two lists are the progression data's award levels.
   uint32_t GetAwardCount(uint32_t list) override { return ProgressionData::Current().GetLevelCount(list); }
+  bool GetAward(uint32_t list, uint32_t index, AwardRecord* out) override {
+    const ProgressionLevel* level = ProgressionData::Current().GetLevelEntry(static_cast<int32_t>(index), list);
+    if (level == nullptr) return false;
+    *out = {level->nameText, level->descriptionText, level->unlockItem, level->achievementId};
+    return true;
+  }
+  bool FindAchievement(uint32_t id, AchievementRecord* out) override {
+    const ProgressionAchievement* achievement = ProgressionData::Current().FindAchievement(id);
+    if (achievement == nullptr) return false;
+    *out = {achievement->bitIndex, achievement->text.Get()};
+    return true;
+  }
   int32_t FindAwardByName(const char* name, uint32_t list) override {
     return ProgressionData::Current().FindAwardByName(name, list);
+  }
+  // The multiplayer levels are mode 13's level table in the game-flow data.
+  bool GetMpLevelTable(MpLevelTable* out) override {
+    const GameModeEntry* entry = GlobalGameFlow::FindEntry(kMultiplayerLevelsMode);
+    if (entry == nullptr) return false;
+    out->count = entry->levels.count;
+    out->entries = entry->levels.entries.Get();
+    out->maxPrestige = entry->levels.maxPrestige;
+    return true;
+  }
+  // The four weapon chains are the progression data's upgrade lists of kinds 14, 2, 0, 1.
+  uint32_t GetWeaponChain(uint32_t slot, const uint16_t** ids) override {
+    if (slot >= kWeaponChains) return 0;
+    uint32_t count = 0;
+    *ids = ProgressionData::Current().GetUpgradeList(ProgressionData::kUpgradeKinds[slot], &count);
+    return count;
+  }
+  const char* GetLocalizedString(uint32_t index) override { return zyn::GetLocalizedString(static_cast<int32_t>(index)); }
+  int32_t GetCurrentLanguage() override { return zyn::GetCurrentLanguage(); }
+  void SetSubtitleLanguage(int32_t language) override { SetSubtitleLanguageSetting(language); }
+  // The vibration switch is the pad shocks' own; the option's preview is a rumble on the pad.
+  void SetVibration(bool on) override {
+    if (on) PadShock::Enable();
+    else PadShock::Disable();
+  }
+  void PadRumble(uint32_t pad, uint32_t strength, uint32_t length) override {
+    RequestHighRumble(static_cast<int>(pad), static_cast<int>(strength), static_cast<int>(length));
   }
   ProfileNetRole GetNetRole() override {
     const NetManager& net = NetManagerSlot().Get();

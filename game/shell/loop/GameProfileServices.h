@@ -1,9 +1,10 @@
 #pragma once
 // What the profile asks of the game, answered from what the game has so far: the current
 // user of the user manager, the deferred profile save, the session role, the top-level
-// state and the award lists of the progression data. Answers of what is not built or not
-// packed yet (award records, achievements, multiplayer data, the options' switches) stay
-// the least ones until they land.
+// state, the award records, achievements and weapon chains of the progression data, the
+// multiplayer level table of the game-flow data, the localized texts, the current language,
+// the subtitle language setting, the vibration switch and the pad rumble. The multiplayer
+// item data and the other switches the options drive keep the least answers until they land.
 //
 //   zyn::InstallGameProfileServices();   // in InitGame, with the save services
 

@@ -74,6 +74,7 @@
 #include "game/shell/loop/GameFileLayers.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/loop/GameProfileServices.h"
+#include "game/shell/loop/GameProgressionServices.h"
 #include "game/shell/loop/GameSaveServices.h"
 #include "game/shell/loop/ProfileLog.h"
 #include "game/shell/save/UnitSaveRecords.h"
@@ -340,6 +341,7 @@ void InitGame(uint32_t word) {
   ResetGameFlowClocks();
   InstallGameSaveServices();
   InstallGameProfileServices();
+  InstallGameProgressionServices();
   PlayerProfileManager::Create();
   InitSaveSystem();
   InstallGameUnitSaveRecords();

@@ -147,6 +147,8 @@ TEST(ProgressionDataTest, TablesOutsideTheRecordAreRefused) {
       {"trait table before the record", 20, 16},
       {"records past the end", 24, 2},
       {"upgrade list past the end", 60 + 2 * 8, -(Record::kSize - 4)},
+      {"achievement table without its entries", 112, 1},
+      {"negative achievement count", 112, 0xffffffff},
   };
   for (const Case& c : cases) {
     Record record;

@@ -39,6 +39,10 @@ using zyn::ProgressionData;
 // pair (248).
 constexpr uint32_t kClass3 = 0, kOutfit = 1, kDefaultOutfit = 2, kNoRecord = 3, kFirstUnlock = 4, kCompanion = 5,
                    kSecondUnlock = 6, kPaired = 10;
+// The skill points trait 0 costs.
+constexpr uint32_t kClass3Points = 2;
+// The one award of list 0.
+constexpr uint32_t kProfessionalAward = 0;
 
 class PackedProgression {
  public:
@@ -46,6 +50,7 @@ class PackedProgression {
     packer::ProgressionSource source;
     source.traits.resize(11);
     source.traits[kClass3].type = 3;
+    source.traits[kClass3].skillPointCost = kClass3Points;
     source.traits[kOutfit].category = 9;
     source.traits[kDefaultOutfit].category = 9;
     source.traits[kNoRecord].type = 4;
@@ -58,6 +63,10 @@ class PackedProgression {
     source.specialTrait2 = kSecondUnlock;
     source.setting54 = 3;
     source.defaultOutfit = kDefaultOutfit;
+    // No trait lies in the gear categories 4 to 7, so buying any trait completes them all.
+    source.levels[0].resize(1);
+    source.levels[0][kProfessionalAward].award = "The_Professional";
+    source.levels[0][kProfessionalAward].targetCount = 3;
     record_ = std::make_unique<::test::PackedProgressionRecord>(source);
     ProgressionData::SetCurrent(record_->View());
   }
@@ -416,7 +425,7 @@ TEST_F(TraitPurchaseTest, APurchaseHappensOnlyWhenEveryPriceIsMet) {
 TEST_F(TraitPurchaseTest, APurchaseIsReportedAndCountsTowardTheUnlocks) {
   player->progression.skillPoints = 10;
   player->BuyTrait(ProgressionData::Current().GetItem(kClass3), kClass3);
-  EXPECT_EQ(player->progression.skillPoints, 10 - zyn::TraitPurchaseCost::kDefaultSkillPoints) << "the default price";
+  EXPECT_EQ(player->progression.skillPoints, 10 - kClass3Points) << "the record's price";
   ASSERT_EQ(services.reports.size(), 1u);
   EXPECT_EQ(services.reports[0].trait, kClass3);
   EXPECT_EQ(bought->traits.UnlockCounter(), 1);
@@ -428,8 +437,23 @@ TEST_F(TraitPurchaseTest, APurchaseIsReportedAndCountsTowardTheUnlocks) {
   EXPECT_EQ(bought->traits.UnlockCounter(), 2) << "no item: nothing";
   zyn::GetPlayerInfoList().ReleaseAll();
   player->BuyTrait(ProgressionData::Current().GetItem(kClass3), kClass3);
-  EXPECT_EQ(player->progression.skillPoints, 10 - 2 * zyn::TraitPurchaseCost::kDefaultSkillPoints)
+  EXPECT_EQ(player->progression.skillPoints, 10 - 2 * kClass3Points)
       << "no player-info record: nothing paid";
+}
+
+TEST_F(TraitPurchaseTest, APurchaseStepsTheTraitAchievementsItEarns) {
+  player->progression.skillPoints = 10;
+  player->BuyTrait(ProgressionData::Current().GetItem(kClass3), kClass3);
+  EXPECT_EQ(player->progression.awardProgress[kProfessionalAward], 1u) << "the gear categories hold no trait";
+  // The second purchase reaches the first counter unlock: its two gains are recorded as
+  // purchases too, and each steps the award.
+  player->BuyTrait(ProgressionData::Current().GetItem(kClass3), kClass3);
+  EXPECT_EQ(player->progression.awardProgress[kProfessionalAward], 4u);
+
+  // A purchase that is refused earns nothing.
+  player->progression.skillPoints = 0;
+  player->BuyTrait(ProgressionData::Current().GetItem(kClass3), kClass3, zyn::TraitPurchaseCost{1, 0, 0, 0});
+  EXPECT_EQ(player->progression.awardProgress[kProfessionalAward], 4u);
 }
 
 }  // namespace trait_gains_test

@@ -228,7 +228,7 @@ TEST(ProgramTest, TimedBenchmarkRunLeavesTheStoredSettingsAlone) {
   // The object list and the resident data objects came from the packed sample data.
   EXPECT_NE(log.find("[Banks] Global data banks loaded: general bank of "), std::string::npos) << log;
   EXPECT_NE(log.find("bytes with 1 action maps"), std::string::npos) << log;
-  EXPECT_NE(log.find("[Banks] GlobalGameFlow loaded: 2 game modes"), std::string::npos) << log;
+  EXPECT_NE(log.find("[Banks] GlobalGameFlow loaded: 4 game modes"), std::string::npos) << log;
   // The unit's placed rope and the watchtower's rope were made and hang in the world until
   // the level goes.
   EXPECT_NE(log.find(" contact messages, 2 ropes ("), std::string::npos) << log;

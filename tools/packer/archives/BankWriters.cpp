@@ -31,6 +31,23 @@ uint32_t WriteRules(ByteLayout& out, const GameModeSource& mode) {
   return rules;
 }
 
+// The mode's level table at `at`: its count, its entries (the first word of each 0) and its
+// maximum prestige.
+void WriteLevels(ByteLayout& out, uint32_t at, const GameModeSource& mode) {
+  using zyn::ProgressionLevelEntry;
+  using zyn::StoredLevelTable;
+  out.Put<uint32_t>(at + offsetof(StoredLevelTable, count), static_cast<uint32_t>(mode.levels.size()));
+  out.Put<int32_t>(at + offsetof(StoredLevelTable, maxPrestige), mode.maxPrestige);
+  if (mode.levels.empty()) return;
+  const uint32_t entries = out.Append(sizeof(ProgressionLevelEntry) * mode.levels.size());
+  out.Point(at + offsetof(StoredLevelTable, entries), entries);
+  for (size_t i = 0; i < mode.levels.size(); ++i) {
+    const uint32_t entry = entries + static_cast<uint32_t>(i * sizeof(ProgressionLevelEntry));
+    out.Put<uint32_t>(entry + offsetof(ProgressionLevelEntry, threshold), mode.levels[i].threshold);
+    out.Put<uint32_t>(entry + offsetof(ProgressionLevelEntry, skillPoints), mode.levels[i].skillPoints);
+  }
+}
+
 uint32_t WriteMap(ByteLayout& out, const MapSource& source) {
   const uint32_t map = out.Append(sizeof(zyn::MapRecord));
   out.Put<int16_t>(map + offsetof(zyn::MapRecord, displayNameId), source.displayNameId);
@@ -144,6 +161,7 @@ void WriteGameFlowRecord(const GameFlowSource& flow, ObjectContents* object) {
     out.Put<uint16_t>(entry + offsetof(zyn::GameModeEntry, endScreenA), mode.endScreenA);
     out.Put<uint16_t>(entry + offsetof(zyn::GameModeEntry, endScreenB), mode.endScreenB);
     if (mode.hasRules) out.Point(entry + offsetof(zyn::GameModeEntry, rules), WriteRules(out, mode));
+    WriteLevels(out, entry + offsetof(zyn::GameModeEntry, levels), mode);
     if (mode.maps.empty()) continue;
     const uint32_t list = out.Append(4 * mode.maps.size());
     out.Point(entry + offsetof(zyn::GameModeEntry, maps), list);
@@ -183,6 +201,24 @@ void WriteAwardRecord(ByteLayout& out, uint32_t at, const ProgressionLevelSource
 }
 }  // namespace
 
+namespace {
+// The achievement table: {count, address} in the record's head, 12-byte records, their texts.
+void WriteAchievements(ByteLayout& out, const std::vector<ProgressionAchievementSource>& achievements) {
+  using zyn::ProgressionAchievement;
+  out.Put<uint32_t>(zyn::kProgressionAchievementTable, static_cast<uint32_t>(achievements.size()));
+  if (achievements.empty()) return;
+  const uint32_t table = out.Append(achievements.size() * sizeof(ProgressionAchievement));
+  out.Point(zyn::kProgressionAchievementTable + zyn::kProgressionTableAddress, table);
+  for (size_t i = 0; i < achievements.size(); ++i) {
+    const uint32_t at = table + static_cast<uint32_t>(i * sizeof(ProgressionAchievement));
+    out.Put<uint32_t>(at + offsetof(ProgressionAchievement, id), achievements[i].id);
+    out.Put<uint32_t>(at + offsetof(ProgressionAchievement, bitIndex), achievements[i].bitIndex);
+    if (!achievements[i].text.empty())
+      out.Point(at + offsetof(ProgressionAchievement, text), out.AppendText(achievements[i].text));
+  }
+}
+}  // namespace
+
 bool WriteProgressionRecord(const ProgressionSource& source, ObjectContents* object) {
   using zyn::ProgressionData;
   for (const ProgressionUpgradeSource& list : source.upgrades)
@@ -203,6 +239,10 @@ bool WriteProgressionRecord(const ProgressionSource& source, ObjectContents* obj
       if (!levels[i].award.empty())
         out.Put<uint32_t>(at + offsetof(zyn::ProgressionLevel, awardKey),
                           zyn::NameHash(ProgressionData::kAwardScope, levels[i].award.c_str()).Value());
+      out.Put<uint16_t>(at + offsetof(zyn::ProgressionLevel, nameText), levels[i].nameText);
+      out.Put<uint16_t>(at + offsetof(zyn::ProgressionLevel, descriptionText), levels[i].descriptionText);
+      out.Put<uint16_t>(at + offsetof(zyn::ProgressionLevel, unlockItem), levels[i].unlockItem);
+      out.Put<uint32_t>(at + offsetof(zyn::ProgressionLevel, achievementId), levels[i].achievementId);
       WriteAwardRecord(out, at + kAwardRecordOffset, levels[i]);
     }
   }
@@ -243,6 +283,7 @@ bool WriteProgressionRecord(const ProgressionSource& source, ObjectContents* obj
   out.Put<uint8_t>(zyn::kProgressionSetting54, source.setting54);
   out.Put<uint16_t>(zyn::kProgressionDefaultOutfit, source.defaultOutfit);
   out.Put<uint16_t>(zyn::kProgressionAchievementTrait, source.achievementTrait);
+  WriteAchievements(out, source.achievements);
   for (uint32_t k = 0; k < 5; ++k) {
     const ProgressionUpgradeSource& list = source.upgrades[k];
     const uint32_t at = zyn::kProgressionUpgradeLists + k * zyn::kProgressionUpgradeStride;

@@ -1,6 +1,7 @@
 #pragma once
 // Writers of the data records the game keeps resident: the general bank (attach offsets,
-// action maps, response curves), the game-flow data (game modes with their maps and rules)
+// action maps, response curves), the game-flow data (game modes with their maps, rules and
+// level tables, camps, regions)
 // and the progression data (award levels, traits, upgrade lists, special ids and the 12-byte
 // records). Each fills an object's record and its pointer
 // words (packer::ObjectContents), in the layouts of game/shell/data.
@@ -45,6 +46,12 @@ struct MapSource {
   uint32_t contentFlag = 0;
 };
 
+/// A level of a game mode's level table: the experience that reaches it, its skill points.
+struct LevelSource {
+  uint32_t threshold = 0;
+  uint32_t skillPoints = 0;
+};
+
 struct GameModeSource {
   uint32_t mode = 0;
   int16_t displayNameId = 0;
@@ -55,6 +62,8 @@ struct GameModeSource {
   bool hasRules = false;
   uint16_t mainResourceId = 0;
   std::vector<uint16_t> resourceIds;
+  std::vector<LevelSource> levels = {};
+  int32_t maxPrestige = 0;
 };
 
 /// A single-player region: its key and flags, totals and caps, stages {stage, value 1, value 2,
@@ -109,6 +118,19 @@ struct ProgressionLevelSource {
   int32_t context = 0;
   std::vector<std::pair<int32_t, bool>> conditions = {};  // {trait, negate}
   int16_t bonusNameId = 0;
+  // What the profile shows and unlocks when the award is earned.
+  uint16_t nameText = 0;
+  uint16_t descriptionText = 0;
+  uint16_t unlockItem = 0xFFFF;  // 0xFFFF: none
+  uint32_t achievementId = 131;  // 131: no store achievement and no achievement bit
+};
+
+/// An achievement: the bit its id sets in its award list's achievement word, and the text a
+/// social post carries (empty: none).
+struct ProgressionAchievementSource {
+  uint32_t id = 0;
+  uint32_t bitIndex = 0;
+  std::string text;
 };
 
 /// A trait: category and tier place it, the prerequisite is a trait index (-1 none).
@@ -147,6 +169,7 @@ struct ProgressionSource {
   uint16_t defaultOutfit = 0;
   uint16_t achievementTrait = 0;
   std::vector<ProgressionEntry> entries;  // the 12-byte records
+  std::vector<ProgressionAchievementSource> achievements = {};
 };
 
 /// The general bank's record into the object (record, pointers, material words).

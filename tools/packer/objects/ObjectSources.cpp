@@ -778,6 +778,19 @@ class ObjectSourceReader {
       mode.maps.push_back(map);
       return true;
     }
+    if (keyword == "level") {
+      LevelSource level;
+      if (!Read(in, &level.threshold, 0, 0xFFFFFFFF) || !Read(in, &level.skillPoints, 0, 0xFFFFFFFF) || !AtEnd(in))
+        return Fail(problem, "expected level EXPERIENCE SKILL-POINTS");
+      // Levels are reached in order: a threshold below the one before it could never be.
+      if (!mode.levels.empty() && level.threshold < mode.levels.back().threshold)
+        return Fail(problem, "a level's experience is below the level before it");
+      mode.levels.push_back(level);
+      return true;
+    }
+    if (keyword == "prestige") {
+      return Read(in, &mode.maxPrestige, 0, 0x7FFFFFFF) && AtEnd(in) ? true : Fail(problem, "expected prestige MAXIMUM");
+    }
     if (keyword == "rules") {
       if (mode.hasRules || !Read(in, &mode.mainResourceId, 0, 0xFFFF)) return Fail(problem, "expected one rules MAIN-ID [RESOURCE-ID ...]");
       mode.hasRules = true;

@@ -26,6 +26,44 @@ bool LevelLine(std::istringstream& in, ProgressionSource* source, std::string* p
   return true;
 }
 
+// A number, or "none" for `none`.
+template <class T>
+bool ReadOrNone(std::istringstream& in, T* value, long long low, long long high, T none) {
+  std::string token;
+  if (!(in >> token)) return false;
+  if (token == "none") {
+    *value = none;
+    return true;
+  }
+  std::istringstream number(token);
+  return Read(number, value, low, high);
+}
+
+bool NoticeLine(std::istringstream& in, ProgressionSource* source, std::string* problem) {
+  constexpr const char* kExpected = "expected award-notice TABLE NAME-ID DESCRIPTION-ID UNLOCK-ITEM|none ACHIEVEMENT-ID|none";
+  uint32_t table = 0;
+  if (!Read(in, &table, 0, 1)) return Fail(problem, kExpected);
+  if (source->levels[table].empty()) return Fail(problem, "award-notice before any level of its table");
+  ProgressionLevelSource& level = source->levels[table].back();
+  if (!Read(in, &level.nameText, 0, 0xFFFF) || !Read(in, &level.descriptionText, 0, 0xFFFF) ||
+      !ReadOrNone<uint16_t>(in, &level.unlockItem, 0, 0xFFFE, zyn::ProgressionData::kNone) ||
+      !ReadOrNone<uint32_t>(in, &level.achievementId, 0, 0xFFFFFFFF, zyn::ProgressionData::kNoAchievement) || !AtEnd(in))
+    return Fail(problem, kExpected);
+  return true;
+}
+
+bool AchievementLine(std::istringstream& in, ProgressionSource* source, std::string* problem) {
+  ProgressionAchievementSource achievement;
+  if (!Read(in, &achievement.id, 0, 0xFFFFFFFF) || !Read(in, &achievement.bitIndex, 0, 63))
+    return Fail(problem, "expected achievement ID BIT [TEXT], BIT 0 to 63");
+  in >> achievement.text;
+  if (!AtEnd(in)) return Fail(problem, "expected achievement ID BIT [TEXT], the text one word");
+  for (const ProgressionAchievementSource& other : source->achievements)
+    if (other.id == achievement.id) return Fail(problem, "a second achievement of the same id");
+  source->achievements.push_back(achievement);
+  return true;
+}
+
 bool TraitLine(std::istringstream& in, ProgressionSource* source, std::string* problem) {
   ProgressionTraitSource trait;
   std::string flag;
@@ -82,6 +120,8 @@ bool ValueLine(std::istringstream& in, ProgressionSource* source, std::string* p
 bool ReadProgressionLine(const std::string& keyword, std::istringstream& in, ProgressionSource* source,
                          std::string* problem) {
   if (keyword == "level") return LevelLine(in, source, problem);
+  if (keyword == "award-notice") return NoticeLine(in, source, problem);
+  if (keyword == "achievement") return AchievementLine(in, source, problem);
   if (keyword == "trait") return TraitLine(in, source, problem);
   if (keyword == "upgrade") return UpgradeLine(in, source, problem);
   if (keyword == "records56")

@@ -125,7 +125,7 @@ class FakeGame final : public zyn::ProfileServices {
   std::map<uint32_t, zyn::AchievementRecord> achievements;
   std::map<uint32_t, std::string> texts;
   std::vector<uint16_t> chains[4];
-  std::vector<zyn::MpLevelEntry> levels;
+  std::vector<zyn::ProgressionLevelEntry> levels;
   int32_t maxPrestige = 0;
   bool defaultsLoaded = false;
   std::vector<zyn::ItemRequirement> slotRequirements;

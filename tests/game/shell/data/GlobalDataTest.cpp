@@ -428,7 +428,8 @@ TEST_F(GlobalDataTest, ProgressionRecordsAreIndexedById) {
 
 TEST_F(GlobalDataTest, AProgressionSourceLoadsAsItReads) {
   const std::string text =
-      "id 8\nrecord progression\nlevel 0 131 0 0 0\nlevel 0 1 1 0 0 The_Professional\nlevel 1 2 10 0 0 Shopaholic\n"
+      "id 8\nrecord progression\nlevel 0 131 0 0 0\nlevel 0 1 1 0 0 The_Professional\naward-notice 0 306 307 4 89\n"
+      "level 1 2 10 0 0 Shopaholic\naward-notice 1 310 311 none none\nachievement 89 2 Seasoned\nachievement 57 1\n"
       "trait 200 1 3 0 -1 Aim_Steady\ntrait 201 1 3 1 0 Aim_Focus no-record\ntrait 213 9 5 0 -1 Outfit\n"
       "upgrade 0 220 1 0\nupgrade 14 224\nrecords56 1\nvalue special-trait-1 131\nvalue special-trait-2 89\n"
       "value trait-value-50 86\nvalue setting-48 64\nvalue default-outfit 2\nvalue mp-data 12\nentry 100 1 0\n";
@@ -443,6 +444,21 @@ TEST_F(GlobalDataTest, AProgressionSourceLoadsAsItReads) {
   EXPECT_EQ(data.CountActiveLevels(), 2u);
   EXPECT_EQ(data.FindLevelEntryByAward("The_Professional", 0), 1u);
   EXPECT_EQ(data.FindLevelEntryByAward("Shopaholic", 1), 0u);
+  const ProgressionLevel& professional = *data.GetLevelEntry(1, 0);
+  EXPECT_EQ(professional.nameText, 306);
+  EXPECT_EQ(professional.descriptionText, 307);
+  EXPECT_EQ(professional.unlockItem, 4);
+  EXPECT_EQ(professional.achievementId, 89u);
+  EXPECT_EQ(data.GetLevelEntry(0, 0)->achievementId, ProgressionData::kNoAchievement) << "no notice line";
+  EXPECT_EQ(data.GetLevelEntry(0, 0)->unlockItem, ProgressionData::kNone);
+  EXPECT_EQ(data.GetLevelEntry(0, 1)->unlockItem, ProgressionData::kNone) << "none";
+  EXPECT_EQ(data.GetLevelEntry(0, 1)->achievementId, ProgressionData::kNoAchievement) << "none";
+  ASSERT_NE(data.FindAchievement(89), nullptr);
+  EXPECT_EQ(data.FindAchievement(89)->bitIndex, 2u);
+  EXPECT_STREQ(data.FindAchievement(89)->text.Get(), "Seasoned");
+  ASSERT_NE(data.FindAchievement(57), nullptr);
+  EXPECT_EQ(data.FindAchievement(57)->text.Get(), nullptr);
+  EXPECT_EQ(data.FindAchievement(56), nullptr);
   ASSERT_EQ(data.GetItemCount(), 3u);
   EXPECT_STREQ(data.GetItem(1)->nameText.Get(), "Aim_Focus");
   EXPECT_EQ(data.GetItem(1)->doNotRecord, 1u);
@@ -475,6 +491,13 @@ TEST(ProgressionSourceTest, MalformedLinesAreRefusedWithTheirReason) {
       {"value setting-48 256", "expected value FIELD NUMBER with a known field and its range"},
       {"value colour 1", "expected value FIELD NUMBER with a known field and its range"},
       {"award 1", "unknown progression statement award"},
+      {"award-notice 0 1 2 none none", "award-notice before any level of its table"},
+      {"level 0 1 0 0 0 A\naward-notice 1 1 2 none none", "award-notice before any level of its table"},
+      {"level 0 1 0 0 0 A\naward-notice 0 1 2 65535 none", "expected award-notice TABLE NAME-ID"},
+      {"level 0 1 0 0 0 A\naward-notice 0 1 2 none", "expected award-notice TABLE NAME-ID"},
+      {"achievement 56 64", "expected achievement ID BIT [TEXT], BIT 0 to 63"},
+      {"achievement 56 1 two words", "expected achievement ID BIT [TEXT], the text one word"},
+      {"achievement 56 1\nachievement 56 2", "a second achievement of the same id"},
   };
   for (const Case& c : cases) {
     const std::string text = std::string("id 8\nrecord progression\n") + c.line + "\n";
