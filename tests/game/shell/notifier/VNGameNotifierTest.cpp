@@ -143,6 +143,7 @@ TEST_F(VNGameNotifierTest, HeldInstanceIsValidOnlyWhenItStillLives) {
   }
   Instance stranger;
   EXPECT_FALSE(notifier.IsPlayerHeldInstanceValid(stranger, true));
+  GetPlayerList().Clear();  // she must go before her instance does
 }
 
 TEST_F(VNGameNotifierTest, TrackedObjectsAreMarkedAndDroppedByTheirFlag) {
