@@ -67,6 +67,7 @@ Player::Player(Instance* owner) : instance(owner), data(owner), forceTable(owner
   slideSlopeCos = Cos(static_cast<float>(data.U16(PlayerRecordField::kSlideAngle)) * kSlideDegreesToRadians);
   speedFactor = data.F32(PlayerRecordField::kSpeedFactor);
   LoadLinkRequests();
+  LoadLimbLockDefinitions();
   if (owner != nullptr) {
     startPosition = owner->position;
     fallHeights[0] = owner->position.z;

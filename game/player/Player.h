@@ -587,6 +587,9 @@ class Player final : public InstanceUserData {
   const PredictionRequest* FindPredictionRequest(int32_t id) const;
   /// Her grab, secondary and cover links take the requests her object data names for them.
   void LoadLinkRequests();
+  /// Her limb-lock definitions become her object data's; none when the count or array her
+  /// record gives leave that data (logged) (PlayerLimbLockData.cpp).
+  void LoadLimbLockDefinitions();
   /// At a valid target, the probes under her hands and body record the surfaces they hit
   /// (attachSurface, bodySurface) as the target's flags ask; a stale owner changes nothing.
   void ProbeTargetSurfaces();
@@ -956,7 +959,7 @@ class Player final : public InstanceUserData {
   /// locks made from her definitions and her two-sided carry record made; the locks and the
   /// record only once, so a second call makes nothing twice.
   void SetupAnimation();
-  PlayerLimbLockDefinitions limbLockDefinitions;  ///< her object data's; none by default
+  PlayerLimbLockDefinitions limbLockDefinitions;  ///< her object data's; none without them
   PlayerLimbLockStore limbLockStore;              ///< owns the locks limbLocks lists
   std::unique_ptr<CarryRecord> twoSidedCarry;     ///< null until her set-up makes it
   /// Turns her head toward the look target's point (null: none) (HeadTracking.h): publishes

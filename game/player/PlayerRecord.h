@@ -134,6 +134,11 @@ inline constexpr uint32_t kFallProbe = 7482;         ///< i16
 inline constexpr uint32_t kGroundTolerance = 7484;   ///< f32
 inline constexpr uint32_t kStepTolerance = 7488;     ///< f32
 inline constexpr uint32_t kPostureHeightOffset = 7492;  ///< f32
+// Her limb-lock definitions: their count and the address word of the array (84-byte
+// `PlayerLimbLockDefinition` records, in her object data) her animation set-up makes her limb
+// locks from: fields no other reader places.
+inline constexpr uint32_t kLimbLockCount = 7856;        ///< u16
+inline constexpr uint32_t kLimbLockDefinitions = 7860;  ///< u32 address word
 // Her root drop spring (its frequency in cycles a second and its damping ratio), the two
 // floats whose quotient is how many frames back a full past-position read looks, and her
 // mass (what she weighs on a platform, without what she carries).

@@ -1,32 +1,20 @@
 #pragma once
-// The player's limb-lock definitions and the locks her animation set-up makes from them.
-// A definition is the engine's limb-lock settings with two words before them: the lock's kind
-// (6 and 7 name her feet) and the traversal callback kind its update uses (10 also lets it
-// lock without asking her). The store owns the locks; Player::limbLocks lists them.
+// The player's limb-lock definitions and the locks her animation set-up makes from them. The
+// store owns the locks; Player::limbLocks lists them.
 //
 //   player.limbLockDefinitions = {definitions, count, extent};   // her object data's
 //   player.SetupAnimation();                                     // makes the locks once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/anim/graph/AnimNodeRegistry.h"
 #include "engine/anim/ik/LimbLockController.h"
-#include "engine/anim/ik/LimbLockSettings.h"
+#include "game/player/animation/PlayerLimbLockDefinition.h"
 #include "game/player/climb/LimbTargets.h"
 
 namespace zyn {
-
-/// One limb-lock definition as her object data holds it.
-struct PlayerLimbLockDefinition {
-  uint32_t kind;
-  uint32_t callbackKind;
-  LimbLockSettings settings;
-};
-static_assert(sizeof(PlayerLimbLockDefinition) == 84);
-static_assert(offsetof(PlayerLimbLockDefinition, settings) == 8);
 
 /// Limb-lock kinds and callback kinds the set-up reads.
 inline constexpr uint32_t kLimbLockKindFirstFoot = 6;
@@ -36,8 +24,8 @@ inline constexpr uint16_t kLimbLockIdSecondHand = 43;
 /// A lock of this callback kind locks without asking the player.
 inline constexpr uint32_t kLimbLockCallbackUnchecked = 10;
 
-/// Her definitions: the array, its count and the loaded data it lies in. None by default (her
-/// object record does not place them yet).
+/// Her definitions: the array, its count and the loaded data it lies in (her object data's,
+/// Player::LoadLimbLockDefinitions; none without them).
 struct PlayerLimbLockDefinitions {
   const PlayerLimbLockDefinition* items = nullptr;
   uint16_t count = 0;

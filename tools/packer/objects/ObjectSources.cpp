@@ -56,6 +56,7 @@ constexpr int32_t kMaxHealthValue = 1000000;  // health and damage amounts a sou
 constexpr int32_t kMaxDamageType = 255;
 constexpr char kPointerMark = '@';         // a feed word that points into its own record
 constexpr long long kMaxFeedPointer = 0xFFFF;
+constexpr size_t kMaxLimbLocks = 0xFFFF;  // her record counts them in 16 bits
 
 class ObjectSourceReader {
  public:
@@ -628,6 +629,23 @@ class ObjectSourceReader {
     return true;
   }
 
+  // "limb-lock KIND CALLBACK CHAIN ENGAGE DISENGAGE END-BONE RAY-UP RAY-DOWN": one of her
+  // limb-lock definitions, usable: its kind and callback kind words, its IK chain (-1 none),
+  // the lock ids that engage and release it, its end bone (0 the chain's) and its probe's
+  // reach above and below; the set-up checks the chain and bone against her.
+  bool LimbLockLine(std::istringstream& in, std::string* problem) {
+    zyn::PlayerLimbLockDefinition definition{};
+    zyn::LimbLockSettings& settings = definition.settings;
+    if (!(in >> definition.kind >> definition.callbackKind >> settings.chain >> settings.engageId >>
+          settings.disengageId >> settings.endBone) ||
+        !ReadFloat(in, &settings.rayUp) || !ReadFloat(in, &settings.rayDown) || !AtEnd(in))
+      return Fail(problem, "expected limb-lock KIND CALLBACK CHAIN ENGAGE DISENGAGE END-BONE RAY-UP RAY-DOWN");
+    if (player_.limbLocks.size() >= kMaxLimbLocks) return Fail(problem, "too many limb-lock lines");
+    settings.flags = zyn::kLimbLockUsable;
+    player_.limbLocks.push_back(definition);
+    return true;
+  }
+
   // True when every attack value of the controllers names a record of the attack table.
   bool AttackValuesInTable() const {
     for (const StateControlDefinitionSource& d : player_.controllers)
@@ -652,6 +670,7 @@ class ObjectSourceReader {
     if (keyword == "sense" || keyword == "sense-band" || keyword == "sense-condition") return SenseLine(keyword, in, problem);
     if (keyword == "jump-profile") return JumpProfileLine(in, problem);
     if (keyword == "prediction-request") return PredictionRequestLine(in, problem);
+    if (keyword == "limb-lock") return LimbLockLine(in, problem);
     if (keyword == "melee") return ParseMeleeLine(in, player_.attacks, problem);
     if (keyword != "control") return Fail(problem, "unknown player statement " + keyword);
     std::string rest;

@@ -97,6 +97,10 @@ ByteLayout PlayerRecord(const PlayerRecordSource& player) {
     out.Put<uint32_t>(record + zyn::PlayerRecordField::kPredictionRequestCount,
                       static_cast<uint32_t>(player.predictionRequests.size()));
   }
+  if (!player.limbLocks.empty()) {
+    out.Point(record + zyn::PlayerRecordField::kLimbLockDefinitions, out.AppendArray(player.limbLocks));
+    out.Put<uint16_t>(record + zyn::PlayerRecordField::kLimbLockCount, static_cast<uint16_t>(player.limbLocks.size()));
+  }
   return out;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/player/PlayerRecord.h"
+#include "game/player/animation/PlayerLimbLockDefinition.h"
 #include "game/player/senses/SenseDefinition.h"
 #include "game/player/traversal/TraversalRecords.h"
 #include "tools/packer/archives/ByteLayout.h"
@@ -60,6 +61,8 @@ struct PlayerRecordSource {
   JumpProfileSource jumpProfile;
   /// Her prediction requests, without rule sets, rules or scoring terms.
   std::vector<zyn::PredictionRequest> predictionRequests;
+  /// Her limb-lock definitions, without further chains or overrides.
+  std::vector<zyn::PlayerLimbLockDefinition> limbLocks;
 };
 
 /// A sense definition's stored block: its head, then each band's head and conditions.

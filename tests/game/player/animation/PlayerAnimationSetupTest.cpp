@@ -8,11 +8,13 @@
 #include "engine/anim/layered/AnimComponent.h"
 #include "engine/anim/layered/LayeredInstances.h"
 #include "engine/anim/layered/bones/BoneController.h"
+#include "engine/core/Ptr32.h"
 #include "engine/core/events/EventSystem.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAlarms.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/PlayerList.h"
+#include "game/player/PlayerRecord.h"
 #include "tests/engine/anim/layered/LayeredTestSupport.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"
@@ -28,6 +30,9 @@ using test::RampClip;
 
 constexpr uint16_t kIdle = 4102;
 constexpr uint32_t kBones = 13;
+// Her record with room for two limb-lock definitions packed after it.
+constexpr uint32_t kDefinitionsAt = zyn::kPlayerRecordSize;
+constexpr uint32_t kRecordWithDefinitions = kDefinitionsAt + 2 * sizeof(zyn::PlayerLimbLockDefinition);
 
 packer::AnimSetSource Idle() {
   packer::AnimSetSource source;
@@ -75,7 +80,7 @@ class PlayerAnimationSetupTest : public testing::Test {
   PlacedSet set;
   ChainSkeleton chain;
   InstanceWorld world;
-  PlayerRecordBytes record;
+  PlayerRecordBytes record{kRecordWithDefinitions};
   zyn::Instance* hero = nullptr;
   zyn::AnimComponent* animation = nullptr;
   zyn::Player* player = nullptr;
@@ -154,6 +159,57 @@ TEST_F(PlayerAnimationSetupTest, DefinitionsThatDoNotFitHerDataMakeNoLock) {
   EXPECT_EQ(player->cachedLimbLocks[1], nullptr);
   EXPECT_EQ(player->cachedLimbLocks[2], nullptr);
 
+  zyn::ClearBoneControllers(&Layer0());
+}
+
+TEST_F(PlayerAnimationSetupTest, HerObjectDataGivesHerLimbLocksAndTheSetUpMakesThemOnce) {
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->limbLockDefinitions.items, nullptr) << "her record named none at her creation";
+  *record.At<zyn::PlayerLimbLockDefinition>(kDefinitionsAt) = Definition(0, 0, 77);
+  record.Set<uint16_t>(zyn::PlayerRecordField::kLimbLockCount, 1);
+  record.Set<uint32_t>(zyn::PlayerRecordField::kLimbLockDefinitions,
+                       zyn::Ptr32<const zyn::PlayerLimbLockDefinition>(record.At<zyn::PlayerLimbLockDefinition>(kDefinitionsAt)).Word());
+  player->LoadLimbLockDefinitions();
+  player->SetupAnimation();
+  ASSERT_EQ(player->limbLockCount, 1u);
+  ASSERT_NE(player->limbLocks[0], nullptr);
+  EXPECT_EQ(player->limbLocks[0]->Settings(), &record.At<zyn::PlayerLimbLockDefinition>(kDefinitionsAt)->settings);
+  EXPECT_TRUE(player->limbLocks[0]->HasEngageFilter());
+  zyn::GenericLimbLockController* const made = player->limbLocks[0];
+  player->SetupAnimation();
+  EXPECT_EQ(player->limbLockCount, 1u);
+  EXPECT_EQ(player->limbLocks[0], made);
+  EXPECT_EQ(player->limbLockStore.locks.size(), 1u);
+  zyn::ClearBoneControllers(&Layer0());
+}
+
+TEST_F(PlayerAnimationSetupTest, LimbLockDefinitionsThatLeaveHerObjectDataAreRefused) {
+  ASSERT_NE(player, nullptr);
+  const uint32_t inside =
+      zyn::Ptr32<const zyn::PlayerLimbLockDefinition>(record.At<zyn::PlayerLimbLockDefinition>(kDefinitionsAt)).Word();
+  struct Case {
+    const char* what;
+    uint16_t count;
+    uint32_t word;
+  };
+  const Case cases[] = {
+      {"a count past her record", 3, inside},
+      {"the largest count", 0xFFFF, inside},
+      {"an array outside it", 1, 16},
+      {"an array straddling its end", 1, inside + static_cast<uint32_t>(sizeof(zyn::PlayerLimbLockDefinition)) + 4},
+      {"no array", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    record.Set<uint16_t>(zyn::PlayerRecordField::kLimbLockCount, c.count);
+    record.Set<uint32_t>(zyn::PlayerRecordField::kLimbLockDefinitions, c.word);
+    player->LoadLimbLockDefinitions();
+    EXPECT_EQ(player->limbLockDefinitions.items, nullptr);
+    EXPECT_EQ(player->limbLockDefinitions.count, 0u);
+    player->SetupAnimation();
+    EXPECT_EQ(player->limbLocks, nullptr);
+    EXPECT_EQ(player->limbLockCount, 0u);
+  }
   zyn::ClearBoneControllers(&Layer0());
 }
 

@@ -255,6 +255,41 @@ TEST(ObjectSourcesTest, AJumpProfileLineGivesEveryMarkupKindOneProfileWithItsGra
     EXPECT_FALSE(ParseObjectSource(bad, "veska.object.txt", &object, &error)) << bad;
 }
 
+TEST(ObjectSourcesTest, LimbLockLinesPackHerDefinitionsWhereHerRecordNamesThem) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 12\nrecord player\nlimb-lock 6 5 2 59 60 4 20 40.5\nlimb-lock 0 10 -1 77 78 0 1 2\n",
+                                "veska.object.txt", &object, &error))
+      << error;
+  uint32_t arrayAt = 0;
+  for (const auto& pointer : object.recordPointers)
+    if (pointer.offset == zyn::PlayerRecordField::kLimbLockDefinitions) arrayAt = pointer.target;
+  ASSERT_NE(arrayAt, 0u);
+  uint16_t count = 0;
+  memcpy(&count, object.record.data() + zyn::PlayerRecordField::kLimbLockCount, sizeof count);
+  EXPECT_EQ(count, 2u);
+  zyn::PlayerLimbLockDefinition definitions[2];
+  ASSERT_LE(arrayAt + sizeof definitions, object.record.size());
+  memcpy(definitions, object.record.data() + arrayAt, sizeof definitions);
+  EXPECT_EQ(definitions[0].kind, 6u);
+  EXPECT_EQ(definitions[0].callbackKind, 5u);
+  EXPECT_EQ(definitions[0].settings.chain, 2);
+  EXPECT_EQ(definitions[0].settings.engageId, 59u);
+  EXPECT_EQ(definitions[0].settings.disengageId, 60u);
+  EXPECT_EQ(definitions[0].settings.endBone, 4);
+  EXPECT_EQ(definitions[0].settings.rayUp, 20.0f);
+  EXPECT_EQ(definitions[0].settings.rayDown, 40.5f);
+  EXPECT_EQ(definitions[0].settings.flags, zyn::kLimbLockUsable);
+  EXPECT_EQ(definitions[0].settings.overrideCount, 0u);
+  EXPECT_EQ(definitions[1].callbackKind, 10u);
+  EXPECT_EQ(definitions[1].settings.chain, -1);
+
+  for (const char* bad : {"id 12\nrecord player\nlimb-lock 6 5 2 59 60 4 20\n",
+                          "id 12\nrecord player\nlimb-lock 6 5 2 59 60 4 20 40 7\n",
+                          "id 12\nrecord player\nlimb-lock 6 5 x 59 60 4 20 40\n"})
+    EXPECT_FALSE(ParseObjectSource(bad, "veska.object.txt", &object, &error)) << bad;
+}
+
 TEST(ObjectSourcesTest, AnUberRopeLineBecomesARopeDefinitionCarryingItsSimulationSettings) {
   ObjectContents object;
   std::string error;
