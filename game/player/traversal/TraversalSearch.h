@@ -49,6 +49,10 @@ bool RuleHolds(const TraversalRule& rule, Candidate& cand, const TraversalSearch
 /// RuleHolds over a rule of a prepared set.
 bool PreparedRuleHolds(const PreparedRule& rule, Candidate& cand, const TraversalSearchContext& ctx,
                        bool stopAtFirstFailure);
+/// ApplyRuleSet over every candidate of the list with the plan's set, stopping at each one's
+/// first passing rule; the passing ones are pushed to `passing`.
+void ApplyPreparedRuleSet(const RulePlan& plan, const TraversalSearchContext& ctx, SearchList<Candidate>& candidates,
+                          SearchList<Candidate>& passing);
 /// Prepares the set's rules for the search in `ctx`; false (the plan left empty) when the set
 /// has more rules or conditions than the plan holds.
 bool PrepareRuleSet(const RuleSet& set, const TraversalSearchContext& ctx, RulePlan& plan);
