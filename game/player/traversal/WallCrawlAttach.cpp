@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerJumpSearch.h"
 #include "game/player/activities/ActivityAccess.h"
