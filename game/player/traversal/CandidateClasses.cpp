@@ -221,39 +221,26 @@ int32_t TraversalSearch::ClassifyCandidate(const TraversalSearchContext& ctx, bo
   return Classify(ctx, GetTraversalHost().GetTraversalData(*ctx.character, cand.markup), allowClass12, cand);
 }
 
-bool TraversalSearch::ClassTest(uint32_t kind, Candidate& cand, const TraversalSearchContext& ctx, bool allowClass12) {
+void TraversalSearch::ClassifyForClassTest(Candidate& cand, const TraversalSearchContext& ctx, bool allowClass12) {
   using namespace candidate_classes;
-  if (cand.cls == kUnclassified) {
-    if ((ctx.request->flags & PredictionRequest::kClassify) != 0) {
-      Instance& character = *ctx.character;
-      const TraversalData& data = GetTraversalHost().GetTraversalData(character, cand.markup);
-      const Vector3 offset = V(data.probeOffset[0], data.probeOffset[1], data.probeOffset[2]);
-      Vector3 probe = Position(character);
-      if (!offset.IsZero()) {
-        Matrix rotation;
-        MatrixFromEulerZYX(&rotation, character.rotation);
-        probe = Add(probe, TransformVector(offset, rotation));
-      }
-      cand.clearance = ClearanceAtMarkup(cand.trajectory, Add(cand.segmentStart, cand.markupShift),
-                                         Add(cand.segmentEnd, cand.markupShift), Add(cand.point, cand.markupShift),
-                                         cand.time, probe);
-      cand.cls = Classify(ctx, data, allowClass12, cand);
-    } else {
-      cand.cls = 0;
-      cand.clearance = 0.0f;
-    }
+  if ((ctx.request->flags & PredictionRequest::kClassify) == 0) {
+    cand.cls = 0;
+    cand.clearance = 0.0f;
+    return;
   }
-  const int32_t c = cand.cls;
-  switch (kind) {
-    case 14: return c != 3 && c != 11 && c != 12 && c != 13;
-    case 15: return c == 4;
-    case 16: return c >= 5 && c <= 11;
-    case 17: return c == 12;
-    case 18: return c == 6;
-    case 19: return c == 5;
-    case 20: return c >= 8 && c <= 10;
-    default: return false;
+  Instance& character = *ctx.character;
+  const TraversalData& data = GetTraversalHost().GetTraversalData(character, cand.markup);
+  const Vector3 offset = V(data.probeOffset[0], data.probeOffset[1], data.probeOffset[2]);
+  Vector3 probe = Position(character);
+  if (!offset.IsZero()) {
+    Matrix rotation;
+    MatrixFromEulerZYX(&rotation, character.rotation);
+    probe = Add(probe, TransformVector(offset, rotation));
   }
+  cand.clearance = ClearanceAtMarkup(cand.trajectory, Add(cand.segmentStart, cand.markupShift),
+                                     Add(cand.segmentEnd, cand.markupShift), Add(cand.point, cand.markupShift),
+                                     cand.time, probe);
+  cand.cls = Classify(ctx, data, allowClass12, cand);
 }
 
 bool TraversalSearch::TagLanding(Candidate& cand, const TraversalSearchContext& ctx) {

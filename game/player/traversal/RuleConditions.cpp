@@ -10,6 +10,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/traversal/MarkupBits.h"
 #include "game/player/traversal/ReferenceVectors.h"
+#include "game/player/traversal/RuleSetOrder.h"
 #include "game/player/traversal/SearchMath.h"
 #include "game/player/traversal/TraversalHost.h"
 #include "game/player/traversal/TraversalSearch.h"
@@ -407,6 +408,14 @@ inline __attribute__((always_inline)) bool Holds(const PreparedCondition& p, Can
   return result;
 }
 
+// PreparedRuleHolds, inline in the prepared loop over a list.
+inline __attribute__((always_inline)) bool PreparedHolds(const PreparedRule& rule, Candidate& cand,
+                                                          const TraversalSearchContext& ctx, bool stop) {
+  return AllConditionsHold(*rule.source, cand, stop, [&](uint32_t i) {
+    return Holds(rule.conditions[i], cand, ctx, rule.referencePoint);
+  });
+}
+
 }  // namespace rule_conditions
 
 void TraversalSearch::SetTagBits(uint16_t tags[2], const uint32_t* bits, uint32_t count) {
@@ -480,10 +489,19 @@ bool TraversalSearch::RuleHolds(const TraversalRule& rule, Candidate& cand, cons
 
 bool TraversalSearch::PreparedRuleHolds(const PreparedRule& rule, Candidate& cand, const TraversalSearchContext& ctx,
                                         bool stop) {
+  return rule_conditions::PreparedHolds(rule, cand, ctx, stop);
+}
+
+void TraversalSearch::ApplyPreparedRuleSet(const RulePlan& plan, const TraversalSearchContext& ctx,
+                                           SearchList<Candidate>& candidates, SearchList<Candidate>& passing) {
   using namespace rule_conditions;
-  return AllConditionsHold(*rule.source, cand, stop, [&](uint32_t i) {
-    return Holds(rule.conditions[i], cand, ctx, rule.referencePoint);
-  });
+  if (plan.set == nullptr) return;
+  TraversalHost& host = GetTraversalHost();
+  for (uint32_t c = 0; c < candidates.Count(); ++c) {
+    Candidate& cand = candidates[c];
+    rule_set_order::Apply(*plan.set, ctx, host, cand, &passing, true,
+                          [&](uint32_t i) { return PreparedHolds(plan.rules[i], cand, ctx, true); });
+  }
 }
 
 bool TraversalSearch::PrepareRuleSet(const RuleSet& set, const TraversalSearchContext& ctx, RulePlan& plan) {

@@ -9,6 +9,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/MarkupLink.h"
 #include "game/player/traversal/PlayerSearchSteps.h"
+#include "game/player/traversal/RuleSetOrder.h"
 #include "game/player/traversal/SearchMath.h"
 #include "game/player/statecontrol/StateControlRunCounters.h"
 #include "game/player/traversal/TraversalHost.h"
@@ -102,43 +103,16 @@ void PushContact(const TraversalSearchContext& ctx, const Candidate& cand, Searc
 }  // namespace target_search
 
 bool TraversalSearch::MarkupTypeListPasses(const uint8_t* types, uint32_t count, bool excludes, const Markup& markup) {
-  using namespace target_search;
-  const uint8_t type = static_cast<uint8_t>(markup.GetTypeByte());
-  bool listed = false;
-  for (uint32_t i = 0; i < count && !listed; ++i) listed = types[i] == type;
-  return listed != excludes;
+  return rule_set_order::TypeListPasses(types, count, excludes, static_cast<uint8_t>(markup.GetTypeByte()));
 }
 
 bool TraversalSearch::ApplyRuleSet(const RuleSet& set, const TraversalSearchContext& ctx, Candidate& cand,
                                    SearchList<Candidate>* passing, bool stopAtFirst, const RulePlan* plan) {
-  using namespace target_search;
-  if (cand.markup == nullptr || GetTraversalHost().IsExcludedForSearch(*cand.markup)) return false;
-  if (!MarkupTypeListPasses(set.types, set.typeCount, (set.flags & RuleSet::kTypesExclude) != 0, *cand.markup)) {
-    return false;
-  }
-  const Markup* current = ctx.target.markup;
-  bool passed = false;
-  for (uint32_t i = 0; i < set.ruleCount; ++i) {
-    const TraversalRule& rule = set.rules[i];
-    if ((rule.flags & TraversalRule::kFirstApplies) != 0 &&
-        !MarkupTypeListPasses(rule.firstTypes, rule.firstTypeCount, (rule.flags & TraversalRule::kFirstExcludes) != 0,
-                              *cand.markup)) {
-      continue;
-    }
-    if ((rule.flags & TraversalRule::kSecondApplies) != 0 && current != nullptr &&
-        !MarkupTypeListPasses(rule.secondTypes, rule.secondTypeCount,
-                              (rule.flags & TraversalRule::kSecondExcludes) != 0, *current)) {
-      continue;
-    }
-    const bool holds = plan != nullptr && plan->set == &set ? PreparedRuleHolds(plan->rules[i], cand, ctx, stopAtFirst)
-                                                            : RuleHolds(rule, cand, ctx, stopAtFirst);
-    if (!holds) continue;
-    SetTagBits(cand.tags, set.bits, set.bitCount);
-    if (passing != nullptr) passing->Push(cand);
-    if (stopAtFirst) return true;
-    passed = true;
-  }
-  return passed;
+  const bool prepared = plan != nullptr && plan->set == &set;
+  return rule_set_order::Apply(set, ctx, GetTraversalHost(), cand, passing, stopAtFirst, [&](uint32_t i) {
+    return prepared ? PreparedRuleHolds(plan->rules[i], cand, ctx, stopAtFirst)
+                    : RuleHolds(set.rules[i], cand, ctx, stopAtFirst);
+  });
 }
 
 void TraversalSearch::BuildContacts(Instance& player, const PredictionRequest& request, TraversalSearchContext& ctx,
@@ -155,9 +129,12 @@ void TraversalSearch::BuildContacts(Instance& player, const PredictionRequest& r
   const TraversalRule* rule = request.rule;
   if (set != nullptr) {
     if ((set->flags & RuleSet::kApplyToGathered) != 0) {
-      TraversalSearch::PrepareRuleSet(*set, ctx, lists.plan);
-      for (uint32_t i = 0; i < lists.gathered.Count(); ++i) {
-        ApplyRuleSet(*set, ctx, lists.gathered[i], &lists.passing, true, &lists.plan);
+      if (TraversalSearch::PrepareRuleSet(*set, ctx, lists.plan)) {
+        ApplyPreparedRuleSet(lists.plan, ctx, lists.gathered, lists.passing);
+      } else {
+        for (uint32_t i = 0; i < lists.gathered.Count(); ++i) {
+          ApplyRuleSet(*set, ctx, lists.gathered[i], &lists.passing, true);
+        }
       }
     }
     const bool clearOffsets = (request.flags & PredictionRequest::kSkipAimOffset) != 0;

@@ -11,6 +11,7 @@
 #include "game/player/handlers/TraversalRays.h"
 #include "engine/core/math/Angles.h"
 #include "game/player/Player.h"
+#include "game/player/combat/PlayerCombat.h"
 #include "game/player/conditions/ConditionClock.h"
 #include "game/player/services/PlayerCameraService.h"
 #include "game/player/services/PlayerLinkNetwork.h"
@@ -20,6 +21,7 @@
 #include "game/player/traversal/SearchMath.h"
 #include "game/player/traversal/TraversalRecords.h"
 #include "game/player/traversal/TraversalSearch.h"
+#include "game/player/views/PlayerLookSources.h"
 
 namespace zyn {
 
@@ -125,6 +127,14 @@ TraversalSticks PlayerTraversalHost::Sticks(Instance& player) {
   sticks.magnitude = owner->stickMagnitude;
   if (owner->stickInput != nullptr) sticks.rawHeading = owner->stickInput->live.stickHeading;
   return sticks;
+}
+
+bool PlayerTraversalHost::InCoverOrForcedCrouch(Instance& player) {
+  const Player* owner = Player::Of(&player);
+  if (owner == nullptr) return false;
+  const PlayerCombat* combat = owner->combat.get();
+  return GetPlayerLookSources().IsInCover(*owner) ||
+         owner->cover.IsCrouchForced(combat != nullptr ? &combat->status : nullptr, combat != nullptr ? combat->flags : 0);
 }
 
 bool PlayerTraversalHost::CoverCrouch(Instance& player) {

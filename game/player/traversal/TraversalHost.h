@@ -212,7 +212,8 @@ class PlayerTraversalHost final : public TraversalHost {
   /// Her stick's heading and magnitude, and its own heading plus pi as the raw one; the
   /// alternate heading is not kept (0).
   TraversalSticks Sticks(Instance& player) override;
-  bool InCoverOrForcedCrouch(Instance&) override { return false; }
+  /// In cover (her combat side's cover posture) or forced to crouch.
+  bool InCoverOrForcedCrouch(Instance& player) override;
   bool CoverCrouch(Instance& player) override;
   bool Target(Instance& player, TraversalTarget* out) override;
   bool HasPendingMarkup(Instance& player) override;

@@ -49,6 +49,10 @@ bool RuleHolds(const TraversalRule& rule, Candidate& cand, const TraversalSearch
 /// RuleHolds over a rule of a prepared set.
 bool PreparedRuleHolds(const PreparedRule& rule, Candidate& cand, const TraversalSearchContext& ctx,
                        bool stopAtFirstFailure);
+/// ApplyRuleSet over every candidate of the list with the plan's set, stopping at each one's
+/// first passing rule; the passing ones are pushed to `passing`.
+void ApplyPreparedRuleSet(const RulePlan& plan, const TraversalSearchContext& ctx, SearchList<Candidate>& candidates,
+                          SearchList<Candidate>& passing);
 /// Prepares the set's rules for the search in `ctx`; false (the plan left empty) when the set
 /// has more rules or conditions than the plan holds.
 bool PrepareRuleSet(const RuleSet& set, const TraversalSearchContext& ctx, RulePlan& plan);
@@ -72,8 +76,28 @@ int32_t ClassifyCandidate(const TraversalSearchContext& ctx, bool allowClass12, 
 /// the probe point).
 float ClearanceAtMarkup(const SearchTrajectory& path, const Vector3& segmentStart, const Vector3& segmentEnd,
                         const Vector3& point, float time, const Vector3& probePoint);
-/// Classifies the candidate when it is not yet (kinds 14-20), then tests the class.
-bool ClassTest(uint32_t kind, Candidate& cand, const TraversalSearchContext& ctx, bool allowClass12);
+/// Gives the candidate its class and clearance for the class kinds (class 0 when the request
+/// does not classify).
+void ClassifyForClassTest(Candidate& cand, const TraversalSearchContext& ctx, bool allowClass12);
+/// The class test of kinds 14-20 on a class (false for any other kind).
+inline bool ClassKindHolds(uint32_t kind, int32_t cls) {
+  switch (kind) {
+    case 14: return cls != 3 && cls != 11 && cls != 12 && cls != kUnclassified;
+    case 15: return cls == 4;
+    case 16: return cls >= 5 && cls <= 11;
+    case 17: return cls == 12;
+    case 18: return cls == 6;
+    case 19: return cls == 5;
+    case 20: return cls >= 8 && cls <= 10;
+    default: return false;
+  }
+}
+/// Classifies the candidate when it is not yet (kinds 14-20), then tests the class; inline
+/// so that the rules' condition loop tests a class already given without a call.
+inline bool ClassTest(uint32_t kind, Candidate& cand, const TraversalSearchContext& ctx, bool allowClass12) {
+  if (cand.cls == kUnclassified) ClassifyForClassTest(cand, ctx, allowClass12);
+  return ClassKindHolds(kind, cand.cls);
+}
 /// One ray between two points of the frame; true when nothing is hit.
 bool ProbeClear(Instance& character, const Matrix& frame, const Vector3& localStart, const Vector3& localEnd);
 bool ProbeAhead(const Matrix& frame, const Candidate& cand, const TraversalSearchContext& ctx);

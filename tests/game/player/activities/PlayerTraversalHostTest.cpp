@@ -10,6 +10,7 @@
 #include "engine/core/events/EventId.h"
 #include "engine/core/math/Angles.h"
 #include "engine/core/statics/Service.h"
+#include "engine/core/variables/VariableRef.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/world/markup/Markup.h"
 #include "game/physics/RigidbodyComponent.h"
@@ -104,6 +105,25 @@ TEST(PlayerTraversalHost, AnswersFromHerRecord) {
   EXPECT_FALSE(host.HasAuthority(her));
   rig.player->controlKind = zyn::Player::kControlLocal;
   EXPECT_TRUE(host.HasAuthority(her));
+}
+
+TEST(PlayerTraversalHost, SheIsInCoverOrForcedToCrouchByHerCoverVariables) {
+  ActivityRig rig;
+  zyn::TraversalHost& host = zyn::GetTraversalHost();
+  zyn::Instance& her = *rig.hero;
+  const auto set = [&](const char* name, bool on) {
+    zyn::VariableRef::MakeInstanceVariable(her, name).SetBool(on ? 1 : 0);
+  };
+  EXPECT_FALSE(host.InCoverOrForcedCrouch(her));
+  set("cover_crouch", true);
+  EXPECT_TRUE(host.InCoverOrForcedCrouch(her));
+  set("cover_crouch", false);
+  set("force_cover_crouch", true);
+  EXPECT_TRUE(host.InCoverOrForcedCrouch(her));
+  set("force_cover_crouch", false);
+  EXPECT_FALSE(host.InCoverOrForcedCrouch(her));
+  zyn::Instance stranger;  // not a player
+  EXPECT_FALSE(host.InCoverOrForcedCrouch(stranger));
 }
 
 TEST(PlayerTraversalHost, AContactAngleWithinTheLimitOfTheSearchHeadingPasses) {

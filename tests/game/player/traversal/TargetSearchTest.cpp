@@ -291,6 +291,33 @@ TEST_F(TargetSearch, APreparedRuleSetMeasuresEveryCandidateAsTheUnpreparedOne) {
     }
   }
   EXPECT_GE(outcomes.size(), 4u);  // the table reaches many outcomes
+
+  // The prepared loop over a whole list passes the same candidates, in order, with the same
+  // tags and classes as the set applied to each one alone.
+  zyn::SearchList<zyn::Candidate> list(64), listPassing(64), plainPassing(64);
+  for (zyn::Markup* m : {&rig.ledge, &rig.beam, &rig.zipline, &rig.pole}) {
+    for (float parameter : {0.1f, 0.5f, 0.9f, 1.5f}) {
+      if (parameter >= static_cast<float>(m->segmentCount)) continue;
+      for (float time : {1.0f, 6.0f, 20.0f}) {
+        zyn::Candidate plain = rig.On(*m, parameter, time);
+        list.Push(plain);
+        zyn::TraversalSearch::ApplyRuleSet(rules, ctx, plain, &plainPassing, true);
+      }
+    }
+  }
+  list.Push(zyn::Candidate{});  // a gathered point without a markup passes nothing
+  zyn::TraversalSearch::ApplyPreparedRuleSet(plan, ctx, list, listPassing);
+  ASSERT_EQ(listPassing.Count(), plainPassing.Count());
+  EXPECT_GT(listPassing.Count(), 0u);
+  EXPECT_LT(listPassing.Count(), list.Count());
+  for (uint32_t i = 0; i < listPassing.Count(); ++i) {
+    EXPECT_EQ(listPassing[i].markup, plainPassing[i].markup);
+    EXPECT_EQ(listPassing[i].parameter, plainPassing[i].parameter);
+    EXPECT_EQ(listPassing[i].time, plainPassing[i].time);
+    EXPECT_EQ(listPassing[i].tags[0], plainPassing[i].tags[0]);
+    EXPECT_EQ(listPassing[i].tags[1], plainPassing[i].tags[1]);
+    EXPECT_EQ(listPassing[i].cls, plainPassing[i].cls);
+  }
 }
 
 TEST_F(TargetSearch, ASetLargerThanThePlanIsMeasuredUnprepared) {
