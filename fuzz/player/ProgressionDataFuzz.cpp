@@ -1,4 +1,5 @@
-// A fuzzed progression record (and the same bytes as a multiplayer data record), loaded into
+// A fuzzed progression record (and the same bytes as a multiplayer data record and as a
+// multiplayer item record), loaded into
 // a low block with its marked words fixed up as addresses into it: the views check their
 // tables and texts, and a record they accept has every query walked over every entry, so a
 // table or text reaching out of the record shows.
@@ -7,6 +8,7 @@
 #include <cstring>
 
 #include "fuzz/LowBlock.h"
+#include "game/player/progression/MultiplayerItemData.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/player/progression/ProgressionMpData.h"
 
@@ -21,6 +23,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (uint32_t i = 0; i < mp.GetCount(zyn::ProgressionMpData::kMaps); ++i) {
     sum += mp.GetMapEntry(i)[55];
     if (const char* path = mp.GetMapPath(i)) sum += static_cast<uint32_t>(std::strlen(path));
+  }
+  // The same bytes as a multiplayer item record: every default, slot, item and upgrade.
+  const zyn::MultiplayerItemData items(block.get(), static_cast<uint32_t>(size));
+  for (uint32_t side = 0; side < zyn::MultiplayerItemData::kSides; ++side)
+    for (uint32_t n = 0; n < zyn::MultiplayerItemData::kLoadoutsPerSide; ++n)
+      if (const zyn::MpDefaultLoadout* loadout = items.GetDefaultLoadout(side, n)) sum += static_cast<uint32_t>(loadout->relic);
+  for (uint32_t i = 0; i < items.GetSlotCount(); ++i) sum += items.GetSlotRequirement(i)->pad[2];
+  for (uint32_t i = 0; i < items.GetItemCount(); ++i) sum += items.GetItemAt(i)->reserved[83];
+  for (uint32_t c = 0; c < items.GetCategoryCount(); ++c) {
+    const zyn::MpItemCategory& category = *items.GetCategoryAt(c);
+    for (uint32_t i = 0; i < category.itemCount; ++i) {
+      const zyn::MpItemRecord& item = category.items.Get()[i];
+      for (uint32_t u = 0; u < item.upgradeCount; ++u) sum += category.items.Get()[item.upgrades.Get()[u]].id;
+    }
   }
   const zyn::ProgressionData progression(block.get(), static_cast<uint32_t>(size));
   if (!progression.IsValid()) return sum == 0xdeadbeef ? 1 : 0;

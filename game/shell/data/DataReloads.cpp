@@ -2,6 +2,7 @@
 
 #include "engine/instance/objects/ObjectList.h"
 #include "engine/world/WorldLayer.h"
+#include "game/shell/data/MultiplayerItemLoad.h"
 #include "game/shell/data/ProgressionIndex.h"
 
 namespace zyn {
@@ -23,6 +24,7 @@ void ReloadObjectListAndSymbols() {
 void ReloadOutfitAndProgressionData() {
   if (g_outfitDataLoader != nullptr) g_outfitDataLoader();
   LoadProgressionData();
+  LoadMultiplayerItemData();
 }
 
 }  // namespace zyn

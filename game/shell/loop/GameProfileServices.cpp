@@ -5,6 +5,7 @@
 #include "engine/padshock/PadShock.h"
 #include "game/net/NetManager.h"
 #include "game/player/profile/ProfileServices.h"
+#include "game/player/progression/MultiplayerItemData.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/shell/data/GlobalGameFlow.h"
 #include "game/shell/data/SubtitleLanguage.h"
@@ -20,6 +21,10 @@ namespace {
 constexpr uint32_t kMultiplayerLevelsMode = 13;
 // The weapon chains: the first four upgrade kinds of the progression data.
 constexpr uint32_t kWeaponChains = 4;
+
+ItemRequirement RequirementOf(const MpRequirementRecord& record) {
+  return {record.kind, record.value, record.anyPrestigeMeetsLevel};
+}
 
 class GameProfileServices final : public LeastProfileServices {
  public:
@@ -60,6 +65,47 @@ class GameProfileServices final : public LeastProfileServices {
     if (slot >= kWeaponChains) return 0;
     uint32_t count = 0;
     *ids = ProgressionData::Current().GetUpgradeList(ProgressionData::kUpgradeKinds[slot], &count);
+    return count;
+  }
+  // Default loadouts, slot requirements, the store and the menus' item lists are the
+  // multiplayer item data's.
+  bool GetDefaultLoadout(uint32_t side, uint32_t loadout, DefaultLoadout* out) override {
+    const MpDefaultLoadout* defaults = MultiplayerItemData::Current().GetDefaultLoadout(side, loadout);
+    if (defaults == nullptr) return false;
+    *out = {defaults->primary, defaults->secondary, defaults->thrown, defaults->booster, defaults->relic};
+    return true;
+  }
+  bool GetSlotRequirement(uint32_t slot, ItemRequirement* out) override {
+    const MpRequirementRecord* requirement = MultiplayerItemData::Current().GetSlotRequirement(slot);
+    if (requirement == nullptr) return false;
+    *out = RequirementOf(*requirement);
+    return true;
+  }
+  uint32_t GetStoreItemCount() override { return MultiplayerItemData::Current().GetItemCount(); }
+  bool GetStoreItem(uint32_t index, StoreItem* out) override {
+    const MpItemRecord* item = MultiplayerItemData::Current().GetItemAt(index);
+    if (item == nullptr) return false;
+    *out = {item->priced, item->price, item->contentIndex};
+    return true;
+  }
+  uint32_t GetMenuItems(uint32_t category, uint32_t kind, MenuItem* out, uint32_t capacity) override {
+    const MpItemCategory* items = MultiplayerItemData::Current().FindCategory(category);
+    uint32_t count = 0;
+    for (uint32_t i = 0; items != nullptr && i < items->itemCount && count < capacity; ++i) {
+      const MpItemRecord& item = items->items.Get()[i];
+      if (item.kind == static_cast<int32_t>(kind)) out[count++] = {item.id, RequirementOf(item.requirement)};
+    }
+    return count;
+  }
+  uint32_t GetMenuItemAttachments(uint32_t category, uint16_t id, MenuItem* out, uint32_t capacity) override {
+    const MultiplayerItemData& data = MultiplayerItemData::Current();
+    const MpItemCategory* items = data.FindCategory(category);
+    const MpItemRecord* item = items != nullptr ? data.FindItem(*items, id) : nullptr;
+    uint32_t count = 0;
+    for (uint32_t u = 0; item != nullptr && u < item->upgradeCount && count < capacity; ++u) {
+      const MpItemRecord& upgrade = items->items.Get()[item->upgrades.Get()[u]];
+      out[count++] = {upgrade.id, RequirementOf(upgrade.requirement)};
+    }
     return count;
   }
   const char* GetLocalizedString(uint32_t index) override { return zyn::GetLocalizedString(static_cast<int32_t>(index)); }

@@ -52,6 +52,7 @@
 #include "game/shell/data/GeneralBank.h"
 #include "game/shell/data/GlobalBanks.h"
 #include "game/shell/data/GlobalGameFlow.h"
+#include "game/shell/data/MultiplayerItemLoad.h"
 #include "game/shell/data/ProgressionIndex.h"
 #include "game/shell/data/SampleAnimatedObject.h"
 #include "game/shell/data/SampleLayeredObject.h"
@@ -360,6 +361,7 @@ void InitGame(uint32_t word) {
   if (const GameFlowData* flow = GetGlobalGameFlow())
     RegionManager::GetInstance().InitFromGameFlow(flow->regions.Get(), flow->regionCount);
   LoadProgressionData();
+  LoadMultiplayerItemData();
   Leaderboards::LeaderboardsManager::Create();
   BalancingTool::Create();
   GetMenuManager().CreateHud();

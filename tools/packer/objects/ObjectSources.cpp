@@ -33,6 +33,7 @@
 #include "tools/packer/objects/PhysicsObjectSources.h"
 #include "tools/packer/objects/MeleeAttackWriter.h"
 #include "tools/packer/objects/PlayerRecordWriter.h"
+#include "tools/packer/objects/MultiplayerItemObjectSources.h"
 #include "tools/packer/objects/ProgressionObjectSources.h"
 #include "tools/packer/objects/RopeSettingsSource.h"
 #include "tools/packer/units/ProbeObjectSources.h"
@@ -46,7 +47,7 @@ namespace packer {
 namespace {
 
 enum class RecordKind {
-  kNone, kGeneralBank, kGameFlow, kProgression, kUber, kHangingRope, kSoundInfo, kPlayer, kPartObject, kVehicle
+  kNone, kGeneralBank, kGameFlow, kProgression, kMultiplayerItems, kUber, kHangingRope, kSoundInfo, kPlayer, kPartObject, kVehicle
 };
 
 constexpr size_t kMaxGraphStates = 255;  // a state index is a byte, 255 meaning none
@@ -145,6 +146,7 @@ class ObjectSourceReader {
       case RecordKind::kGeneralBank: return BankLine(keyword, in, problem);
       case RecordKind::kGameFlow: return GameFlowLine(keyword, in, problem);
       case RecordKind::kProgression: return ReadProgressionLine(keyword, in, &progression_, problem);
+      case RecordKind::kMultiplayerItems: return ReadMultiplayerItemLine(keyword, in, &multiplayerItems_, problem);
       case RecordKind::kUber: return UberLine(keyword, in, problem);
       case RecordKind::kHangingRope: return HangingRopeLine(keyword, in, problem);
       case RecordKind::kSoundInfo: return ReadSoundInfoLine(keyword, in, &soundInfo_, problem);
@@ -179,6 +181,8 @@ class ObjectSourceReader {
       WriteGameFlowRecord(flow_, object_);
     } else if (kind_ == RecordKind::kProgression) {
       if (!WriteProgressionRecord(progression_, object_)) return Fail(problem, "a progression record it cannot hold");
+    } else if (kind_ == RecordKind::kMultiplayerItems) {
+      if (!WriteMultiplayerItemRecord(multiplayerItems_, object_, problem)) return false;
     } else if (kind_ == RecordKind::kUber) {
       if (uber_.sections.empty()) return Fail(problem, "an uber record without sections");
       for (const UberSectionContents& section : uber_.sections)
@@ -534,6 +538,7 @@ class ObjectSourceReader {
     if (what == "general-bank") kind_ = RecordKind::kGeneralBank;
     else if (what == "game-flow") kind_ = RecordKind::kGameFlow;
     else if (what == "progression") kind_ = RecordKind::kProgression;
+    else if (what == "mp-items") kind_ = RecordKind::kMultiplayerItems;
     else if (what == "uber") kind_ = RecordKind::kUber;
     else if (what == "hanging-rope") kind_ = RecordKind::kHangingRope;
     else if (what == "sound-info") kind_ = RecordKind::kSoundInfo;
@@ -896,6 +901,7 @@ class ObjectSourceReader {
   std::unique_ptr<InputActionMapWriter> map_;
   GameFlowSource flow_;
   ProgressionSource progression_;
+  MultiplayerItemSource multiplayerItems_;
   UberRecordContents uber_;
   float ropeDefaults_[zyn::kRopeParameterCount] = {};
   bool ropeDefaultsRead_ = false;

@@ -30,7 +30,7 @@
 //                                  (id 1) over bones FIRST-BONE .. FIRST-BONE + 2
 //   anim-set / clip / key / request / alarm / program    the layered player's set, clips,
 //                                  their alarms and its programs (LayeredAnimSources.h)
-//   record general-bank | game-flow | progression | player | part-object | vehicle    the data
+//   record general-bank | game-flow | progression | mp-items | player | part-object | vehicle    the data
 //                                  record the lines below fill (part-object: PartObjectSources.h,
 //                                  vehicle: VehicleSources.h)
 // general-bank:
@@ -44,6 +44,7 @@
 //   rules MAIN-ID [RESOURCE-ID ...]                                      the mode's rules
 //   camps COUNT                    zeroed camp records
 // progression: the statements of ProgressionObjectSources.h
+// mp-items: the statements of MultiplayerItemObjectSources.h
 // player (the player object's tagged record, family 130):
 //   control LINE                   a line of its controllers' definitions, in the state-control
 //                                  source form (StateControlSource.cpp), one definition per

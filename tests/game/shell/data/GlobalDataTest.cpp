@@ -9,27 +9,31 @@
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/WorldLayer.h"
 #include "game/player/profile/PlayerProfileManager.h"
+#include "game/player/progression/MultiplayerItemData.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/shell/data/DataReloads.h"
 #include "game/shell/data/GeneralBank.h"
 #include "game/shell/data/GlobalBanks.h"
 #include "game/shell/data/GlobalGameFlow.h"
 #include "game/shell/data/ItemNameId.h"
+#include "game/shell/data/MultiplayerItemLoad.h"
 #include "game/shell/data/ProgressionIndex.h"
 #include "online/DLCManager.h"
 #include "tests/engine/instance/objects/ObjectTestSupport.h"
 #include "tools/packer/archives/BankWriters.h"
 #include "tools/packer/InputActionMapWriter.h"
 #include "tools/packer/PackToolConverters.h"
+#include "tests/game/player/PackedProgressionRecord.h"
 #include "tests/support/QuietServices.h"
+#include "tools/packer/objects/ObjectSources.h"
 #include "tests/support/ObjectFixtures.h"
 
 namespace zyn::test {
 namespace {
 
 constexpr const char* kObjectList =
-    "10\n1,generalbank\n2,globalsoundinfo\n3,globalaniminfo\n4,globalUI\n5,fx_weather\n6,globaluiinfo\n"
-    "7,GlobalGameFlow\n8,GlobalAchievements\n9,den\n10,harbour\n";
+    "11\n1,generalbank\n2,globalsoundinfo\n3,globalaniminfo\n4,globalUI\n5,fx_weather\n6,globaluiinfo\n"
+    "7,GlobalGameFlow\n8,GlobalAchievements\n9,den\n10,harbour\n11,globalmultiplayerloadout\n";
 
 class CountingSound : public ::test::QuietSoundLayer {
  public:
@@ -78,6 +82,7 @@ class GlobalDataTest : public ObjectTest {
     ForgetGlobalBanks();
     ForgetGlobalGameFlow();
     ForgetProgressionData();
+    ForgetMultiplayerItemData();
     GetDLCManager().ClearPacks();
     GetDLCManager().ClearMountedContent();
     PlayerProfileManager::Destroy();
@@ -568,6 +573,152 @@ TEST(ItemNameIdTest, IsTheScopedNameHashKeptInTheRecord) {
   EXPECT_EQ(GetItemNameId(item), id);  // computed once
   ItemRecord unnamed;
   EXPECT_EQ(GetItemNameId(unnamed), NameHash("", "").Value());
+}
+
+}  // namespace
+}  // namespace zyn::test
+
+namespace zyn::test {
+namespace {
+
+constexpr const char* kItemSource =
+    "id 11\nrecord mp-items\nslot-requirement 0 none\nslot-requirement 1 prestige:1\n"
+    "category 4\nmp-item 1 0 none free none\nupgrades 2\nmp-item 2 5 level:3 400 2\ncategory 5\nmp-item 100 2 none 90 none\n";
+
+packer::ObjectContents ParsedItems(const std::string& text) {
+  packer::ObjectContents object;
+  std::string error;
+  EXPECT_TRUE(packer::ParseObjectSource(text, "globalmultiplayerloadout.object.txt", &object, &error)) << error;
+  return object;
+}
+
+TEST_F(GlobalDataTest, TheMultiplayerItemDataLoadsFromItsObjectAndIsHandedDown) {
+  const std::string text = kItemSource;
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(packer::ConvertSource("globalmultiplayerloadout.object.txt", {text.begin(), text.end()}, &bytes, &error)) << error;
+  files.Add("data\\globalmultiplayerloadout.drm", bytes);
+  LoadMultiplayerItemData();
+  const MultiplayerItemData& data = MultiplayerItemData::Current();
+  ASSERT_TRUE(data.IsValid());
+  EXPECT_EQ(data.GetDefaultLoadout(0, 0), nullptr) << "no default loadout lines";
+  ASSERT_EQ(data.GetSlotCount(), 2u);
+  EXPECT_EQ(data.GetSlotRequirement(1)->kind, 2);
+  EXPECT_EQ(data.GetSlotRequirement(1)->value, 1);
+  EXPECT_EQ(data.GetSlotRequirement(2), nullptr);
+  ASSERT_EQ(data.GetItemCount(), 3u);
+  const MpItemRecord& upgrade = *data.GetItemAt(1);
+  EXPECT_EQ(upgrade.id, 2);
+  EXPECT_EQ(upgrade.priced, 1);
+  EXPECT_EQ(upgrade.price, 400);
+  EXPECT_EQ(upgrade.contentIndex, 2);
+  EXPECT_EQ(upgrade.requirement.value, 3);
+  const MpItemRecord& rifle = *data.GetItemAt(0);
+  ASSERT_EQ(rifle.upgradeCount, 1u);
+  EXPECT_EQ(rifle.upgrades.Get()[0], 1) << "the upgrade's index in its category";
+  EXPECT_EQ(data.GetItemAt(2)->contentIndex, MpItemRecord::kNoContent);
+  EXPECT_EQ(data.GetItemAt(3), nullptr);
+  ASSERT_NE(data.FindCategory(5), nullptr);
+  EXPECT_EQ(data.FindItem(*data.FindCategory(5), 100)->price, 90);
+  ForgetMultiplayerItemData();
+  EXPECT_FALSE(MultiplayerItemData::Current().IsValid());
+}
+
+TEST_F(GlobalDataTest, ABrokenMultiplayerItemRecordIsFatal) {
+  EXPECT_EXIT(
+      {
+        packer::ObjectContents object = ParsedItems(kItemSource);
+        const uint32_t slots = 1000;  // far more slot requirements than the record holds
+        memcpy(object.record.data() + kMpItemSlotCount, &slots, 4);
+        AddObject("globalmultiplayerloadout", object);
+        LoadMultiplayerItemData();
+      },
+      ::testing::ExitedWithCode(1), "Multiplayer item data is broken: a table lies outside its");
+}
+
+// Each count or address of the record, or an upgrade index, reaching outside it: no data.
+TEST(MultiplayerItemDataTest, TablesOutsideTheRecordAreRefused) {
+  const std::string full = std::string(kItemSource) +
+                           "default-loadout 0 0 1 2 3 none none\ndefault-loadout 0 1 1 2 3 none none\n"
+                           "default-loadout 0 2 1 2 3 none none\ndefault-loadout 0 3 1 2 3 none none\n"
+                           "default-loadout 0 4 1 2 3 none none\ndefault-loadout 1 0 1 2 3 none none\n"
+                           "default-loadout 1 1 1 2 3 none none\ndefault-loadout 1 2 1 2 3 none none\n"
+                           "default-loadout 1 3 1 2 3 none none\ndefault-loadout 1 4 4 5 6 7 8\n";
+  const packer::ObjectContents object = ParsedItems(full);
+  {
+    const ::test::PackedRecord record(object);
+    const MultiplayerItemData data(record.Bytes(), record.Size());
+    ASSERT_TRUE(data.IsValid());
+    EXPECT_EQ(data.GetDefaultLoadout(1, 4)->relic, 8);
+    EXPECT_EQ(data.GetDefaultLoadout(2, 0), nullptr);
+    EXPECT_EQ(data.GetDefaultLoadout(0, 5), nullptr);
+    EXPECT_FALSE(MultiplayerItemData(record.Bytes(), kMpItemSlots - 4).IsValid()) << "shorter than the head";
+    EXPECT_FALSE(MultiplayerItemData(record.Bytes(), kMpItemSlots + 12).IsValid()) << "the second slot cut";
+  }
+  struct Case {
+    const char* what;
+    uint32_t offset;  // a word of the record, or of the first category's first item
+    bool inItem;
+    uint32_t value;
+  };
+  const Case cases[] = {
+      {"default count", kMpItemDefaultCount, false, 11000},
+      {"category count", kMpItemCategoryCount, false, 5000},
+      {"item count", 4, false, 100000},  // of the first category, written below
+      {"upgrade count", offsetof(MpItemRecord, upgradeCount), true, 4000},
+      {"upgrade index", 0, true, 0},  // the upgrade's index, written below
+  };
+  for (const Case& c : cases) {
+    ::test::PackedRecord record(object);
+    uint8_t* bytes = record.Bytes();
+    uint32_t categories = 0;
+    memcpy(&categories, bytes + kMpItemCategories, 4);
+    auto* first = reinterpret_cast<MpItemCategory*>(static_cast<uintptr_t>(categories));
+    if (std::string(c.what) == "item count") {
+      first->itemCount = c.value;
+    } else if (std::string(c.what) == "upgrade index") {
+      const_cast<uint16_t*>(first->items.Get()[0].upgrades.Get())[0] = 2;  // the category has two items
+    } else if (c.inItem) {
+      memcpy(reinterpret_cast<uint8_t*>(const_cast<MpItemRecord*>(first->items.Get())) + c.offset, &c.value, 4);
+    } else {
+      memcpy(bytes + c.offset, &c.value, 4);
+    }
+    EXPECT_FALSE(MultiplayerItemData(bytes, record.Size()).IsValid()) << c.what;
+  }
+}
+
+TEST(MultiplayerItemSourceTest, MalformedLinesAreRefusedWithTheirReason) {
+  struct Case {
+    const char* lines;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"default-loadout 2 0 1 2 3 none none", "expected default-loadout SIDE LOADOUT"},
+      {"default-loadout 0 5 1 2 3 none none", "expected default-loadout SIDE LOADOUT"},
+      {"default-loadout 0 0 1 2 3 none", "expected default-loadout SIDE LOADOUT"},
+      {"default-loadout 0 0 1 2 3 none none\ndefault-loadout 0 0 1 2 3 none none",
+       "a second default-loadout of the same side and loadout"},
+      {"default-loadout 0 0 1 2 3 none none", "default loadouts for some sides and loadouts but not all ten"},
+      {"slot-requirement 1 none", "slot requirements out of order"},
+      {"slot-requirement 0 rank:2", "expected slot-requirement SLOT"},
+      {"slot-requirement 0 level:x", "expected slot-requirement SLOT"},
+      {"mp-item 1 0 none free none", "an mp-item before any category"},
+      {"category 4\nmp-item 1 0 none -5 none", "expected mp-item ID KIND REQUIREMENT PRICE|free CONTENT|none"},
+      {"category 4\nmp-item 1 0 none free 65536", "expected mp-item ID KIND REQUIREMENT PRICE|free CONTENT|none"},
+      {"category 4\nmp-item 1 0 none free none\nmp-item 1 1 none free none", "a second item of the same id in the category"},
+      {"category 4\ncategory 4", "a second category of the same number"},
+      {"category 4\nupgrades 2", "upgrades before any mp-item"},
+      {"category 4\nmp-item 1 0 none free none\nupgrades x", "expected item ids after upgrades"},
+      {"category 4\nmp-item 1 0 none free none\nupgrades 9", "an upgrade that names no item of its category"},
+      {"loadout 1", "unknown multiplayer item statement loadout"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = std::string("id 11\nrecord mp-items\n") + c.lines + "\n";
+    packer::ObjectContents object;
+    std::string error;
+    EXPECT_FALSE(packer::ParseObjectSource(text, "globalmultiplayerloadout.object.txt", &object, &error)) << c.lines;
+    EXPECT_NE(error.find(c.problem), std::string::npos) << c.lines << ": " << error;
+  }
 }
 
 }  // namespace

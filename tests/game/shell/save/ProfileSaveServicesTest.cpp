@@ -9,6 +9,7 @@
 #include "engine/padshock/PadShock.h"
 #include "game/player/profile/PlayerProfileManager.h"
 #include "game/player/profile/ProfileServices.h"
+#include "game/player/progression/MultiplayerItemData.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/shell/data/SubtitleLanguage.h"
 #include "game/shell/loop/GameCinematicHost.h"
@@ -19,6 +20,7 @@
 #include "game/shell/save/SaveSystem.h"
 #include "online/UserManagerPC.h"
 #include "tests/game/player/PackedProgressionRecord.h"
+#include "tools/packer/objects/ObjectSources.h"
 
 namespace profile_save_services_test {
 
@@ -193,6 +195,107 @@ TEST_F(ProfileSaveServicesTest, TheVibrationOptionSwitchesThePadShocks) {
   EXPECT_FALSE(PadShock::IsEnabled());
   profile.SetVibration(true, false);
   EXPECT_TRUE(PadShock::IsEnabled());
+}
+
+// A multiplayer item record in its source form: the defaults, five slot requirements, a rifle
+// (kind 0) with two upgrades, a priced pistol (kind 1) and a category of characters.
+constexpr const char* kMultiplayerItems =
+    "id 63\nrecord mp-items\n"
+    "default-loadout 0 0 1 10 20 none none\ndefault-loadout 0 1 1 10 20 none none\n"
+    "default-loadout 0 2 1 10 20 none none\ndefault-loadout 0 3 1 10 20 30 40\n"
+    "default-loadout 0 4 1 10 20 none none\ndefault-loadout 1 0 1 10 20 none none\n"
+    "default-loadout 1 1 1 10 20 none none\ndefault-loadout 1 2 1 10 20 none none\n"
+    "default-loadout 1 3 3 11 21 31 41\ndefault-loadout 1 4 1 10 20 none none\n"
+    "slot-requirement 0 none\nslot-requirement 1 level:4\nslot-requirement 2 level-or-prestige:8\n"
+    "slot-requirement 3 prestige:2\n"
+    "category 4\nmp-item 1 0 none free none\nupgrades 50 51\nmp-item 11 1 none 1200 7\nmp-item 50 5 none free none\n"
+    "mp-item 51 5 level:4 600 8\n"
+    "category 5\nmp-item 100 2 none free none\n";
+
+class MultiplayerItems {
+ public:
+  MultiplayerItems() : record(Parsed()), before(MultiplayerItemData::Current()) {
+    MultiplayerItemData::SetCurrent(MultiplayerItemData(record.Bytes(), record.Size()));
+  }
+  ~MultiplayerItems() { MultiplayerItemData::SetCurrent(before); }
+
+ private:
+  static packer::ObjectContents Parsed() {
+    packer::ObjectContents object;
+    std::string error;
+    EXPECT_TRUE(packer::ParseObjectSource(kMultiplayerItems, "globalmultiplayerloadout.object.txt", &object, &error)) << error;
+    return object;
+  }
+  test::PackedRecord record;
+  MultiplayerItemData before;
+};
+
+TEST_F(ProfileSaveServicesTest, TheMultiplayerItemDataFillsTheLoadoutsAndAnswersSlotsStoreAndMenus) {
+  PlayerProfile& profile = PlayerProfileManager::GetCurrentProfile();
+  EXPECT_TRUE(profile.MeetsSlotRequirement(1)) << "no item data: every slot is open";
+  const MultiplayerItems items;
+  ASSERT_TRUE(MultiplayerItemData::Current().IsValid());
+
+  // A new block takes the default loadouts once.
+  const LoadoutBlock* block = profile.GetLoadoutData();
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->defaultsApplied, 1);
+  EXPECT_EQ(block->primary[8], 3) << "side 1, loadout 3";
+  EXPECT_EQ(block->secondary[8], 11);
+  EXPECT_EQ(block->thrown[8], 21);
+  EXPECT_EQ(block->boosters[8], 31);
+  EXPECT_EQ(block->relics[3], 40);
+  EXPECT_EQ(block->boosters[0], -1) << "none";
+
+  // Slot requirements at level 0 (no level table), then with prestige.
+  EXPECT_TRUE(profile.MeetsSlotRequirement(0));
+  EXPECT_FALSE(profile.MeetsSlotRequirement(1));
+  EXPECT_FALSE(profile.MeetsSlotRequirement(2));
+  EXPECT_TRUE(profile.MeetsSlotRequirement(4)) << "past the table";
+  profile.SetMpPrestige(1);
+  EXPECT_FALSE(profile.MeetsSlotRequirement(1)) << "a level requirement without the prestige byte";
+  EXPECT_TRUE(profile.MeetsSlotRequirement(2)) << "any prestige meets it";
+  EXPECT_FALSE(profile.MeetsSlotRequirement(3));
+  profile.SetMpPrestige(2);
+  EXPECT_TRUE(profile.MeetsSlotRequirement(3));
+
+  // The store is every category's items in order; the two priced ones bought with salvage.
+  ProfileServices& game = GetProfileServices();
+  ASSERT_EQ(game.GetStoreItemCount(), 5u);
+  StoreItem pistol;
+  ASSERT_TRUE(game.GetStoreItem(1, &pistol));
+  EXPECT_EQ(pistol.priced, 1);
+  EXPECT_EQ(pistol.price, 1200);
+  EXPECT_EQ(pistol.contentIndex, 7);
+  EXPECT_FALSE(game.GetStoreItem(5, &pistol));
+  EXPECT_FALSE(profile.AllStoreItemsOwned());
+  profile.SetMpSalvage(2000);
+  EXPECT_TRUE(profile.BuyItem(pistol));
+  EXPECT_EQ(profile.GetMpSalvage(), 800);
+  EXPECT_TRUE(profile.IsItemOwned(pistol));
+  StoreItem barrel;
+  ASSERT_TRUE(game.GetStoreItem(3, &barrel));
+  EXPECT_FALSE(profile.AllStoreItemsOwned());
+  EXPECT_TRUE(profile.BuyItem(barrel));
+  EXPECT_TRUE(profile.AllStoreItemsOwned());
+
+  // The menus: a category's items of a kind, a firearm's upgrades with their requirements.
+  MenuItem menu[4];
+  ASSERT_EQ(game.GetMenuItems(4, 0, menu, 4), 1u);
+  EXPECT_EQ(menu[0].id, 1);
+  ASSERT_EQ(game.GetMenuItemAttachments(4, 1, menu, 4), 2u);
+  EXPECT_EQ(menu[1].id, 51);
+  EXPECT_EQ(menu[1].requirement.kind, ItemRequirement::kLevel);
+  EXPECT_EQ(menu[1].requirement.value, 4);
+  EXPECT_EQ(game.GetMenuItemAttachments(4, 11, menu, 4), 0u);
+  EXPECT_EQ(game.GetMenuItems(6, 0, menu, 4), 0u) << "no such category";
+  EXPECT_EQ(game.GetMenuItems(5, 2, menu, 1), 1u);
+  // The rifle's open upgrade is new, so the rifle shows as new again; once both are seen and
+  // the other upgrade's level is not reached, nothing in the category is new.
+  EXPECT_TRUE(profile.HasNewItems(4, true));
+  for (uint16_t id : {1, 11, 50}) profile.MarkItemSeen(id, 4);
+  EXPECT_FALSE(profile.HasNewItems(4, true));
+  EXPECT_TRUE(profile.HasNewItems(5, false)) << "the character not seen";
 }
 
 }  // namespace profile_save_services_test
