@@ -85,28 +85,10 @@ void ReportBands(benchmark::State& state, const uint32_t (&bands)[4], uint32_t b
   return node != nullptr ? zyn::GetInstance(node->entry.handle)->uniqueId : 0;
 }
 
-void BM_PlayerSenses(benchmark::State& state) {
-  Scene scene;
-  const zyn::SenseDefinition definition = Definition();
-  const zyn::SenseDefinition* const definitions[zyn::kSenseCount] = {&definition, &definition, &definition};
-  zyn::PlayerSenses senses(scene.owner, definitions);
-  for (zyn::Instance* c : scene.candidates)
-    for (uint32_t s = 0; s < zyn::kSenseCount; ++s) senses.AddToSense(c, s, -1);
-  uint32_t best = 0;
-  for (auto _ : state) {
-    best = SensesFrame(senses, scene.owner);
-    benchmark::DoNotOptimize(best);
-  }
-  zyn::SenseTargetList& list = senses.List(0);
-  const uint32_t bands[4] = {static_cast<uint32_t>(list.Band(0).count), static_cast<uint32_t>(list.Band(1).count),
-                             static_cast<uint32_t>(list.Band(2).count), static_cast<uint32_t>(list.Rest().count)};
-  ReportBands(state, bands, best);
-}
-BENCHMARK(BM_PlayerSenses);
-
-// The same with the player stepping to and fro by a hair each frame: no band a node kept from
-// the last frame stands, every candidate is tested again.
-void BM_PlayerSensesMoving(benchmark::State& state) {
+// The player's senses over the scene, frame after frame; moving, she steps to and fro by a
+// hair each frame, so no band a node kept from the last frame stands and every candidate is
+// tested again.
+void RunPlayerSenses(benchmark::State& state, bool moving) {
   Scene scene;
   const zyn::SenseDefinition definition = Definition();
   const zyn::SenseDefinition* const definitions[zyn::kSenseCount] = {&definition, &definition, &definition};
@@ -116,7 +98,7 @@ void BM_PlayerSensesMoving(benchmark::State& state) {
   uint32_t best = 0;
   uint32_t frame = 0;
   for (auto _ : state) {
-    scene.owner->position.x = (++frame & 1) != 0 ? kStep : 0.0f;
+    if (moving) scene.owner->position.x = (++frame & 1) != 0 ? kStep : 0.0f;
     best = SensesFrame(senses, scene.owner);
     benchmark::DoNotOptimize(best);
   }
@@ -125,6 +107,11 @@ void BM_PlayerSensesMoving(benchmark::State& state) {
                              static_cast<uint32_t>(list.Band(2).count), static_cast<uint32_t>(list.Rest().count)};
   ReportBands(state, bands, best);
 }
+
+void BM_PlayerSenses(benchmark::State& state) { RunPlayerSenses(state, false); }
+BENCHMARK(BM_PlayerSenses);
+
+void BM_PlayerSensesMoving(benchmark::State& state) { RunPlayerSenses(state, true); }
 BENCHMARK(BM_PlayerSensesMoving);
 
 // The reference: the same tests for each sense over a plain vector, a stable sort per band.
@@ -156,29 +143,14 @@ using ReferenceBands = std::vector<ReferenceEntry>[zyn::kSenseCount][4];
   return 0;
 }
 
-void BM_PlayerSensesReference(benchmark::State& state) {
-  Scene scene;
-  ReferenceBands bands;
-  const float cosFront = std::cos(kFrontAngle * 0.017453292f);
-  uint32_t best = 0;
-  for (auto _ : state) {
-    best = ReferenceFrame(scene, bands, cosFront);
-    benchmark::DoNotOptimize(best);
-  }
-  const uint32_t counts[4] = {static_cast<uint32_t>(bands[0][0].size()), static_cast<uint32_t>(bands[0][1].size()),
-                              static_cast<uint32_t>(bands[0][2].size()), static_cast<uint32_t>(bands[0][3].size())};
-  ReportBands(state, counts, best);
-}
-BENCHMARK(BM_PlayerSensesReference);
-
-void BM_PlayerSensesMovingReference(benchmark::State& state) {
+void RunReference(benchmark::State& state, bool moving) {
   Scene scene;
   ReferenceBands bands;
   const float cosFront = std::cos(kFrontAngle * 0.017453292f);
   uint32_t best = 0;
   uint32_t frame = 0;
   for (auto _ : state) {
-    scene.owner->position.x = (++frame & 1) != 0 ? kStep : 0.0f;
+    if (moving) scene.owner->position.x = (++frame & 1) != 0 ? kStep : 0.0f;
     best = ReferenceFrame(scene, bands, cosFront);
     benchmark::DoNotOptimize(best);
   }
@@ -186,6 +158,11 @@ void BM_PlayerSensesMovingReference(benchmark::State& state) {
                               static_cast<uint32_t>(bands[0][2].size()), static_cast<uint32_t>(bands[0][3].size())};
   ReportBands(state, counts, best);
 }
+
+void BM_PlayerSensesReference(benchmark::State& state) { RunReference(state, false); }
+BENCHMARK(BM_PlayerSensesReference);
+
+void BM_PlayerSensesMovingReference(benchmark::State& state) { RunReference(state, true); }
 BENCHMARK(BM_PlayerSensesMovingReference);
 
 }  // namespace
