@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/core/math/Scalar.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsMath.h"
@@ -34,7 +35,7 @@ Vector3 Bike::UprightTarget(uint32_t touching, float leanShare) const {
 float Bike::CurrentLean(const Vector3& targetUp) const {
   const Vector3 forward = QuaternionRotate(chassis->orientation, forwardAxis);
   const Vector3 up = QuaternionRotate(chassis->orientation, upAxis);
-  return std::atan2(Dot3(Cross(targetUp, up), forward), Dot3(targetUp, up));
+  return FastAtan2(Dot3(Cross(targetUp, up), forward), Dot3(targetUp, up));
 }
 
 void Bike::HoldLean(const Vector3& targetUp, float torqueBound, float step) {
