@@ -63,8 +63,7 @@ Bike::Bike(Instance* ownerInstance, PhysicsWorld* physicsWorld, const VehicleTun
 }
 
 Bike::~Bike() {
-  if (world != nullptr && leanJoint != nullptr) world->FreeJoint(leanJoint);
-  leanJoint = nullptr;
+  FreeLeanJoint();
   FreeDonutAnchor();
 }
 
@@ -84,8 +83,7 @@ void Bike::DismountDriver() {
 
 void Bike::Reset() {
   GameVehicle::Reset();
-  if (world != nullptr && leanJoint != nullptr) world->FreeJoint(leanJoint);
-  leanJoint = nullptr;
+  FreeLeanJoint();
 }
 
 bool Bike::IsReady() const { return T(kReadyThreshold) < launchValue && wheelWords[0] == kReadyWord; }

@@ -116,6 +116,19 @@ class Bike final : public GameVehicle {
   void FeedRenderParameters(float step);
   /// Current steering over its maximum; 0 for a maximum of 0.
   float SteerRatio() const;
+  /// The up the chassis is held to: the world's, or, with two wheels on the ground and the
+  /// steering past its tilting share, blended by `leanShare` towards the wheels' mean ground
+  /// normal.
+  Vector3 UprightTarget(uint32_t touching, float leanShare) const;
+  /// The chassis's lean about its forward axis from `targetUp` (radians, positive turning
+  /// about the forward axis).
+  float CurrentLean(const Vector3& targetUp) const;
+  /// This step's lean joint: an angular motor about the chassis's forward axis that turns the
+  /// lean a tenth of the way to `leanTarget` each frame with at most `torqueBound`.
+  void HoldLean(const Vector3& targetUp, float torqueBound, float step);
+  void FreeLeanJoint();
+  /// The world took the lean joint (its body went): the bike holds none.
+  static void LeanJointRemoved(void* user, PhysicsJoint* joint);
   /// Hard landings so far (what the rider record would be told).
   uint32_t hardLandings = 0;
   float SpeedB() override { return outputSpeed; }

@@ -50,6 +50,10 @@ inline constexpr uint32_t kBrakeHoldTime = 508;
 inline constexpr uint32_t kWheelReplacements = 512;  ///< four 32-bit words
 // The manoeuvres: slide, donut and wobble.
 inline constexpr uint32_t kSlideRearLift = 200;      ///< added upward to a rear wheel's slide force
+inline constexpr uint32_t kMaxLean = 180;           ///< degrees
+inline constexpr uint32_t kLeanStiffness = 184;
+inline constexpr uint32_t kLeanSpeedShare = 188;     ///< of the top speed; 0: no ramp
+inline constexpr uint32_t kLeanTiltSteer = 196;      ///< steer ratio above which the ground tilts the upright
 inline constexpr uint32_t kSlideLean = 232;          ///< degrees
 inline constexpr uint32_t kDonutFrontForce = 236;
 inline constexpr uint32_t kDonutRearForce = 240;

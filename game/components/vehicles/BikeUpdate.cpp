@@ -26,6 +26,8 @@ constexpr float kSteerRadiansPerDegree = 0.017453292f;
 constexpr float kSteeringActive = 0.0001f;
 constexpr float kManoeuvreSteer = 0.5f;
 constexpr float kTorqueScale = 87.11111f;
+// Below this squared sine the chassis stands as the upright target asks: no lean joint.
+constexpr float kUprightTolerance = 1e-10f;
 constexpr float kForceScale = 0.31111112f;
 constexpr uint32_t kIdleVariants = 5;
 constexpr uint32_t kSkidOnHandbrake = 4;
@@ -62,8 +64,6 @@ constexpr uint32_t kGroundSteerTorque = 352;
 constexpr uint32_t kGroundSteerForce = 356;
 constexpr uint32_t kYawAssist = 384;
 constexpr uint32_t kYawSpeedOffset = 388;
-constexpr uint32_t kMaxLean = 180;
-constexpr uint32_t kLeanSpeedShare = 188;
 constexpr uint32_t kAirTorque = 68;
 constexpr uint32_t kAirForce = 72;
 constexpr uint32_t kLandingFallTwo = 404;
@@ -233,14 +233,19 @@ void Bike::Drive(float step, const BikeInputs& controls) {
   }
   previousContacts = touching;
   if (state == kReverse) engineSpeed = T(kReverseEngine);
+  FreeLeanJoint();
   if (state == kReset) return;
 
-  // The chassis leans into the turn as the speed builds (not in the air); a manoeuvre asks
-  // for its own lean instead.
+  // The chassis is held upright, leaning into the turn as the speed builds (not in the air),
+  // by a joint made afresh each step; a manoeuvre asks for its own lean with no bound.
   const float leanRamp = T(kLeanSpeedShare) == 0.0f || top == 0.0f
                              ? 1.0f
                              : std::min(std::fabs(forwardSpeed) / (T(kLeanSpeedShare) * top), 1.0f);
+  const Vector3 targetUp = UprightTarget(touching, leanRamp);
   leanTarget = touching == 0 ? 0.0f : -SteerRatio() * leanRamp * T(kMaxLean) * kSteerRadiansPerDegree;
+  const Vector3 chassisUp = QuaternionRotate(chassis->orientation, upAxis);
+  bool holdLean = Cross(targetUp, chassisUp).LengthSquared() > kUprightTolerance;
+  float leanTorque = T(kLeanStiffness) * kTorqueScale * chassis->mass;
   if (state != kIdle) {
     UpdateDonut(steer);
     UpdateSlide(steer, up);
@@ -251,7 +256,12 @@ void Bike::Drive(float step, const BikeInputs& controls) {
       const float lean = T((flags & kDonutAnchored) != 0 ? kDonutLean : kSlideLean) * kSteerRadiansPerDegree;
       leanTarget = touching == 0 ? 0.0f : (manoeuvreSide == 2 ? lean : -lean);
     }
+    if ((flags & (kDonutAnchored | kSlideFlag | kWobbling)) != 0) {
+      holdLean = true;
+      leanTorque = phys::kUnbounded;
+    }
   }
+  if (holdLean) HoldLean(targetUp, leanTorque, step);
   if ((flags & kRevving) != 0) {
     const float spinTime = T(kRevSpinTime);
     const float share = spinTime > 0.0f ? ClampUnit(revTimer / spinTime) : 1.0f;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <span>
@@ -453,6 +455,46 @@ TEST_F(BikeWheelsTest, TheContactJointsCarryTheChassisAboveTheGround) {
   physics_.world.FreeJoint(joint);
   EXPECT_EQ(bike_.wheels[0].contactJoint, nullptr);
   EXPECT_EQ(bike_.wheels[0].touching, 0);
+}
+
+// A parked bike whose tuning allows no tilt, tipped within the upright joint's dead band (about
+// 18 degrees, where that joint has no row), is stood up again by its lean joint; without lean
+// stiffness nothing holds it until that band's edge.
+TEST_F(BikeWheelsTest, AParkedBikeWithNoTiltAllowedIsStoodUpByItsLeanJoint) {
+  Set(tuning_, 168, 5.0f);
+  Set(tuning_, 172, 0.5f);
+  Set(tuning_, 64, 0.0f);  // no tilt
+  for (WheelDefinition* wheel : {&front_, &rear_}) {
+    wheel->suspensionLength = 10.0f;
+    wheel->lateralGrip = 2.0f;  // the parked wheels hold the ground across and along
+    wheel->brakeValue = 1.0f;
+  }
+  struct Case {
+    float stiffness;
+    bool upright;
+  };
+  for (const Case c : {Case{0.0f, false}, Case{1.0f, true}}) {
+    SCOPED_TRACE(c.stiffness);
+    Set(tuning_, 184, c.stiffness);
+    chassis_->SetPosition(V(0, 0, 19.0f));
+    chassis_->SetOrientation(Quaternion::FromAxisAngle(V(0, 1, 0), 10.0f * 0.017453292f));
+    chassis_->linearVelocity = chassis_->angularVelocity = V(0, 0, 0);
+    Bike bike(nullptr, &physics_.world, &tuning_, chassis_, V(0, 0, 1), V(0, -1, 0));
+    ASSERT_TRUE(bike.AddWheel(&front_, V(0, -1, -1), 0.0f, 0.5f));
+    ASSERT_TRUE(bike.AddWheel(&rear_, V(0, 1, -1), 0.0f, 0.5f));
+    ASSERT_EQ(bike.state, GameVehicle::kIdle);
+    for (int frame = 0; frame < 150; ++frame) {
+      bike.Drive(1.0f, {});
+      physics_.world.Step(1.0f, false);
+    }
+    const float lean = std::fabs(bike.CurrentLean(V(0, 0, 1))) / 0.017453292f;
+    if (c.upright) {
+      EXPECT_LT(lean, 0.5f);
+      EXPECT_NE(bike.leanJoint, nullptr);
+    } else {
+      EXPECT_GT(lean, 15.0f);
+    }
+  }
 }
 
 // On ground too steep to hold the wheels the steering turns the chassis with the ground's

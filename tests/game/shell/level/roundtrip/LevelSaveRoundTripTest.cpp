@@ -351,9 +351,9 @@ TEST_F(LevelSaveRoundTripTest, TheBrokenFenceComesBackBrokenWithItsPlanksWhereTh
   }
 }
 
-// The parked bike (placed as intro 4401) tips and slides a little as its chassis settles on its
-// wheels: a checkpoint brings it back where it came to rest, the instance with its chassis,
-// where the reload once gave back a bike at its placement and a chassis offset of 0.
+// The parked bike (placed as intro 4401) settles on its wheels: a checkpoint brings it back where
+// it came to rest, the instance with its chassis, where the reload once gave back a bike at its
+// placement and a chassis offset of 0.
 constexpr uint32_t kBikeIntroId = 4401;
 struct BikePose {
   Vector3 position = {};
@@ -372,6 +372,21 @@ BikePose BikePoseNow() {
   EXPECT_NE(chassis, nullptr);
   if (chassis != nullptr) pose.chassis = chassis->position;
   return pose;
+}
+
+// Its tuning allows no tilt: it stands upright on its wheels where the unit places it, held by
+// its lean joint, where it once fell to the upright joint's 18-degree edge and slid a unit.
+TEST_F(LevelSaveRoundTripTest, TheParkedBikeStandsUprightWhereTheUnitPlacesIt) {
+  const Vector3 placement = {20.0f, -10.0f, 0.0f, 0.0f};  // intro 4401's position in the unit
+  constexpr float kLeastUpright = 0.99985f;         // cos 1 degree
+  constexpr float kStandingStill = 0.05f;
+  Play();
+  const BikePose pose = BikePoseNow();
+  EXPECT_NEAR(pose.position.x, placement.x, kStandingStill);
+  EXPECT_NEAR(pose.position.y, placement.y, kStandingStill);
+  const PhysicsBody* chassis = PieceBody(FindInstanceByIntroID(kBikeIntroId));
+  ASSERT_NE(chassis, nullptr);
+  EXPECT_GT(QuaternionRotate(chassis->orientation, Vector3{0.0f, 0.0f, 1.0f, 0.0f}).z, kLeastUpright);
 }
 
 TEST_F(LevelSaveRoundTripTest, TheParkedBikeComesBackWhereItCameToRestOnItsWheels) {
