@@ -4,6 +4,7 @@
 
 #include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/TableNativeType.h"
+#include "game/player/script/MultiPlayerDataNatives.h"
 #include "game/player/script/NetPlayerInfoValue.h"
 #include "game/player/script/ProgressionValueTypes.h"
 #include "game/shell/scripts/CharacterSensors.h"
@@ -67,6 +68,8 @@ constexpr NativeList kNativeLists[] = {
     {"NtPlayerTraitCategory", &PlayerTraitCategoryNatives},
     {"NtCraftRecipe", &CraftRecipeNatives},
     {"NtPlayerCollectible", &PlayerCollectibleNatives},
+    // The player list as scripts see it.
+    {"NtMultiPlayerData", &MultiPlayerDataNatives},
 };
 
 constexpr Descriptor kDescriptors[] = {

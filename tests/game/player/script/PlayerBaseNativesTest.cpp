@@ -55,6 +55,7 @@
 #include "game/player/progression/CollectibleCatalog.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/player/progression/NetPlayerInfoFields.h"
+#include "game/player/script/MultiPlayerDataNatives.h"
 #include "game/player/script/NetPlayerInfoValue.h"
 #include "game/player/script/PlayerNativeAccess.h"
 #include "game/player/script/PlayerBaseNatives.h"
@@ -1363,6 +1364,24 @@ TEST_F(PlayerBaseNativesTest, CampsiteTextsNameWhatTheCampLacks) {
   camps.camp = {0, "", ""};
   EXPECT_EQ(Text(self, 200), "Unknown Latitude");
   EXPECT_EQ(Text(self, 201), "Unknown Longitude");
+}
+
+// The player list as scripts see it: the count, and the script object of the player at an
+// index, which is how a script reaches the local player born at her start point; none past
+// the end, below zero, or for a player whose instance has no script object.
+TEST_F(PlayerBaseNativesTest, ThePlayerListGivesTheScriptObjectOfThePlayerAtAnIndex) {
+  const auto call = [](uint32_t position, std::vector<uint32_t> arguments) {
+    uint32_t result[2] = {kUntouched, kUntouched};
+    test::NativeAt(zyn::MultiPlayerDataNatives(), position)(nullptr, static_cast<uint32_t>(arguments.size()),
+                                                            arguments.data(), result);
+    return result[0];
+  };
+  EXPECT_EQ(call(0, {}), 1u);
+  EXPECT_EQ(call(1, {0}), zyn::Ptr32<zyn::ScriptObject>(static_cast<zyn::ScriptObject*>(self)).Word());
+  for (const int32_t index : {1, -1}) EXPECT_EQ(call(1, {static_cast<uint32_t>(index)}), 0u) << index;
+  zyn::RemoveScriptComponent(hero->handle.slotIndex);
+  EXPECT_EQ(call(1, {0}), 0u) << "her instance without a script object";
+  zyn::AddScriptComponent(hero->handle.slotIndex, hero->handle.uniqueId)->object.Assign(static_cast<zyn::ScriptObject*>(self));
 }
 
 }  // namespace player_base_natives_test
