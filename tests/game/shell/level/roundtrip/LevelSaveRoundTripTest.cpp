@@ -387,6 +387,9 @@ TEST_F(LevelSaveRoundTripTest, TheParkedBikeStandsUprightWhereTheUnitPlacesIt) {
   const PhysicsBody* chassis = PieceBody(FindInstanceByIntroID(kBikeIntroId));
   ASSERT_NE(chassis, nullptr);
   EXPECT_GT(QuaternionRotate(chassis->orientation, Vector3{0.0f, 0.0f, 1.0f, 0.0f}).z, kLeastUpright);
+  // Like every case, it leaves the world as its own checkpoint restores it.
+  TakeCheckpoint(false);
+  ReloadCurrentUnit();
 }
 
 TEST_F(LevelSaveRoundTripTest, TheParkedBikeComesBackWhereItCameToRestOnItsWheels) {
