@@ -16,10 +16,17 @@
 
 #include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "engine/core/math/Vector.h"
+#include "game/player/senses/SenseDefinition.h"
 
 namespace zyn {
 
 class Instance;
+
+/// The most words a sense's band geometry takes (SenseTargetList::NoteBandGeometry): both
+/// frame points, then per band its distance range and flags, and per angle condition seven.
+inline constexpr uint32_t kSenseGeometryAngleWords = 7;
+inline constexpr uint32_t kSenseGeometryWords =
+    6 + kMaxSenseBands * (3 + kMaxSenseConditions * kSenseGeometryAngleWords);
 
 /// A candidate's distance and unit direction from one of the owner's frames, each worked out
 /// when first needed.
@@ -39,6 +46,7 @@ struct SenseCandidateSample {
   /// Drops what was learnt, keeping whom it names.
   void Forget() {
     hasPoint = false;
+    bandGeometry = 0;
     validity[0] = validity[1] = kUnknown;
     for (SenseCandidateMeasures& m : measures) m.hasDistance = m.hasUnit = false;
   }
@@ -53,6 +61,9 @@ struct SenseCandidateSample {
   uint8_t validity[2] = {kUnknown, kUnknown};
   /// By frame: the owner's sensor frame, then her eye frame.
   SenseCandidateMeasures measures[2];
+  /// The band the candidate met under the band geometry of this frame's id (0: none yet).
+  uint32_t bandGeometry = 0;
+  uint32_t band = 0;
 };
 
 class SenseCandidateCache {
@@ -67,6 +78,10 @@ class SenseCandidateCache {
     if (sample.generation == generation_ && sample.handle == handle && sample.key == key) return &sample;
     return Fill(sample, handle, key);
   }
+  /// This frame's id of a band geometry (its words): senses whose bands and frames are the
+  /// same word for word get the same id, so a band one of them found for a sample is the
+  /// band the others would find. 0 when the frame holds no more geometries.
+  uint32_t GeometryId(const uint32_t* words, uint32_t count);
 
  private:
   /// Makes the place the candidate's fresh sample; null when the instance is gone.
@@ -75,8 +90,14 @@ class SenseCandidateCache {
   /// Samples are kept by slot index modulo this; two candidates sharing a place take turns.
   static constexpr uint32_t kPlaces = 256;
 
+  /// The geometries a frame tells apart: one for each of the player's senses.
+  static constexpr uint32_t kGeometries = 3;
+
   std::unique_ptr<SenseCandidateSample[]> samples_;
   uint32_t generation_ = 0;
+  std::unique_ptr<uint32_t[]> geometryWords_;
+  uint32_t geometryLengths_[kGeometries] = {};
+  uint32_t geometryCount_ = 0;
 };
 
 }  // namespace zyn

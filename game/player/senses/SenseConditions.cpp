@@ -311,7 +311,7 @@ void SenseTargetList::PrepareBands(Instance* owner) {
 }
 
 void SenseTargetList::NoteBandGeometry() {
-  uint32_t words[kGeometryWords];
+  uint32_t words[kSenseGeometryWords];
   uint32_t n = 0;
   const auto put = [&](float value) { words[n++] = std::bit_cast<uint32_t>(value); };
   for (const SenseFrame& frame : frames_) {

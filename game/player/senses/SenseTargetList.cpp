@@ -290,7 +290,8 @@ void SenseTargetList::SetTarget(Instance* owner, SenseTargetNode* node) {
 // Inlined into the frame's walk over every node: a kept band is the usual answer.
 [[gnu::always_inline]] inline uint32_t SenseTargetList::BandOfSample(Instance* owner, Instance& candidate,
                                                                      SenseTargetNode& node,
-                                                                     SenseCandidateSample& sample) {
+                                                                     SenseCandidateSample& sample,
+                                                                     uint32_t sharedGeometry) {
   if (!sample.hasPoint) {
     sample.point = SenseFocusPoint(candidate, node.entry.key);
     sample.hasPoint = true;
@@ -301,11 +302,24 @@ void SenseTargetList::SetTarget(Instance* owner, SenseTargetNode* node) {
   if (geometryGeneration_ != 0 && node.metGeneration == geometryGeneration_ && same(node.metPoint.x, point.x) &&
       same(node.metPoint.y, point.y) && same(node.metPoint.z, point.z))
     return node.metBand;
-  const uint32_t band = FirstBandMet(owner, candidate, node.entry, sample);
+  uint32_t band;
+  if (sharedGeometry != 0 && sample.bandGeometry == sharedGeometry) {
+    band = sample.band;
+  } else {
+    band = FirstBandMet(owner, candidate, node.entry, sample);
+    if (sharedGeometry != 0) {
+      sample.bandGeometry = sharedGeometry;
+      sample.band = band;
+    }
+  }
   node.metGeneration = geometryGeneration_;
   node.metBand = band;
   node.metPoint = point;
   return band;
+}
+
+uint32_t SenseTargetList::SharedGeometryId(SenseCandidateCache* shared) const {
+  return shared != nullptr && geometryGeneration_ != 0 ? shared->GeometryId(geometry_, geometryLength_) : 0;
 }
 
 uint32_t SenseTargetList::FindBandIndex(Instance* owner, const SenseTargetNode& node) {
@@ -342,6 +356,7 @@ void SenseTargetList::Update(Instance* owner, float frameTime, SenseCandidateCac
   const bool online = !GetPlayerNetwork().IsOffline();
   PrepareBands(owner);
   NoteBandGeometry();
+  uint32_t sharedGeometry = SharedGeometryId(shared);
   SenseCandidateSample own;  // a candidate's measures when no other sense shares them
   for (uint32_t list = 0; list <= bandCount; ++list) {
     SenseTargetBand& from = list < bandCount ? bands[list] : rest;
@@ -362,12 +377,15 @@ void SenseTargetList::Update(Instance* owner, float frameTime, SenseCandidateCac
           own.Forget();
           sample = &own;
         }
-        target = BandOfSample(owner, *candidate, *node, *sample);
+        target = BandOfSample(owner, *candidate, *node, *sample, sharedGeometry);
       } else if (node == current) {
         const sense_list::SenseTargetKilled killed = {kind, node->entry.handle};
         GetEventManager()->Send(sense_list::kSenseTargetKilled, owner, sizeof killed, &killed, 0);
         // Its receivers may move or remove anything: what was learnt this frame is forgotten.
-        if (shared != nullptr) shared->Begin();
+        if (shared != nullptr) {
+          shared->Begin();
+          sharedGeometry = SharedGeometryId(shared);
+        }
         DropCurrent();
       }
       if (target > bandCount) target = bandCount;

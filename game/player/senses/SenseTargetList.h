@@ -297,8 +297,13 @@ class SenseTargetList {
   /// else, nothing kept).
   void NoteBandGeometry();
   /// The band the sampled candidate meets: the node's kept band when its point and the
-  /// geometry are the ones it was met under, else FirstBandMet (then kept).
-  uint32_t BandOfSample(Instance* owner, Instance& candidate, SenseTargetNode& node, SenseCandidateSample& sample);
+  /// geometry are the ones it was met under, else the band another sense found for the sample
+  /// this frame under the same geometry (`sharedGeometry`, the frame's id of it; 0: none),
+  /// else FirstBandMet (then kept in both).
+  uint32_t BandOfSample(Instance* owner, Instance& candidate, SenseTargetNode& node, SenseCandidateSample& sample,
+                        uint32_t sharedGeometry);
+  /// The frame's id of this list's band geometry in `shared` (0: none to share).
+  uint32_t SharedGeometryId(SenseCandidateCache* shared) const;
   /// The first band whose conditions the candidate meets, validity aside; the band count when
   /// none. Needs PrepareBands first (its frames and prepared conditions). The candidate's
   /// point and measures come from `sample` where it has them, and are kept there.
@@ -315,11 +320,8 @@ class SenseTargetList {
   uint32_t preparedCount_ = 0;
   /// Bit f: a prepared band measures distance from frame f.
   uint32_t distanceFrames_ = 0;
-  /// The words of the band geometry (NoteBandGeometry): both frame points, then per band its
-  /// distance range, its flags and its angles.
-  static constexpr uint32_t kAngleWords = 7;
-  static constexpr uint32_t kGeometryWords = 6 + kMaxSenseBands * (3 + kMaxSenseConditions * kAngleWords);
-  uint32_t geometry_[kGeometryWords] = {};
+  /// The words of the band geometry (NoteBandGeometry).
+  uint32_t geometry_[kSenseGeometryWords] = {};
   uint32_t geometryLength_ = 0;
   uint32_t geometryGeneration_ = 0;
   uint32_t geometryCounter_ = 0;

@@ -1,6 +1,7 @@
 // What one frame of the player's senses learns of a candidate and shares between them: one
 // sample per candidate and key until the next frame, none for a candidate that is gone, and
-// the same bands as senses stepped on their own.
+// the same bands as senses stepped on their own, senses with the same bands sharing the bands
+// found.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -144,6 +145,94 @@ TEST_F(SenseCandidateCacheTest, SharedFramesBandAsSensesSteppedAlone) {
     }
   }
   EXPECT_EQ(together.List(0).nodeCount, static_cast<int32_t>(candidates.size()) - 1);
+}
+
+TEST_F(SenseCandidateCacheTest, AFrameGivesOneIdToEachBandGeometry) {
+  SenseCandidateCache cache;
+  cache.Begin();
+  const uint32_t a[] = {1, 2, 3};
+  const uint32_t b[] = {1, 2, 4};
+  const uint32_t c[] = {1, 2};
+  const uint32_t d[] = {9};
+  const uint32_t idA = cache.GeometryId(a, 3);
+  EXPECT_NE(idA, 0u);
+  EXPECT_EQ(cache.GeometryId(a, 3), idA);
+  const uint32_t idB = cache.GeometryId(b, 3);
+  const uint32_t idC = cache.GeometryId(c, 2);  // a prefix is another geometry
+  EXPECT_NE(idB, 0u);
+  EXPECT_NE(idC, 0u);
+  EXPECT_NE(idB, idA);
+  EXPECT_NE(idC, idA);
+  EXPECT_NE(idC, idB);
+  // The frame holds one geometry per sense; a fourth shares nothing.
+  EXPECT_EQ(cache.GeometryId(d, 1), 0u);
+  EXPECT_EQ(cache.GeometryId(b, 3), idB);
+  // A new frame starts afresh, and a sample forgets the band it met.
+  SenseCandidateSample* sample = cache.Find(world.Add(10).handle, -1);
+  sample->bandGeometry = idA;
+  cache.Begin();
+  EXPECT_EQ(cache.GeometryId(d, 1), 1u);
+  EXPECT_EQ(cache.Find(world.Add(11).handle, -1)->bandGeometry, 0u);
+  sample->Forget();
+  EXPECT_EQ(sample->bandGeometry, 0u);
+}
+
+// Senses with the same bands take the band one of them found for a candidate; a sense whose
+// limit differs by the least step does not, and a candidate sitting on that limit shows it.
+TEST_F(SenseCandidateCacheTest, SensesWithTheSameBandsShareTheBandsFoundOnly) {
+  Instance& owner = world.Add(1);
+  const float justBelow = std::nextafter(100.0f, 0.0f);
+  const zyn::SenseDefinition same =
+      DefinitionBuilder()
+          .Band({Condition(1, 1, 100.0f)})
+          .Band({Condition(1, 1, 300.0f), Angle(4, 1, 45.0f, 0.0f, -1.0f, 0.0f)})
+          .Definition();
+  const zyn::SenseDefinition nearlySame =
+      DefinitionBuilder()
+          .Band({Condition(1, 1, justBelow)})
+          .Band({Condition(1, 1, 300.0f), Angle(4, 1, 45.0f, 0.0f, -1.0f, 0.0f)})
+          .Definition();
+  const zyn::SenseDefinition* pointers[zyn::kSenseCount] = {&same, &same, &nearlySame};
+  zyn::PlayerSenses together(&owner, pointers);
+  std::unique_ptr<zyn::SenseTargetList> alone[zyn::kSenseCount];
+  for (uint32_t s = 0; s < zyn::kSenseCount; ++s)
+    alone[s] = std::make_unique<zyn::SenseTargetList>(&owner, static_cast<int32_t>(s), pointers[s]);
+  const float places[][3] = {{0, -100, 0}, {0, -250, 0}, {250, 0, 0}, {0, 50, 0}, {-90, -90, 0}};
+  for (uint32_t i = 0; i < sizeof places / sizeof places[0]; ++i) {
+    Instance& c = world.Add(20 + i);
+    c.position = {places[i][0], places[i][1], places[i][2], 0.0f};
+    for (uint32_t s = 0; s < zyn::kSenseCount; ++s) {
+      together.AddToSense(&c, s, -1);
+      alone[s]->AddCandidate(&owner, &c, 1u << s, -1);
+    }
+  }
+  const auto bandOf = [](zyn::SenseTargetList& list, uint32_t uniqueId) {
+    uint32_t index = 0, found = ~0u;
+    list.ForEachList([&](zyn::SenseTargetBand& band) {
+      for (zyn::SenseTargetNode* n = band.first; n != nullptr; n = n->next)
+        if (zyn::GetInstance(n->entry.handle)->uniqueId == uniqueId) found = index;
+      ++index;
+    });
+    return found;
+  };
+  // The owner moves up and down each frame: no node keeps the band it met the frame before.
+  const float heights[] = {0.0f, 0.0f, 20.0f, -20.0f, 0.0f};
+  for (uint32_t frame = 0; frame < sizeof heights / sizeof heights[0]; ++frame) {
+    owner.position.z = heights[frame];
+    together.Update(1.0f);
+    for (uint32_t s = 0; s < zyn::kSenseCount; ++s) {
+      alone[s]->Update(&owner, 1.0f);
+      for (uint32_t i = 0; i < sizeof places / sizeof places[0]; ++i)
+        EXPECT_EQ(bandOf(together.List(s), 20 + i), bandOf(*alone[s], 20 + i))
+            << "frame " << frame << " sense " << s << " candidate " << i;
+    }
+  }
+  // On the limit: within the first band of the first two senses, not of the third.
+  owner.position.z = 0.0f;
+  together.Update(1.0f);
+  EXPECT_EQ(bandOf(together.List(0), 20), 0u);
+  EXPECT_EQ(bandOf(together.List(1), 20), 0u);
+  EXPECT_EQ(bandOf(together.List(2), 20), 1u);
 }
 
 // A node keeps the band its candidate met while the candidate's point and the bands'
