@@ -1,7 +1,6 @@
 #include "game/player/progression/MultiplayerItemData.h"
 
-#include <cstring>
-
+#include "engine/core/memory/UnalignedWords.h"
 #include "engine/instance/units/SectionSpan.h"
 
 namespace zyn {
@@ -9,15 +8,9 @@ namespace multiplayer_items {
 
 MultiplayerItemData g_current;  // main thread only
 
-uint32_t ItemDataWord(const uint8_t* record, uint32_t offset) {
-  uint32_t word;
-  std::memcpy(&word, record + offset, sizeof word);
-  return word;
-}
-
 template <class T>
 const T* AddressAt(const uint8_t* record, uint32_t offset) {
-  return Ptr32<const T>::FromWord(ItemDataWord(record, offset)).Get();
+  return Ptr32<const T>::FromWord(LoadU32(record, offset)).Get();
 }
 
 // A category's items, and each item's upgrade list with indices inside the category.
@@ -40,11 +33,11 @@ MultiplayerItemData::MultiplayerItemData(const void* record, uint32_t size) {
   const auto* bytes = static_cast<const uint8_t*>(record);
   if (bytes == nullptr || size < kMpItemSlots) return;
   const SectionSpan span{bytes, size};
-  const uint32_t slots = ItemDataWord(bytes, kMpItemSlotCount);
+  const uint32_t slots = LoadU32(bytes, kMpItemSlotCount);
   if (uint64_t{slots} * sizeof(MpRequirementRecord) > size - kMpItemSlots) return;
-  const uint32_t defaults = ItemDataWord(bytes, kMpItemDefaultCount);
+  const uint32_t defaults = LoadU32(bytes, kMpItemDefaultCount);
   const auto* defaultTable = AddressAt<MpDefaultLoadout>(bytes, kMpItemDefaults);
-  const uint32_t categories = ItemDataWord(bytes, kMpItemCategoryCount);
+  const uint32_t categories = LoadU32(bytes, kMpItemCategoryCount);
   const auto* categoryTable = AddressAt<MpItemCategory>(bytes, kMpItemCategories);
   if (!span.HoldsArray(defaultTable, defaults, sizeof(MpDefaultLoadout)) ||
       !span.HoldsArray(categoryTable, categories, sizeof(MpItemCategory)))

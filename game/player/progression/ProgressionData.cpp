@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/hash/NameHash.h"
+#include "engine/core/memory/UnalignedWords.h"
 #include "engine/file/LocalizedText.h"
 #include "engine/instance/units/SectionSpan.h"
 #include "game/player/progression/ProgressionMpData.h"
@@ -19,12 +20,6 @@ constexpr uint32_t kFirstUpgradeObjectKind = 4;
 constexpr uint32_t kObjectKindLists[] = {14, 0, 1, 2, 3};
 
 ProgressionData g_current;  // main thread only
-
-uint32_t WordAt(const uint8_t* record, uint32_t offset) {
-  uint32_t word;
-  std::memcpy(&word, record + offset, sizeof word);
-  return word;
-}
 
 // The table of count entries of entrySize bytes at the address word, checked to lie inside
 // the record and to be aligned for its entries; null (and false) when it does not. An empty
@@ -46,15 +41,15 @@ ProgressionData::ProgressionData(const void* record, uint32_t size) {
   if (bytes == nullptr || size < kMinimumSize) return;
   const uint8_t* table = nullptr;
   for (uint32_t t = 0; t < 2; ++t) {
-    const int32_t count = static_cast<int32_t>(WordAt(bytes, kLevelTables[t]));
-    if (count < 0 || !TableIn(bytes, size, WordAt(bytes, kLevelTables[t] + kProgressionTableAddress), static_cast<uint32_t>(count),
+    const int32_t count = static_cast<int32_t>(LoadU32(bytes, kLevelTables[t]));
+    if (count < 0 || !TableIn(bytes, size, LoadU32(bytes, kLevelTables[t] + kProgressionTableAddress), static_cast<uint32_t>(count),
                               sizeof(ProgressionLevel), alignof(ProgressionLevel), &table))
       return;
     levels_[t] = reinterpret_cast<const ProgressionLevel*>(table);
     levelCounts_[t] = static_cast<uint32_t>(count);
   }
-  const int32_t traits = static_cast<int32_t>(WordAt(bytes, kProgressionTraitTable));
-  if (traits < 0 || !TableIn(bytes, size, WordAt(bytes, kProgressionTraitTable + kProgressionTableAddress), static_cast<uint32_t>(traits),
+  const int32_t traits = static_cast<int32_t>(LoadU32(bytes, kProgressionTraitTable));
+  if (traits < 0 || !TableIn(bytes, size, LoadU32(bytes, kProgressionTraitTable + kProgressionTableAddress), static_cast<uint32_t>(traits),
                              sizeof(ProgressionTrait), alignof(ProgressionTrait), &table))
     return;
   traits_ = reinterpret_cast<const ProgressionTrait*>(table);
@@ -62,8 +57,8 @@ ProgressionData::ProgressionData(const void* record, uint32_t size) {
   const SectionSpan span{bytes, size};
   for (uint32_t i = 0; i < traitCount_; ++i)
     if (traits_[i].nameText.Get() != nullptr && !span.HoldsText(traits_[i].nameText.Get())) return;
-  const int32_t records = static_cast<int32_t>(WordAt(bytes, kProgressionRecord56Table));
-  if (records < 0 || !TableIn(bytes, size, WordAt(bytes, kProgressionRecord56Table + kProgressionTableAddress),
+  const int32_t records = static_cast<int32_t>(LoadU32(bytes, kProgressionRecord56Table));
+  if (records < 0 || !TableIn(bytes, size, LoadU32(bytes, kProgressionRecord56Table + kProgressionTableAddress),
                               static_cast<uint32_t>(records), kRecordSize, 1, &table))
     return;
   records_ = table;
@@ -71,12 +66,12 @@ ProgressionData::ProgressionData(const void* record, uint32_t size) {
   for (uint32_t k = 0; k < kUpgradeKindCount; ++k) {
     const uint32_t at = kProgressionUpgradeLists + k * kProgressionUpgradeStride;
     const uint8_t length = bytes[at + kProgressionUpgradeLength];
-    if (!TableIn(bytes, size, WordAt(bytes, at), length, sizeof(uint16_t), alignof(uint16_t), &table)) return;
+    if (!TableIn(bytes, size, LoadU32(bytes, at), length, sizeof(uint16_t), alignof(uint16_t), &table)) return;
     upgrades_[k] = reinterpret_cast<const uint16_t*>(table);
     upgradeCounts_[k] = length;
   }
-  const int32_t achievements = static_cast<int32_t>(WordAt(bytes, kProgressionAchievementTable));
-  if (achievements < 0 || !TableIn(bytes, size, WordAt(bytes, kProgressionAchievementTable + kProgressionTableAddress),
+  const int32_t achievements = static_cast<int32_t>(LoadU32(bytes, kProgressionAchievementTable));
+  if (achievements < 0 || !TableIn(bytes, size, LoadU32(bytes, kProgressionAchievementTable + kProgressionTableAddress),
                                    static_cast<uint32_t>(achievements), sizeof(ProgressionAchievement),
                                    alignof(ProgressionAchievement), &table))
     return;
@@ -215,7 +210,7 @@ const uint8_t* ProgressionData::GetRecord56(int32_t n) const {
 }
 
 uint32_t ProgressionData::GetMpDataId() const {
-  return IsValid() ? WordAt(base_, kProgressionMpDataId) : 0;
+  return IsValid() ? LoadU32(base_, kProgressionMpDataId) : 0;
 }
 
 uint32_t ProgressionData::RequiresSpecialTrait(const uint16_t* traits, uint32_t count) const {
