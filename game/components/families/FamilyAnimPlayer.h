@@ -74,6 +74,12 @@ class FamilyAnimPlayer {
   virtual void SetLayerMirror(Instance& instance, bool mirrored) = 0;
   /// Frees the instance's player with its layers (nothing without one).
   virtual void ReleasePlayer(Instance& instance) = 0;
+  /// Runs a packed animation command {kind, argument} on the layer with the layer's set;
+  /// nothing for a layer the instance lacks.
+  virtual void ExecuteLayerCommand(Instance& instance, uint32_t layer, const uint16_t command[2]) = 0;
+  /// Plays the animation on every channel of the layer, once at normal speed (a row past the
+  /// object's list plays nothing).
+  virtual void PlayLayerAnim(Instance& instance, uint32_t layer, uint32_t anim) = 0;
 };
 
 /// The player in force: the layered one unless a test replaces it; never null.

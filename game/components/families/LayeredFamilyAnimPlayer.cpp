@@ -8,6 +8,7 @@
 #include "engine/anim/layered/AnimLayer.h"
 #include "engine/anim/layered/AnimLayerCommands.h"
 #include "engine/anim/layered/AnimLayeredTypes.h"
+#include "engine/anim/layered/AnimRequestPlay.h"
 #include "engine/anim/layered/LayeredInstances.h"
 #include "engine/anim/layered/channels/AnimSetLoadCheck.h"
 #include "engine/instance/Instance.h"
@@ -23,10 +24,12 @@ namespace {
 
 constexpr uint8_t kRequestByteMost = 127;
 
-AnimLayer* FirstLayer(Instance& instance) {
+AnimLayer* LayerOf(Instance& instance, uint32_t n) {
   AnimComponent* component = FindLayeredInstance(instance);
-  return component != nullptr && component->LayerCount() != 0 ? component->GetLayer(0) : nullptr;
+  return component != nullptr && n < component->LayerCount() ? component->GetLayer(n) : nullptr;
 }
+
+AnimLayer* FirstLayer(Instance& instance) { return LayerOf(instance, 0); }
 
 // The layer handler that hands a command to the family handler kept in its user word.
 uint32_t ToFamilyHandler(AnimLayer& layer, uint32_t commandClass, uint32_t commandWord, const void* instruction,
@@ -129,6 +132,14 @@ class LayeredPlayer final : public FamilyAnimPlayer {
     layer->ResolveMirror();
   }
   void ReleasePlayer(Instance& instance) override { DestroyLayeredInstance(instance); }
+  void ExecuteLayerCommand(Instance& instance, uint32_t layer, const uint16_t command[2]) override {
+    if (AnimLayer* target = LayerOf(instance, layer)) ExecuteCommand(*target, command, LayerSet(*target));
+  }
+  void PlayLayerAnim(Instance& instance, uint32_t layer, uint32_t anim) override {
+    AnimLayer* target = LayerOf(instance, layer);
+    const uint16_t command[2] = {kAnimCommandPlayId, AnimationIdOfRow(instance, anim)};
+    if (target != nullptr && command[1] != 0) ExecuteCommand(*target, command, LayerSet(*target));
+  }
 
  private:
   // The command default of a played animation: start frame 1, one frame of blend.

@@ -72,6 +72,13 @@ Instance* HolderOf(Instance& item) {
   return gear != nullptr ? gear->holder : nullptr;
 }
 
+// Who hears that an object the rope held was let go: the object's creator, or the creator's
+// parent when the creator hangs from one.
+Instance* CreatorOrItsParent(const Instance& object) {
+  Instance* creator = object.spawner;
+  return creator != nullptr && creator->parent != nullptr ? creator->parent : creator;
+}
+
 
 uintptr_t Usable(Instance& item, const GrappleItemState& state, const GrappleRope& rope) {
   if ((state.flags & GrappleItemState::kSetUp) == 0 || (state.flags & kGrappleBusyFlags) != 0 || state.second != 0)
@@ -166,7 +173,9 @@ uintptr_t GrappleGear::HandleMessage(Instance* instance, const StateMessage& mes
       return 0;
     case kGrappleMsgLetGoAttached:
       if (GrappleRope* rope = state->rope; rope != nullptr && GetInstance(rope->attached) != nullptr) {
-        StopGrappleRope(*rope);
+        Instance* told = CreatorOrItsParent(*GetInstance(rope->attached));
+        StopGrappleRope(*rope);  // lets go of the attached object first
+        Instance::SendMessage(told, kGrappleMsgStop, nullptr);
         state->flags |= kLetGoFlags;
       } else if (grappleState == kStateFired || grappleState == kStateFlying) {
         state->flags |= kLetGoFlags;
@@ -243,7 +252,9 @@ bool GrappleGear::Stick(Instance& item, Instance* instance, const Vector3& point
                         const RopeTuning& characterDefaults) {
   GrappleRope* rope = RopeOf(item);
   if (instance == nullptr || rope == nullptr || GrappleTargetLeaving(*instance)) return false;
-  Instance* character = GetInstance(rope->holder);
+  // The character holding the grapple created the rope's shot.
+  const Instance* shot = GetInstance(rope->shot);
+  Instance* character = shot != nullptr ? shot->spawner : nullptr;
   if (character != nullptr) {
     Vector3 hand;
     Euler unused;

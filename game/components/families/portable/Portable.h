@@ -60,9 +60,14 @@ struct PortableRecord {
   static constexpr size_t kGrab = 88;            ///< u8: a non-player carrier places it at its hold point
   static constexpr size_t kEngagementOffset = 92;  ///< u32: from the record's start; 0 none
   static constexpr size_t kEngagementCount = 96;   ///< u32: 12-byte entries, the first word an id
-  static constexpr size_t kSize = 100;
+  static constexpr size_t kCarryAnimationOffset = 100;  ///< u32: from the record's start; 0 none
+  static constexpr size_t kCarryAnimationCount = 104;   ///< u32: 8-byte entries {u32 key, u16 kind, u16 argument}
+  static constexpr size_t kSize = 108;
   static constexpr size_t kEngagementBytes = 12;
+  static constexpr size_t kCarryAnimationBytes = 8;
   static constexpr uint32_t kAimingSet = 1;
+  /// The carry-animation key of the pose a player holds the object in.
+  static constexpr uint32_t kCarryPoseKey = 1;
 
   int16_t gripSegment = -1;
   uint32_t attachMode = 0;
@@ -72,6 +77,8 @@ struct PortableRecord {
   uint8_t grab = 0;
   const std::byte* engagements = nullptr;  ///< inside the record the reader was given
   uint32_t engagementCount = 0;
+  const std::byte* carryAnimations = nullptr;  ///< likewise
+  uint32_t carryAnimationCount = 0;
 };
 
 /// Where a portable hangs from its carrier's bone: the point of its model frame that lands on
@@ -144,13 +151,18 @@ void PresentPortableEvent(Instance& portable, uint32_t mask);
 /// The point of the body's collision shapes nearest to `point` (the first of equals); false
 /// for a body without shapes.
 bool NearestBodyPoint(const Vector3& point, const PhysicsBody& body, Vector3* out);
+/// The packed animation command {kind, argument} of the carry animation with the key in the
+/// portable's record; false when its record has none.
+bool FindCarryAnimation(const Instance& portable, uint32_t key, uint16_t command[2]);
 /// The world position and rotation of the instance's bone; false when it has no such bone.
 bool GetSegmentWorldTransform(Instance& instance, int16_t segment, Vector3* position, Euler* rotation);
 /// Hangs the portable from the carrier's bone: by its own grip segment, else (an object that
-/// keeps its grip) by the point of its body nearest the bone; a null carrier only clears the
-/// carrier.
+/// keeps its grip) by the point of its body nearest the bone; a player carrier of one that does
+/// not keep its grip takes the carry pose. A carried obstacle stops being one. A null carrier
+/// only clears the carrier.
 void AttachPortableToCarrier(Instance* carrier, Instance& portable, int16_t bone);
-/// Clears the carrier, takes the portable out of the hierarchy and drops a grip point made.
+/// Clears the carrier (a player's carry layer goes back to her default animation), takes the
+/// portable out of the hierarchy, drops a grip point made, and makes an obstacle one again.
 void DetachPortableFromCarrier(Instance& portable);
 /// The grab: a player takes it into its hands (or stows it), another carrier has it inserted.
 void OnPortableGrabbed(Instance& portable, Instance* carrier, int16_t bone);

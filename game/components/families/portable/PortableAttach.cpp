@@ -15,11 +15,15 @@
 #include "engine/instance/hierarchy/AttachmentCorrection.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/lifecycle/BirthWaits.h"
+#include "engine/instance/objects/ObjectSectionData.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/shapes/PhysicsShape.h"
 #include "game/components/ModifiableComponent.h"
+#include "game/components/families/FamilyAnimPlayer.h"
+#include "game/components/families/FamilyObstacle.h"
 #include "game/components/families/HolderMessage.h"
 #include "game/components/families/portable/Portable.h"
+#include "game/components/families/portable/PortableBirth.h"
 #include "game/components/families/portable/PortableCarry.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/families/reactions/ReactionDefs.h"
@@ -35,6 +39,8 @@ constexpr uint32_t kMsgUninsertRespond = 0x2055703C;
 constexpr uint32_t kHoldQuery = 382;
 constexpr uint16_t kNoOwnSegment = 0x8000;
 constexpr uint32_t kKeepGrip = 2;
+// The player's animation layer that holds her carry pose.
+constexpr uint32_t kCarryPoseLayer = 2;
 // Modifiable states whose object is out of play: it is detached instead of taken.
 constexpr uint16_t kOutOfPlay = ReactionStateDef::kKillsObject | ReactionStateDef::kRemoveFromPlay;
 
@@ -45,6 +51,23 @@ PhysicsBody* BodyOf(const Instance& instance) {
 
 bool HasOwnGripSegment(const Portable& state) {
   return state.hasRecord && (static_cast<uint16_t>(state.record.gripSegment) & kNoOwnSegment) == 0;
+}
+
+bool KeepsGrip(const Portable& state) { return state.hasRecord && state.record.attachMode == kKeepGrip; }
+
+bool IsPlayer(const Instance& instance) { return (instance.flags & Instance::kPlayerFlag) != 0; }
+
+// The player holds the portable in its carry pose, played on her carry layer.
+void RunCarryPose(Instance& portable, Instance& player) {
+  uint16_t command[2];
+  if (FindCarryAnimation(portable, PortableRecord::kCarryPoseKey, command))
+    GetFamilyAnimPlayer().ExecuteLayerCommand(player, kCarryPoseLayer, command);
+}
+
+// Her carry layer goes back to her object's default animation.
+void EndCarryPose(Instance& player) {
+  const uint16_t row = player.objectData != nullptr ? player.objectData->defaultAnimation : kNoDefaultAnimation;
+  GetFamilyAnimPlayer().PlayLayerAnim(player, kCarryPoseLayer, row == kNoDefaultAnimation ? 0 : row);
 }
 
 // The rotation of angles in either order (0, or 21 rewritten as order 0 first).
@@ -176,29 +199,34 @@ void AttachPortableToCarrier(Instance* carrier, Instance& portable, int16_t bone
   HierarchyComponent* hierarchy = HierarchyComponent::Of(&portable);
   if (hierarchy != nullptr && portable.parent != nullptr) hierarchy->Detach();
   state->carrier = carrier != nullptr ? carrier->handle : InstanceHandle{0, 0};
-  if (carrier == nullptr || hierarchy == nullptr) return;
+  if (carrier == nullptr) return;
   const bool ownSegment = HasOwnGripSegment(*state);
-  const bool keepsGrip = state->hasRecord && state->record.attachMode == kKeepGrip;
-  if (!keepsGrip || ownSegment) {
+  const bool keepsGrip = KeepsGrip(*state);
+  if (!keepsGrip && IsPlayer(*carrier)) RunCarryPose(portable, *carrier);
+  if (hierarchy != nullptr && (!keepsGrip || ownSegment)) {
     hierarchy->AttachTo(carrier, kSegmentBone, bone, kSegmentModel, ownSegment ? state->record.gripSegment : kNoSegment);
-    return;
+  } else if (hierarchy != nullptr && bone >= 0 && MakeGrip(portable, *carrier, bone, &state->grip)) {
+    AttachAtGrip(*hierarchy, *carrier, bone, state->grip);
   }
-  if (bone >= 0 && MakeGrip(portable, *carrier, bone, &state->grip)) AttachAtGrip(*hierarchy, *carrier, bone, state->grip);
+  // Carried, it blocks nobody's way.
+  if (IsPortableObstacle(portable)) SetFamilyObstacle(portable, false);
 }
 
 void DetachPortableFromCarrier(Instance& portable) {
   Portable* state = FindPortable(&portable);
   if (state == nullptr) return;
+  if (Instance* carrier = GetInstance(state->carrier); carrier != nullptr && IsPlayer(*carrier)) EndCarryPose(*carrier);
   state->carrier = {0, 0};
   HierarchyComponent* hierarchy = HierarchyComponent::Of(&portable);
   if (hierarchy != nullptr && portable.parent != nullptr) hierarchy->Detach();
   state->grip.point = 0;  // the grip point made for the carrier goes with it
+  if (IsPortableObstacle(portable)) SetFamilyObstacle(portable, true);
 }
 
 void OnPortableGrabbed(Instance& portable, Instance* carrier, int16_t bone) {
   Portable* state = FindPortable(&portable);
   if (state == nullptr) return;
-  if (carrier == nullptr || (carrier->flags & Instance::kPlayerFlag) == 0) {
+  if (carrier == nullptr || !IsPlayer(*carrier)) {
     Vector3 at;
     Euler turned = portable.rotation;
     if (carrier != nullptr && bone >= 0 && GetSegmentWorldTransform(*carrier, bone, &at, &turned)) {
@@ -221,8 +249,10 @@ void OnPortableGrabbed(Instance& portable, Instance* carrier, int16_t bone) {
     if (state->grip.point != 0 && hierarchy != nullptr) {
       if (portable.parent != nullptr) hierarchy->Detach();
       AttachAtGrip(*hierarchy, *carrier, state->carryBone, state->grip);
+      RunCarryPose(portable, *carrier);
     } else {
       AttachPortableToCarrier(carrier, portable, state->carryBone);
+      if (KeepsGrip(*state)) RunCarryPose(portable, *carrier);  // the attach poses the others
     }
   }
   state->carrier = carrier->handle;

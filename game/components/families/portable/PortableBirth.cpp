@@ -52,16 +52,18 @@ void Weigh(Instance& instance) {
   body->SetMassProperties(properties);
 }
 
-bool IsObstacle(const Instance& instance) { return Field<uint8_t>(instance, PortableBirthRecord::kObstacle, 0) != 0; }
-
 }  // namespace portable_birth
+
+bool IsPortableObstacle(const Instance& instance) {
+  return portable_birth::Field<uint8_t>(instance, PortableBirthRecord::kObstacle, 0) != 0;
+}
 
 void Family50Init(Instance* instance, void*) {
   using namespace portable_birth;
   if (instance == nullptr) return;
   const ObjectComponent* object = GetObjectComponent(instance);
   if (object != nullptr && (object->stateFlags & ObjectComponent::kBeingRemoved) != 0) {
-    if (IsObstacle(*instance)) SetFamilyObstacle(*instance, false);
+    if (IsPortableObstacle(*instance)) SetFamilyObstacle(*instance, false);
     return;
   }
   if (FindPortable(instance) == nullptr) {
@@ -73,7 +75,7 @@ void Family50Init(Instance* instance, void*) {
   SetStateHandler(*instance, &PortableMessageHandler, 0);
   Weigh(*instance);
   if (IsAnimatedObject(*instance)) InstallFamilyAnimCommands(*instance);
-  if (IsObstacle(*instance)) SetFamilyObstacle(*instance, true);
+  if (IsPortableObstacle(*instance)) SetFamilyObstacle(*instance, true);
 }
 
 void RegisterPortableInit() {

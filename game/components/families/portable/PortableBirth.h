@@ -17,6 +17,8 @@ struct PortableBirthRecord {
   static constexpr size_t kObstacle = 37;  ///< byte; non-zero: the object is a navigation obstacle
 };
 
+/// True when the object data marks the portable a navigation obstacle (while it is not carried).
+bool IsPortableObstacle(const Instance& instance);
 /// Both init slots. Birth: the portable state (its record read) under PortableMessageHandler,
 /// the body's mass (inertia scaled with it) and the navigation obstacle. Teardown: the
 /// obstacle released; the state goes with the user data.

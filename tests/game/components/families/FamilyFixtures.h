@@ -126,6 +126,13 @@ class RecordingAnimPlayer final : public zyn::FamilyAnimPlayer {
   }
   void SetLayerMirror(zyn::Instance&, bool mirrored) override { mirrors.push_back(mirrored); }
   void ReleasePlayer(zyn::Instance& instance) override { released.push_back(&instance); }
+  void ExecuteLayerCommand(zyn::Instance&, uint32_t layer, const uint16_t command[2]) override {
+    log.push_back("layer " + std::to_string(layer) + " command " + std::to_string(command[0]) + " " +
+                  std::to_string(command[1]));
+  }
+  void PlayLayerAnim(zyn::Instance&, uint32_t layer, uint32_t anim) override {
+    log.push_back("layer " + std::to_string(layer) + " play " + std::to_string(anim));
+  }
 
   std::vector<float> rates;  ///< channel 0's rates, in order
   int32_t channelAnim = -1;  ///< what channel 0 played last

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/anim/layered/AnimRequestPlay.h"
 #include "engine/anim/layered/LayeredInstances.h"
 #include "engine/anim/layered/channels/AnimSetLoadCheck.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
@@ -176,6 +177,27 @@ TEST_F(LayeredFamilyPlayerFixture, PlaysARowOfTheObjectsListAndFollowsAModelWith
   EXPECT_EQ(FindLayeredInstance(mill)->GetLayer(1)->BoneCount(), 5u) << "the layers sharing the skeleton follow";
   player.RunLayerCommand(mill, 6, 0, nullptr);
   EXPECT_EQ(g_heard.size(), 1u) << "the handler stays";
+}
+
+// A later layer (a carrier's carry layer) runs packed commands and plays rows of the object's
+// list on its own; a row past the list and a layer the player lacks do nothing.
+TEST_F(LayeredFamilyPlayerFixture, ALaterLayerRunsCommandsAndPlaysRowsOfItsOwn) {
+  ASSERT_TRUE(player.CreatePlayer(mill, 3));
+  player.SetUpLayers(mill, 0x800);
+  AnimComponent* component = FindLayeredInstance(mill);
+  AnimLayer& carry = *component->GetLayer(2);
+  const uint32_t firstSerial = component->GetLayer(0)->playSerial;
+  const uint16_t playTurn[2] = {kAnimCommandPlayId, kTurn};
+  player.ExecuteLayerCommand(mill, 2, playTurn);
+  EXPECT_EQ(carry.channels[0].clip, turn.Clip());
+  player.PlayLayerAnim(mill, 2, 0);
+  EXPECT_EQ(carry.channels[0].clip, lift.Clip()) << "row 0 of the object's list";
+  const uint32_t serial = carry.playSerial;
+  player.PlayLayerAnim(mill, 2, 9);
+  EXPECT_EQ(carry.playSerial, serial) << "a row past the list plays nothing";
+  player.ExecuteLayerCommand(mill, 3, playTurn);
+  player.PlayLayerAnim(mill, 3, 0);
+  EXPECT_EQ(component->GetLayer(0)->playSerial, firstSerial) << "the first layer played nothing";
 }
 
 TEST_F(LayeredFamilyPlayerFixture, ABirthGivesAnObjectWithoutGraphItsLayersAndDefaultRow) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <span>
+#include <vector>
 
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
@@ -271,6 +272,98 @@ TEST(GrappleGear, ARelocationMovesTheRopesPointsByItsDisplacement) {
   EXPECT_EQ(rope.anchorPoint.z, 5.0f);
   EXPECT_EQ(GearScene::Send(grapple, 0x5B564205), 0u);
   EXPECT_EQ(rope.start.x, 101.0f);
+  state->rope = nullptr;
+}
+
+// Who was told to stop, in order.
+std::vector<Instance*>& StopsHeard() {
+  static std::vector<Instance*> heard;
+  return heard;
+}
+void HearStop(Instance* instance, uint32_t id, const void*) {
+  if (id == 0xE7412391) StopsHeard().push_back(instance);
+}
+
+// Letting go of what the rope holds stops the rope and tells the object's creator (or the
+// parent that creator hangs from) to stop as well; without an attached object only a line in
+// flight is let go.
+TEST(GrappleGear, LettingGoOfAnAttachedObjectTellsItsCreatorOrTheCreatorsParent) {
+  GearScene scene;
+  Instance& grapple = scene.BornItem(GearScene::Record(kGearGrapple), Holder::kPlayer);
+  auto* state = static_cast<GrappleItemState*>(GearScene::State(grapple).kindExtra);
+  ASSERT_NE(state, nullptr);
+  GrappleRope rope;
+  state->rope = &rope;
+  Instance& creator = scene.family.world.Add(410, &HearStop);
+  Instance& rig = scene.family.world.Add(411, &HearStop);
+  Instance& crate = scene.family.world.Add(412, &HearStop);
+  struct Case {
+    const char* name;
+    Instance* creator;
+    Instance* creatorParent;
+    Instance* told;
+  };
+  const Case cases[] = {{"its creator", &creator, nullptr, &creator},
+                        {"the parent its creator hangs from", &creator, &rig, &rig},
+                        {"no creator: nobody", nullptr, nullptr, nullptr}};
+  for (const Case& c : cases) {
+    StopsHeard().clear();
+    creator.parent = c.creatorParent;
+    crate.spawner = c.creator;
+    rope.attached = crate.handle;
+    rope.flags = GrappleRope::kHooked;
+    state->flags = GrappleItemState::kSetUp;
+    EXPECT_EQ(GearScene::Send(grapple, 0x3925945D), 0u) << c.name;
+    EXPECT_FALSE(rope.attached.IsSet()) << c.name;
+    EXPECT_EQ(rope.flags & (GrappleRope::kHooked | GrappleRope::kReleased), GrappleRope::kReleased) << c.name;
+    EXPECT_EQ(state->flags, GrappleItemState::kSetUp | 0x88u) << c.name;
+    if (c.told == nullptr) {
+      EXPECT_TRUE(StopsHeard().empty()) << c.name;
+    } else {
+      ASSERT_EQ(StopsHeard().size(), 1u) << c.name;
+      EXPECT_EQ(StopsHeard()[0], c.told) << c.name;
+    }
+  }
+  creator.parent = nullptr;
+  StopsHeard().clear();
+  state->flags = GrappleItemState::kSetUp;
+  state->second = GrappleGear::kStateHooked;
+  GearScene::Send(grapple, 0x3925945D);
+  EXPECT_EQ(state->flags, GrappleItemState::kSetUp) << "nothing attached and no line in flight";
+  state->second = GrappleGear::kStateFlying;
+  GearScene::Send(grapple, 0x3925945D);
+  EXPECT_EQ(state->flags, GrappleItemState::kSetUp | 0x88u);
+  EXPECT_TRUE(StopsHeard().empty());
+  state->rope = nullptr;
+}
+
+// The rope is held from the hand of the character that created its shot, whoever the rope
+// names as its holder.
+TEST(GrappleGear, TheHookIsHeldFromTheCreatorOfTheRopesShot) {
+  GearScene scene;
+  Instance& grapple = scene.BornItem(GearScene::Record(kGearGrapple), Holder::kPlayer);
+  auto* state = static_cast<GrappleItemState*>(GearScene::State(grapple).kindExtra);
+  ASSERT_NE(state, nullptr);
+  GrappleRope rope;
+  state->rope = &rope;
+  Instance& thrower = scene.family.world.Add(420);
+  thrower.position = {5, 6, 7, 0};
+  Instance& bystander = scene.family.world.Add(421);
+  bystander.position = {1, 1, 1, 0};
+  Instance& shot = scene.family.world.Add(422);
+  shot.spawner = &thrower;
+  Instance& wall = scene.family.world.Add(423);
+  rope.holder = bystander.handle;
+  rope.shot = shot.handle;
+  // No physics world: the hook cannot hold, but the hand it would hang from is chosen first.
+  EXPECT_FALSE(GrappleGear::Stick(grapple, &wall, {0, 0, 50, 0}, {0, 0, 1, 0}, RopeTuning{}));
+  EXPECT_EQ(rope.attachPoint.x, 5.0f);
+  EXPECT_EQ(rope.attachPoint.y, 6.0f);
+  EXPECT_EQ(rope.attachPoint.z, 7.0f);
+  rope.attachPoint = {};
+  shot.spawner = nullptr;
+  EXPECT_FALSE(GrappleGear::Stick(grapple, &wall, {0, 0, 50, 0}, {0, 0, 1, 0}, RopeTuning{}));
+  EXPECT_EQ(rope.attachPoint.x, 0.0f) << "a shot without a creator holds from no hand";
   state->rope = nullptr;
 }
 

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/collision/CollisionGeomEntry.h"
+#include "engine/collision/PlannerObstacles.h"
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/lifecycle/BirthWaits.h"
@@ -14,7 +18,9 @@
 #include "engine/instance/lifecycle/IntroIds.h"
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "engine/physics/shapes/PhysicsShape.h"
+#include "game/components/families/FamilyObstacle.h"
 #include "game/components/families/HolderMessage.h"
+#include "game/components/families/portable/PortableBirth.h"
 #include "game/components/families/portable/PortableCarry.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
 #include "tests/game/components/families/portable/PortableFixtures.h"
@@ -218,6 +224,28 @@ TEST(PortableEngagement, AnIdChoosesItsEntryAndTheSnapshotNamesItsIndex) {
   EXPECT_EQ(c.state->engagement, chosen) << "an id without an entry leaves the choice";
 }
 
+/// A carry animation of the record: its key and packed command.
+struct CarryAnimation {
+  uint32_t key;
+  uint16_t kind;
+  uint16_t argument;
+};
+static_assert(sizeof(CarryAnimation) == PortableRecord::kCarryAnimationBytes);
+
+std::vector<std::byte> RecordWithCarryAnimations(const std::vector<CarryAnimation>& entries, uint32_t offset,
+                                                 uint32_t attachMode = 0) {
+  std::vector<std::byte> bytes(PortableRecord::kSize + entries.size() * sizeof(CarryAnimation));
+  const ObjectFamilyTag head = {0, 50, ObjectFamilyTag::kTag};
+  std::memcpy(bytes.data(), &head, sizeof head);
+  const uint32_t count = static_cast<uint32_t>(entries.size());
+  std::memcpy(bytes.data() + PortableRecord::kAttachMode, &attachMode, sizeof attachMode);
+  std::memcpy(bytes.data() + PortableRecord::kCarryAnimationOffset, &offset, sizeof offset);
+  std::memcpy(bytes.data() + PortableRecord::kCarryAnimationCount, &count, sizeof count);
+  if (!entries.empty()) std::memcpy(bytes.data() + PortableRecord::kSize, entries.data(), entries.size() * sizeof entries[0]);
+  return bytes;
+}
+
+// Both lists of the record must lie inside it, after the family's words.
 TEST(PortableEngagement, AListOutsideItsRecordIsRefused) {
   struct Case {
     const char* what;
@@ -231,11 +259,111 @@ TEST(PortableEngagement, AListOutsideItsRecordIsRefused) {
       {"far away", 0xFFFFFFF0u, false},
   };
   for (const Case& c : cases) {
-    const std::vector<std::byte> bytes = RecordWithEngagements({1, 2}, c.offset);
     PortableRecord record;
     const char* why = nullptr;
-    EXPECT_EQ(ReadPortableRecord(bytes, &record, &why), c.read) << c.what;
+    EXPECT_EQ(ReadPortableRecord(RecordWithEngagements({1, 2}, c.offset), &record, &why), c.read) << c.what;
+    EXPECT_EQ(ReadPortableRecord(RecordWithCarryAnimations({{1, 0, 7}, {2, 1, 3}}, c.offset), &record, &why), c.read)
+        << "carry animations " << c.what;
   }
+}
+
+// A player carrying the crate holds it in the record's carry pose (key 1) on her carry layer,
+// and her carry layer plays her default animation again once it leaves her hands; objects that
+// keep their grip are posed only when grabbed again, and other carriers are never posed.
+TEST(PortableCarryPose, APlayerHoldsTheCarryPoseOnHerCarryLayerUntilItLeavesHerHands) {
+  enum class Take { kPickup, kGrabbedAgain };
+  struct Case {
+    const char* what;
+    bool player;
+    uint32_t attachMode;
+    std::vector<CarryAnimation> animations;
+    uint16_t defaultAnimation;
+    Take take;
+    std::vector<std::string> taken;
+    std::vector<std::string> dropped;
+  };
+  const CarryAnimation pose = {PortableRecord::kCarryPoseKey, 1, 5};
+  const CarryAnimation other = {3, 0, 77};
+  const Case cases[] = {
+      {"a player picks it up", true, 0, {other, pose}, 4, Take::kPickup, {"layer 2 command 1 5"}, {"layer 2 play 4"}},
+      {"no default animation: row 0", true, 0, {pose}, 0xFFFF, Take::kPickup, {"layer 2 command 1 5"}, {"layer 2 play 0"}},
+      {"no pose in the record", true, 0, {other}, 4, Take::kPickup, {}, {"layer 2 play 4"}},
+      {"it keeps its grip", true, 2, {pose}, 4, Take::kPickup, {}, {"layer 2 play 4"}},
+      {"grabbed again, keeping its grip", true, 2, {pose}, 4, Take::kGrabbedAgain, {"layer 2 command 1 5"}, {"layer 2 play 4"}},
+      {"grabbed again", true, 0, {pose}, 4, Take::kGrabbedAgain, {"layer 2 command 1 5"}, {"layer 2 play 4"}},
+      {"another carrier", false, 0, {pose}, 4, Take::kPickup, {}, {}},
+  };
+  for (const Case& c : cases) {
+    CarriedCrate crate;
+    const std::vector<std::byte> bytes = RecordWithCarryAnimations(c.animations, PortableRecord::kSize, c.attachMode);
+    const char* why = nullptr;
+    crate.state->hasRecord = ReadPortableRecord(bytes, &crate.state->record, &why);
+    ASSERT_TRUE(crate.state->hasRecord) << why;
+    ObjectData carrierData;
+    carrierData.defaultAnimation = c.defaultAnimation;
+    crate.carrier.objectData = &carrierData;
+    if (!c.player) crate.carrier.flags &= ~Instance::kPlayerFlag;
+    crate.state->carrier = {0, 0};
+    crate.state->carryState = 0;
+    std::vector<std::string>& log = crate.scene.family.player.log;
+    log.clear();
+    if (c.take == Take::kPickup) {
+      HolderMessage take;
+      take.holder = &crate.carrier;
+      take.bone = 3;
+      crate.Send(kObjectPickupId, reinterpret_cast<uintptr_t>(&take));
+    } else {
+      OnPortableGrabbed(crate.crate, &crate.carrier, 3);
+    }
+    EXPECT_EQ(log, c.taken) << c.what;
+    log.clear();
+    crate.Send(kObjectDropId, 1);
+    EXPECT_EQ(log, c.dropped) << c.what;
+  }
+}
+
+/// Counts the navigation obstacles made and let go.
+class ObstacleCount final : public PlannerObstacles {
+ public:
+  NavAgentGlue* CreateGlue(Instance&) override {
+    ++made;
+    return reinterpret_cast<NavAgentGlue*>(&glue);
+  }
+  void RegisterObstacle(NavAgentGlue&, Instance&, const CollideObstacleDesc&, uint16_t) override {}
+  void RegisterRepulsor(NavAgentGlue&, Instance&, const CollideObstacleDesc&, uint16_t) override {}
+  void UpdateObstacle(NavAgentGlue&, Instance&) override {}
+  void ReleaseGlue(NavAgentGlue*) override { ++released; }
+  int glue = 0;
+  int made = 0;
+  int released = 0;
+};
+
+// A crate whose data makes it a navigation obstacle stops being one while it is carried and
+// is one again once it is let go; an unmarked crate never makes one.
+TEST(PortableNavigation, ACarriedObstacleBlocksNobodyUntilItIsLetGo) {
+  InitCollideComponentArray();
+  for (const uint8_t marked : {uint8_t{1}, uint8_t{0}}) {
+    ObstacleCount planner;
+    ScopedService<PlannerObstacles> usePlanner{PlannerObstaclesSlot(), planner};
+    CarriedCrate c;
+    std::vector<std::byte> record(64);
+    record[37] = std::byte{marked};
+    ObjectData data;
+    data.familyRecord = record.data();
+    data.familyRecordSize = static_cast<uint32_t>(record.size());
+    c.crate.objectData = &data;
+    CollideSettings settings{};
+    settings.obstacleMode = CollideSettings::kShapeObstacle;
+    CreateCollideComponent(c.crate.handle.slotIndex, c.crate.handle.uniqueId, &settings);
+    EXPECT_EQ(IsPortableObstacle(c.crate), marked != 0);
+    if (marked != 0) SetFamilyObstacle(c.crate, true);  // as its birth makes it
+    AttachPortableToCarrier(&c.carrier, c.crate, 0);
+    EXPECT_EQ(planner.released, int{marked}) << int{marked};
+    DetachPortableFromCarrier(c.crate);
+    EXPECT_EQ(planner.made, 2 * marked) << int{marked};
+    c.crate.objectData = nullptr;
+  }
+  InitCollideComponentArray();
 }
 
 TEST(NearestBodyPoint, TheNearestShapeOfTheBodyGivesThePoint) {
