@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "engine/instance/components/PortableData.h"
@@ -43,7 +44,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     case kPortableRecord: {
       zyn::PortableRecord record;
-      if (zyn::ReadPortableRecord(bytes, &record, &why)) g_sink += record.carriedObject;
+      if (zyn::ReadPortableRecord(bytes, &record, &why)) {
+        g_sink += record.carriedObject;
+        // Every entry of both lists is read as the carry code reads them.
+        for (uint32_t i = 0; i < record.engagementCount; ++i) {
+          uint32_t id;
+          std::memcpy(&id, record.engagements + i * zyn::PortableRecord::kEngagementBytes, sizeof id);
+          g_sink += id;
+        }
+        for (uint32_t i = 0; i < record.carryAnimationCount; ++i) {
+          uint32_t entry[2];
+          std::memcpy(entry, record.carryAnimations + i * zyn::PortableRecord::kCarryAnimationBytes, sizeof entry);
+          g_sink += entry[0] + entry[1];
+        }
+      }
       break;
     }
     case kSavedData: {
