@@ -3,8 +3,8 @@
 // placement's and object's family records, the unit's markers, an object's piece bodies, the
 // markup manager's anchor entries and the fader's model, colour, animation, effect and physics.
 // The least parts read the records from the placement and the object data (bounded by the data
-// that holds them), know no unit markers, give piece 0 the object's rigid body, hold no markup
-// entries and change nothing of the drawing.
+// that holds them), know no unit markers, give piece 0 the object's rigid body, find anchor
+// entries in the installed markup manager and change nothing of the drawing.
 //
 //   std::span<const std::byte> record = zyn::GetPlacedFamilyParts().IntroFamilyRecord(tether);
 
@@ -20,6 +20,9 @@ namespace zyn {
 class Instance;
 class PhysicsBody;
 
+/// The kind of a markup anchor's entry: the rope markup's type bit.
+inline constexpr uint32_t kMarkupAnchorEntryKind = 0x1000000;
+
 class PlacedFamilyParts {
  public:
   virtual ~PlacedFamilyParts() = default;
@@ -33,8 +36,8 @@ class PlacedFamilyParts {
   /// The body of the object's piece (its piece list answers queries 334 and 335); null when
   /// the piece or its body is missing.
   virtual PhysicsBody* PieceBody(Instance& object, uint8_t piece) = 0;
-  /// An anchor entry (kind 0x1000000) keyed by the intro id, registered for the instance;
-  /// null when none could be had.
+  /// An anchor entry (kind kMarkupAnchorEntryKind) keyed by the intro id, which it then
+  /// carries in its low 16 bits; null when none could be had.
   virtual void* AcquireMarkupEntry(Instance& instance, uint32_t introId) = 0;
   virtual void ReleaseMarkupEntry(void* entry) = 0;
   virtual void SetModelVariant(Instance& instance, uint8_t modelIndex) = 0;
@@ -50,7 +53,10 @@ class LeastPlacedFamilyParts final : public PlacedFamilyParts {
   std::span<const std::byte> ObjectFamilyRecord(Instance& instance) override;
   bool UnitMarker(Instance&, uint16_t, Vector3*) override { return false; }
   PhysicsBody* PieceBody(Instance& object, uint8_t piece) override;
-  void* AcquireMarkupEntry(Instance&, uint32_t) override { return nullptr; }
+  /// The installed markup manager's first markup of the kind keyed by the intro id (its
+  /// owner's unique id or its data's intro id); null without a manager or a match.
+  void* AcquireMarkupEntry(Instance& instance, uint32_t introId) override;
+  /// The entry stays the markup manager's: letting go only forgets it.
   void ReleaseMarkupEntry(void*) override {}
   void SetModelVariant(Instance&, uint8_t) override {}
   void SetColourParameter(Instance&, const float*) override {}

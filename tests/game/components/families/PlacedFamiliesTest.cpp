@@ -1,7 +1,8 @@
 // The tether, fader and start-point routines: a tether whose extra lengths are 0 makes only the
 // main joint, waits for objects not born yet and never rebuilds a broken main joint; a fader of
 // lifetime 0 ends in its first update, one that keeps its instance releases its physics, and
-// its saved variant answers query 23; a unit other than the saved one starts at its default.
+// its saved variant answers query 23; a unit other than the saved one starts at its default; a
+// markup anchor holds the rope markup keyed by its intro id only while its record asks for one.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -19,14 +20,17 @@
 #include "engine/instance/units/UnitVariables.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/world/markup/MarkupManager.h"
 #include "engine/world/streaming/StartIntro.h"
 #include "game/components/KillUnlessQueued.h"
 #include "game/components/families/FaderFamily.h"
 #include "game/components/families/FamilyMessages.h"
+#include "game/components/families/MarkupAnchorFamily.h"
 #include "game/components/families/PlacedFamilyParts.h"
 #include "game/components/families/TetherFamily.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
+#include "tests/engine/world/markup/MarkupDoubles.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace placed_families_test {
@@ -41,14 +45,20 @@ class FakeParts final : public zyn::PlacedFamilyParts {
   std::vector<float> fades;
   int releasedPhysics = 0;
   int model = -1;
+  void* entry = nullptr;  ///< what the markup manager would give an anchor
+  std::vector<uint32_t> askedKeys;
+  std::vector<void*> released;
   std::span<const std::byte> IntroFamilyRecord(Instance& instance) override { return introRecords[&instance]; }
   std::span<const std::byte> ObjectFamilyRecord(Instance& instance) override { return objectRecords[&instance]; }
   bool UnitMarker(Instance&, uint16_t, zyn::Vector3*) override { return false; }
   zyn::PhysicsBody* PieceBody(Instance& object, uint8_t piece) override {
     return piece == 0 && bodies.count(&object) != 0 ? bodies[&object] : nullptr;
   }
-  void* AcquireMarkupEntry(Instance&, uint32_t) override { return nullptr; }
-  void ReleaseMarkupEntry(void*) override {}
+  void* AcquireMarkupEntry(Instance&, uint32_t introId) override {
+    askedKeys.push_back(introId);
+    return entry;
+  }
+  void ReleaseMarkupEntry(void* held) override { released.push_back(held); }
   void SetModelVariant(Instance&, uint8_t index) override { model = index; }
   void SetColourParameter(Instance&, const float colour[4]) override { fades.push_back(colour[0]); }
   void AdvanceAnimation(Instance&, float) override {}
@@ -219,6 +229,64 @@ TEST_F(PlacedFamiliesTest, AUnitOtherThanTheSavedOneStartsAtItsDefault) {
   EXPECT_EQ(zyn::ChooseStartIntro(unit, nullptr), nullptr);
   variables.startIntroIndex = 2;  // beyond the list
   EXPECT_EQ(zyn::ChooseStartIntro(unit, nullptr), nullptr);
+}
+
+TEST_F(PlacedFamiliesTest, AMarkupAnchorHoldsAnEntryOnlyWhileItsRecordAsksForOne) {
+  std::vector<std::byte> asks;
+  Put<uint32_t>(asks, 0, zyn::MarkupAnchorState::kAnchorRecordType);
+  std::vector<std::byte> other;
+  Put<uint32_t>(other, 0, zyn::MarkupAnchorState::kAnchorRecordType + 1);
+  int entry = 0;
+
+  Instance& idle = Born(0x12345);
+  parts.introRecords[&idle] = other;
+  zyn::MarkupAnchorInit(&idle, nullptr);
+  zyn::MarkupAnchorUpdate(&idle, nullptr);
+  EXPECT_TRUE(parts.askedKeys.empty()) << "another record type asks for no entry";
+
+  Instance& anchor = Born(0x12346);
+  parts.introRecords[&anchor] = asks;
+  zyn::MarkupAnchorInit(&anchor, nullptr);
+  zyn::MarkupAnchorUpdate(&anchor, nullptr);
+  EXPECT_EQ(parts.askedKeys, std::vector<uint32_t>(2, 0x12346u)) << "asked again while none is held";
+  parts.entry = &entry;
+  zyn::MarkupAnchorUpdate(&anchor, nullptr);
+  zyn::MarkupAnchorUpdate(&anchor, nullptr);
+  const auto& state = *dynamic_cast<zyn::MarkupAnchorState*>(anchor.userData->head);
+  EXPECT_EQ(state.entry, &entry);
+  EXPECT_EQ(parts.askedKeys.size(), 3u) << "a held entry is not asked for again";
+  EXPECT_TRUE(parts.released.empty());
+
+  parts.introRecords[&anchor].clear();  // the placement no longer carries the record
+  zyn::MarkupAnchorRegister(anchor);
+  EXPECT_EQ(parts.released, std::vector<void*>{&entry});
+  EXPECT_EQ(state.entry, nullptr);
+}
+
+TEST_F(PlacedFamiliesTest, TheAnchorEntryIsTheRopeMarkupKeyedByTheIntroId) {
+  zyn::MarkupTestManager markups;
+  zyn::LeastPlacedFamilyParts least;
+  Instance& anchor = Born(0x12346);
+  Instance& owner = Born(0x12346);  // a markup whose owner carries the key
+  zyn::MarkupData ownedData = {};
+  zyn::MarkupData keyedData = {};
+  keyedData.introId = 0x2347;
+  zyn::Markup* rope = markups.AllocMarkup(0);
+  rope->flags = zyn::kMarkupAnchorEntryKind;
+  rope->owner = &owner;
+  rope->data = &ownedData;
+  zyn::Markup* ledge = markups.AllocMarkup(0);  // keyed, but of another kind
+  ledge->data = &keyedData;
+  ledge->flags = 0x40000000;
+
+  EXPECT_EQ(least.AcquireMarkupEntry(anchor, 0x12346), nullptr) << "without a markup manager";
+  zyn::SetMarkupManager(&markups);
+  EXPECT_EQ(least.AcquireMarkupEntry(anchor, 0x12346), rope);
+  EXPECT_EQ(ownedData.introId, 0x2346) << "the entry carries the low 16 bits of the intro id";
+  EXPECT_EQ(least.AcquireMarkupEntry(anchor, 0x2347), nullptr) << "the ledge is no anchor entry";
+  EXPECT_EQ(least.AcquireMarkupEntry(anchor, 0x9999), nullptr) << "no nearer markup stands in";
+  zyn::SetMarkupManager(nullptr);
+  rope->owner = nullptr;
 }
 
 TEST_F(PlacedFamiliesTest, RecordsShorterOrBrokenAreRefused) {
