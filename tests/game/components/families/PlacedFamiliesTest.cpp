@@ -2,7 +2,9 @@
 // main joint, waits for objects not born yet and never rebuilds a broken main joint; a fader of
 // lifetime 0 ends in its first update, one that keeps its instance releases its physics, and
 // its saved variant answers query 23; a unit other than the saved one starts at its default; a
-// markup anchor holds the rope markup keyed by its intro id only while its record asks for one.
+// markup anchor holds the rope markup keyed by its intro id only while its record asks for one;
+// the game's parts find an object's pieces through its piece-list queries and reach the
+// instance's render model, its animation and the multibody client.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,8 +14,10 @@
 
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/statics/Service.h"
+#include "engine/anim/graph/components/AnimatedInstances.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/instance/units/UnitData.h"
@@ -29,9 +33,13 @@
 #include "game/components/families/PlacedFamilyParts.h"
 #include "game/components/families/TetherFamily.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
+#include "game/physics/RigidbodyComponentArray.h"
+#include "game/physics/multibody/MultibodySystem.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 #include "tests/engine/world/markup/MarkupDoubles.h"
+#include "tests/support/DrawableFakes.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tests/support/QuietServices.h"
 
 namespace placed_families_test {
 
@@ -265,7 +273,7 @@ TEST_F(PlacedFamiliesTest, AMarkupAnchorHoldsAnEntryOnlyWhileItsRecordAsksForOne
 
 TEST_F(PlacedFamiliesTest, TheAnchorEntryIsTheRopeMarkupKeyedByTheIntroId) {
   zyn::MarkupTestManager markups;
-  zyn::LeastPlacedFamilyParts least;
+  zyn::GamePlacedFamilyParts least;
   Instance& anchor = Born(0x12346);
   Instance& owner = Born(0x12346);  // a markup whose owner carries the key
   zyn::MarkupData ownedData = {};
@@ -287,6 +295,88 @@ TEST_F(PlacedFamiliesTest, TheAnchorEntryIsTheRopeMarkupKeyedByTheIntroId) {
   EXPECT_EQ(least.AcquireMarkupEntry(anchor, 0x9999), nullptr) << "no nearer markup stands in";
   zyn::SetMarkupManager(nullptr);
   rope->owner = nullptr;
+}
+
+/// Two pieces, listed by the object's queries 334 and 335.
+zyn::Instance* g_twoPieces[2] = {};  // main thread only
+uintptr_t TwoPieceQuery(Instance* instance, uint32_t queryId) {
+  if (queryId == zyn::kQueryBodyCount) return 2;
+  if (queryId == zyn::kQueryBodyList) return reinterpret_cast<uintptr_t>(g_twoPieces);
+  return zyn::ObjectFamilyBaseQuery(instance, queryId);
+}
+
+TEST_F(PlacedFamiliesTest, TheGamePartsTakeAnObjectsPiecesFromItsPieceList) {
+  zyn::ConstructRigidbodyComponentArray();
+  zyn::GamePlacedFamilyParts game;
+  std::vector<Instance*> bodied;
+  const auto withBody = [&](Instance& instance, float x) -> zyn::PhysicsBody* {
+    zyn::PhysicsBody* body = test::MakeBox(physics.world, 1.0f, test::V(1, 1, 1), test::V(x, 0, 0));
+    zyn::CreateRigidbodyComponent(instance, nullptr)->body = body;
+    bodied.push_back(&instance);
+    return body;
+  };
+  Instance& crate = world.Add(301, nullptr, &zyn::ObjectFamilyBaseQuery);
+  zyn::PhysicsBody* crateBody = withBody(crate, 0.0f);
+  Instance& chain = world.Add(302, nullptr, &TwoPieceQuery);
+  Instance& link0 = world.Add(303);
+  Instance& link1 = world.Add(304);
+  withBody(link0, 10.0f);
+  zyn::PhysicsBody* secondLink = withBody(link1, 20.0f);
+  g_twoPieces[0] = &link0;
+  g_twoPieces[1] = &link1;
+  Instance& silent = world.Add(305);  // no query routine: no pieces
+  withBody(silent, 30.0f);
+  const struct {
+    const char* what;
+    Instance* object;
+    uint8_t piece;
+    zyn::PhysicsBody* body;
+  } cases[] = {
+      {"a one-body object's only piece", &crate, 0, crateBody},
+      {"beyond its piece count", &crate, 1, nullptr},
+      {"the second of two pieces", &chain, 1, secondLink},
+      {"an object that lists no pieces", &silent, 0, nullptr},
+  };
+  for (const auto& c : cases) EXPECT_EQ(game.PieceBody(*c.object, c.piece), c.body) << c.what;
+  g_twoPieces[1] = nullptr;
+  EXPECT_EQ(game.PieceBody(chain, 1), nullptr) << "a listed piece that is gone";
+  for (Instance* instance : bodied) zyn::FindRigidbodyComponent(instance)->body = nullptr;
+  zyn::ConstructRigidbodyComponentArray();
+}
+
+/// A multibody client that keeps the instances whose physics it released.
+class ReleasingMultibody final : public test::QuietMultibodyClient {
+ public:
+  void RemoveInstance(Instance& instance) override { released.push_back(&instance); }
+  std::vector<Instance*> released;
+};
+
+TEST_F(PlacedFamiliesTest, TheGamePartsColourAnimateAndReleaseTheInstanceItself) {
+  zyn::GamePlacedFamilyParts game;
+  ReleasingMultibody multibody;
+  zyn::ScopedService<zyn::MultibodySystem> useMultibody(zyn::MultibodyClientSlot(), multibody);
+  zyn::DrawableTable().Construct("DrawableArray");
+  Instance& fader = Born(500);
+  test::FakeRenderModel model(1);
+  zyn::InstanceDrawable* drawable = zyn::InstanceDrawable::Create(fader);
+  ASSERT_NE(drawable, nullptr);
+  drawable->overrideModel = &model;
+
+  const float colour[4] = {0.25f, 0.0f, 0.0f, 0.0f};
+  game.SetColourParameter(fader, colour);
+  EXPECT_EQ(model.GetParamVector(0).x, 0.25f) << "colour parameter 0 carries the fade";
+  game.SetModelVariant(fader, 3);  // no mesh: nothing to switch, nothing breaks
+
+  EXPECT_FALSE(zyn::IsAnimatedByFamily(fader));
+  game.AdvanceAnimation(fader, 1.0f);
+  EXPECT_TRUE(zyn::IsAnimatedByFamily(fader)) << "the world's step no longer advances it as well";
+
+  game.ReleasePhysics(fader);
+  EXPECT_EQ(multibody.released, std::vector<Instance*>{&fader});
+
+  drawable->overrideModel = nullptr;
+  zyn::ForgetAllAnimatedByFamily();
+  zyn::DrawableTable().Construct("DrawableArray");
 }
 
 TEST_F(PlacedFamiliesTest, RecordsShorterOrBrokenAreRefused) {
