@@ -3,6 +3,7 @@
 #include "engine/anim/graph/components/AnimatedInstances.h"
 #include "engine/anim/layered/LayeredInstances.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/componentcore/MeshComponent.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/world/markup/MarkupManager.h"
@@ -23,9 +24,21 @@ std::span<const std::byte> GamePlacedFamilyParts::ObjectFamilyRecord(Instance& i
   return FamilyRecordBytes(instance);
 }
 
+namespace placed_parts {
+
+// An object without a family query routine answers as the routine every family falls back to.
+uintptr_t PieceListQuery(Instance& object, uint32_t queryId) {
+  const ObjectComponent* component = GetObjectComponent(&object);
+  if (component == nullptr || component->handlers.query == nullptr) return ObjectFamilyBaseQuery(&object, queryId);
+  return Instance::Query(&object, queryId);
+}
+
+}  // namespace placed_parts
+
 PhysicsBody* GamePlacedFamilyParts::PieceBody(Instance& object, uint8_t piece) {
-  if (piece >= Instance::Query(&object, kQueryBodyCount)) return nullptr;
-  const auto* pieces = reinterpret_cast<Instance* const*>(Instance::Query(&object, kQueryBodyList));
+  if (piece >= placed_parts::PieceListQuery(object, kQueryBodyCount)) return nullptr;
+  const auto* pieces =
+      reinterpret_cast<Instance* const*>(placed_parts::PieceListQuery(object, kQueryBodyList));
   Instance* part = pieces != nullptr ? pieces[piece] : nullptr;
   const RigidbodyComponent* rigid = part != nullptr ? FindRigidbodyComponent(part) : nullptr;
   return rigid != nullptr ? rigid->body : nullptr;

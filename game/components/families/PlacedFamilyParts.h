@@ -55,7 +55,8 @@ class GamePlacedFamilyParts final : public PlacedFamilyParts {
   std::span<const std::byte> IntroFamilyRecord(Instance& instance) override;
   std::span<const std::byte> ObjectFamilyRecord(Instance& instance) override;
   bool UnitMarker(Instance&, uint16_t, Vector3*) override { return false; }
-  /// Piece `piece` of the object's piece list (queries 334 and 335) and its rigid body.
+  /// Piece `piece` of the object's piece list (queries 334 and 335; an object without a family
+  /// query routine answers them as the base routine does) and its rigid body.
   PhysicsBody* PieceBody(Instance& object, uint8_t piece) override;
   /// The installed markup manager's first markup of the kind keyed by the intro id (its
   /// owner's unique id or its data's intro id); null without a manager or a match.

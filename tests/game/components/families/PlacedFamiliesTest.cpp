@@ -305,6 +305,8 @@ uintptr_t TwoPieceQuery(Instance* instance, uint32_t queryId) {
   return zyn::ObjectFamilyBaseQuery(instance, queryId);
 }
 
+uintptr_t NoPieceQuery(Instance*, uint32_t) { return 0; }
+
 TEST_F(PlacedFamiliesTest, TheGamePartsTakeAnObjectsPiecesFromItsPieceList) {
   zyn::ConstructRigidbodyComponentArray();
   zyn::GamePlacedFamilyParts game;
@@ -324,8 +326,10 @@ TEST_F(PlacedFamiliesTest, TheGamePartsTakeAnObjectsPiecesFromItsPieceList) {
   zyn::PhysicsBody* secondLink = withBody(link1, 20.0f);
   g_twoPieces[0] = &link0;
   g_twoPieces[1] = &link1;
-  Instance& silent = world.Add(305);  // no query routine: no pieces
-  withBody(silent, 30.0f);
+  Instance& plain = world.Add(305);  // no family query routine: it answers as the base one
+  zyn::PhysicsBody* plainBody = withBody(plain, 30.0f);
+  Instance& silent = world.Add(306, nullptr, &NoPieceQuery);
+  withBody(silent, 40.0f);
   const struct {
     const char* what;
     Instance* object;
@@ -335,7 +339,8 @@ TEST_F(PlacedFamiliesTest, TheGamePartsTakeAnObjectsPiecesFromItsPieceList) {
       {"a one-body object's only piece", &crate, 0, crateBody},
       {"beyond its piece count", &crate, 1, nullptr},
       {"the second of two pieces", &chain, 1, secondLink},
-      {"an object that lists no pieces", &silent, 0, nullptr},
+      {"an object without a family routine", &plain, 0, plainBody},
+      {"an object whose routine lists no pieces", &silent, 0, nullptr},
   };
   for (const auto& c : cases) EXPECT_EQ(game.PieceBody(*c.object, c.piece), c.body) << c.what;
   g_twoPieces[1] = nullptr;
