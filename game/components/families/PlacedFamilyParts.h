@@ -2,9 +2,12 @@
 // What the tether, markup-anchor and fader families ask of the code around them: their
 // placement's and object's family records, the unit's markers, an object's piece bodies, the
 // markup manager's anchor entries and the fader's model, colour, animation, effect and physics.
-// The least parts read the records from the placement and the object data (bounded by the data
-// that holds them), know no unit markers, give piece 0 the object's rigid body, hold no markup
-// entries and change nothing of the drawing.
+// The game's parts read the records from the placement and the object data (bounded by the
+// data that holds them), take the pieces from the object's queries 334 and 335, find anchor
+// entries in the installed markup manager, switch the mesh's model, set the render model's
+// colour parameter, animate the instance themselves and release its physics through the
+// multibody client. They know no unit markers (the unit data carries no marker table) and
+// leave the effect flags alone (no effect component keeps flags).
 //
 //   std::span<const std::byte> record = zyn::GetPlacedFamilyParts().IntroFamilyRecord(tether);
 
@@ -20,6 +23,9 @@ namespace zyn {
 class Instance;
 class PhysicsBody;
 
+/// The kind of a markup anchor's entry: the rope markup's type bit.
+inline constexpr uint32_t kMarkupAnchorEntryKind = 0x1000000;
+
 class PlacedFamilyParts {
  public:
   virtual ~PlacedFamilyParts() = default;
@@ -33,8 +39,8 @@ class PlacedFamilyParts {
   /// The body of the object's piece (its piece list answers queries 334 and 335); null when
   /// the piece or its body is missing.
   virtual PhysicsBody* PieceBody(Instance& object, uint8_t piece) = 0;
-  /// An anchor entry (kind 0x1000000) keyed by the intro id, registered for the instance;
-  /// null when none could be had.
+  /// An anchor entry (kind kMarkupAnchorEntryKind) keyed by the intro id, which it then
+  /// carries in its low 16 bits; null when none could be had.
   virtual void* AcquireMarkupEntry(Instance& instance, uint32_t introId) = 0;
   virtual void ReleaseMarkupEntry(void* entry) = 0;
   virtual void SetModelVariant(Instance& instance, uint8_t modelIndex) = 0;
@@ -44,19 +50,28 @@ class PlacedFamilyParts {
   virtual void ReleasePhysics(Instance& instance) = 0;
 };
 
-class LeastPlacedFamilyParts final : public PlacedFamilyParts {
+class GamePlacedFamilyParts final : public PlacedFamilyParts {
  public:
   std::span<const std::byte> IntroFamilyRecord(Instance& instance) override;
   std::span<const std::byte> ObjectFamilyRecord(Instance& instance) override;
   bool UnitMarker(Instance&, uint16_t, Vector3*) override { return false; }
+  /// Piece `piece` of the object's piece list (queries 334 and 335; an object without a family
+  /// query routine answers them as the base routine does) and its rigid body.
   PhysicsBody* PieceBody(Instance& object, uint8_t piece) override;
-  void* AcquireMarkupEntry(Instance&, uint32_t) override { return nullptr; }
+  /// The installed markup manager's first markup of the kind keyed by the intro id (its
+  /// owner's unique id or its data's intro id); null without a manager or a match.
+  void* AcquireMarkupEntry(Instance& instance, uint32_t introId) override;
+  /// The entry stays the markup manager's: letting go only forgets it.
   void ReleaseMarkupEntry(void*) override {}
-  void SetModelVariant(Instance&, uint8_t) override {}
-  void SetColourParameter(Instance&, const float*) override {}
-  void AdvanceAnimation(Instance&, float) override {}
+  /// The mesh's model; nothing for an index the object has no model for.
+  void SetModelVariant(Instance& instance, uint8_t modelIndex) override;
+  /// Parameter vector 0 of the drawable's render model.
+  void SetColourParameter(Instance& instance, const float colour[4]) override;
+  /// The instance is animated by its family from then on: the world's step leaves it alone.
+  void AdvanceAnimation(Instance& instance, float frames) override;
   void ClearEffectFlag(Instance&, uint32_t) override {}
-  void ReleasePhysics(Instance&) override {}
+  /// Its body and static shapes leave the physics world.
+  void ReleasePhysics(Instance& instance) override;
 };
 
 ServiceSlot<PlacedFamilyParts>& PlacedFamilyPartsSlot();

@@ -4,6 +4,7 @@
 
 #include "engine/instance/componentcore/ComponentDefinitionHooks.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
+#include "engine/physics/RopeSettingsRecord.h"
 #include "game/components/DynamicMarkupComponent.h"
 #include "game/components/inventory/LoadedDataChecks.h"
 
@@ -31,7 +32,9 @@ bool DynamicMarkupDataFits(const DynamicMarkupData* data, const void* section, s
     return RefuseLoaded(why, "dynamic markup data: the block lies outside the section");
   if (!LoadedListFits(data->bands.Get(), data->bandCount, section, size))
     return RefuseLoaded(why, "dynamic markup data: the slope bands lie outside the section");
-  if (!LoadedWordFits(data->ropeParameters.Get(), section, size))
+  const void* rope = data->ropeParameters.Get();
+  if (rope != nullptr && (!LoadedWordFits(rope, section, size) ||
+                          !SpanInsideSection(rope, 1, kRopeDescriptionSize, section, size)))
     return RefuseLoaded(why, "dynamic markup data: the rope parameters lie outside the section");
   if (!markup_checks::FloatsAreNumbers(*data)) return RefuseLoaded(why, "dynamic markup data: a value is not a number");
   return true;

@@ -1,6 +1,6 @@
 #pragma once
 // The load-time check of an object's dynamic-markup block: the block, its slope bands and its
-// rope parameters must lie inside the section that carries them, and its floats must be
+// rope parameters (a whole rope description) must lie inside the section that carries them, and its floats must be
 // numbers, before the component follows any of its words.
 //
 //   zyn::InstallDynamicMarkupDataHooks();   // the instance system's set-up

@@ -1,14 +1,24 @@
 #pragma once
 // The game's markup line parts: the joint that holds a line's owner and attached object
-// together is a real joint of the owner body's physics world. Primitive positions, the
-// drawable, the loose rope pieces and the break effect are still the least parts' (no
-// drawing or rope simulation is reachable from here yet).
+// together is a real joint of the owner body's physics world, and the loose pieces of a broken
+// line are rope simulations of the line's rope description, each drawn by a rope renderable
+// that follows its particles. Primitive positions, the drawable at the end and the break
+// effect are still the least parts'.
 //
 //   zyn::InstallPhysicsMarkupLineParts();   // start-up, once
 
 #include "game/components/markups/MarkupLineParts.h"
 
 namespace zyn {
+
+class RopeRenderable;
+class RopeSim;
+
+/// One loose piece of a broken line: its simulation and the renderable bound to it.
+struct MarkupRopePiece {
+  RopeSim* rope;
+  RopeRenderable* drawable;  ///< null when none could be had
+};
 
 class PhysicsMarkupLineParts final : public MarkupLineParts {
  public:
@@ -21,9 +31,13 @@ class PhysicsMarkupLineParts final : public MarkupLineParts {
   void* CreateDrawable(Instance& owner, uint32_t asset) override { return least_.CreateDrawable(owner, asset); }
   void PlaceDrawable(void* drawable, const Matrix& world) override { least_.PlaceDrawable(drawable, world); }
   void ReleaseDrawable(void* drawable) override { least_.ReleaseDrawable(drawable); }
-  void* CreateRope(const MarkupRopeRequest& request) override { return least_.CreateRope(request); }
-  void StepRope(void* rope, const Vector3* pin, float frames) override { least_.StepRope(rope, pin, frames); }
-  void DestroyRope(void* rope) override { least_.DestroyRope(rope); }
+  /// A `MarkupRopePiece` laid out straight from `from` to `to` with the request's length, its
+  /// renderable hidden; null when the description makes no rope.
+  void* CreateRope(const MarkupRopeRequest& request) override;
+  /// Holds the last particle at the pin, steps the rope and shows the renderable along it.
+  void StepRope(void* rope, const Vector3* pin, float frames) override;
+  /// Takes the rope off the global list and frees it with its renderable.
+  void DestroyRope(void* rope) override;
   void StartEffect(Instance& owner, uint32_t effect, const Vector3& at) override {
     least_.StartEffect(owner, effect, at);
   }

@@ -30,6 +30,7 @@
 #include "game/shell/objectmodel/GameComponentStates.h"
 #include "game/shell/objectmodel/GameInstanceSteps.h"
 #include "game/shell/objectmodel/GameInteractServices.h"
+#include "game/shell/objectmodel/GameMatchNeighbour.h"
 #include "game/shell/objectmodel/GamePlayerNeighbour.h"
 #include "game/player/grapple/PlayerGrappleHolder.h"
 #include "game/shell/objectmodel/GameRenderNeighbour.h"
@@ -68,6 +69,7 @@ void InitInstanceSystem() {
   InstallGameSoundNeighbour();
   InstallGameWeaponFire();
   InstallGamePlayerNeighbour();
+  InstallGameMatchNeighbour();
   InstallGameInteractServices();
   InstallGamePlayerTimeScale();
   InstallPlayerGrappleHolder();

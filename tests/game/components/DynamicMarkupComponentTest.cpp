@@ -15,6 +15,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/streaming/StateStreams.h"
+#include "engine/physics/RopeSettingsRecord.h"
 #include "game/components/DynamicMarkupComponent.h"
 #include "game/components/markups/DynamicMarkupDataChecks.h"
 #include "game/components/markups/MarkupLineParts.h"
@@ -87,7 +88,8 @@ class DynamicMarkupTest : public testing::Test {
     const uint32_t bands =
         layout.AppendArray(std::vector<zyn::MarkupSlopeBand>{{0.0f, 20.0f, 11, {}}, {20.0f, 45.0f, 7, {}}});
     layout.Point(at + offsetof(zyn::DynamicMarkupData, bands), bands);
-    layout.Point(at + offsetof(zyn::DynamicMarkupData, ropeParameters), bands);  // any record: ropes are made
+    const uint32_t rope = layout.AppendArray(std::vector<uint32_t>(zyn::kRopeDescriptionSize / sizeof(uint32_t)));
+    layout.Point(at + offsetof(zyn::DynamicMarkupData, ropeParameters), rope);
     return layout;
   }
   const zyn::DynamicMarkupData* MarkupData() const { return data_.As<const zyn::DynamicMarkupData>(0); }
@@ -210,11 +212,20 @@ namespace dynamic_markup_test {
 TEST_F(DynamicMarkupTest, ABlockIsCheckedAgainstItsSectionBeforeItsBandsAreRead) {
   const zyn::DynamicMarkupData* data = MarkupData();
   const auto* section = reinterpret_cast<const uint8_t*>(data);
-  const size_t whole = sizeof(zyn::DynamicMarkupData) + 2 * sizeof(zyn::MarkupSlopeBand);
+  const size_t bandsEnd = sizeof(zyn::DynamicMarkupData) + 2 * sizeof(zyn::MarkupSlopeBand);
+  const size_t whole = bandsEnd + zyn::kRopeDescriptionSize;
   const char* why = nullptr;
   EXPECT_TRUE(zyn::DynamicMarkupDataFits(data, section, whole, &why)) << why;
-  EXPECT_FALSE(zyn::DynamicMarkupDataFits(data, section, whole - 1, &why)) << "the last band runs past it";
-  EXPECT_FALSE(zyn::DynamicMarkupDataFits(data, section, sizeof(zyn::DynamicMarkupData) - 4, &why));
+  const struct {
+    size_t size;
+    const char* what;
+  } shortSections[] = {
+      {whole - 1, "the rope description runs past it"},
+      {bandsEnd + sizeof(uint32_t), "only the rope description's first word is inside"},
+      {bandsEnd - 1, "the last band runs past it"},
+      {sizeof(zyn::DynamicMarkupData) - 4, "the block runs past it"},
+  };
+  for (const auto& c : shortSections) EXPECT_FALSE(zyn::DynamicMarkupDataFits(data, section, c.size, &why)) << c.what;
   zyn::DynamicMarkupData broken = *data;
   broken.ropeLifetime = std::numeric_limits<float>::quiet_NaN();
   broken.bandCount = 0;
