@@ -1042,7 +1042,8 @@ class Player final : public InstanceUserData {
   /// The frame's ground contact from a probe; a second contact may add the stairs.
   void ApplyGroundContact(const GroundContactResult& contact, const GroundContactResult* second);
   /// Lifts her out of ground she has sunk into (`depth` above her position) and stops her
-  /// falling: the push of her physics double, which she does not have yet.
+  /// falling once she touches it (depth 0 or more); ground still below her feet leaves her
+  /// falling. The push of her physics double, which she does not have yet.
   void SettleOnGround(float depth);
   /// The grounded frame's gravity step with the frame's ground contact: on a moving platform
   /// with a body she is linked to it; else, with gravity on, her vertical body velocity is

@@ -83,7 +83,13 @@ void FallDamage_Enter(StateControl* ctx) {
   using namespace fall_damage;
   uint8_t& applied = ctx->work.activity.physics.fallDamageApplied;
   applied = 0;
-  ++GetStateControlRunCounters().landings;
+  StateControlRunCounters& counters = GetStateControlRunCounters();
+  ++counters.landings;
+  // Her peak height is the fall's reference (the in-air activity raises it to her apex).
+  if (const Player* player = PlayerOf(ctx)) {
+    const float peak = player->heightMarks[0] - ctx->owner->position.z;
+    if (peak > counters.highestPeak) counters.highestPeak = peak;
+  }
   if (!HasValue(ctx, kEntryDelay) || static_cast<double>(ReadFloat(ctx, kEntryDelay, 0.0f)) <= kImmediateDelay) {
     FallDamage_Apply(ctx);
     applied = 1;

@@ -1,9 +1,9 @@
 #pragma once
 // The forces of the player's physics step: five slots, each a vector with the frame it is
 // expressed in (world or the player's own frame), summed once a frame into the body's
-// velocity, which the ballistic step then integrates. The body's motion record is the
-// instance's ballistic component {velocity, acceleration, speed-limit vector}; the player's
-// frame is the rotation of the instance's Euler angles.
+// acceleration, by which the ballistic step then moves the body and changes its velocity. The
+// body's motion record is the instance's ballistic component {velocity, acceleration,
+// speed-limit vector}; the player's frame is the rotation of the instance's Euler angles.
 //
 //   player.forceTable.SetGravity(-1.79f, "Gravity Step");            // slot 0, world frame
 //   player.forceTable.SetForce(2, PlayerForceTable::kFramePlayer, 0, -3, 0, "Run", 1.0f);
@@ -82,10 +82,11 @@ class PlayerForceTable {
   /// Moves `position` by the body's velocity and acceleration over dt and applies the speed
   /// limits to the velocity left.
   void BallisticStep(Vector3& position, float dt);
-  /// The frame's integration: the slots' sum becomes the velocity, the ballistic step moves the
-  /// player (as motion source 1) over dt, or over the span FinishMoveWithin asked when shorter
-  /// (asked once: the next frame moves over its whole step again). Nothing while disabled, without a motion record, or while
-  /// the instance is driven by a parent other than its linked instance.
+  /// The frame's integration: the slots' sum becomes the acceleration, and the ballistic step
+  /// moves the player (as motion source 1) and carries her velocity on over dt, or over the
+  /// span FinishMoveWithin asked when shorter (asked once: the next frame moves over its whole
+  /// step again). Nothing while disabled, without a motion record, or while the instance is
+  /// driven by a parent other than its linked instance.
   void Integrate(float dt);
   /// The next integration moves the body over at most `frames` (a move that ends within the
   /// frame, such as an animation's last part); 0 or less asks nothing.

@@ -202,8 +202,11 @@ void PlayerForceTable::Integrate(float dt) {
   if (player == nullptr || Record() == nullptr || !enabled_ || DrivenByParent(*player)) return;
   // The link would carry the player while it moves: it is suspended for the step.
   player->DetachFromLinkedInstance();
-  Record()->velocity = SumForces();
-  if (bodyFrame_ == kFramePlayer) Record()->velocity = ToPlayerFrame(Record()->velocity);
+  // The slots are forces: their sum is what the ballistic step accelerates the body by, so a
+  // velocity an activity set this frame (a take-off) carries on into the step.
+  Vector3 sum = SumForces();
+  if (bodyFrame_ == kFramePlayer) sum = ToPlayerFrame(sum);
+  Record()->acceleration = sum;
   Vector3 moved = instance_->position;
   BallisticStep(moved, dt);
   const Vector3& p = instance_->position;

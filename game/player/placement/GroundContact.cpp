@@ -35,6 +35,9 @@ void Player::ApplyGroundContact(const GroundContactResult& contact, const Ground
 
 void Player::SettleOnGround(float depth) {
   if (instance == nullptr) return;
+  // Ground that still lies below her feet (within the tracker's tolerance) does not hold her
+  // yet: she falls on until she touches it.
+  if (depth < 0.0f) return;
   if (depth > 0.0f) {
     const Vector3 lift = {0.0f, 0.0f, depth, 0.0f};
     AddSourceVector(lift, kSourceGroundSnap);

@@ -15,7 +15,8 @@ void LogStateControlSummary() {
       c.statesEntered, c.eventsOffered);
   Log("Traversal target search: %u searches, %u chose a contact, %u targets applied", c.traversalSearches,
       c.traversalChosen, c.traversalTargets);
-  Log("Jumps: %u taken off, %u launched toward her jump target, %u landings", c.takeOffs, c.jumpsTaken, c.landings);
+  Log("Jumps: %u taken off, %u launched toward her jump target, %u landings, from a peak at most %.1f above them",
+      c.takeOffs, c.jumpsTaken, c.landings, c.highestPeak);
 }
 
 }  // namespace zyn

@@ -2,7 +2,8 @@
 // Process-wide tallies of what the state controls did, for the run's summary: controls
 // started, updates run, states entered by transitions and events offered, the traversal
 // target searches their activities ran with the contacts those chose and the targets they
-// applied, and the take-offs, targeted jumps and landings her activities made. Main thread only.
+// applied, and the take-offs, targeted jumps and landings her activities made with the highest
+// peak a landing came down from. Main thread only.
 //
 //   const zyn::StateControlRunCounters& c = zyn::GetStateControlRunCounters();
 //   Log("%u transitions", c.statesEntered);
@@ -22,6 +23,7 @@ struct StateControlRunCounters {
   uint32_t takeOffs = 0;           ///< jumps launched by their jump tuning
   uint32_t jumpsTaken = 0;         ///< jumps launched toward her jump target
   uint32_t landings = 0;           ///< landings after a fall (their fall damage weighed)
+  float highestPeak = 0.0f;        ///< the greatest height of a fall's peak above its landing
 };
 
 /// The tallies (writable: the state control counts into them; tests reset them).

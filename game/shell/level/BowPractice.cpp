@@ -9,6 +9,7 @@
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "game/components/weapons/WeaponLaunch.h"
+#include "game/player/Player.h"
 #include "game/shell/level/BowArrowObjects.h"
 #include "game/shell/level/LevelSteps.h"
 
@@ -56,6 +57,13 @@ Instance* FindTargetPost() {
   return nullptr;
 }
 
+// A player her ground tracker found on the ground this frame; anything else (a player gone,
+// an instance that is no player) is taken as standing, so the practice never waits on it.
+bool StandsOnGround(const Instance* instance) {
+  const Player* player = Player::Of(instance);
+  return player == nullptr || player->groundTracker.grounded != 0;
+}
+
 uint32_t FollowedCount() { return g_practice.launched < kMaxFollowedArrows ? g_practice.launched : kMaxFollowedArrows; }
 
 // Notes the arrows whose applied contact is the post (a later contact, say with the ground it
@@ -101,11 +109,14 @@ void StartBowPractice() {
 
 void UpdateBowPractice(uint32_t gameClockMs) {
   if (!g_practice.active) return;
+  Instance* player = GetInstance(g_practice.player);
   if (!g_practice.started) {
+    // She shoots once she stands: the level's first frame may still find her settling onto the
+    // quay, and an arrow loosed from under it would hit the quay.
+    if (!StandsOnGround(player)) return;
     g_practice.started = true;
     g_practice.nextShotMs = gameClockMs;
   }
-  Instance* player = GetInstance(g_practice.player);
   Instance* bowInstance = GetInstance(g_practice.bow);
   Instance* post = GetInstance(g_practice.post);
   InventoryComponent* inventory = FindInventoryComponent(player);

@@ -353,10 +353,12 @@ TEST_F(PlayerFrameTest, ACollisionOffsetWithinOneSixteenThousandthNeitherMovesNo
 }
 
 TEST_F(PlayerFrameTest, ThePlayerFallsUnderTheForceTablesGravity) {
+  // She starts falling at gravity's speed and gravity speeds her up: 1.5 g, then 2.5 g.
   zyn::RunPlayerFrame(player, 1.0f);
   zyn::RunPlayerFrame(player, 1.0f);
-  EXPECT_NEAR(rig.hero->position.z, 500.0f + 2.0f * zyn::kDefaultGravity, 1e-4f);
-  EXPECT_NEAR(player.velocityRing.mean.z, zyn::kDefaultGravity, 1e-5f);
+  EXPECT_NEAR(rig.hero->position.z, 500.0f + 4.0f * zyn::kDefaultGravity, 1e-4f);
+  // The ring takes each frame's velocity before it is integrated: g, then 2 g.
+  EXPECT_NEAR(player.velocityRing.mean.z, 1.5f * zyn::kDefaultGravity, 1e-5f);
   EXPECT_EQ(player.velocityRing.count, 2u);
   EXPECT_EQ(player.history.slots[player.history.index].z, rig.hero->position.z);
 }

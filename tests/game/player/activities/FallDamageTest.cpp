@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/player/activities/FallDamage.h"
+#include "game/player/statecontrol/StateControlRunCounters.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/activities/FakePhysicsWorld.h"
 
@@ -96,6 +97,24 @@ TEST(FallDamage, OncePerVisit) {
     EXPECT_EQ(rig.player->landing, 0) << c.what;
     EXPECT_EQ(rig.sc->work.activity.physics.fallDamageApplied, 0) << c.what;
   }
+}
+
+// The run's summary keeps the highest peak a landing came down from, above where she landed.
+TEST(FallDamage, ALandingKeepsTheHighestPeakForTheRunSummary) {
+  ActivityRig rig;
+  FakePhysicsWorld physics;
+  zyn::GetStateControlRunCounters() = {};
+  const struct {
+    float peak, landedAt, highest;
+  } landings[] = {{140.0f, 100.0f, 40.0f}, {110.0f, 100.0f, 40.0f}, {175.5f, 100.0f, 75.5f}};
+  for (const auto& l : landings) {
+    rig.player->heightMarks[0] = l.peak;
+    rig.hero->position.z = l.landedAt;
+    zyn::FallDamage_Enter(rig.sc);
+    EXPECT_FLOAT_EQ(zyn::GetStateControlRunCounters().highestPeak, l.highest) << l.peak;
+  }
+  EXPECT_EQ(zyn::GetStateControlRunCounters().landings, 3u);
+  zyn::GetStateControlRunCounters() = {};
 }
 
 }  // namespace fall_damage_test

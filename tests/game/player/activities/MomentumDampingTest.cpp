@@ -76,6 +76,27 @@ TEST(MomentumDamping, FrictionIsPerUpdateWhateverTheFrameTime) {
   }
 }
 
+// Landing with what she carried: the force table carries her velocity on from frame to frame,
+// and the friction of each update is what brakes it (0.9 a frame: at most 9 times the first
+// frame's travel in all).
+TEST(MomentumDamping, FrictionBrakesTheVelocitySheCarriesOntoTheGround) {
+  ActivityRig rig;
+  zyn::PlayerForceTable& table = rig.player->forceTable;
+  table.ClearAll("test");
+  rig.SetBodyVelocity({4.0f, 0.0f, 0.0f, 0.0f});
+  const float x0 = rig.hero->position.x;
+  float expected = 0.0f, v = 4.0f;
+  for (int frame = 0; frame < 60; ++frame) {
+    zyn::Physics_HorizontalFriction_Update(rig.sc);
+    table.Integrate(1.0f);
+    v *= 0.9f;
+    expected += v;
+  }
+  EXPECT_NEAR(rig.hero->position.x - x0, expected, 1e-3f);
+  EXPECT_LT(rig.hero->position.x - x0, 36.0f);
+  EXPECT_LT(rig.BodyVelocity().x, 0.01f);
+}
+
 TEST(MomentumDamping, HandOverCarriesTheVelocityAndMarksTheMoment) {
   ActivityRig rig;
   rig.clock.playMs = 1000;

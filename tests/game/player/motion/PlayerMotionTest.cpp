@@ -140,14 +140,47 @@ TEST_F(PlayerMotionTest, TheForceTableFallsThePlayerUnderGravityAsSourceOne) {
   ASSERT_NE(rig.hero->ballistic, nullptr) << "the start-up makes the motion record";
   rig.hero->position = {0.0f, 0.0f, 100.0f, 0.0f};
   player.ResetPosition(rig.hero->position);
+  // The start-up's vertical reset: already falling at gravity's speed, and gravity pulls on.
+  constexpr float g = zyn::kDefaultGravity;
   player.forceTable.Integrate(1.0f);
-  EXPECT_FLOAT_EQ(rig.hero->position.z, 100.0f + zyn::kDefaultGravity);
-  EXPECT_NEAR(player.motion.translationBySource[zyn::kSourceForces].z, zyn::kDefaultGravity, 1e-5f);
-  EXPECT_NEAR(player.GetSourceVector(zyn::kSourceForces).z, zyn::kDefaultGravity, 1e-5f);
+  EXPECT_FLOAT_EQ(rig.hero->position.z, 100.0f + 1.5f * g);
+  EXPECT_FLOAT_EQ(player.forceTable.GetBodyVelocity(zyn::PlayerForceTable::kFrameWorld).z, 2.0f * g);
+  EXPECT_NEAR(player.motion.translationBySource[zyn::kSourceForces].z, 1.5f * g, 1e-5f);
+  EXPECT_NEAR(player.GetSourceVector(zyn::kSourceForces).z, 1.5f * g, 1e-5f);
 
   player.forceTable.SetGravityEnabled(0);
   player.forceTable.Integrate(1.0f);
-  EXPECT_FLOAT_EQ(rig.hero->position.z, 100.0f + zyn::kDefaultGravity) << "a disabled table moves nothing";
+  EXPECT_FLOAT_EQ(rig.hero->position.z, 100.0f + 1.5f * g) << "a disabled table moves nothing";
+}
+
+TEST_F(PlayerMotionTest, ATakeOffRisesAndFallsAlongTheBallisticArcOfItsGravity) {
+  // A jump's take-off: 10 units a frame forward and 20 up, gravity in slot 0 alone.
+  constexpr float g = -1.79f;
+  constexpr float vy = 10.0f, vz = 20.0f, z0 = 100.0f;
+  rig.hero->position = {0.0f, 0.0f, z0, 0.0f};
+  player.ResetPosition(rig.hero->position);
+  zyn::PlayerForceTable& table = player.forceTable;
+  table.ClearAll("test");
+  table.SetBodyVelocity({0.0f, vy, vz, 0.0f}, zyn::PlayerForceTable::kFrameWorld, "take-off");
+  table.SetGravity(g, "jump gravity");
+  float highest = z0;
+  int framesUp = 0;
+  for (int n = 1; n <= 30; ++n) {
+    table.Integrate(1.0f);
+    const float t = static_cast<float>(n);
+    ASSERT_NEAR(rig.hero->position.z, z0 + vz * t + 0.5f * g * t * t, 1e-3f * t) << "frame " << n;
+    ASSERT_NEAR(rig.hero->position.y, vy * t, 1e-3f * t) << "frame " << n;
+    ASSERT_NEAR(table.GetBodyVelocity(zyn::PlayerForceTable::kFrameWorld).z, vz + g * t, 1e-4f * t);
+    if (rig.hero->position.z > highest) {
+      highest = rig.hero->position.z;
+      framesUp = n;
+    }
+  }
+  // The peak lies at vz / -g frames, vz^2 / -2g above the take-off; she is back below it after
+  // twice that time.
+  EXPECT_EQ(framesUp, 11);
+  EXPECT_NEAR(highest, z0 + vz * vz / (-2.0f * g), 1.0f);
+  EXPECT_LT(rig.hero->position.z, z0);
 }
 
 TEST_F(PlayerMotionTest, TheVerticalResetKeepsTheOldVelocityAsSourceEight) {

@@ -146,10 +146,21 @@ TEST_F(GroundTrackerTest, SunkGroundLiftsHerOnceAndStopsHerFall) {
   const Vector3 velocity = player.forceTable.GetBodyVelocity(zyn::PlayerForceTable::kFrameWorld);
   EXPECT_FLOAT_EQ(velocity.z, 0.0f);
   EXPECT_FLOAT_EQ(velocity.x, 1.0f);
-  // Ground below her feet (within the tolerance) is not pulled up to.
-  player.ResetPosition({0.0f, 0.0f, 5.0f, 0.0f});
+  // Ground below her feet (within the tolerance) counts, but is not pulled up to and does not
+  // catch her yet: falling she falls on until she touches it, rising (a take-off) she rises on.
+  for (const float vz : {-5.0f, 5.0f}) {
+    player.ResetPosition({0.0f, 0.0f, 5.0f, 0.0f});
+    player.forceTable.SetBodyVelocity({1.0f, 0.0f, vz, 0.0f}, zyn::PlayerForceTable::kFrameWorld, "test");
+    player.groundTracker.Run(player, false);
+    EXPECT_EQ(player.groundTracker.grounded, 1) << vz;
+    EXPECT_FLOAT_EQ(rig.hero->position.z, 5.0f) << vz;
+    EXPECT_FLOAT_EQ(player.forceTable.GetBodyVelocity(zyn::PlayerForceTable::kFrameWorld).z, vz);
+  }
+  // Falling onto it, she is held.
+  player.ResetPosition({0.0f, 0.0f, 0.0f, 0.0f});
+  player.forceTable.SetBodyVelocity({1.0f, 0.0f, -5.0f, 0.0f}, zyn::PlayerForceTable::kFrameWorld, "test");
   player.groundTracker.Run(player, false);
-  EXPECT_FLOAT_EQ(rig.hero->position.z, 5.0f);
+  EXPECT_FLOAT_EQ(player.forceTable.GetBodyVelocity(zyn::PlayerForceTable::kFrameWorld).z, 0.0f);
 }
 
 TEST_F(GroundTrackerTest, WithGravityTheGroundSnapBringsHerDownOntoTheGround) {

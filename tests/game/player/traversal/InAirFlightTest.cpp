@@ -297,8 +297,8 @@ TEST(InAirFlight, AnApplyWhoseAnimationEndsWithinTheFrameFinishesHerMoveWithIt) 
   // Her body moves 6 units a frame; the frame asks for a whole step, the move ends after half.
   zyn::PlayerForceTable& forces = f.rig.player->forceTable;
   forces.FinishMoveWithin(0.5f);
-  forces.SetForce(zyn::PlayerForceTable::kMovementSlot, zyn::PlayerForceTable::kFrameWorld, 6.0f, 0.0f, 0.0f, "test", 1.0f);
-  forces.SetGravity(0.0f, "test");
+  forces.ClearAll("test");
+  forces.SetBodyVelocity({6.0f, 0.0f, 0.0f, 0.0f}, zyn::PlayerForceTable::kFrameWorld, "test");
   const float x = f.rig.hero->position.x;
   forces.Integrate(1.0f);
   EXPECT_NEAR(f.rig.hero->position.x - x, 3.0f, 1e-4f);
