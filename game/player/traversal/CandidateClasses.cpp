@@ -63,7 +63,8 @@ GroundRay CastGroundRay(const TraversalSearchContext& ctx, Candidate& cand, floa
   return ray;
 }
 
-bool ClassRuleHolds(const ClassificationRule& rule, const Candidate& cand, const GroundRay& ground,
+// Inline in Classify's loop: most rules test only the clearance.
+inline __attribute__((always_inline)) bool ClassRuleHolds(const ClassificationRule& rule, const Candidate& cand, const GroundRay& ground,
                     const TraversalSearchContext& ctx) {
   Instance& character = *ctx.character;
   const auto settled = [&] { return GetTraversalHost().GravityContactSettled(character); };
@@ -97,7 +98,7 @@ bool ClassRuleHolds(const ClassificationRule& rule, const Candidate& cand, const
   }
 }
 
-bool ProbeGroupHolds(const ClassificationRule& rule, const Candidate& cand, int32_t memo[kProbeGroups],
+inline __attribute__((always_inline)) bool ProbeGroupHolds(const ClassificationRule& rule, const Candidate& cand, int32_t memo[kProbeGroups],
                      const TraversalSearchContext& ctx) {
   const int32_t group = rule.probeGroup;
   if (group < 0 || group >= kProbeGroups) return true;
@@ -193,25 +194,23 @@ float TraversalSearch::ClearanceAtMarkup(const SearchTrajectory& trajectory,
                                          const Vector3& segmentStart, const Vector3& segmentEnd, const Vector3& point,
                                          float time, const Vector3& probePoint) {
   using namespace candidate_classes;
+  const Vector3& v = trajectory.velocity;
+  // A path (nearly) still in the plane meets the markup at the probe's height.
+  if (FlatNearZero(v) || v.LengthSquaredXY() < kStillSquared) return probePoint.z - point.z;
   SearchTrajectory path = trajectory;
   path.start = probePoint;
-  const Vector3& v = path.velocity;
+  const Vector3 segment = Flat(Sub(segmentEnd, segmentStart));
+  bool acrossPlane = !Sub(segmentEnd, segmentStart).IsNearZero();
+  if (acrossPlane) {
+    const Vector3 direction = UnitOr(Flat(v), Vector3{});
+    const Vector3 normal = UnitOr(V(-segment.y, segment.x, 0.0f), Vector3{});
+    acrossPlane = std::fabs(Dot3(direction, normal)) >= kCos75;
+  }
   float h;
-  if (FlatNearZero(v) || v.LengthSquaredXY() < kStillSquared) {
+  if (!acrossPlane) {
+    h = path.At(time).z;
+  } else if (!GetTraversalHost().CrossPlane(path, segmentStart, segmentEnd, &h)) {
     h = probePoint.z;
-  } else {
-    const Vector3 segment = Flat(Sub(segmentEnd, segmentStart));
-    bool acrossPlane = !Sub(segmentEnd, segmentStart).IsNearZero();
-    if (acrossPlane) {
-      const Vector3 direction = UnitOr(Flat(v), Vector3{});
-      const Vector3 normal = UnitOr(V(-segment.y, segment.x, 0.0f), Vector3{});
-      acrossPlane = std::fabs(Dot3(direction, normal)) >= kCos75;
-    }
-    if (!acrossPlane) {
-      h = path.At(time).z;
-    } else if (!GetTraversalHost().CrossPlane(path, segmentStart, segmentEnd, &h)) {
-      h = probePoint.z;
-    }
   }
   return h - point.z;
 }

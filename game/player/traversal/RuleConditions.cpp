@@ -12,6 +12,7 @@
 #include "game/player/traversal/ReferenceVectors.h"
 #include "game/player/traversal/RuleSetOrder.h"
 #include "game/player/traversal/SearchMath.h"
+#include "game/player/traversal/SharedMeasurements.h"
 #include "game/player/traversal/TraversalHost.h"
 #include "game/player/traversal/TraversalSearch.h"
 #include "platform/processor/PortableMath.h"
@@ -39,17 +40,7 @@ Vector3 Position(const Instance& character) {
 bool UsesReferencePoint(int32_t vectorKind) { return vectorKind == 5 || vectorKind == 12 || vectorKind == 18; }
 
 inline bool CompareDistance(uint32_t kind, const Vector3& a, const Vector3& b, float threshold) {
-  float value = 0.0f;
-  switch (kind) {
-    case 0: value = Length(Sub(a, b)); break;
-    case 1: value = Flat(Sub(a, b)).LengthXY(); break;
-    case 34: value = std::fabs(Dot3(Flat(a), UnitOr(Flat(b), Vector3{}))); break;
-    case 35: value = std::fabs(Dot3(a, UnitOr(b, Vector3{}))); break;
-    case 36: value = Dot3(Flat(a), UnitOr(Flat(b), Vector3{})); break;
-    case 37: value = Dot3(a, UnitOr(b, Vector3{})); break;
-    default: break;
-  }
-  return threshold > value;
+  return threshold > shared_measurements::DistanceValue(kind, a, b);
 }
 
 bool CompareHeading(const Vector3& a, const Vector3& b, float threshold, float heading) {
@@ -73,7 +64,7 @@ bool CompareHeight(uint32_t kind, int32_t vectorB, const Candidate& cand, const 
 // `unitB`, when given, is b's unit vector.
 inline bool DirectionWithin(const Vector3& a, const Vector3& b, float cosine, const Vector3* unitB) {
   if (NearZero(a) || NearZero(b)) return true;
-  return cosine < Dot3(UnitOr(a, a), unitB != nullptr ? *unitB : UnitOr(b, b));
+  return cosine < shared_measurements::DirectionCosine(a, b, unitB);
 }
 
 // Kinds 6, 24 and 25: a and b flattened or with a direction removed first; `cosine` is the
@@ -408,11 +399,18 @@ inline __attribute__((always_inline)) bool Holds(const PreparedCondition& p, Can
   return result;
 }
 
-// PreparedRuleHolds, inline in the prepared loop over a list.
+constexpr int32_t kNoRow = -1;
+
+// PreparedRuleHolds, inline in the prepared loop over a list: `row` is the candidate's row of
+// the plan's shared measurements, or kNoRow to take them for this candidate alone.
 inline __attribute__((always_inline)) bool PreparedHolds(const PreparedRule& rule, Candidate& cand,
-                                                          const TraversalSearchContext& ctx, bool stop) {
+                                                          const TraversalSearchContext& ctx, bool stop, int32_t row) {
   return AllConditionsHold(*rule.source, cand, stop, [&](uint32_t i) {
-    return Holds(rule.conditions[i], cand, ctx, rule.referencePoint);
+    const PreparedCondition& p = rule.conditions[i];
+    if (p.measurement == nullptr) return Holds(p, cand, ctx, rule.referencePoint);
+    const float value =
+        row != kNoRow ? p.measurement->values[row] : shared_measurements::Measure(*p.measurement, cand, ctx);
+    return shared_measurements::Holds(p, value);
   });
 }
 
@@ -489,7 +487,7 @@ bool TraversalSearch::RuleHolds(const TraversalRule& rule, Candidate& cand, cons
 
 bool TraversalSearch::PreparedRuleHolds(const PreparedRule& rule, Candidate& cand, const TraversalSearchContext& ctx,
                                         bool stop) {
-  return rule_conditions::PreparedHolds(rule, cand, ctx, stop);
+  return rule_conditions::PreparedHolds(rule, cand, ctx, stop, rule_conditions::kNoRow);
 }
 
 void TraversalSearch::ApplyPreparedRuleSet(const RulePlan& plan, const TraversalSearchContext& ctx,
@@ -497,10 +495,15 @@ void TraversalSearch::ApplyPreparedRuleSet(const RulePlan& plan, const Traversal
   using namespace rule_conditions;
   if (plan.set == nullptr) return;
   TraversalHost& host = GetTraversalHost();
-  for (uint32_t c = 0; c < candidates.Count(); ++c) {
-    Candidate& cand = candidates[c];
-    rule_set_order::Apply(*plan.set, ctx, host, cand, &passing, true,
-                          [&](uint32_t i) { return PreparedHolds(plan.rules[i], cand, ctx, true); });
+  for (uint32_t first = 0; first < candidates.Count(); first += RulePlan::kRows) {
+    const uint32_t rows = candidates.Count() - first < RulePlan::kRows ? candidates.Count() - first : RulePlan::kRows;
+    shared_measurements::Fill(plan, ctx, candidates, first, rows);
+    for (uint32_t r = 0; r < rows; ++r) {
+      Candidate& cand = candidates[first + r];
+      rule_set_order::Apply(*plan.set, ctx, host, cand, &passing, true, [&](uint32_t i) {
+        return PreparedHolds(plan.rules[i], cand, ctx, true, static_cast<int32_t>(r));
+      });
+    }
   }
 }
 
@@ -521,7 +524,9 @@ bool TraversalSearch::PrepareRuleSet(const RuleSet& set, const TraversalSearchCo
     if (rule.conditions != nullptr && rule.conditionCount != 0) {
       prepared.conditions = &plan.conditions[plan.conditions.Count()];
       for (uint32_t k = 0; k < rule.conditionCount; ++k) {
-        plan.conditions.Push(PrepareCondition(rule.conditions[k], ctx, prepared.referencePoint));
+        PreparedCondition condition = PrepareCondition(rule.conditions[k], ctx, prepared.referencePoint);
+        shared_measurements::Assign(rule.conditions[k], condition, plan);
+        plan.conditions.Push(condition);
       }
     }
     plan.rules.Push(prepared);

@@ -127,6 +127,21 @@ class SearchList {
   uint32_t count_ = 0;
 };
 
+/// One measurement of the rule conditions that reads only the candidate's own numbers and
+/// vectors prepared for the search, with its value for each candidate row of a list;
+/// conditions comparing it against their own thresholds share it.
+struct SharedMeasurement {
+  uint32_t kind = 0;  ///< the condition kind that measures it
+  int32_t vectorA = 0;
+  int32_t vectorB = 0;
+  Vector3 a = {};      ///< when fixedA
+  Vector3 b = {};      ///< when fixedB
+  Vector3 unitB = {};  ///< b's unit vector (or b) when b is fixed
+  bool fixedA = false;
+  bool fixedB = false;
+  float* values = nullptr;  ///< RulePlan::kRows values, row r for the r-th candidate measured
+};
+
 /// A rule condition with what no candidate changes worked out once per search: the threshold
 /// (unless it reads the candidate's markup), its cosine for the direction kinds, and the
 /// reference vectors that read only her and the search.
@@ -140,6 +155,12 @@ struct PreparedCondition {
   bool fixedA = false;
   bool fixedB = false;
   bool fixedThreshold = false;
+  /// Measured as this shared measurement of the plan when given: holds when the value is
+  /// below `bound` (or equal to it with `boundHolds`), then inverted with `inverted`.
+  const SharedMeasurement* measurement = nullptr;
+  float bound = 0.0f;
+  bool boundHolds = false;
+  bool inverted = false;
 };
 
 /// A rule of a prepared set: her reference point for it and its prepared conditions.
@@ -154,15 +175,26 @@ struct PreparedRule {
 struct RulePlan {
   static constexpr uint32_t kRules = 64;
   static constexpr uint32_t kConditions = 512;
+  static constexpr uint32_t kMeasurements = 16;
+  static constexpr uint32_t kRows = 384;  ///< candidates measured at a time (a whole gathered list)
+
+  RulePlan() {
+    for (uint32_t i = 0; i < kMeasurements; ++i) measurements[i].values = &values[i * kRows];
+  }
 
   const RuleSet* set = nullptr;  ///< the set prepared, or null
   SearchList<PreparedRule> rules{kRules};
   SearchList<PreparedCondition> conditions{kConditions};
+  /// The measurements in use are measurements[0 .. measurementCount - 1].
+  std::unique_ptr<float[]> values{new float[kMeasurements * kRows]};
+  SharedMeasurement measurements[kMeasurements];
+  uint32_t measurementCount = 0;
 
   void Clear() {
     set = nullptr;
     rules.Clear();
     conditions.Clear();
+    measurementCount = 0;
   }
 };
 

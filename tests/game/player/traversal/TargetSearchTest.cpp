@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstddef>
+#include <limits>
 #include <set>
 
 #include "game/player/MarkupLink.h"
@@ -229,14 +230,16 @@ TEST_F(TargetSearch, RuleSetsFilterByTypeListsAndTagTheirBits) {
 TEST_F(TargetSearch, APreparedRuleSetMeasuresEveryCandidateAsTheUnpreparedOne) {
   constexpr uint32_t kOwn = zyn::RuleCondition::kEnabled | zyn::RuleCondition::kOwnThreshold;
   constexpr uint32_t kDefault = zyn::RuleCondition::kEnabled;
+  constexpr uint32_t kInverted = kOwn | zyn::RuleCondition::kInvert;
   // Fixed and candidate vectors, the reference point under a rule offset, a threshold read
-  // from the markup's data (kind 11), inverted and disabled conditions, the class kinds.
-  const std::vector<ConditionSpec> conditions = {
+  // from the markup's data (kind 11), inverted and disabled conditions, the class kinds, and
+  // the distance, height, direction and length kinds a prepared set measures once for a list.
+  const std::vector<ConditionSpec> table = {
       {0, 5, 4, 25.0f, {1}, kOwn},
       {1, 18, 24, 30.0f, {2}, kOwn},
       {2, 0, 4, 120.0f, {3}, kOwn},
       {3, 0, 1, 4.0f, {4}, kOwn},
-      {5, 12, 5, 2.0f, {5}, kOwn | zyn::RuleCondition::kInvert},
+      {5, 12, 5, 2.0f, {5}, kInverted},
       {6, 14, 24, 70.0f, {6}, kOwn},
       {7, 24, 15, 80.0f, {7}, kOwn},
       {11, 0, 0, 0.0f, {8}, kDefault},
@@ -245,78 +248,157 @@ TEST_F(TargetSearch, APreparedRuleSetMeasuresEveryCandidateAsTheUnpreparedOne) {
       {7, 23, 15, 45.0f, {11}, kOwn},
       {46, 0, 0, 5.0f, {12}, kOwn},
       {36, 17, 10, 3.0f, {13}, 0},
+      {4, 0, 4, 1.0f, {14}, kOwn},
+      {5, 4, 5, 0.5f, {15}, kInverted},
+      {7, 4, 24, 30.0f, {0}, kOwn},
+      {35, 4, 15, 20.0f, {1}, kOwn},
+      {0, 24, 10, 18.0f, {2}, kInverted},
+      {3, 24, 0, 3.0f, {3}, kOwn},
+      {13, 0, 0, 6.0f, {4}, kInverted},
   };
-  RuleSetSpec set;
-  set.flags = zyn::RuleSet::kApplyToGathered | zyn::RuleSet::kTypesExclude;  // no type left out
-  set.bits = {14};
-  for (size_t first = 0; first + 3 < conditions.size(); first += 3) {  // four each, overlapping by one
-    RuleSpec rule;
-    rule.reference[0] = 2.0f;
-    rule.reference[2] = 1.0f;
-    rule.bits = {15 + static_cast<uint32_t>(first / 3)};
-    rule.conditions.assign(conditions.begin() + static_cast<std::ptrdiff_t>(first),
-                           conditions.begin() + static_cast<std::ptrdiff_t>(std::min(first + 4, conditions.size())));
-    set.rules.push_back(rule);
-  }
-  RequestSpec spec;
-  spec.flags = zyn::PredictionRequest::kClassify;
-  spec.ruleSet = set;
-  WrittenRequest written(spec);
-  rig.character.rotation.z = 0.7f;
-  rig.host.velocity = {0.5f, 2.0f, 1.0f, 0.0f};
-  rig.host.totalVelocity = {1.0f, -1.0f, 0.0f, 0.0f};
-  rig.host.traversalData.tiltLimit = 10.0f;
-  const zyn::TraversalSearchContext ctx = rig.Context(written.Request());
-  const zyn::RuleSet& rules = *written.Request()->ruleSet;
-  zyn::RulePlan plan;
-  ASSERT_TRUE(zyn::TraversalSearch::PrepareRuleSet(rules, ctx, plan));
-  std::set<uint32_t> outcomes;  // the tags with the result in bit 31
-  for (zyn::Markup* m : {&rig.ledge, &rig.beam, &rig.zipline, &rig.pole}) {
-    for (float parameter : {0.1f, 0.5f, 0.9f, 1.5f}) {
-      if (parameter >= static_cast<float>(m->segmentCount)) continue;
-      for (float time : {1.0f, 6.0f, 20.0f}) {
-        for (bool stop : {true, false}) {
-          zyn::Candidate plain = rig.On(*m, parameter, time), prepared = plain;
-          zyn::SearchList<zyn::Candidate> plainPassing(4), preparedPassing(4);
-          const bool expected = zyn::TraversalSearch::ApplyRuleSet(rules, ctx, plain, &plainPassing, stop);
-          EXPECT_EQ(zyn::TraversalSearch::ApplyRuleSet(rules, ctx, prepared, &preparedPassing, stop, &plan), expected);
-          EXPECT_EQ(prepared.tags[0], plain.tags[0]);
-          EXPECT_EQ(prepared.tags[1], plain.tags[1]);
-          EXPECT_EQ(prepared.cls, plain.cls);
-          EXPECT_EQ(prepared.clearance, plain.clearance);
-          EXPECT_EQ(preparedPassing.Count(), plainPassing.Count());
-          outcomes.insert(plain.tags[0] | plain.tags[1] << 16 | (expected ? 1u << 31 : 0u));
+  // With tag bits on every condition each is measured as it comes; without them the
+  // measurements that read only the candidate are taken once for the whole list.
+  for (bool conditionBits : {true, false}) {
+    SCOPED_TRACE(conditionBits ? "conditions set tag bits" : "conditions set no tag bits");
+    std::vector<ConditionSpec> conditions = table;
+    if (!conditionBits) {
+      for (ConditionSpec& c : conditions) c.bits.clear();
+    }
+    RuleSetSpec set;
+    set.flags = zyn::RuleSet::kApplyToGathered | zyn::RuleSet::kTypesExclude;  // no type left out
+    set.bits = {14};
+    for (size_t first = 0; first + 3 < conditions.size(); first += 3) {  // four each, overlapping by one
+      RuleSpec rule;
+      rule.reference[0] = 2.0f;
+      rule.reference[2] = 1.0f;
+      rule.bits = {15 + static_cast<uint32_t>(first / 3) % 16};
+      rule.conditions.assign(conditions.begin() + static_cast<std::ptrdiff_t>(first),
+                             conditions.begin() + static_cast<std::ptrdiff_t>(std::min(first + 4, conditions.size())));
+      set.rules.push_back(rule);
+    }
+    RequestSpec spec;
+    spec.flags = zyn::PredictionRequest::kClassify;
+    spec.ruleSet = set;
+    WrittenRequest written(spec);
+    rig.character.rotation.z = 0.7f;
+    rig.host.velocity = {0.5f, 2.0f, 1.0f, 0.0f};
+    rig.host.totalVelocity = {1.0f, -1.0f, 0.0f, 0.0f};
+    rig.host.traversalData.tiltLimit = 10.0f;
+    const zyn::TraversalSearchContext ctx = rig.Context(written.Request());
+    const zyn::RuleSet& rules = *written.Request()->ruleSet;
+    zyn::RulePlan plan;
+    ASSERT_TRUE(zyn::TraversalSearch::PrepareRuleSet(rules, ctx, plan));
+    EXPECT_EQ(plan.measurementCount == 0, conditionBits);
+    std::set<uint32_t> outcomes;  // the tags with the result in bit 31
+    for (zyn::Markup* m : {&rig.ledge, &rig.beam, &rig.zipline, &rig.pole}) {
+      for (float parameter : {0.1f, 0.5f, 0.9f, 1.5f}) {
+        if (parameter >= static_cast<float>(m->segmentCount)) continue;
+        for (float time : {1.0f, 6.0f, 20.0f}) {
+          for (bool stop : {true, false}) {
+            zyn::Candidate plain = rig.On(*m, parameter, time), prepared = plain;
+            zyn::SearchList<zyn::Candidate> plainPassing(4), preparedPassing(4);
+            const bool expected = zyn::TraversalSearch::ApplyRuleSet(rules, ctx, plain, &plainPassing, stop);
+            EXPECT_EQ(zyn::TraversalSearch::ApplyRuleSet(rules, ctx, prepared, &preparedPassing, stop, &plan),
+                      expected);
+            EXPECT_EQ(prepared.tags[0], plain.tags[0]);
+            EXPECT_EQ(prepared.tags[1], plain.tags[1]);
+            EXPECT_EQ(prepared.cls, plain.cls);
+            EXPECT_EQ(prepared.clearance, plain.clearance);
+            EXPECT_EQ(preparedPassing.Count(), plainPassing.Count());
+            outcomes.insert(plain.tags[0] | plain.tags[1] << 16 | (expected ? 1u << 31 : 0u));
+          }
         }
       }
     }
-  }
-  EXPECT_GE(outcomes.size(), 4u);  // the table reaches many outcomes
+    EXPECT_GE(outcomes.size(), 4u);  // the table reaches many outcomes
 
-  // The prepared loop over a whole list passes the same candidates, in order, with the same
-  // tags and classes as the set applied to each one alone.
-  zyn::SearchList<zyn::Candidate> list(64), listPassing(64), plainPassing(64);
-  for (zyn::Markup* m : {&rig.ledge, &rig.beam, &rig.zipline, &rig.pole}) {
-    for (float parameter : {0.1f, 0.5f, 0.9f, 1.5f}) {
-      if (parameter >= static_cast<float>(m->segmentCount)) continue;
-      for (float time : {1.0f, 6.0f, 20.0f}) {
-        zyn::Candidate plain = rig.On(*m, parameter, time);
-        list.Push(plain);
-        zyn::TraversalSearch::ApplyRuleSet(rules, ctx, plain, &plainPassing, true);
+    // The prepared loop over a whole list passes the same candidates, in order, with the same
+    // tags and classes as the set applied to each one alone; a list longer than the plan
+    // measures at a time is measured in parts.
+    constexpr uint32_t kListLength = zyn::RulePlan::kRows + 40;
+    zyn::SearchList<zyn::Candidate> list(kListLength), listPassing(kListLength), plainPassing(kListLength);
+    for (uint32_t round = 0; list.Count() + 1 < kListLength; ++round) {
+      for (zyn::Markup* m : {&rig.ledge, &rig.beam, &rig.zipline, &rig.pole}) {
+        for (float parameter : {0.1f, 0.5f, 0.9f, 1.5f}) {
+          if (parameter >= static_cast<float>(m->segmentCount)) continue;
+          for (float time : {1.0f, 6.0f, 20.0f}) {
+            if (list.Count() + 1 == kListLength) break;
+            zyn::Candidate plain = rig.On(*m, parameter, time + static_cast<float>(round % 3));
+            list.Push(plain);
+            zyn::TraversalSearch::ApplyRuleSet(rules, ctx, plain, &plainPassing, true);
+          }
+        }
       }
     }
+    list.Push(zyn::Candidate{});  // a gathered point without a markup passes nothing
+    zyn::TraversalSearch::ApplyPreparedRuleSet(plan, ctx, list, listPassing);
+    ASSERT_EQ(listPassing.Count(), plainPassing.Count());
+    EXPECT_GT(listPassing.Count(), 0u);
+    EXPECT_LT(listPassing.Count(), list.Count());
+    for (uint32_t i = 0; i < listPassing.Count(); ++i) {
+      EXPECT_EQ(listPassing[i].markup, plainPassing[i].markup);
+      EXPECT_EQ(listPassing[i].parameter, plainPassing[i].parameter);
+      EXPECT_EQ(listPassing[i].time, plainPassing[i].time);
+      EXPECT_EQ(listPassing[i].tags[0], plainPassing[i].tags[0]);
+      EXPECT_EQ(listPassing[i].tags[1], plainPassing[i].tags[1]);
+      EXPECT_EQ(listPassing[i].cls, plainPassing[i].cls);
+    }
   }
-  list.Push(zyn::Candidate{});  // a gathered point without a markup passes nothing
-  zyn::TraversalSearch::ApplyPreparedRuleSet(plan, ctx, list, listPassing);
-  ASSERT_EQ(listPassing.Count(), plainPassing.Count());
-  EXPECT_GT(listPassing.Count(), 0u);
-  EXPECT_LT(listPassing.Count(), list.Count());
-  for (uint32_t i = 0; i < listPassing.Count(); ++i) {
-    EXPECT_EQ(listPassing[i].markup, plainPassing[i].markup);
-    EXPECT_EQ(listPassing[i].parameter, plainPassing[i].parameter);
-    EXPECT_EQ(listPassing[i].time, plainPassing[i].time);
-    EXPECT_EQ(listPassing[i].tags[0], plainPassing[i].tags[0]);
-    EXPECT_EQ(listPassing[i].tags[1], plainPassing[i].tags[1]);
-    EXPECT_EQ(listPassing[i].cls, plainPassing[i].cls);
+}
+
+TEST_F(TargetSearch, MeasurementsTakenOnceForAListKeepEachKindsBoundary) {
+  constexpr uint32_t kOwn = zyn::RuleCondition::kEnabled | zyn::RuleCondition::kOwnThreshold;
+  constexpr uint32_t kInverted = kOwn | zyn::RuleCondition::kInvert;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* what;
+    ConditionSpec condition;
+    Vector3 point;  // her position is the origin; the segment runs from the point 10 along +x
+    bool holds;
+    bool shared;  // measured once for the list
+  };
+  const Case cases[] = {
+      {"height below, at the threshold", {4, 0, 4, 5.0f, {}, kOwn}, {3, 4, 5, 0}, true, true},
+      {"height below, past it", {4, 0, 4, 4.5f, {}, kOwn}, {3, 4, 5, 0}, false, true},
+      {"height above, at the threshold", {5, 4, 0, 5.0f, {}, kOwn}, {3, 4, 5, 0}, true, true},
+      {"height above, inverted", {5, 4, 0, 5.0f, {}, kInverted}, {3, 4, 5, 0}, false, true},
+      {"absolute height, at the threshold", {3, 0, 4, 5.0f, {}, kOwn}, {3, 4, 5, 0}, false, true},
+      {"distance at the threshold", {0, 0, 4, 5.0f, {}, kOwn}, {3, 4, 0, 0}, false, true},
+      {"distance inside", {0, 0, 4, 5.01f, {}, kOwn}, {3, 4, 0, 0}, true, true},
+      {"segment length at the threshold", {46, 0, 0, 10.0f, {}, kOwn}, {3, 4, 0, 0}, false, true},
+      {"segment length inverted", {46, 0, 0, 10.0f, {}, kInverted}, {3, 4, 0, 0}, true, true},
+      {"direction from a point at her origin", {7, 24, 15, 0.0f, {}, kOwn}, {0, 0, 0, 0}, true, true},
+      {"direction inverted at her origin", {7, 24, 15, 0.0f, {}, kInverted}, {0, 0, 0, 0}, false, true},
+      {"direction with no angle", {7, 24, 15, 0.0f, {}, kOwn}, {3, 4, 5, 0}, false, true},
+      {"direction with an unreadable angle", {7, 24, 15, nan, {}, kOwn}, {0, 0, 0, 0}, true, false},
+      {"time at the threshold", {13, 0, 0, 6.0f, {}, kOwn}, {3, 4, 0, 0}, false, true},
+      {"a condition that sets bits", {0, 0, 4, 9.0f, {2}, kOwn}, {3, 4, 0, 0}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RuleSetSpec set;
+    set.flags = zyn::RuleSet::kApplyToGathered | zyn::RuleSet::kTypesExclude;
+    RuleSpec rule;
+    rule.bits = {1};
+    rule.conditions = {c.condition};
+    set.rules.push_back(rule);
+    RequestSpec spec;
+    spec.ruleSet = set;
+    WrittenRequest written(spec);
+    const zyn::TraversalSearchContext ctx = rig.Context(written.Request());
+    zyn::RulePlan plan;
+    ASSERT_TRUE(zyn::TraversalSearch::PrepareRuleSet(*written.Request()->ruleSet, ctx, plan));
+    EXPECT_EQ(plan.measurementCount, c.shared ? 1u : 0u);
+    zyn::Candidate cand = rig.On(rig.ledge, 0.5f, 6.0f);
+    cand.point = c.point;
+    cand.segmentStart = c.point;
+    cand.segmentEnd = {c.point.x + 10.0f, c.point.y, c.point.z, 0.0f};
+    zyn::Candidate alone = cand;
+    zyn::SearchList<zyn::Candidate> list(1), passing(1);
+    list.Push(cand);
+    zyn::TraversalSearch::ApplyPreparedRuleSet(plan, ctx, list, passing);
+    EXPECT_EQ(passing.Count() == 1, c.holds);
+    EXPECT_EQ(zyn::TraversalSearch::ApplyRuleSet(*written.Request()->ruleSet, ctx, alone, nullptr, true), c.holds);
   }
 }
 
