@@ -14,6 +14,8 @@
 #include <span>
 #include <vector>
 
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/lifecycle/InstanceRemovalSteps.h"
 #include "engine/physics/contacts/ContactPoint.h"
 #include "fuzz/LowBlock.h"
 #include "fuzz/physics/PhysicsComponentsFuzz.h"
@@ -39,10 +41,29 @@ constexpr size_t kActionBytes = kTriggers * sizeof(zyn::PartTriggerAction);
 constexpr size_t kOperations = 16;
 constexpr size_t kHead = kDefinition + kPartBytes + kTriggerBytes + kActionBytes + kOperations;
 
+// A part the object takes out of the world (one a restore finds saved without its body) goes
+// with its components and body, as the game's removal takes them.
+class PartRemoval final : public zyn::InstanceRemovalSteps {
+ public:
+  explicit PartRemoval(fuzz::ComponentWorld& world) : world_(world) {}
+  void ReleaseEntries(zyn::Instance&) override {}
+  void Announce(zyn::Instance&) override {}
+  void DropSavedRecords(zyn::Instance&) override {}
+  void Detach(zyn::Instance&) override {}
+  void MarkDead(zyn::Instance&) override {}
+  void DestroyComponents(zyn::Instance& instance) override { world_.ReleaseComponents(instance); }
+  void ReleaseObject(zyn::Instance&) override {}
+
+ private:
+  fuzz::ComponentWorld& world_;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static fuzz::ComponentWorld world;
+  static PartRemoval removal(world);
+  zyn::InstanceRemovalStepsSlot().Install(removal);
   if (size < kHead) return 0;
   // The reader checks the lists lie inside the bytes it reads: it reads the head alone, its
   // lists left out, and the lists below are put in place after it.
@@ -87,9 +108,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   state.definition = &definition;
   state.hitsLeft = definition.hitsNeeded;
   std::vector<zyn::Instance*> made;
+  std::vector<zyn::InstanceHandle> handles;
   for (int32_t i = 0; i < definition.partCount; ++i) {
     zyn::Instance* part = world.NewInstance(3001 + static_cast<uint32_t>(i), zyn::Vector3{1.0f * i, 0.0f, 1.0f, 0.0f}, true);
     made.push_back(part);
+    handles.push_back(part->handle);
     state.parts.pieces[i] = part;
   }
   state.parts.count = definition.partCount;
@@ -171,7 +194,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (state.parts.Size() > zyn::PartList::kCapacity) __builtin_trap();
   }
-  for (zyn::Instance* part : made) world.Release(part);
+  // Parts the object removed are gone already.
+  for (size_t i = 0; i < made.size(); ++i) {
+    if (zyn::GetInstance(handles[i]) == made[i]) world.Release(made[i]);
+  }
   world.Release(object);
   world.Finish();
   return 0;

@@ -72,17 +72,22 @@ struct ComponentWorld {
 
   /// Removes its components, its body and the instance.
   void Release(zyn::Instance* instance) {
-    zyn::RemoveBendieComponent(*instance);
-    zyn::RemoveDestructibleComponent(*instance);
-    zyn::RemovePhysicsJointComponent(*instance);
-    zyn::RemoveRagdollComponent(*instance);
-    if (zyn::RigidbodyComponent* rigid = zyn::FindRigidbodyComponent(instance)) {
-      if (rigid->body != nullptr) client.World()->RemoveBody(rigid->body);
-      rigid->body = nullptr;
-      zyn::RemoveRigidbodyComponent(*instance);
-    }
+    ReleaseComponents(*instance);
     zyn::EraseUniqueId(*instance);
     zyn::FreeInstanceSlot(instance->handle.slotIndex);
+  }
+
+  /// Removes its components and its body, as an instance's removal does.
+  void ReleaseComponents(zyn::Instance& instance) {
+    zyn::RemoveBendieComponent(instance);
+    zyn::RemoveDestructibleComponent(instance);
+    zyn::RemovePhysicsJointComponent(instance);
+    zyn::RemoveRagdollComponent(instance);
+    if (zyn::RigidbodyComponent* rigid = zyn::FindRigidbodyComponent(&instance)) {
+      if (rigid->body != nullptr) client.World()->RemoveBody(rigid->body);
+      rigid->body = nullptr;
+      zyn::RemoveRigidbodyComponent(instance);
+    }
   }
 
   /// Delivers the input's queued events (their messages would pile up otherwise), then traps

@@ -21,6 +21,7 @@
 #include "game/components/families/portable/PortableBirth.h"
 #include "game/components/families/portable/PortableCarry.h"
 #include "game/components/parts/BallisticArc.h"
+#include "game/components/parts/PieceAtomParts.h"
 #include "game/components/projectiles/ProjectileObjectFamily.h"
 #include "game/components/fire/GameFlammableState.h"
 #include "game/components/water/WaterFrame.h"
@@ -78,6 +79,7 @@ ObjectFamilyRegistration RegisterObjectFamilies() {
   InstallPortableRules();
   InstallCarryParts();
   InstallBallisticThrowParts();
+  InstallPieceAtomParts();
   InstallFlammableStates();
   InstallWaterVolumeParts();
   RegisterTetherFamily();

@@ -49,7 +49,10 @@ void SetPieceLaunched(PartList& list, uint32_t index, std::span<const PieceDefin
 }
 
 void SetAllPiecesLaunched(PartList& list, std::span<const PieceDefinition> definitions, uint32_t now) {
-  for (uint32_t i = 0; i < list.Size(); ++i) SetPieceLaunched(list, i, definitions, now);
+  // An empty slot (a piece removed or let go) has nothing to launch and stays as it was.
+  for (uint32_t i = 0; i < list.Size(); ++i) {
+    if (list.pieces[i] != nullptr) SetPieceLaunched(list, i, definitions, now);
+  }
 }
 
 bool FadePiece(PartList& list, uint32_t index, std::span<const PieceDefinition> definitions, uint32_t now) {

@@ -68,6 +68,7 @@ struct PieceDamageMessage {
 /// Launched: due to fade frames-until-fade from now (never for 0 frames); the piece's rigid
 /// body no longer follows its parent.
 void SetPieceLaunched(PartList& list, uint32_t index, std::span<const PieceDefinition> definitions, uint32_t now);
+/// Every piece in the list, as SetPieceLaunched; empty slots are left as they are.
 void SetAllPiecesLaunched(PartList& list, std::span<const PieceDefinition> definitions, uint32_t now);
 /// A launched piece whose time has passed starts to fade; a fading piece's fade value grows
 /// with the time since over the fade frames (at once for fewer than 1) and at 1 the piece is

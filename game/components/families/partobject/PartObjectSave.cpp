@@ -8,9 +8,21 @@
 #include "game/components/families/partobject/PartObjectMarkers.h"
 #include "game/components/families/partobject/PartObjectTriggers.h"
 #include "game/components/parts/PieceVisibility.h"
+#include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/multibody/MultibodySystem.h"
 
 namespace zyn {
+
+namespace save_restore {
+
+/// The part in slot `index` lets go of the object's body and leaves the list and the world.
+void DropPart(const Instance& instance, PartList& parts, uint32_t index) {
+  RigidbodyComponent* rigid = FindRigidbodyComponent(parts.pieces[index]);
+  if (rigid != nullptr && rigid->body == PieceBody(&instance)) rigid->body = nullptr;
+  RemovePiece(parts, index);
+}
+
+}  // namespace save_restore
 
 namespace {
 
@@ -119,9 +131,12 @@ bool RestorePartObjectRecord(Instance& instance, PartObjectState& state, std::sp
   state.header = header.header;
   state.armedAction = ActionAt(state, header.armedIndex);
   if ((header.stateFlags & PartObjectState::kReleased) != 0) {
-    // Parts saved without a body are detached before the others take bodies of their own.
+    // Parts saved without a body (faded out, destroyed or let go) leave the list before the
+    // others take bodies of their own. The object's birth made each of them again and nothing
+    // else holds it, so it leaves the world too: left there it would be a part the save never
+    // had, holding on to the object's body.
     for (uint32_t i = 0; i < parts; ++i) {
-      if ((partAt(i).flags & kSavedPartMissing) != 0) state.parts.pieces[i] = nullptr;
+      if ((partAt(i).flags & kSavedPartMissing) != 0) save_restore::DropPart(instance, state.parts, i);
     }
     ReleaseAllParts(instance, state, {}, now);
     for (uint32_t i = 0; i < parts; ++i) {

@@ -32,8 +32,9 @@ uint32_t PartObjectRecordSize(const PartObjectState& state);
 uint32_t WritePartObjectRecord(const PartObjectState& state, std::span<std::byte> out);
 /// Restores the state from a record; false (nothing changed) for a record shorter than its
 /// header. An armed index outside the triggers arms nothing; parts beyond the record or the
-/// list are left as they are; a part pose that is not finite is not applied. Each part is
-/// hidden or shown as it was saved.
+/// list are left as they are; a part pose that is not finite is not applied. A released
+/// record's part saved without a body leaves the list and the world. Each part is hidden or
+/// shown as it was saved.
 bool RestorePartObjectRecord(Instance& instance, PartObjectState& state, std::span<const std::byte> record,
                              uint32_t now);
 

@@ -61,7 +61,7 @@ class RigidBodyAtomParts {
   virtual bool AtomHidden(Instance& atom) = 0;
 };
 
-class LeastRigidBodyAtomParts final : public RigidBodyAtomParts {
+class LeastRigidBodyAtomParts : public RigidBodyAtomParts {
  public:
   void JointCreated(Instance&, RigidBodyObjectState&, uint32_t) override {}
   bool AtomStillHeld(Instance&, RigidBodyObjectState&, uint32_t) override { return false; }

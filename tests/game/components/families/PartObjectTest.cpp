@@ -14,6 +14,7 @@
 #include "engine/collision/components/CollideComponent.h"
 #include "engine/collision/components/CollideComponentArray.h"
 #include "engine/collision/CollisionGeomEntry.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/components/DamageMessage.h"
@@ -286,6 +287,29 @@ TEST_F(PartObjectTest, TheSavedRecordRestoresReleasedPartsAtTheirPlaces) {
   EXPECT_FLOAT_EQ(body->position.x, 13.0f);
   EXPECT_FLOAT_EQ(body->position.z, 5.0f);  // saved 6 - 1 above the first origin
   EXPECT_TRUE(body->IsAsleep());
+}
+
+// A released object's part saved without a body (faded out) leaves the restored object and
+// the world: nothing else holds the part the object's birth made again.
+TEST_F(PartObjectTest, APartSavedWithoutItsBodyLeavesTheRestoredObjectAndTheWorld) {
+  RigidbodyComponent* first = FindRigidbodyComponent(state_.parts.pieces[0]);
+  PhysicsBody* firstBody = first->body;
+  first->body = nullptr;
+  state_.stateFlags = PartObjectState::kReleased;
+  std::vector<std::byte> saved(PartObjectRecordSize(state_));
+  ASSERT_EQ(WritePartObjectRecord(state_, saved), saved.size());
+  first->body = firstBody;
+  state_.stateFlags = 0;
+  const InstanceHandle gone = state_.parts.pieces[0]->handle;
+  const Instance* kept = state_.parts.pieces[1];
+
+  ASSERT_TRUE(RestorePartObjectRecord(*object_, state_, saved, 0));
+  EXPECT_TRUE(state_.Released());
+  EXPECT_EQ(state_.parts.pieces[0], nullptr);
+  EXPECT_EQ(state_.parts.records[0].state, PieceState::kRemoved);
+  EXPECT_EQ(FindInstance(gone.slotIndex, gone.uniqueId), nullptr) << "the part stayed in the world";
+  EXPECT_EQ(state_.parts.pieces[1], kept);
+  EXPECT_NE(PieceBody(kept), nullptr);
 }
 
 TEST_F(PartObjectTest, BrokenRecordsChangeNothingUnsafe) {

@@ -1,6 +1,7 @@
 // The gameplay physics helpers: ballistic arcs swept against the floor (hit, time, the
 // degenerate limits and steps), throw aiming's trajectory answered by the sweep, body mass
-// changes that keep the mass distribution, and beams going out where the world blocks them.
+// changes that keep the mass distribution, beams going out where the world blocks them, and
+// the static ray's hit position.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "game/components/parts/BallisticArc.h"
 #include "game/components/parts/Beams.h"
 #include "game/components/parts/BodyMass.h"
+#include "game/components/parts/StaticRayCast.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/effects/EffectGameParts.h"
 #include "game/physics/families/thrown/ThrowParts.h"
@@ -175,6 +177,22 @@ TEST(BeamsTest, ABeamTheWorldBlocksGoesOutAndStopsTheEffectOfItsIndex) {
   UpdateBeams(active, emitter, points, beside);
   EXPECT_EQ(active, (std::array<uint8_t, kBeamCount>{0, 1, 0, 1, 0, 0, 1, 0}));
   EXPECT_TRUE(effects.stopped.empty());
+}
+
+// A ray down through the floor gives where it met it; one that stays above the floor meets
+// nothing and leaves the answer alone.
+TEST(StaticRayCastTest, ARayThroughTheFloorAnswersWhereItHitIt) {
+  ::test::RayWorld rays;
+  Vector3 at = {9.0f, 9.0f, 9.0f, 0.0f};
+  ASSERT_TRUE(RayCastStatic({2.0f, 3.0f, 5.0f, 0.0f}, {2.0f, 3.0f, -5.0f, 0.0f}, &at));
+  EXPECT_NEAR(at.x, 2.0f, 1e-4f);
+  EXPECT_NEAR(at.y, 3.0f, 1e-4f);
+  EXPECT_NEAR(at.z, 0.0f, 1e-4f);
+
+  const Vector3 kept = at;
+  EXPECT_FALSE(RayCastStatic({0.0f, 0.0f, 5.0f, 0.0f}, {10.0f, 0.0f, 1.0f, 0.0f}, &at));
+  EXPECT_EQ(at.x, kept.x);
+  EXPECT_EQ(at.z, kept.z);
 }
 
 }  // namespace physics_helpers_test

@@ -318,27 +318,21 @@ TEST_F(LevelSaveRoundTripTest, TheThrownCrateAndTheUsedHealthPackComeBackAsTheyW
   EXPECT_EQ(back.packCount, saved.packCount);
 }
 
-// The plank fence across the thrown crate's slide broke and its planks fell: a checkpoint
-// brings it back broken, with no body of its own, and every plank where it lay and as awake
-// as it was, where the reload once gave back the whole fence and none of its planks.
-TEST_F(LevelSaveRoundTripTest, TheBrokenFenceComesBackBrokenWithItsPlanksWhereTheyLay) {
-  Play();
+// The fence's state as the level has it now, or null (a failure) when it has none.
+const PartObjectFamilyState* FenceState() {
   const Instance* fence = FindInstanceByIntroID(kFenceIntroId);
-  ASSERT_NE(fence, nullptr);
-  const PartObjectFamilyState* state = FindPartObjectState(fence);
-  ASSERT_NE(state, nullptr);
-  ASSERT_TRUE(state->part.Released()) << "the crate did not break the fence";
-  const std::vector<PlankPose> saved = PlankPoses(state->part);
-  TakeCheckpoint(false);
+  EXPECT_NE(fence, nullptr);
+  const PartObjectFamilyState* state = fence != nullptr ? FindPartObjectState(fence) : nullptr;
+  EXPECT_NE(state, nullptr);
+  return state;
+}
 
-  ReloadCurrentUnit();
-
-  fence = FindInstanceByIntroID(kFenceIntroId);
-  ASSERT_NE(fence, nullptr);
-  state = FindPartObjectState(fence);
+// Every plank is back as it was saved: there or gone, where it lay and as awake as it was.
+void ExpectPlanksAsSaved(const std::vector<PlankPose>& saved) {
+  const PartObjectFamilyState* state = FenceState();
   ASSERT_NE(state, nullptr);
   EXPECT_TRUE(state->part.Released());
-  EXPECT_EQ(PieceBody(fence), nullptr) << "a broken fence has no body of its own";
+  EXPECT_EQ(PieceBody(FindInstanceByIntroID(kFenceIntroId)), nullptr) << "a broken fence has no body of its own";
   const std::vector<PlankPose> back = PlankPoses(state->part);
   ASSERT_EQ(back.size(), saved.size());
   for (size_t i = 0; i < saved.size(); ++i) {
@@ -349,6 +343,65 @@ TEST_F(LevelSaveRoundTripTest, TheBrokenFenceComesBackBrokenWithItsPlanksWhereTh
     EXPECT_NEAR(back[i].position.z, saved[i].position.z, kOffsetRounding);
     EXPECT_EQ(back[i].asleep, saved[i].asleep);
   }
+}
+
+bool AnyPlank(const PartList& parts, PieceState wanted) {
+  for (uint32_t i = 0; i < parts.Size(); ++i) {
+    if (parts.pieces[i] != nullptr && parts.records[i].state == wanted) return true;
+  }
+  return false;
+}
+
+// The plank fence across the thrown crate's slide broke and its planks fell: a checkpoint
+// brings it back broken, with no body of its own, and every plank where it lay and as awake
+// as it was, where the reload once gave back the whole fence and none of its planks.
+TEST_F(LevelSaveRoundTripTest, TheBrokenFenceComesBackBrokenWithItsPlanksWhereTheyLay) {
+  Play();
+  const PartObjectFamilyState* state = FenceState();
+  ASSERT_NE(state, nullptr);
+  ASSERT_TRUE(state->part.Released()) << "the crate did not break the fence";
+  const std::vector<PlankPose> saved = PlankPoses(state->part);
+  TakeCheckpoint(false);
+
+  ReloadCurrentUnit();
+
+  ExpectPlanksAsSaved(saved);
+}
+
+// Checkpointed while they fade, the planks come back where they lay. Then two stretches of
+// play with no restore between: they fly and fade out before the next checkpoint, which
+// brings none back, where the reload once left the fence's newly born planks in the world,
+// out of its list and holding on to its old body. (Only this case lets the planks fade out:
+// every other one ends on a reload that launches them afresh.)
+TEST_F(LevelSaveRoundTripTest, PlanksComeBackWhereTheyLayWhileTheyFadeAndStayGoneOnceFadedOut) {
+  constexpr int kMostFrames = 3 * kPlayedFrames;
+  const PartObjectFamilyState* state = FenceState();
+  ASSERT_NE(state, nullptr);
+  for (int frame = 0; frame < kMostFrames && !AnyPlank(state->part.parts, PieceState::kFading); ++frame) {
+    ASSERT_TRUE(RunMainLoopFrame());
+  }
+  ASSERT_TRUE(AnyPlank(state->part.parts, PieceState::kFading)) << "no plank began to fade";
+  const std::vector<PlankPose> fading = PlankPoses(state->part);
+  TakeCheckpoint(false);
+  ReloadCurrentUnit();
+  ExpectPlanksAsSaved(fading);
+
+  Play();
+  Play();
+  state = FenceState();
+  ASSERT_NE(state, nullptr);
+  const std::vector<PlankPose> gone = PlankPoses(state->part);
+  ASSERT_TRUE(std::none_of(gone.begin(), gone.end(), [](const PlankPose& plank) { return plank.present; }))
+      << "a plank had not faded out";
+  const CarriedCounts carried = CarriedInstancesNow();
+  TakeCheckpoint(false);
+
+  ReloadCurrentUnit();
+
+  ExpectPlanksAsSaved(gone);
+  EXPECT_EQ(CarriedInstancesNow(), carried) << "a plank the checkpoint did not hold came back";
+  ASSERT_TRUE(RunMainLoopFrame());
+  EXPECT_EQ(CarriedInstancesNow(), carried);
 }
 
 // The parked bike (placed as intro 4401) settles on its wheels: a checkpoint brings it back where
