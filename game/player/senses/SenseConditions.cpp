@@ -161,8 +161,9 @@ SenseFrame ComputeSenseFrame(Instance* owner, bool eyeFrame) {
 Vector3 SenseFocusPoint(Instance& candidate, int32_t) {
   Vector3 point;
   candidate.GetFocusPosition(point);
-  point.w = 0.0f;
-  return point;
+  // Built afresh rather than w cleared in place: a narrow store into the wide one just made
+  // stalls the wide reads of the point that follow.
+  return {point.x, point.y, point.z, 0.0f};
 }
 
 bool SenseTargetList::CheckCondition(const SenseCondition& condition, Instance* owner, Instance& candidate,
@@ -276,7 +277,13 @@ void SenseTargetList::PrepareBands(Instance* owner) {
   distanceFrames_ = 0;
   for (uint32_t i = 0; i < preparedCount_; ++i) {
     PreparedBand& prepared = prepared_[i];
-    prepared = {-INFINITY, INFINITY, false, false, 0, 0, 0, {}, {}};
+    // The condition arrays are filled up to their counts: only the scalars start afresh.
+    prepared.minDistance = -INFINITY;
+    prepared.maxDistance = INFINITY;
+    prepared.usesDistance = false;
+    prepared.frame = 0;
+    prepared.angleCount = 0;
+    prepared.otherCount = 0;
     const SenseBandDefinition* band = bands[i].definition;
     bool never = band == nullptr;
     if (!never) {
@@ -447,6 +454,7 @@ bool SenseTargetList::MeasureNodesForSort(const SenseBandDefinition& band, Insta
   }
   const bool geometric = key.kind >= sc::kDistance && key.kind <= sc::kElevation;
   const SenseFrame& frame = FrameOf(owner, band.eyeFrame);
+  const uint32_t frameIndex = band.eyeFrame ? 1 : 0;
   for (SenseTargetNode* node = nodes.first; node != nullptr; node = node->next) {
     SenseCandidateSample* sample = shared != nullptr ? shared->Find(node->entry.handle, node->entry.key) : nullptr;
     Instance* instance = shared != nullptr ? (sample != nullptr ? sample->instance : nullptr)
@@ -456,6 +464,11 @@ bool SenseTargetList::MeasureNodesForSort(const SenseBandDefinition& band, Insta
     if (sample != nullptr && !sample->hasPoint) {
       sample->point = SenseFocusPoint(*instance, node->entry.key);
       sample->hasPoint = true;
+    }
+    if (key.kind == sc::kDistance && sample != nullptr && sample->measures[frameIndex].hasDistance) {
+      // Measured by the band test this frame, with the same operations.
+      node->sortMeasure = sample->measures[frameIndex].distance;
+      continue;
     }
     const Vector3 point = sample != nullptr ? sample->point : SenseFocusPoint(*instance, node->entry.key);
     node->sortMeasure = geometric ? MeasureFromSensor(key.kind, key, frame, point) : DistanceSquared3(frame.point, point);

@@ -237,19 +237,27 @@ void SenseTargetList::SetTarget(Instance* owner, SenseTargetNode* node) {
 
 // --- The frame ---
 
+// The point is handed on as a value: read back from the sample just after it was written
+// piecewise, it would stall on the stores.
+namespace sense_list {
+[[gnu::always_inline]] inline Vector3 SamplePoint(Instance& candidate, int32_t key, SenseCandidateSample& sample) {
+  if (sample.hasPoint) return sample.point;
+  const Vector3 point = SenseFocusPoint(candidate, key);
+  sample.point = point;
+  sample.hasPoint = true;
+  return point;
+}
+}  // namespace sense_list
+
 // Inlined into the frame's walk over every node, where it runs once per candidate and sense.
 [[gnu::always_inline]] inline uint32_t SenseTargetList::FirstBandMet(Instance* owner, Instance& candidate,
                                                                      const SenseTargetEntry& entry,
-                                                                     SenseCandidateSample& sample) {
+                                                                     SenseCandidateSample& sample,
+                                                                     const Vector3 point) {
   const uint32_t count = preparedCount_;
-  // The candidate's point is asked once, and its distance and direction from each frame
-  // measured once, for every band it is tried against. Distances and angles are worked out
+  // The candidate's distance and direction from each frame are measured once, for every band
+  // it is tried against. Distances and angles are worked out
   // with the same operations as MeasureFromSensor's, so they are the same bits.
-  if (!sample.hasPoint) {
-    sample.point = SenseFocusPoint(candidate, entry.key);
-    sample.hasPoint = true;
-  }
-  const Vector3 point = sample.point;
   SenseCandidateMeasures* measures = sample.measures;
   // Distances first, from each frame a band measures one from: most bands are decided by it.
   float distance[2] = {0.0f, 0.0f};
@@ -292,29 +300,25 @@ void SenseTargetList::SetTarget(Instance* owner, SenseTargetNode* node) {
                                                                      SenseTargetNode& node,
                                                                      SenseCandidateSample& sample,
                                                                      uint32_t sharedGeometry) {
-  if (!sample.hasPoint) {
-    sample.point = SenseFocusPoint(candidate, node.entry.key);
-    sample.hasPoint = true;
-  }
+  // Another sense found the band for this sample under the same geometry this frame.
+  if (sharedGeometry != 0 && sample.bandGeometry == sharedGeometry) return sample.band;
   // Bit for bit: the same inputs give the band the same operations gave.
   const auto same = [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
-  const Vector3& point = sample.point;
-  if (geometryGeneration_ != 0 && node.metGeneration == geometryGeneration_ && same(node.metPoint.x, point.x) &&
-      same(node.metPoint.y, point.y) && same(node.metPoint.z, point.z))
-    return node.metBand;
+  const Vector3 point = sense_list::SamplePoint(candidate, node.entry.key, sample);
   uint32_t band;
-  if (sharedGeometry != 0 && sample.bandGeometry == sharedGeometry) {
-    band = sample.band;
+  if (geometryGeneration_ != 0 && node.metGeneration == geometryGeneration_ && same(node.metPoint.x, point.x) &&
+      same(node.metPoint.y, point.y) && same(node.metPoint.z, point.z)) {
+    band = node.metBand;
   } else {
-    band = FirstBandMet(owner, candidate, node.entry, sample);
-    if (sharedGeometry != 0) {
-      sample.bandGeometry = sharedGeometry;
-      sample.band = band;
-    }
+    band = FirstBandMet(owner, candidate, node.entry, sample, point);
+    node.metGeneration = geometryGeneration_;
+    node.metBand = band;
+    node.metPoint = point;
   }
-  node.metGeneration = geometryGeneration_;
-  node.metBand = band;
-  node.metPoint = point;
+  if (sharedGeometry != 0) {
+    sample.bandGeometry = sharedGeometry;
+    sample.band = band;
+  }
   return band;
 }
 
@@ -329,7 +333,7 @@ uint32_t SenseTargetList::FindBandIndex(Instance* owner, const SenseTargetNode& 
   if (!IsCandidateValidAt(node.entry, candidate, DownedMode(), online)) return ActiveBandCount();
   PrepareBands(owner);
   SenseCandidateSample sample;
-  return FirstBandMet(owner, *candidate, node.entry, sample);
+  return FirstBandMet(owner, *candidate, node.entry, sample, SenseFocusPoint(*candidate, node.entry.key));
 }
 
 void SenseTargetList::Update(Instance* owner, float frameTime, SenseCandidateCache* shared) {

@@ -296,19 +296,20 @@ class SenseTargetList {
   /// Keeps the geometry's words and names it by a generation (0: bands that read anything
   /// else, nothing kept).
   void NoteBandGeometry();
-  /// The band the sampled candidate meets: the node's kept band when its point and the
-  /// geometry are the ones it was met under, else the band another sense found for the sample
-  /// this frame under the same geometry (`sharedGeometry`, the frame's id of it; 0: none),
-  /// else FirstBandMet (then kept in both).
+  /// The band the sampled candidate meets: the band another sense found for the sample this
+  /// frame under the same geometry (`sharedGeometry`, the frame's id of it; 0: none), else
+  /// the node's kept band when its point and the geometry are the ones it was met under, else
+  /// FirstBandMet (then kept in the node); either of the last two is left in the sample for
+  /// the senses after.
   uint32_t BandOfSample(Instance* owner, Instance& candidate, SenseTargetNode& node, SenseCandidateSample& sample,
                         uint32_t sharedGeometry);
   /// The frame's id of this list's band geometry in `shared` (0: none to share).
   uint32_t SharedGeometryId(SenseCandidateCache* shared) const;
   /// The first band whose conditions the candidate meets, validity aside; the band count when
-  /// none. Needs PrepareBands first (its frames and prepared conditions). The candidate's
-  /// point and measures come from `sample` where it has them, and are kept there.
+  /// none. Needs PrepareBands first (its frames and prepared conditions). The candidate is at
+  /// `point`; its measures from there come from `sample` where it has them, and are kept there.
   uint32_t FirstBandMet(Instance* owner, Instance& candidate, const SenseTargetEntry& entry,
-                        SenseCandidateSample& sample);
+                        SenseCandidateSample& sample, Vector3 point);
   /// The owner's sensor or eye frame, worked out once per operation (the owner does not move
   /// while one runs): FreshFrames starts an operation.
   const SenseFrame& FrameOf(Instance* owner, bool eyeFrame);
