@@ -275,6 +275,7 @@ void SenseTargetList::PrepareBands(Instance* owner) {
   FrameOf(owner, false);  // works out both frames
   preparedCount_ = ActiveBandCount();
   distanceFrames_ = 0;
+  offsetFrames_ = 0;
   for (uint32_t i = 0; i < preparedCount_; ++i) {
     PreparedBand& prepared = prepared_[i];
     // The condition arrays are filled up to their counts: only the scalars start afresh.
@@ -298,9 +299,9 @@ void SenseTargetList::PrepareBands(Instance* owner) {
           else if (condition.direction == 0) prepared.minDistance = std::max(prepared.minDistance, limit);
           else prepared.maxDistance = std::min(prepared.maxDistance, limit);
         } else if (condition.kind == sc::kAngle) {
-          prepared.angles[prepared.angleCount++] = {SenseWorldDirection(condition, frame.axes),
-                                                    GuardAngleLimit(condition.limit), condition.limit,
-                                                    condition.direction};
+          const Vector3 direction = SenseWorldDirection(condition, frame.axes);
+          prepared.angles[prepared.angleCount++] = {direction, GuardAngleLimit(condition.limit), condition.limit,
+                                                    SenseLength(direction), condition.direction};
         } else {
           prepared.others[prepared.otherCount++] = &condition;
         }
@@ -314,6 +315,7 @@ void SenseTargetList::PrepareBands(Instance* owner) {
     }
     prepared.distanceOnly = prepared.angleCount == 0 && prepared.otherCount == 0;
     if (prepared.usesDistance) distanceFrames_ |= 1u << prepared.frame;
+    if (prepared.usesDistance || prepared.angleCount > 0) offsetFrames_ |= 1u << prepared.frame;
   }
 }
 
@@ -349,9 +351,13 @@ void SenseTargetList::NoteBandGeometry() {
       words[n++] = static_cast<uint16_t>(angle.comparison);
     }
   }
-  if (geometryGeneration_ != 0 && n == geometryLength_ && std::equal(words, words + n, geometry_)) return;
+  // The frame points are kept for sharing; a new generation only for a new shape.
+  const uint32_t shapeStart = kSenseGeometryFrameWords;
+  const bool sameShape = geometryGeneration_ != 0 && n == geometryLength_ &&
+                         std::equal(words + shapeStart, words + n, geometry_ + shapeStart);
   std::copy(words, words + n, geometry_);
   geometryLength_ = n;
+  if (sameShape) return;
   if (++geometryCounter_ == 0) {
     // The counter came round: no node may keep a band under a reused generation.
     ForEachList([](SenseTargetBand& list) {

@@ -62,6 +62,39 @@ inline bool AngleMeetsLimit(float cosine, const CosineGuard& guard, int16_t dire
   return direction == 0 ? angle >= limitDegrees : angle <= limitDegrees;
 }
 
+/// How far a candidate's offset from a frame may move with a decision of a band test on it
+/// unchanged (SenseTargetList's kept bands). The measures are floats a few roundings off
+/// the exact ones; every margin gives up this relative part to cover them.
+inline constexpr float kSenseSlackRounding = 1e-5f;
+/// Offsets not shorter than this (or NaN) keep nothing by movement: their squares overflow.
+inline constexpr float kSenseSlackFarthest = 1e18f;
+/// Offsets not longer than this keep no angle by movement: their directions vanish.
+inline constexpr float kSenseSlackNearest = 1e-18f;
+
+/// A distance `d` that is `gap` (not negative) inside or outside `limit` keeps that side while
+/// the offset moves by less than the slack returned (0: none).
+inline float DistanceSlack(float gap, float d, float limit) {
+  if (std::isinf(limit)) return INFINITY;  // a finite distance is always on its side
+  const float slack = gap - kSenseSlackRounding * (std::fabs(d) + std::fabs(limit));
+  return slack > 0.0f ? slack : 0.0f;
+}
+/// An angle condition decided by its cosine beyond the guard keeps its answer while the
+/// offset (`distance` long) moves by less than the slack returned: the unit direction moves
+/// by at most twice the movement over the distance, the cosine by at most that times the
+/// condition direction's length. Decided between the guards (by the angle itself): 0.
+inline float AngleSlack(float cosine, const CosineGuard& guard, float directionLength, float distance) {
+  float margin;
+  if (cosine >= guard.above) margin = cosine - guard.above;
+  else if (cosine <= guard.below) margin = guard.below - cosine;
+  else return 0.0f;
+  if (directionLength == 0.0f) return INFINITY;  // the cosine is 0 wherever the candidate is
+  margin -= kSenseSlackRounding * (1.0f + directionLength);
+  if (!(margin > 0.0f) || !(distance > kSenseSlackNearest)) return 0.0f;
+  // At most half the distance, so the offset never comes near zero length.
+  const float slack = margin * distance / (2.0f * directionLength) * (1.0f - kSenseSlackRounding);
+  return slack < 0.5f * distance ? slack : 0.5f * distance;
+}
+
 /// The measure of a geometric condition kind (1 distance, 2 squared horizontal distance,
 /// 3 absolute height difference, 4 angle to the condition's direction, 5 the same on the
 /// horizontal plane, 6 difference of elevations; angles in degrees) of a point seen from the

@@ -1,5 +1,6 @@
 #include "game/player/senses/SenseTargetList.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "engine/anim/graph/components/TypedValue.h"
@@ -253,46 +254,99 @@ namespace sense_list {
 [[gnu::always_inline]] inline uint32_t SenseTargetList::FirstBandMet(Instance* owner, Instance& candidate,
                                                                      const SenseTargetEntry& entry,
                                                                      SenseCandidateSample& sample,
-                                                                     const Vector3 point) {
+                                                                     const Vector3 point,
+                                                                     SenseBandWitness& witness) {
   const uint32_t count = preparedCount_;
   // The candidate's distance and direction from each frame are measured once, for every band
-  // it is tried against. Distances and angles are worked out
-  // with the same operations as MeasureFromSensor's, so they are the same bits.
+  // it is tried against. Distances and angles are worked out with the same operations as
+  // MeasureFromSensor's, so they are the same bits.
   SenseCandidateMeasures* measures = sample.measures;
-  // Distances first, from each frame a band measures one from: most bands are decided by it.
   float distance[2] = {0.0f, 0.0f};
+  // How far the offsets may move with every decision taken here unchanged: the answer's.
+  float slack = INFINITY;
   for (uint32_t f = 0; f < 2; ++f) {
-    if ((distanceFrames_ & (1u << f)) == 0) continue;
+    if ((offsetFrames_ & (1u << f)) == 0) continue;
+    witness.offsets[f] = SenseDifference(point, frames_[f].point);
     SenseCandidateMeasures& m = measures[f];
     if (!m.hasDistance) {
-      m.distance = SenseLength(SenseDifference(point, frames_[f].point));
+      m.distance = SenseLength(witness.offsets[f]);
       m.hasDistance = true;
     }
     distance[f] = m.distance;
+    if (!(m.distance < kSenseSlackFarthest)) slack = 0.0f;
   }
   for (uint32_t i = 0; i < count; ++i) {
     const PreparedBand& band = prepared_[i];
+    const float d = distance[band.frame];
+    float bandSlack = INFINITY;  // how far the band stays met
     if (band.usesDistance) {
-      const float d = distance[band.frame];
-      if (!(d >= band.minDistance && d <= band.maxDistance)) continue;
+      if (d < band.minDistance) {
+        slack = std::min(slack, DistanceSlack(band.minDistance - d, d, band.minDistance));
+        continue;
+      }
+      if (d > band.maxDistance) {
+        slack = std::min(slack, DistanceSlack(d - band.maxDistance, d, band.maxDistance));
+        continue;
+      }
+      if (!(d >= band.minDistance && d <= band.maxDistance)) {  // NaN
+        slack = 0.0f;
+        continue;
+      }
+      bandSlack = std::min(DistanceSlack(d - band.minDistance, d, band.minDistance),
+                           DistanceSlack(band.maxDistance - d, d, band.maxDistance));
     }
-    if (band.distanceOnly) return i;
+    if (band.distanceOnly) {
+      witness.slack = std::min(slack, bandSlack);
+      return i;
+    }
     const SenseFrame& frame = frames_[band.frame];
     SenseCandidateMeasures& m = measures[band.frame];
     if (band.angleCount > 0 && !m.hasUnit) {
-      m.unit = SenseUnitOrZero(SenseDifference(point, frame.point));
+      m.unit = SenseUnitOrZero(witness.offsets[band.frame]);
       m.hasUnit = true;
     }
     bool met = true;
+    float failSlack = 0.0f;  // how far a failed band stays failed
     for (uint32_t c = 0; c < band.angleCount && met; ++c) {
       const PreparedAngle& angle = band.angles[c];
-      met = AngleMeetsLimit(Dot3(angle.direction, m.unit), angle.guard, angle.comparison, angle.limit);
+      const float cosine = Dot3(angle.direction, m.unit);
+      met = AngleMeetsLimit(cosine, angle.guard, angle.comparison, angle.limit);
+      const float angleSlack = AngleSlack(cosine, angle.guard, angle.directionLength, d);
+      if (met) bandSlack = std::min(bandSlack, angleSlack);
+      else failSlack = angleSlack;
     }
+    // Other conditions keep nothing (no band geometry is noted for them).
+    if (band.otherCount > 0) bandSlack = 0.0f;
     for (uint32_t c = 0; c < band.otherCount && met; ++c)
       met = CheckCondition(*band.others[c], owner, candidate, frame, point, entry);
-    if (met) return i;
+    if (met) {
+      witness.slack = std::min(slack, bandSlack);
+      return i;
+    }
+    slack = std::min(slack, failSlack);
   }
+  witness.slack = slack;
   return count;
+}
+
+// Inlined into the frame's walk over every node: offsets that did not change are the usual
+// case, and cost only a comparison.
+[[gnu::always_inline]] inline bool SenseTargetList::OffsetsKeepBand(const SenseTargetNode& node,
+                                                                    const Vector3& point) const {
+  const auto same = [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
+  float moved = 0.0f;  // squared, the most of any frame
+  for (uint32_t f = 0; f < 2; ++f) {
+    if ((offsetFrames_ & (1u << f)) == 0) continue;
+    const Vector3 offset = SenseDifference(point, frames_[f].point);
+    const Vector3& kept = node.metOffsets[f];
+    // Bit for bit the same offsets give the band the same operations gave.
+    if (same(offset.x, kept.x) && same(offset.y, kept.y) && same(offset.z, kept.z)) continue;
+    const float x = offset.x - kept.x, y = offset.y - kept.y, z = offset.z - kept.z;
+    const float squared = x * x + y * y + z * z;
+    // NaN stays NaN, so that it keeps nothing.
+    moved = squared > moved || squared != squared ? squared : moved;
+  }
+  return moved == 0.0f || moved < node.metSlack * node.metSlack;
 }
 
 // Inlined into the frame's walk over every node: a kept band is the usual answer.
@@ -302,18 +356,18 @@ namespace sense_list {
                                                                      uint32_t sharedGeometry) {
   // Another sense found the band for this sample under the same geometry this frame.
   if (sharedGeometry != 0 && sample.bandGeometry == sharedGeometry) return sample.band;
-  // Bit for bit: the same inputs give the band the same operations gave.
-  const auto same = [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
   const Vector3 point = sense_list::SamplePoint(candidate, node.entry.key, sample);
   uint32_t band;
-  if (geometryGeneration_ != 0 && node.metGeneration == geometryGeneration_ && same(node.metPoint.x, point.x) &&
-      same(node.metPoint.y, point.y) && same(node.metPoint.z, point.z)) {
+  if (geometryGeneration_ != 0 && node.metGeneration == geometryGeneration_ && OffsetsKeepBand(node, point)) {
     band = node.metBand;
   } else {
-    band = FirstBandMet(owner, candidate, node.entry, sample, point);
+    SenseBandWitness witness;
+    band = FirstBandMet(owner, candidate, node.entry, sample, point, witness);
     node.metGeneration = geometryGeneration_;
     node.metBand = band;
-    node.metPoint = point;
+    node.metSlack = witness.slack;
+    node.metOffsets[0] = witness.offsets[0];
+    node.metOffsets[1] = witness.offsets[1];
   }
   if (sharedGeometry != 0) {
     sample.bandGeometry = sharedGeometry;
@@ -333,7 +387,8 @@ uint32_t SenseTargetList::FindBandIndex(Instance* owner, const SenseTargetNode& 
   if (!IsCandidateValidAt(node.entry, candidate, DownedMode(), online)) return ActiveBandCount();
   PrepareBands(owner);
   SenseCandidateSample sample;
-  return FirstBandMet(owner, *candidate, node.entry, sample, SenseFocusPoint(*candidate, node.entry.key));
+  SenseBandWitness witness;
+  return FirstBandMet(owner, *candidate, node.entry, sample, SenseFocusPoint(*candidate, node.entry.key), witness);
 }
 
 void SenseTargetList::Update(Instance* owner, float frameTime, SenseCandidateCache* shared) {
