@@ -299,9 +299,12 @@ void SenseTargetList::PrepareBands(Instance* owner) {
           else if (condition.direction == 0) prepared.minDistance = std::max(prepared.minDistance, limit);
           else prepared.maxDistance = std::min(prepared.maxDistance, limit);
         } else if (condition.kind == sc::kAngle) {
-          const Vector3 direction = SenseWorldDirection(condition, frame.axes);
-          prepared.angles[prepared.angleCount++] = {direction, GuardAngleLimit(condition.limit), condition.limit,
-                                                    SenseLength(direction), condition.direction};
+          PreparedAngle& angle = prepared.angles[prepared.angleCount++];
+          angle.direction = SenseWorldDirection(condition, frame.axes);
+          angle.guard = GuardAngleLimit(condition.limit);
+          angle.limit = condition.limit;
+          AngleSlackParts(SenseLength(angle.direction), &angle.slackRounding, &angle.slackScale);
+          angle.comparison = condition.direction;
         } else {
           prepared.others[prepared.otherCount++] = &condition;
         }
@@ -319,7 +322,7 @@ void SenseTargetList::PrepareBands(Instance* owner) {
   }
 }
 
-void SenseTargetList::NoteBandGeometry() {
+bool SenseTargetList::NoteBandGeometry() {
   uint32_t words[kSenseGeometryWords];
   uint32_t n = 0;
   const auto put = [&](float value) { words[n++] = std::bit_cast<uint32_t>(value); };
@@ -334,7 +337,7 @@ void SenseTargetList::NoteBandGeometry() {
       // A condition that reads more than the two points: nothing is kept.
       geometryLength_ = 0;
       geometryGeneration_ = 0;
-      return;
+      return false;
     }
     put(band.minDistance);
     put(band.maxDistance);
@@ -357,7 +360,7 @@ void SenseTargetList::NoteBandGeometry() {
                          std::equal(words + shapeStart, words + n, geometry_ + shapeStart);
   std::copy(words, words + n, geometry_);
   geometryLength_ = n;
-  if (sameShape) return;
+  if (sameShape) return true;
   if (++geometryCounter_ == 0) {
     // The counter came round: no node may keep a band under a reused generation.
     ForEachList([](SenseTargetBand& list) {
@@ -366,6 +369,7 @@ void SenseTargetList::NoteBandGeometry() {
     geometryCounter_ = 1;
   }
   geometryGeneration_ = geometryCounter_;
+  return false;
 }
 
 void SenseTargetList::AddCandidate(Instance* owner, Instance* candidate, uint32_t senseMask, int32_t key) {

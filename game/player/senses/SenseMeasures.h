@@ -5,6 +5,7 @@
 //
 //   const float degrees = zyn::MeasureFromSensor(4, condition, frame, point);
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -71,28 +72,23 @@ inline constexpr float kSenseSlackFarthest = 1e18f;
 /// Offsets not longer than this keep no angle by movement: their directions vanish.
 inline constexpr float kSenseSlackNearest = 1e-18f;
 
-/// A distance `d` that is `gap` (not negative) inside or outside `limit` keeps that side while
-/// the offset moves by less than the slack returned (0: none).
-inline float DistanceSlack(float gap, float d, float limit) {
-  if (std::isinf(limit)) return INFINITY;  // a finite distance is always on its side
-  const float slack = gap - kSenseSlackRounding * (std::fabs(d) + std::fabs(limit));
-  return slack > 0.0f ? slack : 0.0f;
-}
 /// An angle condition decided by its cosine beyond the guard keeps its answer while the
 /// offset (`distance` long) moves by less than the slack returned: the unit direction moves
 /// by at most twice the movement over the distance, the cosine by at most that times the
-/// condition direction's length. Decided between the guards (by the angle itself): 0.
-inline float AngleSlack(float cosine, const CosineGuard& guard, float directionLength, float distance) {
-  float margin;
-  if (cosine >= guard.above) margin = cosine - guard.above;
-  else if (cosine <= guard.below) margin = guard.below - cosine;
-  else return 0.0f;
-  if (directionLength == 0.0f) return INFINITY;  // the cosine is 0 wherever the candidate is
-  margin -= kSenseSlackRounding * (1.0f + directionLength);
-  if (!(margin > 0.0f) || !(distance > kSenseSlackNearest)) return 0.0f;
+/// condition direction's length L. `rounding` is kSenseSlackRounding * (1 + L) and `scale`
+/// (1 - kSenseSlackRounding) / (2 L) (AngleSlackParts). Decided between the guards (by the
+/// angle itself), or where the cosine or distance is no number: 0.
+inline float AngleSlack(float cosine, const CosineGuard& guard, float rounding, float scale, float distance) {
+  const float margin = std::max(cosine - guard.above, guard.below - cosine) - rounding;
   // At most half the distance, so the offset never comes near zero length.
-  const float slack = margin * distance / (2.0f * directionLength) * (1.0f - kSenseSlackRounding);
-  return slack < 0.5f * distance ? slack : 0.5f * distance;
+  const float most = distance > kSenseSlackNearest ? 0.5f * distance : 0.0f;
+  const float slack = std::min(margin * distance * scale, most);
+  return slack > 0.0f ? slack : 0.0f;
+}
+/// AngleSlack's `rounding` and `scale` for a condition direction of the length.
+inline void AngleSlackParts(float directionLength, float* rounding, float* scale) {
+  *rounding = kSenseSlackRounding * (1.0f + directionLength);
+  *scale = (1.0f - kSenseSlackRounding) / (2.0f * directionLength);
 }
 
 /// The measure of a geometric condition kind (1 distance, 2 squared horizontal distance,

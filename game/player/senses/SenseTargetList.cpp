@@ -251,82 +251,93 @@ namespace sense_list {
 }  // namespace sense_list
 
 // Inlined into the frame's walk over every node, where it runs once per candidate and sense.
+template <bool kMeasureSlack>
 [[gnu::always_inline]] inline uint32_t SenseTargetList::FirstBandMet(Instance* owner, Instance& candidate,
                                                                      const SenseTargetEntry& entry,
                                                                      SenseCandidateSample& sample,
                                                                      const Vector3 point,
-                                                                     SenseBandWitness& witness) {
+                                                                     Vector3 (&offsets)[2], float& slack) {
   const uint32_t count = preparedCount_;
   // The candidate's distance and direction from each frame are measured once, for every band
   // it is tried against. Distances and angles are worked out with the same operations as
   // MeasureFromSensor's, so they are the same bits.
   SenseCandidateMeasures* measures = sample.measures;
   float distance[2] = {0.0f, 0.0f};
-  // How far the offsets may move with every decision taken here unchanged: the answer's.
-  float slack = INFINITY;
+  // What the answer's slack is made of: the least margin of a distance decision, the least
+  // slack of an angle decision, and the farthest distance (for the rounding of them all).
+  float leastGap = INFINITY;
+  float angleSlack = INFINITY;
+  float farthest = 0.0f;
   for (uint32_t f = 0; f < 2; ++f) {
     if ((offsetFrames_ & (1u << f)) == 0) continue;
-    witness.offsets[f] = SenseDifference(point, frames_[f].point);
+    const Vector3 offset = SenseDifference(point, frames_[f].point);
+    offsets[f] = offset;
     SenseCandidateMeasures& m = measures[f];
     if (!m.hasDistance) {
-      m.distance = SenseLength(witness.offsets[f]);
+      m.distance = SenseLength(offset);
       m.hasDistance = true;
     }
     distance[f] = m.distance;
-    if (!(m.distance < kSenseSlackFarthest)) slack = 0.0f;
+    if constexpr (kMeasureSlack) {
+      farthest = std::max(farthest, m.distance);
+      if (!(m.distance < kSenseSlackFarthest)) angleSlack = 0.0f;  // NaN too
+    }
   }
-  for (uint32_t i = 0; i < count; ++i) {
+  uint32_t met = count;
+  for (uint32_t i = 0; i < count && met == count; ++i) {
     const PreparedBand& band = prepared_[i];
     const float d = distance[band.frame];
-    float bandSlack = INFINITY;  // how far the band stays met
     if (band.usesDistance) {
-      if (d < band.minDistance) {
-        slack = std::min(slack, DistanceSlack(band.minDistance - d, d, band.minDistance));
-        continue;
+      if constexpr (kMeasureSlack) {
+        if (d < band.minDistance) {
+          leastGap = std::min(leastGap, band.minDistance - d);
+          continue;
+        }
+        if (d > band.maxDistance) {
+          leastGap = std::min(leastGap, d - band.maxDistance);
+          continue;
+        }
       }
-      if (d > band.maxDistance) {
-        slack = std::min(slack, DistanceSlack(d - band.maxDistance, d, band.maxDistance));
-        continue;
-      }
-      if (!(d >= band.minDistance && d <= band.maxDistance)) {  // NaN
-        slack = 0.0f;
-        continue;
-      }
-      bandSlack = std::min(DistanceSlack(d - band.minDistance, d, band.minDistance),
-                           DistanceSlack(band.maxDistance - d, d, band.maxDistance));
+      if (!(d >= band.minDistance && d <= band.maxDistance)) continue;  // NaN: no slack (above)
+      if constexpr (kMeasureSlack) leastGap = std::min(leastGap, std::min(d - band.minDistance, band.maxDistance - d));
     }
     if (band.distanceOnly) {
-      witness.slack = std::min(slack, bandSlack);
-      return i;
+      met = i;
+      break;
     }
     const SenseFrame& frame = frames_[band.frame];
     SenseCandidateMeasures& m = measures[band.frame];
     if (band.angleCount > 0 && !m.hasUnit) {
-      m.unit = SenseUnitOrZero(witness.offsets[band.frame]);
+      m.unit = SenseUnitOrZero(offsets[band.frame]);
       m.hasUnit = true;
     }
-    bool met = true;
-    float failSlack = 0.0f;  // how far a failed band stays failed
-    for (uint32_t c = 0; c < band.angleCount && met; ++c) {
+    bool meets = true;
+    for (uint32_t c = 0; c < band.angleCount && meets; ++c) {
       const PreparedAngle& angle = band.angles[c];
       const float cosine = Dot3(angle.direction, m.unit);
-      met = AngleMeetsLimit(cosine, angle.guard, angle.comparison, angle.limit);
-      const float angleSlack = AngleSlack(cosine, angle.guard, angle.directionLength, d);
-      if (met) bandSlack = std::min(bandSlack, angleSlack);
-      else failSlack = angleSlack;
+      meets = AngleMeetsLimit(cosine, angle.guard, angle.comparison, angle.limit);
+      // A met band needs every angle to hold, a failed one the angle that failed.
+      if constexpr (kMeasureSlack)
+        angleSlack = std::min(angleSlack, AngleSlack(cosine, angle.guard, angle.slackRounding, angle.slackScale, d));
     }
     // Other conditions keep nothing (no band geometry is noted for them).
-    if (band.otherCount > 0) bandSlack = 0.0f;
-    for (uint32_t c = 0; c < band.otherCount && met; ++c)
-      met = CheckCondition(*band.others[c], owner, candidate, frame, point, entry);
-    if (met) {
-      witness.slack = std::min(slack, bandSlack);
-      return i;
-    }
-    slack = std::min(slack, failSlack);
+    if (band.otherCount > 0) angleSlack = 0.0f;
+    for (uint32_t c = 0; c < band.otherCount && meets; ++c)
+      meets = CheckCondition(*band.others[c], owner, candidate, frame, point, entry);
+    if (meets) met = i;
   }
-  witness.slack = slack;
-  return count;
+  // A distance `gap` from a limit keeps its side while the offset moves less than the gap
+  // less kSenseSlackRounding of the distance and the limit together; the limit is within the
+  // gap of the distance, so that part is at most the rounding part of twice the farthest
+  // distance and the gap.
+  if constexpr (kMeasureSlack) {
+    const float distanceSlack = leastGap * (1.0f - kSenseSlackRounding) - 2.0f * kSenseSlackRounding * farthest;
+    const float least = std::min(angleSlack, distanceSlack);
+    slack = least > 0.0f ? least : 0.0f;
+  } else {
+    slack = 0.0f;
+  }
+  return met;
 }
 
 // Inlined into the frame's walk over every node: offsets that did not change are the usual
@@ -350,6 +361,7 @@ namespace sense_list {
 }
 
 // Inlined into the frame's walk over every node: a kept band is the usual answer.
+template <bool kMeasureSlack>
 [[gnu::always_inline]] inline uint32_t SenseTargetList::BandOfSample(Instance* owner, Instance& candidate,
                                                                      SenseTargetNode& node,
                                                                      SenseCandidateSample& sample,
@@ -361,13 +373,9 @@ namespace sense_list {
   if (geometryGeneration_ != 0 && node.metGeneration == geometryGeneration_ && OffsetsKeepBand(node, point)) {
     band = node.metBand;
   } else {
-    SenseBandWitness witness;
-    band = FirstBandMet(owner, candidate, node.entry, sample, point, witness);
+    band = FirstBandMet<kMeasureSlack>(owner, candidate, node.entry, sample, point, node.metOffsets, node.metSlack);
     node.metGeneration = geometryGeneration_;
     node.metBand = band;
-    node.metSlack = witness.slack;
-    node.metOffsets[0] = witness.offsets[0];
-    node.metOffsets[1] = witness.offsets[1];
   }
   if (sharedGeometry != 0) {
     sample.bandGeometry = sharedGeometry;
@@ -387,8 +395,10 @@ uint32_t SenseTargetList::FindBandIndex(Instance* owner, const SenseTargetNode& 
   if (!IsCandidateValidAt(node.entry, candidate, DownedMode(), online)) return ActiveBandCount();
   PrepareBands(owner);
   SenseCandidateSample sample;
-  SenseBandWitness witness;
-  return FirstBandMet(owner, *candidate, node.entry, sample, SenseFocusPoint(*candidate, node.entry.key), witness);
+  Vector3 offsets[2];
+  float slack;
+  return FirstBandMet<false>(owner, *candidate, node.entry, sample, SenseFocusPoint(*candidate, node.entry.key), offsets,
+                      slack);
 }
 
 void SenseTargetList::Update(Instance* owner, float frameTime, SenseCandidateCache* shared) {
@@ -414,7 +424,7 @@ void SenseTargetList::Update(Instance* owner, float frameTime, SenseCandidateCac
   const bool downed = DownedMode();
   const bool online = !GetPlayerNetwork().IsOffline();
   PrepareBands(owner);
-  NoteBandGeometry();
+  const bool measureSlack = NoteBandGeometry();
   uint32_t sharedGeometry = SharedGeometryId(shared);
   SenseCandidateSample own;  // a candidate's measures when no other sense shares them
   for (uint32_t list = 0; list <= bandCount; ++list) {
@@ -436,7 +446,8 @@ void SenseTargetList::Update(Instance* owner, float frameTime, SenseCandidateCac
           own.Forget();
           sample = &own;
         }
-        target = BandOfSample(owner, *candidate, *node, *sample, sharedGeometry);
+        target = measureSlack ? BandOfSample<true>(owner, *candidate, *node, *sample, sharedGeometry)
+                              : BandOfSample<false>(owner, *candidate, *node, *sample, sharedGeometry);
       } else if (node == current) {
         const sense_list::SenseTargetKilled killed = {kind, node->entry.handle};
         GetEventManager()->Send(sense_list::kSenseTargetKilled, owner, sizeof killed, &killed, 0);

@@ -66,13 +66,6 @@ struct SenseTargetNode {
   Vector3 metOffsets[2] = {};
 };
 
-/// What a band test leaves for keeping its answer: the candidate's offsets from the owner's
-/// sensor and eye frames (those the bands measure from), and how far they may move with the
-/// answer unchanged.
-struct SenseBandWitness {
-  Vector3 offsets[2] = {};
-  float slack = 0.0f;
-};
 
 /// Where a band's candidates are measured from when it is sorted.
 struct SenseSortContext {
@@ -285,7 +278,8 @@ class SenseTargetList {
     Vector3 direction;
     CosineGuard guard;
     float limit;
-    float directionLength;
+    float slackRounding;  ///< AngleSlack's parts of the direction's length
+    float slackScale;
     int16_t comparison;  ///< the condition's direction word
   };
   struct PreparedBand {
@@ -306,8 +300,8 @@ class SenseTargetList {
   /// prepared but the frame points) and its offsets from the frames, so under the same shape
   /// a node's kept band stands while its offsets stay within its slack. Keeps the geometry's
   /// words (frame points, then shape) and names the shape by a generation (0: bands that
-  /// read anything else, nothing kept).
-  void NoteBandGeometry();
+  /// read anything else, nothing kept). True when the shape is the last Update's.
+  bool NoteBandGeometry();
   /// Whether the candidate at `point` still meets the node's kept band: its offsets are the
   /// kept ones bit for bit, or have moved less than the kept slack.
   bool OffsetsKeepBand(const SenseTargetNode& node, const Vector3& point) const;
@@ -315,7 +309,9 @@ class SenseTargetList {
   /// frame under the same geometry (`sharedGeometry`, the frame's id of it; 0: none), else
   /// the node's kept band when the shape is the one it was met under and OffsetsKeepBand,
   /// else FirstBandMet (then kept in the node); either of the last two is left in the sample
-  /// for the senses after.
+  /// for the senses after. With kMeasureSlack (the shape held since the last Update, so it
+  /// may well hold on) a fresh band gets its slack; else its slack is 0.
+  template <bool kMeasureSlack>
   uint32_t BandOfSample(Instance* owner, Instance& candidate, SenseTargetNode& node, SenseCandidateSample& sample,
                         uint32_t sharedGeometry);
   /// The frame's id of this list's band geometry in `shared` (0: none to share).
@@ -323,9 +319,11 @@ class SenseTargetList {
   /// The first band whose conditions the candidate meets, validity aside; the band count when
   /// none. Needs PrepareBands first (its frames and prepared conditions). The candidate is at
   /// `point`; its measures from there come from `sample` where it has them, and are kept there.
-  /// `witness` gets its offsets and how far they may move with the answer unchanged.
+  /// `offsets` get its offsets from the frames the bands measure from (sensor, eye), `slack`
+  /// how far they may move with the answer unchanged (without kMeasureSlack: 0).
+  template <bool kMeasureSlack>
   uint32_t FirstBandMet(Instance* owner, Instance& candidate, const SenseTargetEntry& entry,
-                        SenseCandidateSample& sample, Vector3 point, SenseBandWitness& witness);
+                        SenseCandidateSample& sample, Vector3 point, Vector3 (&offsets)[2], float& slack);
   /// The owner's sensor or eye frame, worked out once per operation (the owner does not move
   /// while one runs): FreshFrames starts an operation.
   const SenseFrame& FrameOf(Instance* owner, bool eyeFrame);

@@ -394,33 +394,34 @@ TEST(SenseMeasuresTest, CameraMeasures) {
   EXPECT_FALSE(zyn::CameraAgrees({0, 100, 0, 0}, {0, 10, 0, 0}, {0, 100, 0, 0}, 30.0f));
 }
 
-// How far a candidate may move with a decision of the band test unchanged: the margin less a
-// part for rounding, nothing where the decision is not one of margins.
-TEST(SenseMeasuresTest, SlacksOfDistanceAndAngleDecisions) {
+// How far a candidate may move with an angle decision of the band test unchanged: the margin
+// less a part for rounding, nothing where the decision is not one of margins.
+TEST(SenseMeasuresTest, SlacksOfAngleDecisions) {
   const zyn::CosineGuard guard = zyn::GuardAngleLimit(60.0f);  // cosines about 0.5
+  const auto slack = [](float cosine, const zyn::CosineGuard& g, float directionLength, float distance) {
+    float rounding, scale;
+    zyn::AngleSlackParts(directionLength, &rounding, &scale);
+    return zyn::AngleSlack(cosine, g, rounding, scale, distance);
+  };
   const struct {
     const char* what;
-    float slack;
+    float value;
     float least;
     float most;
   } cases[] = {
-      {"10 inside a limit of 100", zyn::DistanceSlack(10.0f, 90.0f, 100.0f), 9.99f, 10.0f},
-      {"no limit", zyn::DistanceSlack(INFINITY, 90.0f, INFINITY), INFINITY, INFINITY},
-      {"on the limit", zyn::DistanceSlack(0.0f, 100.0f, 100.0f), 0.0f, 0.0f},
-      {"closer than rounding", zyn::DistanceSlack(1e-4f, 1e4f, 1e4f), 0.0f, 0.0f},
       {"cosine 0.25 beyond the guard at 100",
-       zyn::AngleSlack(guard.above + 0.25f, guard, 1.0f, 100.0f), 12.49f, 12.5f},
-      {"cosine below the guard", zyn::AngleSlack(guard.below - 0.25f, guard, 1.0f, 100.0f), 12.49f, 12.5f},
-      {"at most half the distance", zyn::AngleSlack(1.0f, {-1.0f, -2.0f}, 1.0f, 100.0f), 50.0f, 50.0f},
-      {"between the guards", zyn::AngleSlack(0.5f, guard, 1.0f, 100.0f), 0.0f, 0.0f},
-      {"a limit without guards", zyn::AngleSlack(0.9f, zyn::GuardAngleLimit(0.5f), 1.0f, 100.0f), 0.0f, 0.0f},
-      {"no direction", zyn::AngleSlack(0.0f, {-1.0f, -2.0f}, 0.0f, 100.0f), INFINITY, INFINITY},
-      {"at the frame's point", zyn::AngleSlack(guard.above + 0.25f, guard, 1.0f, 0.0f), 0.0f, 0.0f},
-      {"a NaN distance", zyn::AngleSlack(guard.above + 0.25f, guard, 1.0f, NAN), 0.0f, 0.0f},
+       slack(guard.above + 0.25f, guard, 1.0f, 100.0f), 12.49f, 12.5f},
+      {"cosine below the guard", slack(guard.below - 0.25f, guard, 1.0f, 100.0f), 12.49f, 12.5f},
+      {"at most half the distance", slack(1.0f, {-1.0f, -2.0f}, 1.0f, 100.0f), 50.0f, 50.0f},
+      {"between the guards", slack(0.5f, guard, 1.0f, 100.0f), 0.0f, 0.0f},
+      {"a limit without guards", slack(0.9f, zyn::GuardAngleLimit(0.5f), 1.0f, 100.0f), 0.0f, 0.0f},
+      {"no direction: the cosine stays 0", slack(0.0f, {-1.0f, -2.0f}, 0.0f, 100.0f), 50.0f, 50.0f},
+      {"at the frame's point", slack(guard.above + 0.25f, guard, 1.0f, 0.0f), 0.0f, 0.0f},
+      {"a NaN distance", slack(guard.above + 0.25f, guard, 1.0f, NAN), 0.0f, 0.0f},
   };
   for (const auto& c : cases) {
-    EXPECT_GE(c.slack, c.least) << c.what;
-    EXPECT_LE(c.slack, c.most) << c.what;
+    EXPECT_GE(c.value, c.least) << c.what;
+    EXPECT_LE(c.value, c.most) << c.what;
   }
 }
 
