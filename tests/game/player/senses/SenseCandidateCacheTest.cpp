@@ -17,6 +17,7 @@
 #include "game/player/senses/PlayerSenses.h"
 #include "game/player/senses/SenseCandidateCache.h"
 #include "game/player/senses/SenseTargetList.h"
+#include "platform/processor/PortableMath.h"
 #include "tests/game/player/senses/SenseFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 
@@ -325,10 +326,10 @@ TEST_F(SenseCandidateCacheTest, KeptBandsFollowMovingCandidatesAsAFreshTestDoes)
     add(0.0f, 0.0f, std::nextafter(d, 1000.0f));
   }
   const float cone = 30.0f * 3.14159265f / 180.0f;
-  add(100.0f * std::sin(cone), -100.0f * std::cos(cone), 0.0f);
-  add(-70.0f * std::sin(cone), -70.0f * std::cos(cone), 0.0f);
+  add(100.0f * zyn::Sin(cone), -100.0f * zyn::Cos(cone), 0.0f);
+  add(-70.0f * zyn::Sin(cone), -70.0f * zyn::Cos(cone), 0.0f);
   const float side = 60.0f * 3.14159265f / 180.0f;
-  add(80.0f * std::cos(side), 80.0f * std::sin(side), 0.0f);
+  add(80.0f * zyn::Cos(side), 80.0f * zyn::Sin(side), 0.0f);
   add(0.0f, 0.0f, 150.0f);
   for (uint32_t i = 0; i < 40; ++i) add(signedRandom() * 220.0f, signedRandom() * 220.0f, signedRandom() * 60.0f);
 
