@@ -88,7 +88,8 @@ inline float AngleSlack(float cosine, const CosineGuard& guard, float rounding, 
 /// AngleSlack's `rounding` and `scale` for a condition direction of the length.
 inline void AngleSlackParts(float directionLength, float* rounding, float* scale) {
   *rounding = kSenseSlackRounding * (1.0f + directionLength);
-  *scale = (1.0f - kSenseSlackRounding) / (2.0f * directionLength);
+  // No direction: the cosine is 0 wherever the candidate is, the slack unbounded.
+  *scale = directionLength > 0.0f ? (1.0f - kSenseSlackRounding) / (2.0f * directionLength) : INFINITY;
 }
 
 /// The measure of a geometric condition kind (1 distance, 2 squared horizontal distance,

@@ -66,7 +66,6 @@ struct SenseTargetNode {
   Vector3 metOffsets[2] = {};
 };
 
-
 /// Where a band's candidates are measured from when it is sorted.
 struct SenseSortContext {
   Instance* owner = nullptr;
