@@ -4,7 +4,9 @@
 // same band tests (distance within 150, within 400, within 800 and 60 degrees of her front)
 // over a plain vector and std::stable_sort's each band by distance. Both print the candidates
 // per band and the best one's unique id, which must agree. The moving pair steps the player
-// by a hair each frame, so nothing learnt of a band in one frame holds in the next.
+// by a hair each frame: no band geometry stays bit for bit the same, and a band a node kept
+// holds only by its candidate's margins. The turning pair turns her by a hair each frame, so
+// no kept band holds and every candidate is tested again.
 
 #include <benchmark/benchmark.h>
 
@@ -27,8 +29,13 @@ constexpr uint32_t kFirstId = 100;
 constexpr float kSpread = 600.0f;
 constexpr float kBandReach[3] = {150.0f, 400.0f, 800.0f};
 constexpr float kFrontAngle = 60.0f;
-/// How far the player steps to and fro in the moving run: no candidate changes band by it.
+/// How far the player steps to and fro in the moving run, and turns to and fro in the
+/// turning run (radians): no candidate changes band by either.
 constexpr float kStep = 0.001f;
+constexpr float kTurn = 1e-6f;
+
+/// What changes between frames.
+enum class Motion { kStill, kMoving, kTurning };
 
 struct Lcg {
   uint32_t state = 12345;
@@ -85,10 +92,15 @@ void ReportBands(benchmark::State& state, const uint32_t (&bands)[4], uint32_t b
   return node != nullptr ? zyn::GetInstance(node->entry.handle)->uniqueId : 0;
 }
 
-// The player's senses over the scene, frame after frame; moving, she steps to and fro by a
-// hair each frame, so no band a node kept from the last frame stands and every candidate is
-// tested again.
-void RunPlayerSenses(benchmark::State& state, bool moving) {
+// Steps or turns the player to and fro for the frame.
+void MoveOwner(zyn::Instance& owner, Motion motion, uint32_t frame) {
+  const bool out = (frame & 1) != 0;
+  if (motion == Motion::kMoving) owner.position.x = out ? kStep : 0.0f;
+  if (motion == Motion::kTurning) owner.rotation.z = out ? kTurn : 0.0f;
+}
+
+// The player's senses over the scene, frame after frame.
+void RunPlayerSenses(benchmark::State& state, Motion motion) {
   Scene scene;
   const zyn::SenseDefinition definition = Definition();
   const zyn::SenseDefinition* const definitions[zyn::kSenseCount] = {&definition, &definition, &definition};
@@ -98,7 +110,7 @@ void RunPlayerSenses(benchmark::State& state, bool moving) {
   uint32_t best = 0;
   uint32_t frame = 0;
   for (auto _ : state) {
-    if (moving) scene.owner->position.x = (++frame & 1) != 0 ? kStep : 0.0f;
+    MoveOwner(*scene.owner, motion, ++frame);
     best = SensesFrame(senses, scene.owner);
     benchmark::DoNotOptimize(best);
   }
@@ -108,11 +120,14 @@ void RunPlayerSenses(benchmark::State& state, bool moving) {
   ReportBands(state, bands, best);
 }
 
-void BM_PlayerSenses(benchmark::State& state) { RunPlayerSenses(state, false); }
+void BM_PlayerSenses(benchmark::State& state) { RunPlayerSenses(state, Motion::kStill); }
 BENCHMARK(BM_PlayerSenses);
 
-void BM_PlayerSensesMoving(benchmark::State& state) { RunPlayerSenses(state, true); }
+void BM_PlayerSensesMoving(benchmark::State& state) { RunPlayerSenses(state, Motion::kMoving); }
 BENCHMARK(BM_PlayerSensesMoving);
+
+void BM_PlayerSensesTurning(benchmark::State& state) { RunPlayerSenses(state, Motion::kTurning); }
+BENCHMARK(BM_PlayerSensesTurning);
 
 // The reference: the same tests for each sense over a plain vector, a stable sort per band.
 struct ReferenceEntry {
@@ -143,14 +158,14 @@ using ReferenceBands = std::vector<ReferenceEntry>[zyn::kSenseCount][4];
   return 0;
 }
 
-void RunReference(benchmark::State& state, bool moving) {
+void RunReference(benchmark::State& state, Motion motion) {
   Scene scene;
   ReferenceBands bands;
   const float cosFront = std::cos(kFrontAngle * 0.017453292f);
   uint32_t best = 0;
   uint32_t frame = 0;
   for (auto _ : state) {
-    if (moving) scene.owner->position.x = (++frame & 1) != 0 ? kStep : 0.0f;
+    MoveOwner(*scene.owner, motion, ++frame);
     best = ReferenceFrame(scene, bands, cosFront);
     benchmark::DoNotOptimize(best);
   }
@@ -159,11 +174,14 @@ void RunReference(benchmark::State& state, bool moving) {
   ReportBands(state, counts, best);
 }
 
-void BM_PlayerSensesReference(benchmark::State& state) { RunReference(state, false); }
+void BM_PlayerSensesReference(benchmark::State& state) { RunReference(state, Motion::kStill); }
 BENCHMARK(BM_PlayerSensesReference);
 
-void BM_PlayerSensesMovingReference(benchmark::State& state) { RunReference(state, true); }
+void BM_PlayerSensesMovingReference(benchmark::State& state) { RunReference(state, Motion::kMoving); }
 BENCHMARK(BM_PlayerSensesMovingReference);
+
+void BM_PlayerSensesTurningReference(benchmark::State& state) { RunReference(state, Motion::kTurning); }
+BENCHMARK(BM_PlayerSensesTurningReference);
 
 }  // namespace
 

@@ -24,9 +24,10 @@ class Instance;
 
 /// The most words a sense's band geometry takes (SenseTargetList::NoteBandGeometry): both
 /// frame points, then per band its distance range and flags, and per angle condition seven.
+inline constexpr uint32_t kSenseGeometryFrameWords = 6;
 inline constexpr uint32_t kSenseGeometryAngleWords = 7;
 inline constexpr uint32_t kSenseGeometryWords =
-    6 + kMaxSenseBands * (3 + kMaxSenseConditions * kSenseGeometryAngleWords);
+    kSenseGeometryFrameWords + kMaxSenseBands * (3 + kMaxSenseConditions * kSenseGeometryAngleWords);
 
 /// A candidate's distance and unit direction from one of the owner's frames, each worked out
 /// when first needed.

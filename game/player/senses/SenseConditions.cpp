@@ -161,8 +161,9 @@ SenseFrame ComputeSenseFrame(Instance* owner, bool eyeFrame) {
 Vector3 SenseFocusPoint(Instance& candidate, int32_t) {
   Vector3 point;
   candidate.GetFocusPosition(point);
-  point.w = 0.0f;
-  return point;
+  // Built afresh rather than w cleared in place: a narrow store into the wide one just made
+  // stalls the wide reads of the point that follow.
+  return {point.x, point.y, point.z, 0.0f};
 }
 
 bool SenseTargetList::CheckCondition(const SenseCondition& condition, Instance* owner, Instance& candidate,
@@ -274,9 +275,16 @@ void SenseTargetList::PrepareBands(Instance* owner) {
   FrameOf(owner, false);  // works out both frames
   preparedCount_ = ActiveBandCount();
   distanceFrames_ = 0;
+  offsetFrames_ = 0;
   for (uint32_t i = 0; i < preparedCount_; ++i) {
     PreparedBand& prepared = prepared_[i];
-    prepared = {-INFINITY, INFINITY, false, false, 0, 0, 0, {}, {}};
+    // The condition arrays are filled up to their counts: only the scalars start afresh.
+    prepared.minDistance = -INFINITY;
+    prepared.maxDistance = INFINITY;
+    prepared.usesDistance = false;
+    prepared.frame = 0;
+    prepared.angleCount = 0;
+    prepared.otherCount = 0;
     const SenseBandDefinition* band = bands[i].definition;
     bool never = band == nullptr;
     if (!never) {
@@ -291,9 +299,12 @@ void SenseTargetList::PrepareBands(Instance* owner) {
           else if (condition.direction == 0) prepared.minDistance = std::max(prepared.minDistance, limit);
           else prepared.maxDistance = std::min(prepared.maxDistance, limit);
         } else if (condition.kind == sc::kAngle) {
-          prepared.angles[prepared.angleCount++] = {SenseWorldDirection(condition, frame.axes),
-                                                    GuardAngleLimit(condition.limit), condition.limit,
-                                                    condition.direction};
+          PreparedAngle& angle = prepared.angles[prepared.angleCount++];
+          angle.direction = SenseWorldDirection(condition, frame.axes);
+          angle.guard = GuardAngleLimit(condition.limit);
+          angle.limit = condition.limit;
+          AngleSlackParts(SenseLength(angle.direction), &angle.slackRounding, &angle.slackScale);
+          angle.comparison = condition.direction;
         } else {
           prepared.others[prepared.otherCount++] = &condition;
         }
@@ -307,10 +318,11 @@ void SenseTargetList::PrepareBands(Instance* owner) {
     }
     prepared.distanceOnly = prepared.angleCount == 0 && prepared.otherCount == 0;
     if (prepared.usesDistance) distanceFrames_ |= 1u << prepared.frame;
+    if (prepared.usesDistance || prepared.angleCount > 0) offsetFrames_ |= 1u << prepared.frame;
   }
 }
 
-void SenseTargetList::NoteBandGeometry() {
+bool SenseTargetList::NoteBandGeometry() {
   uint32_t words[kSenseGeometryWords];
   uint32_t n = 0;
   const auto put = [&](float value) { words[n++] = std::bit_cast<uint32_t>(value); };
@@ -325,7 +337,7 @@ void SenseTargetList::NoteBandGeometry() {
       // A condition that reads more than the two points: nothing is kept.
       geometryLength_ = 0;
       geometryGeneration_ = 0;
-      return;
+      return false;
     }
     put(band.minDistance);
     put(band.maxDistance);
@@ -342,9 +354,13 @@ void SenseTargetList::NoteBandGeometry() {
       words[n++] = static_cast<uint16_t>(angle.comparison);
     }
   }
-  if (geometryGeneration_ != 0 && n == geometryLength_ && std::equal(words, words + n, geometry_)) return;
+  // The frame points are kept for sharing; a new generation only for a new shape.
+  const uint32_t shapeStart = kSenseGeometryFrameWords;
+  const bool sameShape = geometryGeneration_ != 0 && n == geometryLength_ &&
+                         std::equal(words + shapeStart, words + n, geometry_ + shapeStart);
   std::copy(words, words + n, geometry_);
   geometryLength_ = n;
+  if (sameShape) return true;
   if (++geometryCounter_ == 0) {
     // The counter came round: no node may keep a band under a reused generation.
     ForEachList([](SenseTargetBand& list) {
@@ -353,6 +369,7 @@ void SenseTargetList::NoteBandGeometry() {
     geometryCounter_ = 1;
   }
   geometryGeneration_ = geometryCounter_;
+  return false;
 }
 
 void SenseTargetList::AddCandidate(Instance* owner, Instance* candidate, uint32_t senseMask, int32_t key) {
@@ -447,6 +464,7 @@ bool SenseTargetList::MeasureNodesForSort(const SenseBandDefinition& band, Insta
   }
   const bool geometric = key.kind >= sc::kDistance && key.kind <= sc::kElevation;
   const SenseFrame& frame = FrameOf(owner, band.eyeFrame);
+  const uint32_t frameIndex = band.eyeFrame ? 1 : 0;
   for (SenseTargetNode* node = nodes.first; node != nullptr; node = node->next) {
     SenseCandidateSample* sample = shared != nullptr ? shared->Find(node->entry.handle, node->entry.key) : nullptr;
     Instance* instance = shared != nullptr ? (sample != nullptr ? sample->instance : nullptr)
@@ -456,6 +474,11 @@ bool SenseTargetList::MeasureNodesForSort(const SenseBandDefinition& band, Insta
     if (sample != nullptr && !sample->hasPoint) {
       sample->point = SenseFocusPoint(*instance, node->entry.key);
       sample->hasPoint = true;
+    }
+    if (key.kind == sc::kDistance && sample != nullptr && sample->measures[frameIndex].hasDistance) {
+      // Measured by the band test this frame, with the same operations.
+      node->sortMeasure = sample->measures[frameIndex].distance;
+      continue;
     }
     const Vector3 point = sample != nullptr ? sample->point : SenseFocusPoint(*instance, node->entry.key);
     node->sortMeasure = geometric ? MeasureFromSensor(key.kind, key, frame, point) : DistanceSquared3(frame.point, point);

@@ -5,6 +5,7 @@
 //
 //   const float degrees = zyn::MeasureFromSensor(4, condition, frame, point);
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -60,6 +61,35 @@ inline bool AngleMeetsLimit(float cosine, const CosineGuard& guard, int16_t dire
   if (cosine <= guard.below) return direction == 0;
   const float angle = AngleOfCosine(cosine);
   return direction == 0 ? angle >= limitDegrees : angle <= limitDegrees;
+}
+
+/// How far a candidate's offset from a frame may move with a decision of a band test on it
+/// unchanged (SenseTargetList's kept bands). The measures are floats a few roundings off
+/// the exact ones; every margin gives up this relative part to cover them.
+inline constexpr float kSenseSlackRounding = 1e-5f;
+/// Offsets not shorter than this (or NaN) keep nothing by movement: their squares overflow.
+inline constexpr float kSenseSlackFarthest = 1e18f;
+/// Offsets not longer than this keep no angle by movement: their directions vanish.
+inline constexpr float kSenseSlackNearest = 1e-18f;
+
+/// An angle condition decided by its cosine beyond the guard keeps its answer while the
+/// offset (`distance` long) moves by less than the slack returned: the unit direction moves
+/// by at most twice the movement over the distance, the cosine by at most that times the
+/// condition direction's length L. `rounding` is kSenseSlackRounding * (1 + L) and `scale`
+/// (1 - kSenseSlackRounding) / (2 L) (AngleSlackParts). Decided between the guards (by the
+/// angle itself), or where the cosine or distance is no number: 0.
+inline float AngleSlack(float cosine, const CosineGuard& guard, float rounding, float scale, float distance) {
+  const float margin = std::max(cosine - guard.above, guard.below - cosine) - rounding;
+  // At most half the distance, so the offset never comes near zero length.
+  const float most = distance > kSenseSlackNearest ? 0.5f * distance : 0.0f;
+  const float slack = std::min(margin * distance * scale, most);
+  return slack > 0.0f ? slack : 0.0f;
+}
+/// AngleSlack's `rounding` and `scale` for a condition direction of the length.
+inline void AngleSlackParts(float directionLength, float* rounding, float* scale) {
+  *rounding = kSenseSlackRounding * (1.0f + directionLength);
+  // No direction: the cosine is 0 wherever the candidate is, the slack unbounded.
+  *scale = directionLength > 0.0f ? (1.0f - kSenseSlackRounding) / (2.0f * directionLength) : INFINITY;
 }
 
 /// The measure of a geometric condition kind (1 distance, 2 squared horizontal distance,

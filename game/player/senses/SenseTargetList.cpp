@@ -1,5 +1,6 @@
 #include "game/player/senses/SenseTargetList.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "engine/anim/graph/components/TypedValue.h"
@@ -237,84 +238,149 @@ void SenseTargetList::SetTarget(Instance* owner, SenseTargetNode* node) {
 
 // --- The frame ---
 
+// The point is handed on as a value: read back from the sample just after it was written
+// piecewise, it would stall on the stores.
+namespace sense_list {
+[[gnu::always_inline]] inline Vector3 SamplePoint(Instance& candidate, int32_t key, SenseCandidateSample& sample) {
+  if (sample.hasPoint) return sample.point;
+  const Vector3 point = SenseFocusPoint(candidate, key);
+  sample.point = point;
+  sample.hasPoint = true;
+  return point;
+}
+}  // namespace sense_list
+
 // Inlined into the frame's walk over every node, where it runs once per candidate and sense.
+template <bool kMeasureSlack>
 [[gnu::always_inline]] inline uint32_t SenseTargetList::FirstBandMet(Instance* owner, Instance& candidate,
                                                                      const SenseTargetEntry& entry,
-                                                                     SenseCandidateSample& sample) {
+                                                                     SenseCandidateSample& sample,
+                                                                     const Vector3 point,
+                                                                     Vector3 (&offsets)[2], float& slack) {
   const uint32_t count = preparedCount_;
-  // The candidate's point is asked once, and its distance and direction from each frame
-  // measured once, for every band it is tried against. Distances and angles are worked out
-  // with the same operations as MeasureFromSensor's, so they are the same bits.
-  if (!sample.hasPoint) {
-    sample.point = SenseFocusPoint(candidate, entry.key);
-    sample.hasPoint = true;
-  }
-  const Vector3 point = sample.point;
+  // The candidate's distance and direction from each frame are measured once, for every band
+  // it is tried against. Distances and angles are worked out with the same operations as
+  // MeasureFromSensor's, so they are the same bits.
   SenseCandidateMeasures* measures = sample.measures;
-  // Distances first, from each frame a band measures one from: most bands are decided by it.
   float distance[2] = {0.0f, 0.0f};
+  // What the answer's slack is made of: the least margin of a distance decision, the least
+  // slack of an angle decision, and the farthest distance (for the rounding of them all).
+  float leastGap = INFINITY;
+  float angleSlack = INFINITY;
+  float farthest = 0.0f;
   for (uint32_t f = 0; f < 2; ++f) {
-    if ((distanceFrames_ & (1u << f)) == 0) continue;
+    if ((offsetFrames_ & (1u << f)) == 0) continue;
+    const Vector3 offset = SenseDifference(point, frames_[f].point);
+    offsets[f] = offset;
     SenseCandidateMeasures& m = measures[f];
     if (!m.hasDistance) {
-      m.distance = SenseLength(SenseDifference(point, frames_[f].point));
+      m.distance = SenseLength(offset);
       m.hasDistance = true;
     }
     distance[f] = m.distance;
-  }
-  for (uint32_t i = 0; i < count; ++i) {
-    const PreparedBand& band = prepared_[i];
-    if (band.usesDistance) {
-      const float d = distance[band.frame];
-      if (!(d >= band.minDistance && d <= band.maxDistance)) continue;
+    if constexpr (kMeasureSlack) {
+      farthest = std::max(farthest, m.distance);
+      if (!(m.distance < kSenseSlackFarthest)) angleSlack = 0.0f;  // NaN too
     }
-    if (band.distanceOnly) return i;
+  }
+  uint32_t met = count;
+  for (uint32_t i = 0; i < count && met == count; ++i) {
+    const PreparedBand& band = prepared_[i];
+    const float d = distance[band.frame];
+    if (band.usesDistance) {
+      if constexpr (kMeasureSlack) {
+        if (d < band.minDistance) {
+          leastGap = std::min(leastGap, band.minDistance - d);
+          continue;
+        }
+        if (d > band.maxDistance) {
+          leastGap = std::min(leastGap, d - band.maxDistance);
+          continue;
+        }
+      }
+      if (!(d >= band.minDistance && d <= band.maxDistance)) continue;  // NaN: no slack (above)
+      if constexpr (kMeasureSlack) leastGap = std::min(leastGap, std::min(d - band.minDistance, band.maxDistance - d));
+    }
+    if (band.distanceOnly) {
+      met = i;
+      break;
+    }
     const SenseFrame& frame = frames_[band.frame];
     SenseCandidateMeasures& m = measures[band.frame];
     if (band.angleCount > 0 && !m.hasUnit) {
-      m.unit = SenseUnitOrZero(SenseDifference(point, frame.point));
+      m.unit = SenseUnitOrZero(offsets[band.frame]);
       m.hasUnit = true;
     }
-    bool met = true;
-    for (uint32_t c = 0; c < band.angleCount && met; ++c) {
+    bool meets = true;
+    for (uint32_t c = 0; c < band.angleCount && meets; ++c) {
       const PreparedAngle& angle = band.angles[c];
-      met = AngleMeetsLimit(Dot3(angle.direction, m.unit), angle.guard, angle.comparison, angle.limit);
+      const float cosine = Dot3(angle.direction, m.unit);
+      meets = AngleMeetsLimit(cosine, angle.guard, angle.comparison, angle.limit);
+      // A met band needs every angle to hold, a failed one the angle that failed.
+      if constexpr (kMeasureSlack)
+        angleSlack = std::min(angleSlack, AngleSlack(cosine, angle.guard, angle.slackRounding, angle.slackScale, d));
     }
-    for (uint32_t c = 0; c < band.otherCount && met; ++c)
-      met = CheckCondition(*band.others[c], owner, candidate, frame, point, entry);
-    if (met) return i;
+    // Other conditions keep nothing (no band geometry is noted for them).
+    if (band.otherCount > 0) angleSlack = 0.0f;
+    for (uint32_t c = 0; c < band.otherCount && meets; ++c)
+      meets = CheckCondition(*band.others[c], owner, candidate, frame, point, entry);
+    if (meets) met = i;
   }
-  return count;
+  // A distance `gap` from a limit keeps its side while the offset moves less than the gap
+  // less kSenseSlackRounding of the distance and the limit together; the limit is within the
+  // gap of the distance, so that part is at most the rounding part of twice the farthest
+  // distance and the gap.
+  if constexpr (kMeasureSlack) {
+    const float distanceSlack = leastGap * (1.0f - kSenseSlackRounding) - 2.0f * kSenseSlackRounding * farthest;
+    const float least = std::min(angleSlack, distanceSlack);
+    slack = least > 0.0f ? least : 0.0f;
+  } else {
+    slack = 0.0f;
+  }
+  return met;
+}
+
+// Inlined into the frame's walk over every node: offsets that did not change are the usual
+// case, and cost only a comparison.
+[[gnu::always_inline]] inline bool SenseTargetList::OffsetsKeepBand(const SenseTargetNode& node,
+                                                                    const Vector3& point) const {
+  const auto same = [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
+  float moved = 0.0f;  // squared, the most of any frame
+  for (uint32_t f = 0; f < 2; ++f) {
+    if ((offsetFrames_ & (1u << f)) == 0) continue;
+    const Vector3 offset = SenseDifference(point, frames_[f].point);
+    const Vector3& kept = node.metOffsets[f];
+    // Bit for bit the same offsets give the band the same operations gave.
+    if (same(offset.x, kept.x) && same(offset.y, kept.y) && same(offset.z, kept.z)) continue;
+    const float x = offset.x - kept.x, y = offset.y - kept.y, z = offset.z - kept.z;
+    const float squared = x * x + y * y + z * z;
+    // NaN stays NaN, so that it keeps nothing.
+    moved = squared > moved || squared != squared ? squared : moved;
+  }
+  return moved == 0.0f || moved < node.metSlack * node.metSlack;
 }
 
 // Inlined into the frame's walk over every node: a kept band is the usual answer.
+template <bool kMeasureSlack>
 [[gnu::always_inline]] inline uint32_t SenseTargetList::BandOfSample(Instance* owner, Instance& candidate,
                                                                      SenseTargetNode& node,
                                                                      SenseCandidateSample& sample,
                                                                      uint32_t sharedGeometry) {
-  if (!sample.hasPoint) {
-    sample.point = SenseFocusPoint(candidate, node.entry.key);
-    sample.hasPoint = true;
-  }
-  // Bit for bit: the same inputs give the band the same operations gave.
-  const auto same = [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
-  const Vector3& point = sample.point;
-  if (geometryGeneration_ != 0 && node.metGeneration == geometryGeneration_ && same(node.metPoint.x, point.x) &&
-      same(node.metPoint.y, point.y) && same(node.metPoint.z, point.z))
-    return node.metBand;
+  // Another sense found the band for this sample under the same geometry this frame.
+  if (sharedGeometry != 0 && sample.bandGeometry == sharedGeometry) return sample.band;
+  const Vector3 point = sense_list::SamplePoint(candidate, node.entry.key, sample);
   uint32_t band;
-  if (sharedGeometry != 0 && sample.bandGeometry == sharedGeometry) {
-    band = sample.band;
+  if (geometryGeneration_ != 0 && node.metGeneration == geometryGeneration_ && OffsetsKeepBand(node, point)) {
+    band = node.metBand;
   } else {
-    band = FirstBandMet(owner, candidate, node.entry, sample);
-    if (sharedGeometry != 0) {
-      sample.bandGeometry = sharedGeometry;
-      sample.band = band;
-    }
+    band = FirstBandMet<kMeasureSlack>(owner, candidate, node.entry, sample, point, node.metOffsets, node.metSlack);
+    node.metGeneration = geometryGeneration_;
+    node.metBand = band;
   }
-  node.metGeneration = geometryGeneration_;
-  node.metBand = band;
-  node.metPoint = point;
+  if (sharedGeometry != 0) {
+    sample.bandGeometry = sharedGeometry;
+    sample.band = band;
+  }
   return band;
 }
 
@@ -329,7 +395,10 @@ uint32_t SenseTargetList::FindBandIndex(Instance* owner, const SenseTargetNode& 
   if (!IsCandidateValidAt(node.entry, candidate, DownedMode(), online)) return ActiveBandCount();
   PrepareBands(owner);
   SenseCandidateSample sample;
-  return FirstBandMet(owner, *candidate, node.entry, sample);
+  Vector3 offsets[2];
+  float slack;
+  return FirstBandMet<false>(owner, *candidate, node.entry, sample, SenseFocusPoint(*candidate, node.entry.key), offsets,
+                      slack);
 }
 
 void SenseTargetList::Update(Instance* owner, float frameTime, SenseCandidateCache* shared) {
@@ -355,7 +424,7 @@ void SenseTargetList::Update(Instance* owner, float frameTime, SenseCandidateCac
   const bool downed = DownedMode();
   const bool online = !GetPlayerNetwork().IsOffline();
   PrepareBands(owner);
-  NoteBandGeometry();
+  const bool measureSlack = NoteBandGeometry();
   uint32_t sharedGeometry = SharedGeometryId(shared);
   SenseCandidateSample own;  // a candidate's measures when no other sense shares them
   for (uint32_t list = 0; list <= bandCount; ++list) {
@@ -377,7 +446,8 @@ void SenseTargetList::Update(Instance* owner, float frameTime, SenseCandidateCac
           own.Forget();
           sample = &own;
         }
-        target = BandOfSample(owner, *candidate, *node, *sample, sharedGeometry);
+        target = measureSlack ? BandOfSample<true>(owner, *candidate, *node, *sample, sharedGeometry)
+                              : BandOfSample<false>(owner, *candidate, *node, *sample, sharedGeometry);
       } else if (node == current) {
         const sense_list::SenseTargetKilled killed = {kind, node->entry.handle};
         GetEventManager()->Send(sense_list::kSenseTargetKilled, owner, sizeof killed, &killed, 0);

@@ -57,11 +57,13 @@ struct SenseTargetNode {
   /// whether its candidate is gone.
   float sortMeasure = 0.0f;
   bool sortGone = false;
-  /// The band its candidate last met in an Update, the point it was met at and the list's
-  /// band geometry then (SenseTargetList::Update); generation 0: none kept.
+  /// The band its candidate last met in an Update, under which shape of the list's bands
+  /// (generation; 0: none kept), the candidate's offsets from the owner's frames then, and
+  /// how far those offsets may move with that band still the one met (SenseTargetList::Update).
   uint32_t metGeneration = 0;
   uint32_t metBand = 0;
-  Vector3 metPoint;
+  float metSlack = 0.0f;
+  Vector3 metOffsets[2] = {};
 };
 
 /// Where a band's candidates are measured from when it is sorted.
@@ -275,6 +277,8 @@ class SenseTargetList {
     Vector3 direction;
     CosineGuard guard;
     float limit;
+    float slackRounding;  ///< AngleSlack's parts of the direction's length
+    float slackScale;
     int16_t comparison;  ///< the condition's direction word
   };
   struct PreparedBand {
@@ -291,24 +295,34 @@ class SenseTargetList {
   /// Starts an operation: the owner's frames and the active bands' prepared conditions.
   void PrepareBands(Instance* owner);
   /// After PrepareBands in an Update: when every prepared band is decided by distances and
-  /// angles alone, a candidate at the same point as in an earlier Update under the same
-  /// prepared bands and frame points meets the same band, so its node's kept band stands.
-  /// Keeps the geometry's words and names it by a generation (0: bands that read anything
-  /// else, nothing kept).
-  void NoteBandGeometry();
-  /// The band the sampled candidate meets: the node's kept band when its point and the
-  /// geometry are the ones it was met under, else the band another sense found for the sample
-  /// this frame under the same geometry (`sharedGeometry`, the frame's id of it; 0: none),
-  /// else FirstBandMet (then kept in both).
+  /// angles alone, the band a candidate meets depends only on the bands' shape (everything
+  /// prepared but the frame points) and its offsets from the frames, so under the same shape
+  /// a node's kept band stands while its offsets stay within its slack. Keeps the geometry's
+  /// words (frame points, then shape) and names the shape by a generation (0: bands that
+  /// read anything else, nothing kept). True when the shape is the last Update's.
+  bool NoteBandGeometry();
+  /// Whether the candidate at `point` still meets the node's kept band: its offsets are the
+  /// kept ones bit for bit, or have moved less than the kept slack.
+  bool OffsetsKeepBand(const SenseTargetNode& node, const Vector3& point) const;
+  /// The band the sampled candidate meets: the band another sense found for the sample this
+  /// frame under the same geometry (`sharedGeometry`, the frame's id of it; 0: none), else
+  /// the node's kept band when the shape is the one it was met under and OffsetsKeepBand,
+  /// else FirstBandMet (then kept in the node); either of the last two is left in the sample
+  /// for the senses after. With kMeasureSlack (the shape held since the last Update, so it
+  /// may well hold on) a fresh band gets its slack; else its slack is 0.
+  template <bool kMeasureSlack>
   uint32_t BandOfSample(Instance* owner, Instance& candidate, SenseTargetNode& node, SenseCandidateSample& sample,
                         uint32_t sharedGeometry);
   /// The frame's id of this list's band geometry in `shared` (0: none to share).
   uint32_t SharedGeometryId(SenseCandidateCache* shared) const;
   /// The first band whose conditions the candidate meets, validity aside; the band count when
-  /// none. Needs PrepareBands first (its frames and prepared conditions). The candidate's
-  /// point and measures come from `sample` where it has them, and are kept there.
+  /// none. Needs PrepareBands first (its frames and prepared conditions). The candidate is at
+  /// `point`; its measures from there come from `sample` where it has them, and are kept there.
+  /// `offsets` get its offsets from the frames the bands measure from (sensor, eye), `slack`
+  /// how far they may move with the answer unchanged (without kMeasureSlack: 0).
+  template <bool kMeasureSlack>
   uint32_t FirstBandMet(Instance* owner, Instance& candidate, const SenseTargetEntry& entry,
-                        SenseCandidateSample& sample);
+                        SenseCandidateSample& sample, Vector3 point, Vector3 (&offsets)[2], float& slack);
   /// The owner's sensor or eye frame, worked out once per operation (the owner does not move
   /// while one runs): FreshFrames starts an operation.
   const SenseFrame& FrameOf(Instance* owner, bool eyeFrame);
@@ -318,8 +332,10 @@ class SenseTargetList {
   Instance* framesOwner_ = nullptr;
   PreparedBand prepared_[kMaxSenseBands];
   uint32_t preparedCount_ = 0;
-  /// Bit f: a prepared band measures distance from frame f.
+  /// Bit f: a prepared band measures distance from frame f; a prepared band measures distance
+  /// or angles from frame f.
   uint32_t distanceFrames_ = 0;
+  uint32_t offsetFrames_ = 0;
   /// The words of the band geometry (NoteBandGeometry).
   uint32_t geometry_[kSenseGeometryWords] = {};
   uint32_t geometryLength_ = 0;

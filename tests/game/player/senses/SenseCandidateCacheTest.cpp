@@ -17,6 +17,7 @@
 #include "game/player/senses/PlayerSenses.h"
 #include "game/player/senses/SenseCandidateCache.h"
 #include "game/player/senses/SenseTargetList.h"
+#include "platform/processor/PortableMath.h"
 #include "tests/game/player/senses/SenseFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 
@@ -285,6 +286,80 @@ TEST_F(SenseCandidateCacheTest, KeptBandsAreTheBandsAFreshTestGives) {
     expectFresh(step.what);
   }
   EXPECT_EQ(list.Band(0).count + list.Band(1).count + list.Rest().count, static_cast<int32_t>(candidates.size()));
+}
+
+// A node keeps its band while the candidate's offsets from the owner's frames move less than
+// the margins of the decisions that gave it. Candidates start on and about every limit (a
+// distance, an angle, an eye-frame band) and everyone walks by steps from the least float
+// step to a few units, the owner now and then turning: after every frame each node sits in
+// the band a fresh test gives.
+TEST_F(SenseCandidateCacheTest, KeptBandsFollowMovingCandidatesAsAFreshTestDoes) {
+  Instance& owner = world.Add(1);
+  const zyn::SenseDefinition definition =
+      DefinitionBuilder()
+          .Band({Condition(1, 1, 50.0f)})
+          .Band({Condition(1, 0, 20.0f), Condition(1, 1, 120.0f), Angle(4, 1, 30.0f, 0.0f, -1.0f, 0.0f)})
+          .Band({Condition(1, 1, 90.0f), Angle(4, 0, 60.0f, 1.0f, 0.0f, 0.0f)}, true)
+          .Band({Condition(1, 1, 200.0f), Angle(4, 1, 90.0f, 0.0f, 0.0f, 1.0f)})
+          .Definition();
+  zyn::SenseTargetList list(&owner, 2, &definition);
+  uint32_t state = 99;
+  const auto random = [&] {
+    state = state * 1103515245u + 12345u;
+    return static_cast<float>((state >> 8) & 0xFFFF) / 65535.0f;
+  };
+  const auto signedRandom = [&] { return random() * 2.0f - 1.0f; };
+  std::vector<Instance*> candidates;
+  const auto add = [&](float x, float y, float z) {
+    Instance& c = world.Add(100 + static_cast<uint32_t>(candidates.size()));
+    c.position = {x, y, z, 0.0f};
+    zyn::CreateGameFlagComponent(c);
+    candidates.push_back(&c);
+    list.AddCandidate(&owner, &c, 1u << 2, -1);
+  };
+  // On the limits: distances 20, 50, 90 (from the eyes), 120 and 200, the 30 degree cone
+  // about -y and the 60 degree one about x, and the point straight above.
+  const float distances[] = {20.0f, 50.0f, 120.0f, 200.0f};
+  for (const float d : distances) {
+    add(0.0f, -d, 0.0f);
+    add(std::nextafter(d, 0.0f), 0.0f, 0.0f);
+    add(0.0f, 0.0f, std::nextafter(d, 1000.0f));
+  }
+  const float cone = 30.0f * 3.14159265f / 180.0f;
+  add(100.0f * zyn::Sin(cone), -100.0f * zyn::Cos(cone), 0.0f);
+  add(-70.0f * zyn::Sin(cone), -70.0f * zyn::Cos(cone), 0.0f);
+  const float side = 60.0f * 3.14159265f / 180.0f;
+  add(80.0f * zyn::Cos(side), 80.0f * zyn::Sin(side), 0.0f);
+  add(0.0f, 0.0f, 150.0f);
+  for (uint32_t i = 0; i < 40; ++i) add(signedRandom() * 220.0f, signedRandom() * 220.0f, signedRandom() * 60.0f);
+
+  const auto expectFresh = [&](uint32_t frame) {
+    uint32_t index = 0;
+    list.ForEachList([&](zyn::SenseTargetBand& band) {
+      for (zyn::SenseTargetNode* n = band.first; n != nullptr; n = n->next)
+        EXPECT_EQ(list.FindBandIndex(&owner, *n), index) << "frame " << frame << ", candidate " << n->entry.handle.uniqueId;
+      ++index;
+    });
+  };
+  const float steps[] = {0.0f, 1e-6f, 1e-4f, 0.01f, 0.5f, 3.0f};
+  for (uint32_t frame = 0; frame < 300; ++frame) {
+    const float step = steps[frame % (sizeof steps / sizeof steps[0])];
+    for (Instance* c : candidates) {
+      if (random() < 0.5f) continue;
+      if (step == 0.0f) {
+        c->position.x = std::nextafter(c->position.x, signedRandom() * 1000.0f);
+      } else {
+        c->position.x += signedRandom() * step;
+        c->position.y += signedRandom() * step;
+        c->position.z += signedRandom() * step;
+      }
+    }
+    owner.position.x += signedRandom() * step;
+    owner.position.y += signedRandom() * step;
+    if (frame % 37 == 36) owner.rotation.z += 0.05f;
+    list.Update(&owner, 1.0f);
+    expectFresh(frame);
+  }
 }
 
 }  // namespace sense_candidate_cache_test

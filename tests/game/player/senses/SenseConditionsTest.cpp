@@ -394,5 +394,36 @@ TEST(SenseMeasuresTest, CameraMeasures) {
   EXPECT_FALSE(zyn::CameraAgrees({0, 100, 0, 0}, {0, 10, 0, 0}, {0, 100, 0, 0}, 30.0f));
 }
 
+// How far a candidate may move with an angle decision of the band test unchanged: the margin
+// less a part for rounding, nothing where the decision is not one of margins.
+TEST(SenseMeasuresTest, SlacksOfAngleDecisions) {
+  const zyn::CosineGuard guard = zyn::GuardAngleLimit(60.0f);  // cosines about 0.5
+  const auto slack = [](float cosine, const zyn::CosineGuard& g, float directionLength, float distance) {
+    float rounding, scale;
+    zyn::AngleSlackParts(directionLength, &rounding, &scale);
+    return zyn::AngleSlack(cosine, g, rounding, scale, distance);
+  };
+  const struct {
+    const char* what;
+    float value;
+    float least;
+    float most;
+  } cases[] = {
+      {"cosine 0.25 beyond the guard at 100",
+       slack(guard.above + 0.25f, guard, 1.0f, 100.0f), 12.49f, 12.5f},
+      {"cosine below the guard", slack(guard.below - 0.25f, guard, 1.0f, 100.0f), 12.49f, 12.5f},
+      {"at most half the distance", slack(1.0f, {-1.0f, -2.0f}, 1.0f, 100.0f), 50.0f, 50.0f},
+      {"between the guards", slack(0.5f, guard, 1.0f, 100.0f), 0.0f, 0.0f},
+      {"a limit without guards", slack(0.9f, zyn::GuardAngleLimit(0.5f), 1.0f, 100.0f), 0.0f, 0.0f},
+      {"no direction: the cosine stays 0", slack(0.0f, {-1.0f, -2.0f}, 0.0f, 100.0f), 50.0f, 50.0f},
+      {"at the frame's point", slack(guard.above + 0.25f, guard, 1.0f, 0.0f), 0.0f, 0.0f},
+      {"a NaN distance", slack(guard.above + 0.25f, guard, 1.0f, NAN), 0.0f, 0.0f},
+  };
+  for (const auto& c : cases) {
+    EXPECT_GE(c.value, c.least) << c.what;
+    EXPECT_LE(c.value, c.most) << c.what;
+  }
+}
+
 }  // namespace sense_conditions_test
 }  // namespace test
