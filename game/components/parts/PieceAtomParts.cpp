@@ -5,8 +5,10 @@
 #include <span>
 
 #include "engine/instance/Instance.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/components/DamageMessage.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "engine/instance/streaming/StreamMembership.h"
 #include "game/components/neighbours/RenderNeighbour.h"
 #include "game/components/parts/PartList.h"
 #include "game/components/parts/PieceMessages.h"
@@ -64,6 +66,18 @@ bool PieceAtomParts::AtomStillHeld(Instance&, RigidBodyObjectState& state, uint3
     if ((def.atomA >= 0 && static_cast<uint32_t>(def.atomA) == atom) || def.atomB == atom) return true;
   }
   return false;
+}
+
+void PieceAtomParts::FollowObjectUnit(Instance& object, Instance& atom) {
+  const StreamComponent* own = GetStreamComponent(&object);
+  const StreamComponent* its = GetStreamComponent(&atom);
+  if (own != nullptr && its != nullptr && its->currentUnitId != own->currentUnitId) {
+    SetInstanceStreamUnit(atom, own->currentUnitId);
+  }
+  const IntroComponent* ownIntro = GetIntroComponent(&object);
+  if (IntroComponent* intro = GetIntroComponent(&atom); intro != nullptr && ownIntro != nullptr) {
+    intro->introRecord = ownIntro->introRecord;
+  }
 }
 
 void PieceAtomParts::ReleaseAtom(Instance&, RigidBodyObjectState& state, uint32_t atom, const void* table) {

@@ -18,6 +18,9 @@ class PieceAtomParts final : public LeastRigidBodyAtomParts {
  public:
   /// True while a live joint's definition still names the atom at one of its ends.
   bool AtomStillHeld(Instance& object, RigidBodyObjectState& state, uint32_t atom) override;
+  /// An atom in another stream unit moves into the object's (its old unit kept); the atom
+  /// takes the object's intro record.
+  void FollowObjectUnit(Instance& object, Instance& atom) override;
   /// The atom is launched: it fades when its definition's wait is over.
   void ReleaseAtom(Instance& object, RigidBodyObjectState& state, uint32_t atom, const void* table) override;
   /// Steps the atom's fade; true when it was removed now.

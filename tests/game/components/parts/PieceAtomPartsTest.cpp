@@ -251,6 +251,26 @@ TEST_F(PieceAtomPartsTest, AStruckAtomLosesHitPointsOnlyToDamageItsFilterTakes) 
   EXPECT_EQ(RecordOf(state_.atomModes[1]).hitPoints, 6);
 }
 
+TEST_F(PieceAtomPartsTest, AnAtomInAnotherUnitMovesIntoTheObjectsUnitAndTakesItsIntroRecord) {
+  StreamComponent* own = CreateStreamComponent(object_);
+  IntroComponent* ownIntro = CreateIntroComponent(object_);
+  Instance& atom = *state_.atoms[0];
+  StreamComponent* its = CreateStreamComponent(atom);
+  IntroComponent* itsIntro = CreateIntroComponent(atom);
+  ASSERT_TRUE(own != nullptr && ownIntro != nullptr && its != nullptr && itsIntro != nullptr);
+  own->currentUnitId = 7;
+  its->currentUnitId = 3;
+  const IntroPlacement* placement = reinterpret_cast<const IntroPlacement*>(&g_listedSource);
+  ownIntro->introRecord = placement;
+  parts_.FollowObjectUnit(object_, atom);
+  EXPECT_EQ(its->currentUnitId, 7);
+  EXPECT_EQ(its->previousUnitId, 3);
+  EXPECT_EQ(itsIntro->introRecord, placement);
+  // Already in the object's unit: the old unit stays as it was.
+  parts_.FollowObjectUnit(object_, atom);
+  EXPECT_EQ(its->previousUnitId, 3);
+}
+
 TEST_F(PieceAtomPartsTest, APushMovesTheAtomsBodyAsAPieceIsPushed) {
   ConstructRigidbodyComponentArray();
   PhysicsBody body = {};
