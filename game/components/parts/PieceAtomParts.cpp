@@ -9,6 +9,7 @@
 #include "engine/instance/components/DamageMessage.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/streaming/StreamMembership.h"
+#include "engine/physics/sound/PhysicsSoundManager.h"
 #include "game/components/neighbours/RenderNeighbour.h"
 #include "game/components/parts/PartList.h"
 #include "game/components/parts/PieceMessages.h"
@@ -143,6 +144,10 @@ void PieceAtomParts::ExternalForce(Instance&, Instance& atom, const void* reques
   if (request == nullptr) return;
   const auto& push = *static_cast<const PhysicsPushMessage*>(request);
   ApplyPieceImpulse(atom, PieceImpulse{push.point, push.impulse, push.force, push.torque, push.word});
+}
+
+void PieceAtomParts::ReleaseJointSound(PhysicsJoint& joint) {
+  if (PhysicsSoundManager* sounds = PhysicsSoundManager::Get()) sounds->UnregisterJoint(&joint);
 }
 
 void PieceAtomParts::FadeOutAtom(Instance& atom) { GetRenderNeighbour().SetEffectFade(atom, kAtomFadedOut); }

@@ -1,7 +1,7 @@
 #pragma once
 // The rigid-body objects' atoms are pieces: an atom the object lets go of is launched and
 // later fades out and leaves the world as a piece does; atoms are hidden, shown and saved
-// hidden as pieces are; the atom messages show a damage state, destroy, find and remove an
+// hidden as pieces are; a destroyed joint stops sounding; the atom messages show a damage state, destroy, find and remove an
 // atom, and a push moves the atoms as it moves a piece. The atom-state table holds one piece
 // definition per atom; without one the operations that need a definition do nothing. The
 // atom operations not listed here keep their least form.
@@ -40,6 +40,8 @@ class PieceAtomParts final : public LeastRigidBodyAtomParts {
   void Damage(Instance& object, RigidBodyObjectState& state, const void* message, const void* table) override;
   /// `request` is a PhysicsPushMessage; its word is the push's kind.
   void ExternalForce(Instance& object, Instance& atom, const void* request) override;
+  /// The joint's entry in the physics sound manager is let go.
+  void ReleaseJointSound(PhysicsJoint& joint) override;
   /// The atom's effect fade becomes fully faded.
   void FadeOutAtom(Instance& atom) override;
   /// The atom leaves the world now.

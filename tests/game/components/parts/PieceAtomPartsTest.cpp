@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/collision/components/CollideComponentArray.h"
@@ -19,6 +20,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/solver/MassProperties.h"
+#include "engine/physics/sound/PhysicsSoundManager.h"
 #include "game/components/parts/PartList.h"
 #include "game/components/parts/PieceMessages.h"
 #include "game/physics/RigidbodyComponentArray.h"
@@ -26,6 +28,7 @@
 #include "game/physics/families/FamilyGameParts.h"
 #include "game/components/neighbours/RenderNeighbour.h"
 #include "game/physics/families/rigidbodies/RigidBodyObjectState.h"
+#include "tests/engine/physics/PhysicsFixtures.h"
 #include "tests/game/components/families/FamilyFixtures.h"
 
 namespace zyn {
@@ -72,6 +75,8 @@ PieceDefinition AtomDefinition(uint8_t id, uint16_t untilFade, uint16_t hitPoint
 // Loaded records hold 32-bit words: the filter and its list live where data would.
 const uint32_t g_listedSource[] = {4242};
 const PieceDamageFilter g_listedOnly = {1, g_listedSource, PieceDamageFilter::kListedOnly};
+
+const PieceDamageState g_cracked[] = {{50.0f, 0, 12}};
 
 PieceRecord RecordOf(const RigidBodyAtomMode& mode) {
   PieceRecord record;
@@ -204,10 +209,17 @@ TEST_F(PieceAtomPartsTest, AnAtomLetGoIsLaunchedAndFadesOutOfItsSlotWhenItsWaitI
   EXPECT_NE(state_.atoms[1], nullptr);
 }
 
-TEST_F(PieceAtomPartsTest, AtomMessagesFindDestroyAndRemoveOnlyAtomsThatAreThere) {
+TEST_F(PieceAtomPartsTest, AtomMessagesShowFindDestroyAndRemoveOnlyAtomsThatAreThere) {
   AtomFades fades;
   ScopedService<RenderNeighbour> useFades(RenderNeighbourSlot(), fades);
   LaunchBoth(10);
+  // A damage state shown on the atom whose definition has it; a state past the list, nothing.
+  definitions_[1].damageStates = g_cracked;
+  definitions_[1].damageStateCount = 1;
+  for (const PieceModelRequest request : {PieceModelRequest{-1, 1}, PieceModelRequest{-1, 0}}) {
+    parts_.SetAtomState(object_, state_, &request, definitions_);
+  }
+  EXPECT_EQ(scene_.player.log, std::vector<std::string>({"play 12 on 0", "mode 1 on 0"}));
   // Found by the definition's id; the record answered is the atom's own.
   PieceLookupRequest lookup = {8, {}};
   parts_.AtomData(object_, state_, &lookup, definitions_);
@@ -269,6 +281,21 @@ TEST_F(PieceAtomPartsTest, AnAtomInAnotherUnitMovesIntoTheObjectsUnitAndTakesIts
   // Already in the object's unit: the old unit stays as it was.
   parts_.FollowObjectUnit(object_, atom);
   EXPECT_EQ(its->previousUnitId, 3);
+}
+
+TEST_F(PieceAtomPartsTest, ADestroyedJointNoLongerSoundsAndWithoutTheSoundManagerNothingHappens) {
+  test::WorldFixture f;
+  PhysicsBody* a = test::MakeBox(f.world, 1.0f, test::V(1, 1, 1), test::V(0, 0, 0));
+  PhysicsBody* b = test::MakeBox(f.world, 1.0f, test::V(1, 1, 1), test::V(0, 0, 2));
+  PhysicsJoint* hinge = f.world.AllocJoint();
+  hinge->SetupHinge(a, b, test::V(0, 0, 1), test::V(0, 0, 1));
+  parts_.ReleaseJointSound(*hinge);
+  PhysicsSoundManager::Create({0, 8, 4, 0});
+  PhysicsSoundManager& sounds = *PhysicsSoundManager::Get();
+  ASSERT_TRUE(sounds.RegisterJoint(hinge, nullptr, 0));
+  parts_.ReleaseJointSound(*hinge);
+  EXPECT_EQ(sounds.JointEntry(hinge)->joint, nullptr);
+  PhysicsSoundManager::Destroy();
 }
 
 TEST_F(PieceAtomPartsTest, APushMovesTheAtomsBodyAsAPieceIsPushed) {
