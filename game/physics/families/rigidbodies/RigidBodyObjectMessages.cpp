@@ -16,6 +16,7 @@
 #include "game/physics/multibody/MultibodySystem.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
+#include "game/physics/effects/PhysicsPushMessage.h"
 #include "game/physics/families/FamilyGameParts.h"
 #include "game/physics/families/GameFlagRequests.h"
 #include "game/physics/families/ObjectSplineParts.h"
@@ -171,8 +172,9 @@ void MoveObject(Instance& object, const RigidBodyObjectState& state, const Vecto
 
 void ApplyExternalForces(Instance& object, const RigidBodyObjectState& state, const void* data) {
   if (data == nullptr) return;
-  // The request's first word names its target instance, or null for the whole object.
-  Instance* target = *static_cast<Instance* const*>(data);
+  // Every sender writes a push record; its instance word names the atom it is for, or is
+  // null for the whole object.
+  Instance* target = static_cast<const PhysicsPushMessage*>(data)->source;
   RigidBodyAtomParts& parts = RigidBodyAtomPartsSlot().Get();
   for (int32_t i = 0; i < state.atomCount; ++i) {
     Instance* atom = state.atoms[i];

@@ -10,6 +10,7 @@
 #include "game/physics/ObjectFamilyBaseQuery.h"
 #include "engine/instance/components/DamageMessage.h"
 #include "engine/instance/QueryScratchBuffer.h"
+#include "game/physics/effects/PhysicsPushMessage.h"
 #include "game/physics/families/FamilyGameParts.h"
 #include "game/physics/families/rigidbodies/RigidBodyObjectFamily.h"
 #include "tests/game/physics/families/rigidbodies/RigidBodyObjectFixtures.h"
@@ -81,17 +82,23 @@ TEST(RigidBodyObjectRoutines, NavigationAndAtomRequestsGoToTheirParts) {
 }
 
 TEST(RigidBodyObjectRoutines, ExternalForcesReachTheNamedAtomOrAllOfThemButNeverAnotherInstance) {
+  // The push record every sender writes, pushing at a point away from the origin: its
+  // instance word, not its point, names the atom.
   RoutineScene s;
+  zyn::PhysicsPushMessage push = {};
+  push.point = zyn::Vector3{3.0f, 4.0f, 5.0f, 0.0f};
+  push.impulse = zyn::Vector3{0.0f, 0.0f, 1.0f, 0.0f};
   Instance* target = &s.scene->AtomInstance(1);
-  s.Send(zyn::kEvObjectApplyExternalForces, &target);
+  push.source = target;
+  s.Send(zyn::kEvObjectApplyExternalForces, &push);
   EXPECT_EQ(s.scene->parts.forced, std::vector<Instance*>{target});
   s.scene->parts.forced.clear();
-  Instance* none = nullptr;
-  s.Send(zyn::kEvObjectApplyExternalForces, &none);
+  push.source = nullptr;
+  s.Send(zyn::kEvObjectApplyExternalForces, &push);
   EXPECT_EQ(s.scene->parts.forced.size(), 3u);
   s.scene->parts.forced.clear();
-  Instance* stranger = &s.Object();
-  s.Send(zyn::kEvObjectApplyExternalForces, &stranger);
+  push.source = &s.Object();
+  s.Send(zyn::kEvObjectApplyExternalForces, &push);
   EXPECT_TRUE(s.scene->parts.forced.empty());
 }
 
