@@ -7,6 +7,7 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/melee/MeleeVariableConditions.h"
+#include "game/player/services/PlayerConditionHooks.h"
 #include "game/player/services/PlayerPhysicsWorld.h"
 #include "game/player/statecontrol/StateControl.h"
 
@@ -98,6 +99,18 @@ void Visibility_Exit(StateControl* ctx) { other_activities::SetShown(ctx, false)
 void UnderwaterSound_Enter(StateControl* ctx) { other_activities::SetUnderwaterSound(ctx, true); }
 
 void UnderwaterSound_Exit(StateControl* ctx) { other_activities::SetUnderwaterSound(ctx, false); }
+
+void AttachHold_PreEnter(StateControl* ctx) {
+  Player* player = activity::PlayerOf(ctx);
+  if (player != nullptr) player->attachHold = 1;
+}
+
+void AttachHold_Exit(StateControl* ctx) {
+  Player* player = activity::PlayerOf(ctx);
+  if (player == nullptr) return;
+  player->attachHold = 0;
+  if (const Markup* target = activity::TargetMarkup(*player)) GetPlayerConditionHooks().NotifyTarget(*ctx->owner, target);
+}
 
 void JumpToTarget_Exit(StateControl* ctx) {
   Player* player = activity::PlayerOf(ctx);

@@ -217,6 +217,7 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(329, &Visibility_Enter, nullptr, &Visibility_Exit, nullptr),
     Running(334, &StateEvent_Enter, nullptr, &StateEvent_Exit, &StateEvent_Update),
     Running(153, &UnderwaterSound_Enter, nullptr, &UnderwaterSound_Exit, nullptr),
+    {69, nullptr, nullptr, &AttachHold_Exit, nullptr, &AttachHold_PreEnter, nullptr},
     Running(332, nullptr, nullptr, &LevelAndDrop_Exit, nullptr),
     EnterOnly(341, kNothing),
     EnterOnly(342, kNothing),
