@@ -4,8 +4,8 @@
 // player and the match's rules, her layer commands, her probes below and her target's refresh.
 // The least hooks answer as a player offline, without a replicated player, whose limbs hold no
 // locks, whose probes find nothing and whose animation moves her by nothing; they run no
-// command, leave her target as it is and tell it nothing, resolve no melee move and find no
-// weapon mode record.
+// command, leave her target as it is and tell it nothing, stop no combat action, resolve no
+// melee move and find no weapon mode record.
 //
 //   const zyn::LimbLockState lock = zyn::GetPlayerConditionHooks().LimbLock(*owner, 1);
 
@@ -83,6 +83,8 @@ class PlayerConditionHooks {
   virtual void UpdateTargetFromAuthority(Instance& player) = 0;
   /// Tells the markup she was attached to of her.
   virtual void NotifyTarget(Instance& player, const Markup* target) = 0;
+  /// Stops the action her combat object runs (PlayerCombat::StopAction).
+  virtual void StopCombatAction(Instance& player) = 0;
 
   // Her multiplayer execution: the melee move and the match's rules on finishing a victim.
   /// The melee move the controller's entry 422 names, resolved for her melee target and her
@@ -125,6 +127,7 @@ class LeastPlayerConditionHooks final : public PlayerConditionHooks {
   void ClearTargetCandidate(Instance&) override {}
   void UpdateTargetFromAuthority(Instance&) override {}
   void NotifyTarget(Instance&, const Markup*) override {}
+  void StopCombatAction(Instance&) override {}
   const MeleeAttack* ResolveMeleeMove(StateControl*) override { return nullptr; }
   int32_t MeleeMoveIndex(Instance&, const MeleeAttack*) override { return -1; }
   bool IsChargedKillExecution(Instance&, Instance&) override { return false; }

@@ -143,6 +143,7 @@ class FakeConditionHooks final : public zyn::PlayerConditionHooks {
     targetSteps.push_back("notify");
     notified = target;
   }
+  void StopCombatAction(zyn::Instance&) override { ++combatActionStops; }
   const zyn::MeleeAttack* ResolveMeleeMove(zyn::StateControl*) override { return resolvedMove; }
   int32_t MeleeMoveIndex(zyn::Instance&, const zyn::MeleeAttack*) override { return moveIndex; }
   bool IsChargedKillExecution(zyn::Instance&, zyn::Instance&) override { return chargedKill; }
@@ -172,6 +173,7 @@ class FakeConditionHooks final : public zyn::PlayerConditionHooks {
   std::vector<std::pair<uint32_t, uint16_t>> layerCommands;
   std::vector<std::string> targetSteps;
   const zyn::Markup* notified = nullptr;
+  int combatActionStops = 0;
   const zyn::MeleeAttack* resolvedMove = nullptr;
   int32_t moveIndex = -1;
   bool chargedKill = false;
