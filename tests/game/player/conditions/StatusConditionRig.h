@@ -144,6 +144,9 @@ class FakeConditionHooks final : public zyn::PlayerConditionHooks {
     notified = target;
   }
   void StopCombatAction(zyn::Instance&) override { ++combatActionStops; }
+  void PlayCombatTimer(zyn::Instance&, int32_t channel, float duration) override {
+    combatTimers.push_back({static_cast<float>(channel), duration});
+  }
   const zyn::MeleeAttack* ResolveMeleeMove(zyn::StateControl*) override { return resolvedMove; }
   int32_t MeleeMoveIndex(zyn::Instance&, const zyn::MeleeAttack*) override { return moveIndex; }
   bool IsChargedKillExecution(zyn::Instance&, zyn::Instance&) override { return chargedKill; }
@@ -174,6 +177,7 @@ class FakeConditionHooks final : public zyn::PlayerConditionHooks {
   std::vector<std::string> targetSteps;
   const zyn::Markup* notified = nullptr;
   int combatActionStops = 0;
+  std::vector<std::pair<float, float>> combatTimers;  ///< channel, duration
   const zyn::MeleeAttack* resolvedMove = nullptr;
   int32_t moveIndex = -1;
   bool chargedKill = false;
