@@ -5,7 +5,7 @@
 // The least hooks answer as a player offline, without a replicated player, whose limbs hold no
 // locks, whose probes find nothing and whose animation moves her by nothing; they run no
 // command, leave her target as it is and tell it nothing, stop no combat action, play no
-// combat timer, resolve no melee move and find no weapon mode record.
+// combat timer, keep a combat value of 0, resolve no melee move and find no weapon mode record.
 //
 //   const zyn::LimbLockState lock = zyn::GetPlayerConditionHooks().LimbLock(*owner, 1);
 
@@ -87,6 +87,8 @@ class PlayerConditionHooks {
   virtual void StopCombatAction(Instance& player) = 0;
   /// Plays her combat object's timer channel for the duration (-1: open).
   virtual void PlayCombatTimer(Instance& player, int32_t channel, float duration) = 0;
+  /// The current value of her combat object that entry 22 watches.
+  virtual int32_t CombatCurrentValue(Instance& player) = 0;
 
   // Her multiplayer execution: the melee move and the match's rules on finishing a victim.
   /// The melee move the controller's entry 422 names, resolved for her melee target and her
@@ -131,6 +133,7 @@ class LeastPlayerConditionHooks final : public PlayerConditionHooks {
   void NotifyTarget(Instance&, const Markup*) override {}
   void StopCombatAction(Instance&) override {}
   void PlayCombatTimer(Instance&, int32_t, float) override {}
+  int32_t CombatCurrentValue(Instance&) override { return 0; }
   const MeleeAttack* ResolveMeleeMove(StateControl*) override { return nullptr; }
   int32_t MeleeMoveIndex(Instance&, const MeleeAttack*) override { return -1; }
   bool IsChargedKillExecution(Instance&, Instance&) override { return false; }

@@ -219,6 +219,7 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(334, &StateEvent_Enter, nullptr, &StateEvent_Exit, &StateEvent_Update),
     Running(153, &UnderwaterSound_Enter, nullptr, &UnderwaterSound_Exit, nullptr),
     {69, nullptr, nullptr, &AttachHold_Exit, nullptr, &AttachHold_PreEnter, nullptr},
+    UpdateOnly(22, &CombatValue_Update),
     // Her combat timers: armed on leaving, on the first frame, or once after a delay.
     Running(166, nullptr, nullptr, &CombatTimer_Arm_Exit, nullptr),
     Running(167, nullptr, &CombatTimer_ArmOnFirstFrame, nullptr, &CombatTimer_ArmOnFirstFrame),
@@ -747,6 +748,7 @@ constexpr StateHandlerRecord kController1States[] = {
     Running(329, &Visibility_Enter, nullptr, &Visibility_Exit, nullptr),
     Running(166, nullptr, nullptr, &CombatTimer_Arm_Exit, nullptr),
     Running(167, nullptr, &CombatTimer_ArmOnFirstFrame, nullptr, &CombatTimer_ArmOnFirstFrame),
+    UpdateOnly(22, &CombatValue_Update),
     // The multiplayer execution and finisher struggle.
     Running(359, &MpExecution_Enter, nullptr, &MpExecution_Exit, nullptr),
     Running(361, nullptr, nullptr, &MpFinisherStruggle_Exit, nullptr),

@@ -45,6 +45,7 @@ TEST(OtherActivities, EntriesAreBoundInControllerZero) {
   EXPECT_EQ(BoundHandler(0, 153, Role::kUpdate), nullptr);
   EXPECT_EQ(BoundHandler(0, 69, Role::kPreEnter), &zyn::AttachHold_PreEnter);
   EXPECT_EQ(BoundHandler(0, 69, Role::kExit), &zyn::AttachHold_Exit);
+  for (uint32_t controller : {0u, 1u}) EXPECT_EQ(BoundHandler(controller, 22, Role::kUpdate), &zyn::CombatValue_Update);
 }
 
 TEST(OtherActivities, OnlyTheLocalPlayerSwitchesTheUnderwaterSound) {
@@ -175,6 +176,23 @@ TEST(OtherActivities, VisibilityShowsHerAndHerItemsWhileTheStateRuns) {
   EXPECT_EQ(hers->flags & zyn::InstanceDrawable::kHidden, 0);
   EXPECT_NE(its->flags & zyn::InstanceDrawable::kHidden, 0);
   zyn::DrawableTable().Construct("DrawableArray");
+}
+
+// Entry 22 tells her instance once for each change of her combat object's value.
+TEST(OtherActivities, EachChangeOfTheCombatValueIsToldOnce) {
+  test_conditions::HookRig rig;
+  zyn::GetObjectComponent(rig.hero)->handlers.message = &Receive;
+  Received().clear();
+  const int32_t values[] = {0, 3, 3, -1, 0};
+  std::vector<uint32_t> told;
+  for (int32_t v : values) {
+    rig.hooks.combatValue = v;
+    zyn::CombatValue_Update(rig.sc);
+    told.push_back(static_cast<uint32_t>(Received().size()));
+  }
+  EXPECT_EQ(told, (std::vector<uint32_t>{0, 1, 1, 2, 3}));
+  for (uint32_t id : Received()) EXPECT_EQ(id, 0xDADE110Bu);
+  EXPECT_EQ(rig.sc->work.activity.lastCombatValue, 0);
 }
 
 // Entry 69 holds her attach while it runs; leaving it tells her target of her, and only when

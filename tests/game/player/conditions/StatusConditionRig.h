@@ -147,6 +147,7 @@ class FakeConditionHooks final : public zyn::PlayerConditionHooks {
   void PlayCombatTimer(zyn::Instance&, int32_t channel, float duration) override {
     combatTimers.push_back({static_cast<float>(channel), duration});
   }
+  int32_t CombatCurrentValue(zyn::Instance&) override { return combatValue; }
   const zyn::MeleeAttack* ResolveMeleeMove(zyn::StateControl*) override { return resolvedMove; }
   int32_t MeleeMoveIndex(zyn::Instance&, const zyn::MeleeAttack*) override { return moveIndex; }
   bool IsChargedKillExecution(zyn::Instance&, zyn::Instance&) override { return chargedKill; }
@@ -177,6 +178,7 @@ class FakeConditionHooks final : public zyn::PlayerConditionHooks {
   std::vector<std::string> targetSteps;
   const zyn::Markup* notified = nullptr;
   int combatActionStops = 0;
+  int32_t combatValue = 0;
   std::vector<std::pair<float, float>> combatTimers;  ///< channel, duration
   const zyn::MeleeAttack* resolvedMove = nullptr;
   int32_t moveIndex = -1;
