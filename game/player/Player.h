@@ -1027,6 +1027,7 @@ class Player final : public InstanceUserData {
   uint8_t jumpTakeOffFlag = 0;         ///< set as a jump takes off; an interaction that keeps no take-off clears it
   uint8_t launchBytes[2] = {};         ///< [0] her held item keeps its flag; [1] a dodge is under way
   float stateEventTimer = 0.0f;        ///< frames until her state's repeated event (PlayerStateEvent)
+  uint8_t attachHold = 0;              ///< a state holds her attach (entry 69)
 
   // Her locomotion activities' facing request and state (game/player/activities).
   PlayerFacing facing;

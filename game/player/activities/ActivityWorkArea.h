@@ -93,6 +93,8 @@ struct ActivityWorkArea {
   uint32_t exitStamp349;         ///< play ms entry 349 was last left
   float targetDistance;          ///< the forward distance entry 30 stores on exit and entry 52 targets
   float cinematicFadeDelay;      ///< frames until entry 328's fade to black may start
+  uint8_t combatArmedOnce;       ///< entry 169 armed her combat timers in this visit
+  int32_t lastCombatValue;      ///< the combat value entry 22 last saw
 };
 
 }  // namespace zyn

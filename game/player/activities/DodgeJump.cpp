@@ -7,6 +7,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/PlayerTurn.h"
 #include "game/player/activities/TurningActivities.h"
+#include "game/player/services/PlayerConditionHooks.h"
 #include "game/player/services/PlayerPhysicsWorld.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -115,6 +116,7 @@ void JumpTakeOff_Enter(StateControl* ctx) {
   InventoryComponent* inventory = player->inventory;
   if (player->locomotion.grabLink.LiveMarkup() != nullptr && inventory != nullptr &&
       inventory->GetSlotItemType(inventory->currentSlotKey) != kNoItemType) {
+    GetPlayerConditionHooks().StopCombatAction(*ctx->owner);
     inventory->EquipSlot(inventory->currentSlotKey);
     inventory->SetCurrentSlot(kNoSlotKey);
   }

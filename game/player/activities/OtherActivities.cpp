@@ -1,5 +1,7 @@
 #include "game/player/activities/OtherActivities.h"
 
+#include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "game/components/inventory/InventoryComponent.h"
@@ -7,6 +9,7 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/melee/MeleeVariableConditions.h"
+#include "game/player/services/PlayerConditionHooks.h"
 #include "game/player/services/PlayerPhysicsWorld.h"
 #include "game/player/statecontrol/StateControl.h"
 
@@ -17,6 +20,8 @@ namespace other_activities {
 using namespace activity;
 
 constexpr int16_t kEntryTimerLimit = 390;
+/// Sent to her instance when her combat object's current value changes.
+constexpr EventId kCombatValueChanged = 0xDADE110B;
 constexpr int16_t kEntryStateEventTime = 631;
 constexpr int16_t kEntryStateEvent = 628;
 constexpr int16_t kEntryStateEventMode = 629;
@@ -98,6 +103,28 @@ void Visibility_Exit(StateControl* ctx) { other_activities::SetShown(ctx, false)
 void UnderwaterSound_Enter(StateControl* ctx) { other_activities::SetUnderwaterSound(ctx, true); }
 
 void UnderwaterSound_Exit(StateControl* ctx) { other_activities::SetUnderwaterSound(ctx, false); }
+
+void AttachHold_PreEnter(StateControl* ctx) {
+  Player* player = activity::PlayerOf(ctx);
+  if (player != nullptr) player->attachHold = 1;
+}
+
+void AttachHold_Exit(StateControl* ctx) {
+  Player* player = activity::PlayerOf(ctx);
+  if (player == nullptr) return;
+  player->attachHold = 0;
+  if (const Markup* target = activity::TargetMarkup(*player)) GetPlayerConditionHooks().NotifyTarget(*ctx->owner, target);
+}
+
+void CombatValue_Update(StateControl* ctx) {
+  using namespace other_activities;
+  if (activity::PlayerOf(ctx) == nullptr) return;
+  const int32_t value = GetPlayerConditionHooks().CombatCurrentValue(*ctx->owner);
+  int32_t& last = ctx->work.activity.lastCombatValue;
+  if (value == last) return;
+  last = value;
+  if (EventManager* events = GetEventManager()) events->Send(kCombatValueChanged, ctx->owner, 0, nullptr, 0);
+}
 
 void JumpToTarget_Exit(StateControl* ctx) {
   Player* player = activity::PlayerOf(ctx);

@@ -5,7 +5,9 @@
 // the state-event timer that entry 631 sets, and entry 334's event of entry 628, sent by
 // entry 629's mode once on entry, each time the state-event timer is out, or on leaving; and
 // entry 329 (controllers 0 and 1), which shows her and her inventory's items while it runs;
-// and entry 153, under which the local player hears the world as from under water.
+// entry 153, under which the local player hears the world as from under water; and entry 69,
+// which marks her attach as held and, on leaving, tells her target she let go; and entry 22
+// (controllers 0 and 1), which tells her instance each change of her combat object's value.
 //
 //   records: {105, &StateTimer_Enter, nullptr, nullptr, &StateTimer_Update, ...}
 
@@ -26,6 +28,9 @@ void Visibility_Enter(StateControl* ctx);    // 329
 void Visibility_Exit(StateControl* ctx);
 void UnderwaterSound_Enter(StateControl* ctx);  // 153
 void UnderwaterSound_Exit(StateControl* ctx);
+void CombatValue_Update(StateControl* ctx);   // 22
+void AttachHold_PreEnter(StateControl* ctx);  // 69
+void AttachHold_Exit(StateControl* ctx);
 void JumpToTarget_Exit(StateControl* ctx);   // 44, 45 Exit
 void StateTimer_Enter(StateControl* ctx);    // 105
 void StateTimer_Update(StateControl* ctx);

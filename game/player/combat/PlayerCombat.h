@@ -239,8 +239,9 @@ class PlayerCombat {
   CombatTargetRef* secondTargetRef = nullptr;  ///< a second target, null for none
   uint16_t statusWord = 0;                   ///< tested by entry 468
   // What her activities mark on the combat object.
-  uint8_t activityFlags = 0;  ///< bit 0 the target turn faces its target, 3 the combat stick, 6 the look-at
+  uint8_t activityFlags = 0;  ///< bit 0 the target turn faces its target, 3 the combat stick, 5 armed, 6 the look-at
   uint8_t turnByte = 0;       ///< bit 5: the combat turn (the quick turn clears it)
+  float armTime = 0.0f;       ///< the arm time a state's entry 491 gave as it armed her combat timers
   /// Sets or clears bits of activityFlags.
   void SetActivityFlags(uint8_t bits, bool on) {
     activityFlags = on ? static_cast<uint8_t>(activityFlags | bits) : static_cast<uint8_t>(activityFlags & ~bits);

@@ -36,6 +36,8 @@ constexpr uint32_t kHangLimits = 4284;
 constexpr float kNoFacingLengthSquared = 0.0001f;
 /// Entries of the hang-limit check: the forced check and the value that replaces it.
 constexpr int16_t kEntryForceCheck = 152, kEntryHangLimitValue = 136;
+/// How far her grab point lies above her, for the state's animations.
+constexpr const char* kGrabPointHeightVariable = "markup_to_tnode_deltaz";
 /// Markup flags: the markup forces the limit flag; the markup skips the check.
 constexpr uint32_t kFlagForcesLimit = 3, kFlagSkipsCheck = 4;
 /// Entries of the vertical probe: the distance ahead, the half height; the samples' count and spacing.
@@ -130,6 +132,7 @@ void Ledge_HangLimit_PreEnter(StateControl* ctx) {
   const Vector3 measures = {player->heightMarks[1] - owner.position.z,
                             static_cast<float>(elapsedMs) * kHangMeasureFramesPerMs, -velocity.z, 0.0f};
   Ledge::UpdateHangLimitFlag(ctx, measures);
+  SetOwnerFloat(owner, kGrabPointHeightVariable, player->ledgeGrabPoint.z - owner.position.z);
 }
 
 int32_t Ledge::ClassifyHeading(Instance& instance) {

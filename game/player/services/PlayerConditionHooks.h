@@ -4,7 +4,8 @@
 // player and the match's rules, her layer commands, her probes below and her target's refresh.
 // The least hooks answer as a player offline, without a replicated player, whose limbs hold no
 // locks, whose probes find nothing and whose animation moves her by nothing; they run no
-// command, leave her target as it is, resolve no melee move and find no weapon mode record.
+// command, leave her target as it is and tell it nothing, stop no combat action, play no
+// combat timer, keep a combat value of 0, resolve no melee move and find no weapon mode record.
 //
 //   const zyn::LimbLockState lock = zyn::GetPlayerConditionHooks().LimbLock(*owner, 1);
 
@@ -18,6 +19,7 @@ namespace zyn {
 class Instance;
 class StateControl;
 class WeaponComponent;
+struct Markup;
 struct MeleeAttack;
 
 /// A weapon's current mode record as the weapon-mode flags read it.
@@ -79,6 +81,14 @@ class PlayerConditionHooks {
   virtual void ClearTargetCandidate(Instance& player) = 0;
   /// On a network copy applies the replicated target, else acquires her target locally.
   virtual void UpdateTargetFromAuthority(Instance& player) = 0;
+  /// Tells the markup she was attached to of her.
+  virtual void NotifyTarget(Instance& player, const Markup* target) = 0;
+  /// Stops the action her combat object runs (PlayerCombat::StopAction).
+  virtual void StopCombatAction(Instance& player) = 0;
+  /// Plays her combat object's timer channel for the duration (-1: open).
+  virtual void PlayCombatTimer(Instance& player, int32_t channel, float duration) = 0;
+  /// The current value of her combat object that entry 22 watches.
+  virtual int32_t CombatCurrentValue(Instance& player) = 0;
 
   // Her multiplayer execution: the melee move and the match's rules on finishing a victim.
   /// The melee move the controller's entry 422 names, resolved for her melee target and her
@@ -120,6 +130,10 @@ class LeastPlayerConditionHooks final : public PlayerConditionHooks {
   void RunLayerCommand(Instance&, uint32_t, uint16_t) override {}
   void ClearTargetCandidate(Instance&) override {}
   void UpdateTargetFromAuthority(Instance&) override {}
+  void NotifyTarget(Instance&, const Markup*) override {}
+  void StopCombatAction(Instance&) override {}
+  void PlayCombatTimer(Instance&, int32_t, float) override {}
+  int32_t CombatCurrentValue(Instance&) override { return 0; }
   const MeleeAttack* ResolveMeleeMove(StateControl*) override { return nullptr; }
   int32_t MeleeMoveIndex(Instance&, const MeleeAttack*) override { return -1; }
   bool IsChargedKillExecution(Instance&, Instance&) override { return false; }

@@ -6,6 +6,7 @@
 #include "game/player/activities/AttachModeDispatch.h"
 #include "game/player/activities/CameraRecoil.h"
 #include "game/player/activities/CinematicFade.h"
+#include "game/player/activities/CombatTimers.h"
 #include "game/player/activities/DamagingWater.h"
 #include "game/player/activities/Cover.h"
 #include "game/player/activities/DeathFade.h"
@@ -217,6 +218,12 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(329, &Visibility_Enter, nullptr, &Visibility_Exit, nullptr),
     Running(334, &StateEvent_Enter, nullptr, &StateEvent_Exit, &StateEvent_Update),
     Running(153, &UnderwaterSound_Enter, nullptr, &UnderwaterSound_Exit, nullptr),
+    {69, nullptr, nullptr, &AttachHold_Exit, nullptr, &AttachHold_PreEnter, nullptr},
+    UpdateOnly(22, &CombatValue_Update),
+    // Her combat timers: armed on leaving, on the first frame, or once after a delay.
+    Running(166, nullptr, nullptr, &CombatTimer_Arm_Exit, nullptr),
+    Running(167, nullptr, &CombatTimer_ArmOnFirstFrame, nullptr, &CombatTimer_ArmOnFirstFrame),
+    Running(169, &CombatTimer_ArmOnce_Reset, &CombatTimer_ArmOnce_Reset, nullptr, &CombatTimer_ArmOnce_Update),
     Running(332, nullptr, nullptr, &LevelAndDrop_Exit, nullptr),
     EnterOnly(341, kNothing),
     EnterOnly(342, kNothing),
@@ -739,6 +746,9 @@ constexpr StateHandlerRecord kController1States[] = {
     // The game-clock stamp her stamp conditions measure from, and her visibility.
     EnterOnly(184, &AuxStamp_Enter),
     Running(329, &Visibility_Enter, nullptr, &Visibility_Exit, nullptr),
+    Running(166, nullptr, nullptr, &CombatTimer_Arm_Exit, nullptr),
+    Running(167, nullptr, &CombatTimer_ArmOnFirstFrame, nullptr, &CombatTimer_ArmOnFirstFrame),
+    UpdateOnly(22, &CombatValue_Update),
     // The multiplayer execution and finisher struggle.
     Running(359, &MpExecution_Enter, nullptr, &MpExecution_Exit, nullptr),
     Running(361, nullptr, nullptr, &MpFinisherStruggle_Exit, nullptr),

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/events/EventId.h"
@@ -15,6 +16,8 @@
 #include "game/player/statecontrol/StateControlEntry.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/activities/FakePhysicsWorld.h"
+#include "tests/game/player/conditions/StatusConditionRig.h"
+#include "tests/support/MarkupFixtures.h"
 
 namespace other_activities_test {
 
@@ -40,6 +43,9 @@ TEST(OtherActivities, EntriesAreBoundInControllerZero) {
   EXPECT_EQ(BoundHandler(0, 153, Role::kEnter), &zyn::UnderwaterSound_Enter);
   EXPECT_EQ(BoundHandler(0, 153, Role::kExit), &zyn::UnderwaterSound_Exit);
   EXPECT_EQ(BoundHandler(0, 153, Role::kUpdate), nullptr);
+  EXPECT_EQ(BoundHandler(0, 69, Role::kPreEnter), &zyn::AttachHold_PreEnter);
+  EXPECT_EQ(BoundHandler(0, 69, Role::kExit), &zyn::AttachHold_Exit);
+  for (uint32_t controller : {0u, 1u}) EXPECT_EQ(BoundHandler(controller, 22, Role::kUpdate), &zyn::CombatValue_Update);
 }
 
 TEST(OtherActivities, OnlyTheLocalPlayerSwitchesTheUnderwaterSound) {
@@ -170,6 +176,41 @@ TEST(OtherActivities, VisibilityShowsHerAndHerItemsWhileTheStateRuns) {
   EXPECT_EQ(hers->flags & zyn::InstanceDrawable::kHidden, 0);
   EXPECT_NE(its->flags & zyn::InstanceDrawable::kHidden, 0);
   zyn::DrawableTable().Construct("DrawableArray");
+}
+
+// Entry 22 tells her instance once for each change of her combat object's value.
+TEST(OtherActivities, EachChangeOfTheCombatValueIsToldOnce) {
+  test_conditions::HookRig rig;
+  zyn::GetObjectComponent(rig.hero)->handlers.message = &Receive;
+  Received().clear();
+  const int32_t values[] = {0, 3, 3, -1, 0};
+  std::vector<uint32_t> told;
+  for (int32_t v : values) {
+    rig.hooks.combatValue = v;
+    zyn::CombatValue_Update(rig.sc);
+    told.push_back(static_cast<uint32_t>(Received().size()));
+  }
+  EXPECT_EQ(told, (std::vector<uint32_t>{0, 1, 1, 2, 3}));
+  for (uint32_t id : Received()) EXPECT_EQ(id, 0xDADE110Bu);
+  EXPECT_EQ(rig.sc->work.activity.lastCombatValue, 0);
+}
+
+// Entry 69 holds her attach while it runs; leaving it tells her target of her, and only when
+// she has one.
+TEST(OtherActivities, AttachHoldIsKeptWhileTheStateRunsAndItsTargetToldOnLeaving) {
+  test::MarkupDataBlock block({{0, 0, 100, 0}, {100, 0, 100, 0}});
+  zyn::Markup markup = test::MarkupOver(block, 0);
+  for (const bool targeted : {false, true}) {
+    test_conditions::HookRig rig;
+    rig.player->candidateTarget.markup = targeted ? &markup : nullptr;
+    zyn::AttachHold_PreEnter(rig.sc);
+    EXPECT_EQ(rig.player->attachHold, 1);
+    EXPECT_TRUE(rig.hooks.targetSteps.empty());
+    zyn::AttachHold_Exit(rig.sc);
+    EXPECT_EQ(rig.player->attachHold, 0);
+    EXPECT_EQ(rig.hooks.targetSteps, targeted ? std::vector<std::string>{"notify"} : std::vector<std::string>{});
+    EXPECT_EQ(rig.hooks.notified, targeted ? &markup : nullptr);
+  }
 }
 
 }  // namespace other_activities_test

@@ -44,6 +44,7 @@
 #include "game/player/services/PlayerRecoilRig.h"
 #include "game/player/services/PlayerWeaponHud.h"
 #include "tests/game/player/activities/ActivityRig.h"
+#include "tests/game/player/conditions/StatusConditionRig.h"
 #include "tests/support/LowPlacedLayout.h"
 #include "tools/packer/objects/ItemDefinitionWriter.h"
 #include "tools/packer/objects/WeaponDataWriter.h"
@@ -355,8 +356,11 @@ TEST(WeaponActivities, AJumpTakeOffToALiveMarkupPutsTheItemInHerHandsAway) {
     if (c.liveLink) w.rig.player->locomotion.grabLink.markup = &markup;
     if (c.armed) w.Arm(packer::WeaponDataContents{}, 2);
     w.inventory.currentSlotKey = WeaponRig::kBowSlot;
+    test_conditions::FakeConditionHooks hooks;
+    zyn::ScopedService<zyn::PlayerConditionHooks> useHooks(zyn::PlayerConditionHooksSlot(), hooks);
     JumpTakeOff_Enter(w.sc());
     EXPECT_EQ(w.inventory.currentSlotKey, c.slotAfter) << c.what;
+    EXPECT_EQ(hooks.combatActionStops, c.slotAfter == 0u ? 1 : 0) << c.what;  // her combat action stops with it
     w.rig.player->locomotion.grabLink.markup = nullptr;
   }
 }

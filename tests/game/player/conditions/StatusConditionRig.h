@@ -139,6 +139,15 @@ class FakeConditionHooks final : public zyn::PlayerConditionHooks {
   }
   void ClearTargetCandidate(zyn::Instance&) override { targetSteps.push_back("clear"); }
   void UpdateTargetFromAuthority(zyn::Instance&) override { targetSteps.push_back("authority"); }
+  void NotifyTarget(zyn::Instance&, const zyn::Markup* target) override {
+    targetSteps.push_back("notify");
+    notified = target;
+  }
+  void StopCombatAction(zyn::Instance&) override { ++combatActionStops; }
+  void PlayCombatTimer(zyn::Instance&, int32_t channel, float duration) override {
+    combatTimers.push_back({static_cast<float>(channel), duration});
+  }
+  int32_t CombatCurrentValue(zyn::Instance&) override { return combatValue; }
   const zyn::MeleeAttack* ResolveMeleeMove(zyn::StateControl*) override { return resolvedMove; }
   int32_t MeleeMoveIndex(zyn::Instance&, const zyn::MeleeAttack*) override { return moveIndex; }
   bool IsChargedKillExecution(zyn::Instance&, zyn::Instance&) override { return chargedKill; }
@@ -167,6 +176,10 @@ class FakeConditionHooks final : public zyn::PlayerConditionHooks {
   std::vector<std::vector<float>> weights;  ///< {layer, three weights} per call
   std::vector<std::pair<uint32_t, uint16_t>> layerCommands;
   std::vector<std::string> targetSteps;
+  const zyn::Markup* notified = nullptr;
+  int combatActionStops = 0;
+  int32_t combatValue = 0;
+  std::vector<std::pair<float, float>> combatTimers;  ///< channel, duration
   const zyn::MeleeAttack* resolvedMove = nullptr;
   int32_t moveIndex = -1;
   bool chargedKill = false;

@@ -5,6 +5,7 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
+#include "game/player/activities/ActivityAccess.h"
 #include "game/player/handlers/LedgeFacing.h"
 #include "game/player/stick/PlayerStickInput.h"
 #include "game/player/traversal/LedgeTraversalTargets.h"
@@ -232,6 +233,23 @@ TEST(LedgeFacing, HangLimitMeasuresOfEntry54) {
     rig.player->hangLimitFlag = 7;
     zyn::Ledge_HangLimit_PreEnter(rig.sc);
     EXPECT_EQ(rig.player->hangLimitFlag, c.flag) << c.reference << " " << c.elapsedMs << " " << c.slowMs;
+  }
+}
+
+// The same PreEnter tells her animations how far her grab point lies above her; a network
+// copy leaves the value as it was.
+TEST(LedgeFacing, HangLimitPreEnterPublishesTheGrabPointAboveHer) {
+  for (const bool authority : {true, false}) {
+    ActivityRig rig;
+    test_traversal::ScriptedTraversalHost host;
+    host.authority = authority;
+    zyn::ScopedService<zyn::TraversalHost> useHost(zyn::TraversalHostSlot(), host);
+    rig.hero->position = {0, 0, 40, 0};
+    rig.hero->previousPosition = rig.hero->position;
+    rig.player->ledgeGrabPoint = {5, 0, 125, 0};
+    zyn::activity::SetOwnerFloat(*rig.hero, "markup_to_tnode_deltaz", -1.0f);
+    zyn::Ledge_HangLimit_PreEnter(rig.sc);
+    EXPECT_FLOAT_EQ(zyn::activity::OwnerFloat(*rig.hero, "markup_to_tnode_deltaz"), authority ? 85.0f : -1.0f);
   }
 }
 
