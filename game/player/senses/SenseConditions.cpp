@@ -146,6 +146,14 @@ float GetSensiblePriority(Instance* candidate, const SenseTargetEntry& entry) {
   return sensible != nullptr ? SenseSecondValue(*sensible, entry.key) : kDefaultSenseSecondValue;
 }
 
+namespace sense_conditions {
+// The sensor frame raised by the record's eye height: the eye frame.
+SenseFrame RaisedToEyes(SenseFrame frame, Instance* owner) {
+  if (owner != nullptr) frame.point.z += PlayerRecordView(owner).F32(PlayerRecordField::kSenseEyeHeight);
+  return frame;
+}
+}  // namespace sense_conditions
+
 SenseFrame ComputeSenseFrame(Instance* owner, bool eyeFrame) {
   SenseFrame frame;
   frame.axes.SetIdentity();
@@ -154,8 +162,7 @@ SenseFrame ComputeSenseFrame(Instance* owner, bool eyeFrame) {
   owner->GetWorldMatrix(frame.axes);
   frame.point = owner->position;
   frame.point.w = 0.0f;
-  if (eyeFrame) frame.point.z += PlayerRecordView(owner).F32(PlayerRecordField::kSenseEyeHeight);
-  return frame;
+  return eyeFrame ? sense_conditions::RaisedToEyes(frame, owner) : frame;
 }
 
 Vector3 SenseFocusPoint(Instance& candidate, int32_t) {
@@ -248,7 +255,8 @@ bool SenseTargetList::CheckCondition(const SenseCondition& condition, Instance* 
 const SenseFrame& SenseTargetList::FrameOf(Instance* owner, bool eyeFrame) {
   if (framesOwner_ != owner || owner == nullptr) {
     frames_[0] = ComputeSenseFrame(owner, false);
-    frames_[1] = ComputeSenseFrame(owner, true);
+    // The same axes: the world matrix is worked out once.
+    frames_[1] = sense_conditions::RaisedToEyes(frames_[0], owner);
     framesOwner_ = owner;
   }
   return frames_[eyeFrame ? 1 : 0];
