@@ -5,8 +5,8 @@
 // over a plain vector and std::stable_sort's each band by distance. Both print the candidates
 // per band and the best one's unique id, which must agree. The moving pair steps the player
 // by a hair each frame: no band geometry stays bit for bit the same, and a band a node kept
-// holds only by its candidate's margins. The turning pair turns her by a hair each frame, so
-// no kept band holds and every candidate is tested again.
+// holds only by its candidate's margins. The turning pair turns her by a hair each frame: a
+// band a node kept holds by its margins less the turn of her axes since it was met.
 
 #include <benchmark/benchmark.h>
 

@@ -23,8 +23,9 @@ namespace zyn {
 class Instance;
 
 /// The most words a sense's band geometry takes (SenseTargetList::NoteBandGeometry): both
-/// frame points, then per band its distance range and flags, and per angle condition seven.
-inline constexpr uint32_t kSenseGeometryFrameWords = 6;
+/// frames' points and axes, then per band its distance range and flags, and per angle
+/// condition seven.
+inline constexpr uint32_t kSenseGeometryFrameWords = 2 * (3 + 9);
 inline constexpr uint32_t kSenseGeometryAngleWords = 7;
 inline constexpr uint32_t kSenseGeometryWords =
     kSenseGeometryFrameWords + kMaxSenseBands * (3 + kMaxSenseConditions * kSenseGeometryAngleWords);

@@ -146,6 +146,14 @@ float GetSensiblePriority(Instance* candidate, const SenseTargetEntry& entry) {
   return sensible != nullptr ? SenseSecondValue(*sensible, entry.key) : kDefaultSenseSecondValue;
 }
 
+namespace sense_conditions {
+// The sensor frame raised by the record's eye height: the eye frame.
+SenseFrame RaisedToEyes(SenseFrame frame, Instance* owner) {
+  if (owner != nullptr) frame.point.z += PlayerRecordView(owner).F32(PlayerRecordField::kSenseEyeHeight);
+  return frame;
+}
+}  // namespace sense_conditions
+
 SenseFrame ComputeSenseFrame(Instance* owner, bool eyeFrame) {
   SenseFrame frame;
   frame.axes.SetIdentity();
@@ -154,8 +162,7 @@ SenseFrame ComputeSenseFrame(Instance* owner, bool eyeFrame) {
   owner->GetWorldMatrix(frame.axes);
   frame.point = owner->position;
   frame.point.w = 0.0f;
-  if (eyeFrame) frame.point.z += PlayerRecordView(owner).F32(PlayerRecordField::kSenseEyeHeight);
-  return frame;
+  return eyeFrame ? sense_conditions::RaisedToEyes(frame, owner) : frame;
 }
 
 Vector3 SenseFocusPoint(Instance& candidate, int32_t) {
@@ -248,7 +255,8 @@ bool SenseTargetList::CheckCondition(const SenseCondition& condition, Instance* 
 const SenseFrame& SenseTargetList::FrameOf(Instance* owner, bool eyeFrame) {
   if (framesOwner_ != owner || owner == nullptr) {
     frames_[0] = ComputeSenseFrame(owner, false);
-    frames_[1] = ComputeSenseFrame(owner, true);
+    // The same axes: the world matrix is worked out once.
+    frames_[1] = sense_conditions::RaisedToEyes(frames_[0], owner);
     framesOwner_ = owner;
   }
   return frames_[eyeFrame ? 1 : 0];
@@ -301,9 +309,15 @@ void SenseTargetList::PrepareBands(Instance* owner) {
         } else if (condition.kind == sc::kAngle) {
           PreparedAngle& angle = prepared.angles[prepared.angleCount++];
           angle.direction = SenseWorldDirection(condition, frame.axes);
+          std::copy(condition.values, condition.values + 3, angle.ownDirection);
           angle.guard = GuardAngleLimit(condition.limit);
           angle.limit = condition.limit;
-          AngleSlackParts(SenseLength(angle.direction), &angle.slackRounding, &angle.slackScale);
+          const float worldLength = SenseLength(angle.direction);
+          AngleSlackParts(worldLength, &angle.slackRounding, &angle.slackScale);
+          const float* d = condition.values;
+          const float ownLength = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+          // No direction of its own: the cosine is 0 however the axes turn.
+          angle.turnRatio = ownLength == 0.0f ? 0.0f : ownLength / worldLength;
           angle.comparison = condition.direction;
         } else {
           prepared.others[prepared.otherCount++] = &condition;
@@ -322,7 +336,29 @@ void SenseTargetList::PrepareBands(Instance* owner) {
   }
 }
 
+namespace sense_list {
+// Frobenius norm of a frame's axes.
+double AxesNorm(const Matrix& axes) {
+  double sum = 0.0;
+  for (uint32_t i = 0; i < 3; ++i)
+    for (uint32_t j = 0; j < 3; ++j) sum += static_cast<double>(axes.m[i][j]) * axes.m[i][j];
+  return std::sqrt(sum);
+}
+// Frobenius norm of the change from the axes kept in geometry words to `axes`.
+double AxesChange(const uint32_t* keptWords, const Matrix& axes) {
+  double sum = 0.0;
+  for (uint32_t i = 0; i < 3; ++i)
+    for (uint32_t j = 0; j < 3; ++j) {
+      const double change = static_cast<double>(axes.m[i][j]) - std::bit_cast<float>(keptWords[i * 3 + j]);
+      sum += change * change;
+    }
+  return std::sqrt(sum);
+}
+}  // namespace sense_list
+
 bool SenseTargetList::NoteBandGeometry() {
+  constexpr uint32_t kFrameWords = kSenseGeometryFrameWords / 2;
+  constexpr uint32_t kAxesStart = 3;
   uint32_t words[kSenseGeometryWords];
   uint32_t n = 0;
   const auto put = [&](float value) { words[n++] = std::bit_cast<uint32_t>(value); };
@@ -330,11 +366,13 @@ bool SenseTargetList::NoteBandGeometry() {
     put(frame.point.x);
     put(frame.point.y);
     put(frame.point.z);
+    for (uint32_t i = 0; i < 3; ++i)
+      for (uint32_t j = 0; j < 3; ++j) put(frame.axes.m[i][j]);
   }
   for (uint32_t i = 0; i < preparedCount_; ++i) {
     const PreparedBand& band = prepared_[i];
     if (band.otherCount != 0) {
-      // A condition that reads more than the two points: nothing is kept.
+      // A condition that reads more than the frames: nothing is kept.
       geometryLength_ = 0;
       geometryGeneration_ = 0;
       return false;
@@ -345,22 +383,43 @@ bool SenseTargetList::NoteBandGeometry() {
                  (uint32_t{band.angleCount} << 8);
     for (uint32_t c = 0; c < band.angleCount; ++c) {
       const PreparedAngle& angle = band.angles[c];
-      put(angle.direction.x);
-      put(angle.direction.y);
-      put(angle.direction.z);
+      put(angle.ownDirection[0]);
+      put(angle.ownDirection[1]);
+      put(angle.ownDirection[2]);
       put(angle.guard.above);
       put(angle.guard.below);
       put(angle.limit);
       words[n++] = static_cast<uint16_t>(angle.comparison);
     }
   }
-  // The frame points are kept for sharing; a new generation only for a new shape.
+  // The frames are kept for sharing and for the turn; a new generation only for a new shape.
   const uint32_t shapeStart = kSenseGeometryFrameWords;
   const bool sameShape = geometryGeneration_ != 0 && n == geometryLength_ &&
                          std::equal(words + shapeStart, words + n, geometry_ + shapeStart);
+  if (sameShape) {
+    const uint32_t axesWords = 9;
+    double change = 0.0;
+    for (uint32_t f = 0; f < 2; ++f) {
+      const uint32_t* kept = geometry_ + f * kFrameWords + kAxesStart;
+      if (std::equal(kept, kept + axesWords, words + f * kFrameWords + kAxesStart)) continue;
+      const double frameChange = sense_list::AxesChange(kept, frames_[f].axes);
+      // NaN axes: a change beyond any sum, so the generation begins afresh.
+      change = frameChange >= 0.0 ? std::max(change, frameChange) : INFINITY;
+      axesNormMost_ = std::max(axesNormMost_, sense_list::AxesNorm(frames_[f].axes));
+    }
+    if (change > 0.0) {
+      ++turnCount_;
+      turned_ += change;
+      turnRounding_ = kSenseTurnRounding * (1.0 + axesNormMost_);
+    }
+  }
   std::copy(words, words + n, geometry_);
   geometryLength_ = n;
-  if (sameShape) return true;
+  if (!sameShape || !(turned_ <= kSenseTurnMost) || turnCount_ >= kSenseTurnCountMost) BeginGeometryGeneration();
+  return sameShape;
+}
+
+void SenseTargetList::BeginGeometryGeneration() {
   if (++geometryCounter_ == 0) {
     // The counter came round: no node may keep a band under a reused generation.
     ForEachList([](SenseTargetBand& list) {
@@ -369,7 +428,10 @@ bool SenseTargetList::NoteBandGeometry() {
     geometryCounter_ = 1;
   }
   geometryGeneration_ = geometryCounter_;
-  return false;
+  turnCount_ = 0;
+  turned_ = 0.0;
+  axesNormMost_ = std::max(sense_list::AxesNorm(frames_[0].axes), sense_list::AxesNorm(frames_[1].axes));
+  turnRounding_ = kSenseTurnRounding * (1.0 + axesNormMost_);
 }
 
 void SenseTargetList::AddCandidate(Instance* owner, Instance* candidate, uint32_t senseMask, int32_t key) {

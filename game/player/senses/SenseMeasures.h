@@ -71,6 +71,15 @@ inline constexpr float kSenseSlackRounding = 1e-5f;
 inline constexpr float kSenseSlackFarthest = 1e18f;
 /// Offsets not longer than this keep no angle by movement: their directions vanish.
 inline constexpr float kSenseSlackNearest = 1e-18f;
+/// A condition's world direction turns with the owner's axes A: by at most the Frobenius norm
+/// of A's change times the length of its own direction. Its float direction is a few roundings
+/// (relative to that norm) off, and the sum of the changes a few more: every turn since a
+/// node was met is padded by this times (1 + the largest norm of the axes).
+inline constexpr double kSenseTurnRounding = 1e-6;
+/// A sum of turns beyond this, or this many turns, begin a new generation of the bands' shape,
+/// so the sum's rounding stays far below the pad.
+inline constexpr double kSenseTurnMost = 1.0;
+inline constexpr uint32_t kSenseTurnCountMost = 1u << 24;
 
 /// An angle condition decided by its cosine beyond the guard keeps its answer while the
 /// offset (`distance` long) moves by less than the slack returned: the unit direction moves

@@ -256,7 +256,8 @@ template <bool kMeasureSlack>
                                                                      const SenseTargetEntry& entry,
                                                                      SenseCandidateSample& sample,
                                                                      const Vector3 point,
-                                                                     Vector3 (&offsets)[2], float& slack) {
+                                                                     Vector3 (&offsets)[2], float& slack,
+                                                                     float& turnScale) {
   const uint32_t count = preparedCount_;
   // The candidate's distance and direction from each frame are measured once, for every band
   // it is tried against. Distances and angles are worked out with the same operations as
@@ -268,6 +269,8 @@ template <bool kMeasureSlack>
   float leastGap = INFINITY;
   float angleSlack = INFINITY;
   float farthest = 0.0f;
+  // The most any angle decision's direction turns by against its distance.
+  float turnReach = 0.0f;
   for (uint32_t f = 0; f < 2; ++f) {
     if ((offsetFrames_ & (1u << f)) == 0) continue;
     const Vector3 offset = SenseDifference(point, frames_[f].point);
@@ -317,8 +320,12 @@ template <bool kMeasureSlack>
       const float cosine = Dot3(angle.direction, m.unit);
       meets = AngleMeetsLimit(cosine, angle.guard, angle.comparison, angle.limit);
       // A met band needs every angle to hold, a failed one the angle that failed.
-      if constexpr (kMeasureSlack)
+      if constexpr (kMeasureSlack) {
         angleSlack = std::min(angleSlack, AngleSlack(cosine, angle.guard, angle.slackRounding, angle.slackScale, d));
+        // NaN stays NaN, so that any turn loses the band.
+        const float reach = angle.turnRatio * d;
+        turnReach = reach > turnReach || reach != reach ? reach : turnReach;
+      }
     }
     // Other conditions keep nothing (no band geometry is noted for them).
     if (band.otherCount > 0) angleSlack = 0.0f;
@@ -334,8 +341,14 @@ template <bool kMeasureSlack>
     const float distanceSlack = leastGap * (1.0f - kSenseSlackRounding) - 2.0f * kSenseSlackRounding * farthest;
     const float least = std::min(angleSlack, distanceSlack);
     slack = least > 0.0f ? least : 0.0f;
+    // A turn of the axes by t moves a direction of its own length l by at most t l, its cosine
+    // with a unit offset by that much: as much as the offset moving by t l d / (2 L) does
+    // (AngleSlack), the ratio l / L held in turnRatio. The slack is at most the angle
+    // slack of each; the offsets' unit length is a rounding over 1.
+    turnScale = 0.5f * turnReach * (1.0f + kSenseSlackRounding);
   } else {
     slack = 0.0f;
+    turnScale = INFINITY;
   }
   return met;
 }
@@ -345,6 +358,12 @@ template <bool kMeasureSlack>
 [[gnu::always_inline]] inline bool SenseTargetList::OffsetsKeepBand(const SenseTargetNode& node,
                                                                     const Vector3& point) const {
   const auto same = [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
+  double slack = node.metSlack;
+  if (node.metTurnCount != turnCount_) {
+    // The axes turned since: the turn's share comes off the slack (NaN or none left: lost).
+    slack -= (turned_ - node.metTurned + turnRounding_) * node.metTurnScale;
+    if (!(slack > 0.0)) return false;
+  }
   float moved = 0.0f;  // squared, the most of any frame
   for (uint32_t f = 0; f < 2; ++f) {
     if ((offsetFrames_ & (1u << f)) == 0) continue;
@@ -357,7 +376,7 @@ template <bool kMeasureSlack>
     // NaN stays NaN, so that it keeps nothing.
     moved = squared > moved || squared != squared ? squared : moved;
   }
-  return moved == 0.0f || moved < node.metSlack * node.metSlack;
+  return moved == 0.0f || moved < slack * slack;
 }
 
 // Inlined into the frame's walk over every node: a kept band is the usual answer.
@@ -373,9 +392,12 @@ template <bool kMeasureSlack>
   if (geometryGeneration_ != 0 && node.metGeneration == geometryGeneration_ && OffsetsKeepBand(node, point)) {
     band = node.metBand;
   } else {
-    band = FirstBandMet<kMeasureSlack>(owner, candidate, node.entry, sample, point, node.metOffsets, node.metSlack);
+    band = FirstBandMet<kMeasureSlack>(owner, candidate, node.entry, sample, point, node.metOffsets, node.metSlack,
+                                       node.metTurnScale);
     node.metGeneration = geometryGeneration_;
     node.metBand = band;
+    node.metTurnCount = turnCount_;
+    node.metTurned = turned_;
   }
   if (sharedGeometry != 0) {
     sample.bandGeometry = sharedGeometry;
@@ -396,9 +418,9 @@ uint32_t SenseTargetList::FindBandIndex(Instance* owner, const SenseTargetNode& 
   PrepareBands(owner);
   SenseCandidateSample sample;
   Vector3 offsets[2];
-  float slack;
+  float slack, turnScale;
   return FirstBandMet<false>(owner, *candidate, node.entry, sample, SenseFocusPoint(*candidate, node.entry.key), offsets,
-                      slack);
+                             slack, turnScale);
 }
 
 void SenseTargetList::Update(Instance* owner, float frameTime, SenseCandidateCache* shared) {

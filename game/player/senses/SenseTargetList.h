@@ -64,6 +64,11 @@ struct SenseTargetNode {
   uint32_t metBand = 0;
   float metSlack = 0.0f;
   Vector3 metOffsets[2] = {};
+  /// The list's turn count and turn sum when it was met, and how much of the slack each unit
+  /// of turn since then takes (0: no angle decided it; infinite: any turn loses it).
+  uint32_t metTurnCount = 0;
+  float metTurnScale = 0.0f;
+  double metTurned = 0.0;
 };
 
 /// Where a band's candidates are measured from when it is sorted.
@@ -279,6 +284,8 @@ class SenseTargetList {
     float limit;
     float slackRounding;  ///< AngleSlack's parts of the direction's length
     float slackScale;
+    float turnRatio;  ///< the condition's own direction's length over its length in the world
+    float ownDirection[3];  ///< the condition's direction in the owner's axes
     int16_t comparison;  ///< the condition's direction word
   };
   struct PreparedBand {
@@ -295,14 +302,20 @@ class SenseTargetList {
   /// Starts an operation: the owner's frames and the active bands' prepared conditions.
   void PrepareBands(Instance* owner);
   /// After PrepareBands in an Update: when every prepared band is decided by distances and
-  /// angles alone, the band a candidate meets depends only on the bands' shape (everything
-  /// prepared but the frame points) and its offsets from the frames, so under the same shape
-  /// a node's kept band stands while its offsets stay within its slack. Keeps the geometry's
-  /// words (frame points, then shape) and names the shape by a generation (0: bands that
-  /// read anything else, nothing kept). True when the shape is the last Update's.
+  /// angles alone, the band a candidate meets depends only on the bands' shape (the limits
+  /// and the angle conditions' directions in the owner's own axes) and on the frames: its
+  /// offsets from the frame points and the frames' axes. Under the same shape a node's kept
+  /// band stands while its offsets stay within its slack, less what the axes turned since it
+  /// was met. Keeps the geometry's words (frames, then shape), names the shape by a
+  /// generation (0: bands that read anything else, nothing kept) and adds the axes' turn to
+  /// the sum. True when the shape is the last Update's.
   bool NoteBandGeometry();
+  /// A new generation of the shape: no node keeps a band met under an earlier one, and the
+  /// turn is counted afresh from the frames' axes now.
+  void BeginGeometryGeneration();
   /// Whether the candidate at `point` still meets the node's kept band: its offsets are the
-  /// kept ones bit for bit, or have moved less than the kept slack.
+  /// kept ones bit for bit with the axes unturned, or have moved less than the kept slack
+  /// less the turn since.
   bool OffsetsKeepBand(const SenseTargetNode& node, const Vector3& point) const;
   /// The band the sampled candidate meets: the band another sense found for the sample this
   /// frame under the same geometry (`sharedGeometry`, the frame's id of it; 0: none), else
@@ -319,10 +332,13 @@ class SenseTargetList {
   /// none. Needs PrepareBands first (its frames and prepared conditions). The candidate is at
   /// `point`; its measures from there come from `sample` where it has them, and are kept there.
   /// `offsets` get its offsets from the frames the bands measure from (sensor, eye), `slack`
-  /// how far they may move with the answer unchanged (without kMeasureSlack: 0).
+  /// how far they may move with the answer unchanged (without kMeasureSlack: 0) and
+  /// `turnScale` how much slack each unit of the axes' turn takes (without kMeasureSlack:
+  /// infinite).
   template <bool kMeasureSlack>
   uint32_t FirstBandMet(Instance* owner, Instance& candidate, const SenseTargetEntry& entry,
-                        SenseCandidateSample& sample, Vector3 point, Vector3 (&offsets)[2], float& slack);
+                        SenseCandidateSample& sample, Vector3 point, Vector3 (&offsets)[2], float& slack,
+                        float& turnScale);
   /// The owner's sensor or eye frame, worked out once per operation (the owner does not move
   /// while one runs): FreshFrames starts an operation.
   const SenseFrame& FrameOf(Instance* owner, bool eyeFrame);
@@ -341,6 +357,14 @@ class SenseTargetList {
   uint32_t geometryLength_ = 0;
   uint32_t geometryGeneration_ = 0;
   uint32_t geometryCounter_ = 0;
+  /// Within the generation: how often the frames' axes changed, the sum of their changes
+  /// (the largest of the two frames' Frobenius norms of the change, each Update), the largest
+  /// Frobenius norm of the axes, and what a turn since a node was met is padded by for the
+  /// roundings of the directions and of the sum.
+  uint32_t turnCount_ = 0;
+  double turned_ = 0.0;
+  double axesNormMost_ = 0.0;
+  double turnRounding_ = 0.0;
   void WriteBandDefinitions(const SenseDefinition* definition);
   /// The list of the node, or null.
   SenseTargetBand* ListOf(const SenseTargetNode* node);

@@ -362,5 +362,77 @@ TEST_F(SenseCandidateCacheTest, KeptBandsFollowMovingCandidatesAsAFreshTestDoes)
   }
 }
 
+// A node keeps its band while the owner turns, as long as its offsets' slack outlasts the
+// turn of the axes since it was met. The owner turns about each axis by steps from one float
+// step to a few hundredths, now and then one large turn, while a few candidates step; the
+// candidates start on and just beside every cone's edge (within the guard of the limit, and a
+// ten-thousandth to a hundredth of a radian beyond it) at near and far distances: after every
+// frame each node sits in the band a fresh test gives.
+TEST_F(SenseCandidateCacheTest, KeptBandsFollowATurningOwnerAsAFreshTestDoes) {
+  Instance& owner = world.Add(1);
+  const zyn::SenseDefinition definition =
+      DefinitionBuilder()
+          .Band({Condition(1, 1, 400.0f), Angle(4, 1, 30.0f, 0.0f, -1.0f, 0.0f)})
+          .Band({Condition(1, 1, 400.0f), Angle(4, 0, 60.0f, 1.0f, 0.0f, 0.0f)}, true)
+          .Band({Angle(4, 1, 80.0f, 0.0f, 0.0f, 2.0f), Angle(4, 0, 20.0f, 0.0f, -0.5f, 0.0f)})
+          .Band({Condition(1, 1, 150.0f)})
+          .Definition();
+  zyn::SenseTargetList list(&owner, 2, &definition);
+  uint32_t state = 7;
+  const auto random = [&] {
+    state = state * 1103515245u + 12345u;
+    return static_cast<float>((state >> 8) & 0xFFFF) / 65535.0f;
+  };
+  const auto signedRandom = [&] { return random() * 2.0f - 1.0f; };
+  std::vector<Instance*> candidates;
+  const auto add = [&](float x, float y, float z) {
+    Instance& c = world.Add(200 + static_cast<uint32_t>(candidates.size()));
+    c.position = {x, y, z, 0.0f};
+    zyn::CreateGameFlagComponent(c);
+    candidates.push_back(&c);
+    list.AddCandidate(&owner, &c, 1u << 2, -1);
+  };
+  constexpr float kRadians = 3.14159265f / 180.0f;
+  const float edges[] = {0.0f, 1e-6f, -1e-6f, 1e-4f, -1e-4f, 1e-3f, -1e-3f, 1e-2f, -1e-2f};
+  const float reaches[] = {2.0f, 90.0f, 390.0f};
+  for (const float reach : reaches)
+    for (const float edge : edges) {
+      // About -y at 30 degrees, in the xy plane and tilted toward z.
+      const float a = 30.0f * kRadians + edge;
+      add(reach * zyn::Sin(a), -reach * zyn::Cos(a), 0.0f);
+      add(0.0f, -reach * zyn::Cos(a), reach * zyn::Sin(a));
+      // About x at 60 degrees, seen from the eyes.
+      const float b = 60.0f * kRadians + edge;
+      add(reach * zyn::Cos(b), reach * zyn::Sin(b), 0.0f);
+      // 80 degrees from up and 20 from -y.
+      const float c = 10.0f * kRadians + edge;
+      add(0.0f, -reach * zyn::Cos(c), reach * zyn::Sin(c));
+    }
+  for (uint32_t i = 0; i < 30; ++i) add(signedRandom() * 300.0f, signedRandom() * 300.0f, signedRandom() * 100.0f);
+
+  const auto expectFresh = [&](uint32_t frame) {
+    uint32_t index = 0;
+    list.ForEachList([&](zyn::SenseTargetBand& band) {
+      for (zyn::SenseTargetNode* n = band.first; n != nullptr; n = n->next)
+        EXPECT_EQ(list.FindBandIndex(&owner, *n), index) << "frame " << frame << ", candidate " << n->entry.handle.uniqueId;
+      ++index;
+    });
+  };
+  const float turns[] = {0.0f, 1e-7f, 1e-6f, 1e-5f, 1e-4f, 1e-3f, 0.02f};
+  for (uint32_t frame = 0; frame < 400; ++frame) {
+    const float turn = turns[frame % (sizeof turns / sizeof turns[0])];
+    float* const angles[] = {&owner.rotation.x, &owner.rotation.y, &owner.rotation.z};
+    float& angle = *angles[static_cast<uint32_t>(random() * 2.999f)];
+    if (turn == 0.0f) angle = std::nextafter(angle, signedRandom());
+    else angle += signedRandom() * turn;
+    if (frame % 53 == 52) owner.rotation.z += 1.5f;
+    if (frame % 5 == 4)
+      for (Instance* c : candidates)
+        if (random() < 0.2f) c->position.x += signedRandom() * 1e-3f;
+    list.Update(&owner, 1.0f);
+    expectFresh(frame);
+  }
+}
+
 }  // namespace sense_candidate_cache_test
 }  // namespace test
