@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/events/EventSystem.h"
@@ -34,7 +35,39 @@ using zyn::SenseCandidateSample;
 class SenseCandidateCacheTest : public testing::Test {
  protected:
   SenseCandidateCacheTest() { zyn::InitEventSystem(); }
+
+  // A candidate at a place, flagged as a target and listed with the owner's senses.
+  Instance& AddCandidate(zyn::SenseTargetList& list, Instance& owner, uint32_t id, float x, float y, float z) {
+    Instance& c = world.Add(id);
+    c.position = {x, y, z, 0.0f};
+    zyn::CreateGameFlagComponent(c);
+    candidates.push_back(&c);
+    list.AddCandidate(&owner, &c, 1u << 2, -1);
+    return c;
+  }
+
+  // Every node sits in the band a fresh test of its candidate gives.
+  static void ExpectFreshBands(zyn::SenseTargetList& list, Instance& owner, const std::string& when) {
+    uint32_t index = 0;
+    list.ForEachList([&](zyn::SenseTargetBand& band) {
+      for (zyn::SenseTargetNode* n = band.first; n != nullptr; n = n->next)
+        EXPECT_EQ(list.FindBandIndex(&owner, *n), index) << when << ", candidate " << n->entry.handle.uniqueId;
+      ++index;
+    });
+  }
+
+  // A repeatable walk: the same seed gives the same steps on every machine.
+  struct Walk {
+    uint32_t state;
+    float Unit() {
+      state = state * 1103515245u + 12345u;
+      return static_cast<float>((state >> 8) & 0xFFFF) / 65535.0f;
+    }
+    float Signed() { return Unit() * 2.0f - 1.0f; }
+  };
+
   InstanceWorld world;
+  std::vector<Instance*> candidates;
 };
 
 TEST_F(SenseCandidateCacheTest, OneSamplePerCandidateAndKeyUntilTheNextFrame) {
@@ -114,7 +147,6 @@ TEST_F(SenseCandidateCacheTest, SharedFramesBandAsSensesSteppedAlone) {
 
   const float places[][3] = {{0, -50, 0},   {30, -150, 10}, {-120, -120, 40}, {0, 80, 0},
                              {260, 0, -5}, {0, -199, 0},   {10, -60, 30},   {400, 400, 0}};
-  std::vector<Instance*> candidates;
   for (uint32_t i = 0; i < sizeof places / sizeof places[0]; ++i) {
     Instance& c = world.Add(20 + i);
     c.position = {places[i][0], places[i][1], places[i][2], 0.0f};
@@ -249,22 +281,8 @@ TEST_F(SenseCandidateCacheTest, KeptBandsAreTheBandsAFreshTestGives) {
       DefinitionBuilder().Band({Condition(1, 1, 150.0f)}).Band({Condition(1, 0, 150.0f)}).Definition();
   zyn::SenseTargetList list(&owner, 2, &near);
   const float places[][2] = {{0, -50}, {0, -100}, {0, -250}, {250, 0}, {0, 120}, {-60, -200}};
-  std::vector<Instance*> candidates;
-  for (const auto& place : places) {
-    Instance& c = world.Add(30 + static_cast<uint32_t>(candidates.size()));
-    c.position = {place[0], place[1], 0.0f, 0.0f};
-    zyn::CreateGameFlagComponent(c);
-    candidates.push_back(&c);
-    list.AddCandidate(&owner, &c, 1u << 2, -1);
-  }
-  const auto expectFresh = [&](const char* what) {
-    uint32_t index = 0;
-    list.ForEachList([&](zyn::SenseTargetBand& band) {
-      for (zyn::SenseTargetNode* n = band.first; n != nullptr; n = n->next)
-        EXPECT_EQ(list.FindBandIndex(&owner, *n), index) << what << ", candidate " << n->entry.handle.uniqueId;
-      ++index;
-    });
-  };
+  for (const auto& place : places)
+    AddCandidate(list, owner, 30 + static_cast<uint32_t>(candidates.size()), place[0], place[1], 0.0f);
   struct Step {
     const char* what;
     std::function<void()> change;
@@ -283,7 +301,7 @@ TEST_F(SenseCandidateCacheTest, KeptBandsAreTheBandsAFreshTestGives) {
   for (const Step& step : steps) {
     step.change();
     list.Update(&owner, 1.0f);
-    expectFresh(step.what);
+    ExpectFreshBands(list, owner, step.what);
   }
   EXPECT_EQ(list.Band(0).count + list.Band(1).count + list.Rest().count, static_cast<int32_t>(candidates.size()));
 }
@@ -303,19 +321,9 @@ TEST_F(SenseCandidateCacheTest, KeptBandsFollowMovingCandidatesAsAFreshTestDoes)
           .Band({Condition(1, 1, 200.0f), Angle(4, 1, 90.0f, 0.0f, 0.0f, 1.0f)})
           .Definition();
   zyn::SenseTargetList list(&owner, 2, &definition);
-  uint32_t state = 99;
-  const auto random = [&] {
-    state = state * 1103515245u + 12345u;
-    return static_cast<float>((state >> 8) & 0xFFFF) / 65535.0f;
-  };
-  const auto signedRandom = [&] { return random() * 2.0f - 1.0f; };
-  std::vector<Instance*> candidates;
+  Walk walk{99};
   const auto add = [&](float x, float y, float z) {
-    Instance& c = world.Add(100 + static_cast<uint32_t>(candidates.size()));
-    c.position = {x, y, z, 0.0f};
-    zyn::CreateGameFlagComponent(c);
-    candidates.push_back(&c);
-    list.AddCandidate(&owner, &c, 1u << 2, -1);
+    AddCandidate(list, owner, 100 + static_cast<uint32_t>(candidates.size()), x, y, z);
   };
   // On the limits: distances 20, 50, 90 (from the eyes), 120 and 200, the 30 degree cone
   // about -y and the 60 degree one about x, and the point straight above.
@@ -331,34 +339,26 @@ TEST_F(SenseCandidateCacheTest, KeptBandsFollowMovingCandidatesAsAFreshTestDoes)
   const float side = 60.0f * 3.14159265f / 180.0f;
   add(80.0f * zyn::Cos(side), 80.0f * zyn::Sin(side), 0.0f);
   add(0.0f, 0.0f, 150.0f);
-  for (uint32_t i = 0; i < 40; ++i) add(signedRandom() * 220.0f, signedRandom() * 220.0f, signedRandom() * 60.0f);
+  for (uint32_t i = 0; i < 40; ++i) add(walk.Signed() * 220.0f, walk.Signed() * 220.0f, walk.Signed() * 60.0f);
 
-  const auto expectFresh = [&](uint32_t frame) {
-    uint32_t index = 0;
-    list.ForEachList([&](zyn::SenseTargetBand& band) {
-      for (zyn::SenseTargetNode* n = band.first; n != nullptr; n = n->next)
-        EXPECT_EQ(list.FindBandIndex(&owner, *n), index) << "frame " << frame << ", candidate " << n->entry.handle.uniqueId;
-      ++index;
-    });
-  };
   const float steps[] = {0.0f, 1e-6f, 1e-4f, 0.01f, 0.5f, 3.0f};
   for (uint32_t frame = 0; frame < 300; ++frame) {
     const float step = steps[frame % (sizeof steps / sizeof steps[0])];
     for (Instance* c : candidates) {
-      if (random() < 0.5f) continue;
+      if (walk.Unit() < 0.5f) continue;
       if (step == 0.0f) {
-        c->position.x = std::nextafter(c->position.x, signedRandom() * 1000.0f);
+        c->position.x = std::nextafter(c->position.x, walk.Signed() * 1000.0f);
       } else {
-        c->position.x += signedRandom() * step;
-        c->position.y += signedRandom() * step;
-        c->position.z += signedRandom() * step;
+        c->position.x += walk.Signed() * step;
+        c->position.y += walk.Signed() * step;
+        c->position.z += walk.Signed() * step;
       }
     }
-    owner.position.x += signedRandom() * step;
-    owner.position.y += signedRandom() * step;
+    owner.position.x += walk.Signed() * step;
+    owner.position.y += walk.Signed() * step;
     if (frame % 37 == 36) owner.rotation.z += 0.05f;
     list.Update(&owner, 1.0f);
-    expectFresh(frame);
+    ExpectFreshBands(list, owner, "frame " + std::to_string(frame));
   }
 }
 
@@ -378,19 +378,9 @@ TEST_F(SenseCandidateCacheTest, KeptBandsFollowATurningOwnerAsAFreshTestDoes) {
           .Band({Condition(1, 1, 150.0f)})
           .Definition();
   zyn::SenseTargetList list(&owner, 2, &definition);
-  uint32_t state = 7;
-  const auto random = [&] {
-    state = state * 1103515245u + 12345u;
-    return static_cast<float>((state >> 8) & 0xFFFF) / 65535.0f;
-  };
-  const auto signedRandom = [&] { return random() * 2.0f - 1.0f; };
-  std::vector<Instance*> candidates;
+  Walk walk{7};
   const auto add = [&](float x, float y, float z) {
-    Instance& c = world.Add(200 + static_cast<uint32_t>(candidates.size()));
-    c.position = {x, y, z, 0.0f};
-    zyn::CreateGameFlagComponent(c);
-    candidates.push_back(&c);
-    list.AddCandidate(&owner, &c, 1u << 2, -1);
+    AddCandidate(list, owner, 200 + static_cast<uint32_t>(candidates.size()), x, y, z);
   };
   constexpr float kRadians = 3.14159265f / 180.0f;
   const float edges[] = {0.0f, 1e-6f, -1e-6f, 1e-4f, -1e-4f, 1e-3f, -1e-3f, 1e-2f, -1e-2f};
@@ -408,29 +398,21 @@ TEST_F(SenseCandidateCacheTest, KeptBandsFollowATurningOwnerAsAFreshTestDoes) {
       const float c = 10.0f * kRadians + edge;
       add(0.0f, -reach * zyn::Cos(c), reach * zyn::Sin(c));
     }
-  for (uint32_t i = 0; i < 30; ++i) add(signedRandom() * 300.0f, signedRandom() * 300.0f, signedRandom() * 100.0f);
+  for (uint32_t i = 0; i < 30; ++i) add(walk.Signed() * 300.0f, walk.Signed() * 300.0f, walk.Signed() * 100.0f);
 
-  const auto expectFresh = [&](uint32_t frame) {
-    uint32_t index = 0;
-    list.ForEachList([&](zyn::SenseTargetBand& band) {
-      for (zyn::SenseTargetNode* n = band.first; n != nullptr; n = n->next)
-        EXPECT_EQ(list.FindBandIndex(&owner, *n), index) << "frame " << frame << ", candidate " << n->entry.handle.uniqueId;
-      ++index;
-    });
-  };
   const float turns[] = {0.0f, 1e-7f, 1e-6f, 1e-5f, 1e-4f, 1e-3f, 0.02f};
   for (uint32_t frame = 0; frame < 400; ++frame) {
     const float turn = turns[frame % (sizeof turns / sizeof turns[0])];
     float* const angles[] = {&owner.rotation.x, &owner.rotation.y, &owner.rotation.z};
-    float& angle = *angles[static_cast<uint32_t>(random() * 2.999f)];
-    if (turn == 0.0f) angle = std::nextafter(angle, signedRandom());
-    else angle += signedRandom() * turn;
+    float& angle = *angles[static_cast<uint32_t>(walk.Unit() * 2.999f)];
+    if (turn == 0.0f) angle = std::nextafter(angle, walk.Signed());
+    else angle += walk.Signed() * turn;
     if (frame % 53 == 52) owner.rotation.z += 1.5f;
     if (frame % 5 == 4)
       for (Instance* c : candidates)
-        if (random() < 0.2f) c->position.x += signedRandom() * 1e-3f;
+        if (walk.Unit() < 0.2f) c->position.x += walk.Signed() * 1e-3f;
     list.Update(&owner, 1.0f);
-    expectFresh(frame);
+    ExpectFreshBands(list, owner, "frame " + std::to_string(frame));
   }
 }
 
