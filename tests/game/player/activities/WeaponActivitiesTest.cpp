@@ -900,11 +900,15 @@ TEST(WeaponInHand, TheWeaponHangsAtItsAnimationSetSegment) {
   WeaponComponent& gun = *w.Arm({});
   Weapon_AttachToAnimSet_Enter(w.sc());  // no hierarchy component: nothing
   HierarchyComponent* links = HierarchyComponent::Create(*gun.instance);
-  HierarchyComponent::Create(*w.rig.hero);
+  HierarchyComponent* heroLinks = HierarchyComponent::Create(*w.rig.hero);
   ASSERT_NE(links, nullptr);
+  ASSERT_NE(heroLinks, nullptr);
   Weapon_AttachToAnimSet_Enter(w.sc());
   EXPECT_EQ(links->parent, w.rig.hero);
   links->Detach();
+  // The table is keyed by slot: the next rig's instances take these slots again.
+  HierarchyComponentTable().Remove(links);
+  HierarchyComponentTable().Remove(heroLinks);
 }
 
 TEST(WeaponInHand, TheStateAnimationRunsOnLayerOneWhileEntry592Holds) {
