@@ -11,8 +11,13 @@ zyn::MarkupBox Box(float x0, float y0, float z0, float x1, float y1, float z1) {
   return {{x0, y0, z0, 0.0f}, {x1, y1, z1, 0.0f}};
 }
 
+// The tree's update stops at a time budget; a clock that stands still lets every queued
+// volume in however busy the machine is.
+uint64_t StillClock() { return 0; }
+
 TEST(MarkupVolumeTreeIndexTest, ChainsKeysSensorPairsAndRefusalThroughTheInterface) {
   zyn::MarkupVolumeTreeIndex tree(3, 8);
+  tree.Tree().SetClock(&StillClock);
   zyn::ScopedService<zyn::MarkupVolumeIndex> use(zyn::MarkupVolumeIndexSlot(), tree);
   zyn::MarkupVolumeIndex& index = zyn::MarkupVolumeIndexSlot().Get();
 
@@ -51,6 +56,7 @@ bool CollectKey(uint32_t key, const zyn::Vector3&, const zyn::Vector3&, void* da
 
 TEST(MarkupVolumeTreeIndexTest, ASegmentVisitOffersEveryVolumeItPassesThrough) {
   zyn::MarkupVolumeTreeIndex tree(8, 8);
+  tree.Tree().SetClock(&StillClock);
   for (uint32_t i = 0; i < 4; ++i) {
     const float x = 10.0f * static_cast<float>(i);
     ASSERT_NE(tree.AddVolume(i, Box(x, -1, -1, x + 2, 1, 1), false), nullptr);
