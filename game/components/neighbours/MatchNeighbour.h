@@ -59,7 +59,7 @@ class MatchNeighbour {
   virtual void StopInstanceEffects(Instance& instance, int32_t level) = 0;
 };
 
-class LeastMatchNeighbour final : public MatchNeighbour {
+class LeastMatchNeighbour : public MatchNeighbour {
  public:
   bool NetFlagValid(uint32_t) override { return false; }
   bool NetFlagSettledMaster(uint32_t) override { return false; }
