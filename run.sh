@@ -7,6 +7,6 @@ install_dependencies
 # Only the program and its packed data (the program depends on them): the benchmarks are
 # built here on demand for their figures (test.sh's tree checks that they run); the tests
 # live in test.sh's trees of their own.
-VALLORN_BUILD_TESTS=OFF VALLORN_BUILD_TARGET=vallorn build_tree "$VALLORN_ROOT/build/release"
+build_release_tree
 cd "$VALLORN_ROOT/build/release/data"
 exec ../game/shell/vallorn -benchmark -nolauncher "$@"

@@ -1,24 +1,35 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test. Ends with CTest's summary.
-#   1. the structure checks (one definition per class, folders only using lower ones);
-#   2. the test tree, the one build of everything: AddressSanitizer + UndefinedBehaviorSanitizer
+#   1. the structure checks (one definition per class, folders only using lower ones), and
+#      every source file of the program, the packer, the benchmarks and the fuzz targets
+#      compiled on its own (syntax only, with clang, which the fuzz targets need);
+#   2. the optimised program as ./run.sh builds it (the same function and flags), its main
+#      job run, and its debug information and code checked (one definition per class,
+#      processor-independent math);
+#   3. the test tree, the one build of everything: AddressSanitizer + UndefinedBehaviorSanitizer
 #      with assertions on, every target compiled in unity batches and every header once
-#      alone (the include check); the program's main job runs once, each test program
-#      whole in shuffled order (case by case after a failure, to name the case) and each
-#      benchmark for a moment;
-#   3. the threaded tests (label "threads") under ThreadSanitizer;
-#   4. the physics, collision and animation programs once more with the C library's
+#      alone (the include check); the program's main job runs once more under the
+#      sanitizers, each test program whole in shuffled order (case by case after a failure,
+#      to name the case) and each benchmark for a moment;
+#   4. the threaded tests (label "threads") under ThreadSanitizer;
+#   5. the physics, collision and animation programs once more with the C library's
 #      processor-specific math paths masked.
 source "$(dirname "$0")/scripts/common.sh"
 install_dependencies
 jobs=$(nproc)
 
 "$VALLORN_ROOT/scripts/check-structure.sh"
+"$VALLORN_ROOT/scripts/check-compile-alone.sh"
+
+# What a newcomer's ./run.sh builds and runs: a missing include, a warning only -O2 gives or a
+# fault only the optimised program has fails here.
+build_release_tree
+(cd "$VALLORN_ROOT/build/release/data" && ../game/shell/vallorn -benchmark -nolauncher)
+python3 "$VALLORN_ROOT/scripts/check-one-definition.py" "$VALLORN_ROOT/build/release/game/shell/vallorn"
+python3 "$VALLORN_ROOT/scripts/check-portable-math.py" "$VALLORN_ROOT/build/release/game/shell/vallorn"
 
 build_tree "$VALLORN_ROOT/build/asan" -DCMAKE_BUILD_TYPE=Check -DVALLORN_SANITIZE=address \
   -DVALLORN_BUILD_BENCH=ON -DVALLORN_CHECK_HEADERS=ON -DVALLORN_LINKER=lld -DCMAKE_UNITY_BUILD=ON
-python3 "$VALLORN_ROOT/scripts/check-one-definition.py" "$VALLORN_ROOT/build/asan/game/shell/vallorn"
-python3 "$VALLORN_ROOT/scripts/check-portable-math.py" "$VALLORN_ROOT/build/asan/game/shell/vallorn"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd "$VALLORN_ROOT/build/asan/data" && ../game/shell/vallorn -benchmark -nolauncher)
 (cd "$VALLORN_ROOT/build/asan" && ctest --output-on-failure --parallel "$jobs")

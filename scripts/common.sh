@@ -1,4 +1,4 @@
-# Shared by run.sh and test.sh: installs what is missing and configures/builds a tree.
+# Shared by run.sh, test.sh and the scripts: installs what is missing and configures/builds a tree.
 set -euo pipefail
 
 VALLORN_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -10,9 +10,14 @@ VALLORN_PACKAGES=(
   libmpg123-dev
 )
 
+# clang: the compile-alone check (test.sh) and the fuzz targets (scripts/fuzz-all.sh), whose
+# libFuzzer runtime comes with compiler-rt.
+VALLORN_CLANG_PACKAGES=(clang libclang-rt-14-dev)
+
+# install_dependencies [package...]: the build's packages and any named here.
 install_dependencies() {
   local missing=()
-  for package in "${VALLORN_PACKAGES[@]}"; do
+  for package in "${VALLORN_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
       || missing+=("$package")
   done
@@ -26,7 +31,8 @@ install_dependencies() {
 }
 
 # build_tree DIR [cmake options...]: configures once, then builds with Ninja (only the
-# target VALLORN_BUILD_TARGET when set; without the tests when VALLORN_BUILD_TESTS=OFF).
+# target VALLORN_BUILD_TARGET when set; without the tests when VALLORN_BUILD_TESTS=OFF;
+# VALLORN_JOBS compile jobs at once, default one per processor).
 build_tree() {
   local dir=$1; shift
   export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vallorn-ccache}
@@ -40,5 +46,14 @@ build_tree() {
   cmake -S "$VALLORN_ROOT" -B "$dir" -G Ninja \
     -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache \
     -DVALLORN_WERROR=$werror -DVALLORN_BUILD_TESTS=${VALLORN_BUILD_TESTS:-ON} "$@" >/dev/null
-  cmake --build "$dir" --parallel "$(nproc)" ${VALLORN_BUILD_TARGET:+--target "$VALLORN_BUILD_TARGET"}
+  cmake --build "$dir" --parallel "${VALLORN_JOBS:-$(nproc)}" ${VALLORN_BUILD_TARGET:+--target "$VALLORN_BUILD_TARGET"}
+}
+
+# The optimised program and its packed data, in build/release: ./run.sh builds it so, and CI
+# builds the same tree the same way and runs its main job, so CI fails whenever a
+# newcomer's first command would. Unity batches of 64 files, as the test trees: CI's
+# compile-alone check (scripts/check-compile-alone.py) still compiles each file on its own.
+build_release_tree() {
+  VALLORN_BUILD_TESTS=OFF VALLORN_BUILD_TARGET=vallorn build_tree "$VALLORN_ROOT/build/release" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON
 }

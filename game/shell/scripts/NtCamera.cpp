@@ -21,8 +21,11 @@ namespace zyn {
 namespace {
 
 using Camera = ICameraController;
+// The forms' scales are named constants bound by reference: clang 14 takes no float template
+// arguments.
 constexpr float kDegrees = kScriptDegreesToRadians;
 constexpr float kToDegrees = kScriptRadiansToDegrees;
+constexpr float kUnscaled = 1.0f;
 
 CameraValueLink* LinkOf(void* value) { return static_cast<CameraValueLink*>(value); }
 
@@ -50,7 +53,7 @@ bool MarkerPosition(uint32_t count, const uint32_t* arguments, uint32_t at, Vect
 
 // Forwarding forms. A value without controller does nothing; a getter then gives zero.
 
-template <auto get, float scale = 1.0f>
+template <auto get, const float& scale = kUnscaled>
 void Get(void* self, uint32_t, const uint32_t*, void* result) {
   const Camera* camera = CameraOfValue(self);
   using Result = decltype((camera->*get)());
@@ -65,26 +68,26 @@ void GetMode(void* self, uint32_t n, const uint32_t* a, void* result) {
   StoreFloatResult(result, camera != nullptr ? (camera->*get)(ModeBlock(IntArgument(n, a, 0))) : 0.0f);
 }
 
-template <auto set, float scale = 1.0f>
+template <auto set, const float& scale = kUnscaled>
 void SetBlended(void* self, uint32_t n, const uint32_t* a, void*) {
   if (Camera* camera = CameraOfValue(self))
     (camera->*set)(FloatArgument(n, a, 0) * scale, FloatArgument(n, a, 1), IntArgument(n, a, 2));
 }
 
-template <auto set, float scale = 1.0f>
+template <auto set, const float& scale = kUnscaled>
 void SetModeBlended(void* self, uint32_t n, const uint32_t* a, void*) {
   if (Camera* camera = CameraOfValue(self))
     (camera->*set)(ModeBlock(IntArgument(n, a, 0)), FloatArgument(n, a, 1) * scale, FloatArgument(n, a, 2),
                    IntArgument(n, a, 3));
 }
 
-template <auto get, auto set, float scale = 1.0f>
+template <auto get, auto set, const float& scale = kUnscaled>
 void AddBlended(void* self, uint32_t n, const uint32_t* a, void*) {
   if (Camera* camera = CameraOfValue(self))
     (camera->*set)((camera->*get)() + FloatArgument(n, a, 0) * scale, FloatArgument(n, a, 1), IntArgument(n, a, 2));
 }
 
-template <auto get, auto set, float scale = 1.0f>
+template <auto get, auto set, const float& scale = kUnscaled>
 void AddModeBlended(void* self, uint32_t n, const uint32_t* a, void*) {
   Camera* camera = CameraOfValue(self);
   if (camera == nullptr) return;
@@ -114,12 +117,12 @@ void SetInt(void* self, uint32_t n, const uint32_t* a, void*) {
   if (Camera* camera = CameraOfValue(self)) (camera->*set)(IntArgument(n, a, 0));
 }
 
-template <auto set, float scale = 1.0f>
+template <auto set, const float& scale = kUnscaled>
 void SetFloat(void* self, uint32_t n, const uint32_t* a, void*) {
   if (Camera* camera = CameraOfValue(self)) (camera->*set)(FloatArgument(n, a, 0) * scale);
 }
 
-template <auto set, float scale = 1.0f>
+template <auto set, const float& scale = kUnscaled>
 void SetFloatPair(void* self, uint32_t n, const uint32_t* a, void*) {
   if (Camera* camera = CameraOfValue(self)) (camera->*set)(FloatArgument(n, a, 0) * scale, FloatArgument(n, a, 1) * scale);
 }

@@ -157,8 +157,13 @@ void Axis(void* self, uint32_t, const uint32_t*, void* result) {
 
 void NoCameraEffect(void*, uint32_t, const uint32_t*, void*) {}
 
-// A float of the shown camera; `absent` without a component.
-template <float (*read)(const CameraState&), float absent = 0.0f>
+// What a float getter gives without a component: zero, the far plane the greatest float.
+constexpr float kNoCameraValue = 0.0f;
+constexpr float kNoFarPlane = FLT_MAX;
+
+// A float of the shown camera; `absent` without a component (bound by reference: clang 14
+// takes no float template arguments).
+template <float (*read)(const CameraState&), const float& absent = kNoCameraValue>
 void StateFloat(void* self, uint32_t, const uint32_t*, void* result) {
   const CameraComponent* component = CameraSelf(self);
   StoreFloatResult(result, component != nullptr ? read(component->OutputState()) : absent);
@@ -302,7 +307,7 @@ constexpr BuiltNative kCameraComponentNatives[] = {
     {25, &StateFloat<&FieldOfViewDegrees>},
     {26, &StateFloat<&ProjectionScale>},
     {27, &StateFloat<&NearPlane>},
-    {28, &StateFloat<&FarPlane, FLT_MAX>},
+    {28, &StateFloat<&FarPlane, kNoFarPlane>},
     {29, &SphereVisible},
     {30, &ScreenToWorld},
     {31, &ScreenToCamera},
