@@ -39,6 +39,17 @@ TEST(StateControlDefinitionCheck, BrokenListsRefuseTheDefinitionWhole) {
       {"misaligned transition records", [](auto* d, const auto&, uint32_t) {
          d->transitions = zyn::Ptr32<zyn::StateControlTransition>::FromWord(d->transitions.Word() + 2);
        }},
+      {"transition masks over the definition's array word", [](auto* d, const auto& data, uint32_t) {
+         // Two records from byte 36 of the definition: the first one's mask is the high half of
+         // the definition's array address, its flag list the sample's {1}.
+         const uint32_t flags = data.Transition(0)->flags.Word();
+         auto* words = reinterpret_cast<uint32_t*>(d);
+         words[9] = 1u << 16;  // target 0, one flag
+         words[11] = flags;
+         d->transitionCount = 2;
+         d->transitions = zyn::Ptr32<zyn::StateControlTransition>::FromWord(
+             static_cast<uint32_t>(reinterpret_cast<uintptr_t>(d)) + 36);
+       }},
       {"condition list", [](auto*, const auto& data, uint32_t) { data.Transition(0)->conditionCount = 3000; }},
       {"negative condition count", [](auto*, const auto& data, uint32_t) { data.Transition(0)->conditionCount = -1; }},
       {"script value", [](auto*, const auto& data, uint32_t outside) {
