@@ -247,7 +247,8 @@ bool Checker::Variables(const UnitVariableRecord* variables) {
 bool Checker::SoundObject(const WorldSoundObject* object) {
   if (!Record(object, kUnitSoundEmitterSize, true)) return false;
   if (object->handles.Get() != nullptr) return false;
-  if (!Array(object->sounds.Get(), object->slotCount, sizeof(uint32_t))) return false;
+  // Written: the arriving unit turns each sound id into its resource's address.
+  if (!Array(object->sounds.Get(), object->slotCount, sizeof(uint32_t), true)) return false;
   if (!Array(object->triggers.Get(), object->triggerCount, sizeof(SoundTriggerEntry), true)) return false;
   for (uint32_t t = 0; t < object->triggerCount; ++t) {
     const SoundSlotList& slots = object->triggers.Get()[t].slots;

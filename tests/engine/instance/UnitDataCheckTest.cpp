@@ -343,6 +343,16 @@ TEST(UnitDataCheckTest, WorldSoundObjectsAreHeldAgainstTheSection) {
     EXPECT_FALSE(Check(unit, &reason)) << c.reason;
     EXPECT_EQ(reason, c.reason);
   }
+  // A slot list laid over the emitter list: the arrival's id-to-address rewrite would turn the
+  // emitter words into null ones.
+  PlacedUnit unit(sound_objects::UnitWithSoundObjects());
+  UnitContents& contents = *unit.Data().contents;
+  WorldSoundObject& second = *contents.soundEmitters.Get()[1];
+  second.sounds = reinterpret_cast<Ptr32<const void>*>(contents.soundEmitters.Get());
+  second.slotCount = static_cast<uint16_t>(contents.soundEmitterCount);
+  std::string reason;
+  EXPECT_FALSE(Check(unit, &reason));
+  EXPECT_EQ(reason.rfind("record sharing bytes with a written record", 0), 0u) << reason;
 }
 
 }  // namespace
