@@ -222,6 +222,34 @@ TEST_F(SavedRebirthTest, ASpawnedInstanceWaitsForTheInstanceItReattachesTo) {
   EXPECT_EQ(saved_.removed, std::vector<uint32_t>{9001});
 }
 
+TEST_F(SavedRebirthTest, ARecordThePoolMovesWhileItWaitsIsReadWhereItNowLies) {
+  StreamUnit& dock = ArriveDock();
+  ::test::SavedRecordBytes spawned;
+  spawned.U32(4, kDockId);
+  spawned.U32(16, 9002);
+  spawned.U32(20, kLamp);
+  spawned.U32(24, kDockId);
+  spawned.U32(28, 7101);
+  spawned.F32(36, 20.0f);
+  spawned.bytes.resize(60);
+  spawned.Close(kSavedSpawnedInstance);
+  saved_.Keep(9002, spawned);
+  ReplayUnitSavedRecords(dock);
+  Resident(kLamp);
+  EXPECT_FALSE(ProcessPendingBirths(TimeBudget(0)));
+  ASSERT_EQ(GetPendingBirthCount(), 1u) << "it waits for the post";
+  // The pool compacts: the record's bytes move (the old ones freed) and now say 30.
+  saved_.Move(9002, [](std::vector<uint8_t>& bytes) {
+    const float moved = 30.0f;
+    std::memcpy(bytes.data() + 36, &moved, sizeof moved);
+  });
+  world_.Add(7101);
+  EXPECT_FALSE(ProcessPendingBirths(TimeBudget(0)));
+  const Instance* lamp = FindInstanceByIntroID(9002);
+  ASSERT_NE(lamp, nullptr);
+  EXPECT_EQ(lamp->position.x, 30.0f);
+}
+
 TEST_F(SavedRebirthTest, TheReplayQueuesARecordOnlyWhereItsPlacementWouldBeBornNow) {
   struct Case {
     const char* what;
