@@ -136,6 +136,17 @@ class DefinitionCheck {
     const StateControlState* s = data_.State(index);
     if (s == nullptr) return nullptr;
     ++statesReached_;
+    // A state entered the first time gets its identifier word written. The definition's count
+    // and array words and the transition records (whose flag lists each new state control
+    // reads again) are read without a new check, so that word may lie in none of them.
+    if (s->identifier == StateControlState::kUnassigned) {
+      const StateControlDefinition* d = data_.Definition();
+      if (Overlaps(&s->identifier, sizeof s->identifier, d, sizeof *d) ||
+          Overlaps(&s->identifier, sizeof s->identifier, d->transitions.Get(),
+                   size_t{d->transitionCount} * sizeof(StateControlTransition))) {
+        return "a state's identifier word lies in the definition or its transitions";
+      }
+    }
     const StateControlSection& section = data_.Section();
     if (const char* why = CheckValues(s)) return why;
     if (!section.Holds(s->entries.Get(), s->entryCount, sizeof(int16_t))) return "a state's entry ids leave the section";
