@@ -39,8 +39,13 @@ class JobHarness_JobInflate final : public JobHarness {
   void Run() override {
     const JobBlock input = job_.GetInput(0);
     const JobBlock output = job_.GetOutput(0);
-    InflateCdrmStreams(static_cast<const uint8_t*>(input.data), input.size, static_cast<uint8_t*>(output.data),
-                       output.size, stackScratch_, job_.stackScratchSize);
+    const auto unpackedEnd = static_cast<uint32_t>(job_.GetParam(0));
+    const uint32_t written = InflateCdrmStreams(static_cast<const uint8_t*>(input.data), input.size,
+                                                static_cast<uint8_t*>(output.data), output.size, stackScratch_,
+                                                job_.stackScratchSize);
+    if (written != unpackedEnd) {
+      FatalError("CDRM block data corrupt (inflated to %u bytes, the block table gives %u)\n", written, unpackedEnd);
+    }
   }
 };
 
@@ -103,11 +108,13 @@ uint32_t InflateCdrmStreams(const uint8_t* input, uint32_t packedSize, uint8_t* 
   return outputAt;
 }
 
-Job MakeInflateJob(const uint8_t* input, uint32_t packedSize, uint8_t* output, uint32_t outputSize) {
+Job MakeInflateJob(const uint8_t* input, uint32_t packedSize, uint8_t* output, uint32_t outputSize,
+                   uint32_t unpackedEnd) {
   Job job;
   job.Reset();
   job.AddInput(input, packedSize);
   job.AddOutput(output, outputSize);
+  job.PushParam(unpackedEnd);
   job.sizeHint = kInflateJobStackBytes;
   job.stackScratchSize = kInflateJobStackBytes;
   job.run = &RunJobHarness<JobHarness_JobInflate>;

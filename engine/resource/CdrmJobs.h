@@ -2,7 +2,7 @@
 // The jobs that unpack CDRM block groups on the job workers, and the job that marks a
 // group of them complete.
 //
-//   Job job = MakeInflateJob(input, packedSize, output, outputSize);  // zlib streams
+//   Job job = MakeInflateJob(input, packedSize, output, outputSize, unpackedEnd);  // zlib streams
 //   Job copy = MakeMemCopyJob(input, size, output);                    // stored blocks
 //   Job done = MakeCompleteJob(&marker, event);                        // after a chain Sync
 
@@ -18,8 +18,12 @@ class FileEvent;
 /// Bytes of stack the inflate job carves its inflate state and 32 KiB window from.
 inline constexpr uint32_t kInflateJobStackBytes = 0xB400;
 
-/// Inflates the zlib streams of a block group (each at a 16-byte step) into the output.
-Job MakeInflateJob(const uint8_t* input, uint32_t packedSize, uint8_t* output, uint32_t outputSize);
+/// Inflates the zlib streams of a block group (each at a 16-byte step) into the output. The
+/// streams must end exactly at `unpackedEnd` (the group's last block's unpacked end, without
+/// its padding): a group that inflates short is corrupt data, fatal like a zlib error, and
+/// never delivered with bytes left unwritten.
+Job MakeInflateJob(const uint8_t* input, uint32_t packedSize, uint8_t* output, uint32_t outputSize,
+                   uint32_t unpackedEnd);
 /// Copies a stored block group in steps of 16 KiB.
 Job MakeMemCopyJob(const uint8_t* input, uint32_t size, uint8_t* output);
 /// Sets the marker (release: the output of every job before the barrier is visible to the

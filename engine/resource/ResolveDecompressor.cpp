@@ -468,7 +468,9 @@ bool ResolveDecompressor::ScheduleGroup(const uint8_t* data, uint32_t count, uin
 
   uint8_t* output = g_output + writePosition_;
   if (type == kCdrmZlib) {
-    AddJob(MakeInflateJob(data, groupInput, output, groupOutput));
+    // The streams end where the group's last block's bytes end, before its padding.
+    const uint32_t lastPadding = outputOf(end - 1) - blocks_[end - 1].UnpackedSize();
+    AddJob(MakeInflateJob(data, groupInput, output, groupOutput, groupOutput - lastPadding));
   } else if (groupInput < kInlineCopyLimit) {
     memcpy(output, data, groupInput);
   } else {

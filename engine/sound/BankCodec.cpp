@@ -301,11 +301,11 @@ KitResult BankReader::Parse(uint32_t mode, uint32_t layout, const uint32_t* load
     BankSample sample{};
     if (basic && i > 0) {
       if (static_cast<uint64_t>(at) + kBankBasicHeaderSize > headerSize_) return kKitErrFormat;
+      // Only the two lengths are its own: the loop points too are sample 0's (the kit keeps a
+      // loop end past the shorter sample's length at its last frame).
       sample = first;
       sample.lengthPcm = Field<uint32_t>(block + at);
       sample.lengthBytes = Field<uint32_t>(block + at + 4);
-      sample.loopStart = 0;
-      sample.loopEnd = sample.lengthPcm != 0 ? sample.lengthPcm - 1 : 0;
       sample.syncCount = 0;
       sample.dataOffset = running;
       if (static_cast<uint64_t>(running) + sample.lengthBytes > dataSize_) return kKitErrFormat;

@@ -18,6 +18,7 @@
 #include "engine/world/frame/StandaloneFrame.h"
 #include "engine/world/streaming/StreamCrossing.h"
 #include "engine/world/units/UnitActivationManager.h"
+#include "engine/world/units/UnitScene.h"
 #include "engine/world/units/UnitBirthPass.h"
 #include "engine/world/units/UnitOriginShift.h"
 #include "engine/world/units/UnitRelocationHooks.h"
@@ -29,6 +30,9 @@
 namespace zyn {
 
 bool LeastWorldLayer::PumpResourceLoading() { return zyn::PumpResourceLoading(); }
+
+// The save store finds the same entry by the unit's id, with its size.
+void LeastWorldLayer::ApplyUnitObjectRecords(StreamUnit& unit, const uint8_t*) { ApplySavedUnitLightState(unit); }
 
 void LeastWorldLayer::BeginDisplayFrame() {
   BeginDrawableFrame();

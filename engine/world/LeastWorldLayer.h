@@ -6,8 +6,8 @@
 // are the world's own: streaming around the focus points, the unit loader's step (origin
 // shifts, per-frame unit flags), the birth pass within the loader's timer, part commands and
 // waits, freeing unloaded slots, the level's unit start, and the restore's unit reset, unit
-// activation, checkpoint graph and re-activation. The restore's other per-unit steps still do
-// nothing.
+// activation, checkpoint graph, re-activation and saved light states. The restore's other
+// per-unit steps still do nothing.
 
 #include "engine/world/imf/ImfStreamingManager.h"
 #include "engine/world/triggers/TriggerPass.h"
@@ -87,7 +87,8 @@ class LeastWorldLayer final : public WorldLayer {
   void ReactivateUnit(StreamUnit& unit) override;
   void ClearUnitMarkupFlags(StreamUnit&) override {}
   void UnitTerrainStep(StreamUnit&) override {}
-  void ApplyUnitObjectRecords(StreamUnit&, const uint8_t*) override {}
+  /// The unit's saved light state (the entry the save keeps under the unit's id).
+  void ApplyUnitObjectRecords(StreamUnit& unit, const uint8_t* entry) override;
   void InstancePreUpdate() override;
   void PostPhysicsPass() override {}
   void CommitInstanceTransforms() override;

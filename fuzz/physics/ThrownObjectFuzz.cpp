@@ -31,6 +31,7 @@
 #include "game/physics/families/thrown/ThrownObjectFamilyData.h"
 #include "game/physics/families/thrown/ThrownObjectParts.h"
 #include "game/physics/families/thrown/ThrownStateHandlers.h"
+#include "game/physics/families/reactions/ReactionMessages.h"
 #include "game/physics/families/thrown/ThrownStuck.h"
 
 namespace {
@@ -106,7 +107,7 @@ class FuzzRopeParts final : public zyn::RopeParts {
 };
 
 constexpr zyn::EventId kMessages[] = {zyn::kThrownControlInit,     zyn::kThrownControlProcess,
-                                      zyn::kThrownAnimationDone,   zyn::kThrownAnimationRollOver,
+                                      zyn::kThrownAnimationDone,   zyn::kEventAnimationRollOver,
                                       zyn::kThrownControlDeInit,   0x12345678u};
 
 void RunFlight(fuzz::ComponentWorld& world, FuzzThrownParts& parts, Numbers& in, bool useSetB) {

@@ -50,6 +50,8 @@ inline constexpr uint32_t kSpeedFactor = 24;         ///< f32
 inline constexpr uint32_t kCelebrationCooldown = 28; ///< f32, "projectile_celebration_cooldown"
 inline constexpr uint32_t kVariant = 92;             ///< u8, the character variant
 inline constexpr uint32_t kWaterLevelDepths = 752;   ///< i16 x4: the depths of water levels 902-905
+// The bone-index words run from here (the controllers' bones at 940, 944, 992 ... 1084); the
+// take-off kinds below and the root-offset bone at 1116 are words of the same table.
 inline constexpr uint32_t kBoneIndices = 940;        ///< i32 bone indices, to byte 1088
 inline constexpr uint32_t kAlliance = 1212;          ///< i32
 // The combat status's switch delays (f32 x6, seconds: 0 to 2, 0 to 1, 2 to 1, 2 to 0 and 0 to
@@ -82,6 +84,8 @@ inline constexpr uint32_t kStickFrames = 6688;       ///< stick frame records of
 inline constexpr uint32_t kMaxStickFrames = 4;       ///< records the array holds at most
 // The jumps' take-off kinds (i32): the default one, from a moving ledge or a kind-5 target,
 // from a markup flagged 0x30000, from a grab markup (ledge, pole, ladder, pillar, zipline).
+// Each names the bone whose offset from the root the take-off predicts, so they are words of
+// the bone-index table (a mirrored grab swaps the two hands' words, 1052 and 1088).
 inline constexpr uint32_t kTakeOffDefault = 1088;
 inline constexpr uint32_t kTakeOffMoving = 988;
 inline constexpr uint32_t kTakeOffFlagged = 940;

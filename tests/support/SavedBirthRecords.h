@@ -46,6 +46,14 @@ class MemorySavedRecords final : public zyn::SavedBirthRecordStore {
     removed.push_back(uniqueId);
     records_.erase(uniqueId);
   }
+  /// Moves the id's record to new bytes and frees the old ones, as a compaction of the pool
+  /// moves records; `change` may rewrite it on the way.
+  template <class Change>
+  void Move(uint32_t uniqueId, Change change) {
+    std::vector<uint8_t> moved = records_.at(uniqueId);
+    change(moved);
+    records_[uniqueId].swap(moved);
+  }
   std::vector<uint32_t> removed;
 
  private:

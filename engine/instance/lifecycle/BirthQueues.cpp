@@ -48,9 +48,10 @@ struct PendingBirth {
   int16_t unitId = 0;
   bool hasLinks = false;
   bool hasSaved = false;
-  // The saved record as it was queued; its message and state are read again at the birth,
-  // since the pool may have moved its records meanwhile.
-  SavedBirthRecord saved;
+  // Only which saved record: the birth reads it again by id, since a compaction of the pool
+  // may move its bytes meanwhile (so no pointer into them is kept here).
+  uint32_t savedId = 0;
+  uint8_t savedKind = 0;
 };
 
 struct DistanceBirth {
@@ -122,7 +123,7 @@ bool WaitsForLinkedPlacement(const PendingBirth& node) {
 // record has left the pool).
 bool TryRebirth(const PendingBirth& node) {
   SavedBirthRecord saved;
-  if (!FindSavedBirthRecord(node.saved.uniqueId, saved) || saved.kind != node.saved.kind) return true;
+  if (!FindSavedBirthRecord(node.savedId, saved) || saved.kind != node.savedKind) return true;
   StreamUnit* unit = FindStreamUnit(saved.unitId);
   bool completed = false;
   if (saved.kind == kSavedSpawnedInstance) return RebirthSpawnedInstance(saved, unit, completed) != nullptr || completed;
@@ -204,7 +205,8 @@ void ScheduleSavedBirth(const SavedBirthRecord& saved, IntroRecord* record) {
   if (Pending().count(saved.uniqueId) != 0) return;
   PendingBirth node;
   node.hasSaved = true;
-  node.saved = saved;
+  node.savedId = saved.uniqueId;
+  node.savedKind = saved.kind;
   node.unitId = unitId;
   if (saved.kind == kSavedSpawnedInstance) {
     node.objectId = static_cast<uint16_t>(saved.objectId);
@@ -275,7 +277,10 @@ void ProcessDistanceBirths(const Vector3& focus) {
       node.objectId = entry.objectId;
       node.unitId = entry.unitId;
       node.hasLinks = entry.hasLinks;
-      node.hasSaved = FindSavedBirthRecord(it->first, node.saved) && node.saved.kind == kSavedPlacedInstance;
+      SavedBirthRecord saved;
+      node.hasSaved = FindSavedBirthRecord(it->first, saved) && saved.kind == kSavedPlacedInstance;
+      node.savedId = saved.uniqueId;
+      node.savedKind = saved.kind;
       AddPending(it->first, node);
     }
     it = Distant().erase(it);
@@ -297,7 +302,7 @@ bool ProcessPendingBirths(const TimeBudget& budget) {
     const PendingBirth done = found->second;
     ForgetPending(done);
     Pending().erase(found);
-    if (done.hasSaved) SavedBirthRecordStoreSlot().Get().RemoveInstanceRecords(done.saved.uniqueId);
+    if (done.hasSaved) SavedBirthRecordStoreSlot().Get().RemoveInstanceRecords(done.savedId);
   }
   return false;
 }

@@ -281,7 +281,9 @@ bool UberObjectComposite::SaveState(StateWriter& writer) {
 bool UberObjectComposite::LoadState(StateReader& reader) {
   uint32_t base = 0;
   if (!reader.ReadU32(base)) return false;
-  idBase = static_cast<int32_t>(base);
+  // The loaded base names the sections only while they are still to be built: sections built
+  // already carry the ids of their own base, which the composite keeps agreeing with.
+  if (!sectionsBuilt) idBase = static_cast<int32_t>(base);
   BuildSections();
   uint32_t word = 0;
   if (!reader.ReadU32(word)) return false;

@@ -152,15 +152,33 @@ uint32_t Checker::ModelWord(const uint8_t* record, uint32_t offset) {
 }
 
 // A collision model's triangles, nodes and vertices (floats, or without them quantised) lie
-// inside.
+// inside, each triangle's vertices are vertices of the model and each leaf's triangles are
+// triangles of it: the collision queries index the arrays with them unchecked.
 bool Checker::ModelArrays(const uint8_t* model) {
-  const auto array = [&](const PortalTreeArray& a) {
-    return Array(reinterpret_cast<const void*>(uintptr_t{ModelWord(model, a.pointerAt)}), ModelWord(model, a.countAt),
-                 a.elementSize);
+  const auto elements = [&](const PortalTreeArray& a) {
+    return reinterpret_cast<const uint8_t*>(uintptr_t{ModelWord(model, a.pointerAt)});
   };
+  const auto array = [&](const PortalTreeArray& a) { return Array(elements(a), ModelWord(model, a.countAt), a.elementSize); };
   const bool floats = ModelWord(model, kPortalTreeFloatVertices.pointerAt) != 0;
-  return array(kPortalTreeTriangles) && array(kPortalTreeNodes) &&
-         array(floats ? kPortalTreeFloatVertices : kPortalTreeQuantisedVertices);
+  if (!array(kPortalTreeTriangles) || !array(kPortalTreeNodes) ||
+      !array(floats ? kPortalTreeFloatVertices : kPortalTreeQuantisedVertices)) {
+    return false;
+  }
+  const uint32_t vertexCount = ModelWord(model, kPortalTreeFloatVertices.countAt);
+  const uint32_t triangleCount = ModelWord(model, kPortalTreeTriangles.countAt);
+  for (uint32_t t = 0; t < triangleCount; ++t) {
+    const uint8_t* triangle = elements(kPortalTreeTriangles) + uint64_t{t} * kPortalTreeTriangles.elementSize;
+    for (uint32_t v = 0; v < kModelTriangleVertices; ++v) {
+      if (ModelWord(triangle, v * sizeof(uint32_t)) >= vertexCount) return false;
+    }
+  }
+  const uint32_t nodeCount = ModelWord(model, kPortalTreeNodes.countAt);
+  for (uint32_t n = 0; n < nodeCount; ++n) {
+    const uint32_t info = ModelWord(elements(kPortalTreeNodes) + uint64_t{n} * kPortalTreeNodes.elementSize, kModelNodeInfoAt);
+    const uint32_t count = info & kModelNodeCountMask;
+    if (count != 0 && uint64_t{info >> kModelNodeFirstShift} + count > triangleCount) return false;
+  }
+  return true;
 }
 
 bool Checker::Cells(const UnitHeader& header) {
@@ -247,7 +265,8 @@ bool Checker::Variables(const UnitVariableRecord* variables) {
 bool Checker::SoundObject(const WorldSoundObject* object) {
   if (!Record(object, kUnitSoundEmitterSize, true)) return false;
   if (object->handles.Get() != nullptr) return false;
-  if (!Array(object->sounds.Get(), object->slotCount, sizeof(uint32_t))) return false;
+  // Written: the arriving unit turns each sound id into its resource's address.
+  if (!Array(object->sounds.Get(), object->slotCount, sizeof(uint32_t), true)) return false;
   if (!Array(object->triggers.Get(), object->triggerCount, sizeof(SoundTriggerEntry), true)) return false;
   for (uint32_t t = 0; t < object->triggerCount; ++t) {
     const SoundSlotList& slots = object->triggers.Get()[t].slots;

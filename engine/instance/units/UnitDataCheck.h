@@ -45,6 +45,13 @@ inline constexpr PortalTreeArray kPortalTreeTriangles = {4, 8, 20};
 inline constexpr PortalTreeArray kPortalTreeFloatVertices = {12, 16, 12};
 inline constexpr PortalTreeArray kPortalTreeQuantisedVertices = {12, 20, 6};
 inline constexpr PortalTreeArray kPortalTreeNodes = {24, 28, 28};
+/// A model's triangle begins with its three vertex indices (u32); a tree node keeps at this
+/// byte its info word: the triangle count in the low byte (0: an inner node) and a leaf's
+/// first triangle above it.
+inline constexpr uint32_t kModelTriangleVertices = 3;
+inline constexpr uint32_t kModelNodeInfoAt = 24;
+inline constexpr uint32_t kModelNodeCountMask = 0xFF;
+inline constexpr uint32_t kModelNodeFirstShift = 8;
 /// Where a portal tree's triangle keeps the index of its portal id.
 inline constexpr uint32_t kPortalTreeTriangleIndexAt = 14;
 inline constexpr uint16_t kNoPortalIndex = 0xFFFF;

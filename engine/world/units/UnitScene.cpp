@@ -90,6 +90,10 @@ void RegisterUnitScene(StreamUnit& unit) {
       if (!IsLeftToController(unit, record)) manager->AddLight(record, false);
     }
   }
+  ApplySavedUnitLightState(unit);
+}
+
+void ApplySavedUnitLightState(StreamUnit& unit) {
   const uint8_t* saved = nullptr;
   size_t size = 0;
   if (SavedLightStatesSlot().Get().Find(unit.unitId, saved, size)) ReadLightState(saved, size);

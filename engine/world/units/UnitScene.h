@@ -30,6 +30,9 @@ ServiceSlot<SavedLightStates>& SavedLightStatesSlot();
 
 /// Nothing when the unit is registered already.
 void RegisterUnitScene(StreamUnit& unit);
+/// Applies the light state the save holds for the unit, if any: registration does, and a
+/// restore does for the units that stay loaded (they do not register anew).
+void ApplySavedUnitLightState(StreamUnit& unit);
 /// Sets the cell group record's loaded byte.
 void MarkUnitSceneLoaded(StreamUnit& unit);
 /// Nothing without unit data.

@@ -51,7 +51,9 @@ inline constexpr const char* kNoItemName = "No Name";
 /// A slot-set index of "not found".
 inline constexpr int32_t kAmmoKeyIndexNotFound = 0x7FFFFFFF;
 
-/// Instance messages the inventory sends.
+/// Instance messages the inventory sends. The ids are hashes of the messages' names: "added to
+/// inventory" and "show item" are both "evObjectEnable" (0x0EA4807A), one message that an item
+/// answers by showing itself, whichever side sends it.
 inline constexpr uint32_t kMsgAttachToHolder = 0x2B0BCDCC;
 inline constexpr uint32_t kMsgAddedToInventory = 0x0EA4807A;
 inline constexpr uint32_t kMsgDetachFromHolder = 0x293EC205;

@@ -136,7 +136,10 @@ struct WeaponLoadout {
   uint8_t reserved3;
   uint8_t requirements[5];       ///< +31 (the first is also the loadout's name byte)
   int32_t ammoIcon;              ///< +36 an "EnumAmmoIcon" value
-  int16_t reticule;              ///< +40 an "EnumReticule" value (0 to 16)
+  // The aim's keep-lock byte is byte 41; the reticule, placed by no reader, takes byte 40
+  // alone (its values fit a byte).
+  uint8_t reticule;              ///< +40 an "EnumReticule" value (0 to 16)
+  uint8_t keepsLock;             ///< +41 the aim may keep its lock on a target (keep-lock byte)
   uint8_t noLandingNoise;        ///< +42 the equipped loadout's shots make no landing noise
   uint8_t reserved4;
   uint32_t inventoryValue;       ///< +44 stored in the inventory slot on selection
@@ -157,7 +160,8 @@ struct WeaponLoadout {
 };
 static_assert(sizeof(WeaponLoadout) == 88);
 static_assert(offsetof(WeaponLoadout, requirements) == 31 && offsetof(WeaponLoadout, ammoIcon) == 36 &&
-              offsetof(WeaponLoadout, reticule) == 40 && offsetof(WeaponLoadout, noLandingNoise) == 42 &&
+              offsetof(WeaponLoadout, reticule) == 40 && offsetof(WeaponLoadout, keepsLock) == 41 &&
+              offsetof(WeaponLoadout, noLandingNoise) == 42 &&
               offsetof(WeaponLoadout, inventoryValue) == 44 &&
               offsetof(WeaponLoadout, hand) == 56 && offsetof(WeaponLoadout, valueCurve) == 64 &&
               offsetof(WeaponLoadout, modifiers) == 72 &&

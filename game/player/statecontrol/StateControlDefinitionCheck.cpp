@@ -29,6 +29,12 @@ bool HoldsText(const StateControlSection& section, const void* text) {
   return std::memchr(text, 0, section.size - offset) != nullptr;
 }
 
+bool Overlaps(const void* a, size_t aSize, const void* b, size_t bSize) {
+  const auto first = reinterpret_cast<uintptr_t>(a);
+  const auto second = reinterpret_cast<uintptr_t>(b);
+  return first < second + bSize && second < first + aSize;
+}
+
 bool IsAttachPoint(const StateControlValue& v) {
   return v.entryId >= kFirstProxyEntry && v.entryId <= kLastProxyEntry && v.payload != 0 &&
          (v.type == kAttachPointTypes[0] || v.type == kAttachPointTypes[1]);
@@ -50,6 +56,13 @@ class DefinitionCheck {
     for (uint32_t i = 0; i < d->transitionCount; ++i) {
       if (!section.Holds(data_.Transition(i)->flags.Get(), data_.Transition(i)->flagCount, sizeof(uint16_t))) {
         return "a transition's flag list leaves the section";
+      }
+    }
+    // The writes below read the count and the array of the definition as they go: a mask that
+    // lands on them would send the next write outside the records just checked.
+    for (uint32_t i = 0; i < d->transitionCount; ++i) {
+      if (Overlaps(&data_.Transition(i)->mask, sizeof(uint16_t), d, sizeof *d)) {
+        return "a transition's mask lies in the definition";
       }
     }
     // A state control writes the masks into the records when it is made: written here first,
@@ -123,6 +136,17 @@ class DefinitionCheck {
     const StateControlState* s = data_.State(index);
     if (s == nullptr) return nullptr;
     ++statesReached_;
+    // A state entered the first time gets its identifier word written. The definition's count
+    // and array words and the transition records (whose flag lists each new state control
+    // reads again) are read without a new check, so that word may lie in none of them.
+    if (s->identifier == StateControlState::kUnassigned) {
+      const StateControlDefinition* d = data_.Definition();
+      if (Overlaps(&s->identifier, sizeof s->identifier, d, sizeof *d) ||
+          Overlaps(&s->identifier, sizeof s->identifier, d->transitions.Get(),
+                   size_t{d->transitionCount} * sizeof(StateControlTransition))) {
+        return "a state's identifier word lies in the definition or its transitions";
+      }
+    }
     const StateControlSection& section = data_.Section();
     if (const char* why = CheckValues(s)) return why;
     if (!section.Holds(s->entries.Get(), s->entryCount, sizeof(int16_t))) return "a state's entry ids leave the section";

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/collision/CollisionModel.h"
 #include "tests/support/PlacedLayout.h"
 #include "tests/support/UnitFixtures.h"
 #include "tools/packer/units/UnitContentsWriter.h"
@@ -271,6 +272,18 @@ TEST(UnitDataCheckTest, ACellCollisionItemsModelLiesInsideAndTheItemIsNotPlaced)
         const uint32_t many = 1u << 28;
         std::memcpy(const_cast<uint8_t*>(item.model.Get()) + kPortalTreeTriangles.countAt, &many, sizeof many);
       },
+      // A triangle naming vertex 100,000 of 3.
+      [](UnitCollisionItem& item, uint8_t*) {
+        auto* model = reinterpret_cast<CollisionModel*>(const_cast<uint8_t*>(item.model.Get()));
+        const_cast<MeshTriangle*>(model->triangles.Get())[0].vertices[2] = 100000;
+      },
+      // A leaf whose triangles start at 100,000 of 1.
+      [](UnitCollisionItem& item, uint8_t*) {
+        auto* model = reinterpret_cast<CollisionModel*>(const_cast<uint8_t*>(item.model.Get()));
+        auto* nodes = const_cast<TriangleTreeNode*>(model->nodes.Get());
+        for (uint32_t n = 0; n < model->nodeCount; ++n)
+          if (nodes[n].IsLeaf()) nodes[n].info = (100000u << 8) | nodes[n].TriangleCount();
+      },
   };
   {
     PlacedUnit unit(source);
@@ -343,6 +356,16 @@ TEST(UnitDataCheckTest, WorldSoundObjectsAreHeldAgainstTheSection) {
     EXPECT_FALSE(Check(unit, &reason)) << c.reason;
     EXPECT_EQ(reason, c.reason);
   }
+  // A slot list laid over the emitter list: the arrival's id-to-address rewrite would turn the
+  // emitter words into null ones.
+  PlacedUnit unit(sound_objects::UnitWithSoundObjects());
+  UnitContents& contents = *unit.Data().contents;
+  WorldSoundObject& second = *contents.soundEmitters.Get()[1];
+  second.sounds = reinterpret_cast<Ptr32<const void>*>(contents.soundEmitters.Get());
+  second.slotCount = static_cast<uint16_t>(contents.soundEmitterCount);
+  std::string reason;
+  EXPECT_FALSE(Check(unit, &reason));
+  EXPECT_EQ(reason.rfind("record sharing bytes with a written record", 0), 0u) << reason;
 }
 
 }  // namespace

@@ -213,6 +213,18 @@ const BrokenContainer kBroken[] = {
        container.blocks[0].packed = packer::PackZlibStreams(Compressible(9000, 1), 0);
        return packer::WriteCdrm({container});
      }, "CDRM block data corrupt \\(zlib error"},
+    {"InflatesShort", [] {
+       // The table says 5000 bytes; the streams give 3000: the rest would go out unwritten.
+       packer::CdrmContainer container{.blocks = {Block(2, Compressible(5000, 1))}};
+       container.blocks[0].packed = packer::PackZlibStreams(Compressible(3000, 1), 0);
+       return packer::WriteCdrm({container});
+     }, "CDRM block data corrupt \\(inflated to 3000 bytes, the block table gives 5000\\)"},
+    {"ShortBlockInsideAGroup", [] {
+       // The first of two merged blocks inflates 100 bytes short: the second lands early.
+       packer::CdrmContainer container{.blocks = {Block(2, Compressible(5000, 1)), Block(2, Compressible(64, 2))}};
+       container.blocks[0].packed = packer::PackZlibStreams(Compressible(4900, 1), 0);
+       return packer::WriteCdrm({container});
+     }, "CDRM block data corrupt \\(inflated to 4976 bytes, the block table gives 5072\\)"},
     {"Truncated", [] {
        auto bytes = packer::WriteCdrm({{.blocks = {Block(0, Compressible(3000, 1)), Block(0, Compressible(3000, 2))}}});
        bytes.resize(bytes.size() - 100);

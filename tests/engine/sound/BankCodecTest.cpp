@@ -210,6 +210,25 @@ TEST_F(BankCodecTest, BasicHeadersTakeTheFirstSamplesFormat) {
   sound->Release();
 }
 
+TEST_F(BankCodecTest, BasicHeadersTakeTheFirstSamplesLoopPoints) {
+  SoundBankSample first = Sample(SoundSampleFormat::kPcm16, Ramp(100, 10));
+  first.loopStart = 12;
+  first.loopEnd = 30;
+  SoundBankOptions options;
+  options.basicHeaders = true;
+  KitSound* sound = nullptr;
+  ASSERT_EQ(Open(packer::WriteSoundBank({first, Sample(SoundSampleFormat::kPcm16, Ramp(40, 30))}, options), &sound),
+            kKitOk);
+  KitSound* sub = nullptr;
+  sound->GetSubSound(1, &sub);
+  uint32_t start = 0;
+  uint32_t end = 0;
+  sub->GetLoopPoints(&start, &end);
+  EXPECT_EQ(start, 12u);
+  EXPECT_EQ(end, 30u);
+  sound->Release();
+}
+
 /// A codec's view of bytes in memory, for readers made by hand.
 class BytesFile final : public KitCodecFile {
  public:

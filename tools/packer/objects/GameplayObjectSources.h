@@ -28,7 +28,7 @@
 //                                  numbers), critical pass-through predicted-hit no-celebration
 //                                  (flags)
 //   weapon-loadout HAND [NAME VALUE]...    the next loadout, for hand 0 or 1: usable available
-//                                  third keep-stowed no-landing-noise (flags), value trait-a trait-b trait-c
+//                                  third keep-stowed keep-lock no-landing-noise (flags), value trait-a trait-b trait-c
 //                                  ammo-type ammo-kind partner second-hand icon reticule
 //                                  (whole numbers; -1 none; the trait words 65535 for none)
 //   weapon-ammo KEY OBJECT [NAME VALUE]...   an item link of the last loadout: inventory

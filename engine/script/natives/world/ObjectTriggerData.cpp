@@ -11,6 +11,9 @@ TriggerShapeData* ObjectTriggerData::Find(Instance& instance) {
   const TriggerShapeDefinition* definition =
       instance.objectData != nullptr ? FindTriggerShapeDefinition(*instance.objectData) : nullptr;
   if (definition == nullptr) return nullptr;
+  // A slot holds one instance at a time: copies of its earlier instances are gone with them.
+  for (auto earlier = copies_.lower_bound({key.first, 0}); earlier != copies_.end() && earlier->first.first == key.first;)
+    earlier = copies_.erase(earlier);
   return &copies_.emplace(key, TriggerShapeFromDefinition(*definition)).first->second;
 }
 

@@ -20,7 +20,8 @@ class ObjectTriggerData final : public ScriptTriggerData {
   uint32_t CopyCount() const { return static_cast<uint32_t>(copies_.size()); }
 
  private:
-  // By instance slot and unique id: a later instance in the slot gets a copy of its own.
+  // By instance slot and unique id: a later instance in the slot gets a copy of its own, and
+  // the earlier instances' copies are dropped then, so at most one copy is kept per slot.
   std::map<std::pair<uint32_t, uint32_t>, TriggerShapeData> copies_;
 };
 

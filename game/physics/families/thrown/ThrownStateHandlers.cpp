@@ -6,6 +6,7 @@
 #include "game/physics/collision/ContactMessages.h"
 #include "game/physics/FamilyState.h"
 #include "game/physics/families/reactions/ExplosionDamage.h"
+#include "game/physics/families/reactions/ReactionMessages.h"
 #include "game/physics/families/ropes/GrappleReturn.h"
 #include "game/physics/families/thrown/ThrownObjectFamilyData.h"
 #include "game/physics/families/thrown/ThrownObjectParts.h"
@@ -72,7 +73,7 @@ uintptr_t FlyingStateHandler(Instance* instance, const StateMessage& message) {
   switch (message.id) {
     case kThrownControlProcess:
       return ProcessFrame(object, message);
-    case kThrownAnimationRollOver:
+    case kEventAnimationRollOver:
     case kThrownAnimationDone:
       EndFlyingAnimation(object);
       return kHandled;

@@ -14,7 +14,6 @@ inline constexpr EventId kThrownControlInit = MakeEventId("evControlInit");
 inline constexpr EventId kThrownControlDeInit = MakeEventId("evControlDeInit");
 inline constexpr EventId kThrownControlProcess = MakeEventId("evControlProcess");
 inline constexpr EventId kThrownAnimationDone = MakeEventId("evAnimationDone");
-inline constexpr EventId kThrownAnimationRollOver = MakeEventId("evAnimationRollOver");
 
 uintptr_t FlyingStateHandler(Instance* instance, const StateMessage& message);
 uintptr_t GrappleReturnHandler(Instance* instance, const StateMessage& message);

@@ -236,6 +236,20 @@ TEST_F(UberObjectCompositeTest, SaveAndLoadKeepTheIdsAndQueueAbsentSections) {
   EXPECT_EQ(GetPendingRemovalCount(), 1u);
 }
 
+TEST_F(UberObjectCompositeTest, StateLoadedIntoBuiltSectionsKeepsTheBaseTheirIdsCameFrom) {
+  Instance& instance = NewComposite();
+  auto* composite = new UberObjectComposite(instance, false);
+  composite->idBase = 900;  // as saved under another base
+  std::vector<uint8_t> bytes(256);
+  StateWriter writer(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  ASSERT_TRUE(composite->SaveState(writer));
+  composite->idBase = static_cast<int32_t>(kFirstFreeId);
+  StateReader reader(bytes.data(), writer.Length());
+  ASSERT_TRUE(composite->LoadState(reader));
+  EXPECT_EQ(composite->idBase, static_cast<int32_t>(kFirstFreeId));
+  EXPECT_EQ(SectionIds(*composite), (std::vector<uint32_t>{700, 701, 702}));
+}
+
 TEST_F(UberObjectCompositeTest, ShortStreamsStopTheLoad) {
   Instance& instance = NewComposite();
   auto* composite = new UberObjectComposite(instance, false);

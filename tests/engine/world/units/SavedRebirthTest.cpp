@@ -76,6 +76,21 @@ packer::UnitSource Dock() {
   return r;
 }
 
+// A spawned lamp's record (kind 4): it re-attaches to the post (7101), at x and turned by z.
+::test::SavedRecordBytes LampOnThePost(uint32_t id, float x, float z) {
+  ::test::SavedRecordBytes r;
+  r.U32(4, kDockId);
+  r.U32(16, id);
+  r.U32(20, kLamp);
+  r.U32(24, kDockId);
+  r.U32(28, 7101);
+  r.F32(36, x);
+  r.F32(56, z);
+  r.bytes.resize(60);
+  r.Close(kSavedSpawnedInstance);
+  return r;
+}
+
 class SavedRebirthTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -195,17 +210,7 @@ TEST_F(SavedRebirthTest, AReBornPlacementKeepsItsLinkAndItsSavedCollisionSwitch)
 
 TEST_F(SavedRebirthTest, ASpawnedInstanceWaitsForTheInstanceItReattachesTo) {
   StreamUnit& dock = ArriveDock();
-  ::test::SavedRecordBytes spawned;
-  spawned.U32(4, kDockId);
-  spawned.U32(16, 9001);
-  spawned.U32(20, kLamp);
-  spawned.U32(24, kDockId);
-  spawned.U32(28, 7101);
-  spawned.F32(36, 20.0f);
-  spawned.F32(56, 0.5f);
-  spawned.bytes.resize(60);
-  spawned.Close(kSavedSpawnedInstance);
-  saved_.Keep(9001, spawned);
+  saved_.Keep(9001, LampOnThePost(9001, 20.0f, 0.5f));
   ReplayUnitSavedRecords(dock);
   EXPECT_EQ(GetPendingBirthCount(), 1u);
   Resident(kLamp);
@@ -220,6 +225,25 @@ TEST_F(SavedRebirthTest, ASpawnedInstanceWaitsForTheInstanceItReattachesTo) {
   EXPECT_EQ(GetStreamComponent(lamp)->currentUnitId, kDockId);
   EXPECT_NE(GetObjectComponent(&post)->stateFlags & ObjectComponent::kHeld, 0u);
   EXPECT_EQ(saved_.removed, std::vector<uint32_t>{9001});
+}
+
+TEST_F(SavedRebirthTest, ARecordThePoolMovesWhileItWaitsIsReadWhereItNowLies) {
+  StreamUnit& dock = ArriveDock();
+  saved_.Keep(9002, LampOnThePost(9002, 20.0f, 0.0f));
+  ReplayUnitSavedRecords(dock);
+  Resident(kLamp);
+  EXPECT_FALSE(ProcessPendingBirths(TimeBudget(0)));
+  ASSERT_EQ(GetPendingBirthCount(), 1u) << "it waits for the post";
+  // The pool compacts: the record's bytes move (the old ones freed) and now say 30.
+  saved_.Move(9002, [](std::vector<uint8_t>& bytes) {
+    const float moved = 30.0f;
+    std::memcpy(bytes.data() + 36, &moved, sizeof moved);
+  });
+  world_.Add(7101);
+  EXPECT_FALSE(ProcessPendingBirths(TimeBudget(0)));
+  const Instance* lamp = FindInstanceByIntroID(9002);
+  ASSERT_NE(lamp, nullptr);
+  EXPECT_EQ(lamp->position.x, 30.0f);
 }
 
 TEST_F(SavedRebirthTest, TheReplayQueuesARecordOnlyWhereItsPlacementWouldBeBornNow) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/instance/units/UnitDataCheck.h"
+#include "engine/world/LeastWorldLayer.h"
 #include "engine/instance/units/UnitLightEntry.h"
 #include "engine/world/streaming/CellGroupUserData.h"
 #include "engine/world/lights/LightDescriptors.h"
@@ -122,6 +123,26 @@ TEST(UnitSceneTest, RegistrationAddsBlendsDescriptorAndPlacedLightsAndTheSavedSt
   EXPECT_EQ(stage.manager.GetLight(1), nullptr);
   EXPECT_TRUE(stage.scene.lights.empty());
   EXPECT_EQ(zyn::FindUnitLightBlend({kSceneUnitId, 0}), nullptr);
+}
+
+TEST(UnitSceneTest, ARestoreGivesAUnitThatStayedLoadedItsSavedLightStateAgain) {
+  ::test::LightStage stage;
+  ::test::LoadedLightUnit unit(0, SceneUnit());
+  OneSavedState save;
+  zyn::ScopedService<zyn::SavedLightStates> useSave(zyn::SavedLightStatesSlot(), save);
+  zyn::RegisterUnitScene(unit.Unit());
+  ASSERT_EQ(unit.Light(0).disabled, 0);
+  // The checkpoint the restore goes back to holds light 0 off at a quarter.
+  save.bytes.resize(zyn::kLightStateHeaderSize + sizeof(zyn::LightStateEntry));
+  const uint32_t header[2] = {kSceneUnitId, 1};
+  const zyn::LightStateEntry saved = {zyn::LightStateEntry::kPlacedLight, 0, 0, 0, 0.25f, 1.0f};
+  std::memcpy(save.bytes.data() + zyn::kLightStateUnitOffset, header, sizeof header);
+  std::memcpy(save.bytes.data() + zyn::kLightStateHeaderSize, &saved, sizeof saved);
+  zyn::LeastWorldLayer world;
+  world.ApplyUnitObjectRecords(unit.Unit(), save.bytes.data());
+  EXPECT_EQ(unit.Light(0).disabled, 1);
+  EXPECT_EQ(unit.Light(0).intensity, 0.25f);
+  zyn::ReleaseUnitScene(unit.Unit());
 }
 
 TEST(UnitSceneTest, RegistrationMakesTheCellGroupWithItsRecordOffsetNameAndLightVectorsAndReleaseGivesItBack) {

@@ -210,7 +210,8 @@ TEST_F(AmmoQueries, IconAndReticuleNamesComeFromTheirTables) {
   auto& loadout = const_cast<zyn::WeaponLoadout&>(turret->data->loadouts[0]);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
-    loadout.ammoIcon = loadout.reticule = c.value;
+    loadout.ammoIcon = c.value;
+    loadout.reticule = static_cast<uint8_t>(c.value);  // a byte: -1 reads as 255, no name either
     const char* icon = turret->GetAmmoIconName();
     const char* reticule = turret->GetReticuleName();
     EXPECT_EQ(icon == nullptr ? "(none)" : std::string(icon), c.icon == nullptr ? "(none)" : std::string(c.icon));

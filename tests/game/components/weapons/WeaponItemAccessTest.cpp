@@ -29,6 +29,7 @@ TEST_F(ItemAccess, AnswersFromTheItemsWeaponAndNoForAPlainItem) {
   data.loadouts[1].fields.traitA = 40;  // fire arrows need trait 40
   data.loadouts[0].fields.usable = 0;
   data.fields.defaultLoadoutValue = 6.75f;
+  data.fields.ammoValue = 9;
   WeaponComponent& bow = MakeWeapon(300, data);
   Instance& plain = world.Add(301);
   Instance& hero = world.Add(1);
@@ -52,6 +53,11 @@ TEST_F(ItemAccess, AnswersFromTheItemsWeaponAndNoForAPlainItem) {
   EXPECT_TRUE(access.UsesAmmoNumber(item, 103));
   EXPECT_FALSE(access.UsesAmmoNumber(item, 101)) << "loadout 0 is never usable";
   EXPECT_EQ(access.WeaponValue(item), 6);
+  int32_t value = -1;
+  int32_t linkWord = -1;
+  access.AmmoValues(item, value, linkWord);
+  EXPECT_EQ(value, 9);
+  EXPECT_EQ(linkWord, 0) << "word 72 lies past the 52-byte item link: nothing is read there";
   EXPECT_EQ(access.LoadedCount(item), bow.loadedShots);
   EXPECT_EQ(access.SelectedLoadout(item), bow.GetSelectedLoadout());
   access.SetFlag20(item, true);

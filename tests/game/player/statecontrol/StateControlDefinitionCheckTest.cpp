@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "tests/game/player/statecontrol/StateControlRig.h"
 
 namespace state_control_definition_check_test {
@@ -39,6 +41,17 @@ TEST(StateControlDefinitionCheck, BrokenListsRefuseTheDefinitionWhole) {
       {"misaligned transition records", [](auto* d, const auto&, uint32_t) {
          d->transitions = zyn::Ptr32<zyn::StateControlTransition>::FromWord(d->transitions.Word() + 2);
        }},
+      {"transition masks over the definition's array word", [](auto* d, const auto& data, uint32_t) {
+         // Two records from byte 36 of the definition: the first one's mask is the high half of
+         // the definition's array address, its flag list the sample's {1}.
+         const uint32_t flags = data.Transition(0)->flags.Word();
+         auto* words = reinterpret_cast<uint32_t*>(d);
+         words[9] = 1u << 16;  // target 0, one flag
+         words[11] = flags;
+         d->transitionCount = 2;
+         d->transitions = zyn::Ptr32<zyn::StateControlTransition>::FromWord(
+             static_cast<uint32_t>(reinterpret_cast<uintptr_t>(d)) + 36);
+       }},
       {"condition list", [](auto*, const auto& data, uint32_t) { data.Transition(0)->conditionCount = 3000; }},
       {"negative condition count", [](auto*, const auto& data, uint32_t) { data.Transition(0)->conditionCount = -1; }},
       {"script value", [](auto*, const auto& data, uint32_t outside) {
@@ -73,6 +86,26 @@ TEST(StateControlDefinitionCheck, BrokenListsRefuseTheDefinitionWhole) {
     EXPECT_NE(why, nullptr);
   }
   EXPECT_FALSE(zyn::CheckStateControlDefinition(nullptr, {}, nullptr));
+}
+
+// The identifier word a state gets when it is first entered, laid over the words the state
+// control reads without checking them again: refused at load.
+TEST(StateControlDefinitionCheck, AStateWhoseIdentifierWordWouldOverwriteTheDefinitionOrATransitionIsRefused) {
+  for (const bool overTransition : {false, true}) {
+    test::StateControlRig rig;
+    const test::PlacedDefinitions& defs = rig.Load({Sample()});
+    zyn::StateControlDefinition* d = defs[0];
+    const zyn::StateControlData data(d, defs.section);
+    // State 1, the target of transition 0, moved so its identifier word is the definition's
+    // spare word before the transition count, or transition 1's target word.
+    auto* at = overTransition ? reinterpret_cast<uint8_t*>(data.Transition(1)) : reinterpret_cast<uint8_t*>(d) + 16;
+    std::memset(at, 0xFF, sizeof(int16_t));
+    auto* states = const_cast<zyn::Ptr32<zyn::StateControlState>*>(d->states.Get());
+    states[1] = reinterpret_cast<zyn::StateControlState*>(at);
+    const char* why = nullptr;
+    EXPECT_FALSE(zyn::CheckStateControlDefinition(d, defs.section, &why));
+    EXPECT_STREQ(why, "a state's identifier word lies in the definition or its transitions") << overTransition;
+  }
 }
 
 TEST(StateControlDefinitionCheck, IndicesTheTablesDoNotHoldAreMissing) {

@@ -21,7 +21,7 @@ constexpr const char* kBowSource =
     "weapon-bloom 0 1 1 2.5\n"
     "weapon-ammo-type 3\n"
     "weapon-ammo-type 4\n"
-    "weapon-loadout 0 usable 1 value 7 partner 1 ammo-type 1 icon 2 reticule 5 no-landing-noise 1\n"
+    "weapon-loadout 0 usable 1 value 7 partner 1 ammo-type 1 icon 2 reticule 16 keep-lock 1 no-landing-noise 1\n"
     "weapon-ammo Ammo/Arrows 120 inventory 1 name Ammo/Arrows mode 2\n"
     "weapon-anim 11 -3\n"
     "weapon-modifier 0 1.5 0\n"
@@ -78,7 +78,12 @@ TEST(GameplayObjectSourcesTest, StatementsReadBackThroughTheCheckedLayouts) {
   EXPECT_EQ(weapon.loadouts[0].partnerLoadout, 1);
   EXPECT_EQ(weapon.loadouts[0].inventoryValue, 7u);
   EXPECT_EQ(weapon.loadouts[0].ammoIcon, 2);
-  EXPECT_EQ(weapon.loadouts[0].reticule, 5);
+  // The reticule at byte 40 and the aim's keep-lock byte at 41 stand apart.
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&weapon.loadouts[0]);
+  EXPECT_EQ(bytes[40], 16);
+  EXPECT_EQ(bytes[41], 1);
+  EXPECT_EQ(weapon.loadouts[0].reticule, 16);
+  EXPECT_EQ(weapon.loadouts[0].keepsLock, 1);
   EXPECT_EQ(weapon.loadouts[0].noLandingNoise, 1);
   EXPECT_EQ(weapon.ammoTypes[weapon.loadouts[0].ammoTypeIndex].typeByte, 4);
   ASSERT_EQ(weapon.loadouts[0].ammoSlotCount, 1u);

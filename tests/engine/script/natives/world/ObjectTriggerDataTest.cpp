@@ -70,6 +70,15 @@ TEST(ObjectTriggerDataTest, EachTriggerInstanceGetsItsOwnCopyOfItsObjectsShape) 
   EXPECT_EQ(data.Find(crate), nullptr) << "an object without a shape";
   EXPECT_EQ(data.Find(bare), nullptr) << "no object data";
   EXPECT_EQ(data.CopyCount(), 2u);
+
+  // The first gate's slot taken by a later instance: it starts from the object's shape, and
+  // the gone instance's copy is dropped.
+  first.handle.uniqueId += 1;
+  TriggerShapeData* later = data.Find(first);
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(later->extents.x, 4.0f);
+  EXPECT_EQ(data.CopyCount(), 2u);
+  first.handle.uniqueId -= 1;  // the world removes the instance it made
 }
 
 struct ShapeCase {

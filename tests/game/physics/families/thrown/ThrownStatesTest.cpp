@@ -13,6 +13,7 @@
 #include "game/physics/families/reactions/ExplosionDamage.h"
 #include "game/physics/families/ropes/GrappleReturn.h"
 #include "game/physics/families/thrown/ThrownStateHandlers.h"
+#include "game/physics/families/reactions/ReactionMessages.h"
 #include "game/physics/families/thrown/ThrownStuck.h"
 #include "tests/game/physics/families/thrown/ThrownFixtures.h"
 #include "tests/support/QuietServices.h"
@@ -216,7 +217,7 @@ TEST(ThrownStates, AnAnimationEndRemovesOnlyWhenTheObjectAsksForIt) {
   using zyn::ThrownObjectFamilyData;
   const Case cases[] = {
       {"flying, word -1", &zyn::FlyingStateHandler, zyn::kThrownAnimationDone, -1, 0, 0, true},
-      {"flying roll-over, word -1", &zyn::FlyingStateHandler, zyn::kThrownAnimationRollOver, -1, 0, 0, true},
+      {"flying roll-over, word -1", &zyn::FlyingStateHandler, zyn::kEventAnimationRollOver, -1, 0, 0, true},
       {"flying, frozen instead", &zyn::FlyingStateHandler, zyn::kThrownAnimationDone, -1,
        ThrownObjectFamilyData::kFreezeAtAnimEnd, 0, false},
       {"flying, other word", &zyn::FlyingStateHandler, zyn::kThrownAnimationDone, 3, 0, 0, false},
@@ -268,7 +269,7 @@ TEST(ThrownStates, EntryExitAndTheRestOfTheMessages) {
   EXPECT_TRUE(scene.parts.motion[&object].velocity.IsZero());
   const size_t before = scene.parts.common.size();
   EXPECT_EQ(zyn::LandedStateHandler(&object, {zyn::kRigidBodyContactNotify, 0}), 0u);  // ignored
-  EXPECT_EQ(zyn::LandedStateHandler(&object, {zyn::kThrownAnimationRollOver, 0}), 77u);
+  EXPECT_EQ(zyn::LandedStateHandler(&object, {zyn::kEventAnimationRollOver, 0}), 77u);
   EXPECT_EQ(scene.parts.common.size(), before + 1);
 
   scene.data.flyAnim = zyn::ThrownObjectFamilyData::kNoAnimation;
