@@ -177,6 +177,28 @@ TEST(StateControlConditions, MoveSectorsAddTheVerticalOnes) {
   EXPECT_FALSE(zyn::StateControl::TestMoveSector(&sc, &cache, &either, &none, false)) << "no direction";
 }
 
+TEST(StateControlConditions, MoveSectorsByDefaultMarkOnlySteepDirectionsUpOrDown) {
+  test::StateControlRig rig;
+  zyn::StateControl& sc = Control(rig, {});
+  const zyn::StateControlCondition up = Selector(423), down = Selector(422);
+  struct Case {
+    const char* name;
+    zyn::Vector3 direction;
+    bool up, down;
+  } const cases[] = {
+      {"level", zyn::DirectionFromHeading(0.5f), false, false},
+      {"a little raised", zyn::Vector3{0.0f, -1.0f, 0.3f, 0.0f}, false, false},
+      {"a little lowered", zyn::Vector3{0.0f, -1.0f, -0.3f, 0.0f}, false, false},
+      {"steeply raised", zyn::Vector3{0.0f, -0.3f, 1.0f, 0.0f}, true, false},
+      {"steeply lowered", zyn::Vector3{0.0f, -0.3f, -1.0f, 0.0f}, false, true},
+  };
+  for (const Case& c : cases) {
+    zyn::StateControlConditionCache cache{};
+    EXPECT_EQ(zyn::StateControl::TestMoveSector(&sc, &cache, &up, &c.direction, false), c.up) << c.name;
+    EXPECT_EQ(zyn::StateControl::TestMoveSector(&sc, &cache, &down, &c.direction, false), c.down) << c.name;
+  }
+}
+
 TEST(StateControlConditions, SpeedBandsKeepTheirBandAtTheLimit) {
   test::StateControlRig rig;
   zyn::StateControl& sc = Control(rig, {FloatValue(207, 2), FloatValue(208, 5), FloatValue(209, 9),
