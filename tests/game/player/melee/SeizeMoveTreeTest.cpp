@@ -129,4 +129,17 @@ TEST(SeizeDamage, AlternativesAndTheMoveDamage) {
   EXPECT_EQ(health.currentHealth, 1) << "non-lethal";
 }
 
+TEST(SeizeDamage, TheMoveDamageLandsOnceAtTheHit) {
+  test::MeleeRig m;
+  test::FakeDamageServices services;
+  zyn::SeizeDamageSpec description{};
+  description.moveAmount = 8;
+  zyn::HealthComponent& health = m.GiveHealth(*m.target, 20);
+  zyn::ApplySeizeMoveDamage(m.target, &description, m.attacker);
+  EXPECT_EQ(health.currentHealth, 12) << "the move's amount at the hit";
+  services.nowMs += 5000;
+  health.Update();
+  EXPECT_EQ(health.currentHealth, 12) << "and no drain afterwards";
+}
+
 }  // namespace seize_move_tree_test
