@@ -5,6 +5,7 @@
 
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Scalar.h"
+#include "game/player/conditions/ConditionClock.h"
 #include "tests/game/player/statecontrol/StateControlRig.h"
 
 namespace state_control_conditions_test {
@@ -197,6 +198,18 @@ TEST(StateControlConditions, MoveSectorsByDefaultMarkOnlySteepDirectionsUpOrDown
     EXPECT_EQ(zyn::StateControl::TestMoveSector(&sc, &cache, &up, &c.direction, false), c.up) << c.name;
     EXPECT_EQ(zyn::StateControl::TestMoveSector(&sc, &cache, &down, &c.direction, false), c.down) << c.name;
   }
+}
+
+TEST(StateControlConditions, FramesSinceAStampCountTheSpanModuloTheClock) {
+  struct Case {
+    const char* name;
+    uint32_t stamp, now, frames;
+  } const cases[] = {
+      {"one second", 1000, 2000, 30},
+      {"a stamp from before the clock wrapped", 0xFFFFFC18u, 1000, 60},
+      {"fifty hours: 32 bits would wrap the scaled span", 0, 180000000u, 5400000u},
+  };
+  for (const Case& c : cases) EXPECT_EQ(zyn::conditions::FramesBetween(c.stamp, c.now), c.frames) << c.name;
 }
 
 TEST(StateControlConditions, SpeedBandsKeepTheirBandAtTheLimit) {
