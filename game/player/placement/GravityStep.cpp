@@ -23,7 +23,10 @@ bool HasPhysicsBody(Instance& instance) {
   return rigid != nullptr && rigid->body != nullptr;
 }
 
-void LeaveParent(Instance& instance) {
+// She leaves what she hung from: her link record goes with the hierarchy parent, or it would
+// name an instance she no longer rides.
+void LeaveParent(Player& player, Instance& instance) {
+  player.ReleaseLinkedInstance();
   HierarchyComponent* links = HierarchyParentOf(&instance) != nullptr ? HierarchyComponent::Of(&instance) : nullptr;
   if (links != nullptr) links->Detach();
 }
@@ -39,7 +42,7 @@ void Player::ApplyGravityStep(const GroundContactResult& contact) {
     return;
   }
   if ((flagWord & kFlagGravity) == 0) {
-    gs::LeaveParent(*instance);
+    gs::LeaveParent(*this, *instance);
     return;
   }
   const bool gravityUp = forceTable.GetForce(gs::kGravitySlot, PlayerForceTable::kFrameWorld).z > 0.0f;
@@ -48,11 +51,15 @@ void Player::ApplyGravityStep(const GroundContactResult& contact) {
     velocity.z = std::clamp(velocity.z, minimumFallSpeed, 0.0f);
     forceTable.SetBodyVelocity(velocity, PlayerForceTable::kFrameWorld, "Gravity step: fall speed");
   }
-  gs::LeaveParent(*instance);
+  gs::LeaveParent(*this, *instance);
   const float dx = instance->position.x - instance->previousPosition.x;
   const float dy = instance->position.y - instance->previousPosition.y;
   const float d = std::max(std::sqrt(dx * dx + dy * dy), kGroundSnap);
-  const Vector3 snap = {0.0f, 0.0f, std::max(-d, minimumFallSpeed), 0.0f};
+  // The snap stops at the ground the probe found: below it, the tracker would lift her straight
+  // back out, the two moving her against each other every frame she stands.
+  float z = std::max(-d, minimumFallSpeed);
+  if (contact.contact != 0) z = std::max(z, std::min(0.0f, contact.point.z - instance->position.z));
+  const Vector3 snap = {0.0f, 0.0f, z, 0.0f};
   MoveBy(snap, kSourceGroundSnap);
   snapAccumulator.x += snap.x;
   snapAccumulator.y += snap.y;

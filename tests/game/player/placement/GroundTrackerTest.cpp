@@ -178,6 +178,32 @@ TEST_F(GroundTrackerTest, WithGravityTheGroundSnapBringsHerDownOntoTheGround) {
   }
 }
 
+TEST_F(GroundTrackerTest, StandingOnTheGroundTheSnapNoLongerPullsHerIntoIt) {
+  player.flagWord |= zyn::Player::kFlagGravity;
+  Stand(0.0f, 1.0f);
+  for (int frame = 0; frame < 3; ++frame) {
+    rig.hero->previousPosition = rig.hero->position;
+    player.groundTracker.Run(player, false);
+  }
+  EXPECT_FLOAT_EQ(rig.hero->position.z, 0.0f);
+  EXPECT_FLOAT_EQ(player.snapAccumulator.z, 0.0f) << "no snap down and lift back each frame";
+}
+
+TEST_F(GroundTrackerTest, TheGravityStepLeavingHerParentClearsHerLinkRecord) {
+  zyn::Instance& ride = rig.world.Add(32);
+  for (const bool gravity : {true, false}) {
+    player.flagWord = gravity ? player.flagWord | zyn::Player::kFlagGravity : player.flagWord & ~zyn::Player::kFlagGravity;
+    player.LinkTo(&ride, 0, 0);
+    ASSERT_TRUE(player.link.flag);
+    zyn::GroundContactResult ground;
+    ground.grounded = true;
+    ground.contact = 1;
+    player.ApplyGravityStep(ground);
+    EXPECT_FALSE(player.link.flag) << gravity;
+    EXPECT_EQ(player.GetLinkedInstance(), nullptr) << gravity;
+  }
+}
+
 TEST_F(GroundTrackerTest, APlatformUnderHerIsLinkedOnceAndLeftWhenSheFalls) {
   zyn::Instance& platform = rig.world.Add(31);
   zyn::GetObjectComponent(&platform)->stateFlags |= 0x800;
