@@ -62,6 +62,21 @@ TEST(SeizeMoveTree, PositionOfTheMoveTaken) {
   EXPECT_EQ(position, -1);
 }
 
+// The position counts the leaves ahead of the move over every level, so a copy that looks
+// it up from the root finds the same move however deep the groups nest.
+TEST(SeizeMoveTree, APositionInNestedGroupsNamesTheSameMoveFromTheRoot) {
+  test::MeleeRig m;
+  m.Load({}, {Group({1, 2}, true), Leaf(true), Group({3, 4}, true), Leaf(true), Leaf()});
+  MoveTree tree(m, 0);
+  test::ScriptedConditions()[0] = false;
+  int32_t position = -1;
+  EXPECT_EQ(zyn::ChooseSeizeMove(m.control, m.attacker, m.target, &position), m.Move(4));
+  EXPECT_EQ(position, 2) << "two leaves come before it";
+  EXPECT_EQ(zyn::GetSeizeFollowUp(m.Move(0), m.control, static_cast<uint32_t>(position)), m.Move(4));
+  EXPECT_EQ(zyn::GetSeizeFollowUp(m.Move(0), m.control, 1), m.Move(3));
+  EXPECT_EQ(zyn::GetSeizeFollowUp(m.Move(0), m.control, 3), nullptr);
+}
+
 TEST(SeizeMoveTree, GroupsInsideGroupsFailTheirTestButAreDescended) {
   test::MeleeRig m;
   m.Load({}, {Group({1}, true), Group({2}, true), Leaf(), Group({3}, false)});
