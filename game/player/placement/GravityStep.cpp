@@ -23,10 +23,7 @@ bool HasPhysicsBody(Instance& instance) {
   return rigid != nullptr && rigid->body != nullptr;
 }
 
-// She leaves what she hung from: her link record goes with the hierarchy parent, or it would
-// name an instance she no longer rides.
-void LeaveParent(Player& player, Instance& instance) {
-  player.ReleaseLinkedInstance();
+void LeaveParent(Instance& instance) {
   HierarchyComponent* links = HierarchyParentOf(&instance) != nullptr ? HierarchyComponent::Of(&instance) : nullptr;
   if (links != nullptr) links->Detach();
 }
@@ -42,7 +39,7 @@ void Player::ApplyGravityStep(const GroundContactResult& contact) {
     return;
   }
   if ((flagWord & kFlagGravity) == 0) {
-    gs::LeaveParent(*this, *instance);
+    gs::LeaveParent(*instance);
     return;
   }
   const bool gravityUp = forceTable.GetForce(gs::kGravitySlot, PlayerForceTable::kFrameWorld).z > 0.0f;
@@ -51,7 +48,7 @@ void Player::ApplyGravityStep(const GroundContactResult& contact) {
     velocity.z = std::clamp(velocity.z, minimumFallSpeed, 0.0f);
     forceTable.SetBodyVelocity(velocity, PlayerForceTable::kFrameWorld, "Gravity step: fall speed");
   }
-  gs::LeaveParent(*this, *instance);
+  gs::LeaveParent(*instance);
   const float dx = instance->position.x - instance->previousPosition.x;
   const float dy = instance->position.y - instance->previousPosition.y;
   const float d = std::max(std::sqrt(dx * dx + dy * dy), kGroundSnap);

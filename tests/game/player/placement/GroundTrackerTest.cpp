@@ -189,21 +189,6 @@ TEST_F(GroundTrackerTest, StandingOnTheGroundTheSnapNoLongerPullsHerIntoIt) {
   EXPECT_FLOAT_EQ(player.snapAccumulator.z, 0.0f) << "no snap down and lift back each frame";
 }
 
-TEST_F(GroundTrackerTest, TheGravityStepLeavingHerParentClearsHerLinkRecord) {
-  zyn::Instance& ride = rig.world.Add(32);
-  for (const bool gravity : {true, false}) {
-    player.flagWord = gravity ? player.flagWord | zyn::Player::kFlagGravity : player.flagWord & ~zyn::Player::kFlagGravity;
-    player.LinkTo(&ride, 0, 0);
-    ASSERT_TRUE(player.link.flag);
-    zyn::GroundContactResult ground;
-    ground.grounded = true;
-    ground.contact = 1;
-    player.ApplyGravityStep(ground);
-    EXPECT_FALSE(player.link.flag) << gravity;
-    EXPECT_EQ(player.GetLinkedInstance(), nullptr) << gravity;
-  }
-}
-
 TEST_F(GroundTrackerTest, APlatformUnderHerIsLinkedOnceAndLeftWhenSheFalls) {
   zyn::Instance& platform = rig.world.Add(31);
   zyn::GetObjectComponent(&platform)->stateFlags |= 0x800;
@@ -220,6 +205,18 @@ TEST_F(GroundTrackerTest, APlatformUnderHerIsLinkedOnceAndLeftWhenSheFalls) {
   player.groundTracker.Run(player, false);
   EXPECT_EQ(player.GetLinkedInstance(), nullptr);
   EXPECT_EQ(player.standingOnObject, 0);
+  // Walking off it onto plain ground she stays grounded, and her link record goes too.
+  player.groundTracker.Run(player, false);
+  Stand(0.0f, 1.0f);
+  probes.results[0].kind = PlayerProbeResult::kInstancePart;
+  probes.results[0].hitInstance = zyn::HandleOf(&platform);
+  player.groundTracker.Run(player, false);
+  ASSERT_EQ(player.GetLinkedInstance(), &platform);
+  Stand(0.0f, 1.0f);
+  player.groundTracker.Run(player, false);
+  EXPECT_EQ(player.groundTracker.grounded, 1);
+  EXPECT_FALSE(player.link.flag);
+  EXPECT_EQ(player.GetLinkedInstance(), nullptr);
 }
 
 TEST_F(GroundTrackerTest, HerWeightPressesOnAPlatformBodyEachFrameSheStandsOnIt) {
