@@ -206,7 +206,6 @@ TEST_F(GroundTrackerTest, APlatformUnderHerIsLinkedOnceAndLeftWhenSheFalls) {
   EXPECT_EQ(player.GetLinkedInstance(), nullptr);
   EXPECT_EQ(player.standingOnObject, 0);
   // Walking off it onto plain ground she stays grounded, and her link record goes too.
-  player.groundTracker.Run(player, false);
   Stand(0.0f, 1.0f);
   probes.results[0].kind = PlayerProbeResult::kInstancePart;
   probes.results[0].hitInstance = zyn::HandleOf(&platform);
