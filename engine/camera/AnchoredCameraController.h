@@ -53,8 +53,10 @@ class AnchoredCameraController final : public ICameraController {
   float GetDistance() const override { return distance.GetValue(); }
   float GetFieldOfView() const override { return fieldOfView.GetValue(); }
   float GetRoll() const override { return roll.GetValue(); }
-  float GetCurrentAnchorPitch() const override { return pitch.GetValue(); }
-  float GetCurrentAnchorYaw() const override { return yaw.GetValue(); }
+  // The angles in the anchor's terms, as SetAnchorYaw and SetAnchorPitch take them: the stored
+  // values alone lack the frame's angles, so a yaw set would read back turned by the frame's.
+  float GetCurrentAnchorPitch() const override { return GetPitchOffset(); }
+  float GetCurrentAnchorYaw() const override { return GetYawOffset(); }
   Vector3 GetOffset(Vector3* out) const override;
   Vector3 GetAnchorOffset(Vector3* out) const override;
   float GetYawOffset() const override;

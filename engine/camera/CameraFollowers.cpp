@@ -10,6 +10,10 @@ namespace {
 constexpr float kStepsPerSecond = 30.0f;
 // Sub-steps are at most a quarter of the spring's period.
 constexpr float kSubstepsPerPeriod = 4.0f;
+// At most this many sub-steps in one frame: a spring stiffer than that (camera data may give
+// any frequency) would run without bound, or forever once a tiny sub-step no longer adds to
+// the elapsed time.
+constexpr float kMaxSubsteps = 64.0f;
 // A following tail moving faster than this counts as moving.
 constexpr float kMovingSpeed = 0.1f;
 
@@ -19,6 +23,15 @@ template <int N>
 void StepSpringLanes(float* position, const float* target, float* previousTarget, float* velocity, float damping,
                      float frequency, float mass, float maxSpeed, float dt) {
   if (!(dt > 0.0f)) return;
+  if (mass > 0.0f && dt * kSubstepsPerPeriod * frequency > kMaxSubsteps) {
+    // Too stiff to integrate within the bound: it holds its target, moving at the target's speed.
+    for (int i = 0; i < N; ++i) {
+      velocity[i] = (target[i] - previousTarget[i]) / dt;
+      position[i] = target[i];
+      previousTarget[i] = target[i];
+    }
+    return;
+  }
   float h = dt;
   if (1.0f / dt < kSubstepsPerPeriod * frequency) h = 1.0f / (kSubstepsPerPeriod * frequency);
   float moving[N];

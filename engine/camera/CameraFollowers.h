@@ -30,7 +30,8 @@ struct RateLimitedFollower {
 };
 
 /// A damped spring towards a target that moves linearly from its previous value across the
-/// frame; long frames run in sub-steps of 1 / (4 x frequency).
+/// frame; long frames run in sub-steps of 1 / (4 x frequency), at most 64 in a frame (a stiffer
+/// spring holds its target).
 struct SubsteppedSpring {
   float position;
   float target;

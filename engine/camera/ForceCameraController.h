@@ -48,8 +48,10 @@ class ForceCameraController final : public ICameraController {
   void SetInputEnabledB(bool on) override { lateralFactor = on ? 1.0f : 0.0f; }
   void SetInputEnabledC(bool on) override { heightFactor = on ? 1.0f : 0.0f; }
   /// As the interface's slots pair them: the pitch setter enables the yaw and the other way.
-  void SetPitchInputEnabled(bool on) override { yawFactor = on ? 1.0f : 0.0f; }
-  void SetYawInputEnabled(bool on) override { pitchFactor = on ? 1.0f : 0.0f; }
+  // Each enable gates its own axis, as on every other camera (crossed, a script that froze the
+  // pitch would freeze the yaw instead).
+  void SetPitchInputEnabled(bool on) override { pitchFactor = on ? 1.0f : 0.0f; }
+  void SetYawInputEnabled(bool on) override { yawFactor = on ? 1.0f : 0.0f; }
   void SetPitchInputBlocked(uint8_t value) override { pitchInputOff = value; }
   void SetYawInputBlocked(uint8_t value) override { yawInputOff = value; }
   void SetInputBlockedC(uint8_t value) override { optionC = value; }

@@ -10,6 +10,7 @@
 #include "game/actiongraph/ActionGraphServices.h"
 #include "game/actiongraph/CoreNodes.h"
 #include "game/actiongraph/GraphValue.h"
+#include "game/actiongraph/NodeTypeIds.h"
 #include "game/actiongraph/NodeTypeRegistry.h"
 
 namespace zyn {
@@ -31,7 +32,12 @@ int32_t TypeOf(const ActionGraphNodeRecord& record) { return IsEnabled(record) ?
 const NodeTypeEntry* BuilderOf(int32_t type, bool report) {
   if (type == kNodeTypeEmptySlot) return nullptr;
   const NodeTypeEntry* entry = FindNodeType(type);
-  if (entry == nullptr && report) Log("Action graph: node type %d is not registered; its slot stays empty\n", type);
+  if (entry == nullptr && report) {
+    // Named, so data that asks for a class this build lacks says which one it is.
+    const char* name = ActionGraphNodeTypeName(type);
+    Log("Action graph: node type %d (%s) is not built here; the node is left out and its slot stays empty\n", type,
+        name != nullptr ? name : "no such class");
+  }
   return entry;
 }
 

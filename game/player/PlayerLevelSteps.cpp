@@ -5,6 +5,7 @@
 #include "game/player/PlayerSpawner.h"
 #include "game/player/StartPathRide.h"
 #include "game/player/TrackedObjects.h"
+#include "game/player/services/PlayerSessionService.h"
 #include "game/player/progression/PlayerInfoList.h"
 
 namespace zyn {
@@ -40,9 +41,11 @@ class PlayerListLevelSteps final : public PlayerLevelSteps {
     TrackedObjectTable& tracked = GetTrackedObjects();
     return tracked.Count() != 0 && tracked.UnmarkedCount() != 0;
   }
-  // A level with neither a start point nor a placed character queues no player at the wait's
-  // session change: a real count would never end the wait.
-  uint32_t PlayerCount() override { return 1; }
+  uint32_t PlayerCount() override { return GetPlayerList().Count(); }
+  bool IsPlayerExpected() override {
+    PlayerSpawner& spawner = GetPlayerSpawner();
+    return !GetPlayerSessionService().IsOffline() || spawner.Queue().Count() != 0 || spawner.Staged().Count() != 0;
+  }
   void ShrinkSideArrays(uint32_t, uint32_t) override {}
   void ResetRegions() override {}
 };

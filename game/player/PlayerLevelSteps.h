@@ -48,6 +48,9 @@ class PlayerLevelSteps {
   virtual bool IsTrackedObjectWaiting() = 0;
   /// Players in the list.
   virtual uint32_t PlayerCount() = 0;
+  /// True while a player may still arrive: a spawn is staged or queued, or a session brings
+  /// its players. Offline with nothing queued (no start point, no placed character) none will.
+  virtual bool IsPlayerExpected() = 0;
   /// Shrinks the player-side arrays to their between-level sizes.
   virtual void ShrinkSideArrays(uint32_t first, uint32_t second) = 0;
   /// The region manager's reset.

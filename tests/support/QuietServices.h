@@ -258,6 +258,7 @@ class QuietPlayerLevelSteps : public zyn::PlayerLevelSteps {
   void ResetRegions() override {}
   /// One local player.
   uint32_t PlayerCount() override { return 1; }
+  bool IsPlayerExpected() override { return false; }
 };
 
 class QuietMovieLayer : public zyn::MovieLayer {

@@ -38,6 +38,11 @@ Quaternion Negated(const Quaternion& q) { return Quaternion{-q.x, -q.y, -q.z, -q
 void Quaternion::MulAssign(const Quaternion& r) { *this = Hamilton(*this, r); }
 
 void Quaternion::SetAxisAngle(const Vector3& axis, float angle) {
+  // A zero axis names no rotation; normalising it would spread 0 * inf into every lane.
+  if (!axis.IsNormalizable()) {
+    *this = Quaternion{0.0f, 0.0f, 0.0f, 1.0f};
+    return;
+  }
   Vector3 unit;
   axis.GetNormalized(&unit);
   const float s = Sin(angle * 0.5f);

@@ -54,12 +54,14 @@ void DeathFade_Enter(StateControl* ctx) {
 void DeathFade_Update(StateControl* ctx) {
   using namespace death_fade;
   Player* player = activity::PlayerOf(ctx);
-  if (player == nullptr) return;
+  // The respawn request reloads this machine's game, and a remote copy keeps no start time:
+  // only the local player's fade may raise it.
+  if (player == nullptr || !IsLocal(*player)) return;
   PlayerMatchServices& match = GetPlayerMatchServices();
   const DeathFadeState& fade = ctx->work.deathFade;
   const uint32_t elapsed = activity::NowMs() - fade.startMs;
   const auto elapsedF = static_cast<float>(elapsed);
-  if (IsLocal(*player) && fade.instant == 0 && fade.fadeStartS != 0.0f && fade.fadeStartS * kMsPerSecond < elapsedF &&
+  if (fade.instant == 0 && fade.fadeStartS != 0.0f && fade.fadeStartS * kMsPerSecond < elapsedF &&
       !match.IsFadeChannelRising(kDeathFadeChannel)) {
     match.SetFadeChannelTarget(kDeathFadeChannel, kBlack, FadeFrames(fade.fadeStartS, fade.fadeEndS));
   }

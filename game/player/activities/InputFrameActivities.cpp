@@ -8,6 +8,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerJumpSearch.h"
 #include "game/player/activities/ActivityAccess.h"
+#include "game/player/handlers/TraversalForces.h"
 #include "game/player/services/MarkupLinkPrediction.h"
 #include "game/player/services/PlayerTraversalTargets.h"
 #include "game/player/services/PlayerTwistRig.h"
@@ -133,6 +134,7 @@ void MoveInputFrame_Exit(StateControl* ctx) {
   Player* player = PlayerOf(ctx);
   int32_t mode = 0;
   if (player == nullptr || !EnumeratedValue(ctx, kEntryFacingSource, &mode)) return;
+  LedgeQueries::SaveLedgeExitFrame(*player);
   PlayerTraversalTargets& targets = GetPlayerTraversalTargets();
   if (mode == kAnimTarget) {
     targets.FinishAnimTarget(ctx);
@@ -152,7 +154,10 @@ void TraversalAnimTarget_Update(StateControl* ctx) {
 }
 
 void TraversalAnimTarget_Exit(StateControl* ctx) {
-  if (PlayerOf(ctx) != nullptr) GetPlayerTraversalTargets().FinishAnimTarget(ctx);
+  Player* player = PlayerOf(ctx);
+  if (player == nullptr) return;
+  LedgeQueries::SaveLedgeExitFrame(*player);
+  GetPlayerTraversalTargets().FinishAnimTarget(ctx);
 }
 
 void ApproachTarget_Enter(StateControl* ctx) {

@@ -1,6 +1,6 @@
 #pragma once
 // Frames since a play-clock stamp, as the player's conditions count them: whole 30 Hz frames
-// of (now - stamp) in unsigned 32-bit arithmetic; and the age of her last gravity contact on
+// of (now - stamp), the span taken modulo 2^32 like the clock; and the age of her last gravity contact on
 // the real clock.
 
 #include <cstdint>
@@ -15,8 +15,11 @@ namespace zyn::conditions {
 inline constexpr uint32_t kFramesPerSecond = 30;
 inline constexpr uint32_t kMsPerSecond = 1000;
 
-/// Whole frames from a stamp to now (ms of the same clock).
-inline uint32_t FramesBetween(uint32_t stamp, uint32_t now) { return (now - stamp) * kFramesPerSecond / kMsPerSecond; }
+/// Whole frames from a stamp to now (ms of the same clock). The span wraps like the clock; it is
+/// scaled wide, as 32 bits would wrap a second time once the span passes 2^32 / 30 ms.
+inline uint32_t FramesBetween(uint32_t stamp, uint32_t now) {
+  return static_cast<uint32_t>(uint64_t{now - stamp} * kFramesPerSecond / kMsPerSecond);
+}
 /// Whole frames since a play-clock stamp.
 inline uint32_t FramesSince(uint32_t stamp) { return FramesBetween(stamp, activity::NowMs()); }
 /// Whole frames since the controller's timing stamp; time that ran slowed since does not count.

@@ -2,17 +2,9 @@
 
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
+#include "game/player/conditions/ConditionClock.h"
 
 namespace zyn::status_conditions {
-
-namespace support_detail {
-
-constexpr uint32_t kFramesPerSecond = 30;
-constexpr uint32_t kMsPerSecond = 1000;
-
-}  // namespace support_detail
-
-using namespace support_detail;
 
 bool EdgeSelectors(Cond cond, bool now, bool before) {
   switch (cond->Selector()) {
@@ -39,7 +31,7 @@ bool EdgeOfCurrent(StateControl* ctx, Cache cache, Cond cond, bool current) {
 }
 
 uint32_t FramesSince(uint32_t stamp) {
-  return (GetShellNeighbour().PlayClockMs() - stamp) * kFramesPerSecond / kMsPerSecond;
+  return conditions::FramesBetween(stamp, GetShellNeighbour().PlayClockMs());
 }
 
 bool FirstControllerBool(const Player& player, int16_t id, bool* out) {

@@ -17,6 +17,7 @@
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/traversal/TraversalHost.h"
+#include "game/player/traversal/SearchMath.h"
 
 namespace zyn {
 
@@ -51,13 +52,6 @@ constexpr const char* kTrackingReason = "VelFromDynMarkupIfNeeded: Apply Moving 
 constexpr const char* kPlatformReason = "VelFromDynMarkupIfNeeded: Attached Moving Markup Speed";
 
 Vector3 Add(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, 0.0f}; }
-
-// A direction normalised (fast estimate), or the fallback when it is near zero.
-Vector3 UnitOr(Vector3 v, const Vector3& fallback) {
-  if (v.IsNearZero()) return fallback;
-  v.Normalize();
-  return v;
-}
 
 // The launch that meets the moving point where it will be after t frames, from where she
 // would be after t frames of her current flight.
@@ -150,8 +144,8 @@ void WallSlideProcess(StateControl* ctx, bool recordLaunch) {
   const float g = kDefaultGravity;
   Vector3 a = activity::AddScaled(flight_routines::Add(v, {0.0f, 0.0f, g, 0.0f}), n, std::fabs(g) * n.z);
   const float d = Dot3(a, n);
-  const Vector3 across = flight_routines::UnitOr(Cross(n, flight_routines::kUp), flight_routines::kSlideFallbackAcross);
-  const Vector3 down = flight_routines::UnitOr(Cross(n, across), flight_routines::kSlideFallbackDown);
+  const Vector3 across = search_math::UnitOr(Cross(n, flight_routines::kUp), flight_routines::kSlideFallbackAcross);
+  const Vector3 down = search_math::UnitOr(Cross(n, across), flight_routines::kSlideFallbackDown);
   if (d < 0.0f && n.z < 1.0f) {
     a = activity::AddScaled(a, flight_routines::Add(down, n), flight_routines::kSlideShare * -d);
   }

@@ -19,27 +19,9 @@ constexpr float kShortRest = 5.0f;
 // The frames an entry plays at its rate.
 float EntryTime(const InAirRequestEntry& e) { return e.rate != 0.0f ? e.length / (e.rate * kLengthHundredths) : 0.0f; }
 
-void SetRate(InAirRequestEntry& entry, float frames, float a, float b) {
-  const float span = b - a;
-  if (span == 0.0f) {
-    entry.rate = InAirAnimTarget::kMinimumRate;
-    return;
-  }
-  entry.rate = std::max(frames / span, InAirAnimTarget::kMinimumRate);
-}
-
 }  // namespace in_air_timing
 
 using namespace in_air_timing;
-
-void InAirAnimTarget::SetRateFromDistance(InAirRequestEntry& entry, float a, float b) {
-  SetRate(entry, entry.length / kLengthHundredths, a, b);
-}
-
-void InAirAnimTarget::SetRateIfShorter(InAirRequestEntry& entry, float a, float b) {
-  const float frames = entry.length / kLengthHundredths;
-  if (frames > b - a) SetRate(entry, frames, a, b);
-}
 
 void InAirAnimTarget::PlayRequestsTimed(StateAnimLayer& layer, const InAirRequestEntry* list, uint32_t count, float t,
                                         float targetDuration, float storedDuration, int32_t stopAnimation) {

@@ -1,11 +1,10 @@
 #pragma once
-// The timing of a flight onto a target: the play rates that fit an in-air animation request
-// into the frames a flight leaves it, the take-off request cut at the frame the flight wants,
+// The timing of a flight onto a target: the take-off request cut at the frame the flight wants,
 // the requests started at the rates that fit the flight, and the launch velocity that carries her from the flight's origin onto the target.
 //
-// The helpers that work on these are static members of InAirAnimTarget (traversal).
+// The helpers that work on these are static members of InAirAnimTarget (traversal); the play
+// rate that fits a request into a span of the flight is FitRequestSpeed (InAirRequests.h).
 //
-//   zyn::InAirAnimTarget::SetRateFromDistance(entry, start, end);
 //   zyn::InAirRequestEntry takeOff;
 //   const float frames = zyn::InAirAnimTarget::ChooseTakeoffRequest(wanted, &takeOff, list, count, own, blends);
 //   zyn::Flight::SolveVelocity(*hero, target, flight, false);

@@ -12,6 +12,7 @@
 #include "game/player/PlayerList.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/aim/MarkupAttach.h"
+#include "game/player/conditions/ConditionClock.h"
 #include "game/player/handlers/BalanceState.h"
 #include "game/player/handlers/LedgeState.h"
 #include "game/player/handlers/MarkupGeometry.h"
@@ -139,8 +140,7 @@ uint32_t Ledge::ComputeShimmyClearance(StateControl* ctx) {
   }
   ledge->clearanceAhead = sign > 0.0f ? o : l;
   ledge->ledgeDirection = NormalOrZero(Sub(end, start));
-  // Unsigned: the play clock may wrap.
-  const uint32_t frames = (NowMs() - balance->expectedStamp) * 30u / 1000u;
+  const uint32_t frames = conditions::FramesBetween(balance->expectedStamp, NowMs());
   const int32_t expected = frames <= kExpectedFrames ? balance->expectedSegment : -1;
   float forward = 0.0f, backward = 0.0f;
   Vector3 turn = {}, unused = {};

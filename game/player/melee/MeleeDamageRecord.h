@@ -18,8 +18,10 @@ inline constexpr uint32_t kUnscaled = DamageInfo::kRaw;
 inline constexpr uint32_t kNonLethal = DamageInfo::kKeepAlive;
 inline constexpr uint32_t kFromAttack = DamageInfo::kNoFriendlyRule;
 inline constexpr uint32_t kMelee = DamageInfo::kNotCritical;
-/// The seize's kind and sub-kind words.
-inline constexpr uint32_t kSeizeKind = 2;
+/// The seize move's kind and sub-kind words. The move damage lands once, as a plain hit: as a
+/// continuous kind with its endless history it would take nothing at the hit and then drain the
+/// move's amount every second until the victim died.
+inline constexpr uint32_t kSeizeKind = DamageInfo::kPlain;
 inline constexpr uint32_t kSeizeSubKind = 2;
 /// The "history" word a seize move's damage carries.
 inline constexpr int32_t kSeizeMoveHistory = -1;

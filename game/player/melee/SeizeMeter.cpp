@@ -169,10 +169,7 @@ bool ApplySeizeTapInput(const SeizeInputState* input, const SeizeMeterInput& blo
     if (factor > 0.0f) cooldown /= factor;
   }
   participant->tapCooldownEnd = SeizeClock() + static_cast<uint32_t>(static_cast<int32_t>(cooldown));
-  if (remoteAction >= 0 && participant->attacker == 0) {
-    const SeizePair pair = PairOf(participant);
-    if (NetSeizeLink* net = FindPairNetSeize(pair.attacker, pair.defender)) net->UpdateMeter(session->meter);
-  }
+  // The replicated meter is sent once, at the end of the input step that moved it.
   return true;
 }
 

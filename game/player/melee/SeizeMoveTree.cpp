@@ -36,6 +36,36 @@ bool TestMove(Instance* attacker, Instance* target, const SeizeMove* move, const
   }
   return false;
 }
+
+// The leaves under a move in depth-first order (a leaf counts itself), down to the walks'
+// depth; 0 once the walk's budget is spent.
+uint32_t CountLeaves(const MeleeData& data, MeleeWalk& walk, const SeizeMove* move, uint32_t depth) {
+  move = VisitMove(data, walk, move);
+  if (move == nullptr || depth >= MeleeWalk::kMaxDepth) return 0;
+  if (move->group == 0) return 1;
+  const Ptr32<const SeizeMove>* children = data.List(move->children, move->childCount);
+  if (children == nullptr) return 0;
+  uint32_t leaves = 0;
+  for (uint32_t i = 0; i < move->childCount; ++i) leaves += CountLeaves(data, walk, children[i].Get(), depth + 1);
+  return leaves;
+}
+
+// The leaf at `index` in the depth-first order CountLeaves counts; `index` is spent on the way.
+const SeizeMove* LeafAt(const MeleeData& data, MeleeWalk& walk, const SeizeMove* move, uint32_t& index, uint32_t depth) {
+  move = VisitMove(data, walk, move);
+  if (move == nullptr || depth >= MeleeWalk::kMaxDepth) return nullptr;
+  if (move->group == 0) {
+    if (index == 0) return move;
+    --index;
+    return nullptr;
+  }
+  const Ptr32<const SeizeMove>* children = data.List(move->children, move->childCount);
+  if (children == nullptr) return nullptr;
+  for (uint32_t i = 0; i < move->childCount; ++i) {
+    if (const SeizeMove* leaf = LeafAt(data, walk, children[i].Get(), index, depth + 1)) return leaf;
+  }
+  return nullptr;
+}
 }  // namespace
 
 bool TestSeizeMove(Instance* attacker, Instance* target, const SeizeMove* move) {
@@ -49,6 +79,9 @@ const SeizeMove* PickSeizeMoveFromList(const Ptr32<const SeizeMove>* candidates,
   MeleeWalk walk;
   std::vector<uint32_t> qualifying;
   *position = -1;
+  // The leaves ahead of the one taken, over every level: its place among all the tree's leaves,
+  // which a copy resolves the same way however deep the groups nest.
+  uint32_t leavesBefore = 0;
   for (uint32_t level = 0; level < MeleeWalk::kMaxDepth; ++level) {
     if (data.List(candidates, count) == nullptr) return nullptr;
     const auto qualifies = [&](uint32_t i) {
@@ -69,8 +102,12 @@ const SeizeMove* PickSeizeMoveFromList(const Ptr32<const SeizeMove>* candidates,
     if (taken < 0) return nullptr;
     const SeizeMove* move = data.Record(candidates[taken].Get());
     if (move == nullptr) return nullptr;
+    for (int32_t i = 0; i < taken; ++i) {
+      MeleeWalk count;
+      leavesBefore += CountLeaves(data, count, candidates[i].Get(), level);
+    }
     if (move->group == 0) {
-      *position = taken;
+      *position = static_cast<int32_t>(leavesBefore);
       return move;
     }
     candidates = data.List(move->children, move->childCount);
@@ -99,9 +136,9 @@ const SeizeMove* ChooseSeizeMove(StateControl* control, Instance* attacker, Inst
 const SeizeMove* GetSeizeFollowUp(const SeizeMove* move, StateControl* control, uint32_t index) {
   if (control == nullptr || move == nullptr || control->Entry(kEntrySeizeMoveTree).value == nullptr) return nullptr;
   if (move->group == 0) return index == 0 ? move : nullptr;
-  if (index >= move->childCount) return nullptr;
-  const Ptr32<const SeizeMove>* children = MeleeData::Of(control->owner).List(move->children, move->childCount);
-  return children != nullptr ? children[index].Get() : nullptr;
+  const MeleeData data = MeleeData::Of(control->owner);
+  MeleeWalk walk;
+  return LeafAt(data, walk, move, index, 0);
 }
 
 }  // namespace zyn

@@ -24,13 +24,14 @@ inline constexpr int16_t kEntrySeizeMoveTree = 653;
 /// does. False for a null move.
 bool TestSeizeMove(Instance* attacker, Instance* target, const SeizeMove* move);
 /// The move taken from the candidates (all qualify with `acceptAll`); `position` := its place
-/// in the last list a leaf was taken from, -1 when nothing is taken.
+/// among the leaves under the candidates in depth-first order, -1 when nothing is taken.
 const SeizeMove* PickSeizeMoveFromList(const Ptr32<const SeizeMove>* candidates, uint32_t count, Instance* attacker,
                                        Instance* target, bool acceptAll, int32_t* position, bool inOrder);
 /// The move of the state's tree; `position` -1 when none is chosen.
 const SeizeMove* ChooseSeizeMove(StateControl* control, Instance* attacker, Instance* target, int32_t* position);
-/// A group's child at the index, a leaf itself at index 0; null otherwise, and without a value
-/// on entry 653 (alias SeizeMove::GetFollowUp).
+/// A group's leaf at the index in depth-first order (its child at the index when its children
+/// are leaves: a nested group's leaves count in its place), a leaf itself at index 0; null
+/// otherwise, and without a value on entry 653 (alias SeizeMove::GetFollowUp).
 const SeizeMove* GetSeizeFollowUp(const SeizeMove* move, StateControl* control, uint32_t index);
 
 }  // namespace zyn

@@ -52,7 +52,11 @@ void Player::ApplyGravityStep(const GroundContactResult& contact) {
   const float dx = instance->position.x - instance->previousPosition.x;
   const float dy = instance->position.y - instance->previousPosition.y;
   const float d = std::max(std::sqrt(dx * dx + dy * dy), kGroundSnap);
-  const Vector3 snap = {0.0f, 0.0f, std::max(-d, minimumFallSpeed), 0.0f};
+  // The snap stops at the ground the probe found: below it, the tracker would lift her straight
+  // back out, the two moving her against each other every frame she stands.
+  float z = std::max(-d, minimumFallSpeed);
+  if (contact.contact != 0) z = std::max(z, std::min(0.0f, contact.point.z - instance->position.z));
+  const Vector3 snap = {0.0f, 0.0f, z, 0.0f};
   MoveBy(snap, kSourceGroundSnap);
   snapAccumulator.x += snap.x;
   snapAccumulator.y += snap.y;

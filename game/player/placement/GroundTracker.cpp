@@ -96,8 +96,7 @@ void GroundTracker::Run(Player& player, bool apply) {
   HandleGroundProbe(player, ground);
   if (grounded != 0 && gravityStep != 0) {
     player.ApplyGravityStep(contact);
-    // The snap moves her without collision: her physics stand-in lifts her back out of the
-    // ground the probe found, so she ends on it.
+    // Ground she sank into (the snap stops at the ground) is left by her physics stand-in.
     player.SettleOnGround(ground.point.z - instance->position.z);
   }
   HandleFallProbe(player, fall);

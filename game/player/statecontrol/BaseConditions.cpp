@@ -3,6 +3,7 @@
 #include "engine/core/math/Angles.h"
 #include "engine/instance/Instance.h"
 #include "game/components/neighbours/ShellNeighbour.h"
+#include "game/player/conditions/ConditionClock.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/BaseEntries.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -38,10 +39,10 @@ bool EntryEquals(StateControl* ctx, Cache cache, Cond cond, int16_t entry) {
   return cond->Negate(static_cast<int32_t>(cache->value) == StateControlCondition::OperandInt(cond, ctx));
 }
 
-// Frames since a play-clock stamp, in unsigned arithmetic.
+// Frames since a play-clock stamp.
 bool FramesSince(StateControl* ctx, Cache cache, Cond cond, uint32_t stamp) {
   if (!StateControl::CacheValid(ctx, cache)) StateControl::FillCache(ctx, cache, stamp);
-  const uint32_t frames = (GetShellNeighbour().PlayClockMs() - cache->value) * 30u / 1000u;
+  const uint32_t frames = conditions::FramesBetween(cache->value, GetShellNeighbour().PlayClockMs());
   return cond->Negate(static_cast<int64_t>(frames) >= StateControlCondition::OperandInt(cond, ctx));
 }
 

@@ -17,6 +17,8 @@ constexpr float kDegToRad = kPi / 180.0f;
 constexpr float kFloatEqualTolerance = 1e-8f;
 constexpr float kInputTurnCosine = 0.96593f;         // cos 15 degrees
 constexpr float kNoHorizontalSquared = 1.1920929e-7f;
+constexpr float kDefaultUpPitchDegrees = -45.0f;    // 45 degrees above level
+constexpr float kDefaultDownPitchDegrees = 45.0f;   // 45 degrees below level
 
 // Sectors.
 constexpr uint32_t kFront = StateControl::kSectorFront, kBack = StateControl::kSectorBack,
@@ -278,8 +280,10 @@ bool StateControl::TestMoveSector(StateControl* ctx, StateControlConditionCache*
     const float b = DegreesWrapped(EntryFloat(ctx, kEntryLimitB, 135.0f));
     const float c = DegreesWrapped(EntryFloat(ctx, kEntryLimitC, -135.0f));
     const float d = DegreesWrapped(EntryFloat(ctx, kEntryLimitD, -45.0f));
-    const float up = DegreesWrapped(EntryFloat(ctx, kEntryUpLimit, 45.0f));
-    const float down = DegreesWrapped(EntryFloat(ctx, kEntryDownLimit, -45.0f));
+    // The pitch grows downward, so the up limit defaults below zero and the down limit above:
+    // limits of +45 up and -45 down would mark every level or lowered direction "up".
+    const float up = DegreesWrapped(EntryFloat(ctx, kEntryUpLimit, kDefaultUpPitchDegrees));
+    const float down = DegreesWrapped(EntryFloat(ctx, kEntryDownLimit, kDefaultDownPitchDegrees));
     const float pitch = WrapAnglePi(PitchOf(*direction));
     f = pitch <= up ? kUp : pitch >= down ? kDown : 0;
     if (!(EntryBool(ctx, kEntryIgnoreHorizontal) && (f & (kUp | kDown)) != 0) && horizontal) {

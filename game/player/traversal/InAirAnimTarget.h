@@ -42,12 +42,6 @@ class InAirAnimTarget final : public AnimTarget {
   StateControl* control;
 
   // The take-off timing.
-  /// The lowest play rate the helpers set.
-  static constexpr float kMinimumRate = 0.01f;
-  /// The rate that plays the entry's length in the frames from a to b; never below 0.01.
-  static void SetRateFromDistance(InAirRequestEntry& entry, float a, float b);
-  /// As SetRateFromDistance, only when the entry would not fit between a and b at rate 1.
-  static void SetRateIfShorter(InAirRequestEntry& entry, float a, float b);
   /// Copies out the request entry at which the running sum of entry times reaches `wanted`
   /// frames, cut there (the last entry whole when none reaches it or nothing is wanted); a cut
   /// entry of a target with a single request of its own also gets the start frame and rate

@@ -1,3 +1,4 @@
+#include "engine/core/log/Log.h"
 #include "engine/render/CommonRenderDevice.h"
 #include "engine/resource/SectionLoaderStep.h"
 #include "engine/world/WorldLayer.h"
@@ -45,6 +46,12 @@ void WaitForPlayers(bool drawFrames) {
     }
     players.Step();
     if (!players.IsTrackedObjectWaiting() && players.PlayerCount() > 0) break;
+    // A level with neither a start point nor a placed character queues no player offline:
+    // waiting for one would never end.
+    if (!players.IsPlayerExpected() && players.PlayerCount() == 0) {
+      Log("Level start: no player start point or placed character; the level runs without a player");
+      break;
+    }
     if (!IsShellRunning() || g_abortPlayerWait) break;
   }
   g_abortPlayerWait = false;

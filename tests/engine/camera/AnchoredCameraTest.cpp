@@ -11,6 +11,7 @@
 #include "engine/camera/CameraInputActions.h"
 #include "engine/camera/CameraVectorMath.h"
 #include "engine/camera/FollowCameraServices.h"
+#include "engine/core/math/Angles.h"
 #include "engine/core/math/Scalar.h"
 #include "tests/engine/camera/CameraFixture.h"
 #include "tools/packer/CameraKindBlockWriters.h"
@@ -158,6 +159,18 @@ TEST_F(AnchoredTest, MouseLookWaitsWhileTheYawLookSpringMoves) {
   camera->Update(kStep, nullptr);
   EXPECT_EQ(camera->look.remainingDelay, CameraLookAround::kMouseDelay);
   EXPECT_LT(camera->look.yaw.Target(), 0.0f);  // moved by -dx x speed x dt
+}
+
+TEST_F(AnchoredTest, AnAnchorYawOrPitchSetReadsBackTheSame) {
+  AnchoredCameraData block = packer::AnchoredBlock();
+  auto camera = Camera(&block);
+  camera->Update(kStep, nullptr);
+  const float half = kHalfPi;
+  camera->SetAnchorYaw(half, 0.0f, kBlendLinear);
+  camera->SetAnchorPitch(0.3f, 0.0f, kBlendLinear);
+  camera->Update(kStep, nullptr);
+  EXPECT_NEAR(WrapAnglePi(camera->GetCurrentAnchorYaw()), half, 1e-4f) << "+90 degrees, not -90";
+  EXPECT_NEAR(WrapAnglePi(camera->GetCurrentAnchorPitch()), 0.3f, 1e-4f);
 }
 
 TEST_F(AnchoredTest, WithoutDataTheDataOperationsLeaveTheValues) {

@@ -58,6 +58,16 @@ TEST(SubsteppedSpringTest, LongFramesRunInQuarterPeriodSubstepsTowardsAMovingTar
   EXPECT_EQ(massless.previousTarget, 1.0f);
 }
 
+TEST(SubsteppedSpringTest, ASpringTooStiffForItsSubstepBoundHoldsItsMovingTarget) {
+  for (const float frequency : {1.0e4f, 1.0e9f}) {
+    SubsteppedSpring spring = {0.0f, 2.0f, 1.0f, 0.0f, 0.9f, frequency, 1.0f, 0.0f};
+    spring.Step(1.0f / 30.0f);
+    EXPECT_EQ(spring.position, 2.0f) << frequency;
+    EXPECT_FLOAT_EQ(spring.velocity, 30.0f) << "the target's own speed";
+    EXPECT_EQ(spring.previousTarget, 2.0f);
+  }
+}
+
 TEST(SubsteppedSpringTest, TheMaximumSpeedBoundsTheVelocityKeepingItsSign) {
   SubsteppedSpring spring = {0.0f, -100.0f, -100.0f, 0.0f, 0.1f, 5.0f, 1.0f, 3.0f};
   spring.Step(1.0f / 30.0f);

@@ -47,6 +47,22 @@ TEST_F(ForceCameraTest, ThePitchSaturatesAndTheYawRunsRound) {
   EXPECT_NEAR(camera.yaw.GetValue(), camera.yawTurns * kPi, 1e-4f);
 }
 
+TEST_F(ForceCameraTest, EachInputEnableGatesItsOwnAxis) {
+  camera.Activate();
+  controls.values[kActionLookPitch] = 1.0f;
+  controls.values[kActionLookYaw] = 1.0f;
+  camera.SetPitchInputEnabled(false);
+  camera.Update(kStep, nullptr);
+  EXPECT_EQ(camera.pitchTurns, 0.0f) << "pitch off";
+  EXPECT_NE(camera.yawTurns, 0.0f) << "yaw still turns";
+  camera.SetPitchInputEnabled(true);
+  camera.SetYawInputEnabled(false);
+  const float yawTurns = camera.yawTurns;
+  camera.Update(kStep, nullptr);
+  EXPECT_EQ(camera.yawTurns, yawTurns) << "yaw off";
+  EXPECT_NE(camera.pitchTurns, 0.0f) << "pitch turns again";
+}
+
 TEST_F(ForceCameraTest, ASmallAccumulatedYawKeepsTheLastSetYaw) {
   camera.yaw = BlendedAngle::At(1.0f);
   camera.yawTurns = 0.003f;  // 0.0094 rad

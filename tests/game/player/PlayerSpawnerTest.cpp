@@ -501,6 +501,27 @@ TEST_F(StartUnitTest, ASessionChangeJoinsAndQueuesHerAtHerStartThenSpawnsOnlyUnb
   shared.Clear();
 }
 
+// The level-start wait counts the real players and knows when none can come: a level whose
+// start unit has no start placement queues nobody offline, so the wait must not go on.
+TEST_F(StartUnitTest, TheLevelStepsExpectAPlayerOnlyWhileOneIsQueued) {
+  zyn::PlayerLevelSteps& steps = zyn::GetPlayerLevelSteps();
+  PlayerSpawner& shared = zyn::GetPlayerSpawner();
+  shared.Clear();
+  zyn::GetPlayerInfoList().ReleaseAll();
+  for (uint32_t i = 0; i < kIntros; ++i) intros_[i].objectId = static_cast<uint16_t>(kHeroId);  // no start point
+  steps.OnSessionChange();
+  EXPECT_EQ(steps.PlayerCount(), 0u);
+  EXPECT_FALSE(steps.IsPlayerExpected()) << "no start point: nobody will come";
+
+  zyn::GetPlayerInfoList().ReleaseAll();
+  intros_[0].objectId = static_cast<uint16_t>(kStartId);
+  steps.OnSessionChange();
+  EXPECT_TRUE(steps.IsPlayerExpected()) << "her character is queued at the start point";
+  EXPECT_EQ(steps.PlayerCount(), 0u) << "not spawned yet";
+  shared.Clear();
+  zyn::GetPlayerInfoList().ReleaseAll();
+}
+
 // The game as far as the join asks it: the top-level state.
 class TopState final : public zyn::LeastProfileServices {
  public:
@@ -541,6 +562,7 @@ TEST_F(StartUnitTest, ASessionChangeOrJoinIsHeldBackByTheShellsFlagsAndTheMainMe
   ASSERT_EQ(infos.Local().Count(), 1u);
   ASSERT_EQ(shared.Queue().Count(), 1u);
   EXPECT_EQ(shared.Queue()[0].position.x, 30.0f) << "start index 2: the third start placement";
+  EXPECT_EQ(shared.Queue()[0].spawnWord, infos.Local()[0]->slot) << "the spawn carries her slot, not the start index";
   shared.Clear();
 }
 

@@ -177,5 +177,12 @@ TEST(QuaternionTest, RotationVectorsAndAxisAngleRoundTrip) {
   EXPECT_TRUE(angle == 0 && axis.x == 0 && axis.z == 0 && axis.w == 0);
 }
 
+TEST(QuaternionTest, AZeroAxisGivesTheIdentityAtAnyAngle) {
+  for (const float angle : {0.0f, 0.7f}) {
+    const Quaternion q = Quaternion::FromAxisAngle(Vector3{0, 0, 0, 0}, angle);
+    EXPECT_TRUE(q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1) << "angle " << angle;
+  }
+}
+
 }  // namespace
 }  // namespace zyn

@@ -110,6 +110,21 @@ TEST(DeathFade, ARemoteCopyNeverTouchesTheFadeOrTheSoundMix) {
   EXPECT_EQ(match.calls, (std::vector<std::string>{"death", "items"}));
 }
 
+TEST(DeathFade, ARemoteCopyNeverAsksForTheRespawn) {
+  ActivityRig rig;
+  FakeMatchServices match;
+  FakePhysicsWorld physics;
+  rig.player->controlKind = zyn::Player::kControlRemote;
+  rig.clock.playMs = 50000;
+  zyn::DeathFade_Enter(rig.sc);
+  match.atTarget = true;
+  rig.clock.playMs = 50001;
+  zyn::DeathFade_Update(rig.sc);
+  rig.clock.playMs = 70000;
+  zyn::DeathFade_Update(rig.sc);
+  EXPECT_EQ(match.respawnRequests, 0) << "the request reloads this machine's game; only its own player may ask";
+}
+
 TEST(DeathFade, DelayedFadeStartsOnceItsStartHasPassed) {
   ActivityRig rig;
   FakeMatchServices match;

@@ -197,6 +197,26 @@ TEST(InputFrameActivities, EachFacingGivesTheInputItsFrameAboutHer) {
   EXPECT_EQ(t.Stick().thresholdTop, 0);  // the Update pushes nothing
 }
 
+// Leaving either the frame or the traversal target keeps her ledge-exit frame and lets her
+// movement goal take its heading again (each such update is one fewer pending).
+TEST(InputFrameActivities, LeavingTheFrameOrTheTraversalTargetSavesHerLedgeExitFrame) {
+  FrameRig t;
+  zyn::Player& p = *t.rig.player;
+  p.moveGoalPending = 3;
+  p.moveGoalDirection = {1, 0, 0, 0};
+  t.Mode(231);
+  zyn::MoveInputFrame_Exit(t.rig.sc);
+  EXPECT_EQ(p.moveGoalPending, 2);
+  EXPECT_NEAR(p.moveHeading, zyn::kHalfPi, 1e-5f);
+  zyn::TraversalAnimTarget_Exit(t.rig.sc);
+  EXPECT_EQ(p.moveGoalPending, 1);
+  FrameRig u;
+  u.rig.player->moveGoalPending = 3;
+  u.rig.SetInt(167, 231);  // not an enumerated value: the frame's exit does nothing
+  zyn::MoveInputFrame_Exit(u.rig.sc);
+  EXPECT_EQ(u.rig.player->moveGoalPending, 3);
+}
+
 TEST(InputFrameActivities, TheTraversalAndApproachTargetsRunWithTheirEntries) {
   FrameRig t;
   t.rig.player->candidateTarget.point = {1.0f, 2.0f, 3.0f, 0.0f};

@@ -1,4 +1,4 @@
-// The in-air timing helpers: play rates that never fall below 0.01, the take-off request cut
+// The in-air timing helpers: the take-off request cut
 // at the wanted frame with its start frame and rate, the requests started at rates fitted to
 // the flight, and the ballistic launch velocity.
 #include <gtest/gtest.h>
@@ -21,22 +21,6 @@ class FixedBlend final : public zyn::InAirBlendFrames {
   float Of(int32_t) const override { return frames; }
   float frames = 2.0f;
 };
-
-TEST(InAirTiming, RatesFitTheSpan) {
-  zyn::InAirRequestEntry e;
-  e.length = 2000.0f;  // 20 frames
-  ia::SetRateFromDistance(e, 0.0f, 10.0f);
-  EXPECT_FLOAT_EQ(e.rate, 2.0f);
-  ia::SetRateFromDistance(e, 0.0f, 1e6f);
-  EXPECT_FLOAT_EQ(e.rate, 0.01f);  // never below 0.01
-  ia::SetRateFromDistance(e, 5.0f, 0.0f);
-  EXPECT_FLOAT_EQ(e.rate, 0.01f);  // a span backwards too
-  e.rate = 1.0f;
-  ia::SetRateIfShorter(e, 0.0f, 40.0f);  // it fits: the rate stays
-  EXPECT_FLOAT_EQ(e.rate, 1.0f);
-  ia::SetRateIfShorter(e, 0.0f, 5.0f);
-  EXPECT_FLOAT_EQ(e.rate, 4.0f);
-}
 
 TEST(InAirTiming, RequestsPlayAtRatesFittedToTheFlight) {
   const zyn::InAirRequestEntry three[] = {{1, 1000.0f, 1.0f, 0, 0}, {2, 1000.0f, 2.0f, 0, 0}, {3, 1000.0f, 1.0f, 0, 5}};

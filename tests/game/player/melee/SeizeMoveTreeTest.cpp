@@ -62,6 +62,21 @@ TEST(SeizeMoveTree, PositionOfTheMoveTaken) {
   EXPECT_EQ(position, -1);
 }
 
+// The position counts the leaves ahead of the move over every level, so a copy that looks
+// it up from the root finds the same move however deep the groups nest.
+TEST(SeizeMoveTree, APositionInNestedGroupsNamesTheSameMoveFromTheRoot) {
+  test::MeleeRig m;
+  m.Load({}, {Group({1, 2}, true), Leaf(true), Group({3, 4}, true), Leaf(true), Leaf()});
+  MoveTree tree(m, 0);
+  test::ScriptedConditions()[0] = false;
+  int32_t position = -1;
+  EXPECT_EQ(zyn::ChooseSeizeMove(m.control, m.attacker, m.target, &position), m.Move(4));
+  EXPECT_EQ(position, 2) << "two leaves come before it";
+  EXPECT_EQ(zyn::GetSeizeFollowUp(m.Move(0), m.control, static_cast<uint32_t>(position)), m.Move(4));
+  EXPECT_EQ(zyn::GetSeizeFollowUp(m.Move(0), m.control, 1), m.Move(3));
+  EXPECT_EQ(zyn::GetSeizeFollowUp(m.Move(0), m.control, 3), nullptr);
+}
+
 TEST(SeizeMoveTree, GroupsInsideGroupsFailTheirTestButAreDescended) {
   test::MeleeRig m;
   m.Load({}, {Group({1}, true), Group({2}, true), Leaf(), Group({3}, false)});
@@ -127,6 +142,19 @@ TEST(SeizeDamage, AlternativesAndTheMoveDamage) {
   EXPECT_EQ(health.currentHealth, 20) << "no move damage";
   zyn::ApplySeizeDamage(m.target, &description, m.attacker, 0);
   EXPECT_EQ(health.currentHealth, 1) << "non-lethal";
+}
+
+TEST(SeizeDamage, TheMoveDamageLandsOnceAtTheHit) {
+  test::MeleeRig m;
+  test::FakeDamageServices services;
+  zyn::SeizeDamageSpec description{};
+  description.moveAmount = 8;
+  zyn::HealthComponent& health = m.GiveHealth(*m.target, 20);
+  zyn::ApplySeizeMoveDamage(m.target, &description, m.attacker);
+  EXPECT_EQ(health.currentHealth, 12) << "the move's amount at the hit";
+  services.nowMs += 5000;
+  health.Update();
+  EXPECT_EQ(health.currentHealth, 12) << "and no drain afterwards";
 }
 
 }  // namespace seize_move_tree_test

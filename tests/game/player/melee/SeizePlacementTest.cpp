@@ -7,7 +7,9 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/core/math/Euler.h"
 #include "engine/core/math/Quaternion.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/core/symbols/Symbol.h"
 #include "engine/core/variables/VariableRef.h"
 #include "game/player/melee/SeizeAnchors.h"

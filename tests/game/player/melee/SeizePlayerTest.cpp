@@ -207,7 +207,7 @@ TEST_F(SeizePlayerTest, TheHostTakesARemotePlayersTapFromTheReplicatedSeize) {
   services.net.remoteInput = 11;
   zyn::Seize_Defender_Update(&r.Controller(0));
   EXPECT_EQ(services.net.remoteInput, -1) << "taken";
-  EXPECT_EQ(services.net.calls, (std::vector<std::string>{"meter 55", "meter 55"}));
+  EXPECT_EQ(services.net.calls, (std::vector<std::string>{"meter 55"})) << "sent once for the tap";
 }
 
 /// Her replicated player object: the attack and victim it replicates, and what she publishes.

@@ -178,6 +178,17 @@ TEST_F(GroundTrackerTest, WithGravityTheGroundSnapBringsHerDownOntoTheGround) {
   }
 }
 
+TEST_F(GroundTrackerTest, StandingOnTheGroundTheSnapNoLongerPullsHerIntoIt) {
+  player.flagWord |= zyn::Player::kFlagGravity;
+  Stand(0.0f, 1.0f);
+  for (int frame = 0; frame < 3; ++frame) {
+    rig.hero->previousPosition = rig.hero->position;
+    player.groundTracker.Run(player, false);
+  }
+  EXPECT_FLOAT_EQ(rig.hero->position.z, 0.0f);
+  EXPECT_FLOAT_EQ(player.snapAccumulator.z, 0.0f) << "no snap down and lift back each frame";
+}
+
 TEST_F(GroundTrackerTest, APlatformUnderHerIsLinkedOnceAndLeftWhenSheFalls) {
   zyn::Instance& platform = rig.world.Add(31);
   zyn::GetObjectComponent(&platform)->stateFlags |= 0x800;
@@ -194,6 +205,17 @@ TEST_F(GroundTrackerTest, APlatformUnderHerIsLinkedOnceAndLeftWhenSheFalls) {
   player.groundTracker.Run(player, false);
   EXPECT_EQ(player.GetLinkedInstance(), nullptr);
   EXPECT_EQ(player.standingOnObject, 0);
+  // Walking off it onto plain ground she stays grounded, and her link record goes too.
+  Stand(0.0f, 1.0f);
+  probes.results[0].kind = PlayerProbeResult::kInstancePart;
+  probes.results[0].hitInstance = zyn::HandleOf(&platform);
+  player.groundTracker.Run(player, false);
+  ASSERT_EQ(player.GetLinkedInstance(), &platform);
+  Stand(0.0f, 1.0f);
+  player.groundTracker.Run(player, false);
+  EXPECT_EQ(player.groundTracker.grounded, 1);
+  EXPECT_FALSE(player.link.flag);
+  EXPECT_EQ(player.GetLinkedInstance(), nullptr);
 }
 
 TEST_F(GroundTrackerTest, HerWeightPressesOnAPlatformBodyEachFrameSheStandsOnIt) {

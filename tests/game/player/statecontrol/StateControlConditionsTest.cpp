@@ -5,6 +5,7 @@
 
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Scalar.h"
+#include "game/player/conditions/ConditionClock.h"
 #include "tests/game/player/statecontrol/StateControlRig.h"
 
 namespace state_control_conditions_test {
@@ -175,6 +176,40 @@ TEST(StateControlConditions, MoveSectorsAddTheVerticalOnes) {
   EXPECT_FALSE(zyn::StateControl::TestMoveSector(&sc, &cache, &up, &ahead, false));
   const zyn::Vector3 none{0.0f, 0.0f, 0.0f, 0.0f};
   EXPECT_FALSE(zyn::StateControl::TestMoveSector(&sc, &cache, &either, &none, false)) << "no direction";
+}
+
+TEST(StateControlConditions, MoveSectorsByDefaultMarkOnlySteepDirectionsUpOrDown) {
+  test::StateControlRig rig;
+  zyn::StateControl& sc = Control(rig, {});
+  const zyn::StateControlCondition up = Selector(423), down = Selector(422);
+  struct Case {
+    const char* name;
+    zyn::Vector3 direction;
+    bool up, down;
+  } const cases[] = {
+      {"level", zyn::DirectionFromHeading(0.5f), false, false},
+      {"a little raised", zyn::Vector3{0.0f, -1.0f, 0.3f, 0.0f}, false, false},
+      {"a little lowered", zyn::Vector3{0.0f, -1.0f, -0.3f, 0.0f}, false, false},
+      {"steeply raised", zyn::Vector3{0.0f, -0.3f, 1.0f, 0.0f}, true, false},
+      {"steeply lowered", zyn::Vector3{0.0f, -0.3f, -1.0f, 0.0f}, false, true},
+  };
+  for (const Case& c : cases) {
+    zyn::StateControlConditionCache cache{};
+    EXPECT_EQ(zyn::StateControl::TestMoveSector(&sc, &cache, &up, &c.direction, false), c.up) << c.name;
+    EXPECT_EQ(zyn::StateControl::TestMoveSector(&sc, &cache, &down, &c.direction, false), c.down) << c.name;
+  }
+}
+
+TEST(StateControlConditions, FramesSinceAStampCountTheSpanModuloTheClock) {
+  struct Case {
+    const char* name;
+    uint32_t stamp, now, frames;
+  } const cases[] = {
+      {"one second", 1000, 2000, 30},
+      {"a stamp from before the clock wrapped", 0xFFFFFC18u, 1000, 60},
+      {"fifty hours: 32 bits would wrap the scaled span", 0, 180000000u, 5400000u},
+  };
+  for (const Case& c : cases) EXPECT_EQ(zyn::conditions::FramesBetween(c.stamp, c.now), c.frames) << c.name;
 }
 
 TEST(StateControlConditions, SpeedBandsKeepTheirBandAtTheLimit) {
