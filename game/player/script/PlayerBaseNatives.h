@@ -21,6 +21,7 @@ std::span<const BuiltNative> PlayerBaseNatives();
 /// The natives of each theme, gathered by PlayerBaseNatives.
 std::span<const BuiltNative> PlayerBaseBodyNatives();
 std::span<const BuiltNative> PlayerBaseInventoryNatives();
+std::span<const BuiltNative> PlayerBaseEquipmentNatives();
 std::span<const BuiltNative> PlayerBaseTargetNatives();
 std::span<const BuiltNative> PlayerBaseProgressionNatives();
 std::span<const BuiltNative> PlayerBasePurchaseNatives();
