@@ -1395,6 +1395,7 @@ TEST_F(PlayerBaseNativesTest, TheFirstUsableLoadoutsAmmunitionIsCountedAndSwitch
     for (uint32_t position : {56u, 57u, 58u, 59u}) EXPECT_EQ(Flag(Call(self, position)), 0u) << position;
   }
   EXPECT_EQ(Flag(Call(self, 18, {Value(4, "")})), 0u) << "no object has the empty name";
+  EXPECT_EQ(Int(Call(self, 172)), 0) << "no profile, nothing unlocked";
 }
 
 }  // namespace player_base_natives_test
