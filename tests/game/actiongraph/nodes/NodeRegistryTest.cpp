@@ -137,7 +137,7 @@ constexpr Registered kRegistered[] = {
     // Experience, adrenaline, health bonus, level-ups and traits.
     {185, 8}, {186, 8}, {547, 6}, {548, 9}, {549, 12}, {550, 8}, {551, 4}, {552, 0},
     // The rules' instances and markers, overridable rule values, weapon loadouts and magazines.
-    {59, 9}, {60, 9}, {560, 8}, {544, 16}, {545, 12}, {546, 8}, {481, 4}, {482, 0},
+    {59, 9}, {60, 9}, {560, 8}, {543, 16}, {544, 16}, {545, 12}, {546, 8}, {481, 4}, {482, 0},
     {301, 4}, {302, 4}, {303, 8}, {527, 28}, {528, 8}, {503, 36}, {66, 60},
 };
 
