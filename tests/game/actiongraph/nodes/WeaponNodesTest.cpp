@@ -156,7 +156,9 @@ TEST_F(WeaponNodesTest, AFiredWeaponReportsItsShotAndAnInstanceWithoutAWeaponFir
     Write(0, AGValue::Signal());
     Drain();
     EXPECT_EQ(Outputs(), c.outputs);
-    if (!c.outputs.empty()) EXPECT_EQ(Words(0), std::vector<uint32_t>{0});
+    if (!c.outputs.empty()) {
+      EXPECT_EQ(Words(0), std::vector<uint32_t>{0});
+    }
   }
 }
 
