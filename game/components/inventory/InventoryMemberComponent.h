@@ -25,8 +25,8 @@ struct ItemGripOverrideSet;
 struct ItemGripRecord;
 struct MemberStateRecord;
 
-/// Carry states. `kStowed` is the ready-to-use state: what the player's script calls an item
-/// "held" or "drawn" (the held test reads it); `kEquipped` is an item put to use in the hand.
+/// Carry states. `kStowed` is the state the player's script natives call "held" or "drawn"
+/// (their held test reads it); their "put away" leaves an item `kEquipped`.
 enum class MemberState : uint32_t {
   kNone = 0,
   kHolstered = 1,
