@@ -14,6 +14,9 @@ namespace zyn {
 
 /// The natives the player base's script class declares: positions 0 to 195 and 198 to 204.
 inline constexpr uint32_t kPlayerBaseNativeCount = 203;
+/// The last native position, and the two positions between written in script.
+inline constexpr uint32_t kPlayerBaseLastNative = 204;
+inline constexpr uint32_t kPlayerBaseScriptMethods[2] = {196, 197};
 
 /// Every built native of the player base, ascending by position.
 std::span<const BuiltNative> PlayerBaseNatives();
