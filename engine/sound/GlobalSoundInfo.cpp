@@ -87,6 +87,9 @@ const char* CheckGlobalSoundInfo(const uint8_t* data, uint32_t size) {
       !Inside(data, size, info.defaultProperties.Get(), 1, sizeof(SoundProperties))) {
     return "default properties outside the record";
   }
+  if (!Inside(data, size, info.reverbPresets.Get(), info.reverbPresetCount, kReverbFloats * sizeof(float), alignof(float))) {
+    return "reverb presets outside the record";
+  }
   if (!Inside(data, size, info.menuSounds.Get(), info.menuSoundCount, sizeof(uint32_t))) {
     return "menu sounds outside the record";
   }

@@ -89,8 +89,17 @@ struct GlobalSoundInfo {
   Ptr32<uint8_t> barkGroups;
   float contactThresholds[2];
   SoundListenerSettings listener;
+  // The reverb presets a level picks by index (the game's own place for them): records of
+  // the reverb's 15 floats.
+  uint32_t reverbPresetCount;
+  Ptr32<float> reverbPresets;
 };
-static_assert(sizeof(GlobalSoundInfo) == 176 && offsetof(GlobalSoundInfo, listener) == 152);
+static_assert(sizeof(GlobalSoundInfo) == 184 && offsetof(GlobalSoundInfo, listener) == 152);
+static_assert(offsetof(GlobalSoundInfo, reverbPresetCount) == 176 && offsetof(GlobalSoundInfo, reverbPresets) == 180);
+
+/// Floats of a reverb record (the settings' and each preset's).
+inline constexpr uint32_t kReverbFloats = 15;
+static_assert(sizeof(GlobalSoundInfo::reverb) == kReverbFloats * sizeof(float));
 
 /// The bark group definitions' record size and where each keeps its name (the game's
 /// bark groups read the rest).

@@ -1,6 +1,8 @@
 #include "game/player/PlayerLevelLog.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <span>
 
 #include "engine/core/log/Log.h"
 #include "game/player/InjuryState.h"
@@ -124,9 +126,21 @@ void LogAnimationAtLevelEnd() {
 }
 
 // The natives of her script base that are built and bound when the player's script class
-// links.
+// links, and the positions of those that are not.
 void LogScriptNativesAtLevelEnd() {
-  Log("[Player] Level end: script base: %zu of %u natives bound", PlayerBaseNatives().size(), kPlayerBaseNativeCount);
+  const std::span<const BuiltNative> built = PlayerBaseNatives();
+  char unbuilt[512] = "";
+  size_t used = 0;
+  for (uint32_t position = 0; position <= kPlayerBaseLastNative; ++position) {
+    if (position == kPlayerBaseScriptMethods[0] || position == kPlayerBaseScriptMethods[1]) continue;
+    bool found = false;
+    for (const BuiltNative& native : built) found = found || native.position == position;
+    if (found || used >= sizeof unbuilt) continue;
+    const int wrote = snprintf(unbuilt + used, sizeof unbuilt - used, used == 0 ? "%u" : ", %u", position);
+    if (wrote > 0) used += static_cast<size_t>(wrote);
+  }
+  Log("[Player] Level end: script base: %zu of %u natives bound%s%s", built.size(), kPlayerBaseNativeCount,
+      used != 0 ? "; not built: " : "", unbuilt);
 }
 
 // The first player's progression and the regions.

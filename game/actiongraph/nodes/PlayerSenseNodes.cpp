@@ -1,12 +1,16 @@
 // Nodes that reach into the players' senses: making an instance's target points candidates
-// of the players' first sense (the one that picks what they aim at), or taking it out again.
+// of the players' first sense (the one that picks what they aim at), or taking it out again,
+// and snapping a player's aim onto what that sense targets now or targeted last.
 //
-//   173 AGInstanceTargetNode
+//   173 AGInstanceTargetNode   356 Player_SnapToRangedSenseTarget   357 Player_SnapToCachedTarget
 
+#include "engine/instance/InstanceArray.h"
 #include "game/actiongraph/nodes/InstanceNodeSupport.h"
 #include "game/components/sensible/TargetComponentReads.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
+#include "game/player/combat/PlayerCombat.h"
+#include "game/actiongraph/nodes/PlayerNodeSupport.h"
 #include "game/player/senses/PlayerSenses.h"
 
 namespace zyn::nodes {
@@ -74,10 +78,47 @@ class AGInstanceTargetNode final : public ActionGraphNode {
   uint8_t add_ = 0;
 };
 
+/// Snaps a player's aim: her aiming sense's current target (356) or the target it held last
+/// (357, the one it keeps when it lets go) becomes her combat target, which her aim and her
+/// shots follow. Out 0 when she snapped, out 1 when there was nothing to snap to.
+template <bool kCached>
+class PlayerSnapToSenseTarget final : public ActionGraphNode {
+ public:
+  static constexpr uint32_t kDataBytes = 4;
+  /// The sense that picks what she aims at.
+  static constexpr uint32_t kAimingSense = 0;
+
+  PlayerSnapToSenseTarget(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
+      : ActionGraphNode(graph, typeId, 2, 2) {
+    BindSignalInput(0);
+    BindUnsignedInput(1, &player_.introId, Read<uint32_t>(data, 0));
+  }
+  void Activate(uint32_t reason, uintptr_t) override {
+    Player* player = SignalledPlayer(*this, player_, reason);
+    if (player == nullptr) return;
+    Instance* target = nullptr;
+    if (player->senses != nullptr && player->combat != nullptr) {
+      target = GetInstance(kCached ? player->senses->GetPreviousTargetHandle(kAimingSense)
+                                   : player->senses->GetTargetHandle(kAimingSense));
+    }
+    if (target == nullptr) {
+      Signal(*this, 1);
+      return;
+    }
+    player->combat->SetCombatTarget(target);
+    Signal(*this, 0);
+  }
+
+ private:
+  AGInstanceRef player_;
+};
+
 namespace {
 
 const int32_t kSenseRegistered[] = {
     Add<AGInstanceTargetNode>(173),
+    Add<PlayerSnapToSenseTarget<false>>(356),
+    Add<PlayerSnapToSenseTarget<true>>(357),
 };
 
 }  // namespace

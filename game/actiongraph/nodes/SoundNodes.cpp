@@ -4,6 +4,7 @@
 // level two (neutral 0) and the third its pitch (neutral 1). Times are seconds.
 //
 //   390 AGSoundGroupNode   391 AGSoundGroupIDNode   392 AGSoundGroupDSPNode   400 AGSoundReverb
+//   401 AGSoundReverbPreset
 
 #include <cstring>
 
@@ -322,6 +323,28 @@ class AGSoundReverb final : public ActionGraphNode {
   float reverb_[sizeof(GlobalSoundInfo::reverb) / sizeof(float)];
 };
 
+/// Replaces the sound settings' reverb with a preset of the global sound data, by index; an
+/// index past the presets changes nothing.
+class AGSoundReverbPreset final : public ActionGraphNode {
+ public:
+  static constexpr uint32_t kDataBytes = 4;
+
+  AGSoundReverbPreset(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
+      : ActionGraphNode(graph, typeId, 1, 0), preset_(Read<uint32_t>(data, 0)) {
+    BindSignalInput(0);
+  }
+
+  void Activate(uint32_t reason, uintptr_t) override {
+    if (reason != kActivateInputWritten || !Written(*this, 0)) return;
+    const GlobalSoundInfo* info = GetGlobalSoundInfo();
+    if (info == nullptr || preset_ >= info->reverbPresetCount || info->reverbPresets.Get() == nullptr) return;
+    SetSoundReverbSettings(info->reverbPresets.Get() + preset_ * kReverbFloats);
+  }
+
+ private:
+  uint32_t preset_;
+};
+
 namespace {
 
 const int32_t kSoundRegistered[] = {
@@ -329,6 +352,7 @@ const int32_t kSoundRegistered[] = {
     Add<AGSoundGroupIDNode>(391),
     Add<AGSoundGroupDSPNode>(392),
     Add<AGSoundReverb>(400),
+    Add<AGSoundReverbPreset>(401),
 };
 
 }  // namespace

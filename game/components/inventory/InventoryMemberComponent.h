@@ -25,7 +25,8 @@ struct ItemGripOverrideSet;
 struct ItemGripRecord;
 struct MemberStateRecord;
 
-/// Carry states.
+/// Carry states. `kStowed` is the state the player's script natives call "held" or "drawn"
+/// (their held test reads it); their "put away" leaves an item `kEquipped`.
 enum class MemberState : uint32_t {
   kNone = 0,
   kHolstered = 1,

@@ -477,6 +477,9 @@ class WeaponComponent final : public ISavableComponent {
   Instance* FireFromRequest(WeaponShotParams& request, NetFireRecord* record);
   /// Fires at a point (a script's or action graph's shot).
   Instance* FireAtPoint(const Vector3& aim, float value);
+  /// Fires the request as the caller filled it (shooter, values, aim), from the muzzle with
+  /// a new seed (the fire node's shot).
+  Instance* FireFilledRequest(WeaponShotParams& request);
   /// Replays a shot of another station at the record's target.
   Instance* FireAtTargetFromNetwork(NetFireRecord& record);
   /// An NPC holder's shot.

@@ -470,6 +470,11 @@ Instance* WeaponComponent::FireFromRequest(WeaponShotParams& request, NetFireRec
   return Fire(GetMuzzleTransform(), NextFireSeed(), request, record);
 }
 
+Instance* WeaponComponent::FireFilledRequest(WeaponShotParams& request) {
+  if (data == nullptr || instance == nullptr) return nullptr;
+  return Fire(GetMuzzleTransform(), NextFireSeed(), request, nullptr);
+}
+
 Instance* WeaponComponent::FireAtPoint(const Vector3& aim, float value) {
   WeaponShotParams request;
   request.aimPoint = aim;

@@ -12,7 +12,7 @@ std::span<const BuiltNative> PlayerBaseNatives() {
       std::array<BuiltNative, kPlayerBaseNativeCount> list{};
       size_t count = 0;
     } gathered;
-    for (std::span<const BuiltNative> theme : {PlayerBaseBodyNatives(), PlayerBaseInventoryNatives(), PlayerBaseTargetNatives(), PlayerBaseProgressionNatives(), PlayerBasePurchaseNatives(),
+    for (std::span<const BuiltNative> theme : {PlayerBaseBodyNatives(), PlayerBaseInventoryNatives(), PlayerBaseEquipmentNatives(), PlayerBaseTargetNatives(), PlayerBaseProgressionNatives(), PlayerBasePurchaseNatives(),
                                                PlayerBaseCollectibleNatives(), PlayerBaseStatisticsNatives(),
                                                PlayerBaseCampsiteNatives()})
       for (const BuiltNative& native : theme)

@@ -114,6 +114,11 @@ InstanceHandle PlayerSenses::GetTargetHandle(uint32_t index) {
   return entry != nullptr ? entry->handle : InstanceHandle{0, 0};
 }
 
+InstanceHandle PlayerSenses::GetPreviousTargetHandle(uint32_t index) {
+  const SenseTargetNode* previous = List(index).previous;
+  return previous != nullptr ? previous->entry.handle : InstanceHandle{0, 0};
+}
+
 InstanceHandle PlayerSenses::GetCandidateHandle(uint32_t index) {
   const SenseTargetNode* best = List(index).FindBest(instance_);
   return best != nullptr ? best->entry.handle : InstanceHandle{0, 0};

@@ -60,6 +60,9 @@ class PlayerSenses {
   bool IsCurrentAccepted(uint32_t index);
   /// The checked current target's handle; {0, 0} when none.
   InstanceHandle GetTargetHandle(uint32_t index);
+  /// The handle of the target the sense held before its current one (kept when it dropped or
+  /// changed it); {0, 0} when none.
+  InstanceHandle GetPreviousTargetHandle(uint32_t index);
   /// The handle of the candidate the sense would take now (its best, as a refresh picks it),
   /// whatever its current target; {0, 0} when none passes.
   InstanceHandle GetCandidateHandle(uint32_t index);

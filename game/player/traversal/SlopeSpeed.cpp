@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/physics/multibody/MultibodySystem.h"
 #include "game/player/Player.h"
+#include "game/player/services/PlayerControlState.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/PlayerSlope.h"
 #include "game/player/services/PlayerControlState.h"
@@ -29,10 +30,9 @@ constexpr int16_t kFlatSpeeds = 197, kLowBandSpeeds = 199, kHighBandSpeeds = 201
 constexpr int16_t kAccel = 186, kDecel = 187;
 constexpr int16_t kSideSpeedMax = 193, kSideAccel = 194, kSideDecel = 195;
 constexpr float kSideSpeedMaxDefault = 9.5f, kSideAccelDefault = 1.6f, kSideDecelDefault = 1.6f;
-/// The control whose direction is the stick without entry 182, and the one whose value is its
-/// magnitude here.
+/// The control whose direction is the stick without entry 182. Its magnitude is the control
+/// state's stick magnitude (205), the one every other reader takes.
 constexpr int32_t kStickControlDefault = 208;
-constexpr int32_t kStickMagnitudeControl = 206;
 
 /// Tuning: the two band angles (16-bit, degrees) and the factors of ground contact class 1.
 constexpr uint32_t kTuningLowAngle = 6592, kTuningHighAngle = 6594;
@@ -170,7 +170,7 @@ void AdjustSlopeSpeed(StateControl* ctx) {
   const Vector3 facing = DirectionFromHeading(owner.rotation.z);
   const Vector3 side = DirectionFromHeading(owner.rotation.z + kQuarterTurn);
   const Vector3 stick = ReadControl(owner, control).direction;
-  const float magnitude = ReadControl(owner, kStickMagnitudeControl).value;
+  const float magnitude = ReadControl(owner, kControlStickMagnitude).value;
   const float f = Dot3(facing, stick);
   const float l = Dot3(side, stick);
   SlopeBand band = ChooseSlopeBand(angle, low, middle, high);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/script/values/ScriptValue.h"
 #include "engine/script/gc/GCObjectRef.h"
 #include "engine/script/ScriptManagerImpl.h"
 #include "engine/script/values/ScriptObject.h"

@@ -40,6 +40,7 @@ packer::SoundInfoSource SampleInfo() {
   group.key = 5;
   group.entries = {1, 2, 1000};
   info.pauseGroups = {group};
+  info.reverbPresets.push_back({});
   return info;
 }
 
@@ -256,6 +257,8 @@ TEST(GlobalSoundInfoTest, RecordsWhoseArraysLeaveThemAreRefused) {
       {"mute list longer than the record", offsetof(GlobalSoundInfo, muteCounts), 100000},
       {"pause groups past the end", offsetof(GlobalSoundInfo, pauseGroupCount), 50000},
       {"menu sounds past the end", offsetof(GlobalSoundInfo, menuSoundCount), 0x40000000},
+      {"reverb presets past the end", offsetof(GlobalSoundInfo, reverbPresetCount), 1000},
+      {"reverb presets off their alignment", offsetof(GlobalSoundInfo, reverbPresets), 2},
       {"a mute list off its alignment", offsetof(GlobalSoundInfo, muteLists), 1},
       {"entries off their alignment", offsetof(GlobalSoundInfo, entries), 4},
   };

@@ -80,6 +80,16 @@ ByteLayout SoundInfoRecord(const SoundInfoSource& info) {
     out.Put<float>(header + offsetof(zyn::GlobalSoundInfo, contactThresholds) + i * 4, info.contactThresholds[i]);
   }
   for (uint32_t i = 0; i < 6; ++i) out.Put<float>(header + offsetof(zyn::GlobalSoundInfo, listener) + i * 4, info.listener[i]);
+  out.Put<uint32_t>(header + offsetof(zyn::GlobalSoundInfo, reverbPresetCount), static_cast<uint32_t>(info.reverbPresets.size()));
+  if (!info.reverbPresets.empty()) {
+    const uint32_t presets = out.Append(info.reverbPresets.size() * sizeof(info.reverbPresets[0]));
+    out.Point(header + offsetof(zyn::GlobalSoundInfo, reverbPresets), presets);
+    for (size_t p = 0; p < info.reverbPresets.size(); ++p) {
+      for (uint32_t i = 0; i < zyn::kReverbFloats; ++i) {
+        out.Put<float>(presets + static_cast<uint32_t>((p * zyn::kReverbFloats + i) * sizeof(float)), info.reverbPresets[p][i]);
+      }
+    }
+  }
   out.Put<uint32_t>(header + offsetof(zyn::GlobalSoundInfo, menuSoundCount), static_cast<uint32_t>(info.menuSounds.size()));
   if (!info.menuSounds.empty()) {
     out.Point(header + offsetof(zyn::GlobalSoundInfo, menuSounds), out.AppendArray(info.menuSounds));
@@ -148,6 +158,15 @@ bool ReadSoundInfoLine(const std::string& keyword, std::istream& in, SoundInfoSo
       if (!(in >> value)) return RefuseLine(problem, "expected reverb and 15 values");
     }
     return atEnd() ? true : RefuseLine(problem, "expected reverb and 15 values");
+  }
+  if (keyword == "reverb-preset") {
+    std::array<float, 15> preset{};
+    for (float& value : preset) {
+      if (!(in >> value)) return RefuseLine(problem, "expected reverb-preset and 15 values");
+    }
+    if (!atEnd()) return RefuseLine(problem, "expected reverb-preset and 15 values");
+    info->reverbPresets.push_back(preset);
+    return true;
   }
   if (keyword == "listener") {
     for (float& value : info->listener) {

@@ -7,6 +7,7 @@
 //   info.entries = {{.name = "master"}, {.name = "sfx", .parent = 0}};
 //   packer::ByteLayout record = packer::SoundInfoRecord(info);
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,13 +57,15 @@ struct SoundInfoSource {
   float contactThresholds[2] = {0.0f, 0.0f};
   // Direction low and high, near range, distance scale, follow weights (distance, direction).
   float listener[6] = {-2.0f, -1.5f, 1.0f, 1.0f, 1.0f, 1.0f};
+  // Reverb presets a level picks by index, 15 floats each (as `reverb`).
+  std::vector<std::array<float, 15>> reverbPresets;
 };
 
 ByteLayout SoundInfoRecord(const SoundInfoSource& info);
 
 /// Reads one line of a "record sound-info" object source: entry NAME PARENT VOLUME [PITCH
 /// [EFFECT-KIND P0 ...]], options O1 O2 O3, special N, default N, mute 1|2 N..., pause-group
-/// KEY N..., reverb V0..V14, menu-sound ID, listener LOW HIGH NEAR SCALE FOLLOW-D FOLLOW-R. False with a problem when the line is wrong.
+/// KEY N..., reverb V0..V14, reverb-preset V0..V14, menu-sound ID, listener LOW HIGH NEAR SCALE FOLLOW-D FOLLOW-R. False with a problem when the line is wrong.
 bool ReadSoundInfoLine(const std::string& keyword, std::istream& in, SoundInfoSource* info, std::string* problem);
 
 }  // namespace packer

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/script/values/ScriptContainers.h"
 #include "engine/script/gc/GCObjectRef.h"
 #include "engine/script/execution/ScriptExec.h"
 #include "engine/script/values/ScriptObject.h"

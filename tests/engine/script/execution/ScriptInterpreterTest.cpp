@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/script/values/ScriptContainers.h"
 #include "engine/script/gc/GCObject.h"
 #include "engine/script/gc/GCObjectRef.h"
 #include "engine/script/execution/ScriptExec.h"

@@ -8,6 +8,8 @@
 namespace test {
 namespace {
 
+using zyn::GetScriptRegistry;
+
 constexpr uint32_t kId = 7201;
 
 // Where an internal pointer of the record points: the target of the relocation at `field`.

@@ -16,6 +16,7 @@ namespace test {
 namespace {
 
 using zyn::GCObjectRef;
+using zyn::GetScriptRegistry;
 using zyn::LoadWord;
 using zyn::ScriptDynArrayImpl;
 using zyn::ScriptMapImpl;

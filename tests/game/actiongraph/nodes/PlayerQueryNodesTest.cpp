@@ -330,6 +330,20 @@ TEST_F(PlayerQueryNodesTest, ASenseTargetIsNoneForAPlayerWithoutOneAndNothingFor
   EXPECT_TRUE(sent.empty());
 }
 
+TEST_F(PlayerQueryNodesTest, SnappingWithoutASenseTargetSaysSoAndOthersThanPlayersSnapNothing) {
+  for (const int32_t type : {356, 357}) {
+    SCOPED_TRACE(type);
+    Rebuild(type, Record().U32(0, kLocalId), 2, 2);
+    Write(0, AGValue::Signal());
+    Drain();
+    EXPECT_EQ(Outputs(), std::vector<uint32_t>{1}) << "nothing to snap to";
+    Rebuild(type, Record().U32(0, kCrateId), 2, 2);
+    Write(0, AGValue::Signal());
+    Drain();
+    EXPECT_TRUE(sent.empty());
+  }
+}
+
 // A vision mode that runs when told and keeps the darkness flag.
 class KeptVision final : public zyn::VisionMode {
  public:

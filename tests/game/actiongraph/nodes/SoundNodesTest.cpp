@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <memory>
 #include <vector>
 
@@ -40,6 +42,11 @@ packer::SoundInfoSource TwoGroups() {
   ambience.name = "ambience";
   ambience.parent = 0;
   info.entries = {master, ambience};
+  for (float first : {20.0f, 40.0f}) {
+    std::array<float, 15> preset{};
+    for (uint32_t i = 0; i < preset.size(); ++i) preset[i] = first + static_cast<float>(i);
+    info.reverbPresets.push_back(preset);
+  }
   return info;
 }
 
@@ -165,6 +172,16 @@ TEST_F(SoundNodesTest, TheReverbRecordReplacesTheSettings) {
   Act(0);
   EXPECT_EQ(zyn::GetGlobalSoundInfo()->reverb[0], 0.5f);
   EXPECT_EQ(zyn::GetGlobalSoundInfo()->reverb[14], 14.5f);
+}
+
+TEST_F(SoundNodesTest, AReverbPresetReplacesTheSettingsAndAnIndexPastThePresetsChangesNothing) {
+  ASSERT_NE(Build(401, Record().U32(0, 1), 1, 0), nullptr);
+  Act(0);
+  EXPECT_EQ(zyn::GetGlobalSoundInfo()->reverb[0], 40.0f);
+  EXPECT_EQ(zyn::GetGlobalSoundInfo()->reverb[14], 54.0f);
+  Rebuild(401, Record().U32(0, 2), 1, 0);
+  Act(0);
+  EXPECT_EQ(zyn::GetGlobalSoundInfo()->reverb[0], 40.0f) << "no third preset";
 }
 
 }  // namespace sound_nodes

@@ -136,5 +136,31 @@ TEST_F(WeaponNodesTest, TheMagazineIsReadAndSet) {
   EXPECT_EQ(bow->loadedShots, 9);
 }
 
+TEST_F(WeaponNodesTest, AFiredWeaponReportsItsShotAndAnInstanceWithoutAWeaponFiresNothing) {
+  // The bow's component has no weapon data here, so its shot spawns no projectile (id 0).
+  struct Case {
+    const char* what;
+    uint32_t weapon;
+    int32_t aimMode;
+    std::vector<uint32_t> outputs;
+  };
+  const Case cases[] = {
+      {"aimed straight", kBow, 1, {0, 1}},
+      {"aimed by the weapon", kBow, 2, {0, 1}},
+      {"an instance without a weapon", kRope, 1, {}},
+      {"an instance that is gone", 999, 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rebuild(543, Record().U32(0, c.weapon).U32(4, 1).F32(8, 25.0f).I32(12, c.aimMode), 4, 2);
+    Write(0, AGValue::Signal());
+    Drain();
+    EXPECT_EQ(Outputs(), c.outputs);
+    if (!c.outputs.empty()) {
+      EXPECT_EQ(Words(0), std::vector<uint32_t>{0});
+    }
+  }
+}
+
 }  // namespace weapon_nodes
 }  // namespace nodetest

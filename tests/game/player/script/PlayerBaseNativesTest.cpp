@@ -1384,4 +1384,18 @@ TEST_F(PlayerBaseNativesTest, ThePlayerListGivesTheScriptObjectOfThePlayerAtAnIn
   zyn::AddScriptComponent(hero->handle.slotIndex, hero->handle.uniqueId)->object.Assign(static_cast<zyn::ScriptObject*>(self));
 }
 
+TEST_F(PlayerBaseNativesTest, TheFirstUsableLoadoutsAmmunitionIsCountedAndSwitchingNeedsASecondWeapon) {
+  Bow(10);
+  constexpr uint32_t kFirstLoadoutAmmunition = 0xA1;  // the bow's loadout 0 takes it
+  inventory->StoreAmmoCount(kFirstLoadoutAmmunition, 7);
+  EXPECT_EQ(Int(Call(self, 41, {ItemType(kBowKind)})), 7);
+  EXPECT_EQ(Int(Call(self, 41, {ItemType(kBowKind + 5)})), 0) << "no item of the type";
+  EXPECT_EQ(Call(self, 41, {0}), kUntouched) << "a null type";
+  if (inventory->GetSecondaryWeapon() == nullptr) {
+    for (uint32_t position : {56u, 57u, 58u, 59u}) EXPECT_EQ(Flag(Call(self, position)), 0u) << position;
+  }
+  EXPECT_EQ(Flag(Call(self, 18, {Value(4, "")})), 0u) << "no object has the empty name";
+  EXPECT_EQ(Int(Call(self, 172)), 0) << "no profile, nothing unlocked";
+}
+
 }  // namespace player_base_natives_test

@@ -54,7 +54,7 @@ class SlopeSpeedTest : public ::testing::Test {
   float AskedSpeed() const { return zyn::Dot3(rig.MoveForce(), Downhill()); }
   void StickMode(int32_t mode, float magnitude, const Vector3& direction) {
     rig.SetInt(206, mode);
-    rig.controls.records[206].value = magnitude;
+    rig.controls.records[zyn::kControlStickMagnitude].value = magnitude;
     rig.controls.records[208].direction = direction;
   }
 
@@ -172,7 +172,7 @@ TEST_F(SlopeSpeedTest, SidewaysStickAddsSidewaysSpeedWithinItsLimit) {
   Slope(25.0f);
   const Vector3 side = zyn::DirectionFromHeading(1.5707964f);
   rig.Stick(1.0f, side);
-  rig.controls.records[206].value = 1.0f;
+  rig.controls.records[zyn::kControlStickMagnitude].value = 1.0f;
   zyn::AdjustSlopeSpeed(rig.sc);
   EXPECT_NEAR(zyn::Dot3(rig.MoveForce(), side), 1.5f, 1e-3f);
 }
@@ -182,7 +182,7 @@ TEST_F(SlopeSpeedTest, StickBelowDeadZoneLimitsSidewaysByTheDeceleration) {
   rig.SetFloat(195, 0.25f);  // sideways deceleration
   Slope(25.0f);
   const Vector3 side = zyn::DirectionFromHeading(1.5707964f);
-  rig.controls.records[206].value = 0.2f;
+  rig.controls.records[zyn::kControlStickMagnitude].value = 0.2f;
   rig.SetBodyVelocity(zyn::activity::Scale(side, 3.0f));
   zyn::AdjustSlopeSpeed(rig.sc);
   EXPECT_NEAR(zyn::Dot3(rig.MoveForce(), side), -0.25f, 1e-3f);

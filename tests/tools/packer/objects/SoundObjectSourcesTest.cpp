@@ -16,7 +16,8 @@ namespace {
 TEST(SoundObjectSourcesTest, SoundInfoRecordPassesTheEnginesCheck) {
   const std::string text =
       "id 2\nrecord sound-info\nentry master -1 1.0\nentry sfx 0 0.5\nentry menu 0 1.0 0.0 8 22000 1\n"
-      "options 1 0 0\nspecial 2\nmute 1 1 2\npause-group 7 1\nmenu-sound 4\n";
+      "options 1 0 0\nspecial 2\nmute 1 1 2\npause-group 7 1\nmenu-sound 4\n"
+      "reverb-preset 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14\nreverb-preset 20 1 2 3 4 5 6 7 8 9 10 11 12 13 34\n";
   ObjectContents object;
   std::string error;
   ASSERT_TRUE(ParseObjectSource(text, "globalsoundinfo", &object, &error)) << error;
@@ -35,10 +36,13 @@ TEST(SoundObjectSourcesTest, SoundInfoRecordPassesTheEnginesCheck) {
   EXPECT_EQ(info->muteCounts[0], 2u);
   EXPECT_EQ(info->pauseGroups.Get()[0].key, 7);
   EXPECT_EQ(info->menuSoundCount, 1u);
+  ASSERT_EQ(info->reverbPresetCount, 2u);
+  EXPECT_EQ(info->reverbPresets.Get()[zyn::kReverbFloats], 20.0f) << "the second preset's first value";
+  EXPECT_EQ(info->reverbPresets.Get()[2 * zyn::kReverbFloats - 1], 34.0f);
 }
 
 TEST(SoundObjectSourcesTest, BadSoundLinesAreReported) {
-  for (const char* line : {"entry sfx", "options 1 2", "mute 3 1", "reverb 1 2", "wave 5120 tone 10 100 50",
+  for (const char* line : {"entry sfx", "options 1 2", "mute 3 1", "reverb 1 2", "reverb-preset 1 2", "wave 5120 tone 10 100 50",
                            "wave 1 chirp 10 100 50", "wave 1 tone 10 100 101"}) {
     const std::string text = std::string("id 2\nrecord sound-info\nentry master -1 1\n") + line + "\n";
     ObjectContents object;
