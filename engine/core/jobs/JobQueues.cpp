@@ -230,10 +230,10 @@ uint32_t JobWorkerMain(void* workerIndex) {
   JobWake& wake = GetJobWake();
   while (!JobWorkersStopping()) {
     bool taken = TakeNextItem(item);
-    if (!taken) {
-      wake.BeginSpin();
-      // Idle workers look less and less often, so that a few of them polling do not slow
-      // down the adder, whose every item moves the lines they look at.
+    // Idle workers look less and less often, so that a few of them polling do not slow
+    // down the adder, whose every item moves the lines they look at; no more of them look
+    // than the process has processors to spare.
+    if (!taken && wake.TryBeginSpin(GetJobSpinBudget().spinners)) {
       taken = SpinForJobs([&item] { return TakeNextItem(item); });
       wake.EndSpin();
     }

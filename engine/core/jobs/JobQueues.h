@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "engine/core/jobs/Job.h"
+#include "engine/core/jobs/JobSpinBudget.h"
 #include "platform/processor/Pause.h"
 #include "platform/threads/Thread.h"
 
@@ -88,33 +89,26 @@ class JobRing {
   alignas(64) std::atomic<uint64_t> read_{0};   // next position to take
 };
 
-/// How long an idle worker looks for items, and a waiting thread for its chain to finish,
-/// before sleeping: in a busy frame the next item or the last job usually comes sooner.
-/// A sleep and a wake cost tens of microseconds, and the waker's system call, made on the
-/// thread the others wait for, several more per sleeper; so the time covers the serial
-/// stretches between a physics step's rounds of jobs (gathering islands, placing bodies:
-/// a few hundred microseconds at most), and the workers are still looking when the next
-/// round comes.
-constexpr std::chrono::microseconds kJobSpinTime{250};
-/// The first part of that time the caller only pauses between looks; after it, it yields
-/// between looks, so that on a machine with more runnable threads than processors the
-/// threads running jobs are not kept off them by the ones looking for work.
-constexpr std::chrono::microseconds kJobPauseTime{5};
-
 /// Asks `done` again and again, with growing pauses between, then yields between, for
-/// about kJobSpinTime; true as soon as it answers true.
+/// about the budget's spin time (JobSpinBudget.h); true as soon as it answers true. It
+/// gives up at once when a yield let another thread run: the processors are all wanted,
+/// whatever the affinity mask says (other processes share them), so looking on would
+/// only take one from a thread with work.
 template <class Done>
 bool SpinForJobs(Done done) {
   constexpr uint32_t kMaxPausesBetweenLooks = 16;
+  const std::chrono::microseconds spinTime = GetJobSpinBudget().spinTime;
   const auto start = std::chrono::steady_clock::now();
   for (uint32_t pauses = 1;; pauses = pauses < kMaxPausesBetweenLooks ? pauses * 2 : pauses) {
     if (done()) return true;
-    const auto spun = std::chrono::steady_clock::now() - start;
-    if (spun >= kJobSpinTime) return false;
+    const auto now = std::chrono::steady_clock::now();
+    const auto spun = now - start;
+    if (spun >= spinTime) return false;
     if (spun < kJobPauseTime) {
       for (uint32_t pause = 0; pause < pauses; ++pause) platform::SpinPause();
     } else {
       platform::YieldThread();
+      if (std::chrono::steady_clock::now() - now >= kJobYieldGivenAway) return false;
     }
   }
 }

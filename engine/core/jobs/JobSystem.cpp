@@ -8,6 +8,7 @@
 #include "engine/core/jobs/JobChainImplWithoutThreads.h"
 #include "engine/core/jobs/JobHarness.h"
 #include "engine/core/jobs/JobQueues.h"
+#include "engine/core/jobs/JobSpinBudget.h"
 #include "engine/core/jobs/JobWake.h"
 #include "engine/core/log/Log.h"
 #include "engine/core/processor/ProcessorCount.h"
@@ -92,6 +93,8 @@ void StartJobWorkers(uint32_t count) {
   state.stop.store(false, std::memory_order_relaxed);  // no worker runs yet
   state.wake.emplace();
   state.count = 0;
+  // Before any worker runs: they read it without a lock.
+  SetJobSpinBudget(JobSpinBudgetFor(ProcessorsOfThisProcess(), count));
   for (uint32_t worker = 0; worker < count; ++worker) {
     void* const index = reinterpret_cast<void*>(static_cast<uintptr_t>(worker));
     if (state.threads[worker].Start("zynMulticore", &JobWorkerMain, index, {.stackBytes = kJobWorkerStackBytes})) {

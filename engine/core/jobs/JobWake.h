@@ -5,7 +5,7 @@
 // items no spinning worker will take, so a busy system pays a load and a fence per item,
 // not a system call. Internal to the job system.
 //
-//   wake.BeginSpin();  ...look for items...  wake.EndSpin();
+//   if (wake.TryBeginSpin(most)) { ...look for items...  wake.EndSpin(); }
 //   if (found && wake.HasSleepers() && items remain) wake.Wake(1);  // hand work on
 //   wake.PrepareToSleep(worker);                        // nothing found
 //   if (found an item after all) wake.CancelSleep(worker); else wake.Sleep(worker);
@@ -32,8 +32,16 @@ class JobWake {
   /// Wakes every sleeper; a worker about to sleep must check its stop flag after
   /// PrepareToSleep.
   void WakeAll();
-  /// The caller spins for items; adders count on it to take one.
-  void BeginSpin() { spinners_.fetch_add(1, std::memory_order_seq_cst); }
+  /// The caller spins for items, unless `most` workers already do (false); adders count
+  /// on each spinner to take one.
+  bool TryBeginSpin(uint32_t most) {
+    uint32_t spinning = spinners_.load(std::memory_order_relaxed);
+    do {
+      if (spinning >= most) return false;
+    } while (!spinners_.compare_exchange_weak(spinning, spinning + 1, std::memory_order_seq_cst,
+                                              std::memory_order_relaxed));
+    return true;
+  }
   /// The caller stopped spinning.
   void EndSpin() { spinners_.fetch_sub(1, std::memory_order_seq_cst); }
   /// True when some worker sleeps (a hint).

@@ -1,0 +1,31 @@
+#include "engine/core/jobs/JobSpinBudget.h"
+
+#include "engine/core/jobs/JobSystem.h"
+#include "platform/processor/ProcessorSet.h"
+
+namespace zyn {
+namespace {
+
+JobSpinBudget gBudget{kJobSpinTime, kMaxJobWorkers};
+
+}  // namespace
+
+JobSpinBudget JobSpinBudgetFor(uint32_t processors, uint32_t workers) {
+  // The thread adding the jobs keeps one processor.
+  const uint32_t spare = processors > 1 ? processors - 1 : 0;
+  if (workers <= spare) return {kJobSpinTime, workers};
+  return {kJobShortSpinTime, spare};
+}
+
+uint32_t ProcessorsOfThisProcess() {
+  platform::ProcessorSet allowed;
+  if (!platform::GetProcessAffinity(allowed)) return 1;
+  const uint32_t count = allowed.Count();
+  return count > 0 ? count : 1;
+}
+
+const JobSpinBudget& GetJobSpinBudget() { return gBudget; }
+
+void SetJobSpinBudget(const JobSpinBudget& budget) { gBudget = budget; }
+
+}  // namespace zyn
