@@ -7,7 +7,6 @@
 
 #include "platform/sound/KitMixer.h"
 #include "platform/sound/KitScriptedOutput.h"
-#include "platform/window/SdlInput.h"
 
 namespace zyn {
 
