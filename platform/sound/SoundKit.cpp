@@ -364,6 +364,13 @@ uint64_t SoundKit::BlocksMixed() const {
   return blocksMixed_;
 }
 
+KitOutputMeter SoundKit::OutputMeter() const {
+  Hold hold(lock_);
+  if (mixer_ == nullptr) return {};
+  const KitOutputLimiter& limiter = mixer_->Limiter();
+  return KitOutputMeter{limiter.Peak(), limiter.ClippedSamples(), limiter.LimitedFrames()};
+}
+
 uint32_t SoundKit::SoundCount() const {
   Hold hold(lock_);
   return sounds_;
