@@ -46,6 +46,7 @@ bool KitMixer::Prepare() {
   outChannels_ = kit_->OutputChannels();
   kit_->Pool().Free(scratch_);
   scratch_ = static_cast<float*>(kit_->Pool().Alloc(sizeof(float) * frames_ * static_cast<uint32_t>(outChannels_)));
+  limiter_.Prepare(kit_->rate_);
   return scratch_ != nullptr;
 }
 
@@ -135,12 +136,14 @@ void KitMixer::MixBlock(float* out) {
   ChooseRealChannels();
   const float* mixed = kit.master_ != nullptr ? Evaluate(kit.master_->head_) : nullptr;
   const uint32_t samples = frames_ * static_cast<uint32_t>(outChannels_);
-  if (out != nullptr) {
-    if (mixed != nullptr) {
-      memcpy(out, mixed, sizeof(float) * samples);
-    } else {
-      memset(out, 0, sizeof(float) * samples);
-    }
+  // A dropped block (the no-sound output) is limited in the scratch, so the meters hold for
+  // every output.
+  float* limited = out != nullptr ? out : scratch_;
+  if (mixed != nullptr) {
+    memcpy(limited, mixed, sizeof(float) * samples);
+    limiter_.Process(limited, frames_, outChannels_);
+  } else if (out != nullptr) {
+    memset(out, 0, sizeof(float) * samples);
   }
   // Channels not heard this block still move on.
   for (int32_t i = 0; i < kit.maxChannels_; ++i) {

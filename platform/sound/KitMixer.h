@@ -1,10 +1,13 @@
 #pragma once
 // The kit's mixer: one block at a time it chooses which channels are heard (the most
 // audible up to the software channel count; the rest go virtual and only advance), pulls
-// the master group's head unit through the graph, and runs each unit's processing.
+// the master group's head unit through the graph, runs each unit's processing, and passes
+// the sum through the output limiter (KitOutputLimiter.h) so nothing leaves at full scale.
 // Runs under the kit's lock, on the device's thread or inside the kit's Update.
 
 #include <cstdint>
+
+#include "platform/sound/KitOutputLimiter.h"
 
 namespace zyn {
 
@@ -27,6 +30,8 @@ class KitMixer {
   void MixBlock(float* out);
   /// The share of the block's time the last block took, in percent.
   float Usage() const { return usage_; }
+  /// The output stage with its meters.
+  const KitOutputLimiter& Limiter() const { return limiter_; }
 
  private:
   const float* Evaluate(KitDsp* unit);
@@ -46,6 +51,7 @@ class KitMixer {
   uint64_t tick_ = 0;
   float* scratch_ = nullptr;
   float usage_ = 0.0f;
+  KitOutputLimiter limiter_;
 };
 
 }  // namespace zyn

@@ -42,7 +42,8 @@ class KitOutputDevice {
   virtual int32_t OpenedRate() const = 0;
 };
 
-/// The sound card through SDL (drivers are SDL's output devices; none when headless).
+/// The sound card through SDL (drivers are SDL's output devices; none on a machine without
+/// sound, and none in a test process that names no SDL_AUDIODRIVER).
 KitOutputDevice& GetSdlAudioOutput();
 
 }  // namespace zyn

@@ -1,13 +1,16 @@
 // The sound card through SDL: the drivers are SDL's output devices (0 the default), the
 // kit's float blocks go to SDL's audio thread, and SDL's device add and remove events
-// become the kit's device-change notice. Headless, there are no drivers and SDL's audio is
-// never started.
+// become the kit's device-change notice. SDL is asked whatever the display (headless means
+// no window, not no sound), so SDL_AUDIODRIVER works as SDL documents it, e.g. "disk" to
+// write the mix to a file; a machine without sound reports no drivers. A test process
+// reaches SDL's audio only when it names a driver, so no test plays on the machine's device.
 #include <SDL.h>
 
 #include <atomic>
+#include <cstdlib>
 
 #include "platform/sound/KitOutput.h"
-#include "platform/window/SdlInput.h"
+#include "platform/system/TestRun.h"
 
 namespace zyn {
 
@@ -67,7 +70,7 @@ class SdlAudioOutput final : public KitOutputDevice {
  private:
   bool Start() {
     if (started_) return true;
-    if (platform::IsHeadless()) return false;
+    if (platform::IsTestRun() && std::getenv("SDL_AUDIODRIVER") == nullptr) return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AddEventWatch(&SdlAudioOutput::Watch, this);
     started_ = true;

@@ -7,7 +7,6 @@
 
 #include "platform/sound/KitMixer.h"
 #include "platform/sound/KitScriptedOutput.h"
-#include "platform/window/SdlInput.h"
 
 namespace zyn {
 
@@ -363,6 +362,13 @@ KitResult SoundKit::GetCpuUsage(float* dsp, float* stream, float* total) const {
 uint64_t SoundKit::BlocksMixed() const {
   Hold hold(lock_);
   return blocksMixed_;
+}
+
+KitOutputMeter SoundKit::OutputMeter() const {
+  Hold hold(lock_);
+  if (mixer_ == nullptr) return {};
+  const KitOutputLimiter& limiter = mixer_->Limiter();
+  return KitOutputMeter{limiter.Peak(), limiter.ClippedSamples(), limiter.LimitedFrames()};
 }
 
 uint32_t SoundKit::SoundCount() const {

@@ -82,6 +82,13 @@ struct KitScript {
   std::optional<float> cpuUsage;
 };
 
+/// The output stage's meters (KitOutputLimiter).
+struct KitOutputMeter {
+  float peak = 0.0f;
+  uint64_t clippedSamples = 0;
+  uint64_t limitedFrames = 0;
+};
+
 /// The no-sound output's clock in seconds (monotonic).
 using KitClockHook = double (*)();
 /// The system callback (type 0: the device list changed).
@@ -166,6 +173,9 @@ class SoundKit {
   // Facts for the program's log -----------------------------------------------------------
   int32_t OutputRate() const { return rate_; }
   uint64_t BlocksMixed() const;
+  /// What left the output stage since Init: peak magnitude, samples at full scale (0 unless
+  /// broken), frames the limiter turned down.
+  KitOutputMeter OutputMeter() const;
   uint32_t SoundCount() const;
 
   // Tests ---------------------------------------------------------------------------------
