@@ -4,9 +4,9 @@
 //
 //   29 AGCameraShake      31 AGCamera_ChangeOrResetStack      38 AGCamera_Switch
 
-#include "engine/camera/CameraComponentArray.h"
-#include "engine/camera/CameraShakePlayer.h"
-#include "engine/camera/CameraShakeRecord.h"
+#include "engine/camera/components/CameraComponentArray.h"
+#include "engine/camera/shake/CameraShakePlayer.h"
+#include "engine/camera/shake/CameraShakeRecord.h"
 #include "game/actiongraph/nodes/CameraNodesSupport.h"
 #include "game/actiongraph/nodes/InstanceNodeSupport.h"
 

@@ -1,6 +1,6 @@
 #include "game/actiongraph/nodes/CameraNodesSupport.h"
 
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "game/actiongraph/nodes/InstanceNodeSupport.h"
 
 namespace zyn::nodes {

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/camera/CameraComponent.h"
+#include "engine/camera/components/CameraComponent.h"
 #include "engine/camera/HandOver.h"
 
 namespace zyn::nodes {

@@ -9,9 +9,9 @@
 
 #include <algorithm>
 
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/CameraSpline.h"
-#include "engine/camera/LookObject.h"
+#include "engine/camera/framing/LookObject.h"
 #include "engine/core/math/Quaternion.h"
 #include "game/actiongraph/nodes/CameraNodesSupport.h"
 #include "game/actiongraph/nodes/InstanceNodeSupport.h"

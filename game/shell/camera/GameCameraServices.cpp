@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/CameraData.h"
 #include "engine/camera/CameraHostServices.h"
 #include "engine/camera/CameraInputOptions.h"
-#include "engine/camera/CameraPlayers.h"
-#include "engine/camera/PlayerCameraComponent.h"
+#include "engine/camera/components/CameraPlayers.h"
+#include "engine/camera/components/PlayerCameraComponent.h"
 #include "engine/camera/ViewCameraReadout.h"
 #include "engine/cinematic/CinematicHandler.h"
 #include "engine/core/log/Log.h"

@@ -1,6 +1,6 @@
 // The in-game frame's streaming, linked players, players' soft bodies, views and debug freeze.
 
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/ProjectionScale.h"
 #include "engine/cinematic/CinematicLayer.h"
 #include "engine/instance/InstanceArray.h"

@@ -6,7 +6,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/graph/components/AnimatedInstances.h"
 #include "engine/anim/layered/LayeredInstances.h"
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/cinematic/CinematicLayer.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/file/FileSystem.h"

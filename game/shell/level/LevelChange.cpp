@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/pause/PauseManager.h"
 #include "engine/core/variables/VariableTable.h"

@@ -1,6 +1,6 @@
 #include "bfx/AIMiddleware.h"
 #include "engine/anim/AnimationSystem.h"
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/core/pause/PauseManager.h"

@@ -1,6 +1,6 @@
 #include "game/shell/notifier/VNGameNotifier.h"
 
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/log/Log.h"

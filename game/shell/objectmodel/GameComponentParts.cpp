@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/CameraData.h"
 #include "engine/instance/componentcore/ComponentBlockParts.h"
 #include "engine/instance/damage/DamageComponentArray.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <type_traits>
 
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/CameraSpline.h"
 #include "engine/camera/CameraValueList.h"
-#include "engine/camera/ICameraController.h"
+#include "engine/camera/controllers/ICameraController.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/hierarchy/InstanceAnchor.h"
 #include "engine/script/execution/ScriptWordChecks.h"

@@ -1,7 +1,7 @@
 #include "game/shell/scripts/NtCameraBoneCamera.h"
 
-#include "engine/camera/CameraBoneCameraController.h"
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/controllers/CameraBoneCameraController.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/CameraValueList.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"

@@ -2,9 +2,9 @@
 // are tried shuffled or nearest first; without the test the first one is taken, with it the
 // first that a sphere swept from the subject's point reaches without a hit.
 
-#include "engine/camera/CameraCandidates.h"
-#include "engine/camera/CameraComponentArray.h"
-#include "engine/camera/ICameraController.h"
+#include "engine/camera/framing/CameraCandidates.h"
+#include "engine/camera/components/CameraComponentArray.h"
+#include "engine/camera/controllers/ICameraController.h"
 #include "engine/instance/Instance.h"
 #include "engine/script/execution/ScriptWordChecks.h"
 #include "engine/script/natives/instances/NsInstance.h"

@@ -3,11 +3,11 @@
 #include <cfloat>
 #include <cmath>
 
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/CameraHostServices.h"
 #include "engine/camera/CameraViewAngles.h"
 #include "engine/camera/HandOver.h"
-#include "engine/camera/ICameraController.h"
+#include "engine/camera/controllers/ICameraController.h"
 #include "engine/camera/ProjectionScale.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/InstanceArray.h"

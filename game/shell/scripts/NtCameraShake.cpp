@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "engine/camera/CameraComponentArray.h"
-#include "engine/camera/CameraShakePlayer.h"
+#include "engine/camera/components/CameraComponentArray.h"
+#include "engine/camera/shake/CameraShakePlayer.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/script/natives/NativeArguments.h"

@@ -1,7 +1,7 @@
 #include "game/shell/timing/GameSoundServices.h"
 
-#include "engine/camera/CameraComponentArray.h"
-#include "engine/camera/CameraPlayers.h"
+#include "engine/camera/components/CameraComponentArray.h"
+#include "engine/camera/components/CameraPlayers.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/sound/SoundGameServices.h"
 #include "game/shell/camera/CameraSoundListeners.h"

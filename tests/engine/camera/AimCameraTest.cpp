@@ -2,9 +2,9 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-#include "engine/camera/AimCameraController.h"
-#include "engine/camera/AimCameraData.h"
-#include "engine/camera/CameraControllerFactory.h"
+#include "engine/camera/controllers/AimCameraController.h"
+#include "engine/camera/controllers/AimCameraData.h"
+#include "engine/camera/controllers/CameraControllerFactory.h"
 #include "engine/camera/HandOver.h"
 #include "engine/core/math/Scalar.h"
 #include "game/player/Player.h"

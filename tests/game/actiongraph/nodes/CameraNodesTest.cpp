@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "engine/camera/CameraShakePlayer.h"
-#include "engine/camera/CameraShakeRecord.h"
-#include "engine/camera/LookObject.h"
+#include "engine/camera/shake/CameraShakePlayer.h"
+#include "engine/camera/shake/CameraShakeRecord.h"
+#include "engine/camera/framing/LookObject.h"
 #include "tests/engine/camera/CameraFixture.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 

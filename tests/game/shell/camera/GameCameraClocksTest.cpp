@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/camera/CameraHostServices.h"
-#include "engine/camera/PlayerControls.h"
+#include "engine/camera/components/PlayerControls.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "engine/camera/CameraPlayers.h"
-#include "engine/camera/PlayerControls.h"
+#include "engine/camera/components/CameraPlayers.h"
+#include "engine/camera/components/PlayerControls.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/CameraData.h"
-#include "engine/camera/DummyCameraController.h"
+#include "engine/camera/controllers/DummyCameraController.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "game/physics/cloth/ClothComponentArray.h"

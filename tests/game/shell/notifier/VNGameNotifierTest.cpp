@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bfx/AIMiddleware.h"
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/CameraData.h"
 #include "engine/instance/lifecycle/BirthDataHandlers.h"
 #include "engine/instance/events/DefaultGameNotifier.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/CameraData.h"
 #include "engine/instance/componentcore/ComponentBlockParts.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"

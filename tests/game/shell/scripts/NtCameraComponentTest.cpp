@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/CameraData.h"
 #include "engine/camera/CameraHostServices.h"
 #include "engine/camera/CameraViewAngles.h"
-#include "engine/camera/ICameraController.h"
+#include "engine/camera/controllers/ICameraController.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"

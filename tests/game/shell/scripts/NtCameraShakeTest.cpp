@@ -11,9 +11,9 @@
 
 #include <cstring>
 
-#include "engine/camera/CameraBoneCameraController.h"
-#include "engine/camera/CameraShakePlayer.h"
-#include "engine/camera/DummyCameraController.h"
+#include "engine/camera/controllers/CameraBoneCameraController.h"
+#include "engine/camera/shake/CameraShakePlayer.h"
+#include "engine/camera/controllers/DummyCameraController.h"
 #include "engine/resource/DTPDataSection.h"
 #include "engine/resource/SectionFormat.h"
 #include "tests/engine/resource/RecordingSection.h"

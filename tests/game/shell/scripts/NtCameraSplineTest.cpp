@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/CameraSpline.h"
 #include "engine/core/Ptr32.h"
 #include "engine/instance/streaming/StreamUnit.h"
