@@ -8,7 +8,7 @@
 #include "engine/core/math/Matrix.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/handlers/TraversalRays.h"
+#include "game/player/handlers/markup/TraversalRays.h"
 
 namespace zyn {
 

@@ -24,7 +24,7 @@
 #include "game/player/PlayerList.h"
 #include "game/player/activities/MpActivities.h"
 #include "game/player/combat/PlayerCombat.h"
-#include "game/player/handlers/RopeRenderer.h"
+#include "game/player/handlers/attach/RopeRenderer.h"
 #include "game/player/motion/FacingSteer.h"
 #include "game/player/services/PlayerAnimationService.h"
 #include "game/player/services/PlayerCameraService.h"

@@ -5,7 +5,7 @@
 #include "engine/world/markup/Markup.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
-#include "game/player/handlers/LedgeSegments.h"
+#include "game/player/handlers/markup/LedgeSegments.h"
 #include "game/player/services/PlayerConditionWorld.h"
 
 namespace zyn {

@@ -7,7 +7,7 @@
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/handlers/TraversalRays.h"
+#include "game/player/handlers/markup/TraversalRays.h"
 #include "game/player/motion/PlayerMotionState.h"
 #include "game/player/services/PlayerInputControls.h"
 #include "game/player/services/PlayerLocomotionWorld.h"

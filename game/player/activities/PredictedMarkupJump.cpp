@@ -11,7 +11,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/EntryRecord.h"
 #include "game/player/activities/JumpTuning.h"
-#include "game/player/handlers/LedgeFacing.h"
+#include "game/player/handlers/markup/LedgeFacing.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/traversal/JumpTargetSearch.h"
 #include "game/player/traversal/PrimAirAttachAnimTarget.h"

@@ -9,7 +9,7 @@
 #include "game/player/activities/PlayerMove.h"
 #include "game/player/activities/PlayerSlope.h"
 #include "game/player/services/PlayerControlState.h"
-#include "game/player/handlers/Swimming.h"
+#include "game/player/handlers/locomotion/Swimming.h"
 #include "game/player/services/PlayerLocomotionWorld.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"

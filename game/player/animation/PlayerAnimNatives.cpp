@@ -29,7 +29,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerJumpSearch.h"
 #include "game/player/PlayerMarkupTests.h"
-#include "game/player/handlers/TraversalForces.h"
+#include "game/player/handlers/markup/TraversalForces.h"
 #include "game/player/services/AnimTraversalTests.h"
 #include "game/player/services/PlayerCameraService.h"
 #include "game/player/traversal/MarkupBits.h"

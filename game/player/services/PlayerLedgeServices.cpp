@@ -3,7 +3,7 @@
 
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/handlers/MarkupProbes.h"
+#include "game/player/handlers/markup/MarkupProbes.h"
 #include "game/player/services/PlayerStatusReads.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 

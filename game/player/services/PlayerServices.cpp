@@ -42,7 +42,7 @@
 #include "game/player/services/AnimTraversalTests.h"
 #include "game/player/services/SeizeServices.h"
 #include "game/player/services/PlayerVehicleReads.h"
-#include "game/player/handlers/VehicleRiding.h"
+#include "game/player/handlers/locomotion/VehicleRiding.h"
 #include "game/player/services/PlayerCoverWorld.h"
 #include "game/player/services/PlayerAimClipWorld.h"
 #include "game/player/services/PlayerTraversalTargets.h"

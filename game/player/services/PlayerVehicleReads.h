@@ -2,7 +2,7 @@
 // What the player's riding conditions read of the vehicle she rides and of the vehicle input:
 // the vehicle's record (its kind, state, flags, values and mode), the bike's idle variant,
 // the vehicle checks, and the four vehicle input bytes. The game's reads follow her ride link
-// (RiddenVehicleReads, game/player/handlers/VehicleRiding.h): she rides nothing without one.
+// (RiddenVehicleReads, game/player/handlers/locomotion/VehicleRiding.h): she rides nothing without one.
 //
 //   zyn::RiddenVehicleRecord vehicle;
 //   if (zyn::GetPlayerVehicleReads().RiddenVehicle(*owner, &vehicle) && vehicle.kindOne) ...

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "game/player/handlers/WeaponInventoryConditions.h"
+#include "game/player/handlers/graph/WeaponInventoryConditions.h"
 #include "game/player/melee/FinisherActivity.h"
 #include "game/player/melee/HeldWeaponActivities.h"
 #include "game/player/melee/MeleeAttackActivity.h"

@@ -11,11 +11,11 @@
 
 #include "engine/anim/layered/AnimTarget.h"
 
-#include "game/player/handlers/BalanceState.h"
+#include "game/player/handlers/attach/BalanceState.h"
 #include "game/player/handlers/BlendToTargetMove.h"
 #include "game/player/handlers/InteractionRecord.h"
-#include "game/player/handlers/LedgeState.h"
-#include "game/player/handlers/SprintStamina.h"
+#include "game/player/handlers/markup/LedgeState.h"
+#include "game/player/handlers/locomotion/SprintStamina.h"
 #include "game/player/melee/HeldItem.h"
 #include "game/player/melee/MotionTargetSetUp.h"
 #include "game/player/melee/SeizeRecords.h"

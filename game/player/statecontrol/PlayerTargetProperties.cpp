@@ -18,7 +18,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerJumpSearch.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/handlers/MarkupGeometry.h"
+#include "game/player/handlers/markup/MarkupGeometry.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/PlayerPropertyValues.h"

@@ -13,7 +13,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/handlers/ForcedInteraction.h"
 #include "game/player/progression/InteractionEntries.h"
-#include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/statecontrol/StateControl.h"
 

@@ -11,8 +11,8 @@
 #include "engine/world/markup/Markup.h"
 #include "engine/world/markup/MarkupRecords.h"
 #include "game/player/Player.h"
-#include "game/player/handlers/MarkupGeometry.h"
-#include "game/player/handlers/MarkupProbes.h"
+#include "game/player/handlers/markup/MarkupGeometry.h"
+#include "game/player/handlers/markup/MarkupProbes.h"
 #include "game/player/traversal/MarkupBits.h"
 #include "game/player/traversal/TraversalAnimTargets.h"
 

@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "engine/anim/layered/AnimTarget.h"
-#include "game/player/handlers/InAirTiming.h"
+#include "game/player/handlers/locomotion/InAirTiming.h"
 #include "game/player/traversal/InAirRequests.h"
 
 namespace zyn {

@@ -21,7 +21,7 @@
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/player/Player.h"
-#include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/services/PlayerInteractionServices.h"
 #include "game/player/services/PlayerNetwork.h"
 #include "game/player/statecontrol/PlayerActivityData.h"

@@ -6,7 +6,7 @@
 #include "game/player/PlayerList.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/conditions/MarkupFlagBits.h"
-#include "game/player/handlers/LedgeFacing.h"
+#include "game/player/handlers/markup/LedgeFacing.h"
 #include "game/player/services/PlayerCameraFrames.h"
 #include "game/player/services/PlayerControlState.h"
 #include "game/player/statecontrol/StateControl.h"

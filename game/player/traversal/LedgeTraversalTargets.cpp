@@ -1,6 +1,6 @@
 #include "game/player/traversal/LedgeTraversalTargets.h"
 
-#include "game/player/handlers/LedgeFacing.h"
+#include "game/player/handlers/markup/LedgeFacing.h"
 #include "game/player/traversal/LedgeStickFrame.h"
 
 namespace zyn {

@@ -15,7 +15,7 @@
 #include "game/components/DynamicMarkupComponent.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerMarkupKinds.h"
-#include "game/player/handlers/MarkupGeometry.h"
+#include "game/player/handlers/markup/MarkupGeometry.h"
 #include "game/player/traversal/MarkupFacing.h"
 #include "game/player/traversal/MarkupJumpProfile.h"
 #include "game/player/traversal/MarkupOwnerMotion.h"

@@ -6,7 +6,7 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
-#include "game/player/handlers/MarkupGeometry.h"
+#include "game/player/handlers/markup/MarkupGeometry.h"
 #include "game/player/traversal/TraversalGrabPoints.h"
 #include "platform/processor/PortableMath.h"
 

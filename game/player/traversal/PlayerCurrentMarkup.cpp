@@ -15,7 +15,7 @@
 #include "engine/world/markup/MarkupVolumeIndex.h"
 #include "game/player/MarkupLink.h"
 #include "game/player/Player.h"
-#include "game/player/handlers/MarkupGeometry.h"
+#include "game/player/handlers/markup/MarkupGeometry.h"
 #include "game/player/traversal/MarkupFacing.h"
 #include "game/player/traversal/PlayerMarkupReplication.h"
 #include "game/player/traversal/SearchMath.h"

@@ -9,8 +9,8 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerJumpSearch.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/handlers/AttachSetUps.h"
-#include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/attach/AttachSetUps.h"
+#include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/traversal/TraversalAnimTargets.h"
 

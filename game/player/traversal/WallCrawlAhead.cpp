@@ -7,7 +7,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/climb/WallCrawlMeasures.h"
 #include "game/player/conditions/StatusConditionSupport.h"
-#include "game/player/handlers/TraversalRays.h"
+#include "game/player/handlers/markup/TraversalRays.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/traversal/WallCrawlContacts.h"
 

@@ -7,7 +7,7 @@
 #include "engine/world/markup/MarkupManager.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/handlers/MarkupContactClassify.h"
+#include "game/player/handlers/markup/MarkupContactClassify.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/traversal/LedgeMeasureState.h"

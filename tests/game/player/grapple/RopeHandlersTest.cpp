@@ -17,7 +17,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/grapple/GrappleLimits.h"
 #include "game/player/grapple/RopeHandlers.h"
-#include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/services/PlayerRopeHooks.h"
 #include "tests/game/player/handlers/SegmentNormalMarkups.h"
 #include "tests/support/MarkupFixtures.h"

@@ -11,7 +11,7 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/AttachModeDispatch.h"
-#include "game/player/handlers/AttachSetUps.h"
+#include "game/player/handlers/attach/AttachSetUps.h"
 #include "game/player/services/PlayerAnimRootMotion.h"
 #include "game/player/services/PlayerAnimationService.h"
 #include "game/player/statecontrol/StateControl.h"

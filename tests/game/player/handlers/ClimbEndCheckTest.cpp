@@ -10,7 +10,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/climb/LadderHandlers.h"
-#include "game/player/handlers/ClimbEndCheck.h"
+#include "game/player/handlers/markup/ClimbEndCheck.h"
 #include "game/player/services/PlayerClimbMargins.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/support/MarkupFixtures.h"

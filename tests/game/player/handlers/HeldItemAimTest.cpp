@@ -17,7 +17,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/combat/PlayerCombat.h"
-#include "game/player/handlers/AttachStickFrame.h"
+#include "game/player/handlers/attach/AttachStickFrame.h"
 #include "game/player/handlers/HeldItemAim.h"
 #include "game/player/handlers/MeleeTargetFacing.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"

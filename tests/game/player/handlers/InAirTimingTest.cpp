@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/player/PlayerFamily.h"
-#include "game/player/handlers/InAirTiming.h"
+#include "game/player/handlers/locomotion/InAirTiming.h"
 #include "game/player/traversal/InAirAnimTarget.h"
 #include "tests/game/player/activities/ActivityRig.h"
 

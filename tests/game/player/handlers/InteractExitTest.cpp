@@ -25,7 +25,7 @@
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/player/handlers/InteractExit.h"
-#include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/services/PlayerInteractionServices.h"
 #include "game/player/services/PlayerNetwork.h"
 #include "game/player/statecontrol/PlayerActivityData.h"

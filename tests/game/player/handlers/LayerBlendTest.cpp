@@ -9,7 +9,7 @@
 #include "engine/core/statics/Service.h"
 #include "game/player/Player.h"
 #include "game/player/handlers/LayerBlend.h"
-#include "game/player/handlers/Swimming.h"
+#include "game/player/handlers/locomotion/Swimming.h"
 #include "game/player/services/PlayerFrameShell.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "game/player/statecontrol/StateControlRecords.h"

@@ -6,7 +6,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/handlers/LedgeFacing.h"
+#include "game/player/handlers/markup/LedgeFacing.h"
 #include "game/player/stick/PlayerStickInput.h"
 #include "game/player/traversal/LedgeTraversalTargets.h"
 #include "tests/game/player/activities/ActivityRig.h"

@@ -5,7 +5,7 @@
 
 #include "engine/world/markup/Markup.h"
 #include "game/player/PlayerMarkupTests.h"
-#include "game/player/handlers/MarkupGeometry.h"
+#include "game/player/handlers/markup/MarkupGeometry.h"
 #include "game/player/statecontrol/MarkupSelectorTests.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "tests/game/player/activities/ActivityRig.h"

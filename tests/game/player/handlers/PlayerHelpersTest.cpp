@@ -2,7 +2,7 @@
 // reach tests and the replication packing.
 #include <gtest/gtest.h>
 
-#include "game/player/handlers/SprintStamina.h"
+#include "game/player/handlers/locomotion/SprintStamina.h"
 
 #include <algorithm>
 #include <bit>
@@ -13,7 +13,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerJumpSearch.h"
-#include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/handlers/PlayerHelpers.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "game/player/services/PlayerGroundProbes.h"

@@ -12,7 +12,7 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/player/Player.h"
 #include "game/player/activities/DamagingWater.h"
-#include "game/player/handlers/Swimming.h"
+#include "game/player/handlers/locomotion/Swimming.h"
 #include "game/player/services/PlayerSwimWorld.h"
 #include "tests/game/player/activities/ActivityRig.h"
 

@@ -16,7 +16,7 @@
 #include "game/player/PlayerList.h"
 #include "game/player/combat/CombatSenses.h"
 #include "game/player/combat/PlayerCombat.h"
-#include "game/player/handlers/TargetSenseConditions.h"
+#include "game/player/handlers/graph/TargetSenseConditions.h"
 #include "game/player/services/PlayerConditionSources.h"
 #include "game/player/services/PlayerSwimWorld.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"

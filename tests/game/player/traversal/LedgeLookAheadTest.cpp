@@ -9,7 +9,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/handlers/MarkupContactClassify.h"
+#include "game/player/handlers/markup/MarkupContactClassify.h"
 #include "game/player/traversal/LedgeEndMeasures.h"
 #include "game/player/traversal/LedgeLookAhead.h"
 #include "game/player/traversal/LedgeMeasureState.h"

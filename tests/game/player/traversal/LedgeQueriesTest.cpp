@@ -10,7 +10,7 @@
 #include "engine/collision/rays/RayHitSurfaces.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
-#include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "game/player/MarkupKindTuning.h"
 #include "game/player/traversal/LedgeHangWall.h"

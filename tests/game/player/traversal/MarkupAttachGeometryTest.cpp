@@ -13,7 +13,7 @@
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerRecord.h"
-#include "game/player/handlers/MarkupGeometry.h"
+#include "game/player/handlers/markup/MarkupGeometry.h"
 #include "game/player/traversal/MarkupJumpProfile.h"
 #include "game/player/traversal/MarkupFacing.h"
 #include "tests/engine/world/markup/MarkupDoubles.h"

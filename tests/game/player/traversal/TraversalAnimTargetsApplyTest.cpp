@@ -18,7 +18,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/handlers/BlendToTargetMove.h"
-#include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/traversal/AirAttachMirror.h"
 #include "game/player/traversal/LadderRungAlignAnimTarget.h"
 #include "game/player/traversal/PrimAirAttachAnimTarget.h"
