@@ -40,7 +40,7 @@
 #include "game/player/PlayerProbeList.h"
 #include "game/player/PlayerRecord.h"
 #include "game/player/PlayerInputLock.h"
-#include "game/player/traversal/TraversalTargetRecord.h"
+#include "game/player/traversal/targets/TraversalTargetRecord.h"
 #include "game/player/TimedAttachments.h"
 #include "game/player/activities/CoverTrack.h"
 #include "game/player/activities/JumpTuning.h"
@@ -77,8 +77,8 @@
 #include "game/player/progression/PadShockProximity.h"
 #include "game/player/progression/TraitPurchase.h"
 #include "game/player/services/PlayerGroundQuery.h"
-#include "game/player/traversal/MarkupContacts.h"
-#include "game/player/traversal/PlayerMarkupVolumes.h"
+#include "game/player/traversal/markup/MarkupContacts.h"
+#include "game/player/traversal/markup/PlayerMarkupVolumes.h"
 #include "game/player/views/PlayerLookFrame.h"
 
 namespace zyn {

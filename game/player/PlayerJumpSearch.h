@@ -10,7 +10,7 @@
 
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
-#include "game/player/traversal/JumpSearchRecords.h"
+#include "game/player/traversal/search/JumpSearchRecords.h"
 
 namespace zyn {
 

@@ -17,7 +17,7 @@
 #include "game/player/regions/RegionManager.h"
 #include "game/player/script/PlayerBaseNatives.h"
 #include "game/player/senses/PlayerSenses.h"
-#include "game/player/traversal/LevelJumpSearch.h"
+#include "game/player/traversal/search/LevelJumpSearch.h"
 
 namespace zyn {
 

@@ -6,7 +6,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/PlayerMarkupTests.h"
 #include "game/player/PlayerRecord.h"
-#include "game/player/traversal/MarkupJumpProfile.h"
+#include "game/player/traversal/search/MarkupJumpProfile.h"
 
 namespace zyn {
 

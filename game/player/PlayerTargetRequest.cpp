@@ -1,7 +1,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/services/PlayerLinkNetwork.h"
-#include "game/player/traversal/TargetRequest.h"
+#include "game/player/traversal/search/TargetRequest.h"
 
 namespace zyn {
 

@@ -11,7 +11,7 @@
 #include "game/player/services/PlayerPhysicsWorld.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
-#include "game/player/traversal/TraversalSearch.h"
+#include "game/player/traversal/search/TraversalSearch.h"
 
 namespace zyn {
 

@@ -12,7 +12,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/services/PlayerPromptService.h"
 #include "game/player/statecontrol/StateControl.h"
-#include "game/player/traversal/MarkupTypes.h"
+#include "game/player/traversal/markup/MarkupTypes.h"
 
 namespace zyn {
 

@@ -16,7 +16,7 @@
 #include "game/player/services/MarkupContactProbes.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/statecontrol/StateControlRecords.h"
-#include "game/player/traversal/TargetRequest.h"
+#include "game/player/traversal/search/TargetRequest.h"
 #include "game/player/traversal/TraversalHost.h"
 
 namespace zyn {

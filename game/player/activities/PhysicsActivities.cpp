@@ -22,7 +22,7 @@
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/statecontrol/StateControlRunCounters.h"
-#include "game/player/traversal/TraversalSearch.h"
+#include "game/player/traversal/search/TraversalSearch.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {

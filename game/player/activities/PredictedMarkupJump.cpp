@@ -13,11 +13,11 @@
 #include "game/player/activities/JumpTuning.h"
 #include "game/player/handlers/markup/LedgeFacing.h"
 #include "game/player/statecontrol/StateControl.h"
-#include "game/player/traversal/JumpTargetSearch.h"
-#include "game/player/traversal/PrimAirAttachAnimTarget.h"
+#include "game/player/traversal/search/JumpTargetSearch.h"
+#include "game/player/traversal/targets/PrimAirAttachAnimTarget.h"
 #include "game/player/traversal/TraversalHost.h"
 #include "game/player/traversal/TraversalRecords.h"
-#include "game/player/traversal/TraversalSearch.h"
+#include "game/player/traversal/search/TraversalSearch.h"
 
 namespace zyn {
 

@@ -13,7 +13,7 @@
 #include "game/player/services/PlayerLocomotionWorld.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
-#include "game/player/traversal/SlopeSpeed.h"
+#include "game/player/traversal/air/SlopeSpeed.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {

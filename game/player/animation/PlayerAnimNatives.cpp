@@ -32,7 +32,7 @@
 #include "game/player/handlers/markup/TraversalForces.h"
 #include "game/player/services/AnimTraversalTests.h"
 #include "game/player/services/PlayerCameraService.h"
-#include "game/player/traversal/MarkupBits.h"
+#include "game/player/traversal/markup/MarkupBits.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/stick/PlayerStickInput.h"

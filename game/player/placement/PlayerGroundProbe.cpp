@@ -6,7 +6,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerRecord.h"
 #include "game/player/services/PlayerGroundProbes.h"
-#include "game/player/traversal/MarkupContacts.h"
+#include "game/player/traversal/markup/MarkupContacts.h"
 
 namespace zyn {
 

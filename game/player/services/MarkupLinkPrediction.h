@@ -2,7 +2,7 @@
 // The predicted markup contact that refreshes one of the player's markup links: given her
 // instance, the link and the prediction request next to it, it searches for a contact and,
 // when one is selected, applies it to the link. The traversal target search
-// (game/player/traversal/TraversalSearch.h) serves it; tests put in their own.
+// (game/player/traversal/search/TraversalSearch.h) serves it; tests put in their own.
 //
 //   const bool held = zyn::GetMarkupLinkPrediction().UpdateLink(*owner, link, request);
 

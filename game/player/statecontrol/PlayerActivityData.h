@@ -21,11 +21,11 @@
 #include "game/player/melee/SeizeRecords.h"
 #include "game/player/grapple/GrappleActivityState.h"
 #include "game/player/grapple/RopePull.h"
-#include "game/player/traversal/AirSteering.h"
-#include "game/player/traversal/GrabAttachState.h"
-#include "game/player/traversal/LedgeClimbOut.h"
-#include "game/player/traversal/ProcessRetarget.h"
-#include "game/player/traversal/LedgeMeasureState.h"
+#include "game/player/traversal/air/AirSteering.h"
+#include "game/player/traversal/targets/GrabAttachState.h"
+#include "game/player/traversal/targets/LedgeClimbOut.h"
+#include "game/player/traversal/search/ProcessRetarget.h"
+#include "game/player/traversal/targets/LedgeMeasureState.h"
 
 namespace zyn {
 

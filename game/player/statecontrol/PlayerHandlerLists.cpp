@@ -71,8 +71,8 @@
 #include "game/player/handlers/locomotion/FlightAndModeActivities.h"
 #include "game/player/handlers/ForcedInteraction.h"
 #include "game/player/handlers/locomotion/SprintStamina.h"
-#include "game/player/traversal/AirSteering.h"
-#include "game/player/traversal/ProcessRetarget.h"
+#include "game/player/traversal/air/AirSteering.h"
+#include "game/player/traversal/search/ProcessRetarget.h"
 #include "game/player/handlers/CarriedObjects.h"
 #include "game/player/handlers/markup/HangOffsets.h"
 #include "game/player/handlers/HeldItemAim.h"
@@ -107,12 +107,12 @@
 #include "game/player/melee/SharedConditions.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/StateControl.h"
-#include "game/player/traversal/AdvertiseRun.h"
+#include "game/player/traversal/search/AdvertiseRun.h"
 #include "game/player/traversal/InteractionSync.h"
-#include "game/player/traversal/LadderRungAlignAnimTarget.h"
-#include "game/player/traversal/WallCrawlAttach.h"
-#include "game/player/traversal/WallCrawlAhead.h"
-#include "game/player/traversal/WallCrawlContacts.h"
+#include "game/player/traversal/targets/LadderRungAlignAnimTarget.h"
+#include "game/player/traversal/targets/WallCrawlAttach.h"
+#include "game/player/traversal/targets/WallCrawlAhead.h"
+#include "game/player/traversal/targets/WallCrawlContacts.h"
 
 namespace zyn {
 

@@ -22,7 +22,7 @@
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/PlayerPropertyValues.h"
-#include "game/player/traversal/JumpCommit.h"
+#include "game/player/traversal/search/JumpCommit.h"
 
 namespace zyn::player_properties {
 

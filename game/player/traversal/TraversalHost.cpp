@@ -17,10 +17,10 @@
 #include "game/player/services/PlayerLinkNetwork.h"
 #include "game/player/stick/PlayerStickInput.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
-#include "game/player/traversal/MarkupOperations.h"
-#include "game/player/traversal/SearchMath.h"
+#include "game/player/traversal/markup/MarkupOperations.h"
+#include "game/player/traversal/search/SearchMath.h"
 #include "game/player/traversal/TraversalRecords.h"
-#include "game/player/traversal/TraversalSearch.h"
+#include "game/player/traversal/search/TraversalSearch.h"
 #include "game/player/views/PlayerLookSources.h"
 
 namespace zyn {

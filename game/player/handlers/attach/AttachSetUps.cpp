@@ -19,8 +19,8 @@
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/statecontrol/StateControlRecords.h"
-#include "game/player/traversal/JumpCommit.h"
-#include "game/player/traversal/JumpSearchRecords.h"
+#include "game/player/traversal/search/JumpCommit.h"
+#include "game/player/traversal/search/JumpSearchRecords.h"
 
 namespace zyn {
 

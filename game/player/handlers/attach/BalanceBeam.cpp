@@ -20,8 +20,8 @@
 #include "game/player/motion/PlayerForceTable.h"
 #include "game/player/services/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
-#include "game/player/traversal/InAirFlight.h"
-#include "game/player/traversal/PrimAirAttachAnimTarget.h"
+#include "game/player/traversal/air/InAirFlight.h"
+#include "game/player/traversal/targets/PrimAirAttachAnimTarget.h"
 
 namespace zyn {
 

@@ -15,7 +15,7 @@
 #include "game/player/handlers/graph/PlayerGraphNames.h"
 #include "game/player/handlers/graph/PlayerGraphValueGetters.h"
 #include "game/player/statecontrol/PlayerAnimationVariables.h"
-#include "game/player/traversal/InAirFlight.h"
+#include "game/player/traversal/air/InAirFlight.h"
 
 namespace zyn {
 

@@ -5,7 +5,7 @@
 
 #include "game/player/PlayerFamily.h"
 #include "game/player/services/StateControlOwner.h"
-#include "game/player/traversal/InAirAnimTarget.h"
+#include "game/player/traversal/air/InAirAnimTarget.h"
 
 namespace zyn {
 

@@ -16,8 +16,8 @@
 #include "game/player/handlers/locomotion/FlightRoutines.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/statecontrol/StateControlRecords.h"
-#include "game/player/traversal/InAirFlight.h"
-#include "game/player/traversal/InAirFlightRoutines.h"
+#include "game/player/traversal/air/InAirFlight.h"
+#include "game/player/traversal/air/InAirFlightRoutines.h"
 
 namespace zyn {
 

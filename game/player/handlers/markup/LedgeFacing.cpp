@@ -12,7 +12,7 @@
 #include "game/player/handlers/markup/TraversalRays.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/stick/PlayerStickInput.h"
-#include "game/player/traversal/MarkupBits.h"
+#include "game/player/traversal/markup/MarkupBits.h"
 #include "game/player/traversal/TraversalHost.h"
 #include "platform/processor/PortableMath.h"
 

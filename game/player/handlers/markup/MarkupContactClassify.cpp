@@ -8,8 +8,8 @@
 #include "game/player/handlers/markup/MarkupGeometry.h"
 #include "game/player/handlers/markup/MarkupProbes.h"
 #include "game/player/handlers/markup/ShimmyClearance.h"
-#include "game/player/traversal/LedgeHangWall.h"
-#include "game/player/traversal/LedgeLookAhead.h"
+#include "game/player/traversal/targets/LedgeHangWall.h"
+#include "game/player/traversal/targets/LedgeLookAhead.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -15,7 +15,7 @@
 #include "game/player/handlers/markup/MarkupGeometry.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
-#include "game/player/traversal/MarkupBits.h"
+#include "game/player/traversal/markup/MarkupBits.h"
 
 namespace zyn {
 

@@ -23,7 +23,7 @@
 #include "game/player/services/PlayerLinkNetwork.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/statecontrol/StateControlRecords.h"
-#include "game/player/traversal/TargetRequest.h"
+#include "game/player/traversal/search/TargetRequest.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/activities/FakeLinkNetwork.h"
 #include "tests/game/player/activities/ScriptedContactProbes.h"

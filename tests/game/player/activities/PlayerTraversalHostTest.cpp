@@ -22,7 +22,7 @@
 #include "game/player/services/PlayerLinkNetwork.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/traversal/TraversalHost.h"
-#include "game/player/traversal/TraversalSearch.h"
+#include "game/player/traversal/search/TraversalSearch.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/activities/FakeLinkNetwork.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"

@@ -15,7 +15,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/PredictedMarkupJump.h"
-#include "game/player/traversal/PrimAirAttachAnimTarget.h"
+#include "game/player/traversal/targets/PrimAirAttachAnimTarget.h"
 #include "game/player/traversal/TraversalRecords.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/traversal/ScriptedTraversalHost.h"

@@ -11,7 +11,7 @@
 #include "engine/core/math/Vector.h"
 #include "game/player/activities/MarkupAttachmentRequest.h"
 #include "game/player/services/MarkupContactProbes.h"
-#include "game/player/traversal/TargetRequest.h"
+#include "game/player/traversal/search/TargetRequest.h"
 
 namespace test_activities {
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/statics/Service.h"
 #include "engine/world/markup/Markup.h"
-#include "game/player/traversal/TraversalTargetRecord.h"
+#include "game/player/traversal/targets/TraversalTargetRecord.h"
 #include "game/player/aim/MarkupAttach.h"
 #include "game/player/services/PlayerNetwork.h"
 #include "tests/game/player/aim/AimWorldFake.h"

@@ -16,7 +16,7 @@
 #include "game/player/services/PlayerAnimationService.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/statecontrol/StateControlRecords.h"
-#include "game/player/traversal/PrimAirAttachAnimTarget.h"
+#include "game/player/traversal/targets/PrimAirAttachAnimTarget.h"
 #include "tests/game/player/QuietPlayerServices.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/handlers/SegmentNormalMarkups.h"

@@ -14,7 +14,7 @@
 #include "game/player/handlers/locomotion/FlightAndModeActivities.h"
 #include "game/player/handlers/locomotion/FlightRoutines.h"
 #include "game/player/handlers/locomotion/JumpActivity.h"
-#include "game/player/traversal/InAirFlight.h"
+#include "game/player/traversal/air/InAirFlight.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/handlers/FakeFallWorld.h"
 #include "tests/game/player/traversal/ScriptedTraversalHost.h"

@@ -8,7 +8,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/handlers/markup/LedgeFacing.h"
 #include "game/player/stick/PlayerStickInput.h"
-#include "game/player/traversal/LedgeTraversalTargets.h"
+#include "game/player/traversal/targets/LedgeTraversalTargets.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/support/MarkupFixtures.h"
 #include "tests/support/RayWorld.h"

@@ -18,7 +18,7 @@
 #include "game/player/handlers/attach/RopeRenderer.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
-#include "game/player/traversal/AdvertiseRun.h"
+#include "game/player/traversal/search/AdvertiseRun.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
 namespace advertise_run_test {

@@ -5,7 +5,7 @@
 #include "engine/core/variables/VariableRef.h"
 #include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/handlers/markup/TraversalForces.h"
-#include "game/player/traversal/AirSteering.h"
+#include "game/player/traversal/air/AirSteering.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
 namespace air_steering_test {

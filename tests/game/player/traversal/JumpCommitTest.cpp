@@ -13,7 +13,7 @@
 #include "game/player/MarkupKindTuning.h"
 #include "game/player/PlayerJumpSearch.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
-#include "game/player/traversal/JumpCommit.h"
+#include "game/player/traversal/search/JumpCommit.h"
 #include "tests/game/player/QuietPlayerServices.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
 

@@ -11,9 +11,9 @@
 #include "engine/core/statics/Service.h"
 #include "game/player/MarkupKindTuning.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/traversal/InAirAnimTarget.h"
-#include "game/player/traversal/InAirFlightRoutines.h"
-#include "game/player/traversal/ProcessRetarget.h"
+#include "game/player/traversal/air/InAirAnimTarget.h"
+#include "game/player/traversal/air/InAirFlightRoutines.h"
+#include "game/player/traversal/search/ProcessRetarget.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/traversal/LayeredIdleHero.h"
 

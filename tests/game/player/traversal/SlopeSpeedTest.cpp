@@ -1,7 +1,7 @@
 // Slope speed: the band a slope angle picks, the stick's modes and sideways speed, the speed
 // step and the limited movement force that entry 77 leaves in force slot 2.
 
-#include "game/player/traversal/SlopeSpeed.h"
+#include "game/player/traversal/air/SlopeSpeed.h"
 
 #include <cmath>
 #include <cstring>

@@ -12,7 +12,7 @@
 
 #include "game/player/MarkupLink.h"
 #include "game/player/statecontrol/StateControlRunCounters.h"
-#include "game/player/traversal/TraversalSearch.h"
+#include "game/player/traversal/search/TraversalSearch.h"
 #include "tests/game/player/traversal/PredictionRequestWriter.h"
 #include "tests/game/player/traversal/TraversalRig.h"
 

@@ -17,7 +17,7 @@
 #include "game/components/families/FaderFamily.h"
 #include "game/components/families/TetherFamily.h"
 #include "game/physics/families/ropes/HangingRopeRecords.h"
-#include "game/player/traversal/MarkupJumpProfile.h"
+#include "game/player/traversal/search/MarkupJumpProfile.h"
 #include "tools/packer/anim/AnimGraphWriter.h"
 #include "tools/packer/objects/ObjectSources.h"
 #include "tools/packer/objects/PlayerRecordWriter.h"
