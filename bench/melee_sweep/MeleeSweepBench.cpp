@@ -24,7 +24,7 @@
 #include "game/player/Player.h"
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeSweep.h"
-#include "game/player/services/MeleeNpcs.h"
+#include "game/player/services/objects/MeleeNpcs.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"

@@ -17,7 +17,7 @@
 #include "game/player/melee/MeleeAttackRules.h"
 #include "game/player/melee/MeleeAttackTree.h"
 #include "game/player/melee/SeizeMoveTree.h"
-#include "game/player/services/MeleeNpcs.h"
+#include "game/player/services/objects/MeleeNpcs.h"
 #include "tools/packer/objects/MeleeAttackWriter.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "game/player/melee/SeizePlacement.h"
 #include "game/player/melee/SeizeRecords.h"
 #include "game/player/melee/SeizeStandPlacement.h"
-#include "game/player/services/FamilyElements.h"
+#include "game/player/services/objects/FamilyElements.h"
 #include "tools/packer/objects/MeleeAttackWriter.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "game/player/PlayerList.h"
 #include "game/player/PlayerRecord.h"
 #include "game/player/progression/PlayerInfo.h"
-#include "game/player/services/PlayerInjuryHud.h"
+#include "game/player/services/presentation/PlayerInjuryHud.h"
 
 namespace zyn {
 

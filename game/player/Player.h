@@ -76,7 +76,7 @@
 #include "game/player/progression/InteractionEntries.h"
 #include "game/player/progression/PadShockProximity.h"
 #include "game/player/progression/TraitPurchase.h"
-#include "game/player/services/PlayerGroundQuery.h"
+#include "game/player/services/world/PlayerGroundQuery.h"
 #include "game/player/traversal/markup/MarkupContacts.h"
 #include "game/player/traversal/markup/PlayerMarkupVolumes.h"
 #include "game/player/views/PlayerLookFrame.h"

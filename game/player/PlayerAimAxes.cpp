@@ -7,8 +7,8 @@
 #include "game/player/PlayerRecord.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/combat/PlayerCombat.h"
-#include "game/player/services/CombatConditionHooks.h"
-#include "game/player/services/PlayerCameraReads.h"
+#include "game/player/services/reads/CombatConditionHooks.h"
+#include "game/player/services/camera/PlayerCameraReads.h"
 
 namespace zyn {
 

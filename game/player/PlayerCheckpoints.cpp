@@ -9,7 +9,7 @@
 #include "game/player/PlayerList.h"
 #include "game/player/PlayerRecord.h"
 #include "game/player/services/PlayerUnitEntryShell.h"
-#include "game/player/services/PortableOwners.h"
+#include "game/player/services/objects/PortableOwners.h"
 
 namespace zyn {
 

@@ -1,4 +1,4 @@
-#include "game/player/services/PlayerGroundQuery.h"
+#include "game/player/services/world/PlayerGroundQuery.h"
 
 #include "game/player/Player.h"
 #include "game/player/PlayerRecord.h"

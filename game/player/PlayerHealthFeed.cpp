@@ -8,7 +8,7 @@
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "game/player/Player.h"
-#include "game/player/services/PlayerSoundService.h"
+#include "game/player/services/presentation/PlayerSoundService.h"
 
 namespace zyn {
 

@@ -29,8 +29,8 @@
 #include "game/player/PlayerSaveRecord.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/senses/PlayerSenses.h"
-#include "game/player/services/PlayerCameraService.h"
-#include "game/player/services/PlayerEffectService.h"
+#include "game/player/services/camera/PlayerCameraService.h"
+#include "game/player/services/presentation/PlayerEffectService.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {

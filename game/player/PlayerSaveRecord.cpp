@@ -9,7 +9,7 @@
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/player/Player.h"
 #include "game/player/progression/PlayerInfoList.h"
-#include "game/player/services/PlayerAppearanceService.h"
+#include "game/player/services/presentation/PlayerAppearanceService.h"
 #include "game/player/services/PlayerSpawnService.h"
 
 namespace zyn {

@@ -16,10 +16,10 @@
 #include "game/player/PlayerSaveRecord.h"
 #include "game/player/StartPathRide.h"
 #include "game/player/progression/PlayerInfoList.h"
-#include "game/player/services/PlayerControlInput.h"
-#include "game/player/services/PlayerMatchServices.h"
-#include "game/player/services/PlayerNetwork.h"
-#include "game/player/services/PlayerSessionService.h"
+#include "game/player/services/input/PlayerControlInput.h"
+#include "game/player/services/network/PlayerMatchServices.h"
+#include "game/player/services/network/PlayerNetwork.h"
+#include "game/player/services/network/PlayerSessionService.h"
 #include "game/player/services/PlayerSpawnService.h"
 
 namespace zyn {

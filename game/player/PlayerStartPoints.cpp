@@ -11,7 +11,7 @@
 #include "engine/world/streaming/StartIntro.h"
 #include "game/player/PlayerSpawner.h"
 #include "game/player/RespawnPoints.h"
-#include "game/player/services/PlayerSessionService.h"
+#include "game/player/services/network/PlayerSessionService.h"
 #include "game/player/services/PlayerSpawnService.h"
 
 namespace zyn {

@@ -1,6 +1,6 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
-#include "game/player/services/PlayerLinkNetwork.h"
+#include "game/player/services/network/PlayerLinkNetwork.h"
 #include "game/player/traversal/search/TargetRequest.h"
 
 namespace zyn {

@@ -6,7 +6,7 @@
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/player/handlers/markup/LedgeSegments.h"
-#include "game/player/services/PlayerConditionWorld.h"
+#include "game/player/services/world/PlayerConditionWorld.h"
 
 namespace zyn {
 

@@ -1,7 +1,7 @@
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
-#include "game/player/services/PlayerAppearanceService.h"
+#include "game/player/services/presentation/PlayerAppearanceService.h"
 
 namespace zyn {
 

@@ -8,11 +8,11 @@
 //   zyn::PlayerCameraView view;
 //   zyn::GetPlayerCameraService().GetView(*player.instance, &view);
 
-#include "game/player/services/PlayerCameraFrames.h"
-#include "game/player/services/PlayerCameraReads.h"
-#include "game/player/services/PlayerCameraService.h"
-#include "game/player/services/PlayerGraphCamera.h"
-#include "game/player/services/PlayerRecoilRig.h"
+#include "game/player/services/camera/PlayerCameraFrames.h"
+#include "game/player/services/camera/PlayerCameraReads.h"
+#include "game/player/services/camera/PlayerCameraService.h"
+#include "game/player/services/camera/PlayerGraphCamera.h"
+#include "game/player/services/camera/PlayerRecoilRig.h"
 
 namespace zyn {
 

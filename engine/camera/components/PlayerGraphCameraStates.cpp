@@ -4,7 +4,7 @@
 #include "engine/camera/CameraState.h"
 #include "engine/camera/components/PlayerCameraComponent.h"
 #include "engine/instance/Instance.h"
-#include "game/player/services/PlayerGraphCamera.h"
+#include "game/player/services/camera/PlayerGraphCamera.h"
 
 namespace zyn {
 

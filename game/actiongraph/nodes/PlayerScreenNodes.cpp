@@ -11,7 +11,7 @@
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "game/actiongraph/nodes/InstanceNodeSupport.h"
 #include "game/player/Player.h"
-#include "game/player/services/PlayerCameraService.h"
+#include "game/player/services/camera/PlayerCameraService.h"
 #include "game/render/GameRender.h"
 
 namespace zyn::nodes {

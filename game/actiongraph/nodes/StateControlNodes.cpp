@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "game/actiongraph/nodes/InstanceNodeSupport.h"
-#include "game/player/services/MeleeNpcs.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/objects/MeleeNpcs.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/statecontrol/StateControlEntry.h"
 #include "game/player/statecontrol/StateControlRecords.h"

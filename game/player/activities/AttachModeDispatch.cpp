@@ -16,8 +16,8 @@
 #include "game/player/traversal/targets/VPoleAttachGroundAnimTarget.h"
 #include "game/player/traversal/targets/ZiplineAttach.h"
 #include "game/player/traversal/air/InAirFlight.h"
-#include "game/player/services/PlayerLinkNetwork.h"
-#include "game/player/services/PlayerPhysicsWorld.h"
+#include "game/player/services/network/PlayerLinkNetwork.h"
+#include "game/player/services/world/PlayerPhysicsWorld.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

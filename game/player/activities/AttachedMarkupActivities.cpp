@@ -13,7 +13,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/PlayerTurn.h"
 #include "game/player/activities/TurningActivities.h"
-#include "game/player/services/PlayerControlState.h"
+#include "game/player/services/input/PlayerControlState.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -7,7 +7,7 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/combat/PlayerCombat.h"
-#include "game/player/services/PlayerRecoilRig.h"
+#include "game/player/services/camera/PlayerRecoilRig.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

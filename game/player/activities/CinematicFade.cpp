@@ -6,8 +6,8 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/DeathFade.h"
 #include "game/player/aim/LedgeGrabPrompt.h"
-#include "game/player/services/PlayerMatchServices.h"
-#include "game/player/services/PlayerPhysicsWorld.h"
+#include "game/player/services/network/PlayerMatchServices.h"
+#include "game/player/services/world/PlayerPhysicsWorld.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -4,7 +4,7 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/combat/PlayerCombat.h"
-#include "game/player/services/PlayerConditionHooks.h"
+#include "game/player/services/reads/PlayerConditionHooks.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

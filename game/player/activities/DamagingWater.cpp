@@ -6,7 +6,7 @@
 #include "engine/instance/components/DamageMessage.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/services/PlayerSwimWorld.h"
+#include "game/player/services/world/PlayerSwimWorld.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

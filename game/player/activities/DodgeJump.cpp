@@ -7,9 +7,9 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/PlayerTurn.h"
 #include "game/player/activities/TurningActivities.h"
-#include "game/player/services/PlayerConditionHooks.h"
-#include "game/player/services/PlayerPhysicsWorld.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/reads/PlayerConditionHooks.h"
+#include "game/player/services/world/PlayerPhysicsWorld.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/traversal/search/TraversalSearch.h"
 

@@ -14,9 +14,9 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/combat/PlayerCombat.h"
-#include "game/player/services/PlayerControlState.h"
-#include "game/player/services/PlayerLookWorld.h"
-#include "game/player/services/PlayerTwistRig.h"
+#include "game/player/services/input/PlayerControlState.h"
+#include "game/player/services/camera/PlayerLookWorld.h"
+#include "game/player/services/camera/PlayerTwistRig.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -6,7 +6,7 @@
 #include "engine/instance/components/HealthComponentArray.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/services/PlayerPhysicsWorld.h"
+#include "game/player/services/world/PlayerPhysicsWorld.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/statecontrol/StateControlRunCounters.h"
 

@@ -4,7 +4,7 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/core/variables/VariableRef.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/services/PlayerMatchServices.h"
+#include "game/player/services/network/PlayerMatchServices.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -12,9 +12,9 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/PlayerFall.h"
 #include "game/player/activities/HudPrompts.h"
-#include "game/player/services/MarkupLinkPrediction.h"
-#include "game/player/services/PlayerLinkNetwork.h"
-#include "game/player/services/PlayerLocomotionWorld.h"
+#include "game/player/services/world/MarkupLinkPrediction.h"
+#include "game/player/services/network/PlayerLinkNetwork.h"
+#include "game/player/services/world/PlayerLocomotionWorld.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

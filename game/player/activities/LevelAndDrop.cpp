@@ -9,8 +9,8 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/handlers/markup/TraversalRays.h"
 #include "game/player/motion/PlayerMotionState.h"
-#include "game/player/services/PlayerInputControls.h"
-#include "game/player/services/PlayerLocomotionWorld.h"
+#include "game/player/services/input/PlayerInputControls.h"
+#include "game/player/services/world/PlayerLocomotionWorld.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

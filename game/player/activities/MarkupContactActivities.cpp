@@ -13,7 +13,7 @@
 #include "game/player/activities/MarkupAttachmentRequest.h"
 #include "game/player/handlers/markup/MarkupContactClassify.h"
 #include "game/player/handlers/markup/MarkupGeometry.h"
-#include "game/player/services/MarkupContactProbes.h"
+#include "game/player/services/world/MarkupContactProbes.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/statecontrol/StateControlRecords.h"
 #include "game/player/traversal/search/TargetRequest.h"

@@ -9,10 +9,10 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/melee/MeleeAttack.h"
-#include "game/player/services/MeleeNetwork.h"
-#include "game/player/services/PlayerConditionHooks.h"
-#include "game/player/services/PlayerSessionService.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/network/MeleeNetwork.h"
+#include "game/player/services/reads/PlayerConditionHooks.h"
+#include "game/player/services/network/PlayerSessionService.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

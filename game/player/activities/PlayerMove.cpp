@@ -11,9 +11,9 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/services/PlayerAnimationService.h"
-#include "game/player/services/PlayerControlState.h"
-#include "game/player/services/PlayerNetwork.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/input/PlayerControlState.h"
+#include "game/player/services/network/PlayerNetwork.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "platform/processor/PortableMath.h"
 

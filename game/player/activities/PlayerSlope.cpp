@@ -11,7 +11,7 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/motion/PlayerMotionState.h"
-#include "game/player/services/PlayerLocomotionWorld.h"
+#include "game/player/services/world/PlayerLocomotionWorld.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -12,9 +12,9 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/combat/PlayerCombat.h"
-#include "game/player/services/PlayerCameraReads.h"
-#include "game/player/services/PlayerControlState.h"
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/camera/PlayerCameraReads.h"
+#include "game/player/services/input/PlayerControlState.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -11,8 +11,8 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/PushPullNotice.h"
-#include "game/player/services/PlayerControlState.h"
-#include "game/player/services/PlayerGroundProbes.h"
+#include "game/player/services/input/PlayerControlState.h"
+#include "game/player/services/world/PlayerGroundProbes.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -8,7 +8,7 @@
 #include "game/player/Player.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/services/PlayerCameraReads.h"
+#include "game/player/services/camera/PlayerCameraReads.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

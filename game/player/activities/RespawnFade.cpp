@@ -3,7 +3,7 @@
 #include "engine/core/math/Scalar.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/services/PlayerMatchServices.h"
+#include "game/player/services/network/PlayerMatchServices.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/views/PlayerFading.h"
 

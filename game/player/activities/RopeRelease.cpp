@@ -8,7 +8,7 @@
 #include "game/physics/families/projectiles/ProjectileComponent.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/services/PushPullHooks.h"
+#include "game/player/services/world/PushPullHooks.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -10,8 +10,8 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/melee/SeizeSession.h"
-#include "game/player/services/PlayerControlState.h"
-#include "game/player/services/PushPullHooks.h"
+#include "game/player/services/input/PlayerControlState.h"
+#include "game/player/services/world/PushPullHooks.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -6,7 +6,7 @@
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/services/PlayerWorldGravity.h"
+#include "game/player/services/world/PlayerWorldGravity.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

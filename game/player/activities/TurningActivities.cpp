@@ -13,8 +13,8 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/PlayerSlope.h"
 #include "game/player/activities/PlayerTurn.h"
-#include "game/player/services/PlayerCameraReads.h"
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/camera/PlayerCameraReads.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

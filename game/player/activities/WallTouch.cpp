@@ -2,7 +2,7 @@
 
 #include "engine/physics/PhysicsBody.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/services/PlayerMatchServices.h"
+#include "game/player/services/network/PlayerMatchServices.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

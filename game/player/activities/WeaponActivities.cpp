@@ -18,9 +18,9 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/combat/PlayerCombat.h"
-#include "game/player/services/PlayerControlState.h"
-#include "game/player/services/PlayerWeaponHud.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/input/PlayerControlState.h"
+#include "game/player/services/presentation/PlayerWeaponHud.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -6,7 +6,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/traversal/targets/TraversalTargetRecord.h"
 #include "game/player/aim/AimWorld.h"
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/network/PlayerNetwork.h"
 
 namespace zyn {
 

@@ -31,8 +31,8 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/animation/PlayerItemAlarms.h"
 #include "game/player/combat/PlayerCombat.h"
-#include "game/player/services/MeleeSeizeAlarm.h"
-#include "game/player/services/PlayerEffectService.h"
+#include "game/player/services/objects/MeleeSeizeAlarm.h"
+#include "game/player/services/presentation/PlayerEffectService.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
 

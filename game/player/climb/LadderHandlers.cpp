@@ -9,7 +9,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/climb/LadderGeometry.h"
 #include "game/player/handlers/markup/MarkupGeometry.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -17,7 +17,7 @@
 #include "game/player/climb/WallCrawlMeasures.h"
 #include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/motion/PlayerMotionState.h"
-#include "game/player/services/PlayerGroundProbes.h"
+#include "game/player/services/world/PlayerGroundProbes.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -23,7 +23,7 @@
 #include "game/player/melee/MeleeAttackRules.h"
 #include "game/player/melee/MeleeLunge.h"
 #include "game/player/senses/SenseTargetList.h"
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/network/PlayerNetwork.h"
 
 namespace zyn {
 

@@ -31,7 +31,7 @@
 #include "game/player/melee/MeleeAttackRules.h"
 #include "game/player/melee/SeizeRecords.h"
 #include "game/player/melee/SeizeSession.h"
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "platform/processor/PortableMath.h"

@@ -10,7 +10,7 @@
 #include "game/player/combat/SyncAnimMessage.h"
 #include "game/player/handlers/attach/AttachPointTarget.h"
 #include "game/player/motion/PlayerMotionState.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/input/StateControlOwner.h"
 
 namespace zyn {
 

@@ -10,7 +10,7 @@
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/conditions/CombatConditions.h"
 #include "game/player/senses/PlayerSenses.h"
-#include "game/player/services/CombatConditionHooks.h"
+#include "game/player/services/reads/CombatConditionHooks.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/stick/PlayerStickInput.h"
 

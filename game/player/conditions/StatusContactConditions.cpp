@@ -15,7 +15,7 @@
 #include "game/player/handlers/attach/BalanceState.h"
 #include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/motion/PlayerForceTable.h"
-#include "game/player/services/PlayerStatusReads.h"
+#include "game/player/services/reads/PlayerStatusReads.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {

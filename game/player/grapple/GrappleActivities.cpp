@@ -22,7 +22,7 @@
 #include "game/player/grapple/GrappleActivityState.h"
 #include "game/player/grapple/GrappleLinks.h"
 #include "game/player/handlers/markup/LedgeState.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/components/inventory/InventoryItemTypes.h"
 

@@ -28,9 +28,9 @@
 #include "game/player/grapple/GrappleLinks.h"
 #include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/handlers/markup/SharedTraversal.h"
-#include "game/player/services/PlayerControlState.h"
-#include "game/player/services/PlayerRopeHooks.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/input/PlayerControlState.h"
+#include "game/player/services/world/PlayerRopeHooks.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "platform/processor/PortableMath.h"
 

@@ -15,7 +15,7 @@
 #include "game/player/grapple/RopeHandlers.h"
 #include "game/player/grapple/RopePullForce.h"
 #include "game/player/handlers/markup/LedgeState.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/stick/PlayerStickInput.h"

@@ -21,7 +21,7 @@
 #include "game/player/grapple/RopeHandlers.h"
 #include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/handlers/markup/SharedTraversal.h"
-#include "game/player/services/PlayerControlState.h"
+#include "game/player/services/input/PlayerControlState.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "platform/processor/PortableMath.h"
 

@@ -19,8 +19,8 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/handlers/locomotion/SprintStamina.h"
-#include "game/player/services/PlayerGroundProbes.h"
-#include "game/player/services/PlayerLedgeNetwork.h"
+#include "game/player/services/world/PlayerGroundProbes.h"
+#include "game/player/services/network/PlayerLedgeNetwork.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -12,7 +12,7 @@
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/melee/SharedConditions.h"
-#include "game/player/services/PlayerGroundProbes.h"
+#include "game/player/services/world/PlayerGroundProbes.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -28,9 +28,9 @@
 #include "game/player/melee/SeizePlacement.h"
 #include "game/player/melee/SeizeStandPlacement.h"
 #include "game/player/melee/SeizeSession.h"
-#include "game/player/services/MeleeNetwork.h"
-#include "game/player/services/MeleeNpcs.h"
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/network/MeleeNetwork.h"
+#include "game/player/services/objects/MeleeNpcs.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

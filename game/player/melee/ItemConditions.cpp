@@ -11,7 +11,7 @@
 #include "game/player/melee/HeldItem.h"
 #include "game/player/melee/MeleeCharacters.h"
 #include "game/player/melee/SharedConditions.h"
-#include "game/player/services/HeldItemInteractions.h"
+#include "game/player/services/objects/HeldItemInteractions.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -18,9 +18,9 @@
 #include "game/player/melee/MeleeData.h"
 #include "game/player/melee/MeleeDamageRecord.h"
 #include "game/player/melee/MeleeLunge.h"
-#include "game/player/services/MeleeNetwork.h"
-#include "game/player/services/MeleeNpcs.h"
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/network/MeleeNetwork.h"
+#include "game/player/services/objects/MeleeNpcs.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "platform/processor/PortableMath.h"
 

@@ -9,7 +9,7 @@
 #include "game/player/melee/MeleeCharacters.h"
 #include "game/player/melee/SeizeSession.h"
 #include "game/player/senses/PlayerSenses.h"
-#include "game/player/services/MeleeNpcs.h"
+#include "game/player/services/objects/MeleeNpcs.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

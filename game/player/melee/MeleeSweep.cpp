@@ -20,8 +20,8 @@
 #include "game/player/melee/MeleeAttackActivity.h"
 #include "game/player/melee/MeleeCharacters.h"
 #include "game/player/melee/MeleeSweepHit.h"
-#include "game/player/services/MeleeNpcs.h"
-#include "game/player/services/PlayerControlState.h"
+#include "game/player/services/objects/MeleeNpcs.h"
+#include "game/player/services/input/PlayerControlState.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "platform/processor/PortableMath.h"
 

@@ -20,8 +20,8 @@
 #include "game/player/melee/MeleeOpponents.h"
 #include "game/player/melee/SeizeSession.h"
 #include "game/player/melee/SharedConditions.h"
-#include "game/player/services/MeleeNpcs.h"
-#include "game/player/services/SharedSetNpcs.h"
+#include "game/player/services/objects/MeleeNpcs.h"
+#include "game/player/services/objects/SharedSetNpcs.h"
 #include "game/player/statecontrol/BaseEntries.h"
 #include "game/player/statecontrol/StateControl.h"
 

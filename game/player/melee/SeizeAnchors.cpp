@@ -9,7 +9,7 @@
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/melee/MeleeAttack.h"
-#include "game/player/services/FamilyElements.h"
+#include "game/player/services/objects/FamilyElements.h"
 
 namespace zyn {
 

@@ -10,7 +10,7 @@
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeData.h"
 #include "game/player/melee/SeizeAnchors.h"
-#include "game/player/services/FamilyElements.h"
+#include "game/player/services/objects/FamilyElements.h"
 
 namespace zyn {
 

@@ -19,8 +19,8 @@
 #include "game/player/melee/SeizeMoveTree.h"
 #include "game/player/melee/SeizeSession.h"
 #include "game/player/progression/PlayerProgression.h"
-#include "game/player/services/PlayerNetwork.h"
-#include "game/player/services/SeizeNpcReactions.h"
+#include "game/player/services/network/PlayerNetwork.h"
+#include "game/player/services/objects/SeizeNpcReactions.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -19,9 +19,9 @@
 #include "game/player/melee/SeizeMoveTree.h"
 #include "game/player/melee/SeizePlacement.h"
 #include "game/player/melee/SeizeSession.h"
-#include "game/player/services/PlayerControlState.h"
-#include "game/player/services/PlayerNetwork.h"
-#include "game/player/services/SeizeServices.h"
+#include "game/player/services/input/PlayerControlState.h"
+#include "game/player/services/network/PlayerNetwork.h"
+#include "game/player/services/objects/SeizeServices.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -19,7 +19,7 @@
 #include "game/player/melee/SeizeAnchors.h"
 #include "game/player/melee/SeizeCorrection.h"
 #include "game/player/melee/SeizeGround.h"
-#include "game/player/services/FamilyElements.h"
+#include "game/player/services/objects/FamilyElements.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {

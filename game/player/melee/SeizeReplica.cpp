@@ -11,8 +11,8 @@
 #include "game/player/melee/SeizeMoveTree.h"
 #include "game/player/melee/SeizeSession.h"
 #include "game/player/melee/SeizeStandPlacement.h"
-#include "game/player/services/MeleeNpcs.h"
-#include "game/player/services/SeizeServices.h"
+#include "game/player/services/objects/MeleeNpcs.h"
+#include "game/player/services/objects/SeizeServices.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

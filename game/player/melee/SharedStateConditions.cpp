@@ -21,8 +21,8 @@
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/melee/MeleeCharacters.h"
 #include "game/player/melee/SharedConditions.h"
-#include "game/player/services/MeleeNetwork.h"
-#include "game/player/services/MeleeNpcs.h"
+#include "game/player/services/network/MeleeNetwork.h"
+#include "game/player/services/objects/MeleeNpcs.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "platform/processor/PortableMath.h"
 

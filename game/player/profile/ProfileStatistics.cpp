@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "game/player/profile/PlayerProfileManager.h"
-#include "game/player/services/PlayerProfileStatistics.h"
+#include "game/player/services/network/PlayerProfileStatistics.h"
 
 namespace zyn {
 namespace profile_statistics {

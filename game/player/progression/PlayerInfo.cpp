@@ -10,7 +10,7 @@
 #include "game/player/progression/ProgressionData.h"
 #include "game/player/progression/TraitAchievements.h"
 #include "game/player/services/PlayerSpawnService.h"
-#include "game/player/services/TraitGainServices.h"
+#include "game/player/services/network/TraitGainServices.h"
 
 namespace zyn {
 

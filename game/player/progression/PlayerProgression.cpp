@@ -26,9 +26,9 @@
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/player/regions/RegionManager.h"
-#include "game/player/services/PlayerProfileStatistics.h"
-#include "game/player/services/PlayerSessionService.h"
-#include "game/player/services/ProgressionServices.h"
+#include "game/player/services/network/PlayerProfileStatistics.h"
+#include "game/player/services/network/PlayerSessionService.h"
+#include "game/player/services/network/ProgressionServices.h"
 
 namespace zyn {
 

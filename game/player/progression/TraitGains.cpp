@@ -10,9 +10,9 @@
 #include "game/player/PlayerTraitSet.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/ProgressionData.h"
-#include "game/player/services/PlayerProfileStatistics.h"
-#include "game/player/services/PlayerSessionService.h"
-#include "game/player/services/TraitGainServices.h"
+#include "game/player/services/network/PlayerProfileStatistics.h"
+#include "game/player/services/network/PlayerSessionService.h"
+#include "game/player/services/network/TraitGainServices.h"
 
 namespace zyn {
 

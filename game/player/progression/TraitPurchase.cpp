@@ -8,7 +8,7 @@
 #include "game/player/PlayerTraitSet.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/ProgressionData.h"
-#include "game/player/services/PlayerProfileStatistics.h"
+#include "game/player/services/network/PlayerProfileStatistics.h"
 
 namespace zyn {
 namespace {

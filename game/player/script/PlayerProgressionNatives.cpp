@@ -18,7 +18,7 @@
 #include "game/player/script/NetPlayerInfoValue.h"
 #include "game/player/script/PlayerNativeAccess.h"
 #include "game/player/script/ProgressionValueTypes.h"
-#include "game/player/services/PlayerOutfitShell.h"
+#include "game/player/services/presentation/PlayerOutfitShell.h"
 
 namespace zyn {
 

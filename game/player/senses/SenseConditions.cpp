@@ -18,8 +18,8 @@
 #include "game/player/senses/SenseMeasures.h"
 #include "game/player/senses/SenseTargetList.h"
 #include "game/player/senses/SenseWorld.h"
-#include "game/player/services/PlayerCameraService.h"
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/camera/PlayerCameraService.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/views/PlayerLookFrame.h"
 #include "game/player/views/PlayerViewRender.h"
 

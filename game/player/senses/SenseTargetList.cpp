@@ -13,7 +13,7 @@
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "game/player/Player.h"
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/senses/SenseMeasures.h"
 #include "game/player/senses/SenseWorld.h"
 

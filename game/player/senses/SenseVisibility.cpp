@@ -8,7 +8,7 @@
 #include "game/player/senses/SenseTargetList.h"
 #include "game/player/senses/SenseVisibility.h"
 #include "game/player/senses/SenseWorld.h"
-#include "game/player/services/PlayerCameraService.h"
+#include "game/player/services/camera/PlayerCameraService.h"
 
 namespace zyn {
 

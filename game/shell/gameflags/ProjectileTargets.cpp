@@ -13,7 +13,7 @@
 #include "engine/instance/damage/DamageServices.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/projectiles/ProjectileImpactParts.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/shell/gameflags/GameFlagComponentVN9.h"
 

@@ -20,7 +20,7 @@
 #include "game/player/progression/ProgressionData.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/PlayerInfoList.h"
-#include "game/player/services/PlayerInjuryHud.h"
+#include "game/player/services/presentation/PlayerInjuryHud.h"
 #include "tests/game/player/PackedProgressionRecord.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"

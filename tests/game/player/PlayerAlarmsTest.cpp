@@ -17,7 +17,7 @@
 #include "game/player/PlayerAlarms.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/PlayerList.h"
-#include "game/player/services/PlayerEffectService.h"
+#include "game/player/services/presentation/PlayerEffectService.h"
 #include "game/player/services/InstancePlayerAnimation.h"
 #include "game/player/services/PlayerAnimationService.h"
 #include "game/player/PlayerFrame.h"

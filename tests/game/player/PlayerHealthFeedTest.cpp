@@ -9,7 +9,7 @@
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "game/player/Player.h"
-#include "game/player/services/PlayerSoundService.h"
+#include "game/player/services/presentation/PlayerSoundService.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/objects/HealthDataWriter.h"

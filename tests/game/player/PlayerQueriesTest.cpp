@@ -21,7 +21,7 @@
 #include "game/player/PlayerOperations.h"
 #include "game/player/PlayerSaveRecord.h"
 #include "game/player/progression/PlayerInfoList.h"
-#include "game/player/services/PlayerAppearanceService.h"
+#include "game/player/services/presentation/PlayerAppearanceService.h"
 #include "game/player/services/PlayerSpawnService.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"

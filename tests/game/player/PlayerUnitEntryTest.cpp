@@ -16,7 +16,7 @@
 #include "game/player/PlayerFamily.h"
 #include "game/player/PlayerList.h"
 #include "game/player/services/PlayerUnitEntryShell.h"
-#include "game/player/services/PortableOwners.h"
+#include "game/player/services/objects/PortableOwners.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 

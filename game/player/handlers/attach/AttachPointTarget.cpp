@@ -18,7 +18,7 @@
 #include "game/player/handlers/markup/MarkupGeometry.h"
 #include "game/player/handlers/markup/SharedTraversal.h"
 #include "game/player/services/PlayerAnimRootMotion.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/statecontrol/StateControlRecords.h"
 

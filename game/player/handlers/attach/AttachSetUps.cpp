@@ -16,7 +16,7 @@
 #include "game/player/handlers/markup/ClimbOutProbes.h"
 #include "game/player/handlers/markup/MarkupGeometry.h"
 #include "game/player/services/PlayerAnimRootMotion.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/statecontrol/StateControlRecords.h"
 #include "game/player/traversal/search/JumpCommit.h"

@@ -18,7 +18,7 @@
 #include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/handlers/markup/MarkupGeometry.h"
 #include "game/player/motion/PlayerForceTable.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/traversal/air/InAirFlight.h"
 #include "game/player/traversal/targets/PrimAirAttachAnimTarget.h"

@@ -14,8 +14,8 @@
 #include "game/player/handlers/attach/BalanceState.h"
 #include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/handlers/markup/MarkupGeometry.h"
-#include "game/player/services/PlayerControlState.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/input/PlayerControlState.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "platform/processor/PortableMath.h"
 

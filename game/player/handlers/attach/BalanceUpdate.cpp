@@ -15,8 +15,8 @@
 #include "game/player/handlers/attach/BalanceState.h"
 #include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/handlers/markup/MarkupGeometry.h"
-#include "game/player/services/PlayerLedgeSettings.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/world/PlayerLedgeSettings.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -15,8 +15,8 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/handlers/markup/MarkupGeometry.h"
-#include "game/player/services/PlayerMarkupNotices.h"
-#include "game/player/services/PlayerSessionService.h"
+#include "game/player/services/world/PlayerMarkupNotices.h"
+#include "game/player/services/network/PlayerSessionService.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -10,8 +10,8 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/handlers/markup/LedgeState.h"
-#include "game/player/services/PlayerControlState.h"
-#include "game/player/services/PlayerGraphWorld.h"
+#include "game/player/services/input/PlayerControlState.h"
+#include "game/player/services/reads/PlayerGraphWorld.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/statecontrol/StateControl.h"
 

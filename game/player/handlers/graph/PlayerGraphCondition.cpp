@@ -8,7 +8,7 @@
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/weapons/WeaponComponent.h"
-#include "game/player/services/PlayerGraphWorld.h"
+#include "game/player/services/reads/PlayerGraphWorld.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/statecontrol/StateControlRecords.h"
 

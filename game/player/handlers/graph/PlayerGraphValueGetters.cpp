@@ -14,10 +14,10 @@
 #include "game/player/handlers/graph/PlayerGraphNames.h"
 #include "game/player/handlers/graph/PlayerGraphVariableGetters.h"
 #include "game/player/handlers/PlayerHelpers.h"
-#include "game/player/services/PlayerGraphCamera.h"
-#include "game/player/services/PlayerGraphSync.h"
-#include "game/player/services/PlayerGroundProbes.h"
-#include "game/player/services/PlayerLocomotionWorld.h"
+#include "game/player/services/camera/PlayerGraphCamera.h"
+#include "game/player/services/reads/PlayerGraphSync.h"
+#include "game/player/services/world/PlayerGroundProbes.h"
+#include "game/player/services/world/PlayerLocomotionWorld.h"
 #include "game/player/statecontrol/PlayerAnimationVariables.h"
 
 namespace zyn {

@@ -12,7 +12,7 @@
 #include "game/player/Player.h"
 #include "game/player/handlers/graph/PlayerGraphNames.h"
 #include "game/player/melee/MeleeCharacters.h"
-#include "game/player/services/PlayerGraphWorld.h"
+#include "game/player/services/reads/PlayerGraphWorld.h"
 #include "game/player/statecontrol/PlayerAnimationVariables.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "platform/processor/PortableMath.h"

@@ -15,7 +15,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/handlers/graph/PlayerGraphNames.h"
 #include "game/player/senses/PlayerSenses.h"
-#include "game/player/services/PlayerGraphSync.h"
+#include "game/player/services/reads/PlayerGraphSync.h"
 #include "game/player/statecontrol/PlayerAnimationVariables.h"
 
 namespace zyn {

@@ -11,8 +11,8 @@
 #include "game/player/PlayerRecord.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/climb/WallCrawlMeasures.h"
-#include "game/player/services/PlayerGroundProbes.h"
-#include "game/player/services/PlayerLedgeSettings.h"
+#include "game/player/services/world/PlayerGroundProbes.h"
+#include "game/player/services/world/PlayerLedgeSettings.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "platform/processor/PortableMath.h"
 

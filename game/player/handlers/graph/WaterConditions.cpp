@@ -7,7 +7,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerRecord.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/services/PlayerSwimWorld.h"
+#include "game/player/services/world/PlayerSwimWorld.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

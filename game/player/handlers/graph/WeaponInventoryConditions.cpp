@@ -5,8 +5,8 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/melee/HeldItem.h"
-#include "game/player/services/PlayerControlState.h"
-#include "game/player/services/PlayerWeaponReads.h"
+#include "game/player/services/input/PlayerControlState.h"
+#include "game/player/services/reads/PlayerWeaponReads.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -5,8 +5,8 @@
 #include "engine/instance/components/HealthComponentArray.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/services/PlayerActivityWorld.h"
-#include "game/player/services/PlayerFallWorld.h"
+#include "game/player/services/world/PlayerActivityWorld.h"
+#include "game/player/services/world/PlayerFallWorld.h"
 
 namespace zyn {
 

@@ -5,9 +5,9 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/PlayerFall.h"
 #include "game/player/motion/PlayerForceTable.h"
-#include "game/player/services/PlayerActivityWorld.h"
-#include "game/player/services/PlayerGraphWorld.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/world/PlayerActivityWorld.h"
+#include "game/player/services/reads/PlayerGraphWorld.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

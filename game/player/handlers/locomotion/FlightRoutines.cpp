@@ -13,8 +13,8 @@
 #include "game/player/PlayerFamily.h"
 #include "game/player/PlayerJumpSearch.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/services/PlayerFallWorld.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/world/PlayerFallWorld.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/traversal/TraversalHost.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/player/PlayerFamily.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/traversal/air/InAirAnimTarget.h"
 
 namespace zyn {

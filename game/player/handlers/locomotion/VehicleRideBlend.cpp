@@ -8,7 +8,7 @@
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/handlers/LayerBlend.h"
 #include "game/player/handlers/locomotion/VehicleRiding.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

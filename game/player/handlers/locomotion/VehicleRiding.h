@@ -12,8 +12,8 @@
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
-#include "game/player/services/PlayerVehicleReads.h"
-#include "game/player/services/VehicleRideParts.h"
+#include "game/player/services/reads/PlayerVehicleReads.h"
+#include "game/player/services/objects/VehicleRideParts.h"
 
 namespace zyn {
 

@@ -9,7 +9,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/climb/LadderHandlers.h"
 #include "game/player/handlers/markup/StepOffProbe.h"
-#include "game/player/services/PlayerClimbMargins.h"
+#include "game/player/services/world/PlayerClimbMargins.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -13,7 +13,7 @@
 #include "game/player/activities/Cover.h"
 #include "game/player/conditions/MarkupFlagBits.h"
 #include "game/player/handlers/markup/MarkupGeometry.h"
-#include "game/player/services/PlayerCameraReads.h"
+#include "game/player/services/camera/PlayerCameraReads.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "platform/processor/PortableMath.h"
 

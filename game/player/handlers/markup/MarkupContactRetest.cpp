@@ -4,7 +4,7 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/handlers/markup/MarkupGeometry.h"
-#include "game/player/services/MarkupContactProbes.h"
+#include "game/player/services/world/MarkupContactProbes.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/traversal/TraversalHost.h"
 

@@ -16,7 +16,7 @@
 #include "game/player/handlers/markup/MarkupGeometry.h"
 #include "game/player/handlers/markup/MarkupWalk.h"
 #include "game/player/handlers/markup/TraversalRays.h"
-#include "game/player/services/PlayerCollisionQuery.h"
+#include "game/player/services/world/PlayerCollisionQuery.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "platform/processor/PortableMath.h"

@@ -17,8 +17,8 @@
 #include "game/player/handlers/markup/MarkupGeometry.h"
 #include "game/player/handlers/markup/MarkupWalk.h"
 #include "game/player/handlers/markup/TraversalRays.h"
-#include "game/player/services/PlayerLedgeSettings.h"
-#include "game/player/services/PlayerSessionService.h"
+#include "game/player/services/world/PlayerLedgeSettings.h"
+#include "game/player/services/network/PlayerSessionService.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -12,8 +12,8 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/PlayerSlope.h"
-#include "game/player/services/PlayerControlState.h"
-#include "game/player/services/PlayerLocomotionWorld.h"
+#include "game/player/services/input/PlayerControlState.h"
+#include "game/player/services/world/PlayerLocomotionWorld.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

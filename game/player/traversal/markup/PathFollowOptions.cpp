@@ -15,7 +15,7 @@
 #include "engine/world/markup/MarkupServices.h"
 #include "game/player/Player.h"
 #include "game/player/motion/PlayerMotionState.h"
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/traversal/markup/MarkupFacing.h"
 #include "game/player/traversal/search/SearchMath.h"
 

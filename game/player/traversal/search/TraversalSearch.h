@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
-#include "game/player/services/MarkupLinkPrediction.h"
+#include "game/player/services/world/MarkupLinkPrediction.h"
 #include "game/player/traversal/search/SearchRecords.h"
 #include "game/player/traversal/TraversalRecords.h"
 

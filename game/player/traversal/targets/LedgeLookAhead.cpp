@@ -15,7 +15,7 @@
 #include "game/player/handlers/markup/MarkupProbes.h"
 #include "game/player/handlers/markup/MarkupWalk.h"
 #include "game/player/handlers/markup/TraversalRays.h"
-#include "game/player/services/PlayerSessionService.h"
+#include "game/player/services/network/PlayerSessionService.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/traversal/targets/LedgeEndMeasures.h"
 #include "game/player/traversal/targets/LedgeMeasureState.h"

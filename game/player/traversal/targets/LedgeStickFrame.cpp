@@ -7,8 +7,8 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/conditions/MarkupFlagBits.h"
 #include "game/player/handlers/markup/LedgeFacing.h"
-#include "game/player/services/PlayerCameraFrames.h"
-#include "game/player/services/PlayerControlState.h"
+#include "game/player/services/camera/PlayerCameraFrames.h"
+#include "game/player/services/input/PlayerControlState.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/stick/PlayerStickInput.h"
 

@@ -9,7 +9,7 @@
 //   zyn::LedgeTraversalTargets targets;   // the default of PlayerTraversalTargetsSlot()
 //   targets.StartLedgeControl(ctx);       // Enter; UpdateLedgeControl each frame and at the exit
 
-#include "game/player/services/PlayerTraversalTargets.h"
+#include "game/player/services/world/PlayerTraversalTargets.h"
 
 namespace zyn {
 

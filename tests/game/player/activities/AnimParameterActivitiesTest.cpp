@@ -17,7 +17,7 @@
 #include "game/player/PlayerRecord.h"
 #include "game/player/activities/AnimParameterActivities.h"
 #include "game/player/combat/PlayerCombat.h"
-#include "game/player/services/PlayerControlState.h"
+#include "game/player/services/input/PlayerControlState.h"
 #include "game/player/statecontrol/StateControlRecords.h"
 #include "tests/game/player/activities/ActivityRig.h"
 

@@ -11,7 +11,7 @@
 #include "engine/core/events/EventManager.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/player/activities/LevelAndDrop.h"
-#include "game/player/services/PlayerInputControls.h"
+#include "game/player/services/input/PlayerInputControls.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
 namespace level_and_drop_test {

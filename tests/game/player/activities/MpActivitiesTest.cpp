@@ -21,7 +21,7 @@
 #include "game/player/activities/MpActivities.h"
 #include "game/player/activities/RespawnFade.h"
 #include "game/player/combat/PlayerCombat.h"
-#include "game/player/services/PlayerMpServices.h"
+#include "game/player/services/network/PlayerMpServices.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/activities/FakeMatchServices.h"
 #include "tests/game/player/activities/FakePhysicsWorld.h"

@@ -21,7 +21,7 @@
 #include "game/player/Player.h"
 #include "game/player/activities/PushPull.h"
 #include "game/player/activities/PushPullNotice.h"
-#include "game/player/services/PlayerGroundProbes.h"
+#include "game/player/services/world/PlayerGroundProbes.h"
 #include "game/player/statecontrol/StateControlRecords.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/activities/FakeGroundProbes.h"

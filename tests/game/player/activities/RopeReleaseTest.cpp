@@ -10,7 +10,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/player/Player.h"
 #include "game/player/activities/RopeRelease.h"
-#include "game/player/services/PushPullHooks.h"
+#include "game/player/services/world/PushPullHooks.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
 namespace rope_release_test {

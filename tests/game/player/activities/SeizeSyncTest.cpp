@@ -16,7 +16,7 @@
 #include "game/player/activities/SeizeSync.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/player/melee/SeizeSession.h"
-#include "game/player/services/PushPullHooks.h"
+#include "game/player/services/world/PushPullHooks.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
 namespace seize_sync_test {

@@ -15,7 +15,7 @@
 #include "game/player/activities/PlayerMove.h"
 #include "game/player/activities/PlayerSlope.h"
 #include "game/player/activities/SpeedAdjustActivities.h"
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
 namespace speed_adjust_test {

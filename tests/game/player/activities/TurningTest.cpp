@@ -19,7 +19,7 @@
 #include "game/player/activities/QuickTurn.h"
 #include "game/player/activities/TurningActivities.h"
 #include "game/player/combat/PlayerCombat.h"
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/support/MarkupFixtures.h"
 #include "tests/support/PlacedLayout.h"

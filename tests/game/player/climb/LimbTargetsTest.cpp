@@ -11,7 +11,7 @@
 #include "game/player/Player.h"
 #include "game/player/climb/LimbTargets.h"
 #include "game/player/handlers/markup/LedgeState.h"
-#include "game/player/services/PlayerMarkupReads.h"
+#include "game/player/services/world/PlayerMarkupReads.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/climb/LadderMarkups.h"
 

@@ -20,7 +20,7 @@
 #include "game/player/activities/OtherActivities.h"
 #include "game/player/conditions/CombatConditions.h"
 #include "game/player/senses/PlayerSenses.h"
-#include "game/player/services/CombatConditionHooks.h"
+#include "game/player/services/reads/CombatConditionHooks.h"
 #include "game/player/stick/PlayerStickInput.h"
 #include "tests/game/player/conditions/StatusConditionRig.h"
 #include "tests/game/player/senses/SenseFixtures.h"

@@ -18,7 +18,7 @@
 #include "game/player/grapple/GrappleLimits.h"
 #include "game/player/grapple/RopeHandlers.h"
 #include "game/player/handlers/markup/LedgeState.h"
-#include "game/player/services/PlayerRopeHooks.h"
+#include "game/player/services/world/PlayerRopeHooks.h"
 #include "tests/game/player/handlers/SegmentNormalMarkups.h"
 #include "tests/support/MarkupFixtures.h"
 #include "tests/game/player/grapple/GrappleRig.h"

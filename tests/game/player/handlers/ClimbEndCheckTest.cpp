@@ -11,7 +11,7 @@
 #include "game/player/Player.h"
 #include "game/player/climb/LadderHandlers.h"
 #include "game/player/handlers/markup/ClimbEndCheck.h"
-#include "game/player/services/PlayerClimbMargins.h"
+#include "game/player/services/world/PlayerClimbMargins.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/support/MarkupFixtures.h"
 #include "tests/support/RayWorld.h"

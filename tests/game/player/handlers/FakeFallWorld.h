@@ -10,7 +10,7 @@
 #include "engine/core/statics/Service.h"
 #include "game/player/MarkupKindTuning.h"
 #include "game/player/PlayerJumpSearch.h"
-#include "game/player/services/PlayerFallWorld.h"
+#include "game/player/services/world/PlayerFallWorld.h"
 #include "tests/game/player/QuietPlayerServices.h"
 
 namespace test_flight {

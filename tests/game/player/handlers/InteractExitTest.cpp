@@ -27,7 +27,7 @@
 #include "game/player/handlers/InteractExit.h"
 #include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/services/PlayerInteractionServices.h"
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/traversal/InteractionSync.h"
 #include "tests/game/player/SessionNetwork.h"

@@ -10,7 +10,7 @@
 #include "game/player/Player.h"
 #include "game/player/handlers/LayerBlend.h"
 #include "game/player/handlers/locomotion/Swimming.h"
-#include "game/player/services/PlayerFrameShell.h"
+#include "game/player/services/input/PlayerFrameShell.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "game/player/statecontrol/StateControlRecords.h"
 #include "tests/game/player/activities/ActivityRig.h"

@@ -14,7 +14,7 @@
 #include "engine/core/variables/VariableTable.h"
 #include "game/player/handlers/graph/PlayerGraphCondition.h"
 #include "game/player/handlers/graph/PlayerGraphValues.h"
-#include "game/player/services/PlayerGraphWorld.h"
+#include "game/player/services/reads/PlayerGraphWorld.h"
 #include "game/player/statecontrol/PlayerAnimationVariables.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "tests/game/player/activities/ActivityRig.h"

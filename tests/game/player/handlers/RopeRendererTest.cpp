@@ -12,7 +12,7 @@
 #include "game/physics/components/RopeRenderable.h"
 #include "game/player/Player.h"
 #include "game/player/handlers/attach/RopeRenderer.h"
-#include "game/player/services/PlayerMarkupNotices.h"
+#include "game/player/services/world/PlayerMarkupNotices.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/support/MarkupFixtures.h"
 

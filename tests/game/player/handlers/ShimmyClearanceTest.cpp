@@ -17,7 +17,7 @@
 #include "game/player/handlers/markup/MarkupProbes.h"
 #include "game/player/handlers/markup/MarkupWalk.h"
 #include "game/player/handlers/markup/ShimmyClearance.h"
-#include "game/player/services/PlayerLedgeSettings.h"
+#include "game/player/services/world/PlayerLedgeSettings.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/support/MarkupFixtures.h"
 #include "tests/support/RayWorld.h"

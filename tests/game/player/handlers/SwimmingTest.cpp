@@ -13,7 +13,7 @@
 #include "game/player/Player.h"
 #include "game/player/activities/DamagingWater.h"
 #include "game/player/handlers/locomotion/Swimming.h"
-#include "game/player/services/PlayerSwimWorld.h"
+#include "game/player/services/world/PlayerSwimWorld.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
 namespace swimming_test {

@@ -17,8 +17,8 @@
 #include "game/player/combat/CombatSenses.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/handlers/graph/TargetSenseConditions.h"
-#include "game/player/services/PlayerConditionSources.h"
-#include "game/player/services/PlayerSwimWorld.h"
+#include "game/player/services/reads/PlayerConditionSources.h"
+#include "game/player/services/world/PlayerSwimWorld.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "tests/game/player/handlers/TargetSenseRig.h"
 

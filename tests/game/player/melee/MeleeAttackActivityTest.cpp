@@ -18,7 +18,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/PlayerList.h"
-#include "game/player/services/PlayerControlState.h"
+#include "game/player/services/input/PlayerControlState.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/game/player/melee/MeleeRig.h"

@@ -16,7 +16,7 @@
 #include "engine/instance/components/DamageInfo.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "game/player/melee/MeleeAttack.h"
-#include "game/player/services/MeleeNpcs.h"
+#include "game/player/services/objects/MeleeNpcs.h"
 #include "tests/game/player/melee/FakeMeleeNpcs.h"
 #include "tests/game/player/statecontrol/StateControlRig.h"
 #include "tests/support/LowPlacedLayout.h"

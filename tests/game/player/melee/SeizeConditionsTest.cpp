@@ -22,7 +22,7 @@
 #include "game/player/melee/MeleeConditions.h"
 #include "game/player/melee/MeleeOpponents.h"
 #include "game/player/melee/SharedSetActivities.h"
-#include "game/player/services/PlayerGroundProbes.h"
+#include "game/player/services/world/PlayerGroundProbes.h"
 #include "game/player/statecontrol/BaseHandlerLists.h"
 #include "tests/game/player/melee/MeleeRig.h"
 #include "tests/game/player/melee/MeleeTargetSenses.h"

@@ -13,7 +13,7 @@
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/components/HealthComponent.h"
 #include "game/player/melee/SeizeDetach.h"
-#include "game/player/services/SeizeNpcReactions.h"
+#include "game/player/services/objects/SeizeNpcReactions.h"
 #include "tests/game/player/melee/SeizeRig.h"
 
 namespace seize_detach_test {

@@ -15,8 +15,8 @@
 #include "game/player/melee/SeizeGround.h"
 #include "game/player/melee/SeizePlacement.h"
 #include "game/player/melee/SeizeStandPlacement.h"
-#include "game/player/services/FamilyElements.h"
-#include "game/player/services/SeizeNpcReactions.h"
+#include "game/player/services/objects/FamilyElements.h"
+#include "game/player/services/objects/SeizeNpcReactions.h"
 #include "tests/game/player/melee/SeizeFloor.h"
 #include "tests/game/player/melee/SeizeRig.h"
 

@@ -19,7 +19,7 @@
 #include "game/player/melee/SeizeMeter.h"
 #include "game/player/melee/SeizeMoveTree.h"
 #include "game/player/melee/SeizeSession.h"
-#include "game/player/services/SeizeServices.h"
+#include "game/player/services/objects/SeizeServices.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "tests/game/player/SessionNetwork.h"
 #include "tests/game/player/melee/MeleeRig.h"

@@ -13,9 +13,9 @@
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/families/projectiles/ProjectileComponent.h"
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/services/PlayerResponsibleService.h"
-#include "game/player/services/PlayerSessionService.h"
+#include "game/player/services/network/PlayerSessionService.h"
 #include "tests/game/player/motion/MotionFixtures.h"
 
 namespace test_player {

@@ -27,7 +27,7 @@
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/progression/ProgressionData.h"
-#include "game/player/services/ProgressionServices.h"
+#include "game/player/services/network/ProgressionServices.h"
 #include "tests/game/player/PackedProgressionRecord.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"

@@ -21,7 +21,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerRecord.h"
 #include "game/player/placement/PlayerGroundProbe.h"
-#include "game/player/services/PlayerGroundProbes.h"
+#include "game/player/services/world/PlayerGroundProbes.h"
 #include "game/player/traversal/markup/MarkupContacts.h"
 #include "game/player/traversal/markup/PathFollowOptions.h"
 #include "game/player/traversal/markup/PlayerMarkupReplication.h"

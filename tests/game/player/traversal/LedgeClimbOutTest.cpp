@@ -12,7 +12,7 @@
 #include "game/player/Player.h"
 #include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/handlers/markup/MarkupProbes.h"
-#include "game/player/services/PlayerCameraFrames.h"
+#include "game/player/services/camera/PlayerCameraFrames.h"
 #include "game/player/statecontrol/PlayerAnimationVariables.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/traversal/CameraVariableGetters.h"

@@ -12,7 +12,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/PlayerSlope.h"
 #include "game/player/activities/SpeedAdjustActivities.h"
-#include "game/player/services/PlayerLocomotionWorld.h"
+#include "game/player/services/world/PlayerLocomotionWorld.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/instance/Instance.h"
 #include "game/physics/components/RopeRenderable.h"
 #include "game/player/PlayerMarkupTests.h"
-#include "game/player/services/PlayerMarkupNotices.h"
+#include "game/player/services/world/PlayerMarkupNotices.h"
 #include "game/shell/data/GeneralBank.h"
 #include "tests/support/MarkupFixtures.h"
 

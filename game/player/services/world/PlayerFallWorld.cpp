@@ -1,4 +1,4 @@
-#include "game/player/services/PlayerFallWorld.h"
+#include "game/player/services/world/PlayerFallWorld.h"
 
 #include <limits>
 

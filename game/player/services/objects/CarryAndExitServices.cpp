@@ -1,7 +1,7 @@
 // The least carry reads and their slot.
 
 #include "engine/instance/components/PortableComponent.h"
-#include "game/player/services/PlayerCarryReads.h"
+#include "game/player/services/reads/PlayerCarryReads.h"
 
 namespace zyn {
 

@@ -1,4 +1,4 @@
-#include "game/player/services/PlayerRopeHooks.h"
+#include "game/player/services/world/PlayerRopeHooks.h"
 
 namespace zyn {
 

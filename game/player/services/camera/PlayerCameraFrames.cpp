@@ -1,4 +1,4 @@
-#include "game/player/services/PlayerCameraFrames.h"
+#include "game/player/services/camera/PlayerCameraFrames.h"
 
 namespace zyn {
 

@@ -14,7 +14,7 @@
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
-#include "game/player/services/PlayerVehicleReads.h"
+#include "game/player/services/reads/PlayerVehicleReads.h"
 
 namespace zyn {
 

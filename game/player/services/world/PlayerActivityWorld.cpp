@@ -1,4 +1,4 @@
-#include "game/player/services/PlayerActivityWorld.h"
+#include "game/player/services/world/PlayerActivityWorld.h"
 
 namespace zyn {
 

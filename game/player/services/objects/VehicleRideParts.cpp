@@ -1,4 +1,4 @@
-#include "game/player/services/VehicleRideParts.h"
+#include "game/player/services/objects/VehicleRideParts.h"
 
 #include "engine/instance/Instance.h"
 #include "engine/physics/PhysicsBody.h"

@@ -1,4 +1,4 @@
-#include "game/player/services/PlayerInteractionWorld.h"
+#include "game/player/services/world/PlayerInteractionWorld.h"
 
 namespace zyn {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/player/services/PlayerSwimWorld.h"
+#include "game/player/services/world/PlayerSwimWorld.h"
 
 namespace zyn {
 

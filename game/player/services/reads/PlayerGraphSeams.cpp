@@ -1,5 +1,5 @@
-#include "game/player/services/PlayerGraphCamera.h"
-#include "game/player/services/PlayerGraphSync.h"
+#include "game/player/services/camera/PlayerGraphCamera.h"
+#include "game/player/services/reads/PlayerGraphSync.h"
 
 namespace zyn {
 

@@ -1,4 +1,4 @@
-#include "game/player/services/PlayerGrabReaches.h"
+#include "game/player/services/world/PlayerGrabReaches.h"
 
 namespace zyn {
 

@@ -1,4 +1,4 @@
-#include "game/player/services/PlayerConditionSources.h"
+#include "game/player/services/reads/PlayerConditionSources.h"
 
 namespace zyn {
 

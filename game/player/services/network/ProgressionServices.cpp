@@ -1,4 +1,4 @@
-#include "game/player/services/ProgressionServices.h"
+#include "game/player/services/network/ProgressionServices.h"
 
 namespace zyn {
 

@@ -1,4 +1,4 @@
-#include "game/player/services/PlayerWeaponReads.h"
+#include "game/player/services/reads/PlayerWeaponReads.h"
 
 #include "engine/instance/components/FlammableComponent.h"
 #include "engine/instance/components/FlammableComponentArray.h"

@@ -1,4 +1,4 @@
-#include "game/player/services/FamilyElements.h"
+#include "game/player/services/objects/FamilyElements.h"
 
 namespace zyn {
 

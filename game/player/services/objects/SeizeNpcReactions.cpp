@@ -1,4 +1,4 @@
-#include "game/player/services/SeizeNpcReactions.h"
+#include "game/player/services/objects/SeizeNpcReactions.h"
 
 #include "engine/instance/Instance.h"
 

@@ -1,10 +1,10 @@
-#include "game/player/services/PlayerLedgeNetwork.h"
-#include "game/player/services/PlayerMarkupNotices.h"
+#include "game/player/services/network/PlayerLedgeNetwork.h"
+#include "game/player/services/world/PlayerMarkupNotices.h"
 
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/handlers/markup/MarkupProbes.h"
-#include "game/player/services/PlayerStatusReads.h"
+#include "game/player/services/reads/PlayerStatusReads.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 
 namespace zyn {

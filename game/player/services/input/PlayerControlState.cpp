@@ -1,4 +1,4 @@
-#include "game/player/services/PlayerControlState.h"
+#include "game/player/services/input/PlayerControlState.h"
 
 namespace zyn {
 

@@ -1,4 +1,4 @@
-#include "game/player/services/PlayerConditionWorld.h"
+#include "game/player/services/world/PlayerConditionWorld.h"
 
 namespace zyn {
 

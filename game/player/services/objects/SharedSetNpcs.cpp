@@ -1,4 +1,4 @@
-#include "game/player/services/SharedSetNpcs.h"
+#include "game/player/services/objects/SharedSetNpcs.h"
 
 namespace zyn {
 
