@@ -8,7 +8,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerList.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/activities/DeathFade.h"
+#include "game/player/activities/fades/DeathFade.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/senses/SenseWorld.h"

@@ -21,7 +21,7 @@
 #include "game/actiongraph/nodes/instance/InstanceNodeSupport.h"
 #include "game/physics/collision/ContactMessages.h"
 #include "game/player/PlayerList.h"
-#include "game/player/activities/PushPullNotice.h"
+#include "game/player/activities/markup/PushPullNotice.h"
 
 namespace zyn::nodes {
 

@@ -10,7 +10,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/activities/PlayerSlope.h"
+#include "game/player/activities/movement/PlayerSlope.h"
 #include "game/player/conditions/StickConditions.h"
 #include "game/player/handlers/attach/BalanceState.h"
 #include "game/player/handlers/markup/LedgeState.h"

@@ -3,7 +3,7 @@
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/activities/PlayerFall.h"
+#include "game/player/activities/movement/PlayerFall.h"
 #include "game/player/motion/PlayerForceTable.h"
 #include "game/player/services/world/PlayerActivityWorld.h"
 #include "game/player/services/reads/PlayerGraphWorld.h"

@@ -10,7 +10,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/activities/Cover.h"
+#include "game/player/activities/markup/Cover.h"
 #include "game/player/conditions/MarkupFlagBits.h"
 #include "game/player/handlers/markup/MarkupGeometry.h"
 #include "game/player/services/camera/PlayerCameraReads.h"

@@ -11,7 +11,7 @@
 #include "game/physics/multibody/MultibodySystem.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/activities/PlayerSlope.h"
+#include "game/player/activities/movement/PlayerSlope.h"
 #include "game/player/services/input/PlayerControlState.h"
 #include "game/player/services/world/PlayerLocomotionWorld.h"
 #include "game/player/statecontrol/StateControl.h"

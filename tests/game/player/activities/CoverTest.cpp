@@ -15,7 +15,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"
 #include "engine/world/markup/MarkupManager.h"
-#include "game/player/activities/Cover.h"
+#include "game/player/activities/markup/Cover.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/services/world/PlayerCoverWorld.h"
 #include "game/player/services/network/PlayerNetwork.h"

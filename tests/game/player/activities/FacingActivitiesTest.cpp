@@ -20,7 +20,7 @@
 #include "engine/core/math/Euler.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
-#include "game/player/activities/FacingActivities.h"
+#include "game/player/activities/movement/FacingActivities.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/services/camera/PlayerLookWorld.h"

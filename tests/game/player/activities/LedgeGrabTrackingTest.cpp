@@ -16,7 +16,7 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/world/markup/Markup.h"
 #include "engine/world/markup/MarkupRecords.h"
-#include "game/player/activities/LedgeGrabTracking.h"
+#include "game/player/activities/markup/LedgeGrabTracking.h"
 #include "game/player/services/world/MarkupLinkPrediction.h"
 #include "game/player/services/network/PlayerLinkNetwork.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"

@@ -14,7 +14,7 @@
 #include "engine/core/statics/Service.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/activities/PredictedMarkupJump.h"
+#include "game/player/activities/markup/PredictedMarkupJump.h"
 #include "game/player/traversal/targets/PrimAirAttachAnimTarget.h"
 #include "game/player/traversal/TraversalRecords.h"
 #include "tests/game/player/activities/ActivityRig.h"

@@ -9,7 +9,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/player/Player.h"
-#include "game/player/activities/RopeRelease.h"
+#include "game/player/activities/markup/RopeRelease.h"
 #include "game/player/services/world/PushPullHooks.h"
 #include "tests/game/player/activities/ActivityRig.h"
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
-#include "game/player/activities/MarkupAttachmentRequest.h"
+#include "game/player/activities/markup/MarkupAttachmentRequest.h"
 #include "game/player/services/world/MarkupContactProbes.h"
 #include "game/player/traversal/search/TargetRequest.h"
 

@@ -10,7 +10,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/core/variables/VariableRef.h"
 #include "game/player/Player.h"
-#include "game/player/activities/SlopeAngles.h"
+#include "game/player/activities/movement/SlopeAngles.h"
 #include "game/player/services/world/PlayerWorldGravity.h"
 #include "tests/game/player/activities/ActivityRig.h"
 

@@ -14,8 +14,8 @@
 
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
-#include "game/player/activities/WeaponClip.h"
-#include "game/player/activities/WeaponClipData.h"
+#include "game/player/activities/weapon/WeaponClip.h"
+#include "game/player/activities/weapon/WeaponClipData.h"
 #include "game/player/services/camera/PlayerAimClipWorld.h"
 #include "game/player/services/network/PlayerNetwork.h"
 #include "tests/game/player/SessionNetwork.h"

@@ -9,7 +9,7 @@
 #include "engine/core/math/Quaternion.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
-#include "game/player/activities/AttachModeDispatch.h"
+#include "game/player/activities/markup/AttachModeDispatch.h"
 #include "game/player/handlers/attach/AttachPointTarget.h"
 #include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/services/PlayerAnimRootMotion.h"

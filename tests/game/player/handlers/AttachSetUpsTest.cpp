@@ -10,7 +10,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/activities/AttachModeDispatch.h"
+#include "game/player/activities/markup/AttachModeDispatch.h"
 #include "game/player/handlers/attach/AttachSetUps.h"
 #include "game/player/services/PlayerAnimRootMotion.h"
 #include "game/player/services/PlayerAnimationService.h"

@@ -13,7 +13,7 @@
 #include "engine/core/random/Random.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
-#include "game/player/activities/AttachModeDispatch.h"
+#include "game/player/activities/markup/AttachModeDispatch.h"
 #include "game/player/handlers/attach/BalanceBeam.h"
 #include "game/player/handlers/attach/BalanceState.h"
 #include "game/player/handlers/markup/LedgeState.h"

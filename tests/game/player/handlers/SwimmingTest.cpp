@@ -11,7 +11,7 @@
 #include "engine/instance/components/DamageMessage.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/player/Player.h"
-#include "game/player/activities/DamagingWater.h"
+#include "game/player/activities/movement/DamagingWater.h"
 #include "game/player/handlers/locomotion/Swimming.h"
 #include "game/player/services/world/PlayerSwimWorld.h"
 #include "tests/game/player/activities/ActivityRig.h"

@@ -5,7 +5,7 @@
 
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
-#include "game/player/activities/AttachModeDispatch.h"
+#include "game/player/activities/markup/AttachModeDispatch.h"
 #include "game/player/statecontrol/StateControlRecords.h"
 #include "game/player/traversal/targets/LadderRungAlignAnimTarget.h"
 #include "game/player/traversal/targets/VPoleAttachGroundAnimTarget.h"

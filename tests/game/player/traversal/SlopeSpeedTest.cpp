@@ -10,8 +10,8 @@
 
 #include "engine/core/math/Angles.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/activities/PlayerSlope.h"
-#include "game/player/activities/SpeedAdjustActivities.h"
+#include "game/player/activities/movement/PlayerSlope.h"
+#include "game/player/activities/movement/SpeedAdjustActivities.h"
 #include "game/player/services/world/PlayerLocomotionWorld.h"
 #include "tests/game/player/activities/ActivityRig.h"
 

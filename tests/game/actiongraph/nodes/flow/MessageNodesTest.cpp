@@ -14,7 +14,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/physics/collision/ContactMessages.h"
-#include "game/player/activities/PushPullNotice.h"
+#include "game/player/activities/markup/PushPullNotice.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/support/InstanceFixtures.h"
 
