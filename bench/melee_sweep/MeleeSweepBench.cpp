@@ -29,7 +29,7 @@
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/LowPlacedLayout.h"
-#include "tools/packer/objects/HealthDataWriter.h"
+#include "tools/packer/objects/combat/HealthDataWriter.h"
 #include "tools/packer/objects/StateControlWriter.h"
 
 namespace {

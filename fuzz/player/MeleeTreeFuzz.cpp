@@ -18,7 +18,7 @@
 #include "game/player/melee/MeleeAttackTree.h"
 #include "game/player/melee/SeizeMoveTree.h"
 #include "game/player/services/objects/MeleeNpcs.h"
-#include "tools/packer/objects/MeleeAttackWriter.h"
+#include "tools/packer/objects/combat/MeleeAttackWriter.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "game/player/melee/SeizeRecords.h"
 #include "game/player/melee/SeizeStandPlacement.h"
 #include "game/player/services/objects/FamilyElements.h"
-#include "tools/packer/objects/MeleeAttackWriter.h"
+#include "tools/packer/objects/combat/MeleeAttackWriter.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "game/player/statecontrol/StateControl.h"
 #include "tests/game/player/SessionNetwork.h"
 #include "tests/game/player/statecontrol/StateControlRig.h"
-#include "tools/packer/objects/MeleeAttackWriter.h"
+#include "tools/packer/objects/combat/MeleeAttackWriter.h"
 #include "tools/packer/objects/ObjectSources.h"
 
 namespace {

@@ -24,9 +24,9 @@
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthNetwork.h"
 #include "fuzz/LowBlock.h"
-#include "tools/packer/objects/DamageDefinitionWriter.h"
-#include "tools/packer/objects/FlammableDataWriter.h"
-#include "tools/packer/objects/HealthDataWriter.h"
+#include "tools/packer/objects/combat/DamageDefinitionWriter.h"
+#include "tools/packer/objects/combat/FlammableDataWriter.h"
+#include "tools/packer/objects/combat/HealthDataWriter.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "game/player/services/presentation/PlayerSoundService.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/HealthDataWriter.h"
+#include "tools/packer/objects/combat/HealthDataWriter.h"
 
 namespace player_health_feed_test {
 

@@ -18,7 +18,7 @@
 #include "game/player/senses/SenseDefinition.h"
 #include "game/player/traversal/TraversalRecords.h"
 #include "tools/packer/archives/ByteLayout.h"
-#include "tools/packer/objects/MeleeAttackWriter.h"
+#include "tools/packer/objects/combat/MeleeAttackWriter.h"
 #include "tools/packer/objects/StateControlWriter.h"
 
 namespace packer {

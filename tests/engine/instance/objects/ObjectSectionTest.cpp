@@ -10,7 +10,7 @@
 #include "engine/instance/componentcore/ComponentRegistry.h"
 #include "engine/instance/components/HealthData.h"
 #include "engine/resource/AnimationTable.h"
-#include "tools/packer/objects/UberRecordWriter.h"
+#include "tools/packer/objects/physics/UberRecordWriter.h"
 #include "tests/engine/instance/objects/ObjectTestSupport.h"
 #include "tests/support/ObjectFixtures.h"
 #include "tests/support/QuietGameNotifier.h"

@@ -19,7 +19,7 @@
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/ResidentObject.h"
 #include "tests/support/UberJointFakes.h"
-#include "tools/packer/objects/UberRecordWriter.h"
+#include "tools/packer/objects/physics/UberRecordWriter.h"
 
 namespace zyn {
 namespace {

@@ -25,7 +25,7 @@
 #include "game/physics/families/reactions/ReactionMessages.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/FlammableDataWriter.h"
+#include "tools/packer/objects/combat/FlammableDataWriter.h"
 
 namespace fire_test {
 

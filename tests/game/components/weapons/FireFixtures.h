@@ -25,7 +25,7 @@
 #include "game/physics/effects/BattleStimulus.h"
 #include "tests/game/components/weapons/WeaponFixtures.h"
 #include "tests/support/RayWorld.h"
-#include "tools/packer/objects/ShotDataWriter.h"
+#include "tools/packer/objects/combat/ShotDataWriter.h"
 
 namespace weapon_test {
 

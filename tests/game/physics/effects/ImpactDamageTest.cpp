@@ -19,7 +19,7 @@
 #include "tests/game/physics/multibody/MultibodyFixtures.h"
 #include "tests/game/physics/ScriptedCharacters.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/DamageDefinitionWriter.h"
+#include "tools/packer/objects/combat/DamageDefinitionWriter.h"
 
 namespace {
 

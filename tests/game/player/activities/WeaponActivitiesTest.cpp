@@ -46,8 +46,8 @@
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/conditions/StatusConditionRig.h"
 #include "tests/support/LowPlacedLayout.h"
-#include "tools/packer/objects/ItemDefinitionWriter.h"
-#include "tools/packer/objects/WeaponDataWriter.h"
+#include "tools/packer/objects/items/ItemDefinitionWriter.h"
+#include "tools/packer/objects/combat/WeaponDataWriter.h"
 
 namespace weapon_activities_test {
 

@@ -16,7 +16,7 @@
 #include "tests/game/player/melee/FakeMeleeNpcs.h"
 #include "tests/game/player/combat/CombatRig.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/HealthDataWriter.h"
+#include "tools/packer/objects/combat/HealthDataWriter.h"
 
 namespace player_events_test {
 

@@ -14,7 +14,7 @@
 #include "tests/game/player/handlers/FakeFallWorld.h"
 #include "tests/support/MarkupFixtures.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/HealthDataWriter.h"
+#include "tools/packer/objects/combat/HealthDataWriter.h"
 
 namespace fall_lethal_test {
 

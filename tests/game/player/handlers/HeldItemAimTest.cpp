@@ -26,7 +26,7 @@
 #include "tests/game/player/statecontrol/ConditionRecords.h"
 #include "tests/support/MarkupFixtures.h"
 #include "tests/support/LowPlacedLayout.h"
-#include "tools/packer/objects/ItemDefinitionWriter.h"
+#include "tools/packer/objects/items/ItemDefinitionWriter.h"
 
 namespace held_item_aim_test {
 

@@ -34,7 +34,7 @@
 #include "tests/game/player/handlers/CarryFixtures.h"
 #include "tests/game/player/handlers/FakeInteractionServices.h"
 #include "tests/support/LowPlacedLayout.h"
-#include "tools/packer/objects/InventoryDataWriter.h"
+#include "tools/packer/objects/items/InventoryDataWriter.h"
 
 namespace interact_exit_test {
 

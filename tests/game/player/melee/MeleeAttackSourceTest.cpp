@@ -15,7 +15,7 @@
 #include "game/player/melee/MeleeAttackActivity.h"
 #include "game/player/statecontrol/StateControlRecords.h"
 #include "tests/support/LowPlacedLayout.h"
-#include "tools/packer/objects/MeleeAttackWriter.h"
+#include "tools/packer/objects/combat/MeleeAttackWriter.h"
 #include "tools/packer/objects/PlayerRecordWriter.h"
 
 namespace melee_attack_source_test {

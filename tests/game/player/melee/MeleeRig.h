@@ -20,8 +20,8 @@
 #include "tests/game/player/melee/FakeMeleeNpcs.h"
 #include "tests/game/player/statecontrol/StateControlRig.h"
 #include "tests/support/LowPlacedLayout.h"
-#include "tools/packer/objects/HealthDataWriter.h"
-#include "tools/packer/objects/MeleeAttackWriter.h"
+#include "tools/packer/objects/combat/HealthDataWriter.h"
+#include "tools/packer/objects/combat/MeleeAttackWriter.h"
 
 namespace test {
 

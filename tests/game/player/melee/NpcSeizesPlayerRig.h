@@ -18,7 +18,7 @@
 #include "tests/game/player/melee/SeizeRig.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
 #include "tests/support/LowPlacedLayout.h"
-#include "tools/packer/objects/MeleeAttackWriter.h"
+#include "tools/packer/objects/combat/MeleeAttackWriter.h"
 
 namespace test {
 

@@ -10,7 +10,7 @@
 #include "engine/instance/components/HealthComponentArray.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
-#include "tools/packer/objects/HealthDataWriter.h"
+#include "tools/packer/objects/combat/HealthDataWriter.h"
 #include "game/player/melee/FinisherActivity.h"
 #include "game/player/melee/SeizeDetach.h"
 #include "game/player/melee/SeizeMeter.h"

@@ -38,9 +38,9 @@
 #include "tests/game/player/melee/MeleeRig.h"
 #include "tests/game/player/statecontrol/ConditionRecords.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
-#include "tools/packer/objects/InventoryDataWriter.h"
-#include "tools/packer/objects/ItemDefinitionWriter.h"
-#include "tools/packer/objects/WeaponDataWriter.h"
+#include "tools/packer/objects/items/InventoryDataWriter.h"
+#include "tools/packer/objects/items/ItemDefinitionWriter.h"
+#include "tools/packer/objects/combat/WeaponDataWriter.h"
 
 namespace {
 

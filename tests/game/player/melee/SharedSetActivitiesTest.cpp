@@ -30,7 +30,7 @@
 #include "tests/game/player/statecontrol/ConditionRecords.h"
 #include "tests/support/LowPlacedLayout.h"
 #include "tests/support/RayWorld.h"
-#include "tools/packer/objects/WeaponDataWriter.h"
+#include "tools/packer/objects/combat/WeaponDataWriter.h"
 
 namespace shared_set_activities_test {
 

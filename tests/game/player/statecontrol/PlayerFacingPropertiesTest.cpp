@@ -15,7 +15,7 @@
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
 #include "tests/game/player/statecontrol/StateValues.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/HealthDataWriter.h"
+#include "tools/packer/objects/combat/HealthDataWriter.h"
 
 namespace player_facing_properties_test {
 

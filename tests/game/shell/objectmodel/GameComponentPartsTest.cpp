@@ -14,7 +14,7 @@
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/shell/loop/GameFlowState.h"
-#include "tools/packer/objects/ProjectileDataWriter.h"
+#include "tools/packer/objects/combat/ProjectileDataWriter.h"
 #include "tests/game/physics/cloth/ClothComponentFixture.h"
 #include "tests/support/InstanceFixtures.h"
 

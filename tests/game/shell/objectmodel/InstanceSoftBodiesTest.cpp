@@ -17,7 +17,7 @@
 #include "game/shell/frame/GameFrame.h"
 #include "tests/support/InstanceFrameFakes.h"
 #include "tests/support/LowPlacedLayout.h"
-#include "tools/packer/objects/SoftBodyDefWriter.h"
+#include "tools/packer/objects/physics/SoftBodyDefWriter.h"
 
 namespace zyn {
 namespace {

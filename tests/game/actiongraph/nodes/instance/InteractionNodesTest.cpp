@@ -19,7 +19,7 @@
 #include "tests/game/actiongraph/ScriptedGraphFixture.h"
 #include "tests/game/actiongraph/nodes/instance/ObjectScriptTypes.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/InteractBlockWriter.h"
+#include "tools/packer/objects/items/InteractBlockWriter.h"
 
 namespace scripted {
 namespace interaction_nodes {

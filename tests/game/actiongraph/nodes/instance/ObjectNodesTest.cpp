@@ -19,8 +19,8 @@
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/DamageDefinitionWriter.h"
-#include "tools/packer/objects/HealthDataWriter.h"
+#include "tools/packer/objects/combat/DamageDefinitionWriter.h"
+#include "tools/packer/objects/combat/HealthDataWriter.h"
 
 namespace nodetest {
 namespace object_nodes {

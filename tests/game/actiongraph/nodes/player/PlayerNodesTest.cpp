@@ -21,7 +21,7 @@
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
 #include "tests/support/QuietServices.h"
-#include "tools/packer/objects/InventoryDataWriter.h"
+#include "tools/packer/objects/items/InventoryDataWriter.h"
 
 namespace nodetest {
 namespace player_nodes {
