@@ -20,7 +20,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/Player.h"
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeSweep.h"

@@ -15,7 +15,7 @@
 #include "engine/core/math/Quaternion.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 
 namespace zyn {
 namespace {

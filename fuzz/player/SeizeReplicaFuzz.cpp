@@ -18,7 +18,7 @@
 #include "fuzz/LowBlock.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/SeizeMeter.h"
 #include "game/player/melee/SeizeMoveTree.h"

@@ -6,8 +6,8 @@
 #include "engine/instance/components/HealthComponentArray.h"
 #include "game/components/Traits.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerList.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/services/presentation/PlayerInjuryHud.h"
 

@@ -12,7 +12,7 @@
 #include "game/physics/cloth/ClothComponentArray.h"
 #include "game/player/InjuryState.h"
 #include "game/player/PlayerAlarms.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/combat/PlayerEvents.h"
 #include "game/player/senses/PlayerSenses.h"

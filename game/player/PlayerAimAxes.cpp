@@ -4,7 +4,7 @@
 #include "engine/instance/Instance.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/services/reads/CombatConditionHooks.h"

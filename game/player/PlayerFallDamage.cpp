@@ -7,7 +7,7 @@
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 
 namespace zyn {
 

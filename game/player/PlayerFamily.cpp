@@ -9,7 +9,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerAlarms.h"
 #include "game/player/PlayerFrame.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/animation/PlayerAnimNatives.h"
 #include "game/player/placement/PlayerPlacement.h"
 #include "game/player/services/PlayerAnimationService.h"

@@ -21,7 +21,7 @@
 #include "game/player/senses/PlayerSenses.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/activities/MpActivities.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/handlers/attach/RopeRenderer.h"

@@ -26,7 +26,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerAlarms.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerSaveRecord.h"
+#include "game/player/records/PlayerSaveRecord.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/senses/PlayerSenses.h"
 #include "game/player/services/camera/PlayerCameraService.h"

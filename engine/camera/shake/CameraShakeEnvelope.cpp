@@ -4,7 +4,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 
 namespace zyn {
 

@@ -8,7 +8,7 @@
 #include "engine/core/symbols/Symbol.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/services/input/PlayerControlState.h"

@@ -6,7 +6,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerJumpSearch.h"
+#include "game/player/markup/PlayerJumpSearch.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/services/world/MarkupLinkPrediction.h"
 #include "game/player/services/world/PlayerTraversalTargets.h"

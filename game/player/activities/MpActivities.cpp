@@ -6,7 +6,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/fades/DeathFade.h"
 #include "game/player/combat/PlayerCombat.h"

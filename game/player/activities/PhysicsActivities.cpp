@@ -9,7 +9,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerJumpSearch.h"
+#include "game/player/markup/PlayerJumpSearch.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/movement/JumpTuning.h"
 #include "game/player/activities/movement/PlayerFall.h"

@@ -5,7 +5,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/conditions/CombatConditions.h"

@@ -15,7 +15,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerJumpSearch.h"
+#include "game/player/markup/PlayerJumpSearch.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/handlers/locomotion/SprintStamina.h"

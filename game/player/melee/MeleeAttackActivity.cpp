@@ -10,7 +10,7 @@
 #include "engine/instance/components/HealthComponentArray.h"
 #include "game/components/parts/PrimitiveSwitches.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeAttackRules.h"

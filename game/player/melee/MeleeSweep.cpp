@@ -15,7 +15,7 @@
 #include "engine/instance/damage/DamageServices.h"
 #include "engine/instance/events/FragmentCommands.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeAttackActivity.h"
 #include "game/player/melee/MeleeCharacters.h"

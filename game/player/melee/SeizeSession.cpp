@@ -14,7 +14,7 @@
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/ProxyComponentArray.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeCharacters.h"
 #include "game/player/melee/MeleeData.h"

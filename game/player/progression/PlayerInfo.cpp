@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "game/player/Player.h"
-#include "game/player/PlayerSpawner.h"
+#include "game/player/respawn/PlayerSpawner.h"
 #include "game/player/profile/PlayerProfile.h"
 #include "game/player/progression/NetPlayerInfoFields.h"
 #include "game/player/progression/PlayerInfoServices.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
-#include "game/player/PlayerSpawner.h"
+#include "game/player/records/PlayerList.h"
+#include "game/player/respawn/PlayerSpawner.h"
 #include "game/player/progression/LocalSlotAllocator.h"
 #include "game/player/progression/NetPlayerInfoFields.h"
 #include "game/player/progression/PlayerInfoServices.h"

@@ -21,7 +21,7 @@
 #include "game/physics/families/projectiles/ProjectileComponent.h"
 #include "game/player/combat/CombatNpcs.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerTraitSet.h"
+#include "game/player/records/PlayerTraitSet.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/progression/ProgressionData.h"

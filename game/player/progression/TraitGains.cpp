@@ -7,7 +7,7 @@
 #include "game/components/CapabilitiesComponent.h"
 #include "game/components/neighbours/InventoryGameServices.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerTraitSet.h"
+#include "game/player/records/PlayerTraitSet.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/player/services/network/PlayerProfileStatistics.h"

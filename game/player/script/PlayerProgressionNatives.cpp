@@ -11,7 +11,7 @@
 #include "engine/script/natives/instances/NsInstance.h"
 #include "game/components/Traits.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerTraitSet.h"
+#include "game/player/records/PlayerTraitSet.h"
 #include "game/player/profile/PlayerProfile.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/ProgressionData.h"

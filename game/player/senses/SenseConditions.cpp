@@ -13,7 +13,7 @@
 #include "game/components/sensible/SensibleQueries.h"
 #include "game/components/sensible/TargetComponentReads.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/senses/PlayerSenses.h"
 #include "game/player/senses/SenseMeasures.h"
 #include "game/player/senses/SenseTargetList.h"

@@ -1,5 +1,5 @@
 #include "game/player/Player.h"
-#include "game/player/PlayerJumpSearch.h"
+#include "game/player/markup/PlayerJumpSearch.h"
 #include "game/player/services/PlayerAnimationService.h"
 #include "game/player/services/presentation/PlayerAppearanceService.h"
 #include "game/player/services/camera/PlayerCameraReads.h"

@@ -4,7 +4,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/services/camera/PlayerCameraService.h"
 #include "game/player/views/PlayerLookSources.h"
 

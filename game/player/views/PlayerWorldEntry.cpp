@@ -3,7 +3,7 @@
 
 #include "game/components/GameplayComponentArrays.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/PlayerOperations.h"
 #include "game/player/senses/PlayerSenses.h"
 #include "game/player/services/camera/PlayerCameraService.h"

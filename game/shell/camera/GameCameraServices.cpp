@@ -13,7 +13,7 @@
 #include "engine/core/log/Log.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/shell/camera/GameCameraClocks.h"
 #include "game/shell/camera/TrackerPlayerControls.h"
 #include "game/shell/scripts/NtCameraStatistics.h"

@@ -18,7 +18,7 @@
 #include "game/npc/NpcSensorTargets.h"
 #include "game/player/PlayerHooks.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 
 namespace zyn {
 

@@ -9,7 +9,7 @@
 #include "engine/sound/GlobalSoundInfo.h"
 #include "engine/sound/voice/SoundListener.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {

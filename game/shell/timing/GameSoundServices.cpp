@@ -5,7 +5,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/sound/SoundGameServices.h"
 #include "game/shell/camera/CameraSoundListeners.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/shell/timing/SoundCinstreams.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/timing/TimeScaleManager.h"

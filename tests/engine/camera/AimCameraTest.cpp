@@ -9,7 +9,7 @@
 #include "engine/core/math/Scalar.h"
 #include "game/player/Player.h"
 #include "game/player/senses/PlayerSenses.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "tests/engine/camera/CameraFixture.h"
 #include "tools/packer/AimCameraWriter.h"
 

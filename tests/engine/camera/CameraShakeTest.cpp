@@ -12,7 +12,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstancePlacementParts.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tools/packer/CameraShakeWriter.h"
 

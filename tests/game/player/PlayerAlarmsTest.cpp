@@ -16,7 +16,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerAlarms.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/services/presentation/PlayerEffectService.h"
 #include "game/player/services/InstancePlayerAnimation.h"
 #include "game/player/services/PlayerAnimationService.h"

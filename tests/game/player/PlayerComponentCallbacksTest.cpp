@@ -18,7 +18,7 @@
 #include "game/physics/cloth/ClothParts.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/services/presentation/PlayerSoundService.h"
 #include "tests/game/player/PlayerFixtures.h"

@@ -12,7 +12,7 @@
 #include "game/physics/SegmentLinks.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/services/camera/PlayerCameraService.h"
 #include "game/player/services/world/PlayerGroundProbes.h"
 #include "game/player/services/world/PlayerGroundQuery.h"

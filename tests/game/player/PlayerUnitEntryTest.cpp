@@ -14,7 +14,7 @@
 #include "engine/instance/streaming/StreamingFocus.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/services/PlayerUnitEntryShell.h"
 #include "game/player/services/objects/PortableOwners.h"
 #include "tests/game/player/PlayerFixtures.h"

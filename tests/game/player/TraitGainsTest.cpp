@@ -13,7 +13,7 @@
 #include "engine/core/events/EventSystem.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/progression/NetPlayerInfoFields.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/progression/PlayerInfoServices.h"

@@ -13,7 +13,7 @@
 
 #include <vector>
 
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/animation/PlayerLimbLockDefinition.h"
 #include "game/player/senses/SenseDefinition.h"
 #include "game/player/traversal/TraversalRecords.h"

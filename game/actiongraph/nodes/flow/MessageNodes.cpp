@@ -20,7 +20,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "game/actiongraph/nodes/instance/InstanceNodeSupport.h"
 #include "game/physics/collision/ContactMessages.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/activities/markup/PushPullNotice.h"
 
 namespace zyn::nodes {

@@ -16,7 +16,7 @@
 #include "game/net/GameRulesManager.h"
 #include "game/net/NetManager.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/progression/PlayerInfo.h"
 
 namespace zyn::nodes {

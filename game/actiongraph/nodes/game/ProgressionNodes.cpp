@@ -12,7 +12,7 @@
 #include "game/components/Traits.h"
 #include "game/net/NetManager.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerTraitSet.h"
+#include "game/player/records/PlayerTraitSet.h"
 #include "game/player/profile/PlayerProfile.h"
 #include "game/player/progression/ProgressionRewards.h"
 #include "game/player/progression/ProgressionData.h"

@@ -17,7 +17,7 @@
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "game/actiongraph/nodes/instance/InstanceNodeSupport.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 
 namespace zyn::nodes {
 

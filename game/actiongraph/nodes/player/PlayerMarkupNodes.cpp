@@ -6,7 +6,7 @@
 #include "engine/world/markup/MarkupRecords.h"
 #include "game/actiongraph/nodes/instance/InstanceNodeSupport.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 
 namespace zyn::nodes {
 

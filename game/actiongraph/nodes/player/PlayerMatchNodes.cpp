@@ -10,7 +10,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/actiongraph/nodes/player/PlayerNodeSupport.h"
 #include "game/net/NetManager.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/ui/MenuLayer.h"
 
 namespace zyn::nodes {

@@ -8,7 +8,7 @@
 #include "game/actiongraph/nodes/player/PlayerNodeSupport.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/ui/MenuLayer.h"
 
 namespace zyn::nodes {

@@ -18,7 +18,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/actiongraph/nodes/player/PlayerNodeSupport.h"
 #include "game/net/GameRulesManager.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/profile/PlayerProfile.h"
 #include "game/player/senses/PlayerSenses.h"
 #include "game/player/senses/SenseDefinition.h"

@@ -6,7 +6,7 @@
 #include "game/actiongraph/nodes/instance/InstanceNodeSupport.h"
 #include "game/components/sensible/TargetComponentReads.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/senses/PlayerSenses.h"
 
 namespace zyn::nodes {

@@ -7,7 +7,7 @@
 #include "engine/instance/Instance.h"
 #include "game/actiongraph/nodes/NodeSupport.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 
 namespace zyn::nodes {
 

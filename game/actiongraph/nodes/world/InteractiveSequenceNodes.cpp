@@ -15,7 +15,7 @@
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryLinks.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 
 namespace zyn::nodes {
 

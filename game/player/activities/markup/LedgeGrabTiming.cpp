@@ -3,7 +3,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerJumpSearch.h"
+#include "game/player/markup/PlayerJumpSearch.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/conditions/MarkupFlagBits.h"
 #include "game/player/services/reads/PlayerConditionHooks.h"

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
-#include "game/player/MarkupLink.h"
+#include "game/player/markup/MarkupLink.h"
 #include "game/player/activities/movement/VectorHistory.h"
 
 namespace zyn {

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 
 namespace zyn {
 

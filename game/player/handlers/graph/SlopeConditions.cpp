@@ -8,7 +8,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/climb/WallCrawlMeasures.h"
 #include "game/player/services/world/PlayerGroundProbes.h"

@@ -8,7 +8,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/combat/CombatNpcs.h"
 #include "game/player/combat/PlayerCombat.h"

@@ -5,7 +5,7 @@
 #include "engine/core/math/Vector.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/services/world/PlayerSwimWorld.h"
 #include "game/player/statecontrol/StateControl.h"

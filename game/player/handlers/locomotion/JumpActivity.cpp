@@ -11,7 +11,7 @@
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerJumpSearch.h"
+#include "game/player/markup/PlayerJumpSearch.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/handlers/locomotion/FlightRoutines.h"
 #include "game/player/statecontrol/StateControl.h"

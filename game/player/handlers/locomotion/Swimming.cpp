@@ -10,7 +10,7 @@
 #include "engine/instance/components/HealthComponent.h"
 #include "engine/instance/components/HealthComponentArray.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/handlers/attach/AttachPointTarget.h"
 #include "game/player/handlers/LayerBlend.h"

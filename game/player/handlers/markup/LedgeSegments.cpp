@@ -7,7 +7,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerJumpSearch.h"
+#include "game/player/markup/PlayerJumpSearch.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/handlers/markup/MarkupGeometry.h"

@@ -8,7 +8,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerMarkupTests.h"
+#include "game/player/markup/PlayerMarkupTests.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/statecontrol/MarkupSelectorTests.h"
 #include "game/player/statecontrol/StateControl.h"

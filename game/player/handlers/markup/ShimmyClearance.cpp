@@ -9,7 +9,7 @@
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/aim/MarkupAttach.h"
 #include "game/player/handlers/attach/BalanceState.h"

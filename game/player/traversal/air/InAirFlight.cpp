@@ -13,7 +13,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/world/markup/Markup.h"
-#include "game/player/MarkupKindTuning.h"
+#include "game/player/markup/MarkupKindTuning.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/activities/ActivityAccess.h"

@@ -7,7 +7,7 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"
-#include "game/player/MarkupLink.h"
+#include "game/player/markup/MarkupLink.h"
 #include "game/player/traversal/search/SearchMath.h"
 #include "game/player/traversal/TraversalHost.h"
 #include "game/player/traversal/search/TraversalSearch.h"

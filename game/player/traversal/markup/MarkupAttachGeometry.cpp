@@ -14,7 +14,7 @@
 #include "engine/world/markup/MarkupServices.h"
 #include "game/components/DynamicMarkupComponent.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerMarkupKinds.h"
+#include "game/player/markup/PlayerMarkupKinds.h"
 #include "game/player/handlers/markup/MarkupGeometry.h"
 #include "game/player/traversal/markup/MarkupFacing.h"
 #include "game/player/traversal/search/MarkupJumpProfile.h"

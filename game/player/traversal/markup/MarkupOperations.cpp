@@ -5,8 +5,8 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"
-#include "game/player/PlayerMarkupKinds.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/markup/PlayerMarkupKinds.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/traversal/search/JumpSearchRules.h"
 #include "game/player/traversal/markup/MarkupTypes.h"
 #include "game/player/traversal/search/ReachTests.h"

@@ -7,7 +7,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/world/markup/MarkupServices.h"
-#include "game/player/MarkupLink.h"
+#include "game/player/markup/MarkupLink.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerOperations.h"
 #include "game/player/motion/PlayerMotionState.h"

@@ -13,7 +13,7 @@
 #include "engine/script/natives/world/MarkupTouches.h"
 #include "engine/world/markup/MarkupManager.h"
 #include "engine/world/markup/MarkupVolumeIndex.h"
-#include "game/player/MarkupLink.h"
+#include "game/player/markup/MarkupLink.h"
 #include "game/player/Player.h"
 #include "game/player/handlers/markup/MarkupGeometry.h"
 #include "game/player/traversal/markup/MarkupFacing.h"

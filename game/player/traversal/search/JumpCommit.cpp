@@ -9,10 +9,10 @@
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/world/markup/Markup.h"
 #include "game/components/neighbours/ShellNeighbour.h"
-#include "game/player/MarkupKindTuning.h"
+#include "game/player/markup/MarkupKindTuning.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerJumpSearch.h"
+#include "game/player/markup/PlayerJumpSearch.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 
 namespace zyn {

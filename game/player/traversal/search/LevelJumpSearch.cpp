@@ -7,7 +7,7 @@
 #include "engine/world/markup/MarkupVolumeIndex.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/traversal/search/JumpTargetSearch.h"
 
 namespace zyn {

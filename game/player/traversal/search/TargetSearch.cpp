@@ -7,7 +7,7 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"
-#include "game/player/MarkupLink.h"
+#include "game/player/markup/MarkupLink.h"
 #include "game/player/traversal/search/PlayerSearchSteps.h"
 #include "game/player/traversal/search/RuleSetOrder.h"
 #include "game/player/traversal/search/SearchMath.h"

@@ -3,7 +3,7 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/conditions/MarkupFlagBits.h"
 #include "game/player/handlers/markup/LedgeFacing.h"

@@ -2,7 +2,7 @@
 
 #include "engine/collision/CollisionWorld.h"
 #include "engine/collision/rays/RayHitSurfaces.h"
-#include "game/player/MarkupKindTuning.h"
+#include "game/player/markup/MarkupKindTuning.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/climb/WallCrawlMeasures.h"

@@ -5,7 +5,7 @@
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerJumpSearch.h"
+#include "game/player/markup/PlayerJumpSearch.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/climb/WallCrawlMeasures.h"
 #include "game/player/climb/WallCrawlSurface.h"

@@ -14,7 +14,7 @@
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/fades/DeathFade.h"
 #include "game/player/activities/movement/IncapacitatedTilt.h"

@@ -17,7 +17,7 @@
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/families/water/WaterVolume.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/services/camera/PlayerCameraService.h"
 #include "game/player/services/network/PlayerLinkNetwork.h"
 #include "game/player/statecontrol/StateControl.h"

@@ -14,7 +14,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerAlarms.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/services/objects/MeleeSeizeAlarm.h"
 #include "game/player/services/presentation/PlayerEffectService.h"

@@ -12,7 +12,7 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerJumpSearch.h"
+#include "game/player/markup/PlayerJumpSearch.h"
 #include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/handlers/PlayerHelpers.h"
 #include "engine/core/memory/MemorySystem.h"

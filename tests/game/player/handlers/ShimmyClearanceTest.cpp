@@ -10,7 +10,7 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/handlers/attach/BalanceState.h"
 #include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/handlers/markup/MarkupContactClassify.h"

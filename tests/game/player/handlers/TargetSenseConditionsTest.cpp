@@ -13,7 +13,7 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/combat/CombatSenses.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/handlers/graph/TargetSenseConditions.h"

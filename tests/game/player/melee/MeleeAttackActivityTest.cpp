@@ -17,7 +17,7 @@
 #include "engine/instance/components/HealthComponent.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/services/input/PlayerControlState.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
 #include "tests/game/player/PlayerFixtures.h"

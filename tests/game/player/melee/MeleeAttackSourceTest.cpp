@@ -10,7 +10,7 @@
 
 #include "engine/core/events/EventId.h"
 #include "engine/instance/Instance.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeAttackActivity.h"
 #include "game/player/statecontrol/StateControlRecords.h"

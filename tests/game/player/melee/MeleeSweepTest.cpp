@@ -16,7 +16,7 @@
 #include "game/player/melee/MeleeSweepHit.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/game/player/melee/MeleeRig.h"

@@ -15,7 +15,7 @@
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/services/PlayerAnimationService.h"
 #include "game/player/services/input/PlayerFrameShell.h"
 #include "game/player/services/network/PlayerProfileStatistics.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/services/input/PlayerInputControls.h"
 #include "game/player/services/input/PlayerTimeScale.h"
 #include "game/player/statecontrol/PlayerProperties.h"

@@ -12,7 +12,7 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/world/markup/Markup.h"
-#include "game/player/MarkupKindTuning.h"
+#include "game/player/markup/MarkupKindTuning.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/handlers/markup/CandidateStamps.h"
 #include "game/player/handlers/locomotion/JumpActivity.h"

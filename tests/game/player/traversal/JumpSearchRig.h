@@ -22,7 +22,7 @@
 #include "engine/world/markup/Markup.h"
 #include "engine/world/markup/MarkupManager.h"
 #include "engine/world/markup/MarkupVolumeIndex.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/traversal/search/JumpRecords.h"
 #include "game/player/traversal/search/JumpSearchRecords.h"
 #include "game/player/traversal/search/MarkupJumpProfile.h"

@@ -12,7 +12,7 @@
 #include "game/player/Player.h"
 #include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
-#include "game/player/MarkupKindTuning.h"
+#include "game/player/markup/MarkupKindTuning.h"
 #include "game/player/traversal/targets/LedgeHangWall.h"
 #include "game/player/traversal/targets/WallCrawlAhead.h"
 #include "game/player/traversal/targets/WallCrawlContacts.h"

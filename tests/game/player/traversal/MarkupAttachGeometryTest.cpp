@@ -12,7 +12,7 @@
 #include "engine/world/markup/MarkupServices.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/handlers/markup/MarkupGeometry.h"
 #include "game/player/traversal/search/MarkupJumpProfile.h"
 #include "game/player/traversal/markup/MarkupFacing.h"

@@ -9,7 +9,7 @@
 #include "engine/anim/layered/AnimLayeredTypes.h"
 #include "engine/anim/layered/program/AnimLayerProgram.h"
 #include "engine/core/statics/Service.h"
-#include "game/player/MarkupKindTuning.h"
+#include "game/player/markup/MarkupKindTuning.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/traversal/air/InAirAnimTarget.h"
 #include "game/player/traversal/air/InAirFlightRoutines.h"

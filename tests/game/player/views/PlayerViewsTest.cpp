@@ -10,7 +10,7 @@
 #include "game/components/sensible/TargetComponentReads.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/senses/PlayerSenses.h"
 #include "game/player/senses/SenseTargetList.h"

@@ -6,7 +6,7 @@
 #include "engine/camera/components/PlayerControls.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/shell/input/InputMode.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "tests/support/InstanceFixtures.h"

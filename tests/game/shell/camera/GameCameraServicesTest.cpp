@@ -9,7 +9,7 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace zyn::game_camera_services_test {

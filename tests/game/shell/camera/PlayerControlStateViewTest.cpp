@@ -8,7 +8,7 @@
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/services/input/PlayerControlState.h"
 #include "game/shell/camera/TrackerPlayerControls.h"
 #include "tests/game/player/PlayerFixtures.h"

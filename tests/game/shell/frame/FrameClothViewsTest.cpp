@@ -12,7 +12,7 @@
 #include "engine/instance/Instance.h"
 #include "game/physics/cloth/ClothComponentArray.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/render/GameRender.h"
 #include "game/shell/frame/GameFrame.h"
 #include "tests/support/InstanceFixtures.h"

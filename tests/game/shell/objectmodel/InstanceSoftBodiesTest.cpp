@@ -13,7 +13,7 @@
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/shell/frame/GameFrame.h"
 #include "tests/support/InstanceFrameFakes.h"
 #include "tests/support/LowPlacedLayout.h"

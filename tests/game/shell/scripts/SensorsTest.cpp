@@ -21,7 +21,7 @@
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "game/npc/NpcSensorTargets.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/shell/scripts/CharacterSensors.h"
 #include "game/shell/scripts/GameNatives.h"
 #include "game/shell/scripts/GameScriptOwnerKinds.h"

@@ -13,7 +13,7 @@
 #include "game/net/GameRulesManager.h"
 #include "game/net/NetManager.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/progression/NetPlayerInfoFields.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"

@@ -11,7 +11,7 @@
 #include "engine/camera/CameraHostServices.h"
 #include "engine/core/statics/Service.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/game/actiongraph/nodes/ScriptedGraphInput.h"
 #include "tests/game/player/PlayerFixtures.h"

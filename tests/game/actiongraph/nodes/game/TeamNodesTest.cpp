@@ -9,7 +9,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"

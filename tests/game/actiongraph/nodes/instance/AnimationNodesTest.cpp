@@ -17,7 +17,7 @@
 #include "engine/instance/drawing/BoneGroupTable.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "tests/engine/anim/layered/LayeredTestSupport.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/support/InstanceFixtures.h"

@@ -12,7 +12,7 @@
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "game/physics/families/projectiles/ProjectileComponent.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/support/InstanceFixtures.h"
 

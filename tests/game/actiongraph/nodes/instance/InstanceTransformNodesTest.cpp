@@ -14,7 +14,7 @@
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/DrawableFakes.h"

@@ -15,7 +15,7 @@
 #include "game/components/interact/InteractData.h"
 #include "game/components/interact/InteractProfileRegistry.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "tests/game/actiongraph/ScriptedGraphFixture.h"
 #include "tests/game/actiongraph/nodes/instance/ObjectScriptTypes.h"
 #include "tests/support/PlacedLayout.h"

@@ -15,7 +15,7 @@
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/SeizeSession.h"

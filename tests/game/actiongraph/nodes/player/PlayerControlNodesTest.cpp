@@ -13,7 +13,7 @@
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/ProxyComponentArray.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/respawn/RespawnManager.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"

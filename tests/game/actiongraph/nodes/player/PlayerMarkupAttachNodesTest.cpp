@@ -14,7 +14,7 @@
 #include "engine/world/markup/Markup.h"
 #include "engine/world/markup/MarkupManager.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "tests/engine/world/markup/MarkupDoubles.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/game/player/PlayerFixtures.h"

@@ -10,7 +10,7 @@
 #include "engine/world/markup/Markup.h"
 #include "engine/world/markup/MarkupRecords.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/support/InstanceFixtures.h"
 

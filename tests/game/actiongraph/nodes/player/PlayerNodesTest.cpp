@@ -13,7 +13,7 @@
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/ui/MenuLayer.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"

@@ -6,7 +6,7 @@
 
 #include "engine/core/events/EventSystem.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/services/camera/PlayerCameraService.h"
 #include "game/player/views/PlayerViewRender.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"

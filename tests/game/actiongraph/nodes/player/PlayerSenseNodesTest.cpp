@@ -11,7 +11,7 @@
 #include "engine/instance/Instance.h"
 #include "game/components/sensible/TargetComponentReads.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/senses/PlayerSenses.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/game/player/PlayerFixtures.h"

@@ -11,7 +11,7 @@
 #include "engine/sound/GlobalSoundInfo.h"
 #include "engine/sound/voice/SoundListener.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/LowPlacedLayout.h"

@@ -17,7 +17,7 @@
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/inventory/InventoryLinks.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/support/InstanceFixtures.h"
 

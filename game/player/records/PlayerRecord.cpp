@@ -1,4 +1,4 @@
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 
 #include "engine/instance/Instance.h"
 

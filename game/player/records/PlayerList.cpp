@@ -1,4 +1,4 @@
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 
 #include <limits>
 

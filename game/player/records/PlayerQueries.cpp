@@ -21,7 +21,7 @@
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerSaveRecord.h"
+#include "game/player/records/PlayerSaveRecord.h"
 #include "game/components/inventory/InventoryItemTypes.h"
 
 namespace zyn {

@@ -1,4 +1,4 @@
-#include "game/player/MarkupLink.h"
+#include "game/player/markup/MarkupLink.h"
 
 #include "engine/instance/InstanceArray.h"
 

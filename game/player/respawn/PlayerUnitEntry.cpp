@@ -9,7 +9,7 @@
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/streaming/StreamingFocus.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/services/PlayerUnitEntryShell.h"

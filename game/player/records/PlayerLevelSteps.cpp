@@ -1,10 +1,10 @@
-#include "game/player/PlayerLevelSteps.h"
+#include "game/player/records/PlayerLevelSteps.h"
 
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
-#include "game/player/PlayerSpawner.h"
-#include "game/player/StartPathRide.h"
-#include "game/player/TrackedObjects.h"
+#include "game/player/records/PlayerList.h"
+#include "game/player/respawn/PlayerSpawner.h"
+#include "game/player/respawn/StartPathRide.h"
+#include "game/player/senses/TrackedObjects.h"
 #include "game/player/progression/PlayerInfoList.h"
 
 namespace zyn {

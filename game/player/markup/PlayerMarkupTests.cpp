@@ -1,4 +1,4 @@
-#include "game/player/PlayerMarkupTests.h"
+#include "game/player/markup/PlayerMarkupTests.h"
 
 namespace zyn {
 namespace {

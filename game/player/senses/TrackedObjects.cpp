@@ -1,4 +1,4 @@
-#include "game/player/TrackedObjects.h"
+#include "game/player/senses/TrackedObjects.h"
 
 namespace zyn {
 

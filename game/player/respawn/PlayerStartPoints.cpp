@@ -9,8 +9,8 @@
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/world/streaming/StartIntro.h"
-#include "game/player/PlayerSpawner.h"
-#include "game/player/RespawnPoints.h"
+#include "game/player/respawn/PlayerSpawner.h"
+#include "game/player/respawn/RespawnPoints.h"
 #include "game/player/services/network/PlayerSessionService.h"
 #include "game/player/services/PlayerSpawnService.h"
 

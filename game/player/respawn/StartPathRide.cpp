@@ -1,4 +1,4 @@
-#include "game/player/StartPathRide.h"
+#include "game/player/respawn/StartPathRide.h"
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
@@ -7,8 +7,8 @@
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
-#include "game/player/PlayerSpawner.h"
+#include "game/player/records/PlayerList.h"
+#include "game/player/respawn/PlayerSpawner.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/services/PlayerSpawnService.h"

@@ -1,4 +1,4 @@
-#include "game/player/PendingPlayer.h"
+#include "game/player/respawn/PendingPlayer.h"
 
 #include "engine/instance/objects/ObjectTable.h"
 

@@ -6,8 +6,8 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerList.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/services/PlayerUnitEntryShell.h"
 #include "game/player/services/objects/PortableOwners.h"
 

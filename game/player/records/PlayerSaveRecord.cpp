@@ -1,4 +1,4 @@
-#include "game/player/PlayerSaveRecord.h"
+#include "game/player/records/PlayerSaveRecord.h"
 
 #include <cstring>
 

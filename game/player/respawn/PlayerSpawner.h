@@ -18,7 +18,7 @@
 #include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Vector.h"
-#include "game/player/PendingPlayer.h"
+#include "game/player/respawn/PendingPlayer.h"
 
 namespace zyn {
 

@@ -1,7 +1,7 @@
 #include "game/player/services/world/PlayerGroundQuery.h"
 
 #include "game/player/Player.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 
 namespace zyn {
 

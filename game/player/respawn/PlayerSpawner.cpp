@@ -1,4 +1,4 @@
-#include "game/player/PlayerSpawner.h"
+#include "game/player/respawn/PlayerSpawner.h"
 
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
@@ -12,9 +12,9 @@
 #include "game/components/SkinOverlay.h"
 #include "game/components/families/GameInstanceSetup.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
-#include "game/player/PlayerSaveRecord.h"
-#include "game/player/StartPathRide.h"
+#include "game/player/records/PlayerList.h"
+#include "game/player/records/PlayerSaveRecord.h"
+#include "game/player/respawn/StartPathRide.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/services/input/PlayerControlInput.h"
 #include "game/player/services/network/PlayerMatchServices.h"

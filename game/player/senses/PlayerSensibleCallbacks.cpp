@@ -1,4 +1,4 @@
-#include "game/player/PlayerSensibleCallbacks.h"
+#include "game/player/senses/PlayerSensibleCallbacks.h"
 
 #include "engine/core/math/Matrix.h"
 #include "engine/instance/BaseQuery.h"

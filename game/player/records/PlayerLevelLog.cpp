@@ -1,4 +1,4 @@
-#include "game/player/PlayerLevelLog.h"
+#include "game/player/records/PlayerLevelLog.h"
 
 #include <cstdio>
 
@@ -7,7 +7,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerFrame.h"
 #include "engine/instance/Instance.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/animation/PlayerAnimNatives.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/melee/FinisherActivity.h"

@@ -1,4 +1,4 @@
-#include "game/player/PlayerTraitSet.h"
+#include "game/player/records/PlayerTraitSet.h"
 
 #include "engine/core/math/Scalar.h"
 

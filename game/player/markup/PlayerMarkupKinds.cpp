@@ -1,11 +1,11 @@
-#include "game/player/PlayerMarkupKinds.h"
+#include "game/player/markup/PlayerMarkupKinds.h"
 
 #include <cstring>
 
 #include "engine/core/Ptr32.h"
 #include "engine/world/markup/Markup.h"
-#include "game/player/PlayerMarkupTests.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/markup/PlayerMarkupTests.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/traversal/search/MarkupJumpProfile.h"
 
 namespace zyn {
