@@ -7,7 +7,7 @@
 #include "game/player/Player.h"
 #include "game/player/melee/GroundWalk.h"
 #include "game/player/melee/MeleeCharacters.h"
-#include "game/player/melee/SeizeSession.h"
+#include "game/player/melee/seize/SeizeSession.h"
 #include "game/player/senses/PlayerSenses.h"
 #include "game/player/services/objects/MeleeNpcs.h"
 #include "game/player/statecontrol/StateControl.h"

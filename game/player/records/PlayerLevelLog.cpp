@@ -13,7 +13,7 @@
 #include "game/player/melee/FinisherActivity.h"
 #include "game/player/melee/MeleeAttackActivity.h"
 #include "game/player/melee/MeleeData.h"
-#include "game/player/melee/SeizeSession.h"
+#include "game/player/melee/seize/SeizeSession.h"
 #include "game/player/regions/RegionManager.h"
 #include "game/player/script/PlayerBaseNatives.h"
 #include "game/player/senses/PlayerSenses.h"

@@ -18,7 +18,7 @@
 #include "game/player/handlers/locomotion/SprintStamina.h"
 #include "game/player/melee/HeldItem.h"
 #include "game/player/melee/MotionTargetSetUp.h"
-#include "game/player/melee/SeizeRecords.h"
+#include "game/player/melee/seize/SeizeRecords.h"
 #include "game/player/grapple/GrappleActivityState.h"
 #include "game/player/grapple/RopePull.h"
 #include "game/player/traversal/air/AirSteering.h"

@@ -7,7 +7,7 @@
 //   78 AGInput_CheckRequestedInputAction
 
 #include "game/actiongraph/nodes/game/InputNodesSupport.h"
-#include "game/player/melee/SeizeTargets.h"
+#include "game/player/melee/seize/SeizeTargets.h"
 
 namespace zyn::nodes {
 

@@ -11,8 +11,8 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/actiongraph/nodes/NodeSupport.h"
 #include "game/player/melee/MeleeAttack.h"
-#include "game/player/melee/SeizeRecords.h"
-#include "game/player/melee/SeizeSession.h"
+#include "game/player/melee/seize/SeizeRecords.h"
+#include "game/player/melee/seize/SeizeSession.h"
 
 namespace zyn::nodes {
 

@@ -9,7 +9,7 @@
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/melee/SeizeSession.h"
+#include "game/player/melee/seize/SeizeSession.h"
 #include "game/player/services/input/PlayerControlState.h"
 #include "game/player/services/world/PushPullHooks.h"
 #include "game/player/statecontrol/StateControl.h"

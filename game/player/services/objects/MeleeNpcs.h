@@ -14,7 +14,7 @@
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 #include "game/player/melee/MeleeHitMemory.h"
-#include "game/player/melee/SeizeRecords.h"
+#include "game/player/melee/seize/SeizeRecords.h"
 
 namespace zyn {
 

@@ -15,7 +15,7 @@
 #include "game/player/Player.h"
 #include "game/player/activities/weapon/SeizeSync.h"
 #include "engine/instance/InstanceArray.h"
-#include "game/player/melee/SeizeSession.h"
+#include "game/player/melee/seize/SeizeSession.h"
 #include "game/player/services/world/PushPullHooks.h"
 #include "tests/game/player/activities/ActivityRig.h"
 

@@ -19,7 +19,7 @@
 #include "game/physics/ProxyComponentArray.h"
 #include "game/player/melee/ContactPriority.h"
 #include "game/player/melee/GroundWalk.h"
-#include "game/player/melee/MeleeConditions.h"
+#include "game/player/melee/conditions/MeleeConditions.h"
 #include "game/player/melee/MeleeOpponents.h"
 #include "game/player/melee/SharedSetActivities.h"
 #include "game/player/services/world/PlayerGroundProbes.h"

@@ -12,7 +12,7 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/components/HealthComponent.h"
-#include "game/player/melee/SeizeDetach.h"
+#include "game/player/melee/seize/SeizeDetach.h"
 #include "game/player/services/objects/SeizeNpcReactions.h"
 #include "tests/game/player/melee/SeizeRig.h"
 

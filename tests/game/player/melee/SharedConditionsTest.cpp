@@ -29,7 +29,7 @@
 #include "game/physics/components/RagdollComponent.h"
 #include "game/physics/components/RagdollComponentArray.h"
 #include "game/player/melee/HeldItem.h"
-#include "game/player/melee/SharedConditions.h"
+#include "game/player/melee/conditions/SharedConditions.h"
 #include "game/player/services/objects/HeldItemInteractions.h"
 #include "game/player/services/world/PlayerGroundProbes.h"
 #include "game/player/statecontrol/BaseHandlerLists.h"

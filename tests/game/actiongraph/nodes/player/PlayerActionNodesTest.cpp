@@ -18,7 +18,7 @@
 #include "game/player/records/PlayerList.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/melee/MeleeAttack.h"
-#include "game/player/melee/SeizeSession.h"
+#include "game/player/melee/seize/SeizeSession.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/game/player/PlayerFixtures.h"

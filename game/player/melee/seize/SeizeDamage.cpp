@@ -1,4 +1,4 @@
-#include "game/player/melee/SeizeDamage.h"
+#include "game/player/melee/seize/SeizeDamage.h"
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/components/HealthComponent.h"

@@ -8,13 +8,13 @@
 #include "game/player/melee/GroundWalk.h"
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeCharacters.h"
-#include "game/player/melee/MeleeConditions.h"
+#include "game/player/melee/conditions/MeleeConditions.h"
 #include "game/player/melee/MeleeData.h"
 #include "game/player/melee/MeleeOpponents.h"
-#include "game/player/melee/SeizeDamage.h"
-#include "game/player/melee/SeizeMoveTree.h"
-#include "game/player/melee/SeizeSession.h"
-#include "game/player/melee/SharedConditions.h"
+#include "game/player/melee/seize/SeizeDamage.h"
+#include "game/player/melee/seize/SeizeMoveTree.h"
+#include "game/player/melee/seize/SeizeSession.h"
+#include "game/player/melee/conditions/SharedConditions.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -1,4 +1,4 @@
-#include "game/player/melee/SeizeSession.h"
+#include "game/player/melee/seize/SeizeSession.h"
 
 #include <cstdlib>
 
@@ -18,12 +18,12 @@
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeCharacters.h"
 #include "game/player/melee/MeleeData.h"
-#include "game/player/melee/SeizeDamage.h"
-#include "game/player/melee/SeizeMeter.h"
-#include "game/player/melee/SeizeMoveTree.h"
-#include "game/player/melee/SeizeDetach.h"
-#include "game/player/melee/SeizeStandPlacement.h"
-#include "game/player/melee/SeizeReplica.h"
+#include "game/player/melee/seize/SeizeDamage.h"
+#include "game/player/melee/seize/SeizeMeter.h"
+#include "game/player/melee/seize/SeizeMoveTree.h"
+#include "game/player/melee/seize/SeizeDetach.h"
+#include "game/player/melee/seize/SeizeStandPlacement.h"
+#include "game/player/melee/seize/SeizeReplica.h"
 #include "game/player/services/objects/MeleeNpcs.h"
 #include "game/player/services/presentation/PlayerHudService.h"
 #include "game/player/services/network/PlayerNetwork.h"

@@ -1,4 +1,4 @@
-#include "game/player/melee/SeizeMoveTree.h"
+#include "game/player/melee/seize/SeizeMoveTree.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "game/player/melee/SeizeStandPlacement.h"
+#include "game/player/melee/seize/SeizeStandPlacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +9,10 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeData.h"
-#include "game/player/melee/SeizeAnchors.h"
-#include "game/player/melee/SeizeGround.h"
-#include "game/player/melee/SeizePlacement.h"
-#include "game/player/melee/SeizeRecords.h"
+#include "game/player/melee/seize/SeizeAnchors.h"
+#include "game/player/melee/seize/SeizeGround.h"
+#include "game/player/melee/seize/SeizePlacement.h"
+#include "game/player/melee/seize/SeizeRecords.h"
 
 namespace zyn {
 

@@ -1,4 +1,4 @@
-#include "game/player/melee/SeizeMeter.h"
+#include "game/player/melee/seize/SeizeMeter.h"
 
 #include <cmath>
 #include <limits>
@@ -15,10 +15,10 @@
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeCharacters.h"
 #include "game/player/melee/MeleeData.h"
-#include "game/player/melee/SeizeDamage.h"
-#include "game/player/melee/SeizeMoveTree.h"
-#include "game/player/melee/SeizePlacement.h"
-#include "game/player/melee/SeizeSession.h"
+#include "game/player/melee/seize/SeizeDamage.h"
+#include "game/player/melee/seize/SeizeMoveTree.h"
+#include "game/player/melee/seize/SeizePlacement.h"
+#include "game/player/melee/seize/SeizeSession.h"
 #include "game/player/services/input/PlayerControlState.h"
 #include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/services/objects/SeizeServices.h"

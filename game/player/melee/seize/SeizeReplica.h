@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "game/player/melee/SeizeRecords.h"
+#include "game/player/melee/seize/SeizeRecords.h"
 
 namespace zyn {
 

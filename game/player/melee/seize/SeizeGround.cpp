@@ -1,4 +1,4 @@
-#include "game/player/melee/SeizeGround.h"
+#include "game/player/melee/seize/SeizeGround.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/player/melee/SeizeAnchors.h"
+#include "game/player/melee/seize/SeizeAnchors.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "game/player/melee/SeizeCorrection.h"
+#include "game/player/melee/seize/SeizeCorrection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "engine/instance/Instance.h"
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeData.h"
-#include "game/player/melee/SeizeAnchors.h"
+#include "game/player/melee/seize/SeizeAnchors.h"
 #include "game/player/services/objects/FamilyElements.h"
 
 namespace zyn {

@@ -10,7 +10,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/melee/HeldItem.h"
 #include "game/player/melee/MeleeCharacters.h"
-#include "game/player/melee/SharedConditions.h"
+#include "game/player/melee/conditions/SharedConditions.h"
 #include "game/player/services/objects/HeldItemInteractions.h"
 #include "game/player/statecontrol/StateControl.h"
 

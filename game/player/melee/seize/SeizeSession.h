@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "game/player/melee/SeizeRecords.h"
+#include "game/player/melee/seize/SeizeRecords.h"
 
 namespace zyn {
 

@@ -1,4 +1,4 @@
-#include "game/player/melee/SeizePlacement.h"
+#include "game/player/melee/seize/SeizePlacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +16,9 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeData.h"
-#include "game/player/melee/SeizeAnchors.h"
-#include "game/player/melee/SeizeCorrection.h"
-#include "game/player/melee/SeizeGround.h"
+#include "game/player/melee/seize/SeizeAnchors.h"
+#include "game/player/melee/seize/SeizeCorrection.h"
+#include "game/player/melee/seize/SeizeGround.h"
 #include "game/player/services/objects/FamilyElements.h"
 #include "platform/processor/PortableMath.h"
 

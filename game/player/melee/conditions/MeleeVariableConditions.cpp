@@ -1,4 +1,4 @@
-#include "game/player/melee/MeleeVariableConditions.h"
+#include "game/player/melee/conditions/MeleeVariableConditions.h"
 
 #include <cstring>
 

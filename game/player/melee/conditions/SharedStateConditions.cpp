@@ -20,7 +20,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/melee/MeleeCharacters.h"
-#include "game/player/melee/SharedConditions.h"
+#include "game/player/melee/conditions/SharedConditions.h"
 #include "game/player/services/network/MeleeNetwork.h"
 #include "game/player/services/objects/MeleeNpcs.h"
 #include "game/player/statecontrol/StateControl.h"

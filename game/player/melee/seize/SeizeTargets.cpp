@@ -1,4 +1,4 @@
-#include "game/player/melee/SeizeTargets.h"
+#include "game/player/melee/seize/SeizeTargets.h"
 
 namespace zyn {
 

@@ -11,7 +11,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/melee/SharedConditions.h"
+#include "game/player/melee/conditions/SharedConditions.h"
 #include "game/player/services/world/PlayerGroundProbes.h"
 #include "game/player/statecontrol/StateControl.h"
 

@@ -1,4 +1,4 @@
-#include "game/player/melee/SeizeReplica.h"
+#include "game/player/melee/seize/SeizeReplica.h"
 
 #include <cmath>
 
@@ -7,10 +7,10 @@
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeCharacters.h"
 #include "game/player/melee/MeleeData.h"
-#include "game/player/melee/SeizeMeter.h"
-#include "game/player/melee/SeizeMoveTree.h"
-#include "game/player/melee/SeizeSession.h"
-#include "game/player/melee/SeizeStandPlacement.h"
+#include "game/player/melee/seize/SeizeMeter.h"
+#include "game/player/melee/seize/SeizeMoveTree.h"
+#include "game/player/melee/seize/SeizeSession.h"
+#include "game/player/melee/seize/SeizeStandPlacement.h"
 #include "game/player/services/objects/MeleeNpcs.h"
 #include "game/player/services/objects/SeizeServices.h"
 #include "game/player/statecontrol/StateControl.h"

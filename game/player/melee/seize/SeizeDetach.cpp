@@ -1,4 +1,4 @@
-#include "game/player/melee/SeizeDetach.h"
+#include "game/player/melee/seize/SeizeDetach.h"
 
 #include <cmath>
 
@@ -14,10 +14,10 @@
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeCharacters.h"
 #include "game/player/melee/MeleeData.h"
-#include "game/player/melee/SeizeDamage.h"
-#include "game/player/melee/SeizeGround.h"
-#include "game/player/melee/SeizeMoveTree.h"
-#include "game/player/melee/SeizeSession.h"
+#include "game/player/melee/seize/SeizeDamage.h"
+#include "game/player/melee/seize/SeizeGround.h"
+#include "game/player/melee/seize/SeizeMoveTree.h"
+#include "game/player/melee/seize/SeizeSession.h"
 #include "game/player/progression/PlayerProgression.h"
 #include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/services/objects/SeizeNpcReactions.h"
