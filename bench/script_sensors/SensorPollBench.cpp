@@ -28,9 +28,9 @@
 #include "game/npc/NpcSensorTargets.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
-#include "game/shell/scripts/CharacterSensors.h"
-#include "game/shell/scripts/GameNatives.h"
-#include "game/shell/scripts/InstanceSensors.h"
+#include "game/shell/scripts/sensors/CharacterSensors.h"
+#include "game/shell/scripts/natives/GameNatives.h"
+#include "game/shell/scripts/sensors/InstanceSensors.h"
 #include "tests/engine/script/types/LoadedScriptTypes.h"
 #include "tools/packer/script/ScriptAssembler.h"
 

@@ -16,7 +16,7 @@
 #include "game/player/records/PlayerList.h"
 #include "game/shell/camera/GameCameraClocks.h"
 #include "game/shell/camera/TrackerPlayerControls.h"
-#include "game/shell/scripts/NtCameraStatistics.h"
+#include "game/shell/scripts/natives/NtCameraStatistics.h"
 
 namespace zyn {
 

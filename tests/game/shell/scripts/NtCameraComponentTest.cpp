@@ -24,7 +24,7 @@
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/values/ScriptObject.h"
-#include "game/shell/scripts/NtCameraComponent.h"
+#include "game/shell/scripts/natives/NtCameraComponent.h"
 #include "tests/engine/camera/CameraFixture.h"
 #include "tests/engine/script/types/ScriptTypeFixture.h"
 #include "tests/game/shell/scripts/NativeWords.h"

@@ -4,8 +4,8 @@
 // camera-bone value kept only for a camera-bone controller and let go when that controller
 // leaves its layer.
 
-#include "game/shell/scripts/NtCameraBoneCamera.h"
-#include "game/shell/scripts/NtCameraShake.h"
+#include "game/shell/scripts/natives/NtCameraBoneCamera.h"
+#include "game/shell/scripts/natives/NtCameraShake.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // each native reaches, degrees against radians and the per-mode exceptions, the mode blocks,
 // the switch natives, and camera choice among instance objects.
 
-#include "game/shell/scripts/NtCamera.h"
+#include "game/shell/scripts/natives/NtCamera.h"
 
 #include <gtest/gtest.h>
 

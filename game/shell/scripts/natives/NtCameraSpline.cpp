@@ -1,4 +1,4 @@
-#include "game/shell/scripts/NtCameraSpline.h"
+#include "game/shell/scripts/natives/NtCameraSpline.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "game/shell/scripts/NtCameraShake.h"
+#include "game/shell/scripts/natives/NtCameraShake.h"
 
 #include <cstring>
 
@@ -8,7 +8,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/natives/instances/NsInstance.h"
-#include "game/shell/scripts/NtCameraStatistics.h"
+#include "game/shell/scripts/natives/NtCameraStatistics.h"
 
 namespace zyn {
 

@@ -1,4 +1,4 @@
-#include "game/shell/scripts/PostGameMessage.h"
+#include "game/shell/scripts/natives/PostGameMessage.h"
 
 #include <cstring>
 #include <string>

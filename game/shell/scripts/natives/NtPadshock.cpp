@@ -1,4 +1,4 @@
-#include "game/shell/scripts/NtPadshock.h"
+#include "game/shell/scripts/natives/NtPadshock.h"
 
 #include <cmath>
 #include <cstring>
@@ -14,7 +14,7 @@
 #include "engine/script/natives/events/GameEvents.h"
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/natives/events/ScriptPrintLines.h"
-#include "game/shell/scripts/ScriptPadShock.h"
+#include "game/shell/scripts/natives/ScriptPadShock.h"
 
 namespace zyn {
 

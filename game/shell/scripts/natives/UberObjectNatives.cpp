@@ -1,4 +1,4 @@
-#include "game/shell/scripts/UberObjectNatives.h"
+#include "game/shell/scripts/natives/UberObjectNatives.h"
 
 #include <cstring>
 
@@ -17,8 +17,8 @@
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/natives/instances/NsUberObjectBase.h"
 #include "game/physics/RigidbodyComponentArray.h"
-#include "game/shell/scripts/GameNativeArguments.h"
-#include "game/shell/scripts/InstanceNatives.h"
+#include "game/shell/scripts/natives/GameNativeArguments.h"
+#include "game/shell/scripts/natives/InstanceNatives.h"
 
 namespace zyn {
 

@@ -20,9 +20,9 @@
 #include "game/shell/save/CheckpointPlaces.h"
 #include "game/shell/save/SaveRequests.h"
 #include "game/shell/save/SaveServices.h"
-#include "game/shell/scripts/GameBaseNatives.h"
-#include "game/shell/scripts/GameNativeArguments.h"
-#include "game/shell/scripts/PostGameMessage.h"
+#include "game/shell/scripts/natives/GameBaseNatives.h"
+#include "game/shell/scripts/natives/GameNativeArguments.h"
+#include "game/shell/scripts/natives/PostGameMessage.h"
 #include "game/ui/InGamePrompts.h"
 #include "game/ui/MenuLayer.h"
 

@@ -1,4 +1,4 @@
-#include "game/shell/scripts/NtSoundGroup.h"
+#include "game/shell/scripts/natives/NtSoundGroup.h"
 
 #include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/natives/NativeArguments.h"

@@ -8,7 +8,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/script/execution/ScriptWordChecks.h"
 #include "engine/script/natives/instances/NsInstance.h"
-#include "game/shell/scripts/NtCameraThunks.h"
+#include "game/shell/scripts/natives/NtCameraThunks.h"
 
 namespace zyn {
 

@@ -1,4 +1,4 @@
-#include "game/shell/scripts/SenseCones.h"
+#include "game/shell/scripts/sensors/SenseCones.h"
 
 #include <cstring>
 

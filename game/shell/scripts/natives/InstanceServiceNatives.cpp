@@ -31,8 +31,8 @@
 #include "game/npc/AiControllerObjects.h"
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/ProxyComponentArray.h"
-#include "game/shell/scripts/GameNativeArguments.h"
-#include "game/shell/scripts/InstanceNatives.h"
+#include "game/shell/scripts/natives/GameNativeArguments.h"
+#include "game/shell/scripts/natives/InstanceNatives.h"
 #include "game/ui/InstanceDrawMasks.h"
 
 namespace zyn {

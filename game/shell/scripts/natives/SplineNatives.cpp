@@ -1,4 +1,4 @@
-#include "game/shell/scripts/SplineNatives.h"
+#include "game/shell/scripts/natives/SplineNatives.h"
 
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/SplinePlayback.h"

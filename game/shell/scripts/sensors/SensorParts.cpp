@@ -1,4 +1,4 @@
-#include "game/shell/scripts/SensorParts.h"
+#include "game/shell/scripts/sensors/SensorParts.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "game/shell/scripts/NtCameraComponent.h"
+#include "game/shell/scripts/natives/NtCameraComponent.h"
 
 #include <cfloat>
 #include <cmath>
@@ -14,7 +14,7 @@
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/values/ScriptValue.h"
-#include "game/shell/scripts/GameNativeArguments.h"
+#include "game/shell/scripts/natives/GameNativeArguments.h"
 
 namespace zyn {
 

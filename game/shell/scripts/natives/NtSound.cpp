@@ -1,4 +1,4 @@
-#include "game/shell/scripts/NtSound.h"
+#include "game/shell/scripts/natives/NtSound.h"
 
 #include <cstring>
 

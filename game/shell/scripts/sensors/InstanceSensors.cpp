@@ -1,4 +1,4 @@
-#include "game/shell/scripts/InstanceSensors.h"
+#include "game/shell/scripts/sensors/InstanceSensors.h"
 
 #include <cstring>
 
@@ -12,7 +12,7 @@
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/events/ScriptPrintLines.h"
-#include "game/shell/scripts/GameNativeArguments.h"
+#include "game/shell/scripts/natives/GameNativeArguments.h"
 
 namespace zyn {
 

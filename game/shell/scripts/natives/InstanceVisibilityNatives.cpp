@@ -8,7 +8,7 @@
 #include "engine/collision/components/InstanceVisibility.h"
 #include "engine/instance/Instance.h"
 #include "engine/script/natives/NativeArguments.h"
-#include "game/shell/scripts/InstanceNatives.h"
+#include "game/shell/scripts/natives/InstanceNatives.h"
 
 namespace zyn {
 

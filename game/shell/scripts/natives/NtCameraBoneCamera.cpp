@@ -1,4 +1,4 @@
-#include "game/shell/scripts/NtCameraBoneCamera.h"
+#include "game/shell/scripts/natives/NtCameraBoneCamera.h"
 
 #include "engine/camera/controllers/CameraBoneCameraController.h"
 #include "engine/camera/components/CameraComponentArray.h"
@@ -6,7 +6,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/script/natives/instances/NsInstance.h"
-#include "game/shell/scripts/NtCameraThunks.h"
+#include "game/shell/scripts/natives/NtCameraThunks.h"
 
 namespace zyn {
 

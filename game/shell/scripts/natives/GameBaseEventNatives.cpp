@@ -9,8 +9,8 @@
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/core/events/ActionGraphValue.h"
-#include "game/shell/scripts/GameBaseNatives.h"
-#include "game/shell/scripts/GameNativeArguments.h"
+#include "game/shell/scripts/natives/GameBaseNatives.h"
+#include "game/shell/scripts/natives/GameNativeArguments.h"
 
 namespace zyn {
 

@@ -2,7 +2,7 @@
 // script's time-scale channel, the game clock, sound modes, the loading question and the
 // global named variables. The event sends and the world natives have files of their own.
 
-#include "game/shell/scripts/GameBaseNatives.h"
+#include "game/shell/scripts/natives/GameBaseNatives.h"
 
 #include <algorithm>
 #include <array>
@@ -16,7 +16,7 @@
 #include "engine/script/natives/game/GameGlobals.h"
 #include "engine/sound/SoundModeRequests.h"
 #include "game/shell/loop/GameFlowState.h"
-#include "game/shell/scripts/GameNativeArguments.h"
+#include "game/shell/scripts/natives/GameNativeArguments.h"
 #include "game/shell/timing/TimeScaleManager.h"
 #include "game/shell/tracker/MainTracker.h"
 

@@ -3,7 +3,7 @@
 // collide and health flags, the up-axis test, position and velocity, and the collide and
 // interaction events.
 
-#include "game/shell/scripts/InstanceNatives.h"
+#include "game/shell/scripts/natives/InstanceNatives.h"
 
 #include <algorithm>
 #include <array>
@@ -28,7 +28,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/components/interact/ForcedInteractionRequest.h"
 #include "game/net/DuplicatedObjects.h"
-#include "game/shell/scripts/GameNativeArguments.h"
+#include "game/shell/scripts/natives/GameNativeArguments.h"
 #include "game/shell/scripts/InstanceResets.h"
 
 namespace zyn {

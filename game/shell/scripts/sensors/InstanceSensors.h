@@ -15,7 +15,7 @@
 #include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/instances/InstanceSensors.h"
 #include "engine/script/natives/TableNativeType.h"
-#include "game/shell/scripts/SensorParts.h"
+#include "game/shell/scripts/sensors/SensorParts.h"
 
 namespace zyn {
 

@@ -1,4 +1,4 @@
-#include "game/shell/scripts/CharacterSensors.h"
+#include "game/shell/scripts/sensors/CharacterSensors.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,7 +12,7 @@
 #include "engine/script/values/ScriptValue.h"
 #include "engine/script/natives/events/GameEvents.h"
 #include "engine/script/natives/NativeArguments.h"
-#include "game/shell/scripts/GameNativeArguments.h"
+#include "game/shell/scripts/natives/GameNativeArguments.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/instances/NsInstance.h"
 #include "game/npc/NpcSensorTargets.h"

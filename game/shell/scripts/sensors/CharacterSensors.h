@@ -18,7 +18,7 @@
 #include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/TableNativeType.h"
 #include "engine/script/natives/instances/SensorTargetList.h"
-#include "game/shell/scripts/SensorParts.h"
+#include "game/shell/scripts/sensors/SensorParts.h"
 
 namespace zyn {
 

@@ -1,4 +1,4 @@
-#include "game/shell/scripts/NtCamera.h"
+#include "game/shell/scripts/natives/NtCamera.h"
 
 #include <cmath>
 #include <type_traits>
@@ -11,10 +11,10 @@
 #include "engine/instance/hierarchy/InstanceAnchor.h"
 #include "engine/script/execution/ScriptWordChecks.h"
 #include "engine/script/natives/instances/NsInstance.h"
-#include "game/shell/scripts/GameNativeArguments.h"
-#include "game/shell/scripts/NtCameraSpline.h"
-#include "game/shell/scripts/NtCameraStatistics.h"
-#include "game/shell/scripts/NtCameraThunks.h"
+#include "game/shell/scripts/natives/GameNativeArguments.h"
+#include "game/shell/scripts/natives/NtCameraSpline.h"
+#include "game/shell/scripts/natives/NtCameraStatistics.h"
+#include "game/shell/scripts/natives/NtCameraThunks.h"
 
 namespace zyn {
 

@@ -1,4 +1,4 @@
-#include "game/shell/scripts/NtCinematic.h"
+#include "game/shell/scripts/natives/NtCinematic.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -18,7 +18,7 @@
 #include "engine/world/streaming/CinstreamSlots.h"
 #include "engine/world/streaming/UnitStreamingPass.h"
 #include "game/shell/input/Input.h"
-#include "game/shell/scripts/GameNativeArguments.h"
+#include "game/shell/scripts/natives/GameNativeArguments.h"
 #include "game/shell/timing/SoundCinstreams.h"
 
 namespace zyn {

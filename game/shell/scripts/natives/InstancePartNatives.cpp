@@ -16,8 +16,8 @@
 #include "engine/instance/components/SpawnComponent.h"
 #include "engine/instance/components/SpawnEntries.h"
 #include "game/actiongraph/ActionGraphManager.h"
-#include "game/shell/scripts/GameNativeArguments.h"
-#include "game/shell/scripts/InstanceNatives.h"
+#include "game/shell/scripts/natives/GameNativeArguments.h"
+#include "game/shell/scripts/natives/InstanceNatives.h"
 
 namespace zyn {
 

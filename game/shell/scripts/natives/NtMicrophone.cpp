@@ -1,4 +1,4 @@
-#include "game/shell/scripts/NtMicrophone.h"
+#include "game/shell/scripts/natives/NtMicrophone.h"
 
 #include "engine/core/Ptr32.h"
 #include "engine/core/math/Scalar.h"

@@ -1,4 +1,4 @@
-#include "game/shell/scripts/ScriptPadShock.h"
+#include "game/shell/scripts/natives/ScriptPadShock.h"
 
 #include "engine/padshock/PadShock.h"
 #include "game/shell/input/PadRumble.h"
