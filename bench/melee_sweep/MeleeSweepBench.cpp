@@ -18,7 +18,7 @@
 #include "engine/core/math/AnglesToPoint.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/records/PlayerList.h"
 #include "game/player/Player.h"

@@ -27,7 +27,7 @@
 #include "engine/core/math/Vector.h"
 #include "engine/core/refcount/WeakRef.h"
 #include "engine/core/symbols/Symbol.h"
-#include "engine/instance/components/DamageMessage.h"  // HitFeedbackMessage
+#include "engine/instance/components/health/DamageMessage.h"  // HitFeedbackMessage
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/components/CarriedMarkupRecord.h"
 #include "game/components/interact/PlayerInteractState.h"

@@ -7,7 +7,7 @@
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/components/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponent.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/physics/cloth/ClothComponent.h"
 #include "game/physics/cloth/ClothComponentArray.h"

@@ -11,7 +11,7 @@
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "engine/instance/damage/DamageServices.h"
 #include "engine/instance/events/FragmentCommands.h"
 #include "game/player/Player.h"

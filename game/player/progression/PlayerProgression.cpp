@@ -11,7 +11,7 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/components/DamageInfo.h"
+#include "engine/instance/components/health/DamageInfo.h"
 #include "game/components/StatsComponent.h"
 #include "game/components/GameplayComponentArrays.h"
 #include "game/components/inventory/InventoryComponent.h"

@@ -2,7 +2,7 @@
 // among them), her network object, and the orientation that stands on a normal.
 #include "engine/core/math/Matrix.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/components/DamageInfo.h"
+#include "engine/instance/components/health/DamageInfo.h"
 #include "game/components/families/portable/Portable.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"

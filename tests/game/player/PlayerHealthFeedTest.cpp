@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
-#include "engine/instance/components/HealthComponent.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/player/Player.h"
 #include "game/player/services/presentation/PlayerSoundService.h"
 #include "tests/support/InstanceFixtures.h"

@@ -15,7 +15,7 @@
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/components/DamageInfo.h"
+#include "engine/instance/components/health/DamageInfo.h"
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/actiongraph/nodes/instance/InstanceNodeSupport.h"

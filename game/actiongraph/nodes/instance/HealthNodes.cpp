@@ -7,8 +7,8 @@
 
 #include "engine/core/math/Vector.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/components/HealthComponent.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "engine/collision/CollisionPrimRef.h"
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/script/natives/instances/NsInstance.h"

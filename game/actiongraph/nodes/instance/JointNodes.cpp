@@ -12,8 +12,8 @@
 #include <cmath>
 
 #include "engine/core/Ptr32.h"
-#include "engine/instance/components/UberJointDefinition.h"
-#include "engine/instance/components/UberJointParts.h"
+#include "engine/instance/components/uberjoints/UberJointDefinition.h"
+#include "engine/instance/components/uberjoints/UberJointParts.h"
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/instance/uber/UberObjectSection.h"
 #include "engine/physics/PhysicsBody.h"

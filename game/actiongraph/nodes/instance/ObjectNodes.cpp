@@ -7,8 +7,8 @@
 //   471 AGObjectUnitID
 
 #include "engine/instance/componentcore/InstanceComponents.h"
-#include "engine/instance/components/HealthComponent.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "engine/instance/damage/DamageComponent.h"
 #include "engine/instance/damage/DamageComponentArray.h"
 #include "engine/instance/uber/UberObjectComposite.h"

@@ -1,9 +1,9 @@
 #include "game/player/activities/movement/FallDamage.h"
 
 #include "engine/instance/Instance.h"
-#include "engine/instance/components/DamageInfo.h"
-#include "engine/instance/components/HealthComponent.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/DamageInfo.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/services/world/PlayerPhysicsWorld.h"

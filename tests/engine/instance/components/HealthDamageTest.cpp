@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/components/CellPrimitives.h"
-#include "engine/instance/components/FriendlyDamage.h"
-#include "engine/instance/components/HealthComponentArray.h"
-#include "engine/instance/components/HealthHost.h"
+#include "engine/instance/components/health/CellPrimitives.h"
+#include "engine/instance/components/health/FriendlyDamage.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthHost.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
 #include "tests/engine/instance/components/FakeHealthNetwork.h"
 #include "tests/engine/instance/components/RecordingHealthHost.h"

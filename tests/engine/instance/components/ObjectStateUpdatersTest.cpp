@@ -9,7 +9,7 @@
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/components/FlammableComponentArray.h"
 #include "engine/instance/components/FlammableHost.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "engine/instance/components/ObjectStateUpdaters.h"
 #include "engine/instance/components/PortableComponent.h"
 #include "tests/engine/instance/components/DamageTestServices.h"

@@ -8,7 +8,7 @@
 #include "engine/instance/componentcore/ComponentCreation.h"
 #include "engine/instance/componentcore/ComponentDefinitionHooks.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
-#include "engine/instance/components/HealthData.h"
+#include "engine/instance/components/health/HealthData.h"
 #include "engine/resource/AnimationTable.h"
 #include "tools/packer/objects/physics/UberRecordWriter.h"
 #include "tests/engine/instance/objects/ObjectTestSupport.h"

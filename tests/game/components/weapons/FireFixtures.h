@@ -13,7 +13,7 @@
 
 #include "engine/core/random/Random.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
-#include "engine/instance/components/DamageInfo.h"
+#include "engine/instance/components/health/DamageInfo.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "game/components/neighbours/DrawingNeighbour.h"
 #include "game/components/neighbours/NetWeaponNeighbour.h"

@@ -10,7 +10,7 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/components/FlammableComponent.h"
 #include "engine/instance/components/FlammableComponentArray.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "engine/instance/InstancePlacementParts.h"
 #include "engine/instance/events/DefaultDispatchers.h"
 #include "engine/physics/PhysicsBody.h"

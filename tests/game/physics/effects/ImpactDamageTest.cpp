@@ -11,7 +11,7 @@
 #include "engine/collision/components/CollideInstanceParts.h"
 #include "engine/collision/CollisionPrimRef.h"
 #include "engine/instance/damage/DamageComponentArray.h"
-#include "engine/instance/components/DamageInfo.h"
+#include "engine/instance/components/health/DamageInfo.h"
 #include "engine/physics/contacts/ContactPoint.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/physics/effects/ImpactDamage.h"

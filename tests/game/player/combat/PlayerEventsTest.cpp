@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "engine/core/variables/VariableRef.h"
-#include "engine/instance/components/HealthComponent.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/physics/collision/ContactMessages.h"
 #include "game/player/combat/PlayerEvents.h"
 #include "game/player/melee/MeleeAttack.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
-#include "engine/instance/components/DamageMessage.h"
+#include "engine/instance/components/health/DamageMessage.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/player/Player.h"
 #include "game/player/activities/movement/DamagingWater.h"

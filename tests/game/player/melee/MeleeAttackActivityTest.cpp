@@ -14,7 +14,7 @@
 #include "game/player/melee/MeleeAttackTree.h"
 #include "game/player/melee/MeleeItemDeactivation.h"
 #include "engine/core/math/Angles.h"
-#include "engine/instance/components/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponent.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/records/PlayerList.h"

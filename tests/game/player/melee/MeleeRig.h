@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/instance/components/DamageInfo.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/DamageInfo.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/services/objects/MeleeNpcs.h"
 #include "tests/game/player/melee/FakeMeleeNpcs.h"

@@ -9,7 +9,7 @@
 
 #include "engine/core/math/Angles.h"
 #include "engine/core/variables/VariableRef.h"
-#include "engine/instance/components/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponent.h"
 #include "game/player/melee/MeleeAttackActivity.h"
 #include "game/player/melee/MeleeDamageRecord.h"
 #include "game/player/melee/MeleeSweep.h"

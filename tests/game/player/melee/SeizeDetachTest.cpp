@@ -11,7 +11,7 @@
 
 #include "engine/core/math/Scalar.h"
 #include "engine/core/variables/VariableRef.h"
-#include "engine/instance/components/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponent.h"
 #include "game/player/melee/seize/SeizeDetach.h"
 #include "game/player/services/objects/SeizeNpcReactions.h"
 #include "tests/game/player/melee/SeizeRig.h"

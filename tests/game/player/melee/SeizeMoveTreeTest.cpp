@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/instance/components/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponent.h"
 #include "game/player/melee/MeleeDamageRecord.h"
 #include "game/player/melee/seize/SeizeDamage.h"
 #include "game/player/melee/seize/SeizeMoveTree.h"

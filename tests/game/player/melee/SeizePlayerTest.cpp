@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/variables/VariableRef.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
 #include "tools/packer/objects/combat/HealthDataWriter.h"

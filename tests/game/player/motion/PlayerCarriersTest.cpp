@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/instance/componentcore/TransformComponent.h"
-#include "engine/instance/components/DamageInfo.h"
+#include "engine/instance/components/health/DamageInfo.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/world/markup/Markup.h"
 #include "game/components/inventory/InventoryComponent.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/instance/components/DamageInfo.h"
+#include "engine/instance/components/health/DamageInfo.h"
 #include "game/components/GameplayComponentArrays.h"
 #include "game/player/combat/CombatNpcs.h"
 #include "game/player/services/network/PlayerProfileStatistics.h"

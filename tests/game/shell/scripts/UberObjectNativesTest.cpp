@@ -17,7 +17,7 @@
 #include "engine/instance/hierarchy/InstanceAnchor.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/uber/UberObjectComposite.h"
-#include "engine/instance/components/UberJointParts.h"
+#include "engine/instance/components/uberjoints/UberJointParts.h"
 #include "engine/script/gc/GCObjectRef.h"
 #include "engine/script/ScriptComponent.h"
 #include "engine/script/gc/ScriptHeap.h"

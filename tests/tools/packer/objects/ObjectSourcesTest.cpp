@@ -11,7 +11,7 @@
 #include "engine/instance/componentcore/ComponentRegistry.h"
 #include "engine/instance/objects/ObjectList.h"
 #include "engine/instance/uber/UberFamilyRecord.h"
-#include "engine/instance/components/UberJointDefinition.h"
+#include "engine/instance/components/uberjoints/UberJointDefinition.h"
 #include "engine/physics/RopeSettingsRecord.h"
 #include "engine/script/natives/world/TriggerData.h"
 #include "game/components/families/FaderFamily.h"

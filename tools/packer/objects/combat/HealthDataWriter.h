@@ -1,5 +1,5 @@
 #pragma once
-// Lays out an object's Health data (engine/instance/components/HealthData.h) in a record:
+// Lays out an object's Health data (engine/instance/components/health/HealthData.h) in a record:
 // the data, its trait bonuses, cell definitions, regions with their cell entries, responses,
 // both health-state tables and the type lists.
 //
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/instance/components/HealthData.h"
+#include "engine/instance/components/health/HealthData.h"
 #include "tools/packer/archives/ByteLayout.h"
 
 namespace packer {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/instance/uber/UberFamilyRecord.h"
-#include "engine/instance/components/UberJointDefinition.h"
+#include "engine/instance/components/uberjoints/UberJointDefinition.h"
 #include "engine/physics/RopeSettingsRecord.h"
 #include "tools/packer/archives/ByteLayout.h"
 #include "tools/packer/archives/ObjectFileWriter.h"

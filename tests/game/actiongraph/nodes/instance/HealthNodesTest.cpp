@@ -9,7 +9,7 @@
 
 #include "engine/core/random/Random.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "engine/collision/CollisionPrimRef.h"
 #include "engine/collision/CollisionSet.h"
 #include "engine/collision/components/CollideComponent.h"

@@ -11,7 +11,7 @@
 
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/actiongraph/AGInstanceNodes.h"
 #include "engine/instance/damage/DamageComponentArray.h"
 #include "tests/engine/instance/components/DamageTestServices.h"

@@ -1,4 +1,4 @@
-#include "engine/instance/components/DamageReports.h"
+#include "engine/instance/components/health/DamageReports.h"
 
 namespace zyn {
 

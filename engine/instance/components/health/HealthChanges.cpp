@@ -5,8 +5,8 @@
 #include "engine/core/math/Truncate.h"
 #include "engine/instance/damage/DamageServices.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/components/HealthComponent.h"
-#include "engine/instance/components/HealthHost.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthHost.h"
 
 namespace zyn {
 

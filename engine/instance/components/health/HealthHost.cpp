@@ -1,4 +1,4 @@
-#include "engine/instance/components/HealthHost.h"
+#include "engine/instance/components/health/HealthHost.h"
 
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"

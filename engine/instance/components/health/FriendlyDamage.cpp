@@ -1,12 +1,12 @@
-#include "engine/instance/components/FriendlyDamage.h"
+#include "engine/instance/components/health/FriendlyDamage.h"
 
 #include <algorithm>
 
 #include "engine/core/math/Truncate.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/components/HealthComponent.h"
-#include "engine/instance/components/HealthNetwork.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthNetwork.h"
 
 namespace zyn {
 

@@ -5,9 +5,9 @@
 #include "engine/instance/damage/DamageServices.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/components/DamageReports.h"
-#include "engine/instance/components/HealthComponent.h"
-#include "engine/instance/components/HealthNetwork.h"
+#include "engine/instance/components/health/DamageReports.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthNetwork.h"
 
 namespace zyn {
 

@@ -1,4 +1,4 @@
-#include "engine/instance/components/HealthData.h"
+#include "engine/instance/components/health/HealthData.h"
 
 #include "engine/instance/objects/LoadedSpan.h"
 

@@ -1,4 +1,4 @@
-#include "engine/instance/components/UberTrackParts.h"
+#include "engine/instance/components/uberjoints/UberTrackParts.h"
 
 namespace zyn {
 

@@ -8,7 +8,7 @@
 #include "engine/instance/damage/DamageServices.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/components/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponent.h"
 
 namespace zyn {
 

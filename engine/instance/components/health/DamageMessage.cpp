@@ -1,4 +1,4 @@
-#include "engine/instance/components/DamageMessage.h"
+#include "engine/instance/components/health/DamageMessage.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "engine/instance/components/UberJointParts.h"
+#include "engine/instance/components/uberjoints/UberJointParts.h"
 
 namespace zyn {
 

@@ -6,9 +6,9 @@
 #include "engine/core/math/Truncate.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/components/CellPrimitives.h"
-#include "engine/instance/components/HealthComponent.h"
-#include "engine/instance/components/HealthHost.h"
+#include "engine/instance/components/health/CellPrimitives.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthHost.h"
 
 namespace zyn {
 

@@ -1,4 +1,4 @@
-#include "engine/instance/components/CellPrimitives.h"
+#include "engine/instance/components/health/CellPrimitives.h"
 
 namespace zyn {
 

@@ -1,4 +1,4 @@
-#include "engine/instance/components/HealthNetwork.h"
+#include "engine/instance/components/health/HealthNetwork.h"
 
 namespace zyn {
 

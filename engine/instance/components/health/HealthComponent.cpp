@@ -1,4 +1,4 @@
-#include "engine/instance/components/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "engine/core/math/Truncate.h"
 #include "engine/instance/damage/DamageServices.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/components/HealthHost.h"
+#include "engine/instance/components/health/HealthHost.h"
 
 namespace zyn {
 

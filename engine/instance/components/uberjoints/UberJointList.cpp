@@ -1,4 +1,4 @@
-#include "engine/instance/components/UberJointList.h"
+#include "engine/instance/components/uberjoints/UberJointList.h"
 
 #include <algorithm>
 
@@ -8,8 +8,8 @@
 #include "engine/instance/uber/UberFamilyRecord.h"
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/instance/uber/UberObjectSection.h"
-#include "engine/instance/components/UberJointDefinition.h"
-#include "engine/instance/components/UberMotorisedJoint.h"
+#include "engine/instance/components/uberjoints/UberJointDefinition.h"
+#include "engine/instance/components/uberjoints/UberMotorisedJoint.h"
 
 namespace zyn {
 

@@ -4,11 +4,11 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/QueryScratchBuffer.h"
-#include "engine/instance/components/DamageMessage.h"
-#include "engine/instance/components/DamageReports.h"
-#include "engine/instance/components/HealthComponentArray.h"
-#include "engine/instance/components/HealthHost.h"
-#include "engine/instance/components/HealthNetwork.h"
+#include "engine/instance/components/health/DamageMessage.h"
+#include "engine/instance/components/health/DamageReports.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthHost.h"
+#include "engine/instance/components/health/HealthNetwork.h"
 
 namespace zyn {
 

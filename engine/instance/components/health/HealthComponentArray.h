@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "engine/instance/componentcore/SparseArray.h"
-#include "engine/instance/components/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponent.h"
 
 namespace zyn {
 

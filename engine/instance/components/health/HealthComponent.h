@@ -21,8 +21,8 @@
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/componentcore/SavableComponent.h"
-#include "engine/instance/components/DamageInfo.h"
-#include "engine/instance/components/HealthData.h"
+#include "engine/instance/components/health/DamageInfo.h"
+#include "engine/instance/components/health/HealthData.h"
 
 namespace zyn {
 

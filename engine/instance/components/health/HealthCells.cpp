@@ -1,9 +1,9 @@
 #include <algorithm>
 
 #include "engine/core/random/Random.h"
-#include "engine/instance/components/CellPrimitives.h"
-#include "engine/instance/components/HealthComponent.h"
-#include "engine/instance/components/HealthHost.h"
+#include "engine/instance/components/health/CellPrimitives.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthHost.h"
 #include "engine/instance/Instance.h"
 
 namespace zyn {

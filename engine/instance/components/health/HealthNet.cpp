@@ -9,9 +9,9 @@
 #include "engine/instance/damage/DamageServices.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceNetObjects.h"
-#include "engine/instance/components/HealthComponent.h"
-#include "engine/instance/components/HealthHost.h"
-#include "engine/instance/components/HealthNetwork.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthHost.h"
+#include "engine/instance/components/health/HealthNetwork.h"
 
 namespace zyn {
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/instance/components/UberJointParts.h"
-#include "engine/instance/components/UberMotorisedJoint.h"
+#include "engine/instance/components/uberjoints/UberJointParts.h"
+#include "engine/instance/components/uberjoints/UberMotorisedJoint.h"
 
 namespace zyn {
 

@@ -1,4 +1,4 @@
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 
 #include "engine/instance/Instance.h"
 

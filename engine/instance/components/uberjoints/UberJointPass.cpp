@@ -5,8 +5,8 @@
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/uber/UberObjectComposite.h"
-#include "engine/instance/components/UberJointDefinition.h"
-#include "engine/instance/components/UberJointList.h"
+#include "engine/instance/components/uberjoints/UberJointDefinition.h"
+#include "engine/instance/components/uberjoints/UberJointList.h"
 
 namespace zyn {
 

@@ -7,8 +7,8 @@
 #include "engine/instance/streaming/StateStreams.h"
 #include "engine/instance/uber/UberFamilyRecord.h"
 #include "engine/instance/uber/UberObjectComposite.h"
-#include "engine/instance/components/UberJointDefinition.h"
-#include "engine/instance/components/UberJointList.h"
+#include "engine/instance/components/uberjoints/UberJointDefinition.h"
+#include "engine/instance/components/uberjoints/UberJointList.h"
 
 namespace zyn {
 

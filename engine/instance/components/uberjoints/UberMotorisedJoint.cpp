@@ -1,4 +1,4 @@
-#include "engine/instance/components/UberMotorisedJoint.h"
+#include "engine/instance/components/uberjoints/UberMotorisedJoint.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +9,9 @@
 #include "engine/instance/uber/UberFamilyRecord.h"
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/instance/uber/UberObjectSection.h"
-#include "engine/instance/components/UberJointDefinition.h"
-#include "engine/instance/components/UberJointParts.h"
-#include "engine/instance/components/UberTrackParts.h"
+#include "engine/instance/components/uberjoints/UberJointDefinition.h"
+#include "engine/instance/components/uberjoints/UberJointParts.h"
+#include "engine/instance/components/uberjoints/UberTrackParts.h"
 
 namespace zyn {
 
