@@ -68,7 +68,7 @@ ServiceSlot<CameraInputServices>& CameraInputServicesSlot() {
 
 ServiceSlot<CameraFollowedPlayers>& CameraFollowedPlayersSlot() {
   static RecordCameraFollowedPlayers records;
-  static ServiceSlot<CameraFollowedPlayers> slot(records);
+  static ServiceSlot<CameraFollowedPlayers> slot(records, ServiceDefault::kReal);
   return slot;
 }
 

@@ -62,7 +62,7 @@ class DefaultRegionServices final : public RegionServices {
 
 ServiceSlot<RegionServices>& RegionServicesSlot() {
   static DefaultRegionServices game;
-  static ServiceSlot<RegionServices> slot(game);
+  static ServiceSlot<RegionServices> slot(game, ServiceDefault::kReal);
   return slot;
 }
 

@@ -62,7 +62,7 @@ namespace zyn {
 
 ServiceSlot<StateControlOwner>& StateControlOwnerSlot() {
   static PlayerStateControlOwner player;
-  static ServiceSlot<StateControlOwner> slot(player);
+  static ServiceSlot<StateControlOwner> slot(player, ServiceDefault::kReal);
   return slot;
 }
 
@@ -80,7 +80,7 @@ ServiceSlot<TraitGainServices>& TraitGainServicesSlot() {
 
 ServiceSlot<PlayerInfoServices>& PlayerInfoServicesSlot() {
   static ProfilePlayerInfoServices profiles;
-  static ServiceSlot<PlayerInfoServices> slot(profiles);
+  static ServiceSlot<PlayerInfoServices> slot(profiles, ServiceDefault::kReal);
   return slot;
 }
 
@@ -93,7 +93,7 @@ ServiceSlot<PlayerLinkNetwork>& PlayerLinkNetworkSlot() {
 ServiceSlot<MarkupLinkPrediction>& MarkupLinkPredictionSlot() {
   // The traversal target search, with its candidate lists allocated once here.
   static MarkupPrediction search;
-  static ServiceSlot<MarkupLinkPrediction> slot(search);
+  static ServiceSlot<MarkupLinkPrediction> slot(search, ServiceDefault::kReal);
   return slot;
 }
 
@@ -315,7 +315,7 @@ ServiceSlot<PlayerGrabPromptService>& PlayerGrabPromptServiceSlot() {
 // The riding conditions' reads of the vehicle her ride link names.
 ServiceSlot<PlayerVehicleReads>& PlayerVehicleReadsSlot() {
   static RiddenVehicleReads game;
-  static ServiceSlot<PlayerVehicleReads> slot(game);
+  static ServiceSlot<PlayerVehicleReads> slot(game, ServiceDefault::kReal);
   return slot;
 }
 
@@ -350,7 +350,7 @@ ServiceSlot<PlayerLookWorld>& PlayerLookWorldSlot() {
 // The traversal animation, ledge, edge and approach targets of the movement-input frame.
 ServiceSlot<PlayerTraversalTargets>& PlayerTraversalTargetsSlot() {
   static LedgeTraversalTargets ledge;
-  static ServiceSlot<PlayerTraversalTargets> slot(ledge);
+  static ServiceSlot<PlayerTraversalTargets> slot(ledge, ServiceDefault::kReal);
   return slot;
 }
 

@@ -264,7 +264,7 @@ bool PlayerTraversalHost::SegmentFits(const TraversalSearchContext&, const Candi
 
 ServiceSlot<TraversalHost>& TraversalHostSlot() {
   static PlayerTraversalHost host;
-  static ServiceSlot<TraversalHost> slot(host);
+  static ServiceSlot<TraversalHost> slot(host, ServiceDefault::kReal);
   return slot;
 }
 

@@ -87,7 +87,7 @@ bool GameVehicleRideParts::SelectionEquals(Instance& instance, int32_t n) {
 
 ServiceSlot<VehicleRideParts>& VehicleRidePartsSlot() {
   static GameVehicleRideParts game;
-  static ServiceSlot<VehicleRideParts> slot(game);
+  static ServiceSlot<VehicleRideParts> slot(game, ServiceDefault::kReal);
   return slot;
 }
 

@@ -114,7 +114,7 @@ class InventoryWeaponReads final : public PlayerWeaponReads {
 
 ServiceSlot<PlayerWeaponReads>& PlayerWeaponReadsSlot() {
   static InventoryWeaponReads reads;
-  static ServiceSlot<PlayerWeaponReads> slot(reads);
+  static ServiceSlot<PlayerWeaponReads> slot(reads, ServiceDefault::kReal);
   return slot;
 }
 

@@ -80,7 +80,7 @@ bool DefaultInAirFlightRoutines::ReaimParabola(Player& player, const MarkupKindT
 
 ServiceSlot<InAirFlightRoutines>& InAirFlightRoutinesSlot() {
   static DefaultInAirFlightRoutines least;
-  static ServiceSlot<InAirFlightRoutines> slot(least);
+  static ServiceSlot<InAirFlightRoutines> slot(least, ServiceDefault::kReal);
   return slot;
 }
 

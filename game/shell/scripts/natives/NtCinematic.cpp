@@ -315,7 +315,7 @@ constexpr BuiltNative kCinematicNatives[] = {
 
 ServiceSlot<CinematicStreamView>& CinematicStreamViewSlot() {
   static SoundCinematicStreamView sound;
-  static ServiceSlot<CinematicStreamView> slot(sound);
+  static ServiceSlot<CinematicStreamView> slot(sound, ServiceDefault::kReal);
   return slot;
 }
 
