@@ -34,7 +34,7 @@ class CurrentProfileStatistics final : public PlayerProfileStatistics {
 
 ServiceSlot<PlayerProfileStatistics>& PlayerProfileStatisticsSlot() {
   static profile_statistics::CurrentProfileStatistics current;
-  static ServiceSlot<PlayerProfileStatistics> slot(current);
+  static ServiceSlot<PlayerProfileStatistics> slot(current, ServiceDefault::kReal);
   return slot;
 }
 
