@@ -95,6 +95,7 @@
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/startup/Benchmark.h"
 #include "game/shell/startup/BenchmarkNodeControl.h"
+#include "game/shell/startup/ServiceSlotReport.h"
 #include "game/shell/startup/ShellTexts.h"
 #include "game/shell/tasks/AsyncTaskManager.h"
 #include "game/shell/telemetry/GameMetrics.h"
@@ -424,6 +425,7 @@ bool StartGame(uint32_t word) {
   CopyCurrentUnitToNextLevel();
   shell.Update(kFirstShellUpdateScale);
   GetAIMiddleware().FinishStart();
+  LogServiceSlots();
   return true;
 }
 
