@@ -11,6 +11,8 @@ constexpr std::string_view kEffects = "visual effects (engine/fx)";
 constexpr std::string_view kMenusAndHud = "menus, HUD and Flash UI (game/ui)";
 constexpr std::string_view kMultiplayer = "replicated objects and multiplayer sessions (game/net)";
 constexpr std::string_view kOnline = "online services (online)";
+// Installed later than the start-up, at each level's start.
+constexpr std::string_view kLevelStart = "game/shell/level: the level's start";
 constexpr std::string_view kShellWiring = "game/shell: a service over the landed subsystems, not written yet";
 
 // Sorted by the subsystem that will fill them, then by name.
@@ -229,6 +231,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"TransitionQueue", kShellWiring},
     {"TraversalGrabPoints", kShellWiring},
     {"WeaponRayParts", kShellWiring},
+    {"CheckpointParts", kLevelStart},
 };
 
 }  // namespace
