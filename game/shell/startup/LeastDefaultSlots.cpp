@@ -219,6 +219,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"ScriptAnimationLayer", kShellWiring},
     {"ScriptEventValues", kShellWiring},
     {"SegmentLinks", kShellWiring},
+    {"RopeWrapTests", kShellWiring},
     {"SeizeServices", kShellWiring},
     {"SoundInputHooks", kShellWiring},
     {"SpawnEntries", kShellWiring},
