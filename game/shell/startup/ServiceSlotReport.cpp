@@ -7,11 +7,11 @@
 namespace zyn {
 namespace {
 
-bool IsListed(std::span<const LeastDefaultSlot> allowed, std::string_view name) {
+bool OnAllowedList(std::span<const LeastDefaultSlot> allowed, std::string_view name) {
   return std::any_of(allowed.begin(), allowed.end(), [name](const LeastDefaultSlot& slot) { return slot.name == name; });
 }
 
-void AppendNames(std::string* line, std::string_view heading, const std::vector<std::string_view>& names) {
+void AppendSlotNames(std::string* line, std::string_view heading, const std::vector<std::string_view>& names) {
   line->append(heading);
   for (size_t i = 0; i < names.size(); ++i) {
     if (i > 0) line->append(", ");
@@ -24,7 +24,7 @@ void AppendNames(std::string* line, std::string_view heading, const std::vector<
 ServiceSlotReview ReviewServiceSlots(const ServiceSlotEntry* first, std::span<const LeastDefaultSlot> allowed) {
   ServiceSlotReview review;
   for (const ServiceSlotEntry* slot = first; slot != nullptr; slot = slot->Next()) {
-    const bool listed = IsListed(allowed, slot->Name());
+    const bool listed = OnAllowedList(allowed, slot->Name());
     if (slot->OnLeastDefault()) {
       review.onLeast.push_back(slot->Name());
       if (!listed) review.unlisted.push_back(slot->Name());
@@ -43,9 +43,9 @@ std::string FormatServiceSlotLine(const ServiceSlotReview& review) {
   std::string line = "Service slots: " + std::to_string(review.filled) + " filled by a real service; " +
                      std::to_string(review.onLeast.size()) + " on a least default";
   // The faults first: a long list of names may reach the end of the log's line.
-  if (!review.unlisted.empty()) AppendNames(&line, "; not on the least-default list: ", review.unlisted);
-  if (!review.listedFilled.empty()) AppendNames(&line, "; filled yet on the least-default list: ", review.listedFilled);
-  if (!review.onLeast.empty()) AppendNames(&line, "; on a least default: ", review.onLeast);
+  if (!review.unlisted.empty()) AppendSlotNames(&line, "; not on the least-default list: ", review.unlisted);
+  if (!review.listedFilled.empty()) AppendSlotNames(&line, "; filled yet on the least-default list: ", review.listedFilled);
+  if (!review.onLeast.empty()) AppendSlotNames(&line, "; on a least default: ", review.onLeast);
   return line;
 }
 
