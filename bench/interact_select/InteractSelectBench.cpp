@@ -24,7 +24,7 @@
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/InteractPlayers.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/InteractBlockWriter.h"
+#include "tools/packer/objects/items/InteractBlockWriter.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "engine/collision/broadphase/MarkupVolumeTreeIndex.h"
 #include "engine/collision/geometry/ArcClosestToSegment.h"
-#include "game/player/traversal/JumpTargetSearch.h"
-#include "game/player/traversal/ReachTests.h"
+#include "game/player/traversal/search/JumpTargetSearch.h"
+#include "game/player/traversal/search/ReachTests.h"
 #include "tests/game/player/traversal/JumpSearchRig.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/core/math/Angles.h"
-#include "game/player/MarkupLink.h"
-#include "game/player/traversal/TraversalSearch.h"
+#include "game/player/markup/MarkupLink.h"
+#include "game/player/traversal/search/TraversalSearch.h"
 #include "tests/game/player/traversal/PredictionRequestWriter.h"
 #include "tests/game/player/traversal/ScriptedTraversalHost.h"
 #include "tests/support/MarkupFixtures.h"

@@ -5,7 +5,7 @@
 namespace zyn {
 
 ServiceSlot<AnimationSystem>& AnimationSystemSlot() {
-  static ServiceSlot<AnimationSystem> slot(GetAnimationRuntime());
+  static ServiceSlot<AnimationSystem> slot(GetAnimationRuntime(), ServiceDefault::kReal);
   return slot;
 }
 

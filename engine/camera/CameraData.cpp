@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/camera/AimCameraData.h"
-#include "engine/camera/AnchoredCameraData.h"
-#include "engine/camera/CameraBoneCameraData.h"
-#include "engine/camera/ExplorationCameraData.h"
-#include "engine/camera/ModelviewCameraData.h"
-#include "engine/camera/SimpleCameraData.h"
-#include "engine/camera/SplineCameraData.h"
+#include "engine/camera/controllers/AimCameraData.h"
+#include "engine/camera/controllers/AnchoredCameraData.h"
+#include "engine/camera/controllers/CameraBoneCameraData.h"
+#include "engine/camera/controllers/exploration/ExplorationCameraData.h"
+#include "engine/camera/controllers/ModelviewCameraData.h"
+#include "engine/camera/controllers/SimpleCameraData.h"
+#include "engine/camera/controllers/SplineCameraData.h"
 #include "engine/core/log/Log.h"
 #include "engine/instance/componentcore/ComponentDefinitionHooks.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"

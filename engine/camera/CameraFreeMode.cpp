@@ -4,9 +4,9 @@
 
 #include <cfloat>
 
-#include "engine/camera/CameraComponent.h"
+#include "engine/camera/components/CameraComponent.h"
 #include "engine/camera/CameraData.h"
-#include "engine/camera/FreeCameraController.h"
+#include "engine/camera/controllers/FreeCameraController.h"
 #include "engine/core/math/BlendedFloat.h"
 
 namespace zyn {

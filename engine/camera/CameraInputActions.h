@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engine/camera/PlayerControls.h"
+#include "engine/camera/components/PlayerControls.h"
 
 namespace zyn {
 

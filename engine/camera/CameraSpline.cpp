@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/CameraVectorMath.h"
 #include "engine/collision/geometry/ClosestPointOnSegment.h"
 #include "engine/core/math/Matrix.h"

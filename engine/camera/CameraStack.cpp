@@ -1,7 +1,7 @@
 #include "engine/camera/CameraStack.h"
 
 #include "engine/camera/HandOver.h"
-#include "engine/camera/ICameraController.h"
+#include "engine/camera/controllers/ICameraController.h"
 #include "engine/core/log/Log.h"
 
 namespace zyn {

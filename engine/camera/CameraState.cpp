@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/camera/CameraHostServices.h"
-#include "engine/camera/CameraShakePlayer.h"
+#include "engine/camera/shake/CameraShakePlayer.h"
 #include "engine/core/math/MatrixInverse.h"
 
 namespace zyn {

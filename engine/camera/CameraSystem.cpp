@@ -1,6 +1,6 @@
 #include "engine/camera/CameraSystem.h"
 
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 
 namespace zyn {
 

@@ -2,13 +2,13 @@
 // every component that matters, then every view's blend of its sources.
 #include <algorithm>
 
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/CameraHostServices.h"
-#include "engine/camera/CameraPlayers.h"
+#include "engine/camera/components/CameraPlayers.h"
 #include "engine/camera/CameraViewAngles.h"
-#include "engine/camera/ICameraController.h"
-#include "engine/camera/LookObject.h"
-#include "engine/camera/PlayerControls.h"
+#include "engine/camera/controllers/ICameraController.h"
+#include "engine/camera/framing/LookObject.h"
+#include "engine/camera/components/PlayerControls.h"
 #include "engine/camera/ViewCameraReadout.h"
 #include "engine/instance/InstanceArray.h"
 

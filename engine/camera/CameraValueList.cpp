@@ -1,6 +1,6 @@
 #include "engine/camera/CameraValueList.h"
 
-#include "engine/camera/ICameraController.h"
+#include "engine/camera/controllers/ICameraController.h"
 
 namespace zyn {
 

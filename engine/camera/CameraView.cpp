@@ -1,8 +1,8 @@
 #include "engine/camera/CameraView.h"
 
-#include "engine/camera/CameraComponentArray.h"
-#include "engine/camera/CameraShakePlayer.h"
-#include "engine/camera/LookObject.h"
+#include "engine/camera/components/CameraComponentArray.h"
+#include "engine/camera/shake/CameraShakePlayer.h"
+#include "engine/camera/framing/LookObject.h"
 
 namespace zyn {
 

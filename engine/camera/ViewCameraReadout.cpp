@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "engine/camera/CameraComponent.h"
-#include "engine/camera/CameraComponentArray.h"
-#include "engine/camera/CameraBoneCameraController.h"
+#include "engine/camera/components/CameraComponent.h"
+#include "engine/camera/components/CameraComponentArray.h"
+#include "engine/camera/controllers/CameraBoneCameraController.h"
 #include "engine/camera/CameraState.h"
 #include "engine/camera/CameraVectorMath.h"
-#include "engine/camera/ExplorationCameraController.h"
+#include "engine/camera/controllers/exploration/ExplorationCameraController.h"
 #include "engine/core/math/Scalar.h"
 
 namespace zyn {

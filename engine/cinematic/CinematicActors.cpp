@@ -39,7 +39,7 @@
 #include "game/physics/ProxyComponentArray.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 
 namespace zyn {
 namespace {

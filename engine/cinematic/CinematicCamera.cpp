@@ -5,17 +5,17 @@
 #include <cfloat>
 #include <cmath>
 
-#include "engine/camera/CameraComponent.h"
-#include "engine/camera/CameraComponentArray.h"
-#include "engine/camera/CameraShakePlayer.h"
-#include "engine/camera/DummyCameraController.h"
+#include "engine/camera/components/CameraComponent.h"
+#include "engine/camera/components/CameraComponentArray.h"
+#include "engine/camera/shake/CameraShakePlayer.h"
+#include "engine/camera/controllers/DummyCameraController.h"
 #include "engine/cinematic/CinematicHandlerImpl.h"
 #include "engine/cinematic/CinematicHost.h"
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 
 namespace zyn {
 namespace {

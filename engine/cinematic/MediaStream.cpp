@@ -14,7 +14,7 @@ class CinematicHandlerFactory final : public MediaStreamHandlerFactory {
 
 ServiceSlot<MediaStreamHandlerFactory>& MediaStreamHandlerFactorySlot() {
   static CinematicHandlerFactory factory;
-  static ServiceSlot<MediaStreamHandlerFactory> slot(factory);
+  static ServiceSlot<MediaStreamHandlerFactory> slot(factory, ServiceDefault::kReal);
   return slot;
 }
 

@@ -31,7 +31,7 @@ class PlayerMovieLayer final : public MovieLayer {
 
 ServiceSlot<MovieLayer>& MovieLayerSlot() {
   static PlayerMovieLayer player;
-  static ServiceSlot<MovieLayer> slot(player);
+  static ServiceSlot<MovieLayer> slot(player, ServiceDefault::kReal);
   return slot;
 }
 

@@ -153,7 +153,7 @@ ScriptManagerImpl& RealScriptManager() {
 }
 
 ServiceSlot<ScriptManager>& ScriptManagerSlot() {
-  static ServiceSlot<ScriptManager> slot(RealScriptManager());
+  static ServiceSlot<ScriptManager> slot(RealScriptManager(), ServiceDefault::kReal);
   return slot;
 }
 

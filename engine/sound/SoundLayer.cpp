@@ -100,7 +100,7 @@ void SoundSystemLayer::Shutdown() {
 
 ServiceSlot<SoundLayer>& SoundLayerSlot() {
   static SoundSystemLayer layer;
-  static ServiceSlot<SoundLayer> slot(layer);
+  static ServiceSlot<SoundLayer> slot(layer, ServiceDefault::kReal);
   return slot;
 }
 

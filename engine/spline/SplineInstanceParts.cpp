@@ -5,7 +5,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceSplineParts.h"
 #include "engine/instance/components/SplinePlayback.h"
-#include "engine/instance/components/UberTrackParts.h"
+#include "engine/instance/components/uberjoints/UberTrackParts.h"
 #include "engine/spline/SplineComponent.h"
 #include "engine/spline/SplineComponentPlayback.h"
 #include "engine/spline/SplineCursor.h"

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/CameraSpline.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitDataCheck.h"

@@ -9,11 +9,11 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/camera/CameraControllerFactory.h"
+#include "engine/camera/controllers/CameraControllerFactory.h"
 #include "engine/camera/CameraData.h"
 #include "engine/camera/CameraState.h"
 #include "engine/camera/HandOver.h"
-#include "engine/camera/ICameraController.h"
+#include "engine/camera/controllers/ICameraController.h"
 #include "fuzz/LowBlock.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

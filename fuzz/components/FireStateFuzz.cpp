@@ -20,7 +20,7 @@
 #include "game/components/ModifiableStateCore.h"
 #include "game/components/fire/FireMessages.h"
 #include "game/components/fire/GameFlammableState.h"
-#include "tools/packer/objects/FlammableDataWriter.h"
+#include "tools/packer/objects/combat/FlammableDataWriter.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include "game/components/weapons/WeaponShotParams.h"
 #include "tests/support/LowPlacedLayout.h"
 #include "tests/support/RayWorld.h"
-#include "tools/packer/objects/ShotDataWriter.h"
-#include "tools/packer/objects/WeaponDataWriter.h"
+#include "tools/packer/objects/combat/ShotDataWriter.h"
+#include "tools/packer/objects/combat/WeaponDataWriter.h"
 
 namespace fuzz {
 

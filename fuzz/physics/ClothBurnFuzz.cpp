@@ -9,7 +9,7 @@
 
 #include "fuzz/physics/ClothFuzz.h"
 #include "game/physics/cloth/ClothDefs.h"
-#include "tools/packer/objects/ClothDefWriter.h"
+#include "tools/packer/objects/physics/ClothDefWriter.h"
 
 namespace {
 

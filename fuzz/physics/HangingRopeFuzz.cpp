@@ -18,7 +18,7 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/uber/UberObjectFamilies.h"
 #include "engine/instance/componentcore/UserDataComponent.h"
-#include "engine/instance/components/DamageMessage.h"
+#include "engine/instance/components/health/DamageMessage.h"
 #include "fuzz/physics/PhysicsComponentsFuzz.h"
 #include "game/physics/components/RopeObject.h"
 #include "game/physics/families/ropes/HangingRopeFamily.h"

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/instance/components/DamageInfo.h"
+#include "engine/instance/components/health/DamageInfo.h"
 #include "fuzz/physics/PhysicsComponentsFuzz.h"
 #include "game/physics/effects/EffectGameParts.h"
 #include "game/physics/effects/EffectHooks.h"

@@ -12,7 +12,7 @@
 
 #include "engine/core/events/EventId.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
-#include "engine/instance/components/DamageMessage.h"
+#include "engine/instance/components/health/DamageMessage.h"
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "engine/physics/contacts/ContactPoint.h"
 #include "engine/physics/solver/MassProperties.h"

@@ -16,9 +16,9 @@
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeAttackRules.h"
 #include "game/player/melee/MeleeAttackTree.h"
-#include "game/player/melee/SeizeMoveTree.h"
-#include "game/player/services/MeleeNpcs.h"
-#include "tools/packer/objects/MeleeAttackWriter.h"
+#include "game/player/melee/seize/SeizeMoveTree.h"
+#include "game/player/services/objects/MeleeNpcs.h"
+#include "tools/packer/objects/combat/MeleeAttackWriter.h"
 
 namespace {
 

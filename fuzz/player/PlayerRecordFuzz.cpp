@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> bytes(data, data + size);

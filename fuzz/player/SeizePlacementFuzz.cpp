@@ -18,13 +18,13 @@
 #include "fuzz/MutatedObjectData.h"
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeData.h"
-#include "game/player/melee/SeizeDetach.h"
-#include "game/player/melee/SeizeGround.h"
-#include "game/player/melee/SeizePlacement.h"
-#include "game/player/melee/SeizeRecords.h"
-#include "game/player/melee/SeizeStandPlacement.h"
-#include "game/player/services/FamilyElements.h"
-#include "tools/packer/objects/MeleeAttackWriter.h"
+#include "game/player/melee/seize/SeizeDetach.h"
+#include "game/player/melee/seize/SeizeGround.h"
+#include "game/player/melee/seize/SeizePlacement.h"
+#include "game/player/melee/seize/SeizeRecords.h"
+#include "game/player/melee/seize/SeizeStandPlacement.h"
+#include "game/player/services/objects/FamilyElements.h"
+#include "tools/packer/objects/combat/MeleeAttackWriter.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "game/player/MarkupLink.h"
-#include "game/player/traversal/TraversalSearch.h"
+#include "game/player/markup/MarkupLink.h"
+#include "game/player/traversal/search/TraversalSearch.h"
 #include "tests/game/player/traversal/PredictionRequestWriter.h"
 #include "tests/game/player/traversal/TraversalRig.h"
 

@@ -13,7 +13,7 @@
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "engine/instance/uber/UberFamilyRecord.h"
 #include "engine/instance/uber/UberRecordChecks.h"
-#include "engine/instance/components/UberJointDefinition.h"
+#include "engine/instance/components/uberjoints/UberJointDefinition.h"
 #include "fuzz/LowBlock.h"
 
 namespace {

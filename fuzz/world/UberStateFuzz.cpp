@@ -18,8 +18,8 @@
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/instance/uber/UberReplicas.h"
 #include "engine/instance/uber/UberSectionParts.h"
-#include "engine/instance/components/UberJointDefinition.h"
-#include "engine/instance/components/UberJointParts.h"
+#include "engine/instance/components/uberjoints/UberJointDefinition.h"
+#include "engine/instance/components/uberjoints/UberJointParts.h"
 #include "tests/support/UberJointFakes.h"
 
 namespace {

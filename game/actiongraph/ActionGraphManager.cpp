@@ -7,7 +7,7 @@ namespace zyn {
 ServiceSlot<ActionGraphManager>& ActionGraphManagerSlot() {
   // Never torn down: graphs may still be live when the heaps go at exit.
   static ActionGraphRuntime& runtime = *new ActionGraphRuntime();
-  static ServiceSlot<ActionGraphManager> slot(runtime);
+  static ServiceSlot<ActionGraphManager> slot(runtime, ServiceDefault::kReal);
   return slot;
 }
 

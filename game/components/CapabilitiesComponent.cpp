@@ -4,8 +4,8 @@
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/components/HealthComponent.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/neighbours/InventoryGameServices.h"
 

@@ -15,7 +15,7 @@ void OnLevelStartMarker() { ++GetGameplayLayerState().levelStartMarkers; }
 
 ServiceSlot<GameplayLayer>& GameplayLayerSlot() {
   static DefaultGameplayLayer layer;
-  static ServiceSlot<GameplayLayer> slot(layer);
+  static ServiceSlot<GameplayLayer> slot(layer, ServiceDefault::kReal);
   return slot;
 }
 

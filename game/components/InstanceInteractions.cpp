@@ -28,7 +28,7 @@ class RegistryInteractions final : public InstanceInteractions {
 
 ServiceSlot<InstanceInteractions>& InstanceInteractionsSlot() {
   static instance_interactions::RegistryInteractions tables;
-  static ServiceSlot<InstanceInteractions> slot(tables);
+  static ServiceSlot<InstanceInteractions> slot(tables, ServiceDefault::kReal);
   return slot;
 }
 

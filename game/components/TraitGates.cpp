@@ -1,7 +1,7 @@
 #include "game/components/TraitGates.h"
 
-#include "engine/instance/components/HealthComponent.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/components/LootQueries.h"

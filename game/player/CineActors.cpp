@@ -3,7 +3,7 @@
 #include "game/player/CineActors.h"
 
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/PlayerOperations.h"
 
 namespace zyn {

@@ -2,14 +2,14 @@
 
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/components/HealthComponent.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/components/Traits.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerList.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/progression/PlayerInfo.h"
-#include "game/player/services/PlayerInjuryHud.h"
+#include "game/player/services/presentation/PlayerInjuryHud.h"
 
 namespace zyn {
 

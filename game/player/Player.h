@@ -27,7 +27,7 @@
 #include "engine/core/math/Vector.h"
 #include "engine/core/refcount/WeakRef.h"
 #include "engine/core/symbols/Symbol.h"
-#include "engine/instance/components/DamageMessage.h"  // HitFeedbackMessage
+#include "engine/instance/components/health/DamageMessage.h"  // HitFeedbackMessage
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/components/CarriedMarkupRecord.h"
 #include "game/components/interact/PlayerInteractState.h"
@@ -35,19 +35,19 @@
 #include "game/player/PlayerGraphInputs.h"
 #include "game/player/PlayerGraphRecords.h"
 #include "game/player/PlayerModeRequest.h"
-#include "game/player/PlayerNavAreas.h"
+#include "game/player/markup/PlayerNavAreas.h"
 #include "game/player/PlayerOperations.h"
-#include "game/player/PlayerProbeList.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/markup/PlayerProbeList.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/PlayerInputLock.h"
-#include "game/player/traversal/TraversalTargetRecord.h"
+#include "game/player/traversal/targets/TraversalTargetRecord.h"
 #include "game/player/TimedAttachments.h"
-#include "game/player/activities/CoverTrack.h"
-#include "game/player/activities/JumpTuning.h"
-#include "game/player/activities/PlayerLocomotion.h"
-#include "game/player/activities/TwistState.h"
+#include "game/player/activities/markup/CoverTrack.h"
+#include "game/player/activities/movement/JumpTuning.h"
+#include "game/player/activities/movement/PlayerLocomotion.h"
+#include "game/player/activities/movement/TwistState.h"
 #include "game/player/activities/PlayerMpState.h"
-#include "game/player/activities/RespawnFadeState.h"
+#include "game/player/activities/fades/RespawnFadeState.h"
 #include "game/player/aim/AdrenalineMeter.h"
 #include "game/player/aim/MarkupAttach.h"
 #include "game/player/animation/CarryRecord.h"
@@ -59,8 +59,8 @@
 #include "game/player/combat/PlayerEventState.h"
 #include "game/player/conditions/MarkupWorkArea.h"
 #include "game/player/grapple/PlayerGrappleRecord.h"
-#include "game/player/handlers/RopeRenderer.h"
-#include "game/player/handlers/SwimState.h"
+#include "game/player/handlers/attach/RopeRenderer.h"
+#include "game/player/handlers/locomotion/SwimState.h"
 #include "game/player/melee/PlayerMelee.h"
 #include "game/player/motion/PlayerFacing.h"
 #include "game/player/motion/PhysicsMessageQueue.h"
@@ -76,9 +76,9 @@
 #include "game/player/progression/InteractionEntries.h"
 #include "game/player/progression/PadShockProximity.h"
 #include "game/player/progression/TraitPurchase.h"
-#include "game/player/services/PlayerGroundQuery.h"
-#include "game/player/traversal/MarkupContacts.h"
-#include "game/player/traversal/PlayerMarkupVolumes.h"
+#include "game/player/services/world/PlayerGroundQuery.h"
+#include "game/player/traversal/markup/MarkupContacts.h"
+#include "game/player/traversal/markup/PlayerMarkupVolumes.h"
 #include "game/player/views/PlayerLookFrame.h"
 
 namespace zyn {
@@ -599,7 +599,7 @@ class Player final : public InstanceUserData {
   uint32_t GetSurfaceIdForBone(uint32_t bone);
   /// Her zipline (markup type 7) step once a frame after physics: offline, at a zipline target
   /// with her rope renderer active, the rope's sag and then its bend; online never
-  /// (game/player/handlers/RopeRenderer.cpp).
+  /// (game/player/handlers/attach/RopeRenderer.cpp).
   void UpdateType7Target();
   /// Whether the list holds the markup for the segment (0xFFFF: any).
   static bool IsMarkupInTargetList(const Markup* markup, uint16_t segment, const MarkupTargetList& list);
@@ -1120,7 +1120,7 @@ class Player final : public InstanceUserData {
   void EndLethalFallEffect();
   int8_t wallProbeMark = 0;             ///< the wall probe ahead: 1 a wall beyond its near limit, -1 nearer
   Vector3 stepOffPoint = {};            ///< where the step-off probe found the floor to step onto
-  // What her attach set-ups read and leave (game/player/handlers/AttachSetUps.h); her heading
+  // What her attach set-ups read and leave (game/player/handlers/attach/AttachSetUps.h); her heading
   // offset is her locomotion's facingOffset, the wall-crawl surface normal its wallNormal.
   Vector3 approachPoint = {};           ///< where the approach-align move ends; zero at creation
   Vector3 approachDirection = {};       ///< the horizontal direction that move faces against
@@ -1316,13 +1316,13 @@ class Player final : public InstanceUserData {
   /// The navigation's repulsor of her (null: none); her frame moves it with her.
   PlayerRepulsor* repulsor = nullptr;
 
-  // Riding (game/player/handlers/VehicleRiding.h).
+  // Riding (game/player/handlers/locomotion/VehicleRiding.h).
   /// Bit of flagWord: a called vehicle is placed in front of her.
   static constexpr uint32_t kFlagVehiclePlacement = 1u << 8;
   InstanceHandle riddenVehicle{0, 0};  ///< the vehicle she rides; {0, 0}: none
   InstanceHandle placedVehicle{0, 0};  ///< the vehicle last placed for her; {0, 0}: none
 
-  // What her animation graph's value getters read (game/player/handlers/PlayerGraphValues.h).
+  // What her animation graph's value getters read (game/player/handlers/graph/PlayerGraphValues.h).
   PlayerGraphInputs graphInputs;
 
   // What her script reads and writes (game/player/script); her paired instance and height

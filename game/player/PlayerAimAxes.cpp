@@ -4,11 +4,11 @@
 #include "engine/instance/Instance.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/combat/PlayerCombat.h"
-#include "game/player/services/CombatConditionHooks.h"
-#include "game/player/services/PlayerCameraReads.h"
+#include "game/player/services/reads/CombatConditionHooks.h"
+#include "game/player/services/camera/PlayerCameraReads.h"
 
 namespace zyn {
 

@@ -9,7 +9,7 @@
 #include "engine/instance/QueryScratchBuffer.h"
 #include "game/player/FootEffects.h"
 #include "game/player/Player.h"
-#include "game/player/services/PlayerEffectService.h"
+#include "game/player/services/presentation/PlayerEffectService.h"
 
 namespace zyn {
 

@@ -7,7 +7,7 @@
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/components/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponent.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/physics/cloth/ClothComponent.h"
 #include "game/physics/cloth/ClothComponentArray.h"
@@ -15,7 +15,7 @@
 #include "game/physics/cloth/HardAccessoryComponentArray.h"
 #include "game/physics/families/projectiles/ProjectileComponent.h"
 #include "game/player/Player.h"
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/network/PlayerNetwork.h"
 
 namespace zyn {
 

@@ -14,7 +14,7 @@
 #include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
-#include "game/player/traversal/TraversalTargetRecord.h"
+#include "game/player/traversal/targets/TraversalTargetRecord.h"
 
 namespace zyn {
 

@@ -5,10 +5,10 @@
 #include "engine/anim/graph/components/AnimatedComponentArray.h"
 #include "engine/anim/graph/components/TypedValue.h"
 #include "engine/core/symbols/Symbol.h"
-#include "engine/instance/components/HealthComponent.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/player/Player.h"
-#include "game/player/services/PlayerSoundService.h"
+#include "game/player/services/presentation/PlayerSoundService.h"
 
 namespace zyn {
 

@@ -2,9 +2,9 @@
 
 #include "engine/world/WorldLayer.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
-#include "game/player/handlers/MarkupGeometry.h"
-#include "game/player/handlers/VehicleRiding.h"
+#include "game/player/records/PlayerList.h"
+#include "game/player/handlers/markup/MarkupGeometry.h"
+#include "game/player/handlers/locomotion/VehicleRiding.h"
 #include "game/player/melee/MeleeItemDeactivation.h"
 
 namespace zyn {

@@ -1,6 +1,6 @@
 #include "game/player/PlayerInputLock.h"
 
-#include "game/player/services/PlayerRawInput.h"
+#include "game/player/services/input/PlayerRawInput.h"
 
 namespace zyn {
 

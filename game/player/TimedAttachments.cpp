@@ -6,7 +6,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/player/Player.h"
-#include "game/player/services/PlayerEffectService.h"
+#include "game/player/services/presentation/PlayerEffectService.h"
 
 namespace zyn {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/core/events/EventWorld.h"
 #include "platform/processor/PortableMath.h"
 

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "game/player/services/CollectibleSoundService.h"
+#include "game/player/services/presentation/CollectibleSoundService.h"
 
 namespace zyn {
 

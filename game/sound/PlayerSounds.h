@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "game/player/services/PlayerSoundService.h"
+#include "game/player/services/presentation/PlayerSoundService.h"
 
 namespace zyn {
 

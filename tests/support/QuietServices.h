@@ -25,7 +25,7 @@
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
 #include "game/physics/multibody/MultibodySystem.h"
-#include "game/player/PlayerLevelSteps.h"
+#include "game/player/records/PlayerLevelSteps.h"
 #include "game/render/GameRender.h"
 #include "game/ui/FlashManager.h"
 #include "game/ui/MenuLayer.h"

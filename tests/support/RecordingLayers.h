@@ -16,7 +16,7 @@
 
 #include "bfx/AIMiddleware.h"
 #include "engine/anim/AnimationSystem.h"
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/CameraData.h"
 #include "engine/camera/CameraHostServices.h"
 #include "engine/world/WorldViewRequest.h"
@@ -39,7 +39,7 @@
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
 #include "game/physics/multibody/MultibodySystem.h"
-#include "game/player/PlayerLevelSteps.h"
+#include "game/player/records/PlayerLevelSteps.h"
 #include "game/render/GameRender.h"
 #include "game/render/RenderGlue.h"
 #include "game/render/VisionMode.h"

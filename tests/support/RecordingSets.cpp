@@ -3,7 +3,7 @@
 #include "engine/core/pause/PauseManager.h"
 #include "engine/world/GameInformation.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/SaveSystem.h"

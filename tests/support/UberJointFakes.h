@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/instance/Instance.h"
-#include "engine/instance/components/UberJointDefinition.h"
-#include "engine/instance/components/UberJointParts.h"
+#include "engine/instance/components/uberjoints/UberJointDefinition.h"
+#include "engine/instance/components/uberjoints/UberJointParts.h"
 
 namespace test {
 

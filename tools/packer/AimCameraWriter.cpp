@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/camera/AimCameraData.h"
+#include "engine/camera/controllers/AimCameraData.h"
 #include "engine/camera/CameraData.h"
 
 namespace packer {

@@ -1,5 +1,5 @@
 #pragma once
-// Writes the aim camera's kind block (engine/camera/AimCameraData.h) with its aim tuning
+// Writes the aim camera's kind block (engine/camera/controllers/AimCameraData.h) with its aim tuning
 // block and tuning profiles appended after it. The two pointer words hold offsets from the
 // start of the camera data record (the 32-byte header included); the record's writer lists
 // them as relocations, which the loader turns into addresses.

@@ -11,10 +11,10 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/camera/AnchoredCameraData.h"
-#include "engine/camera/CameraBoneCameraData.h"
-#include "engine/camera/ModelviewCameraData.h"
-#include "engine/camera/SimpleCameraData.h"
+#include "engine/camera/controllers/AnchoredCameraData.h"
+#include "engine/camera/controllers/CameraBoneCameraData.h"
+#include "engine/camera/controllers/ModelviewCameraData.h"
+#include "engine/camera/controllers/SimpleCameraData.h"
 
 namespace packer {
 

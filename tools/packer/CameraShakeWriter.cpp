@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/camera/CameraShakeRecord.h"
+#include "engine/camera/shake/CameraShakeRecord.h"
 
 namespace packer {
 namespace {

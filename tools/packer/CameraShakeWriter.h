@@ -1,6 +1,6 @@
 #pragma once
 // Writes camera-shake records (design data, 152 bytes) in the layout the engine reads
-// (engine/camera/CameraShakeRecord.h), from readable per-axis values in x, y, z order.
+// (engine/camera/shake/CameraShakeRecord.h), from readable per-axis values in x, y, z order.
 //
 //   packer::CameraShakeSource shake;
 //   shake.positionZ = {0.5f, true};                      // amplitude, alternating

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/camera/ExplorationCameraData.h"
+#include "engine/camera/controllers/exploration/ExplorationCameraData.h"
 
 namespace packer {
 

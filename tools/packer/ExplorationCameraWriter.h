@@ -1,5 +1,5 @@
 #pragma once
-// Writes the exploration camera's kind block (engine/camera/ExplorationCameraData.h) from a
+// Writes the exploration camera's kind block (engine/camera/controllers/exploration/ExplorationCameraData.h) from a
 // few readable values, the rest set to the camera's usual tuning: collision on, recentring
 // and slope pitch on, linear mixing curves, full input response.
 //

@@ -10,7 +10,7 @@ bool CollisionWorldLimbLockRays::Cast(const Vector3& from, const Vector3& to, In
 
 ServiceSlot<LimbLockRayService>& LimbLockRaySlot() {
   static CollisionWorldLimbLockRays world;
-  static ServiceSlot<LimbLockRayService> slot(world);
+  static ServiceSlot<LimbLockRayService> slot(world, ServiceDefault::kReal);
   return slot;
 }
 

@@ -12,7 +12,7 @@ constexpr BroadPhaseSettings kGameBroadPhase{1900, 500, 10000};
 
 ServiceSlot<EntryBroadPhase>& EntryBroadPhaseSlot() {
   static BroadPhase standing(kGameBroadPhase);
-  static ServiceSlot<EntryBroadPhase> slot(standing);
+  static ServiceSlot<EntryBroadPhase> slot(standing, ServiceDefault::kReal);
   return slot;
 }
 

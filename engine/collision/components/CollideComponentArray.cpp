@@ -114,7 +114,7 @@ uint32_t* NoEntryInstances::CollideFlags(Instance& instance) {
 
 ServiceSlot<CollideInstanceParts>& CollideInstancePartsSlot() {
   static InstanceCollideParts instanceParts;
-  static ServiceSlot<CollideInstanceParts> slot(instanceParts);
+  static ServiceSlot<CollideInstanceParts> slot(instanceParts, ServiceDefault::kReal);
   return slot;
 }
 

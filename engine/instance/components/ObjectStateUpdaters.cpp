@@ -2,7 +2,7 @@
 
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/components/FlammableComponentArray.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "engine/instance/components/PortableComponent.h"
 
 namespace zyn {

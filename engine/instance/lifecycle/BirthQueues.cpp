@@ -173,7 +173,7 @@ void EraseIf(Table& table, Drop drop, Forget forget) {
 
 ServiceSlot<BirthQueueObjects>& BirthQueueObjectsSlot() {
   static LoadingBirthQueueObjects least;
-  static ServiceSlot<BirthQueueObjects> slot(least);
+  static ServiceSlot<BirthQueueObjects> slot(least, ServiceDefault::kReal);
   return slot;
 }
 

@@ -17,7 +17,7 @@
 #include "engine/instance/objects/ObjectProbeData.h"
 #include "engine/instance/uber/UberRecordChecks.h"
 #include "engine/instance/components/FlammableData.h"
-#include "engine/instance/components/HealthData.h"
+#include "engine/instance/components/health/HealthData.h"
 #include "engine/resource/AnimationTable.h"
 
 namespace zyn {

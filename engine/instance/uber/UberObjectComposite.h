@@ -14,7 +14,7 @@
 #include "engine/instance/componentcore/ComponentRegistry.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/UserDataComponent.h"
-#include "engine/instance/components/UberJointList.h"
+#include "engine/instance/components/uberjoints/UberJointList.h"
 
 namespace zyn {
 

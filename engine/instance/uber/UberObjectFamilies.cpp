@@ -19,8 +19,8 @@
 #include "engine/instance/uber/UberObjectSection.h"
 #include "engine/instance/uber/SavedSectionIds.h"
 #include "engine/instance/uber/UberSectionParts.h"
-#include "engine/instance/components/HealthComponent.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 
 namespace zyn {
 

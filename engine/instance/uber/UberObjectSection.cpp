@@ -12,7 +12,7 @@
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/instance/uber/UberObjectFamilies.h"
 #include "engine/instance/uber/UberSectionParts.h"
-#include "engine/instance/components/UberMotorisedJoint.h"
+#include "engine/instance/components/uberjoints/UberMotorisedJoint.h"
 
 namespace zyn {
 

@@ -4,7 +4,7 @@
 #include "engine/instance/objects/LoadedSpan.h"
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "engine/instance/uber/UberFamilyRecord.h"
-#include "engine/instance/components/UberJointDefinition.h"
+#include "engine/instance/components/uberjoints/UberJointDefinition.h"
 
 namespace zyn {
 

@@ -9,7 +9,7 @@ namespace zyn {
 
 ServiceSlot<ShapeSweeper>& ShapeSweeperSlot() {
   static WorldShapeSweeps world;
-  static ServiceSlot<ShapeSweeper> slot(world);
+  static ServiceSlot<ShapeSweeper> slot(world, ServiceDefault::kReal);
   return slot;
 }
 

@@ -434,7 +434,7 @@ IncrementalCollector& RealGarbageCollector() {
 }
 
 ServiceSlot<GarbageCollector>& GarbageCollectorSlot() {
-  static ServiceSlot<GarbageCollector> slot(RealGarbageCollector());
+  static ServiceSlot<GarbageCollector> slot(RealGarbageCollector(), ServiceDefault::kReal);
   return slot;
 }
 

@@ -44,7 +44,7 @@ class ManagerPartLights final : public PartLights {
 
 ServiceSlot<PartLights>& PartLightsSlot() {
   static ManagerPartLights managerLights;
-  static ServiceSlot<PartLights> slot(managerLights);
+  static ServiceSlot<PartLights> slot(managerLights, ServiceDefault::kReal);
   return slot;
 }
 

@@ -5,7 +5,7 @@
 namespace zyn {
 
 ServiceSlot<FamilyAnimPlayer>& FamilyAnimPlayerSlot() {
-  static ServiceSlot<FamilyAnimPlayer> slot(LayeredFamilyAnimPlayer());
+  static ServiceSlot<FamilyAnimPlayer> slot(LayeredFamilyAnimPlayer(), ServiceDefault::kReal);
   return slot;
 }
 

@@ -1,6 +1,6 @@
 #include "game/components/families/FamilyMessages.h"
 
-#include "engine/instance/components/DamageMessage.h"
+#include "engine/instance/components/health/DamageMessage.h"
 #include "engine/instance/events/DefaultDispatchers.h"
 #include "engine/instance/Instance.h"
 #include "game/components/neighbours/ShellNeighbour.h"

@@ -73,7 +73,7 @@ void GamePlacedFamilyParts::ReleasePhysics(Instance& instance) { GetMultibodyCli
 
 ServiceSlot<PlacedFamilyParts>& PlacedFamilyPartsSlot() {
   static GamePlacedFamilyParts parts;
-  static ServiceSlot<PlacedFamilyParts> slot(parts);
+  static ServiceSlot<PlacedFamilyParts> slot(parts, ServiceDefault::kReal);
   return slot;
 }
 

@@ -65,7 +65,7 @@ void DefaultFireWorld::Threaten(Instance& owner, float rangeA, float rangeB) {
 
 ServiceSlot<FireWorld>& FireWorldSlot() {
   static DefaultFireWorld world;
-  static ServiceSlot<FireWorld> slot(world);
+  static ServiceSlot<FireWorld> slot(world, ServiceDefault::kReal);
   return slot;
 }
 

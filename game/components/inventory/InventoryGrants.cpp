@@ -85,7 +85,7 @@ bool SpawnAllowed() {
 
 ServiceSlot<InventoryGrantObjects>& InventoryGrantObjectsSlot() {
   static inventory_grants::EngineGrantObjects engine;
-  static ServiceSlot<InventoryGrantObjects> slot(engine);
+  static ServiceSlot<InventoryGrantObjects> slot(engine, ServiceDefault::kReal);
   return slot;
 }
 

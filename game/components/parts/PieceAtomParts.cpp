@@ -6,7 +6,7 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
-#include "engine/instance/components/DamageMessage.h"
+#include "engine/instance/components/health/DamageMessage.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/streaming/StreamMembership.h"
 #include "engine/physics/sound/PhysicsSoundManager.h"

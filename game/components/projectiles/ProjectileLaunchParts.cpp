@@ -69,7 +69,7 @@ void GameProjectileLaunchParts::RemoveBodies(Instance& instance) { GetMultibodyC
 
 ServiceSlot<ProjectileLaunchParts>& ProjectileLaunchPartsSlot() {
   static GameProjectileLaunchParts game;
-  static ServiceSlot<ProjectileLaunchParts> slot(game);
+  static ServiceSlot<ProjectileLaunchParts> slot(game, ServiceDefault::kReal);
   return slot;
 }
 

@@ -3,7 +3,7 @@
 #include "engine/collision/components/CollideComponent.h"
 #include "engine/collision/components/CollideComponentArray.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/components/DamageMessage.h"
+#include "engine/instance/components/health/DamageMessage.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/physics/families/projectiles/ProjectileComponent.h"
 #include "game/physics/families/projectiles/ProjectileHitFilters.h"

@@ -14,7 +14,7 @@
 #include "engine/core/jobs/JobHarness.h"
 #include "engine/core/jobs/JobSystem.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/components/DamageMessage.h"
+#include "engine/instance/components/health/DamageMessage.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/shapes/PhysicsShape.h"

@@ -15,7 +15,7 @@
 
 #include "engine/core/events/EventManager.h"
 #include "engine/core/math/Vector.h"
-#include "engine/instance/components/DamageInfo.h"
+#include "engine/instance/components/health/DamageInfo.h"
 #include "game/physics/families/projectiles/TrajectorySolver.h"
 
 namespace zyn {

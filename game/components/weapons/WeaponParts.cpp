@@ -116,7 +116,7 @@ void DefaultWeaponParts::PlayLooped(Instance& weapon, uint16_t animation) {
 
 ServiceSlot<WeaponParts>& WeaponPartsSlot() {
   static DefaultWeaponParts defaults;
-  static ServiceSlot<WeaponParts> slot(defaults);
+  static ServiceSlot<WeaponParts> slot(defaults, ServiceDefault::kReal);
   return slot;
 }
 

@@ -4,7 +4,7 @@
 
 #include "engine/instance/events/FragmentCommands.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/components/UberJointDefinition.h"
+#include "engine/instance/components/uberjoints/UberJointDefinition.h"
 #include "engine/script/ScriptComponent.h"
 #include "engine/script/natives/instances/NsUberObjectBase.h"
 #include "game/physics/components/GameUberJointParts.h"

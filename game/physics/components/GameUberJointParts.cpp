@@ -6,7 +6,7 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/uber/UberObjectComposite.h"
-#include "engine/instance/components/UberJointDefinition.h"
+#include "engine/instance/components/uberjoints/UberJointDefinition.h"
 #include "engine/physics/ObjectDataJoints.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"

@@ -13,7 +13,7 @@
 //   static zyn::GameUberJointParts uberJoints;
 //   zyn::UberJointPartsSlot().Install(uberJoints);   // InstallGamePhysicsServices does this
 
-#include "engine/instance/components/UberJointParts.h"
+#include "engine/instance/components/uberjoints/UberJointParts.h"
 
 namespace zyn {
 

@@ -3,7 +3,7 @@
 // tenth), a rope joint that keeps the ends from drawing further apart than they were at the
 // making, and the rope's renderable; the composite's joint pass steps and draws them.
 #include "engine/instance/Instance.h"
-#include "engine/instance/components/UberJointDefinition.h"
+#include "engine/instance/components/uberjoints/UberJointDefinition.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RopeSettingsRecord.h"

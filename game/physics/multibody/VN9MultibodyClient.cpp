@@ -22,7 +22,7 @@ void VN9MultibodyClient::OnInitialised() {
 
 ServiceSlot<MultibodySystem>& MultibodyClientSlot() {
   static VN9MultibodyClient client;
-  static ServiceSlot<MultibodySystem> slot(client);
+  static ServiceSlot<MultibodySystem> slot(client, ServiceDefault::kReal);
   return slot;
 }
 

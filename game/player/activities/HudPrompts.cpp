@@ -10,9 +10,9 @@
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/services/PlayerPromptService.h"
+#include "game/player/services/presentation/PlayerPromptService.h"
 #include "game/player/statecontrol/StateControl.h"
-#include "game/player/traversal/MarkupTypes.h"
+#include "game/player/traversal/markup/MarkupTypes.h"
 
 namespace zyn {
 

@@ -8,9 +8,9 @@
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/melee/MeleeVariableConditions.h"
-#include "game/player/services/PlayerConditionHooks.h"
-#include "game/player/services/PlayerPhysicsWorld.h"
+#include "game/player/melee/conditions/MeleeVariableConditions.h"
+#include "game/player/services/reads/PlayerConditionHooks.h"
+#include "game/player/services/world/PlayerPhysicsWorld.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -8,7 +8,7 @@
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
-#include "game/player/services/PlayerCameraService.h"
+#include "game/player/services/camera/PlayerCameraService.h"
 
 namespace zyn {
 

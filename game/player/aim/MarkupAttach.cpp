@@ -4,9 +4,9 @@
 
 #include "engine/instance/InstanceArray.h"
 #include "engine/world/markup/Markup.h"
-#include "game/player/traversal/TraversalTargetRecord.h"
+#include "game/player/traversal/targets/TraversalTargetRecord.h"
 #include "game/player/aim/AimWorld.h"
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/network/PlayerNetwork.h"
 
 namespace zyn {
 

@@ -9,7 +9,7 @@
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/player/Player.h"
 #include "game/player/animation/PlayerItemAlarms.h"
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
 

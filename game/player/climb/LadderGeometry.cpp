@@ -5,8 +5,8 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/handlers/MarkupGeometry.h"
-#include "game/player/handlers/TraversalRays.h"
+#include "game/player/handlers/markup/MarkupGeometry.h"
+#include "game/player/handlers/markup/TraversalRays.h"
 
 namespace zyn {
 

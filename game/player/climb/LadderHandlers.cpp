@@ -8,8 +8,8 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/climb/LadderGeometry.h"
-#include "game/player/handlers/MarkupGeometry.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/handlers/markup/MarkupGeometry.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -11,9 +11,9 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/climb/LadderGeometry.h"
 #include "game/player/conditions/MarkupFlagBits.h"
-#include "game/player/handlers/LedgeState.h"
-#include "game/player/handlers/LimbLockKind10Target.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/handlers/markup/LedgeState.h"
+#include "game/player/handlers/markup/LimbLockKind10Target.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
 

@@ -11,10 +11,10 @@
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/traversal/TraversalTargetRecord.h"
+#include "game/player/traversal/targets/TraversalTargetRecord.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/services/PlayerFallWorld.h"
-#include "game/player/services/PlayerGroundProbes.h"
+#include "game/player/services/world/PlayerFallWorld.h"
+#include "game/player/services/world/PlayerGroundProbes.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn::WallCrawl {

@@ -15,9 +15,9 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/ActivityWorkArea.h"
 #include "game/player/climb/WallCrawlMeasures.h"
-#include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/motion/PlayerMotionState.h"
-#include "game/player/services/PlayerGroundProbes.h"
+#include "game/player/services/world/PlayerGroundProbes.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

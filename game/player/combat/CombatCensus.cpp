@@ -8,7 +8,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/components/neighbours/ShellNeighbour.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/combat/CombatNpcs.h"
 #include "game/player/combat/CombatPresentation.h"
 #include "game/player/combat/CombatStatus.h"

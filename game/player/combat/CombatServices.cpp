@@ -26,7 +26,7 @@ ServiceSlot<CombatNetwork>& CombatNetworkSlot() {
 
 ServiceSlot<CombatSenses>& CombatSensesSlot() {
   static PlayerCombatSenses own;
-  static ServiceSlot<CombatSenses> slot(own);
+  static ServiceSlot<CombatSenses> slot(own, ServiceDefault::kReal);
   return slot;
 }
 

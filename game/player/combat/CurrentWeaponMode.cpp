@@ -7,7 +7,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/melee/HeldItem.h"
-#include "game/player/services/PlayerConditionHooks.h"
+#include "game/player/services/reads/PlayerConditionHooks.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

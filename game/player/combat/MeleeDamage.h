@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
-#include "engine/instance/components/DamageInfo.h"
+#include "engine/instance/components/health/DamageInfo.h"
 #include "game/player/combat/CombatAttack.h"
 
 namespace zyn {

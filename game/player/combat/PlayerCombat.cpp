@@ -17,13 +17,13 @@
 #include "game/player/combat/CombatPresentation.h"
 #include "game/player/combat/CombatSenses.h"
 #include "game/player/combat/MeleeDamage.h"
-#include "engine/instance/components/HealthComponent.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/player/combat/CombatNpcs.h"
 #include "game/player/melee/MeleeAttackRules.h"
 #include "game/player/melee/MeleeLunge.h"
 #include "game/player/senses/SenseTargetList.h"
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/network/PlayerNetwork.h"
 
 namespace zyn {
 

@@ -13,7 +13,7 @@
 
 #include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "engine/core/math/Vector.h"
-#include "engine/instance/components/DamageInfo.h"
+#include "engine/instance/components/health/DamageInfo.h"
 #include "game/player/aim/AimTarget.h"
 #include "game/player/aim/CombatReactions.h"
 #include "game/player/aim/LoadoutSwitch.h"

@@ -5,7 +5,7 @@
 #include "engine/instance/Instance.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/combat/CombatStatus.h"
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/network/PlayerNetwork.h"
 
 namespace zyn {
 

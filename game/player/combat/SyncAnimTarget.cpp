@@ -8,9 +8,9 @@
 #include "game/player/Player.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/combat/SyncAnimMessage.h"
-#include "game/player/handlers/AttachPointTarget.h"
+#include "game/player/handlers/attach/AttachPointTarget.h"
 #include "game/player/motion/PlayerMotionState.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/input/StateControlOwner.h"
 
 namespace zyn {
 

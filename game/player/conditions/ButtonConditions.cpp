@@ -2,7 +2,7 @@
 
 #include "engine/instance/Instance.h"
 #include "game/player/conditions/ConditionClock.h"
-#include "game/player/services/PlayerControlState.h"
+#include "game/player/services/input/PlayerControlState.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -6,7 +6,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/senses/PlayerSenses.h"
-#include "game/player/services/PlayerControlState.h"
+#include "game/player/services/input/PlayerControlState.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

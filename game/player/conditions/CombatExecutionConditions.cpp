@@ -7,8 +7,8 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/conditions/CombatConditions.h"
-#include "game/player/services/CombatConditionHooks.h"
-#include "game/player/services/PlayerConditionHooks.h"
+#include "game/player/services/reads/CombatConditionHooks.h"
+#include "game/player/services/reads/PlayerConditionHooks.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

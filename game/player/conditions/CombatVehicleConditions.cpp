@@ -4,7 +4,7 @@
 #include "engine/instance/Instance.h"
 #include "game/player/conditions/CombatConditions.h"
 #include "game/player/statecontrol/StateControl.h"
-#include "game/player/services/PlayerVehicleReads.h"
+#include "game/player/services/reads/PlayerVehicleReads.h"
 
 namespace zyn {
 

@@ -4,8 +4,8 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/conditions/StatusConditionSupport.h"
-#include "game/player/services/PlayerConditionHooks.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/reads/PlayerConditionHooks.h"
+#include "game/player/services/input/StateControlOwner.h"
 
 namespace zyn {
 

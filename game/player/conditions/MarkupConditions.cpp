@@ -9,8 +9,8 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/conditions/MarkupFlagBits.h"
 #include "game/player/conditions/StatusConditionSupport.h"
-#include "game/player/services/PlayerMarkupReads.h"
-#include "game/player/services/PlayerSessionService.h"
+#include "game/player/services/world/PlayerMarkupReads.h"
+#include "game/player/services/network/PlayerSessionService.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {

@@ -10,7 +10,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/conditions/MarkupConditions.h"
 #include "game/player/conditions/StatusConditionSupport.h"
-#include "game/player/services/PlayerConditionWorld.h"
+#include "game/player/services/world/PlayerConditionWorld.h"
 
 namespace zyn {
 

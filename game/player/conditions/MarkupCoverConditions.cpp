@@ -11,7 +11,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/conditions/MarkupConditions.h"
 #include "game/player/conditions/StickConditions.h"
-#include "game/player/services/PlayerControlState.h"
+#include "game/player/services/input/PlayerControlState.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/traversal/TraversalHost.h"
 #include "platform/processor/PortableMath.h"

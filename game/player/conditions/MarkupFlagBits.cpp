@@ -3,7 +3,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/services/PlayerMarkupReads.h"
+#include "game/player/services/world/PlayerMarkupReads.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -2,8 +2,8 @@
 
 #include "engine/instance/Instance.h"
 #include "game/player/conditions/StatusConditionSupport.h"
-#include "game/player/services/PlayerConditionHooks.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/reads/PlayerConditionHooks.h"
+#include "game/player/services/input/StateControlOwner.h"
 
 namespace zyn {
 

@@ -8,9 +8,9 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/conditions/StatusConditionSupport.h"
-#include "game/player/services/PlayerCameraReads.h"
-#include "game/player/services/PlayerConditionHooks.h"
-#include "game/player/services/PlayerLocomotionWorld.h"
+#include "game/player/services/camera/PlayerCameraReads.h"
+#include "game/player/services/reads/PlayerConditionHooks.h"
+#include "game/player/services/world/PlayerLocomotionWorld.h"
 
 namespace zyn {
 

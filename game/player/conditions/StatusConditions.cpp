@@ -7,8 +7,8 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/conditions/StatusConditionSupport.h"
-#include "game/player/services/PlayerSessionService.h"
-#include "game/player/services/PlayerStatusReads.h"
+#include "game/player/services/network/PlayerSessionService.h"
+#include "game/player/services/reads/PlayerStatusReads.h"
 
 namespace zyn {
 

@@ -12,10 +12,10 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/conditions/StatusConditionSupport.h"
 #include "game/player/conditions/StatusConditions.h"
-#include "game/player/handlers/BalanceState.h"
-#include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/attach/BalanceState.h"
+#include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/motion/PlayerForceTable.h"
-#include "game/player/services/PlayerStatusReads.h"
+#include "game/player/services/reads/PlayerStatusReads.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {

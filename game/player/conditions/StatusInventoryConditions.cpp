@@ -8,7 +8,7 @@
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/conditions/StatusConditionSupport.h"
 #include "game/player/conditions/StatusConditions.h"
-#include "game/player/services/PlayerStatusReads.h"
+#include "game/player/services/reads/PlayerStatusReads.h"
 
 namespace zyn {
 

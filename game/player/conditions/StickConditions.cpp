@@ -10,9 +10,9 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/combat/PlayerCombat.h"
-#include "game/player/services/PlayerCameraReads.h"
-#include "game/player/services/PlayerConditionWorld.h"
-#include "game/player/services/PlayerControlState.h"
+#include "game/player/services/camera/PlayerCameraReads.h"
+#include "game/player/services/world/PlayerConditionWorld.h"
+#include "game/player/services/input/PlayerControlState.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/traversal/TraversalHost.h"
 

@@ -9,8 +9,8 @@
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/conditions/ConditionClock.h"
 #include "game/player/senses/PlayerSenses.h"
-#include "game/player/services/PlayerConditionWorld.h"
-#include "game/player/services/PlayerLocomotionWorld.h"
+#include "game/player/services/world/PlayerConditionWorld.h"
+#include "game/player/services/world/PlayerLocomotionWorld.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -9,10 +9,10 @@
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/activities/LedgeGrabTiming.h"
-#include "game/player/services/PlayerConditionHooks.h"
-#include "game/player/services/PlayerSessionService.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/activities/markup/LedgeGrabTiming.h"
+#include "game/player/services/reads/PlayerConditionHooks.h"
+#include "game/player/services/network/PlayerSessionService.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -21,8 +21,8 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/grapple/GrappleActivityState.h"
 #include "game/player/grapple/GrappleLinks.h"
-#include "game/player/handlers/LedgeState.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/handlers/markup/LedgeState.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/components/inventory/InventoryItemTypes.h"
 

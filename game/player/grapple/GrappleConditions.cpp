@@ -12,8 +12,8 @@
 #include "game/player/conditions/ConditionClock.h"
 #include "game/player/grapple/GrappleActivityState.h"
 #include "game/player/grapple/GrappleLinks.h"
-#include "game/player/handlers/LedgeState.h"
-#include "game/player/handlers/SharedTraversal.h"
+#include "game/player/handlers/markup/LedgeState.h"
+#include "game/player/handlers/markup/SharedTraversal.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

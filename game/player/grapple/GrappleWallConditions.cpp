@@ -16,9 +16,9 @@
 #include "game/player/grapple/GrappleLinks.h"
 #include "game/player/grapple/GrappleWallProbes.h"
 #include "game/player/grapple/RopeHandlers.h"
-#include "game/player/handlers/LedgeState.h"
-#include "game/player/handlers/MarkupGeometry.h"
-#include "game/player/handlers/SharedTraversal.h"
+#include "game/player/handlers/markup/LedgeState.h"
+#include "game/player/handlers/markup/MarkupGeometry.h"
+#include "game/player/handlers/markup/SharedTraversal.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

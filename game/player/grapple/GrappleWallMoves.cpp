@@ -23,9 +23,9 @@
 #include "game/player/grapple/GrappleLinks.h"
 #include "game/player/grapple/GrappleWallProbes.h"
 #include "game/player/grapple/RopeBlends.h"
-#include "game/player/handlers/LedgeState.h"
-#include "game/player/handlers/SharedTraversal.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/handlers/markup/LedgeState.h"
+#include "game/player/handlers/markup/SharedTraversal.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -16,8 +16,8 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/grapple/GrappleLinks.h"
-#include "game/player/handlers/LedgeState.h"
-#include "game/player/handlers/SharedTraversal.h"
+#include "game/player/handlers/markup/LedgeState.h"
+#include "game/player/handlers/markup/SharedTraversal.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "platform/processor/PortableMath.h"
 

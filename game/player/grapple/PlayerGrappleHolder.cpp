@@ -2,7 +2,7 @@
 
 #include "game/components/families/gear/GrappleHolderParts.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 
 namespace zyn {
 

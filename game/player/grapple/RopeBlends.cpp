@@ -13,8 +13,8 @@
 #include "game/player/grapple/GrappleActivityState.h"
 #include "game/player/grapple/GrappleLinks.h"
 #include "game/player/grapple/GrappleWallProbes.h"
-#include "game/player/handlers/LedgeState.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/handlers/markup/LedgeState.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "platform/processor/PortableMath.h"
 

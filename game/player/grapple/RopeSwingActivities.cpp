@@ -19,9 +19,9 @@
 #include "game/player/grapple/GrappleLinks.h"
 #include "game/player/grapple/GrappleWallProbes.h"
 #include "game/player/grapple/RopeHandlers.h"
-#include "game/player/handlers/LedgeState.h"
-#include "game/player/handlers/SharedTraversal.h"
-#include "game/player/services/PlayerControlState.h"
+#include "game/player/handlers/markup/LedgeState.h"
+#include "game/player/handlers/markup/SharedTraversal.h"
+#include "game/player/services/input/PlayerControlState.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "platform/processor/PortableMath.h"
 

@@ -6,7 +6,7 @@
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/player/motion/PlayerMotionState.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/input/StateControlOwner.h"
 
 namespace zyn {
 

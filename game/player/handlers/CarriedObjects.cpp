@@ -6,7 +6,7 @@
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/services/PlayerCarryReads.h"
+#include "game/player/services/reads/PlayerCarryReads.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -19,7 +19,7 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/services/PlayerInteractionServices.h"
-#include "game/player/services/PlayerSessionService.h"
+#include "game/player/services/network/PlayerSessionService.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"

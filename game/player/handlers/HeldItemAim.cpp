@@ -10,8 +10,8 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/handlers/LayerBlend.h"
-#include "game/player/services/PlayerCameraReads.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/camera/PlayerCameraReads.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/statecontrol/StateControlRecords.h"
 

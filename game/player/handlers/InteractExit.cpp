@@ -14,9 +14,9 @@
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/player/Player.h"
-#include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/services/PlayerInteractionServices.h"
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/statecontrol/StateControl.h"
 

@@ -8,8 +8,8 @@
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/services/PlayerFrameShell.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/input/PlayerFrameShell.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/statecontrol/StateControlRecords.h"
 

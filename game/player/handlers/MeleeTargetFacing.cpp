@@ -8,8 +8,8 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/combat/PlayerCombat.h"
-#include "game/player/handlers/AttachPointTarget.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/handlers/attach/AttachPointTarget.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -15,12 +15,12 @@
 #include "engine/world/markup/Markup.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerJumpSearch.h"
+#include "game/player/markup/PlayerJumpSearch.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/handlers/LedgeState.h"
-#include "game/player/handlers/SprintStamina.h"
-#include "game/player/services/PlayerGroundProbes.h"
-#include "game/player/services/PlayerLedgeNetwork.h"
+#include "game/player/handlers/markup/LedgeState.h"
+#include "game/player/handlers/locomotion/SprintStamina.h"
+#include "game/player/services/world/PlayerGroundProbes.h"
+#include "game/player/services/network/PlayerLedgeNetwork.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -9,11 +9,11 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/melee/MeleeCharacters.h"
-#include "game/player/melee/SeizeAnchors.h"
-#include "game/player/melee/SeizeGround.h"
+#include "game/player/melee/seize/SeizeAnchors.h"
+#include "game/player/melee/seize/SeizeGround.h"
 #include "game/player/melee/SharedSetActivities.h"
-#include "game/player/services/FamilyElements.h"
-#include "game/player/services/SharedSetNpcs.h"
+#include "game/player/services/objects/FamilyElements.h"
+#include "game/player/services/objects/SharedSetNpcs.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

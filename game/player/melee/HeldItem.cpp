@@ -3,7 +3,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/player/Player.h"
 #include "game/player/melee/MeleeCharacters.h"
-#include "game/player/services/MeleeNpcs.h"
+#include "game/player/services/objects/MeleeNpcs.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 

@@ -12,8 +12,8 @@
 #include "game/player/handlers/PlayerHelpers.h"
 #include "game/player/melee/HeldItem.h"
 #include "game/player/melee/MeleeCharacters.h"
-#include "game/player/services/MeleeNpcs.h"
-#include "game/player/services/SharedSetNpcs.h"
+#include "game/player/services/objects/MeleeNpcs.h"
+#include "game/player/services/objects/SharedSetNpcs.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -9,7 +9,7 @@
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "game/player/melee/MeleeCharacters.h"
-#include "game/player/services/SharedSetNpcs.h"
+#include "game/player/services/objects/SharedSetNpcs.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

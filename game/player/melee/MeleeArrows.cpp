@@ -11,7 +11,7 @@
 #include "game/components/weapons/WeaponParts.h"
 #include "game/player/Player.h"
 #include "game/player/melee/MeleeCharacters.h"
-#include "game/player/services/MeleeNpcs.h"
+#include "game/player/services/objects/MeleeNpcs.h"
 
 namespace zyn {
 

@@ -10,7 +10,7 @@
 #include "game/player/melee/MeleeAttackRules.h"
 #include "game/player/melee/MeleeCharacters.h"
 #include "game/player/melee/MeleeData.h"
-#include "game/player/services/MeleeNpcs.h"
+#include "game/player/services/objects/MeleeNpcs.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -5,11 +5,11 @@
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/player/Player.h"
 #include "game/player/combat/PlayerCombat.h"
-#include "game/player/services/MeleeNetwork.h"
-#include "game/player/services/MeleeNpcs.h"
-#include "game/player/services/PlayerGroundProbes.h"
-#include "game/player/services/PlayerNetwork.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/network/MeleeNetwork.h"
+#include "game/player/services/objects/MeleeNpcs.h"
+#include "game/player/services/world/PlayerGroundProbes.h"
+#include "game/player/services/network/PlayerNetwork.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

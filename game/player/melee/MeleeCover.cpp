@@ -3,8 +3,8 @@
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/player/melee/MeleeCharacters.h"
-#include "game/player/services/MeleeNpcs.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/objects/MeleeNpcs.h"
+#include "game/player/services/input/StateControlOwner.h"
 
 namespace zyn {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/instance/components/DamageInfo.h"
+#include "engine/instance/components/health/DamageInfo.h"
 
 namespace zyn {
 

@@ -1,6 +1,6 @@
 #include "game/player/melee/MeleeHitMemory.h"
 
-#include "engine/instance/components/DamageInfo.h"  // HandleOf
+#include "engine/instance/components/health/DamageInfo.h"  // HandleOf
 
 namespace zyn {
 

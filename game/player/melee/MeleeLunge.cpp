@@ -12,7 +12,7 @@
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeAttackRules.h"
 #include "game/player/melee/MeleeCharacters.h"
-#include "game/player/services/MeleeNpcs.h"
+#include "game/player/services/objects/MeleeNpcs.h"
 
 namespace zyn {
 

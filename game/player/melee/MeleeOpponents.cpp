@@ -2,14 +2,14 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/components/HealthComponent.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/player/Player.h"
 #include "game/player/melee/GroundWalk.h"
 #include "game/player/melee/MeleeCharacters.h"
-#include "game/player/melee/SeizeSession.h"
+#include "game/player/melee/seize/SeizeSession.h"
 #include "game/player/senses/PlayerSenses.h"
-#include "game/player/services/MeleeNpcs.h"
+#include "game/player/services/objects/MeleeNpcs.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

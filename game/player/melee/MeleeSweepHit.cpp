@@ -5,14 +5,14 @@
 #include "engine/collision/components/InstanceMarkers.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/components/HealthComponent.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/physics/collision/CollisionSet.h"
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeAttackRules.h"
 #include "game/player/melee/MeleeCharacters.h"
 #include "game/player/melee/MeleeDamageRecord.h"
-#include "game/player/services/MeleeNpcs.h"
+#include "game/player/services/objects/MeleeNpcs.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

@@ -4,7 +4,7 @@
 
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
-#include "game/player/services/PlayerCameraFrames.h"
+#include "game/player/services/camera/PlayerCameraFrames.h"
 #include "game/player/stick/PlayerStickInput.h"
 
 namespace zyn {

@@ -20,8 +20,8 @@
 #include "game/player/PlayerFrame.h"
 #include "game/player/PlayerOperations.h"
 #include "game/player/services/PlayerAnimationService.h"
-#include "game/player/services/PlayerNetwork.h"
-#include "game/player/services/PlayerProfileStatistics.h"
+#include "game/player/services/network/PlayerNetwork.h"
+#include "game/player/services/network/PlayerProfileStatistics.h"
 
 namespace zyn {
 

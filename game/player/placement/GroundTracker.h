@@ -14,7 +14,7 @@
 
 #include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "engine/core/math/Vector.h"
-#include "game/player/services/PlayerGroundProbes.h"
+#include "game/player/services/world/PlayerGroundProbes.h"
 
 namespace zyn {
 

@@ -4,9 +4,9 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerRecord.h"
-#include "game/player/services/PlayerGroundProbes.h"
-#include "game/player/traversal/MarkupContacts.h"
+#include "game/player/records/PlayerRecord.h"
+#include "game/player/services/world/PlayerGroundProbes.h"
+#include "game/player/traversal/markup/MarkupContacts.h"
 
 namespace zyn {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
-#include "game/player/services/PlayerHeightFollow.h"
+#include "game/player/services/camera/PlayerHeightFollow.h"
 
 namespace zyn {
 

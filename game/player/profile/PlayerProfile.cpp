@@ -5,7 +5,6 @@
 #include "engine/core/log/Log.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/PlayerInfoList.h"
-#include "platform/store/StoreClient.h"
 
 namespace zyn {
 namespace profile_core {
@@ -13,41 +12,7 @@ namespace profile_core {
 constexpr const char* kShopaholic = "Shopaholic";
 constexpr uint32_t kMultiplayerList = 1;
 
-// The platform's store client: the default of the store seam.
-class PlatformProfileStore final : public ProfileStore {
- public:
-  bool IsRunning() override { return platform::StoreClient::IsRunning(); }
-  uint64_t GetUserId() override { return platform::StoreClient::GetUserId(); }
-  bool SetAchievement(const char* name) override { return platform::StoreClient::SetAchievement(name); }
-  bool StoreStats() override { return platform::StoreClient::StoreStats(); }
-  bool GetAchievement(const char* name, bool* achieved) override {
-    return platform::StoreClient::GetAchievement(name, achieved);
-  }
-  void ShowUserPage(uint64_t userId) override {
-    Log("Store: overlay on the profile page of user %llu", static_cast<unsigned long long>(userId));
-    platform::StoreClient::ActivateOverlayToUser("steamid", userId);
-  }
-};
-
 }  // namespace profile_core
-
-ServiceSlot<ProfileServices>& ProfileServicesSlot() {
-  static LeastProfileServices least;
-  static ServiceSlot<ProfileServices> slot(least);
-  return slot;
-}
-
-ServiceSlot<ProfileStore>& ProfileStoreSlot() {
-  static profile_core::PlatformProfileStore platformStore;
-  static ServiceSlot<ProfileStore> slot(platformStore);
-  return slot;
-}
-
-ServiceSlot<ProfileOnlineClient>& ProfileOnlineClientSlot() {
-  static LeastProfileOnlineClient least;
-  static ServiceSlot<ProfileOnlineClient> slot(least);
-  return slot;
-}
 
 void CompleteProfileRequest(const std::shared_ptr<ProfileRequest>& request, int32_t result, const ServerEntity* answer) {
   if (request == nullptr) return;

@@ -21,6 +21,7 @@
 namespace zyn {
 
 class PlayerInfo;
+class ServerEntity;
 class PlayerProfile;
 
 /// Told once when another player's profile has been fetched.
@@ -236,5 +237,9 @@ class PlayerProfile {
   MemberAccount account_;
   std::vector<SeenItem> seen_;
 };
+
+/// Finishes a request with its result (and, for a fetch that succeeded, the server's
+/// answer) and tells its profile unless it was detached. Main thread.
+void CompleteProfileRequest(const std::shared_ptr<ProfileRequest>& request, int32_t result, const ServerEntity* answer);
 
 }  // namespace zyn

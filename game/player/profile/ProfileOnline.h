@@ -6,7 +6,7 @@
 //
 //   auto request = std::make_shared<zyn::ProfileRequest>(...);   // the profile builds it
 //   zyn::GetProfileOnlineClient().Submit(request);
-//   ...                                                          // later, main thread
+//   ...                                          // later, main thread (PlayerProfile.h)
 //   zyn::CompleteProfileRequest(request, zyn::kProfileRequestSucceeded, &answer);
 
 #include <cstdint>
@@ -18,7 +18,6 @@
 namespace zyn {
 
 class PlayerProfile;
-class ServerEntity;
 
 /// Results of a request: success, the server has no profile, the result left as it is.
 constexpr int32_t kProfileRequestSucceeded = 1;
@@ -63,7 +62,8 @@ class ProfileOnlineClient {
   virtual bool IsReady() = 0;
   /// The sign-in state of a local user (kOnlineSignedIn when signed in to the services).
   virtual int32_t GetSignInState(int8_t userIndex) = 0;
-  /// Sends the request at once; its completion comes through CompleteProfileRequest.
+  /// Sends the request at once; its completion comes through CompleteProfileRequest
+  /// (PlayerProfile.h).
   virtual void Submit(const std::shared_ptr<ProfileRequest>& request) = 0;
 };
 
@@ -77,9 +77,5 @@ class LeastProfileOnlineClient final : public ProfileOnlineClient {
 
 ServiceSlot<ProfileOnlineClient>& ProfileOnlineClientSlot();
 inline ProfileOnlineClient& GetProfileOnlineClient() { return ProfileOnlineClientSlot().Get(); }
-
-/// Finishes a request with its result (and, for a fetch that succeeded, the server's
-/// answer) and tells its profile unless it was detached. Main thread.
-void CompleteProfileRequest(const std::shared_ptr<ProfileRequest>& request, int32_t result, const ServerEntity* answer);
 
 }  // namespace zyn

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/player/PlayerTraitSet.h"
+#include "game/player/records/PlayerTraitSet.h"
 #include "game/player/profile/PlayerProfile.h"
 #include "game/player/progression/PlayerInfo.h"
 

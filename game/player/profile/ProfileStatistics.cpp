@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "game/player/profile/PlayerProfileManager.h"
-#include "game/player/services/PlayerProfileStatistics.h"
+#include "game/player/services/network/PlayerProfileStatistics.h"
 
 namespace zyn {
 namespace profile_statistics {
@@ -34,7 +34,7 @@ class CurrentProfileStatistics final : public PlayerProfileStatistics {
 
 ServiceSlot<PlayerProfileStatistics>& PlayerProfileStatisticsSlot() {
   static profile_statistics::CurrentProfileStatistics current;
-  static ServiceSlot<PlayerProfileStatistics> slot(current);
+  static ServiceSlot<PlayerProfileStatistics> slot(current, ServiceDefault::kReal);
   return slot;
 }
 

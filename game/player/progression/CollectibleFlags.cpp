@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "game/player/PlayerTraitSet.h"
+#include "game/player/records/PlayerTraitSet.h"
 #include "game/player/progression/CollectibleTable.h"
 #include "game/player/progression/PlayerProgression.h"
 

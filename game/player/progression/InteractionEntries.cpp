@@ -5,8 +5,8 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/player/Player.h"
-#include "game/player/services/PlayerInteractionWorld.h"
-#include "game/player/services/PlayerSessionService.h"
+#include "game/player/services/world/PlayerInteractionWorld.h"
+#include "game/player/services/network/PlayerSessionService.h"
 
 namespace zyn {
 namespace {

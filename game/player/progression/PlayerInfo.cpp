@@ -3,14 +3,14 @@
 #include <cstring>
 
 #include "game/player/Player.h"
-#include "game/player/PlayerSpawner.h"
+#include "game/player/respawn/PlayerSpawner.h"
 #include "game/player/profile/PlayerProfile.h"
 #include "game/player/progression/NetPlayerInfoFields.h"
 #include "game/player/progression/PlayerInfoServices.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/player/progression/TraitAchievements.h"
 #include "game/player/services/PlayerSpawnService.h"
-#include "game/player/services/TraitGainServices.h"
+#include "game/player/services/network/TraitGainServices.h"
 
 namespace zyn {
 

@@ -14,7 +14,7 @@
 #include "engine/core/containers/HashTable.h"
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Vector.h"
-#include "game/player/PlayerTraitSet.h"
+#include "game/player/records/PlayerTraitSet.h"
 #include "game/player/progression/NoticeableActionStorage.h"
 
 namespace zyn {

@@ -3,14 +3,14 @@
 #include <cstring>
 
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
-#include "game/player/PlayerSpawner.h"
+#include "game/player/records/PlayerList.h"
+#include "game/player/respawn/PlayerSpawner.h"
 #include "game/player/progression/LocalSlotAllocator.h"
 #include "game/player/progression/NetPlayerInfoFields.h"
 #include "game/player/progression/PlayerInfoServices.h"
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/profile/ProfileServices.h"
-#include "game/player/services/PlayerSessionService.h"
+#include "game/player/services/network/PlayerSessionService.h"
 #include "game/player/services/PlayerSpawnService.h"
 
 namespace zyn {

@@ -11,7 +11,7 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/components/DamageInfo.h"
+#include "engine/instance/components/health/DamageInfo.h"
 #include "game/components/StatsComponent.h"
 #include "game/components/GameplayComponentArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
@@ -21,14 +21,14 @@
 #include "game/physics/families/projectiles/ProjectileComponent.h"
 #include "game/player/combat/CombatNpcs.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerTraitSet.h"
+#include "game/player/records/PlayerTraitSet.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/player/regions/RegionManager.h"
-#include "game/player/services/PlayerProfileStatistics.h"
-#include "game/player/services/PlayerSessionService.h"
-#include "game/player/services/ProgressionServices.h"
+#include "game/player/services/network/PlayerProfileStatistics.h"
+#include "game/player/services/network/PlayerSessionService.h"
+#include "game/player/services/network/ProgressionServices.h"
 
 namespace zyn {
 

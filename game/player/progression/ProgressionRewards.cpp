@@ -37,7 +37,7 @@ class PlayerProgressionRewards final : public ProgressionRewards {
 
 ServiceSlot<ProgressionRewards>& ProgressionRewardsSlot() {
   static PlayerProgressionRewards rewards;
-  static ServiceSlot<ProgressionRewards> slot(rewards);
+  static ServiceSlot<ProgressionRewards> slot(rewards, ServiceDefault::kReal);
   return slot;
 }
 

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "game/player/PlayerTraitSet.h"
+#include "game/player/records/PlayerTraitSet.h"
 #include "game/player/progression/ProgressionData.h"
 
 namespace zyn {

@@ -7,12 +7,12 @@
 #include "game/components/CapabilitiesComponent.h"
 #include "game/components/neighbours/InventoryGameServices.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerTraitSet.h"
+#include "game/player/records/PlayerTraitSet.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/ProgressionData.h"
-#include "game/player/services/PlayerProfileStatistics.h"
-#include "game/player/services/PlayerSessionService.h"
-#include "game/player/services/TraitGainServices.h"
+#include "game/player/services/network/PlayerProfileStatistics.h"
+#include "game/player/services/network/PlayerSessionService.h"
+#include "game/player/services/network/TraitGainServices.h"
 
 namespace zyn {
 

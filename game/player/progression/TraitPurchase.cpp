@@ -5,10 +5,10 @@
 #include "engine/core/hash/NameHash.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerTraitSet.h"
+#include "game/player/records/PlayerTraitSet.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/ProgressionData.h"
-#include "game/player/services/PlayerProfileStatistics.h"
+#include "game/player/services/network/PlayerProfileStatistics.h"
 
 namespace zyn {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/file/LocalizedText.h"
 #include "game/player/regions/RegionManager.h"
-#include "game/player/services/PlayerSessionService.h"
+#include "game/player/services/network/PlayerSessionService.h"
 
 namespace zyn {
 

@@ -16,8 +16,8 @@
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/progression/PlayerProgression.h"
-#include "game/player/services/PlayerProfileStatistics.h"
-#include "game/player/services/PlayerSessionService.h"
+#include "game/player/services/network/PlayerProfileStatistics.h"
+#include "game/player/services/network/PlayerSessionService.h"
 
 namespace zyn {
 
@@ -62,7 +62,7 @@ class DefaultRegionServices final : public RegionServices {
 
 ServiceSlot<RegionServices>& RegionServicesSlot() {
   static DefaultRegionServices game;
-  static ServiceSlot<RegionServices> slot(game);
+  static ServiceSlot<RegionServices> slot(game, ServiceDefault::kReal);
   return slot;
 }
 

@@ -5,7 +5,7 @@
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/values/ScriptValue.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 
 namespace zyn {
 

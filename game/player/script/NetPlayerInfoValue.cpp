@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "game/player/progression/NetPlayerInfoFields.h"
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/network/PlayerNetwork.h"
 
 namespace zyn {
 

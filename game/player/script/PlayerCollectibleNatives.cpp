@@ -12,7 +12,7 @@
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/variables/PersistentVariableRef.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerTraitSet.h"
+#include "game/player/records/PlayerTraitSet.h"
 #include "game/player/progression/CollectibleCatalog.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/ProgressionData.h"

@@ -12,7 +12,7 @@
 #include "game/player/progression/CollectibleCatalog.h"
 #include "game/player/regions/RegionManager.h"
 #include "game/player/script/ProgressionValueTypes.h"
-#include "game/player/services/CollectibleSoundService.h"
+#include "game/player/services/presentation/CollectibleSoundService.h"
 
 namespace zyn {
 

@@ -12,7 +12,7 @@
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/inventory/ItemWeaponAccess.h"
 #include "game/player/script/PlayerNativeAccess.h"
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/network/PlayerNetwork.h"
 
 namespace zyn {
 

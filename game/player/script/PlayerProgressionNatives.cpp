@@ -11,14 +11,14 @@
 #include "engine/script/natives/instances/NsInstance.h"
 #include "game/components/Traits.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerTraitSet.h"
+#include "game/player/records/PlayerTraitSet.h"
 #include "game/player/profile/PlayerProfile.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/player/script/NetPlayerInfoValue.h"
 #include "game/player/script/PlayerNativeAccess.h"
 #include "game/player/script/ProgressionValueTypes.h"
-#include "game/player/services/PlayerOutfitShell.h"
+#include "game/player/services/presentation/PlayerOutfitShell.h"
 
 namespace zyn {
 

@@ -12,7 +12,7 @@
 #include "game/components/Traits.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerTraitSet.h"
+#include "game/player/records/PlayerTraitSet.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/player/progression/TraitPurchase.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {

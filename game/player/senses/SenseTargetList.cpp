@@ -11,9 +11,9 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/QueryScratchBuffer.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/player/Player.h"
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/senses/SenseMeasures.h"
 #include "game/player/senses/SenseWorld.h"
 

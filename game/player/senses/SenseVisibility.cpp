@@ -4,11 +4,11 @@
 #include "engine/collision/CollisionWorld.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/senses/SenseTargetList.h"
 #include "game/player/senses/SenseVisibility.h"
 #include "game/player/senses/SenseWorld.h"
-#include "game/player/services/PlayerCameraService.h"
+#include "game/player/services/camera/PlayerCameraService.h"
 
 namespace zyn {
 

@@ -1,68 +1,68 @@
 #include "game/player/Player.h"
-#include "game/player/PlayerJumpSearch.h"
+#include "game/player/markup/PlayerJumpSearch.h"
 #include "game/player/services/PlayerAnimationService.h"
-#include "game/player/services/PlayerAppearanceService.h"
-#include "game/player/services/PlayerCameraReads.h"
-#include "game/player/services/PlayerCameraService.h"
-#include "game/player/services/PlayerEffectService.h"
-#include "game/player/services/PlayerFrameShell.h"
-#include "game/player/services/PlayerHudService.h"
-#include "game/player/services/PlayerInputControls.h"
-#include "game/player/services/PlayerTimeScale.h"
-#include "game/player/services/PlayerInjuryHud.h"
-#include "game/player/services/PlayerOutfitShell.h"
-#include "game/player/services/MarkupContactProbes.h"
-#include "game/player/services/PlayerLocomotionWorld.h"
-#include "game/player/services/PlayerLookWorld.h"
-#include "game/player/services/PlayerPhysicsWorld.h"
+#include "game/player/services/presentation/PlayerAppearanceService.h"
+#include "game/player/services/camera/PlayerCameraReads.h"
+#include "game/player/services/camera/PlayerCameraService.h"
+#include "game/player/services/presentation/PlayerEffectService.h"
+#include "game/player/services/input/PlayerFrameShell.h"
+#include "game/player/services/presentation/PlayerHudService.h"
+#include "game/player/services/input/PlayerInputControls.h"
+#include "game/player/services/input/PlayerTimeScale.h"
+#include "game/player/services/presentation/PlayerInjuryHud.h"
+#include "game/player/services/presentation/PlayerOutfitShell.h"
+#include "game/player/services/world/MarkupContactProbes.h"
+#include "game/player/services/world/PlayerLocomotionWorld.h"
+#include "game/player/services/camera/PlayerLookWorld.h"
+#include "game/player/services/world/PlayerPhysicsWorld.h"
 #include "engine/instance/Instance.h"
 #include "game/player/profile/ProfilePlayerInfoServices.h"
-#include "game/player/services/MarkupLinkPrediction.h"
-#include "game/player/services/HeldItemInteractions.h"
-#include "game/player/services/MeleeNetwork.h"
-#include "game/player/services/MeleeNpcs.h"
-#include "game/player/services/PlayerConditionHooks.h"
-#include "game/player/services/PlayerGrabPromptService.h"
-#include "game/player/services/PlayerLinkNetwork.h"
-#include "game/player/services/PlayerMarkupReads.h"
-#include "game/player/services/PlayerNetwork.h"
-#include "game/player/services/PlayerPromptService.h"
+#include "game/player/services/world/MarkupLinkPrediction.h"
+#include "game/player/services/objects/HeldItemInteractions.h"
+#include "game/player/services/network/MeleeNetwork.h"
+#include "game/player/services/objects/MeleeNpcs.h"
+#include "game/player/services/reads/PlayerConditionHooks.h"
+#include "game/player/services/presentation/PlayerGrabPromptService.h"
+#include "game/player/services/network/PlayerLinkNetwork.h"
+#include "game/player/services/world/PlayerMarkupReads.h"
+#include "game/player/services/network/PlayerNetwork.h"
+#include "game/player/services/presentation/PlayerPromptService.h"
 #include "game/player/services/PlayerResponsibleService.h"
-#include "game/player/services/PlayerSessionService.h"
-#include "game/player/services/PlayerSoundService.h"
-#include "game/player/services/CollectibleSoundService.h"
+#include "game/player/services/network/PlayerSessionService.h"
+#include "game/player/services/presentation/PlayerSoundService.h"
+#include "game/player/services/presentation/CollectibleSoundService.h"
 #include "game/player/services/PlayerSpawnService.h"
-#include "game/player/services/PlayerStatusReads.h"
-#include "game/player/services/StateControlOwner.h"
-#include "game/player/services/TraitGainServices.h"
+#include "game/player/services/reads/PlayerStatusReads.h"
+#include "game/player/services/input/StateControlOwner.h"
+#include "game/player/services/network/TraitGainServices.h"
 #include "game/player/services/TransitionQueue.h"
 #include "game/player/statecontrol/PlayerStateControlOwner.h"
-#include "game/player/traversal/TraversalSearch.h"
-#include "game/player/services/MeleeSeizeAlarm.h"
-#include "game/player/services/AnimTraversalTests.h"
-#include "game/player/services/SeizeServices.h"
-#include "game/player/services/PlayerVehicleReads.h"
-#include "game/player/handlers/VehicleRiding.h"
-#include "game/player/services/PlayerCoverWorld.h"
-#include "game/player/services/PlayerAimClipWorld.h"
-#include "game/player/services/PlayerTraversalTargets.h"
-#include "game/player/traversal/LedgeTraversalTargets.h"
-#include "game/player/services/PlayerTwistRig.h"
-#include "game/player/services/PlayerWorldGravity.h"
-#include "game/player/services/PushPullHooks.h"
-#include "game/player/services/CombatConditionHooks.h"
-#include "game/player/services/PlayerControlInput.h"
-#include "game/player/services/PlayerMatchServices.h"
-#include "game/player/services/PlayerMpServices.h"
-#include "game/player/services/PlayerRecoilRig.h"
-#include "game/player/services/PlayerWeaponHud.h"
-#include "game/player/services/PlayerGraphWorld.h"
+#include "game/player/traversal/search/TraversalSearch.h"
+#include "game/player/services/objects/MeleeSeizeAlarm.h"
+#include "game/player/services/world/AnimTraversalTests.h"
+#include "game/player/services/objects/SeizeServices.h"
+#include "game/player/services/reads/PlayerVehicleReads.h"
+#include "game/player/handlers/locomotion/VehicleRiding.h"
+#include "game/player/services/world/PlayerCoverWorld.h"
+#include "game/player/services/camera/PlayerAimClipWorld.h"
+#include "game/player/services/world/PlayerTraversalTargets.h"
+#include "game/player/traversal/targets/LedgeTraversalTargets.h"
+#include "game/player/services/camera/PlayerTwistRig.h"
+#include "game/player/services/world/PlayerWorldGravity.h"
+#include "game/player/services/world/PushPullHooks.h"
+#include "game/player/services/reads/CombatConditionHooks.h"
+#include "game/player/services/input/PlayerControlInput.h"
+#include "game/player/services/network/PlayerMatchServices.h"
+#include "game/player/services/network/PlayerMpServices.h"
+#include "game/player/services/camera/PlayerRecoilRig.h"
+#include "game/player/services/presentation/PlayerWeaponHud.h"
+#include "game/player/services/reads/PlayerGraphWorld.h"
 
 namespace zyn {
 
 ServiceSlot<StateControlOwner>& StateControlOwnerSlot() {
   static PlayerStateControlOwner player;
-  static ServiceSlot<StateControlOwner> slot(player);
+  static ServiceSlot<StateControlOwner> slot(player, ServiceDefault::kReal);
   return slot;
 }
 
@@ -80,7 +80,7 @@ ServiceSlot<TraitGainServices>& TraitGainServicesSlot() {
 
 ServiceSlot<PlayerInfoServices>& PlayerInfoServicesSlot() {
   static ProfilePlayerInfoServices profiles;
-  static ServiceSlot<PlayerInfoServices> slot(profiles);
+  static ServiceSlot<PlayerInfoServices> slot(profiles, ServiceDefault::kReal);
   return slot;
 }
 
@@ -93,7 +93,7 @@ ServiceSlot<PlayerLinkNetwork>& PlayerLinkNetworkSlot() {
 ServiceSlot<MarkupLinkPrediction>& MarkupLinkPredictionSlot() {
   // The traversal target search, with its candidate lists allocated once here.
   static MarkupPrediction search;
-  static ServiceSlot<MarkupLinkPrediction> slot(search);
+  static ServiceSlot<MarkupLinkPrediction> slot(search, ServiceDefault::kReal);
   return slot;
 }
 
@@ -315,7 +315,7 @@ ServiceSlot<PlayerGrabPromptService>& PlayerGrabPromptServiceSlot() {
 // The riding conditions' reads of the vehicle her ride link names.
 ServiceSlot<PlayerVehicleReads>& PlayerVehicleReadsSlot() {
   static RiddenVehicleReads game;
-  static ServiceSlot<PlayerVehicleReads> slot(game);
+  static ServiceSlot<PlayerVehicleReads> slot(game, ServiceDefault::kReal);
   return slot;
 }
 
@@ -350,7 +350,7 @@ ServiceSlot<PlayerLookWorld>& PlayerLookWorldSlot() {
 // The traversal animation, ledge, edge and approach targets of the movement-input frame.
 ServiceSlot<PlayerTraversalTargets>& PlayerTraversalTargetsSlot() {
   static LedgeTraversalTargets ledge;
-  static ServiceSlot<PlayerTraversalTargets> slot(ledge);
+  static ServiceSlot<PlayerTraversalTargets> slot(ledge, ServiceDefault::kReal);
   return slot;
 }
 

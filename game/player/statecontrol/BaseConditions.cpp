@@ -4,7 +4,7 @@
 #include "engine/instance/Instance.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/conditions/ConditionClock.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/BaseEntries.h"
 #include "game/player/statecontrol/StateControl.h"
 

@@ -2,16 +2,16 @@
 
 #include <array>
 
-#include "game/player/handlers/WeaponInventoryConditions.h"
+#include "game/player/handlers/graph/WeaponInventoryConditions.h"
 #include "game/player/melee/FinisherActivity.h"
 #include "game/player/melee/HeldWeaponActivities.h"
 #include "game/player/melee/MeleeAttackActivity.h"
-#include "game/player/melee/MeleeConditions.h"
-#include "game/player/melee/MeleeVariableConditions.h"
-#include "game/player/melee/SeizeDetach.h"
-#include "game/player/melee/SeizeMeter.h"
-#include "game/player/melee/SeizeSession.h"
-#include "game/player/melee/SharedConditions.h"
+#include "game/player/melee/conditions/MeleeConditions.h"
+#include "game/player/melee/conditions/MeleeVariableConditions.h"
+#include "game/player/melee/seize/SeizeDetach.h"
+#include "game/player/melee/seize/SeizeMeter.h"
+#include "game/player/melee/seize/SeizeSession.h"
+#include "game/player/melee/conditions/SharedConditions.h"
 #include "game/player/melee/MotionTargetSetUp.h"
 #include "game/player/melee/SharedSetActivities.h"
 #include "game/player/statecontrol/BaseEntries.h"

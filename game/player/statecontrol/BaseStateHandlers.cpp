@@ -1,4 +1,4 @@
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/BaseEntries.h"
 #include "game/player/statecontrol/StateControl.h"
 

@@ -11,21 +11,21 @@
 
 #include "engine/anim/layered/AnimTarget.h"
 
-#include "game/player/handlers/BalanceState.h"
+#include "game/player/handlers/attach/BalanceState.h"
 #include "game/player/handlers/BlendToTargetMove.h"
 #include "game/player/handlers/InteractionRecord.h"
-#include "game/player/handlers/LedgeState.h"
-#include "game/player/handlers/SprintStamina.h"
+#include "game/player/handlers/markup/LedgeState.h"
+#include "game/player/handlers/locomotion/SprintStamina.h"
 #include "game/player/melee/HeldItem.h"
 #include "game/player/melee/MotionTargetSetUp.h"
-#include "game/player/melee/SeizeRecords.h"
+#include "game/player/melee/seize/SeizeRecords.h"
 #include "game/player/grapple/GrappleActivityState.h"
 #include "game/player/grapple/RopePull.h"
-#include "game/player/traversal/AirSteering.h"
-#include "game/player/traversal/GrabAttachState.h"
-#include "game/player/traversal/LedgeClimbOut.h"
-#include "game/player/traversal/ProcessRetarget.h"
-#include "game/player/traversal/LedgeMeasureState.h"
+#include "game/player/traversal/air/AirSteering.h"
+#include "game/player/traversal/targets/GrabAttachState.h"
+#include "game/player/traversal/targets/LedgeClimbOut.h"
+#include "game/player/traversal/search/ProcessRetarget.h"
+#include "game/player/traversal/targets/LedgeMeasureState.h"
 
 namespace zyn {
 

@@ -6,7 +6,7 @@
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/combat/PlayerCombat.h"
-#include "game/player/services/SharedSetNpcs.h"
+#include "game/player/services/objects/SharedSetNpcs.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/PlayerPropertyValues.h"
 

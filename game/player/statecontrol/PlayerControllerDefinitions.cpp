@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 
 namespace zyn {
 

@@ -2,9 +2,9 @@
 // axes, the input action types) and the game's time scale.
 
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
-#include "game/player/services/PlayerInputControls.h"
-#include "game/player/services/PlayerTimeScale.h"
+#include "game/player/records/PlayerList.h"
+#include "game/player/services/input/PlayerInputControls.h"
+#include "game/player/services/input/PlayerTimeScale.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/PlayerPropertyValues.h"
 

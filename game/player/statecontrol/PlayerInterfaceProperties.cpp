@@ -10,7 +10,7 @@
 #include "engine/instance/Instance.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
-#include "game/player/services/PlayerHudService.h"
+#include "game/player/services/presentation/PlayerHudService.h"
 #include "game/player/services/StateScriptService.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/PlayerPropertyValues.h"

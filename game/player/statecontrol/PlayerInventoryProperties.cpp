@@ -3,7 +3,7 @@
 
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/player/Player.h"
-#include "game/player/handlers/AttachSetUps.h"
+#include "game/player/handlers/attach/AttachSetUps.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/PlayerPropertyValues.h"
 

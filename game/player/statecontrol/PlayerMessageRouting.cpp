@@ -13,7 +13,7 @@
 #include "game/physics/collision/ContactMessages.h"
 #include "game/player/Player.h"
 #include "game/player/handlers/PlayerHelpers.h"
-#include "game/player/services/PlayerSessionService.h"
+#include "game/player/services/network/PlayerSessionService.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 
 namespace zyn {

@@ -6,7 +6,7 @@
 //
 //   zyn::StateControl* first = zyn::GetStateControlOwner().Controller(*instance, 0);
 
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/input/StateControlOwner.h"
 
 namespace zyn {
 

@@ -14,15 +14,15 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/world/markup/Markup.h"
 #include "engine/world/markup/MarkupOverrideRecords.h"
-#include "game/player/MarkupKindTuning.h"
+#include "game/player/markup/MarkupKindTuning.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerJumpSearch.h"
+#include "game/player/markup/PlayerJumpSearch.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/handlers/MarkupGeometry.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/handlers/markup/MarkupGeometry.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/PlayerPropertyValues.h"
-#include "game/player/traversal/JumpCommit.h"
+#include "game/player/traversal/search/JumpCommit.h"
 
 namespace zyn::player_properties {
 

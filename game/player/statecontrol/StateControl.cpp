@@ -4,7 +4,7 @@
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
 #include "game/components/neighbours/ShellNeighbour.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/services/TransitionQueue.h"
 #include "game/player/statecontrol/StateControlChains.h"
 #include "game/player/statecontrol/StateControlLog.h"

@@ -5,7 +5,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"
 #include "game/components/neighbours/ShellNeighbour.h"
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/MarkupSelectorTests.h"
 #include "game/player/statecontrol/StateControl.h"
 

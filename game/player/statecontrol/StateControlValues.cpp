@@ -1,7 +1,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "game/player/services/StateControlOwner.h"
+#include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {

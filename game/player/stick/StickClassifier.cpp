@@ -9,8 +9,8 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
-#include "game/player/services/PlayerCameraService.h"
-#include "game/player/services/PlayerFrameShell.h"
+#include "game/player/services/camera/PlayerCameraService.h"
+#include "game/player/services/input/PlayerFrameShell.h"
 #include "game/player/stick/PlayerStickInput.h"
 #include "platform/processor/PortableMath.h"
 

@@ -7,7 +7,7 @@
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerOperations.h"
-#include "game/player/services/PlayerFrameShell.h"
+#include "game/player/services/input/PlayerFrameShell.h"
 #include "game/player/stick/PlayerStickInput.h"
 
 namespace zyn {

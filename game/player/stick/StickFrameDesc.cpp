@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 
 namespace zyn {
 

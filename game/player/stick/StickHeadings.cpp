@@ -8,7 +8,7 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
-#include "game/player/services/PlayerCameraService.h"
+#include "game/player/services/camera/PlayerCameraService.h"
 #include "game/player/stick/PlayerStickInput.h"
 #include "platform/processor/PortableMath.h"
 

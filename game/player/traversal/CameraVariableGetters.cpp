@@ -6,7 +6,7 @@
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/services/PlayerCameraFrames.h"
+#include "game/player/services/camera/PlayerCameraFrames.h"
 #include "game/player/statecontrol/PlayerAnimationVariables.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 

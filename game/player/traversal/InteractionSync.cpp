@@ -21,9 +21,9 @@
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/player/Player.h"
-#include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/services/PlayerInteractionServices.h"
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/statecontrol/StateControl.h"
 

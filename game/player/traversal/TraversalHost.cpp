@@ -7,20 +7,20 @@
 #include "engine/world/markup/Markup.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/families/water/WaterVolume.h"
-#include "game/player/handlers/ClimbOutProbes.h"
-#include "game/player/handlers/TraversalRays.h"
+#include "game/player/handlers/markup/ClimbOutProbes.h"
+#include "game/player/handlers/markup/TraversalRays.h"
 #include "engine/core/math/Angles.h"
 #include "game/player/Player.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/conditions/ConditionClock.h"
-#include "game/player/services/PlayerCameraService.h"
-#include "game/player/services/PlayerLinkNetwork.h"
+#include "game/player/services/camera/PlayerCameraService.h"
+#include "game/player/services/network/PlayerLinkNetwork.h"
 #include "game/player/stick/PlayerStickInput.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
-#include "game/player/traversal/MarkupOperations.h"
-#include "game/player/traversal/SearchMath.h"
+#include "game/player/traversal/markup/MarkupOperations.h"
+#include "game/player/traversal/search/SearchMath.h"
 #include "game/player/traversal/TraversalRecords.h"
-#include "game/player/traversal/TraversalSearch.h"
+#include "game/player/traversal/search/TraversalSearch.h"
 #include "game/player/views/PlayerLookSources.h"
 
 namespace zyn {
@@ -264,7 +264,7 @@ bool PlayerTraversalHost::SegmentFits(const TraversalSearchContext&, const Candi
 
 ServiceSlot<TraversalHost>& TraversalHostSlot() {
   static PlayerTraversalHost host;
-  static ServiceSlot<TraversalHost> slot(host);
+  static ServiceSlot<TraversalHost> slot(host, ServiceDefault::kReal);
   return slot;
 }
 

@@ -18,8 +18,8 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
-#include "game/player/traversal/PlayerSearchSteps.h"
-#include "game/player/traversal/SearchRecords.h"
+#include "game/player/traversal/search/PlayerSearchSteps.h"
+#include "game/player/traversal/search/SearchRecords.h"
 
 namespace zyn {
 

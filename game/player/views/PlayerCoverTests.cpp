@@ -4,8 +4,8 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerRecord.h"
-#include "game/player/services/PlayerCameraService.h"
+#include "game/player/records/PlayerRecord.h"
+#include "game/player/services/camera/PlayerCameraService.h"
 #include "game/player/views/PlayerLookSources.h"
 
 namespace zyn {

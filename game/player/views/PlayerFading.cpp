@@ -6,7 +6,7 @@
 #include "engine/instance/Instance.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 
 namespace zyn {
 

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "game/player/Player.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/views/PlayerViewRender.h"
 
 namespace zyn {

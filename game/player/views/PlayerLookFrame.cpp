@@ -9,7 +9,7 @@
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/views/PlayerLookSources.h"
 #include "platform/processor/PortableMath.h"

@@ -13,7 +13,7 @@ ServiceSlot<PlayerViewRender>& PlayerViewRenderSlot() {
 
 ServiceSlot<PlayerLookSources>& PlayerLookSourcesSlot() {
   static PlayerCombatLookSources own;
-  static ServiceSlot<PlayerLookSources> slot(own);
+  static ServiceSlot<PlayerLookSources> slot(own, ServiceDefault::kReal);
   return slot;
 }
 

@@ -3,11 +3,11 @@
 
 #include "game/components/GameplayComponentArrays.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/PlayerOperations.h"
 #include "game/player/senses/PlayerSenses.h"
-#include "game/player/services/PlayerCameraService.h"
-#include "game/player/services/PlayerHudService.h"
+#include "game/player/services/camera/PlayerCameraService.h"
+#include "game/player/services/presentation/PlayerHudService.h"
 
 namespace zyn {
 

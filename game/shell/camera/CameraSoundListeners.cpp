@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/camera/CameraPlayers.h"
+#include "engine/camera/components/CameraPlayers.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/sound/SoundGameServices.h"
 

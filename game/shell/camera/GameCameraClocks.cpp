@@ -1,9 +1,9 @@
 #include "game/shell/camera/GameCameraClocks.h"
 
 #include "engine/camera/CameraHostServices.h"
-#include "engine/camera/PlayerControls.h"
+#include "engine/camera/components/PlayerControls.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/shell/input/InputMode.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/shell/PCGameShell.h"

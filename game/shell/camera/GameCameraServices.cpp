@@ -2,21 +2,21 @@
 
 #include <memory>
 
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/CameraData.h"
 #include "engine/camera/CameraHostServices.h"
 #include "engine/camera/CameraInputOptions.h"
-#include "engine/camera/CameraPlayers.h"
-#include "engine/camera/PlayerCameraComponent.h"
+#include "engine/camera/components/CameraPlayers.h"
+#include "engine/camera/components/PlayerCameraComponent.h"
 #include "engine/camera/ViewCameraReadout.h"
 #include "engine/cinematic/CinematicHandler.h"
 #include "engine/core/log/Log.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/shell/camera/GameCameraClocks.h"
 #include "game/shell/camera/TrackerPlayerControls.h"
-#include "game/shell/scripts/NtCameraStatistics.h"
+#include "game/shell/scripts/natives/NtCameraStatistics.h"
 
 namespace zyn {
 

@@ -1,7 +1,7 @@
 #include "game/shell/camera/PlayerControlStateView.h"
 
 #include "game/player/Player.h"
-#include "game/player/services/PlayerControlState.h"
+#include "game/player/services/input/PlayerControlState.h"
 #include "game/shell/camera/TrackerPlayerControls.h"
 
 namespace zyn {

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "engine/camera/PlayerControls.h"
+#include "engine/camera/components/PlayerControls.h"
 #include "game/shell/input/InputActionTracker.h"
 
 namespace zyn {

@@ -2,7 +2,7 @@
 
 #include "game/net/NetManager.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/ui/MenuLayer.h"
 
 namespace zyn {

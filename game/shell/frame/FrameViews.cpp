@@ -1,6 +1,6 @@
 // The in-game frame's streaming, linked players, players' soft bodies, views and debug freeze.
 
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/ProjectionScale.h"
 #include "engine/cinematic/CinematicLayer.h"
 #include "engine/instance/InstanceArray.h"
@@ -14,9 +14,9 @@
 #include "engine/world/lights/WorldLightStep.h"
 #include "game/actiongraph/ActionGraphManager.h"
 #include "game/physics/cloth/ClothComponentArray.h"
-#include "game/player/PlayerLevelSteps.h"
+#include "game/player/records/PlayerLevelSteps.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/render/GameRender.h"
 #include "game/shell/frame/FrameShared.h"
 #include "game/shell/frame/GameFrame.h"

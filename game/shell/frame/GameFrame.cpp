@@ -1,7 +1,7 @@
 #include "game/shell/frame/GameFrame.h"
 
 #include "engine/anim/AnimationSystem.h"
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/cinematic/CinematicLayer.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/fx/EffectsLayer.h"

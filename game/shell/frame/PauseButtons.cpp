@@ -9,7 +9,7 @@
 #include "engine/fx/EffectsLayer.h"
 #include "game/net/NetManager.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/data/GameModeSelection.h"
 #include "game/shell/input/PlayerInput.h"

@@ -1,7 +1,7 @@
 #include "game/shell/input/GamePlayerFrameShell.h"
 
 #include "game/player/Player.h"
-#include "game/player/services/PlayerFrameShell.h"
+#include "game/player/services/input/PlayerFrameShell.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/input/PlayerInput.h"
 

@@ -1,6 +1,6 @@
 #include "game/shell/input/GamePlayerInputControls.h"
 
-#include "game/player/services/PlayerInputControls.h"
+#include "game/player/services/input/PlayerInputControls.h"
 #include "game/shell/input/Input.h"
 
 namespace zyn {

@@ -1,6 +1,6 @@
 #include "game/shell/input/PlayerRawInputReset.h"
 
-#include "game/player/services/PlayerRawInput.h"
+#include "game/player/services/input/PlayerRawInput.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/input/PCCombinationInputDevice.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "game/player/PlayerLevelSteps.h"
+#include "game/player/records/PlayerLevelSteps.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/save/SaveLoad.h"
 

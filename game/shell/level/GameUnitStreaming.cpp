@@ -16,7 +16,7 @@
 #include "engine/world/units/UnitRelocationHooks.h"
 #include "engine/world/units/UnitSignals.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/shell/level/LevelUnitFiles.h"
 #include "game/shell/level/UnitActionGraph.h"
 #include "game/shell/level/UnitStaticCollision.h"

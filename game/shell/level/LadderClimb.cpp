@@ -9,7 +9,7 @@
 #include "engine/world/markup/MarkupManager.h"
 #include "game/player/Player.h"
 #include "game/player/climb/LadderHandlers.h"
-#include "game/player/handlers/MarkupGeometry.h"
+#include "game/player/handlers/markup/MarkupGeometry.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/shell/level/LevelSteps.h"

@@ -7,10 +7,10 @@
 #include "engine/world/markup/MarkupManager.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/handlers/MarkupContactClassify.h"
+#include "game/player/handlers/markup/MarkupContactClassify.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
-#include "game/player/traversal/LedgeMeasureState.h"
+#include "game/player/traversal/targets/LedgeMeasureState.h"
 #include "game/shell/level/LevelSteps.h"
 #include "game/shell/level/StateVisitCount.h"
 

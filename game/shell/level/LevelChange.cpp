@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/pause/PauseManager.h"
 #include "engine/core/variables/VariableTable.h"
@@ -19,11 +19,11 @@
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
 #include "game/physics/PhysicsSummary.h"
-#include "game/player/PlayerLevelSteps.h"
-#include "game/player/PlayerLevelLog.h"
+#include "game/player/records/PlayerLevelSteps.h"
+#include "game/player/records/PlayerLevelLog.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
-#include "game/player/TrackedObjects.h"
+#include "game/player/records/PlayerList.h"
+#include "game/player/senses/TrackedObjects.h"
 #include "game/render/GameRender.h"
 #include "game/render/RenderGlue.h"
 #include "game/render/VisionMode.h"

@@ -6,7 +6,7 @@
 #include "engine/script/ScriptManager.h"
 #include "engine/world/WorldLayer.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/ui/MenuLayer.h"
 #include "platform/threads/Thread.h"

@@ -2,7 +2,7 @@
 #include "engine/render/CommonRenderDevice.h"
 #include "engine/resource/SectionLoaderStep.h"
 #include "engine/world/WorldLayer.h"
-#include "game/player/PlayerLevelSteps.h"
+#include "game/player/records/PlayerLevelSteps.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/level/LevelSteps.h"

@@ -1,6 +1,6 @@
 #include "game/shell/loop/GameProgressionServices.h"
 
-#include "game/player/services/ProgressionServices.h"
+#include "game/player/services/network/ProgressionServices.h"
 #include "game/shell/data/GlobalGameFlow.h"
 
 namespace zyn {

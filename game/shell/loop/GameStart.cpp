@@ -40,10 +40,10 @@
 #include "game/physics/GamePhysicsServices.h"
 #include "game/physics/multibody/MultibodySystem.h"
 #include "game/player/PlayerHooks.h"
-#include "game/player/PlayerLevelSteps.h"
+#include "game/player/records/PlayerLevelSteps.h"
 #include "game/player/regions/RegionManager.h"
 #include "game/player/services/PlayerSpawnService.h"
-#include "game/player/PlayerLevelLog.h"
+#include "game/player/records/PlayerLevelLog.h"
 #include "game/render/GameRender.h"
 #include "game/render/RenderGlue.h"
 #include "game/sound/GameSound.h"
@@ -95,6 +95,7 @@
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/startup/Benchmark.h"
 #include "game/shell/startup/BenchmarkNodeControl.h"
+#include "game/shell/startup/ServiceSlotReport.h"
 #include "game/shell/startup/ShellTexts.h"
 #include "game/shell/tasks/AsyncTaskManager.h"
 #include "game/shell/telemetry/GameMetrics.h"
@@ -424,6 +425,7 @@ bool StartGame(uint32_t word) {
   CopyCurrentUnitToNextLevel();
   shell.Update(kFirstShellUpdateScale);
   GetAIMiddleware().FinishStart();
+  LogServiceSlots();
   return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include "game/components/GameplayLayer.h"
 #include "game/components/sky/SkySlots.h"
-#include "game/shell/scripts/CharacterSensors.h"
+#include "game/shell/scripts/sensors/CharacterSensors.h"
 #include "game/shell/shell/PCGameShell.h"
 
 namespace zyn {

@@ -11,7 +11,7 @@
 #include "engine/world/markup/MarkupVolumeIndex.h"
 #include "game/components/CarriedMarkupRecord.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/shell/markup/VNMarkupManager.h"
 
 namespace zyn {

@@ -3,7 +3,7 @@
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
-#include "game/player/PlayerMarkupTests.h"
+#include "game/player/markup/PlayerMarkupTests.h"
 #include "game/shell/data/GeneralBank.h"
 #include "game/shell/markup/VNMarkupManager.h"
 

@@ -8,8 +8,8 @@
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/ManagerInstanceMarkups.h"
 #include "game/physics/components/RopeRenderable.h"
-#include "game/player/PlayerMarkupTests.h"
-#include "game/player/services/PlayerMarkupNotices.h"
+#include "game/player/markup/PlayerMarkupTests.h"
+#include "game/player/services/world/PlayerMarkupNotices.h"
 
 namespace zyn {
 namespace {

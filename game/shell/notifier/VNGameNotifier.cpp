@@ -1,6 +1,6 @@
 #include "game/shell/notifier/VNGameNotifier.h"
 
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/log/Log.h"
@@ -14,8 +14,8 @@
 #include "game/npc/NpcGameHooks.h"
 #include "game/physics/PhysicsCallbacks.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
-#include "game/player/TrackedObjects.h"
+#include "game/player/records/PlayerList.h"
+#include "game/player/senses/TrackedObjects.h"
 #include "game/render/GameRender.h"
 #include "game/render/TerrainRender.h"
 #include "game/sound/UnitSounds.h"

@@ -6,7 +6,7 @@
 #include "game/components/neighbours/CarryNeighbour.h"
 #include "game/net/NetManager.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/combat/PlayerCombat.h"
 
 namespace zyn {

@@ -13,7 +13,7 @@
 #include "engine/instance/componentcore/SparseArray.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/components/FlammableComponentArray.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "engine/instance/components/MarkupComponent.h"
 #include "engine/instance/components/MaterialSwap.h"
 #include "engine/instance/components/PortableComponent.h"

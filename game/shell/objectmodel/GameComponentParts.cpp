@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/CameraData.h"
 #include "engine/instance/componentcore/ComponentBlockParts.h"
 #include "engine/instance/damage/DamageComponentArray.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/components/FlammableComponentArray.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "engine/instance/components/MarkupComponent.h"
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/core/log/Log.h"

@@ -4,8 +4,8 @@
 
 #include "engine/instance/Instance.h"
 #include "game/components/interact/InteractServices.h"
-#include "game/player/PlayerLevelSteps.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerLevelSteps.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/progression/ProgressionRewards.h"
 #include "game/player/regions/RegionManager.h"
 

@@ -5,7 +5,7 @@
 #include "engine/instance/Instance.h"
 #include "game/components/neighbours/MatchNeighbour.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 
 namespace zyn {
 

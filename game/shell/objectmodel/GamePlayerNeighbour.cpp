@@ -7,7 +7,7 @@
 #include "game/components/neighbours/PlayerNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/progression/ProgressionData.h"
 

@@ -7,7 +7,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "game/physics/families/water/WaterVolume.h"
-#include "game/player/services/PlayerSwimWorld.h"
+#include "game/player/services/world/PlayerSwimWorld.h"
 #include "game/sound/ObjectSounds.h"
 
 namespace zyn {

@@ -5,7 +5,7 @@
 #include "engine/instance/damage/DamageComponentArray.h"
 #include "engine/instance/damage/FirePool.h"
 #include "engine/instance/components/FlammableComponentArray.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "engine/instance/components/ObjectStateUpdaters.h"
 
 namespace zyn {

@@ -4,7 +4,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/objects/ObjectSectionData.h"
 #include "engine/instance/objects/ObjectTable.h"
-#include "game/player/services/PlayerGroundProbes.h"
+#include "game/player/services/world/PlayerGroundProbes.h"
 #include "game/shell/probes/ObjectFamilyInstances.h"
 
 namespace zyn {

@@ -8,7 +8,7 @@
 #include "engine/world/streaming/SavedUnitList.h"
 #include "engine/world/units/UnitScene.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/shell/save/SaveServices.h"
 #include "game/shell/save/SaveSystem.h"
 #include "game/shell/save/SavedState.h"

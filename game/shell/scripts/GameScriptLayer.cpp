@@ -12,7 +12,7 @@
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "engine/script/natives/world/ObjectTriggerData.h"
 #include "game/shell/data/GeneralBank.h"
-#include "game/shell/scripts/GameNatives.h"
+#include "game/shell/scripts/natives/GameNatives.h"
 #include "game/shell/scripts/GameScriptManagers.h"
 #include "engine/script/natives/game/GameGlobals.h"
 #include "engine/script/variables/PersistentVariableStore.h"

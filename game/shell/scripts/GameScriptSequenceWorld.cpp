@@ -3,7 +3,7 @@
 #include "engine/anim/layered/AnimComponent.h"
 #include "engine/anim/layered/LayeredInstances.h"
 #include "engine/script/values/ScriptSequenceWorld.h"
-#include "game/shell/scripts/NtCinematic.h"
+#include "game/shell/scripts/natives/NtCinematic.h"
 
 namespace zyn {
 

@@ -3,7 +3,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/world/triggers/TriggerWorld.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 
 namespace zyn {
 

@@ -1,6 +1,6 @@
 #include "game/shell/timing/GamePlayerTimeScale.h"
 
-#include "game/player/services/PlayerTimeScale.h"
+#include "game/player/services/input/PlayerTimeScale.h"
 #include "game/shell/timing/TimeScaleManager.h"
 
 namespace zyn {

@@ -10,7 +10,7 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/shell/utilities/GroundContacts.h"
 #include "game/shell/utilities/GroundProbe.h"
 #include "game/shell/utilities/PlayerMoves.h"

@@ -1,6 +1,6 @@
 #include "game/shell/utilities/PlayerLinks.h"
 
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/Instance.h"

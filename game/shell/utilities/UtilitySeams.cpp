@@ -18,7 +18,7 @@ void PlayerCharacterMoves::ReleaseLink(Player& player) { player.ReleaseLinkedIns
 
 ServiceSlot<PlayerMoves>& PlayerMovesSlot() {
   static PlayerCharacterMoves moves;
-  static ServiceSlot<PlayerMoves> slot(moves);
+  static ServiceSlot<PlayerMoves> slot(moves, ServiceDefault::kReal);
   return slot;
 }
 

@@ -3,7 +3,7 @@
 #include "engine/collision/CollisionWorld.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/shell/utilities/GroundContacts.h"
 #include "game/shell/utilities/ProbeRayMasks.h"
 

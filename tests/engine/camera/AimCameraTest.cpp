@@ -2,14 +2,14 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-#include "engine/camera/AimCameraController.h"
-#include "engine/camera/AimCameraData.h"
-#include "engine/camera/CameraControllerFactory.h"
+#include "engine/camera/controllers/AimCameraController.h"
+#include "engine/camera/controllers/AimCameraData.h"
+#include "engine/camera/controllers/CameraControllerFactory.h"
 #include "engine/camera/HandOver.h"
 #include "engine/core/math/Scalar.h"
 #include "game/player/Player.h"
 #include "game/player/senses/PlayerSenses.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "tests/engine/camera/CameraFixture.h"
 #include "tools/packer/AimCameraWriter.h"
 

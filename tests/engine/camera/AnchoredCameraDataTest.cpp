@@ -1,4 +1,4 @@
-#include "engine/camera/AnchoredCameraData.h"
+#include "engine/camera/controllers/AnchoredCameraData.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "engine/camera/AnchoredCameraController.h"
-#include "engine/camera/CameraControllerFactory.h"
+#include "engine/camera/controllers/AnchoredCameraController.h"
+#include "engine/camera/controllers/CameraControllerFactory.h"
 #include "engine/camera/CameraInputActions.h"
 #include "engine/camera/CameraVectorMath.h"
-#include "engine/camera/FollowCameraServices.h"
+#include "engine/camera/components/FollowCameraServices.h"
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Scalar.h"
 #include "tests/engine/camera/CameraFixture.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "engine/camera/CameraBoneCameraController.h"
-#include "engine/camera/CameraControllerFactory.h"
+#include "engine/camera/controllers/CameraBoneCameraController.h"
+#include "engine/camera/controllers/CameraControllerFactory.h"
 #include "engine/camera/CameraVectorMath.h"
 #include "engine/camera/ViewCameraReadout.h"
 #include "engine/core/events/EventSystem.h"

@@ -1,4 +1,4 @@
-#include "engine/camera/CameraComponent.h"
+#include "engine/camera/components/CameraComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/camera/CameraCandidates.h"
-#include "engine/camera/DummyCameraController.h"
-#include "engine/camera/FreeCameraController.h"
+#include "engine/camera/framing/CameraCandidates.h"
+#include "engine/camera/controllers/DummyCameraController.h"
+#include "engine/camera/controllers/FreeCameraController.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "tests/engine/camera/CameraFixture.h"
 

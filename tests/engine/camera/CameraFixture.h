@@ -8,12 +8,12 @@
 #include <set>
 #include <vector>
 
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/CameraData.h"
 #include "engine/camera/CameraHostServices.h"
 #include "engine/camera/HandOver.h"
-#include "engine/camera/ICameraController.h"
-#include "engine/camera/PlayerControls.h"
+#include "engine/camera/controllers/ICameraController.h"
+#include "engine/camera/components/PlayerControls.h"
 #include "engine/instance/Instance.h"
 #include "engine/resource/DTPDataSection.h"
 #include "engine/resource/SectionFormat.h"

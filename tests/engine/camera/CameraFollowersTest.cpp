@@ -1,4 +1,4 @@
-#include "engine/camera/CameraFollowers.h"
+#include "engine/camera/components/CameraFollowers.h"
 
 #include <gtest/gtest.h>
 

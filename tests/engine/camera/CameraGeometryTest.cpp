@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/camera/CameraFraming.h"
+#include "engine/camera/framing/CameraFraming.h"
 #include "engine/camera/CameraHostServices.h"
 #include "engine/camera/CameraInputOptions.h"
 #include "engine/camera/CameraState.h"

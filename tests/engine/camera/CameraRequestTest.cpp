@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/camera/AnchoredCameraData.h"
-#include "engine/camera/CameraControllerFactory.h"
-#include "engine/camera/CameraShakePlayer.h"
+#include "engine/camera/controllers/AnchoredCameraData.h"
+#include "engine/camera/controllers/CameraControllerFactory.h"
+#include "engine/camera/shake/CameraShakePlayer.h"
 #include "tests/engine/camera/CameraFixture.h"
 #include "tools/packer/CameraShakeWriter.h"
 

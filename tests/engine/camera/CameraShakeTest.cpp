@@ -1,4 +1,4 @@
-#include "engine/camera/CameraShakePlayer.h"
+#include "engine/camera/shake/CameraShakePlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "engine/camera/CameraHostServices.h"
-#include "engine/camera/CameraShakeRecord.h"
+#include "engine/camera/shake/CameraShakeRecord.h"
 #include "engine/camera/CameraState.h"
 #include "engine/core/random/Random.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstancePlacementParts.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tools/packer/CameraShakeWriter.h"
 

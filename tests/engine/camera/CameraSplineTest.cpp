@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitDataCheck.h"
 #include "tests/support/IndexedUnit.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/camera/CameraPlayers.h"
+#include "engine/camera/components/CameraPlayers.h"
 #include "engine/core/containers/HashPrimes.h"
 #include "platform/registry/SettingsFile.h"
 #include "tests/engine/camera/CameraFixture.h"

@@ -7,7 +7,7 @@
 
 #include "engine/camera/CameraInputActions.h"
 #include "engine/camera/CameraVectorMath.h"
-#include "engine/camera/ForceCameraController.h"
+#include "engine/camera/controllers/ForceCameraController.h"
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Scalar.h"
 #include "tests/engine/camera/CameraFixture.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <set>
 
-#include "engine/camera/DummyCameraController.h"
-#include "engine/camera/FreeCameraController.h"
+#include "engine/camera/controllers/DummyCameraController.h"
+#include "engine/camera/controllers/FreeCameraController.h"
 #include "engine/camera/HandOver.h"
-#include "engine/camera/PlayerControls.h"
+#include "engine/camera/components/PlayerControls.h"
 #include "engine/core/math/Scalar.h"
 
 namespace zyn::free_camera_test {

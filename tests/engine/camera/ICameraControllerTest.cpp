@@ -1,4 +1,4 @@
-#include "engine/camera/ICameraController.h"
+#include "engine/camera/controllers/ICameraController.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/camera/CameraCandidates.h"
-#include "engine/camera/LookObject.h"
+#include "engine/camera/framing/CameraCandidates.h"
+#include "engine/camera/framing/LookObject.h"
 #include "engine/core/random/RuntimeRand.h"
 
 namespace zyn::look_test {

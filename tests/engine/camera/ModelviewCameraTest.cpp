@@ -5,10 +5,10 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "engine/camera/CameraControllerFactory.h"
+#include "engine/camera/controllers/CameraControllerFactory.h"
 #include "engine/camera/CameraInputActions.h"
 #include "engine/camera/CameraVectorMath.h"
-#include "engine/camera/ModelviewCameraController.h"
+#include "engine/camera/controllers/ModelviewCameraController.h"
 #include "engine/core/math/Scalar.h"
 #include "tests/engine/camera/CameraFixture.h"
 #include "tools/packer/CameraKindBlockWriters.h"

@@ -1,7 +1,7 @@
 // The player's camera through her camera component: what the stick's frame reads of it, the
 // free mode the skew-gravity cheat switches, her render view, the recoil's blends of the
 // active controller, and the stick's four frame modes against a real camera component.
-#include "engine/camera/PlayerCameraComponent.h"
+#include "engine/camera/components/PlayerCameraComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/camera/CameraPlayers.h"
-#include "engine/camera/FreeCameraController.h"
+#include "engine/camera/components/CameraPlayers.h"
+#include "engine/camera/controllers/FreeCameraController.h"
 #include "game/player/Player.h"
 #include "game/player/stick/PlayerStickInput.h"
 #include "tests/engine/camera/CameraFixture.h"

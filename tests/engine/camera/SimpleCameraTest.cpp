@@ -5,11 +5,11 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "engine/camera/CameraAutoTurnTargets.h"
-#include "engine/camera/CameraControllerFactory.h"
+#include "engine/camera/framing/CameraAutoTurnTargets.h"
+#include "engine/camera/controllers/CameraControllerFactory.h"
 #include "engine/camera/CameraInputActions.h"
 #include "engine/camera/CameraVectorMath.h"
-#include "engine/camera/SimpleCameraController.h"
+#include "engine/camera/controllers/SimpleCameraController.h"
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Scalar.h"
 #include "tests/engine/camera/CameraFixture.h"

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "engine/camera/CameraControllerFactory.h"
+#include "engine/camera/controllers/CameraControllerFactory.h"
 #include "engine/camera/CameraVectorMath.h"
-#include "engine/camera/FollowCameraServices.h"
-#include "engine/camera/SplineCameraController.h"
+#include "engine/camera/components/FollowCameraServices.h"
+#include "engine/camera/controllers/SplineCameraController.h"
 #include "engine/core/math/Scalar.h"
 #include "tests/engine/camera/CameraFixture.h"
 #include "tests/support/LowPlacedLayout.h"

@@ -3,9 +3,9 @@
 // and the camera handed back with the blend-out options at the end.
 #include "tests/engine/camera/CameraFixture.h"
 
-#include "engine/camera/CameraComponent.h"
-#include "engine/camera/CameraShakePlayer.h"
-#include "engine/camera/DummyCameraController.h"
+#include "engine/camera/components/CameraComponent.h"
+#include "engine/camera/shake/CameraShakePlayer.h"
+#include "engine/camera/controllers/DummyCameraController.h"
 #include "tests/engine/cinematic/CinematicFixture.h"
 
 namespace zyn::cinematic_test {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/CollisionGeometryWriter.h"
+#include "tools/packer/objects/physics/CollisionGeometryWriter.h"
 
 namespace zyn {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "engine/anim/graph/clips/AnimClip.h"
 #include "engine/anim/graph/clips/AnimClipDecodeTable.h"
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/CameraData.h"
-#include "engine/camera/CameraShakePlayer.h"
+#include "engine/camera/shake/CameraShakePlayer.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/resource/AnimationTable.h"
 #include "engine/resource/DTPDataSection.h"

@@ -16,7 +16,7 @@
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/instance/InstanceSplineParts.h"
 #include "engine/instance/components/SplinePlayback.h"
-#include "engine/instance/components/UberTrackParts.h"
+#include "engine/instance/components/uberjoints/UberTrackParts.h"
 #include "engine/spline/SplineComponent.h"
 #include "engine/spline/SplineComponentPlayback.h"
 #include "engine/spline/SplineInstanceParts.h"

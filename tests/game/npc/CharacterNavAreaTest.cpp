@@ -9,7 +9,7 @@
 #include "game/npc/CharacterNavArea.h"
 #include "game/npc/NpcLayer.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace {

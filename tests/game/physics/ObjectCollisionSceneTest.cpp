@@ -10,7 +10,7 @@
 #include "engine/instance/componentcore/ComponentDefinitionHooks.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/components/UberJointDefinition.h"
+#include "engine/instance/components/uberjoints/UberJointDefinition.h"
 #include "engine/physics/contacts/ContactPoint.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/instance/components/DamageInfo.h"
+#include "engine/instance/components/health/DamageInfo.h"
 #include "engine/physics/shapes/ShapeUserRecord.h"
 #include "game/physics/effects/BattleStimulus.h"
 #include "game/physics/effects/ExplosionDesc.h"

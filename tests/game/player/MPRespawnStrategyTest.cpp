@@ -13,7 +13,7 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/statics/Service.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/respawn/MPRespawnStrategy.h"
 #include "game/player/respawn/RespawnRules.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/instance/objects/ObjectTable.h"
-#include "game/player/PendingPlayer.h"
+#include "game/player/respawn/PendingPlayer.h"
 
 namespace pending_player_test {
 

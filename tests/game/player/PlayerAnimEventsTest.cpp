@@ -15,7 +15,7 @@
 #include "game/physics/families/ropes/GrappleRope.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "tests/game/components/inventory/InventoryFixtures.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/DrawableFakes.h"

@@ -6,16 +6,16 @@
 #include <memory>
 
 #include "engine/core/events/EventSystem.h"
-#include "engine/instance/components/HealthComponent.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerList.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerList.h"
+#include "game/player/records/PlayerRecord.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/HealthDataWriter.h"
+#include "tools/packer/objects/combat/HealthDataWriter.h"
 
 namespace player_fall_damage_test {
 

@@ -16,8 +16,8 @@
 #include "engine/collision/components/CollideComponentArray.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerList.h"
+#include "game/player/records/PlayerRecord.h"
 
 namespace test_player {
 

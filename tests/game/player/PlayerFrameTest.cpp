@@ -24,7 +24,7 @@
 #include "game/player/PlayerFrame.h"
 #include "game/player/PlayerOperations.h"
 #include "game/player/combat/PlayerCombat.h"
-#include "game/player/services/PlayerMpServices.h"
+#include "game/player/services/network/PlayerMpServices.h"
 #include "game/player/services/PlayerRepulsor.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/stick/PlayerStickInput.h"

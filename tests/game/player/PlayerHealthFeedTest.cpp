@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
-#include "engine/instance/components/HealthComponent.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/player/Player.h"
-#include "game/player/services/PlayerSoundService.h"
+#include "game/player/services/presentation/PlayerSoundService.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/HealthDataWriter.h"
+#include "tools/packer/objects/combat/HealthDataWriter.h"
 
 namespace player_health_feed_test {
 

@@ -6,8 +6,8 @@
 
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/progression/PlayerInfoServices.h"
-#include "game/player/services/PlayerNetwork.h"
-#include "game/player/services/PlayerSessionService.h"
+#include "game/player/services/network/PlayerNetwork.h"
+#include "game/player/services/network/PlayerSessionService.h"
 #include "tests/game/player/StationFields.h"
 
 namespace player_info_list_test {

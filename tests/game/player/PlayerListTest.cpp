@@ -6,7 +6,7 @@
 #include "game/player/CineActors.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 

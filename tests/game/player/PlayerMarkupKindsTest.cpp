@@ -4,9 +4,9 @@
 
 #include "engine/core/Ptr32.h"
 #include "engine/world/markup/Markup.h"
-#include "game/player/PlayerMarkupKinds.h"
-#include "game/player/PlayerMarkupTests.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/markup/PlayerMarkupKinds.h"
+#include "game/player/markup/PlayerMarkupTests.h"
+#include "game/player/records/PlayerRecord.h"
 #include "tests/game/player/PlayerFixtures.h"
 
 namespace player_markup_kinds_test {

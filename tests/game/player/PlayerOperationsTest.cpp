@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/player/PlayerOperations.h"
-#include "game/player/PlayerTraitSet.h"
+#include "game/player/records/PlayerTraitSet.h"
 
 namespace player_operations_test {
 

@@ -7,8 +7,8 @@
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerList.h"
-#include "game/player/PlayerSensibleCallbacks.h"
+#include "game/player/records/PlayerList.h"
+#include "game/player/senses/PlayerSensibleCallbacks.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 

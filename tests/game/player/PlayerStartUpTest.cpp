@@ -6,7 +6,7 @@
 #include "engine/anim/layered/LayeredInstances.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "tests/engine/anim/layered/LayeredTestSupport.h"
 #include "tests/support/InstanceFixtures.h"
 

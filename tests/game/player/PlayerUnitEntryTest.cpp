@@ -14,9 +14,9 @@
 #include "engine/instance/streaming/StreamingFocus.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/services/PlayerUnitEntryShell.h"
-#include "game/player/services/PortableOwners.h"
+#include "game/player/services/objects/PortableOwners.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 

@@ -12,7 +12,7 @@
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
 #include "engine/instance/Instance.h"
-#include "game/player/PlayerJumpSearch.h"
+#include "game/player/markup/PlayerJumpSearch.h"
 #include "game/player/services/PlayerAnimationService.h"
 
 namespace test {

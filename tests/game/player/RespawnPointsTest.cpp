@@ -1,6 +1,6 @@
 // Respawn points (their placement from the node, their activity and the registry's ids) and
 // the survival-instinct listener.
-#include "game/player/RespawnPoints.h"
+#include "game/player/respawn/RespawnPoints.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
-#include "game/player/InstinctListener.h"
+#include "game/player/senses/InstinctListener.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace respawn_points_test {

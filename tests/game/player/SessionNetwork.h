@@ -5,7 +5,7 @@
 //   test::SessionNetwork session;
 //   zyn::ScopedService<zyn::PlayerNetwork> inSession(zyn::PlayerNetworkSlot(), session);
 
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/network/PlayerNetwork.h"
 
 namespace test {
 

@@ -7,7 +7,7 @@
 
 #include "game/player/Player.h"
 #include "game/player/TimedAttachments.h"
-#include "game/player/services/PlayerEffectService.h"
+#include "game/player/services/presentation/PlayerEffectService.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace test {

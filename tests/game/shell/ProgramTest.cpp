@@ -136,6 +136,28 @@ TEST(ProgramTest, RunsThroughStartUpAndLeavesAWholeLogInTheStateFolder) {
   EXPECT_EQ(again.find("--- TORVIK log start ---"), again.rfind("--- TORVIK log start ---"));
 }
 
+// The start-up's slot line: no slot on a least default that the least-default list does not
+// name (its real service was left out of the start-up), and none on the list yet filled.
+TEST(ProgramTest, StartUpFillsEverySlotOffTheLeastDefaultList) {
+  RunFolder folder;
+  IsolatedEnvironment environment(folder.Path());
+  const pid_t child = StartProgram(folder.Path(), {"-nolauncher"});
+  ASSERT_GE(child, 0);
+  const std::string logPath = folder.Path() + "/vallorn/vallorn.log";
+  for (int wait = 0; wait < 3000 && ::test::ReadFile(logPath).find("Service slots: ") == std::string::npos; ++wait)
+    usleep(10000);
+  kill(child, SIGTERM);
+  WaitForExit(child);
+
+  const std::string log = ::test::ReadFile(logPath);
+  const size_t start = log.find("Service slots: ");
+  ASSERT_NE(start, std::string::npos) << Errors(folder.Path());
+  const std::string line = log.substr(start, log.find("\r\n", start) - start);
+  EXPECT_EQ(line.find("not on the least-default list"), std::string::npos) << line;
+  EXPECT_EQ(line.find("filled yet on the least-default list"), std::string::npos) << line;
+  EXPECT_NE(line.find(" filled by a real service"), std::string::npos) << line;
+}
+
 TEST(ProgramTest, SecondStartWhileTheFirstRunsEndsWithOne) {
   RunFolder folder;
   IsolatedEnvironment environment(folder.Path());

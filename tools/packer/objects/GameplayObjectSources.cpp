@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "engine/core/hash/NameHash.h"
-#include "tools/packer/objects/RopeSettingsSource.h"
+#include "tools/packer/objects/physics/RopeSettingsSource.h"
 #include "tools/packer/script/SourceLines.h"
 
 namespace packer {

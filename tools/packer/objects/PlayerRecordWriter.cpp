@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "game/player/traversal/MarkupJumpProfile.h"
+#include "game/player/traversal/search/MarkupJumpProfile.h"
 
 namespace packer {
 

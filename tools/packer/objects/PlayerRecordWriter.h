@@ -13,12 +13,12 @@
 
 #include <vector>
 
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/animation/PlayerLimbLockDefinition.h"
 #include "game/player/senses/SenseDefinition.h"
 #include "game/player/traversal/TraversalRecords.h"
 #include "tools/packer/archives/ByteLayout.h"
-#include "tools/packer/objects/MeleeAttackWriter.h"
+#include "tools/packer/objects/combat/MeleeAttackWriter.h"
 #include "tools/packer/objects/StateControlWriter.h"
 
 namespace packer {

@@ -12,7 +12,7 @@ IKComponent* RuntimeAnimIKComponents::For(Instance* owner) {
 
 ServiceSlot<AnimIKComponents>& AnimIKComponentsSlot() {
   static RuntimeAnimIKComponents runtime;
-  static ServiceSlot<AnimIKComponents> slot(runtime);
+  static ServiceSlot<AnimIKComponents> slot(runtime, ServiceDefault::kReal);
   return slot;
 }
 

@@ -8,7 +8,7 @@ uint32_t GameTimeAnimClock::Milliseconds() { return static_cast<uint32_t>(GetTim
 
 ServiceSlot<AnimGameClock>& AnimGameClockSlot() {
   static GameTimeAnimClock game;
-  static ServiceSlot<AnimGameClock> slot(game);
+  static ServiceSlot<AnimGameClock> slot(game, ServiceDefault::kReal);
   return slot;
 }
 

@@ -5,7 +5,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/componentcore/TransformComponent.h"
-#include "engine/instance/components/CellPrimitives.h"
+#include "engine/instance/components/health/CellPrimitives.h"
 #include "engine/instance/damage/DamageServices.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/objects/ObjectRegistry.h"

@@ -6,7 +6,7 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
-#include "engine/instance/components/DamageMessage.h"
+#include "engine/instance/components/health/DamageMessage.h"
 #include "engine/physics/contacts/ContactPoint.h"
 #include "game/physics/collision/ContactMessages.h"
 #include "game/components/families/partobject/PartObjectSave.h"

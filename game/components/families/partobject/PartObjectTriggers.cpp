@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/instance/Instance.h"
-#include "engine/instance/components/DamageMessage.h"
+#include "engine/instance/components/health/DamageMessage.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/contacts/ContactPoint.h"

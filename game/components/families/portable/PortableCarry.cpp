@@ -14,7 +14,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
-#include "engine/instance/components/CellPrimitives.h"
+#include "engine/instance/components/health/CellPrimitives.h"
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/physics/PhysicsBody.h"

@@ -84,7 +84,7 @@ bool SteppedTrajectorySolver::Solve(const TrajectoryPath& query, TrajectoryHit* 
 
 ServiceSlot<TrajectorySolver>& TrajectorySolverSlot() {
   static SteppedTrajectorySolver stepped;
-  static ServiceSlot<TrajectorySolver> slot(stepped);
+  static ServiceSlot<TrajectorySolver> slot(stepped, ServiceDefault::kReal);
   return slot;
 }
 

@@ -1,7 +1,7 @@
 #include "game/physics/families/reactions/DamageFamilyQuery.h"
 
 #include "engine/instance/Instance.h"
-#include "engine/instance/components/DamageMessage.h"
+#include "engine/instance/components/health/DamageMessage.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
 #include "game/physics/families/FamilyGameParts.h"
 

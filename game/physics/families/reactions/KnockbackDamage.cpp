@@ -8,7 +8,7 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/QueryScratchBuffer.h"
-#include "engine/instance/components/DamageMessage.h"
+#include "engine/instance/components/health/DamageMessage.h"
 #include "game/physics/families/reactions/ExplosionDamage.h"
 
 namespace zyn {

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "engine/core/events/EventId.h"
-#include "engine/instance/components/DamageMessage.h"
+#include "engine/instance/components/health/DamageMessage.h"
 #include "engine/instance/lifecycle/IntroIds.h"
 
 namespace zyn {

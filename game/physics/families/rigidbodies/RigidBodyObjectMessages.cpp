@@ -8,7 +8,7 @@
 #include "engine/core/math/Euler.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/components/DamageMessage.h"
+#include "engine/instance/components/health/DamageMessage.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"

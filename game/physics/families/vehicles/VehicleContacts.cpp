@@ -10,7 +10,7 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/core/random/Random.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/components/DamageMessage.h"
+#include "engine/instance/components/health/DamageMessage.h"
 #include "engine/physics/contacts/ContactPoint.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsMath.h"

@@ -23,7 +23,7 @@
 #include "engine/instance/Instance.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/ObjectCollisionWriter.h"
+#include "tools/packer/objects/physics/ObjectCollisionWriter.h"
 
 namespace test {
 

@@ -6,7 +6,7 @@
 
 #include "engine/collision/geometry/VectorOps.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/CollisionGeometryWriter.h"
+#include "tools/packer/objects/physics/CollisionGeometryWriter.h"
 
 namespace zyn {
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/collision/CollisionPrimRef.h"
 #include "engine/instance/Instance.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/ObjectCollisionWriter.h"
+#include "tools/packer/objects/physics/ObjectCollisionWriter.h"
 
 namespace {
 

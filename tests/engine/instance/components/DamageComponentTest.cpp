@@ -12,7 +12,7 @@
 #include "tests/engine/instance/components/DamageTestServices.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/DamageDefinitionWriter.h"
+#include "tools/packer/objects/combat/DamageDefinitionWriter.h"
 
 namespace zyn {
 namespace {

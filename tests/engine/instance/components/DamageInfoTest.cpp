@@ -1,4 +1,4 @@
-#include "engine/instance/components/DamageInfo.h"
+#include "engine/instance/components/health/DamageInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -11,15 +11,15 @@
 #include "engine/core/math/Quaternion.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceNetObjects.h"
-#include "engine/instance/components/DamageReports.h"
-#include "engine/instance/components/HealthComponentArray.h"
-#include "engine/instance/components/HealthNetwork.h"
+#include "engine/instance/components/health/DamageReports.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthNetwork.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
 #include "tests/engine/instance/components/FakeHealthNetwork.h"
 #include "tests/engine/instance/components/RecordingHealthHost.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/HealthDataWriter.h"
+#include "tools/packer/objects/combat/HealthDataWriter.h"
 
 namespace zyn {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/instance/components/HealthComponent.h"
-#include "engine/instance/components/HealthNetwork.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthNetwork.h"
 
 namespace test {
 

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "engine/core/random/Random.h"
-#include "engine/instance/components/CellPrimitives.h"
-#include "engine/instance/components/HealthComponentArray.h"
-#include "engine/instance/components/HealthHost.h"
+#include "engine/instance/components/health/CellPrimitives.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthHost.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
 #include "tests/engine/instance/components/RecordingHealthHost.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/HealthDataWriter.h"
+#include "tools/packer/objects/combat/HealthDataWriter.h"
 
 namespace zyn {
 namespace {

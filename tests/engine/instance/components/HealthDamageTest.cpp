@@ -13,16 +13,16 @@
 #include <vector>
 
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/components/CellPrimitives.h"
-#include "engine/instance/components/FriendlyDamage.h"
-#include "engine/instance/components/HealthComponentArray.h"
-#include "engine/instance/components/HealthHost.h"
+#include "engine/instance/components/health/CellPrimitives.h"
+#include "engine/instance/components/health/FriendlyDamage.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthHost.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
 #include "tests/engine/instance/components/FakeHealthNetwork.h"
 #include "tests/engine/instance/components/RecordingHealthHost.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/HealthDataWriter.h"
+#include "tools/packer/objects/combat/HealthDataWriter.h"
 
 namespace zyn {
 namespace {

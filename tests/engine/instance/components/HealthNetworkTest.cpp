@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "engine/instance/InstanceNetObjects.h"
-#include "engine/instance/components/CellPrimitives.h"
-#include "engine/instance/components/HealthComponent.h"
-#include "engine/instance/components/HealthNetwork.h"
+#include "engine/instance/components/health/CellPrimitives.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthNetwork.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
 #include "tests/engine/instance/components/FakeHealthNetwork.h"
 #include "tests/engine/instance/components/RecordingHealthHost.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/HealthDataWriter.h"
+#include "tools/packer/objects/combat/HealthDataWriter.h"
 
 namespace zyn {
 namespace {

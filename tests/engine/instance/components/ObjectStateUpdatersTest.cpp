@@ -9,14 +9,14 @@
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/components/FlammableComponentArray.h"
 #include "engine/instance/components/FlammableHost.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "engine/instance/components/ObjectStateUpdaters.h"
 #include "engine/instance/components/PortableComponent.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/FlammableDataWriter.h"
-#include "tools/packer/objects/HealthDataWriter.h"
+#include "tools/packer/objects/combat/FlammableDataWriter.h"
+#include "tools/packer/objects/combat/HealthDataWriter.h"
 
 namespace zyn {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/events/EventManager.h"
-#include "engine/instance/components/HealthComponent.h"
-#include "engine/instance/components/HealthHost.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthHost.h"
 
 namespace test {
 

@@ -16,8 +16,8 @@
 #include "engine/instance/objects/ObjectTable.h"
 #include "engine/instance/uber/UberFamilyRecord.h"
 #include "engine/instance/uber/UberObjectComposite.h"
-#include "engine/instance/components/HealthComponent.h"
-#include "engine/instance/components/UberJointDefinition.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/uberjoints/UberJointDefinition.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace zyn::uber_fixture {

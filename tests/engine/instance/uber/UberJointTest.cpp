@@ -16,7 +16,7 @@
 #include "engine/instance/streaming/StateStreams.h"
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/instance/uber/UberObjectFamilies.h"
-#include "engine/instance/components/UberJointParts.h"
+#include "engine/instance/components/uberjoints/UberJointParts.h"
 #include "tests/engine/instance/uber/UberCompositeFixture.h"
 #include "tests/support/UberJointFakes.h"
 

@@ -13,8 +13,8 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/instance/uber/UberObjectSection.h"
-#include "engine/instance/components/UberMotorisedJoint.h"
-#include "engine/instance/components/UberTrackParts.h"
+#include "engine/instance/components/uberjoints/UberMotorisedJoint.h"
+#include "engine/instance/components/uberjoints/UberTrackParts.h"
 #include "tests/engine/instance/uber/UberCompositeFixture.h"
 #include "tests/support/UberJointFakes.h"
 

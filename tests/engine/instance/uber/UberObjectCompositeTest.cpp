@@ -31,9 +31,9 @@
 #include "engine/instance/lifecycle/IntroIds.h"
 #include "engine/instance/uber/UberObjectSection.h"
 #include "engine/instance/uber/SavedSectionIds.h"
-#include "engine/instance/components/HealthComponent.h"
-#include "engine/instance/components/UberJointDefinition.h"
-#include "engine/instance/components/UberJointParts.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/uberjoints/UberJointDefinition.h"
+#include "engine/instance/components/uberjoints/UberJointParts.h"
 #include "tests/engine/instance/uber/UberCompositeFixture.h"
 #include "tests/support/InstanceFixtures.h"
 

@@ -14,12 +14,12 @@
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/instance/uber/UberObjectFamilies.h"
 #include "engine/instance/uber/UberObjectSection.h"
-#include "engine/instance/components/UberJointParts.h"
+#include "engine/instance/components/uberjoints/UberJointParts.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/ResidentObject.h"
 #include "tests/support/UberJointFakes.h"
-#include "tools/packer/objects/UberRecordWriter.h"
+#include "tools/packer/objects/physics/UberRecordWriter.h"
 
 namespace zyn {
 namespace {

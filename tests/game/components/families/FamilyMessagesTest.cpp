@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/instance/componentcore/InstanceComponents.h"
-#include "engine/instance/components/DamageMessage.h"
+#include "engine/instance/components/health/DamageMessage.h"
 #include "game/components/families/FamilyMessages.h"
 #include "game/physics/families/FamilyEvents.h"
 #include "tests/game/components/families/FamilyFixtures.h"

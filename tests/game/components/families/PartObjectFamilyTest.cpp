@@ -13,7 +13,7 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/components/DamageMessage.h"
+#include "engine/instance/components/health/DamageMessage.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"

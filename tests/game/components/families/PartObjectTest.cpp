@@ -17,7 +17,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
-#include "engine/instance/components/DamageMessage.h"
+#include "engine/instance/components/health/DamageMessage.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/contacts/ContactPoint.h"
 #include "game/components/families/partobject/PartObjectCommands.h"

@@ -17,7 +17,7 @@
 #include "engine/core/events/EventListener.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/components/DamageInfo.h"
+#include "engine/instance/components/health/DamageInfo.h"
 #include "engine/instance/components/FlammableComponentArray.h"
 #include "game/components/fire/FireWorld.h"
 #include "game/components/fire/GameFlammableState.h"
@@ -25,7 +25,7 @@
 #include "game/physics/families/reactions/ReactionMessages.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/FlammableDataWriter.h"
+#include "tools/packer/objects/combat/FlammableDataWriter.h"
 
 namespace fire_test {
 

@@ -37,8 +37,8 @@
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/InteractPlayers.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/InteractBlockWriter.h"
-#include "tools/packer/objects/LootBlockWriter.h"
+#include "tools/packer/objects/items/InteractBlockWriter.h"
+#include "tools/packer/objects/items/LootBlockWriter.h"
 #include "tests/support/SettableShell.h"
 
 namespace interact_test {

@@ -12,8 +12,8 @@
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "game/components/inventory/SavedInventoryData.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/InventoryDataWriter.h"
-#include "tools/packer/objects/ItemDefinitionWriter.h"
+#include "tools/packer/objects/items/InventoryDataWriter.h"
+#include "tools/packer/objects/items/ItemDefinitionWriter.h"
 
 namespace zyn {
 namespace inventory_data_test {

@@ -34,8 +34,8 @@
 #include "game/components/weapons/WeaponShotParams.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/InventoryDataWriter.h"
-#include "tools/packer/objects/ItemDefinitionWriter.h"
+#include "tools/packer/objects/items/InventoryDataWriter.h"
+#include "tools/packer/objects/items/ItemDefinitionWriter.h"
 
 namespace inventory_test {
 

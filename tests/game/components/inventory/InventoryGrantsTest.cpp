@@ -14,7 +14,7 @@
 #include "game/components/inventory/ClassKitTable.h"
 #include "game/components/inventory/InventoryGrants.h"
 #include "tests/game/components/inventory/InventoryFixtures.h"
-#include "tools/packer/objects/ClassKitTableWriter.h"
+#include "tools/packer/objects/items/ClassKitTableWriter.h"
 
 namespace inventory_test {
 

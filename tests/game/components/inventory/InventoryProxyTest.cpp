@@ -11,8 +11,8 @@
 #include "game/physics/ProxyComponentArray.h"
 #include "tests/game/physics/multibody/MultibodyFixtures.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/InventoryDataWriter.h"
-#include "tools/packer/objects/ItemDefinitionWriter.h"
+#include "tools/packer/objects/items/InventoryDataWriter.h"
+#include "tools/packer/objects/items/ItemDefinitionWriter.h"
 
 namespace inventory_test {
 namespace proxy_test {

@@ -15,7 +15,7 @@
 #include "engine/collision/components/CollideComponentArray.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/components/DamageMessage.h"
+#include "engine/instance/components/health/DamageMessage.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"

@@ -26,7 +26,7 @@
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
 #include "tests/support/RayWorld.h"
-#include "tools/packer/objects/DamageDefinitionWriter.h"
+#include "tools/packer/objects/combat/DamageDefinitionWriter.h"
 
 namespace projectile_contacts_test {
 

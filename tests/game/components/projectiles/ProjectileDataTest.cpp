@@ -12,7 +12,7 @@
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/archives/ObjectFileWriter.h"
 #include "tools/packer/objects/GameplayObjectSources.h"
-#include "tools/packer/objects/ProjectileDataWriter.h"
+#include "tools/packer/objects/combat/ProjectileDataWriter.h"
 
 namespace zyn {
 namespace projectile_data_test {

@@ -18,7 +18,7 @@
 #include "engine/core/random/RuntimeRand.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
-#include "engine/instance/components/DamageMessage.h"
+#include "engine/instance/components/health/DamageMessage.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/objects/ObjectRegistry.h"

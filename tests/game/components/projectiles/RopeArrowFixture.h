@@ -29,7 +29,7 @@
 #include "game/physics/components/RopeScene.h"
 #include "tests/support/InstanceFrameFakes.h"
 #include "tests/support/InstanceVariableTables.h"
-#include "tools/packer/objects/ProjectileDataWriter.h"
+#include "tools/packer/objects/combat/ProjectileDataWriter.h"
 
 namespace projectile_rope_test {
 

@@ -13,7 +13,7 @@
 
 #include "engine/core/random/Random.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
-#include "engine/instance/components/DamageInfo.h"
+#include "engine/instance/components/health/DamageInfo.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "game/components/neighbours/DrawingNeighbour.h"
 #include "game/components/neighbours/NetWeaponNeighbour.h"
@@ -25,7 +25,7 @@
 #include "game/physics/effects/BattleStimulus.h"
 #include "tests/game/components/weapons/WeaponFixtures.h"
 #include "tests/support/RayWorld.h"
-#include "tools/packer/objects/ShotDataWriter.h"
+#include "tools/packer/objects/combat/ShotDataWriter.h"
 
 namespace weapon_test {
 

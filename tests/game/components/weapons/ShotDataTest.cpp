@@ -9,8 +9,8 @@
 #include "game/components/weapons/ShotData.h"
 #include "game/components/weapons/WeaponData.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/ShotDataWriter.h"
-#include "tools/packer/objects/WeaponDataWriter.h"
+#include "tools/packer/objects/combat/ShotDataWriter.h"
+#include "tools/packer/objects/combat/WeaponDataWriter.h"
 
 namespace shot_data_test {
 

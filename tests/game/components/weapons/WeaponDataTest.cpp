@@ -10,7 +10,7 @@
 #include "engine/instance/componentcore/ComponentRegistry.h"
 #include "game/components/weapons/WeaponData.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/WeaponDataWriter.h"
+#include "tools/packer/objects/combat/WeaponDataWriter.h"
 
 namespace zyn {
 namespace weapon_data_test {

@@ -10,7 +10,7 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/components/FlammableComponent.h"
 #include "engine/instance/components/FlammableComponentArray.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "engine/instance/InstancePlacementParts.h"
 #include "engine/instance/events/DefaultDispatchers.h"
 #include "engine/physics/PhysicsBody.h"
@@ -25,8 +25,8 @@
 #include "game/physics/families/projectiles/BulletStrikeParts.h"
 #include "tests/engine/instance/components/FakeFlammableState.h"
 #include "tests/game/components/weapons/FireFixtures.h"
-#include "tools/packer/objects/HealthDataWriter.h"
-#include "tools/packer/objects/ItemDefinitionWriter.h"
+#include "tools/packer/objects/combat/HealthDataWriter.h"
+#include "tools/packer/objects/items/ItemDefinitionWriter.h"
 #include "tests/support/PlacedLayout.h"
 
 namespace weapon_test {

@@ -22,7 +22,7 @@
 #include "game/components/weapons/WeaponParts.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/WeaponDataWriter.h"
+#include "tools/packer/objects/combat/WeaponDataWriter.h"
 #include "tests/support/SettableShell.h"
 
 namespace weapon_test {

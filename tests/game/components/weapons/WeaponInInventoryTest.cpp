@@ -14,8 +14,8 @@
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
 #include "tests/game/components/weapons/WeaponFixtures.h"
-#include "tools/packer/objects/InventoryDataWriter.h"
-#include "tools/packer/objects/ItemDefinitionWriter.h"
+#include "tools/packer/objects/items/InventoryDataWriter.h"
+#include "tools/packer/objects/items/ItemDefinitionWriter.h"
 
 namespace weapon_test {
 namespace in_inventory_test {

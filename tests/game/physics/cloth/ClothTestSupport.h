@@ -6,7 +6,7 @@
 
 #include "game/physics/cloth/ClothPiece.h"
 #include "tests/support/LowPlacedLayout.h"
-#include "tools/packer/objects/ClothDefWriter.h"
+#include "tools/packer/objects/physics/ClothDefWriter.h"
 
 namespace test {
 

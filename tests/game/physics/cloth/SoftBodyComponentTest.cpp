@@ -8,7 +8,7 @@
 
 #include "engine/instance/Instance.h"
 #include "tests/support/LowPlacedLayout.h"
-#include "tools/packer/objects/SoftBodyDefWriter.h"
+#include "tools/packer/objects/physics/SoftBodyDefWriter.h"
 
 namespace {
 

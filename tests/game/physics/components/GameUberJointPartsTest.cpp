@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "engine/instance/components/UberJointDefinition.h"
+#include "engine/instance/components/uberjoints/UberJointDefinition.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "game/physics/components/GameUberJointParts.h"

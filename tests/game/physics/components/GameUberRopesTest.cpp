@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/instance/components/UberJointDefinition.h"
+#include "engine/instance/components/uberjoints/UberJointDefinition.h"
 #include "engine/physics/BodiesJoined.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"

@@ -11,11 +11,11 @@
 #include "engine/instance/componentcore/ComponentRegistry.h"
 #include "tests/support/PlacedLayout.h"
 #include "tests/support/ResidentObject.h"
-#include "tools/packer/objects/BendieDefWriter.h"
-#include "tools/packer/objects/DestructibleDefWriter.h"
-#include "tools/packer/objects/JointDefTableWriter.h"
+#include "tools/packer/objects/physics/BendieDefWriter.h"
+#include "tools/packer/objects/physics/DestructibleDefWriter.h"
+#include "tools/packer/objects/physics/JointDefTableWriter.h"
 #include "tools/packer/objects/ObjectSources.h"
-#include "tools/packer/objects/RopeDefWriter.h"
+#include "tools/packer/objects/physics/RopeDefWriter.h"
 
 namespace {
 

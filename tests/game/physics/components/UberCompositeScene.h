@@ -8,7 +8,7 @@
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/instance/uber/UberObjectFamilies.h"
 #include "engine/instance/uber/UberObjectSection.h"
-#include "engine/instance/components/UberTrackParts.h"
+#include "engine/instance/components/uberjoints/UberTrackParts.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "game/physics/components/GameUberJointParts.h"
 #include "tests/engine/instance/uber/UberCompositeFixture.h"

@@ -12,7 +12,7 @@
 #include "engine/collision/CollisionWorld.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/components/DamageInfo.h"
+#include "engine/instance/components/health/DamageInfo.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/shapes/ShapeUserRecord.h"
 #include "game/physics/effects/DisturbanceSpheres.h"

@@ -11,7 +11,7 @@
 #include "engine/collision/components/CollideInstanceParts.h"
 #include "engine/collision/CollisionPrimRef.h"
 #include "engine/instance/damage/DamageComponentArray.h"
-#include "engine/instance/components/DamageInfo.h"
+#include "engine/instance/components/health/DamageInfo.h"
 #include "engine/physics/contacts/ContactPoint.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/physics/effects/ImpactDamage.h"
@@ -19,7 +19,7 @@
 #include "tests/game/physics/multibody/MultibodyFixtures.h"
 #include "tests/game/physics/ScriptedCharacters.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/DamageDefinitionWriter.h"
+#include "tools/packer/objects/combat/DamageDefinitionWriter.h"
 
 namespace {
 

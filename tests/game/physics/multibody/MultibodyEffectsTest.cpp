@@ -5,7 +5,7 @@
 
 #include "engine/collision/components/CollideComponentArray.h"
 #include "engine/core/events/EventManager.h"
-#include "engine/instance/components/DamageInfo.h"
+#include "engine/instance/components/health/DamageInfo.h"
 #include "engine/physics/contacts/ContactPoint.h"
 #include "engine/physics/solver/MassProperties.h"
 #include "game/physics/effects/ExplosionDesc.h"

@@ -20,9 +20,9 @@
 
 #include "engine/core/statics/Service.h"
 #include "game/player/Player.h"
-#include "game/player/services/PlayerCameraReads.h"
-#include "game/player/services/PlayerControlState.h"
-#include "game/player/services/PlayerLocomotionWorld.h"
+#include "game/player/services/camera/PlayerCameraReads.h"
+#include "game/player/services/input/PlayerControlState.h"
+#include "game/player/services/world/PlayerLocomotionWorld.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
 

@@ -14,10 +14,10 @@
 #include "engine/core/math/Euler.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/world/markup/Markup.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/activities/AnimParameterActivities.h"
 #include "game/player/combat/PlayerCombat.h"
-#include "game/player/services/PlayerControlState.h"
+#include "game/player/services/input/PlayerControlState.h"
 #include "game/player/statecontrol/StateControlRecords.h"
 #include "tests/game/player/activities/ActivityRig.h"
 

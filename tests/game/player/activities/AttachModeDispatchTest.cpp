@@ -7,7 +7,7 @@
 
 #include "engine/core/math/Euler.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/activities/AttachModeDispatch.h"
+#include "game/player/activities/markup/AttachModeDispatch.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/activities/FakeLinkNetwork.h"
 #include "tests/game/player/activities/FakePhysicsWorld.h"

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/math/Angles.h"
-#include "game/player/activities/PlayerTurn.h"
-#include "game/player/activities/TurningActivities.h"
+#include "game/player/activities/movement/PlayerTurn.h"
+#include "game/player/activities/movement/TurningActivities.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/support/MarkupFixtures.h"
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "game/player/activities/CinematicFade.h"
+#include "game/player/activities/fades/CinematicFade.h"
 #include "game/player/aim/LedgeGrabPrompt.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/activities/FakeMatchServices.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/player/Player.h"
-#include "game/player/activities/CombatTimers.h"
+#include "game/player/activities/weapon/CombatTimers.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
 #include "tests/game/player/activities/ActivityRig.h"

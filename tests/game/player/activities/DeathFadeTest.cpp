@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/player/activities/DeathFade.h"
+#include "game/player/activities/fades/DeathFade.h"
 #include "game/player/aim/LedgeGrabPrompt.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/activities/FakeMatchServices.h"

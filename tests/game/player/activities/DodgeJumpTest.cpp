@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/player/PlayerFamily.h"
-#include "game/player/activities/DodgeJump.h"
+#include "game/player/activities/movement/DodgeJump.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/activities/FakePhysicsWorld.h"
 

@@ -11,9 +11,9 @@
 #include "engine/core/events/EventListener.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
-#include "game/player/activities/EdgeActivities.h"
-#include "game/player/activities/EdgeMode.h"
-#include "game/player/activities/VectorHistory.h"
+#include "game/player/activities/markup/EdgeActivities.h"
+#include "game/player/activities/markup/EdgeMode.h"
+#include "game/player/activities/movement/VectorHistory.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
 namespace edge_activities_test {

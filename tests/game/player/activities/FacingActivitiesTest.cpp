@@ -20,11 +20,11 @@
 #include "engine/core/math/Euler.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
-#include "game/player/activities/FacingActivities.h"
+#include "game/player/activities/movement/FacingActivities.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/combat/PlayerCombat.h"
-#include "game/player/services/PlayerLookWorld.h"
-#include "game/player/services/PlayerTwistRig.h"
+#include "game/player/services/camera/PlayerLookWorld.h"
+#include "game/player/services/camera/PlayerTwistRig.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
 namespace facing_activities_test {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <map>
 
-#include "game/player/services/PlayerGroundProbes.h"
+#include "game/player/services/world/PlayerGroundProbes.h"
 
 namespace test_activities {
 

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "game/player/MarkupLink.h"
-#include "game/player/services/PlayerLinkNetwork.h"
+#include "game/player/markup/MarkupLink.h"
+#include "game/player/services/network/PlayerLinkNetwork.h"
 
 namespace test_activities {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
-#include "game/player/services/PlayerMatchServices.h"
+#include "game/player/services/network/PlayerMatchServices.h"
 #include "game/player/views/PlayerFading.h"
 
 namespace test_activities {

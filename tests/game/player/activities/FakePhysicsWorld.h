@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
-#include "game/player/MarkupLink.h"
-#include "game/player/services/PlayerPhysicsWorld.h"
+#include "game/player/markup/MarkupLink.h"
+#include "game/player/services/world/PlayerPhysicsWorld.h"
 
 namespace test_activities {
 

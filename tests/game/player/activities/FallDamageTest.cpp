@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/player/activities/FallDamage.h"
+#include "game/player/activities/movement/FallDamage.h"
 #include "game/player/statecontrol/StateControlRunCounters.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/activities/FakePhysicsWorld.h"

@@ -18,8 +18,8 @@
 #include "engine/world/markup/MarkupRecords.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/HudPrompts.h"
-#include "game/player/services/MarkupLinkPrediction.h"
-#include "game/player/services/PlayerPromptService.h"
+#include "game/player/services/world/MarkupLinkPrediction.h"
+#include "game/player/services/presentation/PlayerPromptService.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
 namespace hud_prompts_test {

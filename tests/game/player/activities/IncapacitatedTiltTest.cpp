@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "engine/core/variables/VariableRef.h"
-#include "game/player/activities/IncapacitatedTilt.h"
+#include "game/player/activities/movement/IncapacitatedTilt.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/activities/FakeMatchServices.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/world/markup/Markup.h"
-#include "game/player/activities/LedgeGrabTiming.h"
-#include "game/player/services/PlayerGrabPromptService.h"
-#include "game/player/services/PlayerMarkupReads.h"
+#include "game/player/activities/markup/LedgeGrabTiming.h"
+#include "game/player/services/presentation/PlayerGrabPromptService.h"
+#include "game/player/services/world/PlayerMarkupReads.h"
 #include "tests/game/player/conditions/StatusConditionRig.h"
 
 namespace ledge_grab_timing_test {

@@ -10,8 +10,8 @@
 #include "engine/core/events/EventListener.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/instance/InstanceArray.h"
-#include "game/player/activities/LevelAndDrop.h"
-#include "game/player/services/PlayerInputControls.h"
+#include "game/player/activities/markup/LevelAndDrop.h"
+#include "game/player/services/input/PlayerInputControls.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
 namespace level_and_drop_test {

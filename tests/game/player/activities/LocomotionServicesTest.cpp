@@ -8,9 +8,9 @@
 
 #include "engine/core/math/Angles.h"
 #include "engine/world/markup/Markup.h"
-#include "game/player/activities/PlayerSlope.h"
+#include "game/player/activities/movement/PlayerSlope.h"
 #include "game/player/motion/PlayerFacing.h"
-#include "game/player/services/PlayerControlState.h"
+#include "game/player/services/input/PlayerControlState.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
 namespace locomotion_services_test {

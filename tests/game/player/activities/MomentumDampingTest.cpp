@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/player/activities/MomentumDamping.h"
+#include "game/player/activities/movement/MomentumDamping.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
 namespace momentum_damping_test {

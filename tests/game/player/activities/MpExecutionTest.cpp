@@ -11,8 +11,8 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/player/combat/CombatSenses.h"
 #include "game/player/melee/MeleeAttack.h"
-#include "game/player/services/MeleeNetwork.h"
-#include "game/player/activities/MpExecution.h"
+#include "game/player/services/network/MeleeNetwork.h"
+#include "game/player/activities/weapon/MpExecution.h"
 #include "tests/game/player/conditions/StatusConditionRig.h"
 #include "tests/game/player/melee/MeleeTargetSenses.h"
 

@@ -11,7 +11,7 @@
 #include "engine/core/Ptr32.h"
 #include "engine/core/math/Angles.h"
 #include "engine/instance/InstanceArray.h"
-#include "game/player/activities/JumpTuning.h"
+#include "game/player/activities/movement/JumpTuning.h"
 #include "game/player/activities/PhysicsActivities.h"
 #include "game/player/statecontrol/StateControlRunCounters.h"
 #include "tests/game/player/activities/ActivityRig.h"

@@ -12,7 +12,7 @@
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/variables/VariableRef.h"
-#include "game/player/activities/QuickTurn.h"
+#include "game/player/activities/movement/QuickTurn.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "tests/game/player/activities/ActivityRig.h"
 

@@ -8,10 +8,10 @@
 
 #include "engine/physics/PhysicsBody.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/activities/EdgeActivities.h"
-#include "game/player/activities/EdgeMode.h"
-#include "game/player/activities/RespawnFade.h"
-#include "game/player/activities/WallTouch.h"
+#include "game/player/activities/markup/EdgeActivities.h"
+#include "game/player/activities/markup/EdgeMode.h"
+#include "game/player/activities/fades/RespawnFade.h"
+#include "game/player/activities/markup/WallTouch.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/activities/FakeMatchServices.h"
 

@@ -9,8 +9,8 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/player/Player.h"
-#include "game/player/activities/RopeRelease.h"
-#include "game/player/services/PushPullHooks.h"
+#include "game/player/activities/markup/RopeRelease.h"
+#include "game/player/services/world/PushPullHooks.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
 namespace rope_release_test {

@@ -9,9 +9,9 @@
 
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
-#include "game/player/activities/MarkupAttachmentRequest.h"
-#include "game/player/services/MarkupContactProbes.h"
-#include "game/player/traversal/TargetRequest.h"
+#include "game/player/activities/markup/MarkupAttachmentRequest.h"
+#include "game/player/services/world/MarkupContactProbes.h"
+#include "game/player/traversal/search/TargetRequest.h"
 
 namespace test_activities {
 

@@ -13,10 +13,10 @@
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
-#include "game/player/activities/SeizeSync.h"
+#include "game/player/activities/weapon/SeizeSync.h"
 #include "engine/instance/InstanceArray.h"
-#include "game/player/melee/SeizeSession.h"
-#include "game/player/services/PushPullHooks.h"
+#include "game/player/melee/seize/SeizeSession.h"
+#include "game/player/services/world/PushPullHooks.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
 namespace seize_sync_test {

@@ -10,8 +10,8 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/core/variables/VariableRef.h"
 #include "game/player/Player.h"
-#include "game/player/activities/SlopeAngles.h"
-#include "game/player/services/PlayerWorldGravity.h"
+#include "game/player/activities/movement/SlopeAngles.h"
+#include "game/player/services/world/PlayerWorldGravity.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
 namespace slope_angles_test {

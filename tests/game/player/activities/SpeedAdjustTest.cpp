@@ -12,10 +12,10 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/core/random/Random.h"
 #include "engine/core/variables/VariableRef.h"
-#include "game/player/activities/PlayerMove.h"
-#include "game/player/activities/PlayerSlope.h"
-#include "game/player/activities/SpeedAdjustActivities.h"
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/activities/movement/PlayerMove.h"
+#include "game/player/activities/movement/PlayerSlope.h"
+#include "game/player/activities/movement/SpeedAdjustActivities.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
 namespace speed_adjust_test {

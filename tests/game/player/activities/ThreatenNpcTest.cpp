@@ -9,7 +9,7 @@
 #include "engine/core/events/EventListener.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventMessages.h"
-#include "game/player/activities/ThreatenNpc.h"
+#include "game/player/activities/weapon/ThreatenNpc.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
 namespace threaten_npc_test {

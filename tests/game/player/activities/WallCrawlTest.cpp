@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "engine/core/variables/VariableRef.h"
-#include "game/player/activities/SpeedAdjustActivities.h"
-#include "game/player/activities/WallCrawl.h"
+#include "game/player/activities/movement/SpeedAdjustActivities.h"
+#include "game/player/activities/markup/WallCrawl.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/SessionNetwork.h"
 

@@ -5,7 +5,7 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "game/player/aim/AimWorld.h"
-#include "game/player/services/PlayerCameraService.h"
+#include "game/player/services/camera/PlayerCameraService.h"
 #include "tests/support/SettableShell.h"
 
 namespace test_player {

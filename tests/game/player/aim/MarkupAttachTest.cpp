@@ -6,9 +6,9 @@
 
 #include "engine/core/statics/Service.h"
 #include "engine/world/markup/Markup.h"
-#include "game/player/traversal/TraversalTargetRecord.h"
+#include "game/player/traversal/targets/TraversalTargetRecord.h"
 #include "game/player/aim/MarkupAttach.h"
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "tests/game/player/aim/AimWorldFake.h"
 
 namespace test_player {

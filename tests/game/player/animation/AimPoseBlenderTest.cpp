@@ -12,7 +12,7 @@
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/animation/AimPoseBlender.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "tests/game/player/PlayerFixtures.h"

@@ -13,7 +13,7 @@
 #include "engine/core/variables/VariableRef.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/animation/HeadTracking.h"
 #include "game/player/aim/WeaponAim.h"
 #include "game/player/combat/PlayerCombat.h"

@@ -10,8 +10,8 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/climb/LimbTargets.h"
-#include "game/player/handlers/LedgeState.h"
-#include "game/player/services/PlayerMarkupReads.h"
+#include "game/player/handlers/markup/LedgeState.h"
+#include "game/player/services/world/PlayerMarkupReads.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/climb/LadderMarkups.h"
 

@@ -11,7 +11,7 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/components/BallisticComponent.h"
-#include "game/player/MarkupKindTuning.h"
+#include "game/player/markup/MarkupKindTuning.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/climb/WallCrawlMeasures.h"

@@ -16,7 +16,7 @@
 
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
-#include "game/player/services/PlayerGroundProbes.h"
+#include "game/player/services/world/PlayerGroundProbes.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
 namespace test_wall_crawl {

@@ -7,9 +7,9 @@
 
 #include "engine/instance/InstanceArray.h"
 #include "game/player/Player.h"
-#include "game/player/activities/WallCrawl.h"
+#include "game/player/activities/markup/WallCrawl.h"
 #include "game/player/climb/WallCrawlSurface.h"
-#include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/markup/LedgeState.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/climb/WallCrawlProbes.h"
 

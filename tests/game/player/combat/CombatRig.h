@@ -18,7 +18,7 @@
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/combat/CombatNpcs.h"
 #include "game/player/combat/CombatPresentation.h"
 #include "game/player/combat/PlayerCombat.h"

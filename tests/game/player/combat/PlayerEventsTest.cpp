@@ -8,15 +8,15 @@
 #include <memory>
 
 #include "engine/core/variables/VariableRef.h"
-#include "engine/instance/components/HealthComponent.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/physics/collision/ContactMessages.h"
 #include "game/player/combat/PlayerEvents.h"
 #include "game/player/melee/MeleeAttack.h"
 #include "tests/game/player/melee/FakeMeleeNpcs.h"
 #include "tests/game/player/combat/CombatRig.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/HealthDataWriter.h"
+#include "tools/packer/objects/combat/HealthDataWriter.h"
 
 namespace player_events_test {
 

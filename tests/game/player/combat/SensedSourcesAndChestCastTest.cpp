@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/math/Scalar.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 #include "tests/game/player/combat/CombatRig.h"
 #include "tests/game/player/melee/SeizeFloor.h"
 

@@ -20,7 +20,7 @@
 #include "tests/game/player/aim/AimWorldFake.h"
 #include "tests/game/player/combat/CombatRig.h"
 #include "tests/support/LowPlacedLayout.h"
-#include "tools/packer/objects/WeaponDataWriter.h"
+#include "tools/packer/objects/combat/WeaponDataWriter.h"
 
 namespace shot_request_test {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/player/conditions/ButtonConditions.h"
-#include "game/player/services/PlayerControlState.h"
+#include "game/player/services/input/PlayerControlState.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "tests/game/player/conditions/ConditionRig.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/player/conditions/CombatConditions.h"
-#include "game/player/services/PlayerVehicleReads.h"
+#include "game/player/services/reads/PlayerVehicleReads.h"
 #include "tests/game/player/conditions/StatusConditionRig.h"
 
 namespace combat_vehicle_conditions_test {

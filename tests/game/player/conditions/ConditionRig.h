@@ -13,7 +13,7 @@
 #include <initializer_list>
 #include <set>
 
-#include "game/player/services/PlayerConditionWorld.h"
+#include "game/player/services/world/PlayerConditionWorld.h"
 #include "game/player/statecontrol/StateControlEntry.h"
 #include "game/player/statecontrol/StateControlRecords.h"
 #include "tests/game/player/activities/ActivityRig.h"

@@ -12,7 +12,7 @@
 #include "game/player/Player.h"
 #include "game/player/conditions/MarkupConditions.h"
 #include "game/player/conditions/MarkupFlagBits.h"
-#include "game/player/services/PlayerMarkupReads.h"
+#include "game/player/services/world/PlayerMarkupReads.h"
 #include "tests/game/player/conditions/StatusConditionRig.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
-#include "game/player/services/PlayerConditionHooks.h"
-#include "game/player/services/PlayerStatusReads.h"
+#include "game/player/services/reads/PlayerConditionHooks.h"
+#include "game/player/services/reads/PlayerStatusReads.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "tests/game/player/activities/ActivityRig.h"
 

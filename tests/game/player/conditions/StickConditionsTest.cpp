@@ -6,7 +6,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/conditions/StickConditions.h"
-#include "game/player/services/PlayerConditionWorld.h"
+#include "game/player/services/world/PlayerConditionWorld.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "tests/game/player/conditions/ConditionRig.h"
 #include "tests/game/player/traversal/ScriptedTraversalHost.h"

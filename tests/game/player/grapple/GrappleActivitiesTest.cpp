@@ -10,7 +10,7 @@
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "game/player/Player.h"
 #include "game/player/grapple/GrappleActivities.h"
-#include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/markup/LedgeState.h"
 #include "tests/game/player/grapple/GrappleRig.h"
 
 namespace grapple_activities_test {

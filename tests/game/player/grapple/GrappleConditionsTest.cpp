@@ -5,7 +5,7 @@
 
 #include "engine/core/events/EventId.h"
 #include "game/player/grapple/GrappleConditions.h"
-#include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "tests/game/player/grapple/GrappleRig.h"
 

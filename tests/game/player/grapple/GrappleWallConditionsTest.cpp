@@ -7,7 +7,7 @@
 
 #include "game/player/Player.h"
 #include "game/player/grapple/GrappleWallConditions.h"
-#include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "tests/game/player/grapple/GrappleWalls.h"

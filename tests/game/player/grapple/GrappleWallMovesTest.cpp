@@ -9,7 +9,7 @@
 #include "engine/core/math/Scalar.h"
 #include "game/player/Player.h"
 #include "game/player/grapple/GrappleWallMoves.h"
-#include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/markup/LedgeState.h"
 #include "tests/game/player/grapple/GrappleWalls.h"
 
 namespace grapple_wall_moves_test {

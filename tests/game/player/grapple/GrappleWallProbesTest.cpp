@@ -12,7 +12,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/grapple/GrappleWallProbes.h"
-#include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "tests/game/player/grapple/GrappleWalls.h"

@@ -9,7 +9,7 @@
 
 #include "game/player/Player.h"
 #include "game/player/grapple/RopeBlends.h"
-#include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/markup/LedgeState.h"
 #include "tests/game/player/grapple/GrappleRig.h"
 
 namespace rope_blends_test {

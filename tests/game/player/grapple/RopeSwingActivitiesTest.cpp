@@ -11,7 +11,7 @@
 #include "game/physics/families/ropes/RopeTuning.h"
 #include "game/player/Player.h"
 #include "game/player/grapple/RopeSwingActivities.h"
-#include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/markup/LedgeState.h"
 #include "tests/game/player/grapple/GrappleWalls.h"
 
 namespace rope_swing_activities_test {

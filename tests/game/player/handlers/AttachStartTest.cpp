@@ -2,8 +2,8 @@
 // per tick, counted from the clock's zero before the first stamp, and bound on controller 0.
 #include <gtest/gtest.h>
 
-#include "game/player/handlers/AttachStart.h"
-#include "game/player/handlers/AttachStickFrame.h"
+#include "game/player/handlers/attach/AttachStart.h"
+#include "game/player/handlers/attach/AttachStickFrame.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "game/player/statecontrol/StateControlRecords.h"
 #include "tests/game/player/activities/ActivityRig.h"

@@ -8,8 +8,8 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
-#include "game/player/handlers/BalanceState.h"
-#include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/attach/BalanceState.h"
+#include "game/player/handlers/markup/LedgeState.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/support/MarkupFixtures.h"
 

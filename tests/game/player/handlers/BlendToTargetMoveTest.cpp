@@ -8,7 +8,7 @@
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/player/handlers/BlendToTargetMove.h"
-#include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "tests/game/player/activities/ActivityRig.h"
 

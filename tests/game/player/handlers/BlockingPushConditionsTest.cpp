@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/player/Player.h"
-#include "game/player/handlers/BlockingPushConditions.h"
+#include "game/player/handlers/graph/BlockingPushConditions.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/statecontrol/ConditionRecords.h"

@@ -7,8 +7,8 @@
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "tests/game/player/statecontrol/ConditionRecords.h"
-#include "tools/packer/objects/ItemDefinitionWriter.h"
-#include "tools/packer/objects/WeaponDataWriter.h"
+#include "tools/packer/objects/items/ItemDefinitionWriter.h"
+#include "tools/packer/objects/combat/WeaponDataWriter.h"
 
 namespace test_carry {
 

@@ -18,7 +18,7 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "game/components/inventory/InventoryComponent.h"
-#include "game/player/services/PlayerCarryReads.h"
+#include "game/player/services/reads/PlayerCarryReads.h"
 #include "game/player/statecontrol/StateControlEntry.h"
 #include "game/player/statecontrol/StateControlRecords.h"
 #include "tests/game/player/activities/ActivityRig.h"

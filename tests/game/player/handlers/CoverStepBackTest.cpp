@@ -16,7 +16,7 @@
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"
-#include "game/player/handlers/CoverStepBack.h"
+#include "game/player/handlers/markup/CoverStepBack.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "tests/game/player/activities/ActivityRig.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
-#include "game/player/MarkupKindTuning.h"
-#include "game/player/PlayerJumpSearch.h"
-#include "game/player/services/PlayerFallWorld.h"
+#include "game/player/markup/MarkupKindTuning.h"
+#include "game/player/markup/PlayerJumpSearch.h"
+#include "game/player/services/world/PlayerFallWorld.h"
 #include "tests/game/player/QuietPlayerServices.h"
 
 namespace test_flight {

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "engine/instance/componentcore/GameFlagComponent.h"
-#include "engine/instance/components/HealthComponent.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/handlers/PlayerHelpers.h"
@@ -14,7 +14,7 @@
 #include "tests/game/player/handlers/FakeFallWorld.h"
 #include "tests/support/MarkupFixtures.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/HealthDataWriter.h"
+#include "tools/packer/objects/combat/HealthDataWriter.h"
 
 namespace fall_lethal_test {
 

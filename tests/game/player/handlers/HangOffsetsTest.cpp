@@ -4,7 +4,7 @@
 
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
-#include "game/player/handlers/HangOffsets.h"
+#include "game/player/handlers/markup/HangOffsets.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/handlers/SegmentNormalMarkups.h"

@@ -17,7 +17,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/combat/PlayerCombat.h"
-#include "game/player/handlers/AttachStickFrame.h"
+#include "game/player/handlers/attach/AttachStickFrame.h"
 #include "game/player/handlers/HeldItemAim.h"
 #include "game/player/handlers/MeleeTargetFacing.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
@@ -26,7 +26,7 @@
 #include "tests/game/player/statecontrol/ConditionRecords.h"
 #include "tests/support/MarkupFixtures.h"
 #include "tests/support/LowPlacedLayout.h"
-#include "tools/packer/objects/ItemDefinitionWriter.h"
+#include "tools/packer/objects/items/ItemDefinitionWriter.h"
 
 namespace held_item_aim_test {
 

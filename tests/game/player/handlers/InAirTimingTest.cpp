@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "game/player/PlayerFamily.h"
-#include "game/player/handlers/InAirTiming.h"
-#include "game/player/traversal/InAirAnimTarget.h"
+#include "game/player/handlers/locomotion/InAirTiming.h"
+#include "game/player/traversal/air/InAirAnimTarget.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
 namespace in_air_timing_test {

@@ -25,16 +25,16 @@
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/player/handlers/InteractExit.h"
-#include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/services/PlayerInteractionServices.h"
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/traversal/InteractionSync.h"
 #include "tests/game/player/SessionNetwork.h"
 #include "tests/game/player/handlers/CarryFixtures.h"
 #include "tests/game/player/handlers/FakeInteractionServices.h"
 #include "tests/support/LowPlacedLayout.h"
-#include "tools/packer/objects/InventoryDataWriter.h"
+#include "tools/packer/objects/items/InventoryDataWriter.h"
 
 namespace interact_exit_test {
 

@@ -15,7 +15,7 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "game/player/climb/LimbTargets.h"
-#include "game/player/handlers/LimbLockKind10Target.h"
+#include "game/player/handlers/markup/LimbLockKind10Target.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
 namespace limb_lock_kind10_target_test {

@@ -9,7 +9,7 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
-#include "game/player/handlers/LimbTargetProbes.h"
+#include "game/player/handlers/markup/LimbTargetProbes.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/support/RayWorld.h"
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/world/markup/Markup.h"
-#include "game/player/PlayerMarkupTests.h"
-#include "game/player/handlers/MarkupGeometry.h"
+#include "game/player/markup/PlayerMarkupTests.h"
+#include "game/player/handlers/markup/MarkupGeometry.h"
 #include "game/player/statecontrol/MarkupSelectorTests.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "tests/game/player/activities/ActivityRig.h"

@@ -13,9 +13,9 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/combat/CombatNpcs.h"
 #include "game/player/combat/PlayerCombat.h"
-#include "game/player/handlers/TargetSenseConditions.h"
-#include "game/player/services/MeleeNpcs.h"
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/handlers/graph/TargetSenseConditions.h"
+#include "game/player/services/objects/MeleeNpcs.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "tests/game/player/handlers/SegmentNormalMarkups.h"
 #include "tests/game/player/handlers/TargetSenseRig.h"
 

@@ -2,7 +2,7 @@
 // reach tests and the replication packing.
 #include <gtest/gtest.h>
 
-#include "game/player/handlers/SprintStamina.h"
+#include "game/player/handlers/locomotion/SprintStamina.h"
 
 #include <algorithm>
 #include <bit>
@@ -12,12 +12,12 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerJumpSearch.h"
-#include "game/player/handlers/LedgeState.h"
+#include "game/player/markup/PlayerJumpSearch.h"
+#include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/handlers/PlayerHelpers.h"
 #include "engine/core/memory/MemorySystem.h"
-#include "game/player/services/PlayerGroundProbes.h"
-#include "game/player/services/PlayerLedgeNetwork.h"
+#include "game/player/services/world/PlayerGroundProbes.h"
+#include "game/player/services/network/PlayerLedgeNetwork.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "tests/game/player/QuietPlayerServices.h"
 #include "tests/game/player/activities/ActivityRig.h"

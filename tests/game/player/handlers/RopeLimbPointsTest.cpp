@@ -11,7 +11,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/physics/components/RopeRenderable.h"
 #include "game/player/Player.h"
-#include "game/player/handlers/RopeRenderer.h"
+#include "game/player/handlers/attach/RopeRenderer.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/support/MarkupFixtures.h"
 

@@ -11,8 +11,8 @@
 #include "engine/world/markup/Markup.h"
 #include "game/physics/components/RopeRenderable.h"
 #include "game/player/Player.h"
-#include "game/player/handlers/RopeRenderer.h"
-#include "game/player/services/PlayerMarkupNotices.h"
+#include "game/player/handlers/attach/RopeRenderer.h"
+#include "game/player/services/world/PlayerMarkupNotices.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/support/MarkupFixtures.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/player/handlers/PlayerHelpers.h"
-#include "game/player/handlers/SprintStamina.h"
+#include "game/player/handlers/locomotion/SprintStamina.h"
 #include "game/player/statecontrol/PlayerAnimationVariables.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/statecontrol/ConditionRecords.h"

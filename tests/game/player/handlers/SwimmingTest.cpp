@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
-#include "engine/instance/components/DamageMessage.h"
+#include "engine/instance/components/health/DamageMessage.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/player/Player.h"
-#include "game/player/activities/DamagingWater.h"
-#include "game/player/handlers/Swimming.h"
-#include "game/player/services/PlayerSwimWorld.h"
+#include "game/player/activities/movement/DamagingWater.h"
+#include "game/player/handlers/locomotion/Swimming.h"
+#include "game/player/services/world/PlayerSwimWorld.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
 namespace swimming_test {

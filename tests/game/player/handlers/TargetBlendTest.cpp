@@ -4,7 +4,7 @@
 
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
-#include "game/player/handlers/ClimbOutProbes.h"
+#include "game/player/handlers/markup/ClimbOutProbes.h"
 #include "game/player/handlers/TargetBlend.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "tests/game/player/activities/ActivityRig.h"

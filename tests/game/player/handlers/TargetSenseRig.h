@@ -15,7 +15,7 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "game/player/combat/CombatSenses.h"
-#include "game/player/services/PlayerConditionSources.h"
+#include "game/player/services/reads/PlayerConditionSources.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/statecontrol/ConditionRecords.h"

@@ -14,8 +14,8 @@
 
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
-#include "game/player/handlers/WeaponInventoryConditions.h"
-#include "game/player/services/PlayerWeaponReads.h"
+#include "game/player/handlers/graph/WeaponInventoryConditions.h"
+#include "game/player/services/reads/PlayerWeaponReads.h"
 #include "game/player/statecontrol/BaseHandlerLists.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "game/player/statecontrol/StateControl.h"

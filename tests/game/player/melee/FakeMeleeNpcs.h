@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/instance/InstanceArray.h"
-#include "game/player/services/MeleeNpcs.h"
+#include "game/player/services/objects/MeleeNpcs.h"
 
 namespace test {
 

@@ -11,7 +11,7 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/core/symbols/Symbol.h"
 #include "engine/core/variables/VariableRef.h"
-#include "engine/instance/components/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponent.h"
 #include "game/player/melee/FinisherActivity.h"
 #include "game/player/melee/MeleeAttackTree.h"
 #include "game/player/statecontrol/BaseHandlerLists.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/math/Scalar.h"
-#include "engine/instance/components/DamageInfo.h"
+#include "engine/instance/components/health/DamageInfo.h"
 #include "game/player/melee/MeleeAttackRules.h"
 #include "game/player/melee/MeleeDamageRecord.h"
 #include "tests/engine/instance/components/DamageTestServices.h"

@@ -10,12 +10,12 @@
 
 #include "engine/core/events/EventId.h"
 #include "engine/instance/Instance.h"
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeAttackActivity.h"
 #include "game/player/statecontrol/StateControlRecords.h"
 #include "tests/support/LowPlacedLayout.h"
-#include "tools/packer/objects/MeleeAttackWriter.h"
+#include "tools/packer/objects/combat/MeleeAttackWriter.h"
 #include "tools/packer/objects/PlayerRecordWriter.h"
 
 namespace melee_attack_source_test {

@@ -9,7 +9,7 @@
 #include "game/player/melee/MeleeAttackRules.h"
 #include "game/player/melee/MeleeAttackTree.h"
 #include "game/player/melee/MeleeData.h"
-#include "game/player/melee/SeizeMoveTree.h"
+#include "game/player/melee/seize/SeizeMoveTree.h"
 #include "tests/game/player/melee/MeleeRig.h"
 #include "tests/game/player/statecontrol/ConditionRecords.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/instance/Instance.h"
-#include "engine/instance/components/DamageInfo.h"
+#include "engine/instance/components/health/DamageInfo.h"
 #include "game/player/melee/MeleeHitMemory.h"
 #include "tests/support/InstanceFixtures.h"
 

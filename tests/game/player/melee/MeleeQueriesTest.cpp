@@ -16,7 +16,7 @@
 #include "game/player/melee/MeleeCharacters.h"
 #include "game/player/melee/MeleeCollision.h"
 #include "game/player/melee/MeleeQueries.h"
-#include "game/player/services/PlayerGroundProbes.h"
+#include "game/player/services/world/PlayerGroundProbes.h"
 #include "tests/engine/anim/layered/LayeredTestSupport.h"
 #include "tests/game/player/melee/MeleeRig.h"
 

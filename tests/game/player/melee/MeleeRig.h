@@ -13,15 +13,15 @@
 #include <utility>
 #include <vector>
 
-#include "engine/instance/components/DamageInfo.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/DamageInfo.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/player/melee/MeleeAttack.h"
-#include "game/player/services/MeleeNpcs.h"
+#include "game/player/services/objects/MeleeNpcs.h"
 #include "tests/game/player/melee/FakeMeleeNpcs.h"
 #include "tests/game/player/statecontrol/StateControlRig.h"
 #include "tests/support/LowPlacedLayout.h"
-#include "tools/packer/objects/HealthDataWriter.h"
-#include "tools/packer/objects/MeleeAttackWriter.h"
+#include "tools/packer/objects/combat/HealthDataWriter.h"
+#include "tools/packer/objects/combat/MeleeAttackWriter.h"
 
 namespace test {
 

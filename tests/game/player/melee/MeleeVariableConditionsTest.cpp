@@ -13,7 +13,7 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/player/melee/MeleeAttackActivity.h"
 #include "game/player/melee/MeleeAttackRules.h"
-#include "game/player/melee/MeleeVariableConditions.h"
+#include "game/player/melee/conditions/MeleeVariableConditions.h"
 #include "game/player/statecontrol/BaseHandlerLists.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "tests/game/player/melee/MeleeRig.h"

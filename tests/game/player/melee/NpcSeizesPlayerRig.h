@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "engine/instance/componentcore/InstanceComponents.h"
-#include "game/player/melee/SeizeSession.h"
+#include "game/player/melee/seize/SeizeSession.h"
 #include "tests/game/player/melee/SeizeRig.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
 #include "tests/support/LowPlacedLayout.h"
-#include "tools/packer/objects/MeleeAttackWriter.h"
+#include "tools/packer/objects/combat/MeleeAttackWriter.h"
 
 namespace test {
 

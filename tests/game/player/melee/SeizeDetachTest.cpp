@@ -11,9 +11,9 @@
 
 #include "engine/core/math/Scalar.h"
 #include "engine/core/variables/VariableRef.h"
-#include "engine/instance/components/HealthComponent.h"
-#include "game/player/melee/SeizeDetach.h"
-#include "game/player/services/SeizeNpcReactions.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "game/player/melee/seize/SeizeDetach.h"
+#include "game/player/services/objects/SeizeNpcReactions.h"
 #include "tests/game/player/melee/SeizeRig.h"
 
 namespace seize_detach_test {

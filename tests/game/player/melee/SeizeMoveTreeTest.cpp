@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/instance/components/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponent.h"
 #include "game/player/melee/MeleeDamageRecord.h"
-#include "game/player/melee/SeizeDamage.h"
-#include "game/player/melee/SeizeMoveTree.h"
+#include "game/player/melee/seize/SeizeDamage.h"
+#include "game/player/melee/seize/SeizeMoveTree.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
 #include "tests/game/player/melee/MeleeRig.h"
 #include "tests/game/player/statecontrol/ConditionRecords.h"

@@ -13,9 +13,9 @@
 
 #include "engine/core/variables/VariableRef.h"
 #include "game/player/Player.h"
-#include "game/player/melee/SeizeMeter.h"
-#include "game/player/melee/SeizeReplica.h"
-#include "game/player/melee/SeizeSession.h"
+#include "game/player/melee/seize/SeizeMeter.h"
+#include "game/player/melee/seize/SeizeReplica.h"
+#include "game/player/melee/seize/SeizeSession.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "tests/game/player/melee/NpcSeizesPlayerRig.h"
 #include "tests/game/player/melee/SeizeRig.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/variables/VariableRef.h"
-#include "game/player/melee/SeizeMeter.h"
-#include "game/player/melee/SeizeSession.h"
+#include "game/player/melee/seize/SeizeMeter.h"
+#include "game/player/melee/seize/SeizeSession.h"
 #include "tests/game/player/melee/SeizeRig.h"
 
 namespace seize_session_test {

@@ -19,18 +19,18 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/melee/HeldWeaponActivities.h"
 #include "game/player/melee/InventoryActivities.h"
-#include "game/player/melee/MeleeConditions.h"
-#include "game/player/melee/SeizeSession.h"
+#include "game/player/melee/conditions/MeleeConditions.h"
+#include "game/player/melee/seize/SeizeSession.h"
 #include "game/player/melee/SharedSetActivities.h"
-#include "game/player/services/FamilyElements.h"
-#include "game/player/services/SharedSetNpcs.h"
+#include "game/player/services/objects/FamilyElements.h"
+#include "game/player/services/objects/SharedSetNpcs.h"
 #include "game/player/statecontrol/BaseHandlerLists.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "tests/game/player/melee/MeleeRig.h"
 #include "tests/game/player/statecontrol/ConditionRecords.h"
 #include "tests/support/LowPlacedLayout.h"
 #include "tests/support/RayWorld.h"
-#include "tools/packer/objects/WeaponDataWriter.h"
+#include "tools/packer/objects/combat/WeaponDataWriter.h"
 
 namespace shared_set_activities_test {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "game/player/services/PlayerCameraFrames.h"
+#include "game/player/services/camera/PlayerCameraFrames.h"
 #include "game/player/stick/PlayerStickInput.h"
 #include "tests/game/player/motion/MotionFixtures.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/instance/hierarchy/HierarchyComponent.h"
-#include "game/player/services/PlayerGroundQuery.h"
+#include "game/player/services/world/PlayerGroundQuery.h"
 #include "tests/engine/cinematic/CinematicFixture.h"
 #include "tests/game/player/motion/MotionFixtures.h"
 

@@ -6,16 +6,16 @@
 #include <cmath>
 
 #include "engine/instance/componentcore/TransformComponent.h"
-#include "engine/instance/components/DamageInfo.h"
+#include "engine/instance/components/health/DamageInfo.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/world/markup/Markup.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/families/projectiles/ProjectileComponent.h"
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/services/PlayerResponsibleService.h"
-#include "game/player/services/PlayerSessionService.h"
+#include "game/player/services/network/PlayerSessionService.h"
 #include "tests/game/player/motion/MotionFixtures.h"
 
 namespace test_player {

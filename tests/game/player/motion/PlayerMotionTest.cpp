@@ -10,7 +10,7 @@
 #include "game/components/GameplayComponentArrays.h"
 #include "game/components/StatsComponent.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "tests/game/player/motion/MotionFixtures.h"
 
 namespace test_player {

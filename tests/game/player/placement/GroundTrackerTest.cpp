@@ -12,8 +12,8 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/player/placement/PlayerPlacement.h"
-#include "game/player/services/PlayerGroundQuery.h"
-#include "game/player/services/PlayerNetwork.h"
+#include "game/player/services/world/PlayerGroundQuery.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "tests/game/player/motion/MotionFixtures.h"
 
 namespace test_player {

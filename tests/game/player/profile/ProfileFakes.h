@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
+#include "game/player/profile/PlayerProfile.h"
 #include "game/player/profile/PlayerProfileManager.h"
 #include "game/player/profile/ProfileOnline.h"
 #include "game/player/profile/ProfileServices.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/player/PlayerTraitSet.h"
+#include "game/player/records/PlayerTraitSet.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "tests/game/player/profile/ProfileFakes.h"
 

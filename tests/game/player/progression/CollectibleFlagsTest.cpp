@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/statics/Service.h"
-#include "game/player/PlayerTraitSet.h"
+#include "game/player/records/PlayerTraitSet.h"
 #include "game/player/progression/CollectibleTable.h"
 
 namespace collectible_flags_test {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/instance/components/DamageInfo.h"
+#include "engine/instance/components/health/DamageInfo.h"
 #include "game/components/GameplayComponentArrays.h"
 #include "game/player/combat/CombatNpcs.h"
-#include "game/player/services/PlayerProfileStatistics.h"
+#include "game/player/services/network/PlayerProfileStatistics.h"
 #include "tests/game/player/progression/ProgressionFixtures.h"
 #include "tests/support/SettableShell.h"
 

@@ -10,7 +10,7 @@
 #include "game/player/Player.h"
 #include "game/player/motion/PlayerMotionState.h"
 #include "game/player/progression/PadShockProximity.h"
-#include "game/player/services/PlayerInteractionWorld.h"
+#include "game/player/services/world/PlayerInteractionWorld.h"
 #include "tests/game/player/progression/ProgressionFixtures.h"
 
 namespace test_progression {

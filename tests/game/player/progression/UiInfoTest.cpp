@@ -9,7 +9,7 @@
 #include "engine/core/statics/Service.h"
 #include "engine/file/LocalizedText.h"
 #include "game/player/regions/RegionManager.h"
-#include "game/player/services/PlayerSessionService.h"
+#include "game/player/services/network/PlayerSessionService.h"
 
 namespace ui_info_test {
 

@@ -22,7 +22,7 @@
 #include "game/player/regions/RegionData.h"
 #include "game/player/regions/RegionManager.h"
 #include "game/player/script/ProgressionValueTypes.h"
-#include "game/player/services/CollectibleSoundService.h"
+#include "game/player/services/presentation/CollectibleSoundService.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/senses/PlayerSenses.h"
 #include "game/player/senses/PlayerSurfaceReads.h"
 #include "game/player/senses/SenseTargetList.h"

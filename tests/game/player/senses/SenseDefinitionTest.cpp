@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/player/PlayerRecord.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/senses/SenseDefinition.h"
 #include "tests/game/player/senses/SenseFixtures.h"
 

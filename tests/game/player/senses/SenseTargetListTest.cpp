@@ -12,7 +12,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/player/senses/PlayerSenses.h"
 #include "game/player/senses/SenseTargetList.h"
 #include "tests/game/player/senses/SenseFixtures.h"

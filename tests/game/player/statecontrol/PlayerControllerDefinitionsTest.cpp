@@ -8,9 +8,9 @@
 
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerList.h"
-#include "game/player/PlayerRecord.h"
-#include "game/player/activities/JumpTuning.h"
+#include "game/player/records/PlayerList.h"
+#include "game/player/records/PlayerRecord.h"
+#include "game/player/activities/movement/JumpTuning.h"
 #include "game/player/statecontrol/PlayerControllerDefinitions.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControlRunCounters.h"

@@ -8,14 +8,14 @@
 #include <memory>
 
 #include "engine/core/math/Scalar.h"
-#include "engine/instance/components/HealthComponent.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
 #include "tests/game/player/statecontrol/StateValues.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/HealthDataWriter.h"
+#include "tools/packer/objects/combat/HealthDataWriter.h"
 
 namespace player_facing_properties_test {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerList.h"
-#include "game/player/services/PlayerInputControls.h"
-#include "game/player/services/PlayerTimeScale.h"
+#include "game/player/records/PlayerList.h"
+#include "game/player/services/input/PlayerInputControls.h"
+#include "game/player/services/input/PlayerTimeScale.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"

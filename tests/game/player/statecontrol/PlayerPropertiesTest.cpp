@@ -15,7 +15,7 @@
 #include "engine/core/variables/VariableRef.h"
 #include "engine/anim/graph/components/NamedValueComponent.h"
 #include "game/player/combat/PlayerCombat.h"
-#include "game/player/services/SharedSetNpcs.h"
+#include "game/player/services/objects/SharedSetNpcs.h"
 #include "game/player/services/StateScriptService.h"
 #include "game/player/statecontrol/BaseHandlerLists.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"

@@ -7,7 +7,7 @@
 #include "engine/anim/graph/components/AnimatedComponentArray.h"
 #include "engine/anim/graph/components/NamedValueComponent.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "tools/packer/objects/ObjectSources.h"
 

@@ -16,7 +16,7 @@
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/PlayerStateControlOwner.h"
-#include "game/player/PlayerJumpSearch.h"
+#include "game/player/markup/PlayerJumpSearch.h"
 #include "tests/game/player/QuietPlayerServices.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/player/PlayerFrame.h"
-#include "game/player/services/PlayerCameraService.h"
+#include "game/player/services/camera/PlayerCameraService.h"
 #include "game/player/stick/PlayerStickInput.h"
 #include "platform/processor/PortableMath.h"
 #include "tests/game/player/motion/MotionFixtures.h"

@@ -15,10 +15,10 @@
 #include "game/components/interact/LootData.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/handlers/RopeRenderer.h"
+#include "game/player/handlers/attach/RopeRenderer.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
-#include "game/player/traversal/AdvertiseRun.h"
+#include "game/player/traversal/search/AdvertiseRun.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
 namespace advertise_run_test {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/variables/VariableRef.h"
-#include "game/player/handlers/LedgeState.h"
-#include "game/player/handlers/TraversalForces.h"
-#include "game/player/traversal/AirSteering.h"
+#include "game/player/handlers/markup/LedgeState.h"
+#include "game/player/handlers/markup/TraversalForces.h"
+#include "game/player/traversal/air/AirSteering.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
 namespace air_steering_test {

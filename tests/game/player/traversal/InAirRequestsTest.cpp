@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "game/player/traversal/InAirRequests.h"
+#include "game/player/traversal/air/InAirRequests.h"
 
 namespace in_air_requests_test {
 

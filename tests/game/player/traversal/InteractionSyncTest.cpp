@@ -23,7 +23,7 @@
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/components/interact/InteractComponent.h"
 #include "game/components/interact/InteractData.h"
-#include "game/player/handlers/LedgeState.h"
+#include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/services/PlayerInteractionServices.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "tests/game/player/handlers/CarryFixtures.h"

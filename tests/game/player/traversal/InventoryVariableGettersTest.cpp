@@ -16,7 +16,7 @@
 #include "tests/engine/instance/components/FakeFlammableState.h"
 #include "tests/game/player/handlers/CarryFixtures.h"
 #include "tests/support/LowPlacedLayout.h"
-#include "tools/packer/objects/FlammableDataWriter.h"
+#include "tools/packer/objects/combat/FlammableDataWriter.h"
 
 namespace inventory_variable_getters_test {
 

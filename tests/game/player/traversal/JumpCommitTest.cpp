@@ -10,10 +10,10 @@
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/world/markup/Markup.h"
-#include "game/player/MarkupKindTuning.h"
-#include "game/player/PlayerJumpSearch.h"
+#include "game/player/markup/MarkupKindTuning.h"
+#include "game/player/markup/PlayerJumpSearch.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
-#include "game/player/traversal/JumpCommit.h"
+#include "game/player/traversal/search/JumpCommit.h"
 #include "tests/game/player/QuietPlayerServices.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
 

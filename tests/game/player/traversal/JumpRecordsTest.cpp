@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "engine/world/markup/Markup.h"
-#include "game/player/traversal/JumpRecords.h"
-#include "game/player/traversal/MarkupOperations.h"
-#include "game/player/traversal/TraversalTargetRecord.h"
+#include "game/player/traversal/search/JumpRecords.h"
+#include "game/player/traversal/markup/MarkupOperations.h"
+#include "game/player/traversal/targets/TraversalTargetRecord.h"
 #include "tests/support/MarkupFixtures.h"
 
 namespace jump_records_test {

@@ -7,7 +7,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
-#include "game/player/traversal/JumpTargetSearch.h"
+#include "game/player/traversal/search/JumpTargetSearch.h"
 #include "tests/game/player/traversal/JumpSearchRig.h"
 
 namespace jump_target_search_test {

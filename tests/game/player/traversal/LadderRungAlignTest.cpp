@@ -5,10 +5,10 @@
 
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
-#include "game/player/activities/AttachModeDispatch.h"
+#include "game/player/activities/markup/AttachModeDispatch.h"
 #include "game/player/statecontrol/StateControlRecords.h"
-#include "game/player/traversal/LadderRungAlignAnimTarget.h"
-#include "game/player/traversal/VPoleAttachGroundAnimTarget.h"
+#include "game/player/traversal/targets/LadderRungAlignAnimTarget.h"
+#include "game/player/traversal/targets/VPoleAttachGroundAnimTarget.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/climb/LadderMarkups.h"
 

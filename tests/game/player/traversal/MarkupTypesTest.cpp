@@ -1,4 +1,4 @@
-#include "game/player/traversal/MarkupTypes.h"
+#include "game/player/traversal/markup/MarkupTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "engine/world/markup/Markup.h"
 #include "engine/world/markup/MarkupServices.h"
 #include "engine/world/markup/MarkupVolumeIndex.h"
-#include "game/player/traversal/PlayerSearchSteps.h"
+#include "game/player/traversal/search/PlayerSearchSteps.h"
 #include "tests/engine/world/markup/MarkupDoubles.h"
 #include "tests/game/player/traversal/TraversalRig.h"
 #include "tests/support/MarkupFixtures.h"

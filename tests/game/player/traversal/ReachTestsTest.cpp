@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "engine/world/markup/Markup.h"
-#include "game/player/traversal/JumpSearchRules.h"
-#include "game/player/traversal/MarkupJumpProfile.h"
-#include "game/player/traversal/ReachTests.h"
+#include "game/player/traversal/search/JumpSearchRules.h"
+#include "game/player/traversal/search/MarkupJumpProfile.h"
+#include "game/player/traversal/search/ReachTests.h"
 #include "tests/game/player/traversal/JumpSearchRig.h"
 
 namespace reach_tests_test {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "game/player/traversal/TraversalSearch.h"
+#include "game/player/traversal/search/TraversalSearch.h"
 #include "tests/game/player/traversal/PredictionRequestWriter.h"
 #include "tests/game/player/traversal/TraversalRig.h"
 

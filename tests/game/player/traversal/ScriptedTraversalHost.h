@@ -14,7 +14,7 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"
-#include "game/player/MarkupLink.h"
+#include "game/player/markup/MarkupLink.h"
 #include "game/player/traversal/TraversalHost.h"
 #include "game/player/traversal/TraversalRecords.h"
 

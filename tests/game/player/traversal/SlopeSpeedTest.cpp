@@ -1,7 +1,7 @@
 // Slope speed: the band a slope angle picks, the stick's modes and sideways speed, the speed
 // step and the limited movement force that entry 77 leaves in force slot 2.
 
-#include "game/player/traversal/SlopeSpeed.h"
+#include "game/player/traversal/air/SlopeSpeed.h"
 
 #include <cmath>
 #include <cstring>
@@ -10,9 +10,9 @@
 
 #include "engine/core/math/Angles.h"
 #include "game/player/activities/ActivityAccess.h"
-#include "game/player/activities/PlayerSlope.h"
-#include "game/player/activities/SpeedAdjustActivities.h"
-#include "game/player/services/PlayerLocomotionWorld.h"
+#include "game/player/activities/movement/PlayerSlope.h"
+#include "game/player/activities/movement/SpeedAdjustActivities.h"
+#include "game/player/services/world/PlayerLocomotionWorld.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
-#include "game/player/traversal/TargetHeading.h"
+#include "game/player/traversal/search/TargetHeading.h"
 
 namespace target_heading_test {
 

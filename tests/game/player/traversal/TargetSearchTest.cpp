@@ -10,9 +10,9 @@
 #include <limits>
 #include <set>
 
-#include "game/player/MarkupLink.h"
+#include "game/player/markup/MarkupLink.h"
 #include "game/player/statecontrol/StateControlRunCounters.h"
-#include "game/player/traversal/TraversalSearch.h"
+#include "game/player/traversal/search/TraversalSearch.h"
 #include "tests/game/player/traversal/PredictionRequestWriter.h"
 #include "tests/game/player/traversal/TraversalRig.h"
 

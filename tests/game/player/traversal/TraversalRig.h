@@ -12,7 +12,7 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"
-#include "game/player/traversal/SearchRecords.h"
+#include "game/player/traversal/search/SearchRecords.h"
 #include "tests/game/player/traversal/ScriptedTraversalHost.h"
 #include "tests/support/MarkupFixtures.h"
 

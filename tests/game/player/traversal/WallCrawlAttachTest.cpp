@@ -8,7 +8,7 @@
 
 #include "game/player/Player.h"
 #include "game/player/climb/WallCrawlSurface.h"
-#include "game/player/traversal/WallCrawlAttach.h"
+#include "game/player/traversal/targets/WallCrawlAttach.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/climb/WallCrawlProbes.h"
 #include "tests/game/player/handlers/RecordingTargeting.h"

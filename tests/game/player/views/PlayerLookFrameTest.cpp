@@ -4,7 +4,7 @@
 
 #include "engine/core/events/EventSystem.h"
 #include "game/player/Player.h"
-#include "game/player/services/PlayerCameraService.h"
+#include "game/player/services/camera/PlayerCameraService.h"
 #include "game/player/views/PlayerLookFrame.h"
 #include "game/player/views/PlayerLookSources.h"
 #include "tests/game/player/PlayerFixtures.h"

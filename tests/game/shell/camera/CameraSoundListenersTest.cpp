@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/camera/CameraPlayers.h"
+#include "engine/camera/components/CameraPlayers.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/instance/Instance.h"
 #include "engine/sound/SoundSystem.h"

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/camera/CameraHostServices.h"
-#include "engine/camera/PlayerControls.h"
+#include "engine/camera/components/PlayerControls.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/shell/input/InputMode.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "tests/support/InstanceFixtures.h"

@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "engine/camera/CameraPlayers.h"
-#include "engine/camera/PlayerControls.h"
+#include "engine/camera/components/CameraPlayers.h"
+#include "engine/camera/components/PlayerControls.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace zyn::game_camera_services_test {

@@ -11,7 +11,7 @@
 #include "game/components/families/portable/PortableCarry.h"
 #include "game/components/neighbours/CarryNeighbour.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "tests/game/components/families/portable/PortableFixtures.h"
 

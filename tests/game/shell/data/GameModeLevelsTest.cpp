@@ -9,7 +9,7 @@
 #include "game/player/profile/PlayerProfileManager.h"
 #include "game/player/profile/ProfileServices.h"
 #include "game/player/progression/PlayerProgression.h"
-#include "game/player/services/ProgressionServices.h"
+#include "game/player/services/network/ProgressionServices.h"
 #include "game/shell/data/GlobalGameFlow.h"
 #include "game/shell/loop/GameProfileServices.h"
 #include "game/shell/loop/GameProgressionServices.h"

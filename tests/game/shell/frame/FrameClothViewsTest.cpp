@@ -5,14 +5,14 @@
 
 #include <vector>
 
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/CameraData.h"
-#include "engine/camera/DummyCameraController.h"
+#include "engine/camera/controllers/DummyCameraController.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "game/physics/cloth/ClothComponentArray.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/render/GameRender.h"
 #include "game/shell/frame/GameFrame.h"
 #include "tests/support/InstanceFixtures.h"

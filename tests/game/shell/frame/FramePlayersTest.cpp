@@ -5,7 +5,7 @@
 
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "tests/support/InstanceFixtures.h"

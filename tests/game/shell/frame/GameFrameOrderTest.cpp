@@ -12,7 +12,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/MarkupManager.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/frame/PauseButtons.h"
 #include "game/shell/loop/GameFlowState.h"

@@ -9,7 +9,7 @@
 
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/frame/PauseButtons.h"
 #include "game/shell/input/Input.h"

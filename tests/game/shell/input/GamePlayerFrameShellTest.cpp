@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/player/Player.h"
-#include "game/player/services/PlayerFrameShell.h"
+#include "game/player/services/input/PlayerFrameShell.h"
 #include "game/shell/data/GeneralBank.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/input/PlayerInput.h"

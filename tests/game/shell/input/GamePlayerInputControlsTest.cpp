@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/player/services/PlayerInputControls.h"
+#include "game/player/services/input/PlayerInputControls.h"
 #include "game/shell/input/Input.h"
 
 namespace zyn {

@@ -15,7 +15,7 @@
 #include "engine/world/streaming/UnitStreamingHooks.h"
 #include "engine/world/streaming/UnitUnloadHooks.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace zyn {

@@ -13,7 +13,7 @@
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/world/streaming/LevelUnitLoad.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/SaveServices.h"

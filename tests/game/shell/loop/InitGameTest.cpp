@@ -15,7 +15,7 @@
 #include "engine/world/WorldLayer.h"
 #include "game/components/GameplayLayer.h"
 #include "game/player/PlayerHooks.h"
-#include "game/player/PlayerLevelSteps.h"
+#include "game/player/records/PlayerLevelSteps.h"
 #include "game/shell/data/GeneralBank.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/loop/GameFlowState.h"

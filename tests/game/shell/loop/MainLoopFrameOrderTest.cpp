@@ -11,7 +11,7 @@
 
 #include "game/components/GameplayLayer.h"
 #include "game/npc/NpcLayer.h"
-#include "game/shell/scripts/CharacterSensors.h"
+#include "game/shell/scripts/sensors/CharacterSensors.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/loop/GameStart.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/instance/Instance.h"
-#include "game/player/PlayerMarkupTests.h"
+#include "game/player/markup/PlayerMarkupTests.h"
 #include "game/shell/data/GeneralBank.h"
 #include "game/shell/markup/VNMarkupManager.h"
 #include "tests/support/MarkupFixtures.h"

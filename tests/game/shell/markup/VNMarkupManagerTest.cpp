@@ -11,8 +11,8 @@
 #include "bfx/AIMiddleware.h"
 #include "engine/instance/Instance.h"
 #include "game/physics/components/RopeRenderable.h"
-#include "game/player/PlayerMarkupTests.h"
-#include "game/player/services/PlayerMarkupNotices.h"
+#include "game/player/markup/PlayerMarkupTests.h"
+#include "game/player/services/world/PlayerMarkupNotices.h"
 #include "game/shell/data/GeneralBank.h"
 #include "tests/support/MarkupFixtures.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bfx/AIMiddleware.h"
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/CameraData.h"
 #include "engine/instance/lifecycle/BirthDataHandlers.h"
 #include "engine/instance/events/DefaultGameNotifier.h"
@@ -13,8 +13,8 @@
 #include "tests/support/InstanceFixtures.h"
 #include "game/npc/NpcGameHooks.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
-#include "game/player/TrackedObjects.h"
+#include "game/player/records/PlayerList.h"
+#include "game/player/senses/TrackedObjects.h"
 #include "game/render/GameRender.h"
 #include "game/render/TerrainRender.h"
 #include "tests/support/MarkupFixtures.h"

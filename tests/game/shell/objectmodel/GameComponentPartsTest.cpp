@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/CameraData.h"
 #include "engine/instance/componentcore/ComponentBlockParts.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
@@ -14,7 +14,7 @@
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/shell/loop/GameFlowState.h"
-#include "tools/packer/objects/ProjectileDataWriter.h"
+#include "tools/packer/objects/combat/ProjectileDataWriter.h"
 #include "tests/game/physics/cloth/ClothComponentFixture.h"
 #include "tests/support/InstanceFixtures.h"
 

@@ -12,7 +12,7 @@
 #include "engine/core/statics/Service.h"
 #include "game/components/interact/InteractServices.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/progression/ProgressionRewards.h"
 #include "game/player/regions/RegionManager.h"
 #include "tests/support/InstanceFixtures.h"

@@ -10,7 +10,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/sound/SoundOwner.h"
 #include "game/physics/families/water/WaterVolume.h"
-#include "game/player/services/PlayerLocomotionWorld.h"
+#include "game/player/services/world/PlayerLocomotionWorld.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/probes/ObjectFamilyInstances.h"
 #include "game/shell/probes/ProbeQueries.h"

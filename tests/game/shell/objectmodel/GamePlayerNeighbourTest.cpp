@@ -10,7 +10,7 @@
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/progression/ProgressionData.h"
 #include "tests/support/InstanceFixtures.h"

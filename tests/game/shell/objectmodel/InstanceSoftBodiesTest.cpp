@@ -13,11 +13,11 @@
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/shell/frame/GameFrame.h"
 #include "tests/support/InstanceFrameFakes.h"
 #include "tests/support/LowPlacedLayout.h"
-#include "tools/packer/objects/SoftBodyDefWriter.h"
+#include "tools/packer/objects/physics/SoftBodyDefWriter.h"
 
 namespace zyn {
 namespace {

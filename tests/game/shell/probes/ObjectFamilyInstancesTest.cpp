@@ -15,7 +15,7 @@
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/probes/InstanceProbes.h"
 #include "game/shell/probes/ProbeQueries.h"
-#include "game/player/services/PlayerGroundProbes.h"
+#include "game/player/services/world/PlayerGroundProbes.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/ObjectFixtures.h"
 #include "tests/support/ResidentObject.h"

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/CameraData.h"
 #include "engine/camera/CameraStack.h"
 #include "engine/camera/HandOver.h"

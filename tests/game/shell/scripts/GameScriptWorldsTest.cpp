@@ -11,7 +11,7 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/shell/scripts/GameScriptReferenceWorld.h"
 #include "game/shell/scripts/GameScriptTriggerWorld.h"
 #include "tests/support/IndexedUnit.h"

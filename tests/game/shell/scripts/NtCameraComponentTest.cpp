@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/CameraData.h"
 #include "engine/camera/CameraHostServices.h"
 #include "engine/camera/CameraViewAngles.h"
-#include "engine/camera/ICameraController.h"
+#include "engine/camera/controllers/ICameraController.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
@@ -24,7 +24,7 @@
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/values/ScriptObject.h"
-#include "game/shell/scripts/NtCameraComponent.h"
+#include "game/shell/scripts/natives/NtCameraComponent.h"
 #include "tests/engine/camera/CameraFixture.h"
 #include "tests/engine/script/types/ScriptTypeFixture.h"
 #include "tests/game/shell/scripts/NativeWords.h"

@@ -4,16 +4,16 @@
 // camera-bone value kept only for a camera-bone controller and let go when that controller
 // leaves its layer.
 
-#include "game/shell/scripts/NtCameraBoneCamera.h"
-#include "game/shell/scripts/NtCameraShake.h"
+#include "game/shell/scripts/natives/NtCameraBoneCamera.h"
+#include "game/shell/scripts/natives/NtCameraShake.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "engine/camera/CameraBoneCameraController.h"
-#include "engine/camera/CameraShakePlayer.h"
-#include "engine/camera/DummyCameraController.h"
+#include "engine/camera/controllers/CameraBoneCameraController.h"
+#include "engine/camera/shake/CameraShakePlayer.h"
+#include "engine/camera/controllers/DummyCameraController.h"
 #include "engine/resource/DTPDataSection.h"
 #include "engine/resource/SectionFormat.h"
 #include "tests/engine/resource/RecordingSection.h"

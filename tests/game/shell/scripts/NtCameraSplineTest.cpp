@@ -2,7 +2,7 @@
 // initial record or found by native 1, null while the unit is not loaded and past the end of
 // its table, and compared by record.
 
-#include "game/shell/scripts/NtCameraSpline.h"
+#include "game/shell/scripts/natives/NtCameraSpline.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/camera/CameraComponentArray.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/CameraSpline.h"
 #include "engine/core/Ptr32.h"
 #include "engine/instance/streaming/StreamUnit.h"

@@ -3,7 +3,7 @@
 // each native reaches, degrees against radians and the per-mode exceptions, the mode blocks,
 // the switch natives, and camera choice among instance objects.
 
-#include "game/shell/scripts/NtCamera.h"
+#include "game/shell/scripts/natives/NtCamera.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/camera/CameraValueList.h"
-#include "engine/camera/ICameraController.h"
-#include "engine/camera/SplineCameraController.h"
+#include "engine/camera/controllers/ICameraController.h"
+#include "engine/camera/controllers/SplineCameraController.h"
 #include "engine/script/natives/instances/NsInstance.h"
 #include "tests/game/shell/scripts/CameraNativesFixture.h"
 #include "tests/support/RayWorld.h"

@@ -24,7 +24,7 @@
 #include "engine/world/streaming/CinstreamSlots.h"
 #include "engine/script/values/ScriptSequenceWorld.h"
 #include "game/shell/scripts/GameScriptSequenceWorld.h"
-#include "game/shell/scripts/NtCinematic.h"
+#include "game/shell/scripts/natives/NtCinematic.h"
 #include "tests/game/shell/scripts/NativeWords.h"
 #include "tests/support/FakeCinematicHandler.h"
 #include "tests/support/IndexedUnit.h"

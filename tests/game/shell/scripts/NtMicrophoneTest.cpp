@@ -1,4 +1,4 @@
-#include "game/shell/scripts/NtMicrophone.h"
+#include "game/shell/scripts/natives/NtMicrophone.h"
 
 #include <gtest/gtest.h>
 

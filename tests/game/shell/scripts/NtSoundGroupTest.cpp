@@ -9,7 +9,7 @@
 #include "engine/script/gc/ScriptHeap.h"
 #include "engine/sound/SoundContext.h"
 #include "engine/sound/SoundMixTable.h"
-#include "game/shell/scripts/NtSoundGroup.h"
+#include "game/shell/scripts/natives/NtSoundGroup.h"
 #include "tests/game/shell/scripts/NativeWords.h"
 #include "tests/support/LowPlacedLayout.h"
 #include "tools/packer/objects/SoundInfoWriter.h"

@@ -11,7 +11,7 @@
 #include "engine/script/gc/ScriptHeap.h"
 #include "engine/script/values/ScriptValue.h"
 #include "engine/script/natives/NativeTypeTable.h"
-#include "game/shell/scripts/SenseCones.h"
+#include "game/shell/scripts/sensors/SenseCones.h"
 
 namespace test {
 namespace {

@@ -18,7 +18,7 @@
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
-#include "game/shell/scripts/SplineNatives.h"
+#include "game/shell/scripts/natives/SplineNatives.h"
 #include "tests/engine/script/types/ScriptTypeFixture.h"
 #include "tests/support/InstanceFixtures.h"
 

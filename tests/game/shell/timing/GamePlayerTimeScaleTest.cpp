@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/player/services/PlayerTimeScale.h"
+#include "game/player/services/input/PlayerTimeScale.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/timing/TimeScaleManager.h"
 

@@ -15,7 +15,7 @@
 #include "engine/world/WorldLayer.h"
 #include "game/net/NetManager.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/timing/GameScriptPauseState.h"
 #include "game/shell/timing/TimeScaleManager.h"

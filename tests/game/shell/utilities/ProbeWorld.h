@@ -16,7 +16,7 @@
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerList.h"
+#include "game/player/records/PlayerList.h"
 #include "game/shell/utilities/GroundContacts.h"
 #include "game/shell/utilities/PlayerMoves.h"
 #include "tests/support/CollisionDoubles.h"

@@ -8,7 +8,7 @@
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/QueryScratchBuffer.h"
-#include "engine/instance/components/DamageMessage.h"
+#include "engine/instance/components/health/DamageMessage.h"
 #include "game/shell/utilities/PlayerLinks.h"
 #include "game/shell/utilities/PlayerStatistics.h"
 #include "game/shell/utilities/PointVelocity.h"

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "engine/camera/AnchoredCameraData.h"
-#include "engine/camera/CameraBoneCameraData.h"
+#include "engine/camera/controllers/AnchoredCameraData.h"
+#include "engine/camera/controllers/CameraBoneCameraData.h"
 #include "engine/camera/CameraData.h"
-#include "engine/camera/ExplorationCameraData.h"
+#include "engine/camera/controllers/exploration/ExplorationCameraData.h"
 #include "engine/instance/componentcore/ComponentDefinitionHooks.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
 #include "tools/packer/CameraDataWriter.h"

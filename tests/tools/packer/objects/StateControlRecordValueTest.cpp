@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "game/player/activities/JumpTuning.h"
+#include "game/player/activities/movement/JumpTuning.h"
 #include "game/player/statecontrol/StateControlRecords.h"
 #include "tools/packer/objects/StateControlWriter.h"
 

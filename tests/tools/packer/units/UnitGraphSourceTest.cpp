@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/camera/CameraData.h"
-#include "engine/camera/CameraShakeRecord.h"
+#include "engine/camera/shake/CameraShakeRecord.h"
 #include "game/actiongraph/ActionGraphData.h"
 #include "tests/engine/file/ArchiveTestSupport.h"
 #include "tools/packer/PackToolConverters.h"

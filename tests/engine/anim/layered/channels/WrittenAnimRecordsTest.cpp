@@ -16,7 +16,7 @@
 #include "tests/support/LowPlacedLayout.h"
 #include "tests/support/ObjectFixtures.h"
 #include "tests/support/ResidentObject.h"
-#include "tools/packer/objects/HardAccessoryWriter.h"
+#include "tools/packer/objects/items/HardAccessoryWriter.h"
 #include "tools/packer/archives/ObjectFileWriter.h"
 
 namespace {

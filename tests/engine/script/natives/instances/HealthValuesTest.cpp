@@ -9,8 +9,8 @@
 #include "engine/core/Ptr32.h"
 #include "engine/core/random/Random.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/components/HealthComponent.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "engine/script/gc/ScriptHeap.h"
 #include "engine/script/values/ScriptValue.h"
 #include "engine/script/natives/instances/HealthValues.h"
@@ -20,7 +20,7 @@
 #include "tests/engine/script/NativeRows.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/HealthDataWriter.h"
+#include "tools/packer/objects/combat/HealthDataWriter.h"
 
 namespace zyn::test {
 namespace {

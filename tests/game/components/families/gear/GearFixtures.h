@@ -24,7 +24,7 @@
 #include "game/components/families/FamilyMessages.h"
 #include "game/components/neighbours/CarryNeighbour.h"
 #include "tests/game/components/families/FamilyFixtures.h"
-#include "tools/packer/objects/GearRecordWriter.h"
+#include "tools/packer/objects/items/GearRecordWriter.h"
 
 namespace test {
 

@@ -17,7 +17,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/shapes/PhysicsShape.h"
 #include "engine/physics/shapes/ShapeUserRecord.h"

@@ -12,9 +12,9 @@
 #include "engine/core/math/Angles.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
-#include "engine/instance/components/DamageInfo.h"
-#include "engine/instance/components/HealthComponent.h"
-#include "engine/instance/components/HealthComponentArray.h"
+#include "engine/instance/components/health/DamageInfo.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/physics/shapes/PhysicsShape.h"
 #include "game/physics/effects/ExplosionDesc.h"
@@ -32,7 +32,7 @@
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
 #include "tests/support/QuietServices.h"
-#include "tools/packer/objects/HealthDataWriter.h"
+#include "tools/packer/objects/combat/HealthDataWriter.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/components/DamageMessage.h"
+#include "engine/instance/components/health/DamageMessage.h"
 #include "game/physics/effects/ExplosionDesc.h"
 #include "game/physics/families/reactions/ExplosionDamage.h"
 #include "game/physics/multibody/MultibodySystem.h"

@@ -8,7 +8,7 @@
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
-#include "engine/instance/components/DamageMessage.h"
+#include "engine/instance/components/health/DamageMessage.h"
 #include "engine/instance/QueryScratchBuffer.h"
 #include "game/physics/effects/PhysicsPushMessage.h"
 #include "game/physics/families/FamilyGameParts.h"

@@ -9,7 +9,7 @@
 
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/Instance.h"
-#include "engine/instance/components/DamageMessage.h"
+#include "engine/instance/components/health/DamageMessage.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/QueryScratchBuffer.h"
 #include "engine/instance/uber/UberObjectFamilies.h"

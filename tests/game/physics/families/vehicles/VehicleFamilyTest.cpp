@@ -14,7 +14,7 @@
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
-#include "engine/instance/components/DamageMessage.h"
+#include "engine/instance/components/health/DamageMessage.h"
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "engine/physics/contacts/ContactPoint.h"
 #include "engine/physics/shapes/PhysicsShape.h"

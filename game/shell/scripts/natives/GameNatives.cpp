@@ -1,0 +1,118 @@
+#include "game/shell/scripts/natives/GameNatives.h"
+
+#include <span>
+
+#include "engine/script/natives/BuiltNatives.h"
+#include "engine/script/natives/TableNativeType.h"
+#include "game/player/script/MultiPlayerDataNatives.h"
+#include "game/player/script/NetPlayerInfoValue.h"
+#include "game/player/script/ProgressionValueTypes.h"
+#include "game/shell/scripts/sensors/CharacterSensors.h"
+#include "game/shell/scripts/natives/GameBaseNatives.h"
+#include "game/shell/scripts/natives/InstanceNatives.h"
+#include "game/shell/scripts/sensors/InstanceSensors.h"
+#include "game/shell/scripts/natives/NtCamera.h"
+#include "game/shell/scripts/natives/NtCameraBoneCamera.h"
+#include "game/shell/scripts/natives/NtCameraComponent.h"
+#include "game/shell/scripts/natives/NtCameraShake.h"
+#include "game/shell/scripts/natives/NtCameraSpline.h"
+#include "game/shell/scripts/natives/NtCinematic.h"
+#include "game/shell/scripts/natives/NtMicrophone.h"
+#include "game/shell/scripts/natives/NtPadshock.h"
+#include "game/shell/scripts/natives/NtSound.h"
+#include "game/shell/scripts/natives/NtSoundGroup.h"
+#include "game/shell/scripts/sensors/SenseCones.h"
+#include "game/shell/scripts/natives/SplineNatives.h"
+#include "game/shell/scripts/natives/UberObjectNatives.h"
+#include "game/player/script/PlayerBaseNatives.h"
+
+namespace zyn {
+
+namespace {
+
+struct NativeList {
+  const char* className;
+  std::span<const BuiltNative> (*natives)();
+};
+
+struct Descriptor {
+  const char* className;
+  NativeDescriptorFactory make;
+};
+
+constexpr NativeList kNativeLists[] = {
+    {"NsGameBase", &GameBaseNatives},
+    {"NsInstance", &InstanceNatives},
+    {"NsUberObjectBase", &UberObjectNatives},
+    {"NsPlayerBase", &PlayerBaseNatives},
+    {"NtPadshock", &PadshockNatives},
+    {"NtSound", &SoundNatives},
+    {"NtMicrophone", &MicrophoneNatives},
+    {"NtSoundGroup", &SoundGroupNatives},
+    {"NtPlayerSensor", &CharacterSensorNatives},
+    {"NtNPCSensor", &CharacterSensorNatives},
+    {"NtSightSensor", &SightSensorNatives},
+    {"NtRangeSensor", &RangeSensorNatives},
+    {"NtSpline", &SplineNatives},
+    // Camera components and cinematics.
+    {"NtCameraComponent", &CameraComponentNatives},
+    {"NtCameraComponentData", &CameraComponentDataNatives},
+    {"NtCinematic", &CinematicNatives},
+    // Cameras: controllers, splines, shakes and the camera-bone camera.
+    {"NtCamera", &CameraNatives},
+    {"NtCameraSpline", &CameraSplineNatives},
+    {"NtCameraShake", &CameraShakeNatives},
+    {"NtCameraBoneCamera", &CameraBoneCameraNatives},
+    // The player's progression values.
+    {"NtPlayerTrait", &PlayerTraitNatives},
+    {"NtPlayerTraitCategory", &PlayerTraitCategoryNatives},
+    {"NtCraftRecipe", &CraftRecipeNatives},
+    {"NtPlayerCollectible", &PlayerCollectibleNatives},
+    // The player list as scripts see it.
+    {"NtMultiPlayerData", &MultiPlayerDataNatives},
+};
+
+constexpr Descriptor kDescriptors[] = {
+    {"NtPadshock", &NewHeapDescriptor<PadshockNativeType>},
+    {"NtPlayerSensor", &NewHeapDescriptor<CharacterSensorNativeType>},
+    {"NtNPCSensor", &NewHeapDescriptor<CharacterSensorNativeType>},
+    {"NtSightSensor", &NewHeapDescriptor<InstanceSensorNativeType>},
+    {"NtRangeSensor", &NewHeapDescriptor<InstanceSensorNativeType>},
+    {"NtSenseCones", &NewHeapDescriptor<SenseConesNativeType>},
+    {"NtSound", &NewHeapDescriptor<SoundNativeType>},
+    {"NtMicrophone", &NewHeapDescriptor<MicrophoneNativeType>},
+    {"NtSpline", &NewHeapDescriptor<SplineNativeType>},
+    {"NtUberObjectSectionID", &NewHeapDescriptor<UberSectionIdNativeType>},
+    {"NtUberObjectJoint", &NewHeapDescriptor<UberJointNativeType>},
+    {"NtUberObjectJointLimit", &NewHeapDescriptor<UberJointRecordNativeType>},
+    {"NtUberObjectJointMotor", &NewHeapDescriptor<UberJointRecordNativeType>},
+    {"NtUberObjectJointRangeProfile", &NewHeapDescriptor<UberJointRecordNativeType>},
+    // Cinematics.
+    {"NtCinematic", &NewHeapDescriptor<CinematicNativeType>},
+    // Cameras: controllers, splines, shakes and the camera-bone camera.
+    {"NtCamera", &NewHeapDescriptor<CameraNativeType>},
+    {"NtCameraSpline", &NewHeapDescriptor<CameraSplineNativeType>},
+    {"NtCameraShake", &NewHeapDescriptor<CameraShakeNativeType>},
+    {"NtCameraBoneCamera", &NewHeapDescriptor<CameraBoneCameraNativeType>},
+    // The player's progression values.
+    {"NtPlayerTrait", &NewHeapDescriptor<PlayerTraitNativeType>},
+    {"NtPlayerTraitCategory", &NewHeapDescriptor<PlayerTraitCategoryNativeType>},
+    {"NtCraftRecipe", &NewHeapDescriptor<CraftRecipeNativeType>},
+    {"NtPlayerCollectible", &NewHeapDescriptor<PlayerCollectibleNativeType>},
+    // The multiplayer values.
+    {"NtNetPlayerInfo", &NewHeapDescriptor<NetPlayerInfoNativeType>},
+};
+
+}  // namespace
+
+void InstallGameNatives() {
+  for (const NativeList& list : kNativeLists) InstallBuiltNatives(list.className, list.natives());
+  for (const Descriptor& descriptor : kDescriptors) InstallNativeDescriptor(descriptor.className, descriptor.make);
+}
+
+void UninstallGameNatives() {
+  for (const NativeList& list : kNativeLists) InstallBuiltNatives(list.className, {});
+  for (const Descriptor& descriptor : kDescriptors) InstallNativeDescriptor(descriptor.className, nullptr);
+}
+
+}  // namespace zyn
