@@ -24,7 +24,7 @@ fi
 
 # The benchmarks to run: those named on the command line, else every one in the list.
 mapfile -t benches < <(if [ $# -gt 0 ]; then printf '%s\n' "$@"; else
-  grep -v '^\s*\(#\|$\)' "$pairs_file" | awk '{print $1}' | uniq; fi)
+  grep -v '^\s*\(#\|$\)' "$pairs_file" | awk -F' *[|] *' '{print $1}' | uniq; fi)
 
 targets=()
 for bench in "${benches[@]}"; do targets+=("bench_$bench"); done
@@ -36,7 +36,7 @@ trap 'rm -rf "$results"' EXIT
 for bench in "${benches[@]}"; do
   program=$tree/bench/$bench/bench_$bench
   # Exact names, so a pair's case is never mixed with a longer one that starts alike.
-  filter=$(grep -v '^\s*\(#\|$\)' "$pairs_file" | awk -v b="$bench" '$1 == b {print $2; print $3}' | sort -u |
+  filter=$(grep -v '^\s*\(#\|$\)' "$pairs_file" | awk -F' *[|] *' -v b="$bench" '$1 == b {print $2; print $3}' | sort -u |
     sed 's/[][().*+?^$|\\]/\\&/g; s/^/^/; s/$/$/' | paste -sd'|')
   uptime | sed 's/.*load average: //' > "$results/$bench.load"
   "$program" --benchmark_filter="$filter" --benchmark_repetitions="$repetitions" \
@@ -50,7 +50,7 @@ python3 - "$pairs_file" "$results" "${benches[@]}" <<'EOF'
 import json, os, statistics, sys
 
 pairs_file, results, benches = sys.argv[1], sys.argv[2], sys.argv[3:]
-pairs = [line.split(None, 3) for line in open(pairs_file)
+pairs = [[field.strip() for field in line.split('|')] for line in open(pairs_file)
          if line.strip() and not line.lstrip().startswith('#')]
 
 def runs(bench):
