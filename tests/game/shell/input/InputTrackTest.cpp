@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "game/shell/data/GeneralBank.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/input/InputMode.h"
 #include "game/shell/input/InputTrack.h"
@@ -13,7 +11,7 @@
 #include "platform/window/PadSource.h"
 #include "platform/window/ScanCodes.h"
 #include "tests/game/shell/input/InputTestSupport.h"
-#include "tools/packer/InputActionMapWriter.h"
+#include "tests/game/shell/input/JumpActionBank.h"
 
 namespace {
 
@@ -122,22 +120,10 @@ class KeyboardForwardingSink final : public platform::RawInputSink {
 // remapping -> player 0's actions, one Deliver, Update and EndFrame per frame.
 class InputTrackReplayTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const std::string config = inputtest::ScratchPath("input_track_config");
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    std::remove((config + "/vallorn/settings.ini").c_str());
-    const uint8_t jump = writer.AddSource(zyn::kInputSourceButton, 3, 0.5f, 1.0f);  // logical 3: Space, pad A
-    writer.AddAction(inputtest::kJump, jump).priority = 1;
-    bytes = writer.Write();
-    map = {bytes.data(), uint32_t(bytes.size())};
-    zyn::SetGeneralBankInputData({&map, 1, nullptr, 0});
-  }
   void TearDown() override {
     zyn::Input::Shutdown();
     zyn::RemoveInputTrackReplay();
     zyn::GetInputMode() = {};
-    zyn::SetGeneralBankInputData({});
-    unsetenv("XDG_CONFIG_HOME");
   }
   void Play(const std::string& text) {
     InputTrack track;
@@ -156,9 +142,7 @@ class InputTrackReplayTest : public ::testing::Test {
   }
 
   inputtest::ManualClock clock;
-  packer::InputActionMapWriter writer;
-  std::vector<uint8_t> bytes;
-  zyn::InputActionMap map;
+  inputtest::JumpActionBank bank{"input_track_config"};
   KeyboardForwardingSink sink;
   zyn::InputTrackReplay* replay = nullptr;
 };
