@@ -238,11 +238,11 @@ bool ReadTrackEnd(const std::string& log, TrackEnd* end) {
 }
 
 // The benchmark's track plays her the same way whatever the job workers: she walks along the
-// quay (standing, then moving by the stick) and stops at the same place, within a hundredth of
-// a unit of where the track leads her.
+// quay (standing, moving by the stick, standing again) and stops at the same place, within a
+// hundredth of a unit of where the track leads her.
 TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
   constexpr float kTolerance = 0.01f;
-  constexpr float kEndX = -1.437f, kEndY = 26.788f, kEndZ = 0.0f;
+  constexpr float kEndX = -1.437f, kEndY = 27.788f, kEndZ = 0.0f;
   std::string firstStates;
   for (const char* workers : {"0", "1", "2", "4", "7"}) {
     SCOPED_TRACE(workers);
@@ -257,7 +257,8 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     EXPECT_NEAR(end.y, kEndY, kTolerance);
     EXPECT_NEAR(end.z, kEndZ, kTolerance);
     EXPECT_GT(end.distance, 20.0f) << "she walked";
-    EXPECT_NE(end.states.find("locomotion 0 x1 1 x1"), std::string::npos) << "standing, then moving: " << end.states;
+    // Standing, moving by the stick, standing again once it is let go.
+    EXPECT_NE(end.states.find("locomotion 0 x2 1 x1 "), std::string::npos) << end.states;
     if (firstStates.empty()) firstStates = end.states;
     EXPECT_EQ(end.states, firstStates);
   }
