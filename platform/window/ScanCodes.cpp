@@ -1,5 +1,6 @@
 #include "platform/window/ScanCodes.h"
 
+#include <SDL2/SDL_keyboard.h>
 #include <SDL2/SDL_scancode.h>
 
 #include "platform/window/RawInput.h"
@@ -90,6 +91,21 @@ int SdlScancodeFromKeyIndex(uint8_t keyIndex) { return GetTables().sdl[keyIndex]
 uint16_t VirtualKeyFromKeyIndex(uint8_t keyIndex) {
   const uint8_t vk = GetTables().virtualKey[keyIndex];
   return vk ? uint16_t(vk) : uint16_t(kVirtualNone);
+}
+
+uint8_t KeyIndexFromKeyName(const char* name) {
+  // SDL's names are its scan codes' (the US layout's), so a name means the same key on
+  // every keyboard layout.
+  return KeyIndexFromSdlScancode(SDL_GetScancodeFromName(name));
+}
+
+RawInputRecord MakeKeyboardRecord(uint8_t keyIndex, bool released) {
+  RawInputRecord record{};
+  record.kind = RawInputRecord::kKeyboard;
+  record.keyboard.scanCode = keyIndex & 0x7F;
+  record.keyboard.flags = uint16_t((released ? kKeyBreak : 0) | ((keyIndex & kE0) ? kKeyE0 : 0));
+  record.keyboard.virtualKey = VirtualKeyFromKeyIndex(keyIndex);
+  return record;
 }
 
 }  // namespace platform

@@ -134,11 +134,7 @@ void Translate(const SDL_Event& event, RawInputSink* sink) {
     case SDL_KEYUP: {
       const uint8_t keyIndex = KeyIndexFromSdlScancode(event.key.keysym.scancode);
       if (keyIndex == 0) return;
-      RawInputRecord record{};
-      record.kind = RawInputRecord::kKeyboard;
-      record.keyboard.scanCode = keyIndex & 0x7F;
-      record.keyboard.flags = uint16_t((event.type == SDL_KEYUP ? kKeyBreak : 0) | ((keyIndex & 0x80) ? kKeyE0 : 0));
-      record.keyboard.virtualKey = VirtualKeyFromKeyIndex(keyIndex);
+      const RawInputRecord record = MakeKeyboardRecord(keyIndex, event.type == SDL_KEYUP);
       sink->OnWindowMessage(kMessageRawInput, kRawInputForeground, 0, &record);
       return;
     }

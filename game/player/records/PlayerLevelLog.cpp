@@ -19,6 +19,7 @@
 #include "game/player/regions/RegionManager.h"
 #include "game/player/script/PlayerBaseNatives.h"
 #include "game/player/senses/PlayerSenses.h"
+#include "game/player/statecontrol/PlayerStateTally.h"
 #include "game/player/traversal/search/LevelJumpSearch.h"
 
 namespace zyn {
@@ -180,6 +181,20 @@ void LogUnitEntryAtLevelEnd() {
       GetFirstLocalPlayerUnit(), players.Count() != 0 ? InjuryWord(players.At(0)) : "none kept");
   players.unitEntries = 0;
 }
+// Where the first player ended the level: a run played by the same input track ends her at
+// the same place whatever the machine and its job workers.
+void LogEndPosition(const char* when) {
+  PlayerList& players = GetPlayerList();
+  const Instance* first = players.Count() != 0 ? players.At(0).instance : nullptr;
+  if (first == nullptr) {
+    Log("[Player] %s: no player", when);
+    return;
+  }
+  Log("[Player] %s: end position %.3f %.3f %.3f, heading %.4f, distance %.1f, height change %.2f", when,
+      static_cast<double>(first->position.x), static_cast<double>(first->position.y),
+      static_cast<double>(first->position.z), static_cast<double>(first->rotation.z),
+      static_cast<double>(GetPlayerFrameCounts().distance), static_cast<double>(FirstPlayerHeight() - g_startHeight));
+}
 }  // namespace
 
 void LogPlayersAtLevelStart() {
@@ -191,6 +206,12 @@ void LogPlayersAtLevelStart() {
   for (uint32_t i = 0; i < players.Count(); ++i) local += players.At(i).controlKind == Player::kControlLocal ? 1 : 0;
   Log("[Player] Level start: %u players, %u local", players.Count(), local);
   LogJumpSearchAtLevelStart();
+  StartPlayerStateTally();
+}
+
+void LogPlayerAtTrackEnd() {
+  LogEndPosition("Track end");
+  LogPlayerStateTally("Track end");
 }
 
 void LogPlayersAtLevelEnd() {
@@ -203,7 +224,9 @@ void LogPlayersAtLevelEnd() {
       "them in the camera's frame",
       frames.frames, static_cast<double>(FirstPlayerHeight() - g_startHeight), static_cast<double>(frames.distance),
       frames.stickFeeds, frames.stickCameraFeeds);
+  LogEndPosition("Level end");
   frames = {};
+  LogPlayerStateTally("Level end");
   GroundTrackerCounts& ground = GetGroundTrackerCounts();
   Log("[Player] Level end: %u grounded frames, foot contacts %u down (key 4) %u up (key 5), %u gravity and %u fall "
       "events, root drop %.2f, %u frames pressing %.1f on a platform",

@@ -95,6 +95,7 @@ bool StateControl::Start() {
   currentState = DefaultState();
   live = 1;
   ++statesEntered;
+  NoteStateEntered(*this, currentState);
   SetDeferEvents(true);
   stateCallback = nullptr;
   ApplyProperties();
@@ -110,6 +111,7 @@ void StateControl::EnterState(StateControlState* state, StateControlState* previ
   ++GetStateControlRunCounters().statesEntered;
   ++statesEntered;
   timeInState = 0.0f;
+  NoteStateEntered(*this, state);
   if (StateAnimLayer* layer = Layer(); layer != nullptr && via != nullptr) {
     if ((via->mask & StateControlTransition::kSetLayerFlag) != 0) {
       layer->SetFlag20(true);

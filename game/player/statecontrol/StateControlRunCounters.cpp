@@ -9,6 +9,20 @@ StateControlRunCounters& GetStateControlRunCounters() {
   return counters;
 }
 
+namespace {
+StateEnteredListener g_stateEnteredListener = nullptr;  // main thread only
+}  // namespace
+
+StateEnteredListener SetStateEnteredListener(StateEnteredListener listener) {
+  const StateEnteredListener previous = g_stateEnteredListener;
+  g_stateEnteredListener = listener;
+  return previous;
+}
+
+void NoteStateEntered(const StateControl& control, const StateControlState* state) {
+  if (g_stateEnteredListener != nullptr) g_stateEnteredListener(control, state);
+}
+
 void LogStateControlSummary() {
   const StateControlRunCounters& c = GetStateControlRunCounters();
   Log("State controls: %u started, %u updates, %u states entered, %u events offered", c.started, c.updates,

@@ -26,6 +26,17 @@ struct StateControlRunCounters {
   float highestPeak = 0.0f;        ///< the greatest height of a fall's peak above its landing
 };
 
+class StateControl;
+struct StateControlState;
+
+/// Told of every state a control enters (its default state at its start included); null:
+/// nobody listens.
+using StateEnteredListener = void (*)(const StateControl& control, const StateControlState* state);
+/// Puts a listener in force (null: none); answers the previous one.
+StateEnteredListener SetStateEnteredListener(StateEnteredListener listener);
+/// Tells the listener in force that the control entered the state.
+void NoteStateEntered(const StateControl& control, const StateControlState* state);
+
 /// The tallies (writable: the state control counts into them; tests reset them).
 StateControlRunCounters& GetStateControlRunCounters();
 /// Logs the tallies: the state controls' line, the traversal target search's, the jumps'.

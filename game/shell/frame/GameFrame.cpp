@@ -26,6 +26,7 @@
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/SaveRequests.h"
 #include "game/shell/startup/Benchmark.h"
+#include "game/shell/startup/BenchmarkTrack.h"
 #include "game/shell/timing/FrameTiming.h"
 #include "game/ui/MenuLayer.h"
 
@@ -146,6 +147,7 @@ void RunWorldFrame(GameFlowState& state) {
     GetWorldLayer().EndDisplayFrame();
   } else {
     UpdateGameSystems(state);
+    StepBenchmarkTrack();  // a track's frames are the frames the world stepped
   }
 }
 

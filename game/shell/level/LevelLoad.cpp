@@ -39,6 +39,7 @@
 #include "game/shell/save/SaveLoad.h"
 #include "game/shell/save/SaveSystem.h"
 #include "game/shell/shell/PCGameShell.h"
+#include "game/shell/startup/BenchmarkTrack.h"
 #include "game/shell/telemetry/GameMetrics.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "game/ui/FlashManager.h"
@@ -127,6 +128,7 @@ void FinishLevelLoad(StreamUnit& unit, GameFlowState& state) {
 
   EndLoadingScreen();
   menus.ClearLoadingFlag();
+  StartBenchmarkTrack();  // her first in-game frame comes next
   if (IsShellRunning() && menus.AcceptsLoadedLevel()) {
     SetFadeChannelTarget(kFadeChannel, kFadeBlack, 0);
     SetFadeChannelTarget(kFadeChannel, 0.0f, kFadeInFrames);

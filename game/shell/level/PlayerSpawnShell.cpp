@@ -2,6 +2,7 @@
 
 #include "engine/instance/damage/DamageServices.h"
 #include "game/player/services/PlayerSpawnService.h"
+#include "game/shell/input/InputTrackReplay.h"
 #include "game/shell/save/SaveSystem.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/startup/Benchmark.h"
@@ -34,8 +35,9 @@ class ShellPlayerSpawn final : public PlayerSpawnService {
   // busy flag: joins and session changes are never held back by them.
   bool IsJoinBlocked() override { return false; }
   bool IsTopLevelBusy() override { return false; }
-  // The benchmark's run is the walk its start point's path gives her.
-  bool RidesStartPaths() override { return IsBenchmarkActive(); }
+  // A benchmark run without an input track is the walk its start point's path gives her;
+  // with one, the track plays her and nothing else moves her.
+  bool RidesStartPaths() override { return IsBenchmarkActive() && GetInputTrackReplay() == nullptr; }
 };
 }  // namespace
 

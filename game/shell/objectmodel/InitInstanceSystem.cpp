@@ -42,6 +42,7 @@
 #include "game/shell/timing/GameShellNeighbour.h"
 #include "game/shell/utilities/GameFamilyGround.h"
 #include "game/shell/timing/PauseGame.h"
+#include "game/shell/timing/PlayerStepTiming.h"
 #include "game/shell/timing/TimeScaleManager.h"
 #include "game/ui/HudManagers.h"
 
@@ -79,6 +80,7 @@ void InitInstanceSystem() {
   InstallGameHangingRopeParts();
   const ObjectFamilyRegistration families = RegisterObjectFamilies();
   RegisterPlayerFamily();
+  TimePlayerFamilySteps();
 
   GameFlowState& flow = GetGameFlowState();
   flow.frameRateDivisor = 1;

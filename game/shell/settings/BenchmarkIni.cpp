@@ -61,8 +61,15 @@ std::vector<BenchmarkIniEntry> ParseBenchmarkIni(const std::string& text) {
     } else {
       while (at < size && IsSeparator(text[at])) ++at;
       int32_t value = 0;
-      ParseInteger(text, &at, &value);
-      if (!name.empty()) entries.push_back(BenchmarkIniEntry{name, value});
+      std::string word;
+      if (!ParseInteger(text, &at, &value)) {
+        // The word is kept as the entry's text; it is still read as the next name after
+        // it, as a word in a number's place always was.
+        size_t wordEnd = at;
+        while (wordEnd < size && !IsBlank(text[wordEnd]) && text[wordEnd] != '\0') ++wordEnd;
+        word = text.substr(at, wordEnd - at);
+      }
+      if (!name.empty()) entries.push_back(BenchmarkIniEntry{name, value, word});
     }
     // Whatever stopped the entry (a stray byte after a value, say) is skipped, so every
     // round moves on and the reading always ends.
@@ -115,6 +122,7 @@ void ApplyBenchmarkIni(const std::vector<BenchmarkIniEntry>& entries, GraphicsSe
   TakeBool(entries, "EnableScreenEffects", &settings->screenEffects);
   TakeBool(entries, "EnableHighPrecisionRT", &quality.highPrecisionTargets);
   TakeBool(entries, "EnableTessellation", &quality.tessellation);
+  if (const BenchmarkIniEntry* entry = Find(entries, "InputTrack")) settings->inputTrack = entry->text;
 }
 
 bool LoadBenchmarkIni(const char* path, GraphicsSettings* settings) {

@@ -10,6 +10,7 @@
 // Storage (GraphicsSettingsStore.h) and the benchmark ini (BenchmarkIni.h) fill it.
 
 #include <cstdint>
+#include <string>
 
 #include "game/shell/settings/WindowPlacement.h"
 
@@ -61,6 +62,9 @@ struct GraphicsSettings {
 
   bool benchmark = false;
   bool loop = false;
+  /// The input track a benchmark run plays, a path under the data folder (the ini's
+  /// "InputTrack"); empty: the benchmark's own track.
+  std::string inputTrack;
   int32_t renderApi = 0;
   uint16_t fullscreenWidth = 1280;
   uint16_t fullscreenHeight = 720;

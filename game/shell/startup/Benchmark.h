@@ -27,6 +27,9 @@ constexpr int16_t kBenchmarkMeasuring = 0;
 /// The benchmark's one run.
 constexpr const char* kBenchmarkUnit = "oceanvista";
 constexpr const char* kBenchmarkStartPoint = "Brisens_Camp\\oceanvista_pc_benchmark";
+/// The input track the run plays unless the ini names another: the player's path through
+/// the level, under the data folder.
+constexpr const char* kBenchmarkInputTrack = "input\\benchmark.track";
 
 /// What the benchmark asks of the game around it. Until the game installs its own, there
 /// is no game around: a level always seems to be loading, so nothing is measured, and

@@ -1,6 +1,7 @@
 #include "game/shell/startup/BenchmarkNodeControl.h"
 
 #include "game/shell/startup/Benchmark.h"
+#include "game/shell/startup/BenchmarkTrack.h"
 
 namespace zyn {
 
@@ -13,7 +14,10 @@ class ShellBenchmarkControl final : public BenchmarkControl {
   void StartMeasuring() override {
     if (GetBenchmarkState() != kBenchmarkOff) SetBenchmarkState(kBenchmarkMeasuring);
   }
-  void StartNextRun() override { StartNextBenchmarkRun(false); }
+  // A run played by its input track never ends before the track does.
+  void StartNextRun() override {
+    if (!HoldRunEndForTrack()) StartNextBenchmarkRun(false);
+  }
 };
 
 }  // namespace

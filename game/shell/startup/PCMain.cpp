@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/core/FatalError.h"
 #include "engine/core/jobs/JobSystem.h"
@@ -19,6 +20,7 @@
 #include "engine/render/DeviceManager.h"
 #include "engine/resource/ResolveLoader.h"
 #include "game/shell/input/Input.h"
+#include "game/shell/input/InputTrackReplay.h"
 #include "game/shell/launcher/Launcher.h"
 #include "game/shell/loop/DataRoot.h"
 #include "game/shell/loop/GameStart.h"
@@ -87,6 +89,21 @@ void Teardown(platform::InstanceLock* lock) {
   delete GetPCGameShell();
   SetPCGameShell(nullptr);
   CloseLog();
+}
+
+// A benchmark run plays its input track (the ini may name another); a track that is missing
+// or broken stops the start-up with its line and the reason, never leaving an idle player.
+bool LoadBenchmarkInputTrack(const GraphicsSettings& settings) {
+  const char* name = settings.inputTrack.empty() ? kBenchmarkInputTrack : settings.inputTrack.c_str();
+  char path[512];
+  std::string reason = "the path is too long";
+  if (MakeDataFolderPath(path, sizeof(path), name) && LoadInputTrackReplay(path, &reason)) {
+    Log("[Main] Input track \"%s\" loaded: the benchmark's player plays it", path);
+    return true;
+  }
+  Log("[Main] The input track \"%s\" can't be played: %s; not starting", name, reason.c_str());
+  fprintf(stderr, "Vallorn: can't play the input track \"%s\": %s; not starting.\n", name, reason.c_str());
+  return false;
 }
 }  // namespace
 
@@ -185,6 +202,10 @@ int PCMain(char* commandLine) {
   InitClock();
   SetDefaultLanguage(MapStoreLanguage(platform::StoreClient::GetCurrentGameLanguage()));
   MountGameArchives();
+  if (settings.benchmark && !LoadBenchmarkInputTrack(settings)) {
+    Teardown(&lock);
+    return kExitStartFailure;
+  }
   CreateDlcSystem();
   const int32_t textLanguage = ReadTextLanguageSetting();
   const int32_t voiceLanguage = HasVoiceArchive(kLanguageJapanese) && GetDefaultLanguage() == kLanguageJapanese

@@ -11,7 +11,8 @@ namespace {
 constexpr double kNanosecondsPerMicrosecond = 1000.0;
 constexpr double kMicrosecondsPerSecond = 1000000.0;
 
-constexpr const char* kStepNames[kFrameStepCount] = {"world", "scripts", "physics", "animation", "cloth", "render glue"};
+constexpr const char* kStepNames[kFrameStepCount] = {"world", "scripts", "physics", "animation", "cloth", "render glue",
+                                                          "player"};
 
 uint64_t ReadSteadyClock() {
   return static_cast<uint64_t>(
@@ -21,6 +22,7 @@ uint64_t ReadSteadyClock() {
 struct FrameStepValues {
   FrameStepClock clock = &ReadSteadyClock;
   uint64_t lastRead = 0;
+  uint64_t nestedStart = 0;
   uint64_t window[kFrameStepCount] = {};
   uint64_t measured[kFrameStepCount] = {};
 };
@@ -34,6 +36,14 @@ void EndFrameStep(FrameStep step) {
   const uint64_t now = g_steps.clock();
   g_steps.window[static_cast<uint32_t>(step)] += now - g_steps.lastRead;
   g_steps.lastRead = now;
+}
+
+void BeginNestedFrameStep() { g_steps.nestedStart = g_steps.clock(); }
+
+void EndNestedFrameStep(FrameStep step) {
+  const uint64_t elapsed = g_steps.clock() - g_steps.nestedStart;
+  g_steps.window[static_cast<uint32_t>(step)] += elapsed;
+  g_steps.lastRead += elapsed;  // the step around it is not charged for it
 }
 
 void CloseFrameStepWindow(bool measured) {

@@ -11,6 +11,7 @@
 //   zyn::StartFrameSteps();                      // before a run of steps
 //   ... instances, streaming ...   zyn::EndFrameStep(zyn::FrameStep::kWorld);
 //   ... the physics step ...       zyn::EndFrameStep(zyn::FrameStep::kPhysics);
+//   inside one: zyn::BeginNestedFrameStep(); ... zyn::EndNestedFrameStep(zyn::FrameStep::kPlayer);
 //   the benchmark, as each window closes: zyn::CloseFrameStepWindow(measured);
 //   at its end: zyn::LogFrameStepTimes(measuredFrames);
 //
@@ -20,8 +21,9 @@
 
 namespace zyn {
 
-/// The top-level steps of the in-game frame.
-enum class FrameStep : uint32_t { kWorld, kScripts, kPhysics, kAnimation, kCloth, kRenderGlue, kCount };
+/// The top-level steps of the in-game frame. The player's own step (her frame update and
+/// her placement after physics) runs inside the world's passes and is timed apart from them.
+enum class FrameStep : uint32_t { kWorld, kScripts, kPhysics, kAnimation, kCloth, kRenderGlue, kPlayer, kCount };
 inline constexpr uint32_t kFrameStepCount = static_cast<uint32_t>(FrameStep::kCount);
 
 /// Nanoseconds of a monotonic clock.
@@ -32,6 +34,10 @@ void StartFrameSteps();
 /// Reads the clock: the time since the previous read goes to the step, and the next step
 /// starts now.
 void EndFrameStep(FrameStep step);
+/// Starts timing a step that runs inside another (the player's inside the world's).
+void BeginNestedFrameStep();
+/// The time since BeginNestedFrameStep goes to `step` and not to the step around it.
+void EndNestedFrameStep(FrameStep step);
 /// Ends the benchmark window: with `measured` its times join the totals, else they are
 /// dropped.
 void CloseFrameStepWindow(bool measured);

@@ -9,6 +9,7 @@
 #include "engine/render/DeviceManager.h"
 #include "engine/world/frame/WindowResize.h"
 #include "game/shell/input/Input.h"
+#include "game/shell/input/InputTrackReplay.h"
 #include "game/shell/input/PCCombinationInputDevice.h"
 #include "game/shell/input/PCRawKeyBoard.h"
 #include "game/shell/input/PCRawMouse.h"
@@ -342,6 +343,8 @@ bool PumpWindowMessages() {
   } while (count == 64);
   RawDeviceSink sink;
   platform::PumpSdlInput(&sink);
+  // A played track's pad and keys come as a real pad's and keyboard's would, after SDL's.
+  if (InputTrackReplay* replay = GetInputTrackReplay()) replay->Deliver(&sink);
   g_activation.Serve(&RaiseForSecondStart, nullptr);
   // SIGTERM or SIGINT ends the game as a quit message does; the exit says which came.
   if (platform::TakeTerminationRequest()) PostQuit();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -238,6 +239,68 @@ TEST(ProgramTest, BenchmarkIniThatCannotBeReadEndsTheStart) {
   EXPECT_EQ(CountResultsFiles(folder.Path()), 1);
 }
 
+// The first player's line at the input track's end: her end position and the states she
+// entered; empty when the log has none.
+struct TrackEnd {
+  float x = 0.0f, y = 0.0f, z = 0.0f, distance = 0.0f;
+  std::string states;
+};
+bool ReadTrackEnd(const std::string& log, TrackEnd* end) {
+  const std::string positionKey = "[Player] Track end: end position ";
+  const std::string statesKey = "[Player] Track end: states entered ";
+  const size_t position = log.find(positionKey);
+  const size_t states = log.find(statesKey);
+  if (position == std::string::npos || states == std::string::npos) return false;
+  float heading = 0.0f;
+  if (std::sscanf(log.c_str() + position + positionKey.size(), "%f %f %f, heading %f, distance %f", &end->x, &end->y,
+                  &end->z, &heading, &end->distance) != 5)
+    return false;
+  end->states = log.substr(states, log.find('\r', states) - states);
+  return true;
+}
+
+// The benchmark's track plays her the same way whatever the job workers: she walks along the
+// quay (standing, moving by the stick, standing again) and stops at the same place, within a
+// hundredth of a unit of where the track leads her.
+TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
+  constexpr float kTolerance = 0.01f;
+  constexpr float kEndX = -1.437f, kEndY = 27.788f, kEndZ = 0.0f;
+  std::string firstStates;
+  for (const char* workers : {"0", "1", "2", "4", "7"}) {
+    SCOPED_TRACE(workers);
+    RunFolder folder;
+    IsolatedEnvironment environment(folder.Path());
+    ::test::ScopedEnv jobWorkers("VALLORN_JOB_WORKERS", workers);
+    ASSERT_EQ(RunProgram(folder.Path(), {"-benchmark", "-nolauncher"}), 0) << Errors(folder.Path());
+    const std::string log = ::test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
+    TrackEnd end;
+    ASSERT_TRUE(ReadTrackEnd(log, &end)) << log;
+    EXPECT_NEAR(end.x, kEndX, kTolerance);
+    EXPECT_NEAR(end.y, kEndY, kTolerance);
+    EXPECT_NEAR(end.z, kEndZ, kTolerance);
+    EXPECT_GT(end.distance, 20.0f) << "she walked";
+    // Standing, moving by the stick, standing again once it is let go.
+    EXPECT_NE(end.states.find("locomotion 0 x2 1 x1 "), std::string::npos) << end.states;
+    if (firstStates.empty()) firstStates = end.states;
+    EXPECT_EQ(end.states, firstStates);
+  }
+}
+
+// A track the ini names that the data does not hold stops the start-up with exit code 2 and
+// says why; nothing is measured.
+TEST(ProgramTest, MissingInputTrackEndsTheStartWithTheReason) {
+  RunFolder folder;
+  IsolatedEnvironment environment(folder.Path());
+  const std::string ini = folder.Path() + "/bench.ini";
+  std::ofstream(ini) << "QualityLevel = 1\nInputTrack = input\\missing.track\n";
+  EXPECT_EQ(RunProgram(folder.Path(), {"-benchmarkini=" + ini, "-nolauncher"}), 2);
+  const std::string errors = Errors(folder.Path());
+  EXPECT_NE(errors.find("can't play the input track \"input\\missing.track\": the file is missing or empty"),
+            std::string::npos)
+      << errors;
+  EXPECT_EQ(CountResultsFiles(folder.Path()), 0);
+}
+
 TEST(ProgramTest, TimedBenchmarkRunLeavesTheStoredSettingsAlone) {
   RunFolder folder;
   IsolatedEnvironment environment(folder.Path());
@@ -258,11 +321,9 @@ TEST(ProgramTest, TimedBenchmarkRunLeavesTheStoredSettingsAlone) {
   const size_t cloth = log.find("Cloth: ");
   ASSERT_NE(cloth, std::string::npos) << log;
   EXPECT_GE(std::stoul(log.substr(cloth + std::strlen("Cloth: "))), 1u) << log.substr(cloth, 120);
-  // The benchmark's player walks through the north quay and back: the lighthouse beyond it
-  // streams in with its instances and out again, taking them with it.
-  const size_t in = log.find("[World] Unit lighthouse streamed in (id 12): 7 intros");
-  EXPECT_NE(in, std::string::npos) << log;
-  EXPECT_NE(log.find("[World] Unit lighthouse streamed out: 7 instance(s) removed", in), std::string::npos) << log;
+  // The benchmark's player is played by its input track: she walks along the quay.
+  EXPECT_NE(log.find("[Benchmark] Input track ended after 120 frames"), std::string::npos) << log;
+  EXPECT_NE(log.find("[Player] Track end: end position "), std::string::npos) << log;
   // The benchmark ran its level and wrote its results where the program was started, and
   // said where they and the log are.
   EXPECT_NE(log.find("Exiting the game."), std::string::npos);

@@ -736,11 +736,31 @@ class ObjectSourceReader {
         std::istringstream sourceIn(sourceToken);
         if (!Read(sourceIn, &source, 0, 254)) return Fail(problem, "expected a source index or none");
       }
-      if (!Read(in, &trigger, 0, 9) || !AtEnd(in)) return Fail(problem, "expected a trigger mode of 0 to 9");
-      map_->AddAction(slot, source).triggerMode = trigger;
-      return true;
+      if (!Read(in, &trigger, 0, 9)) return Fail(problem, "expected a trigger mode of 0 to 9");
+      zyn::InputActionRecord& action = map_->AddAction(slot, source);
+      action.triggerMode = trigger;
+      return ReadActionOptions(in, &action, problem);
     }
     return Fail(problem, "unknown general-bank statement " + keyword);
+  }
+
+  // The optional words after an action's trigger mode: "second=SOURCE" (a stick's other
+  // axis), "value=MODE" (0 to 9: 7 a stick's magnitude, 9 its heading) and "direction=MODE"
+  // (0 to 3: 1 the stick's direction in the player's view).
+  static bool ReadActionOptions(std::istringstream& in, zyn::InputActionRecord* action, std::string* problem) {
+    std::string word;
+    while (in >> word) {
+      const size_t equals = word.find('=');
+      const std::string key = word.substr(0, equals == std::string::npos ? word.size() : equals);
+      std::istringstream value(equals == std::string::npos ? std::string() : word.substr(equals + 1));
+      bool read = false;
+      if (key == "second") read = Read(value, &action->secondSource, 0, 254);
+      if (key == "value") read = Read(value, &action->valueMode, 0, 9);
+      if (key == "direction") read = Read(value, &action->directionMode, 0, 3);
+      if (!read || !AtEnd(value))
+        return Fail(problem, "expected action options second=SOURCE value=0..9 direction=0..3, not " + word);
+    }
+    return true;
   }
 
   bool GameFlowLine(const std::string& keyword, std::istringstream& in, std::string* problem) {

@@ -1,19 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/padshock/PadShock.h"
 #include "engine/padshock/PadShockFileSource.h"
-#include "game/shell/data/GeneralBank.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/input/InputMode.h"
 #include "game/shell/input/PCCombinationInputDevice.h"
 #include "game/shell/input/PadRumble.h"
 #include "tests/game/shell/input/InputTestSupport.h"
+#include "tests/game/shell/input/JumpActionBank.h"
 #include "tests/game/shell/input/ScriptedPadSource.h"
-#include "tools/packer/InputActionMapWriter.h"
 #include "tools/packer/PadShockWriter.h"
 
 namespace {
@@ -42,22 +41,10 @@ using inputtest::kJump;
 // The whole chain: window messages -> keyboard -> combination -> remap -> player -> action.
 class InputInitTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const std::string config = inputtest::ScratchPath("input_init_config");
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    std::remove((config + "/vallorn/settings.ini").c_str());
-    const uint8_t jump = writer.AddSource(zyn::kInputSourceButton, 3, 0.5f, 1.0f);  // logical 3: Space, pad A
-    writer.AddAction(kJump, jump).priority = 1;
-    bytes = writer.Write();
-    map = {bytes.data(), uint32_t(bytes.size())};
-    zyn::SetGeneralBankInputData({&map, 1, nullptr, 0});
-  }
   void TearDown() override {
     Input::Shutdown();
     zyn::GetInputMode() = {};  // a pad press leaves pad mode on
-    zyn::SetGeneralBankInputData({});
     zyn::PadShock::Reset();
-    unsetenv("XDG_CONFIG_HOME");
   }
   void Key(uint16_t scan, bool down) {
     platform::RawInputRecord record{};
@@ -74,9 +61,7 @@ class InputInitTest : public ::testing::Test {
   zyn::ScopedService<zyn::PadShockFileSource> useBanks{zyn::PadShockFileSourceSlot(), banks};
   ManualClock clock;
   ScriptedPadSource pads;
-  packer::InputActionMapWriter writer;
-  std::vector<uint8_t> bytes;
-  zyn::InputActionMap map;
+  inputtest::JumpActionBank bank{"input_init_config"};
 };
 
 TEST_F(InputInitTest, KeyboardSpaceFiresTheActionThroughTheWholeChain) {

@@ -67,6 +67,25 @@ TEST(BenchmarkIniTest, AppliesPresetFirstThenFullScreenDefaultsThenEntries) {
   EXPECT_EQ(settings.aspectRatio, 17778);
 }
 
+// The input track is the one text entry: its word is kept as written; without the entry,
+// or with a number there, the run plays the benchmark's own track.
+TEST(BenchmarkIniTest, InputTrackNamesTheTrackByItsWord) {
+  const struct {
+    const char* text;
+    const char* track;
+  } cases[] = {
+      {"InputTrack = input\\short.track\nQualityLevel = 1\n", "input\\short.track"},
+      {"inputtrack=input\\a.track // a comment\n", "input\\a.track"},
+      {"QualityLevel = 1\n", ""},
+      {"InputTrack = 7\n", ""},
+  };
+  for (const auto& c : cases) {
+    zyn::GraphicsSettings settings;
+    zyn::ApplyBenchmarkIni(zyn::ParseBenchmarkIni(c.text), &settings);
+    EXPECT_EQ(settings.inputTrack, c.track) << c.text;
+  }
+}
+
 // TextureQuality is stored as 2 - value: numbers at the ends of the 32-bit range must not
 // overflow, and any number beyond the five qualities takes the nearest one.
 TEST(BenchmarkIniTest, TextureQualityOutsideItsRangeTakesTheNearestQuality) {

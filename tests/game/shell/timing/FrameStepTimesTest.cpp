@@ -60,4 +60,27 @@ TEST_F(FrameStepTimesTest, MeasuredWindowsGatherEachStepsTimeAndWarmUpWindowsDro
   EXPECT_EQ(zyn::GetMeasuredFrameStepNanoseconds(FrameStep::kWorld), 0u);
 }
 
+// The player's step runs inside the world's: its time is its own, and the world's is what
+// is left of the world step around it.
+TEST_F(FrameStepTimesTest, NestedPlayerStepIsTakenOutOfTheStepAroundIt) {
+  using zyn::FrameStep;
+  zyn::StartFrameSteps();
+  g_stepNow += 100;
+  zyn::BeginNestedFrameStep();
+  g_stepNow += 40;
+  zyn::EndNestedFrameStep(FrameStep::kPlayer);
+  g_stepNow += 10;
+  zyn::BeginNestedFrameStep();
+  g_stepNow += 5;
+  zyn::EndNestedFrameStep(FrameStep::kPlayer);
+  g_stepNow += 1;
+  zyn::EndFrameStep(FrameStep::kWorld);
+  g_stepNow += 30;
+  zyn::EndFrameStep(FrameStep::kPhysics);
+  zyn::CloseFrameStepWindow(true);
+  EXPECT_EQ(zyn::GetMeasuredFrameStepNanoseconds(FrameStep::kPlayer), 45u);
+  EXPECT_EQ(zyn::GetMeasuredFrameStepNanoseconds(FrameStep::kWorld), 111u);
+  EXPECT_EQ(zyn::GetMeasuredFrameStepNanoseconds(FrameStep::kPhysics), 30u);
+}
+
 }  // namespace
