@@ -12,8 +12,24 @@
 #include "engine/sound/WaveSection.h"
 #include "engine/sound/stream/MultiplexStream.h"
 #include "engine/sound/voice/SoundVoice.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
+
+std::string OutputMeterText(const KitOutputMeter& meter) {
+  char text[160];
+  if (meter.peak > 0.0f) {
+    const float decibels = 20.0f * NaturalLog(meter.peak) / NaturalLog(10.0f);
+    snprintf(text, sizeof(text), "output peak %.3f (%.1f dBFS)", static_cast<double>(meter.peak),
+             static_cast<double>(decibels));
+  } else {
+    snprintf(text, sizeof(text), "output peak 0 (silent)");
+  }
+  std::string line = text;
+  snprintf(text, sizeof(text), ", %" PRIu64 " clipped samples, %" PRIu64 " frames limited", meter.clippedSamples,
+           meter.limitedFrames);
+  return line + text;
+}
 
 std::string SoundSummaryLine() {
   SoundSystemState& state = GetSoundSystem();
@@ -21,11 +37,13 @@ std::string SoundSummaryLine() {
   uint64_t poolUse = 0;
   uint64_t outside = 0;
   uint64_t blocks = 0;
+  KitOutputMeter meter;
   if (state.initialised) {
     state.kit->GetOutput(&output);
     state.kit->GetMemoryStats(&poolUse, nullptr, true);
     outside = state.kit->Pool().OutsideBytes();
     blocks = state.kit->BlocksMixed();
+    meter = state.kit->OutputMeter();
   }
   const WaveSection* waves = GetWaveSection();
   const SoundManager& owners = GetSoundManager();
@@ -44,6 +62,7 @@ std::string SoundSummaryLine() {
            streams.bytesRead);
   std::string text = line;
   text += ", " + std::to_string(SoundTriggersFired()) + " triggers fired";
+  text += ", " + OutputMeterText(meter);
   const std::string components = GetSoundComponentHooks().SummaryText();
   if (!components.empty()) text += ", " + components;
   return text;

@@ -1,5 +1,6 @@
 #include "platform/sound/KitOutputLimiter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/processor/PortableMath.h"
@@ -43,7 +44,8 @@ void KitOutputLimiter::Process(float* samples, uint32_t frames, int32_t channels
     }
     ++limited_;
     for (uint32_t c = 0; c < width; ++c) {
-      frame[c] *= gain_;
+      // The clamp only takes off the rounding of gain x sample, a hair over the ceiling.
+      frame[c] = std::clamp(frame[c] * gain_, -kOutputCeiling, kOutputCeiling);
       peak_ = std::fmax(peak_, std::fabs(frame[c]));
       if (std::fabs(frame[c]) >= 1.0f) ++clipped_;
     }

@@ -49,11 +49,12 @@ class SdlAudioOutput final : public KitOutputDevice {
     want.callback = &SdlAudioOutput::Fill;
     want.userdata = this;
     SDL_AudioSpec have{};
-    // SDL converts to the device's own format; the kit mixes in the mode it asked for.
+    // SDL converts to the device's own format (no changes allowed), so the kit mixes in the
+    // mode it asked for; set before SDL's thread starts calling Fill, which reads them.
+    rate_ = rate;
+    channels_ = channels;
     device_ = SDL_OpenAudioDevice(driver == 0 ? nullptr : SDL_GetAudioDeviceName(driver, 0), 0, &want, &have, 0);
     if (device_ == 0) return kKitErrOutputInit;
-    rate_ = have.freq;
-    channels_ = have.channels;
     SDL_PauseAudioDevice(device_, 0);
     return kKitOk;
   }

@@ -168,6 +168,11 @@ struct SoundInstanceList {
   uint32_t count;
 };
 
+/// The assignment's limit modes (bits 0-2 of its limit bits): over the instance limit a new
+/// instance is refused, or the oldest one stops for it; other values play anyway.
+inline constexpr uint8_t kLimitModeRefuse = 0;
+inline constexpr uint8_t kLimitModeStopOldest = 1;
+
 /// Assignment (kind 6).
 struct SoundAssignmentBlock {
   Ptr32<SoundNodeRecord> child;

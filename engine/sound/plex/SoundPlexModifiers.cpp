@@ -20,8 +20,6 @@ namespace {
 constexpr float kLowestPitch = -60.0f;
 constexpr float kHighestPitch = 59.996f;
 constexpr float kSegmentEnd = 0.001f;
-constexpr uint8_t kLimitModeRefuse = 0;
-constexpr uint8_t kLimitModeStopOldest = 1;
 constexpr uint8_t kHeadRelativeBit = 0x40;
 constexpr uint32_t kPointLoop = 1u << 0;
 constexpr uint32_t kPointRelease = 1u << 1;

@@ -1,5 +1,6 @@
 #pragma once
-// Sounds played end to end in tests: the sound system on its no-sound output with a mix table,
+// Sounds played end to end in tests: the sound system on its no-sound output (or the real
+// output, SDL's, for the tests that name SDL's driver) with a mix table,
 // sound resources placed as design data with their pointers fixed up, and waves loaded into
 // the wave sections; frames stepped through the sound update.
 
@@ -31,11 +32,12 @@ namespace zyn::test {
 
 class SoundPlayTest : public ::testing::Test {
  protected:
-  SoundPlayTest() {
+  /// deviceOutput: the kit opens SDL's output instead of none.
+  explicit SoundPlayTest(bool deviceOutput = false) {
     ShutdownSoundEngine();
     kit.Release();
     kit.script = KitScript{};
-    kit.script.drivers = std::vector<KitDriver>{};
+    if (!deviceOutput) kit.script.drivers = std::vector<KitDriver>{};
     g_soundTestSeconds = 0.0;
     kit.SetClockHook(&SoundTestClock);
     InitSound();

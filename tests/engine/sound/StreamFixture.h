@@ -49,7 +49,7 @@ inline packer::MulSource StreamToneSource(uint32_t channels, uint32_t frames,
 
 class StreamPlayTest : public SoundPlayTest {
  protected:
-  StreamPlayTest() {
+  explicit StreamPlayTest(bool deviceOutput = false) : SoundPlayTest(deviceOutput) {
     InitStreamMemory();
     SetSoundStreamFolder("audio\\streams\\");
     freeBlocks = FreeStreamBlocks();

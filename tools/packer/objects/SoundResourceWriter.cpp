@@ -330,10 +330,28 @@ bool ReadSoundResource(const std::string& text, uint32_t resourceId, ByteLayout*
       uint32_t sub = 0;
       SoundAssignmentSource source;
       if (!child(&sub) || !(in >> source.volume[0] >> source.volume[1] >> source.pitch[0] >> source.pitch[1])) {
-        return fail("assign CHILD VOLUME VOLSPREAD PITCH PITCHSPREAD [TYPE MAX MIN]");
+        return fail("assign CHILD VOLUME VOLSPREAD PITCH PITCHSPREAD [TYPE MAX MIN] [limit N refuse|oldest]");
       }
-      if (in >> source.type) {
-        if (!(in >> source.maxDistance >> source.minDistance)) return fail("assign ... TYPE MAX MIN");
+      std::string word;
+      if (in >> word && word != "limit") {
+        std::istringstream type(word);
+        if (!(type >> source.type) || !(in >> source.maxDistance >> source.minDistance)) {
+          return fail("assign ... TYPE MAX MIN");
+        }
+        word.clear();
+        in >> word;
+      }
+      if (word == "limit") {
+        // At most N of it at once: a further one is refused, or the oldest stops for it.
+        uint32_t limit = 0;
+        std::string mode;
+        if (!(in >> limit >> mode) || limit == 0 || limit > 255 || (mode != "refuse" && mode != "oldest")) {
+          return fail("assign ... limit N refuse|oldest (N 1-255)");
+        }
+        source.instanceLimit = static_cast<uint8_t>(limit);
+        source.limitBits = mode == "oldest" ? zyn::kLimitModeStopOldest : zyn::kLimitModeRefuse;
+      } else if (!word.empty()) {
+        return fail("assign ... unexpected \"" + word + "\"");
       }
       record = writer.Assignment(sub, source);
     } else if (kind == "envelope") {
