@@ -11,8 +11,9 @@ constexpr uint32_t kSerialSetBits = 0xD0000000;
 }  // namespace
 
 void CopyArrayName(char (&field)[kComponentNameBytes], const char* name) {
-  std::strncpy(field, name, kComponentNameBytes - 1);
-  field[kComponentNameBytes - 1] = '\0';
+  // The field is zero-filled past the name, as stored names are compared whole.
+  std::memset(field, 0, kComponentNameBytes);
+  std::memcpy(field, name, strnlen(name, kComponentNameBytes - 1));
 }
 
 void ZeroFillSlot(void* storage, size_t bytes) { std::memset(storage, 0, bytes); }
