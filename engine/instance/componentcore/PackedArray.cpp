@@ -11,7 +11,7 @@ constexpr uint32_t kSerialSetBits = 0xD0000000;
 }  // namespace
 
 void CopyArrayName(char (&field)[kComponentNameBytes], const char* name) {
-  // The field is zero-filled past the name, as stored names are compared whole.
+  // Zero-filled past the name, so no stale bytes follow it.
   std::memset(field, 0, kComponentNameBytes);
   std::memcpy(field, name, strnlen(name, kComponentNameBytes - 1));
 }
