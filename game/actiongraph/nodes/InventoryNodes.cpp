@@ -7,6 +7,7 @@
 // node as its listener and answers later with reason 7 (the item arrived) or 8 (refused).
 
 #include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/actiongraph/nodes/InstanceNodeSupport.h"
 #include "game/components/inventory/InventoryArrays.h"
