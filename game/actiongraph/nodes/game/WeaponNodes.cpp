@@ -70,7 +70,7 @@ class FireWeaponNode final : public ActionGraphNode {
     WeaponShotParams request;
     const float damage = useGivenDamage_ != 0 ? damage_ : kDefaultShotDamage;
     request.launchSpeed = request.secondLaunchValue = request.verticalLimit = damage;
-    request.weapon = weapon->instance->handle;
+    request.weapon = (weapon->instance != nullptr ? weapon->instance : weaponInstance)->handle;
     request.shooter = weaponInstance->handle;
     request.aimMode = kAimByWeapon;
     // Aiming by the weapon keeps its mode: the weapon data names no aim of its own.

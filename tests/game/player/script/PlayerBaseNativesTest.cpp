@@ -1386,7 +1386,7 @@ TEST_F(PlayerBaseNativesTest, ThePlayerListGivesTheScriptObjectOfThePlayerAtAnIn
 
 TEST_F(PlayerBaseNativesTest, TheFirstUsableLoadoutsAmmunitionIsCountedAndSwitchingNeedsASecondWeapon) {
   Bow(10);
-  constexpr uint32_t kFirstLoadoutAmmunition = 0xA1;  // the bow's loadout 0 takes it
+  constexpr uint32_t kFirstLoadoutAmmunition = 1;  // the key of the bow's loadout 0
   inventory->StoreAmmoCount(kFirstLoadoutAmmunition, 7);
   EXPECT_EQ(Int(Call(self, 41, {ItemType(kBowKind)})), 7);
   EXPECT_EQ(Int(Call(self, 41, {ItemType(kBowKind + 5)})), 0) << "no item of the type";
@@ -1394,7 +1394,7 @@ TEST_F(PlayerBaseNativesTest, TheFirstUsableLoadoutsAmmunitionIsCountedAndSwitch
   if (inventory->GetSecondaryWeapon() == nullptr) {
     for (uint32_t position : {56u, 57u, 58u, 59u}) EXPECT_EQ(Flag(Call(self, position)), 0u) << position;
   }
-  EXPECT_EQ(Flag(Call(self, 18, {Value(4, "")})), 0u) << "no object has the empty name";
+  EXPECT_EQ(Flag(Call(self, 18, {Value(4, "\0\0\0")})), 0u) << "no object has the empty name";
   EXPECT_EQ(Int(Call(self, 172)), 0) << "no profile, nothing unlocked";
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/events/EventSystem.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/instance/components/health/HealthComponent.h"
 #include "engine/instance/components/health/HealthComponentArray.h"
