@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test. Ends with CTest's summary.
 #   1. the structure checks (one definition per class, folders only using lower ones), and
-#      every source file of the program, the packer, the benchmarks and the fuzz targets
-#      compiled on its own (syntax only, with clang, which the fuzz targets need);
+#      the source files of the program, the packer, the benchmarks and the fuzz targets that
+#      the commit can have broken compiled on their own (syntax only, with clang, which the
+#      fuzz targets need);
 #   2. the optimised program as ./run.sh builds it (the same function and flags), its main
 #      job run, and its debug information and code checked (one definition per class,
 #      processor-independent math);
@@ -19,7 +20,11 @@ install_dependencies
 jobs=$(nproc)
 
 "$VALLORN_ROOT/scripts/check-structure.sh"
-"$VALLORN_ROOT/scripts/check-compile-alone.sh"
+# Each file compiled alone costs as much as a build without unity batches: CI compiles what
+# the commit can have broken (against its first parent, the main line before a merge; a
+# shallow clone, or VALLORN_CHECK_SINCE=, compiles every file).
+since=${VALLORN_CHECK_SINCE-HEAD^}
+"$VALLORN_ROOT/scripts/check-compile-alone.sh" ${since:+--since "$since"}
 
 # What a newcomer's ./run.sh builds and runs: a missing include, a warning only -O2 gives or a
 # fault only the optimised program has fails here.

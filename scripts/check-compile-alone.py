@@ -11,12 +11,21 @@ unity batches: configuring is enough, nothing has to be built), takes each sourc
 the program, the packer, the benchmarks and the fuzz targets (everything outside tests/,
 whose support files are compiled with the tests) and runs its own compile command with
 -fsyntax-only. Prints every file that fails with the compiler's messages; exits 1 if any.
+
+Compiling every file alone costs about as much as building the tree without unity batches
+(half an hour on two cores today). With --since REV only the files a change since REV can
+have broken are compiled: the files it changed or added, and every file that includes,
+directly or through other headers, a header the change took an #include line out of.
+A file that compiled alone at REV fails alone afterwards only if its own text or its
+include chain lost something, so when REV passed, this finds every new failure. Without a
+readable REV (a shallow clone) every file is compiled.
 """
 
 import argparse
 import concurrent.futures
 import json
 import os
+import re
 import shlex
 import subprocess
 import sys
@@ -26,6 +35,44 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # Options that name an output: dropped with their value, the syntax check writes nothing.
 OUTPUT_OPTIONS = {"-o", "-MF", "-MT", "-MQ"}
 OUTPUT_FLAGS = {"-c", "-MD", "-MMD"}
+
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
+
+
+def git(*args):
+    return subprocess.run(["git", "-C", ROOT, *args], check=True, capture_output=True,
+                           text=True).stdout
+
+
+def files_a_change_can_break(since):
+    """The root-relative files changed since `since` and the files that include a header
+    whose #include lines the change took out; None when `since` cannot be read."""
+    try:
+        git("rev-parse", "--verify", "--quiet", since + "^{commit}")
+        changed = set(git("diff", "--name-only", "--diff-filter=AMR", since).split())
+        changed |= set(git("ls-files", "--others", "--exclude-standard").split())
+        lost_includes = [path for path in changed if path.endswith(".h") and re.search(
+            r'^-\s*#\s*include', git("diff", since, "--", path), re.MULTILINE)]
+    except subprocess.CalledProcessError:
+        return None
+    included_by = {}
+    for path in git("ls-files", "*.h", "*.cpp").split():
+        try:
+            with open(os.path.join(ROOT, path), errors="replace") as file:
+                text = file.read()
+        except FileNotFoundError:
+            continue
+        for header in INCLUDE.findall(text):
+            included_by.setdefault(header, set()).add(path)
+    reached = set(changed)
+    pending = list(lost_includes)
+    while pending:
+        for user in included_by.get(pending.pop(), ()):
+            if user not in reached:
+                reached.add(user)
+                pending.append(user)
+    return reached
 
 
 def checked_source(path):
@@ -57,7 +104,12 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build_dir")
     parser.add_argument("--jobs", type=int, default=os.cpu_count())
+    parser.add_argument("--since", metavar="REV",
+                        help="only the files a change since REV can have broken")
     args = parser.parse_args()
+    wanted = files_a_change_can_break(args.since) if args.since else None
+    if args.since and wanted is None:
+        print(f"{args.since} cannot be read: every file is compiled alone")
 
     with open(os.path.join(args.build_dir, "compile_commands.json")) as file:
         entries = json.load(file)
@@ -68,6 +120,8 @@ def main():
     by_file = {}
     for entry in entries:
         path = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
+        if wanted is not None and os.path.relpath(path, ROOT) not in wanted:
+            continue
         if checked_source(path) and path not in by_file:
             by_file[path] = dict(entry, file=path)
 

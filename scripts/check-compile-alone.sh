@@ -4,6 +4,9 @@
 # tree is only configured, never built) and compiles each file alone, syntax only, in
 # parallel (scripts/check-compile-alone.py). clang also keeps the libraries that the fuzz
 # targets link buildable by it.
+#   check-compile-alone.sh                 every file (about half an hour on two cores)
+#   check-compile-alone.sh --since REV     what a change since REV can have broken (CI:
+#                                          the commit's first parent, HEAD^)
 source "$(dirname "$0")/common.sh"
 install_dependencies "${VALLORN_CLANG_PACKAGES[@]}"
 CXX=clang++ CC=clang cmake -S "$VALLORN_ROOT" -B "$VALLORN_ROOT/build/alone" -G Ninja \

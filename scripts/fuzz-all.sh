@@ -33,8 +33,7 @@ for name in $(ninja -C "$tree" -t targets all | sed -n 's|^fuzz/\(fuzz_[A-Za-z0-
   log=$work/$name.log
   (cd "$work" && timeout --kill-after=10 $((seconds + 60)) "$tree/fuzz/$name" \
     -max_total_time="$seconds" -timeout=25 -rss_limit_mb=4096 -print_final_stats=1 \
-    -artifact_prefix="$findings/$name-" "$corpus" >"$log" 2>&1)
-  status=$?
+    -artifact_prefix="$findings/$name-" "$corpus" >"$log" 2>&1) && status=0 || status=$?
   runs=$(awk '/stat::number_of_executed_units:/ {print $2}' "$log")
   rate=$(awk '/stat::average_exec_per_sec:/ {print $2}' "$log")
   result=clean
