@@ -10,7 +10,6 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/services/objects/FamilyElements.h"
-#include "game/player/traversal/search/SearchMath.h"
 
 namespace zyn {
 
@@ -53,15 +52,22 @@ int32_t ParameterInt32(const SeizePlacementSide& side) {
 }
 }  // namespace
 
+Vector3 UnitOr(const Vector3& v, const Vector3& fallback) {
+  const float squared = v.x * v.x + v.y * v.y + v.z * v.z;
+  if (!(squared >= kSmallestUsableLengthSquared) || !std::isfinite(squared)) return fallback;
+  const float length = std::sqrt(squared);
+  return {v.x / length, v.y / length, v.z / length, 0.0f};
+}
+
 Vector3 HorizontalDirection(const Instance& from, const Vector3& to) {
   const Vector3 forward = activity::ForwardOf(from);
-  const Vector3 level = search_math::UnitOr({forward.x, forward.y, 0.0f, 0.0f}, kAnchorModelForward);
-  return search_math::UnitOr({to.x - from.position.x, to.y - from.position.y, 0.0f, 0.0f}, level);
+  const Vector3 level = UnitOr({forward.x, forward.y, 0.0f, 0.0f}, kAnchorModelForward);
+  return UnitOr({to.x - from.position.x, to.y - from.position.y, 0.0f, 0.0f}, level);
 }
 
 Matrix FrameFacing(const Vector3& forward, const Vector3& position) {
-  const Vector3 back = search_math::UnitOr({-forward.x, -forward.y, -forward.z, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f});
-  Vector3 side = search_math::UnitOr(Cross(back, kAnchorUp), {1.0f, 0.0f, 0.0f, 0.0f});
+  const Vector3 back = UnitOr({-forward.x, -forward.y, -forward.z, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f});
+  Vector3 side = UnitOr(Cross(back, kAnchorUp), {1.0f, 0.0f, 0.0f, 0.0f});
   const Vector3 up = Cross(side, back);
   Matrix m;
   m.Build(side, back, up, position);

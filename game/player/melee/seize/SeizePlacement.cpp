@@ -21,7 +21,6 @@
 #include "game/player/melee/seize/SeizeGround.h"
 #include "game/player/services/objects/FamilyElements.h"
 #include "platform/processor/PortableMath.h"
-#include "game/player/traversal/search/SearchMath.h"
 
 namespace zyn {
 
@@ -74,7 +73,7 @@ Vector3 TurnedOffset(const SeizePlacementSide& side, const SeizeAnchor& anchor, 
   const Vector3 own = activity::ForwardOf(character);
   Vector3 toward = PlacementSub(character.position, anchor.position);
   if (side.groundAlign == 0) toward.z = 0.0f;
-  const Vector3 forward = ownAxis ? own : search_math::UnitOr(toward, own);
+  const Vector3 forward = ownAxis ? own : UnitOr(toward, own);
   return TransformVector(offset, FrameFacing(forward, kNoDirection));
 }
 
@@ -84,12 +83,12 @@ Quaternion TiltedRotation(const Vector3& facing, Instance& character, Instance* 
   const Vector3 other = partner != nullptr
                             ? Vector3{partner->position.x, partner->position.y, GroundHeightBelow(partner, &character), 0.0f}
                             : own;
-  const Vector3 slope = search_math::UnitOr(PlacementSub(own, other), kNoDirection);
+  const Vector3 slope = UnitOr(PlacementSub(own, other), kNoDirection);
   float angle = std::acos(ClampFloat(Dot3(facing, slope), -1.0f, 1.0f));
   if (reverse) angle = -angle;
   if (slope.z < 0.0f) angle = -angle;
   const Vector3 turned = reverse ? Vector3{-facing.x, -facing.y, facing.z, 0.0f} : facing;
-  const Vector3 axis = search_math::UnitOr(Cross(turned, kPlacementUp), {1.0f, 0.0f, 0.0f, 0.0f});
+  const Vector3 axis = UnitOr(Cross(turned, kPlacementUp), {1.0f, 0.0f, 0.0f, 0.0f});
   const Vector3 tilted = QuaternionRotate(Quaternion::FromAxisAngle(axis, angle), turned);
   Quaternion q;
   q.FromMatrix(FrameFacing({-tilted.x, -tilted.y, -tilted.z, 0.0f}, kNoDirection));
@@ -115,7 +114,7 @@ Quaternion SideFacingRotation(const Vector3& direction, const SeizePlacementSide
                           Instance* partner) {
   Vector3 d = direction;
   if (side.horizontalFacing != 0) d.z = 0.0f;
-  Vector3 unit = search_math::UnitOr(d, kNoDirection);
+  Vector3 unit = UnitOr(d, kNoDirection);
   if (unit.x == 0.0f && unit.y == 0.0f && unit.z == 0.0f) return character.GetRotationQuaternion();
   if (side.groundAlign != 0) return TiltedRotation(unit, character, partner, side.reverseFacing != 0);
   if (side.reverseFacing != 0) unit = {-unit.x, -unit.y, -unit.z, 0.0f};

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/math/Scalar.h"
 #include "engine/core/Ptr32.h"
 #include "engine/core/math/Angles.h"
 #include "engine/instance/InstanceArray.h"

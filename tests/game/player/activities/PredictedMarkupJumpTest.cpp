@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/math/Scalar.h"
 #include "engine/core/Ptr32.h"
 #include "engine/core/math/Angles.h"
 #include "engine/core/statics/Service.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/math/Scalar.h"
 #include "engine/core/events/EventListener.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"

@@ -9,6 +9,7 @@
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/world/drawing/DisplacementPairs.h"
+#include "game/player/PlayerFrame.h"
 #include "game/player/motion/DisplacementSpheres.h"
 #include "tests/game/player/motion/MotionFixtures.h"
 
