@@ -7,6 +7,7 @@
 #include "engine/sound/SoundGameServices.h"
 #include "engine/sound/SoundPropagation.h"
 #include "tests/engine/sound/SoundPlayFixture.h"
+#include "tools/packer/objects/SoundResourceWriter.h"
 #include "tools/packer/units/UnitContentsWriter.h"
 
 namespace zyn::test {
@@ -61,7 +62,7 @@ class WorldSoundObjectTest : public SoundPlayTest {
   WorldSoundObject* Object(uint32_t index) { return GetWorldSoundObject(40, index); }
   SoundOwner* SlotOwner(uint32_t object, uint32_t slot) { return WorldSoundHandles(*Object(object))[slot].Get(); }
   const SoundDefinition* LongSound(uint32_t id) {
-    SoundResourceWriter sound(id);
+    packer::SoundResourceWriter sound(id);
     return Place(id, sound.Finish(sound.Silence(10.0f)));
   }
 
