@@ -7,6 +7,7 @@
 #include "engine/sound/SoundGameServices.h"
 #include "engine/sound/SoundPropagation.h"
 #include "tests/engine/sound/SoundPlayFixture.h"
+#include "tools/packer/objects/SoundResourceWriter.h"
 #include "tools/packer/units/UnitContentsWriter.h"
 
 namespace zyn::test {
