@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "engine/core/math/Scalar.h"
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/world/markup/Markup.h"

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "engine/core/math/Angles.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
