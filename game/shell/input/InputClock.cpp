@@ -15,7 +15,7 @@ class GameClock final : public InputClockSource {
 
 ServiceSlot<InputClockSource>& InputClockSourceSlot() {
   static GameClock game;
-  static ServiceSlot<InputClockSource> slot(game);
+  static ServiceSlot<InputClockSource> slot(game, ServiceDefault::kReal);
   return slot;
 }
 
