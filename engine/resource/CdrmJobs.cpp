@@ -43,7 +43,8 @@ class JobHarness_JobInflate final : public JobHarness {
     const uint32_t written = InflateCdrmStreams(static_cast<const uint8_t*>(input.data), input.size,
                                                 static_cast<uint8_t*>(output.data), output.size, stackScratch_,
                                                 job_.stackScratchSize);
-    if (written != unpackedEnd) {
+    // A stream may run on into its block's padding; only one that stops short leaves bytes unwritten.
+    if (written < unpackedEnd) {
       FatalError("CDRM block data corrupt (inflated to %u bytes, the block table gives %u)\n", written, unpackedEnd);
     }
   }

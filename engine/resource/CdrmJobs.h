@@ -19,7 +19,7 @@ class FileEvent;
 inline constexpr uint32_t kInflateJobStackBytes = 0xB400;
 
 /// Inflates the zlib streams of a block group (each at a 16-byte step) into the output. The
-/// streams must end exactly at `unpackedEnd` (the group's last block's unpacked end, without
+/// streams must reach `unpackedEnd` (the group's last block's unpacked end, without
 /// its padding): a group that inflates short is corrupt data, fatal like a zlib error, and
 /// never delivered with bytes left unwritten.
 Job MakeInflateJob(const uint8_t* input, uint32_t packedSize, uint8_t* output, uint32_t outputSize,

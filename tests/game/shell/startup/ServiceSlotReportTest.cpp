@@ -56,8 +56,15 @@ TEST(ServiceSlotReportTest, SortsEachSlotByWhatServesItAndWhatTheListSays) {
   EXPECT_FALSE(Contains(review.onLeast, listedFilled.Name()));
   EXPECT_FALSE(Contains(review.onLeast, unlistedFilled.Name()));
   EXPECT_FALSE(Contains(review.onLeast, realByDefault.Name()));
-  EXPECT_EQ(review.unlisted, std::vector<std::string_view>{unlistedWaiting.Name()});
-  EXPECT_EQ(review.listedFilled, std::vector<std::string_view>{listedFilled.Name()});
+  // Slots other tests of this process made are in the review too: only this case's own are judged.
+  EXPECT_TRUE(Contains(review.unlisted, unlistedWaiting.Name()));
+  for (std::string_view quiet : {listedWaiting.Name(), listedFilled.Name(), unlistedFilled.Name(), realByDefault.Name()}) {
+    EXPECT_FALSE(Contains(review.unlisted, quiet)) << quiet;
+  }
+  EXPECT_TRUE(Contains(review.listedFilled, listedFilled.Name()));
+  for (std::string_view quiet : {listedWaiting.Name(), unlistedWaiting.Name(), unlistedFilled.Name(), realByDefault.Name()}) {
+    EXPECT_FALSE(Contains(review.listedFilled, quiet)) << quiet;
+  }
   EXPECT_TRUE(std::is_sorted(review.onLeast.begin(), review.onLeast.end()));
 }
 
