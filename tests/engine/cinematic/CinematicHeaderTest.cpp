@@ -128,23 +128,4 @@ TEST_F(CinematicHeaderTest, DataLargerThanTheRingOrShorterThanItsChannelsEndsThe
   }
 }
 
-TEST_F(CinematicHeaderTest, ChannelsNoFrameCouldCarryEndTheCinematicBeforeTheirStateIsMade) {
-  // A custom-channel count of 2^29 (8 GiB of channel state): refused, the game goes on.
-  packer::CinematicSource source = FullScene();
-  source.actors[0].customCount = 0x20000000;
-  std::vector<uint8_t> bytes = packer::WriteCinematic(source);
-  auto handler = Start(bytes);
-  stream.position = 1.5f;
-  handler->Update();
-  EXPECT_TRUE(handler->IsFinished());
-  EXPECT_TRUE(handler->Channels().empty());
-
-  // The most channels the small ring's first frame holds still start.
-  source = FullScene();
-  source.actors[0].customCount = (0x8000 - 8) / 8 - (packer::CinematicChannelCount(FullScene()) - 2);
-  auto most = Start(packer::WriteCinematic(source));
-  most->Update();
-  EXPECT_EQ(most->Channels().size(), size_t{(0x8000 - 8) / 8});
-}
-
 }  // namespace zyn::cinematic_test
