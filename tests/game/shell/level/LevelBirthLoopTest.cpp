@@ -5,11 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <string>
 
-#include "engine/core/log/Log.h"
 #include "game/shell/level/LevelUnitBirths.h"
-#include "tests/support/TempFolder.h"
 
 namespace zyn {
 namespace level_birth_loop {
@@ -28,7 +25,7 @@ class SlowLoads final : public LevelBirthSteps {
     if (!neverBorn && pumps > busyPumps && asks >= arrivingAsks) pending = 0;
   }
   uint32_t PendingBirths() override { return pending; }
-  const char* ArrivingObjectFile() override { return ++asks <= arrivingAsks ? "crate.drm" : nullptr; }
+  bool ObjectFilesArriving() override { return ++asks <= arrivingAsks; }
 
   uint32_t busyPumps = 0;
   uint32_t arrivingAsks = 0;
@@ -69,26 +66,6 @@ TEST(LevelBirthLoopTest, StopsWhenNothingCanComeAndGivesUpOnStalledBirths) {
   stuck.neverBorn = true;
   EXPECT_FALSE(RunLevelBirthLoop(stuck, 1000));
   EXPECT_EQ(stuck.pending, 280u);
-}
-
-TEST(LevelBirthLoopTest, AnObjectFileThatNeverArrivesIsNamedWhenTheWaitStartsAndTheWaitEnds) {
-  ::test::TempFolder folder;
-  ::test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
-  ASSERT_TRUE(OpenLog());
-  char logPath[512] = {};
-  ASSERT_TRUE(GetLogFilePath(logPath, sizeof logPath));
-  SlowLoads missing;  // the file system idle, the crate's file asked for and never there
-  missing.arrivingAsks = UINT32_MAX;
-  missing.neverBorn = true;
-  EXPECT_FALSE(RunLevelBirthLoop(missing, 100'000));
-  CloseLog();
-  const std::string log = ::test::ReadFile(logPath);
-  const size_t waiting =
-      log.find("[Level] Waiting for object file crate.drm (280 births queued); the level starts without it after 0.1 s");
-  ASSERT_NE(waiting, std::string::npos) << log;
-  EXPECT_EQ(log.find("Waiting for object file", waiting + 1), std::string::npos) << "logged once, as the wait starts";
-  EXPECT_NE(log.find("[Level] Object file crate.drm did not arrive; the level starts without it"), std::string::npos)
-      << log;
 }
 
 }  // namespace level_birth_loop
