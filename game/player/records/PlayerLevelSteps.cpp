@@ -53,7 +53,7 @@ class PlayerListLevelSteps final : public PlayerLevelSteps {
 
 ServiceSlot<PlayerLevelSteps>& PlayerLevelStepsSlot() {
   static PlayerListLevelSteps steps;
-  static ServiceSlot<PlayerLevelSteps> slot(steps);
+  static ServiceSlot<PlayerLevelSteps> slot(steps, ServiceDefault::kReal);
   return slot;
 }
 
