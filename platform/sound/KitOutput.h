@@ -32,9 +32,12 @@ class KitOutputDevice {
   virtual int32_t DriverCount() = 0;
   /// The driver's facts; index below DriverCount.
   virtual KitDriver Driver(int32_t index) = 0;
-  /// Starts the device; kKitErrOutputInit when it will not open in that mode.
+  /// Opens the device, not yet calling `mix`; kKitErrOutputInit when it will not open in that mode.
   virtual KitResult Open(int32_t driver, int32_t rate, int32_t channels, uint32_t blockFrames, KitMixFunction mix,
                          void* kit) = 0;
+  /// Starts calling `mix` on the device's own thread. The kit calls it without holding its lock,
+  /// since `mix` takes that lock while the device holds its own.
+  virtual void Play() {}
   virtual void Close() = 0;
   /// True once when devices came or went since the last call.
   virtual bool TakeDeviceChange() = 0;

@@ -55,8 +55,11 @@ class SdlAudioOutput final : public KitOutputDevice {
     channels_ = channels;
     device_ = SDL_OpenAudioDevice(driver == 0 ? nullptr : SDL_GetAudioDeviceName(driver, 0), 0, &want, &have, 0);
     if (device_ == 0) return kKitErrOutputInit;
-    SDL_PauseAudioDevice(device_, 0);
     return kKitOk;
+  }
+
+  void Play() override {
+    if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
   }
 
   void Close() override {

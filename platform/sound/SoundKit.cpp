@@ -275,7 +275,20 @@ KitResult SoundKit::SetCallback(KitSystemCallback callback) {
 }
 
 KitResult SoundKit::Init(int32_t maxChannels, uint32_t flags, void*) {
-  Hold hold(lock_);
+  KitOutputDevice* opened = nullptr;
+  KitResult result;
+  {
+    Hold hold(lock_);
+    result = InitLocked(maxChannels, flags);
+    opened = device_;
+  }
+  // The device's thread mixes under the lock while holding the device's own: start it
+  // playing without holding the lock, as Release closes it.
+  if (result == kKitOk && opened != nullptr) opened->Play();
+  return result;
+}
+
+KitResult SoundKit::InitLocked(int32_t maxChannels, uint32_t flags) {
   Record("System::init", maxChannels, static_cast<int32_t>(flags));
   if (!created_) return kKitErrUninitialised;
   if (initialized_) return kKitErrInvalidParam;

@@ -195,6 +195,8 @@ class SoundKit {
   void Record(const char* op, int32_t a = 0, int32_t b = 0, float value = 0.0f);
 
  private:
+  // Init under the lock; the device, once opened, is started by Init after the lock.
+  KitResult InitLocked(int32_t maxChannels, uint32_t flags);
   friend class KitSound;
   friend class KitChannel;
   friend class KitChannelGroup;
