@@ -9,6 +9,7 @@
 #include "engine/camera/controllers/AnchoredCameraData.h"
 #include "engine/camera/controllers/CameraControllerFactory.h"
 #include "engine/camera/shake/CameraShakePlayer.h"
+#include "engine/core/math/Scalar.h"
 #include "tests/engine/camera/CameraFixture.h"
 #include "tools/packer/CameraShakeWriter.h"
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/camera/framing/CameraAutoTurnTargets.h"
+#include "engine/camera/CameraGeometry.h"
 #include "engine/camera/controllers/CameraControllerFactory.h"
 #include "engine/camera/CameraInputActions.h"
 #include "engine/camera/CameraVectorMath.h"

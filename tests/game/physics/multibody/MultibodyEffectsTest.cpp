@@ -8,6 +8,7 @@
 #include "engine/instance/components/health/DamageInfo.h"
 #include "engine/physics/contacts/ContactPoint.h"
 #include "engine/physics/solver/MassProperties.h"
+#include "game/physics/collision/BodyParams.h"
 #include "game/physics/effects/ExplosionDesc.h"
 #include "game/physics/effects/ExplosionSight.h"
 #include "game/physics/GameEntryInstances.h"

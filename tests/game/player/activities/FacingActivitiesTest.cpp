@@ -18,6 +18,7 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Euler.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/player/activities/movement/FacingActivities.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/math/Angles.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/core/statics/Service.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/world/markup/Markup.h"

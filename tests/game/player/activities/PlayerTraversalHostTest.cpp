@@ -9,6 +9,7 @@
 
 #include "engine/core/events/EventId.h"
 #include "engine/core/math/Angles.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/core/statics/Service.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/physics/PhysicsBody.h"

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/math/Scalar.h"
+#include "engine/core/math/Angles.h"
 #include "game/player/Player.h"
 #include "game/player/grapple/GrappleWallMoves.h"
 #include "game/player/handlers/markup/LedgeState.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/math/Angles.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/player/handlers/BlendToTargetMove.h"

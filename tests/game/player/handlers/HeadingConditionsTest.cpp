@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "engine/instance/Instance.h"
+#include "engine/core/math/Angles.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"

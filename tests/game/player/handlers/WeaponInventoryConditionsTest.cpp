@@ -18,6 +18,8 @@
 #include "game/player/services/reads/PlayerWeaponReads.h"
 #include "game/player/statecontrol/BaseHandlerLists.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
+#include "game/player/statecontrol/PlayerActivityData.h"
+#include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "tests/game/player/handlers/CarryFixtures.h"
 

@@ -13,6 +13,7 @@
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/components/health/HealthComponent.h"
 #include "game/player/melee/FinisherActivity.h"
+#include "game/player/melee/MeleeAttackActivity.h"
 #include "game/player/melee/MeleeAttackTree.h"
 #include "game/player/statecontrol/BaseHandlerLists.h"
 #include "tests/engine/instance/components/DamageTestServices.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/statics/Service.h"
+#include "engine/core/math/Angles.h"
 #include "engine/world/markup/Markup.h"
 #include "engine/world/markup/MarkupServices.h"
 #include "engine/world/markup/MarkupVolumeIndex.h"
