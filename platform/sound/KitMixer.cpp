@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/processor/PortableMath.h"
+#include "platform/sound/OnePole.h"
 #include "platform/sound/SoundKit.h"
 
 namespace zyn {
@@ -16,7 +17,6 @@ namespace {
 constexpr float kPcmScale = 1.0f / 32768.0f;
 constexpr float kTwoPi = 6.2831853f;
 // e, for exponentials through the portable power.
-constexpr float kEuler = 2.7182818f;
 constexpr int32_t kMaxOutChannels = 8;
 // A one-block comb stands in for the room of the SFX reverb.
 constexpr float kReverbDelaySeconds = 0.05f;
@@ -378,7 +378,7 @@ void KitMixer::Process(KitDsp* unit, float* buffer) {
     case kKitDspHighpass: {
       // One pole per channel at the cutoff; the highpass keeps what the lowpass removes.
       const float cutoff = p[0] < 1.0f ? 1.0f : p[0];
-      const float a = 1.0f - Pow(kEuler, -kTwoPi * cutoff / rate);
+      const float a = OnePoleStep(kTwoPi * cutoff / rate);
       const bool high = unit->type_ == kKitDspHighpass;
       for (int32_t c = 0; c < outs && c < 8; ++c) {
         float y = unit->filter_[c];

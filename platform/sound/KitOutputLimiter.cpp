@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/processor/PortableMath.h"
+#include "platform/sound/OnePole.h"
 
 namespace zyn {
 
 namespace {
-constexpr float kLimiterEuler = 2.7182818f;
 // Within this of 1 the gain is 1: a float gain creeping up by a small share of its gap
 // would otherwise stall just below 1 and keep turning the mix down by a hair.
 constexpr float kUnityGap = 0.001f;
@@ -16,7 +15,7 @@ constexpr float kUnityGap = 0.001f;
 
 void KitOutputLimiter::Prepare(int32_t rate) {
   const float frames = kReleaseSeconds * static_cast<float>(rate > 0 ? rate : 1);
-  release_ = 1.0f - Pow(kLimiterEuler, -1.0f / frames);
+  release_ = OnePoleStep(1.0f / frames);
   gain_ = 1.0f;
   peak_ = 0.0f;
   clipped_ = 0;
