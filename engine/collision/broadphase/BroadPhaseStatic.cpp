@@ -91,7 +91,8 @@ void BroadPhase::CompactStatic() {
     BroadPhaseItem& last = staticItems_[--staticCount_];
     if (&last != &staticItems_[i]) {
       staticItems_[i] = last;
-      static_cast<StaticCollisionItem*>(staticItems_[i].owner)->broadPhaseItem = &staticItems_[i];
+      // The end may be a hole too: it is closed on the loop's next look at i.
+      if (auto* moved = static_cast<StaticCollisionItem*>(staticItems_[i].owner)) moved->broadPhaseItem = &staticItems_[i];
     }
     last = {};
   }

@@ -183,6 +183,23 @@ TEST(BroadPhaseTest, StaticChangesShowBeforeAndAfterTheRebuild) {
   for (StaticCollisionItem* item : found) EXPECT_EQ(item->broadPhaseItem->owner, item);
 }
 
+// A hole filled from the array's end that is itself a hole: the rebuild closes both.
+TEST(BroadPhaseTest, RemovingAnItemAndTheLastBeforeTheRebuildClosesBothHoles) {
+  BroadPhase broadPhase({0, 0, 8});
+  std::vector<StaticCollisionItem> items =
+      StaticItems({BoxAt(Make(0, 0, 0), 1), BoxAt(Make(2, 0, 0), 1), BoxAt(Make(4, 0, 0), 1), BoxAt(Make(6, 0, 0), 1)});
+  for (StaticCollisionItem& item : items) broadPhase.AddStaticItem(item);
+  broadPhase.Update();
+  broadPhase.RemoveStaticItem(items[0]);
+  broadPhase.RemoveStaticItem(items[3]);
+  broadPhase.Update();
+  EXPECT_EQ(broadPhase.StaticItemCount(), 2u);
+  StaticCollisionItem* out[8];
+  const std::set<StaticCollisionItem*> found(out, out + broadPhase.QueryStatic(BoxAt(Make(-1, -1, -1), 20), out, 8));
+  EXPECT_EQ(found, (std::set<StaticCollisionItem*>{&items[1], &items[2]}));
+  for (StaticCollisionItem* item : found) EXPECT_EQ(item->broadPhaseItem->owner, item);
+}
+
 TEST(BroadPhaseTest, AFullStaticArrayRefusesAndBigQueriesStopAt1024) {
   BroadPhase broadPhase({0, 0, 1100});
   std::vector<StaticCollisionItem> items = StaticItems(std::vector<Aabb>(1101, BoxAt(Make(0, 0, 0), 1)));

@@ -6,6 +6,7 @@
 //   ::test::CrateScene s;
 //   zyn::ReleasePortable(*s.portable, false);
 
+#include "engine/anim/graph/components/NamedValueComponent.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "engine/instance/components/PortableComponent.h"
@@ -51,6 +52,7 @@ struct CrateScene {
   }
   ~CrateScene() {
     zyn::RemovePortableComponent(crate);
+    zyn::RemoveNamedValueComponent(crate);  // as removal does: the next test's crate reuses the handle
     zyn::ConstructRigidbodyComponentArray();
   }
 

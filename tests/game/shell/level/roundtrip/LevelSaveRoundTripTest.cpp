@@ -17,7 +17,6 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
-#include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/streaming/StateStreams.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "game/components/families/gear/GearItemState.h"
@@ -222,17 +221,13 @@ const bool kEndsLikeTheGame = [] {
   return true;
 }();
 
-// The game as the main job runs it, in fixed steps. Started once per process: the start
-// installs the game's services for good.
+// The game as the main job runs it, in fixed steps. Started once per process and kept to its
+// end (a repeated run goes on playing it): the start installs the game's services for good,
+// so a second start in one process fails, as the game itself never restarts.
 class LevelSaveRoundTripTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    game_ = new ::test::HeadlessGame(VALLORN_DATA_PATH, ::test::HeadlessGame::Timing::kFixedStep);
-  }
-  static void TearDownTestSuite() {
-    // The instances leave while every service their removal calls still stands.
-    RemoveAllInstances();
-    delete game_;
+    if (game_ == nullptr) game_ = new ::test::HeadlessGame(VALLORN_DATA_PATH, ::test::HeadlessGame::Timing::kFixedStep);
   }
   void SetUp() override { ASSERT_TRUE(game_->IsPlaying()); }
 
@@ -377,6 +372,13 @@ TEST_F(LevelSaveRoundTripTest, PlanksComeBackWhereTheyLayWhileTheyFadeAndStayGon
   constexpr int kMostFrames = 3 * kPlayedFrames;
   const PartObjectFamilyState* state = FenceState();
   ASSERT_NE(state, nullptr);
+  const std::vector<PlankPose> before = PlankPoses(state->part);
+  if (state->part.Released() &&
+      std::none_of(before.begin(), before.end(), [](const PlankPose& plank) { return plank.present; })) {
+    // The level is played once per process: a repeated run finds the planks an earlier one saw
+    // fade out, and a checkpoint that holds none cannot bring them back to fade again.
+    GTEST_SKIP() << "the planks faded out in an earlier run of this process";
+  }
   for (int frame = 0; frame < kMostFrames && !AnyPlank(state->part.parts, PieceState::kFading); ++frame) {
     ASSERT_TRUE(RunMainLoopFrame());
   }
