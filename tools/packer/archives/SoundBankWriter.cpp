@@ -244,7 +244,8 @@ std::vector<int16_t> BellSamples(uint32_t frames, uint32_t period, int16_t ampli
   for (uint32_t i = 0; i < frames; ++i) {
     double value = 0.0;
     for (const Partial& partial : kPartials)
-      value += partial.level * std::exp(-i / (partial.decaySeconds * kRate)) * std::sin(step * partial.ratio * i);
+      value += partial.level * std::exp(-static_cast<double>(i) / (partial.decaySeconds * kRate)) *
+               std::sin(step * partial.ratio * i);
     samples[i] = static_cast<int16_t>(std::lround(amplitude * value / levelSum));
   }
   return samples;
