@@ -405,6 +405,7 @@ BarkComponent* VocalSpeaker(Instance& instance, int32_t section) {
 int32_t PlayInstanceVocal(SoundHandle* out, const VocalReference* vocal, Instance* instance, int32_t section,
                           const BarkRequester* requester) {
   BarkComponent* component = instance != nullptr && vocal != nullptr ? VocalSpeaker(*instance, section) : nullptr;
+  if (instance != nullptr && vocal != nullptr && component == nullptr) ++GetBarkSystem().voiceless;
   const BarkTable* table = component != nullptr ? FindBarkTable(vocal->tableId) : nullptr;
   const BarkEntry* entry = table != nullptr ? BarkAt(*table, vocal->index) : nullptr;
   if (entry != nullptr && entry->enabled == 0) {

@@ -143,6 +143,7 @@ struct BarkSystem {
   /// Counters for the sound line.
   uint32_t played = 0;
   uint32_t refused = 0;
+  uint32_t voiceless = 0;  // of the refused: asked of an instance that has no bark component
   uint32_t queued = 0;
 };
 BarkSystem& GetBarkSystem();

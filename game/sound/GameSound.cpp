@@ -31,12 +31,12 @@ class GameSoundComponentHooks final : public SoundComponentHooks {
   void ResetBarks() override { ResetBarkSystem(); }
   std::string SummaryText() override {
     const BarkSystem& barks = GetBarkSystem();
-    char text[256];
+    char text[320];
     std::snprintf(text, sizeof text,
-                  "%u sound components (%u at most), %u bark components, %u barks played (%u refused, %u queued), "
-                  "%u contact sounds",
+                  "%u sound components (%u at most), %u bark components, %u barks played (%u refused, %u of them "
+                  "asked of an instance without a voice; %u queued), %u contact sounds",
                   SoundComponentArray().Count(), SoundComponentArray().PeakCount(), BarkComponentArray().Count(),
-                  barks.played, barks.refused, barks.queued, ContactSoundsStarted());
+                  barks.played, barks.refused, barks.voiceless, barks.queued, ContactSoundsStarted());
     return text;
   }
   void SetUpBarkGroups(const uint8_t* definitions, uint32_t count, uint32_t size) override {

@@ -158,6 +158,9 @@ void LogActionGraphSummary() {
         "and %d ends of the windmill's animation",
         VariableRef("global.benchmark_prop_health").GetInt(), VariableRef("global.benchmark_prop_fire_events").GetInt(),
         VariableRef("global.benchmark_windmill_anim_ends").GetInt());
+    // Its sound plex nodes play the windmill's creak and strike its bell on the windmill.
+    Log("Action graphs: the benchmark graph played the windmill's creak %d times and struck its bell %d times",
+        VariableRef("global.benchmark_windmill_creaks").GetInt(), VariableRef("global.benchmark_windmill_bells").GetInt());
     // The far quay's posts: one graph works the watchtower's hinge and rings the other's bell.
     Log("Action graphs: the joint graph set the watchtower's hinge limits %d times, read its turned body %d times "
         "and rang a bell the other graph heard %d times",

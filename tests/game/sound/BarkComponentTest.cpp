@@ -265,9 +265,11 @@ TEST_F(BarkTest, TeamsAndVocalsByReference) {
   const VocalReference on{kTable, 0, false};
   EXPECT_EQ(PlayInstanceVocal(&line, &on, a->Owner(), -1, nullptr), kBarkPlayed);
   EXPECT_EQ(line.Get(), a->PlayingLine().Get());
+  const uint32_t voiceless = GetBarkSystem().voiceless;
   Instance& mute = world.Add(55);
   EXPECT_EQ(PlayInstanceVocal(&line, &on, &mute, -1, nullptr), kBarkRefused);
   EXPECT_EQ(Status(), "Cannot play Vocal, ? has no VocalComponent.");
+  EXPECT_EQ(GetBarkSystem().voiceless, voiceless + 1) << "only the refusal of an instance without a voice counts";
 }
 
 // A composite object speaks through its sections: section -1 is the first, and a section

@@ -1,6 +1,8 @@
 #include "tools/packer/archives/SoundBankWriter.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <cstring>
 
 #include "platform/sound/ImaAdpcm.h"
@@ -211,6 +213,40 @@ std::vector<int16_t> ToneSamples(uint32_t frames, uint32_t period, int16_t ampli
       state = state * 1664525u + 1013904223u;  // noise
       samples[i] = static_cast<int16_t>(static_cast<int32_t>((state >> 16) % (2u * amplitude + 1)) - amplitude);
     }
+  }
+  return samples;
+}
+
+std::vector<int16_t> SineSamples(uint32_t frames, uint32_t period, int16_t amplitude) {
+  std::vector<int16_t> samples(frames);
+  if (period == 0) return samples;
+  const double step = 2.0 * std::numbers::pi / period;
+  for (uint32_t i = 0; i < frames; ++i) samples[i] = static_cast<int16_t>(std::lround(amplitude * std::sin(step * i)));
+  return samples;
+}
+
+std::vector<int16_t> BellSamples(uint32_t frames, uint32_t period, int16_t amplitude) {
+  // A bell's partials as multiples of its strike note, each with its share of the level and the
+  // time (in seconds at 22050 Hz) it takes to die to 1/e; the ratios are those of a struck free
+  // plate, which the ear hears as a bell rather than a string or a pipe.
+  struct Partial {
+    double ratio;
+    double level;
+    double decaySeconds;
+  };
+  static constexpr Partial kPartials[] = {{1.0, 1.0, 0.6}, {2.0, 0.45, 0.35}, {2.76, 0.3, 0.25}, {5.40, 0.15, 0.12}};
+  constexpr double kRate = 22050.0;
+  double levelSum = 0.0;
+  for (const Partial& partial : kPartials) levelSum += partial.level;
+  std::vector<int16_t> samples(frames);
+  if (period == 0) return samples;
+  const double step = 2.0 * std::numbers::pi / period;
+  for (uint32_t i = 0; i < frames; ++i) {
+    double value = 0.0;
+    for (const Partial& partial : kPartials)
+      value += partial.level * std::exp(-static_cast<double>(i) / (partial.decaySeconds * kRate)) *
+               std::sin(step * partial.ratio * i);
+    samples[i] = static_cast<int16_t>(std::lround(amplitude * value / levelSum));
   }
   return samples;
 }

@@ -53,4 +53,12 @@ std::vector<uint8_t> WaveSectionBytes(uint32_t frequency, int32_t loopStart, int
 /// A mono tone of `frames` frames (a square wave of the period, or noise when period is 0).
 std::vector<int16_t> ToneSamples(uint32_t frames, uint32_t period, int16_t amplitude, uint32_t seed);
 
+/// A mono sine of `frames` frames whose period is `period` frames: a smooth held tone.
+std::vector<int16_t> SineSamples(uint32_t frames, uint32_t period, int16_t amplitude);
+
+/// A mono struck bell of `frames` frames whose strike note has a period of `period` frames: the
+/// fundamental (the strongest partial) and the inharmonic partials of a bell, the higher ones
+/// dying away sooner, so the tone rings at its pitch and fades.
+std::vector<int16_t> BellSamples(uint32_t frames, uint32_t period, int16_t amplitude);
+
 }  // namespace packer

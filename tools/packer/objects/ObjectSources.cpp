@@ -486,8 +486,8 @@ class ObjectSourceReader {
     return ReadFloat(in, value) && AtEnd(in) ? true : Fail(problem, "expected " + keyword + " VALUE");
   }
 
-  // "wave ID tone|noise PERIOD FRAMES PRIORITY": a wave section of a one-sample bank, a square
-  // tone of the period (in frames) or noise, at 22050 Hz.
+  // "wave ID tone|sine|bell|noise PERIOD FRAMES PRIORITY": a wave section of a one-sample bank at
+  // 22050 Hz: a square tone, a sine or a struck bell of the period (in frames), or noise.
   // "sound ID NODE ; NODE ...": a sound resource (design data of type 13) whose nodes are
   // ReadSoundResource's lines, separated by ";", the last one the root.
   bool SoundLine(std::istringstream& in, std::string* problem) {
@@ -515,14 +515,19 @@ class ObjectSourceReader {
     uint32_t period = 0;
     uint32_t frames = 0;
     uint32_t priority = 0;
-    if (!(in >> id >> kind >> period >> frames >> priority) || !AtEnd(in) || (kind != "tone" && kind != "noise") ||
-        id >= 5120 || frames == 0 || frames > 1000000 || priority > 100) {
-      return Fail(problem, "expected wave ID tone|noise PERIOD FRAMES PRIORITY");
+    const bool read = static_cast<bool>(in >> id >> kind >> period >> frames >> priority) && AtEnd(in);
+    const bool knownKind = kind == "tone" || kind == "sine" || kind == "bell" || kind == "noise";
+    if (!read || !knownKind ||
+        (kind != "noise" && period == 0) || id >= 5120 || frames == 0 || frames > 1000000 || priority > 100) {
+      return Fail(problem, "expected wave ID tone|sine|bell|noise PERIOD FRAMES PRIORITY");
     }
     SoundBankSample sample;
     sample.name = kind;
     sample.frequency = 22050;
-    sample.pcm = ToneSamples(frames, kind == "tone" ? period : 0, 4000, id);
+    constexpr int16_t kWaveAmplitude = 4000;
+    if (kind == "sine") sample.pcm = SineSamples(frames, period, kWaveAmplitude);
+    else if (kind == "bell") sample.pcm = BellSamples(frames, period, kWaveAmplitude);
+    else sample.pcm = ToneSamples(frames, kind == "tone" ? period : 0, kWaveAmplitude, id);
     SectionFileSection section;
     section.type = 6;
     section.id = id;

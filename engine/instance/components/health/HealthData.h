@@ -17,6 +17,8 @@ namespace zyn {
 inline constexpr int32_t kAnyDamageType = 64;
 /// A cell entry's definition index of no definition.
 inline constexpr int32_t kNoCellDefinition = -1;
+/// The melee test cell's row or column that names no cell.
+inline constexpr int16_t kNoMeleeTestCell = -1;
 
 struct HealthTraitBonus {
   uint16_t trait;
@@ -215,7 +217,10 @@ struct HealthData {
   uint32_t armourResponse;
   uint32_t stateCount;
   Ptr32<const HealthState> states;
-  uint32_t reserved5;
+  // The cell a melee test of the counterpart reads (shared state-control condition 395: is
+  // its active byte set?): the row (region) and the column (cell in it); -1 names none.
+  int16_t meleeTestCellRow;
+  int16_t meleeTestCellColumn;
   uint32_t alternateStateCount;
   Ptr32<const HealthState> alternateStates;
   uint32_t killReportWords[2];
@@ -237,6 +242,7 @@ static_assert(offsetof(HealthData, sectionIndex) == 44 && offsetof(HealthData, f
 static_assert(offsetof(HealthData, cellDefinitions) == 56 && offsetof(HealthData, regions) == 64);
 static_assert(offsetof(HealthData, responsesEnabled) == 68 && offsetof(HealthData, defaultResponse) == 80);
 static_assert(offsetof(HealthData, armourResponse) == 88 && offsetof(HealthData, states) == 96);
+static_assert(offsetof(HealthData, meleeTestCellRow) == 100 && offsetof(HealthData, meleeTestCellColumn) == 102);
 static_assert(offsetof(HealthData, alternateStateCount) == 104 && offsetof(HealthData, killReportWords) == 112);
 static_assert(offsetof(HealthData, friendlyRuleEnabled) == 120 && offsetof(HealthData, sourcePlayerEvent) == 128);
 static_assert(offsetof(HealthData, exemptTypeCount) == 136 && offsetof(HealthData, acceptedTypesEnabled) == 144);

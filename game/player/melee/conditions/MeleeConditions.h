@@ -36,6 +36,10 @@ bool Condition_TargetFramesUntilHitAtMost(StateControl* ctx, StateControlConditi
 /// 391: frames past the owner's attack window, at least the operand (no negation).
 bool Condition_FramesPastWindowAtLeast(StateControl* ctx, StateControlConditionCache* cache,
                                        const StateControlCondition* cond);
+/// 395: the active byte of the counterpart's health cell that its health data names for this
+/// test (false when it names none; false whatever the test without a health component).
+bool Condition_CounterpartTestCellActive(StateControl* ctx, StateControlConditionCache* cache,
+                                         const StateControlCondition* cond);
 /// 400: the counterpart's bool entry 482.
 bool Condition_CounterpartEntry482(StateControl* ctx, StateControlConditionCache* cache,
                                    const StateControlCondition* cond);

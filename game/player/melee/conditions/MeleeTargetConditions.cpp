@@ -5,6 +5,9 @@
 #include "engine/core/math/AnglesToPoint.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
+#include "engine/instance/components/health/HealthData.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
@@ -70,6 +73,17 @@ bool HealthOn(Instance* character, StateControlConditionCache* cache, const Stat
   StateControl* other = GetCharacterStateControl(character, 0);
   if (other == nullptr) return false;
   return percent ? base_entries::HealthPercentAbove(other, cache, cond) : base_entries::HealthAbove(other, cache, cond);
+}
+
+/// The active byte of the cell the character's health data names for the melee test; false
+/// when the data names none or the cell is out of its table.
+bool MeleeTestCellActive(HealthComponent& health) {
+  const HealthData* data = health.data;
+  if (data == nullptr || data->meleeTestCellRow == kNoMeleeTestCell || data->meleeTestCellColumn == kNoMeleeTestCell)
+    return false;
+  const HealthCell* cell =
+      health.GetCell(static_cast<uint32_t>(data->meleeTestCellRow), static_cast<uint32_t>(data->meleeTestCellColumn));
+  return cell != nullptr && cell->active != 0;
 }
 
 }  // namespace melee_conditions
@@ -140,6 +154,13 @@ bool Condition_CounterpartEntry482(StateControl* ctx, StateControlConditionCache
   uint8_t value = 0;
   if (!ReadCharacterStateBool(counterpart, mcd::kEntryCounterpartFlag, &value, false)) return false;
   return StateControl::TestBool(cond, value != 0);
+}
+
+bool Condition_CounterpartTestCellActive(StateControl* ctx, StateControlConditionCache*,
+                                         const StateControlCondition* cond) {
+  HealthComponent* health = FindHealthComponent(GetMeleeCounterpart(ctx->owner));
+  if (health == nullptr) return false;
+  return StateControl::TestBool(cond, mcd::MeleeTestCellActive(*health));
 }
 
 bool Condition_AttackTreeUsable(StateControl* ctx, StateControlConditionCache*, const StateControlCondition* cond) {

@@ -1,6 +1,6 @@
 // The melee and seize conditions and the shared-set activities: their bindings, the ground
 // walk between two points, the seize result steps, the element operand that is also the test,
-// the whole distance to the target, the reach and health tests against the counterpart, a
+// the whole distance to the target, the reach, health and cell tests against the counterpart, a
 // player's new-victim and reach tests, and the contact priority raised once per state.
 
 #include <algorithm>
@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/statics/Service.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/player/Player.h"
 #include "game/player/combat/CombatSenses.h"
 #include "game/player/combat/PlayerCombat.h"
@@ -28,7 +30,9 @@
 #include "tests/game/player/melee/MeleeTargetSenses.h"
 #include "tests/game/player/statecontrol/ConditionRecords.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
+#include "tests/support/PlacedLayout.h"
 #include "tests/support/RayWorld.h"
+#include "tools/packer/objects/combat/HealthDataWriter.h"
 
 namespace seize_conditions_test {
 
@@ -67,6 +71,7 @@ class LinkedElements final : public zyn::PlayerGroundProbes {
 TEST(SeizeConditionBindingsTest, SharedEntriesAndControllerZeroEntriesAreBound) {
   const std::vector<std::pair<int32_t, ConditionHandler>> shared = {
       {11, zyn::Condition_FramesSinceAttackStart}, {390, zyn::Condition_FramesUntilHitAtMost},
+      {395, zyn::Condition_CounterpartTestCellActive},
       {412, zyn::Condition_TargetEntryBool},       {620, zyn::Condition_TargetDistanceAtLeast},
       {625, zyn::Condition_SeizeInProgress},       {627, zyn::Condition_CanSeizeNow},
       {633, zyn::Condition_SeizeResult},           {649, zyn::Condition_OperandElementSeizable},
@@ -245,6 +250,58 @@ TEST_F(SeizeConditionsTest, HealthTestsRunOnTheCounterpartsAndTheLastVictimsFirs
   for (const Row& row : rows) {
     EXPECT_EQ(Check(row.handler, row.entry, row.operand), row.passes) << row.entry << " at " << row.operand;
     EXPECT_EQ(Check(row.handler, row.entry, row.operand, true), !row.passes) << row.entry << " negated";
+  }
+}
+
+TEST_F(SeizeConditionsTest, CellTestReadsTheActiveByteOfTheCellTheCounterpartsHealthDataNames) {
+  constexpr int16_t kEntry = 395;
+  struct HealthArray {
+    HealthArray() { zyn::HealthComponentArray().Construct("HealthComponentArray"); }
+    ~HealthArray() { zyn::HealthComponentArray().RemoveAll(); }
+  } healthArray;
+  // Two regions of two cells; `named` gives the cell the data names for the test.
+  auto place = [](int16_t row, int16_t column) {
+    packer::HealthDataContents data;
+    data.regions = {packer::HealthRegionContents{}, packer::HealthRegionContents{}};
+    for (packer::HealthRegionContents& region : data.regions) region.cells.resize(2);
+    data.meleeTestCellRow = row;
+    data.meleeTestCellColumn = column;
+    packer::ByteLayout layout;
+    packer::AppendHealthData(layout, data);
+    return std::make_unique<::test::PlacedLayout>(layout);
+  };
+  EXPECT_FALSE(Check(zyn::Condition_CounterpartTestCellActive, kEntry, 0)) << "no counterpart";
+  m.npcs.attackTargets[m.attacker] = m.target;
+  EXPECT_FALSE(Check(zyn::Condition_CounterpartTestCellActive, kEntry, 0)) << "no health: false before the test";
+  EXPECT_FALSE(Check(zyn::Condition_CounterpartTestCellActive, kEntry, 1, true));
+
+  struct Row {
+    const char* name;
+    int16_t row, column;
+    bool activeCell;  ///< whether cell (1, 1) is active
+    bool value;
+  };
+  const Row rows[] = {
+      {"the named cell is active", 1, 1, true, true},
+      {"the named cell is not active", 1, 1, false, false},
+      {"another cell is named", 0, 1, true, false},
+      {"no row is named", zyn::kNoMeleeTestCell, 1, true, false},
+      {"no column is named", 1, zyn::kNoMeleeTestCell, true, false},
+      {"the named cell is past its row", 1, 2, true, false},
+  };
+  for (const Row& row : rows) {
+    const auto placed = place(row.row, row.column);
+    zyn::HealthComponent* health = zyn::CreateHealthComponent(*m.target, placed->As<zyn::HealthData>(0));
+    ASSERT_NE(health, nullptr);
+    for (uint32_t r = 0; r < 2; ++r) {
+      for (uint32_t c = 0; c < 2; ++c) health->GetCell(r, c)->active = 0;
+    }
+    health->GetCell(1, 1)->active = row.activeCell ? 1 : 0;
+    EXPECT_EQ(Check(zyn::Condition_CounterpartTestCellActive, kEntry, 1), row.value) << row.name << ": test 1";
+    EXPECT_EQ(Check(zyn::Condition_CounterpartTestCellActive, kEntry, 0), !row.value) << row.name << ": test 0";
+    EXPECT_EQ(Check(zyn::Condition_CounterpartTestCellActive, kEntry, 1, true), !row.value) << row.name << ": negated";
+    EXPECT_FALSE(Check(zyn::Condition_CounterpartTestCellActive, kEntry, 2)) << row.name << ": no other test holds";
+    zyn::HealthComponentArray().RemoveAll();
   }
 }
 

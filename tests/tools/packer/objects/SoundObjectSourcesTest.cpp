@@ -1,13 +1,21 @@
 // Sound lines of object sources: "record sound-info" gives the global sound data that the
 // sound system's check accepts, with its entries, options, mutes and pause groups; "wave"
-// lines add wave sections whose banks the codec reads.
+// lines add wave sections whose banks the codec reads; the sine and bell waves ring at their
+// period, the bell's partials above its strike note and dying away.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstdint>
+#include <numbers>
 #include <string>
+#include <vector>
 
 #include "engine/sound/GlobalSoundInfo.h"
 #include "engine/sound/plex/SoundPlexData.h"
 #include "tests/support/LowPlacedLayout.h"
+#include "tools/packer/archives/SoundBankWriter.h"
 #include "tools/packer/objects/ObjectSources.h"
 
 namespace packer {
@@ -43,7 +51,8 @@ TEST(SoundObjectSourcesTest, SoundInfoRecordPassesTheEnginesCheck) {
 
 TEST(SoundObjectSourcesTest, BadSoundLinesAreReported) {
   for (const char* line : {"entry sfx", "options 1 2", "mute 3 1", "reverb 1 2", "reverb-preset 1 2", "wave 5120 tone 10 100 50",
-                           "wave 1 chirp 10 100 50", "wave 1 tone 10 100 101"}) {
+                           "wave 1 chirp 10 100 50", "wave 1 tone 10 100 101", "wave 1 bell 0 100 50",
+                           "wave 1 sine 0 100 50"}) {
     const std::string text = std::string("id 2\nrecord sound-info\nentry master -1 1\n") + line + "\n";
     ObjectContents object;
     std::string error;
@@ -63,6 +72,48 @@ TEST(SoundObjectSourcesTest, WaveLinesAddWaveSections) {
   EXPECT_EQ(object.waves[0].data[12], 60);           // the priority
   EXPECT_EQ(object.waves[0].data.size(), 16u + 128u + 2205u * 2u);  // header, bank headers, samples
   EXPECT_EQ(memcmp(object.waves[1].data.data() + 16, "FSB4", 4), 0);
+}
+
+// The level of one frequency over the samples (a single-bin Fourier sum), in sample units.
+double WaveLevelAt(const std::vector<int16_t>& samples, size_t from, size_t count, double cyclesPerFrame) {
+  double re = 0.0, im = 0.0;
+  for (size_t i = 0; i < count; ++i) {
+    const double angle = 2.0 * std::numbers::pi * cyclesPerFrame * static_cast<double>(i);
+    re += samples[from + i] * std::cos(angle);
+    im += samples[from + i] * std::sin(angle);
+  }
+  return 2.0 * std::sqrt(re * re + im * im) / static_cast<double>(count);
+}
+
+double WaveRms(const std::vector<int16_t>& samples, size_t from, size_t count) {
+  double sum = 0.0;
+  for (size_t i = from; i < from + count; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+  return std::sqrt(sum / static_cast<double>(count));
+}
+
+TEST(SoundWaveSamplesTest, SineAndBellRingAtTheirPeriodAndTheBellDiesAway) {
+  constexpr uint32_t kFrames = 22050;  // one second
+  constexpr uint32_t kPeriod = 50;     // 441 Hz
+  constexpr int16_t kAmplitude = 4000;
+  constexpr size_t kTenth = kFrames / 10;
+  const double pitch = 1.0 / kPeriod;
+
+  const std::vector<int16_t> sine = SineSamples(kFrames, kPeriod, kAmplitude);
+  EXPECT_NEAR(WaveLevelAt(sine, 0, kTenth, pitch), kAmplitude, kAmplitude * 0.01);
+  EXPECT_NEAR(WaveRms(sine, 0, kTenth), WaveRms(sine, kFrames - kTenth, kTenth), 1.0) << "a sine holds its level";
+
+  const std::vector<int16_t> bell = BellSamples(kFrames, kPeriod, kAmplitude);
+  int32_t peak = 0;
+  for (int16_t sample : bell) peak = std::max(peak, std::abs(static_cast<int32_t>(sample)));
+  EXPECT_LE(peak, kAmplitude);
+  const double strike = WaveLevelAt(bell, 0, kTenth, pitch);
+  for (double ratio : {2.0, 2.76, 5.40}) {
+    const double partial = WaveLevelAt(bell, 0, kTenth, pitch * ratio);
+    EXPECT_GT(partial, strike * 0.05) << "partial " << ratio << " sounds";
+    EXPECT_LT(partial, strike) << "partial " << ratio << " is below the strike note";
+  }
+  EXPECT_LT(WaveLevelAt(bell, 0, kTenth, pitch * 1.5), strike * 0.05) << "nothing between the partials";
+  EXPECT_GT(WaveRms(bell, 0, kTenth), 3.0 * WaveRms(bell, kFrames - kTenth, kTenth)) << "the bell dies away";
 }
 
 TEST(SoundObjectSourcesTest, SoundLinesAddSoundResources) {

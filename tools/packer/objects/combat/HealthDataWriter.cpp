@@ -136,6 +136,8 @@ uint32_t AppendHealthData(ByteLayout& out, const HealthDataContents& data) {
   out.Put<uint32_t>(at + offsetof(HealthData, defaultResponse), data.defaultResponse);
   out.Put<uint32_t>(at + offsetof(HealthData, stateCount), static_cast<uint32_t>(data.states.size()));
   PointAtArray(out, at + offsetof(HealthData, states), data.states);
+  out.Put<int16_t>(at + offsetof(HealthData, meleeTestCellRow), data.meleeTestCellRow);
+  out.Put<int16_t>(at + offsetof(HealthData, meleeTestCellColumn), data.meleeTestCellColumn);
   out.Put<uint32_t>(at + offsetof(HealthData, alternateStateCount), static_cast<uint32_t>(data.alternateStates.size()));
   PointAtArray(out, at + offsetof(HealthData, alternateStates), data.alternateStates);
   out.Put<uint32_t>(at + offsetof(HealthData, killReportWords), data.killReportWords[0]);

@@ -68,6 +68,8 @@ struct HealthDataContents {
   std::vector<zyn::HealthResponse> responses;
   uint32_t defaultResponse = 0;
   std::vector<zyn::HealthState> states;
+  int16_t meleeTestCellRow = zyn::kNoMeleeTestCell;  // the cell melee condition 395 reads
+  int16_t meleeTestCellColumn = zyn::kNoMeleeTestCell;
   std::vector<zyn::HealthState> alternateStates;
   uint32_t killReportWords[2] = {0, 0};  // passed with the kill report, the second first
   bool friendlyRuleEnabled = false;
