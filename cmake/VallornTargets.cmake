@@ -24,6 +24,13 @@ function(vallorn_library name)
   set_property(GLOBAL APPEND PROPERTY VALLORN_LIBRARIES ${name})
 endfunction()
 
+# Every executable's global new and delete go to the game heap (engine/core/memory/GlobalNew.cpp,
+# a no-op under ThreadSanitizer, which brings its own), so that what it builds sits low as in
+# the program and records that hold address words can hold its addresses.
+function(vallorn_link_global_new target)
+  target_link_libraries(${target} PRIVATE engine_core_global_new engine_core)
+endfunction()
+
 # Links each named library whole (its dependencies follow normally). The archive is
 # loaded whole ahead of the objects; its later appearance among the libraries then adds
 # nothing, so no member is ever linked twice.
@@ -74,6 +81,7 @@ function(vallorn_test name)
   vallorn_test_options(${name})
   target_precompile_headers(${name} REUSE_FROM vallorn_test_pch)
   vallorn_link_whole(${name} ${ARG_LIBS})
+  vallorn_link_global_new(${name})
   target_link_libraries(${name} PRIVATE GTest::gtest_main)
   add_dependencies(vallorn_tests ${name})
   add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/run-test-program.sh $<TARGET_FILE:${name}>)
@@ -92,6 +100,7 @@ function(vallorn_bench name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   vallorn_link_whole(${name} ${ARG_LIBS})
+  vallorn_link_global_new(${name})
   target_link_libraries(${name} PRIVATE benchmark::benchmark)
   set(smoke --benchmark_min_time=0.001)
   if(ARG_SMOKE_FILTER)

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Compiles each source file of a configured tree on its own, syntax only, in parallel.
+"""Compiles each source file and header of a configured tree on its own, syntax only, in parallel.
 
 Usage: check-compile-alone.py BUILD_DIR [--jobs N]
 
@@ -10,7 +10,9 @@ type compiles it). This reads BUILD_DIR/compile_commands.json (a tree configured
 unity batches: configuring is enough, nothing has to be built), takes each source file of
 the program, the packer, the benchmarks and the fuzz targets (everything outside tests/,
 whose support files are compiled with the tests) and runs its own compile command with
--fsyntax-only. Prints every file that fails with the compiler's messages; exits 1 if any.
+-fsyntax-only. Each header of the project's folders, the tests' included, is compiled the
+same way as a unit of its own, with every include folder and definition of the tree. Prints
+every file that fails with the compiler's messages; exits 1 if any.
 
 Compiling every file alone costs about as much as building the tree without unity batches
 (half an hour on two cores today). With --since REV only the files a change since REV can
@@ -36,6 +38,13 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUTPUT_OPTIONS = {"-o", "-MF", "-MT", "-MQ"}
 OUTPUT_FLAGS = {"-c", "-MD", "-MMD"}
 
+
+# The folders whose headers are compiled alone (the benchmarks' few headers need each
+# benchmark's own baseline).
+HEADER_FOLDERS = ("platform", "engine", "game", "bfx", "net", "online", "tools", "tests")
+# Options that set where headers are found and what is defined, with or without their value
+# in the same word.
+SEARCH_OPTIONS = ("-I", "-isystem", "-D")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 
@@ -94,6 +103,29 @@ def syntax_command(entry):
     return command + ["-fsyntax-only"]
 
 
+def header_entries(entries, root_dir):
+    """One syntax-only entry per project header: the first source's compile command with the
+    include folders and definitions of every source, so a header is checked with what any
+    library that uses it may bring."""
+    first = syntax_command(entries[0])
+    base = [word for word in first if word != entries[0]["file"] and not word.endswith(entries[0]["file"])]
+    base = [word for word in base if not word.startswith(SEARCH_OPTIONS)]
+    search = []
+    for entry in entries:
+        words = syntax_command(entry)
+        for index, word in enumerate(words):
+            option = word
+            if word in SEARCH_OPTIONS and index + 1 < len(words):
+                option = word + words[index + 1]
+            if option.startswith(SEARCH_OPTIONS) and option not in SEARCH_OPTIONS and option not in search:
+                search.append(option)
+    headers = [path for path in git("ls-files", *[f"{folder}/*.h" for folder in HEADER_FOLDERS]).split()]
+    return [{"directory": entries[0]["directory"], "file": os.path.join(root_dir, header),
+             "arguments": base + search + ["-x", "c++", "-Wno-pragma-once-outside-header",
+                                           os.path.join(root_dir, header)]}
+            for header in headers]
+
+
 def check(entry):
     result = subprocess.run(syntax_command(entry), cwd=entry["directory"],
                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
@@ -115,6 +147,7 @@ def main():
         entries = json.load(file)
     if any("/Unity/unity_" in entry["file"] for entry in entries):
         sys.exit(f"{args.build_dir} compiles in unity batches: configure a tree without them")
+    entries += header_entries(entries, ROOT)
     # A file built into several targets (a fuzz target's own copy of a library file) is
     # checked once.
     by_file = {}
@@ -122,7 +155,7 @@ def main():
         path = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
         if wanted is not None and os.path.relpath(path, ROOT) not in wanted:
             continue
-        if checked_source(path) and path not in by_file:
+        if (checked_source(path) or path.endswith(".h")) and path not in by_file:
             by_file[path] = dict(entry, file=path)
 
     start = time.monotonic()

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Every source file of the program, the packer, the benchmarks and the fuzz targets
-# compiles on its own: configures build/alone with clang (the fuzz targets need it; the
+# Every source file of the program, the packer, the benchmarks and the fuzz targets, and
+# every header of the project, compiles on its own: configures build/alone with clang (the fuzz targets need it; the
 # tree is only configured, never built) and compiles each file alone, syntax only, in
 # parallel (scripts/check-compile-alone.py). clang also keeps the libraries that the fuzz
 # targets link buildable by it.
-#   check-compile-alone.sh                 every file (about half an hour on two cores)
+#   check-compile-alone.sh                 every file and header (about an hour on two cores)
 #   check-compile-alone.sh --since REV     what a change since REV can have broken (CI:
 #                                          the commit's first parent, HEAD^)
 source "$(dirname "$0")/common.sh"
