@@ -26,6 +26,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "game/components/parts/PartList.h"
 #include "game/components/vehicles/BikeSummary.h"
+#include "game/player/statecontrol/StateControlRunCounters.h"
 #include "game/shell/level/CrateCarry.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/loop/GameStart.h"
@@ -465,6 +466,30 @@ TEST_F(LevelSaveRoundTripTest, TheParkedBikeComesBackWhereItCameToRestOnItsWheel
   EXPECT_NEAR(back.chassis.y, saved.chassis.y, kOffsetRounding);
   EXPECT_NEAR(back.chassis.z, saved.chassis.z, kOffsetRounding);
   EXPECT_EQ(SummariseBikes().bikes, 1u);
+}
+
+// Her jump (state 5) takes off 20 a frame straight up under its tuning's gravity of -1.79
+// alone: its take-off clears the default gravity her start-up left in her force table, so
+// she peaks about 20 x 20 / (2 x 1.79) = 111.7 above the quay, where the two gravities added
+// once held her to about 56.
+TEST_F(LevelSaveRoundTripTest, HerJumpRisesUnderItsOwnGravityAlone) {
+  constexpr float kLaunch = 20.0f;
+  constexpr float kJumpGravity = 1.79f;
+  constexpr float kPeak = kLaunch * kLaunch / (2.0f * kJumpGravity);
+  constexpr float kStepsAndGround = 0.1f * kPeak;  // whole-frame steps, her ground tolerance
+  constexpr int kMostFrames = 20 * kPlayedFrames;
+  StateControlRunCounters& counters = GetStateControlRunCounters();
+  counters.takeOffs = 0;
+  for (int frame = 0; frame < kMostFrames && counters.takeOffs == 0; ++frame) ASSERT_TRUE(RunMainLoopFrame());
+  ASSERT_GT(counters.takeOffs, 0u) << "she never jumped";
+  counters.landings = 0;
+  counters.highestPeak = 0.0f;
+  for (int frame = 0; frame < kMostFrames && counters.landings == 0; ++frame) ASSERT_TRUE(RunMainLoopFrame());
+  ASSERT_GT(counters.landings, 0u) << "she never came down";
+  EXPECT_NEAR(counters.highestPeak, kPeak, kStepsAndGround);
+  // Like every case, it leaves the world as its own checkpoint restores it.
+  TakeCheckpoint(false);
+  ReloadCurrentUnit();
 }
 
 }  // namespace round_trip
