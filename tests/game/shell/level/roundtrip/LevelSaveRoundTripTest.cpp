@@ -26,6 +26,8 @@
 #include "engine/physics/PhysicsBody.h"
 #include "game/components/parts/PartList.h"
 #include "game/components/vehicles/BikeSummary.h"
+#include "game/player/Player.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/statecontrol/StateControlRunCounters.h"
 #include "game/shell/level/CrateCarry.h"
 #include "game/shell/level/LevelChange.h"
@@ -470,23 +472,38 @@ TEST_F(LevelSaveRoundTripTest, TheParkedBikeComesBackWhereItCameToRestOnItsWheel
 
 // Her jump (state 5) takes off 20 a frame straight up under its tuning's gravity of -1.79
 // alone: its take-off clears the default gravity her start-up left in her force table, so
-// she peaks about 20 x 20 / (2 x 1.79) = 111.7 above the quay, where the two gravities added
-// once held her to about 56.
+// she rises about 20 x 20 / (2 x 1.79) = 111.7 above where she took off, where the two
+// gravities added once held her to about 56. (A jump may be cut short by what she meets:
+// the highest of a few is the free one.)
 TEST_F(LevelSaveRoundTripTest, HerJumpRisesUnderItsOwnGravityAlone) {
   constexpr float kLaunch = 20.0f;
   constexpr float kJumpGravity = 1.79f;
-  constexpr float kPeak = kLaunch * kLaunch / (2.0f * kJumpGravity);
-  constexpr float kStepsAndGround = 0.1f * kPeak;  // whole-frame steps, her ground tolerance
-  constexpr int kMostFrames = 20 * kPlayedFrames;
+  constexpr float kRise = kLaunch * kLaunch / (2.0f * kJumpGravity);
+  constexpr float kWholeFrameSteps = 0.05f * kRise;
+  constexpr int kJumps = 3;
+  constexpr int kMostFramesToAJump = 10 * kPlayedFrames;
+  constexpr int kFlightFrames = 2 * 12;  // up and down again, about eleven frames each way
+  const Player* she = GetPlayerList().GetPlayer(0);
+  ASSERT_NE(she, nullptr);
+  ASSERT_NE(she->instance, nullptr);
   StateControlRunCounters& counters = GetStateControlRunCounters();
-  counters.takeOffs = 0;
-  for (int frame = 0; frame < kMostFrames && counters.takeOffs == 0; ++frame) ASSERT_TRUE(RunMainLoopFrame());
-  ASSERT_GT(counters.takeOffs, 0u) << "she never jumped";
-  counters.landings = 0;
-  counters.highestPeak = 0.0f;
-  for (int frame = 0; frame < kMostFrames && counters.landings == 0; ++frame) ASSERT_TRUE(RunMainLoopFrame());
-  ASSERT_GT(counters.landings, 0u) << "she never came down";
-  EXPECT_NEAR(counters.highestPeak, kPeak, kStepsAndGround);
+  float highestRise = 0.0f;
+  for (int jump = 0; jump < kJumps; ++jump) {
+    const uint32_t takeOffs = counters.takeOffs;
+    float start = she->instance->position.z;
+    for (int frame = 0; frame < kMostFramesToAJump && counters.takeOffs == takeOffs; ++frame) {
+      start = she->instance->position.z;
+      ASSERT_TRUE(RunMainLoopFrame());
+    }
+    ASSERT_NE(counters.takeOffs, takeOffs) << "she never jumped";
+    float highest = she->instance->position.z;
+    for (int frame = 0; frame < kFlightFrames; ++frame) {
+      ASSERT_TRUE(RunMainLoopFrame());
+      highest = std::max(highest, she->instance->position.z);
+    }
+    highestRise = std::max(highestRise, highest - start);
+  }
+  EXPECT_NEAR(highestRise, kRise, kWholeFrameSteps);
   // Like every case, it leaves the world as its own checkpoint restores it.
   TakeCheckpoint(false);
   ReloadCurrentUnit();
