@@ -7,11 +7,11 @@
 #include "engine/physics/shapes/ShapeUserRecord.h"
 #include "game/physics/collision/CharacterContactQueries.h"
 #include "game/physics/collision/CollisionClasses.h"
+#include "game/physics/collision/ThrowerPassing.h"
 #include "game/physics/ProxyComponent.h"
 
 namespace zyn {
 namespace {
-
 
 /// Bit of a proxy listener's flags: offensive primitives may hit its character.
 constexpr uint32_t kLetsOffensiveIn = 0x100;
@@ -72,6 +72,7 @@ bool PlayerObjectFilter(int32_t, PhysicsShape* shapeA, PhysicsShape* shapeB) {
   const Party player(own);
   const Party other(OtherShape(shapeA, shapeB, own));
   CharacterContactQueries& queries = GetCharacterContactQueries();
+  if (PassesItsThrower(player.owner, other.owner)) return false;
   if (player.owner == nullptr || !queries.HasPlayerRecord(*player.owner)) return true;
   if (player.KeepsOut(other)) return false;
   return !Is(queries.HeldObject(*player.owner), other.owner) && player.owner != other.owner;
@@ -86,6 +87,7 @@ bool PlayerShapeFilter(int32_t, PhysicsShape* shapeA, PhysicsShape* shapeB) {
   CharacterContactQueries& queries = GetCharacterContactQueries();
   Instance* holder = queries.Holder(*other.owner);
   if (Is(holder, player.owner) || Is(queries.HeldObject(*player.owner), other.owner)) return false;
+  if (PassesItsThrower(player.owner, other.owner)) return false;
   if (player.KeepsOut(other)) return false;
   const bool only547 = queries.PropertyBool(*player.owner, character_state::kTargetOnly);
   const bool only548 = queries.PropertyBool(*player.owner, character_state::kTargetOffensiveOnly);
@@ -123,6 +125,7 @@ bool NpcShapeFilter(int32_t, PhysicsShape* shapeA, PhysicsShape* shapeB) {
   CharacterContactQueries& queries = GetCharacterContactQueries();
   if (other.Offensive() && queries.CarriedByAlly(*other.owner, *npc.owner)) return false;
   if (Is(queries.Holder(*other.owner), npc.owner) || npc.owner == other.owner) return false;
+  if (PassesItsThrower(npc.owner, other.owner)) return false;
   if (npc.KeepsOut(other)) return false;
   if (!npc.IsNpc() || !queries.HasNpcComponent(*npc.owner)) return true;
   const bool only547 = queries.PropertyBool(*npc.owner, character_state::kTargetOnly);

@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/shapes/ShapeUserRecord.h"
 #include "game/physics/collision/CollisionClasses.h"
+#include "game/physics/collision/ThrowerPassing.h"
 
 namespace zyn {
 
@@ -29,10 +30,10 @@ Instance* OwnerOf(const PhysicsShape* shape) {
   return record != nullptr ? record->owner : nullptr;
 }
 
-// Two instances' objects may touch: not one instance, not one hierarchy, both primitives
-// marked for object pairs.
+// Two instances' objects may touch: not one instance, not one hierarchy, not a thrown object
+// and its thrower, both primitives marked for object pairs.
 bool ObjectCheck(Instance* a, Instance* b, const CollisionPrimRef* pa, const CollisionPrimRef* pb) {
-  if (a == b || SharesHierarchyRoot(a, b)) return false;
+  if (a == b || SharesHierarchyRoot(a, b) || PassesItsThrower(a, b)) return false;
   return pa != nullptr && pb != nullptr && (pa->tag0 & kObjectPairFlag) != 0 && (pb->tag0 & kObjectPairFlag) != 0;
 }
 
@@ -77,7 +78,7 @@ bool ProxyClassFilter(int32_t, PhysicsShape* shapeA, PhysicsShape* shapeB) {
   const bool aIsProxy = shapeA->collisionClass == collision_class::kDataProxy;
   Instance* x = OwnerOf(aIsProxy ? shapeA : shapeB);
   Instance* y = OwnerOf(aIsProxy ? shapeB : shapeA);
-  if (x == y || IsPlayer(y)) return false;
+  if (x == y || IsPlayer(y) || PassesItsThrower(x, y)) return false;
   if (x != nullptr && x->parent == y) return false;
   const Instance* yParent = y != nullptr ? y->parent : nullptr;
   return yParent == nullptr || (yParent != x && !IsPlayer(yParent));

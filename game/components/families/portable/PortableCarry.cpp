@@ -5,8 +5,6 @@
 #include <cstring>
 
 #include "engine/collision/CollisionWorld.h"
-#include "engine/collision/components/CollideComponent.h"
-#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Matrix.h"
@@ -353,7 +351,9 @@ void ThrowPortable(PortableComponent& portable, const Vector3& position, const V
   if (ProjectileComponent* projectile = FindProjectileComponent(&object))
     SetProjectileState(*projectile, ProjectileState::kFlying);
   portable.selection = portable.releaseValue;
-  if (CollideComponent* collide = FindCollideComponent(&object)) collide->SetFlagAndWake();
+  // Its collision window: it passes through its thrower (the pair filters read the flag) and
+  // meets the floor and everything else. Switching all its collision off would drop it through
+  // the world over a long window.
   portable.stateFlags |= PortableComponent::kCollisionWindow;
   portable.collisionTimer = 0.0f;
   if ((holder->flags & Instance::kPlayerFlag) != 0) GetCarryNeighbour().SetThrowTime(*holder, 0.0f);
@@ -426,10 +426,7 @@ void UpdatePortable(PortableComponent& portable) {
   if (holdAim && portable.holdTimer < portable.data.holdTimeLimit) portable.holdTimer += dt;
   if ((portable.stateFlags & PortableComponent::kCollisionWindow) != 0) {
     portable.collisionTimer += dt;
-    if (portable.collisionTimer >= portable.data.collisionWindow) {
-      if (CollideComponent* collide = FindCollideComponent(object)) collide->ClearFlagAndWake();
-      portable.stateFlags &= ~PortableComponent::kCollisionWindow;
-    }
+    if (portable.collisionTimer >= portable.data.collisionWindow) portable.stateFlags &= ~PortableComponent::kCollisionWindow;
   }
   if (holdAim) UpdatePortableHeldAim(portable);
   if (portable.releasePending != 0) ReleasePortable(portable, false);

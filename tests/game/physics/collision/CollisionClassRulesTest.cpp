@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/instance/components/PortableComponent.h"
 #include "game/physics/collision/CollisionClassRules.h"
 #include "tests/game/physics/multibody/MultibodyFixtures.h"
 
@@ -122,6 +123,50 @@ TEST(CollisionClassRules, ProxyClassShapesKeepOffThePlayerAndTheirOwnFamily) {
   carrier.parent = nullptr;
   EXPECT_FALSE(scene.Tested(4, 2, proxy, scene.Shape(2, &hero, nullptr)));
   EXPECT_FALSE(scene.Tested(4, 2, proxy, scene.Shape(2, &carrier, nullptr)));
+}
+
+// A thrown object passes through its thrower while its collision window runs, and only
+// through its thrower: the floor, the player's own collision, other objects and other
+// characters still meet it (it once left contact generation altogether and fell through the
+// floor over a long window). Once the window closes it meets its thrower again.
+TEST(CollisionClassRules, AThrownObjectPassesOnlyItsThrowerWhileItsCollisionWindowRuns) {
+  RulesScene scene;
+  zyn::Instance& hero = scene.instances.Add(10);
+  hero.flags |= zyn::Instance::kPlayerFlag;
+  zyn::Instance& crate = scene.instances.Add(11);
+  zyn::Instance& barrel = scene.instances.Add(12);
+  zyn::Instance& guard = scene.instances.Add(13);
+  guard.flags |= zyn::Instance::kNpcFlag;
+  zyn::PortableComponent* portable = zyn::CreatePortableComponent(crate, nullptr);
+  ASSERT_NE(portable, nullptr);
+  portable->previousHolder = hero.handle;
+  portable->stateFlags |= zyn::PortableComponent::kCollisionWindow;
+
+  zyn::PhysicsShape* thrown = scene.Shape(2, &crate, scene.Box(3));
+  zyn::PhysicsShape* heroProxy = scene.Shape(5, &hero, nullptr);
+  zyn::PhysicsShape* heroOwn = scene.Shape(1, &hero, scene.Box(3));
+  zyn::PhysicsShape* other = scene.Shape(2, &barrel, scene.Box(3));
+  zyn::PhysicsShape* guardProxy = scene.Shape(6, &guard, nullptr);
+  struct Pair {
+    const char* name;
+    uint8_t a, b;
+    zyn::PhysicsShape* first;
+    bool inWindow, after;
+  };
+  const Pair pairs[] = {
+      {"the thrower's proxy", 5, 2, heroProxy, false, true},
+      {"the thrower's own collision", 1, 2, heroOwn, false, true},
+      {"another object", 2, 2, other, true, true},
+      {"another character", 6, 1, guardProxy, true, true},
+  };
+  for (const Pair& p : pairs) {
+    EXPECT_EQ(scene.Tested(p.a, p.b, p.first, thrown), p.inWindow) << p.name;
+    EXPECT_EQ(scene.Tested(p.b, p.a, thrown, p.first), p.inWindow) << p.name << ", either order";
+  }
+  EXPECT_TRUE(scene.Tested(2, 0, nullptr, thrown)) << "the floor";
+  portable->stateFlags &= ~zyn::PortableComponent::kCollisionWindow;
+  for (const Pair& p : pairs) EXPECT_EQ(scene.Tested(p.a, p.b, p.first, thrown), p.after) << p.name << ", window closed";
+  zyn::RemovePortableComponent(crate);
 }
 
 }  // namespace

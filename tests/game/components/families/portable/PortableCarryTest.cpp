@@ -5,6 +5,9 @@
 
 #include <cstring>
 
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
+
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/components/PortableComponent.h"
@@ -68,8 +71,14 @@ TEST(PortableRelease, ADataThatForbidsDropsOnlyClearsThePendingRelease) {
 
 TEST(PortableThrow, OpensTheCollisionWindowUntilTheDataSaysAndDelaysThePickup) {
   CrateScene s;
+  zyn::InitCollideComponentArray();
+  zyn::CollideComponent* collide = zyn::CreateCollideComponent(s.crate.handle.slotIndex, s.crate.handle.uniqueId, nullptr);
+  ASSERT_NE(collide, nullptr);
   s.scene.family.shell.now = 5000;
   ThrowPortable(*s.portable, {1, 2, 3, 0}, {}, {10, 0, 0, 0});
+  // Only its thrower is passed through (the pair filters read the window): its collision stays
+  // on, so it meets the floor however long the window.
+  EXPECT_EQ(collide->flags & zyn::CollideComponent::kLeavesContacts, 0u);
   EXPECT_EQ(s.portable->reuseTime, 6500u);
   EXPECT_FLOAT_EQ(s.body.linearVelocity.x, 10.0f);
   EXPECT_FLOAT_EQ(s.crate.position.z, 3.0f);
@@ -80,6 +89,8 @@ TEST(PortableThrow, OpensTheCollisionWindowUntilTheDataSaysAndDelaysThePickup) {
   EXPECT_NE(s.portable->stateFlags & PortableComponent::kCollisionWindow, 0u);
   UpdatePortable(*s.portable);
   EXPECT_EQ(s.portable->stateFlags & PortableComponent::kCollisionWindow, 0u);
+  EXPECT_EQ(collide->flags & zyn::CollideComponent::kLeavesContacts, 0u);
+  zyn::RemoveCollideComponent(s.crate.handle.slotIndex, s.crate.handle.uniqueId);
 }
 
 TEST(PortableThrow, ANonFiniteVelocityKeepsTheBodysVelocity) {
