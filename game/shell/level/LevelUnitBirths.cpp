@@ -64,7 +64,6 @@ bool RunLevelBirthLoop(LevelBirthSteps& steps, uint32_t stallMicroseconds) {
   // The object file last named as awaited: a wait is named once, even when births between
   // its passes restart the budget, and a file named again only after another was awaited.
   std::string named;
-  bool waiting = false;  // the births stand still on `named`
   while (steps.PendingBirths() != 0) {
     const uint32_t before = steps.PendingBirths();
     const bool loading = steps.PumpLoading();
@@ -73,7 +72,6 @@ bool RunLevelBirthLoop(LevelBirthSteps& steps, uint32_t stallMicroseconds) {
     if (!loading && arriving == nullptr) break;
     if (steps.PendingBirths() < before) {
       stalled = TimeBudget(stallMicroseconds);
-      waiting = false;
       continue;
     }
     if (arriving != nullptr && named != arriving) {
@@ -82,9 +80,10 @@ bool RunLevelBirthLoop(LevelBirthSteps& steps, uint32_t stallMicroseconds) {
           "for %.1f s",
           arriving, steps.PendingBirths(), stallMicroseconds / kMicrosecondsPerSecond);
     }
-    waiting = waiting || arriving != nullptr;
     if (stalled.IsUsedUp()) {
-      if (waiting) Log("[Level] Object file %s did not arrive; the level starts without it", named.c_str());
+      // Named only when the file is still awaited as the budget runs out, not when a busy
+      // file system used the budget up after it came.
+      if (arriving != nullptr) Log("[Level] Object file %s did not arrive; the level starts without it", arriving);
       break;
     }
     // Nothing born this pass: give the file threads the processor rather than spin on it.
