@@ -20,6 +20,10 @@ namespace {
 constexpr uint32_t kRingAlignment = 64;
 constexpr int32_t kStreamFramesPerSecond = 30;
 constexpr uint32_t kFrameWord = sizeof(uint32_t);
+/// A frame's number word, and what each channel takes of the first frame at least (each
+/// starts a run there: its header word and its value).
+constexpr uint32_t kFrameNumberWord = sizeof(int32_t);
+constexpr uint32_t kFirstFrameChannelBytes = sizeof(uint32_t) + sizeof(float);
 /// Samples the clock takes unfiltered, and the pull of the filtered clock toward the stream.
 constexpr uint32_t kUnfilteredSamples = 11;
 constexpr uint32_t kFilterWarmup = 10;
@@ -164,6 +168,12 @@ bool CinematicHandlerImpl::ReadHeader() {
   const char* why = ParseCinematicHeader(bytes.data(), size, idTable_, stream_->IsPrimaryCinematic(), &scene_);
   if (why != nullptr) {
     Refuse(why);
+    return false;
+  }
+  // The count comes from the file: more channels than the ring's largest frame could start
+  // would only ask the heap for their state (gigabytes) and end at the first frame.
+  if (static_cast<uint32_t>(scene_.channelCount) > (ringSize_ - kFrameWord - kFrameNumberWord) / kFirstFrameChannelBytes) {
+    Refuse("more channels than a frame can hold");
     return false;
   }
   channels_.assign(static_cast<size_t>(scene_.channelCount), CinematicChannel{});

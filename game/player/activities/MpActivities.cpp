@@ -20,6 +20,7 @@
 #include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/views/PlayerFading.h"
+#include "game/player/services/network/PlayerNetwork.h"
 
 namespace zyn {
 
@@ -273,7 +274,7 @@ void SpawnOnFriend_Update(StateControl* ctx) {
   if (mp.IsButtonDown(player->GetInputDeviceIndex(), kSpawnMenuButton) && !mp.IsAnyMenuStateOpen()) {
     mp.PushMenuState(kSpawnMenuState);
   }
-  if (mp.HasNetPlayer(owner)) {
+  if (GetPlayerNetwork().HasNetPlayer(owner)) {
     const bool wanted = mp.IsMenuStateOpen(kSpawnMenuState) || mp.IsReferencedPlayerMode();
     const bool shown = mp.IsMenuLayerShown(owner, kMenuLayerOne) || mp.IsMenuLayerShown(owner, kMenuLayerThree);
     mp.SetSpawnMenuOpen(owner, wanted && shown);
@@ -316,7 +317,7 @@ void Incapacitated_Enter(StateControl* ctx) {
   if (player == nullptr || ctx->owner == nullptr) return;
   Instance& owner = *ctx->owner;
   PlayerMpServices& mp = GetPlayerMpServices();
-  if (mp.HasNetPlayer(owner)) mp.NotifyIncapacitated(owner);
+  if (GetPlayerNetwork().HasNetPlayer(owner)) mp.NotifyIncapacitated(owner);
   mp.NotifyPlayerIncapacitated(owner);
   mp.SignalScript(owner);
   if (GetPlayerSessionService().IsOffline()) return;
@@ -354,7 +355,7 @@ void Reviver_Enter(StateControl* ctx) {
   if (ctx->owner == nullptr) return;
   Instance& owner = *ctx->owner;
   PlayerMpServices& mp = GetPlayerMpServices();
-  if (!mp.HasNetPlayer(owner)) return;
+  if (!GetPlayerNetwork().HasNetPlayer(owner)) return;
   uint32_t reviver = 0;
   PlayerList& list = GetPlayerList();
   for (uint32_t k = 0; k < list.Count(); ++k) {
@@ -375,7 +376,7 @@ void Downed_Enter(StateControl* ctx) {
   if (ctx->owner == nullptr) return;
   Instance& owner = *ctx->owner;
   PlayerMpServices& mp = GetPlayerMpServices();
-  if (!mp.HasNetPlayer(owner)) return;
+  if (!GetPlayerNetwork().HasNetPlayer(owner)) return;
   const bool host = MpIsHost();
   mp.NotifyPlayerDowned(owner, mp.NetTargetInstance(owner), host);
   if (host && mp.AllowsDownedRule(owner)) mp.ApplyDownedRule(owner);
@@ -384,7 +385,7 @@ void Downed_Enter(StateControl* ctx) {
 void Downed_Exit(StateControl* ctx) {
   if (ctx->owner == nullptr) return;
   PlayerMpServices& mp = GetPlayerMpServices();
-  if (mp.HasNetPlayer(*ctx->owner)) mp.SetReviver(*ctx->owner, 0);
+  if (GetPlayerNetwork().HasNetPlayer(*ctx->owner)) mp.SetReviver(*ctx->owner, 0);
 }
 
 void DeathPending_Enter(StateControl* ctx) {
@@ -421,7 +422,7 @@ void Respawn_Enter(StateControl* ctx) {
   if (player == nullptr || ctx->owner == nullptr) return;
   Instance& owner = *ctx->owner;
   PlayerMpServices& mp = GetPlayerMpServices();
-  if (mp.HasNetPlayer(owner)) {
+  if (GetPlayerNetwork().HasNetPlayer(owner)) {
     GetPlayerMatchServices().ApplyNetSpawnTransform(owner);
   } else {
     mp.ResetRulesComponent(owner);
@@ -447,7 +448,7 @@ void CarryLink_Enter(StateControl* ctx) {
   Player* player = activity::PlayerOf(ctx);
   if (player == nullptr || !MpIsPlayerInstance(ctx->owner) || !MpIsLocal(*player)) return;
   PlayerMpServices& mp = GetPlayerMpServices();
-  if (mp.HasNetPlayer(*ctx->owner)) mp.SetCarriedPlayer(*ctx->owner, mp.CarriedPlayer(*ctx->owner));
+  if (GetPlayerNetwork().HasNetPlayer(*ctx->owner)) mp.SetCarriedPlayer(*ctx->owner, mp.CarriedPlayer(*ctx->owner));
 }
 
 void CarryRelease(StateControl* ctx) {
@@ -456,7 +457,7 @@ void CarryRelease(StateControl* ctx) {
   Instance& owner = *ctx->owner;
   PlayerMpServices& mp = GetPlayerMpServices();
   if (MpIsHost()) mp.ClearCarryHandlesNaming(owner);
-  if (!MpIsLocal(*player) || !mp.HasNetPlayer(owner)) return;
+  if (!MpIsLocal(*player) || !GetPlayerNetwork().HasNetPlayer(owner)) return;
   Instance* carried = mp.CarriedPlayer(owner);
   mp.SetCarriedPlayer(owner, nullptr);
   if (carried != nullptr) mp.ReleaseCarried(owner, *carried);
@@ -485,7 +486,7 @@ void ExecutionReset_Exit(StateControl* ctx) {
   Player* player = activity::PlayerOf(ctx);
   if (player == nullptr || !MpIsPlayerInstance(ctx->owner)) return;
   PlayerMpServices& mp = GetPlayerMpServices();
-  if (ctx->owner->IsNetMaster() && mp.HasNetPlayer(*ctx->owner)) mp.ClearExecution(*ctx->owner);
+  if (ctx->owner->IsNetMaster() && GetPlayerNetwork().HasNetPlayer(*ctx->owner)) mp.ClearExecution(*ctx->owner);
   if (player->combat != nullptr) player->combat->SetGrabTarget({0, 0});
 }
 

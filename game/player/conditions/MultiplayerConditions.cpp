@@ -4,6 +4,7 @@
 #include "game/player/conditions/StatusConditionSupport.h"
 #include "game/player/services/reads/PlayerConditionHooks.h"
 #include "game/player/services/input/StateControlOwner.h"
+#include "game/player/services/network/PlayerNetwork.h"
 
 namespace zyn {
 
@@ -32,7 +33,7 @@ bool Condition_ReviveComplete(StateControl* ctx, StateControlConditionCache*, co
   Instance* player = PlayerInstance(ctx->owner);
   if (player == nullptr) return false;
   PlayerConditionHooks& hooks = GetPlayerConditionHooks();
-  return !hooks.HasNetPlayer(*player) || hooks.IsReviveComplete(*player);
+  return !GetPlayerNetwork().HasNetPlayer(*player) || hooks.IsReviveComplete(*player);
 }
 
 bool Condition_FinisherKickedOff(StateControl* ctx, StateControlConditionCache*, const StateControlCondition* cond) {

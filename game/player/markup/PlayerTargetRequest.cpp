@@ -2,6 +2,7 @@
 #include "game/player/Player.h"
 #include "game/player/services/network/PlayerLinkNetwork.h"
 #include "game/player/traversal/search/TargetRequest.h"
+#include "game/player/services/network/PlayerNetwork.h"
 
 namespace zyn {
 
@@ -24,7 +25,7 @@ void Player::FillTargetRequest(TargetRequest* request) const { FillRequestOn(*th
 void Player::FillTargetRequestFromNet(TargetRequest* request) const {
   if (instance == nullptr) return;
   PlayerLinkNetwork& network = GetPlayerLinkNetwork();
-  if (!network.HasNetworkObject(*instance)) return;
+  if (!GetPlayerNetwork().HasNetPlayer(*instance)) return;
   FillRequestOn(*this, network.ReplicatedTarget(*instance), request);
 }
 

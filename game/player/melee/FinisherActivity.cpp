@@ -91,7 +91,7 @@ bool TakeFinisherAttackAndVictim(StateControl& control, Instance& attacker, cons
   Player* player = MeleePlayerOf(&attacker);
   if (player != nullptr && IsFinisherOnline()) {
     MeleeNetwork& network = GetMeleeNetwork();
-    if (!network.HasNetPlayer(attacker)) return false;
+    if (!GetPlayerNetwork().HasNetPlayer(attacker)) return false;
     *attack = network.ReplicatedAttack(attacker);
     *victim = network.ReplicatedTarget(attacker);
     SetCurrentMeleeAttack(&attacker, *attack);
@@ -290,7 +290,7 @@ void Finisher_Exit(StateControl* control) {
     if (IsFinisherOnline()) {
       SendFinisherEvent(kFinisherCompleted, attacker);
       MeleeNetwork& network = GetMeleeNetwork();
-      if (attacker->IsNetMaster() && MeleePlayerOf(attacker) != nullptr && network.HasNetPlayer(*attacker)) {
+      if (attacker->IsNetMaster() && MeleePlayerOf(attacker) != nullptr && GetPlayerNetwork().HasNetPlayer(*attacker)) {
         network.SetMeleeVictim(*attacker, nullptr);
         network.PublishMeleeMove(*attacker, 0, nullptr);
       }

@@ -55,13 +55,13 @@ const MeleeAttack* TakeAttack(StateControl& control, Instance& owner) {
   MeleeNetwork& network = GetMeleeNetwork();
   const bool player = MeleePlayerOf(&owner) != nullptr;
   if (player && !GetPlayerNetwork().IsOffline() && !owner.IsNetMaster()) {
-    if (!network.HasNetPlayer(owner)) return nullptr;
+    if (!GetPlayerNetwork().HasNetPlayer(owner)) return nullptr;
     const MeleeAttack* attack = network.ReplicatedAttack(owner);
     SetCurrentMeleeAttack(&owner, attack);
     return attack;
   }
   const MeleeAttack* attack = ChooseStateAttack(&control);
-  if (player && network.HasNetPlayer(owner)) {
+  if (player && GetPlayerNetwork().HasNetPlayer(owner)) {
     uint32_t count = 0;
     const MeleeAttack* table = PlayerAttackTable(&owner, &count);
     const int32_t index = AttackTableIndex(table, count, attack);

@@ -7,6 +7,7 @@
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/services/network/MeleeNetwork.h"
 #include "game/player/services/objects/MeleeNpcs.h"
+#include "game/player/services/objects/NpcItemSlots.h"
 #include "game/player/services/world/PlayerGroundProbes.h"
 #include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/services/input/StateControlOwner.h"
@@ -16,7 +17,7 @@ namespace zyn {
 
 namespace {
 /// The NPC's item slot that holds its melee item.
-constexpr uint32_t kMeleeItemSlot = 0;
+constexpr int32_t kMeleeItemSlot = 0;
 }  // namespace
 
 Player* MeleePlayerOf(const Instance* character) { return character != nullptr ? Player::Of(character) : nullptr; }
@@ -73,7 +74,7 @@ Instance* GetMeleeItem(Instance* character) {
     const InventoryComponent* inventory = player->inventory;
     return inventory != nullptr ? inventory->GetSlotInstance(inventory->currentSlotKey) : nullptr;
   }
-  return MeleeNpcOf(character) != nullptr ? GetMeleeNpcs().ItemInstance(*character, kMeleeItemSlot) : nullptr;
+  return MeleeNpcOf(character) != nullptr ? GetNpcItemSlots().GetItemInstance(*character, kMeleeItemSlot) : nullptr;
 }
 
 bool IsWithinDistance(const Vector3& a, bool horizontal, const Vector3& b, float distance) {

@@ -10,6 +10,7 @@
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeCharacters.h"
 #include "game/player/services/objects/MeleeNpcs.h"
+#include "game/player/services/objects/NpcItemSlots.h"
 
 namespace zyn {
 
@@ -41,8 +42,8 @@ void GetCarriedItems(Instance* character, Instance** first, Instance** second) {
     return;
   }
   if (MeleeNpcOf(character) == nullptr) return;
-  *first = GetMeleeNpcs().ItemInstance(*character, 0);
-  if (second != nullptr) *second = GetMeleeNpcs().ItemInstance(*character, 1);
+  *first = GetNpcItemSlots().GetItemInstance(*character, 0);
+  if (second != nullptr) *second = GetNpcItemSlots().GetItemInstance(*character, 1);
 }
 
 void SetAttackCollision(Instance* character, const AttackCollisionSelection* selection, bool on) {

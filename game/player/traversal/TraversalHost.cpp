@@ -22,6 +22,7 @@
 #include "game/player/traversal/TraversalRecords.h"
 #include "game/player/traversal/search/TraversalSearch.h"
 #include "game/player/views/PlayerLookSources.h"
+#include "game/player/services/network/PlayerNetwork.h"
 
 namespace zyn {
 
@@ -44,7 +45,7 @@ const StateControl* FirstController(Instance& player) {
 
 }  // namespace
 
-bool PlayerTraversalHost::HasNetworkObject(Instance& player) { return GetPlayerLinkNetwork().HasNetworkObject(player); }
+bool PlayerTraversalHost::HasNetworkObject(Instance& player) { return GetPlayerNetwork().HasNetPlayer(player); }
 
 bool PlayerTraversalHost::HasAuthority(Instance& player) {
   const Player* owner = Player::Of(&player);

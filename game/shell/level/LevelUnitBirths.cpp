@@ -1,5 +1,7 @@
 #include "game/shell/level/LevelUnitBirths.h"
 
+#include <string>
+
 #include "engine/core/log/Log.h"
 #include "engine/instance/lifecycle/BirthQueues.h"
 #include "engine/instance/lifecycle/IntroBirth.h"
@@ -33,40 +35,57 @@ class WorldBirthSteps final : public LevelBirthSteps {
   // Between two files of one load the file system may be idle while the section loader still
   // has an object's file to read: an unborn intro whose object's file is known and unfinished
   // waits on it. Asked only when the file system is idle.
-  bool ObjectFilesArriving() override {
-    if (contents_ == nullptr) return false;
+  const char* ArrivingObjectFile() override {
+    if (contents_ == nullptr) return nullptr;
     uint32_t asked = 0;  // the last object asked about: placements come in runs of one object
     for (uint32_t i = 0; i < contents_->introCount; ++i) {
       const IntroRecord* intro = contents_->intros.Get()[i].Get();
       if (intro == nullptr || (intro->birthFlags & kIntroBorn) != 0 || intro->objectId == asked) continue;
       asked = intro->objectId;
-      char path[kObjectDataPathSize];
-      if (!FormObjectSectionPath(intro->objectId, path, sizeof path)) continue;
-      const ResolveObject* file = FindResolveObject(path);
-      if (file != nullptr && !IsResolveLoadedWithDependencies(file)) return true;
+      if (!FormObjectSectionPath(intro->objectId, path_, sizeof path_)) continue;
+      const ResolveObject* file = FindResolveObject(path_);
+      if (file != nullptr && !IsResolveLoadedWithDependencies(file)) return path_;
     }
-    return false;
+    return nullptr;
   }
 
  private:
   const UnitContents* contents_;
+  char path_[kObjectDataPathSize] = {};
 };
+
+constexpr double kMicrosecondsPerSecond = 1'000'000.0;
 
 }  // namespace
 
 bool RunLevelBirthLoop(LevelBirthSteps& steps, uint32_t stallMicroseconds) {
   steps.RunBirthPasses();
   TimeBudget stalled(stallMicroseconds);
+  // The object file last named as awaited: a wait is named once, even when births between
+  // its passes restart the budget, and a file named again only after another was awaited.
+  std::string named;
   while (steps.PendingBirths() != 0) {
     const uint32_t before = steps.PendingBirths();
     const bool loading = steps.PumpLoading();
     steps.RunBirthPasses();
-    if (!loading && !steps.ObjectFilesArriving()) break;
+    const char* arriving = loading ? nullptr : steps.ArrivingObjectFile();
+    if (!loading && arriving == nullptr) break;
     if (steps.PendingBirths() < before) {
       stalled = TimeBudget(stallMicroseconds);
       continue;
     }
-    if (stalled.IsUsedUp()) break;
+    if (arriving != nullptr && named != arriving) {
+      named = arriving;
+      Log("[Level] Waiting for object file %s (%u births queued); the level starts without it if nothing is born "
+          "for %.1f s",
+          arriving, steps.PendingBirths(), stallMicroseconds / kMicrosecondsPerSecond);
+    }
+    if (stalled.IsUsedUp()) {
+      // Named only when the file is still awaited as the budget runs out, not when a busy
+      // file system used the budget up after it came.
+      if (arriving != nullptr) Log("[Level] Object file %s did not arrive; the level starts without it", arriving);
+      break;
+    }
     // Nothing born this pass: give the file threads the processor rather than spin on it.
     platform::YieldThread();
   }

@@ -21,8 +21,9 @@ class LevelBirthSteps {
   virtual void RunBirthPasses() = 0;
   /// Births still queued.
   virtual uint32_t PendingBirths() = 0;
-  /// True while an unborn intro's object file has been asked for and has not arrived.
-  virtual bool ObjectFilesArriving() = 0;
+  /// The file of an unborn intro's object that has been asked for and has not arrived (the
+  /// first such), or null when none is on its way.
+  virtual const char* ArrivingObjectFile() = 0;
 };
 
 /// How long the level waits on queued births that make no progress before it leaves them to
@@ -32,7 +33,11 @@ inline constexpr uint32_t kLevelBirthStallMicroseconds = 30'000'000;
 /// Runs birth passes until no birth is queued, or none can come (nothing loading and no
 /// object file on its way), or the births made no progress for `stallMicroseconds`. The
 /// loop waits on the loads, not on a count of passes: a slow disk or a loaded machine only
-/// makes the passes many. True when no birth is left queued.
+/// makes the passes many. When the births stop while the file system is idle and an object
+/// file is still on its way, the wait is logged as it starts ("[Level] Waiting for object
+/// file NAME ..."), once per file however often births between its passes restart the
+/// budget, and, when the budget runs out, that the level starts without it. True when no
+/// birth is left queued.
 bool RunLevelBirthLoop(LevelBirthSteps& steps, uint32_t stallMicroseconds);
 
 /// Runs the level's birth loop for the unit and logs "[Level] Unit NAME: N intros, M

@@ -128,4 +128,30 @@ TEST_F(CinematicHeaderTest, DataLargerThanTheRingOrShorterThanItsChannelsEndsThe
   }
 }
 
+TEST_F(CinematicHeaderTest, MoreChannelsThanAFrameCanStartEndTheCinematicBeforeTheirStateIsMade) {
+  // Each channel starts a run in the first frame (a header word and a value), after the
+  // frame's size and number words: the small ring's frame starts at most this many.
+  constexpr uint32_t kMostChannels = (CinematicHandlerImpl::kRingSize - 8) / 8;
+  const int32_t others = packer::CinematicChannelCount(FullScene()) - FullScene().actors[0].customCount;
+  struct Case {
+    const char* name;
+    int32_t customCount;
+    bool starts;
+  };
+  const Case cases[] = {
+      {"as many as a frame starts", static_cast<int32_t>(kMostChannels) - others, true},
+      {"one more", static_cast<int32_t>(kMostChannels) - others + 1, false},
+      {"a count whose channel state would ask the heap for 5.9 GB", 0x16000000, false},
+  };
+  for (const Case& c : cases) {
+    packer::CinematicSource source = FullScene();
+    source.actors[0].customCount = c.customCount;
+    auto handler = Start(packer::WriteCinematicHeader(source));
+    stream.position = 1.5f;
+    handler->Update();
+    EXPECT_EQ(handler->IsFinished(), !c.starts) << c.name;
+    EXPECT_EQ(handler->Channels().size(), c.starts ? size_t{kMostChannels} : size_t{0}) << c.name;
+  }
+}
+
 }  // namespace zyn::cinematic_test

@@ -16,7 +16,7 @@
 #include "game/components/inventory/InventoryNodeOperations.h"
 #include "game/components/neighbours/InventoryGameServices.h"
 #include "game/components/weapons/WeaponComponent.h"
-#include "game/npc/NpcItemSlots.h"
+#include "game/player/services/objects/NpcItemSlots.h"
 
 namespace zyn::nodes {
 

@@ -12,7 +12,7 @@
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponShotParams.h"
 #include "game/player/combat/PlayerCombat.h"
-#include "game/npc/NpcItemSlots.h"
+#include "game/player/services/objects/NpcItemSlots.h"
 
 namespace zyn::nodes {
 namespace weapons {

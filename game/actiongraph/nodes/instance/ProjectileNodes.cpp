@@ -15,7 +15,7 @@
 #include "game/components/projectiles/ProjectileContacts.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/weapons/WeaponComponent.h"
-#include "game/npc/NpcItemSlots.h"
+#include "game/player/services/objects/NpcItemSlots.h"
 #include "game/physics/families/projectiles/ProjectileComponent.h"
 
 namespace zyn::nodes {

@@ -19,6 +19,7 @@
 #include "game/player/services/network/PlayerLinkNetwork.h"
 #include "game/player/services/world/PlayerPhysicsWorld.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "game/player/services/network/PlayerNetwork.h"
 
 namespace zyn {
 
@@ -88,7 +89,7 @@ void AttachMode_PreEnter(StateControl* ctx) {
     if (const Markup* held = link.LiveMarkup()) MarkupContact::RetestContact(ctx, held, link.point, link.position, false);
   }
   PlayerLinkNetwork& network = GetPlayerLinkNetwork();
-  const bool networked = network.HasNetworkObject(owner);
+  const bool networked = GetPlayerNetwork().HasNetPlayer(owner);
   if (networked) {
     network.ReplicateGrabLink(owner, &link);
     network.ApplyReplicatedLink(owner);

@@ -233,7 +233,7 @@ void ProbeMultiplayerCorner(Player& player, const Vector3& facing) {
 }
 
 bool IsLocalAuthority(Instance& owner) {
-  return !GetPlayerCoverWorld().HasReplicatedPlayer(owner) || owner.IsNetMaster();
+  return !GetPlayerNetwork().HasNetPlayer(owner) || owner.IsNetMaster();
 }
 
 void TakeReplicatedFlags(Player& player) {
@@ -247,7 +247,7 @@ void TakeReplicatedFlags(Player& player) {
 
 void SendFlags(Instance& owner, bool explore, bool crouch, bool crouchMp) {
   PlayerCoverWorld& world = GetPlayerCoverWorld();
-  if (!owner.IsNetMaster() || !world.HasReplicatedPlayer(owner)) return;
+  if (!owner.IsNetMaster() || !GetPlayerNetwork().HasNetPlayer(owner)) return;
   world.SendCoverFlags(owner, {explore, crouch, crouchMp, OwnerBool(owner, kLeftShoulder)});
 }
 

@@ -16,6 +16,7 @@
 #include "game/player/services/network/PlayerLinkNetwork.h"
 #include "game/player/services/world/PlayerLocomotionWorld.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "game/player/services/network/PlayerNetwork.h"
 
 namespace zyn {
 
@@ -54,7 +55,7 @@ bool Refresh(Instance& owner, MarkupLink& link, const PredictionRequest* request
 // The cover link refreshed and replicated; cleared when it no longer holds.
 void RefreshCoverLink(Instance& owner, PlayerLocomotion& links, bool onlyWithNetworkObject) {
   const bool held = Refresh(owner, links.coverLink, links.coverRequest);
-  if (!onlyWithNetworkObject || GetPlayerLinkNetwork().HasNetworkObject(owner)) {
+  if (!onlyWithNetworkObject || GetPlayerNetwork().HasNetPlayer(owner)) {
     GetPlayerLinkNetwork().ReplicateCoverLink(owner, held ? &links.coverLink : nullptr);
   }
   if (!held) links.coverLink.Clear();
@@ -73,7 +74,7 @@ void RefreshAtCall(StateControl* ctx, Call call) {
   if (Selects(ctx, kSecondarySelector, call)) {
     if (reset) PlayerFall::ResetReference(ctx);
     if (Refresh(owner, links.secondaryLink, links.secondaryRequest) &&
-        GetPlayerLinkNetwork().HasNetworkObject(owner)) {
+        GetPlayerNetwork().HasNetPlayer(owner)) {
       GetPlayerLinkNetwork().ReplicateLink(owner, &links.secondaryLink);
     }
   }
@@ -134,7 +135,7 @@ void ReplicateGrabLink_PreEnter(StateControl* ctx) {
   Player* player = activity::PlayerOf(ctx);
   if (player == nullptr) return;
   Instance& owner = *ctx->owner;
-  if (!GetPlayerLinkNetwork().HasNetworkObject(owner)) return;
+  if (!GetPlayerNetwork().HasNetPlayer(owner)) return;
   GetPlayerLinkNetwork().ReplicateGrabLink(owner, &player->locomotion.grabLink);
   GetPlayerLinkNetwork().ApplyReplicatedLink(owner);
 }

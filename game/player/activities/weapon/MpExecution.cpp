@@ -14,6 +14,7 @@
 #include "game/player/services/network/PlayerSessionService.h"
 #include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "game/player/services/network/PlayerNetwork.h"
 
 namespace zyn {
 
@@ -69,7 +70,7 @@ bool LocksVictim(Instance& owner, Instance* victim) {
   PlayerConditionHooks& hooks = GetPlayerConditionHooks();
   const bool executable = VictimHolds(*victim, 0, kEntryNoChargedKill) || VictimHolds(*victim, 0, kEntryExecutable);
   return executable && !hooks.IsBoundToNetPlayer(*victim) && hooks.NetLinkedInstance(*victim) != &owner &&
-         hooks.HasNetPlayer(*victim) && !hooks.IsBeingRevived(*victim);
+         GetPlayerNetwork().HasNetPlayer(*victim) && !hooks.IsBeingRevived(*victim);
 }
 
 }  // namespace mp_execution
@@ -88,7 +89,7 @@ void MpExecution_Enter(StateControl* ctx) {
     if (victim == nullptr) return;
     DecideChargedKill(*owner, *victim);
     move = hooks.ResolveMeleeMove(ctx);
-    if (move != nullptr && hooks.HasNetPlayer(*owner)) {
+    if (move != nullptr && GetPlayerNetwork().HasNetPlayer(*owner)) {
       const int32_t index = hooks.MeleeMoveIndex(*owner, move);
       if (index >= 0) net.PublishMeleeMove(*owner, index, victim);
     }
@@ -96,7 +97,7 @@ void MpExecution_Enter(StateControl* ctx) {
     move = net.ReplicatedAttack(*owner);
   }
   if (move != nullptr) VariableRef::MakeInstanceVariable(*owner, kActiveMove).SetInt(move->meleeMoveId);
-  if (GetPlayerSessionService().IsHost() && hooks.HasNetPlayer(*owner)) {
+  if (GetPlayerSessionService().IsHost() && GetPlayerNetwork().HasNetPlayer(*owner)) {
     hooks.SetLinkedVictim(*owner, LocksVictim(*owner, net.ReplicatedTarget(*owner)));
   }
 }
@@ -109,19 +110,19 @@ void MpExecution_Exit(StateControl* ctx) {
 void MpFinisherStruggle_Exit(StateControl* ctx) {
   Instance* owner = ctx->owner;
   PlayerConditionHooks& hooks = GetPlayerConditionHooks();
-  if (!HasPlayerFlag(owner) || !owner->IsNetMaster() || !hooks.HasNetPlayer(*owner)) return;
+  if (!HasPlayerFlag(owner) || !owner->IsNetMaster() || !GetPlayerNetwork().HasNetPlayer(*owner)) return;
   hooks.SetFinisherStruggleValue(*owner, activity::OwnerFloat(*owner, kStruggleValue));
 }
 
 void MpFinisherStruggleLost_Enter(StateControl* ctx) {
   Instance* owner = ctx->owner;
   PlayerConditionHooks& hooks = GetPlayerConditionHooks();
-  if (owner == nullptr || !GetPlayerSessionService().IsHost() || !hooks.HasNetPlayer(*owner)) return;
+  if (owner == nullptr || !GetPlayerSessionService().IsHost() || !GetPlayerNetwork().HasNetPlayer(*owner)) return;
   // The partner the finisher keeps in the work area of her controller 0.
   const StateControl* first = GetStateControlOwner().Controller(*owner, 0);
   const InstanceHandle handle = first != nullptr ? first->work.actions.finisherPartner : InstanceHandle{0, 0};
   Instance* partner = handle.IsSet() ? FindInstance(handle.slotIndex, handle.uniqueId) : nullptr;
-  if (!HasPlayerFlag(partner) || !hooks.HasNetPlayer(*partner)) return;
+  if (!HasPlayerFlag(partner) || !GetPlayerNetwork().HasNetPlayer(*partner)) return;
   if (EventManager* events = GetEventManager()) events->SendByName(kStruggleLost, owner, 0, nullptr, 0);
   hooks.SendNetEvent(*owner, kStruggleLost);
   StateHealth* health = GetStateControlOwner().Health(*owner);

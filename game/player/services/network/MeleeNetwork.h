@@ -18,8 +18,6 @@ struct MeleeAttack;
 class MeleeNetwork {
  public:
   virtual ~MeleeNetwork() = default;
-  /// True when the player has a replicated player object.
-  virtual bool HasNetPlayer(Instance& player) = 0;
   /// The entry of the player's attack table at the replicated melee move index; null past the
   /// table or without a replicated player object.
   virtual const MeleeAttack* ReplicatedAttack(Instance& player) = 0;
@@ -37,7 +35,6 @@ class MeleeNetwork {
 
 class LeastMeleeNetwork final : public MeleeNetwork {
  public:
-  bool HasNetPlayer(Instance&) override { return false; }
   const MeleeAttack* ReplicatedAttack(Instance&) override { return nullptr; }
   Instance* ReplicatedTarget(Instance&) override { return nullptr; }
   void PublishMeleeMove(Instance&, int32_t, Instance*) override {}

@@ -5,7 +5,7 @@
 // operation pending; a null link sends an empty link. The least network has no network objects
 // and keeps every link where it is.
 //
-//   if (zyn::GetPlayerLinkNetwork().HasNetworkObject(*owner)) ... ReplicateLink(*owner, &link);
+//   if (zyn::GetPlayerNetwork().HasNetPlayer(*owner)) zyn::GetPlayerLinkNetwork().ReplicateLink(*owner, &link);
 
 #include "engine/core/statics/Service.h"
 
@@ -18,8 +18,6 @@ struct MarkupLink;
 class PlayerLinkNetwork {
  public:
   virtual ~PlayerLinkNetwork() = default;
-  /// True when the player has a network object.
-  virtual bool HasNetworkObject(Instance& player) = 0;
   /// Replicates her grab, secondary or cover link (null: an empty link).
   virtual void ReplicateGrabLink(Instance& player, const MarkupLink* link) = 0;
   virtual void ReplicateLink(Instance& player, const MarkupLink* link) = 0;
@@ -37,7 +35,6 @@ class PlayerLinkNetwork {
 
 class LeastPlayerLinkNetwork final : public PlayerLinkNetwork {
  public:
-  bool HasNetworkObject(Instance&) override { return false; }
   void ReplicateGrabLink(Instance&, const MarkupLink*) override {}
   void ReplicateLink(Instance&, const MarkupLink*) override {}
   void ReplicateCoverLink(Instance&, const MarkupLink*) override {}

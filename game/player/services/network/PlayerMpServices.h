@@ -38,9 +38,7 @@ class PlayerMpServices {
  public:
   virtual ~PlayerMpServices() = default;
 
-  // Her replicated player.
-  /// True when she has a replicated player (a network object).
-  virtual bool HasNetPlayer(Instance& player) = 0;
+  // Her replicated player (whether she has one: PlayerNetwork::HasNetPlayer).
   /// The instance her replicated player names (the chosen friend, the one who downed her).
   virtual Instance* NetTargetInstance(Instance& player) = 0;
   /// The friend test of the network layer: allies, and the friend's health high enough.
@@ -137,7 +135,6 @@ class PlayerMpServices {
 
 class LeastPlayerMpServices : public PlayerMpServices {
  public:
-  bool HasNetPlayer(Instance&) override { return false; }
   Instance* NetTargetInstance(Instance&) override { return nullptr; }
   bool CanSpawnOnFriend(Instance&, Instance&) override { return false; }
   void RequestSpawnOn(Instance&, Instance*) override {}

@@ -1,13 +1,15 @@
 #pragma once
 // What the player's frame asks of the replicated objects above it: whether a session runs,
-// whether this station hosts it, the index of a player's replicated player-info record, the
-// two replicated state-control truths, the gait byte and the yaw offset of a player's network
+// whether this station hosts it, whether a player has a network player (the one answer to
+// that question), the index of a player's replicated player-info record, the two replicated
+// state-control truths, the gait byte and the yaw offset of a player's network
 // object, the markup leave that a replica asks of its master, and her network object's
 // input-action call, the network player her network handle names (or any handle), the
 // replicated player-info of a participant record, the frame step of her network object
 // after the physics (a replica's takes its state, a master's sends it), and the session's
 // player-info events for those who follow a player-info object.
-// The least network is offline: no session, no host, index 0, no network objects, no events.
+// The least network is offline: no session, no host, no network players, index 0, no network
+// objects, no events.
 //
 //   if (!zyn::GetPlayerNetwork().IsOffline()) ...   // replica throttling
 
@@ -36,6 +38,9 @@ class PlayerNetwork {
   virtual bool IsOffline() = 0;
   /// True when this station hosts the session.
   virtual bool IsHost() = 0;
+  /// True when the player has a network player (her replicated player object): the one
+  /// answer every player system asks before it reads or sends through one.
+  virtual bool HasNetPlayer(Instance& player) = 0;
   /// The index of the player's replicated player-info record; 0 without one.
   virtual uint32_t PlayerInfoIndex(Instance& player) = 0;
   /// The player's network object's two replicated state-control truths; false (both left
@@ -85,6 +90,7 @@ class LeastPlayerNetwork : public PlayerNetwork {
  public:
   bool IsOffline() override { return true; }
   bool IsHost() override { return false; }
+  bool HasNetPlayer(Instance&) override { return false; }
   uint32_t PlayerInfoIndex(Instance&) override { return 0; }
   bool ReplicatedTruths(Instance&, bool[2]) override { return false; }
   bool LeaveMarkupRemotely(Instance&) override { return false; }

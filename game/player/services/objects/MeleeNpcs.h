@@ -1,6 +1,6 @@
 #pragma once
 // What the melee code shared by players and NPCs asks of the NPC side above it: whether an
-// instance has an NPC component, the NPC's state controls, targets, items, current attack,
+// instance has an NPC component, the NPC's state controls, targets, weapons, current attack,
 // hit memory, lunge and its melee bytes, its seize records, held item, last victim, arrow segment, and the battle conductor's ids and
 // groups. The least NPC side knows no NPC: no instance has an NPC component, so every NPC
 // branch of the melee code answers none.
@@ -61,8 +61,6 @@ class MeleeNpcs {
   /// The NPC's target and its attack target; null when none.
   virtual Instance* Target(Instance& npc) = 0;
   virtual Instance* AttackTarget(Instance& npc) = 0;
-  /// The instance in item slot 0 or 1; null when empty.
-  virtual Instance* ItemInstance(Instance& npc, uint32_t slot) = 0;
   /// The instance of the NPC's weapon handle 0 or 1; null when empty or stale.
   virtual Instance* WeaponInstance(Instance& npc, uint32_t which) = 0;
   /// The instance of row 0 of the NPC's held-item list while that row is flagged in hand;
@@ -102,7 +100,6 @@ class LeastMeleeNpcs : public MeleeNpcs {
   void SetCurrentAttack(Instance&, const MeleeAttack*) override {}
   Instance* Target(Instance&) override { return nullptr; }
   Instance* AttackTarget(Instance&) override { return nullptr; }
-  Instance* ItemInstance(Instance&, uint32_t) override { return nullptr; }
   Instance* WeaponInstance(Instance&, uint32_t) override { return nullptr; }
   Instance* HeldInstance(Instance&) override { return nullptr; }
   Instance* LastVictim(Instance&) override { return nullptr; }

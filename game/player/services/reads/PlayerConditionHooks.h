@@ -46,8 +46,7 @@ class PlayerConditionHooks {
   virtual LimbLockState LimbLock(Instance& player, uint32_t limb) = 0;
   /// Her limb mode word (0, 1, 2).
   virtual int32_t LimbMode(Instance& player) = 0;
-  /// Her replicated player: whether she has one, and what it answers.
-  virtual bool HasNetPlayer(Instance& player) = 0;
+  /// What her replicated player answers (whether she has one: PlayerNetwork::HasNetPlayer).
   virtual bool HasSpawnTransform(Instance& player) = 0;
   virtual bool IsReviveComplete(Instance& player) = 0;
   /// The instance linked to her replicated player; null for none.
@@ -112,7 +111,6 @@ class LeastPlayerConditionHooks final : public PlayerConditionHooks {
  public:
   LimbLockState LimbLock(Instance&, uint32_t) override { return {}; }
   int32_t LimbMode(Instance&) override { return 0; }
-  bool HasNetPlayer(Instance&) override { return false; }
   bool HasSpawnTransform(Instance&) override { return false; }
   bool IsReviveComplete(Instance&) override { return true; }
   Instance* NetLinkedInstance(Instance&) override { return nullptr; }

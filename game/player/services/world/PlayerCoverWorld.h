@@ -31,8 +31,6 @@ class PlayerCoverWorld {
   virtual ~PlayerCoverWorld() = default;
   /// The world position of bone `bone`; false (out untouched) without it.
   virtual bool HandPosition(Instance& player, int32_t bone, Vector3* out) = 0;
-  /// True when she has a replicated player.
-  virtual bool HasReplicatedPlayer(Instance& player) = 0;
   /// Sends the flags through her replicated player.
   virtual void SendCoverFlags(Instance& player, const CoverFlags& flags) = 0;
   /// The flags her replicated player carries; false (out untouched) without one.
@@ -51,7 +49,6 @@ class PlayerCoverWorld {
 class LeastPlayerCoverWorld final : public PlayerCoverWorld {
  public:
   bool HandPosition(Instance&, int32_t, Vector3*) override { return false; }
-  bool HasReplicatedPlayer(Instance&) override { return false; }
   void SendCoverFlags(Instance&, const CoverFlags&) override {}
   bool ReplicatedCoverFlags(Instance&, CoverFlags*) override { return false; }
   bool CrouchMpBlocked(Instance&) override { return false; }

@@ -20,6 +20,7 @@
 #include "game/player/traversal/markup/PlayerMarkupReplication.h"
 #include "game/player/traversal/search/SearchMath.h"
 #include "game/player/traversal/targets/TraversalGrabPoints.h"
+#include "game/player/services/network/PlayerNetwork.h"
 
 namespace zyn {
 
@@ -209,7 +210,7 @@ void Player::SetCurrentMarkup(Markup* next) {
   PlayerMarkupReplication& net = GetPlayerMarkupReplication();
   if (!net.ControlsMarkup(*instance)) {
     next = net.ReplicatedMarkup(*instance);
-  } else if (net.HasNetPlayer(*instance)) {
+  } else if (GetPlayerNetwork().HasNetPlayer(*instance)) {
     net.SendMarkup(*instance, next);
   }
   markupAttachment.current = next;
@@ -220,7 +221,7 @@ void Player::SetMarkupParameter(float value) {
   PlayerMarkupReplication& net = GetPlayerMarkupReplication();
   if (net.ControlsMarkup(*instance)) {
     markupAttachment.parameter = value;
-    if (net.HasNetPlayer(*instance)) net.SendParameter(*instance, value);
+    if (GetPlayerNetwork().HasNetPlayer(*instance)) net.SendParameter(*instance, value);
     return;
   }
   markupAttachment.parameter = net.ReplicatedParameter(*instance);
@@ -229,7 +230,7 @@ void Player::SetMarkupParameter(float value) {
 
 bool Player::NotifyMarkupChange() {
   PlayerMarkupReplication& net = GetPlayerMarkupReplication();
-  return net.HasNetPlayer(*instance) && net.NotifyMarkup(*instance);
+  return GetPlayerNetwork().HasNetPlayer(*instance) && net.NotifyMarkup(*instance);
 }
 
 void Player::ClearTargetRecord(TraversalTargetRecord& record) {
@@ -250,7 +251,7 @@ bool Player::ClearTraversalTarget(TraversalTargetRecord& record) {
     return false;
   }
   ClearTargetRecord(record);
-  if (net.HasNetPlayer(*instance)) net.SendTargetClear(*instance, record);
+  if (GetPlayerNetwork().HasNetPlayer(*instance)) net.SendTargetClear(*instance, record);
   return true;
 }
 

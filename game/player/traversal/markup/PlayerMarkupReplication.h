@@ -37,8 +37,6 @@ inline constexpr uint8_t kInteractionNearbyFlag = 0x08;
 class PlayerMarkupReplication {
  public:
   virtual ~PlayerMarkupReplication() = default;
-  /// She has a replicated player.
-  virtual bool HasNetPlayer(Instance& player) = 0;
   /// This machine writes her markup: offline, or her master copy with no operation pending.
   virtual bool ControlsMarkup(Instance& player) = 0;
   /// The replicated markup (null for none) and parameter.
@@ -61,7 +59,6 @@ class PlayerMarkupReplication {
 
 class LeastPlayerMarkupReplication final : public PlayerMarkupReplication {
  public:
-  bool HasNetPlayer(Instance&) override { return false; }
   bool ControlsMarkup(Instance&) override { return true; }
   Markup* ReplicatedMarkup(Instance&) override { return nullptr; }
   float ReplicatedParameter(Instance&) override { return 0.0f; }

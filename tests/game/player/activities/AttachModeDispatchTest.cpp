@@ -53,7 +53,7 @@ TEST(AttachMode, ANetworkedPlayerReplicatesAndCommits) {
     ActivityRig rig;
     test_activities::FakeNetwork network;
     zyn::ScopedService<zyn::PlayerLinkNetwork> use(zyn::PlayerLinkNetworkSlot(), network);
-    network.networked = networked;
+    network.role.netPlayers = networked;
     rig.SetValue(123, zyn::StateControlValue::kEnum, 600);
     zyn::AttachMode_PreEnter(rig.sc);
     EXPECT_EQ(network.sent.size(), networked ? 1u : 0u);

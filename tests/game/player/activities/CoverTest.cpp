@@ -44,7 +44,6 @@ class FakeCoverWorld final : public zyn::PlayerCoverWorld {
     *out = hands[calls++ % 2];
     return true;
   }
-  bool HasReplicatedPlayer(zyn::Instance&) override { return replicated; }
   void SendCoverFlags(zyn::Instance&, const zyn::CoverFlags& flags) override { sent.push_back(flags); }
   bool ReplicatedCoverFlags(zyn::Instance&, zyn::CoverFlags* out) override {
     if (replicated) *out = remote;
@@ -284,6 +283,9 @@ TEST(Cover, ARemoteCopyTakesOnlyTheReplicatedFlags) {
   c.InCover();
   c.Set("force_cover_crouch", true);
   c.rig.hero->netHandle = 77;  // a copy: its replicated object is not the master here
+  test::NetworkRole withNetPlayer;
+  withNetPlayer.netPlayers = true;
+  zyn::ScopedService<zyn::PlayerNetwork> useNetwork(zyn::PlayerNetworkSlot(), withNetPlayer);
   c.world.replicated = true;
   c.world.remote = {true, false, true, false};
   zyn::Cover_Update(c.rig.sc);
@@ -296,7 +298,10 @@ TEST(Cover, ARemoteCopyTakesOnlyTheReplicatedFlags) {
 
 TEST(Cover, ExitDropsTheCrouchAndResendsTheMultiplayerCrouchUnchanged) {
   CoverRig c(kCrouchCover);
-  c.world.replicated = true;  // the master with a replicated player
+  test::NetworkRole withNetPlayer;  // the master with a replicated player
+  withNetPlayer.netPlayers = true;
+  zyn::ScopedService<zyn::PlayerNetwork> useNetwork(zyn::PlayerNetworkSlot(), withNetPlayer);
+  c.world.replicated = true;
   c.rig.player->cover.SetCrouchMP(true);
   c.rig.player->cover.SetCrouchCover(true);
   c.Set("cameraleftshoulder", true);

@@ -156,7 +156,7 @@ TEST_F(LedgeGrabTracking, ACoverLinkThatNoLongerHoldsIsClearedAndReplicatedEmpty
   Links().coverLink.markup = &cover;
   Links().coverLink.position = 2.5f;
   prediction.fails = &Links().coverLink;
-  network.networked = true;
+  network.role.netPlayers = true;
   Run(62, Call::kEnter);
   ASSERT_EQ(network.sent.size(), 1u);
   EXPECT_EQ(network.sent[0].link, 'c');
@@ -165,7 +165,7 @@ TEST_F(LedgeGrabTracking, ACoverLinkThatNoLongerHoldsIsClearedAndReplicatedEmpty
   EXPECT_EQ(Links().coverLink.position, 0.0f);
 
   // Without a network object nothing is sent; a holding link stays.
-  network.networked = false;
+  network.role.netPlayers = false;
   network.sent.clear();
   prediction.fails = nullptr;
   Links().coverLink.markup = &cover;
@@ -273,7 +273,7 @@ TEST_F(LedgeGrabTracking, TheGrabLinkIsCopiedAndReplicated) {
 
   Run(355, Call::kPreEnter);
   EXPECT_TRUE(network.sent.empty());
-  network.networked = true;
+  network.role.netPlayers = true;
   Run(355, Call::kPreContinue);
   ASSERT_EQ(network.sent.size(), 1u);
   EXPECT_EQ(network.sent[0].link, 'g');

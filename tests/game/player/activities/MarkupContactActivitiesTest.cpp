@@ -428,7 +428,7 @@ TEST_F(MarkupContactActivities, HerTargetAsAnAttachRequestHereAndFromHerNetworkO
   rig.player->FillTargetRequestFromNet(&fromNet);
   EXPECT_EQ(fromNet.markup, nullptr);
   EXPECT_EQ(fromNet.position, -1.0f);
-  network.networked = true;
+  network.role.netPlayers = true;
   rig.player->FillTargetRequestFromNet(&fromNet);
   EXPECT_EQ(fromNet.markup, &replicated);
   EXPECT_EQ(fromNet.markupFlags, kVertical);

@@ -25,6 +25,7 @@
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/activities/FakeMatchServices.h"
 #include "tests/game/player/activities/FakePhysicsWorld.h"
+#include "tests/game/player/SessionNetwork.h"
 
 namespace mp_activities_test {
 
@@ -38,7 +39,6 @@ using test_activities::Role;
 // A recording multiplayer layer: what it answers is set by the test, what it is told is kept.
 class FakeMp final : public zyn::PlayerMpServices {
  public:
-  bool HasNetPlayer(zyn::Instance&) override { return netPlayer; }
   zyn::Instance* NetTargetInstance(zyn::Instance& player) override {
     for (const auto& t : targets)
       if (t.first == &player) return t.second;
@@ -121,7 +121,8 @@ class FakeMp final : public zyn::PlayerMpServices {
     return true;
   }
 
-  bool netPlayer = false, canSpawn = false, hasNetPosition = false, hasInfo = false, sharedSpawn = false;
+  test::NetworkRole role;  ///< whether she has a network player: `role.netPlayers`
+  bool canSpawn = false, hasNetPosition = false, hasInfo = false, sharedSpawn = false;
   bool allowsDowned = false, hasDamage = false, layerOne = false, layerThree = false, menuOpen = false;
   bool spawnButton = false, camera = false, following = false, spawnRecord = false, hasRules = false;
   int32_t lives = 1;
@@ -143,6 +144,7 @@ class FakeMp final : public zyn::PlayerMpServices {
 
  private:
   zyn::ScopedService<zyn::PlayerMpServices> use_{zyn::PlayerMpServicesSlot(), *this};
+  zyn::ScopedService<zyn::PlayerNetwork> useRole_{zyn::PlayerNetworkSlot(), role};
 };
 
 // The named events her instance hears, by name.
@@ -410,7 +412,7 @@ TEST(MpActivities, SpawnUpdateRunsOnlyInGameModeThreeAndOpensTheSpawnMenu) {
   zyn::SpawnOnFriend_Update(m.rig.sc);
   EXPECT_TRUE(m.mp.pushed.empty());
   m.mp.gameMode = 3;
-  m.mp.netPlayer = true;
+  m.mp.role.netPlayers = true;
   m.mp.layerOne = true;
   zyn::SpawnOnFriend_Update(m.rig.sc);
   EXPECT_EQ(m.mp.pushed, (std::vector<int32_t>{73}));
@@ -499,7 +501,7 @@ TEST(MpActivities, ForcedDeathOnTheHostDealsAHundredTimesTheMaximum) {
 
 TEST(MpActivities, DownedPlayerLooksAsideFromHerBlamer) {
   MpRig m;
-  m.mp.netPlayer = true;
+  m.mp.role.netPlayers = true;
   zyn::Incapacitated_Enter(m.rig.sc);  // offline: the notices and the script only
   EXPECT_EQ(m.mp.calls, (std::vector<std::string>{"net incapacitated", "rules incapacitated", "script"}));
   EXPECT_TRUE(Heard::Log().empty());
@@ -553,7 +555,7 @@ TEST(MpActivities, ReviverIsThePlayerWhoseNetPlayerNamesHer) {
   const Case cases[] = {{true, 5, 0x77, 0}, {true, 0, 0, 1}, {false, 5, 0, 0}};
   for (const Case& c : cases) {
     MpRig m;
-    m.mp.netPlayer = true;
+    m.mp.role.netPlayers = true;
     zyn::Player& r = m.AddPlayer(501, {});
     if (c.match) m.mp.targets.push_back({r.instance, m.rig.hero});
     m.mp.reviverHandle = 0x77;
@@ -570,7 +572,7 @@ TEST(MpActivities, DownedAndDeathPendingTellTheRules) {
   m.mp.targets.push_back({m.rig.hero, &by});
   zyn::Downed_Enter(m.rig.sc);  // no network object
   EXPECT_TRUE(m.mp.calls.empty());
-  m.mp.netPlayer = true;
+  m.mp.role.netPlayers = true;
   m.mp.allowsDowned = true;
   zyn::Downed_Enter(m.rig.sc);
   m.Online(true);
@@ -627,7 +629,7 @@ TEST(MpActivities, RespawnOfflineLiftsHerAboveHerSpawnPoint) {
   EXPECT_EQ(m.rig.player->mp.followSteps, 0u);
   EXPECT_TRUE(m.match.calls.empty());
 
-  m.mp.netPlayer = true;
+  m.mp.role.netPlayers = true;
   zyn::Respawn_Enter(m.rig.sc);
   zyn::NetSpawnTransform_Enter(m.rig.sc);
   EXPECT_EQ(m.match.calls, (std::vector<std::string>{"spawn", "spawn"}));
@@ -652,7 +654,7 @@ TEST(MpActivities, CarryLinksStoreAndReleaseTheCarriedPlayer) {
   m.mp.carried = carried.instance;
   zyn::CarryLink_Enter(m.rig.sc);  // no network object
   EXPECT_TRUE(m.mp.carriedStored.empty());
-  m.mp.netPlayer = true;
+  m.mp.role.netPlayers = true;
   zyn::CarryLink_Enter(m.rig.sc);
   EXPECT_EQ(m.mp.carriedStored, (std::vector<zyn::Instance*>{carried.instance}));
 
@@ -699,7 +701,7 @@ TEST(MpActivities, ExecutionResetClearsTheNetMoveAndTheGrabTarget) {
   zyn::ExecutionReset_Exit(m.rig.sc);  // no network object
   EXPECT_TRUE(m.mp.calls.empty());
   EXPECT_FALSE(m.rig.player->combat->grabTarget.IsSet());
-  m.mp.netPlayer = true;
+  m.mp.role.netPlayers = true;
   zyn::ExecutionReset_Exit(m.rig.sc);
   EXPECT_EQ(m.mp.calls, (std::vector<std::string>{"clear execution"}));
 }

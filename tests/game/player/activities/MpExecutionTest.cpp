@@ -15,6 +15,7 @@
 #include "game/player/activities/weapon/MpExecution.h"
 #include "tests/game/player/conditions/StatusConditionRig.h"
 #include "tests/game/player/melee/MeleeTargetSenses.h"
+#include "tests/game/player/SessionNetwork.h"
 
 namespace mp_execution_test {
 
@@ -52,7 +53,9 @@ TEST(MpExecution, StruggleValueGoesToTheReplicatedPlayerOfAMasterOnly) {
   rig.hero->flags |= zyn::Instance::kPlayerFlag;
   zyn::MpFinisherStruggle_Exit(rig.sc);  // no replicated player
   EXPECT_TRUE(rig.hooks.struggleValues.empty());
-  rig.hooks.netPlayer = true;
+  test::NetworkRole withNetPlayer;
+  withNetPlayer.netPlayers = true;
+  zyn::ScopedService<zyn::PlayerNetwork> useNetwork(zyn::PlayerNetworkSlot(), withNetPlayer);
   zyn::MpFinisherStruggle_Exit(rig.sc);
   EXPECT_EQ(rig.hooks.struggleValues.size(), 1u);
 }
@@ -60,7 +63,9 @@ TEST(MpExecution, StruggleValueGoesToTheReplicatedPlayerOfAMasterOnly) {
 TEST(MpExecution, LostStruggleNeedsTheHostAndAPartner) {
   HookRig rig;
   rig.hero->flags |= zyn::Instance::kPlayerFlag;
-  rig.hooks.netPlayer = true;
+  test::NetworkRole withNetPlayer;
+  withNetPlayer.netPlayers = true;
+  zyn::ScopedService<zyn::PlayerNetwork> useNetwork(zyn::PlayerNetworkSlot(), withNetPlayer);
   rig.p.rig.ownerSide.controllers[0] = rig.sc;
   zyn::MpFinisherStruggleLost_Enter(rig.sc);  // off the host
   rig.p.rig.neighbours.offline = false;
@@ -82,10 +87,10 @@ TEST(MpExecution, LostStruggleNeedsTheHostAndAPartner) {
   rig.p.rig.ownerSide.controllers[0] = nullptr;
 }
 
-// A two-player match: her replicated player's move and victim as the test sets them.
+// A two-player match: her replicated player's move and victim as the test sets them (whether
+// she has one is the execution rig's network role).
 class MatchNetwork final : public zyn::MeleeNetwork {
  public:
-  bool HasNetPlayer(zyn::Instance&) override { return true; }
   const zyn::MeleeAttack* ReplicatedAttack(zyn::Instance&) override { return replicatedMove; }
   zyn::Instance* ReplicatedTarget(zyn::Instance&) override { return victim; }
   void PublishMeleeMove(zyn::Instance&, int32_t index, zyn::Instance* target) override {
@@ -119,7 +124,7 @@ class ExecutionRig {
   bool Variable(const char* name) { return zyn::VariableRef::MakeInstanceVariable(*rig.hero, name).GetBool(); }
   int32_t ActiveMove() { return zyn::VariableRef::MakeInstanceVariable(*rig.hero, "melee_move_active_id").GetInt(); }
   void OnHost() {
-    rig.hooks.netPlayer = true;
+    role.netPlayers = true;
     rig.p.rig.neighbours.offline = false;
     rig.p.rig.neighbours.host = true;
   }
@@ -129,11 +134,13 @@ class ExecutionRig {
   zyn::Instance* victim = nullptr;
   test::MeleeTargetSenses senses;
   MatchNetwork network;
+  test::NetworkRole role;  ///< whether the players have network players: `role.netPlayers`
   zyn::MeleeAttack move{};
 
  private:
   zyn::ScopedService<zyn::CombatSenses> useSenses_;
   zyn::ScopedService<zyn::MeleeNetwork> useNetwork_;
+  zyn::ScopedService<zyn::PlayerNetwork> useRole_{zyn::PlayerNetworkSlot(), role};
 };
 
 TEST(MpExecution, WithoutAMeleeTargetTheEnterDoesNothingAtAll) {
@@ -186,7 +193,7 @@ TEST(MpExecution, AnNpcVictimIsNoChargedKillButItsMoveIsPublishedAndLockedOnTheH
 
 TEST(MpExecution, AMoveOutsideHerTableIsNotSentButStillPublishedLocally) {
   ExecutionRig x;
-  x.rig.hooks.netPlayer = true;
+  x.role.netPlayers = true;
   x.senses.target = x.victim;
   x.rig.hooks.resolvedMove = &x.move;  // index -1: not in her table
   zyn::MpExecution_Enter(x.rig.sc);

@@ -101,7 +101,7 @@ TEST(PlayerTraversalHost, AnswersFromHerRecord) {
   rig.player->controlKind = zyn::Player::kControlRemote;
   EXPECT_FALSE(host.HasNetworkObject(her));
   EXPECT_TRUE(host.HasAuthority(her));
-  network.networked = true;
+  network.role.netPlayers = true;
   EXPECT_TRUE(host.HasNetworkObject(her));
   EXPECT_FALSE(host.HasAuthority(her));
   rig.player->controlKind = zyn::Player::kControlLocal;

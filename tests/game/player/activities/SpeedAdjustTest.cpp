@@ -273,6 +273,7 @@ TEST(SpeedAdjust, TheMasterCopyReplicatesItsGait) {
    public:
     bool IsOffline() override { return false; }
     bool IsHost() override { return true; }
+    bool HasNetPlayer(zyn::Instance&) override { return false; }
     uint32_t PlayerInfoIndex(zyn::Instance&) override { return 0; }
     bool ReplicatedTruths(zyn::Instance&, bool[2]) override { return false; }
     bool ReplicatedGait(zyn::Instance&, uint8_t* out) override {

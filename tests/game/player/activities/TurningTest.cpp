@@ -46,6 +46,7 @@ class ScriptedNetwork final : public zyn::PlayerNetwork {
  public:
   bool IsOffline() override { return false; }
   bool IsHost() override { return false; }
+  bool HasNetPlayer(zyn::Instance&) override { return false; }
   uint32_t PlayerInfoIndex(zyn::Instance&) override { return 0; }
   bool ReplicatedTruths(zyn::Instance&, bool out[2]) override {
     out[0] = truth654;

@@ -139,6 +139,7 @@ class ReplicaNetwork final : public zyn::PlayerNetwork {
  public:
   bool IsOffline() override { return false; }
   bool IsHost() override { return false; }
+  bool HasNetPlayer(zyn::Instance&) override { return false; }
   uint32_t PlayerInfoIndex(zyn::Instance&) override { return 0; }
   bool ReplicatedTruths(zyn::Instance&, bool[2]) override { return false; }
   bool LeaveMarkupRemotely(zyn::Instance&) override {

@@ -38,6 +38,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/animation/PlayerAnimNatives.h"
 #include "game/player/animation/PlayerItemAlarms.h"
+#include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/stick/PlayerStickInput.h"
 #include "tests/engine/anim/layered/LayeredTestSupport.h"
 #include "tests/game/player/SessionNetwork.h"

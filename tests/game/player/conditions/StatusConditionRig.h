@@ -106,12 +106,11 @@ class StatusConditionRig : public test_activities::ActivityRig {
   zyn::ScopedService<zyn::PlayerStatusReads> useReads_;
 };
 
-/// Limb locks, replicated player and commands as the test sets them.
+/// Limb locks, what her replicated player answers and commands as the test sets them.
 class FakeConditionHooks final : public zyn::PlayerConditionHooks {
  public:
   zyn::LimbLockState LimbLock(zyn::Instance&, uint32_t limb) override { return limbs[limb - 1]; }
   int32_t LimbMode(zyn::Instance&) override { return mode; }
-  bool HasNetPlayer(zyn::Instance&) override { return netPlayer; }
   bool HasSpawnTransform(zyn::Instance&) override { return spawnTransform; }
   bool IsReviveComplete(zyn::Instance&) override { return reviveComplete; }
   zyn::Instance* NetLinkedInstance(zyn::Instance&) override { return linked; }
@@ -162,7 +161,6 @@ class FakeConditionHooks final : public zyn::PlayerConditionHooks {
 
   zyn::LimbLockState limbs[4];
   int32_t mode = 0;
-  bool netPlayer = false;
   bool spawnTransform = false;
   bool reviveComplete = false;
   std::vector<uint16_t> commands;

@@ -13,6 +13,7 @@
 
 #include "engine/instance/InstanceArray.h"
 #include "game/player/services/objects/MeleeNpcs.h"
+#include "game/player/services/objects/NpcItemSlots.h"
 
 namespace test {
 
@@ -31,7 +32,6 @@ class FakeMeleeNpcs final : public zyn::MeleeNpcs {
   void SetCurrentAttack(zyn::Instance& npc, const zyn::MeleeAttack* attack) override { attacks[&npc] = attack; }
   zyn::Instance* Target(zyn::Instance& npc) override { return targets[&npc]; }
   zyn::Instance* AttackTarget(zyn::Instance& npc) override { return attackTargets[&npc]; }
-  zyn::Instance* ItemInstance(zyn::Instance& npc, uint32_t slot) override { return items[{&npc, slot}]; }
   zyn::Instance* WeaponInstance(zyn::Instance& npc, uint32_t which) override { return weapons[{&npc, which}]; }
   zyn::Instance* HeldInstance(zyn::Instance& npc) override { return held[&npc]; }
   zyn::Instance* LastVictim(zyn::Instance& npc) override { return victims[&npc]; }
@@ -57,7 +57,6 @@ class FakeMeleeNpcs final : public zyn::MeleeNpcs {
   std::map<zyn::Instance*, const zyn::MeleeAttack*> attacks;
   std::map<zyn::Instance*, zyn::Instance*> targets;
   std::map<zyn::Instance*, zyn::Instance*> attackTargets;
-  std::map<std::pair<zyn::Instance*, uint32_t>, zyn::Instance*> items;
   std::map<std::pair<zyn::Instance*, uint32_t>, zyn::Instance*> weapons;
   std::map<zyn::Instance*, zyn::Instance*> held;
   std::map<zyn::Instance*, zyn::Instance*> victims;
@@ -68,6 +67,22 @@ class FakeMeleeNpcs final : public zyn::MeleeNpcs {
   std::map<zyn::Instance*, int> lungesStopped;
   std::map<zyn::Instance*, std::vector<std::pair<zyn::Instance*, int32_t>>> victimsNoted;
   std::vector<zyn::Instance*> order;
+};
+
+/// NPC hands as the tests fill them: an instance with an item here is an NPC with hand slots.
+class FakeNpcItemSlots final : public zyn::NpcItemSlots {
+ public:
+  bool HasItemSlots(const zyn::Instance& npc) override {
+    return items.count({&npc, 0}) != 0 || items.count({&npc, 1}) != 0;
+  }
+  zyn::Instance* GetItemInstance(const zyn::Instance& npc, int32_t slot) override {
+    auto it = items.find({&npc, slot});
+    return it != items.end() ? it->second : nullptr;
+  }
+  void SelectWeapon(zyn::Instance&, uint32_t, bool) override {}
+  uint32_t LastSelectedWeapon(const zyn::Instance&) override { return 0; }
+
+  std::map<std::pair<const zyn::Instance*, int32_t>, zyn::Instance*> items;
 };
 
 }  // namespace test

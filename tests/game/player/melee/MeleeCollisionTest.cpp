@@ -28,8 +28,8 @@ TEST(MeleeCollision, SelectionTargetsOfCarriedItems) {
   test::MeleeRig m;
   zyn::Instance& sword = m.rig.world.Add(31, &Record);
   zyn::Instance& shield = m.rig.world.Add(32, &Record);
-  m.npcs.items[{m.attacker, 0}] = &sword;
-  m.npcs.items[{m.attacker, 1}] = &shield;
+  m.hands.items[{m.attacker, 0}] = &sword;
+  m.hands.items[{m.attacker, 1}] = &shield;
   struct Case {
     uint32_t selector, target;
     std::vector<std::string> heard;

@@ -73,8 +73,8 @@ TEST(MeleeQueries, MeleeReactionSwitchesTheGroupOfItsTarget) {
   test::MeleeRig m;
   zyn::Instance& sword = m.rig.world.Add(41, &Record);
   zyn::Instance& shield = m.rig.world.Add(42, &Record);
-  m.npcs.items[{m.attacker, 0}] = &sword;
-  m.npcs.items[{m.attacker, 1}] = &shield;
+  m.hands.items[{m.attacker, 0}] = &sword;
+  m.hands.items[{m.attacker, 1}] = &shield;
   Heard().clear();
   zyn::SendMeleeReaction(m.attacker, 3, true, 2);
   zyn::SendMeleeReaction(m.attacker, 4, false, 2);

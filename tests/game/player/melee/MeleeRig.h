@@ -79,6 +79,7 @@ class MeleeRig {
 
   StateControlRig rig;
   FakeMeleeNpcs npcs;
+  FakeNpcItemSlots hands;
   zyn::StateControl* control = nullptr;
   zyn::Instance* attacker = nullptr;
   zyn::Instance* target = nullptr;
@@ -90,6 +91,7 @@ class MeleeRig {
 
  private:
   zyn::ScopedService<zyn::MeleeNpcs> useNpcs_;
+  zyn::ScopedService<zyn::NpcItemSlots> useHands_{zyn::NpcItemSlotsSlot(), hands};
 };
 
 }  // namespace test

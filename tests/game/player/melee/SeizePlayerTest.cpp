@@ -213,7 +213,6 @@ TEST_F(SeizePlayerTest, TheHostTakesARemotePlayersTapFromTheReplicatedSeize) {
 /// Her replicated player object: the attack and victim it replicates, and what she publishes.
 class FinisherNetwork final : public zyn::MeleeNetwork {
  public:
-  bool HasNetPlayer(zyn::Instance&) override { return true; }
   const zyn::MeleeAttack* ReplicatedAttack(zyn::Instance&) override { return attack; }
   zyn::Instance* ReplicatedTarget(zyn::Instance&) override { return target; }
   void PublishMeleeMove(zyn::Instance&, int32_t index, zyn::Instance* to) override {
@@ -238,6 +237,7 @@ TEST_F(SeizePlayerTest, OnlineHerFinisherFollowsHerReplicatedMoveAndClearsItAtTh
   zyn::ScopedService<zyn::MeleeNetwork> useNetwork(zyn::MeleeNetworkSlot(), network);
   role.offline = false;
   role.host = true;
+  role.netPlayers = true;  // her replicated player object
   r.player->controlKind = zyn::Player::kControlRemote;
   zyn::StateControl* own = &r.Controller(0);
   zyn::Finisher_Enter(own);

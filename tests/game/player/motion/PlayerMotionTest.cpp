@@ -225,6 +225,7 @@ TEST_F(PlayerMotionTest, ATeleportedReplicaLeavesItsMarkupThroughItsNetworkPlaye
    public:
     bool IsOffline() override { return false; }
     bool IsHost() override { return false; }
+    bool HasNetPlayer(zyn::Instance&) override { return false; }
     uint32_t PlayerInfoIndex(zyn::Instance&) override { return 0; }
     bool ReplicatedTruths(zyn::Instance&, bool[2]) override { return false; }
     bool ReplicatedGait(zyn::Instance&, uint8_t*) override { return false; }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/player/progression/PlayerInfo.h"
 #include "tests/game/player/profile/ProfileFakes.h"
 
 namespace profile_loadouts_test {

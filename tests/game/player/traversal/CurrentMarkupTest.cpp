@@ -28,6 +28,7 @@
 #include "game/player/traversal/targets/TraversalTargetRecord.h"
 #include "tests/engine/world/markup/MarkupDoubles.h"
 #include "tests/game/player/PlayerFixtures.h"
+#include "tests/game/player/SessionNetwork.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/MarkupFixtures.h"
 
@@ -39,7 +40,6 @@ using zyn::Vector3;
 /// Ranks owners by a table; can act as a client whose network player holds a markup.
 class FakeReplication final : public zyn::PlayerMarkupReplication {
  public:
-  bool HasNetPlayer(zyn::Instance&) override { return client || master; }
   bool ControlsMarkup(zyn::Instance&) override { return !client; }
   zyn::Markup* ReplicatedMarkup(zyn::Instance&) override { return replicatedMarkup; }
   float ReplicatedParameter(zyn::Instance&) override { return replicatedParameter; }
@@ -60,8 +60,7 @@ class FakeReplication final : public zyn::PlayerMarkupReplication {
     presses.push_back({kind, &owner, force});
   }
 
-  bool client = false;
-  bool master = false;  ///< with client clear: the master copy of a replicated player
+  bool client = false;  ///< a replica (she has a network player: set `role.netPlayers` too)
   bool replicaClears = false;
   int clearsSent = 0;
   zyn::Markup* replicatedMarkup = nullptr;
@@ -149,6 +148,8 @@ class CurrentMarkupTest : public testing::Test {
   zyn::MarkupTestManager manager;
   FakeReplication replication;
   zyn::ScopedService<zyn::PlayerMarkupReplication> useReplication{zyn::PlayerMarkupReplicationSlot(), replication};
+  test::NetworkRole role;  ///< whether she has a network player
+  zyn::ScopedService<zyn::PlayerNetwork> useRole{zyn::PlayerNetworkSlot(), role};
   FakeContacts contacts;
   zyn::ScopedService<zyn::MarkupContactServices> useContacts{zyn::MarkupContactServicesSlot(), contacts};
   test_player::PlayerRecordBytes record;
@@ -233,6 +234,7 @@ TEST_F(CurrentMarkupTest, AClientFollowsTheReplicatedMarkupNotLocalWrites) {
   EXPECT_FLOAT_EQ(player.markupAttachment.parameter, 0.25f);
   EXPECT_EQ(replication.sent, 0) << "offline nothing is sent";
   replication.client = true;
+  role.netPlayers = true;
   replication.replicatedMarkup = replicated;
   replication.replicatedParameter = 0.75f;
   player.SetCurrentMarkup(local);
@@ -260,7 +262,7 @@ TEST_F(CurrentMarkupTest, ClearingATraversalTargetEmptiesItsMarkupPartsOrLeavesI
   };
   for (const Case& c : cases) {
     replication.client = c.client;
-    replication.master = c.master;
+    role.netPlayers = c.client || c.master;  // a master copy has one too
     replication.replicaClears = c.replicaClears;
     replication.clearsSent = 0;
     player.jumpRingTimer = 5.0f;

@@ -5,15 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
+#include "engine/core/log/Log.h"
 #include "game/shell/level/LevelUnitBirths.h"
+#include "tests/support/TempFolder.h"
 
 namespace zyn {
 namespace level_birth_loop {
 
 // Births that wait on files: the file system stays busy for `busyPumps` pumps, an object file
 // is on its way for `arrivingAsks` more questions after that, and every birth happens in the
-// first pass after both (unless `neverBorn`).
+// first pass after both (unless `neverBorn`); with `bornEvery`, one is born now and then
+// before.
 class SlowLoads final : public LevelBirthSteps {
  public:
   bool PumpLoading() override {
@@ -22,14 +26,17 @@ class SlowLoads final : public LevelBirthSteps {
   }
   void RunBirthPasses() override {
     ++passes;
-    if (!neverBorn && pumps > busyPumps && asks >= arrivingAsks) pending = 0;
+    if (neverBorn) return;
+    if (pumps > busyPumps && asks >= arrivingAsks) pending = 0;
+    if (bornEvery != 0 && passes % bornEvery == 0 && pending > 1) --pending;
   }
   uint32_t PendingBirths() override { return pending; }
-  bool ObjectFilesArriving() override { return ++asks <= arrivingAsks; }
+  const char* ArrivingObjectFile() override { return ++asks <= arrivingAsks ? "crate.drm" : nullptr; }
 
   uint32_t busyPumps = 0;
   uint32_t arrivingAsks = 0;
   bool neverBorn = false;
+  uint32_t bornEvery = 0;  // one birth every so many passes while waiting (0: none)
   uint32_t pending = 280;
   uint32_t pumps = 0, passes = 0, asks = 0;
 };
@@ -66,6 +73,47 @@ TEST(LevelBirthLoopTest, StopsWhenNothingCanComeAndGivesUpOnStalledBirths) {
   stuck.neverBorn = true;
   EXPECT_FALSE(RunLevelBirthLoop(stuck, 1000));
   EXPECT_EQ(stuck.pending, 280u);
+}
+
+// The lines a birth loop logs, from a log of its own.
+std::string LoggedLines(LevelBirthSteps& steps, uint32_t stallMicroseconds) {
+  ::test::TempFolder folder;
+  ::test::ScopedEnv state("XDG_STATE_HOME", folder.Path().c_str());
+  EXPECT_TRUE(OpenLog());
+  char logPath[512] = {};
+  EXPECT_TRUE(GetLogFilePath(logPath, sizeof logPath));
+  const size_t start = ::test::ReadFile(logPath).size();
+  RunLevelBirthLoop(steps, stallMicroseconds);
+  const std::string log = ::test::ReadFile(logPath).substr(start);
+  CloseLog();
+  return log;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(LevelBirthLoopTest, AnObjectFileAwaitedIsNamedOnceWhenTheWaitStartsAndAgainOnlyWhenItNeverArrives) {
+  SlowLoads missing;  // the file system idle, the crate's file asked for and never there
+  missing.arrivingAsks = UINT32_MAX;
+  missing.neverBorn = true;
+  std::string log = LoggedLines(missing, 100'000);
+  EXPECT_EQ(Count(log, "[Level] Waiting for object file crate.drm (280 births queued); the level starts without it "
+                       "if nothing is born for 0.1 s"),
+            1u)
+      << log;
+  EXPECT_EQ(Count(log, "Waiting for object file"), 1u) << log;
+  EXPECT_EQ(Count(log, "[Level] Object file crate.drm did not arrive; the level starts without it"), 1u) << log;
+
+  SlowLoads trickling;  // births go on now and then while the crate's file is on its way
+  trickling.arrivingAsks = 3000;
+  trickling.bornEvery = 500;
+  log = LoggedLines(trickling, kLevelBirthStallMicroseconds);
+  EXPECT_EQ(trickling.pending, 0u);
+  EXPECT_EQ(Count(log, "Waiting for object file crate.drm"), 1u) << log;
+  EXPECT_EQ(Count(log, "did not arrive"), 0u) << log;
 }
 
 }  // namespace level_birth_loop

@@ -14,7 +14,7 @@
 #include "game/components/inventory/InventoryNodeOperations.h"
 #include "game/components/inventory/InventoryNodeRegistry.h"
 #include "game/components/weapons/WeaponComponentArray.h"
-#include "game/npc/NpcItemSlots.h"
+#include "game/player/services/objects/NpcItemSlots.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/game/components/inventory/InventoryFixtures.h"
 

@@ -7,7 +7,7 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/statics/Service.h"
 #include "game/components/weapons/WeaponComponentArray.h"
-#include "game/npc/NpcItemSlots.h"
+#include "game/player/services/objects/NpcItemSlots.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/game/components/inventory/InventoryFixtures.h"
 

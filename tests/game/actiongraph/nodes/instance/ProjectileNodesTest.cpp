@@ -16,7 +16,7 @@
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponComponentArray.h"
-#include "game/npc/NpcItemSlots.h"
+#include "game/player/services/objects/NpcItemSlots.h"
 #include "game/physics/families/projectiles/ProjectileComponent.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/support/InstanceFixtures.h"

@@ -1,7 +1,7 @@
 #pragma once
-// An NPC's two hand slots as level logic reads and fills them: the item instance in a slot,
-// and the weapon the NPC is told to take. The NPC layer installs its own when NPC behaviour
-// lands; the least one knows no NPC, so every holder is "not an NPC".
+// An NPC's two hand slots as the melee code and level logic read and fill them: the item
+// instance in a slot, and the weapon the NPC is told to take. The NPC layer installs its own
+// when NPC behaviour lands; the least one knows no NPC, so every holder is "not an NPC".
 //
 //   zyn::NpcItemSlots& npcs = zyn::GetNpcItemSlots();
 //   if (npcs.HasItemSlots(guard)) held = npcs.GetItemInstance(guard, 1);

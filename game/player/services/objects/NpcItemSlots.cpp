@@ -1,4 +1,4 @@
-#include "game/npc/NpcItemSlots.h"
+#include "game/player/services/objects/NpcItemSlots.h"
 
 namespace zyn {
 
