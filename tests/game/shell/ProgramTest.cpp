@@ -285,6 +285,13 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     EXPECT_NE(end.states.find("locomotion 0 x2 1 x1 "), std::string::npos) << end.states;
     EXPECT_NE(end.states.find(" 5 x1 6 x1 7 x1 "), std::string::npos) << end.states;
     EXPECT_NE(end.states.find(" 13 x1;"), std::string::npos) << end.states;
+    // Her walk lifts her feet off the quay and sets them down again, as her jump does.
+    unsigned down = 0, up = 0;
+    const size_t feet = log.find("foot contacts ");
+    ASSERT_NE(feet, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + feet, "foot contacts %u down (key 4) %u up (key 5)", &down, &up), 2);
+    EXPECT_GT(down, 0u);
+    EXPECT_GT(up, 0u);
     if (firstStates.empty()) firstStates = end.states;
     EXPECT_EQ(end.states, firstStates);
   }
