@@ -653,26 +653,31 @@ bool ReadUnitTether(std::istringstream& tokens, UnitSource* unit, std::string* p
 // (CX, CY, CZ), a static collision model of the unit's first cell (made when the unit has
 // none), its twelve triangles facing out, its model filter word FILTER (0 when not given).
 bool ReadUnitCollisionBox(std::istringstream& tokens, UnitSource* unit, std::string* problem) {
-  static const char* const kExpected = "expected collision CX CY CZ HX HY HZ [FILTER] with half extents above 0";
+  static const char* const kExpected =
+      "expected collision CX CY CZ HX HY HZ [FILTER [BYTE]] with half extents above 0 and a byte of 0 to 255";
   std::string words[6];
   float values[6] = {};
   for (int i = 0; i < 6; ++i) {
     if (!(tokens >> words[i]) || !ParseFloat(words[i], &values[i])) return (*problem = kExpected, false);
   }
   if (!(values[3] > 0.0f) || !(values[4] > 0.0f) || !(values[5] > 0.0f)) return (*problem = kExpected, false);
-  // An optional filter word: the model flags the static ray filter reads.
-  uint32_t filter = 0;
-  std::string word;
-  if (tokens >> word) {
+  // An optional filter word and filter byte: the model flags the static ray filter reads.
+  uint32_t filter = 0, filterByte = 0;
+  const auto readWord = [&tokens](uint32_t* out, unsigned long long most) {
+    std::string word;
+    if (!(tokens >> word)) return true;
     char* end = nullptr;
     const unsigned long long value = std::strtoull(word.c_str(), &end, 0);
-    std::string extra;
-    if (end == word.c_str() || *end != '\0' || value > 0xFFFFFFFFull || word[0] == '-' || (tokens >> extra))
-      return (*problem = kExpected, false);
-    filter = static_cast<uint32_t>(value);
-  }
+    if (end == word.c_str() || *end != '\0' || value > most || word[0] == '-') return false;
+    *out = static_cast<uint32_t>(value);
+    return true;
+  };
+  std::string extra;
+  if (!readWord(&filter, 0xFFFFFFFFull) || !readWord(&filterByte, 0xFFull) || (tokens >> extra))
+    return (*problem = kExpected, false);
   StaticItemSource box;
   box.mesh.filterFlags = filter;
+  box.mesh.filterByte = static_cast<uint8_t>(filterByte);
   box.offset = {values[0], values[1], values[2], 0.0f};
   for (uint32_t corner = 0; corner < 8; ++corner) {
     box.mesh.vertices.push_back({(corner & 1) != 0 ? values[3] : -values[3], (corner & 2) != 0 ? values[4] : -values[4],

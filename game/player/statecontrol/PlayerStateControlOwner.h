@@ -1,6 +1,6 @@
 #pragma once
 // The owner side the state controls use by default: a player's four controllers come from her
-// PlayerStateControl; any other owner, and everything the player's parts do not answer yet
+// PlayerStateControl and her input heading from her stick; any other owner, and everything the player's parts do not answer yet
 // (animation layers, graph, health, object-data values, weapon limits, headings, target
 // markup), reads as absent.
 //
@@ -21,7 +21,8 @@ class PlayerStateControlOwner final : public StateControlOwner {
   bool WeaponHeadingLimits(Instance&, float[5]) override { return false; }
   /// Controller `n` of the owner's player; null for an owner that is no player.
   StateControl* Controller(Instance& owner, uint32_t n) override;
-  bool InputHeading(Instance&, float&) override { return false; }
+  /// Her stick's heading against her facing, in (-pi, pi]; false for an owner that is no player.
+  bool InputHeading(Instance& owner, float& heading) override;
   bool TargetHeading(Instance&, float&) override { return false; }
   int32_t TargetMarkupType(Instance&) override { return -1; }
 };

@@ -369,7 +369,7 @@ TEST_F(UnitFileTest, ABrokenUnitSourceNamesItsLine) {
       {"id 1\nscript\n", "u.unit.txt:2: expected script NAME"},
       {"id 1\ncollision 0 0 0 1 1\n", "u.unit.txt:2: expected collision"},      // no third extent
       {"id 1\ncollision 0 0 0 1 0 1\n", "u.unit.txt:2: expected collision"},    // flat
-      {"id 1\ncollision 0 0 0 1 1 1 1 1\n", "u.unit.txt:2: expected collision"},  // one word past the filter
+      {"id 1\ncollision 0 0 0 1 1 1 1 1 1\n", "u.unit.txt:2: expected collision"},  // one word past the filter byte
       {"id 1\nscript harbour unit\n", "u.unit.txt:2: expected script NAME"},
       {"id 1\nscript harbour\nscript quay\n", "u.unit.txt:3: script given twice"},
   };

@@ -260,8 +260,9 @@ bool ReadTrackEnd(const std::string& log, TrackEnd* end) {
 }
 
 // The benchmark's track plays her the same way whatever the job workers: she walks along the
-// quay (standing, moving by the stick, standing again) and stops at the same place, within a
-// hundredth of a unit of where the track leads her.
+// quay (standing, moving by the stick, standing again), stops at the same place, within a
+// hundredth of a unit of where the track leads her, and jumps there when the track presses
+// the jump button (straight up, so she lands where she stood).
 TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
   constexpr float kTolerance = 0.01f;
   constexpr float kEndX = -1.437f, kEndY = 27.788f, kEndZ = 0.0f;
@@ -279,8 +280,18 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     EXPECT_NEAR(end.y, kEndY, kTolerance);
     EXPECT_NEAR(end.z, kEndZ, kTolerance);
     EXPECT_GT(end.distance, 20.0f) << "she walked";
-    // Standing, moving by the stick, standing again once it is let go.
+    // Standing, moving by the stick, standing again once it is let go; then the press takes
+    // her into her jump (5), its flight by a wall (13), the fall (6) and the landing (7).
     EXPECT_NE(end.states.find("locomotion 0 x2 1 x1 "), std::string::npos) << end.states;
+    EXPECT_NE(end.states.find(" 5 x1 6 x1 7 x1 "), std::string::npos) << end.states;
+    EXPECT_NE(end.states.find(" 13 x1;"), std::string::npos) << end.states;
+    // Her walk lifts her feet off the quay and sets them down again, as her jump does.
+    unsigned down = 0, up = 0;
+    const size_t feet = log.find("foot contacts ");
+    ASSERT_NE(feet, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + feet, "foot contacts %u down (key 4) %u up (key 5)", &down, &up), 2);
+    EXPECT_GT(down, 0u);
+    EXPECT_GT(up, 0u);
     if (firstStates.empty()) firstStates = end.states;
     EXPECT_EQ(end.states, firstStates);
   }
@@ -322,7 +333,7 @@ TEST(ProgramTest, TimedBenchmarkRunLeavesTheStoredSettingsAlone) {
   ASSERT_NE(cloth, std::string::npos) << log;
   EXPECT_GE(std::stoul(log.substr(cloth + std::strlen("Cloth: "))), 1u) << log.substr(cloth, 120);
   // The benchmark's player is played by its input track: she walks along the quay.
-  EXPECT_NE(log.find("[Benchmark] Input track ended after 120 frames"), std::string::npos) << log;
+  EXPECT_NE(log.find("[Benchmark] Input track ended after 150 frames"), std::string::npos) << log;
   EXPECT_NE(log.find("[Player] Track end: end position "), std::string::npos) << log;
   // The benchmark ran its level and wrote its results where the program was started, and
   // said where they and the log are.

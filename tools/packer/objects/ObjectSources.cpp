@@ -656,6 +656,24 @@ class ObjectSourceReader {
     return true;
   }
 
+  // "stick-frame MODE DEAD-ZONE": a stick frame of hers, the first her default: its mode (0 the
+  // world, 1 framed directions seen from the camera, 2 screen axes, 3 no classification) and
+  // the magnitude below which the stick is no input; its two directions point ahead (0, 1, 0)
+  // from the stick's own pivot, as the frame she has without one does.
+  bool StickFrameLine(std::istringstream& in, std::string* problem) {
+    zyn::StickFrameDesc frame{};
+    uint32_t mode = 0;
+    if (!Read(in, &mode, zyn::StickFrameDesc::kModeWorld, zyn::StickFrameDesc::kModeOff) ||
+        !ReadFloat(in, &frame.deadZone) || !(frame.deadZone >= 0.0f && frame.deadZone < 1.0f) || !AtEnd(in))
+      return Fail(problem, "expected stick-frame MODE DEAD-ZONE with a mode of 0 to 3 and a dead zone of 0 to below 1");
+    if (player_.stickFrames.size() >= zyn::PlayerRecordField::kMaxStickFrames) return Fail(problem, "too many stick-frame lines");
+    frame.mode = static_cast<uint8_t>(mode);
+    frame.axis1 = frame.axis2 = {0.0f, 1.0f, 0.0f, 0.0f};
+    frame.pivot1FromFrame = frame.pivot2FromFrame = 1;
+    player_.stickFrames.push_back(frame);
+    return true;
+  }
+
   // True when every attack value of the controllers names a record of the attack table.
   bool AttackValuesInTable() const {
     for (const StateControlDefinitionSource& d : player_.controllers)
@@ -681,6 +699,7 @@ class ObjectSourceReader {
     if (keyword == "jump-profile") return JumpProfileLine(in, problem);
     if (keyword == "prediction-request") return PredictionRequestLine(in, problem);
     if (keyword == "limb-lock") return LimbLockLine(in, problem);
+    if (keyword == "stick-frame") return StickFrameLine(in, problem);
     if (keyword == "melee") return ParseMeleeLine(in, player_.attacks, problem);
     if (keyword != "control") return Fail(problem, "unknown player statement " + keyword);
     std::string rest;

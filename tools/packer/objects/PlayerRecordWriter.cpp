@@ -101,6 +101,10 @@ ByteLayout PlayerRecord(const PlayerRecordSource& player) {
     out.Point(record + zyn::PlayerRecordField::kLimbLockDefinitions, out.AppendArray(player.limbLocks));
     out.Put<uint16_t>(record + zyn::PlayerRecordField::kLimbLockCount, static_cast<uint16_t>(player.limbLocks.size()));
   }
+  out.Put<uint8_t>(record + zyn::PlayerRecordField::kStickFrameCount, static_cast<uint8_t>(player.stickFrames.size()));
+  for (size_t i = 0; i < player.stickFrames.size(); ++i)
+    out.Put(record + zyn::PlayerRecordField::kStickFrames + static_cast<uint32_t>(i * sizeof(zyn::StickFrameDesc)),
+            player.stickFrames[i]);
   return out;
 }
 

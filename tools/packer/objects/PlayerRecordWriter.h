@@ -4,7 +4,8 @@
 // record of the full player size, then her attack table (named by an address word and a count
 // of the record), then the definitions with all they point at, then the senses' definition
 // blocks (the record names them by their offsets from its start), then her prediction
-// requests (an address word and a count of the record).
+// requests (an address word and a count of the record). Her stick frames lie inside the
+// record, the first the default one.
 //
 //   packer::PlayerRecordSource player;
 //   player.controllers = ...;                                    // one per controller
@@ -16,6 +17,7 @@
 #include "game/player/records/PlayerRecord.h"
 #include "game/player/animation/PlayerLimbLockDefinition.h"
 #include "game/player/senses/SenseDefinition.h"
+#include "game/player/stick/StickFrameDesc.h"
 #include "game/player/traversal/TraversalRecords.h"
 #include "tools/packer/archives/ByteLayout.h"
 #include "tools/packer/objects/combat/MeleeAttackWriter.h"
@@ -63,6 +65,8 @@ struct PlayerRecordSource {
   std::vector<zyn::PredictionRequest> predictionRequests;
   /// Her limb-lock definitions, without further chains or overrides.
   std::vector<zyn::PlayerLimbLockDefinition> limbLocks;
+  /// Her stick frames (at most the record's four); the first is her default one.
+  std::vector<zyn::StickFrameDesc> stickFrames;
 };
 
 /// A sense definition's stored block: its head, then each band's head and conditions.

@@ -10,6 +10,7 @@
 
 #include "engine/anim/layered/AnimDoneRecord.h"
 #include "engine/core/events/EventId.h"
+#include "engine/core/math/Scalar.h"
 #include "game/physics/ProxyComponentArray.h"
 #include "game/physics/collision/ContactMessages.h"
 #include "game/player/melee/ContactPriority.h"
@@ -407,6 +408,23 @@ TEST(PlayerStateControlOwner, AnswersAPlayersControllersAndNullForAnyOtherOwner)
   EXPECT_EQ(side.Controller(*p.hero, 4), nullptr);
   EXPECT_EQ(side.Controller(p.rig.world.Add(602), 0), nullptr);
   EXPECT_EQ(side.Layer(*p.hero, 0), nullptr);
+}
+
+// The input heading is her stick's heading against her facing, wrapped to a half turn either
+// way, so the heading sectors read it as left, right, ahead or behind her; no other owner has one.
+TEST(PlayerStateControlOwner, InputHeadingIsHerStickAgainstHerFacing) {
+  PlayerStateControlRig p(FourControllers().c_str());
+  zyn::PlayerStateControlOwner side;
+  float heading = 99.0f;
+  p.player->stickHeadingOffset = 1.5f;
+  ASSERT_TRUE(side.InputHeading(*p.hero, heading));
+  EXPECT_FLOAT_EQ(heading, 1.5f);
+  p.player->stickHeadingOffset = 4.0f;  // more than a half turn: the other way round
+  ASSERT_TRUE(side.InputHeading(*p.hero, heading));
+  EXPECT_NEAR(heading, 4.0f - 2.0f * zyn::kPi, 1e-5f);
+  heading = 99.0f;
+  EXPECT_FALSE(side.InputHeading(p.rig.world.Add(603), heading));
+  EXPECT_EQ(heading, 99.0f);
 }
 
 }  // namespace player_state_control_test

@@ -290,6 +290,33 @@ TEST(ObjectSourcesTest, LimbLockLinesPackHerDefinitionsWhereHerRecordNamesThem) 
     EXPECT_FALSE(ParseObjectSource(bad, "veska.object.txt", &object, &error)) << bad;
 }
 
+// Her stick frames lie in her record, counted, the first her default: the mode and dead zone
+// the line gives, the two directions ahead from the stick's own pivot.
+TEST(ObjectSourcesTest, StickFrameLinesPackHerFramesIntoHerRecord) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 12\nrecord player\nstick-frame 1 0.05\nstick-frame 3 0\n", "veska.object.txt",
+                                &object, &error))
+      << error;
+  ASSERT_GE(object.record.size(), zyn::PlayerRecordField::kStickFrames + 2 * sizeof(zyn::StickFrameDesc));
+  EXPECT_EQ(object.record[zyn::PlayerRecordField::kStickFrameCount], 2u);
+  EXPECT_EQ(object.record[zyn::PlayerRecordField::kStickFrameDefault], 0u);
+  zyn::StickFrameDesc frames[2];
+  memcpy(frames, object.record.data() + zyn::PlayerRecordField::kStickFrames, sizeof frames);
+  EXPECT_EQ(frames[0].mode, zyn::StickFrameDesc::kModeFramed);
+  EXPECT_EQ(frames[0].deadZone, 0.05f);
+  EXPECT_EQ(frames[0].axis1.y, 1.0f);
+  EXPECT_EQ(frames[0].axis2.y, 1.0f);
+  EXPECT_EQ(frames[0].pivot1FromFrame, 1u);
+  EXPECT_EQ(frames[1].mode, zyn::StickFrameDesc::kModeOff);
+
+  for (const char* bad : {"id 12\nrecord player\nstick-frame 4 0.05\n", "id 12\nrecord player\nstick-frame 1 1.5\n",
+                          "id 12\nrecord player\nstick-frame 1\n", "id 12\nrecord player\nstick-frame 1 -0.1\n",
+                          "id 12\nrecord player\nstick-frame 1 0\nstick-frame 1 0\nstick-frame 1 0\nstick-frame 1 0\n"
+                          "stick-frame 1 0\n"})
+    EXPECT_FALSE(ParseObjectSource(bad, "veska.object.txt", &object, &error)) << bad;
+}
+
 TEST(ObjectSourcesTest, AnUberRopeLineBecomesARopeDefinitionCarryingItsSimulationSettings) {
   ObjectContents object;
   std::string error;
