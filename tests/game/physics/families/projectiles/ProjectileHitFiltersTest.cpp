@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/collision/CollisionGeomEntry.h"
+#include "engine/collision/CollisionPrimRef.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/physics/PhysicsBody.h"
