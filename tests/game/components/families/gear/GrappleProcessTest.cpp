@@ -17,6 +17,7 @@
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/objects/ObjectTable.h"
 #include "engine/physics/PhysicsBody.h"
+#include "game/components/families/gear/GearGrapple.h"
 #include "game/components/families/gear/GrappleHolderParts.h"
 #include "game/components/families/gear/GrappleProcess.h"
 #include "game/components/projectiles/CatchDistance.h"

@@ -11,6 +11,7 @@
 #include "engine/collision/PlannerObstacles.h"
 #include "engine/collision/components/CollideComponent.h"
 #include "engine/collision/components/CollideComponentArray.h"
+#include "engine/collision/components/CollideSettings.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/lifecycle/BirthWaits.h"
