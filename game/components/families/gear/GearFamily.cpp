@@ -37,6 +37,8 @@ namespace {
 // collision, else which group does (-1: none); and the animation set.
 constexpr uint32_t kQueryDisableAllCollision = 53;
 constexpr uint32_t kQueryDisabledGroup = 67;
+// The food kind hands this one to its weapon: the weapon data.
+constexpr uint32_t kQueryFoodWeaponData = 53;
 constexpr int32_t kNoGroup = -1;
 constexpr int32_t kAnyGroup = -1;
 constexpr uint32_t kKeptSurface = 9;
@@ -273,7 +275,14 @@ uintptr_t GearFamily::ItemQuery(Instance* instance, uint32_t queryId) {
 
 uintptr_t TrapGear::Query(Instance* instance, uint32_t queryId) { return GearFamily::ItemQuery(instance, queryId); }
 
-uintptr_t FoodGear::Query(Instance* instance, uint32_t queryId) { return GearFamily::ItemQuery(instance, queryId); }
+uintptr_t FoodGear::Query(Instance* instance, uint32_t queryId) {
+  // Food that is also a weapon (a throwable ration) answers the weapon data from its weapon.
+  if (queryId == kQueryFoodWeaponData) {
+    WeaponComponent* weapon = FindWeaponComponent(instance);
+    return weapon != nullptr ? weapon->Query(queryId) : 0;
+  }
+  return GearFamily::ItemQuery(instance, queryId);
+}
 
 void RegisterGearFamily() {
   ObjectFamilyHandlers gear;

@@ -10,6 +10,7 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/lifecycle/IntroIds.h"
 #include "game/components/families/gear/GearGrapple.h"
+#include "game/components/weapons/WeaponComponentArray.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
 #include "game/physics/families/ropes/GrappleItem.h"
 #include "game/physics/families/ropes/GrappleRope.h"
@@ -171,6 +172,19 @@ TEST(GearItemQuery, AnswersFromTheItemsState) {
   EXPECT_EQ(snapshot->count, 3);
   const auto* set = reinterpret_cast<const GearAnimSet*>(Instance::Query(&item, 50));
   EXPECT_EQ(set->use.animation, 3);
+}
+
+// Food that is also a weapon answers query 53 with its weapon's data; food without a weapon
+// answers 0, where every other gear kind answers the family's own query 53.
+TEST(GearItemQuery, FoodAsksItsWeaponForTheWeaponData) {
+  GearScene scene;
+  Instance& ration = scene.BornItem(GearScene::Record(kGearFood), Holder::kPlayer);
+  EXPECT_EQ(Instance::Query(&ration, 53), 0u);
+  static const WeaponData rationWeapon = {};
+  ASSERT_NE(CreateWeaponComponent(ration.handle.slotIndex, ration.handle.uniqueId, &rationWeapon), nullptr);
+  EXPECT_EQ(Instance::Query(&ration, 53), reinterpret_cast<uintptr_t>(&rationWeapon));
+  EXPECT_EQ(Instance::Query(&ration, 88), 3u) << "other queries stay the gear item's";
+  RemoveWeaponComponent(ration.handle.slotIndex, ration.handle.uniqueId);
 }
 
 // A checkpoint keeps the bytes of query 23's answer and the restore sends them back as the
