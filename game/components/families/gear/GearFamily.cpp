@@ -9,11 +9,9 @@
 #include "engine/instance/damage/DamageServices.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/objects/ObjectRegistry.h"
-#include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/world/drawing/ObjectAnimation.h"
-#include "engine/collision/components/CollideComponent.h"
-#include "engine/collision/components/CollideComponentArray.h"
+#include "game/components/HiddenAndIntangible.h"
 #include "game/components/KillUnlessQueued.h"
 #include "game/components/families/FamilyAnimPlayer.h"
 #include "game/components/families/gear/GearItemState.h"
@@ -138,11 +136,6 @@ void Teardown(Instance& instance, void* gameState) {
 
 bool AttachedInHierarchy(const Instance& instance) { return (instance.flags & Instance::kAttached) != 0; }
 
-bool CollisionSwitchedOff(const Instance& instance) {
-  const CollideComponent* collide = FindCollideComponent(&instance);
-  return collide != nullptr && (collide->flags & CollideComponent::kCollisionOff) != 0;
-}
-
 void CountDownPickup(Instance& instance, const GearItemState& state) {
   int32_t& countdown = GearPickupCountdown();
   if (countdown <= 0 || !state.hasRecord || !HeldByPlayer(instance)) return;
@@ -258,10 +251,7 @@ uintptr_t GearFamily::ItemQuery(Instance* instance, uint32_t queryId) {
     case kQueryCount:
       return static_cast<uint16_t>(state->count);
     case kQueryHeld: {
-      if (AttachedInHierarchy(*instance)) return 1;
-      const InstanceDrawable* drawable = InstanceDrawable::Of(instance);
-      const bool hidden = drawable != nullptr && (drawable->flags & InstanceDrawable::kHidden) != 0;
-      return hidden && CollisionSwitchedOff(*instance) ? 1 : 0;
+      return AttachedInHierarchy(*instance) || HiddenAndIntangible(*instance) ? 1 : 0;
     }
     case kQueryReady:
       return state->cooldown <= 0.0f && state->count != 0 ? 1 : 0;
