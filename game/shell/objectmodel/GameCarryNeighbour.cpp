@@ -74,6 +74,10 @@ class GameCarryNeighbour final : public CarryNeighbour {
     return player != nullptr ? player->GetCurrentMarkup() : least_.HeldMarkup(holder);
   }
   uint32_t SessionClockMs() override { return static_cast<uint32_t>(NetManager::GetInstance().SessionTimeMs()); }
+  // The player code keeps no throw aim points of a target yet.
+  Vector3 ThrowTargetPoint(Instance* shooter, Instance& target) override {
+    return least_.ThrowTargetPoint(shooter, target);
+  }
 
  private:
   static const PlayerCombat* CombatOf(Instance& instance) {

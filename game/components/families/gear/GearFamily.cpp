@@ -250,9 +250,8 @@ uintptr_t GearFamily::ItemQuery(Instance* instance, uint32_t queryId) {
       return state->variant;
     case kQueryCount:
       return static_cast<uint16_t>(state->count);
-    case kQueryHeld: {
+    case kQueryHeld:
       return AttachedInHierarchy(*instance) || HiddenAndIntangible(*instance) ? 1 : 0;
-    }
     case kQueryReady:
       return state->cooldown <= 0.0f && state->count != 0 ? 1 : 0;
     case kQueryCharge:
