@@ -64,6 +64,8 @@ class CarryNeighbour {
   virtual uint32_t SessionClockMs() = 0;
   /// The point of the target a throw from the shooter (may be null) aims at.
   virtual Vector3 ThrowTargetPoint(Instance* shooter, Instance& target) = 0;
+  /// The holder's (the player's) animation layer back at its normal speed after a pull.
+  virtual void LayerAtNormalSpeed(Instance& holder) = 0;
 };
 
 class LeastCarryNeighbour final : public CarryNeighbour {
@@ -86,6 +88,7 @@ class LeastCarryNeighbour final : public CarryNeighbour {
   uint32_t SessionClockMs() override { return 0; }
   /// Without a thrower's aim points: where the target stands.
   Vector3 ThrowTargetPoint(Instance*, Instance& target) override;
+  void LayerAtNormalSpeed(Instance&) override {}
 };
 
 ServiceSlot<CarryNeighbour>& CarryNeighbourSlot();

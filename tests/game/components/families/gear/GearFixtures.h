@@ -56,7 +56,9 @@ class SetCarry final : public zyn::CarryNeighbour {
     point += throwTargetOffset;
     return point;
   }
+  void LayerAtNormalSpeed(zyn::Instance& holder) override { normalSpeedLayers.push_back(&holder); }
   zyn::Vector3 throwTargetOffset = {};
+  std::vector<zyn::Instance*> normalSpeedLayers;
   int sentThrows = 0;
   int sentSlides = 0;
   const zyn::Markup* heldMarkup = nullptr;
