@@ -55,12 +55,7 @@ void FollowFirstPiece(Instance& instance, const RigidBodyObjectState& state) {
 
 void SpawnPieces(Instance& instance, RigidBodyObjectState& state, std::span<const PieceDefinition> definitions) {
   const ObjectComponent* owner = GetObjectComponent(&instance);
-  const StreamComponent* stream = GetStreamComponent(&instance);
-  PartInstanceRequest request;
-  request.unitId = stream != nullptr ? stream->currentUnitId : 0;
-  request.position = instance.position;
-  request.rotation = instance.rotation;
-  request.objectData = instance.objectData;
+  PartInstanceRequest request = PieceRequestOf(instance);
   Instance* pieces[kRigidBodyMaxAtoms] = {};
   int32_t count = 0;
   jointed_object_family::g_spawningPieces = true;

@@ -21,16 +21,13 @@
 #include "game/components/families/jointed/JointedObjectFamily.h"
 #include "game/components/parts/AtomPieceList.h"
 #include "game/components/parts/PartList.h"
-#include "game/physics/GameEntryInstances.h"
-#include "game/physics/GameInstanceLinks.h"
-#include "game/physics/GameInstancePhysicsWorld.h"
 #include "game/physics/RigidbodyComponentArray.h"
-#include "game/physics/collision/GameCollideBodies.h"
 #include "game/physics/collision/InstanceCollision.h"
 #include "game/physics/families/rigidbodies/RigidBodyObjectFamily.h"
 #include "game/physics/families/rigidbodies/RigidBodyObjectState.h"
 #include "game/physics/multibody/VN9MultibodyClient.h"
 #include "tests/engine/instance/objects/ObjectTestSupport.h"
+#include "tests/game/physics/GamePhysicsServices.h"
 #include "tests/game/physics/multibody/MultibodyFixtures.h"
 #include "tools/packer/objects/ObjectSources.h"
 
@@ -100,16 +97,8 @@ class JointedObjectFamilyTest : public ObjectTest {
   }
 
   ::test::InstanceWorld instances;
-  GameInstanceLinks links;
-  GameInstancePhysicsWorld entry;
-  GameCollideBodies bodies;
-  GameEntryInstances entries;
-  ScopedService<MultibodyInstanceLinks> useLinks{MultibodyInstanceLinksSlot(), links};
-  ScopedService<InstancePhysicsWorld> useEntry{InstancePhysicsWorldSlot(), entry};
-  ScopedService<CollideBodies> useBodies{CollideBodiesSlot(), bodies};
-  ScopedService<EntryInstances> useEntries{EntryInstancesSlot(), entries};
-  VN9MultibodyClient client;
-  ScopedService<MultibodySystem> useClient{MultibodyClientSlot(), client};
+  ::test::GamePhysicsServices physics;
+  VN9MultibodyClient& client = physics.client;
 };
 
 TEST_F(JointedObjectFamilyTest, BirthSpawnsJoinsAndWeighsThePiecesAndRemovalTakesThemAway) {
