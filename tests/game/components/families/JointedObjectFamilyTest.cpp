@@ -37,13 +37,13 @@ namespace jointed_object_family_test {
 // Three boxes of 2, 4 and 6 units of mass, each its own segment: piece 0 hinged to the world,
 // pieces 1 and 2 each hinged to the one before; together they are to weigh 24.
 constexpr const char* kCraneSource =
-    "id 1\nbox 0.4 0.3 1.2 -1 0 0.6 2 physical\ncollision-segment\nbox 0.4 0.3 1.2 0 0 0.6 4 physical\n"
+    "id 34\nbox 0.4 0.3 1.2 -1 0 0.6 2 physical\ncollision-segment\nbox 0.4 0.3 1.2 0 0 0.6 4 physical\n"
     "collision-segment\nbox 0.4 0.3 1.2 1 0 0.6 6 physical\nphysical 6 0 1\ncollide-filter 0xFFFF 0x4 0\n"
     "record rigid-body\nrigid-pieces 24\npart 0 10 0 0\npart 1 10 0 0\npart 2 10 0 0\n"
     "rigid-joint 0 -1 0 -1 0 0\nrigid-joint 0 0 1 -0.5 0 0\nrigid-joint 0 1 2 0.5 0 0\n";
 // The same pieces in a record that does not ask for them to be spawned.
 constexpr const char* kStillSource =
-    "id 2\nbox 0.4 0.3 1.2 -1 0 0.6 2 physical\nphysical 6 0 1\ncollide-filter 0xFFFF 0x4 0\n"
+    "id 35\nbox 0.4 0.3 1.2 -1 0 0.6 2 physical\nphysical 6 0 1\ncollide-filter 0xFFFF 0x4 0\n"
     "record rigid-body\npart 0 10 0 0\n";
 constexpr int32_t kPieces = 3;
 constexpr uint32_t kPiecesSetUp = 0x2000;
@@ -51,7 +51,7 @@ constexpr uint32_t kPiecesSetUp = 0x2000;
 class JointedObjectFamilyTest : public ObjectTest {
  protected:
   JointedObjectFamilyTest() {
-    AddObjectList("2\n1,crane\n2,still\n");
+    AddObjectList("2\n34,crane\n35,still\n");  // ids no other test of the program loads
     ReadObjectList();
     InitCollideComponentArray();
     ConstructRigidbodyComponentArray();
