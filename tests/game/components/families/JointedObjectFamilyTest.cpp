@@ -18,6 +18,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/components/KillUnlessQueued.h"
+#include "game/components/families/PlacedFamilyParts.h"
 #include "game/components/families/jointed/JointedObjectFamily.h"
 #include "game/components/parts/AtomPieceList.h"
 #include "game/components/parts/PartList.h"
@@ -122,6 +123,9 @@ TEST_F(JointedObjectFamilyTest, BirthSpawnsJoinsAndWeighsThePiecesAndRemovalTake
     EXPECT_EQ(state->atomModes[i].words[1], 10u) << "with its hit points";
   }
   for (int i = 0; i < kPieces; ++i) EXPECT_NE(state->joints[i], nullptr) << "joint " << i;
+  // The placed families pick a piece's body through the object's piece queries.
+  EXPECT_EQ(GetPlacedFamilyParts().PieceBody(crane, 2), PieceBody(state->atoms[2]));
+  EXPECT_EQ(GetPlacedFamilyParts().PieceBody(crane, kPieces), nullptr);
   EXPECT_EQ(state->destroyedJoints, 0u);
   EXPECT_EQ(client.World()->BodyCount(), static_cast<uint32_t>(kPieces));
   {
