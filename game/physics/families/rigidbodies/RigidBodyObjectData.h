@@ -166,9 +166,9 @@ class RigidBodyFamilyView {
   std::span<const std::byte> pieces_;
 };
 
-/// Checks the tag, the family, the joint count against the 32 slots, the piece count against
-/// the 28 atom slots, each array inside the bytes (the pieces word-aligned) and each
-/// definition's atoms against the 28 atom slots; false (logged, `out` left
+/// Checks the tag, the family, the joint count against the 32 slots, each array inside the
+/// bytes (the pieces word-aligned) and each definition's atoms against the 28 atom slots (more
+/// than 28 pieces: the first 28 are kept, logged); false (logged, `out` left
 /// alone) on the first fault.
 bool ReadRigidBodyFamilyData(std::span<const std::byte> bytes, RigidBodyFamilyView* out);
 
