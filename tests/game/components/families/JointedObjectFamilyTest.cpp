@@ -30,7 +30,6 @@
 #include "tests/engine/instance/objects/ObjectTestSupport.h"
 #include "tests/game/physics/GamePhysicsServices.h"
 #include "tests/game/physics/multibody/MultibodyFixtures.h"
-#include "tools/packer/objects/ObjectSources.h"
 
 namespace zyn::test {
 namespace jointed_object_family_test {
@@ -70,16 +69,6 @@ class JointedObjectFamilyTest : public ObjectTest {
     ClearObjectFamilies();
   }
 
-  const ObjectRecord* Load(const char* source, const std::string& name) {
-    packer::ObjectContents object;
-    std::string error;
-    EXPECT_TRUE(packer::ParseObjectSource(source, name + ".object.txt", &object, &error)) << error;
-    AddObject(name, object);
-    LoadObject(object.objectId);
-    Pump();
-    return IsObjectResident(object.objectId);
-  }
-
   // The object as the world bears it: its collision and its own body, then its family's birth.
   Instance& Born(const ObjectRecord& record) {
     Instance& object = instances.Add(100);
@@ -103,7 +92,7 @@ class JointedObjectFamilyTest : public ObjectTest {
 };
 
 TEST_F(JointedObjectFamilyTest, BirthSpawnsJoinsAndWeighsThePiecesAndRemovalTakesThemAway) {
-  const ObjectRecord* record = Load(kCraneSource, "crane");
+  const ObjectRecord* record = LoadObjectSource(kCraneSource, "crane");
   ASSERT_NE(record, nullptr);
   Instance& crane = Born(*record);
   RigidBodyObjectState* state = FindRigidBodyObjectState(&crane);
@@ -151,7 +140,7 @@ TEST_F(JointedObjectFamilyTest, BirthSpawnsJoinsAndWeighsThePiecesAndRemovalTake
 }
 
 TEST_F(JointedObjectFamilyTest, ARecordThatSpawnsNoPiecesKeepsTheObjectWhole) {
-  const ObjectRecord* record = Load(kStillSource, "still");
+  const ObjectRecord* record = LoadObjectSource(kStillSource, "still");
   ASSERT_NE(record, nullptr);
   Instance& still = Born(*record);
   RigidBodyObjectState* state = FindRigidBodyObjectState(&still);
