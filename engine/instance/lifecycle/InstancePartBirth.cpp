@@ -29,6 +29,16 @@ ServiceSlot<InstanceLightBirthSteps>& InstanceLightBirthStepsSlot() {
   return slot;
 }
 
+PartInstanceRequest PieceRequestOf(const Instance& owner) {
+  const StreamComponent* stream = GetStreamComponent(&owner);
+  PartInstanceRequest request;
+  request.unitId = stream != nullptr ? stream->currentUnitId : 0;
+  request.position = owner.position;
+  request.rotation = owner.rotation;
+  request.objectData = owner.objectData;
+  return request;
+}
+
 Instance* CreatePartInstance(const PartInstanceRequest& request) {
   Instance* instance = AllocateInstance();
   if (instance == nullptr) return nullptr;

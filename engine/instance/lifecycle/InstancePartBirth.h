@@ -33,5 +33,8 @@ inline constexpr uint32_t kHeaderPieceHoldsAnimation = 0x4000;
 
 /// Creates the piece; null when no slot is free.
 Instance* CreatePartInstance(const PartInstanceRequest& request);
+/// A request for a piece of the owner: in its current stream unit, at its place and rotation,
+/// with its object data (the model index is the caller's).
+PartInstanceRequest PieceRequestOf(const Instance& owner);
 
 }  // namespace zyn

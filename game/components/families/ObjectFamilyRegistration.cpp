@@ -15,6 +15,7 @@
 #include "game/components/families/PropFamily.h"
 #include "game/components/families/TetherFamily.h"
 #include "game/components/families/gear/GearFamily.h"
+#include "game/components/families/jointed/JointedObjectFamily.h"
 #include "game/components/families/partobject/PartObjectFamily.h"
 #include "game/components/vehicles/VehicleSetUp.h"
 #include "game/components/families/portable/Portable.h"
@@ -86,6 +87,7 @@ ObjectFamilyRegistration RegisterObjectFamilies() {
   RegisterMarkupAnchorFamily();
   RegisterFaderFamily();
   RegisterPartObjectFamily();
+  RegisterJointedObjectFamily();
   RegisterProjectileObjectFamilies();
   RegisterCheckpointFamily();
   RegisterPropFamily();

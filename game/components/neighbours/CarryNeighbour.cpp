@@ -2,7 +2,11 @@
 #include "game/components/neighbours/CarryNeighbour.h"
 #include "game/components/neighbours/DrawingNeighbour.h"
 
+#include "engine/instance/Instance.h"
+
 namespace zyn {
+
+Vector3 LeastCarryNeighbour::ThrowTargetPoint(Instance*, Instance& target) { return target.position; }
 
 ServiceSlot<CarryNeighbour>& CarryNeighbourSlot() {
   static LeastCarryNeighbour least;

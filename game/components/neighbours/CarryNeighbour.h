@@ -62,6 +62,10 @@ class CarryNeighbour {
   virtual const Markup* HeldMarkup(Instance& holder) = 0;
   /// The network session's clock in ms (the start time of replicated slides).
   virtual uint32_t SessionClockMs() = 0;
+  /// The point of the target a throw from the shooter (may be null) aims at.
+  virtual Vector3 ThrowTargetPoint(Instance* shooter, Instance& target) = 0;
+  /// The holder's (the player's) animation layer back at its normal speed after a pull.
+  virtual void LayerAtNormalSpeed(Instance& holder) = 0;
 };
 
 class LeastCarryNeighbour final : public CarryNeighbour {
@@ -82,6 +86,9 @@ class LeastCarryNeighbour final : public CarryNeighbour {
   void SendPortableSlide(Instance&, const Vector3&, const Vector3&, uint32_t) override {}
   const Markup* HeldMarkup(Instance&) override { return nullptr; }
   uint32_t SessionClockMs() override { return 0; }
+  /// Without a thrower's aim points: where the target stands.
+  Vector3 ThrowTargetPoint(Instance*, Instance& target) override;
+  void LayerAtNormalSpeed(Instance&) override {}
 };
 
 ServiceSlot<CarryNeighbour>& CarryNeighbourSlot();

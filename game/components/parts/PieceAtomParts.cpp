@@ -11,6 +11,7 @@
 #include "engine/instance/streaming/StreamMembership.h"
 #include "engine/physics/sound/PhysicsSoundManager.h"
 #include "game/components/neighbours/RenderNeighbour.h"
+#include "game/components/parts/AtomPieceList.h"
 #include "game/components/parts/PartList.h"
 #include "game/components/parts/PieceMessages.h"
 #include "game/components/parts/PieceVisibility.h"
@@ -23,37 +24,6 @@ namespace zyn {
 namespace {
 
 constexpr float kAtomFadedOut = 1.0f;
-
-static_assert(sizeof(PieceRecord) == sizeof(RigidBodyAtomMode), "an atom's mode record is its piece record");
-
-// The atoms as a piece list: an operation runs on the copy, which goes back into the state
-// when it ends (slots emptied, modes and times changed).
-class AtomPieces {
- public:
-  explicit AtomPieces(RigidBodyObjectState& state) : state_(state) {
-    std::copy(std::begin(state.atoms), std::end(state.atoms), list.pieces);
-    std::memcpy(list.records, state.atomModes, sizeof(list.records));
-    list.count = state.atomCount;
-  }
-  ~AtomPieces() {
-    std::copy(std::begin(list.pieces), std::end(list.pieces), state_.atoms);
-    std::memcpy(state_.atomModes, list.records, sizeof(list.records));
-  }
-  AtomPieces(const AtomPieces&) = delete;
-  AtomPieces& operator=(const AtomPieces&) = delete;
-
-  PartList list = {};
-
- private:
-  RigidBodyObjectState& state_;
-};
-
-// The table holds one piece definition per atom.
-std::span<const PieceDefinition> AtomDefinitions(const RigidBodyObjectState& state, const void* table) {
-  if (table == nullptr || state.atomCount <= 0) return {};
-  const auto count = std::min(static_cast<uint32_t>(state.atomCount), PartList::kCapacity);
-  return {static_cast<const PieceDefinition*>(table), count};
-}
 
 uint32_t Now() { return FamilyGamePartsSlot().Get().GameTimeMs(); }
 
@@ -89,7 +59,7 @@ void PieceAtomParts::ReleaseAtom(Instance&, RigidBodyObjectState& state, uint32_
 
 bool PieceAtomParts::ReleaseTest(Instance&, RigidBodyObjectState& state, uint32_t atom) {
   AtomPieces pieces(state);
-  return FadePiece(pieces.list, atom, AtomDefinitions(state, state.atomStateSet), Now());
+  return FadePiece(pieces.list, atom, AtomDefinitions(state, state.CurrentAtomTable()), Now());
 }
 
 void PieceAtomParts::HideAtom(Instance&, RigidBodyObjectState& state, uint32_t atom, bool hide) {

@@ -229,7 +229,7 @@ void WeaponComponent::PrepareShot(WeaponShotParams& request, const Vector3&) {
 }
 
 Vector3 WeaponComponent::ComputeLaunchVelocity(const WeaponShotParams& request, const Vector3& start,
-                                               float speed) const {
+                                               float speed) {
   Instance* shooter = GetInstance(request.shooter);
   Vector3 aim = request.aimPoint;
   if (request.aimPointSet == 0 && shooter != nullptr) {

@@ -430,8 +430,9 @@ class WeaponComponent final : public ISavableComponent {
   /// Completes a request from the data: threat records, launch mode and its parameters.
   void PrepareShot(WeaponShotParams& request, const Vector3& origin);
   /// The launch velocity of a projectile for the request from `start` (modes straight and along
-  /// the shooter's facing; the arc and ballistic modes fall back to straight).
-  Vector3 ComputeLaunchVelocity(const WeaponShotParams& request, const Vector3& start, float speed) const;
+  /// the shooter's facing; the arc and ballistic modes fall back to straight). It needs no
+  /// weapon: thrown gear launches through it too.
+  static Vector3 ComputeLaunchVelocity(const WeaponShotParams& request, const Vector3& start, float speed);
   /// The value curve at x: the selected loadout's, else the weapon data's (+388); mode 1: the
   /// seconds since the weapon was drawn, mode 2: x, other modes its constant.
   float EvaluateCurve(float x) const;

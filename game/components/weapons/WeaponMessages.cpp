@@ -19,6 +19,7 @@
 #include "engine/instance/lifecycle/IntroRecordLookups.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/physics/PhysicsBody.h"
+#include "game/components/HiddenAndIntangible.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
@@ -326,8 +327,10 @@ uintptr_t WeaponComponent::Query(uint32_t queryId) {
     case kQueryTransformRecord:
       return reinterpret_cast<uintptr_t>(&transform);
     case kQueryHasParent: {
+      // Held: attached to a parent, or put away on its holder (hidden with its collision off).
       const HierarchyComponent* link = HierarchyComponent::Of(instance);
-      return link != nullptr && link->parent != nullptr ? 1 : 0;
+      if (link != nullptr && link->parent != nullptr) return 1;
+      return instance != nullptr && HiddenAndIntangible(*instance) ? 1 : 0;
     }
     default:
       return 0;

@@ -284,7 +284,11 @@ void Grapple_SwingStart_Exit(StateControl* ctx) { StopReel(FindGrapple(ctx), tru
 void Grapple_LayerSpeed_Exit(StateControl* ctx) { LayerAtNormalSpeed(ctx->Layer()); }
 
 void Grapple_FirstLayerSpeed_Exit(StateControl* ctx) {
-  if (ctx->owner != nullptr) LayerAtNormalSpeed(GetStateControlOwner().Layer(*ctx->owner, kFirstAnimLayer));
+  if (ctx->owner != nullptr) FirstLayerAtNormalSpeed(*ctx->owner);
+}
+
+void FirstLayerAtNormalSpeed(Instance& player) {
+  LayerAtNormalSpeed(GetStateControlOwner().Layer(player, kFirstAnimLayer));
 }
 
 void Grapple_KeepMotionParameter_Exit(StateControl* ctx) {

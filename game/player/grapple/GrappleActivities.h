@@ -43,6 +43,8 @@ void Grapple_SwingStart_Exit(StateControl* ctx);
 /// layer at speed 1.0.
 void Grapple_LayerSpeed_Exit(StateControl* ctx);
 void Grapple_FirstLayerSpeed_Exit(StateControl* ctx);
+/// Her first animation layer back at speed 1.0 (also the grapple's pull end).
+void FirstLayerAtNormalSpeed(Instance& player);
 /// Entry 145 Exit: the layer's first motion parameter is kept in the grapple fields.
 void Grapple_KeepMotionParameter_Exit(StateControl* ctx);
 

@@ -30,6 +30,7 @@
 #include "game/physics/multibody/MultibodySystem.h"
 #include "game/player/records/PlayerLevelSteps.h"
 #include "game/player/Player.h"
+#include "game/player/activities/movement/PlayerWaterData.h"
 #include "game/player/records/PlayerList.h"
 #include "game/render/GameRender.h"
 #include "game/render/RenderGlue.h"
@@ -91,6 +92,7 @@ void UpdateGameSystems(GameFlowState& state) {
   world.UpdateCinematicLinkedInstances();
   sound.SetSoundVariable(kSoundVariableLargestDistance, FLT_MAX);
   RunFramePass(FrameArray::kAiController, ComponentPass::kUpdate);
+  RefreshPlayerWaterData();  // before the volumes move, as their step expects
   GetGameplayLayer().UpdateWaterVolumes(t);
   PrepareViews();
 

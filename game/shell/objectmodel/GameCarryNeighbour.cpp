@@ -6,6 +6,7 @@
 #include "game/components/neighbours/CarryNeighbour.h"
 #include "game/net/NetManager.h"
 #include "game/player/Player.h"
+#include "game/player/grapple/GrappleActivities.h"
 #include "game/player/records/PlayerRecord.h"
 #include "game/player/combat/PlayerCombat.h"
 
@@ -74,6 +75,13 @@ class GameCarryNeighbour final : public CarryNeighbour {
     return player != nullptr ? player->GetCurrentMarkup() : least_.HeldMarkup(holder);
   }
   uint32_t SessionClockMs() override { return static_cast<uint32_t>(NetManager::GetInstance().SessionTimeMs()); }
+  void LayerAtNormalSpeed(Instance& holder) override {
+    if (Player::Of(&holder) != nullptr) FirstLayerAtNormalSpeed(holder);
+  }
+  // The player code keeps no throw aim points of a target yet.
+  Vector3 ThrowTargetPoint(Instance* shooter, Instance& target) override {
+    return least_.ThrowTargetPoint(shooter, target);
+  }
 
  private:
   static const PlayerCombat* CombatOf(Instance& instance) {

@@ -60,16 +60,6 @@ class ObjectCollisionScene : public ObjectTest {
     UnregisterComponentDefinitionHooks(ComponentKey(kCollideDefinitionName));
   }
 
-  const ObjectRecord* Load(const char* source, const std::string& name) {
-    packer::ObjectContents object;
-    std::string error;
-    EXPECT_TRUE(packer::ParseObjectSource(source, name + ".object.txt", &object, &error)) << error;
-    AddObject(name, object);
-    LoadObject(object.objectId);
-    Pump();
-    return IsObjectResident(object.objectId);
-  }
-
   // Births an instance of the object at the place: its block, its collision, its entry.
   Instance& Born(const ObjectRecord& record, const Vector3& at) {
     Instance& instance = instances.Add(nextId_++);
@@ -116,8 +106,8 @@ class ObjectCollisionScene : public ObjectTest {
 };
 
 TEST_F(ObjectCollisionScene, APropDroppedOnTheGroundComesToRestOnIt) {
-  const ObjectRecord* groundObject = Load(kGroundSource, "ground");
-  const ObjectRecord* propObject = Load(kPropSource, "prop");
+  const ObjectRecord* groundObject = LoadObjectSource(kGroundSource, "ground");
+  const ObjectRecord* propObject = LoadObjectSource(kPropSource, "prop");
   ASSERT_NE(groundObject, nullptr);
   ASSERT_NE(propObject, nullptr);
   Instance& ground = Born(*groundObject, Vector3{0, 0, 0, 0});
@@ -159,7 +149,7 @@ struct JoinedPairContacts {
 };
 
 TEST_F(ObjectCollisionScene, OverlappingPropsJoinedByAnUberJointMakeNoContact) {
-  const ObjectRecord* propObject = Load(kPropSource, "prop");
+  const ObjectRecord* propObject = LoadObjectSource(kPropSource, "prop");
   ASSERT_NE(propObject, nullptr);
   GameUberJointParts uberJoints;
   UberJointDefinition hinge = {};  // code 0: a hinge, its settings leave the pair filtered
@@ -210,7 +200,7 @@ TEST_F(ObjectCollisionScene, AFastArrowMeetsAThinStaticWallOnlyWhenItsShapesAreS
   };
   for (const Case& c : cases) {
     const std::string source = std::string(c.id) + kArrowSource + c.extra;
-    const ObjectRecord* arrowObject = Load(source.c_str(), c.stopped ? "arrow" : "plainarrow");
+    const ObjectRecord* arrowObject = LoadObjectSource(source.c_str(), c.stopped ? "arrow" : "plainarrow");
     ASSERT_NE(arrowObject, nullptr);
     Instance& arrow = Born(*arrowObject, Vector3{0, 0, 20, 0});
     PhysicsBody* body = FindRigidbodyComponent(&arrow)->body;

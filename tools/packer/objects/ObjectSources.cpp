@@ -24,6 +24,7 @@
 #include "tools/packer/objects/GameplayObjectSources.h"
 #include "tools/packer/objects/items/InteractObjectSources.h"
 #include "tools/packer/objects/PartObjectSources.h"
+#include "tools/packer/objects/RigidBodyRecordWriter.h"
 #include "tools/packer/objects/VehicleSources.h"
 #include "tools/packer/objects/PlacedFamilySources.h"
 #include "tools/packer/objects/combat/ProjectileObjectSources.h"
@@ -47,7 +48,8 @@ namespace packer {
 namespace {
 
 enum class RecordKind {
-  kNone, kGeneralBank, kGameFlow, kProgression, kMultiplayerItems, kUber, kHangingRope, kSoundInfo, kPlayer, kPartObject, kVehicle
+  kNone, kGeneralBank, kGameFlow, kProgression, kMultiplayerItems, kUber, kHangingRope, kSoundInfo, kPlayer, kPartObject, kVehicle,
+  kRigidBody
 };
 
 constexpr size_t kMaxGraphStates = 255;  // a state index is a byte, 255 meaning none
@@ -153,6 +155,7 @@ class ObjectSourceReader {
       case RecordKind::kPlayer: return PlayerLine(keyword, in, problem);
       case RecordKind::kPartObject: return ReadPartObjectLine(keyword, in, &partObject_, problem);
       case RecordKind::kVehicle: return ReadVehicleLine(keyword, in, &vehicle_, problem);
+      case RecordKind::kRigidBody: return ReadRigidBodyLine(keyword, in, &rigidBody_, problem);
       case RecordKind::kNone: break;
     }
     return Fail(problem, "unknown statement " + keyword);
@@ -210,6 +213,12 @@ class ObjectSourceReader {
       if (!FinishPartObject(partObject_, problem)) return false;
       ByteLayout record;
       AppendPartObjectRecord(record, partObject_);
+      object_->record = record.bytes;
+      object_->recordPointers = record.pointers;
+    } else if (kind_ == RecordKind::kRigidBody) {
+      if (!FinishRigidBody(rigidBody_, problem)) return false;
+      ByteLayout record;
+      AppendRigidBodyRecord(record, rigidBody_);
       object_->record = record.bytes;
       object_->recordPointers = record.pointers;
     } else if (kind_ == RecordKind::kVehicle) {
@@ -550,6 +559,7 @@ class ObjectSourceReader {
     else if (what == "player") kind_ = RecordKind::kPlayer;
     else if (what == "part-object") kind_ = RecordKind::kPartObject;
     else if (what == "vehicle") kind_ = RecordKind::kVehicle;
+    else if (what == "rigid-body") kind_ = RecordKind::kRigidBody;
     else return Fail(problem, "unknown record kind " + what);
     return true;
   }
@@ -940,6 +950,7 @@ class ObjectSourceReader {
   bool hasId_ = false;
   RecordKind kind_ = RecordKind::kNone;
   PartObjectContents partObject_;
+  RigidBodyContents rigidBody_;
   VehicleRecordContents vehicle_;
   GeneralBankSource bank_;
   std::unique_ptr<InputActionMapWriter> map_;

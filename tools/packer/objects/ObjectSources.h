@@ -30,9 +30,10 @@
 //                                  (id 1) over bones FIRST-BONE .. FIRST-BONE + 2
 //   anim-set / clip / key / request / alarm / program    the layered player's set, clips,
 //                                  their alarms and its programs (LayeredAnimSources.h)
-//   record general-bank | game-flow | progression | mp-items | player | part-object | vehicle    the data
-//                                  record the lines below fill (part-object: PartObjectSources.h,
-//                                  vehicle: VehicleSources.h)
+//   record general-bank | game-flow | progression | mp-items | player | part-object | vehicle |
+//          rigid-body              the data record the lines below fill (part-object:
+//                                  PartObjectSources.h, vehicle: VehicleSources.h, rigid-body:
+//                                  RigidBodyRecordWriter.h)
 // general-bank:
 //   attach OFFSET X Y Z            a markup attach offset at a byte offset of the bank
 //   action-map                     starts the bank's next action map

@@ -10,7 +10,9 @@ namespace part_object_writer {
 
 constexpr uint16_t kPartObjectFamilyId = 30;
 
-void AppendPiece(ByteLayout& out, uint32_t at, const PieceContents& piece) {
+}  // namespace part_object_writer
+
+void AppendPieceDefinition(ByteLayout& out, uint32_t at, const PieceContents& piece) {
   PutFields(out, at, piece.fields);
   PutCount(out, at + offsetof(zyn::PieceDefinition, damageStateCount), piece.damageStates.size());
   PutList(out, at + offsetof(zyn::PieceDefinition, damageStates), piece.damageStates);
@@ -25,8 +27,6 @@ void AppendPiece(ByteLayout& out, uint32_t at, const PieceContents& piece) {
   PutList(out, filter + offsetof(zyn::PieceDamageFilter, sources), piece.filterSources);
   out.Put<uint32_t>(filter + offsetof(zyn::PieceDamageFilter, flags), piece.filterFlags);
 }
-
-}  // namespace part_object_writer
 
 uint32_t AppendPartObjectRecord(ByteLayout& out, const PartObjectContents& contents) {
   using zyn::PartObjectDefinition;
@@ -43,7 +43,7 @@ uint32_t AppendPartObjectRecord(ByteLayout& out, const PartObjectContents& conte
   const uint32_t parts = AppendRows(out, record + offsetof(PartObjectDefinition, parts), contents.parts.size(),
                                     sizeof(zyn::PieceDefinition));
   for (size_t i = 0; i < contents.parts.size(); ++i) {
-    part_object_writer::AppendPiece(out, parts + static_cast<uint32_t>(i * sizeof(zyn::PieceDefinition)), contents.parts[i]);
+    AppendPieceDefinition(out, parts + static_cast<uint32_t>(i * sizeof(zyn::PieceDefinition)), contents.parts[i]);
   }
   const uint32_t triggers = AppendRows(out, record + offsetof(PartObjectDefinition, triggers), contents.triggers.size(),
                                        sizeof(zyn::TriggerDefinition));

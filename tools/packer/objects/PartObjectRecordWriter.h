@@ -37,6 +37,8 @@ struct PartObjectContents {
   std::vector<TriggerContents> triggers;
 };
 
+/// Writes one 32-byte piece definition at `at`, appending its damage states and filter.
+void AppendPieceDefinition(ByteLayout& out, uint32_t at, const PieceContents& piece);
 /// Appends the record and its lists; returns the record's offset.
 uint32_t AppendPartObjectRecord(ByteLayout& out, const PartObjectContents& contents);
 

@@ -24,17 +24,22 @@ bool ObjectLine(std::istringstream& in, PartObjectContents* contents, std::strin
   return true;
 }
 
-bool PartLine(std::istringstream& in, PartObjectContents* contents, std::string* problem) {
-  if (contents->parts.size() >= zyn::PartList::kCapacity) return Fail(problem, "more parts than a part list holds");
+}  // namespace part_object_sources
+
+bool ReadPieceLine(std::istringstream& in, std::vector<PieceContents>* pieces, std::string* problem) {
+  using namespace part_object_sources;
+  if (pieces->size() >= zyn::PartList::kCapacity) return Fail(problem, "more parts than a part list holds");
   PieceContents part;
   zyn::PieceDefinition& fields = part.fields;
   if (!Read(in, &fields.pieceId, 0, kMostSegment) || !Read(in, &fields.hitPoints, 0, kMostHits) ||
       !Read(in, &fields.framesUntilFade, 0, kMostFrames) || !Read(in, &fields.fadeFrames, 0, kMostFrames) || !AtEnd(in))
     return Fail(problem, "expected part SEGMENT HIT-POINTS FADE-AFTER FADE");
   fields.destroyedAnim = kNoAnimation;
-  contents->parts.push_back(part);
+  pieces->push_back(part);
   return true;
 }
+
+namespace part_object_sources {
 
 bool TriggerLine(std::istringstream& in, PartObjectContents* contents, std::string* problem) {
   if (contents->triggers.size() >= zyn::kMaxPartTriggers) return Fail(problem, "too many triggers");
@@ -68,7 +73,7 @@ bool ShakeLine(std::istringstream& in, PartObjectContents* contents, std::string
 bool ReadPartObjectLine(const std::string& keyword, std::istringstream& in, PartObjectContents* contents,
                         std::string* problem) {
   if (keyword == "part-object") return part_object_sources::ObjectLine(in, contents, problem);
-  if (keyword == "part") return part_object_sources::PartLine(in, contents, problem);
+  if (keyword == "part") return ReadPieceLine(in, &contents->parts, problem);
   if (keyword == "part-trigger") return part_object_sources::TriggerLine(in, contents, problem);
   if (keyword == "part-shake") return part_object_sources::ShakeLine(in, contents, problem);
   return Fail(problem, "unknown statement " + keyword);

@@ -17,11 +17,15 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tools/packer/objects/PartObjectRecordWriter.h"
 
 namespace packer {
 
+/// The arguments of a `part` statement (SEGMENT HIT-POINTS FADE-AFTER FADE) as one more piece;
+/// false with `problem` set when malformed or past the 28 pieces.
+bool ReadPieceLine(std::istringstream& in, std::vector<PieceContents>* pieces, std::string* problem);
 /// Applies one statement of the list above to `contents`; false with `problem` set for an
 /// unknown or malformed statement.
 bool ReadPartObjectLine(const std::string& keyword, std::istringstream& in, PartObjectContents* contents,

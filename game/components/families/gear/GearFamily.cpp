@@ -9,11 +9,9 @@
 #include "engine/instance/damage/DamageServices.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/objects/ObjectRegistry.h"
-#include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/world/drawing/ObjectAnimation.h"
-#include "engine/collision/components/CollideComponent.h"
-#include "engine/collision/components/CollideComponentArray.h"
+#include "game/components/HiddenAndIntangible.h"
 #include "game/components/KillUnlessQueued.h"
 #include "game/components/families/FamilyAnimPlayer.h"
 #include "game/components/families/gear/GearItemState.h"
@@ -37,6 +35,8 @@ namespace {
 // collision, else which group does (-1: none); and the animation set.
 constexpr uint32_t kQueryDisableAllCollision = 53;
 constexpr uint32_t kQueryDisabledGroup = 67;
+// The food kind hands this one to its weapon: the weapon data.
+constexpr uint32_t kQueryFoodWeaponData = 53;
 constexpr int32_t kNoGroup = -1;
 constexpr int32_t kAnyGroup = -1;
 constexpr uint32_t kKeptSurface = 9;
@@ -135,11 +135,6 @@ void Teardown(Instance& instance, void* gameState) {
 }
 
 bool AttachedInHierarchy(const Instance& instance) { return (instance.flags & Instance::kAttached) != 0; }
-
-bool CollisionSwitchedOff(const Instance& instance) {
-  const CollideComponent* collide = FindCollideComponent(&instance);
-  return collide != nullptr && (collide->flags & CollideComponent::kCollisionOff) != 0;
-}
 
 void CountDownPickup(Instance& instance, const GearItemState& state) {
   int32_t& countdown = GearPickupCountdown();
@@ -255,12 +250,8 @@ uintptr_t GearFamily::ItemQuery(Instance* instance, uint32_t queryId) {
       return state->variant;
     case kQueryCount:
       return static_cast<uint16_t>(state->count);
-    case kQueryHeld: {
-      if (AttachedInHierarchy(*instance)) return 1;
-      const InstanceDrawable* drawable = InstanceDrawable::Of(instance);
-      const bool hidden = drawable != nullptr && (drawable->flags & InstanceDrawable::kHidden) != 0;
-      return hidden && CollisionSwitchedOff(*instance) ? 1 : 0;
-    }
+    case kQueryHeld:
+      return AttachedInHierarchy(*instance) || HiddenAndIntangible(*instance) ? 1 : 0;
     case kQueryReady:
       return state->cooldown <= 0.0f && state->count != 0 ? 1 : 0;
     case kQueryCharge:
@@ -273,7 +264,14 @@ uintptr_t GearFamily::ItemQuery(Instance* instance, uint32_t queryId) {
 
 uintptr_t TrapGear::Query(Instance* instance, uint32_t queryId) { return GearFamily::ItemQuery(instance, queryId); }
 
-uintptr_t FoodGear::Query(Instance* instance, uint32_t queryId) { return GearFamily::ItemQuery(instance, queryId); }
+uintptr_t FoodGear::Query(Instance* instance, uint32_t queryId) {
+  // Food that is also a weapon (a throwable ration) answers the weapon data from its weapon.
+  if (queryId == kQueryFoodWeaponData) {
+    WeaponComponent* weapon = FindWeaponComponent(instance);
+    return weapon != nullptr ? weapon->Query(queryId) : 0;
+  }
+  return GearFamily::ItemQuery(instance, queryId);
+}
 
 void RegisterGearFamily() {
   ObjectFamilyHandlers gear;

@@ -8,6 +8,9 @@
 #include "game/components/families/gear/GearKinds.h"
 #include "game/components/families/gear/GearMessages.h"
 #include "game/components/families/portable/Portable.h"
+#include "game/components/inventory/InventoryComponent.h"
+#include "game/components/inventory/ItemDefinitionData.h"
+#include "game/components/neighbours/CarryNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/physics/families/ropes/GrappleHook.h"
 #include "game/physics/families/ropes/GrappleItem.h"
@@ -79,6 +82,16 @@ Instance* CreatorOrItsParent(const Instance& object) {
   return creator != nullptr && creator->parent != nullptr ? creator->parent : creator;
 }
 
+
+// The reattach message moves the grapple only when it changes sides: onto the message's
+// instance (word 8 positive) when it is not on one, back off when it is.
+void MoveToReattachTarget(Instance& item, GrappleItemState& state, const GearReattachMessage* data) {
+  if (data == nullptr) return;
+  const bool toTarget = data->toHolder > 0;
+  if (toTarget == ((state.flags & GrappleGear::kOnTarget) != 0)) return;
+  state.flags = toTarget ? state.flags | GrappleGear::kOnTarget : state.flags & ~GrappleGear::kOnTarget;
+  GearItem::Reattach(item, data->target, data->bone);
+}
 
 uintptr_t Usable(Instance& item, const GrappleItemState& state, const GrappleRope& rope) {
   if ((state.flags & GrappleItemState::kSetUp) == 0 || (state.flags & kGrappleBusyFlags) != 0 || state.second != 0)
@@ -153,7 +166,11 @@ uintptr_t GrappleGear::HandleMessage(Instance* instance, const StateMessage& mes
       if (grappleState == kStateHooked) grappleState = kStatePulling;
       return 0;
     case kGrappleMsgPullEnd:
+      if (Instance* holder = HolderOf(*instance)) GetCarryNeighbour().LayerAtNormalSpeed(*holder);
       if (grappleState == kStatePulling) grappleState = kStateHooked;
+      return 0;
+    case kGearMsgReattach:
+      MoveToReattachTarget(*instance, *state, reinterpret_cast<const GearReattachMessage*>(message.argument));
       return 0;
     case kGrappleMsgSwingEnd:
       if (grappleState == kStateSwinging) grappleState = kStateHooked;
@@ -183,6 +200,11 @@ uintptr_t GrappleGear::HandleMessage(Instance* instance, const StateMessage& mes
       return 0;
     case kGrappleMsgReleaseAll:
       if (state->rope != nullptr) StopGrappleRope(*state->rope);
+      if ((state->flags & kOnTarget) != 0) {
+        // Off the other instance, back in the holder's hand at the item's own reattach bone.
+        const ItemDefinition* definition = ItemDefinitionOf(instance);
+        GearItem::Reattach(*instance, HolderOf(*instance), definition != nullptr ? definition->reattachBone : 0);
+      }
       state->flags &= GrappleItemState::kSetUp;
       grappleState = GrappleGear::kStateIdle;
       WeakRef::Release(state->hookedTarget);

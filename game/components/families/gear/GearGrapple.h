@@ -40,8 +40,9 @@ struct GrappleGear {
   static constexpr uint32_t kRetractRequested = 0x20;
   static constexpr uint32_t kReleaseRequested = 0x10;
 
-  /// Bits of the grapple record's flags: the hook let go of what it held; fire and release
-  /// asked for; a pull running.
+  /// Bits of the grapple record's flags: hung from another instance; the hook let go of what
+  /// it held; fire and release asked for; a pull running.
+  static constexpr uint32_t kOnTarget = 0x2;  ///< hangs from the reattach message's instance
   static constexpr uint32_t kLetGo = 0x4;
   static constexpr uint32_t kFireRequested = 0x8;
   static constexpr uint32_t kUnderWater = 0x40;

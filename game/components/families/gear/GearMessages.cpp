@@ -127,13 +127,6 @@ void DetachFromHolder(Instance& item, GearItemState& state) {
   state.detached = 1;
 }
 
-void Reattach(Instance& item, const GearItemState& state, const GearReattachMessage* data) {
-  HierarchyComponent* hierarchy = HierarchyComponent::Of(&item);
-  if (hierarchy == nullptr) return;
-  if (item.parent != nullptr) hierarchy->Detach();
-  if (state.holder != nullptr && data != nullptr)
-    hierarchy->AttachTo(state.holder, kSegmentModelKind, data->bone, kSegmentBone, kNoSegment);
-}
 
 void SetBodyAwake(Instance& item, bool awake) {
   const RigidbodyComponent* rigid = FindRigidbodyComponent(&item);
@@ -261,15 +254,24 @@ uintptr_t GearItem::DefaultMessage(Instance* instance, const StateMessage& messa
     case kGearMsgDetachFromHolder:
       DetachFromHolder(item, *state);
       return 0;
-    case kGearMsgReattach:
-      Reattach(item, *state, reinterpret_cast<const GearReattachMessage*>(message.argument));
+    case kGearMsgReattach: {
+      const auto* data = reinterpret_cast<const GearReattachMessage*>(message.argument);
+      GearItem::Reattach(item, data != nullptr ? state->holder : nullptr, data != nullptr ? data->bone : 0);
       return 0;
+    }
     case kGearMsgUseItem:
       Use(item, *state, message);
       return 0;
     default:
       return PassOn(item, message);
   }
+}
+
+void GearItem::Reattach(Instance& item, Instance* to, int16_t bone) {
+  HierarchyComponent* hierarchy = HierarchyComponent::Of(&item);
+  if (hierarchy == nullptr) return;
+  if (item.parent != nullptr) hierarchy->Detach();
+  if (to != nullptr) hierarchy->AttachTo(to, kSegmentModelKind, bone, kSegmentBone, kNoSegment);
 }
 
 uintptr_t HealthpackGear::HandleMessage(Instance* instance, const StateMessage& message) {

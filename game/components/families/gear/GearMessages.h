@@ -70,6 +70,8 @@ struct GearItem {
   /// Places the item's placed object (the record's object, at its mount) on the ground below
   /// the mount and hides the item; null when nothing could be spawned.
   static Instance* Place(Instance& instance);
+  /// A present parent lets go of the item, which then hangs from `to` (when not null) at the bone.
+  static void Reattach(Instance& item, Instance* to, int16_t bone);
 };
 
 struct HealthpackGear {

@@ -9,6 +9,7 @@
 #include "game/components/neighbours/WeaponFireNeighbour.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/projectiles/ProjectileLife.h"
+#include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponShotParams.h"
 #include "game/physics/families/projectiles/ProjectileComponent.h"
 #include "game/physics/families/thrown/CarriedItemParts.h"
@@ -24,25 +25,21 @@ constexpr uint32_t kThrownGearKind = kGearStickyBomb;
 constexpr float kPlaceProbe = 200.0f;
 constexpr uint32_t kPlaceGroundMask = 0x2418C7;
 
-// The distance limits of the throw, by whether the holder aims.
+// Thrown under water an item leaves the hand at this speed: it sinks rather than flies.
+constexpr float kUnderWaterLaunchSpeed = 0.1f;
+
+// A target out of the throw's reach (the limits by whether the holder aims) is let go: the
+// point thrown at is the target's aim point for a throw from the shooter.
 void LimitTarget(const Instance& item, const GearItemState& state, WeaponShotParams& request) {
-  if (request.aimPointSet == 0 || GetInstance(request.target) == nullptr) return;
-  const bool aims = state.holder != nullptr &&
-                    (GetCarryNeighbour().PlayerFlags(*state.holder) & CarryNeighbour::kAimingFlag) != 0;
+  Instance* target = GetInstance(request.target);
+  if (request.aimPointSet == 0 || target == nullptr) return;
+  CarryNeighbour& carry = GetCarryNeighbour();
+  const bool aims = state.holder != nullptr && (carry.PlayerFlags(*state.holder) & CarryNeighbour::kAimingFlag) != 0;
   const float* limits = aims ? state.record.aimThrowDistance : state.record.throwDistance;
-  Vector3 offset = request.aimPoint;
+  Vector3 offset = carry.ThrowTargetPoint(GetInstance(request.shooter), *target);
   offset.SubAssign(item.position);
   const float squared = offset.LengthSquared();
   if (squared < limits[0] * limits[0] || squared > limits[1] * limits[1]) request.target = {0, 0};
-}
-
-Vector3 StraightLaunch(const Vector3& from, const Vector3& to, float speed) {
-  Vector3 direction = to;
-  direction.SubAssign(from);
-  const float length = direction.Length();
-  if (!(length > 0.0f)) return Vector3{};
-  direction.MulAssign(speed / length);
-  return direction;
 }
 
 }  // namespace
@@ -51,6 +48,7 @@ Instance* GearItem::Throw(Instance& instance, WeaponShotParams* request) {
   GearItemState* state = FindGearItemState(&instance);
   if (state == nullptr || state->kind != kThrownGearKind || !state->hasRecord || request == nullptr) return nullptr;
   const bool underWater = IsBelowOwnersWaterLevel(instance);
+  if (underWater) request->launchSpeed = kUnderWaterLaunchSpeed;
   request->value1 = state->record.throwValues[0];
   request->value2 = state->record.throwValues[1];
   Instance::SendMessage(&instance, kGearMsgSwitchOff, nullptr);
@@ -69,8 +67,8 @@ Instance* GearItem::Throw(Instance& instance, WeaponShotParams* request) {
     shot.target = request->target;
     shot.hasAimPoint = request->aimPointSet != 0;
     shot.aimPoint = request->aimPoint;
-    LaunchProjectile(*projectile, shot, StraightLaunch(thrown->position, request->aimPoint, request->launchSpeed),
-                     nullptr);
+    LaunchProjectile(*projectile, shot,
+                     WeaponComponent::ComputeLaunchVelocity(*request, thrown->position, request->launchSpeed), nullptr);
   }
   return thrown;
 }

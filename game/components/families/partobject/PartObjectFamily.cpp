@@ -80,12 +80,7 @@ Vector3 IntroPosition(const Instance& instance) {
 
 void SpawnParts(Instance& instance, PartObjectState& state) {
   const ObjectComponent* owner = GetObjectComponent(&instance);
-  const StreamComponent* stream = GetStreamComponent(&instance);
-  PartInstanceRequest request;
-  request.unitId = stream != nullptr ? stream->currentUnitId : 0;
-  request.position = instance.position;
-  request.rotation = instance.rotation;
-  request.objectData = instance.objectData;
+  PartInstanceRequest request = PieceRequestOf(instance);
   g_spawningParts = true;
   state.parts.count = 0;
   for (const PieceDefinition& definition : state.PartDefinitions()) {

@@ -62,6 +62,10 @@ void SyncAtoms(Instance& object, RigidBodyObjectState& state, bool release);
 /// Hides or shows atom `atom` (all atoms when below 0).
 void HideAtoms(Instance& object, RigidBodyObjectState& state, int32_t atom, bool hide);
 
+/// Plays the animation (none for kNoAnimation) and marks the object animated, clearing a
+/// pending stop request.
+void StartAnimation(Instance& object, RigidBodyObjectState& state, uint8_t animation);
+
 /// The family's message handler: true when the message was for it (consumed).
 bool HandleMessage(Instance& object, uint32_t messageId, const void* data);
 /// The family's query routine.

@@ -51,12 +51,21 @@ bool ReadRigidBodyFamilyData(std::span<const std::byte> bytes, RigidBodyFamilyVi
   std::memcpy(&view.head_, bytes.data(), sizeof(view.head_));
   if (FamilyOfRecord(&view.head_) != kRigidBodyFamilyId) return RefuseFamilyData("not tagged as family 34");
   if (view.head_.jointDefCount > kRigidBodyMaxJoints) return RefuseFamilyData("more joints than the 32 slots");
+  if (view.head_.pieceCount > kRigidBodyMaxAtoms) {
+    // The object keeps the pieces its atom slots hold; the rest are never spawned.
+    Log("rigid-body object: %u pieces, only the first %u are kept", view.head_.pieceCount, kRigidBodyMaxAtoms);
+    view.head_.pieceCount = kRigidBodyMaxAtoms;
+  }
+  // The pieces are read in place as records of words.
+  if (view.head_.pieceCount != 0 && view.head_.pieceOffset % alignof(uint32_t) != 0)
+    return RefuseFamilyData("the pieces are not word-aligned");
   if (!ArrayInside(bytes, view.head_.jointDefOffset, view.head_.jointDefCount, sizeof(RigidBodyObjectJointDef),
                    &view.joints_) ||
       !ArrayInside(bytes, view.head_.overrideOffset, view.head_.overrideCount, sizeof(RigidBodyJointOverride),
                    &view.overrides_) ||
       !ArrayInside(bytes, view.head_.engagementOffset, view.head_.engagementCount, sizeof(RigidBodyEngagement),
-                   &view.engagements_)) {
+                   &view.engagements_) ||
+      !ArrayInside(bytes, view.head_.pieceOffset, view.head_.pieceCount, kRigidBodyPieceRecordSize, &view.pieces_)) {
     return RefuseFamilyData("an array runs past the data");
   }
   for (uint32_t i = 0; i < view.JointCount(); ++i) {

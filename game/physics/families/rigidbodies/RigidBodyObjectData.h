@@ -22,6 +22,8 @@ inline constexpr uint16_t kRigidBodyFamilyId = 34;
 /// Joint slots and atom slots of one object.
 inline constexpr uint32_t kRigidBodyMaxJoints = 32;
 inline constexpr uint32_t kRigidBodyMaxAtoms = 28;
+/// Bytes of one piece definition of the default atom-state table (the gameplay layer reads it).
+inline constexpr uint32_t kRigidBodyPieceRecordSize = 32;
 
 /// One joint of the object, in the object's frame.
 struct RigidBodyObjectJointDef {
@@ -100,6 +102,10 @@ struct RigidBodyFamilyData {
   static constexpr uint16_t kStopAnimationWithMotor = 0x10;
   /// An animation byte naming no animation.
   static constexpr uint8_t kNoAnimation = 0xFF;
+  /// pieceFlags: the object spawns its pieces as its atoms at set-up.
+  static constexpr uint8_t kSpawnsPieces = 0x40;
+  /// idleFlags: the idle animation loops from set-up.
+  static constexpr uint8_t kIdleLoops = 0x1;
 
   ObjectFamilyTag head;
   uint16_t flags;
@@ -115,8 +121,19 @@ struct RigidBodyFamilyData {
   uint8_t breakdownAnimation;  ///< started when the object breaks down
   uint32_t knockback[2];
   uint32_t defaultEngagement;  ///< index of the engagement record at creation; -1 none
+  // The pieces, a layout of this game's own: the default atom-state table (one 32-byte piece
+  // definition per atom, word-aligned), the atoms' total mass, and the idle animation.
+  uint32_t pieceCount;
+  uint32_t pieceOffset;
+  float pieceMass;          ///< above 0: the atoms' bodies together weigh this much
+  uint8_t pieceFlags;       ///< kSpawnsPieces
+  uint8_t idleAnimation;    ///< kNoAnimation: none
+  uint8_t idleFlags;        ///< kIdleLoops
+  uint8_t pad63;
 };
-static_assert(sizeof(RigidBodyFamilyData) == 48);
+static_assert(sizeof(RigidBodyFamilyData) == 64);
+static_assert(offsetof(RigidBodyFamilyData, pieceCount) == 48 && offsetof(RigidBodyFamilyData, pieceMass) == 56);
+static_assert(offsetof(RigidBodyFamilyData, pieceFlags) == 60 && offsetof(RigidBodyFamilyData, idleFlags) == 62);
 static_assert(offsetof(RigidBodyFamilyData, flags) == 6 && offsetof(RigidBodyFamilyData, jointDefCount) == 8);
 static_assert(offsetof(RigidBodyFamilyData, overrideCount) == 16 && offsetof(RigidBodyFamilyData, engagementCount) == 24);
 static_assert(offsetof(RigidBodyFamilyData, navigation) == 32 && offsetof(RigidBodyFamilyData, knockback) == 36);
@@ -135,6 +152,10 @@ class RigidBodyFamilyView {
   const std::byte* EngagementAt(uint32_t i) const { return engagements_.data() + i * sizeof(RigidBodyEngagement); }
   /// Id of the record at an address EngagementAt gave.
   static uint32_t EngagementId(const std::byte* record);
+  /// The default atom-state table (PieceCount() records of kRigidBodyPieceRecordSize bytes,
+  /// word-aligned in the data); null without pieces.
+  const void* PieceTable() const { return pieces_.empty() ? nullptr : pieces_.data(); }
+  uint32_t PieceCount() const { return head_.pieceCount; }
 
  private:
   friend bool ReadRigidBodyFamilyData(std::span<const std::byte>, RigidBodyFamilyView*);
@@ -142,10 +163,12 @@ class RigidBodyFamilyView {
   std::span<const std::byte> joints_;
   std::span<const std::byte> overrides_;
   std::span<const std::byte> engagements_;
+  std::span<const std::byte> pieces_;
 };
 
 /// Checks the tag, the family, the joint count against the 32 slots, each array inside the
-/// bytes and each definition's atoms against the 28 atom slots; false (logged, `out` left
+/// bytes (the pieces word-aligned) and each definition's atoms against the 28 atom slots (more
+/// than 28 pieces: the first 28 are kept, logged); false (logged, `out` left
 /// alone) on the first fault.
 bool ReadRigidBodyFamilyData(std::span<const std::byte> bytes, RigidBodyFamilyView* out);
 

@@ -1,8 +1,8 @@
 #pragma once
 // Registers the routines of rigid-body objects (family 34) that live here: the per-frame
 // process, the query routine and the message routine (the family's handler first, then the
-// instance default's hiding). The family init that makes the state and the atoms registers beside
-// them when it lands.
+// instance default's hiding). The gameplay layer adds the birth, removal and per-frame routines
+// that make the state and the atoms (JointedObjectFamily.h).
 //
 //   zyn::RegisterRigidBodyObjectFamily();   // once, with the other families
 

@@ -42,7 +42,7 @@ PhysicsBody* BodyOfAtom(Instance* atom) {
   return rigid != nullptr ? rigid->body : nullptr;
 }
 
-const void* AtomTable(const RigidBodyObjectState& state) { return state.atomStateSet; }
+const void* AtomTable(const RigidBodyObjectState& state) { return state.CurrentAtomTable(); }
 
 // The live joint and axis a joint message names; null (logged when the record is bad) for a
 // null record, an index outside the slots, an axis outside 0-2 or an empty slot.
@@ -59,13 +59,6 @@ PhysicsJoint* MessageJoint(const RigidBodyObjectState& state, const void* data, 
   return state.joints[message->jointIndex];
 }
 
-void StartAnimation(Instance& object, RigidBodyObjectState& state, uint8_t animation) {
-  if (animation == RigidBodyFamilyData::kNoAnimation) return;
-  RigidBodyAtomPartsSlot().Get().StartAnimation(object, animation);
-  state.stateFlags &= ~RigidBodyObjectState::kStopAnimationRequest;
-  state.stateBits |= RigidBodyObjectState::kAnimated;
-}
-
 void StopAnimation(Instance& object, RigidBodyObjectState& state) {
   state.stateBits &= ~RigidBodyObjectState::kAnimated;
   RigidBodyAtomPartsSlot().Get().StopAnimation(object);
@@ -73,7 +66,7 @@ void StopAnimation(Instance& object, RigidBodyObjectState& state) {
 
 void RunBreakdown(Instance& object, RigidBodyObjectState& state) {
   StopAnimation(object, state);
-  StartAnimation(object, state, state.data.Head().breakdownAnimation);
+  RigidBodyObject::StartAnimation(object, state, state.data.Head().breakdownAnimation);
 }
 
 void DestroyObjectJoint(Instance& object, RigidBodyObjectState& state, int32_t index) {
@@ -123,7 +116,7 @@ void EnableMotor(Instance& object, RigidBodyObjectState& state, const void* data
     }
   } else if ((family.flags & RigidBodyFamilyData::kAnimateWithMotor) != 0 &&
              (state.stateBits & RigidBodyObjectState::kAnimated) == 0) {
-    StartAnimation(object, state, family.animation);
+    RigidBodyObject::StartAnimation(object, state, family.animation);
   }
 }
 
@@ -217,6 +210,13 @@ void SetAllBodies(const RigidBodyObjectState& state, bool wake) {
 }
 
 }  // namespace
+
+void RigidBodyObject::StartAnimation(Instance& object, RigidBodyObjectState& state, uint8_t animation) {
+  if (animation == RigidBodyFamilyData::kNoAnimation) return;
+  RigidBodyAtomPartsSlot().Get().StartAnimation(object, animation);
+  state.stateFlags &= ~RigidBodyObjectState::kStopAnimationRequest;
+  state.stateBits |= RigidBodyObjectState::kAnimated;
+}
 
 bool RigidBodyObject::HandleMessage(Instance& object, uint32_t messageId, const void* data) {
   RigidBodyObjectState* found = FindRigidBodyObjectState(&object);

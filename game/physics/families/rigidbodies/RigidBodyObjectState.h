@@ -59,6 +59,8 @@ class RigidBodyObjectState final : public FamilyState {
   Instance* Atom(int64_t i) const;
   /// The joint of index i, or null (also for i outside the 32 slots).
   PhysicsJoint* Joint(int64_t i) const;
+  /// The atom-state table in force: the one set, else the family data's default.
+  const void* CurrentAtomTable() const { return atomStateSet != nullptr ? atomStateSet : data.PieceTable(); }
 
   RigidBodyFamilyView data;
   RigidBodyJointUser jointUsers[kRigidBodyMaxJoints] = {};

@@ -8,6 +8,7 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "engine/instance/componentcore/UserDataComponent.h"
+#include "engine/script/natives/instances/InstanceScriptEvents.h"
 #include "game/physics/FamilyState.h"
 #include "game/physics/families/water/WaterVolume.h"
 
@@ -22,20 +23,21 @@ bool BeingRemoved(const Instance& instance) {
 
 }  // namespace
 
-void MoveWaterLevel(WaterVolume& volume, float seconds) {
+bool MoveWaterLevel(WaterVolume& volume, float seconds) {
   const float diff = volume.targetLevel - volume.level;
   // Only a finite step toward the target moves the level: a NaN or infinite level, target,
   // rate or time leaves it where it is.
-  if (!std::isfinite(diff) || !(volume.levelRate * diff > 0.0f)) return;
+  if (!std::isfinite(diff) || !(volume.levelRate * diff > 0.0f)) return false;
   const float step = volume.levelRate * seconds;
-  if (!std::isfinite(step)) return;
+  if (!std::isfinite(step)) return false;
   // Past or onto the target: stop there, and the level rests until a new change sets a rate.
   if (diff > 0.0f ? step >= diff : step <= diff) {
     volume.level = volume.targetLevel;
     volume.levelRate = 0.0f;
-  } else {
-    volume.level += step;
+    return true;
   }
+  volume.level += step;
+  return false;
 }
 
 namespace WaterVolumeFamily {
@@ -64,7 +66,7 @@ void Init(Instance* instance, void*) {
 void Process(Instance* instance, void*) {
   WaterVolume* volume = FindWaterVolume(instance);
   if (volume == nullptr) return;
-  MoveWaterLevel(*volume, GetFrameTimeScale().Seconds());
+  if (MoveWaterLevel(*volume, GetFrameTimeScale().Seconds())) RaiseInstanceScriptEvent(*instance, kWaterLevelReachedEvent);
 }
 
 }  // namespace WaterVolumeFamily

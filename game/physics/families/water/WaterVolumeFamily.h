@@ -18,14 +18,16 @@ inline constexpr uint32_t kInitialFlags = 0x1001;
 /// Birth (object flag 0x10 clear): the record at the instance's height, a family state, the
 /// placement's set-up. Teardown: the record released.
 void Init(Instance* instance, void* frameTiming);
-/// The level's movement of one frame.
+/// The level's movement of one frame; the owner's script hears when it reaches its target.
 void Process(Instance* instance, void* frameTiming);
 }  // namespace WaterVolumeFamily
 
 /// Moves the level towards its target by the rate (per second) over `seconds`, stopping at the
 /// target with the rate reset to 0. A rate of zero or pointing away from the target leaves the
-/// level where it is.
-void MoveWaterLevel(WaterVolume& volume, float seconds);
+/// level where it is. True when this step reached the target.
+bool MoveWaterLevel(WaterVolume& volume, float seconds);
+/// The owner's script method that runs as its level reaches its target (no arguments).
+inline constexpr const char* kWaterLevelReachedEvent = "OnWaterLevelReached";
 
 void RegisterWaterVolumeFamily();
 

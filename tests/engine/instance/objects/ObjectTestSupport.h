@@ -1,7 +1,8 @@
 #pragma once
 // The object tests' fixture: a memory file system on top holding the data folder "data", the
 // section loader started on "data\" with the object handler installed, and helpers that add
-// the object list, the unit name list and object section files.
+// the object list, the unit name list and object section files, and load an object from its
+// source text.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "engine/resource/ResolveLoader.h"
 #include "tests/engine/resource/MemoryFileSystem.h"
 #include "tools/packer/archives/ObjectFileWriter.h"
+#include "tools/packer/objects/ObjectSources.h"
 
 namespace zyn::test {
 
@@ -47,6 +49,17 @@ class ObjectTest : public ::testing::Test {
   void Pump() {
     while (PumpResourceLoading()) {
     }
+  }
+  // The object of an object source text, added as its section file and loaded: its resident
+  // record, or null.
+  const ObjectRecord* LoadObjectSource(const char* source, const std::string& name) {
+    packer::ObjectContents object;
+    std::string error;
+    EXPECT_TRUE(packer::ParseObjectSource(source, name + ".object.txt", &object, &error)) << error;
+    AddObject(name, object);
+    LoadObject(object.objectId);
+    Pump();
+    return IsObjectResident(object.objectId);
   }
 
   MemoryFileSystem files;

@@ -17,15 +17,12 @@
 #include "game/components/families/partobject/PartObjectBody.h"
 #include "game/components/parts/PartList.h"
 #include "game/components/parts/PieceDefinitions.h"
-#include "game/physics/GameEntryInstances.h"
-#include "game/physics/GameInstanceLinks.h"
-#include "game/physics/GameInstancePhysicsWorld.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
-#include "game/physics/collision/GameCollideBodies.h"
 #include "game/physics/collision/InstanceCollision.h"
 #include "game/physics/multibody/VN9MultibodyClient.h"
 #include "tests/engine/instance/objects/ObjectTestSupport.h"
+#include "tests/game/physics/GamePhysicsServices.h"
 #include "tests/game/physics/multibody/MultibodyFixtures.h"
 #include "tools/packer/objects/ObjectSources.h"
 
@@ -84,16 +81,8 @@ class PartObjectBodyTest : public ObjectTest {
   }
 
   ::test::InstanceWorld instances;
-  GameInstanceLinks links;
-  GameInstancePhysicsWorld entry;
-  GameCollideBodies bodies;
-  GameEntryInstances entries;
-  ScopedService<MultibodyInstanceLinks> useLinks{MultibodyInstanceLinksSlot(), links};
-  ScopedService<InstancePhysicsWorld> useEntry{InstancePhysicsWorldSlot(), entry};
-  ScopedService<CollideBodies> useBodies{CollideBodiesSlot(), bodies};
-  ScopedService<EntryInstances> useEntries{EntryInstancesSlot(), entries};
-  VN9MultibodyClient client;
-  ScopedService<MultibodySystem> useClient{MultibodyClientSlot(), client};
+  ::test::GamePhysicsServices physics;
+  VN9MultibodyClient& client = physics.client;
   const ObjectRecord* record_ = nullptr;
   PieceDefinition definitions_[kParts] = {};
   PartList parts_ = {};

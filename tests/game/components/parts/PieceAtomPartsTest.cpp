@@ -22,6 +22,7 @@
 #include "engine/physics/solver/MassProperties.h"
 #include "engine/physics/sound/PhysicsSoundManager.h"
 #include "game/components/parts/PartList.h"
+#include "game/components/parts/PieceDefinitions.h"
 #include "game/components/parts/PieceMessages.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/effects/PhysicsPushMessage.h"
@@ -156,6 +157,24 @@ TEST_F(PieceAtomPartsTest, AnAtomLetGoFadesOutAndLeavesTheWorld) {
   EXPECT_FLOAT_EQ(fades.fades[&atom], 1.0f);
   parts_.RemoveAtomInstance(atom);
   EXPECT_EQ(FindInstance(handle.slotIndex, handle.uniqueId), nullptr);
+}
+
+// The family data's pieces are the default atom-state table: more than the 28 atom slots keep
+// the first 28 (logged); pieces that are not word-aligned refuse the data.
+TEST(RigidBodyPieceTable, MoreThanTheAtomSlotsKeepTheFirstAndMisalignedPiecesAreRefused) {
+  struct Data {
+    RigidBodyFamilyData head;
+    PieceDefinition pieces[kRigidBodyMaxAtoms + 2];
+  } data = {};
+  data.head.head = ObjectFamilyTag{0, kRigidBodyFamilyId, ObjectFamilyTag::kTag};
+  data.head.pieceCount = kRigidBodyMaxAtoms + 2;
+  data.head.pieceOffset = offsetof(Data, pieces);
+  RigidBodyFamilyView view;
+  ASSERT_TRUE(ReadRigidBodyFamilyData(std::as_bytes(std::span(&data, 1)), &view));
+  EXPECT_EQ(view.PieceCount(), kRigidBodyMaxAtoms);
+  EXPECT_EQ(view.PieceTable(), static_cast<const void*>(data.pieces));
+  data.head.pieceOffset += 2;
+  EXPECT_FALSE(ReadRigidBodyFamilyData(std::as_bytes(std::span(&data, 1)), &view));
 }
 
 TEST_F(PieceAtomPartsTest, AnAtomIsHeldWhileALiveJointNamesItAtEitherEnd) {

@@ -10,6 +10,7 @@
 #include "engine/collision/CollisionSet.h"
 #include "engine/collision/components/CollideComponent.h"
 #include "engine/collision/components/CollideComponentArray.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
@@ -153,6 +154,26 @@ TEST_F(WeaponMessages, QueriesEightyEightAndNineAnswerTheStockAndTheShotsOfTheSl
   bow.carryFlags &= static_cast<uint16_t>(~zyn::kCarryInfiniteAmmo);
   const_cast<zyn::WeaponAmmoSlot*>(bow.currentSlot)->usesInventory = 0;
   EXPECT_EQ(bow.Query(88), 0u) << "ammunition outside the inventory has no stock";
+}
+
+// Query 101: held when attached to a parent, or when put away (drawable hidden and collision
+// off); hidden alone or intangible alone is not held.
+TEST_F(WeaponMessages, QueryHundredAndOneAnswersHeldForAHiddenIntangibleWeapon) {
+  WeaponComponent& bow = Armed(Bow(), 5);
+  EXPECT_EQ(bow.Query(101), 0u);
+  zyn::InitCollideComponentArray();
+  zyn::CollideComponent* collide =
+      zyn::CreateCollideComponent(bow.instance->handle.slotIndex, bow.instance->handle.uniqueId, nullptr);
+  ASSERT_NE(collide, nullptr);
+  zyn::InstanceDrawable* drawable = zyn::InstanceDrawable::Create(*bow.instance);
+  ASSERT_NE(drawable, nullptr);
+  drawable->flags |= zyn::InstanceDrawable::kHidden;
+  EXPECT_EQ(bow.Query(101), 0u) << "hidden with its collision on";
+  collide->flags |= zyn::CollideComponent::kCollisionOff;
+  EXPECT_EQ(bow.Query(101), 1u);
+  drawable->flags &= ~zyn::InstanceDrawable::kHidden;
+  EXPECT_EQ(bow.Query(101), 0u) << "intangible but shown";
+  zyn::InitCollideComponentArray();
 }
 
 /// Sphere records (40 bytes, group at byte 3) in static storage, which the 32-bit record words reach.

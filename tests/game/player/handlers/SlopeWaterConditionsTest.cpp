@@ -15,6 +15,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
+#include "game/player/activities/movement/PlayerWaterData.h"
 #include "game/player/handlers/graph/SlopeConditions.h"
 #include "game/player/handlers/graph/WaterConditions.h"
 #include "game/player/services/world/PlayerGroundProbes.h"
@@ -36,6 +37,7 @@ class FakeWater final : public PlayerSwimWorld {
   uint32_t WaterFlags(Instance&) override { return 0; }
   Vector3 CurrentAt(Instance&, const Vector3&) override { return current; }
   bool SurfaceAt(Instance&, const Vector3&, WaterSurfaceSample* out) override {
+    out->baseHeight = surface;
     out->waveHeight = wave;
     return true;
   }
@@ -51,6 +53,7 @@ class FakeWater final : public PlayerSwimWorld {
   PlayerImmersion immersion;
   Vector3 current = {};
   float wave = 0.0f;
+  float surface = 0.0f;
 };
 
 /// A tuning float whose bytes hold two 16-bit words (low word first).
@@ -353,6 +356,24 @@ TEST(SlopeWaterConditions, CurrentAndWavesAreHeldIn4096ths) {
   rig.NextCheck();
   EXPECT_TRUE(rig.Check(&Condition_WaterCurrentOrWave, 336, 0)) << "no water: 0";
   EXPECT_FALSE(rig.Check(&Condition_WaterCurrentOrWave, 338, 1));
+}
+
+// The frame's refresh gives her the surface of the volume she stands in and her depth below
+// it, which the water activities read; out of every volume she is dry and knows no surface.
+TEST(PlayerWaterData, SheTakesHerVolumesSurfaceAndDepthAndIsDryOutOfIt) {
+  Rig rig;
+  rig.a.hero->position = {0, 0, 20, 0};
+  rig.water.surface = 50.0f;
+  RefreshPlayerWaterData();
+  const PlayerLocomotion& locomotion = rig.a.player->locomotion;
+  EXPECT_TRUE(locomotion.inWater);
+  EXPECT_FLOAT_EQ(locomotion.waterSurface, 50.0f);
+  EXPECT_FLOAT_EQ(locomotion.waterDepth, 30.0f);
+  rig.water.inWater = false;
+  RefreshPlayerWaterData();
+  EXPECT_FALSE(locomotion.inWater);
+  EXPECT_EQ(locomotion.waterSurface, PlayerLocomotion::kNoWaterSurface);
+  EXPECT_EQ(locomotion.waterDepth, 0.0f);
 }
 
 }  // namespace slope_water_conditions_test

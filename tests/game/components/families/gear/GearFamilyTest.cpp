@@ -8,8 +8,10 @@
 
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/lifecycle/IntroIds.h"
 #include "game/components/families/gear/GearGrapple.h"
+#include "game/components/weapons/WeaponComponentArray.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
 #include "game/physics/families/ropes/GrappleItem.h"
 #include "game/physics/families/ropes/GrappleRope.h"
@@ -173,6 +175,19 @@ TEST(GearItemQuery, AnswersFromTheItemsState) {
   EXPECT_EQ(set->use.animation, 3);
 }
 
+// Food that is also a weapon answers query 53 with its weapon's data; food without a weapon
+// answers 0, where every other gear kind answers the family's own query 53.
+TEST(GearItemQuery, FoodAsksItsWeaponForTheWeaponData) {
+  GearScene scene;
+  Instance& ration = scene.BornItem(GearScene::Record(kGearFood), Holder::kPlayer);
+  EXPECT_EQ(Instance::Query(&ration, 53), 0u);
+  static const WeaponData rationWeapon = {};
+  ASSERT_NE(CreateWeaponComponent(ration.handle.slotIndex, ration.handle.uniqueId, &rationWeapon), nullptr);
+  EXPECT_EQ(Instance::Query(&ration, 53), reinterpret_cast<uintptr_t>(&rationWeapon));
+  EXPECT_EQ(Instance::Query(&ration, 88), 3u) << "other queries stay the gear item's";
+  RemoveWeaponComponent(ration.handle.slotIndex, ration.handle.uniqueId);
+}
+
 // A checkpoint keeps the bytes of query 23's answer and the restore sends them back as the
 // saved data message: the count comes back, and bytes too few for it change nothing.
 TEST(GearItemQuery, TheSavedCountComesBackThroughTheSavedDataMessage) {
@@ -220,6 +235,44 @@ TEST(GrappleGear, StateMessagesMoveTheGrappleAndTheMaximumLengthAsksARelease) {
   ASSERT_EQ(scene.answers.messages.size(), 1u);
   EXPECT_EQ(scene.answers.messages[0], 0xB5615E4Cu);
   EXPECT_EQ(scene.answers.data[0], 3u);
+}
+
+// The reattach message moves the grapple onto its instance only when it changes sides (word 8
+// positive while it is not on one, not positive while it is); the release hangs it back in the
+// holder's hand. The pull's end puts the holder's animation layer back at its normal speed.
+TEST(GrappleGear, TheReattachMovesItOnlyWhenItChangesSidesAndTheReleaseBringsItBack) {
+  HierarchyComponentTable().Construct("HierarchyComponentArray");
+  GearScene scene;
+  Instance& grapple = scene.BornItem(GearScene::Record(kGearGrapple), Holder::kPlayer);
+  Instance* holder = grapple.parent;
+  GearScene::State(grapple).holder = holder;
+  auto* state = static_cast<GrappleItemState*>(GearScene::State(grapple).kindExtra);
+  ASSERT_NE(state, nullptr);
+  Instance& branch = scene.family.world.Add(400);
+  Instance& post = scene.family.world.Add(401);
+  for (Instance* linked : {&grapple, holder, &branch, &post}) ASSERT_NE(HierarchyComponent::Create(*linked), nullptr);
+  HierarchyComponent::Of(&grapple)->AttachTo(holder, 1, 0, 0, -1);
+
+  GearReattachMessage onto;
+  onto.target = &branch;
+  onto.bone = 2;
+  onto.toHolder = 1;
+  GearScene::Send(grapple, kGearMsgReattach, reinterpret_cast<uintptr_t>(&onto));
+  EXPECT_EQ(HierarchyParentOf(&grapple), &branch);
+  EXPECT_NE(state->flags & GrappleGear::kOnTarget, 0u);
+  onto.target = &post;
+  GearScene::Send(grapple, kGearMsgReattach, reinterpret_cast<uintptr_t>(&onto));
+  EXPECT_EQ(HierarchyParentOf(&grapple), &branch) << "already on an instance: it stays";
+
+  state->second = GrappleGear::kStatePulling;
+  GearScene::Send(grapple, 0x2B07EBD5);
+  EXPECT_EQ(scene.carry.normalSpeedLayers, std::vector<Instance*>{holder});
+
+  GearScene::Send(grapple, 0x396D3A97);
+  EXPECT_EQ(HierarchyParentOf(&grapple), holder) << "released: back in the holder's hand";
+  EXPECT_EQ(state->flags & ~GrappleItemState::kSetUp, 0u);
+  EXPECT_EQ(state->second, GrappleGear::kStateIdle);
+  HierarchyComponentTable().Construct("HierarchyComponentArray");
 }
 
 // The grapple's hold without a physics world to hook into: the hook cannot hold, so the hit

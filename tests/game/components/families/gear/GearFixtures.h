@@ -51,6 +51,14 @@ class SetCarry final : public zyn::CarryNeighbour {
   void SendPortableSlide(zyn::Instance&, const zyn::Vector3&, const zyn::Vector3&, uint32_t) override { ++sentSlides; }
   const zyn::Markup* HeldMarkup(zyn::Instance&) override { return heldMarkup; }
   uint32_t SessionClockMs() override { return sessionMs; }
+  zyn::Vector3 ThrowTargetPoint(zyn::Instance*, zyn::Instance& target) override {
+    zyn::Vector3 point = target.position;
+    point += throwTargetOffset;
+    return point;
+  }
+  void LayerAtNormalSpeed(zyn::Instance& holder) override { normalSpeedLayers.push_back(&holder); }
+  zyn::Vector3 throwTargetOffset = {};
+  std::vector<zyn::Instance*> normalSpeedLayers;
   int sentThrows = 0;
   int sentSlides = 0;
   const zyn::Markup* heldMarkup = nullptr;

@@ -169,6 +169,33 @@ TEST(GearThrow, OnlyTheThrownKindThrows) {
   EXPECT_EQ(GearScene::State(trap).useFlags & GearItemState::kThrown, 0u);
 }
 
+// A throw lets go of a target out of its reach, measured to the point of the target a throw
+// aims at (not to where the holder aimed): within [5, 50] it is kept.
+TEST(GearThrow, ATargetWhoseThrowPointIsOutOfReachIsLetGo) {
+  struct Case {
+    float pointOffset;  ///< of the target's throw point from the target, along x
+    bool kept;
+  };
+  const Case cases[] = {{0.0f, true}, {100.0f, false}, {-18.0f, false}};
+  for (const Case& c : cases) {
+    GearScene scene;
+    GearRecord gear = GearScene::Record(kGearStickyBomb);
+    gear.throwDistance[0] = 5.0f;
+    gear.throwDistance[1] = 50.0f;
+    Instance& bomb = scene.BornItem(gear, Holder::kPlayer);
+    bomb.position = {0, 0, 0, 0};
+    Instance& crate = scene.Named("crate");
+    crate.position = {20, 0, 0, 0};
+    scene.carry.throwTargetOffset = {c.pointOffset, 0, 0, 0};
+    WeaponShotParams request;
+    request.target = crate.handle;
+    request.aimPoint = crate.position;
+    request.aimPointSet = 1;
+    GearItem::Throw(bomb, &request);  // nothing to spawn here: only the request is looked at
+    EXPECT_EQ(request.target.uniqueId == crate.handle.uniqueId, c.kept) << c.pointOffset;
+  }
+}
+
 TEST(Beartrap, UseThrowsWhenTheRecordSaysSoAndMarksPlacement) {
   GearScene scene;
   zyn::GearRecord gear = GearScene::Record(kGearBeartrap);

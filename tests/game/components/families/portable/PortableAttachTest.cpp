@@ -12,6 +12,7 @@
 #include "engine/collision/components/CollideComponent.h"
 #include "engine/collision/components/CollideSettings.h"
 #include "engine/collision/components/CollideComponentArray.h"
+#include "engine/collision/components/CollideSettings.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/lifecycle/BirthWaits.h"

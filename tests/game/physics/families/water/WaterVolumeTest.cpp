@@ -413,9 +413,14 @@ TEST_F(WaterVolumeTest, EachFrameTheLevelMovesTowardsItsTargetAndStopsThere) {
     volume->level = 500.0f;
     volume->targetLevel = 600.0f;
     volume->levelRate = c.rate;
-    zyn::MoveWaterLevel(*volume, 0.05f);
+    EXPECT_FALSE(zyn::MoveWaterLevel(*volume, 0.05f)) << "rate " << c.rate;
     EXPECT_FLOAT_EQ(volume->level, c.expected) << "rate " << c.rate;
   }
+  // The step that lands on the target says so (the owner's script hears it), the rest do not.
+  volume->level = 598.0f;
+  volume->levelRate = 30.0f;
+  EXPECT_TRUE(zyn::MoveWaterLevel(*volume, 0.1f));
+  EXPECT_FALSE(zyn::MoveWaterLevel(*volume, 0.1f)) << "at rest on its target";
 }
 
 // The level stays a finite number whatever it is asked: a step only ever moves it finitely
