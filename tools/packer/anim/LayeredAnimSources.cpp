@@ -12,7 +12,7 @@ namespace packer {
 namespace {
 
 constexpr long long kLastAnimationId = 21999;
-constexpr long long kMostFrames = 4096;
+constexpr long long kMostClipFrames = 4096;
 constexpr long long kLongestStep = 3200;
 constexpr uint32_t kLastComponent = 11;
 constexpr uint8_t kAnimationSectionType = 2;
@@ -125,7 +125,7 @@ bool ProgramLine(std::istringstream& in, LayeredAnimContents& layered, std::stri
 
 bool ReadClipHeader(std::istringstream& in, std::vector<LayeredClipSource>* clips, std::string* problem) {
   long long id = 0, frames = 0, step = 0;
-  if (!ReadNumber(in, 1, kLastAnimationId, &id) || !ReadNumber(in, 1, kMostFrames, &frames) ||
+  if (!ReadNumber(in, 1, kLastAnimationId, &id) || !ReadNumber(in, 1, kMostClipFrames, &frames) ||
       !ReadNumber(in, 1, kLongestStep, &step)) {
     return Fail(problem, "expected clip ID FRAMES STEP [root]");
   }
