@@ -157,9 +157,11 @@ struct Plain {
   int graphEvents = 0;              // graph events posted after changes
 };
 
-[[gnu::noinline]] void NoUpdate(Plain&) { benchmark::ClobberMemory(); }
-[[gnu::noinline]] void NoOnSet(Plain&, int) { benchmark::ClobberMemory(); }
-[[gnu::noinline]] bool TimeAtLeast(const Plain& p, int frames) { return static_cast<int>(p.timeInState) >= frames; }
+// The handlers and the test stay opaque calls (noipa): the compiler may not see through a
+// test and drop the ones that follow from it, as a table of conditions cannot either.
+[[gnu::noipa]] void NoUpdate(Plain&) { benchmark::ClobberMemory(); }
+[[gnu::noipa]] void NoOnSet(Plain&, int) { benchmark::ClobberMemory(); }
+[[gnu::noipa]] bool TimeAtLeast(const Plain& p, int frames) { return static_cast<int>(p.timeInState) >= frames; }
 
 constexpr bool InChain(int s, int ancestor) {
   for (; s >= 0; s = kParent[s]) {
