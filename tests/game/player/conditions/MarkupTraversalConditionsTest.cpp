@@ -8,6 +8,7 @@
 #include "engine/core/math/Angles.h"
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
+#include "game/player/activities/ActivityAccess.h"
 #include "game/player/conditions/MarkupConditions.h"
 #include "tests/game/player/conditions/ConditionRig.h"
 #include "tests/game/player/conditions/StatusConditionRig.h"
