@@ -137,55 +137,141 @@ void BM_StateControl(benchmark::State& state) {
 }
 
 // --- The reference: the same machine as a switch with direct calls ---------------------------
+// It does the work the state control is asked to do, written out by hand: the wait-time and
+// pending checks around the condition search, the exit, pre-enter and enter passes of a state
+// change (each entry's handler called), the values of the state, its ancestors and the
+// default state set through an on-set call, and the chain and graph-on reads after a change.
+
+constexpr int kValueSlots = 2 * kStates;
 
 struct Plain {
-  int state;
-  float timeInState;
-  int32_t framesInState;
-  float values[2 * kStates];
+  int state = 0;
+  float timeInState = 0.0f;
+  int32_t framesInState = 0;
+  float values[kValueSlots] = {};
+  bool setByDefault[kValueSlots] = {};
+  const float* waitTime = nullptr;  // the wait-time entry's value: none in this definition
+  const float* chain = nullptr;     // the chained-transition entry's value: none
+  const float* graphOn = nullptr;   // the graph-on entry's value: none
+  int pending = -1;                 // the waiting transition's target; -1 none
+  int graphEvents = 0;              // graph events posted after changes
 };
 
-[[gnu::noinline]] void NoUpdate(Plain&) { benchmark::ClobberMemory(); }
-[[gnu::noinline]] bool TimeAtLeast(const Plain& p, int frames) { return static_cast<int>(p.timeInState) >= frames; }
+// The handlers and the test stay opaque calls (noipa): the compiler may not see through a
+// test and drop the ones that follow from it, as a table of conditions cannot either.
+[[gnu::noipa]] void NoUpdate(Plain&) { benchmark::ClobberMemory(); }
+[[gnu::noipa]] void NoOnSet(Plain&, int) { benchmark::ClobberMemory(); }
+[[gnu::noipa]] bool TimeAtLeast(const Plain& p, int frames) { return static_cast<int>(p.timeInState) >= frames; }
+
+constexpr bool InChain(int s, int ancestor) {
+  for (; s >= 0; s = kParent[s]) {
+    if (s == ancestor) return true;
+  }
+  return false;
+}
+
+void EntryHandlers(Plain& p) {
+  NoUpdate(p);
+  NoUpdate(p);
+  NoUpdate(p);
+}
 
 template <int S>
 void UpdatePass(Plain& p) {
   if constexpr (kParent[S] >= 0) UpdatePass<kParent[S]>(p);
-  NoUpdate(p);
-  NoUpdate(p);
-  NoUpdate(p);
+  EntryHandlers(p);
+}
+
+// The exit pass: the entries of the old chain the new one does not list.
+void ExitPass(Plain& p, int old, int target) {
+  for (int s = old; s >= 0; s = kParent[s]) {
+    if (!InChain(target, s)) EntryHandlers(p);
+  }
+}
+
+// The pre-enter and enter passes: every entry of the new chain.
+void EnterPasses(Plain& p, int target) {
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int s = target; s >= 0; s = kParent[s]) EntryHandlers(p);
+  }
+}
+
+void SetValue(Plain& p, int slot, float value, bool fromDefault) {
+  if (fromDefault && p.setByDefault[slot]) return;
+  p.setByDefault[slot] = fromDefault;
+  NoOnSet(p, slot);
+  p.values[slot] = value;
+}
+
+void SetStateValues(Plain& p, int s) {
+  SetValue(p, s, 1.0f, s == 0);
+  SetValue(p, kStates + s, static_cast<float>(s), s == 0);
+}
+
+// The values of the state and its ancestors, then the default state's when it is not the root.
+void ApplyValues(Plain& p) {
+  int root = p.state;
+  for (int s = p.state; s >= 0; s = kParent[s]) {
+    SetStateValues(p, s);
+    root = s;
+  }
+  if (root != 0) SetStateValues(p, 0);
+}
+
+float WaitTime(const Plain& p) { return p.waitTime != nullptr ? *p.waitTime : 0.0f; }
+bool ReadsTrue(const float* value) { return value != nullptr && *value != 0.0f; }
+
+void Enter(Plain& p, int target) {
+  const int old = p.state;
+  p.framesInState = 0;
+  ExitPass(p, old, target);
+  p.state = target;
+  p.timeInState = 0.0f;
+  ApplyValues(p);
+  EnterPasses(p, target);
+}
+
+bool RunTransitions(Plain& p);
+
+// A state change, then the chain and graph-on reads that follow one.
+void TakeAndSettle(Plain& p, int target) {
+  Enter(p, target);
+  if (ReadsTrue(p.chain)) RunTransitions(p);
+  p.graphEvents += ReadsTrue(p.graphOn);
+}
+
+template <int S, int K = 0>
+int FindTransition(Plain& p) {
+  if constexpr (K < kTransitionsPerState) {
+    if (TimeAtLeast(p, Threshold(S, K))) return Target(S, K);
+    return FindTransition<S, K + 1>(p);
+  } else if constexpr (kParent[S] >= 0) {
+    return FindTransition<kParent[S]>(p);
+  } else {
+    return -1;
+  }
 }
 
 template <int S>
-void ApplyValues(Plain& p) {
-  p.values[S] = 1.0f;
-  p.values[kStates + S] = static_cast<float>(S);
-  if constexpr (kParent[S] >= 0) ApplyValues<kParent[S]>(p);
-}
-
-void Enter(Plain& p, int target);
-
-template <int S, int K = 0>
 bool Transitions(Plain& p) {
-  if constexpr (K < kTransitionsPerState) {
-    if (TimeAtLeast(p, Threshold(S, K))) {
-      // A transition to the current state is consumed without a change.
-      if (Target(S, K) == p.state) return false;
-      Enter(p, Target(S, K));
-      return true;
-    }
-    return Transitions<S, K + 1>(p);
-  } else if constexpr (kParent[S] >= 0) {
-    return Transitions<kParent[S]>(p);
-  } else {
-    return false;
+  const int pending = p.pending;
+  if (pending >= 0 && WaitTime(p) < p.timeInState) {
+    p.pending = -1;
+    TakeAndSettle(p, pending);
+    return true;
   }
+  const int target = FindTransition<S>(p);
+  if (target < 0) return false;
+  // A transition to the current state is consumed without a change.
+  if (target == p.state) return false;
+  TakeAndSettle(p, target);
+  return true;
 }
 
 template <int S>
 bool Event(Plain& p) {
   if (!TimeAtLeast(p, kEventThreshold)) return false;
-  Enter(p, EventTarget(S));
+  TakeAndSettle(p, EventTarget(S));
   return true;
 }
 
@@ -198,22 +284,17 @@ bool Event(Plain& p) {
   }
 
 void RunUpdatePass(Plain& p) { STATE_SWITCH(p, UpdatePass) }
-void RunApplyValues(Plain& p) { STATE_SWITCH(p, ApplyValues) }
 bool RunTransitions(Plain& p) { STATE_SWITCH(p, Transitions) }
 bool RunEvent(Plain& p) { STATE_SWITCH(p, Event) }
-
-void Enter(Plain& p, int target) {
-  p.state = target;
-  p.timeInState = 0.0f;
-  p.framesInState = 0;
-  RunApplyValues(p);
-}
 
 void BM_SwitchReference(benchmark::State& state) {
   Counts counts;
   for (auto _ : state) {
     std::vector<Plain> controls(kControls, Plain{});
-    for (Plain& p : controls) RunApplyValues(p);
+    for (Plain& p : controls) {
+      ApplyValues(p);
+      EnterPasses(p, p.state);
+    }
     counts = {};
     for (uint32_t frame = 0; frame < kFrames; ++frame) {
       for (Plain& p : controls) {

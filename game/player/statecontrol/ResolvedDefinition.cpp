@@ -39,12 +39,11 @@ void ResolvedDefinition::Release(ResolvedDefinition* resolved) {
 }
 
 const ResolvedState& ResolvedDefinition::Find(const StateControlState* state) {
+  if (auto found = states_.find(state); found != states_.end()) return *found->second;
   std::unique_ptr<ResolvedState>& slot = states_[state];
-  if (slot == nullptr) {
-    slot = std::make_unique<ResolvedState>();
-    slot->state = const_cast<StateControlState*>(state);
-    Resolve(*slot);
-  }
+  slot = std::make_unique<ResolvedState>();
+  slot->state = const_cast<StateControlState*>(state);
+  Resolve(*slot);
   return *slot;
 }
 

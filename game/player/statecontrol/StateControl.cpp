@@ -79,11 +79,20 @@ bool StateControl::StateHasEntry(const StateControlState* state, int16_t id) con
   return false;
 }
 
-const ResolvedState& StateControl::Resolved(const StateControlState* s) const {
-  if (current_ != nullptr && current_->state == s) return *current_;
-  const ResolvedState& r = resolved_->Find(s);
-  if (s == currentState) current_ = &r;
-  return r;
+// The recent states newest first: the one found moves to the front (or the old current state,
+// when the found one becomes current); a new one pushes the oldest out.
+const ResolvedState& StateControl::ResolvedOther(const StateControlState* s) const {
+  uint32_t at = 0;
+  while (at < kRecentResolved && (recent_[at] == nullptr || recent_[at]->state != s)) ++at;
+  const ResolvedState* r = at < kRecentResolved ? recent_[at] : &resolved_->Find(s);
+  const ResolvedState* front = r;
+  if (s == currentState) {
+    front = current_;
+    current_ = r;
+  }
+  for (uint32_t i = at < kRecentResolved ? at : kRecentResolved - 1; i > 0; --i) recent_[i] = recent_[i - 1];
+  recent_[0] = front;
+  return *r;
 }
 
 // --- Lifecycle ---------------------------------------------------------------------------
@@ -181,19 +190,20 @@ bool StateControl::OnAnimationEnd() {
 bool StateControl::SendAnimGraphStartEvent() {
   uint8_t graphOn = 0;
   GetPropertyBool(kEntryGraphOn, &graphOn);
-  StateControlOwner& side = GetStateControlOwner();
-  const bool hasGraph = owner != nullptr && side.HasAnimGraph(*owner);
+  // Without an owner there is no graph to ask about.
+  StateControlOwner* side = owner != nullptr ? &GetStateControlOwner() : nullptr;
+  const bool hasGraph = side != nullptr && side->HasAnimGraph(*owner);
   bool result = false;
   if (hasGraph && graphOn != 0) {
     if (work.graphOff != 0) {
-      if (definition->graphOnEvent != 0) result = side.PostGraphEvent(*owner, definition->graphOnEvent);
+      if (definition->graphOnEvent != 0) result = side->PostGraphEvent(*owner, definition->graphOnEvent);
       work.graphOff = 0;
     }
-    if (work.graphEvent != 0) result = side.PostGraphEvent(*owner, work.graphEvent);
+    if (work.graphEvent != 0) result = side->PostGraphEvent(*owner, work.graphEvent);
     return result;
   }
   if (definition->graphOffEvent != 0 && work.graphOff == 0) {
-    if (hasGraph) result = side.PostGraphEvent(*owner, definition->graphOffEvent);
+    if (hasGraph) result = side->PostGraphEvent(*owner, definition->graphOffEvent);
     work.graphOff = 1;
   }
   return result;

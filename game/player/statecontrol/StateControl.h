@@ -309,8 +309,13 @@ class StateControl {
 
  private:
   StateControlState* DefaultState() const { return data.State(definition->defaultState); }
-  /// The resolved form of a state (the current one is kept at hand).
-  const ResolvedState& Resolved(const StateControlState* s) const;
+  /// The resolved form of a state (the current one is kept at hand, inline).
+  const ResolvedState& Resolved(const StateControlState* s) const {
+    if (current_ != nullptr && current_->state == s) return *current_;
+    return ResolvedOther(s);
+  }
+  /// The resolved form of a state other than the cached current one.
+  const ResolvedState& ResolvedOther(const StateControlState* s) const;
   bool IsDefaultOrAncestor(const StateControlState* s) const;
   void StartStateAnimation(const StateControlState* state);
   void SendStateEvents(const StateControlState* state);
@@ -338,6 +343,10 @@ class StateControl {
   StateControlData data;
   ResolvedDefinition* resolved_;
   mutable const ResolvedState* current_ = nullptr;
+  /// The other states looked up last, newest first: a state change resolves the old state,
+  /// the new one and the default state over and over.
+  static constexpr uint32_t kRecentResolved = 3;
+  mutable const ResolvedState* recent_[kRecentResolved] = {};
   const StateControlHandlerTable* handlers_ = &NoHandlers();
   StateControlHandlerTable* ownHandlers_ = nullptr;
   uint32_t transitionDepth = 0;

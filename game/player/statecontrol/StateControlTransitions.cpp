@@ -40,18 +40,23 @@ StateControlTransition* StateControl::FindConditionTransition(StateControlState*
   return FindConditionTransitionAt(Resolved(s), 0);
 }
 
-// The search at one level of a state's chain (0: the state), then its parent's when none holds.
+// The search from one level of a state's chain (0: the state) up to the root: the resolved
+// list holds each level's transitions after the one below, so one walk serves them all. A
+// transition that must wait is left pending.
 StateControlTransition* StateControl::FindConditionTransitionAt(const ResolvedState& r, uint32_t level) {
   const float waitTime = EntryWaitTime();
   if (pendingTransition != nullptr && ReleasesPending(waitTime)) return pendingTransition;
+  if (level >= r.Levels()) return nullptr;
   StateControlTransition* result = nullptr;
-  if (level < r.Levels()) {
-    for (uint32_t i = r.transitionLevels[level]; i < r.transitionLevels[level + 1] && result == nullptr; ++i) {
-      StateControlTransition* t = r.transitions[i];
-      if ((t->mask & StateControlTransition::kNotToCurrent) != 0 && TargetOf(t) == currentState) continue;
-      if (EvaluateConditions(t)) result = t;
+  // Plain pointers: a condition handler's call would otherwise reload the list each time.
+  StateControlTransition* const* const end = r.transitions.data() + r.transitions.size();
+  for (StateControlTransition* const* at = r.transitions.data() + r.transitionLevels[level]; at != end; ++at) {
+    StateControlTransition* t = *at;
+    if ((t->mask & StateControlTransition::kNotToCurrent) != 0 && TargetOf(t) == currentState) continue;
+    if (EvaluateConditions(t)) {
+      result = t;
+      break;
     }
-    if (result == nullptr && level + 1 < r.Levels()) result = FindConditionTransitionAt(r, level + 1);
   }
   if (result != nullptr && MustWait(result, waitTime)) {
     pendingTransition = result;
