@@ -292,6 +292,15 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     ASSERT_EQ(std::sscanf(log.c_str() + feet, "foot contacts %u down (key 4) %u up (key 5)", &down, &up), 2);
     EXPECT_GT(down, 0u);
     EXPECT_GT(up, 0u);
+    // Her jump takes off 20 a frame straight up under its tuning's gravity of -1.79 alone:
+    // its take-off clears the default gravity her start-up left in her force table, so she
+    // rises about 20 x 20 / (2 x 1.79) = 111.7, where the two gravities added held her to 56.
+    constexpr float kRise = 20.0f * 20.0f / (2.0f * 1.79f);
+    float peak = 0.0f;
+    const size_t jumps = log.find("landings, from a peak at most ");
+    ASSERT_NE(jumps, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + jumps, "landings, from a peak at most %f", &peak), 1);
+    EXPECT_NEAR(peak, kRise, 0.05f * kRise) << "within a whole frame's step";
     if (firstStates.empty()) firstStates = end.states;
     EXPECT_EQ(end.states, firstStates);
   }

@@ -25,9 +25,6 @@
 #include "engine/physics/PhysicsBody.h"
 #include "game/components/parts/PartList.h"
 #include "game/components/vehicles/BikeSummary.h"
-#include "game/player/Player.h"
-#include "game/player/records/PlayerList.h"
-#include "game/player/statecontrol/StateControlRunCounters.h"
 #include "game/shell/level/CrateCarry.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/loop/GameStart.h"
@@ -230,7 +227,8 @@ const bool kEndsLikeTheGame = [] {
 class LevelSaveRoundTripTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (game_ == nullptr) game_ = new ::test::HeadlessGame(VALLORN_DATA_PATH, ::test::HeadlessGame::Timing::kFixedStep);
+    if (game_ != nullptr) return;
+    game_ = new ::test::HeadlessGame(VALLORN_DATA_PATH, ::test::HeadlessGame::Timing::kFixedStep);
   }
   void SetUp() override { ASSERT_TRUE(game_->IsPlaying()); }
 
@@ -470,45 +468,6 @@ TEST_F(LevelSaveRoundTripTest, TheParkedBikeComesBackWhereItCameToRestOnItsWheel
   EXPECT_NEAR(back.chassis.y, saved.chassis.y, kOffsetRounding);
   EXPECT_NEAR(back.chassis.z, saved.chassis.z, kOffsetRounding);
   EXPECT_EQ(SummariseBikes().bikes, 1u);
-}
-
-// Her jump (state 5) takes off 20 a frame straight up under its tuning's gravity of -1.79
-// alone: its take-off clears the default gravity her start-up left in her force table, so
-// she rises about 20 x 20 / (2 x 1.79) = 111.7 above where she took off, where the two
-// gravities added once held her to about 56. (A jump may be cut short by what she meets:
-// the highest of a few is the free one.)
-TEST_F(LevelSaveRoundTripTest, HerJumpRisesUnderItsOwnGravityAlone) {
-  constexpr float kLaunch = 20.0f;
-  constexpr float kJumpGravity = 1.79f;
-  constexpr float kRise = kLaunch * kLaunch / (2.0f * kJumpGravity);
-  constexpr float kWholeFrameSteps = 0.05f * kRise;
-  constexpr int kJumps = 3;
-  constexpr int kMostFramesToAJump = 10 * kPlayedFrames;
-  constexpr int kFlightFrames = 2 * 12;  // up and down again, about eleven frames each way
-  const Player* she = GetPlayerList().GetPlayer(0);
-  ASSERT_NE(she, nullptr);
-  ASSERT_NE(she->instance, nullptr);
-  StateControlRunCounters& counters = GetStateControlRunCounters();
-  float highestRise = 0.0f;
-  for (int jump = 0; jump < kJumps; ++jump) {
-    const uint32_t takeOffs = counters.takeOffs;
-    float start = she->instance->position.z;
-    for (int frame = 0; frame < kMostFramesToAJump && counters.takeOffs == takeOffs; ++frame) {
-      start = she->instance->position.z;
-      ASSERT_TRUE(RunMainLoopFrame());
-    }
-    ASSERT_NE(counters.takeOffs, takeOffs) << "she never jumped";
-    float highest = she->instance->position.z;
-    for (int frame = 0; frame < kFlightFrames; ++frame) {
-      ASSERT_TRUE(RunMainLoopFrame());
-      highest = std::max(highest, she->instance->position.z);
-    }
-    highestRise = std::max(highestRise, highest - start);
-  }
-  EXPECT_NEAR(highestRise, kRise, kWholeFrameSteps);
-  // Like every case, it leaves the world as its own checkpoint restores it.
-  TakeCheckpoint(false);
-  ReloadCurrentUnit();
 }
 
 }  // namespace round_trip
