@@ -11,6 +11,7 @@
 #include "engine/core/random/Random.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
 
 namespace test {
 
@@ -22,6 +23,7 @@ class InstanceWorld {
   }
   ~InstanceWorld() {
     zyn::ConstructInstanceComponentTables();
+    zyn::DrawableTable().RemoveAll();  // keyed by handle: the next world's instances reuse them
     zyn::FreeAllInstances();
     zyn::GlobalRandom() = savedRandom_;
   }

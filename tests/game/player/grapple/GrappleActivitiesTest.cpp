@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "engine/core/events/EventId.h"
-#include "engine/instance/componentcore/FrameComponents.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "game/player/Player.h"
 #include "game/player/grapple/GrappleActivities.h"
@@ -283,7 +282,6 @@ TEST(GrappleActivities, TheTargetAndTheReattachShowTheGrappleByItsHiddenBit) {
   zyn::Grapple_Target_Enter(g.rig.sc);
   zyn::Grapple_Reattach_Exit(g.rig.sc);
   EXPECT_TRUE(g.messages.empty());
-  zyn::DestroyFrameComponents(*g.item);  // the drawable table outlives the rig's world
 }
 
 }  // namespace grapple_activities_test
