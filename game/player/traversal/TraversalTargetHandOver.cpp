@@ -56,8 +56,9 @@ bool PlayerTraversalHost::ApplyTarget(Instance& player, MarkupLink& link, const 
   record.distanceFromGround = contact.groundDepth;
   record.playerPosition = player.position;
   PublishMarkupAttachVariables(*p, record.attachNodeDifference, record.distanceFromGround);
-  // A markup carried by an instance makes that instance what her targeted jump leaps toward.
-  if (owner.IsSet()) p->jumpTarget = owner;
+  // Her targeted jump leaps toward the instance carrying the markup; a world markup has none,
+  // so an earlier carrier is no longer her target.
+  p->jumpTarget = owner;
   return true;
 }
 
