@@ -257,7 +257,8 @@ class PlayerTraversalHost final : public TraversalHost {
   /// her link and candidate record take it, her attach measures are published, and the
   /// instance carrying its markup (when one does) becomes her jump target. False without a
   /// player or a markup (TraversalTargetHandOver.cpp).
-  bool ApplyTarget(Instance& player, MarkupLink& link, const Contact& contact, const TraversalSearchContext& ctx) override;
+  bool ApplyTarget(Instance& player, MarkupLink& link, const Contact& contact,
+                   const TraversalSearchContext& ctx) override;
   void ApplyFreeMotion(Instance&, MarkupLink&, const Vector3&, const TraversalSearchContext&) override {}
   void PublishPrediction(Instance&, float, float) override {}
 

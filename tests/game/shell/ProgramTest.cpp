@@ -297,8 +297,10 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     unsigned chosen = 0, applied = 0;
     const size_t targets = log.find("Traversal target search: ");
     ASSERT_NE(targets, std::string::npos) << log;
-    ASSERT_EQ(std::sscanf(log.c_str() + targets, "Traversal target search: %*u searches, %u chose a contact, %u targets applied",
-                          &chosen, &applied), 2);
+    ASSERT_EQ(std::sscanf(log.c_str() + targets,
+                          "Traversal target search: %*u searches, %u chose a contact, %u targets applied", &chosen,
+                          &applied),
+              2);
     EXPECT_GT(applied, 0u);
     EXPECT_EQ(applied, chosen) << "every contact chosen with authority is applied";
     if (firstStates.empty()) firstStates = end.states;
