@@ -41,7 +41,6 @@ Markup* LiveMarkup(const TraversalTargetRecord& record) {
 }  // namespace player_jump_targeting
 
 bool PlayerJumpTargeting::FindJumpTarget(Instance& player, const JumpQuery& query, JumpSearchResult& result) {
-  using namespace player_jump_targeting;
   JumpTarget target;
   if (!zyn::FindJumpTarget(player, query, &target)) return false;
   result.markup = target.markup;
