@@ -2,8 +2,7 @@
 // The player's jump-target search and targeting, as her traversal commits and properties use
 // them: find the first qualifying markup of a query, solve the flight to it, test the path,
 // refresh, drop or acquire her current target, and the velocity of the support she leaves
-// from. Until the player's targeting is built the least search finds nothing, her target
-// stays as it is and her support is still.
+// from. The player's targeting (PlayerJumpTargeting.h) is the slot's default.
 //
 //   zyn::PlayerJumpSearch& search = zyn::GetPlayerJumpSearch();
 //   if (search.FindJumpTarget(*instance, query, result)) search.SolveJumpFlight(...);
@@ -40,20 +39,6 @@ class PlayerJumpSearch {
   virtual bool TryAttachFromCandidates(Instance& player, int32_t candidates) = 0;
   /// Attaches her to the best target of an attach kind; true when she attached.
   virtual bool TryAttachOfKind(Instance& player, int32_t kind) = 0;
-};
-
-class LeastPlayerJumpSearch final : public PlayerJumpSearch {
- public:
-  bool FindJumpTarget(Instance&, const JumpQuery&, JumpSearchResult&) override { return false; }
-  void SolveJumpFlight(Instance&, JumpSearchResult&, const Vector3&, const Vector3&, const MarkupKindTuning*) override {}
-  bool IsJumpPathBlocked(const JumpFlight&, Instance&, const Vector3&, bool) override { return true; }
-  void RefreshTarget(Instance&) override {}
-  void DropTarget(Instance&) override {}
-  void AcquireTarget(Instance&, const Vector3&) override {}
-  Vector3 GetSupportVelocity(Instance&, const SupportReference&) override { return {}; }
-  const MarkupKindTuning* GetMarkupKindTuning(Instance&, int32_t) override { return nullptr; }
-  bool TryAttachFromCandidates(Instance&, int32_t) override { return false; }
-  bool TryAttachOfKind(Instance&, int32_t) override { return false; }
 };
 
 ServiceSlot<PlayerJumpSearch>& PlayerJumpSearchSlot();

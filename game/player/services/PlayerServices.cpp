@@ -1,5 +1,6 @@
 #include "game/player/Player.h"
 #include "game/player/markup/PlayerJumpSearch.h"
+#include "game/player/traversal/search/PlayerJumpTargeting.h"
 #include "game/player/services/PlayerAnimationService.h"
 #include "game/player/services/presentation/PlayerAppearanceService.h"
 #include "game/player/services/camera/PlayerCameraReads.h"
@@ -176,8 +177,8 @@ ServiceSlot<PlayerEffectService>& PlayerEffectServiceSlot() {
 }
 
 ServiceSlot<PlayerJumpSearch>& PlayerJumpSearchSlot() {
-  static LeastPlayerJumpSearch least;
-  static ServiceSlot<PlayerJumpSearch> slot(least);
+  static PlayerJumpTargeting targeting;
+  static ServiceSlot<PlayerJumpSearch> slot(targeting, ServiceDefault::kReal);
   return slot;
 }
 

@@ -169,8 +169,8 @@ class TraversalHost {
   virtual void PublishPrediction(Instance& player, float deltaZ, float contactTime) = 0;
 };
 
-/// The player's answers, and the least ones of the steps not built: no dynamic markup data,
-/// no camera, no ledge holds her, and no target is applied.
+/// The player's answers, and the least ones of the steps not built: no dynamic markup data
+/// and no ledge holds her.
 class PlayerTraversalHost final : public TraversalHost {
  public:
   /// The game's collision world: the hit's position, and what was hit: a water volume with its
@@ -253,7 +253,12 @@ class PlayerTraversalHost final : public TraversalHost {
   /// Her position, heading and total velocity, the path followed for the time limit, and the
   /// search's limits.
   void SetupContext(TraversalSearchContext& ctx, const PredictionRequest& request, Instance& player) override;
-  bool ApplyTarget(Instance&, MarkupLink&, const Contact&, const TraversalSearchContext&) override { return false; }
+  /// The launch toward the contact solved for its time (TraversalSearch::LaunchTowardContact);
+  /// her link and candidate record take it, her attach measures are published, and the
+  /// instance carrying its markup (when one does) becomes her jump target. False without a
+  /// player or a markup (TraversalTargetHandOver.cpp).
+  bool ApplyTarget(Instance& player, MarkupLink& link, const Contact& contact,
+                   const TraversalSearchContext& ctx) override;
   void ApplyFreeMotion(Instance&, MarkupLink&, const Vector3&, const TraversalSearchContext&) override {}
   void PublishPrediction(Instance&, float, float) override {}
 

@@ -205,7 +205,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"PlayerHeightFollow", kShellWiring},
     {"PlayerInteractionServices", kShellWiring},
     {"PlayerInteractionWorld", kShellWiring},
-    {"PlayerJumpSearch", kShellWiring},
     {"PlayerLedgeSettings", kShellWiring},
     {"PlayerLookWorld", kShellWiring},
     {"PlayerMarkupReads", kShellWiring},

@@ -301,6 +301,17 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     ASSERT_NE(jumps, std::string::npos) << log;
     ASSERT_EQ(std::sscanf(log.c_str() + jumps, "landings, from a peak at most %f", &peak), 1);
     EXPECT_NEAR(peak, kRise, 0.05f * kRise) << "within a whole frame's step";
+    // Falling at the level start she reaches for what is near: the contacts chosen are handed
+    // over as her targets.
+    unsigned chosen = 0, applied = 0;
+    const size_t targets = log.find("Traversal target search: ");
+    ASSERT_NE(targets, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + targets,
+                          "Traversal target search: %*u searches, %u chose a contact, %u targets applied", &chosen,
+                          &applied),
+              2);
+    EXPECT_GT(applied, 0u);
+    EXPECT_EQ(applied, chosen) << "every contact chosen with authority is applied";
     if (firstStates.empty()) firstStates = end.states;
     EXPECT_EQ(end.states, firstStates);
   }

@@ -68,12 +68,6 @@ const Markup* CurrentTarget(const Player& player) {
   return player.markup != nullptr && HandleEmptyOrLive(player.markupOwner) ? player.markup : nullptr;
 }
 
-void SetMarkupVariables(const Player& player, float nodeDifference, float groundDistance) {
-  if (player.instance == nullptr) return;
-  VariableRef::MakeInstanceVariable(*player.instance, kNodeDifferenceVariable).SetFloat(nodeDifference);
-  VariableRef::MakeInstanceVariable(*player.instance, kGroundDistanceVariable).SetFloat(groundDistance);
-}
-
 void SetSupport(TraversalTargetRecord& record, const SupportReference* support, bool keepStale) {
   if (support == nullptr) {
     record.support = {};
@@ -266,6 +260,13 @@ void BuildJumpQuery(const Player& player, JumpQuery* query, const MarkupKindTuni
   }
 }
 
+void PublishMarkupAttachVariables(const Player& player, float nodeDifference, float groundDistance) {
+  using namespace jump_commit;
+  if (player.instance == nullptr) return;
+  VariableRef::MakeInstanceVariable(*player.instance, kNodeDifferenceVariable).SetFloat(nodeDifference);
+  VariableRef::MakeInstanceVariable(*player.instance, kGroundDistanceVariable).SetFloat(groundDistance);
+}
+
 void SetFromJumpResult(Player& player, TraversalTargetRecord& record, const JumpSearchResult& result,
                        const Vector3& flightVelocity, const Vector3& supportVelocity, const SupportReference* support,
                        const MarkupKindTuning* tuning) {
@@ -305,7 +306,7 @@ void SetFromJumpResult(Player& player, TraversalTargetRecord& record, const Jump
   record.attachNodeDifference = result.attachNodeDifference;
   record.commitHeading = player.instance != nullptr ? player.instance->rotation.z : 0.0f;
   if (tuning != nullptr && (tuning->queryFlags & MarkupKindTuning::kPublishMarkupVariables) != 0) {
-    SetMarkupVariables(player, result.attachNodeDifference, result.distanceFromGround);
+    PublishMarkupAttachVariables(player, result.attachNodeDifference, result.distanceFromGround);
   }
   if (player.instance != nullptr) record.playerPosition = player.instance->position;
 }
@@ -327,7 +328,7 @@ void SetFreeJump(Player& player, TraversalTargetRecord& record, const JumpSearch
   record.distanceFromGround = result.distanceFromGround;
   record.placementA = result.placementA;
   record.placementB = result.placementA;
-  if (publish) SetMarkupVariables(player, kNoTargetNodeDifference, kNoTargetGroundDistance);
+  if (publish) PublishMarkupAttachVariables(player, kNoTargetNodeDifference, kNoTargetGroundDistance);
 }
 
 bool ReaimJump(Player& player, const MarkupKindTuning& tuning, Vector3& velocity, const Vector3& supportVelocity,

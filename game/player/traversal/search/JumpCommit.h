@@ -50,6 +50,9 @@ void BuildJumpQuery(const Player& player, JumpQuery* query, const MarkupKindTuni
                     const Vector3& direction, float heading, const Vector3& start, uint8_t retry,
                     const Markup* target, uint16_t callerWord);
 
+/// Publishes her attach measures at a target: "markup_attachrnodediff" and
+/// "markup_attachdistfromground" on her instance.
+void PublishMarkupAttachVariables(const Player& player, float nodeDifference, float groundDistance);
 /// Commits a search result into `record` (the markup, point, parameter and kind only with
 /// authority). `support` may be null.
 void SetFromJumpResult(Player& player, TraversalTargetRecord& record, const JumpSearchResult& result,

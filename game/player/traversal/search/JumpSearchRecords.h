@@ -75,10 +75,13 @@ struct JumpQuery {
   bool UsesRotation() const { return flagB != 0; }
 };
 
-/// The flight the solve finds: where it starts and its velocity.
+/// The flight the solve finds: where it starts, its velocity, and the gravity and time it
+/// flies under (0: no time known).
 struct JumpFlight {
   Vector3 start = {};
   Vector3 velocity = {};
+  float gravity = 0.0f;
+  float duration = 0.0f;
 };
 
 struct JumpSearchResult {
