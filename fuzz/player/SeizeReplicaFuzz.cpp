@@ -161,7 +161,7 @@ struct FuzzWorld {
       : useOwner(zyn::StateControlOwnerSlot(), owner),
         useClock(zyn::ShellNeighbourSlot(), clock),
         useHud(zyn::PlayerHudServiceSlot(), neighbours),
-        useSession(zyn::PlayerSessionServiceSlot(), neighbours),
+        useSession(zyn::PlayerNetworkSlot(), neighbours),
         useSound(zyn::PlayerSoundServiceSlot(), neighbours),
         useQueue(zyn::TransitionQueueSlot(), neighbours),
         useNpcs(zyn::MeleeNpcsSlot(), npcs),
@@ -217,7 +217,7 @@ struct FuzzWorld {
   zyn::ScopedService<zyn::StateControlOwner> useOwner;
   zyn::ScopedService<zyn::ShellNeighbour> useClock;
   zyn::ScopedService<zyn::PlayerHudService> useHud;
-  zyn::ScopedService<zyn::PlayerSessionService> useSession;
+  zyn::ScopedService<zyn::PlayerNetwork> useSession;
   zyn::ScopedService<zyn::PlayerSoundService> useSound;
   zyn::ScopedService<zyn::TransitionQueue> useQueue;
   zyn::ScopedService<zyn::MeleeNpcs> useNpcs;

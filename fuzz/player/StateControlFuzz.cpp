@@ -35,7 +35,7 @@ struct FuzzWorld {
       : useOwner(zyn::StateControlOwnerSlot(), owner),
         useClock(zyn::ShellNeighbourSlot(), clock),
         useHud(zyn::PlayerHudServiceSlot(), neighbours),
-        useSession(zyn::PlayerSessionServiceSlot(), neighbours),
+        useSession(zyn::PlayerNetworkSlot(), neighbours),
         useSound(zyn::PlayerSoundServiceSlot(), neighbours),
         useQueue(zyn::TransitionQueueSlot(), neighbours) {
     zyn::InitEventSystem();
@@ -50,7 +50,7 @@ struct FuzzWorld {
   zyn::ScopedService<zyn::StateControlOwner> useOwner;
   zyn::ScopedService<zyn::ShellNeighbour> useClock;
   zyn::ScopedService<zyn::PlayerHudService> useHud;
-  zyn::ScopedService<zyn::PlayerSessionService> useSession;
+  zyn::ScopedService<zyn::PlayerNetwork> useSession;
   zyn::ScopedService<zyn::PlayerSoundService> useSound;
   zyn::ScopedService<zyn::TransitionQueue> useQueue;
   zyn::Instance* instance;

@@ -16,7 +16,6 @@
 #include "game/player/services/presentation/PlayerHudService.h"
 #include "game/player/services/network/PlayerMatchServices.h"
 #include "game/player/services/network/PlayerMpServices.h"
-#include "game/player/services/network/PlayerSessionService.h"
 #include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/views/PlayerFading.h"
@@ -72,7 +71,7 @@ constexpr size_t kNameBytes = 256;
 
 bool MpIsRemote(const Player& player) { return player.controlKind == Player::kControlRemote; }
 bool MpIsLocal(const Player& player) { return player.controlKind == Player::kControlLocal; }
-bool MpIsHost() { return GetPlayerSessionService().IsHost(); }
+bool MpIsHost() { return GetPlayerNetwork().IsHost(); }
 bool MpIsPlayerInstance(const Instance* instance) {
   return instance != nullptr && (instance->flags & Instance::kPlayerFlag) != 0;
 }
@@ -320,7 +319,7 @@ void Incapacitated_Enter(StateControl* ctx) {
   if (GetPlayerNetwork().HasNetPlayer(owner)) mp.NotifyIncapacitated(owner);
   mp.NotifyPlayerIncapacitated(owner);
   mp.SignalScript(owner);
-  if (GetPlayerSessionService().IsOffline()) return;
+  if (GetPlayerNetwork().IsOffline()) return;
   GetPlayerHudService().SetPlayerMarkerState(owner, kMarkerDowned);
   if (player->inventory != nullptr) {
     if (player->combat != nullptr) player->combat->flags &= ~(1u << 23);
@@ -348,7 +347,7 @@ void Incapacitated_Exit(StateControl* ctx) {
   Player* player = activity::PlayerOf(ctx);
   if (player == nullptr || ctx->owner == nullptr) return;
   if (player->mp.revivePosition.IsNearZero()) player->mp.revivePosition = ctx->owner->position;
-  if (!GetPlayerSessionService().IsOffline()) GetPlayerHudService().SetPlayerMarkerState(*ctx->owner, kMarkerNone);
+  if (!GetPlayerNetwork().IsOffline()) GetPlayerHudService().SetPlayerMarkerState(*ctx->owner, kMarkerNone);
 }
 
 void Reviver_Enter(StateControl* ctx) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/player/melee/MeleeAttack.h"
+
 namespace zyn {
 
 namespace melee_damage {
@@ -15,19 +17,18 @@ int32_t Amount(float damage) {
 }
 }  // namespace melee_damage
 
-DamageInfo MakeMeleeDamage(const CombatAttack& attack, const Instance& attacker, bool secondOption,
-                           const Vector3& direction) {
+DamageInfo MakeMeleeDamage(const MeleeAttack& attack, const Instance& attacker, const Vector3& direction) {
   DamageInfo damage;
   damage.amount = melee_damage::Amount(attack.damage);
-  damage.damageType = static_cast<int32_t>(attack.damageKind);
+  damage.damageType = attack.damageType;
   damage.SetSourceInstance(&attacker);
   damage.SetResponsibleInstance(&attacker);
   damage.flags |= kMeleeDamageMelee;
-  if ((attack.optionBits & 1u) != 0) damage.flags |= kMeleeDamageOption;
-  if (secondOption) damage.flags |= kMeleeDamageSecondOption;
-  if (attack.pushKind == CombatAttack::kExtraValue) {
+  if (attack.unscaledHit != 0) damage.flags |= kMeleeDamageOption;
+  if (attack.damageFlag6 != 0) damage.flags |= kMeleeDamageSecondOption;
+  if (attack.hitModifierKind == MeleeAttack::kSetSubKind) {
     damage.flags |= kMeleeDamageExtraValue;
-    damage.impactValue = attack.pushStrength;
+    damage.impactValue = attack.hitModifier.turn.impulse;
   }
   damage.direction = direction;
   return damage;

@@ -6,11 +6,11 @@
 
 #include "engine/core/math/Vector.h"
 #include "engine/instance/components/health/DamageInfo.h"
-#include "game/player/combat/CombatAttack.h"
 
 namespace zyn {
 
 class Instance;
+struct MeleeAttack;
 
 /// Bits of a melee damage record's flags.
 inline constexpr uint32_t kMeleeDamageExtraValue = 1u << 0;
@@ -19,9 +19,9 @@ inline constexpr uint32_t kMeleeDamageSecondOption = 1u << 6;
 inline constexpr uint32_t kMeleeDamageMelee = 1u << 8;
 
 /// The record: the attack's amount and kind, the attacker as source, the melee flag, flag bit 4
-/// from the attack's first option bit, flag bit 6 when `secondOption`, and the push strength as
-/// the extra value of an attack of push kind 2; the direction as given.
-DamageInfo MakeMeleeDamage(const CombatAttack& attack, const Instance& attacker, bool secondOption,
-                           const Vector3& direction);
+/// from the attack's unscaled byte, flag bit 6 from its flag-6 byte, and the first hit-modifier
+/// word (the push strength) as the extra value of an attack of hit-modifier kind 2; the
+/// direction as given.
+DamageInfo MakeMeleeDamage(const MeleeAttack& attack, const Instance& attacker, const Vector3& direction);
 
 }  // namespace zyn

@@ -20,6 +20,7 @@
 #include "engine/instance/components/health/HealthComponent.h"
 #include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/player/combat/CombatNpcs.h"
+#include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeAttackRules.h"
 #include "game/player/melee/MeleeLunge.h"
 #include "game/player/senses/SenseTargetList.h"
@@ -172,9 +173,10 @@ void PlayerCombat::UpdateTarget() {
   t.lostTargetTimer = -1.0f;
 }
 
-void PlayerCombat::SetAttack(const CombatAttack* attack) {
+void PlayerCombat::SetCurrentAttack(const MeleeAttack* attack) {
   currentAttack = attack;
   FollowAttack(attack != nullptr);
+  PlaceLungeTarget(instance, attack, nullptr, Vector3{});
 }
 
 void PlayerCombat::FollowAttack(bool attacking) {
@@ -351,15 +353,15 @@ void PlayerCombat::SetHitPrimitives(int32_t group, bool on) {
   }
 }
 
-void PlayerCombat::ApplyMeleeHit(const CombatAttack* attack, Instance* victim, bool notify) {
+void PlayerCombat::ApplyMeleeHit(const MeleeAttack* attack, Instance* victim, bool notify) {
   if (attack == nullptr || victim == nullptr || instance == nullptr) return;
   if (attack->damage > 0.0f) {
-    player_combat::Variable(*victim, "melee_move_active_id").SetInt(attack->moveId);
+    player_combat::Variable(*victim, "melee_move_active_id").SetInt(attack->meleeMoveId);
     if (HealthComponent* health = FindHealthComponent(victim)) {
       Vector3 direction = {victim->position.x - instance->position.x, victim->position.y - instance->position.y,
                            victim->position.z - instance->position.z, 0.0f};
       if (direction.IsNormalizable()) direction.Normalize();
-      DamageInfo damage = MakeMeleeDamage(*attack, *instance, (attack->optionBits & 2u) != 0, direction);
+      DamageInfo damage = MakeMeleeDamage(*attack, *instance, direction);
       // In a session the HUD reports a local player's hit on a hostile player.
       Player* other = Player::Of(victim);
       if (!GetPlayerNetwork().IsOffline() && other != nullptr && player.controlKind == Player::kControlLocal &&
@@ -376,7 +378,7 @@ void PlayerCombat::ApplyMeleeHit(const CombatAttack* attack, Instance* victim, b
     }
   }
   if (notify) return;
-  if (attack->victimEvent != 0) Instance::SendMessage(victim, attack->victimEvent, reinterpret_cast<const void*>(uintptr_t{1}));
+  if (attack->hitEvent != 0) Instance::SendMessage(victim, attack->hitEvent, reinterpret_cast<const void*>(uintptr_t{1}));
   if (attack->attackerEvent != 0) {
     Instance::SendMessage(instance, attack->attackerEvent, reinterpret_cast<const void*>(uintptr_t{1}));
   }

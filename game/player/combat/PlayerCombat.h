@@ -18,7 +18,6 @@
 #include "game/player/aim/CombatReactions.h"
 #include "game/player/aim/LoadoutSwitch.h"
 #include "game/player/aim/WeaponAim.h"
-#include "game/player/combat/CombatAttack.h"
 #include "game/player/combat/CombatStatus.h"
 #include "game/player/combat/CombatTargetRef.h"
 #include "game/player/combat/PlayerLookAtRecord.h"
@@ -28,6 +27,7 @@
 namespace zyn {
 
 class Instance;
+struct MeleeAttack;
 class Player;
 struct DamageReaction;
 struct SyncAnimMessage;
@@ -143,8 +143,9 @@ class PlayerCombat {
   /// The checked current target of a sense (0 her combat sense, 1 her melee sense); null for
   /// -1, none or a stale one.
   Instance* GetSenseTarget(int32_t index);
-  /// The current attack (null: none) locks or unlocks sense 1, and the melee lunge set-up is reset.
-  void SetAttack(const CombatAttack* attack);
+  /// Makes the attack her current one (null: none): sense 1 locks or unlocks, and the new
+  /// attack has no lunge position until its lunge places one.
+  void SetCurrentAttack(const MeleeAttack* attack);
   /// The melee sense follows the start (true) or end of an attack: sense 1 locks on its
   /// current target, or unlocks unless combat byte bit 7 keeps it and forgets its lock target.
   void FollowAttack(bool attacking);
@@ -170,7 +171,7 @@ class PlayerCombat {
   void SetHitPrimitives(int32_t group, bool on);
   /// Applies an attack's hit to a victim: its damage (with `notify`, as a notified hit of kind
   /// 9), and without `notify` the attack's events. Nothing without an attack or a victim.
-  void ApplyMeleeHit(const CombatAttack* attack, Instance* victim, bool notify);
+  void ApplyMeleeHit(const MeleeAttack* attack, Instance* victim, bool notify);
   /// Casts from her chest (her position raised by her chest height) along `offset`: the point
   /// hit, or the cast's end when nothing is hit.
   Vector3 CastFromChest(const Vector3& offset) const;
@@ -202,7 +203,9 @@ class PlayerCombat {
   int32_t cameraSettingId = 0;
   float cameraSettingValue = 1.0f;
   uint8_t cameraFlags = 0;
-  const CombatAttack* currentAttack = nullptr;
+  /// The attack she is making, as her attack trees and attack activity choose it (null: none);
+  /// her melee hit reaction reads it. Set through SetCurrentAttack.
+  const MeleeAttack* currentAttack = nullptr;
   Vector3 targetPoints[2] = {};
   VelocityRing<kTargetRingSize> targetRecord;  ///< the combat target's velocities
   uint32_t flags = 0;  ///< her states set bits 0x8, 0x800 ... 0x800000 as well

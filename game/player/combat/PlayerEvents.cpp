@@ -28,6 +28,7 @@
 #include "game/player/combat/MeleeDamage.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/combat/SyncAnimMessage.h"
+#include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeAttackRules.h"
 #include "game/player/melee/seize/SeizeRecords.h"
 #include "game/player/melee/seize/SeizeSession.h"
@@ -149,25 +150,26 @@ void EndFlairChain(Player& player) {
 
 // A push of the victim away from the attacker, turned by the attack's lift (pitch) and yaw: an
 // impulse on the victim's touched body, or without one a force record sent to the victim.
-void Push(Instance& attacker, Instance& victim, const CombatAttack& attack, const ContactPoint* contact) {
+void Push(Instance& attacker, Instance& victim, const MeleeAttack& attack, const ContactPoint* contact) {
   const Vector3 away = {victim.position.x - attacker.position.x, victim.position.y - attacker.position.y, 0.0f, 0.0f};
   if (!away.IsNormalizable()) return;
   const float heading = WrapAngleTwoPi(HeadingOf(away) + attack.pushYaw * kRadiansPerDegree);
+  const float strength = attack.hitModifier.turn.impulse;
+  const float lift = attack.hitModifier.turn.pitchDegrees;
   PhysicsBody* body = nullptr;
   if (contact != nullptr) {
     if (contact->bodyA != nullptr && contact->bodyA->owner == &victim) body = contact->bodyA;
     if (contact->bodyB != nullptr && contact->bodyB->owner == &victim) body = contact->bodyB;
   }
   if (body != nullptr) {
-    const float pitch = attack.pushLift * kRadiansPerDegree;
+    const float pitch = lift * kRadiansPerDegree;
     const Vector3 flat = DirectionFromHeading(heading);
-    const float s = attack.pushStrength;
-    body->ApplyImpulse({flat.x * Cos(pitch) * s, flat.y * Cos(pitch) * s, Sin(pitch) * s, 0.0f});
+    body->ApplyImpulse({flat.x * Cos(pitch) * strength, flat.y * Cos(pitch) * strength, Sin(pitch) * strength, 0.0f});
     return;
   }
-  HitFeedbackMessage* force = PushHitFeedbackMessage(&attacker, attack.pushStrength);
+  HitFeedbackMessage* force = PushHitFeedbackMessage(&attacker, strength);
   force->zeros[0] = heading;
-  force->zeros[1] = attack.pushLift / kDegreesPerTurn;
+  force->zeros[1] = lift / kDegreesPerTurn;
   Instance::SendMessage(&victim, kCollideForce, force);
 }
 
@@ -264,7 +266,7 @@ void ReactToMeleeHit(Player& player, const OffensiveContactPayload* hit) {
   if (hit == nullptr || combat == nullptr || combat->currentAttack == nullptr || player.eventState.noMelee != 0) return;
   Instance* victim = hit->struck;
   if (victim == nullptr || victim == player.instance || player.instance == nullptr) return;
-  const CombatAttack& attack = *combat->currentAttack;
+  const MeleeAttack& attack = *combat->currentAttack;
   Instance& self = *player.instance;
   if (pe::SeizeHandlesHit(*victim, self)) return;
   const bool parrying = pe::ReadTruth(*victim, pe::kEntryParrying);
@@ -285,7 +287,7 @@ void ReactToMeleeHit(Player& player, const OffensiveContactPayload* hit) {
   }
   if (Instance::QueryWithData(victim, pe::kQueryRefusesHit, &self) != 0) return;
   // A victim met again within the attack's re-hit rule is not hit twice.
-  if (!player.AttackerCooldown(victim, attack.rehitMode, false, 0, attack.rehitFrames)) return;
+  if (!player.AttackerCooldown(victim, attack.rehitMode, false, 0, static_cast<uint32_t>(std::max(attack.rehitDelay, 0)))) return;
   if (!GetPlayerNetwork().IsOffline()) {
     // In a session the station holding her master reports the hit and applies it.
     if (self.netHandle != 0 && self.IsNetMaster()) {
@@ -295,14 +297,14 @@ void ReactToMeleeHit(Player& player, const OffensiveContactPayload* hit) {
     return;
   }
   if (attack.damage > 0.0f) {
-    VariableRef::MakeInstanceVariable(*victim, "melee_move_active_id").SetInt(attack.moveId);
+    VariableRef::MakeInstanceVariable(*victim, "melee_move_active_id").SetInt(attack.meleeMoveId);
   }
   const ContactPoint* contact = hit->count != 0 ? hit->records : nullptr;
   Vector3 direction = {victim->position.x - self.position.x, victim->position.y - self.position.y,
                        victim->position.z - self.position.z, 0.0f};
   if (contact != nullptr && !direction.IsNormalizable()) direction = contact->normal;
   if (attack.damage > 0.0f && health != nullptr) {
-    DamageInfo damage = MakeMeleeDamage(attack, self, attack.attackerFlag != 0, direction);
+    DamageInfo damage = MakeMeleeDamage(attack, self, direction);
     damage.hitPosition = contact != nullptr ? contact->position : victim->position;
     if (hit->struckPrimitive != nullptr && !guardBroken) {
       damage.collisionGroup = CollisionPrimRef::GetGroup(*hit->struckPrimitive);
@@ -310,7 +312,8 @@ void ReactToMeleeHit(Player& player, const OffensiveContactPayload* hit) {
     // The reaction direction, turned by the attack's pitch and yaw, and the victim's reaction
     // orientation looking back along it.
     Vector3 reaction = direction;
-    if (attack.directionKind == pe::kDirectionRootForward || attack.directionKind == pe::kDirectionRootForwardAlso) {
+    if (attack.reactionDirectionKind == pe::kDirectionRootForward ||
+        attack.reactionDirectionKind == pe::kDirectionRootForwardAlso) {
       Matrix root;
       self.GetWorldMatrix(root);
       reaction = {-root.m[1][0], -root.m[1][1], -root.m[1][2], 0.0f};
@@ -330,8 +333,11 @@ void ReactToMeleeHit(Player& player, const OffensiveContactPayload* hit) {
     }
     health->ReceiveDamage(damage);
   }
-  if (attack.pushKind == CombatAttack::kPush && attack.pushStrength > 0.0f) pe::Push(self, *victim, attack, contact);
-  if (attack.victimEvent != 0) Instance::SendMessage(victim, attack.victimEvent, reinterpret_cast<const void*>(uintptr_t{1}));
+  // Her attack's hit modifier of kind 1 is a push of the victim.
+  if (attack.hitModifierKind == MeleeAttack::kTurnHit && attack.hitModifier.turn.impulse > 0.0f) {
+    pe::Push(self, *victim, attack, contact);
+  }
+  if (attack.hitEvent != 0) Instance::SendMessage(victim, attack.hitEvent, reinterpret_cast<const void*>(uintptr_t{1}));
   if (attack.attackerEvent != 0) Instance::SendMessage(&self, attack.attackerEvent, reinterpret_cast<const void*>(uintptr_t{1}));
 }
 

@@ -10,7 +10,7 @@
 #include "game/player/conditions/MarkupFlagBits.h"
 #include "game/player/conditions/StatusConditionSupport.h"
 #include "game/player/services/world/PlayerMarkupReads.h"
-#include "game/player/services/network/PlayerSessionService.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {
@@ -101,7 +101,7 @@ bool Condition_TargetReserved(StateControl* ctx, StateControlConditionCache*, co
   if (target != nullptr && target->GetTypeByte() == kTypeReservable) {
     PlayerMarkupReads& reads = GetPlayerMarkupReads();
     const uint64_t now =
-        GetPlayerSessionService().IsOffline() ? GetShellNeighbour().PlayClockMs() : reads.SessionTimeMs();
+        GetPlayerNetwork().IsOffline() ? GetShellNeighbour().PlayClockMs() : reads.SessionTimeMs();
     reserved = now < reads.ReservationTime(*target);
   }
   return cond->Negate(reserved);

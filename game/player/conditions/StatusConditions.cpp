@@ -7,7 +7,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/conditions/StatusConditionSupport.h"
-#include "game/player/services/network/PlayerSessionService.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/services/reads/PlayerStatusReads.h"
 
 namespace zyn {
@@ -212,7 +212,7 @@ bool Condition_Entry105ValueAtLeast(StateControl* ctx, StateControlConditionCach
 
 bool Condition_NotHosting(StateControl*, StateControlConditionCache*, const StateControlCondition* cond) {
   // A session set up means a root duplicated object exists.
-  const bool r = !GetPlayerSessionService().IsOffline();
+  const bool r = !GetPlayerNetwork().IsOffline();
   switch (cond->Selector()) {
     case 0:
       return cond->Negate(r);

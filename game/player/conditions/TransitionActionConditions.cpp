@@ -11,7 +11,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/markup/LedgeGrabTiming.h"
 #include "game/player/services/reads/PlayerConditionHooks.h"
-#include "game/player/services/network/PlayerSessionService.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 

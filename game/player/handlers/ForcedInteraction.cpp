@@ -19,7 +19,7 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/services/PlayerInteractionServices.h"
-#include "game/player/services/network/PlayerSessionService.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -89,7 +89,7 @@ bool ForcedInteraction::Start(Instance* instance, Instance& section, Player& pla
   Instance& hero = *player.instance;
   PlayerInteractionServices& services = GetPlayerInteractionServices();
   PlayerNetObjectState net;
-  const bool online = !GetPlayerSessionService().IsOffline();
+  const bool online = !GetPlayerNetwork().IsOffline();
   const bool hasNet = online && services.NetObject(hero, &net);
   if (hasNet && net.busy) return false;
   const auto id = static_cast<uint16_t>(entry->index);
@@ -169,7 +169,7 @@ bool ForceInteract_Commit(StateControl* ctx, StateControlConditionCache*, const 
   Player* player = activity::PlayerOf(ctx);
   PlayerInteractionRecord* record = player != nullptr ? RecordOf(*player) : nullptr;
   if (record == nullptr || ctx->owner == nullptr) return TestOneOrOpposite(cond, false);
-  if (!GetPlayerSessionService().IsOffline() && NetObjectBusy(*ctx->owner)) return TestOneOrOpposite(cond, true);
+  if (!GetPlayerNetwork().IsOffline() && NetObjectBusy(*ctx->owner)) return TestOneOrOpposite(cond, true);
   const PlayerInteraction& pending = player->interaction;
   Instance* object = pending.found ? LiveInstance(pending.instance) : nullptr;
   if (pending.data == nullptr || object == nullptr) return TestOneOrOpposite(cond, false);
@@ -231,7 +231,7 @@ void ForceInteract_Resume(StateControl* ctx) {
 }
 
 void ForceInteract_Confirm(StateControl* ctx) {
-  if (!GetPlayerSessionService().IsOffline() || ctx->owner == nullptr) return;
+  if (!GetPlayerNetwork().IsOffline() || ctx->owner == nullptr) return;
   if (EventManager* events = GetEventManager())
     events->Send(EventManager::MakeEventId(ForcedInteraction::kConfirmEvent), ctx->owner, 0, nullptr, 0);
 }
@@ -243,7 +243,7 @@ void ForceInteract_End(StateControl* ctx) {
   Instance& hero = *ctx->owner;
   PlayerInteractionServices& services = GetPlayerInteractionServices();
   Instance* object = record->valid != 0 ? LiveInstance(record->object) : nullptr;
-  if (object != nullptr && GetPlayerSessionService().IsHost())
+  if (object != nullptr && GetPlayerNetwork().IsHost())
     services.TellEntryLeft(*object, static_cast<uint16_t>(record->entryIndex & 0xFF), hero);
   PlayerNetObjectState net;
   if (services.NetObject(hero, &net) && net.IdleMaster()) {

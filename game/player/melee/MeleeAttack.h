@@ -105,8 +105,8 @@ struct MeleeAttack {
   uint8_t unused22[2];
   int32_t damageType;          ///< +24
   int32_t hitModifierKind;     ///< +28
-  HitModifierParams hitModifier;  ///< +32
-  uint8_t unused40[4];
+  HitModifierParams hitModifier;  ///< +32: for the player's hit reaction kind 1 is a push (strength, lift)
+  float pushYaw;               ///< +40: degrees, the player's push
   int32_t damageMode;          ///< +44
   int32_t finisherDamageTiming;  ///< +48
   int32_t finisherDamageFrame;   ///< +52
@@ -143,8 +143,13 @@ struct MeleeAttack {
   float lastPlayerDistances[2];   ///< +196
   uint32_t selectionCount;     ///< +204
   Ptr32<const AttackCollisionSelection> selections;  ///< +208
-  uint8_t unused212[16];
-  uint32_t hitEvent;           ///< +228: sent to each swept victim; 0 none
+  // The player's hit reaction: the event she gets for a hit, and how the victim's reaction
+  // direction is found (1-5) and turned.
+  uint32_t attackerEvent;      ///< +212: 0 none
+  int32_t reactionDirectionKind;  ///< +216
+  float reactionYaw;           ///< +220: degrees
+  float reactionPitch;         ///< +224: degrees
+  uint32_t hitEvent;           ///< +228: sent to each victim hit (swept or touched); 0 none
   Ptr32<const void> finisherSync;       ///< +232
   Ptr32<const void> seizePlacement;     ///< +236
   int32_t steerMode;           ///< +240: 2 and 3 let the player steer the hit directions
@@ -189,6 +194,7 @@ struct MeleeAttack {
 static_assert(sizeof(MeleeAttack) == 364);
 static_assert(offsetof(MeleeAttack, damageType) == 24);
 static_assert(offsetof(MeleeAttack, hitModifier) == 32);
+static_assert(offsetof(MeleeAttack, pushYaw) == 40);
 static_assert(offsetof(MeleeAttack, damageMode) == 44);
 static_assert(offsetof(MeleeAttack, rehitMode) == 56);
 static_assert(offsetof(MeleeAttack, activeVariable) == 64);
@@ -203,6 +209,10 @@ static_assert(offsetof(MeleeAttack, sweepDirectionKind) == 180);
 static_assert(offsetof(MeleeAttack, firstPlayerDistances) == 188);
 static_assert(offsetof(MeleeAttack, selectionCount) == 204);
 static_assert(offsetof(MeleeAttack, selections) == 208);
+static_assert(offsetof(MeleeAttack, attackerEvent) == 212);
+static_assert(offsetof(MeleeAttack, reactionDirectionKind) == 216);
+static_assert(offsetof(MeleeAttack, reactionYaw) == 220);
+static_assert(offsetof(MeleeAttack, reactionPitch) == 224);
 static_assert(offsetof(MeleeAttack, hitEvent) == 228);
 static_assert(offsetof(MeleeAttack, finisherSync) == 232);
 static_assert(offsetof(MeleeAttack, steerMode) == 240);

@@ -74,7 +74,7 @@ const MeleeAttack* TakeAttack(StateControl& control, Instance& owner) {
 /// attack's steer limits (degrees: the widest turn one way, then the other).
 void SteerHitDirections(Instance& owner, Player& player, const MeleeAttack& attack) {
   if (!(ReadControl(owner, kControlStickMagnitude).value > kSteerStickMagnitude)) return;
-  if (player.melee.currentAttack == nullptr) return;
+  if (player.combat == nullptr || player.combat->currentAttack == nullptr) return;
   const float stickHeading = HeadingOf(ReadControl(owner, kControlMoveDirection).direction);
   const float lowest = -attack.steerLimits[0] * kSteerRadiansPerDegree;
   const float highest = attack.steerLimits[1] * kSteerRadiansPerDegree;

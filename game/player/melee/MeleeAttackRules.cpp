@@ -17,7 +17,6 @@
 #include "game/player/melee/MeleeCharacters.h"
 #include "game/player/melee/MeleeData.h"
 #include "game/player/melee/MeleeDamageRecord.h"
-#include "game/player/melee/MeleeLunge.h"
 #include "game/player/services/network/MeleeNetwork.h"
 #include "game/player/services/objects/MeleeNpcs.h"
 #include "game/player/services/network/PlayerNetwork.h"
@@ -102,7 +101,9 @@ bool DamagePreviewKills(Instance* target, const DamageInfo& damage) {
 
 const MeleeAttack* GetCurrentMeleeAttack(Instance* character) {
   if (const Player* player = MeleePlayerOf(character)) {
-    if (GetPlayerNetwork().IsOffline() || character->IsNetMaster()) return player->melee.currentAttack;
+    if (GetPlayerNetwork().IsOffline() || character->IsNetMaster()) {
+      return player->combat != nullptr ? player->combat->currentAttack : nullptr;
+    }
     return GetMeleeNetwork().ReplicatedAttack(*character);
   }
   return MeleeNpcOf(character) != nullptr ? GetMeleeNpcs().CurrentAttack(*character) : nullptr;
@@ -110,10 +111,7 @@ const MeleeAttack* GetCurrentMeleeAttack(Instance* character) {
 
 void SetCurrentMeleeAttack(Instance* character, const MeleeAttack* attack) {
   if (Player* player = MeleePlayerOf(character)) {
-    player->melee.currentAttack = attack;
-    if (player->combat != nullptr) player->combat->FollowAttack(attack != nullptr);
-    // A new attack starts with no lunge position until its lunge places one.
-    PlaceLungeTarget(character, attack, nullptr, Vector3{});
+    if (player->combat != nullptr) player->combat->SetCurrentAttack(attack);
   } else if (MeleeNpcOf(character) != nullptr) {
     GetMeleeNpcs().SetCurrentAttack(*character, attack);
   }

@@ -1,15 +1,12 @@
 #pragma once
-// The player's side of the melee code shared with NPCs: the attack she is making, as her
-// attack trees and the attack activity choose it (null: none), and the victims it has hit.
+// The player's side of the melee code shared with NPCs: the victims her attack has hit (the
+// attack itself is her combat object's current attack).
 
 #include "game/player/melee/MeleeHitMemory.h"
 
 namespace zyn {
 
-struct MeleeAttack;
-
 struct PlayerMeleeRecord {
-  const MeleeAttack* currentAttack = nullptr;
   MeleeHitMemory hitMemory{MeleeHitMemory::kPlayerSlots};
 };
 

@@ -6,7 +6,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/player/Player.h"
 #include "game/player/services/world/PlayerInteractionWorld.h"
-#include "game/player/services/network/PlayerSessionService.h"
+#include "game/player/services/network/PlayerNetwork.h"
 
 namespace zyn {
 namespace {
@@ -36,7 +36,7 @@ void Player::UpdateInteraction() {
       interaction.instance = best.instance != nullptr ? best.instance->handle : InstanceHandle{0, 0};
       interaction.data = best.data;
       interaction.index = best.index;
-      if (!GetPlayerSessionService().IsOffline() && (best.dataFlags & BestInteraction::kReplicated) != 0)
+      if (!GetPlayerNetwork().IsOffline() && (best.dataFlags & BestInteraction::kReplicated) != 0)
         world.TellReplicatedInteraction(*instance, best.instance, best.index);
     } else {
       interaction.found = false;

@@ -10,7 +10,6 @@
 #include "game/player/progression/PlayerInfoServices.h"
 #include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/profile/ProfileServices.h"
-#include "game/player/services/network/PlayerSessionService.h"
 #include "game/player/services/PlayerSpawnService.h"
 
 namespace zyn {
@@ -109,7 +108,7 @@ uint32_t PlayerInfoList::AcquireFromNetwork(const NetworkParticipantRequest& req
   }
   if (request.name != nullptr) record->SetName(request.name);
   record->SetSecondName(request.secondName);
-  if (!GetPlayerSessionService().IsOffline()) {
+  if (!GetPlayerNetwork().IsOffline()) {
     record->netInfo = GetPlayerNetwork().CreateNetPlayerInfo(*record, request.netRecordWords);
     if (record->netInfo == nullptr) {
       record->Reset();
@@ -153,7 +152,7 @@ void PlayerInfoList::Release(PlayerInfo* record) {
 uint32_t PlayerInfoList::Remove(PlayerInfo* record, uint32_t /*reason*/) {
   // In a session only the host removes, through the record's replicated object: records
   // without one are left alone.
-  if (!GetPlayerSessionService().IsOffline()) return 0;
+  if (!GetPlayerNetwork().IsOffline()) return 0;
   Release(record);
   return 0;
 }
@@ -184,7 +183,7 @@ void PlayerInfoList::JoinLocal(uint8_t startIndex) {
 }
 
 void PlayerInfoList::OnSessionChange(uint32_t /*event*/, void* /*data*/) {
-  if (!GetPlayerSessionService().IsOffline() || GetPlayerSpawnService().IsTopLevelBusy()) return;
+  if (!GetPlayerNetwork().IsOffline() || GetPlayerSpawnService().IsTopLevelBusy()) return;
   if (local_.Count() == 0)
     JoinLocal(0);
   else
@@ -195,7 +194,7 @@ void PlayerInfoList::BindLocalPlayer(Player& player) {
   if (player.controlKind != Player::kControlLocal || FindByPlayer(&player) != nullptr) return;
   // A character already made (placed by its unit) takes the slot of this machine's player
   // without a second one being spawned for it.
-  if (GetPlayerSessionService().IsOffline() && local_.Count() == 0) TakeLocalSlot();
+  if (GetPlayerNetwork().IsOffline() && local_.Count() == 0) TakeLocalSlot();
   for (PlayerInfo* record : local_) {
     if (record->player != nullptr) continue;
     record->SetPlayer(&player);

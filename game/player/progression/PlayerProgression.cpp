@@ -27,7 +27,7 @@
 #include "game/player/progression/ProgressionData.h"
 #include "game/player/regions/RegionManager.h"
 #include "game/player/services/network/PlayerProfileStatistics.h"
-#include "game/player/services/network/PlayerSessionService.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/services/network/ProgressionServices.h"
 
 namespace zyn {
@@ -409,14 +409,14 @@ bool PlayerProgression::AddAwardProgressByIndex(int32_t index, Instance* owner, 
 }
 
 bool PlayerProgression::AddAwardProgressByName(const char* name, Instance* owner, uint32_t amount, int32_t context) {
-  if (!GetPlayerSessionService().IsOffline()) return false;
+  if (!GetPlayerNetwork().IsOffline()) return false;
   const int32_t index = FindAward(name);
   return index >= 0 && AddAwardProgressByIndex(index, owner, amount, context);
 }
 
 void PlayerProgression::OnKill(Instance* victim, bool headshot, const DamageInfo* damage, uint32_t count,
                                const AwardProgressRecord* records) {
-  if (!GetPlayerSessionService().IsOffline()) return;
+  if (!GetPlayerNetwork().IsOffline()) return;
   if (instance == nullptr || (instance->flags & Instance::kPlayerFlag) == 0 || Player::Of(instance) == nullptr) return;
   if (records != nullptr) AddAwardProgressList(count, records, victim, headshot ? 1 : 2);
   StatsComponent* stats = FindStatsComponent(instance);
@@ -436,7 +436,7 @@ void PlayerProgression::OnKill(Instance* victim, bool headshot, const DamageInfo
 }
 
 void PlayerProgression::OnDamageDealt(Instance* target, bool weaponHit, bool targetDown) {
-  if (!GetPlayerSessionService().IsOffline() || instance == nullptr) return;
+  if (!GetPlayerNetwork().IsOffline() || instance == nullptr) return;
   StatsComponent* stats = FindStatsComponent(instance);
   if (stats == nullptr) return;
   const uint32_t now = GetShellNeighbour().GameClockMs();
@@ -461,7 +461,7 @@ void PlayerProgression::OnDamageDealt(Instance* target, bool weaponHit, bool tar
 }
 
 void PlayerProgression::CheckCollectibleAwards(const CollectibleFlags& flags, bool announce, int32_t newlyFound) {
-  if (!GetPlayerSessionService().IsOffline() || newlyFound <= 0) return;
+  if (!GetPlayerNetwork().IsOffline() || newlyFound <= 0) return;
   const PlayerInfo* info = GetPlayerInfoList().GetLocalPlayerInfo();
   Player* player = info != nullptr ? info->player : nullptr;
   if (player == nullptr) return;

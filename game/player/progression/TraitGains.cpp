@@ -11,7 +11,7 @@
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/player/services/network/PlayerProfileStatistics.h"
-#include "game/player/services/network/PlayerSessionService.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/services/network/TraitGainServices.h"
 
 namespace zyn {
@@ -75,7 +75,7 @@ void PlayerTraitSet::GainTrait(uint32_t item, bool fromNetwork, bool withPaired)
   if (!fromNetwork) GetTraitGainServices().ApplyItemEffect(item, *instance, *this);
   if (!isNew) return;
   trait_gains::SendGainedTrait(*instance, item);
-  if (GetPlayerSessionService().IsOffline()) GetTraitGainServices().ShowNewTrait(*instance, item);
+  if (GetPlayerNetwork().IsOffline()) GetTraitGainServices().ShowNewTrait(*instance, item);
 }
 
 void PlayerTraitSet::CountUnlock() {

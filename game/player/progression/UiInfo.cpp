@@ -4,7 +4,7 @@
 
 #include "engine/file/LocalizedText.h"
 #include "game/player/regions/RegionManager.h"
-#include "game/player/services/network/PlayerSessionService.h"
+#include "game/player/services/network/PlayerNetwork.h"
 
 namespace zyn {
 
@@ -87,7 +87,7 @@ void UiInfo::SetCurrent(const UiInfo& info) { g_currentUiInfo = info; }
 
 bool UiInfo::ResolveSet(uint32_t selector, uint32_t* set) {
   if (selector == kCurrentSet) {
-    *set = GetPlayerSessionService().IsOffline() ? kSinglePlayer : kMultiplayer;
+    *set = GetPlayerNetwork().IsOffline() ? kSinglePlayer : kMultiplayer;
     return true;
   }
   *set = selector;

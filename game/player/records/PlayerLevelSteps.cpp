@@ -5,7 +5,7 @@
 #include "game/player/respawn/PlayerSpawner.h"
 #include "game/player/respawn/StartPathRide.h"
 #include "game/player/senses/TrackedObjects.h"
-#include "game/player/services/network/PlayerSessionService.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/progression/PlayerInfoList.h"
 
 namespace zyn {
@@ -44,7 +44,7 @@ class PlayerListLevelSteps final : public PlayerLevelSteps {
   uint32_t PlayerCount() override { return GetPlayerList().Count(); }
   bool IsPlayerExpected() override {
     PlayerSpawner& spawner = GetPlayerSpawner();
-    return !GetPlayerSessionService().IsOffline() || spawner.Queue().Count() != 0 || spawner.Staged().Count() != 0;
+    return !GetPlayerNetwork().IsOffline() || spawner.Queue().Count() != 0 || spawner.Staged().Count() != 0;
   }
   void ShrinkSideArrays(uint32_t, uint32_t) override {}
   void ResetRegions() override {}

@@ -11,7 +11,6 @@
 #include "game/player/Player.h"
 #include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/services/PlayerResponsibleService.h"
-#include "game/player/services/network/PlayerSessionService.h"
 #include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -56,7 +55,7 @@ Player* GetResponsiblePlayer(const Instance* instance, const Instance* source, c
   // The damage kind a player character deals directly.
   static constexpr uint32_t kPlayerDamageKind = 6;
   Player* player = GetPlayerOfInstance(instance);
-  if (GetPlayerSessionService().IsOffline()) return player;
+  if (GetPlayerNetwork().IsOffline()) return player;
   if (player == nullptr && damage != nullptr && damage->kind == kPlayerDamageKind)
     player = player_lookups::CharacterPlayer(GetInstance(damage->source));
   if (player != nullptr && source != nullptr && source == player->instance) {

@@ -17,7 +17,7 @@
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/progression/PlayerProgression.h"
 #include "game/player/services/network/PlayerProfileStatistics.h"
-#include "game/player/services/network/PlayerSessionService.h"
+#include "game/player/services/network/PlayerNetwork.h"
 
 namespace zyn {
 
@@ -49,7 +49,7 @@ class DefaultRegionServices final : public RegionServices {
   void CountDiscoveredRegion() override {
     const PlayerInfo* info = GetPlayerInfoList().GetLocalPlayerInfo();
     Instance* instance = info != nullptr && info->player != nullptr ? info->player->instance : nullptr;
-    if (!GetPlayerSessionService().IsOffline() || instance == nullptr) return;
+    if (!GetPlayerNetwork().IsOffline() || instance == nullptr) return;
     PlayerProfileStatistics& profile = GetPlayerProfileStatistics();
     if (profile.HasProfile(*instance)) profile.AddSinglePlayerStatistic(*instance, kDiscoveredStatistic, 1);
   }

@@ -19,7 +19,6 @@
 #include "game/player/services/input/PlayerControlInput.h"
 #include "game/player/services/network/PlayerMatchServices.h"
 #include "game/player/services/network/PlayerNetwork.h"
-#include "game/player/services/network/PlayerSessionService.h"
 #include "game/player/services/PlayerSpawnService.h"
 
 namespace zyn {
@@ -81,7 +80,7 @@ Player* PlayerSpawner::Spawn(uint32_t networkHandle, const Vector3& position, co
   GetPlayerList().spawnWord = spawnWord;
   NetBirthRecord net;
   const NetBirthRecord* netArgument = nullptr;
-  if (!GetPlayerSessionService().IsOffline()) {
+  if (!GetPlayerNetwork().IsOffline()) {
     // A handle that names no network player would give a character no one drives.
     if (networkHandle != 0 && !GetPlayerNetwork().NamesNetPlayer(networkHandle)) return nullptr;
     net.handle = networkHandle;
@@ -91,7 +90,7 @@ Player* PlayerSpawner::Spawn(uint32_t networkHandle, const Vector3& position, co
   Instance* instance = BirthObjectInstanceAt(unitId, position, rotation, nullptr, &FindObjectRecord(objectId)->facts,
                                              0, true, true, netArgument);
   if (instance == nullptr) return nullptr;
-  if (netArgument != nullptr && GetPlayerSessionService().IsHost()) GrantRespawnProtection(*instance);
+  if (netArgument != nullptr && GetPlayerNetwork().IsHost()) GrantRespawnProtection(*instance);
   // A new character starts with a clean skin, whatever its overlay held before.
   if (GameInstanceData* game = FindGameInstanceData(*instance); game != nullptr && game->skinOverlay != nullptr)
     game->skinOverlay->Reset();
@@ -117,7 +116,7 @@ Player* PlayerSpawner::Spawn(uint32_t networkHandle, const Vector3& position, co
 void PlayerSpawner::ReleaseInstance(Instance* instance) {
   if (instance == nullptr || (instance->flags & Instance::kPlayerFlag) == 0) return;
   if (!IsDying(*instance)) {
-    const bool offline = GetPlayerSessionService().IsOffline();
+    const bool offline = GetPlayerNetwork().IsOffline();
     if (!offline) {
       if (EventManager* events = GetEventManager()) events->SendByName(kDisconnectedEvent, instance, 0, nullptr, 0);
     }
@@ -265,7 +264,7 @@ PlayerSpawnPass PlayerSpawner::ProcessQueue() {
     // Without a network layer no replicated object is settled here: only entries without one count.
     if (entry.networkHandle == 0) ++pass.networkReady;
   }
-  if (pass.attempted != 0 && pass.succeeded == 0 && GetPlayerSessionService().IsOffline()) {
+  if (pass.attempted != 0 && pass.succeeded == 0 && GetPlayerNetwork().IsOffline()) {
     GetPlayerSpawnService().TakeCheckpoint();
     pass.checkpointTaken = true;
   }

@@ -11,7 +11,7 @@
 #include "engine/world/streaming/StartIntro.h"
 #include "game/player/respawn/PlayerSpawner.h"
 #include "game/player/respawn/RespawnPoints.h"
-#include "game/player/services/network/PlayerSessionService.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/services/PlayerSpawnService.h"
 
 namespace zyn {
@@ -55,7 +55,7 @@ const IntroRecord* NthPlacementOf(const StreamUnit& unit, uint32_t objectId, uin
 const IntroRecord* ChoosePlayerStart(const StreamUnit* unit, uint8_t selector, uint32_t /*networkSelector*/) {
   if (unit == nullptr) return nullptr;
   const uint32_t start = FindObjectIDByName(kStartObjectName);
-  if (GetPlayerSessionService().IsOffline()) {
+  if (GetPlayerNetwork().IsOffline()) {
     if (const IntroRecord* fixed = ChooseStartIntro(*unit, nullptr)) return fixed;
   }
   uint32_t count = 0;

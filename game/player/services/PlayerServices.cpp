@@ -29,7 +29,6 @@
 #include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/services/presentation/PlayerPromptService.h"
 #include "game/player/services/PlayerResponsibleService.h"
-#include "game/player/services/network/PlayerSessionService.h"
 #include "game/player/services/presentation/PlayerSoundService.h"
 #include "game/player/services/presentation/CollectibleSoundService.h"
 #include "game/player/services/PlayerSpawnService.h"
@@ -125,12 +124,6 @@ ServiceSlot<PlayerHudService>& PlayerHudServiceSlot() {
 ServiceSlot<PlayerResponsibleService>& PlayerResponsibleServiceSlot() {
   static LeastPlayerResponsibleService least;
   static ServiceSlot<PlayerResponsibleService> slot(least);
-  return slot;
-}
-
-ServiceSlot<PlayerSessionService>& PlayerSessionServiceSlot() {
-  static LeastPlayerSessionService least;
-  static ServiceSlot<PlayerSessionService> slot(least);
   return slot;
 }
 

@@ -5,7 +5,7 @@
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/ProxyComponentArray.h"
 #include "game/player/services/presentation/PlayerHudService.h"
-#include "game/player/services/network/PlayerSessionService.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/services/presentation/PlayerSoundService.h"
 #include "game/player/services/StateScriptService.h"
 #include "game/player/services/input/StateControlOwner.h"
@@ -178,7 +178,7 @@ void SetHealthMarker(StateControl* ctx, Value v) {
   if (health == nullptr) return;
   const bool on = StateControlValue::ToBool(v, ctx);
   health->SetFlag(kHealthMarkerFlag, on);
-  if (on && !GetPlayerSessionService().IsOffline()) GetPlayerHudService().SetPlayerMarkerState(*ctx->owner, kMarkerShown);
+  if (on && !GetPlayerNetwork().IsOffline()) GetPlayerHudService().SetPlayerMarkerState(*ctx->owner, kMarkerShown);
 }
 
 void LevelOwner(StateControl* ctx, Value v) {

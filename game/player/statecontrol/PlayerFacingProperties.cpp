@@ -9,7 +9,7 @@
 #include "engine/instance/components/health/HealthComponent.h"
 #include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/player/Player.h"
-#include "game/player/services/network/PlayerSessionService.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/PlayerPropertyValues.h"
 
@@ -116,7 +116,7 @@ void FacingTurnSpeed(StateControl* ctx, Value value) {
   if (player == nullptr || pv::IsNoValue(value)) return;
   float r = std::fabs(Degrees(ctx, value));
   uint8_t flag = 1;
-  if (!GetPlayerSessionService().IsOffline()) {
+  if (!GetPlayerNetwork().IsOffline()) {
     const StateControlValue* other = player->GetStateControlValue(kEntryTurnSpeed, kTurnSpeedController);
     if (other != nullptr && StateControlValue::IsFloatType(other->type)) {
       const float speed = StateControlValue::ToFloat(other, ctx);

@@ -13,7 +13,7 @@
 #include "game/physics/collision/ContactMessages.h"
 #include "game/player/Player.h"
 #include "game/player/handlers/PlayerHelpers.h"
-#include "game/player/services/network/PlayerSessionService.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 
 namespace zyn {
@@ -93,7 +93,7 @@ void PushOffSupport(Player& player, const StateControl& control, const Vector3& 
 bool PassesOffensiveContact(uintptr_t payload) {
   const auto* contact = reinterpret_cast<const OffensiveContactPayload*>(payload);
   if (contact != nullptr && contact->struck != nullptr && contact->struck->IsNetMaster()) return true;
-  return GetPlayerSessionService().IsHost();
+  return GetPlayerNetwork().IsHost();
 }
 
 }  // namespace player_message_routing

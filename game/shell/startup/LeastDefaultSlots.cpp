@@ -144,7 +144,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"PlayerMatchServices", kMultiplayer},
     {"PlayerMpServices", kMultiplayer},
     {"PlayerNetwork", kMultiplayer},
-    {"PlayerSessionService", kMultiplayer},
     {"RespawnManager", kMultiplayer},
     {"RespawnRules", kMultiplayer},
     {"TextChatDisplayManager", kMultiplayer},

@@ -7,7 +7,6 @@
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/progression/PlayerInfoServices.h"
 #include "game/player/services/network/PlayerNetwork.h"
-#include "game/player/services/network/PlayerSessionService.h"
 #include "tests/game/player/StationFields.h"
 
 namespace player_info_list_test {
@@ -15,7 +14,7 @@ namespace player_info_list_test {
 using zyn::PlayerInfo;
 using zyn::PlayerInfoList;
 
-class Session final : public zyn::PlayerSessionService {
+class Session final : public zyn::LeastPlayerNetwork {
  public:
   bool IsOffline() override { return false; }
   bool IsHost() override { return false; }
@@ -54,7 +53,7 @@ TEST(PlayerInfoListTest, ReleaseReturnsARecordOnceAndOnlyOfflineRemovalReleases)
   infos.AcquireLocal(0, &record);
   {
     Session session;
-    zyn::ScopedService<zyn::PlayerSessionService> online(zyn::PlayerSessionServiceSlot(), session);
+    zyn::ScopedService<zyn::PlayerNetwork> online(zyn::PlayerNetworkSlot(), session);
     EXPECT_EQ(infos.Remove(record, 3), 0u);
     EXPECT_EQ(infos.Local().Count(), 1u) << "a client removes nothing";
   }
@@ -170,6 +169,8 @@ class StationSeven final : public zyn::PlayerInfoServices {
 // A network that gives out one replicated player-info, or none, and keeps what it was handed.
 class NetRecords final : public zyn::LeastPlayerNetwork {
  public:
+  bool IsOffline() override { return !online; }
+  bool online = false;
   zyn::NetPlayerInfoFields* CreateNetPlayerInfo(PlayerInfo& record, const uint32_t words[2]) override {
     asked = &record;
     handed[0] = words[0];
@@ -203,15 +204,13 @@ TEST(PlayerInfoListTest, ANetworkParticipantJoinsItsListOrGoesBackToTheEndOfTheP
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PlayerInfoList infos;
-    Session session;
     StationSeven station;
     ::test::StationFields replicated(c.networkId);
     NetRecords network;
     network.made = c.made ? &replicated : nullptr;
-    std::optional<zyn::ScopedService<zyn::PlayerSessionService>> online;
+    network.online = c.session;
     std::optional<zyn::ScopedService<zyn::PlayerInfoServices>> stations;
     if (c.session) {
-      online.emplace(zyn::PlayerSessionServiceSlot(), session);
       stations.emplace(zyn::PlayerInfoServicesSlot(), station);
     }
     zyn::ScopedService<zyn::PlayerNetwork> records(zyn::PlayerNetworkSlot(), network);

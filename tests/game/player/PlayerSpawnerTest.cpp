@@ -35,7 +35,6 @@
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/services/input/PlayerControlInput.h"
 #include "game/player/services/network/PlayerNetwork.h"
-#include "game/player/services/network/PlayerSessionService.h"
 #include "game/player/services/PlayerSpawnService.h"
 #include "tests/engine/resource/MemoryFileSystem.h"
 #include "tests/game/player/activities/FakeMatchServices.h"
@@ -320,20 +319,17 @@ TEST_F(PlayerSpawnerTest, ACreatedInstanceReadiesTheStagedRequestWaitingForIt) {
   EXPECT_EQ(spawner.OnPlayerInstanceAdded(nullptr), nullptr);
 }
 
-// Sessions as the spawner sees them, and a network knowing one player's handle.
-class HostSession final : public zyn::PlayerSessionService {
+// A hosting session, and a session's network knowing one player's handle.
+class HostSession final : public zyn::LeastPlayerNetwork {
  public:
   bool IsOffline() override { return false; }
   bool IsHost() override { return true; }
 };
-class ClientSession final : public zyn::PlayerSessionService {
- public:
-  bool IsOffline() override { return false; }
-  bool IsHost() override { return false; }
-};
 class OneNetPlayer final : public zyn::LeastPlayerNetwork {
  public:
   bool IsOffline() override { return false; }
+  bool IsHost() override { return host; }
+  bool host = true;
   bool NamesNetPlayer(uint32_t handle) override { return handle == kKnownHandle; }
   static constexpr uint32_t kKnownHandle = 0x51;
 };
@@ -542,7 +538,7 @@ TEST_F(StartUnitTest, ASessionChangeOrJoinIsHeldBackByTheShellsFlagsAndTheMainMe
   shell_.busy = false;
   HostSession host;
   {
-    zyn::ScopedService<zyn::PlayerSessionService> online(zyn::PlayerSessionServiceSlot(), host);
+    zyn::ScopedService<zyn::PlayerNetwork> online(zyn::PlayerNetworkSlot(), host);
     infos.OnSessionChange();
     EXPECT_EQ(infos.Local().Count(), 0u) << "online";
   }
@@ -739,9 +735,7 @@ TEST_F(PlayerSpawnerTest, ASpawnedCharacterStartsWithACleanSkinOverlay) {
 }
 
 TEST_F(PlayerSpawnerTest, InASessionOnlyAHandleNamingANetworkPlayerIsAdopted) {
-  HostSession session;
   OneNetPlayer network;
-  zyn::ScopedService<zyn::PlayerSessionService> online(zyn::PlayerSessionServiceSlot(), session);
   zyn::ScopedService<zyn::PlayerNetwork> players(zyn::PlayerNetworkSlot(), network);
   const zyn::Euler still = {0, 0, 0, zyn::kEulerOrderDefault};
   EXPECT_EQ(spawner_.Spawn(0x52, {}, still, kHeroId, 1, 0), nullptr);
@@ -756,9 +750,7 @@ TEST_F(PlayerSpawnerTest, InASessionOnlyAHandleNamingANetworkPlayerIsAdopted) {
 // and is cleared when they grant none; elsewhere the rules are not asked. A replica's control
 // input is stepped in update slot 0, mode 2; a local character's keeps what it was made with.
 TEST_F(PlayerSpawnerTest, OnTheHostANewbornIsProtectedAsTheRulesGrantAndAReplicaStepsInSlot0Mode2) {
-  HostSession host;
   OneNetPlayer network;
-  zyn::ScopedService<zyn::PlayerSessionService> online(zyn::PlayerSessionServiceSlot(), host);
   zyn::ScopedService<zyn::PlayerNetwork> players(zyn::PlayerNetworkSlot(), network);
   zyn::HealthComponentArray().Construct("HealthComponentArray");
   test_activities::FakeMatchServices rules;
@@ -792,8 +784,7 @@ TEST_F(PlayerSpawnerTest, OnTheHostANewbornIsProtectedAsTheRulesGrantAndAReplica
   EXPECT_FALSE(zyn::FindHealthComponent(local->instance)->TimerRunning()) << "not granted: no protection at all";
   EXPECT_EQ(local->controlInput->UpdateMode(), 0) << "only a replica's mode is set";
 
-  ClientSession client;
-  zyn::ScopedService<zyn::PlayerSessionService> joined(zyn::PlayerSessionServiceSlot(), client);
+  network.host = false;  // joined
   ASSERT_NE(spawner_.Spawn(0, {}, still, kHeroId, 1, 0), nullptr);
   EXPECT_EQ(rules.protectionAsked.size(), 2u) << "only the host asks the rules";
   zyn::HealthComponentArray().RemoveAll();

@@ -19,7 +19,7 @@
 #include "game/player/progression/PlayerInfoServices.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/player/services/network/PlayerProfileStatistics.h"
-#include "game/player/services/network/PlayerSessionService.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/services/network/TraitGainServices.h"
 #include "tests/game/components/inventory/InventoryFixtures.h"
 #include "tests/game/player/PackedProgressionRecord.h"

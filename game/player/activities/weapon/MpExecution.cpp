@@ -11,7 +11,6 @@
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/services/network/MeleeNetwork.h"
 #include "game/player/services/reads/PlayerConditionHooks.h"
-#include "game/player/services/network/PlayerSessionService.h"
 #include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/services/network/PlayerNetwork.h"
@@ -97,7 +96,7 @@ void MpExecution_Enter(StateControl* ctx) {
     move = net.ReplicatedAttack(*owner);
   }
   if (move != nullptr) VariableRef::MakeInstanceVariable(*owner, kActiveMove).SetInt(move->meleeMoveId);
-  if (GetPlayerSessionService().IsHost() && GetPlayerNetwork().HasNetPlayer(*owner)) {
+  if (GetPlayerNetwork().IsHost() && GetPlayerNetwork().HasNetPlayer(*owner)) {
     hooks.SetLinkedVictim(*owner, LocksVictim(*owner, net.ReplicatedTarget(*owner)));
   }
 }
@@ -117,7 +116,7 @@ void MpFinisherStruggle_Exit(StateControl* ctx) {
 void MpFinisherStruggleLost_Enter(StateControl* ctx) {
   Instance* owner = ctx->owner;
   PlayerConditionHooks& hooks = GetPlayerConditionHooks();
-  if (owner == nullptr || !GetPlayerSessionService().IsHost() || !GetPlayerNetwork().HasNetPlayer(*owner)) return;
+  if (owner == nullptr || !GetPlayerNetwork().IsHost() || !GetPlayerNetwork().HasNetPlayer(*owner)) return;
   // The partner the finisher keeps in the work area of her controller 0.
   const StateControl* first = GetStateControlOwner().Controller(*owner, 0);
   const InstanceHandle handle = first != nullptr ? first->work.actions.finisherPartner : InstanceHandle{0, 0};

@@ -16,7 +16,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/handlers/markup/MarkupGeometry.h"
 #include "game/player/services/world/PlayerMarkupNotices.h"
-#include "game/player/services/network/PlayerSessionService.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {
@@ -360,7 +360,7 @@ void StepZiplineRope(Player& player) {
   const Markup* target = TargetMarkup(player);
   if (target == nullptr || !target->HasType(kZiplineType)) return;
   rope.UpdateLimbPoints();
-  if (rope.active == 0 || !GetPlayerSessionService().IsOffline()) return;
+  if (rope.active == 0 || !GetPlayerNetwork().IsOffline()) return;
   // The sag her last frame's step after physics worked out.
   player.AddSourceVector(rope.vector, kSagSource);
   player.MoveBy(rope.vector, kSagSource);
@@ -370,14 +370,14 @@ void Player::UpdateType7Target() {
   // Her target is read as the rope renderer reads the cable it bends.
   const Markup* target = TargetMarkup(*this);
   if (target == nullptr || !target->HasType(kZiplineType) || ropeRenderer.active == 0) return;
-  if (!GetPlayerSessionService().IsOffline()) return;
+  if (!GetPlayerNetwork().IsOffline()) return;
   ropeRenderer.UpdateZiplineSag();
   ropeRenderer.BendRope();
 }
 
 void RopeRenderer_Toggle_Enter(StateControl* ctx) {
   Player* player = PlayerOf(ctx);
-  if (player == nullptr || !GetPlayerSessionService().IsOffline()) return;
+  if (player == nullptr || !GetPlayerNetwork().IsOffline()) return;
   const Markup* attached = TargetMarkup(*player);
   if (attached == nullptr || !attached->HasType(kZiplineType)) return;
   player->ropeRenderer.Reset(ctx->owner);
@@ -386,7 +386,7 @@ void RopeRenderer_Toggle_Enter(StateControl* ctx) {
 
 void RopeRenderer_NotifyZipline(StateControl* ctx) {
   Player* player = PlayerOf(ctx);
-  if (player == nullptr || !GetPlayerSessionService().IsOffline()) return;
+  if (player == nullptr || !GetPlayerNetwork().IsOffline()) return;
   const Markup* target = TargetMarkup(*player);
   if (target == nullptr || !target->HasType(kZiplineType)) return;
   if (player->ropeRenderer.active == 0) GetPlayerMarkupNotices().NotifyMarkupObject(*target, kRopeTakenNotice);
@@ -395,7 +395,7 @@ void RopeRenderer_NotifyZipline(StateControl* ctx) {
 
 void RopeRenderer_Toggle_Exit(StateControl* ctx) {
   Player* player = PlayerOf(ctx);
-  if (player == nullptr || !GetPlayerSessionService().IsOffline()) return;
+  if (player == nullptr || !GetPlayerNetwork().IsOffline()) return;
   player->ropeRenderer.Clear();
   player->ropeRenderer.active = 0;
   const Markup* attached = TargetMarkup(*player);

@@ -19,7 +19,7 @@
 #include "game/player/handlers/markup/MarkupWalk.h"
 #include "game/player/handlers/markup/TraversalRays.h"
 #include "game/player/services/world/PlayerLedgeSettings.h"
-#include "game/player/services/network/PlayerSessionService.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {
@@ -150,7 +150,7 @@ uint32_t Ledge::ComputeShimmyClearance(StateControl* ctx) {
   if (forward < reach && forward < ledge->clearanceAhead) ledge->clearanceAhead = forward;
   if (backward < reach && backward < ledge->clearanceBehind) ledge->clearanceBehind = backward;
   if ((flags & kClearanceCorner) != 0) balance->travelHeading = WrapAnglePi(HeadingOf(sign < 0.0f ? Negate(turn) : turn));
-  const bool offline = GetPlayerSessionService().IsOffline();
+  const bool offline = GetPlayerNetwork().IsOffline();
   const uint32_t mask = offline || zipline ? kOfflineMask : kOnlineMask;
   const Vector3 q = ProbePoint(owner, *player, zipline);
   const Vector3 tangent = player->locomotion.targetAxis;

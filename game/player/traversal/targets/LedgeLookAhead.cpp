@@ -15,7 +15,7 @@
 #include "game/player/handlers/markup/MarkupProbes.h"
 #include "game/player/handlers/markup/MarkupWalk.h"
 #include "game/player/handlers/markup/TraversalRays.h"
-#include "game/player/services/network/PlayerSessionService.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/traversal/targets/LedgeEndMeasures.h"
 #include "game/player/traversal/targets/LedgeMeasureState.h"
@@ -199,7 +199,7 @@ bool ProbeRays(Instance& owner, const Player& player, const Vector3* legs, uint3
   Vector3 start = owner.position;
   start.z += Tuning16(player, kProbeHeight);
   start = AddScaled(start, Negate(ForwardOf(owner)), Tuning16(player, kProbeBack));
-  const uint32_t mask = GetPlayerSessionService().IsOffline() ? kOfflineMask : kOnlineMask;
+  const uint32_t mask = GetPlayerNetwork().IsOffline() ? kOfflineMask : kOnlineMask;
   for (uint32_t i = 0; i < count; ++i) {
     const Vector3 end = {start.x + legs[i].x, start.y + legs[i].y, start.z + legs[i].z, 0.0f};
     TraversalRayHit hit;

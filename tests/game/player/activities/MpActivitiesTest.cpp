@@ -186,8 +186,8 @@ class MpRig {
     return other;
   }
   void Online(bool host) {
-    rig.p.rig.neighbours.offline = false;
-    rig.p.rig.neighbours.host = host;
+    mp.role.offline = false;
+    mp.role.host = host;
   }
   void Press(int32_t action, bool down) {
     zyn::PlayerControlRecord r;

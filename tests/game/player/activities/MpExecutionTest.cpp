@@ -68,8 +68,8 @@ TEST(MpExecution, LostStruggleNeedsTheHostAndAPartner) {
   zyn::ScopedService<zyn::PlayerNetwork> useNetwork(zyn::PlayerNetworkSlot(), withNetPlayer);
   rig.p.rig.ownerSide.controllers[0] = rig.sc;
   zyn::MpFinisherStruggleLost_Enter(rig.sc);  // off the host
-  rig.p.rig.neighbours.offline = false;
-  rig.p.rig.neighbours.host = true;
+  withNetPlayer.offline = false;
+  withNetPlayer.host = true;
   zyn::MpFinisherStruggleLost_Enter(rig.sc);  // no partner
   EXPECT_TRUE(rig.hooks.netEvents.empty());
   EXPECT_TRUE(rig.p.rig.ownerSide.health.damage.empty());
@@ -125,8 +125,8 @@ class ExecutionRig {
   int32_t ActiveMove() { return zyn::VariableRef::MakeInstanceVariable(*rig.hero, "melee_move_active_id").GetInt(); }
   void OnHost() {
     role.netPlayers = true;
-    rig.p.rig.neighbours.offline = false;
-    rig.p.rig.neighbours.host = true;
+    role.offline = false;
+    role.host = true;
   }
 
   static constexpr uint32_t kVictimId = 502;

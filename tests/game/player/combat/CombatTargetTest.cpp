@@ -102,7 +102,7 @@ TEST_F(CombatTargetTest, APlayerWithoutSensesSensesNothing) {
   PlayerCombat& combat = rig.Combat();
   combat.UpdateTarget();
   combat.UpdateMeleeTarget();
-  combat.SetAttack(nullptr);
+  combat.SetCurrentAttack(nullptr);
   EXPECT_EQ(combat.CombatTarget(), nullptr);
 }
 

@@ -250,13 +250,13 @@ TEST_F(PlayerCombatTest, ACandidateMeleeTargetStartsTheLungeOfHerAttackWithinIts
   } const cases[] = {{200.0f, true}, {50.0f, false}};
   for (const Case& c : cases) {
     attack.maximumReach = c.reach;
-    rig.player->melee.currentAttack = &attack;
+    rig.Combat().currentAttack = &attack;
     Combat().UpdateMeleeTarget();
     EXPECT_EQ(zyn::GetLungeActive(rig.hero), c.lunges) << "reach " << c.reach;
   }
   // Without an attack of hers there is no lunge to start: the flag stays as it was.
   zyn::SetLungeActive(rig.hero, true);
-  rig.player->melee.currentAttack = nullptr;
+  rig.Combat().currentAttack = nullptr;
   Combat().UpdateMeleeTarget();
   EXPECT_TRUE(zyn::GetLungeActive(rig.hero));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/collision/CollisionPrimRef.h"
 #include "engine/collision/components/CollideComponent.h"
@@ -13,6 +14,7 @@
 #include "game/physics/collision/ContactMessages.h"
 #include "game/player/combat/PlayerEvents.h"
 #include "game/player/melee/MeleeAttack.h"
+#include "game/player/melee/MeleeAttackRules.h"
 #include "tests/game/player/melee/FakeMeleeNpcs.h"
 #include "tests/game/player/combat/CombatRig.h"
 #include "tests/support/PlacedLayout.h"
@@ -136,7 +138,7 @@ class MeleeHitTest : public PlayerEventsTest {
     // A reused instance slot may keep an earlier test's values.
     zyn::VariableRef::MakeInstanceVariable(*victim, "melee_move_active_id").SetInt(0);
     attack.damage = 10.0f;
-    attack.victimEvent = MakeEventId("evVictimHit");
+    attack.hitEvent = MakeEventId("evVictimHit");
     attack.attackerEvent = MakeEventId("evAttackerHit");
     attack.rehitMode = zyn::AttackerCooldownList::kModeAccept;
     rig.Combat().currentAttack = &attack;
@@ -150,7 +152,7 @@ class MeleeHitTest : public PlayerEventsTest {
   }
 
   zyn::Instance* victim = nullptr;
-  zyn::CombatAttack attack;
+  zyn::MeleeAttack attack{};
   zyn::CollisionPrimRef sphere{};
   zyn::OffensiveContactPayload hit{};
 };
@@ -165,7 +167,7 @@ TEST_F(MeleeHitTest, AHitCountsOnlyOnAnotherInstanceThatIsNotImmune) {
   EXPECT_TRUE(g_received.empty());
   EXPECT_EQ(zyn::VariableRef::MakeInstanceVariable(*victim, "melee_move_active_id").GetInt(), 0);
   rig.npcs.truths.clear();
-  attack.moveId = 12;
+  attack.meleeMoveId = 12;
   Hit();
   EXPECT_TRUE(Received("evVictimHit"));
   EXPECT_EQ(zyn::VariableRef::MakeInstanceVariable(*victim, "melee_move_active_id").GetInt(), 12);
@@ -180,7 +182,7 @@ TEST_F(MeleeHitTest, AVictimMetAgainFollowsTheAttacksRehitRule) {
   using zyn::AttackerCooldownList;
   struct Case {
     int32_t mode;
-    uint32_t frames;
+    int32_t frames;
     uint32_t laterMs;
     bool hitAgain;
   } const cases[] = {
@@ -193,7 +195,7 @@ TEST_F(MeleeHitTest, AVictimMetAgainFollowsTheAttacksRehitRule) {
   for (const Case& c : cases) {
     hit.struck = &rig.world.Add(id++, &RecordMessage);
     attack.rehitMode = c.mode;
-    attack.rehitFrames = c.frames;
+    attack.rehitDelay = c.frames;
     g_received.clear();
     Hit();
     rig.clock.now += c.laterMs;
@@ -284,10 +286,39 @@ TEST_F(MeleeHitTest, ACountedHitDamagesAndOrientsTheVictim) {
   g_sphere[2] = 0;
 }
 
+TEST_F(MeleeHitTest, TheAttackHerMeleePathSetsIsTheOneHerHitReactionReads) {
+  HealthyVictim healthy(*victim);
+  const int32_t before = healthy.health->currentHealth;
+  rig.Combat().currentAttack = nullptr;
+  zyn::MeleeAttack chosen{};
+  chosen.damage = 7.0f;
+  chosen.rehitMode = zyn::AttackerCooldownList::kModeAccept;
+  chosen.meleeMoveId = 31;
+  chosen.hitEvent = MakeEventId("evChosenVictimHit");
+  chosen.reactionDirectionKind = 1;  // from her to the victim: along +x
+  chosen.reactionYaw = 90.0f;
+  // Her attack trees and attack activity make an attack current through the melee rules.
+  zyn::SetCurrentMeleeAttack(rig.hero, &chosen);
+  ASSERT_EQ(zyn::GetCurrentMeleeAttack(rig.hero), &chosen);
+  Hit();
+  EXPECT_EQ(healthy.health->currentHealth, before - 7);
+  EXPECT_EQ(zyn::VariableRef::MakeInstanceVariable(*victim, "melee_move_active_id").GetInt(), 31);
+  EXPECT_TRUE(Received("evChosenVictimHit"));
+  // The reaction direction turned a quarter turn off the line from her to the victim.
+  const zyn::Vector3 reaction = healthy.health->lastDamage.direction;
+  EXPECT_NEAR(reaction.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(std::fabs(reaction.y), 1.0f, 1e-4f);
+  EXPECT_NEAR(reaction.z, 0.0f, 1e-4f);
+  zyn::SetCurrentMeleeAttack(rig.hero, nullptr);
+  g_received.clear();
+  Hit();
+  EXPECT_TRUE(g_received.empty()) << "no current attack: the touch is no hit";
+}
+
 TEST_F(MeleeHitTest, TheCombatObjectAppliesAHitWithOrWithoutNotice) {
   HealthyVictim healthy(*victim);
   const int32_t before = healthy.health->currentHealth;
-  attack.moveId = 4;
+  attack.meleeMoveId = 4;
   rig.Combat().ApplyMeleeHit(&attack, victim, false);
   EXPECT_EQ(healthy.health->currentHealth, before - 10);
   EXPECT_EQ(zyn::VariableRef::MakeInstanceVariable(*victim, "melee_move_active_id").GetInt(), 4);
@@ -312,9 +343,9 @@ TEST_F(MeleeHitTest, APushWithoutATouchedBodySendsAForceRecord) {
   zyn::Instance& pushed = rig.world.Add(31, &RecordForce);
   pushed.position = {0.0f, 100.0f, 0.0f, 0.0f};  // straight along +y: heading pi
   hit.struck = &pushed;
-  attack.pushKind = zyn::CombatAttack::kPush;
-  attack.pushStrength = 50.0f;
-  attack.pushLift = 90.0f;
+  attack.hitModifierKind = zyn::MeleeAttack::kTurnHit;  // her push
+  attack.hitModifier.turn.impulse = 50.0f;
+  attack.hitModifier.turn.pitchDegrees = 90.0f;
   attack.pushYaw = 270.0f;
   g_force = nullptr;
   Hit();

@@ -8,6 +8,7 @@
 
 #include "engine/core/symbols/Symbol.h"
 #include "engine/core/variables/VariableRef.h"
+#include "game/player/combat/PlayerCombat.h"
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeAttackActivity.h"
 #include "game/player/melee/MeleeAttackRules.h"
@@ -226,7 +227,7 @@ TEST(MeleeAttackActivity, ChainInputOfAPlayer) {
   attack.chainAction = 30;
   attack.chainWindowStart = 3;
   attack.chainWindowEnd = 8;
-  r.player->melee.currentAttack = &attack;
+  r.player->combat->currentAttack = &attack;
   r.m.control->work.melee.attackStart = 0.0f;
   struct Step {
     float t;
@@ -243,7 +244,7 @@ TEST(MeleeAttackActivity, ChainInputOfAPlayer) {
   }
   zyn::MeleeAttack_Exit(r.m.control);
   EXPECT_EQ(r.m.control->work.melee.chain, 0);
-  EXPECT_EQ(r.player->melee.currentAttack, nullptr);
+  EXPECT_EQ(r.player->combat->currentAttack, nullptr);
 }
 
 TEST(MeleeAttackActivity, PlayerSteersHerVictimsHits) {
@@ -253,7 +254,7 @@ TEST(MeleeAttackActivity, PlayerSteersHerVictimsHits) {
   attack.steerMode = 2;
   attack.steerLimits[0] = 30.0f;
   attack.steerLimits[1] = 30.0f;
-  r.player->melee.currentAttack = &attack;
+  r.player->combat->currentAttack = &attack;
   zyn::HealthComponent& health = r.m.GiveHealth(*r.m.target, 100);
   health.lastDamage.source = zyn::HandleOf(r.hero);
   health.lastDamage.direction = {0.0f, -1.0f, 0.0f, 0.0f};  // heading 0

@@ -35,6 +35,7 @@ TEST(MeleeAttackSource, LinesFillTheTable) {
   ASSERT_TRUE(Parse({"group in-order rotate 1 2", "attack 10 5 200", "hit-window 5 9", "sweep 5 9",
                      "shape first 0 150 -100 100 -45 45", "shape last 1 2 3 4 5 6", "interpolate 5 8", "move-id 7",
                      "rehit 2 15", "direction 2", "outside-window", "chain 30 3 8", "hit-event evSwing",
+                     "push 50 20 270", "reaction 2 15 -10", "attacker-event evSwung",
                      "attack 15 0 100"},
                     attacks, &problem))
       << problem;
@@ -63,6 +64,14 @@ TEST(MeleeAttackSource, LinesFillTheTable) {
   EXPECT_EQ(a.chainAction, 30);
   EXPECT_EQ(a.chainWindowEnd, 8);
   EXPECT_EQ(a.hitEvent, zyn::MakeEventId("evSwing"));
+  EXPECT_EQ(a.hitModifierKind, zyn::MeleeAttack::kTurnHit);
+  EXPECT_FLOAT_EQ(a.hitModifier.turn.impulse, 50.0f);
+  EXPECT_FLOAT_EQ(a.hitModifier.turn.pitchDegrees, 20.0f);
+  EXPECT_FLOAT_EQ(a.pushYaw, 270.0f);
+  EXPECT_EQ(a.reactionDirectionKind, 2);
+  EXPECT_FLOAT_EQ(a.reactionYaw, 15.0f);
+  EXPECT_FLOAT_EQ(a.reactionPitch, -10.0f);
+  EXPECT_EQ(a.attackerEvent, zyn::MakeEventId("evSwung"));
   EXPECT_EQ(packer::CheckMeleeTable(attacks), nullptr);
 }
 

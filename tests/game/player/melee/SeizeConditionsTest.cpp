@@ -370,7 +370,7 @@ TEST_F(PlayerOwnerConditionsTest, HerReachIsMeasuredToHerCombatTargetsPosition) 
   zyn::MeleeAttack attack{};
   attack.enabled = 1;
   attack.maximumReach = 50.0f;
-  r.player->melee.currentAttack = &attack;
+  r.player->combat->currentAttack = &attack;
   // Her counterpart: the instance linked to her current element.
   zyn::StateControlValue byElement{665, zyn::StateControlValue::kBool, 1, 0, 0};
   control->Entry(665).value = &byElement;
@@ -388,7 +388,7 @@ TEST_F(PlayerOwnerConditionsTest, HerReachIsMeasuredToHerCombatTargetsPosition) 
   elements.linked.clear();
   EXPECT_FALSE(Check(zyn::Condition_OutsideAttackReach, 416, 0)) << "no counterpart";
   control->Entry(665).value = nullptr;
-  r.player->melee.currentAttack = nullptr;
+  r.player->combat->currentAttack = nullptr;
 }
 
 // --- The contact priority ---------------------------------------------------------------------------

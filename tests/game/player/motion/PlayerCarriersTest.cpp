@@ -15,7 +15,6 @@
 #include "game/physics/families/projectiles/ProjectileComponent.h"
 #include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/services/PlayerResponsibleService.h"
-#include "game/player/services/network/PlayerSessionService.h"
 #include "tests/game/player/motion/MotionFixtures.h"
 
 namespace test_player {
@@ -205,7 +204,7 @@ TEST_F(PlayerCarriersTest, AProjectileLeadsToThePlayerWhoShotIt) {
 }
 
 // A session whose noticeable-action manager names one player in place of another.
-class ResponsibleSession final : public zyn::PlayerSessionService, public zyn::PlayerResponsibleService {
+class ResponsibleSession final : public zyn::LeastPlayerNetwork, public zyn::PlayerResponsibleService {
  public:
   bool IsOffline() override { return offline; }
   bool IsHost() override { return false; }
@@ -229,7 +228,7 @@ TEST_F(PlayerCarriersTest, TheResponsiblePlayerIsTheOneBehindTheInstanceOrTheDam
   ResponsibleSession session;
   session.from = &player;
   session.named = second;
-  zyn::ScopedService<zyn::PlayerSessionService> useSession(zyn::PlayerSessionServiceSlot(), session);
+  zyn::ScopedService<zyn::PlayerNetwork> useSession(zyn::PlayerNetworkSlot(), session);
   zyn::ScopedService<zyn::PlayerResponsibleService> useNamed(zyn::PlayerResponsibleServiceSlot(), session);
   const struct {
     bool offline;

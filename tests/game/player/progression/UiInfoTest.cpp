@@ -9,7 +9,7 @@
 #include "engine/core/statics/Service.h"
 #include "engine/file/LocalizedText.h"
 #include "game/player/regions/RegionManager.h"
-#include "game/player/services/network/PlayerSessionService.h"
+#include "game/player/services/network/PlayerNetwork.h"
 
 namespace ui_info_test {
 
@@ -64,7 +64,7 @@ struct Catalogue {
   UiInfo View() { return UiInfo(this, sizeof *this); }
 };
 
-class Online final : public zyn::PlayerSessionService {
+class Online final : public zyn::LeastPlayerNetwork {
  public:
   bool IsOffline() override { return offline; }
   bool IsHost() override { return false; }
@@ -75,7 +75,7 @@ class UiInfoTest : public testing::Test {
  protected:
   std::unique_ptr<Catalogue> catalogue = std::make_unique<Catalogue>();
   Online session;
-  zyn::ScopedService<zyn::PlayerSessionService> useSession{zyn::PlayerSessionServiceSlot(), session};
+  zyn::ScopedService<zyn::PlayerNetwork> useSession{zyn::PlayerNetworkSlot(), session};
 };
 
 TEST_F(UiInfoTest, CategoriesItemsAndFlatIndexes) {

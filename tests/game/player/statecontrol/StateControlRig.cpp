@@ -43,7 +43,7 @@ StateControlRig::StateControlRig()
       useOwner_(zyn::StateControlOwnerSlot(), ownerSide),
       useClock_(zyn::ShellNeighbourSlot(), clock),
       useHud_(zyn::PlayerHudServiceSlot(), neighbours),
-      useSession_(zyn::PlayerSessionServiceSlot(), neighbours),
+      useSession_(zyn::PlayerNetworkSlot(), neighbours),
       useSound_(zyn::PlayerSoundServiceSlot(), neighbours),
       useQueue_(zyn::TransitionQueueSlot(), neighbours) {
   zyn::InitEventSystem();

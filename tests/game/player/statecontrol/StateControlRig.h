@@ -22,7 +22,7 @@
 #include "engine/core/statics/Service.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/services/presentation/PlayerHudService.h"
-#include "game/player/services/network/PlayerSessionService.h"
+#include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/services/presentation/PlayerSoundService.h"
 #include "game/player/services/input/StateControlOwner.h"
 #include "game/player/services/TransitionQueue.h"
@@ -236,7 +236,7 @@ class RigClock final : public zyn::ShellNeighbour {
 
 /// The neighbours above: a HUD, a session, sound and the transition queue that record.
 class RigNeighbours final : public zyn::PlayerHudService,
-                            public zyn::PlayerSessionService,
+                            public zyn::LeastPlayerNetwork,
                             public zyn::PlayerSoundService,
                             public zyn::TransitionQueue {
  public:
@@ -316,7 +316,7 @@ class StateControlRig {
   zyn::ScopedService<zyn::StateControlOwner> useOwner_;
   zyn::ScopedService<zyn::ShellNeighbour> useClock_;
   zyn::ScopedService<zyn::PlayerHudService> useHud_;
-  zyn::ScopedService<zyn::PlayerSessionService> useSession_;
+  zyn::ScopedService<zyn::PlayerNetwork> useSession_;
   zyn::ScopedService<zyn::PlayerSoundService> useSound_;
   zyn::ScopedService<zyn::TransitionQueue> useQueue_;
   std::vector<std::unique_ptr<PlacedDefinitions>> placed_;

@@ -66,6 +66,22 @@ const std::map<std::string, FieldReader>& MeleeFields() {
       {"damage-type", [](std::istringstream& in, zyn::MeleeAttack& a) { return bool(in >> a.damageType); }},
       {"damage-mode", [](std::istringstream& in, zyn::MeleeAttack& a) { return bool(in >> a.damageMode); }},
       {"target-kind", [](std::istringstream& in, zyn::MeleeAttack& a) { return bool(in >> a.targetKind); }},
+      {"push",
+       [](std::istringstream& in, zyn::MeleeAttack& a) {
+         a.hitModifierKind = zyn::MeleeAttack::kTurnHit;
+         return bool(in >> a.hitModifier.turn.impulse >> a.hitModifier.turn.pitchDegrees >> a.pushYaw);
+       }},
+      {"reaction",
+       [](std::istringstream& in, zyn::MeleeAttack& a) {
+         return bool(in >> a.reactionDirectionKind >> a.reactionYaw >> a.reactionPitch);
+       }},
+      {"attacker-event",
+       [](std::istringstream& in, zyn::MeleeAttack& a) {
+         std::string name;
+         if (!(in >> name)) return false;
+         a.attackerEvent = zyn::MakeEventId(name.c_str());
+         return true;
+       }},
       {"hit-event",
        [](std::istringstream& in, zyn::MeleeAttack& a) {
          std::string name;
