@@ -144,7 +144,7 @@ inline void RunCloth(const zyn::ClothModelDef* model, const zyn::ClothData* data
       case 0: cloth->SetConfiguration(static_cast<int32_t>(value) % 4 - 2); break;
       case 1: {
         const zyn::Vector3 point{value, 0.0f, -value, 1.0f};
-        cloth->InitBurn(op & 8 ? &point : nullptr);
+        cloth->StartBurning(op & 8 ? &point : nullptr);
         break;
       }
       case 2: cloth->StepImmediately((op & 16) != 0); break;

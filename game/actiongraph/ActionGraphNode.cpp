@@ -291,7 +291,7 @@ void ActionGraphNode::RequestDeferred() {
 uint32_t ActionGraphNode::GetOwnerInstanceId() const { return graph->ownerInstanceId; }
 int32_t ActionGraphNode::GetOwnerUnitId() const { return graph->ownerUnitId; }
 Instance* ActionGraphNode::GetOwnerInstance() const { return GetInstance(graph->ownerHandle); }
-uint64_t ActionGraphNode::GetNodeUid() const { return graph->baseUid | nodeIndex; }
+uint64_t ActionGraphNode::GetPersistentKey() const { return graph->baseUid | nodeIndex; }
 
 uint32_t ActionGraphNode::GetInstanceIdOrOwner(uint32_t id, bool useOwner) const {
   if (id != 0) return id;

@@ -152,8 +152,8 @@ class ActionGraphNode {
   int32_t GetOwnerUnitId() const;
   /// The graph's owner instance while its handle is live, or null.
   Instance* GetOwnerInstance() const;
-  /// The graph's base uid ORed with the node index.
-  uint64_t GetNodeUid() const;
+  /// The node's identity, the same on every station: the graph's base uid ORed with the node index.
+  uint64_t GetPersistentKey() const;
   /// The id when not 0; else the owner's id with `useOwner`, else 0.
   uint32_t GetInstanceIdOrOwner(uint32_t id, bool useOwner) const;
   /// The instance the ref names (0: the owner): the cached handle while it still names it,

@@ -7,11 +7,13 @@ namespace zyn {
 
 namespace {
 
+ClothBurnStarter g_clothBurnStarter = nullptr;
+
 class LeastFlammableHost final : public FlammableHost {
  public:
   uint32_t ModelPartCount(Instance& /*owner*/) override { return 0; }
   bool FirePartCount(Instance& /*owner*/, uint32_t& /*count*/) override { return false; }
-  void BurnCloth(Instance& /*owner*/, uint32_t /*argument*/) override {}
+  void BurnCloth(Instance& owner, uint32_t argument) override { StartClothBurning(owner, argument); }
   void StartEffect(Instance& /*owner*/, uint32_t /*effectId*/, uint32_t /*spawnValue*/) override {}
   void SetDrawableParams(Instance& /*owner*/, uint32_t /*first*/, const Vector3* /*vectors*/, uint32_t /*count*/,
                          uint32_t /*mask*/) override {}
@@ -21,6 +23,12 @@ class LeastFlammableHost final : public FlammableHost {
 };
 
 }  // namespace
+
+void SetClothBurnStarter(ClothBurnStarter starter) { g_clothBurnStarter = starter; }
+
+void StartClothBurning(Instance& owner, uint32_t argument) {
+  if (g_clothBurnStarter != nullptr) g_clothBurnStarter(owner, argument);
+}
 
 ServiceSlot<FlammableHost>& FlammableHostSlot() {
   static LeastFlammableHost least;

@@ -40,4 +40,10 @@ class FlammableHost {
 /// The host in force.
 ServiceSlot<FlammableHost>& FlammableHostSlot();
 
+/// Starts the burning of the owner's cloth: the cloth code installs it with its component
+/// array, and the hosts' BurnCloth hands on to it (nothing while none is installed).
+using ClothBurnStarter = void (*)(Instance& owner, uint32_t argument);
+void SetClothBurnStarter(ClothBurnStarter starter);
+void StartClothBurning(Instance& owner, uint32_t argument);
+
 }  // namespace zyn

@@ -45,7 +45,7 @@ void ClothComponent::ReleaseBurn() {
   burnValues_ = nullptr;
 }
 
-void ClothComponent::InitBurn(const Vector3* point) {
+void ClothComponent::StartBurning(const Vector3* point) {
   if (burnRows_ != nullptr || model == nullptr || !data->burningEnabled || burnSettings == nullptr) return;
   ClothParts& parts = ClothPartsSlot().Get();
   uint32_t boneCount = 0;

@@ -112,7 +112,7 @@ class ClothComponent final : public ISavableComponent {
 
   /// Burning: records for the listed pieces and the first ignition (at the particle nearest
   /// the point, or a random one); nothing when burning is set up already or not enabled.
-  void InitBurn(const Vector3* point);
+  void StartBurning(const Vector3* point);
   /// Burning over seconds: lives, burn values, states, spreading.
   void UpdateBurn(float seconds);
   void IgniteParticle(uint32_t row, int32_t particle);

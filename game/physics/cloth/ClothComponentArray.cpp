@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/instance/Instance.h"
+#include "engine/instance/components/FlammableHost.h"
 #include "game/physics/cloth/ClothMath.h"
 #include "game/physics/cloth/ClothParts.h"
 
@@ -48,6 +49,11 @@ std::vector<ClothScheduleEntry>& ClothSchedule() {
 
 void ConstructClothComponentArray() {
   ClothComponentArray().Construct("ClothComponentArray");
+  // A burning flammable profile of part source 2 sets the owner's cloth alight; its argument
+  // word names no point, so the first particle of a spreading row is drawn.
+  SetClothBurnStarter([](Instance& owner, uint32_t) {
+    if (ClothComponent* cloth = FindClothComponent(&owner)) cloth->StartBurning(nullptr);
+  });
   ClothSchedule().clear();
   Totals() = {};
   MakeChain();

@@ -12,6 +12,7 @@
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/player/animation/PlayerBoneControllerSet.h"
+#include "game/player/handlers/locomotion/VehicleRiding.h"
 
 namespace zyn {
 
@@ -57,8 +58,12 @@ std::unique_ptr<GenericLimbLockController> MakeLock(Player& player, const Player
   owner.ik = ik;
   auto lock = std::make_unique<GenericLimbLockController>(owner, &definition.settings);
   if (definition.callbackKind != kLimbLockCallbackUnchecked) lock->SetEngageFilter(&Permission, &player);
-  LimbTarget::Install(player, *lock, definition.settings.engageId, definition.callbackKind,
-                      player.limbLockStore.targets);
+  if (definition.kind == VehicleRide::kRideLockKind) {
+    VehicleRide::InstallLimbTarget(player, *lock, definition.settings.engageId, player.limbLockStore.targets);
+  } else {
+    LimbTarget::Install(player, *lock, definition.settings.engageId, definition.callbackKind,
+                        player.limbLockStore.targets);
+  }
   return lock;
 }
 

@@ -20,6 +20,13 @@ struct InteractionEntry {
   int32_t kind = 0;
 };
 
+/// The interaction a graph forced to begin in a network session: the graph's owner and the
+/// node's persistent key, so that the session's confirmation reaches that node.
+struct GraphInteractionRequest {
+  InstanceHandle owner{0, 0};
+  uint64_t nodeKey = 0;
+};
+
 struct PlayerInteraction {
   /// The interaction type asked for when her state control names none.
   static constexpr int32_t kDefaultType = 7;
@@ -33,6 +40,7 @@ struct PlayerInteraction {
   const void* data = nullptr;
   int16_t index = -1;
   Array<InteractionEntry> entries;
+  GraphInteractionRequest graphRequest;
 };
 
 }  // namespace zyn

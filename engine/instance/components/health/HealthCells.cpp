@@ -139,6 +139,12 @@ HealthCell* HealthComponent::GetCell(uint32_t row, uint32_t column) {
   return CellInRange(row, column) ? &cells[row][column] : nullptr;
 }
 
+HealthCell* HealthComponent::CurrentCell() {
+  if (data == nullptr || data->meleeTestCellRow == kNoMeleeTestCell || data->meleeTestCellColumn == kNoMeleeTestCell)
+    return nullptr;
+  return GetCell(static_cast<uint32_t>(data->meleeTestCellRow), static_cast<uint32_t>(data->meleeTestCellColumn));
+}
+
 int32_t HealthComponent::CellValue(uint32_t row, uint32_t column) {
   const HealthCell* cell = GetCell(row, column);
   return cell != nullptr ? cell->value : 0;

@@ -18,6 +18,7 @@
 
 #include "engine/core/events/EventId.h"
 #include "engine/core/events/EventManager.h"
+#include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/componentcore/SavableComponent.h"
@@ -80,6 +81,7 @@ struct ArmourPayload {
   int32_t damageType;
   int32_t amount;
   Vector3 hitPosition;
+  Quaternion orientation;  ///< the hit's turn: the node of the armour events turns the up axis by it
   float unused[2];
   int32_t region;
   int32_t cell;
@@ -299,6 +301,9 @@ class HealthComponent final : public ISavableComponent {
 
   // --- Cells ---
   HealthCell* GetCell(uint32_t row, uint32_t column);
+  /// The current cell its data names (the one a melee test of the counterpart reads); null
+  /// when the data names none or it lies outside the table.
+  HealthCell* CurrentCell();
   int32_t CellValue(uint32_t row, uint32_t column);
   bool CellActive(uint32_t row, uint32_t column);
   /// The flat index of a cell, and back; false when out of range.

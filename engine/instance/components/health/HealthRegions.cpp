@@ -167,7 +167,7 @@ void HealthComponent::SendArmourEvent(const char* name, const DamageInfo& damage
   ArmourPayload& payload = g_armourPayloads[g_nextArmourPayload];
   g_nextArmourPayload = (g_nextArmourPayload + 1) % kArmourPayloadRing;
   payload = ArmourPayload{GetInstance(damage.source), owner,  damage.damageType, damage.amount, damage.hitPosition,
-                          {0.0f, 0.0f},              static_cast<int32_t>(row), static_cast<int32_t>(column)};
+                          damage.orientation,        {0.0f, 0.0f},              static_cast<int32_t>(row), static_cast<int32_t>(column)};
   HealthHostSlot().Get().SendEvent(*owner, MakeEventId(name), &payload, sizeof payload);
 }
 

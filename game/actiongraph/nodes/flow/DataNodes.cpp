@@ -468,7 +468,7 @@ class MiscPersistentDataNode final : public ActionGraphNode {
         const uint32_t value = word_ & ValueMask();
         reference_.Set(Table(), value);
         if (sendHandle != 0) {
-          NetManager::GetInstance().SetPersistentNodeValue(sendHandle, GetNodeUid(), owner->uniqueId, value);
+          NetManager::GetInstance().SetPersistentNodeValue(sendHandle, GetPersistentKey(), owner->uniqueId, value);
         }
         if (updateCheckpoint_) ActionGraphServicesSlot().Get().StoreLastCheckpoint(checkpointFlag_);
       }

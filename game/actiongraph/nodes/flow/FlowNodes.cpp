@@ -226,7 +226,7 @@ class AGLogicOnceNode final : public ActionGraphNode {
   void Activate(uint32_t reason, uintptr_t) override {
     if (reason == kActivateStart && persistent_) {
       // The node's own key: the graph's 64-bit id with the node index, no name.
-      const uint64_t key = GetNodeUid();
+      const uint64_t key = GetPersistentKey();
       PersistentVariableKey named{static_cast<int32_t>(key), static_cast<int32_t>(key >> 32), 0,
                                   PersistentVariableKey::kNumber, 0};
       stored_.SetKey(named);

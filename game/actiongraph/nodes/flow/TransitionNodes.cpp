@@ -9,6 +9,7 @@
 
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventMessages.h"
+#include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Truncate.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/Ptr32.h"
@@ -20,6 +21,7 @@
 #include "engine/physics/PhysicsJoint.h"
 #include "game/actiongraph/nodes/instance/InstanceNodeSupport.h"
 #include "game/actiongraph/nodes/instance/PhysicsNodeSupport.h"
+#include "game/components/interact/InteractServices.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn::nodes {
@@ -263,13 +265,14 @@ class AGObjectTransitionNode final : public ActionGraphNode {
   }
 
   // The instance of the payload's handle, by its character type: a player is 10, any other 0
-  // (no NPC character types are kept). Groups of the battle conductor name no types yet.
+  // (no NPC character types are kept); input 1 is 0 (any), the type, or a group holding it.
   bool HearCharacter(const transition::Words& words) {
     if (!words.present) return false;
     const Instance* instance = GetInstance(InstanceHandle{words.word[4], words.word[5]});
     if (instance == nullptr) return false;
     const int32_t type = (instance->flags & Instance::kPlayerFlag) != 0 ? kPlayerCharacterType : 0;
-    if (ints_[0] != 0 && ints_[0] != type) return false;
+    const int32_t wanted = ints_[0];
+    if (wanted != 0 && wanted != type && !GetInteractServices().IsInGroup(wanted, type)) return false;
     SendUnsigned(*this, 1, instance->uniqueId);
     return true;
   }
@@ -376,8 +379,7 @@ class AGObjectArmorTransitionNode final : public ActionGraphNode {
     if (attacker != nullptr && hit.source != nullptr && hit.source != attacker) return;
     Signal(*this, 0);
     SendVector(*this, 1, hit.hitPosition);
-    // The hit carries no turn: its direction is the unturned up axis.
-    SendVector(*this, 2, Vector3{0.0f, 0.0f, 1.0f, 0.0f});
+    SendVector(*this, 2, QuaternionRotate(hit.orientation, Vector3{0.0f, 0.0f, 1.0f, 0.0f}));
   }
 
  private:

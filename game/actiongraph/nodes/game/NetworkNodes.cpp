@@ -69,7 +69,7 @@ class AGInstanceNetSyncNode final : public ActionGraphNode {
       Signal(*this, 1);
       return;
     }
-    InstanceNetCallsSlot().Get().RequestNodeSync(*object, GetNodeUid(), *owner);
+    InstanceNetCallsSlot().Get().RequestNodeSync(*object, GetPersistentKey(), *owner);
     Signal(*this, 1);
     Signal(*this, 2);
     if (net.IsHost()) Signal(*this, 3);
@@ -152,7 +152,7 @@ class AGInstanceGiveAuthorityNode final : public ActionGraphNode {
     NetInstance* object = MasteredNetObject(*instance, &foreign);
     if (object == nullptr) return;
     ActionGraphRuntime* runtime = &graph->runtime;
-    const uint64_t key = GetNodeUid();
+    const uint64_t key = GetPersistentKey();
     const bool started = InstanceNetCallsSlot().Get().Migrate(*object, *player, [runtime, key](uint32_t outcome) {
       if (outcome != InstanceNetCalls::kMigratedOutcome && outcome != InstanceNetCalls::kMigratedLocallyOutcome)
         return;

@@ -184,6 +184,7 @@ class AGObjectInteractForceNode final : public NamedInteractionCommand {
     Instance* character = Resolve(*this, character_);
     if (object == nullptr || character == nullptr || !character->IsNetMaster()) return;
     if (!start_ && !interactions::IsPlayer(*character)) return;
+    if (start_ && !NetManager::GetInstance().IsOffline()) KeepRequestForConfirmation(*character);
     if (ScriptObject* script = ScriptObjectOfInstance(object)) {
       const ScriptText text(interactions::NameOf(name_));
       const uint32_t arguments[2] = {text.Word(), character->uniqueId};
@@ -191,6 +192,15 @@ class AGObjectInteractForceNode final : public NamedInteractionCommand {
                        2, arguments);
     }
     StartUpdates();
+  }
+
+ private:
+  /// Tells the player which graph node waits for the session to confirm her interaction.
+  void KeepRequestForConfirmation(Instance& character) const {
+    Player* player = interactions::IsPlayer(character) ? PlayerOf(&character) : nullptr;
+    if (player == nullptr) return;
+    const Instance* owner = GetOwnerInstance();
+    player->interaction.graphRequest = {owner != nullptr ? owner->handle : InstanceHandle{0, 0}, GetPersistentKey()};
   }
 };
 

@@ -139,8 +139,8 @@ class AGObjectArmorNode final : public ActionGraphNode {
     HealthComponent* health = instance != nullptr ? FindHealthComponent(instance) : nullptr;
     if (health == nullptr) return;
     if (action_ == kIsCurrentOn) {
-      // No current piece is kept for an object: the answer is false.
-      SendComparison(*this, false);
+      const HealthCell* cell = health->CurrentCell();
+      SendComparison(*this, cell != nullptr && cell->active != 0);
       return;
     }
     if (address_.row == object::kNone || address_.column == object::kNone) return;

@@ -137,7 +137,7 @@ class AGSoundGroupNode final : public ActionGraphNode {
     if (sharedSlot_) {
       slot = table.Layer(Group(), 0);
     } else if ((slot = OwnSlot()) == nullptr) {
-      const uint64_t key = GetNodeUid();
+      const uint64_t key = GetPersistentKey();
       const auto low = static_cast<int32_t>(static_cast<uint32_t>(key));
       const auto high = static_cast<int32_t>(static_cast<uint32_t>(key >> 32));
       const uint32_t layer = table.FindLayer(Group(), low, high);
@@ -176,7 +176,7 @@ class AGSoundGroupNode final : public ActionGraphNode {
   SoundDuckLayer* OwnSlot() const {
     if (ownGroup_ < 0) return nullptr;
     SoundDuckLayer* slot = GetSoundMixTable().Layer(ownGroup_, ownSlot_);
-    const uint64_t key = GetNodeUid();
+    const uint64_t key = GetPersistentKey();
     if (slot == nullptr || slot->key[0] != static_cast<int32_t>(static_cast<uint32_t>(key)) ||
         slot->key[1] != static_cast<int32_t>(static_cast<uint32_t>(key >> 32))) {
       return nullptr;

@@ -7,6 +7,7 @@
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
+#include "game/player/activities/markup/MarkupContactActivities.h"
 #include "game/player/activities/movement/PlayerSlope.h"
 #include "game/player/handlers/attach/AttachPointTarget.h"
 #include "game/player/handlers/attach/AttachSetUps.h"
@@ -103,9 +104,12 @@ void AttachMode_PreEnter(StateControl* ctx) {
   }
 }
 
-// Leaving entry 26 prepares the attach again; the markup contact's Exit of entry 25 follows
-// it once that contact is kept.
-void AttachMode_Exit26(StateControl* ctx) { AttachMode_PreEnter(ctx); }
+// Leaving entry 26 prepares the attach again, then leaves it as entry 25 does (storing the
+// attach point where the state asks for it).
+void AttachMode_Exit26(StateControl* ctx) {
+  AttachMode_PreEnter(ctx);
+  MarkupContact_StoreAttachPoint_Exit(ctx);
+}
 
 void ProxyAlign_Update(StateControl* ctx) {
   using namespace attach_mode_dispatch;

@@ -22,8 +22,6 @@ namespace zyn {
 
 namespace vehicle_riding {
 
-/// The limb-lock definition kind the attach lets go of while it holds.
-constexpr uint32_t kReleasedLockKind = 8;
 /// The steer thresholds of entry 126 in her tuning.
 constexpr uint32_t kSteerThreshold1 = 5632, kSteerThreshold2 = 5636;
 /// Entry 126's tests.
@@ -122,7 +120,7 @@ void AttachPlayer(Instance& vehicle, Instance& rider) {
   const uint32_t defined = definitions.items != nullptr ? definitions.count : 0;
   for (uint32_t i = 0; i < player->limbLockCount && i < defined; ++i) {
     GenericLimbLockController* lock = player->limbLocks[i];
-    if (lock != nullptr && definitions.items[i].kind == vehicle_riding::kReleasedLockKind && lock->IsEngaged())
+    if (lock != nullptr && definitions.items[i].kind == kRideLockKind && lock->IsEngaged())
       lock->ResetChain();
   }
   VehicleRideParts& parts = GetVehicleRideParts();
@@ -215,6 +213,17 @@ Vector3 GetLimbTarget(const Instance* owner, uint32_t kind) {
     if (!GetVehicleRideParts().SegmentTranslation(*vehicle, key, &out)) out = {};
   }
   return out;
+}
+
+void InstallLimbTarget(Player& player, GenericLimbLockController& lock, uint16_t lockId,
+                       std::vector<std::unique_ptr<LimbTarget::Binding>>& bindings) {
+  bindings.push_back(std::make_unique<LimbTarget::Binding>(LimbTarget::Binding{&player, &lock, lockId, kRideLockKind}));
+  lock.SetProbeCallback(
+      [](void* user) {
+        const auto& binding = *static_cast<const LimbTarget::Binding*>(user);
+        return GetLimbTarget(binding.player->instance, binding.lockId);
+      },
+      bindings.back().get());
 }
 
 void InstallRiderHooks() {

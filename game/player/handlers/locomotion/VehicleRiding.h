@@ -10,8 +10,11 @@
 //   zyn::VehicleRide::ProbeSides(hero);              // the four side results
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "engine/core/math/Vector.h"
+#include "game/player/climb/LimbTargets.h"
 #include "game/player/services/reads/PlayerVehicleReads.h"
 #include "game/player/services/objects/VehicleRideParts.h"
 
@@ -38,6 +41,9 @@ inline constexpr uint32_t kFlagNoSideProbes = 0x8000000;
 /// Limb-lock kinds whose targets lie on the vehicle: the hands on the grip, the feet on the
 /// foot segments.
 inline constexpr uint32_t kLimbFirstHand = 42, kLimbSecondHand = 43, kLimbFirstFoot = 59, kLimbSecondFoot = 60;
+/// The limb-lock definition kind of her ride locks: they reach for the vehicle, and a mount
+/// lets go of them while they hold.
+inline constexpr uint32_t kRideLockKind = 8;
 
 /// The instance of the vehicle the owner's player rides, with its record; null (out
 /// unchanged) when she rides none, the handle is stale or the instance is no vehicle.
@@ -64,6 +70,10 @@ void UpdateDelayedFlag(const Instance* owner);
 void ProbeSides(Instance* owner);
 /// Where limb lock `kind` reaches on the ridden vehicle; zero for other kinds and without one.
 Vector3 GetLimbTarget(const Instance* owner, uint32_t kind);
+/// Makes a ride lock of hers ask GetLimbTarget by its lock id for its target (zero, no target,
+/// while she rides nothing). The binding is kept in `bindings`.
+void InstallLimbTarget(Player& player, GenericLimbLockController& lock, uint16_t lockId,
+                       std::vector<std::unique_ptr<LimbTarget::Binding>>& bindings);
 
 /// The globals: the side-probe results, the mirror default of on-set 216 and the delayed-flag
 /// timer (ms of the game clock, 0: not running).

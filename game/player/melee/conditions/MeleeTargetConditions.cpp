@@ -7,7 +7,6 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/components/health/HealthComponent.h"
 #include "engine/instance/components/health/HealthComponentArray.h"
-#include "engine/instance/components/health/HealthData.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
@@ -78,11 +77,7 @@ bool HealthOn(Instance* character, StateControlConditionCache* cache, const Stat
 /// The active byte of the cell the character's health data names for the melee test; false
 /// when the data names none or the cell is out of its table.
 bool MeleeTestCellActive(HealthComponent& health) {
-  const HealthData* data = health.data;
-  if (data == nullptr || data->meleeTestCellRow == kNoMeleeTestCell || data->meleeTestCellColumn == kNoMeleeTestCell)
-    return false;
-  const HealthCell* cell =
-      health.GetCell(static_cast<uint32_t>(data->meleeTestCellRow), static_cast<uint32_t>(data->meleeTestCellColumn));
+  const HealthCell* cell = health.CurrentCell();
   return cell != nullptr && cell->active != 0;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <new>
 
+#include "engine/core/events/EventSystem.h"
 #include "engine/script/variables/PersistentVariableStore.h"
 
 namespace nodetest {
@@ -57,6 +58,8 @@ NodeHarness::NodeHarness()
     : feeder_(kFeederType, harness::MakeFeeder, sizeof(harness::FeederNode), 0),
       recorder_(kRecorderType, harness::MakeRecorder, sizeof(harness::RecorderNode), 4) {
   harness::g_current = this;
+  // Nodes listen for events: the event system must stand whatever test ran before.
+  zyn::InitEventSystem();
   // Persistent node values outlive graphs by design; each test starts a new game.
   zyn::GetPersistentVariableStore().Reset();
 }

@@ -9,6 +9,7 @@
 
 #include "engine/core/random/Random.h"
 #include "game/physics/cloth/ClothSummary.h"
+#include "engine/instance/components/FlammableHost.h"
 #include "tests/game/physics/cloth/ClothComponentFixture.h"
 
 namespace {
@@ -263,7 +264,7 @@ TEST_F(ClothBurnTest, WithoutSpreadingEveryParticleBurnsToDoneAndThePieceStops) 
   source.burnSettings[0].rowPieces = {0, 1};  // every piece, so the cloth stops
   zyn::ClothComponent& cloth = Create(source);
   Frame(0.0f);
-  cloth.InitBurn(nullptr);
+  cloth.StartBurning(nullptr);
   const zyn::ClothBurnRecord* row = cloth.BurnRow(0);
   ASSERT_NE(row, nullptr);
   for (uint32_t i = 0; i < 9; ++i) {
@@ -274,7 +275,7 @@ TEST_F(ClothBurnTest, WithoutSpreadingEveryParticleBurnsToDoneAndThePieceStops) 
   EXPECT_NE(row[0].life, row[1].life) << "each at its own rate";
   EXPECT_EQ(parts.started.size(), 18u);
   EXPECT_EQ(parts.started[4], (std::pair<int32_t, uint32_t>{5, 20}));
-  cloth.InitBurn(nullptr);
+  cloth.StartBurning(nullptr);
   EXPECT_EQ(parts.started.size(), 18u) << "a second ignition does nothing";
   for (int frame = 0; frame < 60; ++frame) Frame(0.0f);  // two seconds
   for (uint32_t i = 0; i < 9; ++i) EXPECT_EQ(row[i].state, zyn::kBurnDone) << i;
@@ -295,7 +296,7 @@ TEST_F(ClothBurnTest, StatesFollowTheCurveAndALifeRunningOutEndsAtDone) {
   source.burnSettings[0].curve = {{0.5f, 0.0f}, {1.0f, 0.9f}};  // nothing until half the life
   zyn::ClothComponent& cloth = Create(source);
   Frame(0.0f);
-  cloth.InitBurn(nullptr);
+  cloth.StartBurning(nullptr);
   const zyn::ClothBurnRecord* row = cloth.BurnRow(0);
   cloth.UpdateBurn(0.4f);
   EXPECT_EQ(row[0].state, zyn::kBurnBurning);
@@ -320,7 +321,7 @@ TEST_F(ClothBurnTest, SpreadingIgnitesOneParticleAndCarriesAlongTheEdges) {
   zyn::ClothComponent& cloth = Create(source);
   Frame(0.0f);
   const zyn::Vector3 near8 = Particle(cloth, 0, 8).position;
-  cloth.InitBurn(&near8);
+  cloth.StartBurning(&near8);
   const zyn::ClothBurnRecord* row = cloth.BurnRow(0);
   for (uint32_t i = 0; i < 9; ++i) EXPECT_EQ(row[i].state, i == 8 ? zyn::kBurnBurning : zyn::kBurnUnburnt) << i;
   cloth.UpdateBurn(0.2f);
@@ -336,9 +337,20 @@ TEST_F(ClothBurnTest, WithoutAPointTheFirstParticleIsDrawnFromTheSeededGenerator
   zyn::ClothComponent& cloth = Create(source);
   zyn::Random copy;
   const uint32_t expected = copy.Next() % 9;
-  cloth.InitBurn(nullptr);
+  cloth.StartBurning(nullptr);
   const zyn::ClothBurnRecord* row = cloth.BurnRow(0);
   for (uint32_t i = 0; i < 9; ++i) EXPECT_EQ(row[i].state, i == expected ? zyn::kBurnBurning : zyn::kBurnUnburnt);
+}
+
+TEST_F(ClothBurnTest, AFlammableProfileThatBurnsClothSetsTheOwnersClothAlightOnce) {
+  packer::ClothDataSource source = TwoConfigurations();
+  zyn::ClothComponent& cloth = Create(source);
+  zyn::FlammableHostSlot().Get().BurnCloth(owner, 0);
+  const zyn::ClothBurnRecord* row = cloth.BurnRow(0);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row[0].state, zyn::kBurnBurning);
+  zyn::FlammableHostSlot().Get().BurnCloth(owner, 0);
+  EXPECT_EQ(cloth.BurnRow(0), row) << "a cloth starts burning once";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
+#include "game/player/activities/markup/AttachModeDispatch.h"
 #include "game/player/activities/markup/LedgeGrabTiming.h"
 #include "game/player/activities/markup/MarkupAttachmentRequest.h"
 #include "game/player/activities/markup/MarkupContactActivities.h"
@@ -398,6 +399,15 @@ TEST_F(MarkupContactActivities, LeavingEntry25WithEntry131PutsHerAttachPointOnHe
   zyn::MarkupContact_StoreAttachPoint_Exit(rig.sc);
   EXPECT_TRUE(Near(rig.player->attachPoint, {2.5f, 0.0f, 0.0f, 0.0f}));
   EXPECT_EQ(rig.player->attachParameter, 0.25f);
+}
+
+TEST_F(MarkupContactActivities, LeavingEntry26PreparesTheAttachThenLeavesAsEntry25Does) {
+  zyn::Markup beam = test::MarkupOver(flatPoints, kBeam);
+  Hold(beam);
+  rig.player->attachParameter = 0.25f;
+  rig.SetBool(131, true);
+  zyn::AttachMode_Exit26(rig.sc);
+  EXPECT_TRUE(Near(rig.player->attachPoint, {2.5f, 0.0f, 0.0f, 0.0f}));
 }
 
 TEST_F(MarkupContactActivities, HerTargetAsAnAttachRequestHereAndFromHerNetworkObject) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/anim/ik/LimbLockController.h"
@@ -452,6 +453,29 @@ TEST(VehicleRiding, LimbTargetsLieOnTheGripAndFootSegments) {
     Vector3 expected;
   } cases[] = {{42, {5, 6, 7, 0}}, {43, {5, 6, 7, 0}}, {59, {1, 0, 0, 0}}, {60, {}} /* no segment 4 */, {7, {}}};
   for (const auto& c : cases) EXPECT_TRUE(Near(VehicleRide::GetLimbTarget(rig.hero, c.kind), c.expected)) << c.kind;
+}
+
+TEST(VehicleRiding, HerRideLocksReachForTheGripAndFootSegmentsOfTheVehicleSheRides) {
+  RideRig rig;
+  rig.Bike().gripPoint = {5, 6, 7, 0};
+  rig.Bike().footSegmentKeys[0] = 3;
+  rig.parts.segments[3] = {1, 2, 0, 0};
+  std::vector<std::unique_ptr<LimbTarget::Binding>> bindings;
+  GenericLimbLockController hand(LimbLockOwner{}, nullptr), foot(LimbLockOwner{}, nullptr);
+  VehicleRide::InstallLimbTarget(*rig.player, hand, VehicleRide::kLimbFirstHand, bindings);
+  VehicleRide::InstallLimbTarget(*rig.player, foot, VehicleRide::kLimbFirstFoot, bindings);
+  hand.Enable();
+  hand.Engage();
+  EXPECT_TRUE(hand.Failed()) << "no target while she rides nothing";
+  hand.Disengage();
+  rig.Ride();
+  for (GenericLimbLockController* lock : {&hand, &foot}) {
+    lock->Enable();
+    lock->Engage();
+    EXPECT_FALSE(lock->Failed());
+  }
+  EXPECT_TRUE(Near(hand.TargetPosition(), {5, 6, 7, 0}));
+  EXPECT_TRUE(Near(foot.TargetPosition(), {1, 2, 0, 0}));
 }
 
 TEST(VehicleRiding, StateThreeCountsOnlyWhileTheSecondLayerBlends) {

@@ -10,8 +10,10 @@
 
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/events/EventManager.h"
+#include "engine/core/math/Quaternion.h"
 #include "engine/instance/components/health/HealthComponent.h"
 #include "engine/instance/components/health/HealthComponentArray.h"
+#include "game/components/interact/InteractServices.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/support/InstanceFixtures.h"
 
@@ -166,7 +168,9 @@ TEST_F(TransitionNodesTest, ArmourHitsPassThePieceDamageObjectAndAttackerFilters
   for (const Case& c : cases) {
     SCOPED_TRACE(c.amount);
     Clear();
-    const zyn::ArmourPayload hit{c.source, c.owner, 3, c.amount, {1, 2, 3, 0}, {0, 0}, c.region, 5};
+    // Turned a quarter about x, the hit's up axis points down y.
+    const zyn::Quaternion quarterAboutX{0.70710677f, 0.0f, 0.0f, 0.70710677f};
+    const zyn::ArmourPayload hit{c.source, c.owner, 3, c.amount, {1, 2, 3, 0}, quarterAboutX, {0, 0}, c.region, 5};
     zyn::GetEventManager()->SendByName("ArmorHitButNotDestroyed", crate, sizeof hit, &hit, 0);
     zyn::GetEventManager()->SendByName("ArmorDestroy", crate, sizeof hit, &hit, 0);  // not its event
     Drain();
@@ -178,6 +182,58 @@ TEST_F(TransitionNodesTest, ArmourHitsPassThePieceDamageObjectAndAttackerFilters
     float at[3];
     memcpy(at, On(1).at(0).words, sizeof at);
     EXPECT_EQ(at[2], 3.0f);
+    float direction[3];
+    memcpy(direction, On(2).at(0).words, sizeof direction);
+    EXPECT_NEAR(direction[0], 0.0f, 1e-5f);
+    EXPECT_NEAR(direction[1], -1.0f, 1e-5f);
+    EXPECT_NEAR(direction[2], 0.0f, 1e-5f);
+  }
+}
+
+// Groups of character types: group -5 holds the player's type (10).
+class PlayerGroup final : public zyn::InteractServices {
+ public:
+  static constexpr int32_t kGroup = -5;
+  bool IsInGroup(int32_t group, int32_t type) override { return group == kGroup && type == 10; }
+  bool HasScript(const zyn::Instance&) override { return false; }
+  void CallScript(zyn::Instance&, zyn::InteractScriptEvent, zyn::Instance&, const char*) override {}
+  bool InHeldItemRegistry(const zyn::Instance&) override { return false; }
+  void AddToHeldItemRegistry(zyn::Instance&) override {}
+  void RemoveFromHeldItemRegistry(zyn::Instance&) override {}
+  void AwardExperience(zyn::Instance&, int32_t, const char*) override {}
+  int32_t TakeRegionReward(zyn::Instance&, int32_t, int32_t, bool) override { return 0; }
+  uint32_t TakeRegionItem(zyn::Instance&, bool) override { return 0; }
+  int32_t EmbeddedArrows(const zyn::Instance&) override { return -1; }
+  void SetModelPartVisible(zyn::Instance&, int32_t, bool) override {}
+  void ShowSalvagePickup(zyn::Instance&, uint32_t, int32_t) override {}
+};
+
+TEST_F(TransitionNodesTest, CharacterKindsPassTheTypeAnyTypeOrAGroupHoldingIt) {
+  PlayerGroup groups;
+  const zyn::ScopedService<zyn::InteractServices> useGroups(zyn::InteractServicesSlot(), groups);
+  shooter->flags |= zyn::Instance::kPlayerFlag;
+  struct Case {
+    uint32_t kind;
+    int32_t wanted;
+    zyn::Instance* character;
+    bool fires;
+  };
+  const Case cases[] = {
+      {25, 0, barrel, true},                   {26, 10, shooter, true}, {27, 10, barrel, false},
+      {28, PlayerGroup::kGroup, shooter, true}, {25, PlayerGroup::kGroup, barrel, false},
+      {26, PlayerGroup::kGroup - 1, shooter, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    SCOPED_TRACE(c.wanted);
+    Rebuild(470, Kind(c.kind).I32(4, c.wanted), 2, 2);
+    Send(crate, c.kind, {0, 0, 0, 0, c.character->handle.slotIndex, c.character->handle.uniqueId});
+    if (!c.fires) {
+      EXPECT_TRUE(Outputs().empty());
+      continue;
+    }
+    EXPECT_EQ(Outputs(), (std::vector<uint32_t>{1, 0}));
+    EXPECT_EQ(On(1).at(0).words[0], c.character->uniqueId);
   }
 }
 

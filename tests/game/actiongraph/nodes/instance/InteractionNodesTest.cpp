@@ -19,6 +19,7 @@
 #include "tests/game/actiongraph/ScriptedGraphFixture.h"
 #include "tests/game/actiongraph/nodes/instance/ObjectScriptTypes.h"
 #include "tests/support/PlacedLayout.h"
+#include "tests/support/QuietServices.h"
 #include "tools/packer/objects/items/InteractBlockWriter.h"
 
 namespace scripted {
@@ -103,6 +104,41 @@ TEST_F(InteractionNodesTest, AForcedInteractionGoesToTheScriptAndReportsAtTheNex
   Frame();
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(Calls(lever, kForceEnd), 1);
+}
+
+// A session online: a forced beginning tells the player which node waits for the
+// confirmation, and only the confirmation fires the output.
+class OnlineSession final : public ::test::QuietNetManager {
+ public:
+  bool IsOffline() const override { return false; }
+};
+
+TEST_F(InteractionNodesTest, OnlineAForcedBeginningWaitsForTheSessionAndNamesItsNodeToThePlayer) {
+  ASSERT_NE(Lever(), nullptr);
+  zyn::GetPlayerList().Clear();
+  zyn::Player* player = zyn::GetPlayerList().CreatePlayer(*hero_);
+  ASSERT_NE(player, nullptr);
+  OnlineSession session;
+  const zyn::ScopedService<zyn::NetManager> online(zyn::NetManagerSlot(), session);
+  ownerId = kLeverId;
+  ASSERT_NE(Build(454, Record().Text(0, "open").U32(4, kLeverId).U32(8, kHeroId), 4, 1), nullptr);
+  Write(0, AGValue::Signal());
+  Drain();
+  const zyn::GraphInteractionRequest& request = player->interaction.graphRequest;
+  EXPECT_EQ(request.owner, zyn::FindInstanceByIntroID(kLeverId)->handle);
+  EXPECT_EQ(request.nodeKey, Node().GetPersistentKey());
+  Frames(2);
+  EXPECT_TRUE(sent.empty()) << "waits for the session";
+  Node().Activate(zyn::kActivateNetSync, 0);
+  Drain();
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0}));
+  // An ending keeps no request.
+  player->interaction.graphRequest = {};
+  Rebuild(455, Record().Text(0, "open").U32(4, kLeverId).U32(8, kHeroId), 4, 1);
+  Write(0, AGValue::Signal());
+  Drain();
+  EXPECT_EQ(player->interaction.graphRequest.nodeKey, 0u);
+  zyn::GetPlayerList().Clear();
 }
 
 TEST_F(InteractionNodesTest, EventsOfTheNodesProfileFireTheUserThenTheirSignal) {
