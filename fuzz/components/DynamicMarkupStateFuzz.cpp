@@ -35,6 +35,7 @@ struct World {
 };
 
 const zyn::DynamicMarkupData kData = {};
+constexpr float kFrameTime = 1.0f / 30.0f;
 
 zyn::DynamicMarkupComponent* Line(zyn::Instance& owner) {
   return zyn::CreateDynamicMarkupComponent(owner.handle.slotIndex, owner.handle.uniqueId, &owner, &kData);
@@ -63,5 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   again->LoadState(back);
   if (again->active != active || !(again->attached == attached)) std::abort();
   zyn::RemoveDynamicMarkupComponent(owner.handle.slotIndex);
+  // The game's frame takes the events' queued releases; an input is one frame.
+  zyn::UpdateEventSystem(kFrameTime, 0.0f);
   return 0;
 }
