@@ -5,6 +5,7 @@
 #include <numbers>
 #include <cstring>
 
+#include "platform/processor/PortableMath.h"
 #include "platform/sound/ImaAdpcm.h"
 
 namespace packer {
@@ -217,11 +218,25 @@ std::vector<int16_t> ToneSamples(uint32_t frames, uint32_t period, int16_t ampli
   return samples;
 }
 
+namespace {
+
+// sin of a phase in radians, through the engine's own sine so that the packed waves hold the
+// same bits on every processor (the phase is brought into one turn exactly first).
+double PortableSine(double phase) {
+  constexpr double kTurn = 2.0 * std::numbers::pi;
+  return zyn::Sin(static_cast<float>(std::fmod(phase, kTurn)));
+}
+
+// e^x through the engine's own power, for the same reason.
+double PortableExp(double x) { return zyn::Pow(std::numbers::e_v<float>, static_cast<float>(x)); }
+
+}  // namespace
+
 std::vector<int16_t> SineSamples(uint32_t frames, uint32_t period, int16_t amplitude) {
   std::vector<int16_t> samples(frames);
   if (period == 0) return samples;
   const double step = 2.0 * std::numbers::pi / period;
-  for (uint32_t i = 0; i < frames; ++i) samples[i] = static_cast<int16_t>(std::lround(amplitude * std::sin(step * i)));
+  for (uint32_t i = 0; i < frames; ++i) samples[i] = static_cast<int16_t>(std::lround(amplitude * PortableSine(step * i)));
   return samples;
 }
 
@@ -244,8 +259,8 @@ std::vector<int16_t> BellSamples(uint32_t frames, uint32_t period, int16_t ampli
   for (uint32_t i = 0; i < frames; ++i) {
     double value = 0.0;
     for (const Partial& partial : kPartials)
-      value += partial.level * std::exp(-static_cast<double>(i) / (partial.decaySeconds * kRate)) *
-               std::sin(step * partial.ratio * i);
+      value += partial.level * PortableExp(-static_cast<double>(i) / (partial.decaySeconds * kRate)) *
+               PortableSine(step * partial.ratio * i);
     samples[i] = static_cast<int16_t>(std::lround(amplitude * value / levelSum));
   }
   return samples;
