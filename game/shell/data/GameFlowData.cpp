@@ -1,20 +1,31 @@
 #include "game/shell/data/GameFlowData.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace zyn {
 namespace {
 
-// The span [at, at + count * each) lies inside the record (null with count 0 is fine).
+// Records of untyped tables are read byte by byte.
+template <typename T>
+constexpr uintptr_t kAlignment = std::is_void_v<T> ? 1 : alignof(std::conditional_t<std::is_void_v<T>, char, T>);
+
+// The span [at, at + count * each) lies inside the record, aligned for its records (null with
+// count 0 is fine): a table word of the data may point anywhere.
 class RecordBounds {
  public:
   RecordBounds(const void* record, uint32_t size)
       : begin_(reinterpret_cast<uintptr_t>(record)), end_(begin_ + size) {}
 
-  bool Holds(const void* at, uint64_t count, uint64_t each) const {
+  template <typename T>
+  bool Holds(const T* at, uint64_t count, uint64_t each) const {
     if (count == 0) return true;
     const uintptr_t start = reinterpret_cast<uintptr_t>(at);
-    return start >= begin_ && start <= end_ && count * each <= end_ - start;
+    return start % kAlignment<T> == 0 && start >= begin_ && start <= end_ && count * each <= end_ - start;
+  }
+  template <typename T>
+  bool Holds(const Ptr32<T>& at, uint64_t count, uint64_t each) const {
+    return Holds(at.Get(), count, each);
   }
   bool HoldsText(const char* text) const {
     if (text == nullptr) return true;

@@ -2,6 +2,11 @@
 // with its mode and map lookups, the progression index, and the reloads after new content.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
 #include "engine/core/hash/NameHash.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/RenderResources.h"
@@ -12,6 +17,7 @@
 #include "game/player/progression/MultiplayerItemData.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/shell/data/DataReloads.h"
+#include "game/shell/data/GameFlowData.h"
 #include "game/shell/data/GeneralBank.h"
 #include "game/shell/data/GlobalBanks.h"
 #include "game/shell/data/GlobalGameFlow.h"
@@ -409,6 +415,27 @@ TEST_F(GlobalDataTest, BrokenGameFlowDataIsFatal) {
         LoadGlobalGameFlow();
       },
       ::testing::ExitedWithCode(1), "GlobalGameFlow data is broken: the sense table lies outside the data");
+}
+
+// A table word may point anywhere in the data: game modes one byte off their words' alignment
+// are refused, not read.
+TEST(GameFlowDataCheck, GameModesOffTheirAlignmentAreRefused) {
+  constexpr uint32_t kSize = sizeof(GameFlowData) + 2 * sizeof(GameModeEntry);
+  std::vector<uint8_t> record(kSize);  // the game heap, low as loaded data is
+  for (uint32_t offset : {0u, 1u}) {
+    SCOPED_TRACE(offset);
+    std::fill(record.begin(), record.end(), 0);
+    const uint32_t count = 1;
+    const auto entries = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(record.data() + sizeof(GameFlowData) + offset));
+    memcpy(record.data() + offsetof(GameFlowData, modes) + offsetof(GameModeTable, count), &count, 4);
+    memcpy(record.data() + offsetof(GameFlowData, modes) + offsetof(GameModeTable, entries), &entries, 4);
+    const char* problem = ValidateGameFlowData(record.data(), kSize);
+    if (offset == 0) {
+      EXPECT_EQ(problem, nullptr);
+    } else {
+      EXPECT_STREQ(problem, "the game modes lie outside the data");
+    }
+  }
 }
 
 TEST_F(GlobalDataTest, ProgressionRecordsAreIndexedById) {
