@@ -9,8 +9,6 @@
 #include "engine/instance/lifecycle/InstancePartBirth.h"
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "engine/instance/objects/ObjectRegistry.h"
-#include "engine/physics/PhysicsJoint.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "game/components/KillUnlessQueued.h"
 #include "game/components/families/PlacedFamilyParts.h"
 #include "game/components/families/partobject/PartObjectBody.h"
@@ -32,7 +30,6 @@ constexpr uint32_t kPiecesSetUp = 0x2000;
 constexpr uint32_t kHeldMode = 1;
 
 bool g_spawningPieces = false;  // main thread only: births during it are the owner's pieces
-uint32_t g_objects = 0;         // main thread only
 
 std::span<const PieceDefinition> DefaultDefinitions(const RigidBodyObjectState& state) {
   const auto* table = static_cast<const PieceDefinition*>(state.data.PieceTable());
@@ -89,14 +86,7 @@ void LaunchPieces(RigidBodyObjectState& state, std::span<const PieceDefinition> 
 
 void DestroyChildInstances(Instance&, RigidBodyObjectState& state) {
   MultibodySystem& physics = GetMultibodyClient();
-  if (PhysicsWorld* world = physics.World()) {
-    for (PhysicsJoint*& joint : state.joints) {
-      if (joint == nullptr) continue;
-      PhysicsJoint* freed = joint;
-      joint = nullptr;
-      world->FreeJoint(freed);
-    }
-  }
+  RigidBodyObject::FreeJoints(state);
   for (int32_t i = 0; i < state.atomCount; ++i) {
     Instance* piece = state.atoms[i];
     state.atoms[i] = nullptr;
@@ -111,7 +101,6 @@ void DestroyChildInstances(Instance&, RigidBodyObjectState& state) {
 void TearDownPieces(Instance& instance) {
   RigidBodyObjectState* state = FindRigidBodyObjectState(&instance);
   if (state == nullptr) return;
-  --jointed_object_family::g_objects;
   if (ObjectComponent* object = GetObjectComponent(&instance)) object->stateFlags &= ~jointed_object_family::kPiecesSetUp;
   DestroyChildInstances(instance, *state);
   if (state->data.Head().navigation != 0) RigidBodyAtomPartsSlot().Get().ReleaseNavigation(instance);
@@ -122,7 +111,6 @@ void JointedObjectSetUp(Instance& instance) {
   if (!ReadRigidBodyFamilyData(GetPlacedFamilyParts().ObjectFamilyRecord(instance), &data)) return;
   auto* state = new RigidBodyObjectState(instance, data);
   GetOrCreateUserDataComponent(instance).Push(state);
-  ++jointed_object_family::g_objects;
   const RigidBodyFamilyData& head = data.Head();
   if ((head.pieceFlags & RigidBodyFamilyData::kSpawnsPieces) != 0 && data.PieceCount() != 0) {
     // The object's own body gives way to its pieces'.
@@ -160,8 +148,6 @@ void JointedObjectUpdate(Instance* instance, void*) {
   }
   RigidBodyObject::Process(*instance);
 }
-
-uint32_t CountJointedObjects() { return jointed_object_family::g_objects; }
 
 void RegisterJointedObjectFamily() {
   ObjectFamilyHandlers handlers;

@@ -39,8 +39,6 @@ void DestroyChildInstances(Instance& instance, RigidBodyObjectState& state);
 /// The removal half: the set-up flag cleared, the pieces destroyed, the navigation object
 /// released when the data made one.
 void TearDownPieces(Instance& instance);
-/// Jointed objects alive (the main job's count).
-uint32_t CountJointedObjects();
 /// Gives family 34 its birth, removal and per-frame routines, keeping the others it has.
 void RegisterJointedObjectFamily();
 

@@ -169,15 +169,19 @@ void RigidBodyObject::CreateAllJoints(Instance& object) {
   for (uint32_t i = 0; i < count; ++i) RigidBodyAtomPartsSlot().Get().JointCreated(object, *state, i);
 }
 
-void RigidBodyObject::RecreateJoints(Instance& object, RigidBodyObjectState& state, const RigidBodySaveHeader& save) {
-  if (PhysicsWorld* world = GetMultibodyClient().World()) {
-    for (PhysicsJoint*& joint : state.joints) {
-      if (joint == nullptr) continue;
-      PhysicsJoint* freed = joint;
-      joint = nullptr;
-      world->FreeJoint(freed);
-    }
+void RigidBodyObject::FreeJoints(RigidBodyObjectState& state) {
+  PhysicsWorld* world = GetMultibodyClient().World();
+  if (world == nullptr) return;
+  for (PhysicsJoint*& joint : state.joints) {
+    if (joint == nullptr) continue;
+    PhysicsJoint* freed = joint;  // the joint's removal callback may look at the slot
+    joint = nullptr;
+    world->FreeJoint(freed);
   }
+}
+
+void RigidBodyObject::RecreateJoints(Instance& object, RigidBodyObjectState& state, const RigidBodySaveHeader& save) {
+  FreeJoints(state);
   const auto* records = reinterpret_cast<const RigidBodyJointSave*>(reinterpret_cast<const std::byte*>(&save) +
                                                                     save.jointRecords);
   const uint32_t count = state.data.JointCount();

@@ -34,6 +34,8 @@ void CreateJoint(Instance& object, const RigidBodyJointOverride* override, uint3
 void CreateAllJoints(Instance& object);
 /// Frees the live joints and makes those the save does not mark absent, with their saved
 /// motors and limits.
+/// Frees every joint the object holds (none when the physics world is gone).
+void FreeJoints(RigidBodyObjectState& state);
 void RecreateJoints(Instance& object, RigidBodyObjectState& state, const RigidBodySaveHeader& save);
 /// Brings the saved pose back; the blob has been checked (RestoreSaveData).
 void RestoreSave(Instance& object, RigidBodyObjectState& state, const RigidBodySaveHeader& save);
