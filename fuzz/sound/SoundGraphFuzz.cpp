@@ -40,6 +40,10 @@ constexpr int kSettleFrames = 64;
 constexpr uint32_t kStreamRate = 22050;
 constexpr uint32_t kStreamFrames = 11025;
 constexpr float kSteps[4] = {0.016f, 0.5f, 0.0f, 3.0f};
+// The kit mixes (into no device) as far as its clock has moved, and that mixing is most of
+// an input's cost: a short tick per frame keeps voices playing through every frame at a
+// fraction of the samples.
+constexpr double kKitTickSeconds = 0.01;
 
 double g_seconds = 0.0;
 double Clock() { return g_seconds; }
@@ -153,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if ((pick & 0x30) == 0x30) owner->Stop((pick >> 1) & 7);
       }
       if (frame == kFrames / 2) zyn::ReleaseSoundData(block);
-      g_seconds += 0.05;
+      g_seconds += kKitTickSeconds;
       zyn::UpdateSoundStreams(kSteps[pick & 3]);
       zyn::UpdateSound(kSteps[pick & 3]);
       world.files.Update();
