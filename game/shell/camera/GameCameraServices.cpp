@@ -18,6 +18,7 @@
 #include "game/player/records/PlayerList.h"
 #include "game/shell/camera/GameCameraClocks.h"
 #include "game/shell/camera/GameCameraInput.h"
+#include "game/shell/camera/PlayerInputViews.h"
 #include "game/shell/camera/TrackerPlayerControls.h"
 #include "game/shell/scripts/natives/NtCameraStatistics.h"
 
@@ -100,7 +101,7 @@ void LogCameraSummary() {
       "view 2 camera kind %d travelled %.1f turned %.2f over %u frames; cinematics: %u started, %u frames decoded, "
       "%u actors bound, %u poses applied, %u cameras taken, %u returned; script cameras: %u attached, %.1f degrees turned, "
       "%u shakes started (slots to %d), %u faded; look stick turned the follow camera %.1f degrees over %u frames, "
-      "its boom pulled in by geometry %u frames",
+      "its boom pulled in by geometry %u frames; her stick read through her camera's view %llu frames",
       cameras.Count(), cameras.ViewCount(), sources, k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7], k[8], k[9],
       k[kCameraKindCount], s.pushes, s.pops, s.requestsApplied, s.shakesStarted, s.cuts, view0.position.x,
       view0.position.y, view0.position.z, view0.heading, view0.fieldOfView,
@@ -109,7 +110,7 @@ void LogCameraSummary() {
       motion2.travelled, motion2.turned, motion2.frames, cine.started, cine.framesDecoded, cine.actorsBound,
       cine.posesApplied, cine.camerasTaken, cine.camerasReturned, scripted.valuesAttached, scripted.degreesTurned,
       scripted.shakesStarted, scripted.highestSlot, scripted.shakesFaded, s.lookYawTurned / kRadiansPerDegree,
-      s.lookTurnFrames, s.boomPullInFrames);
+      s.lookTurnFrames, s.boomPullInFrames, PlayerCameraViewsGiven());
 }
 
 CameraPlayers& GameCameraPlayers() {

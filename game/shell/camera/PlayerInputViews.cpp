@@ -8,6 +8,12 @@
 
 namespace zyn {
 
+namespace player_input_views {
+unsigned long long g_given = 0;  // main thread
+}  // namespace player_input_views
+
+unsigned long long PlayerCameraViewsGiven() { return player_input_views::g_given; }
+
 void GivePlayersTheirCameraViews() {
   PlayerList& players = GetPlayerList();
   for (uint32_t i = 0; i < players.Count(); ++i) {
@@ -18,6 +24,7 @@ void GivePlayersTheirCameraViews() {
     if (input == nullptr || !GetPlayerCameraService().GetView(*player.instance, &camera)) continue;
     const float(&position)[4] = camera.world.m[3];
     SetCameraView(*input, camera.yaw, {position[0], position[1], position[2], 0.0f});
+    ++player_input_views::g_given;
   }
 }
 

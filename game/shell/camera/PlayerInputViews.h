@@ -11,5 +11,7 @@ namespace zyn {
 /// Hands every local player's input device her camera's view (nothing for a player without
 /// a device or a camera).
 void GivePlayersTheirCameraViews();
+/// Frames in which a player's device took her camera's view, since the process began.
+unsigned long long PlayerCameraViewsGiven();
 
 }  // namespace zyn
