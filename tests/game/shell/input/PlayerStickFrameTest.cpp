@@ -6,10 +6,10 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr float kTurnHalf = 3.14159265f;
 // Stick angles as the map's heading value gives them (logical y is down-positive).
 constexpr float kStickUp = 0.0f;
-constexpr float kStickRight = -kPi / 2.0f;
+constexpr float kStickRight = -kTurnHalf / 2.0f;
 
 class StickViewTest : public inputtest::EvaluatorFixture {
  protected:
@@ -32,9 +32,9 @@ TEST_F(StickViewTest, TheCamerasHeadingTurnsTheStickIntoTheWorld) {
     float x, y;
   } cases[] = {
       {0.0f, kStickUp, 0.0f, 1.0f},        {0.0f, kStickRight, 1.0f, 0.0f},
-      {kPi / 2.0f, kStickUp, -1.0f, 0.0f}, {kPi / 2.0f, kStickRight, 0.0f, 1.0f},
-      {-kPi / 2.0f, kStickUp, 1.0f, 0.0f}, {-kPi / 2.0f, kStickRight, 0.0f, -1.0f},
-      {-kPi, kStickUp, 0.0f, -1.0f},       {-kPi, kStickRight, -1.0f, 0.0f},
+      {kTurnHalf / 2.0f, kStickUp, -1.0f, 0.0f}, {kTurnHalf / 2.0f, kStickRight, 0.0f, 1.0f},
+      {-kTurnHalf / 2.0f, kStickUp, 1.0f, 0.0f}, {-kTurnHalf / 2.0f, kStickRight, 0.0f, -1.0f},
+      {-kTurnHalf, kStickUp, 0.0f, -1.0f},       {-kTurnHalf, kStickRight, -1.0f, 0.0f},
   };
   for (const Case& c : cases) {
     zyn::SetCameraView(*input, c.yaw, {3.0f, -4.0f, 2.0f, 0.0f});
@@ -45,7 +45,7 @@ TEST_F(StickViewTest, TheCamerasHeadingTurnsTheStickIntoTheWorld) {
   }
   // A camera looking south reads the stick as the world's frame does.
   for (const float angle : {kStickUp, kStickRight, 0.7f}) {
-    zyn::SetCameraView(*input, kPi, {});
+    zyn::SetCameraView(*input, kTurnHalf, {});
     const zyn::Vector3 camera = Direction(1, angle), world = Direction(0, angle);
     EXPECT_NEAR(camera.x, world.x, 1e-5f);
     EXPECT_NEAR(camera.y, world.y, 1e-5f);
