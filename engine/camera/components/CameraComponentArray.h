@@ -41,6 +41,9 @@ struct CameraStatistics {
   uint32_t shakesStarted = 0;
   uint32_t cuts = 0;
   uint32_t controllersByKind[11] = {};  ///< kinds 0-9, then the ones that could not be made
+  double lookYawTurned = 0.0;            ///< radians the look stick turned follow cameras' yaw
+  uint32_t lookTurnFrames = 0;           ///< frames in which it did
+  uint32_t boomPullInFrames = 0;         ///< frames in which geometry pulled a follow camera's boom in
 };
 
 /// Where the camera's settings live in the settings file.

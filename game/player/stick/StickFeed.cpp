@@ -7,6 +7,7 @@
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerOperations.h"
+#include "game/player/services/camera/PlayerCameraService.h"
 #include "game/player/services/input/PlayerFrameShell.h"
 #include "game/player/stick/PlayerStickInput.h"
 
@@ -35,6 +36,10 @@ uint32_t Player::UpdateStickInput() {
   float axes[4] = {};
   GetPlayerFrameShell().ReadStickAxes(*instance, axes);
   stickInput->SetReferenceHeading(instance->rotation.z, false);
+  // Outside the world frame the stick's heading is measured from her camera's heading, as a
+  // frozen frame's offset measures it.
+  PlayerCameraView camera;
+  if (GetPlayerCameraService().GetView(*instance, &camera)) stickHeadingBase = camera.yaw;
   stickInput->Feed(axes[0], axes[1], axes[2], axes[3]);
   stickMagnitude = stickInput->current->magnitude;
   controlHeading = stickInput->GetControlHeading();

@@ -7,14 +7,18 @@
 #include "engine/camera/CameraHostServices.h"
 #include "engine/camera/CameraInputOptions.h"
 #include "engine/camera/components/CameraPlayers.h"
+#include "engine/camera/components/FollowCameraServices.h"
 #include "engine/camera/components/PlayerCameraComponent.h"
 #include "engine/camera/ViewCameraReadout.h"
 #include "engine/cinematic/CinematicHandler.h"
 #include "engine/core/log/Log.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
 #include "game/shell/camera/GameCameraClocks.h"
+#include "game/shell/camera/GameCameraInput.h"
+#include "game/shell/camera/PlayerInputViews.h"
 #include "game/shell/camera/TrackerPlayerControls.h"
 #include "game/shell/scripts/natives/NtCameraStatistics.h"
 
@@ -96,7 +100,8 @@ void LogCameraSummary() {
       "view 1 camera kind %d travelled %.1f turned %.2f over %u frames, %llu cuts held; "
       "view 2 camera kind %d travelled %.1f turned %.2f over %u frames; cinematics: %u started, %u frames decoded, "
       "%u actors bound, %u poses applied, %u cameras taken, %u returned; script cameras: %u attached, %.1f degrees turned, "
-      "%u shakes started (slots to %d), %u faded",
+      "%u shakes started (slots to %d), %u faded; look stick turned the follow camera %.1f degrees over %u frames, "
+      "its boom pulled in by geometry %u frames; her stick read through her camera's view %llu frames",
       cameras.Count(), cameras.ViewCount(), sources, k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7], k[8], k[9],
       k[kCameraKindCount], s.pushes, s.pops, s.requestsApplied, s.shakesStarted, s.cuts, view0.position.x,
       view0.position.y, view0.position.z, view0.heading, view0.fieldOfView,
@@ -104,7 +109,8 @@ void LogCameraSummary() {
       motion1.turned, motion1.frames, static_cast<unsigned long long>(bone.heldCuts), ReadViewCamera(2).kind,
       motion2.travelled, motion2.turned, motion2.frames, cine.started, cine.framesDecoded, cine.actorsBound,
       cine.posesApplied, cine.camerasTaken, cine.camerasReturned, scripted.valuesAttached, scripted.degreesTurned,
-      scripted.shakesStarted, scripted.highestSlot, scripted.shakesFaded);
+      scripted.shakesStarted, scripted.highestSlot, scripted.shakesFaded, s.lookYawTurned / kRadiansPerDegree,
+      s.lookTurnFrames, s.boomPullInFrames, PlayerCameraViewsGiven());
 }
 
 CameraPlayers& GameCameraPlayers() {
@@ -115,6 +121,7 @@ CameraPlayers& GameCameraPlayers() {
 void InstallGameCameraServices() {
   static TrackerControlsFactory controls;
   CameraShellServicesSlot().Install(GameCameraClocks());
+  CameraInputServicesSlot().Install(GameCameraInput());
   CameraPlayersSlot().Install(GameCameraPlayers());
   PlayerControlsFactorySlot().Install(controls);
   InstallPlayerCameraService();

@@ -3,6 +3,8 @@
 #include "game/player/Player.h"
 #include "game/player/services/input/PlayerControlState.h"
 #include "game/shell/camera/TrackerPlayerControls.h"
+#include "game/shell/input/Input.h"
+#include "game/shell/input/PlayerStickFrame.h"
 
 namespace zyn {
 
@@ -38,9 +40,12 @@ class TrackerControlState final : public PlayerControlState {
     const Player* p = Player::Of(&player);
     return p != nullptr && p->ownControls != nullptr ? p->ownControls->Pad() : -1;
   }
-  // The shell's input devices map their sticks in the screen's frame; there is no wall frame
-  // to give them yet.
-  void SetStickFrame(const Instance&, const Vector3&, const Vector3&, const Vector3&) override {}
+  // The frame holds for her device's next read; the activity gives it again every frame.
+  void SetStickFrame(const Instance& player, const Vector3& up, const Vector3& right, const Vector3& forward) override {
+    const int32_t device = InputDevice(player);
+    PlayerInput* input = device >= 0 ? Input::GetPlayerInput(device) : nullptr;
+    if (input != nullptr) StickFrameOf(device).Give(*input, up, right, forward);
+  }
 };
 
 }  // namespace player_control_state_view

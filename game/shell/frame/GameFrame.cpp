@@ -17,6 +17,7 @@
 #include "game/physics/multibody/MultibodySystem.h"
 #include "game/components/MonitorDrawable.h"
 #include "game/render/GameRender.h"
+#include "game/shell/camera/PlayerInputViews.h"
 #include "game/shell/frame/FrameComponentArrays.h"
 #include "game/shell/frame/FrameShared.h"
 #include "game/shell/frame/LevelRestart.h"
@@ -117,6 +118,7 @@ void RunHeldFrame(GameFlowState& state) {
 }  // namespace
 
 void RunGameFrame(GameFlowState& state) {
+  GivePlayersTheirCameraViews();
   Input::Update(false);
   GetUiMenuStateManager().InputStep();
   if (state.flagsA & kFlagsAStreamingOnly) {

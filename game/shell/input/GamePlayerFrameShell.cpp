@@ -4,6 +4,7 @@
 #include "game/player/services/input/PlayerFrameShell.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/input/PlayerInput.h"
+#include "game/shell/input/PlayerStickFrame.h"
 
 namespace zyn {
 
@@ -32,9 +33,7 @@ class GamePlayerFrameShell final : public LeastPlayerFrameShell {
   bool SetControlAxes(Instance& instance, const Vector3& first, const Vector3& second) override {
     PlayerInput* input = BoundInput(instance);
     if (input == nullptr) return false;
-    const float a[4] = {first.x, first.y, first.z, 0.0f};
-    const float b[4] = {second.x, second.y, second.z, 0.0f};
-    input->SetViewBasis(a, b);
+    StickFrameOf(Player::Of(&instance)->GetInputDeviceIndex()).GiveControlAxes(*input, first, second);
     return true;
   }
 };

@@ -7,6 +7,8 @@
 #include "game/shell/input/InputActionTypes.h"
 #include "game/shell/input/InputService.h"
 #include "game/shell/input/PadRumble.h"
+#include "game/shell/input/PlayerInput.h"
+#include "game/shell/input/PlayerStickFrame.h"
 
 namespace zyn {
 
@@ -62,6 +64,7 @@ void InitWithDevice(InputDevice* device) {
 void Update(bool force) {
   const ServiceState& service = GetServiceState();
   if (!service.initialised || (service.paused && !force) || Player0() == nullptr) return;
+  StickFrameOf(0).BeforeRead(*Player0());
   Player0()->Update();
 }
 

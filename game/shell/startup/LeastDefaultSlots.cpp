@@ -90,7 +90,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"WindService", kEffects},
     {"BaseCampRegistry", kMenusAndHud},
     {"BikeRiderNotices", kMenusAndHud},
-    {"CameraInputServices", kMenusAndHud},
     {"CheckpointPlaces", kMenusAndHud},
     {"CollectibleCatalog", kMenusAndHud},
     {"CollectibleRegions", kMenusAndHud},

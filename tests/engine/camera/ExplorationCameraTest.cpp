@@ -3,6 +3,7 @@
 
 #include "engine/camera/CameraAngles.h"
 #include "engine/camera/controllers/CameraControllerFactory.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/components/CameraPlayers.h"
 #include "engine/camera/CameraPassThrough.h"
 #include "engine/camera/controllers/exploration/ExplorationCameraInput.h"
@@ -315,6 +316,31 @@ TEST_F(WallBehind, PullsInAtOnceAndEasesOutAThirdOfTheGapPerStep) {
   EXPECT_NEAR(camera.DistanceRecord().Value(), 6.0f, 1e-3f);
 }
 
+TEST_F(WallBehind, WalkingBackToTheWallPullsTheBoomInFrameByFrame) {
+  Instance& player = Owner(7, true);
+  packer::ExplorationCameraSource follow;
+  follow.distances[0] = follow.distances[1] = follow.distances[2] = 6.0f;
+  follow.probeRadius = 0.3f;
+  follow.autoYaw = follow.autoPitch = false;
+  player.position = {0.0f, -10.0f, 0.0f, 0.0f};
+  ExplorationCameraController camera(player.handle, PlaceFollow(follow));
+  CameraState state;
+  camera.state = &state;
+  camera.Activate();
+  const float dt = 1.0f / 30.0f;
+  for (int frame = 0; frame < 10; ++frame) camera.Update(dt, nullptr);
+  EXPECT_NEAR(camera.DistanceRecord().Value(), 6.0f, 1e-3f) << "clear of the wall";
+  const uint32_t before = CameraComponentArray::Get().statistics.boomPullInFrames;
+  // She backs towards the wall behind her: the camera cannot stand 6 back and is pulled in.
+  for (int frame = 0; frame < 40; ++frame) {
+    player.position.y += 0.25f;
+    camera.Update(dt, nullptr);
+    EXPECT_LT(state.position.y, 3.0f) << "never behind the wall, frame " << frame;
+  }
+  EXPECT_LT(camera.DistanceRecord().Value(), 3.0f);
+  EXPECT_GT(CameraComponentArray::Get().statistics.boomPullInFrames - before, 10u);
+}
+
 TEST_F(WallBehind, WithTheSideProbeASingleFrameOfCollisionCountsAsNone) {
   Instance& player = Owner(7, true);
   CameraCollisionState collision;
@@ -425,6 +451,31 @@ TEST_F(ExplorationControl, PushingAgainstAYawLimitSlowsStopsAndAsksToLeave) {
   controls.values[kActionLookYaw] = 0.0f;
   for (int frame = 0; frame < 30; ++frame) c.Update(dt, nullptr);
   EXPECT_FALSE(c.WantsCameraSwitch());
+}
+
+TEST_F(ExplorationControl, TheLookStickTurnsTheYawAtARatePerSecondWhateverTheFrameTime) {
+  Instance& player = Owner(7, true);
+  packer::ExplorationCameraSource follow;
+  follow.autoYaw = follow.autoPitch = false;
+  // Two seconds of a half push, at 30 and at 60 frames a second.
+  float turned[2] = {};
+  const int rates[2] = {30, 60};
+  const double before = CameraComponentArray::Get().statistics.lookYawTurned;
+  for (int i = 0; i < 2; ++i) {
+    ExplorationCameraController& c = Make(follow, player);
+    const float dt = 1.0f / static_cast<float>(rates[i]);
+    c.Update(dt, nullptr);
+    const float start = c.GetCurrentYaw();
+    controls.values[kActionLookYaw] = 0.5f;
+    for (int frame = 0; frame < 2 * rates[i]; ++frame) c.Update(dt, nullptr);
+    controls.values[kActionLookYaw] = 0.0f;
+    for (int frame = 0; frame < rates[i]; ++frame) c.Update(dt, nullptr);  // the input spring settles
+    turned[i] = WrapAnglePi(start - c.GetCurrentYaw());
+  }
+  // Half a push turns a quarter turn a second; pushed right the yaw falls.
+  EXPECT_NEAR(turned[0], 0.5f * kPi * 2.0f, 0.05f);
+  EXPECT_NEAR(turned[0], turned[1], 0.02f);
+  EXPECT_NEAR(CameraComponentArray::Get().statistics.lookYawTurned - before, turned[0] + turned[1], 0.01);
 }
 
 TEST_F(ExplorationControl, RecentringWaitsForTheMinimumMoveThenTurnsBehind) {

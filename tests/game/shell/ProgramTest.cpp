@@ -260,12 +260,13 @@ bool ReadTrackEnd(const std::string& log, TrackEnd* end) {
 }
 
 // The benchmark's track plays her the same way whatever the job workers: she walks along the
-// quay (standing, moving by the stick, standing again), stops at the same place, within a
-// hundredth of a unit of where the track leads her, and jumps there when the track presses
-// the jump button (straight up, so she lands where she stood).
+// quay (standing, moving by the stick, standing again), the right stick turns her camera, the
+// same pull on the stick then takes her off her first way, toward the turned camera; she stops
+// at the same place, within a hundredth of a unit of where the track leads her, and jumps
+// there when the track presses the jump button (straight up, so she lands where she stood).
 TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
   constexpr float kTolerance = 0.01f;
-  constexpr float kEndX = -1.437f, kEndY = 27.788f, kEndZ = 0.0f;
+  constexpr float kEndX = -0.415f, kEndY = 18.084f, kEndZ = 0.0f;
   std::string firstStates;
   for (const char* workers : {"0", "1", "2", "4", "7"}) {
     SCOPED_TRACE(workers);
@@ -279,10 +280,22 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     EXPECT_NEAR(end.x, kEndX, kTolerance);
     EXPECT_NEAR(end.y, kEndY, kTolerance);
     EXPECT_NEAR(end.z, kEndZ, kTolerance);
-    EXPECT_GT(end.distance, 20.0f) << "she walked";
-    // Standing, moving by the stick, standing again once it is let go; then the press takes
-    // her into her jump (5), its flight by a wall (13), the fall (6) and the landing (7).
-    EXPECT_NE(end.states.find("locomotion 0 x2 1 x1 "), std::string::npos) << end.states;
+    EXPECT_GT(end.distance, 15.0f) << "she walked";
+    EXPECT_GT(end.x, -2.0f) << "her second walk, read through the turned camera, bent off her first way";
+    // Standing, moving by the stick, standing again once it is let go, twice; then the press
+    // takes her into her jump (5), its flight by a wall (13), the fall (6) and the landing (7).
+    EXPECT_NE(end.states.find("locomotion 0 x3 1 x2 "), std::string::npos) << end.states;
+    // The right stick turned her camera, and her stick was read through its view.
+    float turned = 0.0f;
+    unsigned turnFrames = 0;
+    const size_t look = log.find("look stick turned the follow camera ");
+    ASSERT_NE(look, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + look, "look stick turned the follow camera %f degrees over %u frames", &turned,
+                          &turnFrames),
+              2);
+    EXPECT_GT(turned, 30.0f);
+    EXPECT_GT(turnFrames, 20u);
+    EXPECT_NE(log.find("her stick read through her camera's view "), std::string::npos);
     EXPECT_NE(end.states.find(" 5 x1 6 x1 7 x1 "), std::string::npos) << end.states;
     EXPECT_NE(end.states.find(" 13 x1;"), std::string::npos) << end.states;
     // Her walk lifts her feet off the quay and sets them down again, as her jump does.

@@ -334,7 +334,10 @@ void ExplorationCameraController::Update(float dt, CameraShakePlayer* shakes) {
       local = QuaternionRotate(toCharacter, moved);
     }
   }
-  history_.Push(local);
+  // The history keeps velocities (units a second), so the aligned groups' velocity thresholds
+  // mean the same at any frame rate.
+  const float perSecond = dt > 0.0f ? 1.0f / dt : 1.0f;
+  history_.Push({local.x * perSecond, local.y * perSecond, local.z * perSecond, 0.0f});
   // Mode bookkeeping.
   if (autoPitchActive_ && ((lastVertical_ < 0.0f && local.z > 0.0f) || (lastVertical_ > 0.0f && local.z < 0.0f))) {
     pitchStart_ = followedPoint;

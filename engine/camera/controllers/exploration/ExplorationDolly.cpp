@@ -6,6 +6,7 @@
 
 #include "engine/camera/CameraGeometry.h"
 #include "engine/camera/CameraVectorMath.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/controllers/exploration/ExplorationCameraController.h"
 #include "engine/camera/controllers/exploration/ExplorationCameraData.h"
 #include "engine/core/math/Angles.h"
@@ -67,6 +68,7 @@ void ExplorationCameraController::Dolly(float dt, const Vector3& pivot, const Ve
     const float pitch = pitchInputOff_ != 0 ? 0.0f : input_.RawPitch(input);
     distance_.FollowTo(l, 0.0f, collision_.DollyOutDivisor(std::sqrt(yaw * yaw + pitch * pitch)));
     distance_.Step(dt);
+    ++CameraComponentArray::Get().statistics.boomPullInFrames;
     return;
   }
   if (distance_.following || !IsSettling(distance_))

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/camera/CameraGeometry.h"
+#include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/CameraVectorMath.h"
 #include "engine/camera/controllers/exploration/ExplorationCameraController.h"
 #include "engine/camera/controllers/exploration/ExplorationCameraData.h"
@@ -151,6 +152,9 @@ bool ExplorationCameraController::ManualYaw(float dt) {
   } else {
     yaw_ = BlendedAngle::At(g);
   }
+  CameraStatistics& statistics = CameraComponentArray::Get().statistics;
+  statistics.lookYawTurned += std::fabs(WrapAnglePi(g - yaw));
+  ++statistics.lookTurnFrames;
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/math/Angles.h"
 #include "game/player/PlayerFrame.h"
 #include "game/player/services/camera/PlayerCameraService.h"
 #include "game/player/stick/PlayerStickInput.h"
@@ -306,6 +307,27 @@ TEST_F(StickTest, ShapingPassesEachAxisThroughItsCurve) {
   EXPECT_EQ(stick.live.y, 0.25f) << "y keeps the identity it started with";
   EXPECT_NEAR(stick.live.movement, std::sqrt(0.3125f * 0.3125f + 0.75f * 0.75f), 1e-6f)
       << "the previous reading is shaped by the same curves";
+}
+
+TEST_F(StickTest, OutsideTheWorldFrameHerStickHeadingTurnsWithHerCamera) {
+  zyn::Player& player = *rig.player;
+  ASSERT_NE(player.stickInput, nullptr);
+  player.stickInput->SetFrame(nullptr);  // her default: framed directions seen from the camera
+  rig.shell.padActive = true;
+  rig.shell.pad[0] = 1.0f;  // pushed right: a stick heading of a quarter turn
+  rig.shell.pad[1] = 0.0f;
+  for (const float yaw : {0.0f, 1.0f, -2.0f, 3.0f}) {
+    camera.view.yaw = yaw;
+    player.UpdateStickInput();
+    EXPECT_FLOAT_EQ(player.stickHeadingBase, yaw);
+    EXPECT_NEAR(player.stickInput->live.heading, zyn::WrapAngleTwoPi(kPiValue / 2.0f + yaw), 1e-5f) << yaw;
+  }
+  // In the world frame the camera plays no part.
+  const StickFrameDesc world = Desc(StickFrameDesc::kModeWorld);
+  player.stickInput->SetFrame(&world);
+  rig.hero->rotation.z = 0.0f;
+  player.UpdateStickInput();
+  EXPECT_NEAR(player.stickInput->live.heading, zyn::WrapAngleTwoPi(kPiValue / 2.0f - kPiValue), 1e-5f);
 }
 
 TEST_F(StickTest, TheFrameFeedsHerStickFromHerDeviceAndQueuesTheDirectionOfAMove) {
