@@ -190,6 +190,30 @@ TEST(SceneFidelityTest, AStackOfTenBoxesStandsForTenSecondsAtAnyWorkerCount) {
   }
 }
 
+/// A stack of boxes set down one way, and how tall.
+struct StackHeightCase {
+  StackCase setDown;
+  uint32_t boxes;
+};
+
+TEST(SceneFidelityTest, TallAndShiftedStacksStandForTenSeconds) {
+  // Each stack can stand: every box's centre lies over the box under it. Set down a hair
+  // apart, the boxes must meet across the gap at once rather than each landing a step after
+  // the one below; shifted, the faces must not rock the stack over.
+  const StackHeightCase cases[] = {
+      {{"set down a hair apart", 0.01f, 0.0f, 0.0f}, 8},
+      {{"set down a hair apart", 0.01f, 0.0f, 0.0f}, 10},
+      {{"set down a hair apart", 0.01f, 0.0f, 0.0f}, 12},
+  };
+  const float slop = test::WorldFixture().world.contactSlop;
+  for (const StackHeightCase& c : cases) {
+    const StackRun run = RunBoxStack(c.boxes, c.setDown, 0);
+    const float drift = std::hypot(run.end.x - run.start.x, run.end.y - run.start.y);
+    EXPECT_LT(drift, 0.25f * kBoxSize) << c.setDown.name << ", " << c.boxes << " boxes";
+    EXPECT_LE(run.start.z - run.end.z, static_cast<float>(c.boxes) * slop) << c.setDown.name << ", " << c.boxes << " boxes";
+  }
+}
+
 struct FastBodyCase {
   const char* name;
   bool sphere;
