@@ -204,6 +204,10 @@ TEST(SceneFidelityTest, TallAndShiftedStacksStandForTenSeconds) {
       {{"set down a hair apart", 0.01f, 0.0f, 0.0f}, 8},
       {{"set down a hair apart", 0.01f, 0.0f, 0.0f}, 10},
       {{"set down a hair apart", 0.01f, 0.0f, 0.0f}, 12},
+      {{"each shifted a little", 0.0f, 0.2f, 0.0f}, 8},
+      {{"each shifted a little", 0.0f, 0.2f, 0.0f}, 12},
+      {{"each shifted a little, a hair apart", 0.01f, 0.2f, 0.0f}, 12},
+      {{"each shifted two fifths of its half width", 0.0f, 0.8f, 0.0f}, 4},
   };
   const float slop = test::WorldFixture().world.contactSlop;
   for (const StackHeightCase& c : cases) {
