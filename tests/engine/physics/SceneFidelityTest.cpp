@@ -321,6 +321,22 @@ TEST(SceneFidelityTest, ABoxSetDownALittleTiltedSettlesFlat) {
   }
 }
 
+TEST(SceneFidelityTest, ABoxFallingPastAnotherAHairAwayIsNotHeldBack) {
+  // Side faces a hair apart make contacts that only keep the boxes from closing in; nothing
+  // touches, so nothing rubs: the box falls past as fast as its twin far away.
+  test::WorldFixture f;
+  f.world.SetGravity(test::kGameGravity);
+  MakeGroundBox(f.world);
+  MakeSmallBody(f.world, false, V(0, 0, 0.5f * kBoxSize));
+  zyn::PhysicsBody* beside = MakeSmallBody(f.world, false, V(kBoxSize + 0.05f, 0, 1.5f * kBoxSize));
+  zyn::PhysicsBody* alone = MakeSmallBody(f.world, false, V(10.0f * kBoxSize, 0, 1.5f * kBoxSize));
+  // Four half frames: both fall about 2.4, still clear of the ground.
+  for (int step = 0; step < 4; ++step) f.world.Step(kHalfFrame, step % 2 == 0);
+  ASSERT_LT(alone->position.z, 1.5f * kBoxSize - 1.0f);
+  EXPECT_NEAR(beside->position.z, alone->position.z, 1e-4f);
+  EXPECT_NEAR(beside->linearVelocity.z, alone->linearVelocity.z, 1e-4f);
+}
+
 TEST(SceneFidelityTest, ABoxSunkTiltedWithinTheSlopComesLevel) {
   // Both edges of the box's bottom face lie within the contact slop, one deeper than the
   // other: the face may rest sunk, but not tilted, or a stack on it leans.
