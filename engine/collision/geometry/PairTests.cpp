@@ -114,6 +114,15 @@ uint32_t EdgeContact(ContactHead* out, const BoxFrame& a, const BoxFrame& b, con
   return 1;
 }
 
+float SmallestLane(const Vector3& v) { return vec::FMin(v.x, vec::FMin(v.y, v.z)); }
+
+/// Whether an edge axis of unnormalised separation `edge` replaces the choice, whose
+/// separation scaled by the edge axis's length is `scaledChoice`: it must beat it by the
+/// preference factor, less deep where they overlap, farther apart where they do not.
+bool EdgeBeatsChoice(float scaledChoice, float edge) {
+  return scaledChoice <= 0.0f ? scaledChoice < kEdgePreference * edge : kEdgePreference * scaledChoice < edge;
+}
+
 }  // namespace
 
 uint32_t CollideSphereSphere(ContactHead* out, const Vector3& centreA, float radiusA, const Vector3& centreB,
@@ -195,6 +204,11 @@ uint32_t CollideBoxPlane(ContactHead* out, const Vector3& boxCentre, const Quate
 uint32_t CollideBoxBox(ContactHead* out, const Vector3& halfA, const Vector3& halfB, const Vector3& centreA,
                        const Vector3& centreB, const Quaternion& turnA, const Quaternion& turnB) {
   const BoxFrame a(centreA, turnA, halfA), b(centreB, turnB, halfB);
+  // Faces a little apart still meet: their corners become contacts that the rows let close
+  // the gap within the step and no further. Without them boxes set down a hair apart all
+  // fall freely, each coming to rest one step after the one below, and the top of a stack
+  // lands as if dropped from many times its height.
+  const float reach = NearContactMargin(vec::FMin(SmallestLane(halfA), SmallestLane(halfB)));
   const Vector3 d = vec::Sub(centreB, centreA);
   float dA[3], dB[3], r[3][3], absR[3][3];
   for (int i = 0; i < 3; ++i) {
@@ -209,13 +223,13 @@ uint32_t CollideBoxBox(ContactHead* out, const Vector3& halfA, const Vector3& ha
   for (int i = 0; i < 3; ++i) {
     const float s = std::fabs(dA[i]) - a.half[i] - (absR[i][0] * b.half[0] + absR[i][1] * b.half[1] +
                                                     absR[i][2] * b.half[2]);
-    if (s > 0.0f) return 0;
+    if (s > reach) return 0;
     if (chosen.code == 0 || s > chosen.separation) chosen = {1 + i, s, vec::Scale(a.axis[i], PairSignOf(dA[i]))};
   }
   for (int j = 0; j < 3; ++j) {
     const float s = std::fabs(dB[j]) - b.half[j] - (absR[0][j] * a.half[0] + absR[1][j] * a.half[1] +
                                                     absR[2][j] * a.half[2]);
-    if (s > 0.0f) return 0;
+    if (s > reach) return 0;
     if (s > chosen.separation) chosen = {4 + j, s, vec::Scale(b.axis[j], PairSignOf(dB[j]))};
   }
   float edgeSeparation[3][3];
@@ -226,7 +240,7 @@ uint32_t CollideBoxBox(ContactHead* out, const Vector3& halfA, const Vector3& ha
       const float ra = a.half[i1] * absR[i2][j] + a.half[i2] * absR[i1][j];
       const float rb = b.half[j1] * absR[i][j2] + b.half[j2] * absR[i][j1];
       edgeSeparation[i][j] = std::fabs(dA[i2] * r[i1][j] - dA[i1] * r[i2][j]) - (ra + rb);
-      if (edgeSeparation[i][j] > (a.half[i] + b.half[i]) * kEdgeEpsilon) return 0;
+      if (edgeSeparation[i][j] > (a.half[i] + b.half[i]) * kEdgeEpsilon + reach) return 0;
     }
   }
   for (int j = 0; j < 3; ++j) {
@@ -234,12 +248,13 @@ uint32_t CollideBoxBox(ContactHead* out, const Vector3& halfA, const Vector3& ha
       const Vector3 axis = Cross(a.axis[i], b.axis[j]);
       const float length = std::sqrt(axis.LengthSquared());
       if (!(length > kEdgeEpsilon)) continue;
-      if (!(length * chosen.separation < kEdgePreference * edgeSeparation[i][j])) continue;
+      if (!EdgeBeatsChoice(length * chosen.separation, edgeSeparation[i][j])) continue;
       chosen = {7 + 3 * i + j, edgeSeparation[i][j] / length,
                 vec::Scale(axis, PairSignOf(Dot3(d, axis)) / length)};
     }
   }
-  if (chosen.separation > 0.0f) return 0;
+  // Edges apart touch nowhere that a face could rest on: only faces meet across a gap.
+  if (chosen.code > 6 && chosen.separation > 0.0f) return 0;
   return chosen.code <= 6 ? FaceContacts(out, a, b, chosen) : EdgeContact(out, a, b, chosen);
 }
 

@@ -76,6 +76,7 @@ void ContactManifold::Set(PhysicsBody* a, PhysicsBody* b, const ContactPoint* co
   for (float& impulse : cachedImpulses) impulse = 0.0f;
   float warmSum = 0.0f;
   float maxSlideSquared = 0.0f;
+  bool touching = false;
   for (uint32_t k = 0; k < n; ++k) {
     const ContactPoint& p = contactPoints[k];
     shapesA[k] = contactPoints[0].shape1;
@@ -86,6 +87,7 @@ void ContactManifold::Set(PhysicsBody* a, PhysicsBody* b, const ContactPoint* co
     cachedImpulses[k] = warm > 0.0f ? warm : 0.0f;
     warmSum += cachedImpulses[k];
     frictionBound += p.frictionBound;
+    touching = touching || p.separation <= 0.0f;
     const Vector3 tangential = phys::MulAdd(p.relativeVelocity, normal, -approachSpeed[k]);
     const float slideSquared = tangential.LengthSquared();
     if (slideSquared > maxSlideSquared) maxSlideSquared = slideSquared;
@@ -95,6 +97,9 @@ void ContactManifold::Set(PhysicsBody* a, PhysicsBody* b, const ContactPoint* co
     const float scaled = kWarmFrictionFactor * frictionBound;
     frictionBound = scaled < warmBound ? scaled : warmBound;
   }
+  // Faces still apart (contacts made across a gap, which only keep them from closing in)
+  // do not rub: a box falling past another a hair away is not held back.
+  if (!touching) frictionBound = 0.0f;
   rowCount = static_cast<uint8_t>(n);
   if (frictionBound == 0.0f) return;
   const Vector3 c = Centroid();

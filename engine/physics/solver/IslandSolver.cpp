@@ -367,8 +367,13 @@ void PhysicsIsland::SolvePositions() {
     upperBound[i] = upperBound[i] > 0.0f ? phys::kUnbounded : 0.0f;
   }
   // A face's spread of load is the velocity pass's concern: here each point row is
-  // visited once a sweep.
-  Sweep(*this, RowPass{positionRhs, positionLambda, positionChange, lowerBound, upperBound}, kPositionRow, 1);
+  // visited once a sweep. The bearing contacts solved exactly would have some corners pull
+  // where a face comes level; clamped afterwards, their partners would still push as hard
+  // and lift the face past level, a rock that a tall stack amplifies until it falls. They
+  // let go first, as in the velocity pass.
+  const RowPass pass{positionRhs, positionLambda, positionChange, lowerBound, upperBound};
+  ReleasePullingContacts(pass);
+  Sweep(*this, pass, kPositionRow, 1);
 }
 
 void PhysicsIsland::WriteBack() {

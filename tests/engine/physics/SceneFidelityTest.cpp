@@ -190,6 +190,34 @@ TEST(SceneFidelityTest, AStackOfTenBoxesStandsForTenSecondsAtAnyWorkerCount) {
   }
 }
 
+/// A stack of boxes set down one way, and how tall.
+struct StackHeightCase {
+  StackCase setDown;
+  uint32_t boxes;
+};
+
+TEST(SceneFidelityTest, TallAndShiftedStacksStandForTenSeconds) {
+  // Each stack can stand: every box's centre lies over the box under it. Set down a hair
+  // apart, the boxes must meet across the gap at once rather than each landing a step after
+  // the one below; shifted, the faces must not rock the stack over.
+  const StackHeightCase cases[] = {
+      {{"set down a hair apart", 0.01f, 0.0f, 0.0f}, 8},
+      {{"set down a hair apart", 0.01f, 0.0f, 0.0f}, 10},
+      {{"set down a hair apart", 0.01f, 0.0f, 0.0f}, 12},
+      {{"each shifted a little", 0.0f, 0.2f, 0.0f}, 8},
+      {{"each shifted a little", 0.0f, 0.2f, 0.0f}, 12},
+      {{"each shifted a little, a hair apart", 0.01f, 0.2f, 0.0f}, 12},
+      {{"each shifted two fifths of its half width", 0.0f, 0.8f, 0.0f}, 4},
+  };
+  const float slop = test::WorldFixture().world.contactSlop;
+  for (const StackHeightCase& c : cases) {
+    const StackRun run = RunBoxStack(c.boxes, c.setDown, 0);
+    const float drift = std::hypot(run.end.x - run.start.x, run.end.y - run.start.y);
+    EXPECT_LT(drift, 0.25f * kBoxSize) << c.setDown.name << ", " << c.boxes << " boxes";
+    EXPECT_LE(run.start.z - run.end.z, static_cast<float>(c.boxes) * slop) << c.setDown.name << ", " << c.boxes << " boxes";
+  }
+}
+
 struct FastBodyCase {
   const char* name;
   bool sphere;
@@ -291,6 +319,22 @@ TEST(SceneFidelityTest, ABoxSetDownALittleTiltedSettlesFlat) {
       }
     }
   }
+}
+
+TEST(SceneFidelityTest, ABoxFallingPastAnotherAHairAwayIsNotHeldBack) {
+  // Side faces a hair apart make contacts that only keep the boxes from closing in; nothing
+  // touches, so nothing rubs: the box falls past as fast as its twin far away.
+  test::WorldFixture f;
+  f.world.SetGravity(test::kGameGravity);
+  MakeGroundBox(f.world);
+  MakeSmallBody(f.world, false, V(0, 0, 0.5f * kBoxSize));
+  zyn::PhysicsBody* beside = MakeSmallBody(f.world, false, V(kBoxSize + 0.05f, 0, 1.5f * kBoxSize));
+  zyn::PhysicsBody* alone = MakeSmallBody(f.world, false, V(10.0f * kBoxSize, 0, 1.5f * kBoxSize));
+  // Four half frames: both fall about 2.4, still clear of the ground.
+  for (int step = 0; step < 4; ++step) f.world.Step(kHalfFrame, step % 2 == 0);
+  ASSERT_LT(alone->position.z, 1.5f * kBoxSize - 1.0f);
+  EXPECT_NEAR(beside->position.z, alone->position.z, 1e-4f);
+  EXPECT_NEAR(beside->linearVelocity.z, alone->linearVelocity.z, 1e-4f);
 }
 
 TEST(SceneFidelityTest, ABoxSunkTiltedWithinTheSlopComesLevel) {

@@ -11,6 +11,7 @@
 #include "game/components/parts/PieceMessages.h"
 #include "game/physics/FamilyState.h"
 #include "game/physics/effects/PhysicsPushMessage.h"
+#include "game/physics/families/FamilyEvents.h"
 #include "game/physics/multibody/MultibodySystem.h"
 
 namespace zyn {
@@ -94,8 +95,7 @@ bool PartObjectCommand(Instance& instance, FamilyState& header, PartObjectState&
                        uint32_t, PhysicsWorld* world) {
   using namespace part_object_commands;
   const bool needsData = message.id == kPartVelocityMessage || message.id == kPartMoveMessage ||
-                         message.id == kPartTurnMessage || message.id == kPartWakeMessage ||
-                         message.id == kPartPushMessage || message.id == kPartDetachMessage;
+                         message.id == kPartTurnMessage || message.id == kPartPushMessage;
   if (needsData && message.data == nullptr) return false;
   switch (message.id) {
     case kPartSwitchOffMessage:
@@ -116,13 +116,13 @@ bool PartObjectCommand(Instance& instance, FamilyState& header, PartObjectState&
       instance.SetRotation(As<Euler>(message));
       return true;
     case kPartWakeMessage:
-      SetPiecePhysicsAwake(state.parts, As<int32_t>(message) != 0);
+      SetPiecePhysicsAwake(state.parts, MessageWord(message.data) != 0);
       return true;
     case kPartPushMessage:
       Push(instance, state, As<PhysicsPushMessage>(message), world);
       return true;
     case kPartDetachMessage:
-      DetachPart(state, As<int32_t>(message));
+      DetachPart(state, static_cast<int32_t>(MessageWord(message.data)));
       return true;
     case kPartRebuildMessage:
       Rebuild(instance, state);

@@ -22,9 +22,9 @@ inline constexpr uint32_t kPartSwitchOnMessage = 0x0EA4807A;
 inline constexpr uint32_t kPartVelocityMessage = 0x39819B68;   ///< data: Vector3, scaled by 1/30
 inline constexpr uint32_t kPartMoveMessage = 0x68C4FD5D;       ///< data: Vector3 position
 inline constexpr uint32_t kPartTurnMessage = 0x75CC6209;       ///< data: Euler
-inline constexpr uint32_t kPartWakeMessage = 0xB4177285;       ///< data: int32 flag (0 sleep)
+inline constexpr uint32_t kPartWakeMessage = 0xB4177285;       ///< data: the word itself (0 sleep)
 inline constexpr uint32_t kPartPushMessage = 0xEC230967;       ///< data: PhysicsPushMessage
-inline constexpr uint32_t kPartDetachMessage = 0xCBA80CDB;     ///< data: int32 part index
+inline constexpr uint32_t kPartDetachMessage = 0xCBA80CDB;     ///< data: the part index itself
 inline constexpr uint32_t kPartRebuildMessage = 0xDB04C725;
 
 /// A released object's list lets go of the part at the index (an index outside the list,

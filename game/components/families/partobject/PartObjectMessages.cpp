@@ -96,8 +96,7 @@ bool PartObjectMessage(Instance& instance, PartObjectState& state, const PartMes
     case kPartConsumedMessage:
       return true;
     case kPartTriggersOffMessage:
-      if (message.data == nullptr) return false;
-      if (*static_cast<const int32_t*>(message.data) != 0) {
+      if (MessageWord(message.data) != 0) {
         state.stateFlags |= PartObjectState::kTriggersDisabled;
       } else {
         state.stateFlags &= ~PartObjectState::kTriggersDisabled;

@@ -6,7 +6,7 @@
 // look a part up by its segment and restore it from a saved record. Other ids are not its own (false / 0 answered).
 //
 //   uint32_t released = zyn::PartObjectQuery(state, 209, scratch);
-//   zyn::PartObjectMessage(instance, state, {0xC36FC1E7, &off}, now, world);
+//   zyn::PartObjectMessage(instance, state, {0xC36FC1E7, zyn::AsMessageData(1)}, now, world);
 
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +24,7 @@ inline constexpr uint32_t kPartHitMessage = 0x18E6DEC4;        ///< data: Damage
 inline constexpr uint32_t kPartContactsMessage = 0x6DC29FBD;   ///< data: ContactRecordsPayload (contact notify)
 inline constexpr uint32_t kPartOriginMessage = 0x5B564205;     ///< data: Vector3 added to the origin
 inline constexpr uint32_t kPartConsumedMessage = 0xA98A1911;
-inline constexpr uint32_t kPartTriggersOffMessage = 0xC36FC1E7;  ///< data: int32 flag
+inline constexpr uint32_t kPartTriggersOffMessage = 0xC36FC1E7;  ///< data: the word itself, non-zero disables
 inline constexpr uint32_t kPartArmByIdMessage = 0xAA5DF575;    ///< data: uint32 trigger id
 inline constexpr uint32_t kPartRestoreMessage = 0x8DBA43B4;    ///< data: PartSavedRecord
 inline constexpr uint32_t kPartSetFlagBitMessage = 0x51C2663C;    ///< data: int32 bit number, 0 to 6

@@ -78,7 +78,18 @@ TEST(PairTestsTest, BoxBoxFacesEdgesAndTheBoundary) {
     EXPECT_EQ(contact.separation, 0.0f);
     EXPECT_NEAR(contact.point.z, 1.0f, 1e-5f);
   }
-  EXPECT_EQ(CollideBoxBox(c, half, half, Make(0, 0, 0), Make(0.5f, 0.25f, 2.001f), kPairUnturned, kPairUnturned), 0u);
+  // A hair apart the face's corners are still contacts, the gap their separation, so that a
+  // stack set down with gaps meets at once; a fifth of the half width apart or more, none.
+  ASSERT_EQ(CollideBoxBox(c, half, half, Make(0, 0, 0), Make(0.5f, 0.25f, 2.001f), kPairUnturned, kPairUnturned), 4u);
+  for (const ContactHead& contact : c) {
+    ExpectNear(contact.normal, Make(0, 0, 1));
+    EXPECT_NEAR(contact.separation, 0.001f, 1e-5f);
+    EXPECT_NEAR(contact.point.z, 1.0f, 1e-5f);
+  }
+  EXPECT_EQ(CollideBoxBox(c, half, half, Make(0, 0, 0), Make(0.5f, 0.25f, 2.201f), kPairUnturned, kPairUnturned), 0u);
+  // Side by side a hair apart they meet; corner to corner nothing of one face lies over the other.
+  EXPECT_EQ(CollideBoxBox(c, half, half, Make(0, 0, 0), Make(2.001f, 0, 0), kPairUnturned, kPairUnturned), 4u);
+  EXPECT_EQ(CollideBoxBox(c, half, half, Make(0, 0, 0), Make(2.15f, 2.15f, 0), kPairUnturned, kPairUnturned), 0u);
   // Turned a little about z and sunk 0.1: the edge axes come within the factor 1.5 of the face
   // (several match it), so the face is kept and gives the clipped points.
   const Quaternion twist = Quaternion::FromAxisAngle(Make(0, 0, 1), 0.2f);
@@ -137,12 +148,12 @@ TEST(PairTestsTest, ABoxRestingALittleTiltedKeepsItsRaisedCorners) {
   };
   expectTwoSunkTwoRaised(CollideBoxPlane(c, Make(0, 0, reach - sunk), turn, half, up, 0.0f), -1.0f);
   expectTwoSunkTwoRaised(
-      CollideBoxBox(c, half, half, Make(0, 0, 0), Make(0, 0, 1.0f + reach - sunk), kUnturned, turn), 1.0f);
+      CollideBoxBox(c, half, half, Make(0, 0, 0), Make(0, 0, 1.0f + reach - sunk), kPairUnturned, turn), 1.0f);
   // Tilted so far that the raised corners stand a whole half width above: they are no contacts.
   const Quaternion steep = Quaternion::FromAxisAngle(Make(1, 0, 0), 0.5f);
   const float steepReach = std::cos(0.5f) + std::sin(0.5f);
   EXPECT_EQ(CollideBoxPlane(c, Make(0, 0, steepReach - sunk), steep, half, up, 0.0f), 2u);
-  EXPECT_EQ(CollideBoxBox(c, half, half, Make(0, 0, 0), Make(0, 0, 1.0f + steepReach - sunk), kUnturned, steep),
+  EXPECT_EQ(CollideBoxBox(c, half, half, Make(0, 0, 0), Make(0, 0, 1.0f + steepReach - sunk), kPairUnturned, steep),
             2u);
 }
 

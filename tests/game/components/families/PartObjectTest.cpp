@@ -407,10 +407,12 @@ TEST_F(PartObjectTest, QueryTwentyThreeAndTheRestoreMessageRoundTrip) {
   EXPECT_TRUE(PartObjectMessage(*object_, restored, {kPartRestoreMessage, &saved}, 0, nullptr));
   EXPECT_TRUE(restored.Released());
   EXPECT_FLOAT_EQ(PieceBody(restored.parts.pieces[0])->position.x, 2.0f);
-  const int32_t off = 1;
-  EXPECT_TRUE(PartObjectMessage(*object_, restored, {kPartTriggersOffMessage, &off}, 0, nullptr));
+  // The triggers switch by the word itself, as senders give it to every family.
+  EXPECT_TRUE(PartObjectMessage(*object_, restored, {kPartTriggersOffMessage, AsMessageData(1)}, 0, nullptr));
   EXPECT_EQ(PartObjectQuery(restored, 354, {}), 1u);
-  EXPECT_FALSE(PartObjectMessage(*object_, restored, {0x12345678, &off}, 0, nullptr));
+  EXPECT_TRUE(PartObjectMessage(*object_, restored, {kPartTriggersOffMessage, AsMessageData(0)}, 0, nullptr));
+  EXPECT_EQ(PartObjectQuery(restored, 354, {}), 0u);
+  EXPECT_FALSE(PartObjectMessage(*object_, restored, {0x12345678, AsMessageData(1)}, 0, nullptr));
   EXPECT_FALSE(PartObjectMessage(*object_, restored, {kPartRestoreMessage, nullptr}, 0, nullptr));
 }
 
@@ -560,9 +562,12 @@ TEST_F(PartObjectTest, CommandsSetVelocityMoveWakeAndPushTheObjectAndItsParts) {
   EXPECT_TRUE(send(kPartSwitchOnMessage, nullptr));
   EXPECT_EQ(header.stateFlags & FamilyState::kDisabled, 0u);
 
-  const int32_t sleep = 0;
-  EXPECT_TRUE(send(kPartWakeMessage, &sleep));
+  // Wake and sleep by the word itself, as the rigid-body family sends it: a word of 0 is a
+  // request too.
+  EXPECT_TRUE(send(kPartWakeMessage, AsMessageData(0)));
   EXPECT_TRUE(PieceBody(state_.parts.pieces[0])->IsAsleep());
+  EXPECT_TRUE(send(kPartWakeMessage, AsMessageData(1)));
+  EXPECT_FALSE(PieceBody(state_.parts.pieces[0])->IsAsleep());
 
   // A push of kind 10 with a long enough first vector arms the contact trigger and pushes
   // nothing; another kind pushes the object's body.
@@ -581,14 +586,18 @@ TEST_F(PartObjectTest, CommandsSetVelocityMoveWakeAndPushTheObjectAndItsParts) {
   EXPECT_GT(own->linearVelocity.y, 0.0f);
   FindRigidbodyComponent(object_)->body = nullptr;
 
-  const int32_t first = 0;
-  const int32_t beyond = 9;
-  EXPECT_TRUE(send(kPartDetachMessage, &first));
+  // The part index is the word itself.
+  EXPECT_TRUE(send(kPartDetachMessage, AsMessageData(0)));
   EXPECT_NE(state_.parts.pieces[0], nullptr) << "only a released object lets a part go";
   state_.stateFlags |= PartObjectState::kReleased;
-  EXPECT_TRUE(send(kPartDetachMessage, &beyond));
-  Instance* detached = state_.parts.pieces[0];
-  EXPECT_TRUE(send(kPartDetachMessage, &first));
+  EXPECT_TRUE(send(kPartDetachMessage, AsMessageData(9)));
+  Instance* detached = state_.parts.pieces[1];
+  EXPECT_TRUE(send(kPartDetachMessage, AsMessageData(1)));
+  EXPECT_EQ(state_.parts.pieces[1], nullptr);
+  EXPECT_NE(state_.parts.pieces[0], nullptr);
+  state_.parts.pieces[1] = detached;  // the fixture lets its bodies go
+  detached = state_.parts.pieces[0];
+  EXPECT_TRUE(send(kPartDetachMessage, AsMessageData(0)));
   EXPECT_EQ(state_.parts.pieces[0], nullptr);
   state_.parts.pieces[0] = detached;  // the fixture lets its bodies go
   EXPECT_FALSE(send(0x12345678, nullptr));
