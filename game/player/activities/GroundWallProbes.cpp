@@ -37,9 +37,9 @@ void GroundProbe_Update(StateControl* ctx) {
   const float length = kGroundProbeReach * TuningFloat(*player, injured ? PlayerRecordField::kInjuredGroundProbeLength
                                                                          : PlayerRecordField::kGroundProbeLength);
   const Vector3 normal = NormalOrZero(player->groundNormal);
+  const Vector3 end = AddScaled(owner.position, normal, length);
   PlayerRayHit hit;
-  const bool movable = GetPlayerLocomotionWorld().CastRayHit(owner, owner.position, AddScaled(owner.position, normal, length),
-                                                             kGroundProbeMask, &hit) &&
+  const bool movable = GetPlayerLocomotionWorld().CastRayHit(owner, owner.position, end, kGroundProbeMask, &hit) &&
                        hit.kind == kRayHitDynamic && hit.recordType == kMovableRecordType;
   player->groundBlocked = movable ? 0 : 1;
 }

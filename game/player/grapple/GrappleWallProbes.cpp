@@ -104,7 +104,9 @@ bool IsSurfaceFlagged(const RayHit& hit) {
 
 Vector3 BoneOnePoint(const Player& player) { return BonePoint(*player.instance, kProbeBoneOne); }
 
-Vector3 ReachBonePoint(const Player& player) { return BonePoint(*player.instance, TuningInt(player, kTuningReachBone)); }
+Vector3 ReachBonePoint(const Player& player) {
+  return BonePoint(*player.instance, TuningInt(player, kTuningReachBone));
+}
 
 Vector3 FacingDirection(const Player& player) {
   Vector3 f = DirectionFromHeading(player.instance->rotation.z);

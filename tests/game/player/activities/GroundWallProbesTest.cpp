@@ -52,7 +52,8 @@ TEST(GroundWallProbes, GroundProbeClearsTheByteOnlyOverAMovableBody) {
       {"nothing", false, false, 0, 0, 40.0f, 1},
   };
   for (const Case& c : cases) {
-    test_conditions::StatusConditionRig rig({{field::kGroundProbeLength, 10.0f}, {field::kInjuredGroundProbeLength, 25.0f}});
+    test_conditions::StatusConditionRig rig(
+        {{field::kGroundProbeLength, 10.0f}, {field::kInjuredGroundProbeLength, 25.0f}});
     rig.reads.injured = c.injured;
     rig.hero->position = {1.0f, 2.0f, 3.0f, 0.0f};
     rig.player->groundNormal = {0.0f, 0.0f, 2.0f, 0.0f};  // normalised before use
@@ -95,7 +96,8 @@ TEST(GroundWallProbes, WallProbeLooksThroughAWaterVolumeAboveItsSurface) {
     rig.hero->position = {0.0f, 0.0f, 10.0f, 0.0f};
     rig.SetInt(kEntryVerticalDirection, kUp);
     rig.SetFloat(kEntryWallProbeLength, 50.0f);
-    rig.world.hits.push_back(PlayerRayHit{{0.0f, 0.0f, c.hitZ, 0.0f}, zyn::kRayHitDynamic, c.hitsWater ? &pool : nullptr, 0});
+    zyn::Instance* hitInstance = c.hitsWater ? &pool : nullptr;
+    rig.world.hits.push_back(PlayerRayHit{{0.0f, 0.0f, c.hitZ, 0.0f}, zyn::kRayHitDynamic, hitInstance, 0});
     if (c.secondHit) rig.world.hits.push_back(PlayerRayHit{{0.0f, 0.0f, 45.0f, 0.0f}, zyn::kRayHitStatic, nullptr, 0});
     zyn::WallProbe_Update(rig.sc);
     EXPECT_EQ(rig.sc->work.status.entry338Byte, c.result) << c.what;

@@ -45,7 +45,8 @@ TEST(MarkupSlide, SheSlidesAlongASlideMarkupWhileHerTargetDistanceIsBelowTheLimi
     rig.hero->position = {1.0f, 2.0f, 3.0f, 0.0f};
     zyn::MarkupSlide_Update(rig.sc);
     const float step = 5.0f * zyn::activity::FrameStep();
-    const Vector3 expected = {1.0f + c.direction.x * step, 2.0f + c.direction.y * step, 3.0f + c.direction.z * step, 0.0f};
+    const Vector3 expected = {1.0f + c.direction.x * step, 2.0f + c.direction.y * step,
+                              3.0f + c.direction.z * step, 0.0f};
     EXPECT_TRUE(Near(rig.hero->position, expected)) << c.what;
   }
 }

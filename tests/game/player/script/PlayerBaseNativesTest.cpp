@@ -947,6 +947,12 @@ class EntryCatalog final : public zyn::CollectibleCatalog {
     return true;
   }
 
+  /// Flag 5's entries make set 1 of the value kind, "Idols".
+  int32_t FindSetOfFlag(int32_t flag) override { return flag == 5 ? 1 : -1; }
+  const char* GetSetName(uint32_t kind, int32_t set) override {
+    return kind == zyn::CollectibleCatalog::kValueKind && set == 1 ? "Idols" : nullptr;
+  }
+
   zyn::CollectibleLocation locations[2] = {{7, 30, 1.5f, 2.5f}, {8, 31, 3.5f, 4.5f}};
   uint16_t variable = 0;
   uint16_t flags[2] = {};
@@ -975,6 +981,31 @@ TEST_F(PlayerProgressionNativesTest, FoundCollectiblesAreCountedOverTheCatalogue
   EXPECT_EQ(Int(Call(self, 152)), 1);
   void* stranger = Bound(&world.Add(2));
   EXPECT_EQ(Int(Call(stranger, 150)), 0);
+}
+
+// 167: a collectible lies in a region when its record names one. 168: the progress text of the
+// set holding its flag, with the two words as the interface localizes them (the least
+// services give the key back); without a set, a record or a player, the error text.
+TEST_F(PlayerProgressionNativesTest, ACollectiblesRegionAndItsSetsProgressText) {
+  EntryCatalog catalog;
+  zyn::ScopedService<zyn::CollectibleCatalog> use(zyn::CollectibleCatalogSlot(), catalog);
+  auto collectible = [this](int32_t number, uint32_t region) {
+    zyn::CollectibleRecord record = {};
+    record.id = static_cast<uint32_t>(number);
+    record.region = region;
+    const uint32_t words[3] = {number >= 0 ? Value(sizeof record, &record) : 0u, 0, 0};
+    return Value(sizeof words, words);
+  };
+  EXPECT_EQ(Flag(Call(self, 167, {collectible(5, 0x51)})), 1u);
+  EXPECT_EQ(Flag(Call(self, 167, {collectible(5, 0)})), 0u);
+  EXPECT_EQ(Flag(Call(self, 167, {collectible(-1, 0x51)})), 0u) << "no record";
+
+  EXPECT_EQ(Text(self, 168, {collectible(5, 0), 3, 8}), "3 StatusMenu_SetUpdateOf 8 Idols collectible_set_found");
+  const std::string error = "Error - Set Info Not Found.";
+  EXPECT_EQ(Text(self, 168, {collectible(6, 0), 3, 8}), error) << "in no set";
+  EXPECT_EQ(Text(self, 168, {collectible(-1, 0), 3, 8}), error) << "no record";
+  void* stranger = Bound(&world.Add(2));
+  EXPECT_EQ(Text(stranger, 168, {collectible(5, 0), 3, 8}), error) << "no player, no flags";
 }
 
 // Persistent variables named for a test, the store emptied at the end.
