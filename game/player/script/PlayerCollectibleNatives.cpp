@@ -3,7 +3,8 @@
 // name, region name), the locations matched by a persistent variable, the catalogue's two
 // global flags, her found and seen marks of a collectible, recipes by number, the level's
 // dynamic lights switched on and off, and the counter that always reads 0; whether a
-// collectible lies in a region, and the progress text of the set it belongs to.
+// collectible lies in a region, the progress text of the set it belongs to, and the counter
+// of her profile that scripts raise.
 
 #include "game/player/script/PlayerBaseNatives.h"
 
@@ -17,6 +18,7 @@
 #include "game/player/records/PlayerTraitSet.h"
 #include "game/player/progression/CollectibleCatalog.h"
 #include "game/player/progression/PlayerInfo.h"
+#include "game/player/profile/PlayerProfile.h"
 #include "game/player/profile/ProfileServices.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/player/script/PlayerNativeAccess.h"
@@ -182,6 +184,12 @@ void PlayerCollectibleSetProgress(void* self, uint32_t n, const uint32_t* a, voi
   StoreTextResult(result, text);
 }
 
+// 169: one more on her profile's script counter, saved with the profile.
+void PlayerRaiseProfileCounter(void* self, uint32_t, const uint32_t*, void*) {
+  const Player* player = PlayerOfNative(self);
+  if (PlayerProfile* profile = player != nullptr ? player->GetProfile() : nullptr) profile->RaiseScriptCounter();
+}
+
 void PlayerRecipeCount(void*, uint32_t, const uint32_t*, void* result) {
   StoreIntResult(result, static_cast<int32_t>(ProgressionData::Current().GetRecord56Count()));
 }
@@ -227,6 +235,7 @@ constexpr BuiltNative kCollectibleNatives[] = {
     {166, &PlayerSwitchDynamicLights<false>},
     {167, &PlayerCollectibleInRegion},
     {168, &PlayerCollectibleSetProgress},
+    {169, &PlayerRaiseProfileCounter},
     {170, &PlayerRecipeCount},
     {171, &PlayerRecipe},
     {174, &PlayerRetiredCounter},

@@ -47,6 +47,8 @@
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "game/player/Player.h"
+#include "game/player/profile/PlayerProfile.h"
+#include "game/player/profile/PlayerProfileData.h"
 #include "game/player/records/PlayerList.h"
 #include "game/player/records/PlayerTraitSet.h"
 #include "game/player/combat/PlayerCombat.h"
@@ -1006,6 +1008,21 @@ TEST_F(PlayerProgressionNativesTest, ACollectiblesRegionAndItsSetsProgressText) 
   EXPECT_EQ(Text(self, 168, {collectible(-1, 0), 3, 8}), error) << "no record";
   void* stranger = Bound(&world.Add(2));
   EXPECT_EQ(Text(stranger, 168, {collectible(5, 0), 3, 8}), error) << "no player, no flags";
+}
+
+// 169 raises her profile's script counter, one a call; without local data or a player it
+// changes nothing.
+TEST_F(PlayerProgressionNativesTest, Native169RaisesHerProfilesScriptCounter) {
+  zyn::PlayerProfile* profile = player->GetProfile();
+  ASSERT_NE(profile, nullptr);
+  Call(self, 169);  // no local data yet
+  profile->SetLocalData(std::make_unique<zyn::LocalPlayerProfileData>());
+  ASSERT_EQ(profile->GetLocalData()->scriptCounter, 0u);
+  Call(self, 169);
+  Call(self, 169);
+  EXPECT_EQ(profile->GetLocalData()->scriptCounter, 2u);
+  Call(Bound(&world.Add(2)), 169);
+  EXPECT_EQ(profile->GetLocalData()->scriptCounter, 2u);
 }
 
 // Persistent variables named for a test, the store emptied at the end.
