@@ -49,6 +49,7 @@
 #include "game/player/Player.h"
 #include "game/player/profile/PlayerProfile.h"
 #include "game/player/profile/PlayerProfileData.h"
+#include "game/player/records/PlayerLevelSteps.h"
 #include "game/player/records/PlayerList.h"
 #include "game/player/records/PlayerTraitSet.h"
 #include "game/player/combat/PlayerCombat.h"
@@ -1023,6 +1024,43 @@ TEST_F(PlayerProgressionNativesTest, Native169RaisesHerProfilesScriptCounter) {
   EXPECT_EQ(profile->GetLocalData()->scriptCounter, 2u);
   Call(Bound(&world.Add(2)), 169);
   EXPECT_EQ(profile->GetLocalData()->scriptCounter, 2u);
+}
+
+// Every instance stands in one region, whose flag word the test sets.
+class FlaggedRegions final : public zyn::CollectibleRegions {
+ public:
+  int32_t GetInstanceRegion(const zyn::Instance&) override { return region; }
+  void AddCollectedCount(int32_t, uint32_t) override {}
+  uint32_t GetRegionFlags(int32_t asked) override { return asked == region ? flags : 0; }
+  int32_t region = 3;
+  uint32_t flags = 0;
+};
+
+// 202 holds in a flagged region while she is calm; an instance without a player is calm.
+TEST_F(PlayerBaseNativesTest, Native202AsksForAFlaggedRegionAndACalmPlayer) {
+  FlaggedRegions regions;
+  zyn::ScopedService<zyn::CollectibleRegions> use(zyn::CollectibleRegionsSlot(), regions);
+  zyn::CollectibleRegions::Create();
+  ASSERT_NE(player->combat, nullptr);
+  struct Case {
+    int32_t region;
+    uint32_t flags;
+    int32_t status;
+    uint32_t answer;
+  };
+  const Case cases[] = {
+      {3, 0x4, 0, 1}, {3, 0, 0, 0}, {3, 0x4, 2, 0}, {zyn::CollectibleRegions::kNoRegion, 0x4, 0, 0},
+  };
+  for (const Case& c : cases) {
+    regions.region = c.region;
+    regions.flags = c.flags;
+    player->combat->status.status = c.status;
+    EXPECT_EQ(Flag(Call(self, 202)), c.answer) << c.region << " " << c.flags << " " << c.status;
+  }
+  regions.region = 3;
+  regions.flags = 0x4;
+  EXPECT_EQ(Flag(Call(Bound(&world.Add(2)), 202)), 1u) << "no player: calm";
+  player->combat->status.status = 0;
 }
 
 // Persistent variables named for a test, the store emptied at the end.
