@@ -1084,6 +1084,7 @@ class Player final : public InstanceUserData {
   Vector3 groundNormal = {0.0f, 0.0f, 1.0f, 0.0f};
   Vector3 lastGroundNormal = {0.0f, 0.0f, 1.0f, 0.0f};  ///< of the last surface of kind 1 or 2
   uint8_t groundContact = 0;
+  uint8_t groundBlocked = 1;            ///< 0 while entry 253's probe finds a movable body along her ground normal
   uint8_t surfaceKind = 0;              ///< 0, 1 or 2
   uint8_t onStairs = 0;
   uint8_t secondSurface = 0;

@@ -8,12 +8,23 @@
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn::activity {
+
+Vector3 BonePoint(const Instance& owner, int32_t bone) {
+  const TransformComponent* transform = TransformComponent::Of(&owner);
+  if (transform == nullptr || transform->current == nullptr || bone < 0 ||
+      static_cast<uint32_t>(bone) >= transform->matrixCount) {
+    return owner.position;
+  }
+  const float* t = transform->current[bone].m[3];
+  return {t[0], t[1], t[2], 0.0f};
+}
 
 Player* PlayerOf(const StateControl* ctx) { return ctx != nullptr ? Player::Of(ctx->owner) : nullptr; }
 
@@ -47,6 +58,16 @@ bool ReadBool(const StateControl* ctx, int16_t id, bool fallback) {
 }
 
 bool HasValue(const StateControl* ctx, int16_t id) { return ctx->Entry(id).value != nullptr; }
+
+bool ReadChannel(const StateControl* ctx, int16_t id, int32_t* channel) {
+  constexpr int32_t kNoChannel = -1;
+  const StateControlValue* value = ctx->Entry(id).value;
+  if (value == nullptr || value->type != kChannelValueType) return false;
+  const int32_t named = static_cast<int32_t>(value->payload);
+  if (named == kNoChannel) return false;
+  *channel = named;
+  return true;
+}
 
 float TuningFloat(const Player& player, uint32_t offset) { return player.data.F32(offset); }
 int32_t TuningInt(const Player& player, uint32_t offset) { return player.data.I32(offset); }

@@ -41,6 +41,10 @@ int32_t ReadInt(const StateControl* ctx, int16_t id, int32_t fallback);
 bool ReadBool(const StateControl* ctx, int16_t id, bool fallback);
 /// True when the entry holds a value.
 bool HasValue(const StateControl* ctx, int16_t id);
+/// The value type that names one of her animation or combat timer channels.
+inline constexpr uint16_t kChannelValueType = 74;
+/// The channel entry `id` names: false (out unchanged) without a channel value or for -1, none.
+bool ReadChannel(const StateControl* ctx, int16_t id, int32_t* channel);
 
 /// Character tuning by byte offset: 0 past the record's end or without a record.
 float TuningFloat(const Player& player, uint32_t offset);
@@ -59,6 +63,9 @@ void SetAnimFloat(Instance& owner, const char* name, float value);
 Vector3 RightOf(const Instance& owner);
 Vector3 ForwardOf(const Instance& owner);
 Vector3 UpOf(const Instance& owner);
+
+/// The translation of bone `bone` of the owner's skeleton; its position without such a bone.
+Vector3 BonePoint(const Instance& owner, int32_t bone);
 
 /// The play clock (ms) and the frame step (30 Hz frames).
 uint32_t NowMs();

@@ -2,13 +2,14 @@
 // The fields the locomotion activities keep in a state control's work area between frames:
 // the turn record of the turning machinery, the stagger of a mortally wounded walk, the wall
 // crawl's permissions and blocked hysteresis, the corner headings of an attached markup, the
-// quick turn's state, the combat walk's last move direction, the stored forward and what the
-// HUD prompts show. Zeroed with the work area.
+// quick turn's state, the combat walk's last move direction, the stored forward, what the
+// HUD prompts show and the small activities' timers, masks and copies. Zeroed with the work area.
 
 #include <cstdint>
 
 #include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "engine/core/math/Vector.h"
+#include "game/player/traversal/targets/TraversalTargetRecord.h"
 
 namespace zyn {
 
@@ -95,6 +96,9 @@ struct ActivityWorkArea {
   float cinematicFadeDelay;      ///< frames until entry 328's fade to black may start
   uint8_t combatArmedOnce;       ///< entry 169 armed her combat timers in this visit
   int32_t lastCombatValue;      ///< the combat value entry 22 last saw
+  uint32_t partShowMask;         ///< mesh parts entries 326 and 327 show (bit n - 1: part n)
+  uint32_t partHideMask;         ///< mesh parts entry 326 hides
+  TraversalTargetRecord candidateCopy;  ///< her target candidate as entry 352 last saw it
 };
 
 }  // namespace zyn

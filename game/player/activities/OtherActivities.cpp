@@ -155,4 +155,15 @@ void AuxStamp_Enter(StateControl* ctx) {
   if (player != nullptr) player->auxStamp = static_cast<float>(GetShellNeighbour().GameClockMs());
 }
 
+void CandidateCopy_Keep(StateControl* ctx) {
+  if (const Player* player = activity::PlayerOf(ctx)) ctx->work.activity.candidateCopy = player->candidateTarget;
+}
+
+void CandidateCopy_Clear(StateControl* ctx) {
+  Player* player = activity::PlayerOf(ctx);
+  if (player == nullptr) return;
+  player->candidateTarget = TraversalTargetRecord{};
+  ctx->work.activity.candidateCopy = TraversalTargetRecord{};
+}
+
 }  // namespace zyn

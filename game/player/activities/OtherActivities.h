@@ -7,7 +7,8 @@
 // entry 329 (controllers 0 and 1), which shows her and her inventory's items while it runs;
 // entry 153, under which the local player hears the world as from under water; and entry 69,
 // which marks her attach as held and, on leaving, tells her target she let go; and entry 22
-// (controllers 0 and 1), which tells her instance each change of her combat object's value.
+// (controllers 0 and 1), which tells her instance each change of her combat object's value;
+// and entry 352, which keeps a copy of her target candidate and on leaving clears both.
 //
 //   records: {105, &StateTimer_Enter, nullptr, nullptr, &StateTimer_Update, ...}
 
@@ -37,5 +38,7 @@ void StateTimer_Update(StateControl* ctx);
 void StateTimer_Reset(StateControl* ctx);    // 106 Enter
 void ExitStamp_Exit(StateControl* ctx);      // 349 Exit
 void AuxStamp_Enter(StateControl* ctx);      // 184 Enter
+void CandidateCopy_Keep(StateControl* ctx);  // 352 Enter and Continue
+void CandidateCopy_Clear(StateControl* ctx); // 352 Exit
 
 }  // namespace zyn

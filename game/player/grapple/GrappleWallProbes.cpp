@@ -59,17 +59,6 @@ float ProbeDistanceXY(const Vector3& a, const Vector3& b) {
   return std::sqrt(dx * dx + dy * dy);
 }
 
-/// The translation of a bone of her skeleton; her position when she has no such bone.
-Vector3 ProbeBonePoint(const Player& player, int32_t bone) {
-  const TransformComponent* transform = TransformComponent::Of(player.instance);
-  if (transform == nullptr || transform->current == nullptr || bone < 0 ||
-      static_cast<uint32_t>(bone) >= transform->matrixCount) {
-    return player.instance->position;
-  }
-  const float* t = transform->current[bone].m[3];
-  return {t[0], t[1], t[2], 0.0f};
-}
-
 /// A wall ray from her: the game world's cast with the probes' mask, ignoring her.
 bool ProbeWallRay(Player& player, const Vector3& from, const Vector3& to, SimpleRayHit* hit) {
   return RayCastGameWorld(Grapple::kWallRayMask, from, to, hit, player.instance);
@@ -113,9 +102,11 @@ bool IsSurfaceFlagged(const RayHit& hit) {
   return RayHitHasSurfaceFlag(hit, kRejectStaticSurface, kRejectDynamicSurface);
 }
 
-Vector3 BoneOnePoint(const Player& player) { return ProbeBonePoint(player, kProbeBoneOne); }
+Vector3 BoneOnePoint(const Player& player) { return BonePoint(*player.instance, kProbeBoneOne); }
 
-Vector3 ReachBonePoint(const Player& player) { return ProbeBonePoint(player, TuningInt(player, kTuningReachBone)); }
+Vector3 ReachBonePoint(const Player& player) {
+  return BonePoint(*player.instance, TuningInt(player, kTuningReachBone));
+}
 
 Vector3 FacingDirection(const Player& player) {
   Vector3 f = DirectionFromHeading(player.instance->rotation.z);

@@ -199,6 +199,12 @@ int32_t PlayerProfile::GetSmallTableValue(bool tableB, int32_t key) const {
   return 0;
 }
 
+void PlayerProfile::RaiseScriptCounter() {
+  if (local_ == nullptr) return;
+  ++local_->scriptCounter;
+  GetProfileServices().RequestProfileSave(false);
+}
+
 void PlayerProfile::SetSmallTableValue(bool tableB, int32_t key, int32_t value, bool save) {
   // Key 0 marks a free entry, so it cannot be stored.
   if (local_ == nullptr || key == 0) return;

@@ -116,6 +116,9 @@ class PlayerProfile {
   void ApplyHealthBonus();
   int32_t GetSmallTableValue(bool tableB, int32_t key) const;
   void SetSmallTableValue(bool tableB, int32_t key, int32_t value, bool save);
+  /// Adds 1 to the counter the player script raises and requests the profile save (nothing
+  /// without local data).
+  void RaiseScriptCounter();
   uint8_t* GetProgressionItems() { return local_ != nullptr ? local_->progressionItems : nullptr; }
   LocalPlayerProfileData::SmallTableEntry* GetSmallTableA() { return local_ != nullptr ? local_->tableA : nullptr; }
   /// Set 6, list-1 awards and the small tables from other data; recounts award progress.

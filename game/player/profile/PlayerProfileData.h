@@ -190,7 +190,8 @@ struct alignas(8) LocalPlayerProfileData {
   SmallTableEntry tableA[kSmallTableA];
   SmallTableEntry tableB[kSmallTableB];
   ProfileOptions options;
-  uint8_t reserved[1008];
+  uint32_t scriptCounter;  ///< raised only by the player script's native 169 (was reserved)
+  uint8_t reserved[1004];
 
   /// A draw that leaves the telemetry sampling bit clear.
   static constexpr uint32_t kNoSamplingDraw = 100;
@@ -218,7 +219,9 @@ static_assert(offsetof(LocalPlayerProfileData, awards) == 4184);
 static_assert(offsetof(LocalPlayerProfileData, awards) + LocalPlayerProfileData::kAwardFlags == 4696);
 static_assert(offsetof(LocalPlayerProfileData, progressionItems) == 5208);
 static_assert(offsetof(LocalPlayerProfileData, tableA) == 5468 && offsetof(LocalPlayerProfileData, tableB) == 5980);
-static_assert(offsetof(LocalPlayerProfileData, options) == 7004 && offsetof(LocalPlayerProfileData, reserved) == 8008);
+static_assert(offsetof(LocalPlayerProfileData, options) == 7004);
+static_assert(offsetof(LocalPlayerProfileData, scriptCounter) == 8008);
+static_assert(offsetof(LocalPlayerProfileData, reserved) == 8012);
 static_assert(sizeof(LocalPlayerProfileData) == 9016);
 
 constexpr size_t kOptionsAt = offsetof(LocalPlayerProfileData, options);

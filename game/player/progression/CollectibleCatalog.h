@@ -2,9 +2,10 @@
 // The collectible catalogue of the game's data, as the player's script values read it: the
 // 36-byte collectible records of kinds 0, 1 and 2, found by their id or by their two
 // numbers, the entries of each kind's table (number, name, region name), the location
-// lists matched by a persistent variable, and the two global persistent flags it names. The
-// catalogue is loaded by the shell above; until it installs its own, the least catalogue
-// holds no record, entry, location or flag. Tests put a fake in force for a scope.
+// lists matched by a persistent variable, the two global persistent flags it names, and the
+// collectible sets by the flags their entries name. The catalogue is loaded by the shell
+// above; until it installs its own, the least catalogue holds no record, entry, location,
+// flag or set. Tests put a fake in force for a scope.
 //
 //   const zyn::CollectibleRecord* record = zyn::GetCollectibleCatalog().FindById(2, id);
 
@@ -75,6 +76,11 @@ class CollectibleCatalog {
   virtual uint16_t GetLocationVariable() = 0;
   /// The name symbol and default of global persistent flag 0 or 1; false when there is none.
   virtual bool GetGlobalFlag(uint32_t which, uint16_t& name, bool& defaultValue) = 0;
+  /// The collectible set whose entries name the flag index, in the version the network state
+  /// picks; -1 when none does.
+  virtual int32_t FindSetOfFlag(int32_t flag) = 0;
+  /// The localized name of set `set` of the kind; null for a set outside the kind's sets.
+  virtual const char* GetSetName(uint32_t kind, int32_t set) = 0;
 };
 
 class LeastCollectibleCatalog final : public CollectibleCatalog {
@@ -89,6 +95,8 @@ class LeastCollectibleCatalog final : public CollectibleCatalog {
   std::span<const CollectibleLocation> GetLocations(uint32_t, int32_t) override { return {}; }
   uint16_t GetLocationVariable() override { return 0; }
   bool GetGlobalFlag(uint32_t, uint16_t&, bool&) override { return false; }
+  int32_t FindSetOfFlag(int32_t) override { return -1; }
+  const char* GetSetName(uint32_t, int32_t) override { return nullptr; }
 };
 
 ServiceSlot<CollectibleCatalog>& CollectibleCatalogSlot();

@@ -57,8 +57,9 @@ class PlayerLevelSteps {
   virtual void ResetRegions() = 0;
 };
 
-/// What the collectible nodes ask of the regions, created once by game initialisation: which
-/// region an instance stands in, and the collected counts of each region by collectible kind.
+/// What the collectible nodes and the player script ask of the regions, created once by game
+/// initialisation: which region an instance stands in, the collected counts of each region by
+/// collectible kind, and a region's flag word.
 /// Instances carry no region reference yet: the least one in force until they do knows no
 /// region and counts nothing.
 ///
@@ -80,6 +81,8 @@ class CollectibleRegions {
   virtual int32_t GetInstanceRegion(const Instance& instance) = 0;
   /// Counts one more collectible of the kind (0, 1 or 2) found in the region.
   virtual void AddCollectedCount(int32_t region, uint32_t kind) = 0;
+  /// The region's flag word; 0 for every region until the region data names one.
+  virtual uint32_t GetRegionFlags(int32_t) { return 0; }
 };
 
 /// The region manager in force once created.

@@ -38,7 +38,7 @@ static_assert(offsetof(PlayerObjectRecord, sharedWord) == 16);
 static_assert(sizeof(PlayerObjectRecord) == 20);
 
 /// Bytes of the full record; the last field read lies below it.
-inline constexpr uint32_t kPlayerRecordSize = 7904;
+inline constexpr uint32_t kPlayerRecordSize = 7924;
 /// The markup jump profiles the record points at, one per markup kind.
 inline constexpr uint32_t kMarkupProfileSlots = 16;
 
@@ -161,6 +161,16 @@ inline constexpr uint32_t kAimPointBytes = 4;
 inline constexpr uint32_t kPredictionRequests = 7884;      ///< u32 address word
 inline constexpr uint32_t kPredictionRequestCount = 7888;  ///< u32
 inline constexpr uint32_t kLinkRequestIds = 7892;          ///< i32 x3: grab, secondary, cover
+// Her probes that no other reader places: the bone the wall probe of entry 338 starts from, and
+// the ground probe length of entry 253 (the second while her health link is injured; the
+// probe reaches four times as far).
+inline constexpr uint32_t kWallProbeBone = 7904;            ///< i32, a bone index
+inline constexpr uint32_t kGroundProbeLength = 7908;        ///< f32
+inline constexpr uint32_t kInjuredGroundProbeLength = 7912; ///< f32
+// Entry 351's slide down a slide markup: she slides while her target distance lies below the
+// limit, at the speed (units a frame).
+inline constexpr uint32_t kMarkupSlideLimit = 7916;         ///< f32
+inline constexpr uint32_t kMarkupSlideSpeed = 7920;         ///< f32
 // Her combat object's tuning that no other reader places: the threat census's range and close
 // range, and how long (frames) a lost combat target is kept.
 inline constexpr uint32_t kThreatRange = 7664;       ///< f32
@@ -267,6 +277,8 @@ inline constexpr uint32_t kBalanceBlocks = 5288;
 // (i16 x4).
 inline constexpr uint32_t kSwimAir = 832;
 }  // namespace PlayerRecordField
+static_assert(PlayerRecordField::kMarkupSlideSpeed + sizeof(float) == kPlayerRecordSize,
+              "the slide fields close the record");
 
 /// The kinds of a named field, as the packer writes them.
 enum class PlayerFieldKind : uint8_t { kU8, kU16, kI16, kI32, kF32 };
@@ -445,6 +457,11 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"balance-block-flags", PlayerRecordField::kBalanceBlocks + 58, PlayerFieldKind::kU8},
     {"contact-radius", PlayerRecordField::kContactRadius, PlayerFieldKind::kF32},
     {"contact-radius-mode4", PlayerRecordField::kContactRadiusMode4, PlayerFieldKind::kF32},
+    {"wall-probe-bone", PlayerRecordField::kWallProbeBone, PlayerFieldKind::kI32},
+    {"ground-probe-length", PlayerRecordField::kGroundProbeLength, PlayerFieldKind::kF32},
+    {"injured-ground-probe-length", PlayerRecordField::kInjuredGroundProbeLength, PlayerFieldKind::kF32},
+    {"markup-slide-limit", PlayerRecordField::kMarkupSlideLimit, PlayerFieldKind::kF32},
+    {"markup-slide-speed", PlayerRecordField::kMarkupSlideSpeed, PlayerFieldKind::kF32},
     {nullptr, 0, PlayerFieldKind::kU8},
 };
 

@@ -1,5 +1,6 @@
 // The player script's natives of campsites and objects she sets: the name, latitude and
-// longitude texts of her current camp, and the "evObjectSet" message to another object.
+// longitude texts of her current camp, the "evObjectSet" message to another object, and
+// whether her region is flagged while she is calm.
 
 #include "game/player/script/PlayerBaseNatives.h"
 
@@ -9,6 +10,10 @@
 #include "engine/instance/Instance.h"
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/natives/instances/NsInstance.h"
+#include "game/player/Player.h"
+#include "game/player/combat/CombatStatus.h"
+#include "game/player/combat/PlayerCombat.h"
+#include "game/player/records/PlayerLevelSteps.h"
 #include "game/player/script/PlayerCampsites.h"
 #include "game/player/script/PlayerNativeAccess.h"
 
@@ -35,6 +40,18 @@ void PlayerSetOtherObject(void* self, uint32_t n, const uint32_t* a, void*) {
   if (own == nullptr || other == nullptr) return;
   ObjectSetRecord record{own, BoolArgument(n, a, 1) ? 1u : 0u, 0};
   SendPlayerMessage(other, kObjectSetEvent, reinterpret_cast<uintptr_t>(&record));
+}
+
+// 202: her region is flagged and she is calm (an instance without a player counts as calm).
+void PlayerRegionFlaggedAndCalm(void* self, uint32_t, const uint32_t*, void* result) {
+  const Instance* instance = BoundInstance(self);
+  CollectibleRegions* regions = CollectibleRegions::GetInstance();
+  const int32_t region = instance != nullptr && regions != nullptr ? regions->GetInstanceRegion(*instance)
+                                                                  : CollectibleRegions::kNoRegion;
+  const bool flagged = region != CollectibleRegions::kNoRegion && regions->GetRegionFlags(region) != 0;
+  const Player* player = Player::Of(instance);
+  const bool calm = player == nullptr || player->combat == nullptr || player->combat->status.status == CombatStatus::kNone;
+  StoreBoolResult(result, flagged && calm);
 }
 
 enum class CampText { kName, kLatitude, kLongitude };
@@ -68,6 +85,7 @@ constexpr BuiltNative kCampsiteNatives[] = {
     {199, &PlayerCampText<CampText::kName>},
     {200, &PlayerCampText<CampText::kLatitude>},
     {201, &PlayerCampText<CampText::kLongitude>},
+    {202, &PlayerRegionFlaggedAndCalm},
 };
 
 }  // namespace

@@ -2,11 +2,14 @@
 // collectibles by their two numbers, the catalogue's entries of each kind (count, number,
 // name, region name), the locations matched by a persistent variable, the catalogue's two
 // global flags, her found and seen marks of a collectible, recipes by number, the level's
-// dynamic lights switched on and off, and the counter that always reads 0.
+// dynamic lights switched on and off, and the counter that always reads 0; whether a
+// collectible lies in a region, the progress text of the set it belongs to, and the counter
+// of her profile that scripts raise.
 
 #include "game/player/script/PlayerBaseNatives.h"
 
 #include <cstdint>
+#include <cstdio>
 
 #include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/natives/NativeArguments.h"
@@ -15,6 +18,8 @@
 #include "game/player/records/PlayerTraitSet.h"
 #include "game/player/progression/CollectibleCatalog.h"
 #include "game/player/progression/PlayerInfo.h"
+#include "game/player/profile/PlayerProfile.h"
+#include "game/player/profile/ProfileServices.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/player/script/PlayerNativeAccess.h"
 #include "game/player/script/ProgressionValueTypes.h"
@@ -28,6 +33,14 @@ constexpr uint32_t kRecipeNumberMask = 0xFFFF;
 /// The key or value that asks for no location, and the default of a location's variable.
 constexpr int32_t kNoLocation = -1;
 constexpr uint32_t kUnsetLocationWord = 0xFFFFFFFF;
+/// A collectible record's region key of no region.
+constexpr uint32_t kNoRegionKey = 0;
+/// The set-progress text: its buffer, its two localized words, and the text without a set.
+constexpr int32_t kNoSet = -1;
+constexpr size_t kSetProgressBytes = 256;
+constexpr const char* kSetOfText = "StatusMenu_SetUpdateOf";
+constexpr const char* kSetFoundText = "collectible_set_found";
+constexpr const char* kNoSetText = "Error - Set Info Not Found.";
 
 // The word of a persistent variable, added with the default when new.
 uint32_t ReadPersistent(PersistentTable table, uint16_t name, uint8_t kind, int32_t owner, uint32_t defaultWord) {
@@ -146,6 +159,37 @@ void PlayerMarkCollectibleSeen(void* self, uint32_t n, const uint32_t* a, void*)
   if (CollectibleFlagCall(self, n, a, flags, number) && flags != nullptr) flags->MarkSeen(number);
 }
 
+// 167: whether the collectible's unit lies in a region; false without a record.
+void PlayerCollectibleInRegion(void*, uint32_t n, const uint32_t* a, void* result) {
+  const CollectibleRecord* record = CollectibleOf(ScriptAddress(WordArgument(n, a, 0)));
+  StoreBoolResult(result, record != nullptr && record->region != kNoRegionKey);
+}
+
+// 168: "<found> <of> <total> <set> <found text>" for the set holding the collectible's flag.
+void PlayerCollectibleSetProgress(void* self, uint32_t n, const uint32_t* a, void* result) {
+  CollectibleFlags* flags = nullptr;
+  int32_t number = 0;
+  const bool held = CollectibleFlagCall(self, n, a, flags, number);
+  CollectibleCatalog& catalog = GetCollectibleCatalog();
+  const int32_t set = held && flags != nullptr ? catalog.FindSetOfFlag(number) : kNoSet;
+  const char* name = set != kNoSet ? catalog.GetSetName(CollectibleCatalog::kValueKind, set) : nullptr;
+  if (name == nullptr) {
+    StoreTextResult(result, kNoSetText);
+    return;
+  }
+  ProfileServices& texts = GetProfileServices();
+  char text[kSetProgressBytes];
+  snprintf(text, sizeof text, "%i %s %i %s %s", IntArgument(n, a, 1), texts.LocalizeUiString(kSetOfText),
+           IntArgument(n, a, 2), name, texts.LocalizeUiString(kSetFoundText));
+  StoreTextResult(result, text);
+}
+
+// 169: one more on her profile's script counter, saved with the profile.
+void PlayerRaiseProfileCounter(void* self, uint32_t, const uint32_t*, void*) {
+  const Player* player = PlayerOfNative(self);
+  if (PlayerProfile* profile = player != nullptr ? player->GetProfile() : nullptr) profile->RaiseScriptCounter();
+}
+
 void PlayerRecipeCount(void*, uint32_t, const uint32_t*, void* result) {
   StoreIntResult(result, static_cast<int32_t>(ProgressionData::Current().GetRecord56Count()));
 }
@@ -189,6 +233,9 @@ constexpr BuiltNative kCollectibleNatives[] = {
     {164, &PlayerCollectibleText<2, &CollectibleCatalog::GetRegionName>},
     {165, &PlayerSwitchDynamicLights<true>},
     {166, &PlayerSwitchDynamicLights<false>},
+    {167, &PlayerCollectibleInRegion},
+    {168, &PlayerCollectibleSetProgress},
+    {169, &PlayerRaiseProfileCounter},
     {170, &PlayerRecipeCount},
     {171, &PlayerRecipe},
     {174, &PlayerRetiredCounter},

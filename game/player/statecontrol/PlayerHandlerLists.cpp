@@ -5,6 +5,7 @@
 #include "game/player/activities/AnimParameterActivities.h"
 #include "game/player/activities/markup/AttachModeDispatch.h"
 #include "game/player/activities/weapon/CameraRecoil.h"
+#include "game/player/activities/weapon/CombatCameraMode.h"
 #include "game/player/activities/fades/CinematicFade.h"
 #include "game/player/activities/weapon/CombatTimers.h"
 #include "game/player/activities/movement/DamagingWater.h"
@@ -13,6 +14,8 @@
 #include "game/player/activities/movement/DodgeJump.h"
 #include "game/player/activities/markup/EdgeActivities.h"
 #include "game/player/activities/markup/EdgeMode.h"
+#include "game/player/activities/GroundWallProbes.h"
+#include "game/player/activities/MeshPartMasks.h"
 #include "game/player/activities/movement/FacingActivities.h"
 #include "game/player/activities/movement/FallDamage.h"
 #include "game/player/activities/HudPrompts.h"
@@ -22,6 +25,7 @@
 #include "game/player/activities/markup/LedgeGrabTracking.h"
 #include "game/player/activities/markup/LevelAndDrop.h"
 #include "game/player/activities/markup/MarkupContactActivities.h"
+#include "game/player/activities/markup/MarkupSlide.h"
 #include "game/player/activities/movement/MomentumDamping.h"
 #include "game/player/activities/MpActivities.h"
 #include "game/player/activities/weapon/MpExecution.h"
@@ -224,9 +228,18 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(166, nullptr, nullptr, &CombatTimer_Arm_Exit, nullptr),
     Running(167, nullptr, &CombatTimer_ArmOnFirstFrame, nullptr, &CombatTimer_ArmOnFirstFrame),
     Running(169, &CombatTimer_ArmOnce_Reset, &CombatTimer_ArmOnce_Reset, nullptr, &CombatTimer_ArmOnce_Update),
+    EnterOnly(170, &CombatTimer_StartChannel_Enter),
+    // The ground probe along her ground normal and the wall probe from her probe bone.
+    Running(253, &GroundProbe_Update, nullptr, &GroundProbe_Exit, &GroundProbe_Update),
+    Running(338, nullptr, nullptr, &WallProbe_Exit, &WallProbe_Update),
+    // The mesh parts a state shows and hides.
+    Running(326, &MeshParts_Enter326, nullptr, &MeshParts_Exit, nullptr),
+    Running(327, &MeshParts_Show327, nullptr, &MeshParts_Exit, &MeshParts_Show327),
     Running(332, nullptr, nullptr, &LevelAndDrop_Exit, nullptr),
     EnterOnly(341, kNothing),
     EnterOnly(342, kNothing),
+    UpdateOnly(351, &MarkupSlide_Update),
+    Running(352, &CandidateCopy_Keep, &CandidateCopy_Keep, &CandidateCopy_Clear, nullptr),
     // The attach preparation and the proxy's ground tilt.
     {25, nullptr, nullptr, &MarkupContact_StoreAttachPoint_Exit, nullptr, &AttachMode_PreEnter, &AttachMode_PreEnter},
     Running(26, nullptr, nullptr, &AttachMode_Exit26, nullptr),
@@ -974,7 +987,7 @@ constexpr ConditionHandlerRecord kController2Conditions[] = {
 // --- Controller 3: a follower's activities and the shoulder camera --------------------------
 constexpr StateHandlerRecord kController3States[] = {
     Running(336, kNothing, kNothing, kNothing, kNothing),
-    Running(181, kNothing, kNothing, kNothing, nullptr),
+    Running(181, &CombatCameraMode_Select, &CombatCameraMode_Select, &CombatCameraMode_Exit, nullptr),
     UpdateOnly(180, kNothing),
     EnterOnly(98, kNothing),
     kEndStatesShort,

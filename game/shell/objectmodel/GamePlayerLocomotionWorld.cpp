@@ -8,6 +8,7 @@
 #include "game/shell/objectmodel/GamePlayerSwimWorld.h"
 #include "game/shell/probes/InstanceProbes.h"
 #include "game/shell/probes/ObjectFamilyInstances.h"
+#include "game/shell/utilities/GroundContacts.h"
 
 namespace zyn {
 
@@ -37,6 +38,15 @@ class GameLocomotionWorld final : public PlayerLocomotionWorld {
     SimpleRayHit result = {};
     if (!RayCastGameWorld(mask, from, to, &result, &player)) return false;
     *hit = result.hit.point;
+    return true;
+  }
+  bool CastRayHit(Instance& player, const Vector3& from, const Vector3& to, uint32_t mask,
+                  PlayerRayHit* hit) override {
+    SimpleRayHit result = {};
+    if (!RayCastGameWorld(mask, from, to, &result, &player)) return false;
+    GroundHit described;
+    GroundContactsSlot().Get().DescribeHit(result, described);
+    *hit = {result.hit.point, result.hit.kind, described.owner, described.recordType};
     return true;
   }
 };

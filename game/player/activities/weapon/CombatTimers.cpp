@@ -18,6 +18,7 @@ constexpr int16_t kEntryArmTime = 491;
 constexpr int16_t kEntryArmDelay = 492;
 constexpr int16_t kEntryStartsChannel = 493;
 constexpr int16_t kEntryDuration = 495;
+constexpr int16_t kEntryStartChannel = 494;
 constexpr int32_t kHardDifficulty = 2;
 constexpr uint8_t kArmedBit = 1u << 5;
 constexpr int32_t kArmChannel = 0;
@@ -42,6 +43,12 @@ void PlayerCombatTimer::Arm(StateControl* ctx) {
   player->combat->SetActivityFlags(kArmedBit, true);
   if (HasValue(ctx, kEntryArmTime)) player->combat->armTime = ReadFloat(ctx, kEntryArmTime, kOpenDuration);
   if (ReadBool(ctx, kEntryStartsChannel, true)) Start(ctx, kArmChannel, kOpenDuration);
+}
+
+void CombatTimer_StartChannel_Enter(StateControl* ctx) {
+  using namespace combat_timers;
+  int32_t channel = 0;
+  if (ReadChannel(ctx, kEntryStartChannel, &channel)) PlayerCombatTimer::Start(ctx, channel, kOpenDuration);
 }
 
 void CombatTimer_Arm_Exit(StateControl* ctx) { PlayerCombatTimer::Arm(ctx); }

@@ -5,6 +5,7 @@
 
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
+#include "game/player/activities/ActivityAccess.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/handlers/LayerBlend.h"
 #include "game/player/handlers/locomotion/VehicleRiding.h"
@@ -29,6 +30,8 @@ constexpr float kTiltScale = 4.5f;
 constexpr float kClimbScale = 0.06666667f;
 /// A plain ride's blend runs over the first half of its range.
 constexpr float kPlainShare = 0.5f;
+/// The entries that set the ride-impulse flag and the flag beside it each step.
+constexpr int16_t kEntryRideImpulse = 620, kEntryRideSecondFlag = 621;
 
 float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
 
@@ -117,6 +120,19 @@ void Vehicle_RideBlend(StateControl* ctx) {
   GetVehicleRideParts().RiderStep(*vehicle);
 }
 
-void Vehicle_RideBlend_Install(StateControl* ctx) { ctx->SetStateCallback(&Vehicle_RideBlend); }
+void Vehicle_RideStep(StateControl* ctx) {
+  using namespace vehicle_ride_blend;
+  if (ctx->owner == nullptr) return;
+  VehicleRideRecord ride;
+  if (Instance* vehicle = VehicleRide::RiddenVehicle(ctx->owner, &ride)) {
+    uint32_t flags = ride.vehicle.flags & ~(VehicleRide::kFlagRideImpulse | VehicleRide::kFlagRideSecond);
+    if (activity::ReadBool(ctx, kEntryRideImpulse, false)) flags |= VehicleRide::kFlagRideImpulse;
+    if (activity::ReadBool(ctx, kEntryRideSecondFlag, false)) flags |= VehicleRide::kFlagRideSecond;
+    if (flags != ride.vehicle.flags) GetVehicleRideParts().SetFlags(*vehicle, flags);
+  }
+  Vehicle_RideBlend(ctx);
+}
+
+void Vehicle_RideBlend_Install(StateControl* ctx) { ctx->SetStateCallback(&Vehicle_RideStep); }
 
 }  // namespace zyn

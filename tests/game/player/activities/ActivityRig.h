@@ -86,6 +86,16 @@ class FakeWorld final : public zyn::PlayerLocomotionWorld {
     if (rayHit) *hit = {to.x, to.y, hitZ, 0.0f};
     return rayHit;
   }
+  /// Each cast takes the next scripted hit; none left: a miss.
+  bool CastRayHit(zyn::Instance&, const zyn::Vector3& from, const zyn::Vector3& to, uint32_t mask,
+                  zyn::PlayerRayHit* hit) override {
+    rays.push_back({from, to});
+    masks.push_back(mask);
+    if (hits.empty()) return false;
+    *hit = hits.front();
+    hits.pop_front();
+    return true;
+  }
   bool element = false;
   float elementHeight = 0.0f;
   int32_t elementIndex = -1;
@@ -95,6 +105,7 @@ class FakeWorld final : public zyn::PlayerLocomotionWorld {
   float hitZ = 0.0f;
   std::vector<std::pair<zyn::Vector3, zyn::Vector3>> rays;
   std::vector<uint32_t> masks;
+  std::deque<zyn::PlayerRayHit> hits;
 };
 
 /// Tuning floats by byte offset.

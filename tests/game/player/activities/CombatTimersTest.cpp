@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/player/Player.h"
+#include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/weapon/CombatTimers.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
@@ -30,6 +31,33 @@ TEST(CombatTimers, EntriesAreBound) {
   EXPECT_EQ(BoundHandler(0, 169, Role::kEnter), &zyn::CombatTimer_ArmOnce_Reset);
   EXPECT_EQ(BoundHandler(0, 169, Role::kContinue), &zyn::CombatTimer_ArmOnce_Reset);
   EXPECT_EQ(BoundHandler(0, 169, Role::kUpdate), &zyn::CombatTimer_ArmOnce_Update);
+  EXPECT_EQ(BoundHandler(0, 170, Role::kEnter), &zyn::CombatTimer_StartChannel_Enter);
+}
+
+// Entry 170 starts the channel entry 494 names, open-ended; a value of another type or the
+// channel -1 starts nothing.
+TEST(CombatTimers, Entry170StartsTheChannelEntry494Names) {
+  struct Case {
+    const char* what;
+    uint16_t type;
+    uint32_t payload;
+    Timers timers;
+  };
+  const Case cases[] = {
+      {"channel 3", zyn::activity::kChannelValueType, 3u, {{3.0f, -1.0f}}},
+      {"no channel", zyn::activity::kChannelValueType, 0xFFFFFFFFu, {}},
+      {"an integer", zyn::StateControlValue::kInt, 3u, {}},
+  };
+  for (const Case& c : cases) {
+    test_conditions::HookRig rig;
+    rig.SetValue(494, c.type, c.payload);
+    rig.SetFloat(495, 40.0f);  // an open duration is not replaced
+    zyn::CombatTimer_StartChannel_Enter(rig.sc);
+    EXPECT_EQ(rig.hooks.combatTimers, c.timers) << c.what;
+  }
+  test_conditions::HookRig rig;
+  zyn::CombatTimer_StartChannel_Enter(rig.sc);
+  EXPECT_TRUE(rig.hooks.combatTimers.empty());
 }
 
 // Arming sets the armed bit, takes entry 491 as the arm time when the state has it and starts

@@ -213,4 +213,25 @@ TEST(OtherActivities, AttachHoldIsKeptWhileTheStateRunsAndItsTargetToldOnLeaving
   }
 }
 
+// Entry 352 keeps her target candidate as it was last seen; leaving clears the copy and her
+// candidate both.
+TEST(OtherActivities, Entry352KeepsHerCandidateAndClearsBothOnLeaving) {
+  EXPECT_EQ(BoundHandler(0, 352, Role::kEnter), &zyn::CandidateCopy_Keep);
+  EXPECT_EQ(BoundHandler(0, 352, Role::kContinue), &zyn::CandidateCopy_Keep);
+  EXPECT_EQ(BoundHandler(0, 352, Role::kExit), &zyn::CandidateCopy_Clear);
+  test::MarkupDataBlock block({{0, 0, 100, 0}, {100, 0, 100, 0}});
+  zyn::Markup markup = test::MarkupOver(block, 0);
+  ActivityRig rig;
+  rig.player->candidateTarget.markup = &markup;
+  rig.player->candidateTarget.segment = 3;
+  zyn::CandidateCopy_Keep(rig.sc);
+  rig.player->candidateTarget.segment = 4;  // a later change is not the copy's
+  EXPECT_EQ(rig.sc->work.activity.candidateCopy.markup, &markup);
+  EXPECT_EQ(rig.sc->work.activity.candidateCopy.segment, 3);
+  zyn::CandidateCopy_Clear(rig.sc);
+  EXPECT_EQ(rig.sc->work.activity.candidateCopy.markup, nullptr);
+  EXPECT_EQ(rig.player->candidateTarget.markup, nullptr);
+  EXPECT_EQ(rig.player->candidateTarget.segment, 0);
+}
+
 }  // namespace other_activities_test

@@ -658,4 +658,27 @@ TEST(VehicleRiding, RideBlendStandingMirrorAndMeleeLock) {
   EXPECT_NEAR(layer.parameters[1], 0.5f, 1e-6f);
 }
 
+// The ride step sets the ride-impulse flag and the flag beside it from entries 620 and 621
+// each time it runs, keeping the other bits; the blend then reads the impulse.
+TEST(VehicleRiding, TheRideStepTakesItsTwoFlagsFromEntries620And621) {
+  struct Case {
+    bool impulse, second;
+    uint32_t flags;
+  };
+  const Case cases[] = {{false, false, 0x20}, {true, false, 0x28}, {false, true, 0x30}, {true, true, 0x38}};
+  for (const Case& c : cases) {
+    RideRig rig;
+    rig.Ride();
+    rig.Bike().vehicle.flags = 0x38;
+    rig.Bike().rideImpulses[0] = 4.0f;
+    if (c.impulse) rig.SetBool(620, true);
+    if (c.second) rig.SetBool(621, true);
+    Vehicle_RideBlend_Install(rig.sc);
+    rig.sc->RunStateCallback();
+    EXPECT_EQ(rig.Bike().vehicle.flags, c.flags) << c.impulse << c.second;
+    EXPECT_EQ(rig.Bike().rideImpulses[0], c.impulse ? 0.0f : 4.0f) << "the blend consumes an impulse it is told of";
+    EXPECT_EQ(rig.parts.riderSteps.size(), 1u);
+  }
+}
+
 }  // namespace vehicle_riding_test

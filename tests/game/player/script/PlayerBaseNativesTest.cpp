@@ -47,6 +47,9 @@
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "game/player/Player.h"
+#include "game/player/profile/PlayerProfile.h"
+#include "game/player/profile/PlayerProfileData.h"
+#include "game/player/records/PlayerLevelSteps.h"
 #include "game/player/records/PlayerList.h"
 #include "game/player/records/PlayerTraitSet.h"
 #include "game/player/combat/PlayerCombat.h"
@@ -947,6 +950,12 @@ class EntryCatalog final : public zyn::CollectibleCatalog {
     return true;
   }
 
+  /// Flag 5's entries make set 1 of the value kind, "Idols".
+  int32_t FindSetOfFlag(int32_t flag) override { return flag == 5 ? 1 : -1; }
+  const char* GetSetName(uint32_t kind, int32_t set) override {
+    return kind == zyn::CollectibleCatalog::kValueKind && set == 1 ? "Idols" : nullptr;
+  }
+
   zyn::CollectibleLocation locations[2] = {{7, 30, 1.5f, 2.5f}, {8, 31, 3.5f, 4.5f}};
   uint16_t variable = 0;
   uint16_t flags[2] = {};
@@ -975,6 +984,83 @@ TEST_F(PlayerProgressionNativesTest, FoundCollectiblesAreCountedOverTheCatalogue
   EXPECT_EQ(Int(Call(self, 152)), 1);
   void* stranger = Bound(&world.Add(2));
   EXPECT_EQ(Int(Call(stranger, 150)), 0);
+}
+
+// 167: a collectible lies in a region when its record names one. 168: the progress text of the
+// set holding its flag, with the two words as the interface localizes them (the least
+// services give the key back); without a set, a record or a player, the error text.
+TEST_F(PlayerProgressionNativesTest, ACollectiblesRegionAndItsSetsProgressText) {
+  EntryCatalog catalog;
+  zyn::ScopedService<zyn::CollectibleCatalog> use(zyn::CollectibleCatalogSlot(), catalog);
+  auto collectible = [this](int32_t number, uint32_t region) {
+    zyn::CollectibleRecord record = {};
+    record.id = static_cast<uint32_t>(number);
+    record.region = region;
+    const uint32_t words[3] = {number >= 0 ? Value(sizeof record, &record) : 0u, 0, 0};
+    return Value(sizeof words, words);
+  };
+  EXPECT_EQ(Flag(Call(self, 167, {collectible(5, 0x51)})), 1u);
+  EXPECT_EQ(Flag(Call(self, 167, {collectible(5, 0)})), 0u);
+  EXPECT_EQ(Flag(Call(self, 167, {collectible(-1, 0x51)})), 0u) << "no record";
+
+  EXPECT_EQ(Text(self, 168, {collectible(5, 0), 3, 8}), "3 StatusMenu_SetUpdateOf 8 Idols collectible_set_found");
+  const std::string error = "Error - Set Info Not Found.";
+  EXPECT_EQ(Text(self, 168, {collectible(6, 0), 3, 8}), error) << "in no set";
+  EXPECT_EQ(Text(self, 168, {collectible(-1, 0), 3, 8}), error) << "no record";
+  void* stranger = Bound(&world.Add(2));
+  EXPECT_EQ(Text(stranger, 168, {collectible(5, 0), 3, 8}), error) << "no player, no flags";
+}
+
+// 169 raises her profile's script counter, one a call; without local data or a player it
+// changes nothing.
+TEST_F(PlayerProgressionNativesTest, Native169RaisesHerProfilesScriptCounter) {
+  zyn::PlayerProfile* profile = player->GetProfile();
+  ASSERT_NE(profile, nullptr);
+  Call(self, 169);  // no local data yet
+  profile->SetLocalData(std::make_unique<zyn::LocalPlayerProfileData>());
+  ASSERT_EQ(profile->GetLocalData()->scriptCounter, 0u);
+  Call(self, 169);
+  Call(self, 169);
+  EXPECT_EQ(profile->GetLocalData()->scriptCounter, 2u);
+  Call(Bound(&world.Add(2)), 169);
+  EXPECT_EQ(profile->GetLocalData()->scriptCounter, 2u);
+}
+
+// Every instance stands in one region, whose flag word the test sets.
+class FlaggedRegions final : public zyn::CollectibleRegions {
+ public:
+  int32_t GetInstanceRegion(const zyn::Instance&) override { return region; }
+  void AddCollectedCount(int32_t, uint32_t) override {}
+  uint32_t GetRegionFlags(int32_t asked) override { return asked == region ? flags : 0; }
+  int32_t region = 3;
+  uint32_t flags = 0;
+};
+
+// 202 holds in a flagged region while she is calm; an instance without a player is calm.
+TEST_F(PlayerBaseNativesTest, Native202AsksForAFlaggedRegionAndACalmPlayer) {
+  FlaggedRegions regions;
+  zyn::ScopedService<zyn::CollectibleRegions> use(zyn::CollectibleRegionsSlot(), regions);
+  zyn::CollectibleRegions::Create();
+  ASSERT_NE(player->combat, nullptr);
+  struct Case {
+    int32_t region;
+    uint32_t flags;
+    int32_t status;
+    uint32_t answer;
+  };
+  const Case cases[] = {
+      {3, 0x4, 0, 1}, {3, 0, 0, 0}, {3, 0x4, 2, 0}, {zyn::CollectibleRegions::kNoRegion, 0x4, 0, 0},
+  };
+  for (const Case& c : cases) {
+    regions.region = c.region;
+    regions.flags = c.flags;
+    player->combat->status.status = c.status;
+    EXPECT_EQ(Flag(Call(self, 202)), c.answer) << c.region << " " << c.flags << " " << c.status;
+  }
+  regions.region = 3;
+  regions.flags = 0x4;
+  EXPECT_EQ(Flag(Call(Bound(&world.Add(2)), 202)), 1u) << "no player: calm";
+  player->combat->status.status = 0;
 }
 
 // Persistent variables named for a test, the store emptied at the end.
