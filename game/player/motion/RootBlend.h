@@ -79,11 +79,17 @@ class RootBlend {
   Vector3 correctedOffset = {};
   Vector3 correctedPosition = {};
   Quaternion correctedRotation = {0.0f, 0.0f, 0.0f, 1.0f};
+  /// The game frame of the bone's last step and the turn it used: the bone may be built more
+  /// than once a frame, and each build of one frame takes the same step.
+  uint32_t stepFrame = 0;
+  uint8_t stepped = 0;
+  float frameTurn = 0.0f;
 };
 
 /// The callback of her root blend's bone controller (RootBlendStep.cpp): the user word is her
 /// instance. Her blend's step builds the bone's whole matrix when it writes it (answer 0);
-/// otherwise the bone is built as without the controller.
+/// otherwise the bone is built as without the controller. A second build in one game frame
+/// takes no time and the frame's turn again.
 uint32_t RootBlendBoneStep(BoneController* controller, AnimBoneTransform* pose, Matrix* matrix, const Matrix* parent,
                            void* owner);
 

@@ -22,8 +22,19 @@ const Vector3* SideGoal(const Player& player, uint32_t index) {
 uint32_t RootBlendBoneStep(BoneController*, AnimBoneTransform* pose, Matrix* matrix, const Matrix* parent, void* owner) {
   Player* player = Player::Of(static_cast<Instance*>(owner));
   if (player == nullptr || pose == nullptr || matrix == nullptr || parent == nullptr) return kResultAll;
+  RootBlend& blend = player->rootBlend;
+  ShellNeighbour& shell = GetShellNeighbour();
+  const uint32_t now = shell.FrameCounter();
+  const bool again = blend.stepped != 0 && blend.stepFrame == now;
+  if (again) {
+    blend.weight = blend.frameTurn;
+  } else {
+    blend.frameTurn = blend.weight;
+  }
+  blend.stepped = 1;
+  blend.stepFrame = now;
   RootBlendFrame frame;
-  frame.frameTime = GetShellNeighbour().FrameTime();
+  frame.frameTime = again ? 0.0f : shell.FrameTime();
   frame.bonePosition = parent->GetTranslation();
   frame.inRotation.FromRotationVector({pose->rotation.x, pose->rotation.y, pose->rotation.z, 0.0f});
   frame.offset = TransformVector({pose->translation.x, pose->translation.y, pose->translation.z, 0.0f}, *parent);
@@ -32,8 +43,8 @@ uint32_t RootBlendBoneStep(BoneController*, AnimBoneTransform* pose, Matrix* mat
   frame.sideAxis = {Cos(yaw), Sin(yaw), 0.0f, 0.0f};
   frame.sideGoals[0] = root_blend_step::SideGoal(*player, 0);
   frame.sideGoals[1] = root_blend_step::SideGoal(*player, 1);
-  if (player->rootBlend.Apply(frame, matrix) != RootBlend::kWritten) return kResultAll;
-  ++GetPlayerFrameCounts().rootBlendSteps;
+  if (blend.Apply(frame, matrix) != RootBlend::kWritten) return kResultAll;
+  if (!again) ++GetPlayerFrameCounts().rootBlendSteps;
   return 0;  // the step built the whole matrix
 }
 

@@ -300,7 +300,7 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     const size_t root = log.find("root motion moved her ");
     ASSERT_NE(root, std::string::npos) << log;
     ASSERT_EQ(std::sscanf(log.c_str() + root,
-                          "root motion moved her %u frames, %f in all; root blend wrote her bone %u steps", &rootFrames,
+                          "root motion moved her %u frames, %f in all; root blend wrote her bone in %u frames", &rootFrames,
                           &rootDistance, &blendSteps),
               3);
     EXPECT_GT(rootFrames, 0u);

@@ -292,7 +292,8 @@ TEST_F(PlayerMotionTest, TheRootBlendStartsOnceAndAHoldKeepsItFromRestarting) {
 
 // Her blend's controller steps her bone through its callback: the correction (a turn of 0.5
 // about (0, 1, 0), set again each frame) comes in over five frame units after a first frame
-// that keeps the pose, and the step builds the bone's whole matrix on its parent's.
+// that keeps the pose, and the step builds the bone's whole matrix on its parent's; a second
+// build in one frame neither advances the fade nor loses the turn.
 TEST_F(PlayerMotionTest, TheRootBlendsBoneStepFadesItsTurnInOverFiveFrames) {
   zyn::RootBlend& blend = player.rootBlend;
   blend.bone = 1;
@@ -314,8 +315,19 @@ TEST_F(PlayerMotionTest, TheRootBlendsBoneStepFadesItsTurnInOverFiveFrames) {
     parent.m[3][2] = 100.0f;
     zyn::Matrix out;
     out.SetIdentity();
+    ++rig.clock.frame;
     ASSERT_EQ(rig.animation.boneCallback(nullptr, &pose, &out, &parent, rig.animation.boneCallbackUser), 0u)
         << "the step built the matrix";
+    zyn::Matrix again;
+    again.SetIdentity();
+    // At weight 0 the second build is left to the plain build (the pose as it stands).
+    if (rig.animation.boneCallback(nullptr, &pose, &again, &parent, rig.animation.boneCallbackUser) == 0u) {
+      for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 3; ++column)
+          EXPECT_NEAR(again.m[row][column], out.m[row][column], 1e-5f) << "a second build of the frame is the same";
+    } else {
+      EXPECT_EQ(w, 0.0f) << "only an unweighted blend leaves a build alone";
+    }
     EXPECT_NEAR(blend.blend, w, 1e-5f);
     // The turn blended in by w (normalised) comes first, then the parent's quarter turn: the
     // bone's x axis is the parent's y axis shortened by the cosine of the blended angle.
