@@ -422,6 +422,23 @@ void ProxyComponent::Drive(float dt) {
   minSeparation = 0.0f;
 }
 
+Vector3 ProxyComponent::PenetrationOffset() const {
+  float most[3] = {0.0f, 0.0f, 0.0f};
+  float least[3] = {0.0f, 0.0f, 0.0f};
+  const uint32_t kept = std::min(KeptContacts(), kContactRoom);
+  for (uint32_t i = 0; i < kept; ++i) {
+    const ProxyContact& c = contacts[i];
+    if (!c.accepted || !(c.separation < 0.0f)) continue;
+    // The normal points away from the shape: it leaves by going the other way.
+    const float push[3] = {c.normal.x * c.separation, c.normal.y * c.separation, c.normal.z * c.separation};
+    for (uint32_t axis = 0; axis < 3; ++axis) {
+      most[axis] = std::max(most[axis], push[axis]);
+      least[axis] = std::min(least[axis], push[axis]);
+    }
+  }
+  return {most[0] + least[0], most[1] + least[1], most[2] + least[2], 0.0f};
+}
+
 void ProxyComponent::OnContacts(const ContactPoint* batch, uint32_t count, float dt) {
   if (body == nullptr || shape == nullptr) return;
   ProxyComponent& r = root != nullptr ? *root : *this;

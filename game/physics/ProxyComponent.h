@@ -93,6 +93,12 @@ class ProxyComponent final : public ISavableComponent, public ShapeUserObject {
   enum class ContactSet { kAll, kWithoutCharacters, kCharactersOnly };
   /// Mean normal of the kept contacts of the set (alias GetMeanContactVector); zero when none.
   Vector3 AverageContactNormal(ContactSet which) const;
+  /// How far the shape must move to leave what it overlaps: over the kept contacts that
+  /// overlap, each pushes along its normal by its depth, and per axis the largest push each
+  /// way counts (two contacts with one wall push once). Zero without overlaps.
+  Vector3 PenetrationOffset() const;
+  /// The contacts kept this step.
+  uint32_t KeptContacts() const { return static_cast<uint32_t>(acceptedContacts + ignoredContacts); }
   /// The contacts of a step touching this proxy's shape.
   void OnContacts(const ContactPoint* contacts, uint32_t count, float dt);
   void EndContactFrame();

@@ -209,6 +209,8 @@ class Player final : public InstanceUserData {
   static constexpr uint32_t kPhysicsGroundCollision = 1u << 1;
   static constexpr uint32_t kPhysicsPuppet = 1u << 8;
   static constexpr uint32_t kPhysicsNoDeferred = 1u << 11;
+  /// Her proxy's contacts are left alone after the physics step.
+  static constexpr uint32_t kPhysicsNoProxyContacts = 1u << 12;
   /// Bits of flagWord: a look-at point is set; gravity is applied by a property or an alarm.
   static constexpr uint32_t kFlagLookActive = 1u << 0;
   static constexpr uint32_t kFlagGravity = 1u << 1;
@@ -312,6 +314,9 @@ class Player final : public InstanceUserData {
   const Vector3& MoveBy(const Vector3& delta, uint32_t source);
   /// Moves the instance to the position, booked under a source.
   void MoveTo(const Vector3& position, uint32_t source);
+  /// Her animation's root motion of the frame, turned from her frame into the world's, moves
+  /// her as the animation's source (RootMotion.cpp).
+  void ApplyRootMotion();
   /// The instance position, frame-start and last written positions become `position`; the
   /// per-source translations clear.
   void ResetPosition(const Vector3& position);
@@ -1001,6 +1006,8 @@ class Player final : public InstanceUserData {
   int32_t markupRequest = 0;
   int32_t markupRequestState = 0;  ///< 0 to 3
   int32_t grabMode = 0;            ///< how she holds the current ledge: 0, 1 or 2
+  /// Her motion-mode word: written by her movement activities as she jumps, dodges and dies
+  /// (kMotion* below, kDeathMotionBits); her programs' native 1.82 reads whether she moves.
   int32_t moveKind = 0;
   int32_t carrySide = 0;           ///< 1 or 2 while a two-sided carry is active
   uint32_t blockBits = 0;          ///< bits 8-10 are read
@@ -1021,9 +1028,9 @@ class Player final : public InstanceUserData {
   float momentumScale = 1.0f;          ///< scales the body velocity a jump keeps
   InstanceHandle jumpTarget{0, 0};     ///< the instance a targeted jump aims at; {0, 0}: none
   JumpTuning currentJump = {};         ///< the current jump's tuning as it took off
-  /// Values of motionModeWord: a dodge launched, a dodge falling past its apex, a jump taking off.
-  static constexpr uint32_t kMotionDodge = 16, kMotionDodgeFalling = 275, kMotionTakeOff = 19;
-  uint32_t motionModeWord = 0;         ///< how her airborne motion runs; bit 1 holds a dodge's rise
+  /// Values of moveKind: a dodge launched, a dodge falling past its apex, a jump taking off
+  /// (bit 1 holds a dodge's rise).
+  static constexpr int32_t kMotionDodge = 16, kMotionDodgeFalling = 275, kMotionTakeOff = 19;
   uint8_t jumpTakeOffFlag = 0;         ///< set as a jump takes off; an interaction that keeps no take-off clears it
   uint8_t launchBytes[2] = {};         ///< [0] her held item keeps its flag; [1] a dodge is under way
   float stateEventTimer = 0.0f;        ///< frames until her state's repeated event (PlayerStateEvent)
@@ -1072,6 +1079,19 @@ class Player final : public InstanceUserData {
   RootAdaptation rootAdaptation;
   float forcedGroundHeight = 0.0f;      ///< positive: replaces the record's ground tolerance
   float placementOffset = 0.0f;         ///< the placement's vertical offset of her root
+  // Her proxy's contacts after the physics step (ProxyContacts.cpp).
+  /// Moves her out of what her proxy overlaps, keeps the walls it touches and passes a
+  /// supporting contact on to her state control.
+  void ProcessProxyContacts();
+  struct WallContact {
+    Vector3 normal;
+    Vector3 point;
+  };
+  static constexpr uint32_t kWallContactRoom = 20;
+  Vector3 collisionOffset = {};         ///< the push out of the geometry this frame
+  Vector3 contactNormalSum = {};        ///< her proxy's contact normals, normalised (zero: none)
+  WallContact wallContacts[kWallContactRoom] = {};
+  uint32_t wallContactCount = 0;
   uint8_t posture = 0;                  ///< with the two bytes beside it, cleared off the ground
   uint8_t postureBytes[2] = {};
   uint8_t forcedPosture = 0;
@@ -1241,7 +1261,6 @@ class Player final : public InstanceUserData {
   RespawnFadeIn respawnFade;
   uint8_t deathPending = 0;
   uint8_t deathFlag = 0;        ///< set by the death fade's Enter
-  uint32_t motionMode = 0;      ///< her motion-mode word (kDeathMotionBits added at death)
   // Her spawn on a friend, revive position, carried word and follow object (activities/MpActivities.h).
   PlayerMpState mp;
   /// Her throw-time value: her throw of a carried portable resets it to 0.

@@ -327,10 +327,12 @@ void RunPlayerFrame(Player& player, float frameStep) {
     QuaternionFromEuler(&orientation, instance.rotation);
     animation.SetRootMotionInputs(instance, velocity, orientation);
   }
-  // 17, 18, 19, 20: the look step, the effect override, the animation, the end of the source frame.
+  // 17, 18, 19, 20: the look step, the effect override, the animation (its root motion moves
+  // her), the end of the source frame.
   if (local) step::LookStep(player, frameTime);
   if (player.effectOverride.activeBits != 0) player.UpdateEffectOverride(frameTime * step::kSecondsPerFrame);
   step::AdvanceAnimation(player, flags, frameTime);
+  player.ApplyRootMotion();
   player.EndSourceFrame();
   // 21, 22, 23: the offset and flag bit 6 clear, the linked instance steps, the scope closes.
   if (collide != nullptr) collide->accumulatedOffset = {};

@@ -34,6 +34,13 @@ struct PlayerFrameCounts {
   float distance = 0.0f;  ///< horizontal distance the players moved (single player)
   uint32_t stickFeeds = 0;        ///< stick feeds run
   uint32_t stickCameraFeeds = 0;  ///< of them, feeds whose frame read the player's camera
+  uint32_t rootMotionFrames = 0;  ///< frames her animation's root motion moved her
+  float rootMotionDistance = 0.0f;  ///< the length of those moves
+  uint32_t rootBlendSteps = 0;    ///< frames her root blend wrote her bone
+  uint32_t pushOutFrames = 0;     ///< frames her proxy's overlap pushed her out
+  float pushOutDistance = 0.0f;   ///< the length of those pushes
+  uint32_t movingAsked = 0;       ///< times her programs asked whether she moves (native 1.82)
+  uint32_t movingAnswers = 0;     ///< of them, answered yes
 };
 PlayerFrameCounts& GetPlayerFrameCounts();
 

@@ -4,6 +4,7 @@
 
 #include "engine/anim/graph/clips/AnimClipDecode.h"
 #include "engine/anim/layered/AnimComponent.h"
+#include "engine/anim/layered/AnimLayer.h"
 #include "engine/anim/layered/AnimTransition.h"
 
 namespace zyn {
@@ -156,6 +157,14 @@ RootMotionStep RootMotion(AnimChannel& channel, float a, float b) {
   // Mirrored again, so the caller's mirroring gives the animation's motion mirrored and the
   // target's correction as computed.
   return mirrored ? Mirrored(step) : step;
+}
+
+Vector3 TakeRootTranslation(AnimLayer& layer) {
+  if (layer.channels.empty()) return {0.0f, 0.0f, 0.0f, 0.0f};
+  AnimChannel& channel = layer.channels[0];
+  const Vector3 taken = channel.accumulatedTranslation;
+  channel.accumulatedTranslation = {0.0f, 0.0f, 0.0f, 0.0f};
+  return taken;
 }
 
 }  // namespace zyn

@@ -410,7 +410,7 @@ void DeathPending_Exit(StateControl* ctx) {
   if (player == nullptr || ctx->owner == nullptr) return;
   // Her death state: what the death fade's Enter set, so that the next death fades again.
   player->deathFlag = 0;
-  player->motionMode &= ~kDeathMotionBits;
+  player->moveKind &= ~kDeathMotionBits;
   PlayerMpServices& mp = GetPlayerMpServices();
   mp.RemoveChildrenExceptHeldItems(*ctx->owner);
   if (MpIsHost()) mp.ReapplyRulesValue(*ctx->owner);

@@ -27,6 +27,7 @@
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/player/markup/MarkupKindTuning.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerFrame.h"
 #include "game/player/markup/PlayerJumpSearch.h"
 #include "game/player/markup/PlayerMarkupTests.h"
 #include "game/player/handlers/markup/TraversalForces.h"
@@ -271,7 +272,15 @@ bool CarrySide2(const Player& p) { return p.carrySide == 2; }
 bool FirstLive(const Player& p) { return Live(First(p).markup, First(p).markupOwner); }
 bool SecondLive(const Player& p) { return Live(p.otherTargets[0].markup, p.otherTargets[0].markupOwner); }
 bool SecondIsTarget(const Player& p) { return SecondLive(p) && p.otherTargets[0].markup == p.GetTarget(); }
-bool Moving(const Player& p) { return p.moveKind != 0 && p.moveKind != 11; }
+// The motion-mode word of a player who does not move (native 1.82 answers no, as for 0).
+constexpr int32_t kStillMoveKind = 11;
+bool Moving(const Player& p) {
+  const bool moving = p.moveKind != 0 && p.moveKind != kStillMoveKind;
+  PlayerFrameCounts& counts = GetPlayerFrameCounts();
+  ++counts.movingAsked;
+  if (moving) ++counts.movingAnswers;
+  return moving;
+}
 bool InDeadZone(const Player& p) { return p.stickInput != nullptr && p.stickInput->IsInDeadZone(); }
 bool GrabClear(const Player& p) {
   constexpr uint32_t kGrabBlockBit = 1u << 26;

@@ -111,6 +111,7 @@ void Player::SetupAnimation() {
   for (const BoneKind& controller : kControllers) Enable(*this, layer, controller.boneOffset, controller.kind);
   MakeLimbLocks(*this, layer);
   for (const uint32_t bone : kCallbackBones) Enable(*this, layer, bone, kCallbackKind);
+  rootBlend.bone = data.I32(PlayerRecordField::kRootBlendBone);
   if (twoSidedCarry == nullptr) {
     twoSidedCarry = std::make_unique<CarryRecord>();
     twoSidedCarry->Init(instance, data.I32(kHeadBone), static_cast<uint8_t>(data.I32(kFirstBone)));

@@ -20,6 +20,8 @@ inline constexpr uint32_t kSourceTurnDriver = 0;
 inline constexpr uint32_t kSourceForces = 1;
 inline constexpr uint32_t kSourceMarkupOwner = 2;
 inline constexpr uint32_t kSourceGroundSnap = 3;
+/// Her animation: its root motion moves her; root-motion mode 2 gives it her turns.
+inline constexpr uint32_t kSourceAnimation = 4;
 inline constexpr uint32_t kSourceActionGraph = 6;  ///< moves and turns an action graph asks for
 inline constexpr uint32_t kSourceVerticalReset = 8;
 

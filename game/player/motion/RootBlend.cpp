@@ -18,7 +18,9 @@ void RootBlend::Start(Instance& owner, bool force) {
   correctedRotation = {0.0f, 0.0f, 0.0f, 1.0f};
   firstFrame = 1;
   started = 1;
-  GetPlayerAnimation().EnsureBoneController(owner, bone, kControllerKind);
+  PlayerAnimationService& animation = GetPlayerAnimation();
+  animation.EnsureBoneController(owner, bone, kControllerKind);
+  animation.SetBoneCallback(owner, bone, kControllerKind, &RootBlendBoneStep, &owner);
 }
 
 void RootBlend::SetWeight(Instance& owner, float w) {
@@ -115,7 +117,7 @@ int32_t RootBlend::Apply(const RootBlendFrame& frame, Matrix* out) {
   Matrix rotation;
   rotation.FromQuaternion(blended);
   const float keptW = out->m[3][3];
-  MatrixMultiply(out, rotation, frame.parent);
+  MatrixMultiply(out, frame.parent, rotation);  // the bone's own turn first, then its parent's, as the build does
   out->m[3][0] = position.x;
   out->m[3][1] = position.y;
   out->m[3][2] = position.z;

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "engine/anim/graph/pose/PoseBuffer.h"
+#include "engine/anim/layered/bones/BoneController.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
@@ -50,7 +52,8 @@ class RootBlend {
   static constexpr uint8_t kSideSecond = 2;
 
   /// Nothing while started; with force the hold clears; unless held, the blend state resets,
-  /// the blend is marked started and the bone's controller is made active.
+  /// the blend is marked started and the bone's controller is made active with the blend's
+  /// step as its callback.
   void Start(Instance& owner, bool force);
   /// Starts the blend when it is not started and w is not 0, then stores w.
   void SetWeight(Instance& owner, float w);
@@ -76,6 +79,18 @@ class RootBlend {
   Vector3 correctedOffset = {};
   Vector3 correctedPosition = {};
   Quaternion correctedRotation = {0.0f, 0.0f, 0.0f, 1.0f};
+  /// The game frame of the bone's last step and the turn it used: the bone may be built more
+  /// than once a frame, and each build of one frame takes the same step.
+  uint32_t stepFrame = 0;
+  uint8_t stepped = 0;
+  float frameTurn = 0.0f;
 };
+
+/// The callback of her root blend's bone controller (RootBlendStep.cpp): the user word is her
+/// instance. Her blend's step builds the bone's whole matrix when it writes it (answer 0);
+/// otherwise the bone is built as without the controller. A second build in one game frame
+/// takes no time and the frame's turn again.
+uint32_t RootBlendBoneStep(BoneController* controller, AnimBoneTransform* pose, Matrix* matrix, const Matrix* parent,
+                           void* owner);
 
 }  // namespace zyn

@@ -100,6 +100,7 @@ void RunPlayerPlacement(Player& player) {
   Vector3 start = instance.position;
   network.StepReplica(instance, frameStep, &start);
   player.flagWord &= ~Player::kFlagPlaced;
+  player.ProcessProxyContacts();
   player.groundTracker.Run(player, false);
   RunFootProbe(player);
   player.RefreshTarget();

@@ -224,6 +224,12 @@ void LogPlayersAtLevelEnd() {
       "them in the camera's frame",
       frames.frames, static_cast<double>(FirstPlayerHeight() - g_startHeight), static_cast<double>(frames.distance),
       frames.stickFeeds, frames.stickCameraFeeds);
+  PlayerList& players = GetPlayerList();
+  Log("[Player] Level end: root motion moved her %u frames, %.1f in all; root blend wrote her bone in %u frames; "
+      "proxy push-out %u frames, %.2f in all; asked whether she moves %u times, %u yes (move kind %d)",
+      frames.rootMotionFrames, static_cast<double>(frames.rootMotionDistance), frames.rootBlendSteps,
+      frames.pushOutFrames, static_cast<double>(frames.pushOutDistance), frames.movingAsked, frames.movingAnswers,
+      players.Count() != 0 ? players.At(0).moveKind : 0);
   LogEndPosition("Level end");
   frames = {};
   LogPlayerStateTally("Level end");

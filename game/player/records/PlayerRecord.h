@@ -53,6 +53,9 @@ inline constexpr uint32_t kWaterLevelDepths = 752;   ///< i16 x4: the depths of 
 // The bone-index words run from here (the controllers' bones at 940, 944, 992 ... 1084); the
 // take-off kinds below and the root-offset bone at 1116 are words of the same table.
 inline constexpr uint32_t kBoneIndices = 940;        ///< i32 bone indices, to byte 1088
+/// Of the bone-index table, the callback bone whose controller her root blend steps (not the
+/// root: a callback on the root bone is never called).
+inline constexpr uint32_t kRootBlendBone = 960;      ///< i32
 inline constexpr uint32_t kAlliance = 1212;          ///< i32
 // The combat status's switch delays (f32 x6, seconds: 0 to 2, 0 to 1, 2 to 1, 2 to 0 and 0 to
 // 0, 1 to 2 and 2 to 2, 1 to 0), the allied alliance (0 for none) and the status allies give.
@@ -324,6 +327,7 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"support-damp-move-across", PlayerRecordField::kSupportDampMoveAcross, PlayerFieldKind::kF32},
     {"support-damp-vertical", PlayerRecordField::kSupportDampVertical, PlayerFieldKind::kF32},
     {"query-bone", PlayerRecordField::kQueryBone, PlayerFieldKind::kI32},
+    {"root-blend-bone", PlayerRecordField::kRootBlendBone, PlayerFieldKind::kI32},
     {"size-value", PlayerRecordField::kSizeValue, PlayerFieldKind::kF32},
     {"lean-minimum", PlayerRecordField::kLeanMinimum, PlayerFieldKind::kF32},
     {"lean-maximum", PlayerRecordField::kLeanMaximum, PlayerFieldKind::kF32},

@@ -6,6 +6,7 @@
 #include "engine/anim/graph/components/TypedValue.h"
 #include "engine/anim/layered/AnimComponent.h"
 #include "engine/anim/layered/AnimLayer.h"
+#include "engine/anim/layered/AnimRootMotion.h"
 #include "engine/anim/layered/LayeredInstances.h"
 #include "engine/anim/layered/bones/BoneController.h"
 #include "engine/core/symbols/Symbol.h"
@@ -57,6 +58,16 @@ class InstanceAnimation final : public PlayerAnimationService {
   void EnsureBoneController(Instance& player, int32_t bone, uint32_t kind) override {
     AnimLayer* base = FirstLayer(player);
     if (base != nullptr && bone >= 0) EnableBoneController(base, static_cast<uint32_t>(bone), static_cast<uint8_t>(kind));
+  }
+  void SetBoneCallback(Instance& player, int32_t bone, uint32_t kind, BoneControllerCallback callback,
+                       void* user) override {
+    AnimLayer* base = FirstLayer(player);
+    if (base != nullptr && bone >= 0)
+      SetBoneControllerCallback(base, static_cast<uint32_t>(bone), static_cast<uint8_t>(kind), callback, user);
+  }
+  Vector3 TakeRootMotion(Instance& player) override {
+    AnimLayer* base = FirstLayer(player);
+    return base != nullptr ? TakeRootTranslation(*base) : Vector3{};
   }
   void SetAnimTargetInputs(Instance& player, const Vector3& position, const Quaternion& orientation) override {
     AnimatedComponent* graph = FindAnimatedComponent(player);

@@ -2,15 +2,16 @@
 // What the player asks of its instance's animation: the root-motion mode (2: the animation
 // drives the rotation of motion source 4; 3: that of source 0; 4: the translation of sources
 // 0 and 1), the frame's advance, the pose request of a throttled replica, the root-motion
-// inputs, the layers' per-frame step, the root blend's bone controller and the animation
-// target (its named inputs and the layered player's root target). The least animation has mode 0 and leaves
-// the advance to the world's animation passes; the game installs the instance's own
-// (InstancePlayerAnimation.h).
+// inputs, the layers' per-frame step, the root blend's bone controller and its callback, the
+// root motion that moves her and the animation target (its named inputs and the layered
+// player's root target). The least animation has mode 0 and leaves the advance to the world's
+// animation passes; the game installs the instance's own (InstancePlayerAnimation.h).
 //
 //   if (zyn::GetPlayerAnimation().RootMotionMode(*instance) == 3) ...
 
 #include <cstdint>
 
+#include "engine/anim/layered/bones/BoneController.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
@@ -50,6 +51,13 @@ class PlayerAnimationService {
   /// Makes the base layer's bone controller of a bone and kind active (added first when the
   /// layer has none), unless it is active already.
   virtual void EnsureBoneController(Instance& player, int32_t bone, uint32_t kind) = 0;
+  /// Hands the base layer's bone controller of a bone and kind to a callback (nothing when the
+  /// layer has no such controller).
+  virtual void SetBoneCallback(Instance& player, int32_t bone, uint32_t kind, BoneControllerCallback callback,
+                               void* user) = 0;
+  /// The translation her first layer's root motion made since it was last taken, in her own
+  /// frame (the root bone no longer carries it); zero without a layered player.
+  virtual Vector3 TakeRootMotion(Instance& player) = 0;
   /// The animated component's animation-target inputs: "animtarget_pos", "animtarget_rot"
   /// and "animtarget_isusertransform" (true); nothing without the component.
   virtual void SetAnimTargetInputs(Instance& player, const Vector3& position, const Quaternion& orientation) = 0;
@@ -69,6 +77,8 @@ class LeastPlayerAnimationService final : public PlayerAnimationService {
   void SetRootMotionInputs(Instance&, const Vector3&, const Quaternion&) override {}
   void StepLayers(Instance&) override {}
   void EnsureBoneController(Instance&, int32_t, uint32_t) override {}
+  void SetBoneCallback(Instance&, int32_t, uint32_t, BoneControllerCallback, void*) override {}
+  Vector3 TakeRootMotion(Instance&) override { return {}; }
   void SetAnimTargetInputs(Instance&, const Vector3&, const Quaternion&) override {}
   void SetLayeredRootTarget(Instance&, const Vector3&, const Quaternion&) override {}
   void TakeOverAdvance(Instance&) override {}

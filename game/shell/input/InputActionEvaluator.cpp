@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "platform/processor/PortableMath.h"
+#include "engine/core/math/Scalar.h"
 #include "game/shell/data/GeneralBank.h"
 #include "game/shell/input/InputActionTypes.h"
 #include "game/shell/input/InputClock.h"
@@ -14,7 +15,6 @@
 namespace zyn {
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
 constexpr int32_t kFrameBits = 2 | kInputPressed | kInputReleased;
 
 enum ConditionState : int32_t { kConditionOff = 0, kConditionSatisfied = 1, kConditionWaiting = 2, kConditionLetGo = 3 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/log/Log.h"
+#include "engine/core/math/Scalar.h"
 #include "platform/processor/PortableMath.h"
 #include "engine/file/LocalizedText.h"
 #include "game/shell/input/InputClock.h"
@@ -25,7 +26,6 @@ constexpr float kMaxTurnRate = 0.0192875f;
 constexpr float kTurnRateStep = kBaseTurnRate * 0.2f;
 constexpr float kFastTurn = 0.15f;           // remaining turn that keeps the rate rising
 constexpr uint32_t kReleaseFramesToReset = 5;
-constexpr float kTwoPi = 6.28318530717958647692f;
 constexpr int kHelpKeyButton = 26;
 constexpr int kHelpKeySource = 187;          // F1
 

@@ -55,8 +55,8 @@ class PlayerFrameTest : public testing::Test {
 
 TEST_F(PlayerFrameTest, OneFrameMakesItsCallsInTheOrderOfTheFrame) {
   zyn::RunPlayerFrame(player, 1.0f);
-  const char* order[] = {"BeginTimeScope", "ReadStickAxes",      "RootMotionInputs", "Animate",
-                         "LinkedInstanceStep", "EndTimeScope", "StepLayers"};
+  const char* order[] = {"BeginTimeScope",     "ReadStickAxes", "RootMotionInputs", "Animate",
+                         "TakeRootMotion",     "LinkedInstanceStep", "EndTimeScope", "StepLayers"};
   for (const char* call : order) ASSERT_LT(Index(call), rig.log.size()) << call << " was not made";
   for (size_t i = 1; i < std::size(order); ++i)
     EXPECT_LT(Index(order[i - 1]), Index(order[i])) << order[i - 1] << " before " << order[i];

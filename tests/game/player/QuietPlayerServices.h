@@ -43,6 +43,8 @@ class QuietAnimation : public zyn::PlayerAnimationService {
   void SetRootMotionInputs(zyn::Instance&, const zyn::Vector3&, const zyn::Quaternion&) override {}
   void StepLayers(zyn::Instance&) override {}
   void EnsureBoneController(zyn::Instance&, int32_t, uint32_t) override {}
+  void SetBoneCallback(zyn::Instance&, int32_t, uint32_t, zyn::BoneControllerCallback, void*) override {}
+  zyn::Vector3 TakeRootMotion(zyn::Instance&) override { return {}; }
   void SetAnimTargetInputs(zyn::Instance&, const zyn::Vector3&, const zyn::Quaternion&) override {}
   void SetLayeredRootTarget(zyn::Instance&, const zyn::Vector3&, const zyn::Quaternion&) override {}
   void TakeOverAdvance(zyn::Instance&) override {}

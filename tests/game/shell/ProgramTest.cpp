@@ -260,10 +260,11 @@ bool ReadTrackEnd(const std::string& log, TrackEnd* end) {
 }
 
 // The benchmark's track plays her the same way whatever the job workers: she walks along the
-// quay (standing, moving by the stick, standing again), the right stick turns her camera, the
-// same pull on the stick then takes her off her first way, toward the turned camera; she stops
-// at the same place, within a hundredth of a unit of where the track leads her, and jumps
-// there when the track presses the jump button (straight up, so she lands where she stood).
+// quay (standing, moving by the stick, standing again; her walk's root motion carries her
+// along her facing, which the walk does not turn), the right stick turns her camera, the same
+// pull on the stick then takes her off her first way, toward the turned camera; she stops at
+// the same place, within a hundredth of a unit of where the track leads her, and jumps there
+// when the track presses the jump button (straight up, so she lands where she stood).
 TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
   constexpr float kTolerance = 0.01f;
   constexpr float kEndX = -0.415f, kEndY = 18.084f, kEndZ = 0.0f;
@@ -305,6 +306,24 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     ASSERT_EQ(std::sscanf(log.c_str() + feet, "foot contacts %u down (key 4) %u up (key 5)", &down, &up), 2);
     EXPECT_GT(down, 0u);
     EXPECT_GT(up, 0u);
+    // Her walk's root carries her along her facing, its first frame holds her root blend on
+    // her spine, and her programs ask whether she moves, which her jump's take-off answers.
+    unsigned rootFrames = 0, blendSteps = 0, asked = 0, moving = 0;
+    float rootDistance = 0.0f;
+    const size_t root = log.find("root motion moved her ");
+    ASSERT_NE(root, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + root,
+                          "root motion moved her %u frames, %f in all; root blend wrote her bone in %u frames", &rootFrames,
+                          &rootDistance, &blendSteps),
+              3);
+    EXPECT_GT(rootFrames, 0u);
+    EXPECT_GT(rootDistance, 0.0f);
+    EXPECT_GT(blendSteps, 0u);
+    const size_t moves = log.find("asked whether she moves ");
+    ASSERT_NE(moves, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + moves, "asked whether she moves %u times, %u yes", &asked, &moving), 2);
+    EXPECT_GT(moving, 0u);
+    EXPECT_LT(moving, asked) << "standing before her jump she does not move";
     // Her jump takes off 20 a frame straight up under its tuning's gravity of -1.79 alone:
     // its take-off clears the default gravity her start-up left in her force table, so she
     // rises about 20 x 20 / (2 x 1.79) = 111.7, where the two gravities added held her to 56.

@@ -32,7 +32,7 @@ void DeathFade_Enter(StateControl* ctx) {
   if (player == nullptr || ctx->owner == nullptr || player->deathFlag != 0) return;
   Instance& owner = *ctx->owner;
   PlayerMatchServices& match = GetPlayerMatchServices();
-  player->motionMode |= kDeathMotionBits;
+  player->moveKind |= kDeathMotionBits;
   player->deathFlag = 1;
   match.NotifyPlayerDeath(owner);
   const bool local = IsLocal(*player);

@@ -18,7 +18,7 @@ inline constexpr int kDeathFadeChannel = 10;
 inline constexpr uint32_t kDeathMessage = 0xB5615E4Cu;
 inline constexpr int32_t kDeathMessageData = 7;
 /// The motion-mode bits set at death.
-inline constexpr uint32_t kDeathMotionBits = 0x842;
+inline constexpr int32_t kDeathMotionBits = 0x842;
 
 /// Entry 237, Enter.
 void DeathFade_Enter(StateControl* ctx);

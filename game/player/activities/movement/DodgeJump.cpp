@@ -26,7 +26,7 @@ constexpr int32_t kKeptDirections[] = {410, 413, 414, 417, 450, 453};
 /// The heading kind of the movement input's stick heading.
 constexpr int32_t kStickHeadingKind = 5;
 /// The dodge's rise is held while this bit of her motion-mode word is set.
-constexpr uint32_t kRiseHeld = 1u << 1;
+constexpr int32_t kRiseHeld = 1 << 1;
 constexpr uint32_t kSwimSlot = PlayerForceTable::kVerticalSpeedSlot;
 /// A grab link of this markup type ends the take-off's animation at once.
 constexpr int32_t kEndsAnimationType = 18;
@@ -80,15 +80,15 @@ void DodgeJump_PreContinue(StateControl* ctx) {
   table.SetBodyVelocity({launch.x, -launch.y, launch.z, 0.0f}, PlayerForceTable::kFramePlayer,
                         "StateControl Activity Dodge Jump Parabola");
   table.SetGravityEnabled(1);
-  player->motionModeWord = Player::kMotionDodge;
+  player->moveKind = Player::kMotionDodge;
 }
 
 void DodgeJump_Update(StateControl* ctx) {
   using namespace dodge_jump;
   Player* player = PlayerOf(ctx);
   if (player == nullptr) return;
-  if ((player->motionModeWord & kRiseHeld) == 0 && player->GetTotalVelocity().z < 0.0f) {
-    player->motionModeWord = Player::kMotionDodgeFalling;
+  if ((player->moveKind & kRiseHeld) == 0 && player->GetTotalVelocity().z < 0.0f) {
+    player->moveKind = Player::kMotionDodgeFalling;
     player->forceTable.SetGravityEnabled(1);
   }
 }
@@ -109,7 +109,7 @@ void JumpTakeOff_Enter(StateControl* ctx) {
   Player* player = PlayerOf(ctx);
   if (player == nullptr) return;
   ctx->work.activity.physics.takeOffTimer = 0.0f;
-  player->motionModeWord = Player::kMotionTakeOff;
+  player->moveKind = Player::kMotionTakeOff;
   player->forceTable.ClearSlot(kSwimSlot, "SC Activity Jump Takeoff Removing Swimming Forces");
   player->jumpTakeOffFlag = 1;
   // A jump to a markup leaves nothing in her hands.

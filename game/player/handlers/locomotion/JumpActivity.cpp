@@ -35,8 +35,8 @@ constexpr float kLargestFlightTurn = 2.8274333f;
 constexpr uint32_t kTurnSource = 1;
 /// Her movement-mode word in the jump: rising, or taking off when she no longer rises; the
 /// bits the flight sets while she does not rise.
-constexpr uint32_t kModeRising = 1;
-constexpr uint32_t kFallingBits = 0x12;
+constexpr int32_t kModeRising = 1;
+constexpr int32_t kFallingBits = 0x12;
 
 // Her motion record's velocity rises (its z is above 0); false without a motion record.
 bool Rising(const StateControl* ctx) {
@@ -96,7 +96,7 @@ void Jump_Begin(StateControl* ctx) {
   if (player == nullptr) return;
   if (activity::TargetMarkup(*player) != nullptr) GetPlayerJumpSearch().DropTarget(*player->instance);
   ctx->work.activity.physics.flightTimer = 0.0f;
-  player->motionModeWord = ja::Rising(ctx) ? ja::kModeRising : Player::kMotionTakeOff;
+  player->moveKind = ja::Rising(ctx) ? ja::kModeRising : Player::kMotionTakeOff;
   if (ja::RefreshForFlags(*player, ja::kRefreshOnTakeOff) != nullptr) ja::BlendLayer(ctx, *player);
   const int32_t frames = FramesSinceWallContact(ctx);
   if (frames >= 0 && frames < jump_activity::kWallContactFrames) WallSlideProcess(ctx, true);
@@ -108,9 +108,9 @@ void Jump_Update(StateControl* ctx) {
   namespace ja = jump_activity;
   ctx->work.activity.physics.flightTimer += activity::FrameStep();
   if (ja::Rising(ctx)) {
-    player->motionModeWord &= ~ja::kFallingBits;
+    player->moveKind &= ~ja::kFallingBits;
   } else {
-    player->motionModeWord |= ja::kFallingBits;
+    player->moveKind |= ja::kFallingBits;
   }
   ja::RefreshForFlags(*player, ja::kRefreshInFlight);
   Markup* markup = ja::RefreshForFlags(*player, ja::kRefreshInFlightAgain);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/AnimationPools.h"
+#include "engine/anim/layered/AnimRootMotion.h"
 #include "engine/anim/layered/AnimTransition.h"
 #include "tests/engine/anim/layered/LayeredTestSupport.h"
 
@@ -112,6 +113,20 @@ TEST_F(TransitionFixture, TheRootTrackMovesTheRootBoneScaledAndModeFourMovesNoth
   Channel().rootModeInUse = kRootNone;
   Advance(100.0f);
   EXPECT_NEAR(Channel().accumulatedTranslation.y, 0.0f, 1e-6f) << "mode 4 moves nothing";
+}
+
+// An owner that moves by its root motion takes it before the evaluation: the root bone then
+// stays where it is and the next step gathers afresh.
+TEST_F(TransitionFixture, TakenRootMotionLeavesTheRootBoneInPlace) {
+  Channel().SetAnim(walk.Clip(), -1, 0.0f, nullptr, nullptr);
+  Advance(200.0f);
+  const Vector3 taken = TakeRootTranslation(Layer());
+  EXPECT_NEAR(taken.y, 1.0f, 1e-5f);
+  EXPECT_NEAR(TakeRootTranslation(Layer()).y, 0.0f, 1e-6f) << "taken once";
+  rig.component.Evaluate();
+  EXPECT_NEAR(rig.Bone(0).translation.y, 0.0f, 1e-6f) << "the root bone does not carry it too";
+  Advance(100.0f);
+  EXPECT_NEAR(TakeRootTranslation(Layer()).y, 1.0f, 1e-5f) << "the next key's step";
 }
 
 TEST_F(TransitionFixture, AMirroredLayersRootMotionNegatesTheSidewaysMove) {

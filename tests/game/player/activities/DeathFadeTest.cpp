@@ -41,7 +41,7 @@ TEST(DeathFade, LocalDeathFadesToBlackOverNinetyFramesOnce) {
   EXPECT_EQ(zyn::LedgeGrabPrompt::RegisteredCount(), 0u) << "her open ledge-grab prompts end";
   EXPECT_FALSE(open.prompt.IsSet());
   EXPECT_EQ(rig.player->deathFlag, 1);
-  EXPECT_EQ(rig.player->motionMode & zyn::kDeathMotionBits, zyn::kDeathMotionBits);
+  EXPECT_EQ(rig.player->moveKind & zyn::kDeathMotionBits, zyn::kDeathMotionBits);
   EXPECT_EQ(rig.sc->work.deathFade.active, 1);
   EXPECT_EQ(rig.sc->work.deathFade.startMs, 4000u);
   EXPECT_EQ(physics.marks, (std::vector<bool>{true}));

@@ -72,7 +72,7 @@ TEST(DodgeJump, ParabolaNeedsTheTableEnabled) {
     zyn::DodgeJump_PreContinue(rig.sc);
     EXPECT_TRUE(Near(rig.BodyVelocity(), c.body)) << c.what;
     if (!c.enabled) continue;
-    EXPECT_EQ(rig.player->motionModeWord, zyn::Player::kMotionDodge) << c.what;
+    EXPECT_EQ(rig.player->moveKind, zyn::Player::kMotionDodge) << c.what;
     EXPECT_FLOAT_EQ(rig.player->forceTable.GetForce(PlayerForceTable::kGravitySlot, PlayerForceTable::kFrameWorld).z,
                     zyn::kDefaultGravity);
   }
@@ -80,17 +80,17 @@ TEST(DodgeJump, ParabolaNeedsTheTableEnabled) {
 
 TEST(DodgeJump, FallsOncePastTheApexUnlessTheRiseIsHeld) {
   struct Case {
-    uint32_t mode;
+    int32_t mode;
     float vz;
-    uint32_t after;
+    int32_t after;
   };
   const Case cases[] = {{16, 1.0f, 16}, {16, 0.0f, 16}, {16, -1.0f, 275}, {18, -1.0f, 18}};
   for (const Case& c : cases) {
     ActivityRig rig;
-    rig.player->motionModeWord = c.mode;
+    rig.player->moveKind = c.mode;
     rig.SetBodyVelocity({0.0f, 0.0f, c.vz, 0.0f});
     zyn::DodgeJump_Update(rig.sc);
-    EXPECT_EQ(rig.player->motionModeWord, c.after) << c.mode << " " << c.vz;
+    EXPECT_EQ(rig.player->moveKind, c.after) << c.mode << " " << c.vz;
   }
 }
 
@@ -113,7 +113,7 @@ TEST(DodgeJump, TakeOffClearsSwimmingAndMarksType18AnimationsEnded) {
   rig.player->forceTable.SetForce(PlayerForceTable::kVerticalSpeedSlot, PlayerForceTable::kFrameWorld, 0.0f, 0.0f,
                                   2.0f, "swim", 1.0f);
   zyn::JumpTakeOff_Enter(rig.sc);
-  EXPECT_EQ(rig.player->motionModeWord, zyn::Player::kMotionTakeOff);
+  EXPECT_EQ(rig.player->moveKind, zyn::Player::kMotionTakeOff);
   EXPECT_EQ(rig.player->forceTable.Slot(PlayerForceTable::kVerticalSpeedSlot).frame, PlayerForceTable::kFrameOff);
   rig.clock.step = 1.5f;
   rig.sc->work.animFrameCounter = 0;

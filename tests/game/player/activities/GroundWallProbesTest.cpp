@@ -104,7 +104,9 @@ TEST(GroundWallProbes, WallProbeLooksThroughAWaterVolumeAboveItsSurface) {
     ASSERT_EQ(rig.world.rays.size(), c.rays) << c.what;
     EXPECT_TRUE(Near(rig.world.rays[0].first, Vector3{0.0f, 0.0f, 10.0f, 0.0f})) << c.what;
     EXPECT_TRUE(Near(rig.world.rays[0].second, Vector3{0.0f, 0.0f, 60.0f, 0.0f})) << c.what;
-    if (c.rays == 2) EXPECT_TRUE(Near(rig.world.rays[1].first, Vector3{0.0f, 0.0f, c.hitZ + 1.0f, 0.0f})) << c.what;
+    if (c.rays == 2) {
+      EXPECT_TRUE(Near(rig.world.rays[1].first, Vector3{0.0f, 0.0f, c.hitZ + 1.0f, 0.0f})) << c.what;
+    }
     EXPECT_EQ(rig.world.masks[0], kWallMask) << c.what;
     zyn::WallProbe_Exit(rig.sc);
     EXPECT_EQ(rig.sc->work.status.entry338Byte, 0) << c.what;

@@ -604,7 +604,7 @@ TEST(MpActivities, DeathPendingExitResetsTheDeathSoTheNextOneFadesAgain) {
   zyn::DeathFade_Enter(m.rig.sc);
   zyn::DeathPending_Exit(m.rig.sc);
   EXPECT_EQ(m.rig.player->deathFlag, 0);
-  EXPECT_EQ(m.rig.player->motionMode & zyn::kDeathMotionBits, 0u);
+  EXPECT_EQ(m.rig.player->moveKind & zyn::kDeathMotionBits, 0);
   EXPECT_EQ(m.mp.calls, (std::vector<std::string>{"remove children", "reapply rules"}));
   zyn::DeathFade_Exit(m.rig.sc);
   zyn::DeathFade_Enter(m.rig.sc);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <iterator>
 #include <cfloat>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "game/player/services/camera/PlayerCameraService.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
+#include "game/player/PlayerFrame.h"
+#include "game/player/activities/fades/DeathFade.h"
 #include "game/player/records/PlayerList.h"
 #include "game/player/animation/PlayerAnimNatives.h"
 #include "game/player/stick/PlayerStickInput.h"
@@ -334,6 +337,35 @@ TEST_F(PlayerAnimNativesTest, PoleRequestAndHeldObjectTestsReadHerTargetAndWhatS
   crateRecord.Set<uint8_t>(324, 1);
   EXPECT_TRUE(Truth(90));
   player->inventory = nullptr;
+}
+
+// Native 1.82 asks whether she moves: her motion-mode word as her movement activities write
+// it (jump, dodge, death) says yes; 0 (no movement written) and 11 say no. Each ask is counted.
+TEST_F(PlayerAnimNativesTest, WhetherSheMovesReadsTheMotionModeWordHerActivitiesWrite) {
+  struct Case {
+    const char* what;
+    int32_t moveKind;
+    bool moving;
+  };
+  const Case cases[] = {
+      {"nothing written", 0, false},
+      {"the still kind", 11, false},
+      {"a jump rising", 1, true},
+      {"a jump taking off", zyn::Player::kMotionTakeOff, true},
+      {"a jump falling", zyn::Player::kMotionTakeOff | 0x12, true},
+      {"a dodge", zyn::Player::kMotionDodge, true},
+      {"a dodge past its apex", zyn::Player::kMotionDodgeFalling, true},
+      {"dead", zyn::kDeathMotionBits, true},
+  };
+  zyn::GetPlayerFrameCounts() = {};
+  uint32_t yes = 0;
+  for (const Case& c : cases) {
+    player->moveKind = c.moveKind;
+    EXPECT_EQ(Truth(82), c.moving) << c.what;
+    yes += c.moving ? 1 : 0;
+  }
+  EXPECT_EQ(zyn::GetPlayerFrameCounts().movingAsked, std::size(cases));
+  EXPECT_EQ(zyn::GetPlayerFrameCounts().movingAnswers, yes);
 }
 
 TEST_F(PlayerAnimNativesTest, PairedMarkAndDownhillReadThePairedRecordAndHerSurface) {

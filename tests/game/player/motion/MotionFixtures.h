@@ -45,6 +45,17 @@ class FakeAnimation final : public zyn::PlayerAnimationService {
   void EnsureBoneController(zyn::Instance&, int32_t bone, uint32_t kind) override {
     log_.push_back("EnsureBoneController " + std::to_string(bone) + " " + std::to_string(kind));
   }
+  void SetBoneCallback(zyn::Instance&, int32_t, uint32_t, zyn::BoneControllerCallback callback, void* user) override {
+    boneCallback = callback;
+    boneCallbackUser = user;
+  }
+  /// Hands over `rootMotion` once, as a layer's gathered root motion is taken.
+  zyn::Vector3 TakeRootMotion(zyn::Instance&) override {
+    log_.push_back("TakeRootMotion");
+    const zyn::Vector3 taken = rootMotion;
+    rootMotion = {};
+    return taken;
+  }
   void SetAnimTargetInputs(zyn::Instance&, const zyn::Vector3& position, const zyn::Quaternion& orientation) override {
     log_.push_back("AnimTargetInputs");
     targetPosition = position;
@@ -59,6 +70,9 @@ class FakeAnimation final : public zyn::PlayerAnimationService {
   int32_t mode = 0;
   bool animated = true;
   std::vector<float> steps;
+  zyn::Vector3 rootMotion = {};
+  zyn::BoneControllerCallback boneCallback = nullptr;
+  void* boneCallbackUser = nullptr;
   zyn::Vector3 targetPosition = {};
   zyn::Quaternion targetOrientation = {};
   zyn::Vector3 rootPosition = {};

@@ -3,6 +3,8 @@
 // force table's integration and the position history.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/components/BallisticComponent.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
@@ -10,6 +12,8 @@
 #include "game/components/GameplayComponentArrays.h"
 #include "game/components/StatsComponent.h"
 #include "game/player/PlayerFamily.h"
+#include "game/player/PlayerFrame.h"
+#include "game/player/motion/RootBlend.h"
 #include "game/player/services/network/PlayerNetwork.h"
 #include "tests/game/player/motion/MotionFixtures.h"
 
@@ -283,6 +287,57 @@ TEST_F(PlayerMotionTest, TheRootBlendStartsOnceAndAHoldKeepsItFromRestarting) {
   EXPECT_EQ(blend.started, 1) << "forcing clears the hold";
   EXPECT_EQ(blend.held, 0);
   EXPECT_EQ(blend.lastOffset.x, 0.0f);
+}
+
+
+// Her blend's controller steps her bone through its callback: the correction (a turn of 0.5
+// about (0, 1, 0), set again each frame) comes in over five frame units after a first frame
+// that keeps the pose, and the step builds the bone's whole matrix on its parent's; a second
+// build in one frame neither advances the fade nor loses the turn.
+TEST_F(PlayerMotionTest, TheRootBlendsBoneStepFadesItsTurnInOverFiveFrames) {
+  zyn::RootBlend& blend = player.rootBlend;
+  blend.bone = 1;
+  blend.Hold(*rig.hero);
+  ASSERT_EQ(rig.animation.boneCallback, &zyn::RootBlendBoneStep) << "the start installs the step";
+  ASSERT_EQ(rig.animation.boneCallbackUser, rig.hero);
+  zyn::GetPlayerFrameCounts() = {};
+  const float turn = 0.5f;
+  const float weights[] = {0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 1.0f};
+  for (const float w : weights) {
+    blend.SetWeight(*rig.hero, turn);
+    zyn::AnimBoneTransform pose = {{0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 10.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.0f}};
+    zyn::Matrix parent;  // turned a quarter about z, 100 up
+    parent.SetIdentity();
+    parent.m[0][0] = 0.0f;
+    parent.m[0][1] = 1.0f;
+    parent.m[1][0] = -1.0f;
+    parent.m[1][1] = 0.0f;
+    parent.m[3][2] = 100.0f;
+    zyn::Matrix out;
+    out.SetIdentity();
+    ++rig.clock.frame;
+    ASSERT_EQ(rig.animation.boneCallback(nullptr, &pose, &out, &parent, rig.animation.boneCallbackUser), 0u)
+        << "the step built the matrix";
+    zyn::Matrix again;
+    again.SetIdentity();
+    // At weight 0 the second build is left to the plain build (the pose as it stands).
+    if (rig.animation.boneCallback(nullptr, &pose, &again, &parent, rig.animation.boneCallbackUser) == 0u) {
+      for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 3; ++column)
+          EXPECT_NEAR(again.m[row][column], out.m[row][column], 1e-5f) << "a second build of the frame is the same";
+    } else {
+      EXPECT_EQ(w, 0.0f) << "only an unweighted blend leaves a build alone";
+    }
+    EXPECT_NEAR(blend.blend, w, 1e-5f);
+    // The turn blended in by w (normalised) comes first, then the parent's quarter turn: the
+    // bone's x axis is the parent's y axis shortened by the cosine of the blended angle.
+    const float qy = w * std::sin(turn / 2.0f), qw = (1.0f - w) + w * std::cos(turn / 2.0f);
+    const float angle = 2.0f * std::atan2(qy, qw);
+    EXPECT_NEAR(out.m[0][0], 0.0f, 1e-4f) << "weight " << w;
+    EXPECT_NEAR(out.m[0][1], std::cos(angle), 1e-4f) << "weight " << w;
+    EXPECT_NEAR(out.m[3][2], 100.0f + (1.0f - w) * 10.0f + w * 10.0f * std::cos(turn), 1e-3f) << "weight " << w;
+  }
+  EXPECT_EQ(zyn::GetPlayerFrameCounts().rootBlendSteps, 7u);
 }
 
 }  // namespace motion_test

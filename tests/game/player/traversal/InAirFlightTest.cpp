@@ -312,26 +312,26 @@ TEST(InAirFlight, AnApplyWhoseAnimationEndsWithinTheFrameFinishesHerMoveWithIt) 
 TEST(InAirFlight, TheJumpCountsItsFramesAndItsModeWordFollowsWhetherSheRises) {
   struct Case {
     float vz;
-    uint32_t begun, updated;
+    int32_t begun, updated;
   };
-  const Case cases[] = {{2.0f, 1u, 1u}, {0.0f, zyn::Player::kMotionTakeOff, zyn::Player::kMotionTakeOff | 0x12u},
-                        {-3.0f, zyn::Player::kMotionTakeOff, zyn::Player::kMotionTakeOff | 0x12u}};
+  const Case cases[] = {{2.0f, 1, 1}, {0.0f, zyn::Player::kMotionTakeOff, zyn::Player::kMotionTakeOff | 0x12},
+                        {-3.0f, zyn::Player::kMotionTakeOff, zyn::Player::kMotionTakeOff | 0x12}};
   for (const Case& c : cases) {
     FlightRig f;
     f.rig.SetBodyVelocity({0.0f, 0.0f, c.vz, 0.0f});
     f.rig.sc->work.activity.physics.flightTimer = 9.0f;
     zyn::Jump_Begin(f.rig.sc);
-    EXPECT_EQ(f.rig.player->motionModeWord, c.begun) << c.vz;
+    EXPECT_EQ(f.rig.player->moveKind, c.begun) << c.vz;
     EXPECT_FLOAT_EQ(f.rig.sc->work.activity.physics.flightTimer, 0.0f);
     zyn::Jump_Update(f.rig.sc);
-    EXPECT_EQ(f.rig.player->motionModeWord, c.updated) << c.vz;
+    EXPECT_EQ(f.rig.player->moveKind, c.updated) << c.vz;
     EXPECT_FLOAT_EQ(f.rig.sc->work.activity.physics.flightTimer, f.rig.clock.step);
   }
   FlightRig rising;
-  rising.rig.player->motionModeWord = 0x13;
+  rising.rig.player->moveKind = 0x13;
   rising.rig.SetBodyVelocity({0.0f, 0.0f, 1.0f, 0.0f});
   zyn::Jump_Update(rising.rig.sc);
-  EXPECT_EQ(rising.rig.player->motionModeWord, 0x1u) << "rising clears bits 0x12";
+  EXPECT_EQ(rising.rig.player->moveKind, 0x1) << "rising clears bits 0x12";
 }
 
 TEST(InAirFlight, InFlightTheCandidateIsRefreshedForTheWideFlagsThenAgainForTheNarrowOnes) {

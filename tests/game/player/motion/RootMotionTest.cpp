@@ -1,0 +1,53 @@
+// Her animation's root motion moves her: the translation her layer took over the frame, in her
+// own frame, turned by her facing into the world's, booked as the animation's source.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/player/PlayerFrame.h"
+#include "game/player/motion/PlayerMotionState.h"
+#include "tests/game/player/motion/MotionFixtures.h"
+
+namespace test_player {
+namespace root_motion_test {
+
+using zyn::Vector3;
+
+TEST(RootMotionTest, TheRootsStepMovesHerAlongHerFacingAsTheAnimationsSource) {
+  struct Case {
+    float heading;  // her yaw; heading h faces (sin h, -cos h)
+    Vector3 local;  // the root's step in her own frame (ahead is -y)
+    Vector3 moved;
+  };
+  const float pi = 3.14159265f;
+  const Case cases[] = {
+      {0.0f, {0.0f, -5.0f, 0.0f, 0.0f}, {0.0f, -5.0f, 0.0f, 0.0f}},
+      {pi / 2.0f, {0.0f, -5.0f, 0.0f, 0.0f}, {5.0f, 0.0f, 0.0f, 0.0f}},
+      {pi, {0.0f, -5.0f, 1.0f, 0.0f}, {0.0f, 5.0f, 1.0f, 0.0f}},
+      {-pi / 4.0f, {2.0f, 0.0f, 0.0f, 0.0f}, {std::sqrt(2.0f), -std::sqrt(2.0f), 0.0f, 0.0f}},
+      {pi / 2.0f, {0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    MotionRig rig;
+    zyn::GetPlayerFrameCounts() = {};
+    rig.hero->rotation.z = c.heading;
+    rig.player->ResetPosition({100.0f, 200.0f, 10.0f, 0.0f});
+    rig.animation.rootMotion = c.local;
+    rig.player->ApplyRootMotion();
+    const Vector3& p = rig.hero->position;
+    EXPECT_NEAR(p.x, 100.0f + c.moved.x, 1e-4f) << c.heading;
+    EXPECT_NEAR(p.y, 200.0f + c.moved.y, 1e-4f) << c.heading;
+    EXPECT_NEAR(p.z, 10.0f + c.moved.z, 1e-4f) << c.heading;
+    const Vector3& booked = rig.player->motion.translationBySource[zyn::kSourceAnimation];
+    EXPECT_NEAR(booked.x, c.moved.x, 1e-4f) << "booked as the animation's source";
+    EXPECT_NEAR(booked.y, c.moved.y, 1e-4f);
+    const float length = std::sqrt(c.moved.x * c.moved.x + c.moved.y * c.moved.y + c.moved.z * c.moved.z);
+    EXPECT_EQ(zyn::GetPlayerFrameCounts().rootMotionFrames, length > 0.0f ? 1u : 0u);
+    EXPECT_NEAR(zyn::GetPlayerFrameCounts().rootMotionDistance, length, 1e-4f);
+    rig.player->ApplyRootMotion();
+    EXPECT_NEAR(rig.hero->position.x, 100.0f + c.moved.x, 1e-4f) << "a step is taken once";
+  }
+}
+
+}  // namespace root_motion_test
+}  // namespace test_player
