@@ -245,7 +245,10 @@ void Bike::Drive(float step, const BikeInputs& controls) {
   leanTarget = touching == 0 ? 0.0f : -SteerRatio() * leanRamp * T(kMaxLean) * kSteerRadiansPerDegree;
   const Vector3 chassisUp = QuaternionRotate(chassis->orientation, upAxis);
   bool holdLean = Cross(targetUp, chassisUp).LengthSquared() > kUprightTolerance;
-  float leanTorque = T(kLeanStiffness) * kTorqueScale * chassis->mass;
+  // A stiffness that is not above 0 (negative or not a number) holds no lean: its bound would
+  // be inverted or not a number.
+  const float leanStiffness = T(kLeanStiffness);
+  float leanTorque = leanStiffness > 0.0f ? leanStiffness * kTorqueScale * chassis->mass : 0.0f;
   if (state != kIdle) {
     UpdateDonut(steer);
     UpdateSlide(steer, up);

@@ -95,7 +95,10 @@ int32_t UpdatePersonalLight(Instance& light, const PersonalLightFamilyData& data
       if (hold != 0) {
         parts.Detach(light);
       } else {
-        const ReattachRecord back = {0, nullptr, kReattachMode, owner, data.ownerSegment};
+        ReattachRecord back;
+        back.toHolder = kReattachMode;
+        back.bone = data.ownerSegment;
+        back.target = owner;
         Instance::SendMessage(&light, kEventReattach, &back);
       }
     }

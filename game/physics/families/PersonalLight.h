@@ -68,14 +68,17 @@ inline constexpr EventId kEventSingleUse = MakeEventId("evObjectSingleUse");
 inline constexpr EventId kEventReattach = MakeEventId("evObjectReattach");
 inline constexpr EventId kEventDeactivate = MakeEventId("evObjectDeactivate");
 
-/// "evObjectReattach": back onto the owner's segment.
+/// The record of "evObjectReattach", as every sender writes it and every receiver reads it:
+/// whether the item goes onto the instance (byte 8, positive), the bone (byte 12) and the
+/// instance (byte 16). The light sends it to go back onto its owner's segment.
 struct ReattachRecord {
-  uint32_t zero;
-  const void* none;
-  uint32_t one;
-  Instance* owner;
-  int32_t segment;
+  uint32_t unused[2] = {};
+  int32_t toHolder = 0;
+  int16_t bone = 0;
+  Instance* target = nullptr;
 };
+static_assert(offsetof(ReattachRecord, toHolder) == 8 && offsetof(ReattachRecord, bone) == 12 &&
+              offsetof(ReattachRecord, target) == 16);
 
 /// Copies the record from `bytes`; false with a reason (and `out` untouched) when the bytes are
 /// too short or do not carry the family tag.

@@ -162,7 +162,9 @@ void ReattachGrappleItem(Instance& item, Instance* player) {
   // The record goes with the message through the scratch ring: it must outlive this call.
   const auto segment = static_cast<int16_t>(Instance::Query(&item, kQueryReattachSegment) & 0xFFFF);
   void* block = QueryScratchBuffer::Alloc(sizeof(ReattachRecord));
-  auto* record = new (block) ReattachRecord{0, nullptr, 0, player, segment};
+  auto* record = new (block) ReattachRecord;
+  record->bone = segment;
+  record->target = player;
   Send(&item, kEventReattach, reinterpret_cast<uintptr_t>(record));
   InstanceDrawable* drawable = InstanceDrawable::Of(&item);
   if (drawable != nullptr && (drawable->showRequests & kGrappleHidden) == 0) {

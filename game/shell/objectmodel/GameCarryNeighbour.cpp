@@ -43,10 +43,7 @@ class GameCarryNeighbour final : public CarryNeighbour {
     return combat != nullptr ? combat->flags : least_.PlayerFlags(instance);
   }
   bool AimPoint(Instance& instance, Vector3& out) override {
-    const PlayerCombat* combat = CombatOf(instance);
-    if (combat == nullptr) return least_.AimPoint(instance, out);
-    out = combat->aimTarget.aimPoint;
-    return true;
+    return PlayerStoredAimPoint(instance, out) || least_.AimPoint(instance, out);
   }
   void PlayFeedback(Instance& instance, int32_t feedback, int32_t strength, int32_t mode) override {
     least_.PlayFeedback(instance, feedback, strength, mode);
@@ -93,6 +90,13 @@ class GameCarryNeighbour final : public CarryNeighbour {
 };
 
 }  // namespace
+
+bool PlayerStoredAimPoint(Instance& instance, Vector3& out) {
+  const Player* player = Player::Of(&instance);
+  if (player == nullptr || player->combat == nullptr) return false;
+  out = player->combat->aimTarget.aimPoint;
+  return true;
+}
 
 void InstallGameCarryNeighbour() {
   static GameCarryNeighbour carry;

@@ -12,6 +12,7 @@
 #include "game/components/neighbours/WeaponFireNeighbour.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/weapons/WeaponComponent.h"
+#include "game/shell/objectmodel/GameCarryNeighbour.h"
 #include "game/shell/scripts/GameScriptManagers.h"
 
 namespace zyn {
@@ -27,10 +28,12 @@ int32_t SpawnUnitOf(const Instance& weapon, const Instance* holder) {
   return SpawnRequest::kNoUnitNumber;
 }
 
-// Births the shot's ammunition and tells the scripts of hits; players, NPCs, the HUD and
-// effects still answer as the least neighbour does.
+// Births the shot's ammunition, tells the scripts of hits and gives a player holder's stored
+// aim point; the rest of the players', NPCs', HUD's and effects' parts still answer as the
+// least neighbour does.
 class GameWeaponFire final : public LeastWeaponFireNeighbour {
  public:
+  bool PlayerAimPoint(Instance& player, Vector3& out) override { return PlayerStoredAimPoint(player, out); }
   void ReportHit(int32_t zone, uint32_t material, float damage) override {
     GetVNScriptUnitManager()->BroadcastUnitEvent4(zone, static_cast<int32_t>(material), damage, 0);
   }

@@ -1,8 +1,9 @@
 #pragma once
 // What a weapon's shot asks of the game, as the shell answers it: an ammunition object is born
 // at the weapon's muzzle, in the weapon's stream unit (else its holder's), with the weapon as
-// its spawner. The players', NPCs', HUD's and effects' parts of a shot are not built yet and do
-// nothing, as in a game without them. Installed once by the instance system's set-up.
+// its spawner; a player holder's launch aims at her stored aim point. The rest of the players'
+// and the NPCs', HUD's and effects' parts of a shot are not built yet and do nothing, as in a
+// game without them. Installed once by the instance system's set-up.
 //
 //   zyn::InstallGameWeaponFire();                     // InitInstanceSystem
 //   zyn::RouteObjectMessagesToProjectile(*arrow);     // an arrow placed or spawned

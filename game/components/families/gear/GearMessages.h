@@ -14,6 +14,7 @@
 #include "engine/core/events/EventManager.h"
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/components/families/HolderMessage.h"
+#include "game/physics/families/PersonalLight.h"
 
 namespace zyn {
 
@@ -43,14 +44,9 @@ inline constexpr uint32_t kGearMsgUseItem = 0x16E068D0;
 inline constexpr uint32_t kGearMsgThrow = 0x85782F0C;
 inline constexpr uint32_t kGearMsgHeal = 0x2BE70345;
 
-/// The reattach message's record: the bone in its fourth word and, for the grapple, whether
-/// it goes to the holder (word 8) and to which instance.
-struct GearReattachMessage {
-  uint32_t words[3] = {};
-  int16_t bone = 0;
-  Instance* target = nullptr;
-  int32_t toHolder = 0;
-};
+/// The reattach message's record: the bone and, for the grapple, whether it goes onto the
+/// record's instance and which.
+using GearReattachMessage = ReattachRecord;
 /// The saved data the default handler reads (the bytes of query 23's answer): {count, attached byte}.
 struct GearSavedCount {
   int16_t count;

@@ -6,7 +6,10 @@
 
 #include <vector>
 
+#include "engine/core/statics/Service.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
+#include "engine/instance/components/PortableComponent.h"
+#include "engine/instance/damage/FlammableState.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/InstanceLateLists.h"
 #include "engine/instance/lifecycle/InstanceBirth.h"
@@ -16,7 +19,17 @@
 #include "game/components/families/FamilySettle.h"
 #include "game/components/families/GameInstanceSetup.h"
 #include "game/components/families/ObjectFamilyRegistration.h"
+#include "game/components/projectiles/ProjectileObjectImpact.h"
+#include "game/physics/families/FamilyGameParts.h"
 #include "game/physics/families/PhysicsFamilyRegistration.h"
+#include "game/physics/families/reactions/ExplosionParts.h"
+#include "game/physics/families/reactions/FlammableParts.h"
+#include "game/physics/families/rigidbodies/RigidBodyAtomParts.h"
+#include "game/physics/families/thrown/CarriedItemParts.h"
+#include "game/physics/families/thrown/ThrowParts.h"
+#include "game/physics/families/thrown/ThrownObjectParts.h"
+#include "game/physics/families/vehicles/VehicleParts.h"
+#include "game/physics/families/water/WaterVolumeParts.h"
 #include "tests/game/components/families/FamilyFixtures.h"
 
 namespace zyn {
@@ -59,8 +72,22 @@ class ObjectFamilyRegistrationTest : public testing::Test {
     RemoveAllInstances();
     ClearObjectFamilies();
     ClearNamedObjects();  // the hooks too
+    SetFlammableStateCreator(nullptr);
   }
   ::test::FamilyScene scene_;
+  // The registration installs the game's parts for good; the tests that follow get back
+  // the services they had.
+  ScopedService<FamilyGameParts> keepFamilyParts_{FamilyGamePartsSlot(), FamilyGamePartsSlot().Get()};
+  ScopedService<PortableRules> keepPortableRules_{PortableRulesSlot(), PortableRulesSlot().Get()};
+  ScopedService<CarriedItemParts> keepCarriedItems_{CarriedItemPartsSlot(), CarriedItemPartsSlot().Get()};
+  ScopedService<ExplosionParts> keepExplosions_{ExplosionPartsSlot(), ExplosionPartsSlot().Get()};
+  ScopedService<ThrowParts> keepThrow_{ThrowPartsSlot(), ThrowPartsSlot().Get()};
+  ScopedService<RigidBodyAtomParts> keepAtoms_{RigidBodyAtomPartsSlot(), RigidBodyAtomPartsSlot().Get()};
+  ScopedService<FlammableParts> keepFlammable_{FlammablePartsSlot(), FlammablePartsSlot().Get()};
+  ScopedService<WaterVolumeParts> keepWater_{WaterVolumePartsSlot(), WaterVolumePartsSlot().Get()};
+  ScopedService<ProjectileObjectParts> keepProjectiles_{ProjectileObjectPartsSlot(), ProjectileObjectPartsSlot().Get()};
+  ScopedService<ThrownObjectParts> keepThrown_{ThrownObjectPartsSlot(), ThrownObjectPartsSlot().Get()};
+  ScopedService<VehicleParts> keepVehicles_{VehiclePartsSlot(), VehiclePartsSlot().Get()};
 };
 
 TEST_F(ObjectFamilyRegistrationTest, BindsTheHooksEveryGameFamilyInOrderAndTheSlotsAfterTheEngines) {

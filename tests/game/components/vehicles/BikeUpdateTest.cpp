@@ -473,7 +473,8 @@ TEST_F(BikeWheelsTest, AParkedBikeWithNoTiltAllowedIsStoodUpByItsLeanJoint) {
     float stiffness;
     bool upright;
   };
-  for (const Case c : {Case{0.0f, false}, Case{1.0f, true}}) {
+  // A stiffness below 0 or not a number holds no lean, as 0: never an inverted bound.
+  for (const Case c : {Case{0.0f, false}, Case{1.0f, true}, Case{-1.0f, false}, Case{std::nanf(""), false}}) {
     SCOPED_TRACE(c.stiffness);
     Set(tuning_, 184, c.stiffness);
     chassis_->SetPosition(V(0, 0, 19.0f));
@@ -493,6 +494,9 @@ TEST_F(BikeWheelsTest, AParkedBikeWithNoTiltAllowedIsStoodUpByItsLeanJoint) {
       EXPECT_NE(bike.leanJoint, nullptr);
     } else {
       EXPECT_GT(lean, 15.0f);
+    }
+    if (bike.leanJoint != nullptr) {
+      EXPECT_GE(bike.leanJoint->motorMaxForce[0], 0.0f);
     }
   }
 }

@@ -2,6 +2,7 @@
 // Fixtures of the physics-driven component tests: instance parts that hand out a skeleton and
 // ragdoll definitions, and a character whose ragdoll component's ragdoll is built on a world.
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/skinning/SkeletonSegment.h"
@@ -73,11 +74,12 @@ struct RagdollCharacter {
   ~RagdollCharacter() { zyn::RagdollComponentArray().RemoveAll(); }
 
   /// The component, set up from the description; its bones built on the world when asked.
+  /// The activated ragdoll keeps its host, so the character holds it as long as itself.
   zyn::RagdollComponent& Create(bool activate) {
     zyn::RagdollComponent* component = zyn::CreateRagdollComponent(owner, builder.Desc());
     if (activate) {
-      ComponentRagdollHost host(&physics.world, *component);
-      zyn::ActivateRagdoll(host, builder.Desc(), false);
+      host = std::make_unique<ComponentRagdollHost>(&physics.world, *component);
+      zyn::ActivateRagdoll(*host, builder.Desc(), false);
     }
     return *component;
   }
@@ -88,6 +90,7 @@ struct RagdollCharacter {
   FakeComponentParts parts;
   zyn::ScopedService<zyn::PhysicsComponentParts> useParts{zyn::PhysicsComponentPartsSlot(), parts};
   RagdollDescBuilder builder;
+  std::unique_ptr<ComponentRagdollHost> host;
 };
 
 }  // namespace test

@@ -104,6 +104,19 @@ TEST(RagdollComponent, APushReachesEveryBoneWholeAndAZeroPointMeansEachBonesOwnP
   EXPECT_EQ(doll.GetBone(0)->body->linearVelocity.y, before.y);
 }
 
+// The activated ragdoll keeps its host: moving the ragdoll moves the host and every bone by
+// the same step, long after the activation returned.
+TEST(RagdollComponent, AnActivatedRagdollMovesWithItsHost) {
+  test::RagdollCharacter character;
+  zyn::Ragdoll& doll = *character.Create(true).GetRagdoll();
+  ASSERT_EQ(doll.BoneCount(), 4);
+  const Vector3 shinBefore = doll.GetBone(3)->body->position;
+  doll.Translate(V(5, 0, 0));
+  EXPECT_FLOAT_EQ(doll.GetBone(3)->body->position.x, shinBefore.x + 5.0f);
+  doll.Translate(V(5, 0, 0));  // already there: nothing moves
+  EXPECT_FLOAT_EQ(doll.GetBone(3)->body->position.x, shinBefore.x + 5.0f);
+}
+
 TEST(RagdollComponent, FindNearestBoneStopsAtTheFirstBoneTouchingThePoint) {
   test::RagdollCharacter character;
   zyn::RagdollComponent& ragdoll = character.Create(true);

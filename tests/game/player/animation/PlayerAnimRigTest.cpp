@@ -220,7 +220,7 @@ struct Reattached {
 std::vector<Reattached> g_reattached;
 void HearReattach(zyn::Instance* to, uint32_t id, const void* data) {
   if (id != zyn::MakeEventId("evObjectReattach") || data == nullptr) return;
-  g_reattached.push_back({to, static_cast<const zyn::ReattachRecord*>(data)->owner});
+  g_reattached.push_back({to, static_cast<const zyn::ReattachRecord*>(data)->target});
 }
 
 TEST_F(PlayerAnimRigTest, TheGrappleReattachAlarmHangsItOnHerAndShowsIt) {

@@ -1,18 +1,22 @@
 // The carrying code asks the player herself: her combat object's aim-target mode is her
-// aiming and its aim point her stored one, her current markup the one she hangs from, so an aiming player throws a carried crate at the
+// aiming and its aim point her stored one (where a weapon she holds launches too), her
+// current markup the one she hangs from, so an aiming player throws a carried crate at the
 // point she aims at with the aiming throw values; a throw clears her carried-object word and
 // her throw time, and a portable set to skip synchronisation is marked by its variable.
 #include "game/shell/objectmodel/GameCarryNeighbour.h"
 
 #include <gtest/gtest.h>
 
+#include "engine/core/statics/Service.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/world/markup/Markup.h"
 #include "game/components/families/portable/PortableCarry.h"
 #include "game/components/neighbours/CarryNeighbour.h"
+#include "game/components/neighbours/WeaponFireNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
 #include "game/player/combat/PlayerCombat.h"
+#include "game/shell/objectmodel/GameWeaponFire.h"
 #include "tests/game/components/families/portable/PortableFixtures.h"
 
 namespace zyn {
@@ -72,6 +76,13 @@ TEST(GameCarryNeighbour, HerAimingAimPointAndMarkupAreHersAndOthersHaveNone) {
   ASSERT_TRUE(carry.AimPoint(c.carrier, aim));
   EXPECT_EQ(aim.x, 4.0f);
   EXPECT_EQ(aim.z, 6.0f);
+  // A weapon she holds launches at the same point.
+  ScopedService<WeaponFireNeighbour> keepFire{WeaponFireNeighbourSlot(), WeaponFireNeighbourSlot().Get()};
+  InstallGameWeaponFire();
+  Vector3 launchAim = {9, 9, 9, 0};
+  ASSERT_TRUE(GetWeaponFireNeighbour().PlayerAimPoint(c.carrier, launchAim));
+  EXPECT_EQ(launchAim.y, 5.0f);
+  EXPECT_FALSE(GetWeaponFireNeighbour().PlayerAimPoint(c.crate, launchAim));
   // A slide without a markup of its own goes down the one she hangs from.
   Markup ledge = {};
   EXPECT_EQ(carry.HeldMarkup(c.carrier), nullptr);

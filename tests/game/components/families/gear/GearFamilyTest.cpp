@@ -305,7 +305,6 @@ TEST(GrappleGear, AHitThatCannotHoldRetractsAndTheReleaseClearsTheGrapple) {
   GearScene::Send(grapple, 0x396D3A97);
   EXPECT_EQ(state->flags, GrappleItemState::kSetUp);
   EXPECT_EQ(state->second, 0u);
-  state->rope = nullptr;
 }
 
 // A relocation moves the rope's points with the item; without a vector nothing moves.

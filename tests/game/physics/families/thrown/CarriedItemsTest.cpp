@@ -2,6 +2,8 @@
 // switch, and the water-level test of a carried object.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/refcount/RCObject.h"
@@ -17,9 +19,21 @@
 namespace {
 
 std::vector<uint32_t>* g_lightMessages = nullptr;
+// The reattach record's bytes the receivers read: the onto word (byte 8), the bone (byte 12)
+// and the instance (byte 16).
+struct ReattachBytes {
+  int32_t onto = 0;
+  int16_t bone = 0;
+  zyn::Instance* instance = nullptr;
+} g_reattach;
 
-void RecordLightMessage(zyn::Instance*, uint32_t id, const void*) {
+void RecordLightMessage(zyn::Instance*, uint32_t id, const void* data) {
   if (g_lightMessages != nullptr) g_lightMessages->push_back(id);
+  if (id != zyn::kEventReattach || data == nullptr) return;
+  const auto* bytes = static_cast<const std::byte*>(data);
+  std::memcpy(&g_reattach.onto, bytes + 8, sizeof(g_reattach.onto));
+  std::memcpy(&g_reattach.bone, bytes + 12, sizeof(g_reattach.bone));
+  std::memcpy(&g_reattach.instance, bytes + 16, sizeof(g_reattach.instance));
 }
 
 class FakeItemParts final : public zyn::CarriedItemParts {
@@ -166,9 +180,15 @@ TEST(PersonalLight, HoldModeDetachesOrReattachesOnChange) {
   EXPECT_EQ(scene.family->personalLight.holdMode, 1);
   EXPECT_EQ(scene.parts.detaches, 2);
   scene.parts.held = false;
+  scene.data.ownerSegment = 7;
+  g_reattach = {};
   zyn::UpdatePersonalLight(scene.light, scene.data, 1.0f);
   zyn::UpdatePersonalLight(scene.light, scene.data, 1.0f);
   EXPECT_EQ(scene.messages, std::vector<uint32_t>{zyn::kEventReattach});
+  // Back onto the owner's segment, where the gear's handler reads them.
+  EXPECT_GT(g_reattach.onto, 0);
+  EXPECT_EQ(g_reattach.bone, 7);
+  EXPECT_EQ(g_reattach.instance, &scene.player);
 }
 
 TEST(PersonalLight, SwitchesPlayTheirRecordOrTheOtherOfThePair) {
