@@ -218,8 +218,12 @@ StateControlState* StateControl::TargetOf(const StateControlTransition* t) const
 
 StateControlTransition* StateControl::TakeTransition(StateControlTransition* t) {
   if (transitionDepth >= kMaxNestedTransitions) {
-    LogOn(logchannel::SCTransition, "transitions nest deeper than %u; one is dropped", kMaxNestedTransitions);
+    NoteRefusedCascade("transitions nested deeper than", kMaxNestedTransitions);
     return pendingTransition;
+  }
+  if (transitionDepth == 0) {
+    cascadedTransitions_ = 0;
+    cascadeRefusalLogged_ = 0;
   }
   ++transitionDepth;
   for (uint32_t taken = 0; t != nullptr && taken < kMaxChainedTransitions; ++taken) {
@@ -234,6 +238,7 @@ StateControlTransition* StateControl::TakeTransition(StateControlTransition* t) 
         break;
       }
     }
+    if (transitionDepth > 1 && !SpendCascade()) break;
     framesInState = 0;
     if (target != nullptr && target->identifier == StateControlState::kUnassigned) {
       target->identifier = static_cast<int16_t>(-static_cast<int32_t>(t->target));
@@ -254,6 +259,30 @@ StateControlTransition* StateControl::TakeTransition(StateControlTransition* t) 
   }
   --transitionDepth;
   return pendingTransition;
+}
+
+bool StateControl::SpendCascade() {
+  if (cascadedTransitions_ < kMaxCascadedTransitions) {
+    ++cascadedTransitions_;
+    return true;
+  }
+  NoteRefusedCascade("more state changes set off than", kMaxCascadedTransitions);
+  return false;
+}
+
+bool StateControl::AdmitEventTransition() {
+  if (transitionDepth == 0 || cascadedTransitions_ < kMaxCascadedTransitions) return true;
+  NoteRefusedCascade("more state changes set off than", kMaxCascadedTransitions);
+  return false;
+}
+
+void StateControl::NoteRefusedCascade(const char* what, uint32_t limit) {
+  if (cascadeRefusalLogged_ != 0) return;
+  cascadeRefusalLogged_ = 1;
+  LogOn(logchannel::SCTransition,
+        "controller %u of instance %u in state %d: %s %u inside one state change (its states' events lead "
+        "back into each other?); the rest are refused",
+        controllerNumber, owner != nullptr ? owner->uniqueId : 0, data.StateIndex(currentState), what, limit);
 }
 
 void StateControl::TakeTransitionByIndex(uint16_t index) {

@@ -100,7 +100,7 @@ bool StateControl::SendEvent(EventId id) {
   if (candidate != nullptr) {
     if ((candidate->mask & StateControlTransition::kWaitBits) != 0) {
       pendingTransition = candidate;
-    } else if (e != nullptr) {
+    } else if (e != nullptr && AdmitEventTransition()) {
       TakeTransitionAndSettle(candidate);
       eventTransitionsThisFrame += 1;
     }
@@ -220,6 +220,7 @@ void StateControl::HandleTransitionEvent(StateControlState* s, StateControlEvent
     if (!matches || e == nullptr) return false;
     StateControlTransition* candidate = FindHoldingCandidate(e);
     if (candidate == nullptr) return false;
+    if (!AdmitEventTransition()) return true;
     eventTransitionsThisFrame += 1;
     TakeTransitionAndSettle(candidate);
     return true;
