@@ -369,7 +369,7 @@ void StateControl::PreEnterPass(const StateControlState* state, const StateContr
   const ResolvedState& before = Resolved(previous);
   for (const int16_t id : Resolved(state).entryIds) {
     const StateControlHandlers& h = handlers_->handlers[id];
-    const StateHandler fn = before.holds.test(static_cast<uint32_t>(id)) ? h.preContinue : h.preEnter;
+    const StateHandler fn = before.holds[static_cast<size_t>(id)] ? h.preContinue : h.preEnter;
     if (fn != nullptr) fn(this);
   }
 }
@@ -378,7 +378,7 @@ void StateControl::EnterPass(const StateControlState* state, const StateControlS
   const ResolvedState& before = Resolved(previous);
   for (const int16_t id : Resolved(state).entryIds) {
     const StateControlHandlers& h = handlers_->handlers[id];
-    const StateHandler fn = before.holds.test(static_cast<uint32_t>(id)) ? h.resume : h.enter;
+    const StateHandler fn = before.holds[static_cast<size_t>(id)] ? h.resume : h.enter;
     if (fn != nullptr) fn(this);
   }
 }
@@ -386,15 +386,17 @@ void StateControl::EnterPass(const StateControlState* state, const StateControlS
 void StateControl::ExitPass(const StateControlState* old, const StateControlState* next) {
   const ResolvedState& after = Resolved(next);
   for (const int16_t id : Resolved(old).entryIds) {
-    if (after.holds.test(static_cast<uint32_t>(id))) continue;
+    if (after.holds[static_cast<size_t>(id)]) continue;
     if (const StateHandler fn = handlers_->handlers[id].exit) fn(this);
   }
 }
 
 void StateControl::UpdatePass(const StateControlState* state) {
   if (live == 0) return;
-  for (const int16_t id : Resolved(state).entryIds) {
-    if (const StateHandler fn = handlers_->handlers[id].update) fn(this);
+  const std::vector<StateHandler>& updates = Resolved(state).Compiled(*handlers_).updates;
+  const StateHandler* const end = updates.data() + updates.size();
+  for (const StateHandler* fn = updates.data(); fn != end; ++fn) {
+    (*fn)(this);
     if (live == 0) return;
   }
 }
@@ -419,6 +421,8 @@ StateControlHandlers& StateControl::OwnHandlers(int16_t id) {
     ownHandlers_ = StateControlTemplate::Get()->PrivateCopy(handlers_);
     handlers_ = ownHandlers_;
   }
+  // The caller changes the entry now: what was compiled from the table is out of date.
+  ++ownHandlers_->version;
   return ownHandlers_->handlers[id];
 }
 
@@ -428,6 +432,7 @@ void StateControl::LoadList(const Record* list, void (*load)(StateControlHandler
                                                                                          const Record*)) {
   if (ownHandlers_ != nullptr) {
     load(*ownHandlers_, list);
+    ++ownHandlers_->version;
   } else {
     handlers_ = (StateControlTemplate::Get()->*with)(handlers_, list);
   }

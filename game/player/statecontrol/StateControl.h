@@ -122,7 +122,8 @@ class StateControl {
   /// The handlers of entry `id`, from the table this controller's set shares.
   const StateControlHandlers& Handlers(int16_t id) const { return handlers_->handlers[id]; }
   /// The handlers of entry `id` in a table of this state control's own: the first call copies
-  /// the shared table, so a change reaches no other state control.
+  /// the shared table, so a change reaches no other state control. Make the change at once:
+  /// each call marks what was compiled from the table as out of date.
   StateControlHandlers& OwnHandlers(int16_t id);
   /// Clears the handlers, tags and value pointers of every entry (not the caches).
   void ClearEntries();
@@ -340,7 +341,8 @@ class StateControl {
   float EntryWaitTime() const;
   const StateControlEventTransition* FindEventTransitionAt(const ResolvedState& r, uint32_t level, EventId key,
                                                            StateControlTransition** candidate);
-  StateControlTransition* FirstHolding(const std::vector<StateControlTransition*>& candidates);
+  /// The first holding candidate of event transition `event` of a resolved state.
+  StateControlTransition* FirstHolding(const ResolvedState& r, uint32_t event);
   template <class Record>
   void LoadList(const Record* list, void (*load)(StateControlHandlerTable&, const Record*),
                 const StateControlHandlerTable* (StateControlTemplate::*with)(const StateControlHandlerTable*,
