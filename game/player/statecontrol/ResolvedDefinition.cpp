@@ -47,6 +47,17 @@ const ResolvedState& ResolvedDefinition::Find(const StateControlState* state) {
   return *slot;
 }
 
+const CompiledState& ResolvedState::CompileFor(const StateControlHandlerTable& table) const {
+  for (const std::unique_ptr<CompiledState>& c : compiled_) {
+    if (c->table != &table) continue;
+    if (c->version != table.version) c->Compile(*this, table);
+    return *c;
+  }
+  compiled_.push_back(std::make_unique<CompiledState>());
+  compiled_.back()->Compile(*this, table);
+  return *compiled_.back();
+}
+
 void ResolvedDefinition::Resolve(ResolvedState& r) {
   const StateChain chain(data_, r.state);
   r.chain.assign(chain.states, chain.states + chain.count);

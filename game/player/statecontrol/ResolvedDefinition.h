@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/player/statecontrol/CompiledState.h"
 #include "game/player/statecontrol/StateControlData.h"
 #include "game/player/statecontrol/StateControlEntry.h"
 
@@ -51,6 +52,18 @@ struct ResolvedState {
 
   /// The states of the chain.
   uint32_t Levels() const { return static_cast<uint32_t>(chain.size()); }
+  /// This state compiled against the current version of `table` (compiled on first use and
+  /// again after the table changed). The compiled lists of one table stay where they are
+  /// while the state is compiled for another.
+  const CompiledState& Compiled(const StateControlHandlerTable& table) const {
+    if (!compiled_.empty() && compiled_[0]->IsFor(&table)) return *compiled_[0];
+    return CompileFor(table);
+  }
+
+ private:
+  const CompiledState& CompileFor(const StateControlHandlerTable& table) const;
+
+  mutable std::vector<std::unique_ptr<CompiledState>> compiled_;
 };
 
 class ResolvedDefinition {

@@ -218,8 +218,12 @@ StateControlState* StateControl::TargetOf(const StateControlTransition* t) const
 
 StateControlTransition* StateControl::TakeTransition(StateControlTransition* t) {
   if (transitionDepth >= kMaxNestedTransitions) {
-    LogOn(logchannel::SCTransition, "transitions nest deeper than %u; one is dropped", kMaxNestedTransitions);
+    NoteRefusedCascade("transitions nested deeper than", kMaxNestedTransitions);
     return pendingTransition;
+  }
+  if (transitionDepth == 0) {
+    cascadedTransitions_ = 0;
+    cascadeRefusalLogged_ = 0;
   }
   ++transitionDepth;
   for (uint32_t taken = 0; t != nullptr && taken < kMaxChainedTransitions; ++taken) {
@@ -234,6 +238,7 @@ StateControlTransition* StateControl::TakeTransition(StateControlTransition* t) 
         break;
       }
     }
+    if (transitionDepth > 1 && !SpendCascade()) break;
     framesInState = 0;
     if (target != nullptr && target->identifier == StateControlState::kUnassigned) {
       target->identifier = static_cast<int16_t>(-static_cast<int32_t>(t->target));
@@ -254,6 +259,30 @@ StateControlTransition* StateControl::TakeTransition(StateControlTransition* t) 
   }
   --transitionDepth;
   return pendingTransition;
+}
+
+bool StateControl::SpendCascade() {
+  if (cascadedTransitions_ < kMaxCascadedTransitions) {
+    ++cascadedTransitions_;
+    return true;
+  }
+  NoteRefusedCascade("more state changes set off than", kMaxCascadedTransitions);
+  return false;
+}
+
+bool StateControl::AdmitEventTransition() {
+  if (transitionDepth == 0 || cascadedTransitions_ < kMaxCascadedTransitions) return true;
+  NoteRefusedCascade("more state changes set off than", kMaxCascadedTransitions);
+  return false;
+}
+
+void StateControl::NoteRefusedCascade(const char* what, uint32_t limit) {
+  if (cascadeRefusalLogged_ != 0) return;
+  cascadeRefusalLogged_ = 1;
+  LogOn(logchannel::SCTransition,
+        "controller %u of instance %u in state %d: %s %u inside one state change (its states' events lead "
+        "back into each other?); the rest are refused",
+        controllerNumber, owner != nullptr ? owner->uniqueId : 0, data.StateIndex(currentState), what, limit);
 }
 
 void StateControl::TakeTransitionByIndex(uint16_t index) {
@@ -340,7 +369,7 @@ void StateControl::PreEnterPass(const StateControlState* state, const StateContr
   const ResolvedState& before = Resolved(previous);
   for (const int16_t id : Resolved(state).entryIds) {
     const StateControlHandlers& h = handlers_->handlers[id];
-    const StateHandler fn = before.holds.test(static_cast<uint32_t>(id)) ? h.preContinue : h.preEnter;
+    const StateHandler fn = before.holds[static_cast<size_t>(id)] ? h.preContinue : h.preEnter;
     if (fn != nullptr) fn(this);
   }
 }
@@ -349,7 +378,7 @@ void StateControl::EnterPass(const StateControlState* state, const StateControlS
   const ResolvedState& before = Resolved(previous);
   for (const int16_t id : Resolved(state).entryIds) {
     const StateControlHandlers& h = handlers_->handlers[id];
-    const StateHandler fn = before.holds.test(static_cast<uint32_t>(id)) ? h.resume : h.enter;
+    const StateHandler fn = before.holds[static_cast<size_t>(id)] ? h.resume : h.enter;
     if (fn != nullptr) fn(this);
   }
 }
@@ -357,15 +386,17 @@ void StateControl::EnterPass(const StateControlState* state, const StateControlS
 void StateControl::ExitPass(const StateControlState* old, const StateControlState* next) {
   const ResolvedState& after = Resolved(next);
   for (const int16_t id : Resolved(old).entryIds) {
-    if (after.holds.test(static_cast<uint32_t>(id))) continue;
+    if (after.holds[static_cast<size_t>(id)]) continue;
     if (const StateHandler fn = handlers_->handlers[id].exit) fn(this);
   }
 }
 
 void StateControl::UpdatePass(const StateControlState* state) {
   if (live == 0) return;
-  for (const int16_t id : Resolved(state).entryIds) {
-    if (const StateHandler fn = handlers_->handlers[id].update) fn(this);
+  const std::vector<StateHandler>& updates = Resolved(state).Compiled(*handlers_).updates;
+  const StateHandler* const end = updates.data() + updates.size();
+  for (const StateHandler* fn = updates.data(); fn != end; ++fn) {
+    (*fn)(this);
     if (live == 0) return;
   }
 }
@@ -390,6 +421,8 @@ StateControlHandlers& StateControl::OwnHandlers(int16_t id) {
     ownHandlers_ = StateControlTemplate::Get()->PrivateCopy(handlers_);
     handlers_ = ownHandlers_;
   }
+  // The caller changes the entry now: what was compiled from the table is out of date.
+  ++ownHandlers_->version;
   return ownHandlers_->handlers[id];
 }
 
@@ -399,6 +432,7 @@ void StateControl::LoadList(const Record* list, void (*load)(StateControlHandler
                                                                                          const Record*)) {
   if (ownHandlers_ != nullptr) {
     load(*ownHandlers_, list);
+    ++ownHandlers_->version;
   } else {
     handlers_ = (StateControlTemplate::Get()->*with)(handlers_, list);
   }

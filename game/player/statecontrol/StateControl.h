@@ -62,6 +62,11 @@ class StateControl {
   /// reach this control's own listeners).
   static constexpr uint32_t kMaxChainedTransitions = 64;
   static constexpr uint32_t kMaxNestedTransitions = 8;
+  /// State changes that one state change may set off from inside its passes, at any depth
+  /// (its state events reaching this control's own listeners, the transitions those take and
+  /// the checks after them). States whose events lead back into each other would otherwise
+  /// branch on without end; the extra ones are refused, with one log line per state change.
+  static constexpr uint32_t kMaxCascadedTransitions = 32;
 
   using StateCallback = void (*)(StateControl* ctx);
 
@@ -117,7 +122,8 @@ class StateControl {
   /// The handlers of entry `id`, from the table this controller's set shares.
   const StateControlHandlers& Handlers(int16_t id) const { return handlers_->handlers[id]; }
   /// The handlers of entry `id` in a table of this state control's own: the first call copies
-  /// the shared table, so a change reaches no other state control.
+  /// the shared table, so a change reaches no other state control. Make the change at once:
+  /// each call marks what was compiled from the table as out of date.
   StateControlHandlers& OwnHandlers(int16_t id);
   /// Clears the handlers, tags and value pointers of every entry (not the caches).
   void ClearEntries();
@@ -170,6 +176,9 @@ class StateControl {
                                                          StateControlTransition** candidate);
   StateControlTransition* FindHoldingCandidate(const StateControlEventTransition* e);
   void TakeTransitionAndSettle(StateControlTransition* t);
+  /// True when an event transition may be taken now: always outside a state change, and
+  /// while kMaxCascadedTransitions are not spent inside one.
+  bool AdmitEventTransition();
   void SubscribeTransitionEvents(StateControlState* s, int32_t firstListener);
   void UnsubscribeTransitionEvents(StateControlState* s, int32_t firstListener);
   void UnsubscribeAll();
@@ -332,7 +341,8 @@ class StateControl {
   float EntryWaitTime() const;
   const StateControlEventTransition* FindEventTransitionAt(const ResolvedState& r, uint32_t level, EventId key,
                                                            StateControlTransition** candidate);
-  StateControlTransition* FirstHolding(const std::vector<StateControlTransition*>& candidates);
+  /// The first holding candidate of event transition `event` of a resolved state.
+  StateControlTransition* FirstHolding(const ResolvedState& r, uint32_t event);
   template <class Record>
   void LoadList(const Record* list, void (*load)(StateControlHandlerTable&, const Record*),
                 const StateControlHandlerTable* (StateControlTemplate::*with)(const StateControlHandlerTable*,
@@ -350,6 +360,14 @@ class StateControl {
   const StateControlHandlerTable* handlers_ = &NoHandlers();
   StateControlHandlerTable* ownHandlers_ = nullptr;
   uint32_t transitionDepth = 0;
+  /// State changes set off inside the outermost state change in progress, and whether a
+  /// refusal under it was logged.
+  uint32_t cascadedTransitions_ = 0;
+  uint8_t cascadeRefusalLogged_ = 0;
+  /// Counts one state change set off inside another; false (logged) once they are spent.
+  bool SpendCascade();
+  /// Logs (once per outermost state change) that a transition set off inside it was refused.
+  void NoteRefusedCascade(const char* what, uint32_t limit);
   uint8_t storeRefused_ = 0;
 };
 

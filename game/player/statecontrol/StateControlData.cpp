@@ -2,6 +2,16 @@
 
 namespace zyn {
 
+// The table has no count: its slots run until one leaves the section.
+int32_t StateControlData::StateIndex(const StateControlState* state) const {
+  const Ptr32<StateControlState>* table = definition_->states.Get();
+  if (state == nullptr || table == nullptr) return -1;
+  for (int32_t i = 0; section_.Holds(table + i, 1, sizeof *table); ++i) {
+    if (State(i) == state) return i;
+  }
+  return -1;
+}
+
 int32_t StateControlData::TransitionIndex(const StateControlTransition* t) const {
   const StateControlTransition* first = definition_->transitions.Get();
   if (t == nullptr || first == nullptr || t < first) return -1;

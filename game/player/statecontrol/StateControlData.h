@@ -56,6 +56,8 @@ class StateControlData {
   StateControlTransition* Transition(uint32_t index) const {
     return index < definition_->transitionCount ? definition_->transitions.Get() + index : nullptr;
   }
+  /// The index of a state in the definition's state table; -1 when the table does not hold it.
+  int32_t StateIndex(const StateControlState* state) const;
   /// The index of a record of the definition's array; -1 for one outside it.
   int32_t TransitionIndex(const StateControlTransition* t) const;
   /// Writes the flag mask of each record of the definition's array (the OR of 1 << (n & 31)

@@ -77,6 +77,8 @@ struct StateControlHandlers {
 /// The handlers of every entry id.
 struct StateControlHandlerTable {
   StateControlHandlers handlers[kStateControlEntryCount];
+  /// +1 at every change through a loader or OwnHandlers (compiled states compare it).
+  uint32_t version = 0;
 };
 
 /// The table without handlers that a cleared state control uses.

@@ -48,12 +48,13 @@ StateControlTransition* StateControl::FindConditionTransitionAt(const ResolvedSt
   if (pendingTransition != nullptr && ReleasesPending(waitTime)) return pendingTransition;
   if (level >= r.Levels()) return nullptr;
   StateControlTransition* result = nullptr;
-  // Plain pointers: a condition handler's call would otherwise reload the list each time.
-  StateControlTransition* const* const end = r.transitions.data() + r.transitions.size();
-  for (StateControlTransition* const* at = r.transitions.data() + r.transitionLevels[level]; at != end; ++at) {
-    StateControlTransition* t = *at;
+  // Plain pointers: a condition handler's call would otherwise reload the lists each time.
+  const std::vector<CompiledTransition>& transitions = r.Compiled(*handlers_).transitions;
+  const CompiledTransition* const end = transitions.data() + transitions.size();
+  for (const CompiledTransition* at = transitions.data() + r.transitionLevels[level]; at != end; ++at) {
+    StateControlTransition* t = at->transition;
     if ((t->mask & StateControlTransition::kNotToCurrent) != 0 && TargetOf(t) == currentState) continue;
-    if (EvaluateConditions(t)) {
+    if (AllHold(this, at->first, at->end)) {
       result = t;
       break;
     }
@@ -100,7 +101,7 @@ bool StateControl::SendEvent(EventId id) {
   if (candidate != nullptr) {
     if ((candidate->mask & StateControlTransition::kWaitBits) != 0) {
       pendingTransition = candidate;
-    } else if (e != nullptr) {
+    } else if (e != nullptr && AdmitEventTransition()) {
       TakeTransitionAndSettle(candidate);
       eventTransitionsThisFrame += 1;
     }
@@ -121,7 +122,7 @@ const StateControlEventTransition* StateControl::FindEventTransitionAt(const Res
     for (uint32_t i = r.eventLevels[level]; i < r.eventLevels[level + 1]; ++i) {
       const ResolvedEventTransition& e = r.events[i];
       if (e.record == nullptr || e.record->key != key) continue;
-      *candidate = FirstHolding(e.candidates);
+      *candidate = FirstHolding(r, i);
       if (*candidate != nullptr || e.record->fallThrough == 0) {
         RecordTransitionTime(e.record);
         return e.record;
@@ -139,9 +140,12 @@ const StateControlEventTransition* StateControl::FindEventTransitionAt(const Res
   return nullptr;
 }
 
-StateControlTransition* StateControl::FirstHolding(const std::vector<StateControlTransition*>& candidates) {
-  for (StateControlTransition* t : candidates) {
-    if (EvaluateConditions(t)) return t;
+StateControlTransition* StateControl::FirstHolding(const ResolvedState& r, uint32_t event) {
+  const CompiledState& compiled = r.Compiled(*handlers_);
+  const CompiledTransition* const first = compiled.candidates.data();
+  for (const CompiledTransition* at = first + compiled.candidateLevels[event];
+       at != first + compiled.candidateLevels[event + 1]; ++at) {
+    if (AllHold(this, at->first, at->end)) return at->transition;
   }
   return nullptr;
 }
@@ -220,6 +224,7 @@ void StateControl::HandleTransitionEvent(StateControlState* s, StateControlEvent
     if (!matches || e == nullptr) return false;
     StateControlTransition* candidate = FindHoldingCandidate(e);
     if (candidate == nullptr) return false;
+    if (!AdmitEventTransition()) return true;
     eventTransitionsThisFrame += 1;
     TakeTransitionAndSettle(candidate);
     return true;

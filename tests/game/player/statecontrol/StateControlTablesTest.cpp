@@ -77,6 +77,60 @@ TEST(StateControlTables, ControllersThatLoadTheSameListsShareOneTableAndOwnHandl
   EXPECT_NE(b.Handlers(27).onSet, &OnSetB);
 }
 
+bool Holds(zyn::StateControl*, zyn::StateControlConditionCache*, const zyn::StateControlCondition*) { return true; }
+bool Fails(zyn::StateControl*, zyn::StateControlConditionCache*, const zyn::StateControlCondition*) { return false; }
+int g_updates = 0;
+void CountUpdate(zyn::StateControl*) { ++g_updates; }
+
+// The searches and the update pass run what was compiled from the tables for a state: a table
+// changed after that (through OwnHandlers or a list loaded on the own table) must give the new
+// answer at the next use, in that controller only.
+TEST(StateControlTables, AHandlerChangedAfterTheStateWasSearchedGivesTheNewAnswer) {
+  constexpr int16_t kTest = 45, kActivity = 120;
+  test::StateControlRig rig;
+  packer::StateControlDefinitionSource d;
+  d.states = {packer::StateSource{.entries = {kActivity}, .transitions = {0}, .eventTransitions = {0}},
+              packer::StateSource{}, packer::StateSource{}};
+  d.transitions = {{.target = 1, .conditions = {packer::Condition(kTest, 0)}},
+                   {.target = 2, .conditions = {packer::Condition(kTest, 0)}}};
+  d.eventTransitions = {{.key = 0x77, .result = 1, .candidates = {1}}};
+  const test::PlacedDefinitions& defs = rig.Load({d});
+  zyn::StateControl& changed = rig.Make(defs, 0);
+  zyn::StateControl& other = rig.Make(defs, 0);
+  for (zyn::StateControl* sc : {&changed, &other}) {
+    sc->OwnHandlers(kTest).condition = &Fails;
+    sc->OwnHandlers(kActivity).update = nullptr;
+    sc->Start();
+    sc->Update();
+    sc->SendEvent(0x77);
+    ASSERT_EQ(sc->currentState, sc->Data().State(0));
+  }
+
+  const zyn::StateHandlerRecord counting[] = {{kActivity, nullptr, nullptr, nullptr, &CountUpdate, nullptr, nullptr},
+                                              {0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}};
+  changed.LoadStateHandlers(counting);
+  g_updates = 0;
+  changed.Update();
+  EXPECT_EQ(g_updates, 1) << "the update pass runs the handler loaded after it was compiled";
+  other.Update();
+  EXPECT_EQ(g_updates, 1) << "the other controller keeps its own table";
+
+  changed.OwnHandlers(kTest).condition = &Holds;
+  other.Update();
+  other.SendEvent(0x77);
+  EXPECT_EQ(other.currentState, other.Data().State(0)) << "its condition still fails";
+  EXPECT_TRUE(changed.SendEvent(0x77));
+  EXPECT_EQ(changed.currentState, changed.Data().State(2)) << "the event candidate's condition holds now";
+
+  zyn::StateControl& searched = rig.Make(defs, 0);
+  searched.OwnHandlers(kTest).condition = &Fails;
+  searched.Start();
+  searched.Update();
+  searched.OwnHandlers(kTest).condition = &Holds;
+  searched.Update();
+  EXPECT_EQ(searched.currentState, searched.Data().State(1)) << "the condition transition holds now";
+}
+
 TEST(StateControlTables, TheNpcSetEndsWithItsFillers) {
   const zyn::HandlerSetLists& lists = zyn::GetHandlerSetLists(zyn::HandlerSet::kNpc);
   const zyn::ConditionHandlerRecord* end = lists.conditions;

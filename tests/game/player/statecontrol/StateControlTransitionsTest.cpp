@@ -6,7 +6,9 @@
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventMessages.h"
 #include "engine/core/events/EventSystem.h"
+#include "engine/core/log/Log.h"
 #include "tests/game/player/statecontrol/StateControlRig.h"
+#include "tests/support/TempFolder.h"
 
 namespace state_control_transitions_test {
 
@@ -284,20 +286,59 @@ TEST(StateControlTransitions, StateEventsReachTheListenersOfTheStateBeingEntered
   EXPECT_EQ(StateIndex(sc), 2) << "the state's own event moved it on before the entering code returned";
 }
 
-TEST(StateControlTransitions, StateEventsThatLoopBackAreBounded) {
-  test::StateControlRig rig;
+// States 0 and 1 send evPing `pings` times on entry and each takes a listener's transition to
+// the other on it.
+StateControlDefinitionSource PingPong(size_t pings) {
   StateControlDefinitionSource d = Graph();
   const zyn::EventId ping = zyn::MakeEventId("evPing");
   d.eventTransitions = {{.key = 1, .listenerEvent = ping, .candidates = {1}},
                         {.key = 2, .listenerEvent = ping, .candidates = {0}}};
   d.states[0].eventTransitions = {0};
-  d.states[0].stateEvents = {ping};
   d.states[1].eventTransitions = {1};
-  d.states[1].stateEvents = {ping};
-  zyn::StateControl& sc = rig.Make(rig.Load({d}), 0);
+  d.states[0].stateEvents.assign(pings, ping);
+  d.states[1].stateEvents.assign(pings, ping);
+  return d;
+}
+
+TEST(StateControlTransitions, StateEventsThatLoopBackAreBounded) {
+  test::StateControlRig rig;
+  zyn::StateControl& sc = rig.Make(rig.Load({PingPong(1)}), 0);
   sc.Start();
   sc.TakeTransition(sc.Data().Transition(1));
   EXPECT_TRUE(sc.IsReady()) << "no endless recursion";
+}
+
+// Sending the event several times on entry, every entry sets off one nested transition per
+// event sent: a tree that branches on at every level.
+TEST(StateControlTransitions, StateEventsThatBranchBackIntoEachOtherAreRefusedPastTheCascadeBound) {
+  constexpr size_t kPingsPerEntry = 16;
+  ::test::TempFolder folder;
+  ::test::ScopedEnv stateHome("XDG_STATE_HOME", folder.Path().c_str());
+  ASSERT_TRUE(zyn::OpenLog());
+  test::StateControlRig rig;
+  const zyn::EventId ping = zyn::MakeEventId("evPing");
+  zyn::StateControl& sc = rig.Make(rig.Load({PingPong(kPingsPerEntry)}), 0);
+  sc.Start();
+  const uint32_t enteredAtStart = sc.statesEntered;
+  sc.TakeTransition(sc.Data().Transition(1));
+  EXPECT_TRUE(sc.IsReady());
+  EXPECT_LE(sc.statesEntered - enteredAtStart, 1 + zyn::StateControl::kMaxCascadedTransitions)
+      << "one state change and the event transitions it may set off";
+
+  // The refusal lasts only as long as the state change: an event from outside is served again.
+  const uint32_t enteredBefore = sc.statesEntered;
+  zyn::GetEventManager()->Broadcast(ping, sc.owner, 0, nullptr, 0);
+  EXPECT_GT(sc.statesEntered, enteredBefore);
+  zyn::CloseLog();
+
+  const std::string log = ::test::ReadFile(folder.Path() + "/vallorn/game_player_statecontrol_tests.log");
+  size_t refusals = 0;
+  for (size_t at = log.find("the rest are refused"); at != std::string::npos;
+       at = log.find("the rest are refused", at + 1)) {
+    ++refusals;
+  }
+  EXPECT_EQ(refusals, 2u) << "one line for each state change whose cascade was cut";
+  EXPECT_NE(log.find("controller 0 of instance"), std::string::npos) << log;
 }
 
 TEST(StateControlTransitions, ConditionsOfKinds56To60AskEntries615To619) {

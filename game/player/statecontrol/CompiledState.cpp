@@ -1,0 +1,61 @@
+#include "game/player/statecontrol/CompiledState.h"
+
+#include "game/player/statecontrol/ResolvedDefinition.h"
+
+namespace zyn {
+
+namespace {
+
+// The test of a condition whose entry has nothing that could hold.
+bool NeverHolds(StateControl*, StateControlConditionCache*, const StateControlCondition*) { return false; }
+
+void CompileConditions(std::vector<CompiledCondition>& out, const StateControlTransition& t,
+                       const StateControlHandlerTable& table) {
+  const StateControlCondition* records = t.conditions.Get();
+  for (int32_t i = 0; i < t.conditionCount; ++i) {
+    const int16_t id = records[i].HandlerEntry();
+    const ConditionHandler handler =
+        id >= 0 && id < kStateControlEntryCount ? table.handlers[id].condition : nullptr;
+    out.push_back(handler != nullptr ? CompiledCondition{handler, &records[i], id}
+                                     : CompiledCondition{&NeverHolds, &records[i], 0});
+  }
+}
+
+}  // namespace
+
+void CompiledState::Compile(const ResolvedState& state, const StateControlHandlerTable& handlers) {
+  table = &handlers;
+  version = handlers.version;
+  transitions.clear();
+  candidates.clear();
+  candidateLevels.clear();
+  conditions.clear();
+  updates.clear();
+  // Condition ranges as indices first: the list moves while it grows.
+  std::vector<uint32_t> ends;
+  auto add = [&](std::vector<CompiledTransition>& to, StateControlTransition* t) {
+    to.push_back({t, nullptr, nullptr});
+    ends.push_back(static_cast<uint32_t>(conditions.size()));
+    CompileConditions(conditions, *t, handlers);
+    ends.push_back(static_cast<uint32_t>(conditions.size()));
+  };
+  for (StateControlTransition* t : state.transitions) add(transitions, t);
+  for (const ResolvedEventTransition& e : state.events) {
+    candidateLevels.push_back(static_cast<uint32_t>(candidates.size()));
+    for (StateControlTransition* t : e.candidates) add(candidates, t);
+  }
+  candidateLevels.push_back(static_cast<uint32_t>(candidates.size()));
+  const uint32_t* range = ends.data();
+  for (std::vector<CompiledTransition>* list : {&transitions, &candidates}) {
+    for (CompiledTransition& t : *list) {
+      t.first = conditions.data() + range[0];
+      t.end = conditions.data() + range[1];
+      range += 2;
+    }
+  }
+  for (const int16_t id : state.entryIds) {
+    if (const StateHandler update = handlers.handlers[id].update) updates.push_back(update);
+  }
+}
+
+}  // namespace zyn

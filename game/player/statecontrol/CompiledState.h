@@ -1,0 +1,68 @@
+#pragma once
+// A resolved state compiled against one handler table: every condition of its transitions and
+// event candidates holds the handler its entry has in that table (a never-holding one for an
+// entry outside the table or without a handler), and its update pass is the list of the
+// update handlers it calls, so the searches and the pass call each handler directly instead
+// of looking its entry up each time. Compiled once per state and table and kept with the
+// resolved state (ResolvedState::Compiled), so every state control that runs that table
+// shares it; a table that changes after set-up (a state control's own, through OwnHandlers or
+// a list loaded on it) takes a new version, and the next use compiles the state again.
+//
+//   const zyn::CompiledState& c = resolved.Compiled(*table);
+//   for (size_t k = resolved.transitionLevels[level]; k < c.transitions.size(); ++k)
+//     if (zyn::AllHold(control, c.transitions[k].first, c.transitions[k].end)) ...
+
+#include <cstdint>
+#include <vector>
+
+#include "game/player/statecontrol/StateControlEntry.h"
+
+namespace zyn {
+
+struct ResolvedState;
+
+/// One condition as the searches run it; the cache is that of the state control's entry
+/// `entry`.
+struct CompiledCondition {
+  ConditionHandler handler;  ///< never null
+  const StateControlCondition* record;
+  int16_t entry;
+};
+
+/// A transition with its conditions, [first, end) of the compiled state's list.
+struct CompiledTransition {
+  StateControlTransition* transition;
+  const CompiledCondition* first;
+  const CompiledCondition* end;
+};
+
+struct CompiledState {
+  const StateControlHandlerTable* table = nullptr;
+  uint32_t version = 0;
+  /// The condition transitions of the resolved state in its order and levels.
+  std::vector<CompiledTransition> transitions;
+  /// The candidates of every event transition of the resolved state, in its order; event i's
+  /// are [candidateLevels[i], candidateLevels[i + 1]).
+  std::vector<CompiledTransition> candidates;
+  std::vector<uint32_t> candidateLevels;
+  /// The conditions the transitions and candidates point into.
+  std::vector<CompiledCondition> conditions;
+  /// The update handlers of the chain's entries in pass order (entries without one left out).
+  std::vector<StateHandler> updates;
+
+  /// Compiles `state` against `table` as it stands.
+  void Compile(const ResolvedState& state, const StateControlHandlerTable& table);
+  /// True when compiled against this version of `t`.
+  bool IsFor(const StateControlHandlerTable* t) const { return table == t && version == t->version; }
+};
+
+/// True when every condition in [first, end) holds for `control` (an empty range holds).
+template <class Control>
+inline bool AllHold(Control* control, const CompiledCondition* first, const CompiledCondition* end) {
+  for (; first != end; ++first) {
+    if (!first->handler(control, &control->entries[first->entry].cache, first->record)) return false;
+  }
+  return true;
+}
+
+}  // namespace zyn
