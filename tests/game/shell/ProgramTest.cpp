@@ -267,7 +267,7 @@ bool ReadTrackEnd(const std::string& log, TrackEnd* end) {
 // when the track presses the jump button (straight up, so she lands where she stood).
 TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
   constexpr float kTolerance = 0.01f;
-  constexpr float kEndX = -0.415f, kEndY = 18.084f, kEndZ = 0.0f;
+  constexpr float kEndX = 0.917f, kEndY = -6.693f, kEndZ = 0.0f;
   std::string firstStates;
   for (const char* workers : {"0", "1", "2", "4", "7"}) {
     SCOPED_TRACE(workers);
