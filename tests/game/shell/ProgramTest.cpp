@@ -267,7 +267,7 @@ bool ReadTrackEnd(const std::string& log, TrackEnd* end) {
 // when the track presses the jump button (straight up, so she lands where she stood).
 TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
   constexpr float kTolerance = 0.01f;
-  constexpr float kEndX = 0.917f, kEndY = -6.693f, kEndZ = 0.0f;
+  constexpr float kEndX = -22.660f, kEndY = 23.884f, kEndZ = 0.0f;
   std::string firstStates;
   for (const char* workers : {"0", "1", "2", "4", "7"}) {
     SCOPED_TRACE(workers);
@@ -282,7 +282,9 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     EXPECT_NEAR(end.y, kEndY, kTolerance);
     EXPECT_NEAR(end.z, kEndZ, kTolerance);
     EXPECT_GT(end.distance, 15.0f) << "she walked";
-    EXPECT_GT(end.x, -2.0f) << "her second walk, read through the turned camera, bent off her first way";
+    // Her second walk, read through the turned camera, turns her toward the stick's way, and
+    // her walk's first steps carry her along that turn: west, well off her first way.
+    EXPECT_LT(end.x, -15.0f) << "her second walk, read through the turned camera, bent off her first way";
     // Standing, moving by the stick, standing again once it is let go, twice; then the press
     // takes her into her jump (5), its flight by a wall (13), the fall (6) and the landing (7).
     EXPECT_NE(end.states.find("locomotion 0 x3 1 x2 "), std::string::npos) << end.states;

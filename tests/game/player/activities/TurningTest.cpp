@@ -19,7 +19,10 @@
 #include "game/player/activities/movement/QuickTurn.h"
 #include "game/player/activities/movement/TurningActivities.h"
 #include "game/player/combat/PlayerCombat.h"
+#include "game/player/motion/FacingSteer.h"
+#include "game/player/motion/TurnDriver.h"
 #include "game/player/services/network/PlayerNetwork.h"
+#include "game/player/statecontrol/PlayerProperties.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/support/MarkupFixtures.h"
 #include "tests/support/PlacedLayout.h"
@@ -318,6 +321,52 @@ TEST_F(Turning, DesiredDirectionFollowsTheStickOrHoldsWhenIdle) {
   rig.Stick(0.0f, right);
   zyn::Turn_DesiredDirOrNone_Update(rig.sc);
   EXPECT_EQ(rig.player->facing.mode, zyn::PlayerFacing::kHold);
+}
+
+// While she moves, the desired-direction turn faces her along the stick and her turn driver
+// turns her the shorter way toward it at the state's rate (entry 325, degrees a frame): never
+// more than the rate in a frame and never past the stick's heading.
+TEST_F(Turning, TheDesiredDirectionTurnsHerTowardTheStickAtTheStatesRate) {
+  constexpr float kRate = 12.0f;
+  constexpr float kDegree = 0.017453292f;
+  struct Case {
+    const char* what;
+    float facing, stick;  // degrees
+    int frames;
+    float expected;  // her heading after the frames, degrees
+  };
+  const Case cases[] = {
+      {"a quarter turn right, under way", 0.0f, 90.0f, 3, 36.0f},
+      {"a quarter turn right, done and held", 0.0f, 90.0f, 10, 90.0f},
+      {"a quarter turn left, under way", 0.0f, -90.0f, 4, -48.0f},
+      {"less than a frame's turn", 0.0f, 5.0f, 1, 5.0f},
+      {"already facing the stick", 30.0f, 30.0f, 2, 30.0f},
+      {"the shorter way across the back", 170.0f, -170.0f, 1, -178.0f},
+      {"most of a half turn", -20.0f, 130.0f, 12, 124.0f},
+      {"most of a half turn, done", -20.0f, 130.0f, 13, 130.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ActivityRig rig;
+    rig.hero->rotation = {0.0f, 0.0f, c.facing * kDegree, 0};
+    rig.player->ResetRotation(rig.hero->rotation);
+    rig.SetFloat(325, kRate);
+    zyn::player_properties::FacingRates(rig.sc, rig.sc->Entry(325).value);
+    rig.Stick(1.0f, zyn::DirectionFromHeading(c.stick * kDegree));
+    for (int frame = 0; frame < c.frames; ++frame) {
+      if (frame == 0) {
+        zyn::Turn_DesiredDir_Enter(rig.sc);
+      } else {
+        zyn::Turn_DesiredDir_Update(rig.sc);
+      }
+      const float before = rig.hero->rotation.z;
+      zyn::SteerTurnDriver(rig.player->facing, rig.player->turnDriver, *rig.hero);
+      rig.player->turnDriver.Update(1.0f);
+      EXPECT_LE(std::fabs(zyn::WrapAnglePi(rig.hero->rotation.z - before)), kRate * kDegree + 1e-4f) << frame;
+    }
+    EXPECT_NEAR(zyn::WrapAnglePi(rig.hero->rotation.z - c.expected * kDegree), 0.0f, 1e-3f)
+        << rig.hero->rotation.z / kDegree;
+  }
 }
 
 TEST_F(Turning, CameraYawTrackingByLimit) {
