@@ -1,7 +1,7 @@
 // Her proxy's contacts after the physics step: the push out of what the proxy overlaps moves
 // her (as the ground snap's source), the steep contacts are kept as her walls, and the contact
 // that best holds her up is passed to her state control.
-#include <cmath>
+#include <algorithm>
 
 #include "engine/core/events/EventId.h"
 #include "engine/core/memory/FrameScratch.h"
@@ -24,7 +24,7 @@ constexpr float kLeastOffset = 0.1f;
 /// A frame step this short (a stopped clock) moves nothing.
 constexpr float kLeastFrameTime = 0.01f;
 /// A contact whose surface faces up less than cos 75 degrees is a wall (or a ceiling).
-const float kWallNormalZ = std::cos(1.3089969f);
+constexpr float kWallNormalZ = 0.25881904f;
 /// A contact must hold her up more than this to count as her support.
 constexpr float kLeastSupport = 0.8f;
 /// Her state control's truth that keeps walls out of her wall list.
@@ -39,8 +39,6 @@ struct ContactSummary {
   Vector3 normal;
   Vector3 point;
 };
-
-float Length(const Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 void SendWithSummary(Instance& instance, EventId id, const ContactSummary& summary) {
   void* block = ScratchAlloc(sizeof(ContactSummary));
@@ -71,7 +69,7 @@ void CollectWalls(Player& player, const ProxyComponent& proxy, float offsetLengt
     if (wall && player.wallContactCount < Player::kWallContactRoom)
       player.wallContacts[player.wallContactCount++] = {n, c.point};
   }
-  const float length = Length(sum);
+  const float length = sum.Length();
   player.contactNormalSum =
       length > kNearZero ? Vector3{sum.x / length, sum.y / length, sum.z / length, 0.0f} : Vector3{};
 }
@@ -97,7 +95,7 @@ void Player::ProcessProxyContacts() {
   const ProxyComponent* proxy = FindProxyComponent(instance);
   if (proxy == nullptr) return;
   const Vector3 off = proxy->PenetrationOffset();
-  const float length = pc::Length(off);
+  const float length = off.Length();
   const bool touching = (proxy->flags & ProxyComponent::kCollisionOn) != 0;
   if (!touching || (length <= pc::kLeastOffset && proxy->KeptContacts() == 0)) {
     contactNormalSum = {};
