@@ -197,6 +197,8 @@ void JobRing::Clear() {
 
 JobRing& GetJobRing(uint32_t ring) { return ring == 0 ? MainRing() : SecondRing(); }
 
+bool IsJobWorkerThread() { return tIsJobWorker; }
+
 void RunJobItem(JobRingItem& item) {
   if (item.kind != JobItemKind::Run) return;
   item.job.run(&item.job);
@@ -238,8 +240,9 @@ uint32_t JobWorkerMain(void* workerIndex) {
       wake.EndSpin();
     }
     // Adders wake nobody while a worker spins, counting on it to take their item; when
-    // more items wait than the spinners took, each taker hands one on to a sleeper.
-    if (taken && wake.HasSleepers() && !(MainRing().IsEmpty() && SecondRing().IsEmpty())) wake.Wake(1);
+    // more items wait than the spinners took, each taker hands one on to a sleeper, while
+    // the processors have room for another worker.
+    if (taken && wake.ShouldHandOn() && !(MainRing().IsEmpty() && SecondRing().IsEmpty())) wake.Wake(1);
     if (!taken) {
       wake.PrepareToSleep(worker);
       taken = TakeNextItem(item);

@@ -117,8 +117,12 @@ bool SpinForJobs(Done done) {
 JobRing& GetJobRing(uint32_t ring);
 class JobWake;
 
-/// Wakes up to count sleeping workers after items were put in a ring.
+/// Wakes up to count sleeping workers after items were put in a ring: while fewer than the
+/// runners are awake when a non-worker added them, whatever the number awake when a worker
+/// did (it may wait for them next).
 void WakeJobWorkers(uint32_t count);
+/// True on a job worker's thread.
+bool IsJobWorkerThread();
 /// Where the workers sleep while the rings are empty.
 JobWake& GetJobWake();
 /// True once the workers are told to stop.

@@ -6,15 +6,16 @@
 namespace zyn {
 namespace {
 
-JobSpinBudget gBudget{kJobSpinTime, kMaxJobWorkers};
+JobSpinBudget gBudget{kJobSpinTime, kMaxJobWorkers, kMaxJobWorkers};
 
 }  // namespace
 
 JobSpinBudget JobSpinBudgetFor(uint32_t processors, uint32_t workers) {
   // The thread adding the jobs keeps one processor.
   const uint32_t spare = processors > 1 ? processors - 1 : 0;
-  if (workers <= spare) return {kJobSpinTime, workers};
-  return {kJobShortSpinTime, spare};
+  if (workers <= spare) return {kJobSpinTime, workers, workers};
+  // At least one runs, so that jobs go on while the adder waits without helping.
+  return {kJobShortSpinTime, spare, spare > 0 ? spare : 1};
 }
 
 uint32_t ProcessorsOfThisProcess() {

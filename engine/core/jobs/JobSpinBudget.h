@@ -6,6 +6,9 @@
 // a worker with a job, or the adding thread, needs; so only as many workers look at once as
 // there are processors besides the adder's, and only briefly. Internal to the job system.
 //
+// The same holds for running: beyond the processors besides the adder's, a woken worker
+// only takes turns with the others, so no more are woken at once.
+//
 //   SetJobSpinBudget(JobSpinBudgetFor(ProcessorsOfThisProcess(), workers));  // at start
 //   if (wake.TryBeginSpin(GetJobSpinBudget().spinners)) ...look for items...
 
@@ -14,10 +17,12 @@
 
 namespace zyn {
 
-/// How long idle threads look for work before they sleep, and how many workers may.
+/// How long idle threads look for work before they sleep, how many workers may, and how
+/// many are worth waking for work at once.
 struct JobSpinBudget {
   std::chrono::microseconds spinTime;  // one idle worker's or waiter's look
   uint32_t spinners;                   // idle workers that may look at the same time
+  uint32_t runners;                    // workers worth running at once (JobWake.h)
 };
 
 /// The look when every worker and the adder have a processor of their own. A sleep and a

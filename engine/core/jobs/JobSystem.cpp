@@ -38,7 +38,14 @@ JobWorkers& Workers() {
 
 }  // namespace
 
-void WakeJobWorkers(uint32_t count) { Workers().wake->Wake(count); }
+void WakeJobWorkers(uint32_t count) {
+  JobWake& wake = *Workers().wake;
+  if (IsJobWorkerThread()) {
+    wake.WakeBeyondRunners(count);
+  } else {
+    wake.Wake(count);
+  }
+}
 
 JobWake& GetJobWake() { return *Workers().wake; }
 
@@ -91,10 +98,10 @@ void StartJobWorkers(uint32_t count) {
   if (state.wake) return;  // already running: the sleeping workers hold on to the wake
   if (count > kMaxJobWorkers) count = kMaxJobWorkers;
   state.stop.store(false, std::memory_order_relaxed);  // no worker runs yet
-  state.wake.emplace();
   state.count = 0;
   // Before any worker runs: they read it without a lock.
   SetJobSpinBudget(JobSpinBudgetFor(ProcessorsOfThisProcess(), count));
+  state.wake.emplace(count, GetJobSpinBudget().runners);
   for (uint32_t worker = 0; worker < count; ++worker) {
     void* const index = reinterpret_cast<void*>(static_cast<uintptr_t>(worker));
     if (state.threads[worker].Start("zynMulticore", &JobWorkerMain, index, {.stackBytes = kJobWorkerStackBytes})) {

@@ -35,7 +35,16 @@ void JobWake::AwaitWake(Bed& bed) {
   while (bed.woken.load(std::memory_order_acquire) == 0) bed.woken.wait(0, std::memory_order_acquire);
 }
 
-void JobWake::Wake(uint32_t count) {
+void JobWake::Wake(uint32_t count) { WakeUpTo(count, false); }
+
+void JobWake::WakeBeyondRunners(uint32_t count) { WakeUpTo(count, true); }
+
+uint32_t JobWake::Awake(uint64_t sleeping) const {
+  const uint32_t asleep = static_cast<uint32_t>(std::popcount(sleeping));
+  return workers_ > asleep ? workers_ - asleep : 0;
+}
+
+void JobWake::WakeUpTo(uint32_t count, bool beyondRunners) {
   // Seq_cst fence: the items just published are ordered before the look at the spinners
   // and sleepers, as a worker's end of spinning and registration are ordered before its
   // last look at the rings; so either that worker finds the items or this finds it.
@@ -47,11 +56,25 @@ void JobWake::Wake(uint32_t count) {
   const uint32_t spinners = spinners_.load(std::memory_order_relaxed);
   if (count <= spinners) return;
   count -= spinners;
+  uint32_t most = runners_;
+  if (!beyondRunners) {
+    // An awake worker that is about to sleep looks at the rings once more after it
+    // registers, so it is never counted on for items it cannot see.
+    const uint32_t awake = Awake(sleeping);
+    if (awake >= runners_) return;
+    most = runners_ - awake;
+  }
+  if (count > most) count = most;
   while (count != 0 && sleeping != 0) {
     const uint32_t sleeper = static_cast<uint32_t>(std::countr_zero(sleeping));
     if (TakeAndWake(sleeper)) --count;
     sleeping = sleeping_.load(std::memory_order_relaxed);
   }
+}
+
+bool JobWake::ShouldHandOn() const {
+  const uint64_t sleeping = sleeping_.load(std::memory_order_relaxed);
+  return sleeping != 0 && Awake(sleeping) < runners_;
 }
 
 void JobWake::WakeAll() {

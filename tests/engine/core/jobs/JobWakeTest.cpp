@@ -13,7 +13,7 @@ namespace {
 // a time with a wake each: a lost wake leaves an item behind with every worker asleep.
 class JobWakeRace {
  public:
-  explicit JobWakeRace(uint32_t sleepers) {
+  explicit JobWakeRace(uint32_t sleepers, uint32_t runners = zyn::JobWake::kMaxSleepers) : wake_(sleepers, runners) {
     for (uint32_t sleeper = 0; sleeper < sleepers; ++sleeper) {
       workers_.emplace_back([this, sleeper] { Work(sleeper); });
     }
@@ -24,9 +24,9 @@ class JobWakeRace {
     for (std::thread& worker : workers_) worker.join();
   }
 
-  void Post() {
-    items_.fetch_add(1, std::memory_order_seq_cst);
-    wake_.Wake(1);
+  void Post(int count = 1) {
+    items_.fetch_add(count, std::memory_order_seq_cst);
+    wake_.Wake(static_cast<uint32_t>(count));
   }
 
   /// Waits up to ten seconds for `count` items to be taken; the count taken.
@@ -96,6 +96,32 @@ TEST(JobWakeTest, EachSleeperIsWokenOnceForAnItemPostedWhileAllSleep) {
   // One wake per item at most: a wake is never spent twice on a sleeper, nor on one
   // that already left.
   EXPECT_LE(race.Wakeups(), kRounds);
+}
+
+TEST(JobWakeTest, BatchesPostedForFewerRunnersThanSleepersAreAllTaken) {
+  constexpr int kBatches = 2000;
+  constexpr int kBatchItems = 8;
+  JobWakeRace race(4, 1);
+  for (int batch = 0; batch < kBatches; ++batch) {
+    race.Post(kBatchItems);
+    if (batch % 16 == 0) std::this_thread::yield();
+  }
+  EXPECT_EQ(race.WaitForTaken(kBatches * kBatchItems), kBatches * kBatchItems);
+}
+
+TEST(JobWakeTest, WakesStopAtTheRunnersExceptAWorkersOwn) {
+  constexpr uint32_t kWorkers = 4;
+  constexpr uint32_t kRunners = 2;
+  zyn::JobWake wake(kWorkers, kRunners);
+  for (uint32_t worker = 0; worker < kWorkers; ++worker) wake.PrepareToSleep(worker);
+  EXPECT_TRUE(wake.ShouldHandOn());  // nobody awake
+  wake.Wake(8);                      // two woken for eight items: as many as may run
+  EXPECT_FALSE(wake.ShouldHandOn());
+  wake.Wake(1);  // both runners awake: they take it as they finish
+  EXPECT_TRUE(wake.HasSleepers());
+  wake.WakeBeyondRunners(8);  // a worker's adds: at most the runners in one call
+  EXPECT_FALSE(wake.HasSleepers());
+  for (uint32_t worker = 0; worker < kWorkers; ++worker) wake.Sleep(worker);  // each woken once: returns at once
 }
 
 }  // namespace
