@@ -4,7 +4,9 @@
 // game) in build order, as soon as that island's batch of bodies is ready, and hands the
 // island on to be solved and advanced on its slice of the step's scratch block. The two
 // rounds overlap: no island waits for another island's bodies. The costliest batch of the
-// second round stays on this thread, which would only wait for it otherwise. Once every
+// second round stays on this thread, which would only wait for it otherwise; so does a
+// first round that fitted one batch last step (a few small islands: the hand-over and the
+// wait would cost more than the work). Once every
 // job has finished, this thread places the bodies island by island in build order, so the
 // results are the same at any worker count.
 #include <cstring>
@@ -38,10 +40,13 @@ constexpr uint32_t kPausedLooks = 256;
 /// from the same round of the last step, which the next step mostly repeats.
 class IslandBatches {
  public:
-  IslandBatches(uint32_t lastTotal, uint32_t threads) {
+  IslandBatches(uint32_t lastTotal, uint32_t threads) : lastTotal_(lastTotal) {
     const uint32_t share = lastTotal / (threads * kBatchesPerThread);
     goal_ = share > kMinBatchCost ? share : kMinBatchCost;
   }
+  /// True when the whole round of the last step fitted one batch: handing it to a worker
+  /// would cost this thread the hand-over and the wait for no work in parallel.
+  bool RoundFitsOneBatch() const { return lastTotal_ <= goal_; }
   /// Counts an island in; true when the batch is full.
   bool Add(uint32_t cost) {
     cost_ += cost;
@@ -57,6 +62,7 @@ class IslandBatches {
   uint32_t Total() const { return total_; }
 
  private:
+  uint32_t lastTotal_;
   uint32_t goal_;
   uint32_t cost_ = 0;
   uint32_t total_ = 0;
@@ -246,10 +252,16 @@ void PhysicsWorld::SolveIslands(float dt, bool notLastSubStep) {
   uint32_t bodyOffset = 0, jointOffset = 0, contactOffset = 0;
   uint32_t batchFirst = 0;
   uint32_t prepareBatchCount = 0;
+  const bool prepareHere = prepareCosts.RoundFitsOneBatch();
   auto addPrepareJob = [&](uint32_t end) {
     PrepareBatch& batch = prepareBatches_[prepareBatchCount++];
     batch.end = end;
-    jobChain_->AddJob(IslandJob(kPrepareJob, batchFirst, end, notLastSubStep, &batch.doneRound));
+    Job job = IslandJob(kPrepareJob, batchFirst, end, notLastSubStep, &batch.doneRound);
+    if (prepareHere) {
+      job.run(&job);
+    } else {
+      jobChain_->AddJob(job);
+    }
     batchFirst = end;
   };
   islandCount_ = 0;
