@@ -108,6 +108,7 @@ void StartJobWorkers(uint32_t count) {
       ++state.count;
     }
   }
+  state.wake->SetWorkers(state.count);
 }
 
 void StopJobWorkers() {

@@ -41,7 +41,8 @@ void JobWake::WakeBeyondRunners(uint32_t count) { WakeUpTo(count, true); }
 
 uint32_t JobWake::Awake(uint64_t sleeping) const {
   const uint32_t asleep = static_cast<uint32_t>(std::popcount(sleeping));
-  return workers_ > asleep ? workers_ - asleep : 0;
+  const uint32_t workers = workers_.load(std::memory_order_relaxed);
+  return workers > asleep ? workers - asleep : 0;
 }
 
 void JobWake::WakeUpTo(uint32_t count, bool beyondRunners) {

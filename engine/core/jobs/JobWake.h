@@ -39,7 +39,10 @@ class JobWake {
   /// For `workers` workers (numbered from 0) of which at most `runners` are worth running at
   /// once (at least 1 is used).
   explicit JobWake(uint32_t workers = kMaxSleepers, uint32_t runners = kMaxSleepers)
-      : workers_(workers), runners_(runners > 0 ? runners : 1) {}
+      : runners_(runners > 0 ? runners : 1), workers_(workers) {}
+  /// The workers that really run, once they are started (a thread may fail to start; one
+  /// counted but never running would pass for awake for good).
+  void SetWorkers(uint32_t workers) { workers_.store(workers, std::memory_order_relaxed); }
 
   /// Wakes sleepers for count new items, less the workers spinning for items, while fewer
   /// than the runners are awake, and no more than make them up.
@@ -88,8 +91,8 @@ class JobWake {
   uint32_t Awake(uint64_t sleeping) const;
   static void AwaitWake(Bed& bed);
 
-  const uint32_t workers_;
   const uint32_t runners_;
+  std::atomic<uint32_t> workers_;  // relaxed: a count, read as a hint like the mask
   alignas(64) std::atomic<uint32_t> spinners_{0};
   alignas(64) std::atomic<uint64_t> sleeping_{0};  // bit n: worker n sleeps
   Bed beds_[kMaxSleepers];
