@@ -139,7 +139,7 @@ inline bool InsideSweepBand(const SweepBand& band, const Vector3& at, float* dis
 }
 
 /// GetInstance, inlined into the walk over every candidate.
-inline Instance* LiveInstance(InstanceHandle handle) {
+inline Instance* ResolveCandidate(InstanceHandle handle) {
   return GetInstancePool().Get(MakeHandle(handle.slotIndex, handle.uniqueId));
 }
 
@@ -271,7 +271,7 @@ uint32_t SweepMeleeAttack(StateControl* control, const MeleeAttack* attack, floa
   float distanceSquared = 0.0f;
   const SweepBand band = BandOf(attacker->position, shape);
   for (uint32_t i = 0; i < count; ++i) {
-    Instance* candidate = LiveInstance(candidates[i]);
+    Instance* candidate = ResolveCandidate(candidates[i]);
     // Most candidates are outside the band: they are turned away here, without the call.
     if (candidate == nullptr || !InsideSweepBand(band, candidate->position, &distanceSquared)) {
       continue;
