@@ -2,8 +2,10 @@
 // and 4 players placed at random within 400 units, most outside its window (0 to 150 units,
 // -100 to 100 high, 60 degrees either side of its front), every candidate hit again each
 // frame (re-hit mode 1, no damage: the sweep only marks). The reference runs the same
-// distance, height and angle tests in a plain loop over a flat array of positions. Both print
-// the candidates they find inside, which must agree.
+// distance, height and angle tests in a plain loop over a flat array of positions; the
+// same-work reference adds what the sweep owes (candidates read through their handles, and
+// each victim's entries, health component, hit memory and move id). All print the candidates
+// they find inside, which must agree.
 
 #include <benchmark/benchmark.h>
 
@@ -19,10 +21,13 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/health/HealthComponentArray.h"
+#include "engine/instance/damage/DamageServices.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/records/PlayerList.h"
 #include "game/player/Player.h"
 #include "game/player/melee/MeleeAttack.h"
+#include "game/player/melee/MeleeAttackActivity.h"
+#include "game/player/melee/MeleeCharacters.h"
 #include "game/player/melee/MeleeSweep.h"
 #include "game/player/services/objects/MeleeNpcs.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -43,6 +48,8 @@ constexpr float kLow = -100.0f;
 constexpr float kHigh = 100.0f;
 constexpr float kHalfAngle = 60.0f;
 constexpr float kRadiansPerDegree = 0.017453292f;
+/// The entries that keep a candidate out of every sweep.
+constexpr int16_t kEntryUnsweepable[2] = {548, 550};
 
 struct Lcg {
   uint32_t state = 12345;
@@ -128,6 +135,7 @@ struct Scene {
       }
       positions.push_back(c.position);
       candidates.push_back(&c);
+      census.push_back(c.handle);
     }
   }
   ~Scene() {
@@ -147,6 +155,8 @@ struct Scene {
   std::unique_ptr<zyn::StateControl> control;
   std::vector<zyn::Vector3> positions;
   std::vector<zyn::Instance*> candidates;
+  /// The NPCs' handles, then the players': the sweep's walk.
+  std::vector<zyn::InstanceHandle> census;
 };
 
 [[gnu::noinline]] uint32_t SweepFrame(zyn::StateControl* control, const zyn::MeleeAttack* attack) {
@@ -193,6 +203,51 @@ void BM_MeleeSweepReference(benchmark::State& state) {
   state.counters["inside"] = inside;
 }
 BENCHMARK(BM_MeleeSweepReference);
+
+// The reference doing the sweep's own work: the positions read from the census's instances
+// (they move between frames, so no flat copy is kept), and on each candidate inside, what a
+// sweep owes a victim: its two unsweepable entries read, its health component found, the
+// attacker's hit memory asked, the move id set on it.
+[[gnu::noinline]] uint32_t SameWorkFrame(Scene& scene, zyn::NpcMeleeState& memory, const zyn::MeleeAttack& attack,
+                                         const zyn::Vector3& forward) {
+  uint32_t inside = 0;
+  const float minimum = -kHalfAngle * kRadiansPerDegree;
+  const float maximum = kHalfAngle * kRadiansPerDegree;
+  const zyn::Vector3 origin = {};
+  const uint32_t now = zyn::DamageServicesSlot().Get().GameTimeMs();
+  for (zyn::InstanceHandle handle : scene.census) {
+    zyn::Instance* c = zyn::GetInstance(handle);
+    if (c == nullptr) continue;
+    const zyn::Vector3& p = c->position;
+    const float d = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+    if (d > kReach || p.z < kLow || p.z > kHigh) continue;
+    const float a = zyn::YawDifferenceToPoint(origin, forward, p);
+    if (a < minimum || a > maximum) continue;
+    uint8_t unsweepable[2] = {0, 0};
+    zyn::ReadCharacterStateBool(c, kEntryUnsweepable[0], &unsweepable[0], false);
+    zyn::ReadCharacterStateBool(c, kEntryUnsweepable[1], &unsweepable[1], false);
+    if (unsweepable[0] != 0 || unsweepable[1] != 0 || zyn::FindHealthComponent(c) == nullptr) continue;
+    if (!memory.hitMemory.TryRegisterHit(c, attack.rehitMode, true, true, attack.rehitDelay, now)) continue;
+    zyn::SetMeleeMoveActiveId(&attack, c, nullptr);
+    ++inside;
+  }
+  return inside;
+}
+
+void BM_MeleeSweepSameWorkReference(benchmark::State& state) {
+  Scene scene;
+  const zyn::MeleeAttack attack = SweepAttack();
+  zyn::NpcMeleeState& memory = scene.npcs.states[scene.attacker];
+  const zyn::Vector3 forward = {0.0f, -1.0f, 0.0f, 0.0f};
+  uint32_t inside = 0;
+  for (auto _ : state) {
+    inside = SameWorkFrame(scene, memory, attack, forward);
+    benchmark::DoNotOptimize(inside);
+  }
+  state.counters["candidates"] = kNpcs + kPlayers;
+  state.counters["inside"] = inside;
+}
+BENCHMARK(BM_MeleeSweepSameWorkReference);
 
 }  // namespace
 

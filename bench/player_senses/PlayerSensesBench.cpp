@@ -2,7 +2,8 @@
 // senses: SenseTargetList::Update on each (every node's validity and band conditions, moves
 // between bands, the sort of the best band), then FindBest on sense 0. The reference runs the
 // same band tests (distance within 150, within 400, within 800 and 60 degrees of her front)
-// over a plain vector and std::stable_sort's each band by distance. Both print the candidates
+// over a plain vector (each candidate's focus point and not-targetable flag read once a frame, as
+// the senses share them) and std::stable_sort's each band by distance. Both print the candidates
 // per band and the best one's unique id, which must agree. The moving pair steps the player
 // by a hair each frame: no band geometry stays bit for bit the same, and a band a node kept
 // holds only by its candidate's margins. The turning pair turns her by a hair each frame: a
@@ -20,6 +21,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "game/player/senses/PlayerSenses.h"
+#include "game/player/senses/SenseTargetList.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace {
@@ -136,15 +138,33 @@ struct ReferenceEntry {
 };
 using ReferenceBands = std::vector<ReferenceEntry>[zyn::kSenseCount][4];
 
-[[gnu::noinline]] uint32_t ReferenceFrame(const Scene& scene, ReferenceBands& bands, float cosFront) {
+/// A candidate as each frame finds it: its focus point, and whether it may be sensed at all.
+struct ReferenceCandidate {
+  zyn::Vector3 focus;
+  bool targetable;
+};
+
+[[gnu::noinline]] uint32_t ReferenceFrame(const Scene& scene, ReferenceBands& bands, float cosFront,
+                                          std::vector<ReferenceCandidate>& found) {
+  // Once a frame for every sense, as the senses share it: the candidate's focus point (the
+  // band tests measure it, not its position) and its not-targetable flag.
+  found.resize(scene.candidates.size());
+  for (size_t i = 0; i < scene.candidates.size(); ++i) {
+    zyn::Instance* c = scene.candidates[i];
+    c->GetFocusPosition(found[i].focus);
+    found[i].targetable =
+        (zyn::GameFlagComponent::GetFlags(c->gameFlags) & zyn::SenseTargetList::kNotTargetableFlag) == 0;
+  }
   for (uint32_t s = 0; s < zyn::kSenseCount; ++s) {
     for (auto& band : bands[s]) band.clear();
-    for (zyn::Instance* c : scene.candidates) {
-      const float x = c->position.x - scene.owner->position.x;
-      const float y = c->position.y - scene.owner->position.y;
+    for (size_t i = 0; i < scene.candidates.size(); ++i) {
+      zyn::Instance* c = scene.candidates[i];
+      const float x = found[i].focus.x - scene.owner->position.x;
+      const float y = found[i].focus.y - scene.owner->position.y;
       const float d = std::sqrt(x * x + y * y);
       uint32_t band = 3;
-      if (d <= kBandReach[0]) band = 0;
+      if (!found[i].targetable) band = 3;  // the rest, whatever its distance
+      else if (d <= kBandReach[0]) band = 0;
       else if (d <= kBandReach[1]) band = 1;
       else if (d <= kBandReach[2] && d > 0.0f && -y / d >= cosFront) band = 2;
       bands[s][band].push_back({c, d});
@@ -161,12 +181,13 @@ using ReferenceBands = std::vector<ReferenceEntry>[zyn::kSenseCount][4];
 void RunReference(benchmark::State& state, Motion motion) {
   Scene scene;
   ReferenceBands bands;
+  std::vector<ReferenceCandidate> found;
   const float cosFront = std::cos(kFrontAngle * 0.017453292f);
   uint32_t best = 0;
   uint32_t frame = 0;
   for (auto _ : state) {
     MoveOwner(*scene.owner, motion, ++frame);
-    best = ReferenceFrame(scene, bands, cosFront);
+    best = ReferenceFrame(scene, bands, cosFront, found);
     benchmark::DoNotOptimize(best);
   }
   const uint32_t counts[4] = {static_cast<uint32_t>(bands[0][0].size()), static_cast<uint32_t>(bands[0][1].size()),

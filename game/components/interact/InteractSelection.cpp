@@ -181,7 +181,9 @@ void InteractProfileRegistry::GatherCandidates(Array<InteractProfileEntry*>& out
     const InteractProfile* profile = entry.profile;
     if (profile == nullptr) continue;
     if (state != nullptr && (state->SlotState(profile->slot) & PlayerInteractState::kSlotUsable) == 0) continue;
-    if (!sel::HoldsTraits(player, *profile)) continue;
+    // Most profiles name no traits: they cost no call.
+    if ((profile->requiredTraitCount != 0 || profile->excludingTraitCount != 0) && !sel::HoldsTraits(player, *profile))
+      continue;
     entry.flags &= ~(InteractProfileEntry::kCandidate | InteractProfileEntry::kPrompt);
     Instance* owner = GetInstance(entry.owner);
     if (owner == nullptr || owner == &player) continue;
@@ -222,11 +224,13 @@ void InteractProfileRegistry::UpdateVolumeEvents(const Array<InteractProfileEntr
   if (!player.IsNetMaster()) return;
   for (InteractProfileEntry* previous : inVolume_)
     if ((previous->flags & InteractProfileEntry::kCandidate) == 0) RaisePromptOrVolume(*previous, player, false, false);
+  // Last pass's entries are marked for the walk (the prompt bit is clear between passes), so
+  // telling a new candidate from a kept one costs no search.
+  for (InteractProfileEntry* previous : inVolume_) previous->flags |= InteractProfileEntry::kPrompt;
   for (InteractProfileEntry* candidate : candidates) {
-    const InteractProfileEntry* const* previous = inVolume_.begin();
-    while (previous != inVolume_.end() && *previous != candidate) ++previous;
-    if (previous == inVolume_.end()) RaisePromptOrVolume(*candidate, player, false, true);
+    if ((candidate->flags & InteractProfileEntry::kPrompt) == 0) RaisePromptOrVolume(*candidate, player, false, true);
   }
+  for (InteractProfileEntry* previous : inVolume_) previous->flags &= ~InteractProfileEntry::kPrompt;
   inVolume_.SetCount(0);
   for (InteractProfileEntry* candidate : candidates) inVolume_.PushBack(candidate);
 }
@@ -262,9 +266,10 @@ void InteractProfileRegistry::UpdatePrompts(const Array<InteractProfileEntry*>& 
     const uint32_t list = second != 0 ? 0 : 1;
     const ShownPrompt prompt{second != 0 ? second : candidate->profile->slot, candidate};
     Array<ShownPrompt>& into = fresh[list];
-    uint32_t at = 0;
-    while (at < into.Count() && into[at].key <= prompt.key) ++at;
-    into.Insert(into.begin() + at, &prompt, &prompt + 1);
+    // After every prompt of the same key: equal keys keep the candidates' order.
+    ShownPrompt* at = std::upper_bound(into.begin(), into.end(), prompt.key,
+                                       [](int32_t key, const ShownPrompt& shown) { return key < shown.key; });
+    into.Insert(at, &prompt, &prompt + 1);
   }
   for (Array<ShownPrompt>* lists : {fresh, shown_})
     for (uint32_t l = 0; l < 2; ++l)

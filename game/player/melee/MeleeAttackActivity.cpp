@@ -103,8 +103,11 @@ uint64_t& MeleeAttacksStarted() {
 
 void SetMeleeMoveActiveId(const MeleeAttack* attack, Instance* character, Instance* second) {
   if (attack == nullptr) return;
+  // Interned once: a sweep sets it on every victim.
+  static Symbol name;
+  if (name.Id() == 0) Symbol::FromName(name, kMeleeMoveActiveId, true);
   for (Instance* c : {character, second}) {
-    if (c != nullptr) VariableRef::MakeInstanceVariable(*c, kMeleeMoveActiveId).SetInt(attack->meleeMoveId);
+    if (c != nullptr) VariableRef(*c, name).SetInt(attack->meleeMoveId);
   }
 }
 

@@ -111,18 +111,36 @@ bool InsideAngleWindow(const MeleeAttack& attack, const MeleeSweepShape& shape, 
 }
 
 /// The height range and the distance band taken wide enough for both kinds, compared squared
-/// so that most candidates, outside it, cost no root.
-inline bool InsideSweepBand(const Vector3& from, const Vector3& at, const MeleeSweepShape& shape,
-                            float* distanceSquared) {
-  if (at.z < from.z + shape.lowest || at.z > from.z + shape.highest) return false;
-  const float dx = at.x - from.x;
-  const float dy = at.y - from.y;
-  const float dz = at.z - from.z;
-  *distanceSquared = dx * dx + dy * dy + dz * dz;
+/// so that most candidates, outside it, cost no root. Made once a sweep.
+struct SweepBand {
+  Vector3 from;
+  float lowest;
+  float highest;
+  bool reaches;           ///< the widest distance is not below 0
+  float widestSquared;
+  float nearestSquared;   ///< 0 when the band has no inner edge
+};
+
+SweepBand BandOf(const Vector3& from, const MeleeSweepShape& shape) {
   const float widest = shape.npcMaximum > shape.playerMaximum ? shape.npcMaximum : shape.playerMaximum;
   const float nearest = shape.npcMinimum < shape.playerMinimum ? shape.npcMinimum : shape.playerMinimum;
-  if (widest < 0.0f || *distanceSquared > widest * widest) return false;
-  return !(nearest > 0.0f && *distanceSquared < nearest * nearest);
+  return {from, from.z + shape.lowest, from.z + shape.highest, !(widest < 0.0f), widest * widest,
+          nearest > 0.0f ? nearest * nearest : 0.0f};
+}
+
+inline bool InsideSweepBand(const SweepBand& band, const Vector3& at, float* distanceSquared) {
+  if (at.z < band.lowest || at.z > band.highest) return false;
+  const float dx = at.x - band.from.x;
+  const float dy = at.y - band.from.y;
+  const float dz = at.z - band.from.z;
+  *distanceSquared = dx * dx + dy * dy + dz * dz;
+  if (!band.reaches || *distanceSquared > band.widestSquared) return false;
+  return !(*distanceSquared < band.nearestSquared);
+}
+
+/// GetInstance, inlined into the walk over every candidate.
+inline Instance* ResolveCandidate(InstanceHandle handle) {
+  return GetInstancePool().Get(MakeHandle(handle.slotIndex, handle.uniqueId));
 }
 
 bool ReadsTrue(Instance* character, int16_t entry) {
@@ -211,7 +229,7 @@ bool SweepHitCandidate(StateControl* control, Instance* candidate, const MeleeAt
   // Every test before the hit memory only reads: the cheap geometric ones go first, which
   // changes no answer.
   float distanceSquared = 0.0f;
-  if (!InsideSweepBand(attacker->position, candidate->position, shape, &distanceSquared)) return false;
+  if (!InsideSweepBand(BandOf(attacker->position, shape), candidate->position, &distanceSquared)) return false;
   const float distance = std::sqrt(distanceSquared);
   if (!InsideAngleWindow(*attack, shape, YawDifferenceToPoint(attacker->position, shape.direction, candidate->position))) {
     return false;
@@ -251,10 +269,11 @@ uint32_t SweepMeleeAttack(StateControl* control, const MeleeAttack* attack, floa
   }
   uint32_t hits = 0;
   float distanceSquared = 0.0f;
+  const SweepBand band = BandOf(attacker->position, shape);
   for (uint32_t i = 0; i < count; ++i) {
-    Instance* candidate = GetInstance(candidates[i]);
+    Instance* candidate = ResolveCandidate(candidates[i]);
     // Most candidates are outside the band: they are turned away here, without the call.
-    if (candidate == nullptr || !InsideSweepBand(attacker->position, candidate->position, shape, &distanceSquared)) {
+    if (candidate == nullptr || !InsideSweepBand(band, candidate->position, &distanceSquared)) {
       continue;
     }
     hits += SweepHitCandidate(control, candidate, attack, target, shape) ? 1 : 0;

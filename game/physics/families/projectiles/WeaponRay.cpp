@@ -1,5 +1,6 @@
 #include "game/physics/families/projectiles/WeaponRay.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -22,6 +23,13 @@ constexpr int32_t kShapeHit = RayQuery::kStatic;
 
 Vector3 PointAlong(const Vector3& start, const Vector3& d, float scale) {
   return {start.x + d.x * scale, start.y + d.y * scale, start.z + d.z * scale, 0.0f};
+}
+
+/// Bit for bit the same point (a repeated cast to it finds what the first found).
+bool SameEnd(const Vector3& a, const Vector3& b) {
+  return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+         std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+         std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
 }
 
 /// The cast that counted: its kind, where it ended and what it struck.
@@ -161,8 +169,11 @@ uint32_t CastWeaponRay(Instance* shooter, WeaponRayQuery* query) {
   }
   if (!clamped && cast.kind == RayQuery::kNothing) {
     query->extendedEnd = query->end;
-    cast = CastCollisionWorld(kWeaponRayExtendedMask, query->start, PointAlong(query->start, d, 1.0f / reachRatio),
-                              shooter);
+    const Vector3 extendedEnd = PointAlong(query->start, d, 1.0f / reachRatio);
+    // The first cast went through the collision world and found nothing: the very same cast
+    // again (a ray already under the extended mask, to the same end) would find the same.
+    if (query->mask != kWeaponRayExtendedMask || !SameEnd(extendedEnd, castEnd))
+      cast = CastCollisionWorld(kWeaponRayExtendedMask, query->start, extendedEnd, shooter);
   }
 
   query->hitPoint = cast.end;
