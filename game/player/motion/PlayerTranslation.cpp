@@ -73,10 +73,12 @@ void StartTranslationFrame(Player& player) {
   for (Vector3& bySource : player.motion.translationBySource) bySource = {};
 }
 
-void CountDistance(Player& player, float dx, float dy) {
+void CountDistance(Player& player, float dx, float dy, float dz) {
   if (!GetPlayerNetwork().IsOffline()) return;
   const float h = std::sqrt(dx * dx + dy * dy);
-  GetPlayerFrameCounts().distance += h;
+  PlayerFrameCounts& counts = GetPlayerFrameCounts();
+  counts.distance += h;
+  if (dz > 0.0f) counts.heightGained += dz;
   Instance& instance = *player.instance;
   if (StatsComponent* stats = FindStatsComponent(&instance)) stats->accumulator += h / kDistanceStep;
   PlayerProfileStatistics& profile = GetPlayerProfileStatistics();
@@ -97,7 +99,7 @@ void ApplyMove(Player& player, uint32_t source, const Vector3& delta, const Vect
     booked.y += delta.y;
     booked.z += delta.z;
   }
-  CountDistance(player, delta.x, delta.y);
+  CountDistance(player, delta.x, delta.y, delta.z);
   player.instance->position = {target.x, target.y, target.z, player.instance->position.w};
   player.motion.lastWrittenPosition = player.instance->position;
 }

@@ -190,10 +190,12 @@ void LogEndPosition(const char* when) {
     Log("[Player] %s: no player", when);
     return;
   }
-  Log("[Player] %s: end position %.3f %.3f %.3f, heading %.4f, distance %.1f, height change %.2f", when,
-      static_cast<double>(first->position.x), static_cast<double>(first->position.y),
+  const PlayerFrameCounts& counts = GetPlayerFrameCounts();
+  Log("[Player] %s: end position %.3f %.3f %.3f, heading %.4f, distance %.1f, height change %.2f, height gained %.1f",
+      when, static_cast<double>(first->position.x), static_cast<double>(first->position.y),
       static_cast<double>(first->position.z), static_cast<double>(first->rotation.z),
-      static_cast<double>(GetPlayerFrameCounts().distance), static_cast<double>(FirstPlayerHeight() - g_startHeight));
+      static_cast<double>(counts.distance), static_cast<double>(FirstPlayerHeight() - g_startHeight),
+      static_cast<double>(counts.heightGained));
 }
 }  // namespace
 
@@ -220,10 +222,10 @@ void LogPlayersAtLevelEnd() {
       counts.queued, counts.dropped);
   counts = {};
   PlayerFrameCounts& frames = GetPlayerFrameCounts();
-  Log("[Player] Level end: %u player frames run, height change %.2f, distance %.1f; stick fed %u frames, %u of "
-      "them in the camera's frame",
+  Log("[Player] Level end: %u player frames run, height change %.2f, distance %.1f, height gained %.1f; stick fed %u "
+      "frames, %u of them in the camera's frame",
       frames.frames, static_cast<double>(FirstPlayerHeight() - g_startHeight), static_cast<double>(frames.distance),
-      frames.stickFeeds, frames.stickCameraFeeds);
+      static_cast<double>(frames.heightGained), frames.stickFeeds, frames.stickCameraFeeds);
   PlayerList& players = GetPlayerList();
   Log("[Player] Level end: root motion moved her %u frames, %.1f in all; root blend wrote her bone in %u frames; "
       "proxy push-out %u frames, %.2f in all; asked whether she moves %u times, %u yes (move kind %d)",
