@@ -264,11 +264,12 @@ bool ReadTrackEnd(const std::string& log, TrackEnd* end) {
 // her walk's request leaves her translation to her forces), the right stick turns her camera, the same
 // pull on the stick then takes her off her first way, toward the turned camera; she stops at
 // the same place and jumps there when the track presses the jump button: her jump search
-// chooses the crane's beam above her, she leaps toward it and hangs from it, then drops back to
-// the quay, within a hundredth of a unit of where the track leads her.
+// chooses the crane's beam above her, she leaps toward it and hangs from it, the stick takes
+// her into her shimmy and back, and the jump button drops her back to the quay, within a
+// hundredth of a unit of where the track leads her.
 TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
   constexpr float kTolerance = 0.01f;
-  constexpr float kEndX = -4.896f, kEndY = 13.098f, kEndZ = 0.0f;
+  constexpr float kEndX = -3.430f, kEndY = 13.098f, kEndZ = 0.0f;
   std::string firstStates;
   for (const char* workers : {"0", "1", "2", "4", "7"}) {
     SCOPED_TRACE(workers);
@@ -286,10 +287,11 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     // Her second walk, read through the turned camera, turns her toward the stick's way, and
     // her steps carry her along that turn: west, off her first way.
     EXPECT_LT(end.x, -3.0f) << "her second walk, read through the turned camera, bent off her first way";
-    // Standing, moving by the stick, standing again once it is let go, twice (and once more
-    // after her drop from the beam); then the press takes her into her jump (5), the hang (15)
-    // once her hands reach the beam, the shimmy along it (16).
-    EXPECT_NE(end.states.find("locomotion 0 x4 1 x2 "), std::string::npos) << end.states;
+    // Standing, moving by the stick, standing again once it is let go, twice; then the press
+    // takes her into her jump (5), the hang (20) once her hands reach the beam, the shimmy (21)
+    // while the stick is pushed and the hang again, the drop (6) at the next press, the landing
+    // (7) and her catching her breath (8).
+    EXPECT_NE(end.states.find("locomotion 0 x3 1 x2 "), std::string::npos) << end.states;
     // The right stick turned her camera, and her stick was read through its view.
     float turned = 0.0f;
     unsigned turnFrames = 0;
@@ -301,7 +303,7 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     EXPECT_GT(turned, 30.0f);
     EXPECT_GT(turnFrames, 20u);
     EXPECT_NE(log.find("her stick read through her camera's view "), std::string::npos);
-    EXPECT_NE(end.states.find(" 5 x1 15 x1 16 x1 "), std::string::npos) << end.states;
+    EXPECT_NE(end.states.find(" 5 x1 6 x1 7 x1 8 x1 20 x2 21 x1;"), std::string::npos) << end.states;
     // Her walk lifts her feet off the quay and sets them down again, as her jump does.
     unsigned down = 0, up = 0;
     const size_t feet = log.find("foot contacts ");
@@ -339,21 +341,33 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
               2);
     EXPECT_EQ(takenOff, 1u);
     EXPECT_EQ(launched, 1u);
+    float peak = 0.0f;
+    const size_t landing = log.find("landings, from a peak at most ");
+    ASSERT_NE(landing, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + landing, "landings, from a peak at most %f", &peak), 1);
+    EXPECT_GT(peak, 50.0f) << "she dropped from the beam near the top of her leap";
+    EXPECT_LE(peak, 60.0f);
     float gained = 0.0f;
     const size_t height = log.find("height gained ");
     ASSERT_NE(height, std::string::npos) << log;
     ASSERT_EQ(std::sscanf(log.c_str() + height, "height gained %f", &gained), 1);
     EXPECT_GT(gained, 55.0f) << "her leap rose to the top of its arc";
-    unsigned hangs = 0, hangFrames = 0;
+    unsigned hangs = 0, hangFrames = 0, shimmies = 0;
     const size_t ledge = log.find("[Ledge] Player ");
     ASSERT_NE(ledge, std::string::npos) << log;
     const std::string ledgeLine = log.substr(ledge, log.find('\r', ledge) - ledge);
     EXPECT_NE(ledgeLine.find("ledge carried by instance 4394 "), std::string::npos) << ledgeLine;
     const size_t hang = ledgeLine.find("segments): ");
     ASSERT_NE(hang, std::string::npos) << ledgeLine;
-    ASSERT_EQ(std::sscanf(ledgeLine.c_str() + hang, "segments): %u hangs over %u frames", &hangs, &hangFrames), 2);
-    EXPECT_EQ(hangs, 1u);
+    ASSERT_EQ(std::sscanf(ledgeLine.c_str() + hang, "segments): %u hangs over %u frames, %u shimmies", &hangs,
+                          &hangFrames, &shimmies),
+              3);
+    EXPECT_GE(hangs, 2u) << "hanging, then again after her shimmy";
     EXPECT_GT(hangFrames, 0u);
+    EXPECT_GE(shimmies, 1u);
+    // She leapt from where her walk ended (x -4.896); the stick took her east along the beam's
+    // line (its y kept) before she dropped.
+    EXPECT_GT(end.x, -4.0f) << "her shimmy moved her along the beam";
     // Falling at the level start she reaches for what is near, and her jump searches again as
     // it starts: the contacts chosen are handed over as her targets.
     unsigned chosen = 0, applied = 0;

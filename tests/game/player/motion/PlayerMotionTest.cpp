@@ -99,6 +99,16 @@ TEST_F(PlayerMotionTest, DistanceIsCountedOnTheStatisticsAndInWholeHundredsOnThe
   zyn::StatsComponentArray().Construct("StatsComponentArray");
 }
 
+// The run's log counts the height her moves gained: only the upward parts of her moves add.
+TEST_F(PlayerMotionTest, HeightGainedAddsOnlyTheUpwardPartsOfHerMoves) {
+  zyn::GetPlayerFrameCounts() = {};
+  player.MoveBy({3.0f, 4.0f, 20.0f, 0.0f}, 1);
+  player.MoveBy({0.0f, 0.0f, -50.0f, 0.0f}, 1);
+  player.MoveTo({0.0f, 0.0f, player.instance->position.z + 5.0f, 0.0f}, 3);
+  EXPECT_FLOAT_EQ(zyn::GetPlayerFrameCounts().heightGained, 25.0f);
+  EXPECT_FLOAT_EQ(zyn::GetPlayerFrameCounts().distance, 10.0f) << "the flat parts: 5, then 5 back";
+}
+
 TEST_F(PlayerMotionTest, MovingTheAttachedHierarchyShiftsHerMatricesAndHerChildrensOnly) {
   zyn::Instance& hero = *rig.hero;
   zyn::Instance& bow = rig.world.Add(8);
