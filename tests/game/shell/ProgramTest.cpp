@@ -351,7 +351,8 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     const size_t height = log.find("height gained ");
     ASSERT_NE(height, std::string::npos) << log;
     ASSERT_EQ(std::sscanf(log.c_str() + height, "height gained %f", &gained), 1);
-    EXPECT_GT(gained, 55.0f) << "her leap rose to the top of its arc";
+    EXPECT_GT(gained, 50.0f) << "her leap took her most of the way to the top of its arc, where she hung";
+    EXPECT_LE(gained, 60.0f);
     unsigned hangs = 0, hangFrames = 0, shimmies = 0;
     const size_t ledge = log.find("[Ledge] Player ");
     ASSERT_NE(ledge, std::string::npos) << log;
