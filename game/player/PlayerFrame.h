@@ -10,6 +10,7 @@
 //   zyn::RegisterPlayerFamily();            // puts PlayerFrameUpdate in slot 2
 //   zyn::RunPlayerFrame(*player, 1.0f);     // one 30 Hz frame (the family slot's body)
 
+#include <cfloat>
 #include <cstdint>
 
 namespace zyn {
@@ -32,6 +33,7 @@ Instance* ChooseHeadTarget(Player& player);
 struct PlayerFrameCounts {
   uint32_t frames = 0;    ///< routines run
   float distance = 0.0f;  ///< horizontal distance the players moved (single player)
+  float highest = -FLT_MAX;  ///< the highest a player's moves took her (single player)
   uint32_t stickFeeds = 0;        ///< stick feeds run
   uint32_t stickCameraFeeds = 0;  ///< of them, feeds whose frame read the player's camera
   uint32_t rootMotionFrames = 0;  ///< frames her animation's root motion moved her

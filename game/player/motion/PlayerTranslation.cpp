@@ -2,6 +2,7 @@
 // current game-clock frame and, in single player, counted as distance travelled. Also the
 // force table's integration, which moves the player as source 1, and its vertical reset.
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/math/Angles.h"
@@ -73,10 +74,12 @@ void StartTranslationFrame(Player& player) {
   for (Vector3& bySource : player.motion.translationBySource) bySource = {};
 }
 
-void CountDistance(Player& player, float dx, float dy) {
+void CountDistance(Player& player, float dx, float dy, float z) {
   if (!GetPlayerNetwork().IsOffline()) return;
   const float h = std::sqrt(dx * dx + dy * dy);
-  GetPlayerFrameCounts().distance += h;
+  PlayerFrameCounts& counts = GetPlayerFrameCounts();
+  counts.distance += h;
+  counts.highest = std::max(counts.highest, z);
   Instance& instance = *player.instance;
   if (StatsComponent* stats = FindStatsComponent(&instance)) stats->accumulator += h / kDistanceStep;
   PlayerProfileStatistics& profile = GetPlayerProfileStatistics();
@@ -97,7 +100,7 @@ void ApplyMove(Player& player, uint32_t source, const Vector3& delta, const Vect
     booked.y += delta.y;
     booked.z += delta.z;
   }
-  CountDistance(player, delta.x, delta.y);
+  CountDistance(player, delta.x, delta.y, target.z);
   player.instance->position = {target.x, target.y, target.z, player.instance->position.w};
   player.motion.lastWrittenPosition = player.instance->position;
 }

@@ -181,6 +181,10 @@ void LogUnitEntryAtLevelEnd() {
       GetFirstLocalPlayerUnit(), players.Count() != 0 ? InjuryWord(players.At(0)) : "none kept");
   players.unitEntries = 0;
 }
+// The most her moves raised her above her height at the level start; 0 when none moved her.
+float HeightGained(const PlayerFrameCounts& counts) {
+  return counts.highest > g_startHeight ? counts.highest - g_startHeight : 0.0f;
+}
 // Where the first player ended the level: a run played by the same input track ends her at
 // the same place whatever the machine and its job workers.
 void LogEndPosition(const char* when) {
@@ -190,10 +194,12 @@ void LogEndPosition(const char* when) {
     Log("[Player] %s: no player", when);
     return;
   }
-  Log("[Player] %s: end position %.3f %.3f %.3f, heading %.4f, distance %.1f, height change %.2f", when,
-      static_cast<double>(first->position.x), static_cast<double>(first->position.y),
+  const PlayerFrameCounts& counts = GetPlayerFrameCounts();
+  Log("[Player] %s: end position %.3f %.3f %.3f, heading %.4f, distance %.1f, height change %.2f, height gained %.1f",
+      when, static_cast<double>(first->position.x), static_cast<double>(first->position.y),
       static_cast<double>(first->position.z), static_cast<double>(first->rotation.z),
-      static_cast<double>(GetPlayerFrameCounts().distance), static_cast<double>(FirstPlayerHeight() - g_startHeight));
+      static_cast<double>(counts.distance), static_cast<double>(FirstPlayerHeight() - g_startHeight),
+      static_cast<double>(HeightGained(counts)));
 }
 }  // namespace
 
@@ -220,10 +226,10 @@ void LogPlayersAtLevelEnd() {
       counts.queued, counts.dropped);
   counts = {};
   PlayerFrameCounts& frames = GetPlayerFrameCounts();
-  Log("[Player] Level end: %u player frames run, height change %.2f, distance %.1f; stick fed %u frames, %u of "
-      "them in the camera's frame",
+  Log("[Player] Level end: %u player frames run, height change %.2f, distance %.1f, height gained %.1f; stick fed %u "
+      "frames, %u of them in the camera's frame",
       frames.frames, static_cast<double>(FirstPlayerHeight() - g_startHeight), static_cast<double>(frames.distance),
-      frames.stickFeeds, frames.stickCameraFeeds);
+      static_cast<double>(HeightGained(frames)), frames.stickFeeds, frames.stickCameraFeeds);
   PlayerList& players = GetPlayerList();
   Log("[Player] Level end: root motion moved her %u frames, %.1f in all; root blend wrote her bone in %u frames; "
       "proxy push-out %u frames, %.2f in all; asked whether she moves %u times, %u yes (move kind %d)",

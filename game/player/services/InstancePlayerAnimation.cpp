@@ -37,10 +37,15 @@ AnimLayer* FirstLayer(Instance& player) {
 
 class InstanceAnimation final : public PlayerAnimationService {
  public:
-  // The animation subsystem's components keep no word that gives her sources 0, 1 and 4 to the
-  // animation (the graph's root modes only switch its root motion off): her sources are never
-  // blocked.
-  int32_t RootMotionMode(Instance&) override { return 0; }
+  // Her mode is the one the request her first layer plays asked of its channels: the request
+  // that starts a move says which of her sources its animation drives (a step-vector request, 2,
+  // holds her root's translation back while her forces move her). Without a layer nothing is
+  // driven.
+  int32_t RootMotionMode(Instance& player) override {
+    const AnimLayer* base = FirstLayer(player);
+    if (base == nullptr || base->channels.empty()) return 0;
+    return static_cast<int32_t>(base->channels[0].rootModeRequested);
+  }
   bool HasAnimatedComponent(Instance& player) override {
     return FindAnimatedComponent(player) != nullptr || FindLayeredInstance(player) != nullptr;
   }

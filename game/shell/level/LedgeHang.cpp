@@ -4,7 +4,6 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/world/markup/Markup.h"
-#include "engine/world/markup/MarkupManager.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/handlers/markup/MarkupContactClassify.h"
@@ -25,7 +24,10 @@ constexpr int16_t kShimmyEntry = 81;
 
 struct LedgeHang {
   InstanceHandle player = {0, 0};
-  Markup* ledge = nullptr;
+  const Markup* ledge = nullptr;  ///< compared only: the markup may be gone by the log
+  uint32_t carrier = 0;           ///< the unique id of the instance carrying it; 0: the world
+  int32_t type = 0;
+  int32_t segments = 0;
   StateVisitCount hang;
   StateVisitCount shimmy;
   uint32_t onLedgeFrames = 0;  ///< frames of those states with the ledge as her attached markup
@@ -47,27 +49,30 @@ Player* LedgeHanger() {
 
 void StartLedgeHang() {
   g_ledge = {};
-  Instance* instance = PlayerZeroInstance();
-  Player* player = instance != nullptr ? Player::Of(instance) : nullptr;
-  MarkupManager* markups = GetMarkupManager();
-  Markup* ledge = markups != nullptr ? markups->FindMarkup(kQuayLedgeMarkup, 0) : nullptr;
-  if (player == nullptr || ledge == nullptr) return;
-  player->pendingLedgeMarkup = ledge;
-  g_ledge.player = instance->handle;
-  g_ledge.ledge = ledge;
+  if (Instance* instance = PlayerZeroInstance()) g_ledge.player = instance->handle;
 }
 
 void UpdateLedgeHang() {
   Player* player = LedgeHanger();
   StateControl* first = player != nullptr && player->stateControl != nullptr ? player->stateControl->Controller(0)
                                                                              : nullptr;
-  if (first == nullptr || g_ledge.ledge == nullptr) return;
+  if (first == nullptr) return;
   const StateControlState* state = first->currentState;
   const bool shimmying = state != nullptr && first->StateHasEntry(state, kShimmyEntry);
   const bool hanging = !shimmying && state != nullptr && first->StateHasEntry(state, kHangEntry);
   g_ledge.hang.Follow(hanging);
   g_ledge.shimmy.Follow(shimmying);
-  if ((!hanging && !shimmying) || activity::TargetMarkup(*player) != g_ledge.ledge) return;
+  if (!hanging && !shimmying) return;
+  // The first ledge she hangs from is the one followed.
+  const Markup* held = activity::TargetMarkup(*player);
+  if (held == nullptr) return;
+  if (g_ledge.ledge == nullptr) {
+    g_ledge.ledge = held;
+    g_ledge.carrier = held->owner != nullptr ? held->owner->uniqueId : 0;
+    g_ledge.type = static_cast<int32_t>(held->GetTypeByte());
+    g_ledge.segments = static_cast<int32_t>(held->segmentCount);
+  }
+  if (held != g_ledge.ledge) return;
   ++g_ledge.onLedgeFrames;
   g_ledge.parameter = player->attachParameter;
   if (const LedgeMeasureState* measures = GetLedgeMeasures(first)) {
@@ -80,15 +85,14 @@ void UpdateLedgeHang() {
 void LogLedgeHang() {
   Player* player = LedgeHanger();
   if (player == nullptr || g_ledge.ledge == nullptr) {
-    Log("[Ledge] no ledge held");
+    Log("[Ledge] no ledge held (%u hangs over %u frames)", g_ledge.hang.entered, g_ledge.hang.frames);
     return;
   }
-  const Markup& ledge = *g_ledge.ledge;
-  Log("[Ledge] Player %u, ledge %d (type %d, %d segments): %u hangs over %u frames, %u shimmies over %u frames, "
-      "%u frames on the ledge; last at parameter %.2f, %.2f to the left end and %.2f to the right, way ahead 0x%x",
-      player->instance->uniqueId, kQuayLedgeMarkup, static_cast<int>(ledge.GetTypeByte()),
-      static_cast<int>(ledge.segmentCount), g_ledge.hang.entered, g_ledge.hang.frames, g_ledge.shimmy.entered,
-      g_ledge.shimmy.frames, g_ledge.onLedgeFrames, static_cast<double>(g_ledge.parameter),
+  Log("[Ledge] Player %u, ledge carried by instance %u (0: the world; type %d, %d segments): %u hangs over %u "
+      "frames, %u shimmies over %u frames, %u frames on the ledge; last at parameter %.2f, %.2f to the left end and "
+      "%.2f to the right, way ahead 0x%x",
+      player->instance->uniqueId, g_ledge.carrier, g_ledge.type, g_ledge.segments, g_ledge.hang.entered,
+      g_ledge.hang.frames, g_ledge.shimmy.entered, g_ledge.shimmy.frames, g_ledge.onLedgeFrames, static_cast<double>(g_ledge.parameter),
       static_cast<double>(g_ledge.toLeftEnd), static_cast<double>(g_ledge.toRightEnd), g_ledge.wayAhead);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/anim/layered/AnimAlarms.h"
 #include "engine/anim/layered/AnimComponent.h"
 #include "engine/anim/layered/AnimDoneRecord.h"
+#include "engine/anim/layered/AnimLayeredTypes.h"
 #include "engine/anim/layered/LayeredInstances.h"
 #include "engine/anim/layered/bones/BoneController.h"
 #include "engine/anim/layered/bones/BoneControllerBlend.h"
@@ -365,6 +366,35 @@ TEST_F(PlayerEventAlarmsTest, HerFrameAdvancesHerOnceAFrameAndTheWorldsPassesLea
   EXPECT_FLOAT_EQ(channel.time, start + 100.0f) << "one frame, advanced once";
   zyn::StepLayeredInstances(1.0f);
   EXPECT_FLOAT_EQ(channel.time, start + 100.0f) << "the pass alone does not advance her";
+}
+
+// Her idle (request 0) and the same clip asked to leave her translation to her forces
+// (request 1, step vectors).
+packer::AnimSetSource IdleAndForcedWalk() {
+  packer::AnimSetSource source = Idle();
+  packer::AnimRequestSource walk = packer::AnimRequestSource::Row({kIdle}, zyn::kAnimPlayLoop);
+  walk.form.rootMotionMode = zyn::kRootStepVectors;
+  source.requests.push_back(walk);
+  return source;
+}
+
+class PlayerRootModeTest : public PlayerAlarmsTest {
+ protected:
+  PlayerRootModeTest() : PlayerAlarmsTest(IdleAndForcedWalk()) {}
+  void Play(uint32_t row) { zyn::PlayRequest(Layer0(), zyn::RequestAt(set.Set(), row), set.Set(), false); }
+};
+
+// Her root-motion mode is the one the request her first layer plays asked for, so the request
+// decides which of her sources its animation drives.
+TEST_F(PlayerRootModeTest, HerRootMotionModeIsThePlayingRequests) {
+  ASSERT_NE(animation, nullptr);
+  zyn::PlayerAnimationService& service = zyn::GetInstancePlayerAnimation();
+  Play(1);
+  EXPECT_EQ(service.RootMotionMode(*hero), zyn::PlayerAnimationService::kBlocksSource4Rotation);
+  Play(0);
+  EXPECT_EQ(service.RootMotionMode(*hero), 0) << "the next request's own mode";
+  zyn::Instance& other = world.Add(4);
+  EXPECT_EQ(service.RootMotionMode(other), 0) << "no layered player, nothing driven";
 }
 
 }  // namespace player_alarms_test

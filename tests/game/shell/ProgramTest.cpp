@@ -260,14 +260,16 @@ bool ReadTrackEnd(const std::string& log, TrackEnd* end) {
 }
 
 // The benchmark's track plays her the same way whatever the job workers: she walks along the
-// quay (standing, moving by the stick, standing again; her walk's root motion carries her
-// along her facing, which the walk does not turn), the right stick turns her camera, the same
+// quay (standing, moving by the stick, standing again; her ground speed alone carries her, as
+// her walk's request leaves her translation to her forces), the right stick turns her camera, the same
 // pull on the stick then takes her off her first way, toward the turned camera; she stops at
-// the same place, within a hundredth of a unit of where the track leads her, and jumps there
-// when the track presses the jump button (straight up, so she lands where she stood).
+// the same place and jumps there when the track presses the jump button: her jump search
+// chooses the crane's beam above her, she leaps toward it and hangs from it, the stick takes
+// her into her shimmy and back, and the jump button drops her back to the quay, within a
+// hundredth of a unit of where the track leads her.
 TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
   constexpr float kTolerance = 0.01f;
-  constexpr float kEndX = -22.660f, kEndY = 23.884f, kEndZ = 0.0f;
+  constexpr float kEndX = -3.430f, kEndY = 13.098f, kEndZ = 0.0f;
   std::string firstStates;
   for (const char* workers : {"0", "1", "2", "4", "7"}) {
     SCOPED_TRACE(workers);
@@ -283,10 +285,12 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     EXPECT_NEAR(end.z, kEndZ, kTolerance);
     EXPECT_GT(end.distance, 15.0f) << "she walked";
     // Her second walk, read through the turned camera, turns her toward the stick's way, and
-    // her walk's first steps carry her along that turn: west, well off her first way.
-    EXPECT_LT(end.x, -15.0f) << "her second walk, read through the turned camera, bent off her first way";
+    // her steps carry her along that turn: west, off her first way.
+    EXPECT_LT(end.x, -3.0f) << "her second walk, read through the turned camera, bent off her first way";
     // Standing, moving by the stick, standing again once it is let go, twice; then the press
-    // takes her into her jump (5), its flight by a wall (13), the fall (6) and the landing (7).
+    // takes her into her jump (5), the hang (20) once her hands reach the beam, the shimmy (21)
+    // while the stick is pushed and the hang again, the drop (6) at the next press, the landing
+    // (7) and her catching her breath (8).
     EXPECT_NE(end.states.find("locomotion 0 x3 1 x2 "), std::string::npos) << end.states;
     // The right stick turned her camera, and her stick was read through its view.
     float turned = 0.0f;
@@ -299,8 +303,7 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     EXPECT_GT(turned, 30.0f);
     EXPECT_GT(turnFrames, 20u);
     EXPECT_NE(log.find("her stick read through her camera's view "), std::string::npos);
-    EXPECT_NE(end.states.find(" 5 x1 6 x1 7 x1 "), std::string::npos) << end.states;
-    EXPECT_NE(end.states.find(" 13 x1;"), std::string::npos) << end.states;
+    EXPECT_NE(end.states.find(" 5 x1 6 x1 7 x1 8 x1 20 x2 21 x1;"), std::string::npos) << end.states;
     // Her walk lifts her feet off the quay and sets them down again, as her jump does.
     unsigned down = 0, up = 0;
     const size_t feet = log.find("foot contacts ");
@@ -308,8 +311,9 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     ASSERT_EQ(std::sscanf(log.c_str() + feet, "foot contacts %u down (key 4) %u up (key 5)", &down, &up), 2);
     EXPECT_GT(down, 0u);
     EXPECT_GT(up, 0u);
-    // Her walk's root carries her along her facing, its first frame holds her root blend on
-    // her spine, and her programs ask whether she moves, which her jump's take-off answers.
+    // Her walk's request leaves her translation to her forces (its root-motion mode), so her
+    // root's steps move her nowhere; its first frame holds her root blend on her spine, and her
+    // programs ask whether she moves, which her jump's take-off answers.
     unsigned rootFrames = 0, blendSteps = 0, asked = 0, moving = 0;
     float rootDistance = 0.0f;
     const size_t root = log.find("root motion moved her ");
@@ -318,25 +322,55 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
                           "root motion moved her %u frames, %f in all; root blend wrote her bone in %u frames", &rootFrames,
                           &rootDistance, &blendSteps),
               3);
-    EXPECT_GT(rootFrames, 0u);
-    EXPECT_GT(rootDistance, 0.0f);
+    EXPECT_EQ(rootFrames, 0u) << "one source moves her walk: her ground speed";
+    EXPECT_EQ(rootDistance, 0.0f);
     EXPECT_GT(blendSteps, 0u);
     const size_t moves = log.find("asked whether she moves ");
     ASSERT_NE(moves, std::string::npos) << log;
     ASSERT_EQ(std::sscanf(log.c_str() + moves, "asked whether she moves %u times, %u yes", &asked, &moving), 2);
     EXPECT_GT(moving, 0u);
     EXPECT_LT(moving, asked) << "standing before her jump she does not move";
-    // Her jump takes off 20 a frame straight up under its tuning's gravity of -1.79 alone:
-    // its take-off clears the default gravity her start-up left in her force table, so she
-    // rises about 20 x 20 / (2 x 1.79) = 111.7, where the two gravities added held her to 56.
-    constexpr float kRise = 20.0f * 20.0f / (2.0f * 1.79f);
-    float peak = 0.0f;
-    const size_t jumps = log.find("landings, from a peak at most ");
+    // Her jump leaps toward her jump target, the instance carrying the beam she chose: its
+    // launch (entry 44) aims her 200 below the beam's carrier, 260 above the quay, so the top of
+    // her arc is 60 above the quay, and her hands, 200 above her feet, reach the beam there.
+    unsigned takenOff = 0, launched = 0;
+    const size_t jumps = log.find("Jumps: ");
     ASSERT_NE(jumps, std::string::npos) << log;
-    ASSERT_EQ(std::sscanf(log.c_str() + jumps, "landings, from a peak at most %f", &peak), 1);
-    EXPECT_NEAR(peak, kRise, 0.05f * kRise) << "within a whole frame's step";
-    // Falling at the level start she reaches for what is near: the contacts chosen are handed
-    // over as her targets.
+    ASSERT_EQ(std::sscanf(log.c_str() + jumps, "Jumps: %u taken off, %u launched toward her jump target", &takenOff,
+                          &launched),
+              2);
+    EXPECT_EQ(takenOff, 1u);
+    EXPECT_EQ(launched, 1u);
+    float peak = 0.0f;
+    const size_t landing = log.find("landings, from a peak at most ");
+    ASSERT_NE(landing, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + landing, "landings, from a peak at most %f", &peak), 1);
+    EXPECT_GT(peak, 50.0f) << "she dropped from the beam near the top of her leap";
+    EXPECT_LE(peak, 60.0f);
+    float gained = 0.0f;
+    const size_t height = log.find("height gained ");
+    ASSERT_NE(height, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + height, "height gained %f", &gained), 1);
+    EXPECT_GT(gained, 50.0f) << "her leap took her most of the way to the top of its arc, where she hung";
+    EXPECT_LE(gained, 60.0f);
+    unsigned hangs = 0, hangFrames = 0, shimmies = 0;
+    const size_t ledge = log.find("[Ledge] Player ");
+    ASSERT_NE(ledge, std::string::npos) << log;
+    const std::string ledgeLine = log.substr(ledge, log.find('\r', ledge) - ledge);
+    EXPECT_NE(ledgeLine.find("ledge carried by instance 4394 "), std::string::npos) << ledgeLine;
+    const size_t hang = ledgeLine.find("segments): ");
+    ASSERT_NE(hang, std::string::npos) << ledgeLine;
+    ASSERT_EQ(std::sscanf(ledgeLine.c_str() + hang, "segments): %u hangs over %u frames, %u shimmies", &hangs,
+                          &hangFrames, &shimmies),
+              3);
+    EXPECT_GE(hangs, 2u) << "hanging, then again after her shimmy";
+    EXPECT_GT(hangFrames, 0u);
+    EXPECT_GE(shimmies, 1u);
+    // She leapt from where her walk ended (x -4.896); the stick took her east along the beam's
+    // line (its y kept) before she dropped.
+    EXPECT_GT(end.x, -4.0f) << "her shimmy moved her along the beam";
+    // Falling at the level start she reaches for what is near, and her jump searches again as
+    // it starts: the contacts chosen are handed over as her targets.
     unsigned chosen = 0, applied = 0;
     const size_t targets = log.find("Traversal target search: ");
     ASSERT_NE(targets, std::string::npos) << log;

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
+#include "engine/anim/layered/AnimLayeredTypes.h"
 #include "tools/packer/script/SourceLines.h"
 
 namespace packer {
@@ -26,6 +28,8 @@ constexpr uint32_t kHalfWordMask = 0xFFFF;
 constexpr long long kUnitsPerEventFrame = 100;
 // A program's first three words name its Start, Tick and Stop entries.
 constexpr size_t kProgramEntryWords = 3;
+// Ends a request line with the root-motion mode its channels are asked for (0 by default).
+constexpr const char* kRootModeWord = "root-mode";
 
 bool ReadValue(std::istringstream& in, float* value) {
   std::string token;
@@ -60,13 +64,21 @@ bool RequestLine(std::istringstream& in, LayeredAnimContents& layered, std::stri
   long long blendIn = 0, start = 0;
   if (!(in >> mode) || (mode != "once" && mode != "loop" && mode != "hold") || !ReadNumber(in, 0, 255, &blendIn) ||
       !ReadNumber(in, 0, 255, &start)) {
-    return Fail(problem, "expected request once|loop|hold BLEND-IN START ID [ID ...]");
+    return Fail(problem, "expected request once|loop|hold BLEND-IN START ID [ID ...] [root-mode MODE]");
   }
   const uint8_t playMode = mode == "hold" ? zyn::kAnimPlayHold : mode == "once" ? zyn::kAnimPlayOnce : zyn::kAnimPlayLoop;
   // No ids: an empty request (the layer fades to the default animation).
   std::vector<uint16_t> ids;
+  long long rootMode = zyn::kRootFromNewTrack;
   std::string token;
   while (in >> token) {
+    if (token == kRootModeWord) {
+      std::string rest;
+      if (!ReadNumber(in, zyn::kRootFromNewTrack, zyn::kRootNone, &rootMode) || (in >> rest)) {
+        return Fail(problem, "expected root-mode 0 to 4 at the request's end");
+      }
+      break;
+    }
     char* end = nullptr;
     const long long id = std::strtoll(token.c_str(), &end, 0);
     if (end == token.c_str() || *end != '\0' || id < 1 || id > kLastAnimationId) {
@@ -74,7 +86,9 @@ bool RequestLine(std::istringstream& in, LayeredAnimContents& layered, std::stri
     }
     ids.push_back(static_cast<uint16_t>(id));
   }
-  layered.set.requests.push_back(AnimRequestSource::Row(ids, playMode, static_cast<uint8_t>(blendIn), static_cast<uint8_t>(start)));
+  AnimRequestSource row = AnimRequestSource::Row(ids, playMode, static_cast<uint8_t>(blendIn), static_cast<uint8_t>(start));
+  row.form.rootMotionMode = static_cast<uint8_t>(rootMode);
+  layered.set.requests.push_back(std::move(row));
   return true;
 }
 

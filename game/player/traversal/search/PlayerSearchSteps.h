@@ -20,10 +20,12 @@ class Instance;
 struct Markup;
 
 /// The limits a search runs with. The least ones: a second of her path, a markup point within
-/// 100 units of it, a contact within a quarter turn of her heading, and any segment fits.
+/// her reach of it (her path is her feet's: a grown character's hands, 180 tall, reach some 230
+/// above them when she stretches, and a ledge a little over that is still caught on a jump's
+/// rise), a contact within a quarter turn of her heading, and any segment fits.
 struct TraversalSearchLimits {
   float timeLimit = 30.0f;       ///< frames of her path followed (and the time limit of kind 13)
-  float distanceLimit = 100.0f;  ///< how far from her path a markup point may lie; her reach
+  float distanceLimit = 280.0f;  ///< how far from her path a markup point may lie; her reach
   float angleLimit = 1.5707964f; ///< radians either side of her heading
   float fitSpan = 0.0f;          ///< the span a segment must show across her approach
 };

@@ -99,6 +99,17 @@ TEST_F(PlayerMotionTest, DistanceIsCountedOnTheStatisticsAndInWholeHundredsOnThe
   zyn::StatsComponentArray().Construct("StatsComponentArray");
 }
 
+// The run's log gives the highest her moves took her, for the height she gained.
+TEST_F(PlayerMotionTest, HerMovesKeepTheHighestTheyTookHer) {
+  zyn::GetPlayerFrameCounts() = {};
+  const float start = player.instance->position.z;
+  player.MoveBy({3.0f, 4.0f, 20.0f, 0.0f}, 1);
+  player.MoveBy({0.0f, 0.0f, -50.0f, 0.0f}, 1);
+  player.MoveTo({0.0f, 0.0f, player.instance->position.z + 5.0f, 0.0f}, 3);
+  EXPECT_FLOAT_EQ(zyn::GetPlayerFrameCounts().highest, start + 20.0f) << "the top, not the sum of the rises";
+  EXPECT_FLOAT_EQ(zyn::GetPlayerFrameCounts().distance, 10.0f) << "the flat parts: 5, then 5 back";
+}
+
 TEST_F(PlayerMotionTest, MovingTheAttachedHierarchyShiftsHerMatricesAndHerChildrensOnly) {
   zyn::Instance& hero = *rig.hero;
   zyn::Instance& bow = rig.world.Add(8);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "game/player/PlayerFrame.h"
 #include "game/player/motion/PlayerMotionState.h"
+#include "game/player/services/PlayerAnimationService.h"
 #include "tests/game/player/motion/MotionFixtures.h"
 
 namespace test_player {
@@ -18,6 +20,7 @@ TEST(RootMotionTest, TheRootsStepMovesHerAlongHerFacingAsTheAnimationsSource) {
     float heading;  // her yaw; heading h faces (sin h, -cos h)
     Vector3 local;  // the root's step in her own frame (ahead is -y)
     Vector3 moved;
+    int32_t mode = 0;  // the root-motion mode of the request she plays
   };
   const float pi = 3.14159265f;
   const Case cases[] = {
@@ -26,6 +29,9 @@ TEST(RootMotionTest, TheRootsStepMovesHerAlongHerFacingAsTheAnimationsSource) {
       {pi, {0.0f, -5.0f, 1.0f, 0.0f}, {0.0f, 5.0f, 1.0f, 0.0f}},
       {-pi / 4.0f, {2.0f, 0.0f, 0.0f, 0.0f}, {std::sqrt(2.0f), -std::sqrt(2.0f), 0.0f, 0.0f}},
       {pi / 2.0f, {0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}},
+      // A request that leaves her translation to her forces holds the step back, uncounted.
+      {0.0f, {0.0f, -5.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, zyn::PlayerAnimationService::kBlocksSource4Rotation},
+      {0.0f, {0.0f, -5.0f, 0.0f, 0.0f}, {0.0f, -5.0f, 0.0f, 0.0f}, zyn::PlayerAnimationService::kBlocksSources0And1},
   };
   for (const Case& c : cases) {
     MotionRig rig;
@@ -33,6 +39,7 @@ TEST(RootMotionTest, TheRootsStepMovesHerAlongHerFacingAsTheAnimationsSource) {
     rig.hero->rotation.z = c.heading;
     rig.player->ResetPosition({100.0f, 200.0f, 10.0f, 0.0f});
     rig.animation.rootMotion = c.local;
+    rig.animation.mode = c.mode;
     rig.player->ApplyRootMotion();
     const Vector3& p = rig.hero->position;
     EXPECT_NEAR(p.x, 100.0f + c.moved.x, 1e-4f) << c.heading;

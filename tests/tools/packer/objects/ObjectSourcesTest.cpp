@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/anim/layered/AnimEventFiring.h"
+#include "engine/anim/layered/AnimLayeredTypes.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
 #include "engine/instance/objects/ObjectList.h"
 #include "engine/instance/uber/UberFamilyRecord.h"
@@ -639,7 +640,7 @@ TEST(ObjectSourcesTest, ReadsTheLayeredPlayersSetClipsAndSkinnedModel) {
   std::string error;
   ASSERT_TRUE(ParseObjectSource("id 14\nbone -1 0 0 0\nbone 0 0 1 0\nmodel\nanim-set 7001 never-blend\n"
                                 "clip 7001 3 200 root\nkey 1 2 0 1 2\nkey 1 0 5 5 5\nkey 0 5 0 0.5 1\n"
-                                "request loop 2 1 7001\nrequest once 0 0\n",
+                                "request loop 2 1 7001\nrequest once 0 0\nrequest loop 0 0 7001 root-mode 2\n",
                                 "windmill.object.txt", &object, &error))
       << error;
   ASSERT_EQ(object.models.size(), 1u);
@@ -650,12 +651,15 @@ TEST(ObjectSourcesTest, ReadsTheLayeredPlayersSetClipsAndSkinnedModel) {
   EXPECT_TRUE(set.neverBlend);
   ASSERT_EQ(set.animations.size(), 1u);
   EXPECT_EQ(set.animations[0].id, 7001);
-  ASSERT_EQ(set.requests.size(), 2u);
+  ASSERT_EQ(set.requests.size(), 3u);
   EXPECT_EQ(set.requests[0].ids, (std::vector<uint16_t>{7001}));
   EXPECT_EQ(set.requests[0].form.playMode, zyn::kAnimPlayLoop);
   EXPECT_EQ(set.requests[0].form.blendInFrames, 2);
   EXPECT_EQ(set.requests[0].form.startFrame, 1);
   EXPECT_TRUE(set.requests[1].ids.empty()) << "an empty request";
+  EXPECT_EQ(set.requests[0].form.rootMotionMode, zyn::kRootFromNewTrack);
+  EXPECT_EQ(set.requests[2].ids, (std::vector<uint16_t>{7001}));
+  EXPECT_EQ(set.requests[2].form.rootMotionMode, zyn::kRootStepVectors) << "the mode after the ids";
 
   const AnimClipWriter clip = LayeredClipWriter(object.layered->clips.at(0));
   EXPECT_EQ(clip.frameDuration, 200);
@@ -884,6 +888,8 @@ TEST(ObjectSourcesTest, BrokenLinesNameTheirPlace) {
       {"id 1\nanim-set 5\nclip 5 2 100\nkey 0 12 1 2\n", "x.object.txt:4: expected key BONE COMPONENT VALUES"},
       {"id 1\nanim-set 5\nrequest twice 0 0 5\n", "x.object.txt:3: expected request once|loop|hold"},
       {"id 1\nanim-set 5\nrequest loop 0 0 5 x\n", "x.object.txt:3: expected animation ids 1 to 21999"},
+      {"id 1\nanim-set 5\nrequest loop 0 0 5 root-mode 5\n", "x.object.txt:3: expected root-mode 0 to 4"},
+      {"id 1\nanim-set 5\nrequest loop 0 0 5 root-mode 2 5\n", "x.object.txt:3: expected root-mode 0 to 4"},
       {"id 1\nanim-set 5\nalarm 0 1 0\n", "x.object.txt:3: alarm before any clip"},
       {"id 1\nanim-set 5\nclip 5 2 100\nalarm 2 1 0\n", "x.object.txt:4: expected alarm FRAME OPCODE ARGUMENT"},
       {"id 1\nanim-set 5\nclip 5 2 100\nalarm 1 0 0\n", "x.object.txt:4: expected alarm FRAME OPCODE ARGUMENT"},
