@@ -17,8 +17,7 @@
 // The contact points that bore a load last step join the held rows. A few sweeps pass a
 // load one body along a stack each: the corners of a tall stack's faces never learn that
 // the stack above has begun to lean, and it falls like a free column. Solved together they
-// bear the lean at once; the sweeps still run over them for the contacts that let go, and the
-// velocity pass ends on one more exact solve of them.
+// bear the lean at once; the sweeps still run over them for the contacts that let go.
 //
 // A face's position errors are measured from its shallowest touching point (LevelFace): the
 // face may sink into the slop as a whole, but not tilt within it.
@@ -353,12 +352,6 @@ void PhysicsIsland::SolveRows() {
   const RowPass pass{rhs, lambda, velocityChange, lowerBound, upperBound};
   ReleasePullingContacts(pass);
   Sweep(*this, pass, 0, kBlockSweeps);
-  // The sweeps end on the rows swept one by one (friction, twist, the contacts that bore
-  // nothing), which leave the held rows a little off: in a tall stack that residue is a
-  // tilt of every face, within the slop where nothing takes it out, and the column sways
-  // ever wider until it falls. Solved exactly once more, the faces leave the step level
-  // and the residue falls on the friction instead.
-  if (heldCount != 0) SolveHeldRows(pass);
 }
 
 void PhysicsIsland::SolvePositions() {
