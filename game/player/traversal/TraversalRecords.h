@@ -88,7 +88,10 @@ struct HeightLimitRecord {
 };
 static_assert(sizeof(HeightLimitRecord) == 8);
 
-/// What one search looks for and how it chooses.
+/// What one search looks for and how it chooses. The jump to a predicted markup reads the
+/// clearance vector's three floats at bytes 48, 52 and 56 (as the z, y and x of its take-off
+/// offset) and the scoring terms' count and list at bytes 96 and 100: the record keeps them
+/// there, and the fields no reader names fill the rest.
 struct PredictionRequest {
   static constexpr uint32_t kClassify = 0x0008;
   static constexpr uint32_t kLandingMode = 0x0010;
@@ -100,7 +103,6 @@ struct PredictionRequest {
   int32_t kind;  ///< kinds 4 and 5 correct the aim by the body velocity
   uint32_t flags;
   int32_t clearanceMode;
-  float clearanceOffset[3];
   Ptr32<const HeightLimitRecord> heightLimit;
   int32_t headingKind;
   float headingValues[3];  ///< keep angle, side angle, back switch (PredictHeading)
@@ -109,13 +111,16 @@ struct PredictionRequest {
   int16_t timeDivisor;  ///< the default score's time divisor (0 counts as 1)
   float landing;
   Ptr32<const RuleSet> ruleSet;        ///< applied to the gathered candidates
+  float clearanceOffset[3];
   Ptr32<const TraversalRule> rule;     ///< the single rule
   Ptr32<const RuleSet> chosenRuleSet;  ///< applied to the chosen contact
-  Ptr32<const ScoringTerm> terms;
+  uint8_t unnamed[28];                 ///< words no reader takes
   uint32_t termCount;
+  Ptr32<const ScoringTerm> terms;
 };
-static_assert(sizeof(PredictionRequest) == 76);
-static_assert(offsetof(PredictionRequest, ruleSet) == 56 && offsetof(PredictionRequest, termCount) == 72);
+static_assert(sizeof(PredictionRequest) == 104);
+static_assert(offsetof(PredictionRequest, clearanceOffset) == 48 && offsetof(PredictionRequest, termCount) == 96 &&
+              offsetof(PredictionRequest, terms) == 100);
 
 /// A landing class rule of a markup's traversal data.
 struct ClassificationRule {

@@ -79,7 +79,9 @@ void AttachMode_PreEnter(StateControl* ctx) {
   Player* player = PlayerOf(ctx);
   if (player == nullptr) return;
   Instance& owner = *ctx->owner;
-  const Markup* before = TargetMarkup(*player);
+  // Her current target (not the candidate a set-up may take it from): the stamp marks the
+  // attach that changed it.
+  const Markup* before = player->GetTarget();
   int32_t mode = 0;
   const bool from133 = EnumeratedMode(ctx, kEntryAttachMode, &mode);
   if (!from133 && !EnumeratedMode(ctx, kEntryFallbackAttachMode, &mode)) mode = 0;
@@ -97,7 +99,7 @@ void AttachMode_PreEnter(StateControl* ctx) {
   }
   if (AttachSetup setup = FindAttachSetup(mode)) setup(ctx, from133);
   if (networked) network.CommitUpdate(owner);
-  const Markup* after = TargetMarkup(*player);
+  const Markup* after = player->GetTarget();
   if (after != nullptr && after != before) ctx->work.activity.attachPreEnterStamp = NowMs();
   if (after != nullptr && HoldsTrue(ctx, kEntryRetestTarget)) {
     MarkupContact::RetestContact(ctx, after, player->attachPoint, player->attachParameter, mode == kCornerTransferMode);

@@ -7,6 +7,7 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "engine/world/markup/Markup.h"
+#include "engine/world/markup/MarkupAttachPoint.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/markup/LedgeGrabTiming.h"
@@ -313,7 +314,7 @@ void MarkupContact_StoreAttachPoint_Exit(StateControl* ctx) {
   Player* player = activity::PlayerOf(ctx);
   const Markup* target = player != nullptr ? player->GetTarget() : nullptr;
   if (target == nullptr || !activity::ReadBool(ctx, markup_contact::kEntryStoreAttachPoint, false)) return;
-  player->attachPoint = target->GetPointAt(player->attachParameter);
+  player->attachPoint = ComputeAttachPoint(*target, player->attachParameter, &player->attachParameter);
 }
 
 void MarkupContact_PreEvaluate(StateControl* ctx) { MarkupContact::EvaluateUnlessDone(ctx); }

@@ -95,7 +95,7 @@ TEST(AttachMode, RetestsTheContactsTheStateAsksFor) {
     test::MarkupDataBlock upright({{0, 0, 100}, {0, 0, 0}});
     zyn::Markup markup = test::MarkupOver(c.upright ? upright : level, c.flags);
     rig.player->locomotion.grabLink.markup = &markup;
-    rig.player->candidateTarget.markup = &markup;
+    rig.player->markup = &markup;
     rig.SetValue(123, zyn::StateControlValue::kEnum, 600);
     rig.SetBool(113, c.retestLink);
     rig.SetBool(112, c.retestTarget);
@@ -117,12 +117,30 @@ TEST(AttachMode, TheTargetRetestOfMode621IsOfAStandingLedge) {
     zyn::ScopedService<zyn::TraversalHost> use(zyn::TraversalHostSlot(), host);
     test::MarkupDataBlock block({{0, 0, 100}, {100, 0, 100}});
     zyn::Markup markup = test::MarkupOver(block, 0x40000000u);
-    rig.player->candidateTarget.markup = &markup;
+    rig.player->markup = &markup;
     rig.SetValue(123, zyn::StateControlValue::kEnum, static_cast<uint32_t>(mode));
     rig.SetBool(112, true);
     zyn::AttachMode_PreEnter(rig.sc);
     ASSERT_FALSE(host.ledgeTests.empty()) << mode;
     EXPECT_EQ(host.ledgeTests.back(), mode == 621) << mode;
+  }
+}
+
+// The stamp follows her current target, not the candidate a set-up takes it from: the
+// set-up that makes the candidate her target stamps the attach; run again, with her target
+// unchanged, it stamps nothing.
+TEST(AttachMode, ASetUpThatGivesHerATargetStampsTheAttach) {
+  ActivityRig rig;
+  test::MarkupDataBlock block({{0, 0, 100}, {100, 0, 100}});
+  zyn::Markup markup = test::MarkupOver(block, 0);
+  rig.player->candidateTarget.markup = &markup;
+  rig.SetValue(123, zyn::StateControlValue::kEnum, 627);  // the offset attach pose takes the candidate
+  constexpr uint32_t kOldStamp = 0xFFFFu;
+  for (const bool stamped : {true, false}) {
+    rig.sc->work.activity.attachPreEnterStamp = kOldStamp;
+    zyn::AttachMode_PreEnter(rig.sc);
+    EXPECT_EQ(rig.player->GetTarget(), &markup);
+    EXPECT_EQ(rig.sc->work.activity.attachPreEnterStamp != kOldStamp, stamped);
   }
 }
 

@@ -399,6 +399,19 @@ TEST_F(MarkupContactActivities, LeavingEntry25WithEntry131PutsHerAttachPointOnHe
   zyn::MarkupContact_StoreAttachPoint_Exit(rig.sc);
   EXPECT_TRUE(Near(rig.player->attachPoint, {2.5f, 0.0f, 0.0f, 0.0f}));
   EXPECT_EQ(rig.player->attachParameter, 0.25f);
+  // A position off the markup is brought onto it first, and both are stored: the end's
+  // point is the last point, never one asked for past it.
+  const struct {
+    float position;
+    float onMarkup;
+    float x;
+  } ends[] = {{1.0f, 1.0f, 10.0f}, {1.75f, 1.0f, 10.0f}, {-0.5f, 0.0f, 0.0f}, {NAN, 0.0f, 0.0f}};
+  for (const auto& end : ends) {
+    rig.player->attachParameter = end.position;
+    zyn::MarkupContact_StoreAttachPoint_Exit(rig.sc);
+    EXPECT_TRUE(Near(rig.player->attachPoint, {end.x, 0.0f, 0.0f, 0.0f})) << end.position;
+    EXPECT_EQ(rig.player->attachParameter, end.onMarkup) << end.position;
+  }
 }
 
 TEST_F(MarkupContactActivities, LeavingEntry26PreparesTheAttachThenLeavesAsEntry25Does) {

@@ -384,7 +384,8 @@ TEST(PlayerTraversalHost, FindsHerPredictionRequestsByIdInHerObjectData) {
 }
 
 TEST(PlayerTraversalHost, RequestsThatLeaveHerObjectDataAreNotUsed) {
-  // A word of the record's head, or of request 4 (the table's first), and the word after it.
+  // A word of the record's head, or of request 4 (the table's first), and the word after it
+  // (the terms' count, then their list).
   struct Case {
     const char* what;
     bool inHead;
@@ -397,7 +398,7 @@ TEST(PlayerTraversalHost, RequestsThatLeaveHerObjectDataAreNotUsed) {
       {"a count past her object data", true, zyn::PlayerRecordField::kPredictionRequestCount, 100000, 9},
       {"a table address outside it", true, zyn::PlayerRecordField::kPredictionRequests, kOutside, 2},
       {"request 4's rule set outside it", false, offsetof(zyn::PredictionRequest, ruleSet), kOutside, 0},
-      {"request 4's terms outside it", false, offsetof(zyn::PredictionRequest, terms), kOutside, 1},
+      {"request 4's terms outside it", false, offsetof(zyn::PredictionRequest, termCount), 1, kOutside},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

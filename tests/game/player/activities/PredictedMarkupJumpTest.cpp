@@ -33,7 +33,7 @@ using zyn::Vector3;
 
 constexpr uint32_t kJumpAt = 4700;     // the fixture's jump tuning
 constexpr uint32_t kRequestAt = 4800;  // its prediction request
-constexpr uint32_t kTermsAt = 4900;    // the request's scoring terms
+constexpr uint32_t kTermsAt = 4920;    // the request's scoring terms, after it
 constexpr uint32_t kEndMargin = 4812;
 constexpr uint32_t kFacingLimit = 2260;
 constexpr uint16_t kRecordValueType = 50;
