@@ -16,6 +16,13 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/components/health/HealthComponent.h"
 #include "engine/instance/components/health/HealthComponentArray.h"
+#include "game/components/inventory/InventoryArrays.h"
+#include "game/components/inventory/InventoryComponent.h"
+#include "game/components/neighbours/InventoryNotices.h"
+#include "game/components/neighbours/PlayerNeighbour.h"
+#include "game/components/weapons/WeaponShotParams.h"
+#include "game/player/combat/PlayerCombat.h"
+#include "game/player/combat/PlayerShotTally.h"
 #include "game/player/Player.h"
 #include "game/player/melee/MeleeAttackActivity.h"
 #include "game/player/melee/MeleeSweepHit.h"
@@ -29,13 +36,17 @@
 #include "game/shell/input/InputMode.h"
 #include "game/shell/input/InputTrack.h"
 #include "game/shell/input/InputTrackReplay.h"
+#include "game/shell/objectmodel/GameInventoryNotices.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
+#include "tests/game/components/inventory/InventoryFixtures.h"
 #include "tests/game/player/melee/FakeMeleeNpcs.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
 #include "tests/game/shell/input/InputTestSupport.h"
 #include "tests/game/shell/input/JumpActionBank.h"
 #include "tests/support/LowPlacedLayout.h"
 #include "tools/packer/objects/combat/HealthDataWriter.h"
+#include "tools/packer/objects/items/InventoryDataWriter.h"
+#include "tools/packer/objects/items/ItemDefinitionWriter.h"
 
 namespace player_combat_by_input {
 
@@ -51,9 +62,10 @@ constexpr uint16_t kLogicalRightTrigger = 5;
 /// A player with one swing (10 damage to what stands 0 to 150 ahead, within 45 degrees, on
 /// frames 5 to 9) and two controllers. Controller 0: standing (0); the melee button down
 /// takes her into the swing (1), back to standing after 15 frames. Controller 1: holstered (0);
-/// the aim held takes her to aiming (1: her bow re-armed, entry 316), released back; a fresh
-/// press of the fire while aiming takes her to firing (2: the equipped slot's use, entry 286),
-/// back to aiming after 4 frames.
+/// the aim held takes her to aiming (1: her bow re-armed, entry 316), released back; the fire
+/// pressed within the last half frame (entry 36 under entry 403: a fresh press, not a held
+/// one) takes her from aiming to firing (2: the equipped slot's use, entry 286), back to
+/// aiming after 4 frames.
 constexpr const char* kFighter = R"(id 12
 record player
 melee attack 10 0 200
@@ -80,6 +92,7 @@ control   transitions 0
 control state
 control   entries 3 316
 control   transitions 1 2
+control   value 403 float 0.5
 control state
 control   entries 3 286
 control   transitions 3
@@ -88,7 +101,7 @@ control   condition entry=31 operand=188
 control transition target=0
 control   condition entry=31 operand=188 negate=1
 control transition target=2
-control   condition entry=34 operand=175
+control   condition entry=36 operand=175
 control transition target=1
 control   condition entry=3 operand=4
 )";
@@ -181,6 +194,98 @@ TEST_F(PlayerCombatByInput, TheMeleeButtonStartsHerSwingWhichHitsTheDeerInFrontO
   for (int32_t i = 0; i < 30; ++i) EXPECT_EQ(body[i], i >= 3 && i < 18 ? 1 : 0) << "frame " << i;
   EXPECT_EQ(zyn::FindHealthComponent(deer)->currentHealth, kDeerHealth - 10) << "one hit of 10";
   EXPECT_EQ(zyn::MeleeHitsDelivered(), 1u) << "her hit memory keeps a second sweep frame off";
+}
+
+/// The use requests her bow was sent, with the shooter and the aim point each carried.
+struct UseRequest {
+  zyn::InstanceHandle shooter;
+  zyn::Vector3 aim;
+};
+std::vector<UseRequest>& BowRequests() {
+  static std::vector<UseRequest> requests;
+  return requests;
+}
+void BowMessage(zyn::Instance*, uint32_t message, const void* data) {
+  if (message != zyn::kMsgUseItem || data == nullptr) return;
+  const auto* request = static_cast<const zyn::WeaponShotParams*>(data);
+  BowRequests().push_back({request->shooter, request->aimPoint});
+}
+uintptr_t BowQuery(zyn::Instance*, uint32_t) { return 0; }
+
+/// Her bow (item kind 1, object 300) in her inventory's current slot, held by her; the player
+/// neighbour knows her as a player and the game's notices have her fill her use requests.
+class PlayerBowByInput : public PlayerCombatByInput {
+ protected:
+  static constexpr uint32_t kBowObject = 300;
+
+  PlayerBowByInput() {
+    zyn::InventoryComponentArray().Construct("InventoryComponentArray");
+    zyn::InventoryMemberComponentArray().Construct("InventoryMemberComponentArray");
+    BowRequests().clear();
+    zyn::PlayerShotRequests() = 0;
+    players.players = {hero()};
+    zyn::InstallGameInventoryNotices();
+    Place(data, [](packer::ByteLayout& l) { packer::AppendInventoryData(l, packer::InventoryDataContents{}); });
+    Place(definition, [](packer::ByteLayout& l) { packer::AppendItemDefinition(l, inventory_test::PlainItem(1)); });
+    inventory = zyn::CreateInventoryComponent(*hero(), data->As<zyn::InventoryData>(0));
+    bowObject.objectId = kBowObject;
+    bowObject.objectType = kBowObject;
+    bow->objectData = &bowObject;
+    zyn::CreateInventoryMemberComponent(*bow, definition->As<zyn::ItemDefinition>(0));
+    inventory->AddItem(bow, true);
+    inventory->currentSlotKey = kBowObject;
+    player().inventory = inventory;
+    // She aims at the post, 20 ahead and 3 up.
+    player().combat->aimTarget.hitPoint = kPost;
+  }
+  ~PlayerBowByInput() override {
+    player().inventory = nullptr;
+    zyn::InventoryComponentArray().Construct("InventoryComponentArray");
+    zyn::InventoryMemberComponentArray().Construct("InventoryMemberComponentArray");
+  }
+
+  template <typename Write>
+  static void Place(std::unique_ptr<test::LowPlacedLayout>& to, Write write) {
+    packer::ByteLayout layout;
+    write(layout);
+    to = std::make_unique<test::LowPlacedLayout>(layout);
+  }
+
+  const zyn::Vector3 kPost = {0.0f, -20.0f, 3.0f, 0.0f};
+  inventory_test::FakePlayers players;
+  zyn::ScopedService<zyn::PlayerNeighbour> usePlayers{zyn::PlayerNeighbourSlot(), players};
+  inventory_test::FakeWeapons weapons;
+  zyn::ScopedService<zyn::ItemWeaponAccess> useWeapons{zyn::ItemWeaponAccessSlot(), weapons};
+  inventory_test::FakeGame game;
+  zyn::ScopedService<zyn::InventoryGameServices> useGame{zyn::InventoryGameServicesSlot(), game};
+  zyn::ScopedService<zyn::InventoryNotices> keepNotices{zyn::InventoryNoticesSlot(), zyn::InventoryNoticesSlot().Get()};
+  std::unique_ptr<test::LowPlacedLayout> data;
+  std::unique_ptr<test::LowPlacedLayout> definition;
+  zyn::ObjectData bowObject;
+  zyn::Instance* bow = &fighter.rig.world.Add(503, &BowMessage, &BowQuery);
+  zyn::InventoryComponent* inventory = nullptr;
+};
+
+TEST_F(PlayerBowByInput, WhileTheLeftTriggerHoldsHerAimEachPullOfTheRightOneAsksHerBowForAShotAtHerAim) {
+  // A pull before she aims does nothing; she aims from frame 10 to 40, pulling on frames 14 and
+  // 24 (the second pull held for 8 frames: one shot); after the aim a pull does nothing again.
+  const std::vector<Frame> frames = Play(
+      "2 pad rt 1\n4 pad rt 0\n10 pad lt 1\n14 pad rt 1\n16 pad rt 0\n24 pad rt 1\n32 pad rt 0\n"
+      "40 pad lt 0\n44 pad rt 1\n46 pad rt 0\n50 end\n");
+  std::vector<int32_t> weapon;
+  for (const Frame& f : frames) weapon.push_back(f.weapon);
+  for (int32_t i = 0; i < 50; ++i) {
+    const bool firing = (i >= 14 && i < 18) || (i >= 24 && i < 28);
+    const bool aiming = i >= 10 && i < 40;
+    EXPECT_EQ(weapon[i], firing ? 2 : aiming ? 1 : 0) << "frame " << i;
+  }
+  ASSERT_EQ(BowRequests().size(), 2u) << "one use of the slot per pull while aiming";
+  for (const UseRequest& r : BowRequests()) {
+    EXPECT_EQ(r.shooter, zyn::HandleOf(hero()));
+    EXPECT_EQ(r.aim.y, kPost.y);
+    EXPECT_EQ(r.aim.z, kPost.z);
+  }
+  EXPECT_EQ(zyn::PlayerShotRequests(), 2u);
 }
 
 }  // namespace player_combat_by_input
