@@ -65,8 +65,8 @@ void NotifyProjectileOwner(ProjectileComponent& projectile, bool forced);
 /// The three paths of an applied contact.
 void ProjectileHitWorld(ProjectileComponent& projectile, const QueuedContact& contact, bool snap);
 void ProjectileHitObject(ProjectileComponent& projectile, const QueuedContact& contact);
-/// Objects and characters that projectiles shot by a player struck since the start (the main
-/// job's count): one for each instance a contact was taken from.
+/// Projectiles shot by a player that struck an object or a character since the start (the
+/// main job's count), each counted at its first.
 uint64_t& PlayerProjectileHits();
 void ProjectileHitCharacter(ProjectileComponent& projectile, const QueuedContact& contact);
 

@@ -84,7 +84,8 @@ void HitRecordImpact(ProjectileComponent& projectile, uint32_t kind, Instance* i
 
 void NoteHit(ProjectileComponent& projectile, Instance& hit, const QueuedContact& contact) {
   HitRecordImpact(projectile, kImpactOnInstance, &hit, contact);
-  if (GetShootingPlayer(projectile) != nullptr) ++PlayerProjectileHits();
+  // A projectile counts once, at the first instance it strikes.
+  if (projectile.hitInstances.empty() && GetShootingPlayer(projectile) != nullptr) ++PlayerProjectileHits();
   projectile.lastContact = &hit;
   projectile.hitInstances.push_back(hit.handle);
   projectile.hitPrimitives.push_back(contact.hitPrimitive);
