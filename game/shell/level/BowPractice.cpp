@@ -9,7 +9,6 @@
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "game/components/weapons/WeaponLaunch.h"
-#include "game/player/Player.h"
 #include "game/shell/level/BowArrowObjects.h"
 #include "game/shell/level/LevelSteps.h"
 
@@ -33,8 +32,7 @@ struct BowPractice {
   uint32_t shots = 0;
   uint32_t launched = 0;
   uint32_t previewSegments = 0;  ///< of the aim preview drawn each frame while arrows are left
-  uint32_t nextShotMs = 0;
-  bool started = false;  ///< the first frame sets the clock of the first shot
+  InstanceHandle lastSeen = {0, 0};  ///< her bow's last launched projectile already followed
   bool active = false;
 };
 
@@ -55,13 +53,6 @@ Instance* FindTargetPost() {
     if (instance.objectData != nullptr && instance.objectData->objectId == kTargetPostObject) return &instance;
   }
   return nullptr;
-}
-
-// A player her ground tracker found on the ground this frame; anything else (a player gone,
-// an instance that is no player) is taken as standing, so the practice never waits on it.
-bool StandsOnGround(const Instance* instance) {
-  const Player* player = Player::Of(instance);
-  return player == nullptr || player->groundTracker.grounded != 0;
 }
 
 uint32_t FollowedCount() { return g_practice.launched < kMaxFollowedArrows ? g_practice.launched : kMaxFollowedArrows; }
@@ -107,16 +98,9 @@ void StartBowPractice() {
   g_practice.active = true;
 }
 
-void UpdateBowPractice(uint32_t gameClockMs) {
+void UpdateBowPractice() {
   if (!g_practice.active) return;
   Instance* player = GetInstance(g_practice.player);
-  if (!g_practice.started) {
-    // She shoots once she stands: the level's first frame may still find her settling onto the
-    // quay, and an arrow loosed from under it would hit the quay.
-    if (!StandsOnGround(player)) return;
-    g_practice.started = true;
-    g_practice.nextShotMs = gameClockMs;
-  }
   Instance* bowInstance = GetInstance(g_practice.bow);
   Instance* post = GetInstance(g_practice.post);
   InventoryComponent* inventory = FindInventoryComponent(player);
@@ -128,15 +112,14 @@ void UpdateBowPractice(uint32_t gameClockMs) {
   const uint32_t key = bow->GetOwnAmmoName();
   // While she has arrows she aims at the post and sees where the arrow would fly.
   if (inventory->GetAmmoCount(key) > 0) g_practice.previewSegments += bow->DrawAimTrajectory({post->handle, kNoLaunchSegment});
-  if (inventory->GetAmmoCount(key) > 0 && gameClockMs >= g_practice.nextShotMs) {
-    g_practice.nextShotMs = gameClockMs + kBowPracticeIntervalMs;
+  // Her shots are hers to take (her weapon state's use); each arrow she looses is followed.
+  if (bow->lastSpawnedProjectile.IsSet() && bow->lastSpawnedProjectile != g_practice.lastSeen) {
+    g_practice.lastSeen = bow->lastSpawnedProjectile;
     Vector3 aim = post->position;
     aim.z += kTargetPostAimHeight;
     ++g_practice.shots;
-    if (Instance* arrow = bow->FireAtPoint(aim, 0.0f)) {
-      if (g_practice.launched < kMaxFollowedArrows) g_practice.arrows[g_practice.launched].arrow = arrow->handle;
-      ++g_practice.launched;
-    }
+    if (g_practice.launched < kMaxFollowedArrows) g_practice.arrows[g_practice.launched].arrow = bow->lastSpawnedProjectile;
+    ++g_practice.launched;
     LooseArrowObject(*player, *bowInstance, aim);
   }
   const bool objectsFlying = FollowArrowObjects(g_practice.post);
