@@ -9,6 +9,8 @@
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "game/components/weapons/WeaponLaunch.h"
+#include "game/player/Player.h"
+#include "game/player/combat/PlayerCombat.h"
 #include "game/shell/level/BowArrowObjects.h"
 #include "game/shell/level/LevelSteps.h"
 
@@ -33,6 +35,7 @@ struct BowPractice {
   uint32_t launched = 0;
   uint32_t previewSegments = 0;  ///< of the aim preview drawn each frame while arrows are left
   InstanceHandle lastSeen = {0, 0};  ///< her bow's last launched projectile already followed
+  Vector3 lastAim = {};               ///< where her aim hit when she loosed it
   bool active = false;
 };
 
@@ -120,6 +123,8 @@ void UpdateBowPractice() {
     ++g_practice.shots;
     if (g_practice.launched < kMaxFollowedArrows) g_practice.arrows[g_practice.launched].arrow = bow->lastSpawnedProjectile;
     ++g_practice.launched;
+    if (const Player* shooter = Player::Of(player); shooter != nullptr && shooter->combat != nullptr)
+      g_practice.lastAim = shooter->combat->aimTarget.hitPoint;
     LooseArrowObject(*player, *bowInstance, aim);
   }
   const bool objectsFlying = FollowArrowObjects(g_practice.post);
@@ -139,10 +144,12 @@ void LogBowPractice() {
   FollowArrowObjects(g_practice.post);
   const ArrowObjectCounts objects = CountArrowObjects();
   Log("[Bow] Player %u fired %u shots at post %u: %u projectiles launched, %u hits, %u arrows left (%s); "
-      "aim preview %u segments; %u fired arrow objects (family 21) launched, %u stuck in the post, %u gone",
+      "aim preview %u segments; %u fired arrow objects (family 21) launched, %u stuck in the post, %u gone; "
+      "her last shot aimed at (%.2f, %.2f, %.2f)",
       player != nullptr ? player->uniqueId : 0u, g_practice.shots, post != nullptr ? post->uniqueId : 0u,
       g_practice.launched, CountHits(), left, left == 0 ? "ran out, evPlayerAmmoDepleted sent" : "the run ended first",
-      g_practice.previewSegments, objects.launched, objects.stuck, objects.gone);
+      g_practice.previewSegments, objects.launched, objects.stuck, objects.gone, g_practice.lastAim.x,
+      g_practice.lastAim.y, g_practice.lastAim.z);
 }
 
 }  // namespace zyn
