@@ -24,6 +24,9 @@
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/combat/PlayerShotTally.h"
 #include "game/player/Player.h"
+#include "game/player/aim/AimResult.h"
+#include "game/player/aim/AimTarget.h"
+#include "game/player/aim/AimWorld.h"
 #include "game/player/melee/MeleeAttackActivity.h"
 #include "game/player/melee/MeleeSweepHit.h"
 #include "game/player/services/input/PlayerControlState.h"
@@ -39,6 +42,7 @@
 #include "game/shell/objectmodel/GameInventoryNotices.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
 #include "tests/game/components/inventory/InventoryFixtures.h"
+#include "tests/game/player/aim/AimWorldFake.h"
 #include "tests/game/player/melee/FakeMeleeNpcs.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
 #include "tests/game/shell/input/InputTestSupport.h"
@@ -60,12 +64,13 @@ constexpr uint16_t kLogicalLeftTrigger = 4;
 constexpr uint16_t kLogicalRightTrigger = 5;
 
 /// A player with one swing (10 damage to what stands 0 to 150 ahead, within 45 degrees, on
-/// frames 5 to 9) and two controllers. Controller 0: standing (0); the melee button down
-/// takes her into the swing (1), back to standing after 15 frames. Controller 1: holstered (0);
-/// the aim held takes her to aiming (1: her bow re-armed, entry 316), released back; the fire
-/// pressed within the last half frame (entry 36 under entry 403: a fresh press, not a held
-/// one) takes her from aiming to firing (2: the equipped slot's use, entry 286), back to
-/// aiming after 4 frames.
+/// frames 5 to 9) and two controllers. Controller 0: standing (0, aim-target mode off, entry
+/// 431); the melee button down takes her into the swing (1), back to standing after 15 frames;
+/// the aim held takes her into her aiming stance (2: aim-target mode on), released back.
+/// Controller 1: holstered (0); the aim held takes her to aiming (1: her bow drawn and re-armed,
+/// entries 307 and 316), released back; the fire pressed within the last half frame (entry 36
+/// under entry 403: a fresh press, not a held one) takes her from aiming to firing (2: the
+/// equipped slot's use, entry 286), back to aiming after 4 frames.
 constexpr const char* kFighter = R"(id 12
 record player
 melee attack 10 0 200
@@ -76,21 +81,30 @@ melee move-id 1
 control definition default=0 layer=0
 control state
 control   entries 3
-control   transitions 0
+control   transitions 0 2
+control   value 431 bool 0
 control state
 control   entries 3 261
 control   transitions 1
 control   value 422 attack 0
+control state
+control   entries 3
+control   transitions 3
+control   value 431 bool 1
 control transition target=1
 control   condition entry=31 operand=20
 control transition target=0
 control   condition entry=3 operand=15
+control transition target=2
+control   condition entry=31 operand=188
+control transition target=0
+control   condition entry=31 operand=188 negate=1
 control definition default=0 layer=1
 control state
 control   entries 3
 control   transitions 0
 control state
-control   entries 3 316
+control   entries 3 307 316
 control   transitions 1 2
 control   value 403 float 0.5
 control state
@@ -106,10 +120,11 @@ control transition target=1
 control   condition entry=3 operand=4
 )";
 
-/// The states of her two controllers frame by frame.
+/// The states of her two controllers frame by frame, and whether her aim-target mode is on.
 struct Frame {
   int32_t body;
   int32_t weapon;
+  bool aimTargetMode;
 };
 
 /// The index of the controller's current state among its first four; -1 for none of them.
@@ -165,8 +180,11 @@ class PlayerCombatByInput : public ::testing::Test {
       zyn::Input::Update(false);
       player().ownControls->Update();
       fighter.Owner().Update(player());
+      // Her combat step: while aim-target mode is on her aim follows the camera's look.
+      zyn::UpdateAimTarget(player().combat->aim, zyn::PlayerCombat::kObjectDataAimElement, &player().combat->aimTarget);
       replay->EndFrame();
-      frames.push_back({StateIndex(fighter.Controller(0)), StateIndex(fighter.Controller(1))});
+      frames.push_back({StateIndex(fighter.Controller(0)), StateIndex(fighter.Controller(1)),
+                        (player().combat->flags & zyn::PlayerCombat::kAimTargetMode) != 0});
     }
     return frames;
   }
@@ -235,8 +253,15 @@ class PlayerBowByInput : public PlayerCombatByInput {
     inventory->AddItem(bow, true);
     inventory->currentSlotKey = kBowObject;
     player().inventory = inventory;
-    // She aims at the post, 20 ahead and 3 up.
-    player().combat->aimTarget.hitPoint = kPost;
+    // Her camera, behind and above her, looks at the post 20 ahead and 3 up: its aim ray hits it.
+    aimWorld.view.position = {0.0f, 5.0f, 4.0f, 1.0f};
+    aimWorld.view.forward = {0.0f, -1.0f, 0.0f, 0.0f};
+    zyn::AimResult post;
+    post.hit = 1;
+    post.origin = aimWorld.view.position;
+    post.hitPoint = kPost;
+    post.endPoint = {0.0f, -3000.0f, 4.0f, 1.0f};
+    aimWorld.results[aimWorld.tuning.aimElement] = post;  // the element her object data names
   }
   ~PlayerBowByInput() override {
     player().inventory = nullptr;
@@ -252,6 +277,8 @@ class PlayerBowByInput : public PlayerCombatByInput {
   }
 
   const zyn::Vector3 kPost = {0.0f, -20.0f, 3.0f, 0.0f};
+  test_player::AimWorldFake aimWorld;
+  zyn::ScopedService<zyn::AimWorld> useAimWorld{zyn::AimWorldSlot(), aimWorld};
   inventory_test::FakePlayers players;
   zyn::ScopedService<zyn::PlayerNeighbour> usePlayers{zyn::PlayerNeighbourSlot(), players};
   inventory_test::FakeWeapons weapons;
@@ -266,7 +293,7 @@ class PlayerBowByInput : public PlayerCombatByInput {
   zyn::InventoryComponent* inventory = nullptr;
 };
 
-TEST_F(PlayerBowByInput, WhileTheLeftTriggerHoldsHerAimEachPullOfTheRightOneAsksHerBowForAShotAtHerAim) {
+TEST_F(PlayerBowByInput, WhileTheLeftTriggerHoldsHerAimEachPullOfTheRightOneAsksHerBowForAShotWhereHerCameraLooks) {
   // A pull before she aims does nothing; she aims from frame 10 to 40, pulling on frames 14 and
   // 24 (the second pull held for 8 frames: one shot); after the aim a pull does nothing again.
   const std::vector<Frame> frames = Play(
@@ -278,10 +305,14 @@ TEST_F(PlayerBowByInput, WhileTheLeftTriggerHoldsHerAimEachPullOfTheRightOneAsks
     const bool firing = (i >= 14 && i < 18) || (i >= 24 && i < 28);
     const bool aiming = i >= 10 && i < 40;
     EXPECT_EQ(weapon[i], firing ? 2 : aiming ? 1 : 0) << "frame " << i;
+    EXPECT_EQ(frames[i].body, aiming ? 2 : 0) << "frame " << i;
+    EXPECT_EQ(frames[i].aimTargetMode, aiming) << "frame " << i;
   }
   ASSERT_EQ(BowRequests().size(), 2u) << "one use of the slot per pull while aiming";
+  // Each shot aims where her camera looks (the post its ray hits), not at the world's origin.
   for (const UseRequest& r : BowRequests()) {
     EXPECT_EQ(r.shooter, zyn::HandleOf(hero()));
+    EXPECT_EQ(r.aim.x, kPost.x);
     EXPECT_EQ(r.aim.y, kPost.y);
     EXPECT_EQ(r.aim.z, kPost.z);
   }
