@@ -65,6 +65,9 @@ void NotifyProjectileOwner(ProjectileComponent& projectile, bool forced);
 /// The three paths of an applied contact.
 void ProjectileHitWorld(ProjectileComponent& projectile, const QueuedContact& contact, bool snap);
 void ProjectileHitObject(ProjectileComponent& projectile, const QueuedContact& contact);
+/// Projectiles shot by a player that struck an object or a character since the start (the
+/// main job's count), each counted at its first.
+uint64_t& PlayerProjectileHits();
 void ProjectileHitCharacter(ProjectileComponent& projectile, const QueuedContact& contact);
 
 /// The damage of an applied contact on its hit instance.

@@ -19,6 +19,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/projectiles/ProjectileContacts.h"
 #include "game/components/projectiles/ProjectileData.h"
 #include "game/components/projectiles/ProjectileImpactParts.h"
@@ -83,6 +84,8 @@ void HitRecordImpact(ProjectileComponent& projectile, uint32_t kind, Instance* i
 
 void NoteHit(ProjectileComponent& projectile, Instance& hit, const QueuedContact& contact) {
   HitRecordImpact(projectile, kImpactOnInstance, &hit, contact);
+  // A projectile counts once, at the first instance it strikes.
+  if (projectile.hitInstances.empty() && GetShootingPlayer(projectile) != nullptr) ++PlayerProjectileHits();
   projectile.lastContact = &hit;
   projectile.hitInstances.push_back(hit.handle);
   projectile.hitPrimitives.push_back(contact.hitPrimitive);
@@ -328,6 +331,11 @@ void ProjectileHitWorld(ProjectileComponent& projectile, const QueuedContact& co
       break;
   }
   NotifyProjectileOwner(projectile, false);
+}
+
+uint64_t& PlayerProjectileHits() {
+  static uint64_t hits = 0;
+  return hits;
 }
 
 void ProjectileHitObject(ProjectileComponent& projectile, const QueuedContact& contact) {

@@ -467,8 +467,9 @@ bool InventoryComponent::NotifyEquippedSlotItems(bool secondHand) {
         if (secondHand && weapon->handLoadouts[1] == kNoLoadout) continue;
         weapon->SelectHandLoadout(secondHand ? 1 : 0, false);
       }
-      if (Instance* loaded = weapon->loadedProjectile.IsSet() ? GetInstance(weapon->loadedProjectile) : nullptr)
-        used = loaded;
+      // The instance loaded for the current kind (its sub-weapon), as the use message looks it
+      // up; an arrow nocked on the string is no such instance and takes no use: the bow fires it.
+      if (Instance* loaded = weapon->GetLinkedWeaponInstance(weapon->ammoKey)) used = loaded;
     }
     WeaponShotParams request;
     if (!player || !GetInventoryNotices().PrepareUseRequest(*holder, *used, request)) continue;

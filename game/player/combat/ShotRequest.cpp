@@ -8,6 +8,7 @@
 #include "game/player/aim/AimClass.h"
 #include "game/player/aim/AimResult.h"
 #include "game/player/combat/PlayerCombat.h"
+#include "game/player/combat/PlayerShotTally.h"
 
 namespace zyn {
 
@@ -43,6 +44,16 @@ float DamageAndThreats(Instance* weapon, WeaponShotParams* out) {
 
 }  // namespace shot_request
 
+uint64_t& PlayerShotRequests() {
+  static uint64_t requests = 0;
+  return requests;
+}
+
+uint64_t& PlayerShotsCounted() {
+  static uint64_t shots = 0;
+  return shots;
+}
+
 bool Player::BuildShotRequest(Instance* shooter, Instance* weapon, WeaponShotParams* out) {
   namespace sr = shot_request;
   if (shooter == nullptr || weapon == nullptr || out == nullptr) return false;
@@ -70,6 +81,7 @@ bool Player::BuildShotRequest(Instance* shooter, Instance* weapon, WeaponShotPar
     combat->aim.ClassifyForReticle(&reticle, sr::kReticleElement);
     out->flags[kShotCriticalFlag] = static_cast<uint8_t>(reticle.flags & AimClass::kSpecialSurface);
   }
+  ++PlayerShotRequests();
   return true;
 }
 

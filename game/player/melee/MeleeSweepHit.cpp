@@ -34,6 +34,11 @@ Vector3 HitPosition(Instance& victim, int32_t group) {
 }
 }  // namespace
 
+uint64_t& MeleeHitsDelivered() {
+  static uint64_t hits = 0;
+  return hits;
+}
+
 bool IsMeleeHitNonLethal(Instance* victim, const MeleeAttack* attack) {
   if (attack == nullptr || attack->nonLethalHit == 0) return false;
   if (attack->lethalAtOneHealth == 0) return true;
@@ -59,7 +64,10 @@ void ApplyMeleeAttackHit(StateControl* control, Instance* attacker, Instance* vi
   SetDamageFlag(damage, melee_damage::kMelee, true);
   damage.mode = static_cast<uint32_t>(attack->damageMode);
   ApplyHitModifier(damage, attack->hitModifierKind, attack->hitModifier);
-  if (HealthComponent* health = FindHealthComponent(victim)) health->ReceiveDamage(damage);
+  if (HealthComponent* health = FindHealthComponent(victim)) {
+    health->ReceiveDamage(damage);
+    ++MeleeHitsDelivered();
+  }
   if (control != nullptr) control->work.melee.hitDelivered = 1;
   if (MeleeNpcOf(attacker) != nullptr) GetMeleeNpcs().NoteMeleeVictim(*attacker, *victim, damage.amount);
 }

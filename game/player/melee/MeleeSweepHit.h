@@ -5,6 +5,8 @@
 //
 //   zyn::ApplyMeleeAttackHit(control, attacker, victim, attack);
 
+#include <cstdint>
+
 namespace zyn {
 
 class Instance;
@@ -18,5 +20,7 @@ bool IsMeleeHitNonLethal(Instance* victim, const MeleeAttack* attack);
 /// control's hit delivered and lets an NPC attacker note the victim. Nothing without attack,
 /// attacker or victim.
 void ApplyMeleeAttackHit(StateControl* control, Instance* attacker, Instance* victim, const MeleeAttack* attack);
+/// Hits handed to a victim's health since the start (the main job's count).
+uint64_t& MeleeHitsDelivered();
 
 }  // namespace zyn

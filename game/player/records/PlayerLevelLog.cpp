@@ -9,12 +9,15 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerFrame.h"
 #include "engine/instance/Instance.h"
+#include "game/components/projectiles/ProjectileContacts.h"
 #include "game/player/records/PlayerList.h"
 #include "game/player/animation/PlayerAnimNatives.h"
 #include "game/player/combat/PlayerCombat.h"
+#include "game/player/combat/PlayerShotTally.h"
 #include "game/player/melee/FinisherActivity.h"
 #include "game/player/melee/MeleeAttackActivity.h"
 #include "game/player/melee/MeleeData.h"
+#include "game/player/melee/MeleeSweepHit.h"
 #include "game/player/melee/seize/SeizeSession.h"
 #include "game/player/regions/RegionManager.h"
 #include "game/player/script/PlayerBaseNatives.h"
@@ -155,15 +158,29 @@ void LogProgressionAtLevelEnd() {
       static_cast<double>(regions.GetCompletionPercent()));
 }
 
-// The melee attacks, seizes and finishers started and the tree nodes their choices checked.
+// The melee attacks, seizes and finishers started, the tree nodes their choices checked and
+// the hits the attacks delivered.
 void LogMeleeAtLevelEnd() {
-  Log("[Player] Level end: melee: %llu attacks, %llu tree nodes checked, %llu seizes, %llu finishers",
-      static_cast<unsigned long long>(MeleeAttacksStarted()), static_cast<unsigned long long>(MeleeNodesChecked()),
-      static_cast<unsigned long long>(SeizesStarted()), static_cast<unsigned long long>(FinishersStarted()));
+  Log("[Player] Level end: melee: %llu attacks, %llu hits, %llu tree nodes checked, %llu seizes, %llu finishers",
+      static_cast<unsigned long long>(MeleeAttacksStarted()), static_cast<unsigned long long>(MeleeHitsDelivered()),
+      static_cast<unsigned long long>(MeleeNodesChecked()), static_cast<unsigned long long>(SeizesStarted()),
+      static_cast<unsigned long long>(FinishersStarted()));
   MeleeAttacksStarted() = 0;
+  MeleeHitsDelivered() = 0;
   SeizesStarted() = 0;
   FinishersStarted() = 0;
   MeleeNodesChecked() = 0;
+}
+
+// The shots the players asked of their weapons, those the weapons counted for them and what
+// the projectiles they shot struck.
+void LogShotsAtLevelEnd() {
+  Log("[Player] Level end: shots: %llu requested, %llu counted, %llu projectile hits",
+      static_cast<unsigned long long>(PlayerShotRequests()), static_cast<unsigned long long>(PlayerShotsCounted()),
+      static_cast<unsigned long long>(PlayerProjectileHits()));
+  PlayerShotRequests() = 0;
+  PlayerShotsCounted() = 0;
+  PlayerProjectileHits() = 0;
 }
 
 // The first player's injury as a word.
@@ -252,6 +269,7 @@ void LogPlayersAtLevelEnd() {
   LogProgressionAtLevelEnd();
   LogScriptNativesAtLevelEnd();
   LogMeleeAtLevelEnd();
+  LogShotsAtLevelEnd();
   LogUnitEntryAtLevelEnd();
 }
 

@@ -161,7 +161,7 @@ void UpdateGameSystems(GameFlowState& state) {
   RunFramePass(FrameArray::kWeapon, ComponentPass::kPostStep);
   RunFramePass(FrameArray::kProjectile, ComponentPass::kPostStep);
   WatchSampleArrow();
-  UpdateBowPractice(state.gameClockMs);
+  UpdateBowPractice();
   UpdateCrateCarry(state.gameClockMs);
   UpdateLadderClimb();
   UpdateLedgeHang();

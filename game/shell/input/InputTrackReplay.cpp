@@ -32,7 +32,33 @@ std::unique_ptr<InputTrackReplay>& Replay() {
 
 InputTrackReplay::InputTrackReplay(InputTrack track) : track_(std::move(track)) {}
 
+InputTrackReplay::ClockReading InputTrackReplay::Clock::Underlying() const {
+  return underlying != nullptr ? ClockReading{underlying->TimeMs(), underlying->CounterTicks()} : ClockReading{};
+}
+
+// The track's time at a frame, in units of which a second has `perSecond`, from the start's.
+uint64_t InputTrackReplay::TrackTime(uint64_t start, uint32_t frame, uint64_t perSecond) {
+  return start + uint64_t{frame} * perSecond / kInputTrackFramesPerSecond;
+}
+
+uint64_t InputTrackReplay::Clock::CounterTicks() const {
+  const uint64_t now = Underlying().ticks;
+  if (!replay_.started_) return now;
+  const uint32_t frame = replay_.Ended() ? replay_.track_.endFrame : replay_.frame_;
+  const uint64_t track = TrackTime(replay_.start_.ticks, frame, kInputCounterTicksPerSecond);
+  return replay_.Ended() ? track + (now - replay_.end_.ticks) : track;
+}
+
+uint32_t InputTrackReplay::Clock::TimeMs() const {
+  const uint32_t now = Underlying().ms;
+  if (!replay_.started_) return now;
+  const uint32_t frame = replay_.Ended() ? replay_.track_.endFrame : replay_.frame_;
+  const auto track = static_cast<uint32_t>(TrackTime(replay_.start_.ms, frame, kMsPerSecond));
+  return replay_.Ended() ? track + (now - replay_.end_.ms) : track;
+}
+
 void InputTrackReplay::Start() {
+  start_ = clock_.Underlying();
   started_ = true;
   frame_ = 0;
   next_ = 0;
@@ -53,7 +79,8 @@ void InputTrackReplay::Deliver(platform::RawInputSink* sink) {
 }
 
 void InputTrackReplay::EndFrame() {
-  if (started_ && frame_ < track_.endFrame) ++frame_;
+  if (!started_ || frame_ >= track_.endFrame) return;
+  if (++frame_ == track_.endFrame) end_ = clock_.Underlying();
 }
 
 void InputTrackReplay::ApplyPad(const InputTrackEntry& entry) {
@@ -103,11 +130,15 @@ void InstallInputTrackReplay(InputTrack track) {
   RemoveInputTrackReplay();
   Replay() = std::make_unique<InputTrackReplay>(std::move(track));
   platform::SetPadSource(Replay().get());
+  InputTrackReplay::Clock& clock = Replay()->InputClock();
+  clock.underlying = &InputClockSourceSlot().Exchange(clock);
 }
 
 void RemoveInputTrackReplay() {
   if (Replay() == nullptr) return;
   if (platform::GetPadSource() == Replay().get()) platform::SetPadSource(nullptr);
+  InputTrackReplay::Clock& clock = Replay()->InputClock();
+  if (&InputClockSourceSlot().Get() == &clock && clock.underlying != nullptr) InputClockSourceSlot().Exchange(*clock.underlying);
   Replay().reset();
 }
 

@@ -10,6 +10,7 @@
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "game/components/weapons/WeaponLaunch.h"
 #include "game/player/Player.h"
+#include "game/player/combat/PlayerCombat.h"
 #include "game/shell/level/BowArrowObjects.h"
 #include "game/shell/level/LevelSteps.h"
 
@@ -33,8 +34,8 @@ struct BowPractice {
   uint32_t shots = 0;
   uint32_t launched = 0;
   uint32_t previewSegments = 0;  ///< of the aim preview drawn each frame while arrows are left
-  uint32_t nextShotMs = 0;
-  bool started = false;  ///< the first frame sets the clock of the first shot
+  InstanceHandle lastSeen = {0, 0};  ///< her bow's last launched projectile already followed
+  Vector3 lastAim = {};               ///< where her aim hit when she loosed it
   bool active = false;
 };
 
@@ -55,13 +56,6 @@ Instance* FindTargetPost() {
     if (instance.objectData != nullptr && instance.objectData->objectId == kTargetPostObject) return &instance;
   }
   return nullptr;
-}
-
-// A player her ground tracker found on the ground this frame; anything else (a player gone,
-// an instance that is no player) is taken as standing, so the practice never waits on it.
-bool StandsOnGround(const Instance* instance) {
-  const Player* player = Player::Of(instance);
-  return player == nullptr || player->groundTracker.grounded != 0;
 }
 
 uint32_t FollowedCount() { return g_practice.launched < kMaxFollowedArrows ? g_practice.launched : kMaxFollowedArrows; }
@@ -107,16 +101,9 @@ void StartBowPractice() {
   g_practice.active = true;
 }
 
-void UpdateBowPractice(uint32_t gameClockMs) {
+void UpdateBowPractice() {
   if (!g_practice.active) return;
   Instance* player = GetInstance(g_practice.player);
-  if (!g_practice.started) {
-    // She shoots once she stands: the level's first frame may still find her settling onto the
-    // quay, and an arrow loosed from under it would hit the quay.
-    if (!StandsOnGround(player)) return;
-    g_practice.started = true;
-    g_practice.nextShotMs = gameClockMs;
-  }
   Instance* bowInstance = GetInstance(g_practice.bow);
   Instance* post = GetInstance(g_practice.post);
   InventoryComponent* inventory = FindInventoryComponent(player);
@@ -128,15 +115,16 @@ void UpdateBowPractice(uint32_t gameClockMs) {
   const uint32_t key = bow->GetOwnAmmoName();
   // While she has arrows she aims at the post and sees where the arrow would fly.
   if (inventory->GetAmmoCount(key) > 0) g_practice.previewSegments += bow->DrawAimTrajectory({post->handle, kNoLaunchSegment});
-  if (inventory->GetAmmoCount(key) > 0 && gameClockMs >= g_practice.nextShotMs) {
-    g_practice.nextShotMs = gameClockMs + kBowPracticeIntervalMs;
+  // Her shots are hers to take (her weapon state's use); each arrow she looses is followed.
+  if (bow->lastSpawnedProjectile.IsSet() && bow->lastSpawnedProjectile != g_practice.lastSeen) {
+    g_practice.lastSeen = bow->lastSpawnedProjectile;
     Vector3 aim = post->position;
     aim.z += kTargetPostAimHeight;
     ++g_practice.shots;
-    if (Instance* arrow = bow->FireAtPoint(aim, 0.0f)) {
-      if (g_practice.launched < kMaxFollowedArrows) g_practice.arrows[g_practice.launched].arrow = arrow->handle;
-      ++g_practice.launched;
-    }
+    if (g_practice.launched < kMaxFollowedArrows) g_practice.arrows[g_practice.launched].arrow = bow->lastSpawnedProjectile;
+    ++g_practice.launched;
+    if (const Player* shooter = Player::Of(player); shooter != nullptr && shooter->combat != nullptr)
+      g_practice.lastAim = shooter->combat->aimTarget.hitPoint;
     LooseArrowObject(*player, *bowInstance, aim);
   }
   const bool objectsFlying = FollowArrowObjects(g_practice.post);
@@ -156,10 +144,12 @@ void LogBowPractice() {
   FollowArrowObjects(g_practice.post);
   const ArrowObjectCounts objects = CountArrowObjects();
   Log("[Bow] Player %u fired %u shots at post %u: %u projectiles launched, %u hits, %u arrows left (%s); "
-      "aim preview %u segments; %u fired arrow objects (family 21) launched, %u stuck in the post, %u gone",
+      "aim preview %u segments; %u fired arrow objects (family 21) launched, %u stuck in the post, %u gone; "
+      "her last shot aimed at (%.2f, %.2f, %.2f)",
       player != nullptr ? player->uniqueId : 0u, g_practice.shots, post != nullptr ? post->uniqueId : 0u,
       g_practice.launched, CountHits(), left, left == 0 ? "ran out, evPlayerAmmoDepleted sent" : "the run ended first",
-      g_practice.previewSegments, objects.launched, objects.stuck, objects.gone);
+      g_practice.previewSegments, objects.launched, objects.stuck, objects.gone, g_practice.lastAim.x,
+      g_practice.lastAim.y, g_practice.lastAim.z);
 }
 
 }  // namespace zyn

@@ -8,6 +8,7 @@
 #include "game/components/inventory/InventoryMemberComponent.h"
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "game/shell/level/LevelSteps.h"
+#include "game/shell/objectmodel/GameWeaponFire.h"
 
 namespace zyn {
 
@@ -61,6 +62,8 @@ uint32_t TakeWeaponsAtPlayersFeet() {
       Log("[Level] Player %u cannot take weapon %u", player->uniqueId, item.uniqueId);
       continue;
     }
+    // Placed without a family of its own, it hears the messages of her weapon states.
+    RouteObjectMessagesToComponents(item);
     member->Equip(inventory, player, 0);
     // In her hands it is her inventory's equipped weapon too: its slot is the current one.
     inventory->SetCurrentSlot(ObjectIdOf(item));

@@ -12,6 +12,8 @@
 #include "game/components/neighbours/WeaponFireNeighbour.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/weapons/WeaponComponent.h"
+#include "game/player/Player.h"
+#include "game/player/combat/PlayerShotTally.h"
 #include "game/shell/objectmodel/GameCarryNeighbour.h"
 #include "game/shell/scripts/GameScriptManagers.h"
 
@@ -28,11 +30,16 @@ int32_t SpawnUnitOf(const Instance& weapon, const Instance* holder) {
   return SpawnRequest::kNoUnitNumber;
 }
 
-// Births the shot's ammunition, tells the scripts of hits and gives a player holder's stored
-// aim point; the rest of the players', NPCs', HUD's and effects' parts still answer as the
+// Births the shot's ammunition, tells the scripts of hits, gives a player holder's stored
+// aim point, has her fill the use request of the ammunition loaded in her weapon and counts
+// her shots; the rest of the players', NPCs', HUD's and effects' parts still answer as the
 // least neighbour does.
 class GameWeaponFire final : public LeastWeaponFireNeighbour {
  public:
+  void PreparePlayerUseRequest(Instance& player, Instance& item, WeaponShotParams& request) override {
+    Player::BuildShotRequest(&player, &item, &request);
+  }
+  void CountPlayerShot(Instance&, Instance&) override { ++PlayerShotsCounted(); }
   bool PlayerAimPoint(Instance& player, Vector3& out) override { return PlayerStoredAimPoint(player, out); }
   void ReportHit(int32_t zone, uint32_t material, float damage) override {
     GetVNScriptUnitManager()->BroadcastUnitEvent4(zone, static_cast<int32_t>(material), damage, 0);
@@ -64,6 +71,12 @@ class GameWeaponFire final : public LeastWeaponFireNeighbour {
 void InstallGameWeaponFire() {
   static GameWeaponFire fire;
   WeaponFireNeighbourSlot().Install(fire);
+}
+
+void RouteObjectMessagesToComponents(Instance& weapon) {
+  ObjectComponent* object = GetObjectComponent(&weapon);
+  if (object != nullptr && object->handlers.message == nullptr && object->handlers.query == nullptr)
+    object->InstallDefaultHandlers();
 }
 
 void RouteObjectMessagesToProjectile(Instance& projectile) {

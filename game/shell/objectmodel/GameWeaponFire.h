@@ -1,12 +1,14 @@
 #pragma once
 // What a weapon's shot asks of the game, as the shell answers it: an ammunition object is born
 // at the weapon's muzzle, in the weapon's stream unit (else its holder's), with the weapon as
-// its spawner; a player holder's launch aims at her stored aim point. The rest of the players'
-// and the NPCs', HUD's and effects' parts of a shot are not built yet and do nothing, as in a
-// game without them. Installed once by the instance system's set-up.
+// its spawner; a player holder's launch aims at her stored aim point, she fills the use request
+// of the ammunition loaded in her weapon as she does the weapon's own, and her shots are
+// counted. The rest of the players' and the NPCs', HUD's and effects' parts of a shot are not
+// built yet and do nothing, as in a game without them. Installed once by the instance system's set-up.
 //
 //   zyn::InstallGameWeaponFire();                     // InitInstanceSystem
 //   zyn::RouteObjectMessagesToProjectile(*arrow);     // an arrow placed or spawned
+//   zyn::RouteObjectMessagesToComponents(*bow);       // a placed weapon taken into a hand
 
 namespace zyn {
 
@@ -16,5 +18,9 @@ void InstallGameWeaponFire();
 /// A projectile object without a family of its own hands its instance messages to its
 /// projectile component.
 void RouteObjectMessagesToProjectile(Instance& projectile);
+/// A weapon object without a family of its own (whose family gave it no message handler)
+/// takes the component dispatchers, as a section object has them: its use, show and hide
+/// messages and its queries reach its weapon component. A family's own handlers are kept.
+void RouteObjectMessagesToComponents(Instance& weapon);
 
 }  // namespace zyn

@@ -30,6 +30,7 @@
 #include "game/shell/objectmodel/GameComponentStates.h"
 #include "game/shell/objectmodel/GameInstanceSteps.h"
 #include "game/shell/objectmodel/GameInteractServices.h"
+#include "game/shell/objectmodel/GameInventoryNotices.h"
 #include "game/shell/objectmodel/GameMatchNeighbour.h"
 #include "game/shell/objectmodel/GamePlayerNeighbour.h"
 #include "game/player/grapple/PlayerGrappleHolder.h"
@@ -69,6 +70,7 @@ void InitInstanceSystem() {
   InstallGameRenderNeighbour();
   InstallGameSoundNeighbour();
   InstallGameWeaponFire();
+  InstallGameInventoryNotices();
   InstallGamePlayerNeighbour();
   InstallGameMatchNeighbour();
   InstallGameInteractServices();

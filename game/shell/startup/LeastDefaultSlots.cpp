@@ -101,7 +101,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"HudNeighbour", kMenusAndHud},
     {"InGamePrompts", kMenusAndHud},
     {"InteractPromptTable", kMenusAndHud},
-    {"InventoryNotices", kMenusAndHud},
     {"MenuLoadingScreen", kMenusAndHud},
     {"MenuManager", kMenusAndHud},
     {"MissionObjectiveManager", kMenusAndHud},

@@ -162,13 +162,26 @@ TEST_F(LoadoutsFromInventory, SecondHandSkipsAWeaponWithoutOneAndSelectsItOtherw
   EXPECT_EQ(first->selectedLoadout, 0);
 }
 
-TEST_F(LoadoutsFromInventory, LoadedAmmunitionIsUsedInPlaceOfItsWeapon) {
+TEST_F(LoadoutsFromInventory, TheInstanceLoadedForTheKindIsUsedInPlaceOfItsWeaponButANockedArrowIsNot) {
   ArmPlayer();
   slot->useMode = zyn::kUseFirst;
+  // An arrow nocked on the string is the bow's to fire: the bow is asked.
   Instance& arrow = Make(20);
   first->loadedProjectile = arrow.handle;
   EXPECT_TRUE(hero->NotifyEquippedSlotItems(false));
-  EXPECT_EQ(notices.prepared, (std::vector<const Instance*>{&arrow}));
+  EXPECT_EQ(notices.prepared, (std::vector<const Instance*>{first->instance}));
+  // The shared section its current kind's link names stands in for it.
+  RecordingWeaponParts parts;
+  zyn::ScopedService<zyn::WeaponParts> useParts{zyn::WeaponPartsSlot(), parts};
+  auto* link = const_cast<zyn::WeaponAmmoSlot*>(&first->GetSelectedLoadout()->ammoSlots[0]);
+  link->shared = 1;
+  link->sectionIndex = 1;
+  first->ammoKey = link->ammoKey;
+  Instance& launcher = Make(21);
+  parts.sections[{first->instance, 1}] = &launcher;
+  notices.prepared.clear();
+  EXPECT_TRUE(hero->NotifyEquippedSlotItems(false));
+  EXPECT_EQ(notices.prepared, (std::vector<const Instance*>{&launcher}));
 }
 
 TEST_F(LoadoutsFromInventory, ALockedItemNeitherCountsNorTakesAPosition) {

@@ -754,6 +754,30 @@ TEST(WeaponInHand, TheLoadedAmmunitionIsShownHiddenAndReArmedOnTheHost) {
   EXPECT_NE(gun.carryFlags & kCarryLoadNextProjectile, 0);
 }
 
+// Her aiming state draws her bow (entry 307) before it re-arms it (entry 316): the draw tops the
+// one-shot clip up again after each arrow loosed, so the re-arm has an arrow to load each
+// time she aims again; without the draw the re-arm after the first shot loads nothing.
+TEST(WeaponInHand, DrawingTheBowBeforeTheRearmLoadsAnArrowAfterEachShot) {
+  WeaponRig w;
+  packer::WeaponDataContents contents;
+  contents.fields.magazineCapacity = 1;
+  WeaponComponent& bow = *w.Arm(contents);
+  bow.carryState = kWeaponStateCarried;
+  auto aim = [&](bool draw) {
+    bow.carryFlags &= static_cast<uint16_t>(~kCarryLoadNextProjectile);
+    if (draw) Weapon_RefreshSlot_Enter(w.sc());
+    Weapon_Rearm_Enter(w.sc());
+    return (bow.carryFlags & kCarryLoadNextProjectile) != 0;
+  };
+  for (int shot = 0; shot < 2; ++shot) {
+    bow.loadedShots = 0;  // the arrow before was loosed
+    EXPECT_TRUE(aim(true)) << "shot " << shot;
+    EXPECT_EQ(bow.loadedShots, 1);
+  }
+  bow.loadedShots = 0;
+  EXPECT_FALSE(aim(false)) << "the re-arm alone leaves the emptied clip empty";
+}
+
 TEST(WeaponInHand, TheSpreadStartsAgainOnlyAfterTheFireIntervalAndWhileNeitherControlHolds) {
   WeaponRig w;
   packer::WeaponDataContents contents;

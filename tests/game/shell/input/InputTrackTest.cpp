@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/shell/input/Input.h"
+#include "game/shell/input/InputClock.h"
 #include "game/shell/input/InputMode.h"
 #include "game/shell/input/InputTrack.h"
 #include "game/shell/input/InputTrackReplay.h"
@@ -202,6 +203,34 @@ TEST_F(InputTrackReplayTest, NothingPlaysBeforeStartAndTheFrameStopsAtTheEnd) {
   zyn::RemoveInputTrackReplay();
   EXPECT_EQ(zyn::GetInputTrackReplay(), nullptr);
   EXPECT_FALSE(platform::IsPadSourceInstalled()) << "the pad layer has no pads again";
+}
+
+// The input clock counts the track's frames while they play, however fast the machine runs
+// them, and real time again after the end, from where the track left it.
+TEST_F(InputTrackReplayTest, WhileTheTrackPlaysTheInputClockIsItsFrames) {
+  InputTrack track;
+  InputTrackError error;
+  ASSERT_TRUE(zyn::ParseInputTrack("0 pad a 1\n3 end\n", &track, &error));
+  zyn::InstallInputTrackReplay(std::move(track));
+  replay = zyn::GetInputTrackReplay();
+  clock.Advance(500);
+  EXPECT_EQ(zyn::InputTimeMs(), clock.ms) << "before the start: the clock it stands in for";
+  const uint32_t start = clock.ms;
+  const uint64_t startTicks = clock.CounterTicks();
+  replay->Start();
+  const uint32_t realSteps[] = {1, 250, 7};  // real milliseconds each frame takes
+  for (uint32_t frame = 0; frame < 3; ++frame) {
+    EXPECT_EQ(zyn::InputTimeMs(), start + frame * 1000 / 30) << "frame " << frame;
+    EXPECT_EQ(zyn::InputCounterTicks(), startTicks + frame * 1000000ull / 30) << "frame " << frame;
+    clock.Advance(realSteps[frame]);
+    replay->EndFrame();
+  }
+  ASSERT_TRUE(replay->Ended());
+  EXPECT_EQ(zyn::InputTimeMs(), start + 100) << "three frames: a tenth of a second";
+  clock.Advance(40);
+  EXPECT_EQ(zyn::InputTimeMs(), start + 140) << "real time again after the end";
+  zyn::RemoveInputTrackReplay();
+  EXPECT_EQ(zyn::InputTimeMs(), clock.ms) << "removed: the clock it stood in for";
 }
 
 }  // namespace

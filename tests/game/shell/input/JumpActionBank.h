@@ -1,7 +1,7 @@
 #pragma once
 // What the whole-chain input tests run on: a scratch settings folder (no stored bindings) and
-// a general bank whose one action map fires kJump from logical button 3 (Space, pad A), in
-// force for the object's lifetime.
+// a general bank whose one action map fires kJump from logical button 3 (Space, pad A), or
+// the actions the test binds to logical buttons, in force for the object's lifetime.
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,16 +14,26 @@
 
 namespace inputtest {
 
+/// An action slot fired while a logical button is at least half down.
+struct ButtonAction {
+  uint16_t logicalButton;
+  int action;
+};
+
 class JumpActionBank {
  public:
-  /// `scratchName` names the settings folder of this test program's runs.
-  explicit JumpActionBank(const std::string& scratchName) {
+  /// `scratchName` names the settings folder of this test program's runs; logical 3 is Space
+  /// and pad A.
+  explicit JumpActionBank(const std::string& scratchName) : JumpActionBank(scratchName, {{3, kJump}}) {}
+  JumpActionBank(const std::string& scratchName, const std::vector<ButtonAction>& actions) {
     const std::string config = ScratchPath(scratchName);
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     std::remove((config + "/vallorn/settings.ini").c_str());
     packer::InputActionMapWriter writer;
-    const uint8_t jump = writer.AddSource(zyn::kInputSourceButton, 3, 0.5f, 1.0f);  // logical 3: Space, pad A
-    writer.AddAction(kJump, jump).priority = 1;
+    for (const ButtonAction& a : actions) {
+      const uint8_t source = writer.AddSource(zyn::kInputSourceButton, a.logicalButton, 0.5f, 1.0f);
+      writer.AddAction(a.action, source).priority = 1;
+    }
     bytes_ = writer.Write();
     map_ = {bytes_.data(), uint32_t(bytes_.size())};
     zyn::SetGeneralBankInputData({&map_, 1, nullptr, 0});

@@ -7,6 +7,7 @@
 
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/events/DefaultDispatchers.h"
 #include "game/components/neighbours/WeaponFireNeighbour.h"
 #include "game/components/weapons/ShotData.h"
 #include "tests/game/components/weapons/WeaponFixtures.h"
@@ -85,6 +86,24 @@ TEST_F(GameWeaponFireTest, AnObjectThatIsNotResidentGivesNothing) {
   EXPECT_EQ(GetWeaponFireNeighbour().SpawnAtMount(*bow->instance, kArrowObject), nullptr) << "still loading";
   FindObjectRecord(kArrowObject)->state = kObjectResident;
   EXPECT_EQ(GetInstanceCount(), before);
+}
+
+void FamilyMessage(Instance*, uint32_t, const void*) {}
+
+// A weapon placed without a family of its own hears its messages through the component
+// dispatchers (its weapon's use, show and hide among them); a family's own handler stays.
+TEST_F(GameWeaponFireTest, AWeaponWithoutAFamilyTakesTheComponentDispatchersAndAFamilysOwnHandlerStays) {
+  ObjectComponent* object = GetObjectComponent(bow->instance);
+  ASSERT_NE(object, nullptr);
+  ASSERT_EQ(object->handlers.message, nullptr) << "placed with family 0's empty set";
+  RouteObjectMessagesToComponents(*bow->instance);
+  EXPECT_EQ(object->handlers.message, &DefaultMessageDispatcher);
+  EXPECT_EQ(object->handlers.query, &DefaultQueryDispatcher);
+
+  Instance& own = world.Add(7, &FamilyMessage);
+  RouteObjectMessagesToComponents(own);
+  EXPECT_EQ(GetObjectComponent(&own)->handlers.message, &FamilyMessage);
+  EXPECT_EQ(GetObjectComponent(&own)->handlers.query, nullptr) << "nothing of a family's set is replaced";
 }
 
 }  // namespace game_weapon_fire_test
