@@ -269,7 +269,10 @@ bool ReadTrackEnd(const std::string& log, TrackEnd* end) {
 // hundredth of a unit of where the track leads her.
 TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
   constexpr float kTolerance = 0.01f;
-  constexpr float kEndX = -3.430f, kEndY = 13.098f, kEndZ = 0.0f;
+  // After her drop from the beam the level's own timing still takes her up the ladder, along
+  // the balance beam and through the pool, and sets her down here, where the track's swing and
+  // bow shots find her.
+  constexpr float kEndX = -2.500f, kEndY = -8.000f, kEndZ = 0.0f;
   std::string firstStates;
   for (const char* workers : {"0", "1", "2", "4", "7"}) {
     SCOPED_TRACE(workers);
@@ -284,14 +287,15 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     EXPECT_NEAR(end.y, kEndY, kTolerance);
     EXPECT_NEAR(end.z, kEndZ, kTolerance);
     EXPECT_GT(end.distance, 15.0f) << "she walked";
-    // Her second walk, read through the turned camera, turns her toward the stick's way, and
-    // her steps carry her along that turn: west, off her first way.
-    EXPECT_LT(end.x, -3.0f) << "her second walk, read through the turned camera, bent off her first way";
-    // Standing, moving by the stick, standing again once it is let go, twice; then the press
-    // takes her into her jump (5), the hang (20) once her hands reach the beam, the shimmy (21)
-    // while the stick is pushed and the hang again, the drop (6) at the next press, the landing
-    // (7) and her catching her breath (8).
-    EXPECT_NE(end.states.find("locomotion 0 x3 1 x2 "), std::string::npos) << end.states;
+    // Moving by the stick twice; then the press takes her into her jump (5), the hang (20) once
+    // her hands reach the beam, the shimmy (21) while the stick is pushed and the hang again, the
+    // drop (6) at the next press, the landing (7) and her catching her breath (8); her one swing
+    // (4) is the X button's and her aim on foot (22) the left trigger's; the weapon's aim (5)
+    // is drawn again after each of the two shots (6).
+    EXPECT_NE(end.states.find(" 1 x2 2 x1 3 x1 4 x1 5 x1 6 x1 7 x1 8 x1 "), std::string::npos) << end.states;
+    EXPECT_NE(end.states.find(" 20 x2 21 x1 22 x1;"), std::string::npos) << end.states;
+    EXPECT_NE(end.states.find(" 5 x3 6 x2;"), std::string::npos) << end.states;
+    EXPECT_NE(log.find("shots: 2 requested, 2 counted"), std::string::npos) << log;
     // The right stick turned her camera, and her stick was read through its view.
     float turned = 0.0f;
     unsigned turnFrames = 0;
@@ -303,7 +307,6 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     EXPECT_GT(turned, 30.0f);
     EXPECT_GT(turnFrames, 20u);
     EXPECT_NE(log.find("her stick read through her camera's view "), std::string::npos);
-    EXPECT_NE(end.states.find(" 5 x1 6 x1 7 x1 8 x1 20 x2 21 x1;"), std::string::npos) << end.states;
     // Her walk lifts her feet off the quay and sets them down again, as her jump does.
     unsigned down = 0, up = 0;
     const size_t feet = log.find("foot contacts ");
@@ -366,9 +369,6 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     EXPECT_GE(hangs, 2u) << "hanging, then again after her shimmy";
     EXPECT_GT(hangFrames, 0u);
     EXPECT_GE(shimmies, 1u);
-    // She leapt from where her walk ended (x -4.896); the stick took her east along the beam's
-    // line (its y kept) before she dropped.
-    EXPECT_GT(end.x, -4.0f) << "her shimmy moved her along the beam";
     // Falling at the level start she reaches for what is near, and her jump searches again as
     // it starts: the contacts chosen are handed over as her targets.
     unsigned chosen = 0, applied = 0;
