@@ -21,6 +21,7 @@
 #include "game/components/inventory/InventoryMemberComponent.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "game/components/inventory/ItemWeaponAccess.h"
+#include "game/components/weapons/WeaponComponent.h"
 #include "game/player/Player.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/script/PlayerNativeAccess.h"
@@ -159,6 +160,29 @@ void PlayerSecondWeaponAnswer(void* self, uint32_t, const uint32_t*, void* resul
   const InventoryComponent* inventory = InventoryOfNative(self);
   Instance* weapon = inventory != nullptr ? inventory->GetSecondaryWeapon() : nullptr;
   StoreIntResult(result, weapon != nullptr ? static_cast<int32_t>(Instance::Query(weapon, kQuery)) : 0);
+}
+
+// 47: an object reference to the inventory's reference object (her own object).
+void PlayerReferenceObject(void* self, uint32_t, const uint32_t*, void* result) {
+  if (const InventoryComponent* inventory = InventoryOfNative(self))
+    StoreObjectRefResult(result, inventory->referenceObjectId);
+}
+
+// 48: an object reference to the object her second weapon holds, the ammunition it fires;
+// object 0 without a second weapon.
+void PlayerSecondWeaponObject(void* self, uint32_t, const uint32_t*, void* result) {
+  const InventoryComponent* inventory = InventoryOfNative(self);
+  if (inventory == nullptr) return;
+  const WeaponComponent* weapon = FindWeaponComponent(inventory->GetSecondaryWeapon());
+  StoreObjectRefResult(result, weapon != nullptr ? weapon->ammoObject : 0);
+}
+
+// 55: the item of the definition type is of her inventory's own object.
+void PlayerOwnItemOfDefinition(void* self, uint32_t n, const uint32_t* a, void* result) {
+  InventoryComponent* inventory = nullptr;
+  int32_t type = 0;
+  if (ItemTypeCall(self, n, a, inventory, type))
+    StoreBoolResult(result, inventory != nullptr && inventory->IsOwnItemOfType(type));
 }
 
 // 44: the shots loaded in the item of the type.
@@ -382,11 +406,14 @@ constexpr BuiltNative kInventoryNatives[] = {
     {44, &PlayerItemShotsLoaded},
     {45, &PlayerSecondWeaponAnswer<kAmmunitionStockQuery>},
     {46, &PlayerEquippedAmmoType},
+    {47, &PlayerReferenceObject},
+    {48, &PlayerSecondWeaponObject},
     {50, &PlayerItemName},
     {51, &PlayerHasItemOfDefinition},
     {52, &PlayerItemOfDefinitionCategory},
     {53, &PlayerItemOfDefinitionSuspended},
     {54, &PlayerEquipNextOfType<&InventoryComponent::SelectNextOfDefinitionType>},
+    {55, &PlayerOwnItemOfDefinition},
     {63, &PlayerDrawCategory8Item},
     {64, &PlayerToggleCategory8Item},
     {65, &PlayerDrawCategory22Item},

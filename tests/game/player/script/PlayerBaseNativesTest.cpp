@@ -1,6 +1,7 @@
 // The natives of the player's script base: their binding by position with the engine's two
 // calls into the script, the neutral answers without a player, the script meter and idle
-// mask, inert positions, item-type and ammunition arguments, loadouts, experience and skill
+// mask, the terrain group she stands on, her own and her second weapon's objects, the timed
+// value, inert positions, item-type and ammunition arguments, loadouts, experience and skill
 // points, items by group and tier, upgrade names, the dynamic lights, statistics counters and
 // the campsite texts.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/core/Ptr32.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/hash/NameHash.h"
@@ -23,8 +25,10 @@
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/components/PortableComponent.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/script/ScriptComponent.h"
+#include "engine/script/ScriptManagerImpl.h"
 #include "engine/script/gc/GCObjectRef.h"
 #include "engine/script/gc/IncrementalCollector.h"
 #include "engine/script/gc/ScriptHeap.h"
@@ -32,6 +36,7 @@
 #include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "engine/script/natives/instances/AnimationValues.h"
+#include "engine/script/natives/world/TerrainGroupValues.h"
 #include "engine/script/natives/world/WorldHandleServices.h"
 #include "engine/script/variables/PersistentVariableRef.h"
 #include "engine/script/variables/PersistentVariableStore.h"
@@ -39,11 +44,13 @@
 #include "engine/script/values/ScriptObject.h"
 #include "engine/world/markup/Markup.h"
 #include "engine/world/markup/MarkupRecords.h"
+#include "engine/world/terrain/TerrainGroups.h"
 #include "game/components/GameplayComponentArrays.h"
 #include "game/components/SkinOverlay.h"
 #include "game/components/families/GameInstanceSetup.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "game/components/neighbours/RenderNeighbour.h"
+#include "game/components/neighbours/ShellNeighbour.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "game/player/Player.h"
@@ -69,6 +76,7 @@
 #include "game/player/services/presentation/PlayerOutfitShell.h"
 #include "game/player/services/input/PlayerRawInput.h"
 #include "game/player/services/network/ProgressionServices.h"
+#include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "tests/engine/script/FakeWorldHandles.h"
@@ -1482,6 +1490,134 @@ TEST_F(PlayerBaseNativesTest, TheFirstUsableLoadoutsAmmunitionIsCountedAndSwitch
   }
   EXPECT_EQ(Flag(Call(self, 18, {Value(4, "\0\0\0")})), 0u) << "no object has the empty name";
   EXPECT_EQ(Int(Call(self, 172)), 0) << "no profile, nothing unlocked";
+}
+
+}  // namespace player_base_natives_test
+
+namespace player_base_natives_test {
+
+TEST_F(PlayerBaseNativesTest, HerInventorysReferenceObjectIsHerOwnAndAnItemOfItIsHerOwn) {
+  const uint32_t own = hero->objectData->objectId;
+  ASSERT_NE(own, 0u);
+  EXPECT_EQ(Call(self, 47), own) << "an object reference to her own object";
+  packer::ItemDefinitionContents token = inventory_test::PlainItem(4);
+  token.fields.itemId = 12;
+  packer::ItemDefinitionContents charm = inventory_test::PlainItem(5);
+  charm.fields.itemId = 13;
+  inventory->AddItem(&Item(40, own, Definition(token)), true);
+  inventory->AddItem(&Item(41, own + 1, Definition(charm)), true);
+  struct Case {
+    int32_t definitionType;
+    uint32_t own;
+  };
+  const Case cases[] = {{12, 1}, {13, 0}, {14, 0}};
+  for (const Case& c : cases) EXPECT_EQ(Flag(Call(self, 55, {ItemType(c.definitionType)})), c.own) << c.definitionType;
+  EXPECT_EQ(Call(self, 55, {0}), kUntouched);
+  inventory->referenceObjectId = 0;
+  EXPECT_EQ(Flag(Call(self, 55, {ItemType(12)})), 0u) << "no reference object, no own item";
+}
+
+TEST_F(PlayerBaseNativesTest, HerSecondWeaponsObjectIsTheAmmunitionItFires) {
+  EXPECT_EQ(Call(self, 48), 0u) << "object 0 without a second weapon";
+  zyn::WeaponComponent& bow = Bow(50);
+  bow.ammoObject = 612;
+  inventory->selectedSlotKey = kBowObject;
+  EXPECT_EQ(Call(self, 48), 612u);
+}
+
+TEST_F(PlayerBaseNativesTest, HerControllersScriptByteIsStoredNegatedAndBitOneOfHerScriptFlagsIsRead) {
+  ASSERT_NE(player->stateControl, nullptr);
+  zyn::PlayerActivityData* record = player->stateControl->activityData;
+  ASSERT_NE(record, nullptr);
+  Call(self, 91, {1});
+  EXPECT_EQ(record->scriptByte, 0u);
+  Call(self, 91, {0});
+  EXPECT_EQ(record->scriptByte, 1u);
+  struct Case {
+    uint32_t flags;
+    uint32_t answer;
+  };
+  const Case cases[] = {{0, 0}, {0x1, 0}, {0x2, 1}, {0xFFFFFFFD, 0}};
+  for (const Case& c : cases) {
+    record->scriptFlags = c.flags;
+    EXPECT_EQ(Flag(Call(self, 97)), c.answer) << c.flags;
+  }
+  record->scriptFlags = 0;
+}
+
+TEST_F(PlayerBaseNativesTest, TheTimedValueTakesItsModesFieldsAndMarksItselfPending) {
+  ASSERT_NE(player->stateControl, nullptr);
+  zyn::PlayerTimedValue& timed = player->stateControl->activityData->timedValue;
+  timed.start = 2.0f;
+  timed.end = 3.0f;
+  Call(self, 96, {1, WordFloat(4.0f)});
+  EXPECT_EQ(timed.mode, 1);
+  EXPECT_EQ(timed.pending, 1u);
+  EXPECT_EQ(timed.start, 2.0f) << "mode 1 keeps the start values";
+  EXPECT_EQ(timed.duration, 4.0f);
+  Call(self, 96, {2, WordFloat(1.5f)});
+  EXPECT_EQ(timed.duration, 1500.0f) << "mode 2 counts milliseconds from now";
+  EXPECT_EQ(timed.startTime, zyn::GetShellNeighbour().GameClockMs());
+  Call(self, 96, {0, WordFloat(0.5f)});
+  EXPECT_EQ(timed.start, 0.0f) << "no animation record: mode 0 runs from 0 to 0";
+  EXPECT_EQ(timed.end, 0.0f);
+  EXPECT_EQ(timed.duration, 0.5f);
+  timed.pending = 0;
+  Call(self, 96, {7, WordFloat(9.0f)});
+  EXPECT_EQ(timed.mode, 7);
+  EXPECT_EQ(timed.pending, 1u);
+  EXPECT_EQ(timed.duration, 0.5f) << "another mode stores the mode only";
+}
+
+// Unit 7's groups 0 and 1 are numbered 5 and 6; a static item belongs to group 1.
+class TwoTerrainGroups final : public zyn::TerrainGroups {
+ public:
+  void* Find(zyn::StreamUnit& unit, int32_t index) override {
+    return unit.unitId == 7 && index >= 0 && index < 2 ? &numbers[index] : nullptr;
+  }
+  uint32_t Number(void* group) override { return *static_cast<uint32_t*>(group); }
+  uint32_t Flags(void*) override { return 0; }
+  void SetFlags(void*, uint32_t) override {}
+  void SetVisible(void*, bool) override {}
+  void* GroupOfSurface(const zyn::StaticCollisionItem* surface) override { return surface != nullptr ? &numbers[1] : nullptr; }
+  uint32_t numbers[2] = {5, 6};
+};
+
+TEST_F(PlayerBaseNativesTest, SheStandsOnATerrainGroupWhenHerGroundContactBelongsToIt) {
+  TwoTerrainGroups groups;
+  zyn::ScopedService<zyn::TerrainGroups> useGroups{zyn::TerrainGroupsSlot(), groups};
+  zyn::ResetStreamUnits();
+  zyn::StreamUnit& unit = zyn::GetStreamUnits()[0];
+  unit.unitId = 7;
+  unit.state = zyn::StreamUnit::kLoaded;
+  zyn::InitCollideComponentArray();
+  zyn::CollideComponent* collide = zyn::CreateCollideComponent(hero->handle.slotIndex, hero->handle.uniqueId, nullptr);
+  ASSERT_NE(collide, nullptr);
+
+  const int32_t references[2][2] = {{7, 0}, {7, 1}};
+  uint32_t values[2] = {};
+  zyn::NtTerrainGroupInst* records[2] = {};
+  for (uint32_t k = 0; k < 2; ++k) {
+    records[k] = new zyn::NtTerrainGroupInst(Value(sizeof references[k], references[k]));
+    records[k]->AddRef();
+    const uint32_t word = zyn::Ptr32<zyn::NtTerrainGroupInst>(records[k]).Word();
+    values[k] = Value(sizeof word, &word);
+  }
+  EXPECT_EQ(Flag(Call(self, 0, {values[1]})), 0u) << "no ground group yet";
+  collide->groundTerrainGroup = groups.GroupOfSurface(reinterpret_cast<const zyn::StaticCollisionItem*>(&unit));
+  EXPECT_EQ(Flag(Call(self, 0, {values[1]})), 1u);
+  EXPECT_EQ(Flag(Call(self, 0, {values[0]})), 0u) << "another group";
+  EXPECT_EQ(Call(self, 0, {0}), kUntouched);
+  unit.state = 0;
+  EXPECT_EQ(Flag(Call(self, 0, {values[1]})), 0u) << "the named group's unit is away";
+  unit.state = zyn::StreamUnit::kLoaded;
+  collide->ClearGroundWords();
+  EXPECT_EQ(Flag(Call(self, 0, {values[1]})), 0u) << "clearing the ground forgets the group";
+
+  for (zyn::NtTerrainGroupInst* record : records) record->Release();
+  zyn::RealScriptManager().Update(0.0f);  // the records' threads end
+  zyn::RemoveCollideComponent(hero->handle.slotIndex, hero->handle.uniqueId);
+  zyn::ResetStreamUnits();
 }
 
 }  // namespace player_base_natives_test
