@@ -121,7 +121,6 @@ void CollideComponent::SetFlagAndWake() {
 
 void CollideComponent::ClearGroundWords() {
   groundPrimitive = nullptr;
-  groundTerrainGroup = nullptr;
   for (uint32_t& word : groundWords) word = 0;
 }
 

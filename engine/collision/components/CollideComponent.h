@@ -71,7 +71,7 @@ class CollideComponent final : public ISavableComponent {
   /// Set / clear kCollisionOff, then wake. Clear kNoEnabledPrims, then wake.
   void SetFlagAndWake();
   void ClearFlagAndWake();
-  /// Zeroes the ground words and forgets the ground primitive and its terrain group.
+  /// Zeroes the ground words.
   void ClearGroundWords();
   /// The instance is being removed: collision off marks kRemovedWhileOff, else that bit is
   /// cleared and the instance's geometries woken (ClearFlagAndWake); the ground words last.
@@ -150,9 +150,6 @@ class CollideComponent final : public ISavableComponent {
   /// hit none) and the three words the player code keeps and clears with it.
   const void* groundPrimitive = nullptr;
   uint32_t groundWords[3] = {};
-  /// The terrain group that primitive belongs to (null: none), kept so scripts can ask which
-  /// group she stands on.
-  void* groundTerrainGroup = nullptr;
   /// The correction the contacts pushed the instance by this frame; the player's frame moves
   /// the player by it and zeroes it.
   Vector3 accumulatedOffset = {};

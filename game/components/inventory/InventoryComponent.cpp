@@ -52,7 +52,6 @@ InventoryComponent::~InventoryComponent() {
 void InventoryComponent::Init(Instance* newOwner, const InventoryData* data) {
   owner = newOwner;
   inventoryData = data;
-  referenceObjectId = newOwner != nullptr ? ObjectIdOf(*newOwner) : 0;
   const void* listener = data != nullptr ? data->defaultListener.Get() : nullptr;
   currentListener = rememberedListener = previousListener = listener;
   netHandle = 0;

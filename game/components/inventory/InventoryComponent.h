@@ -223,8 +223,6 @@ class InventoryComponent final : public ISavableComponent {
   /// The first item, among the slots' first items (map order), whose definition has the id;
   /// null when none.
   Instance* FindItemById(int32_t itemId) const;
-  /// True when FindItemById's item is of the inventory's reference object (never without one).
-  bool IsOwnItemOfType(int32_t itemId) const;
   /// The name of FindItemById's item; kNoItemName when there is none or it has no name.
   const char* GetItemNameById(int32_t itemId) const;
   /// The definition flag byte of the first slot item of the kind; 0 when none.
@@ -500,8 +498,7 @@ class InventoryComponent final : public ISavableComponent {
   uint32_t storedSelectionKey = 0;
   uint32_t selectedSlotKey = 0;  ///< the slot chosen for use next (0 none)
   uint32_t previousSelectedSlotKey = 0;
-  /// The inventory's own object id: its owner's, taken at Init (0 without an owner).
-  uint32_t referenceObjectId = 0;
+  uint32_t spareWord = 0;
   uint8_t stateFlagByte = 0;  ///< the flag byte the owner's states set and test
   InstanceHandle slotReferences[4] = {};  ///< 0 the first carried object, 1 the second
   const void* currentListener = nullptr;

@@ -145,11 +145,6 @@ Instance* InventoryComponent::FindItemById(int32_t itemId) const {
   return nullptr;
 }
 
-bool InventoryComponent::IsOwnItemOfType(int32_t itemId) const {
-  const Instance* item = FindItemById(itemId);
-  return item != nullptr && referenceObjectId != 0 && ObjectIdOf(*item) == referenceObjectId;
-}
-
 const char* InventoryComponent::GetItemNameById(int32_t itemId) const {
   const ItemDefinition* definition = ItemDefinitionOf(FindItemById(itemId));
   return definition != nullptr && definition->name.Get() != nullptr ? definition->name.Get() : kNoItemName;

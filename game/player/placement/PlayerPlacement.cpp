@@ -9,7 +9,6 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
-#include "engine/world/terrain/TerrainGroups.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAlarms.h"
@@ -72,10 +71,7 @@ void RunFootProbe(Player& player) {
     RayHit hit{};
     const bool down = pp::FootOnSurface(player, pp::FootPosition(player, player.data.I32(foot.rayBone)), &hit);
     if (down) {
-      if (CollideComponent* collide = FindCollideComponent(&instance)) {
-        collide->groundPrimitive = hit.primitive;
-        collide->groundTerrainGroup = GetTerrainGroups().GroupOfSurface(hit.staticItem);
-      }
+      if (CollideComponent* collide = FindCollideComponent(&instance)) collide->groundPrimitive = hit.primitive;
       if ((player.flagWord & foot.groundBit) == 0) {
         PlayFootEffects(player, kFootDownKey, static_cast<uint8_t>(effectBone), 0);
         ++counts.footContacts[0];

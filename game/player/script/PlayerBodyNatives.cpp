@@ -258,7 +258,8 @@ void PlayerActivityFlag(void* self, uint32_t, const uint32_t*, void* result) {
   StoreBoolResult(result, record != nullptr && (record->scriptFlags & kScriptFlagBit) != 0);
 }
 
-// 0: she stands on the named terrain group (the group her ground contact belongs to).
+// 0: she stands on the named terrain group: the group of the ground triangle her collide
+// component keeps.
 void PlayerStandsOnTerrainGroup(void* self, uint32_t n, const uint32_t* a, void* result) {
   const uint8_t* value = ScriptAddress(WordArgument(n, a, 0));
   if (value == nullptr) return;
@@ -266,7 +267,9 @@ void PlayerStandsOnTerrainGroup(void* self, uint32_t n, const uint32_t* a, void*
   const CollideComponent* collide = player != nullptr ? FindCollideComponent(player->instance) : nullptr;
   const NtTerrainGroupInst* named = TerrainGroupOf(value);
   void* group = named != nullptr ? named->Resolve() : nullptr;
-  void* ground = collide != nullptr ? collide->groundTerrainGroup : nullptr;
+  void* ground = collide != nullptr && collide->groundPrimitive != nullptr
+                     ? GetTerrainGroups().GroupOfTriangle(static_cast<const MeshTriangle*>(collide->groundPrimitive))
+                     : nullptr;
   StoreBoolResult(result, group != nullptr && ground != nullptr &&
                               GetTerrainGroups().Number(group) == GetTerrainGroups().Number(ground));
 }

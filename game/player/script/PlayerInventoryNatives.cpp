@@ -162,10 +162,15 @@ void PlayerSecondWeaponAnswer(void* self, uint32_t, const uint32_t*, void* resul
   StoreIntResult(result, weapon != nullptr ? static_cast<int32_t>(Instance::Query(weapon, kQuery)) : 0);
 }
 
-// 47: an object reference to the inventory's reference object (her own object).
+// The inventory's reference object: its own, the object of its owner (0 without one).
+uint32_t ReferenceObjectId(const InventoryComponent& inventory) {
+  return inventory.owner != nullptr ? ObjectIdOf(*inventory.owner) : 0;
+}
+
+// 47: an object reference to the inventory's reference object.
 void PlayerReferenceObject(void* self, uint32_t, const uint32_t*, void* result) {
   if (const InventoryComponent* inventory = InventoryOfNative(self))
-    StoreObjectRefResult(result, inventory->referenceObjectId);
+    StoreObjectRefResult(result, ReferenceObjectId(*inventory));
 }
 
 // 48: an object reference to the object her second weapon holds, the ammunition it fires;
@@ -177,12 +182,14 @@ void PlayerSecondWeaponObject(void* self, uint32_t, const uint32_t*, void* resul
   StoreObjectRefResult(result, weapon != nullptr ? weapon->ammoObject : 0);
 }
 
-// 55: the item of the definition type is of her inventory's own object.
+// 55: the item of the definition type is of her inventory's reference object.
 void PlayerOwnItemOfDefinition(void* self, uint32_t n, const uint32_t* a, void* result) {
   InventoryComponent* inventory = nullptr;
   int32_t type = 0;
-  if (ItemTypeCall(self, n, a, inventory, type))
-    StoreBoolResult(result, inventory != nullptr && inventory->IsOwnItemOfType(type));
+  if (!ItemTypeCall(self, n, a, inventory, type)) return;
+  const Instance* item = inventory != nullptr ? inventory->FindItemById(type) : nullptr;
+  const uint32_t reference = inventory != nullptr ? ReferenceObjectId(*inventory) : 0;
+  StoreBoolResult(result, item != nullptr && reference != 0 && ObjectIdOf(*item) == reference);
 }
 
 // 44: the shots loaded in the item of the type.

@@ -1513,8 +1513,10 @@ TEST_F(PlayerBaseNativesTest, HerInventorysReferenceObjectIsHerOwnAndAnItemOfItI
   const Case cases[] = {{12, 1}, {13, 0}, {14, 0}};
   for (const Case& c : cases) EXPECT_EQ(Flag(Call(self, 55, {ItemType(c.definitionType)})), c.own) << c.definitionType;
   EXPECT_EQ(Call(self, 55, {0}), kUntouched);
-  inventory->referenceObjectId = 0;
+  const uint32_t kept = heroData_.objectId;
+  heroData_.objectId = 0;
   EXPECT_EQ(Flag(Call(self, 55, {ItemType(12)})), 0u) << "no reference object, no own item";
+  heroData_.objectId = kept;
 }
 
 TEST_F(PlayerBaseNativesTest, HerSecondWeaponsObjectIsTheAmmunitionItFires) {
@@ -1569,7 +1571,7 @@ TEST_F(PlayerBaseNativesTest, TheTimedValueTakesItsModesFieldsAndMarksItselfPend
   EXPECT_EQ(timed.duration, 0.5f) << "another mode stores the mode only";
 }
 
-// Unit 7's groups 0 and 1 are numbered 5 and 6; a static item belongs to group 1.
+// Unit 7's groups 0 and 1 are numbered 5 and 6; every triangle belongs to group 1.
 class TwoTerrainGroups final : public zyn::TerrainGroups {
  public:
   void* Find(zyn::StreamUnit& unit, int32_t index) override {
@@ -1579,7 +1581,7 @@ class TwoTerrainGroups final : public zyn::TerrainGroups {
   uint32_t Flags(void*) override { return 0; }
   void SetFlags(void*, uint32_t) override {}
   void SetVisible(void*, bool) override {}
-  void* GroupOfSurface(const zyn::StaticCollisionItem* surface) override { return surface != nullptr ? &numbers[1] : nullptr; }
+  void* GroupOfTriangle(const zyn::MeshTriangle* triangle) override { return triangle != nullptr ? &numbers[1] : nullptr; }
   uint32_t numbers[2] = {5, 6};
 };
 
@@ -1604,7 +1606,8 @@ TEST_F(PlayerBaseNativesTest, SheStandsOnATerrainGroupWhenHerGroundContactBelong
     values[k] = Value(sizeof word, &word);
   }
   EXPECT_EQ(Flag(Call(self, 0, {values[1]})), 0u) << "no ground group yet";
-  collide->groundTerrainGroup = groups.GroupOfSurface(reinterpret_cast<const zyn::StaticCollisionItem*>(&unit));
+  const uint32_t triangle[4] = {};
+  collide->groundPrimitive = triangle;
   EXPECT_EQ(Flag(Call(self, 0, {values[1]})), 1u);
   EXPECT_EQ(Flag(Call(self, 0, {values[0]})), 0u) << "another group";
   EXPECT_EQ(Call(self, 0, {0}), kUntouched);
@@ -1612,7 +1615,7 @@ TEST_F(PlayerBaseNativesTest, SheStandsOnATerrainGroupWhenHerGroundContactBelong
   EXPECT_EQ(Flag(Call(self, 0, {values[1]})), 0u) << "the named group's unit is away";
   unit.state = zyn::StreamUnit::kLoaded;
   collide->ClearGroundWords();
-  EXPECT_EQ(Flag(Call(self, 0, {values[1]})), 0u) << "clearing the ground forgets the group";
+  EXPECT_EQ(Flag(Call(self, 0, {values[1]})), 0u) << "no ground triangle, no group";
 
   for (zyn::NtTerrainGroupInst* record : records) record->Release();
   zyn::RealScriptManager().Update(0.0f);  // the records' threads end
