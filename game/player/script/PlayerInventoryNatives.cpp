@@ -16,6 +16,7 @@
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/values/ScriptValue.h"
 #include "game/components/inventory/InventoryArrays.h"
+#include "game/components/inventory/InventoryCompanion.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/inventory/InventoryItems.h"
 #include "game/components/inventory/InventoryMemberComponent.h"
@@ -190,6 +191,16 @@ void PlayerOwnItemOfDefinition(void* self, uint32_t n, const uint32_t* a, void* 
   const Instance* item = inventory != nullptr ? inventory->FindItemById(type) : nullptr;
   const uint32_t reference = inventory != nullptr ? ReferenceObjectId(*inventory) : 0;
   StoreBoolResult(result, item != nullptr && reference != 0 && ObjectIdOf(*item) == reference);
+}
+
+// 66 and 67: the companion her category-15 item owns is switched on or off (66), or toggled (67).
+void PlayerSwitchCompanion(void* self, uint32_t n, const uint32_t* a, void*) {
+  if (InventoryComponent* inventory = InventoryOfNative(self))
+    SetCategory15Companion(*inventory, BoolArgument(n, a, 0) ? kCompanionOn : kCompanionOff);
+}
+
+void PlayerToggleCompanion(void* self, uint32_t, const uint32_t*, void*) {
+  if (InventoryComponent* inventory = InventoryOfNative(self)) SetCategory15Companion(*inventory, kCompanionToggle);
 }
 
 // 44: the shots loaded in the item of the type.
@@ -424,6 +435,8 @@ constexpr BuiltNative kInventoryNatives[] = {
     {63, &PlayerDrawCategory8Item},
     {64, &PlayerToggleCategory8Item},
     {65, &PlayerDrawCategory22Item},
+    {66, &PlayerSwitchCompanion},
+    {67, &PlayerToggleCompanion},
     {68, &PlayerCarries},
     {69, &PlayerPickUp},
     {70, &PlayerDropCarried<0>},

@@ -456,6 +456,7 @@ bool ItemLine(std::istringstream& in, ItemDefinitionContents* item, std::string*
       Whole("count-variable", &ItemDefinition::countVariable, 0, kMaxWord),
       Whole("kind-value", &ItemDefinition::kindMatchValue, 0, kMaxWord),
       Whole("id", &ItemDefinition::itemId, kMinWord, INT32_MAX),
+      Whole("companion", &ItemDefinition::companionObject, 0, kMaxWord),
       Whole("flag", &ItemDefinition::flagByte, 0, 255),
       Whole("equip-animation", &ItemDefinition::equipAnimation, 0, kMaxShort),
       Whole("unequip-animation", &ItemDefinition::unequipAnimation, 0, kMaxShort),

@@ -1497,8 +1497,8 @@ TEST_F(PlayerBaseNativesTest, TheFirstUsableLoadoutsAmmunitionIsCountedAndSwitch
 namespace player_base_natives_test {
 
 TEST_F(PlayerBaseNativesTest, HerInventorysReferenceObjectIsHerOwnAndAnItemOfItIsHerOwn) {
-  const uint32_t own = hero->objectData->objectId;
-  ASSERT_NE(own, 0u);
+  constexpr uint32_t own = 8200;
+  heroData_.objectId = own;
   EXPECT_EQ(Call(self, 47), own) << "an object reference to her own object";
   packer::ItemDefinitionContents token = inventory_test::PlainItem(4);
   token.fields.itemId = 12;
@@ -1513,10 +1513,8 @@ TEST_F(PlayerBaseNativesTest, HerInventorysReferenceObjectIsHerOwnAndAnItemOfItI
   const Case cases[] = {{12, 1}, {13, 0}, {14, 0}};
   for (const Case& c : cases) EXPECT_EQ(Flag(Call(self, 55, {ItemType(c.definitionType)})), c.own) << c.definitionType;
   EXPECT_EQ(Call(self, 55, {0}), kUntouched);
-  const uint32_t kept = heroData_.objectId;
   heroData_.objectId = 0;
   EXPECT_EQ(Flag(Call(self, 55, {ItemType(12)})), 0u) << "no reference object, no own item";
-  heroData_.objectId = kept;
 }
 
 TEST_F(PlayerBaseNativesTest, HerSecondWeaponsObjectIsTheAmmunitionItFires) {
@@ -1552,20 +1550,20 @@ TEST_F(PlayerBaseNativesTest, TheTimedValueTakesItsModesFieldsAndMarksItselfPend
   zyn::PlayerTimedValue& timed = player->stateControl->activityData->timedValue;
   timed.start = 2.0f;
   timed.end = 3.0f;
-  Call(self, 96, {1, WordFloat(4.0f)});
+  Call(self, 96, {1, std::bit_cast<uint32_t>(4.0f)});
   EXPECT_EQ(timed.mode, 1);
   EXPECT_EQ(timed.pending, 1u);
   EXPECT_EQ(timed.start, 2.0f) << "mode 1 keeps the start values";
   EXPECT_EQ(timed.duration, 4.0f);
-  Call(self, 96, {2, WordFloat(1.5f)});
+  Call(self, 96, {2, std::bit_cast<uint32_t>(1.5f)});
   EXPECT_EQ(timed.duration, 1500.0f) << "mode 2 counts milliseconds from now";
   EXPECT_EQ(timed.startTime, zyn::GetShellNeighbour().GameClockMs());
-  Call(self, 96, {0, WordFloat(0.5f)});
+  Call(self, 96, {0, std::bit_cast<uint32_t>(0.5f)});
   EXPECT_EQ(timed.start, 0.0f) << "no animation record: mode 0 runs from 0 to 0";
   EXPECT_EQ(timed.end, 0.0f);
   EXPECT_EQ(timed.duration, 0.5f);
   timed.pending = 0;
-  Call(self, 96, {7, WordFloat(9.0f)});
+  Call(self, 96, {7, std::bit_cast<uint32_t>(9.0f)});
   EXPECT_EQ(timed.mode, 7);
   EXPECT_EQ(timed.pending, 1u);
   EXPECT_EQ(timed.duration, 0.5f) << "another mode stores the mode only";
