@@ -183,6 +183,15 @@ void PlayerSecondWeaponObject(void* self, uint32_t, const uint32_t*, void* resul
   StoreObjectRefResult(result, weapon != nullptr ? weapon->ammoObject : 0);
 }
 
+// 49: the localized name of her second weapon's selected loadout; "" without one.
+void PlayerSecondLoadoutName(void* self, uint32_t, const uint32_t*, void* result) {
+  const InventoryComponent* inventory = InventoryOfNative(self);
+  if (inventory == nullptr) return;
+  const WeaponComponent* weapon = FindWeaponComponent(inventory->GetSecondaryWeapon());
+  const char* name = weapon != nullptr ? weapon->GetLoadoutDisplayName() : nullptr;
+  StoreTextResult(result, name != nullptr ? name : "");
+}
+
 // 55: the item of the definition type is of her inventory's reference object.
 void PlayerOwnItemOfDefinition(void* self, uint32_t n, const uint32_t* a, void* result) {
   InventoryComponent* inventory = nullptr;
@@ -426,6 +435,7 @@ constexpr BuiltNative kInventoryNatives[] = {
     {46, &PlayerEquippedAmmoType},
     {47, &PlayerReferenceObject},
     {48, &PlayerSecondWeaponObject},
+    {49, &PlayerSecondLoadoutName},
     {50, &PlayerItemName},
     {51, &PlayerHasItemOfDefinition},
     {52, &PlayerItemOfDefinitionCategory},

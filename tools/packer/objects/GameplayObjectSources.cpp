@@ -249,6 +249,7 @@ bool LoadoutLine(std::istringstream& in, WeaponDataContents* weapon, std::string
       Whole("ammo-type", &WeaponLoadout::ammoTypeIndex, 0, 255),
       Whole("icon", &WeaponLoadout::ammoIcon, kMinWord, INT32_MAX),
       Whole("reticule", &WeaponLoadout::reticule, 0, 255),
+      Whole("display-name", &WeaponLoadout::displayName, 0, INT32_MAX),
       Flag("keep-lock", &WeaponLoadout::keepsLock),
       Flag("no-landing-noise", &WeaponLoadout::noLandingNoise),
       Enabling(Whole("ammo-kind", &WeaponLoadout::ammoKind, kMinWord, INT32_MAX), &WeaponLoadout::hasAmmoKind),

@@ -21,6 +21,7 @@
 #include "engine/core/hash/NameHash.h"
 #include "engine/core/symbols/Symbol.h"
 #include "engine/core/variables/VariableRef.h"
+#include "engine/file/LocalizedText.h"
 #include "engine/core/events/EventId.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
@@ -1517,12 +1518,17 @@ TEST_F(PlayerBaseNativesTest, HerInventorysReferenceObjectIsHerOwnAndAnItemOfItI
   EXPECT_EQ(Flag(Call(self, 55, {ItemType(12)})), 0u) << "no reference object, no own item";
 }
 
-TEST_F(PlayerBaseNativesTest, HerSecondWeaponsObjectIsTheAmmunitionItFires) {
+TEST_F(PlayerBaseNativesTest, HerSecondWeaponsObjectIsTheAmmunitionItFiresAndItsNameIsItsLoadouts) {
   EXPECT_EQ(Call(self, 48), 0u) << "object 0 without a second weapon";
+  EXPECT_EQ(Text(self, 49), "");
   zyn::WeaponComponent& bow = Bow(50);
   bow.ammoObject = 612;
   inventory->selectedSlotKey = kBowObject;
   EXPECT_EQ(Call(self, 48), 612u);
+  EXPECT_EQ(Text(self, 49), "") << "a loadout that names none";
+  constexpr int32_t kNameKey = 5;
+  const_cast<zyn::WeaponLoadout*>(bow.GetLoadoutClamped(bow.selectedLoadout))->displayName = kNameKey;
+  EXPECT_EQ(Text(self, 49), zyn::GetLocalizedStringByKey(kNameKey)) << "the selected loadout's text";
 }
 
 TEST_F(PlayerBaseNativesTest, HerControllersScriptByteIsStoredNegatedAndBitOneOfHerScriptFlagsIsRead) {
