@@ -10,6 +10,7 @@
 //   regions.SetRegionStage(key, 1);
 //   uint32_t item = regions.GetRegionLootItem(key, false);         // a container opens
 //   float percent = regions.GetCompletionPercent();
+//   uint32_t here = regions.GetInstanceRegion(player);             // her unit's region
 
 #include <cstdint>
 
@@ -17,6 +18,8 @@
 #include "game/player/regions/RegionData.h"
 
 namespace zyn {
+
+class Instance;
 
 /// What the regions ask of the world map, the camps, the objectives, the profile and the
 /// awards. The default counts discoveries in the local player's profile and re-checks her
@@ -77,6 +80,11 @@ class RegionManager {
   const char* GetRegionName(uint32_t key);
   /// The run-time record of the key's region; null without regions.
   const RegionRecord* GetRecord(uint32_t key);
+  /// The region key of the instance: the one its current stream unit carries; 0 when the
+  /// unit carries none or is not loaded. (Instances carry no region of their own.)
+  uint32_t GetInstanceRegion(const Instance& instance) const;
+  /// The flag word of the key's region in the region data; 0 without regions or data.
+  uint32_t GetRegionFlag(uint32_t key);
 
   void SetRegionStage(uint32_t key, int32_t stage);
   int32_t GetRegionStage(uint32_t key);
