@@ -85,6 +85,9 @@ class RegionManager {
   uint32_t GetInstanceRegion(const Instance& instance) const;
   /// The flag word of the key's region in the region data; 0 without regions or data.
   uint32_t GetRegionFlag(uint32_t key);
+  /// The region id of a key: the key itself when one of the regions carries it, else 0 (a key
+  /// of no region, unlike the other operations, does not stand for region 0 here).
+  uint32_t GetRegionId(uint32_t key) const;
 
   void SetRegionStage(uint32_t key, int32_t stage);
   int32_t GetRegionStage(uint32_t key);

@@ -60,6 +60,7 @@
 #include "game/player/records/PlayerLevelSteps.h"
 #include "game/player/records/PlayerList.h"
 #include "game/player/records/PlayerTraitSet.h"
+#include "game/player/regions/RegionManager.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/PlayerInfoList.h"
@@ -91,6 +92,7 @@
 #include "tests/support/LowPlacedLayout.h"
 #include "tools/packer/objects/StateControlWriter.h"
 #include "tools/packer/script/ScriptAssembler.h"
+#include "tools/packer/units/UnitContentsWriter.h"
 
 namespace player_base_natives_test {
 
@@ -995,12 +997,15 @@ TEST_F(PlayerProgressionNativesTest, FoundCollectiblesAreCountedOverTheCatalogue
   EXPECT_EQ(Int(Call(stranger, 150)), 0);
 }
 
-// 167: a collectible lies in a region when its record names one. 168: the progress text of the
-// set holding its flag, with the two words as the interface localizes them (the least
-// services give the key back); without a set, a record or a player, the error text.
+// 167: a collectible lies in a region when its record names one of the game's regions. 168: the
+// progress text of the set holding its flag, with the two words as the interface localizes them
+// (the least services give the key back); without a set, a record or a player, the error text.
 TEST_F(PlayerProgressionNativesTest, ACollectiblesRegionAndItsSetsProgressText) {
   EntryCatalog catalog;
   zyn::ScopedService<zyn::CollectibleCatalog> use(zyn::CollectibleCatalogSlot(), catalog);
+  zyn::RegionDataRecord coast = {};
+  coast.key = 0x51;
+  zyn::RegionManager::GetInstance().InitFromGameFlow(&coast, 1);
   auto collectible = [this](int32_t number, uint32_t region) {
     zyn::CollectibleRecord record = {};
     record.id = static_cast<uint32_t>(number);
@@ -1011,6 +1016,8 @@ TEST_F(PlayerProgressionNativesTest, ACollectiblesRegionAndItsSetsProgressText) 
   EXPECT_EQ(Flag(Call(self, 167, {collectible(5, 0x51)})), 1u);
   EXPECT_EQ(Flag(Call(self, 167, {collectible(5, 0)})), 0u);
   EXPECT_EQ(Flag(Call(self, 167, {collectible(-1, 0x51)})), 0u) << "no record";
+  EXPECT_EQ(Flag(Call(self, 167, {collectible(5, 0x52)})), 0u) << "a key no region carries";
+  zyn::RegionManager::Create();
 
   EXPECT_EQ(Text(self, 168, {collectible(5, 0), 3, 8}), "3 StatusMenu_SetUpdateOf 8 Idols collectible_set_found");
   const std::string error = "Error - Set Info Not Found.";
@@ -1070,6 +1077,40 @@ TEST_F(PlayerBaseNativesTest, Native202AsksForAFlaggedRegionAndACalmPlayer) {
   regions.flags = 0x4;
   EXPECT_EQ(Flag(Call(Bound(&world.Add(2)), 202)), 1u) << "no player: calm";
   player->combat->status.status = 0;
+}
+
+// 202 with the game's regions: her region is the one her current unit carries, its flag word
+// the region data's; a unit without a region flags nothing.
+TEST_F(PlayerBaseNativesTest, Native202AnswersFromTheRegionHerUnitCarries) {
+  constexpr int32_t kQuay = 11, kTower = 12;
+  packer::UnitSource quaySource;
+  quaySource.unitId = kQuay;
+  quaySource.regionKey = 0x51;
+  const test::LowPlacedLayout quay(packer::LayOutUnitData(quaySource));
+  zyn::ResetStreamUnits();
+  zyn::StreamUnit& unit = zyn::GetStreamUnits()[0];
+  unit.unitId = kQuay;
+  unit.state = zyn::StreamUnit::kLoaded;
+  unit.unitData = quay.As<zyn::UnitData>(0);
+  zyn::RegionDataRecord coast = {};
+  coast.key = 0x51;
+  coast.flags = 0x1;
+  zyn::RegionManager::GetInstance().InitFromGameFlow(&coast, 1);
+  zyn::CollectibleRegions::Create();
+  zyn::StreamComponent* stream = zyn::GetStreamComponent(hero);
+  if (stream == nullptr) stream = zyn::CreateStreamComponent(*hero);
+  ASSERT_NE(player->combat, nullptr);
+  player->combat->status.status = 0;
+
+  stream->currentUnitId = kQuay;
+  EXPECT_EQ(Flag(Call(self, 202)), 1u);
+  stream->currentUnitId = kTower;
+  EXPECT_EQ(Flag(Call(self, 202)), 0u) << "a unit not loaded carries no region";
+  stream->currentUnitId = kQuay;
+  coast.flags = 0;
+  EXPECT_EQ(Flag(Call(self, 202)), 0u) << "an unflagged region";
+  zyn::RegionManager::Create();
+  zyn::ResetStreamUnits();
 }
 
 // Persistent variables named for a test, the store emptied at the end.
