@@ -14,20 +14,15 @@ namespace zyn {
 namespace {
 bool g_collectibleRegionsCreated = false;
 
-// The region manager's answers: a region is its key; the collectible kinds 0, 1 and 2 count
-// in the region's counters A, B and C.
+// The region manager's answers: a region is its key.
 class ManagerCollectibleRegions final : public CollectibleRegions {
  public:
-  static constexpr uint32_t kCountedKinds = 3;
-
   int32_t GetInstanceRegion(const Instance& instance) override {
     const uint32_t key = RegionManager::GetInstance().GetInstanceRegion(instance);
     return key != kNoRegionKey ? static_cast<int32_t>(key) : kNoRegion;
   }
   void AddCollectedCount(int32_t region, uint32_t kind) override {
-    if (region == kNoRegion || kind >= kCountedKinds) return;
-    RegionManager::GetInstance().IncrementCounter(static_cast<uint32_t>(region),
-                                                  static_cast<RegionCounter>(kRegionCounterA + kind));
+    if (region != kNoRegion) RegionManager::GetInstance().AddCollectedCount(static_cast<uint32_t>(region), kind);
   }
   uint32_t GetRegionFlags(int32_t region) override {
     return region != kNoRegion ? RegionManager::GetInstance().GetRegionFlag(static_cast<uint32_t>(region)) : 0;

@@ -57,6 +57,8 @@ class RegionManager {
   /// The "Ammo" scope of the drop items, and the item of no drop.
   static constexpr const char* kAmmoScope = "Ammo";
   static constexpr const char* kNoDrop = "None";
+  /// The collectible classes a region counts.
+  static constexpr uint32_t kCollectibleClasses = 3;
   /// The event of a hunting quota used up.
   static constexpr const char* kHuntedOutEvent = "RegionHuntedOut";
 
@@ -106,6 +108,10 @@ class RegionManager {
 
   /// Counters A to H (RegionCounter); the total of A to G from the data (0 for H).
   void IncrementCounter(uint32_t key, RegionCounter counter);
+  /// Counts one more collectible of class 0, 1 or 2 found in the region: classes 0 to 2 are
+  /// counted in counters A to C (the counted collectibles count towards the completion as
+  /// A and B do); another class counts nowhere.
+  void AddCollectedCount(uint32_t key, uint32_t collectibleClass);
   uint32_t GetCounter(uint32_t key, RegionCounter counter);
   uint32_t GetCounterTotal(uint32_t key, RegionCounter counter);
   /// Found and total caches over every region.
