@@ -776,6 +776,14 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
     unit->cinematics.push_back(name);
     return true;
   }
+  if (key == "region") {
+    // region NAME: the game-flow region the unit belongs to (its key, as the region line makes it).
+    std::string name;
+    if (!(tokens >> name) || (tokens >> extra)) return (*problem = "expected region NAME", false);
+    if (unit->regionKey != 0) return (*problem = "region given twice", false);
+    unit->regionKey = RegionKeyOf(name);
+    return true;
+  }
   if (key == "cameradata") {
     // cameradata ID KIND [options]: a camera data block of the unit under its id, in the form
     // of an object's camera statement (graphs push it onto cameras by id).

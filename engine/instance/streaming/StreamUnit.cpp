@@ -84,6 +84,12 @@ UnitData* GetStreamUnitData(int32_t unitId) {
   return unit != nullptr ? unit->unitData : nullptr;
 }
 
+uint32_t GetStreamUnitRegionKey(int32_t unitId) {
+  const UnitData* data = GetStreamUnitData(unitId);
+  const UnitContents* contents = data != nullptr ? data->contents.Get() : nullptr;
+  return contents != nullptr ? contents->regionKey : 0;
+}
+
 UnitFogSettings GetUnitFogSettings(const StreamUnit& unit) {
   UnitFogSettings fog;
   const UnitSettings* settings = unit.unitData != nullptr ? unit.unitData->settings.Get() : nullptr;

@@ -107,6 +107,8 @@ StreamUnit* FindStreamUnitInUse(int32_t unitId);
 bool IsStreamUnitInUse(int32_t unitId);
 /// The section data of the loaded unit `unitId`, or null.
 UnitData* GetStreamUnitData(int32_t unitId);
+/// The region key the loaded unit `unitId` carries; 0 when it carries none or is not loaded.
+uint32_t GetStreamUnitRegionKey(int32_t unitId);
 /// The intro of the unit's intro list with the unique id, or null (no data, no such intro).
 IntroRecord* FindUnitIntro(const StreamUnit& unit, uint32_t uniqueId);
 /// The unit's origin, or null when it has none.

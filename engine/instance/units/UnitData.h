@@ -294,7 +294,9 @@ struct UnitContents {
   // and play by their position in this list.
   uint32_t cinematicCount;               // +192
   Ptr32<Ptr32<const char>> cinematics;   // +196 one zero-terminated name each
-  uint8_t reserved200[4];
+  // The region the unit belongs to (the project's own place for it): the key of a game-flow
+  // region record; the region manager answers for instances standing in the unit from it.
+  uint32_t regionKey;                    // +200 0: no region
   uint16_t partCellListCount;            // +204
   uint8_t reserved206[2];
   Ptr32<PartCellList> partCellLists;     // +208
@@ -309,6 +311,7 @@ static_assert(offsetof(UnitContents, partCellListCount) == 204 && offsetof(UnitC
 static_assert(offsetof(UnitContents, soundPropagation) == 92);
 static_assert(offsetof(UnitContents, cameraSplineCount) == 184 && offsetof(UnitContents, cameraSplines) == 188);
 static_assert(offsetof(UnitContents, cinematicCount) == 192 && offsetof(UnitContents, cinematics) == 196);
+static_assert(offsetof(UnitContents, regionKey) == 200);
 static_assert(offsetof(UnitContents, movablePartCount) == 168 && offsetof(UnitContents, movableParts) == 172);
 
 /// The root record of a unit's section.

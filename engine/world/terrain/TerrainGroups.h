@@ -11,6 +11,7 @@
 
 namespace zyn {
 
+struct MeshTriangle;
 struct StreamUnit;
 
 class TerrainGroups {
@@ -26,6 +27,9 @@ class TerrainGroups {
   virtual void SetFlags(void* group, uint32_t flags) = 0;
   /// Shows or hides the terrain entity that draws the group.
   virtual void SetVisible(void* group, bool visible) = 0;
+  /// The group whose terrain a static collision triangle (a ray's static hit) belongs to;
+  /// null when it belongs to none.
+  virtual void* GroupOfTriangle(const MeshTriangle* triangle) = 0;
 };
 
 class LeastTerrainGroups final : public TerrainGroups {
@@ -35,6 +39,7 @@ class LeastTerrainGroups final : public TerrainGroups {
   uint32_t Flags(void*) override { return 0; }
   void SetFlags(void*, uint32_t) override {}
   void SetVisible(void*, bool) override {}
+  void* GroupOfTriangle(const MeshTriangle*) override { return nullptr; }
 };
 
 ServiceSlot<TerrainGroups>& TerrainGroupsSlot();

@@ -175,7 +175,7 @@ struct ItemDefinition {
   uint8_t reserved12[3];
   Ptr32<const void> takeEffect;  ///< +516
   Ptr32<const void> dropEffect;  ///< +520
-  uint32_t reserved13;
+  uint32_t companionObject;      ///< +524 the object of the companion a category-15 item owns (0 none); this project's place
   SlotKeyList slotKeys;          ///< +528
   Ptr32<const uint16_t> stowTraits;  ///< +536
   uint16_t stowTraitCount;           ///< +540
@@ -204,7 +204,8 @@ static_assert(offsetof(ItemDefinition, animSet) == 204 && offsetof(ItemDefinitio
               offsetof(ItemDefinition, stowed) == 328 &&
               offsetof(ItemDefinition, equipped) == 384 && offsetof(ItemDefinition, holstered) == 440 &&
               offsetof(ItemDefinition, linkedSlotKey) == 500 && offsetof(ItemDefinition, animEvents) == 508 &&
-              offsetof(ItemDefinition, takeEffect) == 516 && offsetof(ItemDefinition, slotKeys) == 528 &&
+              offsetof(ItemDefinition, takeEffect) == 516 && offsetof(ItemDefinition, companionObject) == 524 &&
+              offsetof(ItemDefinition, slotKeys) == 528 &&
               offsetof(ItemDefinition, stowTraits) == 536 && offsetof(ItemDefinition, capacityBonuses) == 544 &&
               offsetof(ItemDefinition, capabilities) == 552);
 static_assert(offsetof(ItemDefinition, stowed) + offsetof(MemberStateRecord, alternateKeys) == 352 &&

@@ -564,6 +564,9 @@ class WeaponComponent final : public ISavableComponent {
   /// loadout or for a value outside the table.
   const char* GetAmmoIconName() const;
   const char* GetReticuleName() const;
+  /// The localized name of the selected loadout, read on the last weapon of its chain of
+  /// shared inventory slots; null when that loadout names none.
+  const char* GetLoadoutDisplayName() const;
   /// Starts a new refill period of the secondary counter; false when the refill gives
   /// nothing or (unforced) the counter is full or empty.
   bool RefillSecondary(bool force);

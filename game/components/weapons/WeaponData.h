@@ -117,6 +117,9 @@ struct WeaponValueCurve {
 };
 static_assert(sizeof(WeaponValueCurve) == 20);
 
+/// The display name of a loadout that names none.
+inline constexpr int32_t kNoLoadoutName = 0;
+
 /// One way of using the weapon.
 struct WeaponLoadout {
   uint8_t usable;               ///< +0 0: never
@@ -151,7 +154,7 @@ struct WeaponLoadout {
   int32_t hand;                  ///< +56 0 or 1
   int32_t partnerLoadout;        ///< +60 for the other hand; kNoLoadout none
   Ptr32<const WeaponValueCurve> valueCurve;  ///< +64 used while selected (null: the weapon's); this project's place
-  uint8_t reserved7[4];
+  int32_t displayName;           ///< +68 the localized text key of the loadout's name (kNoLoadoutName none); this project's place
   Ptr32<const WeaponModifier> modifiers;  ///< +72
   uint32_t modifierCount;                 ///< +76
   uint8_t selectsSecondHand;     ///< +80
@@ -164,6 +167,7 @@ static_assert(offsetof(WeaponLoadout, requirements) == 31 && offsetof(WeaponLoad
               offsetof(WeaponLoadout, noLandingNoise) == 42 &&
               offsetof(WeaponLoadout, inventoryValue) == 44 &&
               offsetof(WeaponLoadout, hand) == 56 && offsetof(WeaponLoadout, valueCurve) == 64 &&
+              offsetof(WeaponLoadout, displayName) == 68 &&
               offsetof(WeaponLoadout, modifiers) == 72 &&
               offsetof(WeaponLoadout, secondHandLoadout) == 84);
 

@@ -1,6 +1,7 @@
 // What the weapon shows: the ammunition on the weapon (a nocked arrow), the counts and names
 // of the loadout slots, and the icon and reticule names of the selected loadout.
 #include "engine/core/text/EnumDescriptor.h"
+#include "engine/file/LocalizedText.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
@@ -65,6 +66,9 @@ constexpr EnumPair kReticules[] = {
     {-1, nullptr},
 };
 constexpr EnumDescriptor kReticule = {"EnumReticule", kReticules};
+
+/// SlotChainEnd's slot that starts the chain at the selected loadout.
+constexpr int32_t kSelectedLoadoutChain = -1;
 
 }  // namespace weapon_display
 
@@ -143,6 +147,13 @@ const char* WeaponComponent::GetAmmoIconName() const {
 const char* WeaponComponent::GetReticuleName() const {
   const WeaponLoadout* loadout = GetSelectedLoadout();
   return loadout != nullptr ? kReticule.NameOf(loadout->reticule, kEnumPrefixLength) : nullptr;
+}
+
+const char* WeaponComponent::GetLoadoutDisplayName() const {
+  int32_t loadout = kNoLoadout;
+  const WeaponComponent* last = SlotChainEnd(kSelectedLoadoutChain, &loadout);
+  const WeaponLoadout* entry = last->GetLoadoutClamped(loadout);
+  return entry != nullptr && entry->displayName != kNoLoadoutName ? GetLocalizedStringByKey(entry->displayName) : nullptr;
 }
 
 }  // namespace zyn

@@ -2,6 +2,7 @@
 
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
+#include "game/player/regions/RegionManager.h"
 #include "game/player/respawn/PlayerSpawner.h"
 #include "game/player/respawn/StartPathRide.h"
 #include "game/player/senses/TrackedObjects.h"
@@ -13,11 +14,22 @@ namespace zyn {
 namespace {
 bool g_collectibleRegionsCreated = false;
 
-// No regions: nothing stands in one and nothing is counted.
-class LeastCollectibleRegions final : public CollectibleRegions {
+// The region manager's answers: a region is its key.
+class ManagerCollectibleRegions final : public CollectibleRegions {
  public:
-  int32_t GetInstanceRegion(const Instance&) override { return kNoRegion; }
-  void AddCollectedCount(int32_t, uint32_t) override {}
+  int32_t GetInstanceRegion(const Instance& instance) override {
+    const uint32_t key = RegionManager::GetInstance().GetInstanceRegion(instance);
+    return key != kNoRegionKey ? static_cast<int32_t>(key) : kNoRegion;
+  }
+  void AddCollectedCount(int32_t region, uint32_t kind) override {
+    if (region != kNoRegion) RegionManager::GetInstance().AddCollectedCount(static_cast<uint32_t>(region), kind);
+  }
+  uint32_t GetRegionFlags(int32_t region) override {
+    return region != kNoRegion ? RegionManager::GetInstance().GetRegionFlag(static_cast<uint32_t>(region)) : 0;
+  }
+
+ private:
+  static constexpr uint32_t kNoRegionKey = 0;
 };
 
 // The steps over the player list, the participants and the tracked objects.
@@ -60,8 +72,8 @@ ServiceSlot<PlayerLevelSteps>& PlayerLevelStepsSlot() {
 PlayerLevelSteps& GetPlayerLevelSteps() { return PlayerLevelStepsSlot().Get(); }
 
 ServiceSlot<CollectibleRegions>& CollectibleRegionsSlot() {
-  static LeastCollectibleRegions least;
-  static ServiceSlot<CollectibleRegions> slot(least);
+  static ManagerCollectibleRegions regions;
+  static ServiceSlot<CollectibleRegions> slot(regions, ServiceDefault::kReal);
   return slot;
 }
 

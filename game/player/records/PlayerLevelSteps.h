@@ -59,9 +59,8 @@ class PlayerLevelSteps {
 
 /// What the collectible nodes and the player script ask of the regions, created once by game
 /// initialisation: which region an instance stands in, the collected counts of each region by
-/// collectible kind, and a region's flag word.
-/// Instances carry no region reference yet: the least one in force until they do knows no
-/// region and counts nothing.
+/// collectible kind, and a region's flag word. The one in force answers from the region
+/// manager: an instance stands in the region its current stream unit carries.
 ///
 ///   if (zyn::CollectibleRegions* regions = zyn::CollectibleRegions::GetInstance()) {
 ///     int32_t region = regions->GetInstanceRegion(*player);
@@ -81,7 +80,7 @@ class CollectibleRegions {
   virtual int32_t GetInstanceRegion(const Instance& instance) = 0;
   /// Counts one more collectible of the kind (0, 1 or 2) found in the region.
   virtual void AddCollectedCount(int32_t region, uint32_t kind) = 0;
-  /// The region's flag word; 0 for every region until the region data names one.
+  /// The region's flag word; 0 when the region data gives none.
   virtual uint32_t GetRegionFlags(int32_t) { return 0; }
 };
 

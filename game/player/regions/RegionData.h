@@ -48,7 +48,10 @@ static_assert(sizeof(RegionList<uint32_t>) == 8);
 /// A region of the game-flow data (152 bytes).
 struct RegionDataRecord {
   uint32_t key;  ///< the reference units and instances carry
-  uint8_t reserved0[8];
+  /// The region's flag word (the project's own place for it; 0: none): the player script asks
+  /// whether the region she stands in has any flag set.
+  uint32_t flags;
+  uint8_t reserved8[4];
   int16_t nameTextId;
   uint8_t display;
   uint8_t countsForCompletion;
@@ -66,6 +69,7 @@ struct RegionDataRecord {
   RegionList<uint32_t> thirdList;
   RegionList<RegionStageEntry> stages;
 };
+static_assert(offsetof(RegionDataRecord, flags) == 4);
 static_assert(offsetof(RegionDataRecord, nameTextId) == 12 && offsetof(RegionDataRecord, display) == 14);
 static_assert(offsetof(RegionDataRecord, countsForCompletion) == 15 && offsetof(RegionDataRecord, mapWord) == 16);
 static_assert(offsetof(RegionDataRecord, hiddenOnMap) == 20 && offsetof(RegionDataRecord, mapValues) == 24);

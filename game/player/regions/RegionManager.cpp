@@ -340,6 +340,11 @@ void RegionManager::IncrementCounter(uint32_t key, RegionCounter counter) {
   if (counter == kRegionCounterF && now <= GetCounterTotal(key, counter)) GetRegionServices().RecheckCacheAwards();
 }
 
+void RegionManager::AddCollectedCount(uint32_t key, uint32_t collectibleClass) {
+  if (collectibleClass < kCollectibleClasses)
+    IncrementCounter(key, static_cast<RegionCounter>(kRegionCounterA + collectibleClass));
+}
+
 uint32_t RegionManager::GetCounter(uint32_t key, RegionCounter counter) {
   RegionRecord* record = Resolve(key);
   return record != nullptr && counter < kRegionCounterCount ? Counter(*record, counter) : 0;

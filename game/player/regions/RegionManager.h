@@ -10,6 +10,7 @@
 //   regions.SetRegionStage(key, 1);
 //   uint32_t item = regions.GetRegionLootItem(key, false);         // a container opens
 //   float percent = regions.GetCompletionPercent();
+//   uint32_t here = regions.GetInstanceRegion(player);             // her unit's region
 
 #include <cstdint>
 
@@ -17,6 +18,8 @@
 #include "game/player/regions/RegionData.h"
 
 namespace zyn {
+
+class Instance;
 
 /// What the regions ask of the world map, the camps, the objectives, the profile and the
 /// awards. The default counts discoveries in the local player's profile and re-checks her
@@ -54,6 +57,8 @@ class RegionManager {
   /// The "Ammo" scope of the drop items, and the item of no drop.
   static constexpr const char* kAmmoScope = "Ammo";
   static constexpr const char* kNoDrop = "None";
+  /// The collectible classes a region counts.
+  static constexpr uint32_t kCollectibleClasses = 3;
   /// The event of a hunting quota used up.
   static constexpr const char* kHuntedOutEvent = "RegionHuntedOut";
 
@@ -77,6 +82,14 @@ class RegionManager {
   const char* GetRegionName(uint32_t key);
   /// The run-time record of the key's region; null without regions.
   const RegionRecord* GetRecord(uint32_t key);
+  /// The region key of the instance: the one its current stream unit carries; 0 when the
+  /// unit carries none or is not loaded. (Instances carry no region of their own.)
+  uint32_t GetInstanceRegion(const Instance& instance) const;
+  /// The flag word of the key's region in the region data; 0 without regions or data.
+  uint32_t GetRegionFlag(uint32_t key);
+  /// The region id of a key: the key itself when one of the regions carries it, else 0 (a key
+  /// of no region, unlike the other operations, does not stand for region 0 here).
+  uint32_t GetRegionId(uint32_t key) const;
 
   void SetRegionStage(uint32_t key, int32_t stage);
   int32_t GetRegionStage(uint32_t key);
@@ -95,6 +108,10 @@ class RegionManager {
 
   /// Counters A to H (RegionCounter); the total of A to G from the data (0 for H).
   void IncrementCounter(uint32_t key, RegionCounter counter);
+  /// Counts one more collectible of class 0, 1 or 2 found in the region: classes 0 to 2 are
+  /// counted in counters A to C (the counted collectibles count towards the completion as
+  /// A and B do); another class counts nowhere.
+  void AddCollectedCount(uint32_t key, uint32_t collectibleClass);
   uint32_t GetCounter(uint32_t key, RegionCounter counter);
   uint32_t GetCounterTotal(uint32_t key, RegionCounter counter);
   /// Found and total caches over every region.

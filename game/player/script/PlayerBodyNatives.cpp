@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/collision/components/CollideComponent.h"
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/core/Ptr32.h"
 #include "engine/core/events/EventId.h"
 #include "engine/core/variables/VariableRef.h"
@@ -21,10 +23,14 @@
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/natives/instances/AnimationValues.h"
 #include "engine/script/natives/instances/NsInstance.h"
+#include "engine/script/natives/world/TerrainGroupValues.h"
+#include "engine/world/terrain/TerrainGroups.h"
 #include "engine/script/values/ScriptValue.h"
 #include "game/components/families/GameInstanceSetup.h"
+#include "game/components/neighbours/ShellNeighbour.h"
 #include "game/player/Player.h"
 #include "game/player/combat/PlayerCombat.h"
+#include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/script/PlayerNativeAccess.h"
@@ -48,6 +54,8 @@ constexpr EventId kScriptPlayAnimationEvent = MakeEventId("evScriptRequestPlayVe
 constexpr EventId kScriptPlayAnimationOverrideEvent = MakeEventId("evScriptRequestPlayVeskaAnimOverride");
 /// The state controller that plays the animations her script asks for.
 constexpr uint32_t kAnimationRequestController = 1;
+/// The bit of her activity record's script flag word native 97 reads.
+constexpr uint32_t kScriptFlagBit = 0x2;
 constexpr const char* kNonInteractiveVariable = "non_interactive";
 constexpr uint8_t kFlagTableBit = 0x2;
 /// The skin overlay's types native 94 clears, and the region number meaning every region.
@@ -226,6 +234,46 @@ void PlayerSetScriptFloat(void* self, uint32_t n, const uint32_t* a, void*) {
   if (Player* player = PlayerOfNative(self)) player->scriptFloat = FloatArgument(n, a, 0);
 }
 
+// Her activity record, the state control's record of what her activities and her script
+// keep; null without a state control.
+PlayerActivityData* ActivityRecordOfNative(void* self) {
+  const Player* player = PlayerOfNative(self);
+  return player != nullptr && player->stateControl != nullptr ? player->stateControl->activityData : nullptr;
+}
+
+// 91: her first controller's script byte takes the negation of the argument.
+void PlayerSetControllerByte(void* self, uint32_t n, const uint32_t* a, void*) {
+  if (PlayerActivityData* record = ActivityRecordOfNative(self)) record->scriptByte = BoolArgument(n, a, 0) ? 0 : 1;
+}
+
+// 96: the value her script times.
+void PlayerSetTimedValue(void* self, uint32_t n, const uint32_t* a, void*) {
+  if (PlayerActivityData* record = ActivityRecordOfNative(self))
+    record->timedValue.Set(IntArgument(n, a, 0), FloatArgument(n, a, 1), GetShellNeighbour().GameClockMs());
+}
+
+// 97: bit 1 of her script flag word.
+void PlayerActivityFlag(void* self, uint32_t, const uint32_t*, void* result) {
+  const PlayerActivityData* record = ActivityRecordOfNative(self);
+  StoreBoolResult(result, record != nullptr && (record->scriptFlags & kScriptFlagBit) != 0);
+}
+
+// 0: she stands on the named terrain group: the group of the ground triangle her collide
+// component keeps.
+void PlayerStandsOnTerrainGroup(void* self, uint32_t n, const uint32_t* a, void* result) {
+  const uint8_t* value = ScriptAddress(WordArgument(n, a, 0));
+  if (value == nullptr) return;
+  const Player* player = PlayerOfNative(self);
+  const CollideComponent* collide = player != nullptr ? FindCollideComponent(player->instance) : nullptr;
+  const NtTerrainGroupInst* named = TerrainGroupOf(value);
+  void* group = named != nullptr ? named->Resolve() : nullptr;
+  void* ground = collide != nullptr && collide->groundPrimitive != nullptr
+                     ? GetTerrainGroups().GroupOfTriangle(static_cast<const MeshTriangle*>(collide->groundPrimitive))
+                     : nullptr;
+  StoreBoolResult(result, group != nullptr && ground != nullptr &&
+                              GetTerrainGroups().Number(group) == GetTerrainGroups().Number(ground));
+}
+
 void PlayerMarkHeight(void* self, uint32_t, const uint32_t*, void*) {
   Player* player = PlayerOfNative(self);
   if (player == nullptr || player->instance == nullptr) return;
@@ -281,6 +329,7 @@ void PlayerCalmPending(void* self, uint32_t, const uint32_t*, void* result) {
 }
 
 constexpr BuiltNative kBodyNatives[] = {
+    {0, &PlayerStandsOnTerrainGroup},
     {3, &PlayerFocusesOn},
     {4, &PlayerAlwaysFalse},
     {9, &PlayerAnswerAbout},
@@ -310,10 +359,13 @@ constexpr BuiltNative kBodyNatives[] = {
     {88, &PlayerSendOwnMessage<kForceStumbleEvent, 0>},
     {89, &PlayerSendOwnMessage<kForceSavingGrabEvent, 0>},
     {90, &PlayerSetScriptFloat},
+    {91, &PlayerSetControllerByte},
     {92, &PlayerMarkHeight},
     {93, &PlayerMarkPosition},
     {94, &PlayerClearSkinOverlays},
     {95, &PlayerSetSkinOverlay},
+    {96, &PlayerSetTimedValue},
+    {97, &PlayerActivityFlag},
     {98, &PlayerApplyPendingCalm},
     {99, &PlayerCalmPending},
 };

@@ -20,6 +20,7 @@
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/profile/PlayerProfile.h"
 #include "game/player/profile/ProfileServices.h"
+#include "game/player/regions/RegionManager.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/player/script/PlayerNativeAccess.h"
 #include "game/player/script/ProgressionValueTypes.h"
@@ -34,7 +35,7 @@ constexpr uint32_t kRecipeNumberMask = 0xFFFF;
 constexpr int32_t kNoLocation = -1;
 constexpr uint32_t kUnsetLocationWord = 0xFFFFFFFF;
 /// A collectible record's region key of no region.
-constexpr uint32_t kNoRegionKey = 0;
+constexpr uint32_t kNoRegionId = 0;
 /// The set-progress text: its buffer, its two localized words, and the text without a set.
 constexpr int32_t kNoSet = -1;
 constexpr size_t kSetProgressBytes = 256;
@@ -159,10 +160,10 @@ void PlayerMarkCollectibleSeen(void* self, uint32_t n, const uint32_t* a, void*)
   if (CollectibleFlagCall(self, n, a, flags, number) && flags != nullptr) flags->MarkSeen(number);
 }
 
-// 167: whether the collectible's unit lies in a region; false without a record.
+// 167: whether the collectible's unit lies in one of the game's regions; false without a record.
 void PlayerCollectibleInRegion(void*, uint32_t n, const uint32_t* a, void* result) {
   const CollectibleRecord* record = CollectibleOf(ScriptAddress(WordArgument(n, a, 0)));
-  StoreBoolResult(result, record != nullptr && record->region != kNoRegionKey);
+  StoreBoolResult(result, record != nullptr && RegionManager::GetInstance().GetRegionId(record->region) != kNoRegionId);
 }
 
 // 168: "<found> <of> <total> <set> <found text>" for the set holding the collectible's flag.

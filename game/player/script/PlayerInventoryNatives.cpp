@@ -16,11 +16,13 @@
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/values/ScriptValue.h"
 #include "game/components/inventory/InventoryArrays.h"
+#include "game/components/inventory/InventoryCompanion.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/inventory/InventoryItems.h"
 #include "game/components/inventory/InventoryMemberComponent.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "game/components/inventory/ItemWeaponAccess.h"
+#include "game/components/weapons/WeaponComponent.h"
 #include "game/player/Player.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/script/PlayerNativeAccess.h"
@@ -159,6 +161,55 @@ void PlayerSecondWeaponAnswer(void* self, uint32_t, const uint32_t*, void* resul
   const InventoryComponent* inventory = InventoryOfNative(self);
   Instance* weapon = inventory != nullptr ? inventory->GetSecondaryWeapon() : nullptr;
   StoreIntResult(result, weapon != nullptr ? static_cast<int32_t>(Instance::Query(weapon, kQuery)) : 0);
+}
+
+// The inventory's reference object: its own, the object of its owner (0 without one).
+uint32_t ReferenceObjectId(const InventoryComponent& inventory) {
+  return inventory.owner != nullptr ? ObjectIdOf(*inventory.owner) : 0;
+}
+
+// 47: an object reference to the inventory's reference object.
+void PlayerReferenceObject(void* self, uint32_t, const uint32_t*, void* result) {
+  if (const InventoryComponent* inventory = InventoryOfNative(self))
+    StoreObjectRefResult(result, ReferenceObjectId(*inventory));
+}
+
+// 48: an object reference to the object her second weapon holds, the ammunition it fires;
+// object 0 without a second weapon.
+void PlayerSecondWeaponObject(void* self, uint32_t, const uint32_t*, void* result) {
+  const InventoryComponent* inventory = InventoryOfNative(self);
+  if (inventory == nullptr) return;
+  const WeaponComponent* weapon = FindWeaponComponent(inventory->GetSecondaryWeapon());
+  StoreObjectRefResult(result, weapon != nullptr ? weapon->ammoObject : 0);
+}
+
+// 49: the localized name of her second weapon's selected loadout; "" without one.
+void PlayerSecondLoadoutName(void* self, uint32_t, const uint32_t*, void* result) {
+  const InventoryComponent* inventory = InventoryOfNative(self);
+  if (inventory == nullptr) return;
+  const WeaponComponent* weapon = FindWeaponComponent(inventory->GetSecondaryWeapon());
+  const char* name = weapon != nullptr ? weapon->GetLoadoutDisplayName() : nullptr;
+  StoreTextResult(result, name != nullptr ? name : "");
+}
+
+// 55: the item of the definition type is of her inventory's reference object.
+void PlayerOwnItemOfDefinition(void* self, uint32_t n, const uint32_t* a, void* result) {
+  InventoryComponent* inventory = nullptr;
+  int32_t type = 0;
+  if (!ItemTypeCall(self, n, a, inventory, type)) return;
+  const Instance* item = inventory != nullptr ? inventory->FindItemById(type) : nullptr;
+  const uint32_t reference = inventory != nullptr ? ReferenceObjectId(*inventory) : 0;
+  StoreBoolResult(result, item != nullptr && reference != 0 && ObjectIdOf(*item) == reference);
+}
+
+// 66 and 67: the companion her category-15 item owns is switched on or off (66), or toggled (67).
+void PlayerSwitchCompanion(void* self, uint32_t n, const uint32_t* a, void*) {
+  if (InventoryComponent* inventory = InventoryOfNative(self))
+    SetCategory15Companion(*inventory, BoolArgument(n, a, 0) ? kCompanionOn : kCompanionOff);
+}
+
+void PlayerToggleCompanion(void* self, uint32_t, const uint32_t*, void*) {
+  if (InventoryComponent* inventory = InventoryOfNative(self)) SetCategory15Companion(*inventory, kCompanionToggle);
 }
 
 // 44: the shots loaded in the item of the type.
@@ -382,14 +433,20 @@ constexpr BuiltNative kInventoryNatives[] = {
     {44, &PlayerItemShotsLoaded},
     {45, &PlayerSecondWeaponAnswer<kAmmunitionStockQuery>},
     {46, &PlayerEquippedAmmoType},
+    {47, &PlayerReferenceObject},
+    {48, &PlayerSecondWeaponObject},
+    {49, &PlayerSecondLoadoutName},
     {50, &PlayerItemName},
     {51, &PlayerHasItemOfDefinition},
     {52, &PlayerItemOfDefinitionCategory},
     {53, &PlayerItemOfDefinitionSuspended},
     {54, &PlayerEquipNextOfType<&InventoryComponent::SelectNextOfDefinitionType>},
+    {55, &PlayerOwnItemOfDefinition},
     {63, &PlayerDrawCategory8Item},
     {64, &PlayerToggleCategory8Item},
     {65, &PlayerDrawCategory22Item},
+    {66, &PlayerSwitchCompanion},
+    {67, &PlayerToggleCompanion},
     {68, &PlayerCarries},
     {69, &PlayerPickUp},
     {70, &PlayerDropCarried<0>},

@@ -11,6 +11,7 @@
 #include "engine/script/gc/GCObject.h"
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/natives/instances/NsInstance.h"
+#include "engine/script/natives/world/WorldHandleValues.h"
 #include "engine/script/values/ScriptObject.h"
 #include "engine/script/values/ScriptValue.h"
 #include "game/components/inventory/InventoryArrays.h"
@@ -76,6 +77,12 @@ void StoreObjectResult(void* result, const Instance* instance) {
   ScriptObject* object = instance != nullptr ? ScriptObjectOfInstance(instance) : nullptr;
   StoreWord(static_cast<uint8_t*>(result), Ptr32<ScriptObject>(object).Word());
   GCMarkIfMarking(object);
+}
+
+void StoreObjectRefResult(void* result, uint32_t objectId) {
+  if (result == nullptr) return;
+  const ObjectHandleValue value{objectId, 0};
+  std::memcpy(result, &value, sizeof value);
 }
 
 void SendPlayerMessage(Instance* instance, uint32_t messageId, uintptr_t data) {

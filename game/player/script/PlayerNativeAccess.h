@@ -47,6 +47,8 @@ void RemoveAmmunition(InventoryComponent& inventory, uint32_t key, int32_t amoun
 /// Stores the script object of the instance (none for null or an instance without one) as an
 /// object result, marking it while the collector marks.
 void StoreObjectResult(void* result, const Instance* instance);
+/// Stores an object reference to the object id (not a load request) as the result.
+void StoreObjectRefResult(void* result, uint32_t objectId);
 /// Sends the instance a message with a data word; nothing for null.
 void SendPlayerMessage(Instance* instance, uint32_t messageId, uintptr_t data = 0);
 

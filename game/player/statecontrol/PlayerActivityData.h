@@ -19,6 +19,7 @@
 #include "game/player/melee/HeldItem.h"
 #include "game/player/melee/MotionTargetSetUp.h"
 #include "game/player/melee/seize/SeizeRecords.h"
+#include "game/player/script/PlayerTimedValue.h"
 #include "game/player/grapple/GrappleActivityState.h"
 #include "game/player/grapple/RopePull.h"
 #include "game/player/traversal/air/AirSteering.h"
@@ -61,6 +62,13 @@ struct PlayerActivityData {
   GrabAttachState grabAttach;
   /// Advertisement controller 1 plays (entry 277): set once Enter started it.
   uint8_t advertiseStarted;
+  /// What her script sets and reads of her state control: controller 0's byte (native 91,
+  /// the negation of its argument) and the flag word whose bit 1 it reads (native 97); no
+  /// activity reads the byte or sets the word yet.
+  uint8_t scriptByte;
+  uint32_t scriptFlags;
+  /// The value her script times (native 96).
+  PlayerTimedValue timedValue;
 
   /// Controller 0's ledge climb-out classification.
   LedgeClimbOutRecord ledgeClimbOut;

@@ -4,7 +4,6 @@
 
 #include "engine/instance/Instance.h"
 #include "game/components/interact/InteractServices.h"
-#include "game/player/records/PlayerLevelSteps.h"
 #include "game/player/records/PlayerList.h"
 #include "game/player/progression/ProgressionRewards.h"
 #include "game/player/regions/RegionManager.h"
@@ -13,13 +12,8 @@ namespace zyn {
 
 namespace {
 
-// A key no region carries: the region manager answers for region 0.
-constexpr uint32_t kUnknownRegionKey = static_cast<uint32_t>(CollectibleRegions::kNoRegion);
-
-uint32_t RegionKeyOf(const Instance& instance) {
-  CollectibleRegions* regions = CollectibleRegions::GetInstance();
-  return regions != nullptr ? static_cast<uint32_t>(regions->GetInstanceRegion(instance)) : kUnknownRegionKey;
-}
+// The region of the unit she stands in; outside any, the manager answers for region 0.
+uint32_t RegionKeyOf(const Instance& instance) { return RegionManager::GetInstance().GetInstanceRegion(instance); }
 
 class GameInteractServices final : public InteractServices {
  public:

@@ -92,7 +92,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"BikeRiderNotices", kMenusAndHud},
     {"CheckpointPlaces", kMenusAndHud},
     {"CollectibleCatalog", kMenusAndHud},
-    {"CollectibleRegions", kMenusAndHud},
     {"CollectibleTable", kMenusAndHud},
     {"CombatPresentation", kMenusAndHud},
     {"ControlInputMaker", kMenusAndHud},

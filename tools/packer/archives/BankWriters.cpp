@@ -110,6 +110,7 @@ void WriteRegions(ByteLayout& out, uint32_t head, const std::vector<RegionSource
     const RegionSource& region = regions[r];
     const uint32_t at = table + static_cast<uint32_t>(r * sizeof(RegionDataRecord));
     out.Put<uint32_t>(at + offsetof(RegionDataRecord, key), region.key);
+    out.Put<uint32_t>(at + offsetof(RegionDataRecord, flags), region.flags);
     out.Put<int16_t>(at + offsetof(RegionDataRecord, nameTextId), region.nameTextId);
     out.Put<uint8_t>(at + offsetof(RegionDataRecord, countsForCompletion), region.countsForCompletion);
     for (uint32_t i = 0; i < 7; ++i) out.Put<uint32_t>(at + offsetof(RegionDataRecord, totals) + 4 * i, region.totals[i]);

@@ -72,6 +72,7 @@ struct RegionSource {
   uint32_t key = 0;
   int16_t nameTextId = 0;
   uint8_t countsForCompletion = 0;
+  uint32_t flags = 0;
   uint32_t totals[7] = {};
   uint32_t lootCaps[3] = {};
   struct Stage {

@@ -818,14 +818,16 @@ class ObjectSourceReader {
       for (uint32_t& cap : region.lootCaps)
         if (!Read(in, &cap, 0, 0xFFFFFFFF)) return Fail(problem, "expected three loot caps");
       if (!AtEnd(in) || flow_.regions.size() == zyn::kMaxRegions) return Fail(problem, "a region line too long, or over 32 regions");
-      region.key = zyn::NameHash("region", name.c_str()).Value();
+      region.key = RegionKeyOf(name);
       region.countsForCompletion = static_cast<uint8_t>(completion);
       flow_.regions.push_back(region);
       return true;
     }
-    if (keyword == "stage" || keyword == "pacing") {
+    if (keyword == "stage" || keyword == "pacing" || keyword == "region-flags") {
       if (flow_.regions.empty()) return Fail(problem, keyword + " before any region");
       RegionSource& region = flow_.regions.back();
+      if (keyword == "region-flags")
+        return Read(in, &region.flags, 0, 0xFFFFFFFF) && AtEnd(in) ? true : Fail(problem, "expected region-flags WORD");
       if (keyword == "stage") {
         RegionSource::Stage stage = {};
         if (!Read(in, &stage.stage, -0x7FFFFFFF, 0x7FFFFFFF) || !Read(in, &stage.value1, 0, 0xFFFFFFFF) ||
@@ -967,6 +969,8 @@ class ObjectSourceReader {
 };
 
 }  // namespace
+
+uint32_t RegionKeyOf(const std::string& name) { return zyn::NameHash("region", name.c_str()).Value(); }
 
 bool ParseObjectSource(const std::string& text, const std::string& name, ObjectContents* object, std::string* error) {
   *object = ObjectContents{};

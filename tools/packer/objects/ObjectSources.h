@@ -62,6 +62,7 @@
 // the carried-object statements (gear, portable) CarryObjectSources.h's.
 // "#" starts a comment.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,9 @@
 namespace packer {
 
 /// Reads an object source into its contents; false with "name:line: what" in `error`.
+/// The key of the region named in a source (a game-flow region line, a unit's region line).
+uint32_t RegionKeyOf(const std::string& name);
+
 bool ParseObjectSource(const std::string& text, const std::string& name, ObjectContents* object, std::string* error);
 /// Reads a unit name source; false with "name:line: what" in `error`.
 bool ParseUnitNamesSource(const std::string& text, const std::string& name, std::vector<std::string>* names,

@@ -236,6 +236,7 @@ void LayOutContents(ByteLayout& out, uint32_t root, const UnitSource& unit, uint
   LayOutSoundPropagation(out, contents, unit.soundPropagation);
   LayOutCameraSplines(out, contents, unit.cameraSplines);
   LayOutCinematics(out, contents, unit.cinematics);
+  out.Put<uint32_t>(contents + offsetof(zyn::UnitContents, regionKey), unit.regionKey);
   const UnitRecordListOffsets lists = AppendUnitRecordLists(out, unit.intros, unit.imfs);
   out.Put<uint32_t>(contents + offsetof(zyn::UnitContents, introCount), lists.introCount);
   if (lists.introCount != 0) out.Point(contents + offsetof(zyn::UnitContents, intros), lists.introList);

@@ -12,6 +12,7 @@
 
 #include "engine/resource/ResolveObject.h"
 #include "game/components/inventory/ClassKitTable.h"
+#include "game/components/inventory/InventoryCompanion.h"
 #include "game/components/inventory/InventoryGrants.h"
 #include "tests/game/components/inventory/InventoryFixtures.h"
 #include "tools/packer/objects/items/ClassKitTableWriter.h"
@@ -65,6 +66,17 @@ class Node final : public zyn::InventoryGrantListener {
   void OnGrantResult(uint32_t code, Instance* last) override { results.push_back({code, last}); }
   std::vector<std::pair<uint32_t, Instance*>> results;
 };
+
+/// The messages the companion heard: the id and, for a hand-over, the holder.
+std::vector<std::pair<uint32_t, const Instance*>>& CompanionHeard() {
+  static std::vector<std::pair<uint32_t, const Instance*>> heard;
+  return heard;
+}
+
+void HearCompanion(Instance*, uint32_t id, const void* data) {
+  const auto* taken = id == zyn::kMsgAttachToHolder ? static_cast<const zyn::HolderAttachData*>(data) : nullptr;
+  CompanionHeard().emplace_back(id, taken != nullptr ? taken->holder : nullptr);
+}
 
 }  // namespace grants_test
 
@@ -304,6 +316,41 @@ TEST(ClassKitTable, BrokenTablesAreRefusedNamingTheRecord) {
       << "the last list cut";
   EXPECT_EQ(zyn::FindClassKit(*placed.As<zyn::ClassKitTable>(0), 0), &placed.As<zyn::ClassKitTable>(0)->entries[0]);
   EXPECT_EQ(zyn::FindClassKit(*placed.As<zyn::ClassKitTable>(0), 5), nullptr);
+}
+
+TEST_F(InventoryGrants, TheCategory15ItemsOneCompanionIsBornOnceHandedToItsHolderAndDropped) {
+  constexpr uint32_t kCompanionObject = 700;
+  zyn::CompanionHandle() = {0, 0};
+  grants_test::CompanionHeard().clear();
+  objects.birth = [this](uint32_t objectId) -> Instance& {
+    Instance& companion = world.Add(900, &grants_test::HearCompanion);
+    companion.objectData = Object(objectId);
+    return companion;
+  };
+  InventoryComponent& hero = Character(1);
+  objects.Load(kCompanionObject);
+  zyn::SetCategory15Companion(hero, zyn::kCompanionOn);
+  EXPECT_TRUE(objects.born.empty()) << "no item of the category";
+
+  packer::ItemDefinitionContents whistle = PlainItem(zyn::kCompanionCategory);
+  whistle.fields.companionObject = kCompanionObject;
+  hero.AddItem(&Item(10, 600, Definition(whistle)), true);
+  zyn::SetCategory15Companion(hero, zyn::kCompanionOn);
+  ASSERT_EQ(objects.born.size(), 1u);
+  EXPECT_EQ(objects.born[0]->objectData->objectId, kCompanionObject);
+  EXPECT_EQ(zyn::CompanionHandle(), objects.born[0]->handle);
+  using Heard = std::vector<std::pair<uint32_t, const Instance*>>;
+  EXPECT_EQ(grants_test::CompanionHeard(), (Heard{{zyn::kMsgAttachToHolder, hero.owner}}));
+
+  zyn::SetCategory15Companion(hero, zyn::kCompanionOn);
+  EXPECT_EQ(objects.born.size(), 1u) << "a live companion is the answer";
+  grants_test::CompanionHeard().clear();
+  zyn::SetCategory15Companion(hero, zyn::kCompanionToggle);
+  zyn::SetCategory15Companion(hero, zyn::kCompanionOff);
+  EXPECT_EQ(grants_test::CompanionHeard(), (Heard{{zyn::kMsgDetachFromHolder, nullptr}, {zyn::kMsgDetachFromHolder, nullptr}}));
+  EXPECT_EQ(zyn::CompanionHandle(), objects.born[0]->handle) << "dropping keeps the handle";
+  EXPECT_EQ(objects.born.size(), 1u);
+  zyn::CompanionHandle() = {0, 0};
 }
 
 }  // namespace inventory_test

@@ -1,6 +1,7 @@
 // The natives of the player's script base: their binding by position with the engine's two
 // calls into the script, the neutral answers without a player, the script meter and idle
-// mask, inert positions, item-type and ammunition arguments, loadouts, experience and skill
+// mask, the terrain group she stands on, her own and her second weapon's objects, the timed
+// value, inert positions, item-type and ammunition arguments, loadouts, experience and skill
 // points, items by group and tier, upgrade names, the dynamic lights, statistics counters and
 // the campsite texts.
 #include <gtest/gtest.h>
@@ -14,17 +15,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/collision/components/CollideComponentArray.h"
 #include "engine/core/Ptr32.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/hash/NameHash.h"
 #include "engine/core/symbols/Symbol.h"
 #include "engine/core/variables/VariableRef.h"
+#include "engine/file/LocalizedText.h"
 #include "engine/core/events/EventId.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/components/PortableComponent.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/script/ScriptComponent.h"
+#include "engine/script/ScriptManagerImpl.h"
 #include "engine/script/gc/GCObjectRef.h"
 #include "engine/script/gc/IncrementalCollector.h"
 #include "engine/script/gc/ScriptHeap.h"
@@ -32,6 +37,7 @@
 #include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "engine/script/natives/instances/AnimationValues.h"
+#include "engine/script/natives/world/TerrainGroupValues.h"
 #include "engine/script/natives/world/WorldHandleServices.h"
 #include "engine/script/variables/PersistentVariableRef.h"
 #include "engine/script/variables/PersistentVariableStore.h"
@@ -39,11 +45,13 @@
 #include "engine/script/values/ScriptObject.h"
 #include "engine/world/markup/Markup.h"
 #include "engine/world/markup/MarkupRecords.h"
+#include "engine/world/terrain/TerrainGroups.h"
 #include "game/components/GameplayComponentArrays.h"
 #include "game/components/SkinOverlay.h"
 #include "game/components/families/GameInstanceSetup.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "game/components/neighbours/RenderNeighbour.h"
+#include "game/components/neighbours/ShellNeighbour.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "game/player/Player.h"
@@ -52,6 +60,7 @@
 #include "game/player/records/PlayerLevelSteps.h"
 #include "game/player/records/PlayerList.h"
 #include "game/player/records/PlayerTraitSet.h"
+#include "game/player/regions/RegionManager.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/PlayerInfoList.h"
@@ -69,6 +78,7 @@
 #include "game/player/services/presentation/PlayerOutfitShell.h"
 #include "game/player/services/input/PlayerRawInput.h"
 #include "game/player/services/network/ProgressionServices.h"
+#include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "tests/engine/script/FakeWorldHandles.h"
@@ -82,6 +92,7 @@
 #include "tests/support/LowPlacedLayout.h"
 #include "tools/packer/objects/StateControlWriter.h"
 #include "tools/packer/script/ScriptAssembler.h"
+#include "tools/packer/units/UnitContentsWriter.h"
 
 namespace player_base_natives_test {
 
@@ -986,12 +997,15 @@ TEST_F(PlayerProgressionNativesTest, FoundCollectiblesAreCountedOverTheCatalogue
   EXPECT_EQ(Int(Call(stranger, 150)), 0);
 }
 
-// 167: a collectible lies in a region when its record names one. 168: the progress text of the
-// set holding its flag, with the two words as the interface localizes them (the least
-// services give the key back); without a set, a record or a player, the error text.
+// 167: a collectible lies in a region when its record names one of the game's regions. 168: the
+// progress text of the set holding its flag, with the two words as the interface localizes them
+// (the least services give the key back); without a set, a record or a player, the error text.
 TEST_F(PlayerProgressionNativesTest, ACollectiblesRegionAndItsSetsProgressText) {
   EntryCatalog catalog;
   zyn::ScopedService<zyn::CollectibleCatalog> use(zyn::CollectibleCatalogSlot(), catalog);
+  zyn::RegionDataRecord coast = {};
+  coast.key = 0x51;
+  zyn::RegionManager::GetInstance().InitFromGameFlow(&coast, 1);
   auto collectible = [this](int32_t number, uint32_t region) {
     zyn::CollectibleRecord record = {};
     record.id = static_cast<uint32_t>(number);
@@ -1002,6 +1016,8 @@ TEST_F(PlayerProgressionNativesTest, ACollectiblesRegionAndItsSetsProgressText) 
   EXPECT_EQ(Flag(Call(self, 167, {collectible(5, 0x51)})), 1u);
   EXPECT_EQ(Flag(Call(self, 167, {collectible(5, 0)})), 0u);
   EXPECT_EQ(Flag(Call(self, 167, {collectible(-1, 0x51)})), 0u) << "no record";
+  EXPECT_EQ(Flag(Call(self, 167, {collectible(5, 0x52)})), 0u) << "a key no region carries";
+  zyn::RegionManager::Create();
 
   EXPECT_EQ(Text(self, 168, {collectible(5, 0), 3, 8}), "3 StatusMenu_SetUpdateOf 8 Idols collectible_set_found");
   const std::string error = "Error - Set Info Not Found.";
@@ -1061,6 +1077,40 @@ TEST_F(PlayerBaseNativesTest, Native202AsksForAFlaggedRegionAndACalmPlayer) {
   regions.flags = 0x4;
   EXPECT_EQ(Flag(Call(Bound(&world.Add(2)), 202)), 1u) << "no player: calm";
   player->combat->status.status = 0;
+}
+
+// 202 with the game's regions: her region is the one her current unit carries, its flag word
+// the region data's; a unit without a region flags nothing.
+TEST_F(PlayerBaseNativesTest, Native202AnswersFromTheRegionHerUnitCarries) {
+  constexpr int32_t kQuay = 11, kTower = 12;
+  packer::UnitSource quaySource;
+  quaySource.unitId = kQuay;
+  quaySource.regionKey = 0x51;
+  const test::LowPlacedLayout quay(packer::LayOutUnitData(quaySource));
+  zyn::ResetStreamUnits();
+  zyn::StreamUnit& unit = zyn::GetStreamUnits()[0];
+  unit.unitId = kQuay;
+  unit.state = zyn::StreamUnit::kLoaded;
+  unit.unitData = quay.As<zyn::UnitData>(0);
+  zyn::RegionDataRecord coast = {};
+  coast.key = 0x51;
+  coast.flags = 0x1;
+  zyn::RegionManager::GetInstance().InitFromGameFlow(&coast, 1);
+  zyn::CollectibleRegions::Create();
+  zyn::StreamComponent* stream = zyn::GetStreamComponent(hero);
+  if (stream == nullptr) stream = zyn::CreateStreamComponent(*hero);
+  ASSERT_NE(player->combat, nullptr);
+  player->combat->status.status = 0;
+
+  stream->currentUnitId = kQuay;
+  EXPECT_EQ(Flag(Call(self, 202)), 1u);
+  stream->currentUnitId = kTower;
+  EXPECT_EQ(Flag(Call(self, 202)), 0u) << "a unit not loaded carries no region";
+  stream->currentUnitId = kQuay;
+  coast.flags = 0;
+  EXPECT_EQ(Flag(Call(self, 202)), 0u) << "an unflagged region";
+  zyn::RegionManager::Create();
+  zyn::ResetStreamUnits();
 }
 
 // Persistent variables named for a test, the store emptied at the end.
@@ -1482,6 +1532,140 @@ TEST_F(PlayerBaseNativesTest, TheFirstUsableLoadoutsAmmunitionIsCountedAndSwitch
   }
   EXPECT_EQ(Flag(Call(self, 18, {Value(4, "\0\0\0")})), 0u) << "no object has the empty name";
   EXPECT_EQ(Int(Call(self, 172)), 0) << "no profile, nothing unlocked";
+}
+
+}  // namespace player_base_natives_test
+
+namespace player_base_natives_test {
+
+TEST_F(PlayerBaseNativesTest, HerInventorysReferenceObjectIsHerOwnAndAnItemOfItIsHerOwn) {
+  constexpr uint32_t own = 8200;
+  heroData_.objectId = own;
+  EXPECT_EQ(Call(self, 47), own) << "an object reference to her own object";
+  packer::ItemDefinitionContents token = inventory_test::PlainItem(4);
+  token.fields.itemId = 12;
+  packer::ItemDefinitionContents charm = inventory_test::PlainItem(5);
+  charm.fields.itemId = 13;
+  inventory->AddItem(&Item(40, own, Definition(token)), true);
+  inventory->AddItem(&Item(41, own + 1, Definition(charm)), true);
+  struct Case {
+    int32_t definitionType;
+    uint32_t own;
+  };
+  const Case cases[] = {{12, 1}, {13, 0}, {14, 0}};
+  for (const Case& c : cases) EXPECT_EQ(Flag(Call(self, 55, {ItemType(c.definitionType)})), c.own) << c.definitionType;
+  EXPECT_EQ(Call(self, 55, {0}), kUntouched);
+  heroData_.objectId = 0;
+  EXPECT_EQ(Flag(Call(self, 55, {ItemType(12)})), 0u) << "no reference object, no own item";
+}
+
+TEST_F(PlayerBaseNativesTest, HerSecondWeaponsObjectIsTheAmmunitionItFiresAndItsNameIsItsLoadouts) {
+  EXPECT_EQ(Call(self, 48), 0u) << "object 0 without a second weapon";
+  EXPECT_EQ(Text(self, 49), "");
+  zyn::WeaponComponent& bow = Bow(50);
+  bow.ammoObject = 612;
+  inventory->selectedSlotKey = kBowObject;
+  EXPECT_EQ(Call(self, 48), 612u);
+  EXPECT_EQ(Text(self, 49), "") << "a loadout that names none";
+  constexpr int32_t kNameKey = 5;
+  const_cast<zyn::WeaponLoadout*>(bow.GetLoadoutClamped(bow.selectedLoadout))->displayName = kNameKey;
+  EXPECT_EQ(Text(self, 49), zyn::GetLocalizedStringByKey(kNameKey)) << "the selected loadout's text";
+}
+
+TEST_F(PlayerBaseNativesTest, HerControllersScriptByteIsStoredNegatedAndBitOneOfHerScriptFlagsIsRead) {
+  ASSERT_NE(player->stateControl, nullptr);
+  zyn::PlayerActivityData* record = player->stateControl->activityData;
+  ASSERT_NE(record, nullptr);
+  Call(self, 91, {1});
+  EXPECT_EQ(record->scriptByte, 0u);
+  Call(self, 91, {0});
+  EXPECT_EQ(record->scriptByte, 1u);
+  struct Case {
+    uint32_t flags;
+    uint32_t answer;
+  };
+  const Case cases[] = {{0, 0}, {0x1, 0}, {0x2, 1}, {0xFFFFFFFD, 0}};
+  for (const Case& c : cases) {
+    record->scriptFlags = c.flags;
+    EXPECT_EQ(Flag(Call(self, 97)), c.answer) << c.flags;
+  }
+  record->scriptFlags = 0;
+}
+
+TEST_F(PlayerBaseNativesTest, TheTimedValueTakesItsModesFieldsAndMarksItselfPending) {
+  ASSERT_NE(player->stateControl, nullptr);
+  zyn::PlayerTimedValue& timed = player->stateControl->activityData->timedValue;
+  timed.start = 2.0f;
+  timed.end = 3.0f;
+  Call(self, 96, {1, std::bit_cast<uint32_t>(4.0f)});
+  EXPECT_EQ(timed.mode, 1);
+  EXPECT_EQ(timed.pending, 1u);
+  EXPECT_EQ(timed.start, 2.0f) << "mode 1 keeps the start values";
+  EXPECT_EQ(timed.duration, 4.0f);
+  Call(self, 96, {2, std::bit_cast<uint32_t>(1.5f)});
+  EXPECT_EQ(timed.duration, 1500.0f) << "mode 2 counts milliseconds from now";
+  EXPECT_EQ(timed.startTime, zyn::GetShellNeighbour().GameClockMs());
+  Call(self, 96, {0, std::bit_cast<uint32_t>(0.5f)});
+  EXPECT_EQ(timed.start, 0.0f) << "no animation record: mode 0 runs from 0 to 0";
+  EXPECT_EQ(timed.end, 0.0f);
+  EXPECT_EQ(timed.duration, 0.5f);
+  timed.pending = 0;
+  Call(self, 96, {7, std::bit_cast<uint32_t>(9.0f)});
+  EXPECT_EQ(timed.mode, 7);
+  EXPECT_EQ(timed.pending, 1u);
+  EXPECT_EQ(timed.duration, 0.5f) << "another mode stores the mode only";
+}
+
+// Unit 7's groups 0 and 1 are numbered 5 and 6; every triangle belongs to group 1.
+class TwoTerrainGroups final : public zyn::TerrainGroups {
+ public:
+  void* Find(zyn::StreamUnit& unit, int32_t index) override {
+    return unit.unitId == 7 && index >= 0 && index < 2 ? &numbers[index] : nullptr;
+  }
+  uint32_t Number(void* group) override { return *static_cast<uint32_t*>(group); }
+  uint32_t Flags(void*) override { return 0; }
+  void SetFlags(void*, uint32_t) override {}
+  void SetVisible(void*, bool) override {}
+  void* GroupOfTriangle(const zyn::MeshTriangle* triangle) override { return triangle != nullptr ? &numbers[1] : nullptr; }
+  uint32_t numbers[2] = {5, 6};
+};
+
+TEST_F(PlayerBaseNativesTest, SheStandsOnATerrainGroupWhenHerGroundContactBelongsToIt) {
+  TwoTerrainGroups groups;
+  zyn::ScopedService<zyn::TerrainGroups> useGroups{zyn::TerrainGroupsSlot(), groups};
+  zyn::ResetStreamUnits();
+  zyn::StreamUnit& unit = zyn::GetStreamUnits()[0];
+  unit.unitId = 7;
+  unit.state = zyn::StreamUnit::kLoaded;
+  zyn::InitCollideComponentArray();
+  zyn::CollideComponent* collide = zyn::CreateCollideComponent(hero->handle.slotIndex, hero->handle.uniqueId, nullptr);
+  ASSERT_NE(collide, nullptr);
+
+  const int32_t references[2][2] = {{7, 0}, {7, 1}};
+  uint32_t values[2] = {};
+  zyn::NtTerrainGroupInst* records[2] = {};
+  for (uint32_t k = 0; k < 2; ++k) {
+    records[k] = new zyn::NtTerrainGroupInst(Value(sizeof references[k], references[k]));
+    records[k]->AddRef();
+    const uint32_t word = zyn::Ptr32<zyn::NtTerrainGroupInst>(records[k]).Word();
+    values[k] = Value(sizeof word, &word);
+  }
+  EXPECT_EQ(Flag(Call(self, 0, {values[1]})), 0u) << "no ground group yet";
+  const uint32_t triangle[4] = {};
+  collide->groundPrimitive = triangle;
+  EXPECT_EQ(Flag(Call(self, 0, {values[1]})), 1u);
+  EXPECT_EQ(Flag(Call(self, 0, {values[0]})), 0u) << "another group";
+  EXPECT_EQ(Call(self, 0, {0}), kUntouched);
+  unit.state = 0;
+  EXPECT_EQ(Flag(Call(self, 0, {values[1]})), 0u) << "the named group's unit is away";
+  unit.state = zyn::StreamUnit::kLoaded;
+  collide->ClearGroundWords();
+  EXPECT_EQ(Flag(Call(self, 0, {values[1]})), 0u) << "no ground triangle, no group";
+
+  for (zyn::NtTerrainGroupInst* record : records) record->Release();
+  zyn::RealScriptManager().Update(0.0f);  // the records' threads end
+  zyn::RemoveCollideComponent(hero->handle.slotIndex, hero->handle.uniqueId);
+  zyn::ResetStreamUnits();
 }
 
 }  // namespace player_base_natives_test

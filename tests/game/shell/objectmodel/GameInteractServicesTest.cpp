@@ -1,6 +1,6 @@
 // Loot's experience goes to the looting player's progression and its region rewards come from
-// the region manager (region 0 while the looter's region is unknown); test-only calls take
-// nothing.
+// the region manager, for the region of the looter's unit (region 0 outside any); test-only
+// calls take nothing.
 #include "game/shell/objectmodel/GameInteractServices.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +10,17 @@
 
 #include "engine/core/hash/NameHash.h"
 #include "engine/core/statics/Service.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "engine/instance/units/UnitData.h"
 #include "game/components/interact/InteractServices.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
 #include "game/player/progression/ProgressionRewards.h"
 #include "game/player/regions/RegionManager.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tests/support/LowPlacedLayout.h"
+#include "tools/packer/units/UnitContentsWriter.h"
 
 namespace zyn {
 namespace game_interact_services_test {
@@ -100,6 +105,27 @@ TEST_F(GameInteractServicesTest, RegionRewardsComeFromTheRegionManagerAndTestOnl
         << "kind " << c.kind << " count " << c.count << (c.testOnly ? " test-only" : "");
   EXPECT_EQ(services.TakeRegionItem(hero, false), NameHash(RegionManager::kAmmoScope, RegionManager::kNoDrop).Value())
       << "a region without ammunition pacing drops nothing";
+}
+
+// The region is the one the unit she stands in carries: the second region gives no capped loot.
+TEST_F(GameInteractServicesTest, RegionRewardsComeFromTheRegionOfHerUnit) {
+  constexpr int32_t kCliffs = 12;
+  packer::UnitSource source;
+  source.unitId = kCliffs;
+  source.regionKey = 0x20;
+  const ::test::LowPlacedLayout data(packer::LayOutUnitData(source));
+  ResetStreamUnits();
+  StreamUnit& unit = GetStreamUnits()[0];
+  unit.unitId = kCliffs;
+  unit.state = StreamUnit::kLoaded;
+  unit.unitData = data.As<UnitData>(0);
+  Instance& hero = world.Add(7);
+  CreateStreamComponent(hero)->currentUnitId = kCliffs;
+  InteractServices& services = GetInteractServices();
+  EXPECT_EQ(services.TakeRegionReward(hero, 1, 0, false), 0) << "the cliffs' cap";
+  GetStreamComponent(&hero)->currentUnitId = kCliffs + 1;
+  EXPECT_EQ(services.TakeRegionReward(hero, 1, 0, false), 5) << "outside any region: region 0";
+  ResetStreamUnits();
 }
 
 }  // namespace game_interact_services_test

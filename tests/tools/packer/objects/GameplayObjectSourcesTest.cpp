@@ -21,13 +21,13 @@ constexpr const char* kBowSource =
     "weapon-bloom 0 1 1 2.5\n"
     "weapon-ammo-type 3\n"
     "weapon-ammo-type 4\n"
-    "weapon-loadout 0 usable 1 value 7 partner 1 ammo-type 1 icon 2 reticule 16 keep-lock 1 no-landing-noise 1\n"
+    "weapon-loadout 0 usable 1 value 7 partner 1 ammo-type 1 icon 2 reticule 16 keep-lock 1 no-landing-noise 1 display-name 77\n"
     "weapon-ammo Ammo/Arrows 120 inventory 1 name Ammo/Arrows mode 2\n"
     "weapon-anim 11 -3\n"
     "weapon-modifier 0 1.5 0\n"
     "weapon-loadout 1 usable 1 ammo-kind 4\n"
     "weapon-trait 5 6 2.0 0x21 7 3 0x22\n"
-    "item 1 same-object 2 multi-slot 1 reattach-bone 17 allow-flagged 1 id 42 flag 1\n"
+    "item 1 same-object 2 multi-slot 1 reattach-bone 17 allow-flagged 1 id 42 flag 1 companion 700\n"
     "item-values 5 -6 7\n"
     "item-name Hunting Bow\n"
     "item-names Item/Bow 9\n"
@@ -85,6 +85,7 @@ TEST(GameplayObjectSourcesTest, StatementsReadBackThroughTheCheckedLayouts) {
   EXPECT_EQ(weapon.loadouts[0].reticule, 16);
   EXPECT_EQ(weapon.loadouts[0].keepsLock, 1);
   EXPECT_EQ(weapon.loadouts[0].noLandingNoise, 1);
+  EXPECT_EQ(weapon.loadouts[0].displayName, 77);
   EXPECT_EQ(weapon.ammoTypes[weapon.loadouts[0].ammoTypeIndex].typeByte, 4);
   ASSERT_EQ(weapon.loadouts[0].ammoSlotCount, 1u);
   EXPECT_EQ(static_cast<uint32_t>(weapon.loadouts[0].ammoSlots[0].ammoKey), arrows);
@@ -120,6 +121,7 @@ TEST(GameplayObjectSourcesTest, StatementsReadBackThroughTheCheckedLayouts) {
   EXPECT_EQ(item.capacityBonuses[0].trait, zyn::kGrantNoTrait);
   EXPECT_EQ(item.capabilities[1], 4);
   EXPECT_EQ(item.itemId, 42);
+  EXPECT_EQ(item.companionObject, 700u);
   EXPECT_EQ(item.flagByte, 1);
   EXPECT_EQ(item.values[1], -6);
   EXPECT_EQ(item.values[3], 0) << "entries not written stay 0";

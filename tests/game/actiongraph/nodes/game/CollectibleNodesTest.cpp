@@ -10,6 +10,9 @@
 #include "engine/core/events/EventListener.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/statics/Service.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "engine/instance/units/UnitData.h"
 #include "game/components/interact/LootComponent.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerLevelSteps.h"
@@ -19,9 +22,12 @@
 #include "game/player/progression/CollectibleTable.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/PlayerInfoList.h"
+#include "game/player/regions/RegionManager.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tests/support/LowPlacedLayout.h"
+#include "tools/packer/units/UnitContentsWriter.h"
 
 namespace nodetest {
 namespace collectible_nodes {
@@ -115,6 +121,7 @@ class CollectibleNodesTest : public ::testing::Test, public NodeHarness {
   zyn::PlayerProfile* profile = nullptr;
   SmallTable table;
   CountingRegions regions;
+  zyn::CollectibleRegions& gameRegions_ = zyn::CollectibleRegionsSlot().Get();  // before the fake
   zyn::ScopedService<zyn::CollectibleTable> useTable_{zyn::CollectibleTableSlot(), table};
   zyn::ScopedService<zyn::CollectibleRegions> useRegions_{zyn::CollectibleRegionsSlot(), regions};
 };
@@ -154,6 +161,35 @@ TEST_F(CollectibleNodesTest, AGroupIsCompleteOnlyWhenEveryMemberIsFound) {
   EXPECT_EQ(Outputs(), (std::vector<uint32_t>{1, 0})) << "a loose collectible completes alone";
   EXPECT_EQ(regions.counts, (std::vector<std::string>{"7/0"})) << "2's region counted it, 9's does not";
   EXPECT_EQ(Statistic(kKindZeroStatistic), 2);
+}
+
+// With the game's regions: the collectible counts in the region of the unit she stands in.
+TEST_F(CollectibleNodesTest, TheRegionOfHerUnitCountsTheCollectible) {
+  constexpr int32_t kQuay = 11;
+  constexpr uint32_t kCoast = 0x51;
+  packer::UnitSource source;
+  source.unitId = kQuay;
+  source.regionKey = kCoast;
+  const ::test::LowPlacedLayout quay(packer::LayOutUnitData(source));
+  zyn::ResetStreamUnits();
+  zyn::StreamUnit& unit = zyn::GetStreamUnits()[0];
+  unit.unitId = kQuay;
+  unit.state = zyn::StreamUnit::kLoaded;
+  unit.unitData = quay.As<zyn::UnitData>(0);
+  zyn::RegionDataRecord regionData[2] = {};
+  regionData[0].key = 0x40;
+  regionData[1].key = kCoast;
+  zyn::RegionManager& manager = zyn::RegionManager::GetInstance();
+  manager.InitFromGameFlow(regionData, 2);
+  zyn::CreateStreamComponent(*player->instance)->currentUnitId = kQuay;
+  zyn::ScopedService<zyn::CollectibleRegions> useGame(zyn::CollectibleRegionsSlot(), gameRegions_);
+
+  BuildGiver(1);
+  Give(2);
+  EXPECT_EQ(manager.GetCounter(kCoast, zyn::kRegionCounterA), 1u);
+  EXPECT_EQ(manager.GetCounter(0x40, zyn::kRegionCounterA), 0u);
+  zyn::RegionManager::Create();
+  zyn::ResetStreamUnits();
 }
 
 TEST_F(CollectibleNodesTest, GivingNothingForBadIndexesOrPlayers) {

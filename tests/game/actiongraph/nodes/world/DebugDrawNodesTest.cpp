@@ -27,6 +27,7 @@ class ScriptedTerrainGroups final : public zyn::TerrainGroups {
   uint32_t Flags(void*) override { return 0; }
   void SetFlags(void*, uint32_t) override {}
   void SetVisible(void*, bool visible) override { shown.push_back(visible); }
+  void* GroupOfTriangle(const zyn::MeshTriangle*) override { return nullptr; }
   uint32_t number = 42;
   std::vector<bool> shown;
 };

@@ -38,6 +38,7 @@ class OneTerrainGroup final : public zyn::TerrainGroups {
   uint32_t Flags(void* group) override { return *static_cast<uint32_t*>(group); }
   void SetFlags(void* group, uint32_t value) override { *static_cast<uint32_t*>(group) = value; }
   void SetVisible(void*, bool) override {}
+  void* GroupOfTriangle(const zyn::MeshTriangle*) override { return nullptr; }
   uint32_t flags = 0x10;
 };
 
