@@ -421,7 +421,7 @@ TEST(ProgramTest, TimedBenchmarkRunLeavesTheStoredSettingsAlone) {
   ASSERT_NE(cloth, std::string::npos) << log;
   EXPECT_GE(std::stoul(log.substr(cloth + std::strlen("Cloth: "))), 1u) << log.substr(cloth, 120);
   // The benchmark's player is played by its input track: she walks along the quay.
-  EXPECT_NE(log.find("[Benchmark] Input track ended after 150 frames"), std::string::npos) << log;
+  EXPECT_NE(log.find("[Benchmark] Input track ended after 520 frames"), std::string::npos) << log;
   EXPECT_NE(log.find("[Player] Track end: end position "), std::string::npos) << log;
   // The benchmark ran its level and wrote its results where the program was started, and
   // said where they and the log are.
