@@ -11,6 +11,7 @@
 #include "engine/script/natives/NativeArguments.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/inventory/ItemWeaponAccess.h"
+#include "game/components/weapons/WeaponData.h"
 #include "game/player/script/PlayerNativeAccess.h"
 #include "game/player/services/network/PlayerNetwork.h"
 
@@ -20,8 +21,6 @@ namespace {
 
 /// An item granted by name by a script comes alone.
 constexpr int32_t kGrantedByNameCount = 1;
-/// The loadout index of none.
-constexpr int32_t kNoLoadout = -1;
 
 // 15: the model of the item of the type is shown or hidden (the drawable's own hidden state,
 // which is what a script hiding an item expects to see).
