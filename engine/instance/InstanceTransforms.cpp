@@ -25,13 +25,13 @@ constexpr float kNoScaleEpsilon = 0.000061035156f;
 // tables the instance's components live in. A group the parts lack is not asked about.
 struct RebuildContext {
   InstanceTransformParts* parts;
-  InstanceFrameParts* frame;
   InstanceActivationParts* activation;
   ComponentTable<TransformComponent>* transforms;
   ComponentTable<HierarchyComponent>* links;
   ComponentTable<ObjectComponent>* objects;
   uint32_t features;
   bool hasCollide;
+  bool worldFrozen;  // read once, as the frame pass reads it for its own gate
 
   bool Has(uint32_t feature) const { return (features & feature) != 0; }
 };
@@ -40,13 +40,13 @@ RebuildContext MakeRebuildContext() {
   InstanceTransformParts& parts = InstanceTransformPartsSlot().Get();
   InstanceActivationParts& activation = InstanceActivationPartsSlot().Get();
   return {&parts,
-          &InstanceFramePartsSlot().Get(),
           &activation,
           &TransformComponentTable(),
           &HierarchyComponentTable(),
           &ObjectComponentTable(),
           parts.Features(),
-          activation.HasCollideComponents()};
+          activation.HasCollideComponents(),
+          InstanceFramePartsSlot().Get().IsWorldFrozen()};
 }
 
 // The instances rebuilt in deferred mode, waiting for the finishing step (each at most once
@@ -158,7 +158,7 @@ bool NeedsMatrixRebuild(const TransformSubject& subject, const RebuildContext& c
   if (transform == nullptr) return false;
   if ((transform->flags & TransformComponent::kFrozen) != 0) return false;
   if ((instance.flags & Instance::kDisabled) != 0) return false;
-  if (context.frame->IsWorldFrozen()) return false;
+  if (context.worldFrozen) return false;
   if (transform->current == nullptr || transform->previous == nullptr) return true;
   if ((transform->flags & (TransformComponent::kPreviousInvalid | TransformComponent::kDirty)) != 0) return true;
   if ((instance.flags & Instance::kInCinematic) != 0) return true;
