@@ -258,16 +258,15 @@ class Instance {
   int16_t placementNumber = 0;
   uint16_t flags = 0;
   Instance* parent = nullptr;
-  // Read for every instance by the frame pass, so kept beside the fields above.
-  uint32_t netHandle = 0;  ///< the replicated object mirroring the instance; 0 = none
-  void* spline = nullptr;
-  void* modifiable = nullptr;
   const void* objectRecord = nullptr;  ///< the object's tagged record (kind, 0xB00B)
   Instance* spawner = nullptr;
   const InstanceTypeRecord* typeRecord = nullptr;
   uint64_t lightingCellKey = 0;
+  uint32_t netHandle = 0;  ///< the replicated object mirroring the instance; 0 = none
   void* spatialEntry = nullptr;
   SortedPairArray<uint32_t, void*> extensions;
+  void* spline = nullptr;
+  void* modifiable = nullptr;
   void* ballistic = nullptr;
   UserDataComponent* userData = nullptr;
   void* softBody = nullptr;

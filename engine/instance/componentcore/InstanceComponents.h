@@ -104,12 +104,10 @@ class ObjectComponent final : public ISavableComponent {
   void SaveState(StateWriter& writer) override;
   void LoadState(StateReader& reader) override;
 
-  // The family, state and handlers first: the frame pass reads them of every instance, and
-  // so they share the component's first cache line.
+  Instance* owner = nullptr;
+  ObjectFamilyHandlers handlers;
   uint32_t familyId = 0;
   uint32_t stateFlags = 0;
-  ObjectFamilyHandlers handlers;
-  Instance* owner = nullptr;
 
   /// The enable and disable requests' bit.
   void SetDisabled(bool disable) { stateFlags = disable ? stateFlags | kDisabled : stateFlags & ~kDisabled; }
