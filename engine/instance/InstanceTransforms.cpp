@@ -1,6 +1,8 @@
 #include "engine/instance/InstanceTransforms.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/math/Euler.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
@@ -66,6 +68,14 @@ const RebuildContext& CurrentContext(RebuildContext& scratch) {
   return scratch;
 }
 
+// True when x, y and z are each exactly 1 (1.0f has one bit pattern, so comparing the bits
+// answers as the float compare would, NaN included, without its three branches).
+bool IsUnitScale(const Vector4& scale) {
+  constexpr uint32_t kOneBits = std::bit_cast<uint32_t>(1.0f);
+  return ((std::bit_cast<uint32_t>(scale.x) ^ kOneBits) | (std::bit_cast<uint32_t>(scale.y) ^ kOneBits) |
+          (std::bit_cast<uint32_t>(scale.z) ^ kOneBits)) == 0;
+}
+
 bool SameVector(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 bool SameAngles(const Euler& a, const Euler& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 bool SameTranslation(const Matrix& a, const Matrix& b) {
@@ -114,7 +124,7 @@ void BuildRoot(Instance& instance, const TransformComponent& transform, bool ani
     MatrixFromEulerZYX(&root, instance.rotation);
   }
   const Vector4& scale = transform.scale;
-  if (scale.x != 1.0f || scale.y != 1.0f || scale.z != 1.0f) root.ScaleRows(scale.x, scale.y, scale.z);
+  if (!IsUnitScale(scale)) root.ScaleRows(scale.x, scale.y, scale.z);
   root.SetTranslation(instance.position);
 }
 

@@ -60,8 +60,11 @@ bool IsPlayerObject(const Instance& instance) {
 
 // `object` is the instance's object component as the caller found it (null for none).
 void DestroyOwnComponents(Instance& instance, ObjectComponent* object) {
-  if (StreamComponent* stream = GetStreamComponent(&instance)) StreamComponentTable().Remove(stream);
-  if (IntroComponent* intro = GetIntroComponent(&instance)) IntroComponentTable().Remove(intro);
+  const InstanceHandle h = instance.handle;
+  ComponentTable<StreamComponent>& streams = StreamComponentTable();
+  if (StreamComponent* stream = streams.Find(h.slotIndex, h.uniqueId)) streams.Remove(stream);
+  ComponentTable<IntroComponent>& intros = IntroComponentTable();
+  if (IntroComponent* intro = intros.Find(h.slotIndex, h.uniqueId)) intros.Remove(intro);
   if (object != nullptr) ObjectComponentTable().Remove(object);
   DestroyUserDataComponent(instance);
   InstanceSplinePartsSlot().Get().Destroy(instance);
