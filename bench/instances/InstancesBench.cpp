@@ -101,19 +101,30 @@ void ResetWorld() {
 // large as instances, so both walks touch the same amount of memory. Removal does what the
 // instances' does for these: queued first (unless queued already), then a walk of the queue
 // that tests each for being kept, taking messages while queued or being a player object
-// before it drops the id, the components and the slot.
+// before it drops the id, looks for each component removal destroys (the stream and intro
+// tables, the user data, spline and game flags, a replicated object) and frees the slot.
 constexpr uint16_t kRefQueued = 0x1;
 constexpr uint16_t kRefStaysQueued = 0x2 | 0x4 | 0x8;  // kept, takes messages, player object
 struct RefInstance {
   uint64_t handle;
   uint32_t uniqueId;
   uint16_t flags;
-  uint8_t rest[sizeof(Instance) - 16];
+  uint32_t netHandle;
+  void* userData;
+  void* spline;
+  void* gameFlags;
+  uint8_t rest[sizeof(Instance) - 48];
 };
 struct RefDense {
   uint64_t owner;
   Payload payload;
 };
+// Tables of components these instances do not have, which removal still looks in, as the
+// instances' own stream and intro tables are.
+std::vector<RefDense>& RefAbsentTable(uint32_t which) {
+  static std::vector<RefDense> tables[2] = {std::vector<RefDense>(kInstances), std::vector<RefDense>(kInstances)};
+  return tables[which];
+}
 struct Reference {
   std::vector<RefInstance> instances;
   std::unordered_map<uint32_t, uint32_t> byId;
@@ -125,12 +136,15 @@ struct Reference {
   uint32_t nextSerial = 0xD0000000;
 
   [[gnu::noinline]] void Birth() {
+    // Sized up front, as the instance layer's own tables are.
     instances.reserve(kInstances);
+    byId.reserve(kInstances);
+    sparse.reserve(kInstances);
     objects.resize(kInstances);
     dense.resize(kInstances);
     for (uint32_t i = 0; i < kInstances; ++i) {
       const uint64_t handle = (static_cast<uint64_t>(nextSerial++) << 32) | i;
-      instances.push_back({handle, i + 1, 0, {}});
+      instances.push_back({handle, i + 1, 0, 0, nullptr, nullptr, nullptr, {}});
       byId.emplace(i + 1, i);
       objects[i] = {handle, Payload{}};
       dense[i] = {handle, Payload{}};
@@ -160,14 +174,22 @@ struct Reference {
       instances[i].flags |= kRefQueued;
       pending.push_back(i);
     }
+    std::vector<RefDense>& streams = RefAbsentTable(0);
+    std::vector<RefDense>& intros = RefAbsentTable(1);
     for (const uint32_t index : pending) {
       RefInstance& instance = instances[index];
       if ((instance.flags & kRefQueued) == 0 || (instance.flags & kRefStaysQueued) != 0) continue;
       const uint32_t slot = static_cast<uint32_t>(instance.handle);
       byId.erase(instance.uniqueId);
-      objects[slot].owner = 0;
       dense[slot].owner = 0;
       sparse.erase(instance.handle);
+      if (streams[slot].owner == instance.handle) streams[slot].owner = 0;
+      if (intros[slot].owner == instance.handle) intros[slot].owner = 0;
+      objects[slot].owner = 0;
+      if (instance.userData != nullptr) instance.userData = nullptr;
+      if (instance.spline != nullptr) instance.spline = nullptr;
+      if (instance.gameFlags != nullptr) instance.gameFlags = nullptr;
+      if (instance.netHandle != 0) instance.netHandle = 0;
       instance.handle = 0;
       freeSlots.push_back(slot);
     }

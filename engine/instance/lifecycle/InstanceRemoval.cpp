@@ -145,9 +145,10 @@ void ClearAcceptsMessages(Instance& instance) {
 
 namespace {
 
-// RemoveInstance for a caller that has just found the instance's object component (null for none).
-void RemoveFoundInstance(Instance& instance, ObjectComponent* object, RemovalKind kind, bool forget) {
-  InstanceRemovalSteps& steps = InstanceRemovalStepsSlot().Get();
+// RemoveInstance for a caller that has just found the instance's object component (null for
+// none) and the removal steps in force.
+void RemoveFoundInstance(Instance& instance, ObjectComponent* object, RemovalKind kind, bool forget,
+                         InstanceRemovalSteps& steps) {
   if (object != nullptr && IsUberFamily(object->familyId) && UberObjectsSlot().Get().Remove(instance, kind, forget))
     return;
   const uint32_t state = object != nullptr ? object->stateFlags : 0;
@@ -173,7 +174,7 @@ void RemoveFoundInstance(Instance& instance, ObjectComponent* object, RemovalKin
 }  // namespace
 
 void RemoveInstance(Instance& instance, RemovalKind kind, bool forget) {
-  RemoveFoundInstance(instance, GetObjectComponent(&instance), kind, forget);
+  RemoveFoundInstance(instance, GetObjectComponent(&instance), kind, forget, InstanceRemovalStepsSlot().Get());
 }
 
 void ProcessPendingInstanceRemovals(RemovalKind kind, bool clearPermissions, bool keepPlayers) {
@@ -191,6 +192,8 @@ void ProcessPendingInstanceRemovals(RemovalKind kind, bool clearPermissions, boo
     ++place;
   }
   Array<InstanceHandle> players;
+  ComponentTable<ObjectComponent>& objects = ObjectComponentTable();
+  InstanceRemovalSteps& steps = InstanceRemovalStepsSlot().Get();
   for (const InstanceHandle handle : snapshot) {
     Instance* instance = GetInstance(handle);
     if (instance == nullptr) continue;  // removed meanwhile
@@ -199,7 +202,7 @@ void ProcessPendingInstanceRemovals(RemovalKind kind, bool clearPermissions, boo
       continue;
     }
     if (clearPermissions) instance->flags &= static_cast<uint16_t>(~Instance::kAcceptsMessagesWhileQueued);
-    ObjectComponent* object = GetObjectComponent(instance);
+    ObjectComponent* object = objects.Find(handle.slotIndex, handle.uniqueId);
     if (object != nullptr && (object->stateFlags & ObjectComponent::kKept) != 0) {
       UnqueueInstance(*instance);
       pending.Erase(instance);
@@ -209,7 +212,7 @@ void ProcessPendingInstanceRemovals(RemovalKind kind, bool clearPermissions, boo
       players.PushBack(handle);
     } else {
       pending.Erase(instance);
-      RemoveFoundInstance(*instance, object, kind, false);
+      RemoveFoundInstance(*instance, object, kind, false, steps);
     }
   }
   if (!keepPlayers) {
