@@ -151,6 +151,15 @@ struct Reference {
       sparse.emplace(handle, Payload{});
     }
   }
+  // Drops every record and component but keeps the containers' storage, as the instance
+  // layer keeps its tables between births.
+  void Empty() {
+    instances.clear();
+    byId.clear();
+    objects.clear();
+    dense.clear();
+    sparse.clear();
+  }
   [[gnu::noinline]] float Walk() const {
     float sum = 0.0f;
     for (const RefInstance& instance : instances) {
@@ -217,13 +226,13 @@ BENCHMARK(BM_InstanceBirth);
 
 void BM_ReferenceBirth(benchmark::State& state) {
   uint32_t born = 0;
+  Reference reference;
   for (auto _ : state) {
-    Reference reference;
     reference.Birth();
     benchmark::DoNotOptimize(reference.instances.data());
     state.PauseTiming();
     born = static_cast<uint32_t>(reference.byId.size());
-    reference = Reference();
+    reference.Empty();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kInstances);
