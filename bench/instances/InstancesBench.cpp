@@ -61,7 +61,14 @@ void ResetWorld() {
   SparseTable().Construct("SparseBenchArray");
 }
 
-void BirthAll() {
+[[gnu::noinline]] uint32_t LookUpEveryId() {
+  uint32_t found = 0;
+  for (uint32_t id = 1; id <= kInstances; ++id) found += FindInstanceByIntroID(id) != nullptr;
+  return found;
+}
+
+// The benchmarks' units are kept out of line, so a profile shows each call's cost.
+[[gnu::noinline]] void BirthAll() {
   for (uint32_t i = 0; i < kInstances; ++i) {
     Instance* instance = AllocateInstance();
     instance->uniqueId = i + 1;
@@ -72,12 +79,12 @@ void BirthAll() {
   }
 }
 
-void RemoveAll() {
+[[gnu::noinline]] void RemoveAll() {
   for (Instance& instance : UsedInstances()) QueueInstanceRemoval(instance);
   ProcessPendingInstanceRemovals(RemovalKind::kGone, false, false);
 }
 
-float Walk() {
+[[gnu::noinline]] float Walk() {
   ComponentTable<Payload>& denseTable = DenseTable();
   SparseArray<Payload, kInstances>& sparseTable = SparseTable();
   float sum = 0.0f;
@@ -89,38 +96,71 @@ float Walk() {
   return sum;
 }
 
-// The reference: records in a vector, a map by unique id, the dense component in a vector
-// beside it with an owner check, the sparse one in a map by handle. Its records are as large
-// as instances, so both walks touch the same amount of memory.
+// The reference: records in a vector, a map by unique id, the object and dense components in
+// vectors beside it with an owner check, the sparse one in a map by handle. Its records are as
+// large as instances, so both walks touch the same amount of memory. Removal does what the
+// instances' does for these: queued first (unless queued already), then a walk of the queue
+// that tests each for being kept, taking messages while queued or being a player object
+// before it drops the id, looks for each component removal destroys (the stream and intro
+// tables, the user data, spline and game flags, a replicated object) and frees the slot.
+constexpr uint16_t kRefQueued = 0x1;
+constexpr uint16_t kRefStaysQueued = 0x2 | 0x4 | 0x8;  // kept, takes messages, player object
 struct RefInstance {
   uint64_t handle;
   uint32_t uniqueId;
   uint16_t flags;
-  uint8_t rest[sizeof(Instance) - 16];
+  uint32_t netHandle;
+  void* userData;
+  void* spline;
+  void* gameFlags;
+  uint8_t rest[sizeof(Instance) - 48];
 };
 struct RefDense {
   uint64_t owner;
   Payload payload;
 };
+// Tables of components these instances do not have, which removal still looks in, as the
+// instances' own stream and intro tables are.
+std::vector<RefDense>& RefAbsentTable(uint32_t which) {
+  static std::vector<RefDense> tables[2] = {std::vector<RefDense>(kInstances), std::vector<RefDense>(kInstances)};
+  return tables[which];
+}
 struct Reference {
   std::vector<RefInstance> instances;
   std::unordered_map<uint32_t, uint32_t> byId;
+  std::vector<RefDense> objects;
   std::vector<RefDense> dense;
   std::unordered_map<uint64_t, Payload> sparse;
+  std::vector<uint32_t> pending;
+  std::vector<uint32_t> freeSlots;
   uint32_t nextSerial = 0xD0000000;
 
-  void Birth() {
+  [[gnu::noinline]] void Birth() {
+    // Sized up front, as the instance layer's own tables are.
     instances.reserve(kInstances);
+    byId.reserve(kInstances);
+    sparse.reserve(kInstances);
+    objects.resize(kInstances);
     dense.resize(kInstances);
     for (uint32_t i = 0; i < kInstances; ++i) {
       const uint64_t handle = (static_cast<uint64_t>(nextSerial++) << 32) | i;
-      instances.push_back({handle, i + 1, 0, {}});
+      instances.push_back({handle, i + 1, 0, 0, nullptr, nullptr, nullptr, {}});
       byId.emplace(i + 1, i);
+      objects[i] = {handle, Payload{}};
       dense[i] = {handle, Payload{}};
       sparse.emplace(handle, Payload{});
     }
   }
-  float Walk() const {
+  // Drops every record and component but keeps the containers' storage, as the instance
+  // layer keeps its tables between births.
+  void Empty() {
+    instances.clear();
+    byId.clear();
+    objects.clear();
+    dense.clear();
+    sparse.clear();
+  }
+  [[gnu::noinline]] float Walk() const {
     float sum = 0.0f;
     for (const RefInstance& instance : instances) {
       const RefDense& d = dense[static_cast<uint32_t>(instance.handle)];
@@ -130,12 +170,39 @@ struct Reference {
     }
     return sum;
   }
-  void RemoveAll() {
-    for (const RefInstance& instance : instances) {
-      byId.erase(instance.uniqueId);
-      dense[static_cast<uint32_t>(instance.handle)].owner = 0;
-      sparse.erase(instance.handle);
+  [[gnu::noinline]] uint32_t LookUpEveryId() const {
+    uint32_t found = 0;
+    for (uint32_t id = 1; id <= kInstances; ++id) found += byId.find(id) != byId.end();
+    return found;
+  }
+  [[gnu::noinline]] void RemoveAll() {
+    pending.reserve(instances.size());
+    freeSlots.reserve(instances.size());
+    for (uint32_t i = 0; i < instances.size(); ++i) {
+      if ((instances[i].flags & kRefQueued) != 0) continue;
+      instances[i].flags |= kRefQueued;
+      pending.push_back(i);
     }
+    std::vector<RefDense>& streams = RefAbsentTable(0);
+    std::vector<RefDense>& intros = RefAbsentTable(1);
+    for (const uint32_t index : pending) {
+      RefInstance& instance = instances[index];
+      if ((instance.flags & kRefQueued) == 0 || (instance.flags & kRefStaysQueued) != 0) continue;
+      const uint32_t slot = static_cast<uint32_t>(instance.handle);
+      byId.erase(instance.uniqueId);
+      dense[slot].owner = 0;
+      sparse.erase(instance.handle);
+      if (streams[slot].owner == instance.handle) streams[slot].owner = 0;
+      if (intros[slot].owner == instance.handle) intros[slot].owner = 0;
+      objects[slot].owner = 0;
+      if (instance.userData != nullptr) instance.userData = nullptr;
+      if (instance.spline != nullptr) instance.spline = nullptr;
+      if (instance.gameFlags != nullptr) instance.gameFlags = nullptr;
+      if (instance.netHandle != 0) instance.netHandle = 0;
+      instance.handle = 0;
+      freeSlots.push_back(slot);
+    }
+    pending.clear();
     instances.clear();
   }
 };
@@ -159,13 +226,13 @@ BENCHMARK(BM_InstanceBirth);
 
 void BM_ReferenceBirth(benchmark::State& state) {
   uint32_t born = 0;
+  Reference reference;
   for (auto _ : state) {
-    Reference reference;
     reference.Birth();
     benchmark::DoNotOptimize(reference.instances.data());
     state.PauseTiming();
     born = static_cast<uint32_t>(reference.byId.size());
-    reference = Reference();
+    reference.Empty();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kInstances);
@@ -203,8 +270,7 @@ void BM_InstanceLookupById(benchmark::State& state) {
   BirthAll();
   uint32_t found = 0;
   for (auto _ : state) {
-    found = 0;
-    for (uint32_t id = 1; id <= kInstances; ++id) found += FindInstanceByIntroID(id) != nullptr;
+    found = LookUpEveryId();
     benchmark::DoNotOptimize(found);
   }
   RemoveAll();
@@ -219,7 +285,7 @@ void BM_ReferenceLookupById(benchmark::State& state) {
   uint32_t found = 0;
   for (auto _ : state) {
     found = 0;
-    for (uint32_t id = 1; id <= kInstances; ++id) found += reference.byId.find(id) != reference.byId.end();
+    found = reference.LookUpEveryId();
     benchmark::DoNotOptimize(found);
   }
   state.SetItemsProcessed(state.iterations() * kInstances);

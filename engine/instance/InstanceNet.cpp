@@ -43,8 +43,9 @@ bool Instance::IsNetActive(uint32_t which) {
 }
 
 void Instance::ReleaseNetObject() {
+  if (netHandle == 0) return;  // most instances have no replicated object
   InstanceNetObjects& objects = InstanceNetObjectsSlot().Get();
-  if (netHandle != 0 && objects.Find(netHandle) != nullptr) objects.LetGo(netHandle, *this);
+  if (objects.Find(netHandle) != nullptr) objects.LetGo(netHandle, *this);
   netHandle = 0;
 }
 

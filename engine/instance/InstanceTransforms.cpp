@@ -1,6 +1,8 @@
 #include "engine/instance/InstanceTransforms.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/math/Euler.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
@@ -25,13 +27,13 @@ constexpr float kNoScaleEpsilon = 0.000061035156f;
 // tables the instance's components live in. A group the parts lack is not asked about.
 struct RebuildContext {
   InstanceTransformParts* parts;
-  InstanceFrameParts* frame;
   InstanceActivationParts* activation;
   ComponentTable<TransformComponent>* transforms;
   ComponentTable<HierarchyComponent>* links;
   ComponentTable<ObjectComponent>* objects;
   uint32_t features;
   bool hasCollide;
+  bool worldFrozen;  // read once, as the frame pass reads it for its own gate
 
   bool Has(uint32_t feature) const { return (features & feature) != 0; }
 };
@@ -40,13 +42,13 @@ RebuildContext MakeRebuildContext() {
   InstanceTransformParts& parts = InstanceTransformPartsSlot().Get();
   InstanceActivationParts& activation = InstanceActivationPartsSlot().Get();
   return {&parts,
-          &InstanceFramePartsSlot().Get(),
           &activation,
           &TransformComponentTable(),
           &HierarchyComponentTable(),
           &ObjectComponentTable(),
           parts.Features(),
-          activation.HasCollideComponents()};
+          activation.HasCollideComponents(),
+          InstanceFramePartsSlot().Get().IsWorldFrozen()};
 }
 
 // The instances rebuilt in deferred mode, waiting for the finishing step (each at most once
@@ -64,6 +66,14 @@ const RebuildContext& CurrentContext(RebuildContext& scratch) {
   if (g_deferredFinish.active) return g_deferredFinish.context;
   scratch = MakeRebuildContext();
   return scratch;
+}
+
+// True when x, y and z are each exactly 1 (1.0f has one bit pattern, so comparing the bits
+// answers as the float compare would, NaN included, without its three branches).
+bool IsUnitScale(const Vector4& scale) {
+  constexpr uint32_t kOneBits = std::bit_cast<uint32_t>(1.0f);
+  return ((std::bit_cast<uint32_t>(scale.x) ^ kOneBits) | (std::bit_cast<uint32_t>(scale.y) ^ kOneBits) |
+          (std::bit_cast<uint32_t>(scale.z) ^ kOneBits)) == 0;
 }
 
 bool SameVector(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
@@ -114,7 +124,7 @@ void BuildRoot(Instance& instance, const TransformComponent& transform, bool ani
     MatrixFromEulerZYX(&root, instance.rotation);
   }
   const Vector4& scale = transform.scale;
-  if (scale.x != 1.0f || scale.y != 1.0f || scale.z != 1.0f) root.ScaleRows(scale.x, scale.y, scale.z);
+  if (!IsUnitScale(scale)) root.ScaleRows(scale.x, scale.y, scale.z);
   root.SetTranslation(instance.position);
 }
 
@@ -158,7 +168,7 @@ bool NeedsMatrixRebuild(const TransformSubject& subject, const RebuildContext& c
   if (transform == nullptr) return false;
   if ((transform->flags & TransformComponent::kFrozen) != 0) return false;
   if ((instance.flags & Instance::kDisabled) != 0) return false;
-  if (context.frame->IsWorldFrozen()) return false;
+  if (context.worldFrozen) return false;
   if (transform->current == nullptr || transform->previous == nullptr) return true;
   if ((transform->flags & (TransformComponent::kPreviousInvalid | TransformComponent::kDirty)) != 0) return true;
   if ((instance.flags & Instance::kInCinematic) != 0) return true;

@@ -26,19 +26,29 @@ TransformComponent* TransformComponent::Of(const Instance* instance) {
 void TransformComponent::AllocateMatrices(uint32_t count, bool separateRoot) {
   rootOffset = separateRoot ? 1 : 0;
   const uint32_t slots = count + rootOffset;
-  currentStorage_ = std::make_unique<Matrix[]>(slots);
-  previousStorage_ = std::make_unique<Matrix[]>(slots);
-  for (uint32_t i = 0; i < slots; ++i) {
-    currentStorage_[i].SetIdentity();
-    previousStorage_[i].SetIdentity();
+  Matrix* currentArray = heldStorage_[0];
+  Matrix* previousArray = heldStorage_[1];
+  if (slots <= kHeldMatrices) {
+    currentStorage_.reset();
+    previousStorage_.reset();
+  } else {
+    currentStorage_ = std::make_unique<Matrix[]>(slots);
+    previousStorage_ = std::make_unique<Matrix[]>(slots);
+    currentArray = currentStorage_.get();
+    previousArray = previousStorage_.get();
   }
-  current = currentStorage_.get() + rootOffset;
-  previous = previousStorage_.get() + rootOffset;
+  for (uint32_t i = 0; i < slots; ++i) {
+    currentArray[i].SetIdentity();
+    previousArray[i].SetIdentity();
+  }
+  current = currentArray + rootOffset;
+  previous = previousArray + rootOffset;
   matrixCount = count;
   flags |= kPreviousInvalid;
 }
 
 void TransformComponent::SwapBuffers() {
+  // Allocated arrays swap owners; held ones stay where they are, and only the views swap.
   std::swap(currentStorage_, previousStorage_);
   std::swap(current, previous);
 }

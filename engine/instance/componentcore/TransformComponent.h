@@ -43,6 +43,16 @@ class TransformComponent final : public ISavableComponent {
   /// The instance's component, or null.
   static TransformComponent* Of(const Instance* instance);
 
+  /// Matrices per array (root slot included) that the component holds itself; larger arrays
+  /// are allocated. Most instances have one matrix: the frame pass then finds it beside the
+  /// fields it reads, with no separate blocks to fetch.
+  static constexpr uint32_t kHeldMatrices = 1;
+
+  TransformComponent() = default;
+  // The arrays may point into the component itself.
+  TransformComponent(const TransformComponent&) = delete;
+  TransformComponent& operator=(const TransformComponent&) = delete;
+
   /// Two arrays of `count` matrices (identity), each with a root slot before it when
   /// `separateRoot`; marks the previous array invalid. Replaces any arrays held before.
   void AllocateMatrices(uint32_t count, bool separateRoot);
@@ -98,6 +108,7 @@ class TransformComponent final : public ISavableComponent {
  private:
   std::unique_ptr<Matrix[]> currentStorage_;
   std::unique_ptr<Matrix[]> previousStorage_;
+  Matrix heldStorage_[2][kHeldMatrices] = {};  // the two arrays when they fit
 };
 
 /// The owner's model's rest pose in model space, as SetRestPose builds it, into at most

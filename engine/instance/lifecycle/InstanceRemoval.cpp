@@ -1,7 +1,6 @@
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 
 #include "engine/core/containers/Array.h"
-#include "engine/core/containers/HashTable.h"
 #include "engine/core/events/EventId.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/FrameTimeScale.h"
@@ -10,6 +9,7 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/hierarchy/InstanceHierarchyLinks.h"
 #include "engine/instance/lifecycle/InstanceRemovalSteps.h"
+#include "engine/instance/lifecycle/PendingRemovalList.h"
 #include "engine/instance/InstanceSplineParts.h"
 #include "engine/instance/uber/InstanceUberObjects.h"
 #include "engine/instance/componentcore/UserDataComponent.h"
@@ -38,20 +38,10 @@ class LeastInstanceHierarchyLinks final : public InstanceHierarchyLinks {
   uint32_t LinkedPlacementId(Instance&) override { return 0; }
 };
 
-// Every instance can be queued at once; its node is then one of the set's own. Built on first
-// use; queueing then reaches it through a plain pointer, without a guarded static.
-HashTable<Instance*, NoValue>* g_pendingRemovals = nullptr;
+// Constant-initialised: queueing reaches it without a guarded static.
+PendingRemovalList g_pendingRemovals;
 
-[[gnu::noinline, gnu::cold]] HashTable<Instance*, NoValue>& BuildPendingRemovals() {
-  static HashTable<Instance*, NoValue> table;
-  table.ReserveNodes(kInstanceSlotCount);
-  g_pendingRemovals = &table;
-  return table;
-}
-
-HashTable<Instance*, NoValue>& PendingRemovals() {
-  return g_pendingRemovals != nullptr ? *g_pendingRemovals : BuildPendingRemovals();
-}
+PendingRemovalList& PendingRemovals() { return g_pendingRemovals; }
 
 // The instance whose flags decide: the parent of an attached instance, else itself.
 Instance& Judge(Instance& instance) {
@@ -68,10 +58,14 @@ bool IsPlayerObject(const Instance& instance) {
   return instance.objectData != nullptr && (instance.objectData->flagWord & ObjectData::kPlayerObject) != 0;
 }
 
-void DestroyOwnComponents(Instance& instance) {
-  if (StreamComponent* stream = GetStreamComponent(&instance)) StreamComponentTable().Remove(stream);
-  if (IntroComponent* intro = GetIntroComponent(&instance)) IntroComponentTable().Remove(intro);
-  if (ObjectComponent* object = GetObjectComponent(&instance)) ObjectComponentTable().Remove(object);
+// `object` is the instance's object component as the caller found it (null for none).
+void DestroyOwnComponents(Instance& instance, ObjectComponent* object) {
+  const InstanceHandle h = instance.handle;
+  ComponentTable<StreamComponent>& streams = StreamComponentTable();
+  if (StreamComponent* stream = streams.Find(h.slotIndex, h.uniqueId)) streams.Remove(stream);
+  ComponentTable<IntroComponent>& intros = IntroComponentTable();
+  if (IntroComponent* intro = intros.Find(h.slotIndex, h.uniqueId)) intros.Remove(intro);
+  if (object != nullptr) ObjectComponentTable().Remove(object);
   DestroyUserDataComponent(instance);
   InstanceSplinePartsSlot().Get().Destroy(instance);
   DestroyGameFlagComponent(instance);
@@ -135,7 +129,7 @@ bool UnqueueInstance(Instance& instance) {
   return true;
 }
 
-void ForgetInstanceRemoval(Instance& instance) { PendingRemovals().Remove(&instance); }
+void ForgetInstanceRemoval(Instance& instance) { PendingRemovals().Erase(&instance); }
 
 uint32_t GetPendingRemovalCount() { return PendingRemovals().Count(); }
 
@@ -151,9 +145,10 @@ void ClearAcceptsMessages(Instance& instance) {
 
 namespace {
 
-// RemoveInstance for a caller that has just found the instance's object component (null for none).
-void RemoveFoundInstance(Instance& instance, ObjectComponent* object, RemovalKind kind, bool forget) {
-  InstanceRemovalSteps& steps = InstanceRemovalStepsSlot().Get();
+// RemoveInstance for a caller that has just found the instance's object component (null for
+// none) and the removal steps in force.
+void RemoveFoundInstance(Instance& instance, ObjectComponent* object, RemovalKind kind, bool forget,
+                         InstanceRemovalSteps& steps) {
   if (object != nullptr && IsUberFamily(object->familyId) && UberObjectsSlot().Get().Remove(instance, kind, forget))
     return;
   const uint32_t state = object != nullptr ? object->stateFlags : 0;
@@ -169,7 +164,7 @@ void RemoveFoundInstance(Instance& instance, ObjectComponent* object, RemovalKin
   }
   EraseUniqueId(instance);
   steps.DestroyComponents(instance);
-  DestroyOwnComponents(instance);
+  DestroyOwnComponents(instance, object);  // the object component goes here only
   steps.ReleaseObject(instance);
   instance.ReleaseNetObject();
   if (forget) ForgetInstanceRemoval(instance);
@@ -179,53 +174,55 @@ void RemoveFoundInstance(Instance& instance, ObjectComponent* object, RemovalKin
 }  // namespace
 
 void RemoveInstance(Instance& instance, RemovalKind kind, bool forget) {
-  RemoveFoundInstance(instance, GetObjectComponent(&instance), kind, forget);
+  RemoveFoundInstance(instance, GetObjectComponent(&instance), kind, forget, InstanceRemovalStepsSlot().Get());
 }
 
 void ProcessPendingInstanceRemovals(RemovalKind kind, bool clearPermissions, bool keepPlayers) {
-  HashTable<Instance*, NoValue>& pending = PendingRemovals();
+  PendingRemovalList& pending = PendingRemovals();
   // Handles, not pointers: a removal may remove (and free) others on the list.
   Array<InstanceHandle> snapshot;
   snapshot.Reserve(pending.Count());
-  for (auto it = pending.Begin(); it != pending.End();) {
-    if (!it->key->handle.IsSet()) {
-      it = pending.Erase(it);  // removed without being forgotten: its slot is free
+  for (uint32_t place = 0; place < pending.Count();) {
+    const Instance* member = pending.At(place);
+    if (!member->handle.IsSet()) {
+      pending.EraseAt(place);  // removed without being forgotten: its slot is free
       continue;
     }
-    snapshot.PushBack(it->key->handle);
-    ++it;
+    snapshot.PushBack(member->handle);
+    ++place;
   }
   Array<InstanceHandle> players;
+  ComponentTable<ObjectComponent>& objects = ObjectComponentTable();
+  InstanceRemovalSteps& steps = InstanceRemovalStepsSlot().Get();
   for (const InstanceHandle handle : snapshot) {
     Instance* instance = GetInstance(handle);
     if (instance == nullptr) continue;  // removed meanwhile
     if (!IsQueued(*instance)) {
-      pending.Remove(instance);  // taken off the queue (Unqueue) without being forgotten
+      pending.Erase(instance);  // taken off the queue (Unqueue) without being forgotten
       continue;
     }
     if (clearPermissions) instance->flags &= static_cast<uint16_t>(~Instance::kAcceptsMessagesWhileQueued);
-    ObjectComponent* object = GetObjectComponent(instance);
+    ObjectComponent* object = objects.Find(handle.slotIndex, handle.uniqueId);
     if (object != nullptr && (object->stateFlags & ObjectComponent::kKept) != 0) {
       UnqueueInstance(*instance);
-      pending.Remove(instance);
+      pending.Erase(instance);
     } else if (GetAcceptsMessages(*instance)) {
       continue;  // stays queued until the bit is cleared
     } else if (IsPlayerObject(*instance)) {
       players.PushBack(handle);
     } else {
-      pending.Remove(instance);
-      RemoveFoundInstance(*instance, object, kind, false);
+      pending.Erase(instance);
+      RemoveFoundInstance(*instance, object, kind, false, steps);
     }
   }
   if (!keepPlayers) {
     for (const InstanceHandle handle : players) {
       Instance* instance = GetInstance(handle);
       if (instance == nullptr) continue;
-      pending.Remove(instance);
+      pending.Erase(instance);
       RemoveInstance(*instance, kind, false);
     }
   }
-  pending.Rehash(pending.Count());
 }
 
 void RemoveAllInstances() {
