@@ -1,5 +1,8 @@
 #include "engine/core/math/Matrix.h"
 
+#include <emmintrin.h>
+#include <xmmintrin.h>
+
 #include <cmath>
 #include <cstring>
 
@@ -22,10 +25,26 @@ void SetRow(Matrix* out, int row, float x, float y, float z, float w) {
 }
 
 // Rotation rows of the unit quaternion (x, y, z, w); rows 0-2 only, w lanes 0.
+// Lanes a b + c d doubled, then 1 minus that in the diagonal lane. The same operations in the
+// same order as element by element (a - b is a + (-b) exactly), so the same bits, four lanes
+// at a time: bone matrices build one of these per bone.
+__m128 RotationRow(__m128 a, __m128 b, __m128 c, __m128 d, __m128 diagonal) {
+  const __m128 doubled = _mm_mul_ps(_mm_set1_ps(2.0f), _mm_add_ps(_mm_mul_ps(a, b), _mm_mul_ps(c, d)));
+  const __m128 oneMinus = _mm_sub_ps(_mm_set1_ps(1.0f), doubled);
+  return _mm_or_ps(_mm_and_ps(diagonal, oneMinus), _mm_andnot_ps(diagonal, doubled));
+}
+
 void SetRotationRows(Matrix* out, float x, float y, float z, float w) {
-  SetRow(out, 0, 1.0f - 2.0f * (y * y + z * z), 2.0f * (x * y + w * z), 2.0f * (x * z - w * y), 0.0f);
-  SetRow(out, 1, 2.0f * (x * y - w * z), 1.0f - 2.0f * (x * x + z * z), 2.0f * (y * z + w * x), 0.0f);
-  SetRow(out, 2, 2.0f * (x * z + w * y), 2.0f * (y * z - w * x), 1.0f - 2.0f * (x * x + y * y), 0.0f);
+  // Row 0: 1 - 2 (y y + z z), 2 (x y + w z), 2 (x z - w y); rows 1 and 2 likewise, w lanes 0.
+  const __m128 lane0 = _mm_castsi128_ps(_mm_set_epi32(0, 0, 0, -1));
+  const __m128 lane1 = _mm_castsi128_ps(_mm_set_epi32(0, 0, -1, 0));
+  const __m128 lane2 = _mm_castsi128_ps(_mm_set_epi32(0, -1, 0, 0));
+  _mm_store_ps(out->m[0], RotationRow(_mm_setr_ps(y, x, x, 0.0f), _mm_setr_ps(y, y, z, 0.0f),
+                                      _mm_setr_ps(z, w, -w, 0.0f), _mm_setr_ps(z, z, y, 0.0f), lane0));
+  _mm_store_ps(out->m[1], RotationRow(_mm_setr_ps(x, x, y, 0.0f), _mm_setr_ps(y, x, z, 0.0f),
+                                      _mm_setr_ps(-w, z, w, 0.0f), _mm_setr_ps(z, z, x, 0.0f), lane1));
+  _mm_store_ps(out->m[2], RotationRow(_mm_setr_ps(x, y, x, 0.0f), _mm_setr_ps(z, z, x, 0.0f),
+                                      _mm_setr_ps(w, -w, y, 0.0f), _mm_setr_ps(y, x, y, 0.0f), lane2));
 }
 
 }  // namespace
@@ -67,10 +86,12 @@ void Matrix::SetTranslation(const Vector3& translation) {
 }
 
 void Matrix::ScaleColumns(float x, float y, float z) {
+  // The w lanes keep their bits: a select, not a product by 1 (which would quiet a NaN).
+  const __m128 scale = _mm_setr_ps(x, y, z, 0.0f);
+  const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
   for (auto& row : m) {
-    row[0] *= x;
-    row[1] *= y;
-    row[2] *= z;
+    const __m128 lanes = _mm_load_ps(row);
+    _mm_store_ps(row, _mm_or_ps(_mm_and_ps(xyz, _mm_mul_ps(lanes, scale)), _mm_andnot_ps(xyz, lanes)));
   }
 }
 
