@@ -4,6 +4,7 @@
 #include <xmmintrin.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/core/math/Euler.h"
@@ -24,27 +25,37 @@ void SetRow(Matrix* out, int row, float x, float y, float z, float w) {
   out->m[row][3] = w;
 }
 
-// Rotation rows of the unit quaternion (x, y, z, w); rows 0-2 only, w lanes 0.
-// Lanes a b + c d doubled, then 1 minus that in the diagonal lane. The same operations in the
-// same order as element by element (a - b is a + (-b) exactly), so the same bits, four lanes
-// at a time: bone matrices build one of these per bone.
-__m128 RotationRow(__m128 a, __m128 b, __m128 c, __m128 d, __m128 diagonal) {
-  const __m128 doubled = _mm_mul_ps(_mm_set1_ps(2.0f), _mm_add_ps(_mm_mul_ps(a, b), _mm_mul_ps(c, d)));
-  const __m128 oneMinus = _mm_sub_ps(_mm_set1_ps(1.0f), doubled);
-  return _mm_or_ps(_mm_and_ps(diagonal, oneMinus), _mm_andnot_ps(diagonal, doubled));
+// The lanes i0, i1, i2 of q (x, y, z, w in lanes 0-3), with w in lane 3.
+template <int i0, int i1, int i2>
+__m128 Pick(__m128 q) {
+  return _mm_shuffle_ps(q, q, _MM_SHUFFLE(3, i2, i1, i0));
 }
 
+// One rotation row: lanes a b + c d doubled (c's lane `negated` negated), then 1 minus that in
+// the diagonal lane, w lane 0. The same operations in the same order as element by element
+// (a - b is a + (-b) exactly), so the same bits, four lanes at a time: bone matrices build one
+// matrix per bone.
+template <int diagonal, int negated>
+__m128 RotationRow(__m128 a, __m128 b, __m128 c, __m128 d) {
+  const __m128 sign = _mm_castsi128_ps(_mm_setr_epi32(negated == 0 ? INT32_MIN : 0, negated == 1 ? INT32_MIN : 0,
+                                                      negated == 2 ? INT32_MIN : 0, 0));
+  const __m128 diagonalLane = _mm_castsi128_ps(
+      _mm_setr_epi32(diagonal == 0 ? -1 : 0, diagonal == 1 ? -1 : 0, diagonal == 2 ? -1 : 0, 0));
+  const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+  const __m128 sum = _mm_add_ps(_mm_mul_ps(a, b), _mm_mul_ps(_mm_xor_ps(c, sign), d));
+  const __m128 doubled = _mm_mul_ps(_mm_set1_ps(2.0f), sum);
+  const __m128 oneMinus = _mm_sub_ps(_mm_set1_ps(1.0f), doubled);
+  const __m128 row = _mm_or_ps(_mm_and_ps(diagonalLane, oneMinus), _mm_andnot_ps(diagonalLane, doubled));
+  return _mm_and_ps(row, xyz);
+}
+
+// Rotation rows of the unit quaternion (x, y, z, w); rows 0-2 only, w lanes 0.
+// Row 0: 1 - 2 (y y + z z), 2 (x y + w z), 2 (x z - w y); rows 1 and 2 likewise.
 void SetRotationRows(Matrix* out, float x, float y, float z, float w) {
-  // Row 0: 1 - 2 (y y + z z), 2 (x y + w z), 2 (x z - w y); rows 1 and 2 likewise, w lanes 0.
-  const __m128 lane0 = _mm_castsi128_ps(_mm_set_epi32(0, 0, 0, -1));
-  const __m128 lane1 = _mm_castsi128_ps(_mm_set_epi32(0, 0, -1, 0));
-  const __m128 lane2 = _mm_castsi128_ps(_mm_set_epi32(0, -1, 0, 0));
-  _mm_store_ps(out->m[0], RotationRow(_mm_setr_ps(y, x, x, 0.0f), _mm_setr_ps(y, y, z, 0.0f),
-                                      _mm_setr_ps(z, w, -w, 0.0f), _mm_setr_ps(z, z, y, 0.0f), lane0));
-  _mm_store_ps(out->m[1], RotationRow(_mm_setr_ps(x, x, y, 0.0f), _mm_setr_ps(y, x, z, 0.0f),
-                                      _mm_setr_ps(-w, z, w, 0.0f), _mm_setr_ps(z, z, x, 0.0f), lane1));
-  _mm_store_ps(out->m[2], RotationRow(_mm_setr_ps(x, y, x, 0.0f), _mm_setr_ps(z, z, x, 0.0f),
-                                      _mm_setr_ps(w, -w, y, 0.0f), _mm_setr_ps(y, x, y, 0.0f), lane2));
+  const __m128 q = _mm_setr_ps(x, y, z, w);
+  _mm_store_ps(out->m[0], RotationRow<0, 2>(Pick<1, 0, 0>(q), Pick<1, 1, 2>(q), Pick<2, 3, 3>(q), Pick<2, 2, 1>(q)));
+  _mm_store_ps(out->m[1], RotationRow<1, 0>(Pick<0, 0, 1>(q), Pick<1, 0, 2>(q), Pick<3, 2, 3>(q), Pick<2, 2, 0>(q)));
+  _mm_store_ps(out->m[2], RotationRow<2, 1>(Pick<0, 1, 0>(q), Pick<2, 2, 0>(q), Pick<3, 3, 1>(q), Pick<1, 0, 1>(q)));
 }
 
 }  // namespace
