@@ -1,10 +1,6 @@
 #include "engine/core/math/Matrix.h"
 
-#include <emmintrin.h>
-#include <xmmintrin.h>
-
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 
 #include "engine/core/math/Euler.h"
@@ -25,37 +21,11 @@ void SetRow(Matrix* out, int row, float x, float y, float z, float w) {
   out->m[row][3] = w;
 }
 
-// The lanes i0, i1, i2 of q (x, y, z, w in lanes 0-3), with w in lane 3.
-template <int i0, int i1, int i2>
-__m128 Pick(__m128 q) {
-  return _mm_shuffle_ps(q, q, _MM_SHUFFLE(3, i2, i1, i0));
-}
-
-// One rotation row: lanes a b + c d doubled (c's lane `negated` negated), then 1 minus that in
-// the diagonal lane, w lane 0. The same operations in the same order as element by element
-// (a - b is a + (-b) exactly), so the same bits, four lanes at a time: bone matrices build one
-// matrix per bone.
-template <int diagonal, int negated>
-__m128 RotationRow(__m128 a, __m128 b, __m128 c, __m128 d) {
-  const __m128 sign = _mm_castsi128_ps(_mm_setr_epi32(negated == 0 ? INT32_MIN : 0, negated == 1 ? INT32_MIN : 0,
-                                                      negated == 2 ? INT32_MIN : 0, 0));
-  const __m128 diagonalLane = _mm_castsi128_ps(
-      _mm_setr_epi32(diagonal == 0 ? -1 : 0, diagonal == 1 ? -1 : 0, diagonal == 2 ? -1 : 0, 0));
-  const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
-  const __m128 sum = _mm_add_ps(_mm_mul_ps(a, b), _mm_mul_ps(_mm_xor_ps(c, sign), d));
-  const __m128 doubled = _mm_mul_ps(_mm_set1_ps(2.0f), sum);
-  const __m128 oneMinus = _mm_sub_ps(_mm_set1_ps(1.0f), doubled);
-  const __m128 row = _mm_or_ps(_mm_and_ps(diagonalLane, oneMinus), _mm_andnot_ps(diagonalLane, doubled));
-  return _mm_and_ps(row, xyz);
-}
-
 // Rotation rows of the unit quaternion (x, y, z, w); rows 0-2 only, w lanes 0.
-// Row 0: 1 - 2 (y y + z z), 2 (x y + w z), 2 (x z - w y); rows 1 and 2 likewise.
 void SetRotationRows(Matrix* out, float x, float y, float z, float w) {
-  const __m128 q = _mm_setr_ps(x, y, z, w);
-  _mm_store_ps(out->m[0], RotationRow<0, 2>(Pick<1, 0, 0>(q), Pick<1, 1, 2>(q), Pick<2, 3, 3>(q), Pick<2, 2, 1>(q)));
-  _mm_store_ps(out->m[1], RotationRow<1, 0>(Pick<0, 0, 1>(q), Pick<1, 0, 2>(q), Pick<3, 2, 3>(q), Pick<2, 2, 0>(q)));
-  _mm_store_ps(out->m[2], RotationRow<2, 1>(Pick<0, 1, 0>(q), Pick<2, 2, 0>(q), Pick<3, 3, 1>(q), Pick<1, 0, 1>(q)));
+  SetRow(out, 0, 1.0f - 2.0f * (y * y + z * z), 2.0f * (x * y + w * z), 2.0f * (x * z - w * y), 0.0f);
+  SetRow(out, 1, 2.0f * (x * y - w * z), 1.0f - 2.0f * (x * x + z * z), 2.0f * (y * z + w * x), 0.0f);
+  SetRow(out, 2, 2.0f * (x * z + w * y), 2.0f * (y * z - w * x), 1.0f - 2.0f * (x * x + y * y), 0.0f);
 }
 
 }  // namespace
@@ -97,12 +67,10 @@ void Matrix::SetTranslation(const Vector3& translation) {
 }
 
 void Matrix::ScaleColumns(float x, float y, float z) {
-  // The w lanes keep their bits: a select, not a product by 1 (which would quiet a NaN).
-  const __m128 scale = _mm_setr_ps(x, y, z, 0.0f);
-  const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
   for (auto& row : m) {
-    const __m128 lanes = _mm_load_ps(row);
-    _mm_store_ps(row, _mm_or_ps(_mm_and_ps(xyz, _mm_mul_ps(lanes, scale)), _mm_andnot_ps(xyz, lanes)));
+    row[0] *= x;
+    row[1] *= y;
+    row[2] *= z;
   }
 }
 
