@@ -182,6 +182,12 @@ std::vector<zyn::AnimBoneTransform> SamplePose(uint32_t n) {
   return pose;
 }
 
+// The last bone's world position as one counter, to three decimals: both sides place the
+// chain's end alike (the float sums of two orders of operations differ in the last bits).
+double EndPositionSum(float x, float y, float z) {
+  return std::round(1000.0 * (static_cast<double>(x) + static_cast<double>(y) + static_cast<double>(z))) / 1000.0;
+}
+
 void BM_BoneMatricesEngine(benchmark::State& state) {
   const uint32_t n = static_cast<uint32_t>(state.range(0));
   const auto bones = Chain(n);
@@ -192,6 +198,8 @@ void BM_BoneMatricesEngine(benchmark::State& state) {
     zyn::BuildBoneMatrices(n, pose.data(), bones.data(), matrices.data());
     benchmark::DoNotOptimize(matrices.data());
   }
+  const float* end = matrices[n].m[3];
+  state.counters["end_position"] = EndPositionSum(end[0], end[1], end[2]);
 }
 
 void BM_BoneMatricesEigen(benchmark::State& state) {
@@ -212,6 +220,8 @@ void BM_BoneMatricesEigen(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(world.data());
   }
+  const Eigen::Vector3f end = world[n - 1].translation();
+  state.counters["end_position"] = EndPositionSum(end.x(), end.y(), end.z());
 }
 
 // --- IK ------------------------------------------------------------------------------------
@@ -259,6 +269,13 @@ struct BenchLeg {
   }
 };
 
+// How far a solve left the effector from its target, to three decimals: four passes of CCD
+// from a straight leg do not reach every target, and both sides should miss alike.
+double Miss(float dx, float dy, float dz) {
+  return std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy + static_cast<double>(dz) * dz);
+}
+double Rounded(double value) { return std::round(1000.0 * value) / 1000.0; }
+
 void BM_IKEngine(benchmark::State& state) {
   std::vector<BenchLeg> legs(kIKSolves);
   for (auto _ : state) {
@@ -268,6 +285,13 @@ void BM_IKEngine(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(legs.data());
   }
+  double miss = 0.0;
+  for (const BenchLeg& leg : legs) {
+    const zyn::Vector3& end = leg.bones[leg.chain.endBone].worldPosition;
+    const zyn::Vector3& target = leg.chain.targetPosition;
+    miss += Miss(end.x - target.x, end.y - target.y, end.z - target.z);
+  }
+  state.counters["mean_miss"] = Rounded(miss / kIKSolves);
 }
 
 // Plain CCD on Eigen: world positions of a three-joint leg, 4 iterations + 1 passes.
@@ -309,6 +333,12 @@ void BM_IKPlainEigen(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(legs.data());
   }
+  double miss = 0.0;
+  for (int i = 0; i < kIKSolves; ++i) {
+    const Eigen::Vector3f offset = legs[i].position[2] - Eigen::Vector3f(0.01f * i, -1.2f, 0.3f);
+    miss += Miss(offset.x(), offset.y(), offset.z());
+  }
+  state.counters["mean_miss"] = Rounded(miss / kIKSolves);
 }
 
 // --- Bone matrices of 200 instances ------------------------------------------------------

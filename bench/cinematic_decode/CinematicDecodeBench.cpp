@@ -1,9 +1,12 @@
 // Per frame: the handler's run-length decode of every channel of a scene of 8 actors of 60
 // bones (mixed run lengths: held, short and long runs of new values), beside a plain loop that
-// moves the same values from a flat array into the same previous/next pairs. Counters: frames
+// moves the same values from a flat array into the same previous/next pairs, and a plain loop
+// that decodes the same run-length frames straight from the scene's bytes. Counters: frames
 // decoded and a checksum of the channels' next values, equal for both when the decode is right.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -132,6 +135,60 @@ void BM_PlainLoop(benchmark::State& state) {
   state.counters["channels"] = scene.channels;
 }
 
+// Where the first frame starts in the scene's bytes: after the header, padded as frames are.
+size_t FirstFrameOffset(const Scene& scene) {
+  const size_t header = packer::WriteCinematicHeader(scene.source).size();
+  const size_t align = CinematicHandlerImpl::kFrameAlign;
+  return (header + align - 1) / align * align;
+}
+
+// The reference doing the decode's work: the same run-length frames, read by a plain loop
+// straight from the scene's bytes (no ring, no handler, no bounds beyond the data's own).
+void BM_PlainRunLengthLoop(benchmark::State& state) {
+  const Scene& scene = GetScene();
+  const uint8_t* const first = scene.bytes.data() + FirstFrameOffset(scene);
+  std::vector<CinematicChannel> channels(static_cast<size_t>(scene.channels));
+  double checksum = 0.0;
+  uint32_t frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::fill(channels.begin(), channels.end(), CinematicChannel{});
+    state.ResumeTiming();
+    const uint8_t* frame = first;
+    for (frames = 0; frames < kFrames; ++frames) {
+      uint32_t size = 0;
+      std::memcpy(&size, frame, sizeof size);
+      const uint8_t* at = frame + 2 * sizeof(uint32_t);  // past the size and the frame number
+      for (CinematicChannel& c : channels) {
+        float value = c.next;
+        if (c.run == 0) {
+          uint32_t header = 0;
+          std::memcpy(&header, at, sizeof header);
+          std::memcpy(&value, at + sizeof header, sizeof value);
+          at += sizeof header + sizeof value;
+          c.run = header & CinematicChannel::kRunMask;
+          c.flags = header >> CinematicChannel::kFlagShift;
+        } else if (c.flags != 0) {
+          std::memcpy(&value, at, sizeof value);
+          at += sizeof value;
+        }
+        c.run -= c.run != 0 ? 1 : 0;
+        c.previous = c.next;
+        c.next = value;
+      }
+      frame += sizeof size + size;
+    }
+    benchmark::DoNotOptimize(channels.data());
+    state.PauseTiming();
+    checksum = 0.0;
+    for (const CinematicChannel& c : channels) checksum += c.next;
+    state.ResumeTiming();
+  }
+  state.counters["frames"] = frames;
+  state.counters["checksum"] = checksum;
+  state.counters["channels"] = scene.channels;
+}
+
 void BM_PoseGroups(benchmark::State& state) {
   const Scene& scene = GetScene();
   PrimaryStream stream;
@@ -161,6 +218,7 @@ void BM_PoseGroups(benchmark::State& state) {
 
 BENCHMARK(BM_HandlerDecode);
 BENCHMARK(BM_PlainLoop);
+BENCHMARK(BM_PlainRunLengthLoop);
 BENCHMARK(BM_PoseGroups);
 
 }  // namespace zyn::bench_cinematic

@@ -22,7 +22,8 @@ Quaternion EndQuaternion(float x, float y, float z) {
 
 }  // namespace
 
-bool CinematicChannel::Decode(CinematicFrameReader& reader) {
+template <typename Reader>
+bool CinematicChannel::Decode(Reader& reader) {
   float value = next;
   if (run == 0) {
     uint32_t header = 0;
@@ -36,6 +37,21 @@ bool CinematicChannel::Decode(CinematicFrameReader& reader) {
   if (run != 0) --run;
   previous = next;
   next = value;
+  return true;
+}
+
+bool DecodeCinematicChannels(CinematicChannel* channels, size_t count, CinematicFrameReader& reader) {
+  // A frame that does not wrap round the ring (nearly all) is read straight from its bytes.
+  if (const uint8_t* start = reader.ContiguousRest(); start != nullptr) {
+    CinematicSpanReader span(start, start + reader.Remaining());
+    for (size_t i = 0; i < count; ++i) {
+      if (!channels[i].Decode(span)) return false;
+    }
+    return reader.Skip(static_cast<uint32_t>(span.At() - start));
+  }
+  for (size_t i = 0; i < count; ++i) {
+    if (!channels[i].Decode(reader)) return false;
+  }
   return true;
 }
 

@@ -4,6 +4,7 @@
 // reading the next one. Positions count bytes from the stream's first byte; the ring's mask
 // turns them into ring offsets.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -55,12 +56,43 @@ class CinematicFrameReader {
   }
   uint32_t Position() const { return at_; }
   uint32_t Remaining() const { return end_ - at_; }
+  /// The rest of the record as one run of bytes when it does not wrap round the ring, so a
+  /// hot loop can read it without masking each word; null when it wraps.
+  const uint8_t* ContiguousRest() const {
+    const uint32_t offset = at_ & mask_;
+    return uint64_t{offset} + Remaining() <= uint64_t{mask_} + 1 ? ring_ + offset : nullptr;
+  }
 
  private:
   const uint8_t* ring_;
   uint32_t mask_;
   uint32_t at_;
   uint32_t end_;
+};
+
+/// Word reads from a record that lies in one run of bytes, with the same answers as
+/// CinematicFrameReader's: every read checks the end first.
+class CinematicSpanReader {
+ public:
+  CinematicSpanReader(const uint8_t* at, const uint8_t* end) : at_(at), end_(end) {}
+
+  bool ReadWord(uint32_t* word) {
+    if (end_ - at_ < static_cast<ptrdiff_t>(sizeof(uint32_t))) return false;
+    std::memcpy(word, at_, sizeof(uint32_t));
+    at_ += sizeof(uint32_t);
+    return true;
+  }
+  bool ReadFloat(float* value) {
+    if (end_ - at_ < static_cast<ptrdiff_t>(sizeof(float))) return false;
+    std::memcpy(value, at_, sizeof(float));
+    at_ += sizeof(float);
+    return true;
+  }
+  const uint8_t* At() const { return at_; }
+
+ private:
+  const uint8_t* at_;
+  const uint8_t* end_;
 };
 
 }  // namespace zyn

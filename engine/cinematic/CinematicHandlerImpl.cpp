@@ -260,11 +260,9 @@ bool CinematicHandlerImpl::DecodeFrame() {
   readPos_ = end;
   currentFrame_ = frameNumber;
   if (frameNumber == -1) return false;
-  for (CinematicChannel& channel : channels_) {
-    if (!channel.Decode(in)) {
-      Refuse("a frame shorter than its channels");
-      return false;
-    }
+  if (!DecodeCinematicChannels(channels_.data(), channels_.size(), in)) {
+    Refuse("a frame shorter than its channels");
+    return false;
   }
   uint32_t textLength = 0;
   if (!in.ReadWord(&textLength) || textLength > in.Remaining()) {

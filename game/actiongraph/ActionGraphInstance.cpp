@@ -124,7 +124,9 @@ void ActionGraphInstance::Queue(ActionGraphNode& node, uint8_t code, uint16_t no
   if ((flags & kDraining) == 0 && runtime.IsUpdating() && frameStamp == runtime.Frame()) runtime.RequestRedrain(*this);
 }
 
-void ActionGraphInstance::Deliver(const AGConnection* connection, const void* value, uint32_t kind) {
+// Flattened: queueing each target (taking an entry, linking it) is most of a delivery's work,
+// and a call per connection cost as much again.
+[[gnu::flatten]] void ActionGraphInstance::Deliver(const AGConnection* connection, const void* value, uint32_t kind) {
   for (;; ++connection) {
     if (ActionGraphNode* target = NodeAt(connection->targetNode)) {
       Queue(*target, 0, connection->targetNode, connection->targetInput, false);

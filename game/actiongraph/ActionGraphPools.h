@@ -69,7 +69,7 @@ class EntryPool {
 
   /// A free entry (uninitialised); grows by a block when none is left.
   T* Take() {
-    if (free_ == nullptr) Grow(block_);
+    if (free_ == nullptr) [[unlikely]] Grow(block_);
     Free* entry = free_;
     free_ = entry->next;
     ++inUse_;
@@ -93,7 +93,8 @@ class EntryPool {
   };
   static_assert(sizeof(T) >= sizeof(Free));
 
-  void Grow(uint32_t count) {
+  // Out of line and cold, so Take stays a few instructions where the graph queues its work.
+  [[gnu::noinline, gnu::cold]] void Grow(uint32_t count) {
     blocks_.emplace_back(new Storage[count]);
     Storage* storage = blocks_.back().get();
     for (uint32_t i = count; i-- > 0;) {

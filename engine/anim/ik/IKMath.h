@@ -35,22 +35,20 @@ inline Vector3 MovedBy(const Vector3& base, const Quaternion& q, const Vector3& 
   return ToVector(_mm_and_ps(_mm_add_ps(Lanes(base), RotateLanes(Lanes(q), Lanes(offset))), xyz));
 }
 
-/// 1/sqrt(s): the estimate refined by one Newton step (relative error near 1e-7 instead of
-/// the estimate's 1/4096).
-inline float RefinedRsqrt(float s) {
-  const float y = InverseSqrtEstimate(s);
-  return y * (1.5f - 0.5f * s * y * y);
-}
+/// 1/sqrt(s), rounded twice (square root, then quotient): within about an ulp, the same bits
+/// on every processor since both operations are correctly rounded. Cheaper than an estimate
+/// made portable and then refined, which needs the exact root and quotient to begin with.
+inline float InverseSqrt(float s) { return 1.0f / std::sqrt(s); }
 
 /// x^2 + y^2 + z^2 is finite and above the smallest normal float (Vector3::IsNormalizable).
 inline bool IsUsableLengthSquared(float lengthSquared) {
   return std::isfinite(lengthSquared) && lengthSquared > kSmallestUsableLengthSquared;
 }
 
-/// v normalised (refined estimate) when it can be, else v as it is.
+/// v normalised when it can be, else v as it is.
 inline Vector3 NormalizedIfPossible(const Vector3& v) {
   const float lengthSquared = v.LengthSquared();
-  return IsUsableLengthSquared(lengthSquared) ? Scale(v, RefinedRsqrt(lengthSquared)) : v;
+  return IsUsableLengthSquared(lengthSquared) ? Scale(v, InverseSqrt(lengthSquared)) : v;
 }
 
 inline Quaternion FromTwo(const Vector3& from, const Vector3& to) {
@@ -64,16 +62,16 @@ inline Quaternion FromTwo(const Vector3& from, const Vector3& to) {
 inline constexpr float kOppositeHalfLengthSquared = 4e-6f;
 inline constexpr float kNearOppositeW = 2.0f * kNearZeroLane;
 
-/// The CCD turn from direction e to direction t. Each is normalised by the refined estimate
-/// (the bare one differs between processors, and so would every solve); the turn is the
+/// The CCD turn from direction e to direction t. Each is normalised by InverseSqrt (never by
+/// the processor's estimate, which differs between processors, and so would every solve); the turn is the
 /// shortest arc through their half vector h = u + v, (u x h, u . h), normalised the same way.
 /// Directions that cannot be normalised and near-opposite ones take FromTwo's handling.
 inline Quaternion TurnBetween(const Vector3& e, const Vector3& t) {
   const float eLengthSquared = e.LengthSquared();
   const float tLengthSquared = t.LengthSquared();
   if (!IsUsableLengthSquared(eLengthSquared) || !IsUsableLengthSquared(tLengthSquared)) return FromTwo(e, t);
-  const Vector3 u = Scale(e, RefinedRsqrt(eLengthSquared));
-  const Vector3 v = Scale(t, RefinedRsqrt(tLengthSquared));
+  const Vector3 u = Scale(e, InverseSqrt(eLengthSquared));
+  const Vector3 v = Scale(t, InverseSqrt(tLengthSquared));
   const Vector3 h = Add(u, v);
   const float hLengthSquared = h.LengthSquared();
   const Vector3 axis = Cross(u, h);
@@ -81,7 +79,7 @@ inline Quaternion TurnBetween(const Vector3& e, const Vector3& t) {
   // Near-opposite: FromTwo picks the half turn. Otherwise w > 0, the shorter arc.
   if (!(hLengthSquared >= kOppositeHalfLengthSquared) || !(w > kNearOppositeW)) return FromTwo(u, v);
   // |u x h|^2 + (u . h)^2 = |u|^2 |h|^2: the length is known before the cross product is.
-  const float s = RefinedRsqrt(u.LengthSquared() * hLengthSquared);
+  const float s = InverseSqrt(u.LengthSquared() * hLengthSquared);
   return {axis.x * s, axis.y * s, axis.z * s, w * s};
 }
 

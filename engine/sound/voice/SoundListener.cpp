@@ -101,6 +101,11 @@ float SoundListener::DistanceTo(const float position[4]) const {
 }
 
 float SoundListener::ComputeGain(const SoundProperties* props, float relative[4], float* distance) const {
+  return ComputeGain(props, DefaultSoundProperties(), relative, distance);
+}
+
+float SoundListener::ComputeGain(const SoundProperties* props, const SoundProperties& defaults, float relative[4],
+                                 float* distance) const {
   if (props == nullptr || props->positional == 0) {
     relative[0] = relative[1] = relative[2] = relative[3] = 0.0f;
     return 0.0f;
@@ -117,7 +122,6 @@ float SoundListener::ComputeGain(const SoundProperties* props, float relative[4]
     const float t = SoundRamp(relative[2] / r, directionLow, directionHigh);
     if (t < 1.0f) direction = nearRange > 0.0f ? std::max(t, 1.0f - r / nearRange) : t;
   }
-  const SoundProperties& defaults = DefaultSoundProperties();
   const uint32_t curve = props->curve != 0 ? props->curve : defaults.curve;
   const float maximum = Positive(props->maxDistance, defaults.maxDistance) * distanceScale;
   const float minimum = Positive(props->minDistance, defaults.minDistance) * distanceScale;

@@ -53,6 +53,9 @@ class SoundListener {
   /// The gain of a property block (0 when not positional); `relative` gets the position in the
   /// listener's frame (y negated) with the gain as its fourth value, `distance` the distance.
   float ComputeGain(const SoundProperties* props, float relative[4], float* distance) const;
+  /// The same with the default property block given, for a caller that gains many blocks.
+  float ComputeGain(const SoundProperties* props, const SoundProperties& defaults, float relative[4],
+                    float* distance) const;
   /// The distance from the listener's distance position to a point.
   float DistanceTo(const float position[4]) const;
   /// The followed object's handle ({0, 0}: none).

@@ -38,11 +38,13 @@ float OrDefault(float own, float fallback) { return own >= 0.0f ? own : fallback
 
 }  // namespace
 
-uint8_t SoundVoice::Update() {
+SoundVoiceFrame CurrentSoundVoiceFrame() { return {GetActiveSoundListener(), &DefaultSoundProperties()}; }
+
+uint8_t SoundVoice::Update(const SoundVoiceFrame& frame) {
   // The kit's end event marks the voice ended (in its update, on this thread): no query of
   // the channel each frame.
   if (ended) return kVoiceNothingToStart;
-  const float gain = UpdateProperties();
+  const float gain = UpdateProperties(frame);
   const SoundParams* p = params;
   if (p != nullptr) {
     float volume = gain * p->volume;
@@ -99,8 +101,7 @@ void SoundVoice::SetMode3D(bool is3D) {
   channel.SetMode(mode);
 }
 
-void SoundVoice::SetSpeakerLevels(const SoundProperties& block) {
-  const SoundProperties& defaults = DefaultSoundProperties();
+void SoundVoice::SetSpeakerLevels(const SoundProperties& block, const SoundProperties& defaults) {
   int32_t speakerMode = GetSoundSystem().speakerMode;
   uint32_t speakers = 2;
   if (speakerMode == kKitSpeaker5Point1 || speakerMode == kKitSpeaker7Point1) speakers = 6;
@@ -135,10 +136,10 @@ void SoundVoice::SetSpeakerLevels(const SoundProperties& block) {
   }
 }
 
-float SoundVoice::UpdateProperties() {
+float SoundVoice::UpdateProperties(const SoundVoiceFrame& frame) {
   if (props == nullptr) return 1.0f;
   const SoundProperties& block = *props;
-  const SoundProperties& defaults = DefaultSoundProperties();
+  const SoundProperties& defaults = *frame.defaults;
   const uint32_t type = block.type != 0 ? block.type : defaults.type;
   if (type >= 1 && type <= 3) {
     if (block.positional == 0) return 1.0f;
@@ -151,10 +152,9 @@ float SoundVoice::UpdateProperties() {
       mix[3] = std::max(lfe, 0.0f);
       channel.SetSpeakerMix(mix);
     }
-    const SoundListener* listener = GetActiveSoundListener();
     float rel[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     float d = -1.0f;
-    const float gain = listener != nullptr ? listener->ComputeGain(&block, rel, &d) : 1.0f;
+    const float gain = frame.listener != nullptr ? frame.listener->ComputeGain(&block, defaults, rel, &d) : 1.0f;
     distance = d;
     const float s = OrDefault(block.spread, defaults.spread);
     if (s >= 0.0f && d >= 0.0f && (s != spreadSize_ || d != spreadDistance_)) {
@@ -199,7 +199,7 @@ float SoundVoice::UpdateProperties() {
       channel.SetPan(pan);
     }
   } else if (type == 4 || type == 5 || type >= 7) {
-    SetSpeakerLevels(block);
+    SetSpeakerLevels(block, defaults);
   }
   return 1.0f;
 }
@@ -293,8 +293,9 @@ float SoundSpreadAngle(float size, float distance) {
 void SoundVoiceManager::Update() {
   toStart_.clear();
   bool heldBack = false;
+  const SoundVoiceFrame frame = CurrentSoundVoiceFrame();
   for (SoundVoice* voice = head_; voice != nullptr; voice = voice->next) {
-    const uint8_t answer = voice->Update();
+    const uint8_t answer = voice->Update(frame);
     if (answer == kVoiceReady) toStart_.push_back(voice->channel);
     heldBack = heldBack || answer == kVoiceHoldsBack;
   }

@@ -34,12 +34,23 @@ inline constexpr uint8_t kVoiceNothingToStart = 0;
 inline constexpr uint8_t kVoiceReady = 1;
 inline constexpr uint8_t kVoiceHoldsBack = 2;
 
+class SoundListener;
+
+/// What every voice of a frame reads alike, looked up once per frame instead of once per voice.
+struct SoundVoiceFrame {
+  const SoundListener* listener;     ///< the active listener; null when there is none
+  const SoundProperties* defaults;  ///< the global default property block
+};
+
+/// The frame's listener and default block as they stand now.
+SoundVoiceFrame CurrentSoundVoiceFrame();
+
 class SoundVoice {
  public:
   /// One frame's settings; kVoiceReady when its start waits for the manager.
-  uint8_t Update();
+  uint8_t Update(const SoundVoiceFrame& frame);
   /// The 3D gain (1 for 2D types), with the channel's 3D or 2D settings written.
-  float UpdateProperties();
+  float UpdateProperties(const SoundVoiceFrame& frame);
   /// Holds a paused channel ready to start on the mixer clock with the others.
   void Start();
   void ConnectReverb(KitDsp* unit);
@@ -68,7 +79,7 @@ class SoundVoice {
  private:
   // Change-only caches of what was last written to the channel.
   void SetMode3D(bool is3D);
-  void SetSpeakerLevels(const SoundProperties& block);
+  void SetSpeakerLevels(const SoundProperties& block, const SoundProperties& defaults);
   int8_t mode3D_ = -1;  // -1 unknown
   float frequency_ = -1.0f;
   float reverbMix_ = -1.0f;

@@ -122,6 +122,32 @@ TEST_F(CinematicDecodeTest, BytesArrivingInPiecesDecodeOnceWhole) {
   EXPECT_FLOAT_EQ(handler->ChannelValue(6), 15.0f);
 }
 
+// A stream's ring holds 32 KB: a longer cinematic streamed in while it plays has frames that
+// run over the ring's end (frames here are 80 bytes, which 32 KB is no multiple of), and they
+// decode as the frames that lie in one piece do.
+TEST_F(CinematicDecodeTest, FramesRunningOverTheRingsEndDecodeAsTheOthers) {
+  constexpr int32_t kFrames = 1000;
+  std::vector<float> values(kFrames);
+  for (int32_t f = 0; f < kFrames; ++f) values[static_cast<size_t>(f)] = static_cast<float>(f);
+  const std::vector<uint8_t> bytes = packer::WriteCinematic(OneCamera(values));
+  ASSERT_GT(bytes.size(), 2 * size_t{CinematicHandlerImpl::kRingSize});
+  auto handler = std::make_unique<CinematicHandlerImpl>();
+  handler->Attach(&stream, CinematicSettings{}, 30);
+  handler->OnPlay();
+  size_t fed = 0;
+  for (int32_t step = 1; step < kFrames - 10; ++step) {
+    fed += handler->TakeData(bytes.data() + fed, static_cast<uint32_t>(bytes.size() - fed));
+    stream.position = static_cast<float>(step) + 0.5f;
+    handler->Update();
+    const int32_t frame = handler->GetCurrentFrame();
+    ASSERT_GT(frame, 0) << step;
+    // Frame f holds f in every value channel: between frames f - 1 and f by the fraction.
+    ASSERT_NEAR(handler->ChannelValue(6), static_cast<float>(frame - 1) + handler->Fraction(), 1e-3f) << step;
+  }
+  EXPECT_GT(handler->GetCurrentFrame(), kFrames - 20);
+  EXPECT_EQ(fed, bytes.size());
+}
+
 TEST_F(CinematicDecodeTest, TheTimeScaleChannelScalesTheFrameTimeWhenNotOne) {
   struct Case {
     float scale;
