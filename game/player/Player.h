@@ -794,6 +794,11 @@ class Player final : public InstanceUserData {
   uint32_t forcedPathDirection = 0;
   Vector3 storedCarrierMotion = {};   ///< the carrier motion of the last path step
   PlayerMarkupContacts markupContacts;
+  /// Her grab candidates are the first two markup contacts she stored this frame (index 0 or
+  /// 1); null past the frame's count.
+  const PlayerMarkupContact* GrabCandidate(int32_t index) const;
+  float reactionValue = 0.0f;  ///< the grab link's value, as entry 66 last copied it
+  float blendWeight = 0.0f;    ///< 1 once entry 98 of her follower controller starts
   uint8_t markupTouchSuppressed = 0;  ///< 1: TouchMarkup tells nobody
   Vector3 markupContactPoint = {};    ///< where she presses on the markup's owner (in its body's frame)
   PlayerMarkupVolumes markupVolumes;

@@ -33,6 +33,7 @@ constexpr int16_t kEntryFallbackAttachMode = 123;
 constexpr int16_t kEntryProxyAlignment = 555;
 constexpr int16_t kEntryRetestGrabLink = 113;
 constexpr int16_t kEntryRetestTarget = 112;
+constexpr int16_t kEntryChooseGrabCandidate = 122;
 /// The mode whose target re-test is of a standing ledge.
 constexpr int32_t kCornerTransferMode = 621;
 constexpr int32_t kTiltToGround = 615;
@@ -65,6 +66,20 @@ bool EnumeratedMode(const StateControl* ctx, int16_t id, int32_t* mode) {
   return true;
 }
 
+// Without a live grab link, the link is filled from her first grab candidate, or from the
+// second when its surface faces her heading more closely (a tie keeps the first).
+void ChooseGrabCandidate(const Player& player, const Instance& owner, MarkupLink& link) {
+  const PlayerMarkupContact* first = player.GrabCandidate(0);
+  if (link.LiveMarkup() != nullptr || first == nullptr || first->markup == nullptr) return;
+  const PlayerMarkupContact* second = player.GrabCandidate(1);
+  const PlayerMarkupContact* chosen = first;
+  if (second != nullptr && second->markup != nullptr) {
+    const Vector3 f = DirectionFromHeading(owner.rotation.z);
+    if (Dot3(f, second->facing) > Dot3(f, first->facing)) chosen = second;
+  }
+  link.SetFromContact(*chosen);
+}
+
 }  // namespace attach_mode_dispatch
 
 AttachSetup FindAttachSetup(int32_t mode) {
@@ -87,6 +102,7 @@ void AttachMode_PreEnter(StateControl* ctx) {
   if (!from133 && !EnumeratedMode(ctx, kEntryFallbackAttachMode, &mode)) mode = 0;
 
   MarkupLink& link = player->locomotion.grabLink;
+  if (HoldsTrue(ctx, kEntryChooseGrabCandidate)) ChooseGrabCandidate(*player, owner, link);
   SetOwnerFloat(owner, kDeltaZVariable, link.point.z - owner.position.z);
   if (HoldsTrue(ctx, kEntryRetestGrabLink)) {
     if (const Markup* held = link.LiveMarkup()) MarkupContact::RetestContact(ctx, held, link.point, link.position, false);
