@@ -12,6 +12,7 @@
 #include "game/player/handlers/attach/AttachPointTarget.h"
 #include "game/player/handlers/attach/AttachSetUps.h"
 #include "game/player/handlers/attach/BalanceBeam.h"
+#include "game/player/handlers/markup/MarkupContactFacing.h"
 #include "game/player/handlers/markup/MarkupContactRetest.h"
 #include "game/player/traversal/targets/GrabSetUps.h"
 #include "game/player/traversal/targets/VPoleAttachGroundAnimTarget.h"
@@ -46,9 +47,9 @@ struct AttachSetupRow {
 };
 constexpr AttachSetupRow kAttachSetups[] = {
     {231, &SetUpInAirAttach}, {232, nullptr}, {234, &SetUpApproachAlign}, {235, &SetUpWallCrawlPose},
-    {601, &AttachSetups::LedgeFrame}, {602, &SetUpPlanarGrab}, {603, &SetUpAirAttachToTarget}, {605, &SetUpVerticalPoleGroundAttach}, {607, nullptr}, {610, &SetUpLedgeHang},
-    {611, &SetUpPlanarGrab}, {614, &SetUpZiplineAttach}, {615, &AttachSetups::MatchLayerSpeed}, {621, &SetUpCornerTransfer}, {624, nullptr},
-    {625, &SetUpBeamLanding}, {626, nullptr}, {627, &SetUpOffsetAttachPose}, {628, &SetUpSegmentAttach},
+    {601, &AttachSetups::LedgeFrame}, {602, &SetUpPlanarGrab}, {603, &SetUpAirAttachToTarget}, {605, &SetUpVerticalPoleGroundAttach}, {607, &MarkupContact::AcquireFacing}, {610, &SetUpLedgeHang},
+    {611, &SetUpPlanarGrab}, {614, &SetUpZiplineAttach}, {615, &AttachSetups::MatchLayerSpeed}, {621, &SetUpCornerTransfer}, {624, &MarkupContact::AcquireFacing},
+    {625, &SetUpBeamLanding}, {626, &MarkupContact::AcquireFacing}, {627, &SetUpOffsetAttachPose}, {628, &SetUpSegmentAttach},
     {629, &SetUpJointStepAttach},
 };
 

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
+#include "engine/core/math/Angles.h"
 #include "engine/core/math/Euler.h"
+#include "engine/core/math/Quaternion.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/markup/AttachModeDispatch.h"
 #include "tests/game/player/activities/ActivityRig.h"
+#include "tests/game/player/activities/FacingMarkupManager.h"
 #include "tests/game/player/activities/FakeLinkNetwork.h"
 #include "tests/game/player/activities/FakePhysicsWorld.h"
 #include "tests/game/player/activities/ScriptedContactProbes.h"
@@ -203,6 +207,42 @@ TEST(AttachMode, Entry122FillsTheGrabLinkFromTheBetterFacingCandidate) {
     EXPECT_FLOAT_EQ(link.value, zyn::MarkupLink::kContactValue) << c.what;
     EXPECT_FALSE(link.owner.IsSet()) << c.what;  // a world markup
     EXPECT_FLOAT_EQ(zyn::activity::OwnerFloat(*rig.hero, "markup_to_tnode_deltaz"), second ? 160.0f : 100.0f) << c.what;
+  }
+}
+
+// Modes 607, 624 and 626 take her candidate as her target and give her end pose the attach
+// point, facing into the target's surface, or along her own heading where entry 125 holds false
+// (an entry 125 of another type still faces the surface).
+TEST(AttachMode, FacingModesAcquireTheCandidateAndFaceItsSurface) {
+  constexpr float kHeading = 0.5f;
+  enum Entry125 { kAbsent, kTrue, kFalse, kNotABool };
+  const zyn::Vector3 kOutward = {0.6f, 0.8f, 0.0f, 0.0f};
+  test_activities::FacingMarkupManager markups(kOutward);
+  for (int32_t mode : {607, 624, 626}) {
+    for (Entry125 entry : {kAbsent, kTrue, kFalse, kNotABool}) {
+      ActivityRig rig;
+      test::MarkupDataBlock block({{0, 0, 100}, {100, 0, 100}});
+      zyn::Markup markup = test::MarkupOver(block, 0);
+      rig.player->candidateTarget.markup = &markup;
+      rig.player->candidateTarget.point = {40.0f, 0.0f, 100.0f, 0.0f};
+      rig.player->candidateTarget.parameter = 0.4f;
+      rig.hero->rotation.z = kHeading;
+      if (entry == kTrue || entry == kFalse) rig.SetBool(125, entry == kTrue);
+      if (entry == kNotABool) rig.SetInt(125, 0);
+      rig.SetValue(123, zyn::StateControlValue::kEnum, static_cast<uint32_t>(mode));
+      zyn::AttachMode_PreEnter(rig.sc);
+      const std::string what = std::to_string(mode) + " entry 125 case " + std::to_string(entry);
+      EXPECT_EQ(rig.player->GetTarget(), &markup) << what;
+      EXPECT_FLOAT_EQ(rig.player->endPosition.x, 40.0f) << what;
+      EXPECT_FLOAT_EQ(rig.player->endPosition.z, 100.0f) << what;
+      const zyn::Vector3 forward = zyn::QuaternionRotate(rig.player->endRotation, {0.0f, -1.0f, 0.0f, 0.0f});
+      zyn::Vector3 expected = zyn::DirectionFromHeading(kHeading);
+      if (entry != kFalse) {
+        expected = {-kOutward.x, -kOutward.y, 0.0f, 0.0f};
+      }
+      EXPECT_NEAR(forward.x, expected.x, 1e-5f) << what;
+      EXPECT_NEAR(forward.y, expected.y, 1e-5f) << what;
+    }
   }
 }
 
