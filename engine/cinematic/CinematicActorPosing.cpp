@@ -20,6 +20,7 @@
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "engine/instance/streaming/StreamMembership.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/ProxyComponentArray.h"
@@ -33,6 +34,10 @@ namespace {
 constexpr int32_t kBoneFlagsChannel = 9;
 constexpr int32_t kDivideByParentScale = 1 << 0;
 constexpr int32_t kPlaceOnRoot = 1 << 1;
+constexpr int32_t kIntoCameraUnit = 1 << 2;  ///< on bone 0's group only
+/// An actor's lead channels: its pose index and its drawable's value.
+constexpr int32_t kPoseIndexChannel = 1;
+constexpr int32_t kDrawableValueChannel = 2;
 /// A bone group's first shader parameter channel, and the lanes (z, w) of the drawable's
 /// parameter vectors the groups feed.
 constexpr int32_t kBoneShaderChannel = 10;
@@ -50,6 +55,12 @@ constexpr uint32_t kGroundSnapMask = 0x2418C7;
 
 /// The instance variable that asks for an actor to be held at the scene's final placement.
 constexpr const char* kLockIntoFinalPoseVariable = "CineBadActorDataWorkaround_LockIntoFinalPoseFlag";
+
+// A channel's value as an integer; one outside the integers (or NaN) is 0 rather than undefined.
+int32_t ToInteger(float value) {
+  constexpr float kIntegerLimit = 2147483520.0f;  // the largest float below 2^31
+  return value >= -kIntegerLimit && value <= kIntegerLimit ? static_cast<int32_t>(value) : 0;
+}
 
 // Moves bone 0 toward the static ground under it by the weight.
 void SnapToGround(Matrix* bone0, float weight) {
@@ -151,6 +162,15 @@ void CinematicHandlerImpl::ApplyShaderParameters(const CinematicActor& actor, In
   drawable->SetParamVectors(poseShader_.data(), kShaderLanes, n);
 }
 
+void CinematicHandlerImpl::ApplyPoseIndex(const CinematicActor& actor, Instance& instance, TransformComponent& transform) {
+  const float pose = ChannelValue(actor.firstChannel + kPoseIndexChannel);
+  transform.poseIndex = pose >= 0.0f && pose < static_cast<float>(actor.boneCount) ? static_cast<uint8_t>(pose) : 0;
+  const int32_t g = actor.boneMap.empty() ? -1 : actor.boneMap[0];
+  if (g < 0 || cameraUnitId_ == 0) return;
+  const int32_t flags = static_cast<int32_t>(channels_[static_cast<size_t>(actor.GroupChannel(g) + kBoneFlagsChannel)].previous);
+  if ((flags & kIntoCameraUnit) != 0) SetInstanceStreamUnit(instance, static_cast<uint16_t>(cameraUnitId_));
+}
+
 bool CinematicHandlerImpl::ApplyActorPose(Instance& instance) {
   if (awaitingStart_ || !playing_ || (instance.flags & Instance::kInCinematic) == 0) return false;
   CinematicActor* actor = FindActor(instance);
@@ -171,11 +191,14 @@ bool CinematicHandlerImpl::ApplyActorPose(Instance& instance) {
   model.MarkDrawableTransformDirty(instance);
   LockIntoFinalPose(*actor, instance, count, transform->current);
   ApplyShaderParameters(*actor, instance, count);
+  ApplyPoseIndex(*actor, instance, *transform);
   Matrix& bone0 = transform->current[0];
   if (settings_.lockFinalPose != 0 && IsCinematicCharacter(instance) && currentFrame_ > scene_.headerWord - kGroundSnapFrames)
     SnapToGround(&bone0, GroundSnapWeight(scene_.headerWord, currentFrame_));
   instance.position = Vector3{bone0.m[3][0], bone0.m[3][1], bone0.m[3][2], 0.0f};
   if (Matrix* root = transform->RootMatrix(); root != &transform->current[0]) CopyTranslation(root, bone0);
+  if (InstanceDrawable* drawable = InstanceDrawable::Of(&instance))
+    drawable->cinematicValue = ToInteger(ChannelValue(actor->firstChannel + kDrawableValueChannel));
   ApplyActorLights(*actor, transform->current, count);
   // Whatever attached it meanwhile lets go: the scene places it alone.
   if (HierarchyComponent* links = HierarchyComponent::Of(&instance); links != nullptr && links->parent != nullptr)

@@ -31,6 +31,7 @@
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/lifecycle/IntroBirth.h"
 #include "engine/instance/objects/ObjectTable.h"
+#include "engine/instance/streaming/StreamMembership.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/physics/PhysicsBody.h"
@@ -252,6 +253,18 @@ void HideAfterCinematic(Instance& instance) {
   });
 }
 
+// What the scene changes and the end may put back: the pose index, the stream unit and the
+// drawable's value.
+void SaveActorState(CinematicActor& actor, const Instance& instance) {
+  if (const TransformComponent* transform = TransformComponent::Of(&instance)) actor.savedPoseIndex = transform->poseIndex;
+  if (const StreamComponent* stream = GetStreamComponent(&instance)) actor.savedUnit = stream->currentUnitId;
+  if (const InstanceDrawable* drawable = InstanceDrawable::Of(&instance)) actor.savedDrawableValue = drawable->cinematicValue;
+}
+
+void RestorePoseIndex(const CinematicActor& actor, Instance& instance) {
+  if (TransformComponent* transform = TransformComponent::Of(&instance)) transform->poseIndex = actor.savedPoseIndex;
+}
+
 }  // namespace
 
 void ResetProxyToAnchor(ProxyComponent& proxy) {
@@ -336,6 +349,7 @@ void CinematicHandlerImpl::StartCinematic() {
     actor.savedPosition[0] = instance->position.x;
     actor.savedPosition[1] = instance->position.y;
     actor.savedPosition[2] = instance->position.z;
+    SaveActorState(actor, *instance);
     TakeOverPhysics(actor, *instance);
     AnnounceTakeOver(*instance);
     instance->BeginCinematic(settings_.lockFinalPose != 0);
@@ -370,9 +384,12 @@ void CinematicHandlerImpl::EndCinematic() {
     // Every case but the bare levelling moves the instance somewhere.
     bool placed = true;
     if (settings_.applyEndPlacement != 0 && player != nullptr) {
+      RestorePoseIndex(actor, *instance);
       MovePlayerToEndPlacement(*player, *instance, settings_);
     } else if (restore) {
+      RestorePoseIndex(actor, *instance);
       PlaceInstance(*instance, player, Vector3{actor.savedPosition[0], actor.savedPosition[1], actor.savedPosition[2], 0.0f});
+      if (GetStreamComponent(instance) != nullptr) SetInstanceStreamUnit(*instance, static_cast<uint16_t>(actor.savedUnit));
     } else if (IsZero(actor.finalPosition)) {
       instance->rotation.x = 0.0f;
       instance->rotation.y = 0.0f;

@@ -29,6 +29,7 @@ namespace zyn {
 class CameraComponent;
 class DummyCameraController;
 class Instance;
+class TransformComponent;
 struct IntroRecord;
 struct CinematicRenderSettings;
 struct CinematicDepthOfField;
@@ -169,6 +170,9 @@ class CinematicHandlerImpl final : public CinematicHandler {
   /// An animated, meshed actor's bone groups' shader parameters (zero for a bone without a
   /// group) into lanes z and w of its drawable's parameter vectors, for at most 250 bones.
   void ApplyShaderParameters(const CinematicActor& actor, Instance& instance, uint32_t count);
+  /// The actor's pose index (its channel 1; 0 outside its bone groups) into the transform, and
+  /// into the unit under the camera when bone 0's group asks for it and one was found.
+  void ApplyPoseIndex(const CinematicActor& actor, Instance& instance, TransformComponent& transform);
 
   MediaStream* stream_ = nullptr;
   uint8_t* ring_ = nullptr;

@@ -89,7 +89,7 @@ Player::Player(Instance* owner) : instance(owner), data(owner), forceTable(owner
     stateControl = new PlayerStateControl(*owner);
     combat = std::make_unique<PlayerCombat>(*this, owner);
     cover.instance = owner;
-    adrenaline.Bind(owner, nullptr, 0.0f);
+    adrenaline.Bind(owner, LoadAdrenalineMeter() ? &adrenalineData : nullptr, 0.0f);
     senses = std::make_unique<PlayerSenses>(owner);
     if (controlKind == kControlLocal) injury = std::make_unique<InjuryState>(owner);
     // Her cloth takes its wind from her (the override wind the callback writes).

@@ -595,6 +595,10 @@ class Player final : public InstanceUserData {
   /// Her limb-lock definitions become her object data's; none when the count or array her
   /// record gives leave that data (logged) (PlayerLimbLockData.cpp).
   void LoadLimbLockDefinitions();
+  /// Her adrenaline meter's data becomes her object data's block; none when her record names
+  /// none, or when the block or one of its event names leaves that data (logged)
+  /// (PlayerAdrenalineData.cpp). True when she has a meter.
+  bool LoadAdrenalineMeter();
   /// At a valid target, the probes under her hands and body record the surfaces they hit
   /// (attachSurface, bodySurface) as the target's flags ask; a stale owner changes nothing.
   void ProbeTargetSurfaces();
@@ -624,9 +628,10 @@ class Player final : public InstanceUserData {
   /// Her combat object (game/player/combat), built with her instance; null without one.
   std::unique_ptr<PlayerCombat> combat;
   PlayerCover cover{nullptr};  ///< which cover she is in
-  /// Her adrenaline meter, bound to her instance (her object data names no meter block yet:
-  /// without one it stays empty).
+  /// Her adrenaline meter, bound to her instance and her object data's meter block (without
+  /// one it stays empty).
   AdrenalineMeter adrenaline;
+  AdrenalineMeterData adrenalineData;  ///< her object data's, as the meter reads it
   PlayerEventState eventState; ///< what her event handler keeps
   /// A local player's injury (InjuryState.h); null for any other player.
   std::unique_ptr<InjuryState> injury;
@@ -794,6 +799,11 @@ class Player final : public InstanceUserData {
   uint32_t forcedPathDirection = 0;
   Vector3 storedCarrierMotion = {};   ///< the carrier motion of the last path step
   PlayerMarkupContacts markupContacts;
+  /// Her grab candidates are the first two markup contacts she stored this frame (index 0 or
+  /// 1); null past the frame's count.
+  const PlayerMarkupContact* GrabCandidate(int32_t index) const;
+  float reactionValue = 0.0f;  ///< the grab link's value, as entry 66 last copied it
+  float blendWeight = 0.0f;    ///< 1 once entry 98 of her follower controller starts
   uint8_t markupTouchSuppressed = 0;  ///< 1: TouchMarkup tells nobody
   Vector3 markupContactPoint = {};    ///< where she presses on the markup's owner (in its body's frame)
   PlayerMarkupVolumes markupVolumes;

@@ -100,6 +100,7 @@ class TransformComponent final : public ISavableComponent {
   float farActivation = 0.0f;    ///< activation range of the others
   float despawnDistance = 0.0f;  ///< 0: never despawned
   uint8_t hasSkeleton = 0;       ///< 1: the model's bones are used as a skeleton
+  uint8_t poseIndex = 0;         ///< the pose a cinematic names for its actor (0 otherwise)
   int32_t parameterA = 0;        ///< the placement's two parameters, and their float copies
   float parameterAValue = 0.0f;
   int32_t parameterB = 0;

@@ -212,6 +212,7 @@ class InstanceDrawable : public IDrawable, public ISavableComponent {
   uint8_t singleMatrix = 1;
   std::unique_ptr<Vector4[]> paramVectors;
   uint32_t frameWord = 0;
+  int32_t cinematicValue = 0;  ///< the value a cinematic gives its actor's drawable each frame
   RenderModelInstance* overrideModel = nullptr;
   uint8_t explicitParams = 0;
   uint8_t outlineRegistration = 0;

@@ -135,6 +135,15 @@ void JumpToTarget_Exit(StateControl* ctx) {
   rotation.z = player->locomotion.grabLink.heading;
 }
 
+void ReactionValue_Copy(StateControl* ctx) {
+  if (Player* player = activity::PlayerOf(ctx)) player->reactionValue = player->locomotion.grabLink.value;
+}
+
+void BlendWeight_Enter(StateControl* ctx) {
+  constexpr float kFullWeight = 1.0f;
+  if (Player* player = activity::PlayerOf(ctx)) player->blendWeight = kFullWeight;
+}
+
 void StateTimer_Enter(StateControl* ctx) {
   using namespace other_activities;
   ctx->work.activity.stateTimer = ReadFloat(ctx, kEntryTimerLimit, 0.0f);

@@ -8,7 +8,9 @@
 // entry 153, under which the local player hears the world as from under water; and entry 69,
 // which marks her attach as held and, on leaving, tells her target she let go; and entry 22
 // (controllers 0 and 1), which tells her instance each change of her combat object's value;
-// and entry 352, which keeps a copy of her target candidate and on leaving clears both.
+// and entry 352, which keeps a copy of her target candidate and on leaving clears both; entry
+// 66, which hands her grab link's value to her reaction value; and entry 98 of her follower
+// controller, which starts her blend weight at full.
 //
 //   records: {105, &StateTimer_Enter, nullptr, nullptr, &StateTimer_Update, ...}
 
@@ -33,6 +35,8 @@ void CombatValue_Update(StateControl* ctx);   // 22
 void AttachHold_PreEnter(StateControl* ctx);  // 69
 void AttachHold_Exit(StateControl* ctx);
 void JumpToTarget_Exit(StateControl* ctx);   // 44, 45 Exit
+void ReactionValue_Copy(StateControl* ctx);  // 66 Enter and Continue
+void BlendWeight_Enter(StateControl* ctx);   // 98 Enter (controller 3)
 void StateTimer_Enter(StateControl* ctx);    // 105
 void StateTimer_Update(StateControl* ctx);
 void StateTimer_Reset(StateControl* ctx);    // 106 Enter

@@ -5,6 +5,7 @@
 // A link is live while it has a markup and its owner handle is empty or names a live instance.
 //
 //   if (const zyn::Markup* m = player.locomotion.coverLink.LiveMarkup()) ...
+//   player.locomotion.grabLink.SetFromContact(player.markupContacts.contacts[0]);
 
 #include <cstdint>
 
@@ -15,6 +16,7 @@ namespace zyn {
 
 struct Markup;
 struct MarkupKindTuning;
+struct PlayerMarkupContact;
 
 struct MarkupLink {
   Markup* markup = nullptr;
@@ -32,7 +34,17 @@ struct MarkupLink {
   float contactValue = 0.0f;
   float secondContactValue = 0.0f;
   uint32_t markupKindWord = 0;
+  float value = 0.0f;  ///< the value the link was filled with, which entry 66 hands on
 
+  /// The value a link filled from a markup contact keeps.
+  static constexpr float kContactValue = 2.0f;
+
+  /// The link on `markup` at `position` along it and `point`, with `kind` in its flags and
+  /// `value` stored; its owner is the markup's instance (none for a world markup).
+  void SetFromMarkup(Markup* markup, float position, const Vector3& point, uint32_t kind, float value);
+  /// The same from a markup contact: its markup, the position of its point along its segment
+  /// (kept on the segment), its point, the markup's flags as the kind, and kContactValue.
+  void SetFromContact(const PlayerMarkupContact& contact);
   /// The markup while the link is live, else null.
   Markup* LiveMarkup() const;
   /// Markup, owner, flags, flight time and position cleared.

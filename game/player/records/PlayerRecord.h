@@ -38,7 +38,7 @@ static_assert(offsetof(PlayerObjectRecord, sharedWord) == 16);
 static_assert(sizeof(PlayerObjectRecord) == 20);
 
 /// Bytes of the full record; the last field read lies below it.
-inline constexpr uint32_t kPlayerRecordSize = 7924;
+inline constexpr uint32_t kPlayerRecordSize = 7928;
 /// The markup jump profiles the record points at, one per markup kind.
 inline constexpr uint32_t kMarkupProfileSlots = 16;
 
@@ -174,6 +174,9 @@ inline constexpr uint32_t kInjuredGroundProbeLength = 7912; ///< f32
 // limit, at the speed (units a frame).
 inline constexpr uint32_t kMarkupSlideLimit = 7916;         ///< f32
 inline constexpr uint32_t kMarkupSlideSpeed = 7920;         ///< f32
+// Her adrenaline meter's data block, packed after the record (0: she has no meter): a field no
+// other reader places.
+inline constexpr uint32_t kAdrenalineMeter = 7924;          ///< u32 address word of a StoredAdrenalineMeter
 // Her combat object's tuning that no other reader places: the threat census's range and close
 // range, and how long (frames) a lost combat target is kept.
 inline constexpr uint32_t kThreatRange = 7664;       ///< f32
@@ -280,8 +283,25 @@ inline constexpr uint32_t kBalanceBlocks = 5288;
 // (i16 x4).
 inline constexpr uint32_t kSwimAir = 832;
 }  // namespace PlayerRecordField
-static_assert(PlayerRecordField::kMarkupSlideSpeed + sizeof(float) == kPlayerRecordSize,
-              "the slide fields close the record");
+static_assert(PlayerRecordField::kAdrenalineMeter + sizeof(uint32_t) == kPlayerRecordSize,
+              "the adrenaline meter's address word closes the record");
+
+/// Her adrenaline meter's data as her object data stores it: the full threshold, the drain
+/// rates per second outside and in the active state, the maximum, the cooldown in seconds, and
+/// the names of the events sent on activation and when the cooldown starts (null: none).
+struct StoredAdrenalineMeter {
+  float fullThreshold;
+  float drainRate;
+  float activeDrainRate;
+  float maximum;
+  float cooldownSeconds;
+  Ptr32<const char> activationEvent;
+  Ptr32<const char> cooldownEvent;
+};
+static_assert(offsetof(StoredAdrenalineMeter, cooldownSeconds) == 16);
+static_assert(offsetof(StoredAdrenalineMeter, activationEvent) == 20);
+static_assert(offsetof(StoredAdrenalineMeter, cooldownEvent) == 24);
+static_assert(sizeof(StoredAdrenalineMeter) == 28);
 
 /// The kinds of a named field, as the packer writes them.
 enum class PlayerFieldKind : uint8_t { kU8, kU16, kI16, kI32, kF32 };
@@ -508,6 +528,12 @@ class PlayerRecordView {
     const auto at = reinterpret_cast<uintptr_t>(p);
     const auto begin = reinterpret_cast<uintptr_t>(bytes_);
     return at >= begin && at - begin <= size_ && bytes <= size_ - (at - begin);
+  }
+  /// True when the zero-terminated text at `p` ends inside the family record the view reads.
+  bool HoldsText(const char* p) const {
+    if (!Holds(p, 1)) return false;
+    const auto left = size_ - static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(bytes_));
+    return std::memchr(p, '\0', left) != nullptr;
   }
 
  private:

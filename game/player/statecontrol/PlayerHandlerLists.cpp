@@ -240,6 +240,7 @@ constexpr StateHandlerRecord kController0States[] = {
     EnterOnly(342, kNothing),
     UpdateOnly(351, &MarkupSlide_Update),
     Running(352, &CandidateCopy_Keep, &CandidateCopy_Keep, &CandidateCopy_Clear, nullptr),
+    Running(66, &ReactionValue_Copy, &ReactionValue_Copy, nullptr, nullptr),
     // The attach preparation and the proxy's ground tilt.
     {25, nullptr, nullptr, &MarkupContact_StoreAttachPoint_Exit, nullptr, &AttachMode_PreEnter, &AttachMode_PreEnter},
     Running(26, nullptr, nullptr, &AttachMode_Exit26, nullptr),
@@ -989,7 +990,7 @@ constexpr StateHandlerRecord kController3States[] = {
     Running(336, kNothing, kNothing, kNothing, kNothing),
     Running(181, &CombatCameraMode_Select, &CombatCameraMode_Select, &CombatCameraMode_Exit, nullptr),
     UpdateOnly(180, kNothing),
-    EnterOnly(98, kNothing),
+    EnterOnly(98, &BlendWeight_Enter),
     kEndStatesShort,
 };
 constexpr OnSetHandlerRecord kController3OnSets[] = {

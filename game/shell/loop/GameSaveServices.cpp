@@ -2,7 +2,9 @@
 
 #include "engine/core/log/Log.h"
 #include "engine/instance/InstanceArray.h"
+#include "game/player/Player.h"
 #include "game/player/profile/PlayerProfileManager.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/regions/RegionManager.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/loop/GameFlowState.h"
@@ -16,6 +18,12 @@
 
 namespace zyn {
 namespace {
+
+// The first player's instance, the one a single-player save speaks of; null without one.
+const Instance* SinglePlayerInstance() {
+  const Player* player = GetPlayerList().GetPlayer(0);
+  return player != nullptr ? player->instance : nullptr;
+}
 
 // Built on the least services so that each answer the game cannot give yet stays the
 // least one; an answer moves here when its subsystem lands.
@@ -67,6 +75,14 @@ class GameSaveServices final : public LeastSaveServices {
     return ListStreamingUnits(units, capacity);
   }
   void ApplyUnitList(const uint8_t* entry) override { ApplyStreamingUnitList(entry); }
+  // The single player's: whether there is one, and the region of the unit she stands in (0
+  // outside any region the game-flow data holds).
+  bool HasPlayer() override { return SinglePlayerInstance() != nullptr; }
+  uint32_t GetPlayerRegion() override {
+    const Instance* hero = SinglePlayerInstance();
+    RegionManager& regions = RegionManager::GetInstance();
+    return hero != nullptr ? regions.GetRegionId(regions.GetInstanceRegion(*hero)) : 0;
+  }
   // The regions: the completion of the game, and their compact records in the level data.
   float GetCompletionPercent() override { return RegionManager::GetInstance().GetCompletionPercent(); }
   void WriteLevelData(SavedStateRecord& record) override {

@@ -237,6 +237,45 @@ TEST_F(CinematicActorPosingTest, AnAnimatedActorsGroupsFeedTheLastTwoLanesOfItsS
   handler->OnStop();
 }
 
+// An actor's lead channels give its transform's pose index (0 for one outside its three bone
+// groups) and its drawable's value each frame; a scene that puts its props back restores the
+// pose index and the unit the prop stood in.
+TEST_F(CinematicActorPosingTest, TheLeadChannelsGiveThePoseIndexAndTheDrawableValueAndTheEndRestoresThem) {
+  constexpr int32_t kPoseChannel = kActorFirstChannel + 1, kValueChannel = kActorFirstChannel + 2;
+  constexpr uint8_t kPoseBefore = 1;
+  constexpr uint16_t kUnitBefore = 5, kUnitDuring = 9;
+  struct Case {
+    float pose;
+    uint8_t index;
+  };
+  const Case cases[] = {{2.0f, 2}, {2.75f, 2}, {0.0f, 0}, {3.0f, 0}, {-1.0f, 0}};
+  DrawableTables tables;
+  world.transforms.bones = {{-1, {}}, {0, {}}, {1, {}}};
+  int32_t introId = 750;
+  for (const Case& c : cases) {
+    Instance& deer = world.AddFramed(static_cast<uint32_t>(++introId), 3);
+    InstanceDrawable& drawable = *InstanceDrawable::Create(deer);
+    CreateStreamComponent(deer)->currentUnitId = kUnitBefore;
+    TransformComponent& transform = ::test::FrameWorld::Transform(deer);
+    transform.poseIndex = kPoseBefore;
+    packer::CinematicSource source = WalkingActorScene(introId);
+    for (auto& frame : source.frames) {
+      frame.values[static_cast<size_t>(kPoseChannel)] = c.pose;
+      frame.values[static_cast<size_t>(kValueChannel)] = 42.0f;
+    }
+    CinematicSettings settings;
+    settings.restoreProps = 1;
+    const auto handler = PlayTo(source, settings, 1.5f);
+    ASSERT_TRUE(handler->ApplyActorPose(deer)) << c.pose;
+    EXPECT_EQ(transform.poseIndex, c.index) << c.pose;
+    EXPECT_EQ(drawable.cinematicValue, 42) << c.pose;
+    GetStreamComponent(&deer)->currentUnitId = kUnitDuring;
+    handler->OnStop();
+    EXPECT_EQ(transform.poseIndex, kPoseBefore) << c.pose;
+    EXPECT_EQ(GetStreamComponent(&deer)->currentUnitId, kUnitBefore) << c.pose;
+  }
+}
+
 TEST_F(CinematicActorPosingTest, ACharacterLockedIntoItsFinalPoseSettlesOntoTheGroundAtTheEnd) {
   struct Case {
     const char* name;

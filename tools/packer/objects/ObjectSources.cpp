@@ -666,6 +666,25 @@ class ObjectSourceReader {
     return true;
   }
 
+  // "adrenaline-meter THRESHOLD DRAIN ACTIVE-DRAIN MAXIMUM COOLDOWN ACTIVATION-EVENT
+  // COOLDOWN-EVENT": her adrenaline meter: the value that fills it, its drain per second
+  // outside and while active, its maximum, its cooldown in seconds, and the names of the
+  // events it sends her when it activates and when its cooldown starts ("-": none).
+  bool AdrenalineMeterLine(std::istringstream& in, std::string* problem) {
+    AdrenalineMeterSource& meter = player_.adrenalineMeter;
+    zyn::StoredAdrenalineMeter& v = meter.values;
+    std::string activation, cooldown;
+    if (meter.present) return Fail(problem, "a second adrenaline-meter line");
+    if (!ReadFloat(in, &v.fullThreshold) || !ReadFloat(in, &v.drainRate) || !ReadFloat(in, &v.activeDrainRate) ||
+        !ReadFloat(in, &v.maximum) || !ReadFloat(in, &v.cooldownSeconds) || !(in >> activation >> cooldown) || !AtEnd(in))
+      return Fail(problem,
+                  "expected adrenaline-meter THRESHOLD DRAIN ACTIVE-DRAIN MAXIMUM COOLDOWN ACTIVATION-EVENT COOLDOWN-EVENT");
+    meter.activationEvent = activation == "-" ? std::string() : activation;
+    meter.cooldownEvent = cooldown == "-" ? std::string() : cooldown;
+    meter.present = true;
+    return true;
+  }
+
   // "stick-frame MODE DEAD-ZONE": a stick frame of hers, the first her default: its mode (0 the
   // world, 1 framed directions seen from the camera, 2 screen axes, 3 no classification) and
   // the magnitude below which the stick is no input; its two directions point ahead (0, 1, 0)
@@ -710,6 +729,7 @@ class ObjectSourceReader {
     if (keyword == "prediction-request") return PredictionRequestLine(in, problem);
     if (keyword == "limb-lock") return LimbLockLine(in, problem);
     if (keyword == "stick-frame") return StickFrameLine(in, problem);
+    if (keyword == "adrenaline-meter") return AdrenalineMeterLine(in, problem);
     if (keyword == "melee") return ParseMeleeLine(in, player_.attacks, problem);
     if (keyword != "control") return Fail(problem, "unknown player statement " + keyword);
     std::string rest;

@@ -36,6 +36,20 @@ void AppendJumpProfile(ByteLayout& out, uint32_t record, const JumpProfileSource
   for (uint32_t slot = 0; slot < zyn::kMarkupProfileSlots; ++slot)
     out.Point(record + zyn::PlayerRecordField::kMarkupProfiles + 4 * slot, profile);
 }
+// The meter's block and its event names after the record; the record's word points at it.
+void AppendAdrenalineMeter(ByteLayout& out, uint32_t record, const AdrenalineMeterSource& source) {
+  using zyn::StoredAdrenalineMeter;
+  const uint32_t block = out.Append(sizeof(StoredAdrenalineMeter));
+  StoredAdrenalineMeter values = source.values;
+  values.activationEvent = nullptr;
+  values.cooldownEvent = nullptr;
+  out.Put(block, values);
+  if (!source.activationEvent.empty())
+    out.Point(block + offsetof(StoredAdrenalineMeter, activationEvent), out.AppendText(source.activationEvent));
+  if (!source.cooldownEvent.empty())
+    out.Point(block + offsetof(StoredAdrenalineMeter, cooldownEvent), out.AppendText(source.cooldownEvent));
+  out.Point(record + zyn::PlayerRecordField::kAdrenalineMeter, block);
+}
 }  // namespace
 
 std::vector<uint8_t> SenseDefinitionBlock(const SenseDefinitionSource& sense) {
@@ -101,6 +115,7 @@ ByteLayout PlayerRecord(const PlayerRecordSource& player) {
     out.Point(record + zyn::PlayerRecordField::kLimbLockDefinitions, out.AppendArray(player.limbLocks));
     out.Put<uint16_t>(record + zyn::PlayerRecordField::kLimbLockCount, static_cast<uint16_t>(player.limbLocks.size()));
   }
+  if (player.adrenalineMeter.present) AppendAdrenalineMeter(out, record, player.adrenalineMeter);
   out.Put<uint8_t>(record + zyn::PlayerRecordField::kStickFrameCount, static_cast<uint8_t>(player.stickFrames.size()));
   for (size_t i = 0; i < player.stickFrames.size(); ++i)
     out.Put(record + zyn::PlayerRecordField::kStickFrames + static_cast<uint32_t>(i * sizeof(zyn::StickFrameDesc)),

@@ -55,6 +55,14 @@ struct JumpProfileSource {
   std::vector<int32_t> grabOffsetIds;
 };
 
+/// Her adrenaline meter's data ("adrenaline-meter" line); the event names are empty for none.
+struct AdrenalineMeterSource {
+  bool present = false;
+  zyn::StoredAdrenalineMeter values{};  ///< the numbers; the event words are written from the names
+  std::string activationEvent;
+  std::string cooldownEvent;
+};
+
 struct PlayerRecordSource {
   std::vector<StateControlDefinitionSource> controllers;
   std::vector<PlayerFieldValue> fields;
@@ -67,6 +75,7 @@ struct PlayerRecordSource {
   std::vector<zyn::PlayerLimbLockDefinition> limbLocks;
   /// Her stick frames (at most the record's four); the first is her default one.
   std::vector<zyn::StickFrameDesc> stickFrames;
+  AdrenalineMeterSource adrenalineMeter;
 };
 
 /// A sense definition's stored block: its head, then each band's head and conditions.

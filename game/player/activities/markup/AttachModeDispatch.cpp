@@ -12,6 +12,7 @@
 #include "game/player/handlers/attach/AttachPointTarget.h"
 #include "game/player/handlers/attach/AttachSetUps.h"
 #include "game/player/handlers/attach/BalanceBeam.h"
+#include "game/player/handlers/markup/MarkupContactFacing.h"
 #include "game/player/handlers/markup/MarkupContactRetest.h"
 #include "game/player/traversal/targets/GrabSetUps.h"
 #include "game/player/traversal/targets/VPoleAttachGroundAnimTarget.h"
@@ -33,6 +34,7 @@ constexpr int16_t kEntryFallbackAttachMode = 123;
 constexpr int16_t kEntryProxyAlignment = 555;
 constexpr int16_t kEntryRetestGrabLink = 113;
 constexpr int16_t kEntryRetestTarget = 112;
+constexpr int16_t kEntryChooseGrabCandidate = 122;
 /// The mode whose target re-test is of a standing ledge.
 constexpr int32_t kCornerTransferMode = 621;
 constexpr int32_t kTiltToGround = 615;
@@ -45,9 +47,9 @@ struct AttachSetupRow {
 };
 constexpr AttachSetupRow kAttachSetups[] = {
     {231, &SetUpInAirAttach}, {232, nullptr}, {234, &SetUpApproachAlign}, {235, &SetUpWallCrawlPose},
-    {601, &AttachSetups::LedgeFrame}, {602, &SetUpPlanarGrab}, {603, &SetUpAirAttachToTarget}, {605, &SetUpVerticalPoleGroundAttach}, {607, nullptr}, {610, &SetUpLedgeHang},
-    {611, &SetUpPlanarGrab}, {614, &SetUpZiplineAttach}, {615, &AttachSetups::MatchLayerSpeed}, {621, &SetUpCornerTransfer}, {624, nullptr},
-    {625, &SetUpBeamLanding}, {626, nullptr}, {627, &SetUpOffsetAttachPose}, {628, &SetUpSegmentAttach},
+    {601, &AttachSetups::LedgeFrame}, {602, &SetUpPlanarGrab}, {603, &SetUpAirAttachToTarget}, {605, &SetUpVerticalPoleGroundAttach}, {607, &MarkupContact::AcquireFacing}, {610, &SetUpLedgeHang},
+    {611, &SetUpPlanarGrab}, {614, &SetUpZiplineAttach}, {615, &AttachSetups::MatchLayerSpeed}, {621, &SetUpCornerTransfer}, {624, &MarkupContact::AcquireFacing},
+    {625, &SetUpBeamLanding}, {626, &MarkupContact::AcquireFacing}, {627, &SetUpOffsetAttachPose}, {628, &SetUpSegmentAttach},
     {629, &SetUpJointStepAttach},
 };
 
@@ -63,6 +65,20 @@ bool EnumeratedMode(const StateControl* ctx, int16_t id, int32_t* mode) {
   if (v == nullptr || v->type != StateControlValue::kEnum) return false;
   *mode = static_cast<int32_t>(v->payload);
   return true;
+}
+
+// Without a live grab link, the link is filled from her first grab candidate, or from the
+// second when its surface faces her heading more closely (a tie keeps the first).
+void ChooseGrabCandidate(const Player& player, const Instance& owner, MarkupLink& link) {
+  const PlayerMarkupContact* first = player.GrabCandidate(0);
+  if (link.LiveMarkup() != nullptr || first == nullptr || first->markup == nullptr) return;
+  const PlayerMarkupContact* second = player.GrabCandidate(1);
+  const PlayerMarkupContact* chosen = first;
+  if (second != nullptr && second->markup != nullptr) {
+    const Vector3 f = DirectionFromHeading(owner.rotation.z);
+    if (Dot3(f, second->facing) > Dot3(f, first->facing)) chosen = second;
+  }
+  link.SetFromContact(*chosen);
 }
 
 }  // namespace attach_mode_dispatch
@@ -87,6 +103,7 @@ void AttachMode_PreEnter(StateControl* ctx) {
   if (!from133 && !EnumeratedMode(ctx, kEntryFallbackAttachMode, &mode)) mode = 0;
 
   MarkupLink& link = player->locomotion.grabLink;
+  if (HoldsTrue(ctx, kEntryChooseGrabCandidate)) ChooseGrabCandidate(*player, owner, link);
   SetOwnerFloat(owner, kDeltaZVariable, link.point.z - owner.position.z);
   if (HoldsTrue(ctx, kEntryRetestGrabLink)) {
     if (const Markup* held = link.LiveMarkup()) MarkupContact::RetestContact(ctx, held, link.point, link.position, false);

@@ -1,7 +1,8 @@
 #pragma once
 // The preparation for a traversal markup that runs before a state's own activities: the
-// attach pre-enter (entry 25, and the Exit of 26) publishes how far the grab link's point lies
-// above her, runs the attach set-up that the state's attach mode names, and stamps a newly
+// attach pre-enter (entry 25, and the Exit of 26) fills a grab link that is not live from her
+// grab candidates where entry 122 asks, publishes how far the grab link's point lies above
+// her, runs the attach set-up that the state's attach mode names, and stamps a newly
 // found target; the Update of entry 247 tilts her proxy by the ground slope.
 //
 //   records: {25, ..., &AttachMode_PreEnter, &AttachMode_PreEnter}

@@ -75,6 +75,12 @@ void Store(Player& player, const PlayerMarkupContact& contact) {
 
 }  // namespace markup_contacts
 
+const PlayerMarkupContact* Player::GrabCandidate(int32_t index) const {
+  constexpr int32_t kGrabCandidates = 2;
+  if (index < 0 || index >= kGrabCandidates || index >= contactCount) return nullptr;
+  return &markupContacts.contacts[index];
+}
+
 void CollectMarkupContacts(Player& player) {
   namespace mc = markup_contacts;
   Instance& instance = *player.instance;
@@ -120,6 +126,7 @@ void CollectMarkupContacts(Player& player) {
       contact.markup = &markup;
       contact.distance = std::fmax(0.0f, std::fmin(full, points[k].limit - mc::kLimitMargin));
       contact.point = points[k].point;
+      contact.segment = points[k].segment;
       contact.measured = planar ? full : horizontal;
       contact.accepted = markup_bits::MarkupFlag(markup, mc::kPreAccepted);
       contact.valid = 1;

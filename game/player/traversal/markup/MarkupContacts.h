@@ -25,6 +25,7 @@ struct PlayerMarkupContact {
   float distance = 0.0f;  ///< clamped to the markup's limit
   Vector3 facing = {};
   Vector3 point = {};
+  int32_t segment = 0;    ///< of the markup, where the point lies
   float measured = 0.0f;  ///< 3D in mode 4, else horizontal
   bool accepted = false;
   uint8_t valid = 0;

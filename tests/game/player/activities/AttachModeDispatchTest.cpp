@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
+#include "engine/core/math/Angles.h"
 #include "engine/core/math/Euler.h"
+#include "engine/core/math/Quaternion.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/activities/markup/AttachModeDispatch.h"
 #include "tests/game/player/activities/ActivityRig.h"
+#include "tests/game/player/activities/FacingMarkupManager.h"
 #include "tests/game/player/activities/FakeLinkNetwork.h"
 #include "tests/game/player/activities/FakePhysicsWorld.h"
 #include "tests/game/player/activities/ScriptedContactProbes.h"
@@ -141,6 +145,104 @@ TEST(AttachMode, ASetUpThatGivesHerATargetStampsTheAttach) {
     zyn::AttachMode_PreEnter(rig.sc);
     EXPECT_EQ(rig.player->GetTarget(), &markup);
     EXPECT_EQ(rig.sc->work.activity.attachPreEnterStamp != kOldStamp, stamped);
+  }
+}
+
+// Entry 122 fills a grab link that is not live from her grab candidates, the first two markup
+// contacts of her frame: the second only when its surface faces her heading more closely. The
+// link takes the contact's markup, its point's position along its segment, the markup's flags
+// and the contact value; the published height follows the link chosen.
+TEST(AttachMode, Entry122FillsTheGrabLinkFromTheBetterFacingCandidate) {
+  const zyn::Vector3 kFacingHer = {0.0f, -1.0f, 0.0f, 0.0f};  // along her heading 0
+  const zyn::Vector3 kAcross = {1.0f, 0.0f, 0.0f, 0.0f};
+  constexpr int kNone = -1;
+  struct Case {
+    const char* what;
+    bool choose;           // entry 122 holds true
+    bool linkLive;         // the grab link already holds a markup
+    int32_t contacts;      // her frame's stored contacts
+    zyn::Vector3 first, second;
+    int chosen;            // 0 or 1: the candidate the link takes; kNone: the link untouched
+  };
+  const Case cases[] = {
+      {"not asked", false, false, 2, kFacingHer, kFacingHer, kNone},
+      {"no candidate", true, false, 0, kFacingHer, kFacingHer, kNone},
+      {"a live link is kept", true, true, 2, kAcross, kFacingHer, kNone},
+      {"the first alone", true, false, 1, kAcross, kFacingHer, 0},
+      {"the second faces her more", true, false, 2, kAcross, kFacingHer, 1},
+      {"the first faces her more", true, false, 2, kFacingHer, kAcross, 0},
+      {"a tie keeps the first", true, false, 2, kAcross, kAcross, 0},
+  };
+  for (const Case& c : cases) {
+    ActivityRig rig;
+    test::MarkupDataBlock lowBlock({{0, 0, 100}, {100, 0, 100}});
+    test::MarkupDataBlock highBlock({{0, 50, 160}, {0, 150, 160}});
+    test::MarkupDataBlock heldBlock({{0, 0, 10}, {10, 0, 10}});
+    zyn::Markup low = test::MarkupOver(lowBlock, 0x10u);
+    zyn::Markup high = test::MarkupOver(highBlock, 0x20u);
+    zyn::Markup held = test::MarkupOver(heldBlock, 0);
+    zyn::PlayerMarkupContact* contacts = rig.player->markupContacts.contacts;
+    contacts[0].markup = &low;
+    contacts[0].point = {25.0f, 0.0f, 100.0f, 0.0f};
+    contacts[0].facing = c.first;
+    contacts[1].markup = &high;
+    contacts[1].point = {0.0f, 125.0f, 160.0f, 0.0f};
+    contacts[1].facing = c.second;
+    rig.player->contactCount = c.contacts;
+    zyn::MarkupLink& link = rig.player->locomotion.grabLink;
+    if (c.linkLive) link.SetFromMarkup(&held, 0.5f, {5.0f, 0.0f, 10.0f, 0.0f}, 0, 7.0f);
+    rig.SetBool(122, c.choose);
+    rig.SetValue(123, zyn::StateControlValue::kEnum, 600);
+    zyn::AttachMode_PreEnter(rig.sc);
+    const float kBefore = c.linkLive ? 10.0f : 0.0f;
+    if (c.chosen == kNone) {
+      EXPECT_EQ(link.markup, c.linkLive ? &held : nullptr) << c.what;
+      EXPECT_FLOAT_EQ(link.point.z, kBefore) << c.what;
+      continue;
+    }
+    const bool second = c.chosen == 1;
+    EXPECT_EQ(link.markup, second ? &high : &low) << c.what;
+    EXPECT_FLOAT_EQ(link.position, second ? 0.75f : 0.25f) << c.what;
+    EXPECT_EQ(link.flags, second ? 0x20u : 0x10u) << c.what;
+    EXPECT_FLOAT_EQ(link.value, zyn::MarkupLink::kContactValue) << c.what;
+    EXPECT_FALSE(link.owner.IsSet()) << c.what;  // a world markup
+    EXPECT_FLOAT_EQ(zyn::activity::OwnerFloat(*rig.hero, "markup_to_tnode_deltaz"), second ? 160.0f : 100.0f) << c.what;
+  }
+}
+
+// Modes 607, 624 and 626 take her candidate as her target and give her end pose the attach
+// point, facing into the target's surface, or along her own heading where entry 125 holds false
+// (an entry 125 of another type still faces the surface).
+TEST(AttachMode, FacingModesAcquireTheCandidateAndFaceItsSurface) {
+  constexpr float kHeading = 0.5f;
+  enum Entry125 { kAbsent, kTrue, kFalse, kNotABool };
+  const zyn::Vector3 kOutward = {0.6f, 0.8f, 0.0f, 0.0f};
+  test_activities::FacingMarkupManager markups(kOutward);
+  for (int32_t mode : {607, 624, 626}) {
+    for (Entry125 entry : {kAbsent, kTrue, kFalse, kNotABool}) {
+      ActivityRig rig;
+      test::MarkupDataBlock block({{0, 0, 100}, {100, 0, 100}});
+      zyn::Markup markup = test::MarkupOver(block, 0);
+      rig.player->candidateTarget.markup = &markup;
+      rig.player->candidateTarget.point = {40.0f, 0.0f, 100.0f, 0.0f};
+      rig.player->candidateTarget.parameter = 0.4f;
+      rig.hero->rotation.z = kHeading;
+      if (entry == kTrue || entry == kFalse) rig.SetBool(125, entry == kTrue);
+      if (entry == kNotABool) rig.SetInt(125, 0);
+      rig.SetValue(123, zyn::StateControlValue::kEnum, static_cast<uint32_t>(mode));
+      zyn::AttachMode_PreEnter(rig.sc);
+      const std::string what = std::to_string(mode) + " entry 125 case " + std::to_string(entry);
+      EXPECT_EQ(rig.player->GetTarget(), &markup) << what;
+      EXPECT_FLOAT_EQ(rig.player->endPosition.x, 40.0f) << what;
+      EXPECT_FLOAT_EQ(rig.player->endPosition.z, 100.0f) << what;
+      const zyn::Vector3 forward = zyn::QuaternionRotate(rig.player->endRotation, {0.0f, -1.0f, 0.0f, 0.0f});
+      zyn::Vector3 expected = zyn::DirectionFromHeading(kHeading);
+      if (entry != kFalse) {
+        expected = {-kOutward.x, -kOutward.y, 0.0f, 0.0f};
+      }
+      EXPECT_NEAR(forward.x, expected.x, 1e-5f) << what;
+      EXPECT_NEAR(forward.y, expected.y, 1e-5f) << what;
+    }
   }
 }
 

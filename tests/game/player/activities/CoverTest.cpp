@@ -22,6 +22,7 @@
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "tests/game/player/SessionNetwork.h"
 #include "tests/game/player/activities/ActivityRig.h"
+#include "tests/game/player/activities/FacingMarkupManager.h"
 #include "tests/support/MarkupFixtures.h"
 #include "tests/support/RayWorld.h"
 
@@ -64,27 +65,6 @@ class FakeCoverWorld final : public zyn::PlayerCoverWorld {
   std::vector<Vector3> probes;
 };
 
-// Every segment of a cover markup faces +y (back at her), put in force for its lifetime.
-class FacingManager final : public zyn::MarkupManager {
- public:
-  FacingManager() : previous_(zyn::GetMarkupManager()) { zyn::SetMarkupManager(this); }
-  ~FacingManager() override { zyn::SetMarkupManager(previous_); }
-  bool IsTypeGroupA(const zyn::Markup&) override { return false; }
-  bool IsTypeGroupB(const zyn::Markup&) override { return false; }
-  void GetNormal(Vector3* out, const zyn::Markup&, int32_t) override { *out = {0.0f, 1.0f, 0.0f, 0.0f}; }
-  zyn::Markup* GetHeldMarkupOwner(zyn::Instance*) override { return nullptr; }
-  int32_t CountSegments(zyn::MarkupData& data) override { return data.points.Get()->count - 1; }
-  uint32_t TestBox(const zyn::MarkupBounds&, const zyn::IntroPlacement&, zyn::CollisionBoxHits*, bool, bool) override {
-    return 0;
-  }
-  uint32_t GetTypeFlags(uint32_t) override { return 0; }
-  uint32_t GetTypeExtraFlags(uint32_t) override { return zyn::Markup::kHasSegments; }
-  bool IsSegmentTraversable(const zyn::Markup&, int32_t) override { return true; }
-
- private:
-  zyn::MarkupManager* previous_;
-};
-
 // Offsets (5, 6, 7), behind-limits 5, lean angle 30, lean facings 60, corner probe 100 up.
 const test_activities::Tuning kTuning = {
     {3940, 5.0f},  {3944, 5.0f},  {3948, AsFloat(5)}, {3952, AsFloat(6)}, {3956, AsFloat(7)},
@@ -119,7 +99,8 @@ struct CoverRig {
   void ProbeBit() { rig.player->combat->flags |= 1u << 11; }
 
   ActivityRig rig{kTuning};
-  FacingManager markups;
+  // Every segment of a cover markup faces +y (back at her).
+  test_activities::FacingMarkupManager markups{{0.0f, 1.0f, 0.0f, 0.0f}};
   FakeCoverWorld world;
   zyn::ScopedService<zyn::PlayerCoverWorld> useWorld{zyn::PlayerCoverWorldSlot(), world};
   test::MarkupDataBlock block;

@@ -13,6 +13,7 @@
 #include "game/components/inventory/InventoryComponent.h"
 
 #include "game/player/activities/OtherActivities.h"
+#include "game/player/markup/MarkupLink.h"
 #include "game/player/statecontrol/StateControlEntry.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/activities/FakePhysicsWorld.h"
@@ -232,6 +233,31 @@ TEST(OtherActivities, Entry352KeepsHerCandidateAndClearsBothOnLeaving) {
   EXPECT_EQ(rig.sc->work.activity.candidateCopy.markup, nullptr);
   EXPECT_EQ(rig.player->candidateTarget.markup, nullptr);
   EXPECT_EQ(rig.player->candidateTarget.segment, 0);
+}
+
+// Entry 66 hands her grab link's value to her reaction value on entering and continuing: a
+// link filled from a markup contact carries the contact value, one filled from a markup the
+// value given. Entry 98 of her follower controller starts her blend weight at full.
+TEST(OtherActivities, Entry66HandsOnTheGrabLinksValueAndEntry98StartsTheBlendWeight) {
+  EXPECT_EQ(BoundHandler(0, 66, Role::kEnter), &zyn::ReactionValue_Copy);
+  EXPECT_EQ(BoundHandler(0, 66, Role::kContinue), &zyn::ReactionValue_Copy);
+  EXPECT_EQ(BoundHandler(3, 98, Role::kEnter), &zyn::BlendWeight_Enter);
+  ActivityRig rig;
+  test::MarkupDataBlock block({{0, 0, 100}, {100, 0, 100}});
+  zyn::Markup markup = test::MarkupOver(block, 0);
+  zyn::PlayerMarkupContact contact;
+  contact.markup = &markup;
+  contact.point = {50.0f, 0.0f, 100.0f, 0.0f};
+  zyn::MarkupLink& link = rig.player->locomotion.grabLink;
+  link.SetFromContact(contact);
+  zyn::ReactionValue_Copy(rig.sc);
+  EXPECT_FLOAT_EQ(rig.player->reactionValue, zyn::MarkupLink::kContactValue);
+  link.SetFromMarkup(&markup, 0.5f, contact.point, 0, 0.375f);
+  zyn::ReactionValue_Copy(rig.sc);
+  EXPECT_FLOAT_EQ(rig.player->reactionValue, 0.375f);
+  EXPECT_FLOAT_EQ(rig.player->blendWeight, 0.0f);
+  zyn::BlendWeight_Enter(rig.sc);
+  EXPECT_FLOAT_EQ(rig.player->blendWeight, 1.0f);
 }
 
 }  // namespace other_activities_test

@@ -1,6 +1,7 @@
 // The game's save services in a playing game: the play clock of the frame timing reaches
 // the saves, the benchmark's state blocks them, and instances are found by intro id and
-// handle through the instance table.
+// handle through the instance table, and a slot's information names the single player's
+// region.
 #include "game/shell/loop/GameSaveServices.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "engine/instance/units/UnitData.h"
+#include "game/player/records/PlayerList.h"
+#include "game/player/regions/RegionManager.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/SaveBytes.h"
 #include "game/shell/save/SaveFiles.h"
 #include "game/shell/save/SaveGameInfo.h"
 #include "game/shell/save/SaveRequests.h"
+#include "game/shell/save/SaveSystem.h"
 #include "game/shell/save/SavedState.h"
 #include "game/shell/startup/Benchmark.h"
 #include "game/shell/timing/FrameTiming.h"
@@ -22,6 +29,8 @@
 #include "tests/game/shell/save/SaveTestSupport.h"
 #include "tests/game/shell/timing/ScriptedFrameClock.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tests/support/LowPlacedLayout.h"
+#include "tools/packer/units/UnitContentsWriter.h"
 
 namespace zyn {
 namespace {
@@ -120,6 +129,52 @@ TEST_F(GameSaveServicesTest, InstancesAreFoundByIntroIdAndWaitedFor) {
   FreeInstanceSlot(awaited.handle.slotIndex);
   FreeInstanceSlot(owner.handle.slotIndex);
   EXPECT_EQ(GetSaveServices().ResolveInstanceHandle(handle), nullptr);
+}
+
+// A slot's information names the region of the unit the single player stands in, 0 in a unit of
+// no region the game-flow data holds; without a player the slot keeps region 0.
+TEST_F(GameSaveServicesTest, TheSlotInformationNamesTheRegionHerUnitCarries) {
+  constexpr int32_t kCoast = 11;
+  constexpr uint32_t kCoastKey = 0x10, kUnknownKey = 0x77;
+  struct Case {
+    const char* what;
+    bool player;
+    uint32_t unitKey;
+    uint32_t region;
+  };
+  const Case cases[] = {
+      {"no player", false, kCoastKey, 0},
+      {"in the coast", true, kCoastKey, kCoastKey},
+      {"in a unit whose region the game does not hold", true, kUnknownKey, 0},
+  };
+  RegionDataRecord regions[1] = {};
+  regions[0].key = kCoastKey;
+  RegionManager::Create();
+  RegionManager::GetInstance().InitFromGameFlow(regions, 1);
+  for (const Case& c : cases) {
+    packer::UnitSource source;
+    source.unitId = kCoast;
+    source.regionKey = c.unitKey;
+    const ::test::LowPlacedLayout data(packer::LayOutUnitData(source));
+    ResetStreamUnits();
+    StreamUnit& unit = GetStreamUnits()[0];
+    unit.unitId = kCoast;
+    unit.state = StreamUnit::kLoaded;
+    unit.unitData = data.As<UnitData>(0);
+    ::test::InstanceWorld instances;
+    Instance& hero = instances.Add(7);
+    CreateStreamComponent(hero)->currentUnitId = kCoast;
+    GetPlayerList().Clear();
+    if (c.player) GetPlayerList().CreatePlayer(hero);
+    EXPECT_EQ(GetSaveServices().HasPlayer(), c.player) << c.what;
+    FillSlotInfo();
+    const SaveSlotInfo* info = GetSlotInfo(GetSaveServices().GetCurrentProfileSlot());
+    ASSERT_NE(info, nullptr) << c.what;
+    EXPECT_EQ(info->region, c.region) << c.what;
+    GetPlayerList().Clear();
+    ResetStreamUnits();
+  }
+  RegionManager::Create();
 }
 
 }  // namespace

@@ -291,6 +291,43 @@ TEST(ObjectSourcesTest, LimbLockLinesPackHerDefinitionsWhereHerRecordNamesThem) 
     EXPECT_FALSE(ParseObjectSource(bad, "veska.object.txt", &object, &error)) << bad;
 }
 
+// Her adrenaline meter's line packs its block after her record, her record's word pointing at
+// it, and each event name after it with the block's word pointing at it ("-": none).
+TEST(ObjectSourcesTest, AnAdrenalineMeterLinePacksItsBlockWhereHerRecordNamesIt) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 12\nrecord player\nadrenaline-meter 40 1.5 30 100 2 rush_on -\n", "veska.object.txt",
+                                &object, &error))
+      << error;
+  const auto pointerAt = [&](uint32_t offset) {
+    for (const auto& pointer : object.recordPointers)
+      if (pointer.offset == offset) return pointer.target;
+    return 0u;
+  };
+  const uint32_t blockAt = pointerAt(zyn::PlayerRecordField::kAdrenalineMeter);
+  ASSERT_GE(blockAt, zyn::kPlayerRecordSize);
+  zyn::StoredAdrenalineMeter block;
+  ASSERT_LE(blockAt + sizeof block, object.record.size());
+  memcpy(&block, object.record.data() + blockAt, sizeof block);
+  EXPECT_EQ(block.fullThreshold, 40.0f);
+  EXPECT_EQ(block.drainRate, 1.5f);
+  EXPECT_EQ(block.activeDrainRate, 30.0f);
+  EXPECT_EQ(block.maximum, 100.0f);
+  EXPECT_EQ(block.cooldownSeconds, 2.0f);
+  EXPECT_EQ(block.cooldownEvent.Word(), 0u) << "no cooldown event";
+  EXPECT_EQ(pointerAt(blockAt + offsetof(zyn::StoredAdrenalineMeter, cooldownEvent)), 0u);
+  const uint32_t nameAt = pointerAt(blockAt + offsetof(zyn::StoredAdrenalineMeter, activationEvent));
+  ASSERT_NE(nameAt, 0u);
+  ASSERT_LT(nameAt, object.record.size());
+  EXPECT_STREQ(reinterpret_cast<const char*>(object.record.data() + nameAt), "rush_on");
+
+  for (const char* bad : {"id 12\nrecord player\nadrenaline-meter 40 1.5 30 100 2 rush_on\n",
+                          "id 12\nrecord player\nadrenaline-meter 40 1.5 x 100 2 rush_on -\n",
+                          "id 12\nrecord player\nadrenaline-meter 40 1.5 30 100 2 a b c\n",
+                          "id 12\nrecord player\nadrenaline-meter 40 1 30 100 2 a b\nadrenaline-meter 40 1 30 100 2 a b\n"})
+    EXPECT_FALSE(ParseObjectSource(bad, "veska.object.txt", &object, &error)) << bad;
+}
+
 // Her stick frames lie in her record, counted, the first her default: the mode and dead zone
 // the line gives, the two directions ahead from the stick's own pivot.
 TEST(ObjectSourcesTest, StickFrameLinesPackHerFramesIntoHerRecord) {
