@@ -784,6 +784,15 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
     unit->regionKey = RegionKeyOf(name);
     return true;
   }
+  if (key == "kill-height") {
+    // kill-height Z: the height below which the unit's loose pieces are lost.
+    std::string z;
+    if (!(tokens >> z) || (tokens >> extra) || !ParseFloat(z, &unit->killHeight))
+      return (*problem = "expected kill-height Z", false);
+    if (unit->killHeightGiven) return (*problem = "kill-height given twice", false);
+    unit->killHeightGiven = true;
+    return true;
+  }
   if (key == "cameradata") {
     // cameradata ID KIND [options]: a camera data block of the unit under its id, in the form
     // of an object's camera statement (graphs push it onto cameras by id).

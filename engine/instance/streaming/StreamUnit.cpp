@@ -90,6 +90,14 @@ uint32_t GetStreamUnitRegionKey(int32_t unitId) {
   return contents != nullptr ? contents->regionKey : 0;
 }
 
+bool GetStreamUnitKillHeight(int32_t unitId, float* height) {
+  const UnitData* data = GetStreamUnitData(unitId);
+  const UnitContents* contents = data != nullptr ? data->contents.Get() : nullptr;
+  if (contents == nullptr || contents->killHeightGiven == 0) return false;
+  *height = contents->killHeight;
+  return true;
+}
+
 UnitFogSettings GetUnitFogSettings(const StreamUnit& unit) {
   UnitFogSettings fog;
   const UnitSettings* settings = unit.unitData != nullptr ? unit.unitData->settings.Get() : nullptr;

@@ -109,6 +109,9 @@ bool IsStreamUnitInUse(int32_t unitId);
 UnitData* GetStreamUnitData(int32_t unitId);
 /// The region key the loaded unit `unitId` carries; 0 when it carries none or is not loaded.
 uint32_t GetStreamUnitRegionKey(int32_t unitId);
+/// The kill height the loaded unit `unitId` carries; false (height untouched) when it carries
+/// none or is not loaded.
+bool GetStreamUnitKillHeight(int32_t unitId, float* height);
 /// The intro of the unit's intro list with the unique id, or null (no data, no such intro).
 IntroRecord* FindUnitIntro(const StreamUnit& unit, uint32_t uniqueId);
 /// The unit's origin, or null when it has none.

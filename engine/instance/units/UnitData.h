@@ -281,7 +281,11 @@ struct UnitContents {
   uint32_t soundEmitterCount;            // +84
   Ptr32<Ptr32<WorldSoundObject>> soundEmitters;  // +88
   Ptr32<UnitSoundPropagation> soundPropagation;  // +92 null: none
-  uint8_t reserved96[72];
+  // The height below which the unit's loose pieces are lost (the project's own place for it):
+  // a jointed object's pieces that fall under it are removed.
+  uint32_t killHeightGiven;              // +96 0: the unit has no kill height
+  float killHeight;                      // +100
+  uint8_t reserved104[64];
   uint32_t movablePartCount;             // +168
   Ptr32<UnitMovablePart> movableParts;   // +172
   uint32_t imfCount;                     // +176
@@ -309,6 +313,7 @@ static_assert(offsetof(UnitContents, cellUserData) == 80 && offsetof(UnitContent
 static_assert(offsetof(UnitContents, imfCount) == 176 && offsetof(UnitContents, imfs) == 180);
 static_assert(offsetof(UnitContents, partCellListCount) == 204 && offsetof(UnitContents, partCellLists) == 208);
 static_assert(offsetof(UnitContents, soundPropagation) == 92);
+static_assert(offsetof(UnitContents, killHeightGiven) == 96 && offsetof(UnitContents, killHeight) == 100);
 static_assert(offsetof(UnitContents, cameraSplineCount) == 184 && offsetof(UnitContents, cameraSplines) == 188);
 static_assert(offsetof(UnitContents, cinematicCount) == 192 && offsetof(UnitContents, cinematics) == 196);
 static_assert(offsetof(UnitContents, regionKey) == 200);

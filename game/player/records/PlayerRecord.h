@@ -38,7 +38,7 @@ static_assert(offsetof(PlayerObjectRecord, sharedWord) == 16);
 static_assert(sizeof(PlayerObjectRecord) == 20);
 
 /// Bytes of the full record; the last field read lies below it.
-inline constexpr uint32_t kPlayerRecordSize = 7928;
+inline constexpr uint32_t kPlayerRecordSize = 8000;
 /// The markup jump profiles the record points at, one per markup kind.
 inline constexpr uint32_t kMarkupProfileSlots = 16;
 
@@ -158,7 +158,7 @@ inline constexpr uint32_t kMass = 7880;               ///< f32
 inline constexpr uint32_t kAimPoints = 7616;
 inline constexpr uint32_t kFirstAimPoint = 6;
 inline constexpr uint32_t kAimPointBytes = 4;
-// Her prediction requests: the address word of her `PredictionRequest` records (76 bytes
+// Her prediction requests: the address word of her `PredictionRequest` records (104 bytes
 // each, in her object data) and their count; then the ids of the requests that steer her
 // grab, secondary and cover links (0: the link is not in use).
 inline constexpr uint32_t kPredictionRequests = 7884;      ///< u32 address word
@@ -177,6 +177,12 @@ inline constexpr uint32_t kMarkupSlideSpeed = 7920;         ///< f32
 // Her adrenaline meter's data block, packed after the record (0: she has no meter): a field no
 // other reader places.
 inline constexpr uint32_t kAdrenalineMeter = 7924;          ///< u32 address word of a StoredAdrenalineMeter
+// Her hair profiles that graphs switch to: the address word of her `HairProfile` records (208
+// bytes each, in her object data) and their count; then the two section templates (32 bytes
+// each) a section's flag picks from.
+inline constexpr uint32_t kHairProfiles = 7928;             ///< u32 address word
+inline constexpr uint32_t kHairProfileCount = 7932;         ///< u32
+inline constexpr uint32_t kHairTemplates = 7936;            ///< 2 x 8 f32
 // Her combat object's tuning that no other reader places: the threat census's range and close
 // range, and how long (frames) a lost combat target is kept.
 inline constexpr uint32_t kThreatRange = 7664;       ///< f32
@@ -283,8 +289,13 @@ inline constexpr uint32_t kBalanceBlocks = 5288;
 // (i16 x4).
 inline constexpr uint32_t kSwimAir = 832;
 }  // namespace PlayerRecordField
-static_assert(PlayerRecordField::kAdrenalineMeter + sizeof(uint32_t) == kPlayerRecordSize,
-              "the adrenaline meter's address word closes the record");
+static_assert(PlayerRecordField::kAdrenalineMeter + sizeof(uint32_t) == PlayerRecordField::kHairProfiles,
+              "the hair table follows the adrenaline meter's address word");
+static_assert(PlayerRecordField::kHairProfileCount == PlayerRecordField::kHairProfiles + 4 &&
+                  PlayerRecordField::kHairTemplates == PlayerRecordField::kHairProfileCount + 4,
+              "the hair table's count, then its two templates");
+static_assert(PlayerRecordField::kHairTemplates + 2 * 8 * sizeof(float) == kPlayerRecordSize,
+              "the hair templates close the record");
 
 /// Her adrenaline meter's data as her object data stores it: the full threshold, the drain
 /// rates per second outside and in the active state, the maximum, the cooldown in seconds, and

@@ -206,6 +206,8 @@ class ObjectSourceReader {
         return Fail(problem, "more than four controllers");
       if (const char* melee = CheckMeleeTable(player_.attacks)) return Fail(problem, melee);
       if (!AttackValuesInTable()) return Fail(problem, "a control value names an attack past the attack table");
+      if (player_.hairSections.size() % zyn::kHairSections != 0)
+        return Fail(problem, "hair-section lines come four to a profile");
       const ByteLayout record = PlayerRecord(player_);
       object_->record = record.bytes;
       object_->recordPointers = record.pointers;
@@ -703,6 +705,32 @@ class ObjectSourceReader {
     return true;
   }
 
+  // "hair-section FIRST SECOND TEMPLATE SWITCH VALUE VALUE F0 F1 F2 F3 F4 F5": the next section
+  // of her hair profiles, four to a profile: its two floats, its template flag (0 the first
+  // template, 1 the second) and switch byte, its two values and its six floats.
+  bool HairSectionLine(std::istringstream& in, std::string* problem) {
+    zyn::HairSection section{};
+    bool read = ReadFloat(in, &section.first) && ReadFloat(in, &section.second) &&
+                Read(in, &section.templateFlag, 0, 1) && Read(in, &section.switchByte, 0, 255) &&
+                Read(in, &section.values[0], 0, 0xFFFFFFFFll) && Read(in, &section.values[1], 0, 0xFFFFFFFFll);
+    for (float& value : section.floats) read = read && ReadFloat(in, &value);
+    if (!read || !AtEnd(in))
+      return Fail(problem, "expected hair-section FIRST SECOND TEMPLATE SWITCH VALUE VALUE and six floats, the template 0 or 1");
+    player_.hairSections.push_back(section);
+    return true;
+  }
+
+  // "hair-template INDEX V0 ... V7": section template 0 or 1 of hers.
+  bool HairTemplateLine(std::istringstream& in, std::string* problem) {
+    uint32_t index = 0;
+    bool read = Read(in, &index, 0, zyn::kHairTemplateChoices - 1);
+    zyn::HairTemplate values{};
+    for (float& value : values.values) read = read && ReadFloat(in, &value);
+    if (!read || !AtEnd(in)) return Fail(problem, "expected hair-template INDEX and eight floats, the index 0 or 1");
+    player_.hairTemplates[index] = values;
+    return true;
+  }
+
   // True when every attack value of the controllers names a record of the attack table.
   bool AttackValuesInTable() const {
     for (const StateControlDefinitionSource& d : player_.controllers)
@@ -730,6 +758,8 @@ class ObjectSourceReader {
     if (keyword == "limb-lock") return LimbLockLine(in, problem);
     if (keyword == "stick-frame") return StickFrameLine(in, problem);
     if (keyword == "adrenaline-meter") return AdrenalineMeterLine(in, problem);
+    if (keyword == "hair-section") return HairSectionLine(in, problem);
+    if (keyword == "hair-template") return HairTemplateLine(in, problem);
     if (keyword == "melee") return ParseMeleeLine(in, player_.attacks, problem);
     if (keyword != "control") return Fail(problem, "unknown player statement " + keyword);
     std::string rest;

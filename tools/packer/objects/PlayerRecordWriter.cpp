@@ -116,6 +116,14 @@ ByteLayout PlayerRecord(const PlayerRecordSource& player) {
     out.Put<uint16_t>(record + zyn::PlayerRecordField::kLimbLockCount, static_cast<uint16_t>(player.limbLocks.size()));
   }
   if (player.adrenalineMeter.present) AppendAdrenalineMeter(out, record, player.adrenalineMeter);
+  if (!player.hairSections.empty()) {
+    out.Point(record + zyn::PlayerRecordField::kHairProfiles, out.AppendArray(player.hairSections));
+    out.Put<uint32_t>(record + zyn::PlayerRecordField::kHairProfileCount,
+                      static_cast<uint32_t>(player.hairSections.size() / zyn::kHairSections));
+  }
+  for (uint32_t i = 0; i < zyn::kHairTemplateChoices; ++i)
+    out.Put(record + zyn::PlayerRecordField::kHairTemplates + i * static_cast<uint32_t>(sizeof(zyn::HairTemplate)),
+            player.hairTemplates[i]);
   out.Put<uint8_t>(record + zyn::PlayerRecordField::kStickFrameCount, static_cast<uint8_t>(player.stickFrames.size()));
   for (size_t i = 0; i < player.stickFrames.size(); ++i)
     out.Put(record + zyn::PlayerRecordField::kStickFrames + static_cast<uint32_t>(i * sizeof(zyn::StickFrameDesc)),

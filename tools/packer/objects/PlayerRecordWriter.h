@@ -16,6 +16,7 @@
 
 #include "game/player/records/PlayerRecord.h"
 #include "game/player/animation/PlayerLimbLockDefinition.h"
+#include "game/player/hair/HairSettings.h"
 #include "game/player/senses/SenseDefinition.h"
 #include "game/player/stick/StickFrameDesc.h"
 #include "game/player/traversal/TraversalRecords.h"
@@ -76,6 +77,9 @@ struct PlayerRecordSource {
   /// Her stick frames (at most the record's four); the first is her default one.
   std::vector<zyn::StickFrameDesc> stickFrames;
   AdrenalineMeterSource adrenalineMeter;
+  /// Her hair profiles' sections, four to a profile, and the two section templates.
+  std::vector<zyn::HairSection> hairSections;
+  zyn::HairTemplate hairTemplates[zyn::kHairTemplateChoices] = {};
 };
 
 /// A sense definition's stored block: its head, then each band's head and conditions.

@@ -237,6 +237,8 @@ void LayOutContents(ByteLayout& out, uint32_t root, const UnitSource& unit, uint
   LayOutCameraSplines(out, contents, unit.cameraSplines);
   LayOutCinematics(out, contents, unit.cinematics);
   out.Put<uint32_t>(contents + offsetof(zyn::UnitContents, regionKey), unit.regionKey);
+  out.Put<uint32_t>(contents + offsetof(zyn::UnitContents, killHeightGiven), unit.killHeightGiven ? 1u : 0u);
+  out.Put<float>(contents + offsetof(zyn::UnitContents, killHeight), unit.killHeight);
   const UnitRecordListOffsets lists = AppendUnitRecordLists(out, unit.intros, unit.imfs);
   out.Put<uint32_t>(contents + offsetof(zyn::UnitContents, introCount), lists.introCount);
   if (lists.introCount != 0) out.Point(contents + offsetof(zyn::UnitContents, intros), lists.introList);

@@ -145,6 +145,8 @@ struct UnitSource {
   std::vector<CameraSplineSource> cameraSplines = {}; // the contents' camera-spline table
   std::vector<std::string> cinematics = {};           // the contents' cinematic list, by position
   uint32_t regionKey = 0;                             // the region the unit belongs to (0: none)
+  bool killHeightGiven = false;                       // the unit's kill height (none by default)
+  float killHeight = 0.0f;
   std::vector<UnitCameraDataSource> cameraData = {};   // camera data blocks pushed by id
   std::vector<UnitCameraShakeSource> cameraShakes = {}; // camera-shake blocks started by id
   // The scene description's entries by cell index, its second list and its first word.

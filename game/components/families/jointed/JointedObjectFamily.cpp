@@ -9,6 +9,7 @@
 #include "engine/instance/lifecycle/InstancePartBirth.h"
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "engine/instance/objects/ObjectRegistry.h"
+#include "engine/instance/streaming/LevelKillHeight.h"
 #include "game/components/KillUnlessQueued.h"
 #include "game/components/families/PlacedFamilyParts.h"
 #include "game/components/families/partobject/PartObjectBody.h"
@@ -46,6 +47,14 @@ void FollowFirstPiece(Instance& instance, const RigidBodyObjectState& state) {
       return;
     }
   }
+}
+
+/// Pieces that fell below the level's kill height are lost; true when none is left.
+bool LosePiecesBelowKillHeight(Instance& instance, RigidBodyObjectState& state) {
+  float killHeight;
+  if (!LevelKillHeight(instance, &killHeight)) return false;
+  AtomPieces pieces(state);
+  return RemovePiecesBelowKillHeight(pieces.list, killHeight);
 }
 
 }  // namespace jointed_object_family
@@ -145,6 +154,11 @@ void JointedObjectUpdate(Instance* instance, void*) {
   if (RigidBodyObjectState* state = FindRigidBodyObjectState(instance); state != nullptr && state->atomCount > 0) {
     RigidBodyObject::SyncAtoms(*instance, *state, true);
     jointed_object_family::FollowFirstPiece(*instance, *state);
+    if (jointed_object_family::LosePiecesBelowKillHeight(*instance, *state)) {
+      // The object goes with its last piece.
+      KillUnlessQueued(*instance);
+      return;
+    }
   }
   RigidBodyObject::Process(*instance);
 }

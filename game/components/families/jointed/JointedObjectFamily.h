@@ -3,7 +3,8 @@
 // spawns its pieces (one child instance per piece definition of its family data, each showing
 // its model segment), gives each a body of its own, joins them with the family data's joints
 // and weighs them; each frame the atoms are kept in step and the object follows its first
-// piece; removal takes the pieces and their joints with it.
+// piece, and pieces that fall below the level's kill height are lost; removal takes the pieces
+// and their joints with it.
 //
 //   zyn::RegisterJointedObjectFamily();   // birth and removal: JointedObjectInit
 //
@@ -26,7 +27,8 @@ void JointedObjectInit(Instance* instance, void* frameTiming);
 /// looping idle animation and weighs the pieces.
 void JointedObjectSetUp(Instance& instance);
 /// Each frame: the atoms' bookkeeping (release and fade), the object following its first
-/// piece, then the family's process.
+/// piece, the pieces below the level's kill height removed (the object killed with the last),
+/// then the family's process.
 void JointedObjectUpdate(Instance* instance, void* frameTiming);
 /// Births one piece per definition in the object's unit at its place and rotation (stopping at
 /// the first that cannot be born) and adopts them as the object's atoms.

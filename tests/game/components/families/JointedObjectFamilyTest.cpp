@@ -1,10 +1,13 @@
 // A jointed object (family 34) born in a world with physics, from an object source as the
 // sample data writes it: its birth spawns one piece per definition, each on a body of its own
 // segment, joins them with the record's joints and weighs them; each frame the object follows
-// its first piece; its removal takes the pieces, their bodies and their joints with it.
+// its first piece and pieces that fall below its unit's kill height are lost; its removal
+// takes the pieces, their bodies and their joints with it.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/collision/components/CollideComponentArray.h"
 #include "engine/collision/components/CollideDefinition.h"
@@ -15,6 +18,7 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/objects/ObjectRegistry.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/components/KillUnlessQueued.h"
@@ -27,9 +31,12 @@
 #include "game/physics/families/rigidbodies/RigidBodyObjectFamily.h"
 #include "game/physics/families/rigidbodies/RigidBodyObjectState.h"
 #include "game/physics/multibody/VN9MultibodyClient.h"
+#include "tests/support/PlacedLayout.h"
 #include "tests/engine/instance/objects/ObjectTestSupport.h"
 #include "tests/game/physics/GamePhysicsServices.h"
 #include "tests/game/physics/multibody/MultibodyFixtures.h"
+#include "tools/packer/PackToolConverters.h"
+#include "tools/packer/units/UnitContentsWriter.h"
 
 namespace zyn::test {
 namespace jointed_object_family_test {
@@ -63,6 +70,7 @@ class JointedObjectFamilyTest : public ObjectTest {
   }
   ~JointedObjectFamilyTest() override {
     RemoveAllInstances();
+    ResetStreamUnits();
     ConstructRigidbodyComponentArray();
     InitCollideComponentArray();
     UnregisterComponentDefinitionHooks(ComponentKey(kCollideDefinitionName));
@@ -86,6 +94,27 @@ class JointedObjectFamilyTest : public ObjectTest {
     return object;
   }
 
+  // The unit's data as the packer writes it from its source, loaded in stream slot `slot`.
+  void LoadUnit(int slot, const std::string& source) {
+    packer::UnitSource unit;
+    std::string error;
+    ASSERT_TRUE(packer::ParseUnitSource(source, "unit", &unit, &error)) << error;
+    units.push_back(std::make_unique<::test::PlacedLayout>(packer::LayOutUnitData(unit)));
+    StreamUnit& loaded = GetStreamUnits()[slot];
+    loaded.unitId = unit.unitId;
+    loaded.state = StreamUnit::kLoaded;
+    loaded.unitData = units.back()->As<UnitData>(0);
+    loaded.unitDataSize = static_cast<uint32_t>(units.back()->size());
+  }
+  static void StandIn(Instance& object, int32_t unitId) {
+    StreamComponent* stream = GetStreamComponent(&object);
+    if (stream == nullptr) stream = CreateStreamComponent(object);
+    ASSERT_NE(stream, nullptr);
+    stream->currentUnitId = static_cast<uint16_t>(unitId);
+  }
+  static void RunFrame(Instance& object) { GetObjectComponent(&object)->handlers.update(&object, nullptr); }
+
+  std::vector<std::unique_ptr<::test::PlacedLayout>> units;
   ::test::InstanceWorld instances;
   ::test::GamePhysicsServices physics;
   VN9MultibodyClient& client = physics.client;
@@ -149,6 +178,56 @@ TEST_F(JointedObjectFamilyTest, ARecordThatSpawnsNoPiecesKeepsTheObjectWhole) {
   EXPECT_NE(PieceBody(&still), nullptr) << "its own body stays";
   EXPECT_NE(state->CurrentAtomTable(), nullptr) << "the pieces are its default atom-state table";
   client.RemoveInstance(still);
+}
+
+TEST_F(JointedObjectFamilyTest, PiecesBelowTheUnitsKillHeightAreLostAndTheObjectGoesWithTheLast) {
+  LoadUnit(0, "id 21\nkill-height -50\n");
+  float killHeight = 0.0f;
+  ASSERT_TRUE(GetStreamUnitKillHeight(21, &killHeight)) << "the packer writes the unit's kill height";
+  EXPECT_FLOAT_EQ(killHeight, -50.0f);
+  const ObjectRecord* record = LoadObjectSource(kCraneSource, "crane");
+  ASSERT_NE(record, nullptr);
+  Instance& crane = Born(*record);
+  StandIn(crane, 21);
+  RigidBodyObjectState* state = FindRigidBodyObjectState(&crane);
+  ASSERT_NE(state, nullptr);
+  ASSERT_EQ(state->atomCount, kPieces);
+
+  state->atoms[1]->position.z = -50.0f;  // on the kill height, not below it
+  state->atoms[2]->position.z = -50.5f;
+  RunFrame(crane);
+  EXPECT_NE(state->atoms[1], nullptr);
+  EXPECT_EQ(state->atoms[2], nullptr) << "the piece below the kill height is gone";
+  EXPECT_EQ(state->atomModes[2].mode, static_cast<uint32_t>(PieceState::kRemoved));
+  EXPECT_EQ(client.World()->BodyCount(), static_cast<uint32_t>(kPieces - 1)) << "with its body";
+  EXPECT_FALSE(QueuedForRemoval(crane)) << "the object stays while a piece is left";
+
+  state->atoms[0]->position.z = -900.0f;
+  state->atoms[1]->position.z = -900.0f;
+  RunFrame(crane);
+  EXPECT_EQ(client.World()->BodyCount(), 0u);
+  EXPECT_TRUE(QueuedForRemoval(crane)) << "the object goes with its last piece";
+}
+
+TEST_F(JointedObjectFamilyTest, WithoutAKillHeightWhereTheObjectStandsNoDepthLosesAPiece) {
+  LoadUnit(0, "id 22\n");
+  struct Case {
+    const char* why;
+    int32_t unit;  // -1: the object has no stream component yet
+  };
+  const Case cases[] = {{"no stream unit", -1}, {"a unit not loaded", 23}, {"a unit without a kill-height line", 22}};
+  const ObjectRecord* record = LoadObjectSource(kCraneSource, "crane");
+  ASSERT_NE(record, nullptr);
+  Instance& crane = Born(*record);
+  RigidBodyObjectState* state = FindRigidBodyObjectState(&crane);
+  ASSERT_NE(state, nullptr);
+  for (const Case& c : cases) {
+    if (c.unit >= 0) StandIn(crane, c.unit);
+    for (int32_t i = 0; i < kPieces; ++i) state->atoms[i]->position.z = -1.0e6f;
+    RunFrame(crane);
+    for (int32_t i = 0; i < kPieces; ++i) EXPECT_NE(state->atoms[i], nullptr) << c.why << ", piece " << i;
+    EXPECT_FALSE(QueuedForRemoval(crane)) << c.why;
+  }
 }
 
 }  // namespace jointed_object_family_test

@@ -355,6 +355,39 @@ TEST(ObjectSourcesTest, StickFrameLinesPackHerFramesIntoHerRecord) {
     EXPECT_FALSE(ParseObjectSource(bad, "veska.object.txt", &object, &error)) << bad;
 }
 
+// Her hair profiles come four sections to a profile, each section's template flag picking one
+// of her two templates (the hair node's tests read what is packed back through her player).
+TEST(ObjectSourcesTest, HairLinesThatDoNotMakeWholeProfilesOrNameATemplateOfHersAreRefused) {
+  ObjectContents object;
+  std::string error;
+  const std::string section = "hair-section 0 10 0 1 100 200 0 0 0 0 0 0\n";
+  const std::string profile = section + section + section + section;
+  ASSERT_TRUE(ParseObjectSource("id 12\nrecord player\n" + profile + "hair-template 1 1 2 3 4 5 6 7 8\n",
+                                "veska.object.txt", &object, &error))
+      << error;
+  uint32_t count = 0;
+  memcpy(&count, object.record.data() + zyn::PlayerRecordField::kHairProfileCount, sizeof count);
+  EXPECT_EQ(count, 1u);
+  float last = 0.0f;
+  memcpy(&last, object.record.data() + zyn::PlayerRecordField::kHairTemplates + 15 * sizeof(float), sizeof last);
+  EXPECT_EQ(last, 8.0f) << "template 1's eighth float";
+
+  struct Case {
+    const char* why;
+    std::string lines;
+  };
+  const Case cases[] = {
+      {"a profile of three sections", section + section + section},
+      {"a fifth section starting a profile it does not finish", profile + section},
+      {"a template flag of 2", "hair-section 0 10 2 1 100 200 0 0 0 0 0 0\n"},
+      {"a section short of its sixth float", "hair-section 0 10 0 1 100 200 0 0 0 0 0\n"},
+      {"a third template", "hair-template 2 1 2 3 4 5 6 7 8\n"},
+      {"a template of seven floats", "hair-template 0 1 2 3 4 5 6 7\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_FALSE(ParseObjectSource("id 12\nrecord player\n" + c.lines, "veska.object.txt", &object, &error)) << c.why;
+}
+
 TEST(ObjectSourcesTest, AnUberRopeLineBecomesARopeDefinitionCarryingItsSimulationSettings) {
   ObjectContents object;
   std::string error;

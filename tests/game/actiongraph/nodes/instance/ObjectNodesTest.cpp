@@ -44,9 +44,13 @@ class ObjectNodesTest : public ::testing::Test, public NodeHarness {
     for (const AGValue& value : On(output)) ints.push_back(static_cast<int32_t>(value.words[0]));
     return ints;
   }
-  /// A crate whose health has one region of two armour pieces of strength 5.
-  zyn::HealthComponent& ArmouredCrate() {
+  /// A crate whose health has one region of two armour pieces of strength 5 (its data naming
+  /// the piece at row, column as its current one, none by default).
+  zyn::HealthComponent& ArmouredCrate(int16_t currentRow = zyn::kNoMeleeTestCell,
+                                      int16_t currentColumn = zyn::kNoMeleeTestCell) {
     packer::HealthDataContents contents;
+    contents.meleeTestCellRow = currentRow;
+    contents.meleeTestCellColumn = currentColumn;
     contents.cellDefinitions = {packer::CellDefinition(false, 5)};
     packer::HealthCellEntryContents piece;
     piece.definitionIndex = 0;
@@ -148,6 +152,24 @@ TEST_F(ObjectNodesTest, ArmourPiecesAreSetResetReadAndTested) {
   Rebuild(433, Armour(6, -1, -1), 2, 3);
   Act();
   EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0, 2}));
+}
+
+TEST_F(ObjectNodesTest, TheCurrentPieceIsTheOneTheHealthDataNamesWhateverTheNodesOwnRowAndColumn) {
+  zyn::HealthComponent& health = ArmouredCrate(0, 1);
+  struct Case {
+    const char* why;
+    bool on;  // the state the piece at 0, 1 is put in first
+    uint32_t fired;
+  };
+  const Case cases[] = {{"the current piece off", false, 2}, {"the current piece on", true, 1}};
+  for (const Case& c : cases) {
+    health.GetCell(0, 1)->active = c.on ? 1 : 0;
+    health.GetCell(0, 0)->active = c.on ? 0 : 1;  // the other piece the opposite way
+    Rebuild(433, Armour(6, -1, -1), 2, 3);
+    Act();
+    ASSERT_EQ(Outputs(), (std::vector<uint32_t>{0, c.fired})) << c.why;
+    EXPECT_EQ(On(0).at(0).words[0] & 0xFF, c.on ? 1u : 0u) << c.why;
+  }
 }
 
 Record Damage(uint32_t action, int32_t part, int32_t value = 0) {
