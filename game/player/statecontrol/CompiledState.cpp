@@ -16,8 +16,15 @@ void CompileConditions(std::vector<CompiledCondition>& out, const StateControlTr
     const int16_t id = records[i].HandlerEntry();
     const ConditionHandler handler =
         id >= 0 && id < kStateControlEntryCount ? table.handlers[id].condition : nullptr;
-    out.push_back(handler != nullptr ? CompiledCondition{handler, &records[i], id}
-                                     : CompiledCondition{&NeverHolds, &records[i], 0});
+    const StateControlCondition& record = records[i];
+    if (handler == nullptr) {
+      out.push_back({&NeverHolds, &record, 0});
+    } else if (handler == &base_entries::TimeInStateAtLeast && !record.ReadsSource()) {
+      out.push_back({handler, &record, id, ConditionTest::kTimeAtLeast, record.Negated(),
+                     static_cast<int32_t>(record.operand)});
+    } else {
+      out.push_back({handler, &record, id});
+    }
   }
 }
 

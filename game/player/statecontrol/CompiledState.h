@@ -15,11 +15,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/player/statecontrol/BaseEntries.h"
 #include "game/player/statecontrol/StateControlEntry.h"
 
 namespace zyn {
 
 struct ResolvedState;
+
+/// How the searches answer a condition: through its handler, or, for the time-in-state test
+/// with a literal operand (the test of most timed transitions), by the comparison itself,
+/// with no call.
+enum class ConditionTest : uint8_t { kHandler, kTimeAtLeast };
 
 /// One condition as the searches run it; the cache is that of the state control's entry
 /// `entry`.
@@ -27,6 +33,9 @@ struct CompiledCondition {
   ConditionHandler handler;  ///< never null
   const StateControlCondition* record;
   int16_t entry;
+  ConditionTest test = ConditionTest::kHandler;
+  bool negated = false;  ///< kTimeAtLeast: the record's negate bit
+  int32_t frames = 0;    ///< kTimeAtLeast: the literal number of frames
 };
 
 /// A transition with its conditions, [first, end) of the compiled state's list.
@@ -60,7 +69,10 @@ struct CompiledState {
 template <class Control>
 inline bool AllHold(Control* control, const CompiledCondition* first, const CompiledCondition* end) {
   for (; first != end; ++first) {
-    if (!first->handler(control, &control->entries[first->entry].cache, first->record)) return false;
+    const bool holds = first->test == ConditionTest::kTimeAtLeast
+                           ? (base_entries::TimeInStateFrames(control->timeInState) >= first->frames) != first->negated
+                           : first->handler(control, &control->entries[first->entry].cache, first->record);
+    if (!holds) return false;
   }
   return true;
 }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/hash/NameHash.h"
 #include "game/physics/ProxyComponentArray.h"
 #include "game/player/services/StateScriptService.h"
@@ -37,6 +40,49 @@ TEST(BaseEntries, Entry3HoldsFromTheOperandsFrameInTheState) {
   EXPECT_FALSE(InSecondState(sc));
   sc.Update();
   EXPECT_TRUE(InSecondState(sc));
+}
+
+bool NeverHolds(zyn::StateControl*, zyn::StateControlConditionCache*, const zyn::StateControlCondition*) {
+  return false;
+}
+
+// The searches answer the timed test with a literal operand in place of its handler's call:
+// the same truncated, saturating frames and negation as the handler, and the handler's call
+// again where a table gives the entry another one.
+TEST(BaseEntries, TimedConditionsTruncateSaturateAndNegateAsTheirHandler) {
+  struct Case {
+    int16_t entry;
+    int32_t operand;
+    bool negate;
+    float timeInState;
+    bool holds;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {3, 30, false, 29.9f, false},        {3, 30, false, 30.0f, true},
+      {12, 30, false, 30.5f, true},        {3, 1, false, 0.99f, false},
+      {3, 1, false, 1.0f, true},           {3, -1, true, -1.5f, false},
+      {3, -1, true, -2.0f, true},          {3, INT32_MAX, false, 2.1e9f, false},
+      {3, INT32_MAX, false, 3e9f, true},   {3, 1, false, nan, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "entry " << c.entry << ", operand " << c.operand << ", negated " << c.negate
+                                    << ", time " << c.timeInState);
+    test::StateControlRig rig;
+    zyn::StateControl& sc = rig.Make(rig.Load({Guarded({Condition(c.entry, c.operand, c.negate)})}), 0);
+    sc.Start();
+    ASSERT_FALSE(InSecondState(sc)) << "the test fails at the start";
+    sc.timeInState = c.timeInState;
+    sc.CheckTransitions(true);
+    EXPECT_EQ(InSecondState(sc), c.holds);
+  }
+  test::StateControlRig rig;
+  zyn::StateControl& own = rig.Make(rig.Load({Guarded({Condition(3, 30)})}), 0);
+  own.OwnHandlers(3).condition = &NeverHolds;
+  own.Start();
+  own.timeInState = 100.0f;
+  own.CheckTransitions(true);
+  EXPECT_FALSE(InSecondState(own)) << "the entry's own handler answers";
 }
 
 TEST(BaseEntries, Entry52Selector3HoldsInTheOneCheckAfterTheAnimationEnded) {
