@@ -58,6 +58,12 @@ void CompiledState::Compile(const ResolvedState& state, const StateControlHandle
       t.first = conditions.data() + range[0];
       t.end = conditions.data() + range[1];
       range += 2;
+      t.notToCurrent = (t.transition->mask & StateControlTransition::kNotToCurrent) != 0;
+      if (t.end - t.first == 1 && t.first->test == ConditionTest::kTimeAtLeast) {
+        t.test = ConditionTest::kTimeAtLeast;
+        t.negated = t.first->negated;
+        t.frames = t.first->frames;
+      }
     }
   }
   for (const int16_t id : state.entryIds) {

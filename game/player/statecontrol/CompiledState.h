@@ -38,11 +38,16 @@ struct CompiledCondition {
   int32_t frames = 0;    ///< kTimeAtLeast: the literal number of frames
 };
 
-/// A transition with its conditions, [first, end) of the compiled state's list.
+/// A transition with its conditions, [first, end) of the compiled state's list. A transition
+/// whose one condition is the literal time test (most timed ones) carries that test itself.
 struct CompiledTransition {
   StateControlTransition* transition;
   const CompiledCondition* first;
   const CompiledCondition* end;
+  ConditionTest test = ConditionTest::kHandler;  ///< kTimeAtLeast: the one condition's test
+  bool negated = false;
+  bool notToCurrent = false;  ///< the transition's not-to-the-current-state bit
+  int32_t frames = 0;
 };
 
 struct CompiledState {
@@ -75,6 +80,25 @@ inline bool AllHold(Control* control, const CompiledCondition* first, const Comp
     if (!holds) return false;
   }
   return true;
+}
+
+/// The first transition of [at, end) that `skip` lets through and whose conditions all hold;
+/// `end` when none does.
+template <class Control, class Skip>
+inline const CompiledTransition* FirstHeld(Control* control, const CompiledTransition* at,
+                                           const CompiledTransition* end, Skip skip) {
+  int32_t frames = base_entries::TimeInStateFrames(control->timeInState);
+  for (; at != end; ++at) {
+    if (skip(*at)) continue;
+    if (at->test == ConditionTest::kTimeAtLeast) {
+      if ((frames >= at->frames) != at->negated) return at;
+      continue;
+    }
+    if (AllHold(control, at->first, at->end)) return at;
+    // A handler may have changed the state, and with it the time in state.
+    frames = base_entries::TimeInStateFrames(control->timeInState);
+  }
+  return end;
 }
 
 }  // namespace zyn

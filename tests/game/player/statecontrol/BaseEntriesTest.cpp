@@ -46,6 +46,12 @@ bool NeverHolds(zyn::StateControl*, zyn::StateControlConditionCache*, const zyn:
   return false;
 }
 
+// Fails, having moved the time in state on, as a handler whose test changes the state may.
+bool FailsAfterTime100(zyn::StateControl* sc, zyn::StateControlConditionCache*, const zyn::StateControlCondition*) {
+  sc->timeInState = 100.0f;
+  return false;
+}
+
 // The searches answer the timed test with a literal operand in place of its handler's call:
 // the same truncated, saturating frames and negation as the handler, and the handler's call
 // again where a table gives the entry another one.
@@ -83,6 +89,18 @@ TEST(BaseEntries, TimedConditionsTruncateSaturateAndNegateAsTheirHandler) {
   own.timeInState = 100.0f;
   own.CheckTransitions(true);
   EXPECT_FALSE(InSecondState(own)) << "the entry's own handler answers";
+
+  constexpr int16_t kMovesTime = 45;
+  StateControlDefinitionSource d;
+  d.states = {StateSource{.transitions = {0, 1}}, StateSource{}, StateSource{}};
+  d.transitions = {{.target = 1, .conditions = {Condition(kMovesTime, 0)}},
+                   {.target = 2, .conditions = {Condition(3, 50)}}};
+  zyn::StateControl& moved = rig.Make(rig.Load({d}), 0);
+  moved.OwnHandlers(kMovesTime).condition = &NeverHolds;
+  moved.Start();
+  moved.OwnHandlers(kMovesTime).condition = &FailsAfterTime100;
+  moved.CheckTransitions(true);
+  EXPECT_EQ(moved.currentState, moved.Data().State(2)) << "the timed test reads the time the handler before it left";
 }
 
 TEST(BaseEntries, Entry52Selector3HoldsInTheOneCheckAfterTheAnimationEnded) {
