@@ -353,10 +353,14 @@ class StateControl {
   StateControlData data;
   ResolvedDefinition* resolved_;
   mutable const ResolvedState* current_ = nullptr;
-  /// The other states looked up last, newest first: a state change resolves the old state,
-  /// the new one and the default state over and over.
-  static constexpr uint32_t kRecentResolved = 3;
+  /// The other states looked up, each in the slot its address picks: a state change resolves
+  /// the old state, the new one and the default state over and over.
+  static constexpr uint32_t kRecentResolved = 16;
   mutable const ResolvedState* recent_[kRecentResolved] = {};
+  static uint32_t RecentSlot(const StateControlState* s) {
+    const auto p = reinterpret_cast<uintptr_t>(s);
+    return static_cast<uint32_t>((p >> 4) ^ (p >> 9)) % kRecentResolved;
+  }
   const StateControlHandlerTable* handlers_ = &NoHandlers();
   StateControlHandlerTable* ownHandlers_ = nullptr;
   uint32_t transitionDepth = 0;
