@@ -1,6 +1,7 @@
 #include "game/player/statecontrol/CompiledState.h"
 
 #include "game/player/statecontrol/ResolvedDefinition.h"
+#include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {
 
@@ -69,6 +70,22 @@ void CompiledState::Compile(const ResolvedState& state, const StateControlHandle
   for (const int16_t id : state.entryIds) {
     if (const StateHandler update = handlers.handlers[id].update) updates.push_back(update);
   }
+  values.clear();
+  valueStarts.clear();
+  const OnSetHandler doNothing = &DoNothing;
+  for (const StateControlState* s : state.valueWalk) {
+    valueStarts.push_back(static_cast<uint32_t>(values.size()));
+    const bool fromDefault = s == state.defaultState;
+    for (uint32_t i = 0; i < s->valueCount; ++i) {
+      const StateControlValue* value = &s->values.Get()[i];
+      const int16_t id = value->entryId;
+      if (!StateControl::IsPropertyEntry(id)) continue;
+      const OnSetHandler onSet = handlers.handlers[id].onSet;
+      values.push_back({value, onSet, id, fromDefault,
+                        fromDefault && onSet == doNothing && value->type != StateControlValue::kFromLeader});
+    }
+  }
+  valueStarts.push_back(static_cast<uint32_t>(values.size()));
 }
 
 }  // namespace zyn

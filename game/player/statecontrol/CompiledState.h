@@ -50,6 +50,17 @@ struct CompiledTransition {
   int32_t frames = 0;
 };
 
+/// A value of the property pass whose entry is in the table, with that entry's on-set handler.
+struct CompiledValue {
+  const StateControlValue* value;
+  OnSetHandler onSet;
+  int16_t entry;
+  bool fromDefaultState;
+  /// From the default state, with the do-nothing on-set handler and not the leader's value:
+  /// an entry the default state set already keeps its value.
+  bool keepsDefault;
+};
+
 struct CompiledState {
   const StateControlHandlerTable* table = nullptr;
   uint32_t version = 0;
@@ -63,6 +74,10 @@ struct CompiledState {
   std::vector<CompiledCondition> conditions;
   /// The update handlers of the chain's entries in pass order (entries without one left out).
   std::vector<StateHandler> updates;
+  /// The property pass's values in its order; the walk's state k holds
+  /// [valueStarts[k], valueStarts[k + 1]).
+  std::vector<CompiledValue> values;
+  std::vector<uint32_t> valueStarts;
 
   /// Compiles `state` against `table` as it stands.
   void Compile(const ResolvedState& state, const StateControlHandlerTable& table);

@@ -142,6 +142,8 @@ class StateControl {
   /// else null. Tag 0 (outside a pass) always writes.
   StateControlEntry* SetProperty(const StateControlValue* value, const StateControlState* state, uint16_t tag,
                                  bool fromDefaultState);
+  /// True for the entries a value can set (0 and ids outside the table set nothing).
+  static bool IsPropertyEntry(int16_t id) { return id > 0 && id < kStateControlEntryCount; }
   /// Stores a value without handlers (keep: nothing; from leader: the leader's pointer).
   void StoreValue(const StateControlValue* value);
   /// Called by an on-set handler: SetProperty does not store the value it is handling.
@@ -373,6 +375,9 @@ class StateControl {
   /// Logs (once per outermost state change) that a transition set off inside it was refused.
   void NoteRefusedCascade(const char* what, uint32_t limit);
   uint8_t storeRefused_ = 0;
+  /// SetProperty's work once the entry is known to be in the table, with its on-set handler.
+  StateControlEntry* SetEntryValue(const StateControlValue* value, OnSetHandler onSet, bool keepsDefault,
+                                   uint16_t tag, bool fromDefaultState);
 };
 
 // The condition tests run for every transition a check looks at: kept inline.
