@@ -105,6 +105,16 @@ bool StateControl::SendEvent(EventId id) {
   return result;
 }
 
+// Inline: every event offered runs it once for its transition.
+inline StateControlTransition* StateControl::FirstHolding(const ResolvedState& r, uint32_t event) {
+  const CompiledState& compiled = r.Compiled(*handlers_);
+  const CompiledTransition* const first = compiled.candidates.data();
+  const CompiledTransition* const end = first + compiled.candidateLevels[event + 1];
+  const CompiledTransition* const found =
+      FirstHeld(this, first + compiled.candidateLevels[event], end, [](const CompiledTransition&) { return false; });
+  return found != end ? found->transition : nullptr;
+}
+
 const StateControlEventTransition* StateControl::FindEventTransition(StateControlState* s, EventId key,
                                                                      StateControlTransition** candidate) {
   return FindEventTransitionAt(Resolved(s), 0, key, candidate);
@@ -134,15 +144,6 @@ const StateControlEventTransition* StateControl::FindEventTransitionAt(const Res
     }
   }
   return nullptr;
-}
-
-StateControlTransition* StateControl::FirstHolding(const ResolvedState& r, uint32_t event) {
-  const CompiledState& compiled = r.Compiled(*handlers_);
-  const CompiledTransition* const first = compiled.candidates.data();
-  const CompiledTransition* const end = first + compiled.candidateLevels[event + 1];
-  const CompiledTransition* const found =
-      FirstHeld(this, first + compiled.candidateLevels[event], end, [](const CompiledTransition&) { return false; });
-  return found != end ? found->transition : nullptr;
 }
 
 StateControlTransition* StateControl::FindHoldingCandidate(const StateControlEventTransition* e) {
