@@ -140,21 +140,21 @@ void StateControl::Update() {
   if (live == 0) return;
   ++GetStateControlRunCounters().updates;
   ++proxySupportCounter;
-  const float step = GetShellNeighbour().FrameTime();
+  ShellNeighbour& clock = GetShellNeighbour();
+  const float step = clock.FrameTime();
   runningTime += step;
   framesInState += 1;
   eventTransitionsThisFrame = 0;
   timeInState += step;
-  AdvanceFrameCounters(step);
+  AdvanceFrameCounters(clock, step);
   UpdatePass(currentState);
   if (live != 0 && currentState != nullptr) CheckTransitions(false);
 }
 
-void StateControl::AdvanceFrameCounters(float step) {
+void StateControl::AdvanceFrameCounters(ShellNeighbour& clock, float step) {
   work.animFrameCounter += work.animFrameCounter > 0 ? 1 : -1;
   work.frameCounter += 1;
   work.perFrameIndex = -1;
-  ShellNeighbour& clock = GetShellNeighbour();
   if (clock.TimeScale() < 1.0f && work.slowMotionLimit > work.slowMotionStart) {
     work.slowMotionAccumulator += clock.FrameMs() - static_cast<uint32_t>(step * kMsPerFrame);
   }

@@ -34,6 +34,7 @@ namespace zyn {
 class Instance;
 class Msg;
 struct Markup;
+class ShellNeighbour;
 class StateAnimLayer;
 class StateControlTemplate;
 
@@ -330,7 +331,7 @@ class StateControl {
   bool IsDefaultOrAncestor(const StateControlState* s) const;
   void StartStateAnimation(const StateControlState* state);
   void SendStateEvents(const StateControlState* state);
-  void AdvanceFrameCounters(float step);
+  void AdvanceFrameCounters(ShellNeighbour& clock, float step);
   void ReplicateTransition(int32_t index);
   StateControlState* TargetOf(const StateControlTransition* t) const;
   void PreEnterPass(const StateControlState* state, const StateControlState* previous);
