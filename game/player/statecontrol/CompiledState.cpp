@@ -60,9 +60,8 @@ void CompiledState::Compile(const ResolvedState& state, const StateControlHandle
       t.end = conditions.data() + range[1];
       range += 2;
       t.notToCurrent = (t.transition->mask & StateControlTransition::kNotToCurrent) != 0;
-      if (t.end - t.first == 1 && t.first->test == ConditionTest::kTimeAtLeast) {
-        t.test = ConditionTest::kTimeAtLeast;
-        t.negated = t.first->negated;
+      if (!t.notToCurrent && t.end - t.first == 1 && t.first->test == ConditionTest::kTimeAtLeast) {
+        t.test = t.first->negated ? TransitionTest::kFramesBelow : TransitionTest::kFramesAtLeast;
         t.frames = t.first->frames;
       }
     }

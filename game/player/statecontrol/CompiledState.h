@@ -38,16 +38,19 @@ struct CompiledCondition {
   int32_t frames = 0;    ///< kTimeAtLeast: the literal number of frames
 };
 
-/// A transition with its conditions, [first, end) of the compiled state's list. A transition
-/// whose one condition is the literal time test (most timed ones) carries that test itself.
+/// How a search takes a transition: by its conditions (and, with its not-to-the-current-state
+/// bit, its target), or, for one whose one condition is the literal time test (most timed
+/// ones), by that comparison alone, the negation folded into it.
+enum class TransitionTest : uint8_t { kConditions, kFramesAtLeast, kFramesBelow };
+
+/// A transition with its conditions, [first, end) of the compiled state's list.
 struct CompiledTransition {
   StateControlTransition* transition;
   const CompiledCondition* first;
   const CompiledCondition* end;
-  ConditionTest test = ConditionTest::kHandler;  ///< kTimeAtLeast: the one condition's test
-  bool negated = false;
+  TransitionTest test = TransitionTest::kConditions;
   bool notToCurrent = false;  ///< the transition's not-to-the-current-state bit
-  int32_t frames = 0;
+  int32_t frames = 0;         ///< the time tests' literal number of frames
 };
 
 /// A value of the property pass whose entry is in the table, with that entry's on-set handler.
@@ -98,17 +101,21 @@ inline bool AllHold(Control* control, const CompiledCondition* first, const Comp
 }
 
 /// The first transition of [at, end) that `skip` lets through and whose conditions all hold;
-/// `end` when none does.
+/// `end` when none does. `skip` sees only the transitions taken by their conditions.
 template <class Control, class Skip>
 inline const CompiledTransition* FirstHeld(Control* control, const CompiledTransition* at,
                                            const CompiledTransition* end, Skip skip) {
   int32_t frames = base_entries::TimeInStateFrames(control->timeInState);
   for (; at != end; ++at) {
-    if (skip(*at)) continue;
-    if (at->test == ConditionTest::kTimeAtLeast) {
-      if ((frames >= at->frames) != at->negated) return at;
+    if (at->test == TransitionTest::kFramesAtLeast) {
+      if (frames >= at->frames) return at;
       continue;
     }
+    if (at->test == TransitionTest::kFramesBelow) {
+      if (frames < at->frames) return at;
+      continue;
+    }
+    if (skip(*at)) continue;
     if (AllHold(control, at->first, at->end)) return at;
     // A handler may have changed the state, and with it the time in state.
     frames = base_entries::TimeInStateFrames(control->timeInState);
