@@ -198,17 +198,26 @@ void BM_PlainInstantiate(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainInstantiate)->Unit(benchmark::kMicrosecond);
 
+// One drain of each side, kept out of line so an instruction count (callgrind) can take it alone.
+[[gnu::noinline]] void GraphDrain(zyn::ActionGraphInstance& graph) {
+  g_drain = {kActivations, 0, 0};
+  const int32_t seed = 1;
+  graph.nodes[0]->FireOutput(0, &seed, zyn::AGValue::kInt);
+  while (graph.HasWork()) graph.DrainQueues();
+}
+
+[[gnu::noinline]] void PlainDrain(PlainNetwork& plain) {
+  g_drain = {kActivations, 0, 0};
+  plain.Send(0, 1);
+  plain.Drain();
+}
+
 void BM_GraphDrain(benchmark::State& state) {
   static Registered registered;
   static zyn::ActionGraphRuntime& runtime = *new zyn::ActionGraphRuntime();
   PlacedNetwork network;
   zyn::ActionGraphInstance* graph = runtime.InstantiateGraph(network.Ref(), 0, 0, 0);
-  for (auto _ : state) {
-    g_drain = {kActivations, 0, 0};
-    const int32_t seed = 1;
-    graph->nodes[0]->FireOutput(0, &seed, zyn::AGValue::kInt);
-    while (graph->HasWork()) graph->DrainQueues();
-  }
+  for (auto _ : state) GraphDrain(*graph);
   Report(state);
   delete graph;
 }
@@ -217,11 +226,7 @@ BENCHMARK(BM_GraphDrain)->Unit(benchmark::kMillisecond);
 void BM_PlainDrain(benchmark::State& state) {
   PlacedNetwork network;
   PlainNetwork plain(network.source);
-  for (auto _ : state) {
-    g_drain = {kActivations, 0, 0};
-    plain.Send(0, 1);
-    plain.Drain();
-  }
+  for (auto _ : state) PlainDrain(plain);
   Report(state);
 }
 BENCHMARK(BM_PlainDrain)->Unit(benchmark::kMillisecond);

@@ -1,14 +1,17 @@
 // The voice manager's frame over 512 positional voices (listener gain with its curve, spread,
 // pan level, frequency, and channel writes only where a value changed), and the context pass
 // over 4000 contexts, each beside a plain loop of the same formulas over flat arrays written
-// here. An eighth of the sources move each frame, so some writes happen every frame.
+// here. The plain voice loop writes what changed to kit channels of its own, as the voices
+// write theirs. An eighth of the sources move each frame, so some writes happen every frame.
 // Counters: voices and contexts per frame, the gain sum after the same last eight frames and the
 // combined-volume sum (equal for both sides when the work matches).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/core/math/Scalar.h"
@@ -47,9 +50,9 @@ float Position(uint32_t i, uint32_t axis, uint32_t frame) {
   return base + (moves ? 0.01f * static_cast<float>(frame % 50) : 0.0f);
 }
 
-/// The sound system on its no-sound output with 512 voices of one looping sound.
-struct VoiceScene {
-  VoiceScene() {
+/// The sound system on its no-sound output with one looping sound.
+struct SoundScene {
+  SoundScene() {
     zyn::SoundKit& kit = zyn::GetSoundKit();
     zyn::ShutdownSoundEngine();
     kit.Release();
@@ -67,6 +70,21 @@ struct VoiceScene {
                     &info, &sound);
     record = zyn::CreateKitSoundRecord(zyn::kKitSoundInMemory, info.length, -1, 0, 48000);
     record->sound = sound;
+  }
+  ~SoundScene() {
+    zyn::ReleaseKitSoundUse(record);
+    zyn::ShutdownSoundEngine();
+    zyn::GetSoundKit().SetClockHook(nullptr);
+  }
+
+  std::vector<int16_t> samples;
+  zyn::KitSound* sound = nullptr;
+  zyn::KitSoundRecord* record = nullptr;
+};
+
+/// 512 voices of the scene's sound.
+struct VoiceScene : SoundScene {
+  VoiceScene() {
     params.assign(kVoices, zyn::kDefaultSoundParams);
     props.assign(kVoices, zyn::UnsetSoundProperties());
     for (uint32_t i = 0; i < kVoices; ++i) {
@@ -90,9 +108,6 @@ struct VoiceScene {
   }
   ~VoiceScene() {
     for (zyn::SoundVoice* voice : voices) zyn::GetSoundVoiceManager().ReleaseVoice(voice);
-    zyn::ReleaseKitSoundUse(record);
-    zyn::ShutdownSoundEngine();
-    zyn::GetSoundKit().SetClockHook(nullptr);
   }
   void Move(uint32_t frame) {
     for (uint32_t i = frame % kMovers; i < kVoices; i += kMovers) {
@@ -100,24 +115,33 @@ struct VoiceScene {
     }
   }
 
-  std::vector<int16_t> samples;
-  zyn::KitSound* sound = nullptr;
-  zyn::KitSoundRecord* record = nullptr;
   std::vector<zyn::SoundParams> params;
   std::vector<zyn::SoundProperties> props;
   std::vector<zyn::SoundVoice*> voices;
 };
 
-/// The plain loop's channel state.
+/// The plain loop's channel state, the ranges of each voice and the kit channels it writes.
 struct FlatVoices {
   std::vector<float> x, y, z, gain, spread, panLevel, frequency, pitch, volume;
+  std::vector<float> maxDistance, minDistance, spreadSize, nearPan, farPan;
   std::vector<uint16_t> curve;
+  std::vector<zyn::KitChannel> channels;
+  std::vector<std::array<float, 3>> relative;
 };
 
-float CurveGain(float d, uint32_t curve) {
-  if (d >= kMax) return 0.0f;
-  if (d <= kMin) return 1.0f;
-  const float t = 1.0f - (d - kMin) / (kMax - kMin);
+/// The listener as the plain loop reads it: values in memory, as the voices read their
+/// listener, not constants the compiler could fold into the loop.
+struct FlatListener {
+  float axes[3][3];
+  float direction[3];  // where directions are measured from
+  float distance[3];   // where distances are measured from
+  float low, high, nearRange, scale;
+};
+
+float CurveGain(float d, float minimum, float maximum, uint32_t curve) {
+  if (d >= maximum) return 0.0f;
+  if (d <= minimum) return 1.0f;
+  const float t = 1.0f - (d - minimum) / (maximum - minimum);
   switch (curve) {
     case 2: return t * t;
     case 3: return t * (2.0f - t);
@@ -128,7 +152,7 @@ float CurveGain(float d, uint32_t curve) {
   }
 }
 
-void FlatFrame(FlatVoices& v, uint32_t frame, double* gainSum) {
+void FlatFrame(FlatVoices& v, const FlatListener& l, uint32_t frame, double* gainSum) {
   double sum = 0.0;
   for (uint32_t i = 0; i < kVoices; ++i) {
     if (i % kMovers == frame % kMovers) {
@@ -138,28 +162,53 @@ void FlatFrame(FlatVoices& v, uint32_t frame, double* gainSum) {
     }
     // Into the listener's frame (y negated), the direction factor, then the distance.
     const float p[3] = {v.x[i], v.y[i], v.z[i]};
+    const float o[3] = {p[0] - l.direction[0], p[1] - l.direction[1], p[2] - l.direction[2]};
     float rel[3];
-    for (int row = 0; row < 3; ++row) rel[row] = kAxes[row][0] * p[0] + kAxes[row][1] * p[1] + kAxes[row][2] * p[2];
+    for (int row = 0; row < 3; ++row) rel[row] = l.axes[row][0] * o[0] + l.axes[row][1] * o[1] + l.axes[row][2] * o[2];
     rel[1] = -rel[1];
+    if (rel[0] != v.relative[i][0] || rel[1] != v.relative[i][1] || rel[2] != v.relative[i][2]) {
+      v.relative[i] = {rel[0], rel[1], rel[2]};
+      const float velocity[3] = {0.0f, 0.0f, 0.0f};
+      v.channels[i].Set3DAttributes(rel, velocity);
+    }
     const float r = std::sqrt(rel[0] * rel[0] + rel[1] * rel[1] + rel[2] * rel[2]);
     float direction = 1.0f;
     if (r > kTolerance) {
       const float c = rel[2] / r;
-      const float t = c <= kDirectionLow ? 0.0f : c >= kDirectionHigh ? 1.0f : (c - kDirectionLow) / (kDirectionHigh - kDirectionLow);
-      if (t < 1.0f) direction = std::max(t, 1.0f - r / kNearRange);
+      const float t = c <= l.low ? 0.0f : c >= l.high ? 1.0f : (c - l.low) / (l.high - l.low);
+      if (t < 1.0f) direction = std::max(t, 1.0f - r / l.nearRange);
     }
-    const float d = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
-    const float g = CurveGain(d, v.curve[i]) * direction * v.volume[i];
+    const float q[3] = {p[0] - l.distance[0], p[1] - l.distance[1], p[2] - l.distance[2]};
+    const float d = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2]);
+    const float maximum = v.maxDistance[i] * l.scale;
+    const float minimum = v.minDistance[i] * l.scale;
+    const float g = CurveGain(d, minimum, maximum, v.curve[i]) * direction * v.volume[i];
     sum += g;
-    if (g != v.gain[i]) v.gain[i] = g;
-    const float angle = std::clamp(2.0f * zyn::FastAtan2(kSpread, 2.0f * d) * 180.0f / zyn::kPi, 0.0f, 180.0f);
-    if (std::fabs(angle - v.spread[i]) > kTolerance) v.spread[i] = angle;
-    float level = kNear;
-    if (d >= kMax) level = kFar;
-    else if (d > kMin) level = std::clamp(((kMax - d) * kNear + (d - kMin) * kFar) / (kMax - kMin), 0.0f, 1.0f);
-    if (std::fabs(level - v.panLevel[i]) > kTolerance) v.panLevel[i] = level;
-    const float f = 48000.0f * std::exp2(std::clamp(v.pitch[i], -60.0f, 60.0f) / 12.0f);
-    if (f != v.frequency[i]) v.frequency[i] = f;
+    if (g != v.gain[i]) {
+      v.gain[i] = g;
+      v.channels[i].SetVolume(g);
+    }
+    const float angle = std::clamp(2.0f * zyn::FastAtan2(v.spreadSize[i], 2.0f * d) * 180.0f / zyn::kPi, 0.0f, 180.0f);
+    if (std::fabs(angle - v.spread[i]) > kTolerance) {
+      v.spread[i] = angle;
+      v.channels[i].Set3DSpread(angle);
+    }
+    const float n = v.nearPan[i];
+    const float f = v.farPan[i];
+    const float m = v.minDistance[i];
+    const float big = v.maxDistance[i];
+    float level = n;
+    if (d >= big) level = f;
+    else if (d > m) level = std::clamp(((big - d) * n + (d - m) * f) / (big - m), 0.0f, 1.0f);
+    if (std::fabs(level - v.panLevel[i]) > kTolerance) {
+      v.panLevel[i] = level;
+      v.channels[i].Set3DPanLevel(level);
+    }
+    const float frequency = 48000.0f * std::exp2(std::clamp(v.pitch[i], -60.0f, 60.0f) / 12.0f);
+    if (frequency != v.frequency[i]) {
+      v.frequency[i] = frequency;
+      v.channels[i].SetFrequency(frequency);
+    }
   }
   *gainSum = sum;
 }
@@ -185,12 +234,28 @@ void BM_VoiceManager(benchmark::State& state) {
 BENCHMARK(BM_VoiceManager)->Unit(benchmark::kMicrosecond);
 
 void BM_VoicePlainLoop(benchmark::State& state) {
+  const SoundScene scene;
   FlatVoices v;
   for (auto* a : {&v.x, &v.y, &v.z, &v.gain, &v.spread, &v.panLevel, &v.frequency, &v.pitch, &v.volume}) {
     a->assign(kVoices, -1.0f);
   }
+  v.maxDistance.assign(kVoices, kMax);
+  v.minDistance.assign(kVoices, kMin);
+  v.spreadSize.assign(kVoices, kSpread);
+  v.nearPan.assign(kVoices, kNear);
+  v.farPan.assign(kVoices, kFar);
+  FlatListener listener{};
+  std::copy(&kAxes[0][0], &kAxes[0][0] + 9, &listener.axes[0][0]);
+  listener.low = kDirectionLow;
+  listener.high = kDirectionHigh;
+  listener.nearRange = kNearRange;
+  listener.scale = 1.0f;
+  benchmark::DoNotOptimize(&listener);
   v.curve.resize(kVoices);
+  v.channels.resize(kVoices);
+  v.relative.assign(kVoices, {-1.0f, -1.0f, -1.0f});
   for (uint32_t i = 0; i < kVoices; ++i) {
+    if (zyn::GetSoundKit().PlaySound(scene.sound, true, &v.channels[i]) != zyn::kKitOk) std::abort();
     v.x[i] = Position(i, 0, 0);
     v.y[i] = Position(i, 1, 0);
     v.z[i] = Position(i, 2, 0);
@@ -201,10 +266,11 @@ void BM_VoicePlainLoop(benchmark::State& state) {
   uint32_t frame = 0;
   double gainSum = 0.0;
   for (auto _ : state) {
-    FlatFrame(v, frame++, &gainSum);
+    FlatFrame(v, listener, frame++, &gainSum);
     benchmark::ClobberMemory();
   }
-  for (uint32_t f = kSettleFrame; f < kSettleFrame + kMovers; ++f) FlatFrame(v, f, &gainSum);
+  for (uint32_t f = kSettleFrame; f < kSettleFrame + kMovers; ++f) FlatFrame(v, listener, f, &gainSum);
+  for (zyn::KitChannel& channel : v.channels) channel.Stop();
   state.counters["voices"] = kVoices;
   state.counters["gain_sum"] = gainSum;
 }

@@ -104,6 +104,20 @@ void Report(benchmark::State& state, const Counts& c) {
   state.counters["checksum"] = static_cast<double>(c.checksum);
 }
 
+// The frames of each side, kept out of line so an instruction count (callgrind) can take them
+// without the set-up.
+[[gnu::noinline]] void StateControlFrames(std::vector<std::unique_ptr<zyn::StateControl>>& controls, Counts& counts) {
+  for (uint32_t frame = 0; frame < kFrames; ++frame) {
+    for (auto& c : controls) {
+      const zyn::StateControlState* before = c->currentState;
+      c->Update();
+      counts.transitions += c->currentState != before;
+      c->SendEvent(kEventKey);
+      counts.events += c->eventTransitionsThisFrame;
+    }
+  }
+}
+
 void BM_StateControl(benchmark::State& state) {
   const PlacedDefinition placed;
   Counts counts;
@@ -117,15 +131,7 @@ void BM_StateControl(benchmark::State& state) {
     }
     counts = {};
     state.ResumeTiming();
-    for (uint32_t frame = 0; frame < kFrames; ++frame) {
-      for (auto& c : controls) {
-        const zyn::StateControlState* before = c->currentState;
-        c->Update();
-        counts.transitions += c->currentState != before;
-        c->SendEvent(kEventKey);
-        counts.events += c->eventTransitionsThisFrame;
-      }
-    }
+    StateControlFrames(controls, counts);
     state.PauseTiming();
     for (auto& c : controls) {
       for (int s = 0; s < kStates; ++s) counts.checksum += c->currentState == c->Data().State(s) ? s : 0;
@@ -287,6 +293,18 @@ void RunUpdatePass(Plain& p) { STATE_SWITCH(p, UpdatePass) }
 bool RunTransitions(Plain& p) { STATE_SWITCH(p, Transitions) }
 bool RunEvent(Plain& p) { STATE_SWITCH(p, Event) }
 
+[[gnu::noinline]] void SwitchFrames(std::vector<Plain>& controls, Counts& counts) {
+  for (uint32_t frame = 0; frame < kFrames; ++frame) {
+    for (Plain& p : controls) {
+      p.timeInState += 1.0f;
+      p.framesInState += 1;
+      RunUpdatePass(p);
+      counts.transitions += RunTransitions(p);
+      counts.events += RunEvent(p);
+    }
+  }
+}
+
 void BM_SwitchReference(benchmark::State& state) {
   Counts counts;
   for (auto _ : state) {
@@ -296,15 +314,7 @@ void BM_SwitchReference(benchmark::State& state) {
       EnterPasses(p, p.state);
     }
     counts = {};
-    for (uint32_t frame = 0; frame < kFrames; ++frame) {
-      for (Plain& p : controls) {
-        p.timeInState += 1.0f;
-        p.framesInState += 1;
-        RunUpdatePass(p);
-        counts.transitions += RunTransitions(p);
-        counts.events += RunEvent(p);
-      }
-    }
+    SwitchFrames(controls, counts);
     for (const Plain& p : controls) counts.checksum += p.state;
   }
   Report(state, counts);

@@ -11,18 +11,12 @@ namespace zyn {
 
 namespace {
 
-constexpr float kNearlyZero = 0.001f;
 // Listener settings until the sound data gives its own: no direction loss, unit scale.
 constexpr float kDefaultDirectionLow = -2.0f;
 constexpr float kDefaultDirectionHigh = -1.5f;
 constexpr float kDefaultNearRange = 1.0f;
 // The seconds of a fade that is not running.
 constexpr float kIdleFade = -1.0f;
-
-float Length3(const float v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
-
-// The block's value when positive, else the default block's.
-float Positive(float own, float fallback) { return own > 0.0f ? own : fallback; }
 
 }  // namespace
 
@@ -94,76 +88,14 @@ void SoundListener::SetOrientation(const float right[3], const float up[3], cons
   }
 }
 
-float SoundListener::DistanceTo(const float position[4]) const {
-  const float d[3] = {position[0] - distancePosition[0], position[1] - distancePosition[1],
-                      position[2] - distancePosition[2]};
-  return Length3(d);
-}
-
 float SoundListener::ComputeGain(const SoundProperties* props, float relative[4], float* distance) const {
   return ComputeGain(props, DefaultSoundProperties(), relative, distance);
-}
-
-float SoundListener::ComputeGain(const SoundProperties* props, const SoundProperties& defaults, float relative[4],
-                                 float* distance) const {
-  if (props == nullptr || props->positional == 0) {
-    relative[0] = relative[1] = relative[2] = relative[3] = 0.0f;
-    return 0.0f;
-  }
-  const float offset[3] = {props->position[0] - directionPosition[0], props->position[1] - directionPosition[1],
-                           props->position[2] - directionPosition[2]};
-  for (int row = 0; row < 3; ++row) {
-    relative[row] = axes[row][0] * offset[0] + axes[row][1] * offset[1] + axes[row][2] * offset[2];
-  }
-  relative[1] = -relative[1];
-  float direction = 1.0f;
-  const float r = Length3(relative);
-  if (r > kNearlyZero) {
-    const float t = SoundRamp(relative[2] / r, directionLow, directionHigh);
-    if (t < 1.0f) direction = nearRange > 0.0f ? std::max(t, 1.0f - r / nearRange) : t;
-  }
-  const uint32_t curve = props->curve != 0 ? props->curve : defaults.curve;
-  const float maximum = Positive(props->maxDistance, defaults.maxDistance) * distanceScale;
-  const float minimum = Positive(props->minDistance, defaults.minDistance) * distanceScale;
-  *distance = DistanceTo(props->position);
-  const float distanceGain =
-      std::fabs(maximum) < kNearlyZero ? 1.0f : SoundDistanceGain(minimum, maximum, *distance, curve);
-  relative[3] = distanceGain * direction;
-  return relative[3];
 }
 
 ServiceSlot<SoundViewListeners>& SoundViewListenersSlot() {
   static LeastSoundViewListeners least;
   static ServiceSlot<SoundViewListeners> slot(least);
   return slot;
-}
-
-float SoundDistanceGain(float minimum, float maximum, float distance, uint32_t curve) {
-  if (distance >= maximum) return 0.0f;
-  if (distance <= minimum) return 1.0f;
-  const float t = 1.0f - (distance - minimum) / (maximum - minimum);
-  switch (curve) {
-    case 2:
-      return t * t;
-    case 3:
-      return t * (2.0f - t);
-    case 4:
-      return t * t * t * t;
-    case 5: {
-      const float u = (t - 1.0f) * (t - 1.0f);
-      return 1.0f - u * u;
-    }
-    case 6:
-      return 3.0f * t * t - 2.0f * t * t * t;
-    default:
-      return t;
-  }
-}
-
-float SoundRamp(float value, float low, float high) {
-  if (value <= low) return 0.0f;
-  if (value >= high) return 1.0f;
-  return (value - low) / (high - low);
 }
 
 float ListenerAttenuation(const SoundProperties* props) {

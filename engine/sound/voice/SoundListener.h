@@ -11,6 +11,8 @@
 // the least one has a single listener, view 0's, at the origin looking down +z.
 // Main thread only.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/core/statics/Service.h"
@@ -107,13 +109,82 @@ inline SoundListener* GetActiveSoundListener() { return GetSoundViewListeners().
 
 /// 1 at or inside min, 0 at or beyond max, between them t = 1 - (d - min) / (max - min) shaped
 /// by the curve: 2 t^2, 3 t(2 - t), 4 t^4, 5 1 - (t - 1)^4, 6 3t^2 - 2t^3, others t.
-float SoundDistanceGain(float minimum, float maximum, float distance, uint32_t curve);
+inline float SoundDistanceGain(float minimum, float maximum, float distance, uint32_t curve) {
+  if (distance >= maximum) return 0.0f;
+  if (distance <= minimum) return 1.0f;
+  const float t = 1.0f - (distance - minimum) / (maximum - minimum);
+  switch (curve) {
+    case 2:
+      return t * t;
+    case 3:
+      return t * (2.0f - t);
+    case 4:
+      return t * t * t * t;
+    case 5: {
+      const float u = (t - 1.0f) * (t - 1.0f);
+      return 1.0f - u * u;
+    }
+    case 6:
+      return 3.0f * t * t - 2.0f * t * t * t;
+    default:
+      return t;
+  }
+}
 /// 0 at or below low, 1 at or above high, linear between.
-float SoundRamp(float value, float low, float high);
+inline float SoundRamp(float value, float low, float high) {
+  if (value <= low) return 0.0f;
+  if (value >= high) return 1.0f;
+  return (value - low) / (high - low);
+}
 /// What the active listener leaves of a sound with these properties: the gain of a positional
 /// block of type 1-3 (the default block's type when 0), else 1, also when there is no listener.
 float ListenerAttenuation(const SoundProperties* props);
 /// The global default property block (every value unset when the sound data has none).
 const SoundProperties& DefaultSoundProperties();
+
+// Inline: the voice manager gains every positional voice each frame, and calls into the gain
+// cost as much as its arithmetic.
+namespace sound_listener_detail {
+inline constexpr float kNearlyZero = 0.001f;
+inline float Length3(const float v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+// The block's value when positive, else the default block's.
+inline float Positive(float own, float fallback) { return own > 0.0f ? own : fallback; }
+}  // namespace sound_listener_detail
+
+inline float SoundListener::DistanceTo(const float position[4]) const {
+  const float d[3] = {position[0] - distancePosition[0], position[1] - distancePosition[1],
+                      position[2] - distancePosition[2]};
+  return sound_listener_detail::Length3(d);
+}
+
+inline float SoundListener::ComputeGain(const SoundProperties* props, const SoundProperties& defaults,
+                                        float relative[4], float* distance) const {
+  using sound_listener_detail::kNearlyZero;
+  using sound_listener_detail::Positive;
+  if (props == nullptr || props->positional == 0) {
+    relative[0] = relative[1] = relative[2] = relative[3] = 0.0f;
+    return 0.0f;
+  }
+  const float offset[3] = {props->position[0] - directionPosition[0], props->position[1] - directionPosition[1],
+                           props->position[2] - directionPosition[2]};
+  for (int row = 0; row < 3; ++row) {
+    relative[row] = axes[row][0] * offset[0] + axes[row][1] * offset[1] + axes[row][2] * offset[2];
+  }
+  relative[1] = -relative[1];
+  float direction = 1.0f;
+  const float r = sound_listener_detail::Length3(relative);
+  if (r > kNearlyZero) {
+    const float t = SoundRamp(relative[2] / r, directionLow, directionHigh);
+    if (t < 1.0f) direction = nearRange > 0.0f ? std::max(t, 1.0f - r / nearRange) : t;
+  }
+  const uint32_t curve = props->curve != 0 ? props->curve : defaults.curve;
+  const float maximum = Positive(props->maxDistance, defaults.maxDistance) * distanceScale;
+  const float minimum = Positive(props->minDistance, defaults.minDistance) * distanceScale;
+  *distance = DistanceTo(props->position);
+  const float distanceGain =
+      std::fabs(maximum) < kNearlyZero ? 1.0f : SoundDistanceGain(minimum, maximum, *distance, curve);
+  relative[3] = distanceGain * direction;
+  return relative[3];
+}
 
 }  // namespace zyn

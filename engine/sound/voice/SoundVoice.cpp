@@ -136,7 +136,9 @@ void SoundVoice::SetSpeakerLevels(const SoundProperties& block, const SoundPrope
   }
 }
 
-float SoundVoice::UpdateProperties(const SoundVoiceFrame& frame) {
+// Flattened: the listener's gain and the spread and mode checks it calls are most of a
+// positional voice's frame, and a call each cost a tenth as much again.
+[[gnu::flatten]] float SoundVoice::UpdateProperties(const SoundVoiceFrame& frame) {
   if (props == nullptr) return 1.0f;
   const SoundProperties& block = *props;
   const SoundProperties& defaults = *frame.defaults;

@@ -21,13 +21,6 @@ constexpr uint32_t kOwnerStatusQuery = 9;
 constexpr uint32_t kHealthFlagA = 0x400;
 constexpr uint32_t kHealthFlagB = 4;
 
-// Truncated as StateControlValue::Truncate, with the in-range case (every timed test's) first.
-int32_t TimeInStateFrames(const StateControl* ctx) {
-  const float t = ctx->timeInState;
-  if (t > -2147483648.0f && t < 2147483648.0f) return static_cast<int32_t>(t);
-  return StateControlValue::Truncate(t);
-}
-
 // Selector 0: v false; 1: v true; other selectors false; then negation.
 bool TruthSelector(Cond cond, bool v) {
   const int16_t selector = cond->Selector();
@@ -139,7 +132,7 @@ namespace {
 
 // Kept out of line: inlined, its call would give the literal path a stack frame.
 [[gnu::noinline]] bool TimeInStateAtLeastSource(StateControl* ctx, Cond cond) {
-  return cond->Negate(TimeInStateFrames(ctx) >= StateControlCondition::SourceOperandInt(cond, ctx));
+  return cond->Negate(TimeInStateFrames(ctx->timeInState) >= StateControlCondition::SourceOperandInt(cond, ctx));
 }
 
 }  // namespace
@@ -148,7 +141,7 @@ namespace {
 // and a variable's read is a tail call, so the test needs no stack frame of its own.
 bool TimeInStateAtLeast(StateControl* ctx, Cache, Cond cond) {
   if (cond->ReadsSource()) return TimeInStateAtLeastSource(ctx, cond);
-  return cond->Negate(TimeInStateFrames(ctx) >= static_cast<int32_t>(cond->operand));
+  return cond->Negate(TimeInStateFrames(ctx->timeInState) >= static_cast<int32_t>(cond->operand));
 }
 
 bool AnimRunningOrTime(StateControl* ctx, Cache cache, Cond cond) {

@@ -9,6 +9,13 @@
 
 namespace zyn::base_entries {
 
+/// The time in state in whole frames, truncated as StateControlValue::Truncate, with the
+/// in-range case (every timed test's) first.
+inline int32_t TimeInStateFrames(float timeInState) {
+  if (timeInState > -2147483648.0f && timeInState < 2147483648.0f) return static_cast<int32_t>(timeInState);
+  return StateControlValue::Truncate(timeInState);
+}
+
 // Conditions.
 bool OperandNonZero(StateControl*, StateControlConditionCache*, const StateControlCondition*);        // 1
 bool Entry220Equals(StateControl*, StateControlConditionCache*, const StateControlCondition*);        // 2

@@ -1,6 +1,7 @@
 #include "game/player/statecontrol/CompiledState.h"
 
 #include "game/player/statecontrol/ResolvedDefinition.h"
+#include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {
 
@@ -16,8 +17,15 @@ void CompileConditions(std::vector<CompiledCondition>& out, const StateControlTr
     const int16_t id = records[i].HandlerEntry();
     const ConditionHandler handler =
         id >= 0 && id < kStateControlEntryCount ? table.handlers[id].condition : nullptr;
-    out.push_back(handler != nullptr ? CompiledCondition{handler, &records[i], id}
-                                     : CompiledCondition{&NeverHolds, &records[i], 0});
+    const StateControlCondition& record = records[i];
+    if (handler == nullptr) {
+      out.push_back({&NeverHolds, &record, 0});
+    } else if (handler == &base_entries::TimeInStateAtLeast && !record.ReadsSource()) {
+      out.push_back({handler, &record, id, ConditionTest::kTimeAtLeast, record.Negated(),
+                     static_cast<int32_t>(record.operand)});
+    } else {
+      out.push_back({handler, &record, id});
+    }
   }
 }
 
@@ -51,11 +59,32 @@ void CompiledState::Compile(const ResolvedState& state, const StateControlHandle
       t.first = conditions.data() + range[0];
       t.end = conditions.data() + range[1];
       range += 2;
+      t.notToCurrent = (t.transition->mask & StateControlTransition::kNotToCurrent) != 0;
+      if (!t.notToCurrent && t.end - t.first == 1 && t.first->test == ConditionTest::kTimeAtLeast) {
+        t.test = t.first->negated ? TransitionTest::kFramesBelow : TransitionTest::kFramesAtLeast;
+        t.frames = t.first->frames;
+      }
     }
   }
   for (const int16_t id : state.entryIds) {
     if (const StateHandler update = handlers.handlers[id].update) updates.push_back(update);
   }
+  values.clear();
+  valueStarts.clear();
+  const OnSetHandler doNothing = &DoNothing;
+  for (const StateControlState* s : state.valueWalk) {
+    valueStarts.push_back(static_cast<uint32_t>(values.size()));
+    const bool fromDefault = s == state.defaultState;
+    for (uint32_t i = 0; i < s->valueCount; ++i) {
+      const StateControlValue* value = &s->values.Get()[i];
+      const int16_t id = value->entryId;
+      if (!StateControl::IsPropertyEntry(id)) continue;
+      const OnSetHandler onSet = handlers.handlers[id].onSet;
+      values.push_back({value, onSet, id, fromDefault,
+                        fromDefault && onSet == doNothing && value->type != StateControlValue::kFromLeader});
+    }
+  }
+  valueStarts.push_back(static_cast<uint32_t>(values.size()));
 }
 
 }  // namespace zyn

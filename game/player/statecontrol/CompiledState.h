@@ -15,11 +15,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/player/statecontrol/BaseEntries.h"
 #include "game/player/statecontrol/StateControlEntry.h"
 
 namespace zyn {
 
 struct ResolvedState;
+
+/// How the searches answer a condition: through its handler, or, for the time-in-state test
+/// with a literal operand (the test of most timed transitions), by the comparison itself,
+/// with no call.
+enum class ConditionTest : uint8_t { kHandler, kTimeAtLeast };
 
 /// One condition as the searches run it; the cache is that of the state control's entry
 /// `entry`.
@@ -27,13 +33,35 @@ struct CompiledCondition {
   ConditionHandler handler;  ///< never null
   const StateControlCondition* record;
   int16_t entry;
+  ConditionTest test = ConditionTest::kHandler;
+  bool negated = false;  ///< kTimeAtLeast: the record's negate bit
+  int32_t frames = 0;    ///< kTimeAtLeast: the literal number of frames
 };
+
+/// How a search takes a transition: by its conditions (and, with its not-to-the-current-state
+/// bit, its target), or, for one whose one condition is the literal time test (most timed
+/// ones), by that comparison alone, the negation folded into it.
+enum class TransitionTest : uint8_t { kConditions, kFramesAtLeast, kFramesBelow };
 
 /// A transition with its conditions, [first, end) of the compiled state's list.
 struct CompiledTransition {
   StateControlTransition* transition;
   const CompiledCondition* first;
   const CompiledCondition* end;
+  TransitionTest test = TransitionTest::kConditions;
+  bool notToCurrent = false;  ///< the transition's not-to-the-current-state bit
+  int32_t frames = 0;         ///< the time tests' literal number of frames
+};
+
+/// A value of the property pass whose entry is in the table, with that entry's on-set handler.
+struct CompiledValue {
+  const StateControlValue* value;
+  OnSetHandler onSet;
+  int16_t entry;
+  bool fromDefaultState;
+  /// From the default state, with the do-nothing on-set handler and not the leader's value:
+  /// an entry the default state set already keeps its value.
+  bool keepsDefault;
 };
 
 struct CompiledState {
@@ -49,6 +77,10 @@ struct CompiledState {
   std::vector<CompiledCondition> conditions;
   /// The update handlers of the chain's entries in pass order (entries without one left out).
   std::vector<StateHandler> updates;
+  /// The property pass's values in its order; the walk's state k holds
+  /// [valueStarts[k], valueStarts[k + 1]).
+  std::vector<CompiledValue> values;
+  std::vector<uint32_t> valueStarts;
 
   /// Compiles `state` against `table` as it stands.
   void Compile(const ResolvedState& state, const StateControlHandlerTable& table);
@@ -60,9 +92,35 @@ struct CompiledState {
 template <class Control>
 inline bool AllHold(Control* control, const CompiledCondition* first, const CompiledCondition* end) {
   for (; first != end; ++first) {
-    if (!first->handler(control, &control->entries[first->entry].cache, first->record)) return false;
+    const bool holds = first->test == ConditionTest::kTimeAtLeast
+                           ? (base_entries::TimeInStateFrames(control->timeInState) >= first->frames) != first->negated
+                           : first->handler(control, &control->entries[first->entry].cache, first->record);
+    if (!holds) return false;
   }
   return true;
+}
+
+/// The first transition of [at, end) that `skip` lets through and whose conditions all hold;
+/// `end` when none does. `skip` sees only the transitions taken by their conditions.
+template <class Control, class Skip>
+inline const CompiledTransition* FirstHeld(Control* control, const CompiledTransition* at,
+                                           const CompiledTransition* end, Skip skip) {
+  int32_t frames = base_entries::TimeInStateFrames(control->timeInState);
+  for (; at != end; ++at) {
+    if (at->test == TransitionTest::kFramesAtLeast) {
+      if (frames >= at->frames) return at;
+      continue;
+    }
+    if (at->test == TransitionTest::kFramesBelow) {
+      if (frames < at->frames) return at;
+      continue;
+    }
+    if (skip(*at)) continue;
+    if (AllHold(control, at->first, at->end)) return at;
+    // A handler may have changed the state, and with it the time in state.
+    frames = base_entries::TimeInStateFrames(control->timeInState);
+  }
+  return end;
 }
 
 }  // namespace zyn

@@ -97,10 +97,17 @@ void ResolvedDefinition::Resolve(ResolvedState& r) {
       }
     }
   };
+  auto values = [&](const StateChain& c) {
+    for (uint32_t n = c.count; n-- > 0;) r.valueWalk.push_back(c.states[n]);
+  };
   walk(chain);
+  values(chain);
   const StateControlState* defaultState = data_.State(data_.Definition()->defaultState);
+  r.defaultState = defaultState;
   if (defaultState != nullptr && (chain.count == 0 || chain.states[0] != defaultState)) {
-    walk(StateChain(data_, defaultState));
+    const StateChain fallback(data_, defaultState);
+    walk(fallback);
+    values(fallback);
   }
 }
 

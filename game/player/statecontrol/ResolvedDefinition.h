@@ -49,6 +49,12 @@ struct ResolvedState {
   /// The listener walk: the state's chain, then the default state's unless the chain ends
   /// there; slot i serves listenerWalk[i] (null: missing).
   std::vector<const StateControlEventTransition*> listenerWalk;
+  /// The states the property pass sets the values of, in its order: the state, then its
+  /// ancestors, then the default state's chain likewise unless the chain's root is the
+  /// default state.
+  std::vector<const StateControlState*> valueWalk;
+  /// The definition's default state (null: none).
+  const StateControlState* defaultState = nullptr;
 
   /// The states of the chain.
   uint32_t Levels() const { return static_cast<uint32_t>(chain.size()); }

@@ -79,19 +79,17 @@ bool StateControl::StateHasEntry(const StateControlState* state, int16_t id) con
   return false;
 }
 
-// The recent states newest first: the one found moves to the front (or the old current state,
-// when the found one becomes current); a new one pushes the oldest out.
+// A state found in its slot, else in the definition (and kept in its slot); a state that is
+// current now becomes the current one, the old current one going back to its own slot.
 const ResolvedState& StateControl::ResolvedOther(const StateControlState* s) const {
-  uint32_t at = 0;
-  while (at < kRecentResolved && (recent_[at] == nullptr || recent_[at]->state != s)) ++at;
-  const ResolvedState* r = at < kRecentResolved ? recent_[at] : &resolved_->Find(s);
-  const ResolvedState* front = r;
+  const ResolvedState*& slot = recent_[RecentSlot(s)];
+  const ResolvedState* r = slot != nullptr && slot->state == s ? slot : &resolved_->Find(s);
+  slot = r;
   if (s == currentState) {
-    front = current_;
+    const ResolvedState* old = current_;
     current_ = r;
+    if (old != nullptr) recent_[RecentSlot(old->state)] = old;
   }
-  for (uint32_t i = at < kRecentResolved ? at : kRecentResolved - 1; i > 0; --i) recent_[i] = recent_[i - 1];
-  recent_[0] = front;
   return *r;
 }
 
@@ -142,21 +140,21 @@ void StateControl::Update() {
   if (live == 0) return;
   ++GetStateControlRunCounters().updates;
   ++proxySupportCounter;
-  const float step = GetShellNeighbour().FrameTime();
+  ShellNeighbour& clock = GetShellNeighbour();
+  const float step = clock.FrameTime();
   runningTime += step;
   framesInState += 1;
   eventTransitionsThisFrame = 0;
   timeInState += step;
-  AdvanceFrameCounters(step);
+  AdvanceFrameCounters(clock, step);
   UpdatePass(currentState);
   if (live != 0 && currentState != nullptr) CheckTransitions(false);
 }
 
-void StateControl::AdvanceFrameCounters(float step) {
+void StateControl::AdvanceFrameCounters(ShellNeighbour& clock, float step) {
   work.animFrameCounter += work.animFrameCounter > 0 ? 1 : -1;
   work.frameCounter += 1;
   work.perFrameIndex = -1;
-  ShellNeighbour& clock = GetShellNeighbour();
   if (clock.TimeScale() < 1.0f && work.slowMotionLimit > work.slowMotionStart) {
     work.slowMotionAccumulator += clock.FrameMs() - static_cast<uint32_t>(step * kMsPerFrame);
   }

@@ -34,6 +34,7 @@ namespace zyn {
 class Instance;
 class Msg;
 struct Markup;
+class ShellNeighbour;
 class StateAnimLayer;
 class StateControlTemplate;
 
@@ -142,6 +143,8 @@ class StateControl {
   /// else null. Tag 0 (outside a pass) always writes.
   StateControlEntry* SetProperty(const StateControlValue* value, const StateControlState* state, uint16_t tag,
                                  bool fromDefaultState);
+  /// True for the entries a value can set (0 and ids outside the table set nothing).
+  static bool IsPropertyEntry(int16_t id) { return id > 0 && id < kStateControlEntryCount; }
   /// Stores a value without handlers (keep: nothing; from leader: the leader's pointer).
   void StoreValue(const StateControlValue* value);
   /// Called by an on-set handler: SetProperty does not store the value it is handling.
@@ -328,7 +331,7 @@ class StateControl {
   bool IsDefaultOrAncestor(const StateControlState* s) const;
   void StartStateAnimation(const StateControlState* state);
   void SendStateEvents(const StateControlState* state);
-  void AdvanceFrameCounters(float step);
+  void AdvanceFrameCounters(ShellNeighbour& clock, float step);
   void ReplicateTransition(int32_t index);
   StateControlState* TargetOf(const StateControlTransition* t) const;
   void PreEnterPass(const StateControlState* state, const StateControlState* previous);
@@ -353,10 +356,14 @@ class StateControl {
   StateControlData data;
   ResolvedDefinition* resolved_;
   mutable const ResolvedState* current_ = nullptr;
-  /// The other states looked up last, newest first: a state change resolves the old state,
-  /// the new one and the default state over and over.
-  static constexpr uint32_t kRecentResolved = 3;
+  /// The other states looked up, each in the slot its address picks: a state change resolves
+  /// the old state, the new one and the default state over and over.
+  static constexpr uint32_t kRecentResolved = 16;
   mutable const ResolvedState* recent_[kRecentResolved] = {};
+  static uint32_t RecentSlot(const StateControlState* s) {
+    const auto p = reinterpret_cast<uintptr_t>(s);
+    return static_cast<uint32_t>((p >> 4) ^ (p >> 9)) % kRecentResolved;
+  }
   const StateControlHandlerTable* handlers_ = &NoHandlers();
   StateControlHandlerTable* ownHandlers_ = nullptr;
   uint32_t transitionDepth = 0;
@@ -369,6 +376,9 @@ class StateControl {
   /// Logs (once per outermost state change) that a transition set off inside it was refused.
   void NoteRefusedCascade(const char* what, uint32_t limit);
   uint8_t storeRefused_ = 0;
+  /// SetProperty's work once the entry is known to be in the table, with its on-set handler.
+  StateControlEntry* SetEntryValue(const StateControlValue* value, OnSetHandler onSet, bool keepsDefault,
+                                   uint16_t tag, bool fromDefaultState);
 };
 
 // The condition tests run for every transition a check looks at: kept inline.

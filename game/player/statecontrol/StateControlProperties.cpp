@@ -9,8 +9,6 @@ namespace zyn {
 
 namespace {
 
-bool InTable(int16_t id) { return id > 0 && id < kStateControlEntryCount; }
-
 // The next pass tag: 16-bit, never 0 (0 is the tag of writers outside a pass).
 uint16_t NextPassTag() {
   uint16_t& counter = PropertyPassTagCounter();
@@ -24,13 +22,18 @@ uint16_t NextPassTag() {
 StateControlEntry* StateControl::SetProperty(const StateControlValue* value, const StateControlState*, uint16_t tag,
                                              bool fromDefaultState) {
   const int16_t id = value->entryId;
-  if (!InTable(id)) return nullptr;
-  StateControlEntry& e = entries[id];
-  if (tag != 0 && tag == e.tag) return &e;
+  if (!IsPropertyEntry(id)) return nullptr;
   const OnSetHandler onSet = handlers_->handlers[id].onSet;
   const OnSetHandler doNothing = &DoNothing;
-  if (fromDefaultState && onSet == doNothing && value->type != StateControlValue::kFromLeader &&
-      e.setByDefault != 0) {
+  const bool keepsDefault = fromDefaultState && onSet == doNothing && value->type != StateControlValue::kFromLeader;
+  return SetEntryValue(value, onSet, keepsDefault, tag, fromDefaultState);
+}
+
+inline StateControlEntry* StateControl::SetEntryValue(const StateControlValue* value, OnSetHandler onSet,
+                                                      bool keepsDefault, uint16_t tag, bool fromDefaultState) {
+  StateControlEntry& e = entries[value->entryId];
+  if (tag != 0 && tag == e.tag) return &e;
+  if (keepsDefault && e.setByDefault != 0) {
     e.tag = tag;
     return nullptr;
   }
@@ -48,7 +51,7 @@ StateControlEntry* StateControl::SetProperty(const StateControlValue* value, con
 
 void StateControl::StoreValue(const StateControlValue* value) {
   const int16_t id = value->entryId;
-  if (!InTable(id) || value->type == StateControlValue::kKeep) return;
+  if (!IsPropertyEntry(id) || value->type == StateControlValue::kKeep) return;
   if (value->type == StateControlValue::kFromLeader && leader != nullptr) {
     entries[id].value = leader->entries[id].value;
     return;
@@ -59,17 +62,19 @@ void StateControl::StoreValue(const StateControlValue* value) {
 void StateControl::OnSetStore(StateControl* ctx, const StateControlValue* value) { ctx->StoreValue(value); }
 
 void StateControl::ApplyStateValues(StateControlState* state, int32_t depth, uint16_t tag) {
-  const StateControlState* defaultState = DefaultState();
-  auto visit = [&](const StateControlState* s) {
+  const ResolvedState& r = Resolved(state);
+  const CompiledState* c = &r.Compiled(*handlers_);
+  const size_t states = c->valueStarts.size() - 1;
+  for (size_t k = 0; k < states; ++k) {
     propertyDepth = depth;
-    for (uint32_t i = 0; i < s->valueCount; ++i) SetProperty(&s->values.Get()[i], s, tag, s == defaultState);
-  };
-  const std::vector<const StateControlState*>& chain = Resolved(state).chain;
-  for (size_t n = chain.size(); n-- > 0;) visit(chain[n]);
-  const StateControlState* last = chain.empty() ? nullptr : chain[0];
-  if (defaultState == nullptr || defaultState == last) return;
-  const std::vector<const StateControlState*>& fallback = Resolved(defaultState).chain;
-  for (size_t n = fallback.size(); n-- > 0;) visit(fallback[n]);
+    for (uint32_t i = c->valueStarts[k]; i < c->valueStarts[k + 1]; ++i) {
+      const CompiledValue& v = c->values[i];
+      SetEntryValue(v.value, v.onSet, v.keepsDefault, tag, v.fromDefaultState);
+      // An on-set handler may have changed the table: the rest of the pass reads the new one
+      // (its lists have the same shape: they follow the state alone).
+      if (!c->IsFor(handlers_)) c = &r.Compiled(*handlers_);
+    }
+  }
 }
 
 void StateControl::ApplyProperties() {

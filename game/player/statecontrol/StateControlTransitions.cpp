@@ -47,18 +47,14 @@ StateControlTransition* StateControl::FindConditionTransitionAt(const ResolvedSt
   const float waitTime = EntryWaitTime();
   if (pendingTransition != nullptr && ReleasesPending(waitTime)) return pendingTransition;
   if (level >= r.Levels()) return nullptr;
-  StateControlTransition* result = nullptr;
   // Plain pointers: a condition handler's call would otherwise reload the lists each time.
   const std::vector<CompiledTransition>& transitions = r.Compiled(*handlers_).transitions;
   const CompiledTransition* const end = transitions.data() + transitions.size();
-  for (const CompiledTransition* at = transitions.data() + r.transitionLevels[level]; at != end; ++at) {
-    StateControlTransition* t = at->transition;
-    if ((t->mask & StateControlTransition::kNotToCurrent) != 0 && TargetOf(t) == currentState) continue;
-    if (AllHold(this, at->first, at->end)) {
-      result = t;
-      break;
-    }
-  }
+  const CompiledTransition* const found =
+      FirstHeld(this, transitions.data() + r.transitionLevels[level], end, [this](const CompiledTransition& c) {
+        return c.notToCurrent && TargetOf(c.transition) == currentState;
+      });
+  StateControlTransition* const result = found != end ? found->transition : nullptr;
   if (result != nullptr && MustWait(result, waitTime)) {
     pendingTransition = result;
     return nullptr;
@@ -109,6 +105,16 @@ bool StateControl::SendEvent(EventId id) {
   return result;
 }
 
+// Inline: every event offered runs it once for its transition.
+inline StateControlTransition* StateControl::FirstHolding(const ResolvedState& r, uint32_t event) {
+  const CompiledState& compiled = r.Compiled(*handlers_);
+  const CompiledTransition* const first = compiled.candidates.data();
+  const CompiledTransition* const end = first + compiled.candidateLevels[event + 1];
+  const CompiledTransition* const found =
+      FirstHeld(this, first + compiled.candidateLevels[event], end, [](const CompiledTransition&) { return false; });
+  return found != end ? found->transition : nullptr;
+}
+
 const StateControlEventTransition* StateControl::FindEventTransition(StateControlState* s, EventId key,
                                                                      StateControlTransition** candidate) {
   return FindEventTransitionAt(Resolved(s), 0, key, candidate);
@@ -136,16 +142,6 @@ const StateControlEventTransition* StateControl::FindEventTransitionAt(const Res
       }
       return e.record;
     }
-  }
-  return nullptr;
-}
-
-StateControlTransition* StateControl::FirstHolding(const ResolvedState& r, uint32_t event) {
-  const CompiledState& compiled = r.Compiled(*handlers_);
-  const CompiledTransition* const first = compiled.candidates.data();
-  for (const CompiledTransition* at = first + compiled.candidateLevels[event];
-       at != first + compiled.candidateLevels[event + 1]; ++at) {
-    if (AllHold(this, at->first, at->end)) return at->transition;
   }
   return nullptr;
 }

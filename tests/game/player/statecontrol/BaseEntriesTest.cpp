@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/hash/NameHash.h"
 #include "game/physics/ProxyComponentArray.h"
 #include "game/player/services/StateScriptService.h"
@@ -37,6 +40,67 @@ TEST(BaseEntries, Entry3HoldsFromTheOperandsFrameInTheState) {
   EXPECT_FALSE(InSecondState(sc));
   sc.Update();
   EXPECT_TRUE(InSecondState(sc));
+}
+
+bool NeverHolds(zyn::StateControl*, zyn::StateControlConditionCache*, const zyn::StateControlCondition*) {
+  return false;
+}
+
+// Fails, having moved the time in state on, as a handler whose test changes the state may.
+bool FailsAfterTime100(zyn::StateControl* sc, zyn::StateControlConditionCache*, const zyn::StateControlCondition*) {
+  sc->timeInState = 100.0f;
+  return false;
+}
+
+// The searches answer the timed test with a literal operand in place of its handler's call:
+// the same truncated, saturating frames and negation as the handler, and the handler's call
+// again where a table gives the entry another one.
+TEST(BaseEntries, TimedConditionsTruncateSaturateAndNegateAsTheirHandler) {
+  struct Case {
+    int16_t entry;
+    int32_t operand;
+    bool negate;
+    float timeInState;
+    bool holds;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {3, 30, false, 29.9f, false},        {3, 30, false, 30.0f, true},
+      {12, 30, false, 30.5f, true},        {3, 1, false, 0.99f, false},
+      {3, 1, false, 1.0f, true},           {3, -1, true, -1.5f, false},
+      {3, -1, true, -2.0f, true},          {3, INT32_MAX, false, 2.1e9f, false},
+      {3, INT32_MAX, false, 3e9f, true},   {3, 1, false, nan, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "entry " << c.entry << ", operand " << c.operand << ", negated " << c.negate
+                                    << ", time " << c.timeInState);
+    test::StateControlRig rig;
+    zyn::StateControl& sc = rig.Make(rig.Load({Guarded({Condition(c.entry, c.operand, c.negate)})}), 0);
+    sc.Start();
+    ASSERT_FALSE(InSecondState(sc)) << "the test fails at the start";
+    sc.timeInState = c.timeInState;
+    sc.CheckTransitions(true);
+    EXPECT_EQ(InSecondState(sc), c.holds);
+  }
+  test::StateControlRig rig;
+  zyn::StateControl& own = rig.Make(rig.Load({Guarded({Condition(3, 30)})}), 0);
+  own.OwnHandlers(3).condition = &NeverHolds;
+  own.Start();
+  own.timeInState = 100.0f;
+  own.CheckTransitions(true);
+  EXPECT_FALSE(InSecondState(own)) << "the entry's own handler answers";
+
+  constexpr int16_t kMovesTime = 45;
+  StateControlDefinitionSource d;
+  d.states = {StateSource{.transitions = {0, 1}}, StateSource{}, StateSource{}};
+  d.transitions = {{.target = 1, .conditions = {Condition(kMovesTime, 0)}},
+                   {.target = 2, .conditions = {Condition(3, 50)}}};
+  zyn::StateControl& moved = rig.Make(rig.Load({d}), 0);
+  moved.OwnHandlers(kMovesTime).condition = &NeverHolds;
+  moved.Start();
+  moved.OwnHandlers(kMovesTime).condition = &FailsAfterTime100;
+  moved.CheckTransitions(true);
+  EXPECT_EQ(moved.currentState, moved.Data().State(2)) << "the timed test reads the time the handler before it left";
 }
 
 TEST(BaseEntries, Entry52Selector3HoldsInTheOneCheckAfterTheAnimationEnded) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/player/statecontrol/BaseHandlerLists.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
 #include "tests/game/player/statecontrol/StateControlRig.h"
@@ -129,6 +131,33 @@ TEST(StateControlTables, AHandlerChangedAfterTheStateWasSearchedGivesTheNewAnswe
   searched.OwnHandlers(kTest).condition = &Holds;
   searched.Update();
   EXPECT_EQ(searched.currentState, searched.Data().State(1)) << "the condition transition holds now";
+}
+
+std::vector<int16_t> g_setEntries;
+void CountOnSet(zyn::StateControl*, const zyn::StateControlValue* value) { g_setEntries.push_back(value->entryId); }
+// Gives entry 61 the counting on-set handler, as a handler that changes the table may.
+void GiveTheNextEntryACounter(zyn::StateControl* sc, const zyn::StateControlValue* value) {
+  sc->OwnHandlers(61).onSet = &CountOnSet;
+  CountOnSet(sc, value);
+}
+
+// The property pass runs the on-set handlers compiled from the table for the state: an on-set
+// handler that changes the table makes the rest of the pass run the new handlers, whether the
+// change makes the controller's own table (the first time) or changes that table again.
+TEST(StateControlTables, AnOnSetHandlerThatChangesTheTableGivesTheRestOfThePassTheNewHandlers) {
+  test::StateControlRig rig;
+  packer::StateControlDefinitionSource d;
+  d.states = {packer::StateSource{.values = {packer::IntValue(60, 1), packer::IntValue(61, 2)}}};
+  const test::PlacedDefinitions& defs = rig.Load({d});
+  const zyn::OnSetHandlerRecord lists[] = {{60, &GiveTheNextEntryACounter}, {0, nullptr}};
+  for (const bool ownTableFirst : {false, true}) {
+    SCOPED_TRACE(ownTableFirst ? "the own table changes" : "the own table is made");
+    zyn::StateControl& sc = rig.Make(defs, 0, nullptr, lists);
+    if (ownTableFirst) sc.OwnHandlers(62).onSet = &OnSetA;
+    g_setEntries.clear();
+    sc.Start();
+    EXPECT_EQ(g_setEntries, (std::vector<int16_t>{60, 61})) << "entry 61's value meets the handler entry 60 gave it";
+  }
 }
 
 TEST(StateControlTables, TheNpcSetEndsWithItsFillers) {
