@@ -327,8 +327,8 @@ float DefaultThreshold(const RuleCondition& c, const Candidate& cand, const Trav
 // Every condition holds (all are measured unless `stop`); then the rule's bits are set. The
 // conditions before `first` are known to hold.
 template <class Measure>
-bool AllConditionsHold(const TraversalRule& rule, Candidate& cand, bool stop, const Measure& holds,
-                       uint32_t first = 0) {
+inline __attribute__((always_inline)) bool AllConditionsHold(const TraversalRule& rule, Candidate& cand, bool stop,
+                                                              const Measure& holds, uint32_t first = 0) {
   if ((rule.flags & TraversalRule::kHasConditions) == 0 || rule.conditionCount == 0 || rule.conditions == nullptr) {
     return false;
   }

@@ -97,14 +97,24 @@ struct VectorRows {
   float z[RulePlan::kRows];
 };
 
+// A loop for each source of the vector, as VectorOf chooses it, so none tests it per row.
 void FillVectorRows(VectorRows& out, int32_t kind, bool fixed, const Vector3& prepared,
                     const TraversalSearchContext& ctx, const SearchList<Candidate>& list, uint32_t first,
                     uint32_t count) {
-  for (uint32_t r = 0; r < count; ++r) {
-    const Vector3 v = VectorOf(kind, fixed, prepared, list[first + r], ctx);
-    out.x[r] = v.x;
-    out.y[r] = v.y;
-    out.z[r] = v.z;
+  const auto fill = [&](auto vectorOf) {
+    for (uint32_t r = 0; r < count; ++r) {
+      const Vector3 v = vectorOf(list[first + r]);
+      out.x[r] = v.x;
+      out.y[r] = v.y;
+      out.z[r] = v.z;
+    }
+  };
+  if (fixed) {
+    fill([&](const Candidate&) { return prepared; });
+  } else if (static_cast<uint32_t>(kind) == reference_vectors::kMovedPoint) {
+    fill([](const Candidate& cand) { return reference_vectors::MovedPoint(cand); });
+  } else {
+    fill([&](const Candidate& cand) { return reference_vectors::FromOrigin(cand, ctx); });
   }
 }
 
