@@ -318,6 +318,8 @@ void BM_SampleGraph(benchmark::State& state) {
 
 // The direct loop: a phase shared by both clips over the blended cycle length, the walk/run
 // weight eased across each transition, both clips decoded into one pose, then the matrices.
+// Within a transition it does what the graph's timed blend does: the state left and the state
+// entered each decode both clips with their own weights, and the two poses are mixed.
 class DirectInstance {
  public:
   explicit DirectInstance(float startFrames) : stateTime_(startFrames) {
@@ -330,25 +332,31 @@ class DirectInstance {
     const float inState = std::fmod(stateTime_, cycle);
     const bool running = inState >= kStateFrames;
     const float sinceChange = running ? inState - kStateFrames : inState;
-    const float target = running ? kRunWeight : 1.0f - kWalkWeight;
-    const float previous = running ? 1.0f - kWalkWeight : kRunWeight;
-    const float blend = std::fmin(sinceChange / kTransitionFrames, 1.0f);
-    runWeight_ = previous + (target - previous) * blend;
+    targetWeight_ = running ? kRunWeight : 1.0f - kWalkWeight;
+    previousWeight_ = running ? 1.0f - kWalkWeight : kRunWeight;
+    blend_ = std::fmin(sinceChange / kTransitionFrames, 1.0f);
+    runWeight_ = previousWeight_ + (targetWeight_ - previousWeight_) * blend_;
     const float length = (1.0f - runWeight_) * kWalkFrames + runWeight_ * kRunFrames;
     phase_ = std::fmod(phase_ + 1.0f / length, 1.0f);
   }
   void Evaluate(const Scene& scene, zyn::AnimBoneTransform* pose) const {
-    const zyn::AnimDecompressRequest walk = Request(scene.walk.Clip(), 1.0f - runWeight_, false);
-    const zyn::AnimDecompressRequest run = Request(scene.run.Clip(), runWeight_, true);
-    zyn::DecodeClipFrame(walk, channelToBone_, scene.segments.data(), pose, nullptr, nullptr, nullptr);
-    zyn::DecodeClipFrame(run, channelToBone_, scene.segments.data(), pose, nullptr, nullptr, nullptr);
+    if (!InTransition()) {
+      DecodeState(scene, runWeight_, pose);
+      return;
+    }
+    zyn::AnimBoneTransform left[kBones];
+    DecodeState(scene, previousWeight_, left);
+    DecodeState(scene, targetWeight_, pose);
+    for (uint32_t b = 0; b < kBones; ++b) pose[b] = Mix(left[b], pose[b], blend_);
   }
-  // Queues both clips' frames at full weight on the jobs.
+  // Queues both clips' frames at full weight on the jobs, for each state that plays.
   void Submit(Scene& scene) {
-    walkOut_ = scene.jobs.SubmitDecompress(&pending_, Request(scene.walk.Clip(), 1.0f, false), channelToBone_,
-                                           scene.segments.data());
-    runOut_ = scene.jobs.SubmitDecompress(&pending_, Request(scene.run.Clip(), 1.0f, false), channelToBone_,
-                                          scene.segments.data());
+    for (uint32_t s = 0; s < (InTransition() ? 2u : 1u); ++s) {
+      outputs_[s][0] = scene.jobs.SubmitDecompress(&pending_, Request(scene.walk.Clip(), 1.0f, false),
+                                                   channelToBone_, scene.segments.data());
+      outputs_[s][1] = scene.jobs.SubmitDecompress(&pending_, Request(scene.run.Clip(), 1.0f, false),
+                                                   channelToBone_, scene.segments.data());
+    }
   }
   // Waits for them and blends them into the pose with the blend's weights, asking for the
   // outputs further on as the graph's evaluation does.
@@ -356,19 +364,36 @@ class DirectInstance {
     scene.jobs.PrefetchAhead();
     scene.jobs.PrefetchAhead();
     scene.jobs.WaitForPending(pending_);
-    const float w = runWeight_;
-    const auto mix = [w](const zyn::Vector4& a, const zyn::Vector4& b) {
-      return zyn::Vector4{a.x * (1.0f - w) + b.x * w, a.y * (1.0f - w) + b.y * w, a.z * (1.0f - w) + b.z * w,
-                          a.w * (1.0f - w) + b.w * w};
-    };
-    for (uint32_t b = 0; b < kBones; ++b) {
-      const zyn::AnimBoneTransform& walk = walkOut_.pose[b];
-      const zyn::AnimBoneTransform& run = runOut_.pose[b];
-      pose[b] = {mix(walk.rotation, run.rotation), mix(walk.translation, run.translation), mix(walk.scale, run.scale)};
+    if (!InTransition()) {
+      MixState(outputs_[0], runWeight_, pose);
+      return;
     }
+    zyn::AnimBoneTransform left[kBones];
+    MixState(outputs_[1], previousWeight_, left);
+    MixState(outputs_[0], targetWeight_, pose);
+    for (uint32_t b = 0; b < kBones; ++b) pose[b] = Mix(left[b], pose[b], blend_);
   }
 
  private:
+  bool InTransition() const { return blend_ < 1.0f; }
+  static zyn::Vector4 Mix(const zyn::Vector4& a, const zyn::Vector4& b, float w) {
+    return {a.x * (1.0f - w) + b.x * w, a.y * (1.0f - w) + b.y * w, a.z * (1.0f - w) + b.z * w,
+            a.w * (1.0f - w) + b.w * w};
+  }
+  static zyn::AnimBoneTransform Mix(const zyn::AnimBoneTransform& a, const zyn::AnimBoneTransform& b, float w) {
+    return {Mix(a.rotation, b.rotation, w), Mix(a.translation, b.translation, w), Mix(a.scale, b.scale, w)};
+  }
+  // One state's pose: the walk at 1 - w, the run at w added to it.
+  void DecodeState(const Scene& scene, float w, zyn::AnimBoneTransform* pose) const {
+    const zyn::AnimDecompressRequest walk = Request(scene.walk.Clip(), 1.0f - w, false);
+    const zyn::AnimDecompressRequest run = Request(scene.run.Clip(), w, true);
+    zyn::DecodeClipFrame(walk, channelToBone_, scene.segments.data(), pose, nullptr, nullptr, nullptr);
+    zyn::DecodeClipFrame(run, channelToBone_, scene.segments.data(), pose, nullptr, nullptr, nullptr);
+  }
+  // The same from the clips' frames decoded at full weight.
+  static void MixState(const zyn::AnimDecompressOutput (&clips)[2], float w, zyn::AnimBoneTransform* pose) {
+    for (uint32_t b = 0; b < kBones; ++b) pose[b] = Mix(clips[0].pose[b], clips[1].pose[b], w);
+  }
   zyn::AnimDecompressRequest Request(const zyn::AnimClip* clip, float weight, bool accumulate) const {
     zyn::AnimDecompressRequest request = {};
     request.boneCount = kBones;
@@ -386,11 +411,14 @@ class DirectInstance {
   }
   uint16_t channelToBone_[zyn::kMaxClipChannels];
   zyn::AnimPendingJobs pending_;
-  zyn::AnimDecompressOutput walkOut_ = {};
-  zyn::AnimDecompressOutput runOut_ = {};
+  /// The walk and run frames of the state entered [0] and, in a transition, the state left [1].
+  zyn::AnimDecompressOutput outputs_[2][2] = {};
   float stateTime_;
   float phase_ = 0.0f;
   float runWeight_ = 1.0f - kWalkWeight;
+  float previousWeight_ = kRunWeight;
+  float targetWeight_ = 1.0f - kWalkWeight;
+  float blend_ = 1.0f;
 };
 
 // One frame of the direct loop (not inlined, as SampleFrame).

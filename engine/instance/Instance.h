@@ -123,6 +123,8 @@ class Instance {
   /// `objectTuning` of an instance whose object data has no header.
   static constexpr float kDefaultObjectTuning = ObjectData::kNoHeaderTuning;
 
+  /// Defaulted, so birth's `Instance()` zeroes every member first (the pool leaves a reused
+  /// slot as it was): a constructor of its own would need the pool's fill back.
   Instance() = default;
   /// Frees the extension storage, the named-value table, the game-flag record and the user data.
   ~Instance();

@@ -54,7 +54,9 @@ void ResetInstanceArray() {
 
 Instance* AllocateInstance() {
   InstancePool& pool = GetInstancePool();
-  void* storage = pool.Allocate();
+  // Instance's default constructor is defaulted, so `Instance()` zeroes every member before
+  // its initialisers run: the pool's own fill would be a second pass over the record.
+  void* storage = pool.AllocateUnfilled();
   if (storage == nullptr) return nullptr;
   Instance* instance = new (storage) Instance();
   const uint64_t handle = pool.HandleOf(instance);

@@ -26,6 +26,13 @@ namespace zyn {
 /// Instance slots, and so slots of every dense table.
 inline constexpr uint32_t kInstanceSlotCount = 3000;
 
+/// True for a component type whose default constructor is defaulted where it is declared:
+/// `T()` then zeroes every member before the member initialisers run, so a table adding one
+/// with no arguments need not zero its slot first. Set beside the type; a type with a
+/// constructor of its own keeps the table's fill.
+template <typename T>
+inline constexpr bool kZeroedByValueInit = false;
+
 template <typename T>
 class ComponentTable final : public ComponentArrayBase {
  public:
@@ -55,7 +62,7 @@ class ComponentTable final : public ComponentArrayBase {
     next_[slot] = usedHead_;
     if (usedHead_ != kNoLink) previous_[usedHead_] = static_cast<uint16_t>(slot);
     usedHead_ = static_cast<uint16_t>(slot);
-    ZeroFillSlot(s.storage, sizeof(s.storage));
+    if constexpr (sizeof...(Args) != 0 || !kZeroedByValueInit<T>) ZeroFillSlot(s.storage, sizeof(s.storage));
     s.owner = id;
     if (++count_ > peak_) peak_ = count_;
     return new (s.storage) T(std::forward<Args>(args)...);

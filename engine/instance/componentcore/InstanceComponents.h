@@ -115,6 +115,14 @@ class ObjectComponent final : public ISavableComponent {
   void (*lateHook)(Instance* instance) = nullptr;
 };
 
+// Their default constructors are the compiler's: adding one zeroes it whole.
+template <>
+inline constexpr bool kZeroedByValueInit<IntroComponent> = true;
+template <>
+inline constexpr bool kZeroedByValueInit<StreamComponent> = true;
+template <>
+inline constexpr bool kZeroedByValueInit<ObjectComponent> = true;
+
 /// Builds the three tables, empty ("IntroComponentArray", "StreamComponentArray",
 /// "ObjectComponentArray"), destroying any components left in them.
 void ConstructInstanceComponentTables();

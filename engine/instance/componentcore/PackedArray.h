@@ -77,6 +77,15 @@ class PackedArray {
 
   /// Zero-filled, unconstructed storage for one item, or null when the pool is full.
   Item* Allocate() {
+    Item* item = AllocateUnfilled();
+    if (item != nullptr) ZeroFillSlot(item, sizeof(Item));
+    return item;
+  }
+
+  /// Allocate without the zero fill: the storage holds what its last item left. For a caller
+  /// that value-initialises an item type whose default constructor is defaulted, which
+  /// zeroes the whole item itself.
+  Item* AllocateUnfilled() {
     if (count_ >= Capacity) return nullptr;
     uint32_t index;
     if (count_ == highWater_) {
@@ -86,7 +95,6 @@ class PackedArray {
       index = HandleLow(freeHead_);
       freeHead_ = MakeHandle(HandleLow(handles_[index]), 0);
     }
-    ZeroFillSlot(elements_[index].storage, sizeof(Item));
     // A pool used before Construct, or after the exit's Reset, holds a key that was never
     // drawn ({1, 0}): its first serial would be 0 and its low word would hide the index, so
     // element 0's handle would read as none. The index alone names the element, and serial

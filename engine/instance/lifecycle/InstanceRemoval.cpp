@@ -67,7 +67,8 @@ void DestroyOwnComponents(Instance& instance, ObjectComponent* object) {
   if (IntroComponent* intro = intros.Find(h.slotIndex, h.uniqueId)) intros.Remove(intro);
   if (object != nullptr) ObjectComponentTable().Remove(object);
   DestroyUserDataComponent(instance);
-  InstanceSplinePartsSlot().Get().Destroy(instance);
+  // Only an instance with a spline component has anything for the spline layer to destroy.
+  if (instance.spline != nullptr) InstanceSplinePartsSlot().Get().Destroy(instance);
   DestroyGameFlagComponent(instance);
 }
 

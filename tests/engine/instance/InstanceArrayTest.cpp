@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <new>
 #include <vector>
 
 #include "engine/instance/InstanceArray.h"
@@ -36,6 +38,26 @@ TEST_F(InstanceArrayTest, ThreeThousandSlotsThenNullAndAFreedSlotComesBackWithAN
   EXPECT_NE(again->handle.uniqueId, old.uniqueId);
   EXPECT_EQ(GetInstance(old), nullptr) << "the old handle stays dead";
   EXPECT_EQ(GetInstance(again->handle), again);
+}
+
+// The pool leaves a reused slot as its last instance left it: birth alone must clear it.
+TEST_F(InstanceArrayTest, AnInstanceBornInASlotLeftDirtyMatchesAFreshOneByteForByte) {
+  constexpr unsigned char kDirt = 0xAB, kOtherDirt = 0xCD;
+  Instance* first = AllocateInstance();
+  const uint32_t slot = first->handle.slotIndex;
+  FreeInstanceSlot(slot);
+  std::memset(static_cast<void*>(GetInstancePool().ItemAt(slot)), kDirt, sizeof(Instance));
+  Instance* born = AllocateInstance();
+  ASSERT_EQ(born->handle.slotIndex, slot) << "the freed slot comes back";
+
+  alignas(Instance) unsigned char fresh[sizeof(Instance)];
+  std::memset(fresh, kOtherDirt, sizeof fresh);
+  Instance* expected = new (fresh) Instance();
+  expected->handle = born->handle;
+  expected->birthSerial = born->birthSerial;
+  const auto* bornBytes = reinterpret_cast<const unsigned char*>(born);
+  for (size_t i = 0; i < sizeof(Instance); ++i) ASSERT_EQ(bornBytes[i], fresh[i]) << "byte " << i;
+  expected->~Instance();
 }
 
 TEST_F(InstanceArrayTest, HandlesThatNameNoLiveSlotNeverResolve) {

@@ -1,6 +1,7 @@
 #include "game/physics/families/projectiles/TrajectorySolver.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
@@ -44,22 +45,26 @@ bool SteppedTrajectorySolver::Solve(const TrajectoryPath& query, TrajectoryHit* 
   *out = {};
   Vector3 position = query.start;
   Vector3 velocity = query.velocity;
+  // One query for every step: the cast changes none of its inputs and sets every output read
+  // here.
+  WeaponRayQuery ray{};
+  ray.mask = query.mask;
+  ray.shooter = query.ignore;
   for (uint32_t step = 0; step < query.maxSteps; ++step) {
     const Vector3 from = position;
     StepTrajectory(query, &position, &velocity);
     Vector3 segment = position;
     segment.SubAssign(from);
-    const float length = segment.Length();
-    if (!(length > 0.0f)) continue;
-    WeaponRayQuery ray{};
+    // A step of no length (or none that can be measured) casts nothing; its length is the
+    // square root of this, wanted only for a hit.
+    const float lengthSquared = segment.LengthSquared();
+    if (!(lengthSquared > 0.0f)) continue;
     ray.start = from;
     ray.end = position;
-    ray.mask = query.mask;
-    ray.shooter = query.ignore;
     if ((CastWeaponRay(query.ignore, &ray) & kWeaponRayHit) == 0) continue;
     Vector3 along = ray.hitPoint;
     along.SubAssign(from);
-    out->steps = static_cast<float>(step) + std::min(along.Length() / length, 1.0f);
+    out->steps = static_cast<float>(step) + std::min(along.Length() / std::sqrt(lengthSquared), 1.0f);
     out->point = ray.hitPoint;
     out->velocity = velocity;
     out->group = trajectory::PrimitiveField(ray.group);

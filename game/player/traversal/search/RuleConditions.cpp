@@ -324,14 +324,16 @@ float DefaultThreshold(const RuleCondition& c, const Candidate& cand, const Trav
   }
 }
 
-// Every condition holds (all are measured unless `stop`); then the rule's bits are set.
+// Every condition holds (all are measured unless `stop`); then the rule's bits are set. The
+// conditions before `first` are known to hold.
 template <class Measure>
-bool AllConditionsHold(const TraversalRule& rule, Candidate& cand, bool stop, const Measure& holds) {
+inline __attribute__((always_inline)) bool AllConditionsHold(const TraversalRule& rule, Candidate& cand, bool stop,
+                                                              const Measure& holds, uint32_t first = 0) {
   if ((rule.flags & TraversalRule::kHasConditions) == 0 || rule.conditionCount == 0 || rule.conditions == nullptr) {
     return false;
   }
   bool all = true;
-  for (uint32_t i = 0; i < rule.conditionCount; ++i) {
+  for (uint32_t i = first; i < rule.conditionCount; ++i) {
     if (holds(i)) continue;
     if (stop) return false;
     all = false;
@@ -402,16 +404,21 @@ inline __attribute__((always_inline)) bool Holds(const PreparedCondition& p, Can
 constexpr int32_t kNoRow = -1;
 
 // PreparedRuleHolds, inline in the prepared loop over a list: `row` is the candidate's row of
-// the plan's shared measurements, or kNoRow to take them for this candidate alone.
+// the plan's shared measurements, or kNoRow to take them for this candidate alone. The
+// conditions before `first` are known to hold.
 inline __attribute__((always_inline)) bool PreparedHolds(const PreparedRule& rule, Candidate& cand,
-                                                          const TraversalSearchContext& ctx, bool stop, int32_t row) {
-  return AllConditionsHold(*rule.source, cand, stop, [&](uint32_t i) {
-    const PreparedCondition& p = rule.conditions[i];
-    if (p.measurement == nullptr) return Holds(p, cand, ctx, rule.referencePoint);
-    const float value =
-        row != kNoRow ? p.measurement->values[row] : shared_measurements::Measure(*p.measurement, cand, ctx);
-    return shared_measurements::Holds(p, value);
-  });
+                                                          const TraversalSearchContext& ctx, bool stop, int32_t row,
+                                                          uint32_t first = 0) {
+  return AllConditionsHold(
+      *rule.source, cand, stop,
+      [&](uint32_t i) __attribute__((always_inline)) {
+        const PreparedCondition& p = rule.conditions[i];
+        if (p.measurement == nullptr) return Holds(p, cand, ctx, rule.referencePoint);
+        const float value =
+            row != kNoRow ? p.measurement->values[row] : shared_measurements::Measure(*p.measurement, cand, ctx);
+        return shared_measurements::Holds(p, value);
+      },
+      first);
 }
 
 }  // namespace rule_conditions
@@ -498,10 +505,13 @@ void TraversalSearch::ApplyPreparedRuleSet(const RulePlan& plan, const Traversal
   for (uint32_t first = 0; first < candidates.Count(); first += RulePlan::kRows) {
     const uint32_t rows = candidates.Count() - first < RulePlan::kRows ? candidates.Count() - first : RulePlan::kRows;
     shared_measurements::Fill(plan, ctx, candidates, first, rows);
+    shared_measurements::FillPrefixPasses(plan, rows);
     for (uint32_t r = 0; r < rows; ++r) {
       Candidate& cand = candidates[first + r];
       rule_set_order::Apply(*plan.set, ctx, host, cand, &passing, true, [&](uint32_t i) {
-        return PreparedHolds(plan.rules[i], cand, ctx, true, static_cast<int32_t>(r));
+        const PreparedRule& rule = plan.rules[i];
+        if (plan.prefixPasses[i * RulePlan::kRows + r] == 0) return false;
+        return PreparedHolds(rule, cand, ctx, true, static_cast<int32_t>(r), rule.sharedPrefix);
       });
     }
   }
@@ -523,9 +533,12 @@ bool TraversalSearch::PrepareRuleSet(const RuleSet& set, const TraversalSearchCo
     prepared.referencePoint = RuleReferencePoint(rule, ctx);
     if (rule.conditions != nullptr && rule.conditionCount != 0) {
       prepared.conditions = &plan.conditions[plan.conditions.Count()];
+      bool prefix = true;
       for (uint32_t k = 0; k < rule.conditionCount; ++k) {
         PreparedCondition condition = PrepareCondition(rule.conditions[k], ctx, prepared.referencePoint);
         shared_measurements::Assign(rule.conditions[k], condition, plan);
+        prefix = prefix && condition.measurement != nullptr;
+        if (prefix) ++prepared.sharedPrefix;
         plan.conditions.Push(condition);
       }
     }

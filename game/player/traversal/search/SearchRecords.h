@@ -168,6 +168,8 @@ struct PreparedRule {
   const TraversalRule* source = nullptr;
   Vector3 referencePoint = {};
   const PreparedCondition* conditions = nullptr;
+  /// How many of its conditions, from the first, are shared measurements.
+  uint32_t sharedPrefix = 0;
 };
 
 /// A rule set prepared for one search, so the candidate loop measures only what the candidate
@@ -187,6 +189,8 @@ struct RulePlan {
   SearchList<PreparedCondition> conditions{kConditions};
   /// The measurements in use are measurements[0 .. measurementCount - 1].
   std::unique_ptr<float[]> values{new float[kMeasurements * kRows]};
+  /// Row r of rule i at [i * kRows + r]: 1 when the rule's shared prefix holds for the row.
+  std::unique_ptr<uint8_t[]> prefixPasses{new uint8_t[kRules * kRows]};
   SharedMeasurement measurements[kMeasurements];
   uint32_t measurementCount = 0;
 

@@ -3,6 +3,8 @@
 
 #include "game/player/traversal/search/SharedMeasurements.h"
 
+#include <emmintrin.h>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -95,14 +97,24 @@ struct VectorRows {
   float z[RulePlan::kRows];
 };
 
+// A loop for each source of the vector, as VectorOf chooses it, so none tests it per row.
 void FillVectorRows(VectorRows& out, int32_t kind, bool fixed, const Vector3& prepared,
                     const TraversalSearchContext& ctx, const SearchList<Candidate>& list, uint32_t first,
                     uint32_t count) {
-  for (uint32_t r = 0; r < count; ++r) {
-    const Vector3 v = VectorOf(kind, fixed, prepared, list[first + r], ctx);
-    out.x[r] = v.x;
-    out.y[r] = v.y;
-    out.z[r] = v.z;
+  const auto fill = [&](auto vectorOf) {
+    for (uint32_t r = 0; r < count; ++r) {
+      const Vector3 v = vectorOf(list[first + r]);
+      out.x[r] = v.x;
+      out.y[r] = v.y;
+      out.z[r] = v.z;
+    }
+  };
+  if (fixed) {
+    fill([&](const Candidate&) { return prepared; });
+  } else if (static_cast<uint32_t>(kind) == reference_vectors::kMovedPoint) {
+    fill([](const Candidate& cand) { return reference_vectors::MovedPoint(cand); });
+  } else {
+    fill([&](const Candidate& cand) { return reference_vectors::FromOrigin(cand, ctx); });
   }
 }
 
@@ -156,6 +168,21 @@ void DirectionRows(float* out, const VectorRows& a, const VectorRows& b, const V
   }
 }
 
+// Kinds 3, 4 and 5 over the rows, as MeasureKind gives them.
+void HeightRows(uint32_t kind, float* out, const VectorRows& a, const VectorRows& b, uint32_t count) {
+  switch (kind) {
+    case 3:
+      for (uint32_t r = 0; r < count; ++r) out[r] = std::fabs(a.z[r] - b.z[r]);
+      break;
+    case 4:
+      for (uint32_t r = 0; r < count; ++r) out[r] = b.z[r] - a.z[r];
+      break;
+    default:
+      for (uint32_t r = 0; r < count; ++r) out[r] = -(b.z[r] - a.z[r]);
+      break;
+  }
+}
+
 // Kind 46 over the rows: minus the segment's length.
 void SegmentRows(float* out, const SearchList<Candidate>& list, uint32_t first, uint32_t count, VectorRows& scratch) {
   for (uint32_t r = 0; r < count; ++r) {
@@ -204,6 +231,50 @@ void shared_measurements::Assign(const RuleCondition& c, PreparedCondition& p, R
   p.inverted = (c.flags & RuleCondition::kInvert) != 0;
 }
 
+namespace shared_measurements {
+
+// Rows a step of PassLanes: four lanes of four floats, packed to sixteen bytes.
+constexpr uint32_t kPassStep = 16;
+
+// Holds over four lanes: all bits set where it holds.
+inline __m128 HoldsLanes(__m128 values, __m128 bound, __m128 atBound, __m128 inverted) {
+  const __m128 pass = _mm_or_ps(_mm_cmplt_ps(values, bound), _mm_and_ps(_mm_cmpeq_ps(values, bound), atBound));
+  return _mm_xor_ps(pass, inverted);
+}
+
+// passes[r] &= Holds(p, values[r]) for rows 0 .. count - 1, sixteen rows a step.
+void PassLanes(const PreparedCondition& p, const float* values, uint8_t* passes, uint32_t count) {
+  const __m128 bound = _mm_set1_ps(p.bound);
+  const __m128 atBound = _mm_castsi128_ps(_mm_set1_epi32(p.boundHolds ? -1 : 0));
+  const __m128 inverted = _mm_castsi128_ps(_mm_set1_epi32(p.inverted ? -1 : 0));
+  const __m128i one = _mm_set1_epi8(1);
+  uint32_t r = 0;
+  for (; r + kPassStep <= count; r += kPassStep) {
+    const __m128i l0 = _mm_castps_si128(HoldsLanes(_mm_loadu_ps(values + r), bound, atBound, inverted));
+    const __m128i l1 = _mm_castps_si128(HoldsLanes(_mm_loadu_ps(values + r + 4), bound, atBound, inverted));
+    const __m128i l2 = _mm_castps_si128(HoldsLanes(_mm_loadu_ps(values + r + 8), bound, atBound, inverted));
+    const __m128i l3 = _mm_castps_si128(HoldsLanes(_mm_loadu_ps(values + r + 12), bound, atBound, inverted));
+    const __m128i bytes = _mm_and_si128(_mm_packs_epi16(_mm_packs_epi32(l0, l1), _mm_packs_epi32(l2, l3)), one);
+    __m128i* out = reinterpret_cast<__m128i*>(passes + r);
+    _mm_storeu_si128(out, _mm_and_si128(_mm_loadu_si128(out), bytes));
+  }
+  for (; r < count; ++r) passes[r] &= static_cast<uint8_t>(Holds(p, values[r]));
+}
+
+}  // namespace shared_measurements
+
+void shared_measurements::FillPrefixPasses(const RulePlan& plan, uint32_t count) {
+  for (uint32_t i = 0; i < plan.rules.Count(); ++i) {
+    const PreparedRule& rule = plan.rules[i];
+    uint8_t* passes = &plan.prefixPasses[i * RulePlan::kRows];
+    std::memset(passes, 1, count);
+    for (uint32_t k = 0; k < rule.sharedPrefix; ++k) {
+      const PreparedCondition& p = rule.conditions[k];
+      PassLanes(p, p.measurement->values, passes, count);
+    }
+  }
+}
+
 float shared_measurements::Measure(const SharedMeasurement& m, const Candidate& cand,
                                    const TraversalSearchContext& ctx) {
   return MeasureKind(m.kind, m, cand, ctx);
@@ -230,6 +301,14 @@ void shared_measurements::Fill(const RulePlan& plan, const TraversalSearchContex
         } else {
           DirectionRows<false>(m.values, a, b, m.unitB, count);
         }
+        break;
+      case 3: case 4: case 5:
+        FillVectorRows(a, m.vectorA, m.fixedA, m.a, ctx, list, first, count);
+        FillVectorRows(b, m.vectorB, m.fixedB, m.b, ctx, list, first, count);
+        HeightRows(m.kind, m.values, a, b, count);
+        break;
+      case 13:
+        for (uint32_t r = 0; r < count; ++r) m.values[r] = list[first + r].time;
         break;
       case 46:
         SegmentRows(m.values, list, first, count, a);

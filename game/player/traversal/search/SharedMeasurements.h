@@ -64,5 +64,10 @@ inline bool Holds(const PreparedCondition& p, float value) {
   return pass != p.inverted;
 }
 
+/// For rows 0 .. count - 1 (measured by Fill), whether each rule's shared prefix holds:
+/// those conditions change nothing, so a row that fails them fails the rule with nothing
+/// else measured, whatever order they are tested in.
+void FillPrefixPasses(const RulePlan& plan, uint32_t count);
+
 }  // namespace shared_measurements
 }  // namespace zyn

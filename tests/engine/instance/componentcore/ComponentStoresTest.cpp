@@ -23,6 +23,23 @@ struct Counted {
   uint32_t value = 7;
 };
 
+// Value-initialisation zeroes the member without an initialiser (default-initialisation
+// would leave it as the slot was).
+struct ValueZeroed {
+  uint32_t word = 0;
+  uint32_t left[3];
+};
+// A constructor of its own that sets nothing: only the table's fill zeroes it.
+struct OwnConstructor {
+  OwnConstructor() {}
+  uint32_t left[4];
+};
+
+}  // namespace
+template <>
+inline constexpr bool kZeroedByValueInit<ValueZeroed> = true;
+namespace {
+
 class ComponentStoresTest : public testing::Test {
  protected:
   void SetUp() override { Counted::live = 0; }
@@ -113,6 +130,27 @@ TEST_F(ComponentStoresTest, TableSlotsBelongToOneOwnerEach) {
   EXPECT_EQ(Counted::live, 0);
   EXPECT_EQ(table->PeakCount(), 0u);
   EXPECT_EQ(table->FirstUsedSlot(), kNoLink);
+}
+
+// A slot keeps what its last component left; a new one starts zeroed to the last byte.
+template <typename T>
+void ExpectAddedInADirtySlotIsZeroed(const char* what) {
+  constexpr unsigned char kDirt = 0xAB;
+  auto table = std::make_unique<ComponentTable<T>>();
+  table->Construct("Table");
+  T* first = table->Add(5, 100);
+  ASSERT_NE(first, nullptr) << what;
+  std::memset(static_cast<void*>(first), kDirt, sizeof(T));
+  table->Remove(first);
+  T* again = table->Add(5, 101);
+  ASSERT_EQ(again, first) << what << ": the same slot";
+  const auto* bytes = reinterpret_cast<const unsigned char*>(again);
+  for (size_t i = 0; i < sizeof(T); ++i) EXPECT_EQ(bytes[i], 0) << what << ": byte " << i;
+}
+
+TEST_F(ComponentStoresTest, AComponentAddedInASlotLeftDirtyStartsZeroed) {
+  ExpectAddedInADirtySlotIsZeroed<ValueZeroed>("zeroed by its value-initialisation");
+  ExpectAddedInADirtySlotIsZeroed<OwnConstructor>("zeroed by the table");
 }
 
 TEST_F(ComponentStoresTest, SparseFindRefusesAFormerOwnerEvenInTheSameElement) {

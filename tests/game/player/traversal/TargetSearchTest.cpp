@@ -399,6 +399,12 @@ TEST_F(TargetSearch, MeasurementsTakenOnceForAListKeepEachKindsBoundary) {
     zyn::TraversalSearch::ApplyPreparedRuleSet(plan, ctx, list, passing);
     EXPECT_EQ(passing.Count() == 1, c.holds);
     EXPECT_EQ(zyn::TraversalSearch::ApplyRuleSet(*written.Request()->ruleSet, ctx, alone, nullptr, true), c.holds);
+    // Enough copies that a list's pass tests rows many at a time as well as one by one.
+    constexpr uint32_t kCopies = 37;
+    zyn::SearchList<zyn::Candidate> copies(kCopies), copiesPassing(kCopies);
+    for (uint32_t i = 0; i < kCopies; ++i) copies.Push(cand);
+    zyn::TraversalSearch::ApplyPreparedRuleSet(plan, ctx, copies, copiesPassing);
+    EXPECT_EQ(copiesPassing.Count(), c.holds ? kCopies : 0u);
   }
 }
 
