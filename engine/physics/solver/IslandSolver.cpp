@@ -169,11 +169,7 @@ void Sweep(const PhysicsIsland& island, const RowPass& pass, uint8_t rowMask, ui
 bool MovingBodiesBearOnEachOther(const PhysicsIsland& island) {
   for (uint32_t i = 0; i < island.rowCount; ++i) {
     if ((island.rowFlags[i] & kBearingRow) == 0) continue;
-    const int32_t a = island.bodyPair[i][0];
-    const int32_t b = island.bodyPair[i][1];
-    if (a >= 0 && (island.bodies[a]->flags & PhysicsBody::kImmovable) == 0 &&
-        (island.bodies[b]->flags & PhysicsBody::kImmovable) == 0)
-      return true;
+    if (island.Moves(island.bodyPair[i][0]) && island.Moves(island.bodyPair[i][1])) return true;
   }
   return false;
 }
@@ -361,6 +357,10 @@ void PhysicsIsland::WarmStart() {
     velocityChange[2 * b] = phys::MulAdd(velocityChange[2 * b], m.linearB, lambda[i]);
     velocityChange[2 * b + 1] = phys::MulAdd(velocityChange[2 * b + 1], m.angularB, lambda[i]);
   }
+}
+
+bool PhysicsIsland::Moves(int32_t body) const {
+  return body >= 0 && (bodies[body]->flags & PhysicsBody::kImmovable) == 0;
 }
 
 void PhysicsIsland::SolveRows() {
