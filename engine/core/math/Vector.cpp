@@ -112,6 +112,12 @@ void NormalizeXYFast(Vector3* out, const Vector3& v) {
   simd::Store(out, _mm_mul_ps(simd::Load(v), simd::FastRsqrtSplat(v.LengthSquaredXY())));
 }
 
+Vector3 UnitOr(const Vector3& v, const Vector3& fallback) {
+  if (!v.IsNormalizable()) return fallback;
+  const float length = v.Length();
+  return {v.x / length, v.y / length, v.z / length, 0.0f};
+}
+
 Vector3 RotateVectorAboutZ(const Vector3& v, float angle) {
   const float c = Cos(angle);
   const float s = Sin(angle);

@@ -110,5 +110,8 @@ void NormalizeXYFast(Vector3* out, const Vector3& v);
 Vector3 RotateVectorAboutZ(const Vector3& v, float angle);
 /// For unit normal n and offset d: p + (d - n.p) * n, the point's foot on the plane n.x = d.
 Vector3 ProjectPointOnPlane(const Vector3& n, float d, const Vector3& p);
+/// v divided by its length (w 0), or `fallback` when v has no usable length (IsNormalizable:
+/// zero, too short for its square, infinite or NaN).
+Vector3 UnitOr(const Vector3& v, const Vector3& fallback);
 
 }  // namespace zyn

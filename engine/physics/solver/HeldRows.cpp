@@ -22,7 +22,6 @@
 
 #include <algorithm>
 
-#include "engine/physics/PhysicsBody.h"
 #include "engine/physics/solver/PhysicsIsland.h"
 #include "engine/physics/PhysicsMath.h"
 
@@ -69,7 +68,6 @@ bool FactorRows(PhysicsIsland& island, uint8_t rows) {
   island.heldCount = 0;
   // A body that cannot move passes nothing from one row to another.
   for (uint32_t b = 0; b < island.bodyCount; ++b) island.bodyFirstHeld[b] = -1;
-  auto movable = [&](int32_t b) { return b >= 0 && (island.bodies[b]->flags & PhysicsBody::kImmovable) == 0; };
   const uint32_t budget = PhysicsIsland::kHeldEntriesPerRow * island.rowCount;
   uint32_t entries = 0;
   for (uint32_t i = 0; i < island.rowCount; ++i) {
@@ -78,7 +76,7 @@ bool FactorRows(PhysicsIsland& island, uint8_t rows) {
     island.heldRows[h] = i;
     uint32_t first = h;
     for (const int32_t b : island.bodyPair[i]) {
-      if (!movable(b)) continue;
+      if (!island.Moves(b)) continue;
       if (island.bodyFirstHeld[b] < 0) island.bodyFirstHeld[b] = static_cast<int32_t>(h);
       if (static_cast<uint32_t>(island.bodyFirstHeld[b]) < first) first = static_cast<uint32_t>(island.bodyFirstHeld[b]);
     }

@@ -17,7 +17,8 @@
 // The contact points that bore a load last step join the held rows. A few sweeps pass a
 // load one body along a stack each: the corners of a tall stack's faces never learn that
 // the stack above has begun to lean, and it falls like a free column. Solved together they
-// bear the lean at once; the sweeps still run over them for the contacts that let go.
+// bear the lean at once; the sweeps still run over them for the contacts that let go, and
+// where bodies bear on bodies the velocity pass ends on one more exact solve of them.
 //
 // A face's position errors are measured from its shallowest touching point (LevelFace): the
 // face may sink into the slop as a whole, but not tilt within it.
@@ -161,6 +162,16 @@ void Sweep(const PhysicsIsland& island, const RowPass& pass, uint8_t rowMask, ui
       }
     }
   }
+}
+
+/// True when a contact that bore a load last step lies between two bodies that both move: a
+/// stack, whose load passes from body to body.
+bool MovingBodiesBearOnEachOther(const PhysicsIsland& island) {
+  for (uint32_t i = 0; i < island.rowCount; ++i) {
+    if ((island.rowFlags[i] & kBearingRow) == 0) continue;
+    if (island.Moves(island.bodyPair[i][0]) && island.Moves(island.bodyPair[i][1])) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -348,10 +359,21 @@ void PhysicsIsland::WarmStart() {
   }
 }
 
+bool PhysicsIsland::Moves(int32_t body) const {
+  return body >= 0 && (bodies[body]->flags & PhysicsBody::kImmovable) == 0;
+}
+
 void PhysicsIsland::SolveRows() {
   const RowPass pass{rhs, lambda, velocityChange, lowerBound, upperBound};
   ReleasePullingContacts(pass);
   Sweep(*this, pass, 0, kBlockSweeps);
+  // The sweeps end on the rows swept one by one (friction, twist, the contacts that bore
+  // nothing), which leave the held rows a little off: in a stack that residue is a tilt of
+  // every face, within the slop where nothing takes it out, and the column sways ever wider
+  // until it falls. Where bodies bear on bodies the held rows are solved exactly once more,
+  // so the faces leave the step level and the residue falls on the friction. A body on the
+  // fixed world, or a joint chain, passes no load along and is left as the sweeps leave it.
+  if (heldCount != 0 && MovingBodiesBearOnEachOther(*this)) SolveHeldRows(pass);
 }
 
 void PhysicsIsland::SolvePositions() {

@@ -109,6 +109,9 @@ struct PhysicsIsland {
   /// shapes moved to the new poses, then sleep.
   void PlaceBodies();
 
+  /// True for an island body that moves: not fixed or frozen, and not the world (-1).
+  bool Moves(int32_t body) const;
+
   void CarveScratch(void* block);
   void FillRows();
   void SetupRows();

@@ -12,6 +12,7 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Truncate.h"
+#include "engine/core/math/Vector.h"
 #include "engine/core/random/Random.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
@@ -62,13 +63,6 @@ float ByDifficulty(float base, float easy, float hard) {
 /// `v` turned about the unit `axis` by `angle`.
 Vector3 Turn(const Vector3& v, const Vector3& axis, float angle) {
   return QuaternionRotate(Quaternion::FromAxisAngle(axis, angle), v);
-}
-
-/// A unit axis, or `fallback` when `v` has no direction.
-Vector3 UnitOr(Vector3 v, const Vector3& fallback) {
-  if (!v.IsNormalizable()) return fallback;
-  v.NormalizeOrZero();
-  return v;
 }
 
 }  // namespace weapon_aim

@@ -165,7 +165,9 @@ void PlayerStickInput::Classify(bool force) {
     UnfreezeFrame();
     force = true;
     forceClassify = false;
-  } else {
+  } else if (m > 0.0f) {
+    // A stick at rest with no dead zone keeps its zero reading: 0 / 0 would make the heading
+    // NaN, and every later turn would compare against it.
     s = stick_classifier::Scaled(s, 1.0f / m);
   }
   const float h = StickHeadingOf(s.x, s.y);

@@ -51,9 +51,13 @@ class GamePlayerNeighbour final : public PlayerNeighbour {
     Player* player = GetPlayerList().FindPlayerOf(instance);
     return player != nullptr ? &player->interact : nullptr;
   }
-  // The player's interaction activities end an interaction whose profile went away; until they
-  // run, nothing uses one.
-  void InteractProfileRemoved(Instance&, const void*) override {}
+  // A profile lives in its object's data, which may go with the object: every player forgets
+  // the entries naming it, so no later selection reads it.
+  void InteractProfileRemoved(Instance& object, const void* profile) override {
+    PlayerList& players = GetPlayerList();
+    const auto value = reinterpret_cast<uintptr_t>(profile);
+    for (uint32_t i = 0; i < players.Count(); ++i) players.At(i).RemoveInteractionEntries(value, &object);
+  }
 };
 
 }  // namespace

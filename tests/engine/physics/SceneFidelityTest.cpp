@@ -208,6 +208,13 @@ TEST(SceneFidelityTest, TallAndShiftedStacksStandForTenSeconds) {
       {{"each shifted a little", 0.0f, 0.2f, 0.0f}, 12},
       {{"each shifted a little, a hair apart", 0.01f, 0.2f, 0.0f}, 12},
       {{"each shifted two fifths of its half width", 0.0f, 0.8f, 0.0f}, 4},
+      {{"set down touching", 0.0f, 0.0f, 0.0f}, 16},
+      {{"set down touching", 0.0f, 0.0f, 0.0f}, 20},
+      {{"set down touching", 0.0f, 0.0f, 0.0f}, 24},
+      {{"each shifted a little, a hair apart", 0.01f, 0.2f, 0.0f}, 16},
+      {{"each shifted a little", 0.0f, 0.2f, 0.0f}, 16},
+      {{"each shifted a fifth of its half width", 0.0f, 0.4f, 0.0f}, 12},
+      {{"each shifted a little and turned", 0.0f, 0.2f, 0.05f}, 12},
   };
   const float slop = test::WorldFixture().world.contactSlop;
   for (const StackHeightCase& c : cases) {

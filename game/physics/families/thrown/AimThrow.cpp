@@ -7,6 +7,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/physics/families/projectiles/ArcSimulation.h"
 #include "engine/core/math/Scalar.h"
+#include "engine/core/math/Vector.h"
 #include "game/physics/families/thrown/ThrowParts.h"
 #include "game/physics/families/thrown/ThrowRefinement.h"
 
@@ -21,12 +22,6 @@ const Vector3 kWorldUp = {0.0f, 0.0f, 1.0f, 0.0f};
 const Vector3 kStraightDown = {0.0f, 0.0f, -1.0f, 0.0f};
 
 float DotAim(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-Vector3 UnitOr(const Vector3& v, const Vector3& fallback) {
-  const float length = v.Length();
-  if (length <= 0.0f) return fallback;
-  return {v.x / length, v.y / length, v.z / length, 0.0f};
-}
 
 ThrowFrame FrameOf(const Vector3& start, const Vector3& target) {
   ThrowFrame frame;

@@ -144,8 +144,8 @@ void WallSlideProcess(StateControl* ctx, bool recordLaunch) {
   const float g = kDefaultGravity;
   Vector3 a = activity::AddScaled(flight_routines::Add(v, {0.0f, 0.0f, g, 0.0f}), n, std::fabs(g) * n.z);
   const float d = Dot3(a, n);
-  const Vector3 across = search_math::UnitOr(Cross(n, flight_routines::kUp), flight_routines::kSlideFallbackAcross);
-  const Vector3 down = search_math::UnitOr(Cross(n, across), flight_routines::kSlideFallbackDown);
+  const Vector3 across = search_math::FastUnitOr(Cross(n, flight_routines::kUp), flight_routines::kSlideFallbackAcross);
+  const Vector3 down = search_math::FastUnitOr(Cross(n, across), flight_routines::kSlideFallbackDown);
   if (d < 0.0f && n.z < 1.0f) {
     a = activity::AddScaled(a, flight_routines::Add(down, n), flight_routines::kSlideShare * -d);
   }

@@ -1,6 +1,5 @@
 #include "game/player/melee/seize/SeizeAnchors.h"
 
-#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -51,13 +50,6 @@ int32_t ParameterInt32(const SeizePlacementSide& side) {
   return value;
 }
 }  // namespace
-
-Vector3 UnitOr(const Vector3& v, const Vector3& fallback) {
-  const float squared = v.x * v.x + v.y * v.y + v.z * v.z;
-  if (!(squared >= kSmallestUsableLengthSquared) || !std::isfinite(squared)) return fallback;
-  const float length = std::sqrt(squared);
-  return {v.x / length, v.y / length, v.z / length, 0.0f};
-}
 
 Vector3 HorizontalDirection(const Instance& from, const Vector3& to) {
   const Vector3 forward = activity::ForwardOf(from);

@@ -60,8 +60,6 @@ bool GetFamilyElement(Instance* character, int32_t index, FamilyElement* out);
 /// character; false when it has none.
 bool GetAttachPointMatrix(Instance* character, uint8_t attachKind, int32_t index, Matrix* out);
 
-/// `v` scaled to unit length, else `fallback` when `v` has no usable length.
-Vector3 UnitOr(const Vector3& v, const Vector3& fallback);
 /// The unit horizontal direction from `from` towards `to`; when they share x and y, the
 /// horizontal part of `to`'s forward axis, else (0, -1, 0). Never NaN.
 Vector3 HorizontalDirection(const Instance& from, const Vector3& to);

@@ -144,7 +144,7 @@ void TraversalSearch::LaunchTowardContact(Instance& character, Contact& contact,
   TraversalHost& host = GetTraversalHost();
   Vector3 v = contact.path.velocity;
   if (!settings.aim.IsNearZero()) v = Add(settings.aim, offset);
-  const Vector3 dir = UnitOr(DirectionFromHeading(contact.heading), V(0.0f, -1.0f, 0.0f));
+  const Vector3 dir = FastUnitOr(DirectionFromHeading(contact.heading), V(0.0f, -1.0f, 0.0f));
   const Vector3 attach =
       host.ComputeAttachPoint(character, contact.parameter, contact.point, *contact.markup, dir, contact.cls);
   const Vector3 disp = Sub(Add(attach, contact.markupShift), start);

@@ -56,7 +56,7 @@ uint32_t CollectMarkupPointsInRadius(MarkupPointEntry* out, uint32_t capacity, c
 float MarkupSegmentFacingCosine(const Instance& instance, const Markup& markup, float parameter) {
   Vector3 a, b;
   if (!markup.GetSegment(static_cast<int32_t>(std::trunc(parameter)), &a, &b)) return 0.0f;
-  const Vector3 d = search_math::UnitOr(search_math::Sub(b, a), {});
+  const Vector3 d = search_math::FastUnitOr(search_math::Sub(b, a), {});
   Matrix world;
   instance.GetWorldMatrix(world);
   const Vector3 facing = {-world.m[1][0], -world.m[1][1], -world.m[1][2], 0.0f};

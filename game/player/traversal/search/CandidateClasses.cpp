@@ -51,7 +51,7 @@ GroundRay CastGroundRay(const TraversalSearchContext& ctx, Candidate& cand, floa
   TraversalHost& host = GetTraversalHost();
   Instance& character = *ctx.character;
   const Vector3 along =
-      UnitOr(host.MarkupMoveDirection(character, *cand.markup, cand.segment, cand.point), Vector3{});
+      FastUnitOr(host.MarkupMoveDirection(character, *cand.markup, cand.segment, cand.point), Vector3{});
   const Vector3 p = Add(cand.point, Scale(along, kAlongMarkup));
   const Vector3 from = V(p.x, p.y, p.z + hi + kGroundRayMargin);
   const Vector3 to = V(p.x, p.y, p.z + lo - kGroundRayMargin);
@@ -81,11 +81,11 @@ inline __attribute__((always_inline)) bool ClassRuleHolds(const ClassificationRu
       if (rule.subTest == 4) return settled();
       const float reachZ = cand.trajectory.At(cand.time).z + cand.reachOffset.z;
       if (cand.point.z - reachZ >= 20.0f) return false;
-      const Vector3 move = UnitOr(
+      const Vector3 move = FastUnitOr(
           Flat(GetTraversalHost().MarkupMoveDirection(character, *cand.markup, cand.segment, cand.point)), Vector3{});
       Vector3 heading = Flat(v);
       if (!heading.IsNormalizable() || FlatNearZero(heading)) heading = DirectionFromHeading(ctx.heading);
-      return Dot3(move, UnitOr(heading, Vector3{})) > -0.1f;
+      return Dot3(move, FastUnitOr(heading, Vector3{})) > -0.1f;
     }
     case 5: case 6: case 7: {
       if (!FlatNearZero(v) && !(v.LengthSquaredXY() < 9.0f)) return false;
@@ -202,8 +202,8 @@ float TraversalSearch::ClearanceAtMarkup(const SearchTrajectory& trajectory,
   const Vector3 segment = Flat(Sub(segmentEnd, segmentStart));
   bool acrossPlane = !Sub(segmentEnd, segmentStart).IsNearZero();
   if (acrossPlane) {
-    const Vector3 direction = UnitOr(Flat(v), Vector3{});
-    const Vector3 normal = UnitOr(V(-segment.y, segment.x, 0.0f), Vector3{});
+    const Vector3 direction = FastUnitOr(Flat(v), Vector3{});
+    const Vector3 normal = FastUnitOr(V(-segment.y, segment.x, 0.0f), Vector3{});
     acrossPlane = std::fabs(Dot3(direction, normal)) >= kCos75;
   }
   float h;

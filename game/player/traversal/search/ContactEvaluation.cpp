@@ -57,7 +57,7 @@ float LedgeHeading(Instance& character, const Markup& markup, const Candidate& c
     if (o < m) beside = cand.segment > 0 ? cand.segment - 1 : (closed ? last : -1);
     if (beside >= 0) q = Add(q, host.MarkupMoveDirection(character, markup, beside, cand.point));
   }
-  return Heading(UnitOr(Scale(q, -1.0f), V(0.0f, -1.0f, 0.0f)));
+  return Heading(FastUnitOr(Scale(q, -1.0f), V(0.0f, -1.0f, 0.0f)));
 }
 
 float AngleOf(const Vector3& d, const Vector3& r) {

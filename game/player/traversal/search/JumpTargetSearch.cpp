@@ -143,8 +143,8 @@ void CurvedPatchHits(PatchHits& hits, const MarkupPatch& patch, const JumpArc& a
   }
   const Vector3 o = Sub(arc.start, patch.origin);
   const Vector3 g = V(0.0f, 0.0f, arc.gravity);
-  const Vector3 ua = search_math::UnitOr(patch.edgeA, {});
-  const Vector3 ub = search_math::UnitOr(patch.edgeB, {});
+  const Vector3 ua = search_math::FastUnitOr(patch.edgeA, {});
+  const Vector3 ub = search_math::FastUnitOr(patch.edgeB, {});
   const Vector3& v = arc.velocity;
   const float ga = Dot3(g, ua), gb = Dot3(g, ub), va = Dot3(v, ua), vb = Dot3(v, ub);
   const float k3 = arc.gravity * arc.gravity;
@@ -462,7 +462,7 @@ bool CheckApproachAngle(Instance& instance, const JumpCandidate& candidate, cons
                                          : point;
   const Vector3 way = Sub(grab, arc.start);
   if (NearZero(way)) return true;
-  const Vector3 v = search_math::UnitOr(arc.velocity, V(0.0f, 0.0f, -1.0f));
+  const Vector3 v = search_math::FastUnitOr(arc.velocity, V(0.0f, 0.0f, -1.0f));
   return std::fabs(WrapAnglePi(AngleBetweenVectors(way, v))) <= maximum;
 }
 

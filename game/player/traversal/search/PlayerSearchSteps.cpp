@@ -183,7 +183,7 @@ bool PlayerTraversal::ReachTest(const TraversalSearchContext& ctx, const Vector3
 bool PlayerTraversal::SegmentFits(const Vector3& a, const Vector3& b, const Vector3& segmentStart,
                                   const Vector3& segmentEnd, float span) {
   using namespace player_search_steps;
-  const Vector3 direction = UnitOr(Flat(a), UnitOr(Flat(b), Vector3{}));
+  const Vector3 direction = FastUnitOr(Flat(a), FastUnitOr(Flat(b), Vector3{}));
   if (direction.IsZero()) return false;
   const Vector3 along = Sub(segmentEnd, segmentStart);
   const float across = std::fabs(along.x * direction.y - along.y * direction.x);

@@ -53,7 +53,7 @@ uint32_t KindOf(const Markup& markup) { return markup.flags & ~kKindIgnoredBits;
 
 Vector3 GetGrabOffset(const Instance& instance, const JumpDefinition& definition, const JumpGrabOffset& entry) {
   using namespace reach_tests;
-  Vector3 out = Scale(search_math::UnitOr(ForwardAxis(instance), {}), entry.forward - definition.forwardBase);
+  Vector3 out = Scale(search_math::FastUnitOr(ForwardAxis(instance), {}), entry.forward - definition.forwardBase);
   out.z += entry.vertical - definition.verticalBase;
   return out;
 }
@@ -79,14 +79,14 @@ bool CollectMarkupHit(uint32_t key, Array<MarkupSegmentHit>& list) {
 
 void BuildMarkupPatch(const Markup& markup, MarkupPatch* out) {
   using namespace reach_tests;
-  const Vector3 n = search_math::UnitOr(markup.GetNormal(0), {});
+  const Vector3 n = search_math::FastUnitOr(markup.GetNormal(0), {});
   Vector3 t = Cross(kUp, n);
   if (t.IsNearZero()) {
     Vector3 a, b;
     if (markup.GetSegment(0, &a, &b)) t = Sub(b, a);
   }
-  t = search_math::UnitOr(t, {});
-  const Vector3 u = search_math::UnitOr(Cross(n, t), {});
+  t = search_math::FastUnitOr(t, {});
+  const Vector3 u = search_math::FastUnitOr(Cross(n, t), {});
   const Vector3 p0 = markup.GetWorldPoint(0);
   float minT = 0.0f, maxT = 0.0f, minU = 0.0f, maxU = 0.0f;
   for (int32_t i = 1; i <= markup.segmentCount; ++i) {
@@ -108,9 +108,9 @@ void BuildMarkupBoxPatch(const Markup& markup, const JumpArc& arc, MarkupPatch* 
   using namespace reach_tests;
   Vector3 a = {}, b = {};
   markup.GetSegment(0, &a, &b);
-  const Vector3 f = search_math::UnitOr(Sub(b, a), {});
-  const Vector3 m = search_math::UnitOr(Cross(f, kUp), {});
-  const Vector3 v = search_math::UnitOr(Cross(f, m), {});
+  const Vector3 f = search_math::FastUnitOr(Sub(b, a), {});
+  const Vector3 m = search_math::FastUnitOr(Cross(f, kUp), {});
+  const Vector3 v = search_math::FastUnitOr(Cross(f, m), {});
   const Vector3 measured[] = {b, arc.start, ArcPosition(arc, arc.duration)};
   float minF = 0.0f, maxF = 0.0f, minM = 0.0f, maxM = 0.0f;
   for (const Vector3& p : measured) {
@@ -148,13 +148,13 @@ bool IsSegmentInReachCapsule(const MarkupJumpProfile& profile, const Vector3& ba
   const Vector3 side = Cross(facing, kUp);
   const Vector3 facingOffset =
       NearZero(side) ? V(k[0], k[1], k[2])
-                     : Add(Add(Scale(search_math::UnitOr(side, {}), k[0]), Scale(search_math::UnitOr(facing, {}), k[1])), V(0.0f, 0.0f, k[2]));
+                     : Add(Add(Scale(search_math::FastUnitOr(side, {}), k[0]), Scale(search_math::FastUnitOr(facing, {}), k[1])), V(0.0f, 0.0f, k[2]));
   const float* j = profile.reachOriginOffset;
   const Vector3 away = Flat(Sub(p, origin));
   const Vector3 originOffset =
       NearZero(away)
           ? Vector3{}
-          : Add(Add(Scale(search_math::UnitOr(away, {}), j[1]), Scale(search_math::UnitOr(Cross(kUp, away), {}), j[0])), V(0.0f, 0.0f, j[2]));
+          : Add(Add(Scale(search_math::FastUnitOr(away, {}), j[1]), Scale(search_math::FastUnitOr(Cross(kUp, away), {}), j[0])), V(0.0f, 0.0f, j[2]));
   const Vector3 c = Add(Add(Add(base, headingOffset), facingOffset), originOffset);
 
   const Vector3 pq = Sub(q, p);
@@ -233,7 +233,7 @@ bool CheckApproachSide(Instance& instance, const JumpCandidate& candidate, const
       const float base = instance.position.z + rules.LedgeHeightBias(instance);
       if (rules.WithinStepHeight(instance, base, hit) && rules.CanAttachToLedgeCandidate(instance, candidate, hit))
         return true;
-      const Vector3 w = search_math::UnitOr(rules.LedgeAttachDirection(instance, markup, candidate.motionData, hit), {});
+      const Vector3 w = search_math::FastUnitOr(rules.LedgeAttachDirection(instance, markup, candidate.motionData, hit), {});
       const float limit = Length(candidate.markupPointVelocity) > 1.0f ? kFastLedgeApproachLimit : kLedgeApproachLimit;
       return DotXY(FlatUnit(p), w) <= limit;
     }

@@ -108,9 +108,9 @@ Vector3 TraversalSearch::GetReferenceVector(uint32_t kind, const Candidate& cand
     case 8:
       return DirectionFromHeading(host().Sticks(character).alternateHeading);
     case 9:
-      return UnitOr(Scale(Row(CharacterMatrix(character), 1), -1.0f), kDown);
+      return FastUnitOr(Scale(Row(CharacterMatrix(character), 1), -1.0f), kDown);
     case 10:
-      return UnitOr(Row(CharacterMatrix(character), 0), kDown);
+      return FastUnitOr(Row(CharacterMatrix(character), 0), kDown);
     case 11:
       return markup != nullptr ? host().MarkupMoveDirection(character, *markup, cand.segment, cand.point) : Vector3{};
     case 12:
@@ -118,9 +118,9 @@ Vector3 TraversalSearch::GetReferenceVector(uint32_t kind, const Candidate& cand
     case 13:
       return Add(path.At(cand.time), cand.reachOffset);
     case 14:
-      return UnitOr(Flat(path.velocity), kDown);
+      return FastUnitOr(Flat(path.velocity), kDown);
     case 15:
-      return UnitOr(path.velocity, kDown);
+      return FastUnitOr(path.velocity, kDown);
     case 16:
       return markup != nullptr ? Sub(markup->GetWorldPoint(markup->segmentCount - 1), position) : Vector3{};
     case 17:
@@ -140,10 +140,10 @@ Vector3 TraversalSearch::GetReferenceVector(uint32_t kind, const Candidate& cand
       const Vector3 origin = Add(ctx.origin, Scale(cand.markupVelocity, cand.reachTime));
       Vector3 d = Sub(MovedPoint(cand), origin);
       if (FlatNearZero(d)) d = DirectionFromHeading(ctx.heading);
-      return UnitOr(d, kDown);
+      return FastUnitOr(d, kDown);
     }
     case 23:
-      return UnitOr(Sub(cand.point, ctx.origin), kDown);
+      return FastUnitOr(Sub(cand.point, ctx.origin), kDown);
     case kFromOrigin:
       return FromOrigin(cand, ctx);
     case 25:
@@ -168,7 +168,7 @@ Vector3 TraversalSearch::GetReferenceVector(uint32_t kind, const Candidate& cand
     case 32:
       return NearestSegmentEnd(cand);
     case 33:
-      return UnitOr(Sub(cand.segmentEnd, cand.segmentStart), kDown);
+      return FastUnitOr(Sub(cand.segmentEnd, cand.segmentStart), kDown);
     case 34:
       return Sub(Add(path.At(cand.time), cand.reachOffset), MovedPoint(cand));
     case 35:

@@ -83,7 +83,7 @@ bool CompareDirection(uint32_t kind, int32_t vectorB, Vector3 a, Vector3 b, floa
       const Vector3 p = GetTraversalHost().MarkupMoveDirection(character, *ctx.target.markup, ctx.target.segment,
                                                                ctx.target.point);
       if (p.IsNormalizable()) {
-        const Vector3 u = UnitOr(p, p);
+        const Vector3 u = FastUnitOr(p, p);
         a = RemoveAlong(a, u);
         b = RemoveAlong(b, u);
       }
@@ -91,7 +91,7 @@ bool CompareDirection(uint32_t kind, int32_t vectorB, Vector3 a, Vector3 b, floa
   } else if (kind == 25) {
     const Vector3 p = TraversalSearch::GetReferenceVector(9, cand, ctx, a);
     if (p.IsNormalizable()) {
-      const Vector3 u = UnitOr(p, p);
+      const Vector3 u = FastUnitOr(p, p);
       a = RemoveAlong(a, u);
       b = RemoveAlong(b, u);
     }
@@ -129,7 +129,7 @@ bool VelocityTowardsCandidate(const Candidate& cand, const TraversalSearchContex
   const Vector3 d = Sub(cand.point, Position(*ctx.character));
   const Vector3 v = GetTraversalHost().BodyVelocity(*ctx.character);
   if (v.IsNearZero()) return false;
-  return threshold < Dot3(UnitOr(d, d), UnitOr(v, v));
+  return threshold < Dot3(FastUnitOr(d, d), FastUnitOr(v, v));
 }
 
 // The segment beside the candidate's: the next one past the middle of the segment, else the
@@ -151,8 +151,8 @@ bool CornerTest(uint32_t kind, const Candidate& cand) {
   if (!markup.GetSegment(cand.segment, &candStart, &candEnd) || !markup.GetSegment(adjacent, &adjStart, &adjEnd)) {
     return false;
   }
-  const Vector3 d1 = UnitOr(Flat(Sub(adjStart, candStart)), Vector3{});
-  const Vector3 d2 = UnitOr(Flat(Sub(candEnd, adjEnd)), Vector3{});
+  const Vector3 d1 = FastUnitOr(Flat(Sub(adjStart, candStart)), Vector3{});
+  const Vector3 d2 = FastUnitOr(Flat(Sub(candEnd, adjEnd)), Vector3{});
   float w = d2.y * d1.x - d1.y * d2.x;
   if (cand.segment == adjacent + 1) w = -w;
   if (cand.segment == 0 && (markup.flags & Markup::kClosedLoop) != 0 && adjacent == markup.segmentCount - 1) w = -w;
@@ -179,7 +179,7 @@ bool MarkupTiltWithin(const Candidate& cand, float threshold) {
 float ReachThreshold(const Candidate& cand, const TraversalSearchContext& ctx) {
   TraversalHost& host = GetTraversalHost();
   Instance& character = *ctx.character;
-  const Vector3 d = UnitOr(Sub(cand.point, Position(character)), Vector3{});
+  const Vector3 d = FastUnitOr(Sub(cand.point, Position(character)), Vector3{});
   const Vector3 v = host.TotalVelocity(character);
   float base = 0.0f, gain = 0.0f, speed = 0.0f;
   host.EntryFloat(character, 0, kReachBaseEntry, &base);
@@ -457,7 +457,7 @@ PreparedCondition TraversalSearch::PrepareCondition(const RuleCondition& c, cons
   if (p.fixedA) p.a = GetReferenceVector(static_cast<uint32_t>(c.vectorA), none, ctx, q);
   if (p.fixedB) {
     p.b = GetReferenceVector(static_cast<uint32_t>(c.vectorB), none, ctx, q);
-    p.unitB = UnitOr(p.b, p.b);
+    p.unitB = FastUnitOr(p.b, p.b);
   }
   p.fixedThreshold = ThresholdIsFixed(c);
   if (p.fixedThreshold) {

@@ -22,7 +22,7 @@ inline bool NearZero(const Vector3& a) {
 }
 /// The fast unit vector (Vector3::GetNormalized's estimate, inline for the measurements' inner
 /// loops), or `fallback` when it cannot be normalised (Vector3::IsNormalizable).
-inline Vector3 UnitOr(const Vector3& a, const Vector3& fallback) {
+inline Vector3 FastUnitOr(const Vector3& a, const Vector3& fallback) {
   const float lengthSquared = a.LengthSquared();
   if (!(std::isfinite(lengthSquared) && lengthSquared > kSmallestUsableLengthSquared)) return fallback;
   const float inverse = InverseSqrtEstimate(lengthSquared);

@@ -130,7 +130,7 @@ inline float Choose(bool c, float yes, float no) {
   return out;
 }
 
-// The lanes of search_math::NearZero and UnitOr(v, v), without branches.
+// The lanes of search_math::NearZero and FastUnitOr(v, v), without branches.
 inline bool NearZeroLanes(float x, float y, float z) {
   return (std::fabs(x) < kNearZeroLane) & (std::fabs(y) < kNearZeroLane) & (std::fabs(z) < kNearZeroLane);
 }

@@ -30,10 +30,10 @@ inline float DistanceValue(uint32_t kind, const Vector3& a, const Vector3& b) {
   switch (kind) {
     case 0: return Length(Sub(a, b));
     case 1: return Flat(Sub(a, b)).LengthXY();
-    case 34: return std::fabs(Dot3(Flat(a), UnitOr(Flat(b), Vector3{})));
-    case 35: return std::fabs(Dot3(a, UnitOr(b, Vector3{})));
-    case 36: return Dot3(Flat(a), UnitOr(Flat(b), Vector3{}));
-    case 37: return Dot3(a, UnitOr(b, Vector3{}));
+    case 34: return std::fabs(Dot3(Flat(a), FastUnitOr(Flat(b), Vector3{})));
+    case 35: return std::fabs(Dot3(a, FastUnitOr(b, Vector3{})));
+    case 36: return Dot3(Flat(a), FastUnitOr(Flat(b), Vector3{}));
+    case 37: return Dot3(a, FastUnitOr(b, Vector3{}));
     default: return 0.0f;
   }
 }
@@ -42,7 +42,7 @@ inline float DistanceValue(uint32_t kind, const Vector3& a, const Vector3& b) {
 /// unit vector.
 inline float DirectionCosine(const Vector3& a, const Vector3& b, const Vector3* unitB) {
   using namespace search_math;
-  return Dot3(UnitOr(a, a), unitB != nullptr ? *unitB : UnitOr(b, b));
+  return Dot3(FastUnitOr(a, a), unitB != nullptr ? *unitB : FastUnitOr(b, b));
 }
 
 /// Gives the prepared condition a shared measurement of the plan when it can be measured as

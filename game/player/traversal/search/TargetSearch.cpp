@@ -47,7 +47,7 @@ bool HitCounts(const TraversalHit& hit, Vector3& rayStart, const Vector3& rayEnd
   if (!(hit.linearVelocity.Length() < kMovingSpeedLimit && hit.angularVelocity.Length() < kMovingSpinLimit)) {
     return false;
   }
-  rayStart = Add(hit.position, UnitOr(Sub(rayEnd, rayStart), Vector3{}));
+  rayStart = Add(hit.position, FastUnitOr(Sub(rayEnd, rayStart), Vector3{}));
   return true;
 }
 

@@ -69,6 +69,29 @@ TEST(VectorTest, UnusableLengthsNormaliseToZero) {
   EXPECT_EQ(alphaOnly.w, 1.0f);
 }
 
+TEST(VectorTest, UnitOrGivesTheExactDirectionOrTheFallbackForEveryUnusableLength) {
+  // One rule for every caller: what IsNormalizable refuses takes the fallback, so a NaN or an
+  // infinite vector never comes back as a NaN direction, nor an underflowing one as a huge one.
+  const Vector3 fallback{0, 0, -1, 0};
+  const Vector3 unusable[] = {{0, 0, 0, 7}, {1e-20f, 0, 0, 1}, {kInf, 0, 0, 1}, {kQuietNaN, 1, 1, 1}, {3e19f, 3e19f, 0, 1}};
+  for (const Vector3& v : unusable) {
+    const Vector3 u = UnitOr(v, fallback);
+    EXPECT_TRUE(u.x == fallback.x && u.y == fallback.y && u.z == fallback.z) << v.x;
+  }
+  struct Case {
+    Vector3 v;
+    Vector3 unit;
+  };
+  const Case usable[] = {{{3, 0, 4, 9}, {0.6f, 0, 0.8f, 0}}, {{0, -2e-10f, 0, 0}, {0, -1, 0, 0}}, {{0, 0, 1e18f, 0}, {0, 0, 1, 0}}};
+  for (const Case& c : usable) {
+    const Vector3 u = UnitOr(c.v, fallback);
+    EXPECT_EQ(u.x, c.unit.x);
+    EXPECT_EQ(u.y, c.unit.y);
+    EXPECT_EQ(u.z, c.unit.z);
+    EXPECT_EQ(u.w, 0.0f);
+  }
+}
+
 TEST(VectorTest, PredicatesIgnoreTheWLane) {
   struct Case {
     Vector3 v;

@@ -131,6 +131,34 @@ TEST_F(StickTest, AStickInTheDeadZoneHasNoClassAndUnfreezes) {
   EXPECT_TRUE(stick.IsInDeadZone());
 }
 
+TEST_F(StickTest, WithNoDeadZoneAStickAtRestKeepsAHeadingAndThenFollowsThePush) {
+  // With a dead zone of 0 a stick at rest is not inside it: dividing its zero reading by its
+  // zero magnitude gave a NaN heading, and once a forced pass (a traversal activity's, or the
+  // first one) stored it, every later turn compared against NaN and the class never changed.
+  struct Case {
+    const char* what;
+    float pushedTo;
+    StickDirection expected;
+  };
+  const Case cases[] = {
+      {"along the forward axis", kPiValue, StickDirection::kAlongForward},
+      {"against it", 0.0f, StickDirection::kAgainstForward},
+      {"against the side", 3.0f * kPiValue / 2.0f, StickDirection::kAgainstSide},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StickFrameDesc desc = Desc(StickFrameDesc::kModeWorld);
+    desc.deadZone = 0.0f;
+    stick.SetFrame(&desc);
+    stick.live.x = stick.live.y = stick.live.magnitude = 0.0f;
+    stick.Classify(true);
+    EXPECT_TRUE(std::isfinite(stick.lastClassHeading)) << "the resting stick's heading";
+    PushAt(c.pushedTo);
+    stick.Classify(false);
+    EXPECT_EQ(stick.live.direction, c.expected);
+  }
+}
+
 TEST_F(StickTest, ModeThreeLeavesClassAndHeadingsAlone) {
   PushAt(1.0f);
   stick.Classify(true);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 
 #include "game/components/neighbours/PlayerNeighbour.h"
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
@@ -69,6 +70,34 @@ TEST_F(GamePlayerNeighbourTest, AnInstanceOfThePlayerFamilyIsAPlayerBeforeItsPla
   EXPECT_EQ(GetPlayerNeighbour().PlayerCount(), 0u);
   hero.objectRecord = nullptr;
   crate.objectRecord = nullptr;
+}
+
+TEST_F(GamePlayerNeighbourTest, AnObjectsRemovedProfileLeavesNoPlayersEntryNamingIt) {
+  // The advertise entries point at profiles in the object's data; one left behind would be read
+  // by the next selection after the object and its data had gone.
+  Instance& hero = world.Add(7);
+  Instance& replica = world.Add(8);
+  Instance& lever = world.Add(9);
+  Instance& door = world.Add(10);
+  const uint32_t leverProfiles[2] = {};
+  const uint32_t doorProfile = 0;
+  const auto value = [](const void* at) { return reinterpret_cast<uintptr_t>(at); };
+  Player* players[] = {GetPlayerList().CreatePlayer(hero), GetPlayerList().CreatePlayer(replica)};
+  for (Player* player : players) {
+    const InteractionEntry entries[] = {{lever.handle, value(&leverProfiles[0]), 2},
+                                        {door.handle, value(&doorProfile), 2},
+                                        {lever.handle, value(&leverProfiles[1]), 2},
+                                        {lever.handle, value(&leverProfiles[0]), 1}};
+    player->interaction.entries.Insert(player->interaction.entries.end(), std::begin(entries), std::end(entries));
+  }
+
+  GetPlayerNeighbour().InteractProfileRemoved(lever, &leverProfiles[0]);
+  for (Player* player : players) {
+    const Array<InteractionEntry>& left = player->interaction.entries;
+    ASSERT_EQ(left.Count(), 2u);
+    EXPECT_EQ(left[0].value, value(&doorProfile)) << "another object's profile stays";
+    EXPECT_EQ(left[1].value, value(&leverProfiles[1])) << "the object's other profile stays";
+  }
 }
 
 // The progression answers come from the handed-down record, the trait answers from the
