@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -188,6 +189,18 @@ double EndPositionSum(float x, float y, float z) {
   return std::round(1000.0 * (static_cast<double>(x) + static_cast<double>(y) + static_cast<double>(z))) / 1000.0;
 }
 
+// A hash of the floats' bits (FNV-1a over their words), exact in a double: the engine side's
+// results to the last bit, so a change meant to keep its arithmetic shows that it did.
+double BitsChecksum(const float* values, size_t count) {
+  uint32_t hash = 2166136261u;
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t bits;
+    std::memcpy(&bits, &values[i], sizeof bits);
+    hash = (hash ^ bits) * 16777619u;
+  }
+  return static_cast<double>(hash);
+}
+
 void BM_BoneMatricesEngine(benchmark::State& state) {
   const uint32_t n = static_cast<uint32_t>(state.range(0));
   const auto bones = Chain(n);
@@ -200,6 +213,7 @@ void BM_BoneMatricesEngine(benchmark::State& state) {
   }
   const float* end = matrices[n].m[3];
   state.counters["end_position"] = EndPositionSum(end[0], end[1], end[2]);
+  state.counters["matrix_bits"] = BitsChecksum(&matrices[0].m[0][0], matrices.size() * 16);
 }
 
 void BM_BoneMatricesEigen(benchmark::State& state) {
@@ -286,12 +300,15 @@ void BM_IKEngine(benchmark::State& state) {
     benchmark::DoNotOptimize(legs.data());
   }
   double miss = 0.0;
+  std::vector<float> ends;
   for (const BenchLeg& leg : legs) {
     const zyn::Vector3& end = leg.bones[leg.chain.endBone].worldPosition;
     const zyn::Vector3& target = leg.chain.targetPosition;
     miss += Miss(end.x - target.x, end.y - target.y, end.z - target.z);
+    ends.insert(ends.end(), {end.x, end.y, end.z});
   }
   state.counters["mean_miss"] = Rounded(miss / kIKSolves);
+  state.counters["end_bits"] = BitsChecksum(ends.data(), ends.size());
 }
 
 // Plain CCD on Eigen: world positions of a three-joint leg, 4 iterations + 1 passes.

@@ -134,16 +134,21 @@ void BM_EnginePenetration(benchmark::State& state) {
   std::vector<std::pair<zyn::Matrix, zyn::Matrix>> placements;
   for (const auto& [a, b] : poses) placements.push_back({PoseMatrix(a), PoseMatrix(b)});
   int contacts = 0;
+  double depth = 0.0;
   for (auto _ : state) {
+    depth = 0.0;
     for (const auto& [ma, mb] : placements) {
       const zyn::PlacedGeom a(shapes.First(kKind), ma), b(shapes.Second(kKind), mb);
       zyn::MprContact contact;
-      contacts += zyn::MprPenetration(a, b, nullptr, zyn::kMprPenetrationTolerance, zyn::kMprBudget, &contact) ==
-                  zyn::MprOutcome::kContact;
+      const bool touching = zyn::MprPenetration(a, b, nullptr, zyn::kMprPenetrationTolerance, zyn::kMprBudget,
+                                                &contact) == zyn::MprOutcome::kContact;
+      contacts += touching;
+      if (touching) depth -= contact.depth;
       benchmark::DoNotOptimize(contact);
     }
   }
   state.counters["contacts"] = contacts / static_cast<double>(state.iterations());
+  state.counters["depth_sum"] = depth;
   state.SetItemsProcessed(state.iterations() * kPoses);
 }
 
@@ -171,14 +176,19 @@ void BM_BulletPenetration(benchmark::State& state) {
   for (const auto& [a, b] : poses) transforms.push_back({ToBullet(a), ToBullet(b)});
   BulletPair pair;
   int contacts = 0;
+  double depth = 0.0;
   for (auto _ : state) {
+    depth = 0.0;
     for (const auto& [ta, tb] : transforms) {
       btPointCollector out;
-      contacts += pair.Test(shapes.BulletFirst(kKind), shapes.BulletSecond(kKind), ta, tb, &out);
+      const bool touching = pair.Test(shapes.BulletFirst(kKind), shapes.BulletSecond(kKind), ta, tb, &out);
+      contacts += touching;
+      if (touching) depth -= out.m_distance;
       benchmark::DoNotOptimize(out);
     }
   }
   state.counters["contacts"] = contacts / static_cast<double>(state.iterations());
+  state.counters["depth_sum"] = depth;
   state.SetItemsProcessed(state.iterations() * kPoses);
 }
 

@@ -66,7 +66,9 @@ inline constexpr float kNearOppositeW = 2.0f * kNearZeroLane;
 /// the processor's estimate, which differs between processors, and so would every solve); the turn is the
 /// shortest arc through their half vector h = u + v, (u x h, u . h), normalised the same way.
 /// Directions that cannot be normalised and near-opposite ones take FromTwo's handling.
-inline Quaternion TurnBetween(const Vector3& e, const Vector3& t) {
+/// Always inlined: called, it hands its quaternion back in two halves through memory, and the
+/// step's next product waits for them to be read back as one.
+[[gnu::always_inline]] inline Quaternion TurnBetween(const Vector3& e, const Vector3& t) {
   const float eLengthSquared = e.LengthSquared();
   const float tLengthSquared = t.LengthSquared();
   if (!IsUsableLengthSquared(eLengthSquared) || !IsUsableLengthSquared(tLengthSquared)) return FromTwo(e, t);

@@ -1,5 +1,7 @@
 #include "engine/collision/geometry/Geom.h"
 
+#include <xmmintrin.h>
+
 #include <utility>
 
 #include "engine/collision/geometry/VectorOps.h"
@@ -47,6 +49,42 @@ Vector3 TriangleSupport(const GeomTriangle& t, const Vector3& d) {
 
 bool IsIdentity(const Quaternion& q) { return q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 1.0f; }
 
+__m128 Lanes(const Vector3& v) { return _mm_load_ps(&v.x); }
+
+__m128 WrapSupportLanes(const GeomWrap& wrap, const Vector3& d);
+
+/// A wrap's child's support in the wrap's frame, as its Support answers it: a point child (a
+/// hull's usual leaf) is its position and an unturned wrap walks on here, so a hull's tree
+/// costs no call per node and its points stay in registers (a Vector3 returned by value
+/// goes through memory in halves).
+__m128 ChildSupportLanes(const Geom& child, const Vector3& d) {
+  if (child.Kind() == GeomKind::kPoint) return Lanes(child.position);
+  if (child.Kind() == GeomKind::kWrap && IsIdentity(child.orientation)) {
+    return _mm_add_ps(Lanes(child.position), WrapSupportLanes(static_cast<const GeomWrap&>(child), d));
+  }
+  return Lanes(child.Support(d));
+}
+
+/// The farther of the wrap's children's supports (offsets added) along d, in its own frame:
+/// the second only when (b - a).d > 0, so ties and NaNs keep the first. Picked by a lane
+/// mask, not a branch: each side wins about as often as the other, so a branch would be
+/// mispredicted at every other level of the tree.
+__m128 WrapSupportLanes(const GeomWrap& wrap, const Vector3& d) {
+  const __m128 a = _mm_add_ps(ChildSupportLanes(*wrap.childA, d), Lanes(wrap.offsetA));
+  const __m128 b = _mm_add_ps(ChildSupportLanes(*wrap.childB, d), Lanes(wrap.offsetB));
+  // (x + y) + z of the products, as Dot3 sums them.
+  const __m128 p = _mm_mul_ps(_mm_sub_ps(b, a), Lanes(d));
+  const __m128 along = _mm_add_ss(_mm_add_ss(p, _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1))), _mm_movehl_ps(p, p));
+  const __m128 takeB = _mm_cmpgt_ps(_mm_shuffle_ps(along, along, _MM_SHUFFLE(0, 0, 0, 0)), _mm_setzero_ps());
+  return _mm_or_ps(_mm_and_ps(takeB, b), _mm_andnot_ps(takeB, a));
+}
+
+Vector3 ToVector(__m128 lanes) {
+  Vector3 v;
+  _mm_store_ps(&v.x, lanes);
+  return v;
+}
+
 }  // namespace
 
 Geom::Geom(GeomKind kind) : position{}, orientation(kIdentityQuaternion), kind_(kind) {}
@@ -76,11 +114,8 @@ Vector3 Geom::LocalSupport(const Vector3& d) const {
       return vec::Add(vec::Add(sweep->childA->Support(d), sweep->offsetA),
                       vec::Add(sweep->childB->Support(d), sweep->offsetB));
     }
-    case GeomKind::kWrap: {
-      const auto* wrap = static_cast<const GeomWrap*>(this);
-      return FartherOf(vec::Add(wrap->childA->Support(d), wrap->offsetA),
-                       vec::Add(wrap->childB->Support(d), wrap->offsetB), d);
-    }
+    case GeomKind::kWrap:
+      return ToVector(WrapSupportLanes(*static_cast<const GeomWrap*>(this), d));
     case GeomKind::kCone: {
       const auto* cone = static_cast<const GeomCone*>(this);
       const Vector3 rim = cone->disc.Support(d);

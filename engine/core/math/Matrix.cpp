@@ -14,11 +14,10 @@ float g_rotationVectorSeriesAngle = 0.5235988f;
 
 namespace {
 
+// One 16-byte store: a row read back whole (every product reads rows so) is then forwarded
+// from it, where four single-lane stores would make the read wait for them to reach the cache.
 void SetRow(Matrix* out, int row, float x, float y, float z, float w) {
-  out->m[row][0] = x;
-  out->m[row][1] = y;
-  out->m[row][2] = z;
-  out->m[row][3] = w;
+  _mm_store_ps(out->m[row], _mm_set_ps(w, z, y, x));
 }
 
 // Rotation rows of the unit quaternion (x, y, z, w); rows 0-2 only, w lanes 0.
@@ -67,11 +66,9 @@ void Matrix::SetTranslation(const Vector3& translation) {
 }
 
 void Matrix::ScaleColumns(float x, float y, float z) {
-  for (auto& row : m) {
-    row[0] *= x;
-    row[1] *= y;
-    row[2] *= z;
-  }
+  // Whole rows, w times 1 (the same bits), so a row read back next is forwarded from one store.
+  const __m128 scales = _mm_set_ps(1.0f, z, y, x);
+  for (auto& row : m) _mm_store_ps(row, _mm_mul_ps(_mm_load_ps(row), scales));
 }
 
 void Matrix::ScaleRows(float x, float y, float z) {

@@ -1,5 +1,7 @@
 #include "engine/anim/graph/pose/BoneMatrices.h"
 
+#include <xmmintrin.h>
+
 #include <cmath>
 
 #include "engine/anim/graph/pose/Skeleton.h"
@@ -28,10 +30,8 @@ SkeletonCheck CheckSkeleton(const SkeletonSegment* bones, uint32_t count) {
 void BuildLocalMatrix(Matrix* out, const AnimBoneTransform& transform) {
   out->FromRotationVector(Vector3{transform.rotation.x, transform.rotation.y, transform.rotation.z, 0.0f});
   out->ScaleColumns(transform.scale.x, transform.scale.y, transform.scale.z);
-  out->m[3][0] = transform.translation.x;
-  out->m[3][1] = transform.translation.y;
-  out->m[3][2] = transform.translation.z;
-  out->m[3][3] = 1.0f;
+  // The translation row in one store, so the product that reads it next is forwarded from it.
+  _mm_store_ps(out->m[3], _mm_set_ps(1.0f, transform.translation.z, transform.translation.y, transform.translation.x));
 }
 
 void BuildBoneMatrices(uint32_t count, const AnimBoneTransform* pose, const SkeletonSegment* bones, Matrix* matrices) {

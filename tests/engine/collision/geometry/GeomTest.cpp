@@ -171,6 +171,47 @@ TEST(GeomTest, WrapOfOneShapeAtTwoPlacesAnswersTheSecondAlongTheirDifference) {
   EXPECT_NEAR(swept.Center().x, 2.5f, 1e-6f);
 }
 
+/// A hull of point leaves two wraps deep: the first inner wrap raised to z = 2, the second
+/// turned half round z (its points land at (3, 0) and (0, 3)) and lowered by its offset.
+std::unique_ptr<GeomWrap> NestedPointHull() {
+  auto raised = std::make_unique<GeomWrap>(std::make_unique<GeomPoint>(Make(1, 0, 0)),
+                                           std::make_unique<GeomPoint>(Make(0, 1, 0)));
+  raised->position = Make(0, 0, 2);
+  auto turned = std::make_unique<GeomWrap>(std::make_unique<GeomPoint>(Make(-3, 0, 0)),
+                                           std::make_unique<GeomPoint>(Make(0, -3, 0)));
+  turned->orientation = {0.0f, 0.0f, 1.0f, 0.0f};
+  auto hull = std::make_unique<GeomWrap>(std::move(raised), std::move(turned));
+  hull->offsetB = Make(0, 0, -1);
+  return hull;
+}
+
+TEST(GeomTest, NestedWrapsAnswerTheFarthestLeafWithTiesToTheFirst) {
+  const float nan = std::nanf("");
+  struct Case {
+    Vector3 direction;
+    Vector3 expected;
+  };
+  const Case cases[] = {
+      {Make(1, 0, 0), Make(3, 0, -1)},   // the turned wrap's turn is applied
+      {Make(0, 1, 0), Make(0, 3, -1)},
+      {Make(0, 0, 1), Make(1, 0, 2)},    // the raised wrap's position; its two points tie
+      {Make(0, 0, -1), Make(3, 0, -1)},  // the offset lowers the turned wrap below the raised one
+      {Make(-1, 0, 0), Make(0, 1, 2)},   // both wraps' best points tie: the first wrap's
+      {Make(0, 0, 0), Make(1, 0, 2)},    // everything ties: the first leaf
+      {Make(nan, nan, nan), Make(1, 0, 2)},
+  };
+  const std::unique_ptr<GeomWrap> hull = NestedPointHull();
+  const PlacedGeom placed(*hull);
+  for (const Case& c : cases) {
+    const Vector3 support = hull->Support(c.direction), placedSupport = placed.Support(c.direction);
+    for (int lane = 0; lane < 3; ++lane) {
+      EXPECT_EQ((&support.x)[lane], (&c.expected.x)[lane]) << "direction " << c.direction.x << ", "
+                                                          << c.direction.y << ", " << c.direction.z;
+      EXPECT_EQ((&placedSupport.x)[lane], (&c.expected.x)[lane]);
+    }
+  }
+}
+
 TEST(GeomTest, CentresAndBounds) {
   GeomSegment segment(Make(0, 0, 0), Make(2, 0, 0));
   segment.position = Make(10, 0, 0);

@@ -178,6 +178,7 @@ TEST(MatrixTest, BuildersAndElementWiseOperations) {
   EXPECT_TRUE(transposed.m[0][1] == 4 && transposed.m[0][3] == -1 && transposed.m[3][0] == 0);
   m.ScaleColumns(2, 3, 4);
   EXPECT_TRUE(m.m[3][0] == -2 && m.m[3][2] == -12 && m.m[1][1] == 15);
+  EXPECT_TRUE(m.m[0][3] == 0 && m.m[2][3] == 0 && m.m[3][3] == 1);  // the w column is no column scaled
   m.ScaleRows(1, 2, 3);
   EXPECT_TRUE(m.m[1][1] == 30 && m.m[2][3] == 0 && m.m[3][0] == -2);
   Matrix twice;
