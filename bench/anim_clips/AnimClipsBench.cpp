@@ -13,9 +13,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <vector>
 
+#include "bench/jobs/MaxBenchWorkers.h"
 #include "engine/anim/graph/clips/AnimClipDecode.h"
 #include "engine/anim/graph/clips/AnimClipDecodeTable.h"
 #include "engine/anim/graph/components/AnimFrameJobs.h"
@@ -391,11 +391,6 @@ void BM_InstanceMatrices(benchmark::State& state) {
   state.counters["workers"] = workers;
 }
 
-uint32_t MaxWorkers() {
-  const uint32_t hardware = std::thread::hardware_concurrency();
-  return hardware > 1 ? hardware - 1 : 1;
-}
-
 BENCHMARK(BM_DecodeEngine)->Arg(60)->Arg(120);
 BENCHMARK(BM_DecodeEngineQuarterLayer)->Arg(60)->Arg(120);
 BENCHMARK(BM_DecodePlain)->Arg(60)->Arg(120);
@@ -404,7 +399,7 @@ BENCHMARK(BM_BoneMatricesEngine)->Arg(60)->Arg(120);
 BENCHMARK(BM_BoneMatricesEigen)->Arg(60)->Arg(120);
 BENCHMARK(BM_IKEngine);
 BENCHMARK(BM_IKPlainEigen);
-BENCHMARK(BM_InstanceMatrices)->Arg(0)->Arg(2)->Arg(MaxWorkers())->UseRealTime();
+BENCHMARK(BM_InstanceMatrices)->Arg(0)->Arg(2)->Arg(bench::MaxWorkers())->UseRealTime();
 
 }  // namespace
 

@@ -19,9 +19,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <thread>
 #include <vector>
 
+#include "bench/jobs/MaxBenchWorkers.h"
 #include "engine/anim/graph/clips/AnimClip.h"
 #include "engine/anim/graph/clips/AnimClipDecode.h"
 #include "engine/anim/graph/clips/AnimClipDecodeTable.h"
@@ -472,16 +472,11 @@ void BM_DirectLoop(benchmark::State& state) {
   state.counters["poses matched"] = matched;
 }
 
-uint32_t MaxWorkers() {
-  const uint32_t hardware = std::thread::hardware_concurrency();
-  return hardware > 1 ? hardware - 1 : 1;
-}
-
 // {workers, clip frames decoded on the workers}: inline, then 1, 2, 4 and every other core's
 // worth of workers decoding, and 4 building only the matrices.
 void Variants(benchmark::internal::Benchmark* bench) {
   bench->Args({0, 0});
-  for (const int64_t workers : {int64_t{1}, int64_t{2}, int64_t{4}, static_cast<int64_t>(MaxWorkers())}) {
+  for (const int64_t workers : {int64_t{1}, int64_t{2}, int64_t{4}, static_cast<int64_t>(bench::MaxWorkers())}) {
     bench->Args({workers, 1});
   }
   bench->Args({4, 0});

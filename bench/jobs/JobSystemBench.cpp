@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/jobs/MaxBenchWorkers.h"
 #include "engine/core/jobs/JobChain.h"
 #include "engine/core/jobs/JobSystem.h"
 #include "platform/threads/Event.h"
@@ -50,16 +51,11 @@ class ScopedWorkers {
   ~ScopedWorkers() { zyn::ShutdownJobSystem(); }
 };
 
-uint32_t MaxWorkers() {
-  const uint32_t hardware = std::thread::hardware_concurrency();
-  return hardware > 1 ? hardware - 1 : 1;
-}
-
 // 0 workers (every job runs on the adding thread), then 1, 2, 4 ... and all but one processor.
 void WorkerArgs(benchmark::internal::Benchmark* bench) {
   bench->Arg(0);
-  for (uint32_t workers = 1; workers <= MaxWorkers(); workers *= 2) bench->Arg(workers);
-  if ((MaxWorkers() & (MaxWorkers() - 1)) != 0) bench->Arg(MaxWorkers());
+  for (uint32_t workers = 1; workers <= bench::MaxWorkers(); workers *= 2) bench->Arg(workers);
+  if ((bench::MaxWorkers() & (bench::MaxWorkers() - 1)) != 0) bench->Arg(bench::MaxWorkers());
   bench->UseRealTime()->Unit(benchmark::kMicrosecond);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The job workers a physics benchmark runs with: 0, 1, 2, 4 and all but one of the machine's
-// processors (a machine of n processors starts n - 3 workers, so n is workers + 3).
+// The job workers a physics benchmark runs with: 0, 1, 2, 4 and all but one of the processors
+// the process may run on (bench/jobs/MaxBenchWorkers.h; a machine of n processors starts n - 3
+// workers, so n is workers + 3).
 //
 //   void BM_Scene(benchmark::State& state) { const bench::ScopedWorkers workers(state.range(0)); ... }
 //   BENCHMARK(BM_Scene)->Apply(bench::WorkerArgs);
@@ -9,8 +10,8 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <thread>
 
+#include "bench/jobs/MaxBenchWorkers.h"
 #include "engine/core/jobs/JobSystem.h"
 
 namespace bench {
@@ -28,11 +29,6 @@ class ScopedWorkers {
   ScopedWorkers(const ScopedWorkers&) = delete;
   ScopedWorkers& operator=(const ScopedWorkers&) = delete;
 };
-
-inline uint32_t MaxWorkers() {
-  const uint32_t hardware = std::thread::hardware_concurrency();
-  return hardware > 1 ? hardware - 1 : 1;
-}
 
 /// 0, 1, 2 and 4 workers as far as the machine has them, then all but one processor.
 inline void WorkerArgs(benchmark::internal::Benchmark* b) {

@@ -11,9 +11,9 @@
 
 #include <cstdlib>
 #include <memory>
-#include <thread>
 #include <vector>
 
+#include "bench/jobs/MaxBenchWorkers.h"
 #include "engine/core/jobs/JobSystem.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
@@ -116,14 +116,9 @@ void Report(benchmark::State& state, const zyn::WaterContactTotals& last, double
   state.counters["flow x sum"] = flowSum;
 }
 
-uint32_t MaxWorkers() {
-  const uint32_t hardware = std::thread::hardware_concurrency();
-  return hardware > 1 ? hardware - 1 : 1;
-}
-
 void WorkerArgs(benchmark::internal::Benchmark* bench) {
   for (const uint32_t workers : {0u, 1u, 2u, 4u}) bench->Arg(workers);
-  if (MaxWorkers() > 4) bench->Arg(MaxWorkers());
+  if (bench::MaxWorkers() > 4) bench->Arg(bench::MaxWorkers());
   bench->UseRealTime()->Unit(benchmark::kMicrosecond);
 }
 

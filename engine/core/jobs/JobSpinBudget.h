@@ -3,8 +3,9 @@
 // for its chain. Looking keeps a processor busy: while the process has one for every worker
 // and for the thread adding the jobs, looking a few hundred microseconds saves a sleep and
 // a wake per round of jobs. With fewer processors a looking worker takes the processor that
-// a worker with a job, or the adding thread, needs; so only as many workers look at once as
-// there are processors besides the adder's, and only briefly. Internal to the job system.
+// a worker with a job, or the adding thread, needs; so only briefly, and only as many at once
+// as the workers those processors would start (JobWorkersForProcessors: the adder and the
+// game's other threads keep the rest), at least one. Internal to the job system.
 //
 // The same holds for running: beyond the processors besides the adder's, a woken worker
 // only takes turns with the others, so no more are woken at once.

@@ -17,7 +17,9 @@ TEST(JobSpinBudgetTest, WorkersLookLongAndRunTogetherOnlyWhileEachHasAProcessorB
   const Case cases[] = {
       {8, 5, zyn::kJobSpinTime, 5, 5},       // the default count on eight processors
       {8, 7, zyn::kJobSpinTime, 7, 7},       // every processor busy, none shared
-      {8, 8, zyn::kJobShortSpinTime, 7, 7},  // one worker more than there is room for
+      {8, 8, zyn::kJobShortSpinTime, 5, 7},  // one worker more than there is room for
+      {8, 12, zyn::kJobShortSpinTime, 5, 7}, // an eight-processor mask under a fifteen-processor count
+      {4, 5, zyn::kJobShortSpinTime, 1, 3},
       {2, 5, zyn::kJobShortSpinTime, 1, 1},  // a small affinity mask under a large machine's count
       {2, 1, zyn::kJobSpinTime, 1, 1},
       {1, 4, zyn::kJobShortSpinTime, 0, 1},  // the adder's processor only: nobody spins, one runs
