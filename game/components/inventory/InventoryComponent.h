@@ -441,6 +441,9 @@ class InventoryComponent final : public ISavableComponent {
   bool SelectNextOfQuickSlot(int32_t value);
   /// Sets the current slot key (0 clears) when its item exists and meets its traits.
   void SetCurrentSlot(uint32_t key);
+  /// Lets go of the current slot's item before another is equipped: the slot stays in the
+  /// inventory as the previous selection, so the next equip switches from it; no slot is current.
+  void ReleaseCurrentSlot();
   /// Makes the slot current and switches to it from the last selection; false when its item
   /// is missing or lacks its traits.
   bool EquipSlotKey(uint32_t key, bool targetFlag, bool holsterPath);

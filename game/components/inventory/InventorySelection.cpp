@@ -232,6 +232,12 @@ void InventoryComponent::SetCurrentSlot(uint32_t key) {
   currentSlotKey = key;
 }
 
+void InventoryComponent::ReleaseCurrentSlot() {
+  if (currentSlotKey == 0) return;
+  previousSelectedSlotKey = currentSlotKey;
+  currentSlotKey = 0;
+}
+
 bool InventoryComponent::EquipSlotKey(uint32_t key, bool targetFlag, bool holsterPath) {
   if (!slot_selection::MeetsRequiredTraits(GetSlotInstance(key))) return false;
   uint32_t from = previousSelectedSlotKey;

@@ -123,8 +123,8 @@ struct ItemDefinition {
   uint8_t reserved1[4];
   uint8_t reattachOnEquip;   ///< +216
   uint8_t reserved2[3];
-  uint16_t reattachBone;     ///< +220
-  uint16_t reserved3;
+  uint16_t reattachBone;     ///< +220 her first attach segment for the item
+  uint16_t secondReattachBone;  ///< +222 her second attach segment for it (the item alarms' second)
   int32_t itemId;            ///< +224 the id FindItemById looks for
   Ptr32<const char> name;    ///< +228 zero-terminated; null: no name
   Ptr32<const uint32_t> names;  ///< +232 the name list a required name is looked up in
@@ -196,6 +196,7 @@ static_assert(offsetof(ItemDefinition, gripOverrides) == 152 && offsetof(ItemDef
               offsetof(ItemDefinition, memberDataCount) == 160 && offsetof(ItemDefinition, saveFlags) == 290 &&
               offsetof(ItemDefinition, attachesToHolder) == 291 && offsetof(ItemDefinition, attachment) == 164);
 static_assert(offsetof(ItemDefinition, animSet) == 204 && offsetof(ItemDefinition, reattachBone) == 220 &&
+              offsetof(ItemDefinition, secondReattachBone) == 222 &&
               offsetof(ItemDefinition, valueA) == 248 && offsetof(ItemDefinition, fireByte) == 280 &&
               offsetof(ItemDefinition, itemKind) == 284 && offsetof(ItemDefinition, sameObjectMode) == 292 &&
               offsetof(ItemDefinition, multiSlotMode) == 300 &&

@@ -1,6 +1,9 @@
 #include "game/player/activities/MeshPartMasks.h"
 
 #include "engine/instance/componentcore/MeshComponent.h"
+#include "game/player/Player.h"
+#include "game/player/activities/ActivityAccess.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {
@@ -20,22 +23,35 @@ void Apply(const StateControl* ctx, uint32_t shown, uint32_t hidden) {
   mesh->hiddenGroupsLowB = 0;
 }
 
-}  // namespace mesh_part_masks
-
-int32_t (&MeshPartMasks::ReducedMeshParts())[2] {
-  static int32_t parts[2] = {};
-  return parts;
+/// The masks her object data gives the part states, kept in the work area for the exit (none
+/// without a player).
+void TakeMasks(StateControl* ctx) {
+  ActivityWorkArea& work = ctx->work.activity;
+  const Player* player = activity::PlayerOf(ctx);
+  work.partShowMask = player != nullptr ? static_cast<uint32_t>(activity::TuningInt(*player, PlayerRecordField::kMeshShowParts)) : 0u;
+  work.partHideMask = player != nullptr ? static_cast<uint32_t>(activity::TuningInt(*player, PlayerRecordField::kMeshHideParts)) : 0u;
 }
 
+/// The bits of her reduced mesh's two parts; none without a player.
+uint32_t ReducedMeshBits(const StateControl* ctx) {
+  const Player* player = activity::PlayerOf(ctx);
+  if (player == nullptr) return 0u;
+  return PartBit(activity::TuningInt(*player, PlayerRecordField::kReducedMeshParts)) |
+         PartBit(activity::TuningInt(*player, PlayerRecordField::kReducedMeshParts + sizeof(int32_t)));
+}
+
+}  // namespace mesh_part_masks
+
 void MeshParts_Enter326(StateControl* ctx) {
+  mesh_part_masks::TakeMasks(ctx);
   const ActivityWorkArea& work = ctx->work.activity;
   mesh_part_masks::Apply(ctx, work.partShowMask, work.partHideMask);
 }
 
 void MeshParts_Show327(StateControl* ctx) {
   using namespace mesh_part_masks;
-  const int32_t (&reduced)[2] = MeshPartMasks::ReducedMeshParts();
-  Apply(ctx, ctx->work.activity.partShowMask | PartBit(reduced[0]) | PartBit(reduced[1]), 0u);
+  TakeMasks(ctx);
+  Apply(ctx, ctx->work.activity.partShowMask | ReducedMeshBits(ctx), 0u);
 }
 
 void MeshParts_Exit(StateControl* ctx) {

@@ -157,6 +157,11 @@ void StateTimer_Update(StateControl* ctx) {
 
 void StateTimer_Reset(StateControl* ctx) { ctx->work.activity.stateTimer = 0.0f; }
 
+bool StateTimer_Expired(const StateControl* ctx) {
+  using namespace other_activities;
+  return ctx->work.activity.stateTimer >= ReadFloat(ctx, kEntryTimerLimit, 0.0f);
+}
+
 void ExitStamp_Exit(StateControl* ctx) { ctx->work.activity.exitStamp349 = activity::NowMs(); }
 
 void AuxStamp_Enter(StateControl* ctx) {

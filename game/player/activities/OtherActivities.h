@@ -40,6 +40,10 @@ void BlendWeight_Enter(StateControl* ctx);   // 98 Enter (controller 3)
 void StateTimer_Enter(StateControl* ctx);    // 105
 void StateTimer_Update(StateControl* ctx);
 void StateTimer_Reset(StateControl* ctx);    // 106 Enter
+/// Whether the state timer has run out: it has reached the current state's entry 390 (0 when
+/// absent), as entry 105's update stops it there; the animation programs ask it of her main
+/// controller.
+bool StateTimer_Expired(const StateControl* ctx);
 void ExitStamp_Exit(StateControl* ctx);      // 349 Exit
 void AuxStamp_Enter(StateControl* ctx);      // 184 Enter
 void CandidateCopy_Keep(StateControl* ctx);  // 352 Enter and Continue

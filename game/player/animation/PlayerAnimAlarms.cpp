@@ -3,9 +3,8 @@
 // proxy mask, motion targets, limb locks, push-pull stamp and melee strike, end her animation,
 // and drive her items, arrows and stimuli (PlayerItemAlarms.h); every other opcode goes to the
 // layer's generic handler. Opcodes that need records she does not keep yet do nothing: the
-// rope arrow's pull (92), the attack's ropes (72), the slot release (132) and the slot
-// reattaches (135, 136, 146, 147). The seize opcodes go to the seize alarm entry
-// (MeleeSeizeAlarm.h).
+// rope arrow's pull (92) and the attack's ropes (72). The seize opcodes go to the seize alarm
+// entry (MeleeSeizeAlarm.h).
 #include <cstring>
 
 #include "engine/anim/layered/AnimAlarms.h"

@@ -27,6 +27,7 @@
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/player/markup/MarkupKindTuning.h"
 #include "game/player/Player.h"
+#include "game/player/activities/OtherActivities.h"
 #include "game/player/PlayerFrame.h"
 #include "game/player/markup/PlayerJumpSearch.h"
 #include "game/player/markup/PlayerMarkupTests.h"
@@ -269,6 +270,12 @@ bool CurrentItemKind(const Player& p) {
 }
 bool CarrySide1(const Player& p) { return p.carrySide == 1; }
 bool CarrySide2(const Player& p) { return p.carrySide == 2; }
+// 1.76: her main controller's state timer (entries 105 and 106) has reached its limit; no
+// controller, no timer to run out.
+bool HoldTimerExpired(const Player& p) {
+  const StateControl* main = p.stateControl != nullptr ? p.stateControl->Controller(0) : nullptr;
+  return main != nullptr && StateTimer_Expired(main);
+}
 bool FirstLive(const Player& p) { return Live(First(p).markup, First(p).markupOwner); }
 bool SecondLive(const Player& p) { return Live(p.otherTargets[0].markup, p.otherTargets[0].markupOwner); }
 bool SecondIsTarget(const Player& p) { return SecondLive(p) && p.otherTargets[0].markup == p.GetTarget(); }
@@ -444,7 +451,7 @@ constexpr AnimNative kTable[kPlayerAnimNativeCount] = {
     Truth<Unblocked>, Truth<MarkupFlagTest>, MirrorNext, AuxValue, TraversalFlag,  // 60-64
     MinusOne, MirrorSide, Truth<PairedMarked>, Truth<CurrentFlag4>, DirectionCondition<false>,  // 65-69
     StickClass, DirectionCondition<true>, Truth<StickBelowThreshold>, Chance, Truth<CarrySide1>,  // 70-74
-    Truth<CarrySide2>, False, Truth<FirstLive>, Truth<SecondLive>, Truth<KindIs<50>>,  // 75-79
+    Truth<CarrySide2>, Truth<HoldTimerExpired>, Truth<FirstLive>, Truth<SecondLive>, Truth<KindIs<50>>,  // 75-79
     Truth<CurrentWithinReach>, Truth<SecondIsTarget>, Truth<Moving>, Truth<CameraAhead>, Truth<Downhill>,  // 80-84
     Truth<ShortSegment>, Truth<MarkupDataFlag>, Truth<CurrentItemKind<kItemKindNone>>,
     Truth<CurrentItemKind<kItemKindBow>>, Truth<CurrentItemKind<kItemKindStowed>>,  // 85-89

@@ -6,7 +6,10 @@
 #include "engine/core/events/EventId.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
+#include "game/components/inventory/InventoryMemberComponent.h"
+#include "game/components/inventory/ItemDefinitionData.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/physics/effects/BattleStimulus.h"
 #include "game/physics/families/ropes/GrappleRope.h"
@@ -29,6 +32,7 @@ constexpr uintptr_t kDropWord = 1;
 constexpr EventId kObjectDrop = MakeEventId("evObjectDrop");
 constexpr EventId kObjectThrow = MakeEventId("evObjectThrow");
 constexpr EventId kObjectSingleUse = MakeEventId("evObjectSingleUse");
+constexpr EventId kObjectReattach = MakeEventId("evObjectReattach");
 constexpr EventId kGrappleEquip = MakeEventId("evGrappleEquip");
 constexpr EventId kGrappleFire = MakeEventId("evGrappleFire");
 // Opcodes 138 to 143, in order: the events the equipped item's animation hears.
@@ -75,7 +79,8 @@ void AttachToMarker(Player& player, Instance* item, int32_t segment) {
 }
 
 // Opcode 134: takes out the current slot (or asks for the previous slot's type back), then
-// hangs it on her.
+// hangs it on her, or with a negative argument puts the current slot's item in her hand as
+// its member's use does.
 void TakeOutCurrent(Player& player, InventoryComponent& inventory, int32_t argument) {
   const bool previousEmpty = inventory.GetSlotInstance(inventory.previousSelectedSlotKey) == nullptr;
   if (inventory.GetEquippedWeaponItemType() != -1 || previousEmpty) {
@@ -84,6 +89,45 @@ void TakeOutCurrent(Player& player, InventoryComponent& inventory, int32_t argum
     inventory.RequestEquipItemOfType(inventory.GetSlotItemType(inventory.previousSelectedSlotKey));
   }
   if (argument > 0) AttachToMarker(player, CurrentSlotInstance(inventory), argument);
+  if (argument < 0) {
+    if (InventoryMemberComponent* member = FindInventoryMemberComponent(CurrentSlotInstance(inventory)))
+      member->Equip(&inventory, player.instance, 0);
+  }
+}
+
+// Which of her two attach segments for an item an opcode hangs it on.
+enum class AttachSegment { kFirst, kSecond };
+
+// Sends the item back onto her at one of her attach segments for it (its definition's first or
+// second reattach bone); nothing without an item definition.
+void ReattachToHer(Player& player, Instance* item, AttachSegment which) {
+  const ItemDefinition* definition = ItemDefinitionOf(item);
+  if (definition == nullptr) return;
+  HolderAttachData reattach;
+  reattach.bone = which == AttachSegment::kSecond ? definition->secondReattachBone : definition->reattachBone;
+  reattach.holder = player.instance;
+  Instance::SendMessage(item, kObjectReattach, &reattach);
+}
+
+// Opcodes 146 and 147 (and 135 and 136 for the stowed type): the stowed type's slot selected
+// and its item hung on her.
+void ReattachStowed(Player& player, InventoryComponent& inventory, AttachSegment which) {
+  inventory.SelectSlotOfKind(kStowedItemType, false);
+  ReattachToHer(player, inventory.FindItemInstanceOfType(kStowedItemType), which);
+}
+
+// Opcodes 135 and 136: the item in her hand let go and the type asked for (the previous slot's
+// when the argument is below 1) equipped, the released item hung on her.
+void SwapHeldItem(Player& player, InventoryComponent& inventory, int32_t argument, AttachSegment which) {
+  const int32_t type = argument >= 1 ? argument : inventory.GetSlotItemType(inventory.previousSelectedSlotKey);
+  Instance* held = CurrentSlotInstance(inventory);
+  if (held != nullptr) inventory.ReleaseCurrentSlot();
+  if (type == kStowedItemType) {
+    ReattachStowed(player, inventory, which);
+    return;
+  }
+  inventory.RequestEquipItemOfType(type);
+  if (held != nullptr) ReattachToHer(player, held, which);
 }
 
 bool InventoryAlarm(Player& player, const AnimLayer& layer, uint16_t opcode, int32_t arg) {
@@ -127,8 +171,19 @@ bool InventoryAlarm(Player& player, const AnimLayer& layer, uint16_t opcode, int
         player.QueueDeferred(kObjectSingleUse, static_cast<uintptr_t>(static_cast<uint32_t>(value)));
       }
       return true;
+    case 132:
+      if (inventory != nullptr && inventory->GetSlotItemType(inventory->currentSlotKey) != kStowedItemType) inventory->ReleaseCurrentSlot();
+      return true;
     case 134:
       if (inventory != nullptr) TakeOutCurrent(player, *inventory, arg);
+      return true;
+    case 135:
+    case 136:
+      if (inventory != nullptr) SwapHeldItem(player, *inventory, arg, opcode == 135 ? AttachSegment::kSecond : AttachSegment::kFirst);
+      return true;
+    case 146:
+    case 147:
+      if (inventory != nullptr) ReattachStowed(player, *inventory, opcode == 146 ? AttachSegment::kSecond : AttachSegment::kFirst);
       return true;
     case 137:
       // Only her own station's menu hears of the stowed item.

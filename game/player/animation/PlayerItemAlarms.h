@@ -1,6 +1,7 @@
 #pragma once
 // The player's alarm opcodes that reach beyond her own flags: the noises her animation makes
-// for the battle conductor, her inventory's equip, use, select and stow steps, her carried
+// for the battle conductor, her inventory's equip, use, select, release and stow steps, the
+// swap that hangs the item she lets go on one of her two attach segments for it, her carried
 // portable's drop and throw, her grapple's equip, reattach and fire, the events her equipped
 // item's animation hears, and her arrows. Every lookup is guarded: a missing inventory, slot,
 // item or weapon makes the opcode do nothing.

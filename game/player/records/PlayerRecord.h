@@ -38,7 +38,7 @@ static_assert(offsetof(PlayerObjectRecord, sharedWord) == 16);
 static_assert(sizeof(PlayerObjectRecord) == 20);
 
 /// Bytes of the full record; the last field read lies below it.
-inline constexpr uint32_t kPlayerRecordSize = 8000;
+inline constexpr uint32_t kPlayerRecordSize = 8016;
 /// The markup jump profiles the record points at, one per markup kind.
 inline constexpr uint32_t kMarkupProfileSlots = 16;
 
@@ -183,6 +183,11 @@ inline constexpr uint32_t kAdrenalineMeter = 7924;          ///< u32 address wor
 inline constexpr uint32_t kHairProfiles = 7928;             ///< u32 address word
 inline constexpr uint32_t kHairProfileCount = 7932;         ///< u32
 inline constexpr uint32_t kHairTemplates = 7936;            ///< 2 x 8 f32
+// The mesh parts the states of entries 326 and 327 show and hide (bit n - 1: part n), and the
+// two parts (1-based, 0: none) of her reduced mesh that entry 327 shows as well.
+inline constexpr uint32_t kMeshShowParts = 8000;            ///< u32 part bits
+inline constexpr uint32_t kMeshHideParts = 8004;            ///< u32 part bits
+inline constexpr uint32_t kReducedMeshParts = 8008;         ///< i32 x2
 // Her combat object's tuning that no other reader places: the threat census's range and close
 // range, and how long (frames) a lost combat target is kept.
 inline constexpr uint32_t kThreatRange = 7664;       ///< f32
@@ -294,8 +299,13 @@ static_assert(PlayerRecordField::kAdrenalineMeter + sizeof(uint32_t) == PlayerRe
 static_assert(PlayerRecordField::kHairProfileCount == PlayerRecordField::kHairProfiles + 4 &&
                   PlayerRecordField::kHairTemplates == PlayerRecordField::kHairProfileCount + 4,
               "the hair table's count, then its two templates");
-static_assert(PlayerRecordField::kHairTemplates + 2 * 8 * sizeof(float) == kPlayerRecordSize,
-              "the hair templates close the record");
+static_assert(PlayerRecordField::kHairTemplates + 2 * 8 * sizeof(float) == PlayerRecordField::kMeshShowParts,
+              "the mesh part masks follow the hair templates");
+static_assert(PlayerRecordField::kMeshHideParts == PlayerRecordField::kMeshShowParts + 4 &&
+                  PlayerRecordField::kReducedMeshParts == PlayerRecordField::kMeshHideParts + 4,
+              "the show mask, the hide mask, then the reduced mesh's two parts");
+static_assert(PlayerRecordField::kReducedMeshParts + 2 * sizeof(int32_t) == kPlayerRecordSize,
+              "the reduced mesh's parts close the record");
 
 /// Her adrenaline meter's data as her object data stores it: the full threshold, the drain
 /// rates per second outside and in the active state, the maximum, the cooldown in seconds, and
@@ -497,6 +507,10 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"injured-ground-probe-length", PlayerRecordField::kInjuredGroundProbeLength, PlayerFieldKind::kF32},
     {"markup-slide-limit", PlayerRecordField::kMarkupSlideLimit, PlayerFieldKind::kF32},
     {"markup-slide-speed", PlayerRecordField::kMarkupSlideSpeed, PlayerFieldKind::kF32},
+    {"mesh-show-parts", PlayerRecordField::kMeshShowParts, PlayerFieldKind::kI32},
+    {"mesh-hide-parts", PlayerRecordField::kMeshHideParts, PlayerFieldKind::kI32},
+    {"reduced-mesh-part", PlayerRecordField::kReducedMeshParts, PlayerFieldKind::kI32},
+    {"reduced-mesh-second-part", PlayerRecordField::kReducedMeshParts + 4, PlayerFieldKind::kI32},
     {nullptr, 0, PlayerFieldKind::kU8},
 };
 

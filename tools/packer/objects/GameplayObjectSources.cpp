@@ -454,6 +454,7 @@ bool ItemLine(std::istringstream& in, ItemDefinitionContents* item, std::string*
       Whole("multi-slot", &ItemDefinition::multiSlotMode, 0, kMaxWord),
       Whole("linked-slot", &ItemDefinition::linkedSlotKey, kMinWord, INT32_MAX),
       Enabling(Whole("reattach-bone", &ItemDefinition::reattachBone, 0, kMaxShort), &ItemDefinition::reattachOnEquip),
+      Whole("second-reattach-bone", &ItemDefinition::secondReattachBone, 0, kMaxShort),
       Whole("count-variable", &ItemDefinition::countVariable, 0, kMaxWord),
       Whole("kind-value", &ItemDefinition::kindMatchValue, 0, kMaxWord),
       Whole("id", &ItemDefinition::itemId, kMinWord, INT32_MAX),

@@ -46,7 +46,7 @@ struct AttachSetupRow {
   AttachSetup setup;
 };
 constexpr AttachSetupRow kAttachSetups[] = {
-    {231, &SetUpInAirAttach}, {232, nullptr}, {234, &SetUpApproachAlign}, {235, &SetUpWallCrawlPose},
+    {231, &SetUpInAirAttach}, {232, &SetUpTakeCandidate}, {234, &SetUpApproachAlign}, {235, &SetUpWallCrawlPose},
     {601, &AttachSetups::LedgeFrame}, {602, &SetUpPlanarGrab}, {603, &SetUpAirAttachToTarget}, {605, &SetUpVerticalPoleGroundAttach}, {607, &MarkupContact::AcquireFacing}, {610, &SetUpLedgeHang},
     {611, &SetUpPlanarGrab}, {614, &SetUpZiplineAttach}, {615, &AttachSetups::MatchLayerSpeed}, {621, &SetUpCornerTransfer}, {624, &MarkupContact::AcquireFacing},
     {625, &SetUpBeamLanding}, {626, &MarkupContact::AcquireFacing}, {627, &SetUpOffsetAttachPose}, {628, &SetUpSegmentAttach},

@@ -89,6 +89,10 @@ void AlignAnimEndPose(Player& player, const Quaternion& rotation, const Vector3&
   player.SetAnimTarget(start, p);
 }
 
+void SetUpTakeCandidate(StateControl* ctx, bool) {
+  if (ctx->owner != nullptr && PlayerOf(ctx) != nullptr) GetPlayerJumpSearch().AcquireTarget(*ctx->owner, Vector3{});
+}
+
 void SetUpApproachAlign(StateControl* ctx, bool) {
   Player* player = PlayerOf(ctx);
   const StateControlState* state = ctx->currentState;

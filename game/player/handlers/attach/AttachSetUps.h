@@ -1,6 +1,6 @@
 #pragma once
 // The attach set-ups that entry 25's PreEnter runs by attach kind before a move onto a markup
-// begins (234 approach align, 235 wall-crawl pose, 627 offset pose, 628 segment attach, 629
+// begins (232 the candidate taken as it is, 234 approach align, 235 wall-crawl pose, 627 offset pose, 628 segment attach, 629
 // joint step), the ground attach that starts a jump without a target, and the frame a pole
 // attach aligns her to. Each set-up takes the state control and whether the kind came from
 // entry 133 (only kind 628 reads it).
@@ -21,6 +21,9 @@ class Player;
 class StateControl;
 struct Markup;
 
+/// Kind 232: she takes her candidate as her target and nothing more: her end pose and animation
+/// target stay as the state left them, for a move whose animation alone carries her on.
+void SetUpTakeCandidate(StateControl* ctx, bool modeFrom133);
 /// Kind 234: for a state playing an animation (mode 1), the animation's end placed the tuning
 /// stand-off short of her approach point (a ledge candidate's point, of target kind 5 to 7),
 /// facing against her approach direction (the ledge's outward direction there).

@@ -133,19 +133,37 @@ TEST(AttachMode, TheTargetRetestOfMode621IsOfAStandingLedge) {
 // The stamp follows her current target, not the candidate a set-up takes it from: the
 // set-up that makes the candidate her target stamps the attach; run again, with her target
 // unchanged, it stamps nothing.
+// Mode 627 (the offset attach pose) and mode 232 (the candidate taken as it is) both take it.
 TEST(AttachMode, ASetUpThatGivesHerATargetStampsTheAttach) {
+  for (const uint32_t mode : {627u, 232u}) {
+    ActivityRig rig;
+    test::MarkupDataBlock block({{0, 0, 100}, {100, 0, 100}});
+    zyn::Markup markup = test::MarkupOver(block, 0);
+    rig.player->candidateTarget.markup = &markup;
+    rig.SetValue(123, zyn::StateControlValue::kEnum, mode);
+    constexpr uint32_t kOldStamp = 0xFFFFu;
+    for (const bool stamped : {true, false}) {
+      rig.sc->work.activity.attachPreEnterStamp = kOldStamp;
+      zyn::AttachMode_PreEnter(rig.sc);
+      EXPECT_EQ(rig.player->GetTarget(), &markup) << mode;
+      EXPECT_EQ(rig.sc->work.activity.attachPreEnterStamp != kOldStamp, stamped) << mode;
+    }
+  }
+}
+
+// Mode 232 leaves the end pose the state gave her: only her target changes.
+TEST(AttachMode, Mode232KeepsHerEndPose) {
   ActivityRig rig;
   test::MarkupDataBlock block({{0, 0, 100}, {100, 0, 100}});
   zyn::Markup markup = test::MarkupOver(block, 0);
   rig.player->candidateTarget.markup = &markup;
-  rig.SetValue(123, zyn::StateControlValue::kEnum, 627);  // the offset attach pose takes the candidate
-  constexpr uint32_t kOldStamp = 0xFFFFu;
-  for (const bool stamped : {true, false}) {
-    rig.sc->work.activity.attachPreEnterStamp = kOldStamp;
-    zyn::AttachMode_PreEnter(rig.sc);
-    EXPECT_EQ(rig.player->GetTarget(), &markup);
-    EXPECT_EQ(rig.sc->work.activity.attachPreEnterStamp != kOldStamp, stamped);
-  }
+  rig.player->candidateTarget.point = {40.0f, 0.0f, 100.0f, 0.0f};
+  const zyn::Vector3 kEnd = {7.0f, 8.0f, 9.0f, 0.0f};
+  rig.player->endPosition = kEnd;
+  rig.SetValue(123, zyn::StateControlValue::kEnum, 232);
+  zyn::AttachMode_PreEnter(rig.sc);
+  EXPECT_EQ(rig.player->GetTarget(), &markup);
+  EXPECT_TRUE(test_activities::Near(rig.player->endPosition, kEnd));
 }
 
 // Entry 122 fills a grab link that is not live from her grab candidates, the first two markup

@@ -1,31 +1,36 @@
 // The mesh part masks of entries 326 and 327 on her mesh's hidden groups: what a state shows
-// and hides, what leaving restores, the reduced mesh's parts and the second low word.
+// and hides as her object data gives them, what leaving restores, the reduced mesh's parts
+// and the second low word.
 
 #include <gtest/gtest.h>
 
 #include "engine/instance/componentcore/MeshComponent.h"
 #include "game/player/activities/MeshPartMasks.h"
+#include "game/player/records/PlayerRecord.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
 namespace mesh_part_masks_test {
 
 using test_activities::ActivityRig;
+using test_activities::Bits;
 using test_activities::BoundHandler;
 using test_activities::Role;
+namespace field = zyn::PlayerRecordField;
 
-// An empty mesh table for the test's lifetime, her mesh in it.
+constexpr int32_t kShown = 0b0011, kHidden = 0b1100;
+
+// Her object data's masks (shows parts 1 and 2, hides 3 and 4) and reduced-mesh parts, and an
+// empty mesh table for the test's lifetime, her mesh in it.
 struct MeshRig {
-  MeshRig() {
+  explicit MeshRig(int32_t reducedFirst = 0, int32_t reducedSecond = 0)
+      : rig({{field::kMeshShowParts, Bits(kShown)},
+             {field::kMeshHideParts, Bits(kHidden)},
+             {field::kReducedMeshParts, Bits(reducedFirst)},
+             {field::kReducedMeshParts + 4, Bits(reducedSecond)}}) {
     zyn::MeshComponentTable().Construct("MeshComponentArray");
     mesh = zyn::MeshComponent::Create(*rig.hero);
-    rig.sc->work.activity.partShowMask = 0b0011;
-    rig.sc->work.activity.partHideMask = 0b1100;
   }
-  ~MeshRig() {
-    zyn::MeshComponentTable().Construct("MeshComponentArray");
-    zyn::MeshPartMasks::ReducedMeshParts()[0] = 0;
-    zyn::MeshPartMasks::ReducedMeshParts()[1] = 0;
-  }
+  ~MeshRig() { zyn::MeshComponentTable().Construct("MeshComponentArray"); }
   MeshRig(const MeshRig&) = delete;
   MeshRig& operator=(const MeshRig&) = delete;
   ActivityRig rig;
@@ -71,13 +76,36 @@ TEST(MeshPartMasks, Entry327ShowsTheReducedMeshsPartsToo) {
       {33, -1, 0xFFFF'FFFFu & ~0b0011u},
   };
   for (const Case& c : cases) {
-    MeshRig m;
+    MeshRig m(c.first, c.second);
     m.mesh->hiddenGroupsLowA = 0xFFFF'FFFFu;
-    zyn::MeshPartMasks::ReducedMeshParts()[0] = c.first;
-    zyn::MeshPartMasks::ReducedMeshParts()[1] = c.second;
     zyn::MeshParts_Show327(m.rig.sc);
     EXPECT_EQ(m.mesh->hiddenGroupsLowA, c.hidden) << c.first << " " << c.second;
   }
+}
+
+// The masks entering took are the ones leaving turns round, even when the hidden groups were
+// changed in between: the work area keeps them.
+TEST(MeshPartMasks, LeavingUsesTheMasksEnteringTook) {
+  MeshRig m;
+  m.mesh->hiddenGroupsLowA = 0;
+  zyn::MeshParts_Show327(m.rig.sc);
+  EXPECT_EQ(m.rig.sc->work.activity.partShowMask, static_cast<uint32_t>(kShown));
+  EXPECT_EQ(m.rig.sc->work.activity.partHideMask, static_cast<uint32_t>(kHidden));
+  zyn::MeshParts_Exit(m.rig.sc);
+  EXPECT_EQ(m.mesh->hiddenGroupsLowA, static_cast<uint32_t>(kShown)) << "the shown parts are hidden on leaving";
+}
+
+// Without masks in her object data the part states leave her mesh as it is.
+TEST(MeshPartMasks, ObjectDataWithoutMasksChangesNoPart) {
+  zyn::MeshComponentTable().Construct("MeshComponentArray");
+  ActivityRig rig;
+  zyn::MeshComponent* mesh = zyn::MeshComponent::Create(*rig.hero);
+  mesh->hiddenGroupsLowA = 0b1010;
+  zyn::MeshParts_Enter326(rig.sc);
+  zyn::MeshParts_Show327(rig.sc);
+  zyn::MeshParts_Exit(rig.sc);
+  EXPECT_EQ(mesh->hiddenGroupsLowA, 0b1010u);
+  zyn::MeshComponentTable().Construct("MeshComponentArray");
 }
 
 TEST(MeshPartMasks, WithoutAMeshNothingHappens) {

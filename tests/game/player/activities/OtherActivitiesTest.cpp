@@ -95,6 +95,33 @@ TEST(OtherActivities, StateTimerCountsSecondsUpToItsLimit) {
   EXPECT_NEAR(rig.sc->work.activity.stateTimer, 0.05f, 1e-7f);
 }
 
+// The expiry test the animation programs ask: run out once the timer reached the limit (a
+// state without one has nothing to wait for), not while it still counts.
+TEST(OtherActivities, StateTimerExpiresAtItsLimit) {
+  struct Case {
+    float timer;
+    bool hasLimit;
+    float limit;
+    bool expired;
+  };
+  const Case cases[] = {
+      {0.0f, false, 0.0f, true}, {0.02f, true, 0.05f, false}, {0.05f, true, 0.05f, true},
+      {0.066f, true, 0.05f, true}, {0.0f, true, 0.05f, false},
+  };
+  for (const Case& c : cases) {
+    ActivityRig rig;
+    if (c.hasLimit) rig.SetFloat(390, c.limit);
+    rig.sc->work.activity.stateTimer = c.timer;
+    EXPECT_EQ(zyn::StateTimer_Expired(rig.sc), c.expired) << c.timer << " of " << c.limit;
+  }
+  ActivityRig rig;
+  rig.SetFloat(390, 0.05f);
+  zyn::StateTimer_Enter(rig.sc);
+  EXPECT_TRUE(zyn::StateTimer_Expired(rig.sc)) << "entry 105 starts it run out";
+  zyn::StateTimer_Reset(rig.sc);
+  EXPECT_FALSE(zyn::StateTimer_Expired(rig.sc)) << "entry 106 sets it going";
+}
+
 TEST(OtherActivities, ExitStampAndStateEventTimer) {
   ActivityRig rig;
   rig.clock.playMs = 4321;

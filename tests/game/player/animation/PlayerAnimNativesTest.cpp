@@ -105,7 +105,7 @@ TEST_F(PlayerAnimNativesTest, TheTableHoldsItsEntriesAndTheirNeutralAnswers) {
       {35, {}, {kFalse}},      {52, {}, {kFalse}},      {98, {}, {0}},           {100, {}, {kLargest}},
       {101, {}, {kLargest}},   {102, {}, {kLargest}},   {65, {}, {0xFFFFFFFF}},  {2, {7, 9}, {7, kFalse}},
       {17, {}, {kFalse}},      {69, {7, 2}, {7, kFalse}}, {71, {3}, {kFalse}},  {67, {}, {kFalse}},
-      {84, {}, {kFalse}},
+      {84, {}, {kFalse}},      {76, {}, {kFalse}},
   };
   for (const Case& c : cases) EXPECT_EQ(Run(c.entry, c.pushed), c.left) << "entry " << c.entry;
 }

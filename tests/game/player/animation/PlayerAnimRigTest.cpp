@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/anim/layered/AnimAlarms.h"
@@ -244,6 +245,108 @@ TEST_F(PlayerAnimRigTest, TheGrappleReattachAlarmHangsItOnHerAndShowsIt) {
   zyn::HandleItemAlarm(*rig.player, layer, 53, 0);
   EXPECT_NE(drawable->flags & zyn::InstanceDrawable::kHidden, 0) << "a marked drawable is not shown again";
   zyn::DrawableTable().Construct("DrawableArray");
+}
+
+// What the items of the swap alarms hear of evObjectReattach: the item, the holder and the bone.
+struct ReattachedAt {
+  zyn::Instance* to;
+  zyn::Instance* holder;
+  uint16_t bone;
+};
+std::vector<ReattachedAt> g_reattachedAt;
+void HearReattachAt(zyn::Instance* to, uint32_t id, const void* data) {
+  if (id != zyn::MakeEventId("evObjectReattach") || data == nullptr) return;
+  const auto* record = static_cast<const zyn::HolderAttachData*>(data);
+  g_reattachedAt.push_back({to, record->holder, record->bone});
+}
+
+// Her bow in her hand, a torch (type 5) and a stowed-type item (type 3) beside it, each with
+// its two attach segments on her.
+class ItemSwapAlarmTest : public PlayerAnimRigTest {
+ protected:
+  static constexpr int32_t kTorchType = 5, kStowedType = 3;
+  static constexpr uint16_t kBowFirst = 11, kBowSecond = 12, kStowedFirst = 31, kStowedSecond = 32;
+  ItemSwapAlarmTest() {
+    g_reattachedAt.clear();
+    rig.MakeItem(held, kBowType, kBowFirst, kBowSecond);
+    rig.MakeItem(torch, kTorchType);
+    rig.MakeItem(stowed, kStowedType, kStowedFirst, kStowedSecond);
+    for (zyn::Instance* item : {&held, &torch, &stowed}) rig.inventory.AddItem(item, false);
+    rig.inventory.currentSlotKey = held.uniqueId;
+    rig.inventory.previousSelectedSlotKey = torch.uniqueId;
+  }
+  zyn::Instance& held = rig.p.rig.world.Add(5394, &HearReattachAt);
+  zyn::Instance& torch = rig.p.rig.world.Add(5395, &HearReattachAt);
+  zyn::Instance& stowed = rig.p.rig.world.Add(5396, &HearReattachAt);
+};
+
+// Opcode 132 lets go of the item in her hand, which stays hers as the previous selection; a
+// stowed-type item in her hand is kept.
+TEST_F(ItemSwapAlarmTest, TheReleaseAlarmLetsGoOfTheCurrentSlotButNotOfTheStowedType) {
+  zyn::HandleItemAlarm(*rig.player, layer, 132, 0);
+  EXPECT_EQ(rig.inventory.currentSlotKey, 0u);
+  EXPECT_EQ(rig.inventory.previousSelectedSlotKey, held.uniqueId);
+  EXPECT_NE(rig.inventory.GetSlotInstance(held.uniqueId), nullptr) << "still in her inventory";
+  rig.inventory.currentSlotKey = stowed.uniqueId;
+  zyn::HandleItemAlarm(*rig.player, layer, 132, 0);
+  EXPECT_EQ(rig.inventory.currentSlotKey, stowed.uniqueId);
+}
+
+// Opcodes 135 and 136 let go of the held item, equip the type the argument names (the previous
+// slot's below 1) and hang the released item on her second (135) or first (136) segment; asked
+// for the stowed type they select its slot and hang its item instead, as 146 and 147 do.
+TEST_F(ItemSwapAlarmTest, TheSwapAlarmsHangTheReleasedItemOnTheSegmentTheyName) {
+  struct Case {
+    uint16_t opcode;
+    int16_t argument;
+    const char* hungItem;  // "held" or "stowed"
+    uint16_t bone;
+  };
+  const Case cases[] = {
+      {135, kTorchType, "held", kBowSecond},
+      {136, kTorchType, "held", kBowFirst},
+      {135, 0, "held", kBowSecond},  // the previous slot's type: the torch
+      {135, kStowedType, "stowed", kStowedSecond},
+      {136, kStowedType, "stowed", kStowedFirst},
+      {146, 0, "stowed", kStowedSecond},
+      {147, 0, "stowed", kStowedFirst},
+  };
+  for (const Case& c : cases) {
+    g_reattachedAt.clear();
+    rig.inventory.currentSlotKey = held.uniqueId;
+    rig.inventory.previousSelectedSlotKey = torch.uniqueId;
+    Alarm(c.opcode, c.argument);
+    const std::string what = std::to_string(c.opcode) + " " + std::to_string(c.argument);
+    zyn::Instance* hung = std::string(c.hungItem) == "held" ? &held : &stowed;
+    ASSERT_EQ(g_reattachedAt.size(), 1u) << what;
+    EXPECT_EQ(g_reattachedAt[0].to, hung) << what;
+    EXPECT_EQ(g_reattachedAt[0].holder, rig.player->instance) << what;
+    EXPECT_EQ(g_reattachedAt[0].bone, c.bone) << what;
+    if (hung == &held) {
+      EXPECT_EQ(rig.inventory.currentSlotKey, torch.uniqueId) << what << ": the torch is equipped";
+    } else if (c.opcode == 146 || c.opcode == 147) {
+      EXPECT_EQ(rig.inventory.currentSlotKey, held.uniqueId) << what << ": 146 and 147 release nothing";
+    }
+  }
+}
+
+// With nothing in her hand the swap equips the type and hangs nothing.
+TEST_F(ItemSwapAlarmTest, ASwapWithNothingHeldHangsNothing) {
+  rig.inventory.currentSlotKey = 0;
+  Alarm(136, kTorchType);
+  EXPECT_TRUE(g_reattachedAt.empty());
+  EXPECT_EQ(rig.inventory.currentSlotKey, torch.uniqueId);
+}
+
+// Opcode 134 with a negative argument puts the current slot's item in her hand.
+TEST_F(ItemSwapAlarmTest, TakeOutWithANegativeArgumentUsesTheCurrentItem) {
+  zyn::InventoryMemberComponent* member = zyn::FindInventoryMemberComponent(&held);
+  ASSERT_NE(member, nullptr);
+  rig.inventory.previousSelectedSlotKey = 0;  // no previous item: the current slot is taken out
+  Alarm(134, 0);
+  EXPECT_NE(member->state, zyn::MemberState::kEquipped) << "no argument: taken out only";
+  Alarm(134, -1);
+  EXPECT_EQ(member->state, zyn::MemberState::kEquipped);
 }
 
 zyn::Instance* g_grappleItem = nullptr;

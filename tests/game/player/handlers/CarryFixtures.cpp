@@ -52,9 +52,11 @@ zyn::WeaponComponent* CarryRig::MakeWeapon(zyn::Instance& instance) {
   return weapon;
 }
 
-void CarryRig::MakeItem(zyn::Instance& instance, int32_t itemKind) {
+void CarryRig::MakeItem(zyn::Instance& instance, int32_t itemKind, uint16_t firstSegment, uint16_t secondSegment) {
   packer::ItemDefinitionContents contents;
   contents.fields.itemKind = itemKind;
+  contents.fields.reattachBone = firstSegment;
+  contents.fields.secondReattachBone = secondSegment;
   contents.fields.stowed = packer::PlainStateRecord();
   contents.fields.equipped = packer::PlainStateRecord();
   contents.fields.holstered = packer::PlainStateRecord();

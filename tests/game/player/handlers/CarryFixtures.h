@@ -59,8 +59,9 @@ class CarryRig : public test_activities::ActivityRig {
   void Carry(const zyn::Instance* object);
   /// Gives the instance a weapon component.
   zyn::WeaponComponent* MakeWeapon(zyn::Instance& instance);
-  /// Gives the instance an inventory member of the item kind.
-  void MakeItem(zyn::Instance& instance, int32_t itemKind);
+  /// Gives the instance an inventory member of the item kind, with her first and second attach
+  /// segments for it.
+  void MakeItem(zyn::Instance& instance, int32_t itemKind, uint16_t firstSegment = 0, uint16_t secondSegment = 0);
 
   /// Evaluates the handler as controller 0's transition check does, in the current check.
   bool Check(zyn::ConditionHandler handler, const zyn::StateControlCondition& cond);

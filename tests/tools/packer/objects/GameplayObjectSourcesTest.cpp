@@ -27,7 +27,7 @@ constexpr const char* kBowSource =
     "weapon-modifier 0 1.5 0\n"
     "weapon-loadout 1 usable 1 ammo-kind 4\n"
     "weapon-trait 5 6 2.0 0x21 7 3 0x22\n"
-    "item 1 same-object 2 multi-slot 1 reattach-bone 17 allow-flagged 1 id 42 flag 1 companion 700\n"
+    "item 1 same-object 2 multi-slot 1 reattach-bone 17 second-reattach-bone 18 allow-flagged 1 id 42 flag 1 companion 700\n"
     "item-values 5 -6 7\n"
     "item-name Hunting Bow\n"
     "item-names Item/Bow 9\n"
@@ -109,6 +109,7 @@ TEST(GameplayObjectSourcesTest, StatementsReadBackThroughTheCheckedLayouts) {
   EXPECT_EQ(item.multiSlotMode, 1u);
   EXPECT_EQ(item.reattachOnEquip, 1);
   EXPECT_EQ(item.reattachBone, 17);
+  EXPECT_EQ(item.secondReattachBone, 18);
   EXPECT_EQ(item.linkedSlotKey, zyn::kNoLinkedSlot);
   EXPECT_EQ(item.equipped.enterEvent, 0xABCDu);
   EXPECT_EQ(item.equipped.visible, 1);
