@@ -64,12 +64,19 @@ def runs(bench):
         found.setdefault(run['run_name'], []).append(run)
     return found
 
+# Whole counts and hashes whole (below 2^53 a double holds them exactly), so two sides'
+# answers compare to the last digit; other values to six figures.
+def shown(value):
+    if float(value).is_integer() and abs(value) < 2 ** 53:
+        return str(int(value))
+    return f'{value:.6g}'
+
 def counters(run):
     skip = {'name', 'run_name', 'run_type', 'repetitions', 'repetition_index', 'threads', 'iterations',
             'real_time', 'cpu_time', 'time_unit', 'family_index', 'per_family_instance_index',
             'aggregate_name', 'aggregate_unit', 'items_per_second', 'bytes_per_second', 'label', 'error_occurred',
             'error_message'}
-    return ' '.join(f'{k}={v:.6g}' for k, v in run.items() if k not in skip and isinstance(v, (int, float)))
+    return ' '.join(f'{k}={shown(v)}' for k, v in run.items() if k not in skip and isinstance(v, (int, float)))
 
 def median_ns(found):
     scale = {'ns': 1.0, 'us': 1e3, 'ms': 1e6, 's': 1e9}

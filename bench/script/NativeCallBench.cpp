@@ -5,9 +5,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
-
 
 #include "engine/core/symbols/Symbol.h"
 #include "engine/script/gc/GCObjectRef.h"
@@ -117,14 +117,21 @@ class NativePrograms {
   zyn::GCObjectRef object_;
 };
 
+// The sum of one run's cosine(square root(i)), accumulated in the script's single
+// precision; the object's member is cleared first so the counter is the last run's.
 void BM_VmNativeCalls(benchmark::State& state) {
   static auto* programs = new NativePrograms();
   if (programs->Object() == nullptr) {
     state.SkipWithError("the programs did not load");
     return;
   }
+  uint8_t* out = programs->Object()->Members() + 4;
+  zyn::StoreWord(out, 0);
   for (auto _ : state) programs->Object()->CallMethod(programs->Run(), 0, nullptr, nullptr);
-  benchmark::DoNotOptimize(zyn::LoadWord(programs->Object()->Members() + 4));
+  const uint32_t word = zyn::LoadWord(out);
+  float sum;
+  memcpy(&sum, &word, sizeof sum);
+  state.counters["sum"] = sum;
 }
 
 int LuaSquareRoot(lua_State* lua) {
@@ -141,7 +148,7 @@ void BM_LuaCCalls(benchmark::State& state) {
   const std::string source = "function run() local acc = 0.0\n"
                              "for i = 0, " + std::to_string(kNativeLoops - 1) +
                              " do acc = acc + cosine(squareroot(i)) end\nreturn acc end";
-  RunLuaProgram(state, source, [](lua_State* lua) {
+  RunLuaProgram(state, source, {"sum"}, [](lua_State* lua) {
     lua_register(lua, "squareroot", &LuaSquareRoot);
     lua_register(lua, "cosine", &LuaCosine);
   });

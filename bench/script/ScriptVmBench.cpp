@@ -5,9 +5,10 @@
 // end; Lua with its default collector). Compare each BM_Vm* with its BM_Lua* twin.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
-
 
 #include "engine/core/symbols/Symbol.h"
 #include "engine/script/gc/GCObjectRef.h"
@@ -39,6 +40,19 @@ type benchcounter 7502
     member.w 4
     local.w 4
     iadd
+    store.w
+    ret
+  endmethod
+  method Clear
+    member.addr 4
+    int 0
+    store.w
+    ret
+  endmethod
+  method Total
+    result int
+    local.w 0
+    member.w 4
     store.w
     ret
   endmethod
@@ -130,6 +144,8 @@ type benchvm 7501
   endmethod
   method Calls
     local int i 4
+    member.w 12
+    callobj 0 Clear
   loop:
     local.w 4
     int 100000
@@ -145,6 +161,9 @@ type benchvm 7501
     store.w
     jump loop
   done:
+    member.addr 8
+    member.w 12
+    callobj 1 Total
     ret
   endmethod
   method MakeArray
@@ -213,52 +232,110 @@ VmPrograms& Programs() {
   return *programs;
 }
 
+// Script words read back as counters, and the ones the Lua side masks to the VM's width.
+double IntMember(const zyn::ScriptObject* object, uint32_t offset) {
+  return static_cast<int32_t>(zyn::LoadWord(object->Members() + offset));
+}
+double WordMember(const zyn::ScriptObject* object, uint32_t offset) { return zyn::LoadWord(object->Members() + offset); }
+double FloatMember(const zyn::ScriptObject* object, uint32_t offset) {
+  const uint32_t word = zyn::LoadWord(object->Members() + offset);
+  float value;
+  memcpy(&value, &word, sizeof value);
+  return value;
+}
+
+// Each program leaves its result in the object's members; they are cleared first, so the
+// counters read after the timed loop are the last iteration's own.
 void RunVm(benchmark::State& state, uint32_t method, bool stepCollector) {
   VmPrograms& programs = Programs();
-  if (!programs.Ok()) {
-    state.SkipWithError("the programs did not load");
-    return;
-  }
+  zyn::ScriptObject* object = programs.Object();
+  zyn::StoreWord(object->Members() + 8, 0);
+  zyn::StoreWord(object->Members() + 16, 0);
   zyn::IncrementalCollector& collector = zyn::RealGarbageCollector();
   for (auto _ : state) {
-    programs.Object()->CallMethod(programs.Method(method), 0, nullptr, nullptr);
+    object->CallMethod(programs.Method(method), 0, nullptr, nullptr);
     if (stepCollector) {
       collector.StartCollection();
       collector.Step(std::max(collector.GetLiveCount() / 16, kMinCollectionBudget));
     }
   }
   if (stepCollector) collector.FullCollect();
-  benchmark::DoNotOptimize(zyn::LoadWord(programs.Object()->Members() + 8));
-
 }
 
-void BM_VmFib(benchmark::State& state) { RunVm(state, kRunFib, false); }
-void BM_VmArithmetic(benchmark::State& state) { RunVm(state, kArithmetic, false); }
-void BM_VmMethodCalls(benchmark::State& state) { RunVm(state, kCalls, false); }
-void BM_VmChurn(benchmark::State& state) { RunVm(state, kChurn, true); }
+bool ProgramsLoaded(benchmark::State& state) {
+  if (!Programs().Ok()) state.SkipWithError("the programs did not load");
+  return Programs().Ok();
+}
 
+void BM_VmFib(benchmark::State& state) {
+  if (!ProgramsLoaded(state)) return;
+  RunVm(state, kRunFib, false);
+  state.counters["fib"] = IntMember(Programs().Object(), 8);
+}
+
+// The int sum wraps at 32 bits; the float is the script's single precision.
+void BM_VmArithmetic(benchmark::State& state) {
+  if (!ProgramsLoaded(state)) return;
+  RunVm(state, kArithmetic, false);
+  state.counters["sum"] = WordMember(Programs().Object(), 8);
+  state.counters["float"] = FloatMember(Programs().Object(), 16);
+}
+
+// The callee's total after one run: the arguments 0 .. kCallLoops - 1 each added once,
+// wrapped at 32 bits.
+void BM_VmMethodCalls(benchmark::State& state) {
+  if (!ProgramsLoaded(state)) return;
+  RunVm(state, kCalls, false);
+  state.counters["sum"] = WordMember(Programs().Object(), 8);
+}
+
+// The objects one run makes, counted by the collector from a collected start, and those
+// left alive once the timed runs' garbage is fully collected.
+void BM_VmChurn(benchmark::State& state) {
+  if (!ProgramsLoaded(state)) return;
+  zyn::IncrementalCollector& collector = zyn::RealGarbageCollector();
+  collector.FullCollect();
+  const int32_t before = collector.GetLiveCount();
+  Programs().Object()->CallMethod(Programs().Method(kChurn), 0, nullptr, nullptr);
+  const int32_t made = collector.GetLiveCount() - before;
+  collector.FullCollect();
+  RunVm(state, kChurn, true);
+  state.counters["made"] = made;
+  state.counters["left"] = collector.GetLiveCount() - before;
+}
 
 void BM_LuaFib(benchmark::State& state) {
   RunLuaProgram(state, "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end\n"
-                "function run() return fib(" + std::to_string(kFibArgument) + ") end");
+                "function run() return fib(" + std::to_string(kFibArgument) + ") end", {"fib"});
 }
+// Lua's integers are 64-bit: the sum is masked to the VM's 32 once, after the loop (the
+// sum's and xor's low bits never depend on the high ones).
 void BM_LuaArithmetic(benchmark::State& state) {
   RunLuaProgram(state, "function run() local acc, f = 0, 0.0\n"
                 "for i = 0, " + std::to_string(kArithmeticLoops - 1) + " do acc = (acc + i * 3) ~ 7; f = f * 0.5 + i end\n"
-                "return acc end");
+                "return acc & 0xFFFFFFFF, f end", {"sum", "float"});
 }
 void BM_LuaMethodCalls(benchmark::State& state) {
   RunLuaProgram(state, "local Counter = {}; Counter.__index = Counter\n"
                 "function Counter:add(v) self.total = self.total + v end\n"
                 "local c = setmetatable({total = 0}, Counter)\n"
-                "function run() for i = 0, " + std::to_string(kCallLoops - 1) + " do c:add(i) end return c.total end");
+                "function run() c.total = 0\n"
+                "for i = 0, " + std::to_string(kCallLoops - 1) + " do c:add(i) end return c.total & 0xFFFFFFFF end",
+                {"sum"});
 }
+// Lua counts the tables one run makes; what is left after the timed runs is in bytes.
 void BM_LuaChurn(benchmark::State& state) {
-  RunLuaProgram(state, "local Counter = {}; Counter.__index = Counter\n"
-                "local function makeArray() local items = {}; items[#items + 1] = 5; return items end\n"
-                "function run() local made\n"
-                "for i = 1, " + std::to_string(kChurnLoops) + " do made = setmetatable({total = 0}, Counter); makeArray() end\n"
-                "return 0 end");
+  LuaProgram program(state, "local Counter = {}; Counter.__index = Counter\n"
+                     "local function makeArray() local items = {}; items[#items + 1] = 5; return items end\n"
+                     "function run() local made\n"
+                     "for i = 1, " + std::to_string(kChurnLoops) + " do made = setmetatable({total = 0}, Counter); makeArray() end\n"
+                     "return 0 end");
+  if (!program.Ok()) return;
+  const double made = program.TablesMadeByOneRun();
+  const double before = program.BytesAfterFullCollect();
+  program.Time(state, {});
+  state.counters["made"] = made;
+  state.counters["left"] = program.BytesAfterFullCollect() - before;
 }
 
 BENCHMARK(BM_VmFib)->Unit(benchmark::kMicrosecond);
