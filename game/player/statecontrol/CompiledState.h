@@ -8,10 +8,11 @@
 // shares it; a table that changes after set-up (a state control's own, through OwnHandlers or
 // a list loaded on it) takes a new version, and the next use compiles the state again.
 //
-// A handler a walk calls may change the table: the walk compares the table and its version after
-// each call and, on a change, goes on in the lists compiled from the table as it is then. A
-// rebuild keeps the transitions and conditions where they were (their counts follow the state
-// alone), so a walk's place in them stays valid; the update list's length follows the table.
+// A handler a walk calls may change the table: the walk compares the count of table changes
+// (HandlerTableChanges) after each call and, on a change, goes on in the lists compiled from the
+// table as it is then. A rebuild keeps the transitions and conditions where they were (their
+// counts follow the state alone), so a walk's place in them stays valid; the update list's
+// length follows the table, so the update pass goes on by its entries' places instead.
 //
 //   const zyn::CompiledState& c = resolved.Compiled(*table);
 //   for (const zyn::CompiledUpdate& u : c.updates) u.handler(control);
