@@ -1,5 +1,6 @@
 #include "game/player/statecontrol/CompiledState.h"
 
+#include "game/player/statecontrol/BaseEntries.h"
 #include "game/player/statecontrol/ResolvedDefinition.h"
 #include "game/player/statecontrol/StateControl.h"
 
@@ -66,8 +67,8 @@ void CompiledState::Compile(const ResolvedState& state, const StateControlHandle
       }
     }
   }
-  for (const int16_t id : state.entryIds) {
-    if (const StateHandler update = handlers.handlers[id].update) updates.push_back(update);
+  for (uint32_t at = 0; at < state.entryIds.size(); ++at) {
+    if (const StateHandler update = handlers.handlers[state.entryIds[at]].update) updates.push_back({update, at});
   }
   values.clear();
   valueStarts.clear();

@@ -8,14 +8,18 @@
 // shares it; a table that changes after set-up (a state control's own, through OwnHandlers or
 // a list loaded on it) takes a new version, and the next use compiles the state again.
 //
+// A handler a walk calls may change the table: the walk compares the count of table changes
+// (HandlerTableChanges) after each call and, on a change, goes on in the lists compiled from the
+// table as it is then. A rebuild keeps the transitions and conditions where they were (their
+// counts follow the state alone), so a walk's place in them stays valid; the update list's
+// length follows the table, so the update pass goes on by its entries' places instead.
+//
 //   const zyn::CompiledState& c = resolved.Compiled(*table);
-//   for (size_t k = resolved.transitionLevels[level]; k < c.transitions.size(); ++k)
-//     if (zyn::AllHold(control, c.transitions[k].first, c.transitions[k].end)) ...
+//   for (const zyn::CompiledUpdate& u : c.updates) u.handler(control);
 
 #include <cstdint>
 #include <vector>
 
-#include "game/player/statecontrol/BaseEntries.h"
 #include "game/player/statecontrol/StateControlEntry.h"
 
 namespace zyn {
@@ -64,6 +68,12 @@ struct CompiledValue {
   bool keepsDefault;
 };
 
+/// An update handler of the pass with the place of its entry in the state's entry ids.
+struct CompiledUpdate {
+  StateHandler handler;
+  uint32_t entryAt;
+};
+
 struct CompiledState {
   const StateControlHandlerTable* table = nullptr;
   uint32_t version = 0;
@@ -76,7 +86,7 @@ struct CompiledState {
   /// The conditions the transitions and candidates point into.
   std::vector<CompiledCondition> conditions;
   /// The update handlers of the chain's entries in pass order (entries without one left out).
-  std::vector<StateHandler> updates;
+  std::vector<CompiledUpdate> updates;
   /// The property pass's values in its order; the walk's state k holds
   /// [valueStarts[k], valueStarts[k + 1]).
   std::vector<CompiledValue> values;
@@ -87,40 +97,5 @@ struct CompiledState {
   /// True when compiled against this version of `t`.
   bool IsFor(const StateControlHandlerTable* t) const { return table == t && version == t->version; }
 };
-
-/// True when every condition in [first, end) holds for `control` (an empty range holds).
-template <class Control>
-inline bool AllHold(Control* control, const CompiledCondition* first, const CompiledCondition* end) {
-  for (; first != end; ++first) {
-    const bool holds = first->test == ConditionTest::kTimeAtLeast
-                           ? (base_entries::TimeInStateFrames(control->timeInState) >= first->frames) != first->negated
-                           : first->handler(control, &control->entries[first->entry].cache, first->record);
-    if (!holds) return false;
-  }
-  return true;
-}
-
-/// The first transition of [at, end) that `skip` lets through and whose conditions all hold;
-/// `end` when none does. `skip` sees only the transitions taken by their conditions.
-template <class Control, class Skip>
-inline const CompiledTransition* FirstHeld(Control* control, const CompiledTransition* at,
-                                           const CompiledTransition* end, Skip skip) {
-  int32_t frames = base_entries::TimeInStateFrames(control->timeInState);
-  for (; at != end; ++at) {
-    if (at->test == TransitionTest::kFramesAtLeast) {
-      if (frames >= at->frames) return at;
-      continue;
-    }
-    if (at->test == TransitionTest::kFramesBelow) {
-      if (frames < at->frames) return at;
-      continue;
-    }
-    if (skip(*at)) continue;
-    if (AllHold(control, at->first, at->end)) return at;
-    // A handler may have changed the state, and with it the time in state.
-    frames = base_entries::TimeInStateFrames(control->timeInState);
-  }
-  return end;
-}
 
 }  // namespace zyn

@@ -391,10 +391,24 @@ void StateControl::ExitPass(const StateControlState* old, const StateControlStat
 
 void StateControl::UpdatePass(const StateControlState* state) {
   if (live == 0) return;
-  const std::vector<StateHandler>& updates = Resolved(state).Compiled(*handlers_).updates;
-  const StateHandler* const end = updates.data() + updates.size();
-  for (const StateHandler* fn = updates.data(); fn != end; ++fn) {
-    (*fn)(this);
+  const ResolvedState& r = Resolved(state);
+  const std::vector<CompiledUpdate>& updates = r.Compiled(*handlers_).updates;
+  const uint32_t changes = HandlerTableChanges();
+  const CompiledUpdate* const end = updates.data() + updates.size();
+  for (const CompiledUpdate* u = updates.data(); u != end; ++u) {
+    const uint32_t at = u->entryAt;
+    u->handler(this);
+    if (live == 0) return;
+    // A handler that changed the table leaves this list out of date (rebuilt, maybe moved).
+    if (HandlerTableChanges() != changes) return UpdatePassFrom(r, at + 1);
+  }
+}
+
+void StateControl::UpdatePassFrom(const ResolvedState& r, size_t from) {
+  for (size_t at = from; at < r.entryIds.size(); ++at) {
+    const StateHandler fn = handlers_->handlers[r.entryIds[at]].update;
+    if (fn == nullptr) continue;
+    fn(this);
     if (live == 0) return;
   }
 }
@@ -403,14 +417,14 @@ void StateControl::UpdatePass(const StateControlState* state) {
 
 void StateControl::ClearEntries() {
   for (StateControlEntry& e : entries) e.Clear();
-  handlers_ = &NoHandlers();
+  UseTable(&NoHandlers());
   ownHandlers_ = nullptr;
 }
 
 void StateControl::CopyTemplateEntries() {
   StateControlTemplate* shared = StateControlTemplate::Get();
   for (int32_t i = 0; i < kStateControlEntryCount; ++i) entries[i] = shared->entries[i];
-  handlers_ = &shared->handlers;
+  UseTable(&shared->handlers);
   ownHandlers_ = nullptr;
 }
 
@@ -420,7 +434,7 @@ StateControlHandlers& StateControl::OwnHandlers(int16_t id) {
     handlers_ = ownHandlers_;
   }
   // The caller changes the entry now: what was compiled from the table is out of date.
-  ++ownHandlers_->version;
+  MarkChanged(*ownHandlers_);
   return ownHandlers_->handlers[id];
 }
 
@@ -430,9 +444,9 @@ void StateControl::LoadList(const Record* list, void (*load)(StateControlHandler
                                                                                          const Record*)) {
   if (ownHandlers_ != nullptr) {
     load(*ownHandlers_, list);
-    ++ownHandlers_->version;
+    MarkChanged(*ownHandlers_);
   } else {
-    handlers_ = (StateControlTemplate::Get()->*with)(handlers_, list);
+    UseTable((StateControlTemplate::Get()->*with)(handlers_, list));
   }
 }
 

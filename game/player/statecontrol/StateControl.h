@@ -170,7 +170,9 @@ class StateControl {
   /// the entry is outside the table or has no condition handler.
   bool EvaluateCondition(const StateControlCondition* c, int16_t entryId);
   /// True when every condition holds (an empty list holds).
-  bool EvaluateConditions(const StateControlTransition* t);
+  bool EvaluateConditions(const StateControlTransition* t) { return ConditionsHoldFrom(t, 0); }
+  /// True when every condition of `t` from number `first` on holds.
+  bool ConditionsHoldFrom(const StateControlTransition* t, int32_t first);
   StateControlTransition* FindConditionTransition(StateControlState* s);
   bool CheckTransitions(bool force);
   /// Offers an event to the event transitions (alias HandleEvent); true when none knows it.
@@ -338,6 +340,9 @@ class StateControl {
   void EnterPass(const StateControlState* state, const StateControlState* previous);
   void ExitPass(const StateControlState* old, const StateControlState* next);
   void UpdatePass(const StateControlState* state);
+  /// The rest of an update pass from place `from` of the state's entry ids, each entry's
+  /// handler looked up as it comes (after a handler changed the table).
+  void UpdatePassFrom(const ResolvedState& r, size_t from);
   StateControlTransition* FindConditionTransitionAt(const ResolvedState& r, uint32_t level);
   bool ReleasesPending(float waitTime) const;
   bool MustWait(const StateControlTransition* t, float waitTime) const;
@@ -346,6 +351,14 @@ class StateControl {
                                                            StateControlTransition** candidate);
   /// The first holding candidate of event transition `event` of a resolved state.
   StateControlTransition* FirstHolding(const ResolvedState& r, uint32_t event);
+  /// The condition transitions or the candidates of a compiled state.
+  using CompiledTransitions = std::vector<CompiledTransition> CompiledState::*;
+  /// The first transition of [from, to) of list `list` of `c`, the compiled form of `r` for the
+  /// current table, that `skip` lets through and whose test holds; null when none does. `skip`
+  /// sees only the transitions taken by their conditions.
+  template <class Skip>
+  StateControlTransition* FirstHeld(const ResolvedState& r, const CompiledState& c, CompiledTransitions list,
+                                    uint32_t from, uint32_t to, Skip skip);
   template <class Record>
   void LoadList(const Record* list, void (*load)(StateControlHandlerTable&, const Record*),
                 const StateControlHandlerTable* (StateControlTemplate::*with)(const StateControlHandlerTable*,
@@ -365,6 +378,11 @@ class StateControl {
     return static_cast<uint32_t>((p >> 4) ^ (p >> 9)) % kRecentResolved;
   }
   const StateControlHandlerTable* handlers_ = &NoHandlers();
+  /// Switches to another table; what was compiled from the old one no longer serves.
+  void UseTable(const StateControlHandlerTable* table) {
+    handlers_ = table;
+    ++HandlerTableChanges();
+  }
   StateControlHandlerTable* ownHandlers_ = nullptr;
   uint32_t transitionDepth = 0;
   /// State changes set off inside the outermost state change in progress, and whether a
@@ -390,9 +408,9 @@ inline bool StateControl::EvaluateCondition(const StateControlCondition* c, int1
   return condition != nullptr && condition(this, &entries[id].cache, c);
 }
 
-inline bool StateControl::EvaluateConditions(const StateControlTransition* t) {
+inline bool StateControl::ConditionsHoldFrom(const StateControlTransition* t, int32_t first) {
   const StateControlCondition* conditions = t->conditions.Get();
-  for (int32_t i = 0; i < t->conditionCount; ++i) {
+  for (int32_t i = first; i < t->conditionCount; ++i) {
     if (!EvaluateCondition(&conditions[i], conditions[i].HandlerEntry())) return false;
   }
   return true;

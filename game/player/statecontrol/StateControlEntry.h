@@ -77,9 +77,20 @@ struct StateControlHandlers {
 /// The handlers of every entry id.
 struct StateControlHandlerTable {
   StateControlHandlers handlers[kStateControlEntryCount];
-  /// +1 at every change through a loader or OwnHandlers (compiled states compare it).
+  /// Moved on at every change through a loader or OwnHandlers (compiled states compare it).
   uint32_t version = 0;
 };
+
+/// Counts the changes to every handler table and the switches of every state control to
+/// another table. A walk over lists compiled from a table reads it before a handler's call and
+/// after: one compare tells whether the call changed what the rest of the walk must use.
+inline uint32_t& HandlerTableChanges() {
+  static uint32_t changes = 0;
+  return changes;
+}
+
+/// Records a change to `table`: its version moves on, and so does the count of changes.
+inline void MarkChanged(StateControlHandlerTable& table) { table.version = ++HandlerTableChanges(); }
 
 /// The table without handlers that a cleared state control uses.
 const StateControlHandlerTable& NoHandlers();

@@ -63,19 +63,19 @@ uint16_t StateControlTemplate::NextUniqueId() {
 
 int32_t StateControlTemplate::LoadStateHandlers(const StateHandlerRecord* list) {
   zyn::LoadStateHandlers(handlers, list);
-  ++handlers.version;
+  MarkChanged(handlers);
   return 0;
 }
 
 int32_t StateControlTemplate::LoadOnSetHandlers(const OnSetHandlerRecord* list) {
   zyn::LoadOnSetHandlers(handlers, list);
-  ++handlers.version;
+  MarkChanged(handlers);
   return 0;
 }
 
 int32_t StateControlTemplate::LoadConditionHandlers(const ConditionHandlerRecord* list) {
   zyn::LoadConditionHandlers(handlers, list);
-  ++handlers.version;
+  MarkChanged(handlers);
   return 0;
 }
 

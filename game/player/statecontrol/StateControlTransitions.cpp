@@ -1,6 +1,7 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "game/components/neighbours/ShellNeighbour.h"
+#include "game/player/statecontrol/BaseEntries.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/statecontrol/StateControlRunCounters.h"
 
@@ -36,6 +37,55 @@ bool StateControl::MustWait(const StateControlTransition* t, float waitTime) con
          ((t->mask & StateControlTransition::kWaitTime) != 0 && timeInState < waitTime);
 }
 
+// Inline: every search runs it. A condition handler may change the table (tables change at
+// set-up, hardly ever inside a search): the transition it tested then finishes with each
+// handler looked up as it comes, and the search goes on in the lists compiled from the table
+// as it is now.
+template <class Skip>
+inline StateControlTransition* StateControl::FirstHeld(const ResolvedState& r, const CompiledState& c,
+                                                       CompiledTransitions list, uint32_t from, uint32_t to,
+                                                       Skip skip) {
+  const CompiledTransition* base = (c.*list).data();
+  for (;;) {
+    const uint32_t changes = HandlerTableChanges();
+    const CompiledTransition* const end = base + to;
+    int32_t frames = base_entries::TimeInStateFrames(timeInState);
+    const CompiledTransition* at = base + from;
+    for (; at != end; ++at) {
+      if (at->test == TransitionTest::kFramesAtLeast) {
+        if (frames >= at->frames) return at->transition;
+        continue;
+      }
+      if (at->test == TransitionTest::kFramesBelow) {
+        if (frames < at->frames) return at->transition;
+        continue;
+      }
+      if (skip(*at)) continue;
+      bool held = true;
+      const CompiledCondition* k = at->first;
+      for (; held && k != at->end; ++k) {
+        held = k->test == ConditionTest::kTimeAtLeast
+                   ? (base_entries::TimeInStateFrames(timeInState) >= k->frames) != k->negated
+                   : k->handler(this, &entries[k->entry].cache, k->record);
+        if (HandlerTableChanges() != changes) [[unlikely]] break;
+      }
+      if (HandlerTableChanges() != changes) [[unlikely]] {
+        // `k` is the condition whose handler made the change. A rebuild since leaves each
+        // transition and its conditions' range where they were.
+        StateControlTransition* const t = at->transition;
+        if (held && ConditionsHoldFrom(t, static_cast<int32_t>(k - at->first) + 1)) return t;
+        from = static_cast<uint32_t>(at - base) + 1;
+        base = (r.Compiled(*handlers_).*list).data();
+        break;
+      }
+      if (held) return at->transition;
+      // A handler may have changed the state, and with it the time in state.
+      frames = base_entries::TimeInStateFrames(timeInState);
+    }
+    if (at == end) return nullptr;
+  }
+}
+
 StateControlTransition* StateControl::FindConditionTransition(StateControlState* s) {
   return FindConditionTransitionAt(Resolved(s), 0);
 }
@@ -47,14 +97,10 @@ StateControlTransition* StateControl::FindConditionTransitionAt(const ResolvedSt
   const float waitTime = EntryWaitTime();
   if (pendingTransition != nullptr && ReleasesPending(waitTime)) return pendingTransition;
   if (level >= r.Levels()) return nullptr;
-  // Plain pointers: a condition handler's call would otherwise reload the lists each time.
-  const std::vector<CompiledTransition>& transitions = r.Compiled(*handlers_).transitions;
-  const CompiledTransition* const end = transitions.data() + transitions.size();
-  const CompiledTransition* const found =
-      FirstHeld(this, transitions.data() + r.transitionLevels[level], end, [this](const CompiledTransition& c) {
-        return c.notToCurrent && TargetOf(c.transition) == currentState;
-      });
-  StateControlTransition* const result = found != end ? found->transition : nullptr;
+  StateControlTransition* const result =
+      FirstHeld(r, r.Compiled(*handlers_), &CompiledState::transitions, r.transitionLevels[level],
+                static_cast<uint32_t>(r.transitions.size()),
+                [this](const CompiledTransition& c) { return c.notToCurrent && TargetOf(c.transition) == currentState; });
   if (result != nullptr && MustWait(result, waitTime)) {
     pendingTransition = result;
     return nullptr;
@@ -108,11 +154,8 @@ bool StateControl::SendEvent(EventId id) {
 // Inline: every event offered runs it once for its transition.
 inline StateControlTransition* StateControl::FirstHolding(const ResolvedState& r, uint32_t event) {
   const CompiledState& compiled = r.Compiled(*handlers_);
-  const CompiledTransition* const first = compiled.candidates.data();
-  const CompiledTransition* const end = first + compiled.candidateLevels[event + 1];
-  const CompiledTransition* const found =
-      FirstHeld(this, first + compiled.candidateLevels[event], end, [](const CompiledTransition&) { return false; });
-  return found != end ? found->transition : nullptr;
+  return FirstHeld(r, compiled, &CompiledState::candidates, compiled.candidateLevels[event],
+                   compiled.candidateLevels[event + 1], [](const CompiledTransition&) { return false; });
 }
 
 const StateControlEventTransition* StateControl::FindEventTransition(StateControlState* s, EventId key,

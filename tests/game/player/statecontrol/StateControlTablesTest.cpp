@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "game/player/statecontrol/BaseHandlerLists.h"
@@ -157,6 +158,149 @@ TEST(StateControlTables, AnOnSetHandlerThatChangesTheTableGivesTheRestOfThePassT
     g_setEntries.clear();
     sc.Start();
     EXPECT_EQ(g_setEntries, (std::vector<int16_t>{60, 61})) << "entry 61's value meets the handler entry 60 gave it";
+  }
+}
+
+// A handler that changes the table while a search or the update pass walks what was compiled
+// from it: every later call of that walk must meet the handler its entry has in the table as it
+// is then. The change gives condition entry 46 a test that holds and moves the update handlers
+// from entry 121 to 122 and 123, so the pass's compiled list grows.
+enum class TableChange { kNone, kOwnTable, kLoadOntoOwnTable, kLoadOntoSharedTable };
+
+struct MidWalkChange {
+  static constexpr int16_t kChanger = 45, kLater = 46, kUpdateChanger = 120, kUnused = 62;
+  static constexpr uint32_t kEvent = 0x77;
+  static inline TableChange armed = TableChange::kNone;  // one change, at the next changer call
+  static inline bool answer = false;                     // what the condition changer answers then
+  static inline std::vector<int16_t> updated;
+
+  template <int16_t Id>
+  static void Note(zyn::StateControl*) { updated.push_back(Id); }
+
+  static void Change(zyn::StateControl* sc) {
+    const TableChange change = armed;
+    armed = TableChange::kNone;
+    if (change == TableChange::kOwnTable) {
+      sc->OwnHandlers(kLater).condition = &Holds;
+      sc->OwnHandlers(121).update = nullptr;
+      sc->OwnHandlers(122).update = &Note<122>;
+      sc->OwnHandlers(123).update = &Note<123>;
+      return;
+    }
+    static constexpr zyn::ConditionHandlerRecord kConditions[] = {{kLater, 0, &Holds},
+                                                                  {0, 0, &zyn::StateControl::DefaultCondition}};
+    static constexpr zyn::StateHandlerRecord kStates[] = {
+        {121, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {122, nullptr, nullptr, nullptr, &Note<122>, nullptr, nullptr},
+        {123, nullptr, nullptr, nullptr, &Note<123>, nullptr, nullptr},
+        {0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}};
+    sc->LoadConditionHandlers(kConditions);
+    sc->LoadStateHandlers(kStates);
+  }
+
+  static bool ChangeInCondition(zyn::StateControl* sc, zyn::StateControlConditionCache*,
+                                const zyn::StateControlCondition*) {
+    if (armed == TableChange::kNone) return false;
+    Change(sc);
+    return answer;
+  }
+  // Changes the table, then takes the transitions that hold now, as a handler may inside a pass.
+  static void ChangeInUpdate(zyn::StateControl* sc) {
+    if (armed == TableChange::kNone) return;
+    Change(sc);
+    sc->CheckTransitions(false);
+  }
+
+  static constexpr zyn::ConditionHandlerRecord kConditionList[] = {
+      {kChanger, 0, &ChangeInCondition}, {kLater, 0, &Fails}, {0, 0, &zyn::StateControl::DefaultCondition}};
+  static constexpr zyn::StateHandlerRecord kStateList[] = {
+      {kUpdateChanger, nullptr, nullptr, nullptr, &ChangeInUpdate, nullptr, nullptr},
+      {121, nullptr, nullptr, nullptr, &Note<121>, nullptr, nullptr},
+      {122, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+      {123, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+      {0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}};
+
+  // A control of `defs` started in state 0 with the lists above, its table made its own first
+  // where the change loads onto an own table.
+  static zyn::StateControl& Started(test::StateControlRig& rig, const test::PlacedDefinitions& defs,
+                                    TableChange change) {
+    armed = TableChange::kNone;
+    updated.clear();
+    zyn::StateControl& sc = rig.Make(defs, 0, kStateList, nullptr, kConditionList);
+    if (change == TableChange::kLoadOntoOwnTable) sc.OwnHandlers(kUnused).update = nullptr;
+    sc.Start();
+    return sc;
+  }
+};
+
+constexpr TableChange kTableChanges[] = {TableChange::kOwnTable, TableChange::kLoadOntoOwnTable,
+                                         TableChange::kLoadOntoSharedTable};
+
+const char* Describe(TableChange change) {
+  switch (change) {
+    case TableChange::kOwnTable: return "the controller makes the table its own";
+    case TableChange::kLoadOntoOwnTable: return "a list is loaded onto its own table";
+    case TableChange::kLoadOntoSharedTable: return "a list is loaded onto the table it shares";
+    case TableChange::kNone: break;
+  }
+  return "no change";
+}
+
+// The condition search and an event's candidate search over the same two transitions: the
+// first tests the changer, then entry 46; the second tests entry 46 alone. With the changer
+// holding, the first transition is taken on entry 46's new test; with it failing, the second.
+TEST(StateControlTables, AConditionHandlerThatChangesTheTableGivesTheRestOfTheSearchTheNewHandlers) {
+  using W = MidWalkChange;
+  test::StateControlRig rig;
+  packer::StateControlDefinitionSource d;
+  d.states = {packer::StateSource{.transitions = {0, 1}, .eventTransitions = {0}}, packer::StateSource{},
+              packer::StateSource{}};
+  d.transitions = {{.target = 1, .conditions = {packer::Condition(W::kChanger, 0), packer::Condition(W::kLater, 0)}},
+                   {.target = 2, .conditions = {packer::Condition(W::kLater, 0)}}};
+  d.eventTransitions = {{.key = W::kEvent, .result = 1, .candidates = {0, 1}}};
+  const test::PlacedDefinitions& defs = rig.Load({d});
+  for (const bool byEvent : {false, true}) {
+    for (const TableChange change : kTableChanges) {
+      for (const bool changerHolds : {true, false}) {
+        SCOPED_TRACE(std::string(byEvent ? "candidate search, " : "condition search, ") + Describe(change) +
+                     (changerHolds ? ", the changer holds" : ", the changer fails"));
+        zyn::StateControl& sc = W::Started(rig, defs, change);
+        ASSERT_EQ(sc.currentState, sc.Data().State(0)) << "nothing holds before the change";
+        W::armed = change;
+        W::answer = changerHolds;
+        if (byEvent) {
+          EXPECT_TRUE(sc.SendEvent(W::kEvent));
+        } else {
+          sc.CheckTransitions(false);
+        }
+        EXPECT_EQ(W::armed, TableChange::kNone) << "the changer ran";
+        EXPECT_EQ(sc.currentState, sc.Data().State(changerHolds ? 1 : 2));
+      }
+    }
+  }
+}
+
+// The update pass over entries 120 (the changer), 121, 122 and 123: after the change, 121 has
+// no update handler and 122 and 123 have theirs; the changer's own check takes the transition
+// that entry 46's new test lets through, and the pass still ends the list it started.
+TEST(StateControlTables, AnUpdateHandlerThatChangesTheTableGivesTheRestOfThePassTheNewHandlers) {
+  using W = MidWalkChange;
+  test::StateControlRig rig;
+  packer::StateControlDefinitionSource d;
+  d.states = {packer::StateSource{.entries = {W::kUpdateChanger, 121, 122, 123}, .transitions = {0}},
+              packer::StateSource{}};
+  d.transitions = {{.target = 1, .conditions = {packer::Condition(W::kLater, 0)}}};
+  const test::PlacedDefinitions& defs = rig.Load({d});
+  for (const TableChange change : kTableChanges) {
+    SCOPED_TRACE(Describe(change));
+    zyn::StateControl& sc = W::Started(rig, defs, change);
+    sc.Update();
+    EXPECT_EQ(W::updated, (std::vector<int16_t>{121})) << "the pass before the change";
+    W::updated.clear();
+    W::armed = change;
+    sc.Update();
+    EXPECT_EQ(W::updated, (std::vector<int16_t>{122, 123}));
+    EXPECT_EQ(sc.currentState, sc.Data().State(1));
   }
 }
 
