@@ -1,6 +1,6 @@
 #include "game/npc/CharacterNavArea.h"
 
-#include "bfx/AIMiddleware.h"
+#include "engine/navigation/AIMiddleware.h"
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcLayer.h"
 #include "game/player/Player.h"

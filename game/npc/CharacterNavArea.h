@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "bfx/AreaHandle.h"
+#include "bfx/runtime/AreaHandle.h"
 
 namespace zyn {
 

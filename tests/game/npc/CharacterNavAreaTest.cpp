@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bfx/AIMiddleware.h"
+#include "engine/navigation/AIMiddleware.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "game/npc/CharacterNavArea.h"

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "bfx/AreaHandle.h"
-#include "bfx/ResourceHandle.h"
+#include "bfx/runtime/AreaHandle.h"
+#include "bfx/runtime/ResourceHandle.h"
 
 namespace zyn {
 

@@ -1,7 +1,7 @@
-#include "bfx/AIMiddleware.h"
+#include "engine/navigation/AIMiddleware.h"
 
 #include "engine/core/containers/SortedPairArray.h"
-#include "bfx/LeastAIMiddleware.h"
+#include "engine/navigation/LeastAIMiddleware.h"
 
 namespace zyn {
 namespace {

@@ -1,5 +1,5 @@
 // A new navigation query names no area and no resource and has found nothing.
-#include "bfx/NavigationQuery.h"
+#include "engine/world/NavigationQuery.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "bfx/UnitNavigationElements.h"
+#include "engine/world/units/UnitNavigationElements.h"
 
 namespace zyn {
 

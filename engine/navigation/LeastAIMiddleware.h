@@ -2,7 +2,7 @@
 // The AI middleware until navigation is built: it runs the game's type registration,
 // notes its start-up stages, steps nothing and finds no navigation area.
 
-#include "bfx/AIMiddleware.h"
+#include "engine/navigation/AIMiddleware.h"
 
 namespace zyn {
 

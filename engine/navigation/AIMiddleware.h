@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "bfx/AreaHandle.h"
+#include "bfx/runtime/AreaHandle.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 
