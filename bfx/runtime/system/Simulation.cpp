@@ -1,0 +1,38 @@
+#include "bfx/runtime/system/Simulation.h"
+
+#include "bfx/runtime/memory/MemoryCategory.h"
+#include "bfx/runtime/system/MiddlewareLock.h"
+#include "bfx/runtime/system/ModuleRegistry.h"
+#include "bfx/runtime/system/Space.h"
+#include "bfx/runtime/system/SystemContext.h"
+#include "bfx/runtime/system/World.h"
+
+namespace bfx {
+
+void Start() {
+  const MiddlewareLock lock;
+  World* world = new (kCategorySystem) World();
+  g_system->world = world;
+  world->defaultSpace = world->CreateSpace(*g_system->modules);
+  g_system->modules->Activate();
+}
+
+void SimulateStep(float dt) {
+  const MiddlewareLock lock;
+  g_system->simulatedTime += dt;
+  for (Space* space : g_system->world->spaces) space->Step(dt);
+}
+
+void ShiftOrigin(const Vec3& offset) {
+  const MiddlewareLock lock;
+  g_system->world->defaultSpace->Shift(offset);
+}
+
+float GetSimulatedTime() { return g_system->simulatedTime; }
+
+Space* GetDefaultSpace() {
+  const MiddlewareLock lock;
+  return g_system != nullptr && g_system->world != nullptr ? g_system->world->defaultSpace : nullptr;
+}
+
+}  // namespace bfx
