@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "bfx/runtime/AreaHandle.h"
+#include "bfx/runtime/handles/AreaHandle.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "bfx/runtime/AreaHandle.h"
-#include "bfx/runtime/ResourceHandle.h"
+#include "bfx/runtime/handles/AreaHandle.h"
+#include "bfx/runtime/handles/ResourceHandle.h"
 
 namespace zyn {
 

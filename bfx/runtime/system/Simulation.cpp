@@ -6,6 +6,7 @@
 #include "bfx/runtime/system/Space.h"
 #include "bfx/runtime/system/SystemContext.h"
 #include "bfx/runtime/system/World.h"
+#include "bfx/runtime/tasks/SystemMCore.h"
 
 namespace bfx {
 
@@ -14,7 +15,18 @@ void Start() {
   World* world = new (kCategorySystem) World();
   g_system->world = world;
   world->defaultSpace = world->CreateSpace(*g_system->modules);
+  world->defaultSpaceHandle = ResourceHandle::To(world->defaultSpace);
   g_system->modules->Activate();
+}
+
+void Simulate(float dt, const WorkerParams* params) {
+  PassThroughLock();
+  g_system->multicore->Simulate(dt, params);
+}
+
+void SetMulticore(bool enable) {
+  const MiddlewareLock lock;
+  g_system->multicore->SetMulticore(enable);
 }
 
 void SimulateStep(float dt) {

@@ -12,9 +12,15 @@
 namespace bfx {
 
 class Space;
+struct WorkerParams;
 
 /// Makes the world and its default space (space 0), then activates the modules.
 void Start();
+/// The frame's step: waits until the previous step has let go of the lock, then hands the
+/// step to the multicore system (the worker, or the caller when multicore is off).
+void Simulate(float dt, const WorkerParams* params);
+/// Turns running steps and tasks on the worker on or off (off drains the queue first).
+void SetMulticore(bool enable);
 /// One step on the calling thread: the simulated time grows by dt, then every space steps.
 void SimulateStep(float dt);
 /// Moves the default space by `offset` and rebuilds its transforms.

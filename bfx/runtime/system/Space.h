@@ -11,18 +11,16 @@
 
 #include "bfx/runtime/geometry/Transform.h"
 #include "bfx/runtime/geometry/Vec3.h"
-#include "bfx/runtime/memory/MemoryObject.h"
+#include "bfx/runtime/handles/HandleTargetBase.h"
 #include "bfx/runtime/system/ModuleRegistry.h"
 
 namespace bfx {
 
-class Space : public MemoryObject {
+class Space : public HandleTargetBase {
  public:
   /// A space at the origin with the world's axes; each registered module adds its component.
   Space(int32_t id, const ModuleRegistry& modules);
-  virtual ~Space();
-  Space(const Space&) = delete;
-  Space& operator=(const Space&) = delete;
+  ~Space() override;
 
   int32_t GetId() const { return id_; }
   const Vec3& GetPosition() const { return position_; }

@@ -7,6 +7,7 @@
 #include "bfx/runtime/memory/OwnHeap.h"
 #include "bfx/runtime/system/ModuleRegistry.h"
 #include "bfx/runtime/system/World.h"
+#include "bfx/runtime/tasks/SystemMCore.h"
 #include "engine/core/FatalError.h"
 #include "platform/threads/CriticalSection.h"
 
@@ -55,6 +56,9 @@ SystemContext* CreateSystem(void* block, size_t size, const SystemParams& params
 
   context->lock = new (AllocFromSystem(sizeof(platform::CriticalSection), kCategorySystem)) platform::CriticalSection();
   context->modules = new (kCategorySystem) ModuleRegistry();
+  context->multicore = new (kCategorySystem) SystemMCoreImpl();
+  if (!MulticoreWanted()) context->multicore->SetMulticore(false);
+
   context->params = params;
   context->axes = AxesOf(params.upAxis);
   return context;
@@ -63,6 +67,7 @@ SystemContext* CreateSystem(void* block, size_t size, const SystemParams& params
 void DestroySystem() {
   SystemContext* context = g_system;
   if (context == nullptr) return;
+  delete context->multicore;
   delete context->world;
   delete context->modules;
   context->lock->~CriticalSection();

@@ -27,6 +27,7 @@ class HostAllocator;
 class MemoryManager;
 class ModuleRegistry;
 class OwnHeap;
+class SystemMCore;
 class World;
 
 /// The parameters given at creation.
@@ -47,6 +48,7 @@ struct SystemContext {
   WorldAxes axes;
   World* world;                        // null until Start
   platform::CriticalSection* lock;     // null: nothing locks
+  SystemMCore* multicore;
   uint8_t diagnosticsFlags[4];         // byte 2 turns the call timers on
   OwnHeap* ownHeap;                    // null with a host allocator
 };
@@ -56,7 +58,8 @@ extern SystemContext* g_system;
 
 /// Makes the context over `block` (`size` bytes; a null block takes `size` bytes of the
 /// low region) or, with `host`, over the host's allocator, and makes it current. A heap
-/// that cannot be made over the block ends the program with a report.
+/// that cannot be made over the block ends the program with a report. Multicore starts
+/// on unless VALLORN_BFX_MULTICORE is "0".
 SystemContext* CreateSystem(void* block, size_t size, const SystemParams& params, HostAllocator* host);
 /// Ends the current context and everything it made (a host has no need to: the context
 /// lives until the process ends; tests start each case afresh).

@@ -8,6 +8,7 @@ namespace bfx {
 World::World() : spaces(kCategorySystem) {}
 
 World::~World() {
+  defaultSpaceHandle.Reset();
   for (int32_t i = spaces.Count(); i-- > 0;) delete spaces[i];
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "bfx/runtime/containers/Array.h"
+#include "bfx/runtime/handles/ResourceHandle.h"
 #include "bfx/runtime/memory/MemoryObject.h"
 
 namespace bfx {
@@ -26,6 +27,8 @@ class World : public MemoryObject {
   Array<Space*> spaces;
   int32_t nextSpaceId = 0;
   Space* defaultSpace = nullptr;
+  /// A counted reference to the default space.
+  ResourceHandle defaultSpaceHandle;
 };
 
 }  // namespace bfx

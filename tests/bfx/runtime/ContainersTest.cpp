@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "SystemFixture.h"
+#include "tests/support/MiddlewareSystemFixture.h"
 #include "bfx/runtime/containers/Array.h"
 #include "bfx/runtime/containers/BlockPool.h"
 #include "bfx/runtime/containers/MinHeap.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-class ContainersTest : public bfx_test::SystemFixture {
+class ContainersTest : public test::MiddlewareSystemFixture {
  protected:
   void SetUp() override {
     bfx::SystemParams params;

@@ -41,14 +41,14 @@ TEST(OwnHeapTest, WithoutABlockTheHeapLivesInTheLowRegion) {
 }
 
 TEST(OwnHeapTest, AFullBlockGrowsBySegmentsThatGoBackWhenWhollyFree) {
-  std::vector<uint64_t> storage(4096 / 8);
-  std::unique_ptr<OwnHeap> heap = OwnHeap::Create(storage.data(), 4096);
-  void* inBlock = heap->Malloc(1000);
+  std::vector<uint64_t> storage(65536 / 8);
+  std::unique_ptr<OwnHeap> heap = OwnHeap::Create(storage.data(), 65536);
+  void* inBlock = heap->Malloc(30000);
   ASSERT_NE(inBlock, nullptr);
   EXPECT_EQ(heap->GetSegmentCount(), 1u);
   std::vector<void*> grown;
   for (int i = 0; i < 8; ++i) {
-    void* p = heap->Malloc(1000);
+    void* p = heap->Malloc(20000);
     ASSERT_NE(p, nullptr);
     grown.push_back(p);
   }

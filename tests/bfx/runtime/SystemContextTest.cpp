@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "SystemFixture.h"
+#include "tests/support/MiddlewareSystemFixture.h"
 #include "bfx/runtime/memory/MemoryCategory.h"
 #include "bfx/runtime/memory/MemoryManager.h"
 #include "bfx/runtime/system/ModuleRegistry.h"
@@ -27,7 +27,7 @@ TEST(SystemContextTest, WithoutAContextTheQueriesAnswerTheirDefaults) {
   EXPECT_EQ(bfx::GetUpAxis(), 2);
 }
 
-class SystemContextFixture : public bfx_test::SystemFixture {};
+class SystemContextFixture : public test::MiddlewareSystemFixture {};
 
 TEST_F(SystemContextFixture, CreationAppliesTheParametersAndTheAxesOfTheUpCode) {
   struct Case {

@@ -7,16 +7,13 @@ namespace {
 
 TEST(NavigationQueryTest, ANewQueryHasFoundNothingAndNamesNoAreaOrResource) {
   zyn::NavigationQuery query;
-  EXPECT_FALSE(query.area.IsSet());
+  EXPECT_FALSE(query.area.IsValid());
   EXPECT_FALSE(query.found);
   EXPECT_EQ(query.index, -1);
   EXPECT_FALSE(query.secondFlag);
-  EXPECT_FALSE(query.resource.IsSet());
-
-  query.resource.resourceId = 4;
-  EXPECT_TRUE(query.resource.IsSet());
-  query.resource.Reset();
-  EXPECT_FALSE(query.resource.IsSet());
+  EXPECT_FALSE(query.resource.IsValid());
+  EXPECT_EQ(query.resource.GetBlock(), nullptr);
+  EXPECT_EQ(query.area.GetBlock(), nullptr);
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 
 #include "bfx/runtime/system/SystemContext.h"
 
-namespace bfx_test {
+namespace test {
 
-class SystemFixture : public ::testing::Test {
+class MiddlewareSystemFixture : public ::testing::Test {
  protected:
   static constexpr size_t kBlockSize = 1u << 20;
 
@@ -26,4 +26,4 @@ class SystemFixture : public ::testing::Test {
   std::vector<uint64_t> block_;
 };
 
-}  // namespace bfx_test
+}  // namespace test
