@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "bfx/runtime/debug/LogDevice.h"
 #include "bfx/runtime/memory/HostAllocator.h"
 #include "bfx/runtime/memory/MemoryManager.h"
 #include "bfx/runtime/memory/OwnHeap.h"
@@ -56,11 +57,15 @@ SystemContext* CreateSystem(void* block, size_t size, const SystemParams& params
 
   context->lock = new (AllocFromSystem(sizeof(platform::CriticalSection), kCategorySystem)) platform::CriticalSection();
   context->modules = new (kCategorySystem) ModuleRegistry();
+  context->defaultWarningLog = new (kCategoryDebug) DefaultWarningLog();
+  context->screenLog = new (kCategoryDebug) ScreenLog();
+  context->stdoutLog = new (kCategoryDebug) StdoutLog();
   context->multicore = new (kCategorySystem) SystemMCoreImpl();
   if (!MulticoreWanted()) context->multicore->SetMulticore(false);
 
   context->params = params;
   context->axes = AxesOf(params.upAxis);
+  if (context->warningLog == nullptr) context->warningLog = context->defaultWarningLog;
   return context;
 }
 
@@ -70,6 +75,9 @@ void DestroySystem() {
   delete context->multicore;
   delete context->world;
   delete context->modules;
+  delete context->stdoutLog;
+  delete context->screenLog;
+  delete context->defaultWarningLog;
   context->lock->~CriticalSection();
   FreeToSystem(context->lock);
   MemoryManager* manager = context->memoryManager;

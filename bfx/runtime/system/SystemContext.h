@@ -23,10 +23,14 @@ class CriticalSection;
 
 namespace bfx {
 
+class DefaultWarningLog;
 class HostAllocator;
+class LogDevice;
 class MemoryManager;
 class ModuleRegistry;
 class OwnHeap;
+class ScreenLog;
+class StdoutLog;
 class SystemMCore;
 class World;
 
@@ -44,6 +48,10 @@ struct SystemContext {
   MemoryManager* memoryManager;
   SystemParams params;
   ModuleRegistry* modules;
+  LogDevice* warningLog;               // not owned; the default device unless the host set one
+  DefaultWarningLog* defaultWarningLog;
+  ScreenLog* screenLog;                // the timing table's device
+  StdoutLog* stdoutLog;
   float simulatedTime;
   WorldAxes axes;
   World* world;                        // null until Start
