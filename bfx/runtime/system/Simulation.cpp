@@ -7,6 +7,8 @@
 #include "bfx/runtime/system/SystemContext.h"
 #include "bfx/runtime/system/World.h"
 #include "bfx/runtime/tasks/SystemMCore.h"
+#include "bfx/runtime/timers/TimerManager.h"
+#include "bfx/runtime/timers/TimerRegistration.h"
 
 namespace bfx {
 
@@ -31,6 +33,7 @@ void SetMulticore(bool enable) {
 
 void SimulateStep(float dt) {
   const MiddlewareLock lock;
+  const ScopedTimer timer(g_simulateTimer);
   g_system->simulatedTime += dt;
   for (Space* space : g_system->world->spaces) space->Step(dt);
 }

@@ -9,6 +9,7 @@
 #include "bfx/runtime/system/ModuleRegistry.h"
 #include "bfx/runtime/system/World.h"
 #include "bfx/runtime/tasks/SystemMCore.h"
+#include "bfx/runtime/timers/TimerManager.h"
 #include "engine/core/FatalError.h"
 #include "platform/threads/CriticalSection.h"
 
@@ -60,6 +61,7 @@ SystemContext* CreateSystem(void* block, size_t size, const SystemParams& params
   context->defaultWarningLog = new (kCategoryDebug) DefaultWarningLog();
   context->screenLog = new (kCategoryDebug) ScreenLog();
   context->stdoutLog = new (kCategoryDebug) StdoutLog();
+  context->timers = new (kCategorySystem) TimerManager();
   context->multicore = new (kCategorySystem) SystemMCoreImpl();
   if (!MulticoreWanted()) context->multicore->SetMulticore(false);
 
@@ -74,6 +76,7 @@ void DestroySystem() {
   if (context == nullptr) return;
   delete context->multicore;
   delete context->world;
+  delete context->timers;
   delete context->modules;
   delete context->stdoutLog;
   delete context->screenLog;

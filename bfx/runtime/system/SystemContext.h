@@ -32,6 +32,7 @@ class OwnHeap;
 class ScreenLog;
 class StdoutLog;
 class SystemMCore;
+class TimerManager;
 class World;
 
 /// The parameters given at creation.
@@ -55,6 +56,7 @@ struct SystemContext {
   float simulatedTime;
   WorldAxes axes;
   World* world;                        // null until Start
+  TimerManager* timers;
   platform::CriticalSection* lock;     // null: nothing locks
   SystemMCore* multicore;
   uint8_t diagnosticsFlags[4];         // byte 2 turns the call timers on
