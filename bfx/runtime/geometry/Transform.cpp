@@ -20,6 +20,16 @@ Matrix4 MatrixFromQuatPosition(const Quaternion& q, const Vec3& position) {
                   {position.x, position.y, position.z, 1.0f}}};
 }
 
+Vec3 TransformDirection(const Vec3& d, const Matrix4& matrix) {
+  const auto& m = matrix.m;
+  return {d.x * m[0][0] + d.y * m[1][0] + d.z * m[2][0], d.x * m[0][1] + d.y * m[1][1] + d.z * m[2][1],
+          d.x * m[0][2] + d.y * m[1][2] + d.z * m[2][2]};
+}
+
+Vec3 TransformPoint(const Vec3& point, const Matrix4& matrix) {
+  return TransformDirection(point, matrix) + TranslationOf(matrix);
+}
+
 Matrix4 RigidInverse(const Matrix4& matrix) {
   Matrix4 inverse = IdentityMatrix();
   for (int row = 0; row < 3; ++row) {

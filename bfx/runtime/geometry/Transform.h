@@ -32,6 +32,10 @@ Matrix4 MatrixFromQuatPosition(const Quaternion& q, const Vec3& position);
 Matrix4 RigidInverse(const Matrix4& matrix);
 /// The quaternion of the rotation in rows 0-2 of `matrix`, normalised.
 Quaternion QuatFromMatrix(const Matrix4& matrix);
+/// (x, y, z, 1) times the matrix.
+Vec3 TransformPoint(const Vec3& point, const Matrix4& matrix);
+/// (x, y, z, 0) times the matrix.
+Vec3 TransformDirection(const Vec3& direction, const Matrix4& matrix);
 /// Row 3 of a matrix.
 inline Vec3 TranslationOf(const Matrix4& matrix) { return {matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]}; }
 

@@ -6,6 +6,7 @@
 #include "bfx/runtime/memory/HostAllocator.h"
 #include "bfx/runtime/memory/MemoryManager.h"
 #include "bfx/runtime/memory/OwnHeap.h"
+#include "bfx/runtime/probes/ProbeService.h"
 #include "bfx/runtime/system/ModuleRegistry.h"
 #include "bfx/runtime/system/World.h"
 #include "bfx/runtime/tasks/SystemMCore.h"
@@ -62,6 +63,7 @@ SystemContext* CreateSystem(void* block, size_t size, const SystemParams& params
   context->screenLog = new (kCategoryDebug) ScreenLog();
   context->stdoutLog = new (kCategoryDebug) StdoutLog();
   context->timers = new (kCategorySystem) TimerManager();
+  context->probes = new (kCategorySystem) ProbeService();
   context->multicore = new (kCategorySystem) SystemMCoreImpl();
   if (!MulticoreWanted()) context->multicore->SetMulticore(false);
 
@@ -75,6 +77,7 @@ void DestroySystem() {
   SystemContext* context = g_system;
   if (context == nullptr) return;
   delete context->multicore;
+  delete context->probes;
   delete context->world;
   delete context->timers;
   delete context->modules;

@@ -29,6 +29,7 @@ class LogDevice;
 class MemoryManager;
 class ModuleRegistry;
 class OwnHeap;
+class ProbeService;
 class ScreenLog;
 class StdoutLog;
 class SystemMCore;
@@ -57,6 +58,7 @@ struct SystemContext {
   WorldAxes axes;
   World* world;                        // null until Start
   TimerManager* timers;
+  ProbeService* probes;
   platform::CriticalSection* lock;     // null: nothing locks
   SystemMCore* multicore;
   uint8_t diagnosticsFlags[4];         // byte 2 turns the call timers on
