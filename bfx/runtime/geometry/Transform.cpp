@@ -2,7 +2,46 @@
 
 #include <cmath>
 
+#include "bfx/runtime/geometry/Scalars.h"
+
 namespace bfx {
+
+Quaternion QuatFromAxisAngle(const Vec3& axis, float angle) {
+  const float s = std::sin(angle * 0.5f);
+  return {std::cos(angle * 0.5f), axis.x * s, axis.y * s, axis.z * s};
+}
+
+Quaternion QuatNormalize(const Quaternion& q) {
+  const float length = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
+  if (!(length > 0.0f)) return kIdentityQuaternion;
+  return {q.w / length, q.x / length, q.y / length, q.z / length};
+}
+
+Quaternion QuatMultiply(const Quaternion& q, const Quaternion& r) {
+  const Vec3 qv{q.x, q.y, q.z};
+  const Vec3 rv{r.x, r.y, r.z};
+  const Vec3 v = rv * q.w + qv * r.w + Cross(qv, rv);
+  return {q.w * r.w - Dot(qv, rv), v.x, v.y, v.z};
+}
+
+Slerp::Slerp(const Quaternion& q0, const Quaternion& q1) : q0_(q0), q1_(q1) {
+  float cosine = q0.w * q1.w + q0.x * q1.x + q0.y * q1.y + q0.z * q1.z;
+  if (cosine < 0.0f) {
+    q1_ = {-q1.w, -q1.x, -q1.y, -q1.z};
+    cosine = -cosine;
+  }
+  angle_ = std::acos(Clamp(cosine, -1.0f, 1.0f));
+  const float sine = std::sin(angle_);
+  if (sine > kEpsilon) inverseSin_ = 1.0f / sine;
+  else linear_ = true;
+}
+
+Quaternion Slerp::At(float s) const {
+  const float w0 = linear_ ? 1.0f - s : std::sin((1.0f - s) * angle_) * inverseSin_;
+  const float w1 = linear_ ? s : std::sin(s * angle_) * inverseSin_;
+  return QuatNormalize({q0_.w * w0 + q1_.w * w1, q0_.x * w0 + q1_.x * w1, q0_.y * w0 + q1_.y * w1,
+                        q0_.z * w0 + q1_.z * w1});
+}
 
 Matrix4 IdentityMatrix() {
   Matrix4 identity{};
@@ -28,6 +67,16 @@ Vec3 TransformDirection(const Vec3& d, const Matrix4& matrix) {
 
 Vec3 TransformPoint(const Vec3& point, const Matrix4& matrix) {
   return TransformDirection(point, matrix) + TranslationOf(matrix);
+}
+
+Matrix4 MatrixMultiply(const Matrix4& a, const Matrix4& b) {
+  Matrix4 product{};
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 4; ++c) {
+      for (int k = 0; k < 4; ++k) product.m[r][c] += a.m[r][k] * b.m[k][c];
+    }
+  }
+  return product;
 }
 
 Matrix4 RigidInverse(const Matrix4& matrix) {
@@ -72,9 +121,7 @@ Quaternion QuatFromMatrix(const Matrix4& matrix) {
     q.x = (m[2][0] + m[0][2]) * s;
     q.y = (m[1][2] + m[2][1]) * s;
   }
-  const float length = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
-  if (length > 0.0f) return {q.w / length, q.x / length, q.y / length, q.z / length};
-  return kIdentityQuaternion;
+  return QuatNormalize(q);
 }
 
 }  // namespace bfx

@@ -23,10 +23,34 @@ struct Matrix4 {
 
 /// The identity quaternion (1, 0, 0, 0).
 inline constexpr Quaternion kIdentityQuaternion{1.0f, 0.0f, 0.0f, 0.0f};
+/// (cos(angle / 2), sin(angle / 2) axis).
+Quaternion QuatFromAxisAngle(const Vec3& axis, float angle);
+/// q / |q|, or the identity when |q| is 0.
+Quaternion QuatNormalize(const Quaternion& q);
+/// The Hamilton product q r.
+Quaternion QuatMultiply(const Quaternion& q, const Quaternion& r);
+
+/// Interpolation between two orientations along the short arc.
+class Slerp {
+ public:
+  Slerp(const Quaternion& q0, const Quaternion& q1);
+  /// The normalised blend at s in [0, 1].
+  Quaternion At(float s) const;
+
+ private:
+  Quaternion q0_;
+  Quaternion q1_;  // negated when the two lie more than half a turn apart
+  float angle_ = 0.0f;
+  float inverseSin_ = 0.0f;
+  bool linear_ = false;
+};
+
 /// The identity matrix.
 Matrix4 IdentityMatrix();
 /// The rotation of `q` in rows 0-2 and `position` as row 3.
 Matrix4 MatrixFromQuatPosition(const Quaternion& q, const Vec3& position);
+/// a b: apply a, then b.
+Matrix4 MatrixMultiply(const Matrix4& a, const Matrix4& b);
 /// The inverse of a rotation-and-translation matrix: the rotation transposed and the
 /// translation row (-(t.r0), -(t.r1), -(t.r2)).
 Matrix4 RigidInverse(const Matrix4& matrix);
