@@ -5,6 +5,15 @@
 #include "bfx/runtime/geometry/Scalars.h"
 
 namespace bfx {
+namespace {
+
+/// The projection of p on the infinite line through a and b.
+Vec3 ClosestPointOnLine(const Vec3& a, const Vec3& b, const Vec3& p) {
+  const Vec3 ab = b - a;
+  return a + ab * (Dot(ab, p - a) / (Dot(ab, ab) + kEpsilon));
+}
+
+}  // namespace
 
 Vec3 ClosestPointOnSegment(const Vec3& a, const Vec3& b, const Vec3& p) {
   const Vec3 ab = b - a;
@@ -41,6 +50,64 @@ bool SegmentPlaneIntersection(const Vec3& p0, const Vec3& p1, const Plane& plane
   if (std::fabs(d) < kEpsilon) return false;
   *out = p0 + (p1 - p0) * ((plane.w - m) / d);
   return true;
+}
+
+bool LinePlaneIntersection(const Line& line, const Plane& plane, Vec3* out) {
+  const float g = Dot(plane.normal, line.direction);
+  if (std::fabs(g) < kEpsilon) return false;
+  *out = line.point - line.direction * ((Dot(plane.normal, line.point) - plane.w) / g);
+  return true;
+}
+
+bool PlanePlaneIntersection(const Plane& first, const Plane& second, Line* out) {
+  const Vec3 direction = Vec3Normalize(Cross(first.normal, second.normal));
+  if (direction == Vec3{0.0f, 0.0f, 0.0f}) return false;
+  // From the first plane's point nearest the origin, across that plane to the second.
+  const Line across{first.normal * first.w, Cross(first.normal, direction)};
+  Vec3 point;
+  if (!LinePlaneIntersection(across, second, &point)) return false;
+  *out = {point, direction};
+  return true;
+}
+
+float PointSetRadius(const Vec3* points, int32_t count, const Vec3& center) {
+  float largest = 0.0f;
+  for (int32_t i = 0; i < count; ++i) {
+    const Vec3 d = points[i] - center;
+    largest = MaxFloat(Dot(d, d), largest);
+  }
+  return std::sqrt(largest);
+}
+
+Vec3 PolygonCentroid(const Vec3* points, int32_t count) {
+  if (count == 0) return {0.0f, 0.0f, 0.0f};
+  if (count >= 3) {
+    Vec3 weighted{0.0f, 0.0f, 0.0f};
+    float total = 0.0f;
+    for (int32_t i = 1; i + 1 < count; ++i) {
+      const float weight = Vec3Length(Cross(points[i] - points[0], points[i + 1] - points[0]));
+      weighted = weighted + (points[0] + points[i] + points[i + 1]) * (weight / 3.0f);
+      total += weight;
+    }
+    if (total > kEpsilon) return weighted * (1.0f / total);
+  }
+  Vec3 sum{0.0f, 0.0f, 0.0f};
+  for (int32_t i = 0; i < count; ++i) sum = sum + points[i];
+  return sum * (1.0f / static_cast<float>(count));
+}
+
+int32_t FarthestFromLine(const Vec3* points, int32_t count) {
+  if (count < 3) return 0;
+  int32_t farthest = 2;
+  float largest = -1.0f;
+  for (int32_t i = 2; i < count; ++i) {
+    const float distance = Vec3Length(points[i] - ClosestPointOnLine(points[0], points[1], points[i]));
+    if (distance > largest) {
+      largest = distance;
+      farthest = i;
+    }
+  }
+  return farthest;
 }
 
 bool ClipIntervalToPlane(const Vec3& p, const Vec3& d, const Plane& plane, float* tmin, float* tmax) {

@@ -36,10 +36,10 @@ bool ProbesDeferred() { return Probes().deferred; }
 
 bool CastProbeNow(Space& space, uint32_t context, const Vec3& start, Vec3* end) {
   const MiddlewareLock lock;
-  const Vec3 worldStart = TransformPoint(start, space.GetSpaceToWorld());
-  Vec3 worldEnd = TransformPoint(*end, space.GetSpaceToWorld());
+  const Vec3 worldStart = space.LocalToWorld(start);
+  Vec3 worldEnd = space.LocalToWorld(*end);
   const bool hit = Probes().collider != nullptr && Probes().collider->CastRay(context, worldStart, &worldEnd);
-  *end = TransformPoint(worldEnd, space.GetWorldToSpace());
+  *end = space.WorldToLocal(worldEnd);
   return hit;
 }
 
@@ -70,9 +70,9 @@ int32_t GetPendingProbes(ProbeBatchEntry* entries, int32_t max) {
   int32_t count = 0;
   for (auto* node = pending.Head(); node != pending.Sentinel() && count < max; node = node->next) {
     const ProbeRecord& record = *node->value;
-    const Matrix4& toWorld = SpaceOf(record).GetSpaceToWorld();
-    const Vec3 end = TransformPoint(record.end, toWorld);
-    entries[count++] = {record.firstWord, record.secondWord, TransformPoint(record.start, toWorld), end, false, end,
+    const Space& space = SpaceOf(record);
+    const Vec3 end = space.LocalToWorld(record.end);
+    entries[count++] = {record.firstWord, record.secondWord, space.LocalToWorld(record.start), end, false, end,
                         record.id};
   }
   return count;
@@ -86,7 +86,7 @@ void SubmitProbeResults(const ProbeBatchEntry* entries, int32_t count) {
     if (record.id != entries[i].id) continue;
     record.done = true;
     record.hit = entries[i].hit;
-    record.resultPoint = TransformPoint(entries[i].resultPoint, SpaceOf(record).GetWorldToSpace());
+    record.resultPoint = SpaceOf(record).WorldToLocal(entries[i].resultPoint);
     pending.Unlink(record.node);
     record.node = pending.Sentinel();
   }

@@ -33,6 +33,10 @@ class Space : public HandleTargetBase {
   /// Stores a module's component (the space owns it from here on).
   void SetComponent(uint32_t slot, SpaceComponent* component);
 
+  /// A world point in the space's coordinates, and back.
+  Vec3 WorldToLocal(const Vec3& point) const { return TransformPoint(point, worldToSpace_); }
+  Vec3 LocalToWorld(const Vec3& point) const { return TransformPoint(point, spaceToWorld_); }
+
   /// Moves the space by `offset` and rebuilds its transforms.
   void Shift(const Vec3& offset);
 

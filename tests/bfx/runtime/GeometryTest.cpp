@@ -197,3 +197,35 @@ TEST(GeometryMotionTest, MotionClassesFollowSpeedAndHeading) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GeometryPlaneTest, LinesMeetPlanesAndPlanesShareLines) {
+  const bfx::Plane floor{{0, 0, 1}, 2};
+  bfx::Vec3 point;
+  ASSERT_TRUE(bfx::LinePlaneIntersection({{3, 4, 10}, {0, 0, 1}}, floor, &point));
+  EXPECT_EQ(point, (bfx::Vec3{3, 4, 2}));
+  EXPECT_FALSE(bfx::LinePlaneIntersection({{3, 4, 10}, {1, 0, 0}}, floor, &point));
+  const bfx::Plane wall{{1, 0, 0}, 5};
+  bfx::Line shared;
+  ASSERT_TRUE(bfx::PlanePlaneIntersection(floor, wall, &shared));
+  EXPECT_EQ(shared.point, (bfx::Vec3{5, 0, 2}));
+  EXPECT_EQ(std::fabs(shared.direction.y), 1.0f);
+  EXPECT_FALSE(bfx::PlanePlaneIntersection(floor, {{0, 0, -1}, 3}, &shared));
+}
+
+TEST(GeometryPointSetTest, RadiusCentroidAndFarthestPoint) {
+  const bfx::Vec3 square[] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
+  EXPECT_EQ(bfx::PointSetRadius(square, 4, {0, 0, 0}), std::sqrt(8.0f));
+  EXPECT_EQ(bfx::PointSetRadius(square, 0, {0, 0, 0}), 0.0f);
+  EXPECT_EQ(bfx::PolygonCentroid(square, 4), (bfx::Vec3{1, 1, 0}));
+  EXPECT_EQ(bfx::PolygonCentroid(square, 0), (bfx::Vec3{0, 0, 0}));
+  EXPECT_EQ(bfx::PolygonCentroid(square, 2), (bfx::Vec3{1, 0, 0}));
+  const bfx::Vec3 inLine[] = {{0, 0, 0}, {1, 0, 0}, {3, 0, 0}};
+  EXPECT_EQ(bfx::PolygonCentroid(inLine, 3), (bfx::Vec3{4.0f / 3.0f, 0, 0})) << "no area: the mean";
+  const bfx::Vec3 points[] = {{0, 0, 0}, {1, 0, 0}, {5, 1, 0}, {-2, 3, 0}, {9, 3, 0}};
+  EXPECT_EQ(bfx::FarthestFromLine(points, 5), 3) << "the first of the two at distance 3";
+  EXPECT_EQ(bfx::FarthestFromLine(points, 2), 0);
+}
+
+}  // namespace
