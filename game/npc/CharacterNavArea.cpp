@@ -1,6 +1,6 @@
 #include "game/npc/CharacterNavArea.h"
 
-#include "bfx/AIMiddleware.h"
+#include "engine/navigation/AIMiddleware.h"
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcLayer.h"
 #include "game/player/Player.h"
@@ -10,14 +10,12 @@ namespace zyn {
 void GetPlayerNavArea(bfx::AreaHandle* out, Player& player, uint32_t queryIndex) {
   out->Reset();
   if (queryIndex >= PlayerNavAreas::kQueries || player.instance == nullptr) return;
-  uint32_t& kept = player.navAreas.areaIds[queryIndex];
-  if (kept == 0) {
-    bfx::AreaHandle found;
-    GetAIMiddleware().GetNavAreaAtPosition(&found, player.instance->position, queryIndex,
+  bfx::AreaHandle& kept = player.navAreas.areas[queryIndex];
+  if (!kept.IsValid()) {
+    GetAIMiddleware().GetNavAreaAtPosition(&kept, player.instance->position, queryIndex,
                                            kCharacterNavAreaHeightRange);
-    kept = found.areaId;
   }
-  out->areaId = kept;
+  *out = kept;
 }
 
 void GetCharacterNavArea(bfx::AreaHandle* out, const Instance* character, uint32_t queryIndex) {

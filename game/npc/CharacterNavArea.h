@@ -5,11 +5,11 @@
 //
 //   bfx::AreaHandle area;
 //   zyn::GetCharacterNavArea(&area, attacker, 0);
-//   if (area.IsSet()) ...
+//   if (area.IsValid()) ...
 
 #include <cstdint>
 
-#include "bfx/AreaHandle.h"
+#include "bfx/runtime/handles/AreaHandle.h"
 
 namespace zyn {
 

@@ -12,7 +12,7 @@
 
 #include "engine/core/statics/Service.h"
 
-#include "bfx/AreaHandle.h"
+#include "bfx/runtime/handles/AreaHandle.h"
 #include "engine/core/containers/HashTable.h"
 
 namespace zyn {

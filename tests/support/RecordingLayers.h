@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "bfx/AIMiddleware.h"
+#include "engine/navigation/AIMiddleware.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/CameraData.h"

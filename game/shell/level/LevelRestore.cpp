@@ -1,4 +1,4 @@
-#include "bfx/AIMiddleware.h"
+#include "engine/navigation/AIMiddleware.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/camera/components/CameraComponentArray.h"
 #include "engine/core/events/EventSystem.h"

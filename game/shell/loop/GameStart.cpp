@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "bfx/AIMiddleware.h"
+#include "engine/navigation/AIMiddleware.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/graph/AnimGraphLoadCheck.h"
 #include "engine/cinematic/CinematicHandler.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "bfx/AIMiddleware.h"
+#include "engine/navigation/AIMiddleware.h"
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bfx/AIMiddleware.h"
+#include "engine/navigation/AIMiddleware.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "game/npc/CharacterNavArea.h"
@@ -11,8 +11,32 @@
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tests/support/MiddlewareSystemFixture.h"
 
 namespace {
+
+/// Areas of a navigation world, named by their index: a handle names the area at its
+/// index, 0 naming none.
+struct FakeAreas {
+  struct Area {
+    uint32_t backWord = 0;
+  };
+  Area areas[16];
+  bfx::AreaHandle Handle(uint32_t index) {
+    return index == 0 ? bfx::AreaHandle() : bfx::AreaHandle::To(&areas[index], nullptr);
+  }
+  uint32_t IndexOf(const bfx::AreaHandle& handle) const {
+    const void* area = handle.GetArea();
+    return area == nullptr ? 0 : static_cast<uint32_t>(static_cast<const Area*>(area) - areas);
+  }
+};
+
+FakeAreas& Areas() {
+  static FakeAreas areas;
+  return areas;
+}
+
+class CharacterNavAreaTest : public test::MiddlewareSystemFixture {};
 
 /// Names area `area` under any position (none when 0) and keeps what it was asked.
 class FakeNavigation final : public zyn::AIMiddleware {
@@ -26,7 +50,7 @@ class FakeNavigation final : public zyn::AIMiddleware {
     asked_position = position;
     asked_query = queryIndex;
     asked_range = heightRange;
-    out->areaId = area;
+    *out = Areas().Handle(area);
   }
   uint32_t area = 7;
   int asked = 0;
@@ -47,32 +71,32 @@ class MoverNpcs final : public zyn::NpcLayer {
   void ClearCorpseSenseTable() override {}
   bool GetMoverArea(const zyn::Instance& npc, bfx::AreaHandle* out) override {
     if (&npc != withMover) return false;
-    out->areaId = 9;
+    *out = Areas().Handle(9);
     return true;
   }
   const zyn::Instance* withMover = nullptr;
 };
 
-TEST(CharacterNavAreaTest, AskedAtTheCharactersPositionOrNone) {
+TEST_F(CharacterNavAreaTest, AskedAtTheCharactersPositionOrNone) {
   FakeNavigation navigation;
   zyn::ScopedService<zyn::AIMiddleware> use(zyn::AIMiddlewareSlot(), navigation);
   bfx::AreaHandle area;
-  area.areaId = 3;
+  area = Areas().Handle(3);
   zyn::GetCharacterNavArea(&area, nullptr, 1);
-  EXPECT_FALSE(area.IsSet()) << "no character: no area";
+  EXPECT_FALSE(area.IsValid()) << "no character: no area";
   EXPECT_EQ(navigation.asked, 0);
 
   zyn::Instance npc;
   npc.flags = zyn::Instance::kNpcFlag;
   npc.position = {4.0f, 5.0f, 6.0f, 0.0f};
   zyn::GetCharacterNavArea(&area, &npc, 2);
-  EXPECT_EQ(area.areaId, 7u) << "an NPC without a mover is asked at its position";
+  EXPECT_EQ(Areas().IndexOf(area), 7u) << "an NPC without a mover is asked at its position";
   EXPECT_EQ(navigation.asked_position.y, 5.0f);
   EXPECT_EQ(navigation.asked_query, 2u);
   EXPECT_EQ(navigation.asked_range, zyn::kCharacterNavAreaHeightRange);
 }
 
-TEST(CharacterNavAreaTest, AnNpcWithAMoverStandsInItsMoversArea) {
+TEST_F(CharacterNavAreaTest, AnNpcWithAMoverStandsInItsMoversArea) {
   FakeNavigation navigation;
   MoverNpcs npcs;
   zyn::ScopedService<zyn::AIMiddleware> use(zyn::AIMiddlewareSlot(), navigation);
@@ -82,15 +106,15 @@ TEST(CharacterNavAreaTest, AnNpcWithAMoverStandsInItsMoversArea) {
   npcs.withMover = &npc;
   bfx::AreaHandle area;
   zyn::GetCharacterNavArea(&area, &npc, 0);
-  EXPECT_EQ(area.areaId, 9u);
+  EXPECT_EQ(Areas().IndexOf(area), 9u);
   EXPECT_EQ(navigation.asked, 0);
   // The same instance without the NPC flag is no NPC: its position is asked.
   npc.flags = 0;
   zyn::GetCharacterNavArea(&area, &npc, 0);
-  EXPECT_EQ(area.areaId, 7u);
+  EXPECT_EQ(Areas().IndexOf(area), 7u);
 }
 
-TEST(CharacterNavAreaTest, APlayerKeepsTheAreaOfEachQueryOnceFound) {
+TEST_F(CharacterNavAreaTest, APlayerKeepsTheAreaOfEachQueryOnceFound) {
   FakeNavigation navigation;
   zyn::ScopedService<zyn::AIMiddleware> use(zyn::AIMiddlewareSlot(), navigation);
   test::InstanceWorld world;
@@ -103,10 +127,10 @@ TEST(CharacterNavAreaTest, APlayerKeepsTheAreaOfEachQueryOnceFound) {
   navigation.area = 0;
   bfx::AreaHandle area;
   zyn::GetCharacterNavArea(&area, &hero, 3);
-  EXPECT_FALSE(area.IsSet());
+  EXPECT_FALSE(area.IsValid());
   navigation.area = 12;
   zyn::GetCharacterNavArea(&area, &hero, 3);
-  EXPECT_EQ(area.areaId, 12u);
+  EXPECT_EQ(Areas().IndexOf(area), 12u);
   EXPECT_EQ(navigation.asked_query, 3u);
   EXPECT_EQ(navigation.asked_position.z, 30.0f);
   EXPECT_EQ(navigation.asked, 2);
@@ -115,25 +139,25 @@ TEST(CharacterNavAreaTest, APlayerKeepsTheAreaOfEachQueryOnceFound) {
   navigation.area = 13;
   hero.position = {500.0f, 0.0f, 0.0f, 0.0f};
   zyn::GetCharacterNavArea(&area, &hero, 3);
-  EXPECT_EQ(area.areaId, 12u);
+  EXPECT_EQ(Areas().IndexOf(area), 12u);
   EXPECT_EQ(navigation.asked, 2);
   // Another query has its own area.
   zyn::GetCharacterNavArea(&area, &hero, 0);
-  EXPECT_EQ(area.areaId, 13u);
+  EXPECT_EQ(Areas().IndexOf(area), 13u);
   // Queries past her seven have none.
-  area.areaId = 5;
+  area = Areas().Handle(5);
   zyn::GetPlayerNavArea(&area, player, zyn::PlayerNavAreas::kQueries);
-  EXPECT_FALSE(area.IsSet());
+  EXPECT_FALSE(area.IsValid());
   EXPECT_EQ(navigation.asked, 3);
   zyn::GetPlayerList().Clear();
 }
 
-TEST(CharacterNavAreaTest, TheLeastMiddlewareFindsNoArea) {
+TEST_F(CharacterNavAreaTest, TheLeastMiddlewareFindsNoArea) {
   zyn::Instance npc;
   bfx::AreaHandle area;
-  area.areaId = 3;
+  area = Areas().Handle(3);
   zyn::GetCharacterNavArea(&area, &npc, 0);
-  EXPECT_FALSE(area.IsSet());
+  EXPECT_FALSE(area.IsValid());
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "engine/world/terrain/TerrainGroups.h"
 #include "engine/world/units/UnitSignalScene.h"
 #include "engine/world/units/UnitSignals.h"
-#include "bfx/UnitNavigationElements.h"
+#include "engine/world/units/UnitNavigationElements.h"
 #include "game/npc/UnitNpcPoints.h"
 #include "game/actiongraph/nodes/NodeSupport.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bfx/runtime/system/SystemContext.h"
 #include "engine/instance/lifecycle/CheckpointRecord.h"
 #include "engine/world/GameInformation.h"
 #include "game/net/GameRulesManager.h"
@@ -33,15 +34,25 @@ class LevelUtilitiesTest : public testing::Test {
 };
 
 TEST_F(LevelUtilitiesTest, ClearingTheAreaTableFreesEveryRecordAndEmptiesIt) {
+  std::vector<uint64_t> block(65536);
+  bfx::CreateSystem(block.data(), block.size() * sizeof(uint64_t), bfx::SystemParams{}, nullptr);
+  struct Area {
+    uint32_t backWord = 0;
+  };
+  Area areas[3];
   AiAreaTable& table = GetAiAreaTable();
   for (uint32_t id = 0; id < 3; ++id) {
     auto* record = new AiAreaRecord();
-    for (bfx::AreaHandle& handle : record->handles) handle.areaId = 100 + id;
+    for (bfx::AreaHandle& handle : record->handles) handle = bfx::AreaHandle::To(&areas[id], nullptr);
     table.Insert(id * 97, record);
   }
+  EXPECT_NE(areas[2].backWord, 0u);
   ClearAiAreaTable();
   EXPECT_EQ(table.Count(), 0u);
   EXPECT_EQ(table.BucketCount(), 1u);
+  // Every handle let its area go: the areas' blocks are gone with the last of them.
+  for (const Area& area : areas) EXPECT_EQ(area.backWord, 0u);
+  bfx::DestroySystem();
 }
 
 TEST_F(LevelUtilitiesTest, DiscardingTheCheckpointRecordLeavesNone) {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "bfx/AIMiddleware.h"
+#include "engine/navigation/AIMiddleware.h"
 #include "engine/instance/Instance.h"
 #include "game/physics/components/RopeRenderable.h"
 #include "game/player/markup/PlayerMarkupTests.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bfx/AIMiddleware.h"
+#include "engine/navigation/AIMiddleware.h"
 #include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/CameraData.h"
 #include "engine/instance/lifecycle/BirthDataHandlers.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "bfx/UnitNavigationElements.h"
+#include "engine/world/units/UnitNavigationElements.h"
 #include "game/npc/UnitNpcPoints.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/support/InstanceFixtures.h"

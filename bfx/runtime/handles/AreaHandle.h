@@ -1,0 +1,67 @@
+#pragma once
+// A counted reference to one walkable area of a planner, and the block it goes through.
+// An area's first word names its block (the block's address: middleware memory lies low
+// enough for 32 bits); the planner makes the block when a handle to the area is first
+// asked for and clears the block's area when the area goes. The block's count is a plain
+// signed count.
+//
+//   bfx::AreaHandle handle = bfx::AreaHandle::To(area, planner);
+//   if (handle.IsValid()) use(handle.GetArea());
+//   handle.Reset();
+
+#include <cstdint>
+
+#include "bfx/runtime/memory/MemoryObject.h"
+
+namespace bfx {
+
+class SpaceComponent;
+
+class AreaHandleBlock : public MemoryObject {
+ public:
+  /// The area's block (made in category "bfxPlanner" when its first word is 0) with one
+  /// reference added for the caller.
+  static AreaHandleBlock* GetOrCreate(void* area);
+  /// Clears the area's back word and the block's area: the area went.
+  void LoseArea();
+  void AddRef() { ++count_; }
+  /// Count - 1; at zero clears the area's back word (when it still has an area) and frees
+  /// the block. Call with the middleware lock held.
+  void Drop();
+
+  void* GetArea() const { return area_; }
+  int32_t GetCount() const { return count_; }
+
+ private:
+  explicit AreaHandleBlock(void* area) : area_(area) {}
+  void* area_;
+  int32_t count_ = 0;
+};
+
+class AreaHandle {
+ public:
+  /// Names no area. Takes no lock.
+  AreaHandle() = default;
+  AreaHandle(const AreaHandle& other);
+  AreaHandle& operator=(const AreaHandle& other);
+  ~AreaHandle() { Reset(); }
+
+  /// A handle to `area` of `planner`.
+  static AreaHandle To(void* area, SpaceComponent* planner);
+
+  /// The block has an area.
+  bool IsValid() const;
+  /// Drops the block and names nothing; nothing at all once no context exists.
+  void Reset();
+
+  /// The area, or null.
+  void* GetArea() const;
+  SpaceComponent* GetPlanner() const { return planner_; }
+  AreaHandleBlock* GetBlock() const { return block_; }
+
+ private:
+  AreaHandleBlock* block_ = nullptr;
+  SpaceComponent* planner_ = nullptr;
+};
+
+}  // namespace bfx
