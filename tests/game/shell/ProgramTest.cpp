@@ -287,14 +287,17 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     EXPECT_NEAR(end.y, kEndY, kTolerance);
     EXPECT_NEAR(end.z, kEndZ, kTolerance);
     EXPECT_GT(end.distance, 15.0f) << "she walked";
-    // Moving by the stick twice; then the press takes her into her jump (5), the hang (20) once
-    // her hands reach the beam, the shimmy (21) while the stick is pushed and the hang again, the
-    // drop (6) at the next press, the landing (7) and her catching her breath (8); her one swing
-    // (4) is the X button's and her aim on foot (22) the left trigger's; the weapon's aim (5)
-    // is drawn again after each of the two shots (6).
-    EXPECT_NE(end.states.find(" 1 x2 2 x1 3 x1 4 x1 5 x1 6 x1 7 x1 8 x1 "), std::string::npos) << end.states;
-    EXPECT_NE(end.states.find(" 20 x2 21 x1 22 x1;"), std::string::npos) << end.states;
-    EXPECT_NE(end.states.find(" 5 x3 6 x2;"), std::string::npos) << end.states;
+    // Moving by the stick twice; then the press takes her into her jump, the hang once her
+    // hands reach the beam, the shimmy while the stick is pushed and the hang again, the drop at
+    // the next press, the landing and her catching her breath; her one swing is the X button's
+    // and her aim on foot the left trigger's; the bow's aim is drawn again after each of the two
+    // shots. Each state is logged by the name her definition gives it.
+    EXPECT_NE(end.states.find(" moving x2 falling x1 landing x1 swinging x1 jumping x1 jump-falling x1 jump-landing x1 "
+                              "catching-breath x1 "),
+              std::string::npos)
+        << end.states;
+    EXPECT_NE(end.states.find(" leap-hanging x2 leap-shimmying x1 aiming x1;"), std::string::npos) << end.states;
+    EXPECT_NE(end.states.find(" bow-aiming x3 firing x2;"), std::string::npos) << end.states;
     EXPECT_NE(log.find("shots: 2 requested, 2 counted"), std::string::npos) << log;
     // The right stick turned her camera, and her stick was read through its view.
     float turned = 0.0f;
