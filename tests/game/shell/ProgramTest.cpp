@@ -309,6 +309,12 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
               2);
     EXPECT_GT(turned, 30.0f);
     EXPECT_GT(turnFrames, 20u);
+    // Standing by the sea wall for her swing and her shots, her camera meets it behind her.
+    unsigned pulledIn = 0;
+    const size_t boom = log.find("its boom pulled in by geometry ");
+    ASSERT_NE(boom, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + boom, "its boom pulled in by geometry %u frames", &pulledIn), 1);
+    EXPECT_GT(pulledIn, 0u) << "the sea wall pulls her camera's boom in";
     EXPECT_NE(log.find("her stick read through her camera's view "), std::string::npos);
     // Her walk lifts her feet off the quay and sets them down again, as her jump does.
     unsigned down = 0, up = 0;
