@@ -293,6 +293,8 @@ inline constexpr uint32_t kBalanceBlocks = 5288;
 // damage of a drowning step (percent of her maximum health) and the frames between two steps
 // (i16 x4).
 inline constexpr uint32_t kSwimAir = 832;
+// The share of the swim's velocity change her movement force takes each frame (f32).
+inline constexpr uint32_t kSwimWaterFriction = 1152;
 }  // namespace PlayerRecordField
 static_assert(PlayerRecordField::kAdrenalineMeter + sizeof(uint32_t) == PlayerRecordField::kHairProfiles,
               "the hair table follows the adrenaline meter's address word");
@@ -474,6 +476,7 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"swim-air-capacity", PlayerRecordField::kSwimAir + 0, PlayerFieldKind::kI16},
     {"swim-air-refill-frames", PlayerRecordField::kSwimAir + 2, PlayerFieldKind::kI16},
     {"swim-drowning-damage", PlayerRecordField::kSwimAir + 4, PlayerFieldKind::kI16},
+    {"swim-water-friction", PlayerRecordField::kSwimWaterFriction, PlayerFieldKind::kF32},
     {"swim-drowning-interval", PlayerRecordField::kSwimAir + 6, PlayerFieldKind::kI16},
     {"balance-lean-target-gain", PlayerRecordField::kBalanceLean + 0, PlayerFieldKind::kF32},
     {"balance-lean-hold-gain", PlayerRecordField::kBalanceLean + 4, PlayerFieldKind::kF32},

@@ -1,6 +1,5 @@
 #include "game/player/statecontrol/PlayerStateTally.h"
 
-#include <cstdio>
 #include <string>
 
 #include "engine/core/log/Log.h"
@@ -33,15 +32,12 @@ int32_t FirstPlayerSlot(const StateControl& control) {
 void CountEntered(const StateControl& control, const StateControlState* state) {
   const int32_t slot = FirstPlayerSlot(control);
   if (slot < 0) return;
-  for (uint32_t i = 0; i < kTalliedStates; ++i) {
-    const StateControlState* candidate = control.Data().State(static_cast<int32_t>(i));
-    if (candidate == nullptr) break;
-    if (candidate == state) {
-      ++g_tally.entered[slot][i];
-      return;
-    }
+  const int32_t index = control.Data().StateIndex(state);
+  if (index < 0) {
+    ++g_tally.uncounted;
+    return;
   }
-  ++g_tally.uncounted;
+  CountStateEntered(g_tally, static_cast<uint32_t>(slot), static_cast<uint32_t>(index), control.Data().StateName(index));
 }
 
 }  // namespace
@@ -53,21 +49,32 @@ void StartPlayerStateTally() {
 
 const PlayerStateTally& GetPlayerStateTally() { return g_tally; }
 
-void LogPlayerStateTally(const char* when) {
+void CountStateEntered(PlayerStateTally& tally, uint32_t slot, uint32_t state, const char* name) {
+  if (slot >= kTalliedControllers || state >= kTalliedStates) {
+    ++tally.uncounted;
+    return;
+  }
+  if (tally.entered[slot][state]++ == 0 && name != nullptr) tally.names[slot][state] = name;
+}
+
+std::string DescribeStateTally(const PlayerStateTally& tally) {
   std::string text;
   for (uint32_t c = 0; c < kTalliedControllers; ++c) {
     std::string states;
     for (uint32_t s = 0; s < kTalliedStates; ++s) {
-      if (g_tally.entered[c][s] == 0) continue;
-      char entry[32];
-      std::snprintf(entry, sizeof(entry), " %u x%u", s, g_tally.entered[c][s]);
-      states += entry;
+      if (tally.entered[c][s] == 0) continue;
+      const std::string& name = tally.names[c][s];
+      states += " " + (name.empty() ? std::to_string(s) : name) + " x" + std::to_string(tally.entered[c][s]);
     }
     if (states.empty()) continue;
     text += (text.empty() ? "" : ";") + std::string(" ") + kControllerNames[c] + states;
   }
+  return text.empty() ? " none" : text;
+}
+
+void LogPlayerStateTally(const char* when) {
   Log("[Player] %s: states entered (controller, state x times):%s; %u beyond the table", when,
-      text.empty() ? " none" : text.c_str(), g_tally.uncounted);
+      DescribeStateTally(g_tally).c_str(), g_tally.uncounted);
 }
 
 }  // namespace zyn

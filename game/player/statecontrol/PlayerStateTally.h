@@ -4,11 +4,12 @@
 // play the level reached and how often.
 //
 //   zyn::StartPlayerStateTally();   // the level start: from zero, listening
-//   zyn::LogPlayerStateTally("Level end");   // one line, by controller
+//   zyn::LogPlayerStateTally("Level end");   // one line, by controller and state name
 //
 // Main thread only.
 
 #include <cstdint>
+#include <string>
 
 namespace zyn {
 
@@ -18,6 +19,9 @@ inline constexpr uint32_t kTalliedStates = 32;
 
 struct PlayerStateTally {
   uint32_t entered[kTalliedControllers][kTalliedStates] = {};
+  /// The name her definition gives each state entered, kept as the state was entered (her
+  /// object data may be gone by the log); empty: unnamed, logged by its index.
+  std::string names[kTalliedControllers][kTalliedStates];
   uint32_t uncounted = 0;  ///< entries of states beyond the table
 };
 
@@ -25,7 +29,13 @@ struct PlayerStateTally {
 void StartPlayerStateTally();
 /// The counts so far.
 const PlayerStateTally& GetPlayerStateTally();
-/// Logs "<when>: states entered" with every counted state by controller name and index.
+/// Counts one entry of state `state` of controller `slot`, named `name` (null: unnamed);
+/// states beyond the table go uncounted.
+void CountStateEntered(PlayerStateTally& tally, uint32_t slot, uint32_t state, const char* name);
+/// The counted states by controller name, each by its name (its index when unnamed) and count:
+/// " locomotion standing x2 moving x1; weapon 0 x1", or " none".
+std::string DescribeStateTally(const PlayerStateTally& tally);
+/// Logs "<when>: states entered" with every counted state by controller and state name.
 void LogPlayerStateTally(const char* when);
 
 }  // namespace zyn

@@ -12,6 +12,16 @@ int32_t StateControlData::StateIndex(const StateControlState* state) const {
   return -1;
 }
 
+const char* StateControlData::StateName(int32_t index) const {
+  const char* name = Lookup(definition_->stateNames.Get(), index);
+  if (name == nullptr) return nullptr;
+  const auto end = reinterpret_cast<const char*>(section_.begin) + section_.size;
+  for (const char* c = name; c < end; ++c) {
+    if (*c == '\0') return name;
+  }
+  return nullptr;
+}
+
 int32_t StateControlData::TransitionIndex(const StateControlTransition* t) const {
   const StateControlTransition* first = definition_->transitions.Get();
   if (t == nullptr || first == nullptr || t < first) return -1;

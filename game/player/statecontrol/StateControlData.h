@@ -56,6 +56,9 @@ class StateControlData {
   StateControlTransition* Transition(uint32_t index) const {
     return index < definition_->transitionCount ? definition_->transitions.Get() + index : nullptr;
   }
+  /// The name of the state with this index; null when it has none or the name does not end
+  /// inside the section.
+  const char* StateName(int32_t index) const;
   /// The index of a state in the definition's state table; -1 when the table does not hold it.
   int32_t StateIndex(const StateControlState* state) const;
   /// The index of a record of the definition's array; -1 for one outside it.

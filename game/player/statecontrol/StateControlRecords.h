@@ -207,9 +207,13 @@ struct StateControlDefinition {
   Ptr32<const Ptr32<const StateControlEventTransition>> eventTransitions;
   uint32_t unused36;
   Ptr32<StateControlTransition> transitions;
-  uint32_t unused44[10];
+  /// The states' names by state index, for logs and tools (null, or a null slot: unnamed);
+  /// the game's own choice, in bytes the state control never reads.
+  Ptr32<const Ptr32<const char>> stateNames;
+  uint32_t unused48[9];
 };
 static_assert(sizeof(StateControlDefinition) == 84);
+static_assert(offsetof(StateControlDefinition, stateNames) == 44);
 static_assert(offsetof(StateControlDefinition, transitionCount) == 18);
 static_assert(offsetof(StateControlDefinition, states) == 24);
 static_assert(offsetof(StateControlDefinition, transitions) == 40);

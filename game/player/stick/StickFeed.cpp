@@ -42,6 +42,7 @@ uint32_t Player::UpdateStickInput() {
   if (GetPlayerCameraService().GetView(*instance, &camera)) stickHeadingBase = camera.yaw;
   stickInput->Feed(axes[0], axes[1], axes[2], axes[3]);
   stickMagnitude = stickInput->current->magnitude;
+  if (stickMagnitude != 0.0f) stickHeading = stickInput->current->heading;
   controlHeading = stickInput->GetControlHeading();
   if (stickInput->current->movement == 0.0f) return 0;
   return GetAngleDirectionCode(controlHeading, instance->rotation.z);

@@ -265,14 +265,15 @@ bool ReadTrackEnd(const std::string& log, TrackEnd* end) {
 // pull on the stick then takes her off her first way, toward the turned camera; she stops at
 // the same place and jumps there when the track presses the jump button: her jump search
 // chooses the crane's beam above her, she leaps toward it and hangs from it, the stick takes
-// her into her shimmy and back, and the jump button drops her back to the quay, within a
-// hundredth of a unit of where the track leads her.
+// her into her shimmy and back, and the jump button drops her back to the quay; after her swing
+// and her shots the stick takes her north up the quay into the pool, where she swims by the
+// stick and wades out, and she stands within a hundredth of a unit of where the track leads her.
 TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
   constexpr float kTolerance = 0.01f;
-  // After her drop from the beam the level's own timing still takes her up the ladder, along
-  // the balance beam and through the pool, and sets her down here, where the track's swing and
-  // bow shots find her.
-  constexpr float kEndX = -2.500f, kEndY = -8.000f, kEndZ = 0.0f;
+  // After her drop from the beam the level's own timing still takes her up the ladder and along
+  // the balance beam and sets her down by the sea wall, where the track's swing and bow shots
+  // find her; from there she walks by the stick through the pool to here, north of it.
+  constexpr float kEndX = -1.898f, kEndY = 104.044f, kEndZ = 0.0f;
   std::string firstStates;
   for (const char* workers : {"0", "1", "2", "4", "7"}) {
     SCOPED_TRACE(workers);
@@ -286,15 +287,31 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     EXPECT_NEAR(end.x, kEndX, kTolerance);
     EXPECT_NEAR(end.y, kEndY, kTolerance);
     EXPECT_NEAR(end.z, kEndZ, kTolerance);
-    EXPECT_GT(end.distance, 15.0f) << "she walked";
-    // Moving by the stick twice; then the press takes her into her jump (5), the hang (20) once
-    // her hands reach the beam, the shimmy (21) while the stick is pushed and the hang again, the
-    // drop (6) at the next press, the landing (7) and her catching her breath (8); her one swing
-    // (4) is the X button's and her aim on foot (22) the left trigger's; the weapon's aim (5)
-    // is drawn again after each of the two shots (6).
-    EXPECT_NE(end.states.find(" 1 x2 2 x1 3 x1 4 x1 5 x1 6 x1 7 x1 8 x1 "), std::string::npos) << end.states;
-    EXPECT_NE(end.states.find(" 20 x2 21 x1 22 x1;"), std::string::npos) << end.states;
-    EXPECT_NE(end.states.find(" 5 x3 6 x2;"), std::string::npos) << end.states;
+    EXPECT_GT(end.distance, 100.0f) << "she walked the quay";
+    // Moving by the stick twice, and twice more on her way to the pool and out of it; the press
+    // takes her into her jump, the hang once her hands reach the beam, the shimmy while the stick
+    // is pushed and the hang again, the drop at the next press, the landing and her catching her
+    // breath; her one swing is the X button's and her aim on foot the left trigger's; the bow's
+    // aim is drawn again after each of the two shots. Each state is logged by the name her
+    // definition gives it.
+    EXPECT_NE(end.states.find(" moving x4 falling x1 landing x1 swinging x1 jumping x1 jump-falling x1 jump-landing x1 "
+                              "catching-breath x1 "),
+              std::string::npos)
+        << end.states;
+    EXPECT_NE(end.states.find(" leap-hanging x2 leap-shimmying x1 aiming x1;"), std::string::npos) << end.states;
+    EXPECT_NE(end.states.find(" bow-aiming x3 firing x2;"), std::string::npos) << end.states;
+    // Walking into the pool she swims, and wades out with her bow in hand.
+    EXPECT_NE(end.states.find(" balancing x1 swimming x1 wading x1 "), std::string::npos) << end.states;
+    unsigned swims = 0, swimFrames = 0, inWater = 0, volume = 0;
+    const size_t swim = log.find("[Swim] Player ");
+    ASSERT_NE(swim, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + swim, "[Swim] Player %*u: %u swims over %u frames, %u frames in water volume %u",
+                          &swims, &swimFrames, &inWater, &volume),
+              4);
+    EXPECT_EQ(swims, 1u);
+    EXPECT_GT(inWater, 0u) << "she swam in the pool's water";
+    EXPECT_EQ(inWater, swimFrames);
+    EXPECT_EQ(volume, 4760u) << "the pool at the ladder's foot";
     EXPECT_NE(log.find("shots: 2 requested, 2 counted"), std::string::npos) << log;
     // The right stick turned her camera, and her stick was read through its view.
     float turned = 0.0f;
@@ -306,6 +323,12 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
               2);
     EXPECT_GT(turned, 30.0f);
     EXPECT_GT(turnFrames, 20u);
+    // Standing by the sea wall for her swing and her shots, her camera meets it behind her.
+    unsigned pulledIn = 0;
+    const size_t boom = log.find("its boom pulled in by geometry ");
+    ASSERT_NE(boom, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + boom, "its boom pulled in by geometry %u frames", &pulledIn), 1);
+    EXPECT_GT(pulledIn, 0u) << "the sea wall pulls her camera's boom in";
     EXPECT_NE(log.find("her stick read through her camera's view "), std::string::npos);
     // Her walk lifts her feet off the quay and sets them down again, as her jump does.
     unsigned down = 0, up = 0;
@@ -421,7 +444,7 @@ TEST(ProgramTest, TimedBenchmarkRunLeavesTheStoredSettingsAlone) {
   ASSERT_NE(cloth, std::string::npos) << log;
   EXPECT_GE(std::stoul(log.substr(cloth + std::strlen("Cloth: "))), 1u) << log.substr(cloth, 120);
   // The benchmark's player is played by its input track: she walks along the quay.
-  EXPECT_NE(log.find("[Benchmark] Input track ended after 520 frames"), std::string::npos) << log;
+  EXPECT_NE(log.find("[Benchmark] Input track ended after 620 frames"), std::string::npos) << log;
   EXPECT_NE(log.find("[Player] Track end: end position "), std::string::npos) << log;
   // The benchmark ran its level and wrote its results where the program was started, and
   // said where they and the log are.

@@ -2,7 +2,7 @@
 // comment). Sub-records follow the record they belong to:
 //
 //   definition default=0 layer=0 leader=-1 graphon=evGraphOn graphoff=evGraphOff
-//   state parent=-1 anim=0:12
+//   state name=walking parent=-1 anim=0:12
 //     entries 3 156
 //     transitions 0 1
 //     events 0
@@ -91,7 +91,8 @@ class SourceReader {
       d.states.emplace_back();
       return Pairs(words, error, [&](const std::string& k, const std::string& v) {
         StateSource& s = d.states.back();
-        if (k == "parent") s.parent = static_cast<int16_t>(std::stoi(v));
+        if (k == "name") s.name = v;
+        else if (k == "parent") s.parent = static_cast<int16_t>(std::stoi(v));
         else if (k == "id") s.identifier = static_cast<int16_t>(std::stoi(v));
         else if (k == "anim") {
           const size_t colon = v.find(':');

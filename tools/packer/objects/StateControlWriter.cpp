@@ -1,6 +1,7 @@
 #include "tools/packer/objects/StateControlWriter.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -103,6 +104,17 @@ void PutPointerTable(ByteLayout& out, uint32_t pointer, uint32_t first, size_t c
   for (size_t i = 0; i < count; ++i) out.Point(table + static_cast<uint32_t>(i * 4), first + static_cast<uint32_t>(i * size));
 }
 
+// The states' name table, when any state is named; an unnamed state's slot stays null.
+void PutStateNames(ByteLayout& out, uint32_t pointer, const std::vector<StateSource>& states) {
+  if (std::none_of(states.begin(), states.end(), [](const StateSource& s) { return !s.name.empty(); })) return;
+  const uint32_t table = out.Append(states.size() * sizeof(uint32_t));
+  out.Point(pointer, table);
+  for (size_t i = 0; i < states.size(); ++i) {
+    if (states[i].name.empty()) continue;
+    out.Point(table + static_cast<uint32_t>(i * sizeof(uint32_t)), out.AppendText(states[i].name));
+  }
+}
+
 void PutDefinition(ByteLayout& out, uint32_t at, uint32_t first, const StateControlDefinitionSource& d,
                    uint32_t attackTable) {
   out.Put<int16_t>(at + 0, d.defaultState);
@@ -115,6 +127,7 @@ void PutDefinition(ByteLayout& out, uint32_t at, uint32_t first, const StateCont
   const uint32_t states = out.Append(d.states.size() * sizeof(zyn::StateControlState));
   for (size_t i = 0; i < d.states.size(); ++i) PutState(out, states + static_cast<uint32_t>(i * sizeof(zyn::StateControlState)), d.states[i], attackTable);
   PutPointerTable(out, at + 24, states, d.states.size(), sizeof(zyn::StateControlState));
+  PutStateNames(out, at + offsetof(zyn::StateControlDefinition, stateNames), d.states);
 
   const uint32_t transitions = out.Append(d.transitions.size() * sizeof(zyn::StateControlTransition));
   for (size_t i = 0; i < d.transitions.size(); ++i) {

@@ -61,6 +61,7 @@ struct StateControlEventTransitionSource {
 };
 
 struct StateSource {
+  std::string name = {};  ///< empty: unnamed
   int16_t identifier = zyn::StateControlState::kUnassigned;
   uint16_t animKind = 0;
   int16_t animArgument = -1;

@@ -54,7 +54,8 @@ constexpr uint32_t kSoundAfterDrowning = 724, kSoundSurfacing = 728, kAirCapacit
                    kDrowningInterval = kAirCapacity + 6, kExitOut = 858, kExitHeight = 860,
                    kFastWaterFactor = 876, kSlopeTiltGain = 884, kTiltCorrection = 888, kMaxTiltRate = 892,
                    kProbeAngle1 = 916, kProbeAngle2 = 920, kProbeStart = 924, kProbeLength = 928, kPushStrength = 932,
-                   kPushRange = 936, kProbeBone = 940, kWaterFriction = 1152, kDrowningReaction = 4264;
+                   kPushRange = 936, kProbeBone = 940, kWaterFriction = PlayerRecordField::kSwimWaterFriction,
+                   kDrowningReaction = 4264;
 /// The waves push less the deeper she is: nothing at this depth below the surface.
 constexpr float kWaveDepthRange = 4000.0f;
 /// The surface slope is measured this far ahead of and behind her.

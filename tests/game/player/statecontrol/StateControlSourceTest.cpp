@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/events/EventId.h"
+#include "tests/game/player/statecontrol/StateControlRig.h"
 #include "tools/packer/objects/StateControlWriter.h"
 
 namespace state_control_source_test {
@@ -13,7 +14,7 @@ using namespace packer;
 constexpr const char* kSource = R"(
 # a walk that waits for the animation's end, and a jump on an event
 definition default=0 layer=2 graphon=evGraphOn graphoff=0x20
-state anim=0:12
+state name=walking anim=0:12
   entries 5 156
   transitions 0
   events 0
@@ -35,7 +36,7 @@ state
 std::vector<StateControlDefinitionSource> Expected() {
   StateControlDefinitionSource walk{.defaultState = 0, .layer = 2, .graphOnEvent = zyn::MakeEventId("evGraphOn"),
                                     .graphOffEvent = 0x20};
-  walk.states = {StateSource{.animArgument = 12,
+  walk.states = {StateSource{.name = "walking", .animArgument = 12,
                              .values = {FloatValue(26, 1.5f), BoolValue(94, true), ScriptValue(31, 3, 0x40000000)},
                              .entries = {5, 156}, .transitions = {0}, .eventTransitions = {0}},
                  StateSource{.identifier = 4, .animKind = 1, .parent = 0,
@@ -85,6 +86,41 @@ TEST(StateControlSource, AMistakeNamesItsLine) {
     EXPECT_FALSE(ParseStateControlSource(c.text, parsed, error)) << c.text;
     EXPECT_EQ(error, c.error);
   }
+}
+
+// Packed and placed, each state's name reads back by its index; an unnamed state, an index
+// past the table and a name that runs out of the section read as none.
+TEST(StateControlSource, TheNamesOfItsStatesReadBackByIndex) {
+  test::StateControlRig rig;
+  std::vector<StateControlDefinitionSource> parsed;
+  std::string error;
+  ASSERT_TRUE(ParseStateControlSource("definition\nstate name=walking\nstate\nstate name=jumping\n"
+                                      "definition\nstate\n",
+                                      parsed, error))
+      << error;
+  const test::PlacedDefinitions& defs = rig.Load(parsed);
+  const zyn::StateControlData named(defs[0], defs.section);
+  struct Case {
+    int32_t index;
+    const char* name;  ///< null: none
+  };
+  const Case cases[] = {{0, "walking"}, {1, nullptr}, {2, "jumping"}, {-1, nullptr}};
+  for (const Case& c : cases) {
+    const char* name = named.StateName(c.index);
+    if (c.name == nullptr) {
+      EXPECT_EQ(name, nullptr) << c.index;
+    } else {
+      ASSERT_NE(name, nullptr) << c.index;
+      EXPECT_STREQ(name, c.name);
+    }
+  }
+  EXPECT_EQ(zyn::StateControlData(defs[1], defs.section).StateName(0), nullptr) << "a definition naming no state";
+  const char* jumping = named.StateName(2);
+  ASSERT_NE(jumping, nullptr);
+  const auto cut = static_cast<uint32_t>(reinterpret_cast<const uint8_t*>(jumping) - defs.section.begin) + 3;
+  const zyn::StateControlData cutShort(defs[0], {defs.section.begin, cut});
+  EXPECT_EQ(cutShort.StateName(2), nullptr) << "its end lies past the section";
+  EXPECT_STREQ(cutShort.StateName(0), "walking");
 }
 
 }  // namespace state_control_source_test

@@ -358,6 +358,33 @@ TEST_F(StickTest, OutsideTheWorldFrameHerStickHeadingTurnsWithHerCamera) {
   EXPECT_NEAR(player.stickInput->live.heading, zyn::WrapAngleTwoPi(kPiValue / 2.0f - kPiValue), 1e-5f);
 }
 
+// Her stick's world heading is what her swim steers by: each feed with the stick pushed gives
+// it, turned with her camera; a stick let go leaves the last one.
+TEST_F(StickTest, TheFeedGivesHerTheStickWorldHeadingWhilePushedAndKeepsItWhenLetGo) {
+  zyn::Player& player = *rig.player;
+  ASSERT_NE(player.stickInput, nullptr);
+  player.stickInput->SetFrame(nullptr);
+  rig.shell.padActive = true;
+  struct Case {
+    float x, y, yaw;
+    float heading;  ///< the world heading she is given
+  };
+  const float quarter = kPiValue / 2.0f;
+  const Case cases[] = {
+      {1.0f, 0.0f, 0.0f, quarter},
+      {0.0f, 1.0f, 1.0f, 1.0f},
+      {-1.0f, 0.0f, -2.0f, zyn::WrapAngleTwoPi(-quarter - 2.0f)},
+      {0.0f, 0.0f, 3.0f, zyn::WrapAngleTwoPi(-quarter - 2.0f)},  // let go: the last heading stays
+  };
+  for (const Case& c : cases) {
+    rig.shell.pad[0] = c.x;
+    rig.shell.pad[1] = c.y;
+    camera.view.yaw = c.yaw;
+    player.UpdateStickInput();
+    EXPECT_NEAR(player.stickHeading, c.heading, 1e-5f) << c.x << " " << c.y << " yaw " << c.yaw;
+  }
+}
+
 TEST_F(StickTest, TheFrameFeedsHerStickFromHerDeviceAndQueuesTheDirectionOfAMove) {
   zyn::Player& player = *rig.player;
   ASSERT_NE(player.stickInput, nullptr);
