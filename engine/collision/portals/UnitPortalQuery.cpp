@@ -5,6 +5,7 @@
 
 #include "engine/collision/CollisionModel.h"
 #include "engine/collision/broadphase/StaticItemCasts.h"
+#include "engine/collision/portals/PortalTreeVerdicts.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitDataCheck.h"
@@ -52,11 +53,10 @@ bool SeenBefore(const PortalTreeHit* found, uint32_t i) {
   return false;
 }
 
-}  // namespace
-
-uint32_t QueryTreeSegment(const CollisionModel& tree, PortalTreeHit* out, uint32_t capacity, const Vector3& a,
-                          const Vector3& b, uint8_t layerMask) {
-  if (tree.nodeCount == 0 || !ValidateCollisionModel(tree, nullptr)) return 0;
+// The segment query of a tree the collision check passed: the walk trusts its structure.
+uint32_t CastCheckedTree(const CollisionModel& tree, PortalTreeHit* out, uint32_t capacity, const Vector3& a,
+                         const Vector3& b, uint8_t layerMask) {
+  if (tree.nodeCount == 0) return 0;
   const TriangleTreeNode& root = tree.nodes.Get()[0];
   StaticCollisionItem item{};
   item.model = &tree;
@@ -73,6 +73,14 @@ uint32_t QueryTreeSegment(const CollisionModel& tree, PortalTreeHit* out, uint32
   return count;
 }
 
+}  // namespace
+
+uint32_t QueryTreeSegment(const CollisionModel& tree, PortalTreeHit* out, uint32_t capacity, const Vector3& a,
+                          const Vector3& b, uint8_t layerMask) {
+  if (!ValidateCollisionModel(tree, nullptr)) return 0;
+  return CastCheckedTree(tree, out, capacity, a, b, layerMask);
+}
+
 uint32_t FindPortalsOnSegment(PortalHit* hits, const Vector3& a, const Vector3& b) {
   constexpr uint32_t kMax = StreamCrossingParts::kMaxPortalHits;
   uint32_t count = 0;
@@ -83,10 +91,12 @@ uint32_t FindPortalsOnSegment(PortalHit* hits, const Vector3& a, const Vector3& 
     const UnitData& data = *unit.unitData;
     const auto* origin = reinterpret_cast<const UnitOriginRecord*>(data.header->origin.Get());
     if (origin == nullptr) continue;
+    const uint8_t* usable = GetPortalTreeVerdicts(slot, unit, *origin);
     for (uint32_t t = 0; t < origin->portalTreeCount && count < kMax; ++t) {
+      if (usable[t] == 0) continue;
       const auto* tree = static_cast<const CollisionModel*>(UnitPortalTrees(origin)[t].Get());
       PortalTreeHit found[kMax];
-      const uint32_t n = QueryTreeSegment(*tree, found, kMax, a, b, kAllLayers);
+      const uint32_t n = CastCheckedTree(*tree, found, kMax, a, b, kAllLayers);
       for (uint32_t i = 0; i < n && count < kMax; ++i) {
         if (found[i].index == kNoPortalIndex || SeenBefore(found, i)) continue;
         hits[count++] = {found[i].fraction, PortalOfIndex(data, found[i].index), &data};

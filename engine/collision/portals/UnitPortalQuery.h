@@ -20,7 +20,8 @@ struct UnitData;
 /// Hits of the segment from a to b with the portals of the Loaded units, at most
 /// kMaxPortalHits into `hits`; returns how many were written. An opening counts once however
 /// many of its triangles the segment meets; a hit whose portal id no portal of its unit
-/// carries has a null portal. A tree the collision check refuses is skipped.
+/// carries has a null portal. A tree the collision check refuses is skipped; each unit's
+/// trees are checked once per data its slot is given (PortalTreeVerdicts.h).
 uint32_t FindPortalsOnSegment(PortalHit* hits, const Vector3& a, const Vector3& b);
 
 /// The hits of the segment with one tree, at most `capacity`: the fraction along it and the

@@ -11,6 +11,7 @@ namespace zyn {
 namespace {
 StreamUnit g_units[kStreamUnitSlots];  // main thread only
 int32_t g_currentUnitId = -1;
+uint32_t g_lastDataSerial = 0;
 
 // Loading or loaded: a unit on its way in or there, not one on its way out.
 bool InUse(const StreamUnit& unit) {
@@ -32,8 +33,14 @@ void ResetStreamUnits() {
   for (StreamUnit& unit : g_units) {
     delete unit.runtime;
     unit = StreamUnit{};
+    unit.dataSerial = ++g_lastDataSerial;
   }
   g_currentUnitId = -1;
+}
+
+void SetStreamUnitData(StreamUnit& unit, UnitData* data) {
+  unit.unitData = data;
+  unit.dataSerial = ++g_lastDataSerial;
 }
 
 StreamUnit* FindStreamUnit(int32_t unitId) {

@@ -76,6 +76,10 @@ struct StreamUnit {
   PartMask* loadedParts = nullptr;
   PartMask* requestedParts = nullptr;
   UnitData* unitData = nullptr;  // the unit's section data once it has arrived
+  // A new number each time data is given to a slot (SetStreamUnitData) or the table is reset:
+  // what a layer learnt of the slot's data holds only while the number stays, even when the
+  // next unit's data lands at the same address.
+  uint32_t dataSerial = 0;
   uint32_t unitDataSize = 0;     // the bytes of that section, which its records must fit
   UnitRuntime* runtime = nullptr;  // made at relocation, released at unload
   StreamUnit* parent = nullptr;    // the unit in whose frame this one is placed
@@ -99,6 +103,8 @@ inline constexpr int kStreamUnitSlots = 16;
 StreamUnit* GetStreamUnits();
 /// Frees every slot (and the runtime indexes of the units in them).
 void ResetStreamUnits();
+/// Gives the slot its unit's section data, with a new `dataSerial`.
+void SetStreamUnitData(StreamUnit& unit, UnitData* data);
 /// The loaded slot of `unitId`, or null when the unit is not loaded.
 StreamUnit* FindStreamUnit(int32_t unitId);
 /// The slot in use (loading or loaded) of `unitId`, or null.

@@ -98,7 +98,7 @@ StreamUnit* TakeFreeSlot(const char* name) {
 // The completions' common start: the slot holds the checked data. A unit whose records do
 // not fit its section is not loaded (its slot goes back to free); what is loaded stays.
 bool TakeArrivedData(UnitData* data, StreamUnit& slot) {
-  slot.unitData = data;
+  SetStreamUnitData(slot, data);
   char reason[kArrivalReasonSize] = "";
   if (!ArrivedUnitDataFits(slot, nullptr, reason, sizeof reason)) {
     Log("[World] Bad data (%s) for unit %s: it is not loaded", reason, slot.name);

@@ -5,7 +5,7 @@
 // with every system that keeps per-unit state, in a fixed order (UnitRelocationHooks.h for
 // the subsystems, the game notifier, part activation). Also the default cell user data.
 //
-//   slot.unitData = data;  slot.unitDataSize = size;   // the resolver's completion
+//   zyn::SetStreamUnitData(slot, data);  slot.unitDataSize = size;   // the resolver's completion
 //   zyn::RelocateStreamUnit(slot, requester, /*isLevelUnit=*/true);
 
 #include <cstddef>
