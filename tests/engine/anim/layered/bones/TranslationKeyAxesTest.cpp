@@ -1,8 +1,11 @@
 // A clip's translation keys reach the bone matrices on the axes they name: a key written by
-// the packer from a clip's text, sampled by a layer and built into matrices keeps its sign.
+// the packer from a clip's text, sampled by a layer and built into matrices keeps its sign,
+// also under root controllers activated before the layer's first build (a player's set-up
+// activates hers then), which seed from the matrices not yet built.
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/layered/bones/BoneController.h"
 #include "engine/anim/layered/bones/BoneControllerMatrices.h"
 #include "tests/engine/anim/layered/LayeredTestSupport.h"
 #include "tools/packer/anim/LayeredAnimSources.h"
@@ -20,8 +23,10 @@ TEST(TranslationKeyAxes, EachTranslationComponentKeepsItsAxisAndSign) {
     uint32_t component;  // 4 x, 5 y, 6 z
     float key;
   } cases[] = {{4, 7.0f}, {5, -3.0f}, {6, 40.0f}, {6, -40.0f}};
+  for (const bool rootControllers : {false, true})
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "component " << c.component << " key " << c.key);
+    SCOPED_TRACE(testing::Message() << "component " << c.component << " key " << c.key << " root controllers "
+                                    << rootControllers);
     packer::LayeredClipSource source;
     source.id = kClipId;
     source.frames = 2;
@@ -29,6 +34,10 @@ TEST(TranslationKeyAxes, EachTranslationComponentKeepsItsAxisAndSign) {
     test::LoadedClip clip(packer::LayeredClipWriter(source));
     test::LayeredRig rig(kBones);
     AnimLayer& layer = rig.Layer();
+    if (rootControllers) {
+      ASSERT_TRUE(EnableBoneController(&layer, 0, kControllerModelRotation));
+      ASSERT_TRUE(EnableBoneController(&layer, 0, kControllerModelPosition));
+    }
     layer.GetChannel(0)->SetAnim(clip.Clip(), -1, 0.0f, nullptr, nullptr);
     layer.Evaluate(0, false);
     const uint32_t axis = c.component - 4;
