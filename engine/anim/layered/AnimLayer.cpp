@@ -107,7 +107,11 @@ void AnimLayer::SetSkeleton(const AnimLayerSkeleton* next) {
   // Ids changed in place under the same skeleton take effect here.
   for (AnimChannel& channel : channels) channel.boneMap.Forget();
   const uint32_t bones = BoneCount();
-  matrices.assign(bones + 1, Matrix{});
+  // Until the first build the bones read as the identity: a controller activated before then
+  // seeds no turn and the origin from them, not the garbage a zero matrix decomposes into.
+  Matrix identity;
+  identity.SetIdentity();
+  matrices.assign(bones + 1, identity);
   if (component != nullptr) component->EnsurePose(bones);
   channelCount = 1;
   channels[0].firstBone = 0;

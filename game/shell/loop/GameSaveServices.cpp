@@ -66,8 +66,8 @@ class GameSaveServices final : public LeastSaveServices {
   void WriteAllInstanceRecords(SavedState&) override {
     for (Instance& instance : UsedInstances()) WriteSavedInstance(instance);
   }
-  // The loaded-unit entries (type 2) have no owner yet; the light states are written.
   void CaptureUnits(SavedState& record, bool withUnitCallbacks) override {
+    WriteLoadedUnitEntries(record);
     if (withUnitCallbacks) WriteUnitLightStates(record);
   }
   uint32_t GetStreamingFocusId() override { return GetStreamingFocusKey(); }

@@ -1,14 +1,20 @@
 #include "game/shell/save/UnitSaveRecords.h"
 
+#include <cstring>
+
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/streaming/StreamingFocus.h"
+#include "engine/instance/units/UnitData.h"
+#include "engine/instance/units/UnitImfRecord.h"
 #include "engine/world/lights/LightState.h"
 #include "engine/world/streaming/LevelUnitLoad.h"
 #include "engine/world/streaming/SavedUnitList.h"
+#include "engine/world/units/UnitRelocation.h"
 #include "engine/world/units/UnitScene.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
+#include "game/shell/save/SaveBytes.h"
 #include "game/shell/save/SaveServices.h"
 #include "game/shell/save/SaveSystem.h"
 #include "game/shell/save/SavedState.h"
@@ -19,6 +25,48 @@ namespace {
 
 // Where a unit's light state entry keeps its unit id.
 constexpr uint32_t kUnitKeyAt = kLightStateUnitOffset;
+
+// Units whose data flags have either bit keep their placed models' positions in a checkpoint.
+constexpr uint32_t kKeepsLoadedUnitEntry = 0x3;
+// The model matrix's row 3 (+48) is its position.
+constexpr uint32_t kModelPositionAt = 12;
+// A placed model's key that names no model.
+constexpr uint32_t kNoModelKey = 0xFFFFFFFFu;
+
+// A placed model whose position a checkpoint keeps: one with a model key that names a model
+// and with an offset of its own.
+bool KeepsPosition(const UnitImfRecord& model) {
+  return model.modelKey != 0 && model.modelKey != kNoModelKey && model.offset != 0.0f;
+}
+
+// The height as the unit file gives it: relocation adds the origin's z to every height but
+// the two defaults, which stand for "no height" and stay as they are.
+float HeightAboveOrigin(const UnitData& data) {
+  if (data.height == kUnitDefaultHeight || data.height == -kUnitDefaultHeight) return data.height;
+  return data.header != nullptr && data.header->origin != nullptr ? data.height - data.header->origin->z
+                                                                  : data.height;
+}
+
+void WriteLoadedUnitEntry(SavedState& record, const StreamUnit& unit) {
+  const UnitData& data = *unit.unitData;
+  const UnitContents* contents = data.contents;
+  const uint32_t modelCount = contents != nullptr ? contents->imfCount : 0;
+  uint32_t kept = 0;
+  for (uint32_t i = 0; i < modelCount; ++i) kept += KeepsPosition(*contents->imfs[i]) ? 1 : 0;
+  uint8_t* entry = record.Alloc(kSaveEntryLoadedUnit, kLoadedUnitHeadBytes + kept * kLoadedUnitModelBytes);
+  StoreSaveU32(entry, kLoadedUnitIdAt, static_cast<uint32_t>(unit.unitId));
+  const float height = HeightAboveOrigin(data);
+  memcpy(entry + kLoadedUnitHeightAt, &height, sizeof(height));
+  StoreSaveU32(entry, kLoadedUnitCountAt, kept);
+  uint8_t* out = entry + kLoadedUnitHeadBytes;
+  for (uint32_t i = 0; i < modelCount; ++i) {
+    const UnitImfRecord& model = *contents->imfs[i];
+    if (!KeepsPosition(model)) continue;
+    memcpy(out, &model.matrix[kModelPositionAt], 3 * sizeof(float));
+    StoreSaveU32(out, 3 * sizeof(float), i);
+    out += kLoadedUnitModelBytes;
+  }
+}
 
 bool IsListed(const StreamUnit& unit) {
   const uint8_t state = unit.GetState();
@@ -60,6 +108,18 @@ class ActiveRecordLevelLoad final : public LevelLoadServices {
 };
 
 }  // namespace
+
+void WriteLoadedUnitEntries(SavedState& record) {
+  // The entries describe the units loaded now: the last checkpoint's go first, so that they
+  // neither pile up over checkpoints nor outlive an unloaded unit.
+  while (uint8_t* old = record.FindEntryOfType(kSaveEntryLoadedUnit)) record.Free(old);
+  StreamUnit* units = GetStreamUnits();
+  for (int slot = 0; slot < kStreamUnitSlots; ++slot) {
+    const StreamUnit& unit = units[slot];
+    if (unit.GetState() != StreamUnit::kLoaded || unit.unitData == nullptr) continue;
+    if ((unit.unitData->settingsWord & kKeepsLoadedUnitEntry) != 0) WriteLoadedUnitEntry(record, unit);
+  }
+}
 
 void WriteUnitLightStates(SavedState& record) {
   StreamUnit* units = GetStreamUnits();

@@ -13,7 +13,8 @@ namespace {
 
 using namespace zyn;
 
-// A whole record: game information, an instance record and a unit list.
+// A whole record: game information, an instance record, a unit list and a loaded unit's
+// model positions.
 std::unique_ptr<SavedState> MakeWholeRecord() {
   auto record = std::make_unique<SavedState>();
   record->Reset();
@@ -23,6 +24,8 @@ std::unique_ptr<SavedState> MakeWholeRecord() {
   StoreSaveU32(moved, 12, 4);  // state bytes
   uint8_t* units = record->Alloc(kSaveEntryUnitList, 16 + 2 * 136);
   StoreSaveU32(units, 12, 2);
+  uint8_t* loaded = record->Alloc(kSaveEntryLoadedUnit, 16 + 2 * 16);
+  StoreSaveU32(loaded, 12, 2);
   return record;
 }
 
@@ -56,6 +59,9 @@ TEST(SavedStateCheckTest, EveryKindOfDamageIsNamed) {
       {"type 20", [](SavedState& r) { r.FindEntryOfType(kSaveEntryUnitList)[0] = 20; }, SavedStateCheck::BadEntry},
       {"unit count", [](SavedState& r) { StoreSaveU32(r.FindEntryOfType(kSaveEntryUnitList), 12, 3); }, SavedStateCheck::BadEntry},
       {"huge unit count", [](SavedState& r) { StoreSaveU32(r.FindEntryOfType(kSaveEntryUnitList), 12, 0xFFFFFFFF); }, SavedStateCheck::BadEntry},
+      {"model count", [](SavedState& r) { StoreSaveU32(r.FindEntryOfType(kSaveEntryLoadedUnit), 12, 3); }, SavedStateCheck::BadEntry},
+      {"huge model count", [](SavedState& r) { StoreSaveU32(r.FindEntryOfType(kSaveEntryLoadedUnit), 12, 0x10000001); }, SavedStateCheck::BadEntry},
+      {"loaded unit without its head", [](SavedState& r) { StoreSaveU32(r.FindEntryOfType(kSaveEntryLoadedUnit), 0, MakeSaveEntryHeader(kSaveEntryLoadedUnit, 12)); }, SavedStateCheck::BadEntry},
       {"state length", [](SavedState& r) { StoreSaveU32(r.FindEntryOfType(kSaveEntryMovedInstance), 12, 5); }, SavedStateCheck::BadEntry},
       {"game info length", [](SavedState& r) { StoreSaveU32(r.stored.entryArea, 0, MakeSaveEntryHeader(7, 64)); }, SavedStateCheck::BadEntry},
       {"unlisted free entry", [](SavedState& r) { r.FindEntryOfType(kSaveEntryMovedInstance)[0] = kSaveEntryFree; }, SavedStateCheck::BadFreeList},
