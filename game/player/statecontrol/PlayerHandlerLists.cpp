@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/player/activities/AnimParameterActivities.h"
+#include "game/player/activities/AttachmentEffects.h"
 #include "game/player/activities/markup/AttachModeDispatch.h"
 #include "game/player/activities/weapon/CameraRecoil.h"
 #include "game/player/activities/weapon/CombatCameraMode.h"
@@ -223,6 +224,7 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(334, &StateEvent_Enter, nullptr, &StateEvent_Exit, &StateEvent_Update),
     Running(153, &UnderwaterSound_Enter, nullptr, &UnderwaterSound_Exit, nullptr),
     {69, nullptr, nullptr, &AttachHold_Exit, nullptr, &AttachHold_PreEnter, nullptr},
+    {46, nullptr, nullptr, &AttachmentEffects_Exit, nullptr, &AttachmentEffects_PreEnter, nullptr},
     UpdateOnly(22, &CombatValue_Update),
     // Her combat timers: armed on leaving, on the first frame, or once after a delay.
     Running(166, nullptr, nullptr, &CombatTimer_Arm_Exit, nullptr),
