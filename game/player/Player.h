@@ -1351,6 +1351,13 @@ class Player final : public InstanceUserData {
   static constexpr uint32_t kFlagVehiclePlacement = 1u << 8;
   InstanceHandle riddenVehicle{0, 0};  ///< the vehicle she rides; {0, 0}: none
   InstanceHandle placedVehicle{0, 0};  ///< the vehicle last placed for her; {0, 0}: none
+  /// The ride step's vehicle event (VehicleRideBlend.cpp), run while the vehicle she rides
+  /// allows it: the first of a run of such steps sends her instance "vehicle_ready", so a
+  /// state can leave on it once rather than be told each frame.
+  void OnVehicleEvent();
+  /// Her instance heard "vehicle_ready" since the vehicle last stopped allowing it or she
+  /// entered a ride state.
+  uint8_t vehicleEventSent = 0;
 
   // What her animation graph's value getters read (game/player/handlers/graph/PlayerGraphValues.h).
   PlayerGraphInputs graphInputs;
