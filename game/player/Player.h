@@ -51,6 +51,7 @@
 #include "game/player/aim/AdrenalineMeter.h"
 #include "game/player/aim/MarkupAttach.h"
 #include "game/player/animation/CarryRecord.h"
+#include "game/player/animation/PlayerAnimChannels.h"
 #include "game/player/animation/HeadTracking.h"
 #include "game/player/animation/PlayerItemAlarms.h"
 #include "game/player/animation/PlayerLimbLocks.h"
@@ -1045,6 +1046,8 @@ class Player final : public InstanceUserData {
   uint8_t launchBytes[2] = {};         ///< [0] her held item keeps its flag; [1] a dodge is under way
   float stateEventTimer = 0.0f;        ///< frames until her state's repeated event (PlayerStateEvent)
   uint8_t attachHold = 0;              ///< a state holds her attach (entry 69)
+  /// Her animation channels (entries 171 and 175).
+  PlayerAnimChannels animChannels;
 
   // Her locomotion activities' facing request and state (game/player/activities).
   PlayerFacing facing;
