@@ -6,6 +6,8 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "game/player/Player.h"
@@ -15,6 +17,7 @@
 #include "game/player/records/PlayerRecord.h"
 #include "game/player/statecontrol/StateControlEntry.h"
 #include "tests/game/player/activities/ActivityRig.h"
+#include "tools/packer/objects/PlayerRecordWriter.h"
 
 namespace anim_channel_activities_test {
 
@@ -73,6 +76,30 @@ TEST(AnimChannelActivities, HoldingPlaysTheStatesNodesOrHerDefaults) {
     EXPECT_EQ(channels.At(1).time, 3.0f) << c.what << ": stepped each frame";
     EXPECT_EQ(channels.channel0State, PlayerAnimChannels::kChannel0Held) << c.what;
   }
+}
+
+// Her data's anim-channel lines place the default nodes where the channels read them.
+TEST(AnimChannelActivities, HerDataLinesGiveTheDefaultNodes) {
+  packer::PlayerRecordSource source;
+  for (const auto& [name, value] : {std::pair<const char*, double>{"anim-channel-0-node", 9},
+                                    {"anim-channel-0-flags", 1}, {"anim-channel-1-node", 4}}) {
+    const zyn::PlayerRecordFieldName* field = packer::FindPlayerRecordField(name);
+    ASSERT_NE(field, nullptr) << name;
+    source.fields.push_back({field, value});
+  }
+  const std::vector<uint8_t> bytes = packer::PlayerRecord(source).bytes;
+  ASSERT_GE(bytes.size(), zyn::kPlayerRecordSize);
+  test_activities::Tuning tuning;
+  for (uint32_t at = kDefaults; at < zyn::kPlayerRecordSize; at += 4) {
+    float word = 0.0f;
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    tuning.push_back({at, word});
+  }
+  ActivityRig rig(tuning);
+  zyn::AnimChannels_Hold(rig.sc);
+  EXPECT_EQ(Started(rig, 1), (std::vector<int32_t>{8}));
+  EXPECT_EQ(Started(rig, 2), (std::vector<int32_t>{3}));
+  EXPECT_EQ(rig.player->animChannels.At(0).bound, nullptr) << "channel 0's default node is flagged unbound";
 }
 
 // Leaving gives a channel its default node back only where the state named one, and channel 0
