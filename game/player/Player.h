@@ -51,6 +51,7 @@
 #include "game/player/aim/AdrenalineMeter.h"
 #include "game/player/aim/MarkupAttach.h"
 #include "game/player/animation/CarryRecord.h"
+#include "game/player/animation/PlayerAnimChannels.h"
 #include "game/player/animation/HeadTracking.h"
 #include "game/player/animation/PlayerItemAlarms.h"
 #include "game/player/animation/PlayerLimbLocks.h"
@@ -1045,6 +1046,8 @@ class Player final : public InstanceUserData {
   uint8_t launchBytes[2] = {};         ///< [0] her held item keeps its flag; [1] a dodge is under way
   float stateEventTimer = 0.0f;        ///< frames until her state's repeated event (PlayerStateEvent)
   uint8_t attachHold = 0;              ///< a state holds her attach (entry 69)
+  /// Her animation channels (entries 171 and 175).
+  PlayerAnimChannels animChannels;
 
   // Her locomotion activities' facing request and state (game/player/activities).
   PlayerFacing facing;
@@ -1351,6 +1354,13 @@ class Player final : public InstanceUserData {
   static constexpr uint32_t kFlagVehiclePlacement = 1u << 8;
   InstanceHandle riddenVehicle{0, 0};  ///< the vehicle she rides; {0, 0}: none
   InstanceHandle placedVehicle{0, 0};  ///< the vehicle last placed for her; {0, 0}: none
+  /// The ride step's vehicle event (VehicleRideBlend.cpp), run while the vehicle she rides
+  /// allows it: the first of a run of such steps sends her instance "vehicle_ready", so a
+  /// state can leave on it once rather than be told each frame.
+  void OnVehicleEvent();
+  /// Her instance heard "vehicle_ready" since the vehicle last stopped allowing it or she
+  /// entered a ride state.
+  uint8_t vehicleEventSent = 0;
 
   // What her animation graph's value getters read (game/player/handlers/graph/PlayerGraphValues.h).
   PlayerGraphInputs graphInputs;

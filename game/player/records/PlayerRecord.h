@@ -38,7 +38,7 @@ static_assert(offsetof(PlayerObjectRecord, sharedWord) == 16);
 static_assert(sizeof(PlayerObjectRecord) == 20);
 
 /// Bytes of the full record; the last field read lies below it.
-inline constexpr uint32_t kPlayerRecordSize = 8016;
+inline constexpr uint32_t kPlayerRecordSize = 8032;
 /// The markup jump profiles the record points at, one per markup kind.
 inline constexpr uint32_t kMarkupProfileSlots = 16;
 
@@ -188,6 +188,9 @@ inline constexpr uint32_t kHairTemplates = 7936;            ///< 2 x 8 f32
 inline constexpr uint32_t kMeshShowParts = 8000;            ///< u32 part bits
 inline constexpr uint32_t kMeshHideParts = 8004;            ///< u32 part bits
 inline constexpr uint32_t kReducedMeshParts = 8008;         ///< i32 x2
+// The default nodes of her animation channels 0 and 1 (StoredPlayerAnimNode: the animation
+// index + 1, 0 none, and the node's flags), which entry 175 plays where a state names none.
+inline constexpr uint32_t kAnimChannelDefaults = 8016;      ///< 2 x {i32, u32}
 // Her combat object's tuning that no other reader places: the threat census's range and close
 // range, and how long (frames) a lost combat target is kept.
 inline constexpr uint32_t kThreatRange = 7664;       ///< f32
@@ -296,6 +299,15 @@ inline constexpr uint32_t kSwimAir = 832;
 // The share of the swim's velocity change her movement force takes each frame (f32).
 inline constexpr uint32_t kSwimWaterFriction = 1152;
 }  // namespace PlayerRecordField
+
+/// One node as her object data stores it: the animation (index + 1; 0: none) and its flags
+/// (bit 0: the channel playing it is not bound to her instance).
+struct StoredPlayerAnimNode {
+  int32_t animation;
+  uint32_t flags;
+};
+static_assert(sizeof(StoredPlayerAnimNode) == 8);
+
 static_assert(PlayerRecordField::kAdrenalineMeter + sizeof(uint32_t) == PlayerRecordField::kHairProfiles,
               "the hair table follows the adrenaline meter's address word");
 static_assert(PlayerRecordField::kHairProfileCount == PlayerRecordField::kHairProfiles + 4 &&
@@ -306,8 +318,10 @@ static_assert(PlayerRecordField::kHairTemplates + 2 * 8 * sizeof(float) == Playe
 static_assert(PlayerRecordField::kMeshHideParts == PlayerRecordField::kMeshShowParts + 4 &&
                   PlayerRecordField::kReducedMeshParts == PlayerRecordField::kMeshHideParts + 4,
               "the show mask, the hide mask, then the reduced mesh's two parts");
-static_assert(PlayerRecordField::kReducedMeshParts + 2 * sizeof(int32_t) == kPlayerRecordSize,
-              "the reduced mesh's parts close the record");
+static_assert(PlayerRecordField::kReducedMeshParts + 2 * sizeof(int32_t) == PlayerRecordField::kAnimChannelDefaults,
+              "the channels' default nodes follow the reduced mesh's parts");
+static_assert(PlayerRecordField::kAnimChannelDefaults + 2 * sizeof(StoredPlayerAnimNode) == kPlayerRecordSize,
+              "the two default nodes close the record");
 
 /// Her adrenaline meter's data as her object data stores it: the full threshold, the drain
 /// rates per second outside and in the active state, the maximum, the cooldown in seconds, and
@@ -514,6 +528,10 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"mesh-hide-parts", PlayerRecordField::kMeshHideParts, PlayerFieldKind::kI32},
     {"reduced-mesh-part", PlayerRecordField::kReducedMeshParts, PlayerFieldKind::kI32},
     {"reduced-mesh-second-part", PlayerRecordField::kReducedMeshParts + 4, PlayerFieldKind::kI32},
+    {"anim-channel-0-node", PlayerRecordField::kAnimChannelDefaults + 0, PlayerFieldKind::kI32},
+    {"anim-channel-0-flags", PlayerRecordField::kAnimChannelDefaults + 4, PlayerFieldKind::kI32},
+    {"anim-channel-1-node", PlayerRecordField::kAnimChannelDefaults + 8, PlayerFieldKind::kI32},
+    {"anim-channel-1-flags", PlayerRecordField::kAnimChannelDefaults + 12, PlayerFieldKind::kI32},
     {nullptr, 0, PlayerFieldKind::kU8},
 };
 

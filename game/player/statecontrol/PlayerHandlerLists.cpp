@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "game/player/activities/AnimChannelActivities.h"
 #include "game/player/activities/AnimParameterActivities.h"
+#include "game/player/activities/AttachmentEffects.h"
 #include "game/player/activities/markup/AttachModeDispatch.h"
 #include "game/player/activities/weapon/CameraRecoil.h"
 #include "game/player/activities/weapon/CombatCameraMode.h"
@@ -220,9 +222,12 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(349, nullptr, nullptr, &ExitStamp_Exit, nullptr),
     EnterOnly(184, &AuxStamp_Enter),
     Running(329, &Visibility_Enter, nullptr, &Visibility_Exit, nullptr),
+    Running(171, &AnimChannels_Play, nullptr, &AnimChannels_Stop, nullptr),
+    Running(175, &AnimChannels_Hold, &AnimChannels_Hold, &AnimChannels_HoldExit, nullptr),
     Running(334, &StateEvent_Enter, nullptr, &StateEvent_Exit, &StateEvent_Update),
     Running(153, &UnderwaterSound_Enter, nullptr, &UnderwaterSound_Exit, nullptr),
     {69, nullptr, nullptr, &AttachHold_Exit, nullptr, &AttachHold_PreEnter, nullptr},
+    {46, nullptr, nullptr, &AttachmentEffects_Exit, nullptr, &AttachmentEffects_PreEnter, nullptr},
     UpdateOnly(22, &CombatValue_Update),
     // Her combat timers: armed on leaving, on the first frame, or once after a delay.
     Running(166, nullptr, nullptr, &CombatTimer_Arm_Exit, nullptr),
@@ -760,6 +765,8 @@ constexpr StateHandlerRecord kController1States[] = {
     // The game-clock stamp her stamp conditions measure from, and her visibility.
     EnterOnly(184, &AuxStamp_Enter),
     Running(329, &Visibility_Enter, nullptr, &Visibility_Exit, nullptr),
+    Running(171, &AnimChannels_Play, nullptr, &AnimChannels_Stop, nullptr),
+    Running(175, &AnimChannels_Hold, &AnimChannels_Hold, &AnimChannels_HoldExit, nullptr),
     Running(166, nullptr, nullptr, &CombatTimer_Arm_Exit, nullptr),
     Running(167, nullptr, &CombatTimer_ArmOnFirstFrame, nullptr, &CombatTimer_ArmOnFirstFrame),
     UpdateOnly(22, &CombatValue_Update),

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "game/player/Player.h"
+#include "engine/core/Ptr32.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn::player_values {
@@ -37,6 +38,26 @@ inline Value Resolved(const StateControl* ctx, Value v) {
 inline Player* PlayerOf(const StateControl* ctx) { return Player::Of(ctx->owner); }
 
 /// Sets or clears `bit` of a word.
+/// An index-naming value: one index by `indexType` (its payload) or, with a pointer payload, a
+/// list {u16 count, indices}. Truth values, numbers and the state control's own types name none.
+inline bool NamesIndices(Value v, uint16_t indexType) {
+  if (v->type == indexType) return true;
+  return !(IsTruth(v) || StateControlValue::IsNumberType(v->type) || v->type == StateControlValue::kEnum ||
+           IsNoValue(v) || IsLinked(v) || v->type == StateControlValue::kNone);
+}
+
+/// Calls `visit` with each index a value of NamesIndices names; a null list is empty.
+template <typename Visit>
+void ForEachNamedIndex(Value v, uint16_t indexType, Visit&& visit) {
+  if (v->type == indexType) {
+    visit(v->payload);
+    return;
+  }
+  const uint16_t* list = Ptr32<const uint16_t>::FromWord(v->payload).Get();
+  if (list == nullptr) return;
+  for (uint32_t i = 0; i < list[0]; ++i) visit(static_cast<uint32_t>(list[1 + i]));
+}
+
 inline void SetBit(uint32_t& word, uint32_t bit, bool on) { word = on ? word | bit : word & ~bit; }
 
 }  // namespace zyn::player_values

@@ -116,24 +116,11 @@ void SwitchLock(Player& player, uint32_t index, bool engage) {
   }
 }
 
-// A lock value names locks by index (type 51) or, with a pointer payload, by a list {u16
-// count, indices}. Truth values, numbers and the state control's own types name none.
-bool NamesLocks(Value value) {
-  if (value->type == kLockIndexType) return true;
-  return !(pv::IsTruth(value) || StateControlValue::IsNumberType(value->type) ||
-           value->type == StateControlValue::kEnum || pv::IsNoValue(value) || pv::IsLinked(value) ||
-           value->type == StateControlValue::kNone);
-}
+// A lock value names locks by index (type 51) or by a list of indices.
+bool NamesLocks(Value value) { return pv::NamesIndices(value, kLockIndexType); }
 
-// Switches the locks a value names; a null list is empty.
 void SwitchLocksOf(Player& player, Value value, bool engage) {
-  if (value->type == kLockIndexType) {
-    SwitchLock(player, value->payload, engage);
-    return;
-  }
-  const uint16_t* list = Ptr32<const uint16_t>::FromWord(value->payload).Get();
-  if (list == nullptr) return;
-  for (uint32_t i = 0; i < list[0]; ++i) SwitchLock(player, list[1 + i], engage);
+  pv::ForEachNamedIndex(value, kLockIndexType, [&](uint32_t index) { SwitchLock(player, index, engage); });
 }
 
 void DisengageCached(Player& player, uint32_t cacheIndex) {

@@ -60,6 +60,8 @@ class RecordingEffects final : public zyn::PlayerEffectService {
   void SetFadeWord(zyn::Instance&, float fade) override { fades.push_back(fade); }
   bool GetEffectValue(zyn::Instance&, float*) override { return false; }
   void SetEffectValue(zyn::Instance&, float) override {}
+  void StartAttachmentEffect(zyn::Instance&, uint32_t) override {}
+  void StopAttachmentEffects(zyn::Instance&) override {}
   std::vector<float> fades;
   std::vector<SpawnedEffect> spawned;
   std::vector<uint8_t> table;

@@ -46,6 +46,8 @@ class FrameEffects final : public zyn::PlayerEffectService {
     return true;
   }
   void SetEffectValue(zyn::Instance&, float v) override { value = v; }
+  void StartAttachmentEffect(zyn::Instance&, uint32_t) override {}
+  void StopAttachmentEffects(zyn::Instance&) override {}
   zyn::Instance* framed = nullptr;
   std::vector<Applied> applied;
   float value = 0.0f;

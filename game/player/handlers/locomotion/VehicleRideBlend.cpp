@@ -32,6 +32,8 @@ constexpr float kClimbScale = 0.06666667f;
 constexpr float kPlainShare = 0.5f;
 /// The entries that set the ride-impulse flag and the flag beside it each step.
 constexpr int16_t kEntryRideImpulse = 620, kEntryRideSecondFlag = 621;
+/// What her instance hears when the vehicle she rides starts allowing her vehicle event.
+constexpr const char* kVehicleReadyEvent = "vehicle_ready";
 
 float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
 
@@ -124,15 +126,36 @@ void Vehicle_RideStep(StateControl* ctx) {
   using namespace vehicle_ride_blend;
   if (ctx->owner == nullptr) return;
   VehicleRideRecord ride;
-  if (Instance* vehicle = VehicleRide::RiddenVehicle(ctx->owner, &ride)) {
+  Instance* vehicle = VehicleRide::RiddenVehicle(ctx->owner, &ride);
+  if (vehicle != nullptr) {
     uint32_t flags = ride.vehicle.flags & ~(VehicleRide::kFlagRideImpulse | VehicleRide::kFlagRideSecond);
     if (activity::ReadBool(ctx, kEntryRideImpulse, false)) flags |= VehicleRide::kFlagRideImpulse;
     if (activity::ReadBool(ctx, kEntryRideSecondFlag, false)) flags |= VehicleRide::kFlagRideSecond;
     if (flags != ride.vehicle.flags) GetVehicleRideParts().SetFlags(*vehicle, flags);
   }
   Vehicle_RideBlend(ctx);
+  Player* player = Player::Of(ctx->owner);
+  if (player == nullptr) return;
+  // The vehicle's permission query (a bike: launched and on its wheels) is what it allows; the
+  // record read before the ride blend is enough, as the blend changes no permission.
+  if (vehicle != nullptr && ride.probesAllowed) {
+    player->OnVehicleEvent();
+  } else {
+    player->vehicleEventSent = 0;
+  }
 }
 
-void Vehicle_RideBlend_Install(StateControl* ctx) { ctx->SetStateCallback(&Vehicle_RideStep); }
+void Vehicle_RideBlend_Install(StateControl* ctx) {
+  ctx->SetStateCallback(&Vehicle_RideStep);
+  // A ride state entered or resumed hears the event again.
+  if (Player* player = Player::Of(ctx->owner)) player->vehicleEventSent = 0;
+}
+
+void Player::OnVehicleEvent() {
+  using namespace vehicle_ride_blend;
+  if (vehicleEventSent != 0 || instance == nullptr) return;
+  vehicleEventSent = 1;
+  activity::SendToOwner(*instance, kVehicleReadyEvent);
+}
 
 }  // namespace zyn

@@ -3,7 +3,8 @@
 // ride-impulse flag and the flag beside it from entries 620 and 621, then drives layer 0's
 // two blend inputs (and, standing still, its mirror bit) from the vehicle she rides (a ride
 // impulse first, else by the vehicle's state), then runs the ride step's side probes, the
-// delayed flag and the vehicle's own rider step.
+// delayed flag and the vehicle's own rider step; while the vehicle allows it (its permission
+// query), her vehicle event (Player::OnVehicleEvent) follows.
 //
 //   zyn::Vehicle_RideBlend_Install(sc);   // entry 331 Enter and Continue
 //   sc->RunStateCallback();               // each frame: zyn::Vehicle_RideStep(sc)
@@ -26,9 +27,10 @@ inline constexpr uint32_t kFlagRideSecond = 0x10;
 /// The ride blend and the vehicle's steps; nothing while she rides nothing.
 void Vehicle_RideBlend(StateControl* ctx);
 /// The state callback of entry 331: the vehicle's flags 0x8 and 0x10 take entries 620 and 621,
-/// then the ride blend runs.
+/// then the ride blend runs, then her vehicle event while the vehicle allows it.
 void Vehicle_RideStep(StateControl* ctx);
-/// Entry 331 Enter and Continue: the ride step becomes the state's callback.
+/// Entry 331 Enter and Continue: the ride step becomes the state's callback, and her vehicle
+/// event may be heard again.
 void Vehicle_RideBlend_Install(StateControl* ctx);
 
 }  // namespace zyn

@@ -3,8 +3,9 @@
 // of her instance, from the object's effect data or from the playing animation's; her foot
 // steps read her effect table; her timed attachments keep their points in a target's
 // animated frame and apply their effects; her items fade; her effect override moves her
-// effect component's value. The least effects side has no table and no
-// animated frames, and spawns and applies nothing.
+// effect component's value; her attachment effects (the effects of her object data, by index,
+// hung on her attach points) start and stop. The least effects side has no table and no
+// animated frames, and spawns, applies and attaches nothing.
 //
 //   zyn::GetPlayerEffectService().SpawnAlarmEffect(*hero, bone, instruction, bytes, true);
 
@@ -40,6 +41,11 @@ class PlayerEffectService {
   /// The game's effect service applies an effect to the target from the source at a point.
   virtual void ApplyTimedEffect(uint32_t effectId, Instance& target, Instance& source, const Vector3& point,
                                 const Vector3& vector) = 0;
+  /// Starts the attachment effect at `index` of the player's object effect data on her
+  /// instance; nothing for an index her data has none at.
+  virtual void StartAttachmentEffect(Instance& player, uint32_t index) = 0;
+  /// Stops every attachment effect running on the player's instance.
+  virtual void StopAttachmentEffects(Instance& player) = 0;
 };
 
 class LeastPlayerEffectService final : public PlayerEffectService {
@@ -52,6 +58,8 @@ class LeastPlayerEffectService final : public PlayerEffectService {
   void SetFadeWord(Instance&, float) override {}
   bool GetEffectValue(Instance&, float*) override { return false; }
   void SetEffectValue(Instance&, float) override {}
+  void StartAttachmentEffect(Instance&, uint32_t) override {}
+  void StopAttachmentEffects(Instance&) override {}
 };
 
 ServiceSlot<PlayerEffectService>& PlayerEffectServiceSlot();

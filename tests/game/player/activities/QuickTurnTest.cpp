@@ -16,10 +16,12 @@
 #include "game/player/activities/movement/QuickTurn.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "tests/game/player/activities/ActivityRig.h"
+#include "tests/game/player/activities/HeardEvent.h"
 
 namespace quick_turn_test {
 
 using test_activities::ActivityRig;
+using test_activities::Heard;
 using zyn::Vector3;
 
 float Published(ActivityRig& rig, const char* name) {
@@ -28,17 +30,6 @@ float Published(ActivityRig& rig, const char* name) {
 
 // Side 479 is read from the first controller that holds it.
 void SetSide(ActivityRig& rig, bool side) { rig.SetBool(479, side); }
-
-// Hears one named event sent to her, at once.
-class Heard final : public zyn::EventListener {
- public:
-  Heard(const char* name, const zyn::Instance& owner) {
-    flags = kRegistered;
-    zyn::GetEventManager()->RegisterListener(zyn::MakeEventId(name), owner.uniqueId, this, true);
-  }
-  void HandleEvent(zyn::EventId, zyn::Msg*) override { ++count; }
-  int count = 0;
-};
 
 class QuickTurn : public ::testing::Test {};
 

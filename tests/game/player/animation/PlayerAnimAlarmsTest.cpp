@@ -58,6 +58,8 @@ class FadeRecorder final : public zyn::PlayerEffectService {
     return true;
   }
   void SetEffectValue(zyn::Instance&, float) override {}
+  void StartAttachmentEffect(zyn::Instance&, uint32_t) override {}
+  void StopAttachmentEffects(zyn::Instance&) override {}
   std::vector<float> fades;
 };
 

@@ -29,6 +29,7 @@
 #include "game/player/handlers/locomotion/VehicleRideBlend.h"
 #include "game/player/combat/PlayerCombat.h"
 #include "tests/game/player/activities/ActivityRig.h"
+#include "tests/game/player/activities/HeardEvent.h"
 #include "tests/game/player/statecontrol/ConditionRecords.h"
 #include "tests/support/RayWorld.h"
 
@@ -678,6 +679,43 @@ TEST(VehicleRiding, TheRideStepTakesItsTwoFlagsFromEntries620And621) {
     EXPECT_EQ(rig.Bike().vehicle.flags, c.flags) << c.impulse << c.second;
     EXPECT_EQ(rig.Bike().rideImpulses[0], c.impulse ? 0.0f : 4.0f) << "the blend consumes an impulse it is told of";
     EXPECT_EQ(rig.parts.riderSteps.size(), 1u);
+  }
+}
+
+
+// The ride step's vehicle event: her instance hears "vehicle_ready" on the first step of each
+// run in which the vehicle she rides allows it, and again after a ride state is entered anew.
+TEST(VehicleRiding, TheVehicleEventIsHeardOncePerRunTheVehicleAllows) {
+  struct Step {
+    enum Kind { kAllowed, kRefused, kGetsOff, kEntersAgain } kind;
+    int heard;  ///< events heard so far
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"held while allowed", {{Step::kAllowed, 1}, {Step::kAllowed, 1}, {Step::kAllowed, 1}}},
+      {"refused, then allowed", {{Step::kRefused, 0}, {Step::kAllowed, 1}, {Step::kRefused, 1}, {Step::kAllowed, 2}}},
+      {"riding nothing", {{Step::kGetsOff, 0}, {Step::kAllowed, 1}}},
+      {"a ride state again", {{Step::kAllowed, 1}, {Step::kEntersAgain, 1}, {Step::kAllowed, 2}}},
+  };
+  for (const Case& c : cases) {
+    RideRig rig;
+    test_activities::Heard ready("vehicle_ready", *rig.hero);
+    rig.Ride();
+    Vehicle_RideBlend_Install(rig.sc);
+    for (const Step& step : c.steps) {
+      rig.Ride();
+      rig.Bike().probesAllowed = step.kind != Step::kRefused;
+      if (step.kind == Step::kGetsOff) rig.player->riddenVehicle = {0, 0};
+      if (step.kind == Step::kEntersAgain) {
+        Vehicle_RideBlend_Install(rig.sc);
+      } else {
+        rig.sc->RunStateCallback();
+      }
+      EXPECT_EQ(ready.count, step.heard) << c.what << " at step " << (&step - c.steps.data());
+    }
   }
 }
 
