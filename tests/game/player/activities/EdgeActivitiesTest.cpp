@@ -8,32 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/events/EventListener.h"
-#include "engine/core/events/EventManager.h"
-#include "engine/core/events/EventSystem.h"
 #include "game/player/activities/markup/EdgeActivities.h"
 #include "game/player/activities/markup/EdgeMode.h"
 #include "game/player/activities/movement/VectorHistory.h"
 #include "tests/game/player/activities/ActivityRig.h"
+#include "tests/game/player/activities/HeardEvent.h"
 
 namespace edge_activities_test {
 
 using test_activities::ActivityRig;
 using test_activities::BoundHandler;
+using test_activities::Heard;
 using test_activities::Near;
 using test_activities::Role;
 using zyn::Vector3;
-
-// Hears one named event sent to her.
-class Heard final : public zyn::EventListener {
- public:
-  Heard(const char* name, const zyn::Instance& owner) {
-    flags = kRegistered;
-    zyn::GetEventManager()->RegisterListener(zyn::MakeEventId(name), owner.uniqueId, this, true);
-  }
-  void HandleEvent(zyn::EventId, zyn::Msg*) override { ++count; }
-  int count = 0;
-};
 
 // Outer 10, inner 2 (tuning); her body moves (0, 4, 0).
 ActivityRig* MakeRig() {
