@@ -173,7 +173,9 @@ TEST(AnimChannelActivities, PlayingAndStoppingTheNamedChannels) {
     zyn::AnimChannels_Play(rig.sc);
     for (uint32_t ch : {0u, 1u}) {
       EXPECT_EQ(channels.At(ch).playing, c.playing[ch]) << c.what << " channel " << ch;
-      if (c.playing[ch]) EXPECT_EQ(channels.At(ch).playFlags, c.expectedFlags) << c.what;
+      if (c.playing[ch]) {
+        EXPECT_EQ(channels.At(ch).playFlags, c.expectedFlags) << c.what;
+      }
       const std::vector<int32_t> started = c.playing[ch] ? std::vector<int32_t>{30 + static_cast<int32_t>(ch)}
                                                          : std::vector<int32_t>{};
       EXPECT_EQ(Started(rig, 1 + ch), started) << c.what << " channel " << ch;
