@@ -4,6 +4,7 @@
 
 #include "bfx/runtime/geometry/Scalars.h"
 #include "bfx/runtime/system/WorldAxes.h"
+#include "platform/processor/PortableMath.h"
 
 namespace bfx {
 namespace {
@@ -15,10 +16,10 @@ constexpr int kBisectionSteps = 4;
 /// A speed this much beyond the other counts as speeding up or slowing down.
 constexpr float kSpeedMargin = 1.2f;
 constexpr float kPi = 3.14159265358979f;
-const float kCosReverse = std::cos(10.0f * kPi / 180.0f);
-const float kCosStraight = std::cos(20.0f * kPi / 180.0f);
-const float kCosTurnWide = std::cos(120.0f * kPi / 180.0f);
-const float kCosTurnNarrow = std::cos(60.0f * kPi / 180.0f);
+const float kCosReverse = zyn::Cos(10.0f * kPi / 180.0f);
+const float kCosStraight = zyn::Cos(20.0f * kPi / 180.0f);
+const float kCosTurnWide = zyn::Cos(120.0f * kPi / 180.0f);
+const float kCosTurnNarrow = zyn::Cos(60.0f * kPi / 180.0f);
 
 bool SameSign(float x, float v) { return (x >= 0.0f) == (v >= 0.0f); }
 

@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "bfx/runtime/geometry/Scalars.h"
+#include "platform/processor/PortableMath.h"
 
 namespace bfx {
 
 Quaternion QuatFromAxisAngle(const Vec3& axis, float angle) {
-  const float s = std::sin(angle * 0.5f);
-  return {std::cos(angle * 0.5f), axis.x * s, axis.y * s, axis.z * s};
+  const float s = zyn::Sin(angle * 0.5f);
+  return {zyn::Cos(angle * 0.5f), axis.x * s, axis.y * s, axis.z * s};
 }
 
 Quaternion QuatNormalize(const Quaternion& q) {
@@ -31,14 +32,14 @@ Slerp::Slerp(const Quaternion& q0, const Quaternion& q1) : q0_(q0), q1_(q1) {
     cosine = -cosine;
   }
   angle_ = std::acos(Clamp(cosine, -1.0f, 1.0f));
-  const float sine = std::sin(angle_);
+  const float sine = zyn::Sin(angle_);
   if (sine > kEpsilon) inverseSin_ = 1.0f / sine;
   else linear_ = true;
 }
 
 Quaternion Slerp::At(float s) const {
-  const float w0 = linear_ ? 1.0f - s : std::sin((1.0f - s) * angle_) * inverseSin_;
-  const float w1 = linear_ ? s : std::sin(s * angle_) * inverseSin_;
+  const float w0 = linear_ ? 1.0f - s : zyn::Sin((1.0f - s) * angle_) * inverseSin_;
+  const float w1 = linear_ ? s : zyn::Sin(s * angle_) * inverseSin_;
   return QuatNormalize({q0_.w * w0 + q1_.w * w1, q0_.x * w0 + q1_.x * w1, q0_.y * w0 + q1_.y * w1,
                         q0_.z * w0 + q1_.z * w1});
 }
