@@ -35,7 +35,7 @@ int32_t ClipPolygonToConvex(const Plane* planes, int32_t planeCount, const Vec3*
                             int32_t capacity) {
   const int32_t limit = std::min(capacity, kMaxClipPoints);
   int32_t kept = std::min(count, limit);
-  std::copy(points, points + kept, out);
+  if (out != points) std::copy(points, points + kept, out);
   Vec3 scratch[kMaxClipPoints];
   for (int32_t i = 0; i < planeCount && kept > 0; ++i) {
     kept = ClipPolygonToPlane(out, kept, planes[i], scratch, limit);

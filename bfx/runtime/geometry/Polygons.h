@@ -25,7 +25,8 @@ inline constexpr int32_t kMaxClipPoints = 256;
 /// points beyond `capacity` are not written. Returns the points written.
 int32_t ClipPolygonToPlane(const Vec3* points, int32_t count, const Plane& plane, Vec3* out, int32_t capacity);
 /// Clips the polygon by each plane in turn into `out` (at most min(capacity,
-/// kMaxClipPoints) points), stopping as soon as nothing is left. Returns the points written.
+/// kMaxClipPoints) points; `out` may be `points` itself), stopping as soon as nothing is
+/// left. Returns the points written.
 int32_t ClipPolygonToConvex(const Plane* planes, int32_t planeCount, const Vec3* points, int32_t count, Vec3* out,
                             int32_t capacity);
 /// False when one plane has every point outside it; true when an edge survives clipping to

@@ -66,6 +66,13 @@ TEST(GeometryPolygonTest, ClippingByAPlaneWalksFromTheLastPoint) {
   }
   EXPECT_EQ(bfx::ClipPolygonToPlane(square, 4, {{1, 0, 0}, 0.5f}, out, 2), 2) << "stops at the capacity";
   EXPECT_EQ(bfx::ClipPolygonToPlane(square, 0, {{1, 0, 0}, 0.5f}, out, 8), 0);
+
+  // In place, by two planes: the quarter x, y >= 0.5.
+  Vec3 inPlace[8] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  const Plane quarter[] = {{{1, 0, 0}, 0.5f}, {{0, 1, 0}, 0.5f}};
+  const int32_t n = bfx::ClipPolygonToConvex(quarter, 2, inPlace, 4, inPlace, 8);
+  EXPECT_EQ(std::vector<Vec3>(inPlace, inPlace + n),
+            (std::vector<Vec3>{{0.5f, 0.5f, 0}, {1, 0.5f, 0}, {1, 1, 0}, {0.5f, 1, 0}}));
 }
 
 TEST(GeometryPolygonTest, ClippingToAConvexSetKeepsExactlyThePointsInsideAll) {
