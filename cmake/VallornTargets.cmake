@@ -24,6 +24,18 @@ function(vallorn_library name)
   set_property(GLOBAL APPEND PROPERTY VALLORN_LIBRARIES ${name})
 endfunction()
 
+#   vallorn_registrations(bfx_runtime SOURCES debug/DebugSettings.cpp ...)
+# Self-registering statics (settings, timers, node types) of a library, as an object library
+# whose objects every executable that links the library takes directly: an archive member
+# that nothing names is left out of the link, and its registrations with it. The objects
+# must hold the registries they fill, since they may come before the archive on a link line.
+function(vallorn_registrations library)
+  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  add_library(${library}_registrations OBJECT ${ARG_SOURCES})
+  target_include_directories(${library}_registrations PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${library} INTERFACE $<TARGET_OBJECTS:${library}_registrations>)
+endfunction()
+
 # Every executable's global new and delete go to the game heap (engine/core/memory/GlobalNew.cpp,
 # a no-op under ThreadSanitizer, which brings its own), so that what it builds sits low as in
 # the program and records that hold address words can hold its addresses.

@@ -29,6 +29,10 @@ void MinHeap::SiftDown(int32_t index) {
   }
 }
 
+void MinHeap::Reserve(int32_t count) {
+  if (entries_.Capacity() < count + 1) entries_.Grow(count + 1);
+}
+
 void MinHeap::Push(void* item, float key) {
   entries_.Push({item, key});
   SiftUp(Count());

@@ -22,6 +22,8 @@ class MinHeap {
 
   explicit MinHeap(uint8_t category);
 
+  /// Makes room for `count` entries without growing.
+  void Reserve(int32_t count);
   void Push(void* item, float key);
   /// Takes the root (the smallest key); the heap must not be empty.
   Entry Pop();

@@ -41,6 +41,17 @@ Box TransformBox(const Box& box, const Matrix4& matrix) {
   return result;
 }
 
+void OrientedBoxPlanes(const Box& box, const Matrix4& matrix, Plane planes[kBoxPlaneCount]) {
+  const Vec3 placedMin = TransformPoint(box.min, matrix);
+  const Vec3 placedMax = TransformPoint(box.max, matrix);
+  for (int row = 0; row < 3; ++row) {
+    const Vec3 axis{matrix.m[row][0], matrix.m[row][1], matrix.m[row][2]};
+    const Vec3 opposite = axis * -1.0f;
+    planes[2 * row] = {axis, Dot(axis, placedMin)};
+    planes[2 * row + 1] = {opposite, Dot(opposite, placedMax)};
+  }
+}
+
 float BoxHalfDiagonal(const Box& box) { return Vec3Length(box.max - box.min) * 0.5f; }
 
 }  // namespace bfx

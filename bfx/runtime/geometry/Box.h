@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "bfx/runtime/geometry/Scalars.h"
+#include "bfx/runtime/geometry/Segments.h"
 #include "bfx/runtime/geometry/Transform.h"
 #include "bfx/runtime/geometry/Vec3.h"
 
@@ -32,6 +33,11 @@ float PointBoxDistanceSq(const Box& box, const Vec3& p);
 float PointBoxDistance(const Box& box, const Vec3& p);
 /// The box of the eight corners placed by `matrix`.
 Box TransformBox(const Box& box, const Matrix4& matrix);
+/// Planes of a box placed by `matrix`: each matrix row through the placed min corner, then its
+/// negation through the placed max corner (rows 0, 1, 2 in turn), so the inside of all six is
+/// the placed box.
+inline constexpr int32_t kBoxPlaneCount = 6;
+void OrientedBoxPlanes(const Box& box, const Matrix4& matrix, Plane planes[kBoxPlaneCount]);
 /// Half the diagonal of the box.
 float BoxHalfDiagonal(const Box& box);
 

@@ -30,6 +30,38 @@ float PointSegmentDistance(const Vec3& a, const Vec3& b, const Vec3& p) {
   return std::sqrt(PointSegmentDistanceSq(a, b, p));
 }
 
+Vec3 ClosestPointToLine(const Vec3& p0, const Vec3& p1, const Vec3& q0, const Vec3& q1) {
+  const Vec3 d1 = p1 - p0;
+  const Vec3 d2 = q1 - q0;
+  // The normal of the plane that holds the line through q0 and q1 and the common
+  // perpendicular of the two lines: segment p meets it at its point nearest that line.
+  const Vec3 m = Vec3Normalize(Cross(Cross(d1, d2), d2));
+  const float along = Dot(m, d1);
+  if (along == 0.0f) return p0;
+  const float t = Dot(m, q0 - p0) / along;
+  if (t < 0.0f) return p0;
+  if (t > 1.0f) return p1;
+  return p0 + d1 * t;
+}
+
+float SegmentSegmentDistance(const Vec3& p0, const Vec3& p1, const Vec3& q0, const Vec3& q1) {
+  const Vec3 d1 = p1 - p0;
+  const Vec3 d2 = q1 - q0;
+  const Vec3 r = p0 - q0;
+  const float a = Dot(d1, d1);
+  const float b = Dot(d1, d2);
+  const float e = Dot(d2, d2);
+  const float c = Dot(d1, r);
+  const float f = Dot(d2, r);
+  const float denominator = a * e - b * b;
+  const bool parallel = std::fabs(denominator) < kEpsilon;
+  const float s = parallel ? kMaxFloat : (b * f - c * e) / denominator;
+  const float t = parallel ? kMaxFloat : (a * f - b * c) / denominator;
+  if (s >= 0.0f && s <= 1.0f && t >= 0.0f && t <= 1.0f) return Vec3Length((p0 + d1 * s) - (q0 + d2 * t));
+  return std::sqrt(Min4(PointSegmentDistanceSq(p0, p1, q1), PointSegmentDistanceSq(p0, p1, q0),
+                        PointSegmentDistanceSq(q0, q1, p1), PointSegmentDistanceSq(q0, q1, p0)));
+}
+
 float RaySphereEntry(const Vec3& origin, const Vec3& direction, const Vec3& centre, float radius) {
   const float e = Dot(direction, centre - origin);
   const float d = Vec3Length(origin + direction * e - centre);

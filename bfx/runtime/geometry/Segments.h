@@ -32,6 +32,13 @@ struct RayInterval {
 Vec3 ClosestPointOnSegment(const Vec3& a, const Vec3& b, const Vec3& p);
 float PointSegmentDistanceSq(const Vec3& a, const Vec3& b, const Vec3& p);
 float PointSegmentDistance(const Vec3& a, const Vec3& b, const Vec3& p);
+/// The point of segment p0-p1 nearest to the infinite line through q0 and q1: p0 when the two
+/// are parallel, the nearer end when the nearest point of the line through p0 and p1 lies
+/// beyond the segment.
+Vec3 ClosestPointToLine(const Vec3& p0, const Vec3& p1, const Vec3& q0, const Vec3& q1);
+/// The distance between segments p0-p1 and q0-q1: between the lines' closest points when both
+/// lie on the segments, else the least distance from an end of one to the other segment.
+float SegmentSegmentDistance(const Vec3& p0, const Vec3& p1, const Vec3& q0, const Vec3& q1);
 /// Distance along the unit direction to where the ray enters the sphere (negative from
 /// inside), or FLT_MAX for a miss.
 float RaySphereEntry(const Vec3& origin, const Vec3& direction, const Vec3& centre, float radius);

@@ -60,6 +60,24 @@ Matrix4 MatrixFromQuatPosition(const Quaternion& q, const Vec3& position) {
                   {position.x, position.y, position.z, 1.0f}}};
 }
 
+Matrix4 MatrixFromAxes(const Vec3& x, const Vec3& y, const Vec3& z, const Vec3& position) {
+  return Matrix4{{{x.x, x.y, x.z, 0.0f}, {y.x, y.y, y.z, 0.0f}, {z.x, z.y, z.z, 0.0f},
+                  {position.x, position.y, position.z, 1.0f}}};
+}
+
+Quaternion LookRotation(const Vec3& forward, const Vec3& up) {
+  const Vec3 a = Vec3Normalize(forward);
+  const Vec3 b = Vec3Normalize(up);
+  const Vec3 c = Vec3Normalize(Cross(a, b));
+  const Vec3 squareUp = Vec3Normalize(Cross(c, a));
+  return QuatFromMatrix(MatrixFromAxes(a, squareUp, c, {0.0f, 0.0f, 0.0f}));
+}
+
+AxisRows PlacementAxes(const Quaternion& orientation, const Vec3& position) {
+  const Matrix4 m = MatrixFromQuatPosition(orientation, position);
+  return {{m.m[0][0], m.m[0][1], m.m[0][2]}, {m.m[1][0], m.m[1][1], m.m[1][2]}, {m.m[2][0], m.m[2][1], m.m[2][2]}};
+}
+
 Vec3 TransformDirection(const Vec3& d, const Matrix4& matrix) {
   const auto& m = matrix.m;
   return {d.x * m[0][0] + d.y * m[1][0] + d.z * m[2][0], d.x * m[0][1] + d.y * m[1][1] + d.z * m[2][1],

@@ -49,6 +49,8 @@ class Slerp {
 Matrix4 IdentityMatrix();
 /// The rotation of `q` in rows 0-2 and `position` as row 3.
 Matrix4 MatrixFromQuatPosition(const Quaternion& q, const Vec3& position);
+/// Rows x, y, z and `position` in that order, with the fourth column (0, 0, 0, 1).
+Matrix4 MatrixFromAxes(const Vec3& x, const Vec3& y, const Vec3& z, const Vec3& position);
 /// a b: apply a, then b.
 Matrix4 MatrixMultiply(const Matrix4& a, const Matrix4& b);
 /// The inverse of a rotation-and-translation matrix: the rotation transposed and the
@@ -56,6 +58,18 @@ Matrix4 MatrixMultiply(const Matrix4& a, const Matrix4& b);
 Matrix4 RigidInverse(const Matrix4& matrix);
 /// The quaternion of the rotation in rows 0-2 of `matrix`, normalised.
 Quaternion QuatFromMatrix(const Matrix4& matrix);
+/// The orientation that turns x onto `forward`, y onto `up` made square to it, and z onto
+/// forward x up (each normalised).
+Quaternion LookRotation(const Vec3& forward, const Vec3& up);
+
+/// The three rotation rows of a placement's matrix (`MatrixFromQuatPosition`).
+struct AxisRows {
+  Vec3 a;  // the image of x
+  Vec3 b;  // the image of y
+  Vec3 c;  // the image of z
+};
+AxisRows PlacementAxes(const Quaternion& orientation, const Vec3& position);
+
 /// (x, y, z, 1) times the matrix.
 Vec3 TransformPoint(const Vec3& point, const Matrix4& matrix);
 /// (x, y, z, 0) times the matrix.

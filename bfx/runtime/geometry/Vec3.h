@@ -20,6 +20,8 @@ inline float Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + 
 inline Vec3 Cross(const Vec3& a, const Vec3& b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
+/// The component on `axis` (0 x, 1 y, 2 z).
+inline float ComponentOnAxis(const Vec3& v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
 /// |v|.
 float Vec3Length(const Vec3& v);
 /// v / |v|, or the zero vector when |v| is below the epsilon.

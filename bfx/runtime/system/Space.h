@@ -37,6 +37,11 @@ class Space : public HandleTargetBase {
   Vec3 WorldToLocal(const Vec3& point) const { return TransformPoint(point, worldToSpace_); }
   Vec3 LocalToWorld(const Vec3& point) const { return TransformPoint(point, spaceToWorld_); }
 
+  /// A world orientation, normalised, in the space's axes.
+  Quaternion ToSpaceOrientation(const Quaternion& orientation) const {
+    return QuatMultiply(inverseOrientation_, QuatNormalize(orientation));
+  }
+
   /// Moves the space by `offset` and rebuilds its transforms.
   void Shift(const Vec3& offset);
 

@@ -47,7 +47,7 @@ void TimerRecord::AddCall(uint32_t microseconds) {
   largestCall = std::max(largestCall, microseconds);
 }
 
-TimerManager::TimerManager() : recordCount_(TimerRegistration::GetCount()) {
+TimerManager::TimerManager() : recordCount_(TimerRegistration::GetCount()), auxiliary_(kCategorySystem) {
   records_ = static_cast<TimerRecord*>(
       AllocFromSystem(sizeof(TimerRecord) * static_cast<size_t>(recordCount_), kCategorySystem));
   for (const TimerRegistration* timer = TimerRegistration::GetFirst(); timer != nullptr; timer = timer->GetNext()) {

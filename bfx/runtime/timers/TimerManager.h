@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "bfx/runtime/containers/OwnedArrays.h"
 #include "bfx/runtime/memory/MemoryObject.h"
 
 namespace bfx {
@@ -62,6 +63,10 @@ class TimerManager : public MemoryObject {
   /// Clears every figure; the next Print divides by one frame.
   void Reset();
 
+  /// The auxiliary record: made empty with the manager and freed with it; nothing in the
+  /// middleware fills it.
+  OwnedArrays<uint32_t>& GetAuxiliary() { return auxiliary_; }
+
   TimerRecord& GetRecord(int32_t index) { return records_[index]; }
   int32_t GetRecordCount() const { return recordCount_; }
   int32_t GetFrameCount() const { return frameCount_; }
@@ -70,6 +75,7 @@ class TimerManager : public MemoryObject {
   TimerRecord* records_;
   int32_t recordCount_;
   int32_t frameCount_ = 1;
+  OwnedArrays<uint32_t> auxiliary_;
 };
 
 /// Times the enclosing scope into its timer's record while timing is on.

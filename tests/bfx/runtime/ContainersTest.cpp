@@ -1,5 +1,5 @@
-// The middleware's containers over its memory: array growth, the block pool, the pooled
-// list and the min-heap.
+// The middleware's containers over its memory: array growth, borrowed and owned buffers,
+// arrays of owned arrays, the block pool, the pooled list and the min-heap.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,7 +7,9 @@
 #include "tests/support/MiddlewareSystemFixture.h"
 #include "bfx/runtime/containers/Array.h"
 #include "bfx/runtime/containers/BlockPool.h"
+#include "bfx/runtime/containers/BufferRef.h"
 #include "bfx/runtime/containers/MinHeap.h"
+#include "bfx/runtime/containers/OwnedArrays.h"
 #include "bfx/runtime/containers/PooledList.h"
 #include "bfx/runtime/memory/MemoryCategory.h"
 #include "bfx/runtime/memory/MemoryManager.h"
@@ -47,6 +49,40 @@ TEST_F(ContainersTest, AnArrayDoublesFromOneAndPushesAnElementOfItself) {
   values.ClearAndFree();
   EXPECT_EQ(values.Capacity(), 0);
   EXPECT_EQ(Stats(bfx::kCategoryPaths).liveBlocks, 0u);
+}
+
+TEST_F(ContainersTest, ClearingABufferFreesItOnlyWhenOwned) {
+  auto* owned = static_cast<int32_t*>(bfx::AllocFromSystem(4 * sizeof(int32_t), bfx::kCategoryPaths));
+  auto* borrowed = static_cast<int32_t*>(bfx::AllocFromSystem(4 * sizeof(int32_t), bfx::kCategoryPaths));
+  ASSERT_EQ(Stats(bfx::kCategoryPaths).liveBlocks, 2u);
+  for (const bool isOwned : {true, false}) {
+    bfx::BufferRef<int32_t> ref{isOwned ? owned : borrowed, 4, isOwned};
+    ref.Clear();
+    EXPECT_EQ(ref.buffer, nullptr);
+    EXPECT_EQ(ref.count, 0);
+    EXPECT_FALSE(ref.owned);
+    EXPECT_EQ(Stats(bfx::kCategoryPaths).liveBlocks, 1u) << (isOwned ? "the owned one is freed" : "borrowed: kept");
+  }
+  bfx::FreeToSystem(borrowed);
+}
+
+TEST_F(ContainersTest, AnArrayOfOwnedArraysFreesEachInnerArrayThenItsOwnBuffer) {
+  const uint32_t systemBlocks = Stats(bfx::kCategorySystem).liveBlocks;
+  {
+    bfx::OwnedArrays<uint32_t> arrays(bfx::kCategorySystem);
+    EXPECT_EQ(arrays.Count(), 0);
+    arrays.Add(bfx::kCategoryPaths).Push(7);
+    bfx::Array<uint32_t>& second = arrays.Add(bfx::kCategoryPaths);
+    second.Push(8);
+    second.Push(9);
+    ASSERT_EQ(arrays.Count(), 2);
+    EXPECT_EQ(arrays[0][0], 7u);
+    EXPECT_EQ(arrays[1].Count(), 2);
+    EXPECT_EQ(Stats(bfx::kCategoryPaths).liveBlocks, 2u) << "the inner buffers";
+    EXPECT_EQ(Stats(bfx::kCategorySystem).liveBlocks, systemBlocks + 3) << "the outer buffer, the two inner arrays";
+  }
+  EXPECT_EQ(Stats(bfx::kCategoryPaths).liveBlocks, 0u);
+  EXPECT_EQ(Stats(bfx::kCategorySystem).liveBlocks, systemBlocks);
 }
 
 TEST_F(ContainersTest, APoolHandsOutRecordsInAddressOrderAndTakesASecondBlockAfterAHundred) {

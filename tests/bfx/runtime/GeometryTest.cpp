@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "bfx/runtime/geometry/Box.h"
 #include "bfx/runtime/geometry/Motion.h"
@@ -137,6 +138,105 @@ TEST(GeometryQuaternionTest, NormalisingSlerpAndProducts) {
   const bfx::Matrix4 back = bfx::MatrixMultiply(turned, bfx::RigidInverse(turned));
   for (int r = 0; r < 4; ++r) {
     for (int c = 0; c < 4; ++c) EXPECT_NEAR(back.m[r][c], r == c ? 1.0f : 0.0f, 1e-6f) << r << c;
+  }
+}
+
+TEST(GeometrySegmentTest, TheClosestPointToALineByHandAndByBruteForce) {
+  struct Case {
+    const char* what;
+    Vec3 p0, p1, q0, q1, expected;
+  };
+  const Case cases[] = {
+      {"crossing above", {0, 0, 0}, {10, 0, 0}, {3, -1, 5}, {3, 1, 5}, {3, 0, 0}},
+      {"parallel", {0, 0, 0}, {10, 0, 0}, {0, 1, 0}, {5, 1, 0}, {0, 0, 0}},
+      {"before the start", {0, 0, 0}, {10, 0, 0}, {-4, -1, 1}, {-4, 1, 1}, {0, 0, 0}},
+      {"beyond the end", {0, 0, 0}, {10, 0, 0}, {14, -1, 1}, {14, 1, 1}, {10, 0, 0}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(bfx::ClosestPointToLine(c.p0, c.p1, c.q0, c.q1), c.expected) << c.what;
+
+  // The distance to the line from the result is the least over the whole segment.
+  const auto toLine = [](const Vec3& p, const Vec3& q0, const Vec3& q1) {
+    const Vec3 d = q1 - q0;
+    const Vec3 r = p - q0;
+    return bfx::Vec3Length(r - d * (bfx::Dot(r, d) / bfx::Dot(d, d)));
+  };
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> coordinate(-5.0f, 5.0f);
+  const auto point = [&] { return Vec3{coordinate(random), coordinate(random), coordinate(random)}; };
+  for (int trial = 0; trial < 50; ++trial) {
+    const Vec3 p0 = point(), p1 = point(), q0 = point(), q1 = point();
+    float least = bfx::kMaxFloat;
+    for (int i = 0; i <= 4000; ++i) least = std::min(least, toLine(p0 + (p1 - p0) * (i / 4000.0f), q0, q1));
+    EXPECT_NEAR(toLine(bfx::ClosestPointToLine(p0, p1, q0, q1), q0, q1), least, 2e-3f) << trial;
+  }
+}
+
+TEST(GeometrySegmentTest, SegmentDistancesByHandAndByBruteForce) {
+  struct Case {
+    const char* what;
+    Vec3 p0, p1, q0, q1;
+    float expected;
+  };
+  const Case cases[] = {
+      {"crossing", {-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, 0},
+      {"skew, square above", {0, 0, 0}, {1, 0, 0}, {0.5f, -1, 1}, {0.5f, 1, 1}, 1},
+      {"parallel, overlapping", {0, 0, 0}, {4, 0, 0}, {1, 3, 0}, {2, 3, 0}, 3},
+      {"parallel, apart end to end", {0, 0, 0}, {1, 0, 0}, {4, 4, 0}, {9, 4, 0}, 5},
+      {"the lines meet beyond the ends", {0, 0, 0}, {1, 0, 0}, {4, -1, 0}, {4, -5, 0}, std::sqrt(10.0f)},
+      {"a point and a segment", {2, 2, 0}, {2, 2, 0}, {0, 0, 0}, {4, 0, 0}, 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FLOAT_EQ(bfx::SegmentSegmentDistance(c.p0, c.p1, c.q0, c.q1), c.expected) << c.what;
+  }
+
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> coordinate(-3.0f, 3.0f);
+  const auto point = [&] { return Vec3{coordinate(random), coordinate(random), coordinate(random)}; };
+  for (int trial = 0; trial < 40; ++trial) {
+    const Vec3 p0 = point(), p1 = point(), q0 = point(), q1 = point();
+    // Sampled one side against the exact distance from each sample to the other segment.
+    float least = bfx::kMaxFloat;
+    for (int i = 0; i <= 2000; ++i) {
+      least = std::min(least, bfx::PointSegmentDistance(q0, q1, p0 + (p1 - p0) * (i / 2000.0f)));
+    }
+    EXPECT_NEAR(bfx::SegmentSegmentDistance(p0, p1, q0, q1), least, 2e-3f) << trial;
+  }
+}
+
+TEST(GeometryQuaternionTest, LookRotationsAndPlacementAxes) {
+  struct Case {
+    const char* what;
+    Vec3 forward, up;
+    Vec3 x, y, z;  // where the rotation takes each axis
+  };
+  const Case cases[] = {
+      {"forward x, up z", {1, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+      {"an up not square to forward", {2, 0, 0}, {1, 0, 3}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+      {"forward y, up z", {0, 1, 0}, {0, 0, 1}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
+      {"forward -z, up y", {0, 0, -1}, {0, 1, 0}, {0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const bfx::AxisRows axes = bfx::PlacementAxes(bfx::LookRotation(c.forward, c.up), {7, 8, 9});
+    for (const auto& [got, want] : {std::pair{axes.a, c.x}, std::pair{axes.b, c.y}, std::pair{axes.c, c.z}}) {
+      EXPECT_NEAR(got.x, want.x, 1e-6f) << c.what;
+      EXPECT_NEAR(got.y, want.y, 1e-6f) << c.what;
+      EXPECT_NEAR(got.z, want.z, 1e-6f) << c.what;
+    }
+  }
+
+  const bfx::Quaternion quarter = bfx::QuatFromAxisAngle({0, 0, 1}, 1.5707963f);
+  const bfx::AxisRows turned = bfx::PlacementAxes(quarter, {1, 2, 3});
+  const bfx::Matrix4 m = bfx::MatrixFromQuatPosition(quarter, {1, 2, 3});
+  EXPECT_EQ(turned.a, (Vec3{m.m[0][0], m.m[0][1], m.m[0][2]}));
+  EXPECT_EQ(turned.b, (Vec3{m.m[1][0], m.m[1][1], m.m[1][2]}));
+  EXPECT_EQ(turned.c, (Vec3{m.m[2][0], m.m[2][1], m.m[2][2]}));
+  EXPECT_NEAR(turned.a.y, 1.0f, 1e-6f);
+  EXPECT_NEAR(turned.b.x, -1.0f, 1e-6f);
+
+  const bfx::Matrix4 axes = bfx::MatrixFromAxes({1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12});
+  const float expected[4][4] = {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}, {10, 11, 12, 1}};
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(axes.m[r][c], expected[r][c]) << r << c;
   }
 }
 

@@ -167,6 +167,17 @@ TEST_F(SystemContextFixture, AnOriginShiftMovesBothTransformsAndAShiftBackRestor
   EXPECT_EQ(space.GetInverseOrientation().w, 1.0f);
 }
 
+TEST_F(SystemContextFixture, ASpaceTakesWorldOrientationsNormalisedIntoItsAxes) {
+  bfx::Start();
+  const bfx::Space& space = *bfx::GetDefaultSpace();
+  bfx::ShiftOrigin({10.0f, 0.0f, 0.0f});  // moves the space, leaves its axes
+  const bfx::Quaternion turned = space.ToSpaceOrientation({0.0f, 0.0f, 0.0f, 3.0f});
+  EXPECT_EQ(turned.w, 0.0f);
+  EXPECT_EQ(turned.z, 1.0f);
+  const bfx::Quaternion none = space.ToSpaceOrientation({0.0f, 0.0f, 0.0f, 0.0f});
+  EXPECT_EQ(none.w, 1.0f) << "a zero quaternion normalises to the identity";
+}
+
 TEST(SystemContextDeathTest, ABlockTooSmallForTheHeapIsReported) {
   EXPECT_DEATH(
       {

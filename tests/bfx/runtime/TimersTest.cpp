@@ -46,6 +46,8 @@ TEST_F(TimersTest, TheTimersRegisterWithTheirIndices) {
   EXPECT_EQ(bfx::g_moverCreateTimer.GetIndex(), 0);
 }
 
+TEST_F(TimersTest, TheAuxiliaryRecordIsMadeEmpty) { EXPECT_EQ(Timers().GetAuxiliary().Count(), 0); }
+
 TEST_F(TimersTest, TimedCallsCountOnlyWhileTimingIsOn) {
   bfx::Start();
   bfx::SimulateStep(0.1f);
