@@ -49,7 +49,7 @@ std::vector<Vector4> ConeSamples(const BasicCullingVolume& volume) {
   const Vector4 other = V(c.u.y * side.z - c.u.z * side.y, c.u.z * side.x - c.u.x * side.z, c.u.x * side.y - c.u.y * side.x);
   const Vector4 apex = V(c.p.x - c.f * c.u.x, c.p.y - c.f * c.u.y, c.p.z - c.f * c.u.z);
   const float cap = c.length + c.f;
-  const float cosTheta = std::sqrt(c.cosSq), sinTheta = std::sqrt(c.sinSq);
+  const float cosTheta = std::sqrt(c.cosSq);
   std::vector<Vector4> samples;
   for (int i = 0; i < 64; ++i) {
     const float a = zyn::kTwoPi * i / 64;
@@ -63,7 +63,6 @@ std::vector<Vector4> ConeSamples(const BasicCullingVolume& volume) {
       samples.push_back(V(apex.x + along * c.u.x + across * ring.x, apex.y + along * c.u.y + across * ring.y,
                           apex.z + along * c.u.z + across * ring.z));
     }
-    (void)sinTheta;
   }
   return samples;
 }
