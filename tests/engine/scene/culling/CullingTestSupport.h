@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/math/Vector.h"
+#include "engine/scene/culling/BasicCullingVolume.h"
 #include "engine/scene/culling/CullingArray.h"
 
 namespace culling_test {
@@ -39,6 +40,23 @@ class ArenaAllocator final : public zyn::CullingAllocator {
 };
 
 inline zyn::Vector4 V(float x, float y, float z, float w = 0.0f) { return {x, y, z, w}; }
+
+inline zyn::BasicCullingVolume Sphere(const zyn::Vector4& c, float r) {
+  zyn::BasicCullingVolume v{};
+  v.sphere = V(c.x, c.y, c.z, r);
+  v.kind = zyn::kVolumeSphere;
+  return v;
+}
+
+inline zyn::BasicCullingVolume Capsule(const zyn::Vector4& p, const zyn::Vector4& u, float radius, float length) {
+  zyn::BasicCullingVolume v{};
+  v.capsule.p = p;
+  v.capsule.u = u;
+  v.capsule.radius = radius;
+  v.capsule.length = length;
+  v.kind = zyn::kVolumeCapsule;
+  return v;
+}
 
 /// x*x' + (y*y' + z*z') in plain floats.
 inline float Dot(const zyn::Vector4& a, const zyn::Vector4& b) { return a.x * b.x + (a.y * b.y + a.z * b.z); }

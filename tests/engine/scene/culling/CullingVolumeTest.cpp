@@ -11,26 +11,11 @@ namespace {
 
 using culling_test::Bits;
 using culling_test::Dot;
+using culling_test::Sphere;
+using culling_test::Capsule;
 using culling_test::V;
 using zyn::BasicCullingVolume;
 using zyn::Vector4;
-
-BasicCullingVolume Sphere(const Vector4& c, float r) {
-  BasicCullingVolume v{};
-  v.sphere = V(c.x, c.y, c.z, r);
-  v.kind = zyn::kVolumeSphere;
-  return v;
-}
-
-BasicCullingVolume Capsule(const Vector4& p, const Vector4& u, float radius, float length) {
-  BasicCullingVolume v{};
-  v.capsule.p = p;
-  v.capsule.u = u;
-  v.capsule.radius = radius;
-  v.capsule.length = length;
-  v.kind = zyn::kVolumeCapsule;
-  return v;
-}
 
 BasicCullingVolume Cone(const Vector4& start, const Vector4& end, float r0, float r1) {
   BasicCullingVolume v{};
