@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/culling/AxisProjection.h"
+#include "engine/scene/culling/CullingAnswer.h"
 #include "engine/scene/culling/CullingLanes.h"
 #include "engine/scene/culling/Frustum.h"
 #include "engine/scene/culling/PolytopeBuilder.h"
@@ -176,10 +177,10 @@ int Polytope::TestCentreExtentBox(const CentreExtentBox& box) const {
     const __m128 axis = simd::Load(axes[i]);
     const float g = cull::Dot3Of(axis, centre);
     const float r = cull::Dot3Of(cull::Abs(axis), half);
-    if (extent[i].min > g + r || extent[i].max < g - r) return 0;
+    if (extent[i].min > g + r || extent[i].max < g - r) return kCullingApart;
     inside = inside && extent[i].min <= g - r && g + r <= extent[i].max;
   }
-  return planes.count > 0 && inside ? 2 : 1;
+  return planes.count > 0 && inside ? kCullingInside : kCullingOverlapping;
 }
 
 }  // namespace zyn

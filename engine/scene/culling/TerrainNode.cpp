@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 
 #include "engine/scene/culling/AxisProjection.h"
+#include "engine/scene/culling/CullingAnswer.h"
 #include "engine/scene/culling/CullingLanes.h"
 #include "engine/scene/culling/Polytope.h"
 #include "engine/scene/culling/SeparatingAxisSet.h"
@@ -10,10 +11,6 @@
 namespace zyn {
 
 namespace {
-
-constexpr int kApart = 0;
-constexpr int kCrossing = 1;
-constexpr int kInside = 2;
 
 /// The node's rows turned to lanes: x, y, z of the three half axes and the centre.
 struct NodeLanes {
@@ -52,18 +49,18 @@ int TestAgainstPolytope(const OrientedBox& box, const Vector4* planes, const Pol
   for (uint32_t i = 0; i < planeCount; ++i) {
     Vector4 nodeMin, nodeMax;
     ProjectOrientedBoxSplat(box, &nodeMin, &nodeMax, planes[i]);
-    if (bounds[i].max < nodeMin.x || nodeMax.x < bounds[i].min) return kApart;
+    if (bounds[i].max < nodeMin.x || nodeMax.x < bounds[i].min) return kCullingApart;
     inside = inside && bounds[i].min <= nodeMin.x && nodeMax.x <= bounds[i].max;
   }
-  if (inside) return kInside;
+  if (inside) return kCullingInside;
   for (const Vector4& e : box.axes) {
     Vector4 extent;
     ProjectPoints(&extent, e, verts, vertCount);
     const float c = cull::Dot3(e, box.centre);
     const float r = cull::Dot3(e, e);
-    if (c + r < extent.x || extent.y < c - r) return kApart;
+    if (c + r < extent.x || extent.y < c - r) return kCullingApart;
   }
-  return kCrossing;
+  return kCullingOverlapping;
 }
 
 }  // namespace
@@ -82,7 +79,7 @@ int TerrainNode::TestAxisBlock(const SeparatingAxisBlock& block, const TerrainNo
       _mm_add_ps(_mm_add_ps(cull::Abs(simd::Load(box.axes[0])), cull::Abs(simd::Load(box.axes[1]))),
                  cull::Abs(simd::Load(box.axes[2]))),
       simd::Load(block.halfExtents));
-  if ((_mm_movemask_ps(_mm_cmplt_ps(reach, distance)) & 0x7) != 0) return kApart;
+  if ((_mm_movemask_ps(_mm_cmplt_ps(reach, distance)) & 0x7) != 0) return kCullingApart;
 
   const NodeLanes lanes(box);
   // Lanes 0 and 2 hold a maximum against a low bound, lanes 1 and 3 a minimum against a high one.
@@ -93,13 +90,13 @@ int TerrainNode::TestAxisBlock(const SeparatingAxisBlock& block, const TerrainNo
     const __m128 stored = simd::Load(block.pairs[i]);  // lo a, hi a, lo b, hi b
     const __m128 apart = _mm_or_ps(_mm_and_ps(maxLanes, _mm_cmple_ps(extents, stored)),
                                    _mm_andnot_ps(maxLanes, _mm_cmple_ps(stored, extents)));
-    if (_mm_movemask_ps(apart) != 0) return kApart;
+    if (_mm_movemask_ps(apart) != 0) return kCullingApart;
     const __m128 swapped = _mm_shuffle_ps(stored, stored, _MM_SHUFFLE(2, 3, 0, 1));  // hi a, lo a, hi b, lo b
     const __m128 within = _mm_or_ps(_mm_and_ps(maxLanes, _mm_cmple_ps(extents, swapped)),
                                     _mm_andnot_ps(maxLanes, _mm_cmple_ps(swapped, extents)));
     inside = inside && _mm_movemask_ps(within) == 0xF;
   }
-  return inside ? kInside : kCrossing;
+  return inside ? kCullingInside : kCullingOverlapping;
 }
 
 int TerrainNode::TestPolytopeBlock(const TerrainNode& node, const PolytopeBlock& block) {
