@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/scene/culling/AxisProjection.h"
 #include "engine/scene/culling/CullingAnswer.h"
@@ -181,6 +182,26 @@ int Polytope::TestCentreExtentBox(const CentreExtentBox& box) const {
     inside = inside && extent[i].min <= g - r && g + r <= extent[i].max;
   }
   return planes.count > 0 && inside ? kCullingInside : kCullingOverlapping;
+}
+
+size_t Polytope::FlattenedBytes() const {
+  return ((planes.count * 3 + 1) / 2 + edges.count + verts.count + 1) * sizeof(Vector4);
+}
+
+void Polytope::Flatten(PolytopeBlock* out) const {
+  out->vertCount = verts.count;
+  out->planeCount = planes.count;
+  out->edgeCount = edges.count;
+  out->boundsOffset = verts.count + planes.count + edges.count;
+  Vector4* body = reinterpret_cast<Vector4*>(out + 1);
+  const auto copy = [&body](const CullingArray& array) {
+    if (array.count > 0) std::memcpy(body, array.data, sizeof(Vector4) * array.count);
+    body += array.count;
+  };
+  copy(verts);
+  copy(planes);
+  copy(edges);
+  if (bounds.count > 0) std::memcpy(body, bounds.data, sizeof(PolytopeBounds) * bounds.count);
 }
 
 }  // namespace zyn

@@ -13,6 +13,7 @@
 // After a build bounds.count equals planes.count and bounds[i] is {min, max} of the verts on
 // planes[i], whose xyz are then unit length.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
@@ -23,6 +24,7 @@
 namespace zyn {
 
 struct Frustum;
+struct PolytopeBlock;
 
 /// A hull's extent on one axis.
 struct PolytopeBounds {
@@ -82,6 +84,10 @@ struct Polytope {
   /// 0 outside, 1 crossing, 2 inside (a polytope without axes gives 1); a box touching a
   /// bound from outside crosses.
   int TestCentreExtentBox(const CentreExtentBox& box) const;
+  /// Bytes of the block Flatten writes.
+  size_t FlattenedBytes() const;
+  /// Writes the polytope as one block into 16-aligned room of FlattenedBytes.
+  void Flatten(PolytopeBlock* out) const;
 };
 
 /// The polytope as one contiguous block that jobs read: a header, then the verts, planes

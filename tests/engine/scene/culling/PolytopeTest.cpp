@@ -152,4 +152,22 @@ TEST_F(PolytopeTest, BoxesTouchingABoundCross) {
   EXPECT_EQ(polytope.TestCentreExtentBox({V(0, 0, z + 0.01f), V(0.5f, 0.5f, 1.0f)}), 0);
 }
 
+TEST_F(PolytopeTest, FlattenWritesOneBlockInOrder) {
+  polytope.BuildShadowCaster(frustum, V(40, 0, 10), true);
+  const size_t bytes = polytope.FlattenedBytes();
+  EXPECT_EQ(bytes, ((9u * 3 + 1) / 2 + polytope.edges.count + 9 + 1) * 16);
+  std::vector<Vector4> storage(bytes / 16 + 1, V(7, 7, 7, 7));
+  auto* block = reinterpret_cast<zyn::PolytopeBlock*>(storage.data());
+  polytope.Flatten(block);
+  EXPECT_EQ(block->vertCount, 9u);
+  EXPECT_EQ(block->planeCount, 9u);
+  EXPECT_EQ(block->edgeCount, polytope.edges.count);
+  EXPECT_EQ(block->boundsOffset, 18u + polytope.edges.count);
+  EXPECT_EQ(block->Verts()[0].x, 40.0f);
+  EXPECT_EQ(block->Planes()[8].x, polytope.Planes()[8].x);
+  EXPECT_EQ(block->Edges()[block->edgeCount - 1].y, polytope.Edges()[polytope.edges.count - 1].y);
+  EXPECT_EQ(block->Bounds()[8].max, polytope.Bounds()[8].max);
+  EXPECT_EQ(storage[bytes / 16].x, 7.0f);  // nothing past the block
+}
+
 }  // namespace

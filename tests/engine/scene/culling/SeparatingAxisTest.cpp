@@ -19,16 +19,10 @@ using zyn::SeparatingAxisSet;
 using zyn::TerrainNode;
 using zyn::Vector4;
 
-/// The polytope written as one block: header, verts, planes, edges, then the bounds.
+/// The polytope flattened into 16-aligned storage.
 std::vector<Vector4> WriteBlock(const zyn::Polytope& p) {
-  const uint32_t offset = p.verts.count + p.planes.count + p.edges.count;
-  std::vector<Vector4> block(1 + offset + (p.planes.count + 1) / 2);
-  auto* header = reinterpret_cast<zyn::PolytopeBlock*>(block.data());
-  *header = {p.verts.count, p.planes.count, p.edges.count, offset};
-  std::copy(p.Verts(), p.Verts() + p.verts.count, block.begin() + 1);
-  std::copy(p.Planes(), p.Planes() + p.planes.count, block.begin() + 1 + p.verts.count);
-  std::copy(p.Edges(), p.Edges() + p.edges.count, block.begin() + 1 + p.verts.count + p.planes.count);
-  std::memcpy(block.data() + 1 + offset, p.Bounds(), sizeof(zyn::PolytopeBounds) * p.planes.count);
+  std::vector<Vector4> block(p.FlattenedBytes() / sizeof(Vector4));
+  p.Flatten(reinterpret_cast<zyn::PolytopeBlock*>(block.data()));
   return block;
 }
 

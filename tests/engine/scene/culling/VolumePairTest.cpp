@@ -240,13 +240,9 @@ TEST(VolumePairTest, ShadowBlocksAndDistances) {
   casters.Init();
   casters.allocator = &arena;
   casters.BuildShadowCaster(frustum, V(0, 0, 5), true);  // the frustum itself
-  const uint32_t offset = casters.verts.count + casters.planes.count + casters.edges.count;
-  std::vector<Vector4> storage(1 + offset + casters.planes.count);
+  std::vector<Vector4> storage(casters.FlattenedBytes() / sizeof(Vector4));
   auto* block = reinterpret_cast<zyn::PolytopeBlock*>(storage.data());
-  *block = {casters.verts.count, casters.planes.count, casters.edges.count, offset};
-  std::copy(casters.Verts(), casters.Verts() + casters.verts.count, storage.begin() + 1);
-  std::copy(casters.Planes(), casters.Planes() + casters.planes.count, storage.begin() + 1 + casters.verts.count);
-  std::memcpy(storage.data() + 1 + offset, casters.Bounds(), sizeof(zyn::PolytopeBounds) * casters.planes.count);
+  casters.Flatten(block);
 
   EXPECT_TRUE(zyn::ShadowVolumeTest(Sphere(V(0, 0, 5), 1), *block));
   EXPECT_FALSE(zyn::ShadowVolumeTest(Sphere(V(0, 0, -5), 1), *block));
