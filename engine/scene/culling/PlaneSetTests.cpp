@@ -37,27 +37,28 @@ bool Frustum::IntersectsSphere(const BasicCullingVolume& volume, const Frustum& 
   const Plane* planes = frustum.Planes();
   const uint32_t count = frustum.planes.count;
   const __m128 radius = _mm_set1_ps(volume.sphere.w);
+  // One branch for a camera frustum's six planes: the answer is the same in any order.
+  __m128 outside = _mm_setzero_ps();
   for (uint32_t i = 0; i < count; i += kLanes) {
     const PlaneLanes lanes(planes, i, count);
-    const __m128 outside = _mm_cmpgt_ps(lanes.Dot(volume.sphere), _mm_add_ps(lanes.w, radius));
-    if (_mm_movemask_ps(outside) != 0) return false;
+    outside = _mm_or_ps(outside, _mm_cmpgt_ps(lanes.Dot(volume.sphere), _mm_add_ps(lanes.w, radius)));
   }
-  return true;
+  return _mm_movemask_ps(outside) == 0;
 }
 
 bool Frustum::IntersectsOrientedBox(const BasicCullingVolume& volume, const Frustum& frustum) {
   const Plane* planes = frustum.Planes();
   const uint32_t count = frustum.planes.count;
   const OrientedBox& box = volume.box;
+  __m128 outside = _mm_setzero_ps();
   for (uint32_t i = 0; i < count; i += kLanes) {
     const PlaneLanes lanes(planes, i, count);
     const __m128 centre = lanes.Dot(box.centre);
     const __m128 radius = _mm_add_ps(_mm_add_ps(cull::Abs(lanes.Dot(box.axes[0])), cull::Abs(lanes.Dot(box.axes[1]))),
                                      cull::Abs(lanes.Dot(box.axes[2])));
-    const __m128 outside = _mm_cmpgt_ps(_mm_sub_ps(centre, radius), lanes.w);
-    if (_mm_movemask_ps(outside) != 0) return false;
+    outside = _mm_or_ps(outside, _mm_cmpgt_ps(_mm_sub_ps(centre, radius), lanes.w));
   }
-  return true;
+  return _mm_movemask_ps(outside) == 0;
 }
 
 bool PlanesIntersectCone(const Plane* planes, const BasicCullingVolume& volume, uint32_t count) {
