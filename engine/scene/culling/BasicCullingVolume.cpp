@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cmath>
 
 #include "engine/scene/culling/AxisProjection.h"
@@ -24,6 +25,7 @@ Vector4 BoxDiagonal(const OrientedBox& box) { return cull::Add(cull::Add(box.axe
 }  // namespace
 
 void BasicCullingVolume::SetCone(const Vector4& start, const Vector4& end, float r0, float r1) {
+  assert(r1 > r0 && "a cone widens from its start (its apex lies behind it)");
   const Vector4 along = cull::Xyz(cull::Sub(end, start));
   const float length = std::sqrt(cull::Dot3(along, along));
   const float f = length * r0 / (r1 - r0);

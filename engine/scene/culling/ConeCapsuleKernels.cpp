@@ -2,6 +2,7 @@
 // capsule (kind 3).
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "engine/core/math/Scalar.h"
@@ -15,8 +16,15 @@ namespace {
 
 constexpr Vector4 kWorldAxes[3] = {{1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f}};
 
+/// How far from 1 the squared length of an axis given as unit may be (normals made unit by
+/// the reciprocal-square-root estimate are within about 1e-3).
+constexpr float kUnitAxisTolerance = 1e-2f;
+
+[[maybe_unused]] bool IsUnit(const Vector4& d) { return std::fabs(cull::Dot3(d, d) - 1.0f) < kUnitAxisTolerance; }
+
 /// The cone's interval ends on the unit axis d.
 void ConeInterval(const ConeShape& c, const Vector4& d, float* lo, float* hi) {
+  assert(IsUnit(d) && "the cone's interval needs a unit axis");
   const float r = cull::Dot3(c.p, d);
   const float m = cull::Dot3(c.u, d);
   const float s = SignOf(m);
@@ -51,6 +59,7 @@ void ConeInterval(const ConeShape& c, const Vector4& d, float* lo, float* hi) {
 }
 
 void CylinderInterval(const CapsuleShape& c, const Vector4& d, float* lo, float* hi) {
+  assert(IsUnit(d) && "the capsule's interval needs a unit axis");
   const float m = cull::Dot3(c.p, d);
   const float l = cull::Dot3(c.u, d);
   // |1 - l^2|: an axis a rounding step past unit length gives no NaN, as for the cone.

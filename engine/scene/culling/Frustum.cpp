@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 
 #include "engine/core/math/MatrixInverse.h"
 #include "engine/scene/culling/CullingLanes.h"
@@ -129,6 +130,7 @@ void Frustum::SetFromPolygon(const Vector4& eyePoint, const Vector4& direction, 
     for (uint32_t i = 0; i < k; ++i) {
       const Vector4 ray = cull::Sub(polygon[i], eyePoint);
       const float s = cull::Dot3(ray, direction);
+      assert(s > 0.0f && "the caller clips the polygon to the front of the eye");
       c[i] = cull::Add(eyePoint, cull::Scale(ray, nearDistance / s));
       c[k + i] = cull::Add(eyePoint, cull::Scale(ray, farDistance / s));
     }

@@ -86,16 +86,17 @@ bool PassesHeader(const PackedOcclusionTree& tree, const ShapeInterval& interval
 template <typename ShapeInterval>
 bool TreeWalk(const PackedOcclusionTree& tree, uint32_t k, const ShapeInterval& interval) {
   const Node& node = tree.Nodes()[k];
-  const NormalInterval on = interval(AsVector(node.plane));
   const float d = node.plane.w;
   if (!IsLeafNode(node)) {
+    const NormalInterval on = interval(AsVector(node.plane));
     const uint32_t inner = InnerChild(node);
     if (on.lo <= d && TreeWalk(tree, inner, interval)) return true;
     return d <= on.hi && TreeWalk(tree, inner + 1, interval);
   }
+  // Only an occluder leaf's plane means anything.
   if (!IsBlockedNode(node)) return true;
   if (!IsOccluderNode(node)) return false;
-  return d < on.hi;
+  return d < interval(AsVector(node.plane)).hi;
 }
 
 template <typename ShapeInterval>

@@ -2,6 +2,7 @@
 // each; cones and capsules clip their axis segment plane by plane.
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/scene/culling/BasicCullingVolume.h"
 #include "engine/scene/culling/CullingLanes.h"
@@ -62,6 +63,7 @@ bool Frustum::IntersectsOrientedBox(const BasicCullingVolume& volume, const Frus
 }
 
 bool PlanesIntersectCone(const Plane* planes, const BasicCullingVolume& volume, uint32_t count) {
+  assert(count >= 1);
   const ConeShape& c = volume.cone;
   Vector4 s = c.p;
   Vector4 e = cull::Add(c.p, cull::Scale(c.u, c.length));
@@ -95,6 +97,7 @@ bool Frustum::IntersectsCapsule(const Frustum& frustum, const BasicCullingVolume
   const CapsuleShape& c = volume.capsule;
   const Plane* planes = frustum.Planes();
   const uint32_t count = frustum.planes.count;
+  assert(count >= 1);
   Vector4 s = c.p;
   Vector4 e = cull::Add(c.p, cull::Scale(c.u, c.length));
   for (uint32_t i = 0; i + 1 < count; ++i) {
