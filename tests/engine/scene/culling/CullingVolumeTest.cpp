@@ -106,10 +106,17 @@ TEST(CullingVolumeTest, ProjectionOntoAnAxisPerKind) {
   Sphere(V(1, 2, 3), 0.5f).ProjectOntoAxis(&out, V(0, 1, 0));
   EXPECT_EQ(out.x, 1.5f);
   EXPECT_EQ(out.y, 2.5f);
-  // Along its own axis a capsule's interval is its flat-ended cylinder's.
+  // Along its own axis a capsule's interval is its flat-ended cylinder's; across it, its radius.
   Capsule(V(0, 0, 0), V(0, 0, 1), 1.0f, 4.0f).ProjectOntoAxis(&out, V(0, 0, -1));
   EXPECT_EQ(out.x, -4.0f);
   EXPECT_EQ(out.y, 0.0f);
+  Capsule(V(2, 0, 0), V(0, 0, 1), 1.5f, 4.0f).ProjectOntoAxis(&out, V(1, 0, 0));
+  EXPECT_EQ(out.x, 0.5f);
+  EXPECT_EQ(out.y, 3.5f);
+  Vector4 lo, hi;
+  BasicCullingVolume::ProjectCylinderSplat(Capsule(V(2, 0, 0), V(0, 0, 1), 1.5f, 4.0f), &lo, &hi, V(0, 1, 0));
+  EXPECT_EQ(lo.w, -1.5f);
+  EXPECT_EQ(hi.y, 1.5f);
 }
 
 TEST(CullingVolumeTest, ConeIntervalOnItsOwnAndPerpendicularAxes) {

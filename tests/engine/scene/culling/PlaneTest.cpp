@@ -91,6 +91,19 @@ TEST(AxisProjectionTest, CentreExtentBoxUsesTheAbsoluteAxis) {
   EXPECT_EQ(interval.y, hi.x);
 }
 
+TEST(AxisProjectionTest, CentreExtentBoxMatchesTheScalarFormBitForBit) {
+  culling_test::Shapes shapes(4);
+  for (int i = 0; i < 100; ++i) {
+    const zyn::CentreExtentBox box{shapes.Point(50), V(shapes.Uniform(0, 5), shapes.Uniform(0, 5), shapes.Uniform(0, 5))};
+    const Vector4 d = shapes.Point(2);
+    const float c = Dot(box.centre, d);
+    const float r = std::abs(d.x) * box.halfExtents.x + (std::abs(d.y) * box.halfExtents.y + std::abs(d.z) * box.halfExtents.z);
+    const Vector4 interval = zyn::ProjectBoxOntoAxis(box.centre, box.halfExtents, d);
+    EXPECT_EQ(Bits(interval.x), Bits(c - r));
+    EXPECT_EQ(Bits(interval.y), Bits(c + r));
+  }
+}
+
 TEST(AxisProjectionTest, PointsGiveThePlainMinimumAndMaximum) {
   culling_test::Shapes shapes(5);
   for (uint32_t n : {1u, 3u, 4u, 5u, 8u, 9u, 13u}) {
