@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/math/Scalar.h"
 #include "engine/scene/culling/BasicCullingVolume.h"
@@ -21,6 +22,28 @@ bool InsideAll(const Frustum& f, const Vector4& p) {
     if (Dot(zyn::AsVector(f.Planes()[i]), p) - f.Planes()[i].w > 0.0f) return false;
   }
   return true;
+}
+
+/// The cone walk in plain floats: clip by every plane but the last, the last answers.
+bool ReferenceCone(const Plane* planes, uint32_t count, const zyn::ConeShape& c) {
+  Vector4 s = c.p, e = V(c.p.x + c.length * c.u.x, c.p.y + c.length * c.u.y, c.p.z + c.length * c.u.z);
+  float ra = c.r0, rb = c.r1;
+  for (uint32_t i = 0; i + 1 < count; ++i) {
+    const Vector4& n = zyn::AsVector(planes[i]);
+    const float ds = (Dot(n, s) - ra) - planes[i].w, de = (Dot(n, e) - rb) - planes[i].w;
+    if (ds > 0) {
+      if (de >= 0) return false;
+      const float t = ds / (ds - de);
+      s = V(s.x + (e.x - s.x) * t, s.y + (e.y - s.y) * t, s.z + (e.z - s.z) * t, s.w + (e.w - s.w) * t);
+      ra = ra + (rb - ra) * t;
+    } else if (de > 0) {
+      const float t = de / (de - ds);
+      e = V(e.x + (s.x - e.x) * t, e.y + (s.y - e.y) * t, e.z + (s.z - e.z) * t, e.w + (s.w - e.w) * t);
+      rb = rb + (ra - rb) * t;
+    }
+  }
+  const Plane& last = planes[count - 1];
+  return Dot(zyn::AsVector(last), s) < last.w + ra || Dot(zyn::AsVector(last), e) < last.w + rb;
 }
 
 class PlaneSetTest : public ::testing::Test {
@@ -127,6 +150,75 @@ TEST(PlanesIntersectConeTest, ClipsByEveryPlaneButTheLast) {
   EXPECT_TRUE(zyn::PlanesIntersectCone(uncut, cone, 2));
   const Plane away[2] = {{0, 0, 1, -11}, {1, 0, 0, 5}};  // both ends beyond plane 0
   EXPECT_FALSE(zyn::PlanesIntersectCone(away, cone, 2));
+}
+
+TEST_F(PlaneSetTest, ConesAnswerAsThePlainWalkForEveryPlaneCount) {
+  // The camera's six planes, and the planes of polygon frusta of three and five sides
+  // (five and seven planes), so the lanes' padding is crossed.
+  std::vector<std::vector<Plane>> sets(1, std::vector<Plane>(frustum.Planes(), frustum.Planes() + 6));
+  for (uint32_t k : {3u, 5u}) {
+    std::vector<Vector4> polygon;
+    for (uint32_t i = 0; i < k; ++i) {
+      const float a = -zyn::kTwoPi * i / k;
+      polygon.push_back(V(30 * std::cos(a), 30 * std::sin(a), 40));
+    }
+    Frustum through;
+    through.Init();
+    through.allocator = &arena;
+    through.SetFromPolygon(V(0, 0, 0), V(0, 0, 1), 2, 200, polygon.data(), k, 1);
+    sets.emplace_back(through.Planes(), through.Planes() + through.planes.count);
+  }
+  for (const std::vector<Plane>& planes : sets) {
+    int kept = 0;
+    for (int i = 0; i < 1500; ++i) {
+      const Vector4 start = V(shapes.Uniform(-80, 80), shapes.Uniform(-80, 80), shapes.Uniform(-60, 220));
+      const Vector4 u = shapes.Unit();
+      const float length = shapes.Uniform(1, 60);
+      BasicCullingVolume cone{};
+      cone.SetCone(start, V(start.x + length * u.x, start.y + length * u.y, start.z + length * u.z), shapes.Uniform(0.1f, 2),
+                   shapes.Uniform(2.5f, 9));
+      const bool answer = zyn::PlanesIntersectCone(planes.data(), cone, static_cast<uint32_t>(planes.size()));
+      ASSERT_EQ(answer, ReferenceCone(planes.data(), static_cast<uint32_t>(planes.size()), cone.cone)) << planes.size() << " " << i;
+      kept += answer;
+    }
+    EXPECT_GT(kept, 50) << planes.size();
+    EXPECT_LT(kept, 1450) << planes.size();
+  }
+}
+
+TEST_F(PlaneSetTest, CapsulesAnswerAsThePlainWalk) {
+  const Plane* planes = frustum.Planes();
+  for (int i = 0; i < 2000; ++i) {
+    const Vector4 start = V(shapes.Uniform(-20, 80), shapes.Uniform(-60, 60), shapes.Uniform(-60, 60));
+    const Vector4 u = shapes.Unit();
+    BasicCullingVolume capsule{};
+    capsule.capsule = {start, u, shapes.Uniform(0.1f, 4), shapes.Uniform(1, 40)};
+    capsule.kind = zyn::kVolumeCapsule;
+    const zyn::CapsuleShape& c = capsule.capsule;
+    Vector4 s = c.p, e = V(c.p.x + c.length * c.u.x, c.p.y + c.length * c.u.y, c.p.z + c.length * c.u.z);
+    bool reference = true, decided = false;
+    for (uint32_t p = 0; p + 1 < 6 && !decided; ++p) {
+      const float bound = planes[p].w + c.radius;
+      const float ds = Dot(zyn::AsVector(planes[p]), s) - bound, de = Dot(zyn::AsVector(planes[p]), e) - bound;
+      if (ds > 0) {
+        if (de >= 0) {
+          reference = false;
+          decided = true;
+        } else {
+          const float t = ds / (ds - de);
+          s = V(s.x + (e.x - s.x) * t, s.y + (e.y - s.y) * t, s.z + (e.z - s.z) * t, s.w + (e.w - s.w) * t);
+        }
+      } else if (de > 0) {
+        const float t = de / (de - ds);
+        e = V(e.x + (s.x - e.x) * t, e.y + (s.y - e.y) * t, e.z + (s.z - e.z) * t, e.w + (s.w - e.w) * t);
+      }
+    }
+    if (!decided) {
+      const float bound = planes[5].w + c.radius;
+      reference = Dot(zyn::AsVector(planes[5]), s) < bound || Dot(zyn::AsVector(planes[5]), e) < bound;
+    }
+    ASSERT_EQ(Frustum::IntersectsCapsule(frustum, capsule), reference) << i;
+  }
 }
 
 TEST_F(PlaneSetTest, ConesAndCapsulesKeepEveryVolumeWithAPointInside) {
