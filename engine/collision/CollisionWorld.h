@@ -19,7 +19,7 @@
 
 #include "engine/collision/broadphase/BroadPhase.h"
 #include "engine/collision/CollisionEntryPool.h"
-#include "engine/collision/geometry/OrientedBox.h"
+#include "engine/collision/geometry/RotatedBox.h"
 #include "engine/collision/rays/RayHit.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"

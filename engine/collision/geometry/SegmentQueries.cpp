@@ -112,7 +112,7 @@ bool RayCastEntry(float* best, Vector3* normal, const Vector3& start, const Vect
   Vector3 n{};
   switch (entry.type) {
     case kEntryBox: {
-      const OrientedBox box{entry.position, vec::Scale(entry.size, 0.5f), entry.orientation};
+      const RotatedBox box{entry.position, vec::Scale(entry.size, 0.5f), entry.orientation};
       if (RayOrientedBox(&t, &n, start, segment, box) != kRayHit) return false;
       return Take(t, n, best, normal);
     }

@@ -15,7 +15,7 @@ constexpr float kBoxQueryTolerance = 0.001f;
 constexpr int32_t kBoxQueryBudget = 32;
 
 /// The oriented box against the entry's own primitive.
-bool BoxMeetsEntry(const OrientedBox& box, const GeomBox& boxGeom, const CollisionGeomEntry& entry) {
+bool BoxMeetsEntry(const RotatedBox& box, const GeomBox& boxGeom, const CollisionGeomEntry& entry) {
   if (entry.type == kEntryBox) {
     return OrientedBoxesOverlap(box, {entry.position, vec::Scale(entry.size, 0.5f), entry.orientation});
   }
@@ -45,7 +45,7 @@ uint32_t CollisionBoxQuery(const Vector3& centre, const Vector3& halfExtents, co
   boxGeom.GetBounds(&low, &high);
   CollisionGeomEntry* candidates[kBoxQueryCandidates];
   const uint32_t count = GetCollisionWorld().QueryShapes(low, high, candidates, kBoxQueryCandidates);
-  const OrientedBox box{centre, halfExtents, rotation};
+  const RotatedBox box{centre, halfExtents, rotation};
   for (uint32_t i = 0; i < count; ++i) {
     Instance* instance = nullptr;
     const CollisionPrimRef* primitive = nullptr;

@@ -89,7 +89,7 @@ int32_t RayAABBWithNormal(float* t, Vector3* normal, const Vector3& origin, cons
 }
 
 int32_t RayOrientedBox(float* t, Vector3* normal, const Vector3& origin, const Vector3& direction,
-                       const OrientedBox& box) {
+                       const RotatedBox& box) {
   Quaternion inverse;
   QuaternionConjugate(&inverse, box.rotation);
   const Vector3 localOrigin = QuaternionRotate(inverse, vec::Sub(origin, box.centre));

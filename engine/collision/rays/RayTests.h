@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "engine/collision/geometry/Aabb.h"
-#include "engine/collision/geometry/OrientedBox.h"
+#include "engine/collision/geometry/RotatedBox.h"
 #include "engine/core/math/Matrix.h"
 
 namespace zyn {
@@ -30,7 +30,7 @@ bool RayHitsAABB(float* t, const Vector3& origin, const Vector3& direction, cons
 int32_t RayAABBWithNormal(float* t, Vector3* normal, const Vector3& origin, const Vector3& direction, const Aabb& box);
 /// RayHitsAABB as a result code: kRayStartsInside when the entry parameter is 0.
 int32_t RayAABBCode(float* t, const Vector3& origin, const Vector3& direction, const Aabb& box);
-int32_t RayOrientedBox(float* t, Vector3* normal, const Vector3& origin, const Vector3& direction, const OrientedBox& box);
+int32_t RayOrientedBox(float* t, Vector3* normal, const Vector3& origin, const Vector3& direction, const RotatedBox& box);
 int32_t RaySphere(float* t, Vector3* normal, const Vector3& origin, const Vector3& direction, const Vector3& centre,
                   float radius);
 /// A sphere moving along the direction against a fixed sphere.

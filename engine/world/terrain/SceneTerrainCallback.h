@@ -15,20 +15,20 @@ class ISceneTerrainCallback {
  public:
   virtual ~ISceneTerrainCallback() = default;
   /// True to draw the node; fills the draw record's material, flags and position.
-  virtual bool PrepareNode(const TerrainNode& node, TerrainDrawRecord& draw) = 0;
+  virtual bool PrepareNode(const TerrainCallbackQuery& node, TerrainDrawRecord& draw) = 0;
   /// Prepares the node's blend texture; always true.
-  virtual bool PrepareNodeBlend(const TerrainNode& node) = 0;
+  virtual bool PrepareNodeBlend(const TerrainCallbackQuery& node) = 0;
   /// Binds the node's material textures and constants.
-  virtual void BindNodeMaterial(const TerrainNode& node) = 0;
+  virtual void BindNodeMaterial(const TerrainCallbackQuery& node) = 0;
   virtual bool IsEnabled() const = 0;
 };
 
 /// The engine's answer from the unit data alone.
 class TerrainCallback final : public ISceneTerrainCallback {
  public:
-  bool PrepareNode(const TerrainNode& node, TerrainDrawRecord& draw) override;
-  bool PrepareNodeBlend(const TerrainNode& node) override;
-  void BindNodeMaterial(const TerrainNode& node) override;
+  bool PrepareNode(const TerrainCallbackQuery& node, TerrainDrawRecord& draw) override;
+  bool PrepareNodeBlend(const TerrainCallbackQuery& node) override;
+  void BindNodeMaterial(const TerrainCallbackQuery& node) override;
   bool IsEnabled() const override { return true; }
 };
 

@@ -31,7 +31,7 @@ TerrainCallback& GetTerrainCallback() {
   return callback;
 }
 
-bool TerrainCallback::PrepareNode(const TerrainNode& node, TerrainDrawRecord& draw) {
+bool TerrainCallback::PrepareNode(const TerrainCallbackQuery& node, TerrainDrawRecord& draw) {
   const TerrainNodeData* data = node.data;
   if (data == nullptr) return true;
   const int32_t unitId = data->block != nullptr ? data->block->unitId : -1;
@@ -59,7 +59,7 @@ bool TerrainCallback::PrepareNode(const TerrainNode& node, TerrainDrawRecord& dr
   return true;
 }
 
-bool TerrainCallback::PrepareNodeBlend(const TerrainNode& node) {
+bool TerrainCallback::PrepareNodeBlend(const TerrainCallbackQuery& node) {
   TerrainRenderServices& services = GetTerrainRenderServices();
   const TerrainNodeData* data = node.data;
   if (!services.IsViewReady() || data == nullptr || data->settings == nullptr || data->block == nullptr) return true;
@@ -90,7 +90,7 @@ bool TerrainCallback::PrepareNodeBlend(const TerrainNode& node) {
   return true;
 }
 
-void TerrainCallback::BindNodeMaterial(const TerrainNode& node) {
+void TerrainCallback::BindNodeMaterial(const TerrainCallbackQuery& node) {
   const TerrainMaterial* first = node.materials;
   if (first == nullptr) return;
   TerrainRenderServices& services = GetTerrainRenderServices();

@@ -75,8 +75,8 @@ struct TerrainMaterial {
   const float* constants = nullptr;  ///< kConstantWords words, or null
 };
 
-/// A node as the scene hands it to the callbacks.
-struct TerrainNode {
+/// What the scene asks the callbacks about one node: its data and its material chain.
+struct TerrainCallbackQuery {
   const TerrainNodeData* data = nullptr;
   const TerrainMaterial* materials = nullptr;
 };

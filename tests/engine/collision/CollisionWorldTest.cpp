@@ -19,18 +19,18 @@ Vector3 V(float x, float y, float z) { return {x, y, z, 0.0f}; }
 
 Quaternion Turn(const Vector3& axis, float angle) { return Quaternion::FromAxisAngle(axis, angle); }
 
-OrientedBox Cube(const Vector3& centre, const Quaternion& rotation) { return {centre, V(1, 1, 1), rotation}; }
+RotatedBox Cube(const Vector3& centre, const Quaternion& rotation) { return {centre, V(1, 1, 1), rotation}; }
 
 TEST(OrientedBoxesOverlapTest, EachKindOfSeparatingAxis) {
   // A cube turned an eighth about X has a top edge along X at z = sqrt 2; one turned an
   // eighth about Y has a bottom edge along Y at sqrt 2 below its centre. Stacked, only
   // the cross product of those edges (world Z, a face of neither) can separate them.
-  const OrientedBox ridgeAlongX = Cube(V(0, 0, 0), Turn(V(1, 0, 0), kEighthTurn));
+  const RotatedBox ridgeAlongX = Cube(V(0, 0, 0), Turn(V(1, 0, 0), kEighthTurn));
   const Quaternion ridgeAlongYTurn = Turn(V(0, 1, 0), kEighthTurn);
   const float twoRoots = 2.0f * std::sqrt(2.0f);
   struct Case {
     const char* name;
-    OrientedBox a, b;
+    RotatedBox a, b;
     bool overlap;
   } cases[] = {
       {"same place", Cube(V(0, 0, 0), kNoTurn), Cube(V(0, 0, 0), kNoTurn), true},

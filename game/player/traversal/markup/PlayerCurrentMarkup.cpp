@@ -3,7 +3,7 @@
 // current markup.
 #include <cmath>
 
-#include "engine/collision/geometry/OrientedBox.h"
+#include "engine/collision/geometry/RotatedBox.h"
 #include "engine/core/containers/Array.h"
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Quaternion.h"
@@ -89,8 +89,8 @@ void VolumeBox(const PlayerRecordView& data, uint32_t field, const Vector3& posi
   *half = {halfWidth, halfWidth, halfHeight, 0.0f};
 }
 
-OrientedBox TurnedBox(const Vector3& centre, const Vector3& half, float heading) {
-  OrientedBox box;
+RotatedBox TurnedBox(const Vector3& centre, const Vector3& half, float heading) {
+  RotatedBox box;
   box.centre = centre;
   box.halfExtents = half;
   QuaternionFromEuler(&box.rotation, Euler{0.0f, 0.0f, heading, kEulerOrderDefault});

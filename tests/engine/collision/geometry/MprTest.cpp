@@ -19,27 +19,27 @@ struct RandomBoxes {
 
   float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
   Vector3 Point(float extent) { return Make(Uniform(-extent, extent), Uniform(-extent, extent), Uniform(-extent, extent)); }
-  OrientedBox Box() {
+  RotatedBox Box() {
     Quaternion q = Quaternion::FromAxisAngle(Point(1), Uniform(0, 6.28f));
     q.Normalize();
     return {Point(2.0f), Make(Uniform(0.2f, 1.5f), Uniform(0.2f, 1.5f), Uniform(0.2f, 1.5f)), q};
   }
 };
 
-GeomBox MakeGeom(const OrientedBox& box) {
+GeomBox MakeGeom(const RotatedBox& box) {
   GeomBox geom(box.halfExtents);
   geom.position = box.centre;
   geom.orientation = box.rotation;
   return geom;
 }
 
-OrientedBox Grown(OrientedBox box, float margin) {
+RotatedBox Grown(RotatedBox box, float margin) {
   box.halfExtents = vec::Add(box.halfExtents, Make(margin, margin, margin));
   return box;
 }
 
 /// The separating-axis answer, or -1 when the pair lies within `margin` of touching.
-int Oracle(const OrientedBox& a, const OrientedBox& b, float margin) {
+int Oracle(const RotatedBox& a, const RotatedBox& b, float margin) {
   const bool apart = !OrientedBoxesOverlap(Grown(a, margin), b);
   const bool deep = OrientedBoxesOverlap(Grown(a, -margin), b);
   return apart ? 0 : (deep ? 1 : -1);
@@ -49,7 +49,7 @@ TEST(MprTest, IntersectionAgreesWithTheSeparatingAxisTest) {
   RandomBoxes random(11);
   int decided = 0;
   for (int i = 0; i < 3000; ++i) {
-    const OrientedBox a = random.Box(), b = random.Box();
+    const RotatedBox a = random.Box(), b = random.Box();
     const int expected = Oracle(a, b, 0.02f);
     if (expected < 0) continue;
     ++decided;
@@ -132,15 +132,15 @@ TEST(MprTest, BoxSweepsStopWhereTheBoxesFirstOverlap) {
   RandomBoxes random(5);
   int hits = 0;
   for (int i = 0; i < 300; ++i) {
-    const OrientedBox a = random.Box();
-    OrientedBox b = random.Box();
+    const RotatedBox a = random.Box();
+    RotatedBox b = random.Box();
     const Vector3 start = vec::Sub(random.Point(6.0f), b.centre);
     const Vector3 end = vec::Sub(random.Point(1.0f), b.centre);
     // The first touch by brute force, stepping along the motion.
     float first = -1.0f;
     for (int step = 0; step <= 2000; ++step) {
       const float t = step / 2000.0f;
-      OrientedBox moved = b;
+      RotatedBox moved = b;
       moved.centre = vec::Add(b.centre, vec::Add(start, vec::Scale(vec::Sub(end, start), t)));
       if (OrientedBoxesOverlap(a, moved)) {
         first = t;

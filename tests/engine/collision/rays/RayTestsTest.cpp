@@ -80,7 +80,7 @@ TEST(RayTestsTest, SpheresCapsulesAndCylindersAgreeWithMarching) {
       },
       true);
 
-  OrientedBox box{Make(0.3f, 0, 0), Make(1.0f, 0.5f, 2.0f), Quaternion::FromAxisAngle(Make(1, 1, 0), 0.7f)};
+  RotatedBox box{Make(0.3f, 0, 0), Make(1.0f, 0.5f, 2.0f), Quaternion::FromAxisAngle(Make(1, 1, 0), 0.7f)};
   box.rotation.Normalize();
   ExpectAgreesWithMarching(
       [&](float* t, Vector3* n, const Vector3& o, const Vector3& d) { return RayOrientedBox(t, n, o, d, box); },

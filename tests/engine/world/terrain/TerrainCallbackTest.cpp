@@ -91,7 +91,7 @@ class TerrainCallbackTest : public ::testing::Test {
   zyn::TerrainBlendRecord blend;
   zyn::TerrainNodeSettings settings;
   zyn::TerrainNodeData data;
-  zyn::TerrainNode node;
+  zyn::TerrainCallbackQuery node;
   zyn::TerrainCallback& callback = zyn::GetTerrainCallback();
 };
 
@@ -121,7 +121,7 @@ TEST_F(TerrainCallbackTest, HiddenSubUnitAndSettingLessNodesAreRefusedAndANodeWi
   EXPECT_TRUE(callback.PrepareNode(node, draw));
   data.settings = nullptr;
   EXPECT_FALSE(callback.PrepareNode(node, draw));
-  EXPECT_TRUE(callback.PrepareNode(zyn::TerrainNode{}, draw));
+  EXPECT_TRUE(callback.PrepareNode(zyn::TerrainCallbackQuery{}, draw));
   EXPECT_EQ(services.log, std::vector<std::string>{"context 0 0"});
 }
 
@@ -214,7 +214,7 @@ TEST_F(TerrainCallbackTest, TheMaterialBindsItsBaseValueEntriesSlotsAndOverlappi
   EXPECT_EQ(services.constants[3].w, 13.0f);
 
   services.log.clear();
-  callback.BindNodeMaterial(zyn::TerrainNode{});
+  callback.BindNodeMaterial(zyn::TerrainCallbackQuery{});
   EXPECT_TRUE(services.log.empty());
 }
 

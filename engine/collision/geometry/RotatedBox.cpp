@@ -1,4 +1,4 @@
-#include "engine/collision/geometry/OrientedBox.h"
+#include "engine/collision/geometry/RotatedBox.h"
 
 #include <cmath>
 
@@ -18,7 +18,7 @@ Vector3 BoxAxis(const Matrix& m, int i) { return {m.m[i][0], m.m[i][1], m.m[i][2
 
 }  // namespace
 
-bool OrientedBoxesOverlap(const OrientedBox& a, const OrientedBox& b) {
+bool OrientedBoxesOverlap(const RotatedBox& a, const RotatedBox& b) {
   Matrix frameA, frameB;
   frameA.FromQuaternion(a.rotation);
   frameB.FromQuaternion(b.rotation);

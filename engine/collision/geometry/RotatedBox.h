@@ -6,13 +6,13 @@
 
 namespace zyn {
 
-struct OrientedBox {
+struct RotatedBox {
   Vector3 centre;
   Vector3 halfExtents;
   Quaternion rotation;
 };
 
 /// True when the boxes overlap or touch (a separating axis must leave a gap).
-bool OrientedBoxesOverlap(const OrientedBox& a, const OrientedBox& b);
+bool OrientedBoxesOverlap(const RotatedBox& a, const RotatedBox& b);
 
 }  // namespace zyn
