@@ -328,7 +328,5 @@ void* CommonRenderDevice::AllocPersistent(uint32_t size) { return AllocAligned(s
 
 void CommonRenderDevice::FreePersistent(void* pointer) { FreeAligned(pointer); }
 
-DrawParams* CommonRenderDevice::CreateDrawParams(bool) { return nullptr; }
-
 
 }  // namespace zyn
