@@ -1,0 +1,9 @@
+#include "engine/render/RenderMode.h"
+
+namespace zyn {
+
+uint32_t RenderMode = kRenderModeNone;
+float LodFactor = 1.0f;
+float DefaultLodFactor = 1.0f;
+
+}  // namespace zyn
