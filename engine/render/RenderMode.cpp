@@ -1,5 +1,7 @@
 #include "engine/render/RenderMode.h"
 
+#include "engine/render/LodFactor.h"
+
 namespace zyn {
 
 uint32_t RenderMode = kRenderModeNone;
