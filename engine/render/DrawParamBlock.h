@@ -20,10 +20,10 @@ struct DrawParamBlock {
   static constexpr uint32_t kTextureSlots = 5;
 
   uint32_t flags = 0;          ///< interpreted by the back end (blend mode in bits 0 to 2, ...)
-  float firstFloat = 0.0f;
-  float secondFloat = 1.0f;
+  float firstFloat = 0.0f;     ///< the depth range: minimum
+  float secondFloat = 1.0f;    ///< and maximum
   Material* material = nullptr;
-  uint32_t wordA = 0;
+  uint32_t wordA = 0;          ///< the stream word
   uint32_t untouchedA;
   uint32_t wordB = 0;
   uint32_t untouchedB;

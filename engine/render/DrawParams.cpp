@@ -132,6 +132,20 @@ void DrawParams::SetMaterial(Material* material) {
   dirty |= kDirtyBlock;
 }
 
+void DrawParams::SetDepthRange(float minimum, float maximum) {
+  if (block == nullptr || (block->firstFloat == minimum && block->secondFloat == maximum)) return;
+  DrawParamBlock* target = BlockForWrite();
+  target->firstFloat = minimum;
+  target->secondFloat = maximum;
+  dirty |= kDirtyBlock;
+}
+
+void DrawParams::SetStreamWord(uint32_t word) {
+  if (block == nullptr || block->wordA == word) return;
+  BlockForWrite()->wordA = word;
+  dirty |= kDirtyBlock;
+}
+
 void DrawParams::SetVertexDecl(const VertexDecl* decl) {
   if (block == nullptr || block->vertexDecl == decl) return;
   BlockForWrite()->vertexDecl = decl;

@@ -54,6 +54,10 @@ class DrawParams {
 
   void SetFlags(uint32_t flags);
   void SetMaterial(Material* material);
+  /// The block's two floats, the depth range of the draw; compared exactly (a NaN differs).
+  void SetDepthRange(float minimum, float maximum);
+  /// The block's word after the material, the draw's stream word.
+  void SetStreamWord(uint32_t word);
   void SetVertexDecl(const VertexDecl* decl);
   /// The buffers' platform objects, null for none.
   void SetVertexBuffer(const void* platformBuffer);

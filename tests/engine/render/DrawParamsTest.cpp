@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 
 #include "engine/render/NullRenderDevice.h"
 #include "tests/support/TestRenderDevice.h"
@@ -129,6 +130,29 @@ TEST_F(DrawParamsTest, DerivedParametersWriteTheirOwnCopyAndLeaveTheSourceSnapsh
   EXPECT_EQ(derived->block->vectors[3].x, 4.0f);
   derived->SetVector(23, Vector4{5, 5, 5, 5});  // past the vectors in use: still inside the copy
   EXPECT_EQ(derived->block->vectors[23].x, 5.0f);
+}
+
+TEST_F(DrawParamsTest, TheDepthRangeAndStreamWordChangeOnlyWhatDiffersAndCopyATransientBlockOnce) {
+  DrawParams* derived = device.CreateDrawParams(true);
+  derived->Derive(persistent);
+  DrawParamBlock* shared = derived->block;
+  derived->SetDepthRange(0.0f, 1.0f);  // the stored values
+  derived->SetStreamWord(0);
+  EXPECT_EQ(derived->dirty, 0u);
+  EXPECT_EQ(derived->block, shared);
+
+  derived->SetDepthRange(0.0f, 0.98f);
+  DrawParamBlock* own = derived->block;
+  EXPECT_NE(own, shared);
+  EXPECT_EQ(shared->secondFloat, 1.0f);  // the shared snapshot stays as it was
+  derived->SetStreamWord(9);
+  derived->SetDepthRange(std::nanf(""), 0.98f);  // a NaN differs
+  EXPECT_EQ(derived->block, own);                // copied once, before the first change
+  EXPECT_EQ(own->wordA, 9u);
+  EXPECT_TRUE(std::isnan(own->firstFloat));
+
+  persistent->SetStreamWord(4);  // persistent: written in place
+  EXPECT_EQ(persistent->block->wordA, 4u);
 }
 
 TEST_F(DrawParamsTest, TransientParametersWithoutFrameMemoryDoNothing) {
