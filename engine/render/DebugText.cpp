@@ -7,6 +7,7 @@
 
 #include "engine/core/memory/FrameScratch.h"
 #include "engine/core/text/Utf8.h"
+#include "engine/render/SceneViewDesc.h"
 
 namespace zyn {
 
@@ -95,7 +96,7 @@ DebugTextNode* CarveNode(size_t textLength) {
 
 bool ToOverlay() {
   const CommonRenderDevice* device = g_renderDevice;
-  return device == nullptr || device->IsDeviceThreadBusy() || !device->IsSceneOpen() || device->IsSceneFlagged();
+  return device == nullptr || device->IsDrawingFrame() || !device->IsInScene() || device->IsSceneFlagged();
 }
 
 // Walks the code points of a text; undecodable bytes are stepped over one at a time.
@@ -214,8 +215,7 @@ struct DebugTextFlush {
     if (count > 0 && g_renderDevice != nullptr) {
       Matrix identity;
       identity.SetIdentity();
-      g_renderDevice->DrawImmediateMesh(identity, font.pages_[page], quads, count, kDebugTextFormatAndState,
-                                        batchDepth);
+      g_renderDevice->DrawScreenQuad(&identity, font.pages_[page], quads, count, kDebugTextFormatAndState, batchDepth);
     }
     count = 0;
   }
@@ -330,8 +330,8 @@ void Flush(bool overlay) {
   const uintptr_t start = (reinterpret_cast<uintptr_t>(rest) + kQuadBytes - 1) & ~uintptr_t{kQuadBytes - 1};
   const uint32_t skipped = static_cast<uint32_t>(start - reinterpret_cast<uintptr_t>(rest));
   DebugTextFlush flush{reinterpret_cast<DebugTextVertex*>(start), restBytes > skipped ? (restBytes - skipped) / kQuadBytes : 0};
-  const RenderView* view = g_renderDevice != nullptr ? g_renderDevice->GetCurrentView() : nullptr;
-  flush.drawDepth = view != nullptr ? (view->nearDepth + view->farDepth) * 0.5f : 0.0f;
+  const SceneViewDesc* view = g_renderDevice != nullptr ? g_renderDevice->GetSceneViewData() : nullptr;
+  flush.drawDepth = view != nullptr ? (view->nearDistance + view->farDistance) * 0.5f : 0.0f;
   const TextState saved = g_state;
 
   for (DebugTextNode* node = (overlay ? g_overlayQueue : g_sceneQueue).head; node != nullptr; node = node->next) {

@@ -19,6 +19,7 @@
 
 #include "engine/core/Ptr32.h"
 #include "engine/render/CommonRenderDevice.h"
+#include "engine/render/RenderTexture.h"
 
 namespace zyn {
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/log/Log.h"
+#include "engine/render/RenderMode.h"
 
 namespace zyn {
 namespace {
@@ -148,6 +149,7 @@ bool CreateRenderDevice(const DeviceParams& params) {
 
 void SetRendererInUse() {
   g_managers[g_kind == RendererKind::D3D11 ? 0 : 1].reset();
+  RenderMode = g_kind == RendererKind::D3D11 ? kRenderModeD3D11 : kRenderModeD3D9;
   Log(g_kind == RendererKind::D3D11 ? "[Render] Using DirectX 11" : "[Render] Using DirectX 9");
 }
 

@@ -1,20 +1,128 @@
 #include "engine/render/NullRenderDevice.h"
 
 #include <cstring>
+#include <new>
+
+#include "engine/render/NullRenderScene.h"
+#include "engine/render/RenderResourceStandIns.h"
 
 namespace zyn {
 
 namespace {
-constexpr size_t kImmediateVertexBytes = 32;
+constexpr size_t kScreenQuadVertexBytes = 32;
 constexpr size_t kVerticesPerQuad = 4;
+constexpr uint32_t kSceneTag = 0;
 }  // namespace
 
-void NullRenderDevice::DrawImmediateMesh(const Matrix&, RenderTexture* texture, const void* vertices,
-                                         uint32_t primitiveCount, uint32_t formatAndState, float depth) {
-  ImmediateDraw draw{texture, primitiveCount, formatAndState, depth, {}};
-  draw.vertices.resize(primitiveCount * kVerticesPerQuad * kImmediateVertexBytes);
-  if (!draw.vertices.empty()) memcpy(draw.vertices.data(), vertices, draw.vertices.size());
-  draws_.push_back(std::move(draw));
+bool NullRenderDevice::BeginFrame(float frameSeconds) {
+  Record("BeginFrame");
+  if (failBeginFrame) return false;
+  screenQuads_.clear();
+  frameOpening_ = true;
+  OpenFrame(frameSeconds);
+  frameOpening_ = false;
+  return true;
+}
+
+bool NullRenderDevice::EndFrame() {
+  Record("EndFrame");
+  if (subFrameOpen_) EndSubFrame();
+  CloseFrame(true);
+  // The frame is drawn at once: what it used is given back now.
+  RunEndOfFrameObjects();
+  return true;
+}
+
+bool NullRenderDevice::BeginSubFrame(const NormalizedRect*) {
+  Record("BeginSubFrame");
+  subFrameOpen_ = true;
+  return true;
+}
+
+bool NullRenderDevice::EndSubFrame() {
+  Record("EndSubFrame");
+  subFrameOpen_ = false;
+  return true;
+}
+
+IRenderScene* NullRenderDevice::BeginScene(const SceneViewDesc* view, IRenderSurface* colorTarget,
+                                           IRenderSurface* depthTarget, uintptr_t, uintptr_t, uint32_t flags) {
+  Record("BeginScene");
+  void* memory = AllocFrame(sizeof(NullRenderScene), kSceneTag);
+  if (memory == nullptr) return nullptr;
+  static_assert(alignof(NullRenderScene) <= kFrameAlignment);
+  IRenderScene* parent = GetCurrentScene();
+  auto* scene = new (memory) NullRenderScene(view, *GetRenderState(), colorTarget, depthTarget, parent, flags);
+  OpenScene(scene);
+  return scene;
+}
+
+bool NullRenderDevice::EndScene() {
+  Record("EndScene");
+  if (GetCurrentScene() == nullptr) return false;
+  CloseCurrentScene();
+  return true;
+}
+
+void NullRenderDevice::GetBackBufferSize(int32_t* width, int32_t* height) const {
+  *width = backBufferWidth;
+  *height = backBufferHeight;
+}
+
+void NullRenderDevice::DrawScreenQuad(const Matrix*, RenderTexture* texture, const void* vertices, uint32_t count,
+                                      uint32_t flags, float sortValue) {
+  Record("DrawScreenQuad");
+  if (count == 0 || frameOpening_) return;
+  ScreenQuadDraw draw{texture, count, flags, sortValue, {}};
+  draw.vertices.resize(count * kVerticesPerQuad * kScreenQuadVertexBytes);
+  memcpy(draw.vertices.data(), vertices, draw.vertices.size());
+  screenQuads_.push_back(std::move(draw));
+}
+
+Material* NullRenderDevice::CreateMaterial() {
+  Record("CreateMaterial");
+  return NewStandInMaterial();
+}
+
+ShaderLibrary* NullRenderDevice::CreateShaderLib(uint32_t size) {
+  Record("CreateShaderLib");
+  return NewResidentShaderLibrary(size);
+}
+
+LightResource* NullRenderDevice::CreateLightResource(const void*) {
+  Record("CreateLightResource");
+  return NewStandInLightResource();
+}
+
+RenderResource* NullRenderDevice::CreateRenderResource(uint32_t subType, uint32_t size) {
+  Record("CreateRenderResource");
+  switch (subType) {
+    case kRenderResourceTexture:
+    case kRenderResourceTerrain:
+    case kRenderResourceModel:
+      return NewResidentRenderResource(size);
+    default:
+      return nullptr;
+  }
+}
+
+void* NullRenderDevice::AllocMaterialData(uint32_t size) { return NewStandInBytes(size); }
+void NullRenderDevice::FreeMaterialData(void* data) { FreeStandInBytes(data); }
+
+void NullRenderDevice::Record(const char* operation) {
+  for (CallCount& call : calls_) {
+    if (call.operation == operation) {
+      ++call.count;
+      return;
+    }
+  }
+  calls_.push_back(CallCount{operation, 1});
+}
+
+uint32_t NullRenderDevice::CountCalls(std::string_view operation) const {
+  for (const CallCount& call : calls_)
+    if (call.operation == operation) return call.count;
+  return 0;
 }
 
 }  // namespace zyn

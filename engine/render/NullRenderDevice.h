@@ -1,16 +1,22 @@
 #pragma once
-// A render device that draws nothing and keeps what it is asked to draw, for headless runs
-// and tests. Its scene and thread queries and its view are set by the caller.
+// The least back end: draws nothing and records what it is asked, for headless runs and
+// tests. It runs the common frame protocol (frame memory, deferred release, listeners),
+// opens scenes that keep their view (NullRenderScene.h), keeps the screen-quad draws with
+// their vertices, and makes the byte-keeping objects of RenderResourceStandIns.h for loaded
+// data. Objects no stand-in exists for are answered null.
 //
 //   zyn::NullRenderDevice device;
 //   zyn::g_renderDevice = &device;
 //   ... zyn::DebugText::Flush(true) ...
-//   EXPECT_EQ(device.GetDraws().size(), 1u);
+//   EXPECT_EQ(device.GetScreenQuads().size(), 1u);
+//   EXPECT_EQ(device.CountCalls("DrawLines"), 0u);
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/CommonRenderDevice.h"
+#include "engine/render/RenderTexture.h"
 
 namespace zyn {
 
@@ -28,34 +34,131 @@ class NullRenderTexture : public RenderTexture {
 
 class NullRenderDevice : public CommonRenderDevice {
  public:
-  /// One immediate-mesh draw as it was handed over (the vertices copied).
-  struct ImmediateDraw {
+  /// One screen-quad draw as it was handed over (the vertices copied).
+  struct ScreenQuadDraw {
     RenderTexture* texture;
-    uint32_t primitiveCount;
-    uint32_t formatAndState;
-    float depth;
+    uint32_t count;
+    uint32_t flags;
+    float sortValue;
     std::vector<uint8_t> vertices;
   };
 
-  bool IsDeviceThreadBusy() const override { return deviceThreadBusy; }
-  bool IsSceneOpen() const override { return sceneOpen; }
+  bool IsOutsideFrame() const override { return !IsInFrame(); }
+  /// Runs the common frame start; false (and no frame) while `failBeginFrame` is set.
+  bool BeginFrame(float frameSeconds) override;
+  bool EndFrame() override;
+  bool BeginSubFrame(const NormalizedRect* rect) override;
+  bool EndSubFrame() override;
+  bool HasSubFrame() const override { return subFrameOpen_; }
+  int32_t GetSubFrameWidth() const override { return backBufferWidth; }
+  int32_t GetSubFrameHeight() const override { return backBufferHeight; }
+  bool IsSubFrameWholeBuffer() const override { return true; }
+  /// A NullRenderScene in frame memory; null when the frame arena is full.
+  IRenderScene* BeginScene(const SceneViewDesc* view, IRenderSurface* colorTarget, IRenderSurface* depthTarget,
+                           uintptr_t wordA, uintptr_t wordB, uint32_t flags) override;
+  bool EndScene() override;
+  IRenderSurface* GetSubFrameColorTarget(bool) const override { return nullptr; }
+  IRenderSurface* GetSubFrameDepthTarget(bool) const override { return nullptr; }
+  void GetBackBufferSize(int32_t* width, int32_t* height) const override;
+  void AddClear(uint32_t, uint32_t, float, const Vector4&, float, uint32_t) override { Record("AddClear"); }
+  void AddSetRenderTarget(IRenderSurface*, IRenderSurface*, uintptr_t, uint32_t, float) override {
+    Record("AddSetRenderTarget");
+  }
+  void AddSetRenderTargets(IRenderSurface*, int32_t, int32_t, int32_t, int32_t, IRenderSurface*, uintptr_t, uint32_t,
+                           float) override {
+    Record("AddSetRenderTargets");
+  }
+  /// Keeps the draw; nothing for no vertices or while a frame is opening.
+  void DrawScreenQuad(const Matrix* matrix, RenderTexture* texture, const void* vertices, uint32_t count,
+                      uint32_t flags, float sortValue) override;
+  void DrawIndexed(DrawParams*, uint32_t, uint32_t, float) override { Record("DrawIndexed"); }
+  void DrawVertices(DrawParams*, const void*, const VertexDecl*, uint32_t, const uint16_t*, uint32_t, float) override {
+    Record("DrawVertices");
+  }
+  void DrawScreenQuadBuffers(const Matrix*, RenderTexture*, RenderResource*, uint32_t, RenderResource*, uint32_t,
+                             uint32_t, float) override {
+    Record("DrawScreenQuadBuffers");
+  }
+  void DrawWithMatrixA(const Matrix*, Material*, const void*, uint32_t, uint32_t, float, const MaterialParamBlock*,
+                       uint32_t) override {
+    Record("DrawWithMatrixA");
+  }
+  void DrawWithMatrixB(const Matrix*, Material*, const void*, uint32_t, uint32_t, float, const MaterialParamBlock*,
+                       uint32_t) override {
+    Record("DrawWithMatrixB");
+  }
+  void DrawLines(const Matrix*, const void*, uint32_t, uint32_t, float) override { Record("DrawLines"); }
+  void SetAmbientSH(const Vector4*) override { Record("SetAmbientSH"); }
+
+  Material* CreateMaterial() override;
+  RenderResource* CreateTexture() override { return RecordNull<RenderResource>("CreateTexture"); }
+  RenderResource* CreateProceduralTexture(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override {
+    return RecordNull<RenderResource>("CreateProceduralTexture");
+  }
+  ShaderLibrary* CreateShaderLib(uint32_t size) override;
+  RenderResource* CreateRenderModel(const void*) override { return RecordNull<RenderResource>("CreateRenderModel"); }
+  RenderModelInstance* CreateRenderModelInstance(RenderResource*) override {
+    return RecordNull<RenderModelInstance>("CreateRenderModelInstance");
+  }
+  IRenderTerrain* CreateRenderTerrain(const void*) override { return RecordNull<IRenderTerrain>("CreateRenderTerrain"); }
+  IRenderTerrainInstance* CreateRenderTerrainInstance(IRenderTerrain*) override {
+    return RecordNull<IRenderTerrainInstance>("CreateRenderTerrainInstance");
+  }
+  RenderResource* CreateRenderImage(const void*) override { return RecordNull<RenderResource>("CreateRenderImage"); }
+  RenderResource* CreateWaterSurface(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override {
+    return RecordNull<RenderResource>("CreateWaterSurface");
+  }
+  LightResource* CreateLightResource(const void* data) override;
+  IRenderLight* CreateRenderLight(const void*) override { return RecordNull<IRenderLight>("CreateRenderLight"); }
+  RenderResource* CreateMatrixState() override { return RecordNull<RenderResource>("CreateMatrixState"); }
+  RenderResource* CreateVertexBuffer(uint32_t, uint32_t, uint32_t) override {
+    return RecordNull<RenderResource>("CreateVertexBuffer");
+  }
+  RenderResource* CreateIndexBuffer(uint32_t, uint32_t) override { return RecordNull<RenderResource>("CreateIndexBuffer"); }
+  IRenderSurface* CreateRenderTarget(uint32_t, uint32_t, uint32_t, uint32_t) override {
+    return RecordNull<IRenderSurface>("CreateRenderTarget");
+  }
+  IRenderSurface* CreateDepthBuffer(uint32_t, uint32_t, uint32_t, uint32_t) override {
+    return RecordNull<IRenderSurface>("CreateDepthBuffer");
+  }
+  void GetWindowSize(int32_t* width, int32_t* height) const override { GetBackBufferSize(width, height); }
+  void* GetPlatformDevice() override { return nullptr; }
+
   bool IsSceneFlagged() const override { return sceneFlagged; }
-  const RenderView* GetCurrentView() const override { return hasView ? &view : nullptr; }
-  void DrawImmediateMesh(const Matrix& transform, RenderTexture* texture, const void* vertices,
-                         uint32_t primitiveCount, uint32_t formatAndState, float depth) override;
+  RenderResource* CreateRenderResource(uint32_t subType, uint32_t size) override;
+  void* AllocMaterialData(uint32_t size) override;
+  void FreeMaterialData(void* data) override;
 
-  /// The draws so far, oldest first.
-  const std::vector<ImmediateDraw>& GetDraws() const { return draws_; }
-  void ClearDraws() { draws_.clear(); }
+  /// Marks the device as drawing a frame (as a threaded back end does while it renders).
+  using CommonRenderDevice::SetDrawingFrame;
 
-  bool deviceThreadBusy = false;
-  bool sceneOpen = false;
+  /// The screen-quad draws of the current frame (of every call while no frame began), oldest first.
+  const std::vector<ScreenQuadDraw>& GetScreenQuads() const { return screenQuads_; }
+  void ClearScreenQuads() { screenQuads_.clear(); }
+  /// How often the back-end operation of that name was asked for.
+  uint32_t CountCalls(std::string_view operation) const;
+
+  bool failBeginFrame = false;
   bool sceneFlagged = false;
-  bool hasView = false;
-  RenderView view{0.0f, 1.0f};
+  int32_t backBufferWidth = 1280;
+  int32_t backBufferHeight = 720;
 
  private:
-  std::vector<ImmediateDraw> draws_;
+  void Record(const char* operation);
+  template <class T>
+  T* RecordNull(const char* operation) {
+    Record(operation);
+    return nullptr;
+  }
+
+  struct CallCount {
+    std::string_view operation;
+    uint32_t count;
+  };
+  std::vector<CallCount> calls_;
+  std::vector<ScreenQuadDraw> screenQuads_;
+  bool frameOpening_ = false;
+  bool subFrameOpen_ = false;
 };
 
 }  // namespace zyn

@@ -1,12 +1,9 @@
-// The device's default render objects: they keep what they are given in section memory, so
-// loaded resources can be read back and relocated until a back end makes real ones. The
-// objects themselves sit in section memory too: loaded data holds their addresses in 32-bit
-// words.
+#include "engine/render/RenderResourceStandIns.h"
+
 #include <cstring>
 #include <new>
 #include <utility>
 
-#include "engine/render/CommonRenderDevice.h"
 #include "engine/resource/SectionDataAllocator.h"
 
 namespace zyn {
@@ -31,18 +28,15 @@ void DeleteLow(T* object) {
 class ResidentRenderResource final : public RenderResource {
  public:
   explicit ResidentRenderResource(uint32_t size) : bytes_(NewBytes(size)) {}
-  void PrepareForNewData() override { finished_ = false; }
   void Fill(const uint8_t* bytes, uint32_t count, uint32_t offset) override { memcpy(bytes_ + offset, bytes, count); }
-  void Finish() override { finished_ = true; }
   void Release() override {
     SectionDataAllocator().Free(bytes_);
     DeleteLow(this);
   }
-  void* GetDataAddress() override { return bytes_; }
+  void* GetData() override { return bytes_; }
 
  private:
   uint8_t* bytes_;
-  bool finished_ = false;
 };
 
 class ResidentShaderLibrary final : public ShaderLibrary {
@@ -71,21 +65,11 @@ class StandInLight final : public LightResource {
 
 }  // namespace
 
-RenderResource* CommonRenderDevice::CreateRenderResource(uint32_t subType, uint32_t size) {
-  switch (subType) {
-    case kRenderResourceTexture:
-    case kRenderResourceTerrain:
-    case kRenderResourceModel:
-      return NewLow<ResidentRenderResource>(size);
-    default:
-      return nullptr;
-  }
-}
-
-ShaderLibrary* CommonRenderDevice::CreateShaderLibrary(uint32_t size) { return NewLow<ResidentShaderLibrary>(size); }
-Material* CommonRenderDevice::CreateMaterial() { return NewLow<StandInMaterial>(); }
-void* CommonRenderDevice::AllocMaterialData(uint32_t size) { return NewBytes(size); }
-void CommonRenderDevice::FreeMaterialData(void* data) { SectionDataAllocator().Free(data); }
-LightResource* CommonRenderDevice::CreateLightResource(const void*) { return NewLow<StandInLight>(); }
+RenderResource* NewResidentRenderResource(uint32_t size) { return NewLow<ResidentRenderResource>(size); }
+ShaderLibrary* NewResidentShaderLibrary(uint32_t size) { return NewLow<ResidentShaderLibrary>(size); }
+Material* NewStandInMaterial() { return NewLow<StandInMaterial>(); }
+LightResource* NewStandInLightResource() { return NewLow<StandInLight>(); }
+void* NewStandInBytes(uint32_t size) { return NewBytes(size); }
+void FreeStandInBytes(void* bytes) { SectionDataAllocator().Free(bytes); }
 
 }  // namespace zyn

@@ -1,15 +1,15 @@
 #pragma once
-// The render objects that resource sections load into: render resources (textures, terrain,
-// models), shader libraries, materials and light resources. The device creates them; the
-// stand-ins here keep the bytes they are given, so loaded data can be read back until the
-// back ends replace them.
+// The render objects that resource sections load into besides render resources
+// (RenderResource.h): shader libraries, materials and light resources, and the section
+// sub-types of render resources. The device creates them.
 //
-//   zyn::RenderResource* texture = device->CreateRenderResource(kRenderResourceTexture, size);
-//   texture->Fill(bytes, count, offset);   // as the section's bytes arrive
-//   texture->Finish();                     // all bytes in
-//   texture->Release();
+//   zyn::Material* material = device->CreateMaterial();
+//   material->Build(data);
+//   material->Release();
 
 #include <cstdint>
+
+#include "engine/render/RenderResource.h"
 
 namespace zyn {
 
@@ -19,23 +19,6 @@ enum RenderResourceKind : uint8_t {
   kRenderResourceTerrain = 24,
   kRenderResourceModel = 26,
   kRenderResourceNoObject = 27,  // the device answers no object
-};
-
-class RenderResource {
- public:
-  /// Takes a set of bytes again (a refresh or a language change).
-  virtual void PrepareForNewData() = 0;
-  /// The next bytes at `offset`.
-  virtual void Fill(const uint8_t* bytes, uint32_t count, uint32_t offset) = 0;
-  /// Every byte is in.
-  virtual void Finish() = 0;
-  /// Frees the object.
-  virtual void Release() = 0;
-  /// The address that relocations in the resource's data are relative to.
-  virtual void* GetDataAddress() = 0;
-
- protected:
-  virtual ~RenderResource() = default;
 };
 
 class ShaderLibrary {

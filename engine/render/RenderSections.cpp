@@ -46,15 +46,9 @@ ResolveHandle RenderResourceSection::Refresh(uint32_t id, uint16_t, uint32_t, bo
     *existed = true;  // nothing loaded to refresh
     return kNoResolveHandle;
   }
-  if (entry->object != nullptr) entry->object->PrepareForNewData();
   entry->flags |= kConstructPending | kRefreshPending;
   *existed = false;
   return static_cast<ResolveHandle>(id);
-}
-
-void RenderResourceSection::Replace(ResolveHandle handle, const ResolveSectionRecord&) {
-  Entry* entry = EntryOf(handle);
-  if (entry != nullptr && entry->object != nullptr) entry->object->PrepareForNewData();
 }
 
 void RenderResourceSection::Remove(ResolveHandle handle) {
@@ -81,7 +75,7 @@ uint32_t RenderResourceSection::Fill(ResolveHandle handle, const uint8_t* bytes,
 void RenderResourceSection::Loaded(ResolveHandle handle, const ResolveSectionRecord&) {
   Entry* entry = EntryOf(handle);
   if ((entry->flags & kRefreshPending) != 0) {
-    if (entry->object != nullptr) entry->object->Finish();
+    if (entry->object != nullptr) entry->object->Construct();
     entry->flags &= static_cast<uint8_t>(~(kConstructPending | kRefreshPending));
   }
 }
@@ -89,7 +83,7 @@ void RenderResourceSection::Loaded(ResolveHandle handle, const ResolveSectionRec
 void RenderResourceSection::Construct(ResolveHandle handle, const ResolveSectionRecord&) {
   Entry* entry = EntryOf(handle);
   if ((entry->flags & kConstructPending) != 0) {
-    if (entry->object != nullptr) entry->object->Finish();
+    if (entry->object != nullptr) entry->object->Construct();
     entry->flags &= static_cast<uint8_t>(~kConstructPending);
   }
 }
@@ -108,7 +102,7 @@ void* RenderResourceSection::GetData(ResolveHandle handle) {
 
 void* RenderResourceSection::GetBase(ResolveHandle handle) {
   Entry* entry = EntryOf(handle);
-  return entry != nullptr && entry->object != nullptr ? entry->object->GetDataAddress() : nullptr;
+  return entry != nullptr && entry->object != nullptr ? entry->object->GetData() : nullptr;
 }
 
 // Shader libraries ---------------------------------------------------------------------
@@ -124,7 +118,7 @@ ResolveHandle ShaderLibSection::Allocate(uint32_t id, uint16_t, uint32_t size, b
     *existed = true;
     return static_cast<ResolveHandle>(id);
   }
-  ShaderLibrary* library = g_renderDevice != nullptr ? g_renderDevice->CreateShaderLibrary(size) : nullptr;
+  ShaderLibrary* library = g_renderDevice != nullptr ? g_renderDevice->CreateShaderLib(size) : nullptr;
   entries_.Insert(id, Entry{library, 1, size});
   *existed = false;
   return static_cast<ResolveHandle>(id);
@@ -134,7 +128,7 @@ void ShaderLibSection::Replace(ResolveHandle handle, const ResolveSectionRecord&
   Entry* entry = EntryOf(handle);
   if (entry == nullptr) return;
   if (entry->library != nullptr) entry->library->Release();
-  entry->library = g_renderDevice != nullptr ? g_renderDevice->CreateShaderLibrary(record.dataSize) : nullptr;
+  entry->library = g_renderDevice != nullptr ? g_renderDevice->CreateShaderLib(record.dataSize) : nullptr;
   entry->size = record.dataSize;
 }
 

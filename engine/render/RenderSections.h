@@ -35,7 +35,6 @@ class RenderResourceSection final : public IdKeyedSection<RenderResourceEntry> {
   ResolveHandle AllocateForOwner(ResolveObject* owner, uint32_t id, uint8_t subType, uint16_t param, uint32_t size,
                                  bool* existed) override;
   ResolveHandle Refresh(uint32_t id, uint16_t param, uint32_t size, bool* existed) override;
-  void Replace(ResolveHandle handle, const ResolveSectionRecord& record) override;
   void ReleaseResource(ResolveHandle handle) override;
   void ReleaseIncompleteResource(ResolveHandle handle) override;
   uint32_t Fill(ResolveHandle handle, const uint8_t* bytes, uint32_t count, uint32_t offset) override;

@@ -1,6 +1,7 @@
 #include "engine/render/ScreenProjection.h"
 
 #include "engine/render/CommonRenderDevice.h"
+#include "engine/render/IRenderScene.h"
 
 namespace zyn {
 

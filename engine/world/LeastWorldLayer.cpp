@@ -1,5 +1,6 @@
 #include "engine/world/LeastWorldLayer.h"
 
+#include "engine/core/events/EventSystem.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/InstanceLateLists.h"
@@ -44,6 +45,7 @@ void LeastWorldLayer::BeginDisplayFrame() {
 void LeastWorldLayer::EndDisplayFrame() {
   if (!standaloneFrameOpen_) {
     FlushImmediateDraws();
+    DrawGameRender();  // the game render object draws its views as the frame ends
     return;
   }
   standaloneFrameOpen_ = false;

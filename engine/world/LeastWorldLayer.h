@@ -52,7 +52,7 @@ class LeastWorldLayer final : public WorldLayer {
   /// A display frame begun here is a stand-alone frame (plain and loading frames).
   void BeginDisplayFrame() override;
   /// Ends the stand-alone frame begun, or (the in-game frame's end-of-frame render step) draws
-  /// what was deferred to the end of the frame.
+  /// what was deferred to the end of the frame and then the game render object's views.
   void EndDisplayFrame() override;
   void RenderStandaloneFrames() override;
   /// The world's trigger pass.

@@ -1,10 +1,13 @@
 #include "game/render/GameRender.h"
 
 #include <cmath>
-
+#include <cstring>
 
 #include "engine/camera/components/CameraComponentArray.h"
 #include "engine/core/events/EventWorld.h"
+#include "engine/render/CommonRenderDevice.h"
+#include "engine/render/RenderParams.h"
+#include "engine/render/SceneViewDesc.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {
@@ -36,14 +39,40 @@ struct ViewSpace {
   float tangent = 0.0f;
 };
 
+// View 0's camera as a scene's view: its depth range, projection and placement.
+SceneViewDesc MainSceneView() {
+  CameraState shown;
+  GetCameraComponentArray().GetViewRenderState(&shown, 0);
+  SceneViewDesc view;
+  memset(&view, 0, sizeof(view));
+  view.nearDistance = kInitialNearPlane;
+  view.farDistance = RenderParams::kDefaultFar;
+  view.fieldOfView = shown.fieldOfView;
+  view.aspect = shown.aspectRatio;
+  view.camera = shown.transform;
+  view.fogColor.w = 1.0f;
+  view.alpha = 1.0f;
+  return view;
+}
+
 // No renderer: the views keep what they are given (which draw, their viewports) and view 0's
-// camera gives the field of view; nothing else happens but the count of draws.
+// camera gives the field of view; each draw step opens one device frame with one scene of
+// view 0 and closes them, and the draws are counted.
 class LeastGameRender final : public GameRender {
  public:
   LeastGameRender() { active_[0] = true; }
 
-  void Update(float /*frameTime*/, float /*secondValue*/) override {}
-  int32_t DrawViews() override { return ++draws_; }
+  void Update(float /*frameTime*/, float secondValue) override { frameSeconds_ = secondValue; }
+  int32_t DrawViews() override {
+    CommonRenderDevice* device = g_renderDevice;
+    // A device without a usable back end skips the frame.
+    if (device != nullptr && device->BeginFrame(frameSeconds_)) {
+      const SceneViewDesc view = MainSceneView();
+      if (device->BeginScene(&view, nullptr, nullptr, 0, 0, 0) != nullptr) device->EndScene();
+      device->EndFrame();
+    }
+    return ++draws_;
+  }
   void OnLevelStart() override {}
   void LevelReset() override {}
   void SetUpFrame() override {}
@@ -106,6 +135,7 @@ class LeastGameRender final : public GameRender {
   }
 
  private:
+  float frameSeconds_ = 0.0f;
   int32_t draws_ = 0;
   bool active_[kViewCount] = {};
   ViewRect viewports_[kViewCount] = {};

@@ -18,7 +18,7 @@
 
 namespace test {
 
-class FakeDrawParams final : public zyn::DrawParams {
+class FakeMatrixState final : public zyn::IMatrixState {
  public:
   void SetMatrixCount(uint32_t count) override { matrixCount = count; }
   void BindMatrices(const zyn::Matrix* current, const zyn::Matrix*, uint32_t count) override {
@@ -73,7 +73,7 @@ class FakeRenderModel final : public zyn::RenderModelInstance {
     stencilSet = state != nullptr;
   }
   bool WantsAlternativeStencil() const override { return alternativeStencil; }
-  void Draw(zyn::DrawParams&, float) override { draws.push_back({passMask, overlayValue, vectors[1].x}); }
+  void Draw(zyn::IMatrixState&, float) override { draws.push_back({passMask, overlayValue, vectors[1].x}); }
   void Release() override { released = true; }
 
   struct Fade {
@@ -121,8 +121,8 @@ class FakeDrawableDevice final : public zyn::DrawableRenderDevice {
     models.push_back(std::make_unique<FakeRenderModel>(1));
     return models.back().get();
   }
-  zyn::DrawParams* CreateMatrixState() override {
-    params.push_back(std::make_unique<FakeDrawParams>());
+  zyn::IMatrixState* CreateMatrixState() override {
+    params.push_back(std::make_unique<FakeMatrixState>());
     return params.back().get();
   }
   uint32_t CurrentFrameIndex() override { return frame; }
@@ -151,7 +151,7 @@ class FakeDrawableDevice final : public zyn::DrawableRenderDevice {
   zyn::Vector3 camera = {};
   std::vector<std::unique_ptr<FakeRenderModel>> models;
   std::vector<uint32_t> resourcesAsked;
-  std::vector<std::unique_ptr<FakeDrawParams>> params;
+  std::vector<std::unique_ptr<FakeMatrixState>> params;
   std::vector<std::unique_ptr<zyn::SkinningRecord>> records;
   std::vector<zyn::SkinningRecord*> queued;
   struct ListDraw {

@@ -11,7 +11,7 @@ class LeastDrawableRenderDevice final : public DrawableRenderDevice {
  public:
   RenderModelInstance* CreateRenderModelInstance(const ObjectModel&) override { return nullptr; }
   RenderModelInstance* CreateRenderModelInstanceOfResource(uint32_t) override { return nullptr; }
-  DrawParams* CreateMatrixState() override { return nullptr; }
+  IMatrixState* CreateMatrixState() override { return nullptr; }
   uint32_t CurrentFrameIndex() override { return 0; }
   float ViewLodFactor() override { return 1.0f; }
   Vector3 CameraPosition() override { return {}; }

@@ -24,11 +24,11 @@ class InstanceDrawable;
 struct IntroRecord;
 struct ObjectModel;
 
-/// The device's draw parameters of one drawable: the bone matrices and parameter vectors
-/// a draw reads.
-class DrawParams {
+/// The device's matrix state of one drawable: the bone matrices and parameter vectors a
+/// draw reads.
+class IMatrixState {
  public:
-  virtual ~DrawParams() = default;
+  virtual ~IMatrixState() = default;
   virtual void SetMatrixCount(uint32_t count) = 0;
   /// The current (and optionally previous) matrices, `count` of them (1 in single-matrix mode).
   virtual void BindMatrices(const Matrix* current, const Matrix* previous, uint32_t count) = 0;
@@ -83,7 +83,7 @@ class RenderModelInstance {
   virtual void SetStencil(const StencilState* state) = 0;
   /// True when the model needs the alternative stencil state (extra models).
   virtual bool WantsAlternativeStencil() const = 0;
-  virtual void Draw(DrawParams& params, float weight) = 0;
+  virtual void Draw(IMatrixState& params, float weight) = 0;
   /// Gives the model instance back to the device.
   virtual void Release() = 0;
 };
@@ -94,7 +94,7 @@ struct SkinningRecord {
   const Matrix* current;
   const Matrix* previous;
   uint32_t matrixCount;
-  DrawParams* params;
+  IMatrixState* params;
 };
 
 class DrawableRenderDevice {
@@ -106,7 +106,7 @@ class DrawableRenderDevice {
   /// The caller gives it back with Release.
   virtual RenderModelInstance* CreateRenderModelInstanceOfResource(uint32_t resourceId) = 0;
   /// Fresh draw parameters; null when the device has none.
-  virtual DrawParams* CreateMatrixState() = 0;
+  virtual IMatrixState* CreateMatrixState() = 0;
   /// The frame the device is building.
   virtual uint32_t CurrentFrameIndex() = 0;
   /// The current view's LOD factor and camera position.

@@ -207,7 +207,7 @@ class InstanceDrawable : public IDrawable, public ISavableComponent {
   static constexpr uint32_t kMaxExtraModels = 8;
   ExtraModel extraModels[kMaxExtraModels] = {};
   uint32_t extraModelCount = 0;
-  DrawParams* drawParams = nullptr;
+  IMatrixState* drawParams = nullptr;
   uint16_t paramVectorCount = 0;
   uint8_t singleMatrix = 1;
   std::unique_ptr<Vector4[]> paramVectors;

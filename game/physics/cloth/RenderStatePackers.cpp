@@ -16,12 +16,16 @@ uint32_t PackFace(const StencilFace& face) {
          (face.secondByte & kByteMask) << 24;
 }
 
-// The setters' common path: the object's own copy of the block before the first change.
-DrawParamBlock* WritableBlock(DrawParamObject* params) {
-  if (params->transient && params->usedSubBlocks == 0) DrawParamDeviceSlot().Get().MakeWritable(params);
-  params->usedSubBlocks |= 1;
-  return params->block;
-}
+// Until the game's rendering installs the render core's device there are no parameters to
+// change and nothing is drawn.
+class UnboundDrawParamDevice final : public DrawParamDevice {
+ public:
+  void SetFlags(DrawParams*, uint32_t) override {}
+  void SetMaterial(DrawParams*, Material*) override {}
+  void SetStreamWord(DrawParams*, uint32_t) override {}
+  void SetDepthRange(DrawParams*, float, float) override {}
+  void SubmitDraw(DrawParams*, uint32_t, uint32_t, float) override {}
+};
 
 }  // namespace
 
@@ -35,42 +39,13 @@ void SetStencilSecondFace(StencilState* state, const StencilFace& face) {
   state->words[2] = (state->words[2] & kFirstThirdByteMask) | (face.thirdByte & kByteMask) << 8;
 }
 
-void DrawParamObject::SetFlags(DrawParamObject* params, uint32_t flags) {
-  if (params->block->flags == flags) return;
-  WritableBlock(params)->flags = flags;
-}
-
-void DrawParamObject::SetMaterial(DrawParamObject* params, const void* material) {
-  if (params->block->material == material) return;
-  WritableBlock(params)->material = material;
-}
-
-void DrawParamObject::SetStreamWord(DrawParamObject* params, uint32_t word) {
-  if (params->block->streamWord == word) return;
-  WritableBlock(params)->streamWord = word;
-}
-
-void DrawParamObject::SetDepthRange(DrawParamObject* params, float minimum, float maximum) {
-  if (params->block->depthMin == minimum && params->block->depthMax == maximum) return;
-  DrawParamBlock* block = WritableBlock(params);
-  block->depthMin = minimum;
-  block->depthMax = maximum;
-}
-
-void LeastDrawParamDevice::MakeWritable(DrawParamObject* params) {
-  DrawParamBlock* copy = &blocks_[next_];
-  next_ = (next_ + 1) % kFrameBlocks;
-  *copy = *params->block;
-  params->block = copy;
-}
-
 ServiceSlot<DrawParamDevice>& DrawParamDeviceSlot() {
-  static LeastDrawParamDevice least;
-  static ServiceSlot<DrawParamDevice> slot(least);
+  static UnboundDrawParamDevice unbound;
+  static ServiceSlot<DrawParamDevice> slot(unbound);
   return slot;
 }
 
-void SubmitDraw(DrawParamObject* params, uint32_t word, uint32_t count, float sortValue) {
+void SubmitDraw(DrawParams* params, uint32_t word, uint32_t count, float sortValue) {
   DrawParamDeviceSlot().Get().SubmitDraw(params, word, count, sortValue);
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 // Small routines the draw paths use to fill per-draw state: the two packers of a two-face
-// stencil record, the copy-on-write setters of a draw-parameter block (the block is copied into
-// the current frame's memory before the first change of a transient object), and a forwarder
-// to the render device's draw submission.
+// stencil record, and the render core's draw-parameter setters and draw submission, reached
+// through a device the game's rendering installs (the render core lies above this layer).
 //
 //   zyn::StencilState stencil{{0xFF00000Eu, 0xFF00000Eu, 0x0000FFFFu}};      // the draw code's start
 //   zyn::SetStencilFirstFace(&stencil, {true, 5, 0, 0, 3, 1, 255, 255});
-//   zyn::DrawParamObject::SetDepthRange(&params, 0.0f, 0.98f);
+//   zyn::DrawParamDeviceSlot().Get().SetDepthRange(params, 0.0f, 0.98f);
 
 #include <cstdint>
 
@@ -36,58 +35,28 @@ void SetStencilFirstFace(StencilState* state, const StencilFace& face);
 /// the upper half cleared).
 void SetStencilSecondFace(StencilState* state, const StencilFace& face);
 
-/// A draw-parameter block (run-time only): the fields the setters change, in block order.
-struct DrawParamBlock {
-  uint32_t flags;
-  float depthMin;
-  float depthMax;
-  const void* material;
-  const void* vertexBuffer;
-  uint32_t streamWord;
-  uint8_t rest[44];  ///< the other draw state, copied along
-};
+class DrawParams;  // the render core's draw parameters, reached through the device below
+class Material;
 
-/// A draw-parameter object: its block, the used-sub-block flags and the transient byte.
-struct DrawParamObject {
-  DrawParamBlock* block;
-  uint16_t usedSubBlocks;
-  uint8_t transient;
-
-  /// Each setter: nothing when the value is the stored one; else a transient object with no
-  /// used sub-block gets its own copy of the block first (MakeWritable), bit 0 of the used
-  /// flags is set and the value stored.
-  static void SetFlags(DrawParamObject* params, uint32_t flags);
-  static void SetMaterial(DrawParamObject* params, const void* material);
-  static void SetStreamWord(DrawParamObject* params, uint32_t word);
-  /// Both floats compared exactly (a NaN differs) and stored, minimum first.
-  static void SetDepthRange(DrawParamObject* params, float minimum, float maximum);
-};
-
-/// The render core's draw-parameter memory and device, as the setters and the submission use them.
+/// The render core's draw parameters and draw submission as the draw paths use them: each
+/// setter leaves parameters that already hold the value alone, and the render core copies
+/// transient parameters' blocks on their first change. Installed by the game's rendering.
 class DrawParamDevice {
  public:
   virtual ~DrawParamDevice() = default;
-  /// Gives the object a copy of its block in the current frame's memory.
-  virtual void MakeWritable(DrawParamObject* params) = 0;
+  virtual void SetFlags(DrawParams* params, uint32_t flags) = 0;
+  virtual void SetMaterial(DrawParams* params, Material* material) = 0;
+  /// The block's stream word.
+  virtual void SetStreamWord(DrawParams* params, uint32_t word) = 0;
+  /// Both floats compared exactly (a NaN differs) and stored, minimum first.
+  virtual void SetDepthRange(DrawParams* params, float minimum, float maximum) = 0;
   /// The device's draw submission.
-  virtual void SubmitDraw(DrawParamObject* params, uint32_t word, uint32_t count, float sortValue) = 0;
-};
-
-/// Copies blocks into its own store (one frame's worth, reused round-robin) and submits nothing.
-class LeastDrawParamDevice final : public DrawParamDevice {
- public:
-  static constexpr uint32_t kFrameBlocks = 256;
-  void MakeWritable(DrawParamObject* params) override;
-  void SubmitDraw(DrawParamObject*, uint32_t, uint32_t, float) override {}
-
- private:
-  DrawParamBlock blocks_[kFrameBlocks] = {};
-  uint32_t next_ = 0;
+  virtual void SubmitDraw(DrawParams* params, uint32_t word, uint32_t count, float sortValue) = 0;
 };
 
 ServiceSlot<DrawParamDevice>& DrawParamDeviceSlot();
 
 /// Forwards to the device's draw submission (the game's callers pass word 0).
-void SubmitDraw(DrawParamObject* params, uint32_t word, uint32_t count, float sortValue);
+void SubmitDraw(DrawParams* params, uint32_t word, uint32_t count, float sortValue);
 
 }  // namespace zyn

@@ -95,6 +95,7 @@
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/startup/Benchmark.h"
 #include "game/shell/startup/BenchmarkNodeControl.h"
+#include "game/shell/startup/ProcessRenderDevice.h"
 #include "game/shell/startup/ServiceSlotReport.h"
 #include "game/shell/startup/ShellTexts.h"
 #include "game/shell/tasks/AsyncTaskManager.h"
@@ -485,6 +486,7 @@ void ExitGame() {
   LogSplineRiders();
   ShutDownGameScripts();
   GetSoundLayer().Shutdown();  // logs the sound line; the output stops before the process ends
+  LogRenderTotals();
   Log("Exiting the game.");
   CloseLog();  // the process ends without exit handlers: flush and close the log first
   platform::ExitProcess(exitCode);

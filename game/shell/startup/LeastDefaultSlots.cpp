@@ -57,7 +57,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"BoneGroupTable", kRender},
     {"CameraRenderServices", kRender},
     {"CollectibleViewer", kRender},
-    {"DrawParamDevice", kRender},
     {"DrawingNeighbour", kRender},
     {"GameRender", kRender},
     {"GlobalRenderColours", kRender},

@@ -31,6 +31,7 @@
 #include "game/shell/startup/Benchmark.h"
 #include "game/shell/startup/CommandLine.h"
 #include "game/shell/startup/CrashReport.h"
+#include "game/shell/startup/ProcessRenderDevice.h"
 #include "game/shell/startup/ProcessValues.h"
 #include "game/shell/startup/RendererLanguageBits.h"
 #include "game/shell/startup/ShellTexts.h"
@@ -260,6 +261,7 @@ int PCMain(char* commandLine) {
     return kExitNormal;
   }
   SetRendererInUse();
+  CreateProcessRenderDevice();
   GiveSectionLoaderRendererMasks();
   RunMainLoop(0);  // ends the process itself once the game has started
   const int result = GetBenchmarkExitCode();

@@ -14,6 +14,7 @@
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/render/DebugTextState.h"
 #include "engine/render/NullRenderDevice.h"
+#include "tests/support/TestRenderDevice.h"
 
 namespace zyn {
 namespace {
@@ -51,10 +52,8 @@ struct DebugTextTest : testing::Test {
     page0 = NewOnGameHeap<NullRenderTexture>(256, 128);
     page1 = NewOnGameHeap<NullRenderTexture>(128, 64);
     record = NewOnGameHeap<DebugFontRecord>(page0, page1, 16.0f, 6u, glyphs->data(), 1.0f, 2.0f, 1.0f, 1.0f, 0u, 0.0f);
-    g_renderDevice = &device;
-    device.sceneOpen = true;
-    device.hasView = true;
-    device.view = {0.25f, 0.75f};
+    device.BeginFrame(test::TestRenderDevice::kFrameSeconds);
+    device.BeginScene(&view, nullptr, nullptr, 0, 0, 0);
     GetDebugTextHooks() = {};
     DebugText::SetDepth(startDepth);
     EXPECT_TRUE(DebugText::Init(record));
@@ -64,14 +63,13 @@ struct DebugTextTest : testing::Test {
     DebugText::SetDepth(startDepth);
     DebugText::SetColorWord(startColor);
     DebugText::Shutdown();
-    g_renderDevice = nullptr;
     DeleteOnGameHeap(record);
     DeleteOnGameHeap(page1);
     DeleteOnGameHeap(page0);
     DeleteOnGameHeap(glyphs);
   }
   std::vector<Vertex> Vertices(size_t draw) const {
-    const auto& bytes = device.GetDraws().at(draw).vertices;
+    const auto& bytes = device.GetScreenQuads().at(draw).vertices;
     std::vector<Vertex> vertices(bytes.size() / sizeof(Vertex));
     memcpy(vertices.data(), bytes.data(), bytes.size());
     return vertices;
@@ -80,7 +78,8 @@ struct DebugTextTest : testing::Test {
   NullRenderTexture* page0;
   NullRenderTexture* page1;
   DebugFontRecord* record;
-  NullRenderDevice device;
+  test::TestRenderDevice device;
+  const SceneViewDesc view = test::PerspectiveView(0.25f, 0.75f);
   const float startDepth = DebugText::SetDepth(0.0f);  // put back at once by the constructor
   const uint32_t startColor = DebugText::GetColor();
 };
@@ -132,7 +131,7 @@ TEST_F(DebugTextTest, WithoutAFontNothingChanges) {
   EXPECT_EQ(x, 3.0f);
   EXPECT_EQ(y, 4.0f);
   DebugText::Flush(true);
-  EXPECT_TRUE(device.GetDraws().empty());
+  EXPECT_TRUE(device.GetScreenQuads().empty());
 }
 
 TEST_F(DebugTextTest, FlushDrawsGlyphQuadsInBatchesByPageAndDepth) {
@@ -141,16 +140,16 @@ TEST_F(DebugTextTest, FlushDrawsGlyphQuadsInBatchesByPageAndDepth) {
   DebugText::SetDepth(7.0f);
   DebugPrintf("\\");                 // drawn as '/', another depth
   DebugText::Flush(false);
-  ASSERT_EQ(device.GetDraws().size(), 4u);
+  ASSERT_EQ(device.GetScreenQuads().size(), 4u);
   const uint32_t pages[] = {0, 1, 0, 0};
   for (size_t i = 0; i < 4; ++i) {
-    const auto& draw = device.GetDraws()[i];
+    const auto& draw = device.GetScreenQuads()[i];
     EXPECT_EQ(draw.texture, pages[i] == 0 ? static_cast<RenderTexture*>(page0) : page1);
-    EXPECT_EQ(draw.primitiveCount, 1u);
-    EXPECT_EQ(draw.formatAndState, kDebugTextFormatAndState);
+    EXPECT_EQ(draw.count, 1u);
+    EXPECT_EQ(draw.flags, kDebugTextFormatAndState);
   }
-  EXPECT_FLOAT_EQ(device.GetDraws()[0].depth, 5.00003f);
-  EXPECT_FLOAT_EQ(device.GetDraws()[3].depth, 7.0f);
+  EXPECT_FLOAT_EQ(device.GetScreenQuads()[0].sortValue, 5.00003f);
+  EXPECT_FLOAT_EQ(device.GetScreenQuads()[3].sortValue, 7.0f);
 
   const std::vector<Vertex> a = Vertices(0);
   ASSERT_EQ(a.size(), 4u);
@@ -170,9 +169,9 @@ TEST_F(DebugTextTest, FlushDrawsGlyphQuadsInBatchesByPageAndDepth) {
   EXPECT_FLOAT_EQ(Vertices(3)[0].u, 8.0f / 256.0f);  // '/'
 
   // The node buffer still holds the overlay-free prints; flushing the overlay resets it.
-  device.ClearDraws();
+  device.ClearScreenQuads();
   DebugText::Flush(true);
-  EXPECT_TRUE(device.GetDraws().empty());
+  EXPECT_TRUE(device.GetScreenQuads().empty());
   float x, y;
   DebugText::GetCursor(&x, &y);
   EXPECT_EQ(x, 0.0f);
@@ -187,22 +186,23 @@ TEST_F(DebugTextTest, PrintsGoToTheOverlayWithoutAnOpenSceneAndEscapeHighlights)
   const Case cases[] = {{true, false, false, false}, {false, false, false, true},
                         {true, true, false, true},   {true, false, true, true}};
   for (const Case& c : cases) {
-    device.sceneOpen = c.sceneOpen;
-    device.deviceThreadBusy = c.threadBusy;
+    if (c.sceneOpen && !device.IsInScene()) device.BeginScene(&view, nullptr, nullptr, 0, 0, 0);
+    if (!c.sceneOpen && device.IsInScene()) device.EndScene();
+    device.SetDrawingFrame(c.threadBusy);
     device.sceneFlagged = c.flagged;
-    device.ClearDraws();
+    device.ClearScreenQuads();
     DebugPrintf("a\x1b" "a");
     DebugText::Flush(c.overlay);
-    ASSERT_EQ(device.GetDraws().size(), 1u);
+    ASSERT_EQ(device.GetScreenQuads().size(), 1u);
     const std::vector<Vertex> quads = Vertices(0);
     ASSERT_EQ(quads.size(), 8u);
     EXPECT_EQ(quads[0].color, 0x80FFFFFFu);
     EXPECT_EQ(quads[4].color, 0x807D6932u);
     DebugText::Flush(true);
-    device.ClearDraws();
+    device.ClearScreenQuads();
     DebugPrintf("a");
     DebugText::Flush(!c.overlay);  // the other queue: nothing drawn
-    EXPECT_TRUE(device.GetDraws().empty());
+    EXPECT_TRUE(device.GetScreenQuads().empty());
     DebugText::Flush(true);
   }
 }
@@ -221,8 +221,8 @@ TEST_F(DebugTextTest, FixedAdvanceCentresNarrowGlyphsAndSqueezesWideOnes) {
     DebugText::GetCursor(&x, nullptr);
     EXPECT_FLOAT_EQ(x, 10.0f);
     DebugText::Flush(false);
-    ASSERT_FALSE(device.GetDraws().empty());
-    const std::vector<Vertex> quad = Vertices(device.GetDraws().size() - 1);
+    ASSERT_FALSE(device.GetScreenQuads().empty());
+    const std::vector<Vertex> quad = Vertices(device.GetScreenQuads().size() - 1);
     EXPECT_FLOAT_EQ(quad[0].x * 512.0f, c.left);
     EXPECT_FLOAT_EQ(quad[1].x * 512.0f, c.right);
   }
@@ -236,21 +236,21 @@ TEST_F(DebugTextTest, FullBuffersDropTextQuietly) {
   ASSERT_NE(ScratchAlloc(kFrameScratchSize - 4096), nullptr);  // leave room for 32 quads only
   DebugText::Flush(false);
   uint32_t quads = 0;
-  for (const auto& draw : device.GetDraws()) quads += draw.primitiveCount;
+  for (const auto& draw : device.GetScreenQuads()) quads += draw.count;
   EXPECT_GT(quads, 0u);
   EXPECT_LE(quads, 64u * 1000u);
-  for (const auto& draw : device.GetDraws()) EXPECT_LE(draw.primitiveCount, 32u);
+  for (const auto& draw : device.GetScreenQuads()) EXPECT_LE(draw.count, 32u);
   SetScratchOffset(0);
 
   // A font record without glyphs draws nothing and does not fail.
   DebugFontRecord empty = *record;
   empty.glyphCount = 0;
   ASSERT_TRUE(DebugText::Init(&empty));
-  device.ClearDraws();
+  device.ClearScreenQuads();
   DebugPrintf("abc");
   EXPECT_EQ(DebugText::GetFont()->GetTextWidth("abc"), 0.0f);
   DebugText::Flush(false);
-  EXPECT_TRUE(device.GetDraws().empty());
+  EXPECT_TRUE(device.GetScreenQuads().empty());
   ASSERT_TRUE(DebugText::Init(record));
 }
 

@@ -6,38 +6,29 @@
 #include <vector>
 
 #include "engine/core/math/Scalar.h"
-#include "engine/render/CommonRenderDevice.h"
+#include "tests/support/TestRenderDevice.h"
 
 namespace zyn {
 namespace {
 
-class FixedScene : public IRenderScene {
- public:
-  explicit FixedScene(const Matrix& projection) : projection_(projection) {}
-  const Matrix* GetProjectionMatrix() const override { return &projection_; }
-
- private:
-  Matrix projection_;
-};
-
-// Installs a render device for one test and removes it afterwards.
+// A frame open on the test back end; scenes begun in it project with a 90-degree view.
 class ScreenProjectionTest : public testing::Test {
  protected:
-  ScreenProjectionTest() { g_renderDevice = &device_; }
-  ~ScreenProjectionTest() override { g_renderDevice = nullptr; }
+  ScreenProjectionTest() { device_.BeginFrame(test::TestRenderDevice::kFrameSeconds); }
 
   static Matrix Perspective() {
     Matrix m;
     BuildPerspectiveMatrix(&m, kHalfPi, 1.0f, 1.0f, 100.0f);
     return m;
   }
+  void BeginPerspectiveScene() { device_.BeginScene(&view_, nullptr, nullptr, 0, 0, 0); }
 
-  CommonRenderDevice device_;
+  test::TestRenderDevice device_;
+  const SceneViewDesc view_ = test::PerspectiveView(1.0f, 100.0f);
 };
 
 TEST_F(ScreenProjectionTest, APointAheadProjectsToTheScreenCentre) {
-  FixedScene scene(Perspective());
-  device_.SetCurrentScene(&scene);
+  BeginPerspectiveScene();
   ScreenProjection scratch;
   Matrix view;
   view.BuildTranslation(Vector3{0, 0, 5, 0});  // the camera sits 5 units behind the world origin
@@ -58,12 +49,11 @@ TEST_F(ScreenProjectionTest, APointAheadProjectsToTheScreenCentre) {
 }
 
 TEST_F(ScreenProjectionTest, WithoutASceneTheLastProjectionIsKept) {
-  FixedScene scene(Perspective());
-  device_.SetCurrentScene(&scene);
+  BeginPerspectiveScene();
   ScreenProjection scratch;
   Vector3 out{};
   ProjectToScreen(&scratch, Vector3{0, 0, 4, 0}, &out, true);
-  device_.SetCurrentScene(nullptr);
+  device_.EndScene();
   ProjectToScreen(&scratch, Vector3{2, 0, 4, 0}, &out, true);
   EXPECT_FLOAT_EQ(out.x, 0.75f);  // still the scene's perspective
 
@@ -76,8 +66,7 @@ TEST_F(ScreenProjectionTest, WithoutASceneTheLastProjectionIsKept) {
 }
 
 TEST_F(ScreenProjectionTest, APointInTheEyePlaneLeavesXAndY) {
-  FixedScene scene(Perspective());
-  device_.SetCurrentScene(&scene);
+  BeginPerspectiveScene();
   ScreenProjection scratch;
   Vector3 out{7, 8, 9, 0};
   ProjectToScreen(&scratch, Vector3{3, 3, 0, 0}, &out, true);  // w = view depth = 0
@@ -87,8 +76,7 @@ TEST_F(ScreenProjectionTest, APointInTheEyePlaneLeavesXAndY) {
 }
 
 TEST_F(ScreenProjectionTest, JobsProjectWithTheirOwnScratch) {
-  FixedScene scene(Perspective());
-  device_.SetCurrentScene(&scene);
+  BeginPerspectiveScene();
   std::vector<std::thread> workers;
   std::vector<float> results(4);
   for (int w = 0; w < 4; ++w) {

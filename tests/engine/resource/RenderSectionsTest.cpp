@@ -2,7 +2,7 @@
 // libraries told their last piece, materials built from their data, and light descriptions
 // given their texture's address and a light resource.
 #include "engine/core/Ptr32.h"
-#include "engine/render/CommonRenderDevice.h"
+#include "engine/render/NullRenderDevice.h"
 #include "engine/render/RenderSections.h"
 #include "engine/resource/DTPDataSection.h"
 #include "tests/engine/resource/ResolveTestSupport.h"
@@ -10,15 +10,15 @@
 namespace zyn::test {
 namespace {
 
-class CountingDevice : public CommonRenderDevice {
+class CountingDevice : public NullRenderDevice {
  public:
   RenderResource* CreateRenderResource(uint32_t subType, uint32_t size) override {
     ++resourcesMade;
-    return CommonRenderDevice::CreateRenderResource(subType, size);
+    return NullRenderDevice::CreateRenderResource(subType, size);
   }
   LightResource* CreateLightResource(const void* description) override {
     lightDescription = description;
-    return CommonRenderDevice::CreateLightResource(description);
+    return NullRenderDevice::CreateLightResource(description);
   }
   int resourcesMade = 0;
   const void* lightDescription = nullptr;

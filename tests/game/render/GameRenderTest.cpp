@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/events/EventSystem.h"
+#include "engine/render/DrawParams.h"
+#include "engine/render/FrameListener.h"
+#include "engine/render/IRenderScene.h"
+#include "engine/render/SceneViewDesc.h"
+#include "game/physics/cloth/RenderStatePackers.h"
 #include "tests/support/QuietServices.h"
+#include "tests/support/TestRenderDevice.h"
 
 namespace {
 
@@ -36,6 +42,57 @@ TEST(GameRenderTest, TheLeastObjectDrawsTheFirstViewOnlyAndCountsItsDraws) {
   EXPECT_EQ(render.FrameSlot(), 0u);
   const int32_t draws = render.DrawViews();
   EXPECT_EQ(zyn::DrawGameRender(), draws + 1);
+}
+
+// Listens to the device and keeps what each scene was opened with.
+struct SceneWatcher final : zyn::FrameListener {
+  void OnFrameBegin(float seconds) override { frameSeconds = seconds; }
+  void OnFrameEnd() override { ++framesEnded; }
+  void OnSceneBegin(zyn::IRenderScene* scene) override { fieldOfView = scene->GetViewDesc()->fieldOfView; }
+  void OnSceneEnd(zyn::IRenderScene*) override { ++scenesEnded; }
+  float frameSeconds = -1.0f;
+  float fieldOfView = 0.0f;
+  int framesEnded = 0;
+  int scenesEnded = 0;
+};
+
+TEST(GameRenderTest, EachDrawStepOfTheLeastObjectOpensAndEndsOneDeviceFrameWithOneScene) {
+  zyn::test::TestRenderDevice device;
+  SceneWatcher watcher;
+  const int32_t entry = device.AddFrameListener(&watcher);
+  zyn::GameRender& render = zyn::GetGameRender();
+  render.Update(0.0f, 0.05f);
+  render.DrawViews();
+  render.DrawViews();
+  EXPECT_EQ(device.GetFrameIndex(), 2u);
+  EXPECT_EQ(device.GetTotals().scenes, 2u);
+  EXPECT_EQ(watcher.framesEnded, 2);
+  EXPECT_EQ(watcher.scenesEnded, 2);
+  EXPECT_FLOAT_EQ(watcher.frameSeconds, 0.05f);
+  EXPECT_FLOAT_EQ(watcher.fieldOfView, render.CurrentFieldOfView());  // view 0's camera
+  EXPECT_FALSE(device.IsInFrame());
+  EXPECT_FALSE(device.IsInScene());
+
+  device.failBeginFrame = true;  // no usable back end: the frame is skipped
+  render.DrawViews();
+  EXPECT_EQ(device.GetTotals().scenes, 2u);
+  device.RemoveFrameListener(entry);
+}
+
+TEST(GameRenderTest, TheDrawPathsBelowTheRenderCoreReachItsDrawParameters) {
+  zyn::test::TestRenderDevice device;
+  device.BeginFrame(zyn::test::TestRenderDevice::kFrameSeconds);
+  zyn::DrawParams* params = device.CreateDrawParams(true);
+  zyn::DrawParamDevice& draws = zyn::DrawParamDeviceSlot().Get();
+  draws.SetFlags(params, 0x12);
+  draws.SetStreamWord(params, 7);
+  draws.SetDepthRange(params, 0.0f, 0.98f);
+  EXPECT_EQ(params->block->flags, 0x12u);
+  EXPECT_EQ(params->block->wordA, 7u);
+  EXPECT_EQ(params->block->secondFloat, 0.98f);
+  zyn::SubmitDraw(params, 0, 3, 0.5f);
+  EXPECT_EQ(device.CountCalls("DrawIndexed"), 1u);
+  device.EndFrame();
 }
 
 }  // namespace

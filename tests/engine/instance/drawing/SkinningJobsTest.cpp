@@ -18,7 +18,7 @@ TEST(SkinningJobs, EveryRecordGetsItsPaletteOnceWhateverTheWorkerCount) {
   constexpr uint32_t kDrawables = 64;
   for (uint32_t workers : {0u, 2u}) {
     jobtest::ScopedJobSystem jobs(jobtest::LogicalForWorkers(workers));
-    std::vector<::test::FakeDrawParams> params(kDrawables);
+    std::vector<::test::FakeMatrixState> params(kDrawables);
     std::vector<Matrix> matrices(kDrawables);
     std::vector<SkinningRecord> records(kDrawables);
     for (uint32_t i = 0; i < kDrawables; ++i) {
@@ -27,7 +27,7 @@ TEST(SkinningJobs, EveryRecordGetsItsPaletteOnceWhateverTheWorkerCount) {
       QueueSkinningRecordJob(records[i]);
     }
     WaitForSkinningJobs();
-    for (const ::test::FakeDrawParams& p : params) {
+    for (const ::test::FakeMatrixState& p : params) {
       EXPECT_EQ(p.paletteCopies, 1) << workers;
       EXPECT_EQ(p.finishes, 1) << workers;
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/events/EventWorld.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/world/drawing/ImmediateDrawDevice.h"
@@ -120,8 +121,17 @@ TEST_F(StandaloneFrameTest, RenderStandaloneFramesRendersExactlyFourFramesAlsoAs
   }
 }
 
-TEST_F(StandaloneFrameTest, TheWorldsDisplayFrameIsAStandAloneFrameAndItsEndAloneOnlyFlushes) {
+// Counts the game render object's draw steps.
+struct CountingRenderSteps final : zyn::GameRenderHooks {
+  void Update(float, float) override {}
+  int32_t DrawViews() override { return ++draws; }
+  int32_t draws = 0;
+};
+
+TEST_F(StandaloneFrameTest, TheWorldsDisplayFrameIsAStandAloneFrameAndItsEndAloneFlushesAndDraws) {
   const unsigned char vertices[zyn::kQuadBytes] = {};
+  CountingRenderSteps steps;
+  zyn::ScopedService<zyn::GameRenderHooks> use(zyn::GameRenderHooksSlot(), steps);
   zyn::LeastWorldLayer world;
   world.BeginDisplayFrame();  // a plain or loading frame
   zyn::DrawQuads(zyn::kImmediateDeferred, 1, vertices, 1);
@@ -130,12 +140,14 @@ TEST_F(StandaloneFrameTest, TheWorldsDisplayFrameIsAStandAloneFrameAndItsEndAlon
   EXPECT_EQ(services.log.front().rfind("begin", 0), 0u);
   EXPECT_EQ(services.log.back(), "counters");
   EXPECT_EQ(zyn::QueuedImmediateDrawCount(), 0u);
+  EXPECT_EQ(steps.draws, 0);  // the game render draws in-game frames only
 
   services.log.clear();
   zyn::DrawQuads(zyn::kImmediateDeferred, 1, vertices, 1);
   world.EndDisplayFrame();  // the in-game frame's end-of-frame render step
   EXPECT_EQ(services.log, std::vector<std::string>{"immediate draw"});
   EXPECT_EQ(zyn::QueuedImmediateDrawCount(), 0u);
+  EXPECT_EQ(steps.draws, 1);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -35,79 +34,39 @@ TEST(StencilPackersTest, EitherPackerClearsTheUpperHalfAndKeepsTheOtherFacesThir
   EXPECT_EQ(state.words[2], 0x00007834u);
 }
 
+// The render core's device as the draw paths see it: what they hand it, kept.
 class RecordingDevice final : public zyn::DrawParamDevice {
  public:
-  void MakeWritable(zyn::DrawParamObject* params) override {
-    copies.push_back(*params->block);
-    params->block = &copies.back();
-  }
-  void SubmitDraw(zyn::DrawParamObject* params, uint32_t word, uint32_t count, float sort) override {
+  void SetFlags(zyn::DrawParams*, uint32_t) override {}
+  void SetMaterial(zyn::DrawParams*, zyn::Material*) override {}
+  void SetStreamWord(zyn::DrawParams*, uint32_t) override {}
+  void SetDepthRange(zyn::DrawParams*, float, float) override {}
+  void SubmitDraw(zyn::DrawParams* params, uint32_t word, uint32_t count, float sort) override {
     submitted.push_back({params, word, count, sort});
   }
   struct Submission {
-    zyn::DrawParamObject* params;
+    zyn::DrawParams* params;
     uint32_t word;
     uint32_t count;
     float sort;
   };
-  std::vector<zyn::DrawParamBlock> copies = std::vector<zyn::DrawParamBlock>();
   std::vector<Submission> submitted;
-  RecordingDevice() { copies.reserve(8); }
 };
 
-struct DrawParamSettersTest : ::testing::Test {
-  DrawParamSettersTest() {
-    shared.depthMin = 0.0f;
-    shared.depthMax = 1.0f;
+TEST(DrawParamDeviceTest, SubmissionsReachTheDeviceInForceAndNothingIsDrawnBeforeOne) {
+  auto* params = reinterpret_cast<zyn::DrawParams*>(uintptr_t{0x1000});  // only passed along
+  zyn::SubmitDraw(params, 0, 3, 0.5f);  // the device before one is installed: nothing happens
+  zyn::DrawParamDeviceSlot().Get().SetDepthRange(params, 0.0f, 1.0f);
+  {
+    RecordingDevice device;
+    zyn::ScopedService<zyn::DrawParamDevice> use{zyn::DrawParamDeviceSlot(), device};
+    zyn::SubmitDraw(params, 0, 3, 0.5f);
+    ASSERT_EQ(device.submitted.size(), 1u);
+    EXPECT_EQ(device.submitted[0].params, params);
+    EXPECT_EQ(device.submitted[0].word, 0u);
+    EXPECT_EQ(device.submitted[0].count, 3u);
+    EXPECT_EQ(device.submitted[0].sort, 0.5f);
   }
-  RecordingDevice device;
-  zyn::ScopedService<zyn::DrawParamDevice> use{zyn::DrawParamDeviceSlot(), device};
-  zyn::DrawParamBlock shared{};
-  zyn::DrawParamObject params{&shared, 0, 1};
-};
-
-TEST_F(DrawParamSettersTest, TheStoredValueNeitherCopiesNorMarks) {
-  zyn::DrawParamObject::SetFlags(&params, 0);
-  zyn::DrawParamObject::SetMaterial(&params, nullptr);
-  zyn::DrawParamObject::SetStreamWord(&params, 0);
-  zyn::DrawParamObject::SetDepthRange(&params, 0.0f, 1.0f);
-  EXPECT_TRUE(device.copies.empty());
-  EXPECT_EQ(params.usedSubBlocks, 0);
-  EXPECT_EQ(params.block, &shared);
-}
-
-TEST_F(DrawParamSettersTest, ATransientObjectIsCopiedOnceBeforeItsFirstChange) {
-  static const int material = 0;
-  zyn::DrawParamObject::SetFlags(&params, 0x30);
-  zyn::DrawParamObject::SetMaterial(&params, &material);
-  ASSERT_EQ(device.copies.size(), 1u) << "the second change finds the flag word set";
-  EXPECT_EQ(params.block, &device.copies[0]);
-  EXPECT_EQ(params.usedSubBlocks, 1);
-  EXPECT_EQ(params.block->flags, 0x30u);
-  EXPECT_EQ(params.block->material, &material);
-  EXPECT_EQ(shared.flags, 0u) << "the shared block stays as it was";
-  zyn::DrawParamObject::SetStreamWord(&params, 9);
-  EXPECT_EQ(params.block->streamWord, 9u);
-
-  zyn::DrawParamObject owned{&shared, 0, 0};  // not transient: written in place
-  zyn::DrawParamObject::SetFlags(&owned, 4);
-  EXPECT_EQ(shared.flags, 4u);
-  EXPECT_EQ(device.copies.size(), 1u);
-}
-
-TEST_F(DrawParamSettersTest, TheDepthRangeStoresBothWhenEitherDiffers) {
-  zyn::DrawParamObject::SetDepthRange(&params, 0.0f, 0.98f);
-  EXPECT_EQ(params.block->depthMin, 0.0f);
-  EXPECT_EQ(params.block->depthMax, 0.98f);
-  const size_t copies = device.copies.size();
-  zyn::DrawParamObject::SetDepthRange(&params, std::nanf(""), 0.98f);
-  EXPECT_TRUE(std::isnan(params.block->depthMin)) << "a NaN differs";
-  EXPECT_EQ(device.copies.size(), copies);
-  zyn::SubmitDraw(&params, 0, 3, 0.5f);
-  ASSERT_EQ(device.submitted.size(), 1u);
-  EXPECT_EQ(device.submitted[0].params, &params);
-  EXPECT_EQ(device.submitted[0].count, 3u);
-  EXPECT_EQ(device.submitted[0].sort, 0.5f);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ class ParamModel final : public zyn::RenderModelInstance {
   void SetCameraCentred(bool) override {}
   void SetStencil(const zyn::StencilState*) override {}
   bool WantsAlternativeStencil() const override { return false; }
-  void Draw(zyn::DrawParams&, float) override {}
+  void Draw(zyn::IMatrixState&, float) override {}
   void Release() override {}
 
   std::map<uint32_t, zyn::Vector4> params;

@@ -1,0 +1,25 @@
+#include "game/shell/startup/ProcessRenderDevice.h"
+
+#include <cinttypes>
+
+#include "engine/core/log/Log.h"
+#include "engine/render/NullRenderDevice.h"
+
+namespace zyn {
+
+void CreateProcessRenderDevice() {
+  if (g_renderDevice != nullptr) return;
+  // Lives as long as the process: the program ends without exit handlers.
+  static NullRenderDevice* device = new NullRenderDevice();
+  g_renderDevice = device;
+}
+
+void LogRenderTotals() {
+  const CommonRenderDevice* device = g_renderDevice;
+  if (device == nullptr) return;
+  const RenderDeviceTotals& totals = device->GetTotals();
+  Log("[Render] frames %u, scenes %" PRIu64 ", drawables %" PRIu64 ", released %" PRIu64, device->GetFrameIndex(),
+      totals.scenes, totals.drawables, totals.released);
+}
+
+}  // namespace zyn
