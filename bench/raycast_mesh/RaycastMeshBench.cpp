@@ -1,7 +1,8 @@
 // The same world for both: a bumpy 255 x 255 grid (130,050 triangles, z up) and 64 boxes
 // standing on it, each box its own static item / mesh shape. The same 100,000 segments
 // (fixed seed: starts above the ground, random directions and lengths) are cast through
-// both; only front faces count in either.
+// both; only front faces count in either. Both print their hits and the sum of their hit
+// distances.
 
 #include <benchmark/benchmark.h>
 
@@ -71,6 +72,7 @@ struct Scene {
   std::vector<std::unique_ptr<uint8_t[]>> blocks;
   std::vector<zyn::StaticCollisionItem> items;
   std::vector<btVector3> starts, ends;
+  std::vector<double> lengths;
 
   Scene() {
     meshes.push_back(Grid());
@@ -107,6 +109,7 @@ struct Scene {
       direction.normalize();
       starts.push_back(start);
       ends.push_back(start + direction * length(rng));
+      lengths.push_back((ends.back() - start).length());
     }
   }
 };
@@ -118,22 +121,34 @@ Scene& TheScene() {
 
 zyn::Vector3 ToEngine(const btVector3& v) { return {v.x(), v.y(), v.z(), 0.0f}; }
 
+/// The summed hit distances to a thousandth: the two libraries' single-precision fractions
+/// agree to about that over the whole set, so equal sums show the same hits at the same places.
+double RoundedSum(double distances) {
+  constexpr double kPlaces = 1000.0;
+  return std::round(distances * kPlaces) / kPlaces;
+}
+
 void BM_EngineRayCast(benchmark::State& state) {
   Scene& scene = TheScene();
   zyn::CollisionWorld world({16, 4, 256});
   for (zyn::StaticCollisionItem& item : scene.items) world.AddStaticItem(item);
   world.GetBroadPhase().Update();
   int64_t hits = 0;
+  double distances = 0.0;
   for (auto _ : state) {
     hits = 0;
+    distances = 0.0;
     zyn::RayHit hit;
     for (int r = 0; r < kRays; ++r) {
-      hits += world.RayCast(kStaticCast, ToEngine(scene.starts[r]), ToEngine(scene.ends[r]), &hit, nullptr, nullptr);
+      if (!world.RayCast(kStaticCast, ToEngine(scene.starts[r]), ToEngine(scene.ends[r]), &hit, nullptr, nullptr)) continue;
+      ++hits;
+      distances += hit.fraction * scene.lengths[r];
     }
     benchmark::DoNotOptimize(hits);
   }
   for (zyn::StaticCollisionItem& item : scene.items) world.RemoveStaticItem(item);
   state.counters["hits"] = static_cast<double>(hits);
+  state.counters["distance_sum"] = RoundedSum(distances);
 }
 
 void BM_BulletRayTest(benchmark::State& state) {
@@ -161,18 +176,23 @@ void BM_BulletRayTest(benchmark::State& state) {
   }
   world.updateAabbs();
   int64_t hits = 0;
+  double distances = 0.0;
   for (auto _ : state) {
     hits = 0;
+    distances = 0.0;
     for (int r = 0; r < kRays; ++r) {
       btCollisionWorld::ClosestRayResultCallback callback(scene.starts[r], scene.ends[r]);
       callback.m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
       world.rayTest(scene.starts[r], scene.ends[r], callback);
-      hits += callback.hasHit();
+      if (!callback.hasHit()) continue;
+      ++hits;
+      distances += callback.m_closestHitFraction * scene.lengths[r];
     }
     benchmark::DoNotOptimize(hits);
   }
   for (auto& object : objects) world.removeCollisionObject(object.get());
   state.counters["hits"] = static_cast<double>(hits);
+  state.counters["distance_sum"] = RoundedSum(distances);
 }
 
 BENCHMARK(BM_EngineRayCast)->Unit(benchmark::kMillisecond);

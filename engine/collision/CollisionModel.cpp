@@ -80,19 +80,6 @@ bool ValidateCollisionModel(const CollisionModel& model, const char** reason) {
   return valid;
 }
 
-void GetTriangleVertices(Vector3 out[3], const CollisionModel& model, uint32_t triangle) {
-  const MeshTriangle& t = model.triangles.Get()[triangle];
-  for (int i = 0; i < 3; ++i) {
-    const uint32_t v = t.vertices[i];
-    if (const float* floats = model.floatVertices.Get()) {
-      out[i] = vec::Make(floats[3 * v], floats[3 * v + 1], floats[3 * v + 2]);
-    } else {
-      const int16_t* shorts = model.quantisedVertices.Get();
-      out[i] = vec::Make(shorts[3 * v], shorts[3 * v + 1], shorts[3 * v + 2]);
-    }
-  }
-}
-
 void GetModelInverse(Matrix* out, const StaticCollisionItem& item) {
   if ((item.flags & StaticCollisionItem::kTransformed) == 0) {
     out->SetIdentity();
@@ -138,13 +125,6 @@ uint32_t StaticCollisionItem::QueryTriangles(const StaticCollisionItem& item, ui
     }
   }
   return count;
-}
-
-void StaticCollisionItem::GetTriangle(const StaticCollisionItem& item, Vector3 out[3], uint32_t triangle) {
-  GetTriangleVertices(out, *item.model, triangle);
-  if ((item.flags & kTransformed) == 0) return;
-  for (int i = 0; i < 3; ++i) out[i] = TransformPoint(out[i], item.placement);
-  if ((item.flags & kMirrored) != 0) std::swap(out[0], out[1]);
 }
 
 }  // namespace zyn

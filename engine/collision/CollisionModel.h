@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "engine/collision/geometry/Aabb.h"
 #include "engine/core/Ptr32.h"
@@ -87,8 +88,22 @@ inline constexpr uint32_t kTriangleWalkDepth = 1024;
 bool ValidateCollisionModel(const CollisionModel& model, const char** reason);
 
 /// The three corners of a triangle, from the float vertices when the model has them, else the
-/// quantised ones as numbers.
-void GetTriangleVertices(Vector3 out[3], const CollisionModel& model, uint32_t triangle);
+/// quantised ones as numbers. In line: the mesh walks fetch every triangle of every leaf.
+inline void GetTriangleVertices(Vector3 out[3], const CollisionModel& model, uint32_t triangle) {
+  const MeshTriangle& t = model.triangles.Get()[triangle];
+  if (const float* floats = model.floatVertices.Get()) {
+    for (int i = 0; i < 3; ++i) {
+      const float* v = floats + 3 * size_t{t.vertices[i]};
+      out[i] = {v[0], v[1], v[2], 0.0f};
+    }
+    return;
+  }
+  const int16_t* shorts = model.quantisedVertices.Get();
+  for (int i = 0; i < 3; ++i) {
+    const int16_t* v = shorts + 3 * size_t{t.vertices[i]};
+    out[i] = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), 0.0f};
+  }
+}
 
 /// A level's collision model placed in the world.
 struct StaticCollisionItem {
@@ -136,5 +151,12 @@ struct StaticCollisionItem {
 
 /// The inverse placement of a transformed item, else the identity.
 void GetModelInverse(Matrix* out, const StaticCollisionItem& item);
+
+inline void StaticCollisionItem::GetTriangle(const StaticCollisionItem& item, Vector3 out[3], uint32_t triangle) {
+  GetTriangleVertices(out, *item.model, triangle);
+  if ((item.flags & kTransformed) == 0) return;
+  for (int i = 0; i < 3; ++i) out[i] = TransformPoint(out[i], item.placement);
+  if ((item.flags & kMirrored) != 0) std::swap(out[0], out[1]);
+}
 
 }  // namespace zyn

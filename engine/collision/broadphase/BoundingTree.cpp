@@ -204,34 +204,35 @@ bool TreeCast(BroadPhaseNode* root, TreeCastQuery* query) {
   query->bestFraction = kMaxFloat;
   query->bestOwner = nullptr;
   WalkStack<CastEntry, kTreeStackDepth> stack;
-  stack.Push({root, rootEntry});
-  while (!stack.Empty() && !stack.overflowed) {
-    const CastEntry entry = stack.Pop();
-    if (entry.fraction > limit) continue;
-    BroadPhaseNode* node = entry.node;
+  // The nearer child hit is visited straight away rather than pushed and popped at once; the
+  // stack's bound still counts it, so a walk stops where pushing it would have overflowed.
+  BroadPhaseNode* node = root;
+  for (;;) {
     if (!node->IsLeaf()) {
       const float a = node->childA ? probe.Entry(node->childA->box, 1.0f) : -1.0f;
       const float b = node->childB ? probe.Entry(node->childB->box, 1.0f) : -1.0f;
-      if (a >= 0.0f && b >= 0.0f) {
-        // The nearer child is popped first; on a tie, child A.
-        if (b >= a) {
-          stack.Push({node->childB, b});
-          stack.Push({node->childA, a});
-        } else {
-          stack.Push({node->childA, a});
-          stack.Push({node->childB, b});
+      if (a >= 0.0f || b >= 0.0f) {
+        // The nearer child is visited first; on a tie, child A.
+        const bool toA = a >= 0.0f && (b < 0.0f || b >= a);
+        if (a >= 0.0f && b >= 0.0f && !stack.Push(toA ? CastEntry{node->childB, b} : CastEntry{node->childA, a})) break;
+        if (stack.size == kTreeStackDepth) {
+          stack.overflowed = true;
+          break;
         }
-      } else if (a >= 0.0f) {
-        stack.Push({node->childA, a});
-      } else if (b >= 0.0f) {
-        stack.Push({node->childB, b});
+        node = toA ? node->childA : node->childB;
+        // A child entered beyond the limit is passed over as its pop would pass it over.
+        if ((toA ? a : b) <= limit) continue;
       }
-      continue;
+    } else {
+      for (BroadPhaseItem* item = node->item; item != nullptr; item = item->Next()) {
+        if (item->owner == nullptr || probe.Entry(item->box, limit) < 0.0f) continue;
+        limit = OfferCastHit(query, probe.Segment(), item->owner, limit);
+      }
     }
-    for (BroadPhaseItem* item = node->item; item != nullptr; item = item->Next()) {
-      if (item->owner == nullptr || probe.Entry(item->box, limit) < 0.0f) continue;
-      limit = OfferCastHit(query, probe.Segment(), item->owner, limit);
-    }
+    // Then the nearest pending node the limit has not put out of reach.
+    while (!stack.Empty() && stack.entries[stack.size - 1].fraction > limit) stack.Pop();
+    if (stack.Empty()) break;
+    node = stack.Pop().node;
   }
   query->truncated = stack.overflowed;
   return query->bestOwner != nullptr;

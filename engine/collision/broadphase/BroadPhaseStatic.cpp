@@ -174,10 +174,13 @@ bool BroadPhase::CastSegmentStatic(TreeCastQuery* query) const {
   TreeCastQuery waiting = *query;
   waiting.bestFraction = kMaxFloat;
   waiting.bestOwner = nullptr;
-  const CastProbe probe(waiting);
-  float limit = waiting.maxFraction;
-  for (uint32_t i = inTree; i < staticCount_; ++i) {
-    limit = OfferCastCandidate(&waiting, probe, staticItems_[i].box, staticItems_[i].owner, limit);
+  if (inTree < staticCount_) {
+    // Most casts find every item in the tree: the probe is made only when some wait for it.
+    const CastProbe probe(waiting);
+    float limit = waiting.maxFraction;
+    for (uint32_t i = inTree; i < staticCount_; ++i) {
+      limit = OfferCastCandidate(&waiting, probe, staticItems_[i].box, staticItems_[i].owner, limit);
+    }
   }
   query->bestFraction = kMaxFloat;
   query->bestOwner = nullptr;

@@ -55,6 +55,19 @@ struct PendingNode {
   float fraction;
 };
 
+/// Asks for the memory a node's visit reads after its box: an inner node's far child (the
+/// near one is its neighbour) or a leaf's triangle records. A walk through a level-sized tree
+/// waits on memory at almost every node, so this overlaps the wait with the sibling's work.
+void PrefetchBelow(const TriangleTreeNode* nodes, const MeshTriangle* triangles, uint32_t index) {
+  const TriangleTreeNode& node = nodes[index];
+  if (node.IsLeaf()) {
+    __builtin_prefetch(triangles + node.Upper());
+    __builtin_prefetch(triangles + node.Upper() + node.TriangleCount() - 1);
+  } else {
+    __builtin_prefetch(nodes + index + node.Upper());
+  }
+}
+
 /// The geometry's bounds around its own origin.
 Aabb RelativeBounds(const Geom& geometry) {
   Vector3 low, high;
@@ -136,43 +149,48 @@ bool StaticCollisionItem::Traverse(StaticTraversal* walk) {
     }
   }
   const TriangleTreeNode* nodes = model.nodes.Get();
+  const MeshTriangle* triangles = model.triangles.Get();
   // The model was checked to need no more pending nodes than this.
   PendingNode stack[kTriangleWalkDepth];
   uint32_t size = 0;
-  stack[size++] = {0, entry};
-  while (size > 0) {
-    const PendingNode pending = stack[--size];
-    if (pending.fraction > walk->best) continue;
-    const TriangleTreeNode& node = nodes[pending.index];
+  // The nearer child hit is visited straight away rather than pushed and popped at once: its
+  // entry lies within the best hit, so the pop's test could never skip it.
+  uint32_t visit = 0;
+  for (;;) {
+    const TriangleTreeNode& node = nodes[visit];
     if (!node.IsLeaf()) {
       // Children entered beyond the best hit could only be popped and skipped: any limit at
       // or above the best gives the same nearest hit.
-      const uint32_t first = pending.index + 1, second = pending.index + node.Upper();
+      const uint32_t first = visit + 1, second = visit + node.Upper();
       const float limit = walk->mode == StaticTraversal::kAll ? 1.0f : walk->best;
       const float a = probe.Entry(nodes[first], limit);
       const float b = probe.Entry(nodes[second], limit);
-      // The nearer child is popped first; on equal fractions the first child.
+      // The nearer child is visited first; on equal fractions the first child.
       if (a >= 0.0f && b >= 0.0f) {
-        if (b >= a) {
-          stack[size++] = {second, b};
-          stack[size++] = {first, a};
-        } else {
-          stack[size++] = {first, a};
-          stack[size++] = {second, b};
-        }
-      } else if (a >= 0.0f) {
-        stack[size++] = {first, a};
-      } else if (b >= 0.0f) {
-        stack[size++] = {second, b};
+        const bool firstNearer = b >= a;
+        stack[size++] = firstNearer ? PendingNode{second, b} : PendingNode{first, a};
+        visit = firstNearer ? first : second;
+        PrefetchBelow(nodes, triangles, stack[size - 1].index);
+        PrefetchBelow(nodes, triangles, visit);
+        continue;
       }
-      continue;
+      if (a >= 0.0f || b >= 0.0f) {
+        visit = a >= 0.0f ? first : second;
+        PrefetchBelow(nodes, triangles, visit);
+        continue;
+      }
+    } else {
+      if (walk->mode == StaticTraversal::kAll && walk->hitCount == walk->hitCapacity) break;
+      for (uint32_t i = node.Upper(); i < node.Upper() + node.TriangleCount(); ++i) {
+        const MeshTriangle& triangle = triangles[i];
+        if ((triangle.layerMask & walk->layerMask) == 0 || (triangle.flags & MeshTriangle::kDisabled) != 0) continue;
+        TestTriangle(walk, i, start, segment);
+      }
     }
-    if (walk->mode == StaticTraversal::kAll && walk->hitCount == walk->hitCapacity) break;
-    for (uint32_t i = node.Upper(); i < node.Upper() + node.TriangleCount(); ++i) {
-      const MeshTriangle& triangle = model.triangles.Get()[i];
-      if ((triangle.layerMask & walk->layerMask) == 0 || (triangle.flags & MeshTriangle::kDisabled) != 0) continue;
-      TestTriangle(walk, i, start, segment);
-    }
+    // Then the nearest pending node that a hit found since has not put out of reach.
+    while (size > 0 && stack[size - 1].fraction > walk->best) --size;
+    if (size == 0) break;
+    visit = stack[--size].index;
   }
   return walk->mode == StaticTraversal::kAll ? walk->hitCount > 0 : walk->triangle != nullptr;
 }

@@ -14,8 +14,6 @@ namespace {
 inline float MinOf(float a, float b) { return (a < b || std::isnan(b)) ? a : b; }
 inline float MaxOf(float a, float b) { return (a > b || std::isnan(b)) ? a : b; }
 
-/// Smallest |m| of a triangle test that is not a back face or parallel, and the barycentric slack.
-constexpr float kTriangleEpsilon = 1.1920929e-05f;
 constexpr float kSmallestNormalFloat = 1.1754944e-38f;
 
 Vector3 Splat(float s) { return {s, s, s, s}; }
@@ -120,26 +118,6 @@ int32_t RaySphere(float* t, Vector3* normal, const Vector3& origin, const Vector
 int32_t SweepSphereSphere(float* t, Vector3* normal, const Vector3& centre, float radius, const Vector3& direction,
                           const Vector3& targetCentre, float targetRadius) {
   return RaySphere(t, normal, centre, direction, targetCentre, radius + targetRadius);
-}
-
-int32_t RayTriangle(float* t, Vector3* normal, const Vector3& origin, const Vector3& direction, const Vector3& p0,
-                    const Vector3& p1, const Vector3& p2) {
-  const Vector3 edge1 = vec::Sub(p1, p0);
-  const Vector3 edge2 = vec::Sub(p2, p0);
-  const Vector3 n = Cross(edge1, edge2);
-  const float m = -Dot3(direction, n);
-  if (!(m > kTriangleEpsilon)) return kRayMiss;
-  const Vector3 fromP0 = vec::Sub(origin, p0);
-  const float s = Dot3(n, fromP0);
-  if (!(s >= 0.0f && s <= *t * m)) return kRayMiss;
-  const Vector3 c = Cross(fromP0, direction);
-  const float u = Dot3(edge2, c);
-  const float w = -Dot3(edge1, c);
-  const float slack = -kTriangleEpsilon * m;
-  if (u < slack || w < slack || u + w > (1.0f + kTriangleEpsilon) * m) return kRayMiss;
-  *t = s / m;
-  *normal = vec::FastNormalized(n);
-  return kRayHit;
 }
 
 int32_t RayCylinder(float* t, Vector3* normal, const Vector3& origin, const Vector3& direction, const Vector3& a,

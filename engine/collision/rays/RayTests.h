@@ -15,6 +15,7 @@
 
 #include "engine/collision/geometry/Aabb.h"
 #include "engine/collision/geometry/RotatedBox.h"
+#include "engine/collision/geometry/VectorOps.h"
 #include "engine/core/math/Matrix.h"
 
 namespace zyn {
@@ -37,8 +38,9 @@ int32_t RaySphere(float* t, Vector3* normal, const Vector3& origin, const Vector
 int32_t SweepSphereSphere(float* t, Vector3* normal, const Vector3& centre, float radius, const Vector3& direction,
                           const Vector3& targetCentre, float targetRadius);
 /// Front faces only: the face whose normal (p1 - p0) x (p2 - p0) points against the ray.
-int32_t RayTriangle(float* t, Vector3* normal, const Vector3& origin, const Vector3& direction, const Vector3& p0,
-                    const Vector3& p1, const Vector3& p2);
+/// In line: the mesh walks call it for every triangle of every leaf they reach.
+inline int32_t RayTriangle(float* t, Vector3* normal, const Vector3& origin, const Vector3& direction,
+                           const Vector3& p0, const Vector3& p1, const Vector3& p2);
 int32_t RayCylinder(float* t, Vector3* normal, const Vector3& origin, const Vector3& direction, const Vector3& a,
                     const Vector3& b, float radius);
 int32_t RayCapsule(float* t, Vector3* normal, const Vector3& origin, const Vector3& direction, const Vector3& a,
@@ -59,5 +61,28 @@ bool PointInOrientedBox(const Vector3& p, const Vector3& centre, const Quaternio
 /// Corner of the box: x from the maximum when mask bit 0 is set, else the minimum; y by bit
 /// 1, z by bit 2.
 Vector3 BoxCorner(const Aabb& box, uint32_t mask);
+
+/// Smallest |m| of a triangle test that is not a back face or parallel, and the barycentric slack.
+inline constexpr float kRayTriangleEpsilon = 1.1920929e-05f;
+
+inline int32_t RayTriangle(float* t, Vector3* normal, const Vector3& origin, const Vector3& direction,
+                           const Vector3& p0, const Vector3& p1, const Vector3& p2) {
+  const Vector3 edge1 = vec::Sub(p1, p0);
+  const Vector3 edge2 = vec::Sub(p2, p0);
+  const Vector3 n = Cross(edge1, edge2);
+  const float m = -Dot3(direction, n);
+  if (!(m > kRayTriangleEpsilon)) return kRayMiss;
+  const Vector3 fromP0 = vec::Sub(origin, p0);
+  const float s = Dot3(n, fromP0);
+  if (!(s >= 0.0f && s <= *t * m)) return kRayMiss;
+  const Vector3 c = Cross(fromP0, direction);
+  const float u = Dot3(edge2, c);
+  const float w = -Dot3(edge1, c);
+  const float slack = -kRayTriangleEpsilon * m;
+  if (u < slack || w < slack || u + w > (1.0f + kRayTriangleEpsilon) * m) return kRayMiss;
+  *t = s / m;
+  *normal = vec::FastNormalized(n);
+  return kRayHit;
+}
 
 }  // namespace zyn

@@ -405,6 +405,7 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
       &&run_local_constant_add, &&run_local_constant_sub, &&run_address_local_constant_add,
       &&run_address_local_constant_sub, &&run_local_local_store, &&run_local_two_locals_add_store,
       &&run_address_local_literal_add, &&run_address_local_literal_mul,
+      &&run_address_two_locals_constant_mul_add,
       &&block_entry,
   };
   static_assert(std::size(kHandlers) == run_handler::kCount, "a handler for every plan number");
@@ -712,6 +713,20 @@ VM_KEEP_DISPATCH_JUMPS bool ScriptExec::Interpret() {
         top[1] = sum;
         top[2] = added;
         if (uint8_t* place = ScriptAddress(address)) StoreWord(place, sum);
+        VM_DISPATCH();
+      }
+      run_address_two_locals_constant_mul_add: {
+        // An accumulation: the address, then the sum, the product and the constant the
+        // words leave above it.
+        const uint32_t accumulated = LoadWord(locals + (ip[0] & kOperandMask));
+        const auto constant = static_cast<uint32_t>(SignedOperand(ip[2]));
+        const uint32_t product = LoadWord(locals + (ip[1] & kOperandMask)) * constant;
+        top[0] = Ptr32<uint8_t>(locals + VM_OPERAND).Word();
+        top[1] = accumulated + product;
+        top[2] = product;
+        top[3] = constant;
+        top += 2;
+        ip += 5;
         VM_DISPATCH();
       }
       run_local_to_float_add: VM_LOCAL_TO_FLOAT_ADD_RUN(false);

@@ -182,6 +182,10 @@ uint32_t HandlerAt(const CodeView& code, uint32_t at) {
         }
         if (after == kIntSubtract) return run_handler::kAddressLocalConstantSubtract;
       }
+      if (next == kLocalWord && code.Opcode(at + 2) == kLocalWord && code.Opcode(at + 3) == kIntConstant &&
+          code.Opcode(at + 4) == kIntMultiply && code.Opcode(at + 5) == kIntAdd) {
+        return run_handler::kAddressTwoLocalsConstantMultiplyAdd;
+      }
       if (next == kLocalWord)
         return code.Opcode(at + 2) == kLocalWord ? run_handler::kAddressThenTwoLocals : run_handler::kAddressThenLocal;
       return opcode;

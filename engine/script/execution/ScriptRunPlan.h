@@ -83,8 +83,10 @@ inline constexpr uint32_t kLocalLocalStore = 163;            // local.w a; local
 inline constexpr uint32_t kLocalTwoLocalsAddStore = 164;     // local.w a; local.w b; local.w c; iadd; store.w
 inline constexpr uint32_t kAddressLocalLiteralAdd = 165;       // local.addr a; local.w b; lit c; fadd
 inline constexpr uint32_t kAddressLocalLiteralMultiply = 166;  // local.addr a; local.w b; lit c; fmul
-inline constexpr uint32_t kBlockEntry = 167;  // a block's first word: counts the block, then its own
-inline constexpr uint32_t kCount = 168;
+/// local.addr a; local.w b; local.w c; int k; imul; iadd: an accumulation b + c * k.
+inline constexpr uint32_t kAddressTwoLocalsConstantMultiplyAdd = 167;
+inline constexpr uint32_t kBlockEntry = 168;  // a block's first word: counts the block, then its own
+inline constexpr uint32_t kCount = 169;
 }  // namespace run_handler
 
 /// A code word's plan entry: the handler a dispatch runs it with (kBlockEntry for a block's

@@ -241,6 +241,99 @@ TEST(BoundingTreeTest, CastsFindTheNearestItem) {
   EXPECT_EQ(miss.bestFraction, 5.0f);
 }
 
+/// The cast as a plain stack walk: both children hit are pushed, the farther first, and every
+/// pop beyond the limit is passed over. Returns the owners offered, in order.
+std::vector<void*> PlainStackCastOffers(BroadPhaseNode* root, TreeCastQuery query) {
+  CastLog log;
+  query.callback = ExactSlabCallback;
+  query.userWord = &log;
+  const Vector3 segment = vec::Sub(query.end, query.start);
+  const auto entry = [&](const Aabb& box, float limit) { return CastEntryFraction(query, box, limit); };
+  float limit = query.maxFraction;
+  std::vector<std::pair<BroadPhaseNode*, float>> stack{{root, entry(root->box, limit)}};
+  if (stack.back().second < 0.0f) return {};
+  while (!stack.empty()) {
+    const auto [node, fraction] = stack.back();
+    stack.pop_back();
+    if (fraction > limit) continue;
+    if (node->IsLeaf()) {
+      for (BroadPhaseItem* item = node->item; item != nullptr; item = item->Next()) {
+        if (entry(item->box, limit) < 0.0f) continue;
+        Vector3 result;
+        ExactSlabCallback(&limit, &result, query.start, segment, nullptr, {}, item, &log);
+      }
+      continue;
+    }
+    const float a = entry(node->childA->box, 1.0f), b = entry(node->childB->box, 1.0f);
+    if (a >= 0.0f && b >= 0.0f) {
+      if (b >= a) {
+        stack.push_back({node->childB, b});
+        stack.push_back({node->childA, a});
+      } else {
+        stack.push_back({node->childA, a});
+        stack.push_back({node->childB, b});
+      }
+    } else if (a >= 0.0f) {
+      stack.push_back({node->childA, a});
+    } else if (b >= 0.0f) {
+      stack.push_back({node->childB, b});
+    }
+  }
+  return log.offered;
+}
+
+TEST(BoundingTreeTest, CastsOfferTheItemsAPlainStackWalkOffersInItsOrder) {
+  for (const uint32_t seed : {11u, 12u, 13u}) {
+    RandomTree tree(seed, 400, 12.0f);
+    std::mt19937 rng(seed + 100);
+    std::uniform_real_distribution<float> place(-16, 16);
+    for (int round = 0; round < 60; ++round) {
+      TreeCastQuery query{};
+      query.start = Make(place(rng), place(rng), place(rng));
+      query.end = Make(place(rng), place(rng), place(rng));
+      query.maxFraction = round % 3 == 0 ? 0.5f : 1.0f;
+      const std::vector<void*> expected = PlainStackCastOffers(tree.root, query);
+      CastLog log;
+      query.callback = ExactSlabCallback;
+      query.userWord = &log;
+      TreeCast(tree.root, &query);
+      EXPECT_EQ(log.offered, expected) << "seed " << seed << " round " << round;
+    }
+  }
+}
+
+TEST(BoundingTreeTest, ACastStopsWhereItsStackWouldOverflow) {
+  // Each level's inner child is nearer on a tie (child A) and walked first while its leaf
+  // sibling waits, so a chain of L levels holds L leaves at its deepest.
+  struct Case {
+    int levels;
+    bool truncated;
+    size_t offered;
+  };
+  for (const Case& c : {Case{1023, false, 1024}, Case{1024, true, 0}}) {
+    std::vector<BroadPhaseItem> items(c.levels + 1);
+    std::vector<BroadPhaseNode> nodes(2 * c.levels + 1);
+    const Aabb box{Make(0, 0, 0), Make(1, 1, 1)};
+    for (int i = 0; i <= c.levels; ++i) items[i] = {box, &items[i], nullptr, 0, 0};
+    for (int level = 0; level < c.levels; ++level) {
+      BroadPhaseNode& leaf = nodes[2 * level + 1];
+      leaf = {box, nullptr, nullptr, nullptr, nullptr, &items[level]};
+      nodes[2 * level] = {box, nullptr, &nodes[2 * level + 2], &leaf, nullptr, nullptr};
+    }
+    nodes[2 * c.levels] = {box, nullptr, nullptr, nullptr, nullptr, &items[c.levels]};
+    CastLog log;
+    TreeCastQuery query{};
+    query.start = Make(-1, 0.5f, 0.5f);
+    query.end = Make(2, 0.5f, 0.5f);
+    query.maxFraction = 1.0f;
+    query.callback = ExactSlabCallback;
+    query.userWord = &log;
+    TreeCast(&nodes[0], &query);
+    EXPECT_EQ(query.truncated, c.truncated) << c.levels;
+    EXPECT_EQ(log.offered.size(), c.offered) << c.levels;
+  }
+}
+
 TEST(BoundingTreeTest, CastsVisitChildAFirstOnEqualEntries) {
   BroadPhaseItem a{{Make(2, -1, -1), Make(3, 1, 0)}, nullptr, nullptr, 0, 0};
   BroadPhaseItem b{{Make(2, -1, 0), Make(3, 1, 1)}, nullptr, nullptr, 0, 0};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -93,6 +94,77 @@ TEST(SegmentQueriesTest, ItemCastsFindTheNearestTriangleOfPlainAndPlacedItems) {
       EXPECT_LT(Dot3(normal, vec::Sub(end, start)), 0.0f);
     }
     EXPECT_GT(hits, 30);
+  }
+}
+
+/// Two bumpy height fields of `cells` x `cells` squares, one 2.5 above the other, two
+/// triangles a square, facing up.
+packer::StaticMeshSource StackedHeightFields(int cells, uint32_t leafSize) {
+  constexpr int kFields = 2;
+  constexpr float kFieldGap = 2.5f;
+  packer::StaticMeshSource mesh;
+  mesh.leafSize = leafSize;
+  for (int field = 0; field < kFields; ++field) {
+    const auto first = static_cast<uint32_t>(mesh.vertices.size());
+    for (int j = 0; j <= cells; ++j) {
+      for (int i = 0; i <= cells; ++i) {
+        const float x = static_cast<float>(i), y = static_cast<float>(j);
+        mesh.vertices.push_back(
+            {x, y, kFieldGap * field + 1.0f * std::sin(x * 0.37f) * std::cos(y * 0.29f) + 0.2f * std::sin(x + y)});
+      }
+    }
+    const auto at = [first, cells](int i, int j) { return first + static_cast<uint32_t>(j * (cells + 1) + i); };
+    for (int j = 0; j < cells; ++j) {
+      for (int i = 0; i < cells; ++i) {
+        mesh.triangles.push_back({{at(i, j), at(i + 1, j), at(i + 1, j + 1)}});
+        mesh.triangles.push_back({{at(i, j), at(i + 1, j + 1), at(i, j + 1)}});
+      }
+    }
+  }
+  return mesh;
+}
+
+TEST(SegmentQueriesTest, WalksOverDeepTreesAnswerAsTestingEveryTriangle) {
+  constexpr int kCells = 32;
+  for (const uint32_t leafSize : {1u, 2u, 4u, 9u}) {
+    const test::StaticItemFixture fixture(StackedHeightFields(kCells, leafSize));
+    ASSERT_TRUE(ValidateCollisionModel(fixture.model(), nullptr));
+    std::mt19937 rng(leafSize);
+    std::uniform_real_distribution<float> place(0.0f, kCells), unit(-1.0f, 1.0f), length(1.0f, 40.0f);
+    int hits = 0, crossings = 0;
+    for (int ray = 0; ray < 300; ++ray) {
+      const Vector3 start = Make(place(rng), place(rng), 5.0f + 2.0f * unit(rng));
+      const Vector3 direction = vec::FastNormalized(Make(unit(rng), unit(rng), unit(rng) - 0.5f));
+      const Vector3 end = vec::Add(start, vec::Scale(direction, length(rng)));
+      const MeshTriangle* expected;
+      const float nearest = BruteNearest(fixture.item, start, end, 0xff, &expected);
+      float fraction = 1.0f;
+      const MeshTriangle* found = StaticCollisionItem::RayCast(fixture.item, nullptr, nullptr, &fraction, start, end, 0xff);
+      ASSERT_EQ(found, expected) << "leaf size " << leafSize << " ray " << ray;
+      if (found != nullptr) {
+        ++hits;
+        EXPECT_EQ(fraction, nearest);
+      }
+      // Every hit, as the triangles tested one by one.
+      std::vector<const MeshTriangle*> every;
+      for (uint32_t i = 0; i < fixture.model().triangleCount; ++i) {
+        Vector3 c[3], normal;
+        StaticCollisionItem::GetTriangle(fixture.item, c, i);
+        float f = 1.0f;
+        if (RayTriangle(&f, &normal, start, vec::Sub(end, start), c[0], c[1], c[2]) == kRayHit) {
+          every.push_back(&fixture.model().triangles.Get()[i]);
+        }
+      }
+      TriangleHit listed[64];
+      const uint32_t count = StaticCollisionItem::RayCastAll(fixture.item, 0xff, listed, 64, start, end);
+      std::vector<const MeshTriangle*> walked;
+      for (uint32_t i = 0; i < count; ++i) walked.push_back(listed[i].triangle);
+      std::sort(walked.begin(), walked.end());
+      EXPECT_EQ(walked, every) << "leaf size " << leafSize << " ray " << ray;
+      crossings += every.size() > 1;
+    }
+    EXPECT_GT(hits, 100);
+    EXPECT_GT(crossings, 20);
   }
 }
 

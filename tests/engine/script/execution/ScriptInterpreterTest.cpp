@@ -829,6 +829,7 @@ constexpr const char* kRunStatements[] = {
     "local.addr 8; local.w 4; int 1; iadd; int 3; imul; store.w",      // x = (a + 1) * 3
     "member.addr 4; local.w 8; int 4; isub; store.w",                  // out = x - 4
     "member.addr 4; local.w 4; local.w 8; int 7; bxor; iadd; store.w",  // out = a + (x ^ 7)
+    "local.addr 20; local.w 20; local.w 4; int -3; imul; iadd; store.w",  // y += a * -3
     "local.addr 20; local.w 8; call Put",                              // y = x
     "local.addr 20; local.w 4; local.w 8; call Sum",                   // y = a + x
     "member.addr 4; local.w 20; store.w",                              // out = y
