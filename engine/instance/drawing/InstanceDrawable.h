@@ -167,10 +167,10 @@ class InstanceDrawable : public IDrawable, public ISavableComponent {
 
   // IDrawable.
   void Release() override {}
-  void GetBounds(BoundingVolume& out) override;
-  uint32_t GetKindFlags() override;
+  void GetBoundingVolume(BoundingVolume& out) override;
+  uint32_t GetDrawFlags() override;
   uint32_t GetKind() override { return kKindWord; }
-  uint32_t GetPassMask() override;
+  uint32_t GetLightMask() override;
   /// The first model's mesh range and its materials' flags; false without a first model or
   /// when the range is unbounded at both ends.
   bool GetModelRangeInfo(ModelRangeInfo& out) override;

@@ -71,7 +71,7 @@ const ObjectSectionData* ObjectDataOf(const Instance* instance) {
 
 }  // namespace
 
-uint32_t InstanceDrawable::GetKindFlags() {
+uint32_t InstanceDrawable::GetDrawFlags() {
   if (owner == nullptr || (HeaderOf(owner) & kHeaderNotDrawn) != 0 || (flags & kDrawingDisabled) != 0) return 0;
   const RenderModelInstance* model = GetRenderModel();
   const int32_t kind = model != nullptr ? model->KindWord() : 0;
@@ -90,7 +90,7 @@ uint32_t InstanceDrawable::GetKindFlags() {
   return result;
 }
 
-uint32_t InstanceDrawable::GetPassMask() {
+uint32_t InstanceDrawable::GetLightMask() {
   if ((HeaderOf(owner) & kHeaderNotDrawn) != 0 || (flags & kDrawingDisabled) != 0) return 0;
   uint32_t mask = ~0u;
   const RenderModelInstance* model = GetRenderModel();

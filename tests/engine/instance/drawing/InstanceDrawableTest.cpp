@@ -484,9 +484,9 @@ TEST_F(InstanceDrawableTest, AListDrawCarriesTheExtraEntriesOfTheCurrentFrameOnl
 
 TEST_F(InstanceDrawableTest, TheHeldInstanceCountsAsThePlayersAndOutlinesAreRegisteredEachDraw) {
   InstanceDrawable& drawable = AddLamp(1);
-  EXPECT_EQ(drawable.GetKindFlags() & 0x800u, 0u);
+  EXPECT_EQ(drawable.GetDrawFlags() & 0x800u, 0u);
   stage_.effects.held = drawable.owner;
-  EXPECT_EQ(drawable.GetKindFlags() & 0x800u, 0x800u);
+  EXPECT_EQ(drawable.GetDrawFlags() & 0x800u, 0x800u);
   stage_.effects.held = nullptr;
 
   auto record = std::make_unique<IntroRecord>();
