@@ -14,6 +14,9 @@ namespace zyn {
 
 /// Every arena step is a multiple of this, so each piece starts 16-byte aligned.
 inline constexpr size_t kArenaStep = 16;
+/// Frames the device threads may still read what a frame built: data drawn in frame N is
+/// copied before a write until frame N + 2.
+inline constexpr uint32_t kFramesInFlight = 2;
 
 /// `size` rounded up to 16 bytes from the arena's current position, or null when the arena
 /// has not that much left before its end. Size 0 returns the position without advancing.
