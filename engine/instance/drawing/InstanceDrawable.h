@@ -179,6 +179,8 @@ class InstanceDrawable : public IDrawable, public ISavableComponent {
   void ShiftOrigin(const Vector3& offset) override;
   bool SubmitSkinning(const Matrix& world, const DrawFrame& frame) override;
   void Draw(const Matrix& world, const DrawFrame& frame) override;
+  /// The current model's and the extra models' geometry.
+  void Capture(CapturedModel* model, const Matrix& world) override;
   bool GetFocusPosition(Vector3& out) override;
   /// The bounding sphere around the instance's origin; false when a box must be computed.
   bool GetBoundingSphere(float& radius) const;

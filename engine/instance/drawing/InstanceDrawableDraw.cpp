@@ -303,4 +303,10 @@ void InstanceDrawable::DrawExtraModels(float fade, uint8_t fadeGroup, uint32_t l
   }
 }
 
+void InstanceDrawable::Capture(CapturedModel* model, const Matrix& world) {
+  if (model == nullptr) return;
+  if (RenderModelInstance* current = GetRenderModel()) current->Capture(model, world);
+  for (uint32_t i = 0; i < extraModelCount; ++i) extraModels[i].model->Capture(model, world);
+}
+
 }  // namespace zyn

@@ -391,6 +391,20 @@ TEST_F(InstanceDrawableTest, ExtraModelsDrawAfterTheMainOneWithItsHiddenGroups) 
   drawable.extraModelCount = 0;
 }
 
+TEST_F(InstanceDrawableTest, ACaptureTakesTheCurrentModelAndTheExtraModels) {
+  InstanceDrawable& drawable = AddLamp(1);
+  ::test::FakeRenderModel extra(1);
+  drawable.AddExtraModel(&extra, false);
+  auto* target = reinterpret_cast<CapturedModel*>(uintptr_t{0x1000});  // only handed on
+  Matrix world;
+  world.SetIdentity();
+  drawable.Capture(target, world);
+  drawable.Capture(nullptr, world);
+  EXPECT_EQ(ModelOf(drawable).captures, std::vector<CapturedModel*>{target});
+  EXPECT_EQ(extra.captures, std::vector<CapturedModel*>{target});
+  drawable.extraModelCount = 0;
+}
+
 TEST_F(InstanceDrawableTest, SegmentMasksMarkBonesWithGeometryAndTheirParentsInOnePass) {
   packer::ObjectContents statue = ::test::ObjectOf(kLampObject + 1);
   packer::ObjectModelContents model;
