@@ -12,6 +12,7 @@
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/passes/RenderDrawable.h"
 #include "engine/render/passes/RenderPassCallback.h"
+#include "tests/support/TestRenderDevice.h"
 
 namespace zyn {
 namespace {
@@ -373,6 +374,26 @@ TEST_F(RenderPassTableTest, SortedPassesSetTheirDoneBitsForAWaitingExecution) {
   table_.ExecutePasses(0, lists, nullptr, nullptr, lists->mask, false, true, &done);
   const std::string f = std::to_string(filled);
   EXPECT_EQ(log_.lines, (std::vector<std::string>{f + ":2", f + ":1+"}));
+}
+
+TEST(DevicePassTableTest, TheDevicesPassOperationsRunOnItsTable) {
+  test::TestRenderDevice device;
+  ASSERT_NE(device.GetPassTable(), nullptr);
+  EXPECT_EQ(device.GetPassTable()->GetDrawableTypeMask(), 1u);  // "Default"
+  EXPECT_EQ(device.RegisterDrawableType("Second"), 1u);
+  const int32_t pass = device.RegisterPass(0, 0x100, RenderPassTable::kSortByPlacement, 3);
+  EXPECT_EQ(pass, 0);
+  EXPECT_EQ(device.GetPassOrder(pass), 0x100u);
+  device.SetPassOrder(pass, 0x200);
+  EXPECT_EQ(device.GetPassOrder(pass), 0x200u);
+  auto draw = [](uint32_t, IRenderDrawable*, IRenderDrawable*) {};
+  device.SetDrawFunction(1, 3, draw);
+  EXPECT_EQ(device.GetDrawFunction(1, 3), draw);
+  device.SetDrawUserData(1, 3, 77);
+  EXPECT_EQ(device.GetDrawUserData(1, 3), 77u);
+  device.UnregisterPass(pass);
+  EXPECT_EQ(device.GetPassOrder(pass), 0u);
+  EXPECT_EQ(device.GetPassOrder(40), 0u);
 }
 
 }  // namespace
