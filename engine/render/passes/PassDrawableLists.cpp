@@ -13,8 +13,18 @@ namespace zyn {
 bool IsSameDrawableClass(const IRenderDrawable* a, const IRenderDrawable* b) { return typeid(*a) == typeid(*b); }
 
 bool PassBucket::Append(IRenderDrawable* drawable) {
-  auto* node = static_cast<PassNode*>(TakeArenaBytes(*arena, sizeof(PassNode)));
-  if (node == nullptr) return false;
+  if (spareCount == 0) {
+    spare = static_cast<PassNode*>(TakeArenaBytes(*arena, sizeof(PassNode) * kNodesPerChunk));
+    spareCount = kNodesPerChunk;
+    if (spare == nullptr) {
+      // Near the arena's end: one node at a time for what is left.
+      spare = static_cast<PassNode*>(TakeArenaBytes(*arena, sizeof(PassNode)));
+      spareCount = spare != nullptr ? 1 : 0;
+    }
+    if (spare == nullptr) return false;
+  }
+  PassNode* node = spare++;
+  --spareCount;
   node->next = nullptr;
   node->drawable = drawable;
   if (tail != nullptr) {

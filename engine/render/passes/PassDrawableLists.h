@@ -20,17 +20,34 @@ class IRenderPassCallback;
 class LinearArena;
 class RenderPassTable;
 
-/// One drawable in a pass's list.
+/// The drawable's sort fields, copied into its node as its bucket is sorted so that the
+/// comparisons read the nodes they walk.
+struct PassSortKey {
+  float sortValue;
+  uint16_t type;
+  uint16_t order;
+  uint16_t maskA;
+  uint16_t maskB;
+};
+
+/// One drawable in a pass's list, with room for the sort.
 struct PassNode {
   PassNode* next;
   IRenderDrawable* drawable;
+  PassSortKey key;
 };
 
 struct PassBucket {
+  /// Nodes are taken from the arena this many at a time, so one pass's nodes lie together
+  /// and its sort walks compact memory.
+  static constexpr uint32_t kNodesPerChunk = 32;
+
   LinearArena* arena = nullptr;  ///< where the nodes come from
   PassNode* head = nullptr;
   PassNode* tail = nullptr;
   uint32_t count = 0;
+  PassNode* spare = nullptr;  ///< the rest of the current chunk
+  uint32_t spareCount = 0;
 
   /// Appends a drawable; false when the arena is full (the drawable is left out).
   bool Append(IRenderDrawable* drawable);

@@ -21,23 +21,23 @@ struct PlacementOrder {
   uint32_t bit;
 
   // Decides by the first-placement and last-placement bits; -1 when they do not.
-  int ByPlacement(const IRenderDrawable* x, const IRenderDrawable* y) const {
+  int ByPlacement(const PassSortKey* x, const PassSortKey* y) const {
     const bool xFirst = (x->maskA >> bit & 1u) != 0;
     if (xFirst != ((y->maskA >> bit & 1u) != 0)) return xFirst ? 1 : 0;
     const bool xLast = (x->maskB >> bit & 1u) != 0;
     if (xLast != ((y->maskB >> bit & 1u) != 0)) return xLast ? 0 : 1;
     return -1;
   }
-  static bool ByDepth(const IRenderDrawable* x, const IRenderDrawable* y) {
+  static bool ByDepth(const PassSortKey* x, const PassSortKey* y) {
     if (x->sortValue != y->sortValue) return x->sortValue > y->sortValue;
     return x->order <= y->order;
   }
 };
 
 struct ByPlacementThenDepth : PlacementOrder {
-  bool operator()(IRenderDrawable* x, IRenderDrawable* y) const {
-    const int placed = ByPlacement(x, y);
-    return placed >= 0 ? placed == 1 : ByDepth(x, y);
+  bool operator()(const PassNode* a, const PassNode* b) const {
+    const int placed = ByPlacement(&a->key, &b->key);
+    return placed >= 0 ? placed == 1 : ByDepth(&a->key, &b->key);
   }
 };
 
@@ -45,11 +45,17 @@ struct ByPlacementThenType : PlacementOrder {
   uint32_t functionSet;
   RenderCompareFunction compare[RenderPassTable::kDrawableTypeCount];
 
-  bool operator()(IRenderDrawable* x, IRenderDrawable* y) const {
+  bool operator()(const PassNode* a, const PassNode* b) const {
+    const PassSortKey* x = &a->key;
+    const PassSortKey* y = &b->key;
     const int placed = ByPlacement(x, y);
     if (placed >= 0) return placed == 1;
     if ((x->maskA & x->maskB & y->maskA & y->maskB) >> bit & 1u) return ByDepth(x, y);
     if (x->type != y->type) return x->type < y->type;
+    return WithinType(a->drawable, b->drawable);
+  }
+  // Two drawables of one type: by class for type 0, else by the type's compare function.
+  bool WithinType(IRenderDrawable* x, IRenderDrawable* y) const {
     if (x->type == 0 && !IsSameDrawableClass(x, y)) {
       // Any fixed order between classes serves.
       return typeid(*x).before(typeid(*y));
@@ -61,10 +67,10 @@ struct ByPlacementThenType : PlacementOrder {
 
 template <typename Before>
 PassNode* Merge(PassNode* earlier, PassNode* later, const Before& before) {
-  PassNode head{nullptr, nullptr};
+  PassNode head{nullptr, nullptr, {}};
   PassNode* tail = &head;
   while (earlier != nullptr && later != nullptr) {
-    if (before(earlier->drawable, later->drawable)) {
+    if (before(earlier, later)) {
       tail->next = earlier;
       earlier = earlier->next;
     } else {
@@ -79,6 +85,10 @@ PassNode* Merge(PassNode* earlier, PassNode* later, const Before& before) {
 
 template <typename Before>
 void MergeSort(PassBucket& bucket, const Before& before) {
+  for (PassNode* node = bucket.head; node != nullptr; node = node->next) {
+    const IRenderDrawable* d = node->drawable;
+    node->key = {d->sortValue, d->type, d->order, d->maskA, d->maskB};
+  }
   PassNode* runs[kRunStackDepth] = {};
   PassNode* node = bucket.head;
   while (node != nullptr) {
