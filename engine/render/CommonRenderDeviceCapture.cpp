@@ -1,9 +1,9 @@
-// The device's captured models. Until they are built in, the device makes none and a
-// capture has nothing to fill.
+// The device's captured models, made on the game heap; each deletes itself on Release.
 #include "engine/render/CommonRenderDevice.h"
+#include "engine/render/models/CapturedModel.h"
 
 namespace zyn {
 
-CapturedModel* CommonRenderDevice::CreateCapturedModel() { return nullptr; }
+CapturedModel* CommonRenderDevice::CreateCapturedModel() { return new CapturedModel; }
 
 }  // namespace zyn

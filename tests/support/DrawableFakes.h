@@ -75,6 +75,7 @@ class FakeRenderModel final : public zyn::RenderModelInstance {
   bool WantsAlternativeStencil() const override { return alternativeStencil; }
   void Draw(zyn::IMatrixState&, float) override { draws.push_back({passMask, overlayValue, vectors[1].x}); }
   void Release() override { released = true; }
+  void Capture(zyn::CapturedModel* model, const zyn::Matrix&) override { captures.push_back(model); }
 
   struct Fade {
     float fade;
@@ -103,6 +104,7 @@ class FakeRenderModel final : public zyn::RenderModelInstance {
   bool stencilSet = false;
   bool alternativeStencil = false;
   bool released = false;
+  std::vector<zyn::CapturedModel*> captures;
 
  private:
   uint32_t matrices_;

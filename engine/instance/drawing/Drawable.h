@@ -1,7 +1,8 @@
 #pragma once
 // What the scene and the render core see of anything they cull and draw: its bounds, its
-// kind and pass masks, the skinning submission of large skeletons and the draw itself.
-// Instance drawables (InstanceDrawable.h) are one kind.
+// draw distances, flags and masks, the view submission, the skinning submission of large
+// skeletons, the draw itself and the capture of its geometry. Instance drawables
+// (InstanceDrawable.h) are one kind.
 
 #include <cstdint>
 
@@ -18,10 +19,14 @@ struct DrawFrame {
   float lodValue = 0.0f;  ///< the LOD distance of the drawable this frame
 };
 
-/// A bounding volume: a sphere {centre, radius} (kind 0) or a box {min, max} (kind 5).
+class CapturedModel;
+
+/// A bounding volume: a sphere {centre, radius} (kind 0), a box {min, max} (kind 5) or
+/// unbounded (kind 10); the scene converts it into its culling volume.
 struct BoundingVolume {
   static constexpr uint32_t kSphere = 0;
   static constexpr uint32_t kBox = 5;
+  static constexpr uint32_t kUnbounded = 10;
   uint32_t kind = kSphere;
   Vector3 centre = {};
   float radius = 0.0f;
@@ -46,19 +51,45 @@ struct DrawListCall {
   uint32_t words[3] = {};
 };
 
+/// How the scene fades a drawable and measures its level of detail. The scene prepares it
+/// with the defaults below before asking the drawable.
+struct DrawDistances {
+  static constexpr uint32_t kFocusAtPoint = 3;  ///< the focus mode that reads `point`
+  float fadeMinimum = 0.0f;
+  float fadeMaximum = 1e20f;
+  float fadeScale = 1.0f;
+  float fadeBias = 0.0f;
+  uint32_t focusMode = 0;
+  uint32_t lodDistanceMode = 0;
+  Vector4 point = {};
+};
+
 class IDrawable {
  public:
   virtual ~IDrawable() = default;
   /// Nothing for drawables that belong to a table.
   virtual void Release() = 0;
   /// The bounding volume in the drawable's own space.
-  virtual void GetBounds(BoundingVolume& out) = 0;
-  /// How the scene treats the drawable (0: not at all).
-  virtual uint32_t GetKindFlags() = 0;
+  virtual void GetBoundingVolume(BoundingVolume& out) = 0;
+  /// Fills the fade and level-of-detail distances; false (the default) keeps the scene's.
+  virtual bool GetDrawDistances(DrawDistances& /*out*/) { return false; }
+  /// How the scene treats the drawable (0: not at all); it tests the bits for lighting and
+  /// shadows.
+  virtual uint32_t GetDrawFlags() = 0;
   /// The drawable's kind number.
   virtual uint32_t GetKind() = 0;
-  /// The render passes that draw it.
-  virtual uint32_t GetPassMask() = 0;
+  /// The passes that draw it, which the scene tests against each light's masks.
+  virtual uint32_t GetLightMask() = 0;
+  /// A further mask the scene keeps per entity and filters views by (all bits by default).
+  virtual uint32_t GetEntityMask() { return ~0u; }
+  /// The view's visibility results for the drawable: `views` holds `count` entries; the
+  /// words and flag are handed on untouched. By default the array goes to OnViewArray.
+  virtual void SubmitView(bool /*enable*/, const void* views, uint32_t count, uintptr_t /*wordA*/,
+                          uintptr_t /*wordB*/, uintptr_t /*wordC*/, uint32_t /*flag*/) {
+    OnViewArray(views, count);
+  }
+  /// The view entries of a submission; nothing by default.
+  virtual void OnViewArray(const void* /*views*/, uint32_t /*count*/) {}
   /// The mesh's draw range; false when the drawable has none or it is unbounded.
   virtual bool GetModelRangeInfo(ModelRangeInfo&) { return false; }
   /// Draws a list of pass entries (`count` of them); nothing for drawables without models.
@@ -67,8 +98,10 @@ class IDrawable {
   virtual void ShiftOrigin(const Vector3& offset) = 0;
   /// Prepares the skinning of a large skeleton on the job workers; true when a job was queued.
   virtual bool SubmitSkinning(const Matrix& world, const DrawFrame& frame) = 0;
-  /// Draws.
+  /// Adds the drawable's render drawables to the current scene.
   virtual void Draw(const Matrix& world, const DrawFrame& frame) = 0;
+  /// Adds the drawable's geometry, placed by `world`, to a captured model; nothing by default.
+  virtual void Capture(CapturedModel* /*model*/, const Matrix& /*world*/) {}
   /// The focus position; false when the drawable has none.
   virtual bool GetFocusPosition(Vector3& out) = 0;
 };

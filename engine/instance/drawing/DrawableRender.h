@@ -19,8 +19,14 @@
 
 namespace zyn {
 
+class CapturedModel;
+class CommonMaterial;
+class CommonRenderModel;
 class Instance;
 class InstanceDrawable;
+class RenderTexture;
+struct GroupRecord;
+struct GroupState;
 struct IntroRecord;
 struct ObjectModel;
 
@@ -86,6 +92,36 @@ class RenderModelInstance {
   virtual void Draw(IMatrixState& params, float weight) = 0;
   /// Gives the model instance back to the device.
   virtual void Release() = 0;
+
+  // The render core's operations on the groups and parameters of a placement. A key
+  // selects groups: kAllGroups all, else those whose key (or, for key 0, whose material's
+  // id) equals it. An instance without groups, as here, changes nothing and answers
+  // null or 0.
+  virtual CommonRenderModel* GetModel() { return nullptr; }
+  /// Texture slot 0..4 of the matching groups.
+  virtual void SetGroupTexture(int32_t /*key*/, uint32_t /*slot*/, RenderTexture* /*texture*/) {}
+  virtual void SetGroupFloat(int32_t /*key*/, float /*value*/) {}
+  /// Groups whose default material is `from` take `to` (null: their default again).
+  virtual void ReplaceMaterial(const CommonMaterial* /*from*/, CommonMaterial* /*to*/) {}
+  virtual void SetGroupMaterial(int32_t /*key*/, CommonMaterial* /*material*/) {}
+  virtual CommonMaterial* GetGroupMaterial(int32_t /*key*/) { return nullptr; }
+  virtual void EnableOpacityPass(bool /*enabled*/) {}
+  virtual void SetOpacity(float /*opacity*/) {}
+  virtual bool IsOpacityPassEnabled() const { return false; }
+  /// Four words standing in for words 11 to 14 of the groups' material data; null removes them.
+  virtual void SetGroupMaterialOverride(int32_t /*key*/, const uint32_t* /*words*/) {}
+  virtual void SetModelFlag(bool /*set*/) {}
+  virtual void SetMatrix(const Matrix* /*matrix*/) {}
+  virtual void SetParams(float /*a*/, float /*b*/) {}
+  virtual void SetGroupFloat2(int32_t /*key*/, float /*value*/) {}
+  virtual void SetGroupWord(int32_t /*key*/, uint32_t /*word*/) {}
+  virtual uint32_t GetGroupWord(int32_t /*key*/) { return 0; }
+  virtual uint32_t GetGroupCount() const { return 0; }
+  virtual GroupRecord* GetGroupRecord(uint32_t /*index*/) { return nullptr; }
+  virtual GroupState* GetGroupState(uint32_t /*index*/) { return nullptr; }
+  /// Adds the visible, capturable groups' triangles, placed by `world`, to a captured model.
+  virtual void Capture(CapturedModel* /*model*/, const Matrix& /*world*/) {}
+  virtual uint32_t GetPassUnion() const { return 0; }
 };
 
 /// A skinning record of a large skeleton, built in frame memory by the skinning submission

@@ -167,10 +167,10 @@ class InstanceDrawable : public IDrawable, public ISavableComponent {
 
   // IDrawable.
   void Release() override {}
-  void GetBounds(BoundingVolume& out) override;
-  uint32_t GetKindFlags() override;
+  void GetBoundingVolume(BoundingVolume& out) override;
+  uint32_t GetDrawFlags() override;
   uint32_t GetKind() override { return kKindWord; }
-  uint32_t GetPassMask() override;
+  uint32_t GetLightMask() override;
   /// The first model's mesh range and its materials' flags; false without a first model or
   /// when the range is unbounded at both ends.
   bool GetModelRangeInfo(ModelRangeInfo& out) override;
@@ -179,6 +179,8 @@ class InstanceDrawable : public IDrawable, public ISavableComponent {
   void ShiftOrigin(const Vector3& offset) override;
   bool SubmitSkinning(const Matrix& world, const DrawFrame& frame) override;
   void Draw(const Matrix& world, const DrawFrame& frame) override;
+  /// The current model's and the extra models' geometry.
+  void Capture(CapturedModel* model, const Matrix& world) override;
   bool GetFocusPosition(Vector3& out) override;
   /// The bounding sphere around the instance's origin; false when a box must be computed.
   bool GetBoundingSphere(float& radius) const;

@@ -145,7 +145,7 @@ void InstanceDrawable::ComputeBounds(Vector3& minimum, Vector3& maximum) const {
   maximum = {box.high[0] - owner->position.x, box.high[1] - owner->position.y, box.high[2] - owner->position.z, 0.0f};
 }
 
-void InstanceDrawable::GetBounds(BoundingVolume& out) {
+void InstanceDrawable::GetBoundingVolume(BoundingVolume& out) {
   out = {};
   if (GetBoundingSphere(out.radius)) return;
   out.kind = BoundingVolume::kBox;

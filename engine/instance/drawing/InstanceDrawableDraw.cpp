@@ -71,7 +71,7 @@ const ObjectSectionData* ObjectDataOf(const Instance* instance) {
 
 }  // namespace
 
-uint32_t InstanceDrawable::GetKindFlags() {
+uint32_t InstanceDrawable::GetDrawFlags() {
   if (owner == nullptr || (HeaderOf(owner) & kHeaderNotDrawn) != 0 || (flags & kDrawingDisabled) != 0) return 0;
   const RenderModelInstance* model = GetRenderModel();
   const int32_t kind = model != nullptr ? model->KindWord() : 0;
@@ -90,7 +90,7 @@ uint32_t InstanceDrawable::GetKindFlags() {
   return result;
 }
 
-uint32_t InstanceDrawable::GetPassMask() {
+uint32_t InstanceDrawable::GetLightMask() {
   if ((HeaderOf(owner) & kHeaderNotDrawn) != 0 || (flags & kDrawingDisabled) != 0) return 0;
   uint32_t mask = ~0u;
   const RenderModelInstance* model = GetRenderModel();
@@ -301,6 +301,12 @@ void InstanceDrawable::DrawExtraModels(float fade, uint8_t fadeGroup, uint32_t l
     }
     if (faded) extra.SetFade(1.0f, RenderModelInstance::kAllGroups);
   }
+}
+
+void InstanceDrawable::Capture(CapturedModel* model, const Matrix& world) {
+  if (model == nullptr) return;
+  if (RenderModelInstance* current = GetRenderModel()) current->Capture(model, world);
+  for (uint32_t i = 0; i < extraModelCount; ++i) extraModels[i].model->Capture(model, world);
 }
 
 }  // namespace zyn

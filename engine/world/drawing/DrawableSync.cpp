@@ -42,7 +42,7 @@ void SyncOne(InstanceDrawable& drawable) {
     }
     update.flags |= DrawableSceneUpdate::kHasMatrix;
     // The entity is placed by its bounds, which follow the matrix.
-    drawable.GetBounds(update.bounds);
+    drawable.GetBoundingVolume(update.bounds);
     if (update.bounds.kind == BoundingVolume::kBox) ++g_boxBoundedDrawables;
   }
   const uint32_t header = instance->objectData != nullptr ? instance->objectData->headerFlags : 0;

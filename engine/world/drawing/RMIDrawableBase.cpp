@@ -12,7 +12,7 @@ RMIDrawableBase::~RMIDrawableBase() {
   matrixState.reset();
 }
 
-void RMIDrawableBase::GetBounds(BoundingVolume& out) {
+void RMIDrawableBase::GetBoundingVolume(BoundingVolume& out) {
   out = BoundingVolume{};
   if (modelInstance->GetMeshBox(out.minimum, out.maximum))
     out.kind = BoundingVolume::kBox;
@@ -20,7 +20,7 @@ void RMIDrawableBase::GetBounds(BoundingVolume& out) {
     out.kind = kNoBounds;
 }
 
-uint32_t RMIDrawableBase::GetKindFlags() { return ModelKindFlags(modelInstance->GetKindWord()); }
+uint32_t RMIDrawableBase::GetDrawFlags() { return ModelKindFlags(modelInstance->GetKindWord()); }
 
 bool RMIDrawableBase::GetRangeInfo(DrawableRangeInfo& out) {
   modelInstance->GetRange(out.words);

@@ -31,10 +31,10 @@ class RMIDrawableBase : public IDrawable {
   ~RMIDrawableBase() override;
 
   void Release() override { delete this; }
-  void GetBounds(BoundingVolume& out) override;
-  uint32_t GetKindFlags() override;
+  void GetBoundingVolume(BoundingVolume& out) override;
+  uint32_t GetDrawFlags() override;
   uint32_t GetKind() override { return ~0u; }
-  uint32_t GetPassMask() override { return ~0u; }
+  uint32_t GetLightMask() override { return ~0u; }
   void ShiftOrigin(const Vector3&) override {}
   bool SubmitSkinning(const Matrix&, const DrawFrame&) override { return false; }
   void Draw(const Matrix& world, const DrawFrame& frame) override;

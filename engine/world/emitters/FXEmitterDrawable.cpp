@@ -93,7 +93,7 @@ void FXEmitterDrawable::MakeProjector() {
                                                              definition.angle * emitter->scale));
 }
 
-void FXEmitterDrawable::GetBounds(BoundingVolume& out) {
+void FXEmitterDrawable::GetBoundingVolume(BoundingVolume& out) {
   out = BoundingVolume{};
   out.kind = BoundingVolume::kSphere;
   out.radius = kDefaultRadius;
@@ -122,14 +122,14 @@ void FXEmitterDrawable::GetBounds(BoundingVolume& out) {
   out.centre.w = 0.0f;
 }
 
-uint32_t FXEmitterDrawable::GetKindFlags() {
+uint32_t FXEmitterDrawable::GetDrawFlags() {
   if (meshSource != nullptr) return ModelKindFlags(modelInstance->GetKindWord());
   if (emitter == nullptr || emitter->definition == nullptr) return 0;
   const FxEmitterDefinition& definition = *emitter->definition;
   return definition.kind != static_cast<int32_t>(FxEmitterKind::kProjector) && definition.lit ? kLitKindFlags : 0;
 }
 
-uint32_t FXEmitterDrawable::GetPassMask() {
+uint32_t FXEmitterDrawable::GetLightMask() {
   EmitterRenderServices& services = GetEmitterRenderServices();
   services.EnsureGameRender();
   return services.DrawsInEveryPass() ? kAllPasses : kAllPassesButOne;

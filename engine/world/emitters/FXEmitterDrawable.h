@@ -46,10 +46,10 @@ class FXEmitterDrawable final : public IDrawable {
   FXEmitterDrawable& operator=(const FXEmitterDrawable&) = delete;
 
   void Release() override {}
-  void GetBounds(BoundingVolume& out) override;
-  uint32_t GetKindFlags() override;
+  void GetBoundingVolume(BoundingVolume& out) override;
+  uint32_t GetDrawFlags() override;
   uint32_t GetKind() override { return kKind; }
-  uint32_t GetPassMask() override;
+  uint32_t GetLightMask() override;
   /// Nothing: the effects system places its emitters again.
   void ShiftOrigin(const Vector3&) override {}
   bool SubmitSkinning(const Matrix&, const DrawFrame&) override { return false; }

@@ -78,8 +78,8 @@ IMFObjectDrawable::~IMFObjectDrawable() {
   unit_ = nullptr;
 }
 
-void IMFObjectDrawable::GetBounds(BoundingVolume& out) {
-  RMIDrawableBase::GetBounds(out);
+void IMFObjectDrawable::GetBoundingVolume(BoundingVolume& out) {
+  RMIDrawableBase::GetBoundingVolume(out);
   const ImfOverride* override = record_->override.Get();
   if (override == nullptr || out.kind != BoundingVolume::kBox) return;
   const float* s = override->scale;
@@ -113,7 +113,7 @@ bool IMFObjectDrawable::GetRangeInfo(DrawableRangeInfo& out) {
   return true;
 }
 
-uint32_t IMFObjectDrawable::GetKindFlags() {
+uint32_t IMFObjectDrawable::GetDrawFlags() {
   constexpr uint32_t kKindFlag = 0x1;
   const uint32_t flags = ModelKindFlags(modelInstance->GetKindWord()) & ~kKindFlag;
   return ImfRecordKindFlag(*record_, *modelInstance) ? flags | kKindFlag : flags;

@@ -40,9 +40,9 @@ class IMFObjectDrawable final : public RMIDrawableBase {
   IMFObjectDrawable(UnitImfRecord& record, StreamUnit& unit, const ImfModelResourceEntry& resource);
   ~IMFObjectDrawable() override;
 
-  void GetBounds(BoundingVolume& out) override;
+  void GetBoundingVolume(BoundingVolume& out) override;
   bool GetRangeInfo(DrawableRangeInfo& out) override;
-  uint32_t GetKindFlags() override;
+  uint32_t GetDrawFlags() override;
   uint32_t GetKind() override { return record_->kindWord; }
   void Draw(const Matrix& world, const DrawFrame& frame) override;
   /// The kept matrix's translation moves with the origin.

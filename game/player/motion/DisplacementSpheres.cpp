@@ -32,7 +32,7 @@ Vector3 PointOf(const Matrix& matrix) {
 // The upright pair through the drawable's bounds (a sphere or a box around her position).
 void EmitBoundsPair(const Instance& instance, InstanceDrawable& drawable, float frameStep) {
   BoundingVolume bounds;
-  drawable.GetBounds(bounds);
+  drawable.GetBoundingVolume(bounds);
   Vector3 centre = instance.position;
   float low = instance.position.z;
   float high = instance.position.z;

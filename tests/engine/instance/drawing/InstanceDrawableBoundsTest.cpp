@@ -215,12 +215,12 @@ TEST_F(InstanceDrawableBoundsTest, TheSceneGetsTheBoxOnlyWhenTheObjectGivesNoRad
   ::test::ResidentObject resident(object);
   InstanceDrawable& drawable = Born(resident);
   BoundingVolume volume;
-  drawable.GetBounds(volume);
+  drawable.GetBoundingVolume(volume);
   EXPECT_EQ(volume.kind, BoundingVolume::kBox);
   EXPECT_FLOAT_EQ(volume.minimum.x, -1.0f);
   EXPECT_FLOAT_EQ(volume.maximum.y, 1.0f);
   resident.data().radius = 4.0f;
-  drawable.GetBounds(volume);
+  drawable.GetBoundingVolume(volume);
   EXPECT_EQ(volume.kind, BoundingVolume::kSphere);
   EXPECT_EQ(volume.minimum.x, 0.0f) << "a sphere leaves the box words alone";
 }

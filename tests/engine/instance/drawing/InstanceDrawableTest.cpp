@@ -391,6 +391,20 @@ TEST_F(InstanceDrawableTest, ExtraModelsDrawAfterTheMainOneWithItsHiddenGroups) 
   drawable.extraModelCount = 0;
 }
 
+TEST_F(InstanceDrawableTest, ACaptureTakesTheCurrentModelAndTheExtraModels) {
+  InstanceDrawable& drawable = AddLamp(1);
+  ::test::FakeRenderModel extra(1);
+  drawable.AddExtraModel(&extra, false);
+  auto* target = reinterpret_cast<CapturedModel*>(uintptr_t{0x1000});  // only handed on
+  Matrix world;
+  world.SetIdentity();
+  drawable.Capture(target, world);
+  drawable.Capture(nullptr, world);
+  EXPECT_EQ(ModelOf(drawable).captures, std::vector<CapturedModel*>{target});
+  EXPECT_EQ(extra.captures, std::vector<CapturedModel*>{target});
+  drawable.extraModelCount = 0;
+}
+
 TEST_F(InstanceDrawableTest, SegmentMasksMarkBonesWithGeometryAndTheirParentsInOnePass) {
   packer::ObjectContents statue = ::test::ObjectOf(kLampObject + 1);
   packer::ObjectModelContents model;
@@ -484,9 +498,9 @@ TEST_F(InstanceDrawableTest, AListDrawCarriesTheExtraEntriesOfTheCurrentFrameOnl
 
 TEST_F(InstanceDrawableTest, TheHeldInstanceCountsAsThePlayersAndOutlinesAreRegisteredEachDraw) {
   InstanceDrawable& drawable = AddLamp(1);
-  EXPECT_EQ(drawable.GetKindFlags() & 0x800u, 0u);
+  EXPECT_EQ(drawable.GetDrawFlags() & 0x800u, 0u);
   stage_.effects.held = drawable.owner;
-  EXPECT_EQ(drawable.GetKindFlags() & 0x800u, 0x800u);
+  EXPECT_EQ(drawable.GetDrawFlags() & 0x800u, 0x800u);
   stage_.effects.held = nullptr;
 
   auto record = std::make_unique<IntroRecord>();

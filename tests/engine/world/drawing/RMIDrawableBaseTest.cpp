@@ -22,14 +22,14 @@ TEST(RMIDrawableBaseTest, BoundsAreTheMeshBoxOrKindTenWithoutOne) {
   const int resource = 0;
   zyn::RMIDrawableBase without(&resource);
   zyn::BoundingVolume bounds;
-  without.GetBounds(bounds);
+  without.GetBoundingVolume(bounds);
   EXPECT_EQ(bounds.kind, zyn::RMIDrawableBase::kNoBounds);
 
   models.next.hasBox = true;
   models.next.minimum = {-1.0f, -2.0f, -3.0f, 0.0f};
   models.next.maximum = {1.0f, 2.0f, 3.0f, 0.0f};
   zyn::RMIDrawableBase with(&resource);
-  with.GetBounds(bounds);
+  with.GetBoundingVolume(bounds);
   EXPECT_EQ(bounds.kind, zyn::BoundingVolume::kBox);
   EXPECT_EQ(bounds.minimum.y, -2.0f);
   EXPECT_EQ(bounds.maximum.z, 3.0f);
@@ -45,9 +45,9 @@ TEST(RMIDrawableBaseTest, KindFlagsAndRangeComeFromTheModel) {
   for (const auto& k : kinds) {
     models.next.kindWord = k.kindWord;
     zyn::RMIDrawableBase drawable(nullptr);
-    EXPECT_EQ(drawable.GetKindFlags(), k.flags) << k.kindWord;
+    EXPECT_EQ(drawable.GetDrawFlags(), k.flags) << k.kindWord;
     EXPECT_EQ(drawable.GetKind(), ~0u);
-    EXPECT_EQ(drawable.GetPassMask(), ~0u);
+    EXPECT_EQ(drawable.GetLightMask(), ~0u);
   }
   const struct {
     float nearRange;

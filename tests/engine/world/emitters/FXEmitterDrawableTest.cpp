@@ -196,7 +196,7 @@ TEST_F(FXEmitterDrawableTest, AProjectorFacingUpBuildsItsBasisFromWorldX) {
   EXPECT_FLOAT_EQ(basis.m[1][0], 1.0f);
   EXPECT_FLOAT_EQ(basis.m[2][2], 1.0f);
   EXPECT_EQ(services.projectorValues, (std::vector<float>{2.0f, 20.0f, 1.0f}));
-  EXPECT_EQ(drawable.GetKindFlags(), 0u);
+  EXPECT_EQ(drawable.GetDrawFlags(), 0u);
 
   drawable.Draw(zyn::Matrix{}, zyn::DrawFrame{});
   EXPECT_EQ(services.log, std::vector<std::string>{"projector"});
@@ -233,7 +233,7 @@ TEST_F(FXEmitterDrawableTest, BoundsOfEachKind) {
     emitter.attachment = &attachment;
     zyn::FXEmitterDrawable drawable(&emitter);
     zyn::BoundingVolume bounds;
-    drawable.GetBounds(bounds);
+    drawable.GetBoundingVolume(bounds);
     SCOPED_TRACE(c.kind);
     EXPECT_EQ(bounds.kind, zyn::BoundingVolume::kSphere);
     EXPECT_FLOAT_EQ(bounds.centre.x, c.cx);
@@ -243,20 +243,20 @@ TEST_F(FXEmitterDrawableTest, BoundsOfEachKind) {
   }
   zyn::FXEmitterDrawable none(nullptr);
   zyn::BoundingVolume bounds;
-  none.GetBounds(bounds);
+  none.GetBoundingVolume(bounds);
   EXPECT_EQ(bounds.centre.x, 0.0f);
   EXPECT_EQ(bounds.radius, zyn::FXEmitterDrawable::kDefaultRadius);
 }
 
 TEST_F(FXEmitterDrawableTest, KindFlagsPassMaskAndLighting) {
   zyn::FXEmitterDrawable drawable(&emitter);
-  EXPECT_EQ(drawable.GetKindFlags(), 0u);
+  EXPECT_EQ(drawable.GetDrawFlags(), 0u);
   definition.lit = true;
-  EXPECT_EQ(drawable.GetKindFlags(), 0x840u);
+  EXPECT_EQ(drawable.GetDrawFlags(), 0x840u);
   EXPECT_EQ(drawable.GetKind(), 4u);
-  EXPECT_EQ(drawable.GetPassMask(), ~2u);
+  EXPECT_EQ(drawable.GetLightMask(), ~2u);
   services.everyPass = true;
-  EXPECT_EQ(drawable.GetPassMask(), ~0u);
+  EXPECT_EQ(drawable.GetLightMask(), ~0u);
 
   const float markers[] = {1.0f, 10.0f, 100.0f, 1000.0f, 10000.0f, 100000.0f};
   std::vector<zyn::FxLight> lights;

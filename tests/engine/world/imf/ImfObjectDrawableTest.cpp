@@ -165,7 +165,7 @@ TEST_F(ImfObjectDrawableTest, RangeInfoKindsBoundsAndKindFlags) {
   zyn::IMFObjectDrawable* drawable = zyn::GetImfObjectDrawable(*record);
 
   zyn::BoundingVolume bounds;
-  drawable->GetBounds(bounds);
+  drawable->GetBoundingVolume(bounds);
   EXPECT_EQ(bounds.maximum.x, 2.0f);
   EXPECT_EQ(bounds.minimum.y, -3.0f);
   EXPECT_EQ(bounds.maximum.z, 4.0f);
@@ -189,9 +189,9 @@ TEST_F(ImfObjectDrawableTest, RangeInfoKindsBoundsAndKindFlags) {
   drawable->GetRangeInfo(info);
   EXPECT_EQ(info.words[8], 15.0f);  // the centre through the kept matrix
 
-  EXPECT_EQ(drawable->GetKindFlags(), 0x80u);  // bit 30 without the root's kind flag
+  EXPECT_EQ(drawable->GetDrawFlags(), 0x80u);  // bit 30 without the root's kind flag
   record->flags = zyn::UnitImfRecord::kKindFlag;
-  EXPECT_EQ(drawable->GetKindFlags(), 0x81u);
+  EXPECT_EQ(drawable->GetDrawFlags(), 0x81u);
   record->kindWord = 12;
   EXPECT_EQ(drawable->GetKind(), 12u);
   zyn::ReleaseImfObjectDrawable(*record, unit.Unit());

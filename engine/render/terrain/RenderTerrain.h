@@ -1,0 +1,78 @@
+#pragma once
+// Render terrain: loaded static geometry in terrain groups, each with a material and default
+// textures, placed by the scene's cells as terrain instances. Kind 0 is the common render
+// terrain (each back end derives its own), kind 1 an IMF tree with its own instances; the
+// device asks a terrain its kind to make the matching instance.
+
+#include <cstdint>
+
+#include "engine/core/math/Matrix.h"
+#include "engine/core/math/Vector.h"
+#include "engine/render/RenderResource.h"
+#include "engine/render/models/CommonMaterial.h"
+
+namespace zyn {
+
+class CapturedModel;
+class IRenderTerrainInstance;
+
+/// The terrain kinds GetKind answers.
+inline constexpr uint32_t kTerrainKindCommon = 0;
+inline constexpr uint32_t kTerrainKindTree = 1;
+
+class IRenderTerrain : public RenderResource {
+ public:
+  virtual uint32_t GetKind() const = 0;
+  /// The node array and count of an IMF tree (none for the common terrain).
+  virtual const void* GetNodeArray() const = 0;
+  virtual uint32_t GetNodeCount() const = 0;
+  /// Sets and clears terrain group flags by mask (nothing for IMF trees).
+  virtual void SetGroupFlags(uint32_t mask) = 0;
+  virtual void ClearGroupFlags(uint32_t mask) = 0;
+};
+
+/// One terrain group: its material, the word the batches compare, its flags and default
+/// textures.
+struct TerrainGroup {
+  CommonMaterial* material;
+  uint32_t secondWord;
+  uint32_t flags;
+  RenderTexture* textures[GroupTextureSet::kTextureCount];
+};
+
+/// The five arguments of a terrain instance's lit draw, handed to the back end untouched.
+struct TerrainDrawArgs {
+  uintptr_t words[5];
+};
+
+class CommonRenderTerrain : public IRenderTerrain {
+ public:
+  uint32_t GetKind() const override { return kTerrainKindCommon; }
+  const void* GetNodeArray() const override { return nullptr; }
+  uint32_t GetNodeCount() const override { return 0; }
+  void SetGroupFlags(uint32_t mask) override;
+  void ClearGroupFlags(uint32_t mask) override;
+
+  // The back end's draws.
+  /// Queues the lit draw of an instance.
+  virtual void QueueLitDraw(IRenderTerrainInstance* instance, const TerrainDrawArgs& args) = 0;
+  /// Collects the triangles of an instance.
+  virtual void CollectTriangles(IRenderTerrainInstance* instance, CapturedModel* model, const Matrix* world) = 0;
+
+  uint32_t GetGroupCount() const { return groupCount_; }
+  const TerrainGroup& GetGroup(uint32_t index) const { return groups_[index]; }
+
+ protected:
+  ~CommonRenderTerrain() override = default;
+  /// The terrain's groups, kept by the back end's loaded data.
+  void SetGroups(TerrainGroup* groups, uint32_t count) {
+    groups_ = groups;
+    groupCount_ = count;
+  }
+
+ private:
+  TerrainGroup* groups_ = nullptr;
+  uint32_t groupCount_ = 0;
+};
+
+}  // namespace zyn
