@@ -44,6 +44,10 @@ class BattleConductor {
   /// The instance of entry i, or null (stale, zero, or i not below the count).
   zyn::Instance* GetIndividualAt(uint32_t i) const;
   zyn::Instance* GetSquadInstanceAt(uint32_t i) const;
+  /// The handle of entry i as listed (possibly zero or stale); {0, 0} past the count.
+  zyn::InstanceHandle IndividualHandleAt(uint32_t i) const {
+    return i < individualCount_ ? individuals_[i] : zyn::InstanceHandle{0, 0};
+  }
 
   /// The NPC to take away: among NPCs of the group (or, with `excludeGroup`, not of it; any
   /// group for a negative one) not already leaving, old enough (a negative age: any), and

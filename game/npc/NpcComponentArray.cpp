@@ -51,6 +51,7 @@ const NpcPlacementOverride* PlacementOf(const zyn::Instance& instance, bool* ref
 
 NpcComponentStore& NpcComponentArray() {
   static NpcComponentStore array;
+  array.updater = &NpcFrameUpdater();  // the frame's pass finds the array by name and runs this
   return array;
 }
 

@@ -35,12 +35,27 @@ void RemoveDespawned() {
   g_despawnCount = 0;
 }
 
+// The array's update pass: one NPC's update.
+class NpcUpdater final : public zyn::ComponentUpdater {
+ public:
+  void UpdateComponent(zyn::ComponentArrayBase&, uint16_t slot, zyn::ComponentPass pass, float step, void*) override {
+    if (pass != zyn::ComponentPass::kUpdate) return;
+    NpcComponentStore& npcs = NpcComponentArray();
+    if (NpcComponent* npc = npcs.Find(slot, npcs.OwnerOf(slot))) npc->Update(step);
+  }
+};
+
 bool QueuedForRemoval(const zyn::Instance& instance) {
   return (instance.flags & zyn::Instance::kQueuedForRemoval) != 0 ||
          (instance.parent != nullptr && (instance.parent->flags & zyn::Instance::kQueuedForRemoval) != 0);
 }
 
 }  // namespace
+
+zyn::ComponentUpdater& NpcFrameUpdater() {
+  static NpcUpdater updater;
+  return updater;
+}
 
 void NpcComponent::Update(float dt) {
   const uint32_t now = NpcNow();
@@ -99,14 +114,9 @@ void NpcComponent::Update(float dt) {
   }
 }
 
-void UpdateAllNpcs(float dt) {
-  NpcComponentStore& array = NpcComponentArray();
+void UpdateAllNpcs(float dt, zyn::ComponentArrayBase* array) {
   g_walking = true;
-  for (uint16_t slot = array.FirstUsedSlot(); slot != zyn::kNoLink;) {
-    const uint16_t next = array.NextUsedSlot(slot);
-    if (NpcComponent* npc = array.Find(slot, array.OwnerOf(slot))) npc->Update(dt);
-    slot = next;
-  }
+  zyn::RunComponentPass(array, zyn::ComponentPass::kUpdate, dt);
   g_walking = false;
   RemoveDespawned();
 }

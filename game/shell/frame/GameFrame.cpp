@@ -49,7 +49,7 @@ void RunStreamingOnlyFrame(GameFlowState& state) {
   GetSoundLayer().UpdateSoundComponents();
   const float t = state.gameFrameScale * kSecondsPerFrame;
   RunFramePass(FrameArray::kAiController, ComponentPass::kSecond, t);
-  UpdateAllNpcs(t);
+  UpdateAllNpcs(t, GetFrameArray(FrameArray::kNpc));
   RunFramePass(FrameArray::kSquad, ComponentPass::kUpdate, t);
   RunFramePass(FrameArray::kWeapon, ComponentPass::kUpdate);
   ProjectileClock projectileClock = {state.gameFrameScale, state.frameCounter};

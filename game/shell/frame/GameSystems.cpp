@@ -101,7 +101,7 @@ void UpdateGameSystems(GameFlowState& state) {
   RunFramePass(FrameArray::kPortable, ComponentPass::kUpdate);
   RunFramePass(FrameArray::kInteract, ComponentPass::kUpdate);
   RunFramePass(FrameArray::kPhysicsJoint, ComponentPass::kUpdate);
-  UpdateAllNpcs(t);
+  UpdateAllNpcs(t, GetFrameArray(FrameArray::kNpc));
   if (!(state.flagsA & kFlagsAStreamingOnly)) {  // a step of this frame may have started streaming
     RunFramePass(FrameArray::kAiController, ComponentPass::kSecond, t);
     RunFramePass(FrameArray::kSquad, ComponentPass::kUpdate, t);

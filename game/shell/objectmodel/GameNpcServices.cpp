@@ -1,6 +1,7 @@
 #include "game/shell/objectmodel/GameNpcServices.h"
 
 #include "engine/instance/Instance.h"
+#include "game/npc/NpcCombatAnswers.h"
 #include "game/npc/NpcSeams.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/timing/TimeScaleManager.h"
@@ -40,6 +41,7 @@ void InstallGameNpcServices() {
   static GameNpcSounds sounds;
   NpcShellSlot().Install(shell);
   NpcSoundsSlot().Install(sounds);
+  InstallNpcCombatAnswers();
 }
 
 }  // namespace zyn

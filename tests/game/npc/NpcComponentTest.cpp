@@ -6,8 +6,12 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/npc/NpcClock.h"
+#include "game/npc/NpcCombatAnswers.h"
 #include "game/npc/NpcSeams.h"
+#include "game/npc/NpcSensorTargets.h"
+#include "game/npc/NpcStates.h"
 #include "game/npc/NpcSteps.h"
+#include "game/player/combat/CombatNpcs.h"
 #include "tests/game/npc/NpcWorld.h"
 
 namespace {
@@ -395,6 +399,52 @@ TEST_F(NpcComponentTest, SpeedsGuardPointsAndTheMotionEstimate) {
   // each scaling the whole so the direction is kept.
   EXPECT_FLOAT_EQ(v.x, 30.0f);
   EXPECT_FLOAT_EQ(v.z, 15.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NpcComponentTest, TheOtherLayersReadTheComponents) {
+  zyn::Instance& player = world.AddInstance(20, At(100, 0));
+  player.flags |= zyn::Instance::kPlayerFlag;
+  NpcComponent* watcher = world.Spawn(10, At(0, 0));
+  NpcComponent* idle = world.Spawn(11, At(0, 0));
+  zyn::Instance& carried = world.AddInstance(12, At(0, 0));
+  carried.parent = idle->instance;
+  watcher->SetTarget(&player);
+  watcher->SetHighAlert(true);
+
+  zyn::ScopedService<zyn::CombatNpcs> restore(zyn::CombatNpcsSlot(), zyn::GetCombatNpcs());  // put back after
+  InstallNpcCombatAnswers();
+  zyn::CombatNpcs& combat = zyn::GetCombatNpcs();
+  ASSERT_EQ(combat.CharacterCount(), 2u);
+  EXPECT_EQ(combat.CharacterAt(0), watcher->instance->handle);
+  int32_t alliance = 0;
+  EXPECT_TRUE(combat.NpcAlliance(*idle->instance, &alliance));
+  EXPECT_EQ(alliance, 2);
+  EXPECT_FALSE(combat.NpcAlliance(player, &alliance));
+  EXPECT_TRUE(combat.IsAwareOf(*watcher->instance, player));
+  EXPECT_FALSE(combat.IsAwareOf(*idle->instance, player));
+  idle->targetList[0] = {player.handle, 0};
+  idle->targetListCount = 1;
+  EXPECT_TRUE(combat.IsAwareOf(*idle->instance, player)) << "the target list counts";
+  EXPECT_TRUE(combat.AreAlliancesHostile(2, 1));
+  combat.ForgetInstance(*idle->instance);
+  EXPECT_EQ(combat.CharacterCount(), 1u);
+
+  zyn::NpcState state;
+  ASSERT_TRUE(zyn::GetNpcStates().FromInstance(*watcher->instance, &state));
+  EXPECT_TRUE(state.alarmed);
+  EXPECT_TRUE(state.aware);
+  ASSERT_TRUE(zyn::GetNpcStates().FromInstance(carried, &state)) << "what an NPC carries answers for it";
+  EXPECT_FALSE(state.alarmed);
+  EXPECT_FALSE(zyn::GetNpcStates().FromInstance(player, &state));
+
+  zyn::NpcSensorTargets& sensed = zyn::GetNpcSensorTargets();
+  ASSERT_EQ(sensed.Count(), 2u);
+  EXPECT_NE(sensed.InstanceAt(0), sensed.InstanceAt(1));
+  EXPECT_EQ(sensed.InstanceAt(2), nullptr);
 }
 
 }  // namespace
