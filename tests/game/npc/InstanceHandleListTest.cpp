@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/instance/InstanceArray.h"
+#include "game/npc/ForcedAwarenessList.h"
 #include "game/npc/InstanceHandleList.h"
 #include "tests/support/InstanceFixtures.h"
 
@@ -27,6 +28,30 @@ TEST(InstanceHandleListTest, SearchesDropStaleEntriesAndAddsOnce) {
   EXPECT_EQ(list.Count(), 1u);
   EXPECT_EQ(list.AddOrRemove(&a, true), 0u) << "the empty entry is dropped when searched";
   EXPECT_EQ(list.Count(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ForcedAwarenessListTest, RemovalDropsTheInstanceAndStaleRecords) {
+  test::InstanceWorld world;
+  zyn::Instance& a = world.Add(1);
+  zyn::Instance& gone = *zyn::AllocateInstance();
+  zyn::Instance& c = world.Add(3);
+  ForcedAwarenessList::Clear();
+  ForcedAwarenessList::Add(&a, 1);
+  ForcedAwarenessList::Add(&gone, 2);
+  ForcedAwarenessList::Add(&c, 3);
+  ForcedAwarenessList::Add(&a, 4);
+  ForcedAwarenessList::Add(nullptr, 5);
+  ASSERT_EQ(ForcedAwarenessList::Records().Count(), 4u);
+  zyn::FreeInstanceSlot(gone.handle.slotIndex);
+  ForcedAwarenessList::Remove(&a);
+  ASSERT_EQ(ForcedAwarenessList::Records().Count(), 1u) << "both of a's records and the stale one went";
+  EXPECT_EQ(ForcedAwarenessList::Records()[0].handle, c.handle);
+  EXPECT_EQ(ForcedAwarenessList::Records()[0].level, 3);
+  ForcedAwarenessList::Clear();
 }
 
 }  // namespace
