@@ -108,8 +108,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   zyn::Instance* GetItemInstance(uint32_t slot) const;
   /// Entry `row` of the target list; null when the row is not below the count.
   zyn::Instance* GetTargetListInstance(uint32_t row) const;
-  zyn::Instance* GetForcedCombatTarget() const;
   zyn::Instance* GetForcedFleeTarget() const;
+  /// The target imposed from outside (level logic's forced combat target), which wins the
+  /// target choice while it resolves; also known as GetForcedCombatTarget.
   zyn::Instance* GetForcedTarget() const;
   zyn::Instance* GetFocusObject() const;
   zyn::Instance* GetSquadInstance() const;
@@ -130,8 +131,8 @@ class NpcComponent final : public zyn::ISavableComponent {
 
   // --- Stores ---
   void SetForcedNextAttackTarget(zyn::Instance* target);
-  void SetForcedCombatTarget(zyn::Instance* target);
   void SetForcedFleeTarget(zyn::Instance* target);
+  /// Stores the forced target (null clears it); also known as SetForcedCombatTarget.
   void SetForcedTarget(zyn::Instance* target);
   /// Stores the look-at instance and two 16-bit values (b first, then a).
   void SetLookAtTarget(zyn::Instance* target, int16_t a, int16_t b);
@@ -213,7 +214,6 @@ class NpcComponent final : public zyn::ISavableComponent {
   zyn::InstanceHandle target = {0, 0};
   zyn::InstanceHandle attackTarget = {0, 0};
   zyn::InstanceHandle forcedTarget = {0, 0};
-  zyn::InstanceHandle forcedCombatTarget = {0, 0};
   zyn::InstanceHandle forcedFleeTarget = {0, 0};
   zyn::InstanceHandle forcedNextAttackTarget = {0, 0};
   zyn::InstanceHandle focusObject = {0, 0};

@@ -59,7 +59,6 @@ zyn::Instance* NpcComponent::GetTargetListInstance(uint32_t row) const {
   // A row outside the list names no entry (its callers pass one below the count).
   return row < targetListCount && row < kTargetListEntries ? zyn::GetInstance(targetList[row].handle) : nullptr;
 }
-zyn::Instance* NpcComponent::GetForcedCombatTarget() const { return zyn::GetInstance(forcedCombatTarget); }
 zyn::Instance* NpcComponent::GetForcedFleeTarget() const { return zyn::GetInstance(forcedFleeTarget); }
 zyn::Instance* NpcComponent::GetForcedTarget() const { return zyn::GetInstance(forcedTarget); }
 zyn::Instance* NpcComponent::GetFocusObject() const { return zyn::GetInstance(focusObject); }
@@ -83,7 +82,6 @@ float NpcComponent::DistanceSquaredTo(const zyn::Vector3& point) const {
 float NpcComponent::DistanceTo(const zyn::Vector3& point) const { return std::sqrt(DistanceSquaredTo(point)); }
 
 void NpcComponent::SetForcedNextAttackTarget(zyn::Instance* object) { forcedNextAttackTarget = zyn::HandleOf(object); }
-void NpcComponent::SetForcedCombatTarget(zyn::Instance* object) { forcedCombatTarget = zyn::HandleOf(object); }
 void NpcComponent::SetForcedFleeTarget(zyn::Instance* object) { forcedFleeTarget = zyn::HandleOf(object); }
 void NpcComponent::SetForcedTarget(zyn::Instance* object) { forcedTarget = zyn::HandleOf(object); }
 

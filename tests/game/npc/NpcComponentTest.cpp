@@ -163,6 +163,8 @@ TEST_F(NpcComponentTest, HandlesReadStaleOrOutOfRangeEntriesAsNull) {
   EXPECT_EQ(npc->GetTargetListInstance(1000), nullptr);
   EXPECT_TRUE(npc->GetTargetListFlags(false));
   EXPECT_TRUE(npc->GetTargetListFlags(true));
+  npc->SetForcedTarget(&target);
+  EXPECT_EQ(npc->SelectTarget(false), &target) << "a forced target wins the choice";
   npc->target.uniqueId ^= 0x1234;  // the slot now carries another id
   EXPECT_EQ(npc->GetTarget(), nullptr);
   EXPECT_EQ(npc->GetItemInstance(3), nullptr);
