@@ -1,6 +1,6 @@
 #pragma once
 // The instances of the active entries of the NPC component table, as the NPC sensors poll
-// them. The NPC system installs its own; the least one has no NPCs.
+// them: the NPC components of NpcComponentArray in its used order.
 //
 //   zyn::NpcSensorTargets& npcs = zyn::GetNpcSensorTargets();
 //   for (uint32_t i = 0; i < npcs.Count(); ++i) if (zyn::Instance* npc = npcs.InstanceAt(i)) ...
@@ -20,12 +20,6 @@ class NpcSensorTargets {
   virtual uint32_t Count() = 0;
   /// The instance of entry `index`, or null.
   virtual Instance* InstanceAt(uint32_t index) = 0;
-};
-
-class LeastNpcSensorTargets final : public NpcSensorTargets {
- public:
-  uint32_t Count() override { return 0; }
-  Instance* InstanceAt(uint32_t) override { return nullptr; }
 };
 
 ServiceSlot<NpcSensorTargets>& NpcSensorTargetsSlot();

@@ -1,7 +1,7 @@
 #pragma once
 // What level logic reads of an NPC's component (incapacitated, alarmed and aware, and how far
-// it hears) and the alert it can give one NPC about an instance. The NPC layer installs its
-// own when NPC behaviour lands; the least one knows no NPC.
+// it hears) and the alert it can give one NPC about an instance, answered from the NPC
+// components.
 //
 //   zyn::NpcState state;
 //   if (zyn::GetNpcStates().FromInstance(speaker, &state) && state.incapacitated) ...
@@ -29,12 +29,6 @@ class NpcStates {
   virtual bool FromInstance(const Instance& instance, NpcState* out) = 0;
   /// Alerts the NPC about an instance: a stimulus of kind 4 with the two values and the flag.
   virtual void Alert(Instance& npc, Instance& about, float first, float second, bool flag) = 0;
-};
-
-class LeastNpcStates final : public NpcStates {
- public:
-  bool FromInstance(const Instance&, NpcState*) override { return false; }
-  void Alert(Instance&, Instance&, float, float, bool) override {}
 };
 
 ServiceSlot<NpcStates>& NpcStatesSlot();

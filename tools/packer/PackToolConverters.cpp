@@ -18,6 +18,7 @@
 #include "game/physics/families/ropes/HangingRopeRecords.h"
 #include "tools/packer/graphs/ActionGraphWriter.h"
 #include "tools/packer/objects/CameraObjectSources.h"
+#include "tools/packer/objects/NpcDataWriter.h"
 #include "tools/packer/objects/ObjectSources.h"
 
 namespace packer {
@@ -649,6 +650,32 @@ bool ReadUnitTether(std::istringstream& tokens, UnitSource* unit, std::string* p
   return true;
 }
 
+// "npc-placement FLAGS ALLIANCE GROUP RANGE": the previous intro's NPC placement record (kind
+// 1046, its birth data): its flag word (hexadecimal with 0x), the alliance it takes with flag
+// bit 0, its spawn group (0: the definition's) and its range (0: the definition's).
+bool ReadUnitNpcPlacement(std::istringstream& tokens, UnitSource* unit, std::string* problem) {
+  static const char* const kExpected = "expected npc-placement FLAGS ALLIANCE GROUP RANGE after an intro";
+  std::string words[4];
+  if (unit->intros.empty() || !unit->intros.back().birthData.empty() ||
+      !(tokens >> words[0] >> words[1] >> words[2] >> words[3]))
+    return (*problem = kExpected, false);
+  std::string extra;
+  if (tokens >> extra) return (*problem = kExpected, false);
+  char* end = nullptr;
+  const unsigned long flags = std::strtoul(words[0].c_str(), &end, 0);
+  if (*end != '\0' || flags > 0xFFFFFFFFul) return (*problem = kExpected, false);
+  const long alliance = std::strtol(words[1].c_str(), &end, 10);
+  if (*end != '\0') return (*problem = kExpected, false);
+  const long group = std::strtol(words[2].c_str(), &end, 10);
+  if (*end != '\0') return (*problem = kExpected, false);
+  float range = 0.0f;
+  if (!ParseFloat(words[3], &range)) return (*problem = kExpected, false);
+  unit->intros.back().birthData = packer::NpcPlacementOverrideBytes(static_cast<uint32_t>(flags),
+                                                                    static_cast<int32_t>(alliance),
+                                                                    static_cast<int32_t>(group), range);
+  return true;
+}
+
 // "collision CX CY CZ HX HY HZ [FILTER]": a box of half extents HX, HY, HZ centred at
 // (CX, CY, CZ), a static collision model of the unit's first cell (made when the unit has
 // none), its twelve triangles facing out, its model filter word FILTER (0 when not given).
@@ -764,6 +791,7 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
   if (key == "collision") return ReadUnitCollisionBox(tokens, unit, problem);
   if (key == "rope") return ReadUnitRopeTuning(tokens, unit, problem);
   if (key == "tether") return ReadUnitTether(tokens, unit, problem);
+  if (key == "npc-placement") return ReadUnitNpcPlacement(tokens, unit, problem);
   if (key == "link") return ReadUnitLink(tokens, unit, problem);
   if (key == "markup") return ReadUnitMarkup(tokens, unit, problem);
   if (key == "sound-object" || key == "sound-trigger") return ReadUnitSoundObject(key, tokens, unit, problem);

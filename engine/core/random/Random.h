@@ -36,10 +36,20 @@ struct Random {
 
   /// Steps the state; one of 2^23 + 1 evenly spaced floats in [lo, hi], both ends included.
   float NextFloatInRange(float lo, float hi);
+
+  /// Steps the state and returns the new high word modulo n. n = 0 has no modulus: the
+  /// answer is 0, and the state still steps so a caller's sequence of draws is kept.
+  uint32_t NextBelow(uint32_t n) {
+    const uint32_t drawn = Next();
+    return n != 0 ? drawn % n : 0;
+  }
 };
 
 /// The shared gameplay stream.
 Random& GlobalRandom();
+
+/// NextBelow on the shared gameplay stream (the generator of the AI code).
+inline uint32_t RandomBelow(uint32_t n) { return GlobalRandom().NextBelow(n); }
 
 /// NextFloatInRange on the shared gameplay stream.
 float RandomFloatInRange(float lo, float hi);

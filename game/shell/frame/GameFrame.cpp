@@ -17,6 +17,7 @@
 #include "game/physics/multibody/MultibodySystem.h"
 #include "game/components/MonitorDrawable.h"
 #include "game/render/GameRender.h"
+#include "game/npc/NpcComponentArray.h"
 #include "game/shell/camera/PlayerInputViews.h"
 #include "game/shell/frame/FrameComponentArrays.h"
 #include "game/shell/frame/FrameShared.h"
@@ -48,8 +49,8 @@ void RunStreamingOnlyFrame(GameFlowState& state) {
   GetSoundLayer().UpdateSoundComponents();
   const float t = state.gameFrameScale * kSecondsPerFrame;
   RunFramePass(FrameArray::kAiController, ComponentPass::kSecond, t);
+  UpdateAllNpcs(t, GetFrameArray(FrameArray::kNpc));
   RunFramePass(FrameArray::kSquad, ComponentPass::kUpdate, t);
-  RunFramePass(FrameArray::kNpc, ComponentPass::kUpdate, t);
   RunFramePass(FrameArray::kWeapon, ComponentPass::kUpdate);
   ProjectileClock projectileClock = {state.gameFrameScale, state.frameCounter};
   RunFramePass(FrameArray::kProjectile, ComponentPass::kUpdate, 0.0f, &projectileClock);

@@ -25,6 +25,7 @@
 #include "game/components/SkinOverlay.h"
 #include "game/net/GameRulesManager.h"
 #include "game/net/NetManager.h"
+#include "game/npc/NpcComponentArray.h"
 #include "game/npc/NpcLayer.h"
 #include "game/physics/cloth/ClothComponentArray.h"
 #include "game/physics/multibody/MultibodySystem.h"
@@ -100,7 +101,7 @@ void UpdateGameSystems(GameFlowState& state) {
   RunFramePass(FrameArray::kPortable, ComponentPass::kUpdate);
   RunFramePass(FrameArray::kInteract, ComponentPass::kUpdate);
   RunFramePass(FrameArray::kPhysicsJoint, ComponentPass::kUpdate);
-  RunFramePass(FrameArray::kNpc, ComponentPass::kUpdate, t);
+  UpdateAllNpcs(t, GetFrameArray(FrameArray::kNpc));
   if (!(state.flagsA & kFlagsAStreamingOnly)) {  // a step of this frame may have started streaming
     RunFramePass(FrameArray::kAiController, ComponentPass::kSecond, t);
     RunFramePass(FrameArray::kSquad, ComponentPass::kUpdate, t);

@@ -44,6 +44,7 @@
 #include "game/sound/BarkComponent.h"
 #include "game/sound/SoundComponent.h"
 #include "game/net/AdrenalineModeComponent.h"
+#include "game/npc/NpcComponentArray.h"
 
 namespace zyn {
 
@@ -58,7 +59,7 @@ using Dense = ComponentTable<PlaceholderComponent>;
 
 Dense g_fx, g_script;
 Sparse<50> g_ik;
-Sparse<100> g_aiController, g_squad, g_npc;
+Sparse<100> g_aiController, g_squad;
 
 struct NamedArray {
   ComponentArrayBase* array;
@@ -99,7 +100,7 @@ const NamedArray kArrays[] = {
     {&PortableComponentArray(), "PortableComponentArray", kOther},
     {&SpawnComponentArray(), "SpawnComponentArray", kOther},
     {&g_aiController, "AiControllerComponentArray", kOther},
-    {&g_npc, "NpcComponentArray", kOther},
+    {&NpcComponentArray(), "NpcComponentArray", kOther},
     {&g_squad, "SquadComponentArray", kOther},
     {&WeaponComponentArray(), "WeaponComponentArray", kGameplay},
     {&ProjectileComponentArray(), "ProjectileComponentArray", kGameplay},

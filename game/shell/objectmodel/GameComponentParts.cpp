@@ -43,6 +43,7 @@
 #include "game/sound/BarkComponent.h"
 #include "game/sound/SoundComponent.h"
 #include "game/net/AdrenalineModeComponent.h"
+#include "game/npc/NpcComponentArray.h"
 
 namespace zyn {
 
@@ -180,6 +181,9 @@ class GameComponentParts final : public ComponentBlockParts {
         CameraComponentArray::Get().RegisterCameraData(instance.handle,
                                                        static_cast<const CameraDataHeader*>(definition));
         break;
+      case ComponentWord::kNpc:  // checked against its section before a component is made
+        CreateNpcComponentAtBirth(instance, definition);
+        break;
       case ComponentWord::kInventoryMember:
         CreateInventoryMemberComponent(instance, static_cast<const ItemDefinition*>(definition));
         break;
@@ -211,10 +215,12 @@ void InstallGameComponentParts() {
   InstallCharacterCustomizationDataHooks();
   InstallLootQueries();
   InstallItemDefinitionHooks();
+  InstallNpcComponentRoutines();
 }
 
 void DestroyBlockComponents(Instance& instance) {
   RemoveClothComponent(instance);  // first: it waits for its piece jobs
+  RemoveNpcComponent(instance);    // it puts its items away while its instance's parts still exist
   RemoveHardAccessoryComponent(instance);
   RemoveHealthComponent(instance);
   RemoveBarkComponent(instance.handle.slotIndex);

@@ -26,6 +26,7 @@
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/markup/VNMarkupManager.h"
 #include "game/shell/objectmodel/GameComponentArrays.h"
+#include "game/shell/objectmodel/GameNpcServices.h"
 #include "game/shell/objectmodel/GameCarryNeighbour.h"
 #include "game/shell/objectmodel/GameComponentStates.h"
 #include "game/shell/objectmodel/GameInstanceSteps.h"
@@ -69,6 +70,7 @@ void InitInstanceSystem() {
   InstallSaveBirthWaits();
   InstallGameRenderNeighbour();
   InstallGameSoundNeighbour();
+  InstallGameNpcServices();
   InstallGameWeaponFire();
   InstallGameInventoryNotices();
   InstallGamePlayerNeighbour();

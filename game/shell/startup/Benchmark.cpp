@@ -19,6 +19,8 @@
 #include "game/components/vehicles/BikeSummary.h"
 #include "game/physics/cloth/ClothSummary.h"
 #include "game/physics/PhysicsSummary.h"
+#include "game/npc/BattleConductor.h"
+#include "game/npc/NpcComponentArray.h"
 #include "game/player/statecontrol/StateControlRunCounters.h"
 #include "game/shell/actiongraph/GameActionGraphHooks.h"
 #include "game/shell/camera/GameCameraServices.h"
@@ -293,6 +295,8 @@ void FinishBenchmark() {
     LogActionGraphSummary();
     LogCameraSummary();
     LogStateControlSummary();
+    Log("[NPC] components %u (refused %u), individuals %u", NpcComponentArray().Count(), GetNpcBirthCounts().refused,
+        BattleConductor::Get().GetNumIndividuals());
     LogFrameStepTimes(g_benchmark.statistics.frameCount, g_benchmark.statistics.totalSeconds);
     g_benchmark.state = kBenchmarkOff;
     Services().RequestQuitNow();

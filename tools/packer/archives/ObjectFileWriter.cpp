@@ -158,6 +158,7 @@ void WriteComponentEntries(ByteLayout& out, const ObjectContents& object, uint32
   if (object.interact)
     written.push_back({zyn::ComponentKey(zyn::kInteractDataName), AppendInteractBlock(out, *object.interact)});
   if (object.loot) written.push_back({zyn::ComponentKey(zyn::kLootDataName), AppendLootBlock(out, *object.loot)});
+  if (object.npc) written.push_back({zyn::ComponentKey(kNpcDataName), AppendNpcData(out, *object.npc)});
   if (object.dynamicMarkup)
     written.push_back(
         {zyn::ComponentKey("DynamicMarkupComponent"), AppendDynamicMarkupBlock(out, *object.dynamicMarkup)});

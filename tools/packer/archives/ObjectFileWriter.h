@@ -37,6 +37,7 @@
 #include "tools/packer/objects/items/InventoryDataWriter.h"
 #include "tools/packer/objects/items/LootBlockWriter.h"
 #include "tools/packer/objects/items/ItemDefinitionWriter.h"
+#include "tools/packer/objects/NpcDataWriter.h"
 #include "tools/packer/anim/IKSetupWriter.h"
 #include "tools/packer/objects/physics/JointDefTableWriter.h"
 #include "tools/packer/anim/LayeredAnimSources.h"
@@ -152,6 +153,7 @@ struct ObjectContents {
   std::optional<InventoryDataContents> inventory;   // "InventoryComponent": the inventory block
   std::optional<InteractBlockContents> interact;    // "InteractComponent": the interact block
   std::optional<LootBlockContents> loot;            // "LootComponent": the loot block
+  std::optional<NpcDataContents> npc;               // "NpcComponent": the NPC's definition
   std::optional<DynamicMarkupContents> dynamicMarkup;  // "DynamicMarkupComponent": a run-time traversal line
   std::vector<zyn::SoundComponentDefinition> sounds;  // "SoundComponent": the object's sound list; empty: none
   std::optional<VocalDataSource> vocal;              // "BarkComponent": the speaker's vocal data

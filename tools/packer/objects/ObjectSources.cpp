@@ -49,7 +49,7 @@ namespace {
 
 enum class RecordKind {
   kNone, kGeneralBank, kGameFlow, kProgression, kMultiplayerItems, kUber, kHangingRope, kSoundInfo, kPlayer, kPartObject, kVehicle,
-  kRigidBody
+  kRigidBody, kNpc
 };
 
 constexpr size_t kMaxGraphStates = 255;  // a state index is a byte, 255 meaning none
@@ -156,6 +156,12 @@ class ObjectSourceReader {
       case RecordKind::kPartObject: return ReadPartObjectLine(keyword, in, &partObject_, problem);
       case RecordKind::kVehicle: return ReadVehicleLine(keyword, in, &vehicle_, problem);
       case RecordKind::kRigidBody: return ReadRigidBodyLine(keyword, in, &rigidBody_, problem);
+      case RecordKind::kNpc: {
+        bool known = false;
+        const bool read = ReadNpcDataLine(keyword, in, &npc_, &known, problem);
+        if (known) return read;
+        break;
+      }
       case RecordKind::kNone: break;
     }
     return Fail(problem, "unknown statement " + keyword);
@@ -229,6 +235,8 @@ class ObjectSourceReader {
       AppendVehicleRecord(record, vehicle_);
       object_->record = record.bytes;
       object_->recordPointers = record.pointers;
+    } else if (kind_ == RecordKind::kNpc) {
+      object_->npc = npc_;
     } else if (kind_ == RecordKind::kHangingRope) {
       if (!ropeDefaultsRead_) return Fail(problem, "a hanging-rope record without rope-defaults");
       object_->record = HangingRopeRecord(ropeDefaults_);
@@ -562,6 +570,7 @@ class ObjectSourceReader {
     else if (what == "part-object") kind_ = RecordKind::kPartObject;
     else if (what == "vehicle") kind_ = RecordKind::kVehicle;
     else if (what == "rigid-body") kind_ = RecordKind::kRigidBody;
+    else if (what == "npc") kind_ = RecordKind::kNpc;
     else return Fail(problem, "unknown record kind " + what);
     return true;
   }
@@ -1003,6 +1012,7 @@ class ObjectSourceReader {
   RecordKind kind_ = RecordKind::kNone;
   PartObjectContents partObject_;
   RigidBodyContents rigidBody_;
+  NpcDataContents npc_;
   VehicleRecordContents vehicle_;
   GeneralBankSource bank_;
   std::unique_ptr<InputActionMapWriter> map_;

@@ -196,7 +196,7 @@ TEST_F(GameFrameOrderTest, StreamingOnlyFrameKeepsStreamingAndTheCinematicGoing)
   flow.flagsA |= kFlagsAStreamingOnly;
   const Steps streaming = {
       "unit loader", "timed unit", "cinematic-linked instances", "sound components", "AiController second",
-      "Squad", "Npc", "Weapon", "Projectile", "view camera 0", "instance cloth", "Cloth", "unit transforms",
+      "Npc", "Squad", "Weapon", "Projectile", "view camera 0", "instance cloth", "Cloth", "unit transforms",
       "unit visibility", "Flammable", "Flag", "Consumable", "NetSync", "pending removals", "instance animation",
       "multibody finish step", "multibody sync", "instance end", "pending removals", "cameras", "world views before", "world views after",
       "animation late 1", "animation late 2", "cinematic late", "Cloth late", "action graphs", "effects end",

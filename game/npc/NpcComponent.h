@@ -1,0 +1,309 @@
+#pragma once
+// The brain of one non-player character: the component every NPC instance carries, made at
+// its birth from the object's NPC definition (NpcData) and kept in NpcComponentArray. It holds
+// the NPC's targets, timers, request slots, item handles, spawn group and alliance, and its
+// life flags; the frame update (UpdateAllNpcs) runs it, instance messages reach it through
+// HandleMessage, and it dies (Die), shuts down (ShutDown) and switches active (SetActive) once.
+//
+//   NpcComponent* npc = CreateNpcComponent(slot, ownerId, data);   // birth; null when refused
+//   if (Instance* target = npc->GetTarget()) ...
+//   npc->ArmAttackDelay(1.5f);
+//   npc->Die(0);                                                    // decides from its health
+//
+// Records keep handles, never instance pointers: every getter resolves its handle on each
+// call and a stale one reads as null. Steps that later NPC subsystems own (state control,
+// senses, threat, locomotion, items, squads) are reached through NpcSteps (NpcSteps.h).
+
+#include <cstdint>
+
+#include "engine/core/events/EventManager.h"
+#include "engine/core/math/Vector.h"
+#include "engine/instance/componentcore/SavableComponent.h"
+#include "game/npc/NpcData.h"
+
+namespace zyn {
+class Instance;
+}
+
+/// One of the four request slots, which also serves as the status ticket scripts and level
+/// logic read (status 1 completed, 2 aborted, 4 in progress, 5 invalid).
+struct NpcRequestSlot {
+  static constexpr int32_t kCompleted = 1;
+  static constexpr int32_t kAborted = 2;
+  static constexpr int32_t kInProgress = 4;
+  static constexpr int32_t kInvalid = 5;
+  static constexpr int32_t kPendingPhase = 4;  ///< the phase of a request with an id
+
+  uint32_t ticketNumber = 0;
+  NpcRequestSlot* link = nullptr;  ///< the record that carries the status (itself while active)
+  int32_t status = kInvalid;
+  const char* statusText = nullptr;
+  int32_t phase = 0;
+  int32_t requestId = 0;
+  float startTime = 0.0f;  ///< game milliseconds when the slot was taken
+
+  /// Sets the linked record's status and text (nothing when detached).
+  void Report(int32_t newStatus, const char* text);
+};
+
+/// One entry of the target list the target scoring keeps.
+struct NpcTargetListEntry {
+  zyn::InstanceHandle handle = {0, 0};
+  uint8_t flags = 0;
+};
+
+/// The last damage the NPC took.
+struct NpcLastDamage {
+  zyn::InstanceHandle damager = {0, 0};
+  uint32_t time = 0;  ///< 0: none
+  int32_t kind = 0;
+  float amount = 0.0f;
+  bool melee = false;
+  bool handled = false;
+};
+
+class NpcComponent final : public zyn::ISavableComponent {
+ public:
+  static constexpr uint32_t kRequestSlots = 4;
+  static constexpr uint32_t kItemSlots = 3;
+  static constexpr uint32_t kTargetListEntries = 4;
+  static constexpr uint32_t kDamageEntries = 8;
+  /// Reasons of Die.
+  static constexpr int32_t kDieFromHealth = 0;
+  static constexpr int32_t kDieKilled = 1;
+  static constexpr int32_t kDieSilently = 2;
+
+  NpcComponent();
+  /// Sends the destroyed status and releases what the component owns.
+  ~NpcComponent() override;
+
+  // --- Life (creation in NpcComponentArray.h) ---
+  /// The initialisation at birth: `npcData` has been checked against its section.
+  void Init(const NpcData* npcData, zyn::Instance* owner);
+  /// Dies once: reason 0 decides from the health component (killed when health is 0 or
+  /// less, else silently), 1 killed, 2 removed silently.
+  void Die(int32_t reason);
+  /// Shuts down once: assault ends, memories clear, items are put away, the squad is left.
+  void ShutDown(bool silent);
+  /// Switches thinking on (after a 250 ms pause) or off; off kills an NPC flagged to be
+  /// removed when inactive (or already dead) and queues its instance for removal.
+  void SetActive(bool on);
+  /// Answers an instance message, then hands every message to the state control's filter.
+  void HandleMessage(uint32_t messageId, const void* data);
+  /// One frame of the NPC (UpdateAllNpcs runs it; nothing else does).
+  void Update(float dt);
+  /// The target choice: a valid forced target wins; else the senses' choice; a lost target is
+  /// kept for the definition's memory time.
+  zyn::Instance* SelectTarget(bool noObjects);
+  /// Switches high alert (nothing when unchanged, dead, or the definition gives no time).
+  void SetHighAlert(bool on);
+
+  // --- Handles (each the resolved instance, or null) ---
+  zyn::Instance* GetInstance() const { return instance; }
+  zyn::Instance* GetTarget() const;
+  /// Stores the target; a change raises "NpcOnNewTarget" on the instance.
+  void SetTarget(zyn::Instance* target);
+  zyn::Instance* GetAttackTarget() const;
+  void SetAttackTarget(zyn::Instance* target);
+  zyn::Instance* GetItemInstance(uint32_t slot) const;
+  /// Entry `row` of the target list; null when the row is not below the count.
+  zyn::Instance* GetTargetListInstance(uint32_t row) const;
+  zyn::Instance* GetForcedFleeTarget() const;
+  /// The target imposed from outside (level logic's forced combat target), which wins the
+  /// target choice while it resolves; also known as GetForcedCombatTarget.
+  zyn::Instance* GetForcedTarget() const;
+  zyn::Instance* GetFocusObject() const;
+  zyn::Instance* GetSquadInstance() const;
+  zyn::Instance* GetForcedNextAttackTarget() const;
+  /// The last-attacker handle when it resolves, else null.
+  const zyn::InstanceHandle* GetLastAttackerHandle() const;
+  zyn::Instance* GetDesignatedObject() const;
+  zyn::Instance* GetInvestigatedInstance() const;
+  zyn::Instance* GetStimulusFriend() const;
+
+  // --- Positions ---
+  zyn::Vector3 GetForward() const;
+  float DistanceSquaredTo(const zyn::Vector3& point) const;
+  float DistanceTo(const zyn::Vector3& point) const;
+  zyn::Vector3 GetStoredPointA() const { return storedPointA; }
+  zyn::Vector3 GetStoredPointB() const { return storedPointB; }
+  zyn::Vector3 GetStoredPointC() const { return storedPointC; }
+
+  // --- Stores ---
+  void SetForcedNextAttackTarget(zyn::Instance* target);
+  void SetForcedFleeTarget(zyn::Instance* target);
+  /// Stores the forced target (null clears it); also known as SetForcedCombatTarget.
+  void SetForcedTarget(zyn::Instance* target);
+  /// Stores the look-at instance and two 16-bit values (b first, then a).
+  void SetLookAtTarget(zyn::Instance* target, int16_t a, int16_t b);
+  /// Nothing while shut down or when `ignore`; else the attacker, the amount, now, the kind
+  /// and whether the NPC is being seized.
+  void SetLastAttacker(float amount, zyn::Instance* attacker, int32_t kind, bool ignore);
+  /// The first word of the record, and the record flag.
+  void StoreRecordId(const void* record, bool flag);
+  /// A hit the damage reaction answers next frame.
+  void NoteDamage(zyn::Instance* damager, float amount, int32_t kind, bool melee);
+
+  // --- Timers ---
+  float SecondsSinceCreation() const;
+  float SecondsSinceMark() const;
+  float SecondsSinceShotAt() const;
+  void ArmAttackDelay(float seconds);
+  void ArmAimEvadeDelay(float seconds);
+  void ArmAimEvadeChecks();
+  void SetTossAim(const zyn::Vector3& point);
+  zyn::Vector3 GetTossAim() const { return tossAim; }
+  void ArmRandomPause();
+  void ArmDataInterval();
+  void SetMarked(bool flag);
+  uint32_t AssaultElapsedMs() const;
+  uint32_t MsSinceAssault() const;
+  bool AssaultCalmFor(float seconds) const;
+
+  // --- Request slots ---
+  /// Takes the first slot (invalidating the ticket linked to it) for a request of `phase`.
+  NpcRequestSlot* BeginRequest(int32_t phase);
+  /// Aborts linked slots: id 0 all of them, else those pending with that id.
+  void AbortRequests(int32_t id);
+  /// Completes every linked pending slot.
+  void CompleteRequests();
+  /// Gives pending slots of the id the status (nothing for status 5 or id 0); with `all`
+  /// false stops after the first; the number changed.
+  uint32_t FinishRequest(int32_t id, int32_t status, bool all);
+  /// The status of the first pending slot with the id; 5 when none carries it.
+  int32_t GetRequestStatus(int32_t id) const;
+  NpcRequestSlot& RequestSlot(uint32_t i) { return requests[i]; }
+
+  // --- Relations ---
+  /// Whether the instance's alliance is hostile (friendly) to this NPC's.
+  bool IsHostileTo(const zyn::Instance* other) const;
+  bool IsFriendlyTo(const zyn::Instance* other) const;
+  /// Broadcasts the hit-NPC notification that names the other NPC's relation to this one.
+  void NotifyHitNpc(const NpcComponent& other) const;
+  /// The first call only: sets the raised flags and sends the NPC notification of kind 2.
+  void RaiseOnce(bool flag);
+  /// Queues the NPC's parent (when it has one) and then its instance for removal.
+  void RemoveInstance();
+  /// Bit 0 (`second` false) or bit 2 of the first target-list entry's flags; false when empty.
+  bool GetTargetListFlags(bool second) const;
+  bool IsBusyOrBlocked() const { return busy || blocked; }
+
+  // --- Body, appearance and difficulty ---
+  /// The spawn set-up: the placement record's group, assignments, variant and alliance, or
+  /// without a record the definition's variants dealt in turn.
+  void ApplySpawnRecord(const NpcPlacementOverride* record);
+  float GetWalkSpeed() const;
+  float GetRunSpeed() const;
+  /// Whether the midpoint of walk and run speed is at least `currentSpeed`.
+  bool IsMovingSlow(float currentSpeed) const;
+  /// Sets the focus object (when the definition allows one), its flag and time.
+  void SetFocusObject(zyn::Instance* object);
+  /// The guard point from a toward b: false when |b - a| lies outside the definition's guard
+  /// distances; else out = a + (b - a) / |b - a| x the guard offset.
+  bool GuardPoint(const zyn::Vector3& a, const zyn::Vector3& b, zyn::Vector3* out) const;
+  /// The instance's motion per 30 Hz frame since the last frame (`frameStep` in such frames),
+  /// limited by the definition; false (out unchanged) while the frame has no step.
+  bool EstimateVelocity(float frameStep, zyn::Vector3* out);
+
+  // Links.
+  const NpcData* npcData = nullptr;
+  zyn::Instance* instance = nullptr;
+  const NpcPlacementOverride* placement = nullptr;  ///< checked at birth; null: none
+
+  // Targets.
+  zyn::InstanceHandle target = {0, 0};
+  zyn::InstanceHandle attackTarget = {0, 0};
+  zyn::InstanceHandle forcedTarget = {0, 0};
+  zyn::InstanceHandle forcedFleeTarget = {0, 0};
+  zyn::InstanceHandle forcedNextAttackTarget = {0, 0};
+  zyn::InstanceHandle focusObject = {0, 0};
+  zyn::InstanceHandle investigated = {0, 0};
+  zyn::InstanceHandle stimulusFriend = {0, 0};
+  zyn::InstanceHandle designatedObject = {0, 0};
+  zyn::InstanceHandle lookAtTarget = {0, 0};
+  int16_t lookAtValues[2] = {0, 0};
+  zyn::InstanceHandle squadHandle = {0, 0};
+  zyn::InstanceHandle itemHandles[kItemSlots] = {};
+  NpcTargetListEntry targetList[kTargetListEntries] = {};
+  uint32_t targetListCount = 0;
+  zyn::InstanceHandle lastAttacker = {0, 0};
+  float lastAttackAmount = 0.0f;
+  uint32_t lastAttackTime = 0;
+  int32_t lastAttackKind = 0;
+  bool lastAttackSeized = false;
+  NpcLastDamage lastDamage;
+  zyn::InstanceHandle damageMemory[kDamageEntries] = {};
+  float damageValues[kDamageEntries] = {};
+
+  // Identity.
+  int32_t spawnGroupId = -1;
+  int32_t alliance = 0;
+  int32_t navLayer = 0;
+  float rangeSetting = 0.0f;
+  float lowHealthThreshold = 0.0f;
+  int32_t weaponIds[6] = {0, 1, 0, 0, 0, 0};
+  uint32_t storedRecordId = 0;
+  bool recordFlag = false;
+
+  // Points.
+  zyn::Vector3 storedPointA = {};
+  zyn::Vector3 storedPointB = {};  ///< the investigated point
+  zyn::Vector3 storedPointC = {};
+  zyn::Vector3 tossAim = {};
+  zyn::Vector3 spawnPosition = {};
+  zyn::Vector3 homePosition = {};
+  zyn::Vector3 previousPosition = {};  ///< for the motion estimate
+  float spawnHeading = -1.0f;
+
+  // Timers (game milliseconds).
+  uint32_t spawnTime = 0;
+  uint32_t markTime = 0;
+  uint32_t shotAtTime = 0;
+  uint32_t attackDelayUntil = 0;
+  uint32_t aimEvadeUntil = 0;
+  uint32_t aimEvadeChecks[2] = {0, 0};
+  uint32_t tossAimValidUntil = 0;
+  uint32_t randomPauseUntil = 0;
+  uint32_t dataIntervalUntil = 0;
+  uint32_t assaultBegin = 0;
+  uint32_t assaultEnd = 0;
+  uint32_t nextThinkTime = 0;
+  uint32_t nextTargetSelectTime = 0;
+  uint32_t highAlertUntil = 0;
+  uint32_t lastTargetTime = 0;
+  uint32_t focusTime = 0;
+  uint32_t frameCount = 0;
+  float lastFrameTime = 0.0f;
+
+  NpcRequestSlot requests[kRequestSlots];
+
+  // Life and state flags.
+  bool active = true;
+  bool dead = false;
+  bool despawnRequested = false;
+  bool removeWhenInactive = false;
+  bool dieRequested = false;
+  bool shutDown = false;
+  bool started = false;
+  bool revealed = false;
+  bool highAlert = false;
+  bool noTargetMemory = false;
+  bool reevaluateTarget = true;
+  bool assaultMode = false;
+  bool markHold = false;
+  bool raised = false;
+  bool raisedMode = false;
+  bool busy = false;
+  bool blocked = false;
+  bool marked = false;
+  bool focus = false;
+  bool sensingEnabled = true;
+  bool voiceEnabled = true;
+  bool copiedDataFlag = false;  ///< the definition's flag word bit 5
+};
+
+/// Sends NpcStatusEvent of `kind` about the NPC, with a second instance (or none).
+void SendNpcStatus(zyn::Instance* npc, int32_t kind, const zyn::Instance* second);
+
+/// The NPC component of an instance that carries the NPC flag (0x800), else null (null-safe).
+NpcComponent* GetInstanceNpcComponent(const zyn::Instance* instance);

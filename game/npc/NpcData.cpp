@@ -1,0 +1,70 @@
+#include "game/npc/NpcData.h"
+
+#include <cstring>
+
+#include "game/components/inventory/LoadedDataChecks.h"
+
+namespace {
+
+bool ShapeListFits(const NpcSenseShapeList* list, const void* section, size_t size) {
+  if (list == nullptr) return true;
+  if (!zyn::ElementsInsideSection(list, 1, section, size)) return false;
+  return zyn::LoadedListFits(list->shapes.Get(), list->count, section, size);
+}
+
+bool AssignmentsFit(const NpcVariableAssignment* assignments, uint32_t count, const void* section, size_t size) {
+  if (!zyn::LoadedListFits(assignments, count, section, size)) return false;
+  for (uint32_t i = 0; i < count; ++i) {
+    const char* name = assignments[i].name.Get();
+    // The name must end inside the section.
+    if (name == nullptr || !zyn::ElementsInsideSection(name, 1, section, size)) return false;
+    const auto* end = static_cast<const char*>(section) + size;
+    if (std::memchr(name, '\0', static_cast<size_t>(end - name)) == nullptr) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CheckNpcData(const NpcData* data, const void* section, size_t size, const char** why) {
+  if (data == nullptr || !zyn::ElementsInsideSection(data, 1, section, size))
+    return zyn::RefuseLoaded(why, "NPC data: the record lies outside the section");
+  if (!ShapeListFits(data->defaultSenseShapes.Get(), section, size))
+    return zyn::RefuseLoaded(why, "NPC data: the sense shapes lie outside the section");
+  if (!AssignmentsFit(data->assignments.Get(), data->assignmentCount, section, size))
+    return zyn::RefuseLoaded(why, "NPC data: a variable assignment lies outside the section");
+  if (!zyn::LoadedListFits(data->variants.Get(), data->variantCount, section, size))
+    return zyn::RefuseLoaded(why, "NPC data: the variants lie outside the section");
+  return true;
+}
+
+bool CheckNpcPlacementOverride(const NpcPlacementOverride* record, const void* section, size_t size,
+                               const char** why) {
+  if (record == nullptr || !zyn::ElementsInsideSection(record, 1, section, size))
+    return zyn::RefuseLoaded(why, "NPC placement: the record lies outside the unit data");
+  if (!ShapeListFits(record->senseShapes.Get(), section, size))
+    return zyn::RefuseLoaded(why, "NPC placement: the sense shapes lie outside the unit data");
+  if (!AssignmentsFit(record->assignments.Get(), record->assignmentCount, section, size))
+    return zyn::RefuseLoaded(why, "NPC placement: a variable assignment lies outside the unit data");
+  if (!zyn::LoadedListFits(record->variants.Get(), record->variantCount, section, size))
+    return zyn::RefuseLoaded(why, "NPC placement: the variants lie outside the unit data");
+  if (!zyn::LoadedWordFits(record->goapSettings.Get(), section, size))
+    return zyn::RefuseLoaded(why, "NPC placement: the planner settings lie outside the unit data");
+  return true;
+}
+
+const NpcPlacementOverride* AsNpcPlacementOverride(const void* birthParams) {
+  if (birthParams == nullptr) return nullptr;
+  uint32_t kind = 0;
+  std::memcpy(&kind, birthParams, sizeof kind);
+  return kind == kNpcPlacementOverrideKind ? static_cast<const NpcPlacementOverride*>(birthParams) : nullptr;
+}
+
+void ApplyNpcVariableAssignment(const NpcVariableAssignment& record, const zyn::Instance* instance) {
+  zyn::VariableAssignment assignment = {};
+  assignment.name = record.name.Get();
+  assignment.scope = record.scope;
+  assignment.kind = record.kind;
+  assignment.value = record.value;
+  zyn::ApplyVariableAssignment(assignment, instance, false);
+}

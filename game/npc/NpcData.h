@@ -1,0 +1,234 @@
+#pragma once
+// An NPC's definition as the object data holds it (the "NpcComponent" definition), and the
+// placement record of kind 1046 that overrides parts of it for one placed NPC. Both are read in
+// place: this header names every offset the NPC code reads, pointer words are Ptr32, and
+// CheckNpcData / CheckNpcPlacementOverride hold each count and pointer against the section
+// before a component is made from them (a refused record makes no component).
+//
+//   const char* why = nullptr;
+//   if (!CheckNpcData(data, section, size, &why)) Log("... refused: %s", why);
+//
+// Words between the named ones belong to NPC steps not built yet and are not read. The tail
+// from 0xDA4 on is this game's own choice (listed in the packer's register of chosen layouts).
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/Ptr32.h"
+#include "engine/core/variables/VariableRecords.h"
+
+/// Name of the NPC definition's component (its key is ComponentKey of it).
+inline constexpr const char* kNpcDataName = "NpcComponent";
+/// Kind word of the placement record that overrides an NPC's definition.
+inline constexpr uint32_t kNpcPlacementOverrideKind = 1046;
+
+/// One sense shape (read by the sense Parts).
+struct NpcSenseShape {
+  uint32_t words[5];
+};
+static_assert(sizeof(NpcSenseShape) == 20);
+
+/// A list of sense shapes.
+struct NpcSenseShapeList {
+  uint32_t word;
+  uint32_t count;
+  zyn::Ptr32<const NpcSenseShape> shapes;
+};
+static_assert(sizeof(NpcSenseShapeList) == 12);
+
+/// An initial variable assignment as loaded (zyn::VariableAssignment with a 32-bit name).
+struct NpcVariableAssignment {
+  zyn::Ptr32<const char> name;
+  int32_t scope;
+  int32_t kind;
+  zyn::VariableRecordValue value;
+  uint32_t unused;
+};
+static_assert(sizeof(NpcVariableAssignment) == 28);
+
+/// An appearance variant: two masks, twelve colour bytes and a voice id.
+struct NpcVariant {
+  int32_t mask0;
+  int32_t mask1;
+  uint8_t colours[12];
+  uint16_t voiceId;
+  uint8_t unused[2];
+};
+static_assert(sizeof(NpcVariant) == 24);
+
+struct NpcData {
+  template <typename T>
+  using Ptr32 = zyn::Ptr32<T>;
+  /// Bits of `flagWord`, `guardFlags`, `deathFlags`.
+  static constexpr uint32_t kCopiedFlag = 0x20;
+  static constexpr uint32_t kGuardAtStart = 0x2;
+  static constexpr uint32_t kDeathStimulusFlag = 0x2;
+  static constexpr uint32_t kFocusAllowed = 0x1;
+  uint32_t flags;  ///< flag word (bit 0 also passed to the sense set-up)
+  uint8_t unread0[0x1C];
+  Ptr32<const NpcSenseShapeList> defaultSenseShapes;  ///< default sense shape list; null: none
+  uint8_t unread1[0x8];
+  float highAlertSeconds;  ///< how long high alert lasts without a hostile target; 0: never on
+  float senseDurationSeconds;  ///< how long a sensing is remembered
+  float targetMemorySeconds;  ///< how long a lost target is kept
+  float visibleSeconds;  ///< on-screen threshold
+  float hiddenSeconds;  ///< off-screen threshold
+  uint32_t eyeMarker;  ///< the sense eye {8-bit kind, 8-bit, 16-bit index}
+  float rangeSetting;  ///< default range setting
+  uint8_t unread2[0x10];
+  uint32_t targetFlags;  ///< bit 1: re-evaluation is cleared after each choice
+  uint8_t unread3[0xC];
+  float damageDecayRate;  ///< added to each damage-memory value per second
+  float targetHysteresis;  ///< score a new target must beat the current one by
+  uint8_t unread4[0x34];
+  uint32_t moverFlags;  ///< bits 10 and 11: the mover-tuning flag and its veto
+  uint8_t unread5[0xB4];
+  int32_t navLayer;  ///< navigation layer of the planner queries
+  uint8_t unread6[0x20C];
+  int32_t lowHealthA;  ///< first bound of the low-health threshold
+  int32_t lowHealthB;  ///< second bound
+  uint8_t unread7[0x30];
+  int32_t spawnGroupId;  ///< default spawn group; negative: none
+  int32_t alliance;  ///< alliance number
+  uint8_t unread8[0x24];
+  uint32_t deathFlags;  ///< bit 1: death stimulus flag; bit 2: death drop
+  uint8_t unread9[0x14];
+  float deathRadius;  ///< death stimulus radius; 0: none
+  float deathStimulusValue;  ///< death stimulus value
+  uint8_t unread10[0x54];
+  float damageStimulusRadius;  ///< radius of the stimulus a hit sends; 0: none
+  uint8_t unread11[0x84];
+  uint8_t steering;  ///< non-zero: the NPC steers (its record follows)
+  uint8_t unread12[0xBB];
+  float attackerRefreshRatio;  ///< hit ratio that refreshes the attackers of its target
+  uint8_t unread13[0x264];
+  uint32_t flagWord;  ///< bit 5 copied into the component
+  uint8_t unread14[0x228];
+  uint32_t guardFlags;  ///< bit 1: guard mode at initialisation; bit 2: again after a cover check
+  float coverLeaveDistance;  ///< distance from a cover point that leaves it
+  uint8_t unread15[0xE4];
+  int32_t armourSoundCue;  ///< sound cue of the last armour piece lost
+  uint8_t unread16[0x1B0];
+  int32_t defaultWeaponId;  ///< default (primary) weapon id
+  int32_t initialWeaponId;  ///< initial weapon id
+  uint8_t unread17[0xB4];
+  uint8_t threatConfig[0x24];  ///< threat configuration
+  uint32_t assignmentCount;  ///< initial variable assignments
+  Ptr32<const NpcVariableAssignment> assignments;  ///< their 28-byte records
+  float randomPauseMin;  ///< random pause bounds (seconds)
+  float randomPauseMax;
+  float aimEvadeCheckMin[2];  ///< the two aim-evade checks: minimum and maximum (seconds)
+  float aimEvadeCheckMax[2];
+  float dataInterval;  ///< seconds of the data interval timer
+  float guardMinDistance;  ///< guard point distances and offset
+  float guardMaxDistance;
+  float guardOffset;
+  uint32_t variantCount;  ///< appearance variants
+  Ptr32<const NpcVariant> variants;  ///< their 24-byte records
+  float walkSpeed;  ///< walk speed and its easy and hard additions
+  float walkSpeedEasy;
+  float walkSpeedHard;
+  float runSpeed;  ///< run speed and its easy and hard additions
+  float runSpeedEasy;
+  float runSpeedHard;
+  float intensityFactor;  ///< speed factor at full battle intensity
+  float minimumSpeed;  ///< motion estimate: horizontal minimum, default, vertical and horizontal limits (per second)
+  float defaultSpeed;
+  float verticalLimit;
+  float horizontalLimit;
+  uint32_t focusFlags;  ///< bit 0: a focus object may be set
+};
+
+static_assert(offsetof(NpcData, flags) == 0x0);
+static_assert(offsetof(NpcData, defaultSenseShapes) == 0x20);
+static_assert(offsetof(NpcData, highAlertSeconds) == 0x2C);
+static_assert(offsetof(NpcData, senseDurationSeconds) == 0x30);
+static_assert(offsetof(NpcData, targetMemorySeconds) == 0x34);
+static_assert(offsetof(NpcData, visibleSeconds) == 0x38);
+static_assert(offsetof(NpcData, hiddenSeconds) == 0x3C);
+static_assert(offsetof(NpcData, eyeMarker) == 0x40);
+static_assert(offsetof(NpcData, rangeSetting) == 0x44);
+static_assert(offsetof(NpcData, targetFlags) == 0x58);
+static_assert(offsetof(NpcData, damageDecayRate) == 0x68);
+static_assert(offsetof(NpcData, targetHysteresis) == 0x6C);
+static_assert(offsetof(NpcData, moverFlags) == 0xA4);
+static_assert(offsetof(NpcData, navLayer) == 0x15C);
+static_assert(offsetof(NpcData, lowHealthA) == 0x36C);
+static_assert(offsetof(NpcData, lowHealthB) == 0x370);
+static_assert(offsetof(NpcData, spawnGroupId) == 0x3A4);
+static_assert(offsetof(NpcData, alliance) == 0x3A8);
+static_assert(offsetof(NpcData, deathFlags) == 0x3D0);
+static_assert(offsetof(NpcData, deathRadius) == 0x3E8);
+static_assert(offsetof(NpcData, deathStimulusValue) == 0x3EC);
+static_assert(offsetof(NpcData, damageStimulusRadius) == 0x444);
+static_assert(offsetof(NpcData, steering) == 0x4CC);
+static_assert(offsetof(NpcData, attackerRefreshRatio) == 0x588);
+static_assert(offsetof(NpcData, flagWord) == 0x7F0);
+static_assert(offsetof(NpcData, guardFlags) == 0xA1C);
+static_assert(offsetof(NpcData, coverLeaveDistance) == 0xA20);
+static_assert(offsetof(NpcData, armourSoundCue) == 0xB08);
+static_assert(offsetof(NpcData, defaultWeaponId) == 0xCBC);
+static_assert(offsetof(NpcData, initialWeaponId) == 0xCC0);
+static_assert(offsetof(NpcData, threatConfig) == 0xD78);
+static_assert(offsetof(NpcData, assignmentCount) == 0xD9C);
+static_assert(offsetof(NpcData, assignments) == 0xDA0);
+static_assert(offsetof(NpcData, randomPauseMin) == 0xDA4);
+static_assert(offsetof(NpcData, randomPauseMax) == 0xDA8);
+static_assert(offsetof(NpcData, aimEvadeCheckMin) == 0xDAC);
+static_assert(offsetof(NpcData, aimEvadeCheckMax) == 0xDB4);
+static_assert(offsetof(NpcData, dataInterval) == 0xDBC);
+static_assert(offsetof(NpcData, guardMinDistance) == 0xDC0);
+static_assert(offsetof(NpcData, guardMaxDistance) == 0xDC4);
+static_assert(offsetof(NpcData, guardOffset) == 0xDC8);
+static_assert(offsetof(NpcData, variantCount) == 0xDCC);
+static_assert(offsetof(NpcData, variants) == 0xDD0);
+static_assert(offsetof(NpcData, walkSpeed) == 0xDD4);
+static_assert(offsetof(NpcData, walkSpeedEasy) == 0xDD8);
+static_assert(offsetof(NpcData, walkSpeedHard) == 0xDDC);
+static_assert(offsetof(NpcData, runSpeed) == 0xDE0);
+static_assert(offsetof(NpcData, runSpeedEasy) == 0xDE4);
+static_assert(offsetof(NpcData, runSpeedHard) == 0xDE8);
+static_assert(offsetof(NpcData, intensityFactor) == 0xDEC);
+static_assert(offsetof(NpcData, minimumSpeed) == 0xDF0);
+static_assert(offsetof(NpcData, defaultSpeed) == 0xDF4);
+static_assert(offsetof(NpcData, verticalLimit) == 0xDF8);
+static_assert(offsetof(NpcData, horizontalLimit) == 0xDFC);
+static_assert(offsetof(NpcData, focusFlags) == 0xE00);
+static_assert(sizeof(NpcData) == 0xE04);
+
+
+/// The placement record of kind 1046 (its first word) that overrides a placed NPC's definition.
+struct NpcPlacementOverride {
+  /// Bits of `flags`.
+  static constexpr uint32_t kAllianceOverride = 0x1;   ///< its alliance replaces the definition's
+  static constexpr uint32_t kVariantRoundRobin = 0x2;  ///< variants are dealt in turn
+  static constexpr uint32_t kShareGroupTargets = 0x4;  ///< learns the targets of its spawn group
+  static constexpr uint32_t kSensesLocalPlayer = 0x8;  ///< always senses the local player
+  static constexpr uint32_t kKeepPlacedPose = 0x20;    ///< keeps the placed pose and position
+  uint32_t kind;  ///< kNpcPlacementOverrideKind
+  uint32_t flags;
+  zyn::Ptr32<const NpcSenseShapeList> senseShapes;  ///< null: none
+  float rangeOverride;                              ///< 0: none
+  int32_t spawnGroupId;                             ///< 0: none
+  uint32_t assignmentCount;
+  zyn::Ptr32<const NpcVariableAssignment> assignments;
+  uint32_t variantCount;  ///< its own variants (the first is its single variant)
+  zyn::Ptr32<const NpcVariant> variants;
+  int32_t alliance;
+  zyn::Ptr32<const void> goapSettings;  ///< null: none (read by the AI controller)
+  float attackRangeOverride;            ///< negative: none
+};
+static_assert(sizeof(NpcPlacementOverride) == 48);
+static_assert(offsetof(NpcPlacementOverride, senseShapes) == 8);
+static_assert(offsetof(NpcPlacementOverride, variants) == 32);
+static_assert(offsetof(NpcPlacementOverride, goapSettings) == 40);
+
+/// True when the definition lies inside [section, section + size) with every list and
+/// pointer it names; on false `why` (never null) names the fault.
+bool CheckNpcData(const NpcData* data, const void* section, size_t size, const char** why);
+/// The same for a placement record, its lists held against the unit data that holds it.
+bool CheckNpcPlacementOverride(const NpcPlacementOverride* record, const void* section, size_t size, const char** why);
+/// The placement record when `birthParams` is one of kind 1046, else null.
+const NpcPlacementOverride* AsNpcPlacementOverride(const void* birthParams);
+/// Applies an assignment as zyn::ApplyVariableAssignment does (not inverted).
+void ApplyNpcVariableAssignment(const NpcVariableAssignment& record, const zyn::Instance* instance);

@@ -1,0 +1,99 @@
+#pragma once
+// What the NPC component asks of the subsystems above it: the network (this station's role
+// and the NPC's replicated object), sound (cues and voices), presentation (tint and the
+// drawable's NPC marker) and the shell (the AI-suppressed flag, the time-scale list and the
+// run's readings). Each has a least default: offline with no replicated objects, silent,
+// nothing drawn, AI never suppressed. The shell installs sound and shell over the landed
+// game/sound and game/shell; the network and rendering subsystems install theirs.
+//
+//   if (GetNpcNetwork().Role() == NpcNetRole::kClient) return;
+//   GetNpcSounds().PlayCue(*npc.instance, cue);
+
+#include <cstdint>
+
+#include "engine/core/math/Vector.h"
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+class Instance;
+}
+
+/// This station's part in a session.
+enum class NpcNetRole : uint32_t { kOffline, kHost, kClient };
+
+class NpcNetwork {
+ public:
+  virtual ~NpcNetwork() = default;
+  virtual NpcNetRole Role() = 0;
+  /// Whether this station masters the instance's replicated object with no operation pending.
+  virtual bool MastersObjectOf(const zyn::Instance& instance) = 0;
+  /// The replicated object's update with the frame's time factor and its state push.
+  virtual void UpdateObjectOf(zyn::Instance& instance, float timeFactor) = 0;
+};
+
+class NpcSounds {
+ public:
+  virtual ~NpcSounds() = default;
+  /// Plays sound cue `cue` of the NPC.
+  virtual void PlayCue(zyn::Instance& npc, int32_t cue) = 0;
+  /// Writes the voice id into the NPC's sound component.
+  virtual void SetVoice(zyn::Instance& npc, uint16_t voiceId) = 0;
+};
+
+class NpcPresentation {
+ public:
+  virtual ~NpcPresentation() = default;
+  /// Tints the NPC's drawable with the masks and four colour vectors.
+  virtual void SetTint(zyn::Instance& npc, int32_t mask0, int32_t mask1, const zyn::Vector4 colours[4]) = 0;
+  /// Whether the drawable carries the NPC marker; shows it and sets or clears the marker.
+  virtual bool HasNpcMarker(zyn::Instance& npc) = 0;
+  virtual void ShowWithMarker(zyn::Instance& npc, bool marker) = 0;
+};
+
+class NpcShell {
+ public:
+  virtual ~NpcShell() = default;
+  /// The world flag under which no NPC is made and the AI steps stand still.
+  virtual bool AiSuppressed() = 0;
+  /// Adds (removes) the instance to (from) the time-scale manager's list.
+  virtual void AddToTimeScaleList(zyn::Instance& instance) = 0;
+  virtual void RemoveFromTimeScaleList(zyn::Instance& instance) = 0;
+};
+
+class LeastNpcNetwork final : public NpcNetwork {
+ public:
+  NpcNetRole Role() override { return NpcNetRole::kOffline; }
+  bool MastersObjectOf(const zyn::Instance&) override { return false; }
+  void UpdateObjectOf(zyn::Instance&, float) override {}
+};
+
+class LeastNpcSounds final : public NpcSounds {
+ public:
+  void PlayCue(zyn::Instance&, int32_t) override {}
+  void SetVoice(zyn::Instance&, uint16_t) override {}
+};
+
+class LeastNpcPresentation final : public NpcPresentation {
+ public:
+  void SetTint(zyn::Instance&, int32_t, int32_t, const zyn::Vector4[4]) override {}
+  bool HasNpcMarker(zyn::Instance&) override { return false; }
+  void ShowWithMarker(zyn::Instance&, bool) override {}
+};
+
+class LeastNpcShell final : public NpcShell {
+ public:
+  bool AiSuppressed() override { return false; }
+  void AddToTimeScaleList(zyn::Instance&) override {}
+  void RemoveFromTimeScaleList(zyn::Instance&) override {}
+};
+
+zyn::ServiceSlot<NpcNetwork>& NpcNetworkSlot();
+zyn::ServiceSlot<NpcSounds>& NpcSoundsSlot();
+zyn::ServiceSlot<NpcPresentation>& NpcPresentationSlot();
+zyn::ServiceSlot<NpcShell>& NpcShellSlot();
+inline NpcNetwork& GetNpcNetwork() { return NpcNetworkSlot().Get(); }
+inline NpcSounds& GetNpcSounds() { return NpcSoundsSlot().Get(); }
+inline NpcPresentation& GetNpcPresentation() { return NpcPresentationSlot().Get(); }
+inline NpcShell& GetNpcShell() { return NpcShellSlot().Get(); }
+/// Offline, or the session's host: the stations that move NPCs.
+inline bool RunsNpcMovement() { return GetNpcNetwork().Role() != NpcNetRole::kClient; }

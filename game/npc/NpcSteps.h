@@ -1,0 +1,59 @@
+#pragma once
+// The steps of an NPC's life and frame that later NPC subsystems own: its state control, its
+// senses' target choice, its threat record, its locomotion, its items and its squad. The NPC
+// component calls them at their places in its initialisation, update and death; each
+// subsystem fills its step when it lands. The least steps do nothing and choose nothing.
+//
+//   GetNpcSteps().StartStateControl(npc);           // initialisation
+//   zyn::Instance* seen = GetNpcSteps().ChooseSensedTarget(npc, false);
+
+#include <cstdint>
+
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+class Instance;
+}
+
+class NpcComponent;
+
+class NpcSteps {
+ public:
+  virtual ~NpcSteps() = default;
+  /// Creates (or resets) and starts the NPC's state control.
+  virtual void StartStateControl(NpcComponent& npc) = 0;
+  /// The state control's update with the component.
+  virtual void UpdateStateControl(NpcComponent& npc) = 0;
+  /// The state control's message filter, which every instance message reaches.
+  virtual void FilterMessage(NpcComponent& npc, uint32_t messageId, const void* data) = 0;
+  /// The locomotion pre-step and main step.
+  virtual void LocomotionPreStep(NpcComponent& npc) = 0;
+  virtual void LocomotionStep(NpcComponent& npc, float dt) = 0;
+  /// The threat record's update.
+  virtual void UpdateThreat(NpcComponent& npc, float dt) = 0;
+  /// The best target among what the NPC senses; null for none.
+  virtual zyn::Instance* ChooseSensedTarget(NpcComponent& npc, bool noObjects) = 0;
+  /// The NPC senses `target` (kind 1, for `seconds`).
+  virtual void Sense(NpcComponent& npc, zyn::Instance& target, float seconds) = 0;
+  /// Puts the items of its three slots away (silent: at once, far from anyone).
+  virtual void PutAwayItems(NpcComponent& npc, bool silent) = 0;
+  /// Leaves its cover and its squad.
+  virtual void LeaveCoverAndSquad(NpcComponent& npc) = 0;
+};
+
+class LeastNpcSteps final : public NpcSteps {
+ public:
+  void StartStateControl(NpcComponent&) override {}
+  void UpdateStateControl(NpcComponent&) override {}
+  void FilterMessage(NpcComponent&, uint32_t, const void*) override {}
+  void LocomotionPreStep(NpcComponent&) override {}
+  void LocomotionStep(NpcComponent&, float) override {}
+  void UpdateThreat(NpcComponent&, float) override {}
+  zyn::Instance* ChooseSensedTarget(NpcComponent&, bool) override { return nullptr; }
+  void Sense(NpcComponent&, zyn::Instance&, float) override {}
+  void PutAwayItems(NpcComponent&, bool) override {}
+  void LeaveCoverAndSquad(NpcComponent&) override {}
+};
+
+zyn::ServiceSlot<NpcSteps>& NpcStepsSlot();
+inline NpcSteps& GetNpcSteps() { return NpcStepsSlot().Get(); }

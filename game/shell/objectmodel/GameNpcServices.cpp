@@ -1,0 +1,47 @@
+#include "game/shell/objectmodel/GameNpcServices.h"
+
+#include "engine/instance/Instance.h"
+#include "game/npc/NpcCombatAnswers.h"
+#include "game/npc/NpcSeams.h"
+#include "game/shell/loop/GameFlowState.h"
+#include "game/shell/timing/TimeScaleManager.h"
+#include "game/sound/BarkComponent.h"
+#include "game/sound/SoundComponent.h"
+
+namespace zyn {
+
+namespace {
+
+class GameNpcShell final : public NpcShell {
+ public:
+  bool AiSuppressed() override { return (GetGameFlowState().flagsA & kFlagsAStreamingOnly) != 0; }
+  void AddToTimeScaleList(Instance& instance) override {
+    TimeScaleManager& manager = GetTimeScaleManager();
+    if (!manager.IsExemptInstance(instance.handle)) manager.AddExemptInstance(instance.handle);
+  }
+  void RemoveFromTimeScaleList(Instance& instance) override { GetTimeScaleManager().RemoveExemptInstance(instance.handle); }
+};
+
+class GameNpcSounds final : public NpcSounds {
+ public:
+  void PlayCue(Instance& npc, int32_t cue) override {
+    SoundComponent* sounds = GetSoundComponent(&npc);
+    if (sounds != nullptr && cue >= 0 && static_cast<uint32_t>(cue) < sounds->SoundCount())
+      sounds->Play(static_cast<uint32_t>(cue), 0, kDefaultAttachmentRef);
+  }
+  void SetVoice(Instance& npc, uint16_t voiceId) override {
+    if (BarkComponent* voice = FindBarkComponent(&npc)) voice->voiceVariant = voiceId;
+  }
+};
+
+}  // namespace
+
+void InstallGameNpcServices() {
+  static GameNpcShell shell;
+  static GameNpcSounds sounds;
+  NpcShellSlot().Install(shell);
+  NpcSoundsSlot().Install(sounds);
+  InstallNpcCombatAnswers();
+}
+
+}  // namespace zyn

@@ -1,0 +1,452 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/events/EventSystem.h"
+#include "engine/instance/InstanceArray.h"
+#include "game/npc/NpcClock.h"
+#include "game/npc/NpcCombatAnswers.h"
+#include "game/npc/NpcSeams.h"
+#include "game/npc/NpcSensorTargets.h"
+#include "game/npc/NpcStates.h"
+#include "game/npc/NpcSteps.h"
+#include "game/player/combat/CombatNpcs.h"
+#include "tests/game/npc/NpcWorld.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 30.0f;
+constexpr uint32_t kSpawnGroupMessage = 0x02100014;
+
+zyn::Vector3 At(float x, float y, float z = 0.0f) { return {x, y, z, 0.0f}; }
+
+class SuppressedShell final : public NpcShell {
+ public:
+  bool AiSuppressed() override { return true; }
+  void AddToTimeScaleList(zyn::Instance&) override {}
+  void RemoveFromTimeScaleList(zyn::Instance&) override {}
+};
+
+// Steps that record what the component asked of them and choose a scripted target.
+class RecordingSteps final : public NpcSteps {
+ public:
+  void StartStateControl(NpcComponent&) override { ++starts; }
+  void UpdateStateControl(NpcComponent&) override { ++updates; }
+  void FilterMessage(NpcComponent&, uint32_t messageId, const void*) override { filtered.push_back(messageId); }
+  void LocomotionPreStep(NpcComponent&) override {}
+  void LocomotionStep(NpcComponent&, float) override {}
+  void UpdateThreat(NpcComponent&, float) override {}
+  zyn::Instance* ChooseSensedTarget(NpcComponent&, bool) override { return zyn::GetInstance(sensed); }
+  void Sense(NpcComponent& npc, zyn::Instance& target, float seconds) override {
+    senses.push_back({npc.instance->handle, target.handle});
+    lastSeconds = seconds;
+  }
+  void PutAwayItems(NpcComponent&, bool silent) override { putAway.push_back(silent); }
+  void LeaveCoverAndSquad(NpcComponent&) override { ++leaves; }
+
+  int starts = 0, updates = 0, leaves = 0;
+  std::vector<uint32_t> filtered;
+  std::vector<bool> putAway;
+  std::vector<std::pair<zyn::InstanceHandle, zyn::InstanceHandle>> senses;
+  float lastSeconds = 0.0f;
+  zyn::InstanceHandle sensed = {0, 0};
+};
+
+class NpcComponentTest : public ::testing::Test {
+ protected:
+  void Send(NpcComponent* npc, const char* message, uintptr_t data = 0) {
+    DispatchNpcMessage(npc->instance->handle.slotIndex, npc->instance->handle.uniqueId, zyn::MakeEventId(message),
+                       reinterpret_cast<const void*>(data));
+  }
+
+  RecordingSteps steps;
+  zyn::ScopedService<NpcSteps> useSteps{NpcStepsSlot(), steps};
+  test::NpcWorld world;
+};
+
+TEST_F(NpcComponentTest, BirthTakesTheDefinitionAndRegistersTheIndividual) {
+  NpcComponent* npc = world.Spawn(10, At(5, 6, 7));
+  ASSERT_NE(npc, nullptr);
+  EXPECT_EQ(GetInstanceNpcComponent(npc->instance), npc);
+  EXPECT_NE(npc->instance->flags & zyn::Instance::kNpcFlag, 0);
+  EXPECT_EQ(npc->alliance, 2);
+  EXPECT_EQ(npc->spawnGroupId, 4);
+  EXPECT_EQ(npc->weaponIds[4], 7);
+  EXPECT_EQ(npc->weaponIds[5], 7);
+  EXPECT_EQ(npc->lowHealthThreshold, 20.0f) << "the first bound when it is not above the second";
+  EXPECT_EQ(npc->homePosition.y, 6.0f);
+  EXPECT_EQ(steps.starts, 1);
+  EXPECT_EQ(BattleConductor::Get().GetNumIndividuals(), 1u);
+  EXPECT_EQ(BattleConductor::Get().GetIndividualAt(0), npc->instance);
+  EXPECT_EQ(GetInstanceNpcComponent(nullptr), nullptr);
+  zyn::Instance& plain = world.AddInstance(11, At(0, 0));
+  EXPECT_EQ(GetInstanceNpcComponent(&plain), nullptr);
+}
+
+TEST_F(NpcComponentTest, NoComponentWhenFullSuppressedOrWithoutData) {
+  for (uint32_t i = 0; i < kNpcComponentCapacity; ++i) ASSERT_NE(world.Spawn(100 + i, At(0, 0)), nullptr) << i;
+  zyn::Instance& extra = world.AddInstance(500, At(0, 0));
+  EXPECT_EQ(CreateNpcComponent(extra.handle.slotIndex, extra.handle.uniqueId, &world.data.Data()), nullptr);
+  EXPECT_NE(zyn::GetInstance(extra.handle), nullptr) << "the instance itself lives on";
+  NpcComponentArray().RemoveAll();
+  EXPECT_EQ(CreateNpcComponent(extra.handle.slotIndex, extra.handle.uniqueId, nullptr), nullptr);
+  SuppressedShell suppressed;
+  zyn::ScopedService<NpcShell> use(NpcShellSlot(), suppressed);
+  EXPECT_EQ(CreateNpcComponent(extra.handle.slotIndex, extra.handle.uniqueId, &world.data.Data()), nullptr);
+}
+
+TEST_F(NpcComponentTest, DyingOnceWithAKillerOnlyWhileTheLastHitIsFresh) {
+  NpcComponent* silent = world.Spawn(10, At(0, 0));
+  silent->Die(NpcComponent::kDieFromHealth);  // no health component: removed silently
+  EXPECT_TRUE(silent->dead);
+  EXPECT_TRUE(world.status.Kinds(silent).empty()) << "a silent death sends nothing";
+  EXPECT_EQ(steps.putAway, (std::vector<bool>{true}));
+
+  zyn::Instance& player = world.AddInstance(20, At(0, 0));
+  NpcComponent* fresh = world.Spawn(11, At(0, 0));
+  fresh->NoteDamage(&player, 10.0f, 1, false);
+  world.clock.now += 4999;
+  fresh->Die(NpcComponent::kDieKilled);
+  fresh->Die(NpcComponent::kDieKilled);
+  ASSERT_EQ(world.status.Kinds(fresh), (std::vector<int32_t>{int32_t{kNpcDied}}));
+  EXPECT_EQ(world.status.seen.back().object, player.handle);
+
+  NpcComponent* stale = world.Spawn(12, At(0, 0));
+  stale->NoteDamage(&player, 10.0f, 1, false);
+  world.clock.now += 5000;
+  stale->Die(NpcComponent::kDieKilled);
+  EXPECT_FALSE(world.status.seen.back().object.IsSet()) << "a hit 5 s ago names no killer";
+}
+
+TEST_F(NpcComponentTest, MessagesDriveDeathActivityAndSpawnGroups) {
+  NpcComponent* npc = world.Spawn(10, At(0, 0));
+  Send(npc, "evActionDie");
+  EXPECT_TRUE(npc->dieRequested);
+  Send(npc, "evActionDieSilent");
+  EXPECT_FALSE(npc->dead) << "a die request already stands";
+  DispatchNpcMessage(npc->instance->handle.slotIndex, npc->instance->handle.uniqueId, kSpawnGroupMessage,
+                     reinterpret_cast<const void*>(uintptr_t{9}));
+  EXPECT_EQ(npc->spawnGroupId, 9);
+  EXPECT_EQ(steps.filtered.size(), 3u) << "every message reaches the state control's filter";
+
+  NpcComponent* other = world.Spawn(11, At(0, 0));
+  Send(other, "evActionDieSilent");
+  EXPECT_TRUE(other->dead);
+
+  NpcComponent* removable = world.Spawn(12, At(0, 0));
+  removable->removeWhenInactive = true;
+  Send(removable, "evActionDeactivate");
+  EXPECT_FALSE(removable->active);
+  EXPECT_TRUE(removable->dead);
+  EXPECT_NE(removable->instance->flags & zyn::Instance::kQueuedForRemoval, 0);
+  ASSERT_FALSE(world.status.Kinds(removable).empty());
+  EXPECT_EQ(world.status.Kinds(removable).back(), kNpcDied);
+
+  NpcComponent* sleeper = world.Spawn(13, At(0, 0));
+  Send(sleeper, "evActionDeactivate");
+  EXPECT_FALSE(sleeper->dead);
+  Send(sleeper, "evActionReactivate");
+  EXPECT_TRUE(sleeper->active);
+  EXPECT_EQ(sleeper->nextThinkTime, world.clock.now + 250);
+}
+
+TEST_F(NpcComponentTest, HandlesReadStaleOrOutOfRangeEntriesAsNull) {
+  NpcComponent* npc = world.Spawn(10, At(0, 0));
+  zyn::Instance& target = world.AddInstance(20, At(0, 0));
+  npc->SetTarget(&target);
+  EXPECT_EQ(npc->GetTarget(), &target);
+  npc->targetList[0] = {target.handle, 0x5};
+  npc->targetListCount = 1;
+  EXPECT_EQ(npc->GetTargetListInstance(0), &target);
+  EXPECT_EQ(npc->GetTargetListInstance(1), nullptr) << "a row past the count names nothing";
+  EXPECT_EQ(npc->GetTargetListInstance(1000), nullptr);
+  EXPECT_TRUE(npc->GetTargetListFlags(false));
+  EXPECT_TRUE(npc->GetTargetListFlags(true));
+  npc->SetForcedTarget(&target);
+  EXPECT_EQ(npc->SelectTarget(false), &target) << "a forced target wins the choice";
+  npc->target.uniqueId ^= 0x1234;  // the slot now carries another id
+  EXPECT_EQ(npc->GetTarget(), nullptr);
+  EXPECT_EQ(npc->GetItemInstance(3), nullptr);
+  npc->SetLastAttacker(5.0f, &target, 2, false);
+  ASSERT_NE(npc->GetLastAttackerHandle(), nullptr);
+  npc->ShutDown(false);
+  npc->SetLastAttacker(9.0f, nullptr, 3, false);
+  EXPECT_EQ(npc->lastAttackAmount, 5.0f) << "a shut-down NPC keeps its last attacker";
+}
+
+TEST_F(NpcComponentTest, RequestSlotsReportThroughTheirTickets) {
+  NpcComponent* npc = world.Spawn(10, At(0, 0));
+  NpcRequestSlot* first = npc->BeginRequest(NpcRequestSlot::kPendingPhase);
+  first->requestId = 7;
+  EXPECT_EQ(npc->GetRequestStatus(7), NpcRequestSlot::kInvalid);
+  EXPECT_EQ(npc->FinishRequest(7, NpcRequestSlot::kInvalid, true), 0u);
+  EXPECT_EQ(npc->FinishRequest(0, NpcRequestSlot::kCompleted, true), 0u);
+  NpcRequestSlot& other = npc->RequestSlot(1);
+  other.link = &other;
+  other.phase = NpcRequestSlot::kPendingPhase;
+  other.requestId = 7;
+  EXPECT_EQ(npc->FinishRequest(7, NpcRequestSlot::kInProgress, false), 1u) << "stops after the first";
+  EXPECT_EQ(npc->FinishRequest(7, NpcRequestSlot::kInProgress, true), 2u);
+  EXPECT_EQ(npc->GetRequestStatus(7), NpcRequestSlot::kInProgress);
+  EXPECT_STREQ(first->statusText, "");
+  NpcRequestSlot& idle = npc->RequestSlot(2);
+  idle.link = &idle;
+  idle.phase = 1;
+  npc->AbortRequests(7);
+  EXPECT_EQ(idle.status, NpcRequestSlot::kInvalid) << "id 7 aborts only pending slots with it";
+  EXPECT_EQ(other.status, NpcRequestSlot::kAborted);
+  npc->AbortRequests(0);
+  EXPECT_EQ(idle.status, NpcRequestSlot::kAborted);
+  EXPECT_STREQ(idle.statusText, "Forcibly aborted");
+  npc->CompleteRequests();
+  EXPECT_EQ(other.status, NpcRequestSlot::kCompleted);
+  EXPECT_EQ(idle.status, NpcRequestSlot::kAborted) << "complete touches pending slots only";
+  // A new request invalidates the ticket linked to the first slot and takes the slot.
+  NpcRequestSlot ticket;
+  first->link = &ticket;
+  NpcRequestSlot* again = npc->BeginRequest(2);
+  EXPECT_EQ(ticket.status, NpcRequestSlot::kInvalid);
+  EXPECT_STREQ(ticket.statusText, "Invalid");
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(again->link, again);
+  EXPECT_EQ(again->phase, 2);
+}
+
+TEST_F(NpcComponentTest, TimersArmOnTheGameClock) {
+  NpcComponent* npc = world.Spawn(10, At(0, 0));
+  npc->ArmRandomPause();
+  EXPECT_EQ(npc->randomPauseUntil, world.clock.now + 2000) << "min 2 above max 1 waits exactly 2 s";
+  npc->ArmAttackDelay(1.2345f);
+  EXPECT_EQ(npc->attackDelayUntil, world.clock.now + 1234);
+  npc->ArmAimEvadeChecks();
+  EXPECT_GE(npc->aimEvadeChecks[0], world.clock.now + 2000);
+  EXPECT_LE(npc->aimEvadeChecks[0], world.clock.now + 4000);
+  world.clock.now += 1500;
+  EXPECT_FLOAT_EQ(npc->SecondsSinceCreation(), 1.5f);
+  npc->markHold = true;
+  EXPECT_EQ(npc->SecondsSinceMark(), 0.0f);
+  npc->assaultEnd = world.clock.now - 3000;
+  EXPECT_TRUE(npc->AssaultCalmFor(2.5f));
+  EXPECT_FALSE(npc->AssaultCalmFor(3.5f));
+  EXPECT_EQ(npc->AssaultElapsedMs(), 0u);
+}
+
+TEST_F(NpcComponentTest, TheFrameUpdateStartsThinksAndDespawnsAfterTheWalk) {
+  zyn::Instance& player = world.AddInstance(20, At(100, 0));
+  player.flags |= zyn::Instance::kPlayerFlag;
+  steps.sensed = player.handle;
+  NpcComponent* first = world.Spawn(10, At(0, 0));
+  NpcComponent* leaving = world.Spawn(11, At(0, 0));
+  NpcComponent* last = world.Spawn(12, At(0, 0));
+  EXPECT_EQ(first->GetTarget(), &player) << "birth chooses its first target";
+  EXPECT_TRUE(first->highAlert) << "a hostile target raises high alert";
+  leaving->SetActive(false);
+  leaving->despawnRequested = true;
+  UpdateAllNpcs(kStep);
+  // High alert went on at birth (its first target is hostile), then the first update started it.
+  EXPECT_EQ(world.status.Kinds(first), (std::vector<int32_t>{int32_t{kNpcHighAlertOn}, int32_t{kNpcStarted}}));
+  EXPECT_EQ(world.status.Kinds(leaving), (std::vector<int32_t>{int32_t{kNpcHighAlertOn}, int32_t{kNpcStarted},
+                                                               int32_t{kNpcDespawned}}));
+  EXPECT_NE(leaving->instance->flags & zyn::Instance::kQueuedForRemoval, 0);
+  EXPECT_EQ(last->frameCount, 1u) << "the walk went on past the despawning NPC";
+  EXPECT_EQ(steps.updates, 2) << "only the thinking NPCs run their state control";
+  // High alert outlives its time while the target stays hostile, and ends once it is gone.
+  world.clock.now += 9000;
+  UpdateAllNpcs(kStep);
+  EXPECT_TRUE(first->highAlert);
+  steps.sensed = {0, 0};
+  first->noTargetMemory = true;
+  world.clock.now += 9000;
+  UpdateAllNpcs(kStep);
+  UpdateAllNpcs(kStep);
+  EXPECT_EQ(first->GetTarget(), nullptr);
+  EXPECT_FALSE(first->highAlert);
+}
+
+TEST_F(NpcComponentTest, DamageIsReactedToOnceAndItsMemoryDecays) {
+  zyn::Instance& player = world.AddInstance(20, At(100, 0));
+  player.flags |= zyn::Instance::kPlayerFlag;
+  NpcComponent* npc = world.Spawn(10, At(0, 0));
+  npc->NoteDamage(&player, 12.0f, 1, false);
+  npc->damageMemory[0] = player.handle;
+  npc->damageValues[0] = 0.01f;
+  UpdateAllNpcs(kStep);
+  UpdateAllNpcs(kStep);
+  const std::vector<int32_t> kinds = world.status.Kinds(npc);
+  EXPECT_EQ(std::count(kinds.begin(), kinds.end(), kNpcDamaged), 1);
+  EXPECT_EQ(world.status.seen.back().object, player.handle) << "a hostile damager is named";
+  EXPECT_FALSE(npc->damageMemory[0].IsSet()) << "decayed to nothing";
+}
+
+TEST(BattleConductorTest, RemovalDropsStaleEntriesMetOnTheWay) {
+  test::NpcWorld world;
+  BattleConductor& conductor = BattleConductor::Get();
+  zyn::Instance& a = world.AddInstance(1, At(0, 0));
+  zyn::Instance& b = *zyn::AllocateInstance();  // no components: its slot can be freed and reused
+  zyn::Instance& c = world.AddInstance(3, At(0, 0));
+  conductor.AddIndividual(&a);
+  conductor.AddIndividual(&b);
+  conductor.AddIndividual(&c);
+  conductor.AddIndividual(nullptr);
+  EXPECT_EQ(conductor.GetNumIndividuals(), 3u);
+  zyn::FreeInstanceSlot(b.handle.slotIndex);  // the listed handle is stale now
+  zyn::Instance& stranger = world.AddInstance(4, At(0, 0));
+  conductor.RemoveIndividual(&stranger);
+  EXPECT_EQ(conductor.GetNumIndividuals(), 2u) << "only the stale entry went";
+  conductor.RemoveIndividual(&a);
+  EXPECT_EQ(conductor.GetNumIndividuals(), 1u);
+  EXPECT_EQ(conductor.GetIndividualAt(0), &c);
+  for (uint32_t i = 0; i < BattleConductor::kMaxIndividuals + 5; ++i) conductor.AddIndividual(&c);
+  EXPECT_EQ(conductor.GetNumIndividuals(), BattleConductor::kMaxIndividuals) << "a full list takes nothing";
+}
+
+TEST(BattleConductorTest, AlliesNearCountHeightDoubleAndStrictly) {
+  test::NpcWorld world;
+  NpcComponent* self = world.Spawn(1, At(0, 0));
+  NpcComponent* ally = world.Spawn(2, At(100, 0));
+  BattleConductor& conductor = BattleConductor::Get();
+  EXPECT_FALSE(conductor.IsAllyNear(self->instance, At(0, 0), 100.0f)) << "exactly at the radius";
+  EXPECT_TRUE(conductor.IsAllyNear(self->instance, At(0, 0), 100.5f));
+  ally->instance->position = At(0, 0, 50);
+  EXPECT_FALSE(conductor.IsAllyNear(self->instance, At(0, 0), 100.0f)) << "half the radius above counts double";
+  ally->dead = true;
+  EXPECT_FALSE(conductor.IsAllyNear(self->instance, At(0, 0), 1000.0f)) << "the dead are no allies";
+  EXPECT_FALSE(conductor.IsAllyNear(nullptr, At(0, 0), 1000.0f));
+  EXPECT_EQ(conductor.FindNpcToDespawn(-1, -1.0f, false, false), nullptr) << "no camera sees anyone";
+}
+
+TEST_F(NpcComponentTest, SpawnGroupsShareTheirTargets) {
+  zyn::Instance& player = world.AddInstance(20, At(100, 0));
+  player.flags |= zyn::Instance::kPlayerFlag;
+  steps.sensed = player.handle;
+  world.Spawn(10, At(0, 0));
+  steps.sensed = {0, 0};
+  steps.senses.clear();
+  NpcComponent* late = world.Spawn(11, At(0, 0));
+  ASSERT_EQ(steps.senses.size(), 1u) << "the newcomer learns its group mate's target";
+  EXPECT_EQ(steps.senses[0].first, late->instance->handle);
+  EXPECT_EQ(steps.senses[0].second, player.handle);
+  EXPECT_EQ(steps.lastSeconds, 30.0f);
+  late->spawnGroupId = -1;
+  steps.senses.clear();
+  BattleConductor::Get().ShareGroupTargets(*late);
+  EXPECT_TRUE(steps.senses.empty()) << "no spawn group, nothing shared";
+}
+
+TEST_F(NpcComponentTest, VariantsAreDealtInTurnAndAnEmptyListDealsNone) {
+  const NpcPlacementOverride dealt = {kNpcPlacementOverrideKind, NpcPlacementOverride::kVariantRoundRobin, {},
+                                      0.0f, 0, 0, {}, 0, {}, 0, {}, -1.0f};
+  NpcComponent* a = world.Spawn(10, At(0, 0), &dealt);
+  (void)a;
+  // The dealt variants go to the sound component through the seam; record them.
+  struct Voices final : NpcSounds {
+    void PlayCue(zyn::Instance&, int32_t) override {}
+    void SetVoice(zyn::Instance&, uint16_t voice) override { ids.push_back(voice); }
+    std::vector<uint16_t> ids;
+  } voices;
+  zyn::ScopedService<NpcSounds> use(NpcSoundsSlot(), voices);
+  for (uint32_t i = 0; i < 4; ++i) world.Spawn(20 + i, At(0, 0), &dealt);
+  ASSERT_EQ(voices.ids.size(), 4u);
+  for (size_t i = 1; i < voices.ids.size(); ++i) {
+    const int expected = 301 + ((voices.ids[i - 1] - 301 + 1) % 3);
+    EXPECT_EQ(voices.ids[i], expected) << "consecutive, wrapping at the list's size";
+  }
+  const NpcPlacementOverride allied = {kNpcPlacementOverrideKind, NpcPlacementOverride::kAllianceOverride, {},
+                                       0.0f, 6, 0, {}, 0, {}, 9, {}, -1.0f};
+  NpcComponent* overridden = world.Spawn(40, At(0, 0), &allied);
+  EXPECT_EQ(overridden->alliance, 9);
+  EXPECT_EQ(overridden->spawnGroupId, 6);
+}
+
+TEST(NpcVariantTest, AnEmptyVariantListDealsNone) {
+  struct Voices final : NpcSounds {
+    void PlayCue(zyn::Instance&, int32_t) override {}
+    void SetVoice(zyn::Instance&, uint16_t voice) override { ids.push_back(voice); }
+    std::vector<uint16_t> ids;
+  } voices;
+  zyn::ScopedService<NpcSounds> use(NpcSoundsSlot(), voices);
+  test::NpcWorld bare("npc alliance 2\n");
+  const NpcPlacementOverride dealt = {kNpcPlacementOverrideKind, NpcPlacementOverride::kVariantRoundRobin, {},
+                                      0.0f, 0, 0, {}, 0, {}, 0, {}, -1.0f};
+  ASSERT_NE(bare.Spawn(50, At(0, 0), &dealt), nullptr);
+  ASSERT_NE(bare.Spawn(51, At(0, 0)), nullptr);
+  EXPECT_TRUE(voices.ids.empty()) << "an empty variant list deals no variant";
+}
+
+TEST_F(NpcComponentTest, SpeedsGuardPointsAndTheMotionEstimate) {
+  NpcComponent* npc = world.Spawn(10, At(0, 0));
+  EXPECT_EQ(npc->GetWalkSpeed(), 160.0f) << "the default difficulty adds nothing";
+  BattleConductor::Get().intensity = 0.5f;
+  EXPECT_FLOAT_EQ(npc->GetWalkSpeed(), 160.0f * 1.25f);
+  EXPECT_FLOAT_EQ(npc->GetRunSpeed(), 420.0f * 1.25f);
+  BattleConductor::Get().intensity = 0.0f;
+  EXPECT_TRUE(npc->IsMovingSlow(290.0f));
+  EXPECT_FALSE(npc->IsMovingSlow(291.0f));
+  zyn::Vector3 guard = {};
+  EXPECT_TRUE(npc->GuardPoint(At(0, 0), At(900, 0), &guard)) << "exactly the maximum still succeeds";
+  EXPECT_FLOAT_EQ(guard.x, 150.0f);
+  EXPECT_FALSE(npc->GuardPoint(At(0, 0), At(901, 0), &guard));
+  EXPECT_FALSE(npc->GuardPoint(At(0, 0), At(99, 0), &guard));
+  zyn::Vector3 v = {7, 7, 7, 0};
+  npc->instance->position = At(10, 0);
+  EXPECT_FALSE(npc->EstimateVelocity(0.0f, &v)) << "a paused frame has no step to divide by";
+  EXPECT_EQ(v.x, 7.0f);
+  npc->instance->position = At(10.5f, 0);
+  ASSERT_TRUE(npc->EstimateVelocity(1.0f, &v));
+  EXPECT_FLOAT_EQ(v.x, 1.0f) << "raised to the minimum speed of 30 a second";
+  npc->instance->position = At(110.5f, 0, 50);
+  ASSERT_TRUE(npc->EstimateVelocity(1.0f, &v));
+  // 600 a second (20 a frame) limits the height, then 900 a second (30) the ground motion,
+  // each scaling the whole so the direction is kept.
+  EXPECT_FLOAT_EQ(v.x, 30.0f);
+  EXPECT_FLOAT_EQ(v.z, 15.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NpcComponentTest, TheOtherLayersReadTheComponents) {
+  zyn::Instance& player = world.AddInstance(20, At(100, 0));
+  player.flags |= zyn::Instance::kPlayerFlag;
+  NpcComponent* watcher = world.Spawn(10, At(0, 0));
+  NpcComponent* idle = world.Spawn(11, At(0, 0));
+  zyn::Instance& carried = world.AddInstance(12, At(0, 0));
+  carried.parent = idle->instance;
+  watcher->SetTarget(&player);
+  watcher->SetHighAlert(true);
+
+  zyn::ScopedService<zyn::CombatNpcs> restore(zyn::CombatNpcsSlot(), zyn::GetCombatNpcs());  // put back after
+  InstallNpcCombatAnswers();
+  zyn::CombatNpcs& combat = zyn::GetCombatNpcs();
+  ASSERT_EQ(combat.CharacterCount(), 2u);
+  EXPECT_EQ(combat.CharacterAt(0), watcher->instance->handle);
+  int32_t alliance = 0;
+  EXPECT_TRUE(combat.NpcAlliance(*idle->instance, &alliance));
+  EXPECT_EQ(alliance, 2);
+  EXPECT_FALSE(combat.NpcAlliance(player, &alliance));
+  EXPECT_TRUE(combat.IsAwareOf(*watcher->instance, player));
+  EXPECT_FALSE(combat.IsAwareOf(*idle->instance, player));
+  idle->targetList[0] = {player.handle, 0};
+  idle->targetListCount = 1;
+  EXPECT_TRUE(combat.IsAwareOf(*idle->instance, player)) << "the target list counts";
+  EXPECT_TRUE(combat.AreAlliancesHostile(2, 1));
+  combat.ForgetInstance(*idle->instance);
+  EXPECT_EQ(combat.CharacterCount(), 1u);
+
+  zyn::NpcState state;
+  ASSERT_TRUE(zyn::GetNpcStates().FromInstance(*watcher->instance, &state));
+  EXPECT_TRUE(state.alarmed);
+  EXPECT_TRUE(state.aware);
+  ASSERT_TRUE(zyn::GetNpcStates().FromInstance(carried, &state)) << "what an NPC carries answers for it";
+  EXPECT_FALSE(state.alarmed);
+  EXPECT_FALSE(zyn::GetNpcStates().FromInstance(player, &state));
+
+  zyn::NpcSensorTargets& sensed = zyn::GetNpcSensorTargets();
+  ASSERT_EQ(sensed.Count(), 2u);
+  EXPECT_NE(sensed.InstanceAt(0), sensed.InstanceAt(1));
+  EXPECT_EQ(sensed.InstanceAt(2), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "game/npc/NpcData.h"
+#include "tests/game/npc/NpcDataFixture.h"
+#include "tools/packer/objects/ObjectSources.h"
+
+namespace {
+
+constexpr const char* kLines =
+    "npc alliance 3\n"
+    "npc nav-layer 2\n"
+    "npc walk-speed 160\n"
+    "npc guard-max 900\n"
+    "npc-variant 1 0 1 2 3 4 5 6 7 8 9 10 11 12 301\n"
+    "npc-variant 2 0 1 2 3 4 5 6 7 8 9 10 11 12 302\n"
+    "npc-assign npc_is_sentry 2 bool 1\n"
+    "npc-sense-shape 1 1500 60 0 0\n";
+
+TEST(NpcData, TheWriterLaysOutWhatTheComponentReads) {
+  const test::PackedNpcData npc(kLines);
+  const NpcData& data = npc.Data();
+  EXPECT_EQ(data.alliance, 3);
+  EXPECT_EQ(data.navLayer, 2);
+  EXPECT_EQ(data.walkSpeed, 160.0f);
+  EXPECT_EQ(data.guardMaxDistance, 900.0f);
+  ASSERT_EQ(data.variantCount, 2u);
+  EXPECT_EQ(data.variants.Get()[1].voiceId, 302);
+  ASSERT_EQ(data.assignmentCount, 1u);
+  EXPECT_STREQ(data.assignments.Get()[0].name.Get(), "npc_is_sentry");
+  ASSERT_NE(data.defaultSenseShapes.Get(), nullptr);
+  EXPECT_EQ(data.defaultSenseShapes.Get()->shapes.Get()[0].words[1], 1500u);
+  const char* why = nullptr;
+  EXPECT_TRUE(CheckNpcData(&data, npc.Section(), npc.Size(), &why)) << why;
+}
+
+TEST(NpcData, EveryListAndPointerIsHeldAgainstTheSection) {
+  struct Case {
+    const char* what;
+    void (*breakIt)(NpcData& data, uint8_t* section, uint32_t size);
+  };
+  const Case cases[] = {
+      {"a variant count past the section", [](NpcData& d, uint8_t*, uint32_t) { d.variantCount = 100000; }},
+      {"variants outside", [](NpcData& d, uint8_t* s, uint32_t n) { d.variants = reinterpret_cast<const NpcVariant*>(s + n); }},
+      {"an assignment count past the section", [](NpcData& d, uint8_t*, uint32_t) { d.assignmentCount = 0x10000000; }},
+      {"an assignment name outside",
+       [](NpcData& d, uint8_t* s, uint32_t n) {
+         const_cast<NpcVariableAssignment*>(d.assignments.Get())->name = reinterpret_cast<const char*>(s + n + 64);
+       }},
+      {"a name without its end in the section",
+       [](NpcData& d, uint8_t* s, uint32_t n) {
+         auto* assignment = const_cast<NpcVariableAssignment*>(d.assignments.Get());
+         std::memset(const_cast<char*>(assignment->name.Get()), 'x', static_cast<size_t>(s + n - reinterpret_cast<const uint8_t*>(assignment->name.Get())));
+       }},
+      {"the sense list outside", [](NpcData& d, uint8_t* s, uint32_t) { d.defaultSenseShapes = reinterpret_cast<const NpcSenseShapeList*>(s - 64); }},
+      {"a sense shape count past the section",
+       [](NpcData& d, uint8_t*, uint32_t) { const_cast<NpcSenseShapeList*>(d.defaultSenseShapes.Get())->count = 50000; }},
+  };
+  for (const Case& c : cases) {
+    const test::PackedNpcData npc(kLines);
+    c.breakIt(npc.Data(), npc.Section(), npc.Size());
+    const char* why = nullptr;
+    EXPECT_FALSE(CheckNpcData(&npc.Data(), npc.Section(), npc.Size(), &why)) << c.what;
+    EXPECT_NE(why, nullptr) << c.what;
+  }
+  const test::PackedNpcData npc(kLines);
+  const char* why = nullptr;
+  EXPECT_FALSE(CheckNpcData(&npc.Data(), npc.Section(), sizeof(NpcData) - 4, &why)) << "a record cut short";
+  EXPECT_FALSE(CheckNpcData(nullptr, npc.Section(), npc.Size(), &why));
+}
+
+TEST(NpcData, PlacementRecordsAreKnownByTheirKindAndChecked) {
+  const std::vector<uint8_t> bytes = packer::NpcPlacementOverrideBytes(NpcPlacementOverride::kKeepPlacedPose, 5, 7, 800.0f);
+  constexpr size_t kSize = sizeof(NpcPlacementOverride);
+  const std::unique_ptr<NpcPlacementOverride> storage(new NpcPlacementOverride);  // low heap: data words fit
+  auto* placed = reinterpret_cast<uint8_t*>(storage.get());
+  std::memcpy(placed, bytes.data(), kSize);
+  const NpcPlacementOverride* record = AsNpcPlacementOverride(placed);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->alliance, 5);
+  EXPECT_EQ(record->spawnGroupId, 7);
+  const char* why = nullptr;
+  EXPECT_TRUE(CheckNpcPlacementOverride(record, placed, kSize, &why)) << why;
+  EXPECT_FALSE(CheckNpcPlacementOverride(record, placed, kSize - 4, &why)) << "cut short";
+  auto* broken = reinterpret_cast<NpcPlacementOverride*>(placed);
+  broken->variantCount = 3;
+  broken->variants = reinterpret_cast<const NpcVariant*>(placed);
+  EXPECT_FALSE(CheckNpcPlacementOverride(record, placed, kSize, &why)) << "variants past the record";
+  const uint32_t otherKind = 1036;
+  std::memcpy(placed, &otherKind, sizeof otherKind);
+  EXPECT_EQ(AsNpcPlacementOverride(placed), nullptr);
+  EXPECT_EQ(AsNpcPlacementOverride(nullptr), nullptr);
+}
+
+TEST(NpcData, TheSampleSentryPacksIntoAnAcceptedDefinition) {
+  std::ifstream file(std::string(VALLORN_SOURCE_DATA_PATH) + "/objects/sentry.object.txt");
+  ASSERT_TRUE(file.good());
+  std::stringstream text;
+  text << file.rdbuf();
+  packer::ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(packer::ParseObjectSource(text.str(), "sentry.object.txt", &object, &error)) << error;
+  ASSERT_TRUE(object.npc.has_value());
+  packer::ByteLayout layout;
+  packer::AppendNpcData(layout, *object.npc);
+  std::unique_ptr<uint8_t[]> placed(new uint8_t[layout.bytes.size()]);
+  std::memcpy(placed.get(), layout.bytes.data(), layout.bytes.size());
+  layout.FixUpPointers(placed.get());
+  const auto* data = reinterpret_cast<const NpcData*>(placed.get());
+  const char* why = nullptr;
+  EXPECT_TRUE(CheckNpcData(data, placed.get(), layout.bytes.size(), &why)) << why;
+  EXPECT_EQ(data->alliance, 2);
+  EXPECT_EQ(data->variantCount, 3u);
+  std::string problem;
+  packer::ObjectContents broken;
+  EXPECT_FALSE(packer::ParseObjectSource("id 64\nrecord npc\nnpc wobble 3\n", "x.object.txt", &broken, &problem));
+  EXPECT_FALSE(packer::ParseObjectSource("id 64\nrecord npc\nnpc alliance\n", "x.object.txt", &broken, &problem));
+}
+
+}  // namespace
