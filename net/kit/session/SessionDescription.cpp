@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/text/Utf16.h"
+#include "net/kit/text/StringStream.h"
 
 namespace Corvane {
 
