@@ -1,6 +1,6 @@
 // Runs a sequence of stream reads chosen by the input over bytes of the input: typed and
 // sized extracts, booleans, times, strings into destinations of random capacities, seeks,
-// buffer reads and the checksum check with its byte removal. No crash, no hang, no access
+// buffer reads, the checksum check with its byte removal and the authentication record. No crash, no hang, no access
 // outside the buffer or a destination (each destination is a block of exactly its size).
 //
 // Input: byte 0 gives the number of operation bytes that follow; the rest is the buffer.
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "net/kit/log/Log.h"
+#include "net/kit/session/AuthenticationInfo.h"
 #include "net/kit/streams/ByteStream.h"
 
 namespace {
@@ -30,7 +31,7 @@ struct Operations {
 };
 
 void RunOperation(Operations& ops, Corvane::ByteStream& stream) {
-  switch (ops.Byte() % 9) {
+  switch (ops.Byte() % 10) {
     case 0: {
       const uint32_t size = ops.Byte();
       const uint32_t count = ops.Byte() % 4;
@@ -70,6 +71,11 @@ void RunOperation(Operations& ops, Corvane::ByteStream& stream) {
     case 7: {
       uint32_t value = 0;
       stream.ExtractValue(value);
+      break;
+    }
+    case 8: {
+      Corvane::AuthenticationInfo peer;
+      peer.Read(stream, (ops.Byte() & 1) != 0);
       break;
     }
     default:
