@@ -75,7 +75,7 @@ void ThreadVariableRegistry::ClearAllVariables() {
   if (!gRegistryAlive) return;
   Registry& registry = GetRegistry();
   ScopedCS hold(registry.lock);
-  for (ThreadVariableRoot* variable = registry.first; variable != nullptr; variable = variable->next_) variable->ClearAll();
+  for (ThreadVariableRoot* variable = registry.first; variable != nullptr; variable = variable->next_) variable->Clear();
 }
 
 void ThreadVariableRegistry::ReleaseCurrentThread() {
@@ -83,7 +83,7 @@ void ThreadVariableRegistry::ReleaseCurrentThread() {
   Registry& registry = GetRegistry();
   ScopedCS hold(registry.lock);
   for (ThreadVariableRoot* variable = registry.first; variable != nullptr; variable = variable->next_) {
-    variable->ReleaseCurrentThread();
+    variable->DropCurrentThread();
   }
 }
 

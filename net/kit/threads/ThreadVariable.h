@@ -29,9 +29,9 @@ class ThreadVariableRoot : public RootObject {
   ThreadVariableRoot& operator=(const ThreadVariableRoot&) = delete;
 
   /// Drops every thread's value.
-  virtual void ClearAll() = 0;
+  virtual void Clear() = 0;
   /// Drops the calling thread's value.
-  virtual void ReleaseCurrentThread() = 0;
+  virtual void DropCurrentThread() = 0;
 
   ThreadVariableRoot* GetNext() const { return next_; }
 
@@ -75,11 +75,11 @@ class ThreadVariable : public ThreadVariableRoot {
     return values_.size();
   }
 
-  void ClearAll() override {
+  void Clear() override {
     ScopedCS hold(lock_);
     values_.clear();
   }
-  void ReleaseCurrentThread() override {
+  void DropCurrentThread() override {
     ScopedCS hold(lock_);
     values_.erase(GetCurrentThreadID());
   }
