@@ -1,0 +1,68 @@
+#include "net/kit/time/KitClock.h"
+
+#include <mutex>
+
+#include "platform/system/Clock.h"
+
+namespace Corvane {
+
+namespace {
+
+constexpr uint64_t kMicrosecondsPerMillisecond = 1000;
+
+// The clock's state is shared by every kit thread; its own lock keeps the re-basing whole
+// (the clock is read before any kit lock exists, so it is not a kit lock).
+struct ClockState {
+  std::mutex lock;
+  KitTimeSource* source = nullptr;
+  bool initialised = false;
+  uint64_t last = 0;
+  int64_t offset = 0;
+};
+
+ClockState& State() {
+  static ClockState state;
+  return state;
+}
+
+}  // namespace
+
+uint64_t GetKitTime() {
+  ClockState& state = State();
+  std::lock_guard<std::mutex> hold(state.lock);
+  const uint64_t raw = state.source != nullptr ? state.source->ReadMilliseconds()
+                                               : platform::ReadMonotonicMicroseconds() / kMicrosecondsPerMillisecond;
+  if (!state.initialised) {
+    state.initialised = true;
+    state.offset = 1 - static_cast<int64_t>(raw);
+    state.last = 1;
+    return 1;
+  }
+  const int64_t value = static_cast<int64_t>(raw) + state.offset;
+  if (value > 0 && static_cast<uint64_t>(value) >= state.last) {
+    state.last = static_cast<uint64_t>(value);
+    return state.last;
+  }
+  // The reading went back: go on from the last value.
+  state.last += 1;
+  state.offset = static_cast<int64_t>(state.last) - static_cast<int64_t>(raw);
+  return state.last;
+}
+
+void ResetKitTime() {
+  ClockState& state = State();
+  std::lock_guard<std::mutex> hold(state.lock);
+  state.initialised = false;
+  state.last = 0;
+  state.offset = 0;
+}
+
+KitTimeSource* SetKitTimeSource(KitTimeSource* source) {
+  ClockState& state = State();
+  std::lock_guard<std::mutex> hold(state.lock);
+  KitTimeSource* previous = state.source;
+  state.source = source;
+  return previous;
+}
+
+}  // namespace Corvane

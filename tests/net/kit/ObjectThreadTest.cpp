@@ -1,0 +1,55 @@
+#include "net/kit/threads/ObjectThread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "net/kit/errors/LastError.h"
+#include "net/kit/errors/ResultCodes.h"
+#include "net/kit/threads/EventPool.h"
+#include "net/kit/threads/ThreadVariable.h"
+
+namespace {
+
+// A worker that keeps a thread variable and waits in the event pool until told to end.
+struct Worker {
+  explicit Worker(Corvane::ThreadVariable<int>& variable) : variable(variable), pool(1), quit(pool.Register(0, 0)) {}
+  ~Worker() { pool.Unregister(quit); }
+  void Run(int value) {
+    variable.Get() = value;
+    self = Corvane::ObjectThreadRoot::GetCurrentKitThread();
+    Corvane::EventPool::Waiter* woken = nullptr;
+    pool.Wait(Corvane::EventPool::kInfinite, woken);
+  }
+  Corvane::ThreadVariable<int>& variable;
+  Corvane::EventPool pool;
+  Corvane::EventPool::Waiter* quit;
+  std::atomic<Corvane::ObjectThreadRoot*> self{nullptr};
+};
+
+TEST(KitObjectThreads, AThreadRunsItsMemberAndLeavesNoThreadValuesBehind) {
+  Corvane::ThreadVariable<int> variable(0);
+  Worker worker(variable);
+  Corvane::ObjectThread<Worker, int> thread(u"Kit Worker Thread Name Too Long", &Worker::Run, &worker, 42);
+  EXPECT_TRUE(thread.Join(0));  // nothing started: nothing to wait for
+  ASSERT_TRUE(thread.Start());
+  EXPECT_TRUE(thread.HasStarted());
+  EXPECT_EQ(thread.GetPriority(), Corvane::ObjectThreadRoot::kDefaultPriority);
+  Corvane::SignalErrorCode(0);
+  EXPECT_FALSE(thread.Start());  // already has a thread
+  EXPECT_EQ(Corvane::GetLastErrorCode(), Corvane::kErrorInvalidOperation);
+  Corvane::SignalErrorCode(0);
+  EXPECT_FALSE(thread.Join(5));  // still waiting in the pool
+  EXPECT_EQ(Corvane::GetLastErrorCode(), Corvane::kErrorTimeout);
+  EXPECT_EQ(Corvane::ObjectThreadRoot::GetRunningCount(), 1u);
+  worker.pool.Signal(worker.quit);
+  ASSERT_TRUE(thread.Join(Corvane::ObjectThreadRoot::kInfinite));
+  EXPECT_TRUE(thread.HasFinished());
+  EXPECT_EQ(worker.self.load(), &thread);
+  EXPECT_NE(thread.GetThreadId(), 0u);
+  EXPECT_EQ(variable.GetThreadCount(), 0u);  // dropped as the thread ended
+  EXPECT_EQ(Corvane::ObjectThreadRoot::GetRunningCount(), 0u);
+  EXPECT_EQ(Corvane::ObjectThreadRoot::GetCurrentKitThread(), nullptr);  // not a kit thread
+}
+
+}  // namespace
