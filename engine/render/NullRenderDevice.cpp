@@ -28,7 +28,10 @@ bool NullRenderDevice::EndFrame() {
   Record("EndFrame");
   if (subFrameOpen_) EndSubFrame();
   CloseFrame(true);
-  // The frame is drawn at once: what it used is given back now.
+  // The frame is drawn at once: what it used is given back now. It is taken over as a
+  // threaded back end takes a built frame, so its memory stays whole while the next frame
+  // is built and the copies made at that frame's start cannot land on it.
+  SwapFrameArenas();
   RunEndOfFrameObjects();
   return true;
 }

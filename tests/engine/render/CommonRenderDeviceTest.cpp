@@ -61,8 +61,17 @@ TEST(CommonRenderDeviceTest, FrameAllocationsStepBy16AndStopAtTheArenaEnd) {
   EXPECT_EQ(device.AllocFrame(UINT32_MAX, 5), nullptr);
   EXPECT_EQ(device.GetTotals().frameAllocationsRefused, 2u);
   device.EndFrame();
-  device.BeginFrame(TestRenderDevice::kFrameSeconds);  // rewound
+  // The next frame is built in the second arena while the first is drawn; the one after
+  // that has the first again, rewound.
+  device.BeginFrame(TestRenderDevice::kFrameSeconds);
+  auto* next = static_cast<unsigned char*>(device.AllocFrame(1, 5));
+  EXPECT_TRUE(next + CommonRenderDevice::kFrameArenaBytes <= first || next >= first + CommonRenderDevice::kFrameArenaBytes);
+  device.EndFrame();
+  device.BeginFrame(TestRenderDevice::kFrameSeconds);
   EXPECT_EQ(device.AllocFrame(1, 5), first);
+  device.EndFrame();
+  device.BeginFrame(TestRenderDevice::kFrameSeconds);
+  EXPECT_EQ(device.AllocFrame(1, 5), next);
   device.EndFrame();
 }
 
