@@ -228,6 +228,30 @@ TEST(CommonRenderDeviceTest, ChildScenesEndBeforeTheirParentAndMirroredDrawables
   device.RemoveFrameListener(0);
 }
 
+TEST(CommonRenderDeviceTest, AScenesListsHoldTheViewsPassesOnly) {
+  TestRenderDevice device;
+  const int32_t opaque = device.RegisterPass(0, 0x100, RenderPassTable::kUnsorted, 0);
+  const int32_t glow = device.RegisterPass(0, 0x200, RenderPassTable::kUnsorted, 0);
+  device.BeginFrame(TestRenderDevice::kFrameSeconds);
+  SceneViewDesc view = test::PerspectiveView(1.0f, 100.0f);
+  view.passMask = 1u << opaque;
+  auto* scene = static_cast<CommonScene*>(device.BeginScene(&view, nullptr, nullptr, 0, 0, 0));
+  MarkedDrawable drawable;
+  device.AddDrawable(&drawable, 1u << opaque | 1u << glow);
+  EXPECT_EQ(ListedIn(scene, opaque), 1u);
+  EXPECT_EQ(ListedIn(scene, glow), 0u);
+  EXPECT_TRUE(scene->IsPassEmpty(uint32_t(glow)));
+  device.EndScene();
+
+  view.passMask = 0;  // no pass of the view: no lists, and nothing is listed
+  scene = static_cast<CommonScene*>(device.BeginScene(&view, nullptr, nullptr, 0, 0, 0));
+  EXPECT_EQ(scene->GetPassLists(), nullptr);
+  device.AddDrawable(&drawable, 1u << opaque);
+  EXPECT_TRUE(scene->IsPassEmpty(uint32_t(opaque)));
+  device.EndScene();
+  device.EndFrame();
+}
+
 TEST(CommonRenderDeviceTest, ProjectToScreenNeedsASceneAndFollowsItsProjection) {
   TestRenderDevice device;
   const Vector4 none = device.ProjectToScreen(Vector4{1, 2, 3, 1});
