@@ -4,6 +4,7 @@
 
 #include "engine/core/log/Log.h"
 #include "engine/core/memory/MemorySystem.h"
+#include "engine/render/ArenaBytes.h"
 #include "engine/render/IRenderScene.h"
 #include "engine/render/IRenderSurface.h"
 #include "engine/render/FrameListener.h"
@@ -312,15 +313,11 @@ void* CommonRenderDevice::AllocAligned(uint32_t size, uint32_t alignment, const 
 void CommonRenderDevice::FreeAligned(void* pointer) { GameHeap().Free(pointer); }
 
 void* CommonRenderDevice::AllocFrame(uint32_t size, uint32_t) {
-  const uint64_t rounded = (uint64_t{size} + kFrameAlignment - 1) & ~uint64_t{kFrameAlignment - 1};
-  const uint64_t left = static_cast<uint64_t>(frameArena_->begin + frameArena_->size - frameArena_->current);
-  if (rounded > left) {
+  void* block = TakeArenaBytes(*frameArena_, size);
+  if (block == nullptr) {
     ++frameAllocationsRefusedThisFrame_;
     ++totals_.frameAllocationsRefused;
-    return nullptr;
   }
-  unsigned char* block = frameArena_->current;
-  frameArena_->current += rounded;
   return block;
 }
 

@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "engine/core/memory/LinearArena.h"
+#include "engine/render/ArenaBytes.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderStateBlock.h"
 
@@ -66,7 +67,7 @@ class CommonRenderDevice : public RenderDevice {
  public:
   static constexpr uint32_t kFrameArenaBytes = 10 * 1024 * 1024;
   static constexpr uint32_t kOutsideFrameArenaBytes = 0x60000;
-  static constexpr uint32_t kFrameAlignment = 16;
+  static constexpr uint32_t kFrameAlignment = kArenaStep;
   static constexpr uint32_t kMaxCascades = 4;
   static constexpr uint32_t kMaxFrameListeners = 8;
   static constexpr uint32_t kMaxSurfacesUsed = 128;

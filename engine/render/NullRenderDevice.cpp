@@ -3,8 +3,9 @@
 #include <cstring>
 #include <new>
 
-#include "engine/render/NullRenderScene.h"
 #include "engine/render/RenderResourceStandIns.h"
+#include "engine/render/passes/RenderPassTable.h"
+#include "engine/render/scene/CommonScene.h"
 
 namespace zyn {
 
@@ -12,12 +13,32 @@ namespace {
 constexpr size_t kScreenQuadVertexBytes = 32;
 constexpr size_t kVerticesPerQuad = 4;
 constexpr uint32_t kSceneTag = 0;
+// The pass kind scene lists are made of.
+constexpr uint32_t kScenePassKind = 0;
+// The row of the fog lookup texture a scene of no light list takes: (224 + 0.5) / 256.
+constexpr float kSceneFogRow = 224.5f / 256.0f;
+constexpr float kDefaultNear = 5.0f;
+constexpr float kDefaultFar = 316455.0f;
+
+// What a scene begun without a view sees: the identity camera, every pass.
+SceneViewDesc DefaultView() {
+  SceneViewDesc desc;
+  memset(&desc, 0, sizeof(desc));
+  desc.nearDistance = kDefaultNear;
+  desc.farDistance = kDefaultFar;
+  desc.aspect = 1.0f;
+  desc.camera.SetIdentity();
+  desc.passMask = ~0u;
+  desc.alpha = 1.0f;
+  return desc;
+}
 }  // namespace
 
 bool NullRenderDevice::BeginFrame(float frameSeconds) {
   Record("BeginFrame");
   if (failBeginFrame) return false;
   screenQuads_.clear();
+  sceneNumber_ = 0;
   frameOpening_ = true;
   OpenFrame(frameSeconds);
   frameOpening_ = false;
@@ -28,7 +49,10 @@ bool NullRenderDevice::EndFrame() {
   Record("EndFrame");
   if (subFrameOpen_) EndSubFrame();
   CloseFrame(true);
-  // The frame is drawn at once: what it used is given back now.
+  // The frame is drawn at once: what it used is given back now. It is taken over as a
+  // threaded back end takes a built frame, so its memory stays whole while the next frame
+  // is built and the copies made at that frame's start cannot land on it.
+  SwapFrameArenas();
   RunEndOfFrameObjects();
   return true;
 }
@@ -46,21 +70,30 @@ bool NullRenderDevice::EndSubFrame() {
 }
 
 IRenderScene* NullRenderDevice::BeginScene(const SceneViewDesc* view, IRenderSurface* colorTarget,
-                                           IRenderSurface* depthTarget, uintptr_t, uintptr_t, uint32_t flags) {
+                                           IRenderSurface* depthTarget, uintptr_t wordA, uintptr_t wordB,
+                                           uint32_t flags) {
   Record("BeginScene");
-  void* memory = AllocFrame(sizeof(NullRenderScene), kSceneTag);
+  void* memory = AllocFrame(sizeof(CommonScene), kSceneTag);
   if (memory == nullptr) return nullptr;
-  static_assert(alignof(NullRenderScene) <= kFrameAlignment);
-  IRenderScene* parent = GetCurrentScene();
-  auto* scene = new (memory) NullRenderScene(view, *GetRenderState(), colorTarget, depthTarget, parent, flags);
+  static_assert(alignof(CommonScene) <= kFrameAlignment);
+  const SceneViewDesc desc = view != nullptr ? *view : DefaultView();
+  // Only this back end's scenes are ever current on it.
+  auto* parent = static_cast<CommonScene*>(GetCurrentScene());
+  const uintptr_t words[CommonScene::kCallerWordCount] = {wordA, wordB, 0};
+  auto* scene = new (memory) CommonScene(sceneNumber_++, flags, this, parent, desc, colorTarget, depthTarget, words,
+                                         *GetRenderState(), 0, nullptr, nullptr);
+  scene->SetPassLists(GetPassTable()->CreateLists(kScenePassKind, desc.passMask, GetFrameArena()), 0);
   OpenScene(scene);
   return scene;
 }
 
 bool NullRenderDevice::EndScene() {
   Record("EndScene");
-  if (GetCurrentScene() == nullptr) return false;
+  auto* scene = static_cast<CommonScene*>(GetCurrentScene());
+  if (scene == nullptr) return false;
   CloseCurrentScene();
+  // Nothing draws the frame's scene list here, so the scene is finished without one.
+  scene->FinishFog(nullptr, kSceneFogRow, false);
   return true;
 }
 

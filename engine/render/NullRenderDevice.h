@@ -1,7 +1,7 @@
 #pragma once
 // The least back end: draws nothing and records what it is asked, for headless runs and
 // tests. It runs the common frame protocol (frame memory, deferred release, listeners),
-// opens scenes that keep their view (NullRenderScene.h), keeps the screen-quad draws with
+// opens common scenes whose pass lists take the drawables added to them, keeps the screen-quad draws with
 // their vertices, and makes the byte-keeping objects of RenderResourceStandIns.h for loaded
 // data. Objects no stand-in exists for are answered null.
 //
@@ -53,7 +53,8 @@ class NullRenderDevice : public CommonRenderDevice {
   int32_t GetSubFrameWidth() const override { return backBufferWidth; }
   int32_t GetSubFrameHeight() const override { return backBufferHeight; }
   bool IsSubFrameWholeBuffer() const override { return true; }
-  /// A NullRenderScene in frame memory; null when the frame arena is full.
+  /// A CommonScene in frame memory with pass lists for the view's passes (every pass without
+  /// a view); null when the frame arena is full.
   IRenderScene* BeginScene(const SceneViewDesc* view, IRenderSurface* colorTarget, IRenderSurface* depthTarget,
                            uintptr_t wordA, uintptr_t wordB, uint32_t flags) override;
   bool EndScene() override;
@@ -157,6 +158,7 @@ class NullRenderDevice : public CommonRenderDevice {
   };
   std::vector<CallCount> calls_;
   std::vector<ScreenQuadDraw> screenQuads_;
+  uintptr_t sceneNumber_ = 0;  ///< scenes begun in this frame
   bool frameOpening_ = false;
   bool subFrameOpen_ = false;
 };

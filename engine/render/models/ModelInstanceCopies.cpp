@@ -91,9 +91,6 @@ void CommonRenderModelInstance::CommitParams(bool keep) {
       ++snapshotsRefused_;
       return;
     }
-    // A back end that rewinds the arena it drew from hands out the current snapshot's own
-    // room again: it already is this frame's copy.
-    if (target == params_) return;
     target->matrix = nullptr;
   }
   if (target == params_) return;
@@ -114,7 +111,6 @@ void CommonRenderModelInstance::CommitGroupRecords(bool keep) {
       ++snapshotsRefused_;
       return;
     }
-    if (target == groupRecords_) return;  // the current snapshot's own room, as above
     for (uint32_t group = 0; group < groupCount_; ++group) {
       new (&target[group]) GroupRecord{};
       target[group].Init();

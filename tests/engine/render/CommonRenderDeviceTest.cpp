@@ -11,7 +11,9 @@
 #include "engine/render/HeldObjectTable.h"
 #include "engine/render/IRenderScene.h"
 #include "engine/render/IRenderSurface.h"
-#include "engine/render/NullRenderScene.h"
+#include "engine/render/passes/PassDrawableLists.h"
+#include "engine/render/passes/RenderPassTable.h"
+#include "engine/render/scene/CommonScene.h"
 #include "tests/support/TestRenderDevice.h"
 
 namespace zyn {
@@ -61,8 +63,17 @@ TEST(CommonRenderDeviceTest, FrameAllocationsStepBy16AndStopAtTheArenaEnd) {
   EXPECT_EQ(device.AllocFrame(UINT32_MAX, 5), nullptr);
   EXPECT_EQ(device.GetTotals().frameAllocationsRefused, 2u);
   device.EndFrame();
-  device.BeginFrame(TestRenderDevice::kFrameSeconds);  // rewound
+  // The next frame is built in the second arena while the first is drawn; the one after
+  // that has the first again, rewound.
+  device.BeginFrame(TestRenderDevice::kFrameSeconds);
+  auto* next = static_cast<unsigned char*>(device.AllocFrame(1, 5));
+  EXPECT_TRUE(next + CommonRenderDevice::kFrameArenaBytes <= first || next >= first + CommonRenderDevice::kFrameArenaBytes);
+  device.EndFrame();
+  device.BeginFrame(TestRenderDevice::kFrameSeconds);
   EXPECT_EQ(device.AllocFrame(1, 5), first);
+  device.EndFrame();
+  device.BeginFrame(TestRenderDevice::kFrameSeconds);
+  EXPECT_EQ(device.AllocFrame(1, 5), next);
   device.EndFrame();
 }
 
@@ -165,27 +176,45 @@ TEST(CommonRenderDeviceTest, EightListenersHearFramesAndScenesInEntryOrder) {
   EXPECT_TRUE(listeners[5].events.empty());
 }
 
+class MarkedDrawable final : public IRenderDrawable {
+ public:
+  void Draw(uint32_t, IRenderDrawable*) override {}
+};
+
+uint32_t ListedIn(const CommonScene* scene, int32_t pass) {
+  const PassDrawableLists* lists = scene->GetPassLists();
+  return lists != nullptr && lists->HasPass(uint32_t(pass)) ? lists->BucketOf(uint32_t(pass)).count : 0u;
+}
+
 TEST(CommonRenderDeviceTest, ChildScenesEndBeforeTheirParentAndMirroredDrawablesGoToTheFirstChild) {
   TestRenderDevice device;
+  const int32_t opaque = device.RegisterPass(0, 0x100, RenderPassTable::kUnsorted, 0);
+  const int32_t glow = device.RegisterPass(0, 0x200, RenderPassTable::kUnsorted, 0);
   RecordingListener listener;
   device.AddFrameListener(&listener);
   device.BeginFrame(TestRenderDevice::kFrameSeconds);
-  auto* parent = static_cast<NullRenderScene*>(device.BeginScene(nullptr, nullptr, nullptr, 0, 0, 0));
-  auto* child = static_cast<NullRenderScene*>(device.BeginChildScene(nullptr, nullptr, nullptr, 0, 0, 2));
+  auto* parent = static_cast<CommonScene*>(device.BeginScene(nullptr, nullptr, nullptr, 0, 0, 0));
+  auto* child = static_cast<CommonScene*>(device.BeginChildScene(nullptr, nullptr, nullptr, 0, 0, 2));
   EXPECT_EQ(device.GetCurrentScene(), parent);  // the parent stays current
   EXPECT_EQ(child->GetParentScene(), parent);
+  EXPECT_EQ(parent->GetFirstChild(), child);
   EXPECT_EQ(child->GetFlags(), 2u | CommonRenderDevice::kChildSceneFlag);
 
-  device.AddDrawable(nullptr, 0x3);
+  MarkedDrawable first;
+  MarkedDrawable mirrored;
+  device.AddDrawable(&first, 1u << opaque | 1u << glow);
   device.SetViewSubmission(true, nullptr, 0, 0, 0, 0, 1);
   EXPECT_TRUE(device.MirrorsToChildScene());
-  device.AddDrawable(nullptr, 0x10);
+  device.AddDrawable(&mirrored, 1u << glow);
   device.SetViewSubmission(false, nullptr, 0, 0, 0, 0, 0);
   EXPECT_FALSE(device.ScenePassesEnabled());
-  EXPECT_EQ(parent->GetDrawableCount(), 1u);
-  EXPECT_EQ(child->GetDrawableCount(), 1u);
-  EXPECT_FALSE(child->IsPassEmpty(4));
-  EXPECT_TRUE(parent->IsPassEmpty(4));
+  EXPECT_EQ(ListedIn(parent, opaque), 1u);
+  EXPECT_EQ(ListedIn(parent, glow), 1u);
+  EXPECT_EQ(ListedIn(child, opaque), 0u);
+  EXPECT_EQ(ListedIn(child, glow), 1u);
+  EXPECT_EQ(child->GetPassLists()->BucketOf(uint32_t(glow)).head->drawable, &mirrored);
+  EXPECT_FALSE(child->IsPassEmpty(uint32_t(glow)));
+  EXPECT_TRUE(child->IsPassEmpty(uint32_t(opaque)));
   EXPECT_EQ(device.GetTotals().drawables, 2u);
 
   listener.events.clear();
@@ -197,6 +226,30 @@ TEST(CommonRenderDeviceTest, ChildScenesEndBeforeTheirParentAndMirroredDrawables
   EXPECT_EQ(device.GetTotals().scenes, 2u);
   device.EndFrame();
   device.RemoveFrameListener(0);
+}
+
+TEST(CommonRenderDeviceTest, AScenesListsHoldTheViewsPassesOnly) {
+  TestRenderDevice device;
+  const int32_t opaque = device.RegisterPass(0, 0x100, RenderPassTable::kUnsorted, 0);
+  const int32_t glow = device.RegisterPass(0, 0x200, RenderPassTable::kUnsorted, 0);
+  device.BeginFrame(TestRenderDevice::kFrameSeconds);
+  SceneViewDesc view = test::PerspectiveView(1.0f, 100.0f);
+  view.passMask = 1u << opaque;
+  auto* scene = static_cast<CommonScene*>(device.BeginScene(&view, nullptr, nullptr, 0, 0, 0));
+  MarkedDrawable drawable;
+  device.AddDrawable(&drawable, 1u << opaque | 1u << glow);
+  EXPECT_EQ(ListedIn(scene, opaque), 1u);
+  EXPECT_EQ(ListedIn(scene, glow), 0u);
+  EXPECT_TRUE(scene->IsPassEmpty(uint32_t(glow)));
+  device.EndScene();
+
+  view.passMask = 0;  // no pass of the view: no lists, and nothing is listed
+  scene = static_cast<CommonScene*>(device.BeginScene(&view, nullptr, nullptr, 0, 0, 0));
+  EXPECT_EQ(scene->GetPassLists(), nullptr);
+  device.AddDrawable(&drawable, 1u << opaque);
+  EXPECT_TRUE(scene->IsPassEmpty(uint32_t(opaque)));
+  device.EndScene();
+  device.EndFrame();
 }
 
 TEST(CommonRenderDeviceTest, ProjectToScreenNeedsASceneAndFollowsItsProjection) {
@@ -220,12 +273,14 @@ TEST(CommonRenderDeviceTest, ProjectToScreenNeedsASceneAndFollowsItsProjection) 
   device.EndScene();
 
   SceneViewDesc ortho = test::PerspectiveView(1.0f, 100.0f);
-  ortho.fieldOfView = 0.0f;  // the least scene's parallel projection is the identity
+  ortho.fieldOfView = 0.0f;  // a parallel projection two units wide and high
+  ortho.orthoWidth = 2.0f;
+  ortho.orthoHeight = 2.0f;
   device.BeginScene(&ortho, nullptr, nullptr, 0, 0, 0);
   const Vector4 flat = device.ProjectToScreen(Vector4{0.5f, 0.5f, 7, 0});
   EXPECT_FLOAT_EQ(flat.x, 0.75f);
   EXPECT_FLOAT_EQ(flat.y, 0.25f);
-  EXPECT_FLOAT_EQ(flat.z, 7.0f);
+  EXPECT_FLOAT_EQ(flat.z, (7.0f + 1.0f) / 99.0f);  // the projected depth
   device.EndScene();
   device.EndFrame();
 }

@@ -82,6 +82,43 @@ TEST_F(CommonRenderModelInstanceTest, WritesWithinTwoFramesOfADrawGoToASnapshotA
   EXPECT_FALSE(instance.GetFlags() & CommonRenderModelInstance::kPending);
 }
 
+TEST_F(CommonRenderModelInstanceTest, InstancesWrittenInTheTwoFrameWindowKeepTheirOwnSnapshotsAcrossFrames) {
+  // Each frame start copies every pending instance into fresh frame memory; the copies of
+  // one must never land on what another still reads.
+  FixtureModelInstance first(&model_, &device_);
+  FixtureModelInstance second(&model_, &device_);
+  first.SetGroupFloat(-1, 0.1f);
+  second.SetGroupFloat(-1, 0.2f);
+  first.SetParams(2.0f, 3.0f);
+  second.SetParams(4.0f, 5.0f);
+  ASSERT_TRUE(device_.BeginFrame(test::TestRenderDevice::kFrameSeconds));
+  first.MarkDrawn(device_.GetFrameIndex());
+  second.MarkDrawn(device_.GetFrameIndex());
+  first.SetGroupFloat(-1, 0.3f);
+  second.SetGroupFloat(-1, 0.4f);
+  first.SetParams(6.0f, 7.0f);
+  second.SetParams(8.0f, 9.0f);
+  device_.EndFrame();
+
+  for (int start = 0; start < 4; ++start) {
+    ASSERT_TRUE(device_.BeginFrame(test::TestRenderDevice::kFrameSeconds));
+    EXPECT_NE(first.GetGroupRecord(0), second.GetGroupRecord(0)) << start;
+    EXPECT_NE(first.GetParams(), second.GetParams()) << start;
+    for (uint32_t group = 0; group < 2; ++group) {
+      EXPECT_EQ(first.GetGroupRecord(group)->textures.value, 0.3f) << start;
+      EXPECT_EQ(second.GetGroupRecord(group)->textures.value, 0.4f) << start;
+    }
+    EXPECT_EQ(first.GetParams()->paramA, 6.0f) << start;
+    EXPECT_EQ(first.GetParams()->paramB, 7.0f) << start;
+    EXPECT_EQ(second.GetParams()->paramA, 8.0f) << start;
+    EXPECT_EQ(second.GetParams()->paramB, 9.0f) << start;
+    device_.EndFrame();
+  }
+  EXPECT_TRUE(first.UsesOwnGroupRecords());
+  EXPECT_TRUE(second.UsesOwnGroupRecords());
+  EXPECT_EQ(first.GetSnapshotsRefused(), 0u);
+}
+
 TEST_F(CommonRenderModelInstanceTest, ParameterBlockSnapshotsKeepTheirMatrixAndVectors) {
   FixtureModelInstance instance(&model_, &device_);
   Matrix placed;
