@@ -1,0 +1,48 @@
+#pragma once
+// Writes an effect set as the effects system reads it: the set's head, its 852-byte emitter
+// data records and, behind them, each record's tracks, scale-block source, shape points,
+// particle event lists and probe entries, every one reached through a relocated pointer word
+// (the runtime word of each record is left 0).
+//
+//   packer::EffectEmitterSource flame;
+//   flame.record.flagsA = zyn::EmitterDataRecord::kEnabled;
+//   flame.tracks[4] = packer::ConstantTrack(255);
+//   packer::ByteLayout set = packer::WriteEffectSet({.dtpId = 900, .emitters = {flame}});
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/world/emitters/EffectSetRecord.h"
+#include "tools/packer/archives/ByteLayout.h"
+
+namespace packer {
+
+using EmitterTrackKeys = std::array<uint8_t, zyn::EmitterDataRecord::kTrackKeys>;
+
+struct EffectEmitterSource {
+  /// The record's plain fields; its pointer words are written from the arrays below.
+  zyn::EmitterDataRecord record{};
+  std::array<std::optional<EmitterTrackKeys>, zyn::EmitterDataRecord::kTrackCount> tracks;  ///< by track number
+  std::optional<zyn::EmitterScaleSource> scaleSource;
+  std::vector<std::array<float, 2>> shapePoints;
+  std::array<std::vector<zyn::EmitterEventEntry>, 2> events;
+  std::vector<uint8_t> probes;  ///< the probe entries' bytes; the count comes from record.probeCount
+};
+
+struct EffectSetSource {
+  uint8_t flags = 0;
+  uint32_t dtpId = 0;
+  std::vector<EffectEmitterSource> emitters;
+};
+
+/// Sixteen keys of one value.
+EmitterTrackKeys ConstantTrack(uint8_t key);
+/// The record's float at a record offset of the float block (60 ... 268).
+float& RecordFloat(zyn::EmitterDataRecord& record, uint32_t offset);
+
+/// The set at the layout's start, its arrays behind it.
+ByteLayout WriteEffectSet(const EffectSetSource& set);
+
+}  // namespace packer
