@@ -3,12 +3,16 @@
 // focus, and does nothing else.
 
 #include "engine/fx/EffectsLayer.h"
+#include "engine/world/drawing/ScreenQuads.h"
 
 namespace zyn {
 
 class LeastEffectsLayer final : public EffectsLayer {
  public:
-  void ClearFadeChannels() override { fades_.Clear(); }
+  /// The near plane the fades are drawn at while no camera is known.
+  static constexpr float kNoCameraNearPlane = 5.0f;
+
+  void ClearFadeChannels() override { fades_.Reset(); }
   void SetFadeChannelTarget(int channel, float target, int32_t frames) override {
     fades_.SetTarget(channel, target, frames);
   }
@@ -20,7 +24,9 @@ class LeastEffectsLayer final : public EffectsLayer {
   void SetFocus(Instance* instance) override { focus_ = instance; }
   void UnitStep(StreamUnit&) override {}
   void ProcessEmitters() override {}
-  void EndOfFrameStep() override { fades_.Advance(); }
+  void EndOfFrameStep(float frameScale, bool loadingWait) override {
+    fades_.Update(frameScale, loadingWait, kNoCameraNearPlane, GetScreenQuads());
+  }
 
  private:
   FadeChannels fades_;
