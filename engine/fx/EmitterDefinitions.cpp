@@ -1,6 +1,7 @@
 #include "engine/fx/EmitterDefinitions.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "engine/core/log/Log.h"
 #include "engine/core/memory/MemorySystem.h"
@@ -37,9 +38,11 @@ bool Inside(uintptr_t address, uintptr_t bytes, uintptr_t begin, uintptr_t end) 
   return address >= begin && address <= end && bytes <= end - address;
 }
 
+/// A null word, or one whose array lies inside [begin, end) on its element's alignment.
 template <class T>
 bool WordInside(Ptr32<T> word, uintptr_t bytes, uintptr_t begin, uintptr_t end) {
-  return word.Word() == 0 || Inside(word.Word(), bytes == 0 ? 1 : bytes, begin, end);
+  constexpr uintptr_t kAlignment = alignof(std::conditional_t<std::is_void_v<T>, uint8_t, T>);
+  return word.Word() == 0 || (word.Word() % kAlignment == 0 && Inside(word.Word(), bytes == 0 ? 1 : bytes, begin, end));
 }
 
 uintptr_t Clamped(int32_t count, int32_t most, uintptr_t each) {

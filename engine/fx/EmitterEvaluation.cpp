@@ -178,7 +178,9 @@ int32_t RandomStartFrame(const EmitterDefinition& d) {
 }
 
 EmitterPoolSize GetPoolSize(const EmitterDefinition& d) {
-  const int32_t n = d.options[kOptionRandomExtra] + d.integers[0];
+  const int64_t count = static_cast<int64_t>(d.options[kOptionRandomExtra]) + d.integers[0];
+  const int32_t n = count > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                                : static_cast<int32_t>(count);
   if (d.Kind() == kKindBurstChain && n != 0) {
     const double lives = static_cast<double>(TruncSaturated(RandomParticleLife(d))) + 1.0;
     return {TruncSaturated(static_cast<double>(n) * lives * kBurstChainCopies), 0};
@@ -269,8 +271,8 @@ Vector4 GetSpawnPosition(const EmitterDefinition& d, int32_t index, float fracti
 
 Vector4 GetOrderedShapePosition(const EmitterDefinition& d, const Vector4& e, int32_t number) {
   const int32_t m = d.integers[0] == std::numeric_limits<int32_t>::min() ? 0 : d.integers[0] - 1;
+  if (m <= 1 || number < 1) return {};
   const int32_t k = number - 1;
-  if (m <= 1 || k < 0) return {};
   const auto s = static_cast<int32_t>(std::sqrt(static_cast<double>(m)));
   return d.options[kOptionCylinder] != 0 ? RingPosition(e, k, s) : GridPosition(e, k, s);
 }

@@ -235,16 +235,19 @@ void WindSystem::UpdateSource(int slot, int32_t now) {
 
 void WindSystem::UpdateGust(int index, int previousIndex, int32_t now, WindNodeRecord& r, WindKind kind) {
   WindNode& node = nodes_[index];
-  const int32_t d = now - r.lastClock;
+  // The record's clock comes from loaded data: any value must give a sane step.
+  const int64_t elapsed = static_cast<int64_t>(now) - r.lastClock;
+  const int32_t d = elapsed > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                                   : static_cast<int32_t>(elapsed);
   if (r.stateActive == 0) {
     r.ticksToGust = 0;
     r.strength = 0.0f;
     r.targetStrength = 0.0f;
   } else if (d > 0) {
-    r.ticks += d;
-    r.ticksToGust -= d;
-    const bool gust = r.ticksToGust < 0;
-    if (gust) r.ticksToGust = TicksToGust(r.stateIntervalA, r.stateIntervalB);
+    r.ticks = static_cast<int32_t>(static_cast<uint32_t>(r.ticks) + static_cast<uint32_t>(d));
+    const int64_t left = static_cast<int64_t>(r.ticksToGust) - d;
+    const bool gust = left < 0;
+    r.ticksToGust = gust ? TicksToGust(r.stateIntervalA, r.stateIntervalB) : static_cast<int32_t>(left);
     if (gust) {
       r.targetStrength = kStrengthScale * SineRandom(r.stateStrengthA, r.stateStrengthB);
       r.strengthRate = std::fabs(r.targetStrength - r.strength) / static_cast<float>(r.ticksToGust);

@@ -230,14 +230,16 @@ TEST_F(EmitterDefinitionTest, PointerWordsOutsideTheEffectSetAreRefused) {
   packer::EffectEmitterSource emitter = EnabledEmitter();
   emitter.tracks[0] = packer::ConstantTrack(1);
   emitter.events[0] = {{0.5f, 1.0f}};
+  emitter.shapePoints = {{1.0f, 2.0f}};
   const uint32_t refusedBefore = GetEmitterDefinitionCounters().refused;
   struct Case {
     uint32_t offset;
     int32_t delta;  // moves the word this far
   };
-  // A track word past the end, an event list that runs over the end, a word before the start.
+  // A track word past the end, an event list that runs over the end, a word before the start,
+  // shape points off their floats' alignment.
   uint32_t id = 740;
-  for (const Case& c : {Case{412, 100000}, Case{820, 0}, Case{412, -4096}}) {
+  for (const Case& c : {Case{412, 100000}, Case{820, 0}, Case{412, -4096}, Case{812, 2}}) {
     EmitterDataRecord* record = PlaceEmitter(id, emitter);
     auto* bytes = reinterpret_cast<uint8_t*>(record);
     if (c.offset == 820) {
@@ -252,7 +254,7 @@ TEST_F(EmitterDefinitionTest, PointerWordsOutsideTheEffectSetAreRefused) {
     EXPECT_EQ(record->runtime.Word(), 0u);
     ++id;
   }
-  EXPECT_EQ(GetEmitterDefinitionCounters().refused, refusedBefore + 3);
+  EXPECT_EQ(GetEmitterDefinitionCounters().refused, refusedBefore + 4);
   // Forty events with a count of 40 read only 32 entries: inside.
   packer::EffectEmitterSource many = EnabledEmitter();
   for (int i = 0; i < 40; ++i) many.events[0].push_back({0.0f, 0.0f});

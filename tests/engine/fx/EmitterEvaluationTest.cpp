@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -112,6 +113,10 @@ TEST_F(EmitterEvaluationTest, PoolSizesFollowKindModeAndLives) {
   d.params[4] = 0.0f;
   EXPECT_EQ(GetPoolSize(d).particles, 12 * 3 * 4);
   EXPECT_EQ(GetPoolSize(d).spares, 0);
+  d.options[2] = 0;
+  d.options[8] = 0;
+  d.integers[0] = INT32_MAX;
+  EXPECT_EQ(GetPoolSize(d).particles, INT32_MAX) << "a count past the range saturates";
 }
 
 TEST_F(EmitterEvaluationTest, EventsFireOnceWhenTheParticleCrossesThem) {
@@ -189,6 +194,7 @@ TEST_F(EmitterEvaluationTest, GridsNestSmallerSquaresAndEndAtTheOrigin) {
   const Vector4 beyond = GetOrderedShapePosition(d, e, 14);
   EXPECT_EQ(beyond.x, 0.0f);
   EXPECT_EQ(beyond.y, 0.0f);
+  for (int32_t number : {0, -3, INT32_MIN}) EXPECT_EQ(GetOrderedShapePosition(d, e, number).x, 0.0f) << number;
 }
 
 TEST_F(EmitterEvaluationTest, RingsWrapToSmallerCopiesAndALayoutWithoutPlacesGivesTheOrigin) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -144,6 +145,18 @@ TEST_F(WindSystemTest, GustsStartWhenTheirCountRunsOutAndLastAtLeastOneTick) {
     EXPECT_EQ(wind.Node(0).gustFloor, 8.0f);
     EXPECT_EQ(node.strength, node.targetStrength) << "two ticks at the rate of one reach the target";
   }
+}
+
+TEST_F(WindSystemTest, AnyClockStateInTheLoadedRecordGivesASaneStep) {
+  WindData sphere(1);
+  sphere.Node(0).lastClock = INT32_MIN;
+  sphere.Node(0).ticks = INT32_MAX;
+  sphere.Node(0).ticksToGust = INT32_MIN + 1;
+  const Vector3 centre = At(0, 0);
+  AddObjectWind(WindKind::kSphere, sphere.data, &centre);
+  wind.Update(3);
+  EXPECT_EQ(sphere.Node(0).ticksToGust, 1) << "the gust count ran out: a new gust";
+  EXPECT_EQ(sphere.Node(0).lastClock, 3);
 }
 
 TEST_F(WindSystemTest, RegistrationsBeyondTheTableOrTheNodesChangeNothing) {
