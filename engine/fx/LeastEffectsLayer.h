@@ -1,8 +1,9 @@
 #pragma once
 // The effects layer until visual effects are built: it keeps the fade channels and the
-// focus, and does nothing else.
+// focus, and moves the wind's clock on at the end of each world frame.
 
 #include "engine/fx/EffectsLayer.h"
+#include "engine/fx/WindSystem.h"
 #include "engine/world/drawing/ScreenQuads.h"
 
 namespace zyn {
@@ -11,6 +12,8 @@ class LeastEffectsLayer final : public EffectsLayer {
  public:
   /// The near plane the fades are drawn at while no camera is known.
   static constexpr float kNoCameraNearPlane = 5.0f;
+  /// Effects ticks in one 30 Hz frame.
+  static constexpr float kTicksPerFrame = 4096.0f;
 
   void ClearFadeChannels() override { fades_.Reset(); }
   void SetFadeChannelTarget(int channel, float target, int32_t frames) override {
@@ -26,6 +29,7 @@ class LeastEffectsLayer final : public EffectsLayer {
   void ProcessEmitters() override {}
   void EndOfFrameStep(float frameScale, bool loadingWait) override {
     fades_.Update(frameScale, loadingWait, kNoCameraNearPlane, GetScreenQuads());
+    if (!loadingWait) GetWindSystem().Advance(static_cast<int32_t>(frameScale * kTicksPerFrame));
   }
 
  private:
