@@ -34,6 +34,22 @@ void WriteEmitterArrays(ByteLayout& out, uint32_t at, const EffectEmitterSource&
   PointAtValues(out, at + offsetof(EmitterDataRecord, probes), source.probes);
 }
 
+void WriteLightsAndWinds(ByteLayout& out, uint32_t head, const EffectSetSource& set) {
+  PointAtValues(out, head + offsetof(EffectSetRecord, lights), set.lights);
+  out.Put<uint16_t>(head + offsetof(EffectSetRecord, windSourceCount), static_cast<uint16_t>(set.winds.size()));
+  if (set.winds.empty()) return;
+  const uint32_t sources = out.Append(sizeof(zyn::WindSourceData) * set.winds.size());
+  out.Point(head + offsetof(EffectSetRecord, windSources), sources);
+  for (size_t i = 0; i < set.winds.size(); ++i) {
+    const EffectWindSource& wind = set.winds[i];
+    const auto at = static_cast<uint32_t>(sources + i * sizeof(zyn::WindSourceData));
+    out.Put<uint8_t>(at + offsetof(zyn::WindSourceData, overridesUnitWide), wind.overridesUnitWide);
+    out.Put<uint8_t>(at + offsetof(zyn::WindSourceData, overridesUnitPart), wind.overridesUnitPart);
+    out.Put<uint32_t>(at + offsetof(zyn::WindSourceData, nodeCount), static_cast<uint32_t>(wind.nodes.size()));
+    PointAtValues(out, at + offsetof(zyn::WindSourceData, nodes), wind.nodes);
+  }
+}
+
 }  // namespace
 
 EmitterTrackKeys ConstantTrack(uint8_t key) {
@@ -52,6 +68,7 @@ ByteLayout WriteEffectSet(const EffectSetSource& set) {
   out.Put<uint8_t>(head + offsetof(EffectSetRecord, flags), set.flags);
   out.Put<uint32_t>(head + offsetof(EffectSetRecord, dtpId), set.dtpId);
   out.Put<uint16_t>(head + offsetof(EffectSetRecord, emitterCount), static_cast<uint16_t>(set.emitters.size()));
+  WriteLightsAndWinds(out, head, set);
   if (set.emitters.empty()) return out;
   const uint32_t records = out.Append(kRecordBytes * set.emitters.size());
   out.Point(head + offsetof(EffectSetRecord, emitters), records);

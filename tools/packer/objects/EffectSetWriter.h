@@ -1,8 +1,9 @@
 #pragma once
 // Writes an effect set as the effects system reads it: the set's head, its 852-byte emitter
 // data records and, behind them, each record's tracks, scale-block source, shape points,
-// particle event lists and probe entries, every one reached through a relocated pointer word
-// (the runtime word of each record is left 0).
+// particle event lists and probe entries, its 656-byte light definitions and its 12-byte wind
+// sources with their 180-byte nodes, every one reached through a relocated pointer word (the
+// runtime word of each record is left 0).
 //
 //   packer::EffectEmitterSource flame;
 //   flame.record.flagsA = zyn::EmitterDataRecord::kEnabled;
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/world/emitters/EffectSetRecord.h"
+#include "engine/world/emitters/WindSourceData.h"
 #include "tools/packer/archives/ByteLayout.h"
 
 namespace packer {
@@ -31,10 +33,22 @@ struct EffectEmitterSource {
   std::vector<uint8_t> probes;  ///< the probe entries' bytes; the count comes from record.probeCount
 };
 
+/// A wind source of the set: its flags and its nodes' authored parameters (the state words
+/// are written as given).
+struct EffectWindSource {
+  uint8_t overridesUnitWide = 0;
+  uint8_t overridesUnitPart = 0;
+  std::vector<zyn::WindNodeRecord> nodes;
+};
+
+using EffectLightBytes = std::array<uint8_t, zyn::EffectSetRecord::kLightDefinitionBytes>;
+
 struct EffectSetSource {
   uint8_t flags = 0;
   uint32_t dtpId = 0;
   std::vector<EffectEmitterSource> emitters;
+  std::vector<EffectLightBytes> lights;
+  std::vector<EffectWindSource> winds;
 };
 
 /// Sixteen keys of one value.
