@@ -1,9 +1,8 @@
 #pragma once
 // The effects layer as the game flow drives it: its twelve screen-fade channels, the
 // emitters, the per-frame counter and the focus on the local player. Visual effects are
-// not built yet: its least layer (LeastEffectsLayer.h) keeps the fade channels (a target
-// reached after a count of frames, one frame per end-of-frame step) and the focus, and
-// does nothing else.
+// not built yet: its least layer (LeastEffectsLayer.h) keeps the fade channels (stepped and
+// drawn at the end of each frame) and the focus, and does nothing else.
 //
 //   zyn::GetEffectsLayer().ClearFadeChannels();            // level teardown
 //   zyn::SetFadeChannelTarget(9, 100.0f, 0);               // black at once ...
@@ -25,8 +24,8 @@ class EffectsLayer {
   virtual ~EffectsLayer() = default;
   /// Puts every fade channel to 0 at once.
   virtual void ClearFadeChannels() = 0;
-  /// Moves fade channel `channel` to `target` over `frames` frames (0: at once); other
-  /// channels are ignored.
+  /// Moves fade channel `channel` to `target` percent over `frames` frames (1 or fewer: at
+  /// once); other channels are ignored.
   virtual void SetFadeChannelTarget(int channel, float target, int32_t frames) = 0;
   /// A fade channel's value (0 for a channel outside the twelve).
   virtual float GetFadeChannel(int channel) const = 0;
@@ -44,8 +43,9 @@ class EffectsLayer {
   virtual void UnitStep(StreamUnit& unit) = 0;
   /// The in-game frame's emitter processing step.
   virtual void ProcessEmitters() = 0;
-  /// The in-game frame's end-of-frame step: moves the fade channels one frame on.
-  virtual void EndOfFrameStep() = 0;
+  /// The frame's end-of-frame step: steps the fade channels by the frame's scale (only the
+  /// loading channel while the shell waits for loading) and draws them.
+  virtual void EndOfFrameStep(float frameScale, bool loadingWait) = 0;
 };
 
 /// The slot of the effects layer (the least one until another is installed).

@@ -1,14 +1,21 @@
 #pragma once
 // The effects layer until visual effects are built: it keeps the fade channels and the
-// focus, and does nothing else.
+// focus, and moves the wind's clock on at the end of each world frame.
 
 #include "engine/fx/EffectsLayer.h"
+#include "engine/fx/WindSystem.h"
+#include "engine/world/drawing/ScreenQuads.h"
 
 namespace zyn {
 
 class LeastEffectsLayer final : public EffectsLayer {
  public:
-  void ClearFadeChannels() override { fades_.Clear(); }
+  /// The near plane the fades are drawn at while no camera is known.
+  static constexpr float kNoCameraNearPlane = 5.0f;
+  /// Effects ticks in one 30 Hz frame.
+  static constexpr float kTicksPerFrame = 4096.0f;
+
+  void ClearFadeChannels() override { fades_.Reset(); }
   void SetFadeChannelTarget(int channel, float target, int32_t frames) override {
     fades_.SetTarget(channel, target, frames);
   }
@@ -20,7 +27,10 @@ class LeastEffectsLayer final : public EffectsLayer {
   void SetFocus(Instance* instance) override { focus_ = instance; }
   void UnitStep(StreamUnit&) override {}
   void ProcessEmitters() override {}
-  void EndOfFrameStep() override { fades_.Advance(); }
+  void EndOfFrameStep(float frameScale, bool loadingWait) override {
+    fades_.Update(frameScale, loadingWait, kNoCameraNearPlane, GetScreenQuads());
+    if (!loadingWait) GetWindSystem().Advance(static_cast<int32_t>(frameScale * kTicksPerFrame));
+  }
 
  private:
   FadeChannels fades_;

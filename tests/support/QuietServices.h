@@ -142,7 +142,7 @@ class QuietEffectsLayer : public zyn::EffectsLayer {
   void SetFocus(zyn::Instance*) override {}
   void UnitStep(zyn::StreamUnit&) override {}
   void ProcessEmitters() override {}
-  void EndOfFrameStep() override {}
+  void EndOfFrameStep(float, bool) override {}
 };
 
 class QuietAnimationSystem : public zyn::AnimationSystem {

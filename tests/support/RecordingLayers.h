@@ -32,6 +32,7 @@
 #include "engine/instance/events/GameNotifier.h"
 #include "engine/world/streaming/UnitStreaming.h"
 #include "engine/world/WorldLayer.h"
+#include "engine/world/drawing/ScreenQuads.h"
 #include "game/actiongraph/ActionGraphManager.h"
 #include "game/components/GameplayLayer.h"
 #include "game/net/GameRulesManager.h"
@@ -231,7 +232,7 @@ class RecordingEffects : public QuietEffectsLayer {
  public:
   void ClearFadeChannels() override {
     Record("clear fades");
-    fades.Clear();
+    fades.Reset();
   }
   void SetFadeChannelTarget(int channel, float target, int32_t frames) override {
     fades.SetTarget(channel, target, frames);
@@ -241,12 +242,13 @@ class RecordingEffects : public QuietEffectsLayer {
   void ResetEmitters() override { Record("emitters reset"); }
   void Reset() override { Record("effects reset"); }
   void ProcessEmitters() override { Record("emitters"); }
-  void EndOfFrameStep() override {
+  void EndOfFrameStep(float frameScale, bool loadingWait) override {
     Record("effects end");
-    fades.Advance();
+    fades.Update(frameScale, loadingWait, 5.0f, quads);
   }
   void SetFocus(zyn::Instance*) override { Record("effects focus"); }
   zyn::FadeChannels fades;
+  zyn::LeastScreenQuads quads;
 };
 
 // Records the camera update where it asks for a cinematic's camera. With wantsViewsBefore

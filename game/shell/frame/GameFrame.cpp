@@ -83,7 +83,7 @@ void RunStreamingOnlyFrame(GameFlowState& state) {
   RunFramePass(FrameArray::kCloth, ComponentPass::kLate);
   RunClothLatePass();
   ActionGraphManager::Get().Update();
-  GetEffectsLayer().EndOfFrameStep();
+  GetEffectsLayer().EndOfFrameStep(state.gameFrameScale, state.worldState == kWorldPausedOrLoading);
   animation.FirstLateStep();
   animation.SecondLateStep();
 }

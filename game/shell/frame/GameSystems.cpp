@@ -235,7 +235,7 @@ void UpdateGameSystems(GameFlowState& state) {
   npcs.CorpseSenseStep();
   GetMissionObjectiveManager().Update();
   GameMetrics::FlushUnitStatsStep(state.gameMicroseconds);
-  effects.EndOfFrameStep();
+  effects.EndOfFrameStep(state.gameFrameScale, false);
   if (FileSystem* files = GetFileSystem()) files->Update();
   EndFrameStep(FrameStep::kWorld);
 }

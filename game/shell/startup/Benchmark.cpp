@@ -10,6 +10,7 @@
 #include "engine/anim/AnimationRuntime.h"
 #include "engine/core/log/Log.h"
 #include "engine/core/text/SafeFormat.h"
+#include "engine/fx/EffectsSummary.h"
 #include "engine/world/frame/InstanceFrameSummary.h"
 #include "engine/world/imf/ImfSummary.h"
 #include "engine/world/frame/WorldFrameSteps.h"
@@ -297,6 +298,7 @@ void FinishBenchmark() {
     LogStateControlSummary();
     Log("[NPC] components %u (refused %u), individuals %u", NpcComponentArray().Count(), GetNpcBirthCounts().refused,
         BattleConductor::Get().GetNumIndividuals());
+    LogEffectsSummary();
     LogFrameStepTimes(g_benchmark.statistics.frameCount, g_benchmark.statistics.totalSeconds);
     g_benchmark.state = kBenchmarkOff;
     Services().RequestQuitNow();

@@ -69,6 +69,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"RenderGlue", kRender},
     {"RenderModelFactory", kRender},
     {"RenderOverrides", kRender},
+    {"ScreenQuads", kRender},
     {"SkinRegionSource", kRender},
     {"SkyWorld", kRender},
     {"StandaloneFrameServices", kRender},
@@ -83,7 +84,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"PadshockEffectStarter", kEffects},
     {"PlayerEffectService", kEffects},
     {"TrailQuadDrawer", kEffects},
-    {"WindField", kEffects},
     {"WindRecords", kEffects},
     {"WindService", kEffects},
     {"BaseCampRegistry", kMenusAndHud},
@@ -121,6 +121,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"DamageReports", kMultiplayer},
     {"DestructibleNetwork", kMultiplayer},
     {"DuplicatedObjects", kMultiplayer},
+    {"EffectsNetwork", kMultiplayer},
     {"FriendlyDamageRules", kMultiplayer},
     {"GameRulesManager", kMultiplayer},
     {"HealthNetwork", kMultiplayer},
@@ -230,6 +231,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"TransitionQueue", kShellWiring},
     {"TraversalGrabPoints", kShellWiring},
     {"WeaponRayParts", kShellWiring},
+    {"WindWorld", kShellWiring},
     {"CheckpointParts", kLevelStart},
 };
 

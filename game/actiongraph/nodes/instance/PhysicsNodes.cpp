@@ -9,7 +9,7 @@
 #include "engine/collision/CollisionWorld.h"
 #include "engine/core/math/Truncate.h"
 #include "engine/core/math/Vector.h"
-#include "engine/fx/WindField.h"
+#include "engine/fx/WindSystem.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -75,7 +75,7 @@ class AGPhysicsGetWindNode final : public ActionGraphNode {
     if (reason != kActivateStart && !(reason == kActivateInputWritten && Written(*this, 1))) return;
     const Instance* instance = Resolve(*this, ref_);
     if (instance == nullptr) return;
-    const Vector4 wind = GetWindField().WindAtInstance(*instance);
+    const Vector4 wind = GetWindAtInstance(*instance, nullptr);
     SendVector(*this, 0, Vector3{wind.x, wind.y, wind.z, 0.0f});
   }
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
-#include "engine/fx/WindField.h"
+#include "engine/fx/WindSystem.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/streaming/StreamingFocus.h"
 #include "engine/script/values/ScriptObject.h"
@@ -107,7 +107,7 @@ void WorldWindAtInstance(void*, uint32_t n, const uint32_t* a, void* result) {
   const uint32_t reference = WordArgument(n, a, 0);
   if (ScriptAddress(reference) == nullptr) return;
   const Instance* instance = InstanceOfReference(reference);
-  const Vector4 wind = instance != nullptr ? GetWindField().WindAtInstance(*instance) : Vector4{0, 0, 0, 0};
+  const Vector4 wind = instance != nullptr ? GetWindAtInstance(*instance, nullptr) : Vector4{0, 0, 0, 0};
   const float words[4] = {wind.x, wind.y, wind.z, wind.w};
   StoreFloatsResult(result, words, 4);
 }

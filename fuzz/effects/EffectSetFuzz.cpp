@@ -1,0 +1,83 @@
+// An effect set's emitter records as loaded data, their pointer words relocated into the set
+// (or a little past it) by the input: each record is acquired twice and released, and the
+// definitions it builds give pool sizes, frames, events, colours and spawn positions.
+//   cmake --build build/fuzz --target fuzz_effect_set
+//   build/fuzz/fuzz/fuzz_effect_set -max_total_time=300 -timeout=10 -detect_leaks=0
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/core/random/Random.h"
+#include "engine/fx/EmitterDefinitions.h"
+#include "engine/fx/EmitterEvaluation.h"
+#include "engine/resource/DTPDataSection.h"
+#include "engine/resource/ResolveSection.h"
+#include "engine/resource/SectionFormat.h"
+
+namespace {
+
+constexpr uint32_t kDesignDataType = 7;
+constexpr uint32_t kSetId = 0x4100;
+constexpr size_t kMostBytes = 1 << 16;
+constexpr uint32_t kAddressMark = 0x80000000u;
+/// Relocated words may point this far past the set, so the bound checks meet them.
+constexpr uint32_t kReachPast = 64;
+
+void Relocate(uint8_t* bytes, size_t size) {
+  const auto base = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bytes));
+  for (size_t at = 0; at + 4 <= size; at += 4) {
+    uint32_t word;
+    std::memcpy(&word, bytes + at, 4);
+    if ((word & kAddressMark) == 0) continue;
+    word = base + (word & ~kAddressMark) % (static_cast<uint32_t>(size) + kReachPast);
+    std::memcpy(bytes + at, &word, 4);
+  }
+}
+
+void Exercise(zyn::EmitterDefinition& d, const uint8_t* data, size_t size) {
+  float values[4] = {};
+  int32_t numbers[2] = {};
+  std::memcpy(values, data, size < sizeof values ? size : sizeof values);
+  std::memcpy(numbers, data, size < sizeof numbers ? size : sizeof numbers);
+  (void)zyn::GetPoolSize(d);
+  (void)zyn::GetFrame(d, values[0], numbers[1], values[2]);
+  (void)zyn::GetEventValue(d, 0, values[0], values[1], values[2]);
+  (void)zyn::GetEventValue(d, 1, values[3], values[1], values[0]);
+  const zyn::TrackPosition at = zyn::GetTrackPosition(values[0], values[1]);
+  (void)zyn::ApplyGradientsAt(d, {1, 1, 1, 1}, values[0], values[1], at.index, at.fraction);
+  (void)zyn::GetScaledVector0(d, at.index, at.fraction);
+  (void)zyn::RandomStartFrame(d);
+  (void)zyn::RandomSpin(d, at.index, at.fraction);
+  for (int32_t number = -1; number < 40; ++number) (void)zyn::GetSpawnPosition(d, at.index, at.fraction, number);
+  (void)zyn::GetSpawnPosition(d, at.index, at.fraction, numbers[0]);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < sizeof(zyn::EmitterDataRecord) || size > kMostBytes) return 0;
+  static zyn::DTPDataSection designData;
+  zyn::ResolveSection* previous = zyn::GetResolveSection(kDesignDataType);
+  zyn::SetResolveSection(kDesignDataType, &designData);
+  bool existed = false;
+  designData.AllocateTyped(kSetId, 0, 0, static_cast<uint32_t>(size), &existed);
+  auto* bytes = static_cast<uint8_t*>(designData.GetData(static_cast<zyn::ResolveHandle>(kSetId)));
+  std::memcpy(bytes, data, size);
+  Relocate(bytes, size);
+  designData.Construct(static_cast<zyn::ResolveHandle>(kSetId), zyn::ResolveSectionRecord{});
+
+  const size_t records = size / sizeof(zyn::EmitterDataRecord);
+  for (size_t i = 0; i < records; ++i) {
+    auto* record = reinterpret_cast<zyn::EmitterDataRecord*>(bytes + i * sizeof(zyn::EmitterDataRecord));
+    record->runtime = nullptr;
+    zyn::EmitterDefinition* first = zyn::AcquireEmitterDefinition(record, kSetId);
+    zyn::EmitterDefinition* second = zyn::AcquireEmitterDefinition(record, kSetId);
+    if (first != nullptr) Exercise(*first, data + i * 16 % size, size - i * 16 % size);
+    zyn::ReleaseEmitterDefinition(second);
+    zyn::ReleaseEmitterDefinition(first);
+  }
+  designData.ReleaseResource(static_cast<zyn::ResolveHandle>(kSetId));
+  zyn::SetResolveSection(kDesignDataType, previous);
+  return 0;
+}

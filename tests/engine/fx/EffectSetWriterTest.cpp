@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "engine/fx/WindSystem.h"
+#include "engine/instance/Instance.h"
+#include "tests/engine/fx/EffectSetFixture.h"
+
+namespace zyn::test {
+namespace {
+
+using EffectSetWriterTest = EffectSetTest;
+
+TEST_F(EffectSetWriterTest, LightsAndWindSourcesAreReachedThroughTheSetsWords) {
+  packer::EffectSetSource source;
+  source.dtpId = 800;
+  source.flags = EffectSetRecord::kPlayerBound;
+  packer::EffectLightBytes light{};
+  light[0] = 1;
+  light[13] = 1;
+  source.lights = {light, light};
+  packer::EffectWindSource gust;
+  gust.nodes.resize(2);
+  for (WindNodeRecord& node : gust.nodes) {
+    node.active = 1;
+    node.outerRadius = 50.0f;
+    node.strength = 3.0f;
+  }
+  gust.overridesUnitWide = 1;
+  source.winds = {gust};
+  source.emitters = {EnabledEmitter()};
+  EffectSetRecord* set = Place(800, packer::WriteEffectSet(source));
+  EXPECT_EQ(set->flags, EffectSetRecord::kPlayerBound);
+  EXPECT_EQ(set->dtpId, 800u);
+  EXPECT_EQ(set->emitterCount, 1);
+  ASSERT_NE(set->lights.Get(), nullptr);
+  EXPECT_EQ(set->lights.Get()[EffectSetRecord::kLightDefinitionBytes + 13], 1) << "the second light";
+  ASSERT_EQ(set->windSourceCount, 1);
+  auto* wind = static_cast<WindSourceData*>(const_cast<void*>(set->windSources.Get()));
+  EXPECT_EQ(wind->overridesUnitWide, 1);
+  ASSERT_EQ(wind->nodeCount, 2u);
+  EXPECT_EQ(wind->nodes.Get()[1].outerRadius, 50.0f);
+  EXPECT_NE(AcquireEmitterDefinition(set->emitters.Get(), 800), nullptr) << "the set's words all lie inside it";
+  ReleaseEmitterDefinition(set->emitters.Get()->runtime.Get());
+
+  // The wind effect of the set blows where it is started.
+  GetWindSystem().Reset();
+  Instance owner;
+  owner.position = {10.0f, 0.0f, 0.0f, 0.0f};
+  AddEffectWind(wind, owner);
+  GetWindSystem().Update(1);
+  EXPECT_NE(GetWindSystem().FindEffectWinds(owner.position), 0u);
+  GetWindSystem().Reset();
+}
+
+}  // namespace
+}  // namespace zyn::test

@@ -1,0 +1,96 @@
+#include "tools/packer/objects/EffectSetWriter.h"
+
+#include <cstddef>
+
+namespace packer {
+
+namespace {
+
+using zyn::EffectSetRecord;
+using zyn::EmitterDataRecord;
+
+constexpr uint32_t kRecordBytes = sizeof(EmitterDataRecord);
+
+template <class T>
+void PointAtValues(ByteLayout& out, uint32_t word, const std::vector<T>& values) {
+  if (!values.empty()) out.Point(word, out.AppendArray(values));
+}
+
+void WriteEmitterArrays(ByteLayout& out, uint32_t at, const EffectEmitterSource& source) {
+  for (int t = 0; t < EmitterDataRecord::kTrackCount; ++t) {
+    if (!source.tracks[t]) continue;
+    const std::vector<uint8_t> keys(source.tracks[t]->begin(), source.tracks[t]->end());
+    out.Point(at + EmitterDataRecord::kTrackOffsets[t], out.AppendArray(keys));
+  }
+  if (source.scaleSource) {
+    const uint32_t block = out.Append(sizeof(zyn::EmitterScaleSource));
+    out.Put(block, *source.scaleSource);
+    out.Point(at + offsetof(EmitterDataRecord, scaleSource), block);
+  }
+  PointAtValues(out, at + offsetof(EmitterDataRecord, shapePoints), source.shapePoints);
+  for (int list = 0; list < 2; ++list)
+    PointAtValues(out, at + offsetof(EmitterDataRecord, events) + list * sizeof(zyn::EmitterEventList) + 4,
+                 source.events[list]);
+  PointAtValues(out, at + offsetof(EmitterDataRecord, probes), source.probes);
+}
+
+void WriteLightsAndWinds(ByteLayout& out, uint32_t head, const EffectSetSource& set) {
+  PointAtValues(out, head + offsetof(EffectSetRecord, lights), set.lights);
+  out.Put<uint16_t>(head + offsetof(EffectSetRecord, windSourceCount), static_cast<uint16_t>(set.winds.size()));
+  if (set.winds.empty()) return;
+  const uint32_t sources = out.Append(sizeof(zyn::WindSourceData) * set.winds.size());
+  out.Point(head + offsetof(EffectSetRecord, windSources), sources);
+  for (size_t i = 0; i < set.winds.size(); ++i) {
+    const EffectWindSource& wind = set.winds[i];
+    const auto at = static_cast<uint32_t>(sources + i * sizeof(zyn::WindSourceData));
+    out.Put<uint8_t>(at + offsetof(zyn::WindSourceData, overridesUnitWide), wind.overridesUnitWide);
+    out.Put<uint8_t>(at + offsetof(zyn::WindSourceData, overridesUnitPart), wind.overridesUnitPart);
+    out.Put<uint32_t>(at + offsetof(zyn::WindSourceData, nodeCount), static_cast<uint32_t>(wind.nodes.size()));
+    PointAtValues(out, at + offsetof(zyn::WindSourceData, nodes), wind.nodes);
+  }
+}
+
+}  // namespace
+
+EmitterTrackKeys ConstantTrack(uint8_t key) {
+  EmitterTrackKeys keys;
+  keys.fill(key);
+  return keys;
+}
+
+float& RecordFloat(EmitterDataRecord& record, uint32_t offset) {
+  return record.floats[(offset - EmitterDataRecord::kFloatsOffset) / 4];
+}
+
+ByteLayout WriteEffectSet(const EffectSetSource& set) {
+  ByteLayout out;
+  const uint32_t head = out.Append(sizeof(EffectSetRecord));
+  out.Put<uint8_t>(head + offsetof(EffectSetRecord, flags), set.flags);
+  out.Put<uint32_t>(head + offsetof(EffectSetRecord, dtpId), set.dtpId);
+  out.Put<uint16_t>(head + offsetof(EffectSetRecord, emitterCount), static_cast<uint16_t>(set.emitters.size()));
+  WriteLightsAndWinds(out, head, set);
+  if (set.emitters.empty()) return out;
+  const uint32_t records = out.Append(kRecordBytes * set.emitters.size());
+  out.Point(head + offsetof(EffectSetRecord, emitters), records);
+  for (size_t i = 0; i < set.emitters.size(); ++i) {
+    const EffectEmitterSource& source = set.emitters[i];
+    const auto at = static_cast<uint32_t>(records + i * kRecordBytes);
+    EmitterDataRecord record = source.record;
+    record.events[0].count = source.events[0].empty() ? source.record.events[0].count : static_cast<int32_t>(source.events[0].size());
+    record.events[1].count = source.events[1].empty() ? source.record.events[1].count : static_cast<int32_t>(source.events[1].size());
+    if (!source.shapePoints.empty()) record.shapePointCount = static_cast<int32_t>(source.shapePoints.size());
+    out.Put(at, record);
+    // Every pointer word starts as 0 (the runtime word stays so); the arrays relocate theirs.
+    for (int t = 0; t < EmitterDataRecord::kTrackCount; ++t) out.Put<uint32_t>(at + EmitterDataRecord::kTracksOffset + 4 * t, 0);
+    out.Put<uint32_t>(at + offsetof(EmitterDataRecord, runtime), 0);
+    out.Put<uint32_t>(at + offsetof(EmitterDataRecord, scaleSource), 0);
+    out.Put<uint32_t>(at + offsetof(EmitterDataRecord, shapePoints), 0);
+    out.Put<uint32_t>(at + offsetof(EmitterDataRecord, events) + 4, 0);
+    out.Put<uint32_t>(at + offsetof(EmitterDataRecord, events) + 12, 0);
+    out.Put<uint32_t>(at + offsetof(EmitterDataRecord, probes), 0);
+    WriteEmitterArrays(out, at, source);
+  }
+  return out;
+}
+
+}  // namespace packer

@@ -1,0 +1,62 @@
+#pragma once
+// Writes an effect set as the effects system reads it: the set's head, its 852-byte emitter
+// data records and, behind them, each record's tracks, scale-block source, shape points,
+// particle event lists and probe entries, its 656-byte light definitions and its 12-byte wind
+// sources with their 180-byte nodes, every one reached through a relocated pointer word (the
+// runtime word of each record is left 0).
+//
+//   packer::EffectEmitterSource flame;
+//   flame.record.flagsA = zyn::EmitterDataRecord::kEnabled;
+//   flame.tracks[4] = packer::ConstantTrack(255);
+//   packer::ByteLayout set = packer::WriteEffectSet({.dtpId = 900, .emitters = {flame}});
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/world/emitters/EffectSetRecord.h"
+#include "engine/world/emitters/WindSourceData.h"
+#include "tools/packer/archives/ByteLayout.h"
+
+namespace packer {
+
+using EmitterTrackKeys = std::array<uint8_t, zyn::EmitterDataRecord::kTrackKeys>;
+
+struct EffectEmitterSource {
+  /// The record's plain fields; its pointer words are written from the arrays below.
+  zyn::EmitterDataRecord record{};
+  std::array<std::optional<EmitterTrackKeys>, zyn::EmitterDataRecord::kTrackCount> tracks;  ///< by track number
+  std::optional<zyn::EmitterScaleSource> scaleSource;
+  std::vector<std::array<float, 2>> shapePoints;
+  std::array<std::vector<zyn::EmitterEventEntry>, 2> events;
+  std::vector<uint8_t> probes;  ///< the probe entries' bytes; the count comes from record.probeCount
+};
+
+/// A wind source of the set: its flags and its nodes' authored parameters (the state words
+/// are written as given).
+struct EffectWindSource {
+  uint8_t overridesUnitWide = 0;
+  uint8_t overridesUnitPart = 0;
+  std::vector<zyn::WindNodeRecord> nodes;
+};
+
+using EffectLightBytes = std::array<uint8_t, zyn::EffectSetRecord::kLightDefinitionBytes>;
+
+struct EffectSetSource {
+  uint8_t flags = 0;
+  uint32_t dtpId = 0;
+  std::vector<EffectEmitterSource> emitters;
+  std::vector<EffectLightBytes> lights;
+  std::vector<EffectWindSource> winds;
+};
+
+/// Sixteen keys of one value.
+EmitterTrackKeys ConstantTrack(uint8_t key);
+/// The record's float at a record offset of the float block (60 ... 268).
+float& RecordFloat(zyn::EmitterDataRecord& record, uint32_t offset);
+
+/// The set at the layout's start, its arrays behind it.
+ByteLayout WriteEffectSet(const EffectSetSource& set);
+
+}  // namespace packer
