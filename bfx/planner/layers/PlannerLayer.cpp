@@ -1,0 +1,147 @@
+#include "bfx/planner/layers/PlannerLayer.h"
+
+#include <cstring>
+
+#include "bfx/planner/layers/NavTile.h"
+#include "bfx/planner/mesh/AreaBlock.h"
+#include "bfx/planner/mesh/MeshLayout.h"
+#include "bfx/planner/planner/PlannerInstance.h"
+#include "bfx/runtime/boxtree/AreaTreeLayout.h"
+#include "bfx/runtime/geometry/Box.h"
+#include "bfx/runtime/handles/AreaHandle.h"
+#include "bfx/runtime/memory/MemoryCategory.h"
+#include "bfx/runtime/system/SystemContext.h"
+
+namespace bfx {
+namespace {
+
+// The edge word a tile's edges hold while the cross-graph is on: no node yet.
+constexpr uint32_t kNoCrossGraphNode = 0xFFFFFF;
+constexpr uint32_t kLayerWordMask = 0x1F;
+
+bool IsIdentityPlacement(const TilePlacement& placement) {
+  return placement.position == Vec3{0.0f, 0.0f, 0.0f} && placement.orientation.w == 1.0f &&
+         placement.orientation.x == 0.0f && placement.orientation.y == 0.0f && placement.orientation.z == 0.0f;
+}
+
+// The chunk's neighbour offsets become references; the run-time words start empty.
+void LinkAreas(MeshChunk* chunk) {
+  auto* base = reinterpret_cast<uint8_t*>(chunk);
+  for (Area* area = FirstArea(chunk); area != AreaBlockEnd(chunk); area = NextArea(area)) {
+    area->handleBlock = nullptr;
+    area->pieces = nullptr;
+    area->halfLinks = nullptr;
+    area->searchParent = nullptr;
+    for (uint32_t i = 0; i < area->EdgeCount(); ++i) {
+      AreaEdge& edge = area->Edges()[i];
+      const uint32_t offset = edge.neighbour.Word();
+      if (offset != 0) edge.neighbour = reinterpret_cast<Area*>(base + offset);
+    }
+  }
+}
+
+void PlaceAreas(MeshChunk* chunk, const Matrix4& placement) {
+  chunk->box = TransformBox(chunk->box, placement);
+  for (Area* area = FirstArea(chunk); area != AreaBlockEnd(chunk); area = NextArea(area)) {
+    area->centre = TransformPoint(area->centre, placement);
+    for (uint32_t i = 0; i < area->EdgeCount(); ++i) {
+      area->Edges()[i].vertex = TransformPoint(area->Edges()[i].vertex, placement);
+    }
+  }
+}
+
+void RecomputeCosts(MeshChunk* chunk, float unitLength) {
+  for (Area* area = FirstArea(chunk); area != AreaBlockEnd(chunk); area = NextArea(area)) {
+    for (uint32_t i = 0; i < area->EdgeCount(); ++i) {
+      AreaEdge& edge = area->Edges()[i];
+      const Area* other = edge.neighbour;
+      edge.cost = other == nullptr ? 0
+                                   : EdgeCost(Vec3Length(other->centre - area->centre), unitLength,
+                                              area->CostFactor(), other->CostFactor());
+    }
+  }
+}
+
+}  // namespace
+
+PlannerLayer::PlannerLayer(Space* space, int32_t index) : space_(space), index_(index) {}
+
+PlannerLayer::~PlannerLayer() {
+  for (int32_t slot = 0; slot < highWater_; ++slot) delete tiles_[slot];
+}
+
+int32_t PlannerLayer::PickSlot() const {
+  if (tileCount_ == highWater_) return highWater_ < kTileSlots ? highWater_ : -1;
+  for (int32_t slot = 0; slot < highWater_; ++slot) {
+    if (tiles_[slot] == nullptr) return slot;
+  }
+  return -1;
+}
+
+void PlannerLayer::BuildTile(NavTile& tile, const TilePlacement& placement) {
+  MeshChunk* chunk = tile.chunk;
+  LinkAreas(chunk);
+  const Matrix4 transform = MatrixFromQuatPosition(QuatNormalize(placement.orientation), placement.position);
+  if (!IsIdentityPlacement(placement)) PlaceAreas(chunk, transform);
+  tile.box = chunk->box;
+
+  const uint32_t tileBits = static_cast<uint32_t>(tile.tileIndex) << kAreaTileShift;
+  for (Area* area = FirstArea(chunk); area != AreaBlockEnd(chunk); area = NextArea(area)) {
+    area->searchWord = (area->searchWord & ~kAreaTileMask) | tileBits;
+    if (placement.layerOffset != 0) {
+      const uint32_t layer = ((area->shape >> kAreaLayerShift) + static_cast<uint32_t>(placement.layerOffset)) & kLayerWordMask;
+      area->shape = (area->shape & ~kAreaLayerMask) | (layer << kAreaLayerShift);
+    }
+  }
+  if (GetPlannerInstance()->crossGraphSwitch != 0) {
+    for (Area* area = FirstArea(chunk); area != AreaBlockEnd(chunk); area = NextArea(area)) {
+      for (uint32_t i = 0; i < area->EdgeCount(); ++i) area->Edges()[i].cost = kNoCrossGraphNode;
+    }
+  } else if (chunk->unitLength != GetWorldScale()) {
+    RecomputeCosts(chunk, GetWorldScale());
+  }
+
+  chunk->layer += placement.layerOffset;
+  if (tileCount_ > 0) std::memcpy(chunk->layerParameters, parameters_, sizeof(parameters_));
+  tile.tree.treeStart = AreaTreeStart(chunk);
+  tile.tree.root = AreaTreeRoot(tile.tree.treeStart);
+  tile.tree.owned = false;
+  tile.tree.inversePlacement = RigidInverse(transform);
+  // No island bookkeeping yet: every tile registers.
+  tile.islandState = TileIslandState::kRegistered;
+}
+
+bool PlannerLayer::AddTile(MeshChunk* chunk, const TilePlacement& placement) {
+  const int32_t slot = PickSlot();
+  if (slot < 0) return false;
+  auto* tile = new (kCategoryPlanner) NavTile(space_, this, chunk, slot);
+  BuildTile(*tile, placement);
+  if (tileCount_ == 0) std::memcpy(parameters_, chunk->layerParameters, sizeof(parameters_));
+  ++tileCount_;
+  if (slot >= highWater_) highWater_ = slot + 1;
+  tiles_[slot] = tile;
+  ++changeCount_;
+  return true;
+}
+
+void PlannerLayer::RemoveTile(NavTile* tile) {
+  if (tile == nullptr || tile->layer != this) return;
+  MeshChunk* chunk = tile->chunk;
+  for (Area* area = FirstArea(chunk); area != AreaBlockEnd(chunk); area = NextArea(area)) {
+    if (area->handleBlock != nullptr) area->handleBlock->LoseArea();
+  }
+  tiles_[tile->tileIndex] = nullptr;
+  delete tile;
+  --tileCount_;
+  while (highWater_ > 0 && tiles_[highWater_ - 1] == nullptr) --highWater_;
+  ++changeCount_;
+}
+
+NavTile* PlannerLayer::FindTileOfChunk(const MeshChunk* chunk) const {
+  for (int32_t slot = 0; slot < highWater_; ++slot) {
+    if (tiles_[slot] != nullptr && tiles_[slot]->chunk == chunk) return tiles_[slot];
+  }
+  return nullptr;
+}
+
+}  // namespace bfx

@@ -1,0 +1,214 @@
+// Planner meshes placed as tiles: the yard packed from its source, byte orders, neighbour
+// references, placement, layer offsets, edge costs for another unit length or the
+// cross-graph, slot reuse, and removal.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "bfx/planner/mesh/MeshLayout.h"
+#include "bfx/runtime/boxtree/AreaTreeLayout.h"
+#include "bfx/runtime/handles/AreaHandle.h"
+#include "bfx/runtime/handles/HandleBlock.h"
+#include "bfx/runtime/resources/ByteOrder.h"
+#include "bfx/runtime/system/Space.h"
+#include "tests/bfx/planner/PlannerMeshFixture.h"
+#include "tools/packer/PackToolConverters.h"
+
+namespace {
+
+using packer::WordOrder;
+
+class MeshLoadTest : public test::PlannerMeshFixture {
+ protected:
+  // Every area's fields with neighbours as offsets in their chunk, so two loads compare.
+  static std::vector<uint32_t> Words(const bfx::NavTile& tile) {
+    std::vector<uint32_t> words;
+    const auto* base = reinterpret_cast<const uint8_t*>(tile.chunk);
+    for (const bfx::Area* area : AreasOf(tile)) {
+      const auto* w = reinterpret_cast<const uint32_t*>(area);
+      words.insert(words.end(), w + 4, w + 12);
+      words.push_back(area->searchWord & ~bfx::kAreaTileMask);  // the tiles lie in different slots
+      for (uint32_t i = 0; i < area->EdgeCount(); ++i) {
+        const bfx::AreaEdge& edge = area->Edges()[i];
+        const bfx::Area* n = edge.neighbour;
+        words.push_back(n == nullptr ? 0 : static_cast<uint32_t>(reinterpret_cast<const uint8_t*>(n) - base));
+        const auto* e = reinterpret_cast<const uint32_t*>(&edge);
+        words.insert(words.end(), e + 1, e + 6);
+      }
+    }
+    const auto* tree = reinterpret_cast<const uint32_t*>(tile.tree.treeStart);
+    words.insert(words.end(), tree, tree + 7 + tree[6] / 4);
+    return words;
+  }
+};
+
+TEST_F(MeshLoadTest, TheYardPacksFromItsSourceAndLoadsAsThreeTilesInTwoLayers) {
+  std::ifstream in(std::string(VALLORN_SOURCE_DATA_PATH) + "/navigation/yard.nav.txt", std::ios::binary);
+  ASSERT_TRUE(in);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string source = text.str();
+  std::vector<uint8_t> image;
+  std::string error;
+  ASSERT_TRUE(packer::ConvertSource("navigation/yard.nav.txt", std::vector<uint8_t>(source.begin(), source.end()),
+                                    &image, &error))
+      << error;
+  const bfx::ResourceHandle handle = Add(image);
+
+  EXPECT_TRUE(handle.IsValid());
+  EXPECT_TRUE(warnings_.lines.empty());
+  EXPECT_EQ(bfx::LayersInUse(), 0b11u);
+  ASSERT_NE(Layer(0), nullptr);
+  EXPECT_EQ(Layer(0)->GetTileCount(), 2);
+  EXPECT_EQ(Layer(1)->GetTileCount(), 1);
+  EXPECT_EQ(Layer(0)->GetParameters()[0], 40.0f);
+  EXPECT_EQ(Layer(1)->GetParameters()[0], 100.0f);
+  for (uint32_t l = 0; l < 2; ++l) {
+    for (int32_t slot = 0; slot < Layer(l)->GetHighWater(); ++slot) {
+      const bfx::NavTile& tile = *Layer(l)->GetTile(slot);
+      EXPECT_EQ(tile.tileIndex, slot);
+      const std::vector<bfx::Area*> areas = AreasOf(tile);
+      for (bfx::Area* area : areas) {
+        EXPECT_EQ((area->searchWord & bfx::kAreaTileMask) >> bfx::kAreaTileShift, static_cast<uint32_t>(slot));
+        EXPECT_EQ(area->Layer(), l);
+        for (uint32_t i = 0; i < area->EdgeCount(); ++i) {
+          bfx::Area* n = area->Edges()[i].neighbour;
+          if (n != nullptr) {
+            EXPECT_NE(std::find(areas.begin(), areas.end(), n), areas.end());
+          }
+        }
+      }
+    }
+  }
+  // The east tile's deck is reached over its ramp only.
+  const std::vector<bfx::Area*> east = AreasOf(*Layer(0)->GetTile(1));
+  bfx::Area* ramp = east[55];
+  bfx::Area* deck = east[56];
+  EXPECT_EQ(ramp->Edges()[2].neighbour.Get(), deck);
+  EXPECT_EQ(deck->Edges()[0].neighbour.Get(), ramp);
+  for (uint32_t i = 1; i < deck->EdgeCount(); ++i) EXPECT_EQ(deck->Edges()[i].neighbour.Get(), nullptr) << i;
+}
+
+TEST_F(MeshLoadTest, ABigEndianResourceLoadsTheSameAreasCostsAndTreeAsItsLittleEndianTwin) {
+  const packer::NavMeshSource source =
+      Source("tile layer 0\ngrid 0 0 0 3 3 400 holes 1,1\narea cost 3 1200,0,0 1500,0,0 1200,400,0\n");
+  ASSERT_TRUE(Add(ImageOf(packer::WriteNavMesh(source, WordOrder::kLittle), WordOrder::kLittle)).IsValid());
+  ASSERT_TRUE(Add(ImageOf(packer::WriteNavMesh(source, WordOrder::kBig), WordOrder::kBig)).IsValid());
+  EXPECT_EQ(bfx::LoadWord(LastMesh(), false), 0u) << "the byte-order word reads 0 afterwards";
+  ASSERT_EQ(Layer(0)->GetTileCount(), 2);
+  EXPECT_EQ(Words(*Layer(0)->GetTile(0)), Words(*Layer(0)->GetTile(1)));
+}
+
+TEST_F(MeshLoadTest, NeighbourOffsetsBecomeReferencesAndAWallStaysWithoutNeighbour) {
+  ASSERT_TRUE(Add(ImageOf(packer::WriteNavMesh(Source("tile layer 0\ngrid 0 0 0 2 1 100\n"), WordOrder::kLittle),
+                          WordOrder::kLittle))
+                  .IsValid());
+  const std::vector<bfx::Area*> areas = AreasOf(*Layer(0)->GetTile(0));
+  EXPECT_EQ(areas[0]->Edges()[1].neighbour.Get(), areas[1]);
+  EXPECT_EQ(areas[1]->Edges()[3].neighbour.Get(), areas[0]);
+  for (uint32_t i : {0u, 2u, 3u}) EXPECT_EQ(areas[0]->Edges()[i].neighbour.Get(), nullptr) << i;
+}
+
+TEST_F(MeshLoadTest, APlacementMovesTheAreasAndTheChunkBoxWhileTheTreeKeepsTheChunksFrame) {
+  const std::vector<uint8_t> mesh = packer::WriteNavMesh(Source("tile layer 0\ngrid 0 0 0 2 1 100\n"), WordOrder::kLittle);
+  ASSERT_TRUE(Add(ImageOf(mesh, WordOrder::kLittle)).IsValid());
+  bfx::PlacementRecord turned;
+  turned.position = {1000.0f, 0.0f, 0.0f};
+  turned.orientation = bfx::QuatFromAxisAngle({0.0f, 0.0f, 1.0f}, 1.5707963f);
+  ASSERT_TRUE(Add(ImageOf(mesh, WordOrder::kLittle), turned).IsValid());
+
+  const bfx::NavTile& still = *Layer(0)->GetTile(0);
+  const bfx::NavTile& moved = *Layer(0)->GetTile(1);
+  EXPECT_EQ(AreasOf(still)[0]->Edges()[2].vertex, (bfx::Vec3{100, 100, 0}));
+  EXPECT_EQ(still.box.max, (bfx::Vec3{200, 100, 0}));
+  // A quarter turn about z: x runs along y, y along -x.
+  EXPECT_NEAR(moved.box.min.x, 900.0f, 1e-3f);
+  EXPECT_NEAR(moved.box.max.x, 1000.0f, 1e-3f);
+  EXPECT_NEAR(moved.box.max.y, 200.0f, 1e-3f);
+  EXPECT_EQ(moved.chunk->box.max.y, moved.box.max.y);
+  const bfx::Vec3 back = bfx::TransformPoint(AreasOf(moved)[1]->centre, moved.tree.inversePlacement);
+  EXPECT_NEAR(back.x, 150.0f, 1e-3f);
+  EXPECT_NEAR(back.y, 50.0f, 1e-3f);
+  const auto* tree = reinterpret_cast<const bfx::AreaTreeHeader*>(moved.tree.treeStart);
+  EXPECT_EQ(tree->box.max, (bfx::Vec3{200, 100, 0})) << "the tree stays in the chunk's frame";
+}
+
+TEST_F(MeshLoadTest, TheLayerOffsetMovesChunksUpOrSkipsThoseItTakesOutOfTheLayers) {
+  const std::vector<uint8_t> mesh = packer::WriteNavMesh(
+      Source("tile layer 0\ngrid 0 0 0 1 1 100\ntile layer 30\ngrid 0 0 0 1 1 100\n"), WordOrder::kLittle);
+  struct Case {
+    int32_t offset;
+    uint32_t layers;
+  };
+  for (const Case c : {Case{3, 1u << 3}, Case{-1, 1u << 29}, Case{1, (1u << 1) | (1u << 31)}}) {
+    Create(bfx::SystemParams{kUnitLength});
+    bfx::RegisterPlanner();
+    bfx::Start();
+    bfx::g_system->multicore->SetMulticore(false);
+    bfx::PlacementRecord placement;
+    placement.layerOffset = c.offset;
+    ASSERT_TRUE(Add(ImageOf(mesh, WordOrder::kLittle), placement).IsValid());
+    EXPECT_EQ(bfx::LayersInUse(), c.layers) << c.offset;
+    const uint32_t first = static_cast<uint32_t>(__builtin_ctz(c.layers));
+    const bfx::NavTile& tile = *Layer(first)->GetTile(0);
+    EXPECT_EQ(tile.chunk->layer, static_cast<int32_t>(first));
+    EXPECT_EQ(AreasOf(tile)[0]->Layer(), first);
+  }
+}
+
+TEST_F(MeshLoadTest, CostsStoredForAnotherUnitLengthAreRecomputedAndTheCrossGraphClearsThem) {
+  // Two cells 100 apart, written for a unit of 100: 100 x 10 x 2 / 2 + 1 = 1001 stored.
+  const packer::NavMeshSource source = Source("tile layer 0 unit 100\ngrid 0 0 0 2 1 100 cost 2\n");
+  const std::vector<uint8_t> mesh = packer::WriteNavMesh(source, WordOrder::kLittle);
+  const auto* stored = reinterpret_cast<const bfx::Area*>(mesh.data() + sizeof(bfx::MeshResourceHeader) + sizeof(bfx::MeshChunk));
+  EXPECT_EQ(stored->Edges()[1].cost, 2001u);
+  ASSERT_TRUE(Add(ImageOf(mesh, WordOrder::kLittle)).IsValid());
+  const std::vector<bfx::Area*> areas = AreasOf(*Layer(0)->GetTile(0));
+  EXPECT_EQ(areas[0]->Edges()[1].cost, 1001u) << "100 x 1000 / 200 x (2 + 2) / 2 + 1";
+  EXPECT_EQ(areas[1]->Edges()[3].cost, 1001u);
+  EXPECT_EQ(areas[0]->Edges()[0].cost, 0u);
+
+  bfx::GetPlannerInstance()->crossGraphSwitch = 1;
+  ASSERT_TRUE(Add(ImageOf(mesh, WordOrder::kLittle)).IsValid());
+  for (bfx::Area* area : AreasOf(*Layer(0)->GetTile(1))) {
+    for (uint32_t i = 0; i < area->EdgeCount(); ++i) EXPECT_EQ(area->Edges()[i].cost, 0xFFFFFFu);
+  }
+}
+
+TEST_F(MeshLoadTest, ALaterTileTakesTheLayersParametersAndTheLowestFreeSlot) {
+  const std::vector<uint8_t> first =
+      packer::WriteNavMesh(Source("tile layer 2 clearance 40 parameters 1 2\ngrid 0 0 0 1 1 100\n"), WordOrder::kLittle);
+  const std::vector<uint8_t> later =
+      packer::WriteNavMesh(Source("tile layer 2 clearance 90\ngrid 0 0 0 1 1 100\n"), WordOrder::kLittle);
+  std::vector<bfx::ResourceHandle> handles;
+  handles.push_back(Add(ImageOf(first, WordOrder::kLittle)));
+  for (int i = 1; i < 8; ++i) handles.push_back(Add(ImageOf(later, WordOrder::kLittle)));
+  EXPECT_EQ(Layer(2)->GetTile(7)->chunk->layerParameters[0], 40.0f);
+  EXPECT_EQ(Layer(2)->GetTile(7)->chunk->layerParameters[2], 2.0f);
+
+  bfx::NavTile* fifth = Layer(2)->GetTile(5);
+  bfx::Area* area = AreasOf(*fifth)[0];
+  bfx::AreaHandle areaHandle = bfx::AreaHandle::To(area, &DefaultPlanner());
+  ASSERT_TRUE(areaHandle.IsValid());
+  const uint64_t changes = Layer(2)->GetChangeCount();
+  bfx::RemoveResource(&handles[5]);
+  EXPECT_FALSE(handles[5].IsValid());
+  EXPECT_FALSE(areaHandle.IsValid()) << "the removed tile's areas lose their handles";
+  EXPECT_EQ(Layer(2)->GetTile(5), nullptr);
+  EXPECT_EQ(Layer(2)->GetTileCount(), 7);
+  EXPECT_EQ(Layer(2)->GetHighWater(), 8);
+  EXPECT_EQ(Layer(2)->GetChangeCount(), changes + 1);
+  Add(ImageOf(later, WordOrder::kLittle));
+  ASSERT_NE(Layer(2)->GetTile(5), nullptr);
+  EXPECT_EQ(Layer(2)->GetTileCount(), 8);
+
+  bfx::RemoveResource(&handles[7]);
+  EXPECT_EQ(Layer(2)->GetHighWater(), 7);
+  for (int i = 0; i < 7; ++i) bfx::RemoveResource(&handles[i]);
+  EXPECT_EQ(Layer(2)->GetTileCount(), 1) << "the re-added tile in slot 5 stays";
+}
+
+}  // namespace
