@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "bfx/planner/mesh/AreaTreeQuery.h"
 #include "bfx/planner/mesh/MeshLayout.h"
 #include "bfx/runtime/boxtree/AreaTreeLayout.h"
 #include "bfx/runtime/handles/AreaHandle.h"
@@ -209,6 +210,37 @@ TEST_F(MeshLoadTest, ALaterTileTakesTheLayersParametersAndTheLowestFreeSlot) {
   EXPECT_EQ(Layer(2)->GetHighWater(), 7);
   for (int i = 0; i < 7; ++i) bfx::RemoveResource(&handles[i]);
   EXPECT_EQ(Layer(2)->GetTileCount(), 1) << "the re-added tile in slot 5 stays";
+}
+
+TEST_F(MeshLoadTest, TheSphereQueryWalksTheTreeInTheChunksFrameNearChildFirst) {
+  const std::vector<uint8_t> mesh = packer::WriteNavMesh(Source("tile layer 0\ngrid 0 0 0 5 1 100\n"), WordOrder::kLittle);
+  bfx::PlacementRecord moved;
+  moved.position = {1000.0f, 0.0f, 0.0f};
+  ASSERT_TRUE(Add(ImageOf(mesh, WordOrder::kLittle)).IsValid());
+  ASSERT_TRUE(Add(ImageOf(mesh, WordOrder::kLittle), moved).IsValid());
+  struct Case {
+    int32_t slot;
+    bfx::Vec3 point;
+    float radius;
+    std::vector<int> cells;
+  };
+  const Case cases[] = {
+      {0, {250, 50, 0}, 10, {2}},
+      {0, {150, 50, 0}, 0, {1}},
+      {0, {200, 50, 0}, 0, {}},  // on the split line: neither side strictly
+      {0, {250, 50, 0}, 1000, {0, 1, 2, 3, 4}},
+      {0, {-50, 50, 0}, 10, {0}},  // only split planes are tested: the westmost leaf is a candidate
+      {1, {1250, 50, 0}, 10, {2}},
+      {1, {250, 50, 0}, 10, {0}},  // 750 west of the moved tile's frame
+  };
+  for (const Case& c : cases) {
+    const bfx::NavTile& tile = *Layer(0)->GetTile(c.slot);
+    const std::vector<bfx::Area*> areas = AreasOf(tile);
+    std::vector<int> found;
+    bfx::AreaTreeSphereQuery query(tile, c.point, c.radius);
+    while (bfx::Area* area = query.Next()) found.push_back(static_cast<int>(std::find(areas.begin(), areas.end(), area) - areas.begin()));
+    EXPECT_EQ(found, c.cells) << c.point.x << " " << c.radius;
+  }
 }
 
 }  // namespace
