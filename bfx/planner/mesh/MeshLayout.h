@@ -144,11 +144,18 @@ inline constexpr uint32_t kPlainCostFactor = 1;
 /// Search cost units per unit length.
 inline constexpr float kCostPerUnitLength = 1000.0f;
 
+/// The largest edge cost, which a cost beyond the cost word reads as.
+inline constexpr uint32_t kLargestEdgeCost = 0xFFFFFFFFu;
+
 /// The stored cost of the edge between two areas whose centres lie `distance` apart:
-/// trunc(d x (1000 / u) x (fa + fb) / 2 + 1).
+/// trunc(d x (1000 / u) x (fa + fb) / 2 + 1). Broken coordinates or unit lengths (huge,
+/// negative or not numbers) give a cost outside the word, which reads as the largest.
 inline uint32_t EdgeCost(float distance, float unitLength, uint32_t factorA, uint32_t factorB) {
   const float factors = static_cast<float>(factorA + factorB);
-  return static_cast<uint32_t>(distance * (kCostPerUnitLength / unitLength) * factors / 2.0f + 1.0f);
+  const float cost = distance * (kCostPerUnitLength / unitLength) * factors / 2.0f + 1.0f;
+  constexpr float kPastTheWord = 4294967296.0f;
+  if (!(cost >= 0.0f && cost < kPastTheWord)) return kLargestEdgeCost;
+  return static_cast<uint32_t>(cost);
 }
 
 }  // namespace bfx

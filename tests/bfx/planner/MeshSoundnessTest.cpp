@@ -3,6 +3,7 @@
 // resources that are no planner meshes.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,32 @@ TEST_F(MeshSoundnessTest, RunTimeWordsLeftInTheFileAreClearedBeforeAnythingFollo
   EXPECT_EQ(area->halfLinks.Word(), 0u);
   EXPECT_EQ(area->searchParent.Word(), 0u);
   EXPECT_TRUE(bfx::AreaHandle::To(area, &DefaultPlanner()).IsValid());
+}
+
+TEST_F(MeshSoundnessTest, ACostBeyondTheCostWordReadsAsTheLargestCost) {
+  struct Case {
+    float distance;
+    float unitLength;
+    uint32_t cost;
+  };
+  const Case cases[] = {
+      {100.0f, 200.0f, 1001u},
+      {0.0f, 200.0f, 1u},
+      {1.0e30f, 200.0f, bfx::kLargestEdgeCost},
+      {std::numeric_limits<float>::quiet_NaN(), 200.0f, bfx::kLargestEdgeCost},
+      {100.0f, 0.0f, bfx::kLargestEdgeCost},
+      {100.0f, -200.0f, bfx::kLargestEdgeCost},
+  };
+  for (const Case& c : cases) EXPECT_EQ(bfx::EdgeCost(c.distance, c.unitLength, 2, 2), c.cost) << c.distance << " " << c.unitLength;
+
+  // A vertex that is not a number makes its area's centre none either; its costs, recomputed
+  // for the running unit length, are the largest.
+  const std::vector<uint8_t> mesh = packer::WriteNavMesh(
+      Source("tile layer 0 unit 100\ngrid 0 0 0 1 1 100\narea 100,0,0 nan,0,0 200,100,0 100,100,0\n"), WordOrder::kLittle);
+  ASSERT_TRUE(Add(ImageOf(mesh, WordOrder::kLittle)).IsValid());
+  const std::vector<bfx::Area*> areas = AreasOf(*Layer(0)->GetTile(0));
+  EXPECT_EQ(areas[0]->Edges()[1].cost, bfx::kLargestEdgeCost);
+  EXPECT_EQ(areas[1]->Edges()[3].cost, bfx::kLargestEdgeCost);
 }
 
 }  // namespace
