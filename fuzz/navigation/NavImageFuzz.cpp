@@ -1,7 +1,7 @@
 // libFuzzer target: a navigation data image added to a space through the runtime's checks and
 // the 2D planner's mesh handler, then what loaded walked (every area reached over its
-// neighbour references and every area-tree query from each area's centre), the image added a
-// second time, and removed again. The input is the image, in either byte order. A crash, a
+// neighbour references, and from each area's centre the area-tree query and the nearest wall
+// for a plain and a blocking request), the image added a second time, and removed again. The input is the image, in either byte order. A crash, a
 // hang, an access outside the image or a reference that leaves its chunk's areas is a finding.
 // The input is one mode byte, then the image: bit 0 mends the image's checksum first (so that
 // mutations reach the chunks), bit 1 adds it as a task with multicore on, bit 2 places it
@@ -20,8 +20,11 @@
 #include "bfx/planner/layers/PlannerLayer.h"
 #include "bfx/planner/mesh/AreaBlock.h"
 #include "bfx/planner/mesh/AreaTreeQuery.h"
+#include "bfx/planner/planner/NearestWall.h"
 #include "bfx/planner/planner/Planner.h"
 #include "bfx/planner/planner/PlannerInstance.h"
+#include "bfx/planner/search/AreaFilter.h"
+#include "bfx/runtime/handles/AreaHandle.h"
 #include "bfx/runtime/handles/ResourceHandle.h"
 #include "bfx/runtime/resources/ByteOrder.h"
 #include "bfx/runtime/resources/ImageCheck.h"
@@ -30,6 +33,7 @@
 #include "bfx/runtime/resources/Resources.h"
 #include "bfx/runtime/system/Simulation.h"
 #include "bfx/runtime/system/SystemContext.h"
+#include "bfx/runtime/system/World.h"
 #include "bfx/runtime/tasks/SystemMCore.h"
 #include "tools/packer/navigation/NavMeshWriter.h"
 
@@ -79,8 +83,8 @@ void MendChecksum(uint8_t* image, size_t size) {
 }
 
 // Every area of the tile reached from its first over neighbours, and the tree's candidates
-// around each centre; each must be an area of the chunk.
-void WalkTile(const bfx::NavTile& tile) {
+// and the nearest walls around each centre; each area found must be one of the chunk's.
+void WalkTile(const bfx::NavTile& tile, bfx::Planner& planner) {
   bfx::MeshChunk* chunk = tile.chunk;
   std::vector<bfx::Area*> open{bfx::FirstArea(chunk)};
   std::vector<bfx::Area*> seen;
@@ -100,6 +104,14 @@ void WalkTile(const bfx::NavTile& tile) {
     bfx::AreaTreeSphereQuery query(tile, area->centre, area->radius);
     while (bfx::Area* candidate = query.Next()) {
       if (!InAreaBlock(chunk, candidate)) __builtin_trap();
+    }
+    const bfx::AreaHandle handle = bfx::AreaHandle::To(area, &planner);
+    bfx::AreaFilter blocking;
+    blocking.blockMask = 0xFFFF;
+    for (const bfx::AreaFilter& filter : {bfx::AreaFilter{}, blocking}) {
+      bfx::NearestWallResult wall;
+      bfx::FindNearestWall(bfx::g_system->world->defaultSpaceHandle, handle, area->centre, 2.0f * area->radius, filter,
+                           &wall);
     }
   }
 }
@@ -143,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bfx::PlannerLayer* layer = planner->GetLayer(l);
     if (layer == nullptr) continue;
     for (int32_t slot = 0; slot < layer->GetHighWater(); ++slot) {
-      if (const bfx::NavTile* tile = layer->GetTile(slot)) WalkTile(*tile);
+      if (const bfx::NavTile* tile = layer->GetTile(slot)) WalkTile(*tile, *planner);
     }
   }
   bfx::AddResource(&again, image, size, placement);

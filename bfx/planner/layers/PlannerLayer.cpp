@@ -137,6 +137,17 @@ void PlannerLayer::RemoveTile(NavTile* tile) {
   ++changeCount_;
 }
 
+void PlannerLayer::ClearSearchStamps() {
+  for (int32_t slot = 0; slot < highWater_; ++slot) {
+    NavTile* tile = tiles_[slot];
+    if (tile == nullptr) continue;
+    for (Area* area = FirstArea(tile->chunk); area != AreaBlockEnd(tile->chunk); area = NextArea(area)) {
+      area->searchWord &= ~kAreaStampMask;
+    }
+    for (Area* area : tile->extraAreas) area->searchWord &= ~kAreaStampMask;
+  }
+}
+
 NavTile* PlannerLayer::FindTileOfChunk(const MeshChunk* chunk) const {
   for (int32_t slot = 0; slot < highWater_; ++slot) {
     if (tiles_[slot] != nullptr && tiles_[slot]->chunk == chunk) return tiles_[slot];

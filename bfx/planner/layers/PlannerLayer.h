@@ -43,6 +43,8 @@ class PlannerLayer : public MemoryObject {
   void RemoveTile(NavTile* tile);
 
   NavTile* GetTile(int32_t slot) const { return slot >= 0 && slot < highWater_ ? tiles_[slot] : nullptr; }
+  /// Sets the search stamp of every area of every tile (extra areas too) to 0.
+  void ClearSearchStamps();
   /// The tile placed from `chunk`, or null.
   NavTile* FindTileOfChunk(const MeshChunk* chunk) const;
   int32_t GetIndex() const { return index_; }

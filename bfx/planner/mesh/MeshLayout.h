@@ -127,6 +127,9 @@ struct Area {
   /// The edges that follow the header.
   AreaEdge* Edges() { return reinterpret_cast<AreaEdge*>(this + 1); }
   const AreaEdge* Edges() const { return reinterpret_cast<const AreaEdge*>(this + 1); }
+  /// The unit normal of the area's plane: vertex 1 - vertex 0 crossed with the plane vertex
+  /// - vertex 0, normalised (the zero vector when the cross product has no length).
+  Vec3 GetNormal() const;
   /// Bytes of the record: header and edges.
   uint32_t RecordBytes() const { return static_cast<uint32_t>(sizeof(Area) + sizeof(AreaEdge) * EdgeCount()); }
 };

@@ -23,6 +23,26 @@ void PlannerInstance::CreateSpaceComponent(Space& space) {
   planners.Push(planner);
 }
 
+uint32_t PlannerInstance::NewSearchStamp() {
+  constexpr uint32_t kLastStamp = 0xFFFE;
+  if (searchStamp > kLastStamp) {
+    ClearSearchStamps();
+    searchStamp = 1;
+  } else {
+    ++searchStamp;
+  }
+  searchRunning = 1;
+  return searchStamp;
+}
+
+void PlannerInstance::ClearSearchStamps() {
+  for (Planner* planner : planners) {
+    for (uint32_t i = 0; i < Planner::kLayerCount; ++i) {
+      if (PlannerLayer* layer = planner->GetLayer(i)) layer->ClearSearchStamps();
+    }
+  }
+}
+
 void RegisterPlanner() {
   const MiddlewareLock lock;
   g_system->modules->Register(kPlannerSlot, new (kCategoryPlanner) PlannerInstance());
