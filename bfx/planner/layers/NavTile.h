@@ -15,6 +15,7 @@ namespace bfx {
 class PlannerLayer;
 class Space;
 struct Area;
+struct BoxTreeNode;
 struct MeshChunk;
 
 /// Where a tile's area tree lies and the frame it keeps.
@@ -45,6 +46,8 @@ class NavTile : public MemoryObject {
   /// Bridge areas added by stitching, in order of addition.
   Array<Area*> extraAreas;
   Box box;
+  /// The tile's leaf in the layer's tile box index.
+  BoxTreeNode* indexEntry = nullptr;
   TileIslandState islandState = TileIslandState::kBuilding;
 };
 

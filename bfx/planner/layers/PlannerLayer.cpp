@@ -7,7 +7,9 @@
 #include "bfx/planner/mesh/MeshLayout.h"
 #include "bfx/planner/planner/PlannerInstance.h"
 #include "bfx/runtime/boxtree/AreaTreeLayout.h"
+#include "bfx/runtime/boxtree/BoxTreeQueries.h"
 #include "bfx/runtime/geometry/Box.h"
+#include "bfx/runtime/geometry/Scalars.h"
 #include "bfx/runtime/handles/AreaHandle.h"
 #include "bfx/runtime/memory/MemoryCategory.h"
 #include "bfx/runtime/system/SystemContext.h"
@@ -62,9 +64,32 @@ void RecomputeCosts(MeshChunk* chunk, float unitLength) {
   }
 }
 
+// How far a tile's entry in the index reaches past its box: two unit lengths, or five
+// times the chunk's word at 20 when that is more.
+float IndexMargin(const MeshChunk& chunk) {
+  constexpr float kUnitLengths = 2.0f;
+  constexpr float kChunkWordScale = 5.0f;
+  return MaxFloat(kUnitLengths * GetWorldScale(), kChunkWordScale * chunk.unreadFloat20);
+}
+
+Box Grown(const Box& box, float by) {
+  return {box.min - Vec3{by, by, by}, box.max + Vec3{by, by, by}};
+}
+
+bool BoxesDisjoint(const Box& a, const Box& b) {
+  return b.max.x < a.min.x || b.min.x > a.max.x || b.max.y < a.min.y || b.min.y > a.max.y || b.max.z < a.min.z ||
+         b.min.z > a.max.z;
+}
+
+bool StrictlyInside(const Box& inner, const Box& outer) {
+  return inner.min.x > outer.min.x && inner.min.y > outer.min.y && inner.min.z > outer.min.z &&
+         inner.max.x < outer.max.x && inner.max.y < outer.max.y && inner.max.z < outer.max.z;
+}
+
 }  // namespace
 
-PlannerLayer::PlannerLayer(Space* space, int32_t index) : space_(space), index_(index) {}
+PlannerLayer::PlannerLayer(Space* space, int32_t index)
+    : space_(space), index_(index), indexItems_(kCategoryPlanner) {}
 
 PlannerLayer::~PlannerLayer() {
   for (int32_t slot = 0; slot < highWater_; ++slot) delete tiles_[slot];
@@ -120,8 +145,44 @@ bool PlannerLayer::AddTile(MeshChunk* chunk, const TilePlacement& placement) {
   ++tileCount_;
   if (slot >= highWater_) highWater_ = slot + 1;
   tiles_[slot] = tile;
+  RebuildTileIndex();
   ++changeCount_;
   return true;
+}
+
+void PlannerLayer::RebuildTileIndex() {
+  indexItems_.Clear();
+  for (int32_t slot = 0; slot < highWater_; ++slot) {
+    NavTile* tile = tiles_[slot];
+    if (tile != nullptr) indexItems_.Push({Grown(tile->box, IndexMargin(*tile->chunk)), tile, nullptr});
+  }
+  tileIndex_.Build(indexItems_.begin(), indexItems_.Count());
+  for (const BoxTreeItem& item : indexItems_) static_cast<NavTile*>(item.user)->indexEntry = item.leaf;
+}
+
+void PlannerLayer::TilesInBox(const Box& box, Array<NavTile*>* out) const {
+  if (tileCount_ == 0) return;
+  if (StrictlyInside(tileIndex_.Bounds(), box)) {
+    for (int32_t slot = 0; slot < highWater_; ++slot) {
+      if (tiles_[slot] != nullptr) out->Push(tiles_[slot]);
+    }
+    return;
+  }
+  const Vec3 centre = (box.min + box.max) * 0.5f;
+  for (BoxTreeSphereQuery query(tileIndex_, centre, BoxHalfDiagonal(box)); !query.IsDone(); query.Next()) {
+    auto* tile = static_cast<NavTile*>(query.GetItem());
+    if (!BoxesDisjoint(tile->box, box)) out->Push(tile);
+  }
+}
+
+void PlannerLayer::AddExtraArea(NavTile* tile, Area* area) {
+  tile->extraAreas.Push(area);
+  Box areaBox = kEmptyBox;
+  for (uint32_t i = 0; i < area->EdgeCount(); ++i) {
+    areaBox = {Vec3Min(areaBox.min, area->Edges()[i].vertex), Vec3Max(areaBox.max, area->Edges()[i].vertex)};
+  }
+  tile->box = BoxUnion(tile->box, areaBox);
+  if (tile->indexEntry != nullptr) BoxTree::Refit(tile->indexEntry, Grown(tile->box, IndexMargin(*tile->chunk)));
 }
 
 void PlannerLayer::RemoveTile(NavTile* tile) {
@@ -134,6 +195,7 @@ void PlannerLayer::RemoveTile(NavTile* tile) {
   delete tile;
   --tileCount_;
   while (highWater_ > 0 && tiles_[highWater_ - 1] == nullptr) --highWater_;
+  RebuildTileIndex();
   ++changeCount_;
 }
 

@@ -9,6 +9,9 @@
 
 #include <cstdint>
 
+#include "bfx/runtime/boxtree/BoxTree.h"
+#include "bfx/runtime/containers/Array.h"
+#include "bfx/runtime/geometry/Box.h"
 #include "bfx/runtime/geometry/Transform.h"
 #include "bfx/runtime/geometry/Vec3.h"
 #include "bfx/runtime/memory/MemoryObject.h"
@@ -17,6 +20,7 @@ namespace bfx {
 
 class NavTile;
 class Space;
+struct Area;
 struct MeshChunk;
 
 /// A tile's placement, in space coordinates.
@@ -43,6 +47,11 @@ class PlannerLayer : public MemoryObject {
   void RemoveTile(NavTile* tile);
 
   NavTile* GetTile(int32_t slot) const { return slot >= 0 && slot < highWater_ ? tiles_[slot] : nullptr; }
+  /// Appends the tiles whose boxes meet `box` (every tile, in slot order, when the box
+  /// holds the whole index).
+  void TilesInBox(const Box& box, Array<NavTile*>* out) const;
+  /// Gives a tile a bridge area: its box and its index entry grow to hold it.
+  void AddExtraArea(NavTile* tile, Area* area);
   /// Sets the search stamp of every area of every tile (extra areas too) to 0.
   void ClearSearchStamps();
   /// The tile placed from `chunk`, or null.
@@ -57,6 +66,8 @@ class PlannerLayer : public MemoryObject {
  private:
   int32_t PickSlot() const;
   void BuildTile(NavTile& tile, const TilePlacement& placement);
+  /// Enters every tile's box, grown by its margin, in a fresh tile box index.
+  void RebuildTileIndex();
 
   Space* space_;
   int32_t index_;
@@ -65,6 +76,8 @@ class PlannerLayer : public MemoryObject {
   int32_t highWater_ = 0;
   NavTile* tiles_[kTileSlots] = {};
   uint64_t changeCount_ = 0;
+  BoxTree tileIndex_;
+  Array<BoxTreeItem> indexItems_;
 };
 
 }  // namespace bfx

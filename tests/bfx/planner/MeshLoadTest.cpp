@@ -3,6 +3,7 @@
 // cross-graph, slot reuse, and removal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -11,6 +12,8 @@
 #include "bfx/planner/mesh/AreaTreeQuery.h"
 #include "bfx/planner/mesh/MeshLayout.h"
 #include "bfx/runtime/boxtree/AreaTreeLayout.h"
+#include "bfx/runtime/containers/Array.h"
+#include "bfx/runtime/memory/MemoryCategory.h"
 #include "bfx/runtime/handles/AreaHandle.h"
 #include "bfx/runtime/handles/HandleBlock.h"
 #include "bfx/runtime/resources/ByteOrder.h"
@@ -241,6 +244,42 @@ TEST_F(MeshLoadTest, TheSphereQueryWalksTheTreeInTheChunksFrameNearChildFirst) {
     while (bfx::Area* area = query.Next()) found.push_back(static_cast<int>(std::find(areas.begin(), areas.end(), area) - areas.begin()));
     EXPECT_EQ(found, c.cells) << c.point.x << " " << c.radius;
   }
+}
+
+TEST_F(MeshLoadTest, TheTileIndexFindsTheTilesWhoseBoxesMeetABoxAndFollowsABridgeArea) {
+  const std::vector<uint8_t> mesh = packer::WriteNavMesh(Source("tile layer 0\ngrid 0 0 0 1 1 100\n"), WordOrder::kLittle);
+  for (float x : {0.0f, 1000.0f, 5000.0f}) {
+    bfx::PlacementRecord placement;
+    placement.position = {x, 0.0f, 0.0f};
+    ASSERT_TRUE(Add(ImageOf(mesh, WordOrder::kLittle), placement).IsValid());
+  }
+  bfx::PlannerLayer& layer = *Layer(0);
+  const auto slotsIn = [&layer](const bfx::Box& box) {
+    bfx::Array<bfx::NavTile*> tiles(bfx::kCategoryPlanner);
+    layer.TilesInBox(box, &tiles);
+    std::vector<int32_t> slots;
+    for (const bfx::NavTile* tile : tiles) slots.push_back(tile->tileIndex);
+    std::sort(slots.begin(), slots.end());
+    return slots;
+  };
+  EXPECT_EQ(slotsIn({{1040, 40, -10}, {1060, 60, 10}}), (std::vector<int32_t>{1}));
+  EXPECT_EQ(slotsIn({{150, 0, -10}, {900, 100, 10}}), (std::vector<int32_t>{})) << "between the tiles";
+  EXPECT_EQ(slotsIn({{100, 0, 0}, {1000, 100, 0}}), (std::vector<int32_t>{0, 1})) << "touching boxes meet";
+  EXPECT_EQ(slotsIn({{-1e5f, -1e5f, -1e5f}, {1e5f, 1e5f, 1e5f}}), (std::vector<int32_t>{0, 1, 2}));
+
+  // A bridge area reaching east from tile 0 to x = 2100.
+  std::vector<uint32_t> bridge((sizeof(bfx::Area) + 3 * sizeof(bfx::AreaEdge)) / 4, 0);
+  auto* area = reinterpret_cast<bfx::Area*>(bridge.data());
+  area->shape = 3;
+  area->Edges()[0].vertex = {2000, 0, 0};
+  area->Edges()[1].vertex = {2100, 0, 0};
+  area->Edges()[2].vertex = {2000, 100, 0};
+  bfx::NavTile* first = layer.GetTile(0);
+  layer.AddExtraArea(first, area);
+  EXPECT_EQ(first->extraAreas.Count(), 1);
+  EXPECT_EQ(first->box.max.x, 2100.0f);
+  EXPECT_EQ(slotsIn({{2040, 40, -10}, {2060, 60, 10}}), (std::vector<int32_t>{0}));
+  first->extraAreas.Clear();
 }
 
 }  // namespace
