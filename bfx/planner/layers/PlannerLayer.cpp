@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "bfx/planner/layers/EdgeCosts.h"
 #include "bfx/planner/layers/NavTile.h"
 #include "bfx/planner/mesh/AreaBlock.h"
 #include "bfx/planner/mesh/MeshLayout.h"
@@ -52,15 +53,13 @@ void PlaceAreas(MeshChunk* chunk, const Matrix4& placement) {
   }
 }
 
-void RecomputeCosts(MeshChunk* chunk, float unitLength) {
+// Every edge's cost at the running unit length: between the centres across a neighbour, 0 on a wall.
+void RecomputeChunkCosts(MeshChunk* chunk) {
   for (Area* area = FirstArea(chunk); area != AreaBlockEnd(chunk); area = NextArea(area)) {
     for (uint32_t i = 0; i < area->EdgeCount(); ++i) {
-      AreaEdge& edge = area->Edges()[i];
-      const Area* other = edge.neighbour;
-      edge.cost = other == nullptr ? 0
-                                   : EdgeCost(Vec3Length(other->centre - area->centre), unitLength,
-                                              area->CostFactor(), other->CostFactor());
+      if (area->Edges()[i].neighbour == nullptr) area->Edges()[i].cost = 0;
     }
+    RecomputeEdgeCosts(area);
   }
 }
 
@@ -123,7 +122,7 @@ void PlannerLayer::BuildTile(NavTile& tile, const TilePlacement& placement) {
       for (uint32_t i = 0; i < area->EdgeCount(); ++i) area->Edges()[i].cost = kNoCrossGraphNode;
     }
   } else if (chunk->unitLength != GetWorldScale()) {
-    RecomputeCosts(chunk, GetWorldScale());
+    RecomputeChunkCosts(chunk);
   }
 
   chunk->layer += placement.layerOffset;

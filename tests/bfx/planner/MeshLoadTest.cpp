@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 
+#include "bfx/planner/layers/EdgeCosts.h"
 #include "bfx/planner/mesh/AreaTreeQuery.h"
 #include "bfx/planner/mesh/MeshLayout.h"
 #include "bfx/runtime/boxtree/AreaTreeLayout.h"
@@ -180,6 +181,24 @@ TEST_F(MeshLoadTest, CostsStoredForAnotherUnitLengthAreRecomputedAndTheCrossGrap
   for (bfx::Area* area : AreasOf(*Layer(0)->GetTile(1))) {
     for (uint32_t i = 0; i < area->EdgeCount(); ++i) EXPECT_EQ(area->Edges()[i].cost, 0xFFFFFFu);
   }
+}
+
+TEST_F(MeshLoadTest, AnAreasEdgeCostsAreRecomputedOnBothSidesOfEachSharedEdge) {
+  ASSERT_TRUE(Add(ImageOf(packer::WriteNavMesh(Source("tile layer 0\ngrid 0 0 0 3 1 100\n"), WordOrder::kLittle),
+                          WordOrder::kLittle))
+                  .IsValid());
+  const std::vector<bfx::Area*> areas = AreasOf(*Layer(0)->GetTile(0));
+  bfx::Area& middle = *areas[1];
+  middle.costWord = (middle.costWord & ~(bfx::kAreaCostFactorMask << bfx::kAreaCostFactorShift)) |
+                    (3u << bfx::kAreaCostFactorShift);
+  bfx::RecomputeEdgeCosts(&middle);
+  const uint32_t cost = bfx::EdgeCost(100.0f, kUnitLength, 3, 1);
+  EXPECT_EQ(cost, 1001u);
+  EXPECT_EQ(middle.Edges()[1].cost, cost);
+  EXPECT_EQ(middle.Edges()[3].cost, cost);
+  EXPECT_EQ(areas[0]->Edges()[1].cost, cost);
+  EXPECT_EQ(areas[2]->Edges()[3].cost, cost);
+  EXPECT_EQ(middle.Edges()[0].cost, 0u) << "a wall keeps its cost";
 }
 
 TEST_F(MeshLoadTest, ALaterTileTakesTheLayersParametersAndTheLowestFreeSlot) {

@@ -1,0 +1,22 @@
+#include "bfx/planner/layers/EdgeCosts.h"
+
+#include "bfx/planner/mesh/MeshLayout.h"
+#include "bfx/runtime/system/SystemContext.h"
+
+namespace bfx {
+
+void RecomputeEdgeCosts(Area* area) {
+  for (uint32_t i = 0; i < area->EdgeCount(); ++i) {
+    AreaEdge& edge = area->Edges()[i];
+    Area* other = edge.neighbour;
+    if (other == nullptr) continue;
+    edge.cost = EdgeCost(Vec3Length(other->centre - area->centre), GetWorldScale(), area->CostFactor(), other->CostFactor());
+    for (uint32_t j = 0; j < other->EdgeCount(); ++j) {
+      if (other->Edges()[j].neighbour.Get() != area) continue;
+      other->Edges()[j].cost = edge.cost;
+      break;
+    }
+  }
+}
+
+}  // namespace bfx
