@@ -1,7 +1,7 @@
 // libFuzzer target: a navigation data image added to a space through the runtime's checks and
 // the 2D planner's mesh handler, then what loaded walked (every area reached over its
-// neighbour references, and from each area's centre the area-tree query and the nearest wall
-// for a plain and a blocking request), the image added a second time, and removed again. The input is the image, in either byte order. A crash, a
+// neighbour references, and from each area's centre the area-tree query, the nearest wall and
+// whether the tile's first area connects to it, for a plain and a blocking request), the image added a second time, and removed again. The input is the image, in either byte order. A crash, a
 // hang, an access outside the image or a reference that leaves its chunk's areas is a finding.
 // The input is one mode byte, then the image: bit 0 mends the image's checksum first (so that
 // mutations reach the chunks), bit 1 adds it as a task with multicore on, bit 2 places it
@@ -20,6 +20,7 @@
 #include "bfx/planner/layers/PlannerLayer.h"
 #include "bfx/planner/mesh/AreaBlock.h"
 #include "bfx/planner/mesh/AreaTreeQuery.h"
+#include "bfx/planner/planner/Connectivity.h"
 #include "bfx/planner/planner/NearestWall.h"
 #include "bfx/planner/planner/Planner.h"
 #include "bfx/planner/planner/PlannerInstance.h"
@@ -106,12 +107,14 @@ void WalkTile(const bfx::NavTile& tile, bfx::Planner& planner) {
       if (!InAreaBlock(chunk, candidate)) __builtin_trap();
     }
     const bfx::AreaHandle handle = bfx::AreaHandle::To(area, &planner);
+    const bfx::AreaHandle first = bfx::AreaHandle::To(bfx::FirstArea(chunk), &planner);
     bfx::AreaFilter blocking;
     blocking.blockMask = 0xFFFF;
     for (const bfx::AreaFilter& filter : {bfx::AreaFilter{}, blocking}) {
       bfx::NearestWallResult wall;
       bfx::FindNearestWall(bfx::g_system->world->defaultSpaceHandle, handle, area->centre, 2.0f * area->radius, filter,
                            &wall);
+      bfx::AreasConnected(first, handle, filter);
     }
   }
 }

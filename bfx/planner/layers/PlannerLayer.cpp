@@ -35,6 +35,7 @@ void LinkAreas(MeshChunk* chunk) {
     area->pieces = nullptr;
     area->halfLinks = nullptr;
     area->searchParent = nullptr;
+    SetIsland(*area, IslandTable::kNoIsland);  // islands are given at load
     for (uint32_t i = 0; i < area->EdgeCount(); ++i) {
       AreaEdge& edge = area->Edges()[i];
       const uint32_t offset = edge.neighbour.Word();
@@ -131,8 +132,7 @@ void PlannerLayer::BuildTile(NavTile& tile, const TilePlacement& placement) {
   tile.tree.root = AreaTreeRoot(tile.tree.treeStart);
   tile.tree.owned = false;
   tile.tree.inversePlacement = RigidInverse(transform);
-  // No island bookkeeping yet: every tile registers.
-  tile.islandState = TileIslandState::kRegistered;
+  tile.islandState = islands_.AddTileAreas(tile) ? TileIslandState::kRegistered : TileIslandState::kFailed;
 }
 
 bool PlannerLayer::AddTile(MeshChunk* chunk, const TilePlacement& placement) {
@@ -140,6 +140,13 @@ bool PlannerLayer::AddTile(MeshChunk* chunk, const TilePlacement& placement) {
   if (slot < 0) return false;
   auto* tile = new (kCategoryPlanner) NavTile(space_, this, chunk, slot);
   BuildTile(*tile, placement);
+  if (tile->islandState == TileIslandState::kFailed) {
+    // The islands the registration did give go too, so that no area keeps an id.
+    islands_.ReleaseTileAreas(*tile);
+    TearDown(*tile);
+    delete tile;
+    return false;
+  }
   if (tileCount_ == 0) std::memcpy(parameters_, chunk->layerParameters, sizeof(parameters_));
   ++tileCount_;
   if (slot >= highWater_) highWater_ = slot + 1;
@@ -186,16 +193,21 @@ void PlannerLayer::AddExtraArea(NavTile* tile, Area* area) {
 
 void PlannerLayer::RemoveTile(NavTile* tile) {
   if (tile == nullptr || tile->layer != this) return;
-  MeshChunk* chunk = tile->chunk;
-  for (Area* area = FirstArea(chunk); area != AreaBlockEnd(chunk); area = NextArea(area)) {
-    if (area->handleBlock != nullptr) area->handleBlock->LoseArea();
-  }
+  islands_.ReleaseTileAreas(*tile);
+  TearDown(*tile);
   tiles_[tile->tileIndex] = nullptr;
   delete tile;
   --tileCount_;
   while (highWater_ > 0 && tiles_[highWater_ - 1] == nullptr) --highWater_;
   RebuildTileIndex();
   ++changeCount_;
+}
+
+void PlannerLayer::TearDown(NavTile& tile) {
+  for (Area* area = FirstArea(tile.chunk); area != AreaBlockEnd(tile.chunk); area = NextArea(area)) {
+    if (area->handleBlock != nullptr) area->handleBlock->LoseArea();
+  }
+  tile.extraAreas.Clear();
 }
 
 void PlannerLayer::ClearSearchStamps() {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "bfx/planner/layers/IslandTable.h"
 #include "bfx/runtime/boxtree/BoxTree.h"
 #include "bfx/runtime/containers/Array.h"
 #include "bfx/runtime/geometry/Box.h"
@@ -62,10 +63,13 @@ class PlannerLayer : public MemoryObject {
   uint64_t GetChangeCount() const { return changeCount_; }
   const float* GetParameters() const { return parameters_; }
   Space* GetSpace() const { return space_; }
+  IslandTable& GetIslands() { return islands_; }
 
  private:
   int32_t PickSlot() const;
   void BuildTile(NavTile& tile, const TilePlacement& placement);
+  /// The tile's areas lose their handles and it its extra areas.
+  static void TearDown(NavTile& tile);
   /// Enters every tile's box, grown by its margin, in a fresh tile box index.
   void RebuildTileIndex();
 
@@ -76,6 +80,7 @@ class PlannerLayer : public MemoryObject {
   int32_t highWater_ = 0;
   NavTile* tiles_[kTileSlots] = {};
   uint64_t changeCount_ = 0;
+  IslandTable islands_;
   BoxTree tileIndex_;
   Array<BoxTreeItem> indexItems_;
 };

@@ -32,6 +32,8 @@ struct AreaFilter {
   float lengthLimit = 0.0f;
 };
 
+/// The block mask matches an owner mask (an area's or an island's).
+bool MaskTestPasses(uint32_t ownerMask, const AreaFilter& filter);
 /// The block mask matches the area's owner mask.
 bool PassesMaskTest(const Area& area, const AreaFilter& filter);
 /// The area has no flags, or flags the filter allows.

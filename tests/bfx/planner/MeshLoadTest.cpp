@@ -12,6 +12,8 @@
 #include "bfx/planner/layers/EdgeCosts.h"
 #include "bfx/planner/mesh/AreaTreeQuery.h"
 #include "bfx/planner/mesh/MeshLayout.h"
+#include "bfx/planner/planner/Connectivity.h"
+#include "bfx/planner/search/AreaFilter.h"
 #include "bfx/runtime/boxtree/AreaTreeLayout.h"
 #include "bfx/runtime/containers/Array.h"
 #include "bfx/runtime/memory/MemoryCategory.h"
@@ -34,8 +36,11 @@ class MeshLoadTest : public test::PlannerMeshFixture {
     const auto* base = reinterpret_cast<const uint8_t*>(tile.chunk);
     for (const bfx::Area* area : AreasOf(tile)) {
       const auto* w = reinterpret_cast<const uint32_t*>(area);
-      words.insert(words.end(), w + 4, w + 12);
-      words.push_back(area->searchWord & ~bfx::kAreaTileMask);  // the tiles lie in different slots
+      words.insert(words.end(), w + 4, w + 10);
+      // The tiles lie in different slots and their areas in different islands.
+      words.push_back(area->shape & ~bfx::kAreaIslandMask);
+      words.push_back(area->costWord);
+      words.push_back(area->searchWord & ~bfx::kAreaTileMask);
       for (uint32_t i = 0; i < area->EdgeCount(); ++i) {
         const bfx::AreaEdge& edge = area->Edges()[i];
         const bfx::Area* n = edge.neighbour;
@@ -95,6 +100,21 @@ TEST_F(MeshLoadTest, TheYardPacksFromItsSourceAndLoadsAsThreeTilesInTwoLayers) {
   EXPECT_EQ(ramp->Edges()[2].neighbour.Get(), deck);
   EXPECT_EQ(deck->Edges()[0].neighbour.Get(), ramp);
   for (uint32_t i = 1; i < deck->EdgeCount(); ++i) EXPECT_EQ(deck->Edges()[i].neighbour.Get(), nullptr) << i;
+
+  // The deck is reached from the quay; the pen only by requests it does not block; the two
+  // ground tiles are not joined until they are stitched.
+  const std::vector<bfx::Area*> west = AreasOf(*Layer(0)->GetTile(0));
+  const auto connected = [this](bfx::Area* a, bfx::Area* b, int32_t blockMask) {
+    bfx::AreaFilter filter;
+    filter.blockMask = blockMask;
+    return bfx::AreasConnected(bfx::AreaHandle::To(a, &DefaultPlanner()), bfx::AreaHandle::To(b, &DefaultPlanner()),
+                               filter);
+  };
+  EXPECT_TRUE(connected(east[57], deck, 0));
+  EXPECT_TRUE(connected(west[10], west[52], 0));
+  EXPECT_FALSE(connected(west[10], west[52], 0x1));
+  EXPECT_TRUE(connected(west[10], west[57], 0x1)) << "the headland's point";
+  EXPECT_FALSE(connected(west[10], east[10], 0));
 }
 
 TEST_F(MeshLoadTest, ABigEndianResourceLoadsTheSameAreasCostsAndTreeAsItsLittleEndianTwin) {
