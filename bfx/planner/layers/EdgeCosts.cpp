@@ -1,5 +1,6 @@
 #include "bfx/planner/layers/EdgeCosts.h"
 
+#include "bfx/planner/geometry/AreaEdges.h"
 #include "bfx/planner/mesh/MeshLayout.h"
 #include "bfx/runtime/system/SystemContext.h"
 
@@ -11,11 +12,8 @@ void RecomputeEdgeCosts(Area* area) {
     Area* other = edge.neighbour;
     if (other == nullptr) continue;
     edge.cost = EdgeCost(Vec3Length(other->centre - area->centre), GetWorldScale(), area->CostFactor(), other->CostFactor());
-    for (uint32_t j = 0; j < other->EdgeCount(); ++j) {
-      if (other->Edges()[j].neighbour.Get() != area) continue;
-      other->Edges()[j].cost = edge.cost;
-      break;
-    }
+    const AreaEdgeRef back = TwinEdge({area, static_cast<int32_t>(i)});
+    if (!back.IsNone()) other->Edges()[back.index].cost = edge.cost;
   }
 }
 

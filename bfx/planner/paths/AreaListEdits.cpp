@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bfx/planner/geometry/AreaEdges.h"
 #include "bfx/planner/mesh/MeshLayout.h"
 #include "bfx/planner/search/AreaFilter.h"
 #include "bfx/runtime/memory/MemoryCategory.h"
@@ -20,14 +21,6 @@ constexpr uint32_t kImpassableFactor = 0xFFFFFFFFu;
 int32_t FindInList(const AreaList& list, const Area* area) {
   for (int32_t i = 0; i < list.Count(); ++i) {
     if (list[i] == area) return i;
-  }
-  return -1;
-}
-
-// The first edge of `area` whose neighbour is `to`, or -1.
-int32_t EdgeTo(const Area& area, const Area* to) {
-  for (uint32_t i = 0; i < area.EdgeCount(); ++i) {
-    if (area.Edges()[i].neighbour.Get() == to) return static_cast<int32_t>(i);
   }
   return -1;
 }
@@ -64,7 +57,7 @@ bool CollectVertexRing(Area* area, uint32_t edge, int32_t direction, AreaList* o
   uint32_t across = edge;
   for (int32_t steps = 0; steps < kMostRingAreas; ++steps) {
     Area* neighbour = across < current->EdgeCount() ? current->Edges()[across].neighbour.Get() : nullptr;
-    const int32_t back = neighbour != nullptr ? EdgeTo(*neighbour, current) : -1;
+    const int32_t back = neighbour != nullptr ? FindEdgeTo(neighbour, current).index : -1;
     if (back < 0) break;
     out->Push(neighbour);
     const uint32_t count = neighbour->EdgeCount();
@@ -92,7 +85,7 @@ bool FindVertexDetour(int32_t position, int32_t index, int32_t direction, const 
     return false;
   }
   Area* from = path[index];
-  const int32_t edge = EdgeTo(*from, path[index + 1]);
+  const int32_t edge = FindEdgeTo(from, path[index + 1]).index;
   if (edge < 0) return false;
   AreaList ring(kCategoryPlanner);
   ring.Grow(kRingCapacity);

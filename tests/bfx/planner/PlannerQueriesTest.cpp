@@ -3,6 +3,7 @@
 // the nearest wall for plain, restricted and flagged neighbours, and the layers in use.
 #include <gtest/gtest.h>
 
+#include "bfx/planner/geometry/AreaEdges.h"
 #include "bfx/planner/geometry/ClosestPoint.h"
 #include "bfx/planner/mesh/MeshLayout.h"
 #include "bfx/planner/planner/NearestWall.h"
@@ -56,6 +57,24 @@ TEST_F(PlannerQueriesTest, TheClosestPointIsDroppedOntoThePlaneInsideAndOnTheOut
     EXPECT_NEAR(nearest.z, c.nearest.z, 1e-3f) << c.point.x << " " << c.point.y;
     EXPECT_EQ(edge, c.edge) << c.point.x << " " << c.point.y;
   }
+}
+
+TEST_F(PlannerQueriesTest, EdgesBetweenNeighboursAreFoundFromEitherSide) {
+  const std::vector<bfx::Area*> areas = Load("tile layer 0\ngrid 0 0 0 2 1 100\ngrid 500 0 0 1 1 100\n");
+  const bfx::AreaEdgeRef across = bfx::FindEdgeTo(areas[0], areas[1]);
+  EXPECT_EQ(across.area, areas[0]);
+  EXPECT_EQ(across.index, 1);
+  EXPECT_EQ(across.Vector(), (Vec3{0, 100, 0}));
+  EXPECT_EQ(across.EndVertex(), (Vec3{100, 100, 0}));
+  const bfx::AreaEdgeRef back = bfx::TwinEdge(across);
+  EXPECT_EQ(back.area, areas[1]);
+  EXPECT_EQ(back.index, 3);
+  EXPECT_EQ(bfx::FindEdgeTo(areas[0], nullptr).index, 0) << "the first wall";
+  EXPECT_TRUE(bfx::FindEdgeTo(areas[0], areas[2]).IsNone());
+  EXPECT_TRUE(bfx::TwinEdge({areas[0], 0}).IsNone());
+  EXPECT_TRUE(bfx::TwinEdge({}).IsNone());
+  const bfx::AreaEdgeRef last{areas[0], 3};
+  EXPECT_EQ(last.EndVertex(), (Vec3{0, 0, 0})) << "the last edge ends at vertex 0";
 }
 
 TEST_F(PlannerQueriesTest, TheFilterMatchesOwnerMasksAnyOrAllAndAllowsFlaggedAreas) {
