@@ -5,6 +5,8 @@
 #include "bfx/planner/layers/EdgeCosts.h"
 #include "bfx/planner/layers/NavTile.h"
 #include "bfx/planner/mesh/AreaBlock.h"
+#include "bfx/planner/mesh/AreaPieces.h"
+#include "bfx/planner/mesh/TileAreaCursor.h"
 #include "bfx/planner/mesh/MeshLayout.h"
 #include "bfx/planner/planner/PlannerInstance.h"
 #include "bfx/runtime/boxtree/AreaTreeLayout.h"
@@ -204,20 +206,21 @@ void PlannerLayer::RemoveTile(NavTile* tile) {
 }
 
 void PlannerLayer::TearDown(NavTile& tile) {
-  for (Area* area = FirstArea(tile.chunk); area != AreaBlockEnd(tile.chunk); area = NextArea(area)) {
+  const auto release = [](Area* area) {
     if (area->handleBlock != nullptr) area->handleBlock->LoseArea();
-  }
+    FreeAreaPieces(area->pieces);
+    area->pieces = nullptr;
+  };
+  for (Area* area = FirstArea(tile.chunk); area != AreaBlockEnd(tile.chunk); area = NextArea(area)) release(area);
+  for (Area* area : tile.extraAreas) release(area);
   tile.extraAreas.Clear();
 }
 
 void PlannerLayer::ClearSearchStamps() {
   for (int32_t slot = 0; slot < highWater_; ++slot) {
-    NavTile* tile = tiles_[slot];
-    if (tile == nullptr) continue;
-    for (Area* area = FirstArea(tile->chunk); area != AreaBlockEnd(tile->chunk); area = NextArea(area)) {
-      area->searchWord &= ~kAreaStampMask;
-    }
-    for (Area* area : tile->extraAreas) area->searchWord &= ~kAreaStampMask;
+    if (tiles_[slot] == nullptr) continue;
+    TileAreaCursor cursor(*tiles_[slot]);
+    while (Area* area = cursor.Next()) area->searchWord &= ~kAreaStampMask;
   }
 }
 

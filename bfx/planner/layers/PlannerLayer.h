@@ -53,7 +53,7 @@ class PlannerLayer : public MemoryObject {
   void TilesInBox(const Box& box, Array<NavTile*>* out) const;
   /// Gives a tile a bridge area: its box and its index entry grow to hold it.
   void AddExtraArea(NavTile* tile, Area* area);
-  /// Sets the search stamp of every area of every tile (extra areas too) to 0.
+  /// Sets the search stamp of every area in use of every tile (pieces included) to 0.
   void ClearSearchStamps();
   /// The tile placed from `chunk`, or null.
   NavTile* FindTileOfChunk(const MeshChunk* chunk) const;
@@ -68,7 +68,8 @@ class PlannerLayer : public MemoryObject {
  private:
   int32_t PickSlot() const;
   void BuildTile(NavTile& tile, const TilePlacement& placement);
-  /// The tile's areas lose their handles and it its extra areas.
+  /// The tile's areas (and pieces) lose their handles, their pieces blocks are freed, and
+  /// the tile loses its extra areas.
   static void TearDown(NavTile& tile);
   /// Enters every tile's box, grown by its margin, in a fresh tile box index.
   void RebuildTileIndex();

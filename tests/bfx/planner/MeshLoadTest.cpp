@@ -10,7 +10,9 @@
 #include <sstream>
 
 #include "bfx/planner/layers/EdgeCosts.h"
+#include "bfx/planner/mesh/AreaPieces.h"
 #include "bfx/planner/mesh/AreaTreeQuery.h"
+#include "bfx/planner/mesh/TileAreaCursor.h"
 #include "bfx/planner/mesh/MeshLayout.h"
 #include "bfx/planner/planner/Connectivity.h"
 #include "bfx/planner/search/AreaFilter.h"
@@ -20,6 +22,8 @@
 #include "bfx/runtime/handles/AreaHandle.h"
 #include "bfx/runtime/handles/HandleBlock.h"
 #include "bfx/runtime/resources/ByteOrder.h"
+#include "bfx/runtime/resources/ResourceImpl.h"
+#include "bfx/runtime/resources/ResourceRegistry.h"
 #include "bfx/runtime/system/Space.h"
 #include "tests/bfx/planner/PlannerMeshFixture.h"
 #include "tools/packer/PackToolConverters.h"
@@ -319,6 +323,43 @@ TEST_F(MeshLoadTest, TheTileIndexFindsTheTilesWhoseBoxesMeetABoxAndFollowsABridg
   EXPECT_EQ(first->box.max.x, 2100.0f);
   EXPECT_EQ(slotsIn({{2040, 40, -10}, {2060, 60, 10}}), (std::vector<int32_t>{0}));
   first->extraAreas.Clear();
+}
+
+TEST_F(MeshLoadTest, TheTileCursorGivesACutAreasPiecesInsteadOfItAndRemovalFreesThem) {
+  ASSERT_TRUE(Add(ImageOf(packer::WriteNavMesh(Source("tile layer 0\ngrid 0 0 0 3 1 100\n"), WordOrder::kLittle),
+                          WordOrder::kLittle))
+                  .IsValid());
+  bfx::NavTile& tile = *Layer(0)->GetTile(0);
+  const std::vector<bfx::Area*> areas = AreasOf(tile);
+  const auto visited = [&tile]() {
+    std::vector<bfx::Area*> seen;
+    bfx::TileAreaCursor cursor(tile);
+    while (bfx::Area* area = cursor.Next()) seen.push_back(area);
+    return seen;
+  };
+  // A block of no pieces leaves the area whole.
+  constexpr uint32_t kEdges = 3;
+  const size_t bytes = bfx::AlignPiece(sizeof(bfx::AreaPieces)) + 2 * bfx::PieceBytes(kEdges);
+  auto* block = static_cast<bfx::AreaPieces*>(bfx::AllocFromSystem(bytes, bfx::kCategoryDynamicAreas));
+  std::memset(static_cast<void*>(block), 0, bytes);
+  areas[1]->pieces = block;
+  EXPECT_EQ(visited(), areas);
+
+  block->count = 2;
+  bfx::AreaPiece* first = bfx::FirstPiece(block);
+  bfx::AreaPiece* second = nullptr;
+  for (bfx::AreaPiece* piece = first; piece != nullptr; piece = piece == first ? bfx::NextPiece(first) : nullptr) {
+    new (&piece->obstacles) bfx::Array<void*>(bfx::kCategoryObstacles);
+    piece->obstacles.Push(nullptr);
+    piece->area.shape = kEdges | bfx::kAreaIsPiece;
+    second = piece;
+  }
+  EXPECT_EQ(visited(), (std::vector<bfx::Area*>{areas[0], &first->area, &second->area, areas[2]}));
+
+  bfx::AreaHandle piece = bfx::AreaHandle::To(&second->area, &DefaultPlanner());
+  bfx::ResourceHandle handle = bfx::ResourceHandle::To(bfx::g_system->resources->FindResource(LastMesh() - kMeshInImage));
+  bfx::RemoveResource(&handle);
+  EXPECT_FALSE(piece.IsValid()) << "the pieces block went with the tile";
 }
 
 }  // namespace
