@@ -45,6 +45,10 @@ bool IsPlannerMesh(const uint8_t* resource, size_t length) {
 }
 
 size_t AddMeshResource(Planner& planner, uint8_t* resource, size_t length, const PlacementRecord& placement) {
+  if (!IsReadableResource(resource, length)) {
+    LogWarning("Navigation mesh skipped: shorter than its header or not on a 4-byte boundary\n");
+    return 0;
+  }
   if (!IsPlannerMesh(resource, length)) {
     LogWarning("Navigation mesh skipped: not a planner mesh resource\n");
     return 0;

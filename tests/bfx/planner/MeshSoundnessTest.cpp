@@ -115,6 +115,18 @@ TEST_F(MeshSoundnessTest, AResourceWithAnotherTagIsLeftUnconverted) {
   EXPECT_EQ(bfx::LayersInUse(), 0u);
 }
 
+TEST_F(MeshSoundnessTest, AResourceOffItsWordBoundaryOrShorterThanItsHeaderIsSkipped) {
+  // A 5-byte chunk before the mesh puts the mesh's body one byte off its boundary.
+  const std::vector<uint8_t> mesh = TwoChunks();
+  std::vector<uint8_t> image = packer::WriteNavImage({{0x7777, 0, {1, 2, 3, 4, 5}}, {bfx::kPlannerChunkId, 0, mesh}},
+                                                     WordOrder::kLittle);
+  EXPECT_TRUE(Add(image).IsValid());
+  EXPECT_TRUE(Add(ImageOf({0, 0, 0, 0, 35, 0, 0, 0}, WordOrder::kLittle)).IsValid());
+  EXPECT_EQ(warnings_.lines,
+            std::vector<std::string>(2, "Navigation mesh skipped: shorter than its header or not on a 4-byte boundary\n"));
+  EXPECT_EQ(bfx::LayersInUse(), 0u);
+}
+
 TEST_F(MeshSoundnessTest, AResourceShorterThanItsChunkCountLoadsTheChunksItHolds) {
   std::vector<uint8_t> mesh = TwoChunks();
   bfx::StoreWord(mesh.data() + 8, 7);
@@ -153,10 +165,11 @@ TEST_F(MeshSoundnessTest, ACostBeyondTheCostWordReadsAsTheLargestCost) {
   };
   for (const Case& c : cases) EXPECT_EQ(bfx::EdgeCost(c.distance, c.unitLength, 2, 2), c.cost) << c.distance << " " << c.unitLength;
 
-  // A vertex that is not a number makes its area's centre none either; its costs, recomputed
-  // for the running unit length, are the largest.
-  const std::vector<uint8_t> mesh = packer::WriteNavMesh(
-      Source("tile layer 0 unit 100\ngrid 0 0 0 1 1 100\narea 100,0,0 nan,0,0 200,100,0 100,100,0\n"), WordOrder::kLittle);
+  // A centre that is not a number gives the area's costs, recomputed for the running unit
+  // length, the largest cost.
+  std::vector<uint8_t> mesh =
+      packer::WriteNavMesh(Source("tile layer 0 unit 100\ngrid 0 0 0 2 1 100\n"), WordOrder::kLittle);
+  bfx::StoreWord(mesh.data() + kChunk0 + kFirstArea + offsetof(bfx::Area, centre), 0x7FC00000u);
   ASSERT_TRUE(Add(ImageOf(mesh, WordOrder::kLittle)).IsValid());
   const std::vector<bfx::Area*> areas = AreasOf(*Layer(0)->GetTile(0));
   EXPECT_EQ(areas[0]->Edges()[1].cost, bfx::kLargestEdgeCost);

@@ -1,5 +1,6 @@
 #include "tools/packer/navigation/NavMeshSource.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -16,7 +17,8 @@ bool ReadSourceNumber(const std::string& word, double* value) {
   if (word.empty()) return false;
   char* end = nullptr;
   *value = std::strtod(word.c_str(), &end);
-  return end == word.c_str() + word.size();
+  // Coordinates and lengths are finite: the writer sorts and sums them.
+  return end == word.c_str() + word.size() && std::isfinite(*value);
 }
 
 bool ReadSourceUnsigned(const std::string& word, uint32_t limit, uint32_t* value) {

@@ -186,6 +186,8 @@ TEST(NavMeshWriterTest, MalformedSourcesAreRefusedWithTheirLine) {
       {"tile layer 0\narea 0,0 1,0,0 0,1,0 1,1,0\n", "bad.nav.txt:2: '0,0' is neither a vertex x,y,z nor an attribute"},
       {"tile layer 0\ngrid 0 0 0 2 2 100 holes 2,0\n", "bad.nav.txt:2: a hole is COLUMN,ROW inside the grid, not '2,0'"},
       {"tile layer 0\nwall 1\n", "bad.nav.txt:2: unknown line 'wall'"},
+      {"tile layer 0\narea nan,0,0 1,0,0 0,1,0\n", "bad.nav.txt:2: 'nan,0,0' is neither a vertex x,y,z nor an attribute"},
+      {"tile layer 0 clearance inf\n", "bad.nav.txt:1: unknown or incomplete tile setting 'clearance'"},
       {"# nothing\n", "bad.nav.txt: no tile line"},
   };
   for (const Case& c : cases) {
