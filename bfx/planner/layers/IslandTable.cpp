@@ -163,6 +163,16 @@ void IslandTable::Release(Area* area, Array<Area*>* out) {
   }
 }
 
+void IslandTable::FloodFrom(Area* area) {
+  Array<Area*> stack(kCategoryPlanner);
+  stack.Push(area);
+  while (stack.Count() > 0) {
+    Area* next = stack[stack.Count() - 1];
+    stack.PopBack();
+    if (IslandOf(*next) == kNoIsland && !Flood(next, &stack)) return;
+  }
+}
+
 bool IslandTable::AddTileAreas(NavTile& tile) {
   for (Area* area = FirstArea(tile.chunk); area != AreaBlockEnd(tile.chunk); area = NextArea(area)) {
     if (IslandOf(*area) == kNoIsland && !Flood(area, nullptr)) return false;
@@ -182,12 +192,40 @@ void IslandTable::ReleaseTileAreas(NavTile& tile) {
   }
 }
 
+IslandSearch::IslandSearch(IslandTable& table, uint32_t start, const AreaFilter& filter)
+    : table_(table), filter_(filter), stamp_(table.NextStamp()), queue_(kCategoryPlanner) {
+  IslandRecord* island = start < IslandTable::kNoIsland ? table.Record(start) : nullptr;
+  if (island == nullptr) return;
+  hasQueue_ = true;
+  queue_.Grow(kFirstCapacity);
+  queue_.Push(island);
+  island->visitStamp = stamp_;
+}
+
+bool IslandSearch::Reaches(uint32_t id) {
+  if (!hasQueue_ || id >= IslandTable::kNoIsland) return false;
+  IslandRecord* goal = table_.Record(id);
+  if (goal->visitStamp == stamp_) return true;
+  while (read_ < queue_.Count() && queue_[read_] != goal) {
+    const IslandRecord* current = queue_[read_++];
+    for (const IslandLink& link : current->neighbours) {
+      IslandRecord* island = link.island;
+      if (island->visitStamp == stamp_ || MaskTestPasses(island->mask, filter_)) continue;
+      if (island->flags != 0 && (island->flags & filter_.allowedFlags) == 0) continue;
+      if (link.direct == 0 && (link.linkMask & filter_.linkKinds) == 0) continue;
+      island->visitStamp = stamp_;
+      queue_.Push(island);
+    }
+  }
+  return goal->visitStamp == stamp_;
+}
+
 bool IslandTable::IsReachable(uint32_t a, uint32_t b, const AreaFilter& filter) {
   if (a == b) return true;
   IslandRecord* start = Record(a);
   IslandRecord* goal = Record(b);
   if (start == nullptr || goal == nullptr) return false;
-  const int32_t stamp = ++stamp_;
+  const int32_t stamp = NextStamp();
   Array<IslandRecord*> queue(kCategoryPlanner);
   queue.Push(start);
   start->visitStamp = stamp;

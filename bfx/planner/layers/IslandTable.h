@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "bfx/planner/search/AreaFilter.h"
 #include "bfx/runtime/containers/Array.h"
 #include "bfx/runtime/memory/MemoryObject.h"
 
@@ -17,7 +18,6 @@ namespace bfx {
 class IslandTable;
 class NavTile;
 struct Area;
-struct AreaFilter;
 struct IslandRecord;
 
 /// One island's tie to a neighbouring island.
@@ -66,6 +66,9 @@ class IslandTable : public MemoryObject {
   /// Takes the area's island away from every area that carries it; those areas are
   /// appended to `out` (optional).
   void Release(Area* area, Array<Area*>* out);
+  /// Floods the area when it has no island, then each area that flood left behind an edge
+  /// stopping islands, in turn, until every one reached has an island.
+  void FloodFrom(Area* area);
   /// Floods every area of the tile (stored, then extra) that has no island; false at the
   /// first flood that fails.
   bool AddTileAreas(NavTile& tile);
@@ -73,6 +76,9 @@ class IslandTable : public MemoryObject {
   void ReleaseTileAreas(NavTile& tile);
   /// Whether a request with `filter` can get from island a to island b over the graph.
   bool IsReachable(uint32_t a, uint32_t b, const AreaFilter& filter);
+
+  /// The next query stamp.
+  int32_t NextStamp() { return ++stamp_; }
 
   int32_t GetUsedCount() const { return used_; }
   int32_t GetHighest() const { return highest_; }
@@ -86,6 +92,30 @@ class IslandTable : public MemoryObject {
   uint32_t idBits_[kIdWords] = {};
   Array<IslandRecord*> islands_;
   int32_t stamp_ = 0;
+};
+
+/// An incremental reachability question: from one island, which others a request can
+/// reach; each answer widens the search only as far as it needs. Searches share their
+/// table's stamp, so one runs at a time per table.
+///
+///   bfx::IslandSearch search(table, IslandOf(*start), filter);
+///   if (search.Reaches(IslandOf(*candidate))) ...
+class IslandSearch {
+ public:
+  IslandSearch(IslandTable& table, uint32_t start, const AreaFilter& filter);
+
+  /// Whether the island `id` can be reached from the start.
+  bool Reaches(uint32_t id);
+
+ private:
+  static constexpr int32_t kFirstCapacity = 100;
+
+  IslandTable& table_;
+  AreaFilter filter_;
+  int32_t stamp_;
+  bool hasQueue_ = false;
+  Array<IslandRecord*> queue_;
+  int32_t read_ = 0;
 };
 
 /// The island id an area carries (kNoIsland when it has none).

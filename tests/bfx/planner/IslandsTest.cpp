@@ -92,6 +92,46 @@ TEST_F(IslandsTest, AFlaggedIslandIsCrossedOnlyByRequestsThatAllowItsFlags) {
   EXPECT_TRUE(Layer(0)->GetIslands().IsReachable(bfx::IslandOf(*areas[1]), bfx::IslandOf(*areas[1]), Blocking(0, 0)));
 }
 
+TEST_F(IslandsTest, AnIncrementalSearchReachesTheIslandsARequestMayEnterAndFloodFromRebuildsStoppedOnes) {
+  // Three cells in a row whose shared edges all stop islands, the middle one restricted.
+  std::vector<uint8_t> mesh = packer::WriteNavMesh(
+      Source("tile layer 0\ngrid 0 0 0 1 1 100\ngrid 100 0 0 1 1 100 restricted owner 0x1\ngrid 200 0 0 1 1 100\n"),
+      WordOrder::kLittle);
+  const size_t areasAt = sizeof(bfx::MeshResourceHeader) + sizeof(bfx::MeshChunk);
+  const size_t cellBytes = sizeof(bfx::Area) + 4 * sizeof(bfx::AreaEdge);
+  for (size_t cell = 0; cell < 3; ++cell) {
+    for (size_t edge : {1u, 3u}) {
+      bfx::StoreWord(mesh.data() + areasAt + cell * cellBytes + sizeof(bfx::Area) + edge * 24 + 16, bfx::kEdgeCarried);
+    }
+  }
+  ASSERT_TRUE(Add(ImageOf(mesh, WordOrder::kLittle)).IsValid());
+  const std::vector<bfx::Area*> areas = AreasOf(*Layer(0)->GetTile(0));
+  bfx::IslandTable& table = Layer(0)->GetIslands();
+  ASSERT_EQ(table.GetUsedCount(), 3);
+  const uint32_t west = bfx::IslandOf(*areas[0]), pen = bfx::IslandOf(*areas[1]), east = bfx::IslandOf(*areas[2]);
+
+  bfx::IslandSearch open(table, west, Blocking(0));
+  EXPECT_TRUE(open.Reaches(west));
+  EXPECT_TRUE(open.Reaches(east));
+  EXPECT_TRUE(open.Reaches(pen)) << "already reached on the way";
+  EXPECT_FALSE(open.Reaches(bfx::IslandTable::kNoIsland));
+  const bfx::AreaFilter blocked = Blocking(0x1);
+  bfx::IslandSearch closed(table, west, blocked);
+  EXPECT_FALSE(closed.Reaches(east));
+  EXPECT_FALSE(closed.Reaches(pen));
+  bfx::IslandSearch none(table, bfx::IslandTable::kNoIsland, Blocking(0));
+  EXPECT_FALSE(none.Reaches(west));
+
+  // With the pen opened, a flood from the west cell reaches the others only past the edges
+  // that stop islands, each getting an island of its own.
+  for (bfx::Area* area : areas) table.Release(area, nullptr);
+  ASSERT_EQ(table.GetUsedCount(), 0);
+  areas[1]->shape &= ~bfx::kAreaRestricted;
+  table.FloodFrom(areas[0]);
+  EXPECT_EQ(table.GetUsedCount(), 3);
+  for (bfx::Area* area : areas) EXPECT_NE(bfx::IslandOf(*area), bfx::IslandTable::kNoIsland);
+}
+
 TEST_F(IslandsTest, IdsRunOutAfterTheLastOneBelowTheNoIslandValue) {
   auto* table = new (bfx::kCategoryIslands) bfx::IslandTable();
   // Ids 0 to 0x1FFFE; every one but the last taken, the last is still handed out once.
