@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "bfx/planner/geometry/SideTests.h"
 #include "bfx/planner/layers/EdgeCosts.h"
 #include "bfx/planner/layers/NavTile.h"
 #include "bfx/planner/mesh/AreaBlock.h"
@@ -72,15 +73,6 @@ float IndexMargin(const MeshChunk& chunk) {
   constexpr float kUnitLengths = 2.0f;
   constexpr float kChunkWordScale = 5.0f;
   return MaxFloat(kUnitLengths * GetWorldScale(), kChunkWordScale * chunk.unreadFloat20);
-}
-
-Box Grown(const Box& box, float by) {
-  return {box.min - Vec3{by, by, by}, box.max + Vec3{by, by, by}};
-}
-
-bool BoxesDisjoint(const Box& a, const Box& b) {
-  return b.max.x < a.min.x || b.min.x > a.max.x || b.max.y < a.min.y || b.min.y > a.max.y || b.max.z < a.min.z ||
-         b.min.z > a.max.z;
 }
 
 bool StrictlyInside(const Box& inner, const Box& outer) {
@@ -162,7 +154,7 @@ void PlannerLayer::RebuildTileIndex() {
   indexItems_.Clear();
   for (int32_t slot = 0; slot < highWater_; ++slot) {
     NavTile* tile = tiles_[slot];
-    if (tile != nullptr) indexItems_.Push({Grown(tile->box, IndexMargin(*tile->chunk)), tile, nullptr});
+    if (tile != nullptr) indexItems_.Push({GrowBox(tile->box, IndexMargin(*tile->chunk)), tile, nullptr});
   }
   tileIndex_.Build(indexItems_.begin(), indexItems_.Count());
   for (const BoxTreeItem& item : indexItems_) static_cast<NavTile*>(item.user)->indexEntry = item.leaf;
@@ -190,7 +182,7 @@ void PlannerLayer::AddExtraArea(NavTile* tile, Area* area) {
     areaBox = {Vec3Min(areaBox.min, area->Edges()[i].vertex), Vec3Max(areaBox.max, area->Edges()[i].vertex)};
   }
   tile->box = BoxUnion(tile->box, areaBox);
-  if (tile->indexEntry != nullptr) BoxTree::Refit(tile->indexEntry, Grown(tile->box, IndexMargin(*tile->chunk)));
+  if (tile->indexEntry != nullptr) BoxTree::Refit(tile->indexEntry, GrowBox(tile->box, IndexMargin(*tile->chunk)));
 }
 
 void PlannerLayer::RemoveTile(NavTile* tile) {

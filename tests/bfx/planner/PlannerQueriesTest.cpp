@@ -5,6 +5,7 @@
 
 #include "bfx/planner/geometry/AreaEdges.h"
 #include "bfx/planner/geometry/ClosestPoint.h"
+#include "bfx/planner/geometry/SideTests.h"
 #include "bfx/planner/mesh/MeshLayout.h"
 #include "bfx/planner/planner/NearestWall.h"
 #include "bfx/planner/search/AreaFilter.h"
@@ -75,6 +76,27 @@ TEST_F(PlannerQueriesTest, EdgesBetweenNeighboursAreFoundFromEitherSide) {
   EXPECT_TRUE(bfx::TwinEdge({}).IsNone());
   const bfx::AreaEdgeRef last{areas[0], 3};
   EXPECT_EQ(last.EndVertex(), (Vec3{0, 0, 0})) << "the last edge ends at vertex 0";
+}
+
+TEST(PlannerSideTests, CrossComponentsFollowTheUpAxisAndTurnsTheNormal) {
+  const Vec3 x{0, 0, 0}, p{1, 0, 0}, q{0, 1, 0};
+  const float expected[] = {0, 0, 1, 0, 0, -1, 0};
+  for (int32_t code = 0; code < 7; ++code) EXPECT_EQ(bfx::SignedCrossComponent(x, p, q, code), expected[code]) << code;
+  EXPECT_FALSE(bfx::IsNotLeftOf(x, p, q, 2));
+  EXPECT_TRUE(bfx::IsNotLeftOf(x, q, p, 2));
+  EXPECT_TRUE(bfx::IsNotLeftOf(x, p, p, 2)) << "on the line";
+  const Vec3 up{0, 0, 1};
+  EXPECT_TRUE(bfx::IsRightTurn(x, p, Vec3{1, -1, 0}, up));
+  EXPECT_FALSE(bfx::IsRightTurn(x, p, Vec3{1, 1, 0}, up));
+  EXPECT_FALSE(bfx::IsRightTurn(x, p, Vec3{2, 0, 0}, up));
+  EXPECT_TRUE(bfx::IsRightOrOnTurn(x, p, Vec3{2, 0, 0}, up));
+  EXPECT_TRUE(bfx::SegmentsCross({0, 0, 0}, {2, 2, 0}, {0, 2, 0}, {2, 0, 0}, up));
+  EXPECT_FALSE(bfx::SegmentsCross({0, 0, 0}, {1, 1, 0}, {3, 0, 0}, {3, 3, 0}, up));
+  const bfx::Box box{{0, 0, 0}, {1, 1, 1}};
+  EXPECT_FALSE(bfx::BoxesDisjoint(box, {{1, 0, 0}, {2, 1, 1}})) << "touching";
+  EXPECT_TRUE(bfx::BoxesDisjoint(box, {{1.5f, 0, 0}, {2, 1, 1}}));
+  EXPECT_EQ(bfx::GrowBox(box, 2).min, (Vec3{-2, -2, -2}));
+  EXPECT_EQ(bfx::GrowBox(box, 2).max, (Vec3{3, 3, 3}));
 }
 
 TEST_F(PlannerQueriesTest, TheFilterMatchesOwnerMasksAnyOrAllAndAllowsFlaggedAreas) {
