@@ -83,10 +83,11 @@ bool StrictlyInside(const Box& inner, const Box& outer) {
 }  // namespace
 
 PlannerLayer::PlannerLayer(Space* space, int32_t index)
-    : space_(space), index_(index), indexItems_(kCategoryPlanner) {}
+    : space_(space), index_(index), crossGraph_(new (kCategoryCrossGraph) LeastXGraph()), indexItems_(kCategoryPlanner) {}
 
 PlannerLayer::~PlannerLayer() {
   for (int32_t slot = 0; slot < highWater_; ++slot) delete tiles_[slot];
+  delete crossGraph_;
 }
 
 int32_t PlannerLayer::PickSlot() const {
@@ -146,6 +147,7 @@ bool PlannerLayer::AddTile(MeshChunk* chunk, const TilePlacement& placement) {
   if (slot >= highWater_) highWater_ = slot + 1;
   tiles_[slot] = tile;
   RebuildTileIndex();
+  crossGraph_->MarkOutOfDate();
   ++changeCount_;
   return true;
 }
@@ -194,6 +196,7 @@ void PlannerLayer::RemoveTile(NavTile* tile) {
   --tileCount_;
   while (highWater_ > 0 && tiles_[highWater_ - 1] == nullptr) --highWater_;
   RebuildTileIndex();
+  crossGraph_->MarkOutOfDate();
   ++changeCount_;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "bfx/planner/crossgraph/XGraph.h"
 #include "bfx/planner/layers/IslandTable.h"
 #include "bfx/runtime/boxtree/BoxTree.h"
 #include "bfx/runtime/containers/Array.h"
@@ -64,6 +65,7 @@ class PlannerLayer : public MemoryObject {
   const float* GetParameters() const { return parameters_; }
   Space* GetSpace() const { return space_; }
   IslandTable& GetIslands() { return islands_; }
+  XGraph& GetCrossGraph() { return *crossGraph_; }
 
  private:
   int32_t PickSlot() const;
@@ -82,6 +84,7 @@ class PlannerLayer : public MemoryObject {
   NavTile* tiles_[kTileSlots] = {};
   uint64_t changeCount_ = 0;
   IslandTable islands_;
+  XGraph* crossGraph_;
   BoxTree tileIndex_;
   Array<BoxTreeItem> indexItems_;
 };
