@@ -17,6 +17,7 @@
 #include "game/components/families/TetherFamily.h"
 #include "game/physics/families/ropes/HangingRopeRecords.h"
 #include "tools/packer/graphs/ActionGraphWriter.h"
+#include "tools/packer/navigation/NavMeshWriter.h"
 #include "tools/packer/objects/CameraObjectSources.h"
 #include "tools/packer/objects/NpcDataWriter.h"
 #include "tools/packer/objects/ObjectSources.h"
@@ -184,6 +185,7 @@ constexpr SourceKind kSourceKinds[] = {
     {".units.txt", &ConvertUnitNamesSource},
     {".mul.txt", &ConvertMulSource},
     {".cinside.txt", &ConvertCinematicSideSource},
+    {".nav.txt", &ConvertNavMeshSource},
 };
 
 // The pad-shock source being read: the open effect and channel, so that each can be checked

@@ -18,6 +18,7 @@
 //   *.object.txt   -> an object's section file (ObjectSources.h)
 //   *.units.txt    -> "objlist.dat": one unit name a line
 //   *.mul.txt      -> a ".mul" stream file (MulWriter.h)
+//   *.nav.txt      -> a navigation data image of one planner mesh (NavMeshSource.h)
 // Lines starting with "#" and blank lines are skipped in all of them.
 
 #include <functional>

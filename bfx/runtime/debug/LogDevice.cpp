@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "bfx/runtime/system/MiddlewareLock.h"
 #include "bfx/runtime/system/SystemContext.h"
@@ -18,6 +19,16 @@ void LogMessage(const char* format, ...) {
   std::vsnprintf(buffer, sizeof buffer, format, arguments);
   va_end(arguments);
   std::fputs(buffer, stdout);
+}
+
+void LogWarning(const char* format, ...) {
+  char buffer[kLogMessageMaxLength + 1];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(buffer, sizeof buffer, format, arguments);
+  va_end(arguments);
+  const MiddlewareLock lock;
+  g_system->warningLog->Write(buffer, std::strlen(buffer));
 }
 
 void SetWarningLog(LogDevice* device) {

@@ -41,6 +41,8 @@ inline constexpr size_t kLogMessageMaxLength = 1023;
 
 /// Formats as printf does and writes the result to standard output, cut at 1,023 characters.
 void LogMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+/// Formats as LogMessage does and writes the result to the warning device.
+void LogWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 /// Installs the device that receives warnings.
 void SetWarningLog(LogDevice* device);
 

@@ -7,6 +7,7 @@
 #include "bfx/runtime/memory/MemoryManager.h"
 #include "bfx/runtime/memory/OwnHeap.h"
 #include "bfx/runtime/probes/ProbeService.h"
+#include "bfx/runtime/resources/ResourceRegistry.h"
 #include "bfx/runtime/system/ModuleRegistry.h"
 #include "bfx/runtime/system/World.h"
 #include "bfx/runtime/tasks/SystemMCore.h"
@@ -66,6 +67,7 @@ SystemContext* CreateSystem(void* block, size_t size, const SystemParams& params
   context->probes = new (kCategorySystem) ProbeService();
   context->multicore = new (kCategorySystem) SystemMCoreImpl();
   if (!MulticoreWanted()) context->multicore->SetMulticore(false);
+  context->resources = new (kCategorySystem) ResourceRegistry();
 
   context->params = params;
   context->axes = AxesOf(params.upAxis);
@@ -77,6 +79,7 @@ void DestroySystem() {
   SystemContext* context = g_system;
   if (context == nullptr) return;
   delete context->multicore;
+  delete context->resources;
   delete context->probes;
   delete context->world;
   delete context->timers;

@@ -30,6 +30,7 @@ class MemoryManager;
 class ModuleRegistry;
 class OwnHeap;
 class ProbeService;
+class ResourceRegistry;
 class ScreenLog;
 class StdoutLog;
 class SystemMCore;
@@ -61,6 +62,7 @@ struct SystemContext {
   ProbeService* probes;
   platform::CriticalSection* lock;     // null: nothing locks
   SystemMCore* multicore;
+  ResourceRegistry* resources;         // chunk handlers and added images
   uint8_t diagnosticsFlags[4];         // byte 2 turns the call timers on
   OwnHeap* ownHeap;                    // null with a host allocator
 };

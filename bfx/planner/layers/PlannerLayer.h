@@ -1,0 +1,92 @@
+#pragma once
+// One of the 32 layers of a space's planner: up to 2048 tiles, each a placed mesh chunk,
+// the layer parameters its first tile lent it, and a count of the changes made to it.
+// Slots are reused lowest first.
+//
+//   bfx::TilePlacement placement{position, orientation, layerOffset};
+//   if (layer->AddTile(chunk, placement)) ...
+//   layer->RemoveTile(layer->GetTile(slot));
+
+#include <cstdint>
+
+#include "bfx/planner/crossgraph/XGraph.h"
+#include "bfx/planner/layers/IslandTable.h"
+#include "bfx/runtime/boxtree/BoxTree.h"
+#include "bfx/runtime/containers/Array.h"
+#include "bfx/runtime/geometry/Box.h"
+#include "bfx/runtime/geometry/Transform.h"
+#include "bfx/runtime/geometry/Vec3.h"
+#include "bfx/runtime/memory/MemoryObject.h"
+
+namespace bfx {
+
+class NavTile;
+class Space;
+struct Area;
+struct MeshChunk;
+
+/// A tile's placement, in space coordinates.
+struct TilePlacement {
+  Vec3 position;
+  Quaternion orientation;
+  int32_t layerOffset;
+};
+
+class PlannerLayer : public MemoryObject {
+ public:
+  static constexpr int32_t kTileSlots = 2048;
+  static constexpr int32_t kParameterCount = 3;
+
+  PlannerLayer(Space* space, int32_t index);
+  /// Frees the tiles left; their chunks are not touched (resources are removed first).
+  ~PlannerLayer();
+  PlannerLayer(const PlannerLayer&) = delete;
+  PlannerLayer& operator=(const PlannerLayer&) = delete;
+
+  /// Places a checked chunk as a tile in the lowest free slot; false when every slot is taken.
+  bool AddTile(MeshChunk* chunk, const TilePlacement& placement);
+  /// Takes a tile out: its areas lose their handles, its slot frees.
+  void RemoveTile(NavTile* tile);
+
+  NavTile* GetTile(int32_t slot) const { return slot >= 0 && slot < highWater_ ? tiles_[slot] : nullptr; }
+  /// Appends the tiles whose boxes meet `box` (every tile, in slot order, when the box
+  /// holds the whole index).
+  void TilesInBox(const Box& box, Array<NavTile*>* out) const;
+  /// Gives a tile a bridge area: its box and its index entry grow to hold it.
+  void AddExtraArea(NavTile* tile, Area* area);
+  /// Sets the search stamp of every area in use of every tile (pieces included) to 0.
+  void ClearSearchStamps();
+  /// The tile placed from `chunk`, or null.
+  NavTile* FindTileOfChunk(const MeshChunk* chunk) const;
+  int32_t GetIndex() const { return index_; }
+  int32_t GetTileCount() const { return tileCount_; }
+  int32_t GetHighWater() const { return highWater_; }
+  uint64_t GetChangeCount() const { return changeCount_; }
+  const float* GetParameters() const { return parameters_; }
+  Space* GetSpace() const { return space_; }
+  IslandTable& GetIslands() { return islands_; }
+  XGraph& GetCrossGraph() { return *crossGraph_; }
+
+ private:
+  int32_t PickSlot() const;
+  void BuildTile(NavTile& tile, const TilePlacement& placement);
+  /// The tile's areas (and pieces) lose their handles, their pieces blocks are freed, and
+  /// the tile loses its extra areas.
+  static void TearDown(NavTile& tile);
+  /// Enters every tile's box, grown by its margin, in a fresh tile box index.
+  void RebuildTileIndex();
+
+  Space* space_;
+  int32_t index_;
+  float parameters_[kParameterCount] = {};
+  int32_t tileCount_ = 0;
+  int32_t highWater_ = 0;
+  NavTile* tiles_[kTileSlots] = {};
+  uint64_t changeCount_ = 0;
+  IslandTable islands_;
+  XGraph* crossGraph_;
+  BoxTree tileIndex_;
+  Array<BoxTreeItem> indexItems_;
+};
+
+}  // namespace bfx

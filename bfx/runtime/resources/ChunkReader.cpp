@@ -1,0 +1,47 @@
+#include "bfx/runtime/resources/ChunkReader.h"
+
+#include <cstddef>
+
+#include "bfx/runtime/memory/MemoryCategory.h"
+#include "bfx/runtime/resources/ByteOrder.h"
+#include "bfx/runtime/resources/ImageLayout.h"
+
+namespace bfx {
+
+ChunkReader::ChunkReader(void* image, Mode mode) : openChunks_(kCategorySystem) {
+  auto* start = static_cast<uint8_t*>(image);
+  if (mode == kConvert && LoadWord(start + offsetof(ImageHeader, byteOrder), false) != 0) {
+    swapped_ = true;
+    StoreWord(start + offsetof(ImageHeader, byteOrder), 0);
+    SwapWord(start + offsetof(ImageHeader, version));
+    SwapWord(start + offsetof(ImageHeader, payloadLength));
+    SwapWord(start + offsetof(ImageHeader, checksum));
+  }
+  cursor_ = start + sizeof(ImageHeader);
+  end_ = cursor_ + LoadWord(start + offsetof(ImageHeader, payloadLength), false);
+}
+
+void ChunkReader::OpenChunk() {
+  if (swapped_) SwapWords(cursor_, sizeof(ChunkHeader) / sizeof(uint32_t));
+  openChunks_.Push(cursor_);
+  cursor_ += sizeof(ChunkHeader);
+}
+
+void ChunkReader::CloseChunk() {
+  if (openChunks_.Count() == 0) return;
+  uint8_t* header = openChunks_[openChunks_.Count() - 1];
+  openChunks_.PopBack();
+  cursor_ = header + sizeof(ChunkHeader) + LoadWord(header + offsetof(ChunkHeader, size), false);
+}
+
+uint32_t ChunkReader::ChunkId() const { return LoadWord(openChunks_[openChunks_.Count() - 1], false); }
+
+uint32_t ChunkReader::ChunkSize() const {
+  return LoadWord(openChunks_[openChunks_.Count() - 1] + offsetof(ChunkHeader, size), false);
+}
+
+uint32_t ChunkReader::ChunkFlags() const {
+  return LoadWord(openChunks_[openChunks_.Count() - 1] + offsetof(ChunkHeader, flags), false);
+}
+
+}  // namespace bfx

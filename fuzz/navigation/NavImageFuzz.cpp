@@ -1,0 +1,172 @@
+// libFuzzer target: a navigation data image added to a space through the runtime's checks and
+// the 2D planner's mesh handler, then what loaded walked (every area reached over its
+// neighbour references, and from each area's centre the area-tree query, the nearest wall and
+// whether the tile's first area connects to it, for a plain and a blocking request), the image added a second time, and removed again. The input is the image, in either byte order. A crash, a
+// hang, an access outside the image or a reference that leaves its chunk's areas is a finding.
+// The input is one mode byte, then the image: bit 0 mends the image's checksum first (so that
+// mutations reach the chunks), bit 1 adds it as a task with multicore on, bit 2 places it
+// turned and a layer up. With VALLORN_FUZZ_SEEDS naming a folder, the yard's tiles are written
+// there as seeds, one image per tile in each byte order.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bfx/planner/layers/NavTile.h"
+#include "bfx/planner/layers/PlannerLayer.h"
+#include "bfx/planner/mesh/AreaBlock.h"
+#include "bfx/planner/mesh/AreaTreeQuery.h"
+#include "bfx/planner/planner/Connectivity.h"
+#include "bfx/planner/planner/NearestWall.h"
+#include "bfx/planner/planner/Planner.h"
+#include "bfx/planner/planner/PlannerInstance.h"
+#include "bfx/planner/search/AreaFilter.h"
+#include "bfx/runtime/handles/AreaHandle.h"
+#include "bfx/runtime/handles/ResourceHandle.h"
+#include "bfx/runtime/resources/ByteOrder.h"
+#include "bfx/runtime/resources/ImageCheck.h"
+#include "bfx/runtime/resources/ImageLayout.h"
+#include "bfx/runtime/resources/PlacementRecord.h"
+#include "bfx/runtime/resources/Resources.h"
+#include "bfx/runtime/system/Simulation.h"
+#include "bfx/runtime/system/SystemContext.h"
+#include "bfx/runtime/system/World.h"
+#include "bfx/runtime/tasks/SystemMCore.h"
+#include "tools/packer/navigation/NavMeshWriter.h"
+
+namespace {
+
+constexpr size_t kMiddlewareBlock = 2u << 20;
+constexpr float kUnitLength = 200.0f;
+constexpr uint8_t kMendChecksum = 1 << 0;
+constexpr uint8_t kAsTask = 1 << 1;
+constexpr uint8_t kTurnedAndRaised = 1 << 2;
+
+void WriteSeeds(const char* folder) {
+  std::ifstream in(std::string(VALLORN_SOURCE_DATA_PATH) + "/navigation/yard.nav.txt", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  packer::NavMeshSource yard;
+  std::string error;
+  if (!packer::ParseNavMeshSource(text.str(), "yard.nav.txt", &yard, &error)) return;
+  for (size_t t = 0; t < yard.tiles.size(); ++t) {
+    packer::NavMeshSource one;
+    one.tiles.push_back(yard.tiles[t]);
+    for (packer::WordOrder order : {packer::WordOrder::kLittle, packer::WordOrder::kBig}) {
+      std::vector<uint8_t> image = packer::WriteNavMeshImage(one, order);
+      image.insert(image.begin(), kMendChecksum);
+      const std::string name = std::string(folder) + "/nav-yard-tile" + std::to_string(t) +
+                               (order == packer::WordOrder::kBig ? "-be" : "-le");
+      std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
+                                                  static_cast<std::streamsize>(image.size()));
+    }
+  }
+}
+
+bool InAreaBlock(bfx::MeshChunk* chunk, const bfx::Area* area) {
+  const auto* at = reinterpret_cast<const uint8_t*>(area);
+  return at >= reinterpret_cast<const uint8_t*>(bfx::FirstArea(chunk)) &&
+         at < reinterpret_cast<const uint8_t*>(bfx::AreaBlockEnd(chunk));
+}
+
+// The checksum the image's stated payload has, written in its stated order.
+void MendChecksum(uint8_t* image, size_t size) {
+  if (size < sizeof(bfx::ImageHeader)) return;
+  const bool swapped = bfx::LoadWord(image, false) != 0;
+  const uint32_t length = bfx::LoadWord(image + offsetof(bfx::ImageHeader, payloadLength), swapped);
+  if (length > size - sizeof(bfx::ImageHeader)) return;
+  const uint32_t sum = bfx::ImageChecksum(image + sizeof(bfx::ImageHeader), length);
+  bfx::StoreWord(image + offsetof(bfx::ImageHeader, checksum), swapped ? bfx::ByteSwapped(sum) : sum);
+}
+
+// Every area of the tile reached from its first over neighbours, and the tree's candidates
+// and the nearest walls around each centre; each area found must be one of the chunk's.
+void WalkTile(const bfx::NavTile& tile, bfx::Planner& planner) {
+  bfx::MeshChunk* chunk = tile.chunk;
+  std::vector<bfx::Area*> open{bfx::FirstArea(chunk)};
+  std::vector<bfx::Area*> seen;
+  while (!open.empty()) {
+    bfx::Area* area = open.back();
+    open.pop_back();
+    if (std::find(seen.begin(), seen.end(), area) != seen.end()) continue;
+    seen.push_back(area);
+    for (uint32_t i = 0; i < area->EdgeCount(); ++i) {
+      bfx::Area* next = area->Edges()[i].neighbour;
+      if (next == nullptr) continue;
+      if (!InAreaBlock(chunk, next)) __builtin_trap();
+      open.push_back(next);
+    }
+  }
+  for (bfx::Area* area = bfx::FirstArea(chunk); area != bfx::AreaBlockEnd(chunk); area = bfx::NextArea(area)) {
+    bfx::AreaTreeSphereQuery query(tile, area->centre, area->radius);
+    while (bfx::Area* candidate = query.Next()) {
+      if (!InAreaBlock(chunk, candidate)) __builtin_trap();
+    }
+    const bfx::AreaHandle handle = bfx::AreaHandle::To(area, &planner);
+    const bfx::AreaHandle first = bfx::AreaHandle::To(bfx::FirstArea(chunk), &planner);
+    bfx::AreaFilter blocking;
+    blocking.blockMask = 0xFFFF;
+    for (const bfx::AreaFilter& filter : {bfx::AreaFilter{}, blocking}) {
+      bfx::NearestWallResult wall;
+      bfx::FindNearestWall(bfx::g_system->world->defaultSpaceHandle, handle, area->centre, 2.0f * area->radius, filter,
+                           &wall);
+      bfx::AreasConnected(first, handle, filter);
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  if (const char* folder = getenv("VALLORN_FUZZ_SEEDS")) WriteSeeds(folder);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static std::vector<uint64_t> block(kMiddlewareBlock / sizeof(uint64_t));
+  if (size == 0) return 0;
+  const uint8_t mode = data[0];
+  ++data;
+  --size;
+  bfx::SystemParams params;
+  params.worldScale = kUnitLength;
+  bfx::CreateSystem(block.data(), kMiddlewareBlock, params, nullptr);
+  bfx::RegisterPlanner();
+  bfx::Start();
+  bfx::g_system->multicore->SetMulticore((mode & kAsTask) != 0);
+
+  // The image in a buffer of its own, on a word boundary, as a host holds a loaded file.
+  std::vector<uint32_t> holder((size + 3) / 4);
+  auto* image = reinterpret_cast<uint8_t*>(holder.data());
+  if (size > 0) std::memcpy(image, data, size);
+  if ((mode & kMendChecksum) != 0) MendChecksum(image, size);
+  bfx::PlacementRecord placement;
+  if ((mode & kTurnedAndRaised) != 0) {
+    placement.position = {300.0f, -200.0f, 50.0f};
+    placement.orientation = bfx::QuatFromAxisAngle({0.0f, 0.0f, 1.0f}, 0.5f);
+    placement.layerOffset = 1;
+  }
+  bfx::ResourceHandle handle, again;
+  bfx::AddResource(&handle, image, size, placement);
+  bfx::g_system->multicore->SetMulticore(false);  // runs the queued add
+  bfx::Planner* planner = bfx::GetPlanner(bfx::GetDefaultSpace());
+  for (uint32_t l = 0; l < bfx::Planner::kLayerCount; ++l) {
+    const bfx::PlannerLayer* layer = planner->GetLayer(l);
+    if (layer == nullptr) continue;
+    for (int32_t slot = 0; slot < layer->GetHighWater(); ++slot) {
+      if (const bfx::NavTile* tile = layer->GetTile(slot)) WalkTile(*tile, *planner);
+    }
+  }
+  bfx::AddResource(&again, image, size, placement);
+  if (again.IsValid()) __builtin_trap();
+  bfx::RemoveResource(&handle);
+  if (bfx::LayersInUse() != 0) __builtin_trap();
+  handle.Reset();
+  again.Reset();
+  bfx::DestroySystem();
+  return 0;
+}
