@@ -2,6 +2,9 @@
 
 #include "engine/collision/components/CollideComponent.h"
 #include "engine/collision/components/CollideComponentArray.h"
+#include "engine/collision/components/CollideInstanceParts.h"
+#include "engine/core/math/Matrix.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "game/physics/collision/ShapeGroupMasks.h"
 
 namespace zyn {
@@ -28,6 +31,34 @@ bool GameInstanceLinks::GetGroupMasks(Instance& instance, uint32_t masks[3]) {
   if (collide == nullptr) return false;
   GroupMasksFromFilterWords(collide->filter, masks);
   return true;
+}
+
+namespace {
+
+// The segment's matrix of this frame or the last. An instance of a single matrix has no
+// segments: its segment 0 is that matrix, its root, where its collision was placed at birth.
+bool SegmentMatrix(Instance& instance, uint32_t bone, bool previous, Matrix* out) {
+  const SegmentMatrices segments = GetCollideInstanceParts().GetSegmentMatrices(instance, previous);
+  if (segments.matrices != nullptr) {
+    if (bone >= segments.segmentCount) return false;
+    *out = segments.Segment(bone);
+    return true;
+  }
+  const TransformComponent* transform = TransformComponent::Of(&instance);
+  const Matrix* root = transform == nullptr ? nullptr : previous ? transform->previous : transform->current;
+  if (bone != 0 || root == nullptr || transform->matrixCount == 0) return false;
+  *out = root[0];
+  return true;
+}
+
+}  // namespace
+
+bool GameInstanceLinks::GetSegmentMatrix(Instance& instance, uint32_t bone, Matrix* out) {
+  return SegmentMatrix(instance, bone, false, out);
+}
+
+bool GameInstanceLinks::GetPreviousSegmentMatrix(Instance& instance, uint32_t bone, Matrix* out) {
+  return SegmentMatrix(instance, bone, true, out);
 }
 
 StaticShapeList** GameInstanceLinks::StaticShapesField(Instance& instance) {

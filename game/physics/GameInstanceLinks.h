@@ -1,7 +1,7 @@
 #pragma once
 // The multibody client's links as far as the game's components answer them: the collide
-// component's collision sets, its filter words as the three group mask words and the field
-// that holds the instance's fixed shapes. The skeleton, marker, character, sound and wind
+// component's collision sets, its filter words as the three group mask words, the field
+// that holds the instance's fixed shapes and the world matrices of its segments. The skeleton, marker, character, sound and wind
 // answers stay empty until those components exist; the sound parameters go to the hook the
 // sound layer sets.
 //
@@ -18,8 +18,8 @@ class GameInstanceLinks final : public MultibodyInstanceLinks {
   bool GetGroupMasks(Instance& instance, uint32_t masks[3]) override;
   StaticShapeList** StaticShapesField(Instance& instance) override;
   Vector3 BoneRestPosition(Instance&, uint32_t) override { return Vector3{}; }
-  bool GetSegmentMatrix(Instance&, uint32_t, Matrix*) override { return false; }
-  bool GetPreviousSegmentMatrix(Instance&, uint32_t, Matrix*) override { return false; }
+  bool GetSegmentMatrix(Instance& instance, uint32_t bone, Matrix* out) override;
+  bool GetPreviousSegmentMatrix(Instance& instance, uint32_t bone, Matrix* out) override;
   Matrix* MatricesToMove(Instance&, uint32_t* count) override {
     *count = 0;
     return nullptr;

@@ -4,6 +4,7 @@
 #include "engine/collision/components/CollideComponentArray.h"
 #include "engine/collision/CollisionPrimRef.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/physics/contacts/ContactPoint.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/shapes/PhysicsShape.h"
@@ -132,7 +133,8 @@ bool ObjectContactNotify(ContactPoint* contacts, uint32_t count) {
 bool OffensiveOrNotify(ContactPoint* contacts, uint32_t count) {
   if (count == 0) return true;
   const Pair pair(contacts[0], collision_class::kInstanceCollision);
-  Instance* parent = pair.a.owner != nullptr ? pair.a.owner->parent : nullptr;
+  // The striking part's parent is its attachment's: a weapon held in her hand.
+  Instance* parent = HierarchyParentOf(pair.a.owner);
   if (pair.a.Offensive() && parent != nullptr && (parent->flags & Instance::kPlayerFlag) != 0) {
     Strike(pair.a, pair.b, contacts, count, parent);
     return false;

@@ -30,6 +30,7 @@
 #include "game/player/combat/SyncAnimMessage.h"
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeAttackRules.h"
+#include "game/player/melee/MeleeSweepHit.h"
 #include "game/player/melee/seize/SeizeRecords.h"
 #include "game/player/melee/seize/SeizeSession.h"
 #include "game/player/services/network/PlayerNetwork.h"
@@ -332,6 +333,8 @@ void ReactToMeleeHit(Player& player, const OffensiveContactPayload* hit) {
           .SetQuaternion(orientation.x, orientation.y, orientation.z, orientation.w);
     }
     health->ReceiveDamage(damage);
+    // A prop is struck only this way (her sweep looks for characters): both count as her hits.
+    ++MeleeHitsDelivered();
   }
   // Her attack's hit modifier of kind 1 is a push of the victim.
   if (attack.hitModifierKind == MeleeAttack::kTurnHit && attack.hitModifier.turn.impulse > 0.0f) {

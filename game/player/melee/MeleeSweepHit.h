@@ -20,7 +20,8 @@ bool IsMeleeHitNonLethal(Instance* victim, const MeleeAttack* attack);
 /// control's hit delivered and lets an NPC attacker note the victim. Nothing without attack,
 /// attacker or victim.
 void ApplyMeleeAttackHit(StateControl* control, Instance* attacker, Instance* victim, const MeleeAttack* attack);
-/// Hits handed to a victim's health since the start (the main job's count).
+/// Melee hits handed to a victim's health since the start, by a sweep or by the touch of her
+/// weapon (the main job's count).
 uint64_t& MeleeHitsDelivered();
 
 }  // namespace zyn

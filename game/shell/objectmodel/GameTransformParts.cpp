@@ -5,6 +5,8 @@
 #include "engine/anim/layered/LayeredInstances.h"
 #include "engine/cinematic/CinematicHandler.h"
 #include "engine/instance/InstanceTransformParts.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "game/physics/multibody/MultibodySystem.h"
 
 namespace zyn {
 
@@ -18,7 +20,9 @@ static_assert(AnimatedComponent::kApplyRootTranslation == InstanceTransformParts
 
 class GameTransformParts final : public InstanceTransformParts {
  public:
-  uint32_t Features() override { return inner_.Features() | kAnimationFeature | kCinematicFeature; }
+  uint32_t Features() override {
+    return inner_.Features() | kAnimationFeature | kCinematicFeature | kAttachedBodyFeature;
+  }
 
   bool IsAnimated(Instance& instance) override {
     return FindAnimatedComponent(instance) != nullptr || FindLayeredInstance(instance) != nullptr ||
@@ -54,7 +58,12 @@ class GameTransformParts final : public InstanceTransformParts {
   void SetPoseDriven(Instance& instance, bool driven) override { inner_.SetPoseDriven(instance, driven); }
   bool NetworkRefusesWriteBack(Instance& instance) override { return inner_.NetworkRefusesWriteBack(instance); }
   bool IsCinematicDrivenPlayer(Instance& instance) override { return inner_.IsCinematicDrivenPlayer(instance); }
-  void UpdateAttachedBody(Instance& instance) override { inner_.UpdateAttachedBody(instance); }
+  // An instance attached to another (a weapon in her hand) follows its holder's bone: its
+  // body-less collision shapes go where its segments now are.
+  void UpdateAttachedBody(Instance& instance) override {
+    inner_.UpdateAttachedBody(instance);
+    if (HierarchyParentOf(&instance) != nullptr) GetMultibodyClient().UpdateStaticShapes(instance);
+  }
 
  private:
   InstanceTransformParts& inner_ = LeastInstanceTransformParts();

@@ -6,6 +6,12 @@
 #include "engine/collision/components/CollideComponent.h"
 #include "engine/collision/components/CollideComponentArray.h"
 #include "engine/collision/components/CollideDefinition.h"
+#include "engine/collision/CollisionGeomEntry.h"
+#include "engine/collision/CollisionPrimRef.h"
+#include "engine/core/math/Matrix.h"
+#include "engine/instance/componentcore/TransformComponent.h"
+#include "engine/physics/shapes/ShapeUserRecord.h"
+#include "game/physics/collision/StaticShapeList.h"
 #include "engine/instance/componentcore/ComponentCreation.h"
 #include "engine/instance/componentcore/ComponentDefinitionHooks.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
@@ -35,6 +41,10 @@ constexpr const char* kGroundSource =
     "id 1\nbox 400 400 4 0 0 -2 0\nphysical 0 0 1\ncollide-filter 0xFFFF 0x4 0\n";
 constexpr const char* kPropSource =
     "id 2\nbox 0.6 1.4 2 0 0.4 1 60 physical\nphysical 6 0 1\nsleep 0.05 0.05 30\ncollide-filter 0xFFFF 0x4 0\n";
+// A striking part (surface 9) of an object's own collision, 1.5 long ahead of its origin: not
+// a body, so its shape moves with the object and only reports what it touches.
+constexpr const char* kClubSource =
+    "id 5\nbox 0.4 1.5 0.4 0 -0.75 1 0\nsurface 9\nphysical 0 0 1\ncollide-filter 0xFFFF 0x4 0\n";
 // Short frames, as the benchmark runs them: a contact is found a step late, so a body sinks
 // about one step's fall into what it lands on and is not pushed back out.
 constexpr float kFrame = 0.05f;
@@ -45,7 +55,7 @@ constexpr int kFrames = 1000;  // the fall, then the 30 time units before it sle
 class ObjectCollisionScene : public ObjectTest {
  protected:
   ObjectCollisionScene() {
-    AddObjectList("4\n1,ground\n2,prop\n3,arrow\n4,plainarrow\n");
+    AddObjectList("5\n1,ground\n2,prop\n3,arrow\n4,plainarrow\n5,club\n");
     ReadObjectList();
     InitCollideComponentArray();
     ConstructRigidbodyComponentArray();
@@ -71,6 +81,14 @@ class ObjectCollisionScene : public ObjectTest {
         GetObjectComponent(&instance)->block.Definition(ComponentWord::kPhysical));
     instance.AddToPhysicsWorldAtBirth(physical != nullptr && (physical[kPhysicalFlagsByte] & kPhysicalDynamic) != 0);
     return instance;
+  }
+
+  // The first of the instance's own shapes (those that are not of a body); null without one.
+  static PhysicsShape* OwnShape(Instance& instance) {
+    const CollideComponent* collide = FindCollideComponent(&instance);
+    return collide != nullptr && collide->ownShapes != nullptr && collide->ownShapes->count != 0
+               ? collide->ownShapes->shapes[0]
+               : nullptr;
   }
 
   void RunFrames(int frames) {
@@ -212,6 +230,63 @@ TEST_F(ObjectCollisionScene, AFastArrowMeetsAThinStaticWallOnlyWhenItsShapesAreS
     Remove(arrow);
   }
   client.World()->Collision().RemoveStaticItem(wall.item);
+}
+
+// Counts the reported (not solved) contacts of one shape.
+struct Touches {
+  static void Count(ContactPoint* contacts, uint32_t count, bool accepted) {
+    for (uint32_t i = 0; i < count; ++i)
+      if (!accepted && (contacts[i].shape1 == shape || contacts[i].shape2 == shape)) ++found;
+  }
+  static inline const PhysicsShape* shape = nullptr;
+  static inline uint32_t found = 0;
+};
+
+TEST_F(ObjectCollisionScene, AStrikingPartFollowsItsObjectsMatrixAndTouchesTheBodiesInItsReach) {
+  const ObjectRecord* clubObject = LoadObjectSource(kClubSource, "club");
+  const ObjectRecord* propObject = LoadObjectSource(kPropSource, "prop");
+  ASSERT_NE(clubObject, nullptr);
+  ASSERT_NE(propObject, nullptr);
+  TransformComponentTable().Construct("TransformComponentArray");
+  Instance& club = Born(*clubObject, Vector3{0, 0, 0, 0});
+  PhysicsShape* part = OwnShape(club);
+  ASSERT_NE(part, nullptr);
+  ASSERT_NE(part->collisionEntry, nullptr);
+  const ShapeUserRecord* record = GetShapeUserRecord(part);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(CollisionPrimRef::GetSurfaceType(*record->primitive), 9) << "its surface line";
+  EXPECT_NE(part->collisionEntry->flags & CollisionGeomEntry::kMovingBodyless, 0) << "a moving body-less shape";
+  EXPECT_NEAR(part->collisionEntry->position.y, -0.75f, 1e-5f);
+  // Without a matrix it has no segment to follow.
+  Matrix at;
+  EXPECT_FALSE(links.GetSegmentMatrix(club, 0, &at));
+  // A single matrix is its segment 0 (no other); the part goes where that matrix takes it.
+  TransformComponent* transform = TransformComponent::Create(club);
+  ASSERT_NE(transform, nullptr);
+  transform->AllocateMatrices(1, false);
+  transform->current[0].SetIdentity();
+  transform->current[0].SetTranslation(Vector3{6, -1, 0, 0});
+  ASSERT_TRUE(links.GetSegmentMatrix(club, 0, &at));
+  EXPECT_FLOAT_EQ(at.m[3][0], 6.0f);
+  EXPECT_FALSE(links.GetSegmentMatrix(club, 1, &at));
+  client.UpdateStaticShapes(club);
+  EXPECT_NEAR(part->collisionEntry->position.x, 6.0f, 1e-5f);
+  EXPECT_NEAR(part->collisionEntry->position.y, -1.75f, 1e-5f);
+  EXPECT_NEAR(part->collisionEntry->position.z, 1.0f, 1e-5f);
+  // There it reaches a prop standing 1.2 ahead of the matrix, and tells of the touch without
+  // holding the prop back.
+  Touches::shape = part;
+  Touches::found = 0;
+  client.OnInitialised();  // the game's class table: what a striking part may touch
+  Instance& prop = Born(*propObject, Vector3{6, -2.2f, 0, 0});
+  const GlobalContactCallback game = client.World()->globalContactCallback;
+  client.World()->globalContactCallback = &Touches::Count;
+  RunFrames(2);
+  client.World()->globalContactCallback = game;
+  EXPECT_GT(Touches::found, 0u);
+  Remove(prop);
+  Remove(club);
+  TransformComponentTable().Construct("TransformComponentArray");
 }
 
 }  // namespace

@@ -265,15 +265,16 @@ bool ReadTrackEnd(const std::string& log, TrackEnd* end) {
 // pull on the stick then takes her off her first way, toward the turned camera; she stops at
 // the same place and jumps there when the track presses the jump button: her jump search
 // chooses the crane's beam above her, she leaps toward it and hangs from it, the stick takes
-// her into her shimmy and back, and the jump button drops her back to the quay; after her swing
-// and her shots the stick takes her north up the quay into the pool, where she swims by the
-// stick and wades out, and she stands within a hundredth of a unit of where the track leads her.
+// her into her shimmy and back, and the jump button drops her back to the quay; after her shots
+// her swing, the bow in her hand, strikes the deer grazing in front of her; then the stick takes
+// her north up the quay into the pool, where she swims by the stick and wades out, and she
+// stands within a hundredth of a unit of where the track leads her.
 TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
   constexpr float kTolerance = 0.01f;
   // After her drop from the beam the level's own timing still takes her up the ladder and along
-  // the balance beam and sets her down by the sea wall, where the track's swing and bow shots
+  // the balance beam and sets her down by the sea wall, where the track's bow shots and swing
   // find her; from there she walks by the stick through the pool to here, north of it.
-  constexpr float kEndX = -1.898f, kEndY = 104.044f, kEndZ = 0.0f;
+  constexpr float kEndX = -1.947f, kEndY = 95.044f, kEndZ = 0.0f;
   std::string firstStates;
   for (const char* workers : {"0", "1", "2", "4", "7"}) {
     SCOPED_TRACE(workers);
@@ -313,6 +314,14 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     EXPECT_EQ(inWater, swimFrames);
     EXPECT_EQ(volume, 4760u) << "the pool at the ladder's foot";
     EXPECT_NE(log.find("shots: 2 requested, 2 counted"), std::string::npos) << log;
+    // Of her attacks (her landing from the jump attacks too, far from anything), the X button's
+    // swing strikes the deer once: the bow's striking part in her hand touches it while the
+    // attack's hit window is open.
+    unsigned attacks = 0, hits = 0;
+    const size_t melee = log.find("melee: ");
+    ASSERT_NE(melee, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + melee, "melee: %u attacks, %u hits", &attacks, &hits), 2);
+    EXPECT_EQ(hits, 1u);
     // The right stick turned her camera, and her stick was read through its view.
     float turned = 0.0f;
     unsigned turnFrames = 0;

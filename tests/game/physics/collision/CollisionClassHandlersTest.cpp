@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/physics/contacts/ContactPoint.h"
 #include "engine/physics/sound/PhysicsSoundManager.h"
 #include "game/physics/collision/CollisionClassHandlers.h"
@@ -176,10 +177,19 @@ TEST(CollisionClassHandlers, AnInstancesOwnCollisionNotifiesUnlessThePlayersWeap
   zyn::Instance& player = scene.Owner(33);
   player.flags |= zyn::Instance::kPlayerFlag;
   zyn::Instance& axe = scene.Owner(34);
-  axe.parent = &player;
-  EXPECT_FALSE(scene.Touch(scene.Shape(1, &axe, 9), scene.Shape(2, &crate, 0), 1));
+  // Lying loose, the axe is an object like any other.
+  zyn::PhysicsShape* blade = scene.Shape(1, &axe, 9);
+  EXPECT_TRUE(scene.Touch(blade, scene.Shape(2, &crate, 0), 1));
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"34: contact 1", "32: contact 1"}));
+  Heard().clear();
+  // In her hand (its attachment's parent), its strike goes to her.
+  zyn::HierarchyComponent* links = zyn::HierarchyComponent::Create(axe);
+  ASSERT_NE(links, nullptr);
+  links->parent = &player;
+  EXPECT_FALSE(scene.Touch(blade, scene.Shape(2, &crate, 0), 1));
   EXPECT_EQ(Heard(), (std::vector<std::string>{"33: offensive 1 on 32"})) << "to the player who holds it";
-  axe.parent = nullptr;
+  links->parent = nullptr;
+  zyn::HierarchyComponentTable().Remove(links);
 }
 
 TEST(CollisionClassHandlers, CharactersStrikeWithOffensivePrimitivesAndOtherwiseTouch) {

@@ -15,6 +15,7 @@
 #include "game/player/combat/PlayerEvents.h"
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeAttackRules.h"
+#include "game/player/melee/MeleeSweepHit.h"
 #include "tests/game/player/melee/FakeMeleeNpcs.h"
 #include "tests/game/player/combat/CombatRig.h"
 #include "tests/support/PlacedLayout.h"
@@ -269,8 +270,10 @@ TEST_F(MeleeHitTest, ACountedHitDamagesAndOrientsTheVictim) {
   HealthyVictim healthy(*victim);
   ASSERT_NE(healthy.health, nullptr);
   const int32_t before = healthy.health->currentHealth;
+  zyn::MeleeHitsDelivered() = 0;
   Hit();
   EXPECT_EQ(healthy.health->currentHealth, before - 10);
+  EXPECT_EQ(zyn::MeleeHitsDelivered(), 1u) << "a struck prop counts among her melee hits";
   // The victim looks back at the attacker: along -x.
   const zyn::Vector4 q = zyn::VariableRef::MakeInstanceVariable(*victim, "melee_react_orientation").GetQuaternion();
   EXPECT_NE(q.x * q.x + q.y * q.y + q.z * q.z, 0.0f);
@@ -283,6 +286,7 @@ TEST_F(MeleeHitTest, ACountedHitDamagesAndOrientsTheVictim) {
   EXPECT_EQ(healthy.health->currentHealth, before - 10);
   EXPECT_TRUE(Received("evObjectParrySuccess"));
   EXPECT_FALSE(Received("evVictimHit"));
+  EXPECT_EQ(zyn::MeleeHitsDelivered(), 1u) << "a parried hit is none";
   g_sphere[2] = 0;
 }
 

@@ -35,8 +35,8 @@ TEST(MeleeAttackSource, LinesFillTheTable) {
   ASSERT_TRUE(Parse({"group in-order rotate 1 2", "attack 10 5 200", "hit-window 5 9", "sweep 5 9",
                      "shape first 0 150 -100 100 -45 45", "shape last 1 2 3 4 5 6", "interpolate 5 8", "move-id 7",
                      "rehit 2 15", "direction 2", "outside-window", "chain 30 3 8", "hit-event evSwing",
-                     "push 50 20 270", "reaction 2 15 -10", "attacker-event evSwung",
-                     "attack 15 0 100"},
+                     "push 50 20 270", "reaction 2 15 -10", "attacker-event evSwung", "selection 1 -1 0 3",
+                     "selection 0 5 2 1", "attack 15 0 100"},
                     attacks, &problem))
       << problem;
   ASSERT_EQ(attacks.size(), 3u);
@@ -72,6 +72,16 @@ TEST(MeleeAttackSource, LinesFillTheTable) {
   EXPECT_FLOAT_EQ(a.reactionYaw, 15.0f);
   EXPECT_FLOAT_EQ(a.reactionPitch, -10.0f);
   EXPECT_EQ(a.attackerEvent, zyn::MakeEventId("evSwung"));
+  // Its collision selections, in order: the first carried item's primitives of any group, then
+  // its own primitives of kind 5, subgroup 2.
+  ASSERT_EQ(attacks[1].selections.size(), 2u);
+  EXPECT_EQ(attacks[1].selections[0].selector, 1u);
+  EXPECT_EQ(attacks[1].selections[0].kindOrGroup, -1);
+  EXPECT_EQ(attacks[1].selections[0].target, 3u);
+  EXPECT_EQ(attacks[1].selections[1].selector, 0u);
+  EXPECT_EQ(attacks[1].selections[1].kindOrGroup, 5);
+  EXPECT_EQ(attacks[1].selections[1].subgroup, 2);
+  EXPECT_TRUE(attacks[2].selections.empty());
   EXPECT_EQ(packer::CheckMeleeTable(attacks), nullptr);
 }
 
@@ -85,6 +95,9 @@ TEST(MeleeAttackSource, Mistakes) {
       {"attack 1 0 1", "sweep 5"},
       {"attack 1 0 1", "move-id 3 4"},             // a word too many
       {"attack 1 0 1", "parry 3"},
+      {"selection 1 -1 0 3"},                      // a selection before its attack
+      {"attack 1 0 1", "selection 1 -1 0"},        // a missing target
+      {"attack 1 0 1", "selection 1 -1 0 3 4"},
   };
   for (const std::vector<std::string>& lines : cases) {
     std::vector<packer::MeleeAttackSource> attacks;
@@ -101,6 +114,7 @@ TEST(MeleeAttackSource, Mistakes) {
 TEST(MeleeAttackSource, PlayerRecordCarriesTheTable) {
   packer::PlayerRecordSource player;
   player.attacks = {packer::MeleeGroup({1, 2}, true, true), packer::MeleeLeaf(10, 0, 200), packer::MeleeLeaf(15, 0, 200)};
+  player.attacks[2].selections = {{1, -1, 0, 3}};
   packer::StateControlDefinitionSource controller;
   packer::StateSource state;
   state.values = {packer::AttackValue(422, 2)};
@@ -119,6 +133,9 @@ TEST(MeleeAttackSource, PlayerRecordCarriesTheTable) {
   EXPECT_EQ(count, 3u);
   EXPECT_FLOAT_EQ(table[2].damage, 15.0f);
   EXPECT_EQ(table[0].childCount, 2u);
+  ASSERT_EQ(table[2].selectionCount, 1u);
+  EXPECT_EQ(table[2].selections.Get()[0].target, 3u) << "the record points at its selections";
+  EXPECT_EQ(table[1].selectionCount, 0u);
 
   const auto* head = placed.As<zyn::PlayerObjectRecord>(0);
   const zyn::StateControlState* s = head->controllerDefinitions.Get()->states.Get()[0].Get();

@@ -1,8 +1,11 @@
 // The game's transform parts answer the rebuild's animation questions from the instance's
-// animated component and leave every other instance to the instance layer's own answers.
+// animated component and leave every other instance to the instance layer's own answers; an
+// instance attached to another takes its own collision shapes along.
 #include "game/shell/objectmodel/GameTransformParts.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "engine/anim/graph/components/AnimatedComponentArray.h"
 #include "engine/anim/graph/components/NamedValueComponent.h"
@@ -10,7 +13,10 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/InstanceTransformParts.h"
 #include "engine/instance/componentcore/TransformComponent.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "game/physics/multibody/MultibodySystem.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tests/support/QuietServices.h"
 
 namespace zyn {
 namespace {
@@ -53,6 +59,42 @@ TEST(GameTransformParts, AnAnimatedComponentAnswersForItsInstanceOnly) {
   DestroyAnimatedComponent(deer);
   RemoveNamedValueComponent(deer);
   TransformComponentTable().Remove(transform);
+}
+
+// The client's shape updates, by instance.
+class ShapeUpdates final : public ::test::QuietMultibodyClient {
+ public:
+  void UpdateStaticShapes(Instance& instance) override { updated.push_back(&instance); }
+  std::vector<Instance*> updated;
+};
+
+TEST(GameTransformParts, AnInstanceAttachedToAnotherTakesItsOwnShapesAlong) {
+  ::test::InstanceWorld world;
+  Instance& hero = world.Add(1);
+  Instance& bow = world.Add(2);
+  HierarchyComponent* heroLinks = HierarchyComponent::Create(hero);
+  HierarchyComponent* bowLinks = HierarchyComponent::Create(bow);
+  ASSERT_NE(heroLinks, nullptr);
+  ASSERT_NE(bowLinks, nullptr);
+  ShapeUpdates client;
+  ScopedService<MultibodySystem> useClient(MultibodyClientSlot(), client);
+  ServiceSlot<InstanceTransformParts>& slot = InstanceTransformPartsSlot();
+  InstanceTransformParts& before = slot.Get();
+  InstallGameTransformParts();
+  InstanceTransformParts& parts = slot.Get();
+  EXPECT_NE(parts.Features() & InstanceTransformParts::kAttachedBodyFeature, 0u) << "the rebuild asks";
+
+  parts.UpdateAttachedBody(bow);
+  EXPECT_TRUE(client.updated.empty()) << "lying loose, its shapes stay where its collision put them";
+  bowLinks->parent = &hero;  // in her hand
+  parts.UpdateAttachedBody(bow);
+  parts.UpdateAttachedBody(hero);
+  EXPECT_EQ(client.updated, (std::vector<Instance*>{&bow})) << "only what hangs on another";
+
+  slot.Install(before);
+  bowLinks->parent = nullptr;
+  HierarchyComponentTable().Remove(bowLinks);
+  HierarchyComponentTable().Remove(heroLinks);
 }
 
 }  // namespace

@@ -804,6 +804,7 @@ TEST(ObjectSourcesTest, ReadsCollisionModelsSettingsAndThePhysicalDefinition) {
                                 "box 2 4 6 0 0 3 40 physical\n"          // opens model 0, segment 0
                                 "collision-segment 0x8\n"
                                 "sphere 1 0 0 -2 5\n"
+                                "surface 9\n"                            // a striking sphere
                                 "collision-model\n"
                                 "capsule 1 4 0.5 0 0 12 physical\n"
                                 "collide-filter 0x30001 4 -1\n"
@@ -828,6 +829,13 @@ TEST(ObjectSourcesTest, ReadsCollisionModelsSettingsAndThePhysicalDefinition) {
   EXPECT_EQ(sphere.size[0], 1.0f);
   EXPECT_EQ(sphere.centre[2], -2.0f);
   EXPECT_EQ(sphere.flagWord, 0) << "not part of the body";
+  EXPECT_EQ(sphere.fields.surfaceType, 9);
+  EXPECT_EQ(box.fields.surfaceType, 0);
+  for (const char* source : {"id 1\nsurface 9\n", "id 1\nbox 1 1 1 0 0 0 1\nsurface 256\n",
+                             "id 1\nbox 1 1 1 0 0 0 1\nsurface 9 1\n"}) {
+    ObjectContents bad;
+    EXPECT_FALSE(ParseObjectSource(source, "bad", &bad, &error)) << source;
+  }
   ASSERT_EQ(models[1].segments.size(), 1u) << "a primitive after a model line opens its first segment";
   EXPECT_EQ(models[1].segments[0].prims.at(0).size[1], 4.0f);
   ASSERT_TRUE(object.collide->settings.has_value());

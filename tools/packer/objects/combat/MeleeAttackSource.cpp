@@ -114,6 +114,16 @@ bool ParseMeleeLine(std::istringstream& in, std::vector<MeleeAttackSource>& atta
     attacks.push_back(MeleeGroup(std::move(children), order == "in-order", rotation == "rotate"));
     return true;
   }
+  if (what == "selection") {
+    // The collision primitives the attack's hit window arms: SELECTOR KIND-OR-GROUP SUBGROUP TARGET.
+    zyn::AttackCollisionSelection selection{};
+    if (attacks.empty()) return MeleeFail(problem, "melee selection before its attack");
+    if (!(in >> selection.selector >> selection.kindOrGroup >> selection.subgroup >> selection.target) ||
+        !MeleeAtEnd(in))
+      return MeleeFail(problem, "expected melee selection SELECTOR KIND-OR-GROUP SUBGROUP TARGET");
+    attacks.back().selections.push_back(selection);
+    return true;
+  }
   const bool placement = what == "placement" || what == "place";
   const auto field = MeleeFields().find(what);
   if (field == MeleeFields().end() && !placement) return MeleeFail(problem, "unknown melee line " + what);

@@ -97,7 +97,8 @@ MeleeAttackSource MeleeGroup(std::vector<int32_t> children, bool inOrder, bool r
 /// MAX LOW HIGH ANGLE-MIN ANGLE-MAX (degrees); interpolate FIRST LAST; move-id N; hold-frames
 /// N; rehit MODE DELAY; direction KIND; outside-window; chain ACTION START END; damage-type N;
 /// damage-mode N; target-kind N; hit-event NAME; push STRENGTH LIFT YAW (degrees); reaction
-/// KIND YAW PITCH (degrees); attacker-event NAME; and a finisher's seize placement in the lines
+/// KIND YAW PITCH (degrees); attacker-event NAME; selection SELECTOR KIND-OR-GROUP SUBGROUP
+/// TARGET (one collision selection more, in order); and a finisher's seize placement in the lines
 /// of ParseSeizePlacementLine. False with the problem on a mistake.
 bool ParseMeleeLine(std::istringstream& in, std::vector<MeleeAttackSource>& attacks, std::string* problem);
 /// Null when every child names a record of the table; else the problem.

@@ -105,6 +105,17 @@ bool GroupLine(std::istringstream& in, ObjectContents* object, std::string* prob
   return true;
 }
 
+// "surface TYPE": the last primitive's surface type (9 marks a striking part, 8 a part such
+// strikes hit).
+bool SurfaceLine(std::istringstream& in, ObjectContents* object, std::string* problem) {
+  uint32_t surface = 0;
+  PrimFields* fields = LastPrimFields(object);
+  if (fields == nullptr || !Read(in, &surface, 0, 255) || !AtEnd(in))
+    return (*problem = "expected surface TYPE (0 to 255) after a box, sphere or capsule", false);
+  fields->surfaceType = static_cast<uint8_t>(surface);
+  return true;
+}
+
 /// A marker line's numbers: id, key, position, Euler rotation.
 constexpr size_t kMarkerNumbers = 8;
 /// Joint definitions of the lines: the generic types (not the target drive, gear, pulley, rope).
@@ -145,6 +156,7 @@ bool ReadPhysicsObjectLine(const std::string& keyword, std::istringstream& in, O
   if (keyword == "box" || keyword == "sphere" || keyword == "capsule") return PrimLine(keyword, in, object, problem);
   if (keyword == "float") return FloatLine(in, object, problem);
   if (keyword == "group") return GroupLine(in, object, problem);
+  if (keyword == "surface") return SurfaceLine(in, object, problem);
   if (keyword == "collision-model") {
     std::string rest;
     if (in >> rest) return (*problem = "expected collision-model alone", false);

@@ -7,6 +7,8 @@
 //   capsule R L CX CY CZ MASS [physical]        a capsule (whole-number radius and length)
 //   group GROUP                                 the last box, sphere or capsule's group (0 to 255;
 //                                               a vehicle's wheel names its sphere by it)
+//   surface TYPE                                the last box, sphere or capsule's surface type
+//                                               (0 to 255; 9 a striking part)
 //   collide-filter MASKS CATEGORY GROUP         the collide settings' default filter words
 //   collide-flags FLAGS                         the collide settings' flags (0x1: the instance
 //                                               activates triggers)
