@@ -43,6 +43,7 @@ void RequestedLevels(const RenderDeviceSettings& settings, uint32_t (&levels)[2]
 
 PCDX11DeviceManager::PCDX11DeviceManager(const RenderDeviceSettings& settings)
     : settings_(settings), creatorThread_(platform::GetCurrentThreadId()) {
+  shaderManager_ = std::make_unique<PCDX11ShaderManager>(this);
   Log("[Render] PCDX11DeviceManager constructor start");
   CreateFactory(&factory_);
   EnumerateAdapters();
@@ -52,6 +53,7 @@ PCDX11DeviceManager::PCDX11DeviceManager(const RenderDeviceSettings& settings)
 }
 
 PCDX11DeviceManager::~PCDX11DeviceManager() {
+  shaderManager_.reset();
   queues_.Stop();
   ReleaseDevice(kDeviceStatusIdle);
   for (AdapterInfo& adapter : adapters_) {

@@ -11,10 +11,12 @@
 //   zyn::ReleasePCDX11DeviceManager();
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/render/IPCDeviceManager.h"
 #include "engine/render/dx11/PCDX11DisplayInfo.h"
+#include "engine/render/dx11/PCDX11ShaderManager.h"
 #include "engine/render/dx11/PCDX11WorkerQueues.h"
 #include "platform/d3d/RecordingContext.h"
 #include "platform/d3d/RecordingDevice.h"
@@ -78,6 +80,7 @@ class PCDX11DeviceManager final : public IPCDeviceManager {
   bool CancelCreate(PCDX11AsyncCreateResource* resource) { return queues_.CancelCreate(resource); }
   void QueueRelease(platform::d3d::RecordedObject* object) { queues_.QueueRelease(object); }
   const PCDX11WorkerQueues& GetWorker() const { return queues_; }
+  PCDX11ShaderManager* GetShaderManager() const { return shaderManager_.get(); }
 
   platform::d3d::Device* GetDevice() const { return device_; }
   platform::d3d::DeviceContext* GetImmediateContext() const { return context_; }
@@ -127,6 +130,7 @@ class PCDX11DeviceManager final : public IPCDeviceManager {
   uint32_t creatorThread_;
   platform::Event idleEvent_{platform::EventReset::Manual, true};
   PCDX11WorkerQueues queues_;
+  std::unique_ptr<PCDX11ShaderManager> shaderManager_;  // after the queues: its shaders cancel into them
 };
 
 /// The one manager: made on first use (null when Direct3D 11 cannot be set up or there is no

@@ -20,7 +20,9 @@ void PCDX11InternalResource::CreateIfDeviceExists() {
   if (manager_ != nullptr && manager_->GetDevice() != nullptr && !manager_->IsNotifying()) OnCreateDevice();
 }
 
-PCDX11AsyncCreateResource::~PCDX11AsyncCreateResource() {
+PCDX11AsyncCreateResource::~PCDX11AsyncCreateResource() { CancelOrWaitForCreate(); }
+
+void PCDX11AsyncCreateResource::CancelOrWaitForCreate() {
   if (!IsCreatePending() || GetManager() == nullptr) return;
   // Not taken yet: the worker skips it. Taken: wait until its creation is over.
   if (!GetManager()->CancelCreate(this)) {

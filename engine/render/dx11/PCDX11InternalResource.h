@@ -59,6 +59,8 @@ class PCDX11AsyncCreateResource : public PCDX11InternalResource {
   void RequestCreate(uintptr_t argument);
   /// Moves a queued request to the front and waits (1 ms sleeps) until it is done.
   void WaitForCreate();
+  /// Drops a request the worker has not taken, or waits for the one it took.
+  void CancelOrWaitForCreate();
   /// True from the request until the worker made the object (or the request was cancelled).
   bool IsCreatePending() const { return pending_.load(std::memory_order_acquire); }
   /// Called on the worker thread.
