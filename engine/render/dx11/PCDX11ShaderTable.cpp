@@ -45,7 +45,7 @@ PCDX11ShaderTable::PCDX11ShaderTable(PCDX11ShaderManager* manager, PCDX11ShaderK
   const uint32_t firstRecord = kShaderBlobHeaderBytes + offsetBytes;
   shaders_.assign(count, nullptr);
   std::vector<int32_t> offsets(count);
-  std::memcpy(offsets.data(), blob + kShaderBlobHeaderBytes, offsetBytes);
+  if (count != 0) std::memcpy(offsets.data(), blob + kShaderBlobHeaderBytes, offsetBytes);
   const bool flips = copy && (kind == PCDX11ShaderKind::Pixel || kind == PCDX11ShaderKind::Geometry);
   for (uint32_t i = 0; i < count && flips; ++i) {
     if (!RecordFits(blob, blobBytes, firstRecord, offsets[i])) continue;

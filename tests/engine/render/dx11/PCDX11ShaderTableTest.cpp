@@ -168,6 +168,7 @@ TEST_F(PCDX11ShaderTableTest, BlobSizesOffsetsAndRecordSizesAreCheckedAgainstThe
       {"received short of the blob size", [](Blob& b) { b.size -= 4; }, 0, false, false},
       {"offset table past the blob", [](Blob& b) { b.Word(0) = 4000; }, 0, false, false},
       {"offset table size not in words", [](Blob& b) { b.Word(0) = 7; }, 0, false, false},
+      {"no offset table at all", [](Blob& b) { b.Word(0) = 0; }, 0, false, false},
       {"entry offset past the blob", [](Blob& b) { b.Word(12) = 0x7FFFFFF0u; }, 2, true, false},
       {"entry offset inside the offset table", [](Blob& b) { b.Word(8) = 4; }, 2, false, true},
       {"record size past the blob", [](Blob& b) { b.Word(b.Word(12) + 4) = 1u << 30; }, 2, true, false},
