@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/d3d/InjectedFailures.h"
+
 namespace platform::d3d {
 namespace {
 D3DSystem g_system;
@@ -33,6 +35,7 @@ std::vector<DisplayMode> DefaultModesFor(const Monitor& monitor) {
 }
 
 void ResetD3DSystem() {
+  ClearInjectedFailures();
   g_system = D3DSystem{true, true, false, 0, 0, {}};
   Adapter adapter{"Vallorn Reference Adapter", 0x1D17, 0x0001, kFeatureLevel11_0, false, true, {}};
   size_t count = 0;

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/window/Desktop.h"
@@ -37,9 +38,21 @@ struct DisplayMode {
 };
 
 /// One monitor connection of an adapter.
+/// A display mode as the output lists it: the rate as a fraction.
+struct ListedMode {
+  uint16_t width;
+  uint16_t height;
+  uint32_t rateNumerator;
+  uint32_t rateDenominator;
+};
+
 struct Output {
   MonitorHandle monitor;
   std::vector<DisplayMode> modes;  // ascending by width, then height
+  /// What the output's mode list answers; empty: the modes above at their whole rates.
+  std::vector<ListedMode> listedModes = {};
+  std::string deviceName = "\\\\.\\DISPLAY1";
+  bool descriptionReadable = true;  // false: reading its description fails
 };
 
 struct Adapter {
@@ -50,6 +63,12 @@ struct Adapter {
   bool stereo;                  // can show stereo 3D in exclusive full screen
   bool highPrecisionTargets;    // supports the high-precision render target formats
   std::vector<Output> outputs;  // the first output's monitor is the adapter's monitor
+  uint32_t revision = 0;
+  bool concurrentCreates = true;  // the device's threading answers
+  bool commandLists = true;
+  /// Formats whose support bits differ from "everything": {format, bits}.
+  std::vector<std::pair<uint32_t, uint32_t>> formatSupport = {};
+  bool descriptionReadable = true;  // false: reading its description fails
 };
 
 struct D3DSystem {

@@ -88,6 +88,7 @@
 #include "game/shell/save/SaveBackEnd.h"
 #include "game/shell/save/SaveLoad.h"
 #include "game/shell/save/SaveRequests.h"
+#include "game/shell/startup/DX11DeviceStart.h"
 #include "game/shell/save/SaveStorageManager.h"
 #include "game/shell/save/SaveSystem.h"
 #include "game/shell/scenario/ScenarioManagerRecord.h"
@@ -487,6 +488,7 @@ void ExitGame() {
   ShutDownGameScripts();
   GetSoundLayer().Shutdown();  // logs the sound line; the output stops before the process ends
   LogRenderTotals();
+  StopDX11DeviceManager();     // logs the render line; its worker ends before the process does
   Log("Exiting the game.");
   CloseLog();  // the process ends without exit handlers: flush and close the log first
   platform::ExitProcess(exitCode);

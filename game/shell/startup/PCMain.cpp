@@ -18,6 +18,7 @@
 #include "engine/file/LocalizedText.h"
 #include "engine/render/DebugText.h"
 #include "engine/render/DeviceManager.h"
+#include "game/shell/startup/DX11DeviceStart.h"
 #include "engine/resource/ResolveLoader.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/input/InputTrackReplay.h"
@@ -78,6 +79,7 @@ void Teardown(platform::InstanceLock* lock) {
   StopListeningForActivation();
   DestroyDlcSystem();
   ShutdownFileSystems();
+  StopDX11DeviceManager();
   ReleaseRenderers();
   ShutdownJobSystem();
   SaveShellGraphicsSettings();
@@ -261,6 +263,7 @@ int PCMain(char* commandLine) {
     return kExitNormal;
   }
   SetRendererInUse();
+  StartDX11DeviceManager(&settings);
   CreateProcessRenderDevice();
   GiveSectionLoaderRendererMasks();
   RunMainLoop(0);  // ends the process itself once the game has started

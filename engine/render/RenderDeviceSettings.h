@@ -1,0 +1,32 @@
+#pragma once
+// The graphics settings the render device managers keep their own copy of: the fields of
+// the shell's graphics settings that choosing, validating and creating a device read. The
+// shell converts its record to and from this one.
+
+#include <cstdint>
+
+namespace zyn {
+
+struct RenderDeviceSettings {
+  int32_t renderApi = 0;  // "RenderAPI": 0 no preference, 9, 10 (Direct3D 11 at level 10.0), 11
+  uint16_t fullscreenWidth = 0;
+  uint16_t fullscreenHeight = 0;
+  uint8_t fullscreenRefreshRate = 0;  // Hz; 0 = pick
+  bool fullscreen = false;
+  bool exclusiveFullscreen = false;
+  float brightness = 1.0f;
+  int32_t textureQuality = 0;  // a change reloads the textures
+  int32_t lodScale = 2;        // 0..4
+  int32_t d3d9AdapterId = 0;   // "AdapterId"
+  int32_t dx11AdapterId = 0;
+  int32_t dx11OutputId = 0;
+  uint32_t multisampleCount = 1;  // at least 1; not stored
+  uint32_t multisampleQuality = 0;
+  bool stereoEnabled = false;
+  float stereoDepth = 0.5f;
+  float stereoStrength = 0.5f;
+
+  bool operator==(const RenderDeviceSettings&) const = default;
+};
+
+}  // namespace zyn
