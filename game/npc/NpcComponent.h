@@ -204,6 +204,20 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// The instance's motion per 30 Hz frame since the last frame (`frameStep` in such frames),
   /// limited by the definition; false (out unchanged) while the frame has no step.
   bool EstimateVelocity(float frameStep, zyn::Vector3* out);
+  /// Asks for the airborne state to become `on` once the clock reaches `checkTime`.
+  void RequestAirborne(bool on, uint32_t checkTime);
+  /// From the check time on, the airborne state follows the request: taking off marks the
+  /// instance airborne and remembers where the fall began; landing clears the mark, hurts
+  /// when the state control asks for fall damage, stops the vertical motion and tells the
+  /// instance it touched down.
+  void UpdateAirborne(uint32_t now);
+  /// The damage of the drop since the fall began, handed to the health component (nothing
+  /// below the definition's least height or when it truncates to 0).
+  void ApplyFallDamage();
+  /// Whether a player looks at the NPC (within 40 degrees of the point 100 above it), as the
+  /// stations agree; offline or on the host also the in-view and out-of-view timers, each
+  /// stopping the other once it has run for the definition's seconds.
+  void UpdatePlayerView();
 
   // Links.
   const NpcData* npcData = nullptr;
@@ -253,6 +267,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   zyn::Vector3 spawnPosition = {};
   zyn::Vector3 homePosition = {};
   zyn::Vector3 previousPosition = {};  ///< for the motion estimate
+  zyn::Vector3 fallStart = {};  ///< where the NPC left the ground
   float spawnHeading = -1.0f;
 
   // Timers (game milliseconds).
@@ -272,6 +287,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   uint32_t highAlertUntil = 0;
   uint32_t lastTargetTime = 0;
   uint32_t focusTime = 0;
+  uint32_t airborneCheckTime = 0;
+  uint32_t inViewSince = 0;  ///< while inViewTiming
+  uint32_t outOfViewSince = 0;  ///< while outOfViewTiming
   uint32_t frameCount = 0;
   float lastFrameTime = 0.0f;
 
@@ -300,6 +318,11 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool sensingEnabled = true;
   bool voiceEnabled = true;
   bool copiedDataFlag = false;  ///< the definition's flag word bit 5
+  bool airborneRequested = false;
+  bool airborne = false;
+  bool inView = false;
+  bool inViewTiming = false;
+  bool outOfViewTiming = false;
 };
 
 /// Sends NpcStatusEvent of `kind` about the NPC, with a second instance (or none).

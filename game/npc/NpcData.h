@@ -137,6 +137,8 @@ struct NpcData {
   float verticalLimit;
   float horizontalLimit;
   uint32_t focusFlags;  ///< bit 0: a focus object may be set
+  float fallMinHeight;  ///< the least drop that hurts on landing
+  float fallDamagePercent;  ///< damage per 100 units of drop
 };
 
 static_assert(offsetof(NpcData, flags) == 0x0);
@@ -194,7 +196,9 @@ static_assert(offsetof(NpcData, defaultSpeed) == 0xDF4);
 static_assert(offsetof(NpcData, verticalLimit) == 0xDF8);
 static_assert(offsetof(NpcData, horizontalLimit) == 0xDFC);
 static_assert(offsetof(NpcData, focusFlags) == 0xE00);
-static_assert(sizeof(NpcData) == 0xE04);
+static_assert(offsetof(NpcData, fallMinHeight) == 0xE04);
+static_assert(offsetof(NpcData, fallDamagePercent) == 0xE08);
+static_assert(sizeof(NpcData) == 0xE0C);
 
 
 /// The placement record of kind 1046 (its first word) that overrides a placed NPC's definition.

@@ -29,6 +29,10 @@ class NpcNetwork {
   virtual bool MastersObjectOf(const zyn::Instance& instance) = 0;
   /// The replicated object's update with the frame's time factor and its state push.
   virtual void UpdateObjectOf(zyn::Instance& instance, float timeFactor) = 0;
+  /// Hands this station's in-view answer to the NPC's replicated object (sent on only when
+  /// it changed) and returns the answer to use: on the master copy with no operation
+  /// pending, whether any station sees it; else `inView` itself (also without an object).
+  virtual bool ShareInView(zyn::Instance& instance, bool inView) = 0;
 };
 
 class NpcSounds {
@@ -65,6 +69,7 @@ class LeastNpcNetwork final : public NpcNetwork {
   NpcNetRole Role() override { return NpcNetRole::kOffline; }
   bool MastersObjectOf(const zyn::Instance&) override { return false; }
   void UpdateObjectOf(zyn::Instance&, float) override {}
+  bool ShareInView(zyn::Instance&, bool inView) override { return inView; }
 };
 
 class LeastNpcSounds final : public NpcSounds {

@@ -61,6 +61,8 @@ constexpr const char* kSentryLines =
     "npc spawn-group 4\n"
     "npc high-alert-seconds 8\n"
     "npc target-memory 6\n"
+    "npc visible-seconds 2\n"
+    "npc hidden-seconds 3\n"
     "npc damage-decay -0.5\n"
     "npc low-health-a 20\n"
     "npc low-health-b 40\n"
@@ -82,6 +84,8 @@ constexpr const char* kSentryLines =
     "npc vertical-limit 600\n"
     "npc horizontal-limit 900\n"
     "npc focus-flags 1\n"
+    "npc fall-min-height 300\n"
+    "npc fall-damage-percent 2.5\n"
     "npc-variant 1 0 1 2 3 4 5 6 7 8 9 10 11 12 301\n"
     "npc-variant 2 0 1 2 3 4 5 6 7 8 9 10 11 12 302\n"
     "npc-variant 4 0 1 2 3 4 5 6 7 8 9 10 11 12 303\n";

@@ -68,6 +68,8 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"vertical-limit", offsetof(NpcData, verticalLimit), NpcWord::kFloat},
     {"horizontal-limit", offsetof(NpcData, horizontalLimit), NpcWord::kFloat},
     {"focus-flags", offsetof(NpcData, focusFlags), NpcWord::kUint},
+    {"fall-min-height", offsetof(NpcData, fallMinHeight), NpcWord::kFloat},
+    {"fall-damage-percent", offsetof(NpcData, fallDamagePercent), NpcWord::kFloat},
 };
 
 bool ReadNpcNamedValue(std::istringstream& in, NpcDataContents* npc, std::string* problem) {
