@@ -148,3 +148,8 @@ bool NpcComponent::EstimateVelocity(float frameStep, zyn::Vector3* out) {
   *out = v;
   return true;
 }
+
+void NpcComponent::PlayVoiceEntry(int32_t index) {
+  if (!voiceEnabled || index < 0 || instance == nullptr) return;
+  GetNpcSounds().PlayVoiceEntry(*instance, static_cast<uint32_t>(index));
+}

@@ -218,6 +218,14 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// stations agree; offline or on the host also the in-view and out-of-view timers, each
   /// stopping the other once it has run for the definition's seconds.
   void UpdatePlayerView();
+  /// Sets the sense-cone override of one awareness slot (0 calm, 1 alert, 2 combat), or of
+  /// all three for a negative slot, then applies the cones.
+  void SetSenseConeSet(uint32_t id, int32_t slot);
+  /// Gives the first vision sense the override of the NPC's awareness, or the definition's
+  /// default where the override is 0 (nothing when both are 0).
+  void ApplySenseCones();
+  /// Plays entry `index` of the NPC's voice table while its voice is on (-1: none).
+  void PlayVoiceEntry(int32_t index);
 
   // Links.
   const NpcData* npcData = nullptr;
@@ -235,6 +243,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   zyn::InstanceHandle stimulusFriend = {0, 0};
   zyn::InstanceHandle designatedObject = {0, 0};
   zyn::InstanceHandle lookAtTarget = {0, 0};
+  uint32_t senseConeOverrides[3] = {0, 0, 0};  ///< calm, alert, combat; 0: the default
   int16_t lookAtValues[2] = {0, 0};
   zyn::InstanceHandle squadHandle = {0, 0};
   zyn::InstanceHandle itemHandles[kItemSlots] = {};

@@ -139,6 +139,7 @@ struct NpcData {
   uint32_t focusFlags;  ///< bit 0: a focus object may be set
   float fallMinHeight;  ///< the least drop that hurts on landing
   float fallDamagePercent;  ///< damage per 100 units of drop
+  uint32_t senseConeDefaults[3];  ///< vision shape ids when calm, alert, in combat; 0: none
 };
 
 static_assert(offsetof(NpcData, flags) == 0x0);
@@ -198,7 +199,8 @@ static_assert(offsetof(NpcData, horizontalLimit) == 0xDFC);
 static_assert(offsetof(NpcData, focusFlags) == 0xE00);
 static_assert(offsetof(NpcData, fallMinHeight) == 0xE04);
 static_assert(offsetof(NpcData, fallDamagePercent) == 0xE08);
-static_assert(sizeof(NpcData) == 0xE0C);
+static_assert(offsetof(NpcData, senseConeDefaults) == 0xE0C);
+static_assert(sizeof(NpcData) == 0xE18);
 
 
 /// The placement record of kind 1046 (its first word) that overrides a placed NPC's definition.

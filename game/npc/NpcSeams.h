@@ -42,6 +42,8 @@ class NpcSounds {
   virtual void PlayCue(zyn::Instance& npc, int32_t cue) = 0;
   /// Writes the voice id into the NPC's sound component.
   virtual void SetVoice(zyn::Instance& npc, uint16_t voiceId) = 0;
+  /// Plays entry `index` of the NPC's voice table (nothing past its count).
+  virtual void PlayVoiceEntry(zyn::Instance& npc, uint32_t index) = 0;
 };
 
 class NpcPresentation {
@@ -76,6 +78,7 @@ class LeastNpcSounds final : public NpcSounds {
  public:
   void PlayCue(zyn::Instance&, int32_t) override {}
   void SetVoice(zyn::Instance&, uint16_t) override {}
+  void PlayVoiceEntry(zyn::Instance&, uint32_t) override {}
 };
 
 class LeastNpcPresentation final : public NpcPresentation {

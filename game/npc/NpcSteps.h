@@ -47,7 +47,16 @@ class NpcSteps {
   /// The smallest angle (radians) between an active player's camera direction and the
   /// direction to `point`; kNoPlayerViewAngle when no player is near enough.
   virtual float SmallestPlayerViewAngle(const zyn::Vector3& point) = 0;
+  /// The NPC's awareness: kNpcCalm, kNpcAlert or kNpcInCombat.
+  virtual uint32_t AwarenessMode(NpcComponent& npc) = 0;
+  /// Writes the shape id into the first vision entry of the NPC's sense list.
+  virtual void SetVisionShape(NpcComponent& npc, uint32_t shapeId) = 0;
 };
+
+/// Awareness modes, which choose the NPC's sense cones.
+inline constexpr uint32_t kNpcCalm = 0;
+inline constexpr uint32_t kNpcAlert = 1;
+inline constexpr uint32_t kNpcInCombat = 2;
 
 /// The angle of SmallestPlayerViewAngle with no player near (127 degrees).
 inline constexpr float kNoPlayerViewAngle = 2.2165682f;
@@ -67,6 +76,8 @@ class LeastNpcSteps final : public NpcSteps {
   bool StateProperty(NpcComponent&, uint32_t) override { return false; }
   void StopVerticalMotion(NpcComponent&) override {}
   float SmallestPlayerViewAngle(const zyn::Vector3&) override { return kNoPlayerViewAngle; }
+  uint32_t AwarenessMode(NpcComponent&) override { return kNpcCalm; }
+  void SetVisionShape(NpcComponent&, uint32_t) override {}
 };
 
 zyn::ServiceSlot<NpcSteps>& NpcStepsSlot();

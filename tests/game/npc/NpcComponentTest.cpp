@@ -57,16 +57,29 @@ class RecordingSteps final : public NpcSteps {
     viewPoint = point;
     return viewAngle;
   }
+  uint32_t AwarenessMode(NpcComponent&) override { return awareness; }
+  void SetVisionShape(NpcComponent&, uint32_t shapeId) override { visionShapes.push_back(shapeId); }
 
   int starts = 0, updates = 0, leaves = 0, verticalStops = 0;
   std::vector<uint32_t> properties;
   float viewAngle = kNoPlayerViewAngle;
   zyn::Vector3 viewPoint = {};
+  uint32_t awareness = kNpcCalm;
+  std::vector<uint32_t> visionShapes;
   std::vector<uint32_t> filtered;
   std::vector<bool> putAway;
   std::vector<std::pair<zyn::InstanceHandle, zyn::InstanceHandle>> senses;
   float lastSeconds = 0.0f;
   zyn::InstanceHandle sensed = {0, 0};
+};
+
+// The voices the NPC code gives its sound component, and the voice entries it plays.
+struct RecordingSounds final : NpcSounds {
+  void PlayCue(zyn::Instance&, int32_t) override {}
+  void SetVoice(zyn::Instance&, uint16_t voice) override { ids.push_back(voice); }
+  void PlayVoiceEntry(zyn::Instance&, uint32_t index) override { played.push_back(index); }
+  std::vector<uint16_t> ids;
+  std::vector<uint32_t> played;
 };
 
 class NpcComponentTest : public ::testing::Test {
@@ -356,11 +369,7 @@ TEST_F(NpcComponentTest, VariantsAreDealtInTurnAndAnEmptyListDealsNone) {
   NpcComponent* a = world.Spawn(10, At(0, 0), &dealt);
   (void)a;
   // The dealt variants go to the sound component through the seam; record them.
-  struct Voices final : NpcSounds {
-    void PlayCue(zyn::Instance&, int32_t) override {}
-    void SetVoice(zyn::Instance&, uint16_t voice) override { ids.push_back(voice); }
-    std::vector<uint16_t> ids;
-  } voices;
+  RecordingSounds voices;
   zyn::ScopedService<NpcSounds> use(NpcSoundsSlot(), voices);
   for (uint32_t i = 0; i < 4; ++i) world.Spawn(20 + i, At(0, 0), &dealt);
   ASSERT_EQ(voices.ids.size(), 4u);
@@ -376,11 +385,7 @@ TEST_F(NpcComponentTest, VariantsAreDealtInTurnAndAnEmptyListDealsNone) {
 }
 
 TEST(NpcVariantTest, AnEmptyVariantListDealsNone) {
-  struct Voices final : NpcSounds {
-    void PlayCue(zyn::Instance&, int32_t) override {}
-    void SetVoice(zyn::Instance&, uint16_t voice) override { ids.push_back(voice); }
-    std::vector<uint16_t> ids;
-  } voices;
+  RecordingSounds voices;
   zyn::ScopedService<NpcSounds> use(NpcSoundsSlot(), voices);
   test::NpcWorld bare("npc alliance 2\n");
   const NpcPlacementOverride dealt = {kNpcPlacementOverrideKind, NpcPlacementOverride::kVariantRoundRobin, {},
@@ -526,6 +531,34 @@ TEST_F(NpcComponentTest, ThePlayerViewLimitAndTheSeenAndUnseenTimers) {
   watched->UpdatePlayerView();
   EXPECT_FALSE(watched->inViewTiming);
   EXPECT_EQ(watched->outOfViewSince, 12000u);
+}
+
+TEST_F(NpcComponentTest, SenseConesFollowTheAwarenessAndFallBackToTheDefaults) {
+  NpcComponent* npc = world.Spawn(10, At(0, 0));
+  npc->ApplySenseCones();
+  EXPECT_EQ(steps.visionShapes, (std::vector<uint32_t>{71})) << "calm without an override: the default";
+  npc->SetSenseConeSet(90, -1);
+  steps.awareness = kNpcAlert;
+  npc->SetSenseConeSet(0, 1);
+  EXPECT_EQ(steps.visionShapes, (std::vector<uint32_t>{71, 90, 72})) << "a cleared alert slot falls back";
+  steps.awareness = kNpcInCombat;
+  npc->SetSenseConeSet(95, 2);
+  npc->SetSenseConeSet(96, 3);  // no such slot: the cones are applied unchanged
+  EXPECT_EQ(steps.visionShapes.back(), 95u);
+  EXPECT_EQ(steps.visionShapes.size(), 5u);
+  npc->SetSenseConeSet(0, 2);
+  EXPECT_EQ(steps.visionShapes.size(), 5u) << "no override and no default: nothing is written";
+}
+
+TEST_F(NpcComponentTest, VoiceEntriesPlayOnlyWhileTheVoiceIsOn) {
+  RecordingSounds sounds;
+  zyn::ScopedService<NpcSounds> use(NpcSoundsSlot(), sounds);
+  NpcComponent* npc = world.Spawn(10, At(0, 0));
+  npc->PlayVoiceEntry(3);
+  npc->PlayVoiceEntry(-1);
+  npc->voiceEnabled = false;
+  npc->PlayVoiceEntry(4);
+  EXPECT_EQ(sounds.played, (std::vector<uint32_t>{3}));
 }
 
 }  // namespace

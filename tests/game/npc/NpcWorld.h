@@ -86,6 +86,8 @@ constexpr const char* kSentryLines =
     "npc focus-flags 1\n"
     "npc fall-min-height 300\n"
     "npc fall-damage-percent 2.5\n"
+    "npc sense-cone-calm 71\n"
+    "npc sense-cone-alert 72\n"
     "npc-variant 1 0 1 2 3 4 5 6 7 8 9 10 11 12 301\n"
     "npc-variant 2 0 1 2 3 4 5 6 7 8 9 10 11 12 302\n"
     "npc-variant 4 0 1 2 3 4 5 6 7 8 9 10 11 12 303\n";

@@ -70,6 +70,9 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"focus-flags", offsetof(NpcData, focusFlags), NpcWord::kUint},
     {"fall-min-height", offsetof(NpcData, fallMinHeight), NpcWord::kFloat},
     {"fall-damage-percent", offsetof(NpcData, fallDamagePercent), NpcWord::kFloat},
+    {"sense-cone-calm", offsetof(NpcData, senseConeDefaults), NpcWord::kUint},
+    {"sense-cone-alert", offsetof(NpcData, senseConeDefaults) + 4, NpcWord::kUint},
+    {"sense-cone-combat", offsetof(NpcData, senseConeDefaults) + 8, NpcWord::kUint},
 };
 
 bool ReadNpcNamedValue(std::istringstream& in, NpcDataContents* npc, std::string* problem) {
