@@ -226,6 +226,15 @@ class NpcComponent final : public zyn::ISavableComponent {
   void ApplySenseCones();
   /// Plays entry `index` of the NPC's voice table while its voice is on (-1: none).
   void PlayVoiceEntry(int32_t index);
+  /// The maximum attack range the firing tests use: the placement's override when it is not
+  /// negative; else the definition's base range, or with its range mode the alternative range
+  /// (when `alternative` and positive) or the mode's range.
+  float RangeValue(bool alternative) const;
+  /// The signed yaw (radians) from `facing` at the NPC's position to `point`.
+  float YawToPoint(const zyn::Vector3& facing, const zyn::Vector3& point) const;
+  /// Sends the NPC toward `point` in squad slot `slot`: the goal moves (and is marked
+  /// changed) only when the point lies beyond the AI controller's goal range of it.
+  void SetGoalPoint(const zyn::Vector3& point, int32_t slot, bool keep);
 
   // Links.
   const NpcData* npcData = nullptr;
@@ -274,6 +283,8 @@ class NpcComponent final : public zyn::ISavableComponent {
   zyn::Vector3 storedPointC = {};
   zyn::Vector3 tossAim = {};
   zyn::Vector3 spawnPosition = {};
+  zyn::Vector3 goalPoint = {};
+  int32_t goalSlot = -1;
   zyn::Vector3 homePosition = {};
   zyn::Vector3 previousPosition = {};  ///< for the motion estimate
   zyn::Vector3 fallStart = {};  ///< where the NPC left the ground
@@ -330,6 +341,8 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool airborneRequested = false;
   bool airborne = false;
   bool inView = false;
+  bool keepGoal = false;
+  bool goalChanged = false;
   bool inViewTiming = false;
   bool outOfViewTiming = false;
 };

@@ -51,6 +51,8 @@ class NpcSteps {
   virtual uint32_t AwarenessMode(NpcComponent& npc) = 0;
   /// Writes the shape id into the first vision entry of the NPC's sense list.
   virtual void SetVisionShape(NpcComponent& npc, uint32_t shapeId) = 0;
+  /// The goal range of the NPC's AI controller settings (not positive: none given).
+  virtual float GoalRange(NpcComponent& npc) = 0;
 };
 
 /// Awareness modes, which choose the NPC's sense cones.
@@ -78,6 +80,7 @@ class LeastNpcSteps final : public NpcSteps {
   float SmallestPlayerViewAngle(const zyn::Vector3&) override { return kNoPlayerViewAngle; }
   uint32_t AwarenessMode(NpcComponent&) override { return kNpcCalm; }
   void SetVisionShape(NpcComponent&, uint32_t) override {}
+  float GoalRange(NpcComponent&) override { return 0.0f; }
 };
 
 zyn::ServiceSlot<NpcSteps>& NpcStepsSlot();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/core/events/EventSystem.h"
@@ -59,6 +60,7 @@ class RecordingSteps final : public NpcSteps {
   }
   uint32_t AwarenessMode(NpcComponent&) override { return awareness; }
   void SetVisionShape(NpcComponent&, uint32_t shapeId) override { visionShapes.push_back(shapeId); }
+  float GoalRange(NpcComponent&) override { return goalRange; }
 
   int starts = 0, updates = 0, leaves = 0, verticalStops = 0;
   std::vector<uint32_t> properties;
@@ -66,6 +68,7 @@ class RecordingSteps final : public NpcSteps {
   zyn::Vector3 viewPoint = {};
   uint32_t awareness = kNpcCalm;
   std::vector<uint32_t> visionShapes;
+  float goalRange = 0.0f;
   std::vector<uint32_t> filtered;
   std::vector<bool> putAway;
   std::vector<std::pair<zyn::InstanceHandle, zyn::InstanceHandle>> senses;
@@ -559,6 +562,44 @@ TEST_F(NpcComponentTest, VoiceEntriesPlayOnlyWhileTheVoiceIsOn) {
   npc->voiceEnabled = false;
   npc->PlayVoiceEntry(4);
   EXPECT_EQ(sounds.played, (std::vector<uint32_t>{3}));
+}
+
+TEST_F(NpcComponentTest, TheGoalPointMovesOnlyBeyondTheGoalRange) {
+  NpcComponent* npc = world.Spawn(10, At(0, 0));
+  npc->SetGoalPoint(At(100, 0), 2, true);
+  EXPECT_FALSE(npc->goalChanged) << "within the default range of 150";
+  EXPECT_EQ(npc->goalSlot, 2);
+  EXPECT_TRUE(npc->keepGoal);
+  npc->SetGoalPoint(At(151, 0), -1, false);
+  EXPECT_TRUE(npc->goalChanged);
+  EXPECT_EQ(npc->goalPoint.x, 151.0f);
+  EXPECT_EQ(npc->goalSlot, -1);
+  EXPECT_FALSE(npc->keepGoal);
+  npc->goalChanged = false;
+  steps.goalRange = 500.0f;
+  npc->SetGoalPoint(At(600, 0), 1, false);
+  EXPECT_FALSE(npc->goalChanged) << "the controller's own range";
+  EXPECT_EQ(npc->goalPoint.x, 151.0f);
+  EXPECT_FLOAT_EQ(npc->YawToPoint(At(0, -1), At(1, 0)), 1.5707964f);
+}
+
+TEST(NpcRangeTest, TheAttackRangeByOverrideModeAndAlternative) {
+  const NpcPlacementOverride overridden = {kNpcPlacementOverrideKind, 0, {}, 0.0f, 0, 0, {}, 0, {}, 0, {}, 0.0f};
+  const NpcPlacementOverride none = {kNpcPlacementOverrideKind, 0, {}, 0.0f, 0, 0, {}, 0, {}, 0, {}, -1.0f};
+  const std::string ranges = "npc attack-range 800\nnpc attack-range-alternative 300\nnpc attack-range-mode 500\n";
+  {
+    test::NpcWorld plain(ranges);
+    EXPECT_EQ(plain.Spawn(10, At(0, 0), &overridden)->RangeValue(false), 0.0f) << "an override of 0 still holds";
+    EXPECT_EQ(plain.Spawn(11, At(0, 0), &none)->RangeValue(true), 800.0f) << "without the range mode: the base";
+  }
+  {
+    test::NpcWorld moded("npc flags 2\n" + ranges);
+    NpcComponent* npc = moded.Spawn(12, At(0, 0));
+    EXPECT_EQ(npc->RangeValue(true), 300.0f);
+    EXPECT_EQ(npc->RangeValue(false), 500.0f);
+  }
+  test::NpcWorld noAlternative("npc flags 2\nnpc attack-range-mode 500\n");
+  EXPECT_EQ(noAlternative.Spawn(13, At(0, 0))->RangeValue(true), 500.0f);
 }
 
 }  // namespace

@@ -73,6 +73,9 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"sense-cone-calm", offsetof(NpcData, senseConeDefaults), NpcWord::kUint},
     {"sense-cone-alert", offsetof(NpcData, senseConeDefaults) + 4, NpcWord::kUint},
     {"sense-cone-combat", offsetof(NpcData, senseConeDefaults) + 8, NpcWord::kUint},
+    {"attack-range", offsetof(NpcData, attackRangeBase), NpcWord::kFloat},
+    {"attack-range-alternative", offsetof(NpcData, attackRangeAlternative), NpcWord::kFloat},
+    {"attack-range-mode", offsetof(NpcData, attackRangeMode), NpcWord::kFloat},
 };
 
 bool ReadNpcNamedValue(std::istringstream& in, NpcDataContents* npc, std::string* problem) {
