@@ -3,6 +3,7 @@
 // estimate.
 #include <cmath>
 
+#include "engine/core/math/AnglesToPoint.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
@@ -10,6 +11,7 @@
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcSeams.h"
+#include "game/npc/NpcSteps.h"
 #include "game/player/profile/PlayerProfile.h"
 #include "game/player/profile/PlayerProfileManager.h"
 
@@ -18,6 +20,8 @@ namespace {
 constexpr int32_t kEasy = 0;
 constexpr int32_t kHard = 2;
 constexpr float kColourScale = 1.0f / 255.0f;
+// The goal range when the AI controller's settings give none.
+constexpr float kDefaultGoalRange = 150.0f;
 
 // The variant dealt next, shared by every NPC (a byte, never reset while the game runs).
 uint8_t g_variantCounter = 0;
@@ -147,4 +151,32 @@ bool NpcComponent::EstimateVelocity(float frameStep, zyn::Vector3* out) {
   LimitMotion(&v, npcData->horizontalLimit / kNpcFramesPerSecond, npcData->verticalLimit / kNpcFramesPerSecond);
   *out = v;
   return true;
+}
+
+void NpcComponent::PlayVoiceEntry(int32_t index) {
+  if (!voiceEnabled || index < 0 || instance == nullptr) return;
+  GetNpcSounds().PlayVoiceEntry(*instance, static_cast<uint32_t>(index));
+}
+
+float NpcComponent::RangeValue(bool alternative) const {
+  if (placement != nullptr && placement->attackRangeOverride >= 0.0f) return placement->attackRangeOverride;
+  if ((npcData->flags & NpcData::kRangeMode) == 0) return npcData->attackRangeBase;
+  if (alternative && npcData->attackRangeAlternative > 0.0f) return npcData->attackRangeAlternative;
+  return npcData->attackRangeMode;
+}
+
+float NpcComponent::YawToPoint(const zyn::Vector3& facing, const zyn::Vector3& point) const {
+  return zyn::YawDifferenceToPoint(instance->position, facing, point);
+}
+
+void NpcComponent::SetGoalPoint(const zyn::Vector3& point, int32_t slot, bool keep) {
+  goalSlot = slot;
+  const float given = GetNpcSteps().GoalRange(*this);
+  const float range = given > 0.0f ? given : kDefaultGoalRange;
+  keepGoal = keep;
+  const float dx = point.x - goalPoint.x, dy = point.y - goalPoint.y, dz = point.z - goalPoint.z;
+  if (dx * dx + dy * dy + dz * dz > range * range) {
+    goalPoint = point;
+    goalChanged = true;
+  }
 }

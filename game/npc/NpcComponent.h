@@ -204,6 +204,37 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// The instance's motion per 30 Hz frame since the last frame (`frameStep` in such frames),
   /// limited by the definition; false (out unchanged) while the frame has no step.
   bool EstimateVelocity(float frameStep, zyn::Vector3* out);
+  /// Asks for the airborne state to become `on` once the clock reaches `checkTime`.
+  void RequestAirborne(bool on, uint32_t checkTime);
+  /// From the check time on, the airborne state follows the request: taking off marks the
+  /// instance airborne and remembers where the fall began; landing clears the mark, hurts
+  /// when the state control asks for fall damage, stops the vertical motion and tells the
+  /// instance it touched down.
+  void UpdateAirborne(uint32_t now);
+  /// The damage of the drop since the fall began, handed to the health component (nothing
+  /// below the definition's least height or when it truncates to 0).
+  void ApplyFallDamage();
+  /// Whether a player looks at the NPC (within 40 degrees of the point 100 above it), as the
+  /// stations agree; offline or on the host also the in-view and out-of-view timers, each
+  /// stopping the other once it has run for the definition's seconds.
+  void UpdatePlayerView();
+  /// Sets the sense-cone override of one awareness slot (0 calm, 1 alert, 2 combat), or of
+  /// all three for a negative slot, then applies the cones.
+  void SetSenseConeSet(uint32_t id, int32_t slot);
+  /// Gives the first vision sense the override of the NPC's awareness, or the definition's
+  /// default where the override is 0 (nothing when both are 0).
+  void ApplySenseCones();
+  /// Plays entry `index` of the NPC's voice table while its voice is on (-1: none).
+  void PlayVoiceEntry(int32_t index);
+  /// The maximum attack range the firing tests use: the placement's override when it is not
+  /// negative; else the definition's base range, or with its range mode the alternative range
+  /// (when `alternative` and positive) or the mode's range.
+  float RangeValue(bool alternative) const;
+  /// The signed yaw (radians) from `facing` at the NPC's position to `point`.
+  float YawToPoint(const zyn::Vector3& facing, const zyn::Vector3& point) const;
+  /// Sends the NPC toward `point` in squad slot `slot`: the goal moves (and is marked
+  /// changed) only when the point lies beyond the AI controller's goal range of it.
+  void SetGoalPoint(const zyn::Vector3& point, int32_t slot, bool keep);
 
   // Links.
   const NpcData* npcData = nullptr;
@@ -221,6 +252,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   zyn::InstanceHandle stimulusFriend = {0, 0};
   zyn::InstanceHandle designatedObject = {0, 0};
   zyn::InstanceHandle lookAtTarget = {0, 0};
+  uint32_t senseConeOverrides[3] = {0, 0, 0};  ///< calm, alert, combat; 0: the default
   int16_t lookAtValues[2] = {0, 0};
   zyn::InstanceHandle squadHandle = {0, 0};
   zyn::InstanceHandle itemHandles[kItemSlots] = {};
@@ -251,8 +283,11 @@ class NpcComponent final : public zyn::ISavableComponent {
   zyn::Vector3 storedPointC = {};
   zyn::Vector3 tossAim = {};
   zyn::Vector3 spawnPosition = {};
+  zyn::Vector3 goalPoint = {};
+  int32_t goalSlot = -1;
   zyn::Vector3 homePosition = {};
   zyn::Vector3 previousPosition = {};  ///< for the motion estimate
+  zyn::Vector3 fallStart = {};  ///< where the NPC left the ground
   float spawnHeading = -1.0f;
 
   // Timers (game milliseconds).
@@ -272,6 +307,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   uint32_t highAlertUntil = 0;
   uint32_t lastTargetTime = 0;
   uint32_t focusTime = 0;
+  uint32_t airborneCheckTime = 0;
+  uint32_t inViewSince = 0;  ///< while inViewTiming
+  uint32_t outOfViewSince = 0;  ///< while outOfViewTiming
   uint32_t frameCount = 0;
   float lastFrameTime = 0.0f;
 
@@ -300,6 +338,13 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool sensingEnabled = true;
   bool voiceEnabled = true;
   bool copiedDataFlag = false;  ///< the definition's flag word bit 5
+  bool airborneRequested = false;
+  bool airborne = false;
+  bool inView = false;
+  bool keepGoal = false;
+  bool goalChanged = false;
+  bool inViewTiming = false;
+  bool outOfViewTiming = false;
 };
 
 /// Sends NpcStatusEvent of `kind` about the NPC, with a second instance (or none).

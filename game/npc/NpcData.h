@@ -62,6 +62,7 @@ struct NpcData {
   /// Bits of `flagWord`, `guardFlags`, `deathFlags`.
   static constexpr uint32_t kCopiedFlag = 0x20;
   static constexpr uint32_t kGuardAtStart = 0x2;
+  static constexpr uint32_t kRangeMode = 0x2;  ///< of `flags`: the attack range by mode
   static constexpr uint32_t kDeathStimulusFlag = 0x2;
   static constexpr uint32_t kFocusAllowed = 0x1;
   uint32_t flags;  ///< flag word (bit 0 also passed to the sense set-up)
@@ -137,6 +138,12 @@ struct NpcData {
   float verticalLimit;
   float horizontalLimit;
   uint32_t focusFlags;  ///< bit 0: a focus object may be set
+  float fallMinHeight;  ///< the least drop that hurts on landing
+  float fallDamagePercent;  ///< damage per 100 units of drop
+  uint32_t senseConeDefaults[3];  ///< vision shape ids when calm, alert, in combat; 0: none
+  float attackRangeBase;  ///< the maximum attack range without the range mode (flags bit 1)
+  float attackRangeAlternative;  ///< with the range mode, when asked for and positive
+  float attackRangeMode;  ///< with the range mode otherwise
 };
 
 static_assert(offsetof(NpcData, flags) == 0x0);
@@ -194,7 +201,12 @@ static_assert(offsetof(NpcData, defaultSpeed) == 0xDF4);
 static_assert(offsetof(NpcData, verticalLimit) == 0xDF8);
 static_assert(offsetof(NpcData, horizontalLimit) == 0xDFC);
 static_assert(offsetof(NpcData, focusFlags) == 0xE00);
-static_assert(sizeof(NpcData) == 0xE04);
+static_assert(offsetof(NpcData, fallMinHeight) == 0xE04);
+static_assert(offsetof(NpcData, fallDamagePercent) == 0xE08);
+static_assert(offsetof(NpcData, senseConeDefaults) == 0xE0C);
+static_assert(offsetof(NpcData, attackRangeBase) == 0xE18);
+static_assert(offsetof(NpcData, attackRangeMode) == 0xE20);
+static_assert(sizeof(NpcData) == 0xE24);
 
 
 /// The placement record of kind 1046 (its first word) that overrides a placed NPC's definition.

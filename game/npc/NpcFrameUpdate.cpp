@@ -68,6 +68,7 @@ void NpcComponent::Update(float dt) {
   NpcSteps& steps = GetNpcSteps();
   if (RunsNpcMovement() && !dead) steps.LocomotionPreStep(*this);
   const bool thinking = !dead;
+  if (!dead) UpdatePlayerView();
 
   if (active && now >= nextThinkTime) {
     // The damage reaction, once per hit.

@@ -29,6 +29,10 @@ class NpcNetwork {
   virtual bool MastersObjectOf(const zyn::Instance& instance) = 0;
   /// The replicated object's update with the frame's time factor and its state push.
   virtual void UpdateObjectOf(zyn::Instance& instance, float timeFactor) = 0;
+  /// Hands this station's in-view answer to the NPC's replicated object (sent on only when
+  /// it changed) and returns the answer to use: on the master copy with no operation
+  /// pending, whether any station sees it; else `inView` itself (also without an object).
+  virtual bool ShareInView(zyn::Instance& instance, bool inView) = 0;
 };
 
 class NpcSounds {
@@ -38,6 +42,8 @@ class NpcSounds {
   virtual void PlayCue(zyn::Instance& npc, int32_t cue) = 0;
   /// Writes the voice id into the NPC's sound component.
   virtual void SetVoice(zyn::Instance& npc, uint16_t voiceId) = 0;
+  /// Plays entry `index` of the NPC's voice table (nothing past its count).
+  virtual void PlayVoiceEntry(zyn::Instance& npc, uint32_t index) = 0;
 };
 
 class NpcPresentation {
@@ -65,12 +71,14 @@ class LeastNpcNetwork final : public NpcNetwork {
   NpcNetRole Role() override { return NpcNetRole::kOffline; }
   bool MastersObjectOf(const zyn::Instance&) override { return false; }
   void UpdateObjectOf(zyn::Instance&, float) override {}
+  bool ShareInView(zyn::Instance&, bool inView) override { return inView; }
 };
 
 class LeastNpcSounds final : public NpcSounds {
  public:
   void PlayCue(zyn::Instance&, int32_t) override {}
   void SetVoice(zyn::Instance&, uint16_t) override {}
+  void PlayVoiceEntry(zyn::Instance&, uint32_t) override {}
 };
 
 class LeastNpcPresentation final : public NpcPresentation {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 
 namespace zyn {
@@ -39,7 +40,28 @@ class NpcSteps {
   virtual void PutAwayItems(NpcComponent& npc, bool silent) = 0;
   /// Leaves its cover and its squad.
   virtual void LeaveCoverAndSquad(NpcComponent& npc) = 0;
+  /// Whether property entry `entry` of the NPC's state control is set (false without one).
+  virtual bool StateProperty(NpcComponent& npc, uint32_t entry) = 0;
+  /// Zeroes the vertical speed of the NPC's motion (on landing).
+  virtual void StopVerticalMotion(NpcComponent& npc) = 0;
+  /// The smallest angle (radians) between an active player's camera direction and the
+  /// direction to `point`; kNoPlayerViewAngle when no player is near enough.
+  virtual float SmallestPlayerViewAngle(const zyn::Vector3& point) = 0;
+  /// The NPC's awareness: kNpcCalm, kNpcAlert or kNpcInCombat.
+  virtual uint32_t AwarenessMode(NpcComponent& npc) = 0;
+  /// Writes the shape id into the first vision entry of the NPC's sense list.
+  virtual void SetVisionShape(NpcComponent& npc, uint32_t shapeId) = 0;
+  /// The goal range of the NPC's AI controller settings (not positive: none given).
+  virtual float GoalRange(NpcComponent& npc) = 0;
 };
+
+/// Awareness modes, which choose the NPC's sense cones.
+inline constexpr uint32_t kNpcCalm = 0;
+inline constexpr uint32_t kNpcAlert = 1;
+inline constexpr uint32_t kNpcInCombat = 2;
+
+/// The angle of SmallestPlayerViewAngle with no player near (127 degrees).
+inline constexpr float kNoPlayerViewAngle = 2.2165682f;
 
 class LeastNpcSteps final : public NpcSteps {
  public:
@@ -53,6 +75,12 @@ class LeastNpcSteps final : public NpcSteps {
   void Sense(NpcComponent&, zyn::Instance&, float) override {}
   void PutAwayItems(NpcComponent&, bool) override {}
   void LeaveCoverAndSquad(NpcComponent&) override {}
+  bool StateProperty(NpcComponent&, uint32_t) override { return false; }
+  void StopVerticalMotion(NpcComponent&) override {}
+  float SmallestPlayerViewAngle(const zyn::Vector3&) override { return kNoPlayerViewAngle; }
+  uint32_t AwarenessMode(NpcComponent&) override { return kNpcCalm; }
+  void SetVisionShape(NpcComponent&, uint32_t) override {}
+  float GoalRange(NpcComponent&) override { return 0.0f; }
 };
 
 zyn::ServiceSlot<NpcSteps>& NpcStepsSlot();

@@ -32,6 +32,9 @@ class GameNpcSounds final : public NpcSounds {
   void SetVoice(Instance& npc, uint16_t voiceId) override {
     if (BarkComponent* voice = FindBarkComponent(&npc)) voice->voiceVariant = voiceId;
   }
+  void PlayVoiceEntry(Instance& npc, uint32_t index) override {
+    if (BarkComponent* voice = FindBarkComponent(&npc)) voice->PlayBarkByIndex(index);
+  }
 };
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/componentcore/GameFlagComponent.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcCombatAnswers.h"
 #include "game/npc/NpcSeams.h"
@@ -13,6 +17,8 @@
 #include "game/npc/NpcSteps.h"
 #include "game/player/combat/CombatNpcs.h"
 #include "tests/game/npc/NpcWorld.h"
+#include "tests/support/PlacedLayout.h"
+#include "tools/packer/objects/combat/HealthDataWriter.h"
 
 namespace {
 
@@ -44,13 +50,39 @@ class RecordingSteps final : public NpcSteps {
   }
   void PutAwayItems(NpcComponent&, bool silent) override { putAway.push_back(silent); }
   void LeaveCoverAndSquad(NpcComponent&) override { ++leaves; }
+  bool StateProperty(NpcComponent&, uint32_t entry) override {
+    return std::find(properties.begin(), properties.end(), entry) != properties.end();
+  }
+  void StopVerticalMotion(NpcComponent&) override { ++verticalStops; }
+  float SmallestPlayerViewAngle(const zyn::Vector3& point) override {
+    viewPoint = point;
+    return viewAngle;
+  }
+  uint32_t AwarenessMode(NpcComponent&) override { return awareness; }
+  void SetVisionShape(NpcComponent&, uint32_t shapeId) override { visionShapes.push_back(shapeId); }
+  float GoalRange(NpcComponent&) override { return goalRange; }
 
-  int starts = 0, updates = 0, leaves = 0;
+  int starts = 0, updates = 0, leaves = 0, verticalStops = 0;
+  std::vector<uint32_t> properties;
+  float viewAngle = kNoPlayerViewAngle;
+  zyn::Vector3 viewPoint = {};
+  uint32_t awareness = kNpcCalm;
+  std::vector<uint32_t> visionShapes;
+  float goalRange = 0.0f;
   std::vector<uint32_t> filtered;
   std::vector<bool> putAway;
   std::vector<std::pair<zyn::InstanceHandle, zyn::InstanceHandle>> senses;
   float lastSeconds = 0.0f;
   zyn::InstanceHandle sensed = {0, 0};
+};
+
+// The voices the NPC code gives its sound component, and the voice entries it plays.
+struct RecordingSounds final : NpcSounds {
+  void PlayCue(zyn::Instance&, int32_t) override {}
+  void SetVoice(zyn::Instance&, uint16_t voice) override { ids.push_back(voice); }
+  void PlayVoiceEntry(zyn::Instance&, uint32_t index) override { played.push_back(index); }
+  std::vector<uint16_t> ids;
+  std::vector<uint32_t> played;
 };
 
 class NpcComponentTest : public ::testing::Test {
@@ -340,11 +372,7 @@ TEST_F(NpcComponentTest, VariantsAreDealtInTurnAndAnEmptyListDealsNone) {
   NpcComponent* a = world.Spawn(10, At(0, 0), &dealt);
   (void)a;
   // The dealt variants go to the sound component through the seam; record them.
-  struct Voices final : NpcSounds {
-    void PlayCue(zyn::Instance&, int32_t) override {}
-    void SetVoice(zyn::Instance&, uint16_t voice) override { ids.push_back(voice); }
-    std::vector<uint16_t> ids;
-  } voices;
+  RecordingSounds voices;
   zyn::ScopedService<NpcSounds> use(NpcSoundsSlot(), voices);
   for (uint32_t i = 0; i < 4; ++i) world.Spawn(20 + i, At(0, 0), &dealt);
   ASSERT_EQ(voices.ids.size(), 4u);
@@ -360,11 +388,7 @@ TEST_F(NpcComponentTest, VariantsAreDealtInTurnAndAnEmptyListDealsNone) {
 }
 
 TEST(NpcVariantTest, AnEmptyVariantListDealsNone) {
-  struct Voices final : NpcSounds {
-    void PlayCue(zyn::Instance&, int32_t) override {}
-    void SetVoice(zyn::Instance&, uint16_t voice) override { ids.push_back(voice); }
-    std::vector<uint16_t> ids;
-  } voices;
+  RecordingSounds voices;
   zyn::ScopedService<NpcSounds> use(NpcSoundsSlot(), voices);
   test::NpcWorld bare("npc alliance 2\n");
   const NpcPlacementOverride dealt = {kNpcPlacementOverrideKind, NpcPlacementOverride::kVariantRoundRobin, {},
@@ -401,6 +425,181 @@ TEST_F(NpcComponentTest, SpeedsGuardPointsAndTheMotionEstimate) {
   // each scaling the whole so the direction is kept.
   EXPECT_FLOAT_EQ(v.x, 30.0f);
   EXPECT_FLOAT_EQ(v.z, 15.0f);
+}
+
+// An NPC with a health component and a game flag record, falling from `height`.
+class NpcFallTest : public NpcComponentTest {
+ protected:
+  NpcFallTest() {
+    zyn::HealthComponentArray().Construct("HealthComponentArray");
+    packer::AppendHealthData(healthLayout, {});
+    healthData = std::make_unique<test::PlacedLayout>(healthLayout);
+  }
+  ~NpcFallTest() override { zyn::HealthComponentArray().RemoveAll(); }
+
+  NpcComponent* Faller(uint32_t uniqueId) {
+    NpcComponent* npc = world.Spawn(uniqueId, At(0, 0, 1000));
+    flags = zyn::CreateGameFlagComponent(*npc->instance);
+    health = zyn::CreateHealthComponent(*npc->instance, healthData->As<zyn::HealthData>(0));
+    return npc;
+  }
+  // Takes off now, then lands `drop` lower at the next check.
+  void Fall(NpcComponent* npc, float drop) {
+    npc->RequestAirborne(true, 0);
+    npc->UpdateAirborne(world.clock.now);
+    npc->instance->position.z -= drop;
+    npc->RequestAirborne(false, 0);
+    npc->UpdateAirborne(world.clock.now);
+  }
+
+  packer::ByteLayout healthLayout;
+  std::unique_ptr<test::PlacedLayout> healthData;
+  zyn::GameFlagComponent* flags = nullptr;  // the instance owns it
+  zyn::HealthComponent* health = nullptr;
+};
+
+TEST_F(NpcFallTest, TheAirborneStateFollowsItsRequestFromTheCheckTime) {
+  NpcComponent* npc = Faller(10);
+  npc->RequestAirborne(true, world.clock.now + 100);
+  npc->UpdateAirborne(world.clock.now);
+  EXPECT_FALSE(npc->airborne) << "the request waits for its check time";
+  npc->UpdateAirborne(world.clock.now + 100);
+  EXPECT_TRUE(npc->airborne);
+  EXPECT_EQ(flags->gameFlags & 0x2u, 0x2u) << "the instance is marked airborne";
+  EXPECT_EQ(npc->fallStart.z, 1000.0f);
+  npc->instance->position.z = 200.0f;
+  npc->RequestAirborne(false, 0);
+  npc->UpdateAirborne(world.clock.now + 100);
+  EXPECT_FALSE(npc->airborne);
+  EXPECT_EQ(flags->gameFlags & 0x2u, 0u);
+  EXPECT_EQ(steps.verticalStops, 1);
+  const int32_t full = health->currentHealth;
+  EXPECT_EQ(health->currentHealth, full) << "no fall damage unless the state control asks for it";
+  npc->UpdateAirborne(world.clock.now + 200);
+  EXPECT_EQ(steps.verticalStops, 1) << "an unchanged request does nothing";
+}
+
+TEST_F(NpcFallTest, OnlyALongEnoughDropThatHurtsGivesADamageRecord) {
+  steps.properties = {281};
+  struct Case {
+    float drop;
+    int32_t damage;
+  };
+  // The sentry's least height is 300 and it takes 2.5 per 100 units of drop.
+  const Case cases[] = {{299.0f, 0}, {300.0f, 7}, {39.0f, 0}, {1000.0f, 25}};
+  uint32_t id = 20;
+  for (const Case& c : cases) {
+    NpcComponent* npc = Faller(id++);
+    const int32_t before = health->currentHealth;
+    Fall(npc, c.drop);
+    EXPECT_EQ(before - health->currentHealth, c.damage) << "drop " << c.drop;
+    if (c.damage > 0) {
+      EXPECT_EQ(health->lastDamage.kind, zyn::DamageInfo::kOncePerSource);
+      EXPECT_EQ(health->lastDamage.direction.z, 1.0f) << "a still body is hit from below";
+    }
+  }
+}
+
+TEST_F(NpcComponentTest, ThePlayerViewLimitAndTheSeenAndUnseenTimers) {
+  NpcComponent* npc = world.Spawn(10, At(5, 0, 20));
+  struct Case {
+    float radians;
+    bool inView;
+  };
+  const Case limits[] = {{0.0f, true}, {0.698f, true}, {0.7f, false}, {-0.698f, true}, {kNoPlayerViewAngle, false}};
+  for (const Case& c : limits) {
+    steps.viewAngle = c.radians;
+    npc->UpdatePlayerView();
+    EXPECT_EQ(npc->inView, c.inView) << c.radians;
+  }
+  EXPECT_EQ(steps.viewPoint.z, 120.0f) << "looked at through the point 100 above it";
+
+  NpcComponent* watched = world.Spawn(11, At(0, 0));
+  steps.viewAngle = 0.0f;
+  watched->UpdatePlayerView();
+  ASSERT_TRUE(watched->inViewTiming);
+  world.clock.now += 2000;  // the sentry's in-view seconds
+  watched->UpdatePlayerView();
+  EXPECT_FALSE(watched->outOfViewTiming);
+  // Everyone looks away: the bit clears at once, the in-view timer runs on until the
+  // out-of-view timer has run its three seconds.
+  steps.viewAngle = kNoPlayerViewAngle;
+  watched->UpdatePlayerView();
+  EXPECT_FALSE(watched->inView);
+  EXPECT_TRUE(watched->outOfViewTiming);
+  world.clock.now += 2999;
+  watched->UpdatePlayerView();
+  EXPECT_TRUE(watched->inViewTiming);
+  world.clock.now += 1;
+  watched->UpdatePlayerView();
+  EXPECT_FALSE(watched->inViewTiming);
+  EXPECT_EQ(watched->outOfViewSince, 12000u);
+}
+
+TEST_F(NpcComponentTest, SenseConesFollowTheAwarenessAndFallBackToTheDefaults) {
+  NpcComponent* npc = world.Spawn(10, At(0, 0));
+  npc->ApplySenseCones();
+  EXPECT_EQ(steps.visionShapes, (std::vector<uint32_t>{71})) << "calm without an override: the default";
+  npc->SetSenseConeSet(90, -1);
+  steps.awareness = kNpcAlert;
+  npc->SetSenseConeSet(0, 1);
+  EXPECT_EQ(steps.visionShapes, (std::vector<uint32_t>{71, 90, 72})) << "a cleared alert slot falls back";
+  steps.awareness = kNpcInCombat;
+  npc->SetSenseConeSet(95, 2);
+  npc->SetSenseConeSet(96, 3);  // no such slot: the cones are applied unchanged
+  EXPECT_EQ(steps.visionShapes.back(), 95u);
+  EXPECT_EQ(steps.visionShapes.size(), 5u);
+  npc->SetSenseConeSet(0, 2);
+  EXPECT_EQ(steps.visionShapes.size(), 5u) << "no override and no default: nothing is written";
+}
+
+TEST_F(NpcComponentTest, VoiceEntriesPlayOnlyWhileTheVoiceIsOn) {
+  RecordingSounds sounds;
+  zyn::ScopedService<NpcSounds> use(NpcSoundsSlot(), sounds);
+  NpcComponent* npc = world.Spawn(10, At(0, 0));
+  npc->PlayVoiceEntry(3);
+  npc->PlayVoiceEntry(-1);
+  npc->voiceEnabled = false;
+  npc->PlayVoiceEntry(4);
+  EXPECT_EQ(sounds.played, (std::vector<uint32_t>{3}));
+}
+
+TEST_F(NpcComponentTest, TheGoalPointMovesOnlyBeyondTheGoalRange) {
+  NpcComponent* npc = world.Spawn(10, At(0, 0));
+  npc->SetGoalPoint(At(100, 0), 2, true);
+  EXPECT_FALSE(npc->goalChanged) << "within the default range of 150";
+  EXPECT_EQ(npc->goalSlot, 2);
+  EXPECT_TRUE(npc->keepGoal);
+  npc->SetGoalPoint(At(151, 0), -1, false);
+  EXPECT_TRUE(npc->goalChanged);
+  EXPECT_EQ(npc->goalPoint.x, 151.0f);
+  EXPECT_EQ(npc->goalSlot, -1);
+  EXPECT_FALSE(npc->keepGoal);
+  npc->goalChanged = false;
+  steps.goalRange = 500.0f;
+  npc->SetGoalPoint(At(600, 0), 1, false);
+  EXPECT_FALSE(npc->goalChanged) << "the controller's own range";
+  EXPECT_EQ(npc->goalPoint.x, 151.0f);
+  EXPECT_FLOAT_EQ(npc->YawToPoint(At(0, -1), At(1, 0)), 1.5707964f);
+}
+
+TEST(NpcRangeTest, TheAttackRangeByOverrideModeAndAlternative) {
+  const NpcPlacementOverride overridden = {kNpcPlacementOverrideKind, 0, {}, 0.0f, 0, 0, {}, 0, {}, 0, {}, 0.0f};
+  const NpcPlacementOverride none = {kNpcPlacementOverrideKind, 0, {}, 0.0f, 0, 0, {}, 0, {}, 0, {}, -1.0f};
+  const std::string ranges = "npc attack-range 800\nnpc attack-range-alternative 300\nnpc attack-range-mode 500\n";
+  {
+    test::NpcWorld plain(ranges);
+    EXPECT_EQ(plain.Spawn(10, At(0, 0), &overridden)->RangeValue(false), 0.0f) << "an override of 0 still holds";
+    EXPECT_EQ(plain.Spawn(11, At(0, 0), &none)->RangeValue(true), 800.0f) << "without the range mode: the base";
+  }
+  {
+    test::NpcWorld moded("npc flags 2\n" + ranges);
+    NpcComponent* npc = moded.Spawn(12, At(0, 0));
+    EXPECT_EQ(npc->RangeValue(true), 300.0f);
+    EXPECT_EQ(npc->RangeValue(false), 500.0f);
+  }
+  test::NpcWorld noAlternative("npc flags 2\nnpc attack-range-mode 500\n");
+  EXPECT_EQ(noAlternative.Spawn(13, At(0, 0))->RangeValue(true), 500.0f);
 }
 
 }  // namespace

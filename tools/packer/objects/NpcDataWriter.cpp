@@ -68,6 +68,14 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"vertical-limit", offsetof(NpcData, verticalLimit), NpcWord::kFloat},
     {"horizontal-limit", offsetof(NpcData, horizontalLimit), NpcWord::kFloat},
     {"focus-flags", offsetof(NpcData, focusFlags), NpcWord::kUint},
+    {"fall-min-height", offsetof(NpcData, fallMinHeight), NpcWord::kFloat},
+    {"fall-damage-percent", offsetof(NpcData, fallDamagePercent), NpcWord::kFloat},
+    {"sense-cone-calm", offsetof(NpcData, senseConeDefaults), NpcWord::kUint},
+    {"sense-cone-alert", offsetof(NpcData, senseConeDefaults) + 4, NpcWord::kUint},
+    {"sense-cone-combat", offsetof(NpcData, senseConeDefaults) + 8, NpcWord::kUint},
+    {"attack-range", offsetof(NpcData, attackRangeBase), NpcWord::kFloat},
+    {"attack-range-alternative", offsetof(NpcData, attackRangeAlternative), NpcWord::kFloat},
+    {"attack-range-mode", offsetof(NpcData, attackRangeMode), NpcWord::kFloat},
 };
 
 bool ReadNpcNamedValue(std::istringstream& in, NpcDataContents* npc, std::string* problem) {
