@@ -5,9 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "bfx/planner/layers/EdgeCosts.h"
 #include "bfx/planner/mesh/AreaPieces.h"
@@ -26,7 +24,7 @@
 #include "bfx/runtime/resources/ResourceRegistry.h"
 #include "bfx/runtime/system/Space.h"
 #include "tests/bfx/planner/PlannerMeshFixture.h"
-#include "tools/packer/PackToolConverters.h"
+#include "tests/support/YardNavigationImage.h"
 
 namespace {
 
@@ -60,16 +58,9 @@ class MeshLoadTest : public test::PlannerMeshFixture {
 };
 
 TEST_F(MeshLoadTest, TheYardPacksFromItsSourceAndLoadsAsThreeTilesInTwoLayers) {
-  std::ifstream in(std::string(VALLORN_SOURCE_DATA_PATH) + "/navigation/yard.nav.txt", std::ios::binary);
-  ASSERT_TRUE(in);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string source = text.str();
   std::vector<uint8_t> image;
   std::string error;
-  ASSERT_TRUE(packer::ConvertSource("navigation/yard.nav.txt", std::vector<uint8_t>(source.begin(), source.end()),
-                                    &image, &error))
-      << error;
+  ASSERT_TRUE(test::PackYardNavigationImage(&image, &error)) << error;
   const bfx::ResourceHandle handle = Add(image);
 
   EXPECT_TRUE(handle.IsValid());

@@ -37,9 +37,9 @@ std::vector<uint8_t> WriteShaderBlob(const std::vector<std::optional<ShaderRecor
 }
 
 std::vector<uint8_t> WriteShaderLibraryData(uint32_t kindWord, const std::vector<uint8_t>& blob) {
-  std::vector<uint8_t> bytes(4);
+  std::vector<uint8_t> bytes(4 + blob.size());
   PutBlobWord(bytes, 0, kindWord);
-  bytes.insert(bytes.end(), blob.begin(), blob.end());
+  if (!blob.empty()) std::memcpy(bytes.data() + 4, blob.data(), blob.size());
   return bytes;
 }
 

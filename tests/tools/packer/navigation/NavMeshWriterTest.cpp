@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "bfx/runtime/resources/ByteOrder.h"
 #include "bfx/runtime/resources/ImageCheck.h"
 #include "bfx/runtime/resources/ImageLayout.h"
+#include "tests/support/YardNavigationImage.h"
 #include "tools/packer/PackToolConverters.h"
 #include "tools/packer/navigation/NavMeshSource.h"
 
@@ -203,16 +202,9 @@ TEST(NavMeshWriterTest, MalformedSourcesAreRefusedWithTheirLine) {
 }
 
 TEST(NavMeshWriterTest, TheYardPacksIntoThreeTilesWhoseEveryNeighbourListsTheEdgeBack) {
-  std::ifstream in(std::string(VALLORN_SOURCE_DATA_PATH) + "/navigation/yard.nav.txt", std::ios::binary);
-  ASSERT_TRUE(in);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string source = text.str();
   std::vector<uint8_t> image;
   std::string error;
-  ASSERT_TRUE(packer::ConvertSource("navigation/yard.nav.txt", std::vector<uint8_t>(source.begin(), source.end()),
-                                    &image, &error))
-      << error;
+  ASSERT_TRUE(test::PackYardNavigationImage(&image, &error)) << error;
   ASSERT_EQ(bfx::CheckImage(image.data(), image.size()), bfx::ImageVerdict::kAccepted);
   const std::vector<uint8_t> mesh(image.begin() + 36, image.end());
   ASSERT_EQ(reinterpret_cast<const bfx::MeshResourceHeader*>(mesh.data())->chunkCount, 3);
