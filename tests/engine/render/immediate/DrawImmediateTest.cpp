@@ -1,5 +1,5 @@
 // The immediate draw: what the back end's DrawVertices receives from DrawImmediate, from the
-// least back end's DrawWithMatrixA/B.
+// least back end's DrawWithMatrixA/B and from a vertex batch.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +9,7 @@
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/VertexDecl.h"
 #include "engine/render/immediate/MaterialParamBlock.h"
+#include "engine/render/immediate/VertexBatch.h"
 #include "tests/support/TestRenderDevice.h"
 
 namespace zyn {
@@ -200,6 +201,61 @@ TEST_F(DrawImmediateTest, DrawWithMatrixUsesTheBuiltInDeclarations) {
     EXPECT_EQ(draw.vectorCount, DrawParamBlock::kVectorCount);
   }
   EXPECT_EQ(device.CountCalls("DrawVertices"), 2u);
+}
+
+class VertexBatchTest : public DrawImmediateTest {
+ protected:
+  VertexBatch batch;
+  VertexBatch::Vertex corners[6] = {};
+};
+
+TEST_F(VertexBatchTest, NoVerticesReturnsOneWithoutDrawing) {
+  batch.vertices = corners;
+  EXPECT_EQ(batch.Draw(kTriangleFlags, material, nullptr), 1u);
+  EXPECT_EQ(device.CountCalls("DrawVertices"), 0u);
+  EXPECT_EQ(batch.decl, nullptr);
+}
+
+TEST_F(VertexBatchTest, DrawsItsTrianglesWithTheIdentityAndItsOwnDeclaration) {
+  batch.vertices = corners;
+  batch.vertexCount = 6;
+  EXPECT_EQ(batch.Draw(0x30005u, material, &block), 1u);
+  const NullRenderDevice::VertexDraw& draw = LastDraw();
+  Matrix identity;
+  identity.SetIdentity();
+  ASSERT_NE(draw.block.worldMatrix, nullptr);
+  EXPECT_TRUE(SameMatrix(*draw.block.worldMatrix, identity));
+  EXPECT_EQ(draw.block.secondMatrix, nullptr);
+  EXPECT_EQ(draw.block.flags, 0x20000005u);  // bits 16 and 17 cleared, bit 29 set
+  EXPECT_EQ(draw.passMask, VertexBatch::kPassMask);
+  EXPECT_EQ(draw.sortValue, 0.0f);
+  EXPECT_EQ(draw.indices, nullptr);
+  EXPECT_EQ(draw.vertices, corners);
+  EXPECT_EQ(draw.vertexCount, 6u);
+  EXPECT_EQ(draw.primitiveCount, 2u);
+  EXPECT_EQ(draw.block.material, material);
+
+  ASSERT_NE(batch.decl, nullptr);
+  EXPECT_EQ(draw.decl, batch.decl);
+  EXPECT_EQ(batch.decl->count, 4u);
+  EXPECT_EQ(batch.decl->stride0, VertexBatch::kVertexBytes);
+  struct Element {
+    const char* semantic;
+    uint16_t offset;
+    uint8_t type;
+  } const expected[] = {{"POSITION", 0, 2}, {"COLOR0", 12, 4}, {"TEXCOORD0", 16, 1}, {"TEXCOORD1", 24, 1}};
+  for (const Element& e : expected) {
+    const uint16_t index = batch.decl->FindElement(VertexDecl::SemanticId(e.semantic));
+    ASSERT_NE(index, VertexDecl::kNotFound) << e.semantic;
+    EXPECT_EQ(batch.decl->Elements()[index].offset, e.offset) << e.semantic;
+    EXPECT_EQ(batch.decl->Elements()[index].type, e.type) << e.semantic;
+    EXPECT_EQ(batch.decl->Elements()[index].stream, 0u) << e.semantic;
+  }
+
+  const VertexDecl* first = batch.decl;
+  batch.Draw(0, material, nullptr);
+  EXPECT_EQ(batch.decl, first);  // built once
+  EXPECT_EQ(LastDraw().decl, first);
 }
 
 }  // namespace
