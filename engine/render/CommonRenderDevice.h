@@ -28,6 +28,7 @@ namespace zyn {
 class RenderExternalResource;
 class RenderPassTable;
 struct HeldObjectTable;
+struct MaterialParamBlock;
 
 /// The back end's object that receives the visibility results of each view and every
 /// drawable added to the device.
@@ -77,6 +78,9 @@ class CommonRenderDevice : public RenderDevice {
   static constexpr uint32_t kViewSinkPassBit = 1u << 7;
   /// Flag bit BeginChildScene adds to its scene's flags.
   static constexpr uint32_t kChildSceneFlag = 1u << 3;
+  /// Draw flag that keeps DrawVertices from adding its first vertex's view depth to the sort
+  /// value.
+  static constexpr uint32_t kFlagNoFirstVertexSort = 0x1000;
 
   CommonRenderDevice();
   ~CommonRenderDevice() override;
@@ -180,6 +184,21 @@ class CommonRenderDevice : public RenderDevice {
   virtual void FreeMaterialData(void* data) = 0;
 
   // Non-virtual operations.
+
+  /// Draws `count` caller vertices (and, with `indices`, as many indices, each naming one of
+  /// those vertices) through transient parameters and DrawVertices. `count` is what callers
+  /// hold, so DrawVertices gets it as its vertex count and the whole primitives it makes
+  /// under the flags' primitive kind as its primitive count: no setup reaches past the
+  /// caller's vertices. A sort position, when given, is the point the draw is sorted by in
+  /// place of its first vertex: its view depth in the current scene is added to the sort
+  /// value. `block` may carry the marker bit. False when frame memory is full (nothing drawn).
+  bool DrawImmediate(const Matrix& matrix, const Vector3* sortPosition, const VertexDecl* decl, const void* vertices,
+                     const uint16_t* indices, uint32_t count, uint32_t flags, Material* material,
+                     const MaterialParamBlock* block, float sortValue, uint32_t passMask,
+                     const Matrix* secondMatrix);
+  /// The whole primitives `vertexCount` vertices make under bits 16-17 of `flags`
+  /// (a strip's count is its vertex count).
+  static uint32_t PrimitiveCountForVertices(uint32_t flags, uint32_t vertexCount);
 
   /// Commits the pending model and terrain instances' copies.
   void FlushPendingInstances(bool forced);

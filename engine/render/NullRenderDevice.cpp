@@ -1,9 +1,12 @@
 #include "engine/render/NullRenderDevice.h"
 
 #include <cstring>
+#include <iterator>
 #include <new>
 
+#include "engine/render/DrawParams.h"
 #include "engine/render/RenderResourceStandIns.h"
+#include "engine/render/VertexDecl.h"
 #include "engine/render/passes/RenderPassTable.h"
 #include "engine/render/scene/CommonScene.h"
 
@@ -32,12 +35,48 @@ SceneViewDesc DefaultView() {
   desc.alpha = 1.0f;
   return desc;
 }
+
+VertexDeclElement Element(const char* semantic, uint8_t type) {
+  return VertexDeclElement{VertexDecl::SemanticId(semantic), VertexDeclElement::kAutoOffset, type, 0};
+}
+
+// A draw given no matrix is drawn untransformed.
+Matrix MatrixOrIdentity(const Matrix* matrix) {
+  if (matrix != nullptr) return *matrix;
+  Matrix identity;
+  identity.SetIdentity();
+  return identity;
+}
+
+VertexDecl* BuildTexturedNormalDecl() {
+  const VertexDeclElement elements[] = {Element("POSITION", VertexDeclElement::kTypeThreeFloats),
+                                        Element("TEXCOORD0", VertexDeclElement::kTypeTwoFloats),
+                                        Element("NORMAL", VertexDeclElement::kTypeThreeFloats)};
+  return VertexDecl::Create(elements, std::size(elements), VertexDecl::kStrideFromElements);
+}
+
+VertexDecl* BuildColoredNormalDecl() {
+  const VertexDeclElement elements[] = {Element("POSITION", VertexDeclElement::kTypeThreeFloats),
+                                        Element("COLOR0", VertexDeclElement::kTypePackedColor),
+                                        Element("TEXCOORD0", VertexDeclElement::kTypeTwoFloats),
+                                        Element("NORMAL", VertexDeclElement::kTypeThreeFloats)};
+  return VertexDecl::Create(elements, std::size(elements), VertexDecl::kStrideFromElements);
+}
 }  // namespace
+
+NullRenderDevice::NullRenderDevice()
+    : texturedNormalDecl_(BuildTexturedNormalDecl()), coloredNormalDecl_(BuildColoredNormalDecl()) {}
+
+NullRenderDevice::~NullRenderDevice() {
+  VertexDecl::Free(texturedNormalDecl_);
+  VertexDecl::Free(coloredNormalDecl_);
+}
 
 bool NullRenderDevice::BeginFrame(float frameSeconds) {
   Record("BeginFrame");
   if (failBeginFrame) return false;
   screenQuads_.clear();
+  vertexDraws_.clear();
   sceneNumber_ = 0;
   frameOpening_ = true;
   OpenFrame(frameSeconds);
@@ -110,6 +149,31 @@ void NullRenderDevice::DrawScreenQuad(const Matrix*, RenderTexture* texture, con
   draw.vertices.resize(count * kVerticesPerQuad * kScreenQuadVertexBytes);
   memcpy(draw.vertices.data(), vertices, draw.vertices.size());
   screenQuads_.push_back(std::move(draw));
+}
+
+void NullRenderDevice::DrawVertices(DrawParams* params, const void* vertices, const VertexDecl* decl,
+                                    uint32_t vertexCount, const uint16_t* indices, uint32_t primitiveCount,
+                                    float sortValue) {
+  Record("DrawVertices");
+  if (params == nullptr || params->block == nullptr) return;
+  vertexDraws_.push_back(VertexDraw{*params->block, params->passMask, params->vectorCount, vertices, decl, vertexCount,
+                                    indices, primitiveCount, sortValue});
+}
+
+void NullRenderDevice::DrawWithMatrixA(const Matrix* matrix, Material* material, const void* vertices, uint32_t count,
+                                       uint32_t flags, float sortValue, const MaterialParamBlock* params,
+                                       uint32_t passMask) {
+  Record("DrawWithMatrixA");
+  DrawImmediate(MatrixOrIdentity(matrix), nullptr, texturedNormalDecl_, vertices, nullptr, count, flags, material, params,
+                sortValue, passMask, nullptr);
+}
+
+void NullRenderDevice::DrawWithMatrixB(const Matrix* matrix, Material* material, const void* vertices, uint32_t count,
+                                       uint32_t flags, float sortValue, const MaterialParamBlock* params,
+                                       uint32_t passMask) {
+  Record("DrawWithMatrixB");
+  DrawImmediate(MatrixOrIdentity(matrix), nullptr, coloredNormalDecl_, vertices, nullptr, count, flags, material, params,
+                sortValue, passMask, nullptr);
 }
 
 Material* NullRenderDevice::CreateMaterial() {

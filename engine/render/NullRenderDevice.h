@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/render/CommonRenderDevice.h"
+#include "engine/render/DrawParamBlock.h"
 #include "engine/render/RenderTexture.h"
 
 namespace zyn {
@@ -42,6 +43,22 @@ class NullRenderDevice : public CommonRenderDevice {
     float sortValue;
     std::vector<uint8_t> vertices;
   };
+  /// One DrawVertices call as it was handed over. The block is copied; its sub-blocks stay
+  /// in frame memory, readable until the next frame is built.
+  struct VertexDraw {
+    DrawParamBlock block;
+    uint32_t passMask;
+    uint8_t vectorCount;
+    const void* vertices;
+    const VertexDecl* decl;
+    uint32_t vertexCount;
+    const uint16_t* indices;
+    uint32_t primitiveCount;
+    float sortValue;
+  };
+
+  NullRenderDevice();
+  ~NullRenderDevice() override;
 
   bool IsOutsideFrame() const override { return !IsInFrame(); }
   /// Runs the common frame start; false (and no frame) while `failBeginFrame` is set.
@@ -73,21 +90,19 @@ class NullRenderDevice : public CommonRenderDevice {
   void DrawScreenQuad(const Matrix* matrix, RenderTexture* texture, const void* vertices, uint32_t count,
                       uint32_t flags, float sortValue) override;
   void DrawIndexed(DrawParams*, uint32_t, uint32_t, float) override { Record("DrawIndexed"); }
-  void DrawVertices(DrawParams*, const void*, const VertexDecl*, uint32_t, const uint16_t*, uint32_t, float) override {
-    Record("DrawVertices");
-  }
+  /// Keeps the draw (the parameters' current block).
+  void DrawVertices(DrawParams* params, const void* vertices, const VertexDecl* decl, uint32_t vertexCount,
+                    const uint16_t* indices, uint32_t primitiveCount, float sortValue) override;
   void DrawScreenQuadBuffers(const Matrix*, RenderTexture*, RenderResource*, uint32_t, RenderResource*, uint32_t,
                              uint32_t, float) override {
     Record("DrawScreenQuadBuffers");
   }
-  void DrawWithMatrixA(const Matrix*, Material*, const void*, uint32_t, uint32_t, float, const MaterialParamBlock*,
-                       uint32_t) override {
-    Record("DrawWithMatrixA");
-  }
-  void DrawWithMatrixB(const Matrix*, Material*, const void*, uint32_t, uint32_t, float, const MaterialParamBlock*,
-                       uint32_t) override {
-    Record("DrawWithMatrixB");
-  }
+  /// The immediate draw with the built-in (POSITION, TEXCOORD0, NORMAL) declaration.
+  void DrawWithMatrixA(const Matrix* matrix, Material* material, const void* vertices, uint32_t count, uint32_t flags,
+                       float sortValue, const MaterialParamBlock* params, uint32_t passMask) override;
+  /// The immediate draw with the built-in (POSITION, COLOR0, TEXCOORD0, NORMAL) declaration.
+  void DrawWithMatrixB(const Matrix* matrix, Material* material, const void* vertices, uint32_t count, uint32_t flags,
+                       float sortValue, const MaterialParamBlock* params, uint32_t passMask) override;
   void DrawLines(const Matrix*, const void*, uint32_t, uint32_t, float) override { Record("DrawLines"); }
   void SetAmbientSH(const Vector4*) override { Record("SetAmbientSH"); }
 
@@ -136,6 +151,12 @@ class NullRenderDevice : public CommonRenderDevice {
   /// The screen-quad draws of the current frame (of every call while no frame began), oldest first.
   const std::vector<ScreenQuadDraw>& GetScreenQuads() const { return screenQuads_; }
   void ClearScreenQuads() { screenQuads_.clear(); }
+  /// The DrawVertices calls of the current frame (of every call while no frame began),
+  /// oldest first.
+  const std::vector<VertexDraw>& GetVertexDraws() const { return vertexDraws_; }
+  /// The built-in declarations DrawWithMatrixA and DrawWithMatrixB draw with.
+  const VertexDecl* GetTexturedNormalDecl() const { return texturedNormalDecl_; }
+  const VertexDecl* GetColoredNormalDecl() const { return coloredNormalDecl_; }
   /// How often the back-end operation of that name was asked for.
   uint32_t CountCalls(std::string_view operation) const;
 
@@ -158,6 +179,9 @@ class NullRenderDevice : public CommonRenderDevice {
   };
   std::vector<CallCount> calls_;
   std::vector<ScreenQuadDraw> screenQuads_;
+  std::vector<VertexDraw> vertexDraws_;
+  VertexDecl* texturedNormalDecl_;
+  VertexDecl* coloredNormalDecl_;
   uintptr_t sceneNumber_ = 0;  ///< scenes begun in this frame
   bool frameOpening_ = false;
   bool subFrameOpen_ = false;

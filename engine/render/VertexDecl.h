@@ -20,6 +20,11 @@ class Allocator;
 struct VertexDeclElement {
   /// An offset placing the element after the earlier elements of its stream.
   static constexpr uint16_t kAutoOffset = 0xFFFF;
+  /// Element types: two floats, three floats, and the two packed-colour types.
+  static constexpr uint8_t kTypeTwoFloats = 1;
+  static constexpr uint8_t kTypeThreeFloats = 2;
+  static constexpr uint8_t kTypeColor = 4;
+  static constexpr uint8_t kTypePackedColor = 11;
 
   uint32_t semantic;  ///< VertexDecl::SemanticId of the semantic's name
   uint16_t offset;
@@ -32,6 +37,8 @@ class VertexDecl {
  public:
   /// FindElement's answer for a semantic the declaration lacks.
   static constexpr uint16_t kNotFound = 0xFFFF;
+  /// A stride0 that Finalize computes from the elements.
+  static constexpr uint8_t kStrideFromElements = 0;
 
   /// A zeroed declaration with room for `count` elements.
   static VertexDecl* Alloc(uint16_t count, uint8_t stride0);
