@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/random/Random.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -85,7 +86,7 @@ Vector4 RingPosition(const Vector4& e, int32_t k, int32_t s) {
     }
     const float angle = static_cast<float>(k) * kTwoPi / static_cast<float>(places) + static_cast<float>(r) * kQuarterPi;
     const float radius = static_cast<float>(rings - r) / static_cast<float>(rings) * scale;
-    return {std::sin(angle) * radius * e.x, -std::cos(angle) * radius * e.y, 0.0f, 0.0f};
+    return {zyn::Sin(angle) * radius * e.x, -zyn::Cos(angle) * radius * e.y, 0.0f, 0.0f};
   }
   return {};
 }

@@ -7,6 +7,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/ComponentTable.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -36,7 +37,7 @@ struct CachedWindMask {
 };
 CachedWindMask g_instanceMasks[kInstanceSlotCount];
 
-float SineRandom(float a, float b) { return a + (b - a) * std::sin(kPi * RandomFloatLcg(0.0f, 1.0f)); }
+float SineRandom(float a, float b) { return a + (b - a) * zyn::Sin(kPi * RandomFloatLcg(0.0f, 1.0f)); }
 
 float WindDistance(const Vector3& a, const Vector3& b) {
   const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
@@ -132,8 +133,8 @@ int WindSystem::AddSource(int32_t ownerKey, WindKind kind, WindSourceData* data,
     r.stateInner = r.innerRadius;
     WindNode& node = nodes_[n];
     node.gustCeiling = r.strength;
-    node.directionX = std::cos(r.angle);
-    node.directionY = std::sin(r.angle);
+    node.directionX = zyn::Cos(r.angle);
+    node.directionY = zyn::Sin(r.angle);
     node.ripplePeriod = r.currentRipplePeriod;
     node.rippleSpeed = r.currentRippleSpeed;
     node.flags = static_cast<uint16_t>(WindNode::kInUse | ((r.options & 1) != 0 ? WindNode::kReverse : 0));
@@ -279,8 +280,8 @@ void WindSystem::UpdateGust(int index, int previousIndex, int32_t now, WindNodeR
   r.lastClock = now;
   node.gustCeiling = r.strength;
   node.gustFloor = kStrengthScale * r.stateStrengthA;
-  node.directionX = std::cos(r.angle);
-  node.directionY = std::sin(r.angle);
+  node.directionX = zyn::Cos(r.angle);
+  node.directionY = zyn::Sin(r.angle);
   node.ripplePeriod = r.currentRipplePeriod;
   node.rippleSpeed = r.currentRippleSpeed;
   node.outerRadius = r.stateOuter;
@@ -296,7 +297,11 @@ Vector4 WindSystem::NodeWind(const WindNode& node, float directionX, float direc
     const double half = static_cast<double>(range) / 2.0;
     const double phase = (std::fabs(static_cast<double>(p.x) + static_cast<double>(p.y)) +
                           static_cast<double>(clock) * static_cast<double>(node.rippleSpeed) * kRippleClockScale);
-    s = static_cast<float>(half + half * std::sin(kRippleTwoPi * phase / static_cast<double>(node.ripplePeriod)));
+    // The phase is reduced to one period in double precision first, so the portable float sine
+    // sees a small angle however long the level has run.
+    const double periods = phase / static_cast<double>(node.ripplePeriod);
+    const double withinPeriod = periods - std::floor(periods);
+    s = static_cast<float>(half + half * static_cast<double>(zyn::Sin(static_cast<float>(kRippleTwoPi * withinPeriod))));
   }
   const float strength = s + node.gustFloor;
   return {strength * directionX, strength * directionY, 0.0f, 0.0f};
