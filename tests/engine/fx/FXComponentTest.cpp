@@ -116,6 +116,22 @@ TEST_F(FXComponentTest, ScaleBlocksPushOnceFindByKeyAndFree) {
   EXPECT_EQ(fx->scaleBlocks, nullptr);
 }
 
+TEST_F(FXComponentTest, ModifierBlocksAreOnePerGroupInTheComponentsList) {
+  EffectComponents& effects = GetEffectComponents();
+  Instance& crate = instances[0];
+  EffectModifierBlock first = {};
+  EffectModifierBlock second = {};
+  first.group = second.group = 4;
+  EXPECT_FALSE(effects.AddModifier(crate, 4, &first)) << "no component yet";
+  FXComponent* fx = CreateFXComponent(crate, nullptr, nullptr);
+  EXPECT_TRUE(effects.AddModifier(crate, 4, &first));
+  EXPECT_FALSE(effects.AddModifier(crate, 4, &second));
+  EXPECT_EQ(fx->FindScaleBlock(4), &first);
+  effects.RemoveModifier(crate, &first);
+  EXPECT_EQ(fx->FindScaleBlock(4), nullptr);
+  EXPECT_TRUE(effects.AddModifier(crate, 4, &second));
+}
+
 TEST_F(FXComponentTest, FadeInStepsPerFrameAndLeavesTheListWhenDone) {
   FXComponent* fx = CreateFXComponent(instances[0], nullptr, nullptr);
   fx->fadeValue = 0.25f;
