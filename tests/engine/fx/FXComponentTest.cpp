@@ -5,7 +5,10 @@
 #include "engine/fx/EffectComponents.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "tests/support/InstanceFixtures.h"
 
 namespace zyn {
 namespace {
@@ -165,6 +168,57 @@ TEST_F(FXComponentTest, ZeroSecondFadeEndsInOneStepAndFrozenFadesWait) {
   EXPECT_EQ(CountFadingComponents(), 1u);
   DestroyFXComponent(instances[1]);  // leaves the list on removal
   EXPECT_EQ(CountFadingComponents(), 0u);
+}
+
+// Removal-after sticks: the fade-in that asked for it queues the instance, and so does the
+// end of any later fade of the same component.
+TEST(FXComponentRemovalTest, AFadeWithRemoveAfterQueuesTheInstanceWhenItEnds) {
+  FXComponentTable().Construct("FXComponentArray");
+  ::test::InstanceWorld world;
+  Instance& ghost = world.Add(300);
+  FXComponent* fx = CreateFXComponent(ghost, nullptr, nullptr);
+  fx->fadeValue = 0.0f;
+  fx->FadeIn(0, 0.1f, true, false);
+  UpdateFadingComponents();
+  EXPECT_EQ(ghost.flags & Instance::kQueuedForRemoval, 0) << "not before the fade ends";
+  for (int frame = 0; frame < 3; ++frame) UpdateFadingComponents();
+  EXPECT_NE(ghost.flags & Instance::kQueuedForRemoval, 0);
+
+  ASSERT_TRUE(UnqueueInstance(ghost));
+  fx->FadeOut(0, 0.0f, false);
+  UpdateFadingComponents();
+  EXPECT_NE(ghost.flags & Instance::kQueuedForRemoval, 0) << "a later fade-out ends with the removal too";
+  ForgetInstanceRemoval(ghost);
+  DestroyFXComponent(ghost);
+}
+
+// A hidden drawable has nothing to fade: the fade gives up, its value put back to 0 (the
+// state a shown drawable starts from), unless the instance's effects are its own.
+TEST(FXComponentRemovalTest, AHiddenDrawableEndsTheFadeAtOnce) {
+  FXComponentTable().Construct("FXComponentArray");
+  ::test::InstanceWorld world;
+  ObjectData unslaved;
+  unslaved.flags = FXComponent::kObjectEffectsUnslaved;
+  for (bool ownEffects : {false, true}) {
+    Instance& lamp = world.Add(ownEffects ? 311 : 310);
+    if (ownEffects) lamp.objectData = &unslaved;
+    FXComponent* fx = CreateFXComponent(lamp, nullptr, nullptr);
+    InstanceDrawable* drawable = DrawableTable().Add(lamp.handle.slotIndex, lamp.handle.uniqueId);
+    ASSERT_NE(drawable, nullptr);
+    drawable->flags |= InstanceDrawable::kHidden;
+    fx->fadeValue = 0.5f;
+    fx->FadeOut(0, 1.0f, false);
+    UpdateFadingComponents();
+    if (ownEffects) {
+      EXPECT_EQ(fx->fadeValue, 0.5f);
+      EXPECT_EQ(CountFadingComponents(), 1u);
+    } else {
+      EXPECT_EQ(fx->fadeValue, 0.0f);
+      EXPECT_EQ(fx->fadeTarget, 1.0f);
+      EXPECT_EQ(CountFadingComponents(), 0u);
+    }
+    DestroyFXComponent(lamp);
+  }
 }
 
 }  // namespace
