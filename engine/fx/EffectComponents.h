@@ -1,9 +1,10 @@
 #pragma once
 // The running effects of instances' effect components, as level logic moves them from one
 // instance to another and steers them with modifier blocks (registered per effect group with
-// an instance's component or in an object definition's modifier slot). The effects system
-// installs its own; the least one knows no running effect and no modifier slot, so nothing is
-// ever collected, moved or steered.
+// an instance's component or in an object definition's modifier slot). The slot's own one
+// keeps an instance's blocks in its effects component's scale-block list, one per group; it
+// knows no running effect yet and no object modifier slot, so nothing is collected, moved or
+// steered.
 //
 //   zyn::RunningEffect* found[zyn::EffectComponents::kMostCollected];
 //   uint32_t n = zyn::GetEffectComponents().Collect(source, group, effectId, found, std::size(found));
@@ -19,7 +20,8 @@ class Instance;
 /// A running effect of an effect component (the effects system's own record).
 struct RunningEffect;
 
-/// A modifier block as level logic hands it to effects (60 bytes).
+/// A modifier block as level logic hands it to effects (60 bytes): the source record of a
+/// scale block, keyed by its group.
 struct EffectModifierBlock {
   uint32_t instanceId;  // +0
   float values[5];      // +4
@@ -60,18 +62,6 @@ class EffectComponents {
   virtual void PushModifier(Instance& instance, uint16_t group, const EffectModifierBlock& block) = 0;
   /// Hands the slot's block to the effects its slot lists.
   virtual void PushObjectModifier(uint16_t objectId, uint16_t group) = 0;
-};
-
-class LeastEffectComponents final : public EffectComponents {
- public:
-  uint32_t Collect(Instance&, uint16_t, int32_t, RunningEffect**, uint32_t) override { return 0; }
-  bool IsAttachedAt(const RunningEffect&, const Instance&, int32_t) override { return false; }
-  void MoveTo(RunningEffect&, Instance&, float, int32_t) override {}
-  bool AddModifier(Instance&, uint16_t, const EffectModifierBlock*) override { return false; }
-  void RemoveModifier(Instance&, const EffectModifierBlock*) override {}
-  bool SetObjectModifier(uint16_t, uint16_t, const EffectModifierBlock*) override { return false; }
-  void PushModifier(Instance&, uint16_t, const EffectModifierBlock&) override {}
-  void PushObjectModifier(uint16_t, uint16_t) override {}
 };
 
 ServiceSlot<EffectComponents>& EffectComponentsSlot();

@@ -11,6 +11,7 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/file/FileSystem.h"
 #include "engine/fx/EffectsLayer.h"
+#include "engine/fx/FXComponent.h"
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/streaming/CellStreaming.h"
 #include "engine/world/streaming/CinstreamSlots.h"
@@ -106,6 +107,7 @@ void UpdateGameSystems(GameFlowState& state) {
     RunFramePass(FrameArray::kAiController, ComponentPass::kSecond, t);
     RunFramePass(FrameArray::kSquad, ComponentPass::kUpdate, t);
   }
+  UpdateFadingComponents();  // before the effects frame begins
   effects.ProcessEmitters();
   RunFramePass(FrameArray::kSpatialAwareness, ComponentPass::kUpdate);
   world.InstancePreUpdate();

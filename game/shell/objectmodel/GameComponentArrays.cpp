@@ -39,6 +39,7 @@
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "engine/core/log/Log.h"
+#include "engine/fx/FXComponent.h"
 #include "game/shell/objectmodel/ObjectStateComponents.h"
 #include "game/shell/probes/ObjectFamilyInstances.h"
 #include "game/sound/BarkComponent.h"
@@ -57,7 +58,7 @@ template <uint32_t Capacity>
 using Sparse = SparseArray<PlaceholderComponent, Capacity>;
 using Dense = ComponentTable<PlaceholderComponent>;
 
-Dense g_fx, g_script;
+Dense g_script;
 Sparse<50> g_ik;
 Sparse<100> g_aiController, g_squad;
 
@@ -87,7 +88,7 @@ const NamedArray kArrays[] = {
     {&ClothComponentArray(), "ClothComponentArray", kOther},
     {&SoundComponentArray(), "SoundComponentArray", kOther},
     {&BarkComponentArray(), "BarkComponentArray", kOther},
-    {&g_fx, "FXComponentArray", kOther},
+    {&FXComponentTable(), "FXComponentArray", kOther},
     {&FlammableComponentArray(), "FlammableComponentArray", kOther},
     {&FlagComponentArray(), "FlagComponentArray", kGameplay},
     {&TeamComponentArray(), "TeamComponentArray", kGameplay},

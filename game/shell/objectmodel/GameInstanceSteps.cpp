@@ -8,6 +8,9 @@
 #include "engine/anim/graph/components/NamedValueComponent.h"
 #include "engine/anim/ik/IKInstances.h"
 #include "engine/collision/components/CollideMeshTables.h"
+#include "engine/core/log/Log.h"
+#include "engine/fx/ComponentInstanceFades.h"
+#include "engine/fx/FXComponent.h"
 #include "engine/instance/drawing/DrawableBoundsSources.h"
 #include "game/actiongraph/ActionGraphInstance.h"
 #include "game/actiongraph/ActionGraphManager.h"
@@ -67,6 +70,14 @@ ObjectRecord* RecordOf(const Instance& instance) {
   return record != nullptr && &record->facts == instance.objectData && record->data != nullptr ? record : nullptr;
 }
 
+// The effects component comes after the instance's other components. A taken slot or an
+// instance without id gets none: every effects call then finds nothing, so say so once here.
+void CreateEffectsComponent(Instance& instance, const IntroPlacement* placement) {
+  if (CreateFXComponent(instance, placement, instance.objectData) != nullptr) return;
+  Log("Instance %u in slot %u: no effects component (slot taken or no id)", instance.handle.uniqueId,
+      instance.handle.slotIndex);
+}
+
 // A placement that names an action graph gets it, with its panels, for the instance born of
 // it; the graph lies in the unit's data, the block its references must stay inside.
 void CreatePlacementGraph(Instance& instance) {
@@ -91,11 +102,12 @@ class GameBirthSteps final : public InstanceBirthSteps {
     if (ObjectRecord* record = RecordOf(instance)) AddObjectRef(record->data);
   }
   void OnInstanceCreated(Instance&) override {}
-  void CreateEngineComponents(Instance& instance, const IntroPlacement*, uint32_t modelIndex) override {
+  void CreateEngineComponents(Instance& instance, const IntroPlacement* placement, uint32_t modelIndex) override {
     CreateFrameComponents(instance, {kUnboundedActivation, kUnboundedActivation, static_cast<int32_t>(modelIndex)});
     CreateBallisticComponent(instance);
+    CreateEffectsComponent(instance, placement);
   }
-  void CreateSpawnEngineComponents(Instance&, uint32_t) override {}
+  void CreateSpawnEngineComponents(Instance& instance, uint32_t) override { CreateEffectsComponent(instance, nullptr); }
   void OnInstanceBirth(Instance& instance) override { GetGameNotifier().OnInstanceBirth(instance); }
   void CreateDataComponents(Instance& instance) override {
     CreateInstanceSoftBody(instance);
@@ -156,6 +168,7 @@ class GameRemovalSteps final : public InstanceRemovalSteps {
     RemoveNamedValueComponent(instance);
     DestroyFrameComponents(instance);
     DestroyBallisticComponent(instance);
+    DestroyFXComponent(instance);
   }
   void ReleaseObject(Instance& instance) override {
     if (ObjectRecord* record = RecordOf(instance)) RemoveObjectRef(record->data);
@@ -193,6 +206,7 @@ void InstallGameInstanceSteps() {
   static GameUnitPartUnloadSteps unitPartUnload;
   UnitPartUnloadStepsSlot().Install(unitPartUnload);
   InstanceBirthStepsSlot().Install(birth);
+  InstanceFadesSlot().Install(ComponentInstanceFades());
   InstanceRemovalStepsSlot().Install(removal);
   SavedIntroStateSlot().Install(savedIntros);
   InstallGameSavedBirthRecords();

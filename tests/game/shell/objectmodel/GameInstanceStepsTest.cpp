@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/fx/ComponentInstanceFades.h"
+#include "engine/fx/FXComponent.h"
 #include "engine/instance/components/BallisticComponent.h"
 #include "engine/instance/lifecycle/InstanceBirthSteps.h"
 #include "engine/instance/lifecycle/InstanceRemovalSteps.h"
@@ -31,11 +33,13 @@ class GameInstanceStepsTest : public test::ObjectTest {
     InstanceBirthStepsSlot().Install(birthSteps_);
     InstanceRemovalStepsSlot().Install(removalSteps_);
     HardAccessoryServicesSlot().Install(accessories_);
+    InstanceFadesSlot().Install(fades_);
   }
 
   InstanceBirthSteps& birthSteps_ = InstanceBirthStepsSlot().Get();
   InstanceRemovalSteps& removalSteps_ = InstanceRemovalStepsSlot().Get();
   HardAccessoryServices& accessories_ = HardAccessoryServicesSlot().Get();
+  InstanceFades& fades_ = InstanceFadesSlot().Get();
 };
 
 TEST_F(GameInstanceStepsTest, EachInstanceHoldsAUseOfItsObjectUntilItIsRemoved) {
@@ -104,6 +108,31 @@ TEST_F(GameInstanceStepsTest, RemovalFreesTheBallisticRecord) {
   CreateBallisticComponent(thrown);
   InstanceRemovalStepsSlot().Get().DestroyComponents(thrown);
   EXPECT_EQ(thrown.ballistic, nullptr);
+}
+
+// Every birth gives the instance its effects component, which the removal takes away so
+// the slot's next instance gets one; the instance fades run on it.
+TEST_F(GameInstanceStepsTest, BirthMakesTheEffectsComponentAndRemovalDestroysIt) {
+  FXComponentTable().Construct("FXComponentArray");
+  ::test::InstanceWorld world;
+  Instance& spawned = world.Add(601);
+  InstanceBirthStepsSlot().Get().CreateSpawnEngineComponents(spawned, 0);
+  FXComponent* fx = FXComponent::Of(&spawned);
+  ASSERT_NE(fx, nullptr);
+  EXPECT_EQ(fx->instance, &spawned);
+  InstanceBirthStepsSlot().Get().CreateSpawnEngineComponents(spawned, 0);  // taken slot: logged, first kept
+  EXPECT_EQ(FXComponent::Of(&spawned), fx);
+  EXPECT_EQ(FXComponentTable().Count(), 1u);
+
+  EXPECT_EQ(&InstanceFadesSlot().Get(), &ComponentInstanceFades());
+  InstanceFadesSlot().Get().FadeOut(spawned, 1.0f);
+  EXPECT_EQ(fx->flags & FXComponent::kFading, FXComponent::kFading);
+  EXPECT_EQ(CountFadingComponents(), 1u);
+
+  InstanceRemovalStepsSlot().Get().DestroyComponents(spawned);
+  EXPECT_EQ(FXComponent::Of(&spawned), nullptr);
+  EXPECT_EQ(FXComponentTable().Count(), 0u);
+  EXPECT_EQ(CountFadingComponents(), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,127 @@
+// The fades of effects components and the per-frame walk of the fading list.
+#include <algorithm>
+
+#include "engine/fx/FXComponent.h"
+#include "engine/instance/FrameTimeScale.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
+
+namespace zyn {
+
+namespace {
+
+// Frames per second of the fade step, and the least divisor, so a fade of 0 seconds ends
+// in one step instead of dividing by zero.
+constexpr float kFadeFramesPerSecond = 30.0f;
+constexpr float kLeastFadeFrames = 0.01f;
+
+FXComponent* g_fadingHead = nullptr;
+
+void LeaveFadingList(FXComponent& component) {
+  if (component.fadingPrevious != nullptr) {
+    component.fadingPrevious->fadingNext = component.fadingNext;
+  } else if (g_fadingHead == &component) {
+    g_fadingHead = component.fadingNext;
+  }
+  if (component.fadingNext != nullptr) component.fadingNext->fadingPrevious = component.fadingPrevious;
+  component.fadingPrevious = nullptr;
+  component.fadingNext = nullptr;
+}
+
+bool EffectsUnslaved(const Instance* instance) {
+  return instance != nullptr && instance->objectData != nullptr &&
+         (instance->objectData->flags & FXComponent::kObjectEffectsUnslaved) != 0;
+}
+
+}  // namespace
+
+void FXComponent::StartFade(uint8_t mode, float seconds, float target) {
+  fadeMode = mode;
+  fadeTarget = target;
+  fadeStep = (target - fadeValue) / std::max(seconds * kFadeFramesPerSecond, kLeastFadeFrames);
+}
+
+void FXComponent::JoinFadingList() {
+  if ((flags & kFading) != 0) return;
+  fadingPrevious = nullptr;
+  fadingNext = g_fadingHead;
+  if (g_fadingHead != nullptr) g_fadingHead->fadingPrevious = this;
+  g_fadingHead = this;
+  flags |= kFading;
+}
+
+void FXComponent::FadeIn(uint8_t mode, float seconds, bool removeAfter, bool) {
+  StartFade(mode, seconds, 1.0f);
+  if (removeAfter) flags |= kRemoveAfterFade;
+  JoinFadingList();
+}
+
+void FXComponent::FadeOut(uint8_t mode, float seconds, bool) {
+  StartFade(mode, seconds, 0.0f);
+  JoinFadingList();
+}
+
+void FXComponent::ApplyOwnFade(float value) {
+  fadeValue = value;
+  if (InstanceDrawable* drawable = InstanceDrawable::Of(instance)) drawable->currentFade = 1.0f - value;
+  SetFadeValue(value);
+}
+
+void FXComponent::UpdateFade() {
+  if (fadeFrozen != 0 || instance == nullptr) return;
+  const InstanceDrawable* drawable = InstanceDrawable::Of(instance);
+  // A hidden drawable has nothing to blend: the fade gives up at once.
+  if (drawable != nullptr && (drawable->flags & InstanceDrawable::kHidden) != 0) {
+    if (EffectsUnslaved(instance)) return;
+    flags &= ~kFading;
+    fadeTarget = 1.0f;
+    fadeStep = 0.0f;
+    fadeValue = 0.0f;
+    if ((flags & kRemoveAfterFade) != 0) QueueInstanceRemoval(*instance);
+    return;
+  }
+  // A mesh-part fade drives the mesh component's mask word and fade value, which it does
+  // not carry yet: such a fade ends at once and leaves this component's fade alone.
+  if ((fadeMode & kMeshPartFade) != 0) {
+    fadeMode = 0;
+    flags &= ~kFading;
+    if ((flags & kRemoveAfterFade) != 0) QueueInstanceRemoval(*instance);
+    return;
+  }
+  const float d = fadeStep * GetFrameTimeScale().Get();
+  float v = fadeValue + d;
+  if ((d < 0.0f && v <= fadeTarget) || (d > 0.0f && v >= fadeTarget) || fadeStep == 0.0f) {
+    v = fadeTarget;
+    flags &= ~kFading;
+    if ((flags & kRemoveAfterFade) != 0) QueueInstanceRemoval(*instance);
+  }
+  ApplyOwnFade(v);
+}
+
+void UpdateFadingComponents() {
+  FXComponent* component = g_fadingHead;
+  while (component != nullptr) {
+    FXComponent* next = component->fadingNext;
+    if ((component->flags & FXComponent::kFading) != 0) component->UpdateFade();
+    if ((component->flags & FXComponent::kFading) == 0) LeaveFadingList(*component);
+    component = next;
+  }
+}
+
+uint32_t CountFadingComponents() {
+  uint32_t count = 0;
+  for (const FXComponent* c = g_fadingHead; c != nullptr; c = c->fadingNext) ++count;
+  return count;
+}
+
+void DestroyFXComponent(Instance& instance) {
+  FXComponent* component = FXComponent::Of(&instance);
+  if (component == nullptr) return;
+  component->FreeScaleBlocks();
+  component->flags &= ~FXComponent::kFading;
+  LeaveFadingList(*component);
+  FXComponentTable().Remove(component);
+}
+
+}  // namespace zyn
