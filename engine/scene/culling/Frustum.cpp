@@ -18,6 +18,15 @@ constexpr uint32_t kFirstSidePlane = 2;
 constexpr uint32_t kFirstReversedPlane = 3;
 constexpr float kHalf = 0.5f;
 
+
+// One ring of a camera frustum's four corners at depth d: bottom left, bottom right, top right, top left.
+void SetCameraRing(Vector4* ring, float halfWidth, float halfHeight, float d) {
+  ring[0] = {-halfWidth, -halfHeight, d, 0.0f};
+  ring[1] = {halfWidth, -halfHeight, d, 0.0f};
+  ring[2] = {halfWidth, halfHeight, d, 0.0f};
+  ring[3] = {-halfWidth, halfHeight, d, 0.0f};
+}
+
 }  // namespace
 
 void Frustum::Init() {
@@ -56,11 +65,7 @@ void Frustum::SetPerspective(float fov, float aspect, float nearDistance, float 
     const float d = depths[ring];
     const float h = d * t;
     const float w = h * aspect;
-    Vector4* v = c + ring * kCameraRing;
-    v[0] = {-w, -h, d, 0.0f};
-    v[1] = {w, -h, d, 0.0f};
-    v[2] = {w, h, d, 0.0f};
-    v[3] = {-w, h, d, 0.0f};
+    SetCameraRing(c + ring * kCameraRing, w, h, d);
   }
   PlanesFromCameraVerts();
 }
@@ -75,11 +80,7 @@ void Frustum::SetOrthographic(float width, float height, float nearDistance, flo
   const float depths[2] = {nearDistance, farDistance};
   for (uint32_t ring = 0; ring < 2; ++ring) {
     const float d = depths[ring];
-    Vector4* v = c + ring * kCameraRing;
-    v[0] = {-w, -h, d, 0.0f};
-    v[1] = {w, -h, d, 0.0f};
-    v[2] = {w, h, d, 0.0f};
-    v[3] = {-w, h, d, 0.0f};
+    SetCameraRing(c + ring * kCameraRing, w, h, d);
   }
   PlanesFromCameraVerts();
 }

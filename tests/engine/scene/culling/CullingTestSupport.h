@@ -83,6 +83,21 @@ class Shapes {
       }
     }
   }
+  /// Three orthogonal half axes of random directions and lengths in [lo, hi): the axes of a randomly
+  /// turned box.
+  void HalfAxes(float lo, float hi, zyn::Vector4 axes[3]) {
+    const zyn::Vector4 a = Unit();
+    zyn::Vector4 b = Unit();
+    const float along = Dot(a, b);
+    b = V(b.x - along * a.x, b.y - along * a.y, b.z - along * a.z);
+    const float s = 1.0f / std::sqrt(Dot(b, b));
+    b = V(b.x * s, b.y * s, b.z * s);
+    const zyn::Vector4 n = V(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+    const float h[3] = {Uniform(lo, hi), Uniform(lo, hi), Uniform(lo, hi)};
+    axes[0] = V(a.x * h[0], a.y * h[0], a.z * h[0]);
+    axes[1] = V(b.x * h[1], b.y * h[1], b.z * h[1]);
+    axes[2] = V(n.x * h[2], n.y * h[2], n.z * h[2]);
+  }
 
  private:
   std::mt19937 random_;

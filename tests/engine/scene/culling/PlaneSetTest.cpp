@@ -76,15 +76,9 @@ TEST_F(PlaneSetTest, SpheresAndBoxesMatchTheScalarFormAndTheCorners) {
     EXPECT_EQ(sphere.IntersectsFrustum(frustum), reference);
 
     BasicCullingVolume box{};
-    const Vector4 a = shapes.Unit();
-    Vector4 b = shapes.Unit();
-    const float along = Dot(a, b);
-    b = V(b.x - along * a.x, b.y - along * a.y, b.z - along * a.z);
-    const float s = 1.0f / std::sqrt(Dot(b, b));
-    b = V(b.x * s, b.y * s, b.z * s);
-    const Vector4 n = V(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-    const float h[3] = {shapes.Uniform(0.1f, 6), shapes.Uniform(0.1f, 6), shapes.Uniform(0.1f, 6)};
-    box.box = {{V(a.x * h[0], a.y * h[0], a.z * h[0]), V(b.x * h[1], b.y * h[1], b.z * h[1]), V(n.x * h[2], n.y * h[2], n.z * h[2])}, c};
+    Vector4 axes[3];
+    shapes.HalfAxes(0.1f, 6, axes);
+    box.box = {{axes[0], axes[1], axes[2]}, c};
     box.kind = zyn::kVolumeOrientedBox;
     bool boxReference = true;
     bool cornersApart = false;  // every corner clearly outside one plane

@@ -34,16 +34,9 @@ TerrainNode Node(const Vector4& centre, const Vector4& a, const Vector4& b, cons
 
 /// A random oriented box of half sizes up to size.
 TerrainNode RandomNode(culling_test::Shapes& shapes, const Vector4& centre, float size) {
-  const Vector4 a = shapes.Unit();
-  Vector4 b = shapes.Unit();
-  const float along = Dot(a, b);
-  b = V(b.x - along * a.x, b.y - along * a.y, b.z - along * a.z);
-  const float s = 1.0f / std::sqrt(Dot(b, b));
-  b = V(b.x * s, b.y * s, b.z * s);
-  const Vector4 c = V(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-  const float h[3] = {shapes.Uniform(0.2f, size), shapes.Uniform(0.2f, size), shapes.Uniform(0.2f, size)};
-  return Node(centre, V(a.x * h[0], a.y * h[0], a.z * h[0]), V(b.x * h[1], b.y * h[1], b.z * h[1]),
-              V(c.x * h[2], c.y * h[2], c.z * h[2]));
+  Vector4 axes[3];
+  shapes.HalfAxes(0.2f, size, axes);
+  return Node(centre, axes[0], axes[1], axes[2]);
 }
 
 /// The axis-block test in plain floats, in the kernel's order.
