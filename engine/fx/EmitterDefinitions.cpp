@@ -7,6 +7,7 @@
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/fx/EffectsNetwork.h"
 #include "engine/fx/EmitterEvaluation.h"
+#include "engine/instance/objects/LoadedSpan.h"
 #include "engine/resource/DTPDataSection.h"
 
 namespace zyn {
@@ -34,15 +35,13 @@ void CopyKeys(uint32_t& constant, float& value, uint8_t (&keys)[N]) {
   value = constant != 0 ? keys[0] * EmitterDefinition::kKeyScale : -1.0f;
 }
 
-bool Inside(uintptr_t address, uintptr_t bytes, uintptr_t begin, uintptr_t end) {
-  return address >= begin && address <= end && bytes <= end - address;
-}
-
-/// A null word, or one whose array lies inside [begin, end) on its element's alignment.
+/// A null word, or one whose array of `bytes` lies inside the resource on its element's alignment.
 template <class T>
-bool WordInside(Ptr32<T> word, uintptr_t bytes, uintptr_t begin, uintptr_t end) {
+bool WordInside(Ptr32<T> word, uintptr_t bytes, const uint8_t* base, uint32_t size) {
   constexpr uintptr_t kAlignment = alignof(std::conditional_t<std::is_void_v<T>, uint8_t, T>);
-  return word.Word() == 0 || (word.Word() % kAlignment == 0 && Inside(word.Word(), bytes == 0 ? 1 : bytes, begin, end));
+  return word.Word() == 0 ||
+         (word.Word() % kAlignment == 0 &&
+          SpanInsideSection(reinterpret_cast<const void*>(word.Word()), bytes == 0 ? 1 : bytes, 1, base, size));
 }
 
 uintptr_t Clamped(int32_t count, int32_t most, uintptr_t each) {
@@ -105,18 +104,16 @@ uint32_t RecordFlags(const EmitterDataRecord& r) {
 EmitterDefinitionCounters& GetEmitterDefinitionCounters() { return g_counters; }
 
 bool EmitterRecordLiesInside(const EmitterDataRecord& r, const uint8_t* base, uint32_t size) {
-  const auto begin = reinterpret_cast<uintptr_t>(base);
-  const uintptr_t end = begin + size;
-  if (!Inside(reinterpret_cast<uintptr_t>(&r), sizeof r, begin, end)) return false;
+  if (!SpanInsideSection(&r, 1, sizeof r, base, size)) return false;
   for (int t = 0; t < EmitterDataRecord::kTrackCount; ++t)
-    if (!WordInside(r.tracks[t], EmitterDataRecord::kTrackKeys, begin, end)) return false;
+    if (!WordInside(r.tracks[t], EmitterDataRecord::kTrackKeys, base, size)) return false;
   for (const EmitterEventList& list : r.events)
-    if (!WordInside(list.entries, Clamped(list.count, EmitterDataRecord::kMostEvents, sizeof(EmitterEventEntry)), begin, end))
+    if (!WordInside(list.entries, Clamped(list.count, EmitterDataRecord::kMostEvents, sizeof(EmitterEventEntry)), base, size))
       return false;
-  return WordInside(r.referenceA, 1, begin, end) && WordInside(r.referenceB, 1, begin, end) &&
-         WordInside(r.scaleSource, sizeof(EmitterScaleSource), begin, end) &&
-         WordInside(r.shapePoints, Clamped(r.shapePointCount, EmitterDataRecord::kMostShapePoints, 2 * sizeof(float)), begin, end) &&
-         WordInside(r.probes, Clamped(r.probeCount, EmitterDataRecord::kMostProbes, EmitterDataRecord::kProbeEntryBytes), begin, end);
+  return WordInside(r.referenceA, 1, base, size) && WordInside(r.referenceB, 1, base, size) &&
+         WordInside(r.scaleSource, sizeof(EmitterScaleSource), base, size) &&
+         WordInside(r.shapePoints, Clamped(r.shapePointCount, EmitterDataRecord::kMostShapePoints, 2 * sizeof(float)), base, size) &&
+         WordInside(r.probes, Clamped(r.probeCount, EmitterDataRecord::kMostProbes, EmitterDataRecord::kProbeEntryBytes), base, size);
 }
 
 void BuildScaleBlock(EmitterScaleBlock& block, const EmitterScaleSource* source) {

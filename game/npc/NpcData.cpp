@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/instance/objects/LoadedSpan.h"
 #include "game/components/inventory/LoadedDataChecks.h"
 
 namespace {
@@ -16,10 +17,7 @@ bool AssignmentsFit(const NpcVariableAssignment* assignments, uint32_t count, co
   if (!zyn::LoadedListFits(assignments, count, section, size)) return false;
   for (uint32_t i = 0; i < count; ++i) {
     const char* name = assignments[i].name.Get();
-    // The name must end inside the section.
-    if (name == nullptr || !zyn::ElementsInsideSection(name, 1, section, size)) return false;
-    const auto* end = static_cast<const char*>(section) + size;
-    if (std::memchr(name, '\0', static_cast<size_t>(end - name)) == nullptr) return false;
+    if (name == nullptr || !zyn::TextInsideSection(name, section, size)) return false;
   }
   return true;
 }
