@@ -6,6 +6,7 @@
 #include "engine/core/log/Log.h"
 #include "engine/render/LevelOfDetailScales.h"
 #include "engine/render/dx11/PCDX11InternalResource.h"
+#include "engine/render/dx11/StereoMonitors.h"
 #include "platform/d3d/D3DSystem.h"
 #include "platform/threads/Thread.h"
 #include "platform/window/Desktop.h"
@@ -116,8 +117,10 @@ void PCDX11DeviceManager::EnumerateOutputs(AdapterInfo* adapter) {
       info.modes.push_back(DisplayModeInfo{known ? desktop.width : kFallbackWidth,
                                            known ? desktop.height : kFallbackHeight, {kFallbackRate}, {}});
     }
+    AddVendorOutputInfo(*adapter, description.deviceName, j + 1, &info);
     adapter->outputs.push_back(std::move(info));
   }
+  BuildAmdStereoModeList(adapter);
 }
 
 bool PCDX11DeviceManager::GetAdapterIds(int32_t index, uint32_t* vendor, uint32_t* device) const {
@@ -191,9 +194,8 @@ bool PCDX11DeviceManager::ValidateSettings(RenderDeviceSettings* settings) {
     adapters_[settings->dx11AdapterId].adapter->GetDescription(&description);
     const bool amd = description.vendorId == kVendorAmd || description.vendorId == kVendorAmdOther;
     const bool nvidia = description.vendorId == kVendorNvidia;
-    // No vendor stereo library is present, so the NVIDIA mode is never enabled here.
-    const bool keep = (amd && (mode == kStereoAmdQuadBuffer || mode == 2 || mode == 5)) ||
-                      (nvidia && mode == kStereoNvidia);
+    const bool keep = (amd && (mode == kStereoAmdQuadBuffer || mode == kInterleavedOdd || mode == kInterleavedEven)) ||
+                      (nvidia && mode == kStereoNvidia && nvStereoEnabled_);
     if (!keep) settings->stereoEnabled = false;
   }
   return true;
@@ -207,7 +209,10 @@ int32_t PCDX11DeviceManager::GetStereoMode(const RenderDeviceSettings* settings)
   if (used.fullscreen && used.exclusiveFullscreen && !adapters_[used.dx11AdapterId].amdStereoModes.empty()) {
     return kStereoAmdQuadBuffer;
   }
-  if (output->interleavedStereoKind == 2 || output->interleavedStereoKind == 5) return output->interleavedStereoKind;
+  if (nvStereoLoaded_ && nvStereoEnabled_) return kStereoNvidia;
+  if (output->interleavedStereoKind == kInterleavedOdd || output->interleavedStereoKind == kInterleavedEven) {
+    return output->interleavedStereoKind;
+  }
   return kStereoNone;
 }
 
@@ -309,6 +314,11 @@ bool PCDX11DeviceManager::CreateDevice(const RenderDeviceSettings& settings) {
   Log("Revision: %x", description.revision);
   depthBoundsSupported_ = false;
   blending16_ = false;
+  nvStereoEnabled_ = false;
+  nvStereoLoaded_ = false;
+  nvStereoHandle_ = 0;
+  if (isNvidia_) ProbeNvidiaStereo();
+  if (isAmd_) CountLinkedGpus();
 
   uint32_t levels[2];
   RequestedLevels(settings, levels);
@@ -344,12 +354,18 @@ bool PCDX11DeviceManager::CreateDevice(const RenderDeviceSettings& settings) {
     blending16_ = CheckFormatSupport(kFormatR16G16B16A16Unorm, kBlendableTargetBits);
     if (blending16_) Log("D3D reports hardware supports RGBA16UNORM blending.");
   }
+  ProbeDepthBounds();
   currentAdapter_ = settings.dx11AdapterId;
   if (status_ != kDeviceStatusIdle) {
     Log("CreateDevice Failed : invalid status = %d\n", status_);
     creating_ = false;
     return false;
   }
+  if (isAmd_) {
+    Log("Loading AMD HD3D driver.");
+    LoadAmdExtension();
+  }
+  if (nvStereoEnabled_) CreateNvidiaStereoHandle();
   ApplySettings();
   status_ = kDeviceStatusCreated;
   notifying_ = true;
@@ -369,13 +385,16 @@ void PCDX11DeviceManager::ReleaseDevice(int32_t status) {
   for (PCDX11InternalResource* resource = tail_; resource != nullptr; resource = resource->previous) {
     resource->OnDestroyDevice();
   }
+  ReleaseAmdExtension();
   context_->ClearState();
   context_->Flush();
   SafeRelease(context_);
   SafeRelease(device_);
+  DestroyNvidiaStereoHandle();
 }
 
 void PCDX11DeviceManager::ApplySettings() {
+  ApplyNvidiaStereoSettings();
   for (PCDX11InternalResource* resource = head_; resource != nullptr; resource = resource->next) {
     resource->OnSettingsChanged();
   }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/render/IPCDeviceManager.h"
@@ -38,6 +39,15 @@ constexpr int32_t kDeviceStatusCreateFailed = -4;
 constexpr int32_t kStereoNone = 0;
 constexpr int32_t kStereoAmdQuadBuffer = 1;
 constexpr int32_t kStereoNvidia = 4;
+
+/// What the stereo driver changed, for the graphics menu (which reads and clears the two bytes).
+struct StereoNotification {
+  uint8_t separationChanged = 0;
+  uint8_t stateChanged = 0;
+  uint8_t newState = 0;
+  float newDepth = 0.0f;
+  float newStrength = 0.0f;
+};
 
 class PCDX11DeviceManager final : public IPCDeviceManager {
  public:
@@ -74,6 +84,20 @@ class PCDX11DeviceManager final : public IPCDeviceManager {
   void ApplySettings();
   /// On the creator thread, waits until the render device is idle (its frame event).
   void WaitIfCreatorThread();
+  /// Each frame: follows the stereo driver's switch and separation (NVIDIA stereo only).
+  void PollStereo();
+  /// Loads AMD's Direct3D extension and its stereoscopic interface for the device.
+  void LoadAmdExtension();
+  /// Releases the stereoscopic interface, then the extension.
+  void ReleaseAmdExtension();
+  /// The adapter's stereo modes from AMD's stereoscopic interface (nothing without it).
+  void BuildAmdStereoModeList(AdapterInfo* adapter);
+  bool IsNvidiaStereoEnabled() const { return nvStereoEnabled_; }
+  bool IsNvidiaStereoLoaded() const { return nvStereoLoaded_; }
+  bool HasAmdStereo() const { return amdStereo_; }
+  /// GPUs linked to the primary display (AMD; 0 until counted).
+  int32_t GetLinkedGpuCount() const { return linkedGpuCount_; }
+  StereoNotification& GetStereoNotification() { return stereoNotification_; }
 
   void QueueCreate(PCDX11AsyncCreateResource* resource, uintptr_t argument) { queues_.QueueCreate(resource, argument); }
   void PromoteCreate(PCDX11AsyncCreateResource* resource) { queues_.PromoteCreate(resource); }
@@ -107,6 +131,15 @@ class PCDX11DeviceManager final : public IPCDeviceManager {
   void EnumerateAdapters();
   void EnumerateOutputs(AdapterInfo* adapter);
   const OutputInfo* FindOutput(const RenderDeviceSettings& settings) const;
+  // The vendors' steps of device creation and output enumeration.
+  void ProbeNvidiaStereo();
+  void ProbeDepthBounds();
+  void CreateNvidiaStereoHandle();
+  void DestroyNvidiaStereoHandle();
+  void CountLinkedGpus();
+  void AddVendorOutputInfo(const AdapterInfo& adapter, const std::string& deviceName, uint32_t number,
+                           OutputInfo* output);
+  void ApplyNvidiaStereoSettings();
 
   SurroundViewport emptyViewport_{};
   PCDX11InternalResource* head_ = nullptr;
@@ -127,6 +160,12 @@ class PCDX11DeviceManager final : public IPCDeviceManager {
   bool blending16_ = false;
   bool isNvidia_ = false;
   bool isAmd_ = false;
+  uint32_t nvStereoHandle_ = 0;
+  bool nvStereoEnabled_ = false;
+  bool nvStereoLoaded_ = false;
+  bool amdExtension_ = false;
+  bool amdStereo_ = false;
+  StereoNotification stereoNotification_;
   uint32_t creatorThread_;
   platform::Event idleEvent_{platform::EventReset::Manual, true};
   PCDX11WorkerQueues queues_;

@@ -47,6 +47,9 @@ struct AdapterInfo {
 constexpr uint16_t kSmallestModeWidth = 800;
 constexpr uint16_t kSmallestModeHeight = 600;
 
+/// Folds listed modes into records: rates rounded to whole Hz and folded per size, in
+/// enumeration order; with `dropSmall` modes under 800 x 600 are not offered.
+std::vector<DisplayModeInfo> FoldModes(const std::vector<platform::d3d::ModeDescription>& listed, bool dropSmall);
 /// Builds an output's mode list from what it lists in the format: modes under 800 x 600
 /// dropped, rates rounded to whole Hz and folded per size, in enumeration order. Empty when
 /// the list cannot be read.
