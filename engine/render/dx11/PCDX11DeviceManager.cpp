@@ -5,6 +5,7 @@
 
 #include "engine/core/log/Log.h"
 #include "engine/render/LevelOfDetailScales.h"
+#include "engine/render/TextureReload.h"
 #include "engine/render/dx11/PCDX11InternalResource.h"
 #include "engine/render/dx11/StereoMonitors.h"
 #include "platform/d3d/D3DSystem.h"
@@ -266,7 +267,7 @@ bool PCDX11DeviceManager::CheckFormatSupport(uint32_t format, uint32_t requiredB
 }
 
 void PCDX11DeviceManager::WaitIfCreatorThread() {
-  if (platform::GetCurrentThreadId() == creatorThread_ && device_ != nullptr) idleEvent_.Wait();
+  if (platform::GetCurrentThreadId() == creatorThread_ && renderDevicePresent_) idleEvent_.Wait();
 }
 
 bool PCDX11DeviceManager::Init(uint32_t window, const RenderDeviceSettings& settings) {
@@ -289,7 +290,10 @@ bool PCDX11DeviceManager::Init(uint32_t window, const RenderDeviceSettings& sett
   GetLevelOfDetailScales() = LevelOfDetailScales{factor, factor};
   if (device_ == nullptr) return CreateDevice(settings_);
   if (changed) ApplySettings();
-  if (texturesChanged) ++textureReloads_;
+  if (texturesChanged) {
+    WaitIfCreatorThread();  // the textures' device objects must not be in use while they go
+    ReloadTextures();
+  }
   return true;
 }
 

@@ -82,7 +82,7 @@ class PCDX11DeviceManager final : public IPCDeviceManager {
   float GetStereoStrengthParameter() const { return settings_.stereoStrength * 10.0f; }
   /// Tells every listed resource, head to tail, that the settings changed.
   void ApplySettings();
-  /// On the creator thread, waits until the render device is idle (its frame event).
+  /// On the creator thread, while a render device exists, waits until it is idle (its frame event).
   void WaitIfCreatorThread();
   /// Each frame: follows the stereo driver's switch and separation (NVIDIA stereo only).
   void PollStereo();
@@ -112,10 +112,18 @@ class PCDX11DeviceManager final : public IPCDeviceManager {
   const std::vector<AdapterInfo>& GetAdapters() const { return adapters_; }
   /// The adapter the device was last made on, or null.
   const AdapterInfo* GetCurrentAdapter() const;
-  /// Times a change of "TextureQuality" asked for the textures to be reloaded.
-  uint32_t GetTextureReloadCount() const { return textureReloads_; }
   /// The event the render device sets while it is idle (manual reset, initially set).
   platform::Event& GetIdleEvent() { return idleEvent_; }
+  /// The render device says it exists (WaitIfCreatorThread waits only then); creator thread.
+  void SetRenderDevicePresent(bool present) { renderDevicePresent_ = present; }
+  /// The render device resets the idle event while it has work in flight and sets it after.
+  void SetRenderDeviceBusy(bool busy) {
+    if (busy) {
+      idleEvent_.Reset();
+    } else {
+      idleEvent_.Signal();
+    }
+  }
   bool Has16BitBlending() const { return blending16_; }
   uint32_t GetWindow() const { return window_; }
 
@@ -154,7 +162,7 @@ class PCDX11DeviceManager final : public IPCDeviceManager {
   RenderDeviceSettings settings_;
   std::vector<AdapterInfo> adapters_;
   int32_t currentAdapter_ = -1;  // index: the list may still grow while probing
-  uint32_t textureReloads_ = 0;
+  bool renderDevicePresent_ = false;
   int32_t linkedGpuCount_ = 0;
   bool depthBoundsSupported_ = false;
   bool blending16_ = false;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "engine/core/log/Log.h"
 #include "engine/render/LevelOfDetailScales.h"
+#include "engine/render/TextureReload.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11InternalResource.h"
 #include "platform/d3d/D3DSystem.h"
@@ -264,6 +268,12 @@ TEST_F(PCDX11DeviceManagerTest, AFailingResourceStopsTheCreationWalk) {
   EXPECT_EQ(trace, "~x~b+x");
 }
 
+/// Counts the reloads asked of the texture sections.
+struct CountingTextureSections final : ITextureSections {
+  void ReloadAll() override { ++reloads; }
+  int reloads = 0;
+};
+
 TEST_F(PCDX11DeviceManagerTest, InitSetsTheLevelOfDetailFactorFromLodScale) {
   PCDX11DeviceManager manager(RenderDeviceSettings{});
   const float expected[] = {4.0f, 2.0f, 1.0f, 0.5f, 0.25f};
@@ -274,10 +284,14 @@ TEST_F(PCDX11DeviceManagerTest, InitSetsTheLevelOfDetailFactorFromLodScale) {
     EXPECT_FLOAT_EQ(GetLevelOfDetailScales().scene, expected[scale]);
     EXPECT_FLOAT_EQ(GetLevelOfDetailScales().game, expected[scale]);
   }
+  CountingTextureSections sections;
+  ScopedTextureSections install(&sections);
   RenderDeviceSettings settings = FullscreenAt(1920, 1080, 60);
   settings.textureQuality = 2;
   ASSERT_TRUE(manager.Init(0, settings));
-  EXPECT_EQ(manager.GetTextureReloadCount(), 1u);
+  EXPECT_EQ(sections.reloads, 1);
+  ASSERT_TRUE(manager.Init(0, settings));  // unchanged quality: no reload
+  EXPECT_EQ(sections.reloads, 1);
   GetLevelOfDetailScales() = LevelOfDetailScales{};
 }
 
@@ -307,6 +321,33 @@ TEST_F(PCDX11DeviceManagerTest, SurroundViewportIsEmptyWithoutSpanningModes) {
   EXPECT_EQ(manager.GetStereoMode(nullptr), kStereoNone);
   EXPECT_FLOAT_EQ(manager.GetStereoDepthParameter(), 60.0f);
   EXPECT_FLOAT_EQ(manager.GetStereoStrengthParameter(), 5.0f);
+}
+
+TEST_F(PCDX11DeviceManagerTest, TheCreatorThreadWaitsForTheRenderDeviceToBeIdle) {
+  PCDX11DeviceManager manager(RenderDeviceSettings{});
+  ASSERT_TRUE(manager.Init(0, FullscreenAt(1920, 1080, 60)));
+  manager.SetRenderDeviceBusy(true);
+  manager.WaitIfCreatorThread();  // no render device yet: nothing to wait for
+
+  manager.SetRenderDevicePresent(true);
+  std::thread([&] { manager.WaitIfCreatorThread(); }).join();  // other threads never wait
+
+  std::atomic<bool> idleMarked{false};
+  std::thread renderThread([&] {
+    idleMarked.store(true, std::memory_order_relaxed);
+    manager.SetRenderDeviceBusy(false);
+  });
+  manager.WaitIfCreatorThread();
+  EXPECT_TRUE(idleMarked.load(std::memory_order_relaxed));
+  renderThread.join();
+
+  // Init waits the same way before it touches the settings.
+  manager.SetRenderDeviceBusy(true);
+  std::thread idleLater([&] { manager.SetRenderDeviceBusy(false); });
+  EXPECT_TRUE(manager.Init(0, FullscreenAt(1920, 1080, 75)));
+  idleLater.join();
+  EXPECT_EQ(manager.GetSettings()->fullscreenRefreshRate, 75);
+  manager.SetRenderDevicePresent(false);
 }
 
 }  // namespace
