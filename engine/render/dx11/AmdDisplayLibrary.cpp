@@ -18,7 +18,6 @@ using platform::d3d::AmdSlsLayout;
 using platform::d3d::AmdSlsTarget;
 using platform::d3d::GetVendorLibraries;
 
-constexpr size_t kMaxDisplayNameCharacters = 64;
 constexpr size_t kLeastSpanningTargets = 2;
 
 // Creator thread only.
@@ -159,7 +158,7 @@ bool GetAmdDisplayInfo(int32_t displayIndex, std::string* name, std::vector<uint
   if (!vendors.AmdGetDisplays(adapter->adapterIndex, &displays)) return false;
   for (const AmdDisplayRecord& display : displays) {
     if (display.logicalAdapterIndex != displayIndex) continue;
-    const size_t length = std::min(display.name.size(), kMaxDisplayNameCharacters);
+    const size_t length = std::min(display.name.size(), kVendorDisplayNameCharacters);
     const auto end = std::find(display.name.begin(), display.name.begin() + static_cast<std::ptrdiff_t>(length), '\0');
     name->assign(display.name.begin(), end);
     return vendors.AmdGetEdid(adapter->adapterIndex, display.displayIndex, edid);

@@ -29,12 +29,6 @@ constexpr int32_t kLodSteps = 4;
 
 PCDX11DeviceManager* g_manager = nullptr;  // creator thread only
 
-std::string NumberedName(const std::string& text, uint32_t number) {
-  char name[160];
-  std::snprintf(name, sizeof(name), "%s (%u)", text.c_str(), number);
-  return name;
-}
-
 /// The levels a device is asked for: {11.0, 10.0}, or {10.0, 10.0} when "RenderAPI" is 10.
 void RequestedLevels(const RenderDeviceSettings& settings, uint32_t (&levels)[2]) {
   levels[0] = settings.renderApi == kRenderApiLevel10 ? kFeatureLevel10_0 : kFeatureLevel11_0;
@@ -77,7 +71,7 @@ void PCDX11DeviceManager::EnumerateAdapters() {
     }
     AdapterInfo info;
     info.index = static_cast<int32_t>(adapters_.size());
-    info.name = NumberedName(description.description, i + 1);
+    info.name = NumberedName(description.description, i + 1, kAdapterNameCharacters);
     info.adapter = adapter;
     settings_.dx11AdapterId = info.index;
     adapters_.push_back(std::move(info));
@@ -85,7 +79,7 @@ void PCDX11DeviceManager::EnumerateAdapters() {
     EnumerateOutputs(&adapters_.back());
     ReleaseDevice(kDeviceStatusIdle);
     if (adapters_.back().outputs.empty()) {
-      Log("[Render] Adapter %s has no outputs!", adapters_.back().name.c_str());
+      LogWide(u"[Render] Adapter %s has no outputs!", adapters_.back().name.c_str());
       SafeRelease(adapters_.back().adapter);
       adapters_.pop_back();
     }
@@ -104,7 +98,7 @@ void PCDX11DeviceManager::EnumerateOutputs(AdapterInfo* adapter) {
     }
     OutputInfo info{};
     info.index = static_cast<int32_t>(adapter->outputs.size());
-    info.name = NumberedName(description.deviceName, j + 1);
+    info.name = NumberedName(description.deviceName, j + 1, kOutputNameCharacters);
     info.monitor = description.monitor;
     info.left = description.desktop.left;
     info.top = description.desktop.top;
@@ -329,7 +323,7 @@ bool PCDX11DeviceManager::CreateDevice(const RenderDeviceSettings& settings) {
   if (settings.renderApi == kRenderApiLevel10) Log("DirectX 11 features disabled. Only using feature level 10.");
   uint32_t level = 0;
   if (!Succeeded(platform::d3d::CreateDevice(adapter.adapter, levels, 2, &device_, &level, &context_))) {
-    Log("CreateDevice failed: Adapter = %s, flags = %x\n", adapter.name.c_str(), 0u);
+    LogWide(u"CreateDevice failed: Adapter = %s, flags = %x\n", adapter.name.c_str(), 0u);
     device_ = nullptr;
     context_ = nullptr;
     status_ = kDeviceStatusCreateFailed;

@@ -19,9 +19,17 @@ struct DisplayModeInfo {
   SurroundViewport viewport;
 };
 
+/// Characters a name holds at most: an adapter's, an output's, a vendor display's part of one.
+constexpr size_t kAdapterNameCharacters = 128;
+constexpr size_t kOutputNameCharacters = 255;
+constexpr size_t kVendorDisplayNameCharacters = 64;
+
+/// "%s (%d)" of UTF-8 text and a number as wide text of at most `characters` characters.
+std::u16string NumberedName(const std::string& text, uint32_t number, size_t characters);
+
 struct OutputInfo {
   int32_t index;
-  std::string name;  // "%s (%d)": the monitor's device string and the 1-based output number
+  std::u16string name;  // "%s (%d)": the monitor's device string and the 1-based output number
   platform::MonitorHandle monitor;
   int32_t left, top, right, bottom;  // desktop rectangle
   std::vector<DisplayModeInfo> modes;
@@ -33,7 +41,7 @@ struct OutputInfo {
 
 struct AdapterInfo {
   int32_t index;
-  std::string name;  // "%s (%d)": the description and the 1-based enumeration number
+  std::u16string name;  // "%s (%d)": the description and the 1-based enumeration number
   platform::d3d::AdapterObject* adapter;  // held
   uint32_t modeListFormat = platform::d3d::kFormatR8G8B8A8Unorm;
   uint32_t backBufferFormat = platform::d3d::kFormatR8G8B8A8Unorm;

@@ -147,7 +147,7 @@ void PCDX11DeviceManager::AddVendorOutputInfo(const AdapterInfo& adapter, const 
     std::string name;
     std::vector<uint8_t> edid;
     if (GetAmdDisplayInfo(display, &name, &edid)) {
-      output->name = name + " (" + std::to_string(number) + ")";
+      output->name = NumberedName(name, number, kOutputNameCharacters);
       GetInterleavedStereoKind(edid.data(), edid.size(), GetStereoMonitorList(), &output->interleavedStereoKind,
                                &output->nativeStereoWidth, &output->nativeStereoHeight);
     }

@@ -189,10 +189,22 @@ TEST_F(PCDX11DeviceManagerTest, UnreadableAdaptersAndOutputsAreSkippedAndEnumera
   adapters[2].outputs.clear();
   PCDX11DeviceManager manager(RenderDeviceSettings{});
   ASSERT_EQ(manager.GetAdapterCount(), 1);
-  EXPECT_EQ(manager.GetAdapters()[0].name, "Readable (2)");
+  EXPECT_EQ(manager.GetAdapters()[0].name, u"Readable (2)");
   EXPECT_EQ(manager.GetAdapters()[0].index, 0);
   ASSERT_EQ(manager.GetAdapters()[0].outputs.size(), 1u);
-  EXPECT_EQ(manager.GetAdapters()[0].outputs[0].name, std::string(adapters[1].outputs[1].deviceName) + " (2)");
+  ASSERT_EQ(adapters[1].outputs[1].deviceName, "\\\\.\\DISPLAY1");
+  EXPECT_EQ(manager.GetAdapters()[0].outputs[0].name, u"\\\\.\\DISPLAY1 (2)");
+}
+
+TEST_F(PCDX11DeviceManagerTest, AdapterNamesAreWideTextCutAt128Characters) {
+  GetD3DSystem().adapters[0].description = "Gr\xC3\xA4" "fik \xE2\x82\xAC";  // UTF-8 of "Gräfik €"
+  {
+    PCDX11DeviceManager manager(RenderDeviceSettings{});
+    EXPECT_EQ(manager.GetAdapters()[0].name, u"Gr\u00E4" u"fik \u20AC (1)");
+  }
+  GetD3DSystem().adapters[0].description = std::string(200, 'a');
+  PCDX11DeviceManager manager(RenderDeviceSettings{});
+  EXPECT_EQ(manager.GetAdapters()[0].name, std::u16string(kAdapterNameCharacters, u'a'));
 }
 
 TEST_F(PCDX11DeviceManagerTest, FitDisplayModeTakesTheLastModeThatFits) {

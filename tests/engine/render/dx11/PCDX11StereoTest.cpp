@@ -157,7 +157,7 @@ TEST_F(PCDX11StereoTest, AmdOutputsTakeTheirNameStereoKindAndLinkedGpus) {
   vendors_.edids[4] = OddInterleavedEdid();
   PCDX11DeviceManager manager(RenderDeviceSettings{});
   const OutputInfo& output = manager.GetAdapters()[0].outputs[0];
-  EXPECT_EQ(output.name, "Wide (1)");
+  EXPECT_EQ(output.name, u"Wide (1)");
   EXPECT_EQ(output.interleavedStereoKind, kInterleavedOdd);
   EXPECT_EQ(output.nativeStereoWidth, 1920);
   EXPECT_EQ(output.nativeStereoHeight, 1080);
