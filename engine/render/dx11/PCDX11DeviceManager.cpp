@@ -112,7 +112,7 @@ void PCDX11DeviceManager::EnumerateOutputs(AdapterInfo* adapter) {
       info.modes.push_back(DisplayModeInfo{known ? desktop.width : kFallbackWidth,
                                            known ? desktop.height : kFallbackHeight, {kFallbackRate}, {}});
     }
-    AddVendorOutputInfo(*adapter, description.deviceName, j + 1, &info);
+    AddVendorOutputInfo(description.deviceName, j + 1, &info);
     adapter->outputs.push_back(std::move(info));
   }
   BuildAmdStereoModeList(adapter);

@@ -145,8 +145,7 @@ class PCDX11DeviceManager final : public IPCDeviceManager {
   void CreateNvidiaStereoHandle();
   void DestroyNvidiaStereoHandle();
   void CountLinkedGpus();
-  void AddVendorOutputInfo(const AdapterInfo& adapter, const std::string& deviceName, uint32_t number,
-                           OutputInfo* output);
+  void AddVendorOutputInfo(const std::string& deviceName, uint32_t number, OutputInfo* output);
   void ApplyNvidiaStereoSettings();
 
   SurroundViewport emptyViewport_{};

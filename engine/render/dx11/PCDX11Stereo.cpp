@@ -3,6 +3,8 @@
 // centre displays the vendors' libraries add to the outputs.
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/core/log/Log.h"
 #include "engine/render/dx11/AmdDisplayLibrary.h"
@@ -137,8 +139,7 @@ void PCDX11DeviceManager::BuildAmdStereoModeList(AdapterInfo* adapter) {
   Log("\n");
 }
 
-void PCDX11DeviceManager::AddVendorOutputInfo(const AdapterInfo& adapter, const std::string& deviceName,
-                                              uint32_t number, OutputInfo* output) {
+void PCDX11DeviceManager::AddVendorOutputInfo(const std::string& deviceName, uint32_t number, OutputInfo* output) {
   platform::d3d::VendorLibraries& vendors = GetVendorLibraries();
   if (isAmd_) {
     LoadAmdDisplayLibrary();
@@ -156,7 +157,6 @@ void PCDX11DeviceManager::AddVendorOutputInfo(const AdapterInfo& adapter, const 
     return;
   }
   if (!isNvidia_ || !IsNvApiLoaded()) return;
-  (void)adapter;
   uint32_t id = 0;
   if (vendors.NvGetPrimaryDisplayId(&id) != kVendorOk) return;
   for (DisplayModeInfo& mode : output->modes) {
