@@ -19,7 +19,21 @@
 
 namespace test {
 
-using namespace platform::d3d;
+using platform::d3d::AmdAdapterRecord;
+using platform::d3d::AmdDisplayMap;
+using platform::d3d::AmdDisplayRecord;
+using platform::d3d::AmdLibraryLoad;
+using platform::d3d::AmdModeRecord;
+using platform::d3d::AmdSlsLayout;
+using platform::d3d::Device;
+using platform::d3d::kEscapeReplyBytes;
+using platform::d3d::kEscapeRequestBytes;
+using platform::d3d::kMaxSurroundViewports;
+using platform::d3d::kVendorAbsent;
+using platform::d3d::kVendorOk;
+using platform::d3d::ModeDescription;
+using platform::d3d::VendorLibraries;
+using platform::d3d::VendorRect;
 
 class FakeVendorLibraries final : public VendorLibraries {
  public:
