@@ -38,6 +38,8 @@ std::vector<uint8_t> PixelOf(uint32_t format, const float colour[4]) {
 uint32_t DeviceContext::AddRef() { return device_->AddRef(); }
 uint32_t DeviceContext::Release() { return device_->Release(); }
 
+uint32_t DeviceContext::CurrentThread() { return GetCurrentThreadId(); }
+
 void DeviceContext::Log(ContextOp op, Args args, const void* object) {
   const uint32_t self = GetCurrentThreadId();
   uint32_t expected = 0;
@@ -45,6 +47,7 @@ void DeviceContext::Log(ContextOp op, Args args, const void* object) {
   // its own lock too; this only detects overlap).
   const bool entered = user_.compare_exchange_strong(expected, self, std::memory_order_acq_rel);
   if (!entered && expected != self) concurrentUses_.fetch_add(1, std::memory_order_relaxed);
+  if (hook_ != nullptr && hookThread_ == self) hook_(hookUser_);
   {
     std::lock_guard<std::mutex> lock(logMutex_);
     log_.push_back(ContextCall{op, {args.a, args.b, args.c, args.d}, object});

@@ -145,12 +145,21 @@ class DeviceContext {
   void ClearLog();
   /// Times a call began while another thread was inside a call.
   uint32_t GetConcurrentUseCount() const { return concurrentUses_.load(std::memory_order_relaxed); }
+  /// Runs `hook` inside every later call of the thread that sets it, after the call is
+  /// counted as begun and before it is logged, so that a test can hold one thread inside a call
+  /// while another makes one. Null removes it; set it while no other thread uses the context.
+  void SetCallHook(void (*hook)(void* user), void* user) {
+    hookThread_ = hook != nullptr ? CurrentThread() : 0;
+    hook_ = hook;
+    hookUser_ = user;
+  }
 
  private:
   struct Args {
     uint32_t a = 0, b = 0, c = 0, d = 0;
   };
   void Log(ContextOp op, Args args, const void* object = nullptr);
+  static uint32_t CurrentThread();
 
   Device* device_;
   mutable std::mutex logMutex_;  // the log itself, so that a misuse is reported, not a crash
@@ -158,6 +167,9 @@ class DeviceContext {
   uint32_t counts_[kContextOpCount] = {};
   std::atomic<uint32_t> user_{0};  // thread inside a call, 0 none
   std::atomic<uint32_t> concurrentUses_{0};
+  uint32_t hookThread_ = 0;  // written before other threads use the context
+  void (*hook_)(void*) = nullptr;
+  void* hookUser_ = nullptr;
 };
 
 }  // namespace platform::d3d

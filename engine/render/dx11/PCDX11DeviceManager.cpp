@@ -5,7 +5,9 @@
 
 #include "engine/core/log/Log.h"
 #include "engine/render/LevelOfDetailScales.h"
+#include "engine/render/TextureReload.h"
 #include "engine/render/dx11/PCDX11InternalResource.h"
+#include "engine/render/dx11/StereoMonitors.h"
 #include "platform/d3d/D3DSystem.h"
 #include "platform/threads/Thread.h"
 #include "platform/window/Desktop.h"
@@ -26,12 +28,6 @@ constexpr uint32_t kBlendableTargetBits = kFormatSupportRenderTarget | kFormatSu
 constexpr int32_t kLodSteps = 4;
 
 PCDX11DeviceManager* g_manager = nullptr;  // creator thread only
-
-std::string NumberedName(const std::string& text, uint32_t number) {
-  char name[160];
-  std::snprintf(name, sizeof(name), "%s (%u)", text.c_str(), number);
-  return name;
-}
 
 /// The levels a device is asked for: {11.0, 10.0}, or {10.0, 10.0} when "RenderAPI" is 10.
 void RequestedLevels(const RenderDeviceSettings& settings, uint32_t (&levels)[2]) {
@@ -75,7 +71,7 @@ void PCDX11DeviceManager::EnumerateAdapters() {
     }
     AdapterInfo info;
     info.index = static_cast<int32_t>(adapters_.size());
-    info.name = NumberedName(description.description, i + 1);
+    info.name = NumberedName(description.description, i + 1, kAdapterNameCharacters);
     info.adapter = adapter;
     settings_.dx11AdapterId = info.index;
     adapters_.push_back(std::move(info));
@@ -83,7 +79,7 @@ void PCDX11DeviceManager::EnumerateAdapters() {
     EnumerateOutputs(&adapters_.back());
     ReleaseDevice(kDeviceStatusIdle);
     if (adapters_.back().outputs.empty()) {
-      Log("[Render] Adapter %s has no outputs!", adapters_.back().name.c_str());
+      LogWide(u"[Render] Adapter %s has no outputs!", adapters_.back().name.c_str());
       SafeRelease(adapters_.back().adapter);
       adapters_.pop_back();
     }
@@ -102,7 +98,7 @@ void PCDX11DeviceManager::EnumerateOutputs(AdapterInfo* adapter) {
     }
     OutputInfo info{};
     info.index = static_cast<int32_t>(adapter->outputs.size());
-    info.name = NumberedName(description.deviceName, j + 1);
+    info.name = NumberedName(description.deviceName, j + 1, kOutputNameCharacters);
     info.monitor = description.monitor;
     info.left = description.desktop.left;
     info.top = description.desktop.top;
@@ -116,8 +112,10 @@ void PCDX11DeviceManager::EnumerateOutputs(AdapterInfo* adapter) {
       info.modes.push_back(DisplayModeInfo{known ? desktop.width : kFallbackWidth,
                                            known ? desktop.height : kFallbackHeight, {kFallbackRate}, {}});
     }
+    AddVendorOutputInfo(description.deviceName, j + 1, &info);
     adapter->outputs.push_back(std::move(info));
   }
+  BuildAmdStereoModeList(adapter);
 }
 
 bool PCDX11DeviceManager::GetAdapterIds(int32_t index, uint32_t* vendor, uint32_t* device) const {
@@ -191,9 +189,8 @@ bool PCDX11DeviceManager::ValidateSettings(RenderDeviceSettings* settings) {
     adapters_[settings->dx11AdapterId].adapter->GetDescription(&description);
     const bool amd = description.vendorId == kVendorAmd || description.vendorId == kVendorAmdOther;
     const bool nvidia = description.vendorId == kVendorNvidia;
-    // No vendor stereo library is present, so the NVIDIA mode is never enabled here.
-    const bool keep = (amd && (mode == kStereoAmdQuadBuffer || mode == 2 || mode == 5)) ||
-                      (nvidia && mode == kStereoNvidia);
+    const bool keep = (amd && (mode == kStereoAmdQuadBuffer || mode == kInterleavedOdd || mode == kInterleavedEven)) ||
+                      (nvidia && mode == kStereoNvidia && nvStereoEnabled_);
     if (!keep) settings->stereoEnabled = false;
   }
   return true;
@@ -207,7 +204,10 @@ int32_t PCDX11DeviceManager::GetStereoMode(const RenderDeviceSettings* settings)
   if (used.fullscreen && used.exclusiveFullscreen && !adapters_[used.dx11AdapterId].amdStereoModes.empty()) {
     return kStereoAmdQuadBuffer;
   }
-  if (output->interleavedStereoKind == 2 || output->interleavedStereoKind == 5) return output->interleavedStereoKind;
+  if (nvStereoLoaded_ && nvStereoEnabled_) return kStereoNvidia;
+  if (output->interleavedStereoKind == kInterleavedOdd || output->interleavedStereoKind == kInterleavedEven) {
+    return output->interleavedStereoKind;
+  }
   return kStereoNone;
 }
 
@@ -261,7 +261,7 @@ bool PCDX11DeviceManager::CheckFormatSupport(uint32_t format, uint32_t requiredB
 }
 
 void PCDX11DeviceManager::WaitIfCreatorThread() {
-  if (platform::GetCurrentThreadId() == creatorThread_ && device_ != nullptr) idleEvent_.Wait();
+  if (platform::GetCurrentThreadId() == creatorThread_ && renderDevicePresent_) idleEvent_.Wait();
 }
 
 bool PCDX11DeviceManager::Init(uint32_t window, const RenderDeviceSettings& settings) {
@@ -284,7 +284,10 @@ bool PCDX11DeviceManager::Init(uint32_t window, const RenderDeviceSettings& sett
   GetLevelOfDetailScales() = LevelOfDetailScales{factor, factor};
   if (device_ == nullptr) return CreateDevice(settings_);
   if (changed) ApplySettings();
-  if (texturesChanged) ++textureReloads_;
+  if (texturesChanged) {
+    WaitIfCreatorThread();  // the textures' device objects must not be in use while they go
+    ReloadTextures();
+  }
   return true;
 }
 
@@ -309,13 +312,18 @@ bool PCDX11DeviceManager::CreateDevice(const RenderDeviceSettings& settings) {
   Log("Revision: %x", description.revision);
   depthBoundsSupported_ = false;
   blending16_ = false;
+  nvStereoEnabled_ = false;
+  nvStereoLoaded_ = false;
+  nvStereoHandle_ = 0;
+  if (isNvidia_) ProbeNvidiaStereo();
+  if (isAmd_) CountLinkedGpus();
 
   uint32_t levels[2];
   RequestedLevels(settings, levels);
   if (settings.renderApi == kRenderApiLevel10) Log("DirectX 11 features disabled. Only using feature level 10.");
   uint32_t level = 0;
   if (!Succeeded(platform::d3d::CreateDevice(adapter.adapter, levels, 2, &device_, &level, &context_))) {
-    Log("CreateDevice failed: Adapter = %s, flags = %x\n", adapter.name.c_str(), 0u);
+    LogWide(u"CreateDevice failed: Adapter = %s, flags = %x\n", adapter.name.c_str(), 0u);
     device_ = nullptr;
     context_ = nullptr;
     status_ = kDeviceStatusCreateFailed;
@@ -344,12 +352,18 @@ bool PCDX11DeviceManager::CreateDevice(const RenderDeviceSettings& settings) {
     blending16_ = CheckFormatSupport(kFormatR16G16B16A16Unorm, kBlendableTargetBits);
     if (blending16_) Log("D3D reports hardware supports RGBA16UNORM blending.");
   }
+  ProbeDepthBounds();
   currentAdapter_ = settings.dx11AdapterId;
   if (status_ != kDeviceStatusIdle) {
     Log("CreateDevice Failed : invalid status = %d\n", status_);
     creating_ = false;
     return false;
   }
+  if (isAmd_) {
+    Log("Loading AMD HD3D driver.");
+    LoadAmdExtension();
+  }
+  if (nvStereoEnabled_) CreateNvidiaStereoHandle();
   ApplySettings();
   status_ = kDeviceStatusCreated;
   notifying_ = true;
@@ -369,13 +383,16 @@ void PCDX11DeviceManager::ReleaseDevice(int32_t status) {
   for (PCDX11InternalResource* resource = tail_; resource != nullptr; resource = resource->previous) {
     resource->OnDestroyDevice();
   }
+  ReleaseAmdExtension();
   context_->ClearState();
   context_->Flush();
   SafeRelease(context_);
   SafeRelease(device_);
+  DestroyNvidiaStereoHandle();
 }
 
 void PCDX11DeviceManager::ApplySettings() {
+  ApplyNvidiaStereoSettings();
   for (PCDX11InternalResource* resource = head_; resource != nullptr; resource = resource->next) {
     resource->OnSettingsChanged();
   }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/render/IPCDeviceManager.h"
@@ -38,6 +39,15 @@ constexpr int32_t kDeviceStatusCreateFailed = -4;
 constexpr int32_t kStereoNone = 0;
 constexpr int32_t kStereoAmdQuadBuffer = 1;
 constexpr int32_t kStereoNvidia = 4;
+
+/// What the stereo driver changed, for the graphics menu (which reads and clears the two bytes).
+struct StereoNotification {
+  uint8_t separationChanged = 0;
+  uint8_t stateChanged = 0;
+  uint8_t newState = 0;
+  float newDepth = 0.0f;
+  float newStrength = 0.0f;
+};
 
 class PCDX11DeviceManager final : public IPCDeviceManager {
  public:
@@ -72,8 +82,22 @@ class PCDX11DeviceManager final : public IPCDeviceManager {
   float GetStereoStrengthParameter() const { return settings_.stereoStrength * 10.0f; }
   /// Tells every listed resource, head to tail, that the settings changed.
   void ApplySettings();
-  /// On the creator thread, waits until the render device is idle (its frame event).
+  /// On the creator thread, while a render device exists, waits until it is idle (its frame event).
   void WaitIfCreatorThread();
+  /// Each frame: follows the stereo driver's switch and separation (NVIDIA stereo only).
+  void PollStereo();
+  /// Loads AMD's Direct3D extension and its stereoscopic interface for the device.
+  void LoadAmdExtension();
+  /// Releases the stereoscopic interface, then the extension.
+  void ReleaseAmdExtension();
+  /// The adapter's stereo modes from AMD's stereoscopic interface (nothing without it).
+  void BuildAmdStereoModeList(AdapterInfo* adapter);
+  bool IsNvidiaStereoEnabled() const { return nvStereoEnabled_; }
+  bool IsNvidiaStereoLoaded() const { return nvStereoLoaded_; }
+  bool HasAmdStereo() const { return amdStereo_; }
+  /// GPUs linked to the primary display (AMD; 0 until counted).
+  int32_t GetLinkedGpuCount() const { return linkedGpuCount_; }
+  StereoNotification& GetStereoNotification() { return stereoNotification_; }
 
   void QueueCreate(PCDX11AsyncCreateResource* resource, uintptr_t argument) { queues_.QueueCreate(resource, argument); }
   void PromoteCreate(PCDX11AsyncCreateResource* resource) { queues_.PromoteCreate(resource); }
@@ -88,10 +112,18 @@ class PCDX11DeviceManager final : public IPCDeviceManager {
   const std::vector<AdapterInfo>& GetAdapters() const { return adapters_; }
   /// The adapter the device was last made on, or null.
   const AdapterInfo* GetCurrentAdapter() const;
-  /// Times a change of "TextureQuality" asked for the textures to be reloaded.
-  uint32_t GetTextureReloadCount() const { return textureReloads_; }
   /// The event the render device sets while it is idle (manual reset, initially set).
   platform::Event& GetIdleEvent() { return idleEvent_; }
+  /// The render device says it exists (WaitIfCreatorThread waits only then); creator thread.
+  void SetRenderDevicePresent(bool present) { renderDevicePresent_ = present; }
+  /// The render device resets the idle event while it has work in flight and sets it after.
+  void SetRenderDeviceBusy(bool busy) {
+    if (busy) {
+      idleEvent_.Reset();
+    } else {
+      idleEvent_.Signal();
+    }
+  }
   bool Has16BitBlending() const { return blending16_; }
   uint32_t GetWindow() const { return window_; }
 
@@ -107,6 +139,14 @@ class PCDX11DeviceManager final : public IPCDeviceManager {
   void EnumerateAdapters();
   void EnumerateOutputs(AdapterInfo* adapter);
   const OutputInfo* FindOutput(const RenderDeviceSettings& settings) const;
+  // The vendors' steps of device creation and output enumeration.
+  void ProbeNvidiaStereo();
+  void ProbeDepthBounds();
+  void CreateNvidiaStereoHandle();
+  void DestroyNvidiaStereoHandle();
+  void CountLinkedGpus();
+  void AddVendorOutputInfo(const std::string& deviceName, uint32_t number, OutputInfo* output);
+  void ApplyNvidiaStereoSettings();
 
   SurroundViewport emptyViewport_{};
   PCDX11InternalResource* head_ = nullptr;
@@ -121,12 +161,18 @@ class PCDX11DeviceManager final : public IPCDeviceManager {
   RenderDeviceSettings settings_;
   std::vector<AdapterInfo> adapters_;
   int32_t currentAdapter_ = -1;  // index: the list may still grow while probing
-  uint32_t textureReloads_ = 0;
+  bool renderDevicePresent_ = false;
   int32_t linkedGpuCount_ = 0;
   bool depthBoundsSupported_ = false;
   bool blending16_ = false;
   bool isNvidia_ = false;
   bool isAmd_ = false;
+  uint32_t nvStereoHandle_ = 0;
+  bool nvStereoEnabled_ = false;
+  bool nvStereoLoaded_ = false;
+  bool amdExtension_ = false;
+  bool amdStereo_ = false;
+  StereoNotification stereoNotification_;
   uint32_t creatorThread_;
   platform::Event idleEvent_{platform::EventReset::Manual, true};
   PCDX11WorkerQueues queues_;

@@ -19,9 +19,17 @@ struct DisplayModeInfo {
   SurroundViewport viewport;
 };
 
+/// Characters a name holds at most: an adapter's, an output's, a vendor display's part of one.
+constexpr size_t kAdapterNameCharacters = 128;
+constexpr size_t kOutputNameCharacters = 255;
+constexpr size_t kVendorDisplayNameCharacters = 64;
+
+/// "%s (%d)" of UTF-8 text and a number as wide text of at most `characters` characters.
+std::u16string NumberedName(const std::string& text, uint32_t number, size_t characters);
+
 struct OutputInfo {
   int32_t index;
-  std::string name;  // "%s (%d)": the monitor's device string and the 1-based output number
+  std::u16string name;  // "%s (%d)": the monitor's device string and the 1-based output number
   platform::MonitorHandle monitor;
   int32_t left, top, right, bottom;  // desktop rectangle
   std::vector<DisplayModeInfo> modes;
@@ -33,7 +41,7 @@ struct OutputInfo {
 
 struct AdapterInfo {
   int32_t index;
-  std::string name;  // "%s (%d)": the description and the 1-based enumeration number
+  std::u16string name;  // "%s (%d)": the description and the 1-based enumeration number
   platform::d3d::AdapterObject* adapter;  // held
   uint32_t modeListFormat = platform::d3d::kFormatR8G8B8A8Unorm;
   uint32_t backBufferFormat = platform::d3d::kFormatR8G8B8A8Unorm;
@@ -47,6 +55,9 @@ struct AdapterInfo {
 constexpr uint16_t kSmallestModeWidth = 800;
 constexpr uint16_t kSmallestModeHeight = 600;
 
+/// Folds listed modes into records: rates rounded to whole Hz and folded per size, in
+/// enumeration order; with `dropSmall` modes under 800 x 600 are not offered.
+std::vector<DisplayModeInfo> FoldModes(const std::vector<platform::d3d::ModeDescription>& listed, bool dropSmall);
 /// Builds an output's mode list from what it lists in the format: modes under 800 x 600
 /// dropped, rates rounded to whole Hz and folded per size, in enumeration order. Empty when
 /// the list cannot be read.

@@ -10,15 +10,10 @@ uint8_t RoundedRefreshRate(uint32_t numerator, uint32_t denominator) {
   return static_cast<uint8_t>(std::min(rate, 255.0));
 }
 
-std::vector<DisplayModeInfo> BuildModeList(const platform::d3d::OutputObject& output, uint32_t format) {
+std::vector<DisplayModeInfo> FoldModes(const std::vector<platform::d3d::ModeDescription>& listed, bool dropSmall) {
   std::vector<DisplayModeInfo> modes;
-  uint32_t count = 0;
-  if (!platform::d3d::Succeeded(output.GetDisplayModeList(format, 0, &count, nullptr)) || count == 0) return modes;
-  std::vector<platform::d3d::ModeDescription> listed(count);
-  if (!platform::d3d::Succeeded(output.GetDisplayModeList(format, 0, &count, listed.data()))) return modes;
-  listed.resize(count);
   for (const platform::d3d::ModeDescription& mode : listed) {
-    if (mode.width < kSmallestModeWidth && mode.height < kSmallestModeHeight) continue;
+    if (dropSmall && mode.width < kSmallestModeWidth && mode.height < kSmallestModeHeight) continue;
     const uint8_t rate = RoundedRefreshRate(mode.rateNumerator, mode.rateDenominator);
     auto same = std::find_if(modes.begin(), modes.end(), [&](const DisplayModeInfo& known) {
       return known.width == mode.width && known.height == mode.height;
@@ -30,6 +25,15 @@ std::vector<DisplayModeInfo> BuildModeList(const platform::d3d::OutputObject& ou
     }
   }
   return modes;
+}
+
+std::vector<DisplayModeInfo> BuildModeList(const platform::d3d::OutputObject& output, uint32_t format) {
+  uint32_t count = 0;
+  if (!platform::d3d::Succeeded(output.GetDisplayModeList(format, 0, &count, nullptr)) || count == 0) return {};
+  std::vector<platform::d3d::ModeDescription> listed(count);
+  if (!platform::d3d::Succeeded(output.GetDisplayModeList(format, 0, &count, listed.data()))) return {};
+  listed.resize(count);
+  return FoldModes(listed, true);
 }
 
 }  // namespace zyn

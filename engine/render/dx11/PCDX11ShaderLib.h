@@ -6,12 +6,16 @@
 //   PCDX11ShaderLib library(size, shaderManager, tessellation);
 //   library.ReceiveData(chunk, offset, length, last);
 //   PCDX11Shader* shader = library.GetTable() ? library.GetTable()->GetShader(0) : nullptr;
+//   library->Release();   // destroyed with the render device's deferred releases
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "engine/render/IHighlightableResource.h"
+#include "engine/render/RenderResources.h"
+#include "engine/render/dx11/PCDX11RenderExternalResource.h"
 #include "engine/render/dx11/PCDX11ShaderTable.h"
 
 namespace zyn {
@@ -27,7 +31,9 @@ constexpr uint32_t kShaderLibGeometry = 6;
 /// The table kind of a kind word; false for an unknown word.
 bool ShaderKindOfLibrary(uint32_t kindWord, PCDX11ShaderKind* kind);
 
-class PCDX11ShaderLib {
+class PCDX11ShaderLib final : public ShaderLibrary,
+                              public IHighlightableResource,
+                              public PCDX11RenderExternalResource {
  public:
   /// A streamed library of `size` bytes (kind word and blob); hull and domain shaders are lazy
   /// unless tessellation is on.
@@ -38,8 +44,14 @@ class PCDX11ShaderLib {
   /// Copies a chunk into the staging buffer (a chunk that does not fit is dropped); on the last
   /// chunk builds the table (records copied) and frees the staging buffer.
   void ReceiveData(const uint8_t* source, size_t offset, size_t length, bool last);
+  /// ReceiveData, as the loader hands over the section's bytes.
+  void Fill(const uint8_t* bytes, uint32_t offset, uint32_t count, bool last) override {
+    ReceiveData(bytes, offset, count, last);
+  }
   /// Destroys the table and frees the staging buffer.
   void Unload();
+  /// Goes on the render device's deferred-release chain (its shaders may be in a frame in flight).
+  void Release() override { QueueRelease(); }
   /// The table, or null (not built yet, or an unknown kind).
   const PCDX11ShaderTable* GetTable() const { return table_.get(); }
   /// True while a staging buffer is held.

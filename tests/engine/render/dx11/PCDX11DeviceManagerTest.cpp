@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "engine/core/log/Log.h"
 #include "engine/render/LevelOfDetailScales.h"
+#include "engine/render/TextureReload.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11InternalResource.h"
 #include "platform/d3d/D3DSystem.h"
@@ -185,10 +189,22 @@ TEST_F(PCDX11DeviceManagerTest, UnreadableAdaptersAndOutputsAreSkippedAndEnumera
   adapters[2].outputs.clear();
   PCDX11DeviceManager manager(RenderDeviceSettings{});
   ASSERT_EQ(manager.GetAdapterCount(), 1);
-  EXPECT_EQ(manager.GetAdapters()[0].name, "Readable (2)");
+  EXPECT_EQ(manager.GetAdapters()[0].name, u"Readable (2)");
   EXPECT_EQ(manager.GetAdapters()[0].index, 0);
   ASSERT_EQ(manager.GetAdapters()[0].outputs.size(), 1u);
-  EXPECT_EQ(manager.GetAdapters()[0].outputs[0].name, std::string(adapters[1].outputs[1].deviceName) + " (2)");
+  ASSERT_EQ(adapters[1].outputs[1].deviceName, "\\\\.\\DISPLAY1");
+  EXPECT_EQ(manager.GetAdapters()[0].outputs[0].name, u"\\\\.\\DISPLAY1 (2)");
+}
+
+TEST_F(PCDX11DeviceManagerTest, AdapterNamesAreWideTextCutAt128Characters) {
+  GetD3DSystem().adapters[0].description = "Gr\xC3\xA4" "fik \xE2\x82\xAC";  // UTF-8 of "Gräfik €"
+  {
+    PCDX11DeviceManager manager(RenderDeviceSettings{});
+    EXPECT_EQ(manager.GetAdapters()[0].name, u"Gr\u00E4" u"fik \u20AC (1)");
+  }
+  GetD3DSystem().adapters[0].description = std::string(200, 'a');
+  PCDX11DeviceManager manager(RenderDeviceSettings{});
+  EXPECT_EQ(manager.GetAdapters()[0].name, std::u16string(kAdapterNameCharacters, u'a'));
 }
 
 TEST_F(PCDX11DeviceManagerTest, FitDisplayModeTakesTheLastModeThatFits) {
@@ -264,6 +280,12 @@ TEST_F(PCDX11DeviceManagerTest, AFailingResourceStopsTheCreationWalk) {
   EXPECT_EQ(trace, "~x~b+x");
 }
 
+/// Counts the reloads asked of the texture sections.
+struct CountingTextureSections final : ITextureSections {
+  void ReloadAll() override { ++reloads; }
+  int reloads = 0;
+};
+
 TEST_F(PCDX11DeviceManagerTest, InitSetsTheLevelOfDetailFactorFromLodScale) {
   PCDX11DeviceManager manager(RenderDeviceSettings{});
   const float expected[] = {4.0f, 2.0f, 1.0f, 0.5f, 0.25f};
@@ -274,10 +296,14 @@ TEST_F(PCDX11DeviceManagerTest, InitSetsTheLevelOfDetailFactorFromLodScale) {
     EXPECT_FLOAT_EQ(GetLevelOfDetailScales().scene, expected[scale]);
     EXPECT_FLOAT_EQ(GetLevelOfDetailScales().game, expected[scale]);
   }
+  CountingTextureSections sections;
+  ScopedTextureSections install(&sections);
   RenderDeviceSettings settings = FullscreenAt(1920, 1080, 60);
   settings.textureQuality = 2;
   ASSERT_TRUE(manager.Init(0, settings));
-  EXPECT_EQ(manager.GetTextureReloadCount(), 1u);
+  EXPECT_EQ(sections.reloads, 1);
+  ASSERT_TRUE(manager.Init(0, settings));  // unchanged quality: no reload
+  EXPECT_EQ(sections.reloads, 1);
   GetLevelOfDetailScales() = LevelOfDetailScales{};
 }
 
@@ -307,6 +333,33 @@ TEST_F(PCDX11DeviceManagerTest, SurroundViewportIsEmptyWithoutSpanningModes) {
   EXPECT_EQ(manager.GetStereoMode(nullptr), kStereoNone);
   EXPECT_FLOAT_EQ(manager.GetStereoDepthParameter(), 60.0f);
   EXPECT_FLOAT_EQ(manager.GetStereoStrengthParameter(), 5.0f);
+}
+
+TEST_F(PCDX11DeviceManagerTest, TheCreatorThreadWaitsForTheRenderDeviceToBeIdle) {
+  PCDX11DeviceManager manager(RenderDeviceSettings{});
+  ASSERT_TRUE(manager.Init(0, FullscreenAt(1920, 1080, 60)));
+  manager.SetRenderDeviceBusy(true);
+  manager.WaitIfCreatorThread();  // no render device yet: nothing to wait for
+
+  manager.SetRenderDevicePresent(true);
+  std::thread([&] { manager.WaitIfCreatorThread(); }).join();  // other threads never wait
+
+  std::atomic<bool> idleMarked{false};
+  std::thread renderThread([&] {
+    idleMarked.store(true, std::memory_order_relaxed);
+    manager.SetRenderDeviceBusy(false);
+  });
+  manager.WaitIfCreatorThread();
+  EXPECT_TRUE(idleMarked.load(std::memory_order_relaxed));
+  renderThread.join();
+
+  // Init waits the same way before it touches the settings.
+  manager.SetRenderDeviceBusy(true);
+  std::thread idleLater([&] { manager.SetRenderDeviceBusy(false); });
+  EXPECT_TRUE(manager.Init(0, FullscreenAt(1920, 1080, 75)));
+  idleLater.join();
+  EXPECT_EQ(manager.GetSettings()->fullscreenRefreshRate, 75);
+  manager.SetRenderDevicePresent(false);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/render/dx11/PCDX11ShaderTable.h"
 #include "platform/d3d/D3DSystem.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestRenderDevice.h"
 #include "tools/packer/shaders/ShaderBlobWriter.h"
 #include "tools/packer/shaders/ShaderContainerWriter.h"
 
@@ -227,6 +228,27 @@ TEST_F(PCDX11ShaderTableTest, StreamedChunksOutsideTheLibraryAreDropped) {
   library.ReceiveData(chunk.data(), 0, 0, true);
   EXPECT_EQ(library.GetTable(), nullptr);
   EXPECT_FALSE(library.HasStagingBuffer());
+}
+
+TEST_F(PCDX11ShaderTableTest, AReleasedLibraryGoesWithTheRenderDevicesDeferredReleases) {
+  test::TestRenderDevice device;
+  PCDX11DeviceManager manager(Settings());
+  using platform::d3d::ShaderStage;
+  const std::vector<uint8_t> data = packer::WriteShaderLibraryData(
+      kShaderLibVertex, packer::WriteShaderBlob({Record(51, ShaderStage::Vertex), Record(52, ShaderStage::Vertex)}));
+  auto* library = new PCDX11ShaderLib(data.size(), manager.GetShaderManager(), false);
+  ShaderLibrary* loaded = library;  // as the loader's section sees it
+  loaded->Fill(data.data(), 0, static_cast<uint32_t>(data.size()), true);
+  const ShaderKindCounters& counters = manager.GetShaderManager()->Counters(PCDX11ShaderKind::Vertex);
+  EXPECT_EQ(counters.tableReferences, 2);
+  EXPECT_EQ(library->GetHighlighted(), library);
+  EXPECT_FALSE(library->HasHighlight());
+  loaded->Release();
+  EXPECT_EQ(counters.tableReferences, 2);  // a frame in flight may still draw with its shaders
+  device.RunFrames(1);
+  EXPECT_EQ(counters.tableReferences, 2);
+  device.RunFrames(1);
+  EXPECT_EQ(counters.tableReferences, 0);
 }
 
 }  // namespace

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/render/dx11/AmdDisplayLibrary.h"
+#include "engine/render/dx11/NvApi.h"
+#include "engine/render/dx11/PCDX11DeviceManager.h"
+#include "platform/d3d/D3DSystem.h"
+#include "tests/support/FakeVendorLibraries.h"
+
+namespace zyn {
+namespace {
+
+using platform::d3d::GetD3DSystem;
+
+constexpr uint32_t kNvidia = 0x10DE;
+constexpr uint32_t kAmd = 0x1002;
+
+RenderDeviceSettings StereoSettings(bool exclusive) {
+  RenderDeviceSettings settings;
+  settings.fullscreen = exclusive;
+  settings.exclusiveFullscreen = exclusive;
+  settings.fullscreenWidth = 1920;
+  settings.fullscreenHeight = 1080;
+  settings.stereoEnabled = true;
+  settings.stereoDepth = 0.5f;
+  settings.stereoStrength = 0.25f;
+  return settings;
+}
+
+std::vector<uint8_t> OddInterleavedEdid() {
+  std::vector<uint8_t> edid(kEdidBlockBytes, 0);
+  edid[18] = 1;
+  edid[19] = 4;
+  edid[71] = 0x61;
+  edid[56] = 0x80;
+  edid[58] = 0x70;
+  edid[59] = 0x38;
+  edid[61] = 0x40;
+  return edid;
+}
+
+/// One adapter of the vendor with one output listing 1920 x 1080 and the 5760 x 1080 span.
+void MakeMachine(uint32_t vendor) {
+  platform::d3d::ResetD3DSystem();
+  auto& adapter = GetD3DSystem().adapters[0];
+  adapter.vendorId = vendor;
+  if (adapter.outputs.empty()) adapter.outputs.push_back(platform::d3d::Output{1, {}});
+  adapter.outputs[0].listedModes = {{1920, 1080, 60, 1}, {5760, 1080, 60, 1}};
+}
+
+class PCDX11StereoTest : public ::testing::Test {
+ protected:
+  void SetUp() override { MakeMachine(0); }
+  void TearDown() override {
+    UnloadNvApi();
+    UnloadAmdDisplayLibrary();
+    platform::d3d::ResetD3DSystem();
+  }
+  void UseVendor(uint32_t vendor) { GetD3DSystem().adapters[0].vendorId = vendor; }
+
+  ::test::FakeVendorLibraries vendors_;
+  platform::d3d::ScopedVendorLibraries use_{&vendors_};
+};
+
+TEST(PCDX11StereoAbsentTest, WithoutVendorLibrariesEveryFeatureStaysOff) {
+  for (uint32_t vendor : {kNvidia, kAmd}) {
+    MakeMachine(vendor);
+    {
+      PCDX11DeviceManager manager(RenderDeviceSettings{});
+      RenderDeviceSettings settings = StereoSettings(true);
+      ASSERT_TRUE(manager.Init(0, settings));
+      EXPECT_EQ(manager.GetStereoMode(&settings), kStereoNone) << vendor;
+      EXPECT_TRUE(manager.ValidateSettings(&settings));
+      EXPECT_FALSE(settings.stereoEnabled) << vendor;
+      EXPECT_FALSE(manager.IsDepthBoundsTestSupported());
+      EXPECT_FALSE(manager.HasSurroundModes());
+      EXPECT_FALSE(IsAmdDisplayLibraryLoaded());
+      EXPECT_TRUE(GetStereoMonitorList().empty());
+      EXPECT_EQ(manager.GetDevice()->GetMaximumFrameLatency(), 1u) << vendor;
+    }
+    UnloadNvApi();
+    UnloadAmdDisplayLibrary();
+  }
+  platform::d3d::ResetD3DSystem();
+}
+
+TEST_F(PCDX11StereoTest, NvidiaStereoIsKeptAndItsDriverFollowsTheSettings) {
+  UseVendor(kNvidia);
+  vendors_.nvAvailable = true;
+  vendors_.nvStereoEnabled = true;
+  vendors_.nvDepthBounds = true;
+  vendors_.surroundViewports[{5760, 1080}] = {{0, 0, 1919, 1079}, {1920, 0, 3839, 1079}, {3840, 0, 5759, 1079}};
+  {
+    PCDX11DeviceManager manager(RenderDeviceSettings{});
+    EXPECT_EQ(vendors_.nvInitializeCalls, 1);  // once per process, though every adapter probes
+    RenderDeviceSettings settings = StereoSettings(false);
+    ASSERT_TRUE(manager.Init(0, settings));
+    EXPECT_TRUE(manager.IsNvidiaStereoEnabled());
+    EXPECT_TRUE(manager.IsNvidiaStereoLoaded());
+    EXPECT_TRUE(manager.IsDepthBoundsTestSupported());
+    EXPECT_EQ(manager.GetStereoMode(nullptr), kStereoNvidia);
+    RenderDeviceSettings copy = settings;
+    EXPECT_TRUE(manager.ValidateSettings(&copy));
+    EXPECT_TRUE(copy.stereoEnabled);
+    EXPECT_TRUE(vendors_.nvActive);
+    ASSERT_FALSE(vendors_.separationsSet.empty());
+    EXPECT_FLOAT_EQ(vendors_.separationsSet.back(), 50.0f);  // the larger of depth and strength, in percent
+
+    // Full screen at the Surround size gives the centre display.
+    RenderDeviceSettings wide = StereoSettings(true);
+    wide.fullscreenWidth = 5760;
+    ASSERT_TRUE(manager.Init(0, wide));
+    EXPECT_TRUE(manager.HasSurroundModes());
+    EXPECT_EQ(manager.GetSurroundViewport()->centreLeft, 1920);
+    EXPECT_EQ(manager.GetSurroundViewport()->secondFlag, 1);
+    EXPECT_EQ(vendors_.nvHandlesAlive, 1);
+  }
+  EXPECT_EQ(vendors_.nvHandlesAlive, 0);
+}
+
+TEST_F(PCDX11StereoTest, PollingFollowsTheDriversSwitchAndKeepsTheProportion) {
+  UseVendor(kNvidia);
+  vendors_.nvAvailable = true;
+  vendors_.nvStereoEnabled = true;
+  PCDX11DeviceManager manager(RenderDeviceSettings{});
+  ASSERT_TRUE(manager.Init(0, StereoSettings(false)));
+  vendors_.nvSeparationPercent = 80.0f;  // the user turned the driver's wheel
+  manager.PollStereo();
+  EXPECT_FLOAT_EQ(manager.GetSettings()->stereoDepth, 0.8f);
+  EXPECT_FLOAT_EQ(manager.GetSettings()->stereoStrength, 0.4f);
+  EXPECT_EQ(manager.GetStereoNotification().separationChanged, 1);
+  EXPECT_FLOAT_EQ(manager.GetStereoNotification().newDepth, 0.8f);
+
+  vendors_.nvActive = false;  // switched off at the driver
+  manager.PollStereo();
+  EXPECT_FALSE(manager.GetSettings()->stereoEnabled);
+  EXPECT_EQ(manager.GetStereoNotification().stateChanged, 1);
+  EXPECT_EQ(manager.GetStereoNotification().newState, 0);
+
+  // A zero pair has no proportion: it stays zero instead of becoming NaN.
+  vendors_.nvActive = true;
+  manager.GetSettings()->stereoDepth = 0.0f;
+  manager.GetSettings()->stereoStrength = 0.0f;
+  manager.PollStereo();
+  EXPECT_TRUE(manager.GetSettings()->stereoEnabled);
+  EXPECT_EQ(manager.GetSettings()->stereoDepth, 0.0f);
+  EXPECT_EQ(manager.GetSettings()->stereoStrength, 0.0f);
+}
+
+TEST_F(PCDX11StereoTest, AmdOutputsTakeTheirNameStereoKindAndLinkedGpus) {
+  UseVendor(kAmd);
+  vendors_.adlAvailable = true;
+  vendors_.linkedGpus = 2;
+  vendors_.amdAdapters = {{3, 0}};
+  vendors_.amdDisplays = {{4, 0, {'W', 'i', 'd', 'e', '\0', 'x'}}};
+  vendors_.edids[4] = OddInterleavedEdid();
+  PCDX11DeviceManager manager(RenderDeviceSettings{});
+  const OutputInfo& output = manager.GetAdapters()[0].outputs[0];
+  EXPECT_EQ(output.name, u"Wide (1)");
+  EXPECT_EQ(output.interleavedStereoKind, kInterleavedOdd);
+  EXPECT_EQ(output.nativeStereoWidth, 1920);
+  EXPECT_EQ(output.nativeStereoHeight, 1080);
+  RenderDeviceSettings settings = StereoSettings(false);
+  ASSERT_TRUE(manager.Init(0, settings));
+  EXPECT_EQ(manager.GetLinkedGpuCount(), 2);
+  EXPECT_EQ(manager.GetDevice()->GetMaximumFrameLatency(), 2u);
+  EXPECT_EQ(manager.GetStereoMode(&settings), kInterleavedOdd);
+  EXPECT_TRUE(manager.ValidateSettings(&settings));
+  EXPECT_TRUE(settings.stereoEnabled);
+}
+
+TEST_F(PCDX11StereoTest, AmdQuadBufferModesAndEyefinityCentres) {
+  UseVendor(kAmd);
+  vendors_.adlAvailable = true;
+  vendors_.amdExtension = true;
+  vendors_.amdStereo = true;
+  vendors_.amdStereoModes = {{1920, 1080, 120, 1, 28}, {640, 480, 120, 1, 28}};
+  vendors_.amdAdapters = {{3, 0}};
+  vendors_.amdMaps = {{{1}}, {{1, 2, 3}}};
+  vendors_.amdLayout.rows = 1;
+  vendors_.amdLayout.columns = 3;
+  vendors_.amdLayout.targets = {{1, 0, 0}, {2, 0, 1}, {3, 0, 2}};
+  vendors_.amdLayout.nativeModes = {{5760, 1080}};
+  vendors_.amdModes = {{5760, 1080, 0}};
+  PCDX11DeviceManager manager(RenderDeviceSettings{});
+  const AdapterInfo& adapter = manager.GetAdapters()[0];
+  ASSERT_EQ(adapter.amdStereoModes.size(), 2u);  // no small-mode filter here
+  EXPECT_EQ(adapter.amdStereoModes[1].width, 640);
+  const DisplayModeInfo& wide = adapter.outputs[0].modes[1];
+  EXPECT_EQ(wide.viewport.centreDisplay, 1);
+  EXPECT_EQ(wide.viewport.centreLeft, 1920);
+  EXPECT_EQ(wide.viewport.centreWidth, 1920);
+  EXPECT_EQ(wide.viewport.secondFlag, 0);
+  RenderDeviceSettings exclusive = StereoSettings(true);
+  EXPECT_EQ(manager.GetStereoMode(&exclusive), kStereoAmdQuadBuffer);
+  RenderDeviceSettings windowed = StereoSettings(false);
+  EXPECT_EQ(manager.GetStereoMode(&windowed), kStereoNone);
+  EXPECT_TRUE(manager.ValidateSettings(&windowed));
+  EXPECT_FALSE(windowed.stereoEnabled);
+}
+
+TEST_F(PCDX11StereoTest, AMismatchedEyefinityGridSetsNoCentre) {
+  UseVendor(kAmd);
+  vendors_.adlAvailable = true;
+  vendors_.amdAdapters = {{3, 0}};
+  vendors_.amdMaps = {{{1, 2, 3}}};
+  vendors_.amdLayout.rows = 1;
+  vendors_.amdLayout.columns = 3;
+  vendors_.amdLayout.targets = {{1, 0, 0}, {2, 0, 1}};
+  vendors_.amdLayout.nativeModes = {{5760, 1080}};
+  vendors_.amdModes = {{5760, 1080, 0}};
+  PCDX11DeviceManager manager(RenderDeviceSettings{});
+  EXPECT_EQ(manager.GetAdapters()[0].outputs[0].modes[1].viewport.centreDisplay, 0);
+}
+
+}  // namespace
+}  // namespace zyn
