@@ -84,6 +84,15 @@ class TList : public ZObject, public IHashable {
     elements_.swap(fresh);
   }
 
+  /// The same count and every element equal, in order.
+  bool Equals(const TList& other) const {
+    if (Count() != other.Count()) return false;
+    const TOperatorComparer<T> comparer;
+    for (uint32_t i = 0; i < Count(); ++i)
+      if (!comparer.Equals(elements_[i], other.elements_[i])) return false;
+    return true;
+  }
+
   /// Every element's hash, in order, from the seed, then finished.
   uint32_t GetHashCode() const override {
     uint32_t h = HashSeed();

@@ -10,6 +10,7 @@
 #include "online/feldra/core/TMap.h"
 #include "online/feldra/core/TOrderedMap.h"
 #include "online/feldra/core/TStack.h"
+#include "online/feldra/core/ZString.h"
 #include "tests/online/feldra/CountingAllocator.h"
 
 namespace {
