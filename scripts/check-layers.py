@@ -11,7 +11,7 @@ import sys
 
 SOURCE_SUFFIXES = ('.h', '.hpp', '.inl', '.c', '.cc', '.cpp')
 SKIPPED_DIRS = {'CMakeFiles', '.git'}
-INCLUDE = re.compile(r'^\s*#\s*include\s+[<"]([^">]+)[">]', re.M)
+INCLUDE = re.compile(r'^\s*#\s*include\s+([<"])([^">]+)[">]', re.M)
 LIBRARY = re.compile(r'vallorn_library\(\s*(\w+)(.*?)\)', re.S)
 LIBRARY_KEYWORDS = {'SOURCES', 'DEPS', 'PRIVATE_DEPS', 'HEADER_DEPS'}
 
@@ -88,9 +88,11 @@ def main():
         with open(os.path.join(root, path), encoding='utf-8', errors='replace') as f:
             text = f.read()
         for match in INCLUDE.finditer(text):
-            target = match.group(1)
+            target = match.group(2)
             if target.split('/')[0] not in tops:
                 continue  # a system header or one beside the file
+            if match.group(1) == '<' and not os.path.exists(os.path.join(root, target)):
+                continue  # a system header whose folder shares a name with ours (<net/if.h>)
             line = text.count('\n', 0, match.start()) + 1
             target_folder = folder_of(target, layers)
             if target_folder is None:

@@ -15,7 +15,7 @@ uint32_t GetNetworkAdapters(NetworkAdapterRecord* records, uint32_t wanted) {
     record = NetworkAdapterRecord{};
     record.address.bytes = row.address;
     record.netmask.bytes = row.netmask;
-    for (size_t i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i)
       record.broadcast.bytes[i] = static_cast<uint8_t>(row.address[i] | static_cast<uint8_t>(~row.netmask[i]));
     record.hardwareAddress = row.hardwareAddress;
   }
