@@ -298,6 +298,14 @@ class StateControl {
   int32_t previousTargetKind = 0;    ///< controller 0: the candidate's target kind before the last commit
   uint64_t entryMasks[2] = {};       ///< controller 0: the two 64-bit masks entry 589 sets bits of
   uint8_t limbLockStates[3] = {};    ///< restored, released, engaged (limb-lock entries 96-98)
+  /// Controller 0: the limb-lock properties as entry 46 found them on entering, which its exit
+  /// re-applies, and the value it sets in entry 98 then (the entries point at these records).
+  struct LimbLockSnapshot {
+    uint8_t states[3];                ///< limbLockStates
+    StateControlValue engaged;        ///< entry 97's value (entry id 0: none)
+    StateControlValue released;       ///< entry 98's value (entry id 0: none)
+    StateControlValue effectRelease;  ///< entry 99's value as entry 98's
+  } limbLockSnapshot = {};
   uint32_t attachMode[2] = {};       ///< the attach-mode word: current, previous
   uint8_t gravityForcedOff = 0;      ///< controller 0: gravity is switched off by force
   uint32_t touchDownTime = 0;        ///< game ms of the last touch-down
