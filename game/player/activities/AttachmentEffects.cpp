@@ -1,6 +1,8 @@
 #include "game/player/activities/AttachmentEffects.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/services/presentation/PlayerEffectService.h"
@@ -18,8 +20,6 @@ constexpr int16_t kEntryReleaseLocks = 98;
 /// A value naming one effect by its index; a pointer value addresses a list of indices, as the
 /// limb-lock entries name their locks.
 constexpr uint16_t kEffectIndexType = 51;
-/// The limb-lock bytes, in StateControl::limbLockStates order.
-enum LockByte : uint32_t { kRestored, kReleased, kEngaged };
 
 /// Entry 96's true value: every lock takes its own settings again.
 constexpr StateControlValue kRestoreLocks = {kEntryRestoreLocks, StateControlValue::kBool, 1, 0, 0};
@@ -42,7 +42,7 @@ void AttachmentEffects_PreEnter(StateControl* ctx) {
   // The properties are kept as she enters (the state's own values already set), so leaving
   // undoes what happens to her locks while the state lasts.
   StateControl::LimbLockSnapshot& kept = ctx->limbLockSnapshot;
-  for (uint32_t i = 0; i < 3; ++i) kept.states[i] = ctx->limbLockStates[i];
+  std::copy(std::begin(ctx->limbLockStates), std::end(ctx->limbLockStates), kept.states);
   kept.engaged = KeptValue(*ctx, kEntryEngageLocks);
   kept.released = KeptValue(*ctx, kEntryReleaseLocks);
 
@@ -64,13 +64,10 @@ void AttachmentEffects_Exit(StateControl* ctx) {
     kept.effectRelease.entryId = kEntryReleaseLocks;
     Reapply(*ctx, kept.effectRelease);
   }
-  // The bytes as kept: the re-applied values set them anew.
-  const uint8_t restored = kept.states[kRestored];
-  const uint8_t released = kept.states[kReleased];
-  const uint8_t engaged = kept.states[kEngaged];
-  if (restored != 0) Reapply(*ctx, kRestoreLocks);
-  if (released != 0) Reapply(*ctx, kept.released);
-  if (engaged != 0) Reapply(*ctx, kept.engaged);
+  // By the bytes as they were kept: the values set now write the controller's bytes anew.
+  if (kept.states[StateControl::kLimbLocksRestored] != 0) Reapply(*ctx, kRestoreLocks);
+  if (kept.states[StateControl::kLimbLocksReleased] != 0) Reapply(*ctx, kept.released);
+  if (kept.states[StateControl::kLimbLocksEngaged] != 0) Reapply(*ctx, kept.engaged);
 }
 
 }  // namespace zyn
