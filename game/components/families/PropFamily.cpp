@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/core/Ptr32.h"
+#include "engine/core/log/Log.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
@@ -13,6 +15,7 @@
 #include "game/components/families/FamilyAnimPlayer.h"
 #include "game/components/families/FamilyMessages.h"
 #include "game/components/families/FamilyObstacle.h"
+#include "game/components/parts/MeshRecords.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
 #include "game/physics/families/FamilyEvents.h"
 #include "game/physics/families/FamilySharedProcess.h"
@@ -95,6 +98,16 @@ void DropNearFlag(Instance& instance, const PropState& state) {
     instance.gameFlags->gameFlags &= ~kPropNearPlacementFlag;
 }
 
+// The mesh records its data names, which must lie in the data after its record.
+void ApplyPropMeshRecords(Instance& instance) {
+  const uint32_t word = Field<uint32_t>(instance, PropRecord::kMeshRecords, 0);
+  if (word == 0) return;
+  const ObjectData& data = *instance.objectData;
+  if (!ApplyMeshRecords(instance, Ptr32<const MeshRecordList>::FromWord(word).Get(), data.familyRecord,
+                        data.familyRecordSize))
+    Log("prop %u: its mesh records lie outside its object data; none applied\n", instance.uniqueId);
+}
+
 // Carried by a parent, the prop animates at its speed factor times the squared distance it
 // moved since the last such frame.
 void PaceByMovement(Instance& instance, PropState& state) {
@@ -134,6 +147,7 @@ void Family6Init(Instance* instance, void*) {
     InstallFamilyAnimCommands(*instance);
   }
   SetStateHandler(*instance, &Family6StateHandler, 0);
+  ApplyPropMeshRecords(*instance);
   if (obstacle) SetFamilyObstacle(*instance, true);
 }
 

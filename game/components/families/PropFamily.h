@@ -4,7 +4,8 @@
 // state's or its idle one (or leave the world, in mode 3), animates faster the faster it is
 // carried, and loses its game flag 0x40 once carried more than 50 units from where it was
 // placed (at once when its modifiable state removes it from play). A prop the data marks is a
-// navigation obstacle from birth to teardown.
+// navigation obstacle from birth to teardown; one whose data names mesh records is born with
+// them applied.
 //
 //   zyn::RegisterPropFamily();   // birth and removal: Family6Init; each frame: Family6Process
 
@@ -31,6 +32,8 @@ struct PropRecord {
   static constexpr size_t kSpeedFactor = 24;       ///< float: animation rate per squared unit moved while attached
   static constexpr size_t kObstacle = 60;          ///< byte: non-zero, the prop is a navigation obstacle
   static constexpr size_t kIdleOnFinish = 28;      ///< u32: loop the idle animation when one finishes
+  static constexpr size_t kMeshRecords = 36;       ///< Ptr32 MeshRecordList applied at birth (0 none)
+  static constexpr size_t kBytes = 64;             ///< the record the packer writes
   static constexpr uint8_t kRemoveWhenDone = 3;
 };
 

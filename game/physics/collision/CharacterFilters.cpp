@@ -2,6 +2,7 @@
 
 #include "engine/collision/CollisionPrimRef.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/physics/shapes/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/shapes/ShapeUserRecord.h"
@@ -49,10 +50,10 @@ const PhysicsShape* OtherShape(const PhysicsShape* a, const PhysicsShape* b, con
 bool Is(const Instance* instance, const Instance* other) { return instance != nullptr && instance == other; }
 
 /// The target rule shared by the player-shape and NPC-shape filters: with 547 or 548 and a
-/// target that is the other instance or its parent, 547 refuses and 548 refuses an
-/// offensive (9 or 7) other side.
+/// target that is the other instance or the one it is attached to, 547 refuses and 548
+/// refuses an offensive (9 or 7) other side.
 bool TargetRuleAllows(bool only547, bool only548, const Instance* target, const Party& other) {
-  if (target == nullptr || !(Is(target, other.owner) || (other.owner != nullptr && Is(target, other.owner->parent)))) {
+  if (target == nullptr || !(Is(target, other.owner) || Is(target, HierarchyParentOf(other.owner)))) {
     return true;
   }
   if (only547) return false;

@@ -79,8 +79,9 @@ bool ProxyClassFilter(int32_t, PhysicsShape* shapeA, PhysicsShape* shapeB) {
   Instance* x = OwnerOf(aIsProxy ? shapeA : shapeB);
   Instance* y = OwnerOf(aIsProxy ? shapeB : shapeA);
   if (x == y || IsPlayer(y) || PassesItsThrower(x, y)) return false;
-  if (x != nullptr && x->parent == y) return false;
-  const Instance* yParent = y != nullptr ? y->parent : nullptr;
+  // Parents here are the attachment ones: what carries or holds an instance.
+  if (x != nullptr && HierarchyParentOf(x) == y) return false;
+  const Instance* yParent = HierarchyParentOf(y);
   return yParent == nullptr || (yParent != x && !IsPlayer(yParent));
 }
 

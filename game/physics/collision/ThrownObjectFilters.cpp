@@ -1,6 +1,7 @@
 #include "game/physics/collision/ThrownObjectFilters.h"
 
 #include "engine/instance/Instance.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/physics/shapes/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/shapes/ShapeUserRecord.h"
@@ -42,7 +43,8 @@ bool ThrownPlayerFilter(int32_t, PhysicsShape* shapeA, PhysicsShape* shapeB) {
 
 bool ThrownNpcFilter(int32_t, PhysicsShape* shapeA, PhysicsShape* shapeB) {
   const ThrownPair pair(shapeA, shapeB);
-  return pair.thrownOwner == nullptr || pair.otherOwner == nullptr || pair.otherOwner->parent != pair.thrownOwner;
+  // An NPC attached to the thrown object (hanging from it) does not meet it.
+  return pair.thrownOwner == nullptr || pair.otherOwner == nullptr || HierarchyParentOf(pair.otherOwner) != pair.thrownOwner;
 }
 
 bool ThrownStaticFilter(int32_t, PhysicsShape* shapeA, PhysicsShape* shapeB) {

@@ -57,7 +57,6 @@ constexpr uint8_t kEngageSettingsBits = 0x3;
 // The lock targets entries 85 and 86 select: the characters '1' and '2'.
 constexpr uint16_t kFirstHandTarget = 0x31;
 constexpr uint16_t kSecondHandTarget = 0x32;
-enum LimbLockState : uint32_t { kRestored, kReleased, kEngaged };
 // The markup speed limits of her tuning: on a markup flat enough to walk, and on a zipline.
 constexpr uint32_t kFlatMarkupSpeedLimit = 5088;
 constexpr uint32_t kZiplineSpeedLimit = 5092;
@@ -66,9 +65,9 @@ constexpr uint32_t kZiplineMarkupFlag = 0x1000000;
 uint8_t g_rememberedHold = 0;  // entry 11's last remembered hold value; main thread only
 
 void SetLimbLockStates(StateControl* ctx, uint8_t restored, uint8_t released, uint8_t engaged) {
-  ctx->limbLockStates[kRestored] = restored;
-  ctx->limbLockStates[kReleased] = released;
-  ctx->limbLockStates[kEngaged] = engaged;
+  ctx->limbLockStates[StateControl::kLimbLocksRestored] = restored;
+  ctx->limbLockStates[StateControl::kLimbLocksReleased] = released;
+  ctx->limbLockStates[StateControl::kLimbLocksEngaged] = engaged;
 }
 
 // The first enabled lock answering to each cached id replaces the cached pointer.
@@ -229,7 +228,7 @@ void LimbLocks(StateControl* ctx, Value value) {
     for (uint32_t i = 0; i < player->limbLockCount; ++i) SwitchLock(*player, i, false);
   } else if ((entry == 97 || entry == 98) && NamesLocks(value)) {
     const bool engage = entry == 97;
-    ctx->limbLockStates[engage ? kEngaged : kReleased] = 1;
+    ctx->limbLockStates[engage ? StateControl::kLimbLocksEngaged : StateControl::kLimbLocksReleased] = 1;
     SwitchLocksOf(*player, value, engage);
   } else {
     return;

@@ -297,7 +297,17 @@ class StateControl {
   uint32_t propertyStamps[2] = {};   ///< game ms entries 401 and 402 last stamped
   int32_t previousTargetKind = 0;    ///< controller 0: the candidate's target kind before the last commit
   uint64_t entryMasks[2] = {};       ///< controller 0: the two 64-bit masks entry 589 sets bits of
-  uint8_t limbLockStates[3] = {};    ///< restored, released, engaged (limb-lock entries 96-98)
+  /// The limb-lock bytes of entries 96-98, by index of limbLockStates.
+  enum LimbLockByte : uint32_t { kLimbLocksRestored, kLimbLocksReleased, kLimbLocksEngaged, kLimbLockBytes };
+  uint8_t limbLockStates[kLimbLockBytes] = {};  ///< restored, released, engaged
+  /// Controller 0: the limb-lock properties as entry 46 found them on entering, which its exit
+  /// re-applies, and the value it sets in entry 98 then (the entries point at these records).
+  struct LimbLockSnapshot {
+    uint8_t states[kLimbLockBytes];   ///< limbLockStates
+    StateControlValue engaged;        ///< entry 97's value (entry id 0: none)
+    StateControlValue released;       ///< entry 98's value (entry id 0: none)
+    StateControlValue effectRelease;  ///< entry 99's value as entry 98's
+  } limbLockSnapshot = {};
   uint32_t attachMode[2] = {};       ///< the attach-mode word: current, previous
   uint8_t gravityForcedOff = 0;      ///< controller 0: gravity is switched off by force
   uint32_t touchDownTime = 0;        ///< game ms of the last touch-down

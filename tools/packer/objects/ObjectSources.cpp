@@ -24,6 +24,7 @@
 #include "tools/packer/objects/GameplayObjectSources.h"
 #include "tools/packer/objects/items/InteractObjectSources.h"
 #include "tools/packer/objects/PartObjectSources.h"
+#include "tools/packer/objects/PropRecordWriter.h"
 #include "tools/packer/objects/RigidBodyRecordWriter.h"
 #include "tools/packer/objects/VehicleSources.h"
 #include "tools/packer/objects/PlacedFamilySources.h"
@@ -49,7 +50,7 @@ namespace {
 
 enum class RecordKind {
   kNone, kGeneralBank, kGameFlow, kProgression, kMultiplayerItems, kUber, kHangingRope, kSoundInfo, kPlayer, kPartObject, kVehicle,
-  kRigidBody, kNpc
+  kRigidBody, kNpc, kProp
 };
 
 constexpr size_t kMaxGraphStates = 255;  // a state index is a byte, 255 meaning none
@@ -156,6 +157,7 @@ class ObjectSourceReader {
       case RecordKind::kPartObject: return ReadPartObjectLine(keyword, in, &partObject_, problem);
       case RecordKind::kVehicle: return ReadVehicleLine(keyword, in, &vehicle_, problem);
       case RecordKind::kRigidBody: return ReadRigidBodyLine(keyword, in, &rigidBody_, problem);
+      case RecordKind::kProp: return ReadPropLine(keyword, in, &prop_, problem);
       case RecordKind::kNpc: {
         bool known = false;
         const bool read = ReadNpcDataLine(keyword, in, &npc_, &known, problem);
@@ -227,6 +229,11 @@ class ObjectSourceReader {
       if (!FinishRigidBody(rigidBody_, problem)) return false;
       ByteLayout record;
       AppendRigidBodyRecord(record, rigidBody_);
+      object_->record = record.bytes;
+      object_->recordPointers = record.pointers;
+    } else if (kind_ == RecordKind::kProp) {
+      ByteLayout record;
+      AppendPropRecord(record, prop_);
       object_->record = record.bytes;
       object_->recordPointers = record.pointers;
     } else if (kind_ == RecordKind::kVehicle) {
@@ -570,6 +577,7 @@ class ObjectSourceReader {
     else if (what == "part-object") kind_ = RecordKind::kPartObject;
     else if (what == "vehicle") kind_ = RecordKind::kVehicle;
     else if (what == "rigid-body") kind_ = RecordKind::kRigidBody;
+    else if (what == "prop") kind_ = RecordKind::kProp;
     else if (what == "npc") kind_ = RecordKind::kNpc;
     else return Fail(problem, "unknown record kind " + what);
     return true;
@@ -1012,6 +1020,7 @@ class ObjectSourceReader {
   RecordKind kind_ = RecordKind::kNone;
   PartObjectContents partObject_;
   RigidBodyContents rigidBody_;
+  PropContents prop_;
   NpcDataContents npc_;
   VehicleRecordContents vehicle_;
   GeneralBankSource bank_;

@@ -31,9 +31,9 @@
 //   anim-set / clip / key / request / alarm / program    the layered player's set, clips,
 //                                  their alarms and its programs (LayeredAnimSources.h)
 //   record general-bank | game-flow | progression | mp-items | player | part-object | vehicle |
-//          rigid-body              the data record the lines below fill (part-object:
+//          rigid-body | prop       the data record the lines below fill (part-object:
 //                                  PartObjectSources.h, vehicle: VehicleSources.h, rigid-body:
-//                                  RigidBodyRecordWriter.h)
+//                                  RigidBodyRecordWriter.h, prop: PropRecordWriter.h)
 // general-bank:
 //   attach OFFSET X Y Z            a markup attach offset at a byte offset of the bank
 //   action-map                     starts the bank's next action map

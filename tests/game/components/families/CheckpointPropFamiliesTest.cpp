@@ -1,9 +1,12 @@
 // Checkpoints (family 5) and animated props (family 6): the zone's strict radius and height,
 // ordered checkpoints following the saved order, the activator search stopping at a player who
 // already holds the checkpoint, a new checkpoint taking over the player's record, quiet
-// activations, saved data restored only when whole, and a prop's flag near its placement.
+// activations, saved data restored only when whole, a prop's flag near its placement and its
+// mesh records.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -14,9 +17,11 @@
 #include "engine/collision/components/CollideComponentArray.h"
 #include "engine/collision/components/CollideSettings.h"
 #include "engine/core/events/EventSystem.h"
+#include "engine/core/random/Random.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/componentcore/MeshComponent.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/lifecycle/IntroIds.h"
@@ -28,10 +33,13 @@
 #include "game/components/families/FamilyMessages.h"
 #include "game/components/families/PlacedFamilyParts.h"
 #include "game/components/families/PropFamily.h"
+#include "game/components/parts/MeshRecords.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
 #include "game/physics/families/reactions/ReactionDefs.h"
 #include "game/physics/families/reactions/ReactionState.h"
 #include "tests/game/components/families/FamilyFixtures.h"
+#include "tests/support/LowPlacedLayout.h"
+#include "tools/packer/objects/ObjectSources.h"
 
 namespace checkpoint_prop_families_test {
 
@@ -508,6 +516,75 @@ TEST_F(PropTest, AMarkedPropIsANavigationObstacleUntilItsTeardown) {
     EXPECT_EQ(planner.released, marked) << int{marked};
   }
   zyn::InitCollideComponentArray();
+}
+
+// A prop packed with mesh records: born, each record shows one segment of its mask and hides
+// the others (segments 29-31 from mask 0x7, 14-15 from 0x30000); a list that lies outside its
+// data is refused, and one not to be applied applies nothing.
+TEST_F(PropTest, ItsPackedMeshRecordsApplyAtBirthAndAListOutsideItsDataIsRefused) {
+  packer::ObjectContents packed;
+  std::string error;
+  ASSERT_TRUE(packer::ParseObjectSource("id 15\nrecord prop\nmesh-record 0x7\nmesh-record 0x30000\n",
+                                        "crate.object.txt", &packed, &error))
+      << error;
+  packer::ByteLayout layout;
+  layout.bytes = packed.record;
+  layout.pointers = packed.recordPointers;
+  const uint32_t savedSeed = zyn::RandomLcgSeed();
+  struct Case {
+    const char* what;
+    void (*change)(uint8_t* record, uint32_t list);
+    bool applied;
+  };
+  const Case cases[] = {
+      {"as packed", [](uint8_t*, uint32_t) {}, true},
+      {"the list before the record",
+       [](uint8_t* record, uint32_t) {
+         const auto word = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(record)) - zyn::PropRecord::kBytes;
+         std::memcpy(record + zyn::PropRecord::kMeshRecords, &word, sizeof word);
+       },
+       false},
+      {"masks past the data's end",
+       [](uint8_t* record, uint32_t list) {
+         const uint32_t count = 3;
+         std::memcpy(record + list + offsetof(zyn::MeshRecordList, count), &count, sizeof count);
+       },
+       false},
+      {"a list not to be applied",
+       [](uint8_t* record, uint32_t list) {
+         const int32_t type = 0;
+         std::memcpy(record + list + offsetof(zyn::MeshRecordList, type), &type, sizeof type);
+       },
+       false},
+  };
+  uint32_t id = 860;
+  for (const Case& c : cases) {
+    const test::LowPlacedLayout placed(layout);
+    uint8_t* record = placed.As<uint8_t>(0);
+    c.change(record, packed.recordPointers.at(0).target);
+    zyn::ObjectData data = object_;
+    data.familyRecord = record;
+    data.familyRecordSize = static_cast<uint32_t>(placed.size());
+    zyn::MeshComponentTable().Construct("MeshComponentArray");
+    Instance& prop = scene_.world.Add(id++, &zyn::ForwardFamilyEvent);
+    made_.push_back(&prop);
+    props_.push_back(&prop);
+    prop.objectData = &data;
+    const zyn::MeshComponent* mesh = zyn::MeshComponent::Create(prop);
+    ASSERT_NE(mesh, nullptr);
+    zyn::Family6Init(&prop, nullptr);
+    if (c.applied) {
+      EXPECT_EQ(std::popcount(mesh->hiddenGroupsLowA & 0xE0000000u), 2) << c.what;
+      EXPECT_EQ(std::popcount(mesh->hiddenGroupsLowA & 0x0000C000u), 1) << c.what;
+      EXPECT_EQ(mesh->hiddenGroupsLowA & ~0xE000C000u, 0u) << c.what;
+    } else {
+      EXPECT_EQ(mesh->hiddenGroupsLowA, 0u) << c.what;
+    }
+    EXPECT_EQ(mesh->hiddenGroupsHigh, 0u) << c.what;
+    prop.objectData = &object_;
+  }
+  zyn::MeshComponentTable().Construct("MeshComponentArray");
+  zyn::RandomLcgSeed() = savedSeed;
 }
 
 }  // namespace checkpoint_prop_families_test

@@ -12,6 +12,7 @@
 #include "game/physics/collision/ThrownObjectFilters.h"
 #include "tests/game/physics/multibody/MultibodyFixtures.h"
 #include "tests/game/physics/ScriptedCharacters.h"
+#include "tests/support/HierarchyAttachments.h"
 
 namespace {
 
@@ -135,10 +136,14 @@ TEST(CharacterFilters, NpcsMeetTheStaticWorldShapesAndThePlayer) {
   s.characters.properties.insert({&s.npc, cs::kTargetOnly});
   EXPECT_TRUE(s.Tested(npcBody, wall)) << "no target";
   zyn::Instance& house = s.instances.Add(65);
-  s.thing.parent = &house;
   s.characters.targets[&s.npc] = &house;
-  EXPECT_FALSE(s.Tested(wall, npcBody)) << "the target's part";
+  s.thing.parent = &house;
+  EXPECT_TRUE(s.Tested(wall, npcBody)) << "spawned by the target: not a part of it";
   s.thing.parent = nullptr;
+  test::HierarchyAttachments links;
+  links.Attach(s.thing, house);
+  EXPECT_FALSE(s.Tested(wall, npcBody)) << "the target's part";
+  links.Detach(s.thing);
   // The player: only where one side is offensive.
   zyn::PhysicsShape* playerBody = s.Shape(5, s.player, 0);
   s.characters.properties.clear();
@@ -212,8 +217,14 @@ TEST(CharacterFilters, ThrownObjectsPassOverTheirHolderAndTheirChildrenAndMeetNo
   EXPECT_FALSE(s.Tested(player, thrown)) << "the player holds it";
   EXPECT_FALSE(s.Tested(thrown, player));
   s.npc.parent = &spear;
-  EXPECT_FALSE(s.Tested(npc, thrown)) << "the NPC hangs from it";
+  EXPECT_TRUE(s.Tested(npc, thrown)) << "spawned by it: the NPC still meets it";
   s.npc.parent = nullptr;
+  {
+    test::HierarchyAttachments links;
+    links.Attach(s.npc, spear);
+    EXPECT_FALSE(s.Tested(npc, thrown)) << "the NPC hangs from it";
+    links.Detach(s.npc);
+  }
   states.quiet.insert(&spear);
   EXPECT_FALSE(s.Tested(crate, thrown)) << "non-colliding";
   EXPECT_FALSE(meetsStatic());

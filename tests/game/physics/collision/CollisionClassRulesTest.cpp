@@ -8,6 +8,7 @@
 #include "engine/instance/components/PortableComponent.h"
 #include "game/physics/collision/CollisionClassRules.h"
 #include "tests/game/physics/multibody/MultibodyFixtures.h"
+#include "tests/support/HierarchyAttachments.h"
 
 namespace {
 
@@ -103,8 +104,11 @@ TEST(CollisionClassRules, ObjectFiltersTableOfSurfacesOwnersAndMarks) {
   }
 }
 
+// The family is the attachment one: what carries an instance, or what it rides on. The
+// instance that spawned another is no parent of it here.
 TEST(CollisionClassRules, ProxyClassShapesKeepOffThePlayerAndTheirOwnFamily) {
   RulesScene scene;
+  test::HierarchyAttachments links;
   zyn::Instance& carrier = scene.instances.Add(10);
   zyn::Instance& crate = scene.instances.Add(11);
   zyn::Instance& hero = scene.instances.Add(12);
@@ -113,14 +117,18 @@ TEST(CollisionClassRules, ProxyClassShapesKeepOffThePlayerAndTheirOwnFamily) {
   zyn::PhysicsShape* loose = scene.Shape(2, &crate, nullptr);
   EXPECT_TRUE(scene.Tested(4, 2, proxy, loose));
   EXPECT_TRUE(scene.Tested(2, 4, loose, proxy));  // either order
-  crate.parent = &carrier;  // carried by the proxy's owner
-  EXPECT_FALSE(scene.Tested(4, 2, proxy, loose));
-  crate.parent = &hero;  // carried by the player
-  EXPECT_FALSE(scene.Tested(4, 1, proxy, loose));
+  crate.parent = &carrier;  // spawned by the proxy's owner
+  EXPECT_TRUE(scene.Tested(4, 2, proxy, loose));
   crate.parent = nullptr;
-  carrier.parent = &crate;  // the proxy's owner rides on it
+  links.Attach(crate, carrier);  // carried by the proxy's owner
   EXPECT_FALSE(scene.Tested(4, 2, proxy, loose));
-  carrier.parent = nullptr;
+  links.Attach(crate, hero);  // carried by the player
+  EXPECT_FALSE(scene.Tested(4, 1, proxy, loose));
+  links.Detach(crate);
+  links.Attach(carrier, crate);  // the proxy's owner rides on it
+  EXPECT_FALSE(scene.Tested(4, 2, proxy, loose));
+  links.Detach(carrier);
+  EXPECT_TRUE(scene.Tested(4, 2, proxy, loose));
   EXPECT_FALSE(scene.Tested(4, 2, proxy, scene.Shape(2, &hero, nullptr)));
   EXPECT_FALSE(scene.Tested(4, 2, proxy, scene.Shape(2, &carrier, nullptr)));
 }

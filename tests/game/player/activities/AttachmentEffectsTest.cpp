@@ -1,23 +1,31 @@
-// Entry 46's attachment effects: what entering stops and starts by entry 99's value, what
-// leaving stops, and the binding.
+// Entry 46's attachment effects: what entering stops and starts by entry 99's value, how
+// leaving puts her limb locks back, and the binding.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/anim/ik/LimbLockController.h"
+#include "engine/anim/ik/LimbLockSettings.h"
 #include "engine/core/Ptr32.h"
 #include "engine/core/statics/Service.h"
 #include "game/player/activities/AttachmentEffects.h"
 #include "game/player/services/presentation/PlayerEffectService.h"
+#include "game/player/statecontrol/PlayerStateControl.h"
+#include "game/player/statecontrol/StateControl.h"
 #include "game/player/statecontrol/StateControlEntry.h"
 #include "tests/game/player/activities/ActivityRig.h"
+#include "tests/game/player/statecontrol/PlayerStateControlRig.h"
+#include "tests/game/player/statecontrol/StateValues.h"
 
 namespace attachment_effects_test {
 
 using test_activities::ActivityRig;
 using test_activities::BoundHandler;
 using test_activities::Role;
+using test::state_values::Truth;
+using test::state_values::Typed;
 
 // Records the attachment calls as "stop" and "start N".
 class RecordingEffects final : public zyn::PlayerEffectService {
@@ -85,14 +93,111 @@ TEST(AttachmentEffects, EnteringStopsAllThenStartsWhatEntry99Names) {
   }
 }
 
-TEST(AttachmentEffects, LeavingStopsThem) {
+// Her controller 0 walks from state 0 through two states that hold entry 46 (the second
+// changes her locks: engages lock 1, releases lock 0) to state 3, one frame each.
+constexpr const char* kThroughTheEffectsStates = R"(id 12
+record player
+control definition default=0 layer=0
+control state          # 0 before
+control   entries 3
+control   transitions 0
+control state          # 1 the effects start
+control   entries 3 46
+control   transitions 1
+control   value 99 type 51 1
+control state          # 2 the locks change under the effects
+control   entries 3 46
+control   transitions 2
+control   value 97 type 51 1
+control   value 98 type 51 0
+control state          # 3 after
+control   entries 3
+control transition target=1
+control   condition entry=3 operand=1
+control transition target=2
+control   condition entry=3 operand=1
+control transition target=3
+control   condition entry=3 operand=1
+)";
+
+// Leaving the states that hold entry 46 releases the locks entry 99 names, then puts her locks
+// back as they stood when she entered them, by the limb-lock property that set them then.
+TEST(AttachmentEffects, LeavingReleasesTheEffectsLocksAndPutsBackTheLocksAsTheStateFoundThem) {
+  struct Case {
+    const char* what;
+    zyn::StateControlValue before;
+    bool firstEngaged;
+    std::vector<uint8_t> bytes;  // restored, released, engaged after leaving
+  };
+  const Case cases[] = {
+      {"lock 0 engaged by entry 97", Typed(97, 51, 0), true, {0, 1, 1}},
+      {"every lock back to its settings by entry 96", Truth(96, true), true, {1, 0, 0}},
+      {"every lock released by entry 98", Truth(98, true), false, {0, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    test::PlayerStateControlRig p(kThroughTheEffectsStates);
+    RecordingEffects effects;
+    zyn::ScopedService<zyn::PlayerEffectService> use{zyn::PlayerEffectServiceSlot(), effects};
+    zyn::StateControl& sc = p.Controller(0);
+    // Lock 0's settings engage it when the locks take their settings again; lock 1's do not.
+    zyn::LimbLockSettings engaging = {}, resting = {};
+    engaging.chain = resting.chain = -1;
+    resting.flags = zyn::kLimbLockUsable;
+    engaging.flags = zyn::kLimbLockUsable | zyn::kLimbLockEnableOnAssign;
+    zyn::GenericLimbLockController first(zyn::LimbLockOwner{}, &engaging), second(zyn::LimbLockOwner{}, &resting);
+    first.Enable();
+    second.Enable();
+    zyn::GenericLimbLockController* locks[] = {&first, &second};
+    p.player->limbLocks = locks;
+    p.player->limbLockCount = 2;
+    p.rig.clock.step = 1.0f;
+
+    sc.SetProperty(&c.before, nullptr, 0, false);
+    const bool firstBefore = first.IsEngaged();
+    zyn::PlayerStateControl& owner = p.Owner();
+    owner.Update(*p.player);
+    ASSERT_EQ(sc.currentState, sc.Data().State(1)) << c.what;
+    EXPECT_EQ(effects.calls, (std::vector<std::string>{"stop", "start 1"})) << c.what;
+    owner.Update(*p.player);
+    ASSERT_EQ(sc.currentState, sc.Data().State(2)) << c.what;
+    EXPECT_FALSE(first.IsEngaged()) << c.what;
+    EXPECT_TRUE(second.IsEngaged()) << c.what;
+    owner.Update(*p.player);
+    ASSERT_EQ(sc.currentState, sc.Data().State(3)) << c.what;
+
+    EXPECT_EQ(effects.calls.size(), 2u) << c.what << ": moving on within the effects starts nothing more";
+    EXPECT_EQ(first.IsEngaged(), c.firstEngaged) << c.what;
+    EXPECT_EQ(first.IsEngaged(), firstBefore) << c.what;
+    EXPECT_FALSE(second.IsEngaged()) << c.what << ": the lock entry 99 names is released";
+    EXPECT_EQ(std::vector<uint8_t>(sc.limbLockStates, sc.limbLockStates + 3), c.bytes) << c.what;
+    const zyn::StateControlValue* kept = sc.Entry(c.before.entryId).value;
+    ASSERT_NE(kept, nullptr) << c.what;
+    EXPECT_EQ(kept->type, c.before.type) << c.what;
+    EXPECT_EQ(kept->payload, c.before.payload) << c.what << ": the entry holds its value from before again";
+    p.player->limbLocks = nullptr;
+    p.player->limbLockCount = 0;
+    for (auto*& cached : p.player->cachedLimbLocks) cached = nullptr;
+  }
+}
+
+// Without a value in entry 99 and with no lock property set before, leaving changes no lock.
+TEST(AttachmentEffects, LeavingWithNothingKeptChangesNoLock) {
   ActivityRig rig;
   RecordingEffects effects;
   zyn::ScopedService<zyn::PlayerEffectService> use{zyn::PlayerEffectServiceSlot(), effects};
-  rig.SetValue(99, 51, 2);
+  zyn::GenericLimbLockController lock(zyn::LimbLockOwner{}, nullptr);
+  lock.Enable();
+  zyn::GenericLimbLockController* locks[] = {&lock};
+  rig.player->limbLocks = locks;
+  rig.player->limbLockCount = 1;
   zyn::AttachmentEffects_PreEnter(rig.sc);
+  lock.Engage();
   zyn::AttachmentEffects_Exit(rig.sc);
-  EXPECT_EQ(effects.calls, (std::vector<std::string>{"stop", "start 2", "stop"}));
+  EXPECT_TRUE(lock.IsEngaged());
+  EXPECT_EQ(effects.calls, (std::vector<std::string>{"stop"}));
+  EXPECT_EQ(rig.sc->Entry(98).value, nullptr);
+  rig.player->limbLocks = nullptr;
+  rig.player->limbLockCount = 0;
 }
 
 }  // namespace attachment_effects_test

@@ -16,6 +16,8 @@
 #include "engine/physics/RopeSettingsRecord.h"
 #include "engine/script/natives/world/TriggerData.h"
 #include "game/components/families/FaderFamily.h"
+#include "game/components/families/PropFamily.h"
+#include "game/components/parts/MeshRecords.h"
 #include "game/components/families/TetherFamily.h"
 #include "game/physics/families/ropes/HangingRopeRecords.h"
 #include "game/player/traversal/search/MarkupJumpProfile.h"
@@ -386,6 +388,42 @@ TEST(ObjectSourcesTest, HairLinesThatDoNotMakeWholeProfilesOrNameATemplateOfHers
   };
   for (const Case& c : cases)
     EXPECT_FALSE(ParseObjectSource("id 12\nrecord player\n" + c.lines, "veska.object.txt", &object, &error)) << c.why;
+}
+
+// A prop's record is family 6's, with no alternative or idle animation; its mesh records
+// follow it, its word at +36 pointing at their list (a type to apply, the count, the masks).
+TEST(ObjectSourcesTest, APropRecordPointsAtItsMeshRecordsPackedAfterIt) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 15\nrecord prop\nmesh-record 0x3\nmesh-record 0x80000000\n", "crate.object.txt",
+                                &object, &error))
+      << error;
+  ASSERT_GE(object.record.size(), zyn::PropRecord::kBytes);
+  EXPECT_EQ(zyn::FamilyOfRecord(object.record.data()), zyn::kPropFamily);
+  EXPECT_EQ(object.record[zyn::PropRecord::kAlternativeAnim], 255);
+  EXPECT_EQ(object.record[zyn::PropRecord::kIdleAnim], 255);
+  ASSERT_EQ(object.recordPointers.size(), 1u);
+  EXPECT_EQ(object.recordPointers[0].offset, zyn::PropRecord::kMeshRecords);
+  const uint32_t list = object.recordPointers[0].target;
+  EXPECT_GE(list, zyn::PropRecord::kBytes) << "after the record";
+  zyn::MeshRecordList head;
+  memcpy(&head, object.record.data() + list, sizeof head);
+  EXPECT_EQ(head.type, zyn::kAppliedMeshRecords);
+  ASSERT_EQ(head.count, 2u);
+  uint32_t masks[2];
+  ASSERT_GE(object.record.size(), list + sizeof head + sizeof masks);
+  memcpy(masks, object.record.data() + list + sizeof head, sizeof masks);
+  EXPECT_EQ(masks[0], 0x3u);
+  EXPECT_EQ(masks[1], 0x80000000u);
+
+  ObjectContents plain;
+  ASSERT_TRUE(ParseObjectSource("id 15\nrecord prop\n", "crate.object.txt", &plain, &error)) << error;
+  EXPECT_TRUE(plain.recordPointers.empty()) << "no mesh records: +36 stays 0";
+  for (const char* bad : {"mesh-record\n", "mesh-record 0x100000000\n", "mesh-record -1\n", "mesh-record 3 4\n"}) {
+    ObjectContents refused;
+    EXPECT_FALSE(ParseObjectSource(std::string("id 15\nrecord prop\n") + bad, "crate.object.txt", &refused, &error))
+        << bad;
+  }
 }
 
 TEST(ObjectSourcesTest, AnUberRopeLineBecomesARopeDefinitionCarryingItsSimulationSettings) {
