@@ -28,6 +28,15 @@ class ZString : public ZObject, public IHashable {
   ZString(const char* text);  // NOLINT: texts convert to strings, as literals are passed everywhere
   /// Exactly `count` bytes of `bytes`, then a NUL; a null pointer gives the null string.
   ZString(const char* bytes, uint32_t count);
+  /// The decimal text of a number.
+  static ZString FromInt(int32_t value);
+  static ZString FromUInt(uint32_t value);
+  static ZString FromInt64(int64_t value);
+  static ZString FromUInt64(uint64_t value);
+  /// One byte per character of the UTF-8 bytes (each character's low 8 bits); a null text
+  /// gives the null string.
+  static ZString FromUtf8(const char* text, uint32_t count);
+  static ZString FromUtf8(const char* text);
   /// Shares the other's buffer.
   ZString(const ZString& other);
   ZString(ZString&& other) noexcept;
