@@ -1,7 +1,9 @@
 #include "game/shell/startup/DX11DeviceStart.h"
 
 #include "engine/core/log/Log.h"
+#include "engine/render/BuiltInShaderSection.h"
 #include "engine/render/DeviceManager.h"
+#include "engine/render/dx11/PCDX11BuiltInShaderLibs.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "game/shell/settings/RenderDeviceSettingsConversion.h"
 #include "game/shell/window/GameWindow.h"
@@ -9,6 +11,8 @@
 namespace zyn {
 namespace {
 bool g_started = false;  // main thread
+// The device's built-in libraries: they live as long as the device.
+PCDX11BuiltInShaderLibs g_builtInLibraries;
 }  // namespace
 
 bool StartDX11DeviceManager(GraphicsSettings* settings) {
@@ -26,6 +30,9 @@ bool StartDX11DeviceManager(GraphicsSettings* settings) {
     return false;
   }
   TakeRenderDeviceSettings(*manager->GetSettings(), settings);
+  const AdapterInfo* adapter = manager->GetCurrentAdapter();
+  CreateBuiltInResources(&g_builtInLibraries, BuiltInShaderSectionBytes(), manager->GetShaderManager(),
+                         adapter != nullptr ? adapter->featureLevel : 0u, settings->quality.hairQuality);
   return true;
 }
 
@@ -44,6 +51,7 @@ void StopDX11DeviceManager() {
   Log("[Render] adapters %d, device feature level %u_%u, worker creations %u, releases %u, shaders %d (distinct %d)",
       manager->GetAdapterCount(), level >> 12, (level >> 8) & 0xFu,
       manager->GetWorker().GetCreationCount(), manager->GetWorker().GetReleaseCount(), shaders, distinct);
+  g_builtInLibraries.Release();
   ReleasePCDX11DeviceManager();
   g_started = false;
 }

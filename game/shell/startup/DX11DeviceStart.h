@@ -1,8 +1,8 @@
 #pragma once
 // Start-up's use of the Direct3D 11 device manager while the shell's window and settings code
 // still drives the earlier renderer choice: when Direct3D 11 was chosen, the manager is
-// acquired and initialised for the game window with the shell's settings, and at exit it
-// logs what it did and is released.
+// acquired and initialised for the game window with the shell's settings, the device's
+// built-in shader libraries are made, and at exit it logs what it did and is released.
 //
 //   if (!StartDX11DeviceManager(settings)) ...   // logged; the game goes on without it
 //   ...
