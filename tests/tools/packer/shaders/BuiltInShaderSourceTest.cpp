@@ -5,8 +5,8 @@
 
 #include "tests/support/TempFolder.h"
 #include "tools/packer/shaders/BuiltInShaderSectionWriter.h"
-#include "tools/packer/shaders/ShaderBlobWriter.h"
 #include "tools/packer/shaders/BuiltInShaderSource.h"
+#include "tools/packer/shaders/ShaderBlobWriter.h"
 
 namespace packer {
 namespace {
