@@ -27,6 +27,7 @@ struct HeldBackEnd {
 HeldBackEnd g_d3d9;
 HeldBackEnd g_d3d11;
 void (*g_applyHardwareDefaults)(RenderDeviceSettings*) = nullptr;
+void (*g_unloadVendorLibraries)() = nullptr;
 int32_t g_choice = kRenderApiChoiceNone;
 bool g_dx11Available = false;
 
@@ -36,6 +37,7 @@ void InstallRenderBackEnds(const RenderBackEnds& backEnds) {
   g_d3d9.backEnd = backEnds.d3d9;
   g_d3d11.backEnd = backEnds.d3d11;
   g_applyHardwareDefaults = backEnds.applyHardwareDefaults;
+  g_unloadVendorLibraries = backEnds.unloadVendorLibraries;
 }
 
 IPCDeviceManager* GetDeviceManager() {
@@ -93,6 +95,7 @@ void ReportRenderApi() {
 void ShutdownRenderDeviceManagers() {
   g_d3d9.Release();
   g_d3d11.Release();
+  if (g_unloadVendorLibraries != nullptr) g_unloadVendorLibraries();
   g_choice = kRenderApiChoiceNone;
 }
 

@@ -46,6 +46,8 @@ struct RenderBackEnds {
   RenderBackEnd d3d11;
   /// The shell's hardware defaults for the settings, applied when the choice is asked to.
   void (*applyHardwareDefaults)(RenderDeviceSettings* settings);
+  /// Unloads the graphics vendors' libraries, once both managers are gone.
+  void (*unloadVendorLibraries)();
 };
 
 /// Installs the back ends the choice acquires (a null function: that back end is absent).
@@ -66,7 +68,7 @@ bool ChooseRenderApi(bool allowDX11, RenderDeviceSettings* settings, bool applyD
 bool InitRenderDeviceManager(uint32_t window, const RenderDeviceSettings& settings);
 /// Logs the choice and drops the other back end's manager.
 void ReportRenderApi();
-/// Releases both managers; the choice is undone.
+/// Releases both managers, then unloads the vendor libraries; the choice is undone.
 void ShutdownRenderDeviceManagers();
 
 }  // namespace zyn

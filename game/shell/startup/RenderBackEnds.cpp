@@ -1,6 +1,8 @@
 #include "game/shell/startup/RenderBackEnds.h"
 
 #include "engine/render/DeviceManager.h"
+#include "engine/render/dx11/AmdDisplayLibrary.h"
+#include "engine/render/dx11/NvApi.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx9/PCDeviceManager.h"
 #include "game/shell/shell/PCGameShell.h"
@@ -35,12 +37,18 @@ void ApplyHardwareDefaults(RenderDeviceSettings* device) {
   device->lodScale = settings.quality.lodScale;
 }
 
+// NVAPI first, then the AMD display library.
+void UnloadVendorLibraries() {
+  UnloadNvApi();
+  UnloadAmdDisplayLibrary();
+}
+
 }  // namespace
 
 void InstallRenderDeviceManagers() {
   InstallRenderBackEnds(RenderBackEnds{{&AcquireD3D9, &ReleasePCDeviceManager, &NoFeatureLevel},
                                        {&AcquireD3D11, &ReleasePCDX11DeviceManager, &D3D11FeatureLevel},
-                                       &ApplyHardwareDefaults});
+                                       &ApplyHardwareDefaults, &UnloadVendorLibraries});
 }
 
 }  // namespace zyn

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/core/log/Log.h"
 #include "engine/render/DeviceManager.h"
 #include "engine/render/RenderMode.h"
@@ -83,7 +87,8 @@ RenderBackEnds CountingBackEnds() {
                           ++g_defaultsApplied;
                           settings->fullscreenWidth = 1280;
                           settings->fullscreenHeight = 720;
-                        }};
+                        },
+                        nullptr};
 }
 
 TEST_F(RenderApiChoiceTest, HardwareDefaultsComeWhenAskedAndARateOf0TakesTheModesFirstRate) {
@@ -137,6 +142,42 @@ TEST_F(RenderApiChoiceTest, InitMakesTheChosenManagersDeviceAndTheReportDropsThe
   const size_t eleven = log.find("[Render] Using DirectX 11");
   ASSERT_NE(eleven, std::string::npos);
   EXPECT_NE(log.find("[Render] Using DirectX 9", eleven), std::string::npos);
+}
+
+// Back ends that record the shutdown's steps.
+std::vector<std::string> g_steps;
+RenderBackEnds RecordingBackEnds() {
+  return RenderBackEnds{
+      {[](const RenderDeviceSettings& s) -> IPCDeviceManager* { return AcquirePCDeviceManager(s); },
+       [] {
+         g_steps.push_back("release 9");
+         ReleasePCDeviceManager();
+       },
+       [] { return 0u; }},
+      {[](const RenderDeviceSettings& s) -> IPCDeviceManager* { return AcquirePCDX11DeviceManager(s); },
+       [] {
+         g_steps.push_back("release 11");
+         ReleasePCDX11DeviceManager();
+       },
+       [] { return 0u; }},
+      nullptr,
+      [] { g_steps.push_back("unload vendor libraries"); }};
+}
+
+TEST_F(RenderApiChoiceTest, ShutdownReleasesBothManagersThenUnloadsTheVendorLibraries) {
+  InstallRenderBackEnds(RecordingBackEnds());
+  g_steps.clear();
+  RenderDeviceSettings settings;
+  ASSERT_TRUE(ChooseRenderApi(true, &settings, false));
+  ShutdownRenderDeviceManagers();
+  EXPECT_EQ(g_steps, (std::vector<std::string>{"release 9", "release 11", "unload vendor libraries"}));
+  g_steps.clear();
+  ASSERT_TRUE(ChooseRenderApi(true, &settings, false));
+  ReportRenderApi();
+  ShutdownRenderDeviceManagers();
+  EXPECT_EQ(g_steps, (std::vector<std::string>{"release 9", "release 11", "unload vendor libraries"}))
+      << "the report released the Direct3D 9 manager; the shutdown releases only what is held";
+  EXPECT_EQ(std::count(g_steps.begin(), g_steps.end(), "release 9"), 1);
 }
 
 TEST_F(RenderApiChoiceTest, ShutdownReleasesBothManagersAndUndoesTheChoice) {
