@@ -29,6 +29,22 @@ constexpr uint32_t kFirstLevel11Library = 19;  // 1-based: 19-44 need feature le
 constexpr uint32_t kLastLevel11Library = 44;
 constexpr uint32_t kHairFirst = 27;
 constexpr uint32_t kHairLast = 38;
+// Programs the 46 libraries name, and those of the eager libraries (HairQuality not 1).
+constexpr int32_t kDistinctPrograms = 72;
+constexpr uint32_t kDistinctEagerPrograms = 40;
+
+uint32_t StageOf(PCDX11ShaderKind kind) {
+  using platform::d3d::ShaderStage;
+  switch (kind) {
+    case PCDX11ShaderKind::Pixel: return static_cast<uint32_t>(ShaderStage::Pixel);
+    case PCDX11ShaderKind::Vertex: return static_cast<uint32_t>(ShaderStage::Vertex);
+    case PCDX11ShaderKind::Hull: return static_cast<uint32_t>(ShaderStage::Hull);
+    case PCDX11ShaderKind::Domain: return static_cast<uint32_t>(ShaderStage::Domain);
+    case PCDX11ShaderKind::Compute: return static_cast<uint32_t>(ShaderStage::Compute);
+    case PCDX11ShaderKind::Geometry: return static_cast<uint32_t>(ShaderStage::Geometry);
+  }
+  return platform::d3d::kShaderStageCount;
+}
 
 const PCDX11ShaderLib* LibraryOf(const PCDX11BuiltInShaderLibs& libraries, uint32_t index) {
   const BuiltInLibraryRow& row = kBuiltInLibraryRows[index];
@@ -126,12 +142,23 @@ TEST_F(PCDX11BuiltInShaderLibsTest, EveryLibraryLoadsWithItsEntriesAndShaders) {
     shaders += static_cast<int32_t>(kLibraryCounts[i].shaders);
   }
   EXPECT_EQ(TotalReferences(*manager.GetShaderManager()), shaders);
-  // Eager shaders are made on the worker and can be bound.
-  PCDX11Shader* gamma = libraries.GetLibrary(15)->GetTable()->GetShader(0);
-  EXPECT_FALSE(gamma->IsLazy());
-  ASSERT_NE(gamma->GetD3DShader(), nullptr);
-  EXPECT_EQ(gamma->GetD3DShader()->Container().header->stage, static_cast<uint32_t>(platform::d3d::ShaderStage::Pixel));
-  EXPECT_GT(manager.GetWorker().GetCreationCount(), 0u);
+  EXPECT_EQ(shaders, 95);
+  int32_t distinct = 0;
+  for (int kind = 0; kind < kPCDX11ShaderKindCount; ++kind) {
+    distinct += manager.GetShaderManager()->Counters(static_cast<PCDX11ShaderKind>(kind)).distinctObjects;
+  }
+  EXPECT_EQ(distinct, kDistinctPrograms);
+  // Eager shaders are made on the worker and can be bound; lazy ones wait for their first use.
+  for (uint32_t i = 0; i < kBuiltInLibraryCount; ++i) {
+    const PCDX11ShaderTable& table = *LibraryOf(libraries, i)->GetTable();
+    for (uint32_t e = 0; e < table.GetEntryCount(); ++e) {
+      PCDX11Shader* shader = table.GetShader(e);
+      if (shader == nullptr || shader->IsLazy()) continue;
+      ASSERT_NE(shader->GetD3DShader(), nullptr) << "library " << i + 1 << " entry " << e;
+      EXPECT_EQ(shader->GetD3DShader()->Container().header->stage, StageOf(table.Kind())) << "library " << i + 1;
+    }
+  }
+  EXPECT_EQ(manager.GetWorker().GetCreationCount(), kDistinctEagerPrograms);
   libraries.Release();
   EXPECT_EQ(TotalReferences(*manager.GetShaderManager()), 0);
 }
