@@ -11,7 +11,8 @@ namespace {
 
 WindowDevice g_device;  // main thread
 
-// The chosen manager's device goes, so that the next Init makes a new one.
+// The chosen manager's device goes, so that the next Init makes a new one rather than applying
+// the settings to it.
 void ReleaseChosenDevice() {
   if (GetRenderApiChoice() == kRenderApiChoiceD3D11) {
     if (PCDX11DeviceManager* manager = GetPCDX11DeviceManager()) manager->ReleaseDevice(kDeviceStatusIdle);
@@ -23,10 +24,12 @@ void ReleaseChosenDevice() {
 }  // namespace
 
 bool WindowDevice::Create(const DeviceParams& params) {
+  const int32_t state = GetDeviceState();
   hasDevice_ = false;
   IPCDeviceManager* manager = GetDeviceManager();
   if (manager == nullptr) return false;
-  ReleaseChosenDevice();
+  // A removed or hung device is never used again.
+  if (state == kDeviceRemoved || state == kDeviceHung) ReleaseChosenDevice();
   PCGameShell* shell = GetPCGameShell();
   RenderDeviceSettings device = shell != nullptr ? ToRenderDeviceSettings(shell->GetSettings()) : *manager->GetSettings();
   device.fullscreen = params.fullscreen;

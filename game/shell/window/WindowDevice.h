@@ -35,8 +35,9 @@ struct DeviceParams {
 
 class WindowDevice {
  public:
-  /// Makes a new device with the chosen manager (the old one goes first) from the shell's
-  /// settings and the parameters; false on failure (no device then).
+  /// Initialises the chosen manager for the window with the shell's settings and the
+  /// parameters: it makes the device, or applies them to the one it has (a removed or hung
+  /// device goes first and a new one is made). False on failure (no device then).
   bool Create(const DeviceParams& params);
   /// Forgets the device (the managers' shutdown drops it).
   void Release() { hasDevice_ = false; }
