@@ -101,8 +101,8 @@ int ApplySoundVolume(uint32_t index, float value) {
 
 int ApplyBrightness(uint32_t, float value) {
   if (PCGameShell* shell = GetPCGameShell()) shell->GetSettings().brightness = value;
-  DeviceManager* manager = GetDeviceManager();
-  if (manager != nullptr && manager->Kind() == RendererKind::D3D11) manager->SetBrightness(value);
+  IPCDeviceManager* manager = GetDeviceManager();
+  if (manager != nullptr && GetRenderApiChoice() == kRenderApiChoiceD3D11) manager->SetBrightness(value);
   return 1;
 }
 

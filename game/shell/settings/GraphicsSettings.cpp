@@ -72,18 +72,19 @@ int GraphicsSettings::DetectQualityPreset() const {
 }
 
 void GraphicsSettings::ApplyLowEndAdapterDefaults() {
-  const DeviceManager* manager = GetDeviceManager();
-  if (manager == nullptr || manager->GetAdapterCount() != 1) return;
-  const platform::d3d::Adapter* adapter = manager->GetAdapter(0);
-  if (adapter->vendorId != kLowEndVendor ||
-      std::find(std::begin(kLowEndDevices), std::end(kLowEndDevices), adapter->deviceId) == std::end(kLowEndDevices)) {
+  const IPCDeviceManager* manager = GetDeviceManager();
+  uint32_t vendor = 0;
+  uint32_t device = 0;
+  if (manager == nullptr || manager->GetAdapterCount() != 1 || !manager->GetAdapterIds(0, &vendor, &device)) return;
+  if (vendor != kLowEndVendor ||
+      std::find(std::begin(kLowEndDevices), std::end(kLowEndDevices), device) == std::end(kLowEndDevices)) {
     return;
   }
   quality = kPresets[0];
   quality.textureMipBias = 0;
   fullscreenWidth = 1366;
   fullscreenHeight = 768;
-  manager->FindNearestDisplayMode(d3d11AdapterId, d3d11OutputId, &fullscreenWidth, &fullscreenHeight);
+  manager->FitDisplayMode(&fullscreenWidth, &fullscreenHeight);
 }
 
 }  // namespace zyn

@@ -4,6 +4,7 @@
 
 #include "engine/core/text/SafeFormat.h"
 #include "engine/render/DeviceManager.h"
+#include "game/shell/window/WindowDevice.h"
 
 namespace zyn {
 namespace {
@@ -57,7 +58,7 @@ ConfigItems PCConfigBase::Items(std::initializer_list<int32_t> textIds) const {
   return items;
 }
 
-bool PCConfigBase::UsesD3D11() const { return IsD3D11Usable() && settings_.renderApi != kRenderApiD3D9; }
+bool PCConfigBase::UsesD3D11() const { return IsDX11Available() && settings_.renderApi != kRenderApiD3D9; }
 
 void PCConfigBase::RefreshEditor() {
   selectedDisplay_ = 0;
@@ -357,9 +358,9 @@ void PCConfigBase::SetExclusiveFullscreen(bool flag) {
 
 void PCConfigBase::SetStereo(bool flag) {
   settings_.stereo = flag;
-  const DeviceManager* manager = GetDeviceManager();
-  const bool available = settings_.IsExclusiveFullscreen() && featureLevel_ >= kLevel10 && manager != nullptr &&
-                         manager->Kind() == RendererKind::D3D11 && manager->SupportsStereo(settings_.d3d11AdapterId);
+  const platform::d3d::Adapter* adapter = GetMachineAdapter(settings_.d3d11AdapterId);
+  const bool available = settings_.IsExclusiveFullscreen() && featureLevel_ >= kLevel10 && GetDeviceManager() != nullptr &&
+                         GetRenderApiChoice() == kRenderApiChoiceD3D11 && adapter != nullptr && adapter->stereo;
   EnableStereoCheck(available);
   if (!available) settings_.stereo = false;
   EnableStereoDepthSlider(settings_.stereo);
@@ -467,7 +468,7 @@ void PCConfigBase::SetPlacementForAllEditors(const WindowPlacement& placement) {
 
 void PCConfigBase::SetAdapterForAllEditors(int32_t adapter, int32_t output) {
   for (PCConfigBase* editor = g_firstEditor; editor != nullptr; editor = editor->next_) {
-    if (GetRendererKind() == RendererKind::D3D11) {
+    if (GetRenderApiChoice() == kRenderApiChoiceD3D11) {
       editor->settings_.d3d11AdapterId = adapter;
       editor->settings_.d3d11OutputId = output;
     } else {

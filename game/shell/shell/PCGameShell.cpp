@@ -25,6 +25,7 @@
 #include "game/shell/timing/FrameStepTimes.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "game/shell/window/GameWindow.h"
+#include "game/shell/window/WindowDevice.h"
 #include "game/ui/FlashManager.h"
 #include "game/ui/MenuLayer.h"
 #include "online/UserManagerPC.h"
@@ -224,18 +225,17 @@ bool PCGameShell::RunServiceStep() {
 // A lost Direct3D 9 device is reset as soon as the device allows; the Flash textures
 // are then rebuilt on it.
 void PCGameShell::RestoreLostDevice() {
-  DeviceManager* manager = GetDeviceManager();
-  if (manager == nullptr || manager->Kind() != RendererKind::D3D9 || !manager->IsDeviceLost()) return;
-  if (manager->RestoreDevice()) RecreateFlashTextures();
+  WindowDevice& device = GetWindowDevice();
+  if (GetDeviceManager() == nullptr || GetRenderApiChoice() != kRenderApiChoiceD3D9 || !device.IsDeviceLost()) return;
+  if (device.RestoreDevice()) RecreateFlashTextures();
 }
 
 // A removed or hung device, found while the game waits in the background: the player is
 // told (message 15) and chooses new settings; the device is re-created from them, asking
 // again while that fails, and a cancelled dialog quits.
 void PCGameShell::RecoverRemovedDevice() {
-  DeviceManager* manager = GetDeviceManager();
-  if (manager == nullptr) return;
-  const int32_t state = manager->GetDeviceState();
+  if (GetDeviceManager() == nullptr) return;
+  const int32_t state = GetWindowDevice().GetDeviceState();
   if (state != kDeviceRemoved && state != kDeviceHung) return;
   for (;;) {
     platform_->ShowWindow(false);
@@ -304,9 +304,9 @@ float PCGameShell::GetPhysicalAspect() {
 void PCGameShell::ComputeAspect() {
   if (displayAspect_ >= 0.0f) return;
   physicalAspect_ = -1.0f;
-  DeviceManager* manager = GetDeviceManager();
+  WindowDevice* device = GetDeviceManager() != nullptr ? &GetWindowDevice() : nullptr;
   if (settings_.aspectRatio != 0) {
-    if (manager != nullptr) manager->SetLetterboxEnabled(false);
+    if (device != nullptr) device->SetLetterboxEnabled(false);
     displayAspect_ = static_cast<float>(settings_.aspectRatio) / 10000.0f;
   } else {
     const platform::Rect client = platform::GetWindowClientRect(GetGameWindow());
@@ -321,16 +321,16 @@ void PCGameShell::ComputeAspect() {
                                        : 1.0f;
       physicalAspect_ = width / height * correction;
       displayAspect_ = physicalAspect_;
-      if (manager != nullptr) {
-        LetterboxViewport& viewport = manager->GetViewport();
+      if (device != nullptr) {
+        LetterboxViewport& viewport = device->GetViewport();
         UpdateLetterbox(&viewport, client.Width(), client.Height());
-        if (manager->IsLetterboxEnabled() && viewport.letterboxed && viewport.height > 0) {
+        if (device->IsLetterboxEnabled() && viewport.letterboxed && viewport.height > 0) {
           displayAspect_ = static_cast<float>(viewport.width) / static_cast<float>(viewport.height) * correction;
         }
       }
-    } else if (manager != nullptr && manager->IsFullscreen() && hasSize) {
+    } else if (device != nullptr && device->IsFullscreen() && hasSize) {
       physicalAspect_ = static_cast<float>(monitor.widthMm) / static_cast<float>(monitor.heightMm);
-      const DeviceParams& mode = manager->GetDeviceParams();
+      const DeviceParams& mode = device->GetDeviceParams();
       const float imageWidth = static_cast<float>(mode.width) * monitor.widthMm / monitor.widthPixels;
       const float imageHeight = static_cast<float>(mode.height) * monitor.heightMm / monitor.heightPixels;
       displayAspect_ = imageHeight > 0.0f ? imageWidth / imageHeight : physicalAspect_;

@@ -1,21 +1,21 @@
 #pragma once
-// Start-up's use of the Direct3D 11 device manager while the shell's window and settings code
-// still drives the earlier renderer choice: when Direct3D 11 was chosen, the manager is
-// acquired and initialised for the game window with the shell's settings, and at exit it
-// logs what it did and is released.
+// Start-up's Direct3D 11 render resources and the managers' end: once the chosen Direct3D 11
+// manager has made the game window's device, the device's built-in shader libraries are made;
+// at exit the manager's line is logged, the libraries go and both managers are shut down.
 //
-//   if (!StartDX11DeviceManager(settings)) ...   // logged; the game goes on without it
+//   zyn::StartDX11RenderResources(settings);   // after ReportRenderApi
 //   ...
-//   StopDX11DeviceManager();   // "[Render] adapters A, device feature level L, ..."
+//   zyn::StopRenderDeviceManagers();   // "[Render] adapters A, device feature level L, ..."
 
 #include "game/shell/settings/GraphicsSettings.h"
 
 namespace zyn {
 
-/// Acquires and initialises the manager when Direct3D 11 is in use; the settings take the
-/// refresh rate it settled on. False when it could not be set up.
-bool StartDX11DeviceManager(GraphicsSettings* settings);
-/// Logs the manager's line and releases it; nothing when it was not started.
-void StopDX11DeviceManager();
+/// Makes the built-in resources when Direct3D 11 is in use and has a device; false otherwise
+/// or when the built-in shader section is damaged (logged).
+bool StartDX11RenderResources(const GraphicsSettings& settings);
+/// Logs the Direct3D 11 manager's line (when its resources were made), drops them, and shuts
+/// the managers down, so that the worker ends before the process does.
+void StopRenderDeviceManagers();
 
 }  // namespace zyn

@@ -37,7 +37,7 @@ void EmergencyExit() {
   if (!IsMainThread()) platform::ExitProcess(kFatalErrorOtherThreadExitCode);
   // Each step on its own: a failure in one must not keep the next from running.
   try {
-    ReleaseRenderers();
+    ShutdownRenderDeviceManagers();
   } catch (...) {
   }
   try {

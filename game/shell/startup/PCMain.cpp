@@ -18,7 +18,6 @@
 #include "engine/file/LocalizedText.h"
 #include "engine/render/DebugText.h"
 #include "engine/render/DeviceManager.h"
-#include "game/shell/startup/DX11DeviceStart.h"
 #include "engine/resource/ResolveLoader.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/input/InputTrackReplay.h"
@@ -27,16 +26,20 @@
 #include "game/shell/loop/GameStart.h"
 #include "game/shell/scripts/GameScriptLayer.h"
 #include "game/shell/settings/GraphicsSettingsStore.h"
+#include "game/shell/settings/RenderDeviceSettingsConversion.h"
 #include "game/shell/settings/SettingsDialog.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/startup/Benchmark.h"
 #include "game/shell/startup/CommandLine.h"
 #include "game/shell/startup/CrashReport.h"
+#include "game/shell/startup/DX11DeviceStart.h"
 #include "game/shell/startup/ProcessRenderDevice.h"
 #include "game/shell/startup/ProcessValues.h"
+#include "game/shell/startup/RenderBackEnds.h"
 #include "game/shell/startup/RendererLanguageBits.h"
 #include "game/shell/startup/ShellTexts.h"
 #include "game/shell/window/GameWindow.h"
+#include "game/shell/window/WindowDevice.h"
 #include "online/DlcSystem.h"
 #include "platform/registry/SettingsFile.h"
 #include "platform/store/StoreClient.h"
@@ -79,8 +82,7 @@ void Teardown(platform::InstanceLock* lock) {
   StopListeningForActivation();
   DestroyDlcSystem();
   ShutdownFileSystems();
-  StopDX11DeviceManager();
-  ReleaseRenderers();
+  StopRenderDeviceManagers();
   ShutdownJobSystem();
   SaveShellGraphicsSettings();
   platform::StoreClient::SetOverlayListener(nullptr, nullptr);
@@ -235,13 +237,16 @@ int PCMain(char* commandLine) {
     Teardown(&lock);
     return kExitNormal;
   }
-  if (!ChooseRenderer(IsD3D11AllowedForData(), &settings.renderApi)) {
+  InstallRenderDeviceManagers();
+  RenderDeviceSettings device = ToRenderDeviceSettings(settings);
+  const bool chosen = ChooseRenderApi(IsD3D11AllowedForData(), &device, settingsMissing);
+  TakeRenderDeviceSettings(device, &settings);  // the "RenderAPI" it reset, the rate it picked
+  if (!chosen) {
     ShowStartupMessage(platform::IsRemoteSession() ? kMessageNoRendererRemote : kMessageNoRenderer);
     Teardown(&lock);
     return kExitNormal;
   }
-  if (settingsMissing) settings.ApplyLowEndAdapterDefaults();
-  if (GetDeviceManager()->IsDebugRuntimeActive()) {
+  if (GetDeviceManager()->IsDebugRuntime()) {
     Log("Detected D3D debug runtime on users machine!");
     ShowStartupMessage(kMessageDebugRuntime);
   }
@@ -262,8 +267,8 @@ int PCMain(char* commandLine) {
     Teardown(&lock);
     return kExitNormal;
   }
-  SetRendererInUse();
-  StartDX11DeviceManager(&settings);
+  ReportRenderApi();
+  StartDX11RenderResources(settings);
   CreateProcessRenderDevice();
   GiveSectionLoaderRendererMasks();
   RunMainLoop(0);  // ends the process itself once the game has started

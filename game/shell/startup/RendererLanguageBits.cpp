@@ -5,15 +5,15 @@
 
 namespace zyn {
 
-uint32_t WithRendererBit(uint32_t mask, RendererKind kind) {
+uint32_t WithRendererBit(uint32_t mask, int32_t choice) {
   return (mask & ~(kD3D9LanguageBit | kD3D11LanguageBit)) |
-         (kind == RendererKind::D3D11 ? kD3D11LanguageBit : kD3D9LanguageBit);
+         (choice == kRenderApiChoiceD3D11 ? kD3D11LanguageBit : kD3D9LanguageBit);
 }
 
 void GiveSectionLoaderRendererMasks() {
-  const RendererKind kind = GetRendererKind();
-  SetResolveLanguage(WithRendererBit(GetFileSystem()->GetLanguageMask(), kind),
-                     WithRendererBit(GetResolveVoiceMask(), kind));
+  const int32_t choice = GetRenderApiChoice();
+  SetResolveLanguage(WithRendererBit(GetFileSystem()->GetLanguageMask(), choice),
+                     WithRendererBit(GetResolveVoiceMask(), choice));
 }
 
 }  // namespace zyn

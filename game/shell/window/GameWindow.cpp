@@ -17,6 +17,7 @@
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/window/GameWindowRenderCore.h"
 #include "game/shell/window/TypedText.h"
+#include "game/shell/window/WindowDevice.h"
 #include "game/shell/window/WindowGeometry.h"
 #include "game/ui/MenuLayer.h"
 #include "platform/system/InstanceActivation.h"
@@ -73,10 +74,7 @@ bool RaiseForSecondStart(void*) {
   return true;
 }
 
-bool HasDevice() {
-  const DeviceManager* manager = GetDeviceManager();
-  return manager != nullptr && manager->HasDevice();
-}
+bool HasDevice() { return GetDeviceManager() != nullptr && GetWindowDevice().HasDevice(); }
 
 // The placement's rectangle (frame included) of a client rectangle.
 PlacementRect WithFrame(const platform::Rect& client) {
@@ -102,11 +100,10 @@ WindowPlacement CurrentPlacement() {
 
 // The monitor the chosen adapter shows on.
 platform::MonitorHandle TargetMonitor(const GraphicsSettings& settings) {
-  const DeviceManager* manager = GetDeviceManager();
-  if (manager == nullptr) return 0;
-  const bool d3d11 = manager->Kind() == RendererKind::D3D11;
+  if (GetDeviceManager() == nullptr) return 0;
+  const bool d3d11 = GetRenderApiChoice() == kRenderApiChoiceD3D11;
   const platform::d3d::Output* output =
-      manager->GetOutput(d3d11 ? settings.d3d11AdapterId : settings.adapterId, d3d11 ? settings.d3d11OutputId : 0);
+      GetMachineOutput(d3d11 ? settings.d3d11AdapterId : settings.adapterId, d3d11 ? settings.d3d11OutputId : 0);
   return output != nullptr ? output->monitor : 0;
 }
 
@@ -133,15 +130,14 @@ void SaveSettings() { SaveShellGraphicsSettings(); }
 
 void OnMove() {
   GraphicsSettings* settings = Settings();
-  DeviceManager* manager = GetDeviceManager();
   if (settings == nullptr || settings->IsExclusiveFullscreen() || !HasDevice()) return;
+  const bool d3d11 = GetRenderApiChoice() == kRenderApiChoiceD3D11;
   const platform::MonitorHandle monitor = platform::MonitorFromRect(platform::GetWindowClientRect(g_window.window));
-  for (int32_t a = 0; a < manager->GetAdapterCount(); ++a) {
-    const platform::d3d::Adapter* adapter = manager->GetAdapter(a);
+  for (int32_t a = 0; const platform::d3d::Adapter* adapter = GetMachineAdapter(a); ++a) {
     for (size_t o = 0; o < adapter->outputs.size(); ++o) {
       if (adapter->outputs[o].monitor != monitor) continue;
       const int32_t output = static_cast<int32_t>(o);
-      if (manager->Kind() == RendererKind::D3D11) {
+      if (d3d11) {
         if (a == settings->d3d11AdapterId && output == settings->d3d11OutputId) return;
         settings->d3d11AdapterId = a;
         settings->d3d11OutputId = output;
@@ -152,7 +148,7 @@ void OnMove() {
       }
       SaveSettings();
       PCConfigBase::SetAdapterForAllEditors(a, output);
-      if (manager->Kind() == RendererKind::D3D9) RecreateFlashTextures();
+      if (!d3d11) RecreateFlashTextures();
       return;
     }
   }
@@ -232,7 +228,7 @@ void ShowGameWindow() {
 
 DeviceParams DeviceParamsFor(const GraphicsSettings& settings) {
   const platform::Rect client = platform::GetWindowClientRect(GetGameWindow());
-  const bool d3d11 = GetRendererKind() == RendererKind::D3D11;
+  const bool d3d11 = GetRenderApiChoice() == kRenderApiChoiceD3D11;
   return DeviceParams{GetGameWindow(),
                       static_cast<uint16_t>(settings.fullscreen ? settings.fullscreenWidth : client.Width()),
                       static_cast<uint16_t>(settings.fullscreen ? settings.fullscreenHeight : client.Height()),
@@ -311,10 +307,10 @@ void OnWindowEvent(const platform::WindowEvent& event) {
       g_window.nonClientActive = active;
       RefreshCursorState();
       const GraphicsSettings* settings = Settings();
-      if (settings != nullptr && settings->IsExclusiveFullscreen() && GetRendererKind() == RendererKind::D3D11) {
+      if (settings != nullptr && settings->IsExclusiveFullscreen() && GetRenderApiChoice() == kRenderApiChoiceD3D11) {
         // The output is the swap chain's only while the game is in front.
         if (active) platform::SetWindowShowState(g_window.window, platform::ShowState::Normal);
-        if (DeviceManager* manager = GetDeviceManager()) manager->SetSwapChainFullscreen(active);
+        if (GetDeviceManager() != nullptr) GetWindowDevice().SetSwapChainFullscreen(active);
         if (!active) platform::SetWindowShowState(g_window.window, platform::ShowState::Minimized);
       }
       return;
@@ -441,8 +437,8 @@ void ApplyDisplaySettings() {
   if (settings == nullptr) return;
   const bool exclusive = settings->IsExclusiveFullscreen();
   if (exclusive) ApplyWindowMode();
-  if (DeviceManager* manager = GetDeviceManager(); manager != nullptr && manager->HasDevice()) {
-    DeviceParams params = manager->GetDeviceParams();
+  if (HasDevice()) {
+    DeviceParams params = GetWindowDevice().GetDeviceParams();
     params.fullscreen = settings->fullscreen;
     params.exclusiveFullscreen = settings->exclusiveFullscreen;
     params.refreshRate = settings->fullscreenRefreshRate;
@@ -450,10 +446,10 @@ void ApplyDisplaySettings() {
       params.width = settings->fullscreenWidth;
       params.height = settings->fullscreenHeight;
     }
-    manager->CreateDevice(params);
+    CreateRenderDevice(params);
   }
   if (!exclusive) ApplyWindowMode();
-  if (GetRendererKind() == RendererKind::D3D9) RecreateFlashTextures();
+  if (GetRenderApiChoice() == kRenderApiChoiceD3D9) RecreateFlashTextures();
 }
 
 bool IsWindowFrameless() { return g_window.window == 0 || !platform::IsWindowSizable(g_window.window); }
@@ -462,8 +458,7 @@ bool IsGameInBackground() {
   if (g_window.window == 0) return true;
   if (platform::GetWindowShowState(g_window.window) == platform::ShowState::Minimized) return true;
   if (!platform::HasWindowFocus(g_window.window)) return true;
-  const DeviceManager* manager = GetDeviceManager();
-  return manager != nullptr && manager->GetDeviceState() != kDeviceUsable;
+  return GetDeviceManager() != nullptr && GetWindowDevice().GetDeviceState() != kDeviceUsable;
 }
 
 void SetOverlayShown(bool shown) { g_window.overlayShown = shown; }

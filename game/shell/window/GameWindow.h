@@ -15,9 +15,9 @@
 
 #include <cstdint>
 
-#include "engine/render/DeviceManager.h"
 #include "game/shell/settings/GraphicsSettings.h"
 #include "game/shell/settings/WindowPlacement.h"
+#include "game/shell/window/WindowDevice.h"
 #include "platform/window/Desktop.h"
 #include "platform/window/SdlWindow.h"
 

@@ -5,6 +5,7 @@
 
 #include "engine/render/DeviceManager.h"
 #include "engine/world/frame/WindowResize.h"
+#include "game/shell/window/WindowDevice.h"
 
 namespace zyn {
 
@@ -16,13 +17,12 @@ class GameWindowRenderCore final : public WindowRenderCore {
  public:
   GameWindowRenderCore() { clipToTexture_.SetIdentity(); }
   int32_t BackEndWord() override {
-    const DeviceManager* manager = GetDeviceManager();
-    return manager != nullptr ? static_cast<int32_t>(manager->Kind()) : kDirect3D9;
+    const int32_t choice = GetRenderApiChoice();
+    return choice != kRenderApiChoiceNone ? choice : kDirect3D9;
   }
   void ResizeBackEnd(int32_t backEnd, uint32_t width, uint32_t height) override {
-    DeviceManager* manager = GetDeviceManager();
-    if (manager == nullptr || static_cast<int32_t>(manager->Kind()) != backEnd) return;
-    manager->ResizeBackBuffers(static_cast<uint16_t>(std::min(width, kLargestBackBufferSide)),
+    if (GetDeviceManager() == nullptr || GetRenderApiChoice() != backEnd) return;
+    GetWindowDevice().ResizeBackBuffers(static_cast<uint16_t>(std::min(width, kLargestBackBufferSide)),
                                static_cast<uint16_t>(std::min(height, kLargestBackBufferSide)));
   }
   Vector4& ScreenOffset() override { return screenOffset_; }

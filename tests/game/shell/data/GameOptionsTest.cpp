@@ -14,6 +14,7 @@
 #include "game/shell/save/SaveGameInfo.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "tests/game/shell/save/SaveTestSupport.h"
+#include "tests/game/shell/startup/RenderApiTestSupport.h"
 #include "tests/support/QuietServices.h"
 
 namespace zyn {
@@ -92,11 +93,11 @@ TEST_F(GameOptionsTest, BrightnessAndContrastGoToTheShellsSettings) {
   SetPCGameShell(previous);
 
   int32_t renderApi = kRenderApiAutomatic;
-  ASSERT_TRUE(ChooseRenderer(true, &renderApi));
-  ASSERT_EQ(GetRendererKind(), RendererKind::D3D11);
+  ASSERT_TRUE(::test::ChooseRenderApiAs(true, renderApi));
+  ASSERT_EQ(zyn::GetRenderApiChoice(), zyn::kRenderApiChoiceD3D11);
   SetGameOption(kOptionBrightness, 0.4f, true);  // without a shell, still the device manager's
-  EXPECT_EQ(GetDeviceManager()->GetBrightness(), 0.4f);
-  ReleaseRenderers();
+  EXPECT_EQ(GetDeviceManager()->GetSettings()->brightness, 0.4f);
+  zyn::StopRenderDeviceManagers();
 }
 
 TEST_F(GameOptionsTest, AppliedOptionsAreKeptInTheGameInformation) {

@@ -76,7 +76,7 @@ TEST_F(GraphicsSettingsTest, LowEndAdapterAloneGetsTheLowestPresetAndTheNearestS
     system.adapters[0].deviceId = c.device;
     if (c.adapters == 2) system.adapters.push_back(system.adapters[0]);
     int32_t api = 0;
-    ASSERT_TRUE(zyn::ChooseRenderer(true, &api));
+    ASSERT_TRUE(::test::ChooseRenderApiAs(true, api));
 
     zyn::GraphicsSettings settings;
     if (c.lowEnd) {
@@ -89,7 +89,7 @@ TEST_F(GraphicsSettingsTest, LowEndAdapterAloneGetsTheLowestPresetAndTheNearestS
       EXPECT_EQ(settings.DetectQualityPreset(), 1) << std::hex << c.device;
       EXPECT_EQ(settings.fullscreenWidth, 1920);
     }
-    zyn::ReleaseRenderers();
+    zyn::StopRenderDeviceManagers();
   }
 }
 
@@ -99,11 +99,11 @@ TEST_F(GraphicsSettingsTest, LowEndSizeMovesToTheNearestModeOffered) {
   system.adapters[0].deviceId = 0x0116;
   system.adapters[0].outputs[0].modes = {{1280, 720, {60}, false, false}, {1600, 900, {60}, false, false}};
   int32_t api = 0;
-  ASSERT_TRUE(zyn::ChooseRenderer(true, &api));
+  ASSERT_TRUE(::test::ChooseRenderApiAs(true, api));
   const zyn::GraphicsSettings settings;
   EXPECT_EQ(settings.fullscreenWidth, 1280);
   EXPECT_EQ(settings.fullscreenHeight, 720);
-  zyn::ReleaseRenderers();
+  zyn::StopRenderDeviceManagers();
 }
 
 }  // namespace

@@ -88,9 +88,9 @@ class PCConfigBaseTest : public ::testing::Test {
   void SetUp() override {
     ::test::UseStandardDesktop();
     int32_t api = 0;
-    ASSERT_TRUE(zyn::ChooseRenderer(true, &api));
+    ASSERT_TRUE(::test::ChooseRenderApiAs(true, api));
   }
-  void TearDown() override { zyn::ReleaseRenderers(); }
+  void TearDown() override { zyn::StopRenderDeviceManagers(); }
   static void SetFeatureLevel(uint32_t level) { platform::d3d::GetD3DSystem().adapters[0].featureLevel = level; }
 };
 

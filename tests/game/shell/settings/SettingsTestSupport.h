@@ -9,6 +9,7 @@
 #include "platform/d3d/D3DSystem.h"
 #include "platform/system/MessageBox.h"
 #include "platform/window/Desktop.h"
+#include "tests/game/shell/startup/RenderApiTestSupport.h"
 
 namespace test {
 
@@ -18,7 +19,7 @@ inline void UseStandardDesktop() {
   platform::SetMonitors(&monitor, 1);
   platform::SetWindowFrame({0, 0, 0, 0});
   platform::d3d::ResetD3DSystem();
-  zyn::ReleaseRenderers();
+  zyn::StopRenderDeviceManagers();
 }
 
 /// Catches message boxes for the scope of the object.

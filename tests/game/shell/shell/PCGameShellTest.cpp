@@ -13,8 +13,10 @@
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/startup/ShellTexts.h"
 #include "game/shell/tracker/MainTracker.h"
+#include "game/shell/window/WindowDevice.h"
 #include "game/ui/FlashManager.h"
 #include "platform/d3d/D3DSystem.h"
+#include "tests/game/shell/startup/RenderApiTestSupport.h"
 #include "tests/support/FakeCinematicHandler.h"
 #include "tests/support/RecordingSets.h"
 #include "tests/support/TempFolder.h"
@@ -273,11 +275,11 @@ class DeviceRecoveryTest : public PCGameShellTest {
  protected:
   void UseDevice(int32_t renderApi) {
     platform::d3d::ResetD3DSystem();
-    ASSERT_TRUE(ChooseRenderer(true, &renderApi));
+    ASSERT_TRUE(::test::ChooseRenderApiAs(true, renderApi));
     ASSERT_TRUE(CreateRenderDevice(DeviceParams{0, 1280, 720, 60, false, false, 0, 0}));
   }
   void TearDown() override {
-    ReleaseRenderers();
+    zyn::StopRenderDeviceManagers();
     platform::d3d::ResetD3DSystem();
     PCGameShellTest::TearDown();
   }
@@ -294,14 +296,14 @@ TEST_F(DeviceRecoveryTest, LostDirect3D9DeviceIsResetAndTheMarkedFlashTexturesRe
   unmarked.recreateOnReset = false;
   System().deviceLost = true;
   System().failedDeviceResets = 1;
-  EXPECT_EQ(GetDeviceManager()->GetDeviceState(), kDeviceLost);
+  EXPECT_EQ(GetWindowDevice().GetDeviceState(), kDeviceLost);
 
   EXPECT_TRUE(shell.ServiceStep(1.0f));  // the reset fails: still lost, nothing rebuilt
-  EXPECT_TRUE(GetDeviceManager()->IsDeviceLost());
+  EXPECT_TRUE(GetWindowDevice().IsDeviceLost());
   EXPECT_EQ(marked.rebuilds, 0);
   EXPECT_TRUE(shell.ServiceStep(1.0f));
-  EXPECT_FALSE(GetDeviceManager()->IsDeviceLost());
-  EXPECT_EQ(GetDeviceManager()->GetDeviceState(), kDeviceUsable);
+  EXPECT_FALSE(GetWindowDevice().IsDeviceLost());
+  EXPECT_EQ(GetWindowDevice().GetDeviceState(), kDeviceUsable);
   EXPECT_EQ(System().deviceResets, 1);
   EXPECT_EQ(marked.rebuilds, 1);
   EXPECT_EQ(unmarked.rebuilds, 0);
@@ -311,11 +313,11 @@ TEST_F(DeviceRecoveryTest, LostDirect3D9DeviceIsResetAndTheMarkedFlashTexturesRe
 
 TEST_F(DeviceRecoveryTest, Direct3D11IsNeverResetAsALostDevice) {
   UseDevice(kRenderApiD3D11);
-  ASSERT_EQ(GetDeviceManager()->Kind(), RendererKind::D3D11);
+  ASSERT_EQ(GetRenderApiChoice(), kRenderApiChoiceD3D11);
   CountingFlashTexture marked;
   System().deviceLost = true;
   EXPECT_TRUE(shell.ServiceStep(1.0f));
-  EXPECT_FALSE(GetDeviceManager()->IsDeviceLost());
+  EXPECT_FALSE(GetWindowDevice().IsDeviceLost());
   EXPECT_EQ(System().deviceResets, 0);
   EXPECT_EQ(marked.rebuilds, 0);
 }
@@ -367,13 +369,13 @@ TEST_F(DeviceRecoveryTest, RemovedDeviceWhilePausedAsksForSettingsAndRecreatesOr
     EXPECT_EQ(recovery, c.calls) << c.name;
     EXPECT_EQ(goesOn, !c.quits) << c.name;
     EXPECT_EQ(paused.IsQuitRequested(), c.quits) << c.name;
-    EXPECT_EQ(GetDeviceManager()->GetDeviceState() == kDeviceUsable && GetDeviceManager()->HasDevice(), !c.quits)
+    EXPECT_EQ(GetWindowDevice().GetDeviceState() == kDeviceUsable && GetWindowDevice().HasDevice(), !c.quits)
         << c.name;
     // Every confirmed dialog stored its settings.
     const bool saved = ::test::ReadFile(folder.Path() + "/vallorn/settings.ini").find("Graphics") != std::string::npos;
     EXPECT_EQ(saved, c.answers.front()) << c.name;
     std::filesystem::remove(folder.Path() + "/vallorn/settings.ini");
-    ReleaseRenderers();
+    zyn::StopRenderDeviceManagers();
   }
 }
 

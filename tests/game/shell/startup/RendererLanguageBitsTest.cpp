@@ -10,20 +10,21 @@
 
 namespace {
 
-using zyn::RendererKind;
+using zyn::kRenderApiChoiceD3D11;
+using zyn::kRenderApiChoiceD3D9;
 
 TEST(RendererLanguageBitsTest, OnlyTheBitOfTheBackEndInUseIsSet) {
   struct Case {
     uint32_t mask;
-    RendererKind kind;
+    int32_t choice;
     uint32_t expected;
   };
   const Case cases[] = {
-      {0x00000002, RendererKind::D3D9, 0x40000002},  {0x00000002, RendererKind::D3D11, 0x80000002},
-      {0xC0000001, RendererKind::D3D9, 0x40000001},  {0x40000001, RendererKind::D3D11, 0x80000001},
-      {0x3FFFFFFF, RendererKind::D3D11, 0xBFFFFFFF},
+      {0x00000002, kRenderApiChoiceD3D9, 0x40000002},  {0x00000002, kRenderApiChoiceD3D11, 0x80000002},
+      {0xC0000001, kRenderApiChoiceD3D9, 0x40000001},  {0x40000001, kRenderApiChoiceD3D11, 0x80000001},
+      {0x3FFFFFFF, kRenderApiChoiceD3D11, 0xBFFFFFFF},
   };
-  for (const Case& c : cases) EXPECT_EQ(zyn::WithRendererBit(c.mask, c.kind), c.expected) << std::hex << c.mask;
+  for (const Case& c : cases) EXPECT_EQ(zyn::WithRendererBit(c.mask, c.choice), c.expected) << std::hex << c.mask;
 }
 
 TEST(RendererLanguageBitsTest, SectionLoaderGetsBothMasksWithTheRendererBit) {
@@ -39,13 +40,13 @@ TEST(RendererLanguageBitsTest, SectionLoaderGetsBothMasksWithTheRendererBit) {
   for (const bool allowD3D11 : {false, true}) {
     SCOPED_TRACE(allowD3D11);
     int32_t api = 0;
-    ASSERT_TRUE(zyn::ChooseRenderer(allowD3D11, &api));
+    ASSERT_TRUE(::test::ChooseRenderApiAs(allowD3D11, api));
     zyn::SetResolveLanguage(0x80000004u, 0x80000001u);  // french text, english voice, a stale bit
     zyn::GiveSectionLoaderRendererMasks();
-    const uint32_t bit = zyn::GetRendererKind() == RendererKind::D3D11 ? 0x80000000u : 0x40000000u;
+    const uint32_t bit = zyn::GetRenderApiChoice() == zyn::kRenderApiChoiceD3D11 ? 0x80000000u : 0x40000000u;
     EXPECT_EQ(archive.GetLanguageMask(), 0x4u | bit);
     EXPECT_EQ(zyn::GetResolveVoiceMask(), 0x1u | bit);
-    zyn::ReleaseRenderers();
+    zyn::StopRenderDeviceManagers();
   }
   zyn::SetFileSystem(previous);
 }

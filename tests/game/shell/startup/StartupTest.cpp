@@ -8,6 +8,7 @@
 #include "game/shell/window/GameWindow.h"
 #include "platform/system/InstanceLock.h"
 #include "tests/game/shell/settings/SettingsTestSupport.h"
+#include "tests/game/shell/startup/RenderApiTestSupport.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -55,7 +56,7 @@ TEST(StartupTest, FailedDeviceShowsItsMessageAndACancelledDialogEndsTheLoop) {
   ASSERT_TRUE(platform::InitVideo());
   ::test::UseStandardDesktop();
   int32_t api = 0;
-  ASSERT_TRUE(zyn::ChooseRenderer(false, &api));
+  ASSERT_TRUE(::test::ChooseRenderApiAs(false, api));
   zyn::PCGameShell shell;
   zyn::SetPCGameShell(&shell);
   ::test::CaughtMessages caught;
@@ -67,7 +68,7 @@ TEST(StartupTest, FailedDeviceShowsItsMessageAndACancelledDialogEndsTheLoop) {
   EXPECT_NE(caught.Messages()[0].find("could not be created"), std::string::npos);
 
   EXPECT_TRUE(zyn::CreateWindowAndDevice());
-  EXPECT_TRUE(zyn::GetDeviceManager()->HasDevice());
+  EXPECT_TRUE(zyn::GetWindowDevice().HasDevice());
 
   // A timed benchmark answers the dialog at once and tries again.
   zyn::ResetGameWindowState();
@@ -78,7 +79,7 @@ TEST(StartupTest, FailedDeviceShowsItsMessageAndACancelledDialogEndsTheLoop) {
 
   zyn::ResetGameWindowState();
   zyn::SetPCGameShell(nullptr);
-  zyn::ReleaseRenderers();
+  zyn::StopRenderDeviceManagers();
 }
 
 TEST(StartupTest, CommandLineIsJoinedWithBlankArgumentsQuoted) {

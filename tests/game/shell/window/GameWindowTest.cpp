@@ -12,6 +12,7 @@
 #include "platform/d3d/D3DSystem.h"
 #include "platform/window/SdlWindow.h"
 #include "tests/game/shell/settings/SettingsTestSupport.h"
+#include "tests/game/shell/startup/RenderApiTestSupport.h"
 #include "tests/support/QuietServices.h"
 #include "tests/support/TempFolder.h"
 
@@ -23,7 +24,7 @@ class GameWindowTest : public ::testing::Test {
     ASSERT_TRUE(platform::InitVideo());
     ::test::UseStandardDesktop();
     int32_t api = 0;
-    ASSERT_TRUE(zyn::ChooseRenderer(true, &api));
+    ASSERT_TRUE(::test::ChooseRenderApiAs(true, api));
     zyn::SetPCGameShell(&shell_);
     shell_.GetSettings().fullscreen = false;
     ASSERT_TRUE(zyn::CreateGameWindow());
@@ -34,7 +35,7 @@ class GameWindowTest : public ::testing::Test {
   void TearDown() override {
     zyn::ResetGameWindowState();
     zyn::SetPCGameShell(nullptr);
-    zyn::ReleaseRenderers();
+    zyn::StopRenderDeviceManagers();
   }
   platform::WindowEvent Event(platform::WindowEventKind kind, const char* text = "") {
     platform::WindowEvent event{kind, window_, 0, 0, {}};
@@ -68,11 +69,11 @@ TEST_F(GameWindowTest, DisplayChangesRebuildFlashTexturesOnlyUnderDirect3D9) {
     void Recreate() override { ++rebuilds; }
     int rebuilds = 0;
   } texture;
-  ASSERT_EQ(zyn::GetRendererKind(), zyn::RendererKind::D3D11);
+  ASSERT_EQ(zyn::GetRenderApiChoice(), zyn::kRenderApiChoiceD3D11);
   zyn::ApplyDisplaySettings();
   EXPECT_EQ(texture.rebuilds, 0);
   int32_t api = zyn::kRenderApiD3D9;
-  ASSERT_TRUE(zyn::ChooseRenderer(true, &api));
+  ASSERT_TRUE(::test::ChooseRenderApiAs(true, api));
   zyn::ApplyDisplaySettings();
   EXPECT_EQ(texture.rebuilds, 1);
 }
@@ -124,11 +125,11 @@ TEST_F(GameWindowTest, MenusThatAskTakeTheCloseOverAndSeeAltEnter) {
 // Direct3D 11 in exclusive full screen: the swap chain holds the output only while the
 // game is in front.
 TEST_F(GameWindowTest, ActivationInExclusiveFullScreenTellsTheSwapChain) {
-  ASSERT_EQ(zyn::GetRendererKind(), zyn::RendererKind::D3D11);
+  ASSERT_EQ(zyn::GetRenderApiChoice(), zyn::kRenderApiChoiceD3D11);
   shell_.GetSettings().fullscreen = true;
   shell_.GetSettings().exclusiveFullscreen = true;
   ASSERT_TRUE(zyn::CreateRenderDevice(zyn::DeviceParamsFor(shell_.GetSettings())));
-  zyn::DeviceManager* manager = zyn::GetDeviceManager();
+  zyn::WindowDevice* manager = &zyn::GetWindowDevice();
   zyn::OnWindowEvent(Event(platform::WindowEventKind::FocusGained));
   EXPECT_TRUE(manager->IsSwapChainFullscreen());
   zyn::OnWindowEvent(Event(platform::WindowEventKind::FocusLost));
@@ -177,7 +178,7 @@ TEST_F(GameWindowTest, ASizeChangeResizesTheBackEndToTheClientSize) {
   zyn::PumpWindowMessages();
   zyn::OnWindowEvent(Event(platform::WindowEventKind::Resized));
   zyn::PumpWindowMessages();
-  const zyn::DeviceParams& params = zyn::GetDeviceManager()->GetDeviceParams();
+  const zyn::DeviceParams& params = zyn::GetWindowDevice().GetDeviceParams();
   EXPECT_EQ(params.width, 800);
   EXPECT_EQ(params.height, 450);
 }
@@ -196,7 +197,7 @@ TEST_F(GameWindowTest, MovingOntoAnyOutputOfAnotherAdapterChoosesItUnderDirect3D
   adapters[0].outputs.resize(1);
   adapters[1].outputs.erase(adapters[1].outputs.begin());
   int32_t api = zyn::kRenderApiD3D9;
-  ASSERT_TRUE(zyn::ChooseRenderer(true, &api));
+  ASSERT_TRUE(::test::ChooseRenderApiAs(true, api));
   ASSERT_TRUE(zyn::CreateRenderDevice(zyn::DeviceParamsFor(shell_.GetSettings())));
   shell_.GetSettings().adapterId = 0;
   platform::SetWindowClientRect(window_, {4000, 100, 4800, 550});  // on monitor 3
@@ -289,17 +290,17 @@ TEST_F(GameWindowTest, AspectSettingWinsOverTheWindowAndWindowedSizesLetterbox) 
   ASSERT_TRUE(zyn::CreateRenderDevice(zyn::DeviceParams{window_, 1024, 1024, 60, false, false, 0, 0}));
   shell_.GetSettings().aspectRatio = zyn::kAspect16x9;
   EXPECT_NEAR(shell_.GetAspectRatio(), 1.7778f, 1e-4f);
-  EXPECT_FALSE(zyn::GetDeviceManager()->IsLetterboxEnabled());
+  EXPECT_FALSE(zyn::GetWindowDevice().IsLetterboxEnabled());
   EXPECT_TRUE(shell_.IsWidescreen());
 
-  zyn::GetDeviceManager()->SetLetterboxEnabled(true);
+  zyn::GetWindowDevice().SetLetterboxEnabled(true);
   shell_.GetSettings().aspectRatio = 0;
   platform::SetWindowClientRect(window_, platform::Rect{0, 0, 1024, 1024});
   shell_.ResetAspect();
   // 531 x 299 mm over 1920 x 1080 pixels: pixels are very nearly square.
   EXPECT_NEAR(shell_.GetPhysicalAspect(), 1.0f, 0.01f);
   EXPECT_NEAR(shell_.GetAspectRatio(), 16.0f / 9.0f, 0.02f);
-  EXPECT_EQ(zyn::GetDeviceManager()->GetViewport().y, 224);
+  EXPECT_EQ(zyn::GetWindowDevice().GetViewport().y, 224);
 }
 
 }  // namespace
