@@ -1,0 +1,93 @@
+#include "net/kit/calls/CallContext.h"
+
+#include "net/kit/errors/LastError.h"
+#include "net/kit/errors/ResultCodes.h"
+
+namespace Corvane {
+
+CallContext::~CallContext() {
+  if (state_ == kCallInProgress) Cancel(kCancelled);
+  DropCancelHandler();
+}
+
+bool CallContext::AreFlagsValid() const { return !HasFlags(kUnreliable) || HasFlags(kOneWay); }
+
+void CallContext::RegisterCallback(CompletionFunction function, void* argument, bool atBack) {
+  const Completion entry{function, argument};
+  if (atBack) {
+    callbacks_.push_back(entry);
+  } else {
+    callbacks_.insert(callbacks_.begin(), entry);
+  }
+}
+
+void CallContext::SetCancelHandler(CallbackRoot* handler) {
+  if (handler != cancelHandler_) DropCancelHandler();
+  cancelHandler_ = handler;
+}
+
+void CallContext::DropCancelHandler() {
+  delete cancelHandler_;
+  cancelHandler_ = nullptr;
+}
+
+bool CallContext::Start() {
+  if (state_ == kCallInProgress) return false;
+  if (IsTerminal(state_)) Reset();
+  SetState(kCallInProgress, Result(), false);
+  return true;
+}
+
+bool CallContext::Reset() {
+  if (state_ == kCallInProgress) {
+    SignalErrorCode(kErrorInvalidOperation);
+    return false;
+  }
+  if (state_ == kIdle) return true;
+  SetState(kIdle, Result(), false);
+  deadline_ = 0;
+  callbacks_.clear();
+  DropCancelHandler();
+  return true;
+}
+
+bool CallContext::IsAllowedChange(State from, State to) {
+  if (from == kIdle) return to == kCallInProgress;
+  if (from == kCallInProgress) return IsTerminal(to);
+  return IsTerminal(from) && to == kIdle;
+}
+
+bool CallContext::Cancel(State state) {
+  if (IsTerminal(state_)) return true;
+  if (state_ != kCallInProgress || cancelHandler_ == nullptr || !IsAllowedChange(state_, state)) return false;
+  SetState(state, Result(), false);
+  cancelHandler_->Invoke();
+  return true;
+}
+
+void CallContext::SetState(State state, const Result& outcome, bool storeOutcome) {
+  if (state == kIdle) outcome_ = Result();
+  OnStateChange(state, outcome, storeOutcome);
+  state_ = state;
+  if (storeOutcome) outcome_ = outcome;
+  if (!IsTerminal(state)) return;
+  // A callback may register more or start the call again: walk a copy.
+  const std::vector<Completion> callbacks = callbacks_;
+  for (const Completion& callback : callbacks) callback.function(this, callback.argument);
+  OnCompletion();
+  if (HasFlags(kReleaseOnCompletion)) Release();
+}
+
+void InvokeAndDeleteCallback(CallContext* /*context*/, void* callback) {
+  auto* object = static_cast<CallbackRoot*>(callback);
+  object->Invoke();
+  delete object;
+}
+
+void InvokeOnSuccessAndDeleteCallback(CallContext* context, void* callback) {
+  auto* object = static_cast<CallbackRoot*>(callback);
+  if (context->GetState() == CallContext::kSucceeded) object->Invoke();
+  delete object;
+}
+
+}  // namespace Corvane
