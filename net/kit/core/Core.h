@@ -1,0 +1,47 @@
+#pragma once
+// The kit's core for the current instance: it owns the scheduler and stands in slot 3 of
+// the instance context. Users share it by reference.
+//
+//   Corvane::Core* core = Corvane::Core::Acquire();   // made with its scheduler if none
+//   core->GetScheduler()->Queue(job);
+//   ...
+//   Corvane::Core::ReleaseInstance();                 // the last release destroys it
+//
+// Building it decides the locking mode: locks are used exactly when ThreadSafetyEnabled
+// is on, which a scheduler thread forces; with SchedulerThreadEnabled one worker starts.
+
+#include <cstdint>
+
+#include "net/kit/instances/InstanceControl.h"
+#include "net/kit/jobs/Scheduler.h"
+#include "net/kit/memory/RefCountedObject.h"
+
+namespace Corvane {
+
+class Core : public RefCountedObject {
+ public:
+  /// The instance slot the core stands in.
+  static constexpr uint32_t kSlot = 3;
+  /// The scheduler's first lock level.
+  static constexpr uint32_t kSchedulerLockLevel = 8;
+
+  /// Under the instance lock: the registered core with a new reference, or a new one.
+  static Core* Acquire();
+  /// Under the instance lock: drops one reference of the registered core.
+  static void ReleaseInstance();
+  /// The registered core (null when none), without a new reference.
+  static Core* GetInstance();
+  /// Cores alive now.
+  static uint32_t GetLiveCount();
+
+  Scheduler* GetScheduler() const { return scheduler_; }
+
+ private:
+  Core();
+  ~Core() override;
+
+  PseudoSingleton registration_{kSlot};
+  Scheduler* scheduler_ = nullptr;
+};
+
+}  // namespace Corvane
