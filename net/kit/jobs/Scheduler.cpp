@@ -205,6 +205,9 @@ void Scheduler::ExecuteJob(Job* job, Time deadline) {
 
 void Scheduler::ProcessJobs(Time deadline) {
   PromoteDueJobs();
+  // One reading per job: each job's time runs from the end of the one before (its pop
+  // and locks included).
+  Stopwatch watch;
   for (;;) {
     Job* current = nullptr;
     {
@@ -219,7 +222,6 @@ void Scheduler::ProcessJobs(Time deadline) {
     }
     bool lastPass = false;
     if (current != nullptr) {
-      Stopwatch watch;
       const bool instanceLock = current->NeedsInstanceLock();
       if (instanceLock) GetInstanceLock().Enter();
       executionLock_.Enter();
@@ -232,7 +234,7 @@ void Scheduler::ProcessJobs(Time deadline) {
       current->Release();  // the running reference
       executionLock_.Leave();
       if (instanceLock) GetInstanceLock().Leave();
-      jobProcessing_.Add(watch.Elapsed(false));
+      jobProcessing_.Add(watch.Elapsed(true));
     } else {
       lastPass = !PromoteDueJobs();
     }
