@@ -1,6 +1,7 @@
 #include "net/kit/core/Core.h"
 
 #include "net/kit/core/CoreSettings.h"
+#include "net/kit/threads/SpinTest.h"
 #include "net/kit/threads/ThreadedMode.h"
 
 namespace Corvane {
@@ -19,10 +20,24 @@ Core::Core() {
   ++gLiveCores;
   registration_.SetObject(this);
   scheduler_ = new Scheduler(kSchedulerLockLevel, nullptr);
-  if (scheduler_ != nullptr && IsSchedulerThreadEnabled()) scheduler_->GetWorkerThreads()->Start(kSchedulerWorkerCount);
+  if (scheduler_ == nullptr) return;
+  if (IsSchedulerThreadEnabled()) scheduler_->GetWorkerThreads()->Start(kSchedulerWorkerCount);
+  components_ = new SystemComponents;
+  if (components_ == nullptr || components_->GetCoreGroup() == nullptr) return;
+  ScopedCS hold(scheduler_->GetExecutionLock());
+  components_->GetCoreGroup()->Initialize();
 }
 
 Core::~Core() {
+  if (components_ != nullptr && scheduler_ != nullptr) {
+    {
+      ScopedCS hold(scheduler_->GetExecutionLock());
+      components_->Terminate();
+    }
+    components_->TestState(SpinTest::kNoTimeout);
+  }
+  if (components_ != nullptr) components_->Release();
+  components_ = nullptr;
   delete scheduler_;
   scheduler_ = nullptr;
   --gLiveCores;

@@ -1,6 +1,7 @@
 #pragma once
-// The kit's core for the current instance: it owns the scheduler and stands in slot 3 of
-// the instance context. Users share it by reference.
+// The kit's core for the current instance: it owns the scheduler and the root of the
+// kit's components, and stands in slot 3 of the instance context. Users share it by
+// reference.
 //
 //   Corvane::Core* core = Corvane::Core::Acquire();   // made with its scheduler if none
 //   core->GetScheduler()->Queue(job);
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 
+#include "net/kit/components/SystemComponent.h"
 #include "net/kit/instances/InstanceControl.h"
 #include "net/kit/jobs/Scheduler.h"
 #include "net/kit/memory/RefCountedObject.h"
@@ -35,6 +37,8 @@ class Core : public RefCountedObject {
   static uint32_t GetLiveCount();
 
   Scheduler* GetScheduler() const { return scheduler_; }
+  /// The root of the kit's components, with its "Core" group.
+  SystemComponents* GetSystemComponents() const { return components_; }
 
  private:
   Core();
@@ -42,6 +46,7 @@ class Core : public RefCountedObject {
 
   PseudoSingleton registration_{kSlot};
   Scheduler* scheduler_ = nullptr;
+  SystemComponents* components_ = nullptr;
 };
 
 }  // namespace Corvane

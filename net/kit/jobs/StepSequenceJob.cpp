@@ -1,9 +1,14 @@
 #include "net/kit/jobs/StepSequenceJob.h"
 
 #include "net/kit/calls/CallContext.h"
+#include "net/kit/components/SystemComponent.h"
 #include "net/kit/time/KitClock.h"
 
 namespace Corvane {
+
+namespace {
+constexpr uint32_t kTerminationRetryMs = 50;
+}  // namespace
 
 void StepSequenceJob::Execute() {
   for (;;) {
@@ -18,6 +23,14 @@ void StepSequenceJob::Execute() {
 void StepSequenceJob::SetNextStep(const Step& step) {
   stepStart_ = GetKitTimeNow();
   step_ = step;
+}
+
+void StepSequenceJob::TerminateGroupThen(SystemComponentGroup* group, const Step& step) {
+  if (group->Terminate() == SystemComponent::kTerminated) {
+    SetNextStep(step);
+  } else {
+    Delay(kTerminationRetryMs);
+  }
 }
 
 void StepSequenceJob::ContinueWhenDone(CallContext* context, const Step& step) {
