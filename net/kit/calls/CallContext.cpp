@@ -1,9 +1,28 @@
 #include "net/kit/calls/CallContext.h"
 
+#include "net/kit/core/Core.h"
 #include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
+#include "net/kit/threads/SpinTest.h"
 
 namespace Corvane {
+
+namespace {
+
+constexpr uint32_t kWaitStepMs = 10;
+
+Scheduler* CurrentKitScheduler() {
+  Core* core = Core::GetInstance();
+  return core != nullptr ? core->GetScheduler() : nullptr;
+}
+
+// One step of a wait: the scheduler runs its jobs when the kit has no thread of its own
+// for it; the spin test's sleep paces the steps.
+void WaitStep(Scheduler* scheduler) {
+  if (scheduler != nullptr && !scheduler->HasRunningWorkers()) Scheduler::DispatchCurrent(static_cast<int32_t>(kWaitStepMs));
+}
+
+}  // namespace
 
 CallContext::~CallContext() {
   if (state_ == kCallInProgress) Cancel(kCancelled);
@@ -76,6 +95,30 @@ void CallContext::SetState(State state, const Result& outcome, bool storeOutcome
   for (const Completion& callback : callbacks) callback.function(this, callback.argument);
   OnCompletion();
   if (HasFlags(kReleaseOnCompletion)) Release();
+}
+
+bool CallContext::Wait(uint32_t timeoutMs) {
+  if (state_ != kCallInProgress) return IsTerminal(state_);
+  if (timeoutMs == 0) return false;  // a poll: no step, no sleep
+  Scheduler* scheduler = CurrentKitScheduler();
+  const bool dispatching = scheduler != nullptr && scheduler->IsDispatchingThread();
+  const bool mustNotBlock = scheduler == nullptr || !scheduler->HasRunningWorkers() || dispatching;
+  SpinTest spin(kWaitStepMs, timeoutMs);
+  spin.SetFailMode();
+  if (mustNotBlock) {
+    if (dispatching) {
+      SignalErrorCode(kErrorInvalidWait);
+      return false;
+    }
+    for (;;) {
+      if (Wait(0)) return true;
+      WaitStep(scheduler);
+      if (Wait(0)) return true;
+      if (!spin.Check(__FILE__, __LINE__, "CallContext::Wait")) return false;  // 0xE000000C recorded
+    }
+  }
+  while (state_ == kCallInProgress && spin.Check(__FILE__, __LINE__, "CallContext::Wait")) WaitStep(scheduler);
+  return IsTerminal(state_);
 }
 
 void InvokeAndDeleteCallback(CallContext* /*context*/, void* callback) {

@@ -71,6 +71,13 @@ class CallContext : public RefCountedObject {
   void SetOutcome(const Result& outcome) { SetState(outcome.IsSuccess() ? kSucceeded : kFailed, outcome, true); }
   void SetStateOnly(State state) { SetState(state, Result(), false); }
 
+  /// Waits up to `timeoutMs` (kWaitForever: no limit) for a terminal state; true when
+  /// the call has ended. Without a scheduler thread of the kit's own the wait runs the
+  /// scheduler itself, so a wait from inside a dispatch fails at once (0xE000001A); a
+  /// wait that runs out records 0xE000000C.
+  bool Wait(uint32_t timeoutMs);
+  static constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
+
   const Result& GetOutcome() const { return outcome_; }
   /// The kit time after which the call expires (0: none).
   void SetDeadline(uint64_t time) { deadline_ = time; }

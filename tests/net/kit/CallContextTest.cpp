@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "net/kit/errors/LastError.h"
+#include "net/kit/core/Core.h"
+#include "net/kit/core/CoreSettings.h"
 #include "net/kit/errors/ResultCodes.h"
+#include "net/kit/jobs/Job.h"
+#include "net/kit/threads/ThreadedMode.h"
 
 namespace {
 
@@ -117,6 +121,60 @@ TEST(KitCallContext, DestroyingACallInProgressCancelsIt) {
     context.RegisterCallback(&Journal::First, &journal, true);
   }
   EXPECT_EQ(journal.notes, (std::vector<int>{104, 4}));
+}
+
+// A job that completes a call when it runs, or waits for it from inside the dispatch.
+class CallJob : public Corvane::Job {
+ public:
+  CallJob(CallContext& context, bool waitInside) : context_(context), waitInside_(waitInside) {}
+  void Execute() override {
+    if (waitInside_) {
+      Corvane::SignalErrorCode(0);
+      waited = context_.Wait(100);
+      error = Corvane::GetLastErrorCode();
+    } else if (++runs < 3) {
+      Delay(5);
+    } else {
+      context_.SetSuccess(Result(Corvane::kOutcomeSuccess));
+    }
+  }
+  int runs = 0;
+  bool waited = true;
+  uint32_t error = 0;
+
+ private:
+  CallContext& context_;
+  bool waitInside_;
+};
+
+TEST(KitCallContextWait, AWaitDrivesTheSchedulerWhenTheKitHasNoThreadOfItsOwn) {
+  Corvane::SetSchedulerThreadEnabled(false);
+  Corvane::SetThreadSafetyEnabled(false);
+  Corvane::Core* core = Corvane::Core::Acquire();
+  CallContext context;
+  EXPECT_FALSE(context.Wait(50));  // idle: not ended
+  ASSERT_TRUE(context.Start());
+  EXPECT_FALSE(context.Wait(0));  // a poll
+  auto* inside = new CallJob(context, true);
+  inside->AddRef();
+  core->GetScheduler()->Queue(inside);
+  core->GetScheduler()->Queue(new CallJob(context, false));
+  EXPECT_TRUE(context.Wait(CallContext::kWaitForever));
+  EXPECT_EQ(context.GetState(), CallContext::kSucceeded);
+  EXPECT_FALSE(inside->waited);
+  EXPECT_EQ(inside->error, Corvane::kErrorInvalidWait);
+  inside->Release();
+
+  CallContext never;
+  never.Start();
+  Corvane::SignalErrorCode(0);
+  EXPECT_FALSE(never.Wait(30));
+  EXPECT_EQ(Corvane::GetLastErrorCode(), Corvane::kErrorTimeout);
+  never.SetFailure(Result(Corvane::kOutcomeErrorCallTimeout));
+  Corvane::Core::ReleaseInstance();
+  Corvane::SetSchedulerThreadEnabled(true);
+  Corvane::SetThreadSafetyEnabled(true);
+  Corvane::SetThreadedMode(true);
 }
 
 }  // namespace

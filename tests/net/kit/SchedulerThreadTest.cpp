@@ -3,6 +3,7 @@
 #include <atomic>
 #include <thread>
 
+#include "net/kit/calls/CallContext.h"
 #include "net/kit/core/Core.h"
 #include "net/kit/core/CoreSettings.h"
 #include "net/kit/jobs/Scheduler.h"
@@ -53,6 +54,27 @@ TEST(KitSchedulerThreads, ASchedulerThreadRunsTheCoresJobsAndForcesLocksOn) {
   Corvane::Core::ReleaseInstance();  // stops and joins the worker
   EXPECT_EQ(Corvane::Core::GetLiveCount(), 0u);
   job->Release();
+}
+
+struct CompletingJob : Corvane::Job {
+  explicit CompletingJob(Corvane::CallContext& context) : context(context) {}
+  void Execute() override {
+    if (++runs < 3) return Delay(10);
+    context.SetSuccess(Corvane::Result(Corvane::kOutcomeSuccess));
+  }
+  Corvane::CallContext& context;
+  int runs = 0;
+};
+
+TEST(KitSchedulerThreads, AThreadThatDoesNotDispatchWaitsForTheWorkerToEndTheCall) {
+  Corvane::SetSchedulerThreadEnabled(true);
+  Corvane::Core* core = Corvane::Core::Acquire();
+  Corvane::CallContext context;
+  ASSERT_TRUE(context.Start());
+  core->GetScheduler()->Queue(new CompletingJob(context));
+  EXPECT_TRUE(context.Wait(10000));
+  EXPECT_EQ(context.GetState(), Corvane::CallContext::kSucceeded);
+  Corvane::Core::ReleaseInstance();
 }
 
 }  // namespace
