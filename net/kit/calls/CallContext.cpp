@@ -25,7 +25,7 @@ void WaitStep(Scheduler* scheduler) {
 }  // namespace
 
 CallContext::~CallContext() {
-  if (state_ == kCallInProgress) Cancel(kCancelled);
+  if (GetState() == kCallInProgress) Cancel(kCancelled);
   DropCancelHandler();
 }
 
@@ -51,18 +51,18 @@ void CallContext::DropCancelHandler() {
 }
 
 bool CallContext::Start() {
-  if (state_ == kCallInProgress) return false;
-  if (IsTerminal(state_)) Reset();
+  if (GetState() == kCallInProgress) return false;
+  if (IsTerminal(GetState())) Reset();
   SetState(kCallInProgress, Result(), false);
   return true;
 }
 
 bool CallContext::Reset() {
-  if (state_ == kCallInProgress) {
+  if (GetState() == kCallInProgress) {
     SignalErrorCode(kErrorInvalidOperation);
     return false;
   }
-  if (state_ == kIdle) return true;
+  if (GetState() == kIdle) return true;
   SetState(kIdle, Result(), false);
   deadline_ = 0;
   callbacks_.clear();
@@ -77,18 +77,25 @@ bool CallContext::IsAllowedChange(State from, State to) {
 }
 
 bool CallContext::Cancel(State state) {
-  if (IsTerminal(state_)) return true;
-  if (state_ != kCallInProgress || cancelHandler_ == nullptr || !IsAllowedChange(state_, state)) return false;
+  if (IsTerminal(GetState())) return true;
+  if (GetState() != kCallInProgress || cancelHandler_ == nullptr || !IsAllowedChange(GetState(), state)) return false;
   SetState(state, Result(), false);
   cancelHandler_->Invoke();
   return true;
 }
 
 void CallContext::SetState(State state, const Result& outcome, bool storeOutcome) {
-  if (state == kIdle) outcome_ = Result();
-  OnStateChange(state, outcome, storeOutcome);
-  state_ = state;
-  if (storeOutcome) outcome_ = outcome;
+  {
+    // The store lock: the scheduler's execution lock, when there is a core.
+    Scheduler* scheduler = CurrentKitScheduler();
+    CriticalSection* lock = scheduler != nullptr ? &scheduler->GetExecutionLock() : nullptr;
+    if (lock != nullptr) lock->Enter();
+    if (state == kIdle) outcome_ = Result();
+    OnStateChange(state, outcome, storeOutcome);
+    if (storeOutcome) outcome_ = outcome;
+    state_.store(state, std::memory_order_release);
+    if (lock != nullptr) lock->Leave();
+  }
   if (!IsTerminal(state)) return;
   // A callback may register more or start the call again: walk a copy.
   const std::vector<Completion> callbacks = callbacks_;
@@ -98,7 +105,7 @@ void CallContext::SetState(State state, const Result& outcome, bool storeOutcome
 }
 
 bool CallContext::Wait(uint32_t timeoutMs) {
-  if (state_ != kCallInProgress) return IsTerminal(state_);
+  if (GetState() != kCallInProgress) return IsTerminal(GetState());
   if (timeoutMs == 0) return false;  // a poll: no step, no sleep
   Scheduler* scheduler = CurrentKitScheduler();
   const bool dispatching = scheduler != nullptr && scheduler->IsDispatchingThread();
@@ -117,8 +124,8 @@ bool CallContext::Wait(uint32_t timeoutMs) {
       if (!spin.Check(__FILE__, __LINE__, "CallContext::Wait")) return false;  // 0xE000000C recorded
     }
   }
-  while (state_ == kCallInProgress && spin.Check(__FILE__, __LINE__, "CallContext::Wait")) WaitStep(scheduler);
-  return IsTerminal(state_);
+  while (GetState() == kCallInProgress && spin.Check(__FILE__, __LINE__, "CallContext::Wait")) WaitStep(scheduler);
+  return IsTerminal(GetState());
 }
 
 void InvokeAndDeleteCallback(CallContext* /*context*/, void* callback) {

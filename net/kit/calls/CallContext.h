@@ -11,6 +11,7 @@
 // States: Idle -> CallInProgress -> Succeeded, Failed or Cancelled -> Idle (Reset, or
 // Start again, which drops the callbacks and the cancel handler).
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -40,7 +41,7 @@ class CallContext : public RefCountedObject {
   CallContext& operator=(const CallContext&) = delete;
 
   static bool IsTerminal(uint32_t state) { return state >= kSucceeded && state <= kCancelled; }
-  State GetState() const { return state_; }
+  State GetState() const { return state_.load(std::memory_order_acquire); }
 
   void AddFlags(uint32_t mask) { flags_ |= mask; }
   void ClearFlags(uint32_t mask) { flags_ &= ~mask; }
@@ -99,7 +100,9 @@ class CallContext : public RefCountedObject {
   void DropCancelHandler();
 
   uint32_t flags_ = 0;
-  State state_ = kIdle;
+  // Written under the store lock; waiters on other threads poll it without the lock:
+  // release/acquire makes the outcome stored before it visible with it.
+  std::atomic<State> state_{kIdle};
   std::vector<Completion> callbacks_;
   Result outcome_;
   CallbackRoot* cancelHandler_ = nullptr;

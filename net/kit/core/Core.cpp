@@ -1,5 +1,7 @@
 #include "net/kit/core/Core.h"
 
+#include <atomic>
+
 #include "net/kit/core/CoreSettings.h"
 #include "net/kit/threads/SpinTest.h"
 #include "net/kit/threads/ThreadedMode.h"
@@ -10,6 +12,9 @@ namespace {
 constexpr uint32_t kSchedulerWorkerCount = 1;
 // Changed under the instance lock.
 uint32_t gLiveCores = 0;
+// The registered core, read without the instance lock: code that runs under the
+// scheduler's execution lock looks it up, and the instance lock comes before that one.
+std::atomic<Core*> gRegisteredCore{nullptr};
 }  // namespace
 
 Core::Core() {
@@ -19,6 +24,7 @@ Core::Core() {
   SetThreadedMode(IsThreadSafetyEnabled());
   ++gLiveCores;
   registration_.SetObject(this);
+  gRegisteredCore.store(this, std::memory_order_release);
   scheduler_ = new Scheduler(kSchedulerLockLevel, nullptr);
   if (scheduler_ == nullptr) return;
   if (IsSchedulerThreadEnabled()) scheduler_->GetWorkerThreads()->Start(kSchedulerWorkerCount);
@@ -38,8 +44,12 @@ Core::~Core() {
   }
   if (components_ != nullptr) components_->Release();
   components_ = nullptr;
-  delete scheduler_;
+  // The worker stops first; then nothing else reaches the scheduler while it goes.
+  if (scheduler_ != nullptr && scheduler_->GetWorkerThreads() != nullptr) scheduler_->GetWorkerThreads()->Stop();
+  Scheduler* scheduler = scheduler_;
   scheduler_ = nullptr;
+  delete scheduler;
+  gRegisteredCore.store(nullptr, std::memory_order_release);
   --gLiveCores;
 }
 
@@ -58,10 +68,7 @@ void Core::ReleaseInstance() {
   if (Core* core = GetInstance()) core->Release();
 }
 
-Core* Core::GetInstance() {
-  InstanceControl* control = InstanceControl::GetInstance(kSlot, 0);
-  return control != nullptr ? static_cast<Core*>(control->GetObject()) : nullptr;
-}
+Core* Core::GetInstance() { return gRegisteredCore.load(std::memory_order_acquire); }
 
 uint32_t Core::GetLiveCount() { return gLiveCores; }
 
