@@ -86,9 +86,8 @@ bool CallContext::Cancel(State state) {
 
 void CallContext::SetState(State state, const Result& outcome, bool storeOutcome) {
   {
-    // The store lock: the scheduler's execution lock, when there is a core.
-    Scheduler* scheduler = CurrentKitScheduler();
-    CriticalSection* lock = scheduler != nullptr ? &scheduler->GetExecutionLock() : nullptr;
+    // The store lock: the kit's main lock, when there is a core.
+    CriticalSection* lock = Core::GetMainLock();
     if (lock != nullptr) lock->Enter();
     if (state == kIdle) outcome_ = Result();
     OnStateChange(state, outcome, storeOutcome);

@@ -70,6 +70,11 @@ void Core::ReleaseInstance() {
 
 Core* Core::GetInstance() { return gRegisteredCore.load(std::memory_order_acquire); }
 
+CriticalSection* Core::GetMainLock() {
+  Core* core = GetInstance();
+  return core != nullptr && core->scheduler_ != nullptr ? &core->scheduler_->GetExecutionLock() : nullptr;
+}
+
 uint32_t Core::GetLiveCount() { return gLiveCores; }
 
 }  // namespace Corvane

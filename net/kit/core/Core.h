@@ -33,6 +33,9 @@ class Core : public RefCountedObject {
   static void ReleaseInstance();
   /// The registered core (null when none), without a new reference.
   static Core* GetInstance();
+  /// The kit's main lock: the scheduler's execution lock of the registered core (null
+  /// without a core).
+  static CriticalSection* GetMainLock();
   /// Cores alive now.
   static uint32_t GetLiveCount();
 

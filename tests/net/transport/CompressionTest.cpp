@@ -7,16 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/net/transport/BufferBytes.h"
+
 namespace {
 
 using Corvane::Buffer;
-
-void Fill(Buffer& buffer, const std::vector<uint8_t>& bytes) {
-  buffer.Clear();
-  if (!bytes.empty()) buffer.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
-}
-
-std::vector<uint8_t> Bytes(Buffer& buffer) { return {buffer.GetData(), buffer.GetData() + buffer.GetLength()}; }
+using transport_test::Bytes;
+using transport_test::Fill;
 
 std::vector<uint8_t> RandomBytes(size_t n, uint32_t seed) {
   std::mt19937 random(seed);
