@@ -1,11 +1,14 @@
 // The kit's codecs on 900-byte payloads beside the well-known libraries in the same run:
 // the compression adapter (compress and decompress) beside zlib's compress2/uncompress,
-// MD5 and HMAC-MD5 beside OpenSSL's. Payloads: text-like, repetitive and random.
+// MD5, HMAC-MD5 and RC4 (keyed afresh per payload, as the kit runs it) beside OpenSSL's. Payloads: text-like, repetitive and random.
 // Counters: bytes in and out per round trip, and round_trips_equal (1 when every output
 // decompressed to its input, or every digest equalled OpenSSL's).
 #include <benchmark/benchmark.h>
+// OpenSSL's own RC4 is the baseline; its low-level interface is marked deprecated.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
+#include <openssl/rc4.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "net/kit/streams/Buffer.h"
+#include "net/transport/ciphers/RC4Encryption.h"
 #include "net/transport/compression/ZLibCompression.h"
 #include "net/transport/digests/HMACChecksum.h"
 #include "net/transport/digests/MD5Checksum.h"
@@ -135,12 +139,56 @@ void BM_OpenSSLDigest(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kPayload));
 }
 
+void BM_KitRC4(benchmark::State& state) {
+  const std::vector<uint8_t> payload = MakePayload(2);
+  Corvane::RC4Encryption rc4;
+  rc4.SetKey(Corvane::Key(kKey, sizeof(kKey)));
+  Corvane::Buffer buffer(kPayload);
+  buffer.Write(payload.data(), kPayload);
+  // The reference key stream's output, from OpenSSL.
+  std::vector<uint8_t> expected(kPayload);
+  RC4_KEY key;
+  RC4_set_key(&key, sizeof(kKey), kKey);
+  RC4(&key, kPayload, payload.data(), expected.data());
+  rc4.Encrypt(buffer);
+  const bool equal = std::memcmp(buffer.GetData(), expected.data(), kPayload) == 0;
+  for (auto _ : state) {
+    rc4.Encrypt(buffer);
+    benchmark::DoNotOptimize(buffer.GetData());
+  }
+  state.counters["bytes_in"] = kPayload;
+  state.counters["bytes_out"] = kPayload;
+  state.counters["round_trips_equal"] = equal ? 1 : 0;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kPayload));
+}
+
+void BM_OpenSSLRC4(benchmark::State& state) {
+  const std::vector<uint8_t> payload = MakePayload(2);
+  std::vector<uint8_t> out(kPayload), back(kPayload);
+  for (auto _ : state) {
+    // As the kit does: the key stream from its start for every payload.
+    RC4_KEY key;
+    RC4_set_key(&key, sizeof(kKey), kKey);
+    RC4(&key, kPayload, payload.data(), out.data());
+    benchmark::DoNotOptimize(out.data());
+  }
+  RC4_KEY key;
+  RC4_set_key(&key, sizeof(kKey), kKey);
+  RC4(&key, kPayload, out.data(), back.data());
+  state.counters["bytes_in"] = kPayload;
+  state.counters["bytes_out"] = kPayload;
+  state.counters["round_trips_equal"] = std::memcmp(back.data(), payload.data(), kPayload) == 0 ? 1 : 0;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kPayload));
+}
+
 // 0 text-like, 1 repetitive, 2 random.
 BENCHMARK(BM_KitCompression)->DenseRange(0, 2);
 BENCHMARK(BM_ZlibAlone)->DenseRange(0, 2);
 // 0 MD5, 1 HMAC-MD5.
 BENCHMARK(BM_KitDigest)->DenseRange(0, 1);
 BENCHMARK(BM_OpenSSLDigest)->DenseRange(0, 1);
+BENCHMARK(BM_KitRC4);
+BENCHMARK(BM_OpenSSLRC4);
 
 }  // namespace
 

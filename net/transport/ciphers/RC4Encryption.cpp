@@ -30,17 +30,23 @@ void RC4Encryption::KeyChanged() {
 uint32_t RC4Encryption::Encrypt(Buffer& buffer) {
   ScopedCS hold(lock_);
   if (GetKey().GetLength() == 0) return kCipherSuccess;
-  std::memcpy(working_, base_, sizeof(working_));
-  workingI_ = baseI_;
-  workingJ_ = baseJ_;
+  // Worked on in locals, so the stores into the buffer cannot make the compiler reload
+  // the permutation; the working state is kept when done.
+  uint8_t s[kPermutationSize];
+  std::memcpy(s, base_, sizeof(s));
+  uint8_t i = baseI_;
+  uint8_t j = baseJ_;
   uint8_t* bytes = buffer.GetData();
   const uint32_t n = buffer.GetLength();
   for (uint32_t k = 0; k < n; ++k) {
-    workingI_ = static_cast<uint8_t>(workingI_ + 1);
-    workingJ_ = static_cast<uint8_t>(workingJ_ + working_[workingI_]);
-    std::swap(working_[workingI_], working_[workingJ_]);
-    bytes[k] ^= working_[static_cast<uint8_t>(working_[workingI_] + working_[workingJ_])];
+    i = static_cast<uint8_t>(i + 1);
+    j = static_cast<uint8_t>(j + s[i]);
+    std::swap(s[i], s[j]);
+    bytes[k] ^= s[static_cast<uint8_t>(s[i] + s[j])];
   }
+  std::memcpy(working_, s, sizeof(working_));
+  workingI_ = i;
+  workingJ_ = j;
   return kCipherSuccess;
 }
 
