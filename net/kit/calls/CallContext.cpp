@@ -1,5 +1,6 @@
 #include "net/kit/calls/CallContext.h"
 
+#include "net/kit/calls/CallContextRegister.h"
 #include "net/kit/core/Core.h"
 #include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
@@ -26,7 +27,22 @@ void WaitStep(Scheduler* scheduler) {
 
 CallContext::~CallContext() {
   if (GetState() == kCallInProgress) Cancel(kCancelled);
+  UnregisterCall();
   DropCancelHandler();
+}
+
+void CallContext::UnregisterCall() {
+  if (registerKey_ == 0) return;
+  Core* core = Core::GetInstance();
+  if (core != nullptr && core->GetCallContextRegister() != nullptr) core->GetCallContextRegister()->Unregister(registerKey_);
+  registerKey_ = 0;
+}
+
+bool CallContext::StartAndRegister() {
+  if (!Start()) return false;
+  Core* core = Core::GetInstance();
+  if (core != nullptr && core->GetCallContextRegister() != nullptr) registerKey_ = core->GetCallContextRegister()->Register(this);
+  return true;
 }
 
 bool CallContext::AreFlagsValid() const { return !HasFlags(kUnreliable) || HasFlags(kOneWay); }
@@ -90,6 +106,7 @@ void CallContext::SetState(State state, const Result& outcome, bool storeOutcome
     CriticalSection* lock = Core::GetMainLock();
     if (lock != nullptr) lock->Enter();
     if (state == kIdle) outcome_ = Result();
+    if (GetState() == kCallInProgress) UnregisterCall();
     OnStateChange(state, outcome, storeOutcome);
     if (storeOutcome) outcome_ = outcome;
     state_.store(state, std::memory_order_release);

@@ -57,6 +57,11 @@ class CallContext : public RefCountedObject {
 
   /// Idle (or a terminal state, reset first) to CallInProgress; false while in progress.
   bool Start();
+  /// Start, then registers the call in the core's call-context register so an answer
+  /// can find it by its key; false when Start is.
+  bool StartAndRegister();
+  /// The key in the call-context register while registered (0: none).
+  uint32_t GetRegisterKey() const { return registerKey_; }
   /// A terminal state back to Idle, dropping the callbacks, the handler and the deadline;
   /// false with 0xE000000E while in progress.
   bool Reset();
@@ -98,6 +103,8 @@ class CallContext : public RefCountedObject {
   };
   static bool IsAllowedChange(State from, State to);
   void DropCancelHandler();
+  /// Leaves the call-context register when registered.
+  void UnregisterCall();
 
   uint32_t flags_ = 0;
   // Written under the store lock; waiters on other threads poll it without the lock:
@@ -106,6 +113,7 @@ class CallContext : public RefCountedObject {
   std::vector<Completion> callbacks_;
   Result outcome_;
   CallbackRoot* cancelHandler_ = nullptr;
+  uint32_t registerKey_ = 0;
   uint64_t deadline_ = 0;
 };
 

@@ -28,10 +28,15 @@ Core::Core() {
   scheduler_ = new Scheduler(kSchedulerLockLevel, nullptr);
   if (scheduler_ == nullptr) return;
   if (IsSchedulerThreadEnabled()) scheduler_->GetWorkerThreads()->Start(kSchedulerWorkerCount);
+  callContexts_ = new CallContextRegister(*scheduler_);
   components_ = new SystemComponents;
   if (components_ == nullptr || components_->GetCoreGroup() == nullptr) return;
+  if (callContexts_ != nullptr) components_->GetCoreGroup()->AddComponent(callContexts_);
   ScopedCS hold(scheduler_->GetExecutionLock());
   components_->GetCoreGroup()->Initialize();
+  // A group initialises its members as its state is read: read once, so the register
+  // starts (and queues its expiry job) with the core.
+  components_->GetCoreGroup()->GetState();
 }
 
 Core::~Core() {
@@ -41,7 +46,12 @@ Core::~Core() {
       components_->Terminate();
     }
     components_->TestState(SpinTest::kNoTimeout);
+    if (callContexts_ != nullptr && components_->GetCoreGroup() != nullptr) components_->GetCoreGroup()->RemoveComponent(callContexts_);
   }
+  // Gone from the core before it goes, so the calls it cancels do not look for it.
+  CallContextRegister* callContexts = callContexts_;
+  callContexts_ = nullptr;
+  if (callContexts != nullptr) callContexts->Release();
   if (components_ != nullptr) components_->Release();
   components_ = nullptr;
   // The worker stops first; then nothing else reaches the scheduler while it goes.

@@ -1,6 +1,6 @@
 #pragma once
-// The kit's core for the current instance: it owns the scheduler and the root of the
-// kit's components, and stands in slot 3 of the instance context. Users share it by
+// The kit's core for the current instance: it owns the scheduler, the call-context
+// register and the root of the kit's components, and stands in slot 3 of the instance context. Users share it by
 // reference.
 //
 //   Corvane::Core* core = Corvane::Core::Acquire();   // made with its scheduler if none
@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "net/kit/calls/CallContextRegister.h"
 #include "net/kit/components/SystemComponent.h"
 #include "net/kit/instances/InstanceControl.h"
 #include "net/kit/jobs/Scheduler.h"
@@ -40,6 +41,8 @@ class Core : public RefCountedObject {
   static uint32_t GetLiveCount();
 
   Scheduler* GetScheduler() const { return scheduler_; }
+  /// The register of started call contexts, a component of the "Core" group.
+  CallContextRegister* GetCallContextRegister() const { return callContexts_; }
   /// The root of the kit's components, with its "Core" group.
   SystemComponents* GetSystemComponents() const { return components_; }
 
@@ -49,6 +52,7 @@ class Core : public RefCountedObject {
 
   PseudoSingleton registration_{kSlot};
   Scheduler* scheduler_ = nullptr;
+  CallContextRegister* callContexts_ = nullptr;
   SystemComponents* components_ = nullptr;
 };
 

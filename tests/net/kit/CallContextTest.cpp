@@ -6,11 +6,15 @@
 #include <vector>
 
 #include "net/kit/errors/LastError.h"
+#include "net/kit/calls/CallContextRegister.h"
 #include "net/kit/core/Core.h"
 #include "net/kit/core/CoreSettings.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/jobs/Job.h"
 #include "net/kit/threads/ThreadedMode.h"
+#include "net/kit/time/KitClock.h"
+#include "tests/net/kit/ManualTimeSource.h"
+#include "tests/net/kit/RecordingLogDevice.h"
 
 namespace {
 
@@ -172,6 +176,50 @@ TEST(KitCallContextWait, AWaitDrivesTheSchedulerWhenTheKitHasNoThreadOfItsOwn) {
   EXPECT_EQ(Corvane::GetLastErrorCode(), Corvane::kErrorTimeout);
   never.SetFailure(Result(Corvane::kOutcomeErrorCallTimeout));
   Corvane::Core::ReleaseInstance();
+  Corvane::SetSchedulerThreadEnabled(true);
+  Corvane::SetThreadSafetyEnabled(true);
+  Corvane::SetThreadedMode(true);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KitCallContextRegister, StartedCallsAreFoundByKeyAndFailWhenTheirDeadlinePasses) {
+  kit_test::ManualTimeSource source;
+  Corvane::ScopedKitTimeSource use(&source);
+  Corvane::SetSchedulerThreadEnabled(false);
+  Corvane::SetThreadSafetyEnabled(false);
+  Corvane::Core* core = Corvane::Core::Acquire();
+  Corvane::CallContextRegister* calls = core->GetCallContextRegister();
+  ASSERT_NE(calls, nullptr);
+  CallContext due, later, undated;
+  ASSERT_TRUE(due.StartAndRegister());
+  ASSERT_TRUE(later.StartAndRegister());
+  ASSERT_TRUE(undated.StartAndRegister());
+  EXPECT_EQ(later.GetRegisterKey(), due.GetRegisterKey() + 1);
+  EXPECT_EQ(calls->Find(due.GetRegisterKey()), &due);
+  const uint64_t now = Corvane::GetKitTime();
+  due.SetDeadline(now);
+  later.SetDeadline(now + 1000);
+  calls->CheckExpiredCalls(0);
+  EXPECT_EQ(due.GetState(), CallContext::kCallInProgress);  // a deadline of now has not passed
+  source.now += 100;  // the expiry job's period
+  core->GetScheduler()->Dispatch(Corvane::Scheduler::kNoTimeout, 0);
+  EXPECT_EQ(due.GetState(), CallContext::kFailed);
+  EXPECT_EQ(due.GetOutcome().GetCode(), Corvane::kOutcomeExpired);
+  EXPECT_EQ(due.GetRegisterKey(), 0u);
+  EXPECT_EQ(calls->Find(later.GetRegisterKey()), &later);
+  EXPECT_EQ(calls->GetCount(), 2u);
+  later.SetSuccess(Result(Corvane::kOutcomeSuccess));  // leaving the call unregisters it
+  EXPECT_EQ(calls->GetCount(), 1u);
+  {
+    kit_test::ScopedLogRecording recording(Corvane::EventLog::GetInstance(), Corvane::kLogInfo);
+    Corvane::Core::ReleaseInstance();  // the register goes with the core
+    ASSERT_EQ(recording.Lines().size(), 1u);
+    EXPECT_EQ(recording.Lines()[0], u"(Error) Canceling pending calls on teardown.");
+  }
+  EXPECT_EQ(undated.GetState(), CallContext::kCancelled);
   Corvane::SetSchedulerThreadEnabled(true);
   Corvane::SetThreadSafetyEnabled(true);
   Corvane::SetThreadedMode(true);

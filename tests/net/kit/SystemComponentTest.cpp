@@ -154,7 +154,12 @@ TEST(KitSystemComponents, TheCoreKeepsTheRootAndAWaitInsideTheDispatchIsRefused)
   ASSERT_NE(root->GetCoreGroup(), nullptr);
   EXPECT_EQ(root->GetName(), u"System Components");
   EXPECT_EQ(root->GetCoreGroup()->GetName(), u"Core");
+  // A group settles one step each time its state is read: its members were initialised
+  // as the core was built, the group follows now.
   EXPECT_EQ(root->GetCoreGroup()->GetState(), SystemComponent::kReady);
+  ASSERT_NE(core->GetCallContextRegister(), nullptr);
+  EXPECT_EQ(core->GetCallContextRegister()->GetState(), SystemComponent::kReady);
+  EXPECT_EQ(core->GetScheduler()->CountJobs(), 1u);  // its expiry job
 
   SystemComponentGroup group(u"Session");
   SystemComponent* busy = Forced(SystemComponent::kReady);
