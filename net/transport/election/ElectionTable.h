@@ -10,6 +10,7 @@
 //
 // Times come from the kit clock.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <utility>
