@@ -29,6 +29,7 @@ Core::Core() {
   if (scheduler_ == nullptr) return;
   if (IsSchedulerThreadEnabled()) scheduler_->GetWorkerThreads()->Start(kSchedulerWorkerCount);
   callContexts_ = new CallContextRegister(*scheduler_);
+  securityContexts_ = new ThreadVariable<SecurityContextList>;
   components_ = new SystemComponents;
   if (components_ == nullptr || components_->GetCoreGroup() == nullptr) return;
   if (callContexts_ != nullptr) components_->GetCoreGroup()->AddComponent(callContexts_);
@@ -59,6 +60,8 @@ Core::~Core() {
   Scheduler* scheduler = scheduler_;
   scheduler_ = nullptr;
   delete scheduler;
+  delete securityContexts_;
+  securityContexts_ = nullptr;
   gRegisteredCore.store(nullptr, std::memory_order_release);
   --gLiveCores;
 }

@@ -15,6 +15,7 @@
 
 #include "net/kit/calls/CallContextRegister.h"
 #include "net/kit/components/SystemComponent.h"
+#include "net/kit/core/SecurityContexts.h"
 #include "net/kit/instances/InstanceControl.h"
 #include "net/kit/jobs/Scheduler.h"
 #include "net/kit/memory/RefCountedObject.h"
@@ -45,6 +46,8 @@ class Core : public RefCountedObject {
   CallContextRegister* GetCallContextRegister() const { return callContexts_; }
   /// The root of the kit's components, with its "Core" group.
   SystemComponents* GetSystemComponents() const { return components_; }
+  /// Each thread's security contexts.
+  ThreadVariable<SecurityContextList>* GetSecurityContexts() const { return securityContexts_; }
 
  private:
   Core();
@@ -54,6 +57,7 @@ class Core : public RefCountedObject {
   Scheduler* scheduler_ = nullptr;
   CallContextRegister* callContexts_ = nullptr;
   SystemComponents* components_ = nullptr;
+  ThreadVariable<SecurityContextList>* securityContexts_ = nullptr;
 };
 
 }  // namespace Corvane

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "net/kit/core/CoreSettings.h"
+#include "net/kit/core/SecurityContexts.h"
 #include "net/kit/jobs/Job.h"
 #include "net/kit/threads/ThreadedMode.h"
 
@@ -53,6 +56,27 @@ TEST_F(CoreTest, TheCoreIsSharedBySlotThreeAndItsLastReleaseDestroysIt) {
   EXPECT_EQ(Corvane::Core::GetInstance(), nullptr);
   EXPECT_EQ(Corvane::Core::GetLiveCount(), 0u);
   Corvane::Scheduler::DispatchCurrent(0);  // no core: nothing
+}
+
+TEST_F(CoreTest, EachThreadKeepsItsOwnStackOfSecurityContexts) {
+  using Corvane::SecurityContexts;
+  SecurityContexts::Push(1, 2);  // no core: nothing
+  EXPECT_EQ(SecurityContexts::TopFirst(), 0u);
+  Corvane::Core::Acquire();
+  SecurityContexts::Push(1, 2);
+  SecurityContexts::Push(3, 4);
+  EXPECT_EQ(SecurityContexts::TopFirst(), 3u);
+  EXPECT_EQ(SecurityContexts::TopSecond(), 4u);
+  uint32_t seenElsewhere = 99;
+  std::thread other([&] { seenElsewhere = SecurityContexts::TopFirst(); });
+  other.join();
+  EXPECT_EQ(seenElsewhere, 0u);
+  SecurityContexts::Pop();
+  EXPECT_EQ(SecurityContexts::TopSecond(), 2u);
+  SecurityContexts::Pop();
+  SecurityContexts::Pop();  // empty: nothing
+  EXPECT_EQ(SecurityContexts::TopFirst(), 0u);
+  Corvane::Core::ReleaseInstance();
 }
 
 TEST(KitCoreSettings, TheConnectionModeRemembersWhetherItIsNotZero) {
