@@ -1,6 +1,6 @@
 // Reads a session description from arbitrary bytes, writes it again and reads that back,
 // and parses the input as an attributes text: no crash, no hang, no read outside the
-// input; a record that was read writes a record that reads back.
+// input; a record that was read writes a record that reads back with all its pairs.
 
 #include <cstdint>
 #include <cstdlib>
@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (read.Write(out)) {
         Corvane::ByteStream again(out.GetBuffer());
         Corvane::SessionDescription reread;
-        // Its attributes may come back fewer: a text of 1023 characters can pass 1023 bytes.
-        if (!reread.Read(again)) std::abort();
+        // The attributes text is cut in characters both ways, so every pair comes back.
+        if (!reread.Read(again) || reread.GetAttributeCount() != read.GetAttributeCount()) std::abort();
       }
     }
   }

@@ -34,6 +34,8 @@ bool GetProgramName(char* name, size_t capacity) {
   return true;
 }
 
+uint32_t GetCurrentProcessId() { return static_cast<uint32_t>(getpid()); }
+
 void ExitProcess(int exitCode) {
   fflush(nullptr);
   _exit(exitCode);

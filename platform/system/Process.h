@@ -7,6 +7,7 @@
 //   platform::ExitProcess(1);
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/system/Folders.h"
 
@@ -16,6 +17,8 @@ namespace platform {
 bool GetProgramPath(char* path, size_t capacity);
 /// Writes the program file's name without its folder; false as GetProgramPath.
 bool GetProgramName(char* name, size_t capacity);
+/// The operating system's id of this process.
+uint32_t GetCurrentProcessId();
 /// Ends the process at once with the exit code: standard streams are flushed, exit-time
 /// routines and static destructors do not run.
 [[noreturn]] void ExitProcess(int exitCode);

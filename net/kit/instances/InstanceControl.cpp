@@ -24,7 +24,7 @@ InstanceContext& RootContext() {
   return context;
 }
 
-CriticalSection& InstanceLock() {
+CriticalSection& InstanceLockOnFirstUse() {
   static CriticalSection lock(kInstanceLockLevel);
   return lock;
 }
@@ -46,7 +46,7 @@ InstanceContext* FindContext(uint32_t contextIndex, uint32_t slot) {
 }  // namespace
 
 InstanceControl::InstanceControl(uint32_t slot, uint32_t contextIndex) {
-  ScopedCS hold(InstanceLock());
+  ScopedCS hold(InstanceLockOnFirstUse());
   InstanceContext* context = FindContext(contextIndex, slot);
   if (context == nullptr) return;
   if (context->slots[slot] != nullptr) {
@@ -61,21 +61,23 @@ InstanceControl::InstanceControl(uint32_t slot, uint32_t contextIndex) {
 
 InstanceControl::~InstanceControl() {
   if (!registered_) return;
-  ScopedCS hold(InstanceLock());
+  ScopedCS hold(InstanceLockOnFirstUse());
   RootContext().slots[slot_] = nullptr;
 }
 
 InstanceControl* InstanceControl::GetInstance(uint32_t slot, uint32_t contextIndex) {
-  ScopedCS hold(InstanceLock());
+  ScopedCS hold(InstanceLockOnFirstUse());
   InstanceContext* context = FindContext(contextIndex, slot);
   return context != nullptr ? context->slots[slot] : nullptr;
 }
 
 void InstanceControl::SetObject(void* object) {
-  ScopedCS hold(InstanceLock());
+  ScopedCS hold(InstanceLockOnFirstUse());
   object_ = object;
 }
 
 PseudoSingleton::PseudoSingleton(uint32_t slot) : InstanceControl(slot, GetCurrentKitInstance()) {}
+
+CriticalSection& GetInstanceLock() { return InstanceLockOnFirstUse(); }
 
 }  // namespace Corvane

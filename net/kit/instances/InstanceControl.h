@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "net/kit/memory/RootObject.h"
+#include "net/kit/threads/CriticalSection.h"
 
 namespace Corvane {
 
@@ -51,6 +52,9 @@ class InstanceControl : public RootObject {
 };
 
 /// A registration in the current instance's context.
+/// The lock over the instance contexts and the core's creation and release.
+CriticalSection& GetInstanceLock();
+
 class PseudoSingleton : public InstanceControl {
  public:
   explicit PseudoSingleton(uint32_t slot);

@@ -23,6 +23,8 @@ class StackTracer {
   void AddLine(const char16_t* text);
   /// A line of the ring by its place (0 to 39); empty until written.
   const String& GetLine(uint32_t index) const { return lines_[index % kLineCount]; }
+  /// Writes the ring out for a fault report; this program writes nothing.
+  void Dump() const {}
   /// The place the next line goes to.
   uint32_t GetNextIndex() const { return next_; }
 

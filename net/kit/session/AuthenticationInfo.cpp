@@ -40,7 +40,7 @@ bool AuthenticationInfo::Read(ByteStream& stream, bool trace) {
     String text;
     text.Format("Authentication info: %d,%d,%d,%d,%d,%d", versionMajor_, versionMinor_, versionThird_,
                 static_cast<int>(productA_), static_cast<int>(productB_), static_cast<int>(tagSum_));
-    EventLog::GetInstance().Print(kLogInfo, text.GetText());
+    EventLog::GetInstance().PrintText(kLogInfo, text.GetText());
   }
   return read;
 }

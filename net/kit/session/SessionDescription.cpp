@@ -19,9 +19,11 @@ bool Holds(const char16_t* text, char16_t character) {
   return false;
 }
 
-// Copies at most capacity − 1 characters and terminates (capacity > 0).
+// Copies at most capacity − 1 characters and terminates (capacity > 0); a cut never
+// keeps the first half of a surrogate pair alone.
 void CopyCut(const char16_t* text, uint32_t length, char16_t* out, uint32_t capacity) {
-  const uint32_t kept = std::min(length, capacity - 1);
+  uint32_t kept = std::min(length, capacity - 1);
+  if (kept < length && kept > 0 && text[kept - 1] >= 0xD800 && text[kept - 1] <= 0xDBFF) --kept;
   std::copy(text, text + kept, out);
   out[kept] = u'\0';
 }
@@ -124,16 +126,19 @@ bool SessionDescription::Read(ByteStream& stream) {
       !ReadText(stream, origin_) || !ReadText(stream, detail_) || !ReadText(stream, hostURL_)) {
     return false;
   }
-  // The attributes text may come longer than the record's own limit: its pairs up to the
-  // cut are kept, and only a stream that ends early fails the read.
+  // The attributes text may come longer than the record's own limit: it is read whole
+  // and cut in characters, as it was written, so its pairs up to the cut are kept; only
+  // a stream that ends early fails the read.
   uint16_t count = 0;
   Buffer* buffer = stream.GetBuffer();
   const uint32_t position = stream.GetPosition();
   const bool whole = buffer != nullptr && buffer->Read(&count, sizeof(count), position) &&
                      uint64_t{position} + sizeof(count) + count <= buffer->GetLength();
+  // UTF-8 gives at most one UTF-16 unit per byte.
+  std::vector<char16_t> received(size_t{count} + 1, u'\0');
+  stream.ExtractString(received.data(), static_cast<uint32_t>(received.size()));
   char16_t attributes[kAttributesTextCapacity];
-  attributes[0] = u'\0';
-  stream.ExtractString(attributes, kAttributesTextCapacity);
+  CopyCut(received.data(), TextLength(received.data()), attributes, kAttributesTextCapacity);
   ParseAttributesText(attributes);
   return whole;
 }

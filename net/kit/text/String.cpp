@@ -6,6 +6,7 @@
 
 #include "engine/core/text/Utf16.h"
 #include "net/kit/memory/MemoryManager.h"
+#include "net/kit/text/KitFormat.h"
 
 namespace Corvane {
 
@@ -31,43 +32,6 @@ char16_t* FromUtf8(const char* text) {
   if (copy == nullptr) return nullptr;
   zyn::Utf8ToUtf16(text, -1, copy, units);
   return copy;
-}
-
-// Drops a UTF-8 sequence that a cut left incomplete at the end of text[0, length).
-size_t WithoutCutSequence(const char* text, size_t length) {
-  size_t start = length;
-  while (start > 0 && (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80 && length - start < 3) --start;
-  if (start == 0) return length;
-  const auto lead = static_cast<unsigned char>(text[start - 1]);
-  const size_t needed = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  const size_t present = length - (start - 1);
-  return (lead >= 0xC0 && present < needed) ? start - 1 : length;
-}
-
-// The format with "I64" length modifiers spelled as the C library knows them; null when
-// the format needs no change or no block could be had.
-char* TranslateWideModifiers(const char* format) {
-  if (std::strstr(format, "I64") == nullptr) return nullptr;
-  const size_t length = std::strlen(format);
-  auto* out = static_cast<char*>(MemoryManager::Allocate(MemoryManager::GetDefault(), length + 1));
-  if (out == nullptr) return nullptr;
-  size_t o = 0;
-  for (size_t i = 0; i < length;) {
-    out[o++] = format[i];
-    if (format[i++] != '%') continue;
-    if (i < length && format[i] == '%') {  // "%%" is no conversion
-      out[o++] = format[i++];
-      continue;
-    }
-    while (i < length && std::strchr("-+ #0123456789.*", format[i]) != nullptr) out[o++] = format[i++];
-    if (std::strncmp(format + i, "I64", 3) == 0) {
-      out[o++] = 'l';
-      out[o++] = 'l';
-      i += 3;
-    }
-  }
-  out[o] = '\0';
-  return out;
 }
 
 }  // namespace
@@ -146,18 +110,11 @@ void String::Reserve(uint32_t n) { Adopt(AllocateBuffer(n)); }
 
 void String::Format(const char* format, ...) {
   char area[kFormatArea];
-  char* translated = TranslateWideModifiers(format);
   va_list args;
   va_start(args, format);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-  const int written = std::vsnprintf(area, sizeof(area), translated != nullptr ? translated : format, args);
-#pragma GCC diagnostic pop
+  const int written = FormatUtf8V(area, sizeof(area), format, args);
   va_end(args);
-  MemoryManager::Free(MemoryManager::GetDefault(), translated);
-  size_t length = written < 0 ? 0 : static_cast<size_t>(written);
-  if (length >= sizeof(area)) length = WithoutCutSequence(area, sizeof(area) - 1);
-  area[length] = '\0';
+  const size_t length = written < 0 ? 0 : std::strlen(area);
   const int units = zyn::Utf8ToUtf16(area, static_cast<int>(length) + 1, nullptr, 0);
   char16_t* text = AllocateBuffer(units > 0 ? static_cast<uint32_t>(units) : 1);
   if (text != nullptr && units > 0) zyn::Utf8ToUtf16(area, static_cast<int>(length) + 1, text, units);

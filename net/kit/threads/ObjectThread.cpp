@@ -5,6 +5,7 @@
 #include "engine/core/text/Utf16.h"
 #include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
+#include "net/kit/log/ExceptionFilter.h"
 #include "net/kit/memory/MemoryManager.h"
 #include "net/kit/threads/ThreadVariable.h"
 #include "platform/system/Clock.h"
@@ -20,7 +21,7 @@ constexpr uint64_t kJoinTicksPerMillisecond = platform::kMonotonicTicksPerSecond
 constexpr int kNameBytes = 64;
 
 ThreadVariable<ObjectThreadRoot*>& ThreadMap() {
-  static ThreadVariable<ObjectThreadRoot*> map(nullptr);
+  static ThreadVariable<ObjectThreadRoot*> map(nullptr, kStaticThreadVariable);
   return map;
 }
 
@@ -84,7 +85,13 @@ uint32_t ObjectThreadRoot::Entry(void* self) {
   thread->threadId_.store(GetCurrentThreadID(), std::memory_order_release);
   thread->finished_.store(false, std::memory_order_release);
   gRunning.fetch_add(1, std::memory_order_relaxed);
-  thread->Body();
+  // A fault leaving the body goes on to the process unless fault reporting handles it;
+  // then the thread ends as if its body had returned.
+  try {
+    thread->Body();
+  } catch (...) {
+    if (KitExceptionFilter::Filter(kCppException) == ExceptionAction::kContinueSearch) throw;
+  }
   gRunning.fetch_sub(1, std::memory_order_relaxed);
   // Values first: Join may return and the object go once finished is seen.
   ThreadVariableRegistry::ReleaseCurrentThread();

@@ -6,6 +6,7 @@
 //   ...                      // policy.IsOwner() is true on this thread only
 //   policy.Leave();
 
+#include <atomic>
 #include <cstdint>
 
 #include "net/kit/memory/RootObject.h"
@@ -26,13 +27,15 @@ class SingleThreadCallPolicy : public CallPolicy {
   void Leave() override;
   /// True on the owning thread.
   bool IsOwner() const;
-  uint32_t GetDepth() const { return depth_; }
+  uint32_t GetDepth() const { return depth_.load(std::memory_order_relaxed); }
 
  private:
   static constexpr uint32_t kNoOwner = 0;
 
-  uint32_t depth_ = 0;
-  uint32_t owner_ = kNoOwner;
+  // Changed only by the thread inside; other threads read them to learn whether they
+  // are that thread, which needs no ordering: relaxed.
+  std::atomic<uint32_t> depth_{0};
+  std::atomic<uint32_t> owner_{kNoOwner};
 };
 
 }  // namespace Corvane

@@ -3,7 +3,7 @@
 // that knows every such variable so a thread's values can be dropped when it ends and
 // all values at process exit.
 //
-//   static Corvane::ThreadVariable<uint32_t> depth(0);
+//   static Corvane::ThreadVariable<uint32_t> depth(0, Corvane::kStaticThreadVariable);
 //   ++depth.Get();                                       // this thread's value
 //   ...
 //   Corvane::ThreadVariableRegistry::ReleaseCurrentThread();  // as a kit thread ends
@@ -59,10 +59,16 @@ class ThreadVariableRegistry {
   static bool IsAlive();
 };
 
+/// Marks a thread variable that lives for the whole process: it makes the value of the
+/// thread that builds it (the program's main thread) at once.
+struct StaticThreadVariable {};
+inline constexpr StaticThreadVariable kStaticThreadVariable{};
+
 template <typename T>
 class ThreadVariable : public ThreadVariableRoot {
  public:
   explicit ThreadVariable(const T& defaultValue = T()) : default_(defaultValue) {}
+  ThreadVariable(const T& defaultValue, StaticThreadVariable) : default_(defaultValue) { Get(); }
 
   /// The calling thread's value, made from the default on first use.
   T& Get() {

@@ -6,6 +6,7 @@
 
 #include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
+#include "net/kit/log/ExceptionFilter.h"
 #include "net/kit/threads/EventPool.h"
 #include "net/kit/threads/ThreadVariable.h"
 
@@ -50,6 +51,46 @@ TEST(KitObjectThreads, AThreadRunsItsMemberAndLeavesNoThreadValuesBehind) {
   EXPECT_EQ(variable.GetThreadCount(), 0u);  // dropped as the thread ended
   EXPECT_EQ(Corvane::ObjectThreadRoot::GetRunningCount(), 0u);
   EXPECT_EQ(Corvane::ObjectThreadRoot::GetCurrentKitThread(), nullptr);  // not a kit thread
+}
+
+struct Faulting {
+  void Run(int) { throw 7; }
+};
+
+TEST(KitObjectThreads, AFaultLeavingTheBodyEndsTheThreadWhileFaultsAreReported) {
+  Corvane::KitExceptionFilter::SetFaultReporting(true);
+  Faulting faulting;
+  Corvane::ObjectThread<Faulting, int> thread(u"Faulting", &Faulting::Run, &faulting, 0);
+  ASSERT_TRUE(thread.Start());
+  ASSERT_TRUE(thread.Join(Corvane::ObjectThreadRoot::kInfinite));
+  EXPECT_TRUE(thread.HasFinished());
+  EXPECT_EQ(Corvane::ObjectThreadRoot::GetRunningCount(), 0u);
+  Corvane::KitExceptionFilter::SetFaultReporting(false);
+}
+
+TEST(KitExceptionFilter, FaultsGoOnUnlessReportedAndBreakpointsOnlyWhenAsked) {
+  using Corvane::ExceptionAction;
+  using Corvane::KitExceptionFilter;
+  EXPECT_EQ(KitExceptionFilter::Filter(Corvane::kCppException), ExceptionAction::kContinueSearch);
+  KitExceptionFilter::SetFaultReporting(true);
+  EXPECT_EQ(KitExceptionFilter::Filter(Corvane::kCppException), ExceptionAction::kExecuteHandler);
+  EXPECT_EQ(KitExceptionFilter::Filter(Corvane::kBreakpointException), ExceptionAction::kContinueSearch);
+  KitExceptionFilter::SetBreakpointReporting(true);
+  EXPECT_EQ(KitExceptionFilter::Filter(Corvane::kBreakpointException), ExceptionAction::kExecuteHandler);
+  KitExceptionFilter::SetBreakpointReporting(false);
+  KitExceptionFilter::SetFaultReporting(false);
+  KitExceptionFilter::FatalExit();  // off: nothing happens
+  EXPECT_FALSE(KitExceptionFilter::IsExiting());
+}
+
+TEST(KitExceptionFilterDeathTest, TheFatalExitEndsTheProcessWithCodeOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Corvane::KitExceptionFilter::SetFatalExit(true);
+        Corvane::KitExceptionFilter::FatalExit();
+      },
+      ::testing::ExitedWithCode(1), "");
 }
 
 }  // namespace

@@ -15,6 +15,11 @@ TEST(KitPseudoGlobals, TheKitsOwnGlobalsStartFromTheirDefaults) {
   EXPECT_EQ(Corvane::DefaultPort.Get(), 9103);
   EXPECT_EQ(std::u16string(Corvane::BindAddress.Get()), u"");
   EXPECT_FALSE(Corvane::DefaultPort.HasInstanceValues());  // one instance: no array
+  EXPECT_EQ(Corvane::SlidingWindowQueueThreshold.Get(), 5000u);
+  EXPECT_EQ(Corvane::NextSlidingWindowId.Get(), 1u);
+  Corvane::SlidingWindowQueueThreshold.Get() += 5000;
+  Corvane::SlidingWindowQueueThreshold.ResetInstance(0);
+  EXPECT_EQ(Corvane::SlidingWindowQueueThreshold.Get(), 5000u);
 }
 
 TEST(KitPseudoGlobals, VariablesJoinTheListInOrderAndLeaveIt) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "net/kit/errors/ResultCodes.h"
+#include "net/kit/session/JoinRequest.h"
 #include "tests/net/kit/RecordingLogDevice.h"
 
 namespace {
@@ -193,6 +195,59 @@ TEST(KitSessionDescription, AttributesCutAtTheRecordsLimitKeepTheWholePairsBefor
   EXPECT_EQ(read.GetAttributeCount(), 8u);  // 8 × 126 = 1008 characters, the 9th is cut open
   EXPECT_TRUE(read.HasAttribute(u"key7"));
   EXPECT_FALSE(read.HasAttribute(u"key8"));
+}
+
+TEST(KitSessionDescription, NonAsciiAttributesComeBackAsManyPairsAsWereWritten) {
+  SessionDescription d;
+  // Three-byte characters: 8 pairs of 126 characters are 1008 characters but near 3000
+  // bytes of UTF-8, so a cut in bytes would keep only two of them.
+  for (int i = 0; i < 10; ++i) {
+    const std::u16string key = u"\u00e9" + std::u16string(1, static_cast<char16_t>(u'0' + i));
+    d.SetAttribute(key.c_str(), std::u16string(120, u'\u6c34').c_str());
+  }
+  Corvane::ByteStream out;
+  ASSERT_TRUE(d.Write(out));
+  Corvane::ByteStream in(out.GetBuffer());
+  SessionDescription read;
+  ASSERT_TRUE(read.Read(in));
+  EXPECT_EQ(read.GetAttributeCount(), 8u);
+  EXPECT_EQ(Attribute(read, u"\u00e97"), std::u16string(120, u'\u6c34'));
+  EXPECT_FALSE(in.HasError());
+}
+
+TEST(KitSessionDescription, ACutNeverSplitsASurrogatePair) {
+  SessionDescription d;
+  // Pairs of 125 characters: the ninth reaches the cut at 1023 characters on the first
+  // half of a pair.
+  std::u16string value;
+  for (int i = 0; i < 60; ++i) value += u"\U0001F600";
+  for (int i = 0; i < 9; ++i) {
+    const std::u16string key = std::u16string(1, static_cast<char16_t>(u'a' + i)) + u"kk";
+    d.SetAttribute(key.c_str(), value.c_str());
+  }
+  char16_t text[1024];
+  d.GetAttributesText(text, 1024);
+  const std::u16string cut(text);
+  ASSERT_FALSE(cut.empty());
+  EXPECT_LE(cut.size(), 1023u);
+  EXPECT_FALSE(cut.back() >= 0xD800 && cut.back() <= 0xDBFF);
+  Corvane::ByteStream out;
+  EXPECT_TRUE(d.Write(out));  // the cut text still converts
+}
+
+TEST(KitJoinRequest, TheGameAcceptsOrRefusesAndAnUndecidedRequestIsAccepted) {
+  Corvane::JoinRequest refused;
+  EXPECT_EQ(refused.GetState(), Corvane::JoinRequest::kUndecided);
+  refused.Refuse(Corvane::Result(Corvane::kOutcomeErrorAccessDenied));
+  refused.AcceptIfUndecided();
+  EXPECT_EQ(refused.GetState(), Corvane::JoinRequest::kRefused);
+  EXPECT_EQ(refused.GetResult().GetCode(), Corvane::kOutcomeErrorAccessDenied);
+  Corvane::JoinRequest accepted;
+  accepted.Accept();
+  EXPECT_EQ(accepted.GetState(), Corvane::JoinRequest::kAccepted);
+  Corvane::JoinRequest undecided;
+  undecided.AcceptIfUndecided();
+  EXPECT_EQ(undecided.GetState(), Corvane::JoinRequest::kAccepted);
 }
 
 }  // namespace

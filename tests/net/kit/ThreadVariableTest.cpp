@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -47,6 +48,22 @@ TEST(KitThreadVariables, TheRegistryDropsOneThreadsValuesOrAll) {
     EXPECT_EQ(a.Get(), 0);
   }
   EXPECT_EQ(Corvane::ThreadVariableRegistry::GetCount(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KitThreadVariables, AStaticVariableHoldsItsBuildersValueFromTheStart) {
+  std::atomic<size_t> countInside{0};
+  std::thread builder([&] {
+    Corvane::ThreadVariable<int> lasting(3, Corvane::kStaticThreadVariable);
+    countInside = lasting.GetThreadCount();
+  });
+  builder.join();
+  EXPECT_EQ(countInside.load(), 1u);
+  Corvane::ThreadVariable<int> ordinary(3);
+  EXPECT_EQ(ordinary.GetThreadCount(), 0u);
 }
 
 }  // namespace

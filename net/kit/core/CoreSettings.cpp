@@ -1,0 +1,28 @@
+#include "net/kit/core/CoreSettings.h"
+
+#include <atomic>
+
+namespace Corvane {
+
+namespace {
+// Set before the core exists and read as it is built: relaxed is enough.
+std::atomic<bool> gSchedulerThreadEnabled{true};
+std::atomic<bool> gThreadSafetyEnabled{true};
+std::atomic<uint32_t> gConnectionMode{0};
+std::atomic<bool> gConnectionModeNonZero{false};
+}  // namespace
+
+bool IsSchedulerThreadEnabled() { return gSchedulerThreadEnabled.load(std::memory_order_relaxed); }
+void SetSchedulerThreadEnabled(bool enabled) { gSchedulerThreadEnabled.store(enabled, std::memory_order_relaxed); }
+bool IsThreadSafetyEnabled() { return gThreadSafetyEnabled.load(std::memory_order_relaxed); }
+void SetThreadSafetyEnabled(bool enabled) { gThreadSafetyEnabled.store(enabled, std::memory_order_relaxed); }
+uint32_t GetConnectionMode() { return gConnectionMode.load(std::memory_order_relaxed); }
+
+void SetConnectionMode(uint32_t mode) {
+  gConnectionMode.store(mode, std::memory_order_relaxed);
+  gConnectionModeNonZero.store(mode != 0, std::memory_order_relaxed);
+}
+
+bool IsConnectionModeNonZero() { return gConnectionModeNonZero.load(std::memory_order_relaxed); }
+
+}  // namespace Corvane

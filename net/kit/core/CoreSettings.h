@@ -1,0 +1,25 @@
+#pragma once
+// The kit-wide settings that decide how the kit runs, set before its core is built.
+//
+//   Corvane::SetSchedulerThreadEnabled(false);   // the owner dispatches the scheduler
+//   Corvane::SetThreadSafetyEnabled(false);      // and the kit's locks are skipped
+//   Corvane::SetConnectionMode(0);
+
+#include <cstdint>
+
+namespace Corvane {
+
+/// Whether the core starts a scheduler worker thread (true by default).
+bool IsSchedulerThreadEnabled();
+void SetSchedulerThreadEnabled(bool enabled);
+/// Whether the kit's critical sections are used (true by default); a scheduler thread
+/// turns it on when the core is built.
+bool IsThreadSafetyEnabled();
+void SetThreadSafetyEnabled(bool enabled);
+/// A mode of 0, 1 or 2 for the stations' connections.
+uint32_t GetConnectionMode();
+/// Sets the mode and whether it is not 0.
+void SetConnectionMode(uint32_t mode);
+bool IsConnectionModeNonZero();
+
+}  // namespace Corvane
