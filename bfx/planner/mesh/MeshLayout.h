@@ -20,6 +20,7 @@ namespace bfx {
 
 struct Area;
 struct AreaPieces;
+struct HalfLink;
 class AreaHandleBlock;
 
 /// The format tag of a planner mesh resource.
@@ -109,8 +110,8 @@ inline constexpr uint32_t kUnsetSearchCost = 0xFFFFFFFFu;
 struct Area {
   zyn::Ptr32<AreaHandleBlock> handleBlock;  // run time; 0 in the file
   zyn::Ptr32<AreaPieces> pieces;            // run time; 0 in the file
-  zyn::Ptr32<void> halfLinks;               // run time; 0 in the file
-  zyn::Ptr32<void> searchParent;            // run time; 0 in the file
+  zyn::Ptr32<HalfLink> halfLinks;           // run time: the half-links starting here; 0 in the file
+  zyn::Ptr32<Area> searchParent;            // run time: where the last search came from; 0 in the file
   Vec3 centre;
   float radius;
   uint32_t searchCost;
