@@ -1,13 +1,16 @@
 #include "bfx/planner/planner/Planner.h"
 
+#include "bfx/planner/layers/IslandTable.h"
 #include "bfx/planner/layers/NavTile.h"
 #include "bfx/planner/layers/PlannerLayer.h"
+#include "bfx/planner/links/HalfLinkPairs.h"
+#include "bfx/planner/links/LinkBase.h"
 #include "bfx/planner/planner/PlannerInstance.h"
 #include "bfx/runtime/memory/MemoryCategory.h"
 
 namespace bfx {
 
-Planner::Planner(Space* space) : space_(space) {}
+Planner::Planner(Space* space) : space_(space), links_(kCategoryPlanner), obstacles_(space) {}
 
 Planner::~Planner() {
   Array<Planner*>& planners = GetPlannerInstance()->planners;
@@ -17,7 +20,24 @@ Planner::~Planner() {
     planners.PopBack();
     break;
   }
+  // The islands go with their layers, so the links' island changes are dropped.
+  IslandChangeList dropped;
+  for (LinkBase* link : links_) {
+    for (PlannerLayer* layer : layers_) {
+      if (layer != nullptr) DetachLinkFromLayer(*link, *layer, &dropped);
+    }
+    delete link;
+  }
   for (PlannerLayer* layer : layers_) delete layer;
+}
+
+void Planner::Update(float) { Tick(); }
+
+void Planner::Tick() {
+  if (++tickCount_ < kTicksPerAverage) return;
+  averageWork_ = static_cast<float>(accumulatedWork_) / static_cast<float>(kTicksPerAverage);
+  tickCount_ = 0;
+  accumulatedWork_ = 0;
 }
 
 PlannerLayer* Planner::GetOrCreateLayer(uint32_t index) {

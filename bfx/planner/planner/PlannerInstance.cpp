@@ -13,9 +13,10 @@
 
 namespace bfx {
 
-PlannerInstance::PlannerInstance() : planners(kCategoryPlanner) {}
+PlannerInstance::PlannerInstance()
+    : planners(kCategoryPlanner), replay(new (kCategoryReplay) PlannerReplayRecord()) {}
 
-PlannerInstance::~PlannerInstance() = default;
+PlannerInstance::~PlannerInstance() { delete replay; }
 
 void PlannerInstance::CreateSpaceComponent(Space& space) {
   auto* planner = new (kCategoryPlanner) Planner(&space);
