@@ -41,7 +41,11 @@ bool IsReadableResource(const uint8_t* resource, size_t length) {
 bool IsPlannerMesh(const uint8_t* resource, size_t length) {
   if (!IsReadableResource(resource, length)) return false;
   const bool swapped = LoadWord(resource + offsetof(MeshResourceHeader, byteOrder), false) != 0;
-  return LoadWord(resource + offsetof(MeshResourceHeader, tag), swapped) == PlannerMeshTag;
+  return IsPlannerMeshTag(swapped, resource);
+}
+
+bool IsPlannerMeshTag(bool swapped, const void* resource) {
+  return LoadWord(static_cast<const uint8_t*>(resource) + offsetof(MeshResourceHeader, tag), swapped) == PlannerMeshTag;
 }
 
 size_t AddMeshResource(Planner& planner, uint8_t* resource, size_t length, const PlacementRecord& placement) {

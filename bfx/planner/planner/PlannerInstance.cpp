@@ -47,7 +47,7 @@ void PlannerInstance::ClearSearchStamps() {
 void RegisterPlanner() {
   const MiddlewareLock lock;
   g_system->modules->Register(kPlannerSlot, new (kCategoryPlanner) PlannerInstance());
-  RegisterChunkHandler(kPlannerChunkId, &AddPlannerChunk, &RemovePlannerChunk);
+  RegisterChunkHandler(kPlannerChunkId, &AddPlannerChunk, &RemovePlannerChunk, &IsPlannerMeshTag);
 }
 
 PlannerInstance* GetPlannerInstance() {

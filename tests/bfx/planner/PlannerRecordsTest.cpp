@@ -7,7 +7,11 @@
 #include "bfx/planner/obstacles/ObstacleRegistry.h"
 #include "bfx/planner/planner/Planner.h"
 #include "bfx/planner/planner/PlannerInstance.h"
+#include "bfx/planner/planner/MeshResourceHandler.h"
 #include "bfx/runtime/memory/MemoryCategory.h"
+#include "bfx/runtime/resources/ByteOrder.h"
+#include "bfx/runtime/resources/ImageLayout.h"
+#include "bfx/runtime/resources/ResourceRegistry.h"
 #include "tests/bfx/planner/PlannerMeshFixture.h"
 
 namespace {
@@ -96,6 +100,18 @@ TEST_F(PlannerRecordsTest, TheInstanceStartsWithItsCountersAndReplayRecordClear)
   EXPECT_EQ(instance.obstacleCounter, 0);
   EXPECT_EQ(instance.stripGapOption, 0);
   EXPECT_EQ(instance.crossGraphSwitch, 0);
+}
+
+TEST_F(PlannerRecordsTest, ThePlannersChunkHandlerCarriesItsTagTestInEitherByteOrder) {
+  const bfx::ChunkHandler* handler = bfx::g_system->resources->FindHandler(bfx::kPlannerChunkId);
+  ASSERT_NE(handler, nullptr);
+  ASSERT_EQ(handler->test, &bfx::IsPlannerMeshTag);
+  uint8_t header[sizeof(bfx::MeshResourceHeader)] = {};
+  bfx::StoreWord(header + 4, bfx::PlannerMeshTag);
+  EXPECT_TRUE(handler->test(false, header));
+  EXPECT_FALSE(handler->test(true, header));
+  bfx::StoreWord(header + 4, bfx::ByteSwapped(bfx::PlannerMeshTag));
+  EXPECT_TRUE(handler->test(true, header));
 }
 
 }  // namespace
