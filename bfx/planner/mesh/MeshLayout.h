@@ -151,15 +151,22 @@ inline constexpr float kCostPerUnitLength = 1000.0f;
 /// The largest edge cost, which a cost beyond the cost word reads as.
 inline constexpr uint32_t kLargestEdgeCost = 0xFFFFFFFFu;
 
+/// The one conversion of a float cost into the cost word: trunc(value), and the largest
+/// cost for anything outside [0, 2^32) (a NaN, an overflow, a negative from broken data).
+inline uint32_t SaturatingCost(float value) {
+  constexpr float kPastTheWord = 4294967296.0f;
+  if (!(value >= 0.0f && value < kPastTheWord)) return kLargestEdgeCost;
+  return static_cast<uint32_t>(value);
+}
+/// a + b, or the largest cost when the sum leaves the word.
+inline uint32_t SaturatingAdd(uint32_t a, uint32_t b) { return a > kLargestEdgeCost - b ? kLargestEdgeCost : a + b; }
+
 /// The stored cost of the edge between two areas whose centres lie `distance` apart:
 /// trunc(d x (1000 / u) x (fa + fb) / 2 + 1). Broken coordinates or unit lengths (huge,
 /// negative or not numbers) give a cost outside the word, which reads as the largest.
 inline uint32_t EdgeCost(float distance, float unitLength, uint32_t factorA, uint32_t factorB) {
   const float factors = static_cast<float>(factorA + factorB);
-  const float cost = distance * (kCostPerUnitLength / unitLength) * factors / 2.0f + 1.0f;
-  constexpr float kPastTheWord = 4294967296.0f;
-  if (!(cost >= 0.0f && cost < kPastTheWord)) return kLargestEdgeCost;
-  return static_cast<uint32_t>(cost);
+  return SaturatingCost(distance * (kCostPerUnitLength / unitLength) * factors / 2.0f + 1.0f);
 }
 
 }  // namespace bfx

@@ -16,20 +16,13 @@
 #include "bfx/runtime/handles/AreaHandle.h"
 #include "bfx/runtime/memory/MemoryCategory.h"
 #include "tests/bfx/planner/PlannerMeshFixture.h"
+#include "tests/bfx/planner/RecordLink.h"
 
 namespace {
 
 using packer::WordOrder;
 
-// A link whose pairs the test attaches by hand.
-class RecordLink final : public bfx::LinkBase {
- public:
-  RecordLink(bfx::Planner* owner, const bfx::LinkDat& params) : LinkBase(owner, params, 1) {}
-  void AttachToLayer(bfx::PlannerLayer*, bfx::IslandChangeList*) override {}
-  bfx::Vec3 GetOtherEnd(const bfx::Vec3& point) const override { return point; }
-  bfx::LinkSegment GetEndA() const override { return {}; }
-  bfx::LinkSegment GetEndB() const override { return {}; }
-};
+using test::RecordLink;
 
 class IslandLinksTest : public test::PlannerMeshFixture {
  protected:
