@@ -1,13 +1,19 @@
 // libFuzzer target: a navigation data image added to a space through the runtime's checks and
 // the 2D planner's mesh handler, then what loaded walked (every area reached over its
 // neighbour references, and from each area's centre the area-tree query, the nearest wall and
-// whether the tile's first area connects to it, for a plain and a blocking request), the image added a second time, and removed again. The input is the image, in either byte order. A crash, a
-// hang, an access outside the image or a reference that leaves its chunk's areas is a finding.
+// whether the tile's first area connects to it, for a plain and a blocking request); then in
+// each layer, between two areas a hash of the input picks, the straight walk and the area
+// search, again with a link joined between them (one-way, kinds and multiplier from the
+// hash, a NaN among them), and the link taken off; then the image added a second time, and
+// removed again. The input is the image, in either byte order. A crash, a hang, an access
+// outside the image, a reference that leaves its chunk's areas or a route whose steps are
+// not joined is a finding.
 // The input is one mode byte, then the image: bit 0 mends the image's checksum first (so that
 // mutations reach the chunks), bit 1 adds it as a task with multicore on, bit 2 places it
 // turned and a layer up. With VALLORN_FUZZ_SEEDS naming a folder, the yard's tiles are written
 // there as seeds, one image per tile in each byte order.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -16,15 +22,23 @@
 #include <string>
 #include <vector>
 
+#include "bfx/planner/layers/IslandTable.h"
 #include "bfx/planner/layers/NavTile.h"
 #include "bfx/planner/layers/PlannerLayer.h"
+#include "bfx/planner/links/HalfLink.h"
+#include "bfx/planner/links/HalfLinkPairs.h"
 #include "bfx/planner/mesh/AreaBlock.h"
 #include "bfx/planner/mesh/AreaTreeQuery.h"
+#include "bfx/planner/mesh/TileAreaCursor.h"
+#include "bfx/planner/paths/Path.h"
 #include "bfx/planner/planner/Connectivity.h"
 #include "bfx/planner/planner/NearestWall.h"
 #include "bfx/planner/planner/Planner.h"
 #include "bfx/planner/planner/PlannerInstance.h"
 #include "bfx/planner/search/AreaFilter.h"
+#include "bfx/planner/search/AreaPathSearch.h"
+#include "bfx/planner/search/WalkStraight.h"
+#include "bfx/runtime/memory/MemoryCategory.h"
 #include "bfx/runtime/handles/AreaHandle.h"
 #include "bfx/runtime/handles/ResourceHandle.h"
 #include "bfx/runtime/resources/ByteOrder.h"
@@ -36,6 +50,7 @@
 #include "bfx/runtime/system/SystemContext.h"
 #include "bfx/runtime/system/World.h"
 #include "bfx/runtime/tasks/SystemMCore.h"
+#include "tests/support/RecordLink.h"
 #include "tools/packer/navigation/NavMeshWriter.h"
 
 namespace {
@@ -119,6 +134,80 @@ void WalkTile(const bfx::NavTile& tile, bfx::Planner& planner) {
   }
 }
 
+uint64_t HashOf(const uint8_t* data, size_t size) {
+  constexpr uint64_t kFnvOffset = 14695981039346656037ull;
+  constexpr uint64_t kFnvPrime = 1099511628211ull;
+  uint64_t hash = kFnvOffset;
+  for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * kFnvPrime;
+  return hash;
+}
+
+bool Joined(bfx::Area* from, bfx::Area* to) {
+  for (uint32_t i = 0; i < from->EdgeCount(); ++i) {
+    if (from->Edges()[i].neighbour.Get() == to) return true;
+  }
+  for (const bfx::HalfLink* half = from->halfLinks; half != nullptr; half = half->next) {
+    if (half->twin != nullptr && half->twin->area == to) return true;
+  }
+  return false;
+}
+
+// Both searches between the two areas; a route must run from one to the other over joined
+// steps.
+void Search(bfx::Area* a, const bfx::Vec3& pa, bfx::Area* b, const bfx::Vec3& pb, const bfx::AreaFilter& filter) {
+  bfx::AreaList crossed(bfx::kCategoryPaths);
+  if (bfx::WalkStraight(pa, a, pb, b, filter, &crossed) && crossed[0] != a) __builtin_trap();
+  for (bool stored : {true, false}) {
+    bfx::Path* path = bfx::FindAreaPath(pa, a, pb, b, filter, stored);
+    if (path == nullptr) continue;
+    if (path->GetArea(0) != a || path->GetArea(path->GetCount() - 1) != b) __builtin_trap();
+    for (int32_t i = 0; i + 1 < path->GetCount(); ++i) {
+      if (!Joined(path->GetArea(i), path->GetArea(i + 1))) __builtin_trap();
+    }
+    delete path;
+  }
+}
+
+// Between two areas of the layer the hash picks: the searches, then the same with a link
+// joining them, then the link taken off again.
+void SearchLayer(bfx::PlannerLayer& layer, bfx::Planner& planner, uint64_t hash) {
+  std::vector<bfx::Area*> areas;
+  for (int32_t slot = 0; slot < layer.GetHighWater(); ++slot) {
+    bfx::NavTile* tile = layer.GetTile(slot);
+    if (tile == nullptr) continue;
+    bfx::TileAreaCursor cursor(*tile);
+    while (bfx::Area* area = cursor.Next()) areas.push_back(area);
+  }
+  if (areas.empty()) return;
+  bfx::Area* a = areas[hash % areas.size()];
+  bfx::Area* b = areas[(hash >> 24) % areas.size()];
+  const bfx::Vec3 offset{static_cast<float>((hash >> 40) & 0xFF), static_cast<float>((hash >> 48) & 0xFF), 0.0f};
+  const bfx::Vec3 pa = a->centre;
+  const bfx::Vec3 pb = b->centre + offset;
+  bfx::AreaFilter open;
+  open.linkKinds = 0xFFFFFFFFu;
+  bfx::AreaFilter blocking = open;
+  blocking.blockMask = 0xFFFF;
+  blocking.lengthLimit = static_cast<float>(hash & 0xFFFF);
+  for (const bfx::AreaFilter& filter : {open, blocking}) Search(a, pa, b, pb, filter);
+
+  bfx::LinkDat params;
+  params.m_bidirectional = static_cast<uint8_t>((hash >> 56) & 1);
+  params.m_mask = static_cast<uint32_t>(hash >> 57) | 1u;
+  const float multipliers[] = {1.0f, 0.1f, 15.0f, std::nanf("")};
+  params.m_penaltyMult = multipliers[(hash >> 60) & 3];
+  test::RecordLink* link = new (bfx::kCategoryPlanner) test::RecordLink(&planner, params);
+  bfx::CreateHalfLinkPair(*link, layer, a, {pa, pa}, b, {pb, pb}, nullptr);
+  for (const bfx::AreaFilter& filter : {open, blocking}) {
+    Search(a, pa, b, pb, filter);
+    Search(b, pb, a, pa, filter);
+    layer.GetIslands().IsReachable(bfx::IslandOf(*b), bfx::IslandOf(*a), filter);
+  }
+  bfx::DetachLinkFromLayer(*link, layer, nullptr);
+  if (a->halfLinks.Get() != nullptr || b->halfLinks.Get() != nullptr) __builtin_trap();
+  delete link;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -160,6 +249,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t slot = 0; slot < layer->GetHighWater(); ++slot) {
       if (const bfx::NavTile* tile = layer->GetTile(slot)) WalkTile(*tile, *planner);
     }
+  }
+  const uint64_t hash = HashOf(data, size);
+  for (uint32_t l = 0; l < bfx::Planner::kLayerCount; ++l) {
+    if (bfx::PlannerLayer* layer = planner->GetLayer(l)) SearchLayer(*layer, *planner, hash);
   }
   bfx::AddResource(&again, image, size, placement);
   if (again.IsValid()) __builtin_trap();

@@ -5,6 +5,8 @@
 #include "bfx/planner/layers/PlannerLayer.h"
 #include "bfx/planner/links/HalfLinkPairs.h"
 #include "bfx/planner/links/LinkBase.h"
+#include "bfx/planner/mesh/MeshLayout.h"
+#include "bfx/runtime/geometry/Scalars.h"
 #include "bfx/planner/planner/PlannerInstance.h"
 #include "bfx/runtime/memory/MemoryCategory.h"
 
@@ -29,6 +31,17 @@ Planner::~Planner() {
     delete link;
   }
   for (PlannerLayer* layer : layers_) delete layer;
+}
+
+Area* Planner::FindClosestArea(const Vec3& point, uint32_t index, const AreaFilter& filter) const {
+  const PlannerLayer* layer = GetLayer(index);
+  return layer != nullptr ? layer->FindClosestArea(point, filter, kMaxFloat) : nullptr;
+}
+
+Area* Planner::FindClosestAreaInIsland(const Vec3& point, const Area* reference, const AreaFilter& filter) const {
+  if (reference == nullptr) return nullptr;
+  PlannerLayer* layer = GetLayer(reference->Layer());
+  return layer != nullptr ? layer->FindClosestAreaInIsland(point, *reference, filter) : nullptr;
 }
 
 void Planner::Update(float) { Tick(); }

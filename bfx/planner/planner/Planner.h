@@ -17,7 +17,10 @@ namespace bfx {
 class LinkBase;
 class NavTile;
 class PlannerLayer;
+struct Area;
+struct AreaFilter;
 struct MeshChunk;
+struct Vec3;
 
 class Planner final : public SpaceComponent {
  public:
@@ -43,6 +46,11 @@ class Planner final : public SpaceComponent {
   PlannerLayer* GetOrCreateLayer(uint32_t index);
   /// The tile placed from `chunk`, searched over the layers in order, or null.
   NavTile* FindTileOfChunk(const MeshChunk* chunk) const;
+  /// The nearest area of layer `index` to the point that the request may use, at any
+  /// distance; null for a layer index of 32 or more or a layer that does not exist.
+  Area* FindClosestArea(const Vec3& point, uint32_t index, const AreaFilter& filter) const;
+  /// The nearest area of the reference area's layer that its island reaches, or null.
+  Area* FindClosestAreaInIsland(const Vec3& point, const Area* reference, const AreaFilter& filter) const;
   /// Every link of the space, point links and strips.
   Array<LinkBase*>& GetLinks() { return links_; }
   ObstacleRegistry& GetObstacles() { return obstacles_; }

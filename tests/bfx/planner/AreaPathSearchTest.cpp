@@ -22,7 +22,7 @@
 #include "bfx/planner/search/TraversalCost.h"
 #include "bfx/runtime/memory/MemoryCategory.h"
 #include "tests/bfx/planner/PlannerMeshFixture.h"
-#include "tests/bfx/planner/RecordLink.h"
+#include "tests/support/RecordLink.h"
 
 namespace {
 

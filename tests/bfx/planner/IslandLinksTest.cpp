@@ -16,7 +16,7 @@
 #include "bfx/runtime/handles/AreaHandle.h"
 #include "bfx/runtime/memory/MemoryCategory.h"
 #include "tests/bfx/planner/PlannerMeshFixture.h"
-#include "tests/bfx/planner/RecordLink.h"
+#include "tests/support/RecordLink.h"
 
 namespace {
 
