@@ -2,8 +2,8 @@
 // the 2D planner's mesh handler, then what loaded walked (every area reached over its
 // neighbour references, and from each area's centre the area-tree query, the nearest wall and
 // whether the tile's first area connects to it, for a plain and a blocking request); then in
-// each layer, between two areas a hash of the input picks, the straight walk and the area
-// search, again with a link joined between them (one-way, kinds and multiplier from the
+// each layer, between two areas a hash of the input picks, the straight walk, the area
+// search and the nearest areas around the second point, again with a link joined between them (one-way, kinds and multiplier from the
 // hash, a NaN among them), and the link taken off; then the image added a second time, and
 // removed again. The input is the image, in either byte order. A crash, a hang, an access
 // outside the image, a reference that leaves its chunk's areas or a route whose steps are
@@ -189,7 +189,13 @@ void SearchLayer(bfx::PlannerLayer& layer, bfx::Planner& planner, uint64_t hash)
   bfx::AreaFilter blocking = open;
   blocking.blockMask = 0xFFFF;
   blocking.lengthLimit = static_cast<float>(hash & 0xFFFF);
-  for (const bfx::AreaFilter& filter : {open, blocking}) Search(a, pa, b, pb, filter);
+  for (const bfx::AreaFilter& filter : {open, blocking}) {
+    Search(a, pa, b, pb, filter);
+    bfx::AreaList nearest(bfx::kCategoryPlanner);
+    layer.FindClosestAreas(pb, filter, static_cast<float>((hash >> 8) & 0xFFF), 1 + static_cast<int32_t>(hash & 7),
+                           &nearest);
+    layer.FindClosestAreaInIsland(pb, *a, filter);
+  }
 
   bfx::LinkDat params;
   params.m_bidirectional = static_cast<uint8_t>((hash >> 56) & 1);
