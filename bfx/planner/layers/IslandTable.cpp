@@ -19,8 +19,6 @@ uint32_t IslandMaskOf(const Area& area) {
   return (area.shape & kAreaRestricted) != 0 ? area.costWord & kAreaOwnerMask : 0;
 }
 
-uint32_t TileOf(const Area& area) { return (area.searchWord & kAreaTileMask) >> kAreaTileShift; }
-
 // Removes `from`'s entry towards `to`.
 void RemoveEntry(IslandRecord& from, const IslandRecord* to) {
   const int32_t at = from.FindEntry(to);
@@ -123,7 +121,7 @@ bool IslandTable::Flood(Area* seed, Array<Area*>* deferred) {
   IslandRecord& island = *Record(id);
   island.mask = IslandMaskOf(*seed);
   island.flags = seed->areaFlags;
-  const uint32_t tile = TileOf(*seed);
+  const uint32_t tile = seed->Tile();
   SetIsland(*seed, id);
   Array<Area*> queue(kCategoryPlanner);
   queue.Push(seed);
@@ -137,7 +135,7 @@ bool IslandTable::Flood(Area* seed, Array<Area*>* deferred) {
       if (neighbour == nullptr) continue;
       const uint32_t other = IslandOf(*neighbour);
       if (other == kNoIsland) {
-        if (TileOf(*neighbour) != tile || IslandMaskOf(*neighbour) != mask || neighbour->areaFlags != area->areaFlags) continue;
+        if (neighbour->Tile() != tile || IslandMaskOf(*neighbour) != mask || neighbour->areaFlags != area->areaFlags) continue;
         if ((edge.flags & kEdgeCarried) != 0) {
           if (deferred != nullptr) deferred->Push(neighbour);
         } else {

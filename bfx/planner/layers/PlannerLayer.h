@@ -86,6 +86,8 @@ class PlannerLayer : public MemoryObject {
  private:
   int32_t PickSlot() const;
   void BuildTile(NavTile& tile, const TilePlacement& placement);
+  /// Detaches from this layer every link with a half-link on the tile's areas.
+  void DetachLinksOf(const NavTile& tile);
   /// The tile's areas (and pieces) lose their handles, their pieces blocks are freed, and
   /// the tile loses its extra areas.
   static void TearDown(NavTile& tile);

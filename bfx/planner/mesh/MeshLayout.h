@@ -125,6 +125,8 @@ struct Area {
   uint32_t CostFactor() const { return (costWord >> kAreaCostFactorShift) & kAreaCostFactorMask; }
   uint32_t Layer() const { return (shape & kAreaLayerMask) >> kAreaLayerShift; }
   uint32_t Island() const { return (shape & kAreaIslandMask) >> kAreaIslandShift; }
+  /// The slot of the tile the area belongs to.
+  uint32_t Tile() const { return (searchWord & kAreaTileMask) >> kAreaTileShift; }
   /// The edges that follow the header.
   AreaEdge* Edges() { return reinterpret_cast<AreaEdge*>(this + 1); }
   const AreaEdge* Edges() const { return reinterpret_cast<const AreaEdge*>(this + 1); }
