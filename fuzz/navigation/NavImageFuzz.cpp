@@ -3,11 +3,12 @@
 // neighbour references, and from each area's centre the area-tree query, the nearest wall and
 // whether the tile's first area connects to it, for a plain and a blocking request); then in
 // each layer, between two areas a hash of the input picks, the straight walk, the area
-// search and the nearest areas around the second point, again with a link joined between them (one-way, kinds and multiplier from the
-// hash, a NaN among them), and the link taken off; then the image added a second time, and
-// removed again. The input is the image, in either byte order. A crash, a hang, an access
-// outside the image, a reference that leaves its chunk's areas or a route whose steps are
-// not joined is a finding.
+// search and the nearest areas around the second point, again with a link made between them
+// (one-way, kinds and multiplier from the hash, a NaN among them) and with it switched off;
+// then the image added a second time, and removed again, the links losing their half-links
+// with the tiles, and destroyed. The input is the image, in either byte order. A crash, a
+// hang, an access outside the image, a reference that leaves its chunk's areas, a route whose
+// steps are not joined or a link left on a removed tile is a finding.
 // The input is one mode byte, then the image: bit 0 mends the image's checksum first (so that
 // mutations reach the chunks), bit 1 adds it as a task with multicore on, bit 2 places it
 // turned and a layer up. With VALLORN_FUZZ_SEEDS naming a folder, the yard's tiles are written
@@ -26,7 +27,9 @@
 #include "bfx/planner/layers/NavTile.h"
 #include "bfx/planner/layers/PlannerLayer.h"
 #include "bfx/planner/links/HalfLink.h"
-#include "bfx/planner/links/HalfLinkPairs.h"
+#include "bfx/planner/links/LinkBase.h"
+#include "bfx/planner/links/LinkCreation.h"
+#include "bfx/planner/links/PlannerLinks.h"
 #include "bfx/planner/mesh/AreaBlock.h"
 #include "bfx/planner/mesh/AreaTreeQuery.h"
 #include "bfx/planner/mesh/TileAreaCursor.h"
@@ -50,7 +53,6 @@
 #include "bfx/runtime/system/SystemContext.h"
 #include "bfx/runtime/system/World.h"
 #include "bfx/runtime/tasks/SystemMCore.h"
-#include "tests/support/RecordLink.h"
 #include "tools/packer/navigation/NavMeshWriter.h"
 
 namespace {
@@ -169,8 +171,9 @@ void Search(bfx::Area* a, const bfx::Vec3& pa, bfx::Area* b, const bfx::Vec3& pb
 }
 
 // Between two areas of the layer the hash picks: the searches, then the same with a link
-// joining them, then the link taken off again.
-void SearchLayer(bfx::PlannerLayer& layer, bfx::Planner& planner, uint64_t hash) {
+// made between their points, switched off and on again; the link, kept for the tiles'
+// removal to take off.
+bfx::ResourceHandle SearchLayer(bfx::PlannerLayer& layer, uint64_t hash) {
   std::vector<bfx::Area*> areas;
   for (int32_t slot = 0; slot < layer.GetHighWater(); ++slot) {
     bfx::NavTile* tile = layer.GetTile(slot);
@@ -178,7 +181,7 @@ void SearchLayer(bfx::PlannerLayer& layer, bfx::Planner& planner, uint64_t hash)
     bfx::TileAreaCursor cursor(*tile);
     while (bfx::Area* area = cursor.Next()) areas.push_back(area);
   }
-  if (areas.empty()) return;
+  if (areas.empty()) return {};
   bfx::Area* a = areas[hash % areas.size()];
   bfx::Area* b = areas[(hash >> 24) % areas.size()];
   const bfx::Vec3 offset{static_cast<float>((hash >> 40) & 0xFF), static_cast<float>((hash >> 48) & 0xFF), 0.0f};
@@ -202,16 +205,17 @@ void SearchLayer(bfx::PlannerLayer& layer, bfx::Planner& planner, uint64_t hash)
   params.m_mask = static_cast<uint32_t>(hash >> 57) | 1u;
   const float multipliers[] = {1.0f, 0.1f, 15.0f, std::nanf("")};
   params.m_penaltyMult = multipliers[(hash >> 60) & 3];
-  test::RecordLink* link = new (bfx::kCategoryPlanner) test::RecordLink(&planner, params);
-  bfx::CreateHalfLinkPair(*link, layer, a, {pa, pa}, b, {pb, pb}, nullptr);
+  bfx::ResourceHandle link;
+  bfx::CreateLink(&link, pa, pb, params);
   for (const bfx::AreaFilter& filter : {open, blocking}) {
     Search(a, pa, b, pb, filter);
     Search(b, pb, a, pa, filter);
     layer.GetIslands().IsReachable(bfx::IslandOf(*b), bfx::IslandOf(*a), filter);
   }
-  bfx::DetachLinkFromLayer(*link, layer, nullptr);
-  if (a->halfLinks.Get() != nullptr || b->halfLinks.Get() != nullptr) __builtin_trap();
-  delete link;
+  bfx::SetLinkEnabled(link, 0);
+  Search(a, pa, b, pb, open);
+  bfx::SetLinkEnabled(link, 1);
+  return link;
 }
 
 }  // namespace
@@ -257,13 +261,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   const uint64_t hash = HashOf(data, size);
+  std::vector<bfx::ResourceHandle> links;
   for (uint32_t l = 0; l < bfx::Planner::kLayerCount; ++l) {
-    if (bfx::PlannerLayer* layer = planner->GetLayer(l)) SearchLayer(*layer, *planner, hash);
+    if (bfx::PlannerLayer* layer = planner->GetLayer(l)) links.push_back(SearchLayer(*layer, hash));
   }
   bfx::AddResource(&again, image, size, placement);
   if (again.IsValid()) __builtin_trap();
   bfx::RemoveResource(&handle);
   if (bfx::LayersInUse() != 0) __builtin_trap();
+  for (bfx::ResourceHandle& link : links) {
+    auto* made = static_cast<bfx::LinkBase*>(link.Resolve());
+    if (made == nullptr) continue;
+    if (made->halfLinks.Count() != 0) __builtin_trap();  // its tiles have gone
+    bfx::DestroyLink(made);
+    link.Reset();
+  }
   handle.Reset();
   again.Reset();
   bfx::DestroySystem();
