@@ -8,6 +8,7 @@
 #include "bfx/planner/links/HalfLinkPairs.h"
 #include "bfx/planner/links/LinkDat.h"
 #include "bfx/planner/links/LinkImpl.h"
+#include "bfx/planner/links/LinkStripImpl.h"
 #include "bfx/planner/planner/Planner.h"
 #include "bfx/planner/planner/PlannerInstance.h"
 #include "bfx/runtime/handles/ResourceHandle.h"
@@ -50,20 +51,34 @@ void SetEnabledBit(HalfLink& half, bool enabled) {
   }
 }
 
-}  // namespace
-
-LinkImpl* CreatePlannerLink(Planner& planner, const Vec3& a, const Vec3& b, const LinkDat& params, int32_t serial) {
+LinkDat Validated(const LinkDat& params) {
   LinkDat kept = params;
   ValidateLinkDat(&kept);
-  auto* link = new (kCategoryPlanner) LinkImpl(&planner, a, b, kept, serial);
+  return kept;
+}
+
+// Lists a new link with its planner and attaches it to each of its layers that exists.
+template <typename Made>
+Made* Adopt(Planner& planner, Made* link) {
   planner.GetLinks().Push(link);
   for (uint32_t i = 0; i < Planner::kLayerCount; ++i) {
     PlannerLayer* layer = planner.GetLayer(i);
-    if ((kept.m_layers & (1u << i)) != 0 && layer != nullptr && !HasHalfLinkOn(*link, layer)) {
+    if ((link->params.m_layers & (1u << i)) != 0 && layer != nullptr && !HasHalfLinkOn(*link, layer)) {
       link->AttachToLayer(layer, nullptr);
     }
   }
   return link;
+}
+
+}  // namespace
+
+LinkImpl* CreatePlannerLink(Planner& planner, const Vec3& a, const Vec3& b, const LinkDat& params, int32_t serial) {
+  return Adopt(planner, new (kCategoryPlanner) LinkImpl(&planner, a, b, Validated(params), serial));
+}
+
+LinkStripImpl* CreatePlannerLinkStrip(Planner& planner, const LinkSegment& a, const LinkSegment& b,
+                                      const LinkDat& params, int32_t serial) {
+  return Adopt(planner, new (kCategoryPlanner) LinkStripImpl(&planner, a, b, Validated(params), serial));
 }
 
 void AttachLinks(Planner& planner, const Array<LinkBase*>& links, uint32_t layerMask) {

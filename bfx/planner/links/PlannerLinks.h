@@ -16,14 +16,19 @@ namespace bfx {
 
 class LinkBase;
 class LinkImpl;
+class LinkStripImpl;
 class Planner;
 class ResourceHandle;
 struct HalfLink;
 struct LinkDat;
+struct LinkSegment;
 
 /// A new point link (ends in space coordinates) with a validated copy of `params`, listed
 /// with the planner and attached to each of its layers that exists.
 LinkImpl* CreatePlannerLink(Planner& planner, const Vec3& a, const Vec3& b, const LinkDat& params, int32_t serial);
+/// The same for a strip between two segments.
+LinkStripImpl* CreatePlannerLinkStrip(Planner& planner, const LinkSegment& a, const LinkSegment& b,
+                                      const LinkDat& params, int32_t serial);
 /// Attaches each link on the layers of `layerMask` that are also the link's, anew where it
 /// was attached before.
 void AttachLinks(Planner& planner, const Array<LinkBase*>& links, uint32_t layerMask);

@@ -4,12 +4,14 @@
 // while multicore is on, and the parameters read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "bfx/planner/layers/IslandTable.h"
 #include "bfx/planner/links/HalfLink.h"
 #include "bfx/planner/links/LinkCreation.h"
 #include "bfx/planner/links/LinkImpl.h"
+#include "bfx/planner/links/LinkStripImpl.h"
 #include "bfx/planner/links/PlannerLinks.h"
 #include "bfx/planner/paths/Path.h"
 #include "bfx/planner/planner/Connectivity.h"
@@ -188,6 +190,63 @@ TEST_F(LinksTest, WithMulticoreOnALinkRequestWaitsForTheWorkerAndWithoutASpaceNe
   bfx::CreateLinkInSpace(&none, bfx::ResourceHandle{}, {50, 50, 0}, {550, 50, 0}, {});
   EXPECT_FALSE(none.IsValid());
   EXPECT_EQ(bfx::GetPlannerInstance()->linkCounter, 2) << "a request counts even without a space";
+}
+
+// Two areas on each side, split at x 160 below and x 240 above.
+constexpr char kTwoSides[] =
+    "tile layer 0\narea 0,0,0 160,0,0 160,100,0 0,100,0\narea 160,0,0 400,0,0 400,100,0 160,100,0\n"
+    "area 0,500,0 240,500,0 240,600,0 0,600,0\narea 240,500,0 400,500,0 400,600,0 240,600,0\n";
+
+// Each pair as (first half's area, twin's area, first half's segment x from and to).
+std::vector<std::vector<float>> PairsOf(const bfx::LinkBase& link, const Areas& a) {
+  std::vector<std::vector<float>> pairs;
+  for (const bfx::HalfLink* half : link.halfLinks) {
+    if (half->endIndex != 0) continue;
+    const auto index = [&](const bfx::Area* area) {
+      return static_cast<float>(std::find(a.begin(), a.end(), area) - a.begin());
+    };
+    pairs.push_back({index(half->area), index(half->twin->area), half->segment[0].x, half->segment[1].x,
+                     half->twin->segment[0].x, half->twin->segment[1].x});
+  }
+  std::sort(pairs.begin(), pairs.end());
+  return pairs;
+}
+
+TEST_F(LinksTest, AStripOverTwoAreasOnEachSideAttachesAPairForEachOfItsThreeStretches) {
+  const Areas a = Load(kTwoSides);
+  bfx::ResourceHandle strip;
+  bfx::CreateLinkStrip(&strip, {{10, 50, 0}, {390, 50, 0}}, {{10, 550, 0}, {390, 550, 0}}, {});
+  ASSERT_TRUE(strip.IsValid());
+  const std::vector<std::vector<float>> pairs = PairsOf(*LinkOf(strip), a);
+  ASSERT_EQ(pairs.size(), 3u);
+  EXPECT_EQ(pairs[0][0], 0.0f);
+  EXPECT_EQ(pairs[0][1], 2.0f);
+  EXPECT_EQ(pairs[1][0], 1.0f);
+  EXPECT_EQ(pairs[1][1], 2.0f);
+  EXPECT_EQ(pairs[2][0], 1.0f);
+  EXPECT_EQ(pairs[2][1], 3.0f);
+  // The middle stretch runs from below the lower split to below the upper one.
+  EXPECT_NEAR(std::min(pairs[1][2], pairs[1][3]), 160.0f, 0.5f);
+  EXPECT_NEAR(std::max(pairs[1][2], pairs[1][3]), 240.0f, 0.5f);
+  EXPECT_NEAR(std::min(pairs[1][4], pairs[1][5]), 160.0f, 0.5f);
+  EXPECT_TRUE(Connected(a[0], a[3]));
+
+  const bfx::Vec3 across = LinkOf(strip)->GetOtherEnd({105, 40, 0});
+  EXPECT_NEAR(across.x, 105.0f, 0.5f);
+  EXPECT_NEAR(across.y, 550.0f, 0.5f);
+  EXPECT_EQ(bfx::GetPlannerInstance()->linkCounter, 1);
+}
+
+TEST_F(LinksTest, AStripGivenTwistedBehavesAsTheSameStripUntwisted) {
+  const Areas a = Load(kTwoSides);
+  bfx::ResourceHandle straight;
+  bfx::CreateLinkStrip(&straight, {{10, 50, 0}, {390, 50, 0}}, {{10, 550, 0}, {390, 550, 0}}, {});
+  bfx::ResourceHandle twisted;
+  bfx::CreateLinkStrip(&twisted, {{10, 50, 0}, {390, 50, 0}}, {{390, 550, 0}, {10, 550, 0}}, {});
+  EXPECT_EQ(LinkOf(twisted)->GetEndB().start.x, 10.0f);
+  EXPECT_EQ(PairsOf(*LinkOf(twisted), a), PairsOf(*LinkOf(straight), a));
+  bfx::DestroyLink(LinkOf(twisted));
+  EXPECT_EQ(LinkOf(straight)->halfLinks.Count(), 6);
 }
 
 }  // namespace
