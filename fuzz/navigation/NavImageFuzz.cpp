@@ -4,7 +4,8 @@
 // whether the tile's first area connects to it, for a plain and a blocking request); then in
 // each layer, between two areas a hash of the input picks, the straight walk, the area
 // search and the nearest areas around the second point, again with a link made between them
-// (one-way, kinds and multiplier from the hash, a NaN among them) and with it switched off;
+// (one-way, kinds and multiplier from the hash, a NaN among them), with it switched off, and
+// with a strip along them;
 // then the image added a second time, and removed again, the links losing their half-links
 // with the tiles, and destroyed. The input is the image, in either byte order. A crash, a
 // hang, an access outside the image, a reference that leaves its chunk's areas, a route whose
@@ -171,9 +172,9 @@ void Search(bfx::Area* a, const bfx::Vec3& pa, bfx::Area* b, const bfx::Vec3& pb
 }
 
 // Between two areas of the layer the hash picks: the searches, then the same with a link
-// made between their points, switched off and on again; the link, kept for the tiles'
-// removal to take off.
-bfx::ResourceHandle SearchLayer(bfx::PlannerLayer& layer, uint64_t hash) {
+// made between their points, switched off and on again, and with a strip beside it; both
+// kept in `links` for the tiles' removal to take off.
+void SearchLayer(bfx::PlannerLayer& layer, uint64_t hash, std::vector<bfx::ResourceHandle>* links) {
   std::vector<bfx::Area*> areas;
   for (int32_t slot = 0; slot < layer.GetHighWater(); ++slot) {
     bfx::NavTile* tile = layer.GetTile(slot);
@@ -181,7 +182,7 @@ bfx::ResourceHandle SearchLayer(bfx::PlannerLayer& layer, uint64_t hash) {
     bfx::TileAreaCursor cursor(*tile);
     while (bfx::Area* area = cursor.Next()) areas.push_back(area);
   }
-  if (areas.empty()) return {};
+  if (areas.empty()) return;
   bfx::Area* a = areas[hash % areas.size()];
   bfx::Area* b = areas[(hash >> 24) % areas.size()];
   const bfx::Vec3 offset{static_cast<float>((hash >> 40) & 0xFF), static_cast<float>((hash >> 48) & 0xFF), 0.0f};
@@ -215,7 +216,13 @@ bfx::ResourceHandle SearchLayer(bfx::PlannerLayer& layer, uint64_t hash) {
   bfx::SetLinkEnabled(link, 0);
   Search(a, pa, b, pb, open);
   bfx::SetLinkEnabled(link, 1);
-  return link;
+  links->push_back(link);
+  // A strip along the two points, the offset turned a quarter for its direction.
+  const bfx::Vec3 along{offset.y, offset.x, 0.0f};
+  bfx::ResourceHandle strip;
+  bfx::CreateLinkStrip(&strip, {pa, pa + along}, {pb, pb + along}, params);
+  Search(a, pa, b, pb, open);
+  links->push_back(strip);
 }
 
 }  // namespace
@@ -263,7 +270,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint64_t hash = HashOf(data, size);
   std::vector<bfx::ResourceHandle> links;
   for (uint32_t l = 0; l < bfx::Planner::kLayerCount; ++l) {
-    if (bfx::PlannerLayer* layer = planner->GetLayer(l)) links.push_back(SearchLayer(*layer, hash));
+    if (bfx::PlannerLayer* layer = planner->GetLayer(l)) SearchLayer(*layer, hash, &links);
   }
   bfx::AddResource(&again, image, size, placement);
   if (again.IsValid()) __builtin_trap();
