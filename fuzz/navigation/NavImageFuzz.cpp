@@ -2,14 +2,14 @@
 // the 2D planner's mesh handler, then what loaded walked (every area reached over its
 // neighbour references, and from each area's centre the area-tree query, the nearest wall and
 // whether the tile's first area connects to it, for a plain and a blocking request); then in
-// each layer, between two areas a hash of the input picks, the straight walk, the area
-// search and the nearest areas around the second point, again with a link made between them
-// (one-way, kinds and multiplier from the hash, a NaN among them), with it switched off, and
-// with a strip along them;
-// then the image added a second time, and removed again, the links losing their half-links
-// with the tiles, and destroyed. The input is the image, in either byte order. A crash, a
-// hang, an access outside the image, a reference that leaves its chunk's areas, a route whose
-// steps are not joined or a link left on a removed tile is a finding.
+// each layer, between two areas a hash of the input picks: the straight walk, the area search
+// with the corners along each route found, and the nearest areas around the second point;
+// again with a link made between them (one-way, kinds and multiplier from the hash, a NaN
+// among them), with it switched off, and with a strip along them; then the image added a
+// second time, and removed again, the links losing their half-links with the tiles, and
+// destroyed. The input is the image, in either byte order. A crash, a hang, an access outside
+// the image, a reference that leaves its chunk's areas, a route whose steps are not joined,
+// a corner outside its route or a link left on a removed tile is a finding.
 // The input is one mode byte, then the image: bit 0 mends the image's checksum first (so that
 // mutations reach the chunks), bit 1 adds it as a task with multicore on, bit 2 places it
 // turned and a layer up. With VALLORN_FUZZ_SEEDS naming a folder, the yard's tiles are written
@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bfx/planner/corridor/CornerSearch.h"
 #include "bfx/planner/layers/IslandTable.h"
 #include "bfx/planner/layers/NavTile.h"
 #include "bfx/planner/layers/PlannerLayer.h"
@@ -166,6 +167,14 @@ void Search(bfx::Area* a, const bfx::Vec3& pa, bfx::Area* b, const bfx::Vec3& pb
     if (path->GetArea(0) != a || path->GetArea(path->GetCount() - 1) != b) __builtin_trap();
     for (int32_t i = 0; i + 1 < path->GetCount(); ++i) {
       if (!Joined(path->GetArea(i), path->GetArea(i + 1))) __builtin_trap();
+    }
+    constexpr int32_t kCorners = 8;
+    bfx::CornerRecord corners[kCorners];
+    for (float radius : {0.0f, 40.0f}) {
+      const int32_t n = bfx::FindCorners({path, 0}, {path, path->GetCount() - 1}, pa, {pb, pb}, radius, kCorners, corners);
+      for (int32_t i = 0; i < n; ++i) {
+        if (corners[i].areaIndex < 0 || corners[i].areaIndex >= path->GetCount()) __builtin_trap();
+      }
     }
     delete path;
   }

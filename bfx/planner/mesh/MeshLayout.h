@@ -123,6 +123,8 @@ struct Area {
   uint32_t EdgeCount() const { return shape & kAreaEdgeCountMask; }
   uint32_t PlaneVertex() const { return (costWord >> kAreaPlaneVertexShift) & kAreaPlaneVertexMask; }
   uint32_t CostFactor() const { return (costWord >> kAreaCostFactorShift) & kAreaCostFactorMask; }
+  /// The cost factor for requests whose block mask matches the owner mask.
+  uint32_t RaisedCostFactor() const { return (costWord >> kAreaRaisedCostShift) & kAreaCostFactorMask; }
   uint32_t Layer() const { return (shape & kAreaLayerMask) >> kAreaLayerShift; }
   uint32_t Island() const { return (shape & kAreaIslandMask) >> kAreaIslandShift; }
   /// The slot of the tile the area belongs to.

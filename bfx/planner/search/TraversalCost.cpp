@@ -15,10 +15,6 @@ constexpr float kPercent = 100.0f;
 constexpr uint32_t kWholePercent = 100;
 /// A link's occupancy counts four times an area's.
 constexpr float kLinkOccupancyWeight = 4.0f;
-constexpr uint32_t kRaisedCostMask = 0xFu;
-
-uint32_t RaisedFactor(const Area& area) { return (area.costWord >> kAreaRaisedCostShift) & kRaisedCostMask; }
-
 // The agents holding the area's handle block.
 uint32_t Holders(const Area& area) {
   const AreaHandleBlock* block = area.handleBlock;
@@ -77,7 +73,7 @@ uint32_t TraversalCost(const AreaEdge* edge, const Area& from, const Area& to, c
   }
   const uint32_t holders = Holders(to);
   const uint32_t factor = from.CostFactor();
-  const uint32_t raised = RaisedFactor(from);
+  const uint32_t raised = from.RaisedCostFactor();
   if (edge != nullptr && useStored) {
     uint32_t c = edge->cost;
     if (filter.useOccupancy != 0 && holders > 0) {
@@ -114,7 +110,7 @@ bool PathHasCostlyAreas(const Path& path, const AreaFilter& filter) {
   for (int32_t i = 0; i < path.GetCount(); ++i) {
     const Area& area = *path.GetArea(i);
     if (area.CostFactor() > kPlainCostFactor) return true;
-    if (RaisedFactor(area) > kPlainCostFactor && PassesMaskTest(area, filter)) return true;
+    if (area.RaisedCostFactor() > kPlainCostFactor && PassesMaskTest(area, filter)) return true;
     if (filter.useOccupancy != 0 && Holders(area) > 1) return true;
   }
   return false;
