@@ -1,13 +1,21 @@
 // libFuzzer target: a navigation data image added to a space through the runtime's checks and
 // the 2D planner's mesh handler, then what loaded walked (every area reached over its
 // neighbour references, and from each area's centre the area-tree query, the nearest wall and
-// whether the tile's first area connects to it, for a plain and a blocking request), the image added a second time, and removed again. The input is the image, in either byte order. A crash, a
-// hang, an access outside the image or a reference that leaves its chunk's areas is a finding.
+// whether the tile's first area connects to it, for a plain and a blocking request); then in
+// each layer, between two areas a hash of the input picks: the straight walk, the area search
+// with the corners along each route found, and the nearest areas around the second point;
+// again with a link made between them (one-way, kinds and multiplier from the hash, a NaN
+// among them), with it switched off, and with a strip along them; then the image added a
+// second time, and removed again, the links losing their half-links with the tiles, and
+// destroyed. The input is the image, in either byte order. A crash, a hang, an access outside
+// the image, a reference that leaves its chunk's areas, a route whose steps are not joined,
+// a corner outside its route or a link left on a removed tile is a finding.
 // The input is one mode byte, then the image: bit 0 mends the image's checksum first (so that
 // mutations reach the chunks), bit 1 adds it as a task with multicore on, bit 2 places it
 // turned and a layer up. With VALLORN_FUZZ_SEEDS naming a folder, the yard's tiles are written
 // there as seeds, one image per tile in each byte order.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -16,15 +24,26 @@
 #include <string>
 #include <vector>
 
+#include "bfx/planner/corridor/CornerSearch.h"
+#include "bfx/planner/layers/IslandTable.h"
 #include "bfx/planner/layers/NavTile.h"
 #include "bfx/planner/layers/PlannerLayer.h"
+#include "bfx/planner/links/HalfLink.h"
+#include "bfx/planner/links/LinkBase.h"
+#include "bfx/planner/links/LinkCreation.h"
+#include "bfx/planner/links/PlannerLinks.h"
 #include "bfx/planner/mesh/AreaBlock.h"
 #include "bfx/planner/mesh/AreaTreeQuery.h"
+#include "bfx/planner/mesh/TileAreaCursor.h"
+#include "bfx/planner/paths/Path.h"
 #include "bfx/planner/planner/Connectivity.h"
 #include "bfx/planner/planner/NearestWall.h"
 #include "bfx/planner/planner/Planner.h"
 #include "bfx/planner/planner/PlannerInstance.h"
 #include "bfx/planner/search/AreaFilter.h"
+#include "bfx/planner/search/AreaPathSearch.h"
+#include "bfx/planner/search/WalkStraight.h"
+#include "bfx/runtime/memory/MemoryCategory.h"
 #include "bfx/runtime/handles/AreaHandle.h"
 #include "bfx/runtime/handles/ResourceHandle.h"
 #include "bfx/runtime/resources/ByteOrder.h"
@@ -119,6 +138,102 @@ void WalkTile(const bfx::NavTile& tile, bfx::Planner& planner) {
   }
 }
 
+uint64_t HashOf(const uint8_t* data, size_t size) {
+  constexpr uint64_t kFnvOffset = 14695981039346656037ull;
+  constexpr uint64_t kFnvPrime = 1099511628211ull;
+  uint64_t hash = kFnvOffset;
+  for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * kFnvPrime;
+  return hash;
+}
+
+bool Joined(bfx::Area* from, bfx::Area* to) {
+  for (uint32_t i = 0; i < from->EdgeCount(); ++i) {
+    if (from->Edges()[i].neighbour.Get() == to) return true;
+  }
+  for (const bfx::HalfLink* half = from->halfLinks; half != nullptr; half = half->next) {
+    if (half->twin != nullptr && half->twin->area == to) return true;
+  }
+  return false;
+}
+
+// Both searches between the two areas; a route must run from one to the other over joined
+// steps.
+void Search(bfx::Area* a, const bfx::Vec3& pa, bfx::Area* b, const bfx::Vec3& pb, const bfx::AreaFilter& filter) {
+  bfx::AreaList crossed(bfx::kCategoryPaths);
+  if (bfx::WalkStraight(pa, a, pb, b, filter, &crossed) && crossed[0] != a) __builtin_trap();
+  for (bool stored : {true, false}) {
+    bfx::Path* path = bfx::FindAreaPath(pa, a, pb, b, filter, stored);
+    if (path == nullptr) continue;
+    if (path->GetArea(0) != a || path->GetArea(path->GetCount() - 1) != b) __builtin_trap();
+    for (int32_t i = 0; i + 1 < path->GetCount(); ++i) {
+      if (!Joined(path->GetArea(i), path->GetArea(i + 1))) __builtin_trap();
+    }
+    constexpr int32_t kCorners = 8;
+    bfx::CornerRecord corners[kCorners];
+    for (float radius : {0.0f, 40.0f}) {
+      const int32_t n = bfx::FindCorners({path, 0}, {path, path->GetCount() - 1}, pa, {pb, pb}, radius, kCorners, corners);
+      for (int32_t i = 0; i < n; ++i) {
+        if (corners[i].areaIndex < 0 || corners[i].areaIndex >= path->GetCount()) __builtin_trap();
+      }
+    }
+    delete path;
+  }
+}
+
+// Between two areas of the layer the hash picks: the searches, then the same with a link
+// made between their points, switched off and on again, and with a strip beside it; both
+// kept in `links` for the tiles' removal to take off.
+void SearchLayer(bfx::PlannerLayer& layer, uint64_t hash, std::vector<bfx::ResourceHandle>* links) {
+  std::vector<bfx::Area*> areas;
+  for (int32_t slot = 0; slot < layer.GetHighWater(); ++slot) {
+    bfx::NavTile* tile = layer.GetTile(slot);
+    if (tile == nullptr) continue;
+    bfx::TileAreaCursor cursor(*tile);
+    while (bfx::Area* area = cursor.Next()) areas.push_back(area);
+  }
+  if (areas.empty()) return;
+  bfx::Area* a = areas[hash % areas.size()];
+  bfx::Area* b = areas[(hash >> 24) % areas.size()];
+  const bfx::Vec3 offset{static_cast<float>((hash >> 40) & 0xFF), static_cast<float>((hash >> 48) & 0xFF), 0.0f};
+  const bfx::Vec3 pa = a->centre;
+  const bfx::Vec3 pb = b->centre + offset;
+  bfx::AreaFilter open;
+  open.linkKinds = 0xFFFFFFFFu;
+  bfx::AreaFilter blocking = open;
+  blocking.blockMask = 0xFFFF;
+  blocking.lengthLimit = static_cast<float>(hash & 0xFFFF);
+  for (const bfx::AreaFilter& filter : {open, blocking}) {
+    Search(a, pa, b, pb, filter);
+    bfx::AreaList nearest(bfx::kCategoryPlanner);
+    layer.FindClosestAreas(pb, filter, static_cast<float>((hash >> 8) & 0xFFF), 1 + static_cast<int32_t>(hash & 7),
+                           &nearest);
+    layer.FindClosestAreaInIsland(pb, *a, filter);
+  }
+
+  bfx::LinkDat params;
+  params.m_bidirectional = static_cast<uint8_t>((hash >> 56) & 1);
+  params.m_mask = static_cast<uint32_t>(hash >> 57) | 1u;
+  const float multipliers[] = {1.0f, 0.1f, 15.0f, std::nanf("")};
+  params.m_penaltyMult = multipliers[(hash >> 60) & 3];
+  bfx::ResourceHandle link;
+  bfx::CreateLink(&link, pa, pb, params);
+  for (const bfx::AreaFilter& filter : {open, blocking}) {
+    Search(a, pa, b, pb, filter);
+    Search(b, pb, a, pa, filter);
+    layer.GetIslands().IsReachable(bfx::IslandOf(*b), bfx::IslandOf(*a), filter);
+  }
+  bfx::SetLinkEnabled(link, 0);
+  Search(a, pa, b, pb, open);
+  bfx::SetLinkEnabled(link, 1);
+  links->push_back(link);
+  // A strip along the two points, the offset turned a quarter for its direction.
+  const bfx::Vec3 along{offset.y, offset.x, 0.0f};
+  bfx::ResourceHandle strip;
+  bfx::CreateLinkStrip(&strip, {pa, pa + along}, {pb, pb + along}, params);
+  Search(a, pa, b, pb, open);
+  links->push_back(strip);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -161,10 +276,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (const bfx::NavTile* tile = layer->GetTile(slot)) WalkTile(*tile, *planner);
     }
   }
+  const uint64_t hash = HashOf(data, size);
+  std::vector<bfx::ResourceHandle> links;
+  for (uint32_t l = 0; l < bfx::Planner::kLayerCount; ++l) {
+    if (bfx::PlannerLayer* layer = planner->GetLayer(l)) SearchLayer(*layer, hash, &links);
+  }
   bfx::AddResource(&again, image, size, placement);
   if (again.IsValid()) __builtin_trap();
   bfx::RemoveResource(&handle);
   if (bfx::LayersInUse() != 0) __builtin_trap();
+  for (bfx::ResourceHandle& link : links) {
+    auto* made = static_cast<bfx::LinkBase*>(link.Resolve());
+    if (made == nullptr) continue;
+    if (made->halfLinks.Count() != 0) __builtin_trap();  // its tiles have gone
+    bfx::DestroyLink(made);
+    link.Reset();
+  }
   handle.Reset();
   again.Reset();
   bfx::DestroySystem();

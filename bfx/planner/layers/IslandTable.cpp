@@ -1,6 +1,8 @@
 #include "bfx/planner/layers/IslandTable.h"
 
 #include "bfx/planner/layers/NavTile.h"
+#include "bfx/planner/links/HalfLink.h"
+#include "bfx/planner/mesh/AreaPieces.h"
 #include "bfx/planner/mesh/AreaBlock.h"
 #include "bfx/planner/mesh/MeshLayout.h"
 #include "bfx/planner/search/AreaFilter.h"
@@ -17,31 +19,32 @@ uint32_t IslandMaskOf(const Area& area) {
   return (area.shape & kAreaRestricted) != 0 ? area.costWord & kAreaOwnerMask : 0;
 }
 
-uint32_t TileOf(const Area& area) { return (area.searchWord & kAreaTileMask) >> kAreaTileShift; }
-
-int32_t FindEntry(const IslandRecord& from, const IslandRecord* to) {
-  for (int32_t i = 0; i < from.neighbours.Count(); ++i) {
-    if (from.neighbours[i].island == to) return i;
-  }
-  return -1;
+// Removes `from`'s entry towards `to`.
+void RemoveEntry(IslandRecord& from, const IslandRecord* to) {
+  const int32_t at = from.FindEntry(to);
+  if (at >= 0) from.RemoveEntryAt(at);
 }
 
-// Removes `from`'s entry towards `to`, closing up the array.
-void RemoveEntry(IslandRecord& from, const IslandRecord* to) {
-  const int32_t at = FindEntry(from, to);
-  if (at < 0) return;
-  for (int32_t i = at + 1; i < from.neighbours.Count(); ++i) from.neighbours[i - 1] = from.neighbours[i];
-  from.neighbours.PopBack();
+// Calls `use` with the area, or with each of its pieces when it is cut.
+template <typename Use>
+void ForEachInUse(Area* area, const Use& use) {
+  AreaPieces* pieces = area->pieces;
+  if (pieces == nullptr || pieces->count == 0) {
+    use(area);
+    return;
+  }
+  AreaPiece* piece = FirstPiece(pieces);
+  for (uint32_t i = 0; i < pieces->count; ++i, piece = NextPiece(piece)) use(&piece->area);
 }
 
 // Makes sure the pair of entries between two islands exists and marks both direct.
 void JoinDirectly(IslandRecord& a, IslandRecord& b) {
-  if (FindEntry(a, &b) < 0) {
+  if (a.FindEntry(&b) < 0) {
     a.neighbours.Push({&b, 0, 0});
     b.neighbours.Push({&a, 0, 0});
   }
-  a.neighbours[FindEntry(a, &b)].direct = 1;
-  b.neighbours[FindEntry(b, &a)].direct = 1;
+  a.neighbours[a.FindEntry(&b)].direct = 1;
+  b.neighbours[b.FindEntry(&a)].direct = 1;
 }
 
 }  // namespace
@@ -54,6 +57,18 @@ void SetIsland(Area& area, uint32_t id) {
 
 IslandRecord::IslandRecord(IslandTable* owner, int32_t islandId, int32_t stamp)
     : table(owner), visitStamp(stamp), id(islandId), neighbours(kCategoryIslands) {}
+
+int32_t IslandRecord::FindEntry(const IslandRecord* to) const {
+  for (int32_t i = 0; i < neighbours.Count(); ++i) {
+    if (neighbours[i].island == to) return i;
+  }
+  return -1;
+}
+
+void IslandRecord::RemoveEntryAt(int32_t at) {
+  for (int32_t i = at + 1; i < neighbours.Count(); ++i) neighbours[i - 1] = neighbours[i];
+  neighbours.PopBack();
+}
 
 IslandTable::IslandTable() : islands_(kCategoryIslands) {}
 
@@ -106,7 +121,7 @@ bool IslandTable::Flood(Area* seed, Array<Area*>* deferred) {
   IslandRecord& island = *Record(id);
   island.mask = IslandMaskOf(*seed);
   island.flags = seed->areaFlags;
-  const uint32_t tile = TileOf(*seed);
+  const uint32_t tile = seed->Tile();
   SetIsland(*seed, id);
   Array<Area*> queue(kCategoryPlanner);
   queue.Push(seed);
@@ -120,7 +135,7 @@ bool IslandTable::Flood(Area* seed, Array<Area*>* deferred) {
       if (neighbour == nullptr) continue;
       const uint32_t other = IslandOf(*neighbour);
       if (other == kNoIsland) {
-        if (TileOf(*neighbour) != tile || IslandMaskOf(*neighbour) != mask || neighbour->areaFlags != area->areaFlags) continue;
+        if (neighbour->Tile() != tile || IslandMaskOf(*neighbour) != mask || neighbour->areaFlags != area->areaFlags) continue;
         if ((edge.flags & kEdgeCarried) != 0) {
           if (deferred != nullptr) deferred->Push(neighbour);
         } else {
@@ -134,6 +149,11 @@ bool IslandTable::Flood(Area* seed, Array<Area*>* deferred) {
           lastJoined = joined;
         }
       }
+    }
+    for (const HalfLink* halfLink = area->halfLinks; halfLink != nullptr; halfLink = halfLink->next) {
+      if (halfLink->twin == nullptr || IslandOf(*halfLink->twin->area) == kNoIsland) continue;
+      AddLinkMask(*halfLink);
+      AddLinkMask(*halfLink->twin);
     }
   }
   return true;
@@ -189,6 +209,22 @@ void IslandTable::ReleaseTileAreas(NavTile& tile) {
   }
   for (Area* area : tile.extraAreas) {
     if (IslandOf(*area) != kNoIsland) Release(area, nullptr);
+  }
+}
+
+void IslandTable::ReleaseAreaList(const Array<Area*>& areas) {
+  for (Area* listed : areas) {
+    ForEachInUse(listed, [this](Area* area) {
+      if (IslandOf(*area) != kNoIsland) Release(area, nullptr);
+    });
+  }
+}
+
+void IslandTable::FloodAreaList(const Array<Area*>& areas) {
+  for (Area* listed : areas) {
+    ForEachInUse(listed, [this](Area* area) {
+      if (IslandOf(*area) == kNoIsland) FloodFrom(area);
+    });
   }
 }
 

@@ -17,7 +17,9 @@ namespace bfx {
 
 class IslandTable;
 class NavTile;
+class Planner;
 struct Area;
+struct HalfLink;
 struct IslandRecord;
 
 /// One island's tie to a neighbouring island.
@@ -32,6 +34,11 @@ struct IslandLink {
 struct IslandRecord : public MemoryObject {
   explicit IslandRecord(IslandTable* owner, int32_t islandId, int32_t stamp);
 
+  /// The index of the entry towards `to`, or -1.
+  int32_t FindEntry(const IslandRecord* to) const;
+  /// Removes an entry, closing up the array.
+  void RemoveEntryAt(int32_t at);
+
   IslandTable* table;
   /// The table's stamp of the last query that reached the island.
   int32_t visitStamp;
@@ -43,6 +50,29 @@ struct IslandRecord : public MemoryObject {
   Array<IslandLink> neighbours;
 
   static constexpr uint32_t kUnusedMask = 0xFFFF;
+};
+
+/// An island whose link masks want refreshing, and an area of it to start from.
+struct IslandChange {
+  uint32_t island;
+  Area* area;
+};
+
+/// The islands a run of link changes touched, one area per island id (a later area
+/// replaces an earlier one), refreshed together at the end.
+class IslandChangeList {
+ public:
+  IslandChangeList();
+  IslandChangeList(const IslandChangeList&) = delete;
+  IslandChangeList& operator=(const IslandChangeList&) = delete;
+
+  /// Notes the island of an area; an island noted before keeps the newer area.
+  void Note(uint32_t island, Area* area);
+  const Array<IslandChange>& Entries() const { return entries_; }
+  void Clear() { entries_.Clear(); }
+
+ private:
+  Array<IslandChange> entries_;
 };
 
 class IslandTable : public MemoryObject {
@@ -74,8 +104,25 @@ class IslandTable : public MemoryObject {
   bool AddTileAreas(NavTile& tile);
   /// Releases the island of every area of the tile that has one.
   void ReleaseTileAreas(NavTile& tile);
+  /// Releases the island of every listed area that has one, cut areas by their pieces.
+  void ReleaseAreaList(const Array<Area*>& areas);
+  /// Floods from every listed area without an island, cut areas by their pieces.
+  void FloodAreaList(const Array<Area*>& areas);
   /// Whether a request with `filter` can get from island a to island b over the graph.
   bool IsReachable(uint32_t a, uint32_t b, const AreaFilter& filter);
+
+  /// X's entry towards Y; a pair of empty entries is added first when there is none.
+  IslandLink& LinkEntry(IslandRecord& x, IslandRecord& y);
+  /// Works the link masks of one island out again from the usable half-links of its areas,
+  /// flooding them from `area`; entries left neither direct nor linked are dropped.
+  void RefreshLinks(uint32_t island, Area* area);
+  /// RefreshLinks for each noted island.
+  void RefreshLinkPairs(const IslandChangeList& changes);
+  /// A half-link end switched on: when it is usable and joins two islands, its kinds join
+  /// the entry from its area's island to its twin's.
+  void AddLinkMask(const HalfLink& halfLink);
+  /// A half-link end switched off: both islands it joined have their masks refreshed.
+  void RefreshLinkPair(const HalfLink& halfLink);
 
   /// The next query stamp.
   int32_t NextStamp() { return ++stamp_; }
@@ -117,6 +164,10 @@ class IslandSearch {
   Array<IslandRecord*> queue_;
   int32_t read_ = 0;
 };
+
+/// For each existing layer whose list has entries, refreshes the link masks of its islands;
+/// `perLayer` holds one list per layer of the planner, by layer index.
+void RefreshLayerIslandLinks(Planner& planner, const IslandChangeList* perLayer);
 
 /// The island id an area carries (kNoIsland when it has none).
 uint32_t IslandOf(const Area& area);

@@ -5,6 +5,10 @@
 #include "bfx/planner/geometry/SideTests.h"
 #include "bfx/planner/layers/EdgeCosts.h"
 #include "bfx/planner/layers/NavTile.h"
+#include "bfx/planner/links/HalfLink.h"
+#include "bfx/planner/links/HalfLinkPairs.h"
+#include "bfx/planner/links/LinkBase.h"
+#include "bfx/planner/planner/Planner.h"
 #include "bfx/planner/mesh/AreaBlock.h"
 #include "bfx/planner/mesh/AreaPieces.h"
 #include "bfx/planner/mesh/TileAreaCursor.h"
@@ -189,6 +193,7 @@ void PlannerLayer::AddExtraArea(NavTile* tile, Area* area) {
 
 void PlannerLayer::RemoveTile(NavTile* tile) {
   if (tile == nullptr || tile->layer != this) return;
+  DetachLinksOf(*tile);
   islands_.ReleaseTileAreas(*tile);
   TearDown(*tile);
   tiles_[tile->tileIndex] = nullptr;
@@ -198,6 +203,25 @@ void PlannerLayer::RemoveTile(NavTile* tile) {
   RebuildTileIndex();
   crossGraph_->MarkOutOfDate();
   ++changeCount_;
+}
+
+void PlannerLayer::DetachLinksOf(const NavTile& tile) {
+  Planner* planner = GetPlanner(space_);
+  if (planner == nullptr) return;
+  IslandChangeList changes;
+  for (LinkBase* link : planner->GetLinks()) {
+    bool touches = false;
+    for (const HalfLink* half : link->halfLinks) {
+      touches = touches || (half->layer == this && half->area->Tile() == static_cast<uint32_t>(tile.tileIndex));
+    }
+    if (touches) DetachLinkFromLayer(*link, *this, &changes);
+  }
+  // The tile's own islands go next; those of the other ends learn of it now.
+  IslandChangeList others;
+  for (const IslandChange& change : changes.Entries()) {
+    if (change.area->Tile() != static_cast<uint32_t>(tile.tileIndex)) others.Note(change.island, change.area);
+  }
+  islands_.RefreshLinkPairs(others);
 }
 
 void PlannerLayer::TearDown(NavTile& tile) {

@@ -11,6 +11,7 @@
 
 #include "bfx/planner/crossgraph/XGraph.h"
 #include "bfx/planner/layers/IslandTable.h"
+#include "bfx/planner/paths/Path.h"
 #include "bfx/runtime/boxtree/BoxTree.h"
 #include "bfx/runtime/containers/Array.h"
 #include "bfx/runtime/geometry/Box.h"
@@ -21,6 +22,7 @@
 namespace bfx {
 
 class NavTile;
+class NearestAreaCollector;
 class Space;
 struct Area;
 struct MeshChunk;
@@ -58,6 +60,20 @@ class PlannerLayer : public MemoryObject {
   void ClearSearchStamps();
   /// The tile placed from `chunk`, or null.
   NavTile* FindTileOfChunk(const MeshChunk* chunk) const;
+
+  /// Appends the at most `maxCount` areas nearest to the point (space coordinates) within
+  /// `maxDistance` that the request may use, kept first-come (not sorted by distance); a cut
+  /// area gives its pieces instead.
+  void FindClosestAreas(const Vec3& point, const AreaFilter& filter, float maxDistance, int32_t maxCount,
+                        AreaList* out) const;
+  /// The nearest such area within the distance, or null.
+  Area* FindClosestArea(const Vec3& point, const AreaFilter& filter, float maxDistance) const;
+  /// As FindClosestAreas, but an area qualifies when the request can reach its island from
+  /// the reference area's (its own flags untested); nothing for a reference without island.
+  void FindClosestAreasInIsland(const Vec3& point, const Area& reference, const AreaFilter& filter, float maxDistance,
+                                int32_t maxCount, AreaList* out);
+  /// The nearest area the reference area's island reaches, at any distance, or null.
+  Area* FindClosestAreaInIsland(const Vec3& point, const Area& reference, const AreaFilter& filter);
   int32_t GetIndex() const { return index_; }
   int32_t GetTileCount() const { return tileCount_; }
   int32_t GetHighWater() const { return highWater_; }
@@ -70,11 +86,16 @@ class PlannerLayer : public MemoryObject {
  private:
   int32_t PickSlot() const;
   void BuildTile(NavTile& tile, const TilePlacement& placement);
+  /// Detaches from this layer every link with a half-link on the tile's areas.
+  void DetachLinksOf(const NavTile& tile);
   /// The tile's areas (and pieces) lose their handles, their pieces blocks are freed, and
   /// the tile loses its extra areas.
   static void TearDown(NavTile& tile);
   /// Enters every tile's box, grown by its margin, in a fresh tile box index.
   void RebuildTileIndex();
+  /// Offers the qualifying areas to `nearest`, tiles best first while they may hold nearer ones.
+  void LocateAreas(const Vec3& point, const AreaFilter& filter, IslandSearch* islands,
+                   NearestAreaCollector& nearest) const;
 
   Space* space_;
   int32_t index_;

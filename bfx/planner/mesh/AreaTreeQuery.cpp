@@ -5,11 +5,6 @@
 #include "bfx/runtime/geometry/Transform.h"
 
 namespace bfx {
-namespace {
-
-float Component(const Vec3& v, uint32_t axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
-
-}  // namespace
 
 AreaTreeSphereQuery::AreaTreeSphereQuery(const NavTile& tile, const Vec3& point, float radius)
     : chunk_(reinterpret_cast<uint8_t*>(tile.chunk)),
@@ -25,7 +20,7 @@ Area* AreaTreeSphereQuery::Next() {
     const uint32_t word = ReadAreaTreeWord(node);
     if (IsAreaTreeLeaf(word)) return reinterpret_cast<Area*>(chunk_ + AreaTreeLeafOffset(word));
     const auto* split = reinterpret_cast<const AreaTreeSplitNode*>(node);
-    const float at = Component(point_, AreaTreeSplitAxis(word));
+    const float at = ComponentOnAxis(point_, static_cast<int>(AreaTreeSplitAxis(word)));
     // The far child is pushed first so that the near one is walked first.
     if (at + radius_ > split->farMin) stack_[top_++] = node + AreaTreeFarOffset(word);
     if (at - radius_ < split->nearMax) stack_[top_++] = node + sizeof(AreaTreeSplitNode);

@@ -20,6 +20,7 @@ namespace bfx {
 
 struct Area;
 struct AreaPieces;
+struct HalfLink;
 class AreaHandleBlock;
 
 /// The format tag of a planner mesh resource.
@@ -109,8 +110,8 @@ inline constexpr uint32_t kUnsetSearchCost = 0xFFFFFFFFu;
 struct Area {
   zyn::Ptr32<AreaHandleBlock> handleBlock;  // run time; 0 in the file
   zyn::Ptr32<AreaPieces> pieces;            // run time; 0 in the file
-  zyn::Ptr32<void> halfLinks;               // run time; 0 in the file
-  zyn::Ptr32<void> searchParent;            // run time; 0 in the file
+  zyn::Ptr32<HalfLink> halfLinks;           // run time: the half-links starting here; 0 in the file
+  zyn::Ptr32<Area> searchParent;            // run time: where the last search came from; 0 in the file
   Vec3 centre;
   float radius;
   uint32_t searchCost;
@@ -122,8 +123,12 @@ struct Area {
   uint32_t EdgeCount() const { return shape & kAreaEdgeCountMask; }
   uint32_t PlaneVertex() const { return (costWord >> kAreaPlaneVertexShift) & kAreaPlaneVertexMask; }
   uint32_t CostFactor() const { return (costWord >> kAreaCostFactorShift) & kAreaCostFactorMask; }
+  /// The cost factor for requests whose block mask matches the owner mask.
+  uint32_t RaisedCostFactor() const { return (costWord >> kAreaRaisedCostShift) & kAreaCostFactorMask; }
   uint32_t Layer() const { return (shape & kAreaLayerMask) >> kAreaLayerShift; }
   uint32_t Island() const { return (shape & kAreaIslandMask) >> kAreaIslandShift; }
+  /// The slot of the tile the area belongs to.
+  uint32_t Tile() const { return (searchWord & kAreaTileMask) >> kAreaTileShift; }
   /// The edges that follow the header.
   AreaEdge* Edges() { return reinterpret_cast<AreaEdge*>(this + 1); }
   const AreaEdge* Edges() const { return reinterpret_cast<const AreaEdge*>(this + 1); }
@@ -150,15 +155,22 @@ inline constexpr float kCostPerUnitLength = 1000.0f;
 /// The largest edge cost, which a cost beyond the cost word reads as.
 inline constexpr uint32_t kLargestEdgeCost = 0xFFFFFFFFu;
 
+/// The one conversion of a float cost into the cost word: trunc(value), and the largest
+/// cost for anything outside [0, 2^32) (a NaN, an overflow, a negative from broken data).
+inline uint32_t SaturatingCost(float value) {
+  constexpr float kPastTheWord = 4294967296.0f;
+  if (!(value >= 0.0f && value < kPastTheWord)) return kLargestEdgeCost;
+  return static_cast<uint32_t>(value);
+}
+/// a + b, or the largest cost when the sum leaves the word.
+inline uint32_t SaturatingAdd(uint32_t a, uint32_t b) { return a > kLargestEdgeCost - b ? kLargestEdgeCost : a + b; }
+
 /// The stored cost of the edge between two areas whose centres lie `distance` apart:
 /// trunc(d x (1000 / u) x (fa + fb) / 2 + 1). Broken coordinates or unit lengths (huge,
 /// negative or not numbers) give a cost outside the word, which reads as the largest.
 inline uint32_t EdgeCost(float distance, float unitLength, uint32_t factorA, uint32_t factorB) {
   const float factors = static_cast<float>(factorA + factorB);
-  const float cost = distance * (kCostPerUnitLength / unitLength) * factors / 2.0f + 1.0f;
-  constexpr float kPastTheWord = 4294967296.0f;
-  if (!(cost >= 0.0f && cost < kPastTheWord)) return kLargestEdgeCost;
-  return static_cast<uint32_t>(cost);
+  return SaturatingCost(distance * (kCostPerUnitLength / unitLength) * factors / 2.0f + 1.0f);
 }
 
 }  // namespace bfx

@@ -27,6 +27,8 @@ class Path : public MemoryObject {
   Path& operator=(const Path&) = delete;
 
   virtual bool IsValid() const { return true; }
+  /// A window of a longer path that stops before that path's last area.
+  virtual bool EndsShort() const { return false; }
   virtual Area* GetArea(int32_t index) const { return areas_[index]; }
   int32_t GetCount() const { return areas_.Count(); }
   AreaList& GetAreas() { return areas_; }

@@ -2,6 +2,7 @@
 
 #include "bfx/planner/layers/NavTile.h"
 #include "bfx/planner/layers/PlannerLayer.h"
+#include "bfx/planner/links/PlannerLinks.h"
 #include "bfx/planner/mesh/MeshByteOrder.h"
 #include "bfx/planner/mesh/MeshChunkCheck.h"
 #include "bfx/planner/mesh/MeshLayout.h"
@@ -41,7 +42,11 @@ bool IsReadableResource(const uint8_t* resource, size_t length) {
 bool IsPlannerMesh(const uint8_t* resource, size_t length) {
   if (!IsReadableResource(resource, length)) return false;
   const bool swapped = LoadWord(resource + offsetof(MeshResourceHeader, byteOrder), false) != 0;
-  return LoadWord(resource + offsetof(MeshResourceHeader, tag), swapped) == PlannerMeshTag;
+  return IsPlannerMeshTag(swapped, resource);
+}
+
+bool IsPlannerMeshTag(bool swapped, const void* resource) {
+  return LoadWord(static_cast<const uint8_t*>(resource) + offsetof(MeshResourceHeader, tag), swapped) == PlannerMeshTag;
 }
 
 size_t AddMeshResource(Planner& planner, uint8_t* resource, size_t length, const PlacementRecord& placement) {
@@ -58,7 +63,8 @@ size_t AddMeshResource(Planner& planner, uint8_t* resource, size_t length, const
   const TilePlacement place{space->WorldToLocal(placement.position), space->ToSpaceOrientation(placement.orientation),
                             placement.layerOffset};
   Array<uint32_t> starts(kCategoryPlanner);
-  return ForEachChunk(resource, length, [&](MeshChunk* chunk, int32_t index, size_t bytesLeft) {
+  uint32_t grown = 0;
+  const size_t walked = ForEachChunk(resource, length, [&](MeshChunk* chunk, int32_t index, size_t bytesLeft) {
     const MeshChunkFault fault = CheckMeshChunk(reinterpret_cast<uint8_t*>(chunk), bytesLeft, &starts);
     if (fault != MeshChunkFault::kNone) {
       LogWarning("Navigation mesh chunk %d skipped: %s\n", index, MeshChunkFaultText(fault));
@@ -66,9 +72,12 @@ size_t AddMeshResource(Planner& planner, uint8_t* resource, size_t length, const
       return fault != MeshChunkFault::kMisaligned && fault != MeshChunkFault::kBadChunkSize;
     }
     const uint32_t layer = static_cast<uint32_t>(chunk->layer) + static_cast<uint32_t>(placement.layerOffset);
-    if (layer < Planner::kLayerCount) planner.GetOrCreateLayer(layer)->AddTile(chunk, place);
+    if (layer < Planner::kLayerCount && planner.GetOrCreateLayer(layer)->AddTile(chunk, place)) grown |= 1u << layer;
     return true;
   });
+  // The layers that gained areas may now hold links' ends.
+  if (grown != 0) AttachLinks(planner, planner.GetLinks(), grown);
+  return walked;
 }
 
 void RemoveMeshResource(Planner& planner, uint8_t* resource, size_t length) {

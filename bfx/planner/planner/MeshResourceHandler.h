@@ -5,7 +5,8 @@
 // is skipped with a warning, and the other chunks still load. Removing takes out the tile
 // of each chunk.
 //
-//   bfx::RegisterChunkHandler(bfx::kPlannerChunkId, &bfx::AddPlannerChunk, &bfx::RemovePlannerChunk);
+//   bfx::RegisterChunkHandler(bfx::kPlannerChunkId, &bfx::AddPlannerChunk, &bfx::RemovePlannerChunk,
+//                             &bfx::IsPlannerMeshTag);
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,9 @@ size_t AddMeshResource(Planner& planner, uint8_t* resource, size_t length, const
 /// Removes the tiles of a mesh resource added before.
 void RemoveMeshResource(Planner& planner, uint8_t* resource, size_t length);
 
+/// The handler's tag test: the resource's tag word, read in the opposite byte order when
+/// `swapped`, is the planner mesh tag.
+bool IsPlannerMeshTag(bool swapped, const void* resource);
 /// The chunk handler callbacks: the reader's open chunk body is the resource.
 bool AddPlannerChunk(Space* space, uint32_t chunkId, ChunkReader* reader, const PlacementRecord* placement);
 void RemovePlannerChunk(Space* space, uint32_t chunkId, ChunkReader* reader);

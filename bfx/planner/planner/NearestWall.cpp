@@ -6,6 +6,7 @@
 #include "bfx/planner/mesh/MeshLayout.h"
 #include "bfx/planner/planner/PlannerInstance.h"
 #include "bfx/planner/search/AreaFilter.h"
+#include "bfx/planner/search/AreaSearchState.h"
 #include "bfx/runtime/containers/PooledList.h"
 #include "bfx/runtime/geometry/Segments.h"
 #include "bfx/runtime/handles/AreaHandle.h"
@@ -21,9 +22,6 @@ namespace {
 // The flood's distance bound: the radius, but no more than 2^64.
 constexpr float kFarthestWall = 18446744073709551616.0f;
 
-bool HasStamp(const Area& area, uint32_t stamp) { return (area.searchWord & kAreaStampMask) == (stamp & kAreaStampMask); }
-void Stamp(Area& area, uint32_t stamp) { area.searchWord = (area.searchWord & ~kAreaStampMask) | (stamp & kAreaStampMask); }
-
 bool IsWallTo(const Area* neighbour, const AreaFilter& filter) {
   return neighbour == nullptr || IsRestrictedFor(*neighbour, filter) || !PassesFlagTest(*neighbour, filter);
 }
@@ -33,7 +31,7 @@ bool WallFlood(Area& from, const Vec3& start, float radius, const AreaFilter& fi
   if (!IsPassable(from, filter)) return false;
   PlannerInstance& instance = *GetPlannerInstance();
   const uint32_t stamp = instance.NewSearchStamp();
-  Stamp(from, stamp);
+  SetSearchStamp(from, stamp);
   PooledList<Area*> open;
   open.InsertBefore(open.Sentinel(), &from);
   const float bound = std::min(radius, kFarthestWall);
@@ -54,8 +52,8 @@ bool WallFlood(Area& from, const Vec3& start, float radius, const AreaFilter& fi
         *wall = nearest;
         best = distance;
         clear = false;
-      } else if (!HasStamp(*neighbour, stamp)) {
-        Stamp(*neighbour, stamp);
+      } else if (!HasSearchStamp(*neighbour, stamp)) {
+        SetSearchStamp(*neighbour, stamp);
         open.InsertBefore(open.Sentinel(), neighbour);
       }
     }

@@ -1,40 +1,70 @@
 #pragma once
-// One space's 2D planner: its navigation mesh in 32 layers of tiles.
+// One space's 2D planner: its navigation mesh in 32 layers of tiles, its links and the
+// registry of its obstacles; each step it averages the work it was given over 30 steps.
 //
 //   bfx::PlannerLayer* layer = planner->GetLayer(0);
 //   if (layer != nullptr) ... layer->GetTile(slot) ...
+//   planner->GetObstacles().AllocateObstacleNumber();
 
 #include <cstdint>
 
+#include "bfx/planner/obstacles/ObstacleRegistry.h"
+#include "bfx/runtime/containers/Array.h"
 #include "bfx/runtime/system/ModuleRegistry.h"
 
 namespace bfx {
 
+class LinkBase;
 class NavTile;
 class PlannerLayer;
+struct Area;
+struct AreaFilter;
 struct MeshChunk;
+struct Vec3;
 
 class Planner final : public SpaceComponent {
  public:
   static constexpr uint32_t kLayerCount = 32;
 
   explicit Planner(Space* space);
-  /// Leaves the planner instance's list and destroys its layers.
+  /// Leaves the planner instance's list and destroys its obstacles, its links and its layers.
   ~Planner() override;
   Planner(const Planner&) = delete;
   Planner& operator=(const Planner&) = delete;
 
   Space* GetSpace() const override { return space_; }
+  /// Each step: Tick.
+  void Update(float dt) override;
+  /// Counts a step; every 30th stores the work given since as the average per step.
+  void Tick();
+  /// Work done for the planner this step, which Tick averages.
+  void AddWork(int32_t work) { accumulatedWork_ += work; }
+  float GetAverageWork() const { return averageWork_; }
   /// The layer, or null until it receives a tile (or for an index of 32 or more).
   PlannerLayer* GetLayer(uint32_t index) const { return index < kLayerCount ? layers_[index] : nullptr; }
   /// The layer, made when it does not exist yet.
   PlannerLayer* GetOrCreateLayer(uint32_t index);
   /// The tile placed from `chunk`, searched over the layers in order, or null.
   NavTile* FindTileOfChunk(const MeshChunk* chunk) const;
+  /// The nearest area of layer `index` to the point that the request may use, at any
+  /// distance; null for a layer index of 32 or more or a layer that does not exist.
+  Area* FindClosestArea(const Vec3& point, uint32_t index, const AreaFilter& filter) const;
+  /// The nearest area of the reference area's layer that its island reaches, or null.
+  Area* FindClosestAreaInIsland(const Vec3& point, const Area* reference, const AreaFilter& filter) const;
+  /// Every link of the space, point links and strips.
+  Array<LinkBase*>& GetLinks() { return links_; }
+  ObstacleRegistry& GetObstacles() { return obstacles_; }
 
  private:
+  static constexpr int32_t kTicksPerAverage = 30;
+
   Space* space_;
   PlannerLayer* layers_[kLayerCount] = {};
+  Array<LinkBase*> links_;
+  ObstacleRegistry obstacles_;
+  int32_t tickCount_ = 0;
+  int32_t accumulatedWork_ = 0;
+  float averageWork_ = 0.0f;
 };
 
 }  // namespace bfx

@@ -13,9 +13,10 @@
 
 namespace bfx {
 
-PlannerInstance::PlannerInstance() : planners(kCategoryPlanner) {}
+PlannerInstance::PlannerInstance()
+    : planners(kCategoryPlanner), replay(new (kCategoryReplay) PlannerReplayRecord()) {}
 
-PlannerInstance::~PlannerInstance() = default;
+PlannerInstance::~PlannerInstance() { delete replay; }
 
 void PlannerInstance::CreateSpaceComponent(Space& space) {
   auto* planner = new (kCategoryPlanner) Planner(&space);
@@ -46,7 +47,7 @@ void PlannerInstance::ClearSearchStamps() {
 void RegisterPlanner() {
   const MiddlewareLock lock;
   g_system->modules->Register(kPlannerSlot, new (kCategoryPlanner) PlannerInstance());
-  RegisterChunkHandler(kPlannerChunkId, &AddPlannerChunk, &RemovePlannerChunk);
+  RegisterChunkHandler(kPlannerChunkId, &AddPlannerChunk, &RemovePlannerChunk, &IsPlannerMeshTag);
 }
 
 PlannerInstance* GetPlannerInstance() {

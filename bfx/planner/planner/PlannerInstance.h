@@ -10,12 +10,20 @@
 #include <cstdint>
 
 #include "bfx/runtime/containers/Array.h"
+#include "bfx/runtime/memory/MemoryObject.h"
 #include "bfx/runtime/system/ModuleRegistry.h"
 
 namespace bfx {
 
 class Planner;
 class Space;
+
+/// What planner replay logging keeps; nothing records yet.
+struct PlannerReplayRecord : public MemoryObject {
+  uint32_t recording = 0;
+  /// The entry being written; -1 none.
+  int32_t entry = -1;
+};
 
 class PlannerInstance final : public InstanceComponent {
  public:
@@ -41,6 +49,15 @@ class PlannerInstance final : public InstanceComponent {
   uint32_t searchStamp = 0;
   /// 1 from taking a stamp to the end of the search.
   int32_t searchRunning = 0;
+  PlannerReplayRecord* replay;
+  /// Incremented by every polyline path request; the new path's id.
+  int32_t polylineCounter = 0;
+  /// Incremented by every link creation; the new link's serial.
+  int32_t linkCounter = 0;
+  /// Incremented by every obstacle creation; the value before goes to the new obstacle.
+  int32_t obstacleCounter = 0;
+  /// Set: link strips fill the gaps between their stretches.
+  uint8_t stripGapOption = 0;
 };
 
 /// Registers the planner module and its mesh chunk handler, under the lock.

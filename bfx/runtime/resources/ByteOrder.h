@@ -36,4 +36,28 @@ inline void SwapWords(void* at, size_t count) {
   for (size_t i = 0; i < count; ++i) SwapWord(bytes + i * sizeof(uint32_t));
 }
 
+/// A planner area record's header words, then the word that gives its body's length in bytes.
+inline constexpr size_t kAreaRecordHeaderWords = 6;
+inline constexpr size_t kAreaRecordLengthWord = kAreaRecordHeaderWords;
+/// A body item whose first word has this bit is that one word; others are three words.
+inline constexpr uint32_t kAreaRecordShortItem = 1u << 31;
+inline constexpr size_t kAreaRecordLongItemWords = 3;
+
+/// Converts a planner area record in place: its header words and its length word at
+/// `record`, then the items of the body it refers to, `body`, for the converted length. An
+/// item that would reach past that length ends the walk unconverted.
+inline void SwapAreaRecord(void* record, void* body) {
+  SwapWords(record, kAreaRecordHeaderWords + 1);
+  const uint32_t length = LoadWord(static_cast<uint8_t*>(record) + kAreaRecordLengthWord * sizeof(uint32_t), false);
+  auto* bytes = static_cast<uint8_t*>(body);
+  size_t at = 0;
+  while (length - at >= sizeof(uint32_t)) {
+    const uint32_t first = LoadWord(bytes + at, true);
+    const size_t words = (first & kAreaRecordShortItem) != 0 ? 1 : kAreaRecordLongItemWords;
+    if (length - at < words * sizeof(uint32_t)) break;
+    SwapWords(bytes + at, words);
+    at += words * sizeof(uint32_t);
+  }
+}
+
 }  // namespace bfx

@@ -34,6 +34,19 @@ void ChunkReader::CloseChunk() {
   cursor_ = header + sizeof(ChunkHeader) + LoadWord(header + offsetof(ChunkHeader, size), false);
 }
 
+uint8_t* ChunkReader::ReadWord() {
+  uint8_t* limit = end_;
+  if (openChunks_.Count() > 0) {
+    uint8_t* header = openChunks_[openChunks_.Count() - 1];
+    limit = header + sizeof(ChunkHeader) + LoadWord(header + offsetof(ChunkHeader, size), false);
+  }
+  if (cursor_ > limit || static_cast<size_t>(limit - cursor_) < sizeof(uint32_t)) return nullptr;
+  uint8_t* word = cursor_;
+  if (swapped_) SwapWord(word);
+  cursor_ += sizeof(uint32_t);
+  return word;
+}
+
 uint32_t ChunkReader::ChunkId() const { return LoadWord(openChunks_[openChunks_.Count() - 1], false); }
 
 uint32_t ChunkReader::ChunkSize() const {

@@ -44,6 +44,10 @@ class ChunkReader {
   uint8_t* Body() const { return cursor_; }
   /// The image was in the opposite byte order when the reader opened it.
   bool IsSwapped() const { return swapped_; }
+  /// The address of the word at the cursor, converted in place first when the swap flag is
+  /// set; the cursor moves past it. Null, the cursor staying, when the word would reach past
+  /// the open chunk's body (or the image's end with no chunk open).
+  uint8_t* ReadWord();
 
  private:
   uint8_t* end_;

@@ -41,9 +41,10 @@ void ResourceRegistry::Unlist(const ResourceImpl* resource) {
   while (resources_.Count() > kept) resources_.PopBack();
 }
 
-bool RegisterChunkHandler(uint32_t chunkId, ChunkAddCallback onAdd, ChunkRemoveCallback onRemove) {
+bool RegisterChunkHandler(uint32_t chunkId, ChunkAddCallback onAdd, ChunkRemoveCallback onRemove,
+                          ChunkTestCallback test) {
   const MiddlewareLock lock;
-  return g_system->resources->AddHandler({chunkId, onAdd, onRemove});
+  return g_system->resources->AddHandler({chunkId, onAdd, onRemove, test});
 }
 
 }  // namespace bfx

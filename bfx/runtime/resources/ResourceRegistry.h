@@ -20,11 +20,15 @@ struct PlacementRecord;
 using ChunkAddCallback = bool (*)(Space* space, uint32_t chunkId, ChunkReader* reader, const PlacementRecord* placement);
 /// Undoes what the add callback did for the chunk at the reader's cursor.
 using ChunkRemoveCallback = void (*)(Space* space, uint32_t chunkId, ChunkReader* reader);
+/// A module's own test of a chunk body (the flag: its words are in the opposite byte
+/// order); kept with the handler for the module, never called by the runtime.
+using ChunkTestCallback = bool (*)(bool swapped, const void* body);
 
 struct ChunkHandler {
   uint32_t chunkId;
   ChunkAddCallback onAdd;
   ChunkRemoveCallback onRemove;
+  ChunkTestCallback test;
 };
 
 class ResourceRegistry : public MemoryObject {
@@ -55,6 +59,7 @@ class ResourceRegistry : public MemoryObject {
 
 /// Registers a module's handler for a chunk id, under the lock; false when the id already
 /// has one.
-bool RegisterChunkHandler(uint32_t chunkId, ChunkAddCallback onAdd, ChunkRemoveCallback onRemove);
+bool RegisterChunkHandler(uint32_t chunkId, ChunkAddCallback onAdd, ChunkRemoveCallback onRemove,
+                          ChunkTestCallback test = nullptr);
 
 }  // namespace bfx

@@ -258,6 +258,54 @@ TEST_F(ResourcesTest, ASecondHandlerForAnIdIsRefused) {
   EXPECT_TRUE(bfx::RegisterChunkHandler(kUnknownId, nullptr, nullptr));
 }
 
+// The words a reading handler took through the reader, in machine order, and whether a read
+// past the body was refused.
+std::vector<uint32_t>& WordsRead() {
+  static std::vector<uint32_t> words;
+  return words;
+}
+
+bool ReadEveryWord(bfx::Space*, uint32_t, bfx::ChunkReader* reader, const bfx::PlacementRecord*) {
+  const uint32_t words = reader->ChunkSize() / sizeof(uint32_t);
+  for (uint32_t i = 0; i < words; ++i) WordsRead().push_back(bfx::LoadWord(reader->ReadWord(), false));
+  const uint8_t* cursor = reader->Body();
+  if (reader->ReadWord() == nullptr && reader->Body() == cursor) WordsRead().push_back(0xFFFFFFFFu);
+  return true;
+}
+
+bool AcceptsEverything(bool, const void*) { return true; }
+
+TEST_F(ResourcesTest, AHandlerReadsItsBodyWordByWordConvertedInPlaceButNotPastIt) {
+  constexpr uint32_t kReadingId = 0x40000;
+  ASSERT_TRUE(bfx::RegisterChunkHandler(kReadingId, &ReadEveryWord, nullptr, &AcceptsEverything));
+  EXPECT_EQ(bfx::g_system->resources->FindHandler(kReadingId)->test, &AcceptsEverything) << "kept, never called";
+  EXPECT_EQ(bfx::g_system->resources->FindHandler(kHandledId)->test, nullptr);
+  for (WordOrder order : {WordOrder::kLittle, WordOrder::kBig}) {
+    WordsRead().clear();
+    std::vector<uint8_t> image =
+        packer::WriteNavImage({{kReadingId, 0, Body({7, 0x01020304u}, order)}, {kHandledId, 0, Body({9}, order)}}, order);
+    bfx::ResourceHandle handle;
+    bfx::AddResource(&handle, image.data(), image.size(), bfx::PlacementRecord{});
+    EXPECT_TRUE(handle.IsValid());
+    EXPECT_EQ(WordsRead(), (std::vector<uint32_t>{7, 0x01020304u, 0xFFFFFFFFu}));
+    EXPECT_EQ(bfx::LoadWord(image.data() + 24 + 12 + 4, false), 0x01020304u) << "converted where it lies";
+    EXPECT_EQ(Heard().back(), "add 65536 9 " + std::string(order == WordOrder::kBig ? "swapped" : "native") + " 0");
+  }
+}
+
+TEST_F(ResourcesTest, AnAreaRecordConvertsItsHeaderLengthAndTheItemsOfItsBody) {
+  // Six header words, the body length (20 bytes: a short item, a long item, and a long
+  // item cut short by the length), and the body.
+  std::vector<uint8_t> record = Body({1, 2, 3, 4, 5, 6, 20}, WordOrder::kBig);
+  std::vector<uint8_t> body = Body({0x80000011u, 0x22, 0x33, 0x44, 0x55, 0x66}, WordOrder::kBig);
+  bfx::SwapAreaRecord(record.data(), body.data());
+  EXPECT_EQ(record, Body({1, 2, 3, 4, 5, 6, 20}, WordOrder::kLittle));
+  std::vector<uint8_t> want = Body({0x80000011u, 0x22, 0x33, 0x44}, WordOrder::kLittle);
+  const std::vector<uint8_t> untouched = Body({0x55, 0x66}, WordOrder::kBig);
+  want.insert(want.end(), untouched.begin(), untouched.end());
+  EXPECT_EQ(body, want) << "the cut item stays as it was";
+}
+
 TEST_F(ResourcesTest, WithoutAWorldAnAddFindsNoSpace) {
   Create(bfx::SystemParams{});
   bfx::g_system->multicore->SetMulticore(false);

@@ -1,0 +1,12 @@
+#include "bfx/planner/links/LinkBase.h"
+
+#include "bfx/runtime/memory/MemoryCategory.h"
+
+namespace bfx {
+
+LinkBase::LinkBase(Planner* owner, const LinkDat& linkParams, int32_t linkSerial)
+    : planner(owner), halfLinks(kCategoryPlanner), params(linkParams), serial(linkSerial) {}
+
+LinkBase::~LinkBase() = default;
+
+}  // namespace bfx
