@@ -2,6 +2,7 @@
 
 #include "engine/core/math/Angles.h"
 #include "game/player/Player.h"
+#include "game/player/services/LayeredStateAnimLayer.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 
 namespace zyn {
@@ -9,6 +10,10 @@ namespace zyn {
 StateControl* PlayerStateControlOwner::Controller(Instance& owner, uint32_t n) {
   const Player* player = Player::Of(&owner);
   return player != nullptr && player->stateControl != nullptr ? player->stateControl->Controller(n) : nullptr;
+}
+
+StateAnimLayer* PlayerStateControlOwner::Layer(Instance& owner, uint32_t index) {
+  return LayeredStateAnimLayer::Of(owner, index);
 }
 
 bool PlayerStateControlOwner::InputHeading(Instance& owner, float& heading) {

@@ -1,8 +1,8 @@
 #pragma once
 // The owner side the state controls use by default: a player's four controllers come from her
-// PlayerStateControl and her input heading from her stick; any other owner, and everything the player's parts do not answer yet
-// (animation layers, graph, health, object-data values, weapon limits, headings, target
-// markup), reads as absent.
+// PlayerStateControl, her input heading from her stick and her animation layers from her
+// layered player; any other owner, and everything the player's parts do not answer yet (graph,
+// health, object-data values, weapon limits, headings, target markup), reads as absent.
 //
 //   zyn::StateControl* first = zyn::GetStateControlOwner().Controller(*instance, 0);
 
@@ -12,7 +12,8 @@ namespace zyn {
 
 class PlayerStateControlOwner final : public StateControlOwner {
  public:
-  StateAnimLayer* Layer(Instance&, uint32_t) override { return nullptr; }
+  /// Layer `index` of the owner's layered player; null without one.
+  StateAnimLayer* Layer(Instance& owner, uint32_t index) override;
   bool HasAnimGraph(Instance&) override { return false; }
   bool PostGraphEvent(Instance&, EventId) override { return false; }
   void SetAnimGoal(Instance&, GoalSlot, uint32_t) override {}

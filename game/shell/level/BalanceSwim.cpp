@@ -20,13 +20,10 @@ namespace zyn {
 
 namespace {
 
-// The entries that mark her first controller's states: the ledge speed of the shimmy, the
-// sway of the balance and the swim speed of the swim.
-constexpr int16_t kBeamOfferedWhileEntry = 81;
+// The entries that mark her first controller's states: the sway of the balance and the swim
+// speed of the swim.
 constexpr int16_t kBalanceEntry = 40;
 constexpr int16_t kSwimEntry = 71;
-// She is offered the beam at its middle.
-constexpr float kBeamMiddle = 0.5f;
 // Her first controller's wading state: she leaves the swim for it only while she is wet by
 // both depths with her weapon in her hands.
 constexpr int32_t kWadeState = 19;
@@ -63,26 +60,7 @@ Player* Walker() {
   return instance != nullptr ? Player::Of(instance) : nullptr;
 }
 
-// The beam at its middle as her candidate target, for the beam landing to take.
-void OfferBeam(Player& player, Markup& beam) {
-  TraversalTargetRecord& candidate = player.candidateTarget;
-  candidate.markup = &beam;
-  candidate.markupOwner = beam.owner != nullptr ? beam.owner->handle : InstanceHandle{0, 0};
-  candidate.parameter = kBeamMiddle;
-  candidate.point = beam.GetPointAt(kBeamMiddle);
-}
-
-// Her first balance frame: the beam the landing took from her candidate becomes her target.
-// Targets are acquired by her jump search, whose least form acquires nothing yet.
-void TakeLandedBeam(Player& player) {
-  Markup* beam = g_walk.beam;
-  if (player.candidateTarget.markup != beam || player.GetTarget() == beam) return;
-  player.markup = beam;
-  player.markupOwner = player.candidateTarget.markupOwner;
-}
-
 void FollowBalance(Player& player, StateControl& first, bool balancing) {
-  if (balancing && !g_walk.balance.on) TakeLandedBeam(player);
   g_walk.balance.Follow(balancing);
   if (!balancing || player.GetTarget() != g_walk.beam) return;
   ++g_walk.onBeamFrames;
@@ -142,7 +120,6 @@ void UpdateBalanceSwim() {
                                                                              : nullptr;
   if (first == nullptr || g_walk.beam == nullptr) return;
   const StateControlState* state = first->currentState;
-  if (state != nullptr && first->StateHasEntry(state, kBeamOfferedWhileEntry)) OfferBeam(*player, *g_walk.beam);
   FollowBalance(*player, *first, state != nullptr && first->StateHasEntry(state, kBalanceEntry));
   FollowSwim(*player, state != nullptr && first->StateHasEntry(state, kSwimEntry));
   FollowWade(*player, *first);

@@ -60,7 +60,6 @@ void StartLadderClimb() {
   MarkupManager* markups = GetMarkupManager();
   Markup* ladder = markups != nullptr ? markups->FindMarkup(kQuayLadderMarkup, 0) : nullptr;
   if (player == nullptr || ladder == nullptr) return;
-  player->markup = ladder;
   g_ladder.player = instance->handle;
   g_ladder.ladder = ladder;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The benchmark's ladder: at the level start the player takes the quay ladder beside her start
-// as her target markup, so the ladder state of her first controller climbs it (its blends read
-// the ladder, and leaving it sets her on her rung); at the benchmark's end one log line gives
+// The benchmark's ladder, which she climbs once her jump search has chosen it and her grab has
+// made it her target (its rung steps land on its rungs, and leaving a ladder state sets her on
+// her rung); each frame counts her ladder states; at the benchmark's end one log line gives
 // the ladder, how often and how long she was on it, the rung she was set on when she left it,
 // and where she is now.
 //

@@ -265,16 +265,16 @@ bool ReadTrackEnd(const std::string& log, TrackEnd* end) {
 // pull on the stick then takes her off her first way, toward the turned camera; she stops at
 // the same place and jumps there when the track presses the jump button: her jump search
 // chooses the crane's beam above her, she leaps toward it and hangs from it, the stick takes
-// her into her shimmy and back, and the jump button drops her back to the quay; after her shots
-// her swing, the bow in her hand, strikes the deer grazing in front of her; then the stick takes
-// her north up the quay into the pool, where she swims by the stick and wades out, and she
-// stands within a hundredth of a unit of where the track leads her.
+// her into her shimmy and back, and the jump button drops her back to the quay; she walks to the
+// ladder, where her jump search chooses it, grabs it, climbs four rungs by the stick and lets go;
+// she walks to the sea wall, where after her shots her swing, the bow in her hand, strikes the
+// deer grazing in front of her; then the stick takes her north up the quay into the pool, where
+// she swims by the stick and wades out, and she stands within a hundredth of a unit of where the
+// track leads her.
 TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
   constexpr float kTolerance = 0.01f;
-  // After her drop from the beam the level's own timing still takes her up the ladder and along
-  // the balance beam and sets her down by the sea wall, where the track's bow shots and swing
-  // find her; from there she walks by the stick through the pool to here, north of it.
-  constexpr float kEndX = -1.947f, kEndY = 95.044f, kEndZ = 0.0f;
+  // From the sea wall she walks by the stick through the pool to here, north of it.
+  constexpr float kEndX = -2.828f, kEndY = 96.814f, kEndZ = 0.0f;
   std::string firstStates;
   for (const char* workers : {"0", "1", "2", "4", "7"}) {
     SCOPED_TRACE(workers);
@@ -289,20 +289,24 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     EXPECT_NEAR(end.y, kEndY, kTolerance);
     EXPECT_NEAR(end.z, kEndZ, kTolerance);
     EXPECT_GT(end.distance, 100.0f) << "she walked the quay";
-    // Moving by the stick twice, and twice more on her way to the pool and out of it; the press
-    // takes her into her jump, the hang once her hands reach the beam, the shimmy while the stick
-    // is pushed and the hang again, the drop at the next press, the landing and her catching her
-    // breath; her one swing is the X button's and her aim on foot the left trigger's; the bow's
-    // aim is drawn again after each of the two shots. Each state is logged by the name her
-    // definition gives it.
-    EXPECT_NE(end.states.find(" moving x4 falling x1 landing x1 swinging x1 jumping x1 jump-falling x1 jump-landing x1 "
-                              "catching-breath x1 "),
+    // Moving by the stick twice, to the ladder, to the sea wall and turning there, and twice
+    // more on her way to the pool and out of it; the presses take her into her jumps, the hang
+    // once her hands reach the beam, the shimmy while the stick is pushed and the hang again,
+    // the drop at the next press; each fall ends in a landing and her catching her breath; her
+    // one swing is the X button's and her aim on foot the left trigger's; the bow's aim is drawn
+    // again after each of the two shots. Each state is logged by the name her definition gives it.
+    EXPECT_NE(end.states.find(" moving x6 falling x1 landing x1 swinging x1 jumping x2 jump-falling x1 jump-landing x2 "
+                              "catching-breath x2 "),
               std::string::npos)
         << end.states;
-    EXPECT_NE(end.states.find(" leap-hanging x2 leap-shimmying x1 aiming x1;"), std::string::npos) << end.states;
+    EXPECT_NE(end.states.find(" leap-hanging x2 leap-shimmying x1 aiming x1 "), std::string::npos) << end.states;
     EXPECT_NE(end.states.find(" bow-aiming x3 firing x2;"), std::string::npos) << end.states;
+    // At the ladder her jump search chooses it: she grabs it, holds it between her four rung
+    // steps (each pushed by the stick) and lets it go at the jump button's press.
+    EXPECT_NE(end.states.find(" ladder x5 "), std::string::npos) << end.states;
+    EXPECT_NE(end.states.find(" ladder-grab x1 ladder-climbing x4 ladder-drop x1;"), std::string::npos) << end.states;
     // Walking into the pool she swims, and wades out with her bow in hand.
-    EXPECT_NE(end.states.find(" balancing x1 swimming x1 wading x1 "), std::string::npos) << end.states;
+    EXPECT_NE(end.states.find(" swimming x1 wading x1 "), std::string::npos) << end.states;
     unsigned swims = 0, swimFrames = 0, inWater = 0, volume = 0;
     const size_t swim = log.find("[Swim] Player ");
     ASSERT_NE(swim, std::string::npos) << log;
@@ -357,37 +361,37 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
                           "root motion moved her %u frames, %f in all; root blend wrote her bone in %u frames", &rootFrames,
                           &rootDistance, &blendSteps),
               3);
-    EXPECT_EQ(rootFrames, 0u) << "one source moves her walk: her ground speed";
-    EXPECT_EQ(rootDistance, 0.0f);
+    // Her walk's steps move her nowhere; her ladder grab and rung steps do.
+    EXPECT_GT(rootFrames, 0u) << "her ladder steps move her by their root motion";
+    EXPECT_GT(rootDistance, 2.0f) << "four rungs of half a unit, and her way onto the ladder";
     EXPECT_GT(blendSteps, 0u);
     const size_t moves = log.find("asked whether she moves ");
     ASSERT_NE(moves, std::string::npos) << log;
     ASSERT_EQ(std::sscanf(log.c_str() + moves, "asked whether she moves %u times, %u yes", &asked, &moving), 2);
     EXPECT_GT(moving, 0u);
     EXPECT_LT(moving, asked) << "standing before her jump she does not move";
-    // Her jump leaps toward her jump target, the instance carrying the beam she chose: its
+    // Her first jump leaps toward her jump target, the instance carrying the beam she chose: its
     // launch (entry 44) aims her 200 below the beam's carrier, 260 above the quay, so the top of
-    // her arc is 60 above the quay, and her hands, 200 above her feet, reach the beam there.
+    // her arc is 60 above the quay, where her hands reach the beam and her hang's target takes
+    // her up onto it. Her second jump, at the ladder, grabs it at once.
     unsigned takenOff = 0, launched = 0;
     const size_t jumps = log.find("Jumps: ");
     ASSERT_NE(jumps, std::string::npos) << log;
     ASSERT_EQ(std::sscanf(log.c_str() + jumps, "Jumps: %u taken off, %u launched toward her jump target", &takenOff,
                           &launched),
               2);
-    EXPECT_EQ(takenOff, 1u);
+    EXPECT_EQ(takenOff, 2u);
     EXPECT_EQ(launched, 1u);
     float peak = 0.0f;
     const size_t landing = log.find("landings, from a peak at most ");
     ASSERT_NE(landing, std::string::npos) << log;
     ASSERT_EQ(std::sscanf(log.c_str() + landing, "landings, from a peak at most %f", &peak), 1);
-    EXPECT_GT(peak, 50.0f) << "she dropped from the beam near the top of her leap";
-    EXPECT_LE(peak, 60.0f);
+    EXPECT_NEAR(peak, 260.0f, 0.5f) << "she dropped from the crane's beam, where she hung";
     float gained = 0.0f;
     const size_t height = log.find("height gained ");
     ASSERT_NE(height, std::string::npos) << log;
     ASSERT_EQ(std::sscanf(log.c_str() + height, "height gained %f", &gained), 1);
-    EXPECT_GT(gained, 50.0f) << "her leap took her most of the way to the top of its arc, where she hung";
-    EXPECT_LE(gained, 60.0f);
+    EXPECT_NEAR(gained, 260.0f, 0.5f) << "her leap and her hang took her up to the crane's beam";
     unsigned hangs = 0, hangFrames = 0, shimmies = 0;
     const size_t ledge = log.find("[Ledge] Player ");
     ASSERT_NE(ledge, std::string::npos) << log;

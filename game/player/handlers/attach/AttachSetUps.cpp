@@ -69,9 +69,8 @@ Vector3 Horizontal(Vector3 v) {
 using namespace activity;
 
 void SetAttachedMarkup(Player& player, Markup* markup) {
-  player.candidateTarget.markup = markup;
-  player.candidateTarget.markupOwner =
-      markup != nullptr && markup->owner != nullptr ? markup->owner->handle : InstanceHandle{0, 0};
+  player.markup = markup;
+  player.markupOwner = markup != nullptr && markup->owner != nullptr ? markup->owner->handle : InstanceHandle{0, 0};
 }
 
 Vector3 GetAttachNormal(const Instance& instance, const Markup* markup, int32_t segment, const Vector3&) {

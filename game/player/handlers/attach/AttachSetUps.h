@@ -50,8 +50,8 @@ void SetUpJointStepAttach(StateControl* ctx, bool modeFrom133);
 /// word 0 (alias Player::StartGroundAttach).
 void StartGroundAttach(StateControl* ctx);
 
-/// Her attached markup is the one her target record holds: the markup with its owner's handle
-/// (alias Player::SetAttachedMarkup).
+/// The markup becomes her current target, with its owner's handle (alias
+/// Player::SetAttachedMarkup); null drops it.
 void SetAttachedMarkup(Player& player, Markup* markup);
 /// The outward direction of a markup at a segment, unit; without a markup her own +y axis
 /// (alias Player::GetAttachNormal).

@@ -168,6 +168,25 @@ TEST_F(GrabFixture, APlanarGrabTakesTheHeightFractionAndZeroOnALevelSegment) {
   }
 }
 
+TEST_F(GrabFixture, APlanarGrabMakesALadderTypeCandidateHerTarget) {
+  test::MarkupDataBlock rails({{0, 100, 200, 0}, {0, 100, 0, 0}, {40, 100, 0, 0}}, 9);
+  struct Case {
+    const char* what;
+    uint32_t flags;
+    bool taken;
+  };
+  const Case cases[] = {{"a ladder-type candidate", 0x400000, true}, {"any other candidate", 0x40000000, false}};
+  for (const Case& c : cases) {
+    zyn::Markup face = test::MarkupOver(rails, c.flags);
+    rig.player->markup = &ledge;
+    Target(&face, 0.0f);
+    rig.player->candidateTarget.point = {0, 100, 100, 0};
+    zyn::SetUpPlanarGrab(rig.sc, false);
+    EXPECT_EQ(rig.player->GetTarget(), c.taken ? &face : &ledge) << c.what;
+    EXPECT_EQ(rig.player->candidateTarget.markup, &face) << c.what << ": the candidate stays as it was";
+  }
+}
+
 // --- Kind 610 ------------------------------------------------------------------------------
 
 TEST_F(GrabFixture, AHangKeepsItsMarginFromAnOpenLedgesEnds) {
@@ -221,7 +240,7 @@ TEST_F(GrabFixture, AHangTakesThePendingMarkupWhenNoCandidateLives) {
   rig.player->pendingLedgeMarkup = &wall;
   rig.player->pendingLedgeParameter = 0.5f;
   zyn::SetUpLedgeHang(rig.sc, false);
-  EXPECT_EQ(rig.player->candidateTarget.markup, &wall);
+  EXPECT_EQ(rig.player->GetTarget(), &wall) << "the pending markup becomes her target";
   EXPECT_EQ(rig.player->pendingLedgeMarkup, nullptr);
   EXPECT_TRUE(Near(rig.player->attachPoint, {0, 50, 0, 0}));
   EXPECT_EQ(targeting.log, std::vector<std::string>{"drop"});
