@@ -8,7 +8,7 @@ VALLORN_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libmimalloc-dev libeigen3-dev libtbb-dev libbullet-dev liblua5.4-dev lld
   libmpg123-dev
-  libboost-graph-dev
+  libboost-graph-dev rapidjson-dev
 )
 
 # clang: the compile-alone check (test.sh) and the fuzz targets (scripts/fuzz-all.sh), whose

@@ -37,6 +37,7 @@ class TMap : public ZObject {
     auto at = BucketOf(key).Find(key);
     return at.AtEnd() ? nullptr : &at.Value();
   }
+  const V* Find(const K& key) const { return const_cast<TMap*>(this)->Find(key); }
   /// Removes the element under `key`; false when there is none.
   bool Remove(const K& key) {
     auto at = BucketOf(key).Find(key);

@@ -1,9 +1,8 @@
 #include "online/feldra/core/ZTextDecoder.h"
 
 #include <cstdint>
-#include <new>
 
-#include "online/feldra/core/Allocation.h"
+#include "online/feldra/core/LibraryObjects.h"
 #include "online/feldra/core/SingleByteTables.h"
 
 namespace Feldra {
@@ -71,12 +70,6 @@ class TableDecoder : public IByteDecoder {
   const SingleByteTable& table_;
 };
 
-template <typename Decoder, typename... Args>
-IByteDecoder* Make(Args&&... args) {
-  void* memory = Alloc(sizeof(Decoder));
-  return memory ? new (memory) Decoder(static_cast<Args&&>(args)...) : nullptr;
-}
-
 // The whole character starting at `text`: its byte count, 0 when it is broken, or -1 for
 // a byte that is skipped.
 int Utf8CharacterBytes(const uint8_t* text) {
@@ -114,22 +107,18 @@ Utf8Walk WalkUtf8(const char* text, uint32_t limit) {
 
 ZTextDecoder::ZTextDecoder(const ZString& encoding) : name_(encoding.ToLower()) {
   if (name_.Equals("utf-8")) {
-    decoder_ = Make<Utf8Decoder>();
+    decoder_ = New<Utf8Decoder>();
   } else if (name_.Equals("utf-16") || name_.Equals("utf-16be")) {
-    decoder_ = Make<Utf16Decoder>(true);
+    decoder_ = New<Utf16Decoder>(true);
     name_ = ZString("utf-16be");
   } else if (name_.Equals("utf-16le")) {
-    decoder_ = Make<Utf16Decoder>(false);
+    decoder_ = New<Utf16Decoder>(false);
   } else if (const SingleByteTable* table = FindSingleByteTable(name_.CStr())) {
-    decoder_ = Make<TableDecoder>(*table);
+    decoder_ = New<TableDecoder>(*table);
   }
 }
 
-ZTextDecoder::~ZTextDecoder() {
-  if (!decoder_) return;
-  decoder_->~IByteDecoder();
-  FreeMemory(decoder_);
-}
+ZTextDecoder::~ZTextDecoder() { Delete(decoder_); }
 
 void ZTextDecoder::Feed(uint8_t byte) { current_ = decoder_ ? decoder_->Decode(byte) : byte; }
 
