@@ -27,9 +27,14 @@ enum EResult : int32_t {
   kResultOutOfBounds = 19,
   kResultEof = 20,
   kResultAborted = 21,
+  kResultClosed = 22,  // a request whose connection closed or never had a socket; named "Undefined"
   kResultInvalidInput = 23,
   kResultNotInitialized = 24,
 };
+
+/// The result code a finished HTTP request's error code stands for (1 for a code the
+/// request table does not list).
+int32_t ResultFromRequestStatus(int32_t requestError);
 
 /// The code's name ("Ok", "Parsing failed" ...); "Undefined" for any other value.
 const char* GetResultName(int32_t code);

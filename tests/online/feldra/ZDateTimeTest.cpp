@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iterator>
 
 #include "online/feldra/core/EResult.h"
 #include "online/feldra/core/ZStopwatch.h"
@@ -121,6 +122,13 @@ TEST_F(DatesAndClocks, ResultCodesHaveTheirNames) {
   EXPECT_STREQ(Feldra::GetResultName(22), "Undefined");
   EXPECT_STREQ(Feldra::GetResultName(25), "Undefined");
   EXPECT_STREQ(Feldra::GetResultName(-1), "Undefined");
+
+  // A finished request's error codes.
+  const int32_t expected[] = {0, 11, 12, 5, 11, 12, 9, 10, 9, 22, 5, 21, 22, 4, 12, 9, 8, 1};
+  for (int32_t error = 0; error < static_cast<int32_t>(std::size(expected)); ++error)
+    EXPECT_EQ(Feldra::ResultFromRequestStatus(error), expected[error]) << error;
+  EXPECT_EQ(Feldra::ResultFromRequestStatus(18), 1);
+  EXPECT_EQ(Feldra::ResultFromRequestStatus(-3), 1);
 }
 
 }  // namespace
