@@ -7,17 +7,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "online/feldra/core/Allocation.h"
+#include "fuzz/online/MallocAllocator.h"
 #include "online/feldra/core/ZDateTime.h"
 
 namespace {
-
-class MallocAllocator : public Feldra::IAllocator {
- public:
-  void* Allocate(uint32_t size, const char*) override { return std::malloc(size ? size : 1); }
-  void* Reallocate(void* block, uint32_t size, const char*) override { return std::realloc(block, size ? size : 1); }
-  void Free(void* block) override { std::free(block); }
-};
 
 bool IsNormal(const Feldra::ZDateTime& date) {
   return date.month >= 1 && date.month <= 12 && date.day >= 1 && date.day <= 31 && date.seconds >= 0 &&
@@ -27,8 +20,7 @@ bool IsNormal(const Feldra::ZDateTime& date) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static MallocAllocator allocator;
-  Feldra::SetAllocator(&allocator);
+  feldra_fuzz::InstallMallocAllocator();
   if (size > 256) return 0;
   Feldra::ZDateTime date;
   date.Parse(Feldra::ZString(reinterpret_cast<const char*>(data), static_cast<uint32_t>(size)));

@@ -8,18 +8,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "online/feldra/core/Allocation.h"
+#include "fuzz/online/MallocAllocator.h"
 #include "online/feldra/core/ZMemoryBufferChain.h"
 #include "online/feldra/net/ZJsonValue.h"
 
 namespace {
-
-class MallocAllocator : public Feldra::IAllocator {
- public:
-  void* Allocate(uint32_t size, const char*) override { return std::malloc(size ? size : 1); }
-  void* Reallocate(void* block, uint32_t size, const char*) override { return std::realloc(block, size ? size : 1); }
-  void Free(void* block) override { std::free(block); }
-};
 
 constexpr uint32_t kMaximumDepth = 64;
 
@@ -48,8 +41,7 @@ uint32_t Walk(const Feldra::ZJsonObject& object, uint32_t depth) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static MallocAllocator allocator;
-  Feldra::SetAllocator(&allocator);
+  feldra_fuzz::InstallMallocAllocator();
   if (size > 1 << 20) return 0;
   Feldra::ZMemoryBufferChain body(true);
   body.AppendBuffer(Feldra::ZMemoryBuffer::Create(static_cast<uint32_t>(size), data, static_cast<uint32_t>(size)));

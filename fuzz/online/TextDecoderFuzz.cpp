@@ -10,23 +10,11 @@
 #include <cstring>
 #include <string>
 
-#include "online/feldra/core/Allocation.h"
+#include "fuzz/online/MallocAllocator.h"
 #include "online/feldra/core/ZTextDecoder.h"
 
-namespace {
-
-class MallocAllocator : public Feldra::IAllocator {
- public:
-  void* Allocate(uint32_t size, const char*) override { return std::malloc(size ? size : 1); }
-  void* Reallocate(void* block, uint32_t size, const char*) override { return std::realloc(block, size ? size : 1); }
-  void Free(void* block) override { std::free(block); }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static MallocAllocator allocator;
-  Feldra::SetAllocator(&allocator);
+  feldra_fuzz::InstallMallocAllocator();
   if (size > 65536) return 0;
   const uint8_t* newline = static_cast<const uint8_t*>(std::memchr(data, '\n', size));
   const size_t nameLength = newline ? static_cast<size_t>(newline - data) : 0;

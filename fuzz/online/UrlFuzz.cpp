@@ -9,17 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "online/feldra/core/Allocation.h"
+#include "fuzz/online/MallocAllocator.h"
 #include "online/feldra/data/ZUrl.h"
 
 namespace {
-
-class MallocAllocator : public Feldra::IAllocator {
- public:
-  void* Allocate(uint32_t size, const char*) override { return std::malloc(size ? size : 1); }
-  void* Reallocate(void* block, uint32_t size, const char*) override { return std::realloc(block, size ? size : 1); }
-  void Free(void* block) override { std::free(block); }
-};
 
 void CheckRoundTrip(const Feldra::ZUrl& url) {
   // A host that holds '!' (the text after a user part's '!') prints as a user part of its
@@ -33,8 +26,7 @@ void CheckRoundTrip(const Feldra::ZUrl& url) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static MallocAllocator allocator;
-  Feldra::SetAllocator(&allocator);
+  feldra_fuzz::InstallMallocAllocator();
   if (size > 4096) return 0;
   const char* text = reinterpret_cast<const char*>(data);
   const char* newline = static_cast<const char*>(std::memchr(text, '\n', size));

@@ -9,6 +9,7 @@
 #include "engine/render/dx11/PCDX11BuiltInShaderLibs.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "platform/d3d/D3DSystem.h"
+#include "tests/engine/render/dx11/FullHdMachineTest.h"
 #include "platform/d3d/ShaderContainer.h"
 #include "tests/support/TempFolder.h"
 
@@ -66,23 +67,7 @@ int32_t TotalReferences(PCDX11ShaderManager& shaders) {
   return total;
 }
 
-class PCDX11BuiltInShaderLibsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::d3d::ResetD3DSystem();
-    auto& adapter = platform::d3d::GetD3DSystem().adapters[0];
-    if (adapter.outputs.empty()) adapter.outputs.push_back(platform::d3d::Output{1, {}});
-    adapter.outputs[0].listedModes = {{1920, 1080, 60, 1}};
-  }
-  void TearDown() override { platform::d3d::ResetD3DSystem(); }
-
-  static RenderDeviceSettings Settings() {
-    RenderDeviceSettings settings;
-    settings.fullscreenWidth = 1920;
-    settings.fullscreenHeight = 1080;
-    return settings;
-  }
-};
+using PCDX11BuiltInShaderLibsTest = FullHdMachineTest;
 
 TEST(BuiltInShaderSectionTest, TheLinkedSectionHoldsEveryTableAndProgram) {
   const std::span<const uint8_t> section = BuiltInShaderSectionBytes();

@@ -7,6 +7,7 @@
 #include "engine/render/dx11/PCDX11ShaderLib.h"
 #include "engine/render/dx11/PCDX11ShaderTable.h"
 #include "platform/d3d/D3DSystem.h"
+#include "tests/engine/render/dx11/FullHdMachineTest.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestRenderDevice.h"
 #include "tools/packer/shaders/ShaderBlobWriter.h"
@@ -40,23 +41,7 @@ struct Blob {
   uint32_t& Word(size_t byteOffset) { return words[byteOffset / 4]; }
 };
 
-class PCDX11ShaderTableTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::d3d::ResetD3DSystem();
-    auto& adapter = platform::d3d::GetD3DSystem().adapters[0];
-    if (adapter.outputs.empty()) adapter.outputs.push_back(platform::d3d::Output{1, {}});
-    adapter.outputs[0].listedModes = {{1920, 1080, 60, 1}};
-  }
-  void TearDown() override { platform::d3d::ResetD3DSystem(); }
-
-  static RenderDeviceSettings Settings() {
-    RenderDeviceSettings settings;
-    settings.fullscreenWidth = 1920;
-    settings.fullscreenHeight = 1080;
-    return settings;
-  }
-};
+using PCDX11ShaderTableTest = FullHdMachineTest;
 
 TEST_F(PCDX11ShaderTableTest, TablesShareShadersByKeyUntilTheLastOneGoes) {
   PCDX11DeviceManager manager(Settings());

@@ -8,29 +8,26 @@
 #include "platform/d3d/D3DSystem.h"
 #include "platform/d3d/FormatBlocks.h"
 #include "platform/d3d/InjectedFailures.h"
+#include "tests/engine/render/dx11/FullHdMachineTest.h"
 
 namespace zyn {
 namespace {
 
 using platform::d3d::CallKind;
-using platform::d3d::GetD3DSystem;
 
 constexpr uint32_t kPage = 4096;
 
-class PCDX11StaticPoolTest : public ::testing::Test {
+class PCDX11StaticPoolTest : public FullHdMachineTest {
  protected:
   void SetUp() override {
-    platform::d3d::ResetD3DSystem();
-    auto& adapter = GetD3DSystem().adapters[0];
-    if (adapter.outputs.empty()) adapter.outputs.push_back(platform::d3d::Output{1, {}});
-    adapter.outputs[0].listedModes = {{1920, 1080, 60, 1}};
+    FullHdMachineTest::SetUp();
     manager_ = std::make_unique<PCDX11DeviceManager>(RenderDeviceSettings{});
     ASSERT_TRUE(manager_->Init(0, RenderDeviceSettings{}));
   }
   void TearDown() override {
     manager_.reset();
     platform::d3d::ClearInjectedFailures();
-    platform::d3d::ResetD3DSystem();
+    FullHdMachineTest::TearDown();
   }
   uint32_t Buffers() const { return manager_->GetDevice()->GetCreationCount(CallKind::CreateBuffer); }
 
