@@ -189,4 +189,15 @@ struct ScaleformMovieNameEntry {
 };
 static_assert(sizeof(ScaleformMovieNameEntry) == 260);
 
+/// The Flash UI bank: the movie records, the font configuration and the font movie's record
+/// that the general and UI banks will carry, packed as a design-data section of their own
+/// ("ui\flashui.drm") until those banks hold them.
+struct ScaleformUiBank {
+  uint32_t movieCount;
+  Ptr32<const ScaleformMovieDesc> movies;
+  Ptr32<const ScaleformFontConfiguration> fontConfiguration;
+  Ptr32<const ScaleformMovieDesc> fontMovie;
+};
+static_assert(sizeof(ScaleformUiBank) == 16);
+
 }  // namespace zyn

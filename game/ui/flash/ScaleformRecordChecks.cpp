@@ -62,6 +62,17 @@ bool ScaleformFontConfigurationInside(const ScaleformFontConfiguration& config, 
   return true;
 }
 
+bool ScaleformUiBankInside(const ScaleformUiBank& bank, const void* section, uint32_t size) {
+  if (!ElementsInsideSection(&bank, 1, section, size)) return false;
+  if (!ArrayInside(bank.movies, bank.movieCount, section, size)) return false;
+  for (uint32_t i = 0; i < bank.movieCount; ++i)
+    if (!ScaleformMovieDescInside(bank.movies.Get()[i], section, size)) return false;
+  if (bank.fontConfiguration.Word() != 0 &&
+      !ScaleformFontConfigurationInside(*bank.fontConfiguration.Get(), section, size))
+    return false;
+  return bank.fontMovie.Word() == 0 || ScaleformMovieDescInside(*bank.fontMovie.Get(), section, size);
+}
+
 bool ReadScaleformMovieData(const void* data, uint32_t size, ScaleformMovieData* out) {
   *out = ScaleformMovieData{};
   const uint8_t* bytes = static_cast<const uint8_t*>(data);

@@ -22,6 +22,9 @@ bool ScaleformMovieDescInside(const ScaleformMovieDesc& record, const void* sect
 /// True when the font configuration, its entries and their mappings lie inside the section.
 bool ScaleformFontConfigurationInside(const ScaleformFontConfiguration& config, const void* section, uint32_t size);
 
+/// True when the bank, its records and its font configuration lie inside the section.
+bool ScaleformUiBankInside(const ScaleformUiBank& bank, const void* section, uint32_t size);
+
 /// A movie data resource once checked: the movie's bytes and its name entries, in place.
 struct ScaleformMovieData {
   const uint8_t* movie = nullptr;

@@ -25,6 +25,11 @@ zyn::ScaleformMovieDesc ScaleformMovieSource::DefaultDesc() {
 
 uint32_t AppendScaleformMovieDesc(ByteLayout& layout, const ScaleformMovieSource& source) {
   const uint32_t at = layout.Append(sizeof(zyn::ScaleformMovieDesc), true);
+  WriteScaleformMovieDescAt(layout, at, source);
+  return at;
+}
+
+void WriteScaleformMovieDescAt(ByteLayout& layout, uint32_t at, const ScaleformMovieSource& source) {
   zyn::ScaleformMovieDesc desc = source.desc;
   desc.name = nullptr;
   desc.soundIds = nullptr;
@@ -64,7 +69,6 @@ uint32_t AppendScaleformMovieDesc(ByteLayout& layout, const ScaleformMovieSource
       PointAtText(layout, entry + offsetof(zyn::ScaleformLocalizationEntry, key), source.localization[i].second);
     }
   }
-  return at;
 }
 
 uint32_t AppendScaleformFontConfiguration(ByteLayout& layout, const ScaleformFontConfigurationSource& source) {

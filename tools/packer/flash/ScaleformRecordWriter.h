@@ -40,6 +40,8 @@ struct ScaleformMovieSource {
 
 /// Appends the record (and what it points at) on a 16-byte boundary; returns its offset.
 uint32_t AppendScaleformMovieDesc(ByteLayout& layout, const ScaleformMovieSource& source);
+/// Writes the record into the 372 bytes at `at` (an array slot); what it points at is appended.
+void WriteScaleformMovieDescAt(ByteLayout& layout, uint32_t at, const ScaleformMovieSource& source);
 
 struct ScaleformFontMappingSource {
   std::string name;
