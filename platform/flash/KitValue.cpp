@@ -5,7 +5,7 @@
 
 namespace flashkit {
 
-static_assert(sizeof(Value) == 24, "a kit value fits a script value row");
+static_assert(sizeof(Value) == 24 && alignof(Value) == 4, "a kit value fits a 4-byte aligned script value row");
 
 Value::Value(const Value& other) : Value() { CopyFrom(other); }
 

@@ -20,7 +20,8 @@ class MovieView;
 class ValueNode;
 class ViewLink;
 
-class Value {
+// Packed on 4 bytes: a value sits in script value rows, which are 4-byte aligned.
+class __attribute__((packed, aligned(4))) Value {
  public:
   /// The kinds; `kManagedFlag` marks a value that holds a kit reference.
   enum Kind : uint32_t {
@@ -95,6 +96,7 @@ class Value {
 
   ViewLink* objectInterface_ = nullptr;
   uint32_t type_ = kUndefined;
+  uint32_t pad_ = 0;
   union {
     bool boolean;
     double number;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/log/Log.h"
+#include "engine/file/FileSystem.h"
 #include "engine/resource/ResolveLoader.h"
 #include "game/shell/data/GlobalBanks.h"
 #include "game/shell/shell/PCGameShell.h"
@@ -95,8 +96,11 @@ void LoadFlashUiBank() {
   FlashUiHooksSlot().Install(hooks);
   char path[256];
   if (!MakeDrmPath(path, sizeof(path), kFlashUiBankName)) return;
-  ResolveLoad(ResolveRequest{.path = path, .callback = &OnBankLoaded});
-  WaitForObjectLoads();
+  FileSystem* files = GetFileSystem();
+  if (files != nullptr && files->FileExists(path)) {
+    ResolveLoad(ResolveRequest{.path = path, .callback = &OnBankLoaded});
+    WaitForObjectLoads();
+  }
   ScaleformManager& flash = GetScaleformManager();
   if (g_flashUiBank == nullptr) {
     Log("[Flash] No Flash UI bank (%s): no movies load", path);
