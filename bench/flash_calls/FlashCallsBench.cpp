@@ -5,7 +5,6 @@
 // back, and the instance run counts the heap blocks it took per call (the aim is none).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -132,14 +131,19 @@ void BM_HashMapCalls(benchmark::State& state) {
   uint64_t calls = 0, readBack = 0;
   double frame = 0.0;
   char joined[512];
+  const size_t prefixLength = std::strlen(kPrefix);
+  std::memcpy(joined, kPrefix, prefixLength);
+  auto join = [&](const std::string& path) {
+    std::memcpy(joined + prefixLength, path.c_str(), path.size() + 1);
+    return std::string_view(joined, prefixLength + path.size());
+  };
+  const std::string getValue = "GetValue";
   for (auto _ : state) {
     frame += 1.0;
     for (auto& movie : movies) {
       for (uint32_t slot = 0; slot < kSlots; ++slot) {
-        std::snprintf(joined, sizeof(joined), "%s%s", kPrefix, names[slot].c_str());
-        movie.find(std::string_view(joined))->second = frame;
-        std::snprintf(joined, sizeof(joined), "%s%s", kPrefix, "GetValue");
-        auto found = movie.find(std::string_view(joined));
+        movie.find(join(names[slot]))->second = frame;
+        auto found = movie.find(join(getValue));
         if (found != movie.end() && found->second == kAnswer) ++readBack;
       }
     }
