@@ -46,6 +46,9 @@ struct MovieHitArea {
   std::string target;
 };
 
+/// The most values a timeline call passes.
+inline constexpr uint32_t kMaxTimelineArgs = 6;
+
 struct MovieTimelineCall {
   uint32_t frame;  ///< 1-based
   std::string method;

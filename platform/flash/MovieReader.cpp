@@ -200,6 +200,7 @@ bool ParseLine(const std::vector<Token>& t, MovieData* movie, std::string* reaso
     if (!ParseFrame(t[1], movie->frameCount, &call.frame)) return bad("frame");
     call.method = t[2].text;
     if (!ParseLiterals(t, 3, &call.args)) return bad("value");
+    if (call.args.size() > kMaxTimelineArgs) return bad("value count");
     movie->timeline.push_back(std::move(call));
   } else if (word == "label") {
     if (n != 3) return bad("arguments");

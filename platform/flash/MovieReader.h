@@ -15,7 +15,7 @@
 //   function PATH [VALUE]          a function and its answer (undefined when absent)
 //   answer PATH FIRST VALUE        its answer when the first argument reads FIRST
 //   hit X0 Y0 X1 Y1 ITEM TARGET    a hit area (movie pixels): press, release, roll over and out
-//   call FRAME METHOD VALUE...     a call to the host when the timeline enters FRAME
+//   call FRAME METHOD VALUE...     a call to the host when the timeline enters FRAME (6 values at most)
 //   label NAME FRAME               a frame label
 //   font NAME / image NAME         a font or image the movie carries
 //   item NUMBER LABEL              the label of an item, for logs

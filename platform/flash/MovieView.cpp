@@ -287,12 +287,13 @@ float MovieView::Advance(float seconds, uint32_t) {
 }
 
 void MovieView::FireFrame(uint32_t frame) {
+  // The arguments go into a fixed block: a timeline call allocates nothing.
+  Value args[kMaxTimelineArgs];
   for (const MovieTimelineCall& call : def_->Data().timeline) {
     if (call.frame != frame) continue;
-    std::vector<Value> values;
-    values.reserve(call.args.size());
-    for (const LiteralValue& literal : call.args) values.push_back(literal.ToValue());
-    CallHost(call.method.c_str(), values.data(), static_cast<uint32_t>(values.size()));
+    const auto count = static_cast<uint32_t>(call.args.size());  // at most kMaxTimelineArgs (the reader's check)
+    for (uint32_t i = 0; i < count; ++i) args[i] = call.args[i].ToValue();
+    CallHost(call.method.c_str(), args, count);
   }
 }
 

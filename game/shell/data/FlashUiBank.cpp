@@ -71,10 +71,10 @@ class ShellFlashUiHooks final : public FlashUiHooks {
     std::snprintf(out, capacity, "<font color=\"#65202D\">[?]</font>");
   }
   int32_t BackBufferHeight() override { return kFlashScreenHeight; }
-  float DisplayAspectRatio() override {
-    PCGameShell* shell = GetPCGameShell();
-    return shell != nullptr ? shell->GetAspectRatio() : kFlashScreenAspect;
-  }
+  // The shell works its aspect out lazily and sets the letterbox as it does: asking it from
+  // the Flash passes would move that moment, so the movies lay out on 16:9 until the render
+  // device's Flash passes hand them the screen.
+  float DisplayAspectRatio() override { return kFlashScreenAspect; }
   FlashDisplayArea DisplayArea() override { return FlashDisplayArea{}; }
   void SetUiBand(const FlashUiBand&) override {}
   void SetColorCorrection(const char*, float, int32_t, int32_t) override {}

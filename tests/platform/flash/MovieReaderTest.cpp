@@ -100,6 +100,7 @@ TEST(MovieReader, RefusesBrokenFilesWithAReason) {
       {"bad number", flashtest::Movie("var _root.a 1x\n")},
       {"item not whole", flashtest::Movie("item 1.5 a\n")},
       {"arguments", flashtest::Movie("clip\n")},
+      {"call values", flashtest::Movie("call 1 Go 1 2 3 4 5 6 7\n")},
   };
   for (const auto& c : cases) {
     std::vector<uint8_t> bytes = c.bytes;
