@@ -2,8 +2,9 @@
 // The Flash UI layer as the game flow drives it: the manager's layer state (which the end
 // of a network round switches), its reset, load step and loading flag around level loads,
 // and the list of textures the Flash movies draw into, whose owners rebuild them after a
-// Direct3D 9 device reset or a display change. The movies and their player are not built
-// yet: the least manager in force until they are does nothing and is never busy.
+// Direct3D 9 device reset or a display change. The manager in force is the Flash UI manager
+// (game/ui/flash): layer states are its layer suspension words, and it is busy while closed
+// movies still fade out.
 //
 //   zyn::GetFlashManager().SetLayerState(1, 1, 1);   // round screens over the held world
 //   while (zyn::GetFlashManager().IsBusy()) zyn::GetFlashManager().Pump();   // after a load
@@ -21,8 +22,8 @@ namespace zyn {
 class FlashManager {
  public:
   virtual ~FlashManager() = default;
-  /// Sets the three words of the layer state.
-  virtual void SetLayerState(int32_t first, int32_t second, int32_t third) = 0;
+  /// Suspends a UI layer's movies or lets them go on (layer, on, mask).
+  virtual void SetLayerState(int32_t layer, int32_t on, int32_t mask) = 0;
   /// The reset of a level teardown.
   virtual void Reset() = 0;
   /// The step before a level loads.

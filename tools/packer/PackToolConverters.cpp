@@ -16,6 +16,7 @@
 #include "engine/padshock/PadShockBank.h"
 #include "game/components/families/TetherFamily.h"
 #include "game/physics/families/ropes/HangingRopeRecords.h"
+#include "tools/packer/flash/FlashUiBankWriter.h"
 #include "tools/packer/graphs/ActionGraphWriter.h"
 #include "tools/packer/navigation/NavMeshWriter.h"
 #include "tools/packer/objects/CameraObjectSources.h"
@@ -186,6 +187,7 @@ constexpr SourceKind kSourceKinds[] = {
     {".mul.txt", &ConvertMulSource},
     {".cinside.txt", &ConvertCinematicSideSource},
     {".nav.txt", &ConvertNavMeshSource},
+    {".flashui.txt", &ConvertFlashUiSource},
 };
 
 // The pad-shock source being read: the open effect and channel, so that each can be checked

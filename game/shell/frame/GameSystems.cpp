@@ -54,6 +54,7 @@
 #include "game/shell/telemetry/GameMetrics.h"
 #include "game/shell/timing/FrameStepTimes.h"
 #include "game/ui/MissionObjectiveManager.h"
+#include "game/ui/flash/ScaleformManager.h"
 
 namespace zyn {
 
@@ -201,6 +202,9 @@ void UpdateGameSystems(GameFlowState& state) {
   UpdateCameras();
   EndFrameStep(FrameStep::kWorld);
   GetGameRender().SetUpFrame();
+  // The Flash UI's 2D and 3D passes of the frame.
+  GetScaleformManager().Update(false);
+  GetScaleformManager().Update(true);
   EndFrameStep(FrameStep::kRenderGlue);
   if (IsCinematicActive() || GetCameraComponentArray().WantsViewsBeforeCameras()) UpdateWorldViewsBefore();
   UpdateWorldViewsAfter();

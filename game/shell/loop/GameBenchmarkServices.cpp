@@ -4,6 +4,7 @@
 #include "engine/core/time/Clock.h"
 #include "engine/world/WorldFlags.h"
 #include "engine/world/WorldLayer.h"
+#include "game/shell/data/FlashUiBank.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/shell/PCGameShell.h"
@@ -25,9 +26,9 @@ class GameBenchmarkServices final : public BenchmarkServices {
  public:
   uint32_t GetTickCount() override { return static_cast<uint32_t>(GetTimeMs()); }
   bool IsLoadingLevel() override { return GetMainTracker().currentState == MainTracker::kLoadLevel; }
-  // The frame-rate display is a Flash movie: the least menu layer shows none.
-  void ShowFpsDisplay(const std::string&) override {}
-  void CloseFpsDisplay() override {}
+  // The frame-rate line goes through the pickup text-prompt movie.
+  void ShowFpsDisplay(const std::string& text) override { ShowFlashPromptText(text.c_str()); }
+  void CloseFpsDisplay() override { CloseFlashPromptText(); }
   void SetStartPointName(const char* name) override { GetWorldFlags().PushStartPointName(name); }
   void SetCurrentUnitName(const char* unit) override { GetPCGameShell()->SetCurrentUnitName(unit); }
   // The player layer keeps no progression yet.

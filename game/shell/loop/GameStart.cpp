@@ -49,6 +49,7 @@
 #include "game/sound/GameSound.h"
 #include "game/shell/camera/GameCameraServices.h"
 #include "game/shell/camera/PlayerControlStateView.h"
+#include "game/shell/data/FlashUiBank.h"
 #include "game/shell/data/GeneralBank.h"
 #include "game/shell/data/GlobalBanks.h"
 #include "game/shell/data/GlobalGameFlow.h"
@@ -335,6 +336,7 @@ void InitGame(uint32_t word) {
   }
   RequestShaderLibrary();
   LoadGlobalBanks();
+  LoadFlashUiBank();
   LoadSampleAnimatedObject();
   LoadSampleLayeredObject();
   Log("Script types linked: %u", GetScriptRegistry().CountLinkedTypes());

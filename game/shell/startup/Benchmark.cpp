@@ -25,6 +25,7 @@
 #include "game/player/statecontrol/StateControlRunCounters.h"
 #include "game/shell/actiongraph/GameActionGraphHooks.h"
 #include "game/shell/camera/GameCameraServices.h"
+#include "game/shell/data/FlashUiBank.h"
 #include "game/shell/level/QuayCheckpoint.h"
 #include "game/shell/level/BowPractice.h"
 #include "game/shell/level/CrateCarry.h"
@@ -299,6 +300,7 @@ void FinishBenchmark() {
     Log("[NPC] components %u (refused %u), individuals %u", NpcComponentArray().Count(), GetNpcBirthCounts().refused,
         BattleConductor::Get().GetNumIndividuals());
     LogEffectsSummary();
+    LogFlashSummary();
     LogFrameStepTimes(g_benchmark.statistics.frameCount, g_benchmark.statistics.totalSeconds);
     g_benchmark.state = kBenchmarkOff;
     Services().RequestQuitNow();

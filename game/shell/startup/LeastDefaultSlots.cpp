@@ -93,7 +93,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"CollectibleTable", kMenusAndHud},
     {"CombatPresentation", kMenusAndHud},
     {"ControlInputMaker", kMenusAndHud},
-    {"FlashManager", kMenusAndHud},
     {"HudCampsite", kMenusAndHud},
     {"HudNeighbour", kMenusAndHud},
     {"InGamePrompts", kMenusAndHud},

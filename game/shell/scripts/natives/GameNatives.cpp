@@ -21,6 +21,7 @@
 #include "game/shell/scripts/natives/NtPadshock.h"
 #include "game/shell/scripts/natives/NtSound.h"
 #include "game/shell/scripts/natives/NtSoundGroup.h"
+#include "game/shell/scripts/natives/ScaleformValueNatives.h"
 #include "game/shell/scripts/sensors/SenseCones.h"
 #include "game/shell/scripts/natives/SplineNatives.h"
 #include "game/shell/scripts/natives/UberObjectNatives.h"
@@ -70,6 +71,8 @@ constexpr NativeList kNativeLists[] = {
     {"NtPlayerCollectible", &PlayerCollectibleNatives},
     // The player list as scripts see it.
     {"NtMultiPlayerData", &MultiPlayerDataNatives},
+    // The Flash UI's values.
+    {"NtScaleformValue", &ScaleformValueNatives},
 };
 
 constexpr Descriptor kDescriptors[] = {
@@ -101,6 +104,8 @@ constexpr Descriptor kDescriptors[] = {
     {"NtPlayerCollectible", &NewHeapDescriptor<PlayerCollectibleNativeType>},
     // The multiplayer values.
     {"NtNetPlayerInfo", &NewHeapDescriptor<NetPlayerInfoNativeType>},
+    // The Flash UI's values.
+    {"NtScaleformValue", &NewHeapDescriptor<ScaleformValueNativeType>},
 };
 
 }  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+// The Flash UI's start in the shell: loads the Flash UI bank ("ui\flashui.drm": movie records,
+// font configuration, the font movie, and the movies' data resources), checks it, hands it to
+// the Flash UI manager with the shell's hooks, sets up the kit's loader and loads the fonts.
+// Also the benchmark's frame-rate line, written through the pickup text-prompt movie, and the
+// log's Flash line.
+//
+//   LoadFlashUiBank();                 // after the global banks
+//   ShowFlashPromptText("48 FPS");     // "UIDisplayPrompt" on the pickup text prompts
+//   LogFlashSummary();                 // "[Flash] movies ..."
+
+namespace zyn {
+
+void LoadFlashUiBank();
+/// Shows a line in the pickup text prompts (made on first use); nothing without the movie.
+void ShowFlashPromptText(const char* text);
+/// Closes the prompt movie's instance.
+void CloseFlashPromptText();
+void LogFlashSummary();
+
+}  // namespace zyn
