@@ -28,6 +28,7 @@ namespace zyn {
 class RenderExternalResource;
 class RenderPassTable;
 struct HeldObjectTable;
+struct LodEntry;
 struct MaterialParamBlock;
 
 /// The back end's object that receives the visibility results of each view and every
@@ -199,6 +200,15 @@ class CommonRenderDevice : public RenderDevice {
   /// The whole primitives `vertexCount` vertices make under bits 16-17 of `flags`
   /// (a strip's count is its vertex count).
   static uint32_t PrimitiveCountForVertices(uint32_t flags, uint32_t vertexCount);
+
+  /// The level-of-detail distance of a camera-space point: LodDistanceTransform of its
+  /// length times the multiplier plus the offset and the device's bias, never below 0.
+  float LodMetric(const Vector4& cameraPoint, float factor, float multiplier, float offset, uint8_t flags) const;
+  /// The weight of each of `count` entries seen through `camera` (LodMetric distances); an
+  /// entry out of its range zeroes its whole subtree. Counts that run past the array are cut
+  /// at its end.
+  void ComputeLodWeights(float* weights, const LodEntry* entries, uint32_t count, const Matrix& camera, float factor,
+                         float multiplier, float offset, float topWeight) const;
 
   /// Commits the pending model and terrain instances' copies.
   void FlushPendingInstances(bool forced);
