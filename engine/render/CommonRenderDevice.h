@@ -27,6 +27,7 @@ namespace zyn {
 
 class RenderExternalResource;
 class RenderPassTable;
+class RenderTargetBinding;
 struct HeldObjectTable;
 struct LodEntry;
 struct MaterialParamBlock;
@@ -183,6 +184,11 @@ class CommonRenderDevice : public RenderDevice {
   /// The block (4-byte aligned, low address) a material is built from.
   virtual void* AllocMaterialData(uint32_t size) = 0;
   virtual void FreeMaterialData(void* data) = 0;
+
+  // What the passes ask of the back end.
+
+  /// The state manager's binding of pass targets (IRenderTargetPassCallback).
+  virtual RenderTargetBinding& GetTargetBinding() = 0;
 
   // Non-virtual operations.
 

@@ -65,7 +65,9 @@ VertexDecl* BuildColoredNormalDecl() {
 }  // namespace
 
 NullRenderDevice::NullRenderDevice()
-    : texturedNormalDecl_(BuildTexturedNormalDecl()), coloredNormalDecl_(BuildColoredNormalDecl()) {}
+    : texturedNormalDecl_(BuildTexturedNormalDecl()), coloredNormalDecl_(BuildColoredNormalDecl()) {
+  GetPassTable()->SetInstancing(instancing_);
+}
 
 NullRenderDevice::~NullRenderDevice() {
   VertexDecl::Free(texturedNormalDecl_);

@@ -17,6 +17,7 @@
 
 #include "engine/render/CommonRenderDevice.h"
 #include "engine/render/DrawParamBlock.h"
+#include "engine/render/NullPassBackEnd.h"
 #include "engine/render/RenderTexture.h"
 
 namespace zyn {
@@ -144,6 +145,10 @@ class NullRenderDevice : public CommonRenderDevice {
   RenderResource* CreateRenderResource(uint32_t subType, uint32_t size) override;
   void* AllocMaterialData(uint32_t size) override;
   void FreeMaterialData(void* data) override;
+  /// Records the bindings and invalidations it is asked for.
+  NullTargetBinding& GetTargetBinding() override { return targetBinding_; }
+  /// The pass table's instancing: no runs, the counts recorded.
+  NullInstancing& GetNullInstancing() { return instancing_; }
 
   /// Marks the device as drawing a frame (as a threaded back end does while it renders).
   using CommonRenderDevice::SetDrawingFrame;
@@ -178,6 +183,8 @@ class NullRenderDevice : public CommonRenderDevice {
     uint32_t count;
   };
   std::vector<CallCount> calls_;
+  NullTargetBinding targetBinding_;
+  NullInstancing instancing_;
   std::vector<ScreenQuadDraw> screenQuads_;
   std::vector<VertexDraw> vertexDraws_;
   VertexDecl* texturedNormalDecl_;
