@@ -9,6 +9,7 @@
 #include "engine/render/VertexDecl.h"
 #include "engine/render/passes/RenderPassTable.h"
 #include "engine/render/scene/CommonScene.h"
+#include "engine/render/terrain/CommonRenderTerrainInstance.h"
 
 namespace zyn {
 
@@ -79,6 +80,7 @@ bool NullRenderDevice::BeginFrame(float frameSeconds) {
   if (failBeginFrame) return false;
   screenQuads_.clear();
   vertexDraws_.clear();
+  instanceDraws_.clear();
   sceneNumber_ = 0;
   frameOpening_ = true;
   OpenFrame(frameSeconds);
@@ -136,6 +138,18 @@ bool NullRenderDevice::EndScene() {
   // Nothing draws the frame's scene list here, so the scene is finished without one.
   scene->FinishFog(nullptr, kSceneFogRow, false);
   return true;
+}
+
+RenderModelInstance* NullRenderDevice::CreateRenderModelInstance(RenderResource* model) {
+  Record("CreateRenderModelInstance");
+  auto* common = dynamic_cast<CommonRenderModel*>(model);
+  return common != nullptr ? new NullRenderModelInstance(common, this) : nullptr;
+}
+
+IRenderTerrainInstance* NullRenderDevice::CreateRenderTerrainInstance(IRenderTerrain* terrain) {
+  Record("CreateRenderTerrainInstance");
+  if (terrain == nullptr || terrain->GetKind() != kTerrainKindCommon) return nullptr;
+  return new CommonRenderTerrainInstance(static_cast<CommonRenderTerrain*>(terrain), this);
 }
 
 void NullRenderDevice::GetBackBufferSize(int32_t* width, int32_t* height) const {

@@ -18,6 +18,7 @@
 #include "engine/render/CommonRenderDevice.h"
 #include "engine/render/DrawParamBlock.h"
 #include "engine/render/NullPassBackEnd.h"
+#include "engine/render/NullRenderInstances.h"
 #include "engine/render/RenderTexture.h"
 
 namespace zyn {
@@ -114,13 +115,11 @@ class NullRenderDevice : public CommonRenderDevice {
   }
   ShaderLibrary* CreateShaderLib(uint32_t size) override;
   RenderResource* CreateRenderModel(const void*) override { return RecordNull<RenderResource>("CreateRenderModel"); }
-  RenderModelInstance* CreateRenderModelInstance(RenderResource*) override {
-    return RecordNull<RenderModelInstance>("CreateRenderModelInstance");
-  }
+  /// A NullRenderModelInstance of a common render model; null for anything else.
+  RenderModelInstance* CreateRenderModelInstance(RenderResource* model) override;
   IRenderTerrain* CreateRenderTerrain(const void*) override { return RecordNull<IRenderTerrain>("CreateRenderTerrain"); }
-  IRenderTerrainInstance* CreateRenderTerrainInstance(IRenderTerrain*) override {
-    return RecordNull<IRenderTerrainInstance>("CreateRenderTerrainInstance");
-  }
+  /// A CommonRenderTerrainInstance of a common terrain; null for other kinds (trees).
+  IRenderTerrainInstance* CreateRenderTerrainInstance(IRenderTerrain* terrain) override;
   RenderResource* CreateRenderImage(const void*) override { return RecordNull<RenderResource>("CreateRenderImage"); }
   RenderResource* CreateWaterSurface(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override {
     return RecordNull<RenderResource>("CreateWaterSurface");
@@ -164,6 +163,11 @@ class NullRenderDevice : public CommonRenderDevice {
   const VertexDecl* GetColoredNormalDecl() const { return coloredNormalDecl_; }
   /// How often the back-end operation of that name was asked for.
   uint32_t CountCalls(std::string_view operation) const;
+  /// Counts a call of the back-end operation of that name (its objects' calls too).
+  void Record(const char* operation);
+  /// The instance drawables the passes drew this frame (NullRenderInstances.h), oldest first.
+  const std::vector<NullInstanceDraw>& GetInstanceDraws() const { return instanceDraws_; }
+  void RecordInstanceDraw(const NullInstanceDraw& draw) { instanceDraws_.push_back(draw); }
 
   bool failBeginFrame = false;
   bool sceneFlagged = false;
@@ -171,7 +175,6 @@ class NullRenderDevice : public CommonRenderDevice {
   int32_t backBufferHeight = 720;
 
  private:
-  void Record(const char* operation);
   template <class T>
   T* RecordNull(const char* operation) {
     Record(operation);
@@ -187,6 +190,7 @@ class NullRenderDevice : public CommonRenderDevice {
   NullInstancing instancing_;
   std::vector<ScreenQuadDraw> screenQuads_;
   std::vector<VertexDraw> vertexDraws_;
+  std::vector<NullInstanceDraw> instanceDraws_;
   VertexDecl* texturedNormalDecl_;
   VertexDecl* coloredNormalDecl_;
   uintptr_t sceneNumber_ = 0;  ///< scenes begun in this frame
