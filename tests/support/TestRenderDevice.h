@@ -12,10 +12,10 @@
 #include <cstring>
 
 #include "engine/core/math/Scalar.h"
-#include "engine/render/NullRenderDevice.h"
-#include "engine/render/RenderMode.h"
-#include "engine/render/RenderResource.h"
-#include "engine/render/SceneViewDesc.h"
+#include "engine/render/device/RenderMode.h"
+#include "engine/render/null/NullRenderDevice.h"
+#include "engine/render/resources/RenderResource.h"
+#include "engine/render/scene/SceneViewDesc.h"
 
 namespace zyn::test {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engine/render/RenderResources.h"
+#include "engine/render/resources/RenderResources.h"
 
 namespace zyn {
 

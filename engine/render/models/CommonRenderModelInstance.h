@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "engine/instance/drawing/DrawableRender.h"
-#include "engine/render/CommonRenderDevice.h"
+#include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/models/CommonRenderModel.h"
 
 namespace zyn {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/CommonRenderDevice.h"
-#include "engine/render/LodFactor.h"
-#include "engine/render/TransformPointByMatrix.h"
+#include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/models/LodFactor.h"
+#include "engine/render/scene/TransformPointByMatrix.h"
 
 namespace zyn {
 

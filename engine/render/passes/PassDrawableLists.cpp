@@ -4,7 +4,7 @@
 #include <new>
 #include <typeinfo>
 
-#include "engine/render/ArenaBytes.h"
+#include "engine/render/device/ArenaBytes.h"
 #include "engine/render/passes/InstancedRenderDrawable.h"
 #include "engine/render/passes/RenderDrawable.h"
 #include "engine/render/passes/RenderPassTable.h"

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "engine/render/RenderPassFunctions.h"
+#include "engine/render/passes/RenderPassFunctions.h"
 
 namespace zyn {
 

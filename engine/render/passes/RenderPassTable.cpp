@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "engine/render/ArenaBytes.h"
-#include "engine/render/HeldObjectTable.h"
-#include "engine/render/RenderMode.h"
+#include "engine/render/device/ArenaBytes.h"
+#include "engine/render/device/HeldObjectTable.h"
+#include "engine/render/device/RenderMode.h"
 #include "engine/render/passes/InstancedRenderDrawable.h"
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/passes/RenderDrawable.h"

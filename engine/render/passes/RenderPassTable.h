@@ -18,7 +18,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/render/RenderPassFunctions.h"
+#include "engine/render/passes/RenderPassFunctions.h"
 
 namespace zyn {
 

@@ -1,9 +1,9 @@
 #include "engine/render/passes/RenderTargetPassCallback.h"
 
-#include "engine/render/CommonRenderDevice.h"
-#include "engine/render/IRenderSurface.h"
-#include "engine/render/RenderMode.h"
-#include "engine/render/RenderStateBlock.h"
+#include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/device/RenderMode.h"
+#include "engine/render/device/RenderStateBlock.h"
+#include "engine/render/resources/IRenderSurface.h"
 #include "engine/render/scene/CommonScene.h"
 
 namespace zyn {

@@ -14,9 +14,9 @@
 
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
-#include "engine/render/CommonRenderDevice.h"
-#include "engine/render/RenderResource.h"
+#include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/models/CommonMaterial.h"
+#include "engine/render/resources/RenderResource.h"
 #include "engine/render/terrain/RenderTerrain.h"
 
 namespace zyn {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/render/LodFactor.h"
+#include "engine/render/models/LodFactor.h"
 #include "tests/support/TestRenderDevice.h"
 
 namespace zyn {

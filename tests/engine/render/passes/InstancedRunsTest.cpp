@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/memory/LinearArena.h"
-#include "engine/render/RenderMode.h"
+#include "engine/render/device/RenderMode.h"
 #include "engine/render/passes/InstancedRenderDrawable.h"
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/passes/RenderPassTable.h"

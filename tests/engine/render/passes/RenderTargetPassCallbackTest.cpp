@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/IRenderSurface.h"
 #include "engine/render/passes/RenderDrawable.h"
 #include "engine/render/passes/RenderPassTable.h"
+#include "engine/render/resources/IRenderSurface.h"
 #include "engine/render/scene/CommonScene.h"
 #include "tests/support/TestRenderDevice.h"
 
