@@ -1,7 +1,7 @@
 #include "engine/render/DeviceManager.h"
 
 #include "engine/core/log/Log.h"
-#include "engine/render/RenderMode.h"
+#include "engine/render/device/RenderMode.h"
 #include "platform/d3d/D3DSystem.h"
 
 namespace zyn {

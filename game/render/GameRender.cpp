@@ -5,9 +5,9 @@
 
 #include "engine/camera/components/CameraComponentArray.h"
 #include "engine/core/events/EventWorld.h"
-#include "engine/render/CommonRenderDevice.h"
-#include "engine/render/RenderParams.h"
-#include "engine/render/SceneViewDesc.h"
+#include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/params/RenderParams.h"
+#include "engine/render/scene/SceneViewDesc.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {

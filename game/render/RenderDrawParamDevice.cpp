@@ -1,7 +1,7 @@
 // The draw paths below the render core reach its draw parameters and draw submission
 // through this device, installed before the program's entry (the library is linked whole).
-#include "engine/render/CommonRenderDevice.h"
-#include "engine/render/DrawParams.h"
+#include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/params/DrawParams.h"
 #include "game/physics/cloth/RenderStatePackers.h"
 
 namespace zyn {

@@ -50,7 +50,7 @@ class FixtureMaterial final : public CommonMaterial {
 
 /// A model of one group per material (keys 0, so the materials' ids select them), over one
 /// batch of `kVertices` vertices.
-class FixtureModel final : public CommonRenderModel {
+class FixtureModel : public CommonRenderModel {
  public:
   static constexpr uint32_t kVertices = 4;
 
@@ -118,6 +118,7 @@ class FixtureModelInstance final : public CommonRenderModelInstance {
   void SetStencil(const StencilState*) override {}
   bool WantsAlternativeStencil() const override { return false; }
   void Draw(IMatrixState&, float) override {}
+  void DrawWithMatrices(const Matrix&, float) override {}
   void Release() override {}
 };
 

@@ -12,9 +12,10 @@
 #include <cstring>
 
 #include "engine/core/math/Scalar.h"
-#include "engine/render/NullRenderDevice.h"
-#include "engine/render/RenderResource.h"
-#include "engine/render/SceneViewDesc.h"
+#include "engine/render/device/RenderMode.h"
+#include "engine/render/null/NullRenderDevice.h"
+#include "engine/render/resources/RenderResource.h"
+#include "engine/render/scene/SceneViewDesc.h"
 
 namespace zyn::test {
 
@@ -35,6 +36,18 @@ class TestRenderDevice final : public NullRenderDevice {
 
  private:
   CommonRenderDevice* previous_;
+};
+
+/// Sets the process-wide render mode for its lifetime and puts the previous one back.
+class ScopedRenderMode {
+ public:
+  explicit ScopedRenderMode(uint32_t mode) : previous_(RenderMode) { RenderMode = mode; }
+  ~ScopedRenderMode() { RenderMode = previous_; }
+  ScopedRenderMode(const ScopedRenderMode&) = delete;
+  ScopedRenderMode& operator=(const ScopedRenderMode&) = delete;
+
+ private:
+  uint32_t previous_;
 };
 
 /// A view looking down +z from the origin with a 90-degree vertical field, aspect 1.

@@ -5,8 +5,8 @@
 //
 //   void MyResource::Release() { QueueRelease(); }   // instead of delete this
 
-#include "engine/render/CommonRenderDevice.h"
-#include "engine/render/RenderResource.h"
+#include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/resources/RenderResource.h"
 
 namespace zyn {
 

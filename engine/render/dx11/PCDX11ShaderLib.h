@@ -13,10 +13,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/IHighlightableResource.h"
-#include "engine/render/RenderResources.h"
 #include "engine/render/dx11/PCDX11RenderExternalResource.h"
 #include "engine/render/dx11/PCDX11ShaderTable.h"
+#include "engine/render/resources/IHighlightableResource.h"
+#include "engine/render/resources/RenderResources.h"
 
 namespace zyn {
 

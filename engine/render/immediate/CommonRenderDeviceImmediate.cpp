@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "engine/core/math/Matrix.h"
-#include "engine/render/CommonRenderDevice.h"
-#include "engine/render/DrawParams.h"
-#include "engine/render/IRenderScene.h"
+#include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/immediate/MaterialParamBlock.h"
+#include "engine/render/params/DrawParams.h"
+#include "engine/render/scene/IRenderScene.h"
 
 namespace zyn {
 

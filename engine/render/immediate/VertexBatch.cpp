@@ -1,8 +1,8 @@
 #include "engine/render/immediate/VertexBatch.h"
 
 #include "engine/core/math/Matrix.h"
-#include "engine/render/CommonRenderDevice.h"
-#include "engine/render/VertexDecl.h"
+#include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/params/VertexDecl.h"
 
 namespace zyn {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/core/math/MatrixInverse.h"
-#include "engine/render/TransformPointByMatrix.h"
+#include "engine/render/scene/TransformPointByMatrix.h"
 
 namespace zyn {
 

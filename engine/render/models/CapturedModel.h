@@ -15,7 +15,7 @@
 
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
-#include "engine/render/RenderResource.h"
+#include "engine/render/resources/RenderResource.h"
 
 namespace zyn {
 

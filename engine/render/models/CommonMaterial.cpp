@@ -1,5 +1,7 @@
 #include "engine/render/models/CommonMaterial.h"
 
+#include "engine/render/models/TextureReadiness.h"
+
 namespace zyn {
 
 namespace {
@@ -12,11 +14,7 @@ constexpr uint32_t kMaterialNotOpaque = 1u << 3;
 constexpr uint32_t kWord7NotOpaque = 1u << 1;
 constexpr uint8_t kFlagByteNotOpaque = 0x80;
 constexpr uint32_t kOverrideNotOpaque = 0x1;
-
-bool AnyTextureReady(const RenderTexture*) { return true; }
 }  // namespace
-
-GroupTextureSet::ReadyTest GroupTextureSet::readyTest = AnyTextureReady;
 
 bool IsOpaqueBlendState(uint32_t word) {
   return (word & kBlendEnabledBit) == 0 && (word & kWriteMaskBits) == kWriteMaskBits &&
@@ -34,7 +32,8 @@ void GroupTextureSet::Init(RenderTexture* const* defaults) {
 void GroupTextureSet::SetTexture(uint32_t slot, RenderTexture* texture) {
   if (slot >= kTextureCount) return;  // five slots; anything else changes nothing
   textures[slot] = texture;
-  const bool usable = texture != nullptr && texture != NullTextureSentinel() && readyTest(texture);
+  const bool usable = texture != nullptr && texture != NullTextureSentinel() &&
+                      TextureReadinessSlot().Get().IsReady(texture);
   if (usable) {
     usableMask |= 1u << slot;
   } else {

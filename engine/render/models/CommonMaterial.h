@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engine/render/RenderResources.h"
+#include "engine/render/resources/RenderResources.h"
 
 namespace zyn {
 
@@ -39,12 +39,8 @@ struct GroupTextureSet {
   /// Back to the defaults, then the five textures.
   void Init(RenderTexture* const* defaults);
   /// Stores a texture; it is usable when it is neither null nor the null sentinel and the
-  /// back end's readiness test accepts it.
+  /// back end's readiness test (TextureReadiness.h) accepts it.
   void SetTexture(uint32_t slot, RenderTexture* texture);
-
-  /// The back end's readiness test (every real texture is ready until one is installed).
-  using ReadyTest = bool (*)(const RenderTexture* texture);
-  static ReadyTest readyTest;
 };
 
 /// The stand-in for a texture that failed to load: the address 4 below null.

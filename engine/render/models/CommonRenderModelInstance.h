@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "engine/instance/drawing/DrawableRender.h"
-#include "engine/render/CommonRenderDevice.h"
+#include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/models/CommonRenderModel.h"
 
 namespace zyn {
@@ -73,6 +73,10 @@ class CommonRenderModelInstance : public RenderModelInstance, public PendingRend
   GroupState* GetGroupState(uint32_t index) override { return index < groupCount_ ? &groupStates_[index] : nullptr; }
   void Capture(CapturedModel* model, const Matrix& world) override;
   uint32_t GetPassUnion() const override { return passUnion_; }
+  /// The back end's draw placed by one world matrix: the device's matrix state for the
+  /// model's matrix count holding it, then the draw with that state (Draw).
+  virtual void DrawWithMatrices(const Matrix& world, float weight) = 0;
+
   /// The model's two draw distances.
   void GetModelDistancePair(float out[2]) { model_->GetDistancePair(out); }
   RenderMesh& GetMeshData() { return model_->GetMesh(); }

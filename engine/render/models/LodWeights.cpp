@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/LodFactor.h"
-#include "engine/render/TransformPointByMatrix.h"
+#include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/models/LodFactor.h"
+#include "engine/render/scene/TransformPointByMatrix.h"
 
 namespace zyn {
 
@@ -25,15 +26,16 @@ float LodDistanceTransform(float distance, float factor, uint8_t flags) {
   return e * distance;
 }
 
-float LodMetric(const Vector4& cameraPoint, float factor, float multiplier, float offset, uint8_t flags,
-                float lodBias) {
+float CommonRenderDevice::LodMetric(const Vector4& cameraPoint, float factor, float multiplier, float offset,
+                                    uint8_t flags) const {
   const float length =
       std::sqrt(cameraPoint.x * cameraPoint.x + (cameraPoint.y * cameraPoint.y + cameraPoint.z * cameraPoint.z));
-  return std::max(0.0f, LodDistanceTransform(length, factor, flags) * multiplier + offset + lodBias);
+  return std::max(0.0f, LodDistanceTransform(length, factor, flags) * multiplier + offset + lodBias_);
 }
 
-void ComputeLodWeights(float* weights, const LodEntry* entries, uint32_t count, const Matrix& camera, float factor,
-                       float multiplier, float offset, float topWeight, float lodBias) {
+void CommonRenderDevice::ComputeLodWeights(float* weights, const LodEntry* entries, uint32_t count,
+                                           const Matrix& camera, float factor, float multiplier, float offset,
+                                           float topWeight) const {
   struct Level {
     float weight;
     int64_t remaining;
@@ -46,7 +48,7 @@ void ComputeLodWeights(float* weights, const LodEntry* entries, uint32_t count, 
     --remaining;
     const LodEntry& entry = entries[j];
     const Vector4 centre = {entry.centre[0], entry.centre[1], entry.centre[2], 1.0f};
-    const float d = LodMetric(TransformPointByMatrix(camera, centre), factor, multiplier, offset, entry.flags, lodBias);
+    const float d = LodMetric(TransformPointByMatrix(camera, centre), factor, multiplier, offset, entry.flags);
     const bool tooDeep = entry.childCount != 0 && depth == kMaxLodDepth;
     if (d < entry.minimum || d > entry.maximum || tooDeep) {
       weights[j] = 0.0f;

@@ -4,8 +4,11 @@
 // maximum distance and fading in and out at its ends.
 //
 //   float weights[kEntries];
-//   zyn::ComputeLodWeights(weights, entries, kEntries, view, factor, 1.0f, 0.0f, 1.0f, lodBias);
+//   device->ComputeLodWeights(weights, entries, kEntries, view, factor, 1.0f, 0.0f, 1.0f);
 //   // weights[j] > 0: draw entry j with that weight; < 0: it is fading out; 0: not drawn
+//
+// The metric and the weights are the device's (CommonRenderDevice::LodMetric and
+// ComputeLodWeights, defined in LodWeights.cpp), since they add its level-of-detail bias.
 
 #include <cstdint>
 
@@ -37,13 +40,5 @@ inline constexpr float kLodUnscaledDistance = 2000.0f;
 /// A distance scaled by the process-wide factor (LodFactor) times `factor`, the factor held
 /// to 1 by the entry's never-scale flags.
 float LodDistanceTransform(float distance, float factor, uint8_t flags);
-/// The level-of-detail distance of a camera-space point: the scaled distance times the
-/// multiplier plus the offset and the device's bias, never below 0.
-float LodMetric(const Vector4& cameraPoint, float factor, float multiplier, float offset, uint8_t flags,
-                float lodBias);
-/// The weight of each of `count` entries seen through `camera`; an entry out of its range
-/// zeroes its whole subtree. Counts that run past the array are cut at its end.
-void ComputeLodWeights(float* weights, const LodEntry* entries, uint32_t count, const Matrix& camera, float factor,
-                       float multiplier, float offset, float topWeight, float lodBias);
 
 }  // namespace zyn

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "engine/core/memory/MemorySystem.h"
-#include "engine/render/ArenaBytes.h"
+#include "engine/render/device/ArenaBytes.h"
 #include "engine/render/models/CommonRenderModelInstance.h"
 
 namespace zyn {

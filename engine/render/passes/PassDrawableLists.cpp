@@ -4,7 +4,8 @@
 #include <new>
 #include <typeinfo>
 
-#include "engine/render/ArenaBytes.h"
+#include "engine/render/device/ArenaBytes.h"
+#include "engine/render/passes/InstancedRenderDrawable.h"
 #include "engine/render/passes/RenderDrawable.h"
 #include "engine/render/passes/RenderPassTable.h"
 
@@ -38,11 +39,25 @@ bool PassBucket::Append(IRenderDrawable* drawable) {
 }
 
 void PassBucket::Draw(const RenderDrawFunction* drawRow, uint32_t functionSet) const {
+  DrawEach(drawRow, functionSet, nullptr);
+}
+
+void PassBucket::DrawInstanced(const RenderDrawFunction* drawRow, uint32_t functionSet,
+                               RenderInstancing& instancing) const {
+  if (functionSet == kOwnRunsFunctionSet) LinkRuns(functionSet, instancing);
+  DrawEach(drawRow, functionSet, &instancing);
+}
+
+void PassBucket::DrawEach(const RenderDrawFunction* drawRow, uint32_t functionSet, RenderInstancing* instancing) const {
   IRenderDrawable* last = nullptr;
   for (const PassNode* node = head; node != nullptr; node = node->next) {
     IRenderDrawable* drawable = node->drawable;
     IRenderDrawable* previous =
         last != nullptr && last->type == drawable->type && IsSameDrawableClass(last, drawable) ? last : nullptr;
+    if (instancing != nullptr) {
+      const uint32_t count = InstanceCountFor(drawable, functionSet);
+      if (count != 0) instancing->SetInstanceCount(count);
+    }
     RenderDrawFunction draw = drawable->type < RenderPassTable::kDrawableTypeCount ? drawRow[drawable->type] : nullptr;
     // A type nobody registered draws itself rather than through an empty table entry.
     (draw != nullptr ? draw : DefaultDrawFunction)(functionSet, drawable, previous);

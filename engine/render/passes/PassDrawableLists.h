@@ -11,13 +11,14 @@
 
 #include <cstdint>
 
-#include "engine/render/RenderPassFunctions.h"
+#include "engine/render/passes/RenderPassFunctions.h"
 
 namespace zyn {
 
 class IRenderDrawable;
 class IRenderPassCallback;
 class LinearArena;
+class RenderInstancing;
 class RenderPassTable;
 
 /// The drawable's sort fields, copied into its node as its bucket is sorted so that the
@@ -54,6 +55,16 @@ struct PassBucket {
   /// Draws each drawable in list order through its type's function of `drawRow` (the pass's
   /// function-set row), handing on the previous drawable when it has the same type and class.
   void Draw(const RenderDrawFunction* drawRow, uint32_t functionSet) const;
+  /// Draw as an instancing back end does: each drawable's instance count is set before its
+  /// draw (InstanceCountFor); function set 2 links its runs first.
+  void DrawInstanced(const RenderDrawFunction* drawRow, uint32_t functionSet, RenderInstancing& instancing) const;
+  /// Links neighbouring instanced drawables of one class that `instancing` accepts into runs
+  /// (InstancedRenderDrawable.h): function set 2 relinks all of them; the others link only
+  /// drawables in no run yet, and function set 1 only clears their links.
+  void LinkRuns(uint32_t functionSet, const RenderInstancing& instancing) const;
+
+ private:
+  void DrawEach(const RenderDrawFunction* drawRow, uint32_t functionSet, RenderInstancing* instancing) const;
 };
 
 /// True when two drawables are of one class, the test the draws and sorts use for

@@ -2,8 +2,10 @@
 
 #include <new>
 
-#include "engine/render/ArenaBytes.h"
-#include "engine/render/HeldObjectTable.h"
+#include "engine/render/device/ArenaBytes.h"
+#include "engine/render/device/HeldObjectTable.h"
+#include "engine/render/device/RenderMode.h"
+#include "engine/render/passes/InstancedRenderDrawable.h"
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/passes/RenderDrawable.h"
 #include "engine/render/passes/RenderPassCallback.h"
@@ -28,6 +30,7 @@ void RenderPassTable::Init() {
   for (uint32_t& kindMask : kindMasks_) kindMask = 0;
   placementSortMask_ = 0;
   typeMask_ = 0;
+  instancing_ = &NoRenderInstancing();
   for (uint32_t set = 0; set < kFunctionSetCount; ++set) {
     for (uint32_t type = 0; type < kDrawableTypeCount; ++type) {
       compare_[set][type] = nullptr;
@@ -163,6 +166,10 @@ void RenderPassTable::SortPasses(uint32_t kind, PassDrawableLists* lists, uint32
     for (; each != nullptr; each = passes_[pass].kind == kChainKind ? each->next : nullptr) {
       if (!each->HasPass(pass) || each->BucketOf(pass).count == 0) continue;
       SortBucket(each->BucketOf(pass), pass);
+      const uint32_t functionSet = passes_[pass].functionSet;
+      if (RenderMode == kRenderModeD3D11 && functionSet != kOwnRunsFunctionSet) {
+        each->BucketOf(pass).LinkRuns(functionSet, *instancing_);
+      }
       // Release: a drawing thread that sees the bit sees the sorted list.
       if (done != nullptr) done->fetch_or(1u << pass, std::memory_order_release);
     }
@@ -204,7 +211,11 @@ uint32_t RenderPassTable::ExecutePasses(uint32_t kind, PassDrawableLists* lists,
 
 void RenderPassTable::DrawPassBucket(const PassBucket& bucket, uint32_t passId) const {
   const uint32_t functionSet = passes_[passId].functionSet;
-  bucket.Draw(draw_[functionSet], functionSet);
+  if (RenderMode == kRenderModeD3D11) {
+    bucket.DrawInstanced(draw_[functionSet], functionSet, *instancing_);
+  } else {
+    bucket.Draw(draw_[functionSet], functionSet);
+  }
 }
 
 }  // namespace zyn

@@ -18,13 +18,14 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/render/RenderPassFunctions.h"
+#include "engine/render/passes/RenderPassFunctions.h"
 
 namespace zyn {
 
 class CommonRenderDevice;
 class IRenderPassCallback;
 class LinearArena;
+class RenderInstancing;
 struct HeldObjectTable;
 struct PassBucket;
 struct PassDrawableLists;
@@ -58,7 +59,8 @@ class RenderPassTable {
   static constexpr uint32_t kSortByType = 1;
   static constexpr uint32_t kUnsorted = 2;
 
-  /// All passes inactive, both order lists empty, all masks 0, the function tables empty.
+  /// All passes inactive, both order lists empty, all masks 0, the function tables empty,
+  /// no instancing.
   void Init();
 
   /// The first inactive pass id from `startId` up to 31, filled and placed in its order list
@@ -107,8 +109,15 @@ class RenderPassTable {
                          uint32_t mask, bool forced, bool wait, std::atomic<uint32_t>* done);
   /// Sorts one bucket by the pass's sort mode.
   void SortBucket(PassBucket& bucket, uint32_t passId) const;
-  /// Draws one bucket with its pass's function set.
+  /// Draws one bucket with its pass's function set; in Direct3D 11 mode instanced
+  /// (PassBucket::DrawInstanced).
   void DrawPassBucket(const PassBucket& bucket, uint32_t passId) const;
+
+  /// The back end's instancing (not owned; NoRenderInstancing until a back end sets its own).
+  /// In Direct3D 11 mode SortPasses links each sorted bucket's runs through it, except for
+  /// function set 2, whose runs are linked as its pass draws.
+  void SetInstancing(RenderInstancing& instancing) { instancing_ = &instancing; }
+  RenderInstancing& GetInstancing() const { return *instancing_; }
 
  private:
   void InsertInOrder(uint32_t passId);
@@ -126,6 +135,7 @@ class RenderPassTable {
   RenderCompareFunction compare_[kFunctionSetCount][kDrawableTypeCount];
   uintptr_t userWords_[kFunctionSetCount][kDrawableTypeCount];
   RenderDrawFunction draw_[kFunctionSetCount][kDrawableTypeCount];
+  RenderInstancing* instancing_;
 };
 
 }  // namespace zyn

@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "engine/core/math/MatrixInverse.h"
-#include "engine/render/CommonRenderDevice.h"
-#include "engine/render/RenderColor.h"
-#include "engine/render/RenderMode.h"
-#include "engine/render/IRenderSurface.h"
-#include "engine/render/TransformPointByMatrix.h"
+#include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/device/RenderMode.h"
+#include "engine/render/params/RenderColor.h"
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/passes/RenderPassTable.h"
+#include "engine/render/resources/IRenderSurface.h"
 #include "engine/render/scene/SceneProjections.h"
+#include "engine/render/scene/TransformPointByMatrix.h"
 
 namespace zyn {
 

@@ -19,11 +19,11 @@
 
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
-#include "engine/render/IRenderScene.h"
-#include "engine/render/RenderStateBlock.h"
-#include "engine/render/SceneViewDesc.h"
+#include "engine/render/device/RenderStateBlock.h"
 #include "engine/render/passes/RenderDrawable.h"
 #include "engine/render/scene/FogVolume.h"
+#include "engine/render/scene/IRenderScene.h"
+#include "engine/render/scene/SceneViewDesc.h"
 
 namespace zyn {
 

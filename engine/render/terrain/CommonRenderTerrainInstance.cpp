@@ -4,7 +4,7 @@
 #include <new>
 
 #include "engine/core/memory/MemorySystem.h"
-#include "engine/render/ArenaBytes.h"
+#include "engine/render/device/ArenaBytes.h"
 
 namespace zyn {
 

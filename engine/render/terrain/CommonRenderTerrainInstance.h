@@ -14,9 +14,9 @@
 
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
-#include "engine/render/CommonRenderDevice.h"
-#include "engine/render/RenderResource.h"
+#include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/models/CommonMaterial.h"
+#include "engine/render/resources/RenderResource.h"
 #include "engine/render/terrain/RenderTerrain.h"
 
 namespace zyn {
@@ -36,7 +36,8 @@ struct alignas(16) TerrainGroupRecord {
   void Init() { textures.Init(nullptr); }
 };
 
-class IRenderTerrainInstance {
+/// A placement of a render terrain; its resource operations come first.
+class IRenderTerrainInstance : public RenderResource {
  public:
   virtual IRenderTerrain* GetTerrain() const = 0;
   virtual void Draw(const TerrainDrawArgs& args) = 0;
@@ -56,7 +57,7 @@ class IRenderTerrainInstance {
   virtual uint32_t GetWord() const = 0;
 
  protected:
-  ~IRenderTerrainInstance() = default;
+  ~IRenderTerrainInstance() override = default;
 };
 
 class CommonRenderTerrainInstance : public IRenderTerrainInstance,
@@ -68,6 +69,8 @@ class CommonRenderTerrainInstance : public IRenderTerrainInstance,
   CommonRenderTerrainInstance(CommonRenderTerrain* terrain, CommonRenderDevice* device);
   ~CommonRenderTerrainInstance() override;
 
+  /// Queued on the device's release chain: destroyed at the start of the second frame after.
+  void Release() override { device_->QueueRelease(this); }
   IRenderTerrain* GetTerrain() const override { return terrain_; }
   /// The terrain's lit draw of the instance; the instance is in use from this frame on.
   void Draw(const TerrainDrawArgs& args) override;

@@ -8,8 +8,8 @@
 
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
-#include "engine/render/RenderResource.h"
 #include "engine/render/models/CommonMaterial.h"
+#include "engine/render/resources/RenderResource.h"
 
 namespace zyn {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/render/RenderSections.h"
+#include "engine/render/resources/RenderSections.h"
 
 namespace zyn {
 namespace {

@@ -3,10 +3,10 @@
 #include "engine/core/log/Log.h"
 #include "engine/file/FileSystem.h"
 #include "engine/instance/objects/ObjectList.h"
-#include "engine/render/RenderResources.h"
+#include "engine/render/resources/RenderResources.h"
 #include "engine/sound/SoundLayer.h"
-#include "game/shell/data/GeneralBank.h"
 #include "game/player/progression/UiInfo.h"
+#include "game/shell/data/GeneralBank.h"
 
 namespace zyn {
 namespace {

@@ -1,5 +1,5 @@
 #include "engine/core/log/Log.h"
-#include "engine/render/CommonRenderDevice.h"
+#include "engine/render/device/CommonRenderDevice.h"
 #include "engine/resource/SectionLoaderStep.h"
 #include "engine/world/WorldLayer.h"
 #include "game/player/records/PlayerLevelSteps.h"

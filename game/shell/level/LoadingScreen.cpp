@@ -2,7 +2,7 @@
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/core/time/Clock.h"
 #include "engine/fx/EffectsLayer.h"
-#include "engine/render/DebugText.h"
+#include "engine/render/text/DebugText.h"
 #include "engine/script/ScriptManager.h"
 #include "engine/world/WorldLayer.h"
 #include "game/shell/frame/GameFrame.h"

@@ -5,7 +5,7 @@
 #include "engine/camera/CameraSystem.h"
 #include "engine/core/log/Log.h"
 #include "engine/file/FileSystemStack.h"
-#include "engine/render/RenderSections.h"
+#include "engine/render/resources/RenderSections.h"
 #include "engine/resource/ArchiveSections.h"
 #include "engine/resource/ResolveDecompressor.h"
 #include "engine/resource/ResolveLoader.h"

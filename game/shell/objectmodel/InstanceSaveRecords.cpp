@@ -8,7 +8,7 @@
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "engine/instance/streaming/StateStreams.h"
 #include "engine/instance/units/IntroRecord.h"
-#include "engine/render/DebugText.h"
+#include "engine/render/text/DebugText.h"
 #include "engine/spline/SplineComponent.h"
 #include "game/shell/save/InstanceRecords.h"
 #include "game/shell/save/SaveBytes.h"

@@ -3,7 +3,7 @@
 #include <cinttypes>
 
 #include "engine/core/log/Log.h"
-#include "engine/render/NullRenderDevice.h"
+#include "engine/render/null/NullRenderDevice.h"
 
 namespace zyn {
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "engine/render/Letterbox.h"
+#include "engine/render/device/Letterbox.h"
 #include "platform/d3d/D3DSystem.h"
 
 namespace zyn {

@@ -2,8 +2,8 @@
 // libraries told their last piece, materials built from their data, and light descriptions
 // given their texture's address and a light resource.
 #include "engine/core/Ptr32.h"
-#include "engine/render/NullRenderDevice.h"
-#include "engine/render/RenderSections.h"
+#include "engine/render/null/NullRenderDevice.h"
+#include "engine/render/resources/RenderSections.h"
 #include "engine/resource/DTPDataSection.h"
 #include "tests/engine/resource/ResolveTestSupport.h"
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/events/EventSystem.h"
-#include "engine/render/DrawParams.h"
-#include "engine/render/FrameListener.h"
-#include "engine/render/IRenderScene.h"
-#include "engine/render/SceneViewDesc.h"
+#include "engine/render/device/FrameListener.h"
+#include "engine/render/params/DrawParams.h"
+#include "engine/render/scene/IRenderScene.h"
+#include "engine/render/scene/SceneViewDesc.h"
 #include "game/physics/cloth/RenderStatePackers.h"
 #include "tests/support/QuietServices.h"
 #include "tests/support/TestRenderDevice.h"

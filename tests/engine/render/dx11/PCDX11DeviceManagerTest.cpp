@@ -4,10 +4,10 @@
 #include <thread>
 
 #include "engine/core/log/Log.h"
-#include "engine/render/LevelOfDetailScales.h"
-#include "engine/render/TextureReload.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11InternalResource.h"
+#include "engine/render/models/LevelOfDetailScales.h"
+#include "engine/render/resources/TextureReload.h"
 #include "platform/d3d/D3DSystem.h"
 #include "platform/d3d/InjectedFailures.h"
 #include "tests/support/TempFolder.h"

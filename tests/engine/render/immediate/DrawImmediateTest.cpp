@@ -4,12 +4,12 @@
 
 #include <cstring>
 
-#include "engine/render/DrawParams.h"
-#include "engine/render/IRenderScene.h"
-#include "engine/render/NullRenderDevice.h"
-#include "engine/render/VertexDecl.h"
 #include "engine/render/immediate/MaterialParamBlock.h"
 #include "engine/render/immediate/VertexBatch.h"
+#include "engine/render/null/NullRenderDevice.h"
+#include "engine/render/params/DrawParams.h"
+#include "engine/render/params/VertexDecl.h"
+#include "engine/render/scene/IRenderScene.h"
 #include "tests/support/TestRenderDevice.h"
 
 namespace zyn {

@@ -4,16 +4,19 @@
 
 #include <vector>
 
-#include "engine/render/LodFactor.h"
+#include "engine/render/models/LodFactor.h"
+#include "tests/support/TestRenderDevice.h"
 
 namespace zyn {
 namespace {
 
-// Sets the process-wide factor for one test and puts it back.
+// Sets the process-wide factor for one test and puts it back; the metric and the weights
+// are the device's.
 class LodWeightsTest : public testing::Test {
  protected:
   ~LodWeightsTest() override { LodFactor = saved_; }
   float saved_ = LodFactor;
+  test::TestRenderDevice device_;
 };
 
 LodEntry Entry(float z, float minimum, float maximum, float fadeInEnd, float fadeOutStart, uint32_t children = 0,
@@ -49,8 +52,10 @@ TEST_F(LodWeightsTest, DistancesScaleBeyondTwoThousandUnitsOnlyWhenTheFactorGrow
         << c.globalFactor << " " << c.factor << " " << c.distance;
   }
   LodFactor = 1.0f;
-  EXPECT_FLOAT_EQ(LodMetric({30.0f, 40.0f, 0.0f, 1.0f}, 1.0f, 2.0f, 5.0f, 0, 10.0f), 115.0f);
-  EXPECT_EQ(LodMetric({30.0f, 40.0f, 0.0f, 1.0f}, 1.0f, 1.0f, -500.0f, 0, 0.0f), 0.0f);
+  device_.SetLodBias(10.0f);  // the device's bias is added to every distance
+  EXPECT_FLOAT_EQ(device_.LodMetric({30.0f, 40.0f, 0.0f, 1.0f}, 1.0f, 2.0f, 5.0f, 0), 115.0f);
+  device_.SetLodBias(0.0f);
+  EXPECT_EQ(device_.LodMetric({30.0f, 40.0f, 0.0f, 1.0f}, 1.0f, 1.0f, -500.0f, 0), 0.0f);
 }
 
 TEST_F(LodWeightsTest, WeightsFadeAtTheEndsAndAnEntryOutOfRangeZeroesItsSubtree) {
@@ -68,7 +73,7 @@ TEST_F(LodWeightsTest, WeightsFadeAtTheEndsAndAnEntryOutOfRangeZeroesItsSubtree)
       Entry(100.0f, 0.0f, 900.0f, 0.0f, 900.0f),           // 7: back at the top level
   };
   std::vector<float> weights(entries.size(), -99.0f);
-  ComputeLodWeights(weights.data(), entries.data(), uint32_t(entries.size()), camera, 1.0f, 1.0f, 0.0f, 0.8f, 0.0f);
+  device_.ComputeLodWeights(weights.data(), entries.data(), uint32_t(entries.size()), camera, 1.0f, 1.0f, 0.0f, 0.8f);
   EXPECT_FLOAT_EQ(weights[0], 0.8f);
   EXPECT_FLOAT_EQ(weights[1], 0.4f);
   EXPECT_FLOAT_EQ(weights[2], -0.2f);
@@ -85,7 +90,7 @@ TEST_F(LodWeightsTest, CountsRunningPastTheArrayStopAtItsEnd) {
   camera.SetIdentity();
   const LodEntry entries[] = {Entry(100.0f, 500.0f, 900.0f, 500.0f, 900.0f, 5, 1000), Entry(100.0f, 0.0f, 900.0f, 0.0f, 900.0f)};
   float weights[3] = {-1.0f, -1.0f, 7.0f};
-  ComputeLodWeights(weights, entries, 2, camera, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f);
+  device_.ComputeLodWeights(weights, entries, 2, camera, 1.0f, 1.0f, 0.0f, 1.0f);
   EXPECT_EQ(weights[0], 0.0f);
   EXPECT_EQ(weights[1], 0.0f);
   EXPECT_EQ(weights[2], 7.0f);  // untouched

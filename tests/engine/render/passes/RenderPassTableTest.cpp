@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/memory/LinearArena.h"
-#include "engine/render/HeldObjectTable.h"
+#include "engine/render/device/HeldObjectTable.h"
 #include "engine/render/passes/ExecuteRenderPassesDrawable.h"
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/passes/RenderDrawable.h"

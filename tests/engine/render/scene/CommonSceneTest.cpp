@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "engine/core/memory/LinearArena.h"
-#include "engine/render/IRenderSurface.h"
-#include "engine/render/RenderMode.h"
-#include "engine/render/TransformPointByMatrix.h"
+#include "engine/render/device/RenderMode.h"
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/passes/RenderPassTable.h"
+#include "engine/render/resources/IRenderSurface.h"
 #include "engine/render/scene/SceneProjections.h"
+#include "engine/render/scene/TransformPointByMatrix.h"
 
 namespace zyn {
 namespace {

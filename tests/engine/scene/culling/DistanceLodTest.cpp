@@ -7,7 +7,7 @@
 #include <limits>
 #include <random>
 
-#include "engine/render/LodFactor.h"
+#include "engine/render/models/LodFactor.h"
 #include "tests/engine/scene/culling/CullingTestSupport.h"
 
 namespace {

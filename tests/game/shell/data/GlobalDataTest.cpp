@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/core/hash/NameHash.h"
-#include "engine/render/NullRenderDevice.h"
-#include "engine/render/RenderResources.h"
-#include "engine/render/RenderSections.h"
+#include "engine/render/null/NullRenderDevice.h"
+#include "engine/render/resources/RenderResources.h"
+#include "engine/render/resources/RenderSections.h"
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/WorldLayer.h"
 #include "game/player/profile/PlayerProfileManager.h"
@@ -26,13 +26,13 @@
 #include "game/shell/data/ProgressionIndex.h"
 #include "online/DLCManager.h"
 #include "tests/engine/instance/objects/ObjectTestSupport.h"
-#include "tools/packer/archives/BankWriters.h"
+#include "tests/game/player/PackedProgressionRecord.h"
+#include "tests/support/ObjectFixtures.h"
+#include "tests/support/QuietServices.h"
 #include "tools/packer/InputActionMapWriter.h"
 #include "tools/packer/PackToolConverters.h"
-#include "tests/game/player/PackedProgressionRecord.h"
-#include "tests/support/QuietServices.h"
+#include "tools/packer/archives/BankWriters.h"
 #include "tools/packer/objects/ObjectSources.h"
-#include "tests/support/ObjectFixtures.h"
 
 namespace zyn::test {
 namespace {

@@ -9,8 +9,8 @@
 #include <new>
 
 #include "engine/core/memory/MemorySystem.h"
-#include "engine/render/DebugText.h"
-#include "engine/render/NullRenderDevice.h"
+#include "engine/render/null/NullRenderDevice.h"
+#include "engine/render/text/DebugText.h"
 #include "engine/resource/ResolveLoader.h"
 #include "engine/world/WorldLayer.h"
 #include "game/components/GameplayLayer.h"
@@ -27,9 +27,9 @@
 #include "online/Leaderboards.h"
 #include "online/OLAPI.h"
 #include "tests/engine/resource/MemoryFileSystem.h"
-#include "tools/packer/archives/SectionFileWriter.h"
 #include "tests/support/RecordingSets.h"
 #include "tests/support/TempFolder.h"
+#include "tools/packer/archives/SectionFileWriter.h"
 
 namespace zyn {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/core/log/Log.h"
 #include "engine/render/DeviceManager.h"
-#include "engine/render/RenderMode.h"
+#include "engine/render/device/RenderMode.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx9/PCDeviceManager.h"
 #include "platform/d3d/D3DSystem.h"

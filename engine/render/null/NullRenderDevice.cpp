@@ -1,0 +1,241 @@
+#include "engine/render/null/NullRenderDevice.h"
+
+#include <cstring>
+#include <iterator>
+#include <new>
+
+#include "engine/render/params/DrawParams.h"
+#include "engine/render/params/VertexDecl.h"
+#include "engine/render/passes/RenderPassTable.h"
+#include "engine/render/resources/RenderResourceStandIns.h"
+#include "engine/render/scene/CommonScene.h"
+#include "engine/render/terrain/CommonRenderTerrainInstance.h"
+
+namespace zyn {
+
+namespace {
+constexpr size_t kScreenQuadVertexBytes = 32;
+constexpr size_t kVerticesPerQuad = 4;
+constexpr uint32_t kSceneTag = 0;
+// The pass kind scene lists are made of.
+constexpr uint32_t kScenePassKind = 0;
+// The row of the fog lookup texture a scene of no light list takes: (224 + 0.5) / 256.
+constexpr float kSceneFogRow = 224.5f / 256.0f;
+constexpr float kDefaultNear = 5.0f;
+constexpr float kDefaultFar = 316455.0f;
+
+// What a scene begun without a view sees: the identity camera, every pass.
+SceneViewDesc DefaultView() {
+  SceneViewDesc desc;
+  memset(&desc, 0, sizeof(desc));
+  desc.nearDistance = kDefaultNear;
+  desc.farDistance = kDefaultFar;
+  desc.aspect = 1.0f;
+  desc.camera.SetIdentity();
+  desc.passMask = ~0u;
+  desc.alpha = 1.0f;
+  return desc;
+}
+
+VertexDeclElement Element(const char* semantic, uint8_t type) {
+  return VertexDeclElement{VertexDecl::SemanticId(semantic), VertexDeclElement::kAutoOffset, type, 0};
+}
+
+// A draw given no matrix is drawn untransformed.
+Matrix MatrixOrIdentity(const Matrix* matrix) {
+  if (matrix != nullptr) return *matrix;
+  Matrix identity;
+  identity.SetIdentity();
+  return identity;
+}
+
+VertexDecl* BuildTexturedNormalDecl() {
+  const VertexDeclElement elements[] = {Element("POSITION", VertexDeclElement::kTypeThreeFloats),
+                                        Element("TEXCOORD0", VertexDeclElement::kTypeTwoFloats),
+                                        Element("NORMAL", VertexDeclElement::kTypeThreeFloats)};
+  return VertexDecl::Create(elements, std::size(elements), VertexDecl::kStrideFromElements);
+}
+
+VertexDecl* BuildColoredNormalDecl() {
+  const VertexDeclElement elements[] = {Element("POSITION", VertexDeclElement::kTypeThreeFloats),
+                                        Element("COLOR0", VertexDeclElement::kTypePackedColor),
+                                        Element("TEXCOORD0", VertexDeclElement::kTypeTwoFloats),
+                                        Element("NORMAL", VertexDeclElement::kTypeThreeFloats)};
+  return VertexDecl::Create(elements, std::size(elements), VertexDecl::kStrideFromElements);
+}
+}  // namespace
+
+NullRenderDevice::NullRenderDevice()
+    : texturedNormalDecl_(BuildTexturedNormalDecl()), coloredNormalDecl_(BuildColoredNormalDecl()) {
+  GetPassTable()->SetInstancing(instancing_);
+}
+
+NullRenderDevice::~NullRenderDevice() {
+  VertexDecl::Free(texturedNormalDecl_);
+  VertexDecl::Free(coloredNormalDecl_);
+}
+
+bool NullRenderDevice::BeginFrame(float frameSeconds) {
+  Record("BeginFrame");
+  if (failBeginFrame) return false;
+  screenQuads_.clear();
+  vertexDraws_.clear();
+  instanceDraws_.clear();
+  sceneNumber_ = 0;
+  frameOpening_ = true;
+  OpenFrame(frameSeconds);
+  frameOpening_ = false;
+  return true;
+}
+
+bool NullRenderDevice::EndFrame() {
+  Record("EndFrame");
+  if (subFrameOpen_) EndSubFrame();
+  CloseFrame(true);
+  // The frame is drawn at once: what it used is given back now. It is taken over as a
+  // threaded back end takes a built frame, so its memory stays whole while the next frame
+  // is built and the copies made at that frame's start cannot land on it.
+  SwapFrameArenas();
+  RunEndOfFrameObjects();
+  return true;
+}
+
+bool NullRenderDevice::BeginSubFrame(const NormalizedRect*) {
+  Record("BeginSubFrame");
+  subFrameOpen_ = true;
+  return true;
+}
+
+bool NullRenderDevice::EndSubFrame() {
+  Record("EndSubFrame");
+  subFrameOpen_ = false;
+  return true;
+}
+
+IRenderScene* NullRenderDevice::BeginScene(const SceneViewDesc* view, IRenderSurface* colorTarget,
+                                           IRenderSurface* depthTarget, uintptr_t wordA, uintptr_t wordB,
+                                           uint32_t flags) {
+  Record("BeginScene");
+  void* memory = AllocFrame(sizeof(CommonScene), kSceneTag);
+  if (memory == nullptr) return nullptr;
+  static_assert(alignof(CommonScene) <= kFrameAlignment);
+  const SceneViewDesc desc = view != nullptr ? *view : DefaultView();
+  // Only this back end's scenes are ever current on it.
+  auto* parent = static_cast<CommonScene*>(GetCurrentScene());
+  const uintptr_t words[CommonScene::kCallerWordCount] = {wordA, wordB, 0};
+  auto* scene = new (memory) CommonScene(sceneNumber_++, flags, this, parent, desc, colorTarget, depthTarget, words,
+                                         *GetRenderState(), 0, nullptr, nullptr);
+  scene->SetPassLists(GetPassTable()->CreateLists(kScenePassKind, desc.passMask, GetFrameArena()), 0);
+  OpenScene(scene);
+  return scene;
+}
+
+bool NullRenderDevice::EndScene() {
+  Record("EndScene");
+  auto* scene = static_cast<CommonScene*>(GetCurrentScene());
+  if (scene == nullptr) return false;
+  CloseCurrentScene();
+  // Nothing draws the frame's scene list here, so the scene is finished without one.
+  scene->FinishFog(nullptr, kSceneFogRow, false);
+  return true;
+}
+
+RenderModelInstance* NullRenderDevice::CreateRenderModelInstance(RenderResource* model) {
+  Record("CreateRenderModelInstance");
+  auto* common = dynamic_cast<CommonRenderModel*>(model);
+  return common != nullptr ? new NullRenderModelInstance(common, this) : nullptr;
+}
+
+IRenderTerrainInstance* NullRenderDevice::CreateRenderTerrainInstance(IRenderTerrain* terrain) {
+  Record("CreateRenderTerrainInstance");
+  if (terrain == nullptr || terrain->GetKind() != kTerrainKindCommon) return nullptr;
+  return new CommonRenderTerrainInstance(static_cast<CommonRenderTerrain*>(terrain), this);
+}
+
+void NullRenderDevice::GetBackBufferSize(int32_t* width, int32_t* height) const {
+  *width = backBufferWidth;
+  *height = backBufferHeight;
+}
+
+void NullRenderDevice::DrawScreenQuad(const Matrix*, RenderTexture* texture, const void* vertices, uint32_t count,
+                                      uint32_t flags, float sortValue) {
+  Record("DrawScreenQuad");
+  if (count == 0 || frameOpening_) return;
+  ScreenQuadDraw draw{texture, count, flags, sortValue, {}};
+  draw.vertices.resize(count * kVerticesPerQuad * kScreenQuadVertexBytes);
+  memcpy(draw.vertices.data(), vertices, draw.vertices.size());
+  screenQuads_.push_back(std::move(draw));
+}
+
+void NullRenderDevice::DrawVertices(DrawParams* params, const void* vertices, const VertexDecl* decl,
+                                    uint32_t vertexCount, const uint16_t* indices, uint32_t primitiveCount,
+                                    float sortValue) {
+  Record("DrawVertices");
+  if (params == nullptr || params->block == nullptr) return;
+  vertexDraws_.push_back(VertexDraw{*params->block, params->passMask, params->vectorCount, vertices, decl, vertexCount,
+                                    indices, primitiveCount, sortValue});
+}
+
+void NullRenderDevice::DrawWithMatrixA(const Matrix* matrix, Material* material, const void* vertices, uint32_t count,
+                                       uint32_t flags, float sortValue, const MaterialParamBlock* params,
+                                       uint32_t passMask) {
+  Record("DrawWithMatrixA");
+  DrawImmediate(MatrixOrIdentity(matrix), nullptr, texturedNormalDecl_, vertices, nullptr, count, flags, material, params,
+                sortValue, passMask, nullptr);
+}
+
+void NullRenderDevice::DrawWithMatrixB(const Matrix* matrix, Material* material, const void* vertices, uint32_t count,
+                                       uint32_t flags, float sortValue, const MaterialParamBlock* params,
+                                       uint32_t passMask) {
+  Record("DrawWithMatrixB");
+  DrawImmediate(MatrixOrIdentity(matrix), nullptr, coloredNormalDecl_, vertices, nullptr, count, flags, material, params,
+                sortValue, passMask, nullptr);
+}
+
+Material* NullRenderDevice::CreateMaterial() {
+  Record("CreateMaterial");
+  return NewStandInMaterial();
+}
+
+ShaderLibrary* NullRenderDevice::CreateShaderLib(uint32_t size) {
+  Record("CreateShaderLib");
+  return NewResidentShaderLibrary(size);
+}
+
+LightResource* NullRenderDevice::CreateLightResource(const void*) {
+  Record("CreateLightResource");
+  return NewStandInLightResource();
+}
+
+RenderResource* NullRenderDevice::CreateRenderResource(uint32_t subType, uint32_t size) {
+  Record("CreateRenderResource");
+  switch (subType) {
+    case kRenderResourceTexture:
+    case kRenderResourceTerrain:
+    case kRenderResourceModel:
+      return NewResidentRenderResource(size);
+    default:
+      return nullptr;
+  }
+}
+
+void* NullRenderDevice::AllocMaterialData(uint32_t size) { return NewStandInBytes(size); }
+void NullRenderDevice::FreeMaterialData(void* data) { FreeStandInBytes(data); }
+
+void NullRenderDevice::Record(const char* operation) {
+  for (CallCount& call : calls_) {
+    if (call.operation == operation) {
+      ++call.count;
+      return;
+    }
+  }
+  calls_.push_back(CallCount{operation, 1});
+}
+
+uint32_t NullRenderDevice::CountCalls(std::string_view operation) const {
+  for (const CallCount& call : calls_)
+    if (call.operation == operation) return call.count;
+  return 0;
+}
+
+}  // namespace zyn

@@ -1,0 +1,201 @@
+#pragma once
+// The least back end: draws nothing and records what it is asked, for headless runs and
+// tests. It runs the common frame protocol (frame memory, deferred release, listeners),
+// opens common scenes whose pass lists take the drawables added to them, keeps the screen-quad draws with
+// their vertices, and makes the byte-keeping objects of RenderResourceStandIns.h for loaded
+// data. Objects no stand-in exists for are answered null.
+//
+//   zyn::NullRenderDevice device;
+//   zyn::g_renderDevice = &device;
+//   ... zyn::DebugText::Flush(true) ...
+//   EXPECT_EQ(device.GetScreenQuads().size(), 1u);
+//   EXPECT_EQ(device.CountCalls("DrawLines"), 0u);
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/null/NullPassBackEnd.h"
+#include "engine/render/null/NullRenderInstances.h"
+#include "engine/render/params/DrawParamBlock.h"
+#include "engine/render/resources/RenderTexture.h"
+
+namespace zyn {
+
+/// A texture of a given size that holds no texels.
+class NullRenderTexture : public RenderTexture {
+ public:
+  NullRenderTexture(int32_t width, int32_t height) : width_(width), height_(height) {}
+  int32_t GetWidth() const override { return width_; }
+  int32_t GetHeight() const override { return height_; }
+
+ private:
+  int32_t width_;
+  int32_t height_;
+};
+
+class NullRenderDevice : public CommonRenderDevice {
+ public:
+  /// One screen-quad draw as it was handed over (the vertices copied).
+  struct ScreenQuadDraw {
+    RenderTexture* texture;
+    uint32_t count;
+    uint32_t flags;
+    float sortValue;
+    std::vector<uint8_t> vertices;
+  };
+  /// One DrawVertices call as it was handed over. The block is copied; its sub-blocks stay
+  /// in frame memory, readable until the next frame is built.
+  struct VertexDraw {
+    DrawParamBlock block;
+    uint32_t passMask;
+    uint8_t vectorCount;
+    const void* vertices;
+    const VertexDecl* decl;
+    uint32_t vertexCount;
+    const uint16_t* indices;
+    uint32_t primitiveCount;
+    float sortValue;
+  };
+
+  NullRenderDevice();
+  ~NullRenderDevice() override;
+
+  bool IsOutsideFrame() const override { return !IsInFrame(); }
+  /// Runs the common frame start; false (and no frame) while `failBeginFrame` is set.
+  bool BeginFrame(float frameSeconds) override;
+  bool EndFrame() override;
+  bool BeginSubFrame(const NormalizedRect* rect) override;
+  bool EndSubFrame() override;
+  bool HasSubFrame() const override { return subFrameOpen_; }
+  int32_t GetSubFrameWidth() const override { return backBufferWidth; }
+  int32_t GetSubFrameHeight() const override { return backBufferHeight; }
+  bool IsSubFrameWholeBuffer() const override { return true; }
+  /// A CommonScene in frame memory with pass lists for the view's passes (every pass without
+  /// a view); null when the frame arena is full.
+  IRenderScene* BeginScene(const SceneViewDesc* view, IRenderSurface* colorTarget, IRenderSurface* depthTarget,
+                           uintptr_t wordA, uintptr_t wordB, uint32_t flags) override;
+  bool EndScene() override;
+  IRenderSurface* GetSubFrameColorTarget(bool) const override { return nullptr; }
+  IRenderSurface* GetSubFrameDepthTarget(bool) const override { return nullptr; }
+  void GetBackBufferSize(int32_t* width, int32_t* height) const override;
+  void AddClear(uint32_t, uint32_t, float, const Vector4&, float, uint32_t) override { Record("AddClear"); }
+  void AddSetRenderTarget(IRenderSurface*, IRenderSurface*, uintptr_t, uint32_t, float) override {
+    Record("AddSetRenderTarget");
+  }
+  void AddSetRenderTargets(IRenderSurface*, int32_t, int32_t, int32_t, int32_t, IRenderSurface*, uintptr_t, uint32_t,
+                           float) override {
+    Record("AddSetRenderTargets");
+  }
+  /// Keeps the draw; nothing for no vertices or while a frame is opening.
+  void DrawScreenQuad(const Matrix* matrix, RenderTexture* texture, const void* vertices, uint32_t count,
+                      uint32_t flags, float sortValue) override;
+  void DrawIndexed(DrawParams*, uint32_t, uint32_t, float) override { Record("DrawIndexed"); }
+  /// Keeps the draw (the parameters' current block).
+  void DrawVertices(DrawParams* params, const void* vertices, const VertexDecl* decl, uint32_t vertexCount,
+                    const uint16_t* indices, uint32_t primitiveCount, float sortValue) override;
+  void DrawScreenQuadBuffers(const Matrix*, RenderTexture*, RenderResource*, uint32_t, RenderResource*, uint32_t,
+                             uint32_t, float) override {
+    Record("DrawScreenQuadBuffers");
+  }
+  /// The immediate draw with the built-in (POSITION, TEXCOORD0, NORMAL) declaration.
+  void DrawWithMatrixA(const Matrix* matrix, Material* material, const void* vertices, uint32_t count, uint32_t flags,
+                       float sortValue, const MaterialParamBlock* params, uint32_t passMask) override;
+  /// The immediate draw with the built-in (POSITION, COLOR0, TEXCOORD0, NORMAL) declaration.
+  void DrawWithMatrixB(const Matrix* matrix, Material* material, const void* vertices, uint32_t count, uint32_t flags,
+                       float sortValue, const MaterialParamBlock* params, uint32_t passMask) override;
+  void DrawLines(const Matrix*, const void*, uint32_t, uint32_t, float) override { Record("DrawLines"); }
+  void SetAmbientSH(const Vector4*) override { Record("SetAmbientSH"); }
+
+  Material* CreateMaterial() override;
+  RenderResource* CreateTexture() override { return RecordNull<RenderResource>("CreateTexture"); }
+  RenderResource* CreateProceduralTexture(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override {
+    return RecordNull<RenderResource>("CreateProceduralTexture");
+  }
+  ShaderLibrary* CreateShaderLib(uint32_t size) override;
+  RenderResource* CreateRenderModel(const void*) override { return RecordNull<RenderResource>("CreateRenderModel"); }
+  /// A NullRenderModelInstance of a common render model; null for anything else.
+  RenderModelInstance* CreateRenderModelInstance(RenderResource* model) override;
+  IRenderTerrain* CreateRenderTerrain(const void*) override { return RecordNull<IRenderTerrain>("CreateRenderTerrain"); }
+  /// A CommonRenderTerrainInstance of a common terrain; null for other kinds (trees).
+  IRenderTerrainInstance* CreateRenderTerrainInstance(IRenderTerrain* terrain) override;
+  RenderResource* CreateRenderImage(const void*) override { return RecordNull<RenderResource>("CreateRenderImage"); }
+  RenderResource* CreateWaterSurface(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override {
+    return RecordNull<RenderResource>("CreateWaterSurface");
+  }
+  LightResource* CreateLightResource(const void* data) override;
+  IRenderLight* CreateRenderLight(const void*) override { return RecordNull<IRenderLight>("CreateRenderLight"); }
+  RenderResource* CreateMatrixState() override { return RecordNull<RenderResource>("CreateMatrixState"); }
+  RenderResource* CreateVertexBuffer(uint32_t, uint32_t, uint32_t) override {
+    return RecordNull<RenderResource>("CreateVertexBuffer");
+  }
+  RenderResource* CreateIndexBuffer(uint32_t, uint32_t) override { return RecordNull<RenderResource>("CreateIndexBuffer"); }
+  IRenderSurface* CreateRenderTarget(uint32_t, uint32_t, uint32_t, uint32_t) override {
+    return RecordNull<IRenderSurface>("CreateRenderTarget");
+  }
+  IRenderSurface* CreateDepthBuffer(uint32_t, uint32_t, uint32_t, uint32_t) override {
+    return RecordNull<IRenderSurface>("CreateDepthBuffer");
+  }
+  void GetWindowSize(int32_t* width, int32_t* height) const override { GetBackBufferSize(width, height); }
+  void* GetPlatformDevice() override { return nullptr; }
+
+  bool IsSceneFlagged() const override { return sceneFlagged; }
+  RenderResource* CreateRenderResource(uint32_t subType, uint32_t size) override;
+  void* AllocMaterialData(uint32_t size) override;
+  void FreeMaterialData(void* data) override;
+  /// Records the bindings and invalidations it is asked for.
+  NullTargetBinding& GetTargetBinding() override { return targetBinding_; }
+  /// The pass table's instancing: no runs, the counts recorded.
+  NullInstancing& GetNullInstancing() { return instancing_; }
+
+  /// Marks the device as drawing a frame (as a threaded back end does while it renders).
+  using CommonRenderDevice::SetDrawingFrame;
+
+  /// The screen-quad draws of the current frame (of every call while no frame began), oldest first.
+  const std::vector<ScreenQuadDraw>& GetScreenQuads() const { return screenQuads_; }
+  void ClearScreenQuads() { screenQuads_.clear(); }
+  /// The DrawVertices calls of the current frame (of every call while no frame began),
+  /// oldest first.
+  const std::vector<VertexDraw>& GetVertexDraws() const { return vertexDraws_; }
+  /// The built-in declarations DrawWithMatrixA and DrawWithMatrixB draw with.
+  const VertexDecl* GetTexturedNormalDecl() const { return texturedNormalDecl_; }
+  const VertexDecl* GetColoredNormalDecl() const { return coloredNormalDecl_; }
+  /// How often the back-end operation of that name was asked for.
+  uint32_t CountCalls(std::string_view operation) const;
+  /// Counts a call of the back-end operation of that name (its objects' calls too).
+  void Record(const char* operation);
+  /// The instance drawables the passes drew this frame (NullRenderInstances.h), oldest first.
+  const std::vector<NullInstanceDraw>& GetInstanceDraws() const { return instanceDraws_; }
+  void RecordInstanceDraw(const NullInstanceDraw& draw) { instanceDraws_.push_back(draw); }
+
+  bool failBeginFrame = false;
+  bool sceneFlagged = false;
+  int32_t backBufferWidth = 1280;
+  int32_t backBufferHeight = 720;
+
+ private:
+  template <class T>
+  T* RecordNull(const char* operation) {
+    Record(operation);
+    return nullptr;
+  }
+
+  struct CallCount {
+    std::string_view operation;
+    uint32_t count;
+  };
+  std::vector<CallCount> calls_;
+  NullTargetBinding targetBinding_;
+  NullInstancing instancing_;
+  std::vector<ScreenQuadDraw> screenQuads_;
+  std::vector<VertexDraw> vertexDraws_;
+  std::vector<NullInstanceDraw> instanceDraws_;
+  VertexDecl* texturedNormalDecl_;
+  VertexDecl* coloredNormalDecl_;
+  uintptr_t sceneNumber_ = 0;  ///< scenes begun in this frame
+  bool frameOpening_ = false;
+  bool subFrameOpen_ = false;
+};
+
+}  // namespace zyn

@@ -1,0 +1,75 @@
+#include "engine/render/resources/RenderResourceStandIns.h"
+
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "engine/resource/SectionDataAllocator.h"
+
+namespace zyn {
+
+namespace {
+
+uint8_t* NewBytes(uint32_t size) {
+  return static_cast<uint8_t*>(SectionDataAllocator().Alloc(size != 0 ? size : 1, kMemMisc));
+}
+
+template <class T, class... Args>
+T* NewLow(Args&&... args) {
+  return new (NewBytes(sizeof(T))) T(std::forward<Args>(args)...);
+}
+
+template <class T>
+void DeleteLow(T* object) {
+  object->~T();
+  SectionDataAllocator().Free(object);
+}
+
+class ResidentRenderResource final : public RenderResource {
+ public:
+  explicit ResidentRenderResource(uint32_t size) : bytes_(NewBytes(size)) {}
+  void Fill(const uint8_t* bytes, uint32_t count, uint32_t offset) override { memcpy(bytes_ + offset, bytes, count); }
+  void Release() override {
+    SectionDataAllocator().Free(bytes_);
+    DeleteLow(this);
+  }
+  void* GetData() override { return bytes_; }
+
+ private:
+  uint8_t* bytes_;
+};
+
+class ResidentShaderLibrary final : public ShaderLibrary {
+ public:
+  explicit ResidentShaderLibrary(uint32_t size) : bytes_(NewBytes(size)) {}
+  void Fill(const uint8_t* bytes, uint32_t offset, uint32_t count, bool) override { memcpy(bytes_ + offset, bytes, count); }
+  void Release() override {
+    SectionDataAllocator().Free(bytes_);
+    DeleteLow(this);
+  }
+
+ private:
+  uint8_t* bytes_;
+};
+
+class StandInMaterial final : public Material {
+ public:
+  void Build(const void*) override {}
+  void Release() override { DeleteLow(this); }
+};
+
+class StandInLight final : public LightResource {
+ public:
+  void Release() override { DeleteLow(this); }
+};
+
+}  // namespace
+
+RenderResource* NewResidentRenderResource(uint32_t size) { return NewLow<ResidentRenderResource>(size); }
+ShaderLibrary* NewResidentShaderLibrary(uint32_t size) { return NewLow<ResidentShaderLibrary>(size); }
+Material* NewStandInMaterial() { return NewLow<StandInMaterial>(); }
+LightResource* NewStandInLightResource() { return NewLow<StandInLight>(); }
+void* NewStandInBytes(uint32_t size) { return NewBytes(size); }
+void FreeStandInBytes(void* bytes) { SectionDataAllocator().Free(bytes); }
+
+}  // namespace zyn

@@ -1,0 +1,283 @@
+#include "engine/render/resources/RenderSections.h"
+
+#include <cstring>
+
+#include "engine/core/Ptr32.h"
+#include "engine/core/memory/UnalignedWords.h"
+#include "engine/render/device/CommonRenderDevice.h"
+#include "engine/resource/DTPDataSection.h"
+
+namespace zyn {
+
+namespace {
+// The smallest tabled prime not below 1000: room for the resources of a level.
+constexpr uint32_t kRenderResourceBuckets = 1000;
+
+void WriteWord(void* base, uint32_t offset, uint32_t word) {
+  memcpy(static_cast<uint8_t*>(base) + offset, &word, sizeof(word));
+}
+}  // namespace
+
+// Render resources ---------------------------------------------------------------------
+
+RenderResourceSection::RenderResourceSection() : IdKeyedSection(kRenderResourceBuckets) {}
+
+RenderResourceSection::~RenderResourceSection() {
+  for (auto& node : entries_)
+    if (node.value.object != nullptr) node.value.object->Release();
+}
+
+ResolveHandle RenderResourceSection::AllocateForOwner(ResolveObject* owner, uint32_t id, uint8_t subType, uint16_t,
+                                                      uint32_t size, bool* existed) {
+  if (Entry* entry = EntryOf(static_cast<ResolveHandle>(id)); entry != nullptr && entry->useCount != 0) {
+    ++entry->useCount;
+    *existed = true;
+    return static_cast<ResolveHandle>(id);
+  }
+  RenderResource* object = g_renderDevice != nullptr ? g_renderDevice->CreateRenderResource(subType, size) : nullptr;
+  entries_.FindOrInsert(id) = Entry{object, owner, size, 1, subType, kConstructPending};
+  *existed = false;
+  return static_cast<ResolveHandle>(id);
+}
+
+ResolveHandle RenderResourceSection::Refresh(uint32_t id, uint16_t, uint32_t, bool* existed) {
+  Entry* entry = EntryOf(static_cast<ResolveHandle>(id));
+  if (entry == nullptr) {
+    *existed = true;  // nothing loaded to refresh
+    return kNoResolveHandle;
+  }
+  entry->flags |= kConstructPending | kRefreshPending;
+  *existed = false;
+  return static_cast<ResolveHandle>(id);
+}
+
+void RenderResourceSection::Remove(ResolveHandle handle) {
+  Entry* entry = EntryOf(handle);
+  if (entry->object != nullptr) entry->object->Release();
+  entries_.Remove(static_cast<uint32_t>(handle));
+}
+
+void RenderResourceSection::ReleaseResource(ResolveHandle handle) {
+  Entry* entry = EntryOf(handle);
+  if (entry != nullptr && --entry->useCount == 0) Remove(handle);
+}
+
+void RenderResourceSection::ReleaseIncompleteResource(ResolveHandle handle) {
+  if (EntryOf(handle) != nullptr) Remove(handle);
+}
+
+uint32_t RenderResourceSection::Fill(ResolveHandle handle, const uint8_t* bytes, uint32_t count, uint32_t offset) {
+  Entry* entry = EntryOf(handle);
+  if (entry->object != nullptr) entry->object->Fill(bytes, count, offset);
+  return count;
+}
+
+void RenderResourceSection::Loaded(ResolveHandle handle, const ResolveSectionRecord&) {
+  Entry* entry = EntryOf(handle);
+  if ((entry->flags & kRefreshPending) != 0) {
+    if (entry->object != nullptr) entry->object->Construct();
+    entry->flags &= static_cast<uint8_t>(~(kConstructPending | kRefreshPending));
+  }
+}
+
+void RenderResourceSection::Construct(ResolveHandle handle, const ResolveSectionRecord&) {
+  Entry* entry = EntryOf(handle);
+  if ((entry->flags & kConstructPending) != 0) {
+    if (entry->object != nullptr) entry->object->Construct();
+    entry->flags &= static_cast<uint8_t>(~kConstructPending);
+  }
+}
+
+bool RenderResourceSection::MatchesFirstRecordKind(const ResolveSectionRecord& record) {
+  return record.SubType() == kRenderResourceTexture;
+}
+bool RenderResourceSection::MatchesSecondRecordKind(const ResolveSectionRecord& record) {
+  return record.SubType() == kRenderResourceTexture;
+}
+
+void* RenderResourceSection::GetData(ResolveHandle handle) {
+  Entry* entry = EntryOf(handle);
+  return entry != nullptr ? entry->object : nullptr;
+}
+
+void* RenderResourceSection::GetBase(ResolveHandle handle) {
+  Entry* entry = EntryOf(handle);
+  return entry != nullptr && entry->object != nullptr ? entry->object->GetData() : nullptr;
+}
+
+// Shader libraries ---------------------------------------------------------------------
+
+ShaderLibSection::~ShaderLibSection() {
+  for (auto& node : entries_)
+    if (node.value.library != nullptr) node.value.library->Release();
+}
+
+ResolveHandle ShaderLibSection::Allocate(uint32_t id, uint16_t, uint32_t size, bool* existed) {
+  if (Entry* entry = EntryOf(static_cast<ResolveHandle>(id))) {
+    ++entry->useCount;
+    *existed = true;
+    return static_cast<ResolveHandle>(id);
+  }
+  ShaderLibrary* library = g_renderDevice != nullptr ? g_renderDevice->CreateShaderLib(size) : nullptr;
+  entries_.Insert(id, Entry{library, 1, size});
+  *existed = false;
+  return static_cast<ResolveHandle>(id);
+}
+
+void ShaderLibSection::Replace(ResolveHandle handle, const ResolveSectionRecord& record) {
+  Entry* entry = EntryOf(handle);
+  if (entry == nullptr) return;
+  if (entry->library != nullptr) entry->library->Release();
+  entry->library = g_renderDevice != nullptr ? g_renderDevice->CreateShaderLib(record.dataSize) : nullptr;
+  entry->size = record.dataSize;
+}
+
+void ShaderLibSection::ReleaseResource(ResolveHandle handle) {
+  Entry* entry = EntryOf(handle);
+  if (entry == nullptr || --entry->useCount != 0) return;
+  if (entry->library != nullptr) entry->library->Release();
+  entries_.Remove(static_cast<uint32_t>(handle));
+}
+
+uint32_t ShaderLibSection::Fill(ResolveHandle handle, const uint8_t* bytes, uint32_t count, uint32_t offset) {
+  Entry* entry = EntryOf(handle);
+  if (entry->library != nullptr) entry->library->Fill(bytes, offset, count, offset + count == entry->size);
+  return count;
+}
+
+void ShaderLibSection::Loaded(ResolveHandle, const ResolveSectionRecord&) {}
+bool ShaderLibSection::MatchesFirstRecordKind(const ResolveSectionRecord&) { return true; }
+
+void* ShaderLibSection::GetData(ResolveHandle handle) {
+  Entry* entry = EntryOf(handle);
+  return entry != nullptr ? entry->library : nullptr;
+}
+
+// Materials ----------------------------------------------------------------------------
+
+MaterialSection::~MaterialSection() {
+  for (auto& node : entries_) {
+    if (node.value.data != nullptr && g_renderDevice != nullptr) g_renderDevice->FreeMaterialData(node.value.data);
+    if (node.value.material != nullptr) node.value.material->Release();
+  }
+}
+
+ResolveHandle MaterialSection::Allocate(uint32_t id, uint16_t param, uint32_t size, bool* existed) {
+  if (Entry* entry = EntryOf(static_cast<ResolveHandle>(id))) {
+    ++entry->useCount;
+    *existed = true;
+    return static_cast<ResolveHandle>(id);
+  }
+  if (g_renderDevice == nullptr) {
+    *existed = false;
+    return kNoResolveHandle;  // nowhere to put the bytes
+  }
+  entries_.Insert(id, Entry{g_renderDevice->CreateMaterial(), g_renderDevice->AllocMaterialData(size), 1, size, param});
+  *existed = false;
+  return static_cast<ResolveHandle>(id);
+}
+
+void MaterialSection::Replace(ResolveHandle handle, const ResolveSectionRecord& record) {
+  Entry* entry = EntryOf(handle);
+  if (entry == nullptr || g_renderDevice == nullptr) return;
+  if (entry->data != nullptr) g_renderDevice->FreeMaterialData(entry->data);
+  entry->data = g_renderDevice->AllocMaterialData(record.dataSize);
+  entry->size = record.dataSize;
+  entry->param = record.param;
+}
+
+void MaterialSection::ReleaseResource(ResolveHandle handle) {
+  Entry* entry = EntryOf(handle);
+  if (entry == nullptr || --entry->useCount != 0) return;
+  if (entry->data != nullptr) g_renderDevice->FreeMaterialData(entry->data);
+  if (entry->material != nullptr) entry->material->Release();
+  entries_.Remove(static_cast<uint32_t>(handle));
+}
+
+uint32_t MaterialSection::Fill(ResolveHandle handle, const uint8_t* bytes, uint32_t count, uint32_t offset) {
+  memcpy(static_cast<uint8_t*>(EntryOf(handle)->data) + offset, bytes, count);
+  return count;
+}
+
+void MaterialSection::Loaded(ResolveHandle, const ResolveSectionRecord&) {}
+
+void MaterialSection::Construct(ResolveHandle handle, const ResolveSectionRecord&) {
+  Entry* entry = EntryOf(handle);
+  if (entry->material != nullptr && entry->data != nullptr) entry->material->Build(entry->data);
+  // The built material owns what it needs of the block; the entry lets go of it.
+  if (entry->data != nullptr) g_renderDevice->FreeMaterialData(entry->data);
+  entry->data = nullptr;
+}
+
+bool MaterialSection::MatchesFirstRecordKind(const ResolveSectionRecord&) { return true; }
+
+void* MaterialSection::GetData(ResolveHandle handle) {
+  Entry* entry = EntryOf(handle);
+  return entry != nullptr ? entry->material : nullptr;
+}
+
+void* MaterialSection::GetBase(ResolveHandle handle) {
+  Entry* entry = EntryOf(handle);
+  return entry != nullptr ? entry->data : nullptr;
+}
+
+uint16_t MaterialSection::GetParam(ResolveHandle handle) {
+  Entry* entry = EntryOf(handle);
+  return entry != nullptr ? entry->param : 0;
+}
+
+// Lights -------------------------------------------------------------------------------
+
+void LightResourceType::OnLoaded(uint32_t) {}
+
+void LightResourceType::OnConstruct(uint32_t id) {
+  void* description = FindDTPData(id);
+  ResolveSection* designData = GetResolveSection(7);
+  ResolveSection* textures = GetResolveSection(5);
+  // Descriptions too short for the two words are left alone rather than written past.
+  if (description == nullptr || designData->GetRecordSize(static_cast<ResolveHandle>(id)) < kLightResourceOffset + 4) return;
+  if (textures != nullptr) {
+    const auto texture = static_cast<ResolveHandle>(LoadU32(description, kTextureOffset));
+    void* address = texture != kNoResolveHandle ? textures->GetData(texture) : nullptr;
+    WriteWord(description, kTextureOffset, Ptr32<void>(address).Word());
+  }
+  LightResource* light = g_renderDevice != nullptr ? g_renderDevice->CreateLightResource(description) : nullptr;
+  WriteWord(description, kLightResourceOffset, Ptr32<LightResource>(light).Word());
+}
+
+void LightResourceType::OnRelease(uint32_t id) {
+  void* description = FindDTPData(id);
+  if (description == nullptr || GetResolveSection(7)->GetRecordSize(static_cast<ResolveHandle>(id)) < kLightResourceOffset + 4)
+    return;
+  if (LightResource* light = Ptr32<LightResource>::FromWord(LoadU32(description, kLightResourceOffset)).Get())
+    light->Release();
+  WriteWord(description, kLightResourceOffset, 0);
+}
+
+bool MaterialSection::HoldsMaterial(const Material* material) const {
+  if (material == nullptr) return false;
+  for (const auto& node : entries_) {
+    if (node.value.material == material) return true;
+  }
+  return false;
+}
+
+bool IsLiveMaterial(const Material* material) {
+  const auto* section = dynamic_cast<const MaterialSection*>(GetResolveSection(10));
+  return section != nullptr && section->HoldsMaterial(material);
+}
+
+void InstallRenderSections() {
+  static RenderResourceSection first;   // type 12
+  static RenderResourceSection second;  // type 5
+  static ShaderLibSection shaderLibraries;
+  static MaterialSection materials;
+  static LightResourceType lights;
+  SetResolveSection(12, &first);
+  SetResolveSection(5, &second);
+  SetResolveSection(9, &shaderLibraries);
+  SetResolveSection(10, &materials);
+  SetResourceTypeHandler(17, &lights, 1);
+}
+
+}  // namespace zyn

@@ -1,0 +1,120 @@
+#pragma once
+// The section handlers of render data: render resources (section types 12 and 5, one
+// handler each), shader libraries (9) and materials (10), and the light resource type (17)
+// of design data. InstallRenderSections puts them into the loader's tables at start-up.
+//
+//   zyn::InstallRenderSections();    // after zyn::InitResolve, once the device exists
+//
+// Each keeps its objects per resource id with a use count, so a resource named by several
+// files is made once; objects come from zyn::g_renderDevice (none while it is null).
+
+#include <cstdint>
+
+#include "engine/render/resources/RenderResources.h"
+#include "engine/resource/IdKeyedSection.h"
+
+namespace zyn {
+
+struct RenderResourceEntry {
+  RenderResource* object;
+  ResolveObject* owner;
+  uint32_t size;
+  uint16_t useCount;
+  uint16_t subType;
+  uint8_t flags;  // kConstructPending, kRefreshPending
+};
+
+class RenderResourceSection final : public IdKeyedSection<RenderResourceEntry> {
+ public:
+  static constexpr uint8_t kConstructPending = 1;
+  static constexpr uint8_t kRefreshPending = 2;
+
+  RenderResourceSection();
+  ~RenderResourceSection() override;
+
+  ResolveHandle AllocateForOwner(ResolveObject* owner, uint32_t id, uint8_t subType, uint16_t param, uint32_t size,
+                                 bool* existed) override;
+  ResolveHandle Refresh(uint32_t id, uint16_t param, uint32_t size, bool* existed) override;
+  void ReleaseResource(ResolveHandle handle) override;
+  void ReleaseIncompleteResource(ResolveHandle handle) override;
+  uint32_t Fill(ResolveHandle handle, const uint8_t* bytes, uint32_t count, uint32_t offset) override;
+  /// A refreshed resource is finished here, without Construct.
+  void Loaded(ResolveHandle handle, const ResolveSectionRecord& record) override;
+  void Construct(ResolveHandle handle, const ResolveSectionRecord& record) override;
+  /// Both: the record is a texture.
+  bool MatchesFirstRecordKind(const ResolveSectionRecord& record) override;
+  bool MatchesSecondRecordKind(const ResolveSectionRecord& record) override;
+  void* GetData(ResolveHandle handle) override;
+  void* GetBase(ResolveHandle handle) override;
+
+ private:
+  void Remove(ResolveHandle handle);
+};
+
+struct ShaderLibEntry {
+  ShaderLibrary* library;
+  uint32_t useCount;
+  uint32_t size;
+};
+
+class ShaderLibSection final : public IdKeyedSection<ShaderLibEntry> {
+ public:
+  ~ShaderLibSection() override;
+
+  ResolveHandle Allocate(uint32_t id, uint16_t param, uint32_t size, bool* existed) override;
+  void Replace(ResolveHandle handle, const ResolveSectionRecord& record) override;
+  void ReleaseResource(ResolveHandle handle) override;
+  uint32_t Fill(ResolveHandle handle, const uint8_t* bytes, uint32_t count, uint32_t offset) override;
+  void Loaded(ResolveHandle handle, const ResolveSectionRecord& record) override;
+  bool MatchesFirstRecordKind(const ResolveSectionRecord& record) override;
+  void* GetData(ResolveHandle handle) override;
+};
+
+struct MaterialEntry {
+  Material* material;
+  void* data;  // until the material is built
+  uint32_t useCount;
+  uint32_t size;
+  uint16_t param;
+};
+
+class MaterialSection final : public IdKeyedSection<MaterialEntry> {
+ public:
+  ~MaterialSection() override;
+
+  ResolveHandle Allocate(uint32_t id, uint16_t param, uint32_t size, bool* existed) override;
+  void Replace(ResolveHandle handle, const ResolveSectionRecord& record) override;
+  void ReleaseResource(ResolveHandle handle) override;
+  uint32_t Fill(ResolveHandle handle, const uint8_t* bytes, uint32_t count, uint32_t offset) override;
+  void Loaded(ResolveHandle handle, const ResolveSectionRecord& record) override;
+  /// Builds the material from its data block, which it then no longer holds.
+  void Construct(ResolveHandle handle, const ResolveSectionRecord& record) override;
+  bool MatchesFirstRecordKind(const ResolveSectionRecord& record) override;
+  void* GetData(ResolveHandle handle) override;
+  void* GetBase(ResolveHandle handle) override;
+  uint16_t GetParam(ResolveHandle handle) override;
+  /// True when one of its entries holds this material (compares addresses only).
+  bool HoldsMaterial(const Material* material) const;
+};
+
+/// Design-data resource type 17: makes the light resource of a light description.
+class LightResourceType final : public ResourceTypeHandler {
+ public:
+  /// Byte offsets in the light description: the texture handle, then the light resource.
+  static constexpr uint32_t kTextureOffset = 300;
+  static constexpr uint32_t kLightResourceOffset = 432;
+
+  void OnLoaded(uint32_t id) override;
+  /// Turns the texture handle into the texture's address and makes the light resource.
+  void OnConstruct(uint32_t id) override;
+  /// Releases the light resource.
+  void OnRelease(uint32_t id) override;
+};
+
+/// Installs the render handlers (types 5, 9, 10, 12) and the light resource type (17).
+void InstallRenderSections();
+/// True when the loader's material section (type 10) holds this material: a word of loaded
+/// data that should name a material is checked with it before anything is written through it.
+bool IsLiveMaterial(const Material* material);
+
+}  // namespace zyn
