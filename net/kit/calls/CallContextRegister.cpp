@@ -81,6 +81,19 @@ void CallContextRegister::CheckExpiredCalls(int /*unused*/) {
   }
 }
 
+void CallContextRegister::CancelCallsOnEndPoint(const EndPoint* endPoint, uint32_t connectionKey) {
+  StoreLockHold hold;
+  for (auto entry = calls_.begin(); entry != calls_.end();) {
+    CallContext* context = entry->second;
+    ++entry;  // the failure removes the context from the map
+    const bool onEndPoint = context->GetEndPoint() == endPoint ||
+                            (connectionKey != 0 && context->GetConnectionKey() == connectionKey);
+    if (context->GetState() == CallContext::kCallInProgress && onEndPoint) {
+      context->SetFailure(Result(kOutcomeEndPointGone));
+    }
+  }
+}
+
 bool CallContextRegister::BeginInitialization() {
   if (expiryJob_ != nullptr) return true;
   expiryJob_ = new ExpiryJob(this, &CallContextRegister::CheckExpiredCalls, 0, ExpiryPeriod(),
