@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "net/kit/errors/Result.h"
-#include "net/kit/time/Time.h"
+#include "net/transport/streams/StreamBundling.h"
 
 namespace Corvane {
 
@@ -45,12 +45,6 @@ constexpr uint8_t kStreamChecksumBase = 0x5A;
 /// "DO", "RV" ... for the valid types, "Unknown!" for any other.
 const char* GetStreamTypeName(uint32_t type);
 
-/// Holds packets of a stream type until the next flush (they carry FLAG_HAS_SIZE).
-struct StreamBundling {
-  uint8_t enabled = 0;
-  uint32_t delay = 0;  // milliseconds
-  Time lastFlush;
-};
 
 struct StreamSettings {
   /// Characters of the key text, its terminator not counted.

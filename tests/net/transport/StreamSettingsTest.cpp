@@ -7,7 +7,9 @@
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/instances/PseudoGlobalVariable.h"
 #include "net/kit/log/Log.h"
+#include "net/kit/time/KitClock.h"
 #include "net/transport/streams/Stream.h"
+#include "tests/net/kit/ManualTimeSource.h"
 #include "tests/net/kit/RecordingLogDevice.h"
 
 namespace {
@@ -18,9 +20,9 @@ void ExpectDefaults(const StreamSettings& s) {
   EXPECT_EQ(s.checksumBase, Corvane::kStreamChecksumBase);
   EXPECT_EQ(s.compression, nullptr);
   EXPECT_EQ(s.encryption, nullptr);
-  EXPECT_EQ(s.bundling.enabled, 0);
-  EXPECT_EQ(s.bundling.delay, 0u);
-  EXPECT_EQ(s.bundling.lastFlush.value, 0u);
+  EXPECT_FALSE(s.bundling.IsEnabled());
+  EXPECT_EQ(s.bundling.GetDelay(), 0u);
+  EXPECT_EQ(s.bundling.PeekLastFlushTime().value, 0u);
   EXPECT_EQ(s.maxTransmissions, 20u);
   EXPECT_EQ(s.pingPeriod, 1000u);
   EXPECT_EQ(s.maxSilence, 5000u);
@@ -77,10 +79,17 @@ TEST(KitStreamSettings, TheSetUpSettersStoreAndSucceedAndCopiesKeepTheirOwnBundl
   EXPECT_EQ(game.maxTransmissions, 7u);
   EXPECT_EQ(game.pingPeriod, 300u);
   EXPECT_EQ(game.maxSilence, 900u);
-  game.bundling = {1, 10, Corvane::Time{500}};
+  kit_test::ManualTimeSource source;
+  Corvane::ScopedKitTimeSource use(&source);
+  game.bundling.Enable(10);
+  const Corvane::Time enabled = game.bundling.PeekLastFlushTime();
   StreamSettings copy = game;
-  copy.bundling.lastFlush = Corvane::Time{510};
-  EXPECT_EQ(game.bundling.lastFlush.value, 500u);
+  EXPECT_TRUE(copy.bundling.IsEnabled());
+  EXPECT_EQ(copy.bundling.GetDelay(), 10u);
+  source.now += 5;
+  copy.bundling.ResetTimer();
+  EXPECT_EQ(game.bundling.PeekLastFlushTime(), enabled);
+  EXPECT_EQ(copy.bundling.PeekLastFlushTime().value, enabled.value + 5);
   EXPECT_EQ(copy.maxSilence, 900u);
 
   const std::u16string longText(130, u'k');
