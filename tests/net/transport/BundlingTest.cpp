@@ -78,7 +78,8 @@ TEST_F(BundlingTest, TheFlushJobStartsOnceFlushesEachPeriodAndStopsWithAFlush) {
   EXPECT_TRUE(doBundling.IsEnabled());
   EXPECT_EQ(doBundling.GetDelay(), BundlingPolicy::kFlushJobHoldMs);
 
-  Pass();  // the first run: the last flush was 0, long ago
+  source_.now += policy.GetFlushPeriod();  // the kit clock may have started just now
+  Pass();  // a flush period after time 0, the job's last flush
   EXPECT_EQ(flush.flushes, 1);
   source_.now += BundlingPolicy::kFlushJobPeriodMs;
   Pass();  // 50 ms after the flush: below the 75 ms period
