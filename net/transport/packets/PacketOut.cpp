@@ -1,5 +1,6 @@
 #include "net/transport/packets/PacketOut.h"
 
+#include "net/kit/instances/PseudoGlobalVariable.h"
 #include "net/kit/streams/Buffer.h"
 #include "net/kit/streams/ByteStream.h"
 #include "net/transport/ciphers/EncryptionAlgorithm.h"
