@@ -5,7 +5,7 @@
 //   class EchoStream : public Corvane::Stream {
 //    public:
 //     EchoStream() : Stream(Corvane::kStreamTypeGame) {}
-//     void ReceivePacket(uint16_t port, uint8_t source, Corvane::PacketIn* packet) override;
+//     bool ReceivePacket(uint16_t port, uint8_t source, Corvane::PacketIn* packet) override;
 //     void Service() override;
 //   };
 
@@ -25,8 +25,9 @@ class Stream : public RootObject {
   Stream(const Stream&) = delete;
   Stream& operator=(const Stream&) = delete;
 
-  /// A packet that arrived on the local port from the peer's stream id.
-  virtual void ReceivePacket(uint16_t localPort, uint8_t sourceStreamId, PacketIn* packet) = 0;
+  /// A packet that arrived on the local port from the peer's stream id; true when the
+  /// stream takes it (and the packet's reference with it).
+  virtual bool ReceivePacket(uint16_t localPort, uint8_t sourceStreamId, PacketIn* packet) = 0;
   /// The stream's periodic work.
   virtual void Service() = 0;
 

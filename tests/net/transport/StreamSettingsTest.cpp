@@ -40,7 +40,7 @@ void ExpectDefaults(const StreamSettings& s) {
 class TestStream : public Corvane::Stream {
  public:
   explicit TestStream(uint32_t type) : Stream(type) {}
-  void ReceivePacket(uint16_t, uint8_t, Corvane::PacketIn*) override {}
+  bool ReceivePacket(uint16_t, uint8_t, Corvane::PacketIn*) override { return false; }
   void Service() override {}
 };
 
