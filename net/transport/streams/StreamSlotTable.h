@@ -9,6 +9,7 @@
 //
 // Every operation runs under the kit's main lock.
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>

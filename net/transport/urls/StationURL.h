@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include "net/kit/errors/Result.h"
 #include "net/kit/text/String.h"
