@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "net/kit/threads/ThreadedMode.h"
 #include "net/transport/sockets/LocalInterfaces.h"
 #include "net/transport/sockets/SocketSet.h"
 #include "platform/net/NetworkInterfaces.h"
+#include "tests/support/LossySocketDriver.h"
 #include "tests/support/RecordingSocketDriver.h"
 
 namespace {
@@ -132,6 +135,87 @@ TEST(KitLocalInterfaces, LoopbackAndUnaddressedInterfacesAreLeftOut) {
   EXPECT_EQ(std::memcmp(&entry.broadcast, broadcast, 4), 0);
   EXPECT_EQ(entry.flags, Corvane::LocalInterface::kBroadcast);
   EXPECT_EQ(std::u16string(entry.name.GetText()), u"Unknown");
+}
+
+}  // namespace
+
+namespace {
+
+// Two kit sockets over the lossy driver, and what reaches the second.
+class LossyPairTest : public ::testing::Test {
+ protected:
+  LossyPairTest() {
+    Corvane::SetSocketDriver(&driver_);
+    a_ = std::make_unique<Socket>();
+    b_ = std::make_unique<Socket>();
+    EXPECT_TRUE(a_->Open(true));
+    EXPECT_TRUE(b_->Open(true));
+    EXPECT_TRUE(a_->Bind(aAt_));
+    EXPECT_TRUE(b_->Bind(bAt_));
+    receive_ = set_.AllocateSlot();
+    send_ = set_.AllocateSlot();
+  }
+  ~LossyPairTest() override {
+    a_.reset();
+    b_.reset();
+    Corvane::SetSocketDriver(nullptr);
+  }
+  void Send(uint8_t name) {
+    ASSERT_TRUE(a_->SendTo(&name, 1, bAt_, *send_));
+    send_->state = SocketOperation::kIdle;
+  }
+  // The names that arrive within the wait, in order.
+  std::vector<uint8_t> Arriving(uint32_t waitMs) {
+    std::vector<uint8_t> names;
+    for (;;) {
+      uint8_t name = 0;
+      InetAddress from;
+      b_->RecvFrom(&name, 1, &from, *receive_);
+      if (receive_->state != SocketOperation::kComplete && !(set_.Wait(waitMs) && receive_->state == SocketOperation::kComplete)) {
+        break;
+      }
+      receive_->state = SocketOperation::kIdle;
+      names.push_back(name);
+    }
+    receive_->state = SocketOperation::kIdle;
+    return names;
+  }
+
+  test_support::LossySocketDriver driver_{2026};
+  SocketSet set_;
+  std::unique_ptr<Socket> a_, b_;
+  InetAddress aAt_{u"127.0.0.1", 0}, bAt_{u"127.0.0.1", 0};
+  SocketOperation* receive_ = nullptr;
+  SocketOperation* send_ = nullptr;
+};
+
+TEST_F(LossyPairTest, ACleanDriverDeliversInOrder) {
+  for (uint8_t name = 1; name <= 3; ++name) Send(name);
+  EXPECT_EQ(Arriving(200), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+TEST_F(LossyPairTest, DropsDuplicatesOvertakingDelaysAndAVanishedPeer) {
+  driver_.dropRate = 1;
+  Send(1);
+  EXPECT_TRUE(Arriving(30).empty());
+  driver_.dropRate = 0;
+  driver_.duplicateRate = 1;
+  Send(2);
+  EXPECT_EQ(Arriving(200), (std::vector<uint8_t>{2, 2}));
+  driver_.duplicateRate = 0;
+  driver_.reorderRate = 1;
+  Send(3);
+  driver_.reorderRate = 0;
+  Send(4);
+  EXPECT_EQ(Arriving(200), (std::vector<uint8_t>{4, 3}));
+  driver_.delayMs = 40;
+  Send(5);
+  EXPECT_EQ(Arriving(2000), (std::vector<uint8_t>{5}));  // later, but it comes
+  driver_.delayMs = 0;
+  driver_.vanished.insert(bAt_.GetPort());
+  Send(6);
+  EXPECT_TRUE(Arriving(30).empty());
+  EXPECT_EQ(driver_.dropped, 2u);
 }
 
 }  // namespace
