@@ -21,6 +21,10 @@
 
 namespace Corvane {
 
+// The transport's end point, defined by the transport layer above; calls only keep and
+// compare its address.
+class EndPoint;
+
 class CallContext : public RefCountedObject {
  public:
   enum State : uint32_t { kIdle = 0, kCallInProgress = 1, kSucceeded = 2, kFailed = 3, kCancelled = 4 };
@@ -86,6 +90,14 @@ class CallContext : public RefCountedObject {
 
   const Result& GetOutcome() const { return outcome_; }
   /// The kit time after which the call expires (0: none).
+  /// The transport end point (and its connection key, 0: none) a protocol call was sent
+  /// over, so the call fails when that end point goes away.
+  void SetEndPoint(EndPoint* endPoint, uint32_t connectionKey) {
+    endPoint_ = endPoint;
+    connectionKey_ = connectionKey;
+  }
+  EndPoint* GetEndPoint() const { return endPoint_; }
+  uint32_t GetConnectionKey() const { return connectionKey_; }
   void SetDeadline(uint64_t time) { deadline_ = time; }
   uint64_t GetDeadline() const { return deadline_; }
   size_t GetCallbackCount() const { return callbacks_.size(); }
@@ -114,6 +126,8 @@ class CallContext : public RefCountedObject {
   Result outcome_;
   CallbackRoot* cancelHandler_ = nullptr;
   uint32_t registerKey_ = 0;
+  EndPoint* endPoint_ = nullptr;  // not owned: the transport keeps it
+  uint32_t connectionKey_ = 0;
   uint64_t deadline_ = 0;
 };
 

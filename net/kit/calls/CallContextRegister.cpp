@@ -1,7 +1,7 @@
 #include "net/kit/calls/CallContextRegister.h"
 
 #include "net/kit/calls/CallContext.h"
-#include "net/kit/core/Core.h"
+#include "net/kit/core/MainLockHold.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/log/Log.h"
 #include "net/kit/settings/NamedParameter.h"
@@ -10,22 +10,6 @@
 namespace Corvane {
 
 namespace {
-
-// Holds the kit's main lock, the lock of the store, for a scope.
-class StoreLockHold {
- public:
-  StoreLockHold() : lock_(Core::GetMainLock()) {
-    if (lock_ != nullptr) lock_->Enter();
-  }
-  ~StoreLockHold() {
-    if (lock_ != nullptr) lock_->Leave();
-  }
-  StoreLockHold(const StoreLockHold&) = delete;
-  StoreLockHold& operator=(const StoreLockHold&) = delete;
-
- private:
-  CriticalSection* lock_;
-};
 
 uint32_t ExpiryPeriod() {
   const NamedParameter* period = FindNamedParameter(u"CallContextRegisterCheckExpiredCalls");
@@ -52,31 +36,44 @@ CallContextRegister::~CallContextRegister() {
 }
 
 uint32_t CallContextRegister::Register(CallContext* context) {
-  StoreLockHold hold;
+  MainLockHold hold;
   const uint32_t key = nextKey_++;
   calls_[key] = context;
   return key;
 }
 
 void CallContextRegister::Unregister(uint32_t key) {
-  StoreLockHold hold;
+  MainLockHold hold;
   calls_.erase(key);
 }
 
 CallContext* CallContextRegister::Find(uint32_t key) const {
-  StoreLockHold hold;
+  MainLockHold hold;
   const auto found = calls_.find(key);
   return found != calls_.end() ? found->second : nullptr;
 }
 
 void CallContextRegister::CheckExpiredCalls(int /*unused*/) {
-  StoreLockHold hold;
+  MainLockHold hold;
   const uint64_t now = GetKitTime();
   for (auto entry = calls_.begin(); entry != calls_.end();) {
     CallContext* context = entry->second;
     ++entry;  // the failure removes the context from the map
     if (context->GetState() == CallContext::kCallInProgress && context->GetDeadline() != 0 && context->GetDeadline() < now) {
       context->SetFailure(Result(kOutcomeExpired));
+    }
+  }
+}
+
+void CallContextRegister::CancelCallsOnEndPoint(const EndPoint* endPoint, uint32_t connectionKey) {
+  MainLockHold hold;
+  for (auto entry = calls_.begin(); entry != calls_.end();) {
+    CallContext* context = entry->second;
+    ++entry;  // the failure removes the context from the map
+    const bool onEndPoint = context->GetEndPoint() == endPoint ||
+                            (connectionKey != 0 && context->GetConnectionKey() == connectionKey);
+    if (context->GetState() == CallContext::kCallInProgress && onEndPoint) {
+      context->SetFailure(Result(kOutcomeEndPointGone));
     }
   }
 }

@@ -18,6 +18,7 @@
 namespace Corvane {
 
 class CallContext;
+class EndPoint;
 class Scheduler;
 
 class CallContextRegister : public SystemComponent {
@@ -36,6 +37,9 @@ class CallContextRegister : public SystemComponent {
   CallContext* Find(uint32_t key) const;
   /// Fails every call in progress whose deadline lies before now with 0x8001000B.
   void CheckExpiredCalls(int unused);
+  /// Fails with 0x80010004 every call in progress sent over the end point or, when the
+  /// connection key is not 0, carrying that key: the end point went away.
+  void CancelCallsOnEndPoint(const EndPoint* endPoint, uint32_t connectionKey);
   size_t GetCount() const { return calls_.size(); }
 
  protected:

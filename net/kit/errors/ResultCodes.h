@@ -20,6 +20,8 @@ constexpr uint32_t kOutcomeCallPostponed = 0x00060002u;
 constexpr uint32_t kOutcomeUnknown = 0x80010001u;
 constexpr uint32_t kOutcomeErrorAccessDenied = 0x80010006u;
 constexpr uint32_t kOutcomeErrorInvalidParameters = 0x8001000Au;
+/// A call pending on a transport end point that went away (no name in the outcome table).
+constexpr uint32_t kOutcomeEndPointGone = 0x80010004u;
 /// A generic wait or call context that ran out of time (no name in the outcome table).
 constexpr uint32_t kOutcomeExpired = 0x8001000Bu;
 constexpr uint32_t kOutcomeErrorStationNotReached = 0x80060001u;

@@ -78,7 +78,13 @@ void Scheduler::QueueLocked(Job* job, bool atFront) {
     default:  // running and completed jobs are not kept
       break;
   }
-  wakeUp_.Signal(wakeUpWaiter_);
+  SignalWakeUp();
+}
+
+void Scheduler::SignalWakeUp() {
+  // A set event stays set until a waiter takes it, and that waiter then looks at the
+  // containers under the queue lock, so setting it again would change nothing.
+  if (!wakeUp_.IsSignalled(wakeUpWaiter_)) wakeUp_.Signal(wakeUpWaiter_);
 }
 
 void Scheduler::Queue(Job* job, bool atFront) {
@@ -100,7 +106,7 @@ bool Scheduler::Remove(Job* job) {
       }
       timed_.erase(entry);
       job->place_ = Job::Place::kNone;
-      wakeUp_.Signal(wakeUpWaiter_);
+      SignalWakeUp();
       break;
     }
     case Job::Place::kReady: ready_.Unlink(job); break;

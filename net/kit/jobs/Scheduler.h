@@ -109,6 +109,7 @@ class Scheduler : public RootObject {
   void ProcessJobs(Time deadline);
   void Wait(int64_t limitMs);
   void UpdateBusyRatio(uint64_t now);
+  void SignalWakeUp();
 
   Job* current_ = nullptr;
   bool currentValid_ = false;

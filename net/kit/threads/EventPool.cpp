@@ -58,6 +58,10 @@ void EventPool::Signal(Waiter* waiter) {
   if (waiter != nullptr) events_[waiter->slot]->Signal();
 }
 
+bool EventPool::IsSignalled(const Waiter* waiter) const {
+  return waiter != nullptr && events_[waiter->slot]->IsSignalled();
+}
+
 void EventPool::ResetWaiter(Waiter* waiter) {
   if (waiter != nullptr) events_[waiter->slot]->Reset();
 }

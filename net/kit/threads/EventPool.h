@@ -38,6 +38,8 @@ class EventPool : public RootObject {
   Waiter* Register(uintptr_t first, uintptr_t second);
   void Signal(Waiter* waiter);
   void ResetWaiter(Waiter* waiter);
+  /// Whether the waiter's event is set now (false for null).
+  bool IsSignalled(const Waiter* waiter) const;
   /// Resets the waiter's event, frees its slot and deletes it.
   void Unregister(Waiter* waiter);
   /// Waits for any event; true with the signalled waiter, false (0xE000000C) on time-out.

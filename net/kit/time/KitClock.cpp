@@ -1,7 +1,6 @@
 #include "net/kit/time/KitClock.h"
 
-#include <mutex>
-
+#include "platform/memory/HeapLock.h"
 #include "platform/system/Clock.h"
 
 namespace Corvane {
@@ -11,9 +10,11 @@ namespace {
 constexpr uint64_t kMicrosecondsPerMillisecond = 1000;
 
 // The clock's state is shared by every kit thread; its own lock keeps the re-basing whole
-// (the clock is read before any kit lock exists, so it is not a kit lock).
+// (the clock is read before any kit lock exists, so it is not a kit lock). It guards a
+// reading and a few words, and the scheduler reads the clock for every job: a spinning
+// lock costs a fraction of a sleeping mutex there.
 struct ClockState {
-  std::mutex lock;
+  platform::SpinningLock lock;
   KitTimeSource* source = nullptr;
   bool initialised = false;
   uint64_t last = 0;
@@ -29,7 +30,7 @@ ClockState& State() {
 
 uint64_t GetKitTime() {
   ClockState& state = State();
-  std::lock_guard<std::mutex> hold(state.lock);
+  platform::SpinningLock::Hold hold(state.lock);
   const uint64_t raw = state.source != nullptr ? state.source->ReadMilliseconds()
                                                : platform::ReadMonotonicMicroseconds() / kMicrosecondsPerMillisecond;
   if (!state.initialised) {
@@ -51,7 +52,7 @@ uint64_t GetKitTime() {
 
 void ResetKitTime() {
   ClockState& state = State();
-  std::lock_guard<std::mutex> hold(state.lock);
+  platform::SpinningLock::Hold hold(state.lock);
   state.initialised = false;
   state.last = 0;
   state.offset = 0;
@@ -59,7 +60,7 @@ void ResetKitTime() {
 
 KitTimeSource* SetKitTimeSource(KitTimeSource* source) {
   ClockState& state = State();
-  std::lock_guard<std::mutex> hold(state.lock);
+  platform::SpinningLock::Hold hold(state.lock);
   KitTimeSource* previous = state.source;
   state.source = source;
   return previous;

@@ -59,6 +59,13 @@ uint32_t MersenneTwister::Next() {
   return y;
 }
 
+void SeedRandomNumbers(uint32_t seed) {
+  KitGenerator& kit = Generator();
+  std::lock_guard<std::mutex> hold(kit.lock);
+  kit.reseeded = true;
+  kit.generator.Seed(seed);
+}
+
 uint32_t GetRandomNumber(uint32_t bound) {
   (void)gGeneratorBuilt;
   KitGenerator& kit = Generator();

@@ -27,6 +27,9 @@ class MersenneTwister {
   uint32_t index_ = kStateWords;
 };
 
+/// Seeds the kit's generator (it is then not seeded from the clock): tests make their
+/// draws repeatable so.
+void SeedRandomNumbers(uint32_t seed);
 /// The next output modulo bound; 0 when bound is 0.
 uint32_t GetRandomNumber(uint32_t bound);
 /// x × GetRandomNumber(65536) / 65536 for x > 0, else 0.

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "net/kit/core/Core.h"
+#include "net/kit/core/MainLockHold.h"
 #include "net/kit/log/Log.h"
 
 namespace Corvane {
@@ -27,22 +27,6 @@ int HexDigit(uint8_t c) {
 void TraceError(const char* format, uint32_t value) {
   if (EventLog::GetInstance().Passes(kLogError)) Trace(kLogError, format, value);
 }
-
-// Holds the kit's main lock (when there is a core) for a scope.
-class MainLockHold {
- public:
-  MainLockHold() : lock_(Core::GetMainLock()) {
-    if (lock_ != nullptr) lock_->Enter();
-  }
-  ~MainLockHold() {
-    if (lock_ != nullptr) lock_->Leave();
-  }
-  MainLockHold(const MainLockHold&) = delete;
-  MainLockHold& operator=(const MainLockHold&) = delete;
-
- private:
-  CriticalSection* lock_;
-};
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/text/Utf16.h"
+#include "net/kit/streams/BitStream.h"
 #include "net/kit/streams/ByteStream.h"
 #include "net/kit/time/KitClock.h"
 #include "net/transport/digests/MD5Checksum.h"
@@ -13,15 +14,14 @@ namespace Corvane {
 
 namespace {
 constexpr uint32_t kSignatureInputBytes = 6;
-constexpr uint32_t kSignatureBytes = 4;
+constexpr uint32_t kBitsPerByte = 8;
 }  // namespace
 
 TransportSignatureGenerator::TransportSignatureGenerator() {
+  // The kit time's memory bytes: low word first on this little-endian machine.
   const uint64_t now = GetKitTime();
-  uint8_t stamp[sizeof(now)];
-  for (size_t i = 0; i < sizeof(now); ++i) stamp[i] = static_cast<uint8_t>(now >> (8 * i));
-  Buffer in(sizeof(stamp));
-  in.Write(stamp, sizeof(stamp));
+  Buffer in(sizeof(now));
+  BitStream(in).Write(&now, kBitsPerByte * sizeof(now));
   Buffer digest(hmac_.GetSize());
   hmac_.Compute(in, digest);
   hmac_.SetKey(Key(digest.GetData(), digest.GetLength()));
@@ -40,16 +40,14 @@ TransportSignatureGenerator::TransportSignatureGenerator(const char16_t* passphr
 }
 
 uint32_t TransportSignatureGenerator::Generate(uint32_t address, uint16_t port) {
-  const uint8_t input[kSignatureInputBytes] = {static_cast<uint8_t>(address),       static_cast<uint8_t>(address >> 8),
-                                               static_cast<uint8_t>(address >> 16), static_cast<uint8_t>(address >> 24),
-                                               static_cast<uint8_t>(port),          static_cast<uint8_t>(port >> 8)};
   Buffer in(kSignatureInputBytes);
-  in.Write(input, kSignatureInputBytes);
+  BitStream out(in);
+  out.Write(&address, kBitsPerByte * sizeof(address));
+  out.Write(&port, kBitsPerByte * sizeof(port));
   Buffer digest(hmac_.GetSize());
   hmac_.Compute(in, digest);
-  const uint8_t* d = digest.GetData();
   uint32_t signature = 0;
-  for (uint32_t i = 0; i < kSignatureBytes; ++i) signature |= uint32_t{d[i]} << (8 * i);
+  BitStream(digest).Read(&signature, kBitsPerByte * sizeof(signature));
   return signature;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,56 @@ TEST(KitCallContextRegister, StartedCallsAreFoundByKeyAndFailWhenTheirDeadlinePa
     EXPECT_EQ(recording.Lines()[0], u"(Error) Canceling pending calls on teardown.");
   }
   EXPECT_EQ(undated.GetState(), CallContext::kCancelled);
+  Corvane::SetSchedulerThreadEnabled(true);
+  Corvane::SetThreadSafetyEnabled(true);
+  Corvane::SetThreadedMode(true);
+}
+
+TEST(KitCallContextRegister, CallsOnAVanishedEndPointOrItsConnectionFailAndOthersStay) {
+  Corvane::SetSchedulerThreadEnabled(false);
+  Corvane::SetThreadSafetyEnabled(false);
+  Corvane::Core* core = Corvane::Core::Acquire();
+  Corvane::CallContextRegister* calls = core->GetCallContextRegister();
+  ASSERT_NE(calls, nullptr);
+  // The register only compares end-point addresses: two distinct ones stand in here.
+  alignas(8) static char gone[8], kept[8];
+  auto* goneEndPoint = reinterpret_cast<Corvane::EndPoint*>(gone);
+  auto* keptEndPoint = reinterpret_cast<Corvane::EndPoint*>(kept);
+  struct Case {
+    Corvane::EndPoint* endPoint;
+    uint32_t connectionKey;
+    bool started;
+    CallContext::State expected;
+  };
+  const Case cases[] = {
+      {goneEndPoint, 0, true, CallContext::kFailed},     // sent over it
+      {keptEndPoint, 7, true, CallContext::kFailed},     // another end point of that connection
+      {keptEndPoint, 8, true, CallContext::kCallInProgress},
+      {nullptr, 0, true, CallContext::kCallInProgress},  // no end point: a key of 0 matches nothing
+      {goneEndPoint, 7, false, CallContext::kIdle},      // not in progress
+  };
+  CallContext contexts[std::size(cases)];
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    contexts[i].SetEndPoint(cases[i].endPoint, cases[i].connectionKey);
+    if (cases[i].started) {
+      ASSERT_TRUE(contexts[i].StartAndRegister());
+    }
+  }
+  calls->CancelCallsOnEndPoint(goneEndPoint, 7);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(contexts[i].GetState(), cases[i].expected);
+    if (cases[i].expected == CallContext::kFailed) {
+      EXPECT_EQ(contexts[i].GetOutcome().GetCode(), Corvane::kOutcomeEndPointGone);
+      EXPECT_EQ(contexts[i].GetRegisterKey(), 0u);
+    }
+  }
+  EXPECT_EQ(calls->GetCount(), 2u);
+  calls->CancelCallsOnEndPoint(keptEndPoint, 0);
+  EXPECT_EQ(contexts[2].GetState(), CallContext::kFailed);
+  EXPECT_EQ(contexts[3].GetState(), CallContext::kCallInProgress);
+  contexts[3].SetSuccess(Result(Corvane::kOutcomeSuccess));
+  Corvane::Core::ReleaseInstance();
   Corvane::SetSchedulerThreadEnabled(true);
   Corvane::SetThreadSafetyEnabled(true);
   Corvane::SetThreadedMode(true);

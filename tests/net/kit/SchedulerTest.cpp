@@ -290,6 +290,19 @@ TEST_F(SchedulerTest, StepsRunOnUntilOneDelaysSuspendsOrFinishes) {
   job->Release();
 }
 
+TEST(KitMethodCallJob, TheNameAddsTheArgumentToTheBaseName) {
+  struct Target {
+    void Cancel(Corvane::DOHandle) {}
+    void Check(int) {}
+  } target;
+  Corvane::MethodCallJob<Target, Corvane::DOHandle> cancel(&target, &Target::Cancel,
+                                                           Corvane::DOHandle::Make(3, 0x2A));
+  EXPECT_EQ(std::u16string(cancel.GetName()), u"\tArgument: 0xc0002a");
+  Corvane::MethodCallJob<Target, int, Corvane::PeriodicJob> check(&target, &Target::Check, -4, 100u);
+  EXPECT_EQ(std::u16string(check.GetName()), u"\tArgument: -4");
+  EXPECT_EQ(std::u16string(check.GetName()), u"\tArgument: -4");  // made again alike
+}
+
 TEST_F(SchedulerTest, MethodCallsPeriodicCallsAndWaitsRunThroughTheScheduler) {
   struct Target {
     void Add(int n) { total += n; }
@@ -298,6 +311,8 @@ TEST_F(SchedulerTest, MethodCallsPeriodicCallsAndWaitsRunThroughTheScheduler) {
   auto* once = new Corvane::MethodCallJob<Target, int>(&target, &Target::Add, 2);
   auto* every = new Corvane::MethodCallJob<Target, int, Corvane::PeriodicJob>(&target, &Target::Add, 10, 100u);
   every->AddRef();
+  EXPECT_EQ(std::u16string(once->GetName()), u"\tArgument: 2");
+  EXPECT_EQ(std::u16string(every->GetName()), u"\tArgument: 10");
   scheduler_.Queue(once);
   scheduler_.Queue(every);
   Pass();

@@ -1,0 +1,48 @@
+#pragma once
+// The transport's sixteen operation slots, one per outstanding send or receive, and the
+// wait that completes pending ones: a send or receive that would block stays pending
+// until its socket is ready, when the wait performs it.
+//
+//   Corvane::SocketSet set;
+//   Corvane::SocketOperation* receive = set.AllocateSlot();   // null when all are taken
+//   socket.RecvFrom(data, 1000, &from, *receive);
+//   if (set.Wait(10) && receive->state == Corvane::SocketOperation::kComplete) ...
+//
+// Every socket takes two slots, so at most eight sockets exist at a time.
+
+#include <cstdint>
+
+#include "net/kit/threads/CriticalSection.h"
+#include "net/transport/sockets/Socket.h"
+
+namespace Corvane {
+
+class SocketSet {
+ public:
+  static constexpr uint32_t kSlotCount = 16;
+
+  SocketSet();
+  /// Frees every slot still allocated.
+  ~SocketSet();
+  SocketSet(const SocketSet&) = delete;
+  SocketSet& operator=(const SocketSet&) = delete;
+
+  /// A new idle slot in the first free position; null when all sixteen are taken.
+  SocketOperation* AllocateSlot();
+  void FreeSlot(SocketOperation* slot);
+  /// True at once when a slot is complete; otherwise waits up to the time-out (ms) for a
+  /// pending slot's socket, performs what became possible and answers whether any slot
+  /// completed.
+  bool Wait(uint32_t timeoutMs);
+  uint32_t GetAllocatedCount() const;
+
+ private:
+  bool AnyComplete() const;
+  bool WaitOnPlatform(uint32_t timeoutMs);
+  bool WaitOnDriver(SocketDriver& driver, uint32_t timeoutMs);
+
+  mutable CriticalSection lock_{kLockLevelDefault};
+  SocketOperation* slots_[kSlotCount] = {};
+};
+
+}  // namespace Corvane
