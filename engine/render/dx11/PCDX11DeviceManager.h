@@ -147,6 +147,8 @@ class PCDX11DeviceManager final : public IPCDeviceManager {
   void CountLinkedGpus();
   void AddVendorOutputInfo(const std::string& deviceName, uint32_t number, OutputInfo* output);
   void ApplyNvidiaStereoSettings();
+  /// PollStereo's reading of the driver; true when it changed the settings.
+  bool FollowStereoDriver();
 
   SurroundViewport emptyViewport_{};
   PCDX11InternalResource* head_ = nullptr;
@@ -178,6 +180,11 @@ class PCDX11DeviceManager final : public IPCDeviceManager {
   PCDX11WorkerQueues queues_;
   std::unique_ptr<PCDX11ShaderManager> shaderManager_;  // after the queues: its shaders cancel into them
 };
+
+/// Where the settings go when the stereo driver changed them (the shell saves them); null: kept
+/// only in the manager.
+using StereoSettingsSaver = void (*)(const RenderDeviceSettings& settings);
+void InstallStereoSettingsSaver(StereoSettingsSaver saver);
 
 /// The one manager: made on first use (null when Direct3D 11 cannot be set up or there is no
 /// adapter), counted.
