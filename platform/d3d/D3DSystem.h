@@ -60,7 +60,6 @@ struct Adapter {
   uint32_t vendorId;
   uint32_t deviceId;
   uint32_t featureLevel;
-  bool stereo;                  // can show stereo 3D in exclusive full screen
   bool highPrecisionTargets;    // supports the high-precision render target formats
   std::vector<Output> outputs;  // the first output's monitor is the adapter's monitor
   uint32_t revision = 0;

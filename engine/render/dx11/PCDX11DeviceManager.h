@@ -76,6 +76,9 @@ class PCDX11DeviceManager final : public IPCDeviceManager {
   void ReleaseDevice(int32_t status);
   /// 0 none, 1 AMD quad-buffer, 2 and 5 row-interleaved monitors, 4 NVIDIA (null: the stored settings).
   int32_t GetStereoMode(const RenderDeviceSettings* settings) const;
+  /// Whether the settings' adapter keeps stereo on for its vendor (the settings' own stereo bit
+  /// is taken as on).
+  bool SupportsStereo(const RenderDeviceSettings& settings) const;
   /// True when a device exists and the format supports every required bit.
   bool CheckFormatSupport(uint32_t format, uint32_t requiredBits) const;
   float GetStereoDepthParameter() const { return settings_.stereoDepth * 120.0f; }
