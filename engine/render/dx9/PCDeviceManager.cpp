@@ -6,6 +6,7 @@
 #include "engine/core/log/Log.h"
 #include "engine/render/dx9/PCInternalResource.h"
 #include "platform/d3d/D3DSystem.h"
+#include "platform/d3d/RecordingTexture9.h"
 
 namespace zyn {
 namespace {
@@ -106,6 +107,12 @@ int32_t PCDeviceManager::FitDisplayMode(uint16_t* width, uint16_t* height) const
 bool PCDeviceManager::IsNvidiaAdapter() const {
   const platform::d3d::Adapter* adapter = AdapterAt(settings_.d3d9AdapterId);
   return adapter != nullptr && adapter->vendorId == kNvidiaVendor;
+}
+
+bool PCDeviceManager::IsFormatUsable(uint32_t format, uint32_t resourceType, uint32_t usage) const {
+  const platform::d3d::Adapter* adapter = AdapterAt(settings_.d3d9AdapterId);
+  return adapter != nullptr &&
+         platform::d3d::Succeeded(platform::d3d::CheckDeviceFormat9(*adapter, format, resourceType, usage));
 }
 
 PCDeviceManager::~PCDeviceManager() {

@@ -56,6 +56,8 @@ class PCDeviceManager final : public IPCDeviceManager {
   /// exists, then drops the device and stores the status.
   void ReleaseDevice(int32_t status);
   uint32_t GetWindow() const { return window_; }
+  /// Whether the settings' adapter accepts the format for the resource type with the usage bits.
+  bool IsFormatUsable(uint32_t format, uint32_t resourceType, uint32_t usage) const;
 
   // The device-dependent resources, oldest at the head.
   /// Appends the resource at the tail.
