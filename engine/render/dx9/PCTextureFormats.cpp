@@ -1,5 +1,8 @@
 #include "engine/render/dx9/PCTextureFormats.h"
 
+#include <cstddef>
+#include <initializer_list>
+
 #include "engine/core/FatalError.h"
 #include "engine/render/dx9/PCDeviceManager.h"
 #include "platform/d3d/Formats9.h"
