@@ -75,14 +75,17 @@ Result Texture9::Unlock(uint32_t type, uint32_t face, uint32_t level) {
 }
 
 Result Texture9::LockRect(uint32_t level, LockedRect9* locked, const void*, uint32_t) {
+  if (locked == nullptr) return kError9InvalidCall;
   return Lock(kResourceType9Texture, 0, level, &locked->pitch, nullptr, &locked->bits);
 }
 
 Result Texture9::LockRect(uint32_t face, uint32_t level, LockedRect9* locked, const void*, uint32_t) {
+  if (locked == nullptr) return kError9InvalidCall;
   return Lock(kResourceType9CubeTexture, face, level, &locked->pitch, nullptr, &locked->bits);
 }
 
 Result Texture9::LockBox(uint32_t level, LockedBox9* locked, const void*, uint32_t) {
+  if (locked == nullptr) return kError9InvalidCall;
   return Lock(kResourceType9VolumeTexture, 0, level, &locked->rowPitch, &locked->slicePitch, &locked->bits);
 }
 
