@@ -37,7 +37,7 @@ std::vector<DisplayMode> DefaultModesFor(const Monitor& monitor) {
 void ResetD3DSystem() {
   ClearInjectedFailures();
   g_system = D3DSystem{true, true, false, 0, 0, {}};
-  Adapter adapter{"Vallorn Reference Adapter", 0x1D17, 0x0001, kFeatureLevel11_0, false, true, {}};
+  Adapter adapter{"Vallorn Reference Adapter", 0x1D17, 0x0001, kFeatureLevel11_0, true, {}};
   size_t count = 0;
   const Monitor* monitors = GetMonitors(&count);
   for (size_t i = 0; i < count; ++i) adapter.outputs.push_back(Output{monitors[i].handle, DefaultModesFor(monitors[i])});

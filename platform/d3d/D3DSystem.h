@@ -55,12 +55,18 @@ struct Output {
   bool descriptionReadable = true;  // false: reading its description fails
 };
 
+/// A Direct3D 9 format use: the format for a resource type with usage bits.
+struct FormatUse9 {
+  uint32_t format;
+  uint32_t resourceType;
+  uint32_t usage;
+};
+
 struct Adapter {
   std::string description;  // UTF-8
   uint32_t vendorId;
   uint32_t deviceId;
   uint32_t featureLevel;
-  bool stereo;                  // can show stereo 3D in exclusive full screen
   bool highPrecisionTargets;    // supports the high-precision render target formats
   std::vector<Output> outputs;  // the first output's monitor is the adapter's monitor
   uint32_t revision = 0;
@@ -69,6 +75,9 @@ struct Adapter {
   /// Formats whose support bits differ from "everything": {format, bits}.
   std::vector<std::pair<uint32_t, uint32_t>> formatSupport = {};
   bool descriptionReadable = true;  // false: reading its description fails
+  /// Direct3D 9 uses the adapter refuses (format, resource type, usage); every other use is
+  /// accepted.
+  std::vector<FormatUse9> refusedFormats9 = {};
 };
 
 struct D3DSystem {
@@ -81,6 +90,7 @@ struct D3DSystem {
   bool deviceLost = false;         // Direct3D 9: lost until a reset succeeds
   int32_t failedDeviceResets = 0;  // the next so many resets of a lost device fail
   int32_t deviceResets = 0;        // resets of a lost device that succeeded
+  uint32_t rowPitchAlignment9 = 4;  // Direct3D 9 texture rows are padded to a multiple of this
 };
 
 /// The machine's graphics system (one per process, main thread).

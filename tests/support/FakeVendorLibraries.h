@@ -62,6 +62,25 @@ class FakeVendorLibraries final : public VendorLibraries {
   int32_t linkedGpus = -1;  // -1: the escape fails
   uint8_t lastRequest[kEscapeRequestBytes] = {};
 
+  /// AMD's display library shows the first Windows display as a row-interleaved stereo monitor
+  /// (odd rows first, native 1920 x 1080) named "Wide".
+  void ShowOddInterleavedMonitor() {
+    constexpr int32_t kDisplay = 4;
+    constexpr size_t kEdidBytes = 128;
+    adlAvailable = true;
+    amdAdapters = {{3, 0}};
+    amdDisplays = {{kDisplay, 0, {'W', 'i', 'd', 'e', '\0', 'x'}}};
+    std::vector<uint8_t> edid(kEdidBytes, 0);
+    edid[18] = 1;  // version 1.4
+    edid[19] = 4;
+    edid[71] = 0x61;  // interleaved, odd rows first
+    edid[56] = 0x80;  // 1920 = 0x780
+    edid[58] = 0x70;
+    edid[59] = 0x38;  // 1080 = 0x438
+    edid[61] = 0x40;
+    edids[kDisplay] = edid;
+  }
+
   int32_t NvInitialize() override {
     ++nvInitializeCalls;
     return nvAvailable ? kVendorOk : kVendorAbsent;

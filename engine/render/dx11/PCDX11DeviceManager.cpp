@@ -183,17 +183,21 @@ bool PCDX11DeviceManager::ValidateSettings(RenderDeviceSettings* settings) {
     Log("[Render] PCDX11DeviceManager::ValidateSettings : Invalidate multiSampleCount");
     return false;
   }
-  if (settings->stereoEnabled) {
-    const int32_t mode = GetStereoMode(settings);
-    AdapterDescription description{};
-    adapters_[settings->dx11AdapterId].adapter->GetDescription(&description);
-    const bool amd = description.vendorId == kVendorAmd || description.vendorId == kVendorAmdOther;
-    const bool nvidia = description.vendorId == kVendorNvidia;
-    const bool keep = (amd && (mode == kStereoAmdQuadBuffer || mode == kInterleavedOdd || mode == kInterleavedEven)) ||
-                      (nvidia && mode == kStereoNvidia && nvStereoEnabled_);
-    if (!keep) settings->stereoEnabled = false;
-  }
+  if (settings->stereoEnabled && !SupportsStereo(*settings)) settings->stereoEnabled = false;
   return true;
+}
+
+bool PCDX11DeviceManager::SupportsStereo(const RenderDeviceSettings& settings) const {
+  RenderDeviceSettings stereoOn = settings;
+  stereoOn.stereoEnabled = true;
+  const int32_t mode = GetStereoMode(&stereoOn);
+  if (mode == kStereoNone) return false;  // also: the adapter or output is out of range
+  AdapterDescription description{};
+  adapters_[settings.dx11AdapterId].adapter->GetDescription(&description);
+  const bool amd = description.vendorId == kVendorAmd || description.vendorId == kVendorAmdOther;
+  const bool nvidia = description.vendorId == kVendorNvidia;
+  return (amd && (mode == kStereoAmdQuadBuffer || mode == kInterleavedOdd || mode == kInterleavedEven)) ||
+         (nvidia && mode == kStereoNvidia && nvStereoEnabled_);
 }
 
 int32_t PCDX11DeviceManager::GetStereoMode(const RenderDeviceSettings* settings) const {

@@ -76,6 +76,9 @@ class PCDX11DeviceManager final : public IPCDeviceManager {
   void ReleaseDevice(int32_t status);
   /// 0 none, 1 AMD quad-buffer, 2 and 5 row-interleaved monitors, 4 NVIDIA (null: the stored settings).
   int32_t GetStereoMode(const RenderDeviceSettings* settings) const;
+  /// Whether the settings' adapter keeps stereo on for its vendor (the settings' own stereo bit
+  /// is taken as on).
+  bool SupportsStereo(const RenderDeviceSettings& settings) const;
   /// True when a device exists and the format supports every required bit.
   bool CheckFormatSupport(uint32_t format, uint32_t requiredBits) const;
   float GetStereoDepthParameter() const { return settings_.stereoDepth * 120.0f; }
@@ -147,6 +150,8 @@ class PCDX11DeviceManager final : public IPCDeviceManager {
   void CountLinkedGpus();
   void AddVendorOutputInfo(const std::string& deviceName, uint32_t number, OutputInfo* output);
   void ApplyNvidiaStereoSettings();
+  /// PollStereo's reading of the driver; true when it changed the settings.
+  bool FollowStereoDriver();
 
   SurroundViewport emptyViewport_{};
   PCDX11InternalResource* head_ = nullptr;
@@ -178,6 +183,11 @@ class PCDX11DeviceManager final : public IPCDeviceManager {
   PCDX11WorkerQueues queues_;
   std::unique_ptr<PCDX11ShaderManager> shaderManager_;  // after the queues: its shaders cancel into them
 };
+
+/// Where the settings go when the stereo driver changed them (the shell saves them); null: kept
+/// only in the manager.
+using StereoSettingsSaver = void (*)(const RenderDeviceSettings& settings);
+void InstallStereoSettingsSaver(StereoSettingsSaver saver);
 
 /// The one manager: made on first use (null when Direct3D 11 cannot be set up or there is no
 /// adapter), counted.

@@ -26,6 +26,8 @@ constexpr uint64_t kNvStereoNotificationMessage = 3000;
 constexpr float kPercent = 100.0f;
 constexpr float kFromPercent = 0.01f;
 
+StereoSettingsSaver g_stereoSettingsSaver = nullptr;
+
 float Separation(const RenderDeviceSettings& settings) {
   return std::max(settings.stereoDepth, settings.stereoStrength) * kPercent;
 }
@@ -179,30 +181,41 @@ void PCDX11DeviceManager::ApplyNvidiaStereoSettings() {
   }
 }
 
+void InstallStereoSettingsSaver(StereoSettingsSaver saver) { g_stereoSettingsSaver = saver; }
+
+// The change bytes stay set until the graphics menu reads them; the settings are saved when a
+// poll changes them, so an unread byte does not rewrite the same settings every frame.
 void PCDX11DeviceManager::PollStereo() {
   if (!nvStereoEnabled_) return;
+  if (FollowStereoDriver() && g_stereoSettingsSaver != nullptr) g_stereoSettingsSaver(settings_);
+}
+
+bool PCDX11DeviceManager::FollowStereoDriver() {
   platform::d3d::VendorLibraries& vendors = GetVendorLibraries();
+  bool changed = false;
   bool active = false;
   if (vendors.NvStereoIsActivated(nvStereoHandle_, &active) == kVendorOk && active != settings_.stereoEnabled) {
     settings_.stereoEnabled = active;
     stereoNotification_.newState = active ? 1 : 0;
     stereoNotification_.stateChanged = 1;
+    changed = true;
     if (active) vendors.NvStereoSetSeparation(nvStereoHandle_, Separation(settings_));
   }
   const float depth = settings_.stereoDepth;
   const float strength = settings_.stereoStrength;
-  if (!settings_.stereoEnabled || depth < 0.0f || depth > 1.0f || strength < 0.0f || strength > 1.0f) return;
+  if (!settings_.stereoEnabled || depth < 0.0f || depth > 1.0f || strength < 0.0f || strength > 1.0f) return changed;
   float percent = 0.0f;
-  if (vendors.NvStereoGetSeparation(nvStereoHandle_, &percent) != kVendorOk) return;
+  if (vendors.NvStereoGetSeparation(nvStereoHandle_, &percent) != kVendorOk) return changed;
   const float separation = percent * kFromPercent;
   const float larger = std::max(depth, strength);
-  if (separation == larger || larger == 0.0f) return;  // a zero pair has no proportion to keep
+  if (separation == larger || larger == 0.0f) return changed;  // a zero pair has no proportion to keep
   const float ratio = separation / larger;
   settings_.stereoDepth = depth * ratio;
   settings_.stereoStrength = strength * ratio;
   stereoNotification_.newDepth = settings_.stereoDepth;
   stereoNotification_.newStrength = settings_.stereoStrength;
   stereoNotification_.separationChanged = 1;
+  return true;
 }
 
 }  // namespace zyn

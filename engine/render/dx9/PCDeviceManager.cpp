@@ -1,14 +1,18 @@
 #include "engine/render/dx9/PCDeviceManager.h"
 
 #include <algorithm>
+#include <cinttypes>
 
 #include "engine/core/log/Log.h"
+#include "engine/render/dx9/PCInternalResource.h"
 #include "platform/d3d/D3DSystem.h"
+#include "platform/d3d/RecordingTexture9.h"
 
 namespace zyn {
 namespace {
 
 constexpr uint32_t kNvidiaVendor = 0x10DE;
+constexpr int kAddressDigits = static_cast<int>(sizeof(void*) * 2);
 
 PCDeviceManager* g_manager = nullptr;  // start-up thread only
 
@@ -105,7 +109,20 @@ bool PCDeviceManager::IsNvidiaAdapter() const {
   return adapter != nullptr && adapter->vendorId == kNvidiaVendor;
 }
 
+bool PCDeviceManager::IsFormatUsable(uint32_t format, uint32_t resourceType, uint32_t usage) const {
+  const platform::d3d::Adapter* adapter = AdapterAt(settings_.d3d9AdapterId);
+  return adapter != nullptr &&
+         platform::d3d::Succeeded(platform::d3d::CheckDeviceFormat9(*adapter, format, resourceType, usage));
+}
+
+PCDeviceManager::~PCDeviceManager() {
+  ReportUnreleasedResources();
+  // A resource that outlives the manager must not reach back into it when destroyed.
+  while (head_ != nullptr) RemoveResource(head_);
+}
+
 bool PCDeviceManager::CreateDevice(const RenderDeviceSettings& settings) {
+  if (status_ == kD3D9StatusCreated) WalkRelease();
   status_ = kD3D9StatusIdle;
   if (AdapterAt(settings.d3d9AdapterId) == nullptr) {
     status_ = kD3D9StatusInvalidAdapter;
@@ -119,7 +136,64 @@ bool PCDeviceManager::CreateDevice(const RenderDeviceSettings& settings) {
     return false;
   }
   status_ = kD3D9StatusCreated;
+  WalkCreate(true);
   return true;
+}
+
+void PCDeviceManager::ReleaseDevice(int32_t status) {
+  if (status_ == kD3D9StatusCreated) WalkRelease();
+  status_ = status;
+}
+
+void PCDeviceManager::AddResource(PCInternalResource* resource) {
+  resource->previous = tail_;
+  resource->next = nullptr;
+  if (tail_ != nullptr) tail_->next = resource;
+  else head_ = resource;
+  tail_ = resource;
+}
+
+void PCDeviceManager::RemoveResource(PCInternalResource* resource) {
+  if (resource->previous != nullptr) resource->previous->next = resource->next;
+  else head_ = resource->next;
+  if (resource->next != nullptr) resource->next->previous = resource->previous;
+  else tail_ = resource->previous;
+  resource->previous = PCInternalResource::Unlinked();
+  resource->next = PCInternalResource::Unlinked();
+}
+
+void PCDeviceManager::NotifyAll() {
+  for (PCInternalResource* resource = head_; resource != nullptr; resource = resource->next) resource->OnDeviceChanged();
+}
+
+bool PCDeviceManager::WalkCreate(bool create) {
+  walking_ = true;
+  bool created = true;
+  // The next link is read after the call: a resource the call made was appended and is reached.
+  for (PCInternalResource* resource = head_; resource != nullptr && created; resource = resource->next) {
+    created = create ? resource->OnCreateDevice() : resource->OnResetDevice();
+  }
+  walking_ = false;
+  return created;
+}
+
+void PCDeviceManager::WalkRelease() {
+  for (PCInternalResource* resource = tail_; resource != nullptr; resource = resource->previous) {
+    resource->OnReleaseDevice();
+  }
+}
+
+void PCDeviceManager::WalkLost() {
+  for (PCInternalResource* resource = tail_; resource != nullptr; resource = resource->previous) resource->OnLostDevice();
+}
+
+void PCDeviceManager::ReportUnreleasedResources() const {
+  if (head_ == nullptr) return;
+  Log("PC: Unreleased Resources\n");
+  Log("    ====================\n");
+  for (const PCInternalResource* resource = head_; resource != nullptr; resource = resource->next) {
+    Log("       - %0*" PRIxPTR "\n", kAddressDigits, reinterpret_cast<uintptr_t>(resource));
+  }
 }
 
 PCDeviceManager* AcquirePCDeviceManager(const RenderDeviceSettings& settings) {

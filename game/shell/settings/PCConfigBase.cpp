@@ -4,6 +4,8 @@
 
 #include "engine/core/text/SafeFormat.h"
 #include "engine/render/DeviceManager.h"
+#include "engine/render/dx11/PCDX11DeviceManager.h"
+#include "game/shell/settings/RenderDeviceSettingsConversion.h"
 #include "game/shell/window/WindowDevice.h"
 
 namespace zyn {
@@ -358,9 +360,10 @@ void PCConfigBase::SetExclusiveFullscreen(bool flag) {
 
 void PCConfigBase::SetStereo(bool flag) {
   settings_.stereo = flag;
-  const platform::d3d::Adapter* adapter = GetMachineAdapter(settings_.d3d11AdapterId);
-  const bool available = settings_.IsExclusiveFullscreen() && featureLevel_ >= kLevel10 && GetDeviceManager() != nullptr &&
-                         GetRenderApiChoice() == kRenderApiChoiceD3D11 && adapter != nullptr && adapter->stereo;
+  const PCDX11DeviceManager* manager = GetPCDX11DeviceManager();
+  const bool available = settings_.IsExclusiveFullscreen() && featureLevel_ >= kLevel10 && manager != nullptr &&
+                         GetRenderApiChoice() == kRenderApiChoiceD3D11 &&
+                         manager->SupportsStereo(ToRenderDeviceSettings(settings_));
   EnableStereoCheck(available);
   if (!available) settings_.stereo = false;
   EnableStereoDepthSlider(settings_.stereo);

@@ -43,9 +43,22 @@ void UnloadVendorLibraries() {
   UnloadAmdDisplayLibrary();
 }
 
+// The stereo driver switched stereo or moved its separation: the shell keeps and saves what
+// the manager now holds.
+void SaveStereoSettings(const RenderDeviceSettings& device) {
+  PCGameShell* shell = GetPCGameShell();
+  if (shell == nullptr) return;
+  GraphicsSettings& settings = shell->GetSettings();
+  settings.stereo = device.stereoEnabled;
+  settings.stereoDepth = device.stereoDepth;
+  settings.stereoStrength = device.stereoStrength;
+  SaveShellGraphicsSettings();
+}
+
 }  // namespace
 
 void InstallRenderDeviceManagers() {
+  InstallStereoSettingsSaver(&SaveStereoSettings);
   InstallRenderBackEnds(RenderBackEnds{{&AcquireD3D9, &ReleasePCDeviceManager, &NoFeatureLevel},
                                        {&AcquireD3D11, &ReleasePCDX11DeviceManager, &D3D11FeatureLevel},
                                        &ApplyHardwareDefaults, &UnloadVendorLibraries});

@@ -28,18 +28,6 @@ RenderDeviceSettings StereoSettings(bool exclusive) {
   return settings;
 }
 
-std::vector<uint8_t> OddInterleavedEdid() {
-  std::vector<uint8_t> edid(kEdidBlockBytes, 0);
-  edid[18] = 1;
-  edid[19] = 4;
-  edid[71] = 0x61;
-  edid[56] = 0x80;
-  edid[58] = 0x70;
-  edid[59] = 0x38;
-  edid[61] = 0x40;
-  return edid;
-}
-
 /// One adapter of the vendor with one output listing 1920 x 1080 and the 5760 x 1080 span.
 void MakeMachine(uint32_t vendor) {
   platform::d3d::ResetD3DSystem();
@@ -148,13 +136,42 @@ TEST_F(PCDX11StereoTest, PollingFollowsTheDriversSwitchAndKeepsTheProportion) {
   EXPECT_EQ(manager.GetSettings()->stereoStrength, 0.0f);
 }
 
+std::vector<RenderDeviceSettings>& SavedStereoSettings() {
+  static std::vector<RenderDeviceSettings> saved;
+  return saved;
+}
+
+TEST_F(PCDX11StereoTest, DriverChangesAreSavedOnceEachWhileTheMenuHasNotReadThem) {
+  UseVendor(kNvidia);
+  vendors_.nvAvailable = true;
+  vendors_.nvStereoEnabled = true;
+  vendors_.nvActive = true;
+  vendors_.nvSeparationPercent = 50.0f;  // the settings' own separation
+  SavedStereoSettings().clear();
+  InstallStereoSettingsSaver([](const RenderDeviceSettings& settings) { SavedStereoSettings().push_back(settings); });
+  PCDX11DeviceManager manager(RenderDeviceSettings{});
+  ASSERT_TRUE(manager.Init(0, StereoSettings(false)));
+  manager.PollStereo();
+  EXPECT_TRUE(SavedStereoSettings().empty());  // nothing changed
+
+  vendors_.nvSeparationPercent = 80.0f;
+  manager.PollStereo();
+  manager.PollStereo();  // the change byte is still set, the settings are the same
+  ASSERT_EQ(SavedStereoSettings().size(), 1u);
+  EXPECT_FLOAT_EQ(SavedStereoSettings()[0].stereoDepth, 0.8f);
+  EXPECT_FLOAT_EQ(SavedStereoSettings()[0].stereoStrength, 0.4f);
+
+  vendors_.nvActive = false;
+  manager.PollStereo();
+  ASSERT_EQ(SavedStereoSettings().size(), 2u);
+  EXPECT_FALSE(SavedStereoSettings()[1].stereoEnabled);
+  InstallStereoSettingsSaver(nullptr);
+}
+
 TEST_F(PCDX11StereoTest, AmdOutputsTakeTheirNameStereoKindAndLinkedGpus) {
   UseVendor(kAmd);
-  vendors_.adlAvailable = true;
   vendors_.linkedGpus = 2;
-  vendors_.amdAdapters = {{3, 0}};
-  vendors_.amdDisplays = {{4, 0, {'W', 'i', 'd', 'e', '\0', 'x'}}};
-  vendors_.edids[4] = OddInterleavedEdid();
+  vendors_.ShowOddInterleavedMonitor();
   PCDX11DeviceManager manager(RenderDeviceSettings{});
   const OutputInfo& output = manager.GetAdapters()[0].outputs[0];
   EXPECT_EQ(output.name, u"Wide (1)");

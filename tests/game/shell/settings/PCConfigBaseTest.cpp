@@ -5,6 +5,7 @@
 #include <map>
 
 #include "tests/game/shell/settings/SettingsTestSupport.h"
+#include "tests/support/FakeVendorLibraries.h"
 
 namespace {
 
@@ -308,19 +309,38 @@ TEST_F(PCConfigBaseTest, DisplaysListEveryOutputAndTheChoiceSetsTheAdapterIds) {
   EXPECT_EQ(fallback.choices["display"].selected, 0);
 }
 
-TEST_F(PCConfigBaseTest, StereoNeedsExclusiveFullScreenAndAnAdapterThatShowsIt) {
-  platform::d3d::GetD3DSystem().adapters[0].stereo = true;
-  zyn::GraphicsSettings settings;
-  settings.stereo = true;
-  RecordingEditor editor(settings);
-  editor.RefreshEditor();
-  EXPECT_TRUE(editor.enabled["stereo"]);
-  EXPECT_TRUE(editor.GetSettings().stereo);
-  EXPECT_TRUE(editor.enabled["stereoDepth"]);
-  editor.SetExclusiveFullscreen(false);
-  EXPECT_FALSE(editor.enabled["stereo"]);
-  EXPECT_FALSE(editor.GetSettings().stereo);
-  EXPECT_FALSE(editor.enabled["stereoDepth"]);
+TEST_F(PCConfigBaseTest, StereoNeedsExclusiveFullScreenAndTheManagersVendorRule) {
+  constexpr uint32_t kAmd = 0x1002;
+  constexpr uint32_t kNvidia = 0x10DE;
+  struct Case {
+    uint32_t vendor;
+    bool interleavedMonitor;
+    bool available;
+  };
+  // An AMD adapter keeps stereo on a row-interleaved monitor; the same monitor on an NVIDIA
+  // adapter without NVIDIA's stereo driver, or no such monitor, offers none.
+  for (const Case& c : {Case{kAmd, true, true}, Case{kNvidia, true, false}, Case{kAmd, false, false}}) {
+    zyn::StopRenderDeviceManagers();
+    platform::d3d::GetD3DSystem().adapters[0].vendorId = c.vendor;
+    ::test::FakeVendorLibraries vendors;
+    if (c.interleavedMonitor) vendors.ShowOddInterleavedMonitor();
+    platform::d3d::ScopedVendorLibraries use(&vendors);
+    ASSERT_TRUE(::test::ChooseRenderApiAs(true));
+    zyn::GraphicsSettings settings;
+    settings.stereo = true;
+    RecordingEditor editor(settings);
+    editor.RefreshEditor();
+    EXPECT_EQ(editor.enabled["stereo"], c.available) << c.vendor;
+    EXPECT_EQ(editor.GetSettings().stereo, c.available) << c.vendor;
+    EXPECT_EQ(editor.enabled["stereoDepth"], c.available) << c.vendor;
+    if (c.available) {
+      editor.SetExclusiveFullscreen(false);
+      EXPECT_FALSE(editor.enabled["stereo"]);
+      EXPECT_FALSE(editor.GetSettings().stereo);
+      EXPECT_FALSE(editor.enabled["stereoDepth"]);
+    }
+    zyn::StopRenderDeviceManagers();
+  }
 }
 
 TEST_F(PCConfigBaseTest, OpenEditorsAllReceivePlacementAndAdapterChanges) {
