@@ -21,6 +21,8 @@
 
 namespace zyn {
 
+struct Matrix;
+struct PackedOcclusionTree;
 struct ScenePortal;
 
 struct ViewVolumeNode {
@@ -116,10 +118,36 @@ struct ViewVolume {
   /// Collapses interior nodes whose two children are equal leaves; clears the filled marks.
   void Simplify(ViewVolumeNode* node);
 
+  /// Carves the polygon in as an occluder: what lies beyond it is blocked. Ignored unless the
+  /// polygon faces the eye (or, parallel, against the view direction). True when the tree changed.
+  bool AddOccluderPolygon(const Vector4* vertices, uint32_t count);
+  /// Inserts the silhouette's cone below `node`, for the edges set in `edgeMask`, ending in a
+  /// leaf blocked beyond `plane`. True when a leaf was replaced.
+  bool InsertOccluder(ViewVolumeNode* node, const ConvexPolygon& silhouette, const PortalBox& box, const Plane& plane,
+                      bool subcell);
+  /// Adds what `other` shows (through its screen rectangle) to this volume.
+  void MergeFrom(ViewVolume& other);
+  /// Walks this tree with a piece of another volume's screen quad; every visible or occluder
+  /// leaf it reaches unions its part into `target`.
+  void UnionWalk(const ViewVolumeNode* node, const ConvexPolygon& piece, ViewVolume* target) const;
+  /// Every blocked leaf the polygon reaches becomes the polygon's cone.
+  void UnionPolygon(const ConvexPolygon& polygon);
+  /// This volume as `source` moved by `matrix` (a rotation with translation).
+  void CopyTransformed(const ViewVolume& source, const Matrix& matrix);
+  void CopyTransformedSubtree(ViewVolumeNode* destination, const ViewVolumeNode* source, const Matrix& matrix);
+
+  /// Bytes of the packed form: 80 for no tree or a single leaf, else 48 + 32 per node.
+  uint32_t SerialisedSize() const;
+  /// Writes the packed form (SerialisedSize bytes); returns the node count written.
+  uint32_t Serialise(PackedOcclusionTree* out) const;
+
   /// Replaces `leaf` by the cone of the polygon's flagged edges, each with a blocked outer
   /// leaf; returns the innermost node.
   ViewVolumeNode* BuildEdgeCone(ViewVolumeNode* leaf, const ConvexPolygon& polygon);
 };
+
+/// Nodes of the tree below `node`, itself included.
+uint32_t CountViewVolumeNodes(const ViewVolumeNode* node);
 
 /// True when the box reaches past the leaf's occluder plane (its far side is visible).
 bool OccluderLeafPasses(const ViewVolumeNode& leaf, const PortalBox& box);

@@ -1,9 +1,8 @@
-#include <alloca.h>
-
 #include <cmath>
 
 #include "engine/scene/cells/ScenePortal.h"
 #include "engine/scene/volumes/ViewVolume.h"
+#include "engine/scene/volumes/ViewVolumeGeometry.h"
 
 namespace zyn {
 
@@ -14,29 +13,10 @@ constexpr uint8_t kBuildCopiedFlags = ViewVolume::kPerspective | ViewVolume::kDe
 constexpr uint8_t kBuildKeptFlags = ViewVolume::kMergeTarget | ViewVolume::kKept;
 constexpr uint32_t kBlockedLeaf = ViewVolumeNode::kLeaf | ViewVolumeNode::kBlocked;
 
-struct Extent {
-  float min, max;
-};
-
-Extent BoxAlongPlane(const Plane& plane, const PortalBox& box) {
-  const float m = plane.nx * box.centre.x + (plane.ny * box.centre.y + plane.nz * box.centre.z);
-  const float r = std::fabs(plane.nx) * box.halfExtent.x +
-                  (std::fabs(plane.ny) * box.halfExtent.y + std::fabs(plane.nz) * box.halfExtent.z);
-  return {m - r, m + r};
-}
-
 PortalBox BoxOf(const ScenePortal& portal) { return {portal.boxCentre, portal.boxHalfExtent}; }
 
 Vector3 Sub3(const Vector4& a, const Vector4& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, 0.0f}; }
 float Dot3v(const Vector4& a, const Vector3& b) { return a.x * b.x + (a.y * b.y + a.z * b.z); }
-
-/// Storage for the two parts of a split, n + 1 vertices each, on the caller's stack.
-#define VALLORN_SPLIT_PARTS(polygon, inner, outer)                                                               \
-  const uint32_t inner##Room = (polygon).count + 1;                                                               \
-  ConvexPolygon inner{0, static_cast<Vector4*>(alloca(inner##Room * sizeof(Vector4))),                           \
-                      static_cast<uint32_t*>(alloca(EdgeFlagWords(inner##Room) * sizeof(uint32_t)))};            \
-  ConvexPolygon outer{0, static_cast<Vector4*>(alloca(inner##Room * sizeof(Vector4))),                           \
-                      static_cast<uint32_t*>(alloca(EdgeFlagWords(inner##Room) * sizeof(uint32_t)))}
 
 }  // namespace
 
@@ -139,7 +119,7 @@ void ViewVolume::InsertPortal(ViewVolumeNode* node, const ViewVolumeNode* source
   const PortalBox box = BoxOf(portal);
   ConvexPolygon current = polygon;
   while (!node->IsLeaf()) {
-    const Extent extent = BoxAlongPlane(node->plane, box);
+    const BoxExtent extent = BoxAlongPlane(node->plane, box);
     if (extent.max <= node->plane.w) {
       node = node->inner;
       continue;
@@ -164,7 +144,7 @@ void ViewVolume::ClipPortalToSource(ViewVolumeNode* destination, const ViewVolum
                                     const ConvexPolygon& polygon, const ScenePortal& portal, ViewVolume* previous) {
   const PortalBox box = BoxOf(portal);
   while (!source->IsLeaf()) {
-    const Extent extent = BoxAlongPlane(source->plane, box);
+    const BoxExtent extent = BoxAlongPlane(source->plane, box);
     if (extent.max < source->plane.w) {
       source = source->inner;
       continue;
@@ -222,7 +202,7 @@ void ViewVolume::ClipPortalToSource(ViewVolumeNode* destination, const ViewVolum
 
 void ViewVolume::AddPortalCone(ViewVolumeNode* node, const ConvexPolygon& polygon, const PortalBox& box) {
   while (!node->IsLeaf()) {
-    const Extent extent = BoxAlongPlane(node->plane, box);
+    const BoxExtent extent = BoxAlongPlane(node->plane, box);
     if (extent.max < node->plane.w) {
       node = node->inner;
       continue;
