@@ -1,0 +1,140 @@
+#pragma once
+// The database of what can be seen, with the working memory of its per-view culler: a
+// 2 MB frame arena that everything one view computes is bump-allocated from, a 256 KB job
+// arena that the culling jobs keep their results in, the allocator that hands per-view
+// structures frame memory, the id map of its cells and occluders, and the view's filters.
+//
+//   zyn::SceneFactory* factory = zyn::CreateSceneFactory();   // once, at start-up
+//   zyn::Scene* scene = factory->Create(device, {nullptr, 1});
+//   scene->SetTerrainCallback(&callback);
+//   ...
+//   scene->Release();                                          // unregisters and deletes
+//
+// Used from one thread at a time. Every arena step is checked against the arena's end:
+// a view that needs more than an arena holds is a fatal error naming the arena.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/memory/LinearArena.h"
+#include "engine/scene/SceneKey.h"
+#include "engine/scene/culling/CullingArray.h"
+#include "engine/scene/jobs/JobTHAllocator.h"
+#include "engine/scene/volumes/ViewVolume.h"
+
+namespace zyn {
+
+class CommonRenderDevice;
+class ISceneTerrainCallback;
+class SceneCellGroup;
+
+class Scene {
+ public:
+  /// Bytes of the frame arena ("zynScene") and the job arena ("zynSceneJob").
+  static constexpr uint32_t kFrameArenaBytes = 0x200000;
+  static constexpr uint32_t kJobArenaBytes = 0x40000;
+  /// Scene-owned view volumes; the first is scratch for transformed terrain batches.
+  static constexpr uint32_t kViewVolumes = 16;
+  /// Per-view structures are handed counts rounded up to this.
+  static constexpr uint32_t kArenaCountStep = 4;
+
+  /// Per-view culling storage from the scene's frame arena.
+  struct THAlloc {
+    class VirtualAlloc final : public CullingAllocator {
+     public:
+      explicit VirtualAlloc(Scene* scene) : scene_(scene) {}
+      /// The count rounded up to 4 elements, 16-byte aligned, from the frame arena.
+      void Alloc(CullingArray* array, uint32_t elementSize, uint32_t count, uint32_t tag) override;
+      /// Nothing: the arena is rewound as a whole.
+      void Free(const CullingBlock&, uint32_t, uint32_t) override {}
+
+     private:
+      Scene* scene_;
+    };
+  };
+
+  /// A scene for the device, in neither registry list yet.
+  explicit Scene(CommonRenderDevice* device);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  /// Unregisters the scene and deletes it.
+  void Release();
+
+  /// The cell or occluder registered under the id, or null.
+  void* FindById(uint16_t id) const;
+  /// Registers a cell or an occluder under its id (a later equal id replaces the entry).
+  void RegisterId(uint16_t id, void* entry);
+  /// Removes the id's entry; nothing when it is not there.
+  void UnregisterId(uint16_t id);
+
+  uint32_t GetCellGroupCount() const { return static_cast<uint32_t>(cellGroups_.size()); }
+  /// The cell group at the index, or null past the end.
+  SceneCellGroup* GetCellGroup(uint32_t index) const {
+    return index < cellGroups_.size() ? cellGroups_[index] : nullptr;
+  }
+
+  void SetTerrainCallback(ISceneTerrainCallback* callback) { terrainCallback_ = callback; }
+  ISceneTerrainCallback* GetTerrainCallback() const { return terrainCallback_; }
+  void SetCellResolver(void* resolver) { cellResolver_ = resolver; }
+  void* GetCellResolver() const { return cellResolver_; }
+  uint32_t GetLightMask() const { return lightMask_; }
+  void SetLightMask(uint32_t mask) { lightMask_ = mask; }
+  void SetLightFilterMask(uint32_t mask) { lightFilterMask_ = mask; }
+  void SetLightFilterValue(uint32_t value) { lightFilterValue_ = value; }
+  void SetDrawFilterMask(uint32_t mask) { drawFilterMask_ = mask; }
+  void SetDrawFilterValue(uint32_t value) { drawFilterValue_ = value; }
+  /// Whether an item with the draw mask passes the view's draw filter.
+  bool PassesDrawFilter(uint32_t itemMask) const { return (drawFilterMask_ & itemMask) == drawFilterValue_; }
+  /// Whether a light with the mask is enabled for the view.
+  bool PassesLightFilter(uint32_t lightMask) const { return (lightMask & lightFilterMask_) == lightFilterValue_; }
+  /// Sets the links-dirty flag; returns whether it was set before.
+  bool MarkLinksDirty();
+
+  LinearArena& FrameArena() { return frameArena_; }
+  LinearArena& JobArena() { return jobArena_; }
+  CullingAllocator& ArenaAllocator() { return arenaAllocator_; }
+  JobTHAllocator& JobAllocator() { return jobAllocator_; }
+  ViewVolume& OwnedViewVolume(uint32_t index) { return viewVolumes_[index]; }
+  uint32_t FrameCounter() const { return frameCounter_; }
+  CommonRenderDevice* Device() const { return device_; }
+
+ private:
+  struct IdEntry {
+    uint16_t id;
+    void* entry;
+  };
+  size_t LowerBoundId(uint16_t id) const;
+
+  CommonRenderDevice* const device_;
+  LinearArena frameArena_;
+  LinearArena jobArena_;
+  THAlloc::VirtualAlloc arenaAllocator_;
+  JobTHAllocator jobAllocator_;
+  std::vector<SceneCellGroup*> cellGroups_;
+  std::vector<IdEntry> idMap_;
+  ISceneTerrainCallback* terrainCallback_ = nullptr;
+  void* cellResolver_ = nullptr;
+  uint32_t lightMask_ = 0xFFFFFFFFu;
+  uint32_t lightFilterMask_ = 0;
+  uint32_t lightFilterValue_ = 0;
+  uint32_t drawFilterMask_ = 0;
+  uint32_t drawFilterValue_ = 0;
+  bool linksDirty_ = false;
+  uint32_t frameCounter_ = 1;
+  ViewVolume viewVolumes_[kViewVolumes];
+};
+
+/// The receiver of scene creation; it holds nothing.
+class SceneFactory {
+ public:
+  /// A scene for the device, registered under the key: appended to the unkeyed scenes for
+  /// SceneKey::None(), else stored in the key's entry, replacing an equal key's scene.
+  Scene* Create(CommonRenderDevice* device, const SceneKey& key);
+};
+
+/// Makes the process-wide factory (once) and returns it.
+SceneFactory* CreateSceneFactory();
+
+}  // namespace zyn
