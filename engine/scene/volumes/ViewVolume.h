@@ -21,8 +21,10 @@
 
 namespace zyn {
 
+struct Frustum;
 struct Matrix;
 struct PackedOcclusionTree;
+struct SceneOccluder;
 struct ScenePortal;
 
 struct ViewVolumeNode {
@@ -136,6 +138,12 @@ struct ViewVolume {
   void CopyTransformed(const ViewVolume& source, const Matrix& matrix);
   void CopyTransformedSubtree(ViewVolumeNode* destination, const ViewVolumeNode* source, const Matrix& matrix);
 
+  /// False when the frustum's corners lie wholly outside the depth range or, unless
+  /// `skipPlaneTest`, wholly behind the user plane.
+  bool FrustumWithinLimits(const Frustum& frustum, bool skipPlaneTest) const;
+  /// Whether any visible direction of the subtree at `node` meets the frustum's corners.
+  bool TreeMeetsFrustum(const ViewVolumeNode* node, const Frustum& frustum) const;
+
   /// Bytes of the packed form: 80 for no tree or a single leaf, else 48 + 32 per node.
   uint32_t SerialisedSize() const;
   /// Writes the packed form (SerialisedSize bytes); returns the node count written.
@@ -145,6 +153,9 @@ struct ViewVolume {
   /// leaf; returns the innermost node.
   ViewVolumeNode* BuildEdgeCone(ViewVolumeNode* leaf, const ConvexPolygon& polygon);
 };
+
+/// Sorts the occluders by their squared-distance key, nearest first; equal keys keep their order.
+void SortOccludersByDistance(uint32_t count, SceneOccluder** occluders);
 
 /// Nodes of the tree below `node`, itself included.
 uint32_t CountViewVolumeNodes(const ViewVolumeNode* node);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/math/Matrix.h"
+#include "engine/scene/cells/CellGroupData.h"
+#include "engine/scene/culling/Frustum.h"
 #include "engine/scene/culling/PackedOcclusionTree.h"
 #include "engine/scene/volumes/ViewVolume.h"
 #include "tests/engine/scene/volumes/ViewVolumeTestSupport.h"
@@ -131,6 +133,55 @@ TEST_F(ViewVolumeOperationsTest, ThePackedFormHasItsSizeAndAnswersAsTheTree) {
     } set{{1, {}}, p};
     EXPECT_EQ(zyn::PackedOcclusionTree::TestPointSet(*tree, set.head), SeesPoint(through, p)) << p.x << " " << p.z;
   }
+}
+
+/// A frustum whose corners are the eight corners of a cube around the point.
+struct CubeFrustum {
+  CubeFrustum(float x, float y, float z, float h) {
+    int i = 0;
+    for (float dx : {-h, h}) {
+      for (float dy : {-h, h}) {
+        for (float dz : {-h, h}) corners[i++] = P(x + dx, y + dy, z + dz);
+      }
+    }
+    frustum.Init();
+    frustum.verts.data = corners;
+    frustum.verts.capacity = frustum.verts.count = 8;
+  }
+  ~CubeFrustum() { frustum.verts = zyn::CullingArray{}; }
+  zyn::Vector4 corners[8];
+  zyn::Frustum frustum;
+};
+
+TEST_F(ViewVolumeOperationsTest, AFrustumMeetsTheTreeOnlyWhereItShowsAndWithinItsLimits) {
+  SquarePortal door(10, 0, 0, 1);
+  ViewVolume& through = Through(door);
+  EXPECT_TRUE(through.TreeMeetsFrustum(through.root, CubeFrustum(0, 50, 0, 1).frustum));
+  EXPECT_TRUE(through.TreeMeetsFrustum(through.root, CubeFrustum(6, 50, 0, 2).frustum)) << "a corner reaches into the cone";
+  EXPECT_FALSE(through.TreeMeetsFrustum(through.root, CubeFrustum(20, 50, 0, 1).frustum));
+
+  through.flags |= ViewVolume::kDepthRange | ViewVolume::kUserPlane;
+  through.nearDistance = 1.0f;
+  through.farDistance = 30.0f;
+  through.userPlane = {0, 1, 0, 40};
+  EXPECT_FALSE(through.FrustumWithinLimits(CubeFrustum(0, 50, 0, 1).frustum, true)) << "beyond the far limit";
+  EXPECT_TRUE(through.FrustumWithinLimits(CubeFrustum(0, 29.5f, 0, 1).frustum, true));
+  EXPECT_FALSE(through.FrustumWithinLimits(CubeFrustum(0, 10, 0, 1).frustum, false)) << "wholly behind the user plane";
+  EXPECT_TRUE(through.FrustumWithinLimits(CubeFrustum(0, 10, 0, 1).frustum, true));
+}
+
+TEST(SortOccludersTest, NearestFirstAndEqualKeysKeepTheirOrder) {
+  zyn::SceneOccluder records[5] = {};
+  const float keys[5] = {3, 1, 2, 1, 0.5f};
+  zyn::SceneOccluder* list[5];
+  for (int i = 0; i < 5; ++i) {
+    records[i].scratchDistanceSquared = keys[i];
+    list[i] = &records[i];
+  }
+  zyn::SortOccludersByDistance(5, list);
+  const int expected[5] = {4, 1, 3, 2, 0};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(list[i], &records[expected[i]]) << i;
+  zyn::SortOccludersByDistance(0, list);
 }
 
 }  // namespace
