@@ -1,7 +1,13 @@
 #include "engine/scene/Scene.h"
 
 #include "engine/core/FatalError.h"
+#include <algorithm>
+#include <cstring>
+
 #include "engine/scene/SceneRegistry.h"
+#include "engine/scene/cells/CellGroupData.h"
+#include "engine/scene/cells/SceneCell.h"
+#include "engine/scene/cells/SceneCellGroup.h"
 #include "engine/scene/jobs/ScratchAllocator.h"
 
 namespace zyn {
@@ -37,9 +43,15 @@ Scene::Scene(CommonRenderDevice* device)
     volume = ViewVolume{};
     volume.Init(&VolumeNodeAllocator());
   }
+  for (uint32_t index : {SceneCellGroup::kGlobalGroup, SceneCellGroup::kExteriorGroup}) {
+    auto* group = new SceneCellGroup(this, index);
+    cellGroups_.push_back(group);
+    group->Build();
+  }
 }
 
 Scene::~Scene() {
+  while (!cellGroups_.empty()) delete cellGroups_.back();
   SceneRegistry::Unregister(this);
   for (uint32_t i = kViewVolumes; i-- > 0;) viewVolumes_[i].ReleaseNodes();
 }
@@ -76,6 +88,83 @@ void Scene::RegisterId(uint16_t id, void* entry) {
 void Scene::UnregisterId(uint16_t id) {
   const size_t at = LowerBoundId(id);
   if (at < idMap_.size() && idMap_[at].id == id) idMap_.erase(idMap_.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+SceneCellGroup* Scene::CreateCellGroup(const SceneCellGroupRecord* data, const void* section, size_t size,
+                                       const char** why) {
+  if (!CheckCellGroupData(data, section, size, why)) return nullptr;
+  if (std::find(builtRecords_.begin(), builtRecords_.end(), data) != builtRecords_.end()) {
+    if (why != nullptr) *why = "Cell group: the record was built already";
+    return nullptr;
+  }
+  builtRecords_.push_back(data);
+  auto* group = new SceneCellGroup(this, data);
+  cellGroups_.push_back(group);
+  group->Build();
+  ResolvePendingTargets(group);
+  return group;
+}
+
+void Scene::RemoveCellGroup(SceneCellGroup* group) {
+  const auto it = std::find(cellGroups_.begin(), cellGroups_.end(), group);
+  if (it != cellGroups_.end()) cellGroups_.erase(it);
+}
+
+void Scene::ForgetGroup(SceneCellGroup* group) {
+  RemoveCellGroup(group);
+  const auto built = std::find(builtRecords_.begin(), builtRecords_.end(), group->GetData());
+  if (built != builtRecords_.end()) builtRecords_.erase(built);
+  for (SceneCellGroup* other : cellGroups_) {
+    for (uint32_t i = 0; i < other->GetCellCount(); ++i) other->GetCell(i)->ForgetTargetsIn(group);
+  }
+}
+
+SceneCellGroup* Scene::FindCellGroupByName(const char* name) const {
+  for (SceneCellGroup* group : cellGroups_) {
+    const char* own = group->NameEntry(0);
+    if (own != nullptr && CompareCellNames(own, name) == 0) return group;
+  }
+  return nullptr;
+}
+
+namespace {
+
+/// The cell part of "group:?cell": two characters after the colon.
+const char* CellPartOf(const char* reference) {
+  const char* colon = std::strchr(reference, ':');
+  return colon != nullptr && colon[1] != 0 ? colon + 2 : reference + std::strlen(reference);
+}
+
+}  // namespace
+
+void Scene::BindPortalTargetByName(const char* reference, SceneCell* cell, uint32_t k) {
+  if (reference == nullptr) return;
+  if (SceneCellGroup* group = FindCellGroupByName(reference)) {
+    if (SceneCell* target = group->FindCellByName(CellPartOf(reference))) {
+      cell->SetPortalTarget(k, target);
+      return;
+    }
+  }
+  pending_.push_back({reference, cell, k});
+}
+
+void Scene::ResolvePendingTargets(SceneCellGroup* group) {
+  const char* own = group->NameEntry(0);
+  if (own == nullptr) return;
+  for (size_t i = 0; i < pending_.size();) {
+    const PendingTarget request = pending_[i];
+    if (CompareCellNames(request.reference, own) != 0) {
+      ++i;
+      continue;
+    }
+    request.cell->SetPortalTarget(request.portal, group->FindCellByName(CellPartOf(request.reference)));
+    pending_[i] = pending_.back();
+    pending_.pop_back();
+  }
+}
+
+void Scene::DropPendingTargets(const SceneCell* cell) {
+  std::erase_if(pending_, [cell](const PendingTarget& request) { return request.cell == cell; });
 }
 
 bool Scene::MarkLinksDirty() {

@@ -26,7 +26,9 @@ namespace zyn {
 
 class CommonRenderDevice;
 class ISceneTerrainCallback;
+class SceneCell;
 class SceneCellGroup;
+struct SceneCellGroupRecord;
 
 class Scene {
  public:
@@ -69,6 +71,24 @@ class Scene {
   /// Removes the id's entry; nothing when it is not there.
   void UnregisterId(uint16_t id);
 
+  /// A group built from loaded data, after its record was checked against the section that
+  /// holds it; null (with the reason in *why) for a record that fails or was built before.
+  SceneCellGroup* CreateCellGroup(const SceneCellGroupRecord* data, const void* section, size_t size,
+                                  const char** why);
+  /// Takes the group out of the group list (its deletion follows).
+  void RemoveCellGroup(SceneCellGroup* group);
+  /// Called by a group that goes: leaves the list, clears every portal target that leads
+  /// into it and queues name-bound ones again.
+  void ForgetGroup(SceneCellGroup* group);
+  /// The first group whose own name equals the text up to its end or a colon, or null.
+  SceneCellGroup* FindCellGroupByName(const char* name) const;
+  /// Binds static portal k of the cell to "group:?cell" now, or when that group comes.
+  void BindPortalTargetByName(const char* reference, SceneCell* cell, uint32_t k);
+  /// Forgets the name requests of a cell that goes.
+  void DropPendingTargets(const SceneCell* cell);
+  /// Requests waiting for a group of their name.
+  size_t PendingTargetCount() const { return pending_.size(); }
+
   uint32_t GetCellGroupCount() const { return static_cast<uint32_t>(cellGroups_.size()); }
   /// The cell group at the index, or null past the end.
   SceneCellGroup* GetCellGroup(uint32_t index) const {
@@ -106,6 +126,13 @@ class Scene {
     void* entry;
   };
   size_t LowerBoundId(uint16_t id) const;
+  void ResolvePendingTargets(SceneCellGroup* group);
+
+  struct PendingTarget {
+    const char* reference;  ///< "group:?cell"
+    SceneCell* cell;
+    uint32_t portal;
+  };
 
   CommonRenderDevice* const device_;
   LinearArena frameArena_;
@@ -114,6 +141,8 @@ class Scene {
   JobTHAllocator jobAllocator_;
   std::vector<SceneCellGroup*> cellGroups_;
   std::vector<IdEntry> idMap_;
+  std::vector<PendingTarget> pending_;
+  std::vector<const SceneCellGroupRecord*> builtRecords_;
   ISceneTerrainCallback* terrainCallback_ = nullptr;
   void* cellResolver_ = nullptr;
   uint32_t lightMask_ = 0xFFFFFFFFu;

@@ -2,13 +2,17 @@
 // to another, linked cells, occluders, bin grids and a written BSP), placed in a low block and
 // mutated by (offset, word) pairs. The check must refuse what does not fit; over an accepted
 // record every name, BSP path, portal vertex run, linked cell and occluder point is read as
-// a group build and point lookups read them.
+// a group build and point lookups read them; then the scene builds the group, looks points
+// up, shifts its origin and tears it down.
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "engine/scene/Scene.h"
 #include "engine/scene/cells/CellGroupData.h"
+#include "engine/scene/cells/SceneCell.h"
+#include "engine/scene/cells/SceneCellGroup.h"
 #include "fuzz/LowBlock.h"
 #include "fuzz/PlacedLayout.h"
 #include "tools/packer/units/CellGroupWriter.h"
@@ -105,5 +109,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto* record = reinterpret_cast<const zyn::SceneCellGroupRecord*>(block.get());
   if (!zyn::CheckCellGroupData(record, block.get(), sectionSize, nullptr)) return 0;
   ReadAccepted(*record);
+  static zyn::Scene* scene = new zyn::Scene(nullptr);
+  zyn::SceneCellGroup* group = scene->CreateCellGroup(record, block.get(), sectionSize, nullptr);
+  if (group == nullptr) __builtin_trap();  // the check passed just now
+  const zyn::Vector4 points[3] = {{0, 0, 0, 0}, {35, 2, 1, 0}, {-100, 0, 0, 0}};
+  for (const zyn::Vector4& p : points) {
+    if (zyn::SceneCell* cell = group->FindCell(p)) sink = static_cast<float>(cell->GetPortalCount());
+  }
+  group->ShiftOrigin({7, -3, 1, 0});
+  for (const zyn::Vector4& p : points) {
+    if (zyn::SceneCell* cell = group->FindCell(p)) sink = static_cast<float>(cell->GetBinCount());
+  }
+  group->Release();
   return 0;
 }

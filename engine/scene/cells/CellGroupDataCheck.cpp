@@ -25,8 +25,10 @@ struct Section {
   bool Holds(const T* at, uint64_t count) const {
     return at != nullptr && ElementsInsideSection(at, count, base, size);
   }
-  bool HoldsBytes(const void* at, uint64_t count, size_t elementSize) const {
-    return at != nullptr && SpanInsideSection(at, count, elementSize, base, size);
+  /// `count` elements of `elementSize` bytes made of floats: inside, and on a float's alignment.
+  bool HoldsFloats(const void* at, uint64_t count, size_t elementSize) const {
+    return at != nullptr && reinterpret_cast<uintptr_t>(at) % alignof(float) == 0 &&
+           SpanInsideSection(at, count, elementSize, base, size);
   }
 };
 
@@ -34,7 +36,7 @@ struct Section {
 bool PlacementListFits(const uint32_t* list, const Section& section) {
   if (list == nullptr) return true;
   if (!section.Holds(list, 1)) return false;
-  return section.HoldsBytes(reinterpret_cast<const uint8_t*>(list) + kPlacementListCountBytes, *list, kPlacementBytes);
+  return SpanInsideSection(reinterpret_cast<const uint8_t*>(list) + kPlacementListCountBytes, *list, kPlacementBytes, section.base, section.size);
 }
 
 /// The text at the table's end plus `offset`, inside the section and zero-terminated.
@@ -95,7 +97,7 @@ bool CellFits(const SceneCellData* cell, uint32_t index, const SceneCellGroupHea
         return Refuse(why, "Cell group: a portal has fewer than 3 or more than 64 vertices");
       }
       const float* first = cell->portalVertices.Get();
-      if (first == nullptr || !section.HoldsBytes(reinterpret_cast<const uint8_t*>(first) + kVertexBytes * portal.firstVertex,
+      if (first == nullptr || !section.HoldsFloats(reinterpret_cast<const uint8_t*>(first) + kVertexBytes * portal.firstVertex,
                                                   portal.vertexCount, kVertexBytes)) {
         return Refuse(why, "Cell group: a portal's vertices lie outside the section");
       }
@@ -140,8 +142,8 @@ bool CellFits(const SceneCellData* cell, uint32_t index, const SceneCellGroupHea
     for (uint32_t o = 0; o < header->occluderCount; ++o) {
       const SceneOccluder* occluder = occluders[o].Get();
       if (!section.Holds(occluder, 1) || !section.Holds(occluder->data.Get(), 1) ||
-          (occluder->planeCount != 0 && !section.HoldsBytes(occluder->planes.Get(), occluder->planeCount, kPlaneBytes)) ||
-          (occluder->pointCount != 0 && !section.HoldsBytes(occluder->points.Get(), occluder->pointCount, kVertexBytes))) {
+          (occluder->planeCount != 0 && !section.HoldsFloats(occluder->planes.Get(), occluder->planeCount, kPlaneBytes)) ||
+          (occluder->pointCount != 0 && !section.HoldsFloats(occluder->points.Get(), occluder->pointCount, kVertexBytes))) {
         return Refuse(why, "Cell group: an occluder lies outside the section");
       }
     }

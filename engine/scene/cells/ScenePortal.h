@@ -18,7 +18,7 @@
 namespace zyn {
 
 class SceneCell;
-struct SceneCellLink;
+struct ScenePortalLink;
 
 struct alignas(16) ScenePortal {
   const Vector4* vertices = nullptr;
@@ -28,7 +28,7 @@ struct alignas(16) ScenePortal {
   Plane plane{0.0f, 0.0f, 0.0f, 0.0f};
   Vector4 boxCentre{0.0f, 0.0f, 0.0f, 0.0f};
   Vector4 boxHalfExtent{0.0f, 0.0f, 0.0f, 0.0f};
-  SceneCellLink* link = nullptr;
+  const ScenePortalLink* link = nullptr;
   uint8_t open = 1;
   uint8_t targetIsSubcell = 0;
   uint8_t spare = 0;

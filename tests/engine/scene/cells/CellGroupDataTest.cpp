@@ -10,29 +10,12 @@
 #include <memory>
 #include <string>
 
+#include "tests/engine/scene/cells/CellGroupFixtures.h"
 #include "tools/packer/units/CellGroupWriter.h"
 
 namespace {
 
 using zyn::SceneCellGroupRecord;
-
-/// Two cells of the harbour joined by a doorway, a link and an occluder, and a portal to
-/// the north quay's group.
-packer::CellGroupSource Harbour() {
-  packer::CellGroupSource group{.name = "harbour"};
-  packer::CellGroupCellSource quay{.name = "quay", .id = 101, .centre = {0, 0, 5}, .halfExtent = {10, 10, 5}};
-  quay.binBits = {2, 2, 1};
-  quay.portals.push_back({.vertices = {{10, -1, 0}, {10, 1, 0}, {10, 1, 3}, {10, -1, 3}}, .targetCell = 1});
-  quay.portals.push_back({.vertices = {{-10, 1, 0}, {-10, -1, 0}, {-10, -1, 3}, {-10, 1, 3}},
-                          .externalTarget = "north_quay:0pier"});
-  quay.linkedCells = {1};
-  quay.occluders.push_back({.id = 900, .planes = {{1, 0, 0, 2}}, .points = {{2, 0, 0}, {2, 1, 0}, {2, 1, 1}}});
-  packer::CellGroupCellSource shed{.name = "shed", .id = 102, .centre = {20, 0, 5}, .halfExtent = {10, 10, 5}};
-  shed.portals.push_back({.vertices = {{10, 1, 0}, {10, -1, 0}, {10, -1, 3}, {10, 1, 3}}, .targetCell = 0});
-  shed.linkedCells = {0};
-  group.cells = {quay, shed};
-  return group;
-}
 
 struct Placed {
   explicit Placed(const packer::ByteLayout& layout) : size(layout.bytes.size()), bytes(new uint8_t[size]) {
@@ -46,7 +29,7 @@ struct Placed {
 };
 
 TEST(CellGroupDataTest, TheWritersHarbourPassesAndReadsAsLaidOut) {
-  Placed data(packer::LayOutCellGroup(Harbour()));
+  Placed data(packer::LayOutCellGroup(cells_test::Harbour()));
   const char* why = nullptr;
   ASSERT_TRUE(data.Check(&why)) << why;
   const SceneCellGroupRecord& record = *data.record();
@@ -110,6 +93,10 @@ TEST(CellGroupDataTest, EveryFaultyCountOffsetOrIndexIsRefusedWhole) {
       {"more portals than were written", [&](SceneCellGroupRecord& r) { cell(r, 0).header->portalCount = 0x7FFF; }, "portals"},
       {"an occluder's points past the section",
        [&](SceneCellGroupRecord& r) { cell(r, 0).occluders.Get()[0]->pointCount = 0xFFFF; }, "occluder"},
+      {"an occluder's points off a float's alignment", [&](SceneCellGroupRecord& r) {
+         zyn::SceneOccluder& occluder = *cell(r, 0).occluders.Get()[0];
+         occluder.points = zyn::Ptr32<float>::FromWord(occluder.points.Word() + 1);
+       }, "occluder"},
       {"a bin grid of 9 bits along z", [&](SceneCellGroupRecord& r) { cell(r, 0).header->binBits[2] = 9; }, "bin grid"},
       {"a bin grid of 13 bits", [&](SceneCellGroupRecord& r) {
          cell(r, 0).header->binBits[0] = 5;
@@ -124,7 +111,7 @@ TEST(CellGroupDataTest, EveryFaultyCountOffsetOrIndexIsRefusedWhole) {
       {"a header pointing outside", [](SceneCellGroupRecord& r) { r.header = zyn::Ptr32<zyn::SceneCellGroupHeader>::FromWord(16); }, "header"},
   };
   for (const Case& c : cases) {
-    Placed data(packer::LayOutCellGroup(Harbour()));
+    Placed data(packer::LayOutCellGroup(cells_test::Harbour()));
     c.mutate(*data.record());
     const char* why = nullptr;
     EXPECT_FALSE(data.Check(&why)) << c.what;
