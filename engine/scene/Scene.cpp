@@ -76,13 +76,43 @@ void* Scene::FindById(uint16_t id) const {
   return at < idMap_.size() && idMap_[at].id == id ? idMap_[at].entry : nullptr;
 }
 
-void Scene::RegisterId(uint16_t id, void* entry) {
+void Scene::RegisterId(uint16_t id, void* entry, IdKind kind) {
   const size_t at = LowerBoundId(id);
   if (at < idMap_.size() && idMap_[at].id == id) {
     idMap_[at].entry = entry;
+    idMap_[at].kind = kind;
     return;
   }
-  idMap_.insert(idMap_.begin() + static_cast<std::ptrdiff_t>(at), IdEntry{id, entry});
+  idMap_.insert(idMap_.begin() + static_cast<std::ptrdiff_t>(at), IdEntry{id, kind, entry});
+}
+
+SceneCell* Scene::FindCellById(uint16_t id) const {
+  const size_t at = LowerBoundId(id);
+  if (at >= idMap_.size() || idMap_[at].id != id || idMap_[at].kind != IdKind::kCell) return nullptr;
+  return static_cast<SceneCell*>(idMap_[at].entry);
+}
+
+namespace {
+
+SceneOccluder* OccluderOf(const void* entry) { return static_cast<SceneOccluder*>(const_cast<void*>(entry)); }
+
+}  // namespace
+
+void Scene::SetOccluderEnabled(uint16_t id, bool on) {
+  const size_t at = LowerBoundId(id);
+  if (at >= idMap_.size() || idMap_[at].id != id || idMap_[at].kind != IdKind::kOccluder) return;
+  SceneOccluder* occluder = OccluderOf(idMap_[at].entry);
+  occluder->flags = on ? occluder->flags | SceneOccluder::kEnabled : occluder->flags & ~SceneOccluder::kEnabled;
+}
+
+bool Scene::IsOccluderEnabled(uint16_t id) const {
+  const size_t at = LowerBoundId(id);
+  if (at >= idMap_.size() || idMap_[at].id != id || idMap_[at].kind != IdKind::kOccluder) return false;
+  return (OccluderOf(idMap_[at].entry)->flags & SceneOccluder::kEnabled) != 0;
+}
+
+void Scene::ShiftOrigin(const Vector4& offset) {
+  for (SceneCellGroup* group : cellGroups_) group->ShiftOrigin(offset);
 }
 
 void Scene::UnregisterId(uint16_t id) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/memory/LinearArena.h"
+#include "engine/scene/IScene.h"
 #include "engine/scene/SceneKey.h"
 #include "engine/scene/culling/CullingArray.h"
 #include "engine/scene/jobs/JobTHAllocator.h"
@@ -30,7 +31,7 @@ class SceneCell;
 class SceneCellGroup;
 struct SceneCellGroupRecord;
 
-class Scene {
+class Scene final : public IScene {
  public:
   /// Bytes of the frame arena ("zynScene") and the job arena ("zynSceneJob").
   static constexpr uint32_t kFrameArenaBytes = 0x200000;
@@ -57,17 +58,23 @@ class Scene {
 
   /// A scene for the device, in neither registry list yet.
   explicit Scene(CommonRenderDevice* device);
-  ~Scene();
+  ~Scene() override;
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
-  /// Unregisters the scene and deletes it.
-  void Release();
+  /// What an id names.
+  enum class IdKind : uint8_t { kCell, kOccluder };
 
-  /// The cell or occluder registered under the id, or null.
-  void* FindById(uint16_t id) const;
+  /// Unregisters the scene and deletes it.
+  void Release() override;
+
+  void* FindById(uint16_t id) const override;
+  SceneCell* FindCellById(uint16_t id) const override;
+  void SetOccluderEnabled(uint16_t id, bool on) override;
+  bool IsOccluderEnabled(uint16_t id) const override;
+  void ShiftOrigin(const Vector4& offset) override;
   /// Registers a cell or an occluder under its id (a later equal id replaces the entry).
-  void RegisterId(uint16_t id, void* entry);
+  void RegisterId(uint16_t id, void* entry, IdKind kind);
   /// Removes the id's entry; nothing when it is not there.
   void UnregisterId(uint16_t id);
 
@@ -89,28 +96,26 @@ class Scene {
   /// Requests waiting for a group of their name.
   size_t PendingTargetCount() const { return pending_.size(); }
 
-  uint32_t GetCellGroupCount() const { return static_cast<uint32_t>(cellGroups_.size()); }
-  /// The cell group at the index, or null past the end.
-  SceneCellGroup* GetCellGroup(uint32_t index) const {
+  uint32_t GetCellGroupCount() const override { return static_cast<uint32_t>(cellGroups_.size()); }
+  SceneCellGroup* GetCellGroup(uint32_t index) const override {
     return index < cellGroups_.size() ? cellGroups_[index] : nullptr;
   }
 
-  void SetTerrainCallback(ISceneTerrainCallback* callback) { terrainCallback_ = callback; }
-  ISceneTerrainCallback* GetTerrainCallback() const { return terrainCallback_; }
+  void SetTerrainCallback(ISceneTerrainCallback* callback) override { terrainCallback_ = callback; }
+  ISceneTerrainCallback* GetTerrainCallback() const override { return terrainCallback_; }
   void SetCellResolver(void* resolver) { cellResolver_ = resolver; }
   void* GetCellResolver() const { return cellResolver_; }
-  uint32_t GetLightMask() const { return lightMask_; }
-  void SetLightMask(uint32_t mask) { lightMask_ = mask; }
-  void SetLightFilterMask(uint32_t mask) { lightFilterMask_ = mask; }
-  void SetLightFilterValue(uint32_t value) { lightFilterValue_ = value; }
-  void SetDrawFilterMask(uint32_t mask) { drawFilterMask_ = mask; }
-  void SetDrawFilterValue(uint32_t value) { drawFilterValue_ = value; }
+  uint32_t GetLightMask() const override { return lightMask_; }
+  void SetLightMask(uint32_t mask) override { lightMask_ = mask; }
+  void SetLightFilterMask(uint32_t mask) override { lightFilterMask_ = mask; }
+  void SetLightFilterValue(uint32_t value) override { lightFilterValue_ = value; }
+  void SetDrawFilterMask(uint32_t mask) override { drawFilterMask_ = mask; }
+  void SetDrawFilterValue(uint32_t value) override { drawFilterValue_ = value; }
   /// Whether an item with the draw mask passes the view's draw filter.
   bool PassesDrawFilter(uint32_t itemMask) const { return (drawFilterMask_ & itemMask) == drawFilterValue_; }
   /// Whether a light with the mask is enabled for the view.
   bool PassesLightFilter(uint32_t lightMask) const { return (lightMask & lightFilterMask_) == lightFilterValue_; }
-  /// Sets the links-dirty flag; returns whether it was set before.
-  bool MarkLinksDirty();
+  bool MarkLinksDirty() override;
 
   LinearArena& FrameArena() { return frameArena_; }
   LinearArena& JobArena() { return jobArena_; }
@@ -123,6 +128,7 @@ class Scene {
  private:
   struct IdEntry {
     uint16_t id;
+    IdKind kind;
     void* entry;
   };
   size_t LowerBoundId(uint16_t id) const;

@@ -80,7 +80,7 @@ void SceneCell::AttachData(const SceneCellData* data) {
   data_ = data;
   const SceneCellHeader& header = *data->header;
   id_ = static_cast<int16_t>(header.cellId);
-  scene->RegisterId(header.cellId, this);
+  scene->RegisterId(header.cellId, this, Scene::IdKind::kCell);
   name_ = header.name.Get();
   childCount_ = header.childCellCount;
   children_ = childCount_ != 0 ? group_->CellArray() + header.firstChildCell : nullptr;
@@ -132,7 +132,7 @@ void SceneCell::AttachData(const SceneCellData* data) {
   }
   for (uint32_t o = 0; o < header.occluderCount; ++o) {
     SceneOccluder* occluder = data->occluders.Get()[o].Get();
-    scene->RegisterId(occluder->data->id, occluder);
+    scene->RegisterId(occluder->data->id, occluder, Scene::IdKind::kOccluder);
   }
   const Vector4& origin = group_->GetOrigin();
   if (origin.x != 0.0f || origin.y != 0.0f || origin.z != 0.0f) Shift(origin);

@@ -78,8 +78,8 @@ TEST(SceneTest, TheArenaAllocatorRoundsToFourAndRefusesToRunPastTheFrameArena) {
 TEST(SceneTest, IdsAndIndexesItDoesNotHoldAnswerNull) {
   Scene scene(nullptr);
   int cell = 0, occluder = 0;
-  scene.RegisterId(40, &cell);
-  scene.RegisterId(3, &occluder);
+  scene.RegisterId(40, &cell, Scene::IdKind::kCell);
+  scene.RegisterId(3, &occluder, Scene::IdKind::kOccluder);
   EXPECT_EQ(scene.FindById(40), &cell);
   EXPECT_EQ(scene.FindById(3), &occluder);
   EXPECT_EQ(scene.FindById(4), nullptr);

@@ -174,3 +174,27 @@ TEST_F(SceneCellGroupTest, AnOriginShiftMovesCellsPortalsAndEachOccluderOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SceneIdsTest, OccludersSwitchByTheirIdAndCellsAreFoundByTheirs) {
+  PlacedGroup harbourData(packer::LayOutCellGroup(cells_test::Harbour()));
+  zyn::Scene scene(nullptr);
+  zyn::IScene& game = scene;
+  ASSERT_NE(scene.CreateCellGroup(harbourData.record(), harbourData.bytes.get(), harbourData.size, nullptr), nullptr);
+  EXPECT_TRUE(game.IsOccluderEnabled(cells_test::kOccluderId)) << "written enabled";
+  game.SetOccluderEnabled(cells_test::kOccluderId, false);
+  EXPECT_FALSE(game.IsOccluderEnabled(cells_test::kOccluderId));
+  game.SetOccluderEnabled(cells_test::kQuayId, true);
+  EXPECT_FALSE(game.IsOccluderEnabled(cells_test::kQuayId)) << "a cell's id names no occluder";
+  game.SetOccluderEnabled(4321, true);
+  EXPECT_FALSE(game.IsOccluderEnabled(4321));
+  EXPECT_EQ(game.FindCellById(cells_test::kOccluderId), nullptr);
+  EXPECT_EQ(game.FindCellById(4321), nullptr);
+  ASSERT_NE(game.FindCellById(cells_test::kShedId), nullptr);
+  game.ShiftOrigin({0, 50, 0, 0});
+  EXPECT_FLOAT_EQ(game.GetCellGroup(2)->GetOrigin().y, 50.0f);
+  EXPECT_EQ(game.GetCellGroup(2)->FindCell({25, 52, 1, 0}), game.FindCellById(cells_test::kShedId));
+}
+
+}  // namespace

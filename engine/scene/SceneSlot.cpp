@@ -1,0 +1,14 @@
+#include "engine/scene/IScene.h"
+#include "engine/scene/Scene.h"
+
+namespace zyn {
+
+ServiceSlot<IScene>& SceneSlot() {
+  // Until the world installs the scene it made, an empty scene of the slot's own answers:
+  // it holds the two built-in groups and no id.
+  static Scene empty(nullptr);
+  static ServiceSlot<IScene> slot(empty);
+  return slot;
+}
+
+}  // namespace zyn
