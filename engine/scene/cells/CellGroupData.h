@@ -155,8 +155,9 @@ inline constexpr uint32_t kMaxBinBits = 12;
 /// before anything is converted: name-table offsets and texts, BSP children, leaves and
 /// depth, cells and their headers, portal vertex runs (at most 64 vertices) and targets
 /// (cells of the group or external references), linked cells and link records, occluders,
-/// bin grids, child cells and placement lists. False, with the reason in *why, for the
-/// first fault.
+/// bin grids, child cells and placement lists; and that nothing an origin shift or a switch
+/// writes in place (portal vertices, occluder planes, points, counters, flags and centres)
+/// overlaps another record, list or text. False, with the reason in *why, for the first fault.
 bool CheckCellGroupData(const SceneCellGroupRecord* record, const void* section, size_t size, const char** why);
 
 }  // namespace zyn

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -18,17 +20,68 @@ bool Refuse(const char** why, const char* what) {
   return false;
 }
 
+/// A byte range [begin, end) of the section.
+struct Span {
+  uintptr_t begin, end;
+};
+
+/// The section, with the ranges the records take: the float runs that origin shifts move in
+/// place, and everything else, which they must never touch.
 struct Section {
   const void* base;
   size_t size;
+  mutable std::vector<Span> structure = {};
+  mutable std::vector<Span> moved = {};
+
+  static Span SpanOf(const void* at, uint64_t bytes) {
+    const auto begin = reinterpret_cast<uintptr_t>(at);
+    return {begin, begin + static_cast<uintptr_t>(bytes)};
+  }
   template <typename T>
   bool Holds(const T* at, uint64_t count) const {
-    return at != nullptr && ElementsInsideSection(at, count, base, size);
+    if (at == nullptr || !ElementsInsideSection(at, count, base, size)) return false;
+    structure.push_back(SpanOf(at, count * sizeof(T)));
+    return true;
+  }
+  bool HoldsText(const char* text) const {
+    if (!TextInsideSection(text, base, size)) return false;
+    structure.push_back(SpanOf(text, std::strlen(text) + 1));
+    return true;
+  }
+  /// An occluder record: its words up to the visit counter are structure, the counter, flags
+  /// and centre that shifts and switches write are moved.
+  bool HoldsOccluder(const SceneOccluder* occluder) const {
+    if (occluder == nullptr || !ElementsInsideSection(occluder, 1, base, size)) return false;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(occluder);
+    const size_t written = offsetof(SceneOccluder, visitCounter);
+    structure.push_back(SpanOf(bytes, written));
+    moved.push_back(SpanOf(bytes + written, sizeof(SceneOccluder) - written));
+    return true;
+  }
+  /// Whether some float run overlaps a record, a list or a text.
+  bool MovedOverlapsStructure() const {
+    std::sort(structure.begin(), structure.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
+    // The furthest end among the spans that begin before each index.
+    std::vector<uintptr_t> reach(structure.size());
+    uintptr_t furthest = 0;
+    for (size_t i = 0; i < structure.size(); ++i) reach[i] = furthest = std::max(furthest, structure[i].end);
+    for (const Span& run : moved) {
+      if (run.begin == run.end) continue;
+      const auto after = std::lower_bound(structure.begin(), structure.end(), run.end,
+                                          [](const Span& span, uintptr_t end) { return span.begin < end; });
+      const size_t before = static_cast<size_t>(after - structure.begin());
+      if (before != 0 && reach[before - 1] > run.begin) return true;
+    }
+    return false;
   }
   /// `count` elements of `elementSize` bytes made of floats: inside, and on a float's alignment.
   bool HoldsFloats(const void* at, uint64_t count, size_t elementSize) const {
-    return at != nullptr && reinterpret_cast<uintptr_t>(at) % alignof(float) == 0 &&
-           SpanInsideSection(at, count, elementSize, base, size);
+    if (at == nullptr || reinterpret_cast<uintptr_t>(at) % alignof(float) != 0 ||
+        !SpanInsideSection(at, count, elementSize, base, size)) {
+      return false;
+    }
+    moved.push_back(SpanOf(at, count * elementSize));
+    return true;
   }
 };
 
@@ -36,7 +89,10 @@ struct Section {
 bool PlacementListFits(const uint32_t* list, const Section& section) {
   if (list == nullptr) return true;
   if (!section.Holds(list, 1)) return false;
-  return SpanInsideSection(reinterpret_cast<const uint8_t*>(list) + kPlacementListCountBytes, *list, kPlacementBytes, section.base, section.size);
+  const uint8_t* entries = reinterpret_cast<const uint8_t*>(list) + kPlacementListCountBytes;
+  if (!SpanInsideSection(entries, *list, kPlacementBytes, section.base, section.size)) return false;
+  section.structure.push_back(Section::SpanOf(entries, uint64_t{*list} * kPlacementBytes));
+  return true;
 }
 
 /// The text at the table's end plus `offset`, inside the section and zero-terminated.
@@ -44,7 +100,7 @@ const char* NameAt(const uint32_t* table, uint32_t count, uint32_t offset, const
   const auto* base = reinterpret_cast<const char*>(table + count);
   if (offset > section.size) return nullptr;
   const char* text = base + offset;
-  return TextInsideSection(text, section.base, section.size) ? text : nullptr;
+  return section.HoldsText(text) ? text : nullptr;
 }
 
 /// Node indices in range, leaves naming cells of the container, every node reached once.
@@ -75,7 +131,7 @@ bool CellFits(const SceneCellData* cell, uint32_t index, const SceneCellGroupHea
   if (!section.Holds(cell, 1)) return Refuse(why, "Cell group: a cell's data lies outside the section");
   const SceneCellHeader* header = cell->header.Get();
   if (!section.Holds(header, 1)) return Refuse(why, "Cell group: a cell header lies outside the section");
-  if (!TextInsideSection(header->name.Get(), section.base, section.size)) {
+  if (!section.HoldsText(header->name.Get())) {
     return Refuse(why, "Cell group: a cell name lies outside the section");
   }
   const uint32_t binBits = uint32_t{header->binBits[0]} + header->binBits[1] + header->binBits[2];
@@ -141,7 +197,7 @@ bool CellFits(const SceneCellData* cell, uint32_t index, const SceneCellGroupHea
     }
     for (uint32_t o = 0; o < header->occluderCount; ++o) {
       const SceneOccluder* occluder = occluders[o].Get();
-      if (!section.Holds(occluder, 1) || !section.Holds(occluder->data.Get(), 1) ||
+      if (!section.HoldsOccluder(occluder) || !section.Holds(occluder->data.Get(), 1) ||
           (occluder->planeCount != 0 && !section.HoldsFloats(occluder->planes.Get(), occluder->planeCount, kPlaneBytes)) ||
           (occluder->pointCount != 0 && !section.HoldsFloats(occluder->points.Get(), occluder->pointCount, kVertexBytes))) {
         return Refuse(why, "Cell group: an occluder lies outside the section");
@@ -180,6 +236,7 @@ bool CheckCellGroupData(const SceneCellGroupRecord* record, const void* base, si
       if (!SpanInsideSection(word, 1, sizeof(uint32_t), base, size)) {
         return Refuse(why, "Cell group: a cell name's index lies outside the section");
       }
+      section.structure.push_back(Section::SpanOf(word, sizeof(uint32_t)));
       std::memcpy(&cellWord, word, sizeof cellWord);
       if ((cellWord & 0xFFFFu) >= header->cellCount) return Refuse(why, "Cell group: a cell name indexes no cell");
     }
@@ -196,6 +253,9 @@ bool CheckCellGroupData(const SceneCellGroupRecord* record, const void* base, si
   if (!PlacementListFits(record->exteriorPlacements.Get(), section) ||
       !PlacementListFits(record->sharedTerrainPlacements.Get(), section)) {
     return Refuse(why, "Cell group: a placement list lies outside the section");
+  }
+  if (section.MovedOverlapsStructure()) {
+    return Refuse(why, "Cell group: portal vertices or occluder planes or points overlap other records");
   }
   return true;
 }

@@ -97,6 +97,17 @@ TEST(CellGroupDataTest, EveryFaultyCountOffsetOrIndexIsRefusedWhole) {
          zyn::SceneOccluder& occluder = *cell(r, 0).occluders.Get()[0];
          occluder.points = zyn::Ptr32<float>::FromWord(occluder.points.Word() + 1);
        }, "occluder"},
+      {"portal vertices over the cell list", [&](SceneCellGroupRecord& r) {
+         zyn::SceneCellData& quay = cell(r, 0);
+         quay.portalVertices = zyn::Ptr32<float>::FromWord(r.cells.Word());
+         quay.portals.Get()[0].firstVertex = 0;
+         quay.portals.Get()[1].firstVertex = 0;
+       }, "overlap"},
+      {"occluder points over the BSP", [&](SceneCellGroupRecord& r) {
+         zyn::SceneOccluder& occluder = *cell(r, 0).occluders.Get()[0];
+         occluder.points = zyn::Ptr32<float>::FromWord(r.bsp.Word());
+         occluder.pointCount = 1;
+       }, "overlap"},
       {"a bin grid of 9 bits along z", [&](SceneCellGroupRecord& r) { cell(r, 0).header->binBits[2] = 9; }, "bin grid"},
       {"a bin grid of 13 bits", [&](SceneCellGroupRecord& r) {
          cell(r, 0).header->binBits[0] = 5;
