@@ -14,14 +14,15 @@ struct SceneEntry {
   Scene* scene;
 };
 
+// Both lists outlive every static scene: a scene destroyed at exit still unregisters.
 std::vector<SceneEntry>& Keyed() {
-  static std::vector<SceneEntry> entries;
-  return entries;
+  static auto* const entries = new std::vector<SceneEntry>;
+  return *entries;
 }
 
 std::vector<Scene*>& Unkeyed() {
-  static std::vector<Scene*> scenes;
-  return scenes;
+  static auto* const scenes = new std::vector<Scene*>;
+  return *scenes;
 }
 
 size_t LowerBound(const SceneKey& key) {

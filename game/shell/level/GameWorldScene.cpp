@@ -15,10 +15,9 @@ class GameWorldScene final : public WorldScene {
  public:
   void PrepareMemory() override {}
   bool Create() override {
-    if (scene_ == nullptr) {
-      scene_ = CreateSceneFactory()->Create(nullptr, kWorldSceneKey);
-      SceneSlot().Install(*scene_);
-    }
+    // One world scene for the process, made the process's scene at each start.
+    if (scene_ == nullptr) scene_ = CreateSceneFactory()->Create(nullptr, kWorldSceneKey);
+    SceneSlot().Install(*scene_);
     return true;
   }
   void InstallTerrainCallback(ISceneTerrainCallback& callback) override {

@@ -16,14 +16,12 @@ namespace {
 TEST(GameWorldSceneTest, StartUpMakesTheKeyedSceneTheProcessesAndGivesItTheTerrainCallback) {
   zyn::ScopedService<zyn::IScene> keepScene(zyn::SceneSlot(), zyn::GetScene());
   zyn::ScopedService<zyn::WorldScene> keepWorld(zyn::WorldSceneSlot(), zyn::WorldSceneSlot().Get());
-  zyn::IScene* before = &zyn::GetScene();
   zyn::InstallGameWorldScene();
   zyn::WorldScene& world = zyn::WorldSceneSlot().Get();
   ASSERT_TRUE(world.Create());
   zyn::Scene* made = zyn::SceneRegistry::Find({nullptr, 1});
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(&zyn::GetScene(), made);
-  EXPECT_NE(&zyn::GetScene(), before);
   EXPECT_EQ(zyn::GetScene().GetCellGroupCount(), 2u) << "the two built-in groups";
   world.InstallTerrainCallback(zyn::GetTerrainCallback());
   EXPECT_EQ(zyn::GetScene().GetTerrainCallback(), &zyn::GetTerrainCallback());
