@@ -1,11 +1,15 @@
 #pragma once
 // What a culling job knows of the view it culls for: the eye, the view's draw filter and its
-// level-of-detail scaling. Every entity test of the job reads it; nothing writes it while the
-// jobs run.
+// level-of-detail scaling, and the semaphore its finished jobs release. Every entity test of
+// the job reads it; nothing but the semaphore changes while the jobs run.
 
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
+
+namespace platform {
+class Semaphore;
+}
 
 namespace zyn {
 
@@ -16,6 +20,8 @@ struct CullingContext {
   uint32_t drawFilterValue = 0;
   float lodBias = 0.0f;
   float viewScale = 1.0f;
+  /// Released once by each finished job; the waiting side takes it once per queued job.
+  platform::Semaphore* completionSemaphore = nullptr;
 };
 
 }  // namespace zyn

@@ -64,6 +64,7 @@
 #include "game/shell/input/Input.h"
 #include "game/shell/input/PadShockFile.h"
 #include "game/shell/level/GameUnitStreaming.h"
+#include "game/shell/level/GameWorldScene.h"
 #include "game/shell/level/LevelUnitFiles.h"
 #include "game/shell/level/PlayerInfoSaves.h"
 #include "game/shell/level/PlayerSpawnShell.h"
@@ -405,6 +406,7 @@ bool StartGame(uint32_t word) {
   InitInstanceSystem();
   InstallLevelUnitFiles();
   InstallGameUnitStreaming();
+  InstallGameWorldScene();
   GetAIMiddleware().StartEngineSide(&RegisterGameAITypes);
   shell.ComposeStartUnitName();
   SetUpSectionLoader();

@@ -10,7 +10,8 @@
 
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
-#include "engine/scene/SceneCellGroups.h"
+#include "engine/scene/IScene.h"
+#include "engine/scene/cells/SceneCell.h"
 #include "engine/world/streaming/CellGroupUserData.h"
 #include "engine/world/terrain/TerrainGroups.h"
 #include "engine/world/units/UnitSignalScene.h"
@@ -95,7 +96,7 @@ class AGTerrainGroupNode final : public ElementSwitchNode {
   uint16_t index_;
 };
 
-/// Enables or disables a scene cell group by id; reports even when the scene has none.
+/// Activates or deactivates the scene cell of the id; reports even when the scene has none.
 class AGCellNode final : public ElementSwitchNode {
  public:
   static constexpr uint32_t kDataBytes = 6;
@@ -106,7 +107,7 @@ class AGCellNode final : public ElementSwitchNode {
   void Activate(uint32_t reason, uintptr_t) override {
     if (reason != kActivateInputWritten) return;
     const bool on = TakeSwitches();
-    if (ISceneCellGroup* group = GetScene().FindCellGroup(groupId_)) group->SetEnabled(on);
+    if (SceneCell* cell = GetScene().FindCellById(groupId_)) cell->SetActive(on);
     Signal(*this, 0);
   }
 
@@ -141,7 +142,7 @@ class AGPortalNode final : public ElementSwitchNode {
   int16_t index_;
 };
 
-/// Sets or clears the occluder bit of a scene cell group (id 0: none).
+/// Enables or disables the scene occluder of the id (id 0: none).
 class AGOccluderNode final : public ElementSwitchNode {
  public:
   static constexpr uint32_t kDataBytes = 4;
@@ -153,7 +154,7 @@ class AGOccluderNode final : public ElementSwitchNode {
     if (reason != kActivateInputWritten) return;
     const bool on = TakeSwitches();
     if (groupId_ == 0) return;
-    GetScene().SetCellGroupFlag(groupId_, on);
+    GetScene().SetOccluderEnabled(groupId_, on);
     Signal(*this, 0);
   }
 

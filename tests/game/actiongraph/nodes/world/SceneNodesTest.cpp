@@ -1,6 +1,6 @@
 // Element switch nodes on a packed unit loaded into a stream slot: which of the state and
-// the two switches wins, the terrain group's hidden bits, the scene's cell groups and
-// occluder bits by id, a portal of the unit's table reaching its scene portal, and the
+// the two switches wins, the terrain group's hidden bits, the scene's cells and occluders
+// by id, a portal of the unit's table reaching its scene portal, and the
 // outputs that fire without an element (cell, signal) and those that do not.
 
 #include <gtest/gtest.h>
@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "engine/instance/units/UnitData.h"
-#include "engine/scene/SceneCellGroups.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/cells/SceneCell.h"
+#include "engine/scene/cells/SceneCellGroup.h"
 #include "engine/world/streaming/CellGroupUserData.h"
 #include "engine/world/terrain/TerrainGroups.h"
 #include "engine/world/units/UnitSignalScene.h"
+#include "tests/engine/scene/cells/CellGroupFixtures.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/support/LightUnits.h"
 #include "tests/support/UnitFixtures.h"
@@ -26,6 +29,7 @@ constexpr uint16_t kHarbour = 10;
 constexpr uint16_t kAway = 77;
 constexpr int32_t kGroupIndex = 2;
 constexpr uint16_t kCellGroupId = 5;
+constexpr uint16_t kOccluderId = 9;
 constexpr uint32_t kHiddenBits = 0x3;
 
 // One terrain group, entry kGroupIndex of the harbour's table, with a flag word.
@@ -42,18 +46,19 @@ class OneTerrainGroup final : public zyn::TerrainGroups {
   uint32_t flags = 0x10;
 };
 
-// A scene of one cell group that logs its switches and the occluder bits set by id.
-class LoggingScene final : public zyn::IScene {
- public:
-  class Group final : public zyn::ISceneCellGroup {
-   public:
-    void SetEnabled(bool on) override { switches.push_back(on); }
-    std::vector<bool> switches;
-  };
-  zyn::ISceneCellGroup* FindCellGroup(uint16_t id) override { return id == kCellGroupId ? &group : nullptr; }
-  void SetCellGroupFlag(uint16_t id, bool on) override { flags.emplace_back(id, on); }
-  Group group;
-  std::vector<std::pair<uint16_t, bool>> flags;
+// A scene with one loaded group: a cell of id kCellGroupId holding an occluder of id
+// kOccluderId, built from the packer's writer.
+struct OneCellScene {
+  OneCellScene() { group = scene.CreateCellGroup(data.record(), data.bytes.get(), data.size, nullptr); }
+  static packer::ByteLayout Layout() {
+    packer::CellGroupSource source{.name = "harbour"};
+    source.cells.push_back({.name = "quay", .id = kCellGroupId, .centre = {0, 0, 5}, .halfExtent = {10, 10, 5}});
+    source.cells[0].occluders.push_back({.id = kOccluderId, .planes = {{1, 0, 0, 2}}, .points = {{2, 0, 0}}, .enabled = false});
+    return packer::LayOutCellGroup(source);
+  }
+  cells_test::PlacedGroup data{Layout()};
+  zyn::Scene scene{nullptr};
+  zyn::SceneCellGroup* group = nullptr;
 };
 
 // Scene portals that log their switches; nothing else is asked of it here.
@@ -85,10 +90,10 @@ class SceneNodesTest : public ::testing::Test, public NodeHarness {
 
   test::LoadedLightUnit unit{0, test::HarbourUnit()};
   OneTerrainGroup terrain;
-  LoggingScene scene;
+  OneCellScene scene;
   PortalLog portals;
   zyn::ScopedService<zyn::TerrainGroups> useTerrain{zyn::TerrainGroupsSlot(), terrain};
-  zyn::ScopedService<zyn::IScene> useScene{zyn::SceneSlot(), scene};
+  zyn::ScopedService<zyn::IScene> useScene{zyn::SceneSlot(), scene.scene};
   zyn::ScopedService<zyn::UnitSignalScene> usePortals{zyn::UnitSignalSceneSlot(), portals};
 };
 
@@ -117,27 +122,37 @@ TEST_F(SceneNodesTest, ATerrainGroupAppliesAtStartByItsByteAndNotForAnUnknownGro
   EXPECT_TRUE(Outputs().empty());
 }
 
-TEST_F(SceneNodesTest, CellGroupsSwitchWithTheDisableWinningAndReportEvenWhenMissing) {
+TEST_F(SceneNodesTest, CellsSwitchWithTheDisableWinningAndReportEvenWhenMissing) {
+  ASSERT_NE(scene.group, nullptr);
+  zyn::SceneCell* cell = scene.scene.FindCellById(kCellGroupId);
+  ASSERT_NE(cell, nullptr);
   ASSERT_NE(Build(418, Record().U8(0, 0).U16(4, kCellGroupId), 3, 1), nullptr);
+  std::vector<bool> states;
   Fire({1});
+  states.push_back(cell->IsActive());
   Fire({1, 2});
+  states.push_back(cell->IsActive());
   Fire({0});
-  EXPECT_EQ(scene.group.switches, (std::vector<bool>{true, false, true}));
+  states.push_back(cell->IsActive());
+  EXPECT_EQ(states, (std::vector<bool>{true, false, true}));
   Rebuild(418, Record().U8(0, 0).U16(4, kCellGroupId + 1), 3, 1);
   Fire({1});
   EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0}));
 }
 
-TEST_F(SceneNodesTest, OccludersSetTheirGroupsBitByIdAndIdZeroIsNone) {
-  ASSERT_NE(Build(420, Record().U8(0, 0).U16(2, kCellGroupId), 3, 1), nullptr);
+TEST_F(SceneNodesTest, OccludersSwitchByIdAndIdZeroIsNone) {
+  ASSERT_NE(Build(420, Record().U8(0, 0).U16(2, kOccluderId), 3, 1), nullptr);
+  EXPECT_FALSE(scene.scene.IsOccluderEnabled(kOccluderId));
   Fire({1});
+  EXPECT_TRUE(scene.scene.IsOccluderEnabled(kOccluderId));
   Fire({2});
-  EXPECT_EQ(scene.flags, (std::vector<std::pair<uint16_t, bool>>{{kCellGroupId, true}, {kCellGroupId, false}}));
+  EXPECT_FALSE(scene.scene.IsOccluderEnabled(kOccluderId));
   EXPECT_EQ(On(0).size(), 2u);
   Rebuild(420, Record().U8(0, 0).U16(2, 0), 3, 1);
   Fire({1});
   EXPECT_TRUE(Outputs().empty());
-  EXPECT_EQ(scene.flags.size(), 2u);
+  EXPECT_FALSE(scene.scene.IsOccluderEnabled(kOccluderId));
+  EXPECT_FALSE(scene.scene.IsOccluderEnabled(kCellGroupId)) << "a cell's id names no occluder";
 }
 
 TEST_F(SceneNodesTest, APortalOfTheUnitsTableReachesItsScenePortalAndBadIndexesDoNothing) {

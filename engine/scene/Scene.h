@@ -1,0 +1,175 @@
+#pragma once
+// The database of what can be seen, with the working memory of its per-view culler: a
+// 2 MB frame arena that everything one view computes is bump-allocated from, a 256 KB job
+// arena that the culling jobs keep their results in, the allocator that hands per-view
+// structures frame memory, the id map of its cells and occluders, and the view's filters.
+//
+//   zyn::SceneFactory* factory = zyn::CreateSceneFactory();   // once, at start-up
+//   zyn::Scene* scene = factory->Create(device, {nullptr, 1});
+//   scene->SetTerrainCallback(&callback);
+//   ...
+//   scene->Release();                                          // unregisters and deletes
+//
+// Used from one thread at a time. Every arena step is checked against the arena's end:
+// a view that needs more than an arena holds is a fatal error naming the arena.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/memory/LinearArena.h"
+#include "engine/scene/IScene.h"
+#include "engine/scene/SceneKey.h"
+#include "engine/scene/culling/CullingArray.h"
+#include "engine/scene/jobs/JobTHAllocator.h"
+#include "engine/scene/volumes/ViewVolume.h"
+
+namespace zyn {
+
+class CommonRenderDevice;
+class ISceneTerrainCallback;
+class SceneCell;
+class SceneCellGroup;
+struct SceneCellGroupRecord;
+
+class Scene final : public IScene {
+ public:
+  /// Bytes of the frame arena ("zynScene") and the job arena ("zynSceneJob").
+  static constexpr uint32_t kFrameArenaBytes = 0x200000;
+  static constexpr uint32_t kJobArenaBytes = 0x40000;
+  /// Scene-owned view volumes; the first is scratch for transformed terrain batches.
+  static constexpr uint32_t kViewVolumes = 16;
+  /// Per-view structures are handed counts rounded up to this.
+  static constexpr uint32_t kArenaCountStep = 4;
+
+  /// Per-view culling storage from the scene's frame arena.
+  struct THAlloc {
+    class VirtualAlloc final : public CullingAllocator {
+     public:
+      explicit VirtualAlloc(Scene* scene) : scene_(scene) {}
+      /// The count rounded up to 4 elements, 16-byte aligned, from the frame arena.
+      void Alloc(CullingArray* array, uint32_t elementSize, uint32_t count, uint32_t tag) override;
+      /// Nothing: the arena is rewound as a whole.
+      void Free(const CullingBlock&, uint32_t, uint32_t) override {}
+
+     private:
+      Scene* scene_;
+    };
+  };
+
+  /// A scene for the device, in neither registry list yet.
+  explicit Scene(CommonRenderDevice* device);
+  ~Scene() override;
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  /// What an id names.
+  enum class IdKind : uint8_t { kCell, kOccluder };
+
+  /// Unregisters the scene and deletes it.
+  void Release() override;
+
+  void* FindById(uint16_t id) const override;
+  SceneCell* FindCellById(uint16_t id) const override;
+  void SetOccluderEnabled(uint16_t id, bool on) override;
+  bool IsOccluderEnabled(uint16_t id) const override;
+  void ShiftOrigin(const Vector4& offset) override;
+  /// Registers a cell or an occluder under its id (a later equal id replaces the entry).
+  void RegisterId(uint16_t id, void* entry, IdKind kind);
+  /// Removes the id's entry; nothing when it is not there.
+  void UnregisterId(uint16_t id);
+
+  /// A group built from loaded data, after its record was checked against the section that
+  /// holds it; null (with the reason in *why) for a record that fails or was built before.
+  SceneCellGroup* CreateCellGroup(const SceneCellGroupRecord* data, const void* section, size_t size,
+                                  const char** why);
+  /// Takes the group out of the group list (its deletion follows).
+  void RemoveCellGroup(SceneCellGroup* group);
+  /// Called by a group that goes: leaves the list, clears every portal target that leads
+  /// into it and queues name-bound ones again.
+  void ForgetGroup(SceneCellGroup* group);
+  /// The first group whose own name equals the text up to its end or a colon, or null.
+  SceneCellGroup* FindCellGroupByName(const char* name) const;
+  /// Binds static portal k of the cell to "group:?cell" now, or when that group comes.
+  void BindPortalTargetByName(const char* reference, SceneCell* cell, uint32_t k);
+  /// Forgets the name requests of a cell that goes.
+  void DropPendingTargets(const SceneCell* cell);
+  /// Requests waiting for a group of their name.
+  size_t PendingTargetCount() const { return pending_.size(); }
+
+  uint32_t GetCellGroupCount() const override { return static_cast<uint32_t>(cellGroups_.size()); }
+  SceneCellGroup* GetCellGroup(uint32_t index) const override {
+    return index < cellGroups_.size() ? cellGroups_[index] : nullptr;
+  }
+
+  void SetTerrainCallback(ISceneTerrainCallback* callback) override { terrainCallback_ = callback; }
+  ISceneTerrainCallback* GetTerrainCallback() const override { return terrainCallback_; }
+  void SetCellResolver(void* resolver) { cellResolver_ = resolver; }
+  void* GetCellResolver() const { return cellResolver_; }
+  uint32_t GetLightMask() const override { return lightMask_; }
+  void SetLightMask(uint32_t mask) override { lightMask_ = mask; }
+  void SetLightFilterMask(uint32_t mask) override { lightFilterMask_ = mask; }
+  void SetLightFilterValue(uint32_t value) override { lightFilterValue_ = value; }
+  void SetDrawFilterMask(uint32_t mask) override { drawFilterMask_ = mask; }
+  void SetDrawFilterValue(uint32_t value) override { drawFilterValue_ = value; }
+  /// Whether an item with the draw mask passes the view's draw filter.
+  bool PassesDrawFilter(uint32_t itemMask) const { return (drawFilterMask_ & itemMask) == drawFilterValue_; }
+  /// Whether a light with the mask is enabled for the view.
+  bool PassesLightFilter(uint32_t lightMask) const { return (lightMask & lightFilterMask_) == lightFilterValue_; }
+  bool MarkLinksDirty() override;
+
+  LinearArena& FrameArena() { return frameArena_; }
+  LinearArena& JobArena() { return jobArena_; }
+  CullingAllocator& ArenaAllocator() { return arenaAllocator_; }
+  JobTHAllocator& JobAllocator() { return jobAllocator_; }
+  ViewVolume& OwnedViewVolume(uint32_t index) { return viewVolumes_[index]; }
+  uint32_t FrameCounter() const { return frameCounter_; }
+  CommonRenderDevice* Device() const { return device_; }
+
+ private:
+  struct IdEntry {
+    uint16_t id;
+    IdKind kind;
+    void* entry;
+  };
+  size_t LowerBoundId(uint16_t id) const;
+  void ResolvePendingTargets(SceneCellGroup* group);
+
+  struct PendingTarget {
+    const char* reference;  ///< "group:?cell"
+    SceneCell* cell;
+    uint32_t portal;
+  };
+
+  CommonRenderDevice* const device_;
+  LinearArena frameArena_;
+  LinearArena jobArena_;
+  THAlloc::VirtualAlloc arenaAllocator_;
+  JobTHAllocator jobAllocator_;
+  std::vector<SceneCellGroup*> cellGroups_;
+  std::vector<IdEntry> idMap_;
+  std::vector<PendingTarget> pending_;
+  std::vector<const SceneCellGroupRecord*> builtRecords_;
+  ISceneTerrainCallback* terrainCallback_ = nullptr;
+  void* cellResolver_ = nullptr;
+  uint32_t lightMask_ = 0xFFFFFFFFu;
+  uint32_t lightFilterMask_ = 0;
+  uint32_t lightFilterValue_ = 0;
+  uint32_t drawFilterMask_ = 0;
+  uint32_t drawFilterValue_ = 0;
+  bool linksDirty_ = false;
+  uint32_t frameCounter_ = 1;
+  ViewVolume viewVolumes_[kViewVolumes];
+};
+
+/// The receiver of scene creation; it holds nothing.
+class SceneFactory {
+ public:
+  /// A scene for the device, registered under the key: appended to the unkeyed scenes for
+  /// SceneKey::None(), else stored in the key's entry, replacing an equal key's scene.
+  Scene* Create(CommonRenderDevice* device, const SceneKey& key);
+};
+
+/// Makes the process-wide factory (once) and returns it.
+SceneFactory* CreateSceneFactory();
+
+}  // namespace zyn

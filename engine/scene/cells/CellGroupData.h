@@ -1,0 +1,163 @@
+#pragma once
+// Cell-group data as loaded: one 32-byte record per group with its header, name table, BSP,
+// per-cell data (header, placements, static portals with their vertices, linked cells, link
+// records, occluders, child BSP), placements and occluders. Every pointer word is already an
+// address when the group is created, except the name-table entries (offsets from the table's
+// end) and the BSP child fields (node indices), which the group converts itself.
+//
+//   const char* why = nullptr;
+//   if (!zyn::CheckCellGroupData(record, section, sectionSize, &why)) Log("%s", why);
+//
+// Little-endian, 32-bit pointer words. A loaded record serves one group build only.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/Ptr32.h"
+
+namespace zyn {
+
+struct SceneCellGroupHeader {
+  uint32_t cellCount;       ///< cells the group owns
+  uint32_t topLevelCells;   ///< the first cells of the group's cell array
+  uint32_t bspNodeCount;    ///< top-level BSP nodes; 0: no BSP
+  uint32_t unused12;
+  uint32_t nameCount;       ///< name-table entries
+  uint32_t cellNameCount;   ///< cell-name entries, entry 0 (the group's name) included
+};
+static_assert(sizeof(SceneCellGroupHeader) == 24);
+
+struct SceneBspNode {
+  /// A child field with no child.
+  static constexpr int32_t kNoChild = -1;
+  /// A side's value that puts what lies there outside every cell.
+  static constexpr int32_t kOutside = -2;
+  float normal[3];
+  float d;
+  int32_t front;  ///< node index (an address after conversion) or -1
+  int32_t frontValue;
+  int32_t back;
+  int32_t backValue;
+};
+static_assert(sizeof(SceneBspNode) == 32);
+
+struct SceneCellPlacement {
+  Ptr32<void> object;
+  uint32_t words[3];
+};
+static_assert(sizeof(SceneCellPlacement) == 16);
+
+struct ScenePortalLink {
+  /// The kind of a link that joins two cells rather than two portals.
+  static constexpr uint32_t kCellLink = 2;
+  uint32_t unused0;
+  uint32_t kind;
+  Ptr32<void> first;
+  Ptr32<void> second;
+  uint32_t userValue;
+};
+static_assert(sizeof(ScenePortalLink) == 20);
+
+struct ScenePortalData {
+  /// A target with this bit names an external reference of the name table.
+  static constexpr uint32_t kExternalTarget = 0x80000000u;
+  float plane[4];
+  float boundsMin[4];
+  float boundsMax[4];
+  int32_t target;
+  uint16_t firstVertex;
+  uint16_t vertexCount;
+  Ptr32<ScenePortalLink> link;
+  uint32_t spare;
+};
+static_assert(sizeof(ScenePortalData) == 64);
+
+struct SceneOccluderData {
+  uint16_t id;
+};
+
+struct SceneOccluder {
+  /// Bit of the flags word game code switches.
+  static constexpr uint32_t kEnabled = 0x1;
+  Ptr32<SceneOccluderData> data;
+  uint16_t planeCount;
+  uint16_t pointCount;
+  Ptr32<float> planes;  ///< four floats each
+  uint32_t unused12;
+  Ptr32<float> points;  ///< four floats each
+  uint32_t unused20;
+  int32_t visitCounter;
+  uint32_t flags;
+  float centre[3];
+  float scratchDistanceSquared;
+};
+static_assert(sizeof(SceneOccluder) == 48);
+
+struct SceneCellHeader {
+  Ptr32<const char> name;
+  uint32_t unused4[3];
+  float boundsCentre[4];
+  float boundsHalfExtent[4];
+  uint8_t binBits[3];  ///< x, y, z bits of the bin grid
+  uint8_t binZShift;
+  uint16_t unused52;
+  uint16_t cellId;
+  uint16_t placementCount;
+  uint16_t portalCount;
+  uint16_t unused60;
+  uint16_t linkedCellCount;
+  uint16_t occluderCount;
+  uint16_t childBspNodeCount;
+  uint16_t childCellCount;
+  uint16_t unused70;
+  uint16_t firstChildCell;
+  uint8_t flags;
+  uint8_t unused75[5];
+  Ptr32<void> backPointers;
+  uint32_t unused84;
+  Ptr32<void> instancePlacements;
+  Ptr32<void> terrainGroupEntry;
+};
+static_assert(sizeof(SceneCellHeader) == 96);
+
+struct SceneCellData {
+  Ptr32<SceneCellHeader> header;
+  Ptr32<SceneCellPlacement> placements;
+  Ptr32<ScenePortalData> portals;
+  Ptr32<float> portalVertices;  ///< four floats each
+  Ptr32<uint32_t> linkedCells;  ///< cell indices; cell pointers once attached
+  Ptr32<Ptr32<ScenePortalLink>> linkRecords;
+  Ptr32<Ptr32<SceneOccluder>> occluders;
+  Ptr32<SceneBspNode> childBsp;
+  uint32_t renderModel;
+};
+static_assert(sizeof(SceneCellData) == 36);
+
+struct SceneCellGroupRecord {
+  Ptr32<SceneCellGroupHeader> header;
+  Ptr32<void> terrainGroups;
+  Ptr32<SceneBspNode> bsp;
+  uint32_t unused12;
+  Ptr32<uint32_t> nameTable;
+  Ptr32<Ptr32<SceneCellData>> cells;
+  Ptr32<uint32_t> sharedTerrainPlacements;
+  Ptr32<uint32_t> exteriorPlacements;  ///< a count, then 16-byte placements
+};
+static_assert(sizeof(SceneCellGroupRecord) == 32);
+
+/// The most vertices of one portal.
+inline constexpr uint32_t kMaxPortalDataVertices = 64;
+/// The most bits of one axis of a cell's bin grid, and of the three together.
+inline constexpr uint32_t kMaxBinBitsPerAxis = 8;
+inline constexpr uint32_t kMaxBinBits = 12;
+
+/// Checks every count, offset and index of the record against the section that holds it,
+/// before anything is converted: name-table offsets and texts, BSP children, leaves and
+/// depth, cells and their headers, portal vertex runs (at most 64 vertices) and targets
+/// (cells of the group or external references), linked cells and link records, occluders,
+/// bin grids, child cells and placement lists; and that nothing an origin shift or a switch
+/// writes in place (portal vertices, occluder planes, points, counters, flags and centres)
+/// overlaps another record, list or text. False, with the reason in *why, for the first fault.
+bool CheckCellGroupData(const SceneCellGroupRecord* record, const void* section, size_t size, const char** why);
+
+}  // namespace zyn

@@ -1,0 +1,283 @@
+#include "engine/scene/cells/SceneCell.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/cells/SceneCellGroup.h"
+
+namespace zyn {
+
+namespace {
+
+/// Half extents all within this of zero: the cell has no bounds.
+constexpr float kNoBoundsExtent = 6.103515625e-05f;
+constexpr uint8_t kLinkedWithExterior = 0x01;
+
+template <typename T>
+bool RemoveSwapLast(std::vector<T>& list, const T& value) {
+  const auto it = std::find(list.begin(), list.end(), value);
+  if (it == list.end()) return false;
+  *it = list.back();
+  list.pop_back();
+  return true;
+}
+
+SceneCell* ExteriorCell(const SceneCellGroup* group) {
+  SceneCellGroup* exterior = group->GetScene()->GetCellGroup(SceneCellGroup::kExteriorGroup);
+  return exterior != nullptr ? exterior->GetCell(0) : nullptr;
+}
+
+}  // namespace
+
+SceneCell::SceneCell(SceneCellGroup* group) : group_(group), bins_(1) { bins_[0].owner = this; }
+
+SceneCell::~SceneCell() {
+  Scene* scene = group_->GetScene();
+  scene->DropPendingTargets(this);
+  for (uint32_t i = 0; i < group_->GetCellCount(); ++i) {
+    SceneCell* other = group_->GetCell(i);
+    if (other == nullptr || other == this) continue;
+    for (ScenePortal& portal : other->portals_) {
+      if (portal.targetCell == this) portal.targetCell = nullptr;
+    }
+    RemoveSwapLast(other->linkedCells_, this);
+  }
+  while (!outgoingLinks_.empty()) Unlink(outgoingLinks_.back());
+  while (!incomingLinks_.empty()) incomingLinks_.back()->Unlink(this);
+  DetachData();
+}
+
+SceneCell* SceneCell::GetChild(uint32_t index) const { return index < childCount_ ? children_[index] : nullptr; }
+
+bool SceneCell::GetBounds(Vector4* centre, Vector4* halfExtent) const {
+  *centre = centre_;
+  *halfExtent = halfExtent_;
+  return hasBounds_;
+}
+
+void SceneCell::BuildBins(const SceneCellHeader& header) {
+  const uint32_t bx = header.binBits[0], by = header.binBits[1], bz = header.binBits[2];
+  const uint32_t count = 1u << (bx + by + bz);
+  if (count > 1) {
+    bins_.assign(count, SceneCellBin{});
+    const Vector4 size{halfExtent_.x / static_cast<float>(1u << bx), halfExtent_.y / static_cast<float>(1u << by),
+                       halfExtent_.z / static_cast<float>(1u << bz), 0.0f};
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint32_t x = i & ((1u << bx) - 1), y = (i >> bx) & ((1u << by) - 1), z = i >> header.binZShift;
+      SceneCellBin& bin = bins_[i];
+      bin.halfExtent = size;
+      bin.centre = {centre_.x - halfExtent_.x + static_cast<float>(2 * x + 1) * size.x,
+                    centre_.y - halfExtent_.y + static_cast<float>(2 * y + 1) * size.y,
+                    centre_.z - halfExtent_.z + static_cast<float>(2 * z + 1) * size.z, centre_.w - halfExtent_.w};
+    }
+  }
+  for (SceneCellBin& bin : bins_) bin.owner = this;
+}
+
+void SceneCell::AttachData(const SceneCellData* data) {
+  Scene* scene = group_->GetScene();
+  data_ = data;
+  const SceneCellHeader& header = *data->header;
+  id_ = static_cast<int16_t>(header.cellId);
+  scene->RegisterId(header.cellId, this, Scene::IdKind::kCell);
+  name_ = header.name.Get();
+  childCount_ = header.childCellCount;
+  children_ = childCount_ != 0 ? group_->CellArray() + header.firstChildCell : nullptr;
+  for (uint32_t i = 0; i < childCount_; ++i) children_[i]->parent_ = this;
+
+  centre_ = {header.boundsCentre[0], header.boundsCentre[1], header.boundsCentre[2], header.boundsCentre[3]};
+  halfExtent_ = {header.boundsHalfExtent[0], header.boundsHalfExtent[1], header.boundsHalfExtent[2],
+                 header.boundsHalfExtent[3]};
+  hasBounds_ = !(std::fabs(halfExtent_.x) < kNoBoundsExtent && std::fabs(halfExtent_.y) < kNoBoundsExtent &&
+                 std::fabs(halfExtent_.z) < kNoBoundsExtent);
+  if (hasBounds_) BuildBins(header);
+
+  // Incoming portals point into this array: it is sized once and never grows.
+  portals_.assign(header.portalCount, ScenePortal{});
+  for (uint32_t k = 0; k < header.portalCount; ++k) {
+    const ScenePortalData& source = data->portals.Get()[k];
+    ScenePortal& portal = portals_[k];
+    portal.link = source.link.Get();
+    portal.vertices = reinterpret_cast<const Vector4*>(data->portalVertices.Get()) + source.firstVertex;
+    portal.vertexCount = source.vertexCount;
+    portal.plane = {source.plane[0], source.plane[1], source.plane[2], source.plane[3]};
+    portal.boxCentre = {(source.boundsMin[0] + source.boundsMax[0]) * 0.5f, (source.boundsMin[1] + source.boundsMax[1]) * 0.5f,
+                        (source.boundsMin[2] + source.boundsMax[2]) * 0.5f, 0.0f};
+    portal.boxHalfExtent = {source.boundsMax[0] - portal.boxCentre.x, source.boundsMax[1] - portal.boxCentre.y,
+                            source.boundsMax[2] - portal.boxCentre.z, 0.0f};
+    portal.ownerCell = this;
+    portal.open = 1;
+    const auto target = static_cast<uint32_t>(source.target);
+    if ((target & ScenePortalData::kExternalTarget) != 0) {
+      scene->BindPortalTargetByName(group_->NameEntry(target & ~ScenePortalData::kExternalTarget), this, k);
+    } else {
+      SceneCell* cell = group_->GetCell(target);
+      portal.targetCell = cell;
+      cell->incomingPortals_.push_back(&portal);
+      portal.targetIsSubcell = cell->parent_ == this ? 1 : 0;
+    }
+  }
+  linkedCellRoom_ = header.linkedCellCount;
+  for (uint32_t l = 0; l < header.linkedCellCount; ++l) {
+    SceneCell* linked = group_->GetCell(data->linkedCells.Get()[l]);
+    linkedCells_.push_back(linked);
+    linked->incomingLinks_.push_back(this);
+  }
+  if ((header.flags & kLinkedWithExterior) != 0) {
+    if (SceneCell* exterior = ExteriorCell(group_)) {
+      Link(exterior);
+      exterior->Link(this);
+    }
+  }
+  for (uint32_t o = 0; o < header.occluderCount; ++o) {
+    SceneOccluder* occluder = data->occluders.Get()[o].Get();
+    scene->RegisterId(occluder->data->id, occluder, Scene::IdKind::kOccluder);
+  }
+  const Vector4& origin = group_->GetOrigin();
+  if (origin.x != 0.0f || origin.y != 0.0f || origin.z != 0.0f) Shift(origin);
+}
+
+void SceneCell::DetachData() {
+  if (data_ == nullptr) return;
+  Scene* scene = group_->GetScene();
+  const SceneCellHeader& header = *data_->header;
+  if ((header.flags & kLinkedWithExterior) != 0) {
+    if (SceneCell* exterior = ExteriorCell(group_)) {
+      Unlink(exterior);
+      exterior->Unlink(this);
+    }
+  }
+  for (uint32_t o = 0; o < header.occluderCount; ++o) {
+    const SceneOccluder* occluder = data_->occluders.Get()[o].Get();
+    if (scene->FindById(occluder->data->id) == occluder) scene->UnregisterId(occluder->data->id);
+  }
+  for (ScenePortal& portal : portals_) {
+    if (portal.targetCell != nullptr) portal.targetCell->RemoveIncomingPortal(&portal);
+  }
+  for (uint32_t l = 0; l < linkedCellRoom_; ++l) {
+    if (SceneCell* linked = group_->GetCell(data_->linkedCells.Get()[l])) RemoveSwapLast(linked->incomingLinks_, this);
+  }
+  if (scene->FindById(header.cellId) == this) scene->UnregisterId(header.cellId);
+  portals_.clear();
+  linkedCells_.clear();
+  linkedCellRoom_ = 0;
+  for (uint32_t i = 0; i < childCount_; ++i) {
+    if (children_[i] != nullptr && children_[i]->parent_ == this) children_[i]->parent_ = nullptr;
+  }
+  children_ = nullptr;
+  childCount_ = 0;
+  data_ = nullptr;
+  bins_.assign(1, SceneCellBin{});
+  bins_[0].owner = this;
+  id_ = -1;
+}
+
+void SceneCell::RemoveIncomingPortal(const ScenePortal* portal) {
+  const auto it = std::find(incomingPortals_.begin(), incomingPortals_.end(), portal);
+  if (it == incomingPortals_.end()) return;
+  *it = incomingPortals_.back();
+  incomingPortals_.pop_back();
+}
+
+uint32_t SceneCell::GetPortalCount() const {
+  return static_cast<uint32_t>(portals_.size() + linkedCells_.size() + outgoingLinks_.size());
+}
+
+SceneCell* SceneCell::GetPortalTarget(uint32_t index) const {
+  if (index < portals_.size()) return portals_[index].targetCell;
+  index -= static_cast<uint32_t>(portals_.size());
+  if (index < linkedCells_.size()) return linkedCells_[index];
+  index -= static_cast<uint32_t>(linkedCells_.size());
+  return index < outgoingLinks_.size() ? outgoingLinks_[index] : nullptr;
+}
+
+const Vector4* SceneCell::GetPortalVertices(uint32_t index, uint32_t* count) const {
+  if (index >= portals_.size()) {
+    *count = 0;
+    return nullptr;
+  }
+  *count = portals_[index].vertexCount;
+  return portals_[index].vertices;
+}
+
+bool SceneCell::ListsLinkedCell(const SceneCell* other) const {
+  return std::find(linkedCells_.begin(), linkedCells_.end(), other) != linkedCells_.end();
+}
+
+bool SceneCell::AddLinkedCell(SceneCell* other) {
+  if (ListsLinkedCell(other)) return true;
+  if (data_ == nullptr || linkedCells_.size() >= linkedCellRoom_) return false;
+  // Only a cell the data lists may come back: the list has room for those alone.
+  bool listed = false;
+  for (uint32_t l = 0; l < linkedCellRoom_; ++l) listed |= group_->GetCell(data_->linkedCells.Get()[l]) == other;
+  if (!listed) return false;
+  linkedCells_.push_back(other);
+  return true;
+}
+
+bool SceneCell::RemoveLinkedCell(SceneCell* other) { return RemoveSwapLast(linkedCells_, other); }
+
+void SceneCell::Link(SceneCell* other) {
+  other->incomingLinks_.push_back(this);
+  outgoingLinks_.push_back(other);
+}
+
+void SceneCell::Unlink(SceneCell* other) {
+  RemoveSwapLast(outgoingLinks_, other);
+  RemoveSwapLast(other->incomingLinks_, this);
+}
+
+void SceneCell::Shift(const Vector4& delta) {
+  if (hasBounds_) centre_ = {centre_.x + delta.x, centre_.y + delta.y, centre_.z + delta.z, centre_.w};
+  for (SceneCellBin& bin : bins_) bin.centre = {bin.centre.x + delta.x, bin.centre.y + delta.y, bin.centre.z + delta.z, bin.centre.w};
+  if (data_ == nullptr) return;
+  const float* firstVertex = data_->portalVertices.Get();
+  for (uint32_t k = 0; k < portals_.size(); ++k) {
+    ScenePortal& portal = portals_[k];
+    // Vertices are the loaded data's, moved in place; a run shared by two portals moves once.
+    bool movedBefore = false;
+    for (uint32_t j = 0; j < k; ++j) movedBefore |= portals_[j].vertices == portal.vertices;
+    if (!movedBefore && firstVertex != nullptr) {
+      auto* vertices = const_cast<Vector4*>(portal.vertices);
+      for (uint32_t v = 0; v < portal.vertexCount; ++v) {
+        vertices[v] = {vertices[v].x + delta.x, vertices[v].y + delta.y, vertices[v].z + delta.z, vertices[v].w};
+      }
+    }
+    portal.plane.w += portal.plane.nx * delta.x + portal.plane.ny * delta.y + portal.plane.nz * delta.z;
+    portal.boxCentre = {portal.boxCentre.x + delta.x, portal.boxCentre.y + delta.y, portal.boxCentre.z + delta.z, 0.0f};
+  }
+  const SceneCellHeader& header = *data_->header;
+  for (uint32_t o = 0; o < header.occluderCount; ++o) {
+    SceneOccluder& occluder = *data_->occluders.Get()[o];
+    if (occluder.visitCounter != 0) continue;  // listed by another cell that moved it already
+    occluder.visitCounter = 1;
+    for (int a = 0; a < 3; ++a) occluder.centre[a] += (&delta.x)[a];
+    float* planes = occluder.planes.Get();
+    for (uint32_t p = 0; p < occluder.planeCount; ++p) {
+      planes[4 * p + 3] += planes[4 * p] * delta.x + planes[4 * p + 1] * delta.y + planes[4 * p + 2] * delta.z;
+    }
+    const uint32_t points = occluder.planeCount < 2 ? occluder.pointCount
+                                                    : std::min<uint32_t>(occluder.pointCount, occluder.pointCount - occluder.planeCount + 2);
+    float* point = occluder.points.Get();
+    for (uint32_t p = 0; p < points; ++p) {
+      for (int a = 0; a < 3; ++a) point[4 * p + a] += (&delta.x)[a];
+    }
+  }
+}
+
+void SceneCell::ForgetTargetsIn(const SceneCellGroup* group) {
+  for (uint32_t k = 0; k < portals_.size(); ++k) {
+    ScenePortal& portal = portals_[k];
+    if (portal.targetCell == nullptr || portal.targetCell->group_ != group) continue;
+    portal.targetCell->RemoveIncomingPortal(&portal);
+    portal.targetCell = nullptr;
+    // A target bound by name waits again for a group of that name.
+    const auto target = static_cast<uint32_t>(data_->portals.Get()[k].target);
+    if ((target & ScenePortalData::kExternalTarget) != 0) {
+      group_->GetScene()->BindPortalTargetByName(group_->NameEntry(target & ~ScenePortalData::kExternalTarget), this, k);
+    }
+  }
+}
+
+}  // namespace zyn

@@ -1,0 +1,106 @@
+#pragma once
+// A convex region of the world with an axis box, a grid of entity bins, static portals to
+// neighbouring cells, explicit links to other cells and the occluders its data lists. A cell
+// belongs to one group and is built from one cell record of the group's data.
+//
+//   zyn::SceneCell* quay = group->GetCell(0);
+//   quay->SetActive(false);                              // a switched-off interior
+//   for (uint32_t i = 0; i < quay->GetPortalCount(); ++i) Visit(quay->GetPortalTarget(i));
+//
+// Lists that the cell owns remove an element by moving the last one into its place.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math/Vector.h"
+#include "engine/scene/cells/CellGroupData.h"
+#include "engine/scene/cells/SceneCellBin.h"
+#include "engine/scene/cells/ScenePortal.h"
+
+namespace zyn {
+
+class SceneCellGroup;
+
+class SceneCell {
+ public:
+  /// A cell with no data: id -1, one bin, no bounds, active.
+  explicit SceneCell(SceneCellGroup* group);
+  /// Unlinks the cell from everything that points at it, then detaches its data.
+  ~SceneCell();
+  SceneCell(const SceneCell&) = delete;
+  SceneCell& operator=(const SceneCell&) = delete;
+
+  /// Builds the cell from its record (checked with the group's data before).
+  void AttachData(const SceneCellData* data);
+  /// Undoes AttachData.
+  void DetachData();
+
+  SceneCellGroup* GetCellGroup() const { return group_; }
+  int16_t GetId() const { return id_; }
+  const char* GetName() const { return name_; }
+  const SceneCellData* GetData() const { return data_; }
+  SceneCell* GetParent() const { return parent_; }
+  uint32_t GetChildCount() const { return childCount_; }
+  SceneCell* GetChild(uint32_t index) const;
+  /// Whether the cell has bounds; writes its centre and half extent.
+  bool GetBounds(Vector4* centre, Vector4* halfExtent) const;
+  uint32_t GetBinCount() const { return static_cast<uint32_t>(bins_.size()); }
+  const SceneCellBin& GetBin(uint32_t index) const { return bins_[index]; }
+
+  /// Static portals, then linked cells, then outgoing links.
+  uint32_t GetPortalCount() const;
+  /// The target of entry i in the order of GetPortalCount, or null.
+  SceneCell* GetPortalTarget(uint32_t index) const;
+  /// The vertices of static portal i and their count; null and 0 past them.
+  const Vector4* GetPortalVertices(uint32_t index, uint32_t* count) const;
+  uint32_t GetStaticPortalCount() const { return static_cast<uint32_t>(portals_.size()); }
+  ScenePortal& GetStaticPortal(uint32_t index) { return portals_[index]; }
+  /// Sets the target of static portal k (a name-bound target found later).
+  void SetPortalTarget(uint32_t k, SceneCell* target) { portals_[k].targetCell = target; }
+
+  /// The linked cells of the data (up to the count the data gives).
+  uint32_t GetLinkedCellCount() const { return static_cast<uint32_t>(linkedCells_.size()); }
+  SceneCell* GetLinkedCell(uint32_t index) const { return linkedCells_[index]; }
+  bool ListsLinkedCell(const SceneCell* other) const;
+  /// Adds `other` to the linked cells when the data lists it and it is not listed now; false
+  /// (nothing added) when the list already holds every cell the data has room for.
+  bool AddLinkedCell(SceneCell* other);
+  /// Removes `other` from the linked cells; false when it was not listed.
+  bool RemoveLinkedCell(SceneCell* other);
+
+  /// An outgoing link to `other` (and an incoming one on it).
+  void Link(SceneCell* other);
+  void Unlink(SceneCell* other);
+  void SetActive(bool on) { active_ = on; }
+  bool IsActive() const { return active_; }
+
+  /// Moves bounds, bins, portals and the occluders not yet moved in this shift by `delta`.
+  void Shift(const Vector4& delta);
+  /// Clears every static portal target and linked-cell entry that leads into `group`.
+  void ForgetTargetsIn(const SceneCellGroup* group);
+
+ private:
+  void BuildBins(const SceneCellHeader& header);
+  void RemoveIncomingPortal(const ScenePortal* portal);
+
+  SceneCellGroup* group_;
+  SceneCell* parent_ = nullptr;
+  SceneCell** children_ = nullptr;
+  uint32_t childCount_ = 0;
+  std::vector<SceneCellBin> bins_;
+  int16_t id_ = -1;
+  Vector4 centre_{0.0f, 0.0f, 0.0f, 0.0f};
+  Vector4 halfExtent_{1.0f, 1.0f, 1.0f, 0.0f};
+  bool hasBounds_ = false;
+  std::vector<ScenePortal> portals_;
+  std::vector<SceneCell*> linkedCells_;
+  uint32_t linkedCellRoom_ = 0;
+  std::vector<SceneCell*> outgoingLinks_;
+  std::vector<ScenePortal*> incomingPortals_;
+  std::vector<SceneCell*> incomingLinks_;
+  bool active_ = true;
+  const SceneCellData* data_ = nullptr;
+  const char* name_ = "Cell";
+};
+
+}  // namespace zyn

@@ -1,0 +1,152 @@
+#include "engine/scene/cells/SceneCellGroup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/cells/SceneCell.h"
+
+namespace zyn {
+
+namespace {
+
+const char* const kBuiltInNames[2] = {"Global Cellgroup", "Exterior Cellgroup"};
+constexpr uint32_t kCellIndexMask = 0xFFFFu;
+
+bool EndsName(char c) { return c == 0 || c == ':'; }
+
+}  // namespace
+
+int CompareCellNames(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    const bool endA = EndsName(*a), endB = EndsName(*b);
+    if (endA || endB) return endA == endB ? 0 : (endA ? -1 : 1);
+    if (*a != *b) return static_cast<unsigned char>(*a) < static_cast<unsigned char>(*b) ? -1 : 1;
+  }
+}
+
+SceneCellGroup::SceneCellGroup(Scene* scene, const SceneCellGroupRecord* data) : scene_(scene), data_(data) {}
+
+SceneCellGroup::SceneCellGroup(Scene* scene, uint32_t builtInIndex)
+    : scene_(scene), data_(nullptr), builtIn_(static_cast<int32_t>(builtInIndex)), name_(kBuiltInNames[builtInIndex]) {}
+
+SceneCellGroup::~SceneCellGroup() {
+  const bool wasDirty = scene_->MarkLinksDirty();
+  (void)wasDirty;  // relinking entities and lights comes with them
+  scene_->ForgetGroup(this);
+  // Last to first, each slot emptied before its cell goes: a cell's destructor walks the
+  // group's other cells and its children, which then are gone or still whole.
+  for (size_t i = cells_.size(); i-- > 0;) {
+    SceneCell* cell = cells_[i];
+    cells_[i] = nullptr;
+    delete cell;
+  }
+  cells_.clear();
+}
+
+void SceneCellGroup::Release() {
+  scene_->RemoveCellGroup(this);
+  delete this;
+}
+
+void SceneCellGroup::Build() {
+  if (data_ == nullptr) {
+    cells_.push_back(new SceneCell(this));
+    topCellCount_ = 1;
+    return;
+  }
+  const SceneCellGroupHeader& header = *data_->header;
+  cells_.reserve(header.cellCount);
+  for (uint32_t i = 0; i < header.cellCount; ++i) cells_.push_back(new SceneCell(this));
+  topCellCount_ = header.topLevelCells;
+  if (const char* own = NameEntry(0)) name_ = own;
+  for (uint32_t i = 0; i < header.cellCount; ++i) cells_[i]->AttachData(data_->cells.Get()[i].Get());
+  for (uint32_t i = 0; i < header.cellCount; ++i) {
+    const SceneCellData& cell = *data_->cells.Get()[i];
+    for (uint32_t o = 0; o < cell.header->occluderCount; ++o) cell.occluders.Get()[o]->visitCounter = 0;
+  }
+  hasBounds_ = !cells_.empty();
+  Vector4 lo{0, 0, 0, 0}, hi{0, 0, 0, 0};
+  for (size_t i = 0; i < cells_.size(); ++i) {
+    Vector4 c, e;
+    if (!cells_[i]->GetBounds(&c, &e)) {
+      hasBounds_ = false;
+      break;
+    }
+    const Vector4 cellLo{c.x - e.x, c.y - e.y, c.z - e.z, 0}, cellHi{c.x + e.x, c.y + e.y, c.z + e.z, 0};
+    if (i == 0) {
+      lo = cellLo;
+      hi = cellHi;
+    } else {
+      lo = {std::fmin(lo.x, cellLo.x), std::fmin(lo.y, cellLo.y), std::fmin(lo.z, cellLo.z), 0};
+      hi = {std::fmax(hi.x, cellHi.x), std::fmax(hi.y, cellHi.y), std::fmax(hi.z, cellHi.z), 0};
+    }
+  }
+  if (hasBounds_) {
+    boundsCentre_ = {(hi.x + lo.x) * 0.5f, (hi.y + lo.y) * 0.5f, (hi.z + lo.z) * 0.5f, 0};
+    boundsHalfExtent_ = {(hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f, (hi.z - lo.z) * 0.5f, 0};
+  }
+}
+
+bool SceneCellGroup::GetBounds(Vector4* centre, Vector4* halfExtent) const {
+  *centre = boundsCentre_;
+  *halfExtent = boundsHalfExtent_;
+  return hasBounds_;
+}
+
+const char* SceneCellGroup::NameEntry(uint32_t index) const {
+  if (data_ == nullptr || index >= data_->header->nameCount) return nullptr;
+  const uint32_t* table = data_->nameTable.Get();
+  return reinterpret_cast<const char*>(table + data_->header->nameCount) + table[index];
+}
+
+SceneCell* SceneCellGroup::FindCellByName(const char* name) const {
+  if (data_ == nullptr) return nullptr;
+  const uint32_t cellNames = data_->header->cellNameCount;
+  for (uint32_t b = 1; b < cellNames;) {
+    const char* entry = NameEntry(b);
+    const int order = CompareCellNames(name, entry);
+    if (order == 0) {
+      uint32_t word;
+      std::memcpy(&word, entry + std::strlen(entry) + 1, sizeof word);
+      return GetCell(word & kCellIndexMask);
+    }
+    b = order < 0 ? 2 * b : 2 * b + 1;
+  }
+  return nullptr;
+}
+
+SceneCell* SceneCellGroup::FindCell(const Vector4& point) const {
+  if (data_ == nullptr) return cells_.empty() ? nullptr : cells_[0];
+  const uint32_t count = data_->header->bspNodeCount;
+  const SceneBspNode* nodes = data_->bsp.Get();
+  if (count == 0) return nullptr;
+  // The BSP stays in the data's frame: the point is taken back by the group's origin offset.
+  const Vector4 p{point.x - origin_.x, point.y - origin_.y, point.z - origin_.z, 0.0f};
+  uint32_t at = 0;
+  // The check let only trees through, so a walk ends within the node count.
+  for (uint32_t steps = 0; steps <= count; ++steps) {
+    const SceneBspNode& node = nodes[at];
+    const bool front = node.normal[0] * p.x + node.normal[1] * p.y + node.normal[2] * p.z - node.d > 0.0f;
+    const int32_t child = front ? node.front : node.back;
+    const int32_t value = front ? node.frontValue : node.backValue;
+    if (child == SceneBspNode::kNoChild) return value >= 0 ? GetCell(static_cast<uint32_t>(value)) : nullptr;
+    if (value == SceneBspNode::kOutside) return nullptr;
+    at = static_cast<uint32_t>(child);
+  }
+  return nullptr;
+}
+
+void SceneCellGroup::ShiftOrigin(const Vector4& delta) {
+  origin_ = {origin_.x + delta.x, origin_.y + delta.y, origin_.z + delta.z, origin_.w};
+  if (hasBounds_) boundsCentre_ = {boundsCentre_.x + delta.x, boundsCentre_.y + delta.y, boundsCentre_.z + delta.z, 0};
+  for (SceneCell* cell : cells_) cell->Shift(delta);
+  if (data_ == nullptr) return;
+  for (uint32_t i = 0; i < data_->header->cellCount; ++i) {
+    const SceneCellData& cell = *data_->cells.Get()[i];
+    for (uint32_t o = 0; o < cell.header->occluderCount; ++o) cell.occluders.Get()[o]->visitCounter = 0;
+  }
+}
+
+}  // namespace zyn

@@ -1,0 +1,125 @@
+// A cell group's data as the packer lays it out (cells with portals to their own group and
+// to another, linked cells, occluders, bin grids and a written BSP), placed in a low block and
+// mutated by (offset, word) pairs. The check must refuse what does not fit; over an accepted
+// record every name, BSP path, portal vertex run, linked cell and occluder point is read as
+// a group build and point lookups read them; then the scene builds the group, looks points
+// up, shifts its origin and tears it down.
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/cells/CellGroupData.h"
+#include "engine/scene/cells/SceneCell.h"
+#include "engine/scene/cells/SceneCellGroup.h"
+#include "fuzz/LowBlock.h"
+#include "fuzz/PlacedLayout.h"
+#include "tools/packer/units/CellGroupWriter.h"
+
+namespace {
+
+const packer::ByteLayout& GroupLayout() {
+  static const packer::ByteLayout layout = [] {
+    packer::CellGroupSource group{.name = "harbour"};
+    for (int i = 0; i < 4; ++i) {
+      const float x = 20.0f * static_cast<float>(i);
+      packer::CellGroupCellSource cell{.name = "cell" + std::to_string(i), .id = static_cast<uint16_t>(100 + i),
+                                       .centre = {x, 0, 5}, .halfExtent = {10, 10, 5}, .binBits = {2, 2, 1}};
+      if (i + 1 < 4) {
+        cell.portals.push_back({.vertices = {{x + 10, -1, 0}, {x + 10, 1, 0}, {x + 10, 1, 3}, {x + 10, -1, 3}},
+                                .targetCell = i + 1});
+        cell.linkedCells = {static_cast<uint32_t>(i + 1)};
+      }
+      if (i == 0) {
+        cell.portals.push_back({.vertices = {{-10, 1, 0}, {-10, -1, 0}, {-10, -1, 3}}, .externalTarget = "north_quay:0pier"});
+        cell.occluders.push_back({.id = 900, .planes = {{1, 0, 0, 2}}, .points = {{2, 0, 0}, {2, 1, 0}, {2, 1, 1}}});
+      }
+      group.cells.push_back(cell);
+    }
+    return packer::LayOutCellGroup(group);
+  }();
+  return layout;
+}
+
+volatile float sink;
+
+/// The cell of the point by the BSP, or -1 (a walk bounded by the node count).
+int32_t LookUp(const zyn::SceneBspNode* nodes, uint32_t count, const float p[3]) {
+  if (count == 0) return -1;
+  uint32_t at = 0;
+  for (uint32_t steps = 0; steps <= count; ++steps) {
+    const zyn::SceneBspNode& node = nodes[at];
+    const bool front = node.normal[0] * p[0] + node.normal[1] * p[1] + node.normal[2] * p[2] - node.d > 0.0f;
+    const int32_t child = front ? node.front : node.back;
+    const int32_t value = front ? node.frontValue : node.backValue;
+    if (child == zyn::SceneBspNode::kNoChild) return value;
+    if (value == zyn::SceneBspNode::kOutside) return -1;
+    at = static_cast<uint32_t>(child);
+  }
+  __builtin_trap();  // the check lets only trees through
+}
+
+void ReadAccepted(const zyn::SceneCellGroupRecord& record) {
+  const zyn::SceneCellGroupHeader& header = *record.header;
+  const uint32_t* names = record.nameTable.Get();
+  const char* base = reinterpret_cast<const char*>(names + header.nameCount);
+  float total = 0.0f;
+  for (uint32_t n = 0; n < header.nameCount; ++n) total += static_cast<float>(std::strlen(base + names[n]));
+  const float points[3][3] = {{0, 0, 0}, {35, 2, 1}, {-100, 0, 0}};
+  for (const auto& p : points) {
+    const int32_t cell = LookUp(record.bsp.Get(), header.bspNodeCount, p);
+    if (cell >= 0 && static_cast<uint32_t>(cell) >= header.topLevelCells) __builtin_trap();
+  }
+  for (uint32_t c = 0; c < header.cellCount; ++c) {
+    const zyn::SceneCellData& cell = *record.cells.Get()[c];
+    const zyn::SceneCellHeader& cellHeader = *cell.header;
+    total += static_cast<float>(std::strlen(cellHeader.name.Get()));
+    for (uint32_t p = 0; p < cellHeader.portalCount; ++p) {
+      const zyn::ScenePortalData& portal = cell.portals.Get()[p];
+      const float* vertices = cell.portalVertices.Get() + 4u * portal.firstVertex;
+      for (uint32_t v = 0; v < portal.vertexCount; ++v) total += vertices[4 * v] + vertices[4 * v + 3];
+      if (portal.link.Get() != nullptr) total += static_cast<float>(portal.link->kind);
+    }
+    for (uint32_t l = 0; l < cellHeader.linkedCellCount; ++l) {
+      total += static_cast<float>(record.cells.Get()[cell.linkedCells.Get()[l]]->header->cellId);
+      if (cell.linkRecords.Get()[l].Get() != nullptr) total += static_cast<float>(cell.linkRecords.Get()[l]->kind);
+    }
+    for (uint32_t o = 0; o < cellHeader.occluderCount; ++o) {
+      const zyn::SceneOccluder& occluder = *cell.occluders.Get()[o];
+      total += static_cast<float>(occluder.data->id);
+      for (uint32_t k = 0; k < occluder.pointCount; ++k) total += occluder.points.Get()[4 * k];
+      for (uint32_t k = 0; k < occluder.planeCount; ++k) total += occluder.planes.Get()[4 * k + 3];
+    }
+    for (uint32_t k = 0; k < cellHeader.placementCount; ++k) total += static_cast<float>(cell.placements.Get()[k].words[0]);
+    const float centre[3] = {cellHeader.boundsCentre[0], cellHeader.boundsCentre[1], cellHeader.boundsCentre[2]};
+    const int32_t child = LookUp(cell.childBsp.Get(), cellHeader.childBspNodeCount, centre);
+    if (child >= 0 && static_cast<uint32_t>(child) >= cellHeader.childCellCount) __builtin_trap();
+  }
+  sink = total;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const packer::ByteLayout& layout = GroupLayout();
+  const size_t sectionSize = layout.bytes.size();
+  fuzz::LowBlock block(layout.bytes.data(), sectionSize);
+  fuzz::PlaceMutatedLayout(layout, block.get(), data, size);
+  const auto* record = reinterpret_cast<const zyn::SceneCellGroupRecord*>(block.get());
+  if (!zyn::CheckCellGroupData(record, block.get(), sectionSize, nullptr)) return 0;
+  ReadAccepted(*record);
+  static zyn::Scene* scene = new zyn::Scene(nullptr);
+  zyn::SceneCellGroup* group = scene->CreateCellGroup(record, block.get(), sectionSize, nullptr);
+  if (group == nullptr) __builtin_trap();  // the check passed just now
+  const zyn::Vector4 points[3] = {{0, 0, 0, 0}, {35, 2, 1, 0}, {-100, 0, 0, 0}};
+  for (const zyn::Vector4& p : points) {
+    if (zyn::SceneCell* cell = group->FindCell(p)) sink = static_cast<float>(cell->GetPortalCount());
+  }
+  group->ShiftOrigin({7, -3, 1, 0});
+  for (const zyn::Vector4& p : points) {
+    if (zyn::SceneCell* cell = group->FindCell(p)) sink = static_cast<float>(cell->GetBinCount());
+  }
+  group->Release();
+  return 0;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Cell groups of the tests from the packer's writer: the harbour (a quay and a shed joined by
+// a doorway and a link, an occluder, a portal to the north quay's pier) and the north quay,
+// placed as the section loader leaves them.
+
+#include <cstring>
+#include <memory>
+
+#include "engine/scene/cells/CellGroupData.h"
+#include "tools/packer/units/CellGroupWriter.h"
+
+namespace cells_test {
+
+inline constexpr uint16_t kQuayId = 101;
+inline constexpr uint16_t kShedId = 102;
+inline constexpr uint16_t kPierId = 201;
+inline constexpr uint16_t kOccluderId = 900;
+
+inline packer::CellGroupSource Harbour() {
+  packer::CellGroupSource group{.name = "harbour"};
+  packer::CellGroupCellSource quay{.name = "quay", .id = kQuayId, .centre = {0, 0, 5}, .halfExtent = {10, 10, 5}};
+  quay.binBits = {1, 1, 0};
+  quay.portals.push_back({.vertices = {{10, -1, 0}, {10, 1, 0}, {10, 1, 3}, {10, -1, 3}}, .targetCell = 1});
+  quay.portals.push_back({.vertices = {{-10, 1, 0}, {-10, -1, 0}, {-10, -1, 3}, {-10, 1, 3}},
+                          .externalTarget = "north_quay:0pier"});
+  quay.linkedCells = {1};
+  quay.occluders.push_back({.id = kOccluderId, .planes = {{1, 0, 0, 2}}, .points = {{2, 0, 0}, {2, 1, 0}, {2, 1, 1}}});
+  packer::CellGroupCellSource shed{.name = "shed", .id = kShedId, .centre = {20, 0, 5}, .halfExtent = {10, 10, 5}};
+  shed.portals.push_back({.vertices = {{10, 1, 0}, {10, -1, 0}, {10, -1, 3}, {10, 1, 3}}, .targetCell = 0});
+  shed.linkedCells = {0};
+  group.cells = {quay, shed};
+  return group;
+}
+
+inline packer::CellGroupSource NorthQuay() {
+  packer::CellGroupSource group{.name = "north_quay"};
+  group.cells.push_back({.name = "pier", .id = kPierId, .centre = {-30, 0, 5}, .halfExtent = {20, 10, 5}});
+  group.cells.push_back({.name = "steps", .id = 202, .centre = {-30, 30, 5}, .halfExtent = {20, 20, 5}});
+  return group;
+}
+
+/// A layout copied into its own block with its pointer words made addresses.
+struct PlacedGroup {
+  explicit PlacedGroup(const packer::ByteLayout& layout) : size(layout.bytes.size()), bytes(new uint8_t[size]) {
+    std::memcpy(bytes.get(), layout.bytes.data(), size);
+    layout.FixUpPointers(bytes.get());
+  }
+  zyn::SceneCellGroupRecord* record() { return reinterpret_cast<zyn::SceneCellGroupRecord*>(bytes.get()); }
+  size_t size;
+  std::unique_ptr<uint8_t[]> bytes;
+};
+
+}  // namespace cells_test

@@ -1,0 +1,200 @@
+// Cell groups built from the writer's data in a scene: cells with their ids, bounds, bins,
+// portals, links and occluders, name-bound portal targets across groups, origin shifts and
+// teardown.
+
+#include "engine/scene/cells/SceneCellGroup.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/cells/SceneCell.h"
+#include "tests/engine/scene/cells/CellGroupFixtures.h"
+
+namespace {
+
+using cells_test::PlacedGroup;
+using zyn::SceneCell;
+using zyn::SceneCellGroup;
+using zyn::Vector4;
+
+class SceneCellGroupTest : public ::testing::Test {
+ protected:
+  SceneCellGroup* Create(PlacedGroup& placed) {
+    const char* why = nullptr;
+    SceneCellGroup* group = scene.CreateCellGroup(placed.record(), placed.bytes.get(), placed.size, &why);
+    EXPECT_NE(group, nullptr) << why;
+    return group;
+  }
+  SceneCell* Cell(uint16_t id) { return static_cast<SceneCell*>(scene.FindById(id)); }
+
+  // The loaded data outlives the groups built from it: the scene is declared after it.
+  PlacedGroup harbourData{packer::LayOutCellGroup(cells_test::Harbour())};
+  PlacedGroup northData{packer::LayOutCellGroup(cells_test::NorthQuay())};
+  zyn::Scene scene{nullptr};
+};
+
+TEST_F(SceneCellGroupTest, TheBuiltInGroupsHaveOneCellEachAndNoData) {
+  ASSERT_EQ(scene.GetCellGroupCount(), 2u);
+  EXPECT_TRUE(scene.GetCellGroup(0)->IsGlobal());
+  EXPECT_TRUE(scene.GetCellGroup(1)->IsExterior());
+  EXPECT_STREQ(scene.GetCellGroup(1)->GetName(), "Exterior Cellgroup");
+  EXPECT_EQ(scene.GetCellGroup(1)->GetCellCount(), 1u);
+  EXPECT_EQ(scene.GetCellGroup(0)->GetCell(0)->GetId(), -1);
+  EXPECT_EQ(scene.GetCellGroup(2), nullptr);
+}
+
+TEST_F(SceneCellGroupTest, ABuiltGroupRegistersItsCellsAndOccludersAndAnswersPointLookups) {
+  SceneCellGroup* harbour = Create(harbourData);
+  ASSERT_NE(harbour, nullptr);
+  EXPECT_STREQ(harbour->GetName(), "harbour");
+  SceneCell* quay = Cell(cells_test::kQuayId);
+  SceneCell* shed = Cell(cells_test::kShedId);
+  ASSERT_NE(quay, nullptr);
+  EXPECT_EQ(quay, harbour->GetCell(0));
+  EXPECT_STREQ(quay->GetName(), "quay");
+  EXPECT_EQ(shed, harbour->FindCellByName("shed"));
+  EXPECT_EQ(harbour->FindCellByName("loft"), nullptr);
+  EXPECT_NE(scene.FindById(cells_test::kOccluderId), nullptr);
+  EXPECT_EQ(harbour->FindCell({-3, 2, 1, 0}), quay);
+  EXPECT_EQ(harbour->FindCell({25, 2, 1, 0}), shed);
+  Vector4 centre, half;
+  ASSERT_TRUE(harbour->GetBounds(&centre, &half));
+  EXPECT_FLOAT_EQ(centre.x, 10.0f);
+  EXPECT_FLOAT_EQ(half.x, 20.0f);
+
+  ASSERT_EQ(quay->GetPortalCount(), 3u) << "two static portals and one linked cell";
+  EXPECT_EQ(quay->GetPortalTarget(0), shed);
+  EXPECT_EQ(quay->GetPortalTarget(1), nullptr) << "the north quay is not loaded";
+  EXPECT_EQ(quay->GetPortalTarget(2), shed);
+  uint32_t count = 0;
+  const Vector4* vertices = quay->GetPortalVertices(0, &count);
+  ASSERT_EQ(count, 4u);
+  EXPECT_FLOAT_EQ(vertices[2].z, 3.0f);
+  EXPECT_EQ(quay->GetPortalVertices(2, &count), nullptr);
+  EXPECT_EQ(count, 0u);
+}
+
+TEST_F(SceneCellGroupTest, BinsSplitTheCellByItsGridAndADegenerateCellHasNoBounds) {
+  Create(harbourData);
+  SceneCell* quay = Cell(cells_test::kQuayId);
+  ASSERT_EQ(quay->GetBinCount(), 4u);
+  const float expected[4][2] = {{-5, -5}, {5, -5}, {-5, 5}, {5, 5}};
+  for (uint32_t i = 0; i < 4; ++i) {
+    EXPECT_FLOAT_EQ(quay->GetBin(i).centre.x, expected[i][0]) << i;
+    EXPECT_FLOAT_EQ(quay->GetBin(i).centre.y, expected[i][1]) << i;
+    EXPECT_FLOAT_EQ(quay->GetBin(i).halfExtent.x, 5.0f);
+    EXPECT_EQ(quay->GetBin(i).owner, quay);
+  }
+  EXPECT_EQ(Cell(cells_test::kShedId)->GetBinCount(), 1u);
+
+  packer::CellGroupSource flat{.name = "flat"};
+  flat.cells.push_back({.name = "speck", .id = 300, .centre = {1, 1, 1}, .halfExtent = {0.00005f, 0, 0}, .binBits = {2, 2, 2}});
+  PlacedGroup flatData(packer::LayOutCellGroup(flat));
+  SceneCellGroup* speck = Create(flatData);
+  Vector4 centre, half;
+  EXPECT_FALSE(Cell(300)->GetBounds(&centre, &half));
+  EXPECT_EQ(Cell(300)->GetBinCount(), 1u);
+  EXPECT_FALSE(speck->GetBounds(&centre, &half)) << "a cell without bounds leaves the group unbounded";
+  speck->Release();
+}
+
+TEST_F(SceneCellGroupTest, FaultyAndAlreadyBuiltRecordsAreRefusedWhole) {
+  ASSERT_NE(Create(harbourData), nullptr);
+  const char* why = nullptr;
+  EXPECT_EQ(scene.CreateCellGroup(harbourData.record(), harbourData.bytes.get(), harbourData.size, &why), nullptr);
+  EXPECT_STREQ(why, "Cell group: the record was built already");
+  northData.record()->cells.Get()[0]->header->linkedCellCount = 3;
+  EXPECT_EQ(scene.CreateCellGroup(northData.record(), northData.bytes.get(), northData.size, &why), nullptr);
+  EXPECT_EQ(scene.GetCellGroupCount(), 3u);
+  EXPECT_EQ(scene.FindById(cells_test::kPierId), nullptr);
+}
+
+TEST_F(SceneCellGroupTest, ANameBoundTargetIsFoundWhenItsGroupComesAndClearedWhenItGoes) {
+  SceneCellGroup* harbour = Create(harbourData);
+  SceneCell* quay = harbour->GetCell(0);
+  EXPECT_EQ(scene.PendingTargetCount(), 1u);
+  SceneCellGroup* north = Create(northData);
+  EXPECT_EQ(quay->GetPortalTarget(1), north->FindCellByName("pier"));
+  EXPECT_EQ(scene.PendingTargetCount(), 0u);
+  north->Release();
+  EXPECT_EQ(quay->GetPortalTarget(1), nullptr) << "no dangling cell once the pier's group went";
+  EXPECT_EQ(scene.PendingTargetCount(), 1u) << "the request waits again";
+  EXPECT_EQ(scene.FindById(cells_test::kPierId), nullptr);
+  PlacedGroup again(packer::LayOutCellGroup(cells_test::NorthQuay()));
+  SceneCellGroup* back = Create(again);
+  EXPECT_EQ(quay->GetPortalTarget(1), back->FindCellByName("pier"));
+  harbour->Release();
+  back->Release();
+  EXPECT_EQ(scene.PendingTargetCount(), 0u);
+  EXPECT_EQ(scene.FindById(cells_test::kQuayId), nullptr);
+  EXPECT_EQ(scene.FindById(cells_test::kOccluderId), nullptr);
+}
+
+TEST_F(SceneCellGroupTest, LinkedCellsReturnOnlyAsTheDataListsThem) {
+  Create(harbourData);
+  SceneCell* quay = Cell(cells_test::kQuayId);
+  SceneCell* shed = Cell(cells_test::kShedId);
+  SceneCell* global = scene.GetCellGroup(0)->GetCell(0);
+  EXPECT_TRUE(quay->ListsLinkedCell(shed));
+  EXPECT_FALSE(quay->AddLinkedCell(global)) << "the data has room only for the cells it lists";
+  EXPECT_TRUE(quay->RemoveLinkedCell(shed));
+  EXPECT_FALSE(quay->RemoveLinkedCell(shed));
+  EXPECT_EQ(quay->GetPortalCount(), 2u);
+  EXPECT_TRUE(quay->AddLinkedCell(shed));
+  EXPECT_TRUE(quay->AddLinkedCell(shed)) << "listed already: nothing added";
+  EXPECT_EQ(quay->GetLinkedCellCount(), 1u);
+
+  global->SetActive(false);
+  quay->Link(global);
+  EXPECT_FALSE(global->IsActive());
+  EXPECT_EQ(quay->GetPortalTarget(3), global) << "a link to an inactive cell is kept";
+  quay->Unlink(global);
+  EXPECT_EQ(quay->GetPortalCount(), 3u);
+}
+
+TEST_F(SceneCellGroupTest, AnOriginShiftMovesCellsPortalsAndEachOccluderOnce) {
+  SceneCellGroup* harbour = Create(harbourData);
+  SceneCell* quay = harbour->GetCell(0);
+  const zyn::ScenePortal& door = quay->GetStaticPortal(0);
+  const float doorPlane = door.plane.w;
+  const zyn::SceneOccluder* occluder = static_cast<const zyn::SceneOccluder*>(scene.FindById(cells_test::kOccluderId));
+  const float occluderPlane = occluder->planes.Get()[3];
+  harbour->ShiftOrigin({100, 0, 0, 0});
+  Vector4 centre, half;
+  quay->GetBounds(&centre, &half);
+  EXPECT_FLOAT_EQ(centre.x, 100.0f);
+  EXPECT_FLOAT_EQ(quay->GetBin(0).centre.x, 95.0f);
+  EXPECT_FLOAT_EQ(door.vertices[0].x, 110.0f);
+  EXPECT_FLOAT_EQ(door.plane.w, doorPlane + 100.0f);
+  EXPECT_FLOAT_EQ(door.boxCentre.x, 110.0f);
+  EXPECT_FLOAT_EQ(occluder->planes.Get()[3], occluderPlane + 100.0f);
+  EXPECT_FLOAT_EQ(occluder->points.Get()[0], 102.0f);
+  EXPECT_FLOAT_EQ(harbour->GetOrigin().x, 100.0f);
+  EXPECT_EQ(harbour->FindCell({100, 0, 1, 0}), harbour->GetCell(0)) << "the BSP keeps the data's frame";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SceneIdsTest, OccludersSwitchByTheirIdAndCellsAreFoundByTheirs) {
+  PlacedGroup harbourData(packer::LayOutCellGroup(cells_test::Harbour()));
+  zyn::Scene scene(nullptr);
+  zyn::IScene& game = scene;
+  ASSERT_NE(scene.CreateCellGroup(harbourData.record(), harbourData.bytes.get(), harbourData.size, nullptr), nullptr);
+  EXPECT_TRUE(game.IsOccluderEnabled(cells_test::kOccluderId)) << "written enabled";
+  game.SetOccluderEnabled(cells_test::kOccluderId, false);
+  EXPECT_FALSE(game.IsOccluderEnabled(cells_test::kOccluderId));
+  game.SetOccluderEnabled(cells_test::kQuayId, true);
+  EXPECT_FALSE(game.IsOccluderEnabled(cells_test::kQuayId)) << "a cell's id names no occluder";
+  game.SetOccluderEnabled(4321, true);
+  EXPECT_FALSE(game.IsOccluderEnabled(4321));
+  EXPECT_EQ(game.FindCellById(cells_test::kOccluderId), nullptr);
+  EXPECT_EQ(game.FindCellById(4321), nullptr);
+  ASSERT_NE(game.FindCellById(cells_test::kShedId), nullptr);
+  game.ShiftOrigin({0, 50, 0, 0});
+  EXPECT_FLOAT_EQ(game.GetCellGroup(2)->GetOrigin().y, 50.0f);
+  EXPECT_EQ(game.GetCellGroup(2)->FindCell({25, 52, 1, 0}), game.FindCellById(cells_test::kShedId));
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+// What the culler does to a built view volume: carving occluders in, merging another view,
+// moving it into another space and flattening it for the jobs.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/math/Matrix.h"
+#include "engine/scene/cells/CellGroupData.h"
+#include "engine/scene/culling/Frustum.h"
+#include "engine/scene/culling/PackedOcclusionTree.h"
+#include "engine/scene/volumes/ViewVolume.h"
+#include "tests/engine/scene/volumes/ViewVolumeTestSupport.h"
+
+namespace {
+
+using volume_test::CountNodes;
+using volume_test::P;
+using volume_test::SeesPoint;
+using volume_test::SquarePortal;
+using zyn::ViewVolume;
+using zyn::ViewVolumeNode;
+
+/// A square facing the eye at distance y, as an occluder outline.
+std::vector<zyn::Vector4> FacingSquare(float y, float cx, float cz, float h) {
+  return {P(cx - h, y, cz - h), P(cx + h, y, cz - h), P(cx + h, y, cz + h), P(cx - h, y, cz + h)};
+}
+
+class ViewVolumeOperationsTest : public ::testing::Test {
+ protected:
+  ViewVolumeOperationsTest() { volume_test::InitOpenVolume(&open_, &allocator_); }
+  ~ViewVolumeOperationsTest() override {
+    for (ViewVolume* v : made_) v->Reset();
+    open_.Reset();
+  }
+  /// The open view seen through the portal, keeping screen bounds.
+  ViewVolume& Through(const SquarePortal& portal) {
+    volumes_.emplace_back();
+    ViewVolume& v = volumes_.back();
+    v.Init(&allocator_);
+    made_.push_back(&v);
+    const zyn::ScenePortal* group[] = {&portal.portal};
+    open_.flags |= ViewVolume::kKeepScreenBounds;
+    EXPECT_TRUE(v.BuildFromPortals(open_, group, 1, nullptr));
+    return v;
+  }
+  volume_test::CountingAllocator allocator_;
+  ViewVolume open_;
+  std::vector<ViewVolume> volumes_ = std::vector<ViewVolume>();
+  std::vector<ViewVolume*> made_;
+  void SetUp() override { volumes_.reserve(8); }
+};
+
+TEST_F(ViewVolumeOperationsTest, AnOccluderBlocksWhatLiesBehindItOnly) {
+  const std::vector<zyn::Vector4> wall = FacingSquare(10, 0, 0, 2);
+  ASSERT_TRUE(open_.AddOccluderPolygon(wall.data(), 4));
+  EXPECT_FALSE(SeesPoint(open_, P(0, 20, 0))) << "behind the wall";
+  EXPECT_TRUE(SeesPoint(open_, P(0, 5, 0))) << "in front of the wall";
+  EXPECT_TRUE(SeesPoint(open_, P(9, 20, 0))) << "beside the wall";
+}
+
+TEST_F(ViewVolumeOperationsTest, OccludersThatCoverNothingOrFaceAwayChangeNothing) {
+  SquarePortal door(10, 0, 0, 1);
+  ViewVolume& through = Through(door);
+  const uint32_t nodes = CountNodes(through.root);
+  const std::vector<zyn::Vector4> aside = FacingSquare(20, 10, 0, 2);  // only in the blocked sides
+  EXPECT_FALSE(through.AddOccluderPolygon(aside.data(), 4));
+  EXPECT_EQ(CountNodes(through.root), nodes);
+  std::vector<zyn::Vector4> backwards = FacingSquare(20, 0, 0, 2);
+  std::swap(backwards[1], backwards[3]);  // wound to face away from the eye
+  EXPECT_FALSE(through.AddOccluderPolygon(backwards.data(), 4));
+  EXPECT_EQ(CountNodes(through.root), nodes);
+  EXPECT_TRUE(SeesPoint(through, P(0, 30, 0)));
+}
+
+TEST_F(ViewVolumeOperationsTest, MergingAddsWhatTheOtherShowsAndNothingToAnOpenVolume) {
+  SquarePortal left(10, -3, 0, 1), right(10, 3, 0, 1);
+  ViewVolume& a = Through(left);
+  ViewVolume& b = Through(right);
+  a.MergeFrom(b);
+  EXPECT_TRUE(SeesPoint(a, P(-3, 10, 0)));
+  EXPECT_TRUE(SeesPoint(a, P(3, 10, 0)));
+  EXPECT_FALSE(SeesPoint(a, P(0, 10, 0)));
+  EXPECT_EQ(a.flags & ViewVolume::kMergeTarget, 0);
+  EXPECT_EQ(b.flags & ViewVolume::kMergeTarget, 0);
+
+  open_.flags |= ViewVolume::kScreenBoundsValid;
+  open_.screenMinX = open_.screenMinY = -1.0f;
+  open_.screenMaxX = open_.screenMaxY = 1.0f;
+  open_.MergeFrom(open_);
+  EXPECT_EQ(CountNodes(open_.root), 1u) << "merging an all-visible volume into itself";
+}
+
+TEST_F(ViewVolumeOperationsTest, ATransformedCopyShowsTheMovedDirections) {
+  SquarePortal door(10, 0, 0, 1);
+  ViewVolume& through = Through(door);
+  zyn::Matrix shift;
+  shift.BuildTranslation({5, 0, 0, 0});
+  ViewVolume moved{};
+  moved.Init(&allocator_);
+  moved.CopyTransformed(through, shift);
+  EXPECT_FLOAT_EQ(moved.eye.x, 5.0f);
+  EXPECT_TRUE(SeesPoint(moved, P(5, 10, 0)));
+  EXPECT_FALSE(SeesPoint(moved, P(0, 10, 0)));
+  EXPECT_EQ(CountNodes(moved.root), CountNodes(through.root));
+  moved.Reset();
+}
+
+TEST_F(ViewVolumeOperationsTest, ThePackedFormHasItsSizeAndAnswersAsTheTree) {
+  ViewVolume empty{};
+  empty.Init(&allocator_);
+  EXPECT_EQ(empty.SerialisedSize(), 80u);
+  EXPECT_EQ(open_.SerialisedSize(), 80u) << "a root that is a leaf";
+  alignas(16) unsigned char leafBlock[80];
+  EXPECT_EQ(empty.Serialise(reinterpret_cast<zyn::PackedOcclusionTree*>(leafBlock)), 0u);
+  EXPECT_EQ(reinterpret_cast<zyn::PackedOcclusionTree*>(leafBlock)->NodeCount(), 0u);
+
+  SquarePortal door(10, 0, 0, 1);
+  ViewVolume& through = Through(door);
+  through.flags |= ViewVolume::kDepthRange;
+  through.nearDistance = 1.0f;
+  through.farDistance = 1000.0f;
+  ASSERT_EQ(through.SerialisedSize(), 48u + 32u * 9u);
+  std::vector<zyn::Vector4> storage(through.SerialisedSize() / sizeof(zyn::Vector4));
+  auto* tree = reinterpret_cast<zyn::PackedOcclusionTree*>(storage.data());
+  EXPECT_EQ(through.Serialise(tree), 9u);
+  EXPECT_EQ(tree->NodeCount(), 9u);
+  EXPECT_NE(tree->flags & zyn::PackedOcclusionTree::kDepthRange, 0u);
+  for (const zyn::Vector4& p : {P(0, 10, 0), P(0.5f, 30, 0.5f), P(3, 10, 0), P(0, 20, -5), P(-0.8f, 12, 0.8f)}) {
+    struct alignas(16) OnePoint {
+      zyn::PointSet head;
+      zyn::Vector4 point;
+    } set{{1, {}}, p};
+    EXPECT_EQ(zyn::PackedOcclusionTree::TestPointSet(*tree, set.head), SeesPoint(through, p)) << p.x << " " << p.z;
+  }
+}
+
+/// A frustum whose corners are the eight corners of a cube around the point.
+struct CubeFrustum {
+  CubeFrustum(float x, float y, float z, float h) {
+    int i = 0;
+    for (float dx : {-h, h}) {
+      for (float dy : {-h, h}) {
+        for (float dz : {-h, h}) corners[i++] = P(x + dx, y + dy, z + dz);
+      }
+    }
+    frustum.Init();
+    frustum.verts.data = corners;
+    frustum.verts.capacity = frustum.verts.count = 8;
+  }
+  ~CubeFrustum() { frustum.verts = zyn::CullingArray{}; }
+  zyn::Vector4 corners[8];
+  zyn::Frustum frustum;
+};
+
+TEST_F(ViewVolumeOperationsTest, AFrustumMeetsTheTreeOnlyWhereItShowsAndWithinItsLimits) {
+  SquarePortal door(10, 0, 0, 1);
+  ViewVolume& through = Through(door);
+  EXPECT_TRUE(through.TreeMeetsFrustum(through.root, CubeFrustum(0, 50, 0, 1).frustum));
+  EXPECT_TRUE(through.TreeMeetsFrustum(through.root, CubeFrustum(6, 50, 0, 2).frustum)) << "a corner reaches into the cone";
+  EXPECT_FALSE(through.TreeMeetsFrustum(through.root, CubeFrustum(20, 50, 0, 1).frustum));
+
+  through.flags |= ViewVolume::kDepthRange | ViewVolume::kUserPlane;
+  through.nearDistance = 1.0f;
+  through.farDistance = 30.0f;
+  through.userPlane = {0, 1, 0, 40};
+  EXPECT_FALSE(through.FrustumWithinLimits(CubeFrustum(0, 50, 0, 1).frustum, true)) << "beyond the far limit";
+  EXPECT_TRUE(through.FrustumWithinLimits(CubeFrustum(0, 29.5f, 0, 1).frustum, true));
+  EXPECT_FALSE(through.FrustumWithinLimits(CubeFrustum(0, 10, 0, 1).frustum, false)) << "wholly behind the user plane";
+  EXPECT_TRUE(through.FrustumWithinLimits(CubeFrustum(0, 10, 0, 1).frustum, true));
+}
+
+TEST(SortOccludersTest, NearestFirstAndEqualKeysKeepTheirOrder) {
+  zyn::SceneOccluder records[5] = {};
+  const float keys[5] = {3, 1, 2, 1, 0.5f};
+  zyn::SceneOccluder* list[5];
+  for (int i = 0; i < 5; ++i) {
+    records[i].scratchDistanceSquared = keys[i];
+    list[i] = &records[i];
+  }
+  zyn::SortOccludersByDistance(5, list);
+  const int expected[5] = {4, 1, 3, 2, 0};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(list[i], &records[expected[i]]) << i;
+  zyn::SortOccludersByDistance(0, list);
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+#include "tools/packer/units/CellGroupWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "engine/scene/cells/CellGroupData.h"
+
+namespace packer {
+
+namespace {
+
+constexpr uint32_t kRecordBytes = sizeof(zyn::SceneCellGroupRecord);
+constexpr uint32_t kVertexBytes = 16;
+
+int32_t BuildNode(const std::vector<CellGroupCellSource>& cells, std::vector<uint32_t> members,
+                  std::vector<CellGroupBspNodeSource>* nodes) {
+  size_t axis = 0;
+  float widest = -1.0f;
+  for (size_t a = 0; a < 3; ++a) {
+    float lo = cells[members[0]].centre[a], hi = lo;
+    for (uint32_t m : members) {
+      lo = std::min(lo, cells[m].centre[a]);
+      hi = std::max(hi, cells[m].centre[a]);
+    }
+    if (hi - lo > widest) {
+      widest = hi - lo;
+      axis = a;
+    }
+  }
+  std::sort(members.begin(), members.end(), [&](uint32_t x, uint32_t y) { return cells[x].centre[axis] < cells[y].centre[axis]; });
+  const size_t half = members.size() / 2;
+  const auto& below = cells[members[half - 1]];
+  const auto& above = cells[members[half]];
+  // The plane halfway between the facing sides of the two boxes at the cut.
+  const float split = 0.5f * ((below.centre[axis] + below.halfExtent[axis]) + (above.centre[axis] - above.halfExtent[axis]));
+  const auto index = static_cast<int32_t>(nodes->size());
+  nodes->emplace_back();
+  (*nodes)[index].normal[axis] = 1.0f;
+  (*nodes)[index].d = split;
+  const std::vector<uint32_t> back(members.begin(), members.begin() + static_cast<std::ptrdiff_t>(half));
+  const std::vector<uint32_t> front(members.begin() + static_cast<std::ptrdiff_t>(half), members.end());
+  if (back.size() == 1) {
+    (*nodes)[index].backValue = static_cast<int32_t>(back[0]);
+  } else {
+    const int32_t child = BuildNode(cells, back, nodes);
+    (*nodes)[index].back = child;
+  }
+  if (front.size() == 1) {
+    (*nodes)[index].frontValue = static_cast<int32_t>(front[0]);
+  } else {
+    const int32_t child = BuildNode(cells, front, nodes);
+    (*nodes)[index].front = child;
+  }
+  return index;
+}
+
+/// Slots 1..n of an implicit search tree filled in order with the sorted cells.
+void FillTree(const std::vector<uint32_t>& sorted, size_t slot, size_t* next, std::vector<uint32_t>* tree) {
+  if (slot > sorted.size()) return;
+  FillTree(sorted, 2 * slot, next, tree);
+  (*tree)[slot] = sorted[(*next)++];
+  FillTree(sorted, 2 * slot + 1, next, tree);
+}
+
+uint32_t AppendBsp(ByteLayout& out, const std::vector<CellGroupBspNodeSource>& nodes) {
+  if (nodes.empty()) return 0;
+  const uint32_t at = out.Append(nodes.size() * sizeof(zyn::SceneBspNode), true);
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    const uint32_t node = at + static_cast<uint32_t>(i * sizeof(zyn::SceneBspNode));
+    for (size_t a = 0; a < 3; ++a) out.Put<float>(node + 4 * static_cast<uint32_t>(a), nodes[i].normal[a]);
+    out.Put<float>(node + 12, nodes[i].d);
+    out.Put<int32_t>(node + 16, nodes[i].front);
+    out.Put<int32_t>(node + 20, nodes[i].frontValue);
+    out.Put<int32_t>(node + 24, nodes[i].back);
+    out.Put<int32_t>(node + 28, nodes[i].backValue);
+  }
+  return at;
+}
+
+uint32_t AppendOccluder(ByteLayout& out, const CellGroupOccluderSource& source) {
+  const uint32_t at = out.Append(sizeof(zyn::SceneOccluder), true);
+  const uint32_t data = out.Append(4);
+  out.Put<uint16_t>(data, source.id);
+  out.Point(at, data);
+  out.Put<uint16_t>(at + 4, static_cast<uint16_t>(source.planes.size()));
+  out.Put<uint16_t>(at + 6, static_cast<uint16_t>(source.points.size()));
+  if (!source.planes.empty()) out.Point(at + 8, out.AppendArray(source.planes));
+  if (!source.points.empty()) {
+    const uint32_t points = out.Append(source.points.size() * kVertexBytes, true);
+    for (size_t i = 0; i < source.points.size(); ++i) {
+      for (size_t a = 0; a < 3; ++a) out.Put<float>(points + static_cast<uint32_t>(i * kVertexBytes + 4 * a), source.points[i][a]);
+    }
+    out.Point(at + 16, points);
+  }
+  out.Put<uint32_t>(at + 28, source.enabled ? zyn::SceneOccluder::kEnabled : 0u);
+  return at;
+}
+
+uint32_t AppendCell(ByteLayout& out, const CellGroupSource& group, size_t index,
+                    const std::vector<std::string>& externals, uint32_t cellNameCount) {
+  const CellGroupCellSource& cell = group.cells[index];
+  const uint32_t data = out.Append(sizeof(zyn::SceneCellData), true);
+  const uint32_t header = out.Append(sizeof(zyn::SceneCellHeader), true);
+  out.Point(data, header);
+  out.Point(header, out.AppendText(cell.name));
+  for (size_t a = 0; a < 3; ++a) {
+    out.Put<float>(header + 16 + 4 * static_cast<uint32_t>(a), cell.centre[a]);
+    out.Put<float>(header + 32 + 4 * static_cast<uint32_t>(a), cell.halfExtent[a]);
+    out.Put<uint8_t>(header + 48 + static_cast<uint32_t>(a), cell.binBits[a]);
+  }
+  out.Put<uint8_t>(header + 51, static_cast<uint8_t>(cell.binBits[0] + cell.binBits[1]));
+  out.Put<uint16_t>(header + 54, cell.id);
+  out.Put<uint16_t>(header + 58, static_cast<uint16_t>(cell.portals.size()));
+  out.Put<uint16_t>(header + 62, static_cast<uint16_t>(cell.linkedCells.size()));
+  out.Put<uint16_t>(header + 64, static_cast<uint16_t>(cell.occluders.size()));
+  if (!cell.portals.empty()) {
+    size_t vertexCount = 0;
+    for (const CellGroupPortalSource& portal : cell.portals) vertexCount += portal.vertices.size();
+    const uint32_t vertices = out.Append(vertexCount * kVertexBytes, true);
+    const uint32_t portals = out.Append(cell.portals.size() * sizeof(zyn::ScenePortalData), true);
+    size_t first = 0;
+    for (size_t p = 0; p < cell.portals.size(); ++p) {
+      const CellGroupPortalSource& source = cell.portals[p];
+      const uint32_t record = portals + static_cast<uint32_t>(p * sizeof(zyn::ScenePortalData));
+      std::array<float, 3> lo = source.vertices.empty() ? std::array<float, 3>{} : source.vertices[0], hi = lo;
+      for (size_t v = 0; v < source.vertices.size(); ++v) {
+        for (size_t a = 0; a < 3; ++a) {
+          out.Put<float>(vertices + static_cast<uint32_t>((first + v) * kVertexBytes + 4 * a), source.vertices[v][a]);
+          lo[a] = std::min(lo[a], source.vertices[v][a]);
+          hi[a] = std::max(hi[a], source.vertices[v][a]);
+        }
+      }
+      if (source.vertices.size() >= 3) {
+        // The plane of the first three vertices, facing the side the portal is seen from.
+        const auto& v0 = source.vertices[0];
+        const auto& v1 = source.vertices[1];
+        const auto& v2 = source.vertices[2];
+        const float e1[3] = {v1[0] - v0[0], v1[1] - v0[1], v1[2] - v0[2]};
+        const float e2[3] = {v2[0] - v1[0], v2[1] - v1[1], v2[2] - v1[2]};
+        float n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+        const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        if (length > 0.0f) {
+          for (float& c : n) c /= length;
+        }
+        for (size_t a = 0; a < 3; ++a) out.Put<float>(record + 4 * static_cast<uint32_t>(a), n[a]);
+        out.Put<float>(record + 12, n[0] * v0[0] + n[1] * v0[1] + n[2] * v0[2]);
+      }
+      for (size_t a = 0; a < 3; ++a) {
+        out.Put<float>(record + 16 + 4 * static_cast<uint32_t>(a), lo[a]);
+        out.Put<float>(record + 32 + 4 * static_cast<uint32_t>(a), hi[a]);
+      }
+      int32_t target = source.targetCell;
+      if (!source.externalTarget.empty()) {
+        const auto it = std::find(externals.begin(), externals.end(), source.externalTarget);
+        target = static_cast<int32_t>(zyn::ScenePortalData::kExternalTarget |
+                                      (cellNameCount + static_cast<uint32_t>(it - externals.begin())));
+      }
+      out.Put<int32_t>(record + 48, target);
+      out.Put<uint16_t>(record + 52, static_cast<uint16_t>(first));
+      out.Put<uint16_t>(record + 54, static_cast<uint16_t>(source.vertices.size()));
+      first += source.vertices.size();
+    }
+    out.Point(data + 8, portals);
+    out.Point(data + 12, vertices);
+  }
+  if (!cell.linkedCells.empty()) {
+    out.Point(data + 16, out.AppendArray(cell.linkedCells));
+    const uint32_t links = out.Append(cell.linkedCells.size() * 4);
+    for (size_t l = 0; l < cell.linkedCells.size(); ++l) {
+      const uint32_t link = out.Append(sizeof(zyn::ScenePortalLink));
+      out.Put<uint32_t>(link + 4, zyn::ScenePortalLink::kCellLink);
+      out.Point(links + static_cast<uint32_t>(4 * l), link);
+    }
+    out.Point(data + 20, links);
+  }
+  if (!cell.occluders.empty()) {
+    const uint32_t list = out.Append(cell.occluders.size() * 4);
+    for (size_t o = 0; o < cell.occluders.size(); ++o) {
+      out.Point(list + static_cast<uint32_t>(4 * o), AppendOccluder(out, cell.occluders[o]));
+    }
+    out.Point(data + 24, list);
+  }
+  return data;
+}
+
+}  // namespace
+
+std::vector<CellGroupBspNodeSource> BuildCellBsp(const std::vector<CellGroupCellSource>& cells) {
+  std::vector<CellGroupBspNodeSource> nodes;
+  if (cells.size() < 2) {
+    if (cells.size() == 1) nodes.push_back({.normal = {1, 0, 0}, .d = 0.0f, .frontValue = 0, .backValue = 0});
+    return nodes;
+  }
+  std::vector<uint32_t> members(cells.size());
+  std::iota(members.begin(), members.end(), 0u);
+  BuildNode(cells, members, &nodes);
+  return nodes;
+}
+
+ByteLayout LayOutCellGroup(const CellGroupSource& group) {
+  ByteLayout out;
+  const uint32_t record = out.Append(kRecordBytes, true);
+  const uint32_t header = out.Append(sizeof(zyn::SceneCellGroupHeader));
+  out.Point(record, header);
+  std::vector<std::string> externals;
+  for (const CellGroupCellSource& cell : group.cells) {
+    for (const CellGroupPortalSource& portal : cell.portals) {
+      if (!portal.externalTarget.empty() &&
+          std::find(externals.begin(), externals.end(), portal.externalTarget) == externals.end()) {
+        externals.push_back(portal.externalTarget);
+      }
+    }
+  }
+  const auto cellCount = static_cast<uint32_t>(group.cells.size());
+  const uint32_t cellNameCount = cellCount + 1;
+  const uint32_t nameCount = cellNameCount + static_cast<uint32_t>(externals.size());
+  out.Put<uint32_t>(header + 0, cellCount);
+  out.Put<uint32_t>(header + 4, cellCount);
+  out.Put<uint32_t>(header + 16, nameCount);
+  out.Put<uint32_t>(header + 20, cellNameCount);
+
+  // Name table: offsets from the table's end into the texts that follow it.
+  const uint32_t table = out.Append(nameCount * 4);
+  const uint32_t textsBase = table + nameCount * 4;
+  std::vector<uint32_t> sorted(cellCount);
+  std::iota(sorted.begin(), sorted.end(), 0u);
+  std::sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) { return group.cells[a].name < group.cells[b].name; });
+  std::vector<uint32_t> tree(cellNameCount, 0);
+  size_t next = 0;
+  FillTree(sorted, 1, &next, &tree);
+  out.Put<uint32_t>(table, out.AppendText(group.name) - textsBase);
+  for (uint32_t slot = 1; slot < cellNameCount; ++slot) {
+    const uint32_t text = out.AppendText(group.cells[tree[slot]].name);
+    // The cell's index follows straight after the terminating zero, unaligned.
+    const uint32_t indexAt = text + static_cast<uint32_t>(group.cells[tree[slot]].name.size()) + 1;
+    out.bytes.resize(std::max<size_t>(out.bytes.size(), indexAt + 4), 0);
+    out.Put<uint32_t>(indexAt, tree[slot]);
+    out.Put<uint32_t>(table + 4 * slot, text - textsBase);
+  }
+  for (size_t e = 0; e < externals.size(); ++e) {
+    out.Put<uint32_t>(table + 4 * (cellNameCount + static_cast<uint32_t>(e)), out.AppendText(externals[e]) - textsBase);
+  }
+  out.Point(record + 16, table);
+
+  const std::vector<CellGroupBspNodeSource> bsp = group.bsp.empty() ? BuildCellBsp(group.cells) : group.bsp;
+  out.Put<uint32_t>(header + 8, static_cast<uint32_t>(bsp.size()));
+  if (!bsp.empty()) out.Point(record + 8, AppendBsp(out, bsp));
+
+  if (cellCount != 0) {
+    const uint32_t cells = out.Append(cellCount * 4);
+    for (size_t c = 0; c < group.cells.size(); ++c) {
+      out.Point(cells + static_cast<uint32_t>(4 * c), AppendCell(out, group, c, externals, cellNameCount));
+    }
+    out.Point(record + 20, cells);
+  }
+  return out;
+}
+
+}  // namespace packer

@@ -1,0 +1,74 @@
+#pragma once
+// Writes a cell group's loaded data from its readable source: the group record and header,
+// the name table (cell names as an implicit search tree, then external references), the
+// top-level BSP (built over the top-level cells' boxes unless given), and per cell its
+// header, static portals with their vertex runs, linked cells with their link records and
+// occluders.
+//
+//   packer::CellGroupSource harbour{.name = "harbour"};
+//   harbour.cells.push_back({.name = "quay", .id = 101, .centre = {0, 0, 5}, .halfExtent = {20, 20, 5}});
+//   harbour.cells[0].portals.push_back({.vertices = {...}, .targetCell = 1});
+//   packer::ByteLayout data = packer::LayOutCellGroup(harbour);   // the record at offset 0
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/packer/archives/ByteLayout.h"
+
+namespace packer {
+
+struct CellGroupPortalSource {
+  /// Wound so that (v1 - v0) x (v2 - v1) points to the side it is looked through from.
+  std::vector<std::array<float, 3>> vertices = {};
+  /// A cell of this group, or -1 with `externalTarget` set.
+  int32_t targetCell = -1;
+  /// "group:?cell" of a cell in another group.
+  std::string externalTarget = {};
+};
+
+struct CellGroupOccluderSource {
+  uint16_t id = 0;
+  std::vector<std::array<float, 4>> planes = {};
+  std::vector<std::array<float, 3>> points = {};
+  bool enabled = true;
+};
+
+struct CellGroupCellSource {
+  std::string name = {};
+  uint16_t id = 0;
+  std::array<float, 3> centre = {};
+  std::array<float, 3> halfExtent = {};
+  /// Bits of the bin grid along x, y and z.
+  std::array<uint8_t, 3> binBits = {};
+  std::vector<CellGroupPortalSource> portals = {};
+  std::vector<uint32_t> linkedCells = {};
+  std::vector<CellGroupOccluderSource> occluders = {};
+};
+
+struct CellGroupBspNodeSource {
+  std::array<float, 3> normal = {};
+  float d = 0.0f;
+  int32_t front = -1;
+  int32_t frontValue = -1;
+  int32_t back = -1;
+  int32_t backValue = -1;
+};
+
+struct CellGroupSource {
+  std::string name = {};
+  /// All cells are top-level cells.
+  std::vector<CellGroupCellSource> cells = {};
+  /// Empty: the writer builds one that separates the cells' boxes.
+  std::vector<CellGroupBspNodeSource> bsp = {};
+};
+
+/// The BSP over the boxes: each node splits the cells at the widest gap between their
+/// centres along the axis of greatest spread.
+std::vector<CellGroupBspNodeSource> BuildCellBsp(const std::vector<CellGroupCellSource>& cells);
+
+/// The group's data, the 32-byte record at offset 0.
+ByteLayout LayOutCellGroup(const CellGroupSource& group);
+
+}  // namespace packer
