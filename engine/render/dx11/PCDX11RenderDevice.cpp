@@ -65,6 +65,10 @@ PCDX11RenderDevice::PCDX11RenderDevice(PCDX11DeviceManager* manager, uint32_t wi
   const bool exclusive = settings.fullscreen && settings.exclusiveFullscreen;
   mainContext_ = CreateRenderContext(window, exclusive ? settings.fullscreenWidth : windowWidth_,
                                      exclusive ? settings.fullscreenHeight : windowHeight_, true);
+  dynamicVertexPool_ =
+      std::make_unique<PCDX11Pool>(manager, platform::d3d::kBindVertexBuffer, kDynamicVertexPageBytes, nullptr);
+  dynamicIndexPool_ =
+      std::make_unique<PCDX11Pool>(manager, platform::d3d::kBindIndexBuffer, kDynamicIndexPageBytes, nullptr);
   staticVertexPool_ =
       std::make_unique<PCDX11StaticPool>(manager, platform::d3d::kBindVertexBuffer, kStaticPoolPageBytes, nullptr);
   staticIndexPool_ =
@@ -77,6 +81,8 @@ PCDX11RenderDevice::~PCDX11RenderDevice() {
   StopThreads();
   staticIndexPool_.reset();
   staticVertexPool_.reset();
+  dynamicIndexPool_.reset();
+  dynamicVertexPool_.reset();
   delete mainContext_;
   mainContext_ = nullptr;
   internalHeap_.reset();
@@ -145,6 +151,8 @@ bool PCDX11RenderDevice::BeginFrame(float frameSeconds) {
     return false;
   }
   OpenFrame(frameSeconds);
+  dynamicVertexPool_->StartFrame();
+  dynamicIndexPool_->StartFrame();
   buildSubFrame_ = nullptr;
   firstSubFrame_ = nullptr;
   lastSubFrame_ = nullptr;
@@ -255,6 +263,10 @@ void PCDX11RenderDevice::FreePersistent(void* pointer) { internalHeap_->Free(poi
 // The render side ------------------------------------------------------------------------
 
 void PCDX11RenderDevice::TakeOverFrame() {
+  if (platform::d3d::DeviceContext* context = GetManager()->GetImmediateContext(); context != nullptr) {
+    dynamicVertexPool_->UpdateAllBuffers(context);
+    dynamicIndexPool_->UpdateAllBuffers(context);
+  }
   SwapFrameArenas();
   drawSubFrames_ = firstSubFrame_;
   SetStateWord(0, 0);

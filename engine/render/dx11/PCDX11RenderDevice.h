@@ -25,6 +25,7 @@
 #include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/passes/RenderTargetPassCallback.h"
 #include "engine/render/dx11/PCDX11InternalResource.h"
+#include "engine/render/dx11/PCDX11Pool.h"
 #include "engine/render/dx11/PCDX11RequestQueue.h"
 #include "engine/render/dx11/PCDX11StaticPool.h"
 #include "platform/threads/CriticalSection.h"
@@ -143,6 +144,8 @@ class PCDX11RenderDevice final : public PCDX11InternalResource, public CommonRen
   PCDX11DeviceCounts GetCounts() const;
   ThreadSafeMemHeapAllocator& GetInternalHeap() { return *internalHeap_; }
   LinearArena& GetDeviceArena() { return deviceArena_; }
+  PCDX11Pool* GetDynamicVertexPool() const { return dynamicVertexPool_.get(); }
+  PCDX11Pool* GetDynamicIndexPool() const { return dynamicIndexPool_.get(); }
   PCDX11StaticPool* GetStaticVertexPool() const { return staticVertexPool_.get(); }
   PCDX11StaticPool* GetStaticIndexPool() const { return staticIndexPool_.get(); }
   /// The sub-frames of the frame being drawn (handed over at the take-over).
@@ -229,6 +232,8 @@ class PCDX11RenderDevice final : public PCDX11InternalResource, public CommonRen
   LinearArena deviceArena_;
   void* internalHeapBlock_;
   std::unique_ptr<ThreadSafeMemHeapAllocator> internalHeap_;
+  std::unique_ptr<PCDX11Pool> dynamicVertexPool_;
+  std::unique_ptr<PCDX11Pool> dynamicIndexPool_;
   std::unique_ptr<PCDX11StaticPool> staticVertexPool_;
   std::unique_ptr<PCDX11StaticPool> staticIndexPool_;
   PCDX11RenderContext* mainContext_ = nullptr;
