@@ -1,5 +1,6 @@
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 
+#include <initializer_list>
 #include <new>
 
 #include "engine/core/FatalError.h"
@@ -162,6 +163,16 @@ bool PCDX11RenderDevice::BeginFrame(float frameSeconds) {
 bool PCDX11RenderDevice::EndFrame() {
   if (buildSubFrame_ != nullptr) EndSubFrame();
   CloseFrame(true);
+  {
+    // Appended to what the frame list still holds: an update queued from the drawing side
+    // after the last take-over runs at the next one.
+    platform::ScopedLock hold(updateLock_);
+    PCDX11DeferredUpdate** tail = &pendingUpdates_;
+    while (*tail != nullptr) tail = &(*tail)->nextUpdate;
+    *tail = frameUpdates_;
+    frameUpdates_ = pendingUpdates_;
+    pendingUpdates_ = nullptr;
+  }
   switch (threadMode_) {
     case kThreadModeInline:
     case kThreadModeDrawThread:
@@ -270,7 +281,53 @@ void PCDX11RenderDevice::TakeOverFrame() {
   SwapFrameArenas();
   drawSubFrames_ = firstSubFrame_;
   SetStateWord(0, 0);
+  RunDeferredUpdates();
   frameTakenEvent_.Signal();
+}
+
+void PCDX11RenderDevice::RunDeferredUpdates() {
+  {
+    platform::ScopedLock hold(updateLock_);
+    runningUpdates_ = frameUpdates_;
+    frameUpdates_ = nullptr;
+  }
+  // Taken one at a time, so an owner destroyed meanwhile can still take its update out.
+  for (;;) {
+    PCDX11DeferredUpdate* update = nullptr;
+    {
+      platform::ScopedLock hold(updateLock_);
+      update = runningUpdates_;
+      if (update == nullptr) return;
+      runningUpdates_ = update->nextUpdate;
+      update->nextUpdate = nullptr;
+      update->updateQueued = false;  // it may queue itself again from Update
+    }
+    update->Update(this);
+  }
+}
+
+void PCDX11RenderDevice::QueueDeferredUpdate(PCDX11DeferredUpdate* update) {
+  platform::ScopedLock hold(updateLock_);
+  if (update->updateQueued) return;
+  update->updateQueued = true;
+  const bool drawingSide = drawingThread_.load(std::memory_order_acquire) == platform::GetCurrentThreadId();
+  PCDX11DeferredUpdate** list = drawingSide ? &frameUpdates_ : &pendingUpdates_;
+  update->nextUpdate = *list;
+  *list = update;
+}
+
+void PCDX11RenderDevice::CancelDeferredUpdate(PCDX11DeferredUpdate* update) {
+  platform::ScopedLock hold(updateLock_);
+  if (!update->updateQueued) return;
+  for (PCDX11DeferredUpdate** list : {&pendingUpdates_, &frameUpdates_, &runningUpdates_}) {
+    for (PCDX11DeferredUpdate** link = list; *link != nullptr; link = &(*link)->nextUpdate) {
+      if (*link != update) continue;
+      *link = update->nextUpdate;
+      update->nextUpdate = nullptr;
+      update->updateQueued = false;
+      return;
+    }
+  }
 }
 
 void PCDX11RenderDevice::RenderFrame(bool draw) {

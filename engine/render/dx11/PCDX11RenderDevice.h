@@ -24,6 +24,7 @@
 #include "engine/core/memory/ThreadSafeMemHeapAllocator.h"
 #include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/passes/RenderTargetPassCallback.h"
+#include "engine/render/dx11/PCDX11DeferredUpdate.h"
 #include "engine/render/dx11/PCDX11InternalResource.h"
 #include "engine/render/dx11/PCDX11Pool.h"
 #include "engine/render/dx11/PCDX11RequestQueue.h"
@@ -136,6 +137,12 @@ class PCDX11RenderDevice final : public PCDX11InternalResource, public CommonRen
   /// frame's pending work.
   void RenderFrame(bool draw);
 
+  /// Queues the update once: for the frame being drawn when the caller is drawing it, else
+  /// for the frame being built.
+  void QueueDeferredUpdate(PCDX11DeferredUpdate* update);
+  /// Takes a queued update out (nothing when it is not queued); for its owner's destructor.
+  void CancelDeferredUpdate(PCDX11DeferredUpdate* update);
+
   int32_t GetThreadMode() const { return threadMode_; }
   int32_t GetRequestedThreadMode() const { return requestedThreadMode_; }
   /// True while BuildScenes runs.
@@ -219,6 +226,7 @@ class PCDX11RenderDevice final : public PCDX11InternalResource, public CommonRen
   void StartThreads();
   void StopThreads();
   void TakeOverFrame();
+  void RunDeferredUpdates();
   void QueueDrawRequest(int32_t request);
   void QueueBuildRequest(int32_t request);
   const PCDX11SubFrame* OwnSideSubFrame() const;
@@ -247,6 +255,12 @@ class PCDX11RenderDevice final : public PCDX11InternalResource, public CommonRen
   PCDX11SubFrame* drawSubFrames_ = nullptr;
   bool frameLeftOpen_ = false;  // a BeginFrame that found no device
 
+  // Updates queued while building (moved to the frame's at EndFrame) and those the next
+  // take-over runs; under updateLock_.
+  platform::CriticalSection updateLock_;
+  PCDX11DeferredUpdate* pendingUpdates_ = nullptr;
+  PCDX11DeferredUpdate* frameUpdates_ = nullptr;
+  PCDX11DeferredUpdate* runningUpdates_ = nullptr;  // taken by the take-over, not yet run
   platform::CriticalSection pendingLock_;
   int32_t pendingWork_ = 0;  // under pendingLock_
   platform::Semaphore frameSlots_{kFrameSlots, kFrameSlots};

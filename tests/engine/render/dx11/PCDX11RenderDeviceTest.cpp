@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -270,6 +271,57 @@ TEST_F(PCDX11RenderDeviceTest, TheDeviceOwnsItsHeapArenaAndStaticPools) {
   EXPECT_EQ(vertices.buffer->Buffer().byteWidth, PCDX11RenderDevice::kStaticPoolPageBytes);
   device.GetStaticVertexPool()->Free(&vertices);
   EXPECT_TRUE(device.IsAsyncCreateQueueEmpty());
+}
+
+// Counts its runs and the frame each ran in; can queue itself again from its update.
+class CountingUpdate final : public PCDX11DeferredUpdate {
+ public:
+  void Update(PCDX11RenderDevice* device) override {
+    ++runs;
+    lastFrame = device->GetFrameIndex();
+    if (requeue) {
+      requeue = false;
+      device->QueueDeferredUpdate(this);
+    }
+  }
+  std::atomic<uint32_t> runs{0};
+  std::atomic<uint32_t> lastFrame{0};
+  bool requeue = false;
+};
+
+TEST_F(PCDX11RenderDeviceTest, DeferredUpdatesRunOnceAtTheTakeOverOfTheirFrame) {
+  for (int32_t mode = 0; mode < 4; ++mode) {
+    PCDX11RenderDevice& device = MakeDevice(kFlushForMode[mode]);
+    CountingUpdate once, cancelled, again;
+    ASSERT_TRUE(device.BeginFrame(0.0f));
+    device.QueueDeferredUpdate(&once);
+    device.QueueDeferredUpdate(&once);  // queued once
+    device.QueueDeferredUpdate(&cancelled);
+    device.QueueDeferredUpdate(&again);
+    again.requeue = true;  // from the drawing side: runs at the next take-over
+    device.CancelDeferredUpdate(&cancelled);
+    device.CancelDeferredUpdate(&cancelled);  // no longer queued: nothing
+    EXPECT_EQ(once.runs, 0u) << "not before the frame is handed over";
+    device.EndFrame();
+    device.WaitForIdle();
+    EXPECT_EQ(once.runs, 1u) << mode;
+    EXPECT_EQ(once.lastFrame, 1u) << mode;
+    EXPECT_EQ(cancelled.runs, 0u) << mode;
+    EXPECT_EQ(again.runs, 1u) << mode;
+    RunFrames(device, 1);
+    device.WaitForIdle();
+    EXPECT_EQ(once.runs, 1u) << mode;
+    EXPECT_EQ(again.runs, 2u) << mode;
+    EXPECT_EQ(again.lastFrame, 2u) << mode;
+    device.QueueDeferredUpdate(&cancelled);  // between frames: for the next one
+    RunFrames(device, 1);
+    device.WaitForIdle();
+    EXPECT_EQ(cancelled.runs, 1u) << mode << ": a cancelled update can be queued again";
+    device.QueueDeferredUpdate(&once);
+    device.CancelDeferredUpdate(&once);  // its owner goes away before it ran
+    device_.reset();
+    EXPECT_EQ(once.runs, 1u) << mode;
+  }
 }
 
 }  // namespace
