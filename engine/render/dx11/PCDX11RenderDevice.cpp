@@ -14,6 +14,31 @@
 namespace zyn {
 namespace {
 constexpr uint32_t kSubFrameTag = 0;
+constexpr uint32_t kIndicesPerQuad = 6;
+constexpr uint32_t kVerticesPerQuad = 4;
+// The full-screen quad's corners, just in front of the near plane.
+constexpr float kFullScreenQuad[PCDX11RenderDevice::kQuadCorners][3] = {
+    {1.0f, -1.0f, 0.0001f}, {-1.0f, -1.0f, 0.0001f}, {1.0f, 1.0f, 0.0001f}, {-1.0f, 1.0f, 0.0001f}};
+
+// Two lists of 1000 quads of four vertices each: (v, v+1, v+2, v, v+2, v+3), then
+// (v, v+3, v+1, v, v+2, v+3).
+uint16_t* BuildQuadIndices() {
+  auto* indices = static_cast<uint16_t*>(
+      GameHeap().Alloc(PCDX11RenderDevice::kQuadIndexCount * sizeof(uint16_t), kMemMisc));
+  constexpr uint32_t kSecondList = PCDX11RenderDevice::kQuadCount * kIndicesPerQuad;
+  for (uint32_t quad = 0; quad < PCDX11RenderDevice::kQuadCount; ++quad) {
+    const auto v = static_cast<uint16_t>(quad * kVerticesPerQuad);
+    const uint16_t first[kIndicesPerQuad] = {v, static_cast<uint16_t>(v + 1), static_cast<uint16_t>(v + 2),
+                                             v, static_cast<uint16_t>(v + 2), static_cast<uint16_t>(v + 3)};
+    const uint16_t second[kIndicesPerQuad] = {v, static_cast<uint16_t>(v + 3), static_cast<uint16_t>(v + 1),
+                                              v, static_cast<uint16_t>(v + 2), static_cast<uint16_t>(v + 3)};
+    for (uint32_t i = 0; i < kIndicesPerQuad; ++i) {
+      indices[quad * kIndicesPerQuad + i] = first[i];
+      indices[kSecondList + quad * kIndicesPerQuad + i] = second[i];
+    }
+  }
+  return indices;
+}
 
 uint32_t LogicalProcessorsOrMachine(uint32_t logicalProcessors) {
   if (logicalProcessors != 0) return logicalProcessors;
@@ -59,7 +84,8 @@ PCDX11RenderDevice::PCDX11RenderDevice(PCDX11DeviceManager* manager, uint32_t wi
       internalHeapBlock_(GameHeap().Alloc(kInternalHeapBytes, kMemMisc)),
       internalHeap_(std::make_unique<ThreadSafeMemHeapAllocator>(internalHeapBlock_, kInternalHeapBytes,
                                                                  kInternalHeapAlignment,
-                                                                 "ThreadSafeMemHeapAllocator")) {
+                                                                 "ThreadSafeMemHeapAllocator")),
+      quadIndices_(BuildQuadIndices()) {
   manager->SetRenderDevicePresent(true);
   StartThreads();
   const RenderDeviceSettings& settings = *manager->GetSettings();
@@ -80,6 +106,8 @@ PCDX11RenderDevice::PCDX11RenderDevice(PCDX11DeviceManager* manager, uint32_t wi
 PCDX11RenderDevice::~PCDX11RenderDevice() {
   WaitForIdle();
   StopThreads();
+  ReleaseDeviceBuffers();
+  GameHeap().Free(quadIndices_);
   staticIndexPool_.reset();
   staticVertexPool_.reset();
   dynamicIndexPool_.reset();
@@ -93,6 +121,11 @@ PCDX11RenderDevice::~PCDX11RenderDevice() {
 }
 
 bool PCDX11RenderDevice::OnCreateDevice() {
+  PCDX11DeviceManager* manager = GetManager();
+  fullScreenQuad_ =
+      std::make_unique<PCDX11SimpleStaticVertexBuffer>(manager, kQuadCornerStride, kQuadCorners, kFullScreenQuad);
+  dynamicQuad_ = std::make_unique<PCDX11SimpleDynamicVertexBuffer>(manager, kDynamicQuadStride, kQuadCorners);
+  quadIndexBuffer_ = std::make_unique<PCDX11SimpleStaticIndexBuffer>(manager, kQuadIndexCount, quadIndices_);
   const RenderDeviceSettings& settings = *GetManager()->GetSettings();
   if (mainContext_ != nullptr && !(settings.fullscreen && settings.exclusiveFullscreen)) {
     mainContext_->ResizeUnforced(windowWidth_, windowHeight_);
@@ -100,7 +133,16 @@ bool PCDX11RenderDevice::OnCreateDevice() {
   return true;
 }
 
-void PCDX11RenderDevice::OnDestroyDevice() { WaitForIdle(); }
+void PCDX11RenderDevice::OnDestroyDevice() {
+  WaitForIdle();
+  ReleaseDeviceBuffers();
+}
+
+void PCDX11RenderDevice::ReleaseDeviceBuffers() {
+  fullScreenQuad_.reset();
+  dynamicQuad_.reset();
+  quadIndexBuffer_.reset();
+}
 
 void PCDX11RenderDevice::OnSettingsChanged() { GetManager()->WaitIfCreatorThread(); }
 

@@ -28,6 +28,7 @@
 #include "engine/render/dx11/PCDX11InternalResource.h"
 #include "engine/render/dx11/PCDX11Pool.h"
 #include "engine/render/dx11/PCDX11RequestQueue.h"
+#include "engine/render/dx11/PCDX11SimpleBuffers.h"
 #include "engine/render/dx11/PCDX11StaticPool.h"
 #include "platform/threads/CriticalSection.h"
 #include "platform/threads/Event.h"
@@ -68,6 +69,13 @@ class PCDX11RenderDevice final : public PCDX11InternalResource, public CommonRen
   static constexpr int32_t kDrawWakeMaximum = 1024;
   static constexpr size_t kThreadStackBytes = 0x20000;
   static constexpr uint32_t kNoDrawingThread = 0;
+  /// Quads the quad index data covers, and its two index lists' length.
+  static constexpr uint32_t kQuadCount = 1000;
+  static constexpr uint32_t kQuadIndexCount = 12000;
+  /// The full-screen quads: four corners of three floats, and four vertices of 32 bytes.
+  static constexpr uint32_t kQuadCorners = 4;
+  static constexpr uint32_t kQuadCornerStride = 12;
+  static constexpr uint32_t kDynamicQuadStride = 32;
 
   /// Acquires the device manager (initialising it for the window when it is not), makes the
   /// device and stores it as g_renderDevice; null when the manager cannot be had or set up.
@@ -155,6 +163,9 @@ class PCDX11RenderDevice final : public PCDX11InternalResource, public CommonRen
   PCDX11Pool* GetDynamicIndexPool() const { return dynamicIndexPool_.get(); }
   PCDX11StaticPool* GetStaticVertexPool() const { return staticVertexPool_.get(); }
   PCDX11StaticPool* GetStaticIndexPool() const { return staticIndexPool_.get(); }
+  PCDX11SimpleStaticVertexBuffer* GetFullScreenQuad() const { return fullScreenQuad_.get(); }
+  PCDX11SimpleDynamicVertexBuffer* GetDynamicQuad() const { return dynamicQuad_.get(); }
+  PCDX11SimpleStaticIndexBuffer* GetQuadIndexBuffer() const { return quadIndexBuffer_.get(); }
   /// The sub-frames of the frame being drawn (handed over at the take-over).
   const PCDX11SubFrame* GetDrawSubFrames() const { return drawSubFrames_; }
 
@@ -226,6 +237,7 @@ class PCDX11RenderDevice final : public PCDX11InternalResource, public CommonRen
   void StartThreads();
   void StopThreads();
   void TakeOverFrame();
+  void ReleaseDeviceBuffers();
   void RunDeferredUpdates();
   void QueueDrawRequest(int32_t request);
   void QueueBuildRequest(int32_t request);
@@ -244,6 +256,10 @@ class PCDX11RenderDevice final : public PCDX11InternalResource, public CommonRen
   std::unique_ptr<PCDX11Pool> dynamicIndexPool_;
   std::unique_ptr<PCDX11StaticPool> staticVertexPool_;
   std::unique_ptr<PCDX11StaticPool> staticIndexPool_;
+  uint16_t* quadIndices_;  // game heap
+  std::unique_ptr<PCDX11SimpleStaticVertexBuffer> fullScreenQuad_;
+  std::unique_ptr<PCDX11SimpleDynamicVertexBuffer> dynamicQuad_;
+  std::unique_ptr<PCDX11SimpleStaticIndexBuffer> quadIndexBuffer_;
   PCDX11RenderContext* mainContext_ = nullptr;
   PCDX11RenderContext* boundContext_ = nullptr;
   // The context of the one swap-chain request in flight: written before the serving thread
