@@ -1,6 +1,7 @@
 #include "engine/render/dx11/PCD9TextureStream.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -36,7 +37,8 @@ void PCD9TextureStream::DropTopLevel() {
   height_ /= 2;
   depth_ /= 2;
   --levels_;
-  --header_.dropCount;
+  // The stored count is untrusted: it may already be the lowest a 32-bit word holds.
+  if (header_.dropCount > INT32_MIN) --header_.dropCount;
 }
 
 bool PCD9TextureStream::ReadHeader() {
@@ -52,8 +54,9 @@ bool PCD9TextureStream::ReadHeader() {
   if (width_ == 0 || height_ == 0 || format_ == 0) return false;
   levels_ = uint32_t{header_.levelCountMinusOne} + 1;
   if ((header_.flags & kPCD9FlagCube) == 0) {
-    int32_t drops = std::max(header_.dropCount + textureQuality_, 0);
-    if ((header_.flags & kPCD9FlagDropLimit) != 0) drops = std::min(drops, std::max(header_.dropCount, 0));
+    // In 64 bits: the stored count and the setting may each be any 32-bit value.
+    int64_t drops = std::max<int64_t>(int64_t{header_.dropCount} + textureQuality_, 0);
+    if ((header_.flags & kPCD9FlagDropLimit) != 0) drops = std::min<int64_t>(drops, std::max(header_.dropCount, 0));
     while (drops > 0 && levels_ > 1 && width_ > kPCD9SmallestDropSize && height_ > kPCD9SmallestDropSize) {
       DropTopLevel();
       --drops;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -100,6 +101,10 @@ TEST(PCD9TextureStreamTest, QualityAndTheSizeLimitDropTopLevels) {
       {"the limit below 11_0", Header(16384, 64, 3, FourCC("DXT1")), 0, kMaxTextureSize, 8192, 2},
       {"the limit at 11_0", Header(16384, 64, 3, FourCC("DXT1")), 0, kMaxTextureSizeLevel11, 16384, 3},
       {"levels the sides allow", Header(64, 64, 11), 0, kMaxTextureSize, 64, 7},
+      {"the lowest stored count", Header(64, 64, 7, kCodeRgba, INT32_MIN), -4, kMaxTextureSize, 64, 7},
+      {"the highest stored count", Header(128, 128, 8, kCodeRgba, INT32_MAX), 5, kMaxTextureSize, 32, 6},
+      {"the limit below the lowest count", Header(16384, 64, 3, kCodeRgba, INT32_MIN), 0, kMaxTextureSize, 8192,
+       2},
   };
   for (const Case& c : cases) {
     PCD9TextureStream stream(c.quality, c.maxSize);
