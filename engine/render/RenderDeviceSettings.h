@@ -25,6 +25,11 @@ struct RenderDeviceSettings {
   bool stereoEnabled = false;
   float stereoDepth = 0.5f;
   float stereoStrength = 0.5f;
+  int32_t multiCoreFlushMode = 0;      // "MultiCoreFlushMode": where the render device builds and draws
+  int32_t vsyncMode = 1;               // "VSyncMode": 0 off, 1 on, 2 triple buffered
+  bool highPrecisionTargets = false;   // "EnableHighPrecisionRT"
+  int32_t antiAliasingMode = 0;        // "AntiAliasingMode": 2 and 3 super-sample
+  bool tessellation = false;           // "EnableTessellation"
 
   bool operator==(const RenderDeviceSettings&) const = default;
 };

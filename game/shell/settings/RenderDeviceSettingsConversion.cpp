@@ -20,6 +20,11 @@ RenderDeviceSettings ToRenderDeviceSettings(const GraphicsSettings& settings) {
   device.stereoEnabled = settings.stereo;
   device.stereoDepth = settings.stereoDepth;
   device.stereoStrength = settings.stereoStrength;
+  device.multiCoreFlushMode = settings.multiCoreFlushMode;
+  device.vsyncMode = settings.vsyncMode;
+  device.highPrecisionTargets = settings.quality.highPrecisionTargets;
+  device.antiAliasingMode = settings.quality.antiAliasingMode;
+  device.tessellation = settings.quality.tessellation;
   return device;
 }
 

@@ -22,6 +22,11 @@ TEST(RenderDeviceSettingsConversionTest, TheManagersRecordCarriesTheFieldsItRead
   settings.multisampleCount = -4;
   settings.stereo = true;
   settings.stereoDepth = 0.25f;
+  settings.multiCoreFlushMode = 3;
+  settings.vsyncMode = 2;
+  settings.quality.highPrecisionTargets = true;
+  settings.quality.antiAliasingMode = 2;
+  settings.quality.tessellation = true;
   const RenderDeviceSettings device = ToRenderDeviceSettings(settings);
   EXPECT_EQ(device.renderApi, 10);
   EXPECT_EQ(device.fullscreenWidth, 1600);
@@ -36,6 +41,11 @@ TEST(RenderDeviceSettingsConversionTest, TheManagersRecordCarriesTheFieldsItRead
   EXPECT_EQ(device.multisampleCount, 0u) << "a negative count stays refusable, not a huge one";
   EXPECT_TRUE(device.stereoEnabled);
   EXPECT_FLOAT_EQ(device.stereoDepth, 0.25f);
+  EXPECT_EQ(device.multiCoreFlushMode, 3);
+  EXPECT_EQ(device.vsyncMode, 2);
+  EXPECT_TRUE(device.highPrecisionTargets);
+  EXPECT_EQ(device.antiAliasingMode, 2);
+  EXPECT_TRUE(device.tessellation);
 }
 
 TEST(RenderDeviceSettingsConversionTest, WhatTheManagerSettledComesBackToTheShell) {

@@ -1,0 +1,301 @@
+#pragma once
+// The Direct3D 11 render device: the common device over the device manager's Direct3D 11
+// device, with its own memory (a "RenderDevice" arena and a 1.25 MiB thread-safe heap), the
+// static buffer pools, the main render context, and two device threads that build and draw
+// frames by the threading mode chosen from "MultiCoreFlushMode".
+//
+//   zyn::CommonRenderDevice* device = zyn::PCDX11RenderDevice::Create(window, 1280, 720);
+//   if (device->BeginFrame(seconds)) {   // waits until the previous frame was taken over
+//     ...                                // sub-frames, scenes and draws
+//     device->EndFrame();                // builds and draws inline or on the device threads
+//   }
+//
+// Frame protocol: a frame slot semaphore (two slots) keeps at most two frames between
+// BeginFrame and the end of their drawing; the frame-taken event keeps the main thread from
+// opening frame N+1 before the render side has taken frame N over (the two frame arenas
+// are swapped then); the pending-work count with the device manager's idle event covers
+// every frame and swap-chain request from its queueing until it is done.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/memory/LinearArena.h"
+#include "engine/core/memory/ThreadSafeMemHeapAllocator.h"
+#include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/passes/RenderTargetPassCallback.h"
+#include "engine/render/dx11/PCDX11DeferredUpdate.h"
+#include "engine/render/dx11/PCDX11InternalResource.h"
+#include "engine/render/dx11/PCDX11Pool.h"
+#include "engine/render/dx11/PCDX11RequestQueue.h"
+#include "engine/render/dx11/PCDX11SimpleBuffers.h"
+#include "engine/render/dx11/PCDX11StaticPool.h"
+#include "platform/threads/CriticalSection.h"
+#include "platform/threads/Event.h"
+#include "platform/threads/Semaphore.h"
+#include "platform/threads/Thread.h"
+
+namespace zyn {
+
+class PCDX11DeviceManager;
+class PCDX11RenderContext;
+
+/// What the device did since it was made, for the closing render line and tests.
+struct PCDX11DeviceCounts {
+  uint32_t framesRendered = 0;
+  uint32_t framesPresented = 0;
+  uint32_t buildRequests = 0;
+  uint32_t drawRequests = 0;
+  uint32_t swapChainRequests = 0;
+};
+
+/// One sub-frame of a frame being built: its rectangle in pixels of the current context.
+struct PCDX11SubFrame {
+  int32_t x;
+  int32_t y;
+  int32_t width;
+  int32_t height;
+  bool wholeBuffer;
+  PCDX11SubFrame* next;
+};
+
+class PCDX11RenderDevice final : public PCDX11InternalResource, public CommonRenderDevice {
+ public:
+  static constexpr uint32_t kDeviceArenaBytes = 0x80000;
+  static constexpr uint32_t kInternalHeapBytes = 0x140000;
+  static constexpr uint32_t kInternalHeapAlignment = 16;
+  static constexpr uint32_t kStaticPoolPageBytes = 0xA00000;
+  static constexpr int32_t kFrameSlots = 2;
+  static constexpr int32_t kDrawWakeMaximum = 1024;
+  static constexpr size_t kThreadStackBytes = 0x20000;
+  static constexpr uint32_t kNoDrawingThread = 0;
+  /// Quads the quad index data covers, and its two index lists' length.
+  static constexpr uint32_t kQuadCount = 1000;
+  static constexpr uint32_t kQuadIndexCount = 12000;
+  /// The full-screen quads: four corners of three floats, and four vertices of 32 bytes.
+  static constexpr uint32_t kQuadCorners = 4;
+  static constexpr uint32_t kQuadCornerStride = 12;
+  static constexpr uint32_t kDynamicQuadStride = 32;
+
+  /// Acquires the device manager (initialising it for the window when it is not), makes the
+  /// device and stores it as g_renderDevice; null when the manager cannot be had or set up.
+  /// `logicalProcessors` 0 counts the machine's for the automatic threading mode.
+  static CommonRenderDevice* Create(uint32_t window, int32_t width, int32_t height, uint32_t logicalProcessors = 0);
+  /// Destroys a device Create made and drops its device manager reference.
+  static void Destroy(CommonRenderDevice* device);
+
+  /// Width and height below 1 become 1. The threading mode is fixed here for the device's life.
+  PCDX11RenderDevice(PCDX11DeviceManager* manager, uint32_t window, int32_t width, int32_t height,
+                     uint32_t logicalProcessors);
+  /// Waits for the frames in flight, ends the build thread, then the draw thread.
+  ~PCDX11RenderDevice() override;
+
+  // As a listed resource of the device manager.
+  bool OnCreateDevice() override;
+  void OnDestroyDevice() override;
+  void OnSettingsChanged() override;
+
+  // Render contexts.
+  PCDX11RenderContext* CreateRenderContext(uint32_t window, int32_t width, int32_t height, bool main);
+  PCDX11RenderContext* GetMainContext() const { return mainContext_; }
+  /// The bound context, else the main one.
+  PCDX11RenderContext* GetCurrentContext() const;
+  PCDX11RenderContext* GetBoundContext() const { return boundContext_; }
+  /// Binds a context (null: the main one); ignored while a frame is open.
+  void SetCurrentContext(PCDX11RenderContext* context);
+  int32_t GetContextWidth() const;
+  int32_t GetContextHeight() const;
+  /// The window's new client size (0 or below becomes 1): the main context's buffers follow.
+  void Resize(int32_t width, int32_t height);
+  int32_t GetWindowWidth() const { return windowWidth_; }
+  int32_t GetWindowHeight() const { return windowHeight_; }
+  /// True when the manager's ring of asynchronous creations is empty.
+  bool IsAsyncCreateQueueEmpty() const;
+
+  // Frames (the common device's operations).
+  bool IsOutsideFrame() const override { return !IsInFrame(); }
+  /// Waits for the previous frame's take-over and a frame slot; false (the frame left open,
+  /// closed by the next call) while the manager has no Direct3D device.
+  bool BeginFrame(float frameSeconds) override;
+  /// Hands the frame to the render side by the threading mode.
+  bool EndFrame() override;
+  bool BeginSubFrame(const NormalizedRect* rect) override;
+  bool EndSubFrame() override;
+  bool HasSubFrame() const override { return buildSubFrame_ != nullptr; }
+  int32_t GetSubFrameWidth() const override;
+  int32_t GetSubFrameHeight() const override;
+  bool IsSubFrameWholeBuffer() const override;
+  void GetBackBufferSize(int32_t* width, int32_t* height) const override;
+  void GetWindowSize(int32_t* width, int32_t* height) const override;
+  void SetBrightness(float brightness) override;
+  void* AllocPersistent(uint32_t size) override;
+  void FreePersistent(void* pointer) override;
+
+  // The device threads and their requests.
+  /// Creates or resizes the context's swap chain on the thread that owns device work, and
+  /// returns when it is done.
+  void RunSwapChainRequest(PCDX11RenderContext* context, bool create);
+  /// Waits until no frame or request is in flight.
+  void WaitForIdle();
+  void AddPendingWork();
+  void FinishPendingWork();
+  /// The second stage of a frame: completes the built sub-frames, then draws or hands over.
+  void BuildScenes();
+  /// Takes the frame over, presents the main context, frees the frame's slot and ends the
+  /// frame's pending work.
+  void RenderFrame(bool draw);
+
+  /// Queues the update once: for the frame being drawn when the caller is drawing it, else
+  /// for the frame being built.
+  void QueueDeferredUpdate(PCDX11DeferredUpdate* update);
+  /// Takes a queued update out (nothing when it is not queued); for its owner's destructor.
+  void CancelDeferredUpdate(PCDX11DeferredUpdate* update);
+
+  int32_t GetThreadMode() const { return threadMode_; }
+  int32_t GetRequestedThreadMode() const { return requestedThreadMode_; }
+  /// True while BuildScenes runs.
+  bool IsBuildingFrame() const { return buildingFrame_.load(std::memory_order_acquire); }
+  /// The counts, read while the device is idle.
+  PCDX11DeviceCounts GetCounts() const;
+  ThreadSafeMemHeapAllocator& GetInternalHeap() { return *internalHeap_; }
+  LinearArena& GetDeviceArena() { return deviceArena_; }
+  PCDX11Pool* GetDynamicVertexPool() const { return dynamicVertexPool_.get(); }
+  PCDX11Pool* GetDynamicIndexPool() const { return dynamicIndexPool_.get(); }
+  PCDX11StaticPool* GetStaticVertexPool() const { return staticVertexPool_.get(); }
+  PCDX11StaticPool* GetStaticIndexPool() const { return staticIndexPool_.get(); }
+  PCDX11SimpleStaticVertexBuffer* GetFullScreenQuad() const { return fullScreenQuad_.get(); }
+  PCDX11SimpleDynamicVertexBuffer* GetDynamicQuad() const { return dynamicQuad_.get(); }
+  PCDX11SimpleStaticIndexBuffer* GetQuadIndexBuffer() const { return quadIndexBuffer_.get(); }
+  /// The sub-frames of the frame being drawn (handed over at the take-over).
+  const PCDX11SubFrame* GetDrawSubFrames() const { return drawSubFrames_; }
+
+  // The draw submission and resource creation of this device (not drawn yet: dropped).
+  IRenderScene* BeginScene(const SceneViewDesc* view, IRenderSurface* colorTarget, IRenderSurface* depthTarget,
+                           uintptr_t wordA, uintptr_t wordB, uint32_t flags) override;
+  bool EndScene() override;
+  IRenderSurface* GetSubFrameColorTarget(bool renderingSide) const override;
+  IRenderSurface* GetSubFrameDepthTarget(bool renderingSide) const override;
+  void AddClear(uint32_t clearFlags, uint32_t passMask, float sortValue, const Vector4& color, float depth,
+                uint32_t stencil) override;
+  void AddSetRenderTarget(IRenderSurface* target, IRenderSurface* depthBuffer, uintptr_t ignored, uint32_t passMask,
+                          float sortValue) override;
+  void AddSetRenderTargets(IRenderSurface* target, int32_t x, int32_t y, int32_t width, int32_t height,
+                           IRenderSurface* depthBuffer, uintptr_t ignored, uint32_t passMask,
+                           float sortValue) override;
+  void DrawScreenQuad(const Matrix* matrix, RenderTexture* texture, const void* vertices, uint32_t count,
+                      uint32_t flags, float sortValue) override;
+  void DrawIndexed(DrawParams* params, uint32_t firstIndex, uint32_t count, float sortValue) override;
+  void DrawVertices(DrawParams* params, const void* vertices, const VertexDecl* decl, uint32_t vertexCount,
+                    const uint16_t* indices, uint32_t primitiveCount, float sortValue) override;
+  void DrawScreenQuadBuffers(const Matrix* matrix, RenderTexture* texture, RenderResource* vertexBuffer,
+                             uint32_t firstVertex, RenderResource* indexBuffer, uint32_t count, uint32_t flags,
+                             float sortValue) override;
+  void DrawWithMatrixA(const Matrix* matrix, Material* material, const void* vertices, uint32_t count, uint32_t flags,
+                       float sortValue, const MaterialParamBlock* params, uint32_t passMask) override;
+  void DrawWithMatrixB(const Matrix* matrix, Material* material, const void* vertices, uint32_t count, uint32_t flags,
+                       float sortValue, const MaterialParamBlock* params, uint32_t passMask) override;
+  void DrawLines(const Matrix* matrix, const void* points, uint32_t lineCount, uint32_t flags,
+                 float sortValue) override;
+  void SetAmbientSH(const Vector4* coefficients) override;
+  Material* CreateMaterial() override;
+  RenderResource* CreateTexture() override;
+  RenderResource* CreateProceduralTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t format,
+                                          uint32_t flags) override;
+  ShaderLibrary* CreateShaderLib(uint32_t size) override;
+  RenderResource* CreateRenderModel(const void* data) override;
+  RenderModelInstance* CreateRenderModelInstance(RenderResource* model) override;
+  IRenderTerrain* CreateRenderTerrain(const void* data) override;
+  IRenderTerrainInstance* CreateRenderTerrainInstance(IRenderTerrain* terrain) override;
+  RenderResource* CreateRenderImage(const void* data) override;
+  RenderResource* CreateWaterSurface(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e) override;
+  LightResource* CreateLightResource(const void* data) override;
+  IRenderLight* CreateRenderLight(const void* lightData) override;
+  RenderResource* CreateMatrixState() override;
+  RenderResource* CreateVertexBuffer(uint32_t count, uint32_t stride, uint32_t flags) override;
+  RenderResource* CreateIndexBuffer(uint32_t count, uint32_t flags) override;
+  IRenderSurface* CreateRenderTarget(uint32_t width, uint32_t height, uint32_t flags, uint32_t format) override;
+  IRenderSurface* CreateDepthBuffer(uint32_t width, uint32_t height, uint32_t flags, uint32_t format) override;
+  void* GetPlatformDevice() override;
+  RenderResource* CreateRenderResource(uint32_t subType, uint32_t size) override;
+  void* AllocMaterialData(uint32_t size) override;
+  void FreeMaterialData(void* data) override;
+  RenderTargetBinding& GetTargetBinding() override { return targetBinding_; }
+
+ private:
+  /// Pass targets are bound by the state manager once this device draws; until then nothing.
+  class UnboundTargets final : public RenderTargetBinding {
+   public:
+    void BindTargets(IRenderSurface*, IRenderSurface*) override {}
+    void InvalidateMaterialBinding() override {}
+  };
+
+  static uint32_t BuildThreadMain(void* device);
+  static uint32_t DrawThreadMain(void* device);
+  /// Serves one popped request on a device thread; false for the exit request.
+  bool ServeRequest(int32_t request, int32_t ownFrameRequest);
+  void ServeSwapChainRequest(int32_t request);
+  void StartThreads();
+  void StopThreads();
+  void TakeOverFrame();
+  void ReleaseDeviceBuffers();
+  void RunDeferredUpdates();
+  void QueueDrawRequest(int32_t request);
+  void QueueBuildRequest(int32_t request);
+  const PCDX11SubFrame* OwnSideSubFrame() const;
+
+  UnboundTargets targetBinding_;
+  uint32_t window_;
+  int32_t windowWidth_;
+  int32_t windowHeight_;
+  int32_t requestedThreadMode_;
+  int32_t threadMode_;
+  LinearArena deviceArena_;
+  void* internalHeapBlock_;
+  std::unique_ptr<ThreadSafeMemHeapAllocator> internalHeap_;
+  std::unique_ptr<PCDX11Pool> dynamicVertexPool_;
+  std::unique_ptr<PCDX11Pool> dynamicIndexPool_;
+  std::unique_ptr<PCDX11StaticPool> staticVertexPool_;
+  std::unique_ptr<PCDX11StaticPool> staticIndexPool_;
+  uint16_t* quadIndices_;  // game heap
+  std::unique_ptr<PCDX11SimpleStaticVertexBuffer> fullScreenQuad_;
+  std::unique_ptr<PCDX11SimpleDynamicVertexBuffer> dynamicQuad_;
+  std::unique_ptr<PCDX11SimpleStaticIndexBuffer> quadIndexBuffer_;
+  PCDX11RenderContext* mainContext_ = nullptr;
+  PCDX11RenderContext* boundContext_ = nullptr;
+  // The context of the one swap-chain request in flight: written before the serving thread
+  // is woken, read after it popped the request (the wake orders the two).
+  PCDX11RenderContext* swapChainRequestContext_ = nullptr;
+  PCDX11SubFrame* buildSubFrame_ = nullptr;
+  PCDX11SubFrame* firstSubFrame_ = nullptr;
+  PCDX11SubFrame* lastSubFrame_ = nullptr;
+  PCDX11SubFrame* drawSubFrames_ = nullptr;
+  bool frameLeftOpen_ = false;  // a BeginFrame that found no device
+
+  // Updates queued while building (moved to the frame's at EndFrame) and those the next
+  // take-over runs; under updateLock_.
+  platform::CriticalSection updateLock_;
+  PCDX11DeferredUpdate* pendingUpdates_ = nullptr;
+  PCDX11DeferredUpdate* frameUpdates_ = nullptr;
+  PCDX11DeferredUpdate* runningUpdates_ = nullptr;  // taken by the take-over, not yet run
+  platform::CriticalSection pendingLock_;
+  int32_t pendingWork_ = 0;  // under pendingLock_
+  platform::Semaphore frameSlots_{kFrameSlots, kFrameSlots};
+  platform::Event frameTakenEvent_{platform::EventReset::Auto, true};
+  PCDX11RequestQueue buildQueue_;
+  platform::Event buildWakeEvent_{platform::EventReset::Auto, false};
+  platform::Thread buildThread_;
+  PCDX11RequestQueue drawQueue_;
+  platform::Semaphore drawWakeSemaphore_{0, kDrawWakeMaximum};
+  platform::Thread drawThread_;
+  std::atomic<bool> buildingFrame_{false};
+  // The thread inside RenderFrame (the drawing side's sub-frames are its), else none.
+  std::atomic<uint32_t> drawingThread_{kNoDrawingThread};
+  // Written on whichever thread draws; read by the main thread while the device is idle.
+  std::atomic<uint32_t> framesRendered_{0};
+  std::atomic<uint32_t> framesPresented_{0};
+  std::atomic<uint32_t> swapChainRequests_{0};
+  std::atomic<uint32_t> buildRequests_{0};
+  std::atomic<uint32_t> drawRequests_{0};
+};
+
+}  // namespace zyn
