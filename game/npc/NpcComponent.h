@@ -52,6 +52,22 @@ struct NpcTargetListEntry {
   uint8_t flags = 0;
 };
 
+/// One of the two move orders (the movement commands fill them).
+struct NpcMoveRequest {
+  static constexpr int32_t kActive = 1;
+  static constexpr int32_t kSuperseded = 3;
+  static constexpr int32_t kSuspended = 4;
+  zyn::Vector3 goal = {};
+  zyn::Vector3 facing = {};
+  float speed = 0.0f;
+  float tolerance = 0.0f;
+  int32_t state = 0;
+  int32_t moverRequestId = 0;
+  bool run = false;
+  bool walkAllowed = true;
+  bool hasFacing = false;
+};
+
 /// The last damage the NPC took.
 struct NpcLastDamage {
   zyn::InstanceHandle damager = {0, 0};
@@ -72,6 +88,11 @@ class NpcComponent final : public zyn::ISavableComponent {
   static constexpr int32_t kDieFromHealth = 0;
   static constexpr int32_t kDieKilled = 1;
   static constexpr int32_t kDieSilently = 2;
+  /// Mover states.
+  static constexpr int32_t kMoverStarted = 2;
+  static constexpr int32_t kMoverDeactivated = 4;
+  /// The in-air change time of an NPC whose airborne state has no change pending.
+  static constexpr uint32_t kNoInAirChange = 0x7FFFFFFF;
 
   NpcComponent();
   /// Sends the destroyed status and releases what the component owns.
@@ -194,6 +215,10 @@ class NpcComponent final : public zyn::ISavableComponent {
   void ApplySpawnRecord(const NpcPlacementOverride* record);
   float GetWalkSpeed() const;
   float GetRunSpeed() const;
+  /// The in-fire check when due.
+  void CheckInFireWhenDue(uint32_t now) {
+    if (now >= nextInFireCheck) CheckInFire(now);
+  }
   /// Whether the midpoint of walk and run speed is at least `currentSpeed`.
   bool IsMovingSlow(float currentSpeed) const;
   /// Sets the focus object (when the definition allows one), its flag and time.
@@ -314,6 +339,18 @@ class NpcComponent final : public zyn::ISavableComponent {
   float lastFrameTime = 0.0f;
 
   NpcRequestSlot requests[kRequestSlots];
+  NpcMoveRequest moveRequests[2];
+  /// Sense shape lists of the three awareness slots from the placement record; null: the
+  /// definition's default.
+  const NpcSenseShapeList* senseProfileIds[3] = {nullptr, nullptr, nullptr};
+
+  // Movement.
+  int32_t moverState = 0;  ///< kMoverStarted after birth, kMoverDeactivated when switched off
+  bool hasMover = false;
+  bool moverRunning = false;
+  bool moveAllowed = false;
+  bool reanchorMover = false;  ///< the mover is to be placed on the graph again
+  uint32_t reanchorTime = 0;
 
   // Life and state flags.
   bool active = true;
@@ -345,6 +382,23 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool goalChanged = false;
   bool inViewTiming = false;
   bool outOfViewTiming = false;
+  bool armourFlag = false;  ///< no armour piece intact (as last checked)
+  bool shieldDestroyed = false;
+  bool inFire = false;
+  uint32_t nextInFireCheck = 0;
+
+ private:
+  /// The in-fire check: follows the test (cleared for a fire-immune NPC), raising
+  /// "evNpcInFire" when it turns true; next due in 330 ms.
+  void CheckInFire(uint32_t now);
+  /// Death's stimulus, drop and kill statistics.
+  void BroadcastDeathStimulus(zyn::Instance* killer);
+  void DropAtDeath();
+  void CountKill(zyn::Instance* killer);
+  /// The birth steps of the mover, the senses and the items.
+  void InitMovement();
+  void InitSenses();
+  void InitItems();
 };
 
 /// Sends NpcStatusEvent of `kind` about the NPC, with a second instance (or none).

@@ -65,6 +65,8 @@ struct NpcData {
   static constexpr uint32_t kRangeMode = 0x2;  ///< of `flags`: the attack range by mode
   static constexpr uint32_t kDeathStimulusFlag = 0x2;
   static constexpr uint32_t kFocusAllowed = 0x1;
+  static constexpr uint32_t kDeathDrop = 0x4;
+  static constexpr uint32_t kFireImmune = 0x800;  ///< of `flags`
   uint32_t flags;  ///< flag word (bit 0 also passed to the sense set-up)
   uint8_t unread0[0x1C];
   Ptr32<const NpcSenseShapeList> defaultSenseShapes;  ///< default sense shape list; null: none
@@ -96,7 +98,9 @@ struct NpcData {
   uint8_t unread9[0x14];
   float deathRadius;  ///< death stimulus radius; 0: none
   float deathStimulusValue;  ///< death stimulus value
-  uint8_t unread10[0x54];
+  int32_t dropCount;  ///< the death drop: its count (handed on as a float), value and record
+  float dropValue;
+  uint8_t dropRecord[0x4C];
   float damageStimulusRadius;  ///< radius of the stimulus a hit sends; 0: none
   uint8_t unread11[0x84];
   uint8_t steering;  ///< non-zero: the NPC steers (its record follows)
@@ -167,6 +171,9 @@ static_assert(offsetof(NpcData, alliance) == 0x3A8);
 static_assert(offsetof(NpcData, deathFlags) == 0x3D0);
 static_assert(offsetof(NpcData, deathRadius) == 0x3E8);
 static_assert(offsetof(NpcData, deathStimulusValue) == 0x3EC);
+static_assert(offsetof(NpcData, dropCount) == 0x3F0);
+static_assert(offsetof(NpcData, dropValue) == 0x3F4);
+static_assert(offsetof(NpcData, dropRecord) == 0x3F8);
 static_assert(offsetof(NpcData, damageStimulusRadius) == 0x444);
 static_assert(offsetof(NpcData, steering) == 0x4CC);
 static_assert(offsetof(NpcData, attackerRefreshRatio) == 0x588);

@@ -38,6 +38,8 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"death-flags", offsetof(NpcData, deathFlags), NpcWord::kUint},
     {"death-radius", offsetof(NpcData, deathRadius), NpcWord::kFloat},
     {"death-value", offsetof(NpcData, deathStimulusValue), NpcWord::kFloat},
+    {"drop-count", offsetof(NpcData, dropCount), NpcWord::kInt},
+    {"drop-value", offsetof(NpcData, dropValue), NpcWord::kFloat},
     {"hit-stimulus-radius", offsetof(NpcData, damageStimulusRadius), NpcWord::kFloat},
     {"attacker-refresh-ratio", offsetof(NpcData, attackerRefreshRatio), NpcWord::kFloat},
     {"flag-word", offsetof(NpcData, flagWord), NpcWord::kUint},

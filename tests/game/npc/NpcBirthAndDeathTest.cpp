@@ -1,0 +1,395 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/events/EventListener.h"
+#include "engine/core/events/EventSystem.h"
+#include "engine/core/variables/VariableRef.h"
+#include "engine/instance/components/BallisticComponent.h"
+#include "game/npc/NpcDeathSteps.h"
+#include "game/npc/NpcMovementSteps.h"
+#include "game/npc/NpcPerceptionSteps.h"
+#include "game/npc/NpcSeams.h"
+#include "game/physics/effects/BattleStimulus.h"
+#include "tests/game/npc/NpcWorld.h"
+
+namespace {
+
+zyn::Vector3 Where(float x, float y, float z = 0.0f) { return {x, y, z, 0.0f}; }
+
+// One log of every step the NPC asked for, in order, across the three seams.
+using StepLog = std::vector<std::string>;
+
+class RecordingMovement final : public NpcMovementSteps {
+ public:
+  explicit RecordingMovement(StepLog& log) : log_(log) {}
+  bool CreateMover(NpcComponent&) override { return Note("CreateMover"), givesMover; }
+  bool IsMoverOnGraph(NpcComponent&) override { return Note("IsMoverOnGraph"), onGraph; }
+  void StartMover(NpcComponent&) override { Note("StartMover"); }
+  void StopMover(NpcComponent&) override { Note("StopMover"); }
+  void ReanchorMover(NpcComponent&, const zyn::Vector3&) override { Note("ReanchorMover"); }
+  void InitLocomotion(NpcComponent&) override { Note("InitLocomotion"); }
+  void CorrectPositionToMover(NpcComponent&) override { Note("CorrectPositionToMover"); }
+  void OrientLocomotionToSurface(NpcComponent&) override { Note("OrientLocomotionToSurface"); }
+  void SetSpeedMode(NpcComponent&, bool run, bool force) override {
+    Note(run && !force ? "SetSpeedMode(run)" : "SetSpeedMode(other)");
+  }
+  bool StandsOnGroundPoint(NpcComponent&, zyn::Vector3* point) override {
+    if (onGround) *point = groundPoint;
+    return onGround;
+  }
+  bool IsMoverNearGoal(NpcComponent&, float) override { return false; }
+
+  bool givesMover = true;
+  bool onGraph = false;
+  bool onGround = false;
+  zyn::Vector3 groundPoint = {};
+
+ private:
+  void Note(const char* step) { log_.push_back(step); }
+  StepLog& log_;
+};
+
+class RecordingPerception final : public NpcPerceptionSteps {
+ public:
+  explicit RecordingPerception(StepLog& log) : log_(log) {}
+  void SetUpSenses(NpcComponent&, const NpcSenseShapeList* list, float seconds) override {
+    Note("SetUpSenses");
+    shapes = list;
+    senseSeconds = seconds;
+  }
+  void SenseLocalPlayerAlways(NpcComponent&) override { Note("SenseLocalPlayerAlways"); }
+  void SetUpThreat(NpcComponent&) override { Note("SetUpThreat"); }
+  void InstallDamageCallbacks(NpcComponent&) override { Note("InstallDamageCallbacks"); }
+  void EnterGuardMode(NpcComponent&, const zyn::Vector3* position, float a, float b) override {
+    Note("EnterGuardMode");
+    guardAtPlace = position == nullptr && a == -1.0f && b == -1.0f;
+  }
+  bool CheckArmour(NpcComponent&, int32_t piece) override { return Note("CheckArmour"), piece == kAnyArmourPiece && noArmour; }
+  void EquipInitialItems(NpcComponent&) override { Note("EquipInitialItems"); }
+  void SelectWeapon(NpcComponent&, int32_t id) override {
+    Note("SelectWeapon");
+    weapon = id;
+  }
+  void ResetTossAndShields(NpcComponent&) override { Note("ResetTossAndShields"); }
+  void CreateSteering(NpcComponent&) override { Note("CreateSteering"); }
+  bool InFireTest(NpcComponent&) override { return burning; }
+  zyn::Vector3 SightStartPoint(NpcComponent&) override { return eye; }
+
+  const NpcSenseShapeList* shapes = nullptr;
+  float senseSeconds = 0.0f;
+  bool guardAtPlace = false;
+  bool noArmour = true;
+  int32_t weapon = 0;
+  bool burning = false;
+  zyn::Vector3 eye = {};
+
+ private:
+  void Note(const char* step) { log_.push_back(step); }
+  StepLog& log_;
+};
+
+class StationNetwork final : public NpcNetwork {
+ public:
+  explicit StationNetwork(StepLog& log) : log_(log) {}
+  NpcNetRole Role() override { return role; }
+  bool MastersObjectOf(const zyn::Instance&) override { return false; }
+  void UpdateObjectOf(zyn::Instance&, float) override {}
+  bool ShareInView(zyn::Instance&, bool inView) override { return inView; }
+  void BindObject(zyn::Instance&) override { log_.push_back("BindObject"); }
+  NpcNetRole role = NpcNetRole::kOffline;
+
+ private:
+  StepLog& log_;
+};
+
+// The players, drops and statistics a death asks for.
+class RecordingDeath final : public NpcDeathSteps {
+ public:
+  struct Statistic {
+    zyn::InstanceHandle player;
+    NpcKillStatistic which;
+    bool operator==(const Statistic&) const = default;
+  };
+  void Drop(const zyn::Vector3& position, const zyn::Euler&, float count, float value, const void*) override {
+    drops.push_back({position.x, position.y, count, value});
+  }
+  bool IsPlayer(const zyn::Instance& instance) override { return instance.handle == player || instance.handle == other; }
+  zyn::Instance* LocalPlayer() override { return zyn::GetInstance(player); }
+  bool HasPendingSeize(zyn::Instance&) override { return seizing; }
+  void AddKillStatistic(zyn::Instance& who, NpcKillStatistic which) override { statistics.push_back({who.handle, which}); }
+  void ProgressAward(zyn::Instance& who, const char* name, uint32_t amount) override {
+    awards.push_back(std::string(name) + " " + std::to_string(amount) + (who.handle == player ? " local" : " other"));
+  }
+  zyn::InstanceHandle player = {0, 0};
+  zyn::InstanceHandle other = {0, 0};
+  bool seizing = false;
+  std::vector<std::vector<float>> drops;
+  std::vector<Statistic> statistics;
+  std::vector<std::string> awards;
+};
+
+class RecordingStimuli final : public zyn::BattleStimulusSink {
+ public:
+  void Broadcast(const zyn::BattleStimulus& stimulus) override { seen.push_back(stimulus); }
+  std::vector<zyn::BattleStimulus> seen;
+};
+
+// Counts one message sent to one instance.
+class MessageCounter final : public zyn::EventListener {
+ public:
+  MessageCounter(const char* name, const zyn::Instance& instance)
+      : EventListener(zyn::MakeEventId(name), &instance, nullptr, 0, 0, kRegistered | kImmediate) {}
+  void HandleEvent(zyn::EventId, zyn::Msg*) override { ++count; }
+  int count = 0;
+};
+
+class NpcBirthAndDeathTest : public ::testing::Test {
+ protected:
+  explicit NpcBirthAndDeathTest(const std::string& extra = "") : world(test::kSentryLines + extra) {}
+  size_t CountOf(const char* step) const { return static_cast<size_t>(std::count(log.begin(), log.end(), step)); }
+  size_t IndexOf(const char* step) const { return static_cast<size_t>(std::find(log.begin(), log.end(), step) - log.begin()); }
+
+  StepLog log;
+  RecordingMovement movement{log};
+  RecordingPerception perception{log};
+  StationNetwork network{log};
+  RecordingDeath death;
+  RecordingStimuli stimuli;
+  zyn::ScopedService<NpcMovementSteps> useMovement{NpcMovementStepsSlot(), movement};
+  zyn::ScopedService<NpcPerceptionSteps> usePerception{NpcPerceptionStepsSlot(), perception};
+  zyn::ScopedService<NpcNetwork> useNetwork{NpcNetworkSlot(), network};
+  zyn::ScopedService<NpcDeathSteps> useDeath{NpcDeathStepsSlot(), death};
+  zyn::ScopedService<zyn::BattleStimulusSink> useStimuli{zyn::BattleStimulusSinkSlot(), stimuli};
+  test::NpcWorld world;
+};
+
+TEST_F(NpcBirthAndDeathTest, BirthRunsItsStepsInOrderAndStartsTheMover) {
+  NpcComponent* npc = world.Spawn(10, Where(5, 6, 7));
+  ASSERT_NE(npc, nullptr);
+  const std::vector<const char*> order = {"CreateMover",   "IsMoverOnGraph",         "StartMover",
+                                          "InitLocomotion", "CorrectPositionToMover", "SetUpSenses",
+                                          "InstallDamageCallbacks", "SetUpThreat",  "EquipInitialItems",
+                                          "SelectWeapon",  "CheckArmour",            "ResetTossAndShields",
+                                          "OrientLocomotionToSurface", "SetSpeedMode(run)"};
+  for (size_t i = 0; i + 1 < order.size(); ++i)
+    EXPECT_LT(IndexOf(order[i]), IndexOf(order[i + 1])) << order[i] << " before " << order[i + 1];
+  EXPECT_EQ(IndexOf("SetSpeedMode(run)"), log.size() - 1);
+  EXPECT_EQ(CountOf("BindObject"), 0u) << "offline binds no replicated object";
+  EXPECT_EQ(CountOf("EnterGuardMode"), 0u);
+  EXPECT_EQ(CountOf("CreateSteering"), 0u);
+
+  EXPECT_TRUE(npc->hasMover);
+  EXPECT_TRUE(npc->reanchorMover) << "a mover off the graph is placed on it again";
+  EXPECT_TRUE(npc->moverRunning);
+  EXPECT_FALSE(npc->moveAllowed);
+  EXPECT_EQ(npc->moverState, NpcComponent::kMoverStarted);
+  EXPECT_EQ(npc->airborneCheckTime, NpcComponent::kNoInAirChange);
+  EXPECT_FALSE(npc->armourFlag) << "no armour piece intact";
+  EXPECT_EQ(perception.shapes, nullptr) << "the definition has no default shape list";
+  EXPECT_EQ(perception.weapon, 0);
+  const zyn::BallisticComponent* flight = static_cast<const zyn::BallisticComponent*>(npc->instance->ballistic);
+  ASSERT_NE(flight, nullptr);
+  EXPECT_EQ(flight->velocity.z, 0.0f);
+  EXPECT_EQ(zyn::VariableRef(npc->instance->handle, "npc_cover_variation_index").GetInt(), -1);
+  EXPECT_FALSE(zyn::VariableRef(npc->instance->handle, "combat_target_acquired").GetBool());
+}
+
+TEST_F(NpcBirthAndDeathTest, EachStationRunsOnlyItsOwnBirthSteps) {
+  struct Case {
+    NpcNetRole role;
+    size_t movers, binds, equips;
+  };
+  const Case cases[] = {
+      {NpcNetRole::kOffline, 1, 0, 1},
+      {NpcNetRole::kHost, 1, 1, 0},
+      {NpcNetRole::kClient, 0, 0, 0},
+  };
+  uint32_t id = 10;
+  for (const Case& c : cases) {
+    log.clear();
+    network.role = c.role;
+    NpcComponent* npc = world.Spawn(id++, Where(0, 0));
+    ASSERT_NE(npc, nullptr);
+    EXPECT_EQ(CountOf("CreateMover"), c.movers) << static_cast<int>(c.role);
+    EXPECT_EQ(CountOf("CorrectPositionToMover"), c.movers) << static_cast<int>(c.role);
+    EXPECT_EQ(CountOf("BindObject"), c.binds) << static_cast<int>(c.role);
+    EXPECT_EQ(CountOf("EquipInitialItems"), c.equips) << static_cast<int>(c.role);
+    EXPECT_EQ(CountOf("SelectWeapon"), 1u) << "every station selects the initial weapon";
+    EXPECT_EQ(npc->moverState, NpcComponent::kMoverStarted);
+  }
+}
+
+TEST_F(NpcBirthAndDeathTest, WithoutAMoverNothingIsStartedOrCorrectedAndSwitchingOffKeepsItsState) {
+  movement.givesMover = false;
+  NpcComponent* npc = world.Spawn(10, Where(0, 0));
+  EXPECT_EQ(CountOf("IsMoverOnGraph") + CountOf("StartMover") + CountOf("CorrectPositionToMover"), 0u);
+  EXPECT_FALSE(npc->reanchorMover);
+  npc->SetActive(false);
+  EXPECT_EQ(CountOf("StopMover"), 0u);
+  EXPECT_EQ(npc->moverState, NpcComponent::kMoverStarted);
+
+  movement.givesMover = true;
+  NpcComponent* moving = world.Spawn(11, Where(0, 0));
+  moving->SetActive(false);
+  EXPECT_EQ(CountOf("StopMover"), 1u);
+  EXPECT_FALSE(moving->moverRunning);
+  EXPECT_EQ(moving->moverState, NpcComponent::kMoverDeactivated);
+  moving->SetActive(true);
+  EXPECT_EQ(CountOf("ReanchorMover"), 1u);
+}
+
+class NpcGuardTest : public NpcBirthAndDeathTest {
+ protected:
+  NpcGuardTest() : NpcBirthAndDeathTest("npc guard-flags 2\nnpc initial-weapon 3\nnpc sense-duration 4.5\n") {}
+};
+
+TEST_F(NpcGuardTest, TheDefinitionAsksForGuardModeAndTheInitialWeaponAndIntactArmourIsNoted) {
+  perception.noArmour = false;
+  NpcComponent* npc = world.Spawn(10, Where(0, 0));
+  EXPECT_EQ(CountOf("EnterGuardMode"), 1u);
+  EXPECT_TRUE(perception.guardAtPlace) << "where it stands, without limits";
+  EXPECT_EQ(perception.weapon, 3);
+  EXPECT_EQ(perception.senseSeconds, 4.5f);
+  EXPECT_TRUE(npc->armourFlag);
+}
+
+TEST_F(NpcBirthAndDeathTest, TheInFireCheckFollowsItsTestEvery330MsAndRaisesOnlyOnTheTurn) {
+  NpcComponent* npc = world.Spawn(10, Where(0, 0));
+  MessageCounter raised("evNpcInFire", *npc->instance);
+  EXPECT_EQ(npc->nextInFireCheck, world.clock.now + 330) << "birth runs the first check";
+  perception.burning = true;
+  npc->CheckInFireWhenDue(world.clock.now + 329);
+  EXPECT_FALSE(npc->inFire) << "not due yet";
+  npc->CheckInFireWhenDue(world.clock.now + 330);
+  EXPECT_TRUE(npc->inFire);
+  npc->CheckInFireWhenDue(world.clock.now + 660);
+  EXPECT_EQ(raised.count, 1) << "only the turn raises the event";
+  perception.burning = false;
+  npc->CheckInFireWhenDue(world.clock.now + 990);
+  EXPECT_FALSE(npc->inFire);
+}
+
+class NpcFireImmuneTest : public NpcBirthAndDeathTest {
+ protected:
+  NpcFireImmuneTest() : NpcBirthAndDeathTest("npc flags 2048\n") {}
+};
+
+TEST_F(NpcFireImmuneTest, AFireImmuneNpcIsNeverInFire) {
+  perception.burning = true;
+  NpcComponent* npc = world.Spawn(10, Where(0, 0));
+  MessageCounter raised("evNpcInFire", *npc->instance);
+  npc->CheckInFireWhenDue(world.clock.now + 330);
+  EXPECT_FALSE(npc->inFire);
+  EXPECT_EQ(raised.count, 0);
+}
+
+class NpcDeathTest : public NpcBirthAndDeathTest {
+ protected:
+  NpcDeathTest()
+      : NpcBirthAndDeathTest(
+            "npc death-flags 6\nnpc death-radius 800\nnpc death-value 2.5\nnpc drop-count 3\nnpc drop-value 0.75\n") {}
+};
+
+TEST_F(NpcDeathTest, AKillBroadcastsTheDeathStimulusAndDropsAtTheGroundPoint) {
+  zyn::Instance& player = world.AddInstance(20, Where(0, 0));
+  NpcComponent* npc = world.Spawn(10, Where(40, 50, 60));
+  perception.eye = Where(40, 50, 180);
+  npc->NoteDamage(&player, 10.0f, 0, false);
+  npc->Die(NpcComponent::kDieKilled);
+  ASSERT_EQ(stimuli.seen.size(), 1u);
+  const zyn::BattleStimulus& s = stimuli.seen[0];
+  EXPECT_EQ(s.kind, 5);
+  EXPECT_EQ(s.source, npc->instance);
+  EXPECT_EQ(s.other, &player);
+  EXPECT_EQ(s.radius, 800.0f);
+  EXPECT_EQ(s.value, 2.5f);
+  EXPECT_EQ(s.position.z, 180.0f) << "from the sight start point";
+  EXPECT_EQ(s.flags, zyn::BattleStimulus::kPositionSet | 0x2);
+  EXPECT_EQ(death.drops, (std::vector<std::vector<float>>{{40, 50, 3, 0.75f}})) << "at the instance off the ground";
+
+  movement.onGround = true;
+  movement.groundPoint = Where(41, 52, 0);
+  NpcComponent* grounded = world.Spawn(11, Where(40, 50, 60));
+  grounded->Die(NpcComponent::kDieKilled);
+  EXPECT_EQ(death.drops.back(), (std::vector<float>{41, 52, 3, 0.75f})) << "at the ground point it stands on";
+  EXPECT_EQ(stimuli.seen.back().other, nullptr) << "no hit, no killer";
+
+  NpcComponent* silent = world.Spawn(12, Where(0, 0));
+  silent->Die(NpcComponent::kDieSilently);
+  EXPECT_EQ(stimuli.seen.size(), 2u) << "a silent death sends no stimulus";
+  EXPECT_EQ(death.drops.size(), 2u) << "and drops nothing";
+}
+
+TEST_F(NpcBirthAndDeathTest, WithoutARadiusOrDropFlagADeathSendsNeither) {
+  world.Spawn(10, Where(0, 0))->Die(NpcComponent::kDieKilled);
+  EXPECT_TRUE(stimuli.seen.empty());
+  EXPECT_TRUE(death.drops.empty());
+}
+
+// Kill statistics: who counts, by the NPC's alliance, the killer and the finisher.
+class NpcKillStatisticsTest : public NpcBirthAndDeathTest {
+ protected:
+  using Stat = RecordingDeath::Statistic;
+  NpcComponent* Victim(uint32_t id, int32_t alliance) {
+    NpcComponent* npc = world.Spawn(id, Where(0, 0));
+    npc->alliance = alliance;
+    return npc;
+  }
+  zyn::Instance& local = world.AddInstance(20, Where(0, 0));
+  zyn::Instance& other = world.AddInstance(21, Where(0, 0));
+  zyn::Instance& bystander = world.AddInstance(22, Where(0, 0));
+  void SetUp() override {
+    death.player = local.handle;
+    death.other = other.handle;
+  }
+};
+
+TEST_F(NpcKillStatisticsTest, APlayerKillerCountsTheOpportunistAndClassKills) {
+  NpcComponent* npc = Victim(10, 6);
+  npc->NoteDamage(&other, 5.0f, 0, false);
+  npc->Die(NpcComponent::kDieKilled);
+  EXPECT_EQ(death.statistics, (std::vector<Stat>{{other.handle, NpcKillStatistic::kOpportunistKills},
+                                                 {other.handle, NpcKillStatistic::kClass6Kills}}));
+  EXPECT_EQ(death.awards, (std::vector<std::string>{"Opportunist 1 other"}));
+
+  death.statistics.clear();
+  NpcComponent* alerted = Victim(11, 7);
+  death.seizing = true;
+  alerted->NoteDamage(&other, 5.0f, 0, false);
+  alerted->Die(NpcComponent::kDieKilled);
+  EXPECT_EQ(death.statistics, (std::vector<Stat>{{other.handle, NpcKillStatistic::kClass7Kills}}))
+      << "a pending seize takes no opportunist kill";
+}
+
+TEST_F(NpcKillStatisticsTest, WhoCountsWithoutAPlayerKiller) {
+  // Killed by a non-player, long after the hit, by finisher, and by a finisher-kind last hit.
+  NpcComponent* byNpc = Victim(10, 6);
+  byNpc->NoteDamage(&bystander, 5.0f, 0, false);
+  byNpc->Die(NpcComponent::kDieKilled);
+  EXPECT_TRUE(death.statistics.empty()) << "neither a player killer nor a finisher";
+
+  NpcComponent* finished = Victim(11, 6);
+  finished->NoteDamage(&other, 5.0f, 0, false);
+  world.clock.now += 6000;
+  zyn::VariableRef(finished->instance->handle, "DeadByFinisher").SetBool(1);
+  finished->Die(NpcComponent::kDieKilled);
+  EXPECT_EQ(death.statistics, (std::vector<Stat>{{local.handle, NpcKillStatistic::kOpportunistKills}}))
+      << "the finisher lets the local player count the opportunist kill, not the class kill";
+
+  death.statistics.clear();
+  NpcComponent* kindOne = Victim(12, 7);
+  kindOne->NoteDamage(&bystander, 5.0f, 1, false);
+  kindOne->Die(NpcComponent::kDieKilled);
+  EXPECT_EQ(death.statistics, (std::vector<Stat>{{local.handle, NpcKillStatistic::kClass7Kills}}));
+
+  death.statistics.clear();
+  NpcComponent* ordinary = Victim(13, 2);
+  ordinary->NoteDamage(&other, 5.0f, 1, false);
+  ordinary->Die(NpcComponent::kDieKilled);
+  EXPECT_TRUE(death.statistics.empty()) << "other alliances count nothing";
+}
+
+}  // namespace
