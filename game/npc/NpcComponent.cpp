@@ -37,6 +37,8 @@ constexpr int32_t kClass7Alliance = 7;
 constexpr int32_t kFinisherDamageKind = 1;
 constexpr const char* kDeadByFinisherVariable = "DeadByFinisher";
 constexpr const char* kOpportunistAward = "Opportunist";
+// Shutting down ends assault mode for this long.
+constexpr float kShutDownAssaultCooldownSeconds = 2.5f;
 // Thinking waits this long after reactivation.
 constexpr uint32_t kReactivationPauseMs = 250;
 
@@ -262,7 +264,10 @@ void NpcComponent::CountKill(zyn::Instance* killer) {
 void NpcComponent::ShutDown(bool silent) {
   if (shutDown) return;
   shutDown = true;
-  assaultMode = false;
+  if (assaultMode) {
+    EndAssault(kShutDownAssaultCooldownSeconds);
+    if (assaultRequest == kAssaultStart) assaultRequest = kAssaultAsDecided;
+  }
   for (zyn::InstanceHandle& handle : damageMemory) handle = {0, 0};
   sensingEnabled = false;
   NpcSteps& steps = GetNpcSteps();

@@ -93,6 +93,10 @@ class NpcComponent final : public zyn::ISavableComponent {
   static constexpr int32_t kMoverDeactivated = 4;
   /// The in-air change time of an NPC whose airborne state has no change pending.
   static constexpr uint32_t kNoInAirChange = 0x7FFFFFFF;
+  /// Values of assaultRequest.
+  static constexpr int32_t kAssaultAsDecided = 0;
+  static constexpr int32_t kAssaultStart = 1;
+  static constexpr int32_t kAssaultNever = 2;
 
   NpcComponent();
   /// Sends the destroyed status and releases what the component owns.
@@ -118,6 +122,17 @@ class NpcComponent final : public zyn::ISavableComponent {
   zyn::Instance* SelectTarget(bool noObjects);
   /// Switches high alert (nothing when unchanged, dead, or the definition gives no time).
   void SetHighAlert(bool on);
+  /// The suppression check when due (a shooter suppresses the NPC; suppression ends once no
+  /// shooter threatens for the definition's time), then the assault-mode step.
+  void UpdateSuppressionAndAssault(uint32_t now);
+  /// Suppression by `shooter` begins now.
+  void BeginSuppression(zyn::Instance* shooter);
+  /// Assault mode starts; EndAssault ends it, allowing no new start for `seconds`.
+  void BeginAssault();
+  void EndAssault(float seconds);
+  /// Allies ahead that stand at their goals block the NPC ("npc_ally_blocking_me", and
+  /// "npc_sideways_velocity" to step around them), and the mover is re-anchored when asked.
+  void UpdateAllyBlocking(uint32_t now);
 
   // --- Handles (each the resolved instance, or null) ---
   zyn::Instance* GetInstance() const { return instance; }
@@ -382,6 +397,17 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool goalChanged = false;
   bool inViewTiming = false;
   bool outOfViewTiming = false;
+  // Suppression and assault.
+  zyn::InstanceHandle shooterHandle = {0, 0};  ///< who fired upon the NPC (until firedUponUntil)
+  zyn::InstanceHandle suppressorHandle = {0, 0};
+  uint32_t firedUponUntil = 0;
+  uint32_t nextSuppressionCheck = 0;
+  uint32_t suppressionStart = 0;
+  uint32_t assaultAllowedFrom = 0;  ///< the cooldown after assault mode ended
+  int32_t assaultRequest = kAssaultAsDecided;
+  bool suppressed = false;
+  bool inCover = false;
+
   bool armourFlag = false;  ///< no armour piece intact (as last checked)
   bool shieldDestroyed = false;
   bool inFire = false;

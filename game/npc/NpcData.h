@@ -67,6 +67,8 @@ struct NpcData {
   static constexpr uint32_t kFocusAllowed = 0x1;
   static constexpr uint32_t kDeathDrop = 0x4;
   static constexpr uint32_t kFireImmune = 0x800;  ///< of `flags`
+  static constexpr uint32_t kSuppressible = 0x1;  ///< of `suppressionFlags`
+  static constexpr uint32_t kExemptShooters = 0x2;
   uint32_t flags;  ///< flag word (bit 0 also passed to the sense set-up)
   uint8_t unread0[0x1C];
   Ptr32<const NpcSenseShapeList> defaultSenseShapes;  ///< default sense shape list; null: none
@@ -113,7 +115,12 @@ struct NpcData {
   float coverLeaveDistance;  ///< distance from a cover point that leaves it
   uint8_t unread15[0xE4];
   int32_t armourSoundCue;  ///< sound cue of the last armour piece lost
-  uint8_t unread16[0x1B0];
+  uint8_t unread16[0x158];
+  uint32_t suppressionFlags;  ///< bit 0: can be suppressed; bit 1: not by the conductor's exempt shooters
+  uint8_t unread16b[0xC];
+  float suppressionSeconds;  ///< how long suppression lasts once no shooter threatens
+  float suppressionCoverFactor;  ///< its factor in cover (1: none)
+  uint8_t unread16c[0x40];
   int32_t defaultWeaponId;  ///< default (primary) weapon id
   int32_t initialWeaponId;  ///< initial weapon id
   uint8_t unread17[0xB4];
@@ -181,6 +188,9 @@ static_assert(offsetof(NpcData, flagWord) == 0x7F0);
 static_assert(offsetof(NpcData, guardFlags) == 0xA1C);
 static_assert(offsetof(NpcData, coverLeaveDistance) == 0xA20);
 static_assert(offsetof(NpcData, armourSoundCue) == 0xB08);
+static_assert(offsetof(NpcData, suppressionFlags) == 0xC64);
+static_assert(offsetof(NpcData, suppressionSeconds) == 0xC74);
+static_assert(offsetof(NpcData, suppressionCoverFactor) == 0xC78);
 static_assert(offsetof(NpcData, defaultWeaponId) == 0xCBC);
 static_assert(offsetof(NpcData, initialWeaponId) == 0xCC0);
 static_assert(offsetof(NpcData, threatConfig) == 0xD78);

@@ -78,6 +78,7 @@ void NpcComponent::Update(float dt) {
       const bool hostile = damager != nullptr && IsHostileTo(damager);
       if (lastDamage.amount != 0.0f) SendNpcStatus(instance, kNpcDamaged, hostile ? damager : nullptr);
     }
+    UpdateSuppressionAndAssault(now);
     steps.LocomotionStep(*this, dt);
     if (thinking) {
       for (uint32_t i = 0; i < kDamageEntries; ++i) {
@@ -88,11 +89,13 @@ void NpcComponent::Update(float dt) {
           damageMemory[i] = {0, 0};
         }
       }
+      CheckInFireWhenDue(now);
       if (now >= nextTargetSelectTime) {
         nextTargetSelectTime = now + kNpcTargetSelectIntervalMs;
         SetTarget(SelectTarget(false));
       }
     }
+    if (RunsNpcMovement()) UpdateAllyBlocking(now);
     steps.UpdateThreat(*this, dt);
     steps.UpdateStateControl(*this);
     NpcNetwork& network = GetNpcNetwork();

@@ -12,6 +12,10 @@
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 
+namespace zyn {
+class Instance;
+}
+
 class NpcComponent;
 struct NpcSenseShapeList;
 
@@ -48,6 +52,18 @@ class NpcPerceptionSteps {
   virtual bool InFireTest(NpcComponent& npc) = 0;
   /// Where the NPC's sight lines start (its eye).
   virtual zyn::Vector3 SightStartPoint(NpcComponent& npc) = 0;
+  /// Refreshes and (while sensing is enabled) sweeps the senses; the first sensed hostile
+  /// player or NPC that passes the taking-fire test, or null.
+  virtual zyn::Instance* FindShooter(NpcComponent& npc) = 0;
+  /// The taking-fire test against `shooter` (it keeps the NPC's fired-upon state).
+  virtual bool CheckTakingFire(NpcComponent& npc, zyn::Instance& shooter) = 0;
+  /// Whether the battle conductor exempts `shooter` from suppressing NPCs.
+  virtual bool IsSuppressionExempt(zyn::Instance& shooter) = 0;
+  /// Whether `suppressor` is a player whose current weapon record is missing, or empty while
+  /// its other count is above 1 (such a player suppresses no longer).
+  virtual bool IsSuppressorDisarmed(zyn::Instance& suppressor) = 0;
+  /// The assault test against `target` (null: none).
+  virtual bool CanAssault(NpcComponent& npc, zyn::Instance* target) = 0;
 };
 
 class LeastNpcPerceptionSteps final : public NpcPerceptionSteps {
@@ -65,6 +81,11 @@ class LeastNpcPerceptionSteps final : public NpcPerceptionSteps {
   bool InFireTest(NpcComponent&) override { return false; }
   /// The instance's position.
   zyn::Vector3 SightStartPoint(NpcComponent& npc) override;
+  zyn::Instance* FindShooter(NpcComponent&) override { return nullptr; }
+  bool CheckTakingFire(NpcComponent&, zyn::Instance&) override { return false; }
+  bool IsSuppressionExempt(zyn::Instance&) override { return false; }
+  bool IsSuppressorDisarmed(zyn::Instance&) override { return false; }
+  bool CanAssault(NpcComponent&, zyn::Instance*) override { return false; }
 };
 
 zyn::ServiceSlot<NpcPerceptionSteps>& NpcPerceptionStepsSlot();

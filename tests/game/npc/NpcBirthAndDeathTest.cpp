@@ -13,138 +13,16 @@
 #include "game/npc/NpcPerceptionSteps.h"
 #include "game/npc/NpcSeams.h"
 #include "game/physics/effects/BattleStimulus.h"
+#include "tests/game/npc/NpcStepFakes.h"
 #include "tests/game/npc/NpcWorld.h"
 
 namespace {
 
+using test::MessageCounter;
+using test::RecordingDeath;
+using test::StepLog;
+
 zyn::Vector3 Where(float x, float y, float z = 0.0f) { return {x, y, z, 0.0f}; }
-
-// One log of every step the NPC asked for, in order, across the three seams.
-using StepLog = std::vector<std::string>;
-
-class RecordingMovement final : public NpcMovementSteps {
- public:
-  explicit RecordingMovement(StepLog& log) : log_(log) {}
-  bool CreateMover(NpcComponent&) override { return Note("CreateMover"), givesMover; }
-  bool IsMoverOnGraph(NpcComponent&) override { return Note("IsMoverOnGraph"), onGraph; }
-  void StartMover(NpcComponent&) override { Note("StartMover"); }
-  void StopMover(NpcComponent&) override { Note("StopMover"); }
-  void ReanchorMover(NpcComponent&, const zyn::Vector3&) override { Note("ReanchorMover"); }
-  void InitLocomotion(NpcComponent&) override { Note("InitLocomotion"); }
-  void CorrectPositionToMover(NpcComponent&) override { Note("CorrectPositionToMover"); }
-  void OrientLocomotionToSurface(NpcComponent&) override { Note("OrientLocomotionToSurface"); }
-  void SetSpeedMode(NpcComponent&, bool run, bool force) override {
-    Note(run && !force ? "SetSpeedMode(run)" : "SetSpeedMode(other)");
-  }
-  bool StandsOnGroundPoint(NpcComponent&, zyn::Vector3* point) override {
-    if (onGround) *point = groundPoint;
-    return onGround;
-  }
-  bool IsMoverNearGoal(NpcComponent&, float) override { return false; }
-
-  bool givesMover = true;
-  bool onGraph = false;
-  bool onGround = false;
-  zyn::Vector3 groundPoint = {};
-
- private:
-  void Note(const char* step) { log_.push_back(step); }
-  StepLog& log_;
-};
-
-class RecordingPerception final : public NpcPerceptionSteps {
- public:
-  explicit RecordingPerception(StepLog& log) : log_(log) {}
-  void SetUpSenses(NpcComponent&, const NpcSenseShapeList* list, float seconds) override {
-    Note("SetUpSenses");
-    shapes = list;
-    senseSeconds = seconds;
-  }
-  void SenseLocalPlayerAlways(NpcComponent&) override { Note("SenseLocalPlayerAlways"); }
-  void SetUpThreat(NpcComponent&) override { Note("SetUpThreat"); }
-  void InstallDamageCallbacks(NpcComponent&) override { Note("InstallDamageCallbacks"); }
-  void EnterGuardMode(NpcComponent&, const zyn::Vector3* position, float a, float b) override {
-    Note("EnterGuardMode");
-    guardAtPlace = position == nullptr && a == -1.0f && b == -1.0f;
-  }
-  bool CheckArmour(NpcComponent&, int32_t piece) override { return Note("CheckArmour"), piece == kAnyArmourPiece && noArmour; }
-  void EquipInitialItems(NpcComponent&) override { Note("EquipInitialItems"); }
-  void SelectWeapon(NpcComponent&, int32_t id) override {
-    Note("SelectWeapon");
-    weapon = id;
-  }
-  void ResetTossAndShields(NpcComponent&) override { Note("ResetTossAndShields"); }
-  void CreateSteering(NpcComponent&) override { Note("CreateSteering"); }
-  bool InFireTest(NpcComponent&) override { return burning; }
-  zyn::Vector3 SightStartPoint(NpcComponent&) override { return eye; }
-
-  const NpcSenseShapeList* shapes = nullptr;
-  float senseSeconds = 0.0f;
-  bool guardAtPlace = false;
-  bool noArmour = true;
-  int32_t weapon = 0;
-  bool burning = false;
-  zyn::Vector3 eye = {};
-
- private:
-  void Note(const char* step) { log_.push_back(step); }
-  StepLog& log_;
-};
-
-class StationNetwork final : public NpcNetwork {
- public:
-  explicit StationNetwork(StepLog& log) : log_(log) {}
-  NpcNetRole Role() override { return role; }
-  bool MastersObjectOf(const zyn::Instance&) override { return false; }
-  void UpdateObjectOf(zyn::Instance&, float) override {}
-  bool ShareInView(zyn::Instance&, bool inView) override { return inView; }
-  void BindObject(zyn::Instance&) override { log_.push_back("BindObject"); }
-  NpcNetRole role = NpcNetRole::kOffline;
-
- private:
-  StepLog& log_;
-};
-
-// The players, drops and statistics a death asks for.
-class RecordingDeath final : public NpcDeathSteps {
- public:
-  struct Statistic {
-    zyn::InstanceHandle player;
-    NpcKillStatistic which;
-    bool operator==(const Statistic&) const = default;
-  };
-  void Drop(const zyn::Vector3& position, const zyn::Euler&, float count, float value, const void*) override {
-    drops.push_back({position.x, position.y, count, value});
-  }
-  bool IsPlayer(const zyn::Instance& instance) override { return instance.handle == player || instance.handle == other; }
-  zyn::Instance* LocalPlayer() override { return zyn::GetInstance(player); }
-  bool HasPendingSeize(zyn::Instance&) override { return seizing; }
-  void AddKillStatistic(zyn::Instance& who, NpcKillStatistic which) override { statistics.push_back({who.handle, which}); }
-  void ProgressAward(zyn::Instance& who, const char* name, uint32_t amount) override {
-    awards.push_back(std::string(name) + " " + std::to_string(amount) + (who.handle == player ? " local" : " other"));
-  }
-  zyn::InstanceHandle player = {0, 0};
-  zyn::InstanceHandle other = {0, 0};
-  bool seizing = false;
-  std::vector<std::vector<float>> drops;
-  std::vector<Statistic> statistics;
-  std::vector<std::string> awards;
-};
-
-class RecordingStimuli final : public zyn::BattleStimulusSink {
- public:
-  void Broadcast(const zyn::BattleStimulus& stimulus) override { seen.push_back(stimulus); }
-  std::vector<zyn::BattleStimulus> seen;
-};
-
-// Counts one message sent to one instance.
-class MessageCounter final : public zyn::EventListener {
- public:
-  MessageCounter(const char* name, const zyn::Instance& instance)
-      : EventListener(zyn::MakeEventId(name), &instance, nullptr, 0, 0, kRegistered | kImmediate) {}
-  void HandleEvent(zyn::EventId, zyn::Msg*) override { ++count; }
-  int count = 0;
-};
 
 class NpcBirthAndDeathTest : public ::testing::Test {
  protected:
@@ -153,11 +31,11 @@ class NpcBirthAndDeathTest : public ::testing::Test {
   size_t IndexOf(const char* step) const { return static_cast<size_t>(std::find(log.begin(), log.end(), step) - log.begin()); }
 
   StepLog log;
-  RecordingMovement movement{log};
-  RecordingPerception perception{log};
-  StationNetwork network{log};
-  RecordingDeath death;
-  RecordingStimuli stimuli;
+  test::RecordingMovement movement{log};
+  test::RecordingPerception perception{log};
+  test::StationNetwork network{log};
+  test::RecordingDeath death;
+  test::RecordingStimuli stimuli;
   zyn::ScopedService<NpcMovementSteps> useMovement{NpcMovementStepsSlot(), movement};
   zyn::ScopedService<NpcPerceptionSteps> usePerception{NpcPerceptionStepsSlot(), perception};
   zyn::ScopedService<NpcNetwork> useNetwork{NpcNetworkSlot(), network};
