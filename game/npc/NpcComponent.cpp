@@ -14,6 +14,8 @@
 #include "engine/instance/components/BallisticComponent.h"
 #include "game/npc/BattleConductor.h"
 #include "game/physics/effects/BattleStimulus.h"
+#include "game/player/Player.h"
+#include "game/player/records/PlayerList.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcDeathSteps.h"
 #include "game/npc/NpcMovementSteps.h"
@@ -242,23 +244,24 @@ void NpcComponent::DropAtDeath() {
 }
 
 void NpcComponent::CountKill(zyn::Instance* killer) {
+  zyn::PlayerList& players = zyn::GetPlayerList();
+  zyn::Player* byKiller = killer != nullptr ? players.FindPlayerOf(*killer) : nullptr;
+  zyn::Player* local = players.GetLocalPlayer(0);
+  zyn::Player* counting = byKiller;
+  if (counting == nullptr && zyn::VariableRef(instance->handle, kDeadByFinisherVariable).GetBool()) counting = local;
   NpcDeathSteps& steps = GetNpcDeathSteps();
-  if (killer != nullptr && !steps.IsPlayer(*killer)) killer = nullptr;
   const bool classKill = alliance == kClass6Alliance || alliance == kClass7Alliance;
-  zyn::Instance* player = killer;
-  if (player == nullptr && zyn::VariableRef(instance->handle, kDeadByFinisherVariable).GetBool())
-    player = steps.LocalPlayer();
   zyn::Instance* target = GetTarget();
-  if (player != nullptr && classKill && (target == nullptr || !IsHostileTo(target)) && !steps.HasPendingSeize(*player)) {
-    steps.AddKillStatistic(*player, NpcKillStatistic::kOpportunistKills);
-    steps.ProgressAward(*player, kOpportunistAward, 1);
+  if (counting != nullptr && counting->instance != nullptr && classKill && (target == nullptr || !IsHostileTo(target)) &&
+      !steps.HasPendingSeize(*counting->instance)) {
+    steps.AddKillStatistic(*counting->instance, NpcKillStatistic::kOpportunistKills);
+    counting->progression.AddAwardProgressByName(kOpportunistAward, nullptr, 1, 0);
   }
   // The class counts take the killer, or the local player after a last hit of the finisher kind.
-  zyn::Instance* classPlayer = killer;
-  if (classPlayer == nullptr && lastDamage.kind == kFinisherDamageKind) classPlayer = steps.LocalPlayer();
-  if (classPlayer == nullptr) return;
-  if (alliance == kClass6Alliance) steps.AddKillStatistic(*classPlayer, NpcKillStatistic::kClass6Kills);
-  if (alliance == kClass7Alliance) steps.AddKillStatistic(*classPlayer, NpcKillStatistic::kClass7Kills);
+  zyn::Player* byClass = byKiller != nullptr ? byKiller : lastDamage.kind == kFinisherDamageKind ? local : nullptr;
+  if (byClass == nullptr || byClass->instance == nullptr) return;
+  if (alliance == kClass6Alliance) steps.AddKillStatistic(*byClass->instance, NpcKillStatistic::kClass6Kills);
+  if (alliance == kClass7Alliance) steps.AddKillStatistic(*byClass->instance, NpcKillStatistic::kClass7Kills);
 }
 
 void NpcComponent::ShutDown(bool silent) {

@@ -12,6 +12,8 @@
 #include "game/npc/NpcMovementSteps.h"
 #include "game/npc/NpcPerceptionSteps.h"
 #include "game/npc/NpcSeams.h"
+#include "game/player/Player.h"
+#include "game/player/records/PlayerList.h"
 #include "game/physics/effects/BattleStimulus.h"
 #include "tests/game/npc/NpcStepFakes.h"
 #include "tests/game/npc/NpcWorld.h"
@@ -207,7 +209,8 @@ TEST_F(NpcBirthAndDeathTest, WithoutARadiusOrDropFlagADeathSendsNeither) {
   EXPECT_TRUE(death.drops.empty());
 }
 
-// Kill statistics: who counts, by the NPC's alliance, the killer and the finisher.
+// Kill statistics: who counts, by the NPC's alliance, the killer and the finisher. The
+// players are the session's own records: a local one and a remote one.
 class NpcKillStatisticsTest : public NpcBirthAndDeathTest {
  protected:
   using Stat = RecordingDeath::Statistic;
@@ -216,13 +219,14 @@ class NpcKillStatisticsTest : public NpcBirthAndDeathTest {
     npc->alliance = alliance;
     return npc;
   }
+  void SetUp() override {
+    zyn::GetPlayerList().CreatePlayer(local);
+    zyn::GetPlayerList().CreatePlayer(other)->controlKind = zyn::Player::kControlRemote;
+  }
+  void TearDown() override { zyn::GetPlayerList().Clear(); }
   zyn::Instance& local = world.AddInstance(20, Where(0, 0));
   zyn::Instance& other = world.AddInstance(21, Where(0, 0));
   zyn::Instance& bystander = world.AddInstance(22, Where(0, 0));
-  void SetUp() override {
-    death.player = local.handle;
-    death.other = other.handle;
-  }
 };
 
 TEST_F(NpcKillStatisticsTest, APlayerKillerCountsTheOpportunistAndClassKills) {
@@ -231,19 +235,26 @@ TEST_F(NpcKillStatisticsTest, APlayerKillerCountsTheOpportunistAndClassKills) {
   npc->Die(NpcComponent::kDieKilled);
   EXPECT_EQ(death.statistics, (std::vector<Stat>{{other.handle, NpcKillStatistic::kOpportunistKills},
                                                  {other.handle, NpcKillStatistic::kClass6Kills}}));
-  EXPECT_EQ(death.awards, (std::vector<std::string>{"Opportunist 1 other"}));
 
   death.statistics.clear();
-  NpcComponent* alerted = Victim(11, 7);
+  NpcComponent* seized = Victim(11, 7);
   death.seizing = true;
-  alerted->NoteDamage(&other, 5.0f, 0, false);
-  alerted->Die(NpcComponent::kDieKilled);
+  seized->NoteDamage(&other, 5.0f, 0, false);
+  seized->Die(NpcComponent::kDieKilled);
   EXPECT_EQ(death.statistics, (std::vector<Stat>{{other.handle, NpcKillStatistic::kClass7Kills}}))
       << "a pending seize takes no opportunist kill";
+
+  death.seizing = false;
+  death.statistics.clear();
+  NpcComponent* fighting = Victim(12, 6);
+  fighting->SetTarget(world.Spawn(30, Where(0, 0))->instance);  // alliance 2: hostile to 6
+  fighting->NoteDamage(&other, 5.0f, 0, false);
+  fighting->Die(NpcComponent::kDieKilled);
+  EXPECT_EQ(death.statistics, (std::vector<Stat>{{other.handle, NpcKillStatistic::kClass6Kills}}))
+      << "an NPC fighting a hostile target is no opportunist kill";
 }
 
 TEST_F(NpcKillStatisticsTest, WhoCountsWithoutAPlayerKiller) {
-  // Killed by a non-player, long after the hit, by finisher, and by a finisher-kind last hit.
   NpcComponent* byNpc = Victim(10, 6);
   byNpc->NoteDamage(&bystander, 5.0f, 0, false);
   byNpc->Die(NpcComponent::kDieKilled);

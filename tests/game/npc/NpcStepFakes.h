@@ -137,19 +137,11 @@ class RecordingDeath final : public NpcDeathSteps {
   void Drop(const zyn::Vector3& position, const zyn::Euler&, float count, float value, const void*) override {
     drops.push_back({position.x, position.y, count, value});
   }
-  bool IsPlayer(const zyn::Instance& instance) override { return instance.handle == player || instance.handle == other; }
-  zyn::Instance* LocalPlayer() override { return zyn::GetInstance(player); }
   bool HasPendingSeize(zyn::Instance&) override { return seizing; }
   void AddKillStatistic(zyn::Instance& who, NpcKillStatistic which) override { statistics.push_back({who.handle, which}); }
-  void ProgressAward(zyn::Instance& who, const char* name, uint32_t amount) override {
-    awards.push_back(std::string(name) + " " + std::to_string(amount) + (who.handle == player ? " local" : " other"));
-  }
-  zyn::InstanceHandle player = {0, 0};
-  zyn::InstanceHandle other = {0, 0};
   bool seizing = false;
   std::vector<std::vector<float>> drops;
   std::vector<Statistic> statistics;
-  std::vector<std::string> awards;
 };
 
 class RecordingStimuli final : public zyn::BattleStimulusSink {
