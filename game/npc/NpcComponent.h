@@ -264,6 +264,14 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// Gives the first vision sense the override of the NPC's awareness, or the definition's
   /// default where the override is 0 (nothing when both are 0).
   void ApplySenseCones();
+  /// Whether a player may finish the NPC: 2 available to one of them, 1 when a player near
+  /// enough is eligible but not ready, else 0.
+  int32_t FinisherAvailability();
+  /// Starts the cooldown of the definition's channel on `target` once the NPC's own timer has
+  /// run out (nothing without a channel).
+  void StartOwnCooldown(zyn::Instance* target);
+  /// Stores the near bit as `on` and sets proxy mask bit `bit` to its inverse.
+  void SetProxyMaskBit(bool on, uint32_t bit);
   /// Plays entry `index` of the NPC's voice table while its voice is on (-1: none).
   void PlayVoiceEntry(int32_t index);
   /// The maximum attack range the firing tests use: the placement's override when it is not
@@ -409,6 +417,8 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool inCover = false;
 
   bool armourFlag = false;  ///< no armour piece intact (as last checked)
+  bool proxyNear = false;  ///< the proxy is in its near level of detail
+  uint32_t ownCooldownUntil = 0;
   bool shieldDestroyed = false;
   bool inFire = false;
   uint32_t nextInFireCheck = 0;

@@ -155,6 +155,8 @@ struct NpcData {
   float attackRangeBase;  ///< the maximum attack range without the range mode (flags bit 1)
   float attackRangeAlternative;  ///< with the range mode, when asked for and positive
   float attackRangeMode;  ///< with the range mode otherwise
+  float finisherDistance;  ///< a finisher nears readiness for a player closer than this
+  int32_t cooldownChannel;  ///< the battle conductor's cooldown channel of its attacks; negative: none
 };
 
 static_assert(offsetof(NpcData, flags) == 0x0);
@@ -223,7 +225,9 @@ static_assert(offsetof(NpcData, fallDamagePercent) == 0xE08);
 static_assert(offsetof(NpcData, senseConeDefaults) == 0xE0C);
 static_assert(offsetof(NpcData, attackRangeBase) == 0xE18);
 static_assert(offsetof(NpcData, attackRangeMode) == 0xE20);
-static_assert(sizeof(NpcData) == 0xE24);
+static_assert(offsetof(NpcData, finisherDistance) == 0xE24);
+static_assert(offsetof(NpcData, cooldownChannel) == 0xE28);
+static_assert(sizeof(NpcData) == 0xE2C);
 
 
 /// The placement record of kind 1046 (its first word) that overrides a placed NPC's definition.

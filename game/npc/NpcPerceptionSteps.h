@@ -64,6 +64,9 @@ class NpcPerceptionSteps {
   virtual bool IsSuppressorDisarmed(zyn::Instance& suppressor) = 0;
   /// The assault test against `target` (null: none).
   virtual bool CanAssault(NpcComponent& npc, zyn::Instance* target) = 0;
+  /// The battle conductor starts the cooldown of `channel` on `target`; the channel's
+  /// duration in seconds.
+  virtual float StartChannelCooldown(int32_t channel, zyn::Instance* target) = 0;
 };
 
 class LeastNpcPerceptionSteps final : public NpcPerceptionSteps {
@@ -86,6 +89,7 @@ class LeastNpcPerceptionSteps final : public NpcPerceptionSteps {
   bool IsSuppressionExempt(zyn::Instance&) override { return false; }
   bool IsSuppressorDisarmed(zyn::Instance&) override { return false; }
   bool CanAssault(NpcComponent&, zyn::Instance*) override { return false; }
+  float StartChannelCooldown(int32_t, zyn::Instance*) override { return 0.0f; }
 };
 
 zyn::ServiceSlot<NpcPerceptionSteps>& NpcPerceptionStepsSlot();

@@ -93,6 +93,10 @@ class RecordingPerception final : public NpcPerceptionSteps {
   bool IsSuppressionExempt(zyn::Instance&) override { return exempt; }
   bool IsSuppressorDisarmed(zyn::Instance&) override { return disarmed; }
   bool CanAssault(NpcComponent&, zyn::Instance*) override { return canAssault; }
+  float StartChannelCooldown(int32_t channel, zyn::Instance*) override {
+    cooldowns.push_back(channel);
+    return cooldownSeconds;
+  }
 
   const NpcSenseShapeList* shapes = nullptr;
   float senseSeconds = 0.0f;
@@ -106,6 +110,8 @@ class RecordingPerception final : public NpcPerceptionSteps {
   bool exempt = false;
   bool disarmed = false;
   bool canAssault = false;
+  float cooldownSeconds = 0.0f;
+  std::vector<int32_t> cooldowns;
 
  private:
   void Note(const char* step) { log_.push_back(step); }
@@ -138,8 +144,16 @@ class RecordingDeath final : public NpcDeathSteps {
     drops.push_back({position.x, position.y, count, value});
   }
   bool HasPendingSeize(zyn::Instance&) override { return seizing; }
+  bool IsVulnerable(NpcComponent&) override { return vulnerable; }
+  NpcFinisherTest FinisherTest(zyn::Instance&, NpcComponent&, int32_t mode, bool) override {
+    finisherModes.push_back(mode);
+    return finisher;
+  }
   void AddKillStatistic(zyn::Instance& who, NpcKillStatistic which) override { statistics.push_back({who.handle, which}); }
   bool seizing = false;
+  bool vulnerable = false;
+  NpcFinisherTest finisher = NpcFinisherTest::kNotEligible;
+  std::vector<int32_t> finisherModes;
   std::vector<std::vector<float>> drops;
   std::vector<Statistic> statistics;
 };

@@ -81,6 +81,8 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"attack-range", offsetof(NpcData, attackRangeBase), NpcWord::kFloat},
     {"attack-range-alternative", offsetof(NpcData, attackRangeAlternative), NpcWord::kFloat},
     {"attack-range-mode", offsetof(NpcData, attackRangeMode), NpcWord::kFloat},
+    {"finisher-distance", offsetof(NpcData, finisherDistance), NpcWord::kFloat},
+    {"cooldown-channel", offsetof(NpcData, cooldownChannel), NpcWord::kInt},
 };
 
 bool ReadNpcNamedValue(std::istringstream& in, NpcDataContents* npc, std::string* problem) {
