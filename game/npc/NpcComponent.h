@@ -68,6 +68,14 @@ struct NpcMoveRequest {
   bool hasFacing = false;
 };
 
+/// A cover point as the NPC refers to it: its unit and its index in the unit's cover table.
+struct NpcCoverRef {
+  int16_t unitId = -1;
+  int16_t index = -1;
+  bool IsSet() const { return unitId >= 0 || index >= 0; }
+  bool operator==(const NpcCoverRef&) const = default;
+};
+
 /// The last damage the NPC took.
 struct NpcLastDamage {
   zyn::InstanceHandle damager = {0, 0};
@@ -130,6 +138,10 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// Assault mode starts; EndAssault ends it, allowing no new start for `seconds`.
   void BeginAssault();
   void EndAssault(float seconds);
+  /// The cover check: while armed for the cover point the NPC holds, it stops on fire, a lost
+  /// or unusable point, its time, or a target too near or too far aside; a NPC strayed from
+  /// the point reacts. Guard mode may resume after it.
+  void UpdateCoverCheck(uint32_t now);
   /// Allies ahead that stand at their goals block the NPC ("npc_ally_blocking_me", and
   /// "npc_sideways_velocity" to step around them), and the mover is re-anchored when asked.
   void UpdateAllyBlocking(uint32_t now);
@@ -415,6 +427,19 @@ class NpcComponent final : public zyn::ISavableComponent {
   int32_t assaultRequest = kAssaultAsDecided;
   bool suppressed = false;
   bool inCover = false;
+
+  // Cover, and the check that keeps the NPC in the point it reserved.
+  static constexpr uint32_t kReservedCover = 0;
+  static constexpr uint32_t kApproachedCover = 1;
+  static constexpr uint32_t kLastCover = 2;
+  static constexpr uint32_t kCheckedCover = 3;
+  NpcCoverRef coverRefs[4];
+  float coverCheckMaxDistance = -1.0f;  ///< not positive: none
+  float coverCheckMaxAngle = -1.0f;  ///< degrees; not positive: none
+  uint32_t coverCheckUntil = 0;  ///< 0: no limit
+  bool coverCheckActive = false;
+  bool coverCheckArmed = false;
+  bool guardAfterCoverCheck = false;  ///< guard mode resumes once the cover check is over
 
   bool armourFlag = false;  ///< no armour piece intact (as last checked)
   bool proxyNear = false;  ///< the proxy is in its near level of detail

@@ -62,6 +62,7 @@ struct NpcData {
   /// Bits of `flagWord`, `guardFlags`, `deathFlags`.
   static constexpr uint32_t kCopiedFlag = 0x20;
   static constexpr uint32_t kGuardAtStart = 0x2;
+  static constexpr uint32_t kGuardAfterCoverCheck = 0x4;
   static constexpr uint32_t kRangeMode = 0x2;  ///< of `flags`: the attack range by mode
   static constexpr uint32_t kDeathStimulusFlag = 0x2;
   static constexpr uint32_t kFocusAllowed = 0x1;

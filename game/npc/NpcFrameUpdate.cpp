@@ -66,7 +66,10 @@ void NpcComponent::Update(float dt) {
   }
   lastFrameTime = dt;
   NpcSteps& steps = GetNpcSteps();
-  if (RunsNpcMovement() && !dead) steps.LocomotionPreStep(*this);
+  if (RunsNpcMovement()) {
+    if (!dead) steps.LocomotionPreStep(*this);
+    UpdateCoverCheck(now);
+  }
   const bool thinking = !dead;
   if (!dead) UpdatePlayerView();
 

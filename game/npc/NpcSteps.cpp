@@ -2,6 +2,7 @@
 
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/NpcCoverSteps.h"
 #include "game/npc/NpcDeathSteps.h"
 #include "game/npc/NpcMovementSteps.h"
 #include "game/npc/NpcPerceptionSteps.h"
@@ -33,3 +34,11 @@ zyn::ServiceSlot<NpcDeathSteps>& NpcDeathStepsSlot() {
 zyn::Vector3 LeastNpcPerceptionSteps::SightStartPoint(NpcComponent& npc) {
   return npc.instance != nullptr ? npc.instance->position : zyn::Vector3{};
 }
+
+zyn::ServiceSlot<NpcCoverSteps>& NpcCoverStepsSlot() {
+  static LeastNpcCoverSteps least;
+  static zyn::ServiceSlot<NpcCoverSteps> slot(least);
+  return slot;
+}
+
+zyn::Vector3 LeastNpcCoverSteps::AimPoint(zyn::Instance& target) { return target.position; }

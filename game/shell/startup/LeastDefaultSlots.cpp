@@ -30,6 +30,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"MeleeSeizeAlarm", kNpcs},
     {"NoticeableActionManager", kNpcs},
     {"NpcItemSlots", kNpcs},
+    {"NpcCoverSteps", kNpcs},
     {"NpcLayer", kNpcs},
     {"NpcMovementSteps", kNpcs},
     {"NpcPerceptionSteps", kNpcs},

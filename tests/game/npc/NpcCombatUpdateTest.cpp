@@ -7,7 +7,11 @@
 
 #include "engine/core/variables/VariableRef.h"
 #include "game/npc/BattleConductor.h"
+#include "engine/core/math/Matrix.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "game/npc/NpcComponentArray.h"
+#include "game/npc/NpcCoverSteps.h"
+#include "game/npc/UnitNpcPoints.h"
 #include "tests/game/npc/NpcStepFakes.h"
 #include "tests/game/npc/NpcWorld.h"
 
@@ -193,6 +197,116 @@ TEST_F(NpcAllyBlockingTest, AnAllyAheadAtItsGoalBlocksAndOnlyThen) {
     EXPECT_EQ(Sideways(*walker), 0.0f) << "straight ahead needs no sideways step";
     NpcComponentArray().Remove(ally->instance->handle.slotIndex);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Cover points of one unit: their count, usability and positions.
+class CoverPoints final : public zyn::UnitNpcPoints {
+ public:
+  uint32_t SpawnPointCount(const zyn::StreamUnit&) override { return 0; }
+  void SetSpawnPointEnabled(zyn::StreamUnit&, uint32_t, bool, bool) override {}
+  uint32_t CoverCount(const zyn::StreamUnit&) override { return 2; }
+  void SetCoverEnabled(zyn::StreamUnit&, uint32_t, bool) override {}
+  zyn::Matrix CoverMatrix(zyn::StreamUnit&, uint32_t) override {
+    zyn::Matrix m;
+    m.SetIdentity();
+    m.SetTranslation(position);
+    return m;
+  }
+  void SetCoverMatrix(zyn::StreamUnit&, uint32_t, const zyn::Matrix&) override {}
+  zyn::Matrix ResolvedCoverMatrix(zyn::StreamUnit& unit, uint32_t index) override { return CoverMatrix(unit, index); }
+  bool IsCoverUsable(zyn::StreamUnit&, uint32_t) override { return usable; }
+  bool IsCoverAvailable(zyn::StreamUnit&, uint32_t) override { return usable; }
+  zyn::Instance* CoverNpcOccupant(zyn::StreamUnit&, uint32_t) override { return nullptr; }
+  bool usable = true;
+  zyn::Vector3 position = {0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+class RecordingCover final : public NpcCoverSteps {
+ public:
+  void LeaveCoverPosition(NpcComponent&) override { ++leaves; }
+  void CancelScriptAction(NpcComponent&) override { ++cancels; }
+  zyn::Vector3 AimPoint(zyn::Instance& target) override { return target.position; }
+  int leaves = 0, cancels = 0;
+};
+
+class NpcCoverCheckTest : public NpcCombatUpdateTest {
+ protected:
+  NpcCoverCheckTest() : NpcCombatUpdateTest("npc cover-leave-distance 50\nnpc guard-flags 4\n") {}
+  void SetUp() override {
+    NpcCombatUpdateTest::SetUp();
+    zyn::StreamUnit& unit = zyn::GetStreamUnits()[0];
+    unit.unitId = kUnit;
+    unit.state = zyn::StreamUnit::kLoaded;
+    Arm();
+  }
+  void Arm() {
+    npc->coverRefs[NpcComponent::kReservedCover] = {kUnit, 1};
+    npc->coverRefs[NpcComponent::kCheckedCover] = {kUnit, 1};
+    npc->coverCheckArmed = true;
+    npc->inCover = true;
+  }
+  void TearDown() override { zyn::ResetStreamUnits(); }
+  bool Stopped() const {
+    return !npc->coverCheckActive && !npc->coverCheckArmed && !npc->coverRefs[NpcComponent::kCheckedCover].IsSet();
+  }
+  static constexpr int16_t kUnit = 7;
+  CoverPoints points;
+  zyn::ScopedService<zyn::UnitNpcPoints> usePoints{zyn::UnitNpcPointsSlot(), points};
+  RecordingCover cover;
+  zyn::ScopedService<NpcCoverSteps> useCover{NpcCoverStepsSlot(), cover};
+};
+
+TEST_F(NpcCoverCheckTest, AnArmedCheckHoldsTheNpcAtItsPointAndReactsWhenItStrays) {
+  npc->UpdateCoverCheck(world.clock.now);
+  EXPECT_TRUE(npc->coverCheckActive);
+  EXPECT_EQ(cover.leaves, 0) << "at the point";
+  npc->instance->position = {0.0f, 51.0f, 0.0f, 0.0f};
+  npc->UpdateCoverCheck(world.clock.now);
+  EXPECT_EQ(cover.leaves, 1) << "51 from it, farther than 50";
+  EXPECT_TRUE(npc->coverCheckActive);
+}
+
+TEST_F(NpcCoverCheckTest, TheCheckStopsOnEachOfItsEnds) {
+  const char* const cases[] = {"in fire", "unusable point", "unit not loaded", "index past the table", "time out",
+                                "target too near"};
+  zyn::Instance& near = world.AddInstance(50, Spot(0, 299));
+  for (uint32_t i = 0; i < std::size(cases); ++i) {
+    Arm();
+    npc->UpdateCoverCheck(world.clock.now);
+    ASSERT_TRUE(npc->coverCheckActive) << cases[i];
+    switch (i) {
+      case 0: npc->inFire = true; break;
+      case 1: points.usable = false; break;
+      case 2: npc->coverRefs[NpcComponent::kReservedCover] = {8, 1}; break;
+      case 3: npc->coverRefs[NpcComponent::kReservedCover] = {kUnit, 2}; break;
+      case 4: npc->coverCheckUntil = world.clock.now; break;
+      default:
+        npc->coverCheckMaxDistance = 300.0f;
+        npc->SetTarget(&near);
+    }
+    npc->UpdateCoverCheck(world.clock.now);
+    EXPECT_TRUE(Stopped()) << cases[i];
+    npc->inFire = false;
+    points.usable = true;
+    npc->coverCheckUntil = 0;
+    npc->coverCheckMaxDistance = -1.0f;
+    npc->SetTarget(nullptr);
+  }
+  EXPECT_EQ(cover.cancels, 1) << "fire cancels the running script action";
+}
+
+TEST_F(NpcCoverCheckTest, GuardModeResumesOnceAfterTheCheck) {
+  npc->guardAfterCoverCheck = true;
+  npc->UpdateCoverCheck(world.clock.now);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "EnterGuardMode"), 0) << "not while the check runs";
+  npc->coverCheckUntil = world.clock.now;
+  npc->UpdateCoverCheck(world.clock.now);
+  npc->UpdateCoverCheck(world.clock.now);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "EnterGuardMode"), 1);
 }
 
 }  // namespace
