@@ -3,6 +3,7 @@
 
 #include "engine/core/events/EventId.h"
 #include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/core/random/Random.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
