@@ -138,6 +138,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// Assault mode starts; EndAssault ends it, allowing no new start for `seconds`.
   void BeginAssault();
   void EndAssault(float seconds);
+  /// The damage reaction, once per hit: the damager is remembered, a hit stimulus or the
+  /// melee reaction time, the damaged status, the armour check and a heavy hit's drop.
+  void ReactToDamage(uint32_t now);
   /// The cover check: while armed for the cover point the NPC holds, it stops on fire, a lost
   /// or unusable point, its time, or a target too near or too far aside; a NPC strayed from
   /// the point reacts. Guard mode may resume after it.
@@ -442,7 +445,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool guardAfterCoverCheck = false;  ///< guard mode resumes once the cover check is over
 
   bool armourFlag = false;  ///< no armour piece intact (as last checked)
-  bool proxyNear = false;  ///< the proxy is in its near level of detail
+  bool proxyNear = false;
+  bool soundCuesEnabled = true;
+  uint32_t meleeReactionUntil = 0;  ///< the proxy is in its near level of detail
   uint32_t ownCooldownUntil = 0;
   bool shieldDestroyed = false;
   bool inFire = false;

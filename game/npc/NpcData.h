@@ -68,6 +68,7 @@ struct NpcData {
   static constexpr uint32_t kFocusAllowed = 0x1;
   static constexpr uint32_t kDeathDrop = 0x4;
   static constexpr uint32_t kFireImmune = 0x800;  ///< of `flags`
+  static constexpr uint8_t kHeavyHitDrop = 0x10;  ///< of `hitFlags`
   static constexpr uint32_t kSuppressible = 0x1;  ///< of `suppressionFlags`
   static constexpr uint32_t kExemptShooters = 0x2;
   uint32_t flags;  ///< flag word (bit 0 also passed to the sense set-up)
@@ -107,7 +108,12 @@ struct NpcData {
   float damageStimulusRadius;  ///< radius of the stimulus a hit sends; 0: none
   uint8_t unread11[0x84];
   uint8_t steering;  ///< non-zero: the NPC steers (its record follows)
-  uint8_t unread12[0xBB];
+  uint8_t unread12[0xF];
+  uint8_t hitFlags;  ///< bit 4: a heavy hit drops as a death does
+  uint8_t unread12b[0x67];
+  int32_t hitDropCount;  ///< the heavy hit's drop: count (handed on as a float), value and record
+  float hitDropValue;
+  uint8_t hitDropRecord[0x3C];
   float attackerRefreshRatio;  ///< hit ratio that refreshes the attackers of its target
   uint8_t unread13[0x264];
   uint32_t flagWord;  ///< bit 5 copied into the component
@@ -186,6 +192,10 @@ static_assert(offsetof(NpcData, dropValue) == 0x3F4);
 static_assert(offsetof(NpcData, dropRecord) == 0x3F8);
 static_assert(offsetof(NpcData, damageStimulusRadius) == 0x444);
 static_assert(offsetof(NpcData, steering) == 0x4CC);
+static_assert(offsetof(NpcData, hitFlags) == 0x4DC);
+static_assert(offsetof(NpcData, hitDropCount) == 0x544);
+static_assert(offsetof(NpcData, hitDropValue) == 0x548);
+static_assert(offsetof(NpcData, hitDropRecord) == 0x54C);
 static_assert(offsetof(NpcData, attackerRefreshRatio) == 0x588);
 static_assert(offsetof(NpcData, flagWord) == 0x7F0);
 static_assert(offsetof(NpcData, guardFlags) == 0xA1C);

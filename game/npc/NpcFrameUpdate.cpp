@@ -74,13 +74,7 @@ void NpcComponent::Update(float dt) {
   if (!dead) UpdatePlayerView();
 
   if (active && now >= nextThinkTime) {
-    // The damage reaction, once per hit.
-    if (!dead && lastDamage.time != 0 && !lastDamage.handled) {
-      lastDamage.handled = true;
-      zyn::Instance* damager = zyn::GetInstance(lastDamage.damager);
-      const bool hostile = damager != nullptr && IsHostileTo(damager);
-      if (lastDamage.amount != 0.0f) SendNpcStatus(instance, kNpcDamaged, hostile ? damager : nullptr);
-    }
+    ReactToDamage(now);
     UpdateSuppressionAndAssault(now);
     steps.LocomotionStep(*this, dt);
     if (thinking) {

@@ -11,11 +11,16 @@
 #include "game/npc/NpcDeathSteps.h"
 #include "game/npc/NpcMovementSteps.h"
 #include "game/npc/NpcPerceptionSteps.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/npc/NpcSeams.h"
+#include "game/npc/NpcClock.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
 #include "game/physics/effects/BattleStimulus.h"
 #include "tests/game/npc/NpcStepFakes.h"
+#include "tests/support/PlacedLayout.h"
+#include "tools/packer/objects/combat/HealthDataWriter.h"
 #include "tests/game/npc/NpcWorld.h"
 
 namespace {
@@ -207,6 +212,80 @@ TEST_F(NpcBirthAndDeathTest, WithoutARadiusOrDropFlagADeathSendsNeither) {
   world.Spawn(10, Where(0, 0))->Die(NpcComponent::kDieKilled);
   EXPECT_TRUE(stimuli.seen.empty());
   EXPECT_TRUE(death.drops.empty());
+}
+
+// The sound cues an NPC plays.
+struct CueRecorder final : NpcSounds {
+  void PlayCue(zyn::Instance&, int32_t cue) override { cues.push_back(cue); }
+  void SetVoice(zyn::Instance&, uint16_t) override {}
+  void PlayVoiceEntry(zyn::Instance&, uint32_t) override {}
+  std::vector<int32_t> cues;
+};
+
+// An NPC with a health component of 100 points, hit by a hostile NPC.
+class NpcDamageReactionTest : public NpcBirthAndDeathTest {
+ protected:
+  NpcDamageReactionTest()
+      : NpcBirthAndDeathTest("npc hit-stimulus-radius 600\nnpc armour-sound-cue 12\nnpc hit-flags 16\n"
+                             "npc hit-drop-count 2\nnpc hit-drop-value 0.5\n") {
+    zyn::HealthComponentArray().Construct("HealthComponentArray");
+    packer::AppendHealthData(healthLayout, {});  // 100 points
+    healthData = std::make_unique<test::PlacedLayout>(healthLayout);
+  }
+  ~NpcDamageReactionTest() override { zyn::HealthComponentArray().RemoveAll(); }
+  void SetUp() override {
+    npc = world.Spawn(10, Where(0, 0));
+    zyn::CreateHealthComponent(*npc->instance, healthData->As<zyn::HealthData>(0));
+    enemy = world.Spawn(11, Where(300, 0));
+    enemy->alliance = 3;
+  }
+  void Hit(float amount, bool melee) {
+    npc->NoteDamage(enemy->instance, amount, 0, melee);
+    npc->ReactToDamage(world.clock.now);
+  }
+
+  packer::ByteLayout healthLayout;
+  std::unique_ptr<test::PlacedLayout> healthData;
+  CueRecorder sounds;
+  zyn::ScopedService<NpcSounds> useSounds{NpcSoundsSlot(), sounds};
+  NpcComponent* npc = nullptr;
+  NpcComponent* enemy = nullptr;
+};
+
+TEST_F(NpcDamageReactionTest, AHostileHitSendsItsStimulusOrArmsTheMeleeReactionOncePerHit) {
+  Hit(10.0f, false);
+  ASSERT_EQ(stimuli.seen.size(), 1u);
+  EXPECT_EQ(stimuli.seen[0].kind, 8);
+  EXPECT_EQ(stimuli.seen[0].source, enemy->instance) << "the damager is the source";
+  EXPECT_EQ(stimuli.seen[0].radius, 600.0f);
+  EXPECT_EQ(world.status.Kinds(npc), (std::vector<int32_t>{int32_t{kNpcDamaged}}));
+  npc->ReactToDamage(world.clock.now);
+  EXPECT_EQ(stimuli.seen.size(), 1u) << "a hit is answered once";
+
+  Hit(10.0f, true);
+  EXPECT_EQ(stimuli.seen.size(), 1u) << "melee sends no stimulus";
+  EXPECT_EQ(npc->meleeReactionUntil, world.clock.now + 7500);
+
+  enemy->alliance = npc->alliance;
+  Hit(0.0f, false);
+  EXPECT_EQ(stimuli.seen.size(), 1u) << "a friend's hit sends nothing";
+  EXPECT_EQ(world.status.Kinds(npc).size(), 2u) << "nor a status without damage";
+}
+
+TEST_F(NpcDamageReactionTest, LosingTheArmourPlaysItsCueAndAHeavyHitDropsAtTheGroundPoint) {
+  npc->armourFlag = true;
+  perception.noArmour = false;
+  Hit(10.0f, false);
+  EXPECT_EQ(sounds.cues, (std::vector<int32_t>{12}));
+  EXPECT_TRUE(death.drops.empty()) << "10 of 100 is no heavy hit";
+
+  Hit(20.0f, false);
+  EXPECT_TRUE(death.drops.empty()) << "heavy, but off the ground point";
+  movement.onGround = true;
+  movement.groundPoint = Where(3, 4);
+  Hit(20.0f, false);
+  EXPECT_EQ(death.drops, (std::vector<std::vector<float>>{{3, 4, 2, 0.5f}}));
+  EXPECT_EQ(sounds.cues.size(), 1u);
 }
 
 // Kill statistics: who counts, by the NPC's alliance, the killer and the finisher. The
