@@ -52,6 +52,8 @@ void BattleConductor::Reset() {
   individualCount_ = 0;
   squadCount_ = 0;
   intensity = 0.0f;
+  suppressionMode = 0;
+  nextAssaultTime = 0;
 }
 
 void BattleConductor::AddIndividual(zyn::Instance* instance) {

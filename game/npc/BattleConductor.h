@@ -62,6 +62,10 @@ class BattleConductor {
   void ShareGroupTargets(NpcComponent& npc) const;
 
   float intensity = 0.0f;  ///< battle intensity, 0 when calm
+  /// How NPCs with no shooter of their own take suppression: 0 from a shooter their senses
+  /// find, 1 from their target.
+  uint32_t suppressionMode = 0;
+  uint32_t nextAssaultTime = 0;  ///< game milliseconds from which an NPC may enter assault mode
 
  private:
   zyn::InstanceHandle squads_[kMaxSquads] = {};

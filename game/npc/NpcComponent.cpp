@@ -9,8 +9,17 @@
 #include "engine/instance/components/health/HealthComponent.h"
 #include "engine/instance/components/health/HealthComponentArray.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "game/physics/ProxyComponent.h"
+#include "game/physics/ProxyComponentArray.h"
+#include "engine/instance/components/BallisticComponent.h"
 #include "game/npc/BattleConductor.h"
+#include "game/physics/effects/BattleStimulus.h"
+#include "game/player/Player.h"
+#include "game/player/records/PlayerList.h"
 #include "game/npc/NpcClock.h"
+#include "game/npc/NpcDeathSteps.h"
+#include "game/npc/NpcMovementSteps.h"
+#include "game/npc/NpcPerceptionSteps.h"
 #include "game/npc/NpcSeams.h"
 #include "game/npc/NpcStatusEvent.h"
 #include "game/npc/NpcSteps.h"
@@ -20,6 +29,18 @@ namespace {
 
 // A kill counts its killer only within this time of the last damage.
 constexpr uint32_t kKillerMemoryMs = 5000;
+// The death stimulus: its kind and the flag bit the definition's death flags give it.
+constexpr int32_t kDeathStimulusKind = 5;
+constexpr uint8_t kDeathStimulusFlagBit = 0x2;
+// The alliances whose deaths count as the profile's two kill classes.
+constexpr int32_t kClass6Alliance = 6;
+constexpr int32_t kClass7Alliance = 7;
+// The last damage's kind that lets the local player count a finisher's kill by class.
+constexpr int32_t kFinisherDamageKind = 1;
+constexpr const char* kDeadByFinisherVariable = "DeadByFinisher";
+constexpr const char* kOpportunistAward = "Opportunist";
+// Shutting down ends assault mode for this long.
+constexpr float kShutDownAssaultCooldownSeconds = 2.5f;
 // Thinking waits this long after reactivation.
 constexpr uint32_t kReactivationPauseMs = 250;
 
@@ -32,7 +53,16 @@ constexpr zyn::EventId kActionDeactivate = zyn::MakeEventId("evActionDeactivate"
 constexpr zyn::EventId kActionReactivate = zyn::MakeEventId("evActionReactivate");
 constexpr zyn::EventId kBowDrawAnim = zyn::MakeEventId("evWeaponBowDrawAnim");
 constexpr zyn::EventId kNewTarget = zyn::MakeEventId("NpcOnNewTarget");
+constexpr zyn::EventId kInFireEvent = zyn::MakeEventId("evNpcInFire");
 constexpr const char* kHighAlertVariable = "npc_high_alert";
+constexpr const char* kShieldDestroyedVariable = "shield_destroyed";
+constexpr const char* kTargetAcquiredVariable = "combat_target_acquired";
+constexpr const char* kCoverInvalidatedVariable = "npc_cover_invalidated";
+constexpr const char* kMobileRangedReadyVariable = "npc_ready_for_mobile_ranged_attack";
+constexpr const char* kCoverVariationVariable = "npc_cover_variation_index";
+constexpr int32_t kNoCoverVariation = -1;
+// The in-fire check runs this often.
+constexpr uint32_t kInFireCheckIntervalMs = 330;
 
 
 void SetNpcBoolVariable(const zyn::Instance* instance, const char* name, bool value) {
@@ -78,25 +108,101 @@ void NpcComponent::Init(const NpcData* data, zyn::Instance* owner) {
   copiedDataFlag = (data->flagWord & NpcData::kCopiedFlag) != 0;
   navLayer = data->navLayer;
 
+  InitMovement();
   GetNpcSteps().StartStateControl(*this);
+  if (zyn::ProxyComponent* proxy = zyn::FindProxyComponent(owner)) proxy->Update(true, 0.0f);
+  InitSenses();
 
-  rangeSetting = placement != nullptr && placement->rangeOverride != 0.0f ? placement->rangeOverride : data->rangeSetting;
-  nextTargetSelectTime = NpcNow() + kNpcTargetSelectIntervalMs;
+  const uint32_t now = NpcNow();
+  CheckInFireWhenDue(now);
+  nextTargetSelectTime = now + kNpcTargetSelectIntervalMs;
   SetTarget(SelectTarget(false));
+  NpcPerceptionSteps& perception = GetNpcPerceptionSteps();
   if (placement == nullptr || (placement->flags & NpcPlacementOverride::kShareGroupTargets) != 0)
     BattleConductor::Get().ShareGroupTargets(*this);
+  if (placement != nullptr && (placement->flags & NpcPlacementOverride::kSensesLocalPlayer) != 0)
+    perception.SenseLocalPlayerAlways(*this);
+  if (GetNpcNetwork().Role() == NpcNetRole::kHost) GetNpcNetwork().BindObject(*owner);
   attackTarget = {0, 0};
-  BattleConductor::Get().AddIndividual(owner);
 
-  weaponIds[4] = weaponIds[5] = data->defaultWeaponId;
+  BattleConductor::Get().AddIndividual(owner);
+  perception.InstallDamageCallbacks(*this);
+  perception.SetUpThreat(*this);
+  zyn::BallisticComponent& flight = zyn::CreateBallisticComponent(*owner);
+  flight.velocity = {};
+  flight.acceleration = {};
+
+  InitItems();
   spawnPosition = owner->position;
+  if (data->steering != 0) perception.CreateSteering(*this);
   spawnHeading = owner->rotation.z;
   const int32_t a = data->lowHealthA;
   const int32_t b = data->lowHealthB;
   lowHealthThreshold = a <= b ? static_cast<float>(a)
                               : static_cast<float>(b) + zyn::RandomFloatInRange(0.0f, 1.0f) * static_cast<float>(a - b);
+  if ((data->guardFlags & NpcData::kGuardAtStart) != 0) perception.EnterGuardMode(*this, nullptr, -1.0f, -1.0f);
+
+  armourFlag = !perception.CheckArmour(*this, kAnyArmourPiece);
+  SetNpcBoolVariable(owner, kShieldDestroyedVariable, shieldDestroyed);
+  SetNpcBoolVariable(owner, kTargetAcquiredVariable, false);
+  SetNpcBoolVariable(owner, kCoverInvalidatedVariable, false);
+  SetNpcBoolVariable(owner, kMobileRangedReadyVariable, false);
+  perception.ResetTossAndShields(*this);
+  GetNpcMovementSteps().OrientLocomotionToSurface(*this);
+  zyn::VariableRef(owner->handle, kCoverVariationVariable).SetInt(kNoCoverVariation);
+
   homePosition = owner->position;
   previousPosition = owner->position;
+  GetNpcMovementSteps().SetSpeedMode(*this, true, false);
+}
+
+void NpcComponent::InitMovement() {
+  NpcMovementSteps& movement = GetNpcMovementSteps();
+  if (RunsNpcMovement()) {
+    hasMover = movement.CreateMover(*this);
+    if (hasMover) reanchorMover = !movement.IsMoverOnGraph(*this);
+  }
+  if (moveAllowed && moveRequests[0].state == NpcMoveRequest::kActive) moveRequests[0].state = NpcMoveRequest::kSuspended;
+  moveAllowed = false;
+  if (hasMover) movement.StartMover(*this);
+  moverRunning = true;
+  moverState = kMoverStarted;
+  movement.InitLocomotion(*this);
+  const bool keepPose = placement != nullptr && (placement->flags & NpcPlacementOverride::kKeepPlacedPose) != 0;
+  if (hasMover && !keepPose && RunsNpcMovement()) movement.CorrectPositionToMover(*this);
+}
+
+void NpcComponent::InitSenses() {
+  if (placement != nullptr && placement->senseShapes.Get() != nullptr && senseProfileIds[0] == nullptr) {
+    for (const NpcSenseShapeList*& shapes : senseProfileIds) shapes = placement->senseShapes.Get();
+  }
+  const NpcSenseShapeList* shapes = senseProfileIds[0] != nullptr ? senseProfileIds[0] : npcData->defaultSenseShapes.Get();
+  GetNpcPerceptionSteps().SetUpSenses(*this, shapes, npcData->senseDurationSeconds);
+  rangeSetting = placement != nullptr && placement->rangeOverride != 0.0f ? placement->rangeOverride : npcData->rangeSetting;
+}
+
+void NpcComponent::InitItems() {
+  airborne = false;
+  airborneRequested = false;
+  airborneCheckTime = kNoInAirChange;
+  weaponIds[4] = weaponIds[5] = npcData->defaultWeaponId;
+  NpcPerceptionSteps& perception = GetNpcPerceptionSteps();
+  if (GetNpcNetwork().Role() == NpcNetRole::kOffline) perception.EquipInitialItems(*this);
+  perception.SelectWeapon(*this, npcData->initialWeaponId);
+}
+
+void NpcComponent::CheckInFire(uint32_t now) {
+  nextInFireCheck = now + kInFireCheckIntervalMs;
+  if ((npcData->flags & NpcData::kFireImmune) != 0) {
+    inFire = false;
+    return;
+  }
+  const bool burning = GetNpcPerceptionSteps().InFireTest(*this);
+  if (burning && !inFire) {
+    if (zyn::EventManager* events = zyn::GetEventManager(); events != nullptr && instance != nullptr)
+      events->SendMessage(instance, kInFireEvent, 0);
+  }
+  inFire = burning;
 }
 
 void NpcComponent::Die(int32_t reason) {
@@ -112,12 +218,59 @@ void NpcComponent::Die(int32_t reason) {
                               ? zyn::GetInstance(lastDamage.damager)
                               : nullptr;
   SendNpcStatus(instance, kNpcDied, killer);
+  BroadcastDeathStimulus(killer);
+  DropAtDeath();
+  CountKill(killer);
+}
+
+void NpcComponent::BroadcastDeathStimulus(zyn::Instance* killer) {
+  if (!(npcData->deathRadius > 0.0f)) return;
+  zyn::BattleStimulus stimulus{};
+  stimulus.Init(kDeathStimulusKind, instance, npcData->deathRadius);
+  stimulus.other = killer;
+  stimulus.value = npcData->deathStimulusValue;
+  stimulus.position = GetNpcPerceptionSteps().SightStartPoint(*this);
+  stimulus.flags |= zyn::BattleStimulus::kPositionSet;
+  if ((npcData->deathFlags & NpcData::kDeathStimulusFlag) != 0) stimulus.flags |= kDeathStimulusFlagBit;
+  zyn::GetBattleStimulusSink().Broadcast(stimulus);
+}
+
+void NpcComponent::DropAtDeath() {
+  if ((npcData->deathFlags & NpcData::kDeathDrop) == 0) return;
+  zyn::Vector3 at = instance->position;
+  GetNpcMovementSteps().StandsOnGroundPoint(*this, &at);
+  GetNpcDeathSteps().Drop(at, instance->rotation, static_cast<float>(npcData->dropCount), npcData->dropValue,
+                          npcData->dropRecord);
+}
+
+void NpcComponent::CountKill(zyn::Instance* killer) {
+  zyn::PlayerList& players = zyn::GetPlayerList();
+  zyn::Player* byKiller = killer != nullptr ? players.FindPlayerOf(*killer) : nullptr;
+  zyn::Player* local = players.GetLocalPlayer(0);
+  zyn::Player* counting = byKiller;
+  if (counting == nullptr && zyn::VariableRef(instance->handle, kDeadByFinisherVariable).GetBool()) counting = local;
+  NpcDeathSteps& steps = GetNpcDeathSteps();
+  const bool classKill = alliance == kClass6Alliance || alliance == kClass7Alliance;
+  zyn::Instance* target = GetTarget();
+  if (counting != nullptr && counting->instance != nullptr && classKill && (target == nullptr || !IsHostileTo(target)) &&
+      !steps.HasPendingSeize(*counting->instance)) {
+    steps.AddKillStatistic(*counting->instance, NpcKillStatistic::kOpportunistKills);
+    counting->progression.AddAwardProgressByName(kOpportunistAward, nullptr, 1, 0);
+  }
+  // The class counts take the killer, or the local player after a last hit of the finisher kind.
+  zyn::Player* byClass = byKiller != nullptr ? byKiller : lastDamage.kind == kFinisherDamageKind ? local : nullptr;
+  if (byClass == nullptr || byClass->instance == nullptr) return;
+  if (alliance == kClass6Alliance) steps.AddKillStatistic(*byClass->instance, NpcKillStatistic::kClass6Kills);
+  if (alliance == kClass7Alliance) steps.AddKillStatistic(*byClass->instance, NpcKillStatistic::kClass7Kills);
 }
 
 void NpcComponent::ShutDown(bool silent) {
   if (shutDown) return;
   shutDown = true;
-  assaultMode = false;
+  if (assaultMode) {
+    EndAssault(kShutDownAssaultCooldownSeconds);
+    if (assaultRequest == kAssaultStart) assaultRequest = kAssaultAsDecided;
+  }
   for (zyn::InstanceHandle& handle : damageMemory) handle = {0, 0};
   sensingEnabled = false;
   NpcSteps& steps = GetNpcSteps();
@@ -130,9 +283,17 @@ void NpcComponent::ShutDown(bool silent) {
 void NpcComponent::SetActive(bool on) {
   if (active == on) return;
   active = on;
+  NpcMovementSteps& movement = GetNpcMovementSteps();
   if (on) {
     nextThinkTime = NpcNow() + kReactivationPauseMs;
+    if (hasMover && instance != nullptr) movement.ReanchorMover(*this, instance->position);
     return;
+  }
+  if (hasMover) {
+    moveAllowed = false;
+    movement.StopMover(*this);
+    moverRunning = false;
+    moverState = kMoverDeactivated;
   }
   if (dead || removeWhenInactive) {
     if (!dead) Die(kDieKilled);

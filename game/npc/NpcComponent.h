@@ -52,6 +52,30 @@ struct NpcTargetListEntry {
   uint8_t flags = 0;
 };
 
+/// One of the two move orders (the movement commands fill them).
+struct NpcMoveRequest {
+  static constexpr int32_t kActive = 1;
+  static constexpr int32_t kSuperseded = 3;
+  static constexpr int32_t kSuspended = 4;
+  zyn::Vector3 goal = {};
+  zyn::Vector3 facing = {};
+  float speed = 0.0f;
+  float tolerance = 0.0f;
+  int32_t state = 0;
+  int32_t moverRequestId = 0;
+  bool run = false;
+  bool walkAllowed = true;
+  bool hasFacing = false;
+};
+
+/// A cover point as the NPC refers to it: its unit and its index in the unit's cover table.
+struct NpcCoverRef {
+  int16_t unitId = -1;
+  int16_t index = -1;
+  bool IsSet() const { return unitId >= 0 || index >= 0; }
+  bool operator==(const NpcCoverRef&) const = default;
+};
+
 /// The last damage the NPC took.
 struct NpcLastDamage {
   zyn::InstanceHandle damager = {0, 0};
@@ -72,6 +96,15 @@ class NpcComponent final : public zyn::ISavableComponent {
   static constexpr int32_t kDieFromHealth = 0;
   static constexpr int32_t kDieKilled = 1;
   static constexpr int32_t kDieSilently = 2;
+  /// Mover states.
+  static constexpr int32_t kMoverStarted = 2;
+  static constexpr int32_t kMoverDeactivated = 4;
+  /// The in-air change time of an NPC whose airborne state has no change pending.
+  static constexpr uint32_t kNoInAirChange = 0x7FFFFFFF;
+  /// Values of assaultRequest.
+  static constexpr int32_t kAssaultAsDecided = 0;
+  static constexpr int32_t kAssaultStart = 1;
+  static constexpr int32_t kAssaultNever = 2;
 
   NpcComponent();
   /// Sends the destroyed status and releases what the component owns.
@@ -97,6 +130,24 @@ class NpcComponent final : public zyn::ISavableComponent {
   zyn::Instance* SelectTarget(bool noObjects);
   /// Switches high alert (nothing when unchanged, dead, or the definition gives no time).
   void SetHighAlert(bool on);
+  /// The suppression check when due (a shooter suppresses the NPC; suppression ends once no
+  /// shooter threatens for the definition's time), then the assault-mode step.
+  void UpdateSuppressionAndAssault(uint32_t now);
+  /// Suppression by `shooter` begins now.
+  void BeginSuppression(zyn::Instance* shooter);
+  /// Assault mode starts; EndAssault ends it, allowing no new start for `seconds`.
+  void BeginAssault();
+  void EndAssault(float seconds);
+  /// The damage reaction, once per hit: the damager is remembered, a hit stimulus or the
+  /// melee reaction time, the damaged status, the armour check and a heavy hit's drop.
+  void ReactToDamage(uint32_t now);
+  /// The cover check: while armed for the cover point the NPC holds, it stops on fire, a lost
+  /// or unusable point, its time, or a target too near or too far aside; a NPC strayed from
+  /// the point reacts. Guard mode may resume after it.
+  void UpdateCoverCheck(uint32_t now);
+  /// Allies ahead that stand at their goals block the NPC ("npc_ally_blocking_me", and
+  /// "npc_sideways_velocity" to step around them), and the mover is re-anchored when asked.
+  void UpdateAllyBlocking(uint32_t now);
 
   // --- Handles (each the resolved instance, or null) ---
   zyn::Instance* GetInstance() const { return instance; }
@@ -194,6 +245,10 @@ class NpcComponent final : public zyn::ISavableComponent {
   void ApplySpawnRecord(const NpcPlacementOverride* record);
   float GetWalkSpeed() const;
   float GetRunSpeed() const;
+  /// The in-fire check when due.
+  void CheckInFireWhenDue(uint32_t now) {
+    if (now >= nextInFireCheck) CheckInFire(now);
+  }
   /// Whether the midpoint of walk and run speed is at least `currentSpeed`.
   bool IsMovingSlow(float currentSpeed) const;
   /// Sets the focus object (when the definition allows one), its flag and time.
@@ -224,6 +279,14 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// Gives the first vision sense the override of the NPC's awareness, or the definition's
   /// default where the override is 0 (nothing when both are 0).
   void ApplySenseCones();
+  /// Whether a player may finish the NPC: 2 available to one of them, 1 when a player near
+  /// enough is eligible but not ready, else 0.
+  int32_t FinisherAvailability();
+  /// Starts the cooldown of the definition's channel on `target` once the NPC's own timer has
+  /// run out (nothing without a channel).
+  void StartOwnCooldown(zyn::Instance* target);
+  /// Stores the near bit as `on` and sets proxy mask bit `bit` to its inverse.
+  void SetProxyMaskBit(bool on, uint32_t bit);
   /// Plays entry `index` of the NPC's voice table while its voice is on (-1: none).
   void PlayVoiceEntry(int32_t index);
   /// The maximum attack range the firing tests use: the placement's override when it is not
@@ -314,6 +377,18 @@ class NpcComponent final : public zyn::ISavableComponent {
   float lastFrameTime = 0.0f;
 
   NpcRequestSlot requests[kRequestSlots];
+  NpcMoveRequest moveRequests[2];
+  /// Sense shape lists of the three awareness slots from the placement record; null: the
+  /// definition's default.
+  const NpcSenseShapeList* senseProfileIds[3] = {nullptr, nullptr, nullptr};
+
+  // Movement.
+  int32_t moverState = 0;  ///< kMoverStarted after birth, kMoverDeactivated when switched off
+  bool hasMover = false;
+  bool moverRunning = false;
+  bool moveAllowed = false;
+  bool reanchorMover = false;  ///< the mover is to be placed on the graph again
+  uint32_t reanchorTime = 0;
 
   // Life and state flags.
   bool active = true;
@@ -345,6 +420,51 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool goalChanged = false;
   bool inViewTiming = false;
   bool outOfViewTiming = false;
+  // Suppression and assault.
+  zyn::InstanceHandle shooterHandle = {0, 0};  ///< who fired upon the NPC (until firedUponUntil)
+  zyn::InstanceHandle suppressorHandle = {0, 0};
+  uint32_t firedUponUntil = 0;
+  uint32_t nextSuppressionCheck = 0;
+  uint32_t suppressionStart = 0;
+  uint32_t assaultAllowedFrom = 0;  ///< the cooldown after assault mode ended
+  int32_t assaultRequest = kAssaultAsDecided;
+  bool suppressed = false;
+  bool inCover = false;
+
+  // Cover, and the check that keeps the NPC in the point it reserved.
+  static constexpr uint32_t kReservedCover = 0;
+  static constexpr uint32_t kApproachedCover = 1;
+  static constexpr uint32_t kLastCover = 2;
+  static constexpr uint32_t kCheckedCover = 3;
+  NpcCoverRef coverRefs[4];
+  float coverCheckMaxDistance = -1.0f;  ///< not positive: none
+  float coverCheckMaxAngle = -1.0f;  ///< degrees; not positive: none
+  uint32_t coverCheckUntil = 0;  ///< 0: no limit
+  bool coverCheckActive = false;
+  bool coverCheckArmed = false;
+  bool guardAfterCoverCheck = false;  ///< guard mode resumes once the cover check is over
+
+  bool armourFlag = false;  ///< no armour piece intact (as last checked)
+  bool proxyNear = false;
+  bool soundCuesEnabled = true;
+  uint32_t meleeReactionUntil = 0;  ///< the proxy is in its near level of detail
+  uint32_t ownCooldownUntil = 0;
+  bool shieldDestroyed = false;
+  bool inFire = false;
+  uint32_t nextInFireCheck = 0;
+
+ private:
+  /// The in-fire check: follows the test (cleared for a fire-immune NPC), raising
+  /// "evNpcInFire" when it turns true; next due in 330 ms.
+  void CheckInFire(uint32_t now);
+  /// Death's stimulus, drop and kill statistics.
+  void BroadcastDeathStimulus(zyn::Instance* killer);
+  void DropAtDeath();
+  void CountKill(zyn::Instance* killer);
+  /// The birth steps of the mover, the senses and the items.
+  void InitMovement();
+  void InitSenses();
+  void InitItems();
 };
 
 /// Sends NpcStatusEvent of `kind` about the NPC, with a second instance (or none).

@@ -62,9 +62,15 @@ struct NpcData {
   /// Bits of `flagWord`, `guardFlags`, `deathFlags`.
   static constexpr uint32_t kCopiedFlag = 0x20;
   static constexpr uint32_t kGuardAtStart = 0x2;
+  static constexpr uint32_t kGuardAfterCoverCheck = 0x4;
   static constexpr uint32_t kRangeMode = 0x2;  ///< of `flags`: the attack range by mode
   static constexpr uint32_t kDeathStimulusFlag = 0x2;
   static constexpr uint32_t kFocusAllowed = 0x1;
+  static constexpr uint32_t kDeathDrop = 0x4;
+  static constexpr uint32_t kFireImmune = 0x800;  ///< of `flags`
+  static constexpr uint8_t kHeavyHitDrop = 0x10;  ///< of `hitFlags`
+  static constexpr uint32_t kSuppressible = 0x1;  ///< of `suppressionFlags`
+  static constexpr uint32_t kExemptShooters = 0x2;
   uint32_t flags;  ///< flag word (bit 0 also passed to the sense set-up)
   uint8_t unread0[0x1C];
   Ptr32<const NpcSenseShapeList> defaultSenseShapes;  ///< default sense shape list; null: none
@@ -96,11 +102,18 @@ struct NpcData {
   uint8_t unread9[0x14];
   float deathRadius;  ///< death stimulus radius; 0: none
   float deathStimulusValue;  ///< death stimulus value
-  uint8_t unread10[0x54];
+  int32_t dropCount;  ///< the death drop: its count (handed on as a float), value and record
+  float dropValue;
+  uint8_t dropRecord[0x4C];
   float damageStimulusRadius;  ///< radius of the stimulus a hit sends; 0: none
   uint8_t unread11[0x84];
   uint8_t steering;  ///< non-zero: the NPC steers (its record follows)
-  uint8_t unread12[0xBB];
+  uint8_t unread12[0xF];
+  uint8_t hitFlags;  ///< bit 4: a heavy hit drops as a death does
+  uint8_t unread12b[0x67];
+  int32_t hitDropCount;  ///< the heavy hit's drop: count (handed on as a float), value and record
+  float hitDropValue;
+  uint8_t hitDropRecord[0x3C];
   float attackerRefreshRatio;  ///< hit ratio that refreshes the attackers of its target
   uint8_t unread13[0x264];
   uint32_t flagWord;  ///< bit 5 copied into the component
@@ -109,7 +122,12 @@ struct NpcData {
   float coverLeaveDistance;  ///< distance from a cover point that leaves it
   uint8_t unread15[0xE4];
   int32_t armourSoundCue;  ///< sound cue of the last armour piece lost
-  uint8_t unread16[0x1B0];
+  uint8_t unread16[0x158];
+  uint32_t suppressionFlags;  ///< bit 0: can be suppressed; bit 1: not by the conductor's exempt shooters
+  uint8_t unread16b[0xC];
+  float suppressionSeconds;  ///< how long suppression lasts once no shooter threatens
+  float suppressionCoverFactor;  ///< its factor in cover (1: none)
+  uint8_t unread16c[0x40];
   int32_t defaultWeaponId;  ///< default (primary) weapon id
   int32_t initialWeaponId;  ///< initial weapon id
   uint8_t unread17[0xB4];
@@ -144,6 +162,8 @@ struct NpcData {
   float attackRangeBase;  ///< the maximum attack range without the range mode (flags bit 1)
   float attackRangeAlternative;  ///< with the range mode, when asked for and positive
   float attackRangeMode;  ///< with the range mode otherwise
+  float finisherDistance;  ///< a finisher nears readiness for a player closer than this
+  int32_t cooldownChannel;  ///< the battle conductor's cooldown channel of its attacks; negative: none
 };
 
 static_assert(offsetof(NpcData, flags) == 0x0);
@@ -167,13 +187,23 @@ static_assert(offsetof(NpcData, alliance) == 0x3A8);
 static_assert(offsetof(NpcData, deathFlags) == 0x3D0);
 static_assert(offsetof(NpcData, deathRadius) == 0x3E8);
 static_assert(offsetof(NpcData, deathStimulusValue) == 0x3EC);
+static_assert(offsetof(NpcData, dropCount) == 0x3F0);
+static_assert(offsetof(NpcData, dropValue) == 0x3F4);
+static_assert(offsetof(NpcData, dropRecord) == 0x3F8);
 static_assert(offsetof(NpcData, damageStimulusRadius) == 0x444);
 static_assert(offsetof(NpcData, steering) == 0x4CC);
+static_assert(offsetof(NpcData, hitFlags) == 0x4DC);
+static_assert(offsetof(NpcData, hitDropCount) == 0x544);
+static_assert(offsetof(NpcData, hitDropValue) == 0x548);
+static_assert(offsetof(NpcData, hitDropRecord) == 0x54C);
 static_assert(offsetof(NpcData, attackerRefreshRatio) == 0x588);
 static_assert(offsetof(NpcData, flagWord) == 0x7F0);
 static_assert(offsetof(NpcData, guardFlags) == 0xA1C);
 static_assert(offsetof(NpcData, coverLeaveDistance) == 0xA20);
 static_assert(offsetof(NpcData, armourSoundCue) == 0xB08);
+static_assert(offsetof(NpcData, suppressionFlags) == 0xC64);
+static_assert(offsetof(NpcData, suppressionSeconds) == 0xC74);
+static_assert(offsetof(NpcData, suppressionCoverFactor) == 0xC78);
 static_assert(offsetof(NpcData, defaultWeaponId) == 0xCBC);
 static_assert(offsetof(NpcData, initialWeaponId) == 0xCC0);
 static_assert(offsetof(NpcData, threatConfig) == 0xD78);
@@ -206,7 +236,9 @@ static_assert(offsetof(NpcData, fallDamagePercent) == 0xE08);
 static_assert(offsetof(NpcData, senseConeDefaults) == 0xE0C);
 static_assert(offsetof(NpcData, attackRangeBase) == 0xE18);
 static_assert(offsetof(NpcData, attackRangeMode) == 0xE20);
-static_assert(sizeof(NpcData) == 0xE24);
+static_assert(offsetof(NpcData, finisherDistance) == 0xE24);
+static_assert(offsetof(NpcData, cooldownChannel) == 0xE28);
+static_assert(sizeof(NpcData) == 0xE2C);
 
 
 /// The placement record of kind 1046 (its first word) that overrides a placed NPC's definition.

@@ -66,18 +66,16 @@ void NpcComponent::Update(float dt) {
   }
   lastFrameTime = dt;
   NpcSteps& steps = GetNpcSteps();
-  if (RunsNpcMovement() && !dead) steps.LocomotionPreStep(*this);
+  if (RunsNpcMovement()) {
+    if (!dead) steps.LocomotionPreStep(*this);
+    UpdateCoverCheck(now);
+  }
   const bool thinking = !dead;
   if (!dead) UpdatePlayerView();
 
   if (active && now >= nextThinkTime) {
-    // The damage reaction, once per hit.
-    if (!dead && lastDamage.time != 0 && !lastDamage.handled) {
-      lastDamage.handled = true;
-      zyn::Instance* damager = zyn::GetInstance(lastDamage.damager);
-      const bool hostile = damager != nullptr && IsHostileTo(damager);
-      if (lastDamage.amount != 0.0f) SendNpcStatus(instance, kNpcDamaged, hostile ? damager : nullptr);
-    }
+    ReactToDamage(now);
+    UpdateSuppressionAndAssault(now);
     steps.LocomotionStep(*this, dt);
     if (thinking) {
       for (uint32_t i = 0; i < kDamageEntries; ++i) {
@@ -88,11 +86,13 @@ void NpcComponent::Update(float dt) {
           damageMemory[i] = {0, 0};
         }
       }
+      CheckInFireWhenDue(now);
       if (now >= nextTargetSelectTime) {
         nextTargetSelectTime = now + kNpcTargetSelectIntervalMs;
         SetTarget(SelectTarget(false));
       }
     }
+    if (RunsNpcMovement()) UpdateAllyBlocking(now);
     steps.UpdateThreat(*this, dt);
     steps.UpdateStateControl(*this);
     NpcNetwork& network = GetNpcNetwork();

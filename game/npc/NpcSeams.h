@@ -33,6 +33,9 @@ class NpcNetwork {
   /// it changed) and returns the answer to use: on the master copy with no operation
   /// pending, whether any station sees it; else `inView` itself (also without an object).
   virtual bool ShareInView(zyn::Instance& instance, bool inView) = 0;
+  /// On the host: binds the instance's replicated object, class-checked; a missing object or
+  /// one of the wrong class is signalled through the network layer's error signal.
+  virtual void BindObject(zyn::Instance& instance) = 0;
 };
 
 class NpcSounds {
@@ -72,6 +75,7 @@ class LeastNpcNetwork final : public NpcNetwork {
   bool MastersObjectOf(const zyn::Instance&) override { return false; }
   void UpdateObjectOf(zyn::Instance&, float) override {}
   bool ShareInView(zyn::Instance&, bool inView) override { return inView; }
+  void BindObject(zyn::Instance&) override {}
 };
 
 class LeastNpcSounds final : public NpcSounds {

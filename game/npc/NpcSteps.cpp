@@ -1,7 +1,44 @@
 #include "game/npc/NpcSteps.h"
 
+#include "engine/instance/Instance.h"
+#include "game/npc/NpcComponent.h"
+#include "game/npc/NpcCoverSteps.h"
+#include "game/npc/NpcDeathSteps.h"
+#include "game/npc/NpcMovementSteps.h"
+#include "game/npc/NpcPerceptionSteps.h"
+
 zyn::ServiceSlot<NpcSteps>& NpcStepsSlot() {
   static LeastNpcSteps least;
   static zyn::ServiceSlot<NpcSteps> slot(least);
   return slot;
 }
+
+zyn::ServiceSlot<NpcMovementSteps>& NpcMovementStepsSlot() {
+  static LeastNpcMovementSteps least;
+  static zyn::ServiceSlot<NpcMovementSteps> slot(least);
+  return slot;
+}
+
+zyn::ServiceSlot<NpcPerceptionSteps>& NpcPerceptionStepsSlot() {
+  static LeastNpcPerceptionSteps least;
+  static zyn::ServiceSlot<NpcPerceptionSteps> slot(least);
+  return slot;
+}
+
+zyn::ServiceSlot<NpcDeathSteps>& NpcDeathStepsSlot() {
+  static LeastNpcDeathSteps least;
+  static zyn::ServiceSlot<NpcDeathSteps> slot(least);
+  return slot;
+}
+
+zyn::Vector3 LeastNpcPerceptionSteps::SightStartPoint(NpcComponent& npc) {
+  return npc.instance != nullptr ? npc.instance->position : zyn::Vector3{};
+}
+
+zyn::ServiceSlot<NpcCoverSteps>& NpcCoverStepsSlot() {
+  static LeastNpcCoverSteps least;
+  static zyn::ServiceSlot<NpcCoverSteps> slot(least);
+  return slot;
+}
+
+zyn::Vector3 LeastNpcCoverSteps::AimPoint(zyn::Instance& target) { return target.position; }

@@ -16,6 +16,9 @@
 #include "game/npc/NpcStates.h"
 #include "game/npc/NpcSteps.h"
 #include "game/player/combat/CombatNpcs.h"
+#include "game/player/Player.h"
+#include "game/player/records/PlayerList.h"
+#include "tests/game/npc/NpcStepFakes.h"
 #include "tests/game/npc/NpcWorld.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/objects/combat/HealthDataWriter.h"
@@ -646,6 +649,84 @@ TEST_F(NpcComponentTest, TheOtherLayersReadTheComponents) {
   ASSERT_EQ(sensed.Count(), 2u);
   EXPECT_NE(sensed.InstanceAt(0), sensed.InstanceAt(1));
   EXPECT_EQ(sensed.InstanceAt(2), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class NpcFinisherAvailabilityTest : public NpcComponentTest {
+ protected:
+  void SetUp() override {
+    npc = world.Spawn(10, At(0, 0));
+    ASSERT_NE(npc, nullptr);
+  }
+  void TearDown() override { zyn::GetPlayerList().Clear(); }
+  zyn::Player& AddPlayer(uint32_t id, float y, uint32_t controlKind) {
+    zyn::Player* player = zyn::GetPlayerList().CreatePlayer(world.AddInstance(id, At(0, y)));
+    player->controlKind = controlKind;
+    return *player;
+  }
+
+  test::RecordingDeath death;
+  zyn::ScopedService<NpcDeathSteps> useDeath{NpcDeathStepsSlot(), death};
+  test::PackedNpcData finisherData{std::string(test::kSentryLines) + "npc finisher-distance 150\n"};
+  NpcComponent* npc = nullptr;
+};
+
+TEST_F(NpcFinisherAvailabilityTest, AvailabilityNeedsTheStateVulnerabilityAndAReadyOrNearPlayer) {
+  AddPlayer(20, 100, zyn::Player::kControlRemote);
+  death.vulnerable = true;
+  death.finisher = NpcFinisherTest::kAvailable;
+  EXPECT_EQ(npc->FinisherAvailability(), 0) << "without the state control's permission";
+  steps.properties = {652, 268};
+  EXPECT_EQ(npc->FinisherAvailability(), 2);
+  EXPECT_EQ(death.finisherModes, (std::vector<int32_t>{2}));
+  death.vulnerable = false;
+  EXPECT_EQ(npc->FinisherAvailability(), 0);
+
+  death.vulnerable = true;
+  death.finisher = NpcFinisherTest::kEligibleNotReady;
+  EXPECT_EQ(npc->FinisherAvailability(), 0) << "the definition gives no finisher distance";
+  npc->npcData = &finisherData.Data();
+  EXPECT_EQ(npc->FinisherAvailability(), 1) << "eligible and within 150";
+  npc->instance->position = At(0, 300);
+  EXPECT_EQ(npc->FinisherAvailability(), 0) << "200 away";
+}
+
+TEST_F(NpcFinisherAvailabilityTest, OnlyPlayersOfTheFinisherControlKindAreAsked) {
+  AddPlayer(20, 100, zyn::Player::kControlLocal);
+  steps.properties = {652, 270};
+  death.vulnerable = true;
+  death.finisher = NpcFinisherTest::kAvailable;
+  EXPECT_EQ(npc->FinisherAvailability(), 0);
+  AddPlayer(21, 100, zyn::Player::kControlRemote);
+  EXPECT_EQ(npc->FinisherAvailability(), 2);
+  EXPECT_EQ(death.finisherModes, (std::vector<int32_t>{1}));
+}
+
+TEST_F(NpcComponentTest, TheOwnCooldownStartsOnlyWithAChannelAndOnceItsTimerRanOut) {
+  test::StepLog log;
+  test::RecordingPerception perception{log};
+  zyn::ScopedService<NpcPerceptionSteps> use{NpcPerceptionStepsSlot(), perception};
+  perception.cooldownSeconds = 1.5f;
+  NpcComponent* npc = world.Spawn(10, At(0, 0));
+  zyn::Instance& target = world.AddInstance(20, At(0, 0));
+  npc->StartOwnCooldown(&target);
+  EXPECT_EQ(perception.cooldowns, (std::vector<int32_t>{0}));
+  EXPECT_EQ(npc->ownCooldownUntil, world.clock.now + 1500);
+  world.clock.now += 1499;
+  npc->StartOwnCooldown(&target);
+  EXPECT_EQ(perception.cooldowns.size(), 1u) << "its own timer still runs";
+  world.clock.now += 1;
+  npc->StartOwnCooldown(&target);
+  EXPECT_EQ(perception.cooldowns.size(), 2u);
+
+  const test::PackedNpcData none(std::string(test::kSentryLines) + "npc cooldown-channel -1\n");
+  world.clock.now += 2000;
+  npc->npcData = &none.Data();
+  npc->StartOwnCooldown(&target);
+  EXPECT_EQ(perception.cooldowns.size(), 2u) << "no channel, no cooldown";
 }
 
 }  // namespace

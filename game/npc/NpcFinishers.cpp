@@ -1,0 +1,62 @@
+// An NPC's finisher availability, its own attack cooldown and its proxy's level-of-detail bit.
+#include "engine/instance/Instance.h"
+#include "game/npc/NpcClock.h"
+#include "game/npc/NpcComponent.h"
+#include "game/npc/NpcDeathSteps.h"
+#include "game/npc/NpcPerceptionSteps.h"
+#include "game/npc/NpcSteps.h"
+#include "game/physics/ProxyComponent.h"
+#include "game/physics/ProxyComponentArray.h"
+#include "game/player/Player.h"
+#include "game/player/records/PlayerList.h"
+
+namespace {
+
+// State-control property entries the finisher reads.
+constexpr uint32_t kFinisherAllowedEntry = 652;
+constexpr uint32_t kFinisherModeOneEntry = 270;
+constexpr uint32_t kFinisherModeTwoEntries[2] = {267, 268};
+constexpr uint32_t kFinisherFlagEntry = 271;
+// The control kind of the players a finisher is offered to.
+constexpr uint32_t kFinisherControlKind = 1;
+constexpr int32_t kFinisherNear = 1;
+constexpr int32_t kFinisherAvailable = 2;
+
+}  // namespace
+
+int32_t NpcComponent::FinisherAvailability() {
+  NpcSteps& steps = GetNpcSteps();
+  if (!steps.StateProperty(*this, kFinisherAllowedEntry)) return 0;
+  int32_t mode = 0;
+  if (steps.StateProperty(*this, kFinisherModeOneEntry)) mode = 1;
+  else if (steps.StateProperty(*this, kFinisherModeTwoEntries[0]) || steps.StateProperty(*this, kFinisherModeTwoEntries[1]))
+    mode = 2;
+  NpcDeathSteps& death = GetNpcDeathSteps();
+  if (!death.IsVulnerable(*this)) return 0;
+  const bool flag = steps.StateProperty(*this, kFinisherFlagEntry);
+  const float reach = npcData->finisherDistance;
+  int32_t result = 0;
+  zyn::PlayerList& players = zyn::GetPlayerList();
+  for (uint32_t i = 0; i < players.Count(); ++i) {
+    zyn::Player& player = players.At(i);
+    if (player.controlKind != kFinisherControlKind || player.instance == nullptr) continue;
+    const NpcFinisherTest test = death.FinisherTest(*player.instance, *this, mode, flag);
+    if (test == NpcFinisherTest::kAvailable) return kFinisherAvailable;
+    const float distance = DistanceTo(player.instance->position);
+    if (test == NpcFinisherTest::kEligibleNotReady && (distance < reach || distance == 0.0f)) result = kFinisherNear;
+  }
+  return result;
+}
+
+void NpcComponent::StartOwnCooldown(zyn::Instance* target) {
+  const int32_t channel = npcData->cooldownChannel;
+  const uint32_t now = NpcNow();
+  if (channel < 0 || now < ownCooldownUntil) return;
+  const float seconds = GetNpcPerceptionSteps().StartChannelCooldown(channel, target);
+  ownCooldownUntil = now + static_cast<uint32_t>(seconds * kNpcSecondsToMs);
+}
+
+void NpcComponent::SetProxyMaskBit(bool on, uint32_t bit) {
+  proxyNear = on;
+  if (zyn::ProxyComponent* proxy = zyn::FindProxyComponent(instance)) proxy->SetMaskBit(!on, bit);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// What an NPC's birth, frame and death ask of its movement, which the navigation, locomotion
+// and state-control subsystems own: its mover, its locomotion record and its speed mode. The
+// NPC component calls each at its place; each subsystem fills its step when it lands. The
+// least steps make no mover and move nothing, so an NPC stands where it was placed.
+//
+//   if (GetNpcMovementSteps().CreateMover(npc)) npc.reanchorMover = !steps.IsMoverOnGraph(npc);
+
+#include <cstdint>
+
+#include "engine/core/math/Vector.h"
+#include "engine/core/statics/Service.h"
+
+class NpcComponent;
+
+class NpcMovementSteps {
+ public:
+  virtual ~NpcMovementSteps() = default;
+  /// Creates the NPC's mover from its definition when that asks for one (keeping its own copy
+  /// of the mover tuning); true when the NPC has a mover afterwards.
+  virtual bool CreateMover(NpcComponent& npc) = 0;
+  /// The mover-support test: the mover stands on the navigation graph of its layer (or the
+  /// definition does not ask for that).
+  virtual bool IsMoverOnGraph(NpcComponent& npc) = 0;
+  /// Un-pauses the mover, resumes a suspended move when the mover was not running, and starts
+  /// a mover that reports itself stopped.
+  virtual void StartMover(NpcComponent& npc) = 0;
+  /// Pauses and stops the mover (the NPC is switched off).
+  virtual void StopMover(NpcComponent& npc) = 0;
+  /// Places the mover on the navigation graph at `position` with the instance's orientation.
+  virtual void ReanchorMover(NpcComponent& npc, const zyn::Vector3& position) = 0;
+  /// The owner's hierarchy parts adjusted for NPC control, and the locomotion record's
+  /// initialisation (back pointer, instance reference, animation callbacks, position).
+  virtual void InitLocomotion(NpcComponent& npc) = 0;
+  /// Moves the instance to the mover's position through the locomotion's position correction.
+  virtual void CorrectPositionToMover(NpcComponent& npc) = 0;
+  /// Turns the locomotion to the surface under the NPC.
+  virtual void OrientLocomotionToSurface(NpcComponent& npc) = 0;
+  /// The speed mode: `run` or walk, `force` applying it even when unchanged.
+  virtual void SetSpeedMode(NpcComponent& npc, bool run, bool force) = 0;
+  /// Whether the NPC stands on its locomotion's ground point (then `point` receives it).
+  virtual bool StandsOnGroundPoint(NpcComponent& npc, zyn::Vector3* point) = 0;
+  /// Whether the mover's distance to its own goal is below `distance` (false without one).
+  virtual bool IsMoverNearGoal(NpcComponent& npc, float distance) = 0;
+};
+
+class LeastNpcMovementSteps final : public NpcMovementSteps {
+ public:
+  bool CreateMover(NpcComponent&) override { return false; }
+  bool IsMoverOnGraph(NpcComponent&) override { return false; }
+  void StartMover(NpcComponent&) override {}
+  void StopMover(NpcComponent&) override {}
+  void ReanchorMover(NpcComponent&, const zyn::Vector3&) override {}
+  void InitLocomotion(NpcComponent&) override {}
+  void CorrectPositionToMover(NpcComponent&) override {}
+  void OrientLocomotionToSurface(NpcComponent&) override {}
+  void SetSpeedMode(NpcComponent&, bool, bool) override {}
+  bool StandsOnGroundPoint(NpcComponent&, zyn::Vector3*) override { return false; }
+  bool IsMoverNearGoal(NpcComponent&, float) override { return false; }
+};
+
+zyn::ServiceSlot<NpcMovementSteps>& NpcMovementStepsSlot();
+inline NpcMovementSteps& GetNpcMovementSteps() { return NpcMovementStepsSlot().Get(); }

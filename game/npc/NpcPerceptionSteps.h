@@ -1,0 +1,96 @@
+#pragma once
+// What an NPC's birth and frame ask of the subsystems that own its perception, threat, guard
+// mode, armour, items and weapons. The NPC component calls each at its place; each subsystem
+// fills its step when it lands. The least steps sense nothing, wear no armour and carry no
+// items: an NPC born under them only stands, watches its clock and dies.
+//
+//   GetNpcPerceptionSteps().SetUpSenses(npc, shapes, npc.npcData->senseDurationSeconds);
+//   npc.armourFlag = !GetNpcPerceptionSteps().CheckArmour(npc, kAnyArmourPiece);
+
+#include <cstdint>
+
+#include "engine/core/math/Vector.h"
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+class Instance;
+}
+
+class NpcComponent;
+struct NpcSenseShapeList;
+
+/// The armour check over every piece.
+inline constexpr int32_t kAnyArmourPiece = -1;
+
+class NpcPerceptionSteps {
+ public:
+  virtual ~NpcPerceptionSteps() = default;
+  /// The senses at birth: the filter and sighting callbacks, the owner, the global list of
+  /// sensable instances, the sense definition (kind 1, sight, `shapes` for `durationSeconds`)
+  /// and, while sensing is enabled, the sense eye.
+  virtual void SetUpSenses(NpcComponent& npc, const NpcSenseShapeList* shapes, float durationSeconds) = 0;
+  /// Adds the local player's instance to the senses' always-sensed list.
+  virtual void SenseLocalPlayerAlways(NpcComponent& npc) = 0;
+  /// Sets up the threat record from the definition's threat configuration.
+  virtual void SetUpThreat(NpcComponent& npc) = 0;
+  /// Installs the damage filter and the damage callback in the instance's health component.
+  virtual void InstallDamageCallbacks(NpcComponent& npc) = 0;
+  /// Enters guard mode (at `position`, none: where it stands) with the two limits.
+  virtual void EnterGuardMode(NpcComponent& npc, const zyn::Vector3* position, float limitA, float limitB) = 0;
+  /// True when no armour piece (`piece`, or kAnyArmourPiece for any) is intact.
+  virtual bool CheckArmour(NpcComponent& npc, int32_t piece) = 0;
+  /// Chooses the variations and equips the initial inventory.
+  virtual void EquipInitialItems(NpcComponent& npc) = 0;
+  /// Selects weapon `weaponId` (draws it into item slot 0).
+  virtual void SelectWeapon(NpcComponent& npc, int32_t weaponId) = 0;
+  /// Resets the toss state, installs the NPC hook of the object component and switches the
+  /// shields on.
+  virtual void ResetTossAndShields(NpcComponent& npc) = 0;
+  /// Makes the steering record of a definition that has a steering configuration.
+  virtual void CreateSteering(NpcComponent& npc) = 0;
+  /// Whether the NPC stands in fire now.
+  virtual bool InFireTest(NpcComponent& npc) = 0;
+  /// Where the NPC's sight lines start (its eye).
+  virtual zyn::Vector3 SightStartPoint(NpcComponent& npc) = 0;
+  /// Refreshes and (while sensing is enabled) sweeps the senses; the first sensed hostile
+  /// player or NPC that passes the taking-fire test, or null.
+  virtual zyn::Instance* FindShooter(NpcComponent& npc) = 0;
+  /// The taking-fire test against `shooter` (it keeps the NPC's fired-upon state).
+  virtual bool CheckTakingFire(NpcComponent& npc, zyn::Instance& shooter) = 0;
+  /// Whether the battle conductor exempts `shooter` from suppressing NPCs.
+  virtual bool IsSuppressionExempt(zyn::Instance& shooter) = 0;
+  /// Whether `suppressor` is a player whose current weapon record is missing, or empty while
+  /// its other count is above 1 (such a player suppresses no longer).
+  virtual bool IsSuppressorDisarmed(zyn::Instance& suppressor) = 0;
+  /// The assault test against `target` (null: none).
+  virtual bool CanAssault(NpcComponent& npc, zyn::Instance* target) = 0;
+  /// The battle conductor starts the cooldown of `channel` on `target`; the channel's
+  /// duration in seconds.
+  virtual float StartChannelCooldown(int32_t channel, zyn::Instance* target) = 0;
+};
+
+class LeastNpcPerceptionSteps final : public NpcPerceptionSteps {
+ public:
+  void SetUpSenses(NpcComponent&, const NpcSenseShapeList*, float) override {}
+  void SenseLocalPlayerAlways(NpcComponent&) override {}
+  void SetUpThreat(NpcComponent&) override {}
+  void InstallDamageCallbacks(NpcComponent&) override {}
+  void EnterGuardMode(NpcComponent&, const zyn::Vector3*, float, float) override {}
+  bool CheckArmour(NpcComponent&, int32_t) override { return true; }
+  void EquipInitialItems(NpcComponent&) override {}
+  void SelectWeapon(NpcComponent&, int32_t) override {}
+  void ResetTossAndShields(NpcComponent&) override {}
+  void CreateSteering(NpcComponent&) override {}
+  bool InFireTest(NpcComponent&) override { return false; }
+  /// The instance's position.
+  zyn::Vector3 SightStartPoint(NpcComponent& npc) override;
+  zyn::Instance* FindShooter(NpcComponent&) override { return nullptr; }
+  bool CheckTakingFire(NpcComponent&, zyn::Instance&) override { return false; }
+  bool IsSuppressionExempt(zyn::Instance&) override { return false; }
+  bool IsSuppressorDisarmed(zyn::Instance&) override { return false; }
+  bool CanAssault(NpcComponent&, zyn::Instance*) override { return false; }
+  float StartChannelCooldown(int32_t, zyn::Instance*) override { return 0.0f; }
+};
+
+zyn::ServiceSlot<NpcPerceptionSteps>& NpcPerceptionStepsSlot();
+inline NpcPerceptionSteps& GetNpcPerceptionSteps() { return NpcPerceptionStepsSlot().Get(); }

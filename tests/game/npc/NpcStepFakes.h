@@ -1,0 +1,181 @@
+#pragma once
+// Fakes of the NPC's movement, perception, network and death steps and of the stimulus sink,
+// which record what the NPC asked for (one shared log, in order) and answer as scripted.
+//
+//   test::StepLog log;
+//   test::RecordingMovement movement{log};
+//   zyn::ScopedService<NpcMovementSteps> use{NpcMovementStepsSlot(), movement};
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/events/EventListener.h"
+#include "engine/core/events/EventMessages.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "game/npc/NpcComponent.h"
+#include "game/npc/NpcDeathSteps.h"
+#include "game/npc/NpcMovementSteps.h"
+#include "game/npc/NpcPerceptionSteps.h"
+#include "game/npc/NpcSeams.h"
+#include "game/physics/effects/BattleStimulus.h"
+
+namespace test {
+
+// One log of every step the NPC asked for, in order, across the three seams.
+using StepLog = std::vector<std::string>;
+
+class RecordingMovement final : public NpcMovementSteps {
+ public:
+  explicit RecordingMovement(StepLog& log) : log_(log) {}
+  bool CreateMover(NpcComponent&) override { return Note("CreateMover"), givesMover; }
+  bool IsMoverOnGraph(NpcComponent&) override { return Note("IsMoverOnGraph"), onGraph; }
+  void StartMover(NpcComponent&) override { Note("StartMover"); }
+  void StopMover(NpcComponent&) override { Note("StopMover"); }
+  void ReanchorMover(NpcComponent&, const zyn::Vector3&) override { Note("ReanchorMover"); }
+  void InitLocomotion(NpcComponent&) override { Note("InitLocomotion"); }
+  void CorrectPositionToMover(NpcComponent&) override { Note("CorrectPositionToMover"); }
+  void OrientLocomotionToSurface(NpcComponent&) override { Note("OrientLocomotionToSurface"); }
+  void SetSpeedMode(NpcComponent&, bool run, bool force) override {
+    Note(run && !force ? "SetSpeedMode(run)" : "SetSpeedMode(other)");
+  }
+  bool StandsOnGroundPoint(NpcComponent&, zyn::Vector3* point) override {
+    if (onGround) *point = groundPoint;
+    return onGround;
+  }
+  bool IsMoverNearGoal(NpcComponent& npc, float distance) override {
+    return distance == 100.0f && std::find(atGoal.begin(), atGoal.end(), npc.instance->handle) != atGoal.end();
+  }
+
+  bool givesMover = true;
+  bool onGraph = false;
+  bool onGround = false;
+  zyn::Vector3 groundPoint = {};
+  std::vector<zyn::InstanceHandle> atGoal;  ///< NPCs whose movers stand at their goals
+
+ private:
+  void Note(const char* step) { log_.push_back(step); }
+  StepLog& log_;
+};
+
+class RecordingPerception final : public NpcPerceptionSteps {
+ public:
+  explicit RecordingPerception(StepLog& log) : log_(log) {}
+  void SetUpSenses(NpcComponent&, const NpcSenseShapeList* list, float seconds) override {
+    Note("SetUpSenses");
+    shapes = list;
+    senseSeconds = seconds;
+  }
+  void SenseLocalPlayerAlways(NpcComponent&) override { Note("SenseLocalPlayerAlways"); }
+  void SetUpThreat(NpcComponent&) override { Note("SetUpThreat"); }
+  void InstallDamageCallbacks(NpcComponent&) override { Note("InstallDamageCallbacks"); }
+  void EnterGuardMode(NpcComponent&, const zyn::Vector3* position, float a, float b) override {
+    Note("EnterGuardMode");
+    guardAtPlace = position == nullptr && a == -1.0f && b == -1.0f;
+  }
+  bool CheckArmour(NpcComponent&, int32_t piece) override { return Note("CheckArmour"), piece == kAnyArmourPiece && noArmour; }
+  void EquipInitialItems(NpcComponent&) override { Note("EquipInitialItems"); }
+  void SelectWeapon(NpcComponent&, int32_t id) override {
+    Note("SelectWeapon");
+    weapon = id;
+  }
+  void ResetTossAndShields(NpcComponent&) override { Note("ResetTossAndShields"); }
+  void CreateSteering(NpcComponent&) override { Note("CreateSteering"); }
+  bool InFireTest(NpcComponent&) override { return burning; }
+  zyn::Vector3 SightStartPoint(NpcComponent&) override { return eye; }
+  zyn::Instance* FindShooter(NpcComponent&) override { return Note("FindShooter"), zyn::GetInstance(shooter); }
+  bool CheckTakingFire(NpcComponent&, zyn::Instance& who) override {
+    takingFire.push_back(who.handle);
+    return true;
+  }
+  bool IsSuppressionExempt(zyn::Instance&) override { return exempt; }
+  bool IsSuppressorDisarmed(zyn::Instance&) override { return disarmed; }
+  bool CanAssault(NpcComponent&, zyn::Instance*) override { return canAssault; }
+  float StartChannelCooldown(int32_t channel, zyn::Instance*) override {
+    cooldowns.push_back(channel);
+    return cooldownSeconds;
+  }
+
+  const NpcSenseShapeList* shapes = nullptr;
+  float senseSeconds = 0.0f;
+  bool guardAtPlace = false;
+  bool noArmour = true;
+  int32_t weapon = 0;
+  bool burning = false;
+  zyn::Vector3 eye = {};
+  zyn::InstanceHandle shooter = {0, 0};  ///< what FindShooter finds
+  std::vector<zyn::InstanceHandle> takingFire;
+  bool exempt = false;
+  bool disarmed = false;
+  bool canAssault = false;
+  float cooldownSeconds = 0.0f;
+  std::vector<int32_t> cooldowns;
+
+ private:
+  void Note(const char* step) { log_.push_back(step); }
+  StepLog& log_;
+};
+
+class StationNetwork final : public NpcNetwork {
+ public:
+  explicit StationNetwork(StepLog& log) : log_(log) {}
+  NpcNetRole Role() override { return role; }
+  bool MastersObjectOf(const zyn::Instance&) override { return false; }
+  void UpdateObjectOf(zyn::Instance&, float) override {}
+  bool ShareInView(zyn::Instance&, bool inView) override { return inView; }
+  void BindObject(zyn::Instance&) override { log_.push_back("BindObject"); }
+  NpcNetRole role = NpcNetRole::kOffline;
+
+ private:
+  StepLog& log_;
+};
+
+// The players, drops and statistics a death asks for.
+class RecordingDeath final : public NpcDeathSteps {
+ public:
+  struct Statistic {
+    zyn::InstanceHandle player;
+    NpcKillStatistic which;
+    bool operator==(const Statistic&) const = default;
+  };
+  void Drop(const zyn::Vector3& position, const zyn::Euler&, float count, float value, const void*) override {
+    drops.push_back({position.x, position.y, count, value});
+  }
+  bool HasPendingSeize(zyn::Instance&) override { return seizing; }
+  bool IsVulnerable(NpcComponent&) override { return vulnerable; }
+  NpcFinisherTest FinisherTest(zyn::Instance&, NpcComponent&, int32_t mode, bool) override {
+    finisherModes.push_back(mode);
+    return finisher;
+  }
+  void AddKillStatistic(zyn::Instance& who, NpcKillStatistic which) override { statistics.push_back({who.handle, which}); }
+  bool seizing = false;
+  bool vulnerable = false;
+  NpcFinisherTest finisher = NpcFinisherTest::kNotEligible;
+  std::vector<int32_t> finisherModes;
+  std::vector<std::vector<float>> drops;
+  std::vector<Statistic> statistics;
+};
+
+class RecordingStimuli final : public zyn::BattleStimulusSink {
+ public:
+  void Broadcast(const zyn::BattleStimulus& stimulus) override { seen.push_back(stimulus); }
+  std::vector<zyn::BattleStimulus> seen;
+};
+
+// Counts one message sent to one instance and keeps the first words of its last payload
+// (callers read only the words their message carries).
+class MessageCounter final : public zyn::EventListener {
+ public:
+  MessageCounter(const char* name, const zyn::Instance& instance)
+      : EventListener(zyn::MakeEventId(name), &instance, nullptr, 0, 0, kRegistered | kImmediate) {}
+  void HandleEvent(zyn::EventId, zyn::Msg* msg) override {
+    ++count;
+    if (const void* payload = msg->GetPayload()) std::memcpy(words, payload, sizeof words);
+  }
+  int count = 0;
+  uint32_t words[2] = {0, 0};  ///< the kind word and the shooter's id of the suppression events
+};
+
+}  // namespace test
