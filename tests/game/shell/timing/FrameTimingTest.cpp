@@ -87,10 +87,10 @@ TEST_F(FrameTimingTest, FixedStepsIgnoreTheMeasuredFrame) {
 }
 
 // The frame after the start of fixed steps is one too, however long the frames before them
-// took: loading frames of 12 ms once made her first step in the level 0.36 of a frame, and her
-// first walk fell where the others did not.
+// took: loading frames of 18 to 26 ms made her first step in the level 0.55 to 0.78 of a
+// frame, and her first walk then fell once more than it does at a whole frame.
 TEST_F(FrameTimingTest, FixedStepsStartWithTheFrameTheyAreStartedFor) {
-  for (uint64_t loadingFrame : {2000u, 12000u, 26000u, 33333u, 250000u}) {
+  for (uint64_t loadingFrame : {2000u, 18500u, 26000u, 33333u, 250000u}) {
     SCOPED_TRACE(loadingFrame);
     flow.timingFlags = 0;
     RunFrames(6, loadingFrame);
