@@ -3,8 +3,8 @@
 #include "engine/core/log/Log.h"
 #include "game/player/records/PlayerLevelLog.h"
 #include "game/shell/input/InputTrackReplay.h"
-#include "game/shell/loop/GameFlowState.h"
 #include "game/shell/startup/Benchmark.h"
+#include "game/shell/timing/FrameTiming.h"
 
 namespace zyn {
 namespace {
@@ -26,7 +26,7 @@ void StartBenchmarkTrack() {
   if (replay == nullptr) return;
   replay->Start();
   g_runEndHeld = false;
-  GetGameFlowState().timingFlags |= kTimingFixedStep;
+  StartFixedStepTiming();
   Log("[Benchmark] Input track started: fixed 30 Hz steps from the level's first frame");
 }
 

@@ -27,6 +27,10 @@ using FrameTimingClock = uint64_t (*)();
 
 /// Measures the frame and advances the clocks.
 void UpdateFrameTiming();
+/// Fixed steps from the coming frame on. That frame was timed at the end of the one before
+/// it, by real time; it is timed again as a fixed step, so that nothing it steps (her first
+/// fall, the world clock) depends on how long the frames before fixed steps took.
+void StartFixedStepTiming();
 /// Empties the six-frame history.
 void ResetFrameHistory();
 /// Reads frames from another clock (tests; null: the game clock, GetTimeMicroseconds).

@@ -86,6 +86,51 @@ TEST_F(FrameTimingTest, FixedStepsIgnoreTheMeasuredFrame) {
   }
 }
 
+// The frame after the start of fixed steps is one too, however long the frames before them
+// took: loading frames of 18 to 26 ms made her first step in the level 0.55 to 0.78 of a
+// frame, and her first walk then fell once more than it does at a whole frame.
+TEST_F(FrameTimingTest, FixedStepsStartWithTheFrameTheyAreStartedFor) {
+  for (uint64_t loadingFrame : {2000u, 18500u, 26000u, 33333u, 250000u}) {
+    SCOPED_TRACE(loadingFrame);
+    flow.timingFlags = 0;
+    RunFrames(6, loadingFrame);
+    const uint32_t totalClock = flow.totalClockMs;
+    StartFixedStepTiming();
+    EXPECT_EQ(flow.timingFlags & kTimingFixedStep, kTimingFixedStep);
+    EXPECT_EQ(flow.frameMs, kFixedStepMs);
+    const float fixedStep = static_cast<float>(kFixedStepMicroseconds) / kMicrosecondsPer30HzFrame;
+    EXPECT_FLOAT_EQ(flow.gameFrameScale, fixedStep);
+    EXPECT_FLOAT_EQ(flow.rawFrameScale, fixedStep);
+    EXPECT_FLOAT_EQ(flow.frameScale, fixedStep);
+    EXPECT_FLOAT_EQ(flow.gameFrameScaleX4096, fixedStep * 4096.0f);
+    EXPECT_FLOAT_EQ(flow.gameFrameScaleCopy, fixedStep);
+    EXPECT_EQ(flow.totalClockMs, totalClock) << "the frames measured keep the time they took";
+  }
+}
+
+// The time scale in force still scales the re-timed frame, once; a paused frame stays a half step.
+TEST_F(FrameTimingTest, StartingFixedStepsKeepsTheTimeScaleAndAPausedHalfStep) {
+  TimeScaleChannel slow;
+  slow.Init(4, 0.5f, 0.25f);
+  slow.blendDuration = 0.0f;
+  GetTimeScaleManager().SetChannel(slow);
+  RunFrames(6, 12000);
+  StartFixedStepTiming();
+  EXPECT_NEAR(flow.rawFrameScale, 1.0f, 1e-4f);
+  EXPECT_NEAR(flow.gameFrameScale, 0.125f, 1e-4f);
+  EXPECT_NEAR(flow.frameScale, 0.125f, 1e-4f);
+
+  GetTimeScaleManager().Reset();
+  flow.timingFlags = 0;
+  flow.flagsB |= kFlagsBPausedTiming;
+  flow.worldState = kWorldPausedOrLoading;
+  RunFrames(1, 12000);
+  StartFixedStepTiming();
+  EXPECT_EQ(flow.frameMs, kPausedFrameMs);
+  EXPECT_FLOAT_EQ(flow.gameFrameScale, 0.5f);
+  EXPECT_EQ(flow.timingFlags & kTimingFixedStep, kTimingFixedStep) << "fixed steps once the pause ends";
+}
+
 TEST_F(FrameTimingTest, PausedTimingRunsAtHalfScaleAndStopsTheGameClock) {
   RunFrames(6, 33333);
   uint32_t gameClock = flow.gameClockMs;
