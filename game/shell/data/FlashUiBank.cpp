@@ -10,6 +10,7 @@
 #include "game/shell/data/GlobalBanks.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/ui/flash/FlashUiHooks.h"
+#include "game/ui/flash/LeastFlashUiHooks.h"
 #include "game/ui/flash/ScaleformManager.h"
 #include "game/ui/flash/ScaleformRecordChecks.h"
 #include "platform/flash/MovieView.h"
@@ -20,9 +21,6 @@ namespace {
 constexpr const char* kFlashUiBankName = "ui\\flashui";
 constexpr const char* kPromptMovie = "Player_Interacts\\UIplus_pickup_text_prompts";
 constexpr const char* kDisplayPrompt = "UIDisplayPrompt";
-constexpr int32_t kNoFlashMenuState = -1;
-constexpr int32_t kFlashScreenHeight = 720;
-constexpr float kFlashScreenAspect = 16.0f / 9.0f;
 
 const ScaleformUiBank* g_flashUiBank = nullptr;  // main thread only
 uint32_t g_flashUiBankSize = 0;
@@ -32,7 +30,7 @@ char g_lastPrompt[128] = {};
 
 // What the shell answers the Flash UI. The menu manager and the menu states are not built
 // yet: their questions answer "no menu", and the movies' menu calls change nothing.
-class ShellFlashUiHooks final : public FlashUiHooks {
+class ShellFlashUiHooks final : public LeastFlashUiHooks {
  public:
   const ScaleformMovieDesc* FindMovieDefinitionByName(const char* name) override {
     if (g_flashUiBank == nullptr || name == nullptr) return nullptr;
@@ -40,48 +38,13 @@ class ShellFlashUiHooks final : public FlashUiHooks {
       if (strcasecmp(g_flashUiBank->movies.Get()[i].name.Get(), name) == 0) return &g_flashUiBank->movies.Get()[i];
     return nullptr;
   }
-  void ForgetMovie(IScaleformMovieInstance*) override {}
-  bool HasStringTable() override { return false; }
-  const char* LocalizeString(const char* key) override { return key; }
-  int32_t CurrentMenuStateId() override { return kNoFlashMenuState; }
-  int32_t FindMenuStateId(const char*) override { return kNoFlashMenuState; }
-  void SetSkillSelection(int32_t, int32_t) override {}
-  bool FullScreenUiActive() override { return false; }
-  const ScaleformMovieDesc* RequestFontMovie(uint16_t) override { return nullptr; }
   const ScaleformFontConfiguration* FontConfiguration() override {
     return g_flashUiBank != nullptr ? g_flashUiBank->fontConfiguration.Get() : nullptr;
   }
   const ScaleformMovieDesc* FontMovieRecord() override { return g_flashUiBank != nullptr ? g_flashUiBank->fontMovie.Get() : nullptr; }
-  void SetLevelLoadBlocked(bool) override {}
-  void RequestStateTransition() override {}
-  bool IsPauseHeld() override { return false; }
-  void AddPauseHold() override {}
-  void RemovePauseHold() override {}
-  bool IsGamePaused() override { return false; }
-  float GameFrameUnits() override { return 1.0f; }
-  bool IsOnline() override { return false; }
-  bool MouseKeyboardActive() override { return true; }
-  bool TextPromptsEnabled() override { return true; }
-  bool InputSuspended() override { return true; }
-  void CursorPosition(float* u, float* v) override { *u = *v = 0.5f; }
-  float InputValue(int32_t, int32_t) override { return 0.0f; }
-  bool InputDevicePresent(int32_t) override { return false; }
-  void SetSeizePromptFlag(bool) override {}
-  void ButtonDisplayText(int32_t, char* out, uint32_t capacity) override {
-    std::snprintf(out, capacity, "<font color=\"#65202D\">[?]</font>");
-  }
-  int32_t BackBufferHeight() override { return kFlashScreenHeight; }
   // The shell works its aspect out lazily and sets the letterbox as it does: asking it from
-  // the Flash passes would move that moment, so the movies lay out on 16:9 until the render
-  // device's Flash passes hand them the screen.
-  float DisplayAspectRatio() override { return kFlashScreenAspect; }
-  FlashDisplayArea DisplayArea() override { return FlashDisplayArea{}; }
-  void SetUiBand(const FlashUiBand&) override {}
-  void SetColorCorrection(const char*, float, int32_t, int32_t) override {}
-  void ReleaseColorCorrection(float, int32_t, int32_t) override {}
-  void SetBlurVignette(float, float, float, float, int32_t, int32_t) override {}
-  void ReleaseBlurVignette(float, int32_t, int32_t) override {}
-  void ApplyGraphicsOverride(const char*, float, int32_t) override {}
+  // the Flash passes would move that moment, so the movies keep the least answer's 16:9
+  // until the render device's Flash passes hand them the screen.
 };
 
 void OnBankLoaded(void* primary, uintptr_t, uintptr_t, ResolveObject* object) {
