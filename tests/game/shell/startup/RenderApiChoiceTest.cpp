@@ -64,8 +64,12 @@ TEST_F(RenderApiChoiceTest, TheChoiceFollowsRenderApiAndWhatTheMachineCanSetUp) 
     EXPECT_EQ(GetRenderApiChoice(), c.choice);
     EXPECT_EQ(IsDX11Available(), c.dx11Available);
     EXPECT_EQ(GetDeviceManager() != nullptr, c.usable);
-    if (c.choice == kRenderApiChoiceD3D11) EXPECT_EQ(GetDeviceManager(), GetPCDX11DeviceManager());
-    if (c.choice == kRenderApiChoiceD3D9) EXPECT_EQ(GetDeviceManager(), GetPCDeviceManager());
+    if (c.choice == kRenderApiChoiceD3D11) {
+      EXPECT_EQ(GetDeviceManager(), GetPCDX11DeviceManager());
+    }
+    if (c.choice == kRenderApiChoiceD3D9) {
+      EXPECT_EQ(GetDeviceManager(), GetPCDeviceManager());
+    }
     RenderDeviceSettings settings;
     settings.renderApi = c.renderApi;
     ShutdownRenderDeviceManagers();
