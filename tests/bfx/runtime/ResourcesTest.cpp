@@ -290,6 +290,9 @@ TEST_F(ResourcesTest, AHandlerReadsItsBodyWordByWordConvertedInPlaceButNotPastIt
     EXPECT_EQ(WordsRead(), (std::vector<uint32_t>{7, 0x01020304u, 0xFFFFFFFFu}));
     EXPECT_EQ(bfx::LoadWord(image.data() + 24 + 12 + 4, false), 0x01020304u) << "converted where it lies";
     EXPECT_EQ(Heard().back(), "add 65536 9 " + std::string(order == WordOrder::kBig ? "swapped" : "native") + " 0");
+    // Removed before its image goes: an image adds once by its address, and the next one
+    // may be given the same address.
+    bfx::RemoveResource(&handle);
   }
 }
 
