@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <cstring>
 #include <vector>
 
 #include "bfx/planner/layers/NavTile.h"
@@ -22,6 +23,7 @@
 #include "bfx/runtime/system/Simulation.h"
 #include "bfx/runtime/system/SystemContext.h"
 #include "bfx/runtime/tasks/SystemMCore.h"
+#include "engine/core/memory/MemorySystem.h"
 #include "tests/support/MiddlewareSystemFixture.h"
 #include "tools/packer/navigation/NavMeshWriter.h"
 
@@ -60,8 +62,8 @@ class PlannerMeshFixture : public MiddlewareSystemFixture {
     return packer::WriteNavImage({{bfx::kPlannerChunkId, 0, mesh}}, order);
   }
   /// Adds an image the fixture keeps alive until the context has ended.
-  bfx::ResourceHandle Add(std::vector<uint8_t> image, const bfx::PlacementRecord& placement = {}) {
-    images_.push_back(std::move(image));
+  bfx::ResourceHandle Add(const std::vector<uint8_t>& image, const bfx::PlacementRecord& placement = {}) {
+    images_.emplace_back(image);
     bfx::ResourceHandle handle;
     bfx::AddResource(&handle, images_.back().data(), images_.back().size(), placement);
     return handle;
@@ -81,7 +83,28 @@ class PlannerMeshFixture : public MiddlewareSystemFixture {
   RecordingWarnings warnings_;
 
  private:
-  std::vector<std::vector<uint8_t>> images_;  // outlive the context, which may still point into them
+  // An image's bytes in a game-heap block: loading writes their addresses into 32-bit words,
+  // which hold low addresses in every build, the ThreadSanitizer one without the replaced
+  // global new included.
+  class LowImage {
+   public:
+    explicit LowImage(const std::vector<uint8_t>& image)
+        : size_(image.size()), bytes_(static_cast<uint8_t*>(zyn::GameHeap().Alloc(size_ == 0 ? 1 : size_, zyn::kMemMisc))) {
+      if (size_ != 0) std::memcpy(bytes_, image.data(), size_);
+    }
+    LowImage(LowImage&& other) noexcept : size_(other.size_), bytes_(other.bytes_) { other.bytes_ = nullptr; }
+    LowImage(const LowImage&) = delete;
+    LowImage& operator=(const LowImage&) = delete;
+    LowImage& operator=(LowImage&&) = delete;
+    ~LowImage() { zyn::GameHeap().Free(bytes_); }
+    uint8_t* data() { return bytes_; }
+    size_t size() const { return size_; }
+
+   private:
+    size_t size_;
+    uint8_t* bytes_;
+  };
+  std::vector<LowImage> images_;  // outlive the context, which may still point into them
 };
 
 }  // namespace test

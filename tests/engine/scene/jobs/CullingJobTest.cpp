@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -63,7 +65,7 @@ class JobHarness_JobTestAllocations final : public zyn::JobHarness {
     sawScratch = stackScratch_ != nullptr;
     zyn::FinishCullingJob(completion, results, request.blocks);
   }
-  static inline bool sawScratch = false;
+  static inline std::atomic<bool> sawScratch{false};
 };
 
 struct QueuedJob {
