@@ -30,8 +30,7 @@ bool EncryptionAlgorithm::GetErrorString(char16_t* text, uint32_t capacity) {
 }
 
 bool EncryptionAlgorithm::SetKey(const Key& key) {
-  if (key.GetLength() < minimum_ || key.GetLength() > maximum_) return false;
-  key_.Assign(key);
+  if (!key_.Take(key)) return false;
   KeyChanged();
   return true;
 }

@@ -12,7 +12,7 @@
 
 #include "net/kit/memory/RootObject.h"
 #include "net/kit/streams/Buffer.h"
-#include "net/transport/keys/Key.h"
+#include "net/transport/keys/LimitedKey.h"
 
 namespace Corvane {
 
@@ -24,7 +24,7 @@ class EncryptionAlgorithm : public RootObject {
   static constexpr uint32_t kInPlaceCapacity = 1024;
 
   EncryptionAlgorithm(uint32_t minimumKeyLength, uint32_t maximumKeyLength)
-      : minimum_(minimumKeyLength), maximum_(maximumKeyLength) {}
+      : key_(minimumKeyLength, maximumKeyLength) {}
 
   /// In place, through a temporary buffer: the content is replaced on success.
   virtual uint32_t Encrypt(Buffer& buffer);
@@ -40,15 +40,13 @@ class EncryptionAlgorithm : public RootObject {
 
   /// Takes the key when its length is within the limits; else keeps the old one.
   bool SetKey(const Key& key);
-  const Key& GetKey() const { return key_; }
+  const Key& GetKey() const { return key_.Get(); }
 
  protected:
   virtual void KeyChanged() {}
 
  private:
-  Key key_;
-  uint32_t minimum_;
-  uint32_t maximum_;
+  LimitedKey key_;
 };
 
 }  // namespace Corvane

@@ -11,8 +11,7 @@ constexpr uint8_t kOuterPadByte = 0x5C;
 }  // namespace
 
 bool KeyedChecksumAlgorithm::SetKey(const Key& key) {
-  if (key.GetLength() < minimum_ || key.GetLength() > maximum_) return false;
-  key_.Assign(key.GetData(), key.GetLength());
+  if (!key_.Take(key)) return false;
   KeyChanged();
   return true;
 }

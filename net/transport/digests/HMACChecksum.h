@@ -7,27 +7,26 @@
 
 #include "net/transport/digests/ChecksumAlgorithm.h"
 #include "net/transport/digests/MD5.h"
+#include "net/transport/keys/LimitedKey.h"
 
 namespace Corvane {
 
 class KeyedChecksumAlgorithm : public ChecksumAlgorithm {
  public:
   KeyedChecksumAlgorithm(uint32_t minimumKeyLength, uint32_t maximumKeyLength)
-      : minimum_(minimumKeyLength), maximum_(maximumKeyLength) {}
+      : key_(minimumKeyLength, maximumKeyLength) {}
 
   /// Ready while the key's length lies within the limits.
-  bool IsReady() const override { return key_.GetLength() >= minimum_ && key_.GetLength() <= maximum_; }
+  bool IsReady() const override { return key_.IsWithinLimits(); }
   /// Takes the key when its length is within the limits; else keeps the old one.
   bool SetKey(const Key& key);
-  const Key& GetKey() const { return key_; }
+  const Key& GetKey() const { return key_.Get(); }
 
  protected:
   virtual void KeyChanged() {}
 
  private:
-  Key key_;
-  uint32_t minimum_;
-  uint32_t maximum_;
+  LimitedKey key_;
 };
 
 class HMACChecksum : public KeyedChecksumAlgorithm {

@@ -9,6 +9,19 @@
 
 namespace {
 
+// Runs `work(fill, &allEqual)` on two threads at once, with fills 'a' and 'b', and expects
+// each to find every round trip equal.
+template <typename Work>
+void RunOnTwoThreads(Work& work) {
+  bool firstEqual = true, secondEqual = true;
+  std::thread first(work, 'a', &firstEqual);
+  std::thread second(work, 'b', &secondEqual);
+  first.join();
+  second.join();
+  EXPECT_TRUE(firstEqual);
+  EXPECT_TRUE(secondEqual);
+}
+
 TEST(KitCompressionThreads, TwoThreadsShareOneAdapterThroughItsLock) {
   Corvane::SetThreadedMode(true);
   Corvane::ZLibCompression zlib;
@@ -25,19 +38,9 @@ TEST(KitCompressionThreads, TwoThreadsShareOneAdapterThroughItsLock) {
       }
     }
   };
-  bool firstEqual = true, secondEqual = true;
-  std::thread first(work, 'a', &firstEqual);
-  std::thread second(work, 'b', &secondEqual);
-  first.join();
-  second.join();
-  EXPECT_TRUE(firstEqual);
-  EXPECT_TRUE(secondEqual);
+  RunOnTwoThreads(work);
   EXPECT_EQ(zlib.GetTotalIn(), 2u * kRounds * 900u);
 }
-
-}  // namespace
-
-namespace {
 
 TEST(KitCipherThreads, TwoThreadsShareOneRC4ThroughItsLock) {
   Corvane::SetThreadedMode(true);
@@ -53,13 +56,7 @@ TEST(KitCipherThreads, TwoThreadsShareOneRC4ThroughItsLock) {
       if (std::string(buffer.GetData(), buffer.GetData() + buffer.GetLength()) != text) *allEqual = false;
     }
   };
-  bool firstEqual = true, secondEqual = true;
-  std::thread first(work, 'a', &firstEqual);
-  std::thread second(work, 'b', &secondEqual);
-  first.join();
-  second.join();
-  EXPECT_TRUE(firstEqual);
-  EXPECT_TRUE(secondEqual);
+  RunOnTwoThreads(work);
 }
 
 }  // namespace
