@@ -12,6 +12,7 @@
 
 #include "engine/resource/DTPDataSection.h"
 #include "game/ui/flash/FlashUiHooks.h"
+#include "game/ui/flash/NsScaleformMovieController.h"
 #include "game/ui/flash/ScaleformManager.h"
 #include "game/ui/flash/ScaleformMovieInstance.h"
 #include "tests/engine/resource/RecordingSection.h"
@@ -116,7 +117,7 @@ class FlashUiTest : public ::testing::Test {
     for (const auto& section : sections_) manager().RemoveRecordSection(section->data());
     for (uint32_t id : placed_)
       if (HasDTPData(id)) designData_.ReleaseResource(static_cast<ResolveHandle>(id));
-    manager().SetControllerFactory(nullptr);
+    manager().SetControllerFactory(&NewScaleformController);
     manager().SetUpdateEnabled(true);
     for (uint32_t layer = 0; layer < ScaleformManager::kLayerCount; ++layer) manager().SetLayerSuspended(layer, false, 1);
   }
