@@ -7,6 +7,7 @@
 #include "engine/core/log/Log.h"
 #include "engine/file/FileSystem.h"
 #include "engine/resource/ResolveLoader.h"
+#include "game/shell/data/DeviceFlashWorldView.h"
 #include "game/shell/data/GlobalBanks.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/ui/flash/FlashUiHooks.h"
@@ -57,6 +58,7 @@ void OnBankLoaded(void* primary, uintptr_t, uintptr_t, ResolveObject* object) {
 void LoadFlashUiBank() {
   static ShellFlashUiHooks hooks;
   FlashUiHooksSlot().Install(hooks);
+  FlashWorldViewSlot().Install(GetDeviceFlashWorldView());
   char path[256];
   if (!MakeDrmPath(path, sizeof(path), kFlashUiBankName)) return;
   FileSystem* files = GetFileSystem();
