@@ -400,7 +400,7 @@ void ScaleformMovieInstance::Update(bool pass3D, uint32_t renderTarget, uint32_t
     }
   }
   ForwardMouse();
-  if (record_->suspendedWhilePaused != 0 && hooks.IsPauseHeld()) return;
+  if (record_->suspendedWhilePaused != 0 && hooks.IsPauseActive()) return;
   if (inputEnabled_) StickInput();
   renderer_->renderTarget = renderer_->renderTargetId = 0;
   if (!SetUpRenderTarget(renderTarget, renderTargetId)) return;

@@ -40,6 +40,7 @@ class RecordingFlashHooks final : public FlashUiHooks {
   const ScaleformMovieDesc* FontMovieRecord() override { return fontMovie; }
   void SetLevelLoadBlocked(bool blocked) override { levelLoadBlocked = blocked; }
   void RequestStateTransition() override { ++stateTransitions; }
+  bool IsPauseActive() override { return paused; }
   bool IsPauseHeld() override { return pauseHolds > 0; }
   void AddPauseHold() override { ++pauseHolds; }
   void RemovePauseHold() override { --pauseHolds; }
@@ -85,6 +86,7 @@ class RecordingFlashHooks final : public FlashUiHooks {
   bool levelLoadBlocked = false;
   int stateTransitions = 0;
   int pauseHolds = 0;
+  bool paused = false;
   bool gamePaused = false;
   float frameUnits = 1.0f;
   bool textPrompts = true;
