@@ -80,6 +80,7 @@ constexpr NativeList kNativeLists[] = {
     {"NtScaleformDirectValue", &ScaleformDirectValueNatives},
     {"NsUIScreen", &UiScreenNatives},
     {"NtUIBitmap", &UiBitmapNatives},
+    {"NtUIDebugText", &UiDebugTextNatives},
     {"NtUIMenuState", &UiMenuStateNatives},
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/natives/NativeArguments.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/input/PlayerInput.h"
@@ -86,6 +87,26 @@ constexpr BuiltNative kBitmapNatives[] = {
     {20, &ScreenAnswerFalse}, {21, &ScreenAnswerFalse}, {22, &ScreenAnswerNoObject}, {23, &ScreenNothing},
 };
 
+// A debug text's second word: the text it stores (none until stored: values start zeroed).
+void ScreenStoredText(void* self, uint32_t, const uint32_t*, void* result) {
+  uint32_t words[2] = {0, 0};
+  if (self != nullptr) std::memcpy(words, self, sizeof words);
+  const uint8_t* text = ScriptAddress(words[1]);
+  StoreTextResult(result, text != nullptr ? reinterpret_cast<const char*>(text) : "");
+}
+
+constexpr BuiltNative kDebugTextNatives[] = {
+    {0, &ScreenNothing},      {1, &ScreenNothing},      {2, &ScreenNothing},       {3, &ScreenAnswerFalse},
+    {4, &ScreenAnswerFalse},  {5, &ScreenAnswerFalse},  {6, &ScreenNothing},       {7, &ScreenNothing},
+    {8, &ScreenNothing},      {9, &ScreenNothing},      {10, &ScreenNothing},      {11, &ScreenAnswerNoObject},
+    {12, &ScreenAnswerZero},  {13, &ScreenNothing},     {14, &ScreenNothing},      {15, &ScreenAnswerFalse},
+    {16, &ScreenAnswerFalse}, {17, &ScreenNothing},     {18, &ScreenAnswerNoObject}, {19, &ScreenNothing},
+    {20, &ScreenAnswerFalse}, {21, &ScreenNothing},     {22, &ScreenNothing},      {23, &ScreenNothing},
+    {24, &ScreenNothing},     {25, &ScreenNothing},     {26, &ScreenNothing},      {27, &ScreenNothing},
+    {28, &ScreenAnswerFalse}, {29, &ScreenNothing},     {30, &ScreenNothing},      {31, &ScreenAnswerZero},
+    {32, &ScreenAnswerZero},  {33, &ScreenAnswerZero},  {34, &ScreenNothing},      {35, &ScreenStoredText},
+};
+
 constexpr BuiltNative kMenuStateNatives[] = {{0, &FirstWordEqualsNative}, {1, &ScreenMenuStateIdentifier}};
 
 }  // namespace
@@ -112,6 +133,7 @@ ServiceSlot<UiScreenAxes>& UiScreenAxesSlot() {
 
 std::span<const BuiltNative> UiScreenNatives() { return kScreenNatives; }
 std::span<const BuiltNative> UiBitmapNatives() { return kBitmapNatives; }
+std::span<const BuiltNative> UiDebugTextNatives() { return kDebugTextNatives; }
 std::span<const BuiltNative> UiMenuStateNatives() { return kMenuStateNatives; }
 
 }  // namespace zyn

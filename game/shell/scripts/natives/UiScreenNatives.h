@@ -1,6 +1,6 @@
 #pragma once
-// The script UI layer ("uiscreen", "uibitmap") and menu-state values ("uimenustate"). Screens
-// and bitmaps draw nothing in this program: their natives answer fixed values so scripts
+// The script UI layer ("uiscreen", "uibitmap", "uidebugtext") and menu-state values
+// ("uimenustate"). Screens, bitmaps and debug texts draw nothing in this program: their natives answer fixed values so scripts
 // written against them load and run; only the screen's analog-stick queries read the input.
 //
 //   zyn::InstallBuiltNatives("NsUIScreen", zyn::UiScreenNatives());
@@ -45,6 +45,7 @@ ServiceSlot<UiScreenAxes>& UiScreenAxesSlot();
 
 std::span<const BuiltNative> UiScreenNatives();
 std::span<const BuiltNative> UiBitmapNatives();
+std::span<const BuiltNative> UiDebugTextNatives();
 std::span<const BuiltNative> UiMenuStateNatives();
 
 }  // namespace zyn

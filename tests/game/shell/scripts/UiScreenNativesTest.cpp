@@ -93,6 +93,12 @@ TEST_F(UiScreenNativesTest, ScreensAnswerFixedValuesAndAFreshPlaceholderEachTime
   float zero = -1.0f;
   NativeAt(zyn::UiBitmapNatives(), 5)(nullptr, 0, nullptr, &zero);
   EXPECT_EQ(zero, 0.0f);
+  const uint32_t debugText[2] = {0, 0};  // nothing stored: an empty copy
+  uint32_t text = 0;
+  NativeAt(zyn::UiDebugTextNatives(), 35)(const_cast<uint32_t*>(debugText), 0, nullptr, &text);
+  ASSERT_NE(text, 0u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(zyn::ScriptAddress(text)), "");
+  zyn::ScriptFree(zyn::ScriptAddress(text));
 }
 
 TEST(UiMenuStateTest, MenuStatesCompareAndAnswerTheirIdentifier) {
