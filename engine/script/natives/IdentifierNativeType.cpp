@@ -27,6 +27,7 @@ constexpr IdentifierRules kIdentifierRules[] = {
     {"NtSkinOverlayType", R::kLeave, R::kCopyWord, R::kCopyWord},
     {"NtSoundEndType", R::kLeave, R::kCopyHalf, R::kCopyWord},
     {"NtSpawnList", R::kMinusOne, R::kCopyWord, R::kCopyWord},
+    {"NtUIMenuState", R::kZero, R::kCopyWord, R::kCopyWord},
     {"NtUnlockableCharacterImage", R::kLeave, R::kCopyNothing, R::kCopyWord},
     {"NtUnlockableConceptImage", R::kLeave, R::kCopyNothing, R::kCopyWord},
     {"NtUnlockableEnvironmentImage", R::kLeave, R::kCopyNothing, R::kCopyWord},

@@ -7,10 +7,11 @@
 #include "engine/core/log/Log.h"
 #include "engine/file/FileSystem.h"
 #include "engine/resource/ResolveLoader.h"
+#include "game/shell/data/DeviceFlashWorldView.h"
 #include "game/shell/data/GlobalBanks.h"
+#include "game/shell/data/ShellFlashUiHooks.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/ui/flash/FlashUiHooks.h"
-#include "game/ui/flash/LeastFlashUiHooks.h"
 #include "game/ui/flash/ScaleformManager.h"
 #include "game/ui/flash/ScaleformRecordChecks.h"
 #include "platform/flash/MovieView.h"
@@ -28,9 +29,10 @@ uint32_t g_promptInstance = 0;  // the prompt movie's live id, 0 for none
 uint32_t g_promptLines = 0;
 char g_lastPrompt[128] = {};
 
-// What the shell answers the Flash UI. The menu manager and the menu states are not built
-// yet: their questions answer "no menu", and the movies' menu calls change nothing.
-class ShellFlashUiHooks final : public LeastFlashUiHooks {
+// The shell's answers, with the bank's movie records and fonts. The menu manager and the menu
+// states are not built yet: their questions answer "no menu", and the movies' menu calls
+// change nothing.
+class BankFlashUiHooks final : public ShellFlashUiHooks {
  public:
   const ScaleformMovieDesc* FindMovieDefinitionByName(const char* name) override {
     if (g_flashUiBank == nullptr || name == nullptr) return nullptr;
@@ -55,8 +57,9 @@ void OnBankLoaded(void* primary, uintptr_t, uintptr_t, ResolveObject* object) {
 }  // namespace
 
 void LoadFlashUiBank() {
-  static ShellFlashUiHooks hooks;
+  static BankFlashUiHooks hooks;
   FlashUiHooksSlot().Install(hooks);
+  FlashWorldViewSlot().Install(GetDeviceFlashWorldView());
   char path[256];
   if (!MakeDrmPath(path, sizeof(path), kFlashUiBankName)) return;
   FileSystem* files = GetFileSystem();

@@ -59,7 +59,9 @@ class FlashUiHooks {
   // Game flow.
   virtual void SetLevelLoadBlocked(bool blocked) = 0;
   virtual void RequestStateTransition() = 0;
-  /// The pause manager's pause, and its holds.
+  /// Whether the pause manager has paused the game (movies suspended while paused stop).
+  virtual bool IsPauseActive() = 0;
+  /// Whether the pause manager holds a pause; a movie that pauses the game adds and removes one.
   virtual bool IsPauseHeld() = 0;
   virtual void AddPauseHold() = 0;
   virtual void RemovePauseHold() = 0;

@@ -29,6 +29,7 @@ class LeastFlashUiHooks : public FlashUiHooks {
   const ScaleformMovieDesc* FontMovieRecord() override { return nullptr; }
   void SetLevelLoadBlocked(bool) override {}
   void RequestStateTransition() override {}
+  bool IsPauseActive() override { return false; }
   bool IsPauseHeld() override { return false; }
   void AddPauseHold() override {}
   void RemovePauseHold() override {}

@@ -14,6 +14,7 @@
 #include "game/ui/flash/FlashUiHooks.h"
 #include "game/ui/flash/FxPlayerFileOpenerFromDRM.h"
 #include "game/ui/flash/GSoundRendererZYN.h"
+#include "game/ui/flash/NsScaleformMovieController.h"
 #include "game/ui/flash/ScaleformAllocator.h"
 #include "game/ui/flash/ScaleformMovieInstance.h"
 #include "game/ui/flash/ScaleformRecordChecks.h"
@@ -53,7 +54,7 @@ flashkit::FontMap::Style FontStyle(uint8_t style) {
 
 }  // namespace
 
-ScaleformManager::ScaleformManager() {
+ScaleformManager::ScaleformManager() : controllerFactory_(&NewScaleformController) {
   InstallKitAllocator();
   movies_.Reserve(kReservedMovies);
   SetResourceTypeHandler(kMovieResourceType, this, kRegisteredFlag);

@@ -113,7 +113,8 @@ class ScaleformManager final : public ResourceTypeHandler {
   ScaleformCounters& Counters() { return counters_; }
   /// A fresh 32-bit instance id.
   uint32_t NextInstanceId();
-  /// Made by script controllers' owner: builds the controller of a script resource (may be null).
+  /// Builds the controller of a script resource (may be null); the script objects of the
+  /// loaded movie controller classes unless replaced.
   using ControllerFactory = IScaleformController* (*)(uint32_t scriptResourceId);
   void SetControllerFactory(ControllerFactory factory) { controllerFactory_ = factory; }
   ControllerFactory GetControllerFactory() const { return controllerFactory_; }
@@ -145,7 +146,7 @@ class ScaleformManager final : public ResourceTypeHandler {
   Array<RecordSection> recordSections_;
   ScaleformCounters counters_;
   uint32_t nextInstanceId_ = 0;
-  ControllerFactory controllerFactory_ = nullptr;
+  ControllerFactory controllerFactory_;
 };
 
 /// The one manager, made on first use and destroyed at exit.

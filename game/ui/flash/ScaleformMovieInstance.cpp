@@ -23,6 +23,9 @@ constexpr float kBackgroundAlpha = 0.1f;
 constexpr uint32_t kFirstFrameCatchUp = 2;
 constexpr int32_t kCursorX = 269, kCursorY = 270, kStickX = 271, kStickY = 272;
 constexpr float kDeadZoneSquared = 0.5f;
+// A follow-object movie's screen offset: the HUD frame's half sizes, and where an unseen one goes.
+constexpr float kHudHalfWidth = 256.0f, kHudHalfHeight = 224.0f;
+constexpr float kOffScreenOffset = 100.0f;
 constexpr const char* kPickupPrompts = "Player_Interacts\\UIplus_pickup_text_prompts";
 constexpr const char* kSeizePrompts[] = {"ISS\\UIplus_danger_prompt_seize", "ISS\\UIplus_danger_prompt_seize_2",
                                          "ISS\\UIplus_danger_prompt_seize_3",
@@ -397,7 +400,7 @@ void ScaleformMovieInstance::Update(bool pass3D, uint32_t renderTarget, uint32_t
     }
   }
   ForwardMouse();
-  if (record_->suspendedWhilePaused != 0 && hooks.IsPauseHeld()) return;
+  if (record_->suspendedWhilePaused != 0 && hooks.IsPauseActive()) return;
   if (inputEnabled_) StickInput();
   renderer_->renderTarget = renderer_->renderTargetId = 0;
   if (!SetUpRenderTarget(renderTarget, renderTargetId)) return;
@@ -417,13 +420,51 @@ void ScaleformMovieInstance::Update(bool pass3D, uint32_t renderTarget, uint32_t
   renderer_->worldPass = record_->rendererFlagB != 0 || hooks.IsOnline();
   renderer_->worldMode = is3D_;
   renderer_->screenOffsetX = renderer_->screenOffsetY = 0.0f;
+  renderer_->placedInWorld = false;
   renderer_->depth = depth_;
+  if (placement_.IsActive() && (is3D_ || placement_.FollowsObject())) PlaceInWorld(frameTime);
   view_->Display();
   ++renderer_->displays;
   if (record_->closesAtEnd != 0 &&
       (view_->GetPlayState() == flashkit::PlayState::kStopped ||
        view_->GetCurrentFrame() >= movie_->Definition()->GetFrameCount()))
     GetScaleformManager().CloseInstance(this);
+}
+
+void ScaleformMovieInstance::SetWorldPlacement(const ScaleformPlacementRequest& request) {
+  is3D_ = placement_.Set(request) && !request.followObject;
+}
+
+void ScaleformMovieInstance::PlaceInWorld(float frameTime) {
+  FlashWorldView& world = FlashWorldViewSlot().Get();
+  FlashCameraMatrices camera;
+  const bool hasCamera = world.CameraMatrices(&camera);
+  ScaleformPlacedFrame frame;
+  placement_.Place(hasCamera ? &camera : nullptr, *record_, frameScale_, distanceScaling_, frameTime, &frame);
+  if (placement_.FollowsObject()) {
+    if (user_ == nullptr) return;
+    float x = 0.0f, y = 0.0f;
+    const bool onScreen = world.ProjectToPlayerScreen(frame.world.GetTranslation(), &x, &y);
+    renderer_->screenOffsetX = onScreen ? x / kHudHalfWidth : kOffScreenOffset;
+    renderer_->screenOffsetY = onScreen ? -y / kHudHalfHeight : kOffScreenOffset;
+    return;
+  }
+  renderer_->placedInWorld = true;
+  renderer_->worldTransform = frame.world;
+  // The kit sees the movie through the camera: the placement, then the view; no camera, none.
+  Matrix worldView = frame.world;
+  Matrix projection;
+  projection.SetIdentity();
+  if (hasCamera) {
+    MatrixMultiply(&worldView, camera.view, frame.world);
+    projection = camera.projection;
+  }
+  float viewWords[16], projectionWords[16];
+  std::memcpy(viewWords, worldView.m, sizeof viewWords);
+  std::memcpy(projectionWords, projection.m, sizeof projectionWords);
+  view_->SetViewMatrix3D(viewWords);
+  view_->SetPerspective3D(projectionWords);
+  if (record_->fadesWithDistance != 0) SetVariable("_root._alpha", flashkit::Value(static_cast<double>(frame.alpha)), "");
 }
 
 void ScaleformMovieInstance::PlayMovieSound(int32_t index) {

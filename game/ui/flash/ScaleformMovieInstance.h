@@ -12,6 +12,7 @@
 #include "game/ui/flash/IScaleformMovieInstance.h"
 #include "game/ui/flash/ScaleformMovieExternalInterface.h"
 #include "game/ui/flash/ScaleformRenderer.h"
+#include "game/ui/flash/ScaleformWorldPlacement.h"
 #include "platform/flash/MovieView.h"
 
 namespace zyn {
@@ -53,6 +54,11 @@ class ScaleformMovieInstance final : public IScaleformMovieInstance {
   void SetCallHandler(ScaleformCallHandler handler, uint32_t value) override;
   void SetDepth(float depth) override { renderer_->depth = depth_ = depth; }
 
+  /// Places the movie in the world: 3D unless it follows the object; neither, with the
+  /// placement cleared, when the instance it stands on is not there.
+  void SetWorldPlacement(const ScaleformPlacementRequest& request);
+  const ScaleformWorldPlacement& WorldPlacement() const { return placement_; }
+  bool FollowsObject() const { return placement_.FollowsObject(); }
   /// The per-frame update of one pass (render target texture and id for texture movies).
   void Update(bool pass3D, uint32_t renderTarget, uint32_t renderTargetId);
   void PlayMovieSound(int32_t index);
@@ -96,6 +102,7 @@ class ScaleformMovieInstance final : public IScaleformMovieInstance {
   void ForwardMouse();
   void StickInput();
   bool SetUpRenderTarget(uint32_t renderTarget, uint32_t renderTargetId);
+  void PlaceInWorld(float frameTime);
   bool IsSeizePrompt() const;
   const char* RootPath() const;
 
@@ -122,6 +129,7 @@ class ScaleformMovieInstance final : public IScaleformMovieInstance {
   bool is3D_ = false;
   bool distanceScaling_ = false;
   float nearScale_ = 1, farScale_ = 1, nearDistance_ = 0, farDistance_ = 0;
+  ScaleformWorldPlacement placement_;
   int32_t showCount_ = 1;
   Array<IScaleformController*> controllers_;
   std::unordered_map<int32_t, SoundHandle> sounds_;

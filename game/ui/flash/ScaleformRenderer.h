@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/core/math/Matrix.h"
+
 namespace zyn {
 
 struct ScaleformRenderer {
@@ -16,6 +18,8 @@ struct ScaleformRenderer {
   float screenOffsetX = 0.0f, screenOffsetY = 0.0f;
   uint32_t renderTarget = 0, renderTargetId = 0;
   float depth = 3.4028235e38f;
+  bool placedInWorld = false;  ///< a 3D movie: drawn with the world transform below
+  Matrix worldTransform{};
   const void* materialTable = nullptr;
   uint32_t displays = 0;  ///< views displayed through these settings
 };

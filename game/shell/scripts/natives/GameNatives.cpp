@@ -21,7 +21,10 @@
 #include "game/shell/scripts/natives/NtPadshock.h"
 #include "game/shell/scripts/natives/NtSound.h"
 #include "game/shell/scripts/natives/NtSoundGroup.h"
+#include "game/shell/scripts/natives/ScaleformControllerNatives.h"
+#include "game/shell/scripts/natives/ScaleformDirectValueNatives.h"
 #include "game/shell/scripts/natives/ScaleformValueNatives.h"
+#include "game/shell/scripts/natives/UiScreenNatives.h"
 #include "game/shell/scripts/sensors/SenseCones.h"
 #include "game/shell/scripts/natives/SplineNatives.h"
 #include "game/shell/scripts/natives/UberObjectNatives.h"
@@ -71,8 +74,14 @@ constexpr NativeList kNativeLists[] = {
     {"NtPlayerCollectible", &PlayerCollectibleNatives},
     // The player list as scripts see it.
     {"NtMultiPlayerData", &MultiPlayerDataNatives},
-    // The Flash UI's values.
+    // The Flash UI's values, movie controllers and the script UI layer.
     {"NtScaleformValue", &ScaleformValueNatives},
+    {"NsScaleformMovieController", &ScaleformControllerNatives},
+    {"NtScaleformDirectValue", &ScaleformDirectValueNatives},
+    {"NsUIScreen", &UiScreenNatives},
+    {"NtUIBitmap", &UiBitmapNatives},
+    {"NtUIDebugText", &UiDebugTextNatives},
+    {"NtUIMenuState", &UiMenuStateNatives},
 };
 
 constexpr Descriptor kDescriptors[] = {
@@ -104,8 +113,11 @@ constexpr Descriptor kDescriptors[] = {
     {"NtPlayerCollectible", &NewHeapDescriptor<PlayerCollectibleNativeType>},
     // The multiplayer values.
     {"NtNetPlayerInfo", &NewHeapDescriptor<NetPlayerInfoNativeType>},
-    // The Flash UI's values.
+    // The Flash UI's values, movie controllers and the script UI layer.
     {"NtScaleformValue", &NewHeapDescriptor<ScaleformValueNativeType>},
+    {"NsScaleformMovieController", &NewHeapDescriptor<ScaleformControllerNativeType>},
+    {"NtScaleformDirectValue", &NewHeapDescriptor<ScaleformDirectValueNativeType>},
+    {"NsUIScreen", &NewHeapDescriptor<UiScreenNativeType>},
 };
 
 }  // namespace

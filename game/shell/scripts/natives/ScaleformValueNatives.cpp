@@ -2,7 +2,10 @@
 
 #include <new>
 
+#include "engine/script/execution/ScriptWordChecks.h"
 #include "engine/script/natives/NativeArguments.h"
+#include "engine/script/types/ScriptType.h"
+#include "engine/script/values/ScriptContainers.h"
 #include "game/ui/flash/NtScaleformValue.h"
 
 namespace zyn {
@@ -16,6 +19,21 @@ void ScaleformValueNativeType::Destroy(uint8_t* value) {
 
 void ScaleformValueNativeType::Assign(uint8_t* destination, const uint8_t* source) {
   *ScaleformValueOfRow(destination) = *ScaleformValueOfRow(source);
+}
+
+ConvertedFlashValues::ConvertedFlashValues(uint32_t arrayWord) {
+  const ScriptDynArrayImpl* array = ObjectOf<ScriptDynArrayImpl>(arrayWord);
+  // Only an array of Flash values: another type's rows are no kit values.
+  const ScriptType* type = array != nullptr && array->ElementType().Kind() == ValueKind::kNativeValue
+                               ? array->ElementType().ReferencedType()
+                               : nullptr;
+  if (type == nullptr || dynamic_cast<const ScaleformValueNativeType*>(type->NativeType()) == nullptr) return;
+  values_.reserve(array->Count());
+  for (uint32_t i = 0; i < array->Count(); ++i) values_.push_back(*ScaleformValueOfRow(array->At(i)));
+}
+
+void StoreFlashValueResult(void* result, const NtScaleformValue& value) {
+  if (result != nullptr) *ScaleformValueOfRow(result) = value;
 }
 
 namespace {

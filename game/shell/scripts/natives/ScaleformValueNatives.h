@@ -5,10 +5,13 @@
 //
 //   zyn::InstallBuiltNatives("NtScaleformValue", zyn::ScaleformValueNatives());
 
+#include <cstdint>
 #include <span>
+#include <vector>
 
 #include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/TableNativeType.h"
+#include "game/ui/flash/NtScaleformValue.h"
 
 namespace zyn {
 
@@ -20,6 +23,21 @@ class ScaleformValueNativeType final : public TableNativeType {
   void Destroy(uint8_t* value) override;
   void Assign(uint8_t* destination, const uint8_t* source) override;
 };
+
+/// A script array of Flash values (by its object word) as the kit takes call arguments:
+/// copies of its elements, each taking its own reference; none for an empty or absent array.
+class ConvertedFlashValues {
+ public:
+  explicit ConvertedFlashValues(uint32_t arrayWord);
+  const NtScaleformValue* Values() const { return values_.empty() ? nullptr : values_.data(); }
+  uint32_t Count() const { return static_cast<uint32_t>(values_.size()); }
+
+ private:
+  std::vector<NtScaleformValue> values_;
+};
+
+/// Copies a Flash value into a native's result value (a null result is left alone).
+void StoreFlashValueResult(void* result, const NtScaleformValue& value);
 
 /// The natives of "scaleformvalue", by position.
 std::span<const BuiltNative> ScaleformValueNatives();

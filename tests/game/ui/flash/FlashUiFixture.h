@@ -12,6 +12,7 @@
 
 #include "engine/resource/DTPDataSection.h"
 #include "game/ui/flash/FlashUiHooks.h"
+#include "game/ui/flash/NsScaleformMovieController.h"
 #include "game/ui/flash/ScaleformManager.h"
 #include "game/ui/flash/ScaleformMovieInstance.h"
 #include "tests/engine/resource/RecordingSection.h"
@@ -39,6 +40,7 @@ class RecordingFlashHooks final : public FlashUiHooks {
   const ScaleformMovieDesc* FontMovieRecord() override { return fontMovie; }
   void SetLevelLoadBlocked(bool blocked) override { levelLoadBlocked = blocked; }
   void RequestStateTransition() override { ++stateTransitions; }
+  bool IsPauseActive() override { return paused; }
   bool IsPauseHeld() override { return pauseHolds > 0; }
   void AddPauseHold() override { ++pauseHolds; }
   void RemovePauseHold() override { --pauseHolds; }
@@ -84,6 +86,7 @@ class RecordingFlashHooks final : public FlashUiHooks {
   bool levelLoadBlocked = false;
   int stateTransitions = 0;
   int pauseHolds = 0;
+  bool paused = false;
   bool gamePaused = false;
   float frameUnits = 1.0f;
   bool textPrompts = true;
@@ -116,7 +119,7 @@ class FlashUiTest : public ::testing::Test {
     for (const auto& section : sections_) manager().RemoveRecordSection(section->data());
     for (uint32_t id : placed_)
       if (HasDTPData(id)) designData_.ReleaseResource(static_cast<ResolveHandle>(id));
-    manager().SetControllerFactory(nullptr);
+    manager().SetControllerFactory(&NewScaleformController);
     manager().SetUpdateEnabled(true);
     for (uint32_t layer = 0; layer < ScaleformManager::kLayerCount; ++layer) manager().SetLayerSuspended(layer, false, 1);
   }

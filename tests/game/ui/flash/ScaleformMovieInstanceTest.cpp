@@ -83,6 +83,19 @@ TEST_F(InstanceTest, EveryUpdateClearsHitBoxesAndAdvancesOnlyWhileShown) {
   EXPECT_EQ(full->View()->GetCurrentFrame(), 3u);
 }
 
+TEST_F(InstanceTest, AMovieSuspendedWhilePausedWaitsForThePauseItselfNotForAHold) {
+  packer::ScaleformMovieSource source;
+  source.desc.suspendedWhilePaused = 1;
+  ScaleformMovieInstance* full = Full(manager().CreateMovieInstance(Movie("Map", 1008, "", 10, source), nullptr, nullptr, 0));
+  hooks_.pauseHolds = 1;  // another pausing movie holds the pause before it takes hold
+  manager().Update(false);
+  EXPECT_EQ(full->View()->GetCurrentFrame(), 2u);
+  hooks_.paused = true;
+  manager().Update(false);
+  EXPECT_EQ(full->View()->GetCurrentFrame(), 2u) << "suspended while the game is paused";
+  hooks_.pauseHolds = 0;
+}
+
 TEST_F(InstanceTest, AMovieThatClosesAtItsEndClosesAfterItsTimelineStops) {
   packer::ScaleformMovieSource source;
   source.desc.closesAtEnd = 1;
