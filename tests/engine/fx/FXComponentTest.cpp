@@ -5,6 +5,8 @@
 #include "engine/fx/EffectComponents.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/componentcore/MeshComponent.h"
+#include "engine/world/emitters/EffectSetRecord.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
@@ -76,6 +78,29 @@ TEST_F(FXComponentTest, SetupWithObjectDataClampsTheFadeValue) {
   fx->Setup(nullptr, &objects[0]);
   EXPECT_EQ(fx->fadeValue, 1.0f);
   EXPECT_EQ(fx->effectTable, nullptr);
+}
+
+TEST_F(FXComponentTest, SetupTakesTheObjectsEffectSetListAndValueUnlessASetIsThere) {
+  const uint16_t effectList[] = {0xFFFF};
+  alignas(4) uint8_t sets[2][sizeof(EffectSetRecord)] = {};
+  const auto* defaultSet = reinterpret_cast<const EffectSetRecord*>(sets[0]);
+  objects[0].defaultEffectSet = defaultSet;
+  objects[0].effectList = effectList;
+  objects[0].effectValue = -7;
+  FXComponent* fx = CreateFXComponent(instances[0], nullptr, &objects[0]);
+  ASSERT_NE(fx, nullptr);
+  EXPECT_EQ(fx->effectSet, defaultSet);
+  EXPECT_EQ(fx->objectEffectList, effectList);
+  EXPECT_EQ(fx->objectEffectValue, -7);
+
+  const auto* kept = reinterpret_cast<const EffectSetRecord*>(sets[1]);
+  fx->effectSet = kept;
+  fx->Setup(nullptr, &objects[0]);
+  EXPECT_EQ(fx->effectSet, kept) << "a set already chosen stays";
+  fx->Setup(nullptr, nullptr);
+  EXPECT_EQ(fx->effectSet, nullptr);
+  EXPECT_EQ(fx->objectEffectList, nullptr);
+  EXPECT_EQ(fx->objectEffectValue, 0);
 }
 
 TEST_F(FXComponentTest, FadeValueReachesDirectChildrenWhoseEffectsAreSlaved) {
@@ -219,6 +244,38 @@ TEST(FXComponentRemovalTest, AHiddenDrawableEndsTheFadeAtOnce) {
     }
     DestroyFXComponent(lamp);
   }
+}
+
+// A mesh-part fade drives the fade of the mesh group its mode names and, once faded in, hides
+// that group by its mask bit and starts the group's fade over; the component's own fade and
+// the drawable are left alone.
+TEST(FXComponentMeshFadeTest, AMeshPartFadeInSetsItsMaskBitAndLeavesTheMeshFadeAtZero) {
+  FXComponentTable().Construct("FXComponentArray");
+  MeshComponentTable().Construct("MeshComponentArray");
+  GetFrameTimeScale().Set(1.0f);
+  ::test::InstanceWorld world;
+  Instance& banner = world.Add(320);
+  FXComponent* fx = CreateFXComponent(banner, nullptr, nullptr);
+  MeshComponent* mesh = MeshComponent::Create(banner);
+  ASSERT_NE(mesh, nullptr);
+  mesh->hiddenGroupsLowA = 0x1;
+  constexpr uint8_t kPartFive = FXComponent::kMeshPartFade | 5;
+  fx->fadeValue = 0.0f;  // as set up from object data: the step is taken from it
+  fx->FadeIn(kPartFive, 0.1f, false, false);  // three frames
+  UpdateFadingComponents();
+  EXPECT_GT(fx->GetMeshFade(), 0.0f);
+  EXPECT_LT(fx->GetMeshFade(), 1.0f);
+  EXPECT_EQ(fx->fadeValue, 0.0f) << "its own fade is not the one moving";
+  for (int frame = 0; frame < 4 && CountFadingComponents() != 0; ++frame) UpdateFadingComponents();
+  EXPECT_EQ(CountFadingComponents(), 0u);
+  EXPECT_EQ(fx->GetMeshMask(), 0x1u | (1u << 5));
+  EXPECT_EQ(fx->GetMeshFade(), 0.0f);
+  EXPECT_EQ(fx->fadeMode, 0);
+
+  fx->SetMeshMaskBit(37, true);  // bits count modulo 32
+  EXPECT_EQ(fx->GetMeshMask(), 0x1u);
+  DestroyFXComponent(banner);
+  MeshComponentTable().Construct("MeshComponentArray");
 }
 
 }  // namespace
