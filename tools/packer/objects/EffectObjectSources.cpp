@@ -5,7 +5,7 @@
 #include <istream>
 #include <string>
 
-#include "tools/packer/objects/WindNodeSource.h"
+#include "tools/packer/objects/WindSources.h"
 #include "tools/packer/script/SourceLines.h"
 
 namespace packer {
@@ -138,7 +138,7 @@ bool IsEmitterField(const std::string& keyword) {
 }
 
 bool WindLine(std::istringstream& in, EffectSetSource& set, std::string* problem) {
-  EffectWindSource wind;
+  WindSourceContents wind;
   return Read(in, &wind.overridesUnitWide, 0, 255) && Read(in, &wind.overridesUnitPart, 0, 255) && AtEnd(in)
              ? (set.winds.push_back(wind), true)
              : Fail(problem, "expected effect-wind OVERRIDES-UNIT OVERRIDES-PART (bytes)");
@@ -146,12 +146,7 @@ bool WindLine(std::istringstream& in, EffectSetSource& set, std::string* problem
 
 bool WindNodeLine(std::istringstream& in, EffectSetSource& set, std::string* problem) {
   if (set.winds.empty()) return Fail(problem, "wind-node comes after effect-wind");
-  std::vector<zyn::WindNodeRecord>& nodes = set.winds.back().nodes;
-  if (nodes.size() >= zyn::WindSourceData::kMostNodes) return Fail(problem, "a wind source has at most 19 nodes");
-  zyn::WindNodeRecord node{};
-  if (!ReadWindNode(in, &node, problem)) return false;
-  nodes.push_back(node);
-  return true;
+  return AddWindNode(in, &set.winds.back(), problem);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 //   emitter-point X Y                    a spawn-shape point
 //   emitter-event LIST TIME VALUE        a particle event of list 0 or 1
 //   effect-wind OVERRIDES-UNIT OVERRIDES-PART   starts a wind source of the set (bytes)
-//   wind-node ...                        a node of the last wind source (WindNodeSource.h)
+//   wind-node ...                        a node of the last wind source (WindSources.h)
 //   effect-value VALUE                   the object's effect value (-32768 to 32767)
 //   instinct-hold SECONDS                how long the instinct overlay holds on its instances
 

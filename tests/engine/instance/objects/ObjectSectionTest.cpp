@@ -5,7 +5,7 @@
 
 #include "engine/resource/DTPDataSection.h"
 #include "engine/world/emitters/EffectSetRecord.h"
-#include "engine/world/emitters/WindSourceData.h"
+#include "engine/instance/units/WindSourceData.h"
 #include "engine/core/log/Log.h"
 #include "engine/instance/hierarchy/AccessoryEntry.h"
 #include "engine/instance/componentcore/ComponentCreation.h"

@@ -1,5 +1,6 @@
-#include "tools/packer/objects/WindNodeSource.h"
+#include "tools/packer/objects/WindSources.h"
 
+#include <cstddef>
 #include <numbers>
 
 #include "tools/packer/script/SourceLines.h"
@@ -29,6 +30,21 @@ bool ReadWindNode(std::istringstream& in, zyn::WindNodeRecord* node, std::string
   read.currentRipplePeriod = read.ripplePeriod;
   *node = read;
   return true;
+}
+
+bool AddWindNode(std::istringstream& in, WindSourceContents* wind, std::string* problem) {
+  if (wind->nodes.size() >= zyn::WindSourceData::kMostNodes) return Fail(problem, "a wind source has at most 19 nodes");
+  zyn::WindNodeRecord node{};
+  if (!ReadWindNode(in, &node, problem)) return false;
+  wind->nodes.push_back(node);
+  return true;
+}
+
+void WriteWindSource(ByteLayout& out, uint32_t at, const WindSourceContents& wind) {
+  out.Put<uint8_t>(at + offsetof(zyn::WindSourceData, overridesUnitWide), wind.overridesUnitWide);
+  out.Put<uint8_t>(at + offsetof(zyn::WindSourceData, overridesUnitPart), wind.overridesUnitPart);
+  out.Put<uint32_t>(at + offsetof(zyn::WindSourceData, nodeCount), static_cast<uint32_t>(wind.nodes.size()));
+  if (!wind.nodes.empty()) out.Point(at + offsetof(zyn::WindSourceData, nodes), out.AppendArray(wind.nodes));
 }
 
 }  // namespace packer
