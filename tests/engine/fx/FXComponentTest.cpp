@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/fx/EffectComponents.h"
+#include "engine/fx/FXDrawableEffects.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/MeshComponent.h"
@@ -121,6 +122,25 @@ TEST_F(FXComponentTest, FadeValueReachesDirectChildrenWhoseEffectsAreSlaved) {
   EXPECT_EQ(FXComponent::Of(&slaved)->fadeValue, 0.25f);
   EXPECT_EQ(FXComponent::Of(&unslaved)->fadeValue, 0.75f);
   EXPECT_EQ(FXComponent::Of(&grandchild)->fadeValue, 0.75f);  // direct children only
+}
+
+// The drawable reads its fade and fade-group byte from the component, and is kept drawn once
+// effects are attached; without a component there is nothing to read.
+TEST_F(FXComponentTest, DrawablesTakeTheFadeAndTheForcedDrawFromTheComponent) {
+  DrawableEffects& effects = GetFXDrawableEffects();
+  float fade = -1.0f;
+  uint8_t group = 0xEE;
+  EXPECT_FALSE(effects.FindFade(instances[0], fade, group));
+  EXPECT_FALSE(effects.ForcesDraw(instances[0]));
+  FXComponent* fx = CreateFXComponent(instances[0], nullptr, &objects[0]);
+  fx->fadeValue = 0.25f;
+  fx->fadeMode = FXComponent::kMeshPartFade | 4;
+  ASSERT_TRUE(effects.FindFade(instances[0], fade, group));
+  EXPECT_EQ(fade, 0.25f);
+  EXPECT_EQ(group, FXComponent::kMeshPartFade | 4);
+  EXPECT_FALSE(effects.ForcesDraw(instances[0]));
+  fx->MarkHasEffects();
+  EXPECT_TRUE(effects.ForcesDraw(instances[0]));
 }
 
 TEST_F(FXComponentTest, ScaleBlocksPushOnceFindByKeyAndFree) {
