@@ -6,6 +6,7 @@
 #include "engine/fx/EffectComponents.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/componentcore/MeshComponent.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 
@@ -40,7 +41,10 @@ FXComponent* CreateFXComponent(Instance& instance, const IntroPlacement* placeme
 void FXComponent::Setup(const IntroPlacement*, const ObjectData* objectData) {
   effectTable = nullptr;
   if (objectData != nullptr) {
+    if (effectSet == nullptr) effectSet = objectData->defaultEffectSet;
     fadeValue = std::clamp(fadeValue, 0.0f, 1.0f);
+    objectEffectValue = objectData->effectValue;
+    objectEffectList = objectData->effectList;
   } else {
     fadeValue = 1.0f;
     objectEffectValue = 0;
@@ -55,6 +59,31 @@ void FXComponent::SetFadeValue(float value) {
     if (!EffectsSlaved(*child)) continue;
     if (FXComponent* fx = Of(child)) fx->fadeValue = value;
   }
+}
+
+void FXComponent::SetMeshMaskBit(uint32_t bit, bool clear) {
+  MeshComponent* mesh = MeshComponent::Of(instance);
+  if (mesh == nullptr) return;
+  const uint32_t mask = 1u << (bit & 31u);
+  mesh->hiddenGroupsLowA = clear ? (mesh->hiddenGroupsLowA & ~mask) : (mesh->hiddenGroupsLowA | mask);
+}
+
+uint32_t FXComponent::GetMeshMask() const {
+  const MeshComponent* mesh = MeshComponent::Of(instance);
+  return mesh != nullptr ? mesh->hiddenGroupsLowA : 0;
+}
+
+void FXComponent::SetMeshMask(uint32_t mask) {
+  if (MeshComponent* mesh = MeshComponent::Of(instance)) mesh->hiddenGroupsLowA = mask;
+}
+
+float FXComponent::GetMeshFade() const {
+  const MeshComponent* mesh = MeshComponent::Of(instance);
+  return mesh != nullptr ? mesh->groupFadeReduction : 0.0f;
+}
+
+void FXComponent::SetMeshFade(float value) {
+  if (MeshComponent* mesh = MeshComponent::Of(instance)) mesh->groupFadeReduction = value;
 }
 
 void FXComponent::MarkHasEffects() {

@@ -21,6 +21,7 @@ class Instance;
 struct IntroPlacement;
 struct ObjectData;
 struct EffectModifierBlock;
+struct EffectSetRecord;
 
 /// A node of a component's scale-block list.
 struct ScaleBlockNode {
@@ -35,8 +36,10 @@ class FXComponent final : public ISavableComponent {
   static constexpr uint32_t kKeepVisible = 1u << 1;
   static constexpr uint32_t kFading = 1u << 3;
   static constexpr uint32_t kRemoveAfterFade = 1u << 5;
-  /// Bit of the fade mode: the fade drives the mesh component instead of this component.
+  /// Bit of the fade mode: the fade drives the mesh component instead of this component;
+  /// the mode's other bits name the mask bit set when such a fade reaches 1.
   static constexpr uint8_t kMeshPartFade = 0x80;
+  static constexpr uint8_t kMeshPartBits = 0x7F;
   /// Bit of the object data's flag byte: the instance's effects are not slaved to its parent.
   static constexpr uint8_t kObjectEffectsUnslaved = 1u << 3;
   /// Bound on a scale-block list walk, so a damaged list cannot hang the frame.
@@ -56,6 +59,14 @@ class FXComponent final : public ISavableComponent {
   /// Shows the owner's drawable, if it has one.
   void ShowInstance();
   void SetEffectTable(const void* table) { effectTable = table; }
+
+  /// The owner's mesh component's mask word (hidden mesh groups 1 to 32) and its fade value
+  /// (the fade of the group a mesh-part fade names); 0 and nothing without one.
+  void SetMeshMaskBit(uint32_t bit, bool clear);
+  uint32_t GetMeshMask() const;
+  void SetMeshMask(uint32_t mask);
+  float GetMeshFade() const;
+  void SetMeshFade(float value);
 
   /// Pushes a node for the block unless the head node already holds it; false when no
   /// node could be had.
@@ -85,8 +96,8 @@ class FXComponent final : public ISavableComponent {
   uint8_t fadeFrozen = 0;
   uint8_t pointASet = 0;
   int16_t objectEffectValue = 0;
-  const void* objectEffectList = nullptr;
-  const void* effectSet = nullptr;
+  const uint16_t* objectEffectList = nullptr;
+  const EffectSetRecord* effectSet = nullptr;
   ScaleBlockNode* scaleBlocks = nullptr;
   Instance* instance = nullptr;
   FXComponent* fadingPrevious = nullptr;

@@ -81,22 +81,28 @@ void FXComponent::UpdateFade() {
     if ((flags & kRemoveAfterFade) != 0) QueueInstanceRemoval(*instance);
     return;
   }
-  // A mesh-part fade drives the mesh component's mask word and fade value, which it does
-  // not carry yet: such a fade ends at once and leaves this component's fade alone.
-  if ((fadeMode & kMeshPartFade) != 0) {
-    fadeMode = 0;
-    flags &= ~kFading;
-    if ((flags & kRemoveAfterFade) != 0) QueueInstanceRemoval(*instance);
-    return;
-  }
+  const bool meshPart = (fadeMode & kMeshPartFade) != 0;
   const float d = fadeStep * GetFrameTimeScale().Get();
-  float v = fadeValue + d;
+  float v = (meshPart ? GetMeshFade() : fadeValue) + d;
   if ((d < 0.0f && v <= fadeTarget) || (d > 0.0f && v >= fadeTarget) || fadeStep == 0.0f) {
-    v = fadeTarget;
+    if (meshPart) {
+      // A part faded in is hidden for good by its mask bit, and its fade starts over.
+      if (v >= 1.0f) {
+        SetMeshMaskBit(fadeMode & kMeshPartBits, false);
+        v = 0.0f;
+      }
+      fadeMode = 0;
+    } else {
+      v = fadeTarget;
+    }
     flags &= ~kFading;
     if ((flags & kRemoveAfterFade) != 0) QueueInstanceRemoval(*instance);
   }
-  ApplyOwnFade(v);
+  if (meshPart) {
+    SetMeshFade(v);
+  } else {
+    ApplyOwnFade(v);
+  }
 }
 
 void UpdateFadingComponents() {

@@ -1,17 +1,17 @@
 #pragma once
-// The effects layer until visual effects are built: it keeps the fade channels and the
-// focus, and moves the wind's clock on at the end of each world frame.
+// The effects layer until visual effects are built: it keeps the fade channels (drawn just
+// in front of the current scene's near plane) and the focus, and moves the wind's clock on
+// at the end of each world frame.
 
 #include "engine/fx/EffectsLayer.h"
 #include "engine/fx/WindSystem.h"
+#include "engine/render/scene/CurrentSceneCamera.h"
 #include "engine/world/drawing/ScreenQuads.h"
 
 namespace zyn {
 
 class LeastEffectsLayer final : public EffectsLayer {
  public:
-  /// The near plane the fades are drawn at while no camera is known.
-  static constexpr float kNoCameraNearPlane = 5.0f;
   /// Effects ticks in one 30 Hz frame.
   static constexpr float kTicksPerFrame = 4096.0f;
 
@@ -28,7 +28,7 @@ class LeastEffectsLayer final : public EffectsLayer {
   void UnitStep(StreamUnit&) override {}
   void ProcessEmitters() override {}
   void EndOfFrameStep(float frameScale, bool loadingWait) override {
-    fades_.Update(frameScale, loadingWait, kNoCameraNearPlane, GetScreenQuads());
+    fades_.Update(frameScale, loadingWait, GetCurrentSceneCamera().nearDistance, GetScreenQuads());
     if (!loadingWait) GetWindSystem().Advance(static_cast<int32_t>(frameScale * kTicksPerFrame));
   }
 

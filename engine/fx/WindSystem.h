@@ -16,7 +16,7 @@
 
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
-#include "engine/world/emitters/WindSourceData.h"
+#include "engine/instance/units/WindSourceData.h"
 
 namespace zyn {
 
@@ -37,11 +37,14 @@ class WindWorld {
   virtual const void* PartAt(uint16_t unitId, const Vector3& position) = 0;
   /// The current position of a part object.
   virtual Vector3 PartPosition(const void* part) = 0;
+  /// The part object of unit `unitId` with part id `partId`, or null.
+  virtual const void* PartById(uint16_t unitId, uint32_t partId) = 0;
 };
 class LeastWindWorld final : public WindWorld {
  public:
   const void* PartAt(uint16_t, const Vector3&) override { return nullptr; }
   Vector3 PartPosition(const void*) override { return {}; }
+  const void* PartById(uint16_t, uint32_t) override { return nullptr; }
 };
 ServiceSlot<WindWorld>& WindWorldSlot();
 

@@ -31,6 +31,7 @@ class GameFlagComponent;
 class NetInstance;
 struct ComponentDefinitionEntry;
 struct IntroRecord;
+struct EffectSetRecord;
 class ActionGraphInstance;
 
 /// What the instance layer knows of an instance's object data.
@@ -65,6 +66,10 @@ struct ObjectData {
   uint32_t scriptNumber = 0;           ///< a number the object gives its player's script
   bool skinOverlay = false;            ///< its instances carry a skin overlay
   uint8_t skinOverlayColour[4] = {};   ///< the overlay's four colour bytes
+  const EffectSetRecord* defaultEffectSet = nullptr;  ///< the effect set of its instances, or null
+  const uint16_t* effectList = nullptr;  ///< its effect list (command-list format), or null
+  int16_t effectValue = 0;               ///< copied into its effects components, unread there
+  float instinctHoldTime = 0.0f;         ///< seconds the instinct overlay holds on its instances
 };
 
 /// The model an instance draws with.

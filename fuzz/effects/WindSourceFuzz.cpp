@@ -54,6 +54,7 @@ class FuzzWorld final : public zyn::WindWorld {
   zyn::Vector3 PartPosition(const void* part) override {
     return {static_cast<float>(static_cast<const uint8_t*>(part) - g_parts), 0.0f, 0.0f, 0.0f};
   }
+  const void* PartById(uint16_t, uint32_t partId) override { return &g_parts[partId % 4]; }
 };
 
 }  // namespace

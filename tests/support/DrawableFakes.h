@@ -202,6 +202,13 @@ class FakeEffects final : public zyn::DrawableEffects {
     return true;
   }
   bool ForcesDraw(zyn::Instance&) override { return forcesDraw; }
+  float fade = 0.0f;
+  uint8_t fadeGroup = 0;
+  bool forcesDraw = false;
+};
+
+class FakeHighlights final : public zyn::DrawableHighlights {
+ public:
   bool IsHighlightedPlayerPart(zyn::Instance&) override { return highlightedPlayer; }
   bool IsHeldByFirstLocalPlayer(zyn::Instance& instance) override { return &instance == held; }
   void RegisterOutline(const zyn::IntroRecord& record, zyn::RenderModelInstance* model, void* entity) override {
@@ -214,20 +221,19 @@ class FakeEffects final : public zyn::DrawableEffects {
   };
   std::vector<Outline> outlines;
   zyn::Instance* held = nullptr;
-  float fade = 0.0f;
-  uint8_t fadeGroup = 0;
-  bool forcesDraw = false;
   bool highlightedPlayer = false;
 };
 
-/// The four stand-ins in force for the stage's lifetime.
+/// The stand-ins in force for the stage's lifetime.
 struct DrawableStage {
   FakeDrawableDevice device;
   RecordingScene scene;
   FakeEffects effects;
+  FakeHighlights highlights;
   zyn::ScopedService<zyn::DrawableRenderDevice> useDevice{zyn::DrawableRenderDeviceSlot(), device};
   zyn::ScopedService<zyn::DrawableScene> useScene{zyn::DrawableSceneSlot(), scene};
   zyn::ScopedService<zyn::DrawableEffects> useEffects{zyn::DrawableEffectsSlot(), effects};
+  zyn::ScopedService<zyn::DrawableHighlights> useHighlights{zyn::DrawableHighlightsSlot(), highlights};
 };
 
 }  // namespace test

@@ -1,6 +1,6 @@
 #pragma once
 // A unit with a link to a neighbour (with a variant), two cells, two parts, linked intros,
-// IMF records, a portal and variable lists, as the packer writes it: the base of the unit-data checks and of their fuzz target.
+// IMF records, a portal, variable lists and winds (its own, a part's and a ring volume), as the packer writes it: the base of the unit-data checks and of their fuzz target.
 
 #include "tools/packer/units/UnitContentsWriter.h"
 
@@ -27,6 +27,13 @@ inline packer::UnitSource HarbourUnit() {
   unit.movableParts = {{.carrierIntroId = 101, .cells = {1}, .imfs = {1}, .boundsMin = {-2, -2, -2}, .boundsMax = {2, 2, 2}}};
   unit.cellEntries = {{}, {{.recordFlags = 0x4}, {.cellBits = 0x1}}};
   unit.secondEntries = {{.recordFlags = 0x4}};
+  zyn::WindNodeRecord gust{};
+  gust.active = 1;
+  gust.outerRadius = 40.0f;
+  gust.strengthA = 0.5f;
+  unit.winds.unit = packer::WindSourceContents{.nodes = {gust}};
+  unit.winds.parts = {{.partId = 1, .wind = {.overridesUnitWide = 1, .nodes = {gust, gust}}}};
+  unit.winds.volumes = {{.shape = zyn::UnitWindVolume::kRing, .wind = {.nodes = {gust}}, .points = {{4, 5, 0}, {6, 5, 0}}}};
   return unit;
 }
 

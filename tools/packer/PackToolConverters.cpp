@@ -816,6 +816,9 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
     unit->regionKey = RegionKeyOf(name);
     return true;
   }
+  bool wind = false;
+  const bool windRead = ReadUnitWindLine(key, tokens, &unit->winds, &wind, problem);
+  if (wind) return windRead;
   if (key == "kill-height") {
     // kill-height Z: the height below which the unit's loose pieces are lost.
     std::string z;

@@ -50,6 +50,10 @@ class LeastDrawableEffects final : public DrawableEffects {
  public:
   bool FindFade(Instance&, float&, uint8_t&) override { return false; }
   bool ForcesDraw(Instance&) override { return false; }
+};
+
+class LeastDrawableHighlights final : public DrawableHighlights {
+ public:
   bool IsHighlightedPlayerPart(Instance&) override { return false; }
   bool IsHeldByFirstLocalPlayer(Instance&) override { return false; }
   void RegisterOutline(const IntroRecord&, RenderModelInstance*, void*) override {}
@@ -72,6 +76,12 @@ ServiceSlot<DrawableScene>& DrawableSceneSlot() {
 ServiceSlot<DrawableEffects>& DrawableEffectsSlot() {
   static LeastDrawableEffects least;
   static ServiceSlot<DrawableEffects> slot(least);
+  return slot;
+}
+
+ServiceSlot<DrawableHighlights>& DrawableHighlightsSlot() {
+  static LeastDrawableHighlights least;
+  static ServiceSlot<DrawableHighlights> slot(least);
   return slot;
 }
 

@@ -196,7 +196,7 @@ class DrawableScene {
 };
 ServiceSlot<DrawableScene>& DrawableSceneSlot();
 
-/// The effects component's and the game renderer's share of drawing.
+/// The effects component's share of drawing.
 class DrawableEffects {
  public:
   virtual ~DrawableEffects() = default;
@@ -204,6 +204,13 @@ class DrawableEffects {
   virtual bool FindFade(Instance& instance, float& fade, uint8_t& fadeGroup) = 0;
   /// True when the effects component forces the instance drawn.
   virtual bool ForcesDraw(Instance& instance) = 0;
+};
+ServiceSlot<DrawableEffects>& DrawableEffectsSlot();
+
+/// The players' and the game renderer's share of drawing.
+class DrawableHighlights {
+ public:
+  virtual ~DrawableHighlights() = default;
   /// True for the player, or an inventory member it carries, while that player's
   /// highlight is not disabled.
   virtual bool IsHighlightedPlayerPart(Instance& instance) = 0;
@@ -212,6 +219,6 @@ class DrawableEffects {
   /// Registers a drawn model with the game renderer's outline service.
   virtual void RegisterOutline(const IntroRecord& record, RenderModelInstance* model, void* sceneEntity) = 0;
 };
-ServiceSlot<DrawableEffects>& DrawableEffectsSlot();
+ServiceSlot<DrawableHighlights>& DrawableHighlightsSlot();
 
 }  // namespace zyn

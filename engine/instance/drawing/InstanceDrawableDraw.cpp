@@ -84,7 +84,7 @@ uint32_t InstanceDrawable::GetDrawFlags() {
     if (data != nullptr && data->focusKey != kNoFocusKey) result |= kKindHasFocusKey;
     if (data != nullptr && data->focusFlag != 0) result |= kKindStrongFocus;
   }
-  if ((owner->flags & Instance::kPlayerFlag) != 0 || DrawableEffectsSlot().Get().IsHeldByFirstLocalPlayer(*owner)) {
+  if ((owner->flags & Instance::kPlayerFlag) != 0 || DrawableHighlightsSlot().Get().IsHeldByFirstLocalPlayer(*owner)) {
     result |= kKindPlayer;
   }
   return result;
@@ -184,7 +184,7 @@ void InstanceDrawable::Draw(const Matrix& world, const DrawFrame& frame) {
   if (outlineRegistration != 0 && owner != nullptr) {
     const IntroComponent* intro = GetIntroComponent(owner);
     if (intro != nullptr && intro->placementRecord != nullptr) {
-      DrawableEffectsSlot().Get().RegisterOutline(*intro->placementRecord, model, owner->spatialEntry);
+      DrawableHighlightsSlot().Get().RegisterOutline(*intro->placementRecord, model, owner->spatialEntry);
     }
   }
   if (owner == nullptr || CurrentModelRecord(*owner) == nullptr || model == nullptr) return;
@@ -277,7 +277,7 @@ void InstanceDrawable::GiveStencil(RenderModelInstance& model) {
   uint32_t reference = 0;
   if ((flagWord & kObjectStencilHigh) != 0) reference |= kStencilHigh;
   if ((flagWord & kObjectNoStencilLow) == 0) reference |= kStencilLow;
-  if (DrawableEffectsSlot().Get().IsHighlightedPlayerPart(*owner)) reference |= kStencilPlayer;
+  if (DrawableHighlightsSlot().Get().IsHighlightedPlayerPart(*owner)) reference |= kStencilPlayer;
   if (reference == 0) return;
   const StencilState state = DrawableRenderDeviceSlot().Get().PackStencil(kStencilAlways, kStencilReplace, reference);
   model.SetStencil(&state);

@@ -42,9 +42,16 @@ const char* FindAnimationListFault(const AnimationListRecord* list, uint32_t cou
   return "its animation list lies outside its section";
 }
 
+const char* FindEffectListFault(const ObjectSectionData& data, const uint8_t* block, uint32_t size) {
+  if (data.effectList != nullptr && FindCommandListFault(data.effectList.Get(), block, size) != nullptr)
+    return "its effect list does not lie and end inside its section";
+  return nullptr;
+}
+
 }  // namespace
 
 const char* FindObjectDescriptionFault(const ObjectSectionData& data, const uint8_t* block, uint32_t size) {
+  if (const char* why = FindEffectListFault(data, block, size)) return why;
   const ObjectDescription* description = data.description.Get();
   // Without a description the object data's own animation list is the one resolved.
   if (description == nullptr) return FindAnimationListFault(data.animations.Get(), data.animationCount, block, size);

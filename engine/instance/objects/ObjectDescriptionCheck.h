@@ -2,7 +2,8 @@
 // Checks the parts of an object's description that construction reads, before it reads any:
 // the description, its segment value lists, accessory pairs, animation list and command list
 // lie inside the object's own section (counts taken in 64 bits), and the command list ends
-// inside it. Without a description, the object data's own animation list lies inside.
+// inside it. Without a description, the object data's own animation list lies inside. The
+// object's effect list lies and ends inside too.
 //
 //   if (const char* why = zyn::FindObjectDescriptionFault(data, block, size))
 //     zyn::FatalError("Object %u is broken: %s\n", id, why);

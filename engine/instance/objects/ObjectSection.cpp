@@ -152,6 +152,10 @@ void FillFacts(ObjectRecord& record) {
   record.facts.defaultAnimation = data.defaultAnimation;
   record.facts.skinOverlay = data.skinOverlayPresent != 0;
   std::copy(std::begin(data.skinOverlayColour), std::end(data.skinOverlayColour), record.facts.skinOverlayColour);
+  record.facts.defaultEffectSet = data.defaultEffectSet.Get();
+  record.facts.effectList = data.effectList.Get();
+  record.facts.effectValue = data.effectValue;
+  record.facts.instinctHoldTime = data.instinctHoldTime;
   if (description != nullptr) {
     record.facts.tuning = description->tuning;
     record.facts.componentEntryCount = description->componentEntryCount;

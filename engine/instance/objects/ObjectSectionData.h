@@ -16,6 +16,9 @@
 
 namespace zyn {
 
+/// The head of an effect set (the effects layer's record).
+struct EffectSetRecord;
+
 struct AccessoryEntry;
 struct BoneWeightRange;
 struct ComponentDefinitionEntry;
@@ -222,7 +225,16 @@ struct ObjectSectionData {
   uint8_t skinOverlayColour[4];
   uint8_t skinOverlayPresent;  // non-zero: instances get a skin overlay
   uint8_t reserved173[3];
-  uint32_t reserved[19];
+  // The object's effects (the project's own place for them): the effect set its instances
+  // use (a design-data block, by id in the file), its effect list (entries of the
+  // command-list format, ended by 0xFFFF), a value the effects code copies without reading,
+  // and how long the instinct overlay holds on its instances.
+  Ptr32<const EffectSetRecord> defaultEffectSet;  // +176 null: none
+  Ptr32<const uint16_t> effectList;               // +180 null: none
+  int16_t effectValue;                            // +184
+  uint8_t reserved186[2];
+  float instinctHoldTime;                         // +188 seconds
+  uint32_t reserved[15];
   ObjectLevelSettings levelSettings;
   ObjectGraphReference slotGraphs[2];  // the graphs of slots 1 and 2
 };
@@ -241,6 +253,8 @@ static_assert(offsetof(ObjectSectionData, probeCount) == 148 && offsetof(ObjectS
 static_assert(offsetof(ObjectSectionData, probeGroups) == 156);
 static_assert(offsetof(ObjectSectionData, animationFlags) == 160 && offsetof(ObjectSectionData, defaultAnimation) == 164);
 static_assert(offsetof(ObjectSectionData, skinOverlayColour) == 168 && offsetof(ObjectSectionData, skinOverlayPresent) == 172);
+static_assert(offsetof(ObjectSectionData, defaultEffectSet) == 176 && offsetof(ObjectSectionData, effectList) == 180);
+static_assert(offsetof(ObjectSectionData, effectValue) == 184 && offsetof(ObjectSectionData, instinctHoldTime) == 188);
 static_assert(offsetof(ObjectSectionData, levelSettings) == 252);
 static_assert(offsetof(ObjectSectionData, slotGraphs) == 272);
 

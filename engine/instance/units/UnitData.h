@@ -24,6 +24,7 @@
 #include "engine/instance/units/UnitPortal.h"
 #include "engine/instance/units/UnitSoundPropagation.h"
 #include "engine/instance/units/UnitVariables.h"
+#include "engine/instance/units/WindSourceData.h"
 #include "engine/instance/units/WorldSoundObject.h"
 
 namespace zyn {
@@ -285,7 +286,14 @@ struct UnitContents {
   // a jointed object's pieces that fall under it are removed.
   uint32_t killHeightGiven;              // +96 0: the unit has no kill height
   float killHeight;                      // +100
-  uint8_t reserved104[64];
+  uint8_t reserved104[44];
+  // The unit's winds (the project's own place for them): the wind its instances feel
+  // everywhere, the winds of its parts, and the wind volumes placed in it.
+  Ptr32<WindSourceData> wind;            // +148 null: none
+  uint32_t windPartCount;                // +152
+  Ptr32<UnitPartWind> windParts;         // +156
+  uint32_t windVolumeCount;              // +160
+  Ptr32<UnitWindVolume> windVolumes;     // +164
   uint32_t movablePartCount;             // +168
   Ptr32<UnitMovablePart> movableParts;   // +172
   uint32_t imfCount;                     // +176
@@ -318,6 +326,8 @@ static_assert(offsetof(UnitContents, cameraSplineCount) == 184 && offsetof(UnitC
 static_assert(offsetof(UnitContents, cinematicCount) == 192 && offsetof(UnitContents, cinematics) == 196);
 static_assert(offsetof(UnitContents, regionKey) == 200);
 static_assert(offsetof(UnitContents, movablePartCount) == 168 && offsetof(UnitContents, movableParts) == 172);
+static_assert(offsetof(UnitContents, wind) == 148 && offsetof(UnitContents, windParts) == 156);
+static_assert(offsetof(UnitContents, windVolumeCount) == 160 && offsetof(UnitContents, windVolumes) == 164);
 
 /// The root record of a unit's section.
 struct UnitData {

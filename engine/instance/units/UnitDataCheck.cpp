@@ -52,6 +52,8 @@ class Checker {
   bool MovableParts(const UnitContents& contents, uint32_t cellCount);
   bool CameraSplines(const UnitContents& contents);
   bool Cinematics(const UnitContents& contents);
+  bool WindNodes(const WindSourceData& wind);
+  bool Winds(const UnitContents& contents);
   bool SoundObject(const WorldSoundObject* object);
 
  private:
@@ -405,6 +407,43 @@ bool Checker::Cinematics(const UnitContents& contents) {
   return true;
 }
 
+// A wind source's nodes: at most the most a source may have, inside and on a word boundary
+// (written: the wind system keeps each node's state in it while the source is registered).
+bool Checker::WindNodes(const WindSourceData& wind) {
+  return wind.nodeCount <= WindSourceData::kMostNodes && (wind.nodeCount == 0 || Aligned(wind.nodes.Get())) &&
+         Array(wind.nodes.Get(), wind.nodeCount, sizeof(WindNodeRecord), true);
+}
+
+// The unit's own wind, its parts' winds and its wind volumes: each source sound, each volume
+// of a shape the wind knows with a shape point for every node (written: the relocation
+// moves them by the unit's origin offset).
+bool Checker::Winds(const UnitContents& contents) {
+  const WindSourceData* wind = contents.wind.Get();
+  if (wind != nullptr && !(Aligned(wind) && Record(wind, sizeof(WindSourceData)) && WindNodes(*wind)))
+    return Fail("unit wind");
+  const UnitPartWind* parts = contents.windParts.Get();
+  if ((contents.windPartCount != 0 && !Aligned(parts)) ||
+      !Array(parts, contents.windPartCount, sizeof(UnitPartWind)))
+    return Fail("wind part count", contents.windPartCount);
+  for (uint32_t i = 0; i < contents.windPartCount; ++i) {
+    if (!WindNodes(parts[i].wind)) return Fail("wind of part", i);
+  }
+  const UnitWindVolume* volumes = contents.windVolumes.Get();
+  if ((contents.windVolumeCount != 0 && !Aligned(volumes)) ||
+      !Array(volumes, contents.windVolumeCount, sizeof(UnitWindVolume)))
+    return Fail("wind volume count", contents.windVolumeCount);
+  for (uint32_t i = 0; i < contents.windVolumeCount; ++i) {
+    const UnitWindVolume& volume = volumes[i];
+    if (volume.shape < UnitWindVolume::kSphere || volume.shape > UnitWindVolume::kRing)
+      return Fail("shape of wind volume", i);
+    if (!WindNodes(volume.wind)) return Fail("wind of wind volume", i);
+    if (volume.pointCount < volume.wind.nodeCount || (volume.pointCount != 0 && !Aligned(volume.points.Get())) ||
+        !Array(volume.points.Get(), volume.pointCount, sizeof(StoredVector), true))
+      return Fail("points of wind volume", i);
+  }
+  return true;
+}
+
 bool Checker::MovableParts(const UnitContents& contents, uint32_t cellCount) {
   if (!Array(contents.movableParts.Get(), contents.movablePartCount, sizeof(UnitMovablePart), true)) {
     return Fail("movable part count", contents.movablePartCount);
@@ -437,7 +476,7 @@ bool CheckUnitData(const UnitData* unit, const SectionSpan& section, char* reaso
   const UnitContents* contents = unit->contents;
   if (!check.OptionalRecord(contents, sizeof(UnitContents))) return check.Fail("contents");
   if (contents != nullptr && !(check.Contents(*contents) && check.MovableParts(*contents, unit->header->cellCount) &&
-                              check.CameraSplines(*contents) && check.Cinematics(*contents)))
+                              check.CameraSplines(*contents) && check.Cinematics(*contents) && check.Winds(*contents)))
     return false;
   return check.WrittenRecordsStandApart();
 }

@@ -48,6 +48,11 @@ void MoveByOriginOffset(UnitData& data) {
   for (uint32_t i = 0; i < contents->soundEmitterCount; ++i) {
     Subtract(contents->soundEmitters.Get()[i]->position, offset);
   }
+  for (uint32_t i = 0; i < contents->windVolumeCount; ++i) {
+    UnitWindVolume& volume = contents->windVolumes.Get()[i];
+    float* points = volume.points.Get();
+    for (uint32_t p = 0; p < volume.pointCount; ++p) Subtract(points + p * UnitWindVolume::kPointFloats, offset);
+  }
 }
 
 void SetHeight(UnitData& data) {

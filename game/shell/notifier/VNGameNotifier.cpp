@@ -4,6 +4,7 @@
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/log/Log.h"
+#include "engine/fx/UnitWinds.h"
 #include "engine/instance/lifecycle/BirthDataHandlers.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
@@ -74,6 +75,7 @@ void VNGameNotifier::OnUnitLoaded(StreamUnit& unit) {
   NpcOnUnitLoaded(unit);
   SoundOnUnitLoaded(unit);
   RenderGlueOnUnitLoaded(unit);
+  EffectsOnUnitLoaded(unit);
   const Heightfield* field = unit.terrain != nullptr ? unit.terrain->heightfield : nullptr;
   if (field == nullptr) {
     unit.terrainRenderer = nullptr;
@@ -88,6 +90,7 @@ void VNGameNotifier::OnUnitLoaded(StreamUnit& unit) {
 void VNGameNotifier::OnUnitUnloaded(StreamUnit& unit) {
   NpcOnUnitUnloaded(unit);
   RenderGlueOnUnitUnloaded(unit);
+  EffectsOnUnitUnloaded(unit);
   delete unit.terrainRenderer;
   unit.terrainRenderer = nullptr;
 }

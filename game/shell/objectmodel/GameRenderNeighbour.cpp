@@ -1,5 +1,7 @@
 #include "game/shell/objectmodel/GameRenderNeighbour.h"
 
+#include "engine/fx/FXComponent.h"
+#include "engine/fx/FXDrawableEffects.h"
 #include "game/components/SkinOverlay.h"
 #include "game/components/neighbours/RenderNeighbour.h"
 
@@ -33,8 +35,15 @@ class GameRenderNeighbour final : public RenderNeighbour {
       overlay.SetAmount(channel, static_cast<int32_t>(region), value);
   }
   void StopEffects(Instance&, int32_t) override {}
-  bool FindEffectFade(Instance&, float&) override { return false; }
-  void SetEffectFade(Instance&, float) override {}
+  bool FindEffectFade(Instance& instance, float& fade) override {
+    const FXComponent* fx = FXComponent::Of(&instance);
+    if (fx == nullptr) return false;
+    fade = fx->fadeValue;
+    return true;
+  }
+  void SetEffectFade(Instance& instance, float fade) override {
+    if (FXComponent* fx = FXComponent::Of(&instance)) fx->SetFadeValue(fade);
+  }
 };
 
 }  // namespace
@@ -42,6 +51,7 @@ class GameRenderNeighbour final : public RenderNeighbour {
 void InstallGameRenderNeighbour() {
   static GameRenderNeighbour render;
   RenderNeighbourSlot().Install(render);
+  DrawableEffectsSlot().Install(GetFXDrawableEffects());
 }
 
 }  // namespace zyn

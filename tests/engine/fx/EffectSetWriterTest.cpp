@@ -17,7 +17,7 @@ TEST_F(EffectSetWriterTest, LightsAndWindSourcesAreReachedThroughTheSetsWords) {
   light[0] = 1;
   light[13] = 1;
   source.lights = {light, light};
-  packer::EffectWindSource gust;
+  packer::WindSourceContents gust;
   gust.nodes.resize(2);
   for (WindNodeRecord& node : gust.nodes) {
     node.active = 1;

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/fx/EffectComponents.h"
+#include "engine/fx/FXDrawableEffects.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/componentcore/MeshComponent.h"
+#include "engine/world/emitters/EffectSetRecord.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
@@ -78,6 +81,29 @@ TEST_F(FXComponentTest, SetupWithObjectDataClampsTheFadeValue) {
   EXPECT_EQ(fx->effectTable, nullptr);
 }
 
+TEST_F(FXComponentTest, SetupTakesTheObjectsEffectSetListAndValueUnlessASetIsThere) {
+  const uint16_t effectList[] = {0xFFFF};
+  alignas(4) uint8_t sets[2][sizeof(EffectSetRecord)] = {};
+  const auto* defaultSet = reinterpret_cast<const EffectSetRecord*>(sets[0]);
+  objects[0].defaultEffectSet = defaultSet;
+  objects[0].effectList = effectList;
+  objects[0].effectValue = -7;
+  FXComponent* fx = CreateFXComponent(instances[0], nullptr, &objects[0]);
+  ASSERT_NE(fx, nullptr);
+  EXPECT_EQ(fx->effectSet, defaultSet);
+  EXPECT_EQ(fx->objectEffectList, effectList);
+  EXPECT_EQ(fx->objectEffectValue, -7);
+
+  const auto* kept = reinterpret_cast<const EffectSetRecord*>(sets[1]);
+  fx->effectSet = kept;
+  fx->Setup(nullptr, &objects[0]);
+  EXPECT_EQ(fx->effectSet, kept) << "a set already chosen stays";
+  fx->Setup(nullptr, nullptr);
+  EXPECT_EQ(fx->effectSet, nullptr);
+  EXPECT_EQ(fx->objectEffectList, nullptr);
+  EXPECT_EQ(fx->objectEffectValue, 0);
+}
+
 TEST_F(FXComponentTest, FadeValueReachesDirectChildrenWhoseEffectsAreSlaved) {
   Instance& parent = instances[0];
   Instance& slaved = instances[1];
@@ -96,6 +122,25 @@ TEST_F(FXComponentTest, FadeValueReachesDirectChildrenWhoseEffectsAreSlaved) {
   EXPECT_EQ(FXComponent::Of(&slaved)->fadeValue, 0.25f);
   EXPECT_EQ(FXComponent::Of(&unslaved)->fadeValue, 0.75f);
   EXPECT_EQ(FXComponent::Of(&grandchild)->fadeValue, 0.75f);  // direct children only
+}
+
+// The drawable reads its fade and fade-group byte from the component, and is kept drawn once
+// effects are attached; without a component there is nothing to read.
+TEST_F(FXComponentTest, DrawablesTakeTheFadeAndTheForcedDrawFromTheComponent) {
+  DrawableEffects& effects = GetFXDrawableEffects();
+  float fade = -1.0f;
+  uint8_t group = 0xEE;
+  EXPECT_FALSE(effects.FindFade(instances[0], fade, group));
+  EXPECT_FALSE(effects.ForcesDraw(instances[0]));
+  FXComponent* fx = CreateFXComponent(instances[0], nullptr, &objects[0]);
+  fx->fadeValue = 0.25f;
+  fx->fadeMode = FXComponent::kMeshPartFade | 4;
+  ASSERT_TRUE(effects.FindFade(instances[0], fade, group));
+  EXPECT_EQ(fade, 0.25f);
+  EXPECT_EQ(group, FXComponent::kMeshPartFade | 4);
+  EXPECT_FALSE(effects.ForcesDraw(instances[0]));
+  fx->MarkHasEffects();
+  EXPECT_TRUE(effects.ForcesDraw(instances[0]));
 }
 
 TEST_F(FXComponentTest, ScaleBlocksPushOnceFindByKeyAndFree) {
@@ -219,6 +264,38 @@ TEST(FXComponentRemovalTest, AHiddenDrawableEndsTheFadeAtOnce) {
     }
     DestroyFXComponent(lamp);
   }
+}
+
+// A mesh-part fade drives the fade of the mesh group its mode names and, once faded in, hides
+// that group by its mask bit and starts the group's fade over; the component's own fade and
+// the drawable are left alone.
+TEST(FXComponentMeshFadeTest, AMeshPartFadeInSetsItsMaskBitAndLeavesTheMeshFadeAtZero) {
+  FXComponentTable().Construct("FXComponentArray");
+  MeshComponentTable().Construct("MeshComponentArray");
+  GetFrameTimeScale().Set(1.0f);
+  ::test::InstanceWorld world;
+  Instance& banner = world.Add(320);
+  FXComponent* fx = CreateFXComponent(banner, nullptr, nullptr);
+  MeshComponent* mesh = MeshComponent::Create(banner);
+  ASSERT_NE(mesh, nullptr);
+  mesh->hiddenGroupsLowA = 0x1;
+  constexpr uint8_t kPartFive = FXComponent::kMeshPartFade | 5;
+  fx->fadeValue = 0.0f;  // as set up from object data: the step is taken from it
+  fx->FadeIn(kPartFive, 0.1f, false, false);  // three frames
+  UpdateFadingComponents();
+  EXPECT_GT(fx->GetMeshFade(), 0.0f);
+  EXPECT_LT(fx->GetMeshFade(), 1.0f);
+  EXPECT_EQ(fx->fadeValue, 0.0f) << "its own fade is not the one moving";
+  for (int frame = 0; frame < 4 && CountFadingComponents() != 0; ++frame) UpdateFadingComponents();
+  EXPECT_EQ(CountFadingComponents(), 0u);
+  EXPECT_EQ(fx->GetMeshMask(), 0x1u | (1u << 5));
+  EXPECT_EQ(fx->GetMeshFade(), 0.0f);
+  EXPECT_EQ(fx->fadeMode, 0);
+
+  fx->SetMeshMaskBit(37, true);  // bits count modulo 32
+  EXPECT_EQ(fx->GetMeshMask(), 0x1u);
+  DestroyFXComponent(banner);
+  MeshComponentTable().Construct("MeshComponentArray");
 }
 
 }  // namespace

@@ -122,6 +122,18 @@ TEST(UnitDataCheckTest, ACountIndexOrPointerOutsideTheUnitIsNamed) {
       {"IMF records of movable part 0",
        [](UnitData& u, uint8_t* end) { u.contents->movableParts.Get()[0].imfs = reinterpret_cast<uint32_t*>(end); }},
       {"IMF record of movable part 0", [](UnitData& u, uint8_t*) { u.contents->movableParts.Get()[0].imfs.Get()[0] = 2; }},
+      {"unit wind 0", [](UnitData& u, uint8_t*) { u.contents->wind->nodeCount = 20; }},
+      {"unit wind 0", [](UnitData& u, uint8_t* end) { u.contents->wind = reinterpret_cast<WindSourceData*>(end - 8); }},
+      {"wind part count 268435456", [](UnitData& u, uint8_t*) { u.contents->windPartCount = 1u << 28; }},
+      {"wind of part 0",
+       [](UnitData& u, uint8_t* end) { u.contents->windParts.Get()[0].wind.nodes = reinterpret_cast<WindNodeRecord*>(end - 180); }},
+      {"wind volume count 268435456", [](UnitData& u, uint8_t*) { u.contents->windVolumeCount = 1u << 28; }},
+      {"shape of wind volume 0", [](UnitData& u, uint8_t*) { u.contents->windVolumes.Get()[0].shape = 4; }},
+      {"points of wind volume 0", [](UnitData& u, uint8_t*) { u.contents->windVolumes.Get()[0].pointCount = 0; }},
+      {"points of wind volume 0", [](UnitData& u, uint8_t*) { u.contents->windVolumes.Get()[0].pointCount = 1u << 28; }},
+      // The wind system keeps its node state in the nodes: they may not lie over the root.
+      {"record sharing bytes with a written record at offset 0",
+       [](UnitData& u, uint8_t*) { u.contents->wind->nodes = reinterpret_cast<WindNodeRecord*>(&u); }},
       // Records the world moves must not lie over words other records read.
       {"record sharing bytes with a written record at offset 0",
        [](UnitData& u, uint8_t*) { u.header->cells.Get()[1] = reinterpret_cast<UnitCell*>(&u); }},

@@ -8,6 +8,7 @@
 #include "engine/camera/CameraData.h"
 #include "engine/collision/components/CollideDefinition.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
+#include "engine/resource/SectionFormat.h"
 #include "engine/script/ScriptComponentRecords.h"
 #include "game/physics/RigidbodyComponent.h"
 
@@ -270,6 +271,8 @@ SectionFileSection ObjectSection(const ObjectContents& object) {
       out.Put<uint8_t>(data + offsetof(ObjectSectionData, skinOverlayColour) + static_cast<uint32_t>(i), (*object.skinOverlay)[i]);
     out.Put<uint8_t>(data + offsetof(ObjectSectionData, skinOverlayPresent), 1);
   }
+  out.Put<int16_t>(data + offsetof(ObjectSectionData, effectValue), object.effectValue);
+  out.Put<float>(data + offsetof(ObjectSectionData, instinctHoldTime), object.instinctHoldTime);
   if (!object.probes.empty() || !object.probeGroups.empty()) WriteProbeData(out, data, object.probes, object.probeGroups);
   if (object.hasLodTable) {
     const uint32_t table = out.Append(sizeof(zyn::ObjectLodTable));
@@ -297,6 +300,12 @@ SectionFileSection ObjectSection(const ObjectContents& object) {
     for (const RecordResource& resource : object.recordResources)
       section.relocations.resourcePointers.push_back({(record + resource.offset) / 4, resource.sectionType});
   }
+  // The default effect set is a design-data block of the same file, found by its id.
+  if (object.effectSet) {
+    const uint32_t word = data + offsetof(ObjectSectionData, defaultEffectSet);
+    out.Put<uint32_t>(word, object.effectSet->dtpId);
+    section.relocations.resourcePointers.push_back({word / 4, zyn::kDesignDataSectionType});
+  }
   section.data = std::move(out.bytes);
   for (const RecordPointer& pointer : out.pointers)
     section.relocations.internalPointers.push_back({pointer.offset, pointer.target});
@@ -313,6 +322,15 @@ SectionFileContents ObjectSectionFile(const ObjectContents& object) {
   }
   for (SectionFileSection& clip : ClipSections(object.graphClips)) file.sections.push_back(std::move(clip));
   for (const SectionFileSection& wave : object.waves) file.sections.push_back(wave);
+  if (object.effectSet) {
+    const ByteLayout set = WriteEffectSet(*object.effectSet);
+    SectionFileSection& design = file.sections.emplace_back();
+    design.type = zyn::kDesignDataSectionType;
+    design.id = object.effectSet->dtpId;
+    design.data = set.bytes;
+    for (const RecordPointer& pointer : set.pointers)
+      design.relocations.internalPointers.push_back({pointer.offset, pointer.target});
+  }
   return file;
 }
 

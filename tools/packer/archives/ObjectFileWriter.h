@@ -28,6 +28,7 @@
 #include "tools/packer/objects/physics/ClothDefWriter.h"
 #include "tools/packer/archives/ByteLayout.h"
 #include "tools/packer/objects/BarkTableWriter.h"
+#include "tools/packer/objects/EffectSetWriter.h"
 #include "tools/packer/objects/combat/DamageDefinitionWriter.h"
 #include "tools/packer/objects/combat/FlammableDataWriter.h"
 #include "game/physics/collision/BodyParams.h"
@@ -173,6 +174,9 @@ struct ObjectContents {
   uint32_t animationFlags = 0;  // the birth keyframe player's layer count and bone tables
   uint16_t defaultAnimation = zyn::kNoDefaultAnimation;  // its first animation-list row
   std::optional<std::array<uint8_t, 4>> skinOverlay;   // the overlay's colour bytes; none: no overlay
+  std::optional<EffectSetSource> effectSet;  // the default effect set of its instances; none: no set
+  int16_t effectValue = 0;                   // copied into its instances' effects components
+  float instinctHoldTime = 0.0f;             // seconds the instinct overlay holds
   std::array<float, 6> skinnedModelBounds = {};      // the source's skinned model: its own box
   std::vector<zyn::BoneBounds> skinnedBoneBounds;  // and its bones' bounds
   std::vector<zyn::ProbeDefinition> probes;                // the object's probe definitions

@@ -40,14 +40,8 @@ void WriteLightsAndWinds(ByteLayout& out, uint32_t head, const EffectSetSource& 
   if (set.winds.empty()) return;
   const uint32_t sources = out.Append(sizeof(zyn::WindSourceData) * set.winds.size());
   out.Point(head + offsetof(EffectSetRecord, windSources), sources);
-  for (size_t i = 0; i < set.winds.size(); ++i) {
-    const EffectWindSource& wind = set.winds[i];
-    const auto at = static_cast<uint32_t>(sources + i * sizeof(zyn::WindSourceData));
-    out.Put<uint8_t>(at + offsetof(zyn::WindSourceData, overridesUnitWide), wind.overridesUnitWide);
-    out.Put<uint8_t>(at + offsetof(zyn::WindSourceData, overridesUnitPart), wind.overridesUnitPart);
-    out.Put<uint32_t>(at + offsetof(zyn::WindSourceData, nodeCount), static_cast<uint32_t>(wind.nodes.size()));
-    PointAtValues(out, at + offsetof(zyn::WindSourceData, nodes), wind.nodes);
-  }
+  for (size_t i = 0; i < set.winds.size(); ++i)
+    WriteWindSource(out, static_cast<uint32_t>(sources + i * sizeof(zyn::WindSourceData)), set.winds[i]);
 }
 
 }  // namespace

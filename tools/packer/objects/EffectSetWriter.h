@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "engine/world/emitters/EffectSetRecord.h"
-#include "engine/world/emitters/WindSourceData.h"
 #include "tools/packer/archives/ByteLayout.h"
+#include "tools/packer/objects/WindSources.h"
 
 namespace packer {
 
@@ -33,14 +33,6 @@ struct EffectEmitterSource {
   std::vector<uint8_t> probes;  ///< the probe entries' bytes; the count comes from record.probeCount
 };
 
-/// A wind source of the set: its flags and its nodes' authored parameters (the state words
-/// are written as given).
-struct EffectWindSource {
-  uint8_t overridesUnitWide = 0;
-  uint8_t overridesUnitPart = 0;
-  std::vector<zyn::WindNodeRecord> nodes;
-};
-
 using EffectLightBytes = std::array<uint8_t, zyn::EffectSetRecord::kLightDefinitionBytes>;
 
 struct EffectSetSource {
@@ -48,7 +40,7 @@ struct EffectSetSource {
   uint32_t dtpId = 0;
   std::vector<EffectEmitterSource> emitters;
   std::vector<EffectLightBytes> lights;
-  std::vector<EffectWindSource> winds;
+  std::vector<WindSourceContents> winds;
 };
 
 /// Sixteen keys of one value.

@@ -15,6 +15,7 @@
 #include "engine/sound/plex/SoundPlexData.h"
 #include "tools/packer/archives/BankWriters.h"
 #include "tools/packer/objects/AnimSetupObjectSources.h"
+#include "tools/packer/objects/EffectObjectSources.h"
 #include "tools/packer/objects/items/CarryObjectSources.h"
 #include "tools/packer/objects/combat/FireWaterObjectSources.h"
 #include "tools/packer/objects/BarkTableWriter.h"
@@ -115,6 +116,9 @@ class ObjectSourceReader {
     bool animSetup = false;
     const bool animSetupRead = ReadAnimSetupObjectLine(keyword, in, object_, &animSetup, problem);
     if (animSetup) return animSetupRead;
+    bool effects = false;
+    const bool effectsRead = ReadEffectObjectLine(keyword, in, object_, &effects, problem);
+    if (effects) return effectsRead;
     bool bounds = false;
     const bool boundsRead = ReadBoundsObjectLine(keyword, in, object_, &bounds, problem);
     if (bounds) return boundsRead;

@@ -51,7 +51,8 @@
 //                                  source form (StateControlSource.cpp), one definition per
 //                                  controller in controller order, at most four
 // The birth animation statements (anim-flags, default-anim, skin-overlay) are
-// AnimSetupObjectSources.h's; the bounds statements (skeleton-bounds, box-margin, transform-box, model-bounds,
+// AnimSetupObjectSources.h's; the effect statements (effect-set, emitter*, effect-wind,
+// wind-node, effect-value, instinct-hold) EffectObjectSources.h's; the bounds statements (skeleton-bounds, box-margin, transform-box, model-bounds,
 // bone-bounds) are BoundsObjectSources.h's; the probe statements (probe, probe-group,
 // probe-ref) ProbeObjectSources.h's.
 // The collision and physics statements (collision-model, collision-segment, box, sphere,

@@ -236,6 +236,7 @@ void LayOutContents(ByteLayout& out, uint32_t root, const UnitSource& unit, uint
   LayOutSoundPropagation(out, contents, unit.soundPropagation);
   LayOutCameraSplines(out, contents, unit.cameraSplines);
   LayOutCinematics(out, contents, unit.cinematics);
+  LayOutUnitWinds(out, contents, unit.winds);
   out.Put<uint32_t>(contents + offsetof(zyn::UnitContents, regionKey), unit.regionKey);
   out.Put<uint32_t>(contents + offsetof(zyn::UnitContents, killHeightGiven), unit.killHeightGiven ? 1u : 0u);
   out.Put<float>(contents + offsetof(zyn::UnitContents, killHeight), unit.killHeight);

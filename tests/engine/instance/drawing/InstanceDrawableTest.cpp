@@ -350,7 +350,7 @@ TEST_F(InstanceDrawableTest, TheStencilReferenceIsGivenOnceFromTheObjectAndThePl
   uint32_t id = 1;
   for (const auto& c : cases) {
     resident_.facts().flagWord = c.flagWord;
-    stage_.effects.highlightedPlayer = c.highlightedPlayer;
+    stage_.highlights.highlightedPlayer = c.highlightedPlayer;
     InstanceDrawable& drawable = AddLamp(id++);
     Draw(drawable, 10.0f);
     Draw(drawable, 10.0f);
@@ -499,27 +499,27 @@ TEST_F(InstanceDrawableTest, AListDrawCarriesTheExtraEntriesOfTheCurrentFrameOnl
 TEST_F(InstanceDrawableTest, TheHeldInstanceCountsAsThePlayersAndOutlinesAreRegisteredEachDraw) {
   InstanceDrawable& drawable = AddLamp(1);
   EXPECT_EQ(drawable.GetDrawFlags() & 0x800u, 0u);
-  stage_.effects.held = drawable.owner;
+  stage_.highlights.held = drawable.owner;
   EXPECT_EQ(drawable.GetDrawFlags() & 0x800u, 0x800u);
-  stage_.effects.held = nullptr;
+  stage_.highlights.held = nullptr;
 
   auto record = std::make_unique<IntroRecord>();
   std::memset(record.get(), 0, sizeof *record);
   record->outline = 1;
   Draw(drawable, 10.0f);
-  EXPECT_TRUE(stage_.effects.outlines.empty()) << "no placement asked for an outline";
+  EXPECT_TRUE(stage_.highlights.outlines.empty()) << "no placement asked for an outline";
   drawable.TakePlacement(record.get(), StreamComponent::kNoUnit);
   Draw(drawable, 10.0f);
-  EXPECT_TRUE(stage_.effects.outlines.empty()) << "no live placement component";
+  EXPECT_TRUE(stage_.highlights.outlines.empty()) << "no live placement component";
   CreateIntroComponent(*drawable.owner)->placementRecord = record.get();
   int entity = 0;
   drawable.owner->spatialEntry = &entity;
   Draw(drawable, 10.0f);
   Draw(drawable, 10.0f);
-  ASSERT_EQ(stage_.effects.outlines.size(), 2u);
-  EXPECT_EQ(stage_.effects.outlines[0].record, record.get());
-  EXPECT_EQ(stage_.effects.outlines[0].model, drawable.GetRenderModel());
-  EXPECT_EQ(stage_.effects.outlines[0].entity, &entity);
+  ASSERT_EQ(stage_.highlights.outlines.size(), 2u);
+  EXPECT_EQ(stage_.highlights.outlines[0].record, record.get());
+  EXPECT_EQ(stage_.highlights.outlines[0].model, drawable.GetRenderModel());
+  EXPECT_EQ(stage_.highlights.outlines[0].entity, &entity);
   drawable.owner->spatialEntry = nullptr;
 }
 

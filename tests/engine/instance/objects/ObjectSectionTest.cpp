@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/resource/DTPDataSection.h"
+#include "engine/world/emitters/EffectSetRecord.h"
+#include "engine/instance/units/WindSourceData.h"
 #include "engine/core/log/Log.h"
 #include "engine/instance/hierarchy/AccessoryEntry.h"
 #include "engine/instance/componentcore/ComponentCreation.h"
@@ -221,6 +224,38 @@ TEST_F(ObjectSectionTest, TheBirthAnimationWordsReachTheObjectsFacts) {
   EXPECT_FALSE(bare->facts.skinOverlay);
   EXPECT_FALSE(bare->facts.hasAnimationGraph);
   ReleaseObject(1);
+  ReleaseObject(4);
+}
+
+// The default effect set travels as a design-data block of the object's own file: the
+// object's word finds it by id, and its records point inside it.
+TEST_F(ObjectSectionTest, TheEffectWordsAndTheDefaultEffectSetReachTheObjectsFacts) {
+  const ObjectRecord* lamp = LoadObjectSource(
+      "id 4\neffect-set 9032\nemitter\nemitter-flags 1\nemitter-track 4 200\nemitter\nemitter-count 6 2\n"
+      "effect-wind 0 0\nwind-node 1 0 300 0 1 2 0.5 1 0 30 2 40 1 90\neffect-value -3\ninstinct-hold 2.5\n",
+      "lamp");
+  ASSERT_NE(lamp, nullptr);
+  const auto* set = reinterpret_cast<const EffectSetRecord*>(lamp->facts.defaultEffectSet);
+  ASSERT_NE(set, nullptr);
+  uint32_t bytes = 0;
+  EXPECT_EQ(FindDTPData(9032, &bytes), set);
+  EXPECT_EQ(set->dtpId, 9032u);
+  ASSERT_EQ(set->emitterCount, 2);
+  const EmitterDataRecord& flame = set->emitters.Get()[0];
+  EXPECT_EQ(flame.flagsA, EmitterDataRecord::kEnabled);
+  ASSERT_NE(flame.Track(4), nullptr);
+  EXPECT_EQ(flame.Track(4).Get()[15], 200);
+  const auto* track = reinterpret_cast<const uint8_t*>(flame.Track(4).Get());
+  EXPECT_GE(track, reinterpret_cast<const uint8_t*>(set));
+  EXPECT_LE(track + EmitterDataRecord::kTrackKeys, reinterpret_cast<const uint8_t*>(set) + bytes);
+  EXPECT_EQ(set->emitters.Get()[1].baseCount, 6);
+  ASSERT_EQ(set->windSourceCount, 1);
+  const auto* wind = static_cast<const WindSourceData*>(set->windSources.Get());
+  ASSERT_EQ(wind->nodeCount, 1u);
+  EXPECT_EQ(wind->nodes.Get()[0].outerRadius, 300.0f);
+  EXPECT_EQ(lamp->facts.effectValue, -3);
+  EXPECT_EQ(lamp->facts.instinctHoldTime, 2.5f);
+  EXPECT_EQ(lamp->facts.effectList, nullptr);
   ReleaseObject(4);
 }
 
@@ -636,6 +671,13 @@ const BrokenObject kBrokenObjects[] = {
            pointer.target = static_cast<uint32_t>(section->data.size()) - 2;
      },
      "its command list runs past its section without its end"},
+    {"EffectListWithoutItsEnd",
+     [](packer::ObjectContents&, packer::SectionFileSection* section) {
+       if (section == nullptr) return;
+       const auto last = static_cast<uint32_t>(section->data.size()) - 2;
+       section->relocations.internalPointers.push_back({offsetof(ObjectSectionData, effectList), last});
+     },
+     "its effect list does not lie and end inside its section"},
     {"SegmentItemsPastSection",
      [](packer::ObjectContents&, packer::SectionFileSection* section) {
        if (section == nullptr) return;

@@ -53,6 +53,53 @@ TEST(ObjectSourcesTest, ReadsTheObjectAndItsRecord) {
   EXPECT_EQ(id, 5u);
 }
 
+TEST(ObjectSourcesTest, EffectLinesBuildTheDefaultSetInOrderAndRefuseStrayOrBadOnes) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 33\neffect-set 9033 player-bound\nemitter\nemitter-flags 1 0 4\n"
+                                "emitter-kind 3 1\nemitter-float 76 0.75\nemitter-vector 2 0 0 1\n"
+                                "emitter-colour 255 128 0 200\nemitter-track 7 0 16 32 48 64 80 96 112 128 144 160 176 "
+                                "192 208 224 240\nemitter-sheet 4 2 1 8\nemitter-point 1 2\nemitter-event 1 0.5 3\n"
+                                "effect-wind 1 0\nwind-node 1 1 100 20 1 2 3 4 5 6 7 8 9 180\n",
+                                "e.object.txt", &object, &error))
+      << error;
+  ASSERT_TRUE(object.effectSet.has_value());
+  const EffectSetSource& set = *object.effectSet;
+  EXPECT_EQ(set.dtpId, 9033u);
+  EXPECT_EQ(set.flags, zyn::EffectSetRecord::kPlayerBound);
+  ASSERT_EQ(set.emitters.size(), 1u);
+  const zyn::EmitterDataRecord& record = set.emitters[0].record;
+  EXPECT_EQ(record.flagsC, 4);
+  EXPECT_EQ(record.kindBits, 3);
+  EXPECT_EQ(record.FloatAt(76), 0.75f);
+  EXPECT_EQ(record.vectors[2][2], 1.0f);
+  EXPECT_EQ(record.baseColour, 0xC80080FFu);
+  ASSERT_TRUE(set.emitters[0].tracks[7].has_value());
+  EXPECT_EQ((*set.emitters[0].tracks[7])[15], 240);
+  EXPECT_EQ(record.lastFrame, 8);
+  EXPECT_EQ(set.emitters[0].shapePoints.size(), 1u);
+  EXPECT_EQ(set.emitters[0].events[1].size(), 1u);
+  ASSERT_EQ(set.winds.size(), 1u);
+  ASSERT_EQ(set.winds[0].nodes.size(), 1u);
+  EXPECT_EQ(set.winds[0].nodes[0].innerRadius, 20.0f);
+  EXPECT_NEAR(set.winds[0].nodes[0].angle, 3.14159265f, 1e-6f) << "the start angle is given in degrees";
+  EXPECT_EQ(set.winds[0].nodes[0].currentRipplePeriod, 8.0f);
+
+  const char* broken[] = {"id 1\nemitter\n", "id 1\neffect-set 1\nemitter-count 2\n",
+                          "id 1\neffect-set 1\neffect-set 2\n", "id 1\neffect-set 1 loud\n",
+                          "id 1\neffect-set 1\nemitter\nemitter-float 62 1\n",
+                          "id 1\neffect-set 1\nemitter\nemitter-float 272 1\n",
+                          "id 1\neffect-set 1\nemitter\nemitter-track 26 1\n",
+                          "id 1\neffect-set 1\nemitter\nemitter-track 0 1 2\n",
+                          "id 1\neffect-set 1\nemitter\nemitter-event 2 0 0\n", "id 1\neffect-set 1\nwind-node 1\n",
+                          "id 1\neffect-set 1\neffect-wind 0 0\nwind-node 1 0 1 0 1 1 1 1 0 0 1 1 1\n",
+                          "id 1\neffect-value 40000\n", "id 1\ninstinct-hold soon\n"};
+  for (const char* text : broken) {
+    ObjectContents refused;
+    EXPECT_FALSE(ParseObjectSource(text, "x.object.txt", &refused, &error)) << text;
+  }
+}
+
 TEST(ObjectSourcesTest, BoundsLinesFillTheObjectDataAndTheSkinnedModel) {
   ObjectContents object;
   std::string error;

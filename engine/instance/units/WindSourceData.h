@@ -2,6 +2,7 @@
 // Wind sources as loaded data holds them (unit data, a unit's part records, placed wind
 // volumes, effect data): a source of up to 19 nodes, each 180 bytes whose first 44 are
 // authored parameters and whose rest the wind system writes while the source is registered.
+// Unit data holds its own wind, its parts' winds and its wind volumes in the records below.
 //
 //   const zyn::WindSourceData* wind = ...;
 //   for (uint32_t i = 0; i < wind->nodeCount; ++i) use(wind->nodes.Get()[i]);
@@ -71,5 +72,34 @@ struct WindSourceData {
 };
 static_assert(sizeof(WindSourceData) == 12);
 static_assert(offsetof(WindSourceData, nodeCount) == 4 && offsetof(WindSourceData, nodes) == 8);
+
+/// The wind of one part of a unit, felt where the unit's level object places a point in it.
+struct UnitPartWind {
+  uint32_t partId;
+  WindSourceData wind;
+};
+static_assert(sizeof(UnitPartWind) == 16 && offsetof(UnitPartWind, wind) == 4);
+
+/// A wind volume placed in a unit: a sphere, a path or a ring, with node i at shape point i
+/// (unit-local, x y z and a pad word each).
+struct UnitWindVolume {
+  /// dataType of a volume that holds wind.
+  static constexpr uint8_t kWindData = 1;
+  /// shape: the wind kinds of placed volumes.
+  static constexpr uint8_t kSphere = 1;
+  static constexpr uint8_t kPath = 2;
+  static constexpr uint8_t kRing = 3;
+  /// Floats of a stored shape point: x, y, z and a pad word.
+  static constexpr uint32_t kPointFloats = 4;
+  uint8_t dataType;  // +0
+  uint8_t shape;     // +1
+  uint8_t unread2[2];
+  WindSourceData wind;           // +4
+  uint32_t pointCount;           // +16
+  Ptr32<float> points;           // +20 four floats each, moved with the unit's positions
+};
+static_assert(sizeof(UnitWindVolume) == 24);
+static_assert(offsetof(UnitWindVolume, wind) == 4 && offsetof(UnitWindVolume, pointCount) == 16);
+static_assert(offsetof(UnitWindVolume, points) == 20);
 
 }  // namespace zyn

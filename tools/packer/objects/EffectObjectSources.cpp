@@ -1,0 +1,183 @@
+#include "tools/packer/objects/EffectObjectSources.h"
+
+#include <array>
+#include <cstdint>
+#include <istream>
+#include <string>
+
+#include "tools/packer/objects/WindSources.h"
+#include "tools/packer/script/SourceLines.h"
+
+namespace packer {
+
+namespace {
+
+using zyn::EmitterDataRecord;
+
+constexpr long long kLastFloatOffset = EmitterDataRecord::kFloatsOffset + 4 * 52;
+constexpr long long kMostEffectValue = 32767;
+constexpr int kFlagBytes = 9;
+
+// True when only blanks are left; unlike AtEnd it takes nothing from the line.
+bool NothingLeft(std::istringstream& in) { return (in >> std::ws).peek() == std::char_traits<char>::eof(); }
+
+bool EffectSetLine(std::istringstream& in, ObjectContents* object, std::string* problem) {
+  EffectSetSource set;
+  std::string option;
+  if (!Read(in, &set.dtpId, 0, 0xFFFFFFFFLL)) return Fail(problem, "expected effect-set DTP-ID [player-bound]");
+  if (in >> option) {
+    if (option != "player-bound" || !AtEnd(in)) return Fail(problem, "expected effect-set DTP-ID [player-bound]");
+    set.flags |= zyn::EffectSetRecord::kPlayerBound;
+  }
+  if (object->effectSet) return Fail(problem, "an object has one effect set");
+  object->effectSet = set;
+  return true;
+}
+
+bool FlagsLine(std::istringstream& in, EmitterDataRecord& record, std::string* problem) {
+  uint8_t* const flags[kFlagBytes] = {&record.flagsA, &record.flagsB, &record.flagsC, &record.flagsD, &record.flagsE,
+                                      &record.flagsF, &record.flagsG, &record.flagsH, &record.flagsI};
+  int given = 0;
+  while (given < kFlagBytes && !NothingLeft(in)) {
+    if (!Read(in, flags[given], 0, 255)) return Fail(problem, "expected emitter-flags A [B ... I] (bytes)");
+    ++given;
+  }
+  return given > 0 && AtEnd(in) ? true : Fail(problem, "expected emitter-flags A [B ... I] (bytes)");
+}
+
+bool TrackLine(std::istringstream& in, EffectEmitterSource& emitter, std::string* problem) {
+  int track = 0;
+  EmitterTrackKeys keys = {};
+  if (!Read(in, &track, 0, EmitterDataRecord::kTrackCount - 1) || !Read(in, &keys[0], 0, 255))
+    return Fail(problem, "expected emitter-track N KEY [KEY x15]");
+  if (NothingLeft(in)) {
+    emitter.tracks[track] = ConstantTrack(keys[0]);
+    return true;
+  }
+  for (int k = 1; k < EmitterDataRecord::kTrackKeys; ++k) {
+    if (!Read(in, &keys[k], 0, 255)) return Fail(problem, "expected emitter-track N KEY [KEY x15]");
+  }
+  if (!AtEnd(in)) return Fail(problem, "expected emitter-track N KEY [KEY x15]");
+  emitter.tracks[track] = keys;
+  return true;
+}
+
+bool SheetLine(std::istringstream& in, EmitterDataRecord& record, std::string* problem) {
+  if (!Read(in, &record.sheetColumns, 1, 255) || !Read(in, &record.sheetRows, 1, 255))
+    return Fail(problem, "expected emitter-sheet COLUMNS ROWS [FIRST LAST]");
+  if (NothingLeft(in)) return true;
+  return Read(in, &record.firstFrame, 0, 255) && Read(in, &record.lastFrame, 0, 255) && AtEnd(in)
+             ? true
+             : Fail(problem, "expected emitter-sheet COLUMNS ROWS [FIRST LAST]");
+}
+
+// The statements that fill the set's last emitter record.
+bool EmitterFieldLine(const std::string& keyword, std::istringstream& in, EffectEmitterSource& emitter,
+                      std::string* problem) {
+  EmitterDataRecord& record = emitter.record;
+  if (keyword == "emitter-flags") return FlagsLine(in, record, problem);
+  if (keyword == "emitter-kind")
+    return Read(in, &record.kindBits, 0, 255) && Read(in, &record.modeBits, 0, 255) && AtEnd(in)
+               ? true
+               : Fail(problem, "expected emitter-kind KIND-BITS MODE-BITS");
+  if (keyword == "emitter-count") {
+    if (!Read(in, &record.baseCount, 0, 0x7FFFFFFFLL)) return Fail(problem, "expected emitter-count BASE [EXTRA]");
+    return NothingLeft(in) || (Read(in, &record.randomExtraCount, 0, 255) && AtEnd(in))
+               ? true
+               : Fail(problem, "expected emitter-count BASE [EXTRA]");
+  }
+  if (keyword == "emitter-float") {
+    uint32_t offset = 0;
+    float value = 0.0f;
+    if (!Read(in, &offset, EmitterDataRecord::kFloatsOffset, kLastFloatOffset) || offset % 4 != 0 ||
+        !ReadFloat(in, &value) || !AtEnd(in))
+      return Fail(problem, "expected emitter-float OFFSET VALUE (OFFSET 60 to 268, a multiple of 4)");
+    RecordFloat(record, offset) = value;
+    return true;
+  }
+  if (keyword == "emitter-vector") {
+    int n = 0;
+    float* v = nullptr;
+    if (!Read(in, &n, 0, EmitterDataRecord::kStoredVectors - 1)) return Fail(problem, "expected emitter-vector N X Y Z");
+    v = record.vectors[n];
+    return ReadFloat(in, &v[0]) && ReadFloat(in, &v[1]) && ReadFloat(in, &v[2]) && AtEnd(in)
+               ? true
+               : Fail(problem, "expected emitter-vector N X Y Z");
+  }
+  if (keyword == "emitter-colour") {
+    uint8_t bytes[4] = {};
+    for (uint8_t& byte : bytes) {
+      if (!Read(in, &byte, 0, 255)) return Fail(problem, "expected emitter-colour R G B A (bytes)");
+    }
+    if (!AtEnd(in)) return Fail(problem, "expected emitter-colour R G B A (bytes)");
+    record.baseColour = uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
+    return true;
+  }
+  if (keyword == "emitter-track") return TrackLine(in, emitter, problem);
+  if (keyword == "emitter-sheet") return SheetLine(in, record, problem);
+  if (keyword == "emitter-point") {
+    std::array<float, 2> point = {};
+    if (!ReadFloat(in, &point[0]) || !ReadFloat(in, &point[1]) || !AtEnd(in))
+      return Fail(problem, "expected emitter-point X Y");
+    emitter.shapePoints.push_back(point);
+    return true;
+  }
+  int list = 0;
+  zyn::EmitterEventEntry event = {};
+  if (!Read(in, &list, 0, 1) || !ReadFloat(in, &event.time) || !ReadFloat(in, &event.value) || !AtEnd(in))
+    return Fail(problem, "expected emitter-event LIST TIME VALUE (LIST 0 or 1)");
+  emitter.events[list].push_back(event);
+  return true;
+}
+
+bool IsEmitterField(const std::string& keyword) {
+  return keyword == "emitter-flags" || keyword == "emitter-kind" || keyword == "emitter-count" ||
+         keyword == "emitter-float" || keyword == "emitter-vector" || keyword == "emitter-colour" ||
+         keyword == "emitter-track" || keyword == "emitter-sheet" || keyword == "emitter-point" ||
+         keyword == "emitter-event";
+}
+
+bool WindLine(std::istringstream& in, EffectSetSource& set, std::string* problem) {
+  WindSourceContents wind;
+  return Read(in, &wind.overridesUnitWide, 0, 255) && Read(in, &wind.overridesUnitPart, 0, 255) && AtEnd(in)
+             ? (set.winds.push_back(wind), true)
+             : Fail(problem, "expected effect-wind OVERRIDES-UNIT OVERRIDES-PART (bytes)");
+}
+
+bool WindNodeLine(std::istringstream& in, EffectSetSource& set, std::string* problem) {
+  if (set.winds.empty()) return Fail(problem, "wind-node comes after effect-wind");
+  return AddWindNode(in, &set.winds.back(), problem);
+}
+
+}  // namespace
+
+bool ReadEffectObjectLine(const std::string& keyword, std::istringstream& in, ObjectContents* object, bool* handled,
+                          std::string* problem) {
+  *handled = true;
+  if (keyword == "effect-set") return EffectSetLine(in, object, problem);
+  if (keyword == "effect-value")
+    return Read(in, &object->effectValue, -kMostEffectValue - 1, kMostEffectValue) && AtEnd(in)
+               ? true
+               : Fail(problem, "expected effect-value VALUE (-32768 to 32767)");
+  if (keyword == "instinct-hold")
+    return ReadFloat(in, &object->instinctHoldTime) && AtEnd(in) ? true
+                                                                 : Fail(problem, "expected instinct-hold SECONDS");
+  const bool emitterField = IsEmitterField(keyword);
+  if (keyword != "emitter" && keyword != "effect-wind" && keyword != "wind-node" && !emitterField) {
+    *handled = false;
+    return false;
+  }
+  if (!object->effectSet) return Fail(problem, keyword + " comes after effect-set");
+  EffectSetSource& set = *object->effectSet;
+  if (keyword == "emitter") {
+    if (!AtEnd(in)) return Fail(problem, "expected emitter alone");
+    set.emitters.emplace_back();
+    return true;
+  }
+  if (keyword == "effect-wind") return WindLine(in, set, problem);
+  if (keyword == "wind-node") return WindNodeLine(in, set, problem);
+  if (set.emitters.empty()) return Fail(problem, keyword + " comes after emitter");
+  return EmitterFieldLine(keyword, in, set.emitters.back(), problem);
+}
+
+}  // namespace packer
