@@ -15,6 +15,7 @@
 // senses, threat, locomotion, items, squads) are reached through NpcSteps (NpcSteps.h).
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/events/EventManager.h"
 #include "engine/core/math/Vector.h"
@@ -24,6 +25,8 @@
 namespace zyn {
 class Instance;
 }
+
+class NpcEventListener;
 
 /// One of the four request slots, which also serves as the status ticket scripts and level
 /// logic read (status 1 completed, 2 aborted, 4 in progress, 5 invalid).
@@ -123,6 +126,12 @@ class NpcComponent final : public zyn::ISavableComponent {
   void SetActive(bool on);
   /// Answers an instance message, then hands every message to the state control's filter.
   void HandleMessage(uint32_t messageId, const void* data);
+  /// Sends the bow-draw message (no data) to the weapon in item slot 0. The weapon answers its
+  /// holder with the same message; that echo is not sent back, which would never end.
+  void ForwardBowDraw();
+  /// The answer to a change of the instance's animation goal: no NPC step follows it, so it
+  /// does nothing; the listener stands as birth makes it.
+  void IgnoreAnimGoalChange() {}
   /// One frame of the NPC (UpdateAllNpcs runs it; nothing else does).
   void Update(float dt);
   /// The target choice: a valid forced target wins; else the senses' choice; a lost target is
@@ -451,6 +460,10 @@ class NpcComponent final : public zyn::ISavableComponent {
   uint32_t ownCooldownUntil = 0;
   bool shieldDestroyed = false;
   bool inFire = false;
+  /// Owned listeners made at birth, on the instance: its animation-goal changes and its bow draws.
+  std::unique_ptr<NpcEventListener> animGoalListener;
+  std::unique_ptr<NpcEventListener> bowDrawListener;
+  bool forwardingBowDraw = false;  ///< a bow draw is on its way to the weapon
   uint32_t nextInFireCheck = 0;
 
  private:

@@ -730,3 +730,40 @@ TEST_F(NpcComponentTest, TheOwnCooldownStartsOnlyWithAChannelAndOnceItsTimerRanO
 }
 
 }  // namespace
+
+namespace {
+
+// A bow in an NPC's hand: it counts the draws it hears and answers its holder with the same
+// message, as a carried weapon does.
+zyn::InstanceHandle g_bowHolder = {0, 0};
+int g_bowDraws = 0;
+const zyn::EventId kBowDraw = zyn::MakeEventId("evWeaponBowDrawAnim");
+
+void BowMessages(zyn::Instance*, uint32_t messageId, const void*) {
+  if (messageId != kBowDraw) return;
+  ++g_bowDraws;
+  DispatchNpcMessage(g_bowHolder.slotIndex, g_bowHolder.uniqueId, messageId, nullptr);
+}
+
+TEST_F(NpcComponentTest, BowDrawsReachTheWeaponOnceEachAndTheListenersGoWithTheComponent) {
+  NpcComponent* npc = world.Spawn(10, At(0, 0));
+  zyn::Instance& bow = world.instances.Add(30, &BowMessages);
+  npc->itemHandles[0] = bow.handle;
+  g_bowHolder = npc->instance->handle;
+  g_bowDraws = 0;
+  zyn::EventManager& events = *zyn::GetEventManager();
+  zyn::Instance& body = *npc->instance;
+
+  events.Broadcast(kBowDraw, &body, 0, nullptr, 0);
+  EXPECT_EQ(g_bowDraws, 1) << "the birth's listener hears a draw raised on the NPC";
+  Send(npc, "evWeaponBowDrawAnim");
+  EXPECT_EQ(g_bowDraws, 2) << "so does the message; the weapon's answer goes back to it no more";
+
+  events.Broadcast(zyn::MakeEventId("Instance_AnimGoal_Changed"), &body, 0, nullptr, 0);
+  RemoveNpcComponent(body);
+  events.Broadcast(kBowDraw, &body, 0, nullptr, 0);
+  events.Broadcast(zyn::MakeEventId("Instance_AnimGoal_Changed"), &body, 0, nullptr, 0);
+  EXPECT_EQ(g_bowDraws, 2) << "a removed NPC's listeners hear nothing";
+}
+
+}  // namespace
