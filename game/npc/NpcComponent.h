@@ -291,6 +291,11 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// Whether a player may finish the NPC: 2 available to one of them, 1 when a player near
   /// enough is eligible but not ready, else 0.
   int32_t FinisherAvailability();
+  /// The finisher icon over the NPC follows its availability: a change sends the event of the
+  /// new value ("display_finisher_icon_stop", "display_finisher_icon_npc_ready" or
+  /// "display_finisher_icon_ready"), a change from none sending "display_finisher_icon_start"
+  /// first. Also known as UpdateFinisherIcons.
+  void UpdateFinisherIcon();
   /// Starts the cooldown of the definition's channel on `target` once the NPC's own timer has
   /// run out (nothing without a channel).
   void StartOwnCooldown(zyn::Instance* target);
@@ -458,6 +463,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool soundCuesEnabled = true;
   uint32_t meleeReactionUntil = 0;  ///< the proxy is in its near level of detail
   uint32_t ownCooldownUntil = 0;
+  int32_t finisherIcon = 0;  ///< the availability the icon last showed
   bool shieldDestroyed = false;
   bool inFire = false;
   /// Owned listeners made at birth, on the instance: its animation-goal changes and its bow draws.

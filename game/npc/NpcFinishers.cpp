@@ -1,4 +1,6 @@
-// An NPC's finisher availability, its own attack cooldown and its proxy's level-of-detail bit.
+// An NPC's finisher availability and icon, its own attack cooldown and its proxy's level-of-detail bit.
+#include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
@@ -21,6 +23,11 @@ constexpr uint32_t kFinisherFlagEntry = 271;
 constexpr uint32_t kFinisherControlKind = 1;
 constexpr int32_t kFinisherNear = 1;
 constexpr int32_t kFinisherAvailable = 2;
+// The events that show the icon, by availability (none, near, available), and the one that
+// starts it.
+constexpr const char* kFinisherIconEvents[] = {"display_finisher_icon_stop", "display_finisher_icon_npc_ready",
+                                               "display_finisher_icon_ready"};
+constexpr const char* kFinisherIconStart = "display_finisher_icon_start";
 
 }  // namespace
 
@@ -46,6 +53,17 @@ int32_t NpcComponent::FinisherAvailability() {
     if (test == NpcFinisherTest::kEligibleNotReady && (distance < reach || distance == 0.0f)) result = kFinisherNear;
   }
   return result;
+}
+
+void NpcComponent::UpdateFinisherIcon() {
+  const int32_t now = FinisherAvailability();
+  if (now == finisherIcon) return;
+  const bool starting = finisherIcon == 0;
+  finisherIcon = now;
+  zyn::EventManager* events = zyn::GetEventManager();
+  if (events == nullptr) return;
+  if (starting) events->SendByName(kFinisherIconStart, instance, 0, nullptr, 0);
+  events->SendByName(kFinisherIconEvents[now], instance, 0, nullptr, 0);
 }
 
 void NpcComponent::StartOwnCooldown(zyn::Instance* target) {

@@ -101,6 +101,7 @@ void NpcComponent::Update(float dt) {
       if (IsHostileTo(GetTarget())) highAlertUntil = now + static_cast<uint32_t>(npcData->highAlertSeconds * kNpcSecondsToMs);
       else SetHighAlert(false);
     }
+    UpdateFinisherIcon();
   } else if (despawnRequested) {
     SendNpcStatus(instance, kNpcDespawned, nullptr);
     QueueDespawn(instance->parent);

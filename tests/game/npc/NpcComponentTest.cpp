@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -703,6 +705,53 @@ TEST_F(NpcFinisherAvailabilityTest, OnlyPlayersOfTheFinisherControlKindAreAsked)
   AddPlayer(21, 100, zyn::Player::kControlRemote);
   EXPECT_EQ(npc->FinisherAvailability(), 2);
   EXPECT_EQ(death.finisherModes, (std::vector<int32_t>{1}));
+}
+
+// The finisher icon's events heard on one instance, by name, in order.
+class FinisherIconJournal {
+ public:
+  explicit FinisherIconJournal(const zyn::Instance& instance) {
+    for (const char* name : {"display_finisher_icon_start", "display_finisher_icon_npc_ready",
+                             "display_finisher_icon_ready", "display_finisher_icon_stop"})
+      listeners_.push_back(std::make_unique<Listener>(name, instance, names));
+  }
+  std::vector<std::string> Take() { return std::exchange(names, {}); }
+  std::vector<std::string> names;
+
+ private:
+  class Listener final : public zyn::EventListener {
+   public:
+    Listener(const char* name, const zyn::Instance& instance, std::vector<std::string>& names)
+        : EventListener(name, &instance, nullptr, 0, 0, kRegistered | kImmediate), name_(name), names_(names) {}
+    void HandleEvent(zyn::EventId, zyn::Msg*) override { names_.push_back(name_); }
+
+   private:
+    std::string name_;
+    std::vector<std::string>& names_;
+  };
+  std::vector<std::unique_ptr<Listener>> listeners_;
+};
+
+TEST_F(NpcFinisherAvailabilityTest, TheIconFollowsEachChangeOfAvailabilityAndStartsFromNone) {
+  npc->npcData = &finisherData.Data();
+  AddPlayer(20, 100, zyn::Player::kControlRemote);
+  FinisherIconJournal journal(*npc->instance);
+  death.vulnerable = true;
+  const auto frameWith = [&](NpcFinisherTest test) {
+    death.finisher = test;
+    UpdateAllNpcs(kStep);
+    return journal.Take();
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(frameWith(NpcFinisherTest::kAvailable), Names{}) << "the state control does not allow it yet";
+  steps.properties = {652, 270};
+  EXPECT_EQ(frameWith(NpcFinisherTest::kAvailable),
+            (Names{"display_finisher_icon_start", "display_finisher_icon_ready"}));
+  EXPECT_EQ(frameWith(NpcFinisherTest::kAvailable), Names{}) << "no change, no event";
+  EXPECT_EQ(frameWith(NpcFinisherTest::kEligibleNotReady), Names{"display_finisher_icon_npc_ready"});
+  EXPECT_EQ(frameWith(NpcFinisherTest::kNotEligible), Names{"display_finisher_icon_stop"});
+  EXPECT_EQ(frameWith(NpcFinisherTest::kEligibleNotReady),
+            (Names{"display_finisher_icon_start", "display_finisher_icon_npc_ready"}));
 }
 
 TEST_F(NpcComponentTest, TheOwnCooldownStartsOnlyWithAChannelAndOnceItsTimerRanOut) {
