@@ -115,7 +115,11 @@ void NpcComponent::Init(const NpcData* data, zyn::Instance* owner) {
 
   InitMovement();
   GetNpcSteps().StartStateControl(*this);
-  if (zyn::ProxyComponent* proxy = zyn::FindProxyComponent(owner)) proxy->Update(true, 0.0f);
+  if (zyn::ProxyComponent* proxy = zyn::FindProxyComponent(owner)) {
+    proxy->Update(true, 0.0f);
+    if (data->proxyNearDistance > 0.0f) proxy->lodNearDistance = data->proxyNearDistance;
+    if (data->proxyFarDistance > 0.0f) proxy->lodFarDistance = data->proxyFarDistance;
+  }
   InitSenses();
 
   const uint32_t now = NpcNow();

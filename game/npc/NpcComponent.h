@@ -299,6 +299,11 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// Starts the cooldown of the definition's channel on `target` once the NPC's own timer has
   /// run out (nothing without a channel).
   void StartOwnCooldown(zyn::Instance* target);
+  /// The proxy's level of detail by the squared distance to the NPC's player view: a colliding
+  /// proxy beyond its far distance loses the near bit and gets mask bit 7; one that does not
+  /// collide, inside its near distance, gets the near bit and loses mask bit 7. Nothing without
+  /// a proxy. Also known as UpdateProxyLod.
+  void UpdateProxyDistance();
   /// Stores the near bit as `on` and sets proxy mask bit `bit` to its inverse.
   void SetProxyMaskBit(bool on, uint32_t bit);
   /// Plays entry `index` of the NPC's voice table while its voice is on (-1: none).
@@ -459,9 +464,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool guardAfterCoverCheck = false;  ///< guard mode resumes once the cover check is over
 
   bool armourFlag = false;  ///< no armour piece intact (as last checked)
-  bool proxyNear = false;
+  bool proxyNear = false;  ///< the proxy is in its near level of detail
   bool soundCuesEnabled = true;
-  uint32_t meleeReactionUntil = 0;  ///< the proxy is in its near level of detail
+  uint32_t meleeReactionUntil = 0;
   uint32_t ownCooldownUntil = 0;
   int32_t finisherIcon = 0;  ///< the availability the icon last showed
   bool shieldDestroyed = false;

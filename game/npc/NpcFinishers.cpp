@@ -28,6 +28,8 @@ constexpr int32_t kFinisherAvailable = 2;
 constexpr const char* kFinisherIconEvents[] = {"display_finisher_icon_stop", "display_finisher_icon_npc_ready",
                                                "display_finisher_icon_ready"};
 constexpr const char* kFinisherIconStart = "display_finisher_icon_start";
+// The proxy mask bit of a proxy switched off for its level of detail.
+constexpr uint32_t kLodMaskBit = 7;
 
 }  // namespace
 
@@ -72,6 +74,15 @@ void NpcComponent::StartOwnCooldown(zyn::Instance* target) {
   if (channel < 0 || now < ownCooldownUntil) return;
   const float seconds = GetNpcPerceptionSteps().StartChannelCooldown(channel, target);
   ownCooldownUntil = now + static_cast<uint32_t>(seconds * kNpcSecondsToMs);
+}
+
+void NpcComponent::UpdateProxyDistance() {
+  zyn::ProxyComponent* proxy = zyn::FindProxyComponent(instance);
+  if (proxy == nullptr) return;
+  const float distanceSquared = DistanceSquaredTo(GetNpcSteps().PlayerViewOf(*instance));
+  const bool colliding = (proxy->flags & zyn::ProxyComponent::kCollisionOn) != 0;
+  if (colliding && distanceSquared > proxy->lodFarDistance * proxy->lodFarDistance) SetProxyMaskBit(false, kLodMaskBit);
+  else if (!colliding && distanceSquared < proxy->lodNearDistance * proxy->lodNearDistance) SetProxyMaskBit(true, kLodMaskBit);
 }
 
 void NpcComponent::SetProxyMaskBit(bool on, uint32_t bit) {

@@ -92,6 +92,7 @@ void NpcComponent::Update(float dt) {
         SetTarget(SelectTarget(false));
       }
     }
+    UpdateProxyDistance();
     if (RunsNpcMovement()) UpdateAllyBlocking(now);
     steps.UpdateThreat(*this, dt);
     steps.UpdateStateControl(*this);

@@ -11,6 +11,8 @@
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/components/health/HealthComponent.h"
 #include "engine/instance/components/health/HealthComponentArray.h"
+#include "game/physics/ProxyComponent.h"
+#include "game/physics/ProxyComponentArray.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcCombatAnswers.h"
 #include "game/npc/NpcSeams.h"
@@ -63,6 +65,7 @@ class RecordingSteps final : public NpcSteps {
     viewPoint = point;
     return viewAngle;
   }
+  zyn::Vector3 PlayerViewOf(const zyn::Instance&) override { return playerView; }
   uint32_t AwarenessMode(NpcComponent&) override { return awareness; }
   void SetVisionShape(NpcComponent&, uint32_t shapeId) override { visionShapes.push_back(shapeId); }
   float GoalRange(NpcComponent&) override { return goalRange; }
@@ -71,6 +74,7 @@ class RecordingSteps final : public NpcSteps {
   std::vector<uint32_t> properties;
   float viewAngle = kNoPlayerViewAngle;
   zyn::Vector3 viewPoint = {};
+  zyn::Vector3 playerView = {};
   uint32_t awareness = kNpcCalm;
   std::vector<uint32_t> visionShapes;
   float goalRange = 0.0f;
@@ -813,6 +817,73 @@ TEST_F(NpcComponentTest, BowDrawsReachTheWeaponOnceEachAndTheListenersGoWithTheC
   events.Broadcast(kBowDraw, &body, 0, nullptr, 0);
   events.Broadcast(zyn::MakeEventId("Instance_AnimGoal_Changed"), &body, 0, nullptr, 0);
   EXPECT_EQ(g_bowDraws, 2) << "a removed NPC's listeners hear nothing";
+}
+
+}  // namespace
+
+namespace {
+
+class NpcProxyLodTest : public NpcComponentTest {
+ protected:
+  void SetUp() override { zyn::ConstructProxyComponentArray(); }
+  void TearDown() override { zyn::ConstructProxyComponentArray(); }
+  // An NPC at the origin with a proxy, born from `definition`.
+  NpcComponent* SpawnWithProxy(const test::PackedNpcData& definition) {
+    zyn::Instance& body = world.AddInstance(10, At(0, 0));
+    proxy = zyn::CreateProxyComponent(body, nullptr);
+    return CreateNpcComponentWith(body.handle.slotIndex, body.handle.uniqueId, &definition.Data(), nullptr);
+  }
+  static constexpr uint32_t kLodBit = 1u << 7;
+  test::PackedNpcData lod{std::string(test::kSentryLines) +
+                          "npc proxy-near-distance 1000\nnpc proxy-far-distance 1500\n"};
+  zyn::ProxyComponent* proxy = nullptr;
+};
+
+TEST_F(NpcProxyLodTest, ACollidingProxyGoesBeyondTheFarDistanceAndReturnsInsideTheNear) {
+  NpcComponent* npc = SpawnWithProxy(lod);
+  ASSERT_NE(npc, nullptr);
+  EXPECT_EQ(proxy->lodNearDistance, 1000.0f) << "the definition hands its distances to the proxy";
+  EXPECT_EQ(proxy->lodFarDistance, 1500.0f);
+  struct Case {
+    float viewerAt;
+    bool colliding;
+    bool masked;
+    bool nearAfter;
+    bool maskedAfter;
+  };
+  const Case cases[] = {
+      {1400, true, false, true, false},   // between the two: no change
+      {1500, true, false, true, false},   // at the far distance: not beyond it
+      {1600, true, false, false, true},   // beyond it: masked off
+      {1200, false, true, false, true},   // not colliding, not yet inside the near distance
+      {1000, false, true, false, true},   // at the near distance: not inside it
+      {900, false, true, true, false},    // inside it: unmasked
+      {900, true, false, true, false},    // colliding already: nothing to do
+  };
+  for (const Case& c : cases) {
+    steps.playerView = At(0, c.viewerAt);
+    proxy->flags = c.colliding ? zyn::ProxyComponent::kCollisionOn : 0;
+    proxy->mask = c.masked ? kLodBit : 0;
+    npc->proxyNear = !c.masked;
+    npc->UpdateProxyDistance();
+    EXPECT_EQ(npc->proxyNear, c.nearAfter) << "viewer at " << c.viewerAt;
+    EXPECT_EQ((proxy->mask & kLodBit) != 0, c.maskedAfter) << "viewer at " << c.viewerAt;
+  }
+
+  steps.playerView = At(0, 2000);
+  proxy->flags = zyn::ProxyComponent::kCollisionOn;
+  proxy->mask = 0;
+  UpdateAllNpcs(kStep);
+  EXPECT_NE(proxy->mask & kLodBit, 0u) << "the thinking frame runs the step";
+}
+
+TEST_F(NpcProxyLodTest, WithoutDistancesFromItsDefinitionTheProxyNeverSwitches) {
+  NpcComponent* npc = SpawnWithProxy(world.data);
+  ASSERT_NE(npc, nullptr);
+  steps.playerView = At(0, 1.0e6f);
+  proxy->flags = zyn::ProxyComponent::kCollisionOn;
+  npc->UpdateProxyDistance();
+  EXPECT_EQ(proxy->mask, 0u);
 }
 
 }  // namespace
