@@ -24,6 +24,7 @@
 #include "game/npc/NpcSeams.h"
 #include "game/npc/NpcStatusEvent.h"
 #include "game/npc/NpcSteps.h"
+#include "game/npc/squads/NpcSquads.h"
 
 namespace {
 
@@ -352,6 +353,8 @@ zyn::Instance* NpcComponent::SelectTarget(bool noObjects) {
   zyn::Instance* result = GetForcedTarget();
   if (result == nullptr) {
     result = GetNpcSteps().ChooseSensedTarget(*this, noObjects);
+    if (zyn::Instance* squad = GetSquadInstance(); result == nullptr && squad != nullptr)
+      result = GetNpcSquads().Target(*squad);
     const float memory = noTargetMemory ? 0.0f : npcData->targetMemorySeconds;
     if (result == nullptr && static_cast<float>(NpcNow() - lastTargetTime) * kNpcMsToSeconds < memory) {
       result = GetAttackTarget();

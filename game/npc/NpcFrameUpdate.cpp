@@ -2,6 +2,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "game/npc/actions/NpcExitAreaCache.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponentArray.h"
 #include "game/npc/NpcSeams.h"
@@ -122,4 +123,5 @@ void UpdateAllNpcs(float dt, zyn::ComponentArrayBase* array) {
   zyn::RunComponentPass(array, zyn::ComponentPass::kUpdate, dt);
   g_walking = false;
   RemoveDespawned();
+  SweepExitAreaCache(NpcNow());
 }
