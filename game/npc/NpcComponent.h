@@ -12,7 +12,8 @@
 //
 // Records keep handles, never instance pointers: every getter resolves its handle on each
 // call and a stale one reads as null. Steps that later NPC subsystems own (state control,
-// senses, threat, locomotion, items, squads) are reached through NpcSteps (NpcSteps.h).
+// senses, threat, locomotion, items) are reached through NpcSteps (NpcSteps.h), squads
+// through NpcSquads (squads/NpcSquads.h).
 
 #include <cstdint>
 #include <memory>

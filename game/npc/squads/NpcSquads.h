@@ -1,7 +1,7 @@
 #pragma once
 // What the NPC code asks of squads and of the squad components that squadless NPCs carry
-// (SquadComponentArray): whether a squad takes an NPC, its target and gather state, the hits
-// its members take, joining it, and each squad component's join data, timer and founding
+// (SquadComponentArray): whether a squad takes an NPC, its target, the hits its members
+// take, joining it, and each squad component's join data, timer and founding
 // spawn. The squads' subsystem installs the answers; the least one has no squad components
 // and no squads, so no NPC ever joins or founds one.
 //
@@ -29,12 +29,6 @@ struct NpcSquadJoinData {
   int32_t spawnGroup = -1;  ///< the founded squad's group; negative: the NPC's own
 };
 
-/// The squad object's gather state, as its members' animation reads it.
-struct NpcSquadGatherState {
-  bool gathering = false;
-  bool atGatherPoint = false;
-};
-
 class NpcSquads {
  public:
   virtual ~NpcSquads() = default;
@@ -59,7 +53,6 @@ class NpcSquads {
   virtual void Join(NpcComponent& npc, zyn::Instance& squadObject) = 0;
   /// The squad's target, or null.
   virtual zyn::Instance* Target(zyn::Instance& squadObject) = 0;
-  virtual NpcSquadGatherState GatherState(zyn::Instance& squadObject) = 0;
   /// A member took a hit of `ratio` of its maximum health.
   virtual void NoteMemberHit(zyn::Instance& squadObject, NpcComponent& npc, float ratio) = 0;
 };
@@ -75,7 +68,6 @@ class LeastNpcSquads final : public NpcSquads {
   bool Accepts(zyn::Instance&, NpcComponent&) override { return false; }
   void Join(NpcComponent&, zyn::Instance&) override {}
   zyn::Instance* Target(zyn::Instance&) override { return nullptr; }
-  NpcSquadGatherState GatherState(zyn::Instance&) override { return {}; }
   void NoteMemberHit(zyn::Instance&, NpcComponent&, float) override {}
 };
 

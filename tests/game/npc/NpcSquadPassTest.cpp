@@ -55,7 +55,6 @@ class ScriptedSquads final : public NpcSquads {
     npc.squadHandle = squad.handle;
   }
   zyn::Instance* Target(zyn::Instance&) override { return zyn::GetInstance(target); }
-  NpcSquadGatherState GatherState(zyn::Instance&) override { return {}; }
   void NoteMemberHit(zyn::Instance& squad, NpcComponent&, float ratio) override { hits.push_back({squad.handle, ratio}); }
 
   std::vector<Component> components;
