@@ -58,14 +58,14 @@ int32_t NpcComponent::FinisherAvailability() {
 }
 
 void NpcComponent::UpdateFinisherIcon() {
-  const int32_t now = FinisherAvailability();
-  if (now == finisherIcon) return;
+  const int32_t availability = FinisherAvailability();
+  if (availability == finisherIcon) return;
   const bool starting = finisherIcon == 0;
-  finisherIcon = now;
+  finisherIcon = availability;
   zyn::EventManager* events = zyn::GetEventManager();
   if (events == nullptr) return;
   if (starting) events->SendByName(kFinisherIconStart, instance, 0, nullptr, 0);
-  events->SendByName(kFinisherIconEvents[now], instance, 0, nullptr, 0);
+  events->SendByName(kFinisherIconEvents[availability], instance, 0, nullptr, 0);
 }
 
 void NpcComponent::StartOwnCooldown(zyn::Instance* target) {
@@ -81,8 +81,10 @@ void NpcComponent::UpdateProxyDistance() {
   if (proxy == nullptr) return;
   const float distanceSquared = DistanceSquaredTo(GetNpcSteps().PlayerViewOf(*instance));
   const bool colliding = (proxy->flags & zyn::ProxyComponent::kCollisionOn) != 0;
-  if (colliding && distanceSquared > proxy->lodFarDistance * proxy->lodFarDistance) SetProxyMaskBit(false, kLodMaskBit);
-  else if (!colliding && distanceSquared < proxy->lodNearDistance * proxy->lodNearDistance) SetProxyMaskBit(true, kLodMaskBit);
+  if (colliding && distanceSquared > proxy->lodFarDistance * proxy->lodFarDistance)
+    SetProxyMaskBit(false, kLodMaskBit);
+  else if (!colliding && distanceSquared < proxy->lodNearDistance * proxy->lodNearDistance)
+    SetProxyMaskBit(true, kLodMaskBit);
 }
 
 void NpcComponent::SetProxyMaskBit(bool on, uint32_t bit) {
