@@ -82,6 +82,11 @@ zyn::Instance* BattleConductor::GetIndividualAt(uint32_t i) const {
   return i < individualCount_ ? zyn::GetInstance(individuals_[i]) : nullptr;
 }
 
+void BattleConductor::AddSquad(zyn::Instance* squadObject) {
+  if (squadObject == nullptr || squadCount_ >= kMaxSquads) return;
+  squads_[squadCount_++] = squadObject->handle;
+}
+
 zyn::Instance* BattleConductor::GetSquadInstanceAt(uint32_t i) const {
   return i < squadCount_ ? zyn::GetInstance(squads_[i]) : nullptr;
 }

@@ -43,6 +43,10 @@ class BattleConductor {
   uint32_t GetNumIndividuals() const { return individualCount_; }
   /// The instance of entry i, or null (stale, zero, or i not below the count).
   zyn::Instance* GetIndividualAt(uint32_t i) const;
+  /// Lists a squad's object (nothing for null; a full list takes nothing).
+  void AddSquad(zyn::Instance* squadObject);
+  uint32_t SquadCount() const { return squadCount_; }
+  /// The squad object of entry i, or null (stale, or i not below the count).
   zyn::Instance* GetSquadInstanceAt(uint32_t i) const;
   /// The handle of entry i as listed (possibly zero or stale); {0, 0} past the count.
   zyn::InstanceHandle IndividualHandleAt(uint32_t i) const {

@@ -18,11 +18,13 @@
 #include "game/player/records/PlayerList.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcDeathSteps.h"
+#include "game/npc/NpcEventListeners.h"
 #include "game/npc/NpcMovementSteps.h"
 #include "game/npc/NpcPerceptionSteps.h"
 #include "game/npc/NpcSeams.h"
 #include "game/npc/NpcStatusEvent.h"
 #include "game/npc/NpcSteps.h"
+#include "game/npc/squads/NpcSquads.h"
 
 namespace {
 
@@ -51,7 +53,9 @@ constexpr zyn::EventId kActionDie = zyn::MakeEventId("evActionDie");
 constexpr zyn::EventId kActionDieSilent = zyn::MakeEventId("evActionDieSilent");
 constexpr zyn::EventId kActionDeactivate = zyn::MakeEventId("evActionDeactivate");
 constexpr zyn::EventId kActionReactivate = zyn::MakeEventId("evActionReactivate");
-constexpr zyn::EventId kBowDrawAnim = zyn::MakeEventId("evWeaponBowDrawAnim");
+constexpr const char* kBowDrawAnimName = "evWeaponBowDrawAnim";
+constexpr zyn::EventId kBowDrawAnim = zyn::MakeEventId(kBowDrawAnimName);
+constexpr const char* kAnimGoalChangedName = "Instance_AnimGoal_Changed";
 constexpr zyn::EventId kNewTarget = zyn::MakeEventId("NpcOnNewTarget");
 constexpr zyn::EventId kInFireEvent = zyn::MakeEventId("evNpcInFire");
 constexpr const char* kHighAlertVariable = "npc_high_alert";
@@ -83,6 +87,8 @@ NpcComponent::NpcComponent() : spawnTime(NpcNow()) {}
 NpcComponent::~NpcComponent() {
   SendNpcStatus(instance, kNpcDestroyed, nullptr);
   ShutDown(true);
+  animGoalListener.reset();
+  bowDrawListener.reset();
   for (zyn::InstanceHandle& handle : itemHandles) {
     if (zyn::Instance* item = zyn::GetInstance(handle)) {
       if ((item->flags & zyn::Instance::kQueuedForRemoval) == 0) zyn::QueueInstanceRemoval(*item);
@@ -110,7 +116,11 @@ void NpcComponent::Init(const NpcData* data, zyn::Instance* owner) {
 
   InitMovement();
   GetNpcSteps().StartStateControl(*this);
-  if (zyn::ProxyComponent* proxy = zyn::FindProxyComponent(owner)) proxy->Update(true, 0.0f);
+  if (zyn::ProxyComponent* proxy = zyn::FindProxyComponent(owner)) {
+    proxy->Update(true, 0.0f);
+    if (data->proxyNearDistance > 0.0f) proxy->lodNearDistance = data->proxyNearDistance;
+    if (data->proxyFarDistance > 0.0f) proxy->lodFarDistance = data->proxyFarDistance;
+  }
   InitSenses();
 
   const uint32_t now = NpcNow();
@@ -133,6 +143,8 @@ void NpcComponent::Init(const NpcData* data, zyn::Instance* owner) {
   flight.acceleration = {};
 
   InitItems();
+  animGoalListener = std::make_unique<NpcEventListener>(kAnimGoalChangedName, *this, &NpcComponent::IgnoreAnimGoalChange);
+  bowDrawListener = std::make_unique<NpcEventListener>(kBowDrawAnimName, *this, &NpcComponent::ForwardBowDraw);
   spawnPosition = owner->position;
   if (data->steering != 0) perception.CreateSteering(*this);
   spawnHeading = owner->rotation.z;
@@ -323,17 +335,26 @@ void NpcComponent::HandleMessage(uint32_t messageId, const void* data) {
   } else if (messageId == kActionReactivate) {
     SetActive(true);
   } else if (messageId == kBowDrawAnim) {
-    zyn::EventManager* events = zyn::GetEventManager();
-    if (zyn::Instance* weapon = GetItemInstance(0); weapon != nullptr && events != nullptr)
-      events->SendMessage(weapon, messageId, reinterpret_cast<uintptr_t>(data));
+    ForwardBowDraw();
   }
   GetNpcSteps().FilterMessage(*this, messageId, data);
+}
+
+void NpcComponent::ForwardBowDraw() {
+  zyn::EventManager* events = zyn::GetEventManager();
+  zyn::Instance* weapon = GetItemInstance(0);
+  if (forwardingBowDraw || weapon == nullptr || events == nullptr) return;
+  forwardingBowDraw = true;
+  events->SendMessage(weapon, kBowDrawAnim, 0);
+  forwardingBowDraw = false;
 }
 
 zyn::Instance* NpcComponent::SelectTarget(bool noObjects) {
   zyn::Instance* result = GetForcedTarget();
   if (result == nullptr) {
     result = GetNpcSteps().ChooseSensedTarget(*this, noObjects);
+    if (zyn::Instance* squad = GetSquadInstance(); result == nullptr && squad != nullptr)
+      result = GetNpcSquads().Target(*squad);
     const float memory = noTargetMemory ? 0.0f : npcData->targetMemorySeconds;
     if (result == nullptr && static_cast<float>(NpcNow() - lastTargetTime) * kNpcMsToSeconds < memory) {
       result = GetAttackTarget();

@@ -12,9 +12,11 @@
 //
 // Records keep handles, never instance pointers: every getter resolves its handle on each
 // call and a stale one reads as null. Steps that later NPC subsystems own (state control,
-// senses, threat, locomotion, items, squads) are reached through NpcSteps (NpcSteps.h).
+// senses, threat, locomotion, items) are reached through NpcSteps (NpcSteps.h), squads
+// through NpcSquads (squads/NpcSquads.h).
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/events/EventManager.h"
 #include "engine/core/math/Vector.h"
@@ -24,6 +26,8 @@
 namespace zyn {
 class Instance;
 }
+
+class NpcEventListener;
 
 /// One of the four request slots, which also serves as the status ticket scripts and level
 /// logic read (status 1 completed, 2 aborted, 4 in progress, 5 invalid).
@@ -123,6 +127,12 @@ class NpcComponent final : public zyn::ISavableComponent {
   void SetActive(bool on);
   /// Answers an instance message, then hands every message to the state control's filter.
   void HandleMessage(uint32_t messageId, const void* data);
+  /// Sends the bow-draw message (no data) to the weapon in item slot 0. The weapon answers its
+  /// holder with the same message; that echo is not sent back, which would never end.
+  void ForwardBowDraw();
+  /// The answer to a change of the instance's animation goal: no NPC step follows it, so it
+  /// does nothing; the listener stands as birth makes it.
+  void IgnoreAnimGoalChange() {}
   /// One frame of the NPC (UpdateAllNpcs runs it; nothing else does).
   void Update(float dt);
   /// The target choice: a valid forced target wins; else the senses' choice; a lost target is
@@ -282,9 +292,19 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// Whether a player may finish the NPC: 2 available to one of them, 1 when a player near
   /// enough is eligible but not ready, else 0.
   int32_t FinisherAvailability();
+  /// The finisher icon over the NPC follows its availability: a change sends the event of the
+  /// new value ("display_finisher_icon_stop", "display_finisher_icon_npc_ready" or
+  /// "display_finisher_icon_ready"), a change from none sending "display_finisher_icon_start"
+  /// first. Also known as UpdateFinisherIcons.
+  void UpdateFinisherIcon();
   /// Starts the cooldown of the definition's channel on `target` once the NPC's own timer has
   /// run out (nothing without a channel).
   void StartOwnCooldown(zyn::Instance* target);
+  /// The proxy's level of detail by the squared distance to the NPC's player view: a colliding
+  /// proxy beyond its far distance loses the near bit and gets mask bit 7; one that does not
+  /// collide, inside its near distance, gets the near bit and loses mask bit 7. Nothing without
+  /// a proxy. Also known as UpdateProxyLod.
+  void UpdateProxyDistance();
   /// Stores the near bit as `on` and sets proxy mask bit `bit` to its inverse.
   void SetProxyMaskBit(bool on, uint32_t bit);
   /// Plays entry `index` of the NPC's voice table while its voice is on (-1: none).
@@ -445,12 +465,17 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool guardAfterCoverCheck = false;  ///< guard mode resumes once the cover check is over
 
   bool armourFlag = false;  ///< no armour piece intact (as last checked)
-  bool proxyNear = false;
+  bool proxyNear = false;  ///< the proxy is in its near level of detail
   bool soundCuesEnabled = true;
-  uint32_t meleeReactionUntil = 0;  ///< the proxy is in its near level of detail
+  uint32_t meleeReactionUntil = 0;
   uint32_t ownCooldownUntil = 0;
+  int32_t finisherIcon = 0;  ///< the availability the icon last showed
   bool shieldDestroyed = false;
   bool inFire = false;
+  /// Owned listeners made at birth, on the instance: its animation-goal changes and its bow draws.
+  std::unique_ptr<NpcEventListener> animGoalListener;
+  std::unique_ptr<NpcEventListener> bowDrawListener;
+  bool forwardingBowDraw = false;  ///< a bow draw is on its way to the weapon
   uint32_t nextInFireCheck = 0;
 
  private:

@@ -54,7 +54,7 @@ NpcBirthCounts& GetNpcBirthCounts();
 zyn::ComponentUpdater& NpcFrameUpdater();
 /// Runs every NPC's update in the array's used order (its update pass, which the array's
 /// updater answers); instances that despawn during the walk are queued for removal once it has
-/// ended, so the walk never meets a freed component. `array` is the array the frame finds under
+/// ended, so the walk never meets a freed component. Then the exit-area cache is swept. `array` is the array the frame finds under
 /// the label "NpcComponentArray" (NpcComponentArray itself outside tests of the frame).
 void UpdateAllNpcs(float dt, zyn::ComponentArrayBase* array);
 inline void UpdateAllNpcs(float dt) { UpdateAllNpcs(dt, &NpcComponentArray()); }

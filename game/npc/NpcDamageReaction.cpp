@@ -10,6 +10,7 @@
 #include "game/npc/NpcSeams.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcSteps.h"
+#include "game/npc/squads/NpcSquads.h"
 #include "game/physics/effects/BattleStimulus.h"
 #include "game/player/melee/seize/SeizeSession.h"
 
@@ -60,4 +61,6 @@ void NpcComponent::ReactToDamage(uint32_t now) {
     GetNpcDeathSteps().Drop(ground, instance->rotation, static_cast<float>(npcData->hitDropCount), npcData->hitDropValue,
                             npcData->hitDropRecord);
   }
+  if (zyn::Instance* squad = GetSquadInstance())
+    GetNpcSquads().NoteMemberHit(*squad, *this, maximum > 0.0f ? lastDamage.amount / maximum : 0.0f);
 }

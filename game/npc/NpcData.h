@@ -164,6 +164,8 @@ struct NpcData {
   float attackRangeMode;  ///< with the range mode otherwise
   float finisherDistance;  ///< a finisher nears readiness for a player closer than this
   int32_t cooldownChannel;  ///< the battle conductor's cooldown channel of its attacks; negative: none
+  float proxyNearDistance;  ///< handed to the NPC's proxy at birth when positive: collision on inside it
+  float proxyFarDistance;  ///< likewise: collision off beyond it
 };
 
 static_assert(offsetof(NpcData, flags) == 0x0);
@@ -238,7 +240,9 @@ static_assert(offsetof(NpcData, attackRangeBase) == 0xE18);
 static_assert(offsetof(NpcData, attackRangeMode) == 0xE20);
 static_assert(offsetof(NpcData, finisherDistance) == 0xE24);
 static_assert(offsetof(NpcData, cooldownChannel) == 0xE28);
-static_assert(sizeof(NpcData) == 0xE2C);
+static_assert(offsetof(NpcData, proxyNearDistance) == 0xE2C);
+static_assert(offsetof(NpcData, proxyFarDistance) == 0xE30);
+static_assert(sizeof(NpcData) == 0xE34);
 
 
 /// The placement record of kind 1046 (its first word) that overrides a placed NPC's definition.

@@ -1,4 +1,6 @@
-// An NPC's finisher availability, its own attack cooldown and its proxy's level-of-detail bit.
+// An NPC's finisher availability and icon, its own attack cooldown and its proxy's level-of-detail bit.
+#include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
@@ -21,6 +23,13 @@ constexpr uint32_t kFinisherFlagEntry = 271;
 constexpr uint32_t kFinisherControlKind = 1;
 constexpr int32_t kFinisherNear = 1;
 constexpr int32_t kFinisherAvailable = 2;
+// The events that show the icon, by availability (none, near, available), and the one that
+// starts it.
+constexpr const char* kFinisherIconEvents[] = {"display_finisher_icon_stop", "display_finisher_icon_npc_ready",
+                                               "display_finisher_icon_ready"};
+constexpr const char* kFinisherIconStart = "display_finisher_icon_start";
+// The proxy mask bit of a proxy switched off for its level of detail.
+constexpr uint32_t kLodMaskBit = 7;
 
 }  // namespace
 
@@ -48,12 +57,34 @@ int32_t NpcComponent::FinisherAvailability() {
   return result;
 }
 
+void NpcComponent::UpdateFinisherIcon() {
+  const int32_t availability = FinisherAvailability();
+  if (availability == finisherIcon) return;
+  const bool starting = finisherIcon == 0;
+  finisherIcon = availability;
+  zyn::EventManager* events = zyn::GetEventManager();
+  if (events == nullptr) return;
+  if (starting) events->SendByName(kFinisherIconStart, instance, 0, nullptr, 0);
+  events->SendByName(kFinisherIconEvents[availability], instance, 0, nullptr, 0);
+}
+
 void NpcComponent::StartOwnCooldown(zyn::Instance* target) {
   const int32_t channel = npcData->cooldownChannel;
   const uint32_t now = NpcNow();
   if (channel < 0 || now < ownCooldownUntil) return;
   const float seconds = GetNpcPerceptionSteps().StartChannelCooldown(channel, target);
   ownCooldownUntil = now + static_cast<uint32_t>(seconds * kNpcSecondsToMs);
+}
+
+void NpcComponent::UpdateProxyDistance() {
+  zyn::ProxyComponent* proxy = zyn::FindProxyComponent(instance);
+  if (proxy == nullptr) return;
+  const float distanceSquared = DistanceSquaredTo(GetNpcSteps().PlayerViewOf(*instance));
+  const bool colliding = (proxy->flags & zyn::ProxyComponent::kCollisionOn) != 0;
+  if (colliding && distanceSquared > proxy->lodFarDistance * proxy->lodFarDistance)
+    SetProxyMaskBit(false, kLodMaskBit);
+  else if (!colliding && distanceSquared < proxy->lodNearDistance * proxy->lodNearDistance)
+    SetProxyMaskBit(true, kLodMaskBit);
 }
 
 void NpcComponent::SetProxyMaskBit(bool on, uint32_t bit) {

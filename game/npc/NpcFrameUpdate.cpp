@@ -2,6 +2,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "game/npc/actions/NpcExitAreaCache.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponentArray.h"
 #include "game/npc/NpcSeams.h"
@@ -92,6 +93,7 @@ void NpcComponent::Update(float dt) {
         SetTarget(SelectTarget(false));
       }
     }
+    UpdateProxyDistance();
     if (RunsNpcMovement()) UpdateAllyBlocking(now);
     steps.UpdateThreat(*this, dt);
     steps.UpdateStateControl(*this);
@@ -101,6 +103,7 @@ void NpcComponent::Update(float dt) {
       if (IsHostileTo(GetTarget())) highAlertUntil = now + static_cast<uint32_t>(npcData->highAlertSeconds * kNpcSecondsToMs);
       else SetHighAlert(false);
     }
+    UpdateFinisherIcon();
   } else if (despawnRequested) {
     SendNpcStatus(instance, kNpcDespawned, nullptr);
     QueueDespawn(instance->parent);
@@ -120,4 +123,5 @@ void UpdateAllNpcs(float dt, zyn::ComponentArrayBase* array) {
   zyn::RunComponentPass(array, zyn::ComponentPass::kUpdate, dt);
   g_walking = false;
   RemoveDespawned();
+  SweepExitAreaCache(NpcNow());
 }

@@ -42,6 +42,9 @@ class NpcMovementSteps {
   virtual bool StandsOnGroundPoint(NpcComponent& npc, zyn::Vector3* point) = 0;
   /// Whether the mover's distance to its own goal is below `distance` (false without one).
   virtual bool IsMoverNearGoal(NpcComponent& npc, float distance) = 0;
+  /// The cost of a path from the NPC to `point` on its navigation layer; negative when there
+  /// is none.
+  virtual float PathCost(NpcComponent& npc, const zyn::Vector3& point) = 0;
 };
 
 class LeastNpcMovementSteps final : public NpcMovementSteps {
@@ -57,6 +60,7 @@ class LeastNpcMovementSteps final : public NpcMovementSteps {
   void SetSpeedMode(NpcComponent&, bool, bool) override {}
   bool StandsOnGroundPoint(NpcComponent&, zyn::Vector3*) override { return false; }
   bool IsMoverNearGoal(NpcComponent&, float) override { return false; }
+  float PathCost(NpcComponent&, const zyn::Vector3&) override { return -1.0f; }
 };
 
 zyn::ServiceSlot<NpcMovementSteps>& NpcMovementStepsSlot();

@@ -47,6 +47,9 @@ class NpcSteps {
   /// The smallest angle (radians) between an active player's camera direction and the
   /// direction to `point`; kNoPlayerViewAngle when no player is near enough.
   virtual float SmallestPlayerViewAngle(const zyn::Vector3& point) = 0;
+  /// The view position of the player owning the instance, else the camera settings stored for
+  /// it, else the zero vector.
+  virtual zyn::Vector3 PlayerViewOf(const zyn::Instance& instance) = 0;
   /// The NPC's awareness: kNpcCalm, kNpcAlert or kNpcInCombat.
   virtual uint32_t AwarenessMode(NpcComponent& npc) = 0;
   /// Writes the shape id into the first vision entry of the NPC's sense list.
@@ -78,6 +81,7 @@ class LeastNpcSteps final : public NpcSteps {
   bool StateProperty(NpcComponent&, uint32_t) override { return false; }
   void StopVerticalMotion(NpcComponent&) override {}
   float SmallestPlayerViewAngle(const zyn::Vector3&) override { return kNoPlayerViewAngle; }
+  zyn::Vector3 PlayerViewOf(const zyn::Instance&) override { return {}; }
   uint32_t AwarenessMode(NpcComponent&) override { return kNpcCalm; }
   void SetVisionShape(NpcComponent&, uint32_t) override {}
   float GoalRange(NpcComponent&) override { return 0.0f; }

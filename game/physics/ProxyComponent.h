@@ -51,6 +51,8 @@ class ProxyComponent final : public ISavableComponent, public ShapeUserObject {
   static constexpr uint8_t kCollidingFlags = 47;
   static constexpr uint8_t kLockedFlags = 4;
   static constexpr uint32_t kContactRoom = 20;
+  /// A level-of-detail distance that is never crossed: the proxy keeps its collision.
+  static constexpr float kNoLodDistance = 3.4028235e38f;
   /// State properties that choose the attach points.
   static constexpr uint32_t kDefaultChoiceProperty = 534;
   static constexpr uint32_t kStanceChoiceProperty = 535;
@@ -153,6 +155,11 @@ class ProxyComponent final : public ISavableComponent, public ShapeUserObject {
   bool yieldToLowerLevel = false;
   int32_t contactPriority = 0;  ///< the body's push priority in contacts; characters raise it for a while
   uint8_t grapple = 0;  ///< set while the character takes part in a seize or a finisher
+  /// The distances from its viewer by which the owner switches the proxy's level of detail:
+  /// while it collides (kCollisionOn), beyond the far one it is masked off; while it does not,
+  /// inside the near one it is unmasked.
+  float lodNearDistance = kNoLodDistance;
+  float lodFarDistance = kNoLodDistance;
 
  private:
   void LoadParameters(const ProxyDef& def);

@@ -18,6 +18,7 @@
 #include "game/components/MonitorDrawable.h"
 #include "game/render/GameRender.h"
 #include "game/npc/NpcComponentArray.h"
+#include "game/npc/squads/NpcSquads.h"
 #include "game/shell/camera/PlayerInputViews.h"
 #include "game/shell/frame/FrameComponentArrays.h"
 #include "game/shell/frame/FrameShared.h"
@@ -50,7 +51,7 @@ void RunStreamingOnlyFrame(GameFlowState& state) {
   const float t = state.gameFrameScale * kSecondsPerFrame;
   RunFramePass(FrameArray::kAiController, ComponentPass::kSecond, t);
   UpdateAllNpcs(t, GetFrameArray(FrameArray::kNpc));
-  RunFramePass(FrameArray::kSquad, ComponentPass::kUpdate, t);
+  UpdateAllSquadComponents(t, GetFrameArray(FrameArray::kSquad));
   RunFramePass(FrameArray::kWeapon, ComponentPass::kUpdate);
   ProjectileClock projectileClock = {state.gameFrameScale, state.frameCounter};
   RunFramePass(FrameArray::kProjectile, ComponentPass::kUpdate, 0.0f, &projectileClock);

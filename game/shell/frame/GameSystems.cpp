@@ -27,6 +27,7 @@
 #include "game/net/GameRulesManager.h"
 #include "game/net/NetManager.h"
 #include "game/npc/NpcComponentArray.h"
+#include "game/npc/squads/NpcSquads.h"
 #include "game/npc/NpcLayer.h"
 #include "game/physics/cloth/ClothComponentArray.h"
 #include "game/physics/multibody/MultibodySystem.h"
@@ -106,7 +107,7 @@ void UpdateGameSystems(GameFlowState& state) {
   UpdateAllNpcs(t, GetFrameArray(FrameArray::kNpc));
   if (!(state.flagsA & kFlagsAStreamingOnly)) {  // a step of this frame may have started streaming
     RunFramePass(FrameArray::kAiController, ComponentPass::kSecond, t);
-    RunFramePass(FrameArray::kSquad, ComponentPass::kUpdate, t);
+    UpdateAllSquadComponents(t, GetFrameArray(FrameArray::kSquad));
   }
   UpdateFadingComponents();  // before the effects frame begins
   effects.ProcessEmitters();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/components/health/HealthComponent.h"
 #include "engine/instance/components/health/HealthComponentArray.h"
+#include "game/physics/ProxyComponent.h"
+#include "game/physics/ProxyComponentArray.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcCombatAnswers.h"
 #include "game/npc/NpcSeams.h"
@@ -61,6 +65,7 @@ class RecordingSteps final : public NpcSteps {
     viewPoint = point;
     return viewAngle;
   }
+  zyn::Vector3 PlayerViewOf(const zyn::Instance&) override { return playerView; }
   uint32_t AwarenessMode(NpcComponent&) override { return awareness; }
   void SetVisionShape(NpcComponent&, uint32_t shapeId) override { visionShapes.push_back(shapeId); }
   float GoalRange(NpcComponent&) override { return goalRange; }
@@ -69,6 +74,7 @@ class RecordingSteps final : public NpcSteps {
   std::vector<uint32_t> properties;
   float viewAngle = kNoPlayerViewAngle;
   zyn::Vector3 viewPoint = {};
+  zyn::Vector3 playerView = {};
   uint32_t awareness = kNpcCalm;
   std::vector<uint32_t> visionShapes;
   float goalRange = 0.0f;
@@ -705,6 +711,53 @@ TEST_F(NpcFinisherAvailabilityTest, OnlyPlayersOfTheFinisherControlKindAreAsked)
   EXPECT_EQ(death.finisherModes, (std::vector<int32_t>{1}));
 }
 
+// The finisher icon's events heard on one instance, by name, in order.
+class FinisherIconJournal {
+ public:
+  explicit FinisherIconJournal(const zyn::Instance& instance) {
+    for (const char* name : {"display_finisher_icon_start", "display_finisher_icon_npc_ready",
+                             "display_finisher_icon_ready", "display_finisher_icon_stop"})
+      listeners_.push_back(std::make_unique<Listener>(name, instance, names));
+  }
+  std::vector<std::string> Take() { return std::exchange(names, {}); }
+  std::vector<std::string> names;
+
+ private:
+  class Listener final : public zyn::EventListener {
+   public:
+    Listener(const char* name, const zyn::Instance& instance, std::vector<std::string>& names)
+        : EventListener(name, &instance, nullptr, 0, 0, kRegistered | kImmediate), name_(name), names_(names) {}
+    void HandleEvent(zyn::EventId, zyn::Msg*) override { names_.push_back(name_); }
+
+   private:
+    std::string name_;
+    std::vector<std::string>& names_;
+  };
+  std::vector<std::unique_ptr<Listener>> listeners_;
+};
+
+TEST_F(NpcFinisherAvailabilityTest, TheIconFollowsEachChangeOfAvailabilityAndStartsFromNone) {
+  npc->npcData = &finisherData.Data();
+  AddPlayer(20, 100, zyn::Player::kControlRemote);
+  FinisherIconJournal journal(*npc->instance);
+  death.vulnerable = true;
+  const auto frameWith = [&](NpcFinisherTest test) {
+    death.finisher = test;
+    UpdateAllNpcs(kStep);
+    return journal.Take();
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(frameWith(NpcFinisherTest::kAvailable), Names{}) << "the state control does not allow it yet";
+  steps.properties = {652, 270};
+  EXPECT_EQ(frameWith(NpcFinisherTest::kAvailable),
+            (Names{"display_finisher_icon_start", "display_finisher_icon_ready"}));
+  EXPECT_EQ(frameWith(NpcFinisherTest::kAvailable), Names{}) << "no change, no event";
+  EXPECT_EQ(frameWith(NpcFinisherTest::kEligibleNotReady), Names{"display_finisher_icon_npc_ready"});
+  EXPECT_EQ(frameWith(NpcFinisherTest::kNotEligible), Names{"display_finisher_icon_stop"});
+  EXPECT_EQ(frameWith(NpcFinisherTest::kEligibleNotReady),
+            (Names{"display_finisher_icon_start", "display_finisher_icon_npc_ready"}));
+}
+
 TEST_F(NpcComponentTest, TheOwnCooldownStartsOnlyWithAChannelAndOnceItsTimerRanOut) {
   test::StepLog log;
   test::RecordingPerception perception{log};
@@ -727,6 +780,110 @@ TEST_F(NpcComponentTest, TheOwnCooldownStartsOnlyWithAChannelAndOnceItsTimerRanO
   npc->npcData = &none.Data();
   npc->StartOwnCooldown(&target);
   EXPECT_EQ(perception.cooldowns.size(), 2u) << "no channel, no cooldown";
+}
+
+}  // namespace
+
+namespace {
+
+// A bow in an NPC's hand: it counts the draws it hears and answers its holder with the same
+// message, as a carried weapon does.
+zyn::InstanceHandle g_bowHolder = {0, 0};
+int g_bowDraws = 0;
+const zyn::EventId kBowDraw = zyn::MakeEventId("evWeaponBowDrawAnim");
+
+void BowMessages(zyn::Instance*, uint32_t messageId, const void*) {
+  if (messageId != kBowDraw) return;
+  ++g_bowDraws;
+  DispatchNpcMessage(g_bowHolder.slotIndex, g_bowHolder.uniqueId, messageId, nullptr);
+}
+
+TEST_F(NpcComponentTest, BowDrawsReachTheWeaponOnceEachAndTheListenersGoWithTheComponent) {
+  NpcComponent* npc = world.Spawn(10, At(0, 0));
+  zyn::Instance& bow = world.instances.Add(30, &BowMessages);
+  npc->itemHandles[0] = bow.handle;
+  g_bowHolder = npc->instance->handle;
+  g_bowDraws = 0;
+  zyn::EventManager& events = *zyn::GetEventManager();
+  zyn::Instance& body = *npc->instance;
+
+  events.Broadcast(kBowDraw, &body, 0, nullptr, 0);
+  EXPECT_EQ(g_bowDraws, 1) << "the birth's listener hears a draw raised on the NPC";
+  Send(npc, "evWeaponBowDrawAnim");
+  EXPECT_EQ(g_bowDraws, 2) << "so does the message; the weapon's answer goes back to it no more";
+
+  events.Broadcast(zyn::MakeEventId("Instance_AnimGoal_Changed"), &body, 0, nullptr, 0);
+  RemoveNpcComponent(body);
+  events.Broadcast(kBowDraw, &body, 0, nullptr, 0);
+  events.Broadcast(zyn::MakeEventId("Instance_AnimGoal_Changed"), &body, 0, nullptr, 0);
+  EXPECT_EQ(g_bowDraws, 2) << "a removed NPC's listeners hear nothing";
+}
+
+}  // namespace
+
+namespace {
+
+class NpcProxyLodTest : public NpcComponentTest {
+ protected:
+  void SetUp() override { zyn::ConstructProxyComponentArray(); }
+  void TearDown() override { zyn::ConstructProxyComponentArray(); }
+  // An NPC at the origin with a proxy, born from `definition`.
+  NpcComponent* SpawnWithProxy(const test::PackedNpcData& definition) {
+    zyn::Instance& body = world.AddInstance(10, At(0, 0));
+    proxy = zyn::CreateProxyComponent(body, nullptr);
+    return CreateNpcComponentWith(body.handle.slotIndex, body.handle.uniqueId, &definition.Data(), nullptr);
+  }
+  static constexpr uint32_t kLodBit = 1u << 7;
+  test::PackedNpcData lod{std::string(test::kSentryLines) +
+                          "npc proxy-near-distance 1000\nnpc proxy-far-distance 1500\n"};
+  zyn::ProxyComponent* proxy = nullptr;
+};
+
+TEST_F(NpcProxyLodTest, ACollidingProxyGoesBeyondTheFarDistanceAndReturnsInsideTheNear) {
+  NpcComponent* npc = SpawnWithProxy(lod);
+  ASSERT_NE(npc, nullptr);
+  EXPECT_EQ(proxy->lodNearDistance, 1000.0f) << "the definition hands its distances to the proxy";
+  EXPECT_EQ(proxy->lodFarDistance, 1500.0f);
+  struct Case {
+    float viewerAt;
+    bool colliding;
+    bool masked;
+    bool nearAfter;
+    bool maskedAfter;
+  };
+  const Case cases[] = {
+      {1400, true, false, true, false},   // between the two: no change
+      {1500, true, false, true, false},   // at the far distance: not beyond it
+      {1600, true, false, false, true},   // beyond it: masked off
+      {1200, false, true, false, true},   // not colliding, not yet inside the near distance
+      {1000, false, true, false, true},   // at the near distance: not inside it
+      {900, false, true, true, false},    // inside it: unmasked
+      {900, true, false, true, false},    // colliding already: nothing to do
+  };
+  for (const Case& c : cases) {
+    steps.playerView = At(0, c.viewerAt);
+    proxy->flags = c.colliding ? zyn::ProxyComponent::kCollisionOn : 0;
+    proxy->mask = c.masked ? kLodBit : 0;
+    npc->proxyNear = !c.masked;
+    npc->UpdateProxyDistance();
+    EXPECT_EQ(npc->proxyNear, c.nearAfter) << "viewer at " << c.viewerAt;
+    EXPECT_EQ((proxy->mask & kLodBit) != 0, c.maskedAfter) << "viewer at " << c.viewerAt;
+  }
+
+  steps.playerView = At(0, 2000);
+  proxy->flags = zyn::ProxyComponent::kCollisionOn;
+  proxy->mask = 0;
+  UpdateAllNpcs(kStep);
+  EXPECT_NE(proxy->mask & kLodBit, 0u) << "the thinking frame runs the step";
+}
+
+TEST_F(NpcProxyLodTest, WithoutDistancesFromItsDefinitionTheProxyNeverSwitches) {
+  NpcComponent* npc = SpawnWithProxy(world.data);
+  ASSERT_NE(npc, nullptr);
+  steps.playerView = At(0, 1.0e6f);
+  proxy->flags = zyn::ProxyComponent::kCollisionOn;
+  npc->UpdateProxyDistance();
+  EXPECT_EQ(proxy->mask, 0u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/events/EventListener.h"
@@ -49,11 +50,18 @@ class RecordingMovement final : public NpcMovementSteps {
     return distance == 100.0f && std::find(atGoal.begin(), atGoal.end(), npc.instance->handle) != atGoal.end();
   }
 
+  float PathCost(NpcComponent&, const zyn::Vector3& point) override {
+    for (const auto& [to, cost] : pathCosts)
+      if (to.x == point.x && to.y == point.y) return cost;
+    return -1.0f;
+  }
+
   bool givesMover = true;
   bool onGraph = false;
   bool onGround = false;
   zyn::Vector3 groundPoint = {};
   std::vector<zyn::InstanceHandle> atGoal;  ///< NPCs whose movers stand at their goals
+  std::vector<std::pair<zyn::Vector3, float>> pathCosts;  ///< paths to points; none elsewhere
 
  private:
   void Note(const char* step) { log_.push_back(step); }

@@ -86,6 +86,8 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"attack-range-mode", offsetof(NpcData, attackRangeMode), NpcWord::kFloat},
     {"finisher-distance", offsetof(NpcData, finisherDistance), NpcWord::kFloat},
     {"cooldown-channel", offsetof(NpcData, cooldownChannel), NpcWord::kInt},
+    {"proxy-near-distance", offsetof(NpcData, proxyNearDistance), NpcWord::kFloat},
+    {"proxy-far-distance", offsetof(NpcData, proxyFarDistance), NpcWord::kFloat},
 };
 
 bool ReadNpcNamedValue(std::istringstream& in, NpcDataContents* npc, std::string* problem) {

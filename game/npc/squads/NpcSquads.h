@@ -1,0 +1,90 @@
+#pragma once
+// What the NPC code asks of squads and of the squad components that squadless NPCs carry
+// (SquadComponentArray): whether a squad takes an NPC, its target, the hits its members
+// take, joining it, and each squad component's join data, timer and founding
+// spawn. The squads' subsystem installs the answers; the least one has no squad components
+// and no squads, so no NPC ever joins or founds one.
+//
+//   squadArray.updater = &SquadComponentFrameUpdater();           // the squads' subsystem
+//   UpdateAllSquadComponents(dt, squadArray);                      // the frame's squad pass
+//   if (zyn::Instance* squad = npc.GetSquadInstance()) GetNpcSquads().NoteMemberHit(*squad, npc, ratio);
+
+#include <cstdint>
+
+#include "engine/core/math/Vector.h"
+#include "engine/core/statics/Service.h"
+#include "engine/instance/componentcore/ComponentArrayBase.h"
+
+namespace zyn {
+class Instance;
+}
+
+class NpcComponent;
+
+/// What a squad component's data says about joining and founding squads.
+struct NpcSquadJoinData {
+  bool joins = false;   ///< looks for a nearby squad that takes it
+  bool founds = false;  ///< founds a squad of its own when none takes it
+  float joinRadius = 0.0f;  ///< squads whose object is nearer than this are asked
+  int32_t spawnGroup = -1;  ///< the founded squad's group; negative: the NPC's own
+};
+
+class NpcSquads {
+ public:
+  virtual ~NpcSquads() = default;
+
+  // --- The squad components of SquadComponentArray, by their instance slot ---
+  /// The instance that carries the squad component of `slot` (null when it no longer resolves).
+  virtual zyn::Instance* SquadComponentInstance(uint16_t slot) = 0;
+  /// When the component may next try to join or found a squad (0 at first).
+  virtual uint32_t NextJoinTime(uint16_t slot) = 0;
+  virtual void SetNextJoinTime(uint16_t slot, uint32_t time) = 0;
+  virtual NpcSquadJoinData JoinData(uint16_t slot) = 0;
+  /// Spawns the squad object that the component's data names at the position and heading
+  /// (radians), with its intro and the group; the new instance, or null when none was made.
+  virtual zyn::Instance* SpawnSquadObject(uint16_t slot, const zyn::Vector3& position, float heading, int32_t group) = 0;
+
+  // --- Squads, named by their objects ---
+  /// Whether the instance carries a squad (object family 44).
+  virtual bool CarriesSquad(const zyn::Instance& instance) = 0;
+  /// Whether the squad would take the NPC as a member now.
+  virtual bool Accepts(zyn::Instance& squadObject, NpcComponent& npc) = 0;
+  /// The NPC joins the squad (NpcComponent::JoinSquad).
+  virtual void Join(NpcComponent& npc, zyn::Instance& squadObject) = 0;
+  /// The squad's target, or null.
+  virtual zyn::Instance* Target(zyn::Instance& squadObject) = 0;
+  /// A member took a hit of `ratio` of its maximum health.
+  virtual void NoteMemberHit(zyn::Instance& squadObject, NpcComponent& npc, float ratio) = 0;
+};
+
+class LeastNpcSquads final : public NpcSquads {
+ public:
+  zyn::Instance* SquadComponentInstance(uint16_t) override { return nullptr; }
+  uint32_t NextJoinTime(uint16_t) override { return 0; }
+  void SetNextJoinTime(uint16_t, uint32_t) override {}
+  NpcSquadJoinData JoinData(uint16_t) override { return {}; }
+  zyn::Instance* SpawnSquadObject(uint16_t, const zyn::Vector3&, float, int32_t) override { return nullptr; }
+  bool CarriesSquad(const zyn::Instance&) override { return false; }
+  bool Accepts(zyn::Instance&, NpcComponent&) override { return false; }
+  void Join(NpcComponent&, zyn::Instance&) override {}
+  zyn::Instance* Target(zyn::Instance&) override { return nullptr; }
+  void NoteMemberHit(zyn::Instance&, NpcComponent&, float) override {}
+};
+
+zyn::ServiceSlot<NpcSquads>& NpcSquadsSlot();
+inline NpcSquads& GetNpcSquads() { return NpcSquadsSlot().Get(); }
+
+/// What the squad pass has done this run.
+struct NpcSquadPassCounts {
+  uint32_t joined = 0;   ///< NPCs that joined a nearby squad
+  uint32_t founded = 0;  ///< NPCs that founded their own
+};
+NpcSquadPassCounts& GetNpcSquadPassCounts();
+
+/// The updater SquadComponentArray's update pass runs: nothing while AI is suppressed; else
+/// the squad component of a slot whose time has come, when its NPC lives and is in no squad, joins the first nearby squad that
+/// takes it and that its mover can reach cheaply enough, or founds one; it tries again in 3 s.
+zyn::ComponentUpdater& SquadComponentFrameUpdater();
+/// The frame's squad pass: the update pass of `array`, the array the frame finds under the
+/// label "SquadComponentArray".
+void UpdateAllSquadComponents(float dt, zyn::ComponentArrayBase* array);
