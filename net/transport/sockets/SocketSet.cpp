@@ -44,6 +44,12 @@ bool SocketSet::AnyComplete() const {
   return false;
 }
 
+bool SocketSet::IsStillPending(const SocketOperation* slot, uint32_t position) const {
+  // The slot may have been freed (its socket closed) by another thread while the wait ran
+  // without the lock: only a slot still in its place is touched.
+  return slots_[position] == slot && slot->state == SocketOperation::kPending;
+}
+
 bool SocketSet::Wait(uint32_t timeoutMs) {
   if (AnyComplete()) return true;
   SocketDriver* driver = GetSocketDriver();
@@ -53,6 +59,7 @@ bool SocketSet::Wait(uint32_t timeoutMs) {
 bool SocketSet::WaitOnPlatform(uint32_t timeoutMs) {
   platform::UdpWaitEntry entries[kSlotCount];
   SocketOperation* pending[kSlotCount];
+  uint32_t positions[kSlotCount];
   uint32_t count = 0;
   {
     ScopedCS hold(lock_);
@@ -61,6 +68,7 @@ bool SocketSet::WaitOnPlatform(uint32_t timeoutMs) {
       entries[count].socket = &slot->socket->GetPlatformSocket();
       entries[count].wantsRead = slot->kind == SocketOperation::kReceive;
       entries[count].wantsWrite = slot->kind == SocketOperation::kSend;
+      positions[count] = slot->position;
       pending[count++] = slot;
     }
   }
@@ -69,6 +77,7 @@ bool SocketSet::WaitOnPlatform(uint32_t timeoutMs) {
   bool completed = false;
   for (uint32_t i = 0; i < count; ++i) {
     if (!entries[i].readable && !entries[i].writable) continue;
+    if (!IsStillPending(pending[i], positions[i])) continue;
     pending[i]->socket->Perform(*pending[i]);
     completed = completed || pending[i]->state == SocketOperation::kComplete;
   }
@@ -78,6 +87,7 @@ bool SocketSet::WaitOnPlatform(uint32_t timeoutMs) {
 bool SocketSet::WaitOnDriver(SocketDriver& driver, uint32_t timeoutMs) {
   SocketDriver::SelectEntry entries[kSlotCount];
   SocketOperation* pending[kSlotCount];
+  uint32_t positions[kSlotCount];
   uint32_t count = 0;
   {
     ScopedCS hold(lock_);
@@ -88,6 +98,7 @@ bool SocketSet::WaitOnDriver(SocketDriver& driver, uint32_t timeoutMs) {
       }
       entries[count].socket = slot->socket->GetDriverSocket();
       entries[count].wantsWrite = slot->kind == SocketOperation::kSend;
+      positions[count] = slot->position;
       pending[count++] = slot;
     }
   }
@@ -95,6 +106,7 @@ bool SocketSet::WaitOnDriver(SocketDriver& driver, uint32_t timeoutMs) {
   ScopedCS hold(lock_);
   bool completed = false;
   for (uint32_t i = 0; i < count; ++i) {
+    if (!IsStillPending(pending[i], positions[i])) continue;
     SocketOperation& slot = *pending[i];
     if (slot.kind == SocketOperation::kSend && entries[i].writable) {
       slot.socket->Perform(slot);

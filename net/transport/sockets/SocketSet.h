@@ -35,9 +35,14 @@ class SocketSet {
   /// completed.
   bool Wait(uint32_t timeoutMs);
   uint32_t GetAllocatedCount() const;
+  /// The lock over the slots: a socket's operation started from another thread than the
+  /// waiting one is started under it.
+  CriticalSection& GetLock() { return lock_; }
 
  private:
   bool AnyComplete() const;
+  /// Under the lock: the slot is still allocated at the position and pending.
+  bool IsStillPending(const SocketOperation* slot, uint32_t position) const;
   bool WaitOnPlatform(uint32_t timeoutMs);
   bool WaitOnDriver(SocketDriver& driver, uint32_t timeoutMs);
 
