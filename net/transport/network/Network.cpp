@@ -1,8 +1,9 @@
 #include "net/transport/network/Network.h"
 
+#include <atomic>
+
 #include "net/kit/core/Core.h"
 #include "net/kit/instances/InstanceControl.h"
-#include "net/kit/instances/PseudoGlobalVariable.h"
 #include "net/transport/adapter/TransportAdapter.h"
 #include "net/transport/compression/ZLibCompression.h"
 #include "net/transport/keys/Key.h"
@@ -18,12 +19,13 @@ namespace {
 constexpr char16_t kFirstNonAnsi = 0x100;
 constexpr uint8_t kUnmappable = '?';
 
+// The registered network, read without the instance lock: the transport looks it up under
+// the kit's main lock, and the instance lock comes before that one.
+std::atomic<Network*> gRegisteredNetwork{nullptr};
+
 }  // namespace
 
-Network* Network::GetInstance() {
-  InstanceControl* control = InstanceControl::GetInstance(kSlot, GetCurrentKitInstance());
-  return control != nullptr ? static_cast<Network*>(control->GetObject()) : nullptr;
-}
+Network* Network::GetInstance() { return gRegisteredNetwork.load(std::memory_order_acquire); }
 
 Network* Network::AcquireNetwork() {
   ScopedCS hold(GetInstanceLock());
@@ -45,6 +47,7 @@ void Network::ReleaseNetwork() {
 
 Network::Network() {
   registration_.SetObject(this);
+  gRegisteredNetwork.store(this, std::memory_order_release);
   Core::Acquire();
   RegisterTransportAdapter(nullptr);  // the built-in one; the game may register another later
   transport_ = new UDPTransport;
@@ -58,6 +61,7 @@ Network::Network() {
 }
 
 Network::~Network() {
+  gRegisteredNetwork.store(nullptr, std::memory_order_release);
   nat_->Stop();
   delete nat_;
   delete transport_;

@@ -39,7 +39,10 @@ void UDPTransport::TransportJob::Execute() {
   Suspend();
 }
 
-UDPTransport::UDPTransport() { sockets_.reserve(kInitialSocketCapacity); }
+UDPTransport::UDPTransport() {
+  sockets_.reserve(kInitialSocketCapacity);
+  routing_.SetTransport(this);
+}
 
 UDPTransport::~UDPTransport() {
   stop_.store(true, std::memory_order_release);
@@ -470,6 +473,10 @@ void UDPTransport::FlushOutgoing() {
     const Packing packing = PackDatagram(datagram, to, port);
     if (packing == Packing::kDropped) continue;
     if (packing == Packing::kNone) break;
+    if (routing_.IsRouted(to)) {
+      routing_.SendRouted(datagram, to, port);
+      continue;
+    }
     if (GetOutputEmulation().IsEnabled()) {
       entry->outputPipeline.Push(datagram, to, GetKitTimeNow());
       datagram->Release();

@@ -21,6 +21,7 @@
 #include "net/kit/jobs/Job.h"
 #include "net/kit/statistics/ProfilingUnit.h"
 #include "net/kit/threads/ObjectThread.h"
+#include "net/transport/routing/RoutingTable.h"
 #include "net/transport/sockets/SocketSet.h"
 #include "net/transport/udp/PacketQueue.h"
 #include "net/transport/udp/RootTransport.h"
@@ -73,6 +74,7 @@ class UDPTransport : public RootTransport {
   bool Send(uint16_t port, uint32_t streamType, uint8_t sourceStreamId, uint8_t destinationStreamId, PacketOut* packet,
             bool defer) override;
   bool ReceiveDatagram(uint16_t port, Buffer& datagram, const InetAddress& source) override;
+  RoutingTable* GetRoutingTable() override { return &routing_; }
   int GetSocketHandle(uint16_t port) override;
   uint32_t GetPacketQuantity() override;
   uint64_t GetPacketMemory() override;
@@ -129,6 +131,7 @@ class UDPTransport : public RootTransport {
   PacketQueue outgoing_{u"UDP Outgoing Queue Size"};
   ProfilingUnit jobProfile_{u"Transport Job", 1000};
   std::atomic<uint32_t> idlePasses_{0};
+  RoutingTable routing_;  // destroyed before the slot table it is registered in
 };
 
 }  // namespace Corvane

@@ -9,15 +9,18 @@
 
 #include "net/kit/core/CoreSettings.h"
 #include "net/kit/instances/KitGlobals.h"
+#include "net/kit/instances/PseudoGlobalVariable.h"
 #include "net/kit/streams/Buffer.h"
 #include "net/kit/threads/ThreadedMode.h"
 #include "net/transport/packets/PacketOut.h"
+#include "net/transport/streams/StreamSettings.h"
 #include "net/transport/udp/UDPTransport.h"
 
 namespace transport_test {
 
-/// The kit's mode (a core made in the scope keeps it; no scheduler thread) and the
-/// transports' bind address for a scope.
+/// The kit's mode (a core made in the scope keeps it; no scheduler thread), the transports'
+/// bind address and every stream type's settings (sends move their bundling clocks) for a
+/// scope.
 class ScopedLoopbackKit {
  public:
   explicit ScopedLoopbackKit(bool threaded)
@@ -27,8 +30,10 @@ class ScopedLoopbackKit {
     Corvane::SetThreadSafetyEnabled(threaded);
     Corvane::SetThreadedMode(threaded);
     Corvane::BindAddress.Get() = u"127.0.0.1";
+    for (uint32_t type = 0; type < Corvane::kStreamTypeSlots; ++type) settings_[type] = Corvane::StreamSettings::ForInstance(type, Corvane::GetCurrentKitInstance());
   }
   ~ScopedLoopbackKit() {
+    for (uint32_t type = 0; type < Corvane::kStreamTypeSlots; ++type) Corvane::StreamSettings::ForInstance(type, Corvane::GetCurrentKitInstance()) = settings_[type];
     Corvane::BindAddress.Get() = bind_;
     Corvane::SetThreadedMode(threaded_);
     Corvane::SetThreadSafetyEnabled(safety_);
@@ -42,6 +47,7 @@ class ScopedLoopbackKit {
   bool safety_;
   bool schedulerThread_;
   const char16_t* bind_;
+  Corvane::StreamSettings settings_[Corvane::kStreamTypeSlots];
 };
 
 /// A packet of the type to the peer with a payload of n bytes of value `fill`.
