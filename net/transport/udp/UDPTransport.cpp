@@ -128,8 +128,11 @@ void UDPTransport::RunJob() {
     PassAfterReceives();
   }
   while (socketSet_.Wait(0)) {
-    ProcessReceives();
+    const bool progressed = ProcessReceives();
     PassAfterReceives();
+    // A driver that reports every socket writable completes empty receives for ever: a pass
+    // that brought no datagram and finished no send ends the job's run.
+    if (!progressed) break;
   }
   jobProfile_.Add(watch.Elapsed(false));
 }
@@ -405,11 +408,22 @@ bool UDPTransport::SendDatagram(TransportSocket& entry, Buffer* datagram, const 
   SocketOperation& slot = *entry.sendSlot;
   slot.buffer = datagram;  // the slot holds the caller's reference until the send completes
   entry.sending = true;
-  return entry.socket.SendTo(datagram->GetData(), datagram->GetLength(), to, slot);
+  const bool started = entry.socket.SendTo(datagram->GetData(), datagram->GetLength(), to, slot);
+  if (slot.state == SocketOperation::kComplete) {
+    // The platform's sends finish at once unless the socket is full: a finished one is no
+    // longer in flight, and the next datagram may follow it.
+    CompleteSend(entry);
+  } else if (thread_ != nullptr && ObjectThreadRoot::GetCurrentKitThread() != thread_) {
+    // A send left pending by another thread is one the transport thread's wait does not
+    // watch yet: it is woken to watch it.
+    socketSet_.Wake();
+  }
+  return started;
 }
 
-void UDPTransport::ProcessReceives() {
+bool UDPTransport::ProcessReceives() {
   MainLockHold hold;
+  bool progressed = false;
   const Time now = GetKitTimeNow();
   // A copy: the streams a dispatch reaches may stop listening.
   const std::vector<SocketEntry> sockets = sockets_;
@@ -418,6 +432,7 @@ void UDPTransport::ProcessReceives() {
     if (entry != socketEntry.second) continue;
     if (entry->receiveSlot->state == SocketOperation::kComplete) {
       if (Buffer* datagram = CompleteReceive(*entry)) {
+        progressed = true;
         if (GetInputEmulation().IsEnabled()) {
           entry->inputPipeline.Push(datagram, entry->receiveSource, now);
         } else {
@@ -439,10 +454,12 @@ void UDPTransport::ProcessReceives() {
     DispatchIncoming();
     if (FindSocket(socketEntry.first) != entry) continue;
     if (entry->sending && entry->sendSlot->state == SocketOperation::kComplete) {
+      progressed = true;
       CompleteSend(*entry);
       FlushOutgoing();
     }
   }
+  return progressed;
 }
 
 void UDPTransport::DispatchIncoming() {

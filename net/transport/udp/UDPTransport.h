@@ -83,8 +83,9 @@ class UDPTransport : public RootTransport {
   /// One pass of the job: dispatch, flush and service; then, while sockets have completed
   /// operations, receive as well. Nothing without a socket.
   void RunJob();
-  /// Completes each socket's finished receive and send, handles what arrived and flushes.
-  void ProcessReceives();
+  /// Completes each socket's finished receive and send, handles what arrived and flushes;
+  /// whether a datagram came back or a send finished.
+  bool ProcessReceives();
   /// Hands every incoming packet to the stream slot table.
   void DispatchIncoming();
   /// Packs and sends queued packets until the queue is empty or a socket is busy.

@@ -211,9 +211,7 @@ TEST_F(DriverTransportTest, BundledPacketsForOnePeerShareADatagramUpToItsLimit) 
   }
   EXPECT_TRUE(SentLengths().empty());  // deferred
   transport.FlushOutgoing();
-  EXPECT_EQ(SentLengths(), (std::vector<uint32_t>{900}));
-  EXPECT_EQ(transport.GetOutgoingQueue().GetCount(), 1u);  // the fourth waits for the next datagram
-  transport.ProcessReceives();                              // the send completes; the fourth leaves
+  // The fourth would pass 1000 bytes: it leaves in the next datagram.
   EXPECT_EQ(SentLengths(), (std::vector<uint32_t>{900, 300}));
   EXPECT_EQ(transport.GetOutgoingQueue().GetCount(), 0u);
   EXPECT_EQ(transport.GetStatistics().Get(Corvane::TransportStatistics::kBitsSent).GetTotal(), 1200u * 8 + 2 * 224);
@@ -230,9 +228,38 @@ TEST_F(DriverTransportTest, WithoutBundlingEveryPacketLeavesInADatagramOfItsOwn)
     ASSERT_TRUE(transport.Send(port, kGame, 1, 1, packet, false));
     packet->Release();
   }
-  EXPECT_EQ(SentLengths(), (std::vector<uint32_t>{112}));  // no size field: 10 + 1 + 100 + 1
+  EXPECT_EQ(SentLengths(), (std::vector<uint32_t>{112, 112, 112}));  // no size field: 10 + 1 + 100 + 1
+}
+
+TEST_F(DriverTransportTest, WhileASendIsInFlightTheQueueWaitsAndGathersBehindIt) {
+  Corvane::StreamSettings& settings = Corvane::StreamSettings::ForType(kGame);
+  settings.bundling.Enable(0);
+  UDPTransport transport;
+  uint16_t port = 0;
+  ASSERT_TRUE(transport.Listen(0, &port, false, 0));
+  const InetAddress peer(u"127.0.0.2", 5000);
+  driver.sendStatus = Corvane::SocketDriver::kInProgress;  // the socket is full
+  for (int i = 0; i < 3; ++i) {
+    Corvane::PacketOut* packet = MakePacket(Corvane::kPacketDATA, peer, 86);
+    ASSERT_TRUE(transport.Send(port, kGame, 1, 1, packet, false));
+    packet->Release();
+  }
+  EXPECT_EQ(SentLengths(), (std::vector<uint32_t>{100}));  // one send outstanding
+  EXPECT_EQ(transport.GetOutgoingQueue().GetCount(), 2u);
+  driver.sendStatus = Corvane::SocketDriver::kDone;
+  driver.writable = true;
+  transport.RunJob();  // the wait completes the send; the two waiting ones share a datagram
+  EXPECT_EQ(SentLengths(), (std::vector<uint32_t>{100, 100, 200}));
+  EXPECT_EQ(transport.GetOutgoingQueue().GetCount(), 0u);
+}
+
+TEST_F(DriverTransportTest, AJobRunEndsThoughTheDriverReportsEverySocketWritable) {
+  UDPTransport transport;
+  ASSERT_TRUE(transport.Listen(0, nullptr, false, 0));
+  driver.writable = true;  // as the store's driver does: each wait completes an empty receive
   transport.RunJob();
-  EXPECT_EQ(SentLengths(), (std::vector<uint32_t>{112, 112, 112}));
+  EXPECT_LE(driver.selects, 2);
+  EXPECT_EQ(transport.GetJobProfile().GetCount(), 1u);
 }
 
 TEST_F(DriverTransportTest, APacketThatCanNeverFitADatagramIsDroppedAndTheQueueGoesOn) {
