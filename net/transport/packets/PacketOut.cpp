@@ -17,7 +17,10 @@ constexpr uint32_t kCompressionRoom = 64;
 PacketOut::PacketOut(EndPoint* owner, uint8_t type, uint8_t flags, Buffer* payload) : owner_(owner) {
   SetTypeAndFlags(static_cast<uint8_t>((type & kTypeMask) | (flags & ~kTypeMask)));
   SetPayload(payload);
+  if ((flags & FLAG_ACK_WANTED) != 0) timeout_ = new TimeoutRecord;
 }
+
+PacketOut::~PacketOut() { delete timeout_; }
 
 bool PacketOut::Serialize(ByteStream& stream) {
   Buffer* payload = GetPayload();
