@@ -9,6 +9,7 @@
 //   Corvane::InetAddress relay;
 //   if (relays.Lookup(destination, relay)) ...   // renews the entry
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 

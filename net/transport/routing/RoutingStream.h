@@ -17,6 +17,7 @@
 
 namespace Corvane {
 
+class Buffer;
 class RootTransport;
 
 class RoutingStream : public Stream {
