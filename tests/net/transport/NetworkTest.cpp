@@ -97,8 +97,22 @@ TEST_F(NetworkTest, TheMatchmakingTypesGetZlibAndTheCipherKeyedOnlyFromAKeyText)
       .SetKeyText(u"00112233445566778899aabbccddeeff00112233445566778899aabbccddeeffEXTRA");
   Network* network = Network::AcquireNetwork();
   EXPECT_EQ(network->GetCipher().GetCipherState(), Corvane::TwofishEncryption::kReady);
+  // An encryption installed for stream type 1 goes with the network.
+  Corvane::StreamSettings::ForType(Corvane::kStreamTypeDO).encryption = new Corvane::TwofishEncryption;
   Network::ReleaseNetwork();
+  EXPECT_EQ(Corvane::StreamSettings::ForType(Corvane::kStreamTypeDO).encryption, nullptr);
   Corvane::StreamSettings::ForType(Corvane::kStreamTypeRVSec).SetKeyText(nullptr);
+}
+
+TEST_F(NetworkTest, APeersURLsAreSortedAgainstTheLocalList) {
+  Network* network = Network::AcquireNetwork();
+  network->AddLocalURL(StationURL(u"prudp:/address=203.0.113.7;port=5000;type=2"));
+  Corvane::StationURLList peer{StationURL(u"prudp:/address=192.168.0.4;port=3074"),
+                               StationURL(u"prudp:/address=203.0.113.7;port=3074;type=2")};
+  network->SortPeerURLs(peer);
+  ASSERT_EQ(peer.size(), 2u);
+  EXPECT_EQ(peer.front().GetAddress(), Corvane::String(u"192.168.0.4"));  // behind our address
+  Network::ReleaseNetwork();
 }
 
 TEST_F(NetworkTest, TheTransportJobRunsAtEveryDispatchOfTheKitScheduler) {

@@ -280,10 +280,11 @@ TEST_F(DriverTransportTest, APacketThatCanNeverFitADatagramIsDroppedAndTheQueueG
   EXPECT_NE(recording.Lines()[0].find(u"UDPTransport dropped a packet of 1212 bytes"), std::u16string::npos);
 }
 
-TEST_F(DriverTransportTest, RawSendsNeedAUdpURLAndABufferAndLeaveAtTheNextFlush) {
+TEST_F(DriverTransportTest, RawSendsNeedAUdpURLAndABufferAndLeaveBareAtTheNextFlush) {
   UDPTransport transport;
   uint16_t port = 0;
-  ASSERT_TRUE(transport.Listen(0, &port, false, 0));
+  ASSERT_TRUE(transport.Listen(0, &port, true, 0));  // published: the default port
+  EXPECT_EQ(transport.GetDefaultPort(), port);
   auto* bytes = new Corvane::Buffer(16);
   bytes->Write("raw!", 4);
   EXPECT_EQ(transport.SendRaw(Corvane::StationURL(u"prudp:/address=127.0.0.2;port=9"), bytes).GetCode(),
@@ -291,12 +292,26 @@ TEST_F(DriverTransportTest, RawSendsNeedAUdpURLAndABufferAndLeaveAtTheNextFlush)
   EXPECT_EQ(transport.SendRaw(Corvane::StationURL(u"udp:/address=127.0.0.2;port=9"), nullptr).GetCode(),
             Corvane::kOutcomeErrorInvalidParameters);
   EXPECT_EQ(transport.GetOutgoingQueue().GetCount(), 0u);
-  // Raw packets leave by the default port: a published listen gives the transport one.
   EXPECT_EQ(transport.SendRaw(Corvane::StationURL(u"udp:/address=127.0.0.2;port=9"), bytes).GetCode(),
             Corvane::kOutcomeSuccess);
   bytes->Release();
   EXPECT_EQ(transport.GetOutgoingQueue().GetCount(), 1u);
-  transport.FlushOutgoing();  // no socket has port 0: dropped
+  EXPECT_TRUE(SentLengths().empty());
+  transport.FlushOutgoing();
+  ASSERT_EQ(SentLengths(), (std::vector<uint32_t>{4}));
+  EXPECT_EQ(driver.calls.back().bytes, (std::vector<uint8_t>{'r', 'a', 'w', '!'}));
+  EXPECT_EQ(driver.calls.back().address.port, 9);
+}
+
+TEST_F(DriverTransportTest, AQueuedPacketWhoseSocketWentIsDroppedAtTheNextFlush) {
+  UDPTransport transport;
+  uint16_t port = 0;
+  ASSERT_TRUE(transport.Listen(0, &port, false, 0));
+  Corvane::PacketOut* packet = MakePacket(Corvane::kPacketDATA, InetAddress(u"127.0.0.2", 5000), 10);
+  ASSERT_TRUE(transport.Send(port, kGame, 1, 1, packet, true));
+  packet->Release();
+  ASSERT_TRUE(transport.StopListening(port));
+  transport.FlushOutgoing();
   EXPECT_EQ(transport.GetOutgoingQueue().GetCount(), 0u);
   EXPECT_TRUE(SentLengths().empty());
 }
