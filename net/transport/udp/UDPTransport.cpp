@@ -33,11 +33,8 @@ PacketOut* AsOut(Packet* packet) { return static_cast<PacketOut*>(packet); }
 
 }  // namespace
 
-void UDPTransport::TransportJob::Execute() {
-  transport_.RunJob();
-  // Stays in the per-dispatch jobs: run again at the next dispatch.
-  Suspend();
-}
+// Each run completes; as a per-dispatch job it is run again at the next dispatch.
+void UDPTransport::TransportJob::Execute() { transport_.RunJob(); }
 
 UDPTransport::UDPTransport() {
   sockets_.reserve(kInitialSocketCapacity);

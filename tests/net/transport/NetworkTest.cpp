@@ -127,8 +127,15 @@ TEST_F(NetworkTest, TheTransportJobRunsAtEveryDispatchOfTheKitScheduler) {
       transport_test::MakePacket(Corvane::kPacketDATA, Corvane::InetAddress(u"127.0.0.1", port), 5);
   ASSERT_TRUE(transport.Send(port, Corvane::kStreamTypeGame, 1, 1, packet, false));  // to itself
   packet->Release();
+  Corvane::Scheduler& scheduler = *Corvane::Core::GetInstance()->GetScheduler();
   for (int pass = 0; pass < 500 && stream.packets.empty(); ++pass) Corvane::Scheduler::RunTransportJobsOnly();
   EXPECT_EQ(stream.packets.size(), 1u);
+  // A whole dispatch runs the job too, and leaves it listed and nowhere else.
+  const uint32_t runs = transport.GetJob()->GetRunCount();
+  const uint32_t jobs = scheduler.CountJobs();
+  scheduler.Dispatch(0, 0);
+  EXPECT_GT(transport.GetJob()->GetRunCount(), runs);
+  EXPECT_EQ(scheduler.CountJobs(), jobs);
   EXPECT_GT(transport.GetJobProfile().GetCount(), 0u);
   transport.GetStreamSlotTable().UnregisterStream(Corvane::kStreamTypeGame, 1);
   Network::ReleaseNetwork();
