@@ -36,7 +36,11 @@ bool PacketOut::Serialize(ByteStream& stream) {
     written = stream.AppendValue(GetPartNumber());
   }
   if (!written) return false;
-  if (payload != nullptr) {
+  if (payload != nullptr && settings.compression == nullptr && settings.encryption == nullptr) {
+    // Sent as it is: no working buffers.
+    if (HasFlag(FLAG_HAS_SIZE) && !stream.AppendValue(static_cast<uint16_t>(payload->GetLength()))) return false;
+    if (!stream.AppendBuffer(*payload)) return false;
+  } else if (payload != nullptr) {
     Buffer compressed(payload->GetLength() + kCompressionRoom);
     if (settings.compression != nullptr) {
       settings.compression->Compress(*payload, compressed);

@@ -328,7 +328,8 @@ uint32_t UDPTransport::ExtractPackets(Buffer& datagram, const InetAddress& sourc
   GetStatistics().Add(TransportStatistics::kBitsReceived, WireBits(datagram.GetLength()));
   GetStatistics().Add(TransportStatistics::kPacketsReceived, 1);
   uint32_t extracted = 0;
-  for (;;) {
+  // An empty rest reads no packet: no packet object is made for it.
+  while (datagram.GetLength() != 0) {
     auto* packet = new PacketIn;
     packet->SetPeerAddress(source);
     uint32_t end = 0;
@@ -525,8 +526,9 @@ UDPTransport::Packing UDPTransport::PackDatagram(Buffer*& datagram, InetAddress&
   port = first->GetLocalPort();
   auto* packed = new Buffer(limit);
   PacketOut* current = first;
+  ByteStream serialized;  // one working buffer for the datagram's packets
   while (current != nullptr) {
-    ByteStream serialized;
+    serialized.Reset();
     const bool written = current->Serialize(serialized);
     const uint32_t bytes = serialized.GetBuffer()->GetLength();
     if (!written || packed->GetLength() + bytes > limit) {
