@@ -56,7 +56,6 @@ class Network : public RefCountedObject {
   /// types 2 and 3 either way.
   void SetupStreamCiphers();
 
-  CriticalSection lock_;
   PseudoSingleton registration_{kSlot};
   CriticalSection urlLock_;
   StationURLList localURLs_;

@@ -59,6 +59,7 @@ UDPTransport::~UDPTransport() {
   StopListeningAll();
   {
     MainLockHold hold;
+    DestroyRetiredSockets();
     outgoing_.Clear();
     incoming_.Clear();
   }
@@ -100,6 +101,7 @@ void UDPTransport::ThreadLoop(void*) {
     }
     const bool ready = socketSet_.Wait(kWaitTimeoutMs);
     MainLockHold hold;  // one pass of receives, dispatches and flushes
+    DestroyRetiredSockets();
     if (ready || AnyEmulation()) ProcessReceives();
     GetStreamSlotTable().ServiceStreams();
     DispatchIncoming();
@@ -248,9 +250,23 @@ bool UDPTransport::StopListening(uint16_t port) {
     return true;
   }
   sockets_.erase(at);
-  DestroySocket(entry);
+  RetireSocket(entry);
   PublishLocalURLs(port, false);
   return true;
+}
+
+void UDPTransport::RetireSocket(TransportSocket* entry) {
+  if (thread_ != nullptr && ObjectThreadRoot::GetCurrentKitThread() != thread_) {
+    // The transport thread may be waiting on the socket's slots outside the lock.
+    retired_.push_back(entry);
+    return;
+  }
+  DestroySocket(entry);
+}
+
+void UDPTransport::DestroyRetiredSockets() {
+  for (TransportSocket* entry : retired_) DestroySocket(entry);
+  retired_.clear();
 }
 
 bool UDPTransport::StopListeningAll() {

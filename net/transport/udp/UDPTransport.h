@@ -107,6 +107,10 @@ class UDPTransport : public RootTransport {
   TransportSocket* FindSocket(uint16_t port);
   TransportSocket* CreateSocket(uint16_t port, uint32_t ownerValue, uint16_t& boundPort);
   void DestroySocket(TransportSocket* entry);
+  /// A socket that stopped listening: destroyed now, or, when another thread stops it while
+  /// the transport thread may be waiting on it, at the thread's next pass.
+  void RetireSocket(TransportSocket* entry);
+  void DestroyRetiredSockets();
   void PublishLocalURLs(uint16_t port, bool add);
   void PostReceive(TransportSocket& entry);
   /// The datagram that came back (null when none), the slot cleared.
@@ -126,6 +130,7 @@ class UDPTransport : public RootTransport {
   ObjectThread<UDPTransport, void*>* thread_ = nullptr;
   TransportJob* job_ = nullptr;
   std::vector<SocketEntry> sockets_;  // by ascending port
+  std::vector<TransportSocket*> retired_;  // for the transport thread to destroy
   SocketSet socketSet_;
   std::atomic<bool> stop_{false};
   PacketQueue incoming_{u"UDP Incoming Queue Size"};

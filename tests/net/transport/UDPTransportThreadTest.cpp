@@ -109,4 +109,29 @@ TEST_F(UDPTransportThreadTest, TheThreadsExchangeDatagramsWhileTheMainThreadSend
   b.GetStreamSlotTable().UnregisterStream(kGame, 1);
 }
 
+TEST_F(UDPTransportThreadTest, PortsOpenAndCloseFromTheMainThreadWhileTheThreadWaitsOnThem) {
+  UDPTransport a, b;
+  ASSERT_TRUE(a.Start().IsSuccess());
+  ASSERT_TRUE(b.Start().IsSuccess());
+  uint16_t aPort = 0, bPort = 0;
+  ASSERT_TRUE(a.Listen(0, &aPort, false, 0));
+  ASSERT_TRUE(b.Listen(0, &bPort, false, 0));
+  test_support::RecordingStream stream(kGame);
+  uint8_t id = 0;
+  ASSERT_TRUE(b.GetStreamSlotTable().RegisterStream(&stream, 1, id));
+  const InetAddress toB(u"127.0.0.1", bPort);
+  for (uint32_t round = 0; round < 20; ++round) {
+    uint16_t extra = 0;
+    ASSERT_TRUE(b.Listen(0, &extra, false, round + 1));  // another owner: a socket of its own
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(b.StopListening(extra));
+    Corvane::PacketOut* packet = MakePacket(Corvane::kPacketDATA, toB, 16, static_cast<uint8_t>(round));
+    ASSERT_TRUE(a.Send(aPort, kGame, 1, 1, packet, false));
+    packet->Release();
+    ASSERT_TRUE(WaitFor([&] { return stream.packets.size() == round + 1; })) << round;
+  }
+  EXPECT_EQ(b.GetNbListeningPorts(), 1u);
+  b.GetStreamSlotTable().UnregisterStream(kGame, 1);
+}
+
 }  // namespace
