@@ -23,29 +23,31 @@ class RecordingSocketDriver : public Corvane::SocketDriver {
     enum Kind { kOpen, kClose, kBind, kRecvFrom, kSendTo } kind;
     AddressRecord address;
     uint32_t length;
+    std::vector<uint8_t> bytes;  // what a SendTo sent
   };
 
   class RecordingSocket : public Socket {
    public:
     explicit RecordingSocket(RecordingSocketDriver& driver) : driver_(driver) {}
     bool Open(bool) override {
-      driver_.calls.push_back({Call::kOpen, {}, 0});
+      driver_.calls.push_back({Call::kOpen, {}, 0, {}});
       return driver_.opens;
     }
-    void Close() override { driver_.calls.push_back({Call::kClose, {}, 0}); }
+    void Close() override { driver_.calls.push_back({Call::kClose, {}, 0, {}}); }
     bool Bind(AddressRecord& address) override {
-      driver_.calls.push_back({Call::kBind, address, 0});
+      driver_.calls.push_back({Call::kBind, address, 0, {}});
       address.port = driver_.boundPort;
       return true;
     }
     uint32_t RecvFrom(void*, uint32_t capacity, AddressRecord& from, uint32_t& received) override {
-      driver_.calls.push_back({Call::kRecvFrom, {}, capacity});
+      driver_.calls.push_back({Call::kRecvFrom, {}, capacity, {}});
       from = driver_.receiveFrom;
       received = driver_.receiveStatus == kDone ? driver_.receiveLength : 0;
       return driver_.receiveStatus;
     }
-    uint32_t SendTo(const void*, uint32_t length, const AddressRecord& to, uint32_t& sent) override {
-      driver_.calls.push_back({Call::kSendTo, to, length});
+    uint32_t SendTo(const void* data, uint32_t length, const AddressRecord& to, uint32_t& sent) override {
+      const auto* bytes = static_cast<const uint8_t*>(data);
+      driver_.calls.push_back({Call::kSendTo, to, length, {bytes, bytes + length}});
       sent = driver_.sendStatus == kDone ? length : 0;
       return driver_.sendStatus;
     }

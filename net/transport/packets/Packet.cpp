@@ -1,5 +1,6 @@
 #include "net/transport/packets/Packet.h"
 
+#include "net/kit/core/MainLockHold.h"
 #include "net/kit/instances/PseudoGlobalVariable.h"
 #include "net/kit/log/Log.h"
 #include "net/kit/statistics/KitGauges.h"
@@ -28,10 +29,16 @@ void WriteLittleEndian(unsigned char* out, uint32_t value, uint32_t bytes) {
 
 }  // namespace
 
-Packet::Packet() { GetPacketQuantity().Add(1); }
+// Packets are made and destroyed on the game's thread and the transport's: the count
+// changes under the kit's main lock.
+Packet::Packet() {
+  MainLockHold hold;
+  GetPacketQuantity().Add(1);
+}
 
 Packet::~Packet() {
   SetPayload(nullptr);
+  MainLockHold hold;
   GetPacketQuantity().Subtract(1);
 }
 

@@ -19,6 +19,7 @@
 namespace Corvane {
 
 class Buffer;
+class PacketQueue;
 struct StreamSettings;
 
 enum PacketType : uint8_t {
@@ -114,6 +115,8 @@ class Packet : public RefCountedObject {
   StreamSettings& SourceSettings() const;
 
  private:
+  friend class PacketQueue;
+
   uint8_t source_ = 0;
   uint8_t destination_ = 0;
   uint8_t typeAndFlags_ = 0;
@@ -127,6 +130,10 @@ class Packet : public RefCountedObject {
   Time timeStamp_;
   Time queueTime_;
   uint16_t localPort_ = 0;
+  // The links of the transport queue that holds the packet (at most one).
+  Packet* queueNext_ = nullptr;
+  Packet* queuePrevious_ = nullptr;
+  bool queued_ = false;
 };
 
 }  // namespace Corvane

@@ -17,7 +17,10 @@ constexpr uint32_t kCompressionRoom = 64;
 PacketOut::PacketOut(EndPoint* owner, uint8_t type, uint8_t flags, Buffer* payload) : owner_(owner) {
   SetTypeAndFlags(static_cast<uint8_t>((type & kTypeMask) | (flags & ~kTypeMask)));
   SetPayload(payload);
+  if ((flags & FLAG_ACK_WANTED) != 0) timeout_ = new TimeoutRecord;
 }
+
+PacketOut::~PacketOut() { delete timeout_; }
 
 bool PacketOut::Serialize(ByteStream& stream) {
   Buffer* payload = GetPayload();
@@ -33,7 +36,11 @@ bool PacketOut::Serialize(ByteStream& stream) {
     written = stream.AppendValue(GetPartNumber());
   }
   if (!written) return false;
-  if (payload != nullptr) {
+  if (payload != nullptr && settings.compression == nullptr && settings.encryption == nullptr) {
+    // Sent as it is: no working buffers.
+    if (HasFlag(FLAG_HAS_SIZE) && !stream.AppendValue(static_cast<uint16_t>(payload->GetLength()))) return false;
+    if (!stream.AppendBuffer(*payload)) return false;
+  } else if (payload != nullptr) {
     Buffer compressed(payload->GetLength() + kCompressionRoom);
     if (settings.compression != nullptr) {
       settings.compression->Compress(*payload, compressed);

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "net/transport/packets/Packet.h"
+#include "net/transport/packets/TimeoutRecord.h"
 
 namespace Corvane {
 
@@ -22,7 +23,9 @@ class EndPoint;
 class PacketOut : public Packet {
  public:
   /// The type byte becomes (type & 7) | (flags & ~7); the payload (may be null) is shared.
+  /// With FLAG_ACK_WANTED the packet gets its timeout record.
   PacketOut(EndPoint* owner, uint8_t type, uint8_t flags, Buffer* payload);
+  ~PacketOut() override;
 
   uint32_t GetTraceStreamType() const override { return StreamTypeOfPort(GetSource()); }
 
@@ -37,6 +40,8 @@ class PacketOut : public Packet {
   bool CanShareDatagram(const Packet& other) const;
 
   EndPoint* GetOwner() const { return owner_; }
+  /// The timer of a packet that wants its acknowledgement; null for the others.
+  TimeoutRecord* GetTimeoutRecord() const { return timeout_; }
   uint16_t GetTransmissionCount() const { return transmissions_; }
   void CountTransmission() { ++transmissions_; }
   bool IsUrgent() const { return urgent_; }
@@ -47,6 +52,7 @@ class PacketOut : public Packet {
   /// cipher refuses it.
   bool TransformPayload(Buffer& compressed, Buffer& out, Buffer*& transmitted);
 
+  TimeoutRecord* timeout_ = nullptr;  // owned
   EndPoint* owner_;  // not owned: null for SYN answers and USER packets
   uint16_t transmissions_ = 0;
   bool urgent_ = false;

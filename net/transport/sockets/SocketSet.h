@@ -14,6 +14,7 @@
 
 #include "net/kit/threads/CriticalSection.h"
 #include "net/transport/sockets/Socket.h"
+#include "platform/net/UdpSocket.h"
 
 namespace Corvane {
 
@@ -35,14 +36,27 @@ class SocketSet {
   /// completed.
   bool Wait(uint32_t timeoutMs);
   uint32_t GetAllocatedCount() const;
+  /// The lock over the slots: a socket's operation started from another thread than the
+  /// waiting one is started under it.
+  CriticalSection& GetLock() { return lock_; }
+  /// Ends a wait on the platform's sockets early (another thread completed a slot that the
+  /// wait does not watch). The first call opens the set's own loopback wake-up socket.
+  void Wake();
 
  private:
   bool AnyComplete() const;
+  /// Under the lock: the slot is still allocated at the position and pending.
+  bool IsStillPending(const SocketOperation* slot, uint32_t position) const;
   bool WaitOnPlatform(uint32_t timeoutMs);
   bool WaitOnDriver(SocketDriver& driver, uint32_t timeoutMs);
 
+  /// Under the lock: reads what woke the wait.
+  void DrainWakeUps();
+
   mutable CriticalSection lock_{kLockLevelDefault};
   SocketOperation* slots_[kSlotCount] = {};
+  platform::UdpSocket waker_;  // opened by the first Wake
+  platform::UdpEndpoint wakerAddress_;
 };
 
 }  // namespace Corvane

@@ -46,6 +46,15 @@ constexpr uint8_t kStreamChecksumBase = 0x5A;
 const char* GetStreamTypeName(uint32_t type);
 
 
+/// What an end point copies of its type's settings when it is made: changes of the record
+/// after that reach only end points made later.
+struct EndPointSettings {
+  uint32_t pingPeriod;
+  uint32_t maxSilence;
+  uint32_t windowSize;
+  uint32_t initialRoundTripTime;
+};
+
 struct StreamSettings {
   /// Characters of the key text, its terminator not counted.
   static constexpr uint32_t kMaxKeyText = 100;
@@ -79,6 +88,8 @@ struct StreamSettings {
   Result SetMaxSilence(uint32_t ms);
   /// Copies at most kMaxKeyText characters of the text (null: empty).
   void SetKeyText(const char16_t* text);
+  /// The values a new end point starts from.
+  EndPointSettings CopyForEndPoint() const { return {pingPeriod, maxSilence, windowSize, initialRoundTripTime}; }
 };
 
 }  // namespace Corvane

@@ -323,4 +323,31 @@ TEST_F(PacketTest, ReadinessFollowsTheBundlingClockAndOnlyBundlingPacketsShareAD
   for (PacketOut* p : {data, same, raw, elsewhere}) p->Release();
 }
 
+TEST(PacketTimeout, OnlyPacketsThatWantAnAcknowledgementHaveATimerThatArmsAndExpires) {
+  kit_test::ManualTimeSource clock;
+  Corvane::ScopedKitTimeSource useClock(&clock);
+  auto* plain = new PacketOut(nullptr, Corvane::kPacketDATA, Corvane::FLAG_RELIABLE, nullptr);
+  EXPECT_EQ(plain->GetTimeoutRecord(), nullptr);
+  plain->Release();
+  auto* wanted = new PacketOut(nullptr, Corvane::kPacketDATA, Corvane::FLAG_RELIABLE | Corvane::FLAG_ACK_WANTED, nullptr);
+  Corvane::TimeoutRecord* timer = wanted->GetTimeoutRecord();
+  ASSERT_NE(timer, nullptr);
+  EXPECT_EQ(timer->GetRetransmitTimeOut(), 0u);
+  EXPECT_FALSE(timer->IsExpired());  // no deadline
+  timer->SetRetransmitTimeOut(250);
+  timer->Arm();
+  const uint64_t armedAt = Corvane::GetKitTime();
+  EXPECT_EQ(timer->GetAwaitedTime().value, armedAt + 250);
+  clock.now += 250;
+  EXPECT_FALSE(timer->IsAwaited());  // fires once now is later than the awaited time
+  clock.now += 1;
+  EXPECT_TRUE(timer->IsAwaited());
+  timer->SetExpirationDelay(100);
+  clock.now += 100;
+  EXPECT_FALSE(timer->IsExpired());
+  clock.now += 1;
+  EXPECT_TRUE(timer->IsExpired());
+  wanted->Release();  // the record goes with its packet
+}
+
 }  // namespace

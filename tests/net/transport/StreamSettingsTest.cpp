@@ -9,6 +9,8 @@
 #include "net/kit/log/Log.h"
 #include "net/kit/time/KitClock.h"
 #include "net/transport/streams/Stream.h"
+#include "net/transport/streams/StreamTable.h"
+#include "net/transport/urls/StationURL.h"
 #include "tests/net/kit/ManualTimeSource.h"
 #include "tests/net/kit/RecordingLogDevice.h"
 
@@ -127,6 +129,54 @@ TEST(KitStream, AStreamReadsItsOwnTypesRecordAndReportsAnInvalidType) {
             std::u16string::npos);
   EXPECT_EQ(&odd.GetSettings(), &StreamSettings::ForInstance(14, 0));
   EXPECT_EQ(recording.Lines().size(), 1u);  // the lookup itself reports nothing
+}
+
+TEST(KitStreamSettings, AWindowChangeReachesOnlyEndPointsMadeAfterIt) {
+  StreamSettings& settings = StreamSettings::ForType(Corvane::kStreamTypeDO);
+  const StreamSettings saved = settings;
+  const Corvane::EndPointSettings earlier = settings.CopyForEndPoint();
+  EXPECT_EQ(earlier.windowSize, 8u);
+  EXPECT_EQ(earlier.pingPeriod, 1000u);
+  EXPECT_EQ(earlier.maxSilence, 5000u);
+  EXPECT_EQ(earlier.initialRoundTripTime, 250u);
+  settings.windowSize = 32;
+  settings.SetPingPeriod(400);
+  EXPECT_EQ(earlier.windowSize, 8u);  // the existing end point keeps its copy
+  const Corvane::EndPointSettings later = settings.CopyForEndPoint();
+  EXPECT_EQ(later.windowSize, 32u);
+  EXPECT_EQ(later.pingPeriod, 400u);
+  settings = saved;
+}
+
+class SchemeStream : public Corvane::URLAcceptingStream {
+ public:
+  explicit SchemeStream(Corvane::StationURL::Scheme scheme) : URLAcceptingStream(Corvane::kStreamTypeDO), scheme_(scheme) {}
+  bool ReceivePacket(uint16_t, uint8_t, Corvane::PacketIn*) override { return false; }
+  void Service() override {}
+  bool AcceptsURL(const Corvane::StationURL& url) const override { return url.GetType() == scheme_; }
+  const char16_t* GetSchemeName() const override { return u"test"; }
+
+ private:
+  Corvane::StationURL::Scheme scheme_;
+};
+
+TEST(KitStreamTable, TheFirstRegisteredStreamThatAcceptsTheURLIsFound) {
+  SchemeStream udp(Corvane::StationURL::kSchemeUDP), firstPrudp(Corvane::StationURL::kSchemePRUDP),
+      secondPrudp(Corvane::StationURL::kSchemePRUDP);
+  Corvane::StreamTable table;
+  const Corvane::StationURL prudp(u"prudp:/address=10.0.0.5;port=3074");
+  EXPECT_EQ(table.FindStreamForURL(prudp), nullptr);
+  table.Register(&udp);
+  table.Register(&firstPrudp);
+  table.Register(&secondPrudp);
+  table.Register(&firstPrudp);  // listed once
+  EXPECT_EQ(table.GetCount(), 3u);
+  EXPECT_EQ(table.FindStreamForURL(prudp), &firstPrudp);
+  EXPECT_EQ(table.FindStreamForURL(Corvane::StationURL(u"udp:/address=10.0.0.5;port=1")), &udp);
+  EXPECT_EQ(table.FindStreamForURL(Corvane::StationURL(u"prudps:/address=10.0.0.5;port=1")), nullptr);
+  EXPECT_TRUE(table.Unregister(&firstPrudp));
+  EXPECT_FALSE(table.Unregister(&firstPrudp));
+  EXPECT_EQ(table.FindStreamForURL(prudp), &secondPrudp);
 }
 
 }  // namespace
