@@ -19,6 +19,7 @@ constexpr std::string_view kShellWiring = "game/shell: a service over the landed
 constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"AIMiddleware", kNavigation},
     {"NavResourceReferences", kNavigation},
+    {"ObstacleRemoval", kNavigation},
     {"PathFollowServices", kNavigation},
     {"PlannerObstacles", kNavigation},
     {"UnitCollectionPoints", kNavigation},
