@@ -1,0 +1,183 @@
+// An area path pulled taut into path points: a one-area path straight to the goal, a
+// straight corridor's portal crossings, a bend's corner on a wall vertex that no reroute
+// moves, a path swung round an inner vertex unless the other side costs more, broken
+// corridors and links the filter refuses, and a link's entry and exit.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bfx/planner/corridor/CorridorPortals.h"
+#include "bfx/planner/corridor/CorridorSmoothing.h"
+#include "bfx/planner/links/HalfLink.h"
+#include "bfx/planner/links/LinkCreation.h"
+#include "bfx/planner/search/AreaFilter.h"
+#include "bfx/runtime/memory/MemoryCategory.h"
+#include "tests/bfx/planner/PlannerMeshFixture.h"
+
+namespace {
+
+using packer::WordOrder;
+using Areas = std::vector<bfx::Area*>;
+
+struct Expected {
+  bfx::Vec3 position;
+  int32_t kind;
+};
+
+class CorridorSmoothingTest : public test::PlannerMeshFixture {
+ protected:
+  Areas Load(const std::string& source) {
+    EXPECT_TRUE(Add(ImageOf(packer::WriteNavMesh(Source(source), WordOrder::kLittle), WordOrder::kLittle)).IsValid());
+    return AreasOf(*Layer(0)->GetTile(Layer(0)->GetHighWater() - 1));
+  }
+  static bfx::AreaFilter Kinds(uint32_t kinds = 0xFFFFFFFFu) {
+    bfx::AreaFilter filter;
+    filter.linkKinds = kinds;
+    return filter;
+  }
+  // Runs the smoothing over `route`; the route as it came back goes to `after`.
+  static bool Smooth(const Areas& route, const bfx::Vec3& start, const bfx::Vec3& goal, bool reroute,
+                     std::vector<bfx::PathPoint>* points, Areas* after = nullptr,
+                     const bfx::AreaFilter& filter = Kinds()) {
+    bfx::AreaList path(bfx::kCategoryPaths);
+    for (bfx::Area* area : route) path.Push(area);
+    bfx::PathPointList out(bfx::kCategoryPaths);
+    const bool found = bfx::FindCorridorCorners(start, goal, &path, filter, reroute, &out);
+    points->assign(out.begin(), out.end());
+    if (after != nullptr) after->assign(path.begin(), path.end());
+    return found;
+  }
+  static void ExpectPoints(const std::vector<bfx::PathPoint>& points, const std::vector<Expected>& expected) {
+    ASSERT_EQ(points.size(), expected.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+      EXPECT_NEAR(points[i].position.x, expected[i].position.x, 1e-3f) << i;
+      EXPECT_NEAR(points[i].position.y, expected[i].position.y, 1e-3f) << i;
+      EXPECT_EQ(points[i].kind, expected[i].kind) << i;
+      EXPECT_EQ(points[i].goal, i + 1 == points.size() ? 1 : 0) << i;
+    }
+  }
+};
+
+// A 2 x 2 grid: A (south-west), B (south-east), C (north-west), D (north-east), all meeting
+// at the inner vertex (100, 100).
+std::string Grid(const std::string& northWest = "") {
+  return "tile layer 0\ngrid 0 0 0 2 1 100\ngrid 0 100 0 1 1 100" + northWest + "\ngrid 100 100 0 1 1 100\n";
+}
+
+TEST_F(CorridorSmoothingTest, OneAreaRunsStraightToTheGoalAndBuildsNoPortals) {
+  const Areas a = Load("tile layer 0\ngrid 0 0 0 1 1 100\n");
+  std::vector<bfx::PathPoint> points;
+  ASSERT_TRUE(Smooth({a[0]}, {10, 10, 0}, {90, 60, 0}, true, &points));
+  ExpectPoints(points, {{{10, 10, 0}, bfx::kPathPointPlain}, {{90, 60, 0}, bfx::kPathPointPlain}});
+  EXPECT_EQ(points[1].area, a[0]);
+  bfx::AreaList one(bfx::kCategoryPaths);
+  one.Push(a[0]);
+  bfx::PortalList portals(bfx::kCategoryPaths);
+  EXPECT_TRUE(bfx::BuildPortals({10, 10, 0}, {90, 60, 0}, one, Kinds(), &portals));
+  EXPECT_EQ(portals.Count(), 0);
+}
+
+TEST_F(CorridorSmoothingTest, AStraightCorridorGivesTheStartEachPortalCrossingAndTheGoal) {
+  const Areas a = Load("tile layer 0\ngrid 0 0 0 4 1 100\n");
+  std::vector<bfx::PathPoint> points;
+  ASSERT_TRUE(Smooth(a, {50, 20, 0}, {350, 80, 0}, false, &points));
+  ExpectPoints(points, {{{50, 20, 0}, 0}, {{100, 30, 0}, 0}, {{200, 50, 0}, 0}, {{300, 70, 0}, 0}, {{350, 80, 0}, 0}});
+  for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(points[i + 1].area, a[i]) << "each crossing in the area before it";
+}
+
+TEST_F(CorridorSmoothingTest, ABendTurnsAtItsWallVertexWhichNoRerouteMoves) {
+  // Cells (0,0), (1,0), (1,1): the vertex (100, 100) touches the hole at (0,1).
+  const Areas a = Load("tile layer 0\ngrid 0 0 0 2 2 100 holes 0,1\n");
+  for (bool reroute : {false, true}) {
+    std::vector<bfx::PathPoint> points;
+    Areas after;
+    ASSERT_TRUE(Smooth({a[0], a[1], a[2]}, {50, 50, 0}, {130, 170, 0}, reroute, &points, &after));
+    SCOPED_TRACE(reroute);
+    ExpectPoints(points, {{{50, 50, 0}, 0}, {{100, 100, 0}, 0}, {{130, 170, 0}, 0}});
+    EXPECT_EQ(after, (Areas{a[0], a[1], a[2]})) << reroute;
+  }
+}
+
+TEST_F(CorridorSmoothingTest, ALineCaughtOnAnInnerVertexReroutesRoundItsOtherSideUnlessThatCostsMore) {
+  const bfx::Vec3 start{10, 90, 0};
+  const bfx::Vec3 goal{110, 190, 0};
+  {
+    const Areas g = Load(Grid());
+    std::vector<bfx::PathPoint> points;
+    Areas after;
+    ASSERT_TRUE(Smooth({g[0], g[1], g[3]}, start, goal, false, &points, &after));
+    // Without rerouting the line bends at the vertex; B's portal to D shares it and adds no point.
+    ExpectPoints(points, {{start, 0}, {{100, 100, 0}, 0}, {goal, 0}});
+    ASSERT_TRUE(Smooth({g[0], g[1], g[3]}, start, goal, true, &points, &after));
+    EXPECT_EQ(after, (Areas{g[0], g[2], g[3]})) << "through C instead of B";
+    ExpectPoints(points, {{start, 0}, {{20, 100, 0}, 0}, {{100, 180, 0}, 0}, {goal, 0}});
+  }
+  Create(bfx::SystemParams{kUnitLength});
+  bfx::RegisterPlanner();
+  bfx::Start();
+  bfx::g_system->multicore->SetMulticore(false);
+  const Areas g = Load(Grid(" cost 3"));
+  std::vector<bfx::PathPoint> points;
+  Areas after;
+  ASSERT_TRUE(Smooth({g[0], g[1], g[3]}, start, goal, true, &points, &after));
+  EXPECT_EQ(after, (Areas{g[0], g[1], g[3]})) << "C costs more than B";
+  ExpectPoints(points, {{start, 0}, {{100, 100, 0}, 0}, {goal, 0}});
+}
+
+TEST_F(CorridorSmoothingTest, ACorridorBrokenByAGapOrByALinkTheFilterRefusesFailsWithNothingWritten) {
+  const Areas a = Load("tile layer 0\ngrid 0 0 0 1 1 100\ngrid 500 0 0 1 1 100\n");
+  std::vector<bfx::PathPoint> points;
+  EXPECT_FALSE(Smooth({a[0], a[1]}, {50, 50, 0}, {550, 50, 0}, true, &points));
+  EXPECT_TRUE(points.empty());
+  bfx::LinkDat params;
+  params.m_mask = 0x2;
+  bfx::ResourceHandle link;
+  bfx::CreateLink(&link, {50, 50, 0}, {550, 50, 0}, params);
+  EXPECT_FALSE(Smooth({a[0], a[1]}, {50, 50, 0}, {550, 50, 0}, true, &points, nullptr, Kinds(0x1)));
+  EXPECT_TRUE(points.empty());
+  bfx::AreaList pair(bfx::kCategoryPaths);
+  pair.Push(a[0]);
+  pair.Push(a[1]);
+  bfx::PortalList portals(bfx::kCategoryPaths);
+  EXPECT_FALSE(bfx::BuildPortals({50, 50, 0}, {550, 50, 0}, pair, Kinds(0x1), &portals));
+  EXPECT_EQ(portals.Count(), 0);
+  EXPECT_TRUE(bfx::BuildPortals({50, 50, 0}, {550, 50, 0}, pair, Kinds(0x2), &portals));
+  EXPECT_EQ(portals.Count(), 2) << "the link, then the goal";
+}
+
+TEST_F(CorridorSmoothingTest, ALinkInThePathGivesAPointAtItsEntryAndOneAtItsExit) {
+  const Areas a = Load("tile layer 0\ngrid 0 0 0 1 1 100\ngrid 500 0 0 1 1 100\n");
+  bfx::ResourceHandle link;
+  bfx::CreateLink(&link, {50, 50, 0}, {550, 50, 0}, bfx::LinkDat());
+  std::vector<bfx::PathPoint> points;
+  ASSERT_TRUE(Smooth({a[0], a[1]}, {20, 20, 0}, {580, 80, 0}, true, &points));
+  ExpectPoints(points, {{{20, 20, 0}, bfx::kPathPointPlain},
+                        {{50, 50, 0}, bfx::kPathPointLinkEntry},
+                        {{550, 50, 0}, bfx::kPathPointLinkExit},
+                        {{580, 80, 0}, bfx::kPathPointPlain}});
+  ASSERT_NE(points[1].halfLink, nullptr);
+  EXPECT_EQ(points[1].halfLink->link, link.Resolve());
+  EXPECT_EQ(points[1].area, a[0]);
+  EXPECT_EQ(points[2].area, a[1]);
+}
+
+TEST_F(CorridorSmoothingTest, PortalFlagsTellSharedVerticesAndWhetherTheyTouchAWall) {
+  const Areas g = Load(Grid());
+  bfx::AreaList path(bfx::kCategoryPaths);
+  for (int i : {0, 1, 3}) path.Push(g[static_cast<size_t>(i)]);
+  bfx::PortalList portals(bfx::kCategoryPaths);
+  ASSERT_TRUE(bfx::BuildPortals({10, 90, 0}, {110, 190, 0}, path, Kinds(), &portals));
+  ASSERT_EQ(portals.Count(), 3);
+  // A to B: the edge (100,0)-(100,100), its start on the border, its end the inner vertex.
+  EXPECT_EQ(portals[0].flags, bfx::kPortalEndInterior);
+  EXPECT_EQ(portals[0].start.y, 0.0f);
+  // B to D: (200,100)-(100,100), ending where the portal before ended.
+  EXPECT_EQ(portals[1].flags, bfx::kPortalSharesEnd | bfx::kPortalEndInterior);
+  EXPECT_EQ(portals[2].kind, bfx::kPortalGoal);
+  // Flat areas unfold onto themselves once the first portal runs along +y.
+  EXPECT_FLOAT_EQ(portals[1].unfoldedStart.x, 200.0f);
+  EXPECT_FLOAT_EQ(portals[1].unfoldedStart.y, 100.0f);
+}
+
+}  // namespace
