@@ -54,6 +54,10 @@ class Planner final : public SpaceComponent {
   /// Every link of the space, point links and strips.
   Array<LinkBase*>& GetLinks() { return links_; }
   ObstacleRegistry& GetObstacles() { return obstacles_; }
+  /// Polyline paths made on this planner that still exist.
+  int32_t GetPolylinePathCount() const { return polylinePaths_; }
+  /// Adds `change` to that count (a path's creation and destruction).
+  void CountPolylinePath(int32_t change) { polylinePaths_ += change; }
 
  private:
   static constexpr int32_t kTicksPerAverage = 30;
@@ -65,6 +69,7 @@ class Planner final : public SpaceComponent {
   int32_t tickCount_ = 0;
   int32_t accumulatedWork_ = 0;
   float averageWork_ = 0.0f;
+  int32_t polylinePaths_ = 0;
 };
 
 }  // namespace bfx
