@@ -1,7 +1,8 @@
 // An area path pulled taut into path points: a one-area path straight to the goal, a
 // straight corridor's portal crossings, a bend's corner on a wall vertex that no reroute
 // moves, a path swung round an inner vertex unless the other side costs more, broken
-// corridors and links the filter refuses, and a link's entry and exit.
+// corridors and links the filter refuses, a link's entry and exit, and a strip entered
+// where the line meets it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +11,9 @@
 #include "bfx/planner/corridor/CorridorPortals.h"
 #include "bfx/planner/corridor/CorridorSmoothing.h"
 #include "bfx/planner/links/HalfLink.h"
+#include "bfx/planner/links/LinkBase.h"
 #include "bfx/planner/links/LinkCreation.h"
+#include "bfx/planner/links/PlannerLinks.h"
 #include "bfx/planner/search/AreaFilter.h"
 #include "bfx/runtime/memory/MemoryCategory.h"
 #include "tests/bfx/planner/PlannerMeshFixture.h"
@@ -160,6 +163,28 @@ TEST_F(CorridorSmoothingTest, ALinkInThePathGivesAPointAtItsEntryAndOneAtItsExit
   EXPECT_EQ(points[1].halfLink->link, link.Resolve());
   EXPECT_EQ(points[1].area, a[0]);
   EXPECT_EQ(points[2].area, a[1]);
+}
+
+TEST_F(CorridorSmoothingTest, AStripIsEnteredWhereTheLineMeetsItGivenEitherWayRound) {
+  const Areas a = Load("tile layer 0\ngrid 0 0 0 1 1 100\ngrid 500 0 0 1 1 100\n");
+  const bfx::LinkSegment north{{50, 80, 0}, {50, 20, 0}};
+  const bfx::LinkSegment south{{50, 20, 0}, {50, 80, 0}};
+  for (const bfx::LinkSegment& entry : {south, north}) {
+    SCOPED_TRACE(entry.start.y);
+    bfx::ResourceHandle strip;
+    bfx::CreateLinkStrip(&strip, entry, {entry.start + bfx::Vec3{500, 0, 0}, entry.end + bfx::Vec3{500, 0, 0}},
+                         bfx::LinkDat());
+    std::vector<bfx::PathPoint> points;
+    ASSERT_TRUE(Smooth({a[0], a[1]}, {20, 50, 0}, {580, 50, 0}, false, &points));
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_EQ(points[1].kind, bfx::kPathPointLinkEntry);
+    EXPECT_NEAR(points[1].position.x, 50.0f, 0.5f);
+    EXPECT_NEAR(points[1].position.y, 50.0f, 0.5f);
+    EXPECT_EQ(points[2].kind, bfx::kPathPointLinkExit);
+    EXPECT_NEAR(points[2].position.x, 550.0f, 0.5f);
+    EXPECT_NEAR(points[2].position.y, 50.0f, 0.5f);
+    bfx::DestroyLink(static_cast<bfx::LinkBase*>(strip.Resolve()));
+  }
 }
 
 TEST_F(CorridorSmoothingTest, PortalFlagsTellSharedVerticesAndWhetherTheyTouchAWall) {
