@@ -128,6 +128,31 @@ TEST_F(CorridorSmoothingTest, ALineCaughtOnAnInnerVertexReroutesRoundItsOtherSid
   ExpectPoints(points, {{start, 0}, {{100, 100, 0}, 0}, {goal, 0}});
 }
 
+TEST_F(CorridorSmoothingTest, AStaircaseOfAreasIsReroutedRoundEveryInnerVertexUntilTheLineRunsStraight) {
+  const Areas g = Load("tile layer 0\ngrid 0 0 0 4 4 100\n");
+  const auto cell = [&](int column, int row) { return g[static_cast<size_t>(row * 4 + column)]; };
+  const Areas stairs{cell(0, 0), cell(1, 0), cell(1, 1), cell(2, 1), cell(2, 2), cell(3, 2), cell(3, 3)};
+  const bfx::Vec3 start{30, 60, 0};
+  const bfx::Vec3 goal{370, 340, 0};
+  std::vector<bfx::PathPoint> points;
+  Areas after;
+  ASSERT_TRUE(Smooth(stairs, start, goal, true, &points, &after));
+  EXPECT_NE(after, stairs);
+  EXPECT_EQ(after.front(), stairs.front());
+  EXPECT_EQ(after.back(), stairs.back());
+  for (size_t i = 0; i + 1 < after.size(); ++i) {
+    bool joined = false;
+    for (uint32_t e = 0; e < after[i]->EdgeCount(); ++e) joined |= after[i]->Edges()[e].neighbour.Get() == after[i + 1];
+    EXPECT_TRUE(joined) << i;
+  }
+  // Every point lies on the straight line: no corner is left.
+  const bfx::Vec3 line = goal - start;
+  for (const bfx::PathPoint& point : points) {
+    const bfx::Vec3 offset = point.position - start;
+    EXPECT_NEAR(offset.x * line.y - offset.y * line.x, 0.0f, 1.0f) << point.position.x << "," << point.position.y;
+  }
+}
+
 TEST_F(CorridorSmoothingTest, ACorridorBrokenByAGapOrByALinkTheFilterRefusesFailsWithNothingWritten) {
   const Areas a = Load("tile layer 0\ngrid 0 0 0 1 1 100\ngrid 500 0 0 1 1 100\n");
   std::vector<bfx::PathPoint> points;
