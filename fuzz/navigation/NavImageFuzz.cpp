@@ -44,6 +44,7 @@
 #include "bfx/planner/planner/Connectivity.h"
 #include "bfx/planner/planner/NearestWall.h"
 #include "bfx/planner/planner/Planner.h"
+#include "bfx/planner/planner/PlannerHandles.h"
 #include "bfx/planner/planner/PlannerInstance.h"
 #include "bfx/planner/search/AreaFilter.h"
 #include "bfx/planner/search/AreaPathSearch.h"
@@ -187,8 +188,8 @@ void Smooth(const bfx::Path& path, const bfx::Vec3& pa, const bfx::Vec3& pb, con
     bfx::PolylineOptions options;
     options.reroute = reroute;
     bfx::PolylinePath::BuildSegments(pa, pa, pb, &areas, filter, options, &segments);
-    bfx::ResourceHandle route =
-        bfx::PolylinePath::HandleTo(bfx::PolylinePath::Create(bfx::GetDefaultSpace(), 0, segments));
+    bfx::ResourceHandle route;
+    bfx::MakeResourceHandle(&route, bfx::PolylinePath::Create(bfx::GetDefaultSpace(), 0, segments));
     if (bfx::PolylinePath::IsValid(route) != (segments.Count() > 0)) __builtin_trap();
     bfx::PolylinePath::GetLength(route);
   }

@@ -64,11 +64,6 @@ void ChooseSlideEdge(const Vec3& point, const Vec3& motion, const Vec3& normal, 
   }
 }
 
-bool Refuses(const Area& area, const AreaFilter& filter) {
-  if ((area.shape & kAreaRestricted) != 0 && PassesMaskTest(area, filter)) return true;
-  return !PassesFlagTest(area, filter);
-}
-
 bool Contains(const Array<Area*>& areas, const Area* area) {
   for (const Area* entered : areas) {
     if (entered == area) return true;
@@ -159,7 +154,7 @@ void TraceAlongSurface(Area* area, const Vec3& point, const Vec3& direction, flo
     const float travelled = Vec3Length(end - start);
     result->distance += travelled;
     Area* next = current->Edges()[edge.index].neighbour;
-    if (next == nullptr || Refuses(*next, filter) || Contains(entered, next)) {
+    if (next == nullptr || !IsPassable(*next, filter) || Contains(entered, next)) {
       result->point = end;
       result->area = current;
       result->hit = 1;

@@ -89,14 +89,6 @@ void PolylinePath::BuildSegments(const Vec3& onFirst, const Vec3& start, const V
   if (!walksOn && segments->Count() > first) (*segments)[first].start = start;
 }
 
-ResourceHandle PolylinePath::HandleTo(PolylinePath* path) {
-  const MiddlewareLock lock;
-  HandleBlock* block = HandleBlock::Create(HandleBlock::kOwning);
-  block->Bind(path);
-  block->AddRef();
-  return ResourceHandle::Adopt(block);
-}
-
 bool PolylinePath::IsValid(const ResourceHandle& handle) {
   const MiddlewareLock lock;
   const PolylinePath* path = PathOf(handle);

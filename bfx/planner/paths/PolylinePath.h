@@ -6,7 +6,8 @@
 //
 //   bfx::PathSegmentList segments(bfx::kCategoryPolylinePaths);
 //   bfx::PolylinePath::BuildSegments(onFirst, start, onLast, areas, filter, options, &segments);
-//   bfx::ResourceHandle route = bfx::PolylinePath::HandleTo(bfx::PolylinePath::Create(space, id, segments));
+//   bfx::ResourceHandle route;
+//   bfx::MakeResourceHandle(&route, bfx::PolylinePath::Create(space, id, segments));   // owns the path
 //   if (bfx::PolylinePath::IsValid(route)) length = bfx::PolylinePath::GetLength(route);
 
 #include <cstdint>
@@ -54,8 +55,6 @@ class PolylinePath final : public HandleTargetBase {
   /// when the corridor is broken.
   static void BuildSegments(const Vec3& onFirst, const Vec3& start, const Vec3& onLast, AreaList* path,
                             const AreaFilter& filter, const PolylineOptions& options, PathSegmentList* segments);
-  /// A handle that owns `path`: the last release of it or its copies destroys the path.
-  static ResourceHandle HandleTo(PolylinePath* path);
   /// False for an unset handle, an empty path, or one that walks an area that has gone. Under the lock.
   static bool IsValid(const ResourceHandle& path);
   /// The summed lengths of the entries; 0 for an unset handle. Under the lock.

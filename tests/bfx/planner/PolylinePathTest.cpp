@@ -13,6 +13,7 @@
 #include "bfx/planner/mesh/MeshLayout.h"
 #include "bfx/planner/paths/AreaHandlePath.h"
 #include "bfx/planner/paths/PolylinePath.h"
+#include "bfx/planner/planner/PlannerHandles.h"
 #include "bfx/planner/search/AreaFilter.h"
 #include "bfx/runtime/handles/HandleBlock.h"
 #include "bfx/runtime/memory/MemoryCategory.h"
@@ -49,7 +50,9 @@ class PolylinePathTest : public test::PlannerMeshFixture {
   static bfx::ResourceHandle Polyline(const std::vector<bfx::PathSegment>& segments, int32_t id = 7) {
     bfx::PathSegmentList list(bfx::kCategoryPolylinePaths);
     for (const bfx::PathSegment& segment : segments) list.Push(segment);
-    return bfx::PolylinePath::HandleTo(bfx::PolylinePath::Create(bfx::GetDefaultSpace(), id, list));
+    bfx::ResourceHandle route;
+    bfx::MakeResourceHandle(&route, bfx::PolylinePath::Create(bfx::GetDefaultSpace(), id, list));
+    return route;
   }
   static const bfx::PolylinePath& PathOf(const bfx::ResourceHandle& handle) {
     return *static_cast<const bfx::PolylinePath*>(handle.Resolve());
