@@ -4,7 +4,8 @@
 // whether the tile's first area connects to it, for a plain and a blocking request); then in
 // each layer, between two areas a hash of the input picks: the straight walk, the area search
 // with the corners along each route found and the route pulled taut and built into a polyline
-// path, and the nearest areas around the second point;
+// path, a navprobe, a clearance test and a polyline request between the two points, and the
+// nearest areas around the second point;
 // again with a link made between them (one-way, kinds and multiplier from the hash, a NaN
 // among them), with it switched off, and with a strip along them; then the image added a
 // second time, and removed again, the links losing their half-links with the tiles, and
@@ -12,7 +13,9 @@
 // the image, a reference that leaves its chunk's areas, a route whose steps are not joined,
 // a corner outside its route, a route pulled taut (with and without rerouting round inner
 // vertices) whose areas no longer join or whose points leave them, a polyline path built
-// from it that is valid without segments, or a link left on a removed tile is a finding.
+// from it that is valid without segments, a navprobe with a negative distance, a
+// polyline request on a layer without its path object, or a link left on a removed tile is
+// a finding.
 // The input is one mode byte, then the image: bit 0 mends the image's checksum first (so that
 // mutations reach the chunks), bit 1 adds it as a task with multicore on, bit 2 places it
 // turned and a layer up. With VALLORN_FUZZ_SEEDS naming a folder, the yard's tiles are written
@@ -44,8 +47,11 @@
 #include "bfx/planner/planner/Connectivity.h"
 #include "bfx/planner/planner/NearestWall.h"
 #include "bfx/planner/planner/Planner.h"
+#include "bfx/planner/planner/NavProbe.h"
 #include "bfx/planner/planner/PlannerHandles.h"
 #include "bfx/planner/planner/PlannerInstance.h"
+#include "bfx/planner/planner/PlannerQueries.h"
+#include "bfx/planner/planner/PolylineQueries.h"
 #include "bfx/planner/search/AreaFilter.h"
 #include "bfx/planner/search/AreaPathSearch.h"
 #include "bfx/planner/search/WalkStraight.h"
@@ -220,6 +226,31 @@ void Search(bfx::Area* a, const bfx::Vec3& pa, bfx::Area* b, const bfx::Vec3& pb
   }
 }
 
+// The public calls between the two points: a navprobe that wants its route, a clearance
+// test and a polyline request, from the space's default handle (the space is not placed,
+// so world and space coordinates agree).
+void Ask(bfx::PlannerLayer& layer, bfx::Area* a, const bfx::Vec3& pa, const bfx::Vec3& pb, const bfx::AreaFilter& filter,
+         uint64_t hash) {
+  const bfx::ResourceHandle& space = bfx::g_system->world->defaultSpaceHandle;
+  const auto index = static_cast<uint32_t>(layer.GetIndex());
+  bfx::NavProbeResult probe;
+  probe.wantPath = 1;
+  const float distances[] = {0.0f, -5.0f, static_cast<float>(hash & 0xFFF), 1.0e20f};
+  bfx::NavProbe(bfx::AreaHandle::To(a, bfx::GetPlanner(bfx::GetDefaultSpace())), pa, pb - pa, distances[(hash >> 12) & 3],
+                filter, &probe);
+  // Vertices that are not numbers pass the chunk checks and give a distance that is none either.
+  if (probe.distance < 0.0f) __builtin_trap();
+  bfx::ClearanceResult clearance;
+  bfx::TestClearance(space, pb, static_cast<float>((hash >> 16) & 0x3FF), index, filter, &clearance);
+  bfx::ResourceHandle route;
+  bfx::PolylineOptions options;
+  options.tryDirect = static_cast<uint8_t>((hash >> 26) & 1);
+  options.reroute = static_cast<uint8_t>((hash >> 27) & 1);
+  bfx::FindPolylinePath(&route, space, pa, pb, index, filter, options);
+  if (!route.IsValid()) __builtin_trap();  // a path object, empty when there is no route
+  bfx::PolylinePath::GetLength(route);
+}
+
 // Between two areas of the layer the hash picks: the searches, then the same with a link
 // made between their points, switched off and on again, and with a strip beside it; both
 // kept in `links` for the tiles' removal to take off.
@@ -244,6 +275,7 @@ void SearchLayer(bfx::PlannerLayer& layer, uint64_t hash, std::vector<bfx::Resou
   blocking.lengthLimit = static_cast<float>(hash & 0xFFFF);
   for (const bfx::AreaFilter& filter : {open, blocking}) {
     Search(a, pa, b, pb, filter);
+    Ask(layer, a, pa, pb, filter, hash);
     bfx::AreaList nearest(bfx::kCategoryPlanner);
     layer.FindClosestAreas(pb, filter, static_cast<float>((hash >> 8) & 0xFFF), 1 + static_cast<int32_t>(hash & 7),
                            &nearest);

@@ -21,6 +21,12 @@ namespace {
 
 const PolylinePath* PathOf(const ResourceHandle& handle) { return static_cast<const PolylinePath*>(handle.Resolve()); }
 
+const PolylinePath::Entry* EntryOf(const ResourceHandle& handle, int32_t index) {
+  const PolylinePath* path = PathOf(handle);
+  if (path == nullptr || index < 0 || index >= path->GetEntries().Count()) return nullptr;
+  return &path->GetEntries()[index];
+}
+
 }  // namespace
 
 PolylinePath::PolylinePath(Space* space, int32_t id) : space_(space), entries_(kCategoryPolylinePaths), id_(id) {
@@ -106,6 +112,38 @@ float PolylinePath::GetLength(const ResourceHandle& handle) {
   float length = 0.0f;
   for (const Entry& entry : path->entries_) length += Vec3Length(entry.end - entry.start);
   return length;
+}
+
+}  // namespace bfx
+
+namespace bfx {
+
+int32_t PolylinePath::GetEntryCount(const ResourceHandle& handle) {
+  const MiddlewareLock lock;
+  const PolylinePath* path = PathOf(handle);
+  return path != nullptr ? path->entries_.Count() : 0;
+}
+
+int32_t PolylinePath::GetEntryKind(const ResourceHandle& handle, int32_t index) {
+  const MiddlewareLock lock;
+  const Entry* entry = EntryOf(handle, index);
+  return entry != nullptr ? entry->kind : -1;
+}
+
+const PolylinePath::Entry* PolylinePath::GetWalkEntry(const ResourceHandle& handle, int32_t index) {
+  const MiddlewareLock lock;
+  const Entry* entry = EntryOf(handle, index);
+  return entry != nullptr && entry->kind == kSegmentWalk ? entry : nullptr;
+}
+
+const Vec3& PolylinePath::Entry::GetStart() const {
+  { const MiddlewareLock lock; }
+  return start;
+}
+
+const Vec3& PolylinePath::Entry::GetEnd() const {
+  { const MiddlewareLock lock; }
+  return end;
 }
 
 }  // namespace bfx

@@ -45,6 +45,11 @@ class PolylinePath final : public HandleTargetBase {
     AreaHandleBlock* area;
     /// Counted; null for a walk.
     HandleBlock* link;
+
+    /// The entry's start, once any write of the worker has finished (the lock is taken
+    /// and left first).
+    const Vec3& GetStart() const;
+    const Vec3& GetEnd() const;
   };
 
   /// A path of one entry per segment (space coordinates turned into world ones), counted
@@ -59,6 +64,12 @@ class PolylinePath final : public HandleTargetBase {
   static bool IsValid(const ResourceHandle& path);
   /// The summed lengths of the entries; 0 for an unset handle. Under the lock.
   static float GetLength(const ResourceHandle& path);
+  /// The number of entries; 0 for an unset handle. Under the lock.
+  static int32_t GetEntryCount(const ResourceHandle& path);
+  /// Entry i's kind; -1 for an unset handle or no such entry. Under the lock.
+  static int32_t GetEntryKind(const ResourceHandle& path, int32_t index);
+  /// Entry i when it is a walk; else null. Under the lock.
+  static const Entry* GetWalkEntry(const ResourceHandle& path, int32_t index);
 
   /// Releases every entry, last first, and leaves the planner's count.
   ~PolylinePath() override;

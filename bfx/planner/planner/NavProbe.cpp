@@ -64,11 +64,11 @@ void NavProbe(const AreaHandle& startArea, const Vec3& start, const Vec3& direct
   const MiddlewareLock lock;
   const ScopedTimer timer(g_navProbeTimer);
   auto* area = static_cast<Area*>(startArea.GetArea());
-  if (area == nullptr || startArea.GetPlanner() == nullptr) {
+  if (area == nullptr || startArea.GetSpace() == nullptr) {
     ResetNavProbeResult(start, result);
     return;
   }
-  Probe(startArea.GetPlanner()->GetSpace(), area, start, direction, distance, filter, result);
+  Probe(startArea.GetSpace(), area, start, direction, distance, filter, result);
 }
 
 void NavProbe(const ResourceHandle& spaceHandle, const Vec3& start, const Vec3& direction, float distance,

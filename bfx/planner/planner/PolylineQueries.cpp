@@ -22,11 +22,6 @@
 namespace bfx {
 namespace {
 
-Space* SpaceOf(const AreaHandle& handle) {
-  SpaceComponent* planner = handle.GetPlanner();
-  return planner != nullptr ? planner->GetSpace() : nullptr;
-}
-
 PlannerLayer* LayerOfArea(Space* space, const Area& area) {
   Planner* planner = GetPlanner(space);
   return planner != nullptr ? planner->GetLayer(area.Layer()) : nullptr;
@@ -77,7 +72,7 @@ void FindPolylinePath(ResourceHandle* out, const AreaHandle& startHandle, const 
   const ScopedTimer timer(g_polylinePathTimer);
   const int32_t id = NextPolylineId();
   auto* startArea = static_cast<Area*>(startHandle.GetArea());
-  Space* space = SpaceOf(startHandle);
+  Space* space = startHandle.GetSpace();
   if (startArea == nullptr || space == nullptr) {
     MakeResourceHandle(out, nullptr);
     return;
@@ -97,7 +92,7 @@ void FindPolylinePath(ResourceHandle* out, const AreaHandle& startHandle, const 
     return;
   }
   auto* startArea = static_cast<Area*>(startHandle.GetArea());
-  Space* space = SpaceOf(startHandle);
+  Space* space = startHandle.GetSpace();
   MakeRoute(out, space, LayerOfArea(space, *startArea), startArea, start, static_cast<Area*>(endHandle.GetArea()), end,
             filter, options, id);
 }
