@@ -54,6 +54,15 @@ class Planner final : public SpaceComponent {
   /// Every link of the space, point links and strips.
   Array<LinkBase*>& GetLinks() { return links_; }
   ObstacleRegistry& GetObstacles() { return obstacles_; }
+  /// Obstacles of this planner that exist, and all it has made.
+  int32_t GetLiveObstacleCount() const { return liveObstacles_; }
+  int32_t GetCreatedObstacleCount() const { return createdObstacles_; }
+  /// An obstacle was made, or went.
+  void CountObstacleMade() {
+    ++liveObstacles_;
+    ++createdObstacles_;
+  }
+  void CountObstacleGone() { --liveObstacles_; }
   /// Polyline paths made on this planner that still exist.
   int32_t GetPolylinePathCount() const { return polylinePaths_; }
   /// Adds `change` to that count (a path's creation and destruction).
@@ -65,6 +74,9 @@ class Planner final : public SpaceComponent {
   Space* space_;
   PlannerLayer* layers_[kLayerCount] = {};
   Array<LinkBase*> links_;
+  // Before the registry, whose obstacles leave the live count as it destroys them.
+  int32_t liveObstacles_ = 0;
+  int32_t createdObstacles_ = 0;
   ObstacleRegistry obstacles_;
   int32_t tickCount_ = 0;
   int32_t accumulatedWork_ = 0;

@@ -14,7 +14,7 @@
 #include "bfx/planner/links/LinkImpl.h"
 #include "bfx/planner/links/LinkStripImpl.h"
 #include "bfx/planner/links/PlannerLinks.h"
-#include "bfx/planner/obstacles/ObstacleImpl.h"
+#include "bfx/planner/obstacles/BoxObstacle.h"
 #include "bfx/planner/obstacles/ObstacleRemoval.h"
 #include "bfx/planner/paths/Path.h"
 #include "bfx/planner/planner/Connectivity.h"
@@ -184,7 +184,8 @@ TEST_F(LinksTest, AReleasedLinkGoesAtOnceWithItsFlowAndAReleasedObstacleGoesToTh
   bfx::ReleaseNavResource(bfx::ResourceHandle::To(bfx::GetDefaultSpace()));  // neither kind
   EXPECT_TRUE(removal.removed.empty());
 
-  auto* obstacle = new (bfx::kCategoryObstacles) bfx::ObstacleImpl(&DefaultPlanner(), 1, 1, {});
+  auto* obstacle = new (bfx::kCategoryObstacles)
+      bfx::BoxObstacle(&DefaultPlanner(), 1, 1, bfx::IdentityMatrix(), {{-1, -1, -1}, {1, 1, 1}}, {});
   bfx::ResourceHandle handle = bfx::ResourceHandle::To(obstacle);
   bfx::ReleaseNavResource(handle);
   EXPECT_EQ(removal.removed, (std::vector<bfx::HandleTargetBase*>{obstacle}));
