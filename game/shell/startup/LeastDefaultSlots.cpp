@@ -19,11 +19,11 @@ constexpr std::string_view kShellWiring = "game/shell: a service over the landed
 constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"AIMiddleware", kNavigation},
     {"NavResourceReferences", kNavigation},
-    {"ObstacleRemoval", kNavigation},
     {"PathFollowServices", kNavigation},
     {"PlannerObstacles", kNavigation},
     {"UnitCollectionPoints", kNavigation},
     {"UnitNavigationElements", kNavigation},
+    {"bfx::ObstacleRemoval", kNavigation},
     {"AiControllerObjects", kNpcs},
     {"BattleStimulusSink", kNpcs},
     {"FamilyElements", kNpcs},
