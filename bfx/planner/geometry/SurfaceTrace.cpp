@@ -1,5 +1,7 @@
 #include "bfx/planner/geometry/SurfaceTrace.h"
 
+#include <initializer_list>
+
 #include "bfx/planner/geometry/ClosestPoint.h"
 #include "bfx/planner/mesh/MeshLayout.h"
 #include "bfx/planner/search/AreaFilter.h"
