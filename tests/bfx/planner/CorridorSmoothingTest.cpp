@@ -1,20 +1,28 @@
 // An area path pulled taut into path points: a one-area path straight to the goal, a
 // straight corridor's portal crossings, a bend's corner on a wall vertex that no reroute
 // moves, a path swung round an inner vertex unless the other side costs more, broken
-// corridors and links the filter refuses, a link's entry and exit, and a strip entered
-// where the line meets it.
+// corridors and links the filter refuses, a link's entry and exit, a strip entered where
+// the line meets it, and random meshes whose lines keep to their areas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bfx/planner/corridor/CorridorPortals.h"
 #include "bfx/planner/corridor/CorridorSmoothing.h"
+#include "bfx/planner/geometry/AreaEdges.h"
+#include "bfx/planner/geometry/ClosestPoint.h"
 #include "bfx/planner/links/HalfLink.h"
 #include "bfx/planner/links/LinkBase.h"
 #include "bfx/planner/links/LinkCreation.h"
 #include "bfx/planner/links/PlannerLinks.h"
+#include "bfx/planner/mesh/MeshLayout.h"
+#include "bfx/planner/paths/Path.h"
 #include "bfx/planner/search/AreaFilter.h"
+#include "bfx/planner/search/AreaPathSearch.h"
 #include "bfx/runtime/memory/MemoryCategory.h"
 #include "tests/bfx/planner/PlannerMeshFixture.h"
 
@@ -228,6 +236,68 @@ TEST_F(CorridorSmoothingTest, PortalFlagsTellSharedVerticesAndWhetherTheyTouchAW
   // Flat areas unfold onto themselves once the first portal runs along +y.
   EXPECT_FLOAT_EQ(portals[1].unfoldedStart.x, 200.0f);
   EXPECT_FLOAT_EQ(portals[1].unfoldedStart.y, 100.0f);
+}
+
+// Over random meshes: every pair of successive points lies in one area of the route (so
+// the line between them does), and without rerouting the line is no longer than the one
+// through the middles of the portals.
+TEST_F(CorridorSmoothingTest, OverRandomMeshesThePointsStayInTheirAreasAndTheLineIsNoLongerThanThroughThePortalMiddles) {
+  std::mt19937 random(11);
+  std::ostringstream source;
+  source << "tile layer 0\n";
+  for (int row = 0; row < 7; ++row) {
+    source << "grid 0 " << row * 100 << " 0 9 1 100";
+    std::string holes;
+    for (int column = 0; column < 9; ++column) {
+      if (random() % 5 == 0) holes += " " + std::to_string(column) + ",0";
+    }
+    source << (holes.empty() ? "" : " holes" + holes) << "\n";
+  }
+  const Areas a = Load(source.str());
+  std::uniform_real_distribution<float> offset(-40.0f, 40.0f);
+  int checked = 0;
+  for (int pair = 0; pair < 60; ++pair) {
+    bfx::Area* from = a[random() % a.size()];
+    bfx::Area* to = a[random() % a.size()];
+    const bfx::Vec3 start = from->centre + bfx::Vec3{offset(random), offset(random), 0};
+    const bfx::Vec3 goal = to->centre + bfx::Vec3{offset(random), offset(random), 0};
+    bfx::Path* found = bfx::FindAreaPath(start, from, goal, to, Kinds(), true);
+    if (found == nullptr) continue;
+    const Areas route(found->GetAreas().begin(), found->GetAreas().end());
+    delete found;
+    ++checked;
+    float throughMiddles = 0.0f;
+    bfx::Vec3 at = start;
+    for (size_t i = 0; i + 1 < route.size(); ++i) {
+      const bfx::AreaEdgeRef portal = bfx::FindEdgeTo(route[i], route[i + 1]);
+      const bfx::Vec3 middle = (route[i]->Edges()[portal.index].vertex + portal.EndVertex()) * 0.5f;
+      throughMiddles += bfx::Vec3Length(middle - at);
+      at = middle;
+    }
+    throughMiddles += bfx::Vec3Length(goal - at);
+    for (bool reroute : {false, true}) {
+      SCOPED_TRACE(testing::Message() << pair << (reroute ? " rerouted" : ""));
+      std::vector<bfx::PathPoint> points;
+      Areas after;
+      ASSERT_TRUE(Smooth(route, start, goal, reroute, &points, &after));
+      ASSERT_GE(points.size(), 2u);
+      EXPECT_EQ(points.front().position, start);
+      EXPECT_EQ(points.back().position, goal);
+      float length = 0.0f;
+      for (size_t i = 0; i + 1 < points.size(); ++i) {
+        const bfx::Area& area = *points[i + 1].area;
+        EXPECT_NE(std::find(after.begin(), after.end(), &area), after.end()) << i;
+        for (const bfx::Vec3& p : {points[i].position, points[i + 1].position}) {
+          bfx::Vec3 nearest;
+          bfx::ClosestPointOnArea(&nearest, area, p, nullptr);
+          EXPECT_LT(bfx::Vec3Length(nearest - p), 1e-2f) << i;
+        }
+        length += bfx::Vec3Length(points[i + 1].position - points[i].position);
+      }
+      if (!reroute) EXPECT_LE(length, throughMiddles + 1e-2f);
+    }
+  }
+  EXPECT_GT(checked, 30);
 }
 
 }  // namespace
