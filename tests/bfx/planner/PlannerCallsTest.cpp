@@ -17,6 +17,8 @@
 #include "bfx/planner/search/AreaFilter.h"
 #include "bfx/runtime/handles/AreaHandle.h"
 #include "bfx/runtime/system/World.h"
+#include "bfx/planner/paths/Path.h"
+#include "bfx/runtime/tasks/SystemMCore.h"
 #include "tests/bfx/planner/PlannerMeshFixture.h"
 
 namespace {
@@ -163,6 +165,28 @@ TEST_F(PlannerCallsTest, APolylineFromOrBetweenAreasNeedsLiveConnectedAreas) {
   EXPECT_EQ(PathOf(route).GetEntries().Count(), 3);
   bfx::FindPolylinePath(&route, HandleOf(a[0]), {50, 50, 0}, HandleOf(a[3]), {650, 50, 0}, {}, bfx::PolylineOptions{});
   EXPECT_FALSE(route.IsValid()) << "not connected: no target";
+}
+
+TEST_F(PlannerCallsTest, AStraightPathAskedForIsKeptUnlessItCrossesCostlyGroundThatASearchedPathBeats) {
+  for (const int cost : {4, 2}) {
+    SCOPED_TRACE(cost);
+    Create(bfx::SystemParams{kUnitLength});
+    bfx::RegisterPlanner();
+    bfx::Start();
+    bfx::g_system->multicore->SetMulticore(false);
+    // A 3 x 3 grid whose middle cell costs more.
+    const Areas a = Load("tile layer 0\ngrid 0 0 0 3 1 100\ngrid 0 100 0 1 1 100\ngrid 100 100 0 1 1 100 cost " +
+                         std::to_string(cost) + "\ngrid 200 100 0 1 1 100\ngrid 0 200 0 3 1 100\n");
+    bfx::Path* plain = bfx::PlanAreaPath(*Layer(0), {50, 50, 0}, a[0], {250, 50, 0}, a[2], {}, bfx::PolylineOptions{1, 0});
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetCount(), 3) << "along the plain bottom row";
+    delete plain;
+    bfx::Path* path = bfx::PlanAreaPath(*Layer(0), {50, 150, 0}, a[3], {250, 150, 0}, a[5], {}, bfx::PolylineOptions{1, 0});
+    ASSERT_NE(path, nullptr);
+    // Straight through the middle costs 2 x 1251 at factor 4, 2 x 751 at factor 2; round it 4 x 501.
+    EXPECT_EQ(path->GetCount(), cost == 4 ? 5 : 3);
+    delete path;
+  }
 }
 
 }  // namespace
