@@ -3,13 +3,19 @@
 // neighbour references, and from each area's centre the area-tree query, the nearest wall and
 // whether the tile's first area connects to it, for a plain and a blocking request); then in
 // each layer, between two areas a hash of the input picks: the straight walk, the area search
-// with the corners along each route found, and the nearest areas around the second point;
+// with the corners along each route found and the route pulled taut and built into a polyline
+// path, a navprobe, a clearance test and a polyline request between the two points, and the
+// nearest areas around the second point;
 // again with a link made between them (one-way, kinds and multiplier from the hash, a NaN
 // among them), with it switched off, and with a strip along them; then the image added a
 // second time, and removed again, the links losing their half-links with the tiles, and
 // destroyed. The input is the image, in either byte order. A crash, a hang, an access outside
 // the image, a reference that leaves its chunk's areas, a route whose steps are not joined,
-// a corner outside its route or a link left on a removed tile is a finding.
+// a corner outside its route, a route pulled taut (with and without rerouting round inner
+// vertices) whose areas no longer join or whose points leave them, a polyline path built
+// from it that is valid without segments, a navprobe with a negative distance, a
+// polyline request on a layer without its path object, or a link left on a removed tile is
+// a finding.
 // The input is one mode byte, then the image: bit 0 mends the image's checksum first (so that
 // mutations reach the chunks), bit 1 adds it as a task with multicore on, bit 2 places it
 // turned and a layer up. With VALLORN_FUZZ_SEEDS naming a folder, the yard's tiles are written
@@ -25,6 +31,7 @@
 #include <vector>
 
 #include "bfx/planner/corridor/CornerSearch.h"
+#include "bfx/planner/corridor/CorridorSmoothing.h"
 #include "bfx/planner/layers/IslandTable.h"
 #include "bfx/planner/layers/NavTile.h"
 #include "bfx/planner/layers/PlannerLayer.h"
@@ -36,10 +43,15 @@
 #include "bfx/planner/mesh/AreaTreeQuery.h"
 #include "bfx/planner/mesh/TileAreaCursor.h"
 #include "bfx/planner/paths/Path.h"
+#include "bfx/planner/paths/PolylinePath.h"
 #include "bfx/planner/planner/Connectivity.h"
 #include "bfx/planner/planner/NearestWall.h"
 #include "bfx/planner/planner/Planner.h"
+#include "bfx/planner/planner/NavProbe.h"
+#include "bfx/planner/planner/PlannerHandles.h"
 #include "bfx/planner/planner/PlannerInstance.h"
+#include "bfx/planner/planner/PlannerQueries.h"
+#include "bfx/planner/planner/PolylineQueries.h"
 #include "bfx/planner/search/AreaFilter.h"
 #include "bfx/planner/search/AreaPathSearch.h"
 #include "bfx/planner/search/WalkStraight.h"
@@ -156,6 +168,39 @@ bool Joined(bfx::Area* from, bfx::Area* to) {
   return false;
 }
 
+bool JoinedSteps(const bfx::AreaList& areas) {
+  for (int32_t i = 0; i + 1 < areas.Count(); ++i) {
+    if (!Joined(areas[i], areas[i + 1])) return false;
+  }
+  return true;
+}
+
+// The route pulled taut, with and without rerouting, and built into a polyline path: a
+// rerouted route must still run from its first area to its last over joined steps, and
+// every point must lie in one of its areas.
+void Smooth(const bfx::Path& path, const bfx::Vec3& pa, const bfx::Vec3& pb, const bfx::AreaFilter& filter) {
+  for (uint8_t reroute : {0, 1}) {
+    bfx::AreaList areas(bfx::kCategoryPaths);
+    for (int32_t i = 0; i < path.GetCount(); ++i) areas.Push(path.GetArea(i));
+    bfx::PathPointList points(bfx::kCategoryPaths);
+    if (bfx::FindCorridorCorners(pa, pb, &areas, filter, reroute != 0, &points)) {
+      if (areas[0] != path.GetArea(0) || areas[areas.Count() - 1] != path.GetArea(path.GetCount() - 1)) __builtin_trap();
+      if (!JoinedSteps(areas)) __builtin_trap();
+      for (const bfx::PathPoint& point : points) {
+        if (std::find(areas.begin(), areas.end(), point.area) == areas.end()) __builtin_trap();
+      }
+    }
+    bfx::PathSegmentList segments(bfx::kCategoryPolylinePaths);
+    bfx::PolylineOptions options;
+    options.reroute = reroute;
+    bfx::PolylinePath::BuildSegments(pa, pa, pb, &areas, filter, options, &segments);
+    bfx::ResourceHandle route;
+    bfx::MakeResourceHandle(&route, bfx::PolylinePath::Create(bfx::GetDefaultSpace(), 0, segments));
+    if (bfx::PolylinePath::IsValid(route) != (segments.Count() > 0)) __builtin_trap();
+    bfx::PolylinePath::GetLength(route);
+  }
+}
+
 // Both searches between the two areas; a route must run from one to the other over joined
 // steps.
 void Search(bfx::Area* a, const bfx::Vec3& pa, bfx::Area* b, const bfx::Vec3& pb, const bfx::AreaFilter& filter) {
@@ -176,8 +221,34 @@ void Search(bfx::Area* a, const bfx::Vec3& pa, bfx::Area* b, const bfx::Vec3& pb
         if (corners[i].areaIndex < 0 || corners[i].areaIndex >= path->GetCount()) __builtin_trap();
       }
     }
+    Smooth(*path, pa, pb, filter);
     delete path;
   }
+}
+
+// The public calls between the two points: a navprobe that wants its route, a clearance
+// test and a polyline request, from the space's default handle (the space is not placed,
+// so world and space coordinates agree).
+void Ask(bfx::PlannerLayer& layer, bfx::Area* a, const bfx::Vec3& pa, const bfx::Vec3& pb, const bfx::AreaFilter& filter,
+         uint64_t hash) {
+  const bfx::ResourceHandle& space = bfx::g_system->world->defaultSpaceHandle;
+  const auto index = static_cast<uint32_t>(layer.GetIndex());
+  bfx::NavProbeResult probe;
+  probe.wantPath = 1;
+  const float distances[] = {0.0f, -5.0f, static_cast<float>(hash & 0xFFF), 1.0e20f};
+  bfx::NavProbe(bfx::AreaHandle::To(a, bfx::GetPlanner(bfx::GetDefaultSpace())), pa, pb - pa, distances[(hash >> 12) & 3],
+                filter, &probe);
+  // Vertices that are not numbers pass the chunk checks and give a distance that is none either.
+  if (probe.distance < 0.0f) __builtin_trap();
+  bfx::ClearanceResult clearance;
+  bfx::TestClearance(space, pb, static_cast<float>((hash >> 16) & 0x3FF), index, filter, &clearance);
+  bfx::ResourceHandle route;
+  bfx::PolylineOptions options;
+  options.tryDirect = static_cast<uint8_t>((hash >> 26) & 1);
+  options.reroute = static_cast<uint8_t>((hash >> 27) & 1);
+  bfx::FindPolylinePath(&route, space, pa, pb, index, filter, options);
+  if (!route.IsValid()) __builtin_trap();  // a path object, empty when there is no route
+  bfx::PolylinePath::GetLength(route);
 }
 
 // Between two areas of the layer the hash picks: the searches, then the same with a link
@@ -204,6 +275,7 @@ void SearchLayer(bfx::PlannerLayer& layer, uint64_t hash, std::vector<bfx::Resou
   blocking.lengthLimit = static_cast<float>(hash & 0xFFFF);
   for (const bfx::AreaFilter& filter : {open, blocking}) {
     Search(a, pa, b, pb, filter);
+    Ask(layer, a, pa, pb, filter, hash);
     bfx::AreaList nearest(bfx::kCategoryPlanner);
     layer.FindClosestAreas(pb, filter, static_cast<float>((hash >> 8) & 0xFFF), 1 + static_cast<int32_t>(hash & 7),
                            &nearest);

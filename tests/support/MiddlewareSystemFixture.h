@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
+#include <cstdint>
 
 #include "bfx/runtime/system/SystemContext.h"
+#include "engine/core/memory/MemorySystem.h"
 
 namespace test {
 
@@ -14,16 +15,28 @@ class MiddlewareSystemFixture : public ::testing::Test {
   static constexpr size_t kBlockSize = 1u << 20;
 
   void SetUp() override { Create(bfx::SystemParams{}); }
-  void TearDown() override { bfx::DestroySystem(); }
+  void TearDown() override {
+    bfx::DestroySystem();
+    FreeBlock();
+  }
 
   void Create(const bfx::SystemParams& params) {
     bfx::DestroySystem();
-    block_.assign(kBlockSize / 8, 0);
-    bfx::CreateSystem(block_.data(), kBlockSize, params, nullptr);
+    FreeBlock();
+    // The game heap, as the host's block: the middleware writes addresses of its records
+    // into 32-bit words of loaded areas, which hold low addresses in every build, the
+    // ThreadSanitizer one without the replaced global new included.
+    block_ = zyn::GameHeap().AllocAligned(alignof(uint64_t), kBlockSize, zyn::kMemMisc);
+    bfx::CreateSystem(block_, kBlockSize, params, nullptr);
   }
 
  private:
-  std::vector<uint64_t> block_;
+  void FreeBlock() {
+    if (block_ != nullptr) zyn::GameHeap().Free(block_);
+    block_ = nullptr;
+  }
+
+  void* block_ = nullptr;
 };
 
 }  // namespace test

@@ -92,6 +92,19 @@ void FindLinkStep(const Vec3& p, const PathCursor& cursor, const Vec3& q, const 
   --at->index;
 }
 
+bool IsPathTraversable(const PathCursor& cursor, const AreaFilter& filter) {
+  const Path& path = *cursor.path;
+  Area* previous = path.GetArea(cursor.index);
+  if (previous == nullptr) return false;
+  for (int32_t i = cursor.index + 1; i < path.GetCount(); ++i) {
+    Area* area = path.GetArea(i);
+    if (area == nullptr) return false;
+    if (!AreEdgeNeighbours(previous, area) && !HasUsableLink(previous, area, filter)) return false;
+    previous = area;
+  }
+  return true;
+}
+
 Vec3 PortalCrossingPoint(const Vec3& p, const Vec3& q, Area* a, const Area* b) {
   const AreaEdgeRef portal = FindEdgeTo(a, b);
   if (portal.IsNone()) return b->centre;

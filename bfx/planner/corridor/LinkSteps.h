@@ -2,7 +2,7 @@
 // The link steps a mover meets along a path of areas: where the next link begins, which of
 // several parallel links between two areas to take, whether a cheap link is worth taking
 // even between areas that share an edge, and where the line between two points passes a
-// portal.
+// portal; and whether the rest of a kept path can still be walked.
 //
 //   bfx::LinkSegment entry;
 //   bfx::PathCursor at;
@@ -30,6 +30,9 @@ HalfLink* BestLinkBetween(Area* a, const Area* b, const Vec3& p, const AreaFilte
 HalfLink* FindShortcutLink(Area* a, const Area* b, const Vec3& p, const Vec3& q, const AreaFilter& filter);
 /// A's list holds a half-link the request may take towards B.
 bool HasUsableLink(Area* a, const Area* b, const AreaFilter& filter);
+/// Every area of the path from the cursor on still exists and each after the first is an
+/// edge neighbour of the one before or reached from it by a link the request may take.
+bool IsPathTraversable(const PathCursor& cursor, const AreaFilter& filter);
 /// The point of A's portal towards B nearest to the line through P and Q, within the portal;
 /// B's centre when the two share no edge.
 Vec3 PortalCrossingPoint(const Vec3& p, const Vec3& q, Area* a, const Area* b);

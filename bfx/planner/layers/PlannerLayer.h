@@ -12,6 +12,7 @@
 #include "bfx/planner/crossgraph/XGraph.h"
 #include "bfx/planner/layers/IslandTable.h"
 #include "bfx/planner/paths/Path.h"
+#include "bfx/planner/paths/PathSegment.h"
 #include "bfx/runtime/boxtree/BoxTree.h"
 #include "bfx/runtime/containers/Array.h"
 #include "bfx/runtime/geometry/Box.h"
@@ -25,7 +26,9 @@ class NavTile;
 class NearestAreaCollector;
 class Space;
 struct Area;
+struct AreaFilter;
 struct MeshChunk;
+struct PolylineOptions;
 
 /// A tile's placement, in space coordinates.
 struct TilePlacement {
@@ -74,6 +77,11 @@ class PlannerLayer : public MemoryObject {
                                 int32_t maxCount, AreaList* out);
   /// The nearest area the reference area's island reaches, at any distance, or null.
   Area* FindClosestAreaInIsland(const Vec3& point, const Area& reference, const AreaFilter& filter);
+  /// Appends to `segments` the route between the two areas (space coordinates), both points
+  /// first moved onto their areas and the first segment starting at `start`; nothing when
+  /// either area is missing or no route joins them.
+  void FindSegments(Area* startArea, const Vec3& start, Area* endArea, const Vec3& end, const AreaFilter& filter,
+                    const PolylineOptions& options, PathSegmentList* segments);
   int32_t GetIndex() const { return index_; }
   int32_t GetTileCount() const { return tileCount_; }
   int32_t GetHighWater() const { return highWater_; }

@@ -1,5 +1,6 @@
 #include "bfx/planner/links/LinkBase.h"
 
+#include "bfx/planner/links/LinkFlow.h"
 #include "bfx/runtime/memory/MemoryCategory.h"
 
 namespace bfx {
@@ -7,6 +8,9 @@ namespace bfx {
 LinkBase::LinkBase(Planner* owner, const LinkDat& linkParams, int32_t linkSerial)
     : planner(owner), halfLinks(kCategoryPlanner), params(linkParams), serial(linkSerial) {}
 
-LinkBase::~LinkBase() = default;
+LinkBase::~LinkBase() {
+  delete flow;
+  flow = nullptr;
+}
 
 }  // namespace bfx

@@ -17,6 +17,7 @@
 namespace bfx {
 
 class IslandChangeList;
+class LinkFlowImpl;
 class Planner;
 class PlannerLayer;
 struct HalfLink;
@@ -31,7 +32,7 @@ class LinkBase : public HandleTargetBase {
  public:
   /// Enabled, with no half-links; `params` is kept as given.
   LinkBase(Planner* owner, const LinkDat& params, int32_t serial);
-  /// Its half-links must have been detached.
+  /// Its half-links must have been detached. Destroys its flow.
   ~LinkBase() override;
   LinkBase(const LinkBase&) = delete;
   LinkBase& operator=(const LinkBase&) = delete;
@@ -51,6 +52,8 @@ class LinkBase : public HandleTargetBase {
   int32_t enabled = 1;
   /// The planner instance's link counter after its increment at creation.
   int32_t serial;
+  /// The agents on the link (owned), made on first demand; null until then.
+  LinkFlowImpl* flow = nullptr;
 };
 
 }  // namespace bfx

@@ -21,9 +21,10 @@ void RemoveAreaLoop(AreaList* list, int32_t position);
 /// first area to its last; `out` is the list from `start` unchanged when the run's first
 /// area does not come in it.
 void SpliceAreaRun(const AreaList& list, int32_t start, const AreaList& run, AreaList* out);
-/// The areas around the vertex at which the area's edge `edge` ends (direction 1) or starts
-/// (direction 0), from the neighbour across it round to `area`; false with `out` emptied
-/// when the walk meets an open edge or no edge back.
+/// The areas around the vertex at which the area's edge `edge` starts (direction 1: on from
+/// each twin edge to the one after it) or ends (direction 0: to the one before it), from the
+/// neighbour across it round to `area`; false with `out` emptied when the walk meets an open
+/// edge or no edge back.
 bool CollectVertexRing(Area* area, uint32_t edge, int32_t direction, AreaList* out);
 /// True when the areas on the other side of the vertex between path[index] and
 /// path[index + 1] offer a way round, from `position` on, no costlier per area for the

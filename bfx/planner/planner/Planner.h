@@ -54,6 +54,19 @@ class Planner final : public SpaceComponent {
   /// Every link of the space, point links and strips.
   Array<LinkBase*>& GetLinks() { return links_; }
   ObstacleRegistry& GetObstacles() { return obstacles_; }
+  /// Obstacles of this planner that exist, and all it has made.
+  int32_t GetLiveObstacleCount() const { return liveObstacles_; }
+  int32_t GetCreatedObstacleCount() const { return createdObstacles_; }
+  /// An obstacle was made, or went.
+  void CountObstacleMade() {
+    ++liveObstacles_;
+    ++createdObstacles_;
+  }
+  void CountObstacleGone() { --liveObstacles_; }
+  /// Polyline paths made on this planner that still exist.
+  int32_t GetPolylinePathCount() const { return polylinePaths_; }
+  /// Adds `change` to that count (a path's creation and destruction).
+  void CountPolylinePath(int32_t change) { polylinePaths_ += change; }
 
  private:
   static constexpr int32_t kTicksPerAverage = 30;
@@ -61,10 +74,14 @@ class Planner final : public SpaceComponent {
   Space* space_;
   PlannerLayer* layers_[kLayerCount] = {};
   Array<LinkBase*> links_;
+  // Before the registry, whose obstacles leave the live count as it destroys them.
+  int32_t liveObstacles_ = 0;
+  int32_t createdObstacles_ = 0;
   ObstacleRegistry obstacles_;
   int32_t tickCount_ = 0;
   int32_t accumulatedWork_ = 0;
   float averageWork_ = 0.0f;
+  int32_t polylinePaths_ = 0;
 };
 
 }  // namespace bfx

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bfx/planner/links/LinkBase.h"
+#include "bfx/planner/links/LinkFlow.h"
 #include "bfx/planner/mesh/MeshLayout.h"
 #include "bfx/planner/search/AreaFilter.h"
 #include "bfx/runtime/handles/AreaHandle.h"
@@ -66,9 +67,9 @@ uint32_t TraversalCost(const AreaEdge* edge, const Area& from, const Area& to, c
                        const LinkBase* link, bool useStored) {
   if (link != nullptr) {
     float t = Vec3Length(to.centre - from.centre) * filter.scale * link->params.m_penaltyMult;
-    // No flow record counts the link's agents yet, so none are on it.
-    constexpr float kAgentsOnLink = 0.0f;
-    if (filter.useOccupancy != 0) t *= 1.0f + OccupancyFraction(filter, kAgentsOnLink * kLinkOccupancyWeight);
+    if (filter.useOccupancy != 0) {
+      t *= 1.0f + OccupancyFraction(filter, static_cast<float>(AgentsOnLink(*link)) * kLinkOccupancyWeight);
+    }
     return CostPlusOne(t);
   }
   const uint32_t holders = Holders(to);

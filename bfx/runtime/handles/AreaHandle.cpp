@@ -4,6 +4,7 @@
 
 #include "bfx/runtime/memory/MemoryCategory.h"
 #include "bfx/runtime/system/MiddlewareLock.h"
+#include "bfx/runtime/system/ModuleRegistry.h"
 #include "bfx/runtime/system/SystemContext.h"
 #include "engine/core/FatalError.h"
 
@@ -68,6 +69,8 @@ AreaHandle& AreaHandle::operator=(const AreaHandle& other) {
   planner_ = other.planner_;
   return *this;
 }
+
+Space* AreaHandle::GetSpace() const { return planner_ != nullptr ? planner_->GetSpace() : nullptr; }
 
 bool AreaHandle::IsValid() const { return GetArea() != nullptr; }
 

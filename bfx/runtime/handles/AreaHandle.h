@@ -15,7 +15,17 @@
 
 namespace bfx {
 
+class Space;
 class SpaceComponent;
+struct Vec3;
+
+/// Where an area's nearest point lies.
+struct EdgeHit {
+  /// 1 when on the boundary.
+  uint32_t onEdge;
+  /// The edge it lies on; -1 inside.
+  int32_t edge;
+};
 
 class AreaHandleBlock : public MemoryObject {
  public:
@@ -57,7 +67,22 @@ class AreaHandle {
   /// The area, or null.
   void* GetArea() const;
   SpaceComponent* GetPlanner() const { return planner_; }
+  /// The space of the area's planner, or null.
+  Space* GetSpace() const;
   AreaHandleBlock* GetBlock() const { return block_; }
+
+  // The area's geometry in world coordinates, under the lock; the zero vector once the
+  // area has gone. The planner, which owns the areas' layout, defines these.
+  /// The area's plane normal.
+  void GetNormal(Vec3* out) const;
+  /// The area's point nearest to `point`; `hit` (optional) says whether it lies on the
+  /// boundary and on which edge (untouched once the area has gone).
+  void GetClosestPoint(Vec3* out, const Vec3& point, EdgeHit* hit) const;
+  void GetCentre(Vec3* out) const;
+  /// Vertex i, where edge i starts (the zero vector past the last).
+  void GetVertex(Vec3* out, int32_t index) const;
+  /// Where edge i ends: vertex i + 1, or vertex 0 after the last.
+  void GetEdgeEnd(Vec3* out, int32_t index) const;
 
  private:
   AreaHandleBlock* block_ = nullptr;

@@ -23,6 +23,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"PlannerObstacles", kNavigation},
     {"UnitCollectionPoints", kNavigation},
     {"UnitNavigationElements", kNavigation},
+    {"bfx::ObstacleRemoval", kNavigation},
     {"AiControllerObjects", kNpcs},
     {"BattleStimulusSink", kNpcs},
     {"FamilyElements", kNpcs},

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bfx/planner/links/HalfLinkPairs.h"
+#include "bfx/planner/links/LinkFlow.h"
 #include "bfx/planner/mesh/MeshLayout.h"
 #include "bfx/planner/paths/Path.h"
 #include "bfx/planner/planner/PlannerInstance.h"
@@ -161,6 +162,20 @@ TEST_F(AreaPathSearchTest, StepCostsFollowTheModelAndSaturateInsteadOfOverflowin
   test::RecordLink link(&DefaultPlanner(), {});
   link.params.m_penaltyMult = 2.0f;
   EXPECT_EQ(bfx::TraversalCost(nullptr, *a[0], *a[1], plain, &link, false), 1001u);
+  // The agents on a link's flow count four times an area's holders: 1000 x (1 + 0.25 x 2 x 4);
+  // the cap bounds the added fraction.
+  bfx::AreaFilter busy = Filter();
+  busy.useOccupancy = 1;
+  busy.occupancyPenalty = 0.25f;
+  EXPECT_EQ(bfx::TraversalCost(nullptr, *a[0], *a[1], bfx::MakeSearchFilter(busy), &link, false), 1001u)
+      << "no flow: nobody on it";
+  ASSERT_NE(bfx::CreateLinkFlow(&link), nullptr);
+  EXPECT_EQ(bfx::CreateLinkFlow(&link), nullptr) << "one flow a link";
+  EXPECT_EQ(bfx::CreateLinkFlow(nullptr), nullptr);
+  link.flow->users = 2;
+  EXPECT_EQ(bfx::TraversalCost(nullptr, *a[0], *a[1], bfx::MakeSearchFilter(busy), &link, false), 3001u);
+  busy.occupancyCap = 0.5f;
+  EXPECT_EQ(bfx::TraversalCost(nullptr, *a[0], *a[1], bfx::MakeSearchFilter(busy), &link, false), 1501u);
   for (float broken : {std::nanf(""), 1.0e30f, INFINITY}) {
     link.params.m_penaltyMult = broken;
     EXPECT_EQ(bfx::TraversalCost(nullptr, *a[0], *a[1], plain, &link, false), bfx::kLargestEdgeCost) << broken;

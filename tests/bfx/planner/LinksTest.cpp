@@ -1,6 +1,6 @@
 // Point links made through the public calls: attachment within the snap radius, searches and
 // island tests across them one way or both, links within one area, switching them off and
-// on, destruction, links that wait for their tiles and leave with them, requests deferred
+// on, destruction and release, links that wait for their tiles and leave with them, requests deferred
 // while multicore is on, and the parameters read back.
 #include <gtest/gtest.h>
 
@@ -10,16 +10,23 @@
 #include "bfx/planner/layers/IslandTable.h"
 #include "bfx/planner/links/HalfLink.h"
 #include "bfx/planner/links/LinkCreation.h"
+#include "bfx/planner/links/LinkFlow.h"
 #include "bfx/planner/links/LinkImpl.h"
 #include "bfx/planner/links/LinkStripImpl.h"
 #include "bfx/planner/links/PlannerLinks.h"
+#include "bfx/planner/obstacles/BoxObstacle.h"
+#include "bfx/planner/obstacles/ObstacleRemoval.h"
 #include "bfx/planner/paths/Path.h"
 #include "bfx/planner/planner/Connectivity.h"
+#include "bfx/planner/planner/NavResourceRelease.h"
 #include "bfx/planner/planner/PlannerInstance.h"
 #include "bfx/planner/search/AreaFilter.h"
 #include "bfx/planner/search/AreaPathSearch.h"
 #include "bfx/runtime/handles/AreaHandle.h"
 #include "bfx/runtime/handles/HandleBlock.h"
+#include "bfx/runtime/memory/MemoryCategory.h"
+#include "bfx/runtime/system/Simulation.h"
+#include "bfx/runtime/system/Space.h"
 #include "tests/bfx/planner/PlannerMeshFixture.h"
 
 namespace {
@@ -152,6 +159,39 @@ TEST_F(LinksTest, ADestroyedLinkLeavesItsAreasAndIslandsAndItsHandleReadsTheDefa
   EXPECT_EQ(read.m_penaltyMult, 1.0f);
   EXPECT_EQ(read.m_limit, 0u);
   EXPECT_EQ(read.m_distanceA, 800.0f);
+}
+
+// Records the obstacles handed to the deferred removal.
+class RecordingRemoval final : public bfx::ObstacleRemoval {
+ public:
+  void RemoveLater(const bfx::ResourceHandle& obstacle) override { removed.push_back(obstacle.Resolve()); }
+  std::vector<bfx::HandleTargetBase*> removed;
+};
+
+TEST_F(LinksTest, AReleasedLinkGoesAtOnceWithItsFlowAndAReleasedObstacleGoesToTheDeferredRemoval) {
+  const Areas a = Load(kTwoIslands);
+  RecordingRemoval removal;
+  EXPECT_EQ(bfx::ObstacleRemovalSlot().Name(), "bfx::ObstacleRemoval") << "as the start-up's list of least slots names it";
+  const zyn::ScopedService<bfx::ObstacleRemoval> use(bfx::ObstacleRemovalSlot(), removal);
+  bfx::ResourceHandle link = Link({50, 50, 0}, {550, 50, 0});
+  ASSERT_NE(bfx::CreateLinkFlow(LinkOf(link)), nullptr);
+  bfx::ReleaseNavResource(link);
+  EXPECT_FALSE(link.IsValid());
+  EXPECT_EQ(DefaultPlanner().GetLinks().Count(), 0);
+  EXPECT_EQ(HalfLinksOn(a[0]) + HalfLinksOn(a[1]), 0);
+  EXPECT_FALSE(Connected(a[0], a[1]));
+  bfx::ReleaseNavResource(link);  // gone already
+  bfx::ReleaseNavResource(bfx::ResourceHandle{});
+  bfx::ReleaseNavResource(bfx::ResourceHandle::To(bfx::GetDefaultSpace()));  // neither kind
+  EXPECT_TRUE(removal.removed.empty());
+
+  auto* obstacle = new (bfx::kCategoryObstacles)
+      bfx::BoxObstacle(&DefaultPlanner(), 1, 1, bfx::IdentityMatrix(), {{-1, -1, -1}, {1, 1, 1}}, {});
+  bfx::ResourceHandle handle = bfx::ResourceHandle::To(obstacle);
+  bfx::ReleaseNavResource(handle);
+  EXPECT_EQ(removal.removed, (std::vector<bfx::HandleTargetBase*>{obstacle}));
+  EXPECT_TRUE(handle.IsValid()) << "removed later, not here";
+  delete obstacle;
 }
 
 TEST_F(LinksTest, ALinkWaitsForTheTileUnderItsEndAndLeavesWithIt) {

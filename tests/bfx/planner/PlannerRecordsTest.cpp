@@ -3,7 +3,7 @@
 // the instance starts with.
 #include <gtest/gtest.h>
 
-#include "bfx/planner/obstacles/ObstacleImpl.h"
+#include "bfx/planner/obstacles/BoxObstacle.h"
 #include "bfx/planner/obstacles/ObstacleRegistry.h"
 #include "bfx/planner/planner/Planner.h"
 #include "bfx/planner/planner/PlannerInstance.h"
@@ -18,9 +18,10 @@ namespace {
 
 int g_destroyed = 0;
 
-class CountedObstacle final : public bfx::ObstacleImpl {
+class CountedObstacle final : public bfx::BoxObstacle {
  public:
-  CountedObstacle(bfx::Planner* planner, int32_t number) : ObstacleImpl(planner, number, 0, {}) {}
+  CountedObstacle(bfx::Planner* planner, int32_t number)
+      : BoxObstacle(planner, number, 0, bfx::IdentityMatrix(), {{-1, -1, -1}, {1, 1, 1}}, {}) {}
   ~CountedObstacle() override { ++g_destroyed; }
 };
 
