@@ -4,6 +4,7 @@
 
 #include "engine/core/log/Log.h"
 #include "engine/render/dx9/PCInternalResource.h"
+#include "engine/render/dx9/PCShaderManager.h"
 #include "platform/d3d/D3DSystem.h"
 
 namespace zyn {
@@ -17,6 +18,7 @@ PCDeviceManager* g_manager = nullptr;  // start-up thread only
 
 PCDeviceManager::PCDeviceManager(platform::d3d::Direct3D9* d3d, const RenderDeviceSettings& settings)
     : d3d_(d3d), settings_(settings) {
+  shaderManager_ = std::make_unique<PCShaderManager>(this);
   Log("[Render] PCDeviceManager constructor start");
   debugRuntime_ = platform::d3d::GetD3DSystem().debugRuntime;
   EnumerateAdapters();
@@ -25,6 +27,7 @@ PCDeviceManager::PCDeviceManager(platform::d3d::Direct3D9* d3d, const RenderDevi
 
 PCDeviceManager::~PCDeviceManager() {
   ReleaseDevice(kD3D9StatusIdle);
+  shaderManager_.reset();
   ReportUnreleasedResources();
   // A resource that outlives the manager must not reach back into it when destroyed.
   while (head_ != nullptr) RemoveResource(head_);

@@ -16,6 +16,7 @@
 // failed, -5 no Direct3D object. Main thread only.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 namespace zyn {
 
 class PCInternalResource;
+class PCShaderManager;
 
 constexpr int32_t kD3D9StatusIdle = -1;
 constexpr int32_t kD3D9StatusCreated = 0;
@@ -143,6 +145,7 @@ class PCDeviceManager final : public IPCDeviceManager {
   uint32_t GetDeviceType() const { return deviceType_; }
   uint32_t GetWindow() const { return window_; }
   bool HasPendingSettings() const { return hasPending_; }
+  PCShaderManager* GetShaderManager() const { return shaderManager_.get(); }
 
   // The device-dependent resources, oldest at the head.
   /// Appends the resource at the tail.
@@ -199,6 +202,7 @@ class PCDeviceManager final : public IPCDeviceManager {
   const AdapterInfo* currentAdapter_ = nullptr;
   bool depthBoundsSupported_ = false;
   bool nvidia_ = false;
+  std::unique_ptr<PCShaderManager> shaderManager_;
 };
 
 /// The multisample mode of a bit (any other value: none, quality 0).
