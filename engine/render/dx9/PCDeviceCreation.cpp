@@ -8,13 +8,13 @@
 #include "engine/render/models/LevelOfDetailScales.h"
 #include "engine/render/resources/TextureReload.h"
 #include "platform/d3d/Formats9.h"
+#include "platform/d3d/States9.h"
 
 namespace zyn {
 namespace {
 
 using namespace platform::d3d;
 
-constexpr uint32_t kRenderStateAdaptiveTessY = 181;
 constexpr uint32_t kCompilerOptimisationsOff = MakeFourCC('C', 'O', 'P', 'M');
 constexpr uint32_t kWindowedBackBufferSide = 2;
 constexpr uint32_t kGammaNoCalibration = 0;
@@ -147,7 +147,7 @@ bool PCDeviceManager::CreateDevice(const RenderDeviceSettings& settings) {
   if (adapter->identifier.vendorId == kNvidiaVendorId) {
     if (const char* name = FindNvidiaCompilerWorkaround(adapter->identifier.deviceId)) {
       Log("Detected %s, disabling pixelshader compiler optimizations.\n", name);
-      device_->SetRenderState(kRenderStateAdaptiveTessY, kCompilerOptimisationsOff);
+      device_->SetRenderState(kRenderState9AdaptiveTessY, kCompilerOptimisationsOff);
     }
   }
   depthBoundsSupported_ = Succeeded(d3d_->CheckDeviceFormat(adapter->ordinal, deviceType_, adapter->displayFormat, 0,

@@ -5,6 +5,9 @@
 #include "engine/core/log/Log.h"
 #include "engine/render/dx9/PCInternalResource.h"
 #include "engine/render/dx9/PCShaderManager.h"
+#include "engine/render/dx9/PCStateManager.h"
+#include "platform/d3d/Formats9.h"
+#include "platform/d3d/States9.h"
 #include "platform/d3d/D3DSystem.h"
 
 namespace zyn {
@@ -28,6 +31,7 @@ PCDeviceManager::PCDeviceManager(platform::d3d::Direct3D9* d3d, const RenderDevi
 PCDeviceManager::~PCDeviceManager() {
   ReleaseDevice(kD3D9StatusIdle);
   shaderManager_.reset();
+  stateManager_.reset();
   ReportUnreleasedResources();
   // A resource that outlives the manager must not reach back into it when destroyed.
   while (head_ != nullptr) RemoveResource(head_);
@@ -36,6 +40,27 @@ PCDeviceManager::~PCDeviceManager() {
 
 bool PCDeviceManager::Init(uint32_t window, const RenderDeviceSettings& settings) {
   return ApplySettings(window, settings);
+}
+
+void PCDeviceManager::CreateStateManager() { stateManager_ = std::make_unique<PCStateManager>(this); }
+
+bool PCDeviceManager::HasStencil() const {
+  if (stateManager_ == nullptr || stateManager_->GetDepthBuffer() == nullptr || currentAdapter_ == nullptr) return false;
+  switch (currentAdapter_->depthFormat) {
+    case platform::d3d::kFormat9D15S1:
+    case platform::d3d::kFormat9D24S8:
+    case platform::d3d::kFormat9D24X4S4:
+    case platform::d3d::kFormat9D24FS8: return true;
+    default: return false;
+  }
+}
+
+void PCDeviceManager::Clear(uint32_t flags, uint32_t colour, float depth, uint32_t stencil) {
+  if (device_ == nullptr) return;
+  const bool depthBound = stateManager_ != nullptr && stateManager_->GetDepthBuffer() != nullptr;
+  if (!depthBound) flags &= ~(platform::d3d::kClear9ZBuffer | platform::d3d::kClear9Stencil);
+  if (!HasStencil()) flags &= ~platform::d3d::kClear9Stencil;
+  if (flags != 0) device_->Clear(0, nullptr, flags, colour, depth, stencil);
 }
 
 void PCDeviceManager::AddResource(PCInternalResource* resource) {
@@ -105,6 +130,7 @@ PCDeviceManager* AcquirePCDeviceManager(const RenderDeviceSettings& settings) {
     delete manager;
     return nullptr;
   }
+  manager->CreateStateManager();
   g_manager = manager;
   ++g_manager->references;
   return g_manager;

@@ -29,6 +29,7 @@ namespace zyn {
 
 class PCInternalResource;
 class PCShaderManager;
+class PCStateManager;
 
 constexpr int32_t kD3D9StatusIdle = -1;
 constexpr int32_t kD3D9StatusCreated = 0;
@@ -146,6 +147,15 @@ class PCDeviceManager final : public IPCDeviceManager {
   uint32_t GetWindow() const { return window_; }
   bool HasPendingSettings() const { return hasPending_; }
   PCShaderManager* GetShaderManager() const { return shaderManager_.get(); }
+  /// Made with the manager by AcquirePCDeviceManager (null for a manager made directly).
+  PCStateManager* GetStateManager() const { return stateManager_.get(); }
+  /// Makes the state manager (the first resource listed).
+  void CreateStateManager();
+
+  /// Clears the bound targets; depth and stencil only while a depth buffer with them is bound.
+  void Clear(uint32_t flags, uint32_t colour, float depth, uint32_t stencil);
+  /// A depth buffer is bound and the adapter's depth format has stencil bits.
+  bool HasStencil() const;
 
   // The device-dependent resources, oldest at the head.
   /// Appends the resource at the tail.
@@ -203,6 +213,7 @@ class PCDeviceManager final : public IPCDeviceManager {
   bool depthBoundsSupported_ = false;
   bool nvidia_ = false;
   std::unique_ptr<PCShaderManager> shaderManager_;
+  std::unique_ptr<PCStateManager> stateManager_;
 };
 
 /// The multisample mode of a bit (any other value: none, quality 0).
