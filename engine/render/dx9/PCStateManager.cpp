@@ -19,14 +19,19 @@ constexpr uint32_t kFieldMask3 = 0x7;
 constexpr uint32_t kFieldMask4 = 0xF;
 constexpr uint32_t kByteMask = 0xFF;
 constexpr uint32_t kFixedStages = 5;
+// Stencil key fields of words 0 and 1.
+constexpr uint32_t kStencilComparisonShift = 1;
+constexpr uint32_t kStencilPassShift = 4;
+constexpr uint32_t kStencilFailShift = 8;
+constexpr uint32_t kStencilDepthFailShift = 12;
+constexpr uint32_t kStencilReferenceShift = 16;
+constexpr uint32_t kStencilReadMaskShift = 24;
 
 // Code tables: index in a key to the Direct3D 9 value.
 constexpr uint32_t kBlendOps[] = {1, 2, 3, 4, 5, 1, 1, 1};  // add, subtract, reverse subtract, min, max, add
 constexpr uint32_t kBlendFactors[] = {1, 2, 3, 4, 5, 6, 9, 10, 7, 8, 14, 15, 1, 1, 1, 1};
 constexpr uint32_t kComparisons[] = {1, 2, 3, 4, 5, 6, 7, 8};
 constexpr uint32_t kStencilOps[] = {1, 2, 3, 7, 4, 8, 5, 6, 1, 1, 1, 1, 1, 1, 1, 1};
-constexpr uint32_t kColourWriteStates[kBoundTargets] = {kRenderState9ColourWriteEnable, kRenderState9ColourWriteEnable1,
-                                                        kRenderState9ColourWriteEnable2, kRenderState9ColourWriteEnable3};
 
 uint32_t Field(uint32_t word, uint32_t shift, uint32_t mask) { return word >> shift & mask; }
 
@@ -169,12 +174,12 @@ void PCStateManager::SetStencilState(const StencilKey& key) {
   const bool twoSided = (key[1] & 1) != 0;
   SetRenderState(kRenderState9StencilEnable, front || twoSided ? 1u : 0u);
   if (front) {
-    SetRenderState(kRenderState9StencilZFail, kStencilOps[Field(key[0], 12, kFieldMask4)]);
-    SetRenderState(kRenderState9StencilFail, kStencilOps[Field(key[0], 8, kFieldMask4)]);
-    SetRenderState(kRenderState9StencilPass, kStencilOps[Field(key[0], 4, kFieldMask4)]);
-    SetRenderState(kRenderState9StencilFunction, kComparisons[Field(key[0], 1, kFieldMask3)]);
-    SetRenderState(kRenderState9StencilReference, Field(key[0], 16, kByteMask));
-    SetRenderState(kRenderState9StencilMask, Field(key[0], 24, kByteMask));
+    SetRenderState(kRenderState9StencilZFail, kStencilOps[Field(key[0], kStencilDepthFailShift, kFieldMask4)]);
+    SetRenderState(kRenderState9StencilFail, kStencilOps[Field(key[0], kStencilFailShift, kFieldMask4)]);
+    SetRenderState(kRenderState9StencilPass, kStencilOps[Field(key[0], kStencilPassShift, kFieldMask4)]);
+    SetRenderState(kRenderState9StencilFunction, kComparisons[Field(key[0], kStencilComparisonShift, kFieldMask3)]);
+    SetRenderState(kRenderState9StencilReference, Field(key[0], kStencilReferenceShift, kByteMask));
+    SetRenderState(kRenderState9StencilMask, Field(key[0], kStencilReadMaskShift, kByteMask));
     SetRenderState(kRenderState9StencilWriteMask, key[2] & kByteMask);
   }
   if (twoSided) {
@@ -185,10 +190,10 @@ void PCStateManager::SetStencilState(const StencilKey& key) {
       SetRenderState(kRenderState9StencilFunction, kCompare9Always);
     }
     SetRenderState(kRenderState9TwoSidedStencilMode, 1);
-    SetRenderState(kRenderState9CcwStencilZFail, kStencilOps[Field(key[1], 12, kFieldMask4)]);
-    SetRenderState(kRenderState9CcwStencilFail, kStencilOps[Field(key[1], 8, kFieldMask4)]);
-    SetRenderState(kRenderState9CcwStencilPass, kStencilOps[Field(key[1], 4, kFieldMask4)]);
-    SetRenderState(kRenderState9CcwStencilFunction, kComparisons[Field(key[1], 1, kFieldMask3)]);
+    SetRenderState(kRenderState9CcwStencilZFail, kStencilOps[Field(key[1], kStencilDepthFailShift, kFieldMask4)]);
+    SetRenderState(kRenderState9CcwStencilFail, kStencilOps[Field(key[1], kStencilFailShift, kFieldMask4)]);
+    SetRenderState(kRenderState9CcwStencilPass, kStencilOps[Field(key[1], kStencilPassShift, kFieldMask4)]);
+    SetRenderState(kRenderState9CcwStencilFunction, kComparisons[Field(key[1], kStencilComparisonShift, kFieldMask3)]);
   } else if (renderStates_[kRenderState9TwoSidedStencilMode] == 1) {
     SetRenderState(kRenderState9TwoSidedStencilMode, 0);
   }

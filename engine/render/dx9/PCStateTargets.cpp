@@ -1,5 +1,6 @@
 // The state manager's bindings: textures and their sampler states, render targets with their
 // saved sets, the depth buffer, and the matrices uploaded as shader constants.
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/log/Log.h"
@@ -19,6 +20,8 @@ constexpr uint32_t kViewRegister = 8;
 constexpr uint32_t kObjectRegister = 0;
 constexpr uint32_t kCameraPositionRegister = 24;
 constexpr uint32_t kMatrixRegisters = 4;
+constexpr uint32_t kColourWriteStates[kBoundTargets] = {kRenderState9ColourWriteEnable, kRenderState9ColourWriteEnable1,
+                                                        kRenderState9ColourWriteEnable2, kRenderState9ColourWriteEnable3};
 
 uint32_t LodBiasBits(float bias) {
   uint32_t bits = 0;
