@@ -36,7 +36,8 @@ void Stream(zyn::PCShaderLib* library, const uint8_t* data, size_t size, uint32_
   do {
     const uint32_t length = static_cast<uint32_t>(size - offset < piece ? size - offset : piece);
     // Every so many pieces, one claims a place past where it belongs.
-    const bool misplaced = misplace != 0 && ++index % (misplace & kMisplaceMask) == 0;
+    const uint32_t every = misplace & kMisplaceMask;
+    const bool misplaced = every != 0 && ++index % every == 0;
     library->Fill(data + offset, misplaced ? offset + length + 1 : offset, length, offset + length >= size);
     offset += length;
   } while (offset < size);
