@@ -91,11 +91,6 @@ bool PCDeviceManager::FillPresentParameters(const RenderDeviceSettings& settings
 }
 
 bool PCDeviceManager::CreateDevice(const RenderDeviceSettings& settings) {
-  creating_ = true;
-  struct ClearCreating {
-    bool* flag;
-    ~ClearCreating() { *flag = false; }
-  } clearCreating{&creating_};
   if (d3d_ == nullptr) {
     Log("PCDeviceManager: CreateDevice() failed. No Direct3D object (probably need to update drivers!)\n");
     status_ = kD3D9StatusNoDirect3D;

@@ -200,7 +200,6 @@ class PCDeviceManager final : public IPCDeviceManager {
   bool debugRuntime_ = false;
   platform::d3d::Caps9 caps_{};
   bool walking_ = false;
-  bool creating_ = false;
   bool inFrame_ = false;
   RenderDeviceSettings settings_{};
   RenderDeviceSettings pending_{};

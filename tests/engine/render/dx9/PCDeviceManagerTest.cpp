@@ -298,6 +298,18 @@ TEST_F(PCDeviceManagerTest, CreationLogsItsFlagsFillsThePresentParametersAndRepo
   EXPECT_EQ(manager->GetStatus(), kD3D9StatusNotApplied) << "neither the new nor the old settings make a device";
 }
 
+TEST_F(PCDeviceManagerTest, AReferenceDeviceDescribesTheAdaptersAgainForItsType) {
+  PCDeviceManager* manager = Acquire();
+  RenderDeviceSettings settings = Windowed();
+  settings.useRefDevice = true;
+  GetD3DSystem().adapters[0].caps9.maxAnisotropy = 2;  // seen only by a new description
+  ASSERT_TRUE(manager->ApplySettings(1, settings));
+  EXPECT_EQ(manager->GetDeviceType(), platform::d3d::kDeviceType9Reference);
+  EXPECT_EQ(Device(manager)->GetDeviceType(), platform::d3d::kDeviceType9Reference);
+  EXPECT_EQ(manager->GetCurrentAdapter()->bestTextureFilter, 4);
+  EXPECT_EQ(manager->GetCurrentAdapter(), &manager->GetAdapters()[0]);
+}
+
 TEST_F(PCDeviceManagerTest, NvidiaAdaptersOfTheTableGetTheCompilerSwitchAndDepthBoundsComeFromTheFormatCheck) {
   auto& adapter = GetD3DSystem().adapters[0];
   adapter.vendorId = kNvidia;
