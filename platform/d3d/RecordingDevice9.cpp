@@ -30,6 +30,8 @@ void Device9::Touch() const {
 }
 
 void Device9::Log(const CallRecord9& record) {
+  // A long run keeps its latest calls only; the counts go on counting every call.
+  if (calls_.size() == kLoggedCalls9) calls_.erase(calls_.begin(), calls_.begin() + kLoggedCalls9 / 2);
   calls_.push_back(record);
   ++callCounts_[static_cast<int>(record.call)];
 }

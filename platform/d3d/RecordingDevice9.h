@@ -75,6 +75,8 @@ constexpr uint32_t kRenderTargets9 = 4;
 /// Device sampler numbers: pixel samplers 0-15, vertex samplers from 257.
 constexpr uint32_t kVertexSampler9First = 257;
 constexpr uint32_t kGammaEntries9 = 256;
+/// Calls the log holds at most: past that the older half goes.
+constexpr size_t kLoggedCalls9 = 1u << 16;
 
 struct GammaRamp9 {
   std::array<uint16_t, kGammaEntries9> red;
@@ -164,6 +166,7 @@ class Device9 final : public RecordedObject {
   Result EndStateBlock(StateBlock9** block);
 
   // For tests.
+  /// The latest calls, oldest first (at most kLoggedCalls9).
   const std::vector<CallRecord9>& GetCalls() const { return calls_; }
   uint32_t CountCalls(Call9 call) const { return callCounts_[static_cast<int>(call)]; }
   void ClearCalls();

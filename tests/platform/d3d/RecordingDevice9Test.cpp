@@ -174,6 +174,16 @@ TEST_F(RecordingDevice9Test, ShadersNeedTheirStagesVersionTokenAndTheEndToken) {
   EXPECT_EQ(device->CreatePixelShader(Bytes(kPixelCode), sizeof(kPixelCode), &shader), kErrorOutOfMemory);
 }
 
+TEST_F(RecordingDevice9Test, ALongRunKeepsItsLatestCallsAndCountsThemAll) {
+  Device9* device = MakeDevice();
+  const uint32_t calls = static_cast<uint32_t>(kLoggedCalls9) + 1;
+  for (uint32_t i = 0; i < calls; ++i) device->SetRenderState(i % 200, i);
+  EXPECT_EQ(device->CountCalls(Call9::SetRenderState), calls);
+  ASSERT_EQ(device->GetCalls().size(), kLoggedCalls9 / 2 + 1);
+  EXPECT_EQ(device->GetCalls().back().b, calls - 1);
+  EXPECT_EQ(device->GetCalls().front().b, kLoggedCalls9 / 2);
+}
+
 TEST_F(RecordingDevice9Test, CallsFromASecondThreadAreReportedWithoutTheMultithreadedFlag) {
   for (const uint32_t flags : {0u, kCreate9Multithreaded}) {
     Device9* device = MakeDevice(flags);
