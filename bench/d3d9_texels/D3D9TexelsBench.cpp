@@ -100,7 +100,10 @@ struct Machine {
     for (uint32_t format : {kFormat9Dxt1, kFormat9Dxt5, kFormat9R5G6B5, kFormat9A1R5G5B5}) {
       GetD3DSystem().adapters[0].refusedFormats9.push_back({format, kResourceType9Texture, 0});
     }
-    zyn::AcquirePCDeviceManager(zyn::RenderDeviceSettings{});
+    // The format pick asks the adapter of the device.
+    if (zyn::PCDeviceManager* manager = zyn::AcquirePCDeviceManager(zyn::RenderDeviceSettings{})) {
+      manager->ApplySettings(1, zyn::RenderDeviceSettings{});
+    }
     zyn::PickTextureFormats();
     CreateTexture9({kResourceType9Texture, kSide, kSide, 1, 1, kFormat9A8R8G8B8}, &texture);
   }

@@ -47,6 +47,10 @@ class IPCDeviceManager {
   virtual const SurroundViewport* GetSurroundViewport() const = 0;
   virtual bool HasSurroundModes() const = 0;
   virtual bool IsNvidiaAdapter() const = 0;
+  /// Makes the device again after a failure; true when a device is ready (or only lost).
+  virtual bool RecoverDevice() = 0;
+  /// Once a frame: notices a lost device and resets it once it can be.
+  virtual void CheckDeviceLost() = 0;
 };
 
 }  // namespace zyn

@@ -31,6 +31,25 @@ struct RenderDeviceSettings {
   int32_t antiAliasingMode = 0;        // "AntiAliasingMode": 2 and 3 super-sample
   bool tessellation = false;           // "EnableTessellation"
 
+  // Read by the Direct3D 9 back end alone (the registry value names).
+  int32_t aspectRatio = 0;                  // "AspectRatio"
+  float contrast = 0.5f;                    // "Contrast"
+  int32_t bestTextureFilter = 256;          // "BestTextureFilter": a filter level, 256 the adapter's best
+  int32_t hairQuality = 0;                  // "HairQuality"
+  bool enablePostProcess = true;            // "EnablePostProcess"
+  int32_t shadowMode = 0;                   // "ShadowMode"
+  bool enableMotionBlur = true;             // "EnableMotionBlur"
+  bool disablePureDevice = false;           // "DisablePureDevice"
+  bool useRefDevice = false;                // "UseRefDevice"
+  bool useFpuPreserve = false;              // "UseFPUPreserve"
+  bool disableDriverManagement = false;     // "DisableDriverManagement"
+  bool disableDynamicTextures = false;      // "DisableDynamicTextures"
+  bool disableNonPow2Textures = false;      // "DisableNonPow2Textures"
+  bool disableHardwareShadowMaps = false;   // "DisableHardwareShadowMaps"
+  bool disableNullRenderTargets = false;    // "DisableNullRenderTargets"
+  bool precreateShaders = true;             // "PrecreateShaders"
+  uint32_t multisampleMode = 0;             // one bit of the adapter's multisample set; 0 none
+
   bool operator==(const RenderDeviceSettings&) const = default;
 };
 

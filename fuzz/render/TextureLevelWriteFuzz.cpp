@@ -37,7 +37,10 @@ void Once() {
   static bool ready = false;
   if (ready) return;
   ResetD3DSystem();
-  zyn::AcquirePCDeviceManager(zyn::RenderDeviceSettings{});
+  // The format pick asks the adapter of the device.
+  if (zyn::PCDeviceManager* manager = zyn::AcquirePCDeviceManager(zyn::RenderDeviceSettings{})) {
+    manager->ApplySettings(1, zyn::RenderDeviceSettings{});
+  }
   ready = true;
 }
 

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/d3d/Caps9.h"
+#include "platform/d3d/Formats9.h"
 #include "platform/window/Desktop.h"
 
 namespace platform::d3d {
@@ -76,8 +78,18 @@ struct Adapter {
   std::vector<std::pair<uint32_t, uint32_t>> formatSupport = {};
   bool descriptionReadable = true;  // false: reading its description fails
   /// Direct3D 9 uses the adapter refuses (format, resource type, usage); every other use is
-  /// accepted.
-  std::vector<FormatUse9> refusedFormats9 = {};
+  /// accepted. The depth-bounds format is the vendor's and refused unless a test allows it.
+  std::vector<FormatUse9> refusedFormats9 = {{kFormat9Nvdb, kResourceType9Surface, 0}};
+  // Direct3D 9: what reading the identifier and the capabilities answers.
+  bool identifierReadable9 = true;
+  bool capsReadable9 = true;
+  Caps9 caps9 = {};
+  /// The modes the adapter lists in the display format, in that order; empty: the first
+  /// output's modes, each at each of its rates.
+  std::vector<Mode9> modes9 = {};
+  std::vector<MultisampleLevels9> multisample9 = {{2, 1}, {4, 1}, {8, 1}};
+  /// Depth formats that do not match the adapter's render targets.
+  std::vector<uint32_t> unmatchedDepthFormats9 = {};
 };
 
 struct D3DSystem {
@@ -90,6 +102,8 @@ struct D3DSystem {
   bool deviceLost = false;         // Direct3D 9: lost until a reset succeeds
   int32_t failedDeviceResets = 0;  // the next so many resets of a lost device fail
   int32_t deviceResets = 0;        // resets of a lost device that succeeded
+  /// Direct3D 9: a lost device cannot be reset yet (its window is in the background).
+  bool deviceLostHeld = false;
   uint32_t rowPitchAlignment9 = 4;  // Direct3D 9 texture rows are padded to a multiple of this
 };
 

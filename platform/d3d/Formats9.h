@@ -22,6 +22,7 @@ constexpr uint32_t kFormat9G16R16 = 34;
 constexpr uint32_t kFormat9A16B16G16R16 = 36;
 constexpr uint32_t kFormat9A8L8 = 51;
 constexpr uint32_t kFormat9D32 = 71;
+constexpr uint32_t kFormat9D15S1 = 73;
 constexpr uint32_t kFormat9D24S8 = 75;
 constexpr uint32_t kFormat9D24X8 = 77;
 constexpr uint32_t kFormat9D24X4S4 = 79;
@@ -40,6 +41,13 @@ constexpr uint32_t kFormat9Intz = MakeFourCC('I', 'N', 'T', 'Z');
 constexpr uint32_t kFormat9Rawz = MakeFourCC('R', 'A', 'W', 'Z');
 constexpr uint32_t kFormat9Df24 = MakeFourCC('D', 'F', '2', '4');
 constexpr uint32_t kFormat9Df16 = MakeFourCC('D', 'F', '1', '6');
+/// The vendor's depth-bounds test, asked for as a surface format.
+constexpr uint32_t kFormat9Nvdb = MakeFourCC('N', 'V', 'D', 'B');
+
+/// Memory pools.
+constexpr uint32_t kPool9Default = 0;
+constexpr uint32_t kPool9Managed = 1;
+constexpr uint32_t kPool9SystemMemory = 2;
 
 /// Resource types.
 constexpr uint32_t kResourceType9Surface = 1;

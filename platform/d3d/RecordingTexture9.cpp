@@ -35,6 +35,17 @@ Texture9::Texture9(const TextureDescription9& description) : description_(descri
   }
 }
 
+void Texture9::CountIn(const DefaultPoolTally9& tally) {
+  if (tally_) tally_->Remove();
+  tally_ = tally;
+  tally_->Add();
+}
+
+void Texture9::OnLastRelease() {
+  if (tally_) tally_->Remove();
+  tally_.reset();
+}
+
 uint32_t Texture9::LevelSize(uint32_t level, uint32_t size) const { return std::max(1u, size >> level); }
 
 uint32_t Texture9::GetRowPitch(uint32_t level) const {

@@ -10,17 +10,16 @@
 //   texture->Release();
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/d3d/D3DSystem.h"
+#include "platform/d3d/DefaultPoolTally9.h"
 #include "platform/d3d/Formats9.h"
 #include "platform/d3d/RecordedObject.h"
 #include "platform/d3d/ResultCodes.h"
 
 namespace platform::d3d {
-
-constexpr Result kError9NotAvailable = static_cast<Result>(0x8876086Au);
-constexpr Result kError9InvalidCall = static_cast<Result>(0x8876086Cu);
 
 /// Faces of a cube texture.
 constexpr uint32_t kCubeFaces9 = 6;
@@ -32,6 +31,8 @@ struct TextureDescription9 {
   uint32_t depth;   // 1 unless a volume
   uint32_t levels;  // 0: the whole chain down to 1 x 1
   uint32_t format;
+  uint32_t usage = 0;
+  uint32_t pool = kPool9Managed;
 };
 
 struct LevelDescription9 {
@@ -59,6 +60,10 @@ class Texture9 final : public RecordedObject {
   uint32_t GetType() const { return description_.type; }
   uint32_t GetLevelCount() const { return description_.levels; }
   uint32_t GetFormat() const { return description_.format; }
+  uint32_t GetPool() const { return description_.pool; }
+  uint32_t GetUsage() const { return description_.usage; }
+  /// A device's default-pool texture counts in its tally until the last release.
+  void CountIn(const DefaultPoolTally9& tally);
   /// A level's size; kError9InvalidCall out of range.
   Result GetLevelDescription(uint32_t level, LevelDescription9* description) const;
   /// A two-dimensional texture's level.
@@ -76,6 +81,9 @@ class Texture9 final : public RecordedObject {
   uint32_t GetRowPitch(uint32_t level) const;
   uint32_t GetSlicePitch(uint32_t level) const;
 
+ protected:
+  void OnLastRelease() override;
+
  private:
   struct Level {
     std::vector<uint8_t> bytes;
@@ -87,6 +95,7 @@ class Texture9 final : public RecordedObject {
   uint32_t LevelSize(uint32_t level, uint32_t size) const;
 
   TextureDescription9 description_;
+  std::optional<DefaultPoolTally9> tally_;
   std::vector<Level> levels_;  // face-major
 };
 

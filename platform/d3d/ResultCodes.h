@@ -23,6 +23,11 @@ constexpr Result kErrorDeviceHung = static_cast<Result>(0x887A0006u);
 constexpr Result kErrorOutOfMemory = static_cast<Result>(0x8007000Eu);
 constexpr Result kErrorInvalidArg = static_cast<Result>(0x80070057u);
 constexpr Result kErrorFail = static_cast<Result>(0x80004005u);
+// Direct3D 9's own codes.
+constexpr Result kError9DeviceLost = static_cast<Result>(0x88760868u);
+constexpr Result kError9DeviceNotReset = static_cast<Result>(0x88760869u);
+constexpr Result kError9NotAvailable = static_cast<Result>(0x8876086Au);
+constexpr Result kError9InvalidCall = static_cast<Result>(0x8876086Cu);
 
 inline bool Succeeded(Result result) { return result >= 0; }
 

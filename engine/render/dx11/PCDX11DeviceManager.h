@@ -69,6 +69,10 @@ class PCDX11DeviceManager final : public IPCDeviceManager {
   const SurroundViewport* GetSurroundViewport() const override;
   bool HasSurroundModes() const override;
   bool IsNvidiaAdapter() const override { return isNvidia_; }
+  /// Direct3D 11 devices are not lost: true while one is ready.
+  bool RecoverDevice() override { return status_ == kDeviceStatusCreated; }
+  /// Nothing: a removed device is noticed where its calls fail.
+  void CheckDeviceLost() override {}
 
   /// Makes the device on the settings' adapter; false with status -3 or -4.
   bool CreateDevice(const RenderDeviceSettings& settings);

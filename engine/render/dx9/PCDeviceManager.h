@@ -1,63 +1,161 @@
 #pragma once
-// The Direct3D 9 device manager, in its least form until the Direct3D 9 back end lands: the
-// adapters and their first outputs' modes straight from the machine (platform/d3d), the
-// settings' validation against them, and a device that exists once Init made it (the machine's
-// injected creation failures apply). No vendor support: no stereo, no spanning modes, no
-// depth-bounds test. The device-dependent resources are listed with it and walked when the device
-// is made and released.
+// The Direct3D 9 device manager: the one owner of the Direct3D 9 object and its device. It
+// describes every adapter (name, ids, capability bits, best filter, usable formats,
+// multisample modes, display modes with their spans, monitor), validates settings against
+// them, creates the device, applies new settings with the least disruptive step (store only,
+// reset, or recreate), survives and recovers a lost device, and keeps the list of
+// device-dependent resources it walks on each of those steps.
 //
 //   zyn::PCDeviceManager* manager = zyn::AcquirePCDeviceManager(settings);
-//   if (manager == nullptr) ...   // no Direct3D 9, or no adapter
-//   manager->Init(window, settings);
+//   if (manager == nullptr) ...                 // no Direct3D 9, or no adapter
+//   manager->ApplySettings(window, settings);   // makes the device
+//   manager->CheckDeviceLost();                 // every frame
 //   zyn::ReleasePCDeviceManager();
+//
+// Status: -1 no device, 0 ready, -2 lost, -3 settings could not be applied, -4 a Direct3D call
+// failed, -5 no Direct3D object. Main thread only.
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/render/IPCDeviceManager.h"
+#include "engine/render/dx11/PCDX11DisplayInfo.h"
+#include "platform/d3d/Direct3D9.h"
+#include "platform/d3d/RecordingDevice9.h"
 
 namespace zyn {
 
 class PCInternalResource;
+class PCShaderManager;
+class PCStateManager;
 
-/// Status words, as the Direct3D 11 manager's.
 constexpr int32_t kD3D9StatusIdle = -1;
 constexpr int32_t kD3D9StatusCreated = 0;
 constexpr int32_t kD3D9StatusLost = -2;
-constexpr int32_t kD3D9StatusInvalidAdapter = -3;
-constexpr int32_t kD3D9StatusCreateFailed = -4;
+constexpr int32_t kD3D9StatusNotApplied = -3;
+constexpr int32_t kD3D9StatusDeviceError = -4;
+constexpr int32_t kD3D9StatusNoDirect3D = -5;
+
+/// Capability bits of an adapter.
+constexpr uint32_t kD3D9CapNonPow2Textures = 1u << 0;
+constexpr uint32_t kD3D9CapMipmappedTextures = 1u << 1;
+constexpr uint32_t kD3D9CapDynamicTextures = 1u << 2;
+constexpr uint32_t kD3D9CapPixelShaderNonPow2 = 1u << 3;
+
+/// Texture filter levels: point, bilinear, trilinear, then anisotropic with the maximum
+/// anisotropy of the level minus 2; "best" in a setting means the adapter's best level.
+constexpr int32_t kFilterPoint = 0;
+constexpr int32_t kFilterBilinear = 1;
+constexpr int32_t kFilterTrilinear = 2;
+constexpr int32_t kFilterBest = 256;
+
+/// The multisample modes (bits of an adapter's set): samples and the quality level asked for.
+struct MultisampleMode9 {
+  uint32_t bit;
+  uint32_t samples;
+  uint32_t quality;
+};
 
 class PCDeviceManager final : public IPCDeviceManager {
  public:
-  explicit PCDeviceManager(const RenderDeviceSettings& settings) : settings_(settings) {}
-  /// Logs the resources still listed.
+  /// One adapter as Direct3D 9 describes it.
+  struct AdapterInfo {
+    uint32_t ordinal;
+    std::string name;  // "%s (%d)" with the ordinal + 1 when there are several adapters
+    platform::d3d::AdapterIdentifier9 identifier;
+    uint32_t capabilityBits;
+    int32_t bestTextureFilter;
+    uint32_t displayFormat;      // X8R8G8B8 when usable, else 0
+    uint32_t backBufferFormat;   // A8R8G8B8 when usable, else 0
+    uint32_t depthFormat;        // the first usable depth-stencil format, else 0
+    uint32_t depthTextureFormat; // the readable depth texture format, else 0
+    uint32_t stretchRectFilter;  // 2 linear, 1 point, 0 none
+    uint32_t multisampleBits;
+    platform::MonitorHandle monitor;
+    std::vector<DisplayModeInfo> modes;  // by width, then height
+    uint32_t vertexShaderVersion;
+    uint32_t pixelShaderVersion;
+  };
+
+  /// Made by AcquirePCDeviceManager with the Direct3D object (held from then on) and the
+  /// settings start-up read, current until the first ApplySettings.
+  PCDeviceManager(platform::d3d::Direct3D9* d3d, const RenderDeviceSettings& settings);
+  /// Releases the device, reports the resources still listed and releases Direct3D.
   ~PCDeviceManager() override;
   PCDeviceManager(const PCDeviceManager&) = delete;
   PCDeviceManager& operator=(const PCDeviceManager&) = delete;
 
+  // The interface both back ends share.
+  /// ApplySettings.
   bool Init(uint32_t window, const RenderDeviceSettings& settings) override;
   int32_t GetStatus() const override { return status_; }
   RenderDeviceSettings* GetSettings() override { return &settings_; }
-  void SetBrightness(float brightness) override { settings_.brightness = brightness; }
+  /// Stores Brightness and applies the gamma ramp again.
+  void SetBrightness(float brightness) override;
   bool ValidateSettings(RenderDeviceSettings* settings) override;
+  /// The refresh rate of the settings' full-screen mode: kept when the mode has it, else
+  /// replaced by the mode's lowest; false when no mode has the size.
   bool ValidateDisplayMode(const RenderDeviceSettings& settings, uint8_t* rate) override;
-  bool IsDebugRuntime() const override;
-  bool IsDepthBoundsTestSupported() const override { return false; }
-  int32_t GetAdapterCount() const override;
+  bool IsDebugRuntime() const override { return debugRuntime_; }
+  bool IsDepthBoundsTestSupported() const override { return depthBoundsSupported_; }
+  int32_t GetAdapterCount() const override { return static_cast<int32_t>(adapters_.size()); }
   bool GetAdapterIds(int32_t index, uint32_t* vendor, uint32_t* device) const override;
+  /// The largest mode of the first adapter within the size (written back): its index or -1.
   int32_t FitDisplayMode(uint16_t* width, uint16_t* height) const override;
-  const SurroundViewport* GetSurroundViewport() const override { return &emptyViewport_; }
-  bool HasSurroundModes() const override { return false; }
-  bool IsNvidiaAdapter() const override;
+  /// The span of the current full-screen mode (an empty record when none applies).
+  const SurroundViewport* GetSurroundViewport() const override;
+  bool HasSurroundModes() const override;
+  bool IsNvidiaAdapter() const override { return nvidia_; }
+  bool RecoverDevice() override;
+  void CheckDeviceLost() override;
 
-  /// Makes a new device on the settings' adapter (the old one goes first); false with status
-  /// -3 for an adapter out of range or -4 when the creation fails.
+  // Device creation and settings changes.
+  /// Stores, resets or recreates, whichever the change needs; settings given while the device
+  /// is lost are kept and applied at the reset.
+  bool ApplySettings(uint32_t window, const RenderDeviceSettings& settings);
   bool CreateDevice(const RenderDeviceSettings& settings);
-  /// Tells the listed resources, newest first, to release their device objects when a device
-  /// exists, then drops the device and stores the status.
+  /// Fills the present parameters for the settings; false for an exclusive full-screen size
+  /// that is no mode.
+  bool FillPresentParameters(const RenderDeviceSettings& settings);
+  /// Stores the status; outside the frame the resources release their device objects, newest
+  /// first, and the device goes.
   void ReleaseDevice(int32_t status);
-  uint32_t GetWindow() const { return window_; }
-  /// Whether the settings' adapter accepts the format for the resource type with the usage bits.
+  /// What every resource calls when a Direct3D call failed.
+  void OnDeviceError() { ReleaseDevice(kD3D9StatusDeviceError); }
+  /// Inside the frame a failure only stores the status; leaving it releases the device then.
+  void SetInFrame(bool inFrame);
+  void ApplyGammaRamp();
+
+  // Queries.
+  /// The current adapter's capability bits less those the settings disable.
+  uint32_t GetEffectiveCaps() const;
   bool IsFormatUsable(uint32_t format, uint32_t resourceType, uint32_t usage) const;
+  bool IsDepthCompatible(uint32_t renderTargetFormat) const;
+  /// Bit 0 texture, bit 1 cube texture, bit 2 volume texture, masked.
+  uint32_t GetTextureFormatSupport(uint32_t format, uint32_t mask) const;
+  /// Describes the adapters again (at construction and when the device type changes).
+  void EnumerateAdapters();
+  const std::vector<AdapterInfo>& GetAdapters() const { return adapters_; }
+  const AdapterInfo* GetCurrentAdapter() const { return currentAdapter_; }
+  platform::d3d::Device9* GetDevice() const { return device_; }
+  platform::d3d::Direct3D9* GetDirect3D() const { return d3d_; }
+  const platform::d3d::PresentParameters9& GetPresentParameters() const { return presentParameters_; }
+  uint32_t GetBehaviourFlags() const { return behaviourFlags_; }
+  uint32_t GetDeviceType() const { return deviceType_; }
+  uint32_t GetWindow() const { return window_; }
+  bool HasPendingSettings() const { return hasPending_; }
+  PCShaderManager* GetShaderManager() const { return shaderManager_.get(); }
+  /// Made with the manager by AcquirePCDeviceManager (null for a manager made directly).
+  PCStateManager* GetStateManager() const { return stateManager_.get(); }
+  /// Makes the state manager (the first resource listed).
+  void CreateStateManager();
+
+  /// Clears the bound targets; depth and stencil only while a depth buffer with them is bound.
+  void Clear(uint32_t flags, uint32_t colour, float depth, uint32_t stencil);
+  /// A depth buffer is bound and the adapter's depth format has stencil bits.
+  bool HasStencil() const;
 
   // The device-dependent resources, oldest at the head.
   /// Appends the resource at the tail.
@@ -83,14 +181,42 @@ class PCDeviceManager final : public IPCDeviceManager {
   int32_t references = 0;
 
  private:
-  SurroundViewport emptyViewport_{};
-  RenderDeviceSettings settings_;
-  int32_t status_ = kD3D9StatusIdle;
-  uint32_t window_ = 0;
+  void DescribeAdapter(uint32_t ordinal, uint32_t count);
+  void FindSpans(AdapterInfo* adapter) const;
+  /// Takes the settings as the current ones and sets the level-of-detail factors they give.
+  void AdoptSettings(const RenderDeviceSettings& settings);
+  void RecreateDevice();
+  /// A settings change that needs a new device; false when not even the old settings work.
+  bool RecreateWithSettings(const RenderDeviceSettings& settings, const RenderDeviceSettings& previous);
+  const AdapterInfo* AdapterFor(const RenderDeviceSettings& settings) const;
+
+  SurroundViewport emptySpan_{};
   PCInternalResource* head_ = nullptr;
   PCInternalResource* tail_ = nullptr;
+  int32_t status_ = kD3D9StatusIdle;
+  uint32_t window_ = 0;
+  platform::d3d::Direct3D9* d3d_;
+  platform::d3d::Device9* device_ = nullptr;
+  bool debugRuntime_ = false;
+  platform::d3d::Caps9 caps_{};
   bool walking_ = false;
+  bool inFrame_ = false;
+  RenderDeviceSettings settings_{};
+  RenderDeviceSettings pending_{};
+  bool hasPending_ = false;
+  platform::d3d::PresentParameters9 presentParameters_{};
+  uint32_t deviceType_ = platform::d3d::kDeviceType9Hal;
+  uint32_t behaviourFlags_ = 0;
+  std::vector<AdapterInfo> adapters_;
+  const AdapterInfo* currentAdapter_ = nullptr;
+  bool depthBoundsSupported_ = false;
+  bool nvidia_ = false;
+  std::unique_ptr<PCShaderManager> shaderManager_;
+  std::unique_ptr<PCStateManager> stateManager_;
 };
+
+/// The multisample mode of a bit (any other value: none, quality 0).
+MultisampleMode9 GetMultisampleMode9(uint32_t bit);
 
 /// The one manager: made on first use (null without Direct3D 9 or without an adapter), counted.
 PCDeviceManager* AcquirePCDeviceManager(const RenderDeviceSettings& settings);

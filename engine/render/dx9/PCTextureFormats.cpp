@@ -157,12 +157,7 @@ uint32_t GetTextureChainSize(uint32_t width, uint32_t height, uint32_t depth, ui
 
 uint8_t QueryFormatKinds(const PCTextureFormatInfo& record, uint8_t kinds) {
   const PCDeviceManager* manager = GetPCDeviceManager();
-  if (manager == nullptr) return 0;
-  uint8_t served = 0;
-  if (manager->IsFormatUsable(record.format, kResourceType9Texture, 0)) served |= kTextureKind2D;
-  if (manager->IsFormatUsable(record.format, kResourceType9CubeTexture, 0)) served |= kTextureKindCube;
-  if (manager->IsFormatUsable(record.format, kResourceType9VolumeTexture, 0)) served |= kTextureKindVolume;
-  return served & kinds;
+  return manager != nullptr ? static_cast<uint8_t>(manager->GetTextureFormatSupport(record.format, kinds)) : 0;
 }
 
 void PickTextureFormats() {

@@ -25,6 +25,22 @@ RenderDeviceSettings ToRenderDeviceSettings(const GraphicsSettings& settings) {
   device.highPrecisionTargets = settings.quality.highPrecisionTargets;
   device.antiAliasingMode = settings.quality.antiAliasingMode;
   device.tessellation = settings.quality.tessellation;
+  device.aspectRatio = settings.aspectRatio;
+  device.contrast = settings.contrast;
+  device.bestTextureFilter = settings.quality.bestTextureFilter;
+  device.hairQuality = settings.quality.hairQuality;
+  device.enablePostProcess = settings.quality.postProcess;
+  device.shadowMode = settings.quality.shadowMode;
+  device.enableMotionBlur = settings.motionBlur;
+  device.disablePureDevice = settings.disablePureDevice;
+  device.useRefDevice = settings.useReferenceDevice;
+  device.useFpuPreserve = settings.useFpuPreserve;
+  device.disableDriverManagement = settings.disableDriverManagement;
+  device.disableDynamicTextures = settings.disableDynamicTextures;
+  device.disableNonPow2Textures = settings.disableNonPow2Textures;
+  device.disableHardwareShadowMaps = settings.disableHardwareShadowMaps;
+  device.disableNullRenderTargets = settings.disableNullRenderTargets;
+  device.precreateShaders = settings.precreateShaders;
   return device;
 }
 

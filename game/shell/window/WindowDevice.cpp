@@ -67,14 +67,9 @@ bool WindowDevice::IsDeviceLost() const {
 
 bool WindowDevice::RestoreDevice() {
   if (!IsDeviceLost()) return hasDevice_;
-  platform::d3d::D3DSystem& system = platform::d3d::GetD3DSystem();
-  if (system.failedDeviceResets > 0) {
-    --system.failedDeviceResets;
-    return false;
-  }
-  system.deviceLost = false;
-  ++system.deviceResets;
-  return true;
+  // The manager resets the device once it can be, or makes a new one when the reset fails.
+  if (IPCDeviceManager* manager = GetDeviceManager()) manager->CheckDeviceLost();
+  return !IsDeviceLost();
 }
 
 WindowDevice& GetWindowDevice() { return g_device; }

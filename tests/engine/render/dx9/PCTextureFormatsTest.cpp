@@ -27,7 +27,9 @@ class PCTextureFormatsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetD3DSystem();
-    ASSERT_NE(AcquirePCDeviceManager(RenderDeviceSettings{}), nullptr);
+    PCDeviceManager* manager = AcquirePCDeviceManager(RenderDeviceSettings{});
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->ApplySettings(1, RenderDeviceSettings{})) << "the pick asks the device's adapter";
   }
   void TearDown() override {
     ReleasePCDeviceManager();

@@ -70,10 +70,11 @@ TEST(StartupTest, FailedDeviceShowsItsMessageAndACancelledDialogEndsTheLoop) {
   EXPECT_TRUE(zyn::CreateWindowAndDevice());
   EXPECT_TRUE(zyn::GetWindowDevice().HasDevice());
 
-  // A timed benchmark answers the dialog at once and tries again.
+  // A timed benchmark answers the dialog at once and tries again. The device of the old
+  // window goes; the new one fails, and so does the fallback to the old settings.
   zyn::ResetGameWindowState();
   shell.GetSettings().benchmark = true;
-  platform::d3d::GetD3DSystem().failedDeviceCreations = 1;
+  platform::d3d::GetD3DSystem().failedDeviceCreations = 2;
   EXPECT_TRUE(zyn::CreateWindowAndDevice());
   EXPECT_EQ(caught.Messages().size(), 2u);
 

@@ -1,0 +1,221 @@
+#pragma once
+// The state manager: every Direct3D 9 drawing path sets device state through it. It
+// remembers what the device was last given and skips calls that would repeat it, packs blend
+// and stencil state into small keys, applies the settings' texture filtering, keeps the bound
+// render targets and depth buffer, and uploads the camera and object matrices as shader
+// constants. It forgets its cache whenever the device is made or reset.
+//
+//   zyn::PCStateManager* states = manager->GetStateManager();
+//   states->SetBlendState(zyn::MakeBlendKey(...), 0x80, 0);
+//   states->SetTexture(0, &texture.binding, zyn::kFilterBest, 0.0f);
+//   states->CommitTransforms();
+//
+// Textures, targets and depth buffers are bound through the records their owners keep
+// (PCBoundTexture, PCBoundTarget, PCBoundDepthBuffer); the state manager holds pointers to
+// them, so an owner unbinds itself (UnbindTexture) before it goes.
+
+#include <array>
+#include <cstdint>
+
+#include "engine/core/math/Matrix.h"
+#include "engine/core/math/Vector.h"
+#include "engine/render/dx9/PCInternalResource.h"
+#include "platform/d3d/RecordingDevice9.h"
+
+namespace zyn {
+
+class PCPixelShader;
+class PCVertexShader;
+
+/// Samplers the cache keeps: pixel samplers 0-15, then the four vertex samplers.
+constexpr uint32_t kStateSamplers = 20;
+constexpr uint32_t kPixelSamplers = 16;
+constexpr uint32_t kRenderStates9 = 210;
+constexpr uint32_t kBoundTargets = 4;
+/// Saved render-target sets callers may nest.
+constexpr uint32_t kRenderTargetStackDepth = 16;
+/// A sampler's filter level before anything was set.
+constexpr int32_t kFilterUnknown = 512;
+/// The alpha-test comparison code that turns alpha testing off.
+constexpr uint32_t kAlphaTestOff = 7;
+
+// Blend key fields.
+constexpr uint32_t kBlendOn = 1u << 0;
+constexpr uint32_t kBlendOpShift = 1;
+constexpr uint32_t kBlendSourceShift = 4;
+constexpr uint32_t kBlendDestinationShift = 8;
+constexpr uint32_t kBlendSeparateAlpha = 1u << 12;
+constexpr uint32_t kBlendAlphaOpShift = 13;
+constexpr uint32_t kBlendAlphaSourceShift = 16;
+constexpr uint32_t kBlendAlphaDestinationShift = 20;
+constexpr uint32_t kAlphaTestShift = 24;
+
+/// The four words of a stencil key: front faces, back faces (bit 0 two-sided), write mask,
+/// and a word kept but not compared.
+using StencilKey = std::array<uint32_t, 4>;
+constexpr StencilKey kInitialStencilKey = {0xFF00000Eu, 0xFF00000Eu, 0xFFFFu, 0};
+
+/// What a texture binds with: its Direct3D texture (none: the sampler is unbound), the best
+/// filter level it allows, its sRGB flag and its mip LOD bias.
+struct PCBoundTexture {
+  platform::d3d::Texture9* texture = nullptr;
+  int32_t filterLevel = 0;
+  bool srgb = false;
+  float lodBias = 0.0f;
+};
+
+/// What a render target binds with: its surface, size and format, its sRGB flag and the
+/// texture it renders into (none for a plain surface).
+struct PCBoundTarget {
+  platform::d3d::Surface9* surface = nullptr;
+  uint16_t width = 0;
+  uint16_t height = 0;
+  uint32_t format = 0;
+  bool srgb = false;
+  const PCBoundTexture* texture = nullptr;
+};
+
+struct PCBoundDepthBuffer {
+  platform::d3d::Surface9* surface = nullptr;
+};
+
+class PCStateManager final : public PCInternalResource {
+ public:
+  explicit PCStateManager(PCDeviceManager* manager);
+  ~PCStateManager() override;
+
+  /// Takes the device and sets the device's defaults; every cached value becomes unknown.
+  bool OnCreateDevice() override;
+  /// Releases the state blocks and forgets the device.
+  void OnReleaseDevice() override;
+
+  /// Calls the device only when the cached value differs.
+  void SetRenderState(uint32_t state, uint32_t value);
+  /// SetRenderState.
+  void SetCachedRenderState(uint32_t state, uint32_t value) { SetRenderState(state, value); }
+  /// Clip planes are on when the render context has both its flags set.
+  void UpdateClipPlaneState(bool clipPlanesSet, bool clipPlanesWanted);
+
+  void SetBlendState(uint32_t key, uint32_t alphaReference, uint32_t blendFactor);
+  void SetStencilState(const StencilKey& key);
+  /// Only while a depth buffer is bound: ZFUNC and ZWRITEENABLE.
+  void SetDepthState(uint32_t comparison, uint32_t write);
+  /// Mode 0 none, 1 counter-clockwise, 2 clockwise; mirrored swaps the two.
+  void SetCullMode(uint32_t mode, bool mirrored);
+  /// On unless exactly (0, 1); only with the vendor's depth-bounds test.
+  void SetDepthBounds(float minimum, float maximum);
+
+  void SetColourWriteMask(uint32_t mask);
+  /// Binds `count` targets (the others are unbound); true when every call succeeded.
+  bool SetRenderTargets(const PCBoundTarget* t0, const PCBoundTarget* t1, const PCBoundTarget* t2,
+                        const PCBoundTarget* t3, uint32_t count);
+  /// Saves the bound set, then binds the new one. A push past the stack's depth is refused
+  /// (false, logged) and binds nothing.
+  bool PushRenderTargets(const PCBoundTarget* t0, const PCBoundTarget* t1, const PCBoundTarget* t2,
+                         const PCBoundTarget* t3, uint32_t count);
+  /// Binds the last saved set again; false with nothing saved.
+  bool PopRenderTargets();
+  bool SetDepthBuffer(const PCBoundDepthBuffer* buffer);
+  const PCBoundDepthBuffer* GetDepthBuffer() const { return depthBuffer_; }
+
+  /// Sampler numbers 16-19 are the vertex samplers.
+  void SetTexture(uint32_t sampler, const PCBoundTexture* texture, int32_t filterCap, float lodBiasOffset);
+  void SetFilter(uint32_t sampler, int32_t level);
+  /// Bit 0 wraps U, bit 1 V, bit 2 W; clear bits clamp.
+  void SetAddressMode(uint32_t sampler, uint32_t bits);
+  /// Every sampler holding the texture is unbound.
+  void UnbindTexture(const PCBoundTexture* texture);
+
+  /// Shaders make their Direct3D shader at the first bind; a refusal is a device error.
+  void SetPixelShader(PCPixelShader* shader);
+  void SetVertexShader(PCVertexShader* shader);
+
+  /// Writes only the run of registers from the lowest to the highest changed bit.
+  void SetPixelShaderBoolConstants(uint32_t bits);
+  void SetPixelShaderConstants(uint32_t first, const float* data, uint32_t count);
+  void SetPixelShaderConstant(uint32_t reg, float x, float y, float z, float w);
+  void SetPixelShaderConstant3(uint32_t reg, const Vector3& value);
+
+  // Matrices.
+  void SetProjection(const Matrix& projection);
+  /// Replaces the projection until cleared (null).
+  void SetProjectionOverride(const Matrix* projection);
+  void SetCamera(const Matrix& world, const Vector3& position);
+  void SetObject(const Matrix& world, const Vector3& position);
+  /// Uploads what changed: the view and view-projection (vertex constants 8-15, pixel 8-11),
+  /// the object's world-view-projection and world (vertex 0-7) and the camera position
+  /// (vertex 24); positions reach the shaders relative to the camera.
+  void CommitTransforms();
+  const Matrix& GetViewProjection() const { return viewProjection_; }
+
+  /// Unbinds the pixel shader and applies fixed-function block 0 (modulate twice) or 1
+  /// (modulate), recording it on first use.
+  void SelectFixedFunctionBlock(uint32_t index);
+
+  // Locks: a pass freezes blend, stencil or depth state for the drawables below it.
+  bool lockBlend = false;
+  bool lockStencil = false;
+  bool lockDepth = false;
+  /// With it set, blend keys take this alpha source factor.
+  bool blendOverride = false;
+  uint32_t blendOverrideAlphaSource = 0;
+
+  // For the manager and tests.
+  uint32_t GetRenderTargetCount() const { return targetCount_; }
+  const PCBoundTarget* GetRenderTarget(uint32_t slot) const { return slot < kBoundTargets ? targets_[slot] : nullptr; }
+  uint32_t GetRenderTargetStackDepth() const { return stackDepth_; }
+  int32_t GetSamplerFilter(uint32_t sampler) const { return samplers_[sampler].filter; }
+
+ private:
+  struct Sampler {
+    const PCBoundTexture* texture;
+    int32_t filter;
+    uint32_t addressBits;
+    float lodBias;
+  };
+  struct TargetSet {
+    std::array<const PCBoundTarget*, kBoundTargets> targets;
+    uint32_t count;
+  };
+  static constexpr uint32_t kNoBlock = 2;
+  static constexpr uint32_t kUnknownBlendKey = 0xFFFFFFFFu;
+  static constexpr int32_t kUnknownCull = -1;
+
+  static uint32_t DeviceSampler(uint32_t sampler);
+  void ApplyColourWrite(uint32_t slot, bool bound);
+
+  platform::d3d::Device9* device_ = nullptr;
+  PCPixelShader* pixelShader_ = nullptr;
+  PCVertexShader* vertexShader_ = nullptr;
+  Sampler samplers_[kStateSamplers] = {};
+  uint32_t renderStates_[kRenderStates9] = {};
+  uint32_t boolConstants_ = 0;
+  StencilKey stencilKey_ = kInitialStencilKey;
+  std::array<const PCBoundTarget*, kBoundTargets> targets_ = {};
+  uint32_t targetCount_ = 0;
+  const PCBoundDepthBuffer* depthBuffer_ = nullptr;
+  TargetSet stack_[kRenderTargetStackDepth] = {};
+  uint32_t stackDepth_ = 0;
+  platform::d3d::StateBlock9* blocks_[2] = {};
+  uint32_t appliedBlock_ = kNoBlock;
+  uint32_t blendKey_ = kUnknownBlendKey;
+  int32_t cullKey_ = kUnknownCull;
+  Matrix projection_{};
+  Matrix cameraWorld_{};
+  Matrix viewProjection_{};
+  Matrix projectionOverride_{};
+  bool hasProjectionOverride_ = false;
+  Vector3 cameraPosition_{};
+  Matrix objectWorld_{};
+  Vector3 objectPosition_{};
+  bool cameraDirty_ = true;
+  bool objectDirty_ = true;
+  uint16_t firstTargetWidth_ = 0;
+  uint16_t firstTargetHeight_ = 0;
+  uint32_t firstTargetFormat_ = 0;
+  bool depthBoundsOn_ = false;
+  uint32_t colourWriteMask_ = 15;
+  uint32_t allowedColourWriteMask_ = 15;
+};
+
+}  // namespace zyn

@@ -1,0 +1,339 @@
+#include "platform/d3d/RecordingDevice9.h"
+
+#include <algorithm>
+
+#include "platform/d3d/D3DSystem.h"
+#include "platform/d3d/Formats9.h"
+#include "platform/d3d/InjectedFailures.h"
+
+namespace platform::d3d {
+namespace {
+constexpr uint32_t kFloatsPerRegister = 4;
+}  // namespace
+
+Device9::Device9(uint32_t ordinal, uint32_t deviceType, uint64_t focusWindow, uint32_t behaviourFlags,
+                 const PresentParameters9& parameters)
+    : ordinal_(ordinal),
+      deviceType_(deviceType),
+      focusWindow_(focusWindow),
+      behaviourFlags_(behaviourFlags),
+      parameters_(parameters),
+      creator_(std::this_thread::get_id()),
+      vertexConstants_(kVertexConstants9 * kFloatsPerRegister, 0.0f),
+      pixelConstants_(kPixelConstants9 * kFloatsPerRegister, 0.0f) {}
+
+void Device9::Touch() const {
+  if ((behaviourFlags_ & kCreate9Multithreaded) == 0 && std::this_thread::get_id() != creator_) {
+    // Relaxed: a tally read by the test after the threads joined.
+    crossThreadCalls_.fetch_add(1, std::memory_order_relaxed);
+  }
+}
+
+void Device9::Log(const CallRecord9& record) {
+  // A long run keeps its latest calls only; the counts go on counting every call.
+  if (calls_.size() == kLoggedCalls9) calls_.erase(calls_.begin(), calls_.begin() + kLoggedCalls9 / 2);
+  calls_.push_back(record);
+  ++callCounts_[static_cast<int>(record.call)];
+}
+
+void Device9::ClearCalls() {
+  calls_.clear();
+  std::fill(std::begin(callCounts_), std::end(callCounts_), 0u);
+}
+
+bool Device9::Recorded(const CallRecord9& record) {
+  if (recording_ == nullptr) return false;
+  recording_->Add(record);
+  return true;
+}
+
+Result Device9::TestCooperativeLevel() const {
+  Touch();
+  const D3DSystem& system = GetD3DSystem();
+  if (!system.deviceLost) return kOk;
+  return system.deviceLostHeld ? kError9DeviceLost : kError9DeviceNotReset;
+}
+
+Result Device9::Reset(const PresentParameters9* parameters) {
+  Touch();
+  Log({Call9::Reset, 0, 0, 0, 0.0f});
+  if (parameters == nullptr || defaultPool_.GetLive() > 0) return kError9InvalidCall;
+  D3DSystem& system = GetD3DSystem();
+  if (system.deviceLost && system.deviceLostHeld) return kError9DeviceLost;
+  if (system.deviceLost && system.failedDeviceResets > 0) {
+    --system.failedDeviceResets;
+    return kError9DeviceLost;
+  }
+  if (system.deviceLost) ++system.deviceResets;
+  system.deviceLost = false;
+  parameters_ = *parameters;
+  ++resets_;
+  // A reset device starts from its defaults: nothing is known or bound.
+  renderStates_.clear();
+  samplerStates_.clear();
+  stageStates_.clear();
+  textures_.clear();
+  vertexShader_ = nullptr;
+  pixelShader_ = nullptr;
+  targets_ = {};
+  depthStencil_ = nullptr;
+  fvf_ = 0;
+  return kOk;
+}
+
+Result Device9::Present() {
+  Touch();
+  Log({Call9::Present, 0, 0, 0, 0.0f});
+  if (const Result injected = TakeInjectedFailure(CallKind::Present); injected != kOk) return injected;
+  return GetD3DSystem().deviceLost ? kError9DeviceLost : kOk;
+}
+
+Result Device9::SetGammaRamp(uint32_t swapChain, uint32_t flags, const GammaRamp9& ramp) {
+  Touch();
+  Log({Call9::SetGammaRamp, swapChain, flags, 0, 0.0f});
+  gamma_ = ramp;
+  return kOk;
+}
+
+Result Device9::Clear(uint32_t rectCount, const void*, uint32_t flags, uint32_t colour, float depth, uint32_t stencil) {
+  Touch();
+  Log({Call9::Clear, flags, colour, stencil, depth});
+  return rectCount == 0 ? kOk : kError9InvalidCall;
+}
+
+Result Device9::SetRenderState(uint32_t state, uint32_t value) {
+  Touch();
+  const CallRecord9 record{Call9::SetRenderState, state, value, 0, 0.0f};
+  if (Recorded(record)) return kOk;
+  Log(record);
+  StateValue& stored = renderStates_.try_emplace(state, StateValue{kUnknownState9, 0}).first->second;
+  stored.value = value;
+  ++stored.sets;
+  return kOk;
+}
+
+uint32_t Device9::GetRenderState(uint32_t state) const {
+  const auto found = renderStates_.find(state);
+  return found != renderStates_.end() ? found->second.value : kUnknownState9;
+}
+
+uint32_t Device9::GetRenderStateSets(uint32_t state) const {
+  const auto found = renderStates_.find(state);
+  return found != renderStates_.end() ? found->second.sets : 0;
+}
+
+Result Device9::SetSamplerState(uint32_t sampler, uint32_t type, uint32_t value) {
+  Touch();
+  const CallRecord9 record{Call9::SetSamplerState, sampler, type, value, 0.0f};
+  if (Recorded(record)) return kOk;
+  Log(record);
+  samplerStates_[Key(sampler, type)] = value;
+  return kOk;
+}
+
+uint32_t Device9::GetSamplerState(uint32_t sampler, uint32_t type) const {
+  const auto found = samplerStates_.find(Key(sampler, type));
+  return found != samplerStates_.end() ? found->second : kUnknownState9;
+}
+
+Result Device9::SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) {
+  Touch();
+  const CallRecord9 record{Call9::SetTextureStageState, stage, type, value, 0.0f};
+  if (Recorded(record)) return kOk;
+  Log(record);
+  stageStates_[Key(stage, type)] = value;
+  return kOk;
+}
+
+uint32_t Device9::GetTextureStageState(uint32_t stage, uint32_t type) const {
+  const auto found = stageStates_.find(Key(stage, type));
+  return found != stageStates_.end() ? found->second : kUnknownState9;
+}
+
+Result Device9::SetTexture(uint32_t sampler, Texture9* texture) {
+  Touch();
+  Log({Call9::SetTexture, sampler, texture != nullptr ? 1u : 0u, 0, 0.0f});
+  textures_[sampler] = texture;
+  return kOk;
+}
+
+Texture9* Device9::GetTexture(uint32_t sampler) const {
+  const auto found = textures_.find(sampler);
+  return found != textures_.end() ? found->second : nullptr;
+}
+
+Result Device9::SetFVF(uint32_t fvf) {
+  Touch();
+  Log({Call9::SetFVF, fvf, 0, 0, 0.0f});
+  fvf_ = fvf;
+  return kOk;
+}
+
+Result Device9::MakeShader(bool pixel, const uint8_t* code, size_t bytes, Shader9** shader) {
+  Touch();
+  *shader = nullptr;
+  if (const Result injected = TakeInjectedFailure(CallKind::CreateShader); injected != kOk) return injected;
+  if (!IsValidShaderCode9(pixel, code, bytes)) return kError9InvalidCall;
+  *shader = new Shader9(pixel, code, bytes);
+  return kOk;
+}
+
+Result Device9::CreateVertexShader(const uint8_t* code, size_t bytes, Shader9** shader) {
+  return MakeShader(false, code, bytes, shader);
+}
+
+Result Device9::CreatePixelShader(const uint8_t* code, size_t bytes, Shader9** shader) {
+  return MakeShader(true, code, bytes, shader);
+}
+
+Result Device9::SetVertexShader(Shader9* shader) {
+  Touch();
+  Log({Call9::SetVertexShader, shader != nullptr ? 1u : 0u, 0, 0, 0.0f});
+  if (shader != nullptr && shader->IsPixel()) return kError9InvalidCall;
+  vertexShader_ = shader;
+  return kOk;
+}
+
+Result Device9::SetPixelShader(Shader9* shader) {
+  Touch();
+  Log({Call9::SetPixelShader, shader != nullptr ? 1u : 0u, 0, 0, 0.0f});
+  if (shader != nullptr && !shader->IsPixel()) return kError9InvalidCall;
+  pixelShader_ = shader;
+  return kOk;
+}
+
+namespace {
+Result StoreRegisters(std::vector<float>* registers, uint32_t first, const float* data, uint32_t count) {
+  const size_t capacity = registers->size() / kFloatsPerRegister;
+  if (data == nullptr || first > capacity || count > capacity - first) return kError9InvalidCall;
+  std::copy(data, data + static_cast<size_t>(count) * kFloatsPerRegister,
+            registers->begin() + static_cast<std::ptrdiff_t>(first) * kFloatsPerRegister);
+  return kOk;
+}
+}  // namespace
+
+Result Device9::SetVertexShaderConstantF(uint32_t first, const float* data, uint32_t count) {
+  Touch();
+  Log({Call9::SetVertexShaderConstantF, first, count, 0, 0.0f});
+  return StoreRegisters(&vertexConstants_, first, data, count);
+}
+
+Result Device9::SetPixelShaderConstantF(uint32_t first, const float* data, uint32_t count) {
+  Touch();
+  Log({Call9::SetPixelShaderConstantF, first, count, 0, 0.0f});
+  return StoreRegisters(&pixelConstants_, first, data, count);
+}
+
+Result Device9::SetPixelShaderConstantB(uint32_t first, const int32_t* data, uint32_t count) {
+  Touch();
+  Log({Call9::SetPixelShaderConstantB, first, count, 0, 0.0f});
+  if (data == nullptr || first > kBoolConstants9 || count > kBoolConstants9 - first) return kError9InvalidCall;
+  std::copy(data, data + count, boolConstants_.begin() + first);
+  return kOk;
+}
+
+const float* Device9::GetVertexShaderConstantF(uint32_t reg) const {
+  return reg < kVertexConstants9 ? &vertexConstants_[static_cast<size_t>(reg) * kFloatsPerRegister] : nullptr;
+}
+
+const float* Device9::GetPixelShaderConstantF(uint32_t reg) const {
+  return reg < kPixelConstants9 ? &pixelConstants_[static_cast<size_t>(reg) * kFloatsPerRegister] : nullptr;
+}
+
+int32_t Device9::GetPixelShaderConstantB(uint32_t reg) const { return reg < kBoolConstants9 ? boolConstants_[reg] : 0; }
+
+Result Device9::MakeTexture(const TextureDescription9& description, Texture9** texture) {
+  Touch();
+  const Result result = CreateTexture9(description, texture);
+  if (Succeeded(result) && description.pool == kPool9Default) (*texture)->CountIn(defaultPool_);
+  return result;
+}
+
+Result Device9::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
+                              uint32_t pool, Texture9** texture) {
+  return MakeTexture({kResourceType9Texture, width, height, 1, levels, format, usage, pool}, texture);
+}
+
+Result Device9::CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels, uint32_t usage,
+                                    uint32_t format, uint32_t pool, Texture9** texture) {
+  return MakeTexture({kResourceType9VolumeTexture, width, height, depth, levels, format, usage, pool}, texture);
+}
+
+Result Device9::CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool,
+                                  Texture9** texture) {
+  return MakeTexture({kResourceType9CubeTexture, edge, edge, 1, levels, format, usage, pool}, texture);
+}
+
+Result Device9::MakeSurface(const SurfaceDescription9& description, Surface9** surface) {
+  Touch();
+  *surface = nullptr;
+  if (const Result injected = TakeInjectedFailure(CallKind::CreateTexture); injected != kOk) return injected;
+  if (description.width == 0 || description.height == 0) return kError9InvalidCall;
+  *surface = new Surface9(description);
+  if (description.pool == kPool9Default) (*surface)->CountIn(defaultPool_);
+  return kOk;
+}
+
+Result Device9::CreateRenderTarget(uint32_t width, uint32_t height, uint32_t format, uint32_t, uint32_t, bool,
+                                   Surface9** surface) {
+  return MakeSurface({width, height, format, kUsage9RenderTarget, kPool9Default}, surface);
+}
+
+Result Device9::CreateDepthStencilSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t, uint32_t, bool,
+                                          Surface9** surface) {
+  return MakeSurface({width, height, format, kUsage9DepthStencil, kPool9Default}, surface);
+}
+
+Result Device9::CreateOffscreenPlainSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t pool,
+                                            Surface9** surface) {
+  return MakeSurface({width, height, format, 0, pool}, surface);
+}
+
+Result Device9::SetRenderTarget(uint32_t slot, Surface9* surface) {
+  Touch();
+  Log({Call9::SetRenderTarget, slot, surface != nullptr ? 1u : 0u, 0, 0.0f});
+  if (slot >= kRenderTargets9 || (slot == 0 && surface == nullptr)) return kError9InvalidCall;
+  targets_[slot] = surface;
+  return kOk;
+}
+
+Surface9* Device9::GetRenderTarget(uint32_t slot) const { return slot < kRenderTargets9 ? targets_[slot] : nullptr; }
+
+Result Device9::SetDepthStencilSurface(Surface9* surface) {
+  Touch();
+  Log({Call9::SetDepthStencilSurface, surface != nullptr ? 1u : 0u, 0, 0, 0.0f});
+  depthStencil_ = surface;
+  return kOk;
+}
+
+Result Device9::BeginStateBlock() {
+  Touch();
+  if (recording_ != nullptr) return kError9InvalidCall;
+  recording_ = new StateBlock9(this);
+  return kOk;
+}
+
+Result Device9::EndStateBlock(StateBlock9** block) {
+  Touch();
+  *block = recording_;
+  recording_ = nullptr;
+  return *block != nullptr ? kOk : kError9InvalidCall;
+}
+
+void Device9::Replay(const CallRecord9& record) {
+  switch (record.call) {
+    case Call9::SetRenderState: SetRenderState(record.a, record.b); break;
+    case Call9::SetSamplerState: SetSamplerState(record.a, record.b, record.c); break;
+    case Call9::SetTextureStageState: SetTextureStageState(record.a, record.b, record.c); break;
+    case Call9::ApplyStateBlock: Log(record); break;
+    default: break;  // only state calls are recorded
+  }
+}
+
+Result StateBlock9::Apply() {
+  device_->Replay({Call9::ApplyStateBlock, 0, 0, 0, 0.0f});
+  for (const CallRecord9& record : records_) device_->Replay(record);
+  return kOk;
+}
+
+}  // namespace platform::d3d

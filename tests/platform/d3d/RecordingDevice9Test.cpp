@@ -1,0 +1,199 @@
+#include "platform/d3d/RecordingDevice9.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/d3d/D3DSystem.h"
+#include "platform/d3d/InjectedFailures.h"
+
+namespace platform::d3d {
+namespace {
+
+// A vertex and a pixel shader's stand-in code: version token, one word, end token.
+constexpr uint32_t kVertexCode[] = {0xFFFE0300u, 0x12345678u, kShaderEndToken9};
+constexpr uint32_t kPixelCode[] = {0xFFFF0300u, kShaderEndToken9};
+
+class RecordingDevice9Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetD3DSystem();
+    ASSERT_EQ(CreateDirect3D9(&d3d_), kOk);
+  }
+  void TearDown() override {
+    SafeRelease(device_);
+    SafeRelease(d3d_);
+    ClearInjectedFailures();
+    ResetD3DSystem();
+  }
+  Device9* MakeDevice(uint32_t flags = kCreate9Multithreaded) {
+    const PresentParameters9 parameters{2, 2, kFormat9A8R8G8B8, 1, 0, 0, kSwapEffect9Discard, 0, true, false, 0, 0, 0,
+                                        kPresentInterval9One};
+    EXPECT_EQ(d3d_->CreateDevice(0, kDeviceType9Hal, 5, flags, &parameters, &device_), kOk);
+    return device_;
+  }
+  static const uint8_t* Bytes(const uint32_t* words) { return reinterpret_cast<const uint8_t*>(words); }
+
+  Direct3D9* d3d_ = nullptr;
+  Device9* device_ = nullptr;
+};
+
+TEST_F(RecordingDevice9Test, TheAdapterAnswersFromTheMachineAndRefusesWhatTheTestScripted) {
+  Adapter& adapter = GetD3DSystem().adapters[0];
+  adapter.modes9 = {{1024, 768, 75}, {640, 480, 60}};
+  adapter.multisample9 = {{4, 3}};
+  adapter.unmatchedDepthFormats9 = {kFormat9D16};
+  AdapterIdentifier9 identifier{};
+  ASSERT_EQ(d3d_->GetAdapterIdentifier(0, 0, &identifier), kOk);
+  EXPECT_EQ(identifier.description, adapter.description);
+  EXPECT_EQ(identifier.vendorId, adapter.vendorId);
+  EXPECT_EQ(d3d_->GetAdapterModeCount(0, kFormat9X8R8G8B8), 2u);
+  Mode9 mode{};
+  ASSERT_EQ(d3d_->EnumAdapterModes(0, kFormat9X8R8G8B8, 1, &mode), kOk);
+  EXPECT_EQ(mode.width, 640);
+  EXPECT_EQ(d3d_->EnumAdapterModes(0, kFormat9X8R8G8B8, 2, &mode), kError9InvalidCall);
+  uint32_t quality = 0;
+  EXPECT_EQ(d3d_->CheckDeviceMultiSampleType(0, kDeviceType9Hal, kFormat9X8R8G8B8, false, 4, &quality), kOk);
+  EXPECT_EQ(quality, 3u);
+  EXPECT_EQ(d3d_->CheckDeviceMultiSampleType(0, kDeviceType9Hal, kFormat9X8R8G8B8, false, 8, &quality),
+            kError9NotAvailable);
+  EXPECT_EQ(d3d_->CheckDepthStencilMatch(0, kDeviceType9Hal, 0, 0, kFormat9D16), kError9NotAvailable);
+  EXPECT_EQ(d3d_->CheckDepthStencilMatch(0, kDeviceType9Hal, 0, 0, kFormat9D24S8), kOk);
+  EXPECT_EQ(d3d_->CheckDeviceFormat(0, kDeviceType9Hal, 0, 0, kResourceType9Surface, kFormat9Nvdb), kError9NotAvailable)
+      << "no depth-bounds test without the vendor";
+  adapter.identifierReadable9 = false;
+  adapter.capsReadable9 = false;
+  Caps9 caps{};
+  EXPECT_EQ(d3d_->GetAdapterIdentifier(0, 0, &identifier), kError9InvalidCall);
+  EXPECT_EQ(d3d_->GetDeviceCaps(0, kDeviceType9Hal, &caps), kError9InvalidCall);
+  EXPECT_EQ(d3d_->GetAdapterIdentifier(1, 0, &identifier), kError9InvalidCall) << "an ordinal past the last";
+}
+
+TEST_F(RecordingDevice9Test, CreationFailsAsScriptedAndWithoutDirect3D9) {
+  GetD3DSystem().failedDeviceCreations = 1;
+  const PresentParameters9 parameters{};
+  EXPECT_EQ(d3d_->CreateDevice(0, kDeviceType9Hal, 0, 0, &parameters, &device_), kError9NotAvailable);
+  EXPECT_EQ(device_, nullptr);
+  InjectFailure(CallKind::CreateDevice, kErrorOutOfMemory);
+  EXPECT_EQ(d3d_->CreateDevice(0, kDeviceType9Hal, 0, 0, &parameters, &device_), kErrorOutOfMemory);
+  EXPECT_EQ(d3d_->CreateDevice(0, kDeviceType9Hal, 0, 0, &parameters, &device_), kOk);
+  GetD3DSystem().d3d9Available = false;
+  Direct3D9* none = nullptr;
+  EXPECT_EQ(CreateDirect3D9(&none), kError9NotAvailable);
+  EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(RecordingDevice9Test, ALostDeviceResetsOnlyOnceDefaultPoolResourcesAreGone) {
+  Device9* device = MakeDevice();
+  D3DSystem& system = GetD3DSystem();
+  Texture9* managed = nullptr;
+  Texture9* target = nullptr;
+  Surface9* depth = nullptr;
+  ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, kFormat9A8R8G8B8, kPool9Managed, &managed), kOk);
+  ASSERT_EQ(device->CreateTexture(4, 4, 1, kUsage9RenderTarget, kFormat9A8R8G8B8, kPool9Default, &target), kOk);
+  ASSERT_EQ(device->CreateDepthStencilSurface(4, 4, kFormat9D24S8, 0, 0, false, &depth), kOk);
+  EXPECT_EQ(device->GetLiveDefaultPoolResources(), 2);
+  device->SetRenderState(7, 1);
+
+  system.deviceLost = true;
+  system.deviceLostHeld = true;
+  EXPECT_EQ(device->TestCooperativeLevel(), kError9DeviceLost);
+  EXPECT_EQ(device->Present(), kError9DeviceLost);
+  system.deviceLostHeld = false;
+  EXPECT_EQ(device->TestCooperativeLevel(), kError9DeviceNotReset);
+
+  PresentParameters9 parameters = device->GetPresentParameters();
+  parameters.backBufferCount = 2;
+  EXPECT_EQ(device->Reset(&parameters), kError9InvalidCall) << "default-pool resources live";
+  SafeRelease(target);
+  depth->AddRef();
+  depth->Release();
+  EXPECT_EQ(device->Reset(&parameters), kError9InvalidCall) << "one reference still holds the surface";
+  SafeRelease(depth);
+  system.failedDeviceResets = 1;
+  EXPECT_EQ(device->Reset(&parameters), kError9DeviceLost) << "a scripted failure";
+  EXPECT_EQ(device->Reset(&parameters), kOk);
+  EXPECT_EQ(device->TestCooperativeLevel(), kOk);
+  EXPECT_EQ(system.deviceResets, 1);
+  EXPECT_EQ(device->GetPresentParameters().backBufferCount, 2u);
+  EXPECT_EQ(device->GetRenderState(7), kUnknownState9) << "a reset forgets the states";
+  EXPECT_EQ(managed->GetLevelBytes(0, 0).size(), 64u) << "managed textures survive";
+  EXPECT_EQ(device->CountCalls(Call9::Reset), 4u);
+  SafeRelease(managed);
+}
+
+TEST_F(RecordingDevice9Test, StatesCountTheirSetsAndStateBlocksReplayThem) {
+  Device9* device = MakeDevice();
+  device->SetRenderState(27, 1);
+  device->SetRenderState(27, 1);
+  EXPECT_EQ(device->GetRenderStateSets(27), 2u);
+  ASSERT_EQ(device->BeginStateBlock(), kOk);
+  device->SetTextureStageState(0, 1, 4);
+  device->SetRenderState(27, 0);
+  StateBlock9* block = nullptr;
+  ASSERT_EQ(device->EndStateBlock(&block), kOk);
+  EXPECT_EQ(device->GetRenderState(27), 1u) << "recorded, not applied";
+  EXPECT_EQ(device->GetTextureStageState(0, 1), kUnknownState9);
+  ASSERT_EQ(block->Apply(), kOk);
+  EXPECT_EQ(device->GetRenderState(27), 0u);
+  EXPECT_EQ(device->GetTextureStageState(0, 1), 4u);
+  EXPECT_EQ(device->CountCalls(Call9::ApplyStateBlock), 1u);
+  block->Release();
+
+  const float registers[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_EQ(device->SetVertexShaderConstantF(254, registers, 2), kOk);
+  EXPECT_EQ(device->GetVertexShaderConstantF(255)[3], 8.0f);
+  EXPECT_EQ(device->SetVertexShaderConstantF(255, registers, 2), kError9InvalidCall) << "past the last register";
+  const int32_t bools[2] = {1, 1};
+  EXPECT_EQ(device->SetPixelShaderConstantB(15, bools, 2), kError9InvalidCall);
+}
+
+TEST_F(RecordingDevice9Test, ShadersNeedTheirStagesVersionTokenAndTheEndToken) {
+  Device9* device = MakeDevice();
+  Shader9* shader = nullptr;
+  const uint32_t noEnd[] = {0xFFFE0300u, 0};
+  struct Case {
+    bool pixel;
+    const uint32_t* code;
+    size_t bytes;
+    Result result;
+  } cases[] = {{false, kVertexCode, sizeof(kVertexCode), kOk},
+               {true, kPixelCode, sizeof(kPixelCode), kOk},
+               {true, kVertexCode, sizeof(kVertexCode), kError9InvalidCall},
+               {false, noEnd, sizeof(noEnd), kError9InvalidCall},
+               {false, kVertexCode, sizeof(kVertexCode) - 1, kError9InvalidCall},
+               {true, kPixelCode, 4, kError9InvalidCall}};
+  for (const Case& c : cases) {
+    const Result result = c.pixel ? device->CreatePixelShader(Bytes(c.code), c.bytes, &shader)
+                                  : device->CreateVertexShader(Bytes(c.code), c.bytes, &shader);
+    EXPECT_EQ(result, c.result) << c.bytes;
+    EXPECT_EQ(shader != nullptr, c.result == kOk);
+    SafeRelease(shader);
+  }
+  InjectFailure(CallKind::CreateShader, kErrorOutOfMemory);
+  EXPECT_EQ(device->CreatePixelShader(Bytes(kPixelCode), sizeof(kPixelCode), &shader), kErrorOutOfMemory);
+}
+
+TEST_F(RecordingDevice9Test, ALongRunKeepsItsLatestCallsAndCountsThemAll) {
+  Device9* device = MakeDevice();
+  const uint32_t calls = static_cast<uint32_t>(kLoggedCalls9) + 1;
+  for (uint32_t i = 0; i < calls; ++i) device->SetRenderState(i % 200, i);
+  EXPECT_EQ(device->CountCalls(Call9::SetRenderState), calls);
+  ASSERT_EQ(device->GetCalls().size(), kLoggedCalls9 / 2 + 1);
+  EXPECT_EQ(device->GetCalls().back().b, calls - 1);
+  EXPECT_EQ(device->GetCalls().front().b, kLoggedCalls9 / 2);
+}
+
+TEST_F(RecordingDevice9Test, CallsFromASecondThreadAreReportedWithoutTheMultithreadedFlag) {
+  for (const uint32_t flags : {0u, kCreate9Multithreaded}) {
+    Device9* device = MakeDevice(flags);
+    std::thread other([device] { device->TestCooperativeLevel(); });
+    other.join();
+    device->TestCooperativeLevel();
+    EXPECT_EQ(device->GetCrossThreadCalls(), flags == 0 ? 1u : 0u) << flags;
+    SafeRelease(device_);
+  }
+}
+
+}  // namespace
+}  // namespace platform::d3d
