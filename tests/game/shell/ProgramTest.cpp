@@ -358,18 +358,22 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     // Her walk's request leaves her translation to her forces (its root-motion mode), so her
     // root's steps move her nowhere; its first frame holds her root blend on her spine, and her
     // programs ask whether she moves, which her jump's take-off answers.
-    unsigned rootFrames = 0, blendSteps = 0, asked = 0, moving = 0;
-    float rootDistance = 0.0f;
+    unsigned rootFrames = 0, rootTurnFrames = 0, blendSteps = 0, asked = 0, moving = 0;
+    float rootDistance = 0.0f, rootTurned = 0.0f;
     const size_t root = log.find("root motion moved her ");
     ASSERT_NE(root, std::string::npos) << log;
     ASSERT_EQ(std::sscanf(log.c_str() + root,
-                          "root motion moved her %u frames, %f in all; root blend wrote her bone in %u frames", &rootFrames,
-                          &rootDistance, &blendSteps),
-              3);
+                          "root motion moved her %u frames, %f in all, and turned her %u frames, %f degrees in all; root "
+                          "blend wrote her bone in %u frames",
+                          &rootFrames, &rootDistance, &rootTurnFrames, &rootTurned, &blendSteps),
+              5);
     // Her walk's steps move her nowhere; her ladder grab and rung steps do.
     EXPECT_GT(rootFrames, 0u) << "her ladder steps move her by their root motion";
     EXPECT_GT(rootDistance, 2.0f) << "four rungs of half a unit, and her way onto the ladder";
     EXPECT_GT(blendSteps, 0u);
+    // Her ladder grab's blend turns her to face the ladder as it takes her onto it.
+    EXPECT_GT(rootTurnFrames, 0u);
+    EXPECT_GT(rootTurned, 10.0f) << "she came to it facing north-east; it faces her north";
     const size_t moves = log.find("asked whether she moves ");
     ASSERT_NE(moves, std::string::npos) << log;
     ASSERT_EQ(std::sscanf(log.c_str() + moves, "asked whether she moves %u times, %u yes", &asked, &moving), 2);
