@@ -274,7 +274,7 @@ bool ReadTrackEnd(const std::string& log, TrackEnd* end) {
 TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
   constexpr float kTolerance = 0.01f;
   // From beside the balance beam she walks by the stick through the pool to here, north of it.
-  constexpr float kEndX = -2.136f, kEndY = 93.605f, kEndZ = 0.0f;
+  constexpr float kEndX = -1.552f, kEndY = 92.235f, kEndZ = 0.0f;
   std::string firstStates;
   for (const char* workers : {"0", "1", "2", "4", "7"}) {
     SCOPED_TRACE(workers);
@@ -303,10 +303,13 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
         << end.states;
     EXPECT_NE(end.states.find(" leap-hanging x2 leap-shimmying x1 aiming x1 "), std::string::npos) << end.states;
     EXPECT_NE(end.states.find(" bow-aiming x3 firing x2;"), std::string::npos) << end.states;
-    // At the ladder her jump search chooses it: she grabs it, holds it between her four rung
-    // steps (each pushed by the stick) and lets it go at the jump button's press.
-    EXPECT_NE(end.states.find(" ladder x5 "), std::string::npos) << end.states;
-    EXPECT_NE(end.states.find(" ladder-grab x1 ladder-climbing x4 ladder-drop x1;"), std::string::npos) << end.states;
+    // At the ladder her jump search chooses it: she grabs it, turning to face it, holds it
+    // between her four rung steps up (each pushed by the stick toward it) and her two down (the
+    // stick pulled back, away from it), and lets it go at the jump button's press.
+    EXPECT_NE(end.states.find(" ladder x7 "), std::string::npos) << end.states;
+    EXPECT_NE(end.states.find(" ladder-grab x1 ladder-climbing x4 ladder-drop x1 ladder-descending x2;"),
+              std::string::npos)
+        << end.states;
     // Standing beside the beam, facing along it, her jump search chooses the beam over the
     // crane's ledge and the quay's markups.
     EXPECT_NE(end.states.find(" balancing x1 "), std::string::npos) << end.states;
@@ -467,7 +470,7 @@ TEST(ProgramTest, TimedBenchmarkRunLeavesTheStoredSettingsAlone) {
   ASSERT_NE(cloth, std::string::npos) << log;
   EXPECT_GE(std::stoul(log.substr(cloth + std::strlen("Cloth: "))), 1u) << log.substr(cloth, 120);
   // The benchmark's player is played by its input track: she walks along the quay.
-  EXPECT_NE(log.find("[Benchmark] Input track ended after 670 frames"), std::string::npos) << log;
+  EXPECT_NE(log.find("[Benchmark] Input track ended after 685 frames"), std::string::npos) << log;
   EXPECT_NE(log.find("[Player] Track end: end position "), std::string::npos) << log;
   // The benchmark ran its level and wrote its results where the program was started, and
   // said where they and the log are.
