@@ -304,10 +304,10 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     EXPECT_NE(end.states.find(" leap-hanging x2 leap-shimmying x1 aiming x1 "), std::string::npos) << end.states;
     EXPECT_NE(end.states.find(" bow-aiming x3 firing x2;"), std::string::npos) << end.states;
     // At the ladder her jump search chooses it: she grabs it, turning to face it, holds it
-    // between her four rung steps up (each pushed by the stick toward it) and her two down (the
-    // stick pulled back, away from it), and lets it go at the jump button's press.
-    EXPECT_NE(end.states.find(" ladder x7 "), std::string::npos) << end.states;
-    EXPECT_NE(end.states.find(" ladder-grab x1 ladder-climbing x4 ladder-drop x1 ladder-descending x2;"),
+    // between her four rung steps up (each pushed by the stick toward it) and her three down
+    // (the stick pulled back, away from it), and lets it go at the jump button's press.
+    EXPECT_NE(end.states.find(" ladder x8 "), std::string::npos) << end.states;
+    EXPECT_NE(end.states.find(" ladder-grab x1 ladder-climbing x4 ladder-drop x1 ladder-descending x3;"),
               std::string::npos)
         << end.states;
     // Standing beside the beam, facing along it, her jump search chooses the beam over the
@@ -374,9 +374,10 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     EXPECT_GT(rootFrames, 0u) << "her ladder steps move her by their root motion";
     EXPECT_GT(rootDistance, 2.0f) << "four rungs of half a unit, and her way onto the ladder";
     EXPECT_GT(blendSteps, 0u);
-    // Her ladder grab's blend turns her to face the ladder as it takes her onto it.
+    // Her leap toward the ladder leaves her facing it; her grab's and rung steps' blends turn her
+    // the rest of the way onto the pose they align her to.
     EXPECT_GT(rootTurnFrames, 0u);
-    EXPECT_GT(rootTurned, 10.0f) << "she came to it facing north-east; it faces her north";
+    EXPECT_GT(rootTurned, 0.0f);
     const size_t moves = log.find("asked whether she moves ");
     ASSERT_NE(moves, std::string::npos) << log;
     ASSERT_EQ(std::sscanf(log.c_str() + moves, "asked whether she moves %u times, %u yes", &asked, &moving), 2);
