@@ -44,6 +44,7 @@
 #include "game/player/TimedAttachments.h"
 #include "game/player/activities/markup/CoverTrack.h"
 #include "game/player/activities/movement/JumpTuning.h"
+#include "game/player/traversal/motion/TraversalMotion.h"
 #include "game/player/activities/movement/PlayerLocomotion.h"
 #include "game/player/activities/movement/TwistState.h"
 #include "game/player/activities/PlayerMpState.h"
@@ -1039,6 +1040,7 @@ class Player final : public InstanceUserData {
   float momentumScale = 1.0f;          ///< scales the body velocity a jump keeps
   InstanceHandle jumpTarget{0, 0};     ///< the instance a targeted jump aims at; {0, 0}: none
   JumpTuning currentJump = {};         ///< the current jump's tuning as it took off
+  TraversalMotion traversalMotion;     ///< the motion her last traversal search followed
   /// Values of moveKind: a dodge launched, a dodge falling past its apex, a jump taking off
   /// (bit 1 holds a dodge's rise).
   static constexpr int32_t kMotionDodge = 16, kMotionDodgeFalling = 275, kMotionTakeOff = 19;

@@ -38,6 +38,8 @@ struct PlayerFrameCounts {
   uint32_t stickCameraFeeds = 0;  ///< of them, feeds whose frame read the player's camera
   uint32_t rootMotionFrames = 0;  ///< frames her animation's root motion moved her
   float rootMotionDistance = 0.0f;  ///< the length of those moves
+  uint32_t rootTurnFrames = 0;  ///< frames her animation's root motion turned her
+  float rootTurn = 0.0f;        ///< radians of those turns about the vertical
   uint32_t rootBlendSteps = 0;    ///< frames her root blend wrote her bone
   uint32_t pushOutFrames = 0;     ///< frames her proxy's overlap pushed her out
   float pushOutDistance = 0.0f;   ///< the length of those pushes

@@ -159,11 +159,12 @@ RootMotionStep RootMotion(AnimChannel& channel, float a, float b) {
   return mirrored ? Mirrored(step) : step;
 }
 
-Vector3 TakeRootTranslation(AnimLayer& layer) {
-  if (layer.channels.empty()) return {0.0f, 0.0f, 0.0f, 0.0f};
+RootMotionStep TakeRootMotion(AnimLayer& layer) {
+  if (layer.channels.empty()) return NoRootMotion();
   AnimChannel& channel = layer.channels[0];
-  const Vector3 taken = channel.accumulatedTranslation;
+  const RootMotionStep taken = {channel.accumulatedTranslation, channel.accumulatedRotation};
   channel.accumulatedTranslation = {0.0f, 0.0f, 0.0f, 0.0f};
+  channel.accumulatedRotation = {0.0f, 0.0f, 0.0f, 1.0f};
   return taken;
 }
 

@@ -3,7 +3,7 @@
 // cross-fade's rules while a transition runs, and the layer's motion target bending it.
 //
 //   zyn::RootMotionStep step = zyn::RootMotion(channel, a, b);   // a < b
-//   zyn::Vector3 moved = zyn::TakeRootTranslation(layer);        // the owner moves by it
+//   zyn::RootMotionStep taken = zyn::TakeRootMotion(layer);      // the owner moves and turns by it
 
 #include "engine/core/math/Quaternion.h"
 
@@ -32,9 +32,10 @@ RootMotionStep RootMotion(AnimChannel& channel, float a, float b);
 /// The root track's motion of a clip between a and b, in the frame of the root at a.
 RootMotionStep TrackMotion(const struct AnimClip& clip, float a, float b);
 
-/// The root translation the layer's channel 0 has gathered since it was last taken or
-/// evaluated, in the owner's own frame; the channel keeps none of it, so the root bone does
-/// not carry it as well (an owner moved by its root motion takes it each frame).
-Vector3 TakeRootTranslation(AnimLayer& layer);
+/// The root translation and rotation the layer's channel 0 has gathered since they were last
+/// taken or evaluated, in the owner's own frame (the translation in its frame before the
+/// rotation); the channel keeps none of them, so the root bone does not carry them as well (an
+/// owner moved and turned by its root motion takes them each frame).
+RootMotionStep TakeRootMotion(AnimLayer& layer);
 
 }  // namespace zyn

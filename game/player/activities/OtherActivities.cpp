@@ -20,6 +20,8 @@ namespace other_activities {
 using namespace activity;
 
 constexpr int16_t kEntryTimerLimit = 390;
+/// The motion source of turns that snap her to a heading.
+constexpr uint32_t kTurnSnapSource = 1;
 /// Sent to her instance when her combat object's current value changes.
 constexpr EventId kCombatValueChanged = 0xDADE110B;
 constexpr int16_t kEntryStateEventTime = 631;
@@ -127,12 +129,14 @@ void CombatValue_Update(StateControl* ctx) {
 }
 
 void JumpToTarget_Exit(StateControl* ctx) {
+  using namespace other_activities;
   Player* player = activity::PlayerOf(ctx);
   if (player == nullptr) return;
-  Euler& rotation = ctx->owner->rotation;
-  rotation.x = 0.0f;
-  rotation.y = 0.0f;
-  rotation.z = player->locomotion.grabLink.heading;
+  // Turned through her motion sources, the heading is where the player code last put her: a
+  // channel the animation holds keeps her there rather than where she was before.
+  const Euler& rotation = ctx->owner->rotation;
+  player->RotateBy({-rotation.x, -rotation.y, player->locomotion.grabLink.heading - rotation.z, rotation.order},
+                   kTurnSnapSource);
 }
 
 void ReactionValue_Copy(StateControl* ctx) {

@@ -80,11 +80,6 @@ enum TakeOff : int32_t {
 };
 constexpr uint32_t kTakeOffSource = 4;
 
-Vector3 RotateAboutZ(const Vector3& v, float angle) {
-  const float c = Cos(angle), s = Sin(angle);
-  return {v.x * c - v.y * s, v.x * s + v.y * c, v.z, 0.0f};
-}
-
 Vector3 Plus(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, 0.0f}; }
 
 bool HoldsBoolFalse(const StateControl* ctx, int16_t id) {
@@ -219,7 +214,7 @@ void Physics_ApplyJumpVelocity_Enter(StateControl* ctx) {
   MarkupLink& link = player->locomotion.grabLink;
   const float heading = MarkupPrediction::PredictHeading(owner, &link, j->headingKind, 0.0f, 0.0f, 0.0f);
   link.predictedHeading = heading;
-  const Vector3 rotated = RotateAboutZ({j->launchX, -j->launchY, j->launchZ, 0.0f}, heading);
+  const Vector3 rotated = LaunchAlongHeading(*j, heading);
   const Vector3 v = TakeOffVelocity(*player, *j, rotated);
 
   table.SetBodyVelocity(v, kWorldFrame, "SC Activity Physics_ApplyJumpVelocity: Takeoff!");

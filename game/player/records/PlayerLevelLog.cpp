@@ -8,6 +8,7 @@
 #include "game/player/InjuryState.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFrame.h"
+#include "game/player/aim/AimUnits.h"
 #include "engine/instance/Instance.h"
 #include "game/components/projectiles/ProjectileContacts.h"
 #include "game/player/records/PlayerList.h"
@@ -248,9 +249,11 @@ void LogPlayersAtLevelEnd() {
       frames.frames, static_cast<double>(FirstPlayerHeight() - g_startHeight), static_cast<double>(frames.distance),
       static_cast<double>(HeightGained(frames)), frames.stickFeeds, frames.stickCameraFeeds);
   PlayerList& players = GetPlayerList();
-  Log("[Player] Level end: root motion moved her %u frames, %.1f in all; root blend wrote her bone in %u frames; "
-      "proxy push-out %u frames, %.2f in all; asked whether she moves %u times, %u yes (move kind %d)",
-      frames.rootMotionFrames, static_cast<double>(frames.rootMotionDistance), frames.rootBlendSteps,
+  Log("[Player] Level end: root motion moved her %u frames, %.1f in all, and turned her %u frames, %.1f degrees in "
+      "all; root blend wrote her bone in %u frames; proxy push-out %u frames, %.2f in all; asked whether she moves %u "
+      "times, %u yes (move kind %d)",
+      frames.rootMotionFrames, static_cast<double>(frames.rootMotionDistance), frames.rootTurnFrames,
+      static_cast<double>(frames.rootTurn * aim_units::kRadiansToDegrees), frames.rootBlendSteps,
       frames.pushOutFrames, static_cast<double>(frames.pushOutDistance), frames.movingAsked, frames.movingAnswers,
       players.Count() != 0 ? players.At(0).moveKind : 0);
   LogEndPosition("Level end");

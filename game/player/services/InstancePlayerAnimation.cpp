@@ -70,9 +70,9 @@ class InstanceAnimation final : public PlayerAnimationService {
     if (base != nullptr && bone >= 0)
       SetBoneControllerCallback(base, static_cast<uint32_t>(bone), static_cast<uint8_t>(kind), callback, user);
   }
-  Vector3 TakeRootMotion(Instance& player) override {
+  RootMotionStep TakeRootMotion(Instance& player) override {
     AnimLayer* base = FirstLayer(player);
-    return base != nullptr ? TakeRootTranslation(*base) : Vector3{};
+    return base != nullptr ? zyn::TakeRootMotion(*base) : NoRootMotion();
   }
   void SetAnimTargetInputs(Instance& player, const Vector3& position, const Quaternion& orientation) override {
     AnimatedComponent* graph = FindAnimatedComponent(player);

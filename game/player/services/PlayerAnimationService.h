@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "engine/anim/layered/AnimRootMotion.h"
 #include "engine/anim/layered/bones/BoneController.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
@@ -55,9 +56,9 @@ class PlayerAnimationService {
   /// layer has no such controller).
   virtual void SetBoneCallback(Instance& player, int32_t bone, uint32_t kind, BoneControllerCallback callback,
                                void* user) = 0;
-  /// The translation her first layer's root motion made since it was last taken, in her own
-  /// frame (the root bone no longer carries it); zero without a layered player.
-  virtual Vector3 TakeRootMotion(Instance& player) = 0;
+  /// The translation and turn her first layer's root motion made since they were last taken,
+  /// in her own frame (the root bone no longer carries them); none without a layered player.
+  virtual RootMotionStep TakeRootMotion(Instance& player) = 0;
   /// The animated component's animation-target inputs: "animtarget_pos", "animtarget_rot"
   /// and "animtarget_isusertransform" (true); nothing without the component.
   virtual void SetAnimTargetInputs(Instance& player, const Vector3& position, const Quaternion& orientation) = 0;
@@ -78,7 +79,7 @@ class LeastPlayerAnimationService final : public PlayerAnimationService {
   void StepLayers(Instance&) override {}
   void EnsureBoneController(Instance&, int32_t, uint32_t) override {}
   void SetBoneCallback(Instance&, int32_t, uint32_t, BoneControllerCallback, void*) override {}
-  Vector3 TakeRootMotion(Instance&) override { return {}; }
+  RootMotionStep TakeRootMotion(Instance&) override { return NoRootMotion(); }
   void SetAnimTargetInputs(Instance&, const Vector3&, const Quaternion&) override {}
   void SetLayeredRootTarget(Instance&, const Vector3&, const Quaternion&) override {}
   void TakeOverAdvance(Instance&) override {}

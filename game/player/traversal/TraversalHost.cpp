@@ -20,6 +20,7 @@
 #include "game/player/traversal/markup/MarkupOperations.h"
 #include "game/player/traversal/search/SearchMath.h"
 #include "game/player/traversal/TraversalRecords.h"
+#include "game/player/traversal/motion/TraversalMotion.h"
 #include "game/player/traversal/search/TraversalSearch.h"
 #include "game/player/views/PlayerLookSources.h"
 #include "game/player/services/network/PlayerNetwork.h"
@@ -198,12 +199,23 @@ int32_t PlayerTraversalHost::ClassifyLedgeFrame(Instance& player, const Matrix& 
   return first != nullptr ? Ledge::CornerClimbOutProbe(first, frame, markup, parameter) : Ledge::kClimbOutBlocked;
 }
 
+Vector3 PlayerTraversalHost::StoredReferenceDirection(Instance& player) {
+  const Player* owner = Player::Of(&player);
+  return owner != nullptr ? owner->traversalMotion.direction : Vector3{};
+}
+
+void PlayerTraversalHost::SetupMotion(Instance& player, const PredictionRequest& request, float heading) {
+  TraversalSearch::SetupMotion(player, request, heading);
+}
+
 void PlayerTraversalHost::SetupContext(TraversalSearchContext& ctx, const PredictionRequest&, Instance& player) {
   ctx.origin = player.position;
   ctx.origin.w = 0.0f;
-  ctx.velocity = TotalVelocity(player);
-  ctx.velocity.w = 0.0f;
-  ctx.heading = player.rotation.z;
+  const Player* owner = Player::Of(&player);
+  const TraversalMotion motion = owner != nullptr ? owner->traversalMotion : TraversalMotion{};
+  ctx.velocity = motion.velocity;
+  ctx.heading = motion.heading;
+  ctx.referenceDirection = motion.direction;
   ctx.timeLimit = limits.timeLimit;
   ctx.distanceLimit = limits.distanceLimit;
   ctx.angleLimit = limits.angleLimit;

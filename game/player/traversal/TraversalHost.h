@@ -217,7 +217,8 @@ class PlayerTraversalHost final : public TraversalHost {
   bool CoverCrouch(Instance& player) override;
   bool Target(Instance& player, TraversalTarget* out) override;
   bool HasPendingMarkup(Instance& player) override;
-  Vector3 StoredReferenceDirection(Instance&) override { return {}; }
+  /// The reference direction of her last search's motion.
+  Vector3 StoredReferenceDirection(Instance& player) override;
   float LinkHeading(Instance&, const MarkupLink&) override { return 0.0f; }
   bool LinkedInstanceValid(const MarkupLink&) override { return true; }
   /// The markups near her path (PlayerSearchSteps.h).
@@ -247,11 +248,12 @@ class PlayerTraversalHost final : public TraversalHost {
   void BuildLedgeFrame(Instance&, Matrix* frame, const Markup&, float, const Vector3& point) override;
   /// The corner climb-out probe of her first controller (2 without one).
   int32_t ClassifyLedgeFrame(Instance& player, const Matrix& frame, const Markup& markup, float parameter) override;
-  void SetupMotion(Instance&, const PredictionRequest&, float) override {}
+  /// Her motion along the predicted heading (TraversalMotion.h).
+  void SetupMotion(Instance& player, const PredictionRequest& request, float heading) override;
   Vector3 AimHeading(Instance&, const PredictionRequest&) override { return {}; }
   Instance* ResolveKeptTarget(Instance&) override { return nullptr; }
-  /// Her position, heading and total velocity, the path followed for the time limit, and the
-  /// search's limits.
+  /// Her position, her motion's heading, velocity and reference direction, the path followed
+  /// for the time limit, and the search's limits.
   void SetupContext(TraversalSearchContext& ctx, const PredictionRequest& request, Instance& player) override;
   /// The launch toward the contact solved for its time (TraversalSearch::LaunchTowardContact);
   /// her link and candidate record take it, her attach measures are published, and the

@@ -39,7 +39,8 @@ bool PlayerTraversalHost::ApplyTarget(Instance& player, MarkupLink& link, const 
   link.position = contact.parameter;
   link.point = contact.point;
   link.heading = contact.heading;
-  link.jumpVelocity = launched.launchPath.velocity;
+  // The link keeps its jump velocity in her own frame, as her take-off reads it.
+  link.jumpVelocity = p->forceTable.ToPlayerFrame(launched.launchPath.velocity);
   link.flightTime = launched.time;
 
   TraversalTargetRecord& record = p->candidateTarget;

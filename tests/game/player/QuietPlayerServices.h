@@ -44,7 +44,7 @@ class QuietAnimation : public zyn::PlayerAnimationService {
   void StepLayers(zyn::Instance&) override {}
   void EnsureBoneController(zyn::Instance&, int32_t, uint32_t) override {}
   void SetBoneCallback(zyn::Instance&, int32_t, uint32_t, zyn::BoneControllerCallback, void*) override {}
-  zyn::Vector3 TakeRootMotion(zyn::Instance&) override { return {}; }
+  zyn::RootMotionStep TakeRootMotion(zyn::Instance&) override { return zyn::NoRootMotion(); }
   void SetAnimTargetInputs(zyn::Instance&, const zyn::Vector3&, const zyn::Quaternion&) override {}
   void SetLayeredRootTarget(zyn::Instance&, const zyn::Vector3&, const zyn::Quaternion&) override {}
   void TakeOverAdvance(zyn::Instance&) override {}

@@ -273,8 +273,8 @@ bool ReadTrackEnd(const std::string& log, TrackEnd* end) {
 // track leads her.
 TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
   constexpr float kTolerance = 0.01f;
-  // From the sea wall she walks by the stick through the pool to here, north of it.
-  constexpr float kEndX = -2.828f, kEndY = 96.814f, kEndZ = 0.0f;
+  // From beside the balance beam she walks by the stick through the pool to here, north of it.
+  constexpr float kEndX = -1.552f, kEndY = 92.235f, kEndZ = 0.0f;
   std::string firstStates;
   for (const char* workers : {"0", "1", "2", "4", "7"}) {
     SCOPED_TRACE(workers);
@@ -292,19 +292,27 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     // Moving by the stick twice, to the ladder, to the sea wall and turning there, and twice
     // more on her way to the pool and out of it; the presses take her into her jumps, the hang
     // once her hands reach the beam, the shimmy while the stick is pushed and the hang again,
-    // the drop at the next press; each fall ends in a landing and her catching her breath; her
-    // one swing is the X button's and her aim on foot the left trigger's; the bow's aim is drawn
-    // again after each of the two shots. Each state is logged by the name her definition gives it.
-    EXPECT_NE(end.states.find(" moving x6 falling x1 landing x1 swinging x1 jumping x2 jump-falling x1 jump-landing x2 "
+    // the drop at the next press; her jump beside the balance beam takes it as her target and
+    // balances her on it as she leaps, and she falls back to the quay beside it; each fall ends
+    // in a landing, and her jumps' in her catching her breath; her one swing is the X button's
+    // and her aim on foot the left trigger's; the bow's aim is drawn again after each of the two
+    // shots. Each state is logged by the name her definition gives it.
+    EXPECT_NE(end.states.find(" moving x6 falling x3 landing x3 swinging x1 jumping x3 jump-falling x1 jump-landing x2 "
                               "catching-breath x2 "),
               std::string::npos)
         << end.states;
     EXPECT_NE(end.states.find(" leap-hanging x2 leap-shimmying x1 aiming x1 "), std::string::npos) << end.states;
     EXPECT_NE(end.states.find(" bow-aiming x3 firing x2;"), std::string::npos) << end.states;
-    // At the ladder her jump search chooses it: she grabs it, holds it between her four rung
-    // steps (each pushed by the stick) and lets it go at the jump button's press.
-    EXPECT_NE(end.states.find(" ladder x5 "), std::string::npos) << end.states;
-    EXPECT_NE(end.states.find(" ladder-grab x1 ladder-climbing x4 ladder-drop x1;"), std::string::npos) << end.states;
+    // At the ladder her jump search chooses it: she grabs it, turning to face it, holds it
+    // between her four rung steps up (each pushed by the stick toward it) and her three down
+    // (the stick pulled back, away from it), and lets it go at the jump button's press.
+    EXPECT_NE(end.states.find(" ladder x8 "), std::string::npos) << end.states;
+    EXPECT_NE(end.states.find(" ladder-grab x1 ladder-climbing x4 ladder-drop x1 ladder-descending x3;"),
+              std::string::npos)
+        << end.states;
+    // Standing beside the beam, facing along it, her jump search chooses the beam over the
+    // crane's ledge and the quay's markups.
+    EXPECT_NE(end.states.find(" balancing x1 "), std::string::npos) << end.states;
     // Walking into the pool she swims, and wades out with her bow in hand.
     EXPECT_NE(end.states.find(" swimming x1 wading x1 "), std::string::npos) << end.states;
     unsigned swims = 0, swimFrames = 0, inWater = 0, volume = 0;
@@ -353,18 +361,23 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     // Her walk's request leaves her translation to her forces (its root-motion mode), so her
     // root's steps move her nowhere; its first frame holds her root blend on her spine, and her
     // programs ask whether she moves, which her jump's take-off answers.
-    unsigned rootFrames = 0, blendSteps = 0, asked = 0, moving = 0;
-    float rootDistance = 0.0f;
+    unsigned rootFrames = 0, rootTurnFrames = 0, blendSteps = 0, asked = 0, moving = 0;
+    float rootDistance = 0.0f, rootTurned = 0.0f;
     const size_t root = log.find("root motion moved her ");
     ASSERT_NE(root, std::string::npos) << log;
     ASSERT_EQ(std::sscanf(log.c_str() + root,
-                          "root motion moved her %u frames, %f in all; root blend wrote her bone in %u frames", &rootFrames,
-                          &rootDistance, &blendSteps),
-              3);
+                          "root motion moved her %u frames, %f in all, and turned her %u frames, %f degrees in all; root "
+                          "blend wrote her bone in %u frames",
+                          &rootFrames, &rootDistance, &rootTurnFrames, &rootTurned, &blendSteps),
+              5);
     // Her walk's steps move her nowhere; her ladder grab and rung steps do.
     EXPECT_GT(rootFrames, 0u) << "her ladder steps move her by their root motion";
     EXPECT_GT(rootDistance, 2.0f) << "four rungs of half a unit, and her way onto the ladder";
     EXPECT_GT(blendSteps, 0u);
+    // Her leap toward the ladder leaves her facing it; her grab's and rung steps' blends turn her
+    // the rest of the way onto the pose they align her to.
+    EXPECT_GT(rootTurnFrames, 0u);
+    EXPECT_GT(rootTurned, 0.0f);
     const size_t moves = log.find("asked whether she moves ");
     ASSERT_NE(moves, std::string::npos) << log;
     ASSERT_EQ(std::sscanf(log.c_str() + moves, "asked whether she moves %u times, %u yes", &asked, &moving), 2);
@@ -373,14 +386,15 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     // Her first jump leaps toward her jump target, the instance carrying the beam she chose: its
     // launch (entry 44) aims her 200 below the beam's carrier, 260 above the quay, so the top of
     // her arc is 60 above the quay, where her hands reach the beam and her hang's target takes
-    // her up onto it. Her second jump, at the ladder, grabs it at once.
+    // her up onto it. Her second jump, at the ladder, grabs it at once; her third, beside the
+    // balance beam, takes off toward the beam, a markup of the world that no instance carries.
     unsigned takenOff = 0, launched = 0;
     const size_t jumps = log.find("Jumps: ");
     ASSERT_NE(jumps, std::string::npos) << log;
     ASSERT_EQ(std::sscanf(log.c_str() + jumps, "Jumps: %u taken off, %u launched toward her jump target", &takenOff,
                           &launched),
               2);
-    EXPECT_EQ(takenOff, 2u);
+    EXPECT_EQ(takenOff, 3u);
     EXPECT_EQ(launched, 1u);
     float peak = 0.0f;
     const size_t landing = log.find("landings, from a peak at most ");
@@ -457,7 +471,7 @@ TEST(ProgramTest, TimedBenchmarkRunLeavesTheStoredSettingsAlone) {
   ASSERT_NE(cloth, std::string::npos) << log;
   EXPECT_GE(std::stoul(log.substr(cloth + std::strlen("Cloth: "))), 1u) << log.substr(cloth, 120);
   // The benchmark's player is played by its input track: she walks along the quay.
-  EXPECT_NE(log.find("[Benchmark] Input track ended after 620 frames"), std::string::npos) << log;
+  EXPECT_NE(log.find("[Benchmark] Input track ended after 685 frames"), std::string::npos) << log;
   EXPECT_NE(log.find("[Player] Track end: end position "), std::string::npos) << log;
   // The benchmark ran its level and wrote its results where the program was started, and
   // said where they and the log are.

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
+
 namespace zyn {
 
 class StateControl;
@@ -24,6 +26,9 @@ struct JumpTuning {
 static_assert(sizeof(JumpTuning) == 24);
 static_assert(offsetof(JumpTuning, headingKind) == 16);
 static_assert(offsetof(JumpTuning, gravity) == 20);
+
+/// The take-off's launch vector turned from her frame about the vertical by a heading.
+Vector3 LaunchAlongHeading(const JumpTuning& jump, float heading);
 
 /// Entry 103's record when it lies whole inside the owner's object section; null otherwise.
 const JumpTuning* JumpTuningOf(const StateControl* ctx);

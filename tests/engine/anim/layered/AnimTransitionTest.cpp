@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/anim/AnimationPools.h"
 #include "engine/anim/layered/AnimRootMotion.h"
 #include "engine/anim/layered/AnimTransition.h"
@@ -120,13 +122,28 @@ TEST_F(TransitionFixture, TheRootTrackMovesTheRootBoneScaledAndModeFourMovesNoth
 TEST_F(TransitionFixture, TakenRootMotionLeavesTheRootBoneInPlace) {
   Channel().SetAnim(walk.Clip(), -1, 0.0f, nullptr, nullptr);
   Advance(200.0f);
-  const Vector3 taken = TakeRootTranslation(Layer());
+  const Vector3 taken = TakeRootMotion(Layer()).translation;
   EXPECT_NEAR(taken.y, 1.0f, 1e-5f);
-  EXPECT_NEAR(TakeRootTranslation(Layer()).y, 0.0f, 1e-6f) << "taken once";
+  EXPECT_NEAR(TakeRootMotion(Layer()).translation.y, 0.0f, 1e-6f) << "taken once";
   rig.component.Evaluate();
   EXPECT_NEAR(rig.Bone(0).translation.y, 0.0f, 1e-6f) << "the root bone does not carry it too";
   Advance(100.0f);
-  EXPECT_NEAR(TakeRootTranslation(Layer()).y, 1.0f, 1e-5f) << "the next key's step";
+  EXPECT_NEAR(TakeRootMotion(Layer()).translation.y, 1.0f, 1e-5f) << "the next key's step";
+}
+
+// Its turn is taken with it: an owner turned by its root motion leaves the root bone unturned.
+TEST_F(TransitionFixture, TakenRootMotionCarriesItsTurnOnce) {
+  Channel().SetAnim(walk.Clip(), -1, 0.0f, nullptr, nullptr);
+  const float half = 0.5f * 0.6f;  // a turn of 0.6 about z
+  Channel().accumulatedRotation = {0.0f, 0.0f, std::sin(half), std::cos(half)};
+  const zyn::RootMotionStep taken = TakeRootMotion(Layer());
+  EXPECT_NEAR(taken.rotation.z, std::sin(half), 1e-6f);
+  EXPECT_NEAR(taken.rotation.w, std::cos(half), 1e-6f);
+  const zyn::RootMotionStep again = TakeRootMotion(Layer());
+  EXPECT_EQ(again.rotation.z, 0.0f) << "taken once";
+  EXPECT_EQ(again.rotation.w, 1.0f);
+  rig.component.Evaluate();
+  EXPECT_NEAR(rig.Bone(0).rotation.z, 0.0f, 1e-6f) << "the root bone does not carry it too";
 }
 
 TEST_F(TransitionFixture, AMirroredLayersRootMotionNegatesTheSidewaysMove) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/events/EventId.h"
+#include "engine/core/statics/Service.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "game/components/inventory/InventoryComponent.h"
@@ -18,6 +19,7 @@
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/activities/FakePhysicsWorld.h"
 #include "tests/game/player/conditions/StatusConditionRig.h"
+#include "tests/game/player/motion/MotionFixtures.h"
 #include "tests/support/MarkupFixtures.h"
 
 namespace other_activities_test {
@@ -76,6 +78,23 @@ TEST(OtherActivities, TargetedJumpLeavesHerLevelAtTheLinkHeading) {
   zyn::JumpToTarget_Exit(rig.sc);
   EXPECT_EQ(rig.hero->rotation.x, 0.0f);
   EXPECT_EQ(rig.hero->rotation.y, 0.0f);
+  EXPECT_EQ(rig.hero->rotation.z, 1.25f);
+}
+
+TEST(OtherActivities, TheLinkHeadingHoldsWhileTheAnimationDrivesHerTurns) {
+  // Her grab's request hands her turning to the animation (root-motion mode 3): a turn of her
+  // turn driver then holds her where the player code last put her, the link heading, not
+  // where she was before the jump's exit turned her.
+  ActivityRig rig;
+  test_player::CallLog calls;
+  test_player::FakeAnimation animation(calls);
+  zyn::ScopedService<zyn::PlayerAnimationService> useAnimation{zyn::PlayerAnimationServiceSlot(), animation};
+  animation.mode = zyn::PlayerAnimationService::kBlocksSource0Rotation;
+  rig.hero->rotation = {0.0f, 0.0f, 3.0f, 0};
+  rig.player->RotateBy({0.0f, 0.0f, 0.0f, 0}, 1);  // where her take-off left her
+  rig.player->locomotion.grabLink.heading = 1.25f;
+  zyn::JumpToTarget_Exit(rig.sc);
+  rig.player->RotateBy({0.0f, 0.0f, 0.2f, 0}, 0);  // her turn driver, held
   EXPECT_EQ(rig.hero->rotation.z, 1.25f);
 }
 

@@ -277,6 +277,7 @@ TEST(PlayerTraversalHost, TheSearchFollowsHerPathForItsLimits) {
   rig.SetBodyVelocity({3, 0, 1, 0});
   zyn::TraversalSearchContext ctx;
   const zyn::PredictionRequest request{};
+  host.SetupMotion(*rig.hero, request, 0.5f);
   host.SetupContext(ctx, request, *rig.hero);
   EXPECT_TRUE(Near(ctx.origin, {1, 2, 3, 0}));
   EXPECT_TRUE(Near(ctx.velocity, {3, 0, 1, 0}));

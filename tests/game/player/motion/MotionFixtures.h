@@ -49,11 +49,12 @@ class FakeAnimation final : public zyn::PlayerAnimationService {
     boneCallback = callback;
     boneCallbackUser = user;
   }
-  /// Hands over `rootMotion` once, as a layer's gathered root motion is taken.
-  zyn::Vector3 TakeRootMotion(zyn::Instance&) override {
+  /// Hands over `rootMotion` and `rootTurn` once, as a layer's gathered root motion is taken.
+  zyn::RootMotionStep TakeRootMotion(zyn::Instance&) override {
     log_.push_back("TakeRootMotion");
-    const zyn::Vector3 taken = rootMotion;
+    const zyn::RootMotionStep taken = {rootMotion, rootTurn};
     rootMotion = {};
+    rootTurn = {0.0f, 0.0f, 0.0f, 1.0f};
     return taken;
   }
   void SetAnimTargetInputs(zyn::Instance&, const zyn::Vector3& position, const zyn::Quaternion& orientation) override {
@@ -71,6 +72,7 @@ class FakeAnimation final : public zyn::PlayerAnimationService {
   bool animated = true;
   std::vector<float> steps;
   zyn::Vector3 rootMotion = {};
+  zyn::Quaternion rootTurn = {0.0f, 0.0f, 0.0f, 1.0f};
   zyn::BoneControllerCallback boneCallback = nullptr;
   void* boneCallbackUser = nullptr;
   zyn::Vector3 targetPosition = {};

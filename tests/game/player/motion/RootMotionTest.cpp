@@ -56,5 +56,47 @@ TEST(RootMotionTest, TheRootsStepMovesHerAlongHerFacingAsTheAnimationsSource) {
   }
 }
 
+// The root's turn turns her about the vertical as the animation's source: a grab whose target
+// faces her onto a ladder leaves her facing it, unless her request leaves her turning to her
+// own motion.
+TEST(RootMotionTest, TheRootsTurnTurnsHerAsTheAnimationsSource) {
+  struct Case {
+    float heading;
+    float turn;  // about z, in her own frame
+    float turned;
+    int32_t mode = 0;
+  };
+  const float pi = 3.14159265f;
+  const Case cases[] = {
+      {0.0f, 0.5f, 0.5f},
+      {pi / 2.0f, -1.0f, -1.0f},
+      {3.0f, 0.5f, 0.5f},  // past pi: her heading wraps
+      {0.0f, 0.0f, 0.0f},
+      {0.0f, 0.5f, 0.0f, zyn::PlayerAnimationService::kBlocksSource4Rotation},
+  };
+  for (const Case& c : cases) {
+    MotionRig rig;
+    zyn::GetPlayerFrameCounts() = {};
+    rig.hero->rotation.z = c.heading;
+    rig.player->ResetPosition({100.0f, 200.0f, 10.0f, 0.0f});
+    rig.animation.rootTurn = {0.0f, 0.0f, std::sin(c.turn / 2.0f), std::cos(c.turn / 2.0f)};
+    rig.animation.rootMotion = {0.0f, -2.0f, 0.0f, 0.0f};
+    rig.animation.mode = c.mode;
+    rig.player->ApplyRootMotion();
+    const float turned = std::remainder(rig.hero->rotation.z - c.heading, 2.0f * pi);
+    EXPECT_NEAR(turned, c.turned, 2e-3f) << c.heading << " " << c.turn;
+    EXPECT_NEAR(rig.hero->rotation.x, 0.0f, 1e-5f) << "a turn about the vertical only";
+    EXPECT_NEAR(rig.hero->rotation.y, 0.0f, 1e-5f);
+    // Her step is taken along her facing before the turn (the blocking mode holds it too).
+    const float step = c.mode == 0 ? 2.0f : 0.0f;
+    EXPECT_NEAR(rig.hero->position.x, 100.0f + step * std::sin(c.heading), 1e-4f);
+    EXPECT_NEAR(rig.hero->position.y, 200.0f - step * std::cos(c.heading), 1e-4f);
+    EXPECT_EQ(zyn::GetPlayerFrameCounts().rootTurnFrames, c.turned != 0.0f ? 1u : 0u);
+    EXPECT_NEAR(zyn::GetPlayerFrameCounts().rootTurn, std::fabs(c.turned), 2e-3f);
+    rig.player->ApplyRootMotion();
+    EXPECT_NEAR(std::remainder(rig.hero->rotation.z - c.heading, 2.0f * pi), c.turned, 2e-3f) << "turned once";
+  }
+}
+
 }  // namespace root_motion_test
 }  // namespace test_player

@@ -8,6 +8,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/player/Player.h"
 #include "game/player/markup/MarkupLink.h"
+#include "game/player/motion/PlayerForceTable.h"
 #include "game/player/traversal/TraversalHost.h"
 #include "tests/game/player/statecontrol/PlayerStateControlRig.h"
 #include "tests/game/player/traversal/ScriptedTraversalHost.h"
@@ -71,6 +72,19 @@ TEST_F(TargetHandOverTest, TheContactBecomesHerLinkAndCandidateWithALaunchThatRe
   EXPECT_FLOAT_EQ(zyn::VariableRef::MakeInstanceVariable(*p.hero, "markup_attachrnodediff").GetFloat(), 10.5f);
   EXPECT_FLOAT_EQ(zyn::VariableRef::MakeInstanceVariable(*p.hero, "markup_attachdistfromground").GetFloat(), 7.0f);
   EXPECT_FALSE(p.player->jumpTarget.IsSet()) << "a world markup names no instance to leap toward";
+}
+
+TEST_F(TargetHandOverTest, HerLinkKeepsTheLaunchInHerOwnFrameSoHerTakeOffLeapsTowardTheContact) {
+  // Turned a quarter round, a launch kept as the world's would take her off sideways.
+  p.hero->position = {0, 0, 0, 0};
+  p.hero->rotation.z = 1.5707964f;
+  ASSERT_TRUE(Apply());
+  const float t = link.flightTime;
+  ASSERT_GT(t, 0.0f);
+  const Vector3 v = p.player->forceTable.ToWorld(link.jumpVelocity);  // as her take-off reads it
+  EXPECT_NEAR(v.x * t, 0.0f, 1e-3f);
+  EXPECT_NEAR(v.y * t, 30.0f, 1e-3f) << "the take-off lands on the contact's point";
+  EXPECT_NEAR(v.z * t - 0.5f * t * t, 10.5f, 1e-3f);
 }
 
 TEST_F(TargetHandOverTest, AMarkupCarriedByAnInstanceMakesItHerJumpTargetAndNoMarkupAppliesNothing) {
