@@ -85,6 +85,7 @@ TEST_F(MillFixture, AnAcceptedSetIsKeptAndItsInstancesLoopItsFirstRequest) {
 // the root slot the rebuild built, and a frame that advanced the layer asks for that rebuild.
 TEST_F(MillFixture, APosedLayerMovesTheBonesOfTheTransform) {
   ASSERT_TRUE(CheckObjectAnimSet(Record()));
+  TransformComponentTable().Construct("TransformComponentArray");  // whatever earlier tests left in it
   test::InstanceWorld world;
   Instance& mill = world.Add(1);
   mill.objectData = &resident.facts();
@@ -114,6 +115,7 @@ TEST_F(MillFixture, APosedLayerMovesTheBonesOfTheTransform) {
   EXPECT_FALSE(PoseLayeredInstance(mill, transform->previous, transform->matrixCount)) << "not the current array";
   Instance& bare = world.Add(2);
   EXPECT_FALSE(PoseLayeredInstance(bare, transform->current, transform->matrixCount)) << "no player";
+  TransformComponentTable().Remove(transform);  // the slot is free for the next test that adds instance 1
 }
 
 // A family that animates its own instances advances them once a frame through the instance's
