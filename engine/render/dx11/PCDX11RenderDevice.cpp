@@ -96,6 +96,7 @@ PCDX11RenderDevice::PCDX11RenderDevice(PCDX11DeviceManager* manager, uint32_t wi
       std::make_unique<PCDX11Pool>(manager, platform::d3d::kBindVertexBuffer, kDynamicVertexPageBytes, nullptr);
   dynamicIndexPool_ =
       std::make_unique<PCDX11Pool>(manager, platform::d3d::kBindIndexBuffer, kDynamicIndexPageBytes, nullptr);
+  constantBufferPool_ = std::make_unique<PCDX11BufferPool>(manager, internalHeap_.get());
   staticVertexPool_ =
       std::make_unique<PCDX11StaticPool>(manager, platform::d3d::kBindVertexBuffer, kStaticPoolPageBytes, nullptr);
   staticIndexPool_ =
@@ -112,6 +113,7 @@ PCDX11RenderDevice::~PCDX11RenderDevice() {
   staticVertexPool_.reset();
   dynamicIndexPool_.reset();
   dynamicVertexPool_.reset();
+  constantBufferPool_.reset();
   delete mainContext_;
   mainContext_ = nullptr;
   internalHeap_.reset();
@@ -139,6 +141,7 @@ void PCDX11RenderDevice::OnDestroyDevice() {
 }
 
 void PCDX11RenderDevice::ReleaseDeviceBuffers() {
+  if (constantBufferPool_ != nullptr) constantBufferPool_->ReleaseAll();
   fullScreenQuad_.reset();
   dynamicQuad_.reset();
   quadIndexBuffer_.reset();
@@ -379,6 +382,8 @@ void PCDX11RenderDevice::RenderFrame(bool draw) {
     if (mainContext_ != nullptr && mainContext_->Present()) framesPresented_.fetch_add(1, std::memory_order_relaxed);
     framesRendered_.fetch_add(1, std::memory_order_relaxed);
   }
+  // The frame is drawn: its per-draw constant buffers are free for the next one.
+  constantBufferPool_->RecycleAll();
   drawingThread_.store(kNoDrawingThread, std::memory_order_release);
   frameSlots_.Release();
   FinishPendingWork();
