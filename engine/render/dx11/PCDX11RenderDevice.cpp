@@ -9,6 +9,7 @@
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderContext.h"
 #include "engine/render/dx11/PCDX11ThreadMode.h"
+#include "engine/render/dx11/streams/StreamDeclCache.h"
 #include "platform/d3d/RecordedResources.h"
 
 namespace zyn {
@@ -97,6 +98,7 @@ PCDX11RenderDevice::PCDX11RenderDevice(PCDX11DeviceManager* manager, uint32_t wi
   dynamicIndexPool_ =
       std::make_unique<PCDX11Pool>(manager, platform::d3d::kBindIndexBuffer, kDynamicIndexPageBytes, nullptr);
   constantBufferPool_ = std::make_unique<PCDX11BufferPool>(manager, internalHeap_.get());
+  streamDecls_ = std::make_unique<StreamDeclCache>(this);
   staticVertexPool_ =
       std::make_unique<PCDX11StaticPool>(manager, platform::d3d::kBindVertexBuffer, kStaticPoolPageBytes, nullptr);
   staticIndexPool_ =
@@ -107,6 +109,7 @@ PCDX11RenderDevice::PCDX11RenderDevice(PCDX11DeviceManager* manager, uint32_t wi
 PCDX11RenderDevice::~PCDX11RenderDevice() {
   WaitForIdle();
   StopThreads();
+  streamDecls_.reset();
   ReleaseDeviceBuffers();
   GameHeap().Free(quadIndices_);
   staticIndexPool_.reset();

@@ -40,6 +40,7 @@ namespace zyn {
 
 class PCDX11DeviceManager;
 class PCDX11RenderContext;
+class StreamDeclCache;
 
 /// What the device did since it was made, for the closing render line and tests.
 struct PCDX11DeviceCounts {
@@ -164,6 +165,8 @@ class PCDX11RenderDevice final : public PCDX11InternalResource, public CommonRen
   PCDX11Pool* GetDynamicIndexPool() const { return dynamicIndexPool_.get(); }
   /// The buffers of per-draw constant buffers, recycled at the end of every drawn frame.
   PCDX11BufferPool* GetConstantBufferPool() const { return constantBufferPool_.get(); }
+  /// The stream declarations, kept until the device goes.
+  StreamDeclCache* GetStreamDeclCache() const { return streamDecls_.get(); }
   PCDX11StaticPool* GetStaticVertexPool() const { return staticVertexPool_.get(); }
   PCDX11StaticPool* GetStaticIndexPool() const { return staticIndexPool_.get(); }
   PCDX11SimpleStaticVertexBuffer* GetFullScreenQuad() const { return fullScreenQuad_.get(); }
@@ -258,6 +261,7 @@ class PCDX11RenderDevice final : public PCDX11InternalResource, public CommonRen
   std::unique_ptr<PCDX11Pool> dynamicVertexPool_;
   std::unique_ptr<PCDX11Pool> dynamicIndexPool_;
   std::unique_ptr<PCDX11BufferPool> constantBufferPool_;
+  std::unique_ptr<StreamDeclCache> streamDecls_;
   std::unique_ptr<PCDX11StaticPool> staticVertexPool_;
   std::unique_ptr<PCDX11StaticPool> staticIndexPool_;
   uint16_t* quadIndices_;  // game heap
