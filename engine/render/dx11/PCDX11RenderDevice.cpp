@@ -10,6 +10,7 @@
 #include "engine/render/dx11/PCDX11RenderContext.h"
 #include "engine/render/dx11/PCDX11ThreadMode.h"
 #include "engine/render/dx11/streams/StreamDeclCache.h"
+#include "engine/render/dx11/textures/RenderBufferHeap.h"
 #include "platform/d3d/RecordedResources.h"
 
 namespace zyn {
@@ -99,6 +100,7 @@ PCDX11RenderDevice::PCDX11RenderDevice(PCDX11DeviceManager* manager, uint32_t wi
       std::make_unique<PCDX11Pool>(manager, platform::d3d::kBindIndexBuffer, kDynamicIndexPageBytes, nullptr);
   constantBufferPool_ = std::make_unique<PCDX11BufferPool>(manager, internalHeap_.get());
   streamDecls_ = std::make_unique<StreamDeclCache>(this);
+  renderBuffers_ = std::make_unique<RenderBufferHeap>();
   staticVertexPool_ =
       std::make_unique<PCDX11StaticPool>(manager, platform::d3d::kBindVertexBuffer, kStaticPoolPageBytes, nullptr);
   staticIndexPool_ =
@@ -110,6 +112,7 @@ PCDX11RenderDevice::~PCDX11RenderDevice() {
   WaitForIdle();
   StopThreads();
   streamDecls_.reset();
+  renderBuffers_.reset();
   ReleaseDeviceBuffers();
   GameHeap().Free(quadIndices_);
   staticIndexPool_.reset();
@@ -385,8 +388,10 @@ void PCDX11RenderDevice::RenderFrame(bool draw) {
     if (mainContext_ != nullptr && mainContext_->Present()) framesPresented_.fetch_add(1, std::memory_order_relaxed);
     framesRendered_.fetch_add(1, std::memory_order_relaxed);
   }
-  // The frame is drawn: its per-draw constant buffers are free for the next one.
+  // The frame is drawn: its per-draw constant buffers and its surfaces' memory are free
+  // for the next one.
   constantBufferPool_->RecycleAll();
+  RunEndOfFrameObjects();
   drawingThread_.store(kNoDrawingThread, std::memory_order_release);
   frameSlots_.Release();
   FinishPendingWork();

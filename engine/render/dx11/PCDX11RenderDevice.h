@@ -40,6 +40,7 @@ namespace zyn {
 
 class PCDX11DeviceManager;
 class PCDX11RenderContext;
+class RenderBufferHeap;
 class StreamDeclCache;
 
 /// What the device did since it was made, for the closing render line and tests.
@@ -167,6 +168,8 @@ class PCDX11RenderDevice final : public PCDX11InternalResource, public CommonRen
   PCDX11BufferPool* GetConstantBufferPool() const { return constantBufferPool_.get(); }
   /// The stream declarations, kept until the device goes.
   StreamDeclCache* GetStreamDeclCache() const { return streamDecls_.get(); }
+  /// The device memory render textures borrow frame by frame.
+  RenderBufferHeap* GetRenderBufferHeap() const { return renderBuffers_.get(); }
   PCDX11StaticPool* GetStaticVertexPool() const { return staticVertexPool_.get(); }
   PCDX11StaticPool* GetStaticIndexPool() const { return staticIndexPool_.get(); }
   PCDX11SimpleStaticVertexBuffer* GetFullScreenQuad() const { return fullScreenQuad_.get(); }
@@ -262,6 +265,7 @@ class PCDX11RenderDevice final : public PCDX11InternalResource, public CommonRen
   std::unique_ptr<PCDX11Pool> dynamicIndexPool_;
   std::unique_ptr<PCDX11BufferPool> constantBufferPool_;
   std::unique_ptr<StreamDeclCache> streamDecls_;
+  std::unique_ptr<RenderBufferHeap> renderBuffers_;
   std::unique_ptr<PCDX11StaticPool> staticVertexPool_;
   std::unique_ptr<PCDX11StaticPool> staticIndexPool_;
   uint16_t* quadIndices_;  // game heap

@@ -11,7 +11,7 @@ namespace {
 constexpr uint32_t kDynamicBufferTag = 0;
 }  // namespace
 
-PCDX11RenderBuffer::PCDX11RenderBuffer(PCDX11RenderDevice* device, uint32_t elementBytes, uint32_t count,
+PCDX11RenderGeometryBuffer::PCDX11RenderGeometryBuffer(PCDX11RenderDevice* device, uint32_t elementBytes, uint32_t count,
                                        bool dynamic)
     : device_(device), elementBytes_(elementBytes), count_(count), dynamic_(dynamic), open_(!dynamic) {
   if (dynamic_) return;
@@ -21,13 +21,13 @@ PCDX11RenderBuffer::PCDX11RenderBuffer(PCDX11RenderDevice* device, uint32_t elem
   data_ = block_;
 }
 
-PCDX11RenderBuffer::~PCDX11RenderBuffer() {
+PCDX11RenderGeometryBuffer::~PCDX11RenderGeometryBuffer() {
   // A dynamic buffer's object lives in frame memory and is forgotten with it.
   delete staticBuffer_;
   if (block_ != nullptr) GameHeap().Free(block_);
 }
 
-void PCDX11RenderBuffer::Write(const void* source, uint32_t bytes, uint32_t offset) {
+void PCDX11RenderGeometryBuffer::Write(const void* source, uint32_t bytes, uint32_t offset) {
   if (dynamic_ && !open_ && openFrame_ == kNeverOpened) Open();
   // Last frame's place in the page is another draw's now.
   if (dynamic_ && openFrame_ != device_->GetFrameIndex()) return;
@@ -35,14 +35,14 @@ void PCDX11RenderBuffer::Write(const void* source, uint32_t bytes, uint32_t offs
   memcpy(data_ + offset, source, bytes);
 }
 
-void PCDX11RenderBuffer::Commit() {
+void PCDX11RenderGeometryBuffer::Commit() {
   open_ = false;
   if (dynamic_) return;
   delete staticBuffer_;
   staticBuffer_ = MakeStatic(block_);
 }
 
-void PCDX11RenderBuffer::Open() {
+void PCDX11RenderGeometryBuffer::Open() {
   openFrame_ = device_->GetFrameIndex();
   open_ = true;
   if (!dynamic_) return;

@@ -28,10 +28,10 @@ class PCDX11RenderDevice;
 constexpr uint32_t kNeverOpened = 0xFFFFFFFFu;
 
 /// The common part of the vertex and index kinds.
-class PCDX11RenderBuffer : public RenderResource {
+class PCDX11RenderGeometryBuffer : public RenderResource {
  public:
-  PCDX11RenderBuffer(const PCDX11RenderBuffer&) = delete;
-  PCDX11RenderBuffer& operator=(const PCDX11RenderBuffer&) = delete;
+  PCDX11RenderGeometryBuffer(const PCDX11RenderGeometryBuffer&) = delete;
+  PCDX11RenderGeometryBuffer& operator=(const PCDX11RenderGeometryBuffer&) = delete;
 
   /// Not external: its owner deletes it.
   void Release() override {}
@@ -51,8 +51,8 @@ class PCDX11RenderBuffer : public RenderResource {
   uint32_t GetByteSize() const { return elementBytes_ * count_; }
 
  protected:
-  PCDX11RenderBuffer(PCDX11RenderDevice* device, uint32_t elementBytes, uint32_t count, bool dynamic);
-  ~PCDX11RenderBuffer() override;
+  PCDX11RenderGeometryBuffer(PCDX11RenderDevice* device, uint32_t elementBytes, uint32_t count, bool dynamic);
+  ~PCDX11RenderGeometryBuffer() override;
   PCDX11RenderDevice* GetDevice() const { return device_; }
   uint32_t GetElementCount() const { return count_; }
   /// The static buffer object over the CPU block, and this frame's dynamic one.
@@ -72,10 +72,10 @@ class PCDX11RenderBuffer : public RenderResource {
   uint8_t* data_ = nullptr;
 };
 
-class PCDX11RenderVertexBuffer : public PCDX11RenderBuffer {
+class PCDX11RenderVertexBuffer : public PCDX11RenderGeometryBuffer {
  public:
   PCDX11RenderVertexBuffer(PCDX11RenderDevice* device, uint32_t stride, uint32_t count, bool dynamic)
-      : PCDX11RenderBuffer(device, stride, count, dynamic), stride_(stride) {}
+      : PCDX11RenderGeometryBuffer(device, stride, count, dynamic), stride_(stride) {}
   uint32_t GetStride() const { return stride_; }
   uint32_t GetVertexCount() const { return GetElementCount(); }
   /// The device buffer and the first vertex of the data in it (null before Commit or Open).
@@ -90,10 +90,10 @@ class PCDX11RenderVertexBuffer : public PCDX11RenderBuffer {
   uint32_t stride_;
 };
 
-class PCDX11RenderIndexBuffer : public PCDX11RenderBuffer {
+class PCDX11RenderIndexBuffer : public PCDX11RenderGeometryBuffer {
  public:
   PCDX11RenderIndexBuffer(PCDX11RenderDevice* device, uint32_t count, bool dynamic)
-      : PCDX11RenderBuffer(device, sizeof(uint16_t), count, dynamic) {}
+      : PCDX11RenderGeometryBuffer(device, sizeof(uint16_t), count, dynamic) {}
   uint32_t GetIndexCount() const { return GetElementCount(); }
   static constexpr uint32_t GetIndexSize() { return sizeof(uint16_t); }
   /// The device buffer and the first index of the data in it (null before Commit or Open).
