@@ -115,17 +115,19 @@ TEST_F(PCDX11RenderTargetsTest, TargetFormatsComeFromTheirFlags) {
 }
 
 TEST_F(PCDX11RenderTargetsTest, UnorderedAccessNeedsItsFlagAndFeatureLevel11) {
-  PCDX11DefaultRenderTarget target(16, 16, kRenderTextureUnorderedAccess, 0, device_.get(), nullptr);
-  EXPECT_EQ(target.GetResource()->Texture().bindFlags, 168u);
-  platform::d3d::View* access = target.GetTexture().GetUnorderedAccessView();
-  ASSERT_NE(access, nullptr);
-  EXPECT_EQ(access->Kind(), platform::d3d::ViewKind::UnorderedAccess);
-  EXPECT_EQ(target.GetTexture().GetRenderBuffer()->accessView, access) << "kept with the buffer";
+  {
+    PCDX11DefaultRenderTarget target(16, 16, kRenderTextureUnorderedAccess, 0, device_.get(), nullptr);
+    EXPECT_EQ(target.GetResource()->Texture().bindFlags, 168u);
+    platform::d3d::View* access = target.GetTexture().GetUnorderedAccessView();
+    ASSERT_NE(access, nullptr);
+    EXPECT_EQ(access->Kind(), platform::d3d::ViewKind::UnorderedAccess);
+    EXPECT_EQ(target.GetTexture().GetRenderBuffer()->accessView, access) << "kept with the buffer";
 
-  PCDX11RenderTexture depth(16, 16, kRenderTextureUnorderedAccess, kRenderTextureDepth, device_.get());
-  depth.SetFormat(kDepth24Stencil8);
-  EXPECT_EQ(depth.GetUnorderedAccessView(), nullptr) << "R24G8_TYPELESS has none";
-  depth.Discard();
+    PCDX11RenderTexture depth(16, 16, kRenderTextureUnorderedAccess, kRenderTextureDepth, device_.get());
+    depth.SetFormat(kDepth24Stencil8);
+    EXPECT_EQ(depth.GetUnorderedAccessView(), nullptr) << "R24G8_TYPELESS has none";
+    depth.Discard();
+  }  // the targets go before their device
 
   Start(platform::d3d::kFeatureLevel10_0);
   PCDX11DefaultRenderTarget level10(16, 16, kRenderTextureUnorderedAccess, 0, device_.get(), nullptr);
