@@ -7,6 +7,7 @@
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/textures/PCDX11DepthBuffer.h"
+#include "engine/render/dx11/textures/PCDX11RenderImage.h"
 #include "engine/render/dx11/textures/PCDX11RenderTargets.h"
 #include "engine/render/dx11/textures/PCDX11RenderTexture.h"
 #include "engine/render/dx11/textures/PCDX11SurfaceCopies.h"
@@ -226,6 +227,23 @@ TEST_F(PCDX11RenderTargetsTest, TheHeapMatchesShapesExactlyAndTreatsZeroSidesAsO
   EXPECT_NE(heap.Acquire(1, 1, kRgba, 1, kRenderTextureColor, true), a) << "unordered access differs";
   EXPECT_NE(heap.Acquire(1, 1, kRgba, 4, kRenderTextureColor, false), a) << "samples differ";
   EXPECT_EQ(heap.GetBufferCount(), 3u);
+}
+
+TEST(PCDX11RenderImageTest, TheQuadIsMovedByHalfAPixelOfItsTarget) {
+  PCDX11ImageVertex quad[4];
+  BuildImageQuad(0.25f, 0.5f, 0.5f, 0.25f, 0.75f, 0xFF00FF00u, 1000, 500, quad);
+  const float left = 0.25f - 0.5f / 1000.0f;
+  const float top = 0.5f - 0.5f / 500.0f;
+  const float expected[4][4] = {
+      {left, top, 0, 0}, {left + 0.5f, top, 1, 0}, {left + 0.5f, top + 0.25f, 1, 1}, {left, top + 0.25f, 0, 1}};
+  for (int corner = 0; corner < 4; ++corner) {
+    EXPECT_FLOAT_EQ(quad[corner].x, expected[corner][0]) << corner;
+    EXPECT_FLOAT_EQ(quad[corner].y, expected[corner][1]) << corner;
+    EXPECT_EQ(quad[corner].u, expected[corner][2]) << corner;
+    EXPECT_EQ(quad[corner].v, expected[corner][3]) << corner;
+    EXPECT_EQ(quad[corner].z, 0.75f);
+    EXPECT_EQ(quad[corner].colour, 0xFF00FF00u);
+  }
 }
 
 }  // namespace
