@@ -16,6 +16,7 @@
 #include "engine/render/dx11/textures/PCDX11BaseTexture.h"
 #include "engine/render/dx11/textures/RenderBufferHeap.h"
 #include "engine/render/resources/RenderTexture.h"
+#include "platform/d3d/ResultCodes.h"
 
 namespace zyn {
 
