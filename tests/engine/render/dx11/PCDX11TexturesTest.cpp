@@ -14,6 +14,8 @@
 #include "platform/d3d/D3DSystem.h"
 #include "platform/d3d/InjectedFailures.h"
 #include "platform/d3d/RecordingContext.h"
+#include "tools/packer/PackToolConverters.h"
+#include "tools/packer/textures/PCD9TextureWriter.h"
 
 namespace zyn {
 namespace {
@@ -234,6 +236,41 @@ TEST_F(PCDX11TexturesTest, AFailedLevelMapWritesNothingForThatLevel) {
   platform::d3d::InjectFailure(platform::d3d::CallKind::Map, platform::d3d::kErrorInvalidArg);
   RunFrame();
   EXPECT_EQ(texture.GetResource()->GetSubresource(0)->bytes, std::vector<uint8_t>(64, 0));
+}
+
+TEST_F(PCDX11TexturesTest, PackedTextureSourcesAreReadAsTheyAreWritten) {
+  struct Case {
+    const char* source;
+    uint32_t width;
+    uint32_t levels;
+    uint32_t faces;
+    uint32_t depth;
+  };
+  for (const Case& test : {Case{"size 32 16\nformat DXT5\nextra\n", 32, 5, 1, 1},
+                           Case{"# a sky\nsize 16 16\nformat code 21\nlevels 2\ncube\npattern fill 9\n", 16, 2, 6, 1},
+                           Case{"size 8 8\nformat code 21\nlevels 1\nvolume 3\n", 8, 1, 1, 4},
+                           Case{"size 256 256\nformat DXT1\ndrops 2\ndroplimit\n", 64, 7, 1, 1}}) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    const std::string text = test.source;
+    ASSERT_TRUE(packer::ConvertSource("sky.texture.txt", std::vector<uint8_t>(text.begin(), text.end()), &bytes,
+                                      &error))
+        << error;
+    PCDX11Texture texture(device_.get());
+    Feed(texture, bytes, 333);
+    platform::d3d::Resource* made = texture.GetResource();
+    ASSERT_NE(made, nullptr) << test.source;
+    EXPECT_EQ(made->Texture().width, test.width) << test.source;
+    EXPECT_EQ(made->Texture().mipLevels, test.levels) << test.source;
+    EXPECT_EQ(made->Texture().arraySize, test.faces) << test.source;
+    EXPECT_EQ(made->Depth(), test.depth) << test.source;
+  }
+  std::vector<uint8_t> bytes;
+  std::string error;
+  const std::string broken = "size 16 16\nformat DXT9\n";
+  EXPECT_FALSE(packer::ConvertSource("bad.texture.txt", std::vector<uint8_t>(broken.begin(), broken.end()), &bytes,
+                                     &error));
+  EXPECT_EQ(error, "bad.texture.txt:2: format DXT1..DXT5 or code N");
 }
 
 }  // namespace
