@@ -1,8 +1,8 @@
 // Requests handed from the main thread to a device thread: pushed, the thread woken, popped
-// and served. The device's queue (a critical section around a list, the draw thread's
-// semaphore as wake) and the device manager's release ring run beside a reference queue of
-// std::mutex, std::condition_variable and std::deque. Whole empty frames then go through the
-// device's frame protocol on the recording device in threading modes 1, 2 and 3.
+// and served. The device's queue (a critical section around a ring of request words, the draw
+// thread's semaphore as wake) and the device manager's release ring run beside a reference
+// queue of std::mutex, std::condition_variable and std::deque. Whole empty frames then go
+// through the device's frame protocol on the recording device in threading modes 1, 2 and 3.
 //
 // Counters: requests served (must equal the requests pushed), frames presented (must equal
 // the frames run).

@@ -48,6 +48,20 @@ Resource::Resource(Device* device, const TextureDescription& description)
   }
 }
 
+Resource::Resource(Device* device, const TextureDescription& description, uint32_t depth)
+    : DeviceChild(device), kind_(ResourceKind::Texture3D), texture_(description), depth_(std::max(1u, depth)) {
+  if (texture_.mipLevels == 0) texture_.mipLevels = FullChainLevels(texture_.width, texture_.height);
+  texture_.arraySize = 1;
+  for (uint32_t level = 0; level < texture_.mipLevels; ++level) {
+    const uint32_t width = std::max(1u, texture_.width >> level);
+    const uint32_t height = std::max(1u, texture_.height >> level);
+    const uint32_t slices = std::max(1u, depth_ >> level);
+    const uint32_t pitch = RowPitchOf(texture_.format, width);
+    const uint32_t slice = pitch * BlockRowsOf(texture_.format, height);
+    subresources_.push_back(Subresource{std::vector<uint8_t>(size_t{slice} * slices), pitch, slice});
+  }
+}
+
 View::View(Device* device, ViewKind kind, Resource* resource, uint32_t format)
     : DeviceChild(device), kind_(kind), resource_(resource), format_(format) {
   resource_->AddRef();

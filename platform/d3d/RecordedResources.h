@@ -72,17 +72,22 @@ struct Subresource {
   uint32_t depthPitch;
 };
 
-enum class ResourceKind : uint8_t { Buffer, Texture2D };
+enum class ResourceKind : uint8_t { Buffer, Texture2D, Texture3D };
 
-/// A buffer (one subresource) or a 2D texture (levels x array slices).
+/// A buffer (one subresource), a 2D texture (levels x array slices) or a volume texture (levels,
+/// each of its depth slices).
 class Resource : public DeviceChild {
  public:
   Resource(Device* device, const BufferDescription& description);
   Resource(Device* device, const TextureDescription& description);
+  /// A volume texture of `depth` slices (array size 1), halving the depth from level to level.
+  Resource(Device* device, const TextureDescription& description, uint32_t depth);
 
   ResourceKind Kind() const { return kind_; }
   const BufferDescription& Buffer() const { return buffer_; }
   const TextureDescription& Texture() const { return texture_; }
+  /// Slices of level 0: 1 but for volume textures.
+  uint32_t Depth() const { return depth_; }
   uint32_t SubresourceCount() const { return static_cast<uint32_t>(subresources_.size()); }
   /// The bytes of a subresource (level + slice x levels); null when out of range.
   Subresource* GetSubresource(uint32_t index) {
@@ -103,6 +108,7 @@ class Resource : public DeviceChild {
   ResourceKind kind_;
   BufferDescription buffer_{};
   TextureDescription texture_{};
+  uint32_t depth_ = 1;
   std::vector<Subresource> subresources_;
 };
 

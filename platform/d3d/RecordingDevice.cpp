@@ -76,12 +76,23 @@ Result Device::CreateBuffer(const BufferDescription& description, const void* in
 }
 
 Result Device::CreateTexture2D(const TextureDescription& description, const void* initialBytes, Resource** texture) {
+  return MakeTexture(description, 0, initialBytes, texture);
+}
+
+Result Device::CreateTexture3D(const TextureDescription& description, uint32_t depth, const void* initialBytes,
+                               Resource** texture) {
+  if (depth == 0) return kErrorInvalidArg;
+  return MakeTexture(description, depth, initialBytes, texture);
+}
+
+Result Device::MakeTexture(const TextureDescription& description, uint32_t depth, const void* initialBytes,
+                           Resource** texture) {
   if (texture == nullptr || description.width == 0 || description.height == 0 || description.format == 0) {
     return kErrorInvalidArg;
   }
   if (description.usage == kUsageImmutable && initialBytes == nullptr) return kErrorInvalidArg;
   if (const Result refused = Refuse(CallKind::CreateTexture); refused != kOk) return refused;
-  auto* made = new Resource(this, description);
+  auto* made = depth == 0 ? new Resource(this, description) : new Resource(this, description, depth);
   if (initialBytes != nullptr) {
     const auto* source = static_cast<const uint8_t*>(initialBytes);
     for (uint32_t i = 0; i < made->SubresourceCount(); ++i) {
@@ -100,7 +111,7 @@ Result Device::CreateView(ViewKind kind, Resource* resource, uint32_t format, Vi
     return kErrorInvalidArg;
   }
   if (const Result refused = Refuse(CallKind::CreateView); refused != kOk) return refused;
-  const uint32_t own = resource->Kind() == ResourceKind::Texture2D ? resource->Texture().format : 0;
+  const uint32_t own = resource->Kind() != ResourceKind::Buffer ? resource->Texture().format : 0;
   *view = new View(this, kind, resource, format != 0 ? format : own);
   CountCreation(CallKind::CreateView);
   return kOk;

@@ -60,6 +60,9 @@ class Device : public RecordedObject {
   Result CreateBuffer(const BufferDescription& description, const void* initialBytes, Resource** buffer);
   /// A 2D texture; `initialBytes` (tightly pitched, every subresource in order) or zero.
   Result CreateTexture2D(const TextureDescription& description, const void* initialBytes, Resource** texture);
+  /// A volume texture of `depth` slices; `initialBytes` as for 2D textures, level by level.
+  Result CreateTexture3D(const TextureDescription& description, uint32_t depth, const void* initialBytes,
+                         Resource** texture);
   /// A view of the resource (format 0: the resource's own); the resource must carry the bind flag.
   Result CreateView(ViewKind kind, Resource* resource, uint32_t format, View** view);
   /// The state object of the description: an existing one (one more reference) when an equal
@@ -103,6 +106,9 @@ class Device : public RecordedObject {
 
  private:
   Result Refuse(CallKind kind) const;
+  /// A 2D texture (depth 0) or a volume texture.
+  Result MakeTexture(const TextureDescription& description, uint32_t depth, const void* initialBytes,
+                     Resource** texture);
 
   int32_t adapterIndex_;
   uint32_t featureLevel_;

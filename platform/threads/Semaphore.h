@@ -1,6 +1,9 @@
 #pragma once
-// A counting semaphore with a maximum count.
+// A counting semaphore with a maximum count. The count is one atomic word: a release or an
+// acquire that finds a unit takes no lock and wakes nobody while no thread waits; only a
+// thread that must wait, and a release that sees one waiting, take the lock.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -23,10 +26,14 @@ class Semaphore {
   int32_t GetCount() const;
 
  private:
-  mutable std::mutex mutex_;
-  std::condition_variable available_;
-  int32_t count_;
+  /// Takes a unit when there is one.
+  bool TryTake();
+
+  std::atomic<int32_t> count_;
   const int32_t maximum_;
+  std::atomic<int32_t> waiters_{0};
+  std::mutex mutex_;  // only for waiting and waking
+  std::condition_variable available_;
 };
 
 }  // namespace platform

@@ -22,6 +22,7 @@
 #include "tools/packer/objects/CameraObjectSources.h"
 #include "tools/packer/objects/NpcDataWriter.h"
 #include "tools/packer/objects/ObjectSources.h"
+#include "tools/packer/textures/PCD9TextureWriter.h"
 
 namespace packer {
 namespace {
@@ -176,6 +177,17 @@ bool ConvertMulSource(const std::string& text, const std::string& name, std::vec
   return true;
 }
 
+bool ConvertTextureSource(const std::string& text, const std::string& name, std::vector<uint8_t>* bytes,
+                          std::string* error) {
+  PCD9TextureSource texture;
+  const bool read = ForEachLine(text, name, error, [&texture](const std::string& line, uint32_t, std::string* problem) {
+    return ReadPCD9TextureLine(line, &texture, problem);
+  });
+  if (!read) return false;
+  *bytes = WritePCD9Texture(texture);
+  return true;
+}
+
 // A new kind of source plugs in here with its ending and its writer.
 constexpr SourceKind kSourceKinds[] = {
     {".locals.txt", &ConvertLocals},
@@ -188,6 +200,7 @@ constexpr SourceKind kSourceKinds[] = {
     {".cinside.txt", &ConvertCinematicSideSource},
     {".nav.txt", &ConvertNavMeshSource},
     {".flashui.txt", &ConvertFlashUiSource},
+    {".texture.txt", &ConvertTextureSource},
 };
 
 // The pad-shock source being read: the open effect and channel, so that each can be checked

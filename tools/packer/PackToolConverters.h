@@ -19,6 +19,7 @@
 //   *.units.txt    -> "objlist.dat": one unit name a line
 //   *.mul.txt      -> a ".mul" stream file (MulWriter.h)
 //   *.nav.txt      -> a navigation data image of one planner mesh (NavMeshSource.h)
+//   *.texture.txt  -> streamed texture data (textures/PCD9TextureWriter.h)
 // Lines starting with "#" and blank lines are skipped in all of them.
 
 #include <functional>

@@ -82,6 +82,10 @@ class PCD9TextureStream {
   uint64_t GetFaceBytes() const { return faceBytes_; }
   uint64_t GetDroppedBytes() const { return droppedBytes_; }
   const uint8_t* GetFaceBlock(uint32_t face) const { return faceBlocks_[face].get(); }
+  /// Frees the face blocks once their data is elsewhere (the header and sizes stay).
+  void ReleaseFaceBlocks() {
+    for (auto& block : faceBlocks_) block.reset();
+  }
 
  private:
   bool ReadHeader();

@@ -4,7 +4,7 @@
 
 #include "engine/core/log/Log.h"
 #include "engine/core/memory/MemorySystem.h"
-#include "engine/render/dx11/PCDX11DeviceManager.h"
+#include "engine/render/dx11/constants/PCDX11BufferCreation.h"
 #include "engine/render/dx11/PCDX11StaticPool.h"
 #include "platform/d3d/RecordingContext.h"
 
@@ -36,17 +36,10 @@ PCDX11PoolAllocation PCDX11Pool::Alloc(uint32_t stride, uint32_t count) {
     dirty_.resize(page + 1, 0);
   }
   if (buffers_[page] == nullptr) {
-    platform::d3d::Device* device = GetManager()->GetDevice();
     const platform::d3d::BufferDescription description{pageSize_, platform::d3d::kUsageDynamic, bindFlags_,
                                                        platform::d3d::kCpuAccessWrite, 0, 0};
-    const platform::d3d::Result result = device != nullptr ? device->CreateBuffer(description, nullptr, &buffers_[page])
-                                                            : platform::d3d::kErrorInvalidCall;
-    if (!platform::d3d::Succeeded(result)) {
-      buffers_[page] = nullptr;
-      Log("zyn::PCDX11Pool::Alloc: ID3D11Device::CreateBuffer failed with HRESULT 0x%08x (BindFlags=%d, "
-          "ByteWidth=%d)",
-          static_cast<uint32_t>(result), bindFlags_, pageSize_);
-      LogMemoryStatistics();
+    buffers_[page] = CreateLoggedBuffer(GetManager(), description, nullptr, "zyn::PCDX11Pool::Alloc");
+    if (buffers_[page] == nullptr) {
       ranges_.Free(range);
       return Refuse();
     }

@@ -9,6 +9,8 @@
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderContext.h"
 #include "engine/render/dx11/PCDX11ThreadMode.h"
+#include "engine/render/dx11/streams/StreamDeclCache.h"
+#include "engine/render/dx11/textures/RenderBufferHeap.h"
 #include "platform/d3d/RecordedResources.h"
 
 namespace zyn {
@@ -96,6 +98,9 @@ PCDX11RenderDevice::PCDX11RenderDevice(PCDX11DeviceManager* manager, uint32_t wi
       std::make_unique<PCDX11Pool>(manager, platform::d3d::kBindVertexBuffer, kDynamicVertexPageBytes, nullptr);
   dynamicIndexPool_ =
       std::make_unique<PCDX11Pool>(manager, platform::d3d::kBindIndexBuffer, kDynamicIndexPageBytes, nullptr);
+  constantBufferPool_ = std::make_unique<PCDX11BufferPool>(manager, internalHeap_.get());
+  streamDecls_ = std::make_unique<StreamDeclCache>(this);
+  renderBuffers_ = std::make_unique<RenderBufferHeap>();
   staticVertexPool_ =
       std::make_unique<PCDX11StaticPool>(manager, platform::d3d::kBindVertexBuffer, kStaticPoolPageBytes, nullptr);
   staticIndexPool_ =
@@ -106,12 +111,15 @@ PCDX11RenderDevice::PCDX11RenderDevice(PCDX11DeviceManager* manager, uint32_t wi
 PCDX11RenderDevice::~PCDX11RenderDevice() {
   WaitForIdle();
   StopThreads();
+  streamDecls_.reset();
+  renderBuffers_.reset();
   ReleaseDeviceBuffers();
   GameHeap().Free(quadIndices_);
   staticIndexPool_.reset();
   staticVertexPool_.reset();
   dynamicIndexPool_.reset();
   dynamicVertexPool_.reset();
+  constantBufferPool_.reset();
   delete mainContext_;
   mainContext_ = nullptr;
   internalHeap_.reset();
@@ -139,6 +147,7 @@ void PCDX11RenderDevice::OnDestroyDevice() {
 }
 
 void PCDX11RenderDevice::ReleaseDeviceBuffers() {
+  if (constantBufferPool_ != nullptr) constantBufferPool_->ReleaseAll();
   fullScreenQuad_.reset();
   dynamicQuad_.reset();
   quadIndexBuffer_.reset();
@@ -379,6 +388,10 @@ void PCDX11RenderDevice::RenderFrame(bool draw) {
     if (mainContext_ != nullptr && mainContext_->Present()) framesPresented_.fetch_add(1, std::memory_order_relaxed);
     framesRendered_.fetch_add(1, std::memory_order_relaxed);
   }
+  // The frame is drawn: its per-draw constant buffers and its surfaces' memory are free
+  // for the next one.
+  constantBufferPool_->RecycleAll();
+  RunEndOfFrameObjects();
   drawingThread_.store(kNoDrawingThread, std::memory_order_release);
   frameSlots_.Release();
   FinishPendingWork();

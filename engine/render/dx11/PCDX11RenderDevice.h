@@ -30,6 +30,7 @@
 #include "engine/render/dx11/PCDX11RequestQueue.h"
 #include "engine/render/dx11/PCDX11SimpleBuffers.h"
 #include "engine/render/dx11/PCDX11StaticPool.h"
+#include "engine/render/dx11/constants/PCDX11BufferPool.h"
 #include "platform/threads/CriticalSection.h"
 #include "platform/threads/Event.h"
 #include "platform/threads/Semaphore.h"
@@ -39,6 +40,8 @@ namespace zyn {
 
 class PCDX11DeviceManager;
 class PCDX11RenderContext;
+class RenderBufferHeap;
+class StreamDeclCache;
 
 /// What the device did since it was made, for the closing render line and tests.
 struct PCDX11DeviceCounts {
@@ -161,6 +164,12 @@ class PCDX11RenderDevice final : public PCDX11InternalResource, public CommonRen
   LinearArena& GetDeviceArena() { return deviceArena_; }
   PCDX11Pool* GetDynamicVertexPool() const { return dynamicVertexPool_.get(); }
   PCDX11Pool* GetDynamicIndexPool() const { return dynamicIndexPool_.get(); }
+  /// The buffers of per-draw constant buffers, recycled at the end of every drawn frame.
+  PCDX11BufferPool* GetConstantBufferPool() const { return constantBufferPool_.get(); }
+  /// The stream declarations, kept until the device goes.
+  StreamDeclCache* GetStreamDeclCache() const { return streamDecls_.get(); }
+  /// The device memory render textures borrow frame by frame.
+  RenderBufferHeap* GetRenderBufferHeap() const { return renderBuffers_.get(); }
   PCDX11StaticPool* GetStaticVertexPool() const { return staticVertexPool_.get(); }
   PCDX11StaticPool* GetStaticIndexPool() const { return staticIndexPool_.get(); }
   PCDX11SimpleStaticVertexBuffer* GetFullScreenQuad() const { return fullScreenQuad_.get(); }
@@ -254,6 +263,9 @@ class PCDX11RenderDevice final : public PCDX11InternalResource, public CommonRen
   std::unique_ptr<ThreadSafeMemHeapAllocator> internalHeap_;
   std::unique_ptr<PCDX11Pool> dynamicVertexPool_;
   std::unique_ptr<PCDX11Pool> dynamicIndexPool_;
+  std::unique_ptr<PCDX11BufferPool> constantBufferPool_;
+  std::unique_ptr<StreamDeclCache> streamDecls_;
+  std::unique_ptr<RenderBufferHeap> renderBuffers_;
   std::unique_ptr<PCDX11StaticPool> staticVertexPool_;
   std::unique_ptr<PCDX11StaticPool> staticIndexPool_;
   uint16_t* quadIndices_;  // game heap

@@ -1,14 +1,14 @@
 #pragma once
 // A first-in, first-out queue of device-thread requests under its own critical section: the
-// main thread pushes, the device thread pops after its wake object fired. Nodes come from
-// the game heap; the list and its sentinel exist only while requests are queued.
+// main thread pushes, the device thread pops after its wake object fired. The requests lie
+// in a ring of words from the game heap that doubles when full and is kept, so a request
+// costs no allocation once the ring has grown to the queue's depth (two for the device).
 //
 //   queue.Push(kRequestBuildScenes);   // then wake the thread
 //   int32_t request = queue.Pop();      // on the thread: kRequestNone when empty
 
 #include <cstdint>
 
-#include "engine/core/containers/LinkedList.h"
 #include "platform/threads/CriticalSection.h"
 
 namespace zyn {
@@ -24,14 +24,25 @@ constexpr int32_t kRequestNone = -1;
 
 class PCDX11RequestQueue {
  public:
+  PCDX11RequestQueue() = default;
+  ~PCDX11RequestQueue();
+  PCDX11RequestQueue(const PCDX11RequestQueue&) = delete;
+  PCDX11RequestQueue& operator=(const PCDX11RequestQueue&) = delete;
+
   /// Appends a request.
   void Push(int32_t request);
   /// Takes the oldest request, or kRequestNone.
   int32_t Pop();
 
  private:
+  void Grow();
+
   platform::CriticalSection lock_;
-  LinkedList<int32_t> requests_;
+  // The ring, under lock_: `count_` requests from `read_`, wrapping at `capacity_`.
+  int32_t* ring_ = nullptr;
+  uint32_t capacity_ = 0;
+  uint32_t read_ = 0;
+  uint32_t count_ = 0;
 };
 
 }  // namespace zyn

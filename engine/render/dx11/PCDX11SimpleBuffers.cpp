@@ -1,7 +1,6 @@
 #include "engine/render/dx11/PCDX11SimpleBuffers.h"
 
-#include "engine/core/log/Log.h"
-#include "engine/render/dx11/PCDX11DeviceManager.h"
+#include "engine/render/dx11/constants/PCDX11BufferCreation.h"
 
 namespace zyn {
 namespace {
@@ -14,16 +13,7 @@ platform::d3d::BufferDescription Describe(uint32_t bytes, uint32_t usage, uint32
 PCDX11SimpleBuffer::PCDX11SimpleBuffer(PCDX11DeviceManager* manager,
                                        const platform::d3d::BufferDescription& description, const void* data,
                                        uint32_t count, const char* failure)
-    : count_(count) {
-  platform::d3d::Device* device = manager->GetDevice();
-  const platform::d3d::Result result =
-      device != nullptr ? device->CreateBuffer(description, data, &buffer_) : platform::d3d::kErrorInvalidCall;
-  if (platform::d3d::Succeeded(result)) return;
-  buffer_ = nullptr;
-  Log("%s: ID3D11Device::CreateBuffer failed with HRESULT 0x%08x (BindFlags=%d, ByteWidth=%d)", failure,
-      static_cast<uint32_t>(result), description.bindFlags, description.byteWidth);
-  LogMemoryStatistics();
-}
+    : buffer_(CreateLoggedBuffer(manager, description, data, failure)), count_(count) {}
 
 PCDX11SimpleBuffer::~PCDX11SimpleBuffer() { platform::d3d::SafeRelease(buffer_); }
 

@@ -19,7 +19,7 @@ class PCDX11RenderDevice;
 /// The common part: the range, the data and its upload.
 class PCDX11StaticPoolBuffer : public PCDX11DeferredUpdate {
  public:
-  ~PCDX11StaticPoolBuffer();
+  virtual ~PCDX11StaticPoolBuffer();
   PCDX11StaticPoolBuffer(const PCDX11StaticPoolBuffer&) = delete;
   PCDX11StaticPoolBuffer& operator=(const PCDX11StaticPoolBuffer&) = delete;
 
@@ -59,7 +59,7 @@ class PCDX11StaticIndexBuffer final : public PCDX11StaticPoolBuffer {
  public:
   /// Without data the buffer keeps a zeroed block of its own and queues nothing.
   PCDX11StaticIndexBuffer(PCDX11RenderDevice* device, PCDX11StaticPool* pool, uint32_t count, const uint16_t* data);
-  ~PCDX11StaticIndexBuffer();
+  ~PCDX11StaticIndexBuffer() override;
   uint32_t GetStartIndex() const { return GetAllocation().offset / GetElementBytes(); }
   /// The owned block (null when the caller's data is used).
   uint16_t* GetOwnedData() const { return owned_; }

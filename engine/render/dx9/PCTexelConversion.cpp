@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/FatalError.h"
+#include "engine/render/dx11/textures/ExpandBc3AlphaPalette.h"
 #include "engine/render/dx9/PCTextureFormats.h"
 #include "platform/d3d/Formats9.h"
 
@@ -138,16 +139,8 @@ void DecodeExplicitAlpha(const uint8_t* block, uint32_t bits, uint32_t* alphas) 
 }
 
 void DecodeInterpolatedAlpha(const uint8_t* block, uint32_t bits, uint32_t* alphas) {
-  const uint32_t a0 = block[0];
-  const uint32_t a1 = block[1];
-  uint32_t palette[8] = {a0, a1};
-  if (a0 > a1) {
-    for (uint32_t i = 1; i <= 6; ++i) palette[i + 1] = ((7 - i) * a0 + i * a1 + 3) / 7;
-  } else {
-    for (uint32_t i = 1; i <= 4; ++i) palette[i + 1] = ((5 - i) * a0 + i * a1 + 2) / 5;
-    palette[6] = 0;
-    palette[7] = 0xFF;
-  }
+  uint8_t palette[8];
+  ExpandBc3AlphaPalette(palette, block);
   uint64_t indices = 0;
   for (int i = 0; i < 6; ++i) indices |= static_cast<uint64_t>(block[2 + i]) << (8 * i);
   for (uint32_t t = 0; t < kBlockTexels; ++t) alphas[t] = Widen(palette[(indices >> (3 * t)) & 7], kAlphaByteBits, bits);

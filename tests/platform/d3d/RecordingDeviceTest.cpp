@@ -121,6 +121,28 @@ TEST_F(RecordingDeviceTest, TexturesKeepEveryLevelWithTheFormatsPitch) {
   view->Release();
 }
 
+TEST_F(RecordingDeviceTest, VolumeTexturesHalveTheirSlicesFromLevelToLevel) {
+  Resource* texture = nullptr;
+  const TextureDescription description{4, 4, 3, 1, 87, 1, kUsageImmutable, kBindShaderResource, 0, 0};
+  std::vector<uint8_t> initial(4 * 4 * 4 * 5 + 2 * 2 * 4 * 2 + 4);
+  for (size_t i = 0; i < initial.size(); ++i) initial[i] = static_cast<uint8_t>(i);
+  EXPECT_EQ(device_->CreateTexture3D(description, 0, initial.data(), &texture), kErrorInvalidArg);
+  ASSERT_EQ(device_->CreateTexture3D(description, 5, initial.data(), &texture), kOk);
+  EXPECT_EQ(texture->Kind(), ResourceKind::Texture3D);
+  EXPECT_EQ(texture->Depth(), 5u);
+  ASSERT_EQ(texture->SubresourceCount(), 3u);
+  EXPECT_EQ(texture->GetSubresource(0)->bytes.size(), 320u);
+  EXPECT_EQ(texture->GetSubresource(0)->depthPitch, 64u);
+  EXPECT_EQ(texture->GetSubresource(1)->bytes.size(), 32u) << "5 >> 1 slices";
+  EXPECT_EQ(texture->GetSubresource(2)->bytes.size(), 4u);
+  EXPECT_EQ(texture->GetSubresource(1)->bytes[0], 64u);
+  View* view = nullptr;
+  ASSERT_EQ(device_->CreateView(ViewKind::ShaderResource, texture, 0, &view), kOk);
+  EXPECT_EQ(view->Format(), 87u) << "the texture's own format";
+  view->Release();
+  texture->Release();
+}
+
 TEST_F(RecordingDeviceTest, StateObjectsAreSharedByDescriptionWhileAlive) {
   struct Blend {
     uint32_t enable, source, destination;

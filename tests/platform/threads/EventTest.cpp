@@ -142,5 +142,35 @@ TEST(SemaphoreTest, ReleaseBeyondTheMaximumFailsWithoutChange) {
   EXPECT_FALSE(slots.Acquire(1));
 }
 
+TEST(SemaphoreTest, HandoffsBetweenTwoThreadsLoseNoWake) {
+  // Each side releases the other and waits on its own, so a release that missed a waiter
+  // would leave both waiting (the bounded waits then fail the test instead of hanging it).
+  constexpr int kHandoffs = 20000;
+  struct Pair {
+    Semaphore ping{0, 1};
+    Semaphore pong{0, 1};
+    std::atomic<int> failures{0};
+  } pair;
+  Thread other;
+  ASSERT_TRUE(other.Start("pong", [](void* raw) -> uint32_t {
+    auto* shared = static_cast<Pair*>(raw);
+    for (int i = 0; i < kHandoffs; ++i) {
+      if (!shared->ping.Acquire(5000)) shared->failures.fetch_add(1);
+      shared->pong.Release();
+    }
+    return 0;
+  }, &pair));
+  int failures = 0;
+  for (int i = 0; i < kHandoffs; ++i) {
+    pair.ping.Release();
+    if (!pair.pong.Acquire(5000)) ++failures;
+  }
+  other.Join();
+  EXPECT_EQ(failures + pair.failures.load(), 0);
+  EXPECT_EQ(pair.ping.GetCount(), 0);
+  EXPECT_EQ(pair.pong.GetCount(), 0);
+  EXPECT_FALSE(pair.ping.Release(2)) << "the maximum still holds";
+}
+
 }  // namespace
 }  // namespace platform

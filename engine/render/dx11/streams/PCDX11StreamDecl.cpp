@@ -1,0 +1,84 @@
+#include "engine/render/dx11/streams/PCDX11StreamDecl.h"
+
+#include <vector>
+
+#include "engine/render/dx11/PCDX11DeviceManager.h"
+#include "engine/render/dx11/PCDX11RenderDevice.h"
+#include "engine/render/dx11/constants/PCDX11StaticConstantBuffer.h"
+#include "platform/d3d/RecordingContext.h"
+
+namespace zyn {
+
+PCDX11StreamDecl::PCDX11StreamDecl(PCDX11RenderDevice* device, StreamDeclCache* cache,
+                                   const PCDX11StreamDeclParts& parts)
+    : PCDX11InternalResource(device->GetManager()), device_(device), cache_(cache), parts_(parts) {
+  CreateIfDeviceExists();
+}
+
+PCDX11StreamDecl::~PCDX11StreamDecl() {
+  ReleaseDeviceObjects();
+  if (parts_.defaultsData != nullptr) device_->FreePersistent(parts_.defaultsData);
+  if (parts_.elements != nullptr) device_->FreePersistent(parts_.elements);
+}
+
+bool PCDX11StreamDecl::OnCreateDevice() {
+  CreateDeviceObjects();
+  return true;  // a layout that cannot be made stops no other resource
+}
+
+bool PCDX11StreamDecl::CreateDeviceObjects() {
+  ReleaseDeviceObjects();
+  PCDX11DeviceManager* manager = GetManager();
+  if (parts_.defaultsData != nullptr) {
+    defaultsBuffer_ = new PCDX11SimpleStaticVertexBuffer(manager, parts_.defaultsCount * kDefaultValueBytes,
+                                                         kDefaultsInstanceRows, parts_.defaultsData);
+  }
+  std::vector<platform::d3d::InputElement> elements;
+  elements.reserve(parts_.elementCount);
+  for (uint32_t i = 0; i < parts_.elementCount; ++i) {
+    const PCDX11InputElementDesc& element = parts_.elements[i];
+    if (element.semanticName == nullptr) return false;
+    elements.push_back(platform::d3d::InputElement{element.semanticName, element.semanticIndex, element.format,
+                                                   element.inputSlot, element.alignedByteOffset});
+  }
+  platform::d3d::Device* device = manager->GetDevice();
+  if (device == nullptr) return false;
+  platform::d3d::InputLayout* layout = nullptr;
+  if (!platform::d3d::Succeeded(device->CreateInputLayout(elements.data(), parts_.elementCount, parts_.shader.code,
+                                                          parts_.shader.codeSize, &layout))) {
+    return false;
+  }
+  inputLayout_ = layout;
+  return true;
+}
+
+void PCDX11StreamDecl::ReleaseDeviceObjects() {
+  platform::d3d::SafeRelease(inputLayout_);
+  delete defaultsBuffer_;
+  defaultsBuffer_ = nullptr;
+}
+
+void PCDX11StreamDecl::Apply(PCDX11StreamBindings* bound, platform::d3d::DeviceContext* context) {
+  if (inputLayout_ != nullptr && inputLayout_ != bound->layout) {
+    context->SetInputLayout(inputLayout_);
+    bound->layout = inputLayout_;
+  }
+  if (defaultsBuffer_ != nullptr) {
+    platform::d3d::Resource* buffer = defaultsBuffer_->GetD3DBuffer();
+    const uint32_t stride = defaultsBuffer_->GetStride();
+    if (buffer != bound->defaultsBuffer || stride != bound->defaultsStride) {
+      context->SetVertexBuffer(kDefaultsInputSlot, buffer, stride, 0);
+      bound->defaultsBuffer = buffer;
+      bound->defaultsStride = stride;
+    }
+  }
+  if (parts_.defaultsConstants != nullptr) {
+    platform::d3d::Resource* constants = parts_.defaultsConstants->GetBuffer();
+    if (constants != bound->defaultsConstants) {
+      context->SetConstantBuffer(platform::d3d::ShaderStage::Vertex, kDefaultsConstantSlot, constants);
+      bound->defaultsConstants = constants;
+    }
+  }
+}
+
+}  // namespace zyn
