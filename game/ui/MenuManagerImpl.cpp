@@ -74,7 +74,7 @@ IScaleformMovieInstance* MenuManagerImpl::LoadMovie(int32_t movieId, uint32_t pl
                                                     uint32_t) {
   const MenuMovieDefinition* definition = groups_.FindMovieDefinition(movieId, playerFilter);
   if (definition == nullptr) return nullptr;
-  IScaleformMovieInstance* movie = GetScaleformManager().CreateMovieInstance(&definition->desc, player, nullptr, 0);
+  IScaleformMovieInstance* movie = GetScaleformManager().CreateMovieInstance(&definition->desc, player, &OnMovieCall, 0);
   if (movie == nullptr) return nullptr;
   if (movieId == kHudMovieLoading) {
     if (loadingOverride_[0] != '\0') {

@@ -16,10 +16,22 @@
 #include "game/ui/HudPlayerRecord.h"
 #include "game/ui/MenuLayer.h"
 #include "game/ui/MovieDefinitionGroups.h"
+#include "platform/flash/KitValue.h"
 
 namespace zyn {
 
 class IScaleformMovieInstance;
+class MenuScreenOperations;
+
+/// The kinds of the calls movies make that the menu manager routes.
+enum MovieEventKind : uint32_t {
+  kMovieEventRequestClose = 0,
+  kMovieEventPress = 1,
+  kMovieEventRollOver = 2,
+  kMovieEventRollOut = 3,
+  kMovieEventRelease = 4,
+  kMovieEventOther = 6,
+};
 
 class MenuManagerImpl final : public MenuManager {
  public:
@@ -146,6 +158,26 @@ class MenuManagerImpl final : public MenuManager {
   void ForceCloseWeaponSelect(uint32_t player, bool flag) { GetPlayerHud(player).weaponSelectForceClosed = flag; }
   bool IsWeaponSelectForceClosed(uint32_t player) const { return GetPlayerHud(player).weaponSelectForceClosed; }
 
+  // Calls from the movies.
+  static constexpr int32_t kMovieEventTaken = 1;
+  static constexpr int32_t kMovieEventNotTaken = -1;
+  static constexpr int32_t kNoFocusButton = -1;
+  /// "requestclose", "onmousepress", "onmouserollover", "onmouserollout", "onmousereleased"
+  /// are 0-4; any other name 6.
+  static uint32_t GetMovieEventKind(const char* name);
+  /// A call from a movie made for `screen` (null: none); 1 taken, -1 left to the movie's
+  /// external interface. A close request nothing takes pops the menu-state stack.
+  int32_t OnMovieEvent(IScaleformMovieInstance* movie, const char* name, const flashkit::Value* args, uint32_t count,
+                       MenuScreenOperations* screen);
+  /// Routes a mouse event to the current screen; true when it is taken (or swallowed).
+  bool RouteMouseEvent(uint32_t kind, IScaleformMovieInstance* movie, const flashkit::Value* args, uint32_t count,
+                       MenuScreenOperations* screen);
+  /// Only mouse events of this button pass while it is set (kNoFocusButton: all pass).
+  void SetFocusButton(int32_t button) { focusButton_ = button; }
+  /// The movie-call handler of the movies LoadMovie makes (the one manager, no screen).
+  static int32_t OnMovieCall(IScaleformMovieInstance* movie, const char* method, const flashkit::Value* args,
+                             uint32_t count, uint32_t value);
+
   // Small operations.
   /// The kill icon of a damage type (-1 for types with none).
   static int32_t KillIconForDamage(const void* killer, const void* victim, int32_t damageType);
@@ -167,6 +199,8 @@ class MenuManagerImpl final : public MenuManager {
   uint32_t loading_ = 0, saveIcon_ = 0, subtitles_ = 0, loadingPrompt_ = 0, calibration_ = 0;
   float saveIconTimer_ = 0.0f;
   uint16_t rulesResource_ = 0;
+  int32_t focusButton_ = kNoFocusButton;
+  float lastMouse_[2] = {-1.0f, -1.0f};
 };
 
 /// The one menu manager (the menu manager slot's default).
