@@ -58,7 +58,7 @@ ServiceSlot<UiMenuStateManager>& UiMenuStateManagerSlot() {
 UiMenuStateManager& GetUiMenuStateManager() { return UiMenuStateManagerSlot().Get(); }
 
 ServiceSlot<MenuManager>& MenuManagerSlot() {
-  static ServiceSlot<MenuManager> slot(GetMenuManagerImpl());
+  static ServiceSlot<MenuManager> slot(GetMenuManagerImpl(), ServiceDefault::kReal);
   return slot;
 }
 MenuManager& GetMenuManager() { return MenuManagerSlot().Get(); }

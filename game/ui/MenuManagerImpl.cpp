@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "game/player/Player.h"
+#include "game/ui/MenuPlayerHudService.h"
 #include "game/ui/UiText.h"
+#include "game/ui/flash/FlashUiHooks.h"
 #include "game/ui/flash/IScaleformMovieInstance.h"
 #include "game/ui/flash/ScaleformManager.h"
 #include "game/ui/flash/ScaleformMovieInstance.h"
@@ -89,6 +94,7 @@ IScaleformMovieInstance* MenuManagerImpl::LoadMovie(int32_t movieId, uint32_t pl
 void MenuManagerImpl::InitMenus() {
   ScaleformManager& flash = GetScaleformManager();
   if (flash.GetLoader() == nullptr) flash.InitLoader();
+  PlayerHudServiceSlot().Install(GetMenuPlayerHudService());
   LoadSaveIcon();
   LoadSubtitleMovie();
   if (IScaleformMovieInstance* subtitles = Live(subtitles_)) SetShowCount(subtitles, 0);
@@ -204,6 +210,47 @@ void MenuManagerImpl::LoadLoadingPrompt() { LoadInto(loadingPrompt_, kHudMovieLo
 
 void MenuManagerImpl::LoadDisplayCalibration() { LoadInto(calibration_, kHudMovieCalibration); }
 
+void MenuManagerImpl::AddHudRecord(Instance& player) {
+  HudPlayerRecord& record = records_[0];
+  if (record.playerInstanceId != 0) return;
+  ++hudPlayerCount_;
+  ResetHudRecord(record);
+  record.playerInstanceId = player.uniqueId;
+  record.player = GetPlayerOfInstance(&player);
+  record.hiddenA = hudHiddenDefault_;
+  const bool online = GetFlashUiHooks().IsOnline();
+  const int32_t weaponSelect = online ? kHudMovieWeaponSelectOnline : kHudMovieWeaponSelect;
+  if (IScaleformMovieInstance* movie = LoadPlayerMovie(weaponSelect, record.player, player.uniqueId))
+    record.weaponSelect = movie->Id();
+  if (!online)
+    if (IScaleformMovieInstance* movie = LoadPlayerMovie(kHudMovieMain, record.player, player.uniqueId))
+      record.mainHud = movie->Id();
+}
+
+void MenuManagerImpl::ReleaseHudRecord(Instance& player) {
+  HudPlayerRecord& record = GetPlayerHud(player.uniqueId);
+  if (record.playerInstanceId != player.uniqueId) return;
+  ResetHudRecord(record);
+  if (hudPlayerCount_ > 0) --hudPlayerCount_;
+}
+
+void MenuManagerImpl::ResetHudRecord(HudPlayerRecord& record) {
+  for (int32_t movieId = kHudMoviePrompt; movieId <= kHudMovieMain; ++movieId)
+    if (uint32_t* slot = record.MovieSlot(movieId)) Release(*slot);
+  record = HudPlayerRecord{};
+}
+
+bool MenuManagerImpl::ChangeHudMode(int32_t mode) {
+  if (mode == hudMode_) return false;
+  const bool allowed = hudMode_ == kHudModeNone || (hudMode_ == 0 && (mode == kHudModeNone || mode == 1)) ||
+                       (hudMode_ == 1 && mode == 0);
+  if (!allowed) return false;
+  const int32_t left = hudMode_;
+  hudMode_ = mode;
+  groups_.RemoveMovieGroupsByKey(left);
+  return true;
+}
+
 void MenuManagerImpl::CycleStatusPanel(uint32_t player, int32_t step) {
   HudPlayerRecord& record = GetPlayerHud(player);
   record.statusPanel += step;
@@ -250,6 +297,10 @@ void MenuManagerImpl::SetHudHiddenDefault(uint32_t player, bool value) {
 void MenuManagerImpl::SetHideTimer(uint32_t player, float seconds) {
   HudPlayerRecord& record = GetPlayerHud(player);
   if (record.player != nullptr) record.hideTimer = seconds;
+}
+
+Instance* MenuManagerImpl::GetFocusInstance() const {
+  return GetInstance(focusInstance_);
 }
 
 int32_t MenuManagerImpl::KillIconForDamage(const void* killer, const void* victim, int32_t damageType) {

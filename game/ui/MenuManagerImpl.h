@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "game/ui/HudPlayerRecord.h"
 #include "game/ui/MenuLayer.h"
 #include "game/ui/MovieDefinitionGroups.h"
@@ -20,6 +21,7 @@
 
 namespace zyn {
 
+class Instance;
 class IScaleformMovieInstance;
 class MenuScreenOperations;
 
@@ -48,7 +50,7 @@ class MenuManagerImpl final : public MenuManager {
   void Initialise() override { InitMenus(); }
   void CreateHud() override {}
   void IdleStep() override {}
-  void SetHudMode(int32_t) override {}
+  void SetHudMode(int32_t mode) override { ChangeHudMode(mode); }
   void CloseHud() override {}
   void OpenPopup(int32_t) override {}
   void ClosePopup(int32_t) override {}
@@ -139,6 +141,22 @@ class MenuManagerImpl final : public MenuManager {
   void LoadDisplayCalibration();
   void ReleaseDisplayCalibration() { Release(calibration_); }
 
+  // The HUD's players and modes.
+  static constexpr int32_t kHudModeNone = -1;
+  /// A local player enters the world: unless the record is taken, it is reset and keyed to
+  /// the player, and the weapon select (35 offline, 49 online) and, offline, the main HUD open.
+  void AddHudRecord(Instance& player);
+  /// The player leaves: her record is reset and the count of HUD players lowered.
+  void ReleaseHudRecord(Instance& player);
+  /// Empties a record: its movies closed, every field back to its start.
+  void ResetHudRecord(HudPlayerRecord& record);
+  uint32_t HudPlayerCount() const { return hudPlayerCount_; }
+  /// Switches the HUD mode: from none to any, from 0 to none or 1, from 1 to 0 only; the
+  /// definition groups of the mode left go. False (nothing changed) for the same mode or a
+  /// refused switch.
+  bool ChangeHudMode(int32_t mode);
+  int32_t HudMode() const { return hudMode_; }
+
   // HUD-state accessors (by player instance id; the first record when none matches).
   void CycleStatusPanel(uint32_t player, int32_t step);
   int32_t GetStatusPanel(uint32_t player) const { return GetPlayerHud(player).statusPanel; }
@@ -178,6 +196,11 @@ class MenuManagerImpl final : public MenuManager {
   static int32_t OnMovieCall(IScaleformMovieInstance* movie, const char* method, const flashkit::Value* args,
                              uint32_t count, uint32_t value);
 
+  // The focus instance scripts set.
+  void SetFocusInstance(InstanceHandle instance) { focusInstance_ = instance; }
+  /// The focus instance, null when none is set or it is gone.
+  Instance* GetFocusInstance() const;
+
   // Small operations.
   /// The kill icon of a damage type (-1 for types with none).
   static int32_t KillIconForDamage(const void* killer, const void* victim, int32_t damageType);
@@ -200,6 +223,9 @@ class MenuManagerImpl final : public MenuManager {
   float saveIconTimer_ = 0.0f;
   uint16_t rulesResource_ = 0;
   int32_t focusButton_ = kNoFocusButton;
+  int32_t hudMode_ = kHudModeNone;
+  InstanceHandle focusInstance_{0, 0};
+  uint32_t hudPlayerCount_ = 0;
   float lastMouse_[2] = {-1.0f, -1.0f};
 };
 

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "game/ui/InGamePrompts.h"
 #include "game/ui/MenuManagerImpl.h"
 #include "tests/game/ui/flash/FlashUiFixture.h"
 #include "tools/packer/flash/MovieDefinitionGroupWriter.h"
@@ -166,6 +169,64 @@ TEST_F(MenuManagerImplTest, StatusPanelsCycleRewardsClearAndHidingCombines) {
   EXPECT_FALSE(menus_.IsHudInputBlocked(kPlayer));
   record.inputBlockTimers[1] = 0.2f;
   EXPECT_TRUE(menus_.IsHudInputBlocked(kPlayer));
+}
+
+TEST_F(MenuManagerImplTest, APlayerEnteringTakesTheRecordOnceAndLeavingGivesItBack) {
+  DefineMovies({kHudMovieWeaponSelect, kHudMovieWeaponSelectOnline, kHudMovieMain});
+  Instance player;
+  player.uniqueId = 77;
+  menus_.SetHudHiddenDefault(0, true);
+  menus_.AddHudRecord(player);
+  HudPlayerRecord& record = menus_.GetPlayerHud(77);
+  EXPECT_EQ(record.playerInstanceId, 77u);
+  EXPECT_TRUE(record.hiddenA) << "the manager's hidden default";
+  EXPECT_EQ(menus_.HudPlayerCount(), 1u);
+  ASSERT_NE(menus_.GetHudMovie(77, kHudMovieWeaponSelect), nullptr);
+  EXPECT_STREQ(menus_.GetHudMovie(77, kHudMovieWeaponSelect)->Movie()->Name(), "Hud\\movie35") << "offline: 35";
+  EXPECT_NE(menus_.GetHudMovie(77, kHudMovieMain), nullptr) << "offline: the main HUD too";
+
+  Instance other;
+  other.uniqueId = 78;
+  menus_.AddHudRecord(other);
+  EXPECT_EQ(menus_.HudPlayerCount(), 1u) << "one record: a second player takes nothing";
+  menus_.ReleaseHudRecord(other);
+  EXPECT_EQ(menus_.HudPlayerCount(), 1u) << "not the record's player";
+
+  menus_.ReleaseHudRecord(player);
+  EXPECT_EQ(menus_.HudPlayerCount(), 0u);
+  EXPECT_EQ(menus_.GetPlayerHud(77).playerInstanceId, 0u);
+  EXPECT_EQ(menus_.GetHudMovie(77, kHudMovieMain), nullptr);
+}
+
+TEST_F(MenuManagerImplTest, HudModesSwitchOnlyAlongTheirAllowedWaysAndDropTheGroupsOfTheModeLeft) {
+  struct Case {
+    int32_t to;
+    bool switched;
+    int32_t mode;
+  };
+  const Case cases[] = {{-1, false, -1}, {1, true, 1}, {-1, false, 1}, {1, false, 1},
+                        {0, true, 0},   {0, false, 0}, {-1, true, -1}, {0, true, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(menus_.ChangeHudMode(c.to), c.switched) << "to " << c.to;
+    EXPECT_EQ(menus_.HudMode(), c.mode) << "to " << c.to;
+  }
+  DefineMovies({kHudMovieMain});  // registered under key 1
+  ASSERT_TRUE(menus_.ChangeHudMode(1));
+  EXPECT_NE(menus_.FindMovieDefinition(kHudMovieMain, kAnyPlayerFilter), nullptr);
+  ASSERT_TRUE(menus_.ChangeHudMode(0));
+  EXPECT_EQ(menus_.FindMovieDefinition(kHudMovieMain, kAnyPlayerFilter), nullptr) << "mode 1's data went with it";
+}
+
+TEST_F(MenuManagerImplTest, TheFocusInstanceIsNoneUntilSetAndWhenItsHandleNoLongerResolves) {
+  EXPECT_EQ(menus_.GetFocusInstance(), nullptr);
+  Instance* focus = AllocateInstance();
+  ASSERT_NE(focus, nullptr);
+  const InstanceHandle handle = HandleOf(focus);
+  GetInGamePrompts().SetTrackedInstance(handle);  // scripts reach the one manager through the prompts
+  EXPECT_EQ(GetMenuManagerImpl().GetFocusInstance(), focus);
+  FreeInstanceSlot(handle.slotIndex);
+  EXPECT_EQ(GetMenuManagerImpl().GetFocusInstance(), nullptr) << "gone";
+  GetInGamePrompts().SetTrackedInstance(InstanceHandle{0, 0});
 }
 
 TEST(MenuManagerKillIcons, DamageTypesMapToTheirIcons) {
