@@ -101,7 +101,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"HudNeighbour", kMenusAndHud},
     {"InteractPromptTable", kMenusAndHud},
     {"MenuLoadingScreen", kMenusAndHud},
-    {"MenuManager", kMenusAndHud},
     {"MissionObjectiveManager", kMenusAndHud},
     {"PadShockOutput", kMenusAndHud},
     {"PlayerAppearanceService", kMenusAndHud},
