@@ -1,7 +1,6 @@
 #pragma once
 // What gameplay scripts ask of the menus besides the menu manager's own steps: the instance
-// the menus track on screen. The menus install their own; the least one keeps the tracked
-// instance.
+// the menus track on screen (the menu manager's focus instance).
 //
 //   zyn::GetInGamePrompts().SetTrackedInstance(handle);
 
@@ -15,12 +14,6 @@ class InGamePrompts {
   virtual ~InGamePrompts() = default;
   /// The instance the menus track ({0, 0}: none).
   virtual void SetTrackedInstance(InstanceHandle instance) = 0;
-};
-
-class LeastInGamePrompts final : public InGamePrompts {
- public:
-  void SetTrackedInstance(InstanceHandle instance) override { tracked = instance; }
-  InstanceHandle tracked{0, 0};
 };
 
 ServiceSlot<InGamePrompts>& InGamePromptsSlot();

@@ -227,7 +227,7 @@ class PlayerProfile {
   void StartRequest(ProfileRequestKind kind);
   void PutUploadsBack();
   std::vector<SeenItem>::const_iterator FindSeen(uint32_t id, uint32_t category) const;
-  bool IsNewItem(const MenuItem& item, uint32_t category);
+  bool IsNewItem(const LoadoutMenuItem& item, uint32_t category);
 
   std::unique_ptr<LocalPlayerProfileData> local_;
   int8_t userIndex_;

@@ -221,20 +221,20 @@ bool PlayerProfile::IsItemSeen(uint16_t id, uint32_t category) const {
   return at != seen_.end() && profile_loadouts::SameSeen(at->id, at->category, id, category) && at->seen != 0;
 }
 
-bool PlayerProfile::IsNewItem(const MenuItem& item, uint32_t category) {
+bool PlayerProfile::IsNewItem(const LoadoutMenuItem& item, uint32_t category) {
   return !IsItemSeen(item.id, category) && MeetsRequirement(item.requirement);
 }
 
 bool PlayerProfile::HasNewItems(uint32_t category, bool withAttachments) {
   using namespace profile_loadouts;
   ProfileServices& game = GetProfileServices();
-  std::vector<MenuItem> items(kMenuListCapacity);
-  std::vector<MenuItem> attachments(kMenuListCapacity);
+  std::vector<LoadoutMenuItem> items(kMenuListCapacity);
+  std::vector<LoadoutMenuItem> attachments(kMenuListCapacity);
   bool any = false;
   for (uint32_t kind = 0; kind < kMenuItemKinds; ++kind) {
     const uint32_t count = std::min(game.GetMenuItems(category, kind, items.data(), kMenuListCapacity), kMenuListCapacity);
     for (uint32_t i = 0; i < count; ++i) {
-      const MenuItem& item = items[i];
+      const LoadoutMenuItem& item = items[i];
       if (withAttachments && kind <= kLastFirearmKind) {
         const uint32_t n = std::min(game.GetMenuItemAttachments(category, item.id, attachments.data(), kMenuListCapacity),
                                     kMenuListCapacity);

@@ -60,7 +60,7 @@ struct StoreItem {
 };
 
 /// An item of the menu screens' multiplayer item lists.
-struct MenuItem {
+struct LoadoutMenuItem {
   uint16_t id = 0;
   ItemRequirement requirement;
 };
@@ -108,9 +108,9 @@ class ProfileServices {
   virtual uint32_t GetStoreItemCount() = 0;
   virtual bool GetStoreItem(uint32_t index, StoreItem* out) = 0;
   /// Writes up to capacity items of a category's kind (0 to 4); returns how many.
-  virtual uint32_t GetMenuItems(uint32_t category, uint32_t kind, MenuItem* out, uint32_t capacity) = 0;
+  virtual uint32_t GetMenuItems(uint32_t category, uint32_t kind, LoadoutMenuItem* out, uint32_t capacity) = 0;
   /// Writes up to capacity attachments of an item; returns how many.
-  virtual uint32_t GetMenuItemAttachments(uint32_t category, uint16_t item, MenuItem* out, uint32_t capacity) = 0;
+  virtual uint32_t GetMenuItemAttachments(uint32_t category, uint16_t item, LoadoutMenuItem* out, uint32_t capacity) = 0;
 
   // The player, the network player info and the social network.
   /// Sends a named event carrying a text to the info's player; false when it has none.
@@ -168,8 +168,8 @@ class LeastProfileServices : public ProfileServices {
   bool GetSlotRequirement(uint32_t, ItemRequirement*) override { return false; }
   uint32_t GetStoreItemCount() override { return 0; }
   bool GetStoreItem(uint32_t, StoreItem*) override { return false; }
-  uint32_t GetMenuItems(uint32_t, uint32_t, MenuItem*, uint32_t) override { return 0; }
-  uint32_t GetMenuItemAttachments(uint32_t, uint16_t, MenuItem*, uint32_t) override { return 0; }
+  uint32_t GetMenuItems(uint32_t, uint32_t, LoadoutMenuItem*, uint32_t) override { return 0; }
+  uint32_t GetMenuItemAttachments(uint32_t, uint16_t, LoadoutMenuItem*, uint32_t) override { return 0; }
   bool SendPlayerTextEvent(PlayerInfo*, const char*, const char*) override { return false; }
   void SendPlayerEvent(PlayerInfo*, const char*, bool) override {}
   void ApplyHealthBonus(PlayerInfo*, float) override {}

@@ -11,6 +11,7 @@
 #include "game/shell/data/GlobalBanks.h"
 #include "game/shell/data/ShellFlashUiHooks.h"
 #include "game/shell/shell/PCGameShell.h"
+#include "game/ui/MenuManagerImpl.h"
 #include "game/ui/flash/FlashUiHooks.h"
 #include "game/ui/flash/ScaleformManager.h"
 #include "game/ui/flash/ScaleformRecordChecks.h"
@@ -34,7 +35,10 @@ char g_lastPrompt[128] = {};
 // change nothing.
 class BankFlashUiHooks final : public ShellFlashUiHooks {
  public:
+  // The menu manager's definition groups first, then the movies of the bank.
   const ScaleformMovieDesc* FindMovieDefinitionByName(const char* name) override {
+    if (const MenuMovieDefinition* definition = GetMenuManagerImpl().Groups().FindMovieDefinitionByName(name))
+      return &definition->desc;
     if (g_flashUiBank == nullptr || name == nullptr) return nullptr;
     for (uint32_t i = 0; i < g_flashUiBank->movieCount; ++i)
       if (strcasecmp(g_flashUiBank->movies.Get()[i].name.Get(), name) == 0) return &g_flashUiBank->movies.Get()[i];

@@ -88,7 +88,7 @@ class GameProfileServices final : public LeastProfileServices {
     *out = {item->priced, item->price, item->contentIndex};
     return true;
   }
-  uint32_t GetMenuItems(uint32_t category, uint32_t kind, MenuItem* out, uint32_t capacity) override {
+  uint32_t GetMenuItems(uint32_t category, uint32_t kind, LoadoutMenuItem* out, uint32_t capacity) override {
     const MpItemCategory* items = MultiplayerItemData::Current().FindCategory(category);
     uint32_t count = 0;
     for (uint32_t i = 0; items != nullptr && i < items->itemCount && count < capacity; ++i) {
@@ -97,7 +97,7 @@ class GameProfileServices final : public LeastProfileServices {
     }
     return count;
   }
-  uint32_t GetMenuItemAttachments(uint32_t category, uint16_t id, MenuItem* out, uint32_t capacity) override {
+  uint32_t GetMenuItemAttachments(uint32_t category, uint16_t id, LoadoutMenuItem* out, uint32_t capacity) override {
     const MultiplayerItemData& data = MultiplayerItemData::Current();
     const MpItemCategory* items = data.FindCategory(category);
     const MpItemRecord* item = items != nullptr ? data.FindItem(*items, id) : nullptr;

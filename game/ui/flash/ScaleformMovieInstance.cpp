@@ -404,6 +404,7 @@ void ScaleformMovieInstance::Update(bool pass3D, uint32_t renderTarget, uint32_t
   if (inputEnabled_) StickInput();
   renderer_->renderTarget = renderer_->renderTargetId = 0;
   if (!SetUpRenderTarget(renderTarget, renderTargetId)) return;
+  if (showCount_ <= 0) RunUpdateCallback();
   const float frameTime =
       record_->stopsWhilePaused != 0 && hooks.IsGamePaused() ? 0.0f : hooks.GameFrameUnits() * kSecondsPerFrameUnit;
   if (frameTime > kLeastFrameTime) {
@@ -422,6 +423,7 @@ void ScaleformMovieInstance::Update(bool pass3D, uint32_t renderTarget, uint32_t
   renderer_->screenOffsetX = renderer_->screenOffsetY = 0.0f;
   renderer_->placedInWorld = false;
   renderer_->depth = depth_;
+  RunUpdateCallback();
   if (placement_.IsActive() && (is3D_ || placement_.FollowsObject())) PlaceInWorld(frameTime);
   view_->Display();
   ++renderer_->displays;
@@ -429,6 +431,10 @@ void ScaleformMovieInstance::Update(bool pass3D, uint32_t renderTarget, uint32_t
       (view_->GetPlayState() == flashkit::PlayState::kStopped ||
        view_->GetCurrentFrame() >= movie_->Definition()->GetFrameCount()))
     GetScaleformManager().CloseInstance(this);
+}
+
+void ScaleformMovieInstance::RunUpdateCallback() {
+  if (updateCallback_ != nullptr) updateCallback_(this, updateCallbackValue_);
 }
 
 void ScaleformMovieInstance::SetWorldPlacement(const ScaleformPlacementRequest& request) {

@@ -19,6 +19,10 @@ namespace zyn {
 
 class ScaleformMovieInstance final : public IScaleformMovieInstance {
  public:
+  /// Called once an update by whoever drives the movie: while hidden by its show count before the
+  /// advance, else after the draw settings are made and before the movie displays.
+  using UpdateCallback = void (*)(ScaleformMovieInstance* instance, uint32_t value);
+
   ScaleformMovieInstance(ScaleformRenderer* renderer, ScaleformMovie* movie, void* user, ScaleformCallHandler handler,
                          uint32_t value);
   ~ScaleformMovieInstance() override;
@@ -82,6 +86,11 @@ class ScaleformMovieInstance final : public IScaleformMovieInstance {
   const Array<IScaleformController*>& Controllers() const { return controllers_; }
   const flashkit::Value& DirectAccess() const { return directAccess_; }
   void SetDirectAccess(const flashkit::Value& value) { directAccess_ = value; }
+  /// Installs (or, with null, removes) the update callback and the value it is handed.
+  void SetUpdateCallback(UpdateCallback callback, uint32_t value) {
+    updateCallback_ = callback;
+    updateCallbackValue_ = value;
+  }
   int32_t ShowCount() const { return showCount_; }
   void SetShowCount(int32_t count) { showCount_ = count; }
   bool Is3D() const { return is3D_; }
@@ -103,6 +112,7 @@ class ScaleformMovieInstance final : public IScaleformMovieInstance {
   void StickInput();
   bool SetUpRenderTarget(uint32_t renderTarget, uint32_t renderTargetId);
   void PlaceInWorld(float frameTime);
+  void RunUpdateCallback();
   bool IsSeizePrompt() const;
   const char* RootPath() const;
 
@@ -131,6 +141,8 @@ class ScaleformMovieInstance final : public IScaleformMovieInstance {
   float nearScale_ = 1, farScale_ = 1, nearDistance_ = 0, farDistance_ = 0;
   ScaleformWorldPlacement placement_;
   int32_t showCount_ = 1;
+  UpdateCallback updateCallback_ = nullptr;
+  uint32_t updateCallbackValue_ = 0;
   Array<IScaleformController*> controllers_;
   std::unordered_map<int32_t, SoundHandle> sounds_;
 };

@@ -98,7 +98,7 @@ class HealthForwarding {
 ServiceSlot<HealthForwarding>& HealthForwardingSlot();
 
 /// A value blended from a start to an end as its progress runs from 0 to 1.
-struct BlendedValue {
+struct BlendedProgress {
   float start = 0.0f;
   float end = 0.0f;
   float progress = 1.0f;
@@ -121,8 +121,8 @@ struct DamageFilterEvent {
 struct DirectionIndicator {
   InstanceHandle source = {0, 0};
   Vector3 sourcePosition = {};
-  BlendedValue fade;
-  BlendedValue pulse;
+  BlendedProgress fade;
+  BlendedProgress pulse;
   float x = 0.0f;      ///< screen offset, -0.5..0.5
   float y = 0.0f;
   float angle = 0.0f;  ///< radians

@@ -76,13 +76,13 @@ class FakeGame final : public zyn::ProfileServices {
     *out = storeItems[index];
     return true;
   }
-  uint32_t GetMenuItems(uint32_t category, uint32_t kind, zyn::MenuItem* out, uint32_t capacity) override {
+  uint32_t GetMenuItems(uint32_t category, uint32_t kind, zyn::LoadoutMenuItem* out, uint32_t capacity) override {
     return Copy(menuItems[{category, kind}], out, capacity);
   }
-  uint32_t GetMenuItemAttachments(uint32_t category, uint16_t item, zyn::MenuItem* out, uint32_t capacity) override {
+  uint32_t GetMenuItemAttachments(uint32_t category, uint16_t item, zyn::LoadoutMenuItem* out, uint32_t capacity) override {
     return Copy(menuAttachments[{category, item}], out, capacity);
   }
-  static uint32_t Copy(const std::vector<zyn::MenuItem>& items, zyn::MenuItem* out, uint32_t capacity) {
+  static uint32_t Copy(const std::vector<zyn::LoadoutMenuItem>& items, zyn::LoadoutMenuItem* out, uint32_t capacity) {
     uint32_t n = 0;
     for (; n < items.size() && n < capacity; ++n) out[n] = items[n];
     return n;
@@ -131,8 +131,8 @@ class FakeGame final : public zyn::ProfileServices {
   bool defaultsLoaded = false;
   std::vector<zyn::ItemRequirement> slotRequirements;
   std::vector<zyn::StoreItem> storeItems;
-  std::map<std::pair<uint32_t, uint32_t>, std::vector<zyn::MenuItem>> menuItems;
-  std::map<std::pair<uint32_t, uint32_t>, std::vector<zyn::MenuItem>> menuAttachments;
+  std::map<std::pair<uint32_t, uint32_t>, std::vector<zyn::LoadoutMenuItem>> menuItems;
+  std::map<std::pair<uint32_t, uint32_t>, std::vector<zyn::LoadoutMenuItem>> menuAttachments;
   std::vector<bool> saves;
   std::vector<std::string> events;
   std::vector<zyn::SocialPost> posts;

@@ -280,7 +280,7 @@ TEST_F(ProfileSaveServicesTest, TheMultiplayerItemDataFillsTheLoadoutsAndAnswers
   EXPECT_TRUE(profile.AllStoreItemsOwned());
 
   // The menus: a category's items of a kind, a firearm's upgrades with their requirements.
-  MenuItem menu[4];
+  LoadoutMenuItem menu[4];
   ASSERT_EQ(game.GetMenuItems(4, 0, menu, 4), 1u);
   EXPECT_EQ(menu[0].id, 1);
   ASSERT_EQ(game.GetMenuItemAttachments(4, 1, menu, 4), 2u);

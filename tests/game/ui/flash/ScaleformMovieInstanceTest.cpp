@@ -83,6 +83,60 @@ TEST_F(InstanceTest, EveryUpdateClearsHitBoxesAndAdvancesOnlyWhileShown) {
   EXPECT_EQ(full->View()->GetCurrentFrame(), 3u);
 }
 
+struct UpdateCallbackSeen {
+  int calls = 0;
+  uint32_t value = 0;
+  uint32_t frame = 0;            ///< the view's frame when the callback ran
+  uint32_t displaysBefore = 0;   ///< displays made before the callback ran
+  bool worldModeSet = false;     ///< the draw settings were made already
+};
+UpdateCallbackSeen gSeen;
+
+void RecordUpdateCallback(ScaleformMovieInstance* instance, uint32_t value) {
+  ++gSeen.calls;
+  gSeen.value = value;
+  gSeen.frame = instance->View()->GetCurrentFrame();
+  gSeen.displaysBefore = GetScaleformManager().Renderer().displays;
+  gSeen.worldModeSet = GetScaleformManager().Renderer().maskMode == 1;
+}
+
+TEST_F(InstanceTest, TheUpdateCallbackRunsOnceAnUpdateBeforeTheAdvanceWhenHiddenElseBeforeTheDisplay) {
+  packer::ScaleformMovieSource source;
+  source.desc.maskMode = 1;
+  ScaleformMovieInstance* full =
+      Full(manager().CreateMovieInstance(Movie("Hud", 1010, "", 10, source), nullptr, nullptr, 0));
+  gSeen = {};
+  manager().Update(false);
+  EXPECT_EQ(gSeen.calls, 0) << "no callback until one is set";
+  full->SetUpdateCallback(&RecordUpdateCallback, 42);
+
+  const uint32_t displays = manager().Renderer().displays;
+  manager().Update(false);  // shown: after the advance and the draw settings, before the display
+  EXPECT_EQ(gSeen.calls, 1);
+  EXPECT_EQ(gSeen.value, 42u);
+  EXPECT_EQ(gSeen.frame, 3u);
+  EXPECT_TRUE(gSeen.worldModeSet);
+  EXPECT_EQ(gSeen.displaysBefore, displays);
+  EXPECT_EQ(manager().Renderer().displays, displays + 1);
+
+  full->SetShowCount(0);  // hidden by its show count: before the advance, which does not come
+  manager().Renderer().maskMode = 0;
+  manager().Update(false);
+  EXPECT_EQ(gSeen.calls, 2);
+  EXPECT_EQ(gSeen.frame, 3u);
+  EXPECT_FALSE(gSeen.worldModeSet);
+  EXPECT_EQ(full->View()->GetCurrentFrame(), 3u);
+
+  full->SetVisible(false, false);  // not visible: nothing of the update runs
+  manager().Update(false);
+  EXPECT_EQ(gSeen.calls, 2);
+  full->SetVisible(true, false);
+  full->SetShowCount(1);
+  full->SetUpdateCallback(nullptr, 0);
+  manager().Update(false);
+  EXPECT_EQ(gSeen.calls, 2);
+}
+
 TEST_F(InstanceTest, AMovieSuspendedWhilePausedWaitsForThePauseItselfNotForAHold) {
   packer::ScaleformMovieSource source;
   source.desc.suspendedWhilePaused = 1;

@@ -1,0 +1,338 @@
+#include "game/ui/MenuManagerImpl.h"
+
+#include <algorithm>
+
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "game/player/Player.h"
+#include "game/ui/MenuPlayerHudService.h"
+#include "game/ui/UiText.h"
+#include "game/ui/flash/FlashUiHooks.h"
+#include "game/ui/flash/IScaleformMovieInstance.h"
+#include "game/ui/flash/ScaleformManager.h"
+#include "game/ui/flash/ScaleformMovieInstance.h"
+
+namespace zyn {
+namespace {
+
+constexpr char kRoot[] = "_root.";
+constexpr char kVisible[] = "_root._visible";
+
+/// HUD movies SetHudVisible shows and hides, in its order.
+constexpr int32_t kHudVisibleMovies[] = {kHudMoviePrompt,        kHudMovieActionPrompt, kHudMovieAmmoCounter,
+                                         kHudMovieReticle,       kHudMovieReload,       kHudMovieWeaponSelect,
+                                         kHudMovieStatusPanel,   kHudMovieStatusMenu,   kHudMovieMarkers};
+/// The movies the campsite group's visibility covers.
+constexpr int32_t kCampsiteGroupMovies[] = {kHudMovieCampsiteTravelTab, kHudMovieCampsiteSalvageTab,
+                                            kHudMovieCampsiteSkillsTab, kHudMovieWorldMap, kHudMovieCampsiteExtra};
+
+bool ElementVisibilityApplies(int32_t movieId) {
+  switch (movieId) {
+    case kHudMovieActionPrompt: case kHudMovieStatusPanel: case kHudMovieStatusMenu:
+    case kHudMovieCampsiteSkillsTab: case kHudMovieCampsiteTravelTab: case kHudMovieCampsiteSalvageTab:
+    case kHudMovieWorldMap: case kHudMovieCampsiteMain: case kHudMovieWeaponA: case kHudMovieWeaponB:
+    case kHudMovieWeaponBAlias: case kHudMovieWeaponSelect: case kHudMovieWeaponSelectOnline:
+    case kHudMovieReticle: case kHudMovieAmmoCounter: case kHudMovieReload: case kHudMovieSaveIcon:
+    case kHudMovieSkillsPanel: case kHudMovieTravelPanel: case kHudMovieSalvagePanel:
+    case kHudMovieLoadingPrompt: case kHudMovieSubtitles:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void SetShowCount(IScaleformMovieInstance* movie, int32_t count) {
+  static_cast<ScaleformMovieInstance*>(movie)->SetShowCount(count);
+}
+int32_t ShowCount(IScaleformMovieInstance* movie) { return static_cast<ScaleformMovieInstance*>(movie)->ShowCount(); }
+void LowerShowCount(IScaleformMovieInstance* movie) { SetShowCount(movie, std::max(ShowCount(movie) - 1, 0)); }
+
+}  // namespace
+
+// The Flash manager is made first so that it outlives the manager, whose groups give their
+// record sections back to it on the way out.
+MenuManagerImpl::MenuManagerImpl() { GetScaleformManager(); }
+
+IScaleformMovieInstance* MenuManagerImpl::Live(uint32_t& id) {
+  IScaleformMovieInstance* movie = Peek(id);
+  if (movie == nullptr) id = 0;
+  return movie;
+}
+
+IScaleformMovieInstance* MenuManagerImpl::Peek(uint32_t id) {
+  return id == 0 ? nullptr : GetScaleformManager().FindInstance(id);
+}
+
+void MenuManagerImpl::Release(uint32_t& id) {
+  if (IScaleformMovieInstance* movie = Live(id)) movie->Close(false);
+  id = 0;
+}
+
+IScaleformMovieInstance* MenuManagerImpl::LoadInto(uint32_t& id, int32_t movieId) {
+  if (IScaleformMovieInstance* movie = Live(id)) return movie;
+  IScaleformMovieInstance* movie = LoadMovie(movieId, kAnyPlayerFilter, nullptr, 0);
+  id = movie == nullptr ? 0 : movie->Id();
+  return movie;
+}
+
+IScaleformMovieInstance* MenuManagerImpl::LoadMovie(int32_t movieId, uint32_t playerFilter, Player* player,
+                                                    uint32_t) {
+  const MenuMovieDefinition* definition = groups_.FindMovieDefinition(movieId, playerFilter);
+  if (definition == nullptr) return nullptr;
+  IScaleformMovieInstance* movie = GetScaleformManager().CreateMovieInstance(&definition->desc, player, &OnMovieCall, 0);
+  if (movie == nullptr) return nullptr;
+  if (movieId == kHudMovieLoading) {
+    if (loadingOverride_[0] != '\0') {
+      const flashkit::Value name(loadingOverride_);
+      movie->Invoke("SetLoadingOverride", nullptr, &name, 1, kRoot);
+    }
+    movie->Invoke("PlayLoadingOverride", nullptr, nullptr, 0, kRoot);
+  }
+  return movie;
+}
+
+void MenuManagerImpl::InitMenus() {
+  ScaleformManager& flash = GetScaleformManager();
+  if (flash.GetLoader() == nullptr) flash.InitLoader();
+  PlayerHudServiceSlot().Install(GetMenuPlayerHudService());
+  LoadSaveIcon();
+  LoadSubtitleMovie();
+  if (IScaleformMovieInstance* subtitles = Live(subtitles_)) SetShowCount(subtitles, 0);
+  loading_ = 0;
+}
+
+HudPlayerRecord& MenuManagerImpl::GetPlayerHud(uint32_t playerInstanceId) {
+  for (HudPlayerRecord& record : records_)
+    if (record.playerInstanceId != 0 && record.playerInstanceId == playerInstanceId) return record;
+  return records_[0];
+}
+
+const HudPlayerRecord& MenuManagerImpl::GetPlayerHud(uint32_t playerInstanceId) const {
+  return const_cast<MenuManagerImpl*>(this)->GetPlayerHud(playerInstanceId);
+}
+
+IScaleformMovieInstance* MenuManagerImpl::GetHudMovie(uint32_t playerInstanceId, int32_t movieId) const {
+  switch (movieId) {
+    case kHudMovieSaveIcon: return Peek(saveIcon_);
+    case kHudMovieSubtitles: return Peek(subtitles_);
+    case kHudMovieCalibration: return Peek(calibration_);
+    default: break;
+  }
+  uint32_t* slot = const_cast<HudPlayerRecord&>(GetPlayerHud(playerInstanceId)).MovieSlot(movieId);
+  return slot == nullptr ? nullptr : Peek(*slot);
+}
+
+bool MenuManagerImpl::HasHudElement(int32_t player, int32_t element) const {
+  return GetHudMovie(static_cast<uint32_t>(player), element) != nullptr;
+}
+
+void MenuManagerImpl::SetHudVisible(uint32_t playerInstanceId, bool visible) {
+  GetPlayerHud(playerInstanceId).hiddenByCall = !visible;
+  for (int32_t movieId : kHudVisibleMovies)
+    if (IScaleformMovieInstance* movie = GetHudMovie(playerInstanceId, movieId))
+      movie->SetVariable(kVisible, flashkit::Value(visible), "");
+}
+
+void MenuManagerImpl::SetHudElementVisible(uint32_t playerInstanceId, int32_t movieId, bool visible) {
+  if (movieId == kHudMovieCampsiteGroup) {
+    for (int32_t member : kCampsiteGroupMovies)
+      if (IScaleformMovieInstance* movie = GetHudMovie(playerInstanceId, member))
+        movie->SetVariable(kVisible, flashkit::Value(visible), "");
+    return;
+  }
+  if (!ElementVisibilityApplies(movieId)) return;
+  IScaleformMovieInstance* movie =
+      movieId == kHudMovieLoadingPrompt ? Peek(loadingPrompt_) : GetHudMovie(playerInstanceId, movieId);
+  if (movie != nullptr) movie->SetVariable(kVisible, flashkit::Value(visible), "");
+}
+
+void MenuManagerImpl::LoadLoadingMovie() { LoadInto(loading_, kHudMovieLoading); }
+
+void MenuManagerImpl::HideLoadingScreen() { ReleaseLoadingMovie(); }
+
+bool MenuManagerImpl::IsLoadingMovieVisible() const {
+  const IScaleformMovieInstance* movie = Peek(loading_);
+  return movie != nullptr && movie->IsVisible();
+}
+
+void MenuManagerImpl::SetLoadingOverride(const char* name) {
+  CopyStringTruncated(loadingOverride_, name == nullptr ? "" : name, kOverrideNameSize);
+}
+
+void MenuManagerImpl::TellHud(const char* message) {
+  if (IScaleformMovieInstance* movie = Live(loading_)) movie->Invoke(message, nullptr, nullptr, 0, "");
+}
+
+void MenuManagerImpl::ShowSaveIcon() {
+  IScaleformMovieInstance* icon = LoadInto(saveIcon_, kHudMovieSaveIcon);
+  if (icon == nullptr) return;
+  if (ShowCount(icon) <= 0) SetShowCount(icon, 1);
+  icon->Invoke("_root.StartAnimation", nullptr, nullptr, 0, "");
+  saveIconTimer_ = kSaveIconSeconds;
+}
+
+void MenuManagerImpl::LoadSaveIcon() {
+  if (Live(saveIcon_) != nullptr) return;
+  if (IScaleformMovieInstance* icon = LoadInto(saveIcon_, kHudMovieSaveIcon)) LowerShowCount(icon);
+}
+
+void MenuManagerImpl::UpdateSaveIcon(float frameScale) {
+  if (saveIcon_ == 0) return;
+  saveIconTimer_ -= frameScale * kSecondsPerFrameUnit;
+  if (saveIconTimer_ > 0.0f) return;
+  saveIconTimer_ = 0.0f;
+  if (IScaleformMovieInstance* icon = Live(saveIcon_)) LowerShowCount(icon);
+}
+
+void MenuManagerImpl::LoadSubtitleMovie() { LoadInto(subtitles_, kHudMovieSubtitles); }
+
+void MenuManagerImpl::SetSubtitleLine(int32_t line, const char* text, bool flag, float a, float b) {
+  IScaleformMovieInstance* movie = LoadInto(subtitles_, kHudMovieSubtitles);
+  if (movie == nullptr) return;
+  if (ShowCount(movie) < 1) SetShowCount(movie, 1);
+  const flashkit::Value args[] = {flashkit::Value(static_cast<double>(line)), flashkit::Value(text),
+                                  flashkit::Value(flag), flashkit::Value(static_cast<double>(a)),
+                                  flashkit::Value(static_cast<double>(b))};
+  movie->Invoke("_root.SetSubtitleLine", nullptr, args, 5, "");
+}
+
+IScaleformMovieInstance* MenuManagerImpl::HideSubtitles(bool all) {
+  IScaleformMovieInstance* movie = Live(subtitles_);
+  if (movie == nullptr) return nullptr;
+  if (all)
+    SetShowCount(movie, 0);
+  else
+    LowerShowCount(movie);
+  return movie;
+}
+
+void MenuManagerImpl::LoadLoadingPrompt() { LoadInto(loadingPrompt_, kHudMovieLoadingPrompt); }
+
+void MenuManagerImpl::LoadDisplayCalibration() { LoadInto(calibration_, kHudMovieCalibration); }
+
+void MenuManagerImpl::AddHudRecord(Instance& player) {
+  HudPlayerRecord& record = records_[0];
+  if (record.playerInstanceId != 0) return;
+  ++hudPlayerCount_;
+  ResetHudRecord(record);
+  record.playerInstanceId = player.uniqueId;
+  record.player = GetPlayerOfInstance(&player);
+  record.hiddenA = hudHiddenDefault_;
+  const bool online = GetFlashUiHooks().IsOnline();
+  const int32_t weaponSelect = online ? kHudMovieWeaponSelectOnline : kHudMovieWeaponSelect;
+  if (IScaleformMovieInstance* movie = LoadPlayerMovie(weaponSelect, record.player, player.uniqueId))
+    record.weaponSelect = movie->Id();
+  if (!online)
+    if (IScaleformMovieInstance* movie = LoadPlayerMovie(kHudMovieMain, record.player, player.uniqueId))
+      record.mainHud = movie->Id();
+}
+
+void MenuManagerImpl::ReleaseHudRecord(Instance& player) {
+  HudPlayerRecord& record = GetPlayerHud(player.uniqueId);
+  if (record.playerInstanceId != player.uniqueId) return;
+  ResetHudRecord(record);
+  if (hudPlayerCount_ > 0) --hudPlayerCount_;
+}
+
+void MenuManagerImpl::ResetHudRecord(HudPlayerRecord& record) {
+  for (int32_t movieId = kHudMoviePrompt; movieId <= kHudMovieMain; ++movieId)
+    if (uint32_t* slot = record.MovieSlot(movieId)) Release(*slot);
+  record = HudPlayerRecord{};
+}
+
+bool MenuManagerImpl::ChangeHudMode(int32_t mode) {
+  if (mode == hudMode_) return false;
+  const bool allowed = hudMode_ == kHudModeNone || (hudMode_ == 0 && (mode == kHudModeNone || mode == 1)) ||
+                       (hudMode_ == 1 && mode == 0);
+  if (!allowed) return false;
+  const int32_t left = hudMode_;
+  hudMode_ = mode;
+  groups_.RemoveMovieGroupsByKey(left);
+  return true;
+}
+
+void MenuManagerImpl::CycleStatusPanel(uint32_t player, int32_t step) {
+  HudPlayerRecord& record = GetPlayerHud(player);
+  record.statusPanel += step;
+  if (record.statusPanel >= HudPlayerRecord::kStatusPanelCount) record.statusPanel = 0;
+  if (record.statusPanel < 0) record.statusPanel = HudPlayerRecord::kStatusPanelCount - 1;
+}
+
+bool MenuManagerImpl::IsHudInputBlocked(uint32_t player) const {
+  const HudPlayerRecord& record = GetPlayerHud(player);
+  return record.inputBlockTimers[0] > 0.0f || record.inputBlockTimers[1] > 0.0f;
+}
+
+void MenuManagerImpl::SetRewardPending(uint32_t player, int32_t flag) {
+  HudPlayerRecord& record = GetPlayerHud(player);
+  record.rewardPending = flag != 0;
+  if (flag != 1) record.rewardFlag = flag != 0;
+}
+
+void MenuManagerImpl::ClearReward(uint32_t player) {
+  HudPlayerRecord& record = GetPlayerHud(player);
+  record.rewardPending = record.rewardItemPending = record.rewardFlag = false;
+  record.rewardValue = 0;
+  record.rewardItem = HudPlayerRecord::kNoRewardItem;
+}
+
+void MenuManagerImpl::SetRewardItem(uint32_t player, int32_t value, int32_t item) {
+  HudPlayerRecord& record = GetPlayerHud(player);
+  record.rewardItem = item;
+  record.rewardValue = value;
+  record.rewardItemPending = record.rewardPending = record.rewardFlag = true;
+}
+
+bool MenuManagerImpl::IsHudHidden(uint32_t player) const {
+  const HudPlayerRecord& record = GetPlayerHud(player);
+  return record.hiddenB || record.hiddenA || record.hideTimer > 0.0f;
+}
+
+void MenuManagerImpl::SetHudHiddenDefault(uint32_t player, bool value) {
+  hudHiddenDefault_ = value;
+  HudPlayerRecord& record = GetPlayerHud(player);
+  if (record.player != nullptr) record.hiddenA = value;
+}
+
+void MenuManagerImpl::SetHideTimer(uint32_t player, float seconds) {
+  HudPlayerRecord& record = GetPlayerHud(player);
+  if (record.player != nullptr) record.hideTimer = seconds;
+}
+
+Instance* MenuManagerImpl::GetFocusInstance() const {
+  return GetInstance(focusInstance_);
+}
+
+int32_t MenuManagerImpl::KillIconForDamage(const void* killer, const void* victim, int32_t damageType) {
+  const bool twoParties = killer != nullptr && victim != nullptr && killer != victim;
+  switch (damageType) {
+    case 1: case 58: return 5;
+    case 5: return twoParties ? 24 : 7;
+    case 6: return twoParties ? 4 : 25;
+    case 11: case 12: return 2;
+    case 14: return 1;
+    case 15: return 3;
+    case 16: case 17: case 18: case 19: case 20: return 0;
+    case 27: case 29: case 40: case 41: case 42: return 6;
+    case 34: return 23;
+    case 35: return 26;
+    case 36: return 21;
+    case 37: return 22;
+    case 38: return 20;
+    case 39: return 19;
+    case 43: return 18;
+    default: return -1;
+  }
+}
+
+bool MenuManagerImpl::InvokeWithNumber(IScaleformMovieInstance* movie, const char* name, int32_t number) {
+  const flashkit::Value arg(static_cast<double>(number));
+  return movie->Invoke(name, nullptr, &arg, 1, "");
+}
+
+MenuManagerImpl& GetMenuManagerImpl() {
+  static MenuManagerImpl manager;
+  return manager;
+}
+
+}  // namespace zyn

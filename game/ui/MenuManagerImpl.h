@@ -1,0 +1,235 @@
+#pragma once
+// The menu manager: opens the menus' and the HUD's movies by id from the definition groups of
+// loaded UI objects, keeps the local player's HUD record and the screen-wide movies (loading
+// screen, save icon, subtitles, loading prompt, calibration), shown and hidden through their
+// show counts, and answers the HUD-state questions of the game.
+//
+//   GetMenuManagerImpl().Groups().AddMovieGroupFromObject(hudObject, kHudKey);
+//   IScaleformMovieInstance* reticle = GetMenuManagerImpl().LoadPlayerMovie(kHudMovieReticle, player, 0);
+//   GetMenuManagerImpl().ShowSaveIcon();   ...   per frame: UpdateSaveIcon(frameScale)
+//
+// Movies are held by their live ids: one the Flash manager has let go reads as absent and is
+// forgotten. Main thread only.
+
+#include <cstdint>
+
+#include "engine/core/events/EventManager.h"  // InstanceHandle
+#include "game/ui/HudPlayerRecord.h"
+#include "game/ui/MenuLayer.h"
+#include "game/ui/MovieDefinitionGroups.h"
+#include "platform/flash/KitValue.h"
+
+namespace zyn {
+
+class Instance;
+class IScaleformMovieInstance;
+class MenuScreenOperations;
+
+/// The kinds of the calls movies make that the menu manager routes.
+enum MovieEventKind : uint32_t {
+  kMovieEventRequestClose = 0,
+  kMovieEventPress = 1,
+  kMovieEventRollOver = 2,
+  kMovieEventRollOut = 3,
+  kMovieEventRelease = 4,
+  kMovieEventOther = 6,
+};
+
+class MenuManagerImpl final : public MenuManager {
+ public:
+  static constexpr float kSaveIconSeconds = 3.5f;
+  static constexpr float kSecondsPerFrameUnit = 0.033333f;
+  static constexpr uint32_t kOverrideNameSize = 128;
+
+  MenuManagerImpl();
+  MenuManagerImpl(const MenuManagerImpl&) = delete;
+  MenuManagerImpl& operator=(const MenuManagerImpl&) = delete;
+  ~MenuManagerImpl() override = default;
+
+  // The seam the shell, nodes and natives call.
+  void Initialise() override { InitMenus(); }
+  void CreateHud() override {}
+  void IdleStep() override {}
+  void SetHudMode(int32_t mode) override { ChangeHudMode(mode); }
+  void CloseHud() override {}
+  void OpenPopup(int32_t) override {}
+  void ClosePopup(int32_t) override {}
+  void ClosePausePopup() override {}
+  void CloseHintPanel() override {}
+  void QueueResource(const char*) override {}
+  void RoundEnded(CallbackBase0P<void>*) override {}
+  void RoundScreensClosed() override {}
+  void FrontEndClosed() override {}
+  void ResetStep() override {}
+  void CheckHudElements(int32_t) override {}
+  bool IsHudBusy(int32_t) const override { return false; }
+  bool HasHudElement(int32_t player, int32_t element) const override;
+  void SetPlayerMarkerFill(uint32_t, float) override {}
+  bool HasStatusRequest(int32_t) const override { return false; }
+  void ClearStatusRequest(int32_t) override {}
+  bool IsStatusScreenLocked(int32_t) const override { return false; }
+  bool RefusesStatusScreen(int32_t) const override { return false; }
+  bool IsStatusCloseRequested() const override { return false; }
+  void CloseStatusMenu(int32_t) override {}
+  void OpenInGameMenu(int32_t, int32_t) override {}
+  bool IsNotificationShowing() const override { return false; }
+  void LoadRulesResource(uint16_t objectId, int) override { rulesResource_ = objectId; }
+  bool IsRulesResourceLoaded(uint16_t objectId) const override {
+    return rulesResource_ != 0 && rulesResource_ == objectId;
+  }
+  void ReleaseRulesResources() override { rulesResource_ = 0; }
+  void ReleaseMultiplayerData() override {}
+  void ResetLevel(int32_t) override {}
+  void ReleaseRulesMainResource() override {}
+  /// The loading movie: loaded when missing, closed when hidden.
+  void ShowLoadingScreen() override { LoadLoadingMovie(); }
+  void HideLoadingScreen() override;
+  void UpdateLoadingScreen() override {}
+  void ShowLoadingTip() override {}
+  void ClearLoadingFlag() override {}
+  /// Invokes the message on the loading movie, when it is there.
+  void TellHud(const char* message) override;
+  bool AcceptsLoadedLevel() override { return true; }
+  void PostLoadStep() override {}
+  const char* LocalizeString(const char* key) override { return key; }
+  bool AskQuitToWindows() override { return false; }
+  void RefreshGraphicsOptionItems() override {}
+
+  // Definitions and movies.
+  MovieDefinitionGroups& Groups() { return groups_; }
+  const MenuMovieDefinition* FindMovieDefinition(int32_t movieId, uint32_t playerFilter) const {
+    return groups_.FindMovieDefinition(movieId, playerFilter);
+  }
+  /// The movie of a definition, created for the player (may be null); null without a
+  /// definition or when the Flash manager cannot make it.
+  IScaleformMovieInstance* LoadMovie(int32_t movieId, uint32_t playerFilter, Player* player, uint32_t anchorInstanceId);
+  IScaleformMovieInstance* LoadPlayerMovie(int32_t movieId, Player* player, uint32_t anchorInstanceId) {
+    return LoadMovie(movieId, kAnyPlayerFilter, player, anchorInstanceId);
+  }
+  /// Sets up the screen-wide movies (game initialisation).
+  void InitMenus();
+
+  // The HUD record and its movies.
+  /// The record of the player instance id; the first record when none holds it.
+  HudPlayerRecord& GetPlayerHud(uint32_t playerInstanceId);
+  const HudPlayerRecord& GetPlayerHud(uint32_t playerInstanceId) const;
+  /// The HUD movie of an id (the record's, or the manager's screen-wide ones); null for ids
+  /// the HUD holds no movie for and for movies not loaded.
+  IScaleformMovieInstance* GetHudMovie(uint32_t playerInstanceId, int32_t movieId) const;
+  void SetHudVisible(uint32_t playerInstanceId, bool visible);
+  void SetHudElementVisible(uint32_t playerInstanceId, int32_t movieId, bool visible);
+
+  // Screen-wide movies.
+  void LoadLoadingMovie();
+  void ReleaseLoadingMovie() { Release(loading_); }
+  bool IsLoadingMovieVisible() const;
+  void SetLoadingOverride(const char* name);
+  void SignalLevelLoadComplete() { TellHud("LevelLoadComplete"); }
+  void ShowSaveIcon();
+  void LoadSaveIcon();
+  /// Counts the save icon's time down by the frame; once it is out, lowers its show count a frame.
+  void UpdateSaveIcon(float frameScale);
+  void ReleaseSaveIcon() { Release(saveIcon_); }
+  float SaveIconTimer() const { return saveIconTimer_; }
+  void LoadSubtitleMovie();
+  void SetSubtitleLine(int32_t line, const char* text, bool flag, float a, float b);
+  /// Lowers the subtitles' show count by one, or to 0 for all; the movie, or null.
+  IScaleformMovieInstance* HideSubtitles(bool all);
+  void ReleaseSubtitleMovie() { Release(subtitles_); }
+  void LoadLoadingPrompt();
+  void ReleaseLoadingPrompt() { Release(loadingPrompt_); }
+  void LoadDisplayCalibration();
+  void ReleaseDisplayCalibration() { Release(calibration_); }
+
+  // The HUD's players and modes.
+  static constexpr int32_t kHudModeNone = -1;
+  /// A local player enters the world: unless the record is taken, it is reset and keyed to
+  /// the player, and the weapon select (35 offline, 49 online) and, offline, the main HUD open.
+  void AddHudRecord(Instance& player);
+  /// The player leaves: her record is reset and the count of HUD players lowered.
+  void ReleaseHudRecord(Instance& player);
+  /// Empties a record: its movies closed, every field back to its start.
+  void ResetHudRecord(HudPlayerRecord& record);
+  uint32_t HudPlayerCount() const { return hudPlayerCount_; }
+  /// Switches the HUD mode: from none to any, from 0 to none or 1, from 1 to 0 only; the
+  /// definition groups of the mode left go. False (nothing changed) for the same mode or a
+  /// refused switch.
+  bool ChangeHudMode(int32_t mode);
+  int32_t HudMode() const { return hudMode_; }
+
+  // HUD-state accessors (by player instance id; the first record when none matches).
+  void CycleStatusPanel(uint32_t player, int32_t step);
+  int32_t GetStatusPanel(uint32_t player) const { return GetPlayerHud(player).statusPanel; }
+  bool IsStatusMenuShown(uint32_t player) const { return GetPlayerHud(player).menuShown; }
+  bool IsHudInputBlocked(uint32_t player) const;
+  bool IsRewardPending(uint32_t player) const { return GetPlayerHud(player).rewardPending; }
+  void SetRewardPending(uint32_t player, int32_t flag);
+  void ClearReward(uint32_t player);
+  void SetRewardItem(uint32_t player, int32_t value, int32_t item);
+  bool IsRewardItemPending(uint32_t player) const { return GetPlayerHud(player).rewardItemPending; }
+  int32_t GetRewardItem(uint32_t player) const { return GetPlayerHud(player).rewardItem; }
+  void SetHudHiddenA(uint32_t player, bool on) { GetPlayerHud(player).hiddenA = on; }
+  void SetHudHiddenB(uint32_t player, bool on) { GetPlayerHud(player).hiddenB = on; }
+  bool IsHudHidden(uint32_t player) const;
+  void SetHudHiddenDefault(uint32_t player, bool value);
+  void SetHideTimer(uint32_t player, float seconds);
+  void ForceCloseWeaponSelect(uint32_t player, bool flag) { GetPlayerHud(player).weaponSelectForceClosed = flag; }
+  bool IsWeaponSelectForceClosed(uint32_t player) const { return GetPlayerHud(player).weaponSelectForceClosed; }
+
+  // Calls from the movies.
+  static constexpr int32_t kMovieEventTaken = 1;
+  static constexpr int32_t kMovieEventNotTaken = -1;
+  static constexpr int32_t kNoFocusButton = -1;
+  /// "requestclose", "onmousepress", "onmouserollover", "onmouserollout", "onmousereleased"
+  /// are 0-4; any other name 6.
+  static uint32_t GetMovieEventKind(const char* name);
+  /// A call from a movie made for `screen` (null: none); 1 taken, -1 left to the movie's
+  /// external interface. A close request nothing takes pops the menu-state stack.
+  int32_t OnMovieEvent(IScaleformMovieInstance* movie, const char* name, const flashkit::Value* args, uint32_t count,
+                       MenuScreenOperations* screen);
+  /// Routes a mouse event to the current screen; true when it is taken (or swallowed).
+  bool RouteMouseEvent(uint32_t kind, IScaleformMovieInstance* movie, const flashkit::Value* args, uint32_t count,
+                       MenuScreenOperations* screen);
+  /// Only mouse events of this button pass while it is set (kNoFocusButton: all pass).
+  void SetFocusButton(int32_t button) { focusButton_ = button; }
+  /// The movie-call handler of the movies LoadMovie makes (the one manager, no screen).
+  static int32_t OnMovieCall(IScaleformMovieInstance* movie, const char* method, const flashkit::Value* args,
+                             uint32_t count, uint32_t value);
+
+  // The focus instance scripts set.
+  void SetFocusInstance(InstanceHandle instance) { focusInstance_ = instance; }
+  /// The focus instance, null when none is set or it is gone.
+  Instance* GetFocusInstance() const;
+
+  // Small operations.
+  /// The kill icon of a damage type (-1 for types with none).
+  static int32_t KillIconForDamage(const void* killer, const void* victim, int32_t damageType);
+  static bool InvokeWithNumber(IScaleformMovieInstance* movie, const char* name, int32_t number);
+
+ private:
+  /// The live movie of an id, or null (and the id forgotten).
+  static IScaleformMovieInstance* Live(uint32_t& id);
+  static IScaleformMovieInstance* Peek(uint32_t id);
+  /// Closes a screen-wide movie still held by the Flash manager and forgets it.
+  static void Release(uint32_t& id);
+  /// The live movie of the id, else a new one of the movie id (the id follows).
+  IScaleformMovieInstance* LoadInto(uint32_t& id, int32_t movieId);
+
+  MovieDefinitionGroups groups_;
+  HudPlayerRecord records_[1];
+  bool hudHiddenDefault_ = false;
+  char loadingOverride_[kOverrideNameSize] = {};
+  uint32_t loading_ = 0, saveIcon_ = 0, subtitles_ = 0, loadingPrompt_ = 0, calibration_ = 0;
+  float saveIconTimer_ = 0.0f;
+  uint16_t rulesResource_ = 0;
+  int32_t focusButton_ = kNoFocusButton;
+  int32_t hudMode_ = kHudModeNone;
+  InstanceHandle focusInstance_{0, 0};
+  uint32_t hudPlayerCount_ = 0;
+  float lastMouse_[2] = {-1.0f, -1.0f};
+};
+
+/// The one menu manager (the menu manager slot's default).
+MenuManagerImpl& GetMenuManagerImpl();
+
+}  // namespace zyn

@@ -1,0 +1,22 @@
+#pragma once
+// The player's HUD questions answered by the menu manager: a local player entering the world
+// takes the HUD record (and opens her weapon select and main HUD), leaving gives it back, and
+// the weapon-select block is the record's force-close. Installed by the menu manager's set-up.
+
+#include "game/player/services/presentation/PlayerHudService.h"
+
+namespace zyn {
+
+class MenuPlayerHudService final : public PlayerHudService {
+ public:
+  /// The multiplayer markers are drawn by the multiplayer HUD, which is not built: no marker shows.
+  void SetPlayerMarkerState(Instance&, int32_t) override {}
+  void SetWeaponSelectBlock(Instance& player, bool blocked) override;
+  void AddPlayer(Instance& player) override;
+  void RemovePlayer(Instance& player) override;
+};
+
+/// The one service the menu manager installs.
+MenuPlayerHudService& GetMenuPlayerHudService();
+
+}  // namespace zyn

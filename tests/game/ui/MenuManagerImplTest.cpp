@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "game/ui/InGamePrompts.h"
+#include "game/ui/MenuManagerImpl.h"
+#include "tests/game/ui/flash/FlashUiFixture.h"
+#include "tools/packer/flash/MovieDefinitionGroupWriter.h"
+
+namespace zyn::test {
+namespace {
+
+constexpr uint32_t kPlayer = 0;  // the first record
+
+class MenuManagerImplTest : public FlashUiTest {
+ protected:
+  /// One group defining the listed movies, each over movie data of its own.
+  void DefineMovies(const std::vector<int32_t>& movieIds) {
+    packer::MovieDefinitionGroupSource source;
+    source.groupId = 1;
+    for (int32_t movieId : movieIds) {
+      const uint32_t dataId = 3000 + static_cast<uint32_t>(movieId);
+      packer::FlashMovieHeader header;
+      header.frameCount = 10;
+      PlaceMovieData(dataId, packer::WriteFlashMovie(header, ""));
+      packer::MovieDefinitionSource definition;
+      definition.movieId = movieId;
+      definition.movie.name = "Hud\\movie" + std::to_string(movieId);
+      definition.movie.desc.dataId = dataId;
+      source.definitions.push_back(definition);
+    }
+    packer::ByteLayout layout;
+    packer::AppendMovieDefinitionGroup(layout, source);
+    group_ = std::make_unique<::test::PlacedLayout>(layout);
+    ASSERT_TRUE(menus_.Groups().AddMovieGroup(group_->data(), static_cast<uint32_t>(group_->size()), 1,
+                                              MovieDefinitionGroups::kNoObject));
+  }
+  static std::vector<std::string> Invokes(IScaleformMovieInstance* movie) {
+    std::vector<std::string> paths;
+    for (const flashkit::CallRecord& record : Full(movie)->View()->GetCallLog())
+      if (record.kind == flashkit::CallRecord::kInvoke) paths.push_back(record.path);
+    return paths;
+  }
+  static bool Visible(IScaleformMovieInstance* movie) {
+    flashkit::Value value;
+    movie->GetVariable(&value, "_root._visible", "");
+    return value.GetBool();
+  }
+
+  std::unique_ptr<::test::PlacedLayout> group_;
+  MenuManagerImpl menus_;
+};
+
+TEST_F(MenuManagerImplTest, HudMoviesAreFoundByIdAndIdsWithoutAMovieFindNone) {
+  DefineMovies({kHudMovieReticle, kHudMovieWeaponB, 17});
+  HudPlayerRecord& record = menus_.GetPlayerHud(kPlayer);
+  record.reticle = menus_.LoadPlayerMovie(kHudMovieReticle, nullptr, 0)->Id();
+  record.weaponB = menus_.LoadPlayerMovie(kHudMovieWeaponB, nullptr, 0)->Id();
+  EXPECT_NE(menus_.LoadPlayerMovie(17, nullptr, 0), nullptr) << "17 has a definition, but the HUD holds no such movie";
+  EXPECT_EQ(menus_.LoadPlayerMovie(18, nullptr, 0), nullptr) << "no definition";
+
+  EXPECT_EQ(menus_.GetHudMovie(kPlayer, kHudMovieReticle)->Id(), record.reticle);
+  EXPECT_EQ(menus_.GetHudMovie(kPlayer, kHudMovieWeaponBAlias)->Id(), record.weaponB) << "31 and 32 are one movie";
+  EXPECT_EQ(&menus_.GetPlayerHud(12345), &record) << "an unknown player falls back to the first record";
+  for (int32_t none : {17, 20, 26, static_cast<int32_t>(kHudMovieAmmoCounter)}) {
+    EXPECT_EQ(menus_.GetHudMovie(kPlayer, none), nullptr) << none;
+    EXPECT_FALSE(menus_.HasHudElement(kPlayer, none)) << none;
+  }
+  EXPECT_TRUE(menus_.HasHudElement(kPlayer, kHudMovieReticle));
+
+  IScaleformMovieInstance* reticle = menus_.GetHudMovie(kPlayer, kHudMovieReticle);
+  menus_.SetHudVisible(kPlayer, false);
+  EXPECT_FALSE(Visible(reticle));
+  EXPECT_TRUE(record.hiddenByCall);
+  menus_.SetHudElementVisible(kPlayer, kHudMovieReticle, true);
+  EXPECT_TRUE(Visible(reticle));
+
+  manager().CloseInstance(reticle);
+  manager().CloseAllMovies();
+  EXPECT_EQ(menus_.GetHudMovie(kPlayer, kHudMovieReticle), nullptr) << "a movie the Flash manager let go is absent";
+}
+
+TEST_F(MenuManagerImplTest, TheSaveIconShowsOnceForItsTimeAndThenFadesFrameByFrame) {
+  DefineMovies({kHudMovieSaveIcon});
+  menus_.LoadSaveIcon();
+  IScaleformMovieInstance* icon = menus_.GetHudMovie(kPlayer, kHudMovieSaveIcon);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(Full(icon)->ShowCount(), 0) << "loaded hidden";
+  menus_.ShowSaveIcon();
+  menus_.UpdateSaveIcon(30.0f);  // one second
+  menus_.ShowSaveIcon();          // again within 3.5 s: the timer restarts, the count stays 1
+  EXPECT_EQ(Full(icon)->ShowCount(), 1);
+  EXPECT_FLOAT_EQ(menus_.SaveIconTimer(), MenuManagerImpl::kSaveIconSeconds);
+  EXPECT_EQ(Invokes(icon), (std::vector<std::string>{"_root.StartAnimation", "_root.StartAnimation"}));
+  Full(icon)->SetShowCount(3);
+  menus_.UpdateSaveIcon(90.0f);  // 3 s: still timing
+  EXPECT_EQ(Full(icon)->ShowCount(), 3);
+  menus_.UpdateSaveIcon(30.0f);  // out: one lower each frame, never below 0
+  EXPECT_FLOAT_EQ(menus_.SaveIconTimer(), 0.0f);
+  EXPECT_EQ(Full(icon)->ShowCount(), 2);
+  for (int frame = 0; frame < 4; ++frame) menus_.UpdateSaveIcon(1.0f);
+  EXPECT_EQ(Full(icon)->ShowCount(), 0);
+}
+
+TEST_F(MenuManagerImplTest, SubtitlesRaiseAndLowerTheirShowCount) {
+  DefineMovies({kHudMovieSubtitles});
+  EXPECT_EQ(menus_.HideSubtitles(false), nullptr) << "not loaded";
+  menus_.InitMenus();
+  IScaleformMovieInstance* subtitles = menus_.GetHudMovie(kPlayer, kHudMovieSubtitles);
+  ASSERT_NE(subtitles, nullptr);
+  EXPECT_EQ(Full(subtitles)->ShowCount(), 0);
+  menus_.SetSubtitleLine(2, "Hold the gate", true, 1.0f, 0.5f);
+  EXPECT_EQ(Full(subtitles)->ShowCount(), 1);
+  const flashkit::CallRecord call = Full(subtitles)->View()->GetCallLog().back();
+  EXPECT_STREQ(call.path, "_root.SetSubtitleLine");
+  EXPECT_EQ(call.argCount, 5u);
+  Full(subtitles)->SetShowCount(3);
+  EXPECT_EQ(menus_.HideSubtitles(false), subtitles);
+  EXPECT_EQ(Full(subtitles)->ShowCount(), 2);
+  menus_.HideSubtitles(true);
+  EXPECT_EQ(Full(subtitles)->ShowCount(), 0);
+  menus_.ReleaseSubtitleMovie();
+  EXPECT_EQ(menus_.GetHudMovie(kPlayer, kHudMovieSubtitles), nullptr);
+}
+
+TEST_F(MenuManagerImplTest, TheLoadingMoviePlaysItsOverrideOnlyWhenOneIsSet) {
+  DefineMovies({kHudMovieLoading});
+  menus_.ShowLoadingScreen();
+  ASSERT_TRUE(menus_.IsLoadingMovieVisible());
+  IScaleformMovieInstance* first = manager().Movies()[0]->Instances()[0];
+  EXPECT_EQ(Invokes(first), (std::vector<std::string>{"_root.PlayLoadingOverride"}));
+  menus_.SignalLevelLoadComplete();
+  EXPECT_EQ(Invokes(first).back(), "LevelLoadComplete");
+  menus_.HideLoadingScreen();
+  EXPECT_FALSE(menus_.IsLoadingMovieVisible());
+
+  menus_.SetLoadingOverride("harbour");
+  IScaleformMovieInstance* second = menus_.LoadPlayerMovie(kHudMovieLoading, nullptr, 0);
+  EXPECT_EQ(Invokes(second), (std::vector<std::string>{"_root.SetLoadingOverride", "_root.PlayLoadingOverride"}));
+  menus_.SetLoadingOverride("");
+}
+
+TEST_F(MenuManagerImplTest, StatusPanelsCycleRewardsClearAndHidingCombines) {
+  struct Case {
+    int32_t from, step, expected;
+  };
+  const Case cases[] = {{4, 1, 0}, {0, -1, 4}, {2, 1, 3}, {3, -2, 1}};
+  HudPlayerRecord& record = menus_.GetPlayerHud(kPlayer);
+  for (const Case& c : cases) {
+    record.statusPanel = c.from;
+    menus_.CycleStatusPanel(kPlayer, c.step);
+    EXPECT_EQ(menus_.GetStatusPanel(kPlayer), c.expected) << c.from << " " << c.step;
+  }
+  menus_.SetRewardItem(kPlayer, 50, 12);
+  EXPECT_TRUE(menus_.IsRewardPending(kPlayer));
+  EXPECT_EQ(menus_.GetRewardItem(kPlayer), 12);
+  menus_.ClearReward(kPlayer);
+  EXPECT_FALSE(menus_.IsRewardItemPending(kPlayer));
+  EXPECT_EQ(menus_.GetRewardItem(kPlayer), HudPlayerRecord::kNoRewardItem);
+
+  EXPECT_FALSE(menus_.IsHudHidden(kPlayer));
+  menus_.SetHideTimer(kPlayer, 2.0f);
+  EXPECT_FALSE(menus_.IsHudHidden(kPlayer)) << "no player on the record: the timer is not set";
+  menus_.SetHudHiddenB(kPlayer, true);
+  EXPECT_TRUE(menus_.IsHudHidden(kPlayer));
+  EXPECT_FALSE(menus_.IsHudInputBlocked(kPlayer));
+  record.inputBlockTimers[1] = 0.2f;
+  EXPECT_TRUE(menus_.IsHudInputBlocked(kPlayer));
+}
+
+TEST_F(MenuManagerImplTest, APlayerEnteringTakesTheRecordOnceAndLeavingGivesItBack) {
+  DefineMovies({kHudMovieWeaponSelect, kHudMovieWeaponSelectOnline, kHudMovieMain});
+  Instance player;
+  player.uniqueId = 77;
+  menus_.SetHudHiddenDefault(0, true);
+  menus_.AddHudRecord(player);
+  HudPlayerRecord& record = menus_.GetPlayerHud(77);
+  EXPECT_EQ(record.playerInstanceId, 77u);
+  EXPECT_TRUE(record.hiddenA) << "the manager's hidden default";
+  EXPECT_EQ(menus_.HudPlayerCount(), 1u);
+  ASSERT_NE(menus_.GetHudMovie(77, kHudMovieWeaponSelect), nullptr);
+  EXPECT_STREQ(menus_.GetHudMovie(77, kHudMovieWeaponSelect)->Movie()->Name(), "Hud\\movie35") << "offline: 35";
+  EXPECT_NE(menus_.GetHudMovie(77, kHudMovieMain), nullptr) << "offline: the main HUD too";
+
+  Instance other;
+  other.uniqueId = 78;
+  menus_.AddHudRecord(other);
+  EXPECT_EQ(menus_.HudPlayerCount(), 1u) << "one record: a second player takes nothing";
+  menus_.ReleaseHudRecord(other);
+  EXPECT_EQ(menus_.HudPlayerCount(), 1u) << "not the record's player";
+
+  menus_.ReleaseHudRecord(player);
+  EXPECT_EQ(menus_.HudPlayerCount(), 0u);
+  EXPECT_EQ(menus_.GetPlayerHud(77).playerInstanceId, 0u);
+  EXPECT_EQ(menus_.GetHudMovie(77, kHudMovieMain), nullptr);
+}
+
+TEST_F(MenuManagerImplTest, HudModesSwitchOnlyAlongTheirAllowedWaysAndDropTheGroupsOfTheModeLeft) {
+  struct Case {
+    int32_t to;
+    bool switched;
+    int32_t mode;
+  };
+  const Case cases[] = {{-1, false, -1}, {1, true, 1}, {-1, false, 1}, {1, false, 1},
+                        {0, true, 0},   {0, false, 0}, {-1, true, -1}, {0, true, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(menus_.ChangeHudMode(c.to), c.switched) << "to " << c.to;
+    EXPECT_EQ(menus_.HudMode(), c.mode) << "to " << c.to;
+  }
+  DefineMovies({kHudMovieMain});  // registered under key 1
+  ASSERT_TRUE(menus_.ChangeHudMode(1));
+  EXPECT_NE(menus_.FindMovieDefinition(kHudMovieMain, kAnyPlayerFilter), nullptr);
+  ASSERT_TRUE(menus_.ChangeHudMode(0));
+  EXPECT_EQ(menus_.FindMovieDefinition(kHudMovieMain, kAnyPlayerFilter), nullptr) << "mode 1's data went with it";
+}
+
+TEST_F(MenuManagerImplTest, TheFocusInstanceIsNoneUntilSetAndWhenItsHandleNoLongerResolves) {
+  EXPECT_EQ(menus_.GetFocusInstance(), nullptr);
+  Instance* focus = AllocateInstance();
+  ASSERT_NE(focus, nullptr);
+  const InstanceHandle handle = HandleOf(focus);
+  GetInGamePrompts().SetTrackedInstance(handle);  // scripts reach the one manager through the prompts
+  EXPECT_EQ(GetMenuManagerImpl().GetFocusInstance(), focus);
+  FreeInstanceSlot(handle.slotIndex);
+  EXPECT_EQ(GetMenuManagerImpl().GetFocusInstance(), nullptr) << "gone";
+  GetInGamePrompts().SetTrackedInstance(InstanceHandle{0, 0});
+}
+
+TEST(MenuManagerKillIcons, DamageTypesMapToTheirIcons) {
+  const int killer = 0, victim = 0;
+  struct Case {
+    int32_t type;
+    bool twoParties;
+    int32_t icon;
+  };
+  const Case cases[] = {{1, false, 5},  {58, false, 5}, {5, true, 24},  {5, false, 7},  {6, true, 4},
+                        {6, false, 25}, {12, false, 2}, {18, false, 0}, {41, false, 6}, {43, false, 18},
+                        {2, false, -1}, {44, false, -1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(MenuManagerImpl::KillIconForDamage(&killer, c.twoParties ? &victim : &killer, c.type), c.icon) << c.type;
+}
+
+}  // namespace
+}  // namespace zyn::test
