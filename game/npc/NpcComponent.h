@@ -209,6 +209,10 @@ class NpcComponent final : public zyn::ISavableComponent {
   zyn::Instance* GetAttackTarget() const;
   void SetAttackTarget(zyn::Instance* target);
   zyn::Instance* GetItemInstance(uint32_t slot) const;
+  /// The flag word of the item definition of the weapon in item slot 0;
+  /// kNoWeaponDefinitionFlags without a weapon or a definition.
+  int32_t GetWeaponDefinitionFlags() const;
+  static constexpr int32_t kNoWeaponDefinitionFlags = -1;
   /// Entry `row` of the target list; null when the row is not below the count.
   zyn::Instance* GetTargetListInstance(uint32_t row) const;
   zyn::Instance* GetForcedFleeTarget() const;
