@@ -48,6 +48,24 @@ struct NpcRequestSlot {
 
   /// Sets the linked record's status and text (nothing when detached).
   void Report(int32_t newStatus, const char* text);
+  /// Linked and not yet completed or aborted.
+  bool IsRunning() const { return link != nullptr && link->status != kCompleted && link->status != kAborted; }
+};
+
+/// The status texts of finished requests and commands.
+inline constexpr const char* kNpcCompletedText = "Completed";
+inline constexpr const char* kNpcForciblyAbortedText = "Forcibly aborted";
+
+/// A countdown the state tables arm and test (the NPC keeps two, A and B): active until its
+/// seconds run out.
+struct NpcTimedRecord {
+  float seconds = 0.0f;
+  bool active = false;
+  void Arm(float value) {
+    seconds = value;
+    active = true;
+  }
+  void Clear() { *this = {}; }
 };
 
 /// One entry of the target list the target scoring keeps.
@@ -155,6 +173,30 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// or unusable point, its time, or a target too near or too far aside; a NPC strayed from
   /// the point reacts. Guard mode may resume after it.
   void UpdateCoverCheck(uint32_t now);
+  /// The thinking section's own-field steps, in the order the update runs them: the proximity
+  /// timer (the near flag drops when it runs out), the steering offset (cleared when its time
+  /// is up), the command tickets (a running move completes on arrival, a request-id command is
+  /// aborted while the order state says so) and the timed records (inactive once run out).
+  void UpdateProximityTimer(float dt);
+  void UpdateSteering(float dt);
+  void UpdateCommandTickets();
+  void ExpireTimedRecords(float dt);
+  /// Marks the NPC near for `seconds`.
+  void ArmProximityTimer(float seconds);
+  /// Steers the NPC aside by `offset` for `seconds`.
+  void SetSteeringOffset(const zyn::Vector3& offset, float seconds);
+  /// Aborts the running commands: id 0 all of them, else the request-id commands of that id.
+  void AbortCommands(int32_t id);
+  /// The instance variables the NPC's animation reads, written every thinking frame: angles
+  /// and distance to its look point and chosen target, the squad's gathering, the slope of
+  /// the graph along its move and its desired speed.
+  void UpdateAnimationVariables();
+  /// The target the animation faces: the target while `targetBeforeAttackTarget`, else the
+  /// attack target, else the target.
+  zyn::Instance* ChosenTarget() const;
+  /// Where the NPC looks: the look-at point when asked to use it, the target, the investigated
+  /// point, the current patrol point, else 500 ahead.
+  zyn::Vector3 LookPoint();
   /// Allies ahead that stand at their goals block the NPC ("npc_ally_blocking_me", and
   /// "npc_sideways_velocity" to step around them), and the mover is re-anchored when asked.
   void UpdateAllyBlocking(uint32_t now);
@@ -167,6 +209,10 @@ class NpcComponent final : public zyn::ISavableComponent {
   zyn::Instance* GetAttackTarget() const;
   void SetAttackTarget(zyn::Instance* target);
   zyn::Instance* GetItemInstance(uint32_t slot) const;
+  /// The flag word of the item definition of the weapon in item slot 0;
+  /// kNoWeaponDefinitionFlags without a weapon or a definition.
+  int32_t GetWeaponDefinitionFlags() const;
+  static constexpr int32_t kNoWeaponDefinitionFlags = -1;
   /// Entry `row` of the target list; null when the row is not below the count.
   zyn::Instance* GetTargetListInstance(uint32_t row) const;
   zyn::Instance* GetForcedFleeTarget() const;
@@ -397,6 +443,25 @@ class NpcComponent final : public zyn::ISavableComponent {
   float lastFrameTime = 0.0f;
 
   NpcRequestSlot requests[kRequestSlots];
+  // What the NPC looks at.
+  zyn::Vector3 lookAtPoint = {};
+  bool useLookAtPoint = false;
+  bool investigating = false;  ///< looking into storedPointB
+  bool followingWaypoints = false;
+  bool targetBeforeAttackTarget = false;
+  bool combatTargetAcquired = false;  ///< as last written to its variable
+  /// The running commands of scripts and level logic; a ticket's phase is its kind.
+  static constexpr uint32_t kCommandTickets = 4;
+  static constexpr int32_t kMoveCommand = 1;
+  static constexpr int32_t kRequestIdCommand = NpcRequestSlot::kPendingPhase;
+  static constexpr int32_t kOrdersAborted = 1;  ///< the order state that aborts request-id commands
+  NpcRequestSlot commandTickets[kCommandTickets];
+  int32_t orderState = 0;
+  NpcTimedRecord timedRecords[2];  ///< A and B
+  zyn::Vector3 steeringOffset = {};
+  float steeringSeconds = 0.0f;  ///< how long the steering offset still holds
+  float proximitySeconds = 0.0f;  ///< how long the NPC still counts as near
+  bool near = false;
   NpcMoveRequest moveRequests[2];
   /// Sense shape lists of the three awareness slots from the placement record; null: the
   /// definition's default.

@@ -23,8 +23,6 @@ constexpr uint32_t kTossAimValidityMs = 2000;
 constexpr int32_t kPlayerAlliance = 1;
 
 constexpr const char* kInvalidText = "Invalid";
-constexpr const char* kAbortedText = "Forcibly aborted";
-constexpr const char* kCompletedText = "Completed";
 constexpr const char* kEmptyText = "";
 constexpr const char* kHitOpposing = "combat_notify_npc_hit_opposing_npc";
 constexpr const char* kHitFriendly = "combat_notify_npc_hit_friendly_npc";
@@ -164,14 +162,14 @@ void NpcComponent::AbortRequests(int32_t id) {
   for (NpcRequestSlot& slot : requests) {
     if (slot.link == nullptr) continue;
     if (id != 0 && !(slot.phase == NpcRequestSlot::kPendingPhase && slot.requestId == id)) continue;
-    slot.Report(NpcRequestSlot::kAborted, kAbortedText);
+    slot.Report(NpcRequestSlot::kAborted, kNpcForciblyAbortedText);
   }
 }
 
 void NpcComponent::CompleteRequests() {
   for (NpcRequestSlot& slot : requests)
     if (slot.link != nullptr && slot.phase == NpcRequestSlot::kPendingPhase)
-      slot.Report(NpcRequestSlot::kCompleted, kCompletedText);
+      slot.Report(NpcRequestSlot::kCompleted, kNpcCompletedText);
 }
 
 uint32_t NpcComponent::FinishRequest(int32_t id, int32_t status, bool all) {

@@ -82,7 +82,9 @@ struct NpcData {
   float hiddenSeconds;  ///< off-screen threshold
   uint32_t eyeMarker;  ///< the sense eye {8-bit kind, 8-bit, 16-bit index}
   float rangeSetting;  ///< default range setting
-  uint8_t unread2[0x10];
+  uint8_t unread2[0x4];
+  float aimHeight;  ///< where others aim at the NPC: this high above its position
+  uint8_t unread2b[0x8];
   uint32_t targetFlags;  ///< bit 1: re-evaluation is cleared after each choice
   uint8_t unread3[0xC];
   float damageDecayRate;  ///< added to each damage-memory value per second
@@ -177,6 +179,7 @@ static_assert(offsetof(NpcData, visibleSeconds) == 0x38);
 static_assert(offsetof(NpcData, hiddenSeconds) == 0x3C);
 static_assert(offsetof(NpcData, eyeMarker) == 0x40);
 static_assert(offsetof(NpcData, rangeSetting) == 0x44);
+static_assert(offsetof(NpcData, aimHeight) == 0x4C);
 static_assert(offsetof(NpcData, targetFlags) == 0x58);
 static_assert(offsetof(NpcData, damageDecayRate) == 0x68);
 static_assert(offsetof(NpcData, targetHysteresis) == 0x6C);

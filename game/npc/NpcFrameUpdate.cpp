@@ -77,6 +77,7 @@ void NpcComponent::Update(float dt) {
   if (active && now >= nextThinkTime) {
     ReactToDamage(now);
     UpdateSuppressionAndAssault(now);
+    UpdateProximityTimer(dt);
     steps.LocomotionStep(*this, dt);
     if (thinking) {
       for (uint32_t i = 0; i < kDamageEntries; ++i) {
@@ -94,15 +95,21 @@ void NpcComponent::Update(float dt) {
       }
     }
     UpdateProxyDistance();
-    if (RunsNpcMovement()) UpdateAllyBlocking(now);
+    if (RunsNpcMovement()) {
+      UpdateSteering(dt);
+      UpdateAllyBlocking(now);
+      UpdateCommandTickets();
+    }
     steps.UpdateThreat(*this, dt);
     steps.UpdateStateControl(*this);
+    ExpireTimedRecords(dt);
     NpcNetwork& network = GetNpcNetwork();
     if (network.MastersObjectOf(*instance)) network.UpdateObjectOf(*instance, dt * kNpcFramesPerSecond);
     if (highAlert && now >= highAlertUntil) {
       if (IsHostileTo(GetTarget())) highAlertUntil = now + static_cast<uint32_t>(npcData->highAlertSeconds * kNpcSecondsToMs);
       else SetHighAlert(false);
     }
+    UpdateAnimationVariables();
     UpdateFinisherIcon();
   } else if (despawnRequested) {
     SendNpcStatus(instance, kNpcDespawned, nullptr);

@@ -40,6 +40,9 @@ bool IntersectSegmentsXY(const Vector3& p, const Vector3& c, Vector3* out, const
 
 }  // namespace zyn
 
+/// Degrees in one radian, for the angles NPC variables and tests give in degrees.
+inline constexpr float kNpcDegreesPerRadian = 57.295776f;
+
 /// dx^2 + dy^2 + dz^2, with |dz| counted ten times when it exceeds 250 (so a floor above or
 /// below weighs more than the same distance across).
 float VerticallyWeightedDistanceSquared(const zyn::Vector3& a, const zyn::Vector3& b);

@@ -45,6 +45,17 @@ class NpcMovementSteps {
   /// The cost of a path from the NPC to `point` on its navigation layer; negative when there
   /// is none.
   virtual float PathCost(NpcComponent& npc, const zyn::Vector3& point) = 0;
+  /// The arrival test of the NPC's current move (false while it has none).
+  virtual bool HasArrived(NpcComponent& npc) = 0;
+  /// The next corner of the mover's path while the locomotion follows a path with a running
+  /// mover (false otherwise).
+  virtual bool NextPathCorner(NpcComponent& npc, zyn::Vector3* corner) = 0;
+  /// The current point of the NPC's patrol path (false without a path or a valid index).
+  virtual bool PatrolPoint(NpcComponent& npc, zyn::Vector3* point) = 0;
+  /// `point` projected onto the navigation graph of the NPC's layer (false when off it).
+  virtual bool ProjectOntoGraph(NpcComponent& npc, const zyn::Vector3& point, zyn::Vector3* out) = 0;
+  /// The desired speed of the mover's tuning, per second; false without a tuning.
+  virtual bool DesiredMoveSpeed(NpcComponent& npc, float* speed) = 0;
 };
 
 class LeastNpcMovementSteps final : public NpcMovementSteps {
@@ -61,6 +72,11 @@ class LeastNpcMovementSteps final : public NpcMovementSteps {
   bool StandsOnGroundPoint(NpcComponent&, zyn::Vector3*) override { return false; }
   bool IsMoverNearGoal(NpcComponent&, float) override { return false; }
   float PathCost(NpcComponent&, const zyn::Vector3&) override { return -1.0f; }
+  bool HasArrived(NpcComponent&) override { return false; }
+  bool NextPathCorner(NpcComponent&, zyn::Vector3*) override { return false; }
+  bool PatrolPoint(NpcComponent&, zyn::Vector3*) override { return false; }
+  bool ProjectOntoGraph(NpcComponent&, const zyn::Vector3&, zyn::Vector3*) override { return false; }
+  bool DesiredMoveSpeed(NpcComponent&, float*) override { return false; }
 };
 
 zyn::ServiceSlot<NpcMovementSteps>& NpcMovementStepsSlot();

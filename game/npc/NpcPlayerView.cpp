@@ -3,6 +3,7 @@
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/NpcGeometry.h"
 #include "game/npc/NpcSeams.h"
 #include "game/npc/NpcSteps.h"
 
@@ -10,7 +11,6 @@ namespace {
 
 // The NPC is looked at through the point this high above its position.
 constexpr float kViewPointHeight = 100.0f;
-constexpr float kDegreesPerRadian = 57.295776f;
 constexpr float kInViewDegrees = 40.0f;
 
 // Keeps `running` started while its side holds; once it has run for `seconds`, the other
@@ -29,7 +29,7 @@ void NpcComponent::UpdatePlayerView() {
   if (instance == nullptr || npcData == nullptr) return;
   zyn::Vector3 point = instance->position;
   point.z += kViewPointHeight;
-  const float degrees = GetNpcSteps().SmallestPlayerViewAngle(point) * -kDegreesPerRadian;
+  const float degrees = GetNpcSteps().SmallestPlayerViewAngle(point) * -kNpcDegreesPerRadian;
   const bool seen = GetNpcNetwork().ShareInView(*instance, degrees >= -kInViewDegrees && degrees <= kInViewDegrees);
   inView = seen;
   if (!RunsNpcMovement()) return;

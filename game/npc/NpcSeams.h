@@ -36,6 +36,8 @@ class NpcNetwork {
   /// On the host: binds the instance's replicated object, class-checked; a missing object or
   /// one of the wrong class is signalled through the network layer's error signal.
   virtual void BindObject(zyn::Instance& instance) = 0;
+  /// Hands the mover's desired speed to the NPC's replicated object, on its master copy.
+  virtual void ShareDesiredSpeed(zyn::Instance& instance, float speed) = 0;
 };
 
 class NpcSounds {
@@ -76,6 +78,7 @@ class LeastNpcNetwork final : public NpcNetwork {
   void UpdateObjectOf(zyn::Instance&, float) override {}
   bool ShareInView(zyn::Instance&, bool inView) override { return inView; }
   void BindObject(zyn::Instance&) override {}
+  void ShareDesiredSpeed(zyn::Instance&, float) override {}
 };
 
 class LeastNpcSounds final : public NpcSounds {

@@ -37,6 +37,7 @@
 #include "game/player/PlayerModeRequest.h"
 #include "game/player/markup/PlayerNavAreas.h"
 #include "game/player/PlayerOperations.h"
+#include "game/player/PlayerReticle.h"
 #include "game/player/markup/PlayerProbeList.h"
 #include "game/player/records/PlayerRecord.h"
 #include "game/player/PlayerInputLock.h"
@@ -830,6 +831,18 @@ class Player final : public InstanceUserData {
   bool cameraLockOn = false;       ///< the camera holds a lock target for her
   InstanceHandle cameraLockTarget{0, 0};  ///< that target; {0, 0}: none
   uint32_t stateWord = 0;          ///< its status flags
+  /// Her standing toward NPCs: kNpcEngagementProtected keeps them from engaging her.
+  uint32_t npcEngagementState = 0;
+  static constexpr uint32_t kNpcEngagementProtected = 2;
+  /// The id the player list registered her under (-1 until it does).
+  int32_t playerId = -1;
+  /// The target her reticle locked and the one it falls back to.
+  PlayerReticleRecord lockedReticle;
+  PlayerReticleRecord fallbackReticle;
+  /// The locked record when `useLocked` is clear or its handle names a live instance, else the
+  /// fallback record; and that record's value.
+  const PlayerReticleRecord& GetReticleTarget(bool useLocked) const;
+  float GetReticleValue(bool useLocked) const;
   uint32_t animatedFlags = 0;      ///< its animated component's flags
   const float* health = nullptr;   ///< its instance's health value, null without a health component
   uint8_t unfreezeRequested = 0;   ///< its control record asks the debug freeze to end

@@ -35,6 +35,8 @@ int32_t WeaponComponent::FullReloadValue() const {
 }
 
 Instance* WeaponComponent::GetHolder() const { return holder.IsSet() ? GetInstance(holder) : nullptr; }
+Instance* WeaponComponent::GetPreviousHolder() const { return previousHolder.IsSet() ? GetInstance(previousHolder) : nullptr; }
+Instance* WeaponComponent::GetLoadedProjectile() const { return loadedProjectile.IsSet() ? GetInstance(loadedProjectile) : nullptr; }
 
 const ItemDefinition* WeaponComponent::GetItemDefinition() const {
   return instance != nullptr ? GetWeaponParts().MemberItemDefinition(*instance) : nullptr;

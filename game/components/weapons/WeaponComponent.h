@@ -285,8 +285,13 @@ class WeaponComponent final : public ISavableComponent {
   /// Heat enabled, overheated and not locked.
   bool IsOverheatBlocking() const;
 
-  /// The holder instance, or null when the handle no longer resolves.
+  /// The holder instance, or null when the handle no longer resolves (the first handle; also
+  /// known as ResolveOwnerInstance).
   Instance* GetHolder() const;
+  /// The holder before the last drop (the second handle; also known as GetSecondInstance).
+  Instance* GetPreviousHolder() const;
+  /// The loaded projectile (the third handle; also known as GetOwnerInstance).
+  Instance* GetLoadedProjectile() const;
   /// The item definition of the weapon instance's inventory member, or null.
   const ItemDefinition* GetItemDefinition() const;
   /// The hold animation pair the carry flags choose from the item definition.

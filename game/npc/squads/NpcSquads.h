@@ -53,6 +53,10 @@ class NpcSquads {
   virtual void Join(NpcComponent& npc, zyn::Instance& squadObject) = 0;
   /// The squad's target, or null.
   virtual zyn::Instance* Target(zyn::Instance& squadObject) = 0;
+  /// The squad's flag word (kSquadGathering, kSquadAtGatherPoint).
+  virtual uint32_t Flags(zyn::Instance& squadObject) = 0;
+  static constexpr uint32_t kSquadGathering = 0x8;
+  static constexpr uint32_t kSquadAtGatherPoint = 0x10;
   /// A member took a hit of `ratio` of its maximum health.
   virtual void NoteMemberHit(zyn::Instance& squadObject, NpcComponent& npc, float ratio) = 0;
 };
@@ -69,6 +73,7 @@ class LeastNpcSquads final : public NpcSquads {
   void Join(NpcComponent&, zyn::Instance&) override {}
   zyn::Instance* Target(zyn::Instance&) override { return nullptr; }
   void NoteMemberHit(zyn::Instance&, NpcComponent&, float) override {}
+  uint32_t Flags(zyn::Instance&) override { return 0; }
 };
 
 zyn::ServiceSlot<NpcSquads>& NpcSquadsSlot();

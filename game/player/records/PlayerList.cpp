@@ -59,6 +59,7 @@ Player* PlayerList::CreatePlayer(Instance& instance) {
 
 Player* PlayerList::Append(Player* player) {
   players_.PushBack(player);
+  player->playerId = nextPlayerId_++;
   // A set takes only players of its own alliance: 1, 2, 3 and above 5 are in no set.
   const uint32_t set = player->alliance == kSetAlliances[0] ? 0 : player->alliance == kSetAlliances[1] ? 1 : 2;
   if (player->alliance == kSetAlliances[set]) allianceSets_[set].PushBack(player);
@@ -187,6 +188,13 @@ void PlayerList::Clear() {
     UnlinkUserData(*player);
     delete player;
   }
+  nextPlayerId_ = 0;
+}
+
+Player* PlayerList::FindById(int32_t id) const {
+  for (uint32_t i = 0; i < players_.Count(); ++i)
+    if (players_[i]->playerId == id) return players_[i];
+  return nullptr;
 }
 
 PlayerList& GetPlayerList() {

@@ -82,6 +82,9 @@ class PlayerList {
   void SaveFirstPlayerCarryRecord(PlayerCarryRecord* checkpoint);
   /// The player at a list index; null past the end.
   Player* GetPlayer(uint32_t index) const { return index < players_.Count() ? players_[index] : nullptr; }
+  /// The player registered under `id` (each joining player gets the next id, from 0 after the
+  /// list was cleared); null when none is.
+  Player* FindById(int32_t id) const;
   /// The n-th (0-based) player of this machine in list order; null when there are fewer.
   Player* GetLocalPlayer(uint32_t n) const;
   /// The player whose instance is nearest the point in 3D (the earlier of equally near ones);
@@ -116,6 +119,7 @@ class PlayerList {
 
   Array<Player*> players_;
   Array<Player*> allianceSets_[3];
+  int32_t nextPlayerId_ = 0;
 };
 
 /// The player list, made on first use.

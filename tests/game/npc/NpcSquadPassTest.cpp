@@ -56,6 +56,8 @@ class ScriptedSquads final : public NpcSquads {
   }
   zyn::Instance* Target(zyn::Instance&) override { return zyn::GetInstance(target); }
   void NoteMemberHit(zyn::Instance& squad, NpcComponent&, float ratio) override { hits.push_back({squad.handle, ratio}); }
+  uint32_t Flags(zyn::Instance&) override { return flags; }
+  uint32_t flags = 0;
 
   std::vector<Component> components;
   std::vector<zyn::InstanceHandle> squadObjects, accepting;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,7 +57,26 @@ class RecordingMovement final : public NpcMovementSteps {
     return -1.0f;
   }
 
+  bool HasArrived(NpcComponent&) override { return arrived; }
+  bool NextPathCorner(NpcComponent&, zyn::Vector3* corner) override { return Give(nextCorner, corner); }
+  bool PatrolPoint(NpcComponent&, zyn::Vector3* point) override { return Give(patrolPoint, point); }
+  bool ProjectOntoGraph(NpcComponent&, const zyn::Vector3&, zyn::Vector3* out) override {
+    if (projections.empty()) return false;
+    *out = projections.front();
+    projections.erase(projections.begin());
+    return true;
+  }
+  bool DesiredMoveSpeed(NpcComponent&, float* speed) override {
+    *speed = desiredSpeed;
+    return desiredSpeed >= 0.0f;
+  }
+  // Scripted answers: none while unset.
+  std::optional<zyn::Vector3> nextCorner, patrolPoint;
+  std::vector<zyn::Vector3> projections;  ///< the graph points handed out in turn; none: off the graph
+  float desiredSpeed = -1.0f;  ///< negative: no tuning
+
   bool givesMover = true;
+  bool arrived = false;
   bool onGraph = false;
   bool onGround = false;
   zyn::Vector3 groundPoint = {};
@@ -65,6 +85,10 @@ class RecordingMovement final : public NpcMovementSteps {
 
  private:
   void Note(const char* step) { log_.push_back(step); }
+  static bool Give(const std::optional<zyn::Vector3>& answer, zyn::Vector3* out) {
+    if (answer) *out = *answer;
+    return answer.has_value();
+  }
   StepLog& log_;
 };
 
@@ -130,11 +154,14 @@ class StationNetwork final : public NpcNetwork {
  public:
   explicit StationNetwork(StepLog& log) : log_(log) {}
   NpcNetRole Role() override { return role; }
-  bool MastersObjectOf(const zyn::Instance&) override { return false; }
+  bool MastersObjectOf(const zyn::Instance&) override { return masters; }
   void UpdateObjectOf(zyn::Instance&, float) override {}
   bool ShareInView(zyn::Instance&, bool inView) override { return inView; }
   void BindObject(zyn::Instance&) override { log_.push_back("BindObject"); }
+  void ShareDesiredSpeed(zyn::Instance&, float speed) override { sharedSpeeds.push_back(speed); }
   NpcNetRole role = NpcNetRole::kOffline;
+  bool masters = false;
+  std::vector<float> sharedSpeeds;
 
  private:
   StepLog& log_;

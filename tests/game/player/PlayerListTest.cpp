@@ -250,4 +250,40 @@ TEST_F(PlayerListTest, LookupsByIndexKindAndDistance) {
   EXPECT_EQ(players.CollectPlayerIndices(nullptr, 2, Player::kControlLocal), 0u);
 }
 
+TEST_F(PlayerListTest, EachJoiningPlayerIsRegisteredUnderTheNextIdUntilTheListIsCleared) {
+  PlayerList& players = zyn::GetPlayerList();
+  const test_player::PlayerRecordBytes record;
+  Instance& a = Born(10, record);
+  Instance& b = Born(11, record);
+  EXPECT_EQ(players.FindById(0), Player::Of(&a));
+  EXPECT_EQ(players.FindById(1), Player::Of(&b));
+  EXPECT_EQ(players.FindById(2), nullptr);
+  EXPECT_EQ(players.FindById(-1), nullptr);
+  players.Remove(&a);
+  Instance& c = Born(12, record);
+  EXPECT_EQ(players.FindById(0), nullptr) << "a leaver's id is not handed on";
+  EXPECT_EQ(players.FindById(2), Player::Of(&c));
+  players.Clear();
+  Instance& d = Born(13, record);
+  EXPECT_EQ(players.FindById(0), Player::Of(&d));
+}
+
+TEST_F(PlayerListTest, TheReticleFallsBackWhileItsLockNamesNothingLive) {
+  const test_player::PlayerRecordBytes record;
+  Player& player = *Player::Of(&Born(10, record));
+  Instance& locked = world.Add(20);
+  player.lockedReticle = {locked.handle, 0.25f};
+  player.fallbackReticle = {{0, 0}, 0.75f};
+  struct Case {
+    bool useLocked, lockLive;
+    float value;
+  };
+  const Case cases[] = {{true, true, 0.25f}, {true, false, 0.75f}, {false, false, 0.25f}, {false, true, 0.25f}};
+  for (const Case& c : cases) {
+    player.lockedReticle.handle = c.lockLive ? locked.handle : zyn::InstanceHandle{locked.handle.slotIndex, 999};
+    EXPECT_EQ(player.GetReticleValue(c.useLocked), c.value) << c.useLocked << c.lockLive;
+    EXPECT_EQ(&player.GetReticleTarget(c.useLocked), c.value == 0.25f ? &player.lockedReticle : &player.fallbackReticle);
+  }
+}
+
 }  // namespace player_list_test

@@ -460,6 +460,7 @@ bool ItemLine(std::istringstream& in, ItemDefinitionContents* item, std::string*
       Whole("id", &ItemDefinition::itemId, kMinWord, INT32_MAX),
       Whole("companion", &ItemDefinition::companionObject, 0, kMaxWord),
       Whole("flag", &ItemDefinition::flagByte, 0, 255),
+      Whole("definition-flags", &ItemDefinition::definitionFlags, 0, kMaxWord),
       Whole("equip-animation", &ItemDefinition::equipAnimation, 0, kMaxShort),
       Whole("unequip-animation", &ItemDefinition::unequipAnimation, 0, kMaxShort),
       Whole("side-mode", &ItemDefinition::sideMode, zyn::kSideAlways, zyn::kSideAsSet),

@@ -26,6 +26,7 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"hidden-seconds", offsetof(NpcData, hiddenSeconds), NpcWord::kFloat},
     {"eye-marker", offsetof(NpcData, eyeMarker), NpcWord::kUint},
     {"range", offsetof(NpcData, rangeSetting), NpcWord::kFloat},
+    {"aim-height", offsetof(NpcData, aimHeight), NpcWord::kFloat},
     {"target-flags", offsetof(NpcData, targetFlags), NpcWord::kUint},
     {"damage-decay", offsetof(NpcData, damageDecayRate), NpcWord::kFloat},
     {"target-hysteresis", offsetof(NpcData, targetHysteresis), NpcWord::kFloat},

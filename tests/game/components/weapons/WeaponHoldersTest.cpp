@@ -102,6 +102,23 @@ TEST_F(Holders, DropTellsWeaponAndLoadedProjectileAndEndsWithoutLimits) {
   EXPECT_EQ(bow.carryFlags & zyn::kCarryDropRequested, 0);
 }
 
+TEST_F(Holders, TheThreeHandlesResolveToLiveInstancesOnly) {
+  WeaponComponent& bow = MakeWeapon(300, Bow());
+  Instance& hero = world.Add(1);
+  Instance& arrow = world.Add(2);
+  EXPECT_EQ(bow.GetHolder(), nullptr);
+  EXPECT_EQ(bow.GetPreviousHolder(), nullptr);
+  EXPECT_EQ(bow.GetLoadedProjectile(), nullptr);
+  bow.holder = hero.handle;
+  bow.previousHolder = arrow.handle;
+  bow.loadedProjectile = arrow.handle;
+  EXPECT_EQ(bow.GetHolder(), &hero);
+  EXPECT_EQ(bow.GetPreviousHolder(), &arrow);
+  EXPECT_EQ(bow.GetLoadedProjectile(), &arrow);
+  bow.loadedProjectile = {arrow.handle.slotIndex, arrow.handle.uniqueId + 1};
+  EXPECT_EQ(bow.GetLoadedProjectile(), nullptr) << "a stale handle";
+}
+
 TEST_F(Holders, MessagesAreHandledByCarryStateAndNotAtAllInStateZero) {
   WeaponComponent& bow = MakeWeapon(300, Bow());
   const zyn::Vector3 velocity = {30.0f, 0.0f, 60.0f, 0.0f};

@@ -27,7 +27,7 @@ constexpr const char* kBowSource =
     "weapon-modifier 0 1.5 0\n"
     "weapon-loadout 1 usable 1 ammo-kind 4\n"
     "weapon-trait 5 6 2.0 0x21 7 3 0x22\n"
-    "item 1 same-object 2 multi-slot 1 reattach-bone 17 second-reattach-bone 18 allow-flagged 1 id 42 flag 1 companion 700\n"
+    "item 1 same-object 2 multi-slot 1 reattach-bone 17 second-reattach-bone 18 allow-flagged 1 id 42 flag 1 definition-flags 144 companion 700\n"
     "item-values 5 -6 7\n"
     "item-name Hunting Bow\n"
     "item-names Item/Bow 9\n"
@@ -124,6 +124,7 @@ TEST(GameplayObjectSourcesTest, StatementsReadBackThroughTheCheckedLayouts) {
   EXPECT_EQ(item.itemId, 42);
   EXPECT_EQ(item.companionObject, 700u);
   EXPECT_EQ(item.flagByte, 1);
+  EXPECT_EQ(item.definitionFlags, 144u);
   EXPECT_EQ(item.values[1], -6);
   EXPECT_EQ(item.values[3], 0) << "entries not written stay 0";
   EXPECT_STREQ(item.name.Get(), "Hunting Bow");
