@@ -120,6 +120,12 @@ void Scene::UnregisterId(uint16_t id) {
   if (at < idMap_.size() && idMap_[at].id == id) idMap_.erase(idMap_.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
+uint32_t Scene::CountIds(IdKind kind) const {
+  uint32_t count = 0;
+  for (const IdEntry& entry : idMap_) count += entry.kind == kind ? 1u : 0u;
+  return count;
+}
+
 SceneCellGroup* Scene::CreateCellGroup(const SceneCellGroupRecord* data, const void* section, size_t size,
                                        const char** why) {
   if (!CheckCellGroupData(data, section, size, why)) return nullptr;

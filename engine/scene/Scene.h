@@ -77,6 +77,8 @@ class Scene final : public IScene {
   void RegisterId(uint16_t id, void* entry, IdKind kind);
   /// Removes the id's entry; nothing when it is not there.
   void UnregisterId(uint16_t id);
+  /// Ids registered for cells or for occluders.
+  uint32_t CountIds(IdKind kind) const;
 
   /// A group built from loaded data, after its record was checked against the section that
   /// holds it; null (with the reason in *why) for a record that fails or was built before.

@@ -93,6 +93,43 @@ struct SceneOccluder {
 };
 static_assert(sizeof(SceneOccluder) == 48);
 
+/// The table a cell writes itself into: the first empty slot receives the cell.
+struct SceneCellBackPointers {
+  uint32_t unused0;
+  uint32_t slotCount;
+  Ptr32<Ptr32<void>> slots;
+};
+static_assert(sizeof(SceneCellBackPointers) == 12);
+
+/// Placements a cell adds with the transform of its terrain-group entry.
+struct SceneInstancePlacements {
+  uint32_t unused0;
+  uint32_t count;
+  Ptr32<SceneCellPlacement> entries;
+};
+static_assert(sizeof(SceneInstancePlacements) == 12);
+
+/// The optional second record of a terrain-group entry: the effective matrix and a scale.
+struct SceneTerrainScale {
+  float matrix[16];
+  float scale[4];
+};
+static_assert(sizeof(SceneTerrainScale) == 80);
+
+struct SceneTerrainGroupEntry {
+  float matrix[16];  ///< the placement matrix
+  Ptr32<SceneTerrainScale> scaled;
+  uint32_t unused68[2];
+  uint32_t resourceId;
+  uint8_t unused80[6];
+  uint8_t flags;
+  uint8_t unused87;
+  float renderValues[2];
+  uint8_t unused96[64];
+  uint32_t sharedDataSlot;
+};
+static_assert(sizeof(SceneTerrainGroupEntry) == 164);
+
 struct SceneCellHeader {
   Ptr32<const char> name;
   uint32_t unused4[3];
@@ -113,10 +150,10 @@ struct SceneCellHeader {
   uint16_t firstChildCell;
   uint8_t flags;
   uint8_t unused75[5];
-  Ptr32<void> backPointers;
+  Ptr32<SceneCellBackPointers> backPointers;
   uint32_t unused84;
-  Ptr32<void> instancePlacements;
-  Ptr32<void> terrainGroupEntry;
+  Ptr32<SceneInstancePlacements> instancePlacements;
+  Ptr32<SceneTerrainGroupEntry> terrainGroupEntry;
 };
 static_assert(sizeof(SceneCellHeader) == 96);
 
@@ -144,6 +181,11 @@ struct SceneCellGroupRecord {
   Ptr32<uint32_t> exteriorPlacements;  ///< a count, then 16-byte placements
 };
 static_assert(sizeof(SceneCellGroupRecord) == 32);
+
+/// The 16-byte placements that follow the count word of a placement list.
+inline const SceneCellPlacement* PlacementListEntries(const uint32_t* list) {
+  return reinterpret_cast<const SceneCellPlacement*>(list + 1);
+}
 
 /// The most vertices of one portal.
 inline constexpr uint32_t kMaxPortalDataVertices = 64;

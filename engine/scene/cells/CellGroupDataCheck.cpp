@@ -74,6 +74,15 @@ struct Section {
     }
     return false;
   }
+  /// `count` words the build writes: inside, and on a word's alignment.
+  bool HoldsWrittenWords(const void* at, uint64_t count) const {
+    if (at == nullptr || reinterpret_cast<uintptr_t>(at) % alignof(uint32_t) != 0 ||
+        !SpanInsideSection(at, count, sizeof(uint32_t), base, size)) {
+      return false;
+    }
+    moved.push_back(SpanOf(at, count * sizeof(uint32_t)));
+    return true;
+  }
   /// `count` elements of `elementSize` bytes made of floats: inside, and on a float's alignment.
   bool HoldsFloats(const void* at, uint64_t count, size_t elementSize) const {
     if (at == nullptr || reinterpret_cast<uintptr_t>(at) % alignof(float) != 0 ||
@@ -202,6 +211,22 @@ bool CellFits(const SceneCellData* cell, uint32_t index, const SceneCellGroupHea
           (occluder->pointCount != 0 && !section.HoldsFloats(occluder->points.Get(), occluder->pointCount, kVertexBytes))) {
         return Refuse(why, "Cell group: an occluder lies outside the section");
       }
+    }
+  }
+  if (const SceneCellBackPointers* table = header->backPointers.Get()) {
+    if (!section.Holds(table, 1) || (table->slotCount != 0 && !section.HoldsWrittenWords(table->slots.Get(), table->slotCount))) {
+      return Refuse(why, "Cell group: a cell's back-pointer table lies outside the section");
+    }
+  }
+  if (const SceneInstancePlacements* instances = header->instancePlacements.Get()) {
+    if (!section.Holds(instances, 1) || (instances->count != 0 && !section.Holds(instances->entries.Get(), instances->count))) {
+      return Refuse(why, "Cell group: a cell's instance placements lie outside the section");
+    }
+    // The placements take their transform from the entry: without one there is none to take.
+    const SceneTerrainGroupEntry* entry = header->terrainGroupEntry.Get();
+    if (entry == nullptr || !section.Holds(entry, 1) ||
+        (entry->scaled.Get() != nullptr && !section.Holds(entry->scaled.Get(), 1))) {
+      return Refuse(why, "Cell group: a cell's instance placements have no terrain-group entry in the section");
     }
   }
   if (header->childCellCount != 0 &&

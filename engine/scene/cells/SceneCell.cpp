@@ -82,6 +82,7 @@ void SceneCell::AttachData(const SceneCellData* data) {
   id_ = static_cast<int16_t>(header.cellId);
   scene->RegisterId(header.cellId, this, Scene::IdKind::kCell);
   name_ = header.name.Get();
+  WriteBackPointer(header, nullptr, this);
   childCount_ = header.childCellCount;
   children_ = childCount_ != 0 ? group_->CellArray() + header.firstChildCell : nullptr;
   for (uint32_t i = 0; i < childCount_; ++i) children_[i]->parent_ = this;
@@ -130,6 +131,7 @@ void SceneCell::AttachData(const SceneCellData* data) {
       exterior->Link(this);
     }
   }
+  PlaceDataObjects(header);
   for (uint32_t o = 0; o < header.occluderCount; ++o) {
     SceneOccluder* occluder = data->occluders.Get()[o].Get();
     scene->RegisterId(occluder->data->id, occluder, Scene::IdKind::kOccluder);
@@ -138,10 +140,91 @@ void SceneCell::AttachData(const SceneCellData* data) {
   if (origin.x != 0.0f || origin.y != 0.0f || origin.z != 0.0f) Shift(origin);
 }
 
+void SceneCell::PlaceDataObjects(const SceneCellHeader& header) {
+  const SceneInstancePlacements* instances = header.instancePlacements.Get();
+  placed_.reserve(placed_.size() + header.placementCount + (instances != nullptr ? instances->count : 0u));
+  for (uint32_t p = 0; p < header.placementCount; ++p) {
+    const SceneCellPlacement& entry = data_->placements.Get()[p];
+    if (entry.object.Get() != nullptr) AddPlacement(entry, nullptr, group_);
+  }
+  if (instances == nullptr) return;
+  const ScenePlacementTransform transform = ScenePlacementTransform::FromTerrainGroupEntry(*header.terrainGroupEntry);
+  for (uint32_t p = 0; p < instances->count; ++p) {
+    const SceneCellPlacement& entry = instances->entries.Get()[p];
+    if (entry.object.Get() != nullptr) AddPlacement(entry, &transform, group_);
+  }
+}
+
+void SceneCell::WriteBackPointer(const SceneCellHeader& header, SceneCell* from, SceneCell* to) {
+  const SceneCellBackPointers* table = header.backPointers.Get();
+  if (table == nullptr) return;
+  for (uint32_t i = 0; i < table->slotCount; ++i) {
+    Ptr32<void>& slot = table->slots.Get()[i];
+    if (slot.Get() == from) {
+      slot = to;
+      return;
+    }
+  }
+}
+
+void SceneCell::AddPlacement(const SceneCellPlacement& entry, const ScenePlacementTransform* transform,
+                             SceneCellGroup* owner) {
+  // The entry may be one of this cell's own records, which growing the array moves.
+  const SceneCellPlacement copy = entry;
+  ScenePlacedObject& object = placed_.emplace_back();
+  object.entry = copy;
+  object.owner = owner;
+  object.placed = transform != nullptr;
+  if (transform != nullptr) {
+    object.transform = *transform;
+  } else {
+    object.transform.effective.SetIdentity();
+    object.transform.placement.SetIdentity();
+  }
+}
+
+void SceneCell::AddPlacements(const uint32_t* list) {
+  pendingPlacements_ = list;
+  if (list == nullptr) return;
+  const SceneCellPlacement* entries = PlacementListEntries(list);
+  for (uint32_t p = 0; p < *list; ++p) AddPlacement(entries[p], nullptr, group_);
+}
+
+bool SceneCell::RemovePlacement(const void* object) {
+  for (size_t i = 0; i < placed_.size(); ++i) {
+    if (placed_[i].entry.object.Get() != object) continue;
+    placed_[i] = placed_.back();
+    placed_.pop_back();
+    return true;
+  }
+  return false;
+}
+
+void SceneCell::RemovePlacements() {
+  if (pendingPlacements_ != nullptr) {
+    const SceneCellPlacement* entries = PlacementListEntries(pendingPlacements_);
+    for (uint32_t p = 0; p < *pendingPlacements_; ++p) RemovePlacement(entries[p].object.Get());
+  }
+  pendingPlacements_ = nullptr;
+}
+
+void SceneCell::ShiftPlacements(const SceneCellGroup* owner, const Vector4& delta) {
+  for (ScenePlacedObject& object : placed_) {
+    if (object.owner != owner) continue;
+    object.offset = {object.offset.x + delta.x, object.offset.y + delta.y, object.offset.z + delta.z, object.offset.w};
+  }
+}
+
+void SceneCell::RemoveChildGroup(SceneCellGroup* group) { RemoveSwapLast(childGroups_, group); }
+
 void SceneCell::DetachData() {
   if (data_ == nullptr) return;
   Scene* scene = group_->GetScene();
   const SceneCellHeader& header = *data_->header;
+  // The data outlives the cell and may be built again: its slot forgets this cell.
+  WriteBackPointer(header, this, nullptr);
+  placed_.clear();
+  pendingPlacements_ = nullptr;
   if ((header.flags & kLinkedWithExterior) != 0) {
     if (SceneCell* exterior = ExteriorCell(group_)) {
       Unlink(exterior);
@@ -231,6 +314,7 @@ void SceneCell::Unlink(SceneCell* other) {
 void SceneCell::Shift(const Vector4& delta) {
   if (hasBounds_) centre_ = {centre_.x + delta.x, centre_.y + delta.y, centre_.z + delta.z, centre_.w};
   for (SceneCellBin& bin : bins_) bin.centre = {bin.centre.x + delta.x, bin.centre.y + delta.y, bin.centre.z + delta.z, bin.centre.w};
+  ShiftPlacements(group_, delta);
   if (data_ == nullptr) return;
   const float* firstVertex = data_->portalVertices.Get();
   for (uint32_t k = 0; k < portals_.size(); ++k) {

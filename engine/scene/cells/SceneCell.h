@@ -15,6 +15,7 @@
 #include "engine/core/math/Vector.h"
 #include "engine/scene/cells/CellGroupData.h"
 #include "engine/scene/cells/SceneCellBin.h"
+#include "engine/scene/cells/ScenePlacedObject.h"
 #include "engine/scene/cells/ScenePortal.h"
 
 namespace zyn {
@@ -74,13 +75,36 @@ class SceneCell {
   void SetActive(bool on) { active_ = on; }
   bool IsActive() const { return active_; }
 
-  /// Moves bounds, bins, portals and the occluders not yet moved in this shift by `delta`.
+  /// Places an object of `owner` in the cell, with a transform or none.
+  void AddPlacement(const SceneCellPlacement& entry, const ScenePlacementTransform* transform, SceneCellGroup* owner);
+  /// Places each entry of the list (a count, then 16-byte entries) for the cell's group and
+  /// remembers the list for RemovePlacements.
+  void AddPlacements(const uint32_t* list);
+  /// Removes the placed object of that object pointer; false when none is placed.
+  bool RemovePlacement(const void* object);
+  /// Removes the objects of the list AddPlacements remembered and forgets the list.
+  void RemovePlacements();
+  /// Moves every placed object of `owner` by `delta`.
+  void ShiftPlacements(const SceneCellGroup* owner, const Vector4& delta);
+  uint32_t GetPlacedObjectCount() const { return static_cast<uint32_t>(placed_.size()); }
+  const ScenePlacedObject& GetPlacedObject(uint32_t index) const { return placed_[index]; }
+
+  /// Groups hung beneath this cell.
+  uint32_t GetChildGroupCount() const { return static_cast<uint32_t>(childGroups_.size()); }
+  SceneCellGroup* GetChildGroup(uint32_t index) const { return childGroups_[index]; }
+  void AddChildGroup(SceneCellGroup* group) { childGroups_.push_back(group); }
+  void RemoveChildGroup(SceneCellGroup* group);
+
+  /// Moves bounds, bins, portals, the group's placed objects and the occluders not yet moved
+  /// in this shift by `delta`.
   void Shift(const Vector4& delta);
   /// Clears every static portal target and linked-cell entry that leads into `group`.
   void ForgetTargetsIn(const SceneCellGroup* group);
 
  private:
   void BuildBins(const SceneCellHeader& header);
+  void PlaceDataObjects(const SceneCellHeader& header);
+  void WriteBackPointer(const SceneCellHeader& header, SceneCell* from, SceneCell* to);
   void RemoveIncomingPortal(const ScenePortal* portal);
 
   SceneCellGroup* group_;
@@ -98,6 +122,9 @@ class SceneCell {
   std::vector<SceneCell*> outgoingLinks_;
   std::vector<ScenePortal*> incomingPortals_;
   std::vector<SceneCell*> incomingLinks_;
+  std::vector<SceneCellGroup*> childGroups_;
+  std::vector<ScenePlacedObject> placed_;
+  const uint32_t* pendingPlacements_ = nullptr;
   bool active_ = true;
   const SceneCellData* data_ = nullptr;
   const char* name_ = "Cell";

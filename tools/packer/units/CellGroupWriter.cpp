@@ -1,6 +1,7 @@
 #include "tools/packer/units/CellGroupWriter.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <numeric>
 
@@ -97,6 +98,50 @@ uint32_t AppendOccluder(ByteLayout& out, const CellGroupOccluderSource& source) 
   return at;
 }
 
+constexpr uint32_t kPlacementObjectBytes = 16;
+
+/// The entries of the placements (with their objects) at one place; returns their offset.
+uint32_t AppendPlacements(ByteLayout& out, const std::vector<CellGroupPlacementSource>& placements) {
+  const uint32_t at = out.Append(placements.size() * sizeof(zyn::SceneCellPlacement), true);
+  for (size_t i = 0; i < placements.size(); ++i) {
+    const uint32_t entry = at + static_cast<uint32_t>(i * sizeof(zyn::SceneCellPlacement));
+    for (size_t w = 0; w < 3; ++w) out.Put<uint32_t>(entry + 4 + 4 * static_cast<uint32_t>(w), placements[i].words[w]);
+  }
+  for (size_t i = 0; i < placements.size(); ++i) {
+    if (placements[i].hasObject) {
+      out.Point(at + static_cast<uint32_t>(i * sizeof(zyn::SceneCellPlacement)), out.Append(kPlacementObjectBytes, true));
+    }
+  }
+  return at;
+}
+
+/// A count word followed by the placements; returns its offset.
+uint32_t AppendPlacementList(ByteLayout& out, const std::vector<CellGroupPlacementSource>& placements) {
+  // The count sits right before the 16-byte entries, whose objects follow them.
+  const uint32_t count = out.Append(sizeof(uint32_t));
+  out.Put<uint32_t>(count, static_cast<uint32_t>(placements.size()));
+  std::vector<uint8_t> entries(placements.size() * sizeof(zyn::SceneCellPlacement), 0);
+  const uint32_t first = out.AppendArray(entries);
+  for (size_t i = 0; i < placements.size(); ++i) {
+    const uint32_t entry = first + static_cast<uint32_t>(i * sizeof(zyn::SceneCellPlacement));
+    for (size_t w = 0; w < 3; ++w) out.Put<uint32_t>(entry + 4 + 4 * static_cast<uint32_t>(w), placements[i].words[w]);
+    if (placements[i].hasObject) out.Point(entry, out.Append(kPlacementObjectBytes, true));
+  }
+  return count;
+}
+
+uint32_t AppendTerrainEntry(ByteLayout& out, const CellGroupTerrainEntrySource& source) {
+  const uint32_t at = out.Append(sizeof(zyn::SceneTerrainGroupEntry), true);
+  for (size_t i = 0; i < 16; ++i) out.Put<float>(at + 4 * static_cast<uint32_t>(i), source.matrix[i]);
+  if (source.scaled) {
+    const uint32_t scaled = out.Append(sizeof(zyn::SceneTerrainScale), true);
+    for (size_t i = 0; i < 16; ++i) out.Put<float>(scaled + 4 * static_cast<uint32_t>(i), source.effective[i]);
+    for (size_t i = 0; i < 4; ++i) out.Put<float>(scaled + 64 + 4 * static_cast<uint32_t>(i), source.scale[i]);
+    out.Point(at + offsetof(zyn::SceneTerrainGroupEntry, scaled), scaled);
+  }
+  return at;
+}
+
 uint32_t AppendCell(ByteLayout& out, const CellGroupSource& group, size_t index,
                     const std::vector<std::string>& externals, uint32_t cellNameCount) {
   const CellGroupCellSource& cell = group.cells[index];
@@ -173,6 +218,21 @@ uint32_t AppendCell(ByteLayout& out, const CellGroupSource& group, size_t index,
       out.Point(links + static_cast<uint32_t>(4 * l), link);
     }
     out.Point(data + 20, links);
+  }
+  out.Put<uint16_t>(header + offsetof(zyn::SceneCellHeader, placementCount), static_cast<uint16_t>(cell.placements.size()));
+  if (!cell.placements.empty()) out.Point(data + offsetof(zyn::SceneCellData, placements), AppendPlacements(out, cell.placements));
+  if (!cell.instancePlacements.empty()) {
+    const uint32_t list = out.Append(sizeof(zyn::SceneInstancePlacements));
+    out.Put<uint32_t>(list + offsetof(zyn::SceneInstancePlacements, count), static_cast<uint32_t>(cell.instancePlacements.size()));
+    out.Point(list + offsetof(zyn::SceneInstancePlacements, entries), AppendPlacements(out, cell.instancePlacements));
+    out.Point(header + offsetof(zyn::SceneCellHeader, instancePlacements), list);
+    out.Point(header + offsetof(zyn::SceneCellHeader, terrainGroupEntry), AppendTerrainEntry(out, cell.terrainEntry));
+  }
+  if (cell.backPointerSlots != 0) {
+    const uint32_t table = out.Append(sizeof(zyn::SceneCellBackPointers));
+    out.Put<uint32_t>(table + offsetof(zyn::SceneCellBackPointers, slotCount), cell.backPointerSlots);
+    out.Point(table + offsetof(zyn::SceneCellBackPointers, slots), out.Append(cell.backPointerSlots * sizeof(uint32_t)));
+    out.Point(header + offsetof(zyn::SceneCellHeader, backPointers), table);
   }
   if (!cell.occluders.empty()) {
     const uint32_t list = out.Append(cell.occluders.size() * 4);
@@ -253,6 +313,9 @@ ByteLayout LayOutCellGroup(const CellGroupSource& group) {
       out.Point(cells + static_cast<uint32_t>(4 * c), AppendCell(out, group, c, externals, cellNameCount));
     }
     out.Point(record + 20, cells);
+  }
+  if (!group.exteriorPlacements.empty()) {
+    out.Point(record + offsetof(zyn::SceneCellGroupRecord, exteriorPlacements), AppendPlacementList(out, group.exteriorPlacements));
   }
   return out;
 }

@@ -35,6 +35,22 @@ struct CellGroupOccluderSource {
   bool enabled = true;
 };
 
+/// A placement: its object (a 16-byte block of the data the entry points at, so that every
+/// entry has its own key) or none, and the three words kept with it.
+struct CellGroupPlacementSource {
+  bool hasObject = true;
+  std::array<uint32_t, 3> words = {};
+};
+
+/// The terrain-group entry a cell's instance placements take their transform from.
+struct CellGroupTerrainEntrySource {
+  std::array<float, 16> matrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  /// With the second record: its effective matrix and scale.
+  bool scaled = false;
+  std::array<float, 16> effective = {};
+  std::array<float, 4> scale = {1, 1, 1, 1};
+};
+
 struct CellGroupCellSource {
   std::string name = {};
   uint16_t id = 0;
@@ -45,6 +61,12 @@ struct CellGroupCellSource {
   std::vector<CellGroupPortalSource> portals = {};
   std::vector<uint32_t> linkedCells = {};
   std::vector<CellGroupOccluderSource> occluders = {};
+  std::vector<CellGroupPlacementSource> placements = {};
+  /// Placed with the transform of `terrainEntry`.
+  std::vector<CellGroupPlacementSource> instancePlacements = {};
+  CellGroupTerrainEntrySource terrainEntry = {};
+  /// Slots of the cell's back-pointer table; 0: no table.
+  uint32_t backPointerSlots = 0;
 };
 
 struct CellGroupBspNodeSource {
@@ -62,6 +84,8 @@ struct CellGroupSource {
   std::vector<CellGroupCellSource> cells = {};
   /// Empty: the writer builds one that separates the cells' boxes.
   std::vector<CellGroupBspNodeSource> bsp = {};
+  /// Placed in the exterior cell.
+  std::vector<CellGroupPlacementSource> exteriorPlacements = {};
 };
 
 /// The BSP over the boxes: each node splits the cells at the widest gap between their

@@ -118,7 +118,21 @@ TEST(CellGroupDataTest, EveryFaultyCountOffsetOrIndexIsRefusedWhole) {
          cell(r, 1).header->childCellCount = 1;
          cell(r, 1).header->firstChildCell = 0;
        }, "child cells"},
-      {"placements without their entries", [&](SceneCellGroupRecord& r) { cell(r, 0).header->placementCount = 3; }, "placements"},
+      {"a back-pointer table longer than the section",
+       [&](SceneCellGroupRecord& r) { cell(r, 0).header->backPointers->slotCount = 0x1000000; }, "back-pointer"},
+      {"back-pointer slots over the cell list", [&](SceneCellGroupRecord& r) {
+         cell(r, 0).header->backPointers->slots = zyn::Ptr32<zyn::Ptr32<void>>::FromWord(r.cells.Word());
+       }, "overlap"},
+      {"instance placements longer than the section",
+       [&](SceneCellGroupRecord& r) { cell(r, 0).header->instancePlacements->count = 0x1000000; }, "instance placements"},
+      {"instance placements without a terrain-group entry",
+       [&](SceneCellGroupRecord& r) { cell(r, 0).header->terrainGroupEntry = nullptr; }, "terrain-group entry"},
+      {"a terrain-group entry's scale record outside", [&](SceneCellGroupRecord& r) {
+         cell(r, 0).header->terrainGroupEntry->scaled = zyn::Ptr32<zyn::SceneTerrainScale>::FromWord(0x7FFFFF00);
+       }, "terrain-group entry"},
+      {"exterior placements longer than the section",
+       [](SceneCellGroupRecord& r) { *r.exteriorPlacements.Get() = 0x1000000; }, "placement list"},
+      {"placements without their entries", [&](SceneCellGroupRecord& r) { cell(r, 0).header->placementCount = 0x7FFF; }, "placements"},
       {"a header pointing outside", [](SceneCellGroupRecord& r) { r.header = zyn::Ptr32<zyn::SceneCellGroupHeader>::FromWord(16); }, "header"},
   };
   for (const Case& c : cases) {
