@@ -1,5 +1,6 @@
 // A cell group's data as the packer lays it out (cells with portals to their own group and
-// to another, linked cells, occluders, bin grids and a written BSP), placed in a low block and
+// to another, linked cells, occluders, bin grids, placements, instance placements with a
+// scaled terrain-group entry, a back-pointer table, exterior placements and a written BSP), placed in a low block and
 // mutated by (offset, word) pairs. The check must refuse what does not fit; over an accepted
 // record every name, BSP path, portal vertex run, linked cell and occluder point is read as
 // a group build and point lookups read them; then the scene builds the group, looks points
@@ -34,9 +35,14 @@ const packer::ByteLayout& GroupLayout() {
       if (i == 0) {
         cell.portals.push_back({.vertices = {{-10, 1, 0}, {-10, -1, 0}, {-10, -1, 3}}, .externalTarget = "north_quay:0pier"});
         cell.occluders.push_back({.id = 900, .planes = {{1, 0, 0, 2}}, .points = {{2, 0, 0}, {2, 1, 0}, {2, 1, 1}}});
+        cell.placements = {{.words = {1, 2, 3}}, {.hasObject = false}};
+        cell.instancePlacements = {{}};
+        cell.terrainEntry.scaled = true;
+        cell.backPointerSlots = 2;
       }
       group.cells.push_back(cell);
     }
+    group.exteriorPlacements = {{.words = {7, 0, 0}}};
     return packer::LayOutCellGroup(group);
   }();
   return layout;

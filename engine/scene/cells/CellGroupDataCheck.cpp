@@ -58,6 +58,17 @@ struct Section {
     moved.push_back(SpanOf(bytes + written, sizeof(SceneOccluder) - written));
     return true;
   }
+  /// A link record: its kind and user value are structure, the two slots that attaching
+  /// cells and portals fill are written.
+  bool HoldsLink(const ScenePortalLink* link) const {
+    if (link == nullptr || !ElementsInsideSection(link, 1, base, size)) return false;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(link);
+    const size_t slots = offsetof(ScenePortalLink, first), after = offsetof(ScenePortalLink, userValue);
+    structure.push_back(SpanOf(bytes, slots));
+    moved.push_back(SpanOf(bytes + slots, after - slots));
+    structure.push_back(SpanOf(bytes + after, sizeof(ScenePortalLink) - after));
+    return true;
+  }
   /// Whether some float run overlaps a record, a list or a text.
   bool MovedOverlapsStructure() const {
     std::sort(structure.begin(), structure.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
@@ -179,7 +190,7 @@ bool CellFits(const SceneCellData* cell, uint32_t index, const SceneCellGroupHea
       } else if (target >= group.cellCount) {
         return Refuse(why, "Cell group: a portal leads to a cell the group lacks");
       }
-      if (portal.link.Get() != nullptr && !section.Holds(portal.link.Get(), 1)) {
+      if (portal.link.Get() != nullptr && !section.HoldsLink(portal.link.Get())) {
         return Refuse(why, "Cell group: a portal's link record lies outside the section");
       }
     }
@@ -194,7 +205,7 @@ bool CellFits(const SceneCellData* cell, uint32_t index, const SceneCellGroupHea
       if (linked[l] >= group.cellCount) {
         return Refuse(why, "Cell group: a cell links to a cell the group lacks");
       }
-      if (links[l].Get() != nullptr && !section.Holds(links[l].Get(), 1)) {
+      if (links[l].Get() != nullptr && !section.HoldsLink(links[l].Get())) {
         return Refuse(why, "Cell group: a link record lies outside the section");
       }
     }
@@ -280,7 +291,7 @@ bool CheckCellGroupData(const SceneCellGroupRecord* record, const void* base, si
     return Refuse(why, "Cell group: a placement list lies outside the section");
   }
   if (section.MovedOverlapsStructure()) {
-    return Refuse(why, "Cell group: portal vertices or occluder planes or points overlap other records");
+    return Refuse(why, "Cell group: portal vertices, occluder planes or points, link slots or back pointers overlap other records");
   }
   return true;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneContents.h"
 #include "engine/scene/cells/SceneCellGroup.h"
 
 namespace zyn {
@@ -21,6 +22,27 @@ bool RemoveSwapLast(std::vector<T>& list, const T& value) {
   *it = list.back();
   list.pop_back();
   return true;
+}
+
+/// The first who attaches takes the first slot if it is empty, else the second.
+void FillLinkSlot(ScenePortalLink* link, void* who) {
+  if (link == nullptr) return;
+  if (link->first.Get() == nullptr) {
+    link->first = who;
+  } else if (link->second.Get() == nullptr) {
+    link->second = who;
+  }
+}
+
+/// Takes `who` out of the link's slots, the second moving up when the first goes.
+void EmptyLinkSlot(ScenePortalLink* link, const void* who) {
+  if (link == nullptr) return;
+  if (link->first.Get() == who) {
+    link->first = link->second;
+    link->second = nullptr;
+  } else if (link->second.Get() == who) {
+    link->second = nullptr;
+  }
 }
 
 SceneCell* ExteriorCell(const SceneCellGroup* group) {
@@ -100,6 +122,7 @@ void SceneCell::AttachData(const SceneCellData* data) {
     const ScenePortalData& source = data->portals.Get()[k];
     ScenePortal& portal = portals_[k];
     portal.link = source.link.Get();
+    FillLinkSlot(source.link.Get(), &portal);
     portal.vertices = reinterpret_cast<const Vector4*>(data->portalVertices.Get()) + source.firstVertex;
     portal.vertexCount = source.vertexCount;
     portal.plane = {source.plane[0], source.plane[1], source.plane[2], source.plane[3]};
@@ -124,6 +147,11 @@ void SceneCell::AttachData(const SceneCellData* data) {
     SceneCell* linked = group_->GetCell(data->linkedCells.Get()[l]);
     linkedCells_.push_back(linked);
     linked->incomingLinks_.push_back(this);
+    ScenePortalLink* link = data->linkRecords.Get()[l].Get();
+    if (link != nullptr && link->first.Get() == nullptr) {
+      link->first = this;
+      link->second = linked;
+    }
   }
   if ((header.flags & kLinkedWithExterior) != 0) {
     if (SceneCell* exterior = ExteriorCell(group_)) {
@@ -217,6 +245,33 @@ void SceneCell::ShiftPlacements(const SceneCellGroup* owner, const Vector4& delt
 
 void SceneCell::RemoveChildGroup(SceneCellGroup* group) { RemoveSwapLast(childGroups_, group); }
 
+bool SceneCell::LeadsInto(const SceneCell* cell) const {
+  for (const ScenePortal& portal : portals_) {
+    if (portal.open != 0 && portal.targetCell == cell) return true;
+  }
+  return ListsLinkedCell(cell) || std::find(outgoingLinks_.begin(), outgoingLinks_.end(), cell) != outgoingLinks_.end();
+}
+
+void SceneCell::SetActive(bool on) {
+  if (on == active_) return;
+  active_ = on;
+  Scene* scene = group_->GetScene();
+  SceneContents& contents = GetSceneContents();
+  SceneLight* lights[SceneContents::kMaxRelitLights];
+  uint32_t count = contents.CollectCellLights(*this, lights, SceneContents::kMaxRelitLights);
+  // A cell that opens again is lit by what shines in through every way into it.
+  for (uint32_t g = 0; on && g < scene->GetCellGroupCount(); ++g) {
+    const SceneCellGroup* group = scene->GetCellGroup(g);
+    for (uint32_t c = 0; c < group->GetCellCount() && count < SceneContents::kMaxRelitLights; ++c) {
+      const SceneCell* other = group->GetCell(c);
+      if (other != this && other->LeadsInto(this)) {
+        count += contents.CollectCellLights(*other, lights + count, SceneContents::kMaxRelitLights - count);
+      }
+    }
+  }
+  scene->UpdateLights(lights, count);
+}
+
 void SceneCell::DetachData() {
   if (data_ == nullptr) return;
   Scene* scene = group_->GetScene();
@@ -234,6 +289,18 @@ void SceneCell::DetachData() {
   for (uint32_t o = 0; o < header.occluderCount; ++o) {
     const SceneOccluder* occluder = data_->occluders.Get()[o].Get();
     if (scene->FindById(occluder->data->id) == occluder) scene->UnregisterId(occluder->data->id);
+  }
+  for (uint32_t k = 0; k < portals_.size(); ++k) EmptyLinkSlot(data_->portals.Get()[k].link.Get(), &portals_[k]);
+  for (uint32_t l = 0; l < linkedCellRoom_; ++l) {
+    // A cell link with one cell gone joins nothing. The first cell filled both slots, so
+    // when it goes the record is emptied: no slot keeps a cell that may go before it.
+    ScenePortalLink* link = data_->linkRecords.Get()[l].Get();
+    if (link != nullptr && link->first.Get() == this) {
+      link->first = nullptr;
+      link->second = nullptr;
+    } else {
+      EmptyLinkSlot(link, this);
+    }
   }
   for (ScenePortal& portal : portals_) {
     if (portal.targetCell != nullptr) portal.targetCell->RemoveIncomingPortal(&portal);

@@ -72,7 +72,11 @@ class SceneCell {
   /// An outgoing link to `other` (and an incoming one on it).
   void Link(SceneCell* other);
   void Unlink(SceneCell* other);
-  void SetActive(bool on) { active_ = on; }
+  /// Stores the flag; a change relights the cell's lights and, when it opens, the lights of
+  /// every cell with an open portal, a linked-cell entry or a link into it (at most 512).
+  void SetActive(bool on);
+  /// Whether an open static portal, a linked-cell entry or an outgoing link leads into `cell`.
+  bool LeadsInto(const SceneCell* cell) const;
   bool IsActive() const { return active_; }
 
   /// Places an object of `owner` in the cell, with a transform or none.

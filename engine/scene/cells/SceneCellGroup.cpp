@@ -33,7 +33,6 @@ SceneCellGroup::SceneCellGroup(Scene* scene, uint32_t builtInIndex)
 
 SceneCellGroup::~SceneCellGroup() {
   const bool wasDirty = scene_->MarkLinksDirty();
-  (void)wasDirty;  // relinking entities and lights comes with them
   SetParentCell(nullptr);
   for (SceneCell* cell : cells_) {
     while (cell->GetChildGroupCount() != 0) cell->GetChildGroup(cell->GetChildGroupCount() - 1)->SetParentCell(nullptr);
@@ -54,6 +53,9 @@ SceneCellGroup::~SceneCellGroup() {
       for (uint32_t p = 0; p < *list; ++p) exterior->RemovePlacement(entries[p].object.Get());
     }
   }
+  // Entities and lights that were linked into the cells that went are linked again, unless
+  // a rebuild was pending anyway.
+  if (!wasDirty) scene_->RebuildLinks(false);
 }
 
 SceneCell* SceneCellGroup::ExteriorCell() const {
