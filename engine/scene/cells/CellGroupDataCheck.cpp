@@ -146,6 +146,43 @@ bool BspFits(const SceneBspNode* nodes, uint32_t count, uint32_t cellCount, cons
   return true;
 }
 
+/// The shape's kind, its polygon of at most 64 vertices, or its edges (vertices and faces in
+/// range) with, for a hull, an adjacency list of edges in range.
+bool OccluderShapeFits(const SceneOccluder& occluder, uint32_t vertices, const Section& section) {
+  const SceneOccluderData& data = *occluder.data;
+  if (data.shapeKind == SceneOccluderData::kPolygon) {
+    return occluder.planeCount >= 1 && vertices >= 3 && vertices <= kMaxPortalDataVertices;
+  }
+  if (data.shapeKind != SceneOccluderData::kPolygonSet && data.shapeKind != SceneOccluderData::kConvexHull) return false;
+  const uint32_t edgeCount = occluder.pointCount;
+  const SceneOccluderEdge* edges = occluder.edges.Get();
+  if (occluder.planeCount == 0 || edgeCount == 0 || !section.Holds(edges, edgeCount)) return false;
+  const bool hull = data.shapeKind == SceneOccluderData::kConvexHull;
+  for (uint32_t e = 0; e < edgeCount; ++e) {
+    const SceneOccluderEdge& edge = edges[e];
+    const bool rightFits = edge.right < occluder.planeCount || (!hull && edge.right == SceneOccluderEdge::kNoFace);
+    if (edge.from >= vertices || edge.to >= vertices || edge.from == edge.to || edge.left >= occluder.planeCount ||
+        !rightFits) {
+      return false;
+    }
+  }
+  if (!hull) return true;
+  const uint32_t* words = occluder.adjacency.Get();
+  const uint64_t listed = uint64_t{2} * edgeCount;
+  if (!section.Holds(words, vertices) || !section.Holds(reinterpret_cast<const uint16_t*>(words + vertices), listed)) {
+    return false;
+  }
+  const auto* list = reinterpret_cast<const uint16_t*>(words + vertices);
+  for (uint32_t v = 0; v < vertices; ++v) {
+    const uint32_t first = words[v] >> 16, count = words[v] & 0xFFFFu;
+    if (first + count > listed) return false;
+    for (uint32_t i = first; i < first + count; ++i) {
+      if (list[i] >= edgeCount) return false;
+    }
+  }
+  return true;
+}
+
 bool CellFits(const SceneCellData* cell, uint32_t index, const SceneCellGroupHeader& group, const uint32_t* names,
               const Section& section, const char** why) {
   if (!section.Holds(cell, 1)) return Refuse(why, "Cell group: a cell's data lies outside the section");
@@ -217,11 +254,18 @@ bool CellFits(const SceneCellData* cell, uint32_t index, const SceneCellGroupHea
     }
     for (uint32_t o = 0; o < header->occluderCount; ++o) {
       const SceneOccluder* occluder = occluders[o].Get();
-      if (!section.HoldsOccluder(occluder) || !section.Holds(occluder->data.Get(), 1) ||
-          (occluder->planeCount != 0 && !section.HoldsFloats(occluder->planes.Get(), occluder->planeCount, kPlaneBytes)) ||
-          (occluder->pointCount != 0 && !section.HoldsFloats(occluder->points.Get(), occluder->pointCount, kVertexBytes))) {
+      if (!section.HoldsOccluder(occluder) || !section.Holds(occluder->data.Get(), 1)) {
         return Refuse(why, "Cell group: an occluder lies outside the section");
       }
+      if (occluder->planeCount >= 2 && uint32_t{occluder->pointCount} + 2 <= occluder->planeCount) {
+        return Refuse(why, "Cell group: an occluder has fewer edges than its faces need");
+      }
+      const uint32_t vertices = OccluderVertexCount(*occluder);
+      if ((occluder->planeCount != 0 && !section.HoldsFloats(occluder->planes.Get(), occluder->planeCount, kPlaneBytes)) ||
+          (vertices != 0 && !section.HoldsFloats(occluder->points.Get(), vertices, kVertexBytes))) {
+        return Refuse(why, "Cell group: an occluder lies outside the section");
+      }
+      if (!OccluderShapeFits(*occluder, vertices, section)) return Refuse(why, "Cell group: an occluder's shape does not fit");
     }
   }
   if (const SceneCellBackPointers* table = header->backPointers.Get()) {

@@ -408,8 +408,7 @@ void SceneCell::Shift(const Vector4& delta) {
     for (uint32_t p = 0; p < occluder.planeCount; ++p) {
       planes[4 * p + 3] += planes[4 * p] * delta.x + planes[4 * p + 1] * delta.y + planes[4 * p + 2] * delta.z;
     }
-    const uint32_t points = occluder.planeCount < 2 ? occluder.pointCount
-                                                    : std::min<uint32_t>(occluder.pointCount, occluder.pointCount - occluder.planeCount + 2);
+    const uint32_t points = OccluderVertexCount(occluder);
     float* point = occluder.points.Get();
     for (uint32_t p = 0; p < points; ++p) {
       for (int a = 0; a < 3; ++a) point[4 * p + a] += (&delta.x)[a];

@@ -13,6 +13,7 @@
 // concurrent use: only a target cell's merged volume is shared, under that cell's lock.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/math/Vector.h"
 #include "engine/scene/culling/CullingArray.h"
@@ -119,6 +120,22 @@ struct ViewVolume {
   void ExtendScreenBounds(const ConvexPolygon& polygon);
   /// Collapses interior nodes whose two children are equal leaves; clears the filled marks.
   void Simplify(ViewVolumeNode* node);
+
+  /// Carves the occluder's shape in: a polygon, each region of facing parts of a polygon set,
+  /// or a convex hull's silhouette. False at once without a shape; true when the tree changed.
+  bool AddOccluder(const SceneOccluder& occluder);
+  /// The outline of a convex hull as the eye sees it, wound to face the eye, at most `limit`
+  /// vertices; false when no edge parts a face that faces the eye from one that does not.
+  bool ConvexSilhouette(ConvexPolygon* out, const SceneOccluder& shape, uint32_t limit) const;
+  /// A polygon occluder's outline wound to face the eye; of a polygon set, the outline of the
+  /// region of facing parts that part `part` belongs to, from edges not yet in `usedEdges`
+  /// (which it marks). False when the part faces away or its outline was walked before.
+  bool PolygonSetSilhouette(ConvexPolygon* out, const SceneOccluder& shape, uint32_t part,
+                            std::vector<uint8_t>* usedEdges, uint32_t limit) const;
+  /// Whether the plane's front faces the eye (parallel: faces against the view direction).
+  bool FacesEye(const Plane& plane) const;
+  /// Carves a silhouette wound to face the eye in, blocked beyond `plane` (which faces it).
+  bool CarveSilhouette(const ConvexPolygon& silhouette, const Plane& plane, bool subcell);
 
   /// Carves the polygon in as an occluder: what lies beyond it is blocked. Ignored unless the
   /// polygon faces the eye (or, parallel, against the view direction). True when the tree changed.

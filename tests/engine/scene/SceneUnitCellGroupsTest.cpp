@@ -47,7 +47,8 @@ const char* const kHarbour =
     "scene-portal seawall northquay:/pier 20 70 -2 20 70 10 -20 70 10 -20 70 -2\n"
     "scene-link quay seawall\n"
     "scene-link seawall quay\n"
-    "scene-occluder quay 901 5 12 0 9 12 0 9 12 3 5 12 3\n";
+    "scene-occluder quay 901 5 12 0 9 12 0 9 12 3 5 12 3\n"
+    "scene-occluder-box seawall 905 0 60 2 1 1 1\n";
 const char* const kNorthQuay =
     "id 11\n"
     "scene-group northquay\n"
@@ -85,13 +86,16 @@ TEST_F(SceneUnitCellGroupsTest, AUnitsRecordPassesBothChecksAndBuildsItsCellsPor
   EXPECT_TRUE(quay->ListsLinkedCell(seawall));
   EXPECT_TRUE(seawall->ListsLinkedCell(quay));
   EXPECT_TRUE(scene.IsOccluderEnabled(901));
+  const auto* box = static_cast<const zyn::SceneOccluder*>(scene.FindById(905));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->data->shapeKind, zyn::SceneOccluderData::kConvexHull);
   EXPECT_EQ(seawall->GetPortalTarget(0), nullptr) << "the north quay is not loaded yet";
 
   const zyn::SceneContentCounts counts = zyn::CountSceneContents(scene);
   EXPECT_EQ(counts.groups, 3u);
   EXPECT_EQ(counts.cells, 4u) << "two of the unit, one of each built-in group";
   EXPECT_EQ(counts.portals, 2u);
-  EXPECT_EQ(counts.occluders, 1u);
+  EXPECT_EQ(counts.occluders, 2u);
 }
 
 TEST_F(SceneUnitCellGroupsTest, PortalsAcrossUnitsBindWhenTheOtherArrivesAndClearWhenItGoes) {
@@ -147,6 +151,7 @@ TEST(CellGroupSourceTest, FaultyLinesAreRefusedWithTheirForm) {
       "scene-cell a 1 0 0 0 1 1 1\nscene-link a a",   // a cell linked to itself
       "scene-cell a 1 0 0 0 1 1 1\nscene-occluder a 5 0 0 0 1 0 0 2 0 0",     // a degenerate polygon
       "scene-group a\nscene-group b",                  // named twice
+      "scene-cell a 1 0 0 0 1 1 1\nscene-occluder-box a 5 0 0 0 1 0 1",  // a flat box
   };
   for (const char* line : lines) {
     packer::UnitSource source;

@@ -119,11 +119,26 @@ bool ReadOccluder(std::istringstream& tokens, CellGroupSource* group, std::strin
   return true;
 }
 
+bool ReadBoxOccluder(std::istringstream& tokens, CellGroupSource* group, std::string* problem) {
+  static const char* const kExpected =
+      "expected scene-occluder-box CELL ID CX CY CZ HX HY HZ with half extents above 0, CELL named before";
+  std::string owner, extra;
+  uint32_t id = 0;
+  std::array<float, 3> centre{}, half{};
+  if (!(tokens >> owner >> id >> centre[0] >> centre[1] >> centre[2] >> half[0] >> half[1] >> half[2]) ||
+      (tokens >> extra) || id > UINT16_MAX || !(half[0] > 0.0f && half[1] > 0.0f && half[2] > 0.0f))
+    return (*problem = kExpected, false);
+  const int32_t cell = CellNamed(*group, owner);
+  if (cell < 0) return (*problem = kExpected, false);
+  group->cells[static_cast<size_t>(cell)].occluders.push_back(BoxHullOccluder(static_cast<uint16_t>(id), centre, half));
+  return true;
+}
+
 }  // namespace
 
 bool IsCellGroupLine(const std::string& key) {
   return key == "scene-group" || key == "scene-cell" || key == "scene-portal" || key == "scene-link" ||
-         key == "scene-occluder";
+         key == "scene-occluder" || key == "scene-occluder-box";
 }
 
 bool ReadCellGroupLine(const std::string& key, std::istringstream& tokens, CellGroupSource* group, std::string* problem) {
@@ -136,6 +151,7 @@ bool ReadCellGroupLine(const std::string& key, std::istringstream& tokens, CellG
   if (key == "scene-cell") return ReadCell(tokens, group, problem);
   if (key == "scene-portal") return ReadPortal(tokens, group, problem);
   if (key == "scene-link") return ReadLink(tokens, group, problem);
+  if (key == "scene-occluder-box") return ReadBoxOccluder(tokens, group, problem);
   return ReadOccluder(tokens, group, problem);
 }
 

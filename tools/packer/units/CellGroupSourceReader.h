@@ -9,6 +9,7 @@
 //                                                      cell named before or "GROUP:?CELL"
 //   scene-link CELL OTHER                              CELL lists OTHER among its linked cells
 //   scene-occluder CELL ID X Y Z X Y Z X Y Z ...       a convex polygon occluder of CELL
+//   scene-occluder-box CELL ID CX CY CZ HX HY HZ       a box occluder of CELL (a convex hull)
 //
 // Cells are named before the lines that name them.
 

@@ -28,12 +28,26 @@ struct CellGroupPortalSource {
   std::string externalTarget = {};
 };
 
+/// An occluder: a convex polygon (its plane and its vertices wound counter-clockwise round
+/// the plane's normal), a set of polygons (one
+/// plane per part, the vertices and the edges between them) or a convex hull (its face
+/// planes, vertices and edges; the writer adds each vertex's edge list). Planes point out of
+/// the shape; the writer turns each edge to run counter-clockwise around its left face.
 struct CellGroupOccluderSource {
   uint16_t id = 0;
   std::vector<std::array<float, 4>> planes = {};
   std::vector<std::array<float, 3>> points = {};
   bool enabled = true;
+  uint8_t kind = 0;  ///< zyn::SceneOccluderData's shape kinds
+  bool subcell = false;
+  /// from, to, left face, right face (0xFFFF: none, on a polygon set's outline).
+  std::vector<std::array<uint16_t, 4>> edges = {};
+  float radius = 0.0f;
 };
+
+/// The box with the centre and half extent as a convex-hull occluder.
+CellGroupOccluderSource BoxHullOccluder(uint16_t id, const std::array<float, 3>& centre,
+                                        const std::array<float, 3>& halfExtent);
 
 /// A placement: its object (a 16-byte block of the data the entry points at, so that every
 /// entry has its own key) or none, and the three words kept with it.

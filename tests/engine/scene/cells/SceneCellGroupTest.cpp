@@ -169,6 +169,8 @@ TEST_F(SceneCellGroupTest, AnOriginShiftMovesCellsPortalsAndEachOccluderOnce) {
   EXPECT_FLOAT_EQ(door.boxCentre.x, 110.0f);
   EXPECT_FLOAT_EQ(occluder->planes.Get()[3], occluderPlane + 100.0f);
   EXPECT_FLOAT_EQ(occluder->points.Get()[0], 102.0f);
+  const auto* hull = static_cast<const zyn::SceneOccluder*>(scene.FindById(cells_test::kHullId));
+  EXPECT_FLOAT_EQ(hull->points.Get()[4 * 7], 121.0f) << "every vertex of the hull, none past them";
   EXPECT_FLOAT_EQ(harbour->GetOrigin().x, 100.0f);
   EXPECT_EQ(harbour->FindCell({100, 0, 1, 0}), harbour->GetCell(0)) << "the BSP keeps the data's frame";
 }
