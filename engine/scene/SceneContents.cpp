@@ -19,6 +19,7 @@ class NoSceneContents final : public SceneContents {
   void RelinkEntity(SceneEntity&) override {}
   void ClearLightCells(SceneLight&) override {}
   void UpdateLight(SceneLight&, bool) override {}
+  bool LightMayEnter(SceneLight&, const SceneCell&, const SceneCell&) override { return false; }
   uint32_t CollectCellLights(const SceneCell&, SceneLight**, uint32_t) override { return 0; }
 };
 

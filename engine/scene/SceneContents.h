@@ -55,6 +55,9 @@ class SceneContents {
   virtual void ClearLightCells(SceneLight& light) = 0;
   /// Relinks the light to its cells when it has a placement (forced) or updates them.
   virtual void UpdateLight(SceneLight& light, bool forced) = 0;
+  /// Whether the light of cell `from` may enter `to` through a new link: its kind (a cell
+  /// may bar directional lights), its scope (own group, listed cells) and the cell allow it.
+  virtual bool LightMayEnter(SceneLight& light, const SceneCell& from, const SceneCell& to) = 0;
   /// Up to `max` non-null lights of the cell's light records, in record order.
   virtual uint32_t CollectCellLights(const SceneCell& cell, SceneLight** out, uint32_t max) = 0;
 };

@@ -14,6 +14,7 @@ namespace {
 /// Half extents all within this of zero: the cell has no bounds.
 constexpr float kNoBoundsExtent = 6.103515625e-05f;
 constexpr uint8_t kLinkedWithExterior = 0x01;
+constexpr uint8_t kBarsDirectionalLights = 0x02;
 
 template <typename T>
 bool RemoveSwapLast(std::vector<T>& list, const T& value) {
@@ -371,6 +372,25 @@ bool SceneCell::RemoveLinkedCell(SceneCell* other) { return RemoveSwapLast(linke
 void SceneCell::Link(SceneCell* other) {
   other->incomingLinks_.push_back(this);
   outgoingLinks_.push_back(other);
+  // The lights of this cell may now reach the other one; an inactive cell or one a query is
+  // marking takes none.
+  if (!other->active_ || other->queryMark_ != 0) return;
+  SceneContents& contents = GetSceneContents();
+  Scene* scene = group_->GetScene();
+  SceneLight* lights[SceneContents::kMaxRelitLights];
+  const uint32_t count = contents.CollectCellLights(*this, lights, SceneContents::kMaxRelitLights);
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!contents.LightMayEnter(*lights[i], *this, *other)) continue;
+    if (scene->LinksDirty()) {
+      scene->QueueLightRelink(lights[i]);
+    } else {
+      contents.UpdateLight(*lights[i], false);
+    }
+  }
+}
+
+bool SceneCell::BarsDirectionalLights() const {
+  return data_ != nullptr && (data_->header->flags & kBarsDirectionalLights) != 0;
 }
 
 void SceneCell::Unlink(SceneCell* other) {

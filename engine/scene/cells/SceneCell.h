@@ -69,7 +69,8 @@ class SceneCell {
   /// Removes `other` from the linked cells; false when it was not listed.
   bool RemoveLinkedCell(SceneCell* other);
 
-  /// An outgoing link to `other` (and an incoming one on it).
+  /// An outgoing link to `other` (and an incoming one on it). The cell's lights that may
+  /// enter an active `other` are updated, or queued while the scene's links are dirty.
   void Link(SceneCell* other);
   void Unlink(SceneCell* other);
   /// Stores the flag; a change relights the cell's lights and, when it opens, the lights of
@@ -78,6 +79,11 @@ class SceneCell {
   /// Whether an open static portal, a linked-cell entry or an outgoing link leads into `cell`.
   bool LeadsInto(const SceneCell* cell) const;
   bool IsActive() const { return active_; }
+  /// Whether the data keeps lights of the directional kind out of the cell.
+  bool BarsDirectionalLights() const;
+  /// The mark a query sets on the cells it has reached.
+  uint8_t GetQueryMark() const { return queryMark_; }
+  void SetQueryMark(uint8_t mark) { queryMark_ = mark; }
 
   /// Places an object of `owner` in the cell, with a transform or none.
   void AddPlacement(const SceneCellPlacement& entry, const ScenePlacementTransform* transform, SceneCellGroup* owner);
@@ -130,6 +136,7 @@ class SceneCell {
   std::vector<ScenePlacedObject> placed_;
   const uint32_t* pendingPlacements_ = nullptr;
   bool active_ = true;
+  uint8_t queryMark_ = 0;
   const SceneCellData* data_ = nullptr;
   const char* name_ = "Cell";
 };

@@ -70,6 +70,9 @@ class FakeContents final : public zyn::SceneContents {
   void RelinkEntity(SceneEntity& entity) override { Log("relink", Of(entity).id); }
   void ClearLightCells(SceneLight& light) override { Log("clear cells", Of(light).id); }
   void UpdateLight(SceneLight& light, bool forced) override { Log(forced ? "light forced" : "light", Of(light).id); }
+  bool LightMayEnter(SceneLight& light, const zyn::SceneCell&, const zyn::SceneCell&) override {
+    return Of(light).id != barredLight;
+  }
   uint32_t CollectCellLights(const zyn::SceneCell& cell, SceneLight** out, uint32_t max) override {
     uint32_t count = 0;
     for (const auto& [owner, light] : cellLights) {
@@ -81,6 +84,7 @@ class FakeContents final : public zyn::SceneContents {
   void Log(const std::string& what, int id) { log.push_back(what + " " + std::to_string(id)); }
 
   Scene* scene = nullptr;
+  int barredLight = -1;
   int entitiesMade = 0;
   int lightsMade = 0;
   std::vector<FakeEntity> records = std::vector<FakeEntity>();
@@ -257,6 +261,40 @@ TEST_F(SceneContentsTest, ACellThatOpensIsRelitByEveryWayIntoIt) {
   shed->SetActive(true);
   EXPECT_EQ(contents.log, (std::vector<std::string>{"light 201", "light 200"})) << "the quay leads in; the global cell does not";
   harbour->Release();
+}
+
+TEST_F(SceneContentsTest, ALinkCarriesTheCellsLightsIntoAnActiveCellOrQueuesThem) {
+  zyn::SceneCell* global = scene.GetCellGroup(0)->GetCell(0);
+  zyn::SceneCell* exterior = scene.GetCellGroup(1)->GetCell(0);
+  SceneLight* lamp = scene.CreateSceneLight(nullptr);
+  SceneLight* barred = scene.CreateSceneLight(nullptr);
+  contents.cellLights = {{global, lamp}, {global, barred}};
+  contents.barredLight = 201;
+  contents.log.clear();
+
+  exterior->SetActive(false);
+  contents.log.clear();
+  global->Link(exterior);
+  EXPECT_EQ(global->GetPortalTarget(0), exterior) << "the link is made";
+  EXPECT_TRUE(contents.log.empty()) << "an inactive cell is relit by nothing";
+  global->Unlink(exterior);
+  exterior->SetActive(true);
+  exterior->SetQueryMark(1);
+  contents.log.clear();
+  global->Link(exterior);
+  EXPECT_TRUE(contents.log.empty()) << "nor is a cell a query is marking";
+  global->Unlink(exterior);
+  exterior->SetQueryMark(0);
+
+  global->Link(exterior);
+  EXPECT_EQ(contents.log, (std::vector<std::string>{"light 200"})) << "the barred light stays out";
+  global->Unlink(exterior);
+  scene.MarkLinksDirty();
+  contents.log.clear();
+  global->Link(exterior);
+  EXPECT_TRUE(contents.log.empty());
+  EXPECT_EQ(scene.QueuedRelinkCount(), 1u) << "queued while the links are dirty";
+  global->Unlink(exterior);
 }
 
 TEST_F(SceneContentsTest, AGroupThatGoesRebuildsLinksUnlessARebuildWasDue) {
