@@ -25,6 +25,7 @@ namespace zyn {
 struct Frustum;
 struct Matrix;
 struct PackedOcclusionTree;
+struct PolytopeBlock;
 struct SceneOccluder;
 struct ScenePortal;
 
@@ -165,6 +166,9 @@ struct ViewVolume {
   uint32_t SerialisedSize() const;
   /// Writes the packed form (SerialisedSize bytes); returns the node count written.
   uint32_t Serialise(PackedOcclusionTree* out) const;
+  /// The screen rectangle between the near and far limits as a convex block (room of
+  /// PolytopeBlock::ViewBytes), its verts relative to the view point.
+  void ToPolytope(PolytopeBlock* out) const;
 
   /// Replaces `leaf` by the cone of the polygon's flagged edges, each with a blocked outer
   /// leaf; returns the innermost node.

@@ -9,6 +9,8 @@
 #include "engine/scene/cells/CellGroupData.h"
 #include "engine/scene/culling/Frustum.h"
 #include "engine/scene/culling/PackedOcclusionTree.h"
+#include "engine/scene/culling/Polytope.h"
+#include "engine/scene/culling/VolumePairTests.h"
 #include "engine/scene/volumes/ViewVolume.h"
 #include "tests/engine/scene/volumes/ViewVolumeTestSupport.h"
 
@@ -182,6 +184,39 @@ TEST(SortOccludersTest, NearestFirstAndEqualKeysKeepTheirOrder) {
   const int expected[5] = {4, 1, 3, 2, 0};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(list[i], &records[expected[i]]) << i;
   zyn::SortOccludersByDistance(0, list);
+}
+
+TEST_F(ViewVolumeOperationsTest, TheScreenRectangleBetweenTheLimitsIsTheVolumesPolytope) {
+  open_.screenMinX = open_.screenMinY = -1.0f;
+  open_.screenMaxX = open_.screenMaxY = 1.0f;
+  open_.nearDistance = 1.0f;
+  open_.farDistance = 10.0f;
+  open_.viewPoint = P(0, 0, 0);
+  alignas(16) uint8_t room[zyn::PolytopeBlock::ViewBytes()] = {};
+  auto* block = reinterpret_cast<zyn::PolytopeBlock*>(room);
+  open_.ToPolytope(block);
+  EXPECT_EQ(block->vertCount, 8u);
+  EXPECT_EQ(block->planeCount, 5u);
+  EXPECT_EQ(block->edgeCount, 6u);
+  EXPECT_EQ(block->boundsOffset, 19u);
+  EXPECT_FLOAT_EQ(block->Verts()[0].y, 1.0f) << "the near ring at the near limit";
+  EXPECT_FLOAT_EQ(block->Verts()[6].z, 10.0f) << "the far ring at the far limit";
+  EXPECT_FLOAT_EQ(block->Bounds()[0].min, 1.0f) << "the forward plane's bounds are the limits";
+  EXPECT_FLOAT_EQ(block->Bounds()[0].max, 10.0f);
+  EXPECT_NEAR(block->Planes()[1].y * block->Planes()[1].y + block->Planes()[1].z * block->Planes()[1].z, 1.0f, 1e-3f);
+  EXPECT_TRUE(zyn::SphereInPolytopeBlock({0, 5, 0, 0.5f}, *block));
+  EXPECT_FALSE(zyn::SphereInPolytopeBlock({0, 5, 9, 0.5f}, *block)) << "above the top side";
+  EXPECT_FALSE(zyn::SphereInPolytopeBlock({0, 20, 0, 0.5f}, *block)) << "beyond the far limit";
+
+  // Moved along +x, then turned a quarter about z: the same sphere moved with it stays in.
+  block->Translate(P(100, 0, 0));
+  EXPECT_TRUE(zyn::SphereInPolytopeBlock({100, 5, 0, 0.5f}, *block));
+  EXPECT_FALSE(zyn::SphereInPolytopeBlock({0, 5, 0, 0.5f}, *block));
+  zyn::Matrix quarter;
+  quarter.SetRows({0, 1, 0, 0}, {-1, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1});
+  block->Transform(quarter);
+  EXPECT_TRUE(zyn::SphereInPolytopeBlock({-5, 100, 0, 0.5f}, *block));
+  EXPECT_FALSE(zyn::SphereInPolytopeBlock({-5, 100, 9, 0.5f}, *block));
 }
 
 }  // namespace
