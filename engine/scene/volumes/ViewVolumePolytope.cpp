@@ -1,6 +1,11 @@
-// A view volume's screen rectangle between its near and far limits as the convex block the
-// jobs test against: 8 corner verts, the forward plane and the four sides, 6 edge directions.
+// A view volume's screen rectangle between its near and far limits in the flat forms the
+// jobs test against: the convex block (8 corner verts, the forward plane and the four sides,
+// 6 edge directions) and a frustum with its corner points.
 
+#include <cstring>
+
+#include "engine/scene/culling/Frustum.h"
+#include "engine/scene/culling/PackedOcclusionTree.h"
 #include "engine/scene/culling/Polytope.h"
 #include "engine/scene/volumes/ViewVolume.h"
 #include "platform/processor/PortableMath.h"
@@ -10,6 +15,8 @@ namespace zyn {
 namespace {
 
 constexpr uint32_t kScreenCorners = 4;
+/// How far along a perspective volume's axes its corners are laid.
+constexpr float kCornerDistance = 1000.0f;
 
 Vector4 ScaledBy(const Vector4& v, float s) { return {v.x * s, v.y * s, v.z * s, 0.0f}; }
 Vector4 Plus(const Vector4& a, const Vector4& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, 0.0f}; }
@@ -43,6 +50,30 @@ void ViewVolume::ToPolytope(PolytopeBlock* out) const {
   edges[1] = up;
   for (uint32_t i = 0; i < kScreenCorners; ++i) edges[2 + i] = UnitEstimate(Minus(verts[kScreenCorners + i], verts[i]));
   out->UpdateBounds();
+}
+
+void Frustum::FromViewVolume(Frustum* frustum, float minX, float maxX, float minY, float maxY, const ViewVolume& volume) {
+  const bool perspective = (volume.flags & ViewVolume::kPerspective) != 0;
+  const float e = volume.eye.x * volume.forward.x + (volume.eye.y * volume.forward.y + volume.eye.z * volume.forward.z);
+  const float nearDistance = volume.nearDistance - e, farDistance = volume.farDistance - e;
+  // Counter-clockwise as the eye sees them, so that the planes face out.
+  const float xs[kScreenCorners] = {minX, maxX, maxX, minX};
+  const float ys[kScreenCorners] = {minY, minY, maxY, maxY};
+  Vector4 corners[kScreenCorners];
+  for (uint32_t i = 0; i < kScreenCorners; ++i) {
+    const Vector4 across = Plus(ScaledBy(volume.right, xs[i]), ScaledBy(volume.up, ys[i]));
+    corners[i] = perspective ? Plus(volume.eye, ScaledBy(Plus(across, volume.forward), kCornerDistance))
+                             : Plus(volume.eye, Plus(across, ScaledBy(volume.forward, nearDistance)));
+  }
+  frustum->SetFromPolygon(volume.eye, volume.forward, nearDistance, farDistance, corners, kScreenCorners,
+                          perspective ? 1 : 0);
+  frustum->eye = volume.eye;
+}
+
+uint32_t Frustum::SerialiseVerts(PointSet* out) const {
+  out->count = verts.count;
+  if (verts.count != 0) std::memcpy(out + 1, verts.data, sizeof(Vector4) * verts.count);
+  return static_cast<uint32_t>(sizeof(Vector4) * (verts.count + 1));
 }
 
 }  // namespace zyn

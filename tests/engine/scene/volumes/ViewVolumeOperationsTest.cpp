@@ -219,4 +219,35 @@ TEST_F(ViewVolumeOperationsTest, TheScreenRectangleBetweenTheLimitsIsTheVolumesP
   EXPECT_FALSE(zyn::SphereInPolytopeBlock({-5, 100, 9, 0.5f}, *block));
 }
 
+TEST_F(ViewVolumeOperationsTest, TheScreenRectangleBecomesAFrustumAndItsCornersAPointSet) {
+  open_.nearDistance = 1.0f;
+  open_.farDistance = 10.0f;
+  zyn::Frustum frustum;
+  frustum.Init();
+  frustum.allocator = &allocator_;
+  zyn::Frustum::FromViewVolume(&frustum, -1, 1, -0.5f, 0.5f, open_);
+  ASSERT_EQ(frustum.planes.count, 6u);
+  auto inside = [&](const zyn::Vector4& p) {
+    for (uint32_t i = 0; i < frustum.planes.count; ++i) {
+      const zyn::Plane& plane = frustum.Planes()[i];
+      if (plane.nx * p.x + plane.ny * p.y + plane.nz * p.z - plane.w > 0.0f) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(inside(P(0, 5, 0)));
+  EXPECT_TRUE(inside(P(4, 5, 2)));
+  EXPECT_FALSE(inside(P(0, 5, 3))) << "above: the rectangle is half as tall as wide";
+  EXPECT_FALSE(inside(P(0, 0.5f, 0))) << "before the near limit";
+  EXPECT_FALSE(inside(P(0, 11, 0))) << "beyond the far limit";
+  EXPECT_EQ(frustum.eye.y, 0.0f);
+
+  alignas(16) uint8_t room[16 * 9] = {};
+  auto* points = reinterpret_cast<zyn::PointSet*>(room);
+  EXPECT_EQ(frustum.SerialiseVerts(points), 16u * 9u);
+  EXPECT_EQ(points->count, 8u);
+  EXPECT_FLOAT_EQ(points->Points()[7].y, 10.0f) << "the far ring last";
+  allocator_.Free({frustum.planes.data, frustum.planes.capacity}, sizeof(zyn::Plane), 0);
+  allocator_.Free({frustum.verts.data, frustum.verts.capacity}, sizeof(zyn::Vector4), 0);
+}
+
 }  // namespace
