@@ -166,6 +166,11 @@ struct ViewVolume {
   uint32_t SerialisedSize() const;
   /// Writes the packed form (SerialisedSize bytes); returns the node count written.
   uint32_t Serialise(PackedOcclusionTree* out) const;
+  /// The volume bounded by the frustum's silhouette as seen from this volume's eye (at most
+  /// 8 vertices), with the given forward axis: one node per silhouette edge, blocked outside
+  /// it, and a visible innermost leaf. Returns 16 x (the silhouette's vertices - 1), or -1
+  /// when there is no silhouette (and no tree).
+  int32_t InitFromSilhouette(const Frustum& frustum, const Vector4& forwardAxis, bool perspectiveView);
   /// The screen rectangle between the near and far limits as a convex block (room of
   /// PolytopeBlock::ViewBytes), its verts relative to the view point.
   void ToPolytope(PolytopeBlock* out) const;

@@ -53,30 +53,33 @@ bool ViewVolume::CarveSilhouette(const ConvexPolygon& silhouette, const Plane& p
   return changed;
 }
 
-bool ViewVolume::ConvexSilhouette(ConvexPolygon* out, const SceneOccluder& shape, uint32_t limit) const {
+bool HullSilhouette(const ViewVolume& volume, const HullView& hull, ConvexPolygon* out, uint32_t limit) {
   out->count = 0;
-  const uint32_t edgeCount = shape.pointCount;
-  const SceneOccluderEdge* edges = shape.edges.Get();
-  std::vector<uint8_t> front(shape.planeCount);
-  for (uint32_t f = 0; f < shape.planeCount; ++f) front[f] = FacesEye(PlaneAt(shape, f)) ? 1 : 0;
+  if (hull.adjacency == nullptr || hull.edges == nullptr) return false;
+  const SceneOccluderEdge* edges = hull.edges;
+  std::vector<uint8_t> front(hull.faceCount);
+  for (uint32_t f = 0; f < hull.faceCount; ++f) {
+    const float* p = hull.planes + 4 * f;
+    front[f] = volume.FacesEye(Plane{p[0], p[1], p[2], p[3]}) ? 1 : 0;
+  }
   auto parts = [&](uint32_t e) { return front[edges[e].left] != front[edges[e].right]; };
   uint32_t first = 0;
-  while (first < edgeCount && !parts(first)) ++first;
-  if (first == edgeCount) return false;
+  while (first < hull.edgeCount && !parts(first)) ++first;
+  if (first == hull.edgeCount) return false;
   // Each silhouette edge runs counter-clockwise around its front face, so the loop goes round
   // the front faces as the eye sees them; the next edge is the other parting edge at its end.
-  const uint32_t* words = shape.adjacency.Get();
-  if (words == nullptr) return false;
-  const auto* lists = reinterpret_cast<const uint16_t*>(words + OccluderVertexCount(shape));
+  const uint32_t* words = hull.adjacency;
+  const auto* lists = reinterpret_cast<const uint16_t*>(words + hull.vertexCount);
   uint32_t edge = first;
-  for (uint32_t step = 0; step < edgeCount && out->count < limit; ++step) {
+  for (uint32_t step = 0; step < hull.edgeCount && out->count < limit; ++step) {
     const SceneOccluderEdge& current = edges[edge];
     uint32_t start = 0, end = 0;
     EndsAround(current, front[current.left] != 0 ? current.left : current.right, &start, &end);
-    out->vertices[out->count++] = PointAt(shape, start);
-    uint32_t next = edgeCount;
+    const float* v = hull.vertices + 4 * start;
+    out->vertices[out->count++] = {v[0], v[1], v[2], 0.0f};
+    uint32_t next = hull.edgeCount;
     const uint32_t listFirst = words[end] >> 16, listCount = words[end] & 0xFFFFu;
-    for (uint32_t i = listFirst; i < listFirst + listCount && next == edgeCount; ++i) {
+    for (uint32_t i = listFirst; i < listFirst + listCount && next == hull.edgeCount; ++i) {
       const uint32_t candidate = lists[i];
       if (candidate == edge || !parts(candidate)) continue;
       uint32_t from = 0, to = 0;
@@ -84,10 +87,16 @@ bool ViewVolume::ConvexSilhouette(ConvexPolygon* out, const SceneOccluder& shape
       EndsAround(other, front[other.left] != 0 ? other.left : other.right, &from, &to);
       if (from == end) next = candidate;
     }
-    if (next == edgeCount || next == first) break;
+    if (next == hull.edgeCount || next == first) break;
     edge = next;
   }
   return out->count >= 3;
+}
+
+bool ViewVolume::ConvexSilhouette(ConvexPolygon* out, const SceneOccluder& shape, uint32_t limit) const {
+  const HullView hull{shape.planes.Get(), shape.planeCount, shape.edges.Get(), shape.pointCount, shape.points.Get(),
+                      OccluderVertexCount(shape), shape.adjacency.Get()};
+  return HullSilhouette(*this, hull, out, limit);
 }
 
 bool ViewVolume::PolygonSetSilhouette(ConvexPolygon* out, const SceneOccluder& shape, uint32_t part,

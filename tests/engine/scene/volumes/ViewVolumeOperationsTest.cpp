@@ -250,4 +250,33 @@ TEST_F(ViewVolumeOperationsTest, TheScreenRectangleBecomesAFrustumAndItsCornersA
   allocator_.Free({frustum.verts.data, frustum.verts.capacity}, sizeof(zyn::Vector4), 0);
 }
 
+TEST_F(ViewVolumeOperationsTest, AVolumeFromAFrustumsSilhouetteSeesOnlyThroughIt) {
+  // A box from y = 10 to 20 across x and z in [-1, 1], seen from the eye at the origin.
+  zyn::Frustum box;
+  box.Init();
+  box.allocator = &allocator_;
+  const zyn::Vector4 square[] = {P(-1, 10, -1), P(1, 10, -1), P(1, 10, 1), P(-1, 10, 1)};
+  box.SetFromPolygon(P(0, 0, 0), P(0, 1, 0), 10.0f, 20.0f, square, 4, 0);
+  for (const bool perspective : {true, false}) {
+    ViewVolume sun;
+    sun.Init(&allocator_);
+    EXPECT_EQ(sun.InitFromSilhouette(box, P(0, 1, 0), perspective), 48) << "four silhouette edges";
+    EXPECT_EQ(sun.flags & (ViewVolume::kPerspective | ViewVolume::kViewParameters),
+              (perspective ? ViewVolume::kPerspective : 0) | ViewVolume::kViewParameters);
+    EXPECT_TRUE(SeesPoint(sun, P(0, 15, 0))) << perspective;
+    EXPECT_TRUE(SeesPoint(sun, P(0.5f, 15, -0.5f))) << perspective;
+    EXPECT_FALSE(SeesPoint(sun, P(5, 15, 0))) << perspective;
+    EXPECT_FALSE(SeesPoint(sun, P(0, 15, 4))) << perspective;
+    sun.Reset();
+  }
+  ViewVolume inside;
+  inside.Init(&allocator_);
+  inside.eye = P(0, 15, 0);
+  EXPECT_EQ(inside.InitFromSilhouette(box, P(0, 1, 0), true), -1) << "from inside no face faces the eye";
+  EXPECT_EQ(inside.root, nullptr);
+  inside.Reset();
+  allocator_.Free({box.planes.data, box.planes.capacity}, sizeof(zyn::Plane), 0);
+  allocator_.Free({box.verts.data, box.verts.capacity}, sizeof(zyn::Vector4), 0);
+}
+
 }  // namespace
