@@ -1,12 +1,14 @@
 #pragma once
 // What game code reaches of the scene: its cell groups, the cells and occluders registered
-// by id, the occluders' switches, the terrain callback, the view's light and draw filters and
-// origin shifts. The scene of the process is the slot's; the world makes and installs it at
-// start-up.
+// by id, the occluders' and portals' switches, entities and lights, their fades and links,
+// per-view culling, the terrain callback, the view's light and draw filters, origin shifts,
+// clipped child scenes and an attached object. The scene of the process is the slot's; the
+// world makes and installs it at start-up.
 //
 //   if (zyn::SceneCell* cell = zyn::GetScene().FindCellById(12)) cell->SetActive(false);
 //   zyn::GetScene().SetOccluderEnabled(900, true);
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
@@ -14,9 +16,17 @@
 
 namespace zyn {
 
+class IRenderScene;
+class IRenderSurface;
+class ISceneLight;
 class ISceneTerrainCallback;
+class RCObject;
 class SceneCell;
 class SceneCellGroup;
+class SceneEntity;
+struct RenderParams;
+struct SceneViewDesc;
+struct ScenePortalLink;
 
 class IScene {
  public:
@@ -46,6 +56,48 @@ class IScene {
   virtual void ShiftOrigin(const Vector4& offset) = 0;
   /// Sets the links-dirty flag; returns whether it was set before.
   virtual bool MarkLinksDirty() = 0;
+  /// Clears and remakes the links of entities and lights to cells (full, or whenever the
+  /// flag is clear), else relinks the lights queued since; the flag is clear after.
+  virtual void RebuildLinks(bool full) = 0;
+
+  /// Culls one view seen from the cells.
+  virtual void ComputeVisibility(const RenderParams& view, SceneCell* const* cells, uint32_t count, void* callbacks) = 0;
+  /// Returns once the culling jobs of the view have finished.
+  virtual void WaitForCulling() = 0;
+  /// Draws every entity in the view's frustum, cells and portals ignored.
+  virtual void DrawEntitiesInView(const RenderParams& view) = 0;
+
+  /// A new plain entity, or null.
+  virtual SceneEntity* CreateEntity() = 0;
+  virtual uint32_t GetEntityCount() const = 0;
+  /// The public interface of the entity at the index (a light's ISceneLight part), or null
+  /// past the end.
+  virtual void* GetEntity(uint32_t index) const = 0;
+  /// A new light from the light resource, or null.
+  virtual ISceneLight* CreateLight(const void* resource) = 0;
+  virtual uint32_t GetLightCount() const = 0;
+  /// The light in the slot, or null for an empty slot or past the end.
+  virtual ISceneLight* GetLight(uint32_t index) const = 0;
+  /// Refreshes every entity.
+  virtual void UpdateAllEntities() = 0;
+  /// Forgets the reference of every entity's fade.
+  virtual void ResetEntityFades() = 0;
+  /// Moves each listed fade by the time step; settled ones leave the list.
+  virtual void UpdateEntityFades(float dt) = 0;
+
+  /// Joins or parts the two cells of a cell link, or opens or closes both portals of a pair.
+  virtual void SetPortalEnabled(ScenePortalLink* portal, bool on) = 0;
+  virtual bool IsPortalEnabled(const ScenePortalLink* portal) const = 0;
+  /// The object that maps points to cells for the culler.
+  virtual void SetCellResolver(void* resolver) = 0;
+
+  /// Opens a child scene of the device whose drawing is clipped by the view's clip plane;
+  /// null without a device.
+  virtual IRenderScene* BeginClippedChildScene(const SceneViewDesc* view, IRenderSurface* colourTarget,
+                                               IRenderSurface* depthTarget, uintptr_t wordA, uintptr_t wordB) = 0;
+  /// Holds one reference to the object (or none), giving up the previous one's.
+  virtual void SetAttachedObject(RCObject* object) = 0;
+  virtual RCObject* GetAttachedObject() const = 0;
 };
 
 /// The scene of the process: an empty scene of its own until the world installs its scene.

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/scene/SceneViewDesc.h"
+#include "engine/scene/SceneContents.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/scene/cells/CellGroupData.h"
 #include "engine/scene/cells/SceneCell.h"
@@ -39,6 +42,9 @@ Scene::Scene(CommonRenderDevice* device)
       jobArena_(kJobArenaBytes, 0, 0, nullptr, "zynSceneJob", 0),
       arenaAllocator_(this),
       jobAllocator_(&jobArena_) {
+  cellGroups_.reserve(kReservedGroups);
+  entities_.reserve(kReservedEntities);
+  lightSlots_.reserve(kReservedLightSlots);
   for (ViewVolume& volume : viewVolumes_) {
     volume = ViewVolume{};
     volume.Init(&VolumeNodeAllocator());
@@ -51,6 +57,13 @@ Scene::Scene(CommonRenderDevice* device)
 }
 
 Scene::~Scene() {
+  SceneContents& contents = GetSceneContents();
+  while (!entities_.empty()) {
+    const size_t before = entities_.size();
+    contents.DeleteEntity(entities_.front());
+    // An entity leaves the array as it goes; one that did not is taken out here.
+    if (entities_.size() == before) entities_.erase(entities_.begin());
+  }
   while (!cellGroups_.empty()) delete cellGroups_.back();
   SceneRegistry::Unregister(this);
   for (uint32_t i = kViewVolumes; i-- > 0;) viewVolumes_[i].ReleaseNodes();
@@ -112,12 +125,33 @@ bool Scene::IsOccluderEnabled(uint16_t id) const {
 }
 
 void Scene::ShiftOrigin(const Vector4& offset) {
+  SceneContents& contents = GetSceneContents();
+  for (SceneEntity* entity : entities_) contents.ShiftEntity(*entity, offset);
   for (SceneCellGroup* group : cellGroups_) group->ShiftOrigin(offset);
+}
+
+IRenderScene* Scene::BeginClippedChildScene(const SceneViewDesc* view, IRenderSurface* colourTarget,
+                                            IRenderSurface* depthTarget, uintptr_t wordA, uintptr_t wordB) {
+  clipPlaneSet_ = true;
+  clipPlane_ = {view->clipPlane.x, view->clipPlane.y, view->clipPlane.z, -view->clipPlane.w};
+  if (device_ == nullptr) return nullptr;
+  return device_->BeginChildScene(view, colourTarget, depthTarget, wordA, wordB, 0);
+}
+
+void Scene::ClearClipPlane() {
+  clipPlaneSet_ = false;
+  clipPlane_ = {0.0f, 0.0f, -1.0f, 0.0f};
 }
 
 void Scene::UnregisterId(uint16_t id) {
   const size_t at = LowerBoundId(id);
   if (at < idMap_.size() && idMap_[at].id == id) idMap_.erase(idMap_.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+uint32_t Scene::CountIds(IdKind kind) const {
+  uint32_t count = 0;
+  for (const IdEntry& entry : idMap_) count += entry.kind == kind ? 1u : 0u;
+  return count;
 }
 
 SceneCellGroup* Scene::CreateCellGroup(const SceneCellGroupRecord* data, const void* section, size_t size,
@@ -195,12 +229,6 @@ void Scene::ResolvePendingTargets(SceneCellGroup* group) {
 
 void Scene::DropPendingTargets(const SceneCell* cell) {
   std::erase_if(pending_, [cell](const PendingTarget& request) { return request.cell == cell; });
-}
-
-bool Scene::MarkLinksDirty() {
-  const bool was = linksDirty_;
-  linksDirty_ = true;
-  return was;
 }
 
 Scene* SceneFactory::Create(CommonRenderDevice* device, const SceneKey& key) {

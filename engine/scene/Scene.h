@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "engine/core/memory/LinearArena.h"
+#include "engine/core/refcount/RCObject.h"
+#include "engine/render/params/RenderParams.h"
 #include "engine/scene/IScene.h"
 #include "engine/scene/SceneKey.h"
 #include "engine/scene/culling/CullingArray.h"
@@ -29,6 +31,8 @@ class CommonRenderDevice;
 class ISceneTerrainCallback;
 class SceneCell;
 class SceneCellGroup;
+class SceneEntity;
+class SceneLight;
 struct SceneCellGroupRecord;
 
 class Scene final : public IScene {
@@ -40,6 +44,10 @@ class Scene final : public IScene {
   static constexpr uint32_t kViewVolumes = 16;
   /// Per-view structures are handed counts rounded up to this.
   static constexpr uint32_t kArenaCountStep = 4;
+  /// Room reserved at construction: entities and light slots.
+  static constexpr uint32_t kReservedGroups = 32;
+  static constexpr uint32_t kReservedEntities = 8192;
+  static constexpr uint32_t kReservedLightSlots = 2048;
 
   /// Per-view culling storage from the scene's frame arena.
   struct THAlloc {
@@ -77,6 +85,8 @@ class Scene final : public IScene {
   void RegisterId(uint16_t id, void* entry, IdKind kind);
   /// Removes the id's entry; nothing when it is not there.
   void UnregisterId(uint16_t id);
+  /// Ids registered for cells or for occluders.
+  uint32_t CountIds(IdKind kind) const;
 
   /// A group built from loaded data, after its record was checked against the section that
   /// holds it; null (with the reason in *why) for a record that fails or was built before.
@@ -103,7 +113,7 @@ class Scene final : public IScene {
 
   void SetTerrainCallback(ISceneTerrainCallback* callback) override { terrainCallback_ = callback; }
   ISceneTerrainCallback* GetTerrainCallback() const override { return terrainCallback_; }
-  void SetCellResolver(void* resolver) { cellResolver_ = resolver; }
+  void SetCellResolver(void* resolver) override { cellResolver_ = resolver; }
   void* GetCellResolver() const { return cellResolver_; }
   uint32_t GetLightMask() const override { return lightMask_; }
   void SetLightMask(uint32_t mask) override { lightMask_ = mask; }
@@ -116,6 +126,58 @@ class Scene final : public IScene {
   /// Whether a light with the mask is enabled for the view.
   bool PassesLightFilter(uint32_t lightMask) const { return (lightMask & lightFilterMask_) == lightFilterValue_; }
   bool MarkLinksDirty() override;
+  void RebuildLinks(bool full) override;
+  bool LinksDirty() const { return linksDirty_; }
+  /// Updates each light's cell relations (not forced).
+  void UpdateLights(SceneLight* const* lights, uint32_t count);
+  /// Updates the lights of the cell's light records (at most 512).
+  void RelightCell(const SceneCell& cell);
+  /// Queues the light for the next RebuildLinks (once).
+  void QueueLightRelink(SceneLight* light);
+  size_t QueuedRelinkCount() const { return pendingRelinks_.size(); }
+
+  void ComputeVisibility(const RenderParams& view, SceneCell* const* cells, uint32_t count, void* callbacks) override;
+  void WaitForCulling() override;
+  void DrawEntitiesInView(const RenderParams& view) override;
+  const RenderParams& CurrentView() const { return currentView_; }
+
+  SceneEntity* CreateEntity() override;
+  uint32_t GetEntityCount() const override { return static_cast<uint32_t>(entities_.size()); }
+  void* GetEntity(uint32_t index) const override;
+  ISceneLight* CreateLight(const void* resource) override;
+  /// The light itself rather than its interface.
+  SceneLight* CreateSceneLight(const void* resource);
+  uint32_t GetLightCount() const override { return static_cast<uint32_t>(lightSlots_.size()); }
+  ISceneLight* GetLight(uint32_t index) const override;
+  void UpdateAllEntities() override;
+  void ResetEntityFades() override;
+  void UpdateEntityFades(float dt) override;
+  /// An entity joins the entity array; returns its index.
+  uint32_t AddEntity(SceneEntity* entity);
+  /// The entity at the index leaves the array; the last takes its place and is returned
+  /// (null when it was the last).
+  SceneEntity* RemoveEntity(uint32_t index);
+  SceneEntity* EntityAt(uint32_t index) const { return entities_[index]; }
+  /// A light takes the first empty slot (or a new one); returns the slot.
+  uint32_t AddLightSlot(SceneLight* light);
+  void ClearLightSlot(uint32_t slot);
+  /// Puts the entity's fade at the end of the fade list (once).
+  void AddToFadeList(SceneEntity* entity);
+  void RemoveFromFadeList(SceneEntity* entity);
+  SceneEntity* FadeListHead() const { return fadeHead_; }
+
+  void SetPortalEnabled(ScenePortalLink* portal, bool on) override;
+  bool IsPortalEnabled(const ScenePortalLink* portal) const override;
+
+  IRenderScene* BeginClippedChildScene(const SceneViewDesc* view, IRenderSurface* colourTarget,
+                                       IRenderSurface* depthTarget, uintptr_t wordA, uintptr_t wordB) override;
+  /// Whether the next traversal clips by the plane, and the plane (its offset negated).
+  bool HasClipPlane() const { return clipPlaneSet_; }
+  const Vector4& ClipPlane() const { return clipPlane_; }
+  /// A traversal that used the clip plane ends it.
+  void ClearClipPlane();
+  void SetAttachedObject(RCObject* object) override { attached_ = object; }
+  RCObject* GetAttachedObject() const override { return attached_.Get(); }
 
   LinearArena& FrameArena() { return frameArena_; }
   LinearArena& JobArena() { return jobArena_; }
@@ -157,6 +219,15 @@ class Scene final : public IScene {
   uint32_t drawFilterMask_ = 0;
   uint32_t drawFilterValue_ = 0;
   bool linksDirty_ = false;
+  std::vector<SceneLight*> pendingRelinks_;
+  std::vector<SceneEntity*> entities_;
+  std::vector<SceneLight*> lightSlots_;
+  SceneEntity* fadeHead_ = nullptr;
+  SceneEntity* fadeTail_ = nullptr;
+  RenderParams currentView_;
+  bool clipPlaneSet_ = false;
+  Vector4 clipPlane_{0.0f, 0.0f, -1.0f, 0.0f};
+  RCObjectRef<RCObject> attached_;
   uint32_t frameCounter_ = 1;
   ViewVolume viewVolumes_[kViewVolumes];
 };

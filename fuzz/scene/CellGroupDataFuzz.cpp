@@ -1,9 +1,11 @@
 // A cell group's data as the packer lays it out (cells with portals to their own group and
-// to another, linked cells, occluders, bin grids and a written BSP), placed in a low block and
+// to another, linked cells, occluders, bin grids, placements, instance placements with a
+// scaled terrain-group entry, a back-pointer table, exterior placements, a box hull and a
+// polygon set occluder and a written BSP), placed in a low block and
 // mutated by (offset, word) pairs. The check must refuse what does not fit; over an accepted
 // record every name, BSP path, portal vertex run, linked cell and occluder point is read as
 // a group build and point lookups read them; then the scene builds the group, looks points
-// up, shifts its origin and tears it down.
+// up, carves every occluder into a view volume, shifts its origin and tears it down.
 
 #include <cstdint>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include "engine/scene/cells/CellGroupData.h"
 #include "engine/scene/cells/SceneCell.h"
 #include "engine/scene/cells/SceneCellGroup.h"
+#include "engine/scene/volumes/ViewVolume.h"
 #include "fuzz/LowBlock.h"
 #include "fuzz/PlacedLayout.h"
 #include "tools/packer/units/CellGroupWriter.h"
@@ -34,9 +37,22 @@ const packer::ByteLayout& GroupLayout() {
       if (i == 0) {
         cell.portals.push_back({.vertices = {{-10, 1, 0}, {-10, -1, 0}, {-10, -1, 3}}, .externalTarget = "north_quay:0pier"});
         cell.occluders.push_back({.id = 900, .planes = {{1, 0, 0, 2}}, .points = {{2, 0, 0}, {2, 1, 0}, {2, 1, 1}}});
+        cell.occluders.push_back(packer::BoxHullOccluder(901, {5, 0, 5}, {1, 2, 3}));
+        packer::CellGroupOccluderSource set{.id = 902, .kind = zyn::SceneOccluderData::kPolygonSet};
+        set.planes = {{-1, 0, 0, -6}, {-1, 0, 0, -6}};
+        set.points = {{6, -2, 0}, {6, 0, 0}, {6, 0, 2}, {6, -2, 2}, {6, 2, 0}, {6, 2, 2}};
+        const uint16_t none = zyn::SceneOccluderEdge::kNoFace;
+        set.edges = {{0, 1, 0, none}, {1, 2, 0, 1}, {2, 3, 0, none}, {3, 0, 0, none},
+                     {1, 4, 1, none}, {4, 5, 1, none}, {5, 2, 1, none}};
+        cell.occluders.push_back(set);
+        cell.placements = {{.words = {1, 2, 3}}, {.hasObject = false}};
+        cell.instancePlacements = {{}};
+        cell.terrainEntry.scaled = true;
+        cell.backPointerSlots = 2;
       }
       group.cells.push_back(cell);
     }
+    group.exteriorPlacements = {{.words = {7, 0, 0}}};
     return packer::LayOutCellGroup(group);
   }();
   return layout;
@@ -88,7 +104,7 @@ void ReadAccepted(const zyn::SceneCellGroupRecord& record) {
     for (uint32_t o = 0; o < cellHeader.occluderCount; ++o) {
       const zyn::SceneOccluder& occluder = *cell.occluders.Get()[o];
       total += static_cast<float>(occluder.data->id);
-      for (uint32_t k = 0; k < occluder.pointCount; ++k) total += occluder.points.Get()[4 * k];
+      for (uint32_t k = 0; k < zyn::OccluderVertexCount(occluder); ++k) total += occluder.points.Get()[4 * k];
       for (uint32_t k = 0; k < occluder.planeCount; ++k) total += occluder.planes.Get()[4 * k + 3];
     }
     for (uint32_t k = 0; k < cellHeader.placementCount; ++k) total += static_cast<float>(cell.placements.Get()[k].words[0]);
@@ -115,6 +131,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const zyn::Vector4 points[3] = {{0, 0, 0, 0}, {35, 2, 1, 0}, {-100, 0, 0, 0}};
   for (const zyn::Vector4& p : points) {
     if (zyn::SceneCell* cell = group->FindCell(p)) sink = static_cast<float>(cell->GetPortalCount());
+  }
+  // Every occluder carved into a volume seeing everything from two eyes: the shapes' edges,
+  // faces and hull adjacency are walked.
+  for (const zyn::Vector4& eye : {zyn::Vector4{-20, 1, 2, 0}, zyn::Vector4{30, -4, 9, 0}}) {
+    zyn::ViewVolume volume{};
+    volume.Init(&zyn::DefaultCullingAllocator::Shared());
+    volume.eye = eye;
+    volume.forward = {1, 0, 0, 0};
+    for (uint32_t c = 0; c < group->GetCellCount(); ++c) {
+      const zyn::SceneCellData& cell = *group->GetCell(c)->GetData();
+      for (uint32_t o = 0; o < cell.header->occluderCount; ++o) sink = volume.AddOccluder(*cell.occluders.Get()[o]) ? 1.0f : 0.0f;
+    }
+    volume.Reset();
   }
   group->ShiftOrigin({7, -3, 1, 0});
   for (const zyn::Vector4& p : points) {

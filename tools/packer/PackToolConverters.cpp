@@ -23,6 +23,7 @@
 #include "tools/packer/objects/NpcDataWriter.h"
 #include "tools/packer/objects/ObjectSources.h"
 #include "tools/packer/textures/PCD9TextureWriter.h"
+#include "tools/packer/units/CellGroupSourceReader.h"
 
 namespace packer {
 namespace {
@@ -907,6 +908,7 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
     unit->intros.back().pathWord = word;
     return true;
   }
+  if (IsCellGroupLine(key)) return ReadCellGroupLine(key, tokens, &unit->sceneCells, problem);
   if (key == "light") {
     PlacedLightSource light;
     std::string colour[3];
@@ -927,7 +929,7 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
     unit->placedLights.push_back(light);
     return true;
   }
-  return (*problem = "expected id N, script, part, intro, intrograph, grid, link, path, rope, tether, markup, movable, collision, light, sound-object or sound-trigger", false);
+  return (*problem = "expected id N, script, part, intro, intrograph, grid, link, path, rope, tether, markup, movable, collision, light, sound-object, sound-trigger or a scene line", false);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 
 namespace zyn {
 
+struct SceneCellGroupRecord;
 struct StreamUnit;
 
 /// The version word every unit's data carries.
@@ -336,7 +337,9 @@ struct UnitData {
   uint32_t settingsWord;           // +8 from UnitSettings +0 when the file arrives
   Ptr32<uint16_t> portalIds;       // +12 the portal id of each portal tree leaf index, one per portal
   uint32_t version;                // +16 kUnitDataVersion
-  uint8_t reserved20[4];
+  // The unit's cell group as the scene loads it (the project's own place for it): the header
+  // at +0 is the world's, so the scene's 32-byte group record has a word of its own.
+  Ptr32<const SceneCellGroupRecord> cellGroupRecord;  // +20 null: the unit has no cells
   int32_t unitId;                  // +24
   uint8_t reserved28[16];
   Ptr32<UnitSettings> settings;    // +44
@@ -348,6 +351,9 @@ static_assert(sizeof(UnitData) == 80);
 static_assert(offsetof(UnitData, height) == 4 && offsetof(UnitData, settingsWord) == 8);
 static_assert(offsetof(UnitData, portalIds) == 12);
 static_assert(offsetof(UnitData, version) == 16 && offsetof(UnitData, unitId) == 24);
+static_assert(offsetof(UnitData, cellGroupRecord) == 20);
+/// Bytes of the scene's cell-group record the unit data points at.
+inline constexpr uint32_t kUnitCellGroupRecordBytes = 32;
 static_assert(offsetof(UnitData, settings) == 44 && offsetof(UnitData, contents) == 48);
 static_assert(offsetof(UnitData, originOffset) == 64);
 

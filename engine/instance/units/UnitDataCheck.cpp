@@ -473,6 +473,8 @@ bool CheckUnitData(const UnitData* unit, const SectionSpan& section, char* reaso
   if (!check.OptionalRecord(settings, sizeof(UnitSettings))) return check.Fail("settings");
   if (settings != nullptr && !check.Settings(*settings)) return false;
   if (!check.Header(*unit, settings != nullptr ? settings->linkSettingsCount : 0)) return false;
+  // Only the record's own bytes here: the scene checks the group it leads to, whole.
+  if (!check.OptionalRecord(unit->cellGroupRecord.Get(), kUnitCellGroupRecordBytes)) return check.Fail("cell-group record");
   const UnitContents* contents = unit->contents;
   if (!check.OptionalRecord(contents, sizeof(UnitContents))) return check.Fail("contents");
   if (contents != nullptr && !(check.Contents(*contents) && check.MovableParts(*contents, unit->header->cellCount) &&

@@ -72,26 +72,99 @@ struct ScenePortalData {
 };
 static_assert(sizeof(ScenePortalData) == 64);
 
+/// An occluder's own record: its id, the light set-up's flag and radius of influence, and
+/// the kind of its shape with the shape's subcell flag (bytes the loaded data leaves to the
+/// game; the packer's writer fills them).
 struct SceneOccluderData {
+  /// Shape kinds: one convex polygon, a set of polygons (one part per plane), a convex hull.
+  static constexpr uint8_t kPolygon = 0;
+  static constexpr uint8_t kPolygonSet = 1;
+  static constexpr uint8_t kConvexHull = 2;
   uint16_t id;
+  uint8_t shapeKind;
+  uint8_t subcell;  ///< non-zero: the occluder does not hide portals into a subcell
+  uint8_t unused4[5];
+  uint8_t skippedByLights;  ///< tested by light set-up
+  uint16_t unused10;
+  float radius;  ///< of influence
 };
+static_assert(sizeof(SceneOccluderData) == 16 && offsetof(SceneOccluderData, skippedByLights) == 9);
+static_assert(offsetof(SceneOccluderData, radius) == 12);
+
+/// An edge of a polygon set or a convex hull: `from` -> `to` runs counter-clockwise around
+/// face `left` seen from outside it (clockwise around `right`); `right` is kNoFace on the
+/// outline of a polygon set.
+struct SceneOccluderEdge {
+  static constexpr uint16_t kNoFace = 0xFFFF;
+  uint16_t from;
+  uint16_t to;
+  uint16_t left;
+  uint16_t right;
+};
+static_assert(sizeof(SceneOccluderEdge) == 8);
 
 struct SceneOccluder {
   /// Bit of the flags word game code switches.
   static constexpr uint32_t kEnabled = 0x1;
   Ptr32<SceneOccluderData> data;
-  uint16_t planeCount;
-  uint16_t pointCount;
-  Ptr32<float> planes;  ///< four floats each
-  uint32_t unused12;
+  uint16_t planeCount;  ///< faces; of a polygon set, its parts
+  uint16_t pointCount;  ///< a polygon's vertices; of a set or a hull, its edges
+  Ptr32<float> planes;  ///< four floats each, the normal pointing out of the shape
+  Ptr32<SceneOccluderEdge> edges;  ///< of a polygon set or a convex hull
   Ptr32<float> points;  ///< four floats each
-  uint32_t unused20;
+  /// Of a convex hull: per vertex a word (first << 16 | count) into the 16-bit edge indices
+  /// that follow the words, 2 per edge in all.
+  Ptr32<uint32_t> adjacency;
   int32_t visitCounter;
   uint32_t flags;
   float centre[3];
   float scratchDistanceSquared;
 };
-static_assert(sizeof(SceneOccluder) == 48);
+static_assert(sizeof(SceneOccluder) == 48 && offsetof(SceneOccluder, edges) == 12);
+static_assert(offsetof(SceneOccluder, adjacency) == 20 && offsetof(SceneOccluder, centre) == 32);
+
+/// The vertices of an occluder's shape: a polygon's own count, else edges - faces + 2 (what
+/// origin shifts move in place).
+inline uint32_t OccluderVertexCount(const SceneOccluder& occluder) {
+  return occluder.planeCount < 2 ? occluder.pointCount : occluder.pointCount + 2u - occluder.planeCount;
+}
+
+/// The table a cell writes itself into: the first empty slot receives the cell.
+struct SceneCellBackPointers {
+  uint32_t unused0;
+  uint32_t slotCount;
+  Ptr32<Ptr32<void>> slots;
+};
+static_assert(sizeof(SceneCellBackPointers) == 12);
+
+/// Placements a cell adds with the transform of its terrain-group entry.
+struct SceneInstancePlacements {
+  uint32_t unused0;
+  uint32_t count;
+  Ptr32<SceneCellPlacement> entries;
+};
+static_assert(sizeof(SceneInstancePlacements) == 12);
+
+/// The optional second record of a terrain-group entry: the effective matrix and a scale.
+struct SceneTerrainScale {
+  float matrix[16];
+  float scale[4];
+};
+static_assert(sizeof(SceneTerrainScale) == 80);
+
+struct SceneTerrainGroupEntry {
+  float matrix[16];  ///< the placement matrix
+  Ptr32<SceneTerrainScale> scaled;
+  uint32_t unused68[2];
+  uint32_t resourceId;
+  uint8_t unused80[6];
+  uint8_t flags;
+  uint8_t unused87;
+  float renderValues[2];
+  uint8_t unused96[64];
+  uint32_t sharedDataSlot;
+};
+static_assert(sizeof(SceneTerrainGroupEntry) == 164);
 
 struct SceneCellHeader {
   Ptr32<const char> name;
@@ -113,10 +186,10 @@ struct SceneCellHeader {
   uint16_t firstChildCell;
   uint8_t flags;
   uint8_t unused75[5];
-  Ptr32<void> backPointers;
+  Ptr32<SceneCellBackPointers> backPointers;
   uint32_t unused84;
-  Ptr32<void> instancePlacements;
-  Ptr32<void> terrainGroupEntry;
+  Ptr32<SceneInstancePlacements> instancePlacements;
+  Ptr32<SceneTerrainGroupEntry> terrainGroupEntry;
 };
 static_assert(sizeof(SceneCellHeader) == 96);
 
@@ -144,6 +217,11 @@ struct SceneCellGroupRecord {
   Ptr32<uint32_t> exteriorPlacements;  ///< a count, then 16-byte placements
 };
 static_assert(sizeof(SceneCellGroupRecord) == 32);
+
+/// The 16-byte placements that follow the count word of a placement list.
+inline const SceneCellPlacement* PlacementListEntries(const uint32_t* list) {
+  return reinterpret_cast<const SceneCellPlacement*>(list + 1);
+}
 
 /// The most vertices of one portal.
 inline constexpr uint32_t kMaxPortalDataVertices = 64;

@@ -58,6 +58,17 @@ struct Section {
     moved.push_back(SpanOf(bytes + written, sizeof(SceneOccluder) - written));
     return true;
   }
+  /// A link record: its kind and user value are structure, the two slots that attaching
+  /// cells and portals fill are written.
+  bool HoldsLink(const ScenePortalLink* link) const {
+    if (link == nullptr || !ElementsInsideSection(link, 1, base, size)) return false;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(link);
+    const size_t slots = offsetof(ScenePortalLink, first), after = offsetof(ScenePortalLink, userValue);
+    structure.push_back(SpanOf(bytes, slots));
+    moved.push_back(SpanOf(bytes + slots, after - slots));
+    structure.push_back(SpanOf(bytes + after, sizeof(ScenePortalLink) - after));
+    return true;
+  }
   /// Whether some float run overlaps a record, a list or a text.
   bool MovedOverlapsStructure() const {
     std::sort(structure.begin(), structure.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
@@ -73,6 +84,15 @@ struct Section {
       if (before != 0 && reach[before - 1] > run.begin) return true;
     }
     return false;
+  }
+  /// `count` words the build writes: inside, and on a word's alignment.
+  bool HoldsWrittenWords(const void* at, uint64_t count) const {
+    if (at == nullptr || reinterpret_cast<uintptr_t>(at) % alignof(uint32_t) != 0 ||
+        !SpanInsideSection(at, count, sizeof(uint32_t), base, size)) {
+      return false;
+    }
+    moved.push_back(SpanOf(at, count * sizeof(uint32_t)));
+    return true;
   }
   /// `count` elements of `elementSize` bytes made of floats: inside, and on a float's alignment.
   bool HoldsFloats(const void* at, uint64_t count, size_t elementSize) const {
@@ -126,6 +146,43 @@ bool BspFits(const SceneBspNode* nodes, uint32_t count, uint32_t cellCount, cons
   return true;
 }
 
+/// The shape's kind, its polygon of at most 64 vertices, or its edges (vertices and faces in
+/// range) with, for a hull, an adjacency list of edges in range.
+bool OccluderShapeFits(const SceneOccluder& occluder, uint32_t vertices, const Section& section) {
+  const SceneOccluderData& data = *occluder.data;
+  if (data.shapeKind == SceneOccluderData::kPolygon) {
+    return occluder.planeCount >= 1 && vertices >= 3 && vertices <= kMaxPortalDataVertices;
+  }
+  if (data.shapeKind != SceneOccluderData::kPolygonSet && data.shapeKind != SceneOccluderData::kConvexHull) return false;
+  const uint32_t edgeCount = occluder.pointCount;
+  const SceneOccluderEdge* edges = occluder.edges.Get();
+  if (occluder.planeCount == 0 || edgeCount == 0 || !section.Holds(edges, edgeCount)) return false;
+  const bool hull = data.shapeKind == SceneOccluderData::kConvexHull;
+  for (uint32_t e = 0; e < edgeCount; ++e) {
+    const SceneOccluderEdge& edge = edges[e];
+    const bool rightFits = edge.right < occluder.planeCount || (!hull && edge.right == SceneOccluderEdge::kNoFace);
+    if (edge.from >= vertices || edge.to >= vertices || edge.from == edge.to || edge.left >= occluder.planeCount ||
+        !rightFits) {
+      return false;
+    }
+  }
+  if (!hull) return true;
+  const uint32_t* words = occluder.adjacency.Get();
+  const uint64_t listed = uint64_t{2} * edgeCount;
+  if (!section.Holds(words, vertices) || !section.Holds(reinterpret_cast<const uint16_t*>(words + vertices), listed)) {
+    return false;
+  }
+  const auto* list = reinterpret_cast<const uint16_t*>(words + vertices);
+  for (uint32_t v = 0; v < vertices; ++v) {
+    const uint32_t first = words[v] >> 16, count = words[v] & 0xFFFFu;
+    if (first + count > listed) return false;
+    for (uint32_t i = first; i < first + count; ++i) {
+      if (list[i] >= edgeCount) return false;
+    }
+  }
+  return true;
+}
+
 bool CellFits(const SceneCellData* cell, uint32_t index, const SceneCellGroupHeader& group, const uint32_t* names,
               const Section& section, const char** why) {
   if (!section.Holds(cell, 1)) return Refuse(why, "Cell group: a cell's data lies outside the section");
@@ -170,7 +227,7 @@ bool CellFits(const SceneCellData* cell, uint32_t index, const SceneCellGroupHea
       } else if (target >= group.cellCount) {
         return Refuse(why, "Cell group: a portal leads to a cell the group lacks");
       }
-      if (portal.link.Get() != nullptr && !section.Holds(portal.link.Get(), 1)) {
+      if (portal.link.Get() != nullptr && !section.HoldsLink(portal.link.Get())) {
         return Refuse(why, "Cell group: a portal's link record lies outside the section");
       }
     }
@@ -185,7 +242,7 @@ bool CellFits(const SceneCellData* cell, uint32_t index, const SceneCellGroupHea
       if (linked[l] >= group.cellCount) {
         return Refuse(why, "Cell group: a cell links to a cell the group lacks");
       }
-      if (links[l].Get() != nullptr && !section.Holds(links[l].Get(), 1)) {
+      if (links[l].Get() != nullptr && !section.HoldsLink(links[l].Get())) {
         return Refuse(why, "Cell group: a link record lies outside the section");
       }
     }
@@ -197,11 +254,34 @@ bool CellFits(const SceneCellData* cell, uint32_t index, const SceneCellGroupHea
     }
     for (uint32_t o = 0; o < header->occluderCount; ++o) {
       const SceneOccluder* occluder = occluders[o].Get();
-      if (!section.HoldsOccluder(occluder) || !section.Holds(occluder->data.Get(), 1) ||
-          (occluder->planeCount != 0 && !section.HoldsFloats(occluder->planes.Get(), occluder->planeCount, kPlaneBytes)) ||
-          (occluder->pointCount != 0 && !section.HoldsFloats(occluder->points.Get(), occluder->pointCount, kVertexBytes))) {
+      if (!section.HoldsOccluder(occluder) || !section.Holds(occluder->data.Get(), 1)) {
         return Refuse(why, "Cell group: an occluder lies outside the section");
       }
+      if (occluder->planeCount >= 2 && uint32_t{occluder->pointCount} + 2 <= occluder->planeCount) {
+        return Refuse(why, "Cell group: an occluder has fewer edges than its faces need");
+      }
+      const uint32_t vertices = OccluderVertexCount(*occluder);
+      if ((occluder->planeCount != 0 && !section.HoldsFloats(occluder->planes.Get(), occluder->planeCount, kPlaneBytes)) ||
+          (vertices != 0 && !section.HoldsFloats(occluder->points.Get(), vertices, kVertexBytes))) {
+        return Refuse(why, "Cell group: an occluder lies outside the section");
+      }
+      if (!OccluderShapeFits(*occluder, vertices, section)) return Refuse(why, "Cell group: an occluder's shape does not fit");
+    }
+  }
+  if (const SceneCellBackPointers* table = header->backPointers.Get()) {
+    if (!section.Holds(table, 1) || (table->slotCount != 0 && !section.HoldsWrittenWords(table->slots.Get(), table->slotCount))) {
+      return Refuse(why, "Cell group: a cell's back-pointer table lies outside the section");
+    }
+  }
+  if (const SceneInstancePlacements* instances = header->instancePlacements.Get()) {
+    if (!section.Holds(instances, 1) || (instances->count != 0 && !section.Holds(instances->entries.Get(), instances->count))) {
+      return Refuse(why, "Cell group: a cell's instance placements lie outside the section");
+    }
+    // The placements take their transform from the entry: without one there is none to take.
+    const SceneTerrainGroupEntry* entry = header->terrainGroupEntry.Get();
+    if (entry == nullptr || !section.Holds(entry, 1) ||
+        (entry->scaled.Get() != nullptr && !section.Holds(entry->scaled.Get(), 1))) {
+      return Refuse(why, "Cell group: a cell's instance placements have no terrain-group entry in the section");
     }
   }
   if (header->childCellCount != 0 &&
@@ -255,7 +335,7 @@ bool CheckCellGroupData(const SceneCellGroupRecord* record, const void* base, si
     return Refuse(why, "Cell group: a placement list lies outside the section");
   }
   if (section.MovedOverlapsStructure()) {
-    return Refuse(why, "Cell group: portal vertices or occluder planes or points overlap other records");
+    return Refuse(why, "Cell group: portal vertices, occluder planes or points, link slots or back pointers overlap other records");
   }
   return true;
 }

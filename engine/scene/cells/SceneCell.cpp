@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneContents.h"
 #include "engine/scene/cells/SceneCellGroup.h"
 
 namespace zyn {
@@ -13,6 +14,7 @@ namespace {
 /// Half extents all within this of zero: the cell has no bounds.
 constexpr float kNoBoundsExtent = 6.103515625e-05f;
 constexpr uint8_t kLinkedWithExterior = 0x01;
+constexpr uint8_t kBarsDirectionalLights = 0x02;
 
 template <typename T>
 bool RemoveSwapLast(std::vector<T>& list, const T& value) {
@@ -21,6 +23,27 @@ bool RemoveSwapLast(std::vector<T>& list, const T& value) {
   *it = list.back();
   list.pop_back();
   return true;
+}
+
+/// The first who attaches takes the first slot if it is empty, else the second.
+void FillLinkSlot(ScenePortalLink* link, void* who) {
+  if (link == nullptr) return;
+  if (link->first.Get() == nullptr) {
+    link->first = who;
+  } else if (link->second.Get() == nullptr) {
+    link->second = who;
+  }
+}
+
+/// Takes `who` out of the link's slots, the second moving up when the first goes.
+void EmptyLinkSlot(ScenePortalLink* link, const void* who) {
+  if (link == nullptr) return;
+  if (link->first.Get() == who) {
+    link->first = link->second;
+    link->second = nullptr;
+  } else if (link->second.Get() == who) {
+    link->second = nullptr;
+  }
 }
 
 SceneCell* ExteriorCell(const SceneCellGroup* group) {
@@ -82,6 +105,7 @@ void SceneCell::AttachData(const SceneCellData* data) {
   id_ = static_cast<int16_t>(header.cellId);
   scene->RegisterId(header.cellId, this, Scene::IdKind::kCell);
   name_ = header.name.Get();
+  WriteBackPointer(header, nullptr, this);
   childCount_ = header.childCellCount;
   children_ = childCount_ != 0 ? group_->CellArray() + header.firstChildCell : nullptr;
   for (uint32_t i = 0; i < childCount_; ++i) children_[i]->parent_ = this;
@@ -99,6 +123,7 @@ void SceneCell::AttachData(const SceneCellData* data) {
     const ScenePortalData& source = data->portals.Get()[k];
     ScenePortal& portal = portals_[k];
     portal.link = source.link.Get();
+    FillLinkSlot(source.link.Get(), &portal);
     portal.vertices = reinterpret_cast<const Vector4*>(data->portalVertices.Get()) + source.firstVertex;
     portal.vertexCount = source.vertexCount;
     portal.plane = {source.plane[0], source.plane[1], source.plane[2], source.plane[3]};
@@ -123,6 +148,11 @@ void SceneCell::AttachData(const SceneCellData* data) {
     SceneCell* linked = group_->GetCell(data->linkedCells.Get()[l]);
     linkedCells_.push_back(linked);
     linked->incomingLinks_.push_back(this);
+    ScenePortalLink* link = data->linkRecords.Get()[l].Get();
+    if (link != nullptr && link->first.Get() == nullptr) {
+      link->first = this;
+      link->second = linked;
+    }
   }
   if ((header.flags & kLinkedWithExterior) != 0) {
     if (SceneCell* exterior = ExteriorCell(group_)) {
@@ -130,6 +160,7 @@ void SceneCell::AttachData(const SceneCellData* data) {
       exterior->Link(this);
     }
   }
+  PlaceDataObjects(header);
   for (uint32_t o = 0; o < header.occluderCount; ++o) {
     SceneOccluder* occluder = data->occluders.Get()[o].Get();
     scene->RegisterId(occluder->data->id, occluder, Scene::IdKind::kOccluder);
@@ -138,10 +169,118 @@ void SceneCell::AttachData(const SceneCellData* data) {
   if (origin.x != 0.0f || origin.y != 0.0f || origin.z != 0.0f) Shift(origin);
 }
 
+void SceneCell::PlaceDataObjects(const SceneCellHeader& header) {
+  const SceneInstancePlacements* instances = header.instancePlacements.Get();
+  placed_.reserve(placed_.size() + header.placementCount + (instances != nullptr ? instances->count : 0u));
+  for (uint32_t p = 0; p < header.placementCount; ++p) {
+    const SceneCellPlacement& entry = data_->placements.Get()[p];
+    if (entry.object.Get() != nullptr) AddPlacement(entry, nullptr, group_);
+  }
+  if (instances == nullptr) return;
+  const ScenePlacementTransform transform = ScenePlacementTransform::FromTerrainGroupEntry(*header.terrainGroupEntry);
+  for (uint32_t p = 0; p < instances->count; ++p) {
+    const SceneCellPlacement& entry = instances->entries.Get()[p];
+    if (entry.object.Get() != nullptr) AddPlacement(entry, &transform, group_);
+  }
+}
+
+void SceneCell::WriteBackPointer(const SceneCellHeader& header, SceneCell* from, SceneCell* to) {
+  const SceneCellBackPointers* table = header.backPointers.Get();
+  if (table == nullptr) return;
+  for (uint32_t i = 0; i < table->slotCount; ++i) {
+    Ptr32<void>& slot = table->slots.Get()[i];
+    if (slot.Get() == from) {
+      slot = to;
+      return;
+    }
+  }
+}
+
+void SceneCell::AddPlacement(const SceneCellPlacement& entry, const ScenePlacementTransform* transform,
+                             SceneCellGroup* owner) {
+  // The entry may be one of this cell's own records, which growing the array moves.
+  const SceneCellPlacement copy = entry;
+  ScenePlacedObject& object = placed_.emplace_back();
+  object.entry = copy;
+  object.owner = owner;
+  object.placed = transform != nullptr;
+  if (transform != nullptr) {
+    object.transform = *transform;
+  } else {
+    object.transform.effective.SetIdentity();
+    object.transform.placement.SetIdentity();
+  }
+}
+
+void SceneCell::AddPlacements(const uint32_t* list) {
+  pendingPlacements_ = list;
+  if (list == nullptr) return;
+  const SceneCellPlacement* entries = PlacementListEntries(list);
+  for (uint32_t p = 0; p < *list; ++p) AddPlacement(entries[p], nullptr, group_);
+}
+
+bool SceneCell::RemovePlacement(const void* object) {
+  for (size_t i = 0; i < placed_.size(); ++i) {
+    if (placed_[i].entry.object.Get() != object) continue;
+    placed_[i] = placed_.back();
+    placed_.pop_back();
+    return true;
+  }
+  return false;
+}
+
+void SceneCell::RemovePlacements() {
+  if (pendingPlacements_ != nullptr) {
+    const SceneCellPlacement* entries = PlacementListEntries(pendingPlacements_);
+    for (uint32_t p = 0; p < *pendingPlacements_; ++p) RemovePlacement(entries[p].object.Get());
+  }
+  pendingPlacements_ = nullptr;
+}
+
+void SceneCell::ShiftPlacements(const SceneCellGroup* owner, const Vector4& delta) {
+  for (ScenePlacedObject& object : placed_) {
+    if (object.owner != owner) continue;
+    object.offset = {object.offset.x + delta.x, object.offset.y + delta.y, object.offset.z + delta.z, object.offset.w};
+  }
+}
+
+void SceneCell::RemoveChildGroup(SceneCellGroup* group) { RemoveSwapLast(childGroups_, group); }
+
+bool SceneCell::LeadsInto(const SceneCell* cell) const {
+  for (const ScenePortal& portal : portals_) {
+    if (portal.open != 0 && portal.targetCell == cell) return true;
+  }
+  return ListsLinkedCell(cell) || std::find(outgoingLinks_.begin(), outgoingLinks_.end(), cell) != outgoingLinks_.end();
+}
+
+void SceneCell::SetActive(bool on) {
+  if (on == active_) return;
+  active_ = on;
+  Scene* scene = group_->GetScene();
+  SceneContents& contents = GetSceneContents();
+  SceneLight* lights[SceneContents::kMaxRelitLights];
+  uint32_t count = contents.CollectCellLights(*this, lights, SceneContents::kMaxRelitLights);
+  // A cell that opens again is lit by what shines in through every way into it.
+  for (uint32_t g = 0; on && g < scene->GetCellGroupCount(); ++g) {
+    const SceneCellGroup* group = scene->GetCellGroup(g);
+    for (uint32_t c = 0; c < group->GetCellCount() && count < SceneContents::kMaxRelitLights; ++c) {
+      const SceneCell* other = group->GetCell(c);
+      if (other != this && other->LeadsInto(this)) {
+        count += contents.CollectCellLights(*other, lights + count, SceneContents::kMaxRelitLights - count);
+      }
+    }
+  }
+  scene->UpdateLights(lights, count);
+}
+
 void SceneCell::DetachData() {
   if (data_ == nullptr) return;
   Scene* scene = group_->GetScene();
   const SceneCellHeader& header = *data_->header;
+  // The data outlives the cell and may be built again: its slot forgets this cell.
+  WriteBackPointer(header, this, nullptr);
+  placed_.clear();
+  pendingPlacements_ = nullptr;
   if ((header.flags & kLinkedWithExterior) != 0) {
     if (SceneCell* exterior = ExteriorCell(group_)) {
       Unlink(exterior);
@@ -151,6 +290,18 @@ void SceneCell::DetachData() {
   for (uint32_t o = 0; o < header.occluderCount; ++o) {
     const SceneOccluder* occluder = data_->occluders.Get()[o].Get();
     if (scene->FindById(occluder->data->id) == occluder) scene->UnregisterId(occluder->data->id);
+  }
+  for (uint32_t k = 0; k < portals_.size(); ++k) EmptyLinkSlot(data_->portals.Get()[k].link.Get(), &portals_[k]);
+  for (uint32_t l = 0; l < linkedCellRoom_; ++l) {
+    // A cell link with one cell gone joins nothing. The first cell filled both slots, so
+    // when it goes the record is emptied: no slot keeps a cell that may go before it.
+    ScenePortalLink* link = data_->linkRecords.Get()[l].Get();
+    if (link != nullptr && link->first.Get() == this) {
+      link->first = nullptr;
+      link->second = nullptr;
+    } else {
+      EmptyLinkSlot(link, this);
+    }
   }
   for (ScenePortal& portal : portals_) {
     if (portal.targetCell != nullptr) portal.targetCell->RemoveIncomingPortal(&portal);
@@ -221,6 +372,25 @@ bool SceneCell::RemoveLinkedCell(SceneCell* other) { return RemoveSwapLast(linke
 void SceneCell::Link(SceneCell* other) {
   other->incomingLinks_.push_back(this);
   outgoingLinks_.push_back(other);
+  // The lights of this cell may now reach the other one; an inactive cell or one a query is
+  // marking takes none.
+  if (!other->active_ || other->queryMark_ != 0) return;
+  SceneContents& contents = GetSceneContents();
+  Scene* scene = group_->GetScene();
+  SceneLight* lights[SceneContents::kMaxRelitLights];
+  const uint32_t count = contents.CollectCellLights(*this, lights, SceneContents::kMaxRelitLights);
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!contents.LightMayEnter(*lights[i], *this, *other)) continue;
+    if (scene->LinksDirty()) {
+      scene->QueueLightRelink(lights[i]);
+    } else {
+      contents.UpdateLight(*lights[i], false);
+    }
+  }
+}
+
+bool SceneCell::BarsDirectionalLights() const {
+  return data_ != nullptr && (data_->header->flags & kBarsDirectionalLights) != 0;
 }
 
 void SceneCell::Unlink(SceneCell* other) {
@@ -231,6 +401,7 @@ void SceneCell::Unlink(SceneCell* other) {
 void SceneCell::Shift(const Vector4& delta) {
   if (hasBounds_) centre_ = {centre_.x + delta.x, centre_.y + delta.y, centre_.z + delta.z, centre_.w};
   for (SceneCellBin& bin : bins_) bin.centre = {bin.centre.x + delta.x, bin.centre.y + delta.y, bin.centre.z + delta.z, bin.centre.w};
+  ShiftPlacements(group_, delta);
   if (data_ == nullptr) return;
   const float* firstVertex = data_->portalVertices.Get();
   for (uint32_t k = 0; k < portals_.size(); ++k) {
@@ -257,8 +428,7 @@ void SceneCell::Shift(const Vector4& delta) {
     for (uint32_t p = 0; p < occluder.planeCount; ++p) {
       planes[4 * p + 3] += planes[4 * p] * delta.x + planes[4 * p + 1] * delta.y + planes[4 * p + 2] * delta.z;
     }
-    const uint32_t points = occluder.planeCount < 2 ? occluder.pointCount
-                                                    : std::min<uint32_t>(occluder.pointCount, occluder.pointCount - occluder.planeCount + 2);
+    const uint32_t points = OccluderVertexCount(occluder);
     float* point = occluder.points.Get();
     for (uint32_t p = 0; p < points; ++p) {
       for (int a = 0; a < 3; ++a) point[4 * p + a] += (&delta.x)[a];

@@ -15,6 +15,7 @@
 #include "engine/core/math/Vector.h"
 #include "engine/scene/cells/CellGroupData.h"
 #include "engine/scene/cells/SceneCellBin.h"
+#include "engine/scene/cells/ScenePlacedObject.h"
 #include "engine/scene/cells/ScenePortal.h"
 
 namespace zyn {
@@ -68,19 +69,52 @@ class SceneCell {
   /// Removes `other` from the linked cells; false when it was not listed.
   bool RemoveLinkedCell(SceneCell* other);
 
-  /// An outgoing link to `other` (and an incoming one on it).
+  /// An outgoing link to `other` (and an incoming one on it). The cell's lights that may
+  /// enter an active `other` are updated, or queued while the scene's links are dirty.
   void Link(SceneCell* other);
   void Unlink(SceneCell* other);
-  void SetActive(bool on) { active_ = on; }
+  /// Stores the flag; a change relights the cell's lights and, when it opens, the lights of
+  /// every cell with an open portal, a linked-cell entry or a link into it (at most 512).
+  void SetActive(bool on);
+  /// Whether an open static portal, a linked-cell entry or an outgoing link leads into `cell`.
+  bool LeadsInto(const SceneCell* cell) const;
   bool IsActive() const { return active_; }
+  /// Whether the data keeps lights of the directional kind out of the cell.
+  bool BarsDirectionalLights() const;
+  /// The mark a query sets on the cells it has reached.
+  uint8_t GetQueryMark() const { return queryMark_; }
+  void SetQueryMark(uint8_t mark) { queryMark_ = mark; }
 
-  /// Moves bounds, bins, portals and the occluders not yet moved in this shift by `delta`.
+  /// Places an object of `owner` in the cell, with a transform or none.
+  void AddPlacement(const SceneCellPlacement& entry, const ScenePlacementTransform* transform, SceneCellGroup* owner);
+  /// Places each entry of the list (a count, then 16-byte entries) for the cell's group and
+  /// remembers the list for RemovePlacements.
+  void AddPlacements(const uint32_t* list);
+  /// Removes the placed object of that object pointer; false when none is placed.
+  bool RemovePlacement(const void* object);
+  /// Removes the objects of the list AddPlacements remembered and forgets the list.
+  void RemovePlacements();
+  /// Moves every placed object of `owner` by `delta`.
+  void ShiftPlacements(const SceneCellGroup* owner, const Vector4& delta);
+  uint32_t GetPlacedObjectCount() const { return static_cast<uint32_t>(placed_.size()); }
+  const ScenePlacedObject& GetPlacedObject(uint32_t index) const { return placed_[index]; }
+
+  /// Groups hung beneath this cell.
+  uint32_t GetChildGroupCount() const { return static_cast<uint32_t>(childGroups_.size()); }
+  SceneCellGroup* GetChildGroup(uint32_t index) const { return childGroups_[index]; }
+  void AddChildGroup(SceneCellGroup* group) { childGroups_.push_back(group); }
+  void RemoveChildGroup(SceneCellGroup* group);
+
+  /// Moves bounds, bins, portals, the group's placed objects and the occluders not yet moved
+  /// in this shift by `delta`.
   void Shift(const Vector4& delta);
   /// Clears every static portal target and linked-cell entry that leads into `group`.
   void ForgetTargetsIn(const SceneCellGroup* group);
 
  private:
   void BuildBins(const SceneCellHeader& header);
+  void PlaceDataObjects(const SceneCellHeader& header);
+  void WriteBackPointer(const SceneCellHeader& header, SceneCell* from, SceneCell* to);
   void RemoveIncomingPortal(const ScenePortal* portal);
 
   SceneCellGroup* group_;
@@ -98,7 +132,11 @@ class SceneCell {
   std::vector<SceneCell*> outgoingLinks_;
   std::vector<ScenePortal*> incomingPortals_;
   std::vector<SceneCell*> incomingLinks_;
+  std::vector<SceneCellGroup*> childGroups_;
+  std::vector<ScenePlacedObject> placed_;
+  const uint32_t* pendingPlacements_ = nullptr;
   bool active_ = true;
+  uint8_t queryMark_ = 0;
   const SceneCellData* data_ = nullptr;
   const char* name_ = "Cell";
 };

@@ -33,7 +33,10 @@ SceneCellGroup::SceneCellGroup(Scene* scene, uint32_t builtInIndex)
 
 SceneCellGroup::~SceneCellGroup() {
   const bool wasDirty = scene_->MarkLinksDirty();
-  (void)wasDirty;  // relinking entities and lights comes with them
+  SetParentCell(nullptr);
+  for (SceneCell* cell : cells_) {
+    while (cell->GetChildGroupCount() != 0) cell->GetChildGroup(cell->GetChildGroupCount() - 1)->SetParentCell(nullptr);
+  }
   scene_->ForgetGroup(this);
   // Last to first, each slot emptied before its cell goes: a cell's destructor walks the
   // group's other cells and its children, which then are gone or still whole.
@@ -43,6 +46,28 @@ SceneCellGroup::~SceneCellGroup() {
     delete cell;
   }
   cells_.clear();
+  if (data_ != nullptr && data_->exteriorPlacements.Get() != nullptr) {
+    if (SceneCell* exterior = ExteriorCell()) {
+      const uint32_t* list = data_->exteriorPlacements.Get();
+      const SceneCellPlacement* entries = PlacementListEntries(list);
+      for (uint32_t p = 0; p < *list; ++p) exterior->RemovePlacement(entries[p].object.Get());
+    }
+  }
+  // Entities and lights that were linked into the cells that went are linked again, unless
+  // a rebuild was pending anyway.
+  if (!wasDirty) scene_->RebuildLinks(false);
+}
+
+SceneCell* SceneCellGroup::ExteriorCell() const {
+  SceneCellGroup* exterior = scene_->GetCellGroup(kExteriorGroup);
+  return exterior != nullptr && exterior != this ? exterior->GetCell(0) : nullptr;
+}
+
+void SceneCellGroup::SetParentCell(SceneCell* cell) {
+  if (cell == parent_) return;
+  if (parent_ != nullptr) parent_->RemoveChildGroup(this);
+  parent_ = cell;
+  if (cell != nullptr) cell->AddChildGroup(this);
 }
 
 void SceneCellGroup::Release() {
@@ -62,6 +87,12 @@ void SceneCellGroup::Build() {
   topCellCount_ = header.topLevelCells;
   if (const char* own = NameEntry(0)) name_ = own;
   for (uint32_t i = 0; i < header.cellCount; ++i) cells_[i]->AttachData(data_->cells.Get()[i].Get());
+  if (const uint32_t* list = data_->exteriorPlacements.Get()) {
+    if (SceneCell* exterior = ExteriorCell()) {
+      const SceneCellPlacement* entries = PlacementListEntries(list);
+      for (uint32_t p = 0; p < *list; ++p) exterior->AddPlacement(entries[p], nullptr, this);
+    }
+  }
   for (uint32_t i = 0; i < header.cellCount; ++i) {
     const SceneCellData& cell = *data_->cells.Get()[i];
     for (uint32_t o = 0; o < cell.header->occluderCount; ++o) cell.occluders.Get()[o]->visitCounter = 0;
@@ -143,6 +174,9 @@ void SceneCellGroup::ShiftOrigin(const Vector4& delta) {
   if (hasBounds_) boundsCentre_ = {boundsCentre_.x + delta.x, boundsCentre_.y + delta.y, boundsCentre_.z + delta.z, 0};
   for (SceneCell* cell : cells_) cell->Shift(delta);
   if (data_ == nullptr) return;
+  if (data_->exteriorPlacements.Get() != nullptr) {
+    if (SceneCell* exterior = ExteriorCell()) exterior->ShiftPlacements(this, delta);
+  }
   for (uint32_t i = 0; i < data_->header->cellCount; ++i) {
     const SceneCellData& cell = *data_->cells.Get()[i];
     for (uint32_t o = 0; o < cell.header->occluderCount; ++o) cell.occluders.Get()[o]->visitCounter = 0;

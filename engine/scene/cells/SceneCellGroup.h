@@ -48,6 +48,9 @@ class SceneCellGroup {
   bool IsGlobal() const { return builtIn_ == static_cast<int32_t>(kGlobalGroup); }
   bool IsExterior() const { return builtIn_ == static_cast<int32_t>(kExteriorGroup); }
   const char* GetName() const { return name_; }
+  /// Names the group for game code (the text is kept, not copied); external portal
+  /// references still find it by its data's own name.
+  void SetName(const char* name) { name_ = name; }
   /// Whether the group has bounds (every cell had); writes the box around its cells.
   bool GetBounds(Vector4* centre, Vector4* halfExtent) const;
 
@@ -61,9 +64,16 @@ class SceneCellGroup {
   void ShiftOrigin(const Vector4& delta);
   const Vector4& GetOrigin() const { return origin_; }
 
+  /// Hangs the group beneath the cell (a cell of another group), or takes it down with null.
+  void SetParentCell(SceneCell* cell);
+  SceneCell* GetParentCell() const { return parent_; }
+
  private:
+  SceneCell* ExteriorCell() const;
+
   Scene* scene_;
   const SceneCellGroupRecord* data_;
+  SceneCell* parent_ = nullptr;
   int32_t builtIn_ = -1;
   std::vector<SceneCell*> cells_;
   uint32_t topCellCount_ = 0;

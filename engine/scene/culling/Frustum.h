@@ -23,6 +23,9 @@
 
 namespace zyn {
 
+struct PointSet;
+struct ViewVolume;
+
 struct BasicCullingVolume;
 
 /// The camera fields a frustum is built from: distances along the view, the full vertical
@@ -69,6 +72,13 @@ struct alignas(16) Frustum {
   /// eye; the polygon's winding decides which way the normals face.
   void SetFromPolygon(const Vector4& eyePoint, const Vector4& direction, float nearDistance, float farDistance,
                       const Vector4* polygon, uint32_t k, uint8_t perspectiveFlag);
+  /// The frustum of a view volume's screen rectangle [minX, maxX] x [minY, maxY] between its
+  /// limits: corners laid along its axes, side planes through its eye (or along its view
+  /// direction), near and far its limits less eye . direction; its eye the volume's.
+  static void FromViewVolume(Frustum* frustum, float minX, float maxX, float minY, float maxY, const ViewVolume& volume);
+  /// Writes the verts as a point set (a count, 12 bytes not written, the points); returns
+  /// the bytes written, 16 x (count + 1).
+  uint32_t SerialiseVerts(PointSet* out) const;
   /// Moves verts and planes by v; the eye field stays.
   void Translate(const Vector4& v);
   /// Takes the frustum from view space into the matrix's space; a matrix of positive

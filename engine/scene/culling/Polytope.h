@@ -24,6 +24,7 @@
 namespace zyn {
 
 struct Frustum;
+struct Matrix;
 struct PolytopeBlock;
 
 /// A hull's extent on one axis.
@@ -95,10 +96,35 @@ struct Polytope {
 /// bounds pair per plane (boundsOffset counts 16-byte units after the header: the three
 /// counts' sum).
 struct alignas(16) PolytopeBlock {
+  /// The counts of a view volume's block: 8 verts, 5 planes, 6 edges.
+  static constexpr uint32_t kViewVerts = 8;
+  static constexpr uint32_t kViewPlanes = 5;
+  static constexpr uint32_t kViewEdges = 6;
+
   uint32_t vertCount;
   uint32_t planeCount;
   uint32_t edgeCount;
   uint32_t boundsOffset;
+
+  /// Bytes of a block with the view volume's counts.
+  static constexpr size_t ViewBytes() {
+    return ((kViewPlanes * 3 + 1) / 2 + kViewEdges + kViewVerts + 1) * sizeof(Vector4);
+  }
+  /// The header of a view volume's block.
+  void SetDefaultCounts();
+  /// Each plane's {min, max} over the verts.
+  void UpdateBounds();
+  /// Moves the verts by the offset and both ends of each plane's bounds with them.
+  void Translate(const Vector4& offset);
+  /// Adds plane . offset (x, y, z) to both ends of every plane's bounds.
+  void ShiftBounds(const Vector4& offset);
+  /// The verts as points, the planes and edges by the rotation, then the bounds again.
+  void Transform(const Matrix& matrix);
+
+  Vector4* Verts() { return reinterpret_cast<Vector4*>(this + 1); }
+  Vector4* Planes() { return Verts() + vertCount; }
+  Vector4* Edges() { return Planes() + planeCount; }
+  PolytopeBounds* Bounds() { return reinterpret_cast<PolytopeBounds*>(reinterpret_cast<Vector4*>(this + 1) + boundsOffset); }
 
   const Vector4* Verts() const { return reinterpret_cast<const Vector4*>(this + 1); }
   const Vector4* Planes() const { return Verts() + vertCount; }

@@ -13,6 +13,7 @@
 // concurrent use: only a target cell's merged volume is shared, under that cell's lock.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/math/Vector.h"
 #include "engine/scene/culling/CullingArray.h"
@@ -24,6 +25,7 @@ namespace zyn {
 struct Frustum;
 struct Matrix;
 struct PackedOcclusionTree;
+struct PolytopeBlock;
 struct SceneOccluder;
 struct ScenePortal;
 
@@ -120,6 +122,22 @@ struct ViewVolume {
   /// Collapses interior nodes whose two children are equal leaves; clears the filled marks.
   void Simplify(ViewVolumeNode* node);
 
+  /// Carves the occluder's shape in: a polygon, each region of facing parts of a polygon set,
+  /// or a convex hull's silhouette. False at once without a shape; true when the tree changed.
+  bool AddOccluder(const SceneOccluder& occluder);
+  /// The outline of a convex hull as the eye sees it, wound to face the eye, at most `limit`
+  /// vertices; false when no edge parts a face that faces the eye from one that does not.
+  bool ConvexSilhouette(ConvexPolygon* out, const SceneOccluder& shape, uint32_t limit) const;
+  /// A polygon occluder's outline wound to face the eye; of a polygon set, the outline of the
+  /// region of facing parts that part `part` belongs to, from edges not yet in `usedEdges`
+  /// (which it marks). False when the part faces away or its outline was walked before.
+  bool PolygonSetSilhouette(ConvexPolygon* out, const SceneOccluder& shape, uint32_t part,
+                            std::vector<uint8_t>* usedEdges, uint32_t limit) const;
+  /// Whether the plane's front faces the eye (parallel: faces against the view direction).
+  bool FacesEye(const Plane& plane) const;
+  /// Carves a silhouette wound to face the eye in, blocked beyond `plane` (which faces it).
+  bool CarveSilhouette(const ConvexPolygon& silhouette, const Plane& plane, bool subcell);
+
   /// Carves the polygon in as an occluder: what lies beyond it is blocked. Ignored unless the
   /// polygon faces the eye (or, parallel, against the view direction). True when the tree changed.
   bool AddOccluderPolygon(const Vector4* vertices, uint32_t count);
@@ -148,6 +166,14 @@ struct ViewVolume {
   uint32_t SerialisedSize() const;
   /// Writes the packed form (SerialisedSize bytes); returns the node count written.
   uint32_t Serialise(PackedOcclusionTree* out) const;
+  /// The volume bounded by the frustum's silhouette as seen from this volume's eye (at most
+  /// 8 vertices), with the given forward axis: one node per silhouette edge, blocked outside
+  /// it, and a visible innermost leaf. Returns 16 x (the silhouette's vertices - 1), or -1
+  /// when there is no silhouette (and no tree).
+  int32_t InitFromSilhouette(const Frustum& frustum, const Vector4& forwardAxis, bool perspectiveView);
+  /// The screen rectangle between the near and far limits as a convex block (room of
+  /// PolytopeBlock::ViewBytes), its verts relative to the view point.
+  void ToPolytope(PolytopeBlock* out) const;
 
   /// Replaces `leaf` by the cone of the polygon's flagged edges, each with a blocked outer
   /// leaf; returns the innermost node.

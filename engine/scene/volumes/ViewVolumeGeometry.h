@@ -29,6 +29,25 @@ inline BoxExtent BoxAlongPlane(const Plane& plane, const PortalBox& box) {
 /// The axis box around the polygon's vertices (a polygon of at least one vertex).
 PortalBox BoundsOfPolygon(const ConvexPolygon& polygon);
 
+struct SceneOccluderEdge;
+
+/// A convex hull as its silhouette walk reads it: face planes, edges (from -> to counter-
+/// clockwise round `left`), vertices and per vertex a word (first << 16 | count) into the
+/// 16-bit edge indices that follow the words.
+struct HullView {
+  const float* planes;  ///< four floats each
+  uint32_t faceCount;
+  const SceneOccluderEdge* edges;
+  uint32_t edgeCount;
+  const float* vertices;  ///< four floats each
+  uint32_t vertexCount;
+  const uint32_t* adjacency;
+};
+
+/// The hull's outline as the volume's eye sees it, wound to face the eye, at most `limit`
+/// vertices; false when no edge parts a face that faces the eye from one that does not.
+bool HullSilhouette(const ViewVolume& volume, const HullView& hull, ConvexPolygon* out, uint32_t limit);
+
 }  // namespace zyn
 
 /// Declares `inner` and `outer` with room for polygon.count + 1 vertices on this frame's stack.

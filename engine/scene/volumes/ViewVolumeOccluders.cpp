@@ -50,30 +50,14 @@ bool ViewVolume::AddOccluderPolygon(const Vector4* vertices, uint32_t count) {
   if (count < 3) return false;
   Plane plane;
   Plane::FromPoints(&plane, vertices[0], vertices[1], vertices[2]);
-  if (plane.nx == 0.0f && plane.ny == 0.0f && plane.nz == 0.0f) return false;
-  if ((flags & kPerspective) != 0 ? PlaneDistance(plane, eye) <= 0.0f
-                                  : plane.nx * forward.x + (plane.ny * forward.y + plane.nz * forward.z) >= 0.0f) {
-    return false;
-  }
+  if ((plane.nx == 0.0f && plane.ny == 0.0f && plane.nz == 0.0f) || !FacesEye(plane)) return false;
   const uint32_t n = count < kMaxPortalVertices ? count : kMaxPortalVertices;
   Vector4 points[kMaxPortalVertices];
   uint32_t words[EdgeFlagWords(kMaxPortalVertices)];
   for (uint32_t i = 0; i < n; ++i) points[i] = vertices[i];
   ConvexPolygon silhouette{n, points, words};
   silhouette.FlagAllEdges();
-  const PortalBox box = BoundsOfPolygon(silhouette);
-  flags |= kMergeTarget;
-  bool changed;
-  if (root != nullptr) {
-    changed = InsertOccluder(root, silhouette, box, plane, false);
-  } else {
-    root = AllocNode();
-    root->flags = ViewVolumeNode::kLeaf;
-    changed = InsertOccluder(root, silhouette, box, plane, false);
-  }
-  if (changed) Simplify(root);
-  flags &= static_cast<uint8_t>(~kMergeTarget);
-  return changed;
+  return CarveSilhouette(silhouette, plane, false);
 }
 
 bool ViewVolume::InsertOccluder(ViewVolumeNode* node, const ConvexPolygon& silhouette, const PortalBox& box,
@@ -108,6 +92,13 @@ bool ViewVolume::InsertOccluder(ViewVolumeNode* node, const ConvexPolygon& silho
   }
   cone->flags = kOccluderLeaf | (subcell ? ViewVolumeNode::kSubcell : 0u);
   cone->plane = plane;
+  // Portals into a subcell pass the new occluder but not the old one: the old plane stays
+  // below the new leaf, where such portals look next.
+  if (subcell && (former & (ViewVolumeNode::kOccluder | ViewVolumeNode::kSubcell)) == ViewVolumeNode::kOccluder) {
+    cone->inner = AllocNode();
+    cone->inner->flags = kOccluderLeaf;
+    cone->inner->plane = formerPlane;
+  }
   return true;
 }
 

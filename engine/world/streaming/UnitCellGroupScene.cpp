@@ -7,7 +7,7 @@ namespace {
 class NoCellGroupScene final : public UnitCellGroupScene {
  public:
   void CellGroupsChanged() override {}
-  void* CreateCellGroup(const UnitHeader&) override { return nullptr; }
+  void* CreateCellGroup(const UnitData&, size_t) override { return nullptr; }
   void ReleaseCellGroup(void*) override {}
   void SetUserData(void*, CellGroupUserData*) override {}
   void SetOrigin(void*, const Vector3&) override {}

@@ -44,7 +44,7 @@ void SetUpCellGroup(StreamUnit& unit) {
   UnitCellGroupScene& scene = UnitCellGroupSceneSlot().Get();
   const UnitData& data = *unit.unitData;
   MarkUnitSceneDescription(data, {reinterpret_cast<const uint8_t*>(unit.unitData), unit.unitDataSize});
-  if (unit.cellGroup == nullptr && data.header != nullptr) unit.cellGroup = scene.CreateCellGroup(*data.header);
+  if (unit.cellGroup == nullptr && data.header != nullptr) unit.cellGroup = scene.CreateCellGroup(data, unit.unitDataSize);
   if (unit.cellGroup == nullptr) return;
   scene.SetUserData(unit.cellGroup, unit.cellGroupData);
   const StoredVector* origin = GetUnitOrigin(unit);

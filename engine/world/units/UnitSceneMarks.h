@@ -4,7 +4,7 @@
 // entries (and entries of the second list) whose object records ask for it are marked.
 //
 //   MarkUnitSceneDescription(*unit.unitData, {section, size});
-//   unit.cellGroup = scene.CreateCellGroup(*unit.unitData->header);
+//   unit.cellGroup = scene.CreateCellGroup(*unit.unitData, unit.unitDataSize);
 
 namespace zyn {
 

@@ -2,6 +2,7 @@
 
 #include "engine/scene/IScene.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneUnitCellGroups.h"
 #include "engine/world/WorldScene.h"
 
 namespace zyn {
@@ -16,9 +17,16 @@ class GameWorldScene final : public WorldScene {
   void PrepareMemory() override {}
   bool Create() override {
     // One world scene for the process, made the process's scene at each start.
-    if (scene_ == nullptr) scene_ = CreateSceneFactory()->Create(nullptr, kWorldSceneKey);
+    if (scene_ == nullptr) {
+      scene_ = CreateSceneFactory()->Create(nullptr, kWorldSceneKey);
+      units_ = new SceneUnitCellGroups(scene_);
+    }
     SceneSlot().Install(*scene_);
+    UnitCellGroupSceneSlot().Install(*units_);
     return true;
+  }
+  void LogSummary() const {
+    if (scene_ != nullptr) LogSceneSummary(*scene_, *units_);
   }
   void InstallTerrainCallback(ISceneTerrainCallback& callback) override {
     if (scene_ != nullptr) scene_->SetTerrainCallback(&callback);
@@ -26,13 +34,18 @@ class GameWorldScene final : public WorldScene {
 
  private:
   Scene* scene_ = nullptr;
+  SceneUnitCellGroups* units_ = nullptr;
 };
+
+GameWorldScene& TheGameWorldScene() {
+  static GameWorldScene scene;
+  return scene;
+}
 
 }  // namespace
 
-void InstallGameWorldScene() {
-  static GameWorldScene scene;
-  WorldSceneSlot().Install(scene);
-}
+void InstallGameWorldScene() { WorldSceneSlot().Install(TheGameWorldScene()); }
+
+void LogGameWorldScene() { TheGameWorldScene().LogSummary(); }
 
 }  // namespace zyn

@@ -22,6 +22,7 @@
 #include "game/physics/PhysicsSummary.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponentArray.h"
+#include "game/shell/level/GameWorldScene.h"
 #include "game/player/statecontrol/StateControlRunCounters.h"
 #include "game/shell/actiongraph/GameActionGraphHooks.h"
 #include "game/shell/camera/GameCameraServices.h"
@@ -301,6 +302,7 @@ void FinishBenchmark() {
         BattleConductor::Get().GetNumIndividuals());
     LogEffectsSummary();
     LogFlashSummary();
+    LogGameWorldScene();
     LogFrameStepTimes(g_benchmark.statistics.frameCount, g_benchmark.statistics.totalSeconds);
     g_benchmark.state = kBenchmarkOff;
     Services().RequestQuitNow();

@@ -1,6 +1,7 @@
 #include "tools/packer/units/CellGroupWriter.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <numeric>
 
@@ -78,22 +79,128 @@ uint32_t AppendBsp(ByteLayout& out, const std::vector<CellGroupBspNodeSource>& n
   return at;
 }
 
+/// The edges turned to run counter-clockwise around their left face seen from outside.
+std::vector<std::array<uint16_t, 4>> OrientedEdges(const CellGroupOccluderSource& source) {
+  std::vector<std::array<uint16_t, 4>> edges = source.edges;
+  for (auto& edge : edges) {
+    const uint16_t face = edge[2];
+    std::array<float, 3> centre{};
+    int touching = 0;
+    for (const auto& other : source.edges) {
+      if (other[2] != face && other[3] != face) continue;
+      for (int end = 0; end < 2; ++end) {
+        for (size_t a = 0; a < 3; ++a) centre[a] += source.points[other[end]][a];
+        ++touching;
+      }
+    }
+    for (float& c : centre) c /= static_cast<float>(std::max(touching, 1));
+    const auto& from = source.points[edge[0]];
+    const auto& to = source.points[edge[1]];
+    const float along[3] = {to[0] - from[0], to[1] - from[1], to[2] - from[2]};
+    const float inward[3] = {centre[0] - from[0], centre[1] - from[1], centre[2] - from[2]};
+    const float cross[3] = {along[1] * inward[2] - along[2] * inward[1], along[2] * inward[0] - along[0] * inward[2],
+                            along[0] * inward[1] - along[1] * inward[0]};
+    const auto& n = source.planes[face];
+    if (n[0] * cross[0] + n[1] * cross[1] + n[2] * cross[2] < 0.0f) std::swap(edge[0], edge[1]);
+  }
+  return edges;
+}
+
 uint32_t AppendOccluder(ByteLayout& out, const CellGroupOccluderSource& source) {
   const uint32_t at = out.Append(sizeof(zyn::SceneOccluder), true);
-  const uint32_t data = out.Append(4);
+  const uint32_t data = out.Append(sizeof(zyn::SceneOccluderData));
   out.Put<uint16_t>(data, source.id);
+  out.Put<uint8_t>(data + offsetof(zyn::SceneOccluderData, shapeKind), source.kind);
+  out.Put<uint8_t>(data + offsetof(zyn::SceneOccluderData, subcell), source.subcell ? 1 : 0);
+  out.Put<float>(data + offsetof(zyn::SceneOccluderData, radius), source.radius);
   out.Point(at, data);
+  const bool polygon = source.kind == zyn::SceneOccluderData::kPolygon;
   out.Put<uint16_t>(at + 4, static_cast<uint16_t>(source.planes.size()));
-  out.Put<uint16_t>(at + 6, static_cast<uint16_t>(source.points.size()));
+  out.Put<uint16_t>(at + 6, static_cast<uint16_t>(polygon ? source.points.size() : source.edges.size()));
   if (!source.planes.empty()) out.Point(at + 8, out.AppendArray(source.planes));
-  if (!source.points.empty()) {
-    const uint32_t points = out.Append(source.points.size() * kVertexBytes, true);
-    for (size_t i = 0; i < source.points.size(); ++i) {
-      for (size_t a = 0; a < 3; ++a) out.Put<float>(points + static_cast<uint32_t>(i * kVertexBytes + 4 * a), source.points[i][a]);
+  if (!polygon && !source.edges.empty()) {
+    const std::vector<std::array<uint16_t, 4>> edges = OrientedEdges(source);
+    out.Point(at + offsetof(zyn::SceneOccluder, edges), out.AppendArray(edges));
+    if (source.kind == zyn::SceneOccluderData::kConvexHull) {
+      // Per vertex its first index and count in the list of edge indices after the words.
+      std::vector<uint32_t> words(source.points.size());
+      std::vector<uint16_t> list;
+      for (size_t v = 0; v < source.points.size(); ++v) {
+        words[v] = static_cast<uint32_t>(list.size()) << 16;
+        for (size_t e = 0; e < edges.size(); ++e) {
+          if (edges[e][0] == v || edges[e][1] == v) list.push_back(static_cast<uint16_t>(e));
+        }
+        words[v] |= static_cast<uint32_t>(list.size()) - (words[v] >> 16);
+      }
+      const uint32_t adjacency = out.AppendArray(words);
+      out.AppendArray(list);
+      out.Point(at + offsetof(zyn::SceneOccluder, adjacency), adjacency);
+    }
+  }
+  // A set of polygons has one vertex fewer than edges - faces + 2, the count that origin
+  // shifts move: a copy of its last vertex fills the run.
+  std::vector<std::array<float, 3>> written = source.points;
+  while (source.kind == zyn::SceneOccluderData::kPolygonSet && !written.empty() &&
+         written.size() + source.planes.size() < source.edges.size() + 2) {
+    written.push_back(written.back());
+  }
+  if (!written.empty()) {
+    const uint32_t points = out.Append(written.size() * kVertexBytes, true);
+    for (size_t i = 0; i < written.size(); ++i) {
+      for (size_t a = 0; a < 3; ++a) out.Put<float>(points + static_cast<uint32_t>(i * kVertexBytes + 4 * a), written[i][a]);
     }
     out.Point(at + 16, points);
   }
+  std::array<float, 3> centre{};
+  for (const auto& point : source.points) {
+    for (size_t a = 0; a < 3; ++a) centre[a] += point[a] / static_cast<float>(source.points.size());
+  }
   out.Put<uint32_t>(at + 28, source.enabled ? zyn::SceneOccluder::kEnabled : 0u);
+  for (size_t a = 0; a < 3; ++a) out.Put<float>(at + offsetof(zyn::SceneOccluder, centre) + 4 * static_cast<uint32_t>(a), centre[a]);
+  return at;
+}
+
+constexpr uint32_t kPlacementObjectBytes = 16;
+
+/// The entries of the placements (with their objects) at one place; returns their offset.
+uint32_t AppendPlacements(ByteLayout& out, const std::vector<CellGroupPlacementSource>& placements) {
+  const uint32_t at = out.Append(placements.size() * sizeof(zyn::SceneCellPlacement), true);
+  for (size_t i = 0; i < placements.size(); ++i) {
+    const uint32_t entry = at + static_cast<uint32_t>(i * sizeof(zyn::SceneCellPlacement));
+    for (size_t w = 0; w < 3; ++w) out.Put<uint32_t>(entry + 4 + 4 * static_cast<uint32_t>(w), placements[i].words[w]);
+  }
+  for (size_t i = 0; i < placements.size(); ++i) {
+    if (placements[i].hasObject) {
+      out.Point(at + static_cast<uint32_t>(i * sizeof(zyn::SceneCellPlacement)), out.Append(kPlacementObjectBytes, true));
+    }
+  }
+  return at;
+}
+
+/// A count word followed by the placements; returns its offset.
+uint32_t AppendPlacementList(ByteLayout& out, const std::vector<CellGroupPlacementSource>& placements) {
+  // The count sits right before the 16-byte entries, whose objects follow them.
+  const uint32_t count = out.Append(sizeof(uint32_t));
+  out.Put<uint32_t>(count, static_cast<uint32_t>(placements.size()));
+  std::vector<uint8_t> entries(placements.size() * sizeof(zyn::SceneCellPlacement), 0);
+  const uint32_t first = out.AppendArray(entries);
+  for (size_t i = 0; i < placements.size(); ++i) {
+    const uint32_t entry = first + static_cast<uint32_t>(i * sizeof(zyn::SceneCellPlacement));
+    for (size_t w = 0; w < 3; ++w) out.Put<uint32_t>(entry + 4 + 4 * static_cast<uint32_t>(w), placements[i].words[w]);
+    if (placements[i].hasObject) out.Point(entry, out.Append(kPlacementObjectBytes, true));
+  }
+  return count;
+}
+
+uint32_t AppendTerrainEntry(ByteLayout& out, const CellGroupTerrainEntrySource& source) {
+  const uint32_t at = out.Append(sizeof(zyn::SceneTerrainGroupEntry), true);
+  for (size_t i = 0; i < 16; ++i) out.Put<float>(at + 4 * static_cast<uint32_t>(i), source.matrix[i]);
+  if (source.scaled) {
+    const uint32_t scaled = out.Append(sizeof(zyn::SceneTerrainScale), true);
+    for (size_t i = 0; i < 16; ++i) out.Put<float>(scaled + 4 * static_cast<uint32_t>(i), source.effective[i]);
+    for (size_t i = 0; i < 4; ++i) out.Put<float>(scaled + 64 + 4 * static_cast<uint32_t>(i), source.scale[i]);
+    out.Point(at + offsetof(zyn::SceneTerrainGroupEntry, scaled), scaled);
+  }
   return at;
 }
 
@@ -174,6 +281,21 @@ uint32_t AppendCell(ByteLayout& out, const CellGroupSource& group, size_t index,
     }
     out.Point(data + 20, links);
   }
+  out.Put<uint16_t>(header + offsetof(zyn::SceneCellHeader, placementCount), static_cast<uint16_t>(cell.placements.size()));
+  if (!cell.placements.empty()) out.Point(data + offsetof(zyn::SceneCellData, placements), AppendPlacements(out, cell.placements));
+  if (!cell.instancePlacements.empty()) {
+    const uint32_t list = out.Append(sizeof(zyn::SceneInstancePlacements));
+    out.Put<uint32_t>(list + offsetof(zyn::SceneInstancePlacements, count), static_cast<uint32_t>(cell.instancePlacements.size()));
+    out.Point(list + offsetof(zyn::SceneInstancePlacements, entries), AppendPlacements(out, cell.instancePlacements));
+    out.Point(header + offsetof(zyn::SceneCellHeader, instancePlacements), list);
+    out.Point(header + offsetof(zyn::SceneCellHeader, terrainGroupEntry), AppendTerrainEntry(out, cell.terrainEntry));
+  }
+  if (cell.backPointerSlots != 0) {
+    const uint32_t table = out.Append(sizeof(zyn::SceneCellBackPointers));
+    out.Put<uint32_t>(table + offsetof(zyn::SceneCellBackPointers, slotCount), cell.backPointerSlots);
+    out.Point(table + offsetof(zyn::SceneCellBackPointers, slots), out.Append(cell.backPointerSlots * sizeof(uint32_t)));
+    out.Point(header + offsetof(zyn::SceneCellHeader, backPointers), table);
+  }
   if (!cell.occluders.empty()) {
     const uint32_t list = out.Append(cell.occluders.size() * 4);
     for (size_t o = 0; o < cell.occluders.size(); ++o) {
@@ -185,6 +307,37 @@ uint32_t AppendCell(ByteLayout& out, const CellGroupSource& group, size_t index,
 }
 
 }  // namespace
+
+CellGroupOccluderSource BoxHullOccluder(uint16_t id, const std::array<float, 3>& centre,
+                                        const std::array<float, 3>& halfExtent) {
+  CellGroupOccluderSource box{.id = id, .kind = zyn::SceneOccluderData::kConvexHull};
+  // Vertex i has bit 0 for +x, bit 1 for +y, bit 2 for +z; faces -x, +x, -y, +y, -z, +z.
+  for (uint16_t i = 0; i < 8; ++i) {
+    std::array<float, 3> point{};
+    for (size_t a = 0; a < 3; ++a) point[a] = centre[a] + (((i >> a) & 1) != 0 ? halfExtent[a] : -halfExtent[a]);
+    box.points.push_back(point);
+  }
+  for (size_t a = 0; a < 3; ++a) {
+    for (int side = 0; side < 2; ++side) {
+      std::array<float, 4> plane{};
+      plane[a] = side == 0 ? -1.0f : 1.0f;
+      plane[3] = side == 0 ? -(centre[a] - halfExtent[a]) : centre[a] + halfExtent[a];
+      box.planes.push_back(plane);
+    }
+  }
+  // Each edge joins two vertices one bit apart; its faces are the two other axes' sides.
+  for (uint16_t v = 0; v < 8; ++v) {
+    for (uint16_t a = 0; a < 3; ++a) {
+      const auto w = static_cast<uint16_t>(v | (1u << a));
+      if (w == v) continue;
+      const uint16_t b = (a + 1) % 3, c = (a + 2) % 3;
+      const auto faceB = static_cast<uint16_t>(2 * b + ((v >> b) & 1));
+      const auto faceC = static_cast<uint16_t>(2 * c + ((v >> c) & 1));
+      box.edges.push_back({v, w, faceB, faceC});
+    }
+  }
+  return box;
+}
 
 std::vector<CellGroupBspNodeSource> BuildCellBsp(const std::vector<CellGroupCellSource>& cells) {
   std::vector<CellGroupBspNodeSource> nodes;
@@ -253,6 +406,9 @@ ByteLayout LayOutCellGroup(const CellGroupSource& group) {
       out.Point(cells + static_cast<uint32_t>(4 * c), AppendCell(out, group, c, externals, cellNameCount));
     }
     out.Point(record + 20, cells);
+  }
+  if (!group.exteriorPlacements.empty()) {
+    out.Point(record + offsetof(zyn::SceneCellGroupRecord, exteriorPlacements), AppendPlacementList(out, group.exteriorPlacements));
   }
   return out;
 }

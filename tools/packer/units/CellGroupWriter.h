@@ -28,11 +28,41 @@ struct CellGroupPortalSource {
   std::string externalTarget = {};
 };
 
+/// An occluder: a convex polygon (its plane and its vertices wound counter-clockwise round
+/// the plane's normal), a set of polygons (one
+/// plane per part, the vertices and the edges between them) or a convex hull (its face
+/// planes, vertices and edges; the writer adds each vertex's edge list). Planes point out of
+/// the shape; the writer turns each edge to run counter-clockwise around its left face.
 struct CellGroupOccluderSource {
   uint16_t id = 0;
   std::vector<std::array<float, 4>> planes = {};
   std::vector<std::array<float, 3>> points = {};
   bool enabled = true;
+  uint8_t kind = 0;  ///< zyn::SceneOccluderData's shape kinds
+  bool subcell = false;
+  /// from, to, left face, right face (0xFFFF: none, on a polygon set's outline).
+  std::vector<std::array<uint16_t, 4>> edges = {};
+  float radius = 0.0f;
+};
+
+/// The box with the centre and half extent as a convex-hull occluder.
+CellGroupOccluderSource BoxHullOccluder(uint16_t id, const std::array<float, 3>& centre,
+                                        const std::array<float, 3>& halfExtent);
+
+/// A placement: its object (a 16-byte block of the data the entry points at, so that every
+/// entry has its own key) or none, and the three words kept with it.
+struct CellGroupPlacementSource {
+  bool hasObject = true;
+  std::array<uint32_t, 3> words = {};
+};
+
+/// The terrain-group entry a cell's instance placements take their transform from.
+struct CellGroupTerrainEntrySource {
+  std::array<float, 16> matrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  /// With the second record: its effective matrix and scale.
+  bool scaled = false;
+  std::array<float, 16> effective = {};
+  std::array<float, 4> scale = {1, 1, 1, 1};
 };
 
 struct CellGroupCellSource {
@@ -45,6 +75,12 @@ struct CellGroupCellSource {
   std::vector<CellGroupPortalSource> portals = {};
   std::vector<uint32_t> linkedCells = {};
   std::vector<CellGroupOccluderSource> occluders = {};
+  std::vector<CellGroupPlacementSource> placements = {};
+  /// Placed with the transform of `terrainEntry`.
+  std::vector<CellGroupPlacementSource> instancePlacements = {};
+  CellGroupTerrainEntrySource terrainEntry = {};
+  /// Slots of the cell's back-pointer table; 0: no table.
+  uint32_t backPointerSlots = 0;
 };
 
 struct CellGroupBspNodeSource {
@@ -62,6 +98,8 @@ struct CellGroupSource {
   std::vector<CellGroupCellSource> cells = {};
   /// Empty: the writer builds one that separates the cells' boxes.
   std::vector<CellGroupBspNodeSource> bsp = {};
+  /// Placed in the exterior cell.
+  std::vector<CellGroupPlacementSource> exteriorPlacements = {};
 };
 
 /// The BSP over the boxes: each node splits the cells at the widest gap between their

@@ -275,6 +275,9 @@ ByteLayout LayOutUnitData(const UnitSource& unit) {
   LayOutHeader(out, root, unit, cellUserData);
   LayOutSettings(out, root, unit);
   LayOutContents(out, root, unit, cellUserData);
+  if (!unit.sceneCells.cells.empty()) {
+    out.Point(root + offsetof(zyn::UnitData, cellGroupRecord), out.AppendLayout(LayOutCellGroup(unit.sceneCells)));
+  }
   return out;
 }
 

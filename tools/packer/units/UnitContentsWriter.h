@@ -19,6 +19,7 @@
 #include "tools/packer/archives/ByteLayout.h"
 #include "tools/packer/graphs/ActionGraphWriter.h"
 #include "tools/packer/units/CameraSplineWriter.h"
+#include "tools/packer/units/CellGroupWriter.h"
 #include "tools/packer/units/UnitEnvironmentWriter.h"
 #include "tools/packer/units/UnitLightsWriter.h"
 #include "tools/packer/units/UnitMarkupWriter.h"
@@ -158,6 +159,8 @@ struct UnitSource {
   // The unit's graphs (design-data sections of its file); the first is the unit's own graph
   // (the settings' action graph id), the others its sub-graphs.
   std::vector<UnitGraphSource> graphs = {};
+  // The unit's cell group for the scene; none without cells.
+  CellGroupSource sceneCells = {};
 };
 
 /// The unit's data with its root record at offset 0.

@@ -106,7 +106,7 @@ TEST(CellGroupDataTest, EveryFaultyCountOffsetOrIndexIsRefusedWhole) {
       {"occluder points over the BSP", [&](SceneCellGroupRecord& r) {
          zyn::SceneOccluder& occluder = *cell(r, 0).occluders.Get()[0];
          occluder.points = zyn::Ptr32<float>::FromWord(r.bsp.Word());
-         occluder.pointCount = 1;
+         occluder.pointCount = 3;
        }, "overlap"},
       {"a bin grid of 9 bits along z", [&](SceneCellGroupRecord& r) { cell(r, 0).header->binBits[2] = 9; }, "bin grid"},
       {"a bin grid of 13 bits", [&](SceneCellGroupRecord& r) {
@@ -118,7 +118,38 @@ TEST(CellGroupDataTest, EveryFaultyCountOffsetOrIndexIsRefusedWhole) {
          cell(r, 1).header->childCellCount = 1;
          cell(r, 1).header->firstChildCell = 0;
        }, "child cells"},
-      {"placements without their entries", [&](SceneCellGroupRecord& r) { cell(r, 0).header->placementCount = 3; }, "placements"},
+      {"a back-pointer table longer than the section",
+       [&](SceneCellGroupRecord& r) { cell(r, 0).header->backPointers->slotCount = 0x1000000; }, "back-pointer"},
+      {"back-pointer slots over the cell list", [&](SceneCellGroupRecord& r) {
+         cell(r, 0).header->backPointers->slots = zyn::Ptr32<zyn::Ptr32<void>>::FromWord(r.cells.Word());
+       }, "overlap"},
+      {"instance placements longer than the section",
+       [&](SceneCellGroupRecord& r) { cell(r, 0).header->instancePlacements->count = 0x1000000; }, "instance placements"},
+      {"instance placements without a terrain-group entry",
+       [&](SceneCellGroupRecord& r) { cell(r, 0).header->terrainGroupEntry = nullptr; }, "terrain-group entry"},
+      {"a terrain-group entry's scale record outside", [&](SceneCellGroupRecord& r) {
+         cell(r, 0).header->terrainGroupEntry->scaled = zyn::Ptr32<zyn::SceneTerrainScale>::FromWord(0x7FFFFF00);
+       }, "terrain-group entry"},
+      {"exterior placements longer than the section",
+       [](SceneCellGroupRecord& r) { *r.exteriorPlacements.Get() = 0x1000000; }, "placement list"},
+      {"an occluder of no known shape",
+       [&](SceneCellGroupRecord& r) { cell(r, 1).occluders.Get()[0]->data->shapeKind = 3; }, "shape"},
+      {"a hull edge to a vertex it lacks",
+       [&](SceneCellGroupRecord& r) { cell(r, 1).occluders.Get()[0]->edges.Get()[4].to = 8; }, "shape"},
+      {"a hull edge to a face it lacks",
+       [&](SceneCellGroupRecord& r) { cell(r, 1).occluders.Get()[0]->edges.Get()[0].right = 6; }, "shape"},
+      {"a hull vertex listing an edge it lacks",
+       [&](SceneCellGroupRecord& r) {
+         zyn::SceneOccluder& hull = *cell(r, 1).occluders.Get()[0];
+         reinterpret_cast<uint16_t*>(hull.adjacency.Get() + 8)[5] = 12;
+       }, "shape"},
+      {"a hull vertex's edge list past the list",
+       [&](SceneCellGroupRecord& r) { cell(r, 1).occluders.Get()[0]->adjacency.Get()[7] = (23u << 16) | 2u; }, "shape"},
+      {"more faces than the edges allow",
+       [&](SceneCellGroupRecord& r) { cell(r, 1).occluders.Get()[0]->planeCount = 14; }, "fewer edges"},
+      {"a polygon occluder of 65 vertices",
+       [&](SceneCellGroupRecord& r) { cell(r, 0).occluders.Get()[0]->pointCount = 65; }, "occluder"},
+      {"placements without their entries", [&](SceneCellGroupRecord& r) { cell(r, 0).header->placementCount = 0x7FFF; }, "placements"},
       {"a header pointing outside", [](SceneCellGroupRecord& r) { r.header = zyn::Ptr32<zyn::SceneCellGroupHeader>::FromWord(16); }, "header"},
   };
   for (const Case& c : cases) {

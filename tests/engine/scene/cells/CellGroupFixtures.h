@@ -1,7 +1,8 @@
 #pragma once
 // Cell groups of the tests from the packer's writer: the harbour (a quay and a shed joined by
-// a doorway and a link, an occluder, a portal to the north quay's pier) and the north quay,
-// placed as the section loader leaves them.
+// a doorway and a link, a polygon occluder, a box hull occluder in the shed, a portal to the north quay's pier, placements of the
+// quay's own, instance placements with a scaled terrain-group entry, a back-pointer table and
+// two exterior placements) and the north quay, placed as the section loader leaves them.
 
 #include <cstring>
 #include <memory>
@@ -15,6 +16,7 @@ inline constexpr uint16_t kQuayId = 101;
 inline constexpr uint16_t kShedId = 102;
 inline constexpr uint16_t kPierId = 201;
 inline constexpr uint16_t kOccluderId = 900;
+inline constexpr uint16_t kHullId = 903;
 
 inline packer::CellGroupSource Harbour() {
   packer::CellGroupSource group{.name = "harbour"};
@@ -25,10 +27,18 @@ inline packer::CellGroupSource Harbour() {
                           .externalTarget = "north_quay:0pier"});
   quay.linkedCells = {1};
   quay.occluders.push_back({.id = kOccluderId, .planes = {{1, 0, 0, 2}}, .points = {{2, 0, 0}, {2, 1, 0}, {2, 1, 1}}});
+  quay.placements = {{.words = {1, 2, 3}}, {.hasObject = false}};
+  quay.instancePlacements = {{.words = {4, 0, 0}}};
+  quay.terrainEntry.scaled = true;
+  quay.terrainEntry.effective = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 5, 0, 0, 1};
+  quay.terrainEntry.scale = {2, 2, 2, 1};
+  quay.backPointerSlots = 2;
   packer::CellGroupCellSource shed{.name = "shed", .id = kShedId, .centre = {20, 0, 5}, .halfExtent = {10, 10, 5}};
   shed.portals.push_back({.vertices = {{10, 1, 0}, {10, -1, 0}, {10, -1, 3}, {10, 1, 3}}, .targetCell = 0});
   shed.linkedCells = {0};
+  shed.occluders.push_back(packer::BoxHullOccluder(kHullId, {20, 0, 5}, {1, 1, 1}));
   group.cells = {quay, shed};
+  group.exteriorPlacements = {{.words = {7, 0, 0}}, {.words = {8, 0, 0}}};
   return group;
 }
 

@@ -169,8 +169,84 @@ TEST_F(SceneCellGroupTest, AnOriginShiftMovesCellsPortalsAndEachOccluderOnce) {
   EXPECT_FLOAT_EQ(door.boxCentre.x, 110.0f);
   EXPECT_FLOAT_EQ(occluder->planes.Get()[3], occluderPlane + 100.0f);
   EXPECT_FLOAT_EQ(occluder->points.Get()[0], 102.0f);
+  const auto* hull = static_cast<const zyn::SceneOccluder*>(scene.FindById(cells_test::kHullId));
+  EXPECT_FLOAT_EQ(hull->points.Get()[4 * 7], 121.0f) << "every vertex of the hull, none past them";
   EXPECT_FLOAT_EQ(harbour->GetOrigin().x, 100.0f);
   EXPECT_EQ(harbour->FindCell({100, 0, 1, 0}), harbour->GetCell(0)) << "the BSP keeps the data's frame";
+}
+
+TEST_F(SceneCellGroupTest, PlacementsFollowTheirOwnerAndGoWithTheirCellsAndGroup) {
+  SceneCellGroup* harbour = Create(harbourData);
+  SceneCell* quay = harbour->GetCell(0);
+  SceneCell* exterior = scene.GetCellGroup(SceneCellGroup::kExteriorGroup)->GetCell(0);
+  ASSERT_EQ(quay->GetPlacedObjectCount(), 2u) << "the placement without an object is left out";
+  const zyn::ScenePlacedObject& own = quay->GetPlacedObject(0);
+  EXPECT_EQ(own.entry.words[0], 1u);
+  EXPECT_EQ(own.owner, harbour);
+  EXPECT_FALSE(own.placed);
+  const zyn::ScenePlacedObject& instance = quay->GetPlacedObject(1);
+  EXPECT_TRUE(instance.placed);
+  EXPECT_TRUE(instance.transform.hasScale);
+  EXPECT_FLOAT_EQ(instance.transform.effective.m[3][0], 5.0f) << "the second record's matrix is the effective one";
+  EXPECT_FLOAT_EQ(instance.transform.placement.m[0][0], 1.0f);
+  EXPECT_FLOAT_EQ(instance.transform.scale.x, 2.0f);
+  const zyn::SceneCellBackPointers* table = quay->GetData()->header->backPointers.Get();
+  EXPECT_EQ(table->slots.Get()[0].Get(), quay) << "the cell writes itself into the first empty slot";
+  EXPECT_EQ(table->slots.Get()[1].Get(), nullptr);
+  ASSERT_EQ(exterior->GetPlacedObjectCount(), 2u);
+  EXPECT_EQ(exterior->GetPlacedObject(1).owner, harbour);
+
+  harbour->ShiftOrigin({10, 0, 0, 0});
+  EXPECT_FLOAT_EQ(quay->GetPlacedObject(1).offset.x, 10.0f);
+  EXPECT_FLOAT_EQ(exterior->GetPlacedObject(0).offset.x, 10.0f) << "exterior placements follow their group";
+  exterior->AddPlacement(exterior->GetPlacedObject(0).entry, nullptr, nullptr);
+  exterior->ShiftPlacements(harbour, {1, 0, 0, 0});
+  EXPECT_FLOAT_EQ(exterior->GetPlacedObject(2).offset.x, 0.0f) << "only the owner's objects move";
+
+  EXPECT_TRUE(quay->RemovePlacement(quay->GetPlacedObject(0).entry.object.Get()));
+  EXPECT_FALSE(quay->RemovePlacement(nullptr));
+  EXPECT_EQ(quay->GetPlacedObjectCount(), 1u);
+
+  harbour->Release();
+  EXPECT_EQ(table->slots.Get()[0].Get(), nullptr) << "the data forgets the cell that went";
+  EXPECT_EQ(exterior->GetPlacedObjectCount(), 1u) << "the group's exterior placements went with it";
+}
+
+TEST_F(SceneCellGroupTest, APlacementListIsRememberedAndRemovedWhole) {
+  SceneCell* global = scene.GetCellGroup(SceneCellGroup::kGlobalGroup)->GetCell(0);
+  const uint32_t* list = harbourData.record()->exteriorPlacements.Get();
+  global->AddPlacements(list);
+  ASSERT_EQ(global->GetPlacedObjectCount(), 2u);
+  EXPECT_EQ(global->GetPlacedObject(0).owner, scene.GetCellGroup(SceneCellGroup::kGlobalGroup));
+  global->RemovePlacements();
+  EXPECT_EQ(global->GetPlacedObjectCount(), 0u);
+  global->RemovePlacements();
+  global->AddPlacements(nullptr);
+  EXPECT_EQ(global->GetPlacedObjectCount(), 0u);
+}
+
+TEST_F(SceneCellGroupTest, AChildGroupHangsUnderOneCellAndComesDownWhenEitherGoes) {
+  SceneCellGroup* harbour = Create(harbourData);
+  SceneCellGroup* north = Create(northData);
+  SceneCell* quay = harbour->GetCell(0);
+  SceneCell* shed = harbour->GetCell(1);
+  north->SetParentCell(quay);
+  north->SetParentCell(quay);
+  ASSERT_EQ(quay->GetChildGroupCount(), 1u) << "hanging it again changes nothing";
+  north->SetParentCell(shed);
+  EXPECT_EQ(quay->GetChildGroupCount(), 0u);
+  ASSERT_EQ(shed->GetChildGroupCount(), 1u);
+  EXPECT_EQ(north->GetParentCell(), shed);
+
+  harbour->Release();
+  EXPECT_EQ(north->GetParentCell(), nullptr) << "the parent's group went";
+
+  PlacedGroup again(packer::LayOutCellGroup(cells_test::Harbour()));
+  SceneCellGroup* back = Create(again);
+  north->SetParentCell(back->GetCell(0));
+  north->Release();
+  EXPECT_EQ(back->GetCell(0)->GetChildGroupCount(), 0u) << "the child's going takes it off its cell";
+  back->Release();  // before its data, which this test holds
 }
 
 }  // namespace

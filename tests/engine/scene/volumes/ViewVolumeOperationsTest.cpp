@@ -9,6 +9,8 @@
 #include "engine/scene/cells/CellGroupData.h"
 #include "engine/scene/culling/Frustum.h"
 #include "engine/scene/culling/PackedOcclusionTree.h"
+#include "engine/scene/culling/Polytope.h"
+#include "engine/scene/culling/VolumePairTests.h"
 #include "engine/scene/volumes/ViewVolume.h"
 #include "tests/engine/scene/volumes/ViewVolumeTestSupport.h"
 
@@ -182,6 +184,99 @@ TEST(SortOccludersTest, NearestFirstAndEqualKeysKeepTheirOrder) {
   const int expected[5] = {4, 1, 3, 2, 0};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(list[i], &records[expected[i]]) << i;
   zyn::SortOccludersByDistance(0, list);
+}
+
+TEST_F(ViewVolumeOperationsTest, TheScreenRectangleBetweenTheLimitsIsTheVolumesPolytope) {
+  open_.screenMinX = open_.screenMinY = -1.0f;
+  open_.screenMaxX = open_.screenMaxY = 1.0f;
+  open_.nearDistance = 1.0f;
+  open_.farDistance = 10.0f;
+  open_.viewPoint = P(0, 0, 0);
+  alignas(16) uint8_t room[zyn::PolytopeBlock::ViewBytes()] = {};
+  auto* block = reinterpret_cast<zyn::PolytopeBlock*>(room);
+  open_.ToPolytope(block);
+  EXPECT_EQ(block->vertCount, 8u);
+  EXPECT_EQ(block->planeCount, 5u);
+  EXPECT_EQ(block->edgeCount, 6u);
+  EXPECT_EQ(block->boundsOffset, 19u);
+  EXPECT_FLOAT_EQ(block->Verts()[0].y, 1.0f) << "the near ring at the near limit";
+  EXPECT_FLOAT_EQ(block->Verts()[6].z, 10.0f) << "the far ring at the far limit";
+  EXPECT_FLOAT_EQ(block->Bounds()[0].min, 1.0f) << "the forward plane's bounds are the limits";
+  EXPECT_FLOAT_EQ(block->Bounds()[0].max, 10.0f);
+  EXPECT_NEAR(block->Planes()[1].y * block->Planes()[1].y + block->Planes()[1].z * block->Planes()[1].z, 1.0f, 1e-3f);
+  EXPECT_TRUE(zyn::SphereInPolytopeBlock({0, 5, 0, 0.5f}, *block));
+  EXPECT_FALSE(zyn::SphereInPolytopeBlock({0, 5, 9, 0.5f}, *block)) << "above the top side";
+  EXPECT_FALSE(zyn::SphereInPolytopeBlock({0, 20, 0, 0.5f}, *block)) << "beyond the far limit";
+
+  // Moved along +x, then turned a quarter about z: the same sphere moved with it stays in.
+  block->Translate(P(100, 0, 0));
+  EXPECT_TRUE(zyn::SphereInPolytopeBlock({100, 5, 0, 0.5f}, *block));
+  EXPECT_FALSE(zyn::SphereInPolytopeBlock({0, 5, 0, 0.5f}, *block));
+  zyn::Matrix quarter;
+  quarter.SetRows({0, 1, 0, 0}, {-1, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1});
+  block->Transform(quarter);
+  EXPECT_TRUE(zyn::SphereInPolytopeBlock({-5, 100, 0, 0.5f}, *block));
+  EXPECT_FALSE(zyn::SphereInPolytopeBlock({-5, 100, 9, 0.5f}, *block));
+}
+
+TEST_F(ViewVolumeOperationsTest, TheScreenRectangleBecomesAFrustumAndItsCornersAPointSet) {
+  open_.nearDistance = 1.0f;
+  open_.farDistance = 10.0f;
+  zyn::Frustum frustum;
+  frustum.Init();
+  frustum.allocator = &allocator_;
+  zyn::Frustum::FromViewVolume(&frustum, -1, 1, -0.5f, 0.5f, open_);
+  ASSERT_EQ(frustum.planes.count, 6u);
+  auto inside = [&](const zyn::Vector4& p) {
+    for (uint32_t i = 0; i < frustum.planes.count; ++i) {
+      const zyn::Plane& plane = frustum.Planes()[i];
+      if (plane.nx * p.x + plane.ny * p.y + plane.nz * p.z - plane.w > 0.0f) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(inside(P(0, 5, 0)));
+  EXPECT_TRUE(inside(P(4, 5, 2)));
+  EXPECT_FALSE(inside(P(0, 5, 3))) << "above: the rectangle is half as tall as wide";
+  EXPECT_FALSE(inside(P(0, 0.5f, 0))) << "before the near limit";
+  EXPECT_FALSE(inside(P(0, 11, 0))) << "beyond the far limit";
+  EXPECT_EQ(frustum.eye.y, 0.0f);
+
+  alignas(16) uint8_t room[16 * 9] = {};
+  auto* points = reinterpret_cast<zyn::PointSet*>(room);
+  EXPECT_EQ(frustum.SerialiseVerts(points), 16u * 9u);
+  EXPECT_EQ(points->count, 8u);
+  EXPECT_FLOAT_EQ(points->Points()[7].y, 10.0f) << "the far ring last";
+  allocator_.Free({frustum.planes.data, frustum.planes.capacity}, sizeof(zyn::Plane), 0);
+  allocator_.Free({frustum.verts.data, frustum.verts.capacity}, sizeof(zyn::Vector4), 0);
+}
+
+TEST_F(ViewVolumeOperationsTest, AVolumeFromAFrustumsSilhouetteSeesOnlyThroughIt) {
+  // A box from y = 10 to 20 across x and z in [-1, 1], seen from the eye at the origin.
+  zyn::Frustum box;
+  box.Init();
+  box.allocator = &allocator_;
+  const zyn::Vector4 square[] = {P(-1, 10, -1), P(1, 10, -1), P(1, 10, 1), P(-1, 10, 1)};
+  box.SetFromPolygon(P(0, 0, 0), P(0, 1, 0), 10.0f, 20.0f, square, 4, 0);
+  for (const bool perspective : {true, false}) {
+    ViewVolume sun;
+    sun.Init(&allocator_);
+    EXPECT_EQ(sun.InitFromSilhouette(box, P(0, 1, 0), perspective), 48) << "four silhouette edges";
+    EXPECT_EQ(sun.flags & (ViewVolume::kPerspective | ViewVolume::kViewParameters),
+              (perspective ? ViewVolume::kPerspective : 0) | ViewVolume::kViewParameters);
+    EXPECT_TRUE(SeesPoint(sun, P(0, 15, 0))) << perspective;
+    EXPECT_TRUE(SeesPoint(sun, P(0.5f, 15, -0.5f))) << perspective;
+    EXPECT_FALSE(SeesPoint(sun, P(5, 15, 0))) << perspective;
+    EXPECT_FALSE(SeesPoint(sun, P(0, 15, 4))) << perspective;
+    sun.Reset();
+  }
+  ViewVolume inside;
+  inside.Init(&allocator_);
+  inside.eye = P(0, 15, 0);
+  EXPECT_EQ(inside.InitFromSilhouette(box, P(0, 1, 0), true), -1) << "from inside no face faces the eye";
+  EXPECT_EQ(inside.root, nullptr);
+  inside.Reset();
+  allocator_.Free({box.planes.data, box.planes.capacity}, sizeof(zyn::Plane), 0);
+  allocator_.Free({box.verts.data, box.verts.capacity}, sizeof(zyn::Vector4), 0);
 }
 
 }  // namespace

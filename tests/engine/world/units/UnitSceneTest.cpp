@@ -43,9 +43,10 @@ class OneSavedState final : public zyn::SavedLightStates {
 class RecordingCellGroupScene final : public zyn::UnitCellGroupScene {
  public:
   void CellGroupsChanged() override { log.push_back("changed"); }
-  void* CreateCellGroup(const zyn::UnitHeader& header) override {
+  void* CreateCellGroup(const zyn::UnitData& data, size_t) override {
     log.push_back("create");
-    if (header.cellCount != 0) firstCellFlagsAtCreation = header.cells.Get()[0]->sceneFlags;
+    const zyn::UnitHeader* header = data.header.Get();
+    if (header != nullptr && header->cellCount != 0) firstCellFlagsAtCreation = header->cells.Get()[0]->sceneFlags;
     return &group;
   }
   void ReleaseCellGroup(void* released) override { log.push_back(released == &group ? "release" : "release other"); }

@@ -53,7 +53,8 @@ struct OneCellScene {
   static packer::ByteLayout Layout() {
     packer::CellGroupSource source{.name = "harbour"};
     source.cells.push_back({.name = "quay", .id = kCellGroupId, .centre = {0, 0, 5}, .halfExtent = {10, 10, 5}});
-    source.cells[0].occluders.push_back({.id = kOccluderId, .planes = {{1, 0, 0, 2}}, .points = {{2, 0, 0}}, .enabled = false});
+    source.cells[0].occluders.push_back({.id = kOccluderId, .planes = {{1, 0, 0, 2}},
+                                          .points = {{2, 0, 0}, {2, 1, 0}, {2, 1, 1}}, .enabled = false});
     return packer::LayOutCellGroup(source);
   }
   cells_test::PlacedGroup data{Layout()};

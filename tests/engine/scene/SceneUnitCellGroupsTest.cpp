@@ -1,0 +1,164 @@
+// Units' cell groups from their readable source: the packer reads the scene lines and writes
+// the group record the unit data leads to; the unit check and the scene's own check pass it;
+// the scene builds it when the unit arrives, binds portals across units by name, counts what
+// it holds and lets the group go when the unit unloads.
+
+#include "engine/scene/SceneUnitCellGroups.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/instance/units/SectionSpan.h"
+#include "engine/instance/units/UnitData.h"
+#include "engine/instance/units/UnitDataCheck.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/cells/SceneCell.h"
+#include "engine/scene/cells/SceneCellGroup.h"
+#include "tools/packer/PackToolConverters.h"
+
+namespace {
+
+/// A unit's data from its source text, placed as the section loader leaves it.
+struct PlacedUnit {
+  explicit PlacedUnit(const std::string& text) {
+    packer::UnitSource source;
+    std::string error;
+    EXPECT_TRUE(packer::ParseUnitSource(text, "test.unit.txt", &source, &error)) << error;
+    const packer::ByteLayout layout = packer::LayOutUnitData(source);
+    size = static_cast<uint32_t>(layout.bytes.size());
+    bytes.reset(new uint8_t[size]);
+    std::memcpy(bytes.get(), layout.bytes.data(), size);
+    layout.FixUpPointers(bytes.get());
+  }
+  zyn::UnitData& data() { return *reinterpret_cast<zyn::UnitData*>(bytes.get()); }
+  uint32_t size = 0;
+  std::unique_ptr<uint8_t[]> bytes;
+};
+
+const char* const kHarbour =
+    "id 10\n"
+    "scene-group harbour\n"
+    "scene-cell quay 101 0 0 4 30 30 6 1 1 0\n"
+    "scene-cell seawall 102 0 50 4 30 20 6\n"
+    "scene-portal quay seawall 30 30 -2 30 30 10 -30 30 10 -30 30 -2\n"
+    "scene-portal seawall northquay:/pier 20 70 -2 20 70 10 -20 70 10 -20 70 -2\n"
+    "scene-link quay seawall\n"
+    "scene-link seawall quay\n"
+    "scene-occluder quay 901 5 12 0 9 12 0 9 12 3 5 12 3\n"
+    "scene-occluder-box seawall 905 0 60 2 1 1 1\n";
+const char* const kNorthQuay =
+    "id 11\n"
+    "scene-group northquay\n"
+    "scene-cell pier 111 0 90 4 30 20 6\n"
+    "scene-portal pier harbour:/seawall -20 70 -2 -20 70 10 20 70 10 20 70 -2\n";
+
+class SceneUnitCellGroupsTest : public ::testing::Test {
+ protected:
+  // The units' data outlives the groups built from it: the scene is declared after it.
+  PlacedUnit harbour{kHarbour};
+  PlacedUnit north{kNorthQuay};
+  zyn::Scene scene{nullptr};
+  zyn::SceneUnitCellGroups units{&scene};
+};
+
+TEST_F(SceneUnitCellGroupsTest, AUnitsRecordPassesBothChecksAndBuildsItsCellsPortalsLinksAndOccluder) {
+  char reason[256] = {};
+  ASSERT_TRUE(zyn::CheckUnitData(&harbour.data(), {harbour.bytes.get(), harbour.size}, reason, sizeof reason)) << reason;
+  ASSERT_NE(harbour.data().cellGroupRecord.Get(), nullptr);
+  auto* group = static_cast<zyn::SceneCellGroup*>(units.CreateCellGroup(harbour.data(), harbour.size));
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(units.Attached(), 1u);
+  units.SetName(group, "oceanvista");
+  EXPECT_STREQ(group->GetName(), "oceanvista");
+  EXPECT_EQ(scene.FindCellGroupByName("harbour"), group) << "other groups still find it by its data's name";
+
+  zyn::SceneCell* quay = scene.FindCellById(101);
+  zyn::SceneCell* seawall = scene.FindCellById(102);
+  ASSERT_NE(quay, nullptr);
+  ASSERT_NE(seawall, nullptr);
+  EXPECT_EQ(group->FindCell({0, 10, 4, 0}), quay);
+  EXPECT_EQ(group->FindCell({0, 60, 4, 0}), seawall);
+  EXPECT_EQ(quay->GetBinCount(), 4u);
+  EXPECT_EQ(quay->GetPortalTarget(0), seawall);
+  EXPECT_TRUE(quay->ListsLinkedCell(seawall));
+  EXPECT_TRUE(seawall->ListsLinkedCell(quay));
+  EXPECT_TRUE(scene.IsOccluderEnabled(901));
+  const auto* box = static_cast<const zyn::SceneOccluder*>(scene.FindById(905));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->data->shapeKind, zyn::SceneOccluderData::kConvexHull);
+  EXPECT_EQ(seawall->GetPortalTarget(0), nullptr) << "the north quay is not loaded yet";
+
+  const zyn::SceneContentCounts counts = zyn::CountSceneContents(scene);
+  EXPECT_EQ(counts.groups, 3u);
+  EXPECT_EQ(counts.cells, 4u) << "two of the unit, one of each built-in group";
+  EXPECT_EQ(counts.portals, 2u);
+  EXPECT_EQ(counts.occluders, 2u);
+}
+
+TEST_F(SceneUnitCellGroupsTest, PortalsAcrossUnitsBindWhenTheOtherArrivesAndClearWhenItGoes) {
+  void* first = units.CreateCellGroup(harbour.data(), harbour.size);
+  void* second = units.CreateCellGroup(north.data(), north.size);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  zyn::SceneCell* seawall = scene.FindCellById(102);
+  zyn::SceneCell* pier = scene.FindCellById(111);
+  EXPECT_EQ(seawall->GetPortalTarget(0), pier);
+  EXPECT_EQ(pier->GetPortalTarget(0), seawall);
+
+  units.ReleaseCellGroup(second);
+  EXPECT_EQ(units.Released(), 1u);
+  EXPECT_EQ(seawall->GetPortalTarget(0), nullptr);
+  EXPECT_EQ(scene.FindCellById(111), nullptr);
+  EXPECT_EQ(zyn::CountSceneContents(scene).groups, 3u);
+}
+
+TEST_F(SceneUnitCellGroupsTest, TheOriginMovesTheGroupToTheUnitsOffset) {
+  auto* group = static_cast<zyn::SceneCellGroup*>(units.CreateCellGroup(harbour.data(), harbour.size));
+  ASSERT_NE(group, nullptr);
+  units.SetOrigin(group, {100, 0, 0, 0});
+  units.SetOrigin(group, {100, 0, 0, 0});
+  EXPECT_EQ(group->GetOrigin().x, 100.0f) << "the offset is set, not added again";
+  EXPECT_EQ(group->FindCell({100, 10, 4, 0}), scene.FindCellById(101));
+}
+
+TEST_F(SceneUnitCellGroupsTest, AUnitWithoutARecordOrWithAFaultyOneGetsNoGroup) {
+  PlacedUnit plain{"id 12\n"};
+  EXPECT_EQ(plain.data().cellGroupRecord.Get(), nullptr);
+  EXPECT_EQ(units.CreateCellGroup(plain.data(), plain.size), nullptr);
+  EXPECT_EQ(units.Refused(), 0u);
+
+  // The record is the unit's; the unit's size says where its data ends.
+  EXPECT_EQ(units.CreateCellGroup(harbour.data(), sizeof(zyn::UnitData)), nullptr);
+  EXPECT_EQ(units.Refused(), 1u);
+  EXPECT_EQ(units.Attached(), 0u);
+  EXPECT_EQ(scene.GetCellGroupCount(), 2u);
+  ASSERT_NE(units.CreateCellGroup(harbour.data(), harbour.size), nullptr) << "a refused record is untouched";
+}
+
+TEST(CellGroupSourceTest, FaultyLinesAreRefusedWithTheirForm) {
+  const char* const lines[] = {
+      "scene-cell quay 70000 0 0 0 1 1 1",            // id beyond 16 bits
+      "scene-cell quay 1 0 0 0 1 1 1 9 0 0",          // too many bin bits
+      "scene-cell quay 1 0 0 0 1 1 1\nscene-cell quay 2 5 0 0 1 1 1",  // name used twice
+      "scene-cell a 1 0 0 0 1 1 1\nscene-cell b 1 5 0 0 1 1 1",        // id used twice
+      "scene-portal quay quay 0 0 0 1 0 0 1 1 0",     // cell not named before
+      "scene-cell a 1 0 0 0 1 1 1\nscene-portal a b 0 0 0 1 0 0 1 1 0",  // target not named
+      "scene-cell a 1 0 0 0 1 1 1\nscene-portal a other: 0 0 0 1 0 0 1 1 0",  // no cell after the colon
+      "scene-cell a 1 0 0 0 1 1 1\nscene-portal a other:/b 0 0 0 1 0 0",      // two vertices
+      "scene-cell a 1 0 0 0 1 1 1\nscene-link a a",   // a cell linked to itself
+      "scene-cell a 1 0 0 0 1 1 1\nscene-occluder a 5 0 0 0 1 0 0 2 0 0",     // a degenerate polygon
+      "scene-group a\nscene-group b",                  // named twice
+      "scene-cell a 1 0 0 0 1 1 1\nscene-occluder-box a 5 0 0 0 1 0 1",  // a flat box
+  };
+  for (const char* line : lines) {
+    packer::UnitSource source;
+    std::string error;
+    EXPECT_FALSE(packer::ParseUnitSource(std::string("id 1\n") + line + "\n", "test.unit.txt", &source, &error)) << line;
+    EXPECT_NE(error.find("scene-"), std::string::npos) << error;
+  }
+}
+
+}  // namespace
