@@ -91,6 +91,7 @@ class PRUDPEndPoint : public EndPoint {
 
   uint32_t GetLastRoundTrip() const { return roundTrip_.GetLastSample(); }
   uint32_t GetRoundTrip() const { return roundTrip_.GetRoundTrip(); }
+  const RoundTripEstimator& GetRoundTripEstimator() const { return roundTrip_; }
 
   /// Opens the connection: the payload goes with the CONNECT, the peer's answer payload into
   /// `reply` (may be null). With a callback the result is success at once; without one the
@@ -132,6 +133,7 @@ class PRUDPEndPoint : public EndPoint {
   void OnDisconnectPacket(PacketIn* packet);
   void OnUnreliableData(PacketIn* packet);
   void DeliverReliable(PacketIn* packet);
+  /// Throws the message being assembled away with the fragments of it still to come.
   void DiscardMessage();
   void KeepAliveCheck();
   void Fault(uint32_t reason);
@@ -161,6 +163,7 @@ class PRUDPEndPoint : public EndPoint {
   uint16_t nextUnreliableExpected_ = 0;
   Buffer* message_ = nullptr;
   uint8_t nextPart_ = kFirstPartNumber;
+  bool discarding_ = false;  // the fragments of a discarded message are dropped through its last
   uint32_t peerSignature_ = 0;
   uint8_t peerSessionId_ = 0;
   uint8_t ownSessionId_;

@@ -128,12 +128,18 @@ void PRUDPEndPoint::DiscardMessage() {
   if (message_ != nullptr) message_->Release();
   message_ = nullptr;
   nextPart_ = kFirstPartNumber;
+  discarding_ = true;
 }
 
 void PRUDPEndPoint::DeliverReliable(PacketIn* packet) {
   Buffer* payload = packet->GetPayload();
   const uint32_t size = payload != nullptr ? payload->GetLength() : 0;
   const uint8_t part = packet->GetPartNumber();
+  if (discarding_) {
+    // The rest of a discarded message, up to its last fragment, is no message of its own.
+    if (part == 0) discarding_ = false;
+    return;
+  }
   const bool started = message_ == nullptr;
   if (started) message_ = payload != nullptr ? new Buffer(*payload) : new Buffer(0);
   if (part != 0 && part != nextPart_) {

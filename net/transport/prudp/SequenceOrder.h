@@ -12,11 +12,11 @@ namespace Corvane {
 constexpr int32_t kSequenceHalfRange = 0x8000;
 constexpr int32_t kSequenceRange = 0x10000;
 
-/// x − y in −32768..32767, taken the short way round the wrap.
+/// x − y taken the short way round the wrap (ids exactly half the space apart give ±32768).
 inline int32_t SequenceDifference(uint16_t x, uint16_t y) {
-  int32_t d = static_cast<int32_t>(x) - static_cast<int32_t>(y);
-  if (d >= kSequenceHalfRange) d -= kSequenceRange;
-  if (d <= -kSequenceHalfRange) d += kSequenceRange;
+  const int32_t d = static_cast<int32_t>(x) - static_cast<int32_t>(y);
+  if (d >= kSequenceHalfRange) return d - kSequenceRange;
+  if (d <= -kSequenceHalfRange) return d + kSequenceRange;
   return d;
 }
 

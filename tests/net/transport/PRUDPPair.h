@@ -8,7 +8,11 @@
 #include <functional>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "net/kit/streams/Buffer.h"
+#include "net/kit/streams/ByteStream.h"
+#include "net/transport/packets/PacketOut.h"
 #include "net/transport/inet/InetAddress.h"
 #include "net/transport/prudp/EndPoint.h"
 #include "net/transport/prudp/PRUDPEndPoint.h"
@@ -87,6 +91,26 @@ struct LinkDatagram {
   uint8_t TypeAndFlags() const { return bytes.size() > 2 ? bytes[2] : 0; }
 };
 
+/// A datagram of one packet from A's stream id to B's stream of the id, in the session, as
+/// A's transport would have written it.
+inline LinkDatagram PacketToB(uint8_t type, uint8_t flags, uint32_t signature, uint8_t fromStreamId, uint32_t payload = 0,
+                              uint8_t session = 0, uint8_t toStreamId = 1, uint16_t sequenceId = 0, uint8_t part = 0) {
+  constexpr uint8_t kGameByte = Corvane::kStreamTypeGame << 4;
+  Corvane::PacketOut* packet = transport_test::MakePacket(type, Corvane::InetAddress(), payload, 0x5C);
+  packet->SetTypeAndFlags(static_cast<uint8_t>(type | flags));
+  packet->SetSignature(signature);
+  packet->SetSource(static_cast<uint8_t>(kGameByte | fromStreamId));
+  packet->SetDestination(static_cast<uint8_t>(kGameByte | toStreamId));
+  packet->SetSessionId(session);
+  packet->SetSequenceId(sequenceId);
+  packet->SetPartNumber(part);
+  Corvane::ByteStream stream;
+  EXPECT_TRUE(packet->Serialize(stream));
+  packet->Release();
+  Corvane::Buffer* bytes = stream.GetBuffer();
+  return {false, std::vector<uint8_t>(bytes->GetData(), bytes->GetData() + bytes->GetLength())};
+}
+
 class PRUDPPair {
  public:
   static constexpr uint16_t kPort = 4242;  // the recording driver's port for every socket
@@ -164,17 +188,19 @@ class PRUDPPair {
     Corvane::PRUDPEndPoint* endPoint = streamA.CreateEndPoint(URLOf(addressB));
     endPoint->SetEventHandler(&handlerA);
     Corvane::Result result;
-    endPoint->Connect(result, nullptr, nullptr, &PRUDPPair::Completed, this, timeoutMs);
+    endPoint->Connect(result, nullptr, nullptr, &PRUDPPair::Completed, CompletionContext(), timeoutMs);
     Exchange();
     return endPoint;
   }
+  /// The context that `Completed` records under (this pair, whatever derives from it).
+  void* CompletionContext() { return this; }
   static void Completed(Corvane::PRUDPEndPoint*, const Corvane::Result& result, void* context) {
     static_cast<PRUDPPair*>(context)->completions.push_back(result.GetCode());
   }
   /// B's end point of A, once A connected (null before).
   Corvane::PRUDPEndPoint* PeerOfA() { return streamB.FindEndPoint(addressA, kStreamId); }
 
-  static constexpr int kMaxRounds = 64;
+  static constexpr int kMaxRounds = 100000;
 
   transport_test::ScopedLoopbackKit kit{false};
   kit_test::ManualTimeSource clock;

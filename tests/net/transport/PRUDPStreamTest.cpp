@@ -20,28 +20,11 @@ using Corvane::PRUDPEndPoint;
 using Corvane::PRUDPStream;
 using prudp_test::LinkDatagram;
 using prudp_test::PRUDPPair;
-
-constexpr uint8_t kGameByte = Corvane::kStreamTypeGame << 4;
+using prudp_test::PacketToB;
 
 std::u16string Decimal(uint32_t value) {
   const std::string text = std::to_string(value);
   return std::u16string(text.begin(), text.end());
-}
-
-/// A datagram of one packet from A's stream id to B's stream of the id, in A's session.
-LinkDatagram PacketToB(uint8_t type, uint8_t flags, uint32_t signature, uint8_t fromStreamId, uint32_t payload = 0,
-                       uint8_t session = 0, uint8_t toStreamId = PRUDPPair::kStreamId) {
-  PacketOut* packet = transport_test::MakePacket(type, InetAddress(), payload, 0x5C);
-  packet->SetTypeAndFlags(static_cast<uint8_t>(type | flags));
-  packet->SetSignature(signature);
-  packet->SetSource(static_cast<uint8_t>(kGameByte | fromStreamId));
-  packet->SetDestination(static_cast<uint8_t>(kGameByte | toStreamId));
-  packet->SetSessionId(session);
-  Corvane::ByteStream stream;
-  EXPECT_TRUE(packet->Serialize(stream));
-  packet->Release();
-  Corvane::Buffer* bytes = stream.GetBuffer();
-  return {false, std::vector<uint8_t>(bytes->GetData(), bytes->GetData() + bytes->GetLength())};
 }
 
 /// Reads the first packet of a datagram that B sent.
@@ -164,7 +147,7 @@ TEST_F(PRUDPStreamTest, ABaseClassHandlerRefusesEveryConnection) {
 TEST_F(PRUDPStreamTest, ServiceRunsTheTimeoutQueueAtMostEvery25Ms) {
   PRUDPEndPoint* endPoint = streamA.CreateEndPoint(URLOf(addressB));
   Corvane::Result result;
-  endPoint->Connect(result, nullptr, nullptr, &PRUDPPair::Completed, this, 60000);
+  endPoint->Connect(result, nullptr, nullptr, &PRUDPPair::Completed, CompletionContext(), 60000);
   ASSERT_EQ(TakeSent().size(), 1u);  // the SYN, which B never answers; due after 312 ms
   streamA.Service();                  // the first call only notes the time
   clock.now += 300;
