@@ -86,6 +86,7 @@ inline std::vector<uint8_t> Bytes(uint32_t n, uint8_t seed = 0) {
 /// A datagram on the link, as the filter sees it.
 struct LinkDatagram {
   bool toA;
+  uint32_t toAddress;
   std::vector<uint8_t> bytes;
   /// The PRUDP type and flags byte of its first packet.
   uint8_t TypeAndFlags() const { return bytes.size() > 2 ? bytes[2] : 0; }
@@ -108,7 +109,7 @@ inline LinkDatagram PacketToB(uint8_t type, uint8_t flags, uint32_t signature, u
   EXPECT_TRUE(packet->Serialize(stream));
   packet->Release();
   Corvane::Buffer* bytes = stream.GetBuffer();
-  return {false, std::vector<uint8_t>(bytes->GetData(), bytes->GetData() + bytes->GetLength())};
+  return {false, 0, std::vector<uint8_t>(bytes->GetData(), bytes->GetData() + bytes->GetLength())};
 }
 
 class PRUDPPair {
@@ -149,7 +150,7 @@ class PRUDPPair {
     for (; cursor_ < driver.calls.size(); ++cursor_) {
       const auto& call = driver.calls[cursor_];
       if (call.kind != test_support::RecordingSocketDriver::Call::kSendTo) continue;
-      sent.push_back({call.address.address == addressA.GetAddress(), call.bytes});
+      sent.push_back({call.address.address == addressA.GetAddress(), call.address.address, call.bytes});
     }
     return sent;
   }
@@ -162,13 +163,15 @@ class PRUDPPair {
     to.DispatchIncoming();
   }
   /// Hands every datagram over (the answers too) until the link is quiet; the filter, when
-  /// set, decides which arrive. Returns the datagrams handed.
+  /// set, decides which arrive, and datagrams to neither station are lost. Returns the
+  /// datagrams handed.
   uint32_t Exchange() {
     uint32_t handed = 0;
     for (int round = 0; round < kMaxRounds; ++round) {
       std::vector<LinkDatagram> sent = TakeSent();
       if (sent.empty()) break;
       for (const LinkDatagram& datagram : sent) {
+        if (!datagram.toA && datagram.toAddress != addressB.GetAddress()) continue;
         if (filter && !filter(datagram)) continue;
         Hand(datagram);
         ++handed;
