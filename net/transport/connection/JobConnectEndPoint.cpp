@@ -12,7 +12,7 @@
 #include "net/transport/prudp/PRUDPEndPoint.h"
 #include "net/transport/prudp/PRUDPStream.h"
 #include "net/transport/routing/RoutingTable.h"
-#include "net/transport/udp/RootTransport.h"
+#include "net/transport/udp/UDPTransport.h"
 
 namespace Corvane {
 

@@ -14,7 +14,7 @@
 #include "net/transport/packets/PacketOut.h"
 #include "net/transport/prudp/PRUDPEndPoint.h"
 #include "net/transport/prudp/TransportEventHandler.h"
-#include "net/transport/udp/RootTransport.h"
+#include "net/transport/udp/UDPTransport.h"
 #include "net/transport/urls/StationURL.h"
 
 namespace Corvane {

@@ -7,6 +7,7 @@
 //
 // Every operation runs under the kit's main lock; each queued packet holds one reference.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 

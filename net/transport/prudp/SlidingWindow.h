@@ -11,6 +11,7 @@
 // Every operation runs under the kit's main lock; each queued packet holds one reference.
 // The windows of a kit instance are registered by id for the diagnostic dump.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 
