@@ -6,6 +6,8 @@
 #include "net/kit/calls/CallContextRegister.h"
 #include "net/kit/core/Core.h"
 #include "net/transport/connection/ConnectionManager.h"
+#include "net/transport/nat/NATTraversalEngine.h"
+#include "net/transport/network/Network.h"
 #include "net/transport/prudp/PRUDPEndPoint.h"
 #include "tests/net/transport/PRUDPPair.h"
 
@@ -95,6 +97,39 @@ TEST_F(ConnectionJobTest, WithoutATechniqueOrAReachableURLTheCallFails) {
     EXPECT_EQ(connected, nullptr);
     EXPECT_EQ(streamA.GetEndPointCount(), 0u);
   }
+}
+
+TEST_F(ConnectionJobTest, AURLOfType3IsPreparedForNATTraversalBeforeItIsTriedAndType1IsNot) {
+  Corvane::Network* network = Corvane::Network::AcquireNetwork();
+  Corvane::NATTraversalComponent component;
+  network->GetNATTraversalEngine()->AttachComponent(&component);
+  ConnectionManager manager(true, false);
+  manager.AddStream(&streamA);
+  struct Case {
+    uint32_t type;
+    size_t traversals;
+  };
+  for (const Case& c : {Case{3, 1}, Case{1, 0}, Case{0, 0}}) {
+    Corvane::StationURLList urls = URLs({addressB});
+    urls.back().SetIntParam(u"type", static_cast<int32_t>(c.type));
+    urls.back().SetIntParam(u"RVCID", 5);
+    const size_t before = network->GetNATTraversalEngine()->GetPendingTraversals().size();
+    CallContext attempt;
+    ASSERT_TRUE(manager.Connect(attempt, nullptr, nullptr, urls, &connected, 4000));
+    RunUntilDone(attempt);
+    EXPECT_EQ(attempt.GetState(), CallContext::kSucceeded) << c.type;
+    EXPECT_EQ(network->GetNATTraversalEngine()->GetPendingTraversals().size() - before, c.traversals) << c.type;
+    if (connected != nullptr) {
+      Corvane::Result result;
+      connected->Disconnect(result, &PRUDPPair::Completed, CompletionContext(), 1000);
+      Exchange();
+      streamA.ReleaseEndPoint(connected);
+      connected = nullptr;
+      Advance(30);
+    }
+  }
+  network->GetNATTraversalEngine()->AttachComponent(nullptr);
+  Corvane::Network::ReleaseNetwork();
 }
 
 TEST_F(ConnectionJobTest, CancellingAfterTheCallLeftTheRegisterEndsTheJobWithACancellation) {
