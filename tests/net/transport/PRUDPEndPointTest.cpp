@@ -244,7 +244,9 @@ TEST_F(PRUDPEndPointTest, TheEleventhTransmissionBacksOffAndTheTwentiethTimeOutF
       EXPECT_EQ(data->GetTimeoutRecord()->GetRetransmitTimeOut(), static_cast<uint32_t>(11 * base * 1.25f));
       checkedEleventh = true;
     }
-    if (handlerA.faults.empty()) EXPECT_LE(data->GetTransmissionCount(), 20u);
+    if (handlerA.faults.empty()) {
+      EXPECT_LE(data->GetTransmissionCount(), 20u);
+    }
   }
   EXPECT_TRUE(checkedEleventh);
   EXPECT_EQ(handlerA.faults, std::vector<uint32_t>{Corvane::NET_FAULT_TIMEOUT});

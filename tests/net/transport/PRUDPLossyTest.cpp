@@ -67,7 +67,9 @@ TEST_P(PRUDPLossyTest, EveryReliableMessageArrivesOnceAndInOrderThroughLossDupli
     endPoint->Send(result, message, PRUDPEndPoint::kSendReliable);
     message->Release();
     ASSERT_TRUE(result.IsSuccess()) << i;
-    if (i % 10 == 9) ASSERT_TRUE(PumpUntil([&] { return b.handler.messages.size() > i - 5; })) << i;
+    if (i % 10 == 9) {
+      ASSERT_TRUE(PumpUntil([&] { return b.handler.messages.size() > i - 5; })) << i;
+    }
   }
   ASSERT_TRUE(PumpUntil([&] { return b.handler.messages.size() >= kMessages; }));
   EXPECT_TRUE(prudp_test::ArrivedOnceInOrder(b.handler.messages, kMessages));

@@ -76,7 +76,9 @@ TEST_F(PRUDPThreadTest, ASynchronousConnectFromAThreadThatDispatchesNothingThenR
     endPoint->Send(result, message, PRUDPEndPoint::kSendReliable);
     message->Release();
     ASSERT_TRUE(result.IsSuccess()) << i;
-    if (i % 10 == 9) ASSERT_TRUE(WaitFor([&] { return b->handler.messages.size() > i - 5; })) << i;
+    if (i % 10 == 9) {
+      ASSERT_TRUE(WaitFor([&] { return b->handler.messages.size() > i - 5; })) << i;
+    }
   }
   ASSERT_TRUE(WaitFor([&] { return b->handler.messages.size() >= kMessages; }));
   Corvane::MainLockHold hold;
