@@ -72,6 +72,9 @@ struct StreamSettings {
   uint32_t backOffThreshold = 50;
   uint32_t initialRoundTripTime = 250;  // ms
   uint32_t roundTripSampleLimit = 50;
+  /// The longest message an end point reassembles from fragments; a longer one is discarded
+  /// (far above any message the kit sends).
+  uint32_t maxMessageSize = 4u << 20;  // bytes
   uint8_t pingsEnabled = 1;
   uint8_t tracePackets = 0;
   char16_t keyText[kMaxKeyText + 1] = {};

@@ -1,0 +1,105 @@
+// Reliable delivery over real loopback sockets that drop, duplicate, reorder and delay
+// datagrams from a seed, pumped on the test's thread; and a peer that vanishes.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "net/transport/prudp/PRUDPEndPoint.h"
+#include "net/transport/sockets/SocketDriver.h"
+#include "tests/net/transport/PRUDPLoopback.h"
+#include "tests/support/LossySocketDriver.h"
+
+namespace {
+
+using Corvane::PRUDPEndPoint;
+using prudp_test::LoopbackStation;
+
+class PRUDPLossyTest : public ::testing::TestWithParam<uint32_t> {
+ protected:
+  PRUDPLossyTest() : driver(GetParam()), previous_(Corvane::SetSocketDriver(&driver)) {
+    prudp_test::ShortenTimers(Corvane::StreamSettings::ForType(Corvane::kStreamTypeGame));
+  }
+  ~PRUDPLossyTest() override { Corvane::SetSocketDriver(previous_); }
+
+  /// Pumps both stations until the condition holds; false after 20 s without.
+  bool PumpUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      for (LoopbackStation* station : {&a, &b}) {
+        station->transport.ProcessReceives();
+        station->transport.RunJob();
+      }
+    }
+    return true;
+  }
+  PRUDPEndPoint* ConnectAToB() {
+    PRUDPEndPoint* endPoint = a.stream.CreateEndPoint(b.URL());
+    endPoint->SetEventHandler(&a.handler);
+    Corvane::Result result;
+    endPoint->Connect(result, nullptr, nullptr, &Completed, &connectResult, 10000);
+    EXPECT_TRUE(PumpUntil([&] { return connectResult != 0; }));
+    return endPoint;
+  }
+  static void Completed(PRUDPEndPoint*, const Corvane::Result& result, void* context) {
+    *static_cast<uint32_t*>(context) = result.GetCode();
+  }
+
+  transport_test::ScopedLoopbackKit kit{false};
+  test_support::LossySocketDriver driver;
+  Corvane::SocketDriver* previous_;
+  LoopbackStation a, b;
+  uint32_t connectResult = 0;
+};
+
+TEST_P(PRUDPLossyTest, EveryReliableMessageArrivesOnceAndInOrderThroughLossDuplicatesAndReordering) {
+  driver.dropRate = 0.08;
+  driver.duplicateRate = 0.05;
+  driver.reorderRate = 0.1;
+  driver.delayMs = 1;
+  PRUDPEndPoint* endPoint = ConnectAToB();
+  ASSERT_EQ(connectResult, 0x00010001u);
+  constexpr uint32_t kMessages = 150;
+  for (uint32_t i = 0; i < kMessages; ++i) {
+    Corvane::Buffer* message = prudp_test::PlannedMessage(i);
+    Corvane::Result result;
+    endPoint->Send(result, message, PRUDPEndPoint::kSendReliable);
+    message->Release();
+    ASSERT_TRUE(result.IsSuccess()) << i;
+    if (i % 10 == 9) {
+      ASSERT_TRUE(PumpUntil([&] { return b.handler.messages.size() > i - 5; })) << i;
+    }
+  }
+  ASSERT_TRUE(PumpUntil([&] { return b.handler.messages.size() >= kMessages; }));
+  EXPECT_TRUE(prudp_test::ArrivedOnceInOrder(b.handler.messages, kMessages));
+  EXPECT_GT(driver.dropped, 0u);
+  EXPECT_GT(a.transport.GetStatistics().Get(Corvane::TransportStatistics::kReliableRexmit).GetTotal(), 0u);
+  EXPECT_TRUE(a.handler.faults.empty());
+
+  // Unreliable messages are delivered as they come, late ones too (no retransmission: some
+  // are lost, duplicates arrive twice).
+  for (uint32_t i = 0; i < 40; ++i) {
+    Corvane::Buffer* message = prudp_test::PlannedMessage(i * 7);  // 64-byte ones
+    Corvane::Result result;
+    endPoint->Send(result, message, 0);
+    message->Release();
+  }
+  const size_t before = b.handler.messages.size();
+  EXPECT_TRUE(PumpUntil([&] { return b.handler.messages.size() >= before + 30; }));
+  a.stream.ReleaseEndPoint(endPoint);
+}
+
+TEST_P(PRUDPLossyTest, APeerThatVanishesFaultsAfterTheSilenceLimit) {
+  PRUDPEndPoint* endPoint = ConnectAToB();
+  ASSERT_EQ(connectResult, 0x00010001u);
+  driver.vanished.insert(b.port);
+  ASSERT_TRUE(PumpUntil([&] { return !a.handler.faults.empty(); }));
+  EXPECT_EQ(a.handler.faults, std::vector<uint32_t>{Corvane::NET_FAULT_TIMEOUT});
+  EXPECT_TRUE(endPoint->IsFaulty());
+  a.stream.ReleaseEndPoint(endPoint);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PRUDPLossyTest, ::testing::Values(2026u, 7u, 31337u));
+
+}  // namespace
