@@ -132,6 +132,8 @@ class PCDeviceManager final : public IPCDeviceManager {
   // Queries.
   /// The current adapter's capability bits less those the settings disable.
   uint32_t GetEffectiveCaps() const;
+  /// The device's capabilities (those of the current adapter once a device was made).
+  const platform::d3d::Caps9& GetCaps() const { return caps_; }
   bool IsFormatUsable(uint32_t format, uint32_t resourceType, uint32_t usage) const;
   bool IsDepthCompatible(uint32_t renderTargetFormat) const;
   /// Bit 0 texture, bit 1 cube texture, bit 2 volume texture, masked.
