@@ -11,7 +11,7 @@ bool PCTextureCopy::Ensure(uint64_t bytes) {
     Log("[Render] No system copy of %llu texture bytes", static_cast<unsigned long long>(bytes));
     return false;
   }
-  bytes_ = static_cast<uint8_t*>(GameHeap().Alloc(static_cast<size_t>(bytes), kMemMisc));
+  bytes_ = static_cast<uint8_t*>(GameHeap().TryAlloc(static_cast<size_t>(bytes), kMemMisc));
   if (bytes_ == nullptr) {
     Log("[Render] No memory for a system copy of %llu texture bytes", static_cast<unsigned long long>(bytes));
     return false;
