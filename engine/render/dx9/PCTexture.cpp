@@ -40,19 +40,21 @@ bool PCTexture::IsMakeable() const {
   if (levels > ChainLength(std::max({static_cast<uint32_t>(header_.width), static_cast<uint32_t>(header_.height), depth}))) {
     return false;
   }
-  if (GetTextureLevelSize(header_.formatCode, 1, 1) == 0) return false;
-  const uint32_t faces = (header_.flags & kPCD9FlagCube) != 0 ? platform::d3d::kCubeFaces9 : 1;
+  return GetTextureLevelSize(header_.formatCode, 1, 1) != 0;
+}
+
+bool PCTexture::IsKeepable(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels, uint32_t faces) const {
   uint64_t bytes = 0;
-  uint32_t width = header_.width;
-  uint32_t height = header_.height;
-  uint32_t slices = depth;
+  uint64_t texels = 0;
   for (uint32_t level = 0; level < levels; ++level) {
-    bytes += static_cast<uint64_t>(GetTextureLevelSize(header_.formatCode, width, height)) * slices * faces;
+    bytes += static_cast<uint64_t>(GetTextureLevelSize(header_.formatCode, width, height)) * depth * faces;
+    texels += static_cast<uint64_t>(width) * height * depth * faces;
     width = HalfTextureSize(width);
     height = HalfTextureSize(height);
-    slices = HalfTextureSize(slices);
+    depth = HalfTextureSize(depth);
   }
-  return bytes <= kMaxTextureCopyBytes;
+  // A substituted format may take several times the data's bytes on the device.
+  return bytes <= kMaxTextureCopyBytes && texels <= kMaxTextureTexels;
 }
 
 void PCTexture::Begin() {
@@ -85,6 +87,12 @@ void PCTexture::Begin() {
     if ((header_.flags & kPCD9FlagDropLimit) != 0) drops = std::min<int64_t>(drops, header_.dropCount);
     for (; drops > 0 && levels > 1 && width > kTextureDropFloor && height > kTextureDropFloor; --drops) leaveOut();
     while (levels > 1 && (width > kTextureSizeLimit || height > kTextureSizeLimit)) leaveOut();
+  }
+  if (!IsKeepable(width, height, depth, levels, cube ? platform::d3d::kCubeFaces9 : 1)) {
+    Log("[Render] Texture %ux%ux%u format 0x%X with %u levels is too large", width, height, depth, header_.formatCode,
+        levels);
+    refused_ = true;
+    return;
   }
   header_.width = static_cast<uint16_t>(width);
   header_.height = static_cast<uint16_t>(height);
@@ -149,7 +157,7 @@ void PCTexture::CreateEmpty(uint32_t width, uint32_t height, uint32_t levels, ui
   header_.flags = plain ? 0 : kBuiltAddressBits;
   headerBytes_ = kHeaderBytes;
   flags_ = header_.flags;
-  refused_ = !IsMakeable();
+  refused_ = !IsMakeable() || !IsKeepable(header_.width, header_.height, 1, header_.levelCountMinusOne + 1u, 1);
   texture_.reset();
   if (refused_) return;
   texture_ = std::make_unique<PCDeviceTexture>(manager_, width, height, format, std::max(1u, levels),

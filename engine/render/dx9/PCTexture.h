@@ -24,6 +24,8 @@ constexpr uint32_t kTextureDropFloor = 32;
 constexpr uint32_t kTextureSizeLimit = 4096;
 /// The texture class whose address bits stay as the data gives them.
 constexpr uint32_t kTextureClassFixedAddress = 3;
+/// Texels a kept texture holds at most (every level, face and slice).
+constexpr uint64_t kMaxTextureTexels = 1ull << 26;
 /// Header byte 22 of headers the program builds.
 constexpr uint8_t kBuiltHeaderMarker = 32;
 
@@ -61,7 +63,10 @@ class PCTexture {
  private:
   /// The header is complete: check it, leave levels out, make the device texture.
   void Begin();
+  /// The header names a texture: sizes, levels for them, a format with a level size.
   bool IsMakeable() const;
+  /// What is kept fits the limits below.
+  bool IsKeepable(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels, uint32_t faces) const;
 
   PCDeviceManager* manager_;
   std::unique_ptr<PCDeviceBaseTexture> texture_;

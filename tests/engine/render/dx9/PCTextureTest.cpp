@@ -136,7 +136,8 @@ TEST_F(PCTextureTest, HeadersThatNameNoTextureAreRefusedAndTheirBytesIgnored) {
       {"zero-depth volume", volume},
       {"more levels than the size allows", Header(d3d::kFormat9A8R8G8B8, 4, 4, 4)},
       {"a format without a level size", Header(12345, 16, 16, 1)},
-      {"too large for a copy", Header(d3d::kFormat9A16B16G16R16F, 8192, 8192, 1, 0, kPCD9FlagCube)},
+      {"too large for a copy", Header(d3d::kFormat9A16B16G16R16F, 4096, 4096, 1, 0, kPCD9FlagCube)},
+      {"too many texels", Header(d3d::kFormat9Dxt1, 4096, 4096, 1, 0, kPCD9FlagCube)},
   };
   for (const Case& test : cases) {
     PCTexture texture(manager_);
