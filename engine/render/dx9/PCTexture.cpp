@@ -33,13 +33,13 @@ PCTexture::PCTexture(PCDeviceManager* manager, std::unique_ptr<PCDeviceBaseTextu
     : manager_(manager), texture_(std::move(texture)), flags_(flags) {}
 
 bool PCTexture::IsMakeable() const {
-  const bool volume = (header_.flags & kPCD9FlagVolume) != 0 && (header_.flags & kPCD9FlagCube) == 0;
+  const bool cube = (header_.flags & kPCD9FlagCube) != 0;
+  const bool volume = !cube && (header_.flags & kPCD9FlagVolume) != 0;
+  const uint32_t height = cube ? header_.width : header_.height;
   const uint32_t depth = volume ? header_.depth : 1;
-  if (header_.width == 0 || header_.height == 0 || depth == 0) return false;
+  if (header_.width == 0 || height == 0 || depth == 0) return false;
   const uint32_t levels = header_.levelCountMinusOne + 1u;
-  if (levels > ChainLength(std::max({static_cast<uint32_t>(header_.width), static_cast<uint32_t>(header_.height), depth}))) {
-    return false;
-  }
+  if (levels > ChainLength(std::max({static_cast<uint32_t>(header_.width), height, depth}))) return false;
   return GetTextureLevelSize(header_.formatCode, 1, 1) != 0;
 }
 
@@ -70,7 +70,8 @@ void PCTexture::Begin() {
   const bool cube = (header_.flags & kPCD9FlagCube) != 0;
   const bool volume = !cube && (header_.flags & kPCD9FlagVolume) != 0;
   uint32_t width = header_.width;
-  uint32_t height = header_.height;
+  // A cube's faces are square: its edge is the width.
+  uint32_t height = cube ? header_.width : header_.height;
   uint32_t depth = volume ? header_.depth : 1;
   uint32_t levels = header_.levelCountMinusOne + 1u;
   auto leaveOut = [&] {

@@ -138,6 +138,7 @@ TEST_F(PCTextureTest, HeadersThatNameNoTextureAreRefusedAndTheirBytesIgnored) {
       {"a format without a level size", Header(12345, 16, 16, 1)},
       {"too large for a copy", Header(d3d::kFormat9A16B16G16R16F, 4096, 4096, 1, 0, kPCD9FlagCube)},
       {"too many texels", Header(d3d::kFormat9Dxt1, 4096, 4096, 1, 0, kPCD9FlagCube)},
+      {"a cube is as high as it is wide", Header(d3d::kFormat9Dxt1, 8192, 1, 1, 0, kPCD9FlagCube)},
   };
   for (const Case& test : cases) {
     PCTexture texture(manager_);
