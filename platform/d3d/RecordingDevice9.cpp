@@ -78,6 +78,9 @@ Result Device9::Reset(const PresentParameters9* parameters) {
   targets_ = {};
   depthStencil_ = nullptr;
   fvf_ = 0;
+  declaration_ = nullptr;
+  streams_ = {};
+  indices_ = nullptr;
   return kOk;
 }
 
@@ -303,6 +306,79 @@ Result Device9::SetDepthStencilSurface(Surface9* surface) {
   Touch();
   Log({Call9::SetDepthStencilSurface, surface != nullptr ? 1u : 0u, 0, 0, 0.0f});
   depthStencil_ = surface;
+  return kOk;
+}
+
+Result Device9::MakeBuffer(const BufferDescription9& description, Buffer9** buffer) {
+  Touch();
+  *buffer = nullptr;
+  if (const Result injected = TakeInjectedFailure(CallKind::CreateBuffer); injected != kOk) return injected;
+  if (description.length == 0) return kError9InvalidCall;
+  *buffer = new Buffer9(description);
+  if (description.pool == kPool9Default) (*buffer)->CountIn(defaultPool_);
+  return kOk;
+}
+
+Result Device9::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t, uint32_t pool, Buffer9** buffer) {
+  return MakeBuffer({false, length, usage, 0, pool}, buffer);
+}
+
+Result Device9::CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool, Buffer9** buffer) {
+  if (format != kFormat9Index16 && format != kFormat9Index32) {
+    *buffer = nullptr;
+    return kError9InvalidCall;
+  }
+  return MakeBuffer({true, length, usage, format, pool}, buffer);
+}
+
+Result Device9::CreateVertexDeclaration(const VertexElement9* elements, Declaration9** declaration) {
+  Touch();
+  *declaration = nullptr;
+  if (const Result injected = TakeInjectedFailure(CallKind::CreateInputLayout); injected != kOk) return injected;
+  if (elements == nullptr) return kError9InvalidCall;
+  std::vector<VertexElement9> kept;
+  for (uint32_t index = 0; index <= kMaxDeclElements9; ++index) {
+    const VertexElement9& element = elements[index];
+    if (element.stream == kDeclEndStream9) {
+      *declaration = new Declaration9(std::move(kept));
+      return kOk;
+    }
+    if (element.type >= kDeclType9Unused || element.stream >= kStreams9) return kError9InvalidCall;
+    kept.push_back(element);
+  }
+  return kError9InvalidCall;
+}
+
+Result Device9::SetVertexDeclaration(Declaration9* declaration) {
+  Touch();
+  Log({Call9::SetVertexDeclaration, declaration != nullptr ? 1u : 0u, 0, 0, 0.0f});
+  declaration_ = declaration;
+  return kOk;
+}
+
+Result Device9::SetStreamSource(uint32_t stream, Buffer9* buffer, uint32_t offset, uint32_t stride) {
+  Touch();
+  Log({Call9::SetStreamSource, stream, offset, stride, 0.0f});
+  if (stream >= kStreams9 || (buffer != nullptr && buffer->GetDescription().index)) return kError9InvalidCall;
+  streams_[stream] = {buffer, offset, stride};
+  return kOk;
+}
+
+Device9::StreamSource9 Device9::GetStreamSource(uint32_t stream) const {
+  return stream < kStreams9 ? streams_[stream] : StreamSource9{};
+}
+
+Result Device9::SetIndices(Buffer9* buffer) {
+  Touch();
+  Log({Call9::SetIndices, buffer != nullptr ? 1u : 0u, 0, 0, 0.0f});
+  if (buffer != nullptr && !buffer->GetDescription().index) return kError9InvalidCall;
+  indices_ = buffer;
+  return kOk;
+}
+
+Result Device9::EvictManagedResources() {
+  Touch();
+  Log({Call9::EvictManagedResources, 0, 0, 0, 0.0f});
   return kOk;
 }
 

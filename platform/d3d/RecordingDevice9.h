@@ -25,6 +25,8 @@
 #include <vector>
 
 #include "platform/d3d/DefaultPoolTally9.h"
+#include "platform/d3d/RecordingBuffer9.h"
+#include "platform/d3d/RecordingDeclaration9.h"
 #include "platform/d3d/Direct3D9.h"
 #include "platform/d3d/RecordedObject.h"
 #include "platform/d3d/RecordingShader9.h"
@@ -53,6 +55,10 @@ enum class Call9 : uint8_t {
   ApplyStateBlock,
   Reset,
   Present,
+  SetVertexDeclaration,
+  SetStreamSource,
+  SetIndices,
+  EvictManagedResources,
   Count
 };
 constexpr int kCall9Count = static_cast<int>(Call9::Count);
@@ -72,6 +78,7 @@ constexpr uint32_t kVertexConstants9 = 256;
 constexpr uint32_t kPixelConstants9 = 224;
 constexpr uint32_t kBoolConstants9 = 16;
 constexpr uint32_t kRenderTargets9 = 4;
+constexpr uint32_t kStreams9 = 16;
 /// Device sampler numbers: pixel samplers 0-15, vertex samplers from 257.
 constexpr uint32_t kVertexSampler9First = 257;
 constexpr uint32_t kGammaEntries9 = 256;
@@ -160,6 +167,30 @@ class Device9 final : public RecordedObject {
   Result SetDepthStencilSurface(Surface9* surface);
   Surface9* GetDepthStencilSurface() const { return depthStencil_; }
 
+  // Buffers and declarations (injected CreateBuffer failures apply to buffers, CreateInputLayout
+  // failures to declarations).
+  /// kError9InvalidCall for a zero length.
+  Result CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, uint32_t pool, Buffer9** buffer);
+  /// kError9InvalidCall for a zero length or a format that is not an index format.
+  Result CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool, Buffer9** buffer);
+  /// Reads elements up to the end element; kError9InvalidCall without one within
+  /// kMaxDeclElements9 elements, or for an element of an unknown type.
+  Result CreateVertexDeclaration(const VertexElement9* elements, Declaration9** declaration);
+  Result SetVertexDeclaration(Declaration9* declaration);
+  Declaration9* GetVertexDeclaration() const { return declaration_; }
+  /// kError9InvalidCall for a stream past the last or an index buffer.
+  Result SetStreamSource(uint32_t stream, Buffer9* buffer, uint32_t offset, uint32_t stride);
+  struct StreamSource9 {
+    Buffer9* buffer;
+    uint32_t offset;
+    uint32_t stride;
+  };
+  StreamSource9 GetStreamSource(uint32_t stream) const;
+  /// kError9InvalidCall for a vertex buffer.
+  Result SetIndices(Buffer9* buffer);
+  Buffer9* GetIndices() const { return indices_; }
+  Result EvictManagedResources();
+
   // State blocks: between the two calls the state setters record into the block instead of
   // changing the device.
   Result BeginStateBlock();
@@ -187,6 +218,7 @@ class Device9 final : public RecordedObject {
   bool Recorded(const CallRecord9& record);
   Result MakeTexture(const TextureDescription9& description, Texture9** texture);
   Result MakeSurface(const SurfaceDescription9& description, Surface9** surface);
+  Result MakeBuffer(const BufferDescription9& description, Buffer9** buffer);
   Result MakeShader(bool pixel, const uint8_t* code, size_t bytes, Shader9** shader);
 
   uint32_t ordinal_;
@@ -217,6 +249,9 @@ class Device9 final : public RecordedObject {
   std::array<int32_t, kBoolConstants9> boolConstants_ = {};
   std::array<Surface9*, kRenderTargets9> targets_ = {};
   Surface9* depthStencil_ = nullptr;
+  Declaration9* declaration_ = nullptr;
+  std::array<StreamSource9, kStreams9> streams_ = {};
+  Buffer9* indices_ = nullptr;
   GammaRamp9 gamma_ = {};
   StateBlock9* recording_ = nullptr;
 };

@@ -28,6 +28,7 @@ constexpr Result kError9DeviceLost = static_cast<Result>(0x88760868u);
 constexpr Result kError9DeviceNotReset = static_cast<Result>(0x88760869u);
 constexpr Result kError9NotAvailable = static_cast<Result>(0x8876086Au);
 constexpr Result kError9InvalidCall = static_cast<Result>(0x8876086Cu);
+constexpr Result kError9OutOfVideoMemory = static_cast<Result>(0x8876017Cu);
 
 inline bool Succeeded(Result result) { return result >= 0; }
 

@@ -6,6 +6,7 @@
 #include "engine/render/dx9/PCInternalResource.h"
 #include "engine/render/dx9/PCShaderManager.h"
 #include "engine/render/dx9/PCStateManager.h"
+#include "engine/render/dx9/PCStaticPool.h"
 #include "platform/d3d/Formats9.h"
 #include "platform/d3d/States9.h"
 #include "platform/d3d/D3DSystem.h"
@@ -30,6 +31,7 @@ PCDeviceManager::PCDeviceManager(platform::d3d::Direct3D9* d3d, const RenderDevi
 
 PCDeviceManager::~PCDeviceManager() {
   ReleaseDevice(kD3D9StatusIdle);
+  staticPool_.reset();
   shaderManager_.reset();
   stateManager_.reset();
   ReportUnreleasedResources();
@@ -43,6 +45,10 @@ bool PCDeviceManager::Init(uint32_t window, const RenderDeviceSettings& settings
 }
 
 void PCDeviceManager::CreateStateManager() { stateManager_ = std::make_unique<PCStateManager>(this); }
+
+void PCDeviceManager::CreateStaticPool() {
+  staticPool_ = std::make_unique<PCStaticPool>(this, kStaticVertexBlockSize, kStaticIndexBlockSize, false, nullptr);
+}
 
 bool PCDeviceManager::HasStencil() const {
   if (stateManager_ == nullptr || stateManager_->GetDepthBuffer() == nullptr || currentAdapter_ == nullptr) return false;
@@ -131,6 +137,7 @@ PCDeviceManager* AcquirePCDeviceManager(const RenderDeviceSettings& settings) {
     return nullptr;
   }
   manager->CreateStateManager();
+  manager->CreateStaticPool();
   g_manager = manager;
   ++g_manager->references;
   return g_manager;

@@ -30,6 +30,7 @@ namespace zyn {
 class PCInternalResource;
 class PCShaderManager;
 class PCStateManager;
+class PCStaticPool;
 
 constexpr int32_t kD3D9StatusIdle = -1;
 constexpr int32_t kD3D9StatusCreated = 0;
@@ -131,6 +132,8 @@ class PCDeviceManager final : public IPCDeviceManager {
   // Queries.
   /// The current adapter's capability bits less those the settings disable.
   uint32_t GetEffectiveCaps() const;
+  /// The device's capabilities (those of the current adapter once a device was made).
+  const platform::d3d::Caps9& GetCaps() const { return caps_; }
   bool IsFormatUsable(uint32_t format, uint32_t resourceType, uint32_t usage) const;
   bool IsDepthCompatible(uint32_t renderTargetFormat) const;
   /// Bit 0 texture, bit 1 cube texture, bit 2 volume texture, masked.
@@ -151,6 +154,11 @@ class PCDeviceManager final : public IPCDeviceManager {
   PCStateManager* GetStateManager() const { return stateManager_.get(); }
   /// Makes the state manager (the first resource listed).
   void CreateStateManager();
+  /// Made with the manager by AcquirePCDeviceManager, after the state manager (null for a
+  /// manager made directly).
+  PCStaticPool* GetStaticPool() const { return staticPool_.get(); }
+  /// Makes the static buffer pool with the manager's block sizes and 16-bit indices.
+  void CreateStaticPool();
 
   /// Clears the bound targets; depth and stencil only while a depth buffer with them is bound.
   void Clear(uint32_t flags, uint32_t colour, float depth, uint32_t stencil);
@@ -213,6 +221,7 @@ class PCDeviceManager final : public IPCDeviceManager {
   bool nvidia_ = false;
   std::unique_ptr<PCShaderManager> shaderManager_;
   std::unique_ptr<PCStateManager> stateManager_;
+  std::unique_ptr<PCStaticPool> staticPool_;
 };
 
 /// The multisample mode of a bit (any other value: none, quality 0).
