@@ -1,5 +1,7 @@
 #include "game/shell/level/BalanceSwim.h"
 
+#include <cmath>
+
 #include "engine/core/log/Log.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
@@ -24,6 +26,9 @@ namespace {
 // speed of the swim.
 constexpr int16_t kBalanceEntry = 40;
 constexpr int16_t kSwimEntry = 71;
+// The attach entry: a balance state holding it is her landing on the beam, the others her
+// stand and walk on it.
+constexpr int16_t kAttachEntry = 25;
 // Her first controller's wading state: she leaves the swim for it only while she is wet by
 // both depths with her weapon in her hands.
 constexpr int32_t kWadeState = 19;
@@ -38,6 +43,9 @@ struct BalanceSwim {
   float swayOffset = 0.0f;
   float referenceHeading = 0.0f;
   uint32_t offBalance = 0;
+  uint32_t walkFrames = 0;       ///< frames on the beam after her landing on it
+  Vector3 firstOnBeam = {};      ///< where she stood on the first of them
+  Vector3 lastOnBeam = {};       ///< and on the last
   uint32_t inWaterFrames = 0;    ///< swim frames inside a water volume
   uint32_t volume = 0;           ///< the unique id of the volume she last swam in; 0: none
   float waterLevel = 0.0f;
@@ -60,10 +68,14 @@ Player* Walker() {
   return instance != nullptr ? Player::Of(instance) : nullptr;
 }
 
-void FollowBalance(Player& player, StateControl& first, bool balancing) {
+void FollowBalance(Player& player, StateControl& first, bool balancing, bool landing) {
   g_walk.balance.Follow(balancing);
   if (!balancing || player.GetTarget() != g_walk.beam) return;
   ++g_walk.onBeamFrames;
+  if (!landing) {
+    if (++g_walk.walkFrames == 1) g_walk.firstOnBeam = player.instance->position;
+    g_walk.lastOnBeam = player.instance->position;
+  }
   if (const BalanceState* b = GetBalanceState(&first)) {
     g_walk.lean = b->lean;
     g_walk.swayOffset = b->swayOffset;
@@ -120,7 +132,8 @@ void UpdateBalanceSwim() {
                                                                              : nullptr;
   if (first == nullptr || g_walk.beam == nullptr) return;
   const StateControlState* state = first->currentState;
-  FollowBalance(*player, *first, state != nullptr && first->StateHasEntry(state, kBalanceEntry));
+  FollowBalance(*player, *first, state != nullptr && first->StateHasEntry(state, kBalanceEntry),
+                state != nullptr && first->StateHasEntry(state, kAttachEntry));
   FollowSwim(*player, state != nullptr && first->StateHasEntry(state, kSwimEntry));
   FollowWade(*player, *first);
 }
@@ -135,11 +148,17 @@ void LogBalanceSwim() {
   }
   const uint32_t id = player->instance->uniqueId;
   const Markup& beam = *g_walk.beam;
+  const Vector3& first = g_walk.firstOnBeam;
+  const Vector3& last = g_walk.lastOnBeam;
   Log("[Balance] Player %u, beam %d (type %d, %d segments): %u balances over %u frames, %u frames on the beam; "
-      "lean %.3f, sway offset %.3f, reference heading %.2f, off balance %u",
+      "lean %.3f, sway offset %.3f, reference heading %.2f, off balance %u; landed, %u frames from (%.2f, %.2f, "
+      "%.2f) to (%.2f, %.2f, %.2f), %.2f along it",
       id, kQuayBeamMarkup, static_cast<int>(beam.GetTypeByte()), static_cast<int>(beam.segmentCount),
       g_walk.balance.entered, g_walk.balance.frames, g_walk.onBeamFrames, static_cast<double>(g_walk.lean),
-      static_cast<double>(g_walk.swayOffset), static_cast<double>(g_walk.referenceHeading), g_walk.offBalance);
+      static_cast<double>(g_walk.swayOffset), static_cast<double>(g_walk.referenceHeading), g_walk.offBalance,
+      g_walk.walkFrames, static_cast<double>(first.x), static_cast<double>(first.y), static_cast<double>(first.z),
+      static_cast<double>(last.x), static_cast<double>(last.y), static_cast<double>(last.z),
+      static_cast<double>(std::hypot(last.x - first.x, last.y - first.y)));
   Log("[Swim] Player %u: %u swims over %u frames, %u frames in water volume %u (level %.2f); last at "
       "(%.2f, %.2f, %.2f) with %.0f frames of air",
       id, g_walk.swim.entered, g_walk.swim.frames, g_walk.inWaterFrames, g_walk.volume,

@@ -273,8 +273,9 @@ bool ReadTrackEnd(const std::string& log, TrackEnd* end) {
 // track leads her.
 TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
   constexpr float kTolerance = 0.01f;
-  // From beside the balance beam she walks by the stick through the pool to here, north of it.
-  constexpr float kEndX = -1.552f, kEndY = 92.235f, kEndZ = 0.0f;
+  // From the deer south of the balance beam she walks by the stick through the pool to here,
+  // north of it.
+  constexpr float kEndX = -0.782f, kEndY = 92.851f, kEndZ = 0.0f;
   std::string firstStates;
   for (const char* workers : {"0", "1", "2", "4", "7"}) {
     SCOPED_TRACE(workers);
@@ -289,16 +290,16 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     EXPECT_NEAR(end.y, kEndY, kTolerance);
     EXPECT_NEAR(end.z, kEndZ, kTolerance);
     EXPECT_GT(end.distance, 100.0f) << "she walked the quay";
-    // Moving by the stick twice, to the ladder, to the sea wall and turning there, and twice
-    // more on her way to the pool and out of it; the presses take her into her jumps, the hang
-    // once her hands reach the beam, the shimmy while the stick is pushed and the hang again,
-    // the drop at the next press; her jump beside the balance beam takes it as her target and
-    // balances her on it as she leaps, and she falls back to the quay beside it; each fall ends
-    // in a landing, and her jumps' in her catching her breath; her one swing is the X button's
-    // and her aim on foot the left trigger's; the bow's aim is drawn again after each of the two
-    // shots. Each state is logged by the name her definition gives it.
-    EXPECT_NE(end.states.find(" moving x6 falling x3 landing x3 swinging x1 jumping x3 jump-falling x1 jump-landing x2 "
-                              "catching-breath x2 "),
+    // Moving by the stick twice, to the ladder, to the sea wall and turning there, from the
+    // balance beam to the deer, and twice more on her way to the pool and out of it; the presses
+    // take her into her jumps, the hang once her hands reach the beam, the shimmy while the
+    // stick is pushed and the hang again, the drop at the next press; her jump beside the
+    // balance beam takes it as her target and lands her on it, and a press steps her off it
+    // to the quay; each fall ends in a landing, and her jumps' in her catching her breath; her
+    // one swing is the X button's and her aim on foot the left trigger's; the bow's aim is drawn
+    // again after each of the two shots. Each state is logged by the name her definition gives it.
+    EXPECT_NE(end.states.find(" moving x7 falling x1 landing x1 swinging x1 jumping x3 jump-falling x2 jump-landing x3 "
+                              "catching-breath x3 "),
               std::string::npos)
         << end.states;
     EXPECT_NE(end.states.find(" leap-hanging x2 leap-shimmying x1 aiming x1 "), std::string::npos) << end.states;
@@ -307,12 +308,29 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     // between her four rung steps up (each pushed by the stick toward it) and her three down
     // (the stick pulled back, away from it), and lets it go at the jump button's press.
     EXPECT_NE(end.states.find(" ladder x8 "), std::string::npos) << end.states;
-    EXPECT_NE(end.states.find(" ladder-grab x1 ladder-climbing x4 ladder-drop x1 ladder-descending x3;"),
+    EXPECT_NE(end.states.find(" ladder-grab x1 ladder-climbing x4 ladder-drop x1 ladder-descending x3 "),
               std::string::npos)
         << end.states;
     // Standing beside the beam, facing along it, her jump search chooses the beam over the
-    // crane's ledge and the quay's markups.
+    // crane's ledge and the quay's markups: her landing's blend sets her on it, and the stick
+    // walks her east along its line before she steps off.
     EXPECT_NE(end.states.find(" balancing x1 "), std::string::npos) << end.states;
+    EXPECT_NE(end.states.find(" beam-walking x1;"), std::string::npos) << end.states;
+    unsigned walkFrames = 0;
+    float fromX = 0.0f, fromY = 0.0f, fromZ = 0.0f, toX = 0.0f, toY = 0.0f, toZ = 0.0f, along = 0.0f;
+    const size_t balance = log.find("[Balance] Player ");
+    ASSERT_NE(balance, std::string::npos) << log;
+    const size_t landed = log.find("landed, ", balance);
+    ASSERT_NE(landed, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + landed, "landed, %u frames from (%f, %f, %f) to (%f, %f, %f), %f along it",
+                          &walkFrames, &fromX, &fromY, &fromZ, &toX, &toY, &toZ, &along),
+              8);
+    EXPECT_GT(walkFrames, 0u);
+    EXPECT_NEAR(fromZ, 0.5f, kTolerance) << "she stands at the beam's height";
+    EXPECT_NEAR(toZ, 0.5f, kTolerance);
+    EXPECT_NEAR(fromY, -8.0f, kTolerance) << "on the beam's line";
+    EXPECT_NEAR(toY, -8.0f, kTolerance);
+    EXPECT_GT(toX - fromX, 2.0f) << "walked east along it";
     // Walking into the pool she swims, and wades out with her bow in hand.
     EXPECT_NE(end.states.find(" swimming x1 wading x1 "), std::string::npos) << end.states;
     unsigned swims = 0, swimFrames = 0, inWater = 0, volume = 0;
@@ -471,7 +489,7 @@ TEST(ProgramTest, TimedBenchmarkRunLeavesTheStoredSettingsAlone) {
   ASSERT_NE(cloth, std::string::npos) << log;
   EXPECT_GE(std::stoul(log.substr(cloth + std::strlen("Cloth: "))), 1u) << log.substr(cloth, 120);
   // The benchmark's player is played by its input track: she walks along the quay.
-  EXPECT_NE(log.find("[Benchmark] Input track ended after 685 frames"), std::string::npos) << log;
+  EXPECT_NE(log.find("[Benchmark] Input track ended after 705 frames"), std::string::npos) << log;
   EXPECT_NE(log.find("[Player] Track end: end position "), std::string::npos) << log;
   // The benchmark ran its level and wrote its results where the program was started, and
   // said where they and the log are.

@@ -237,7 +237,9 @@ void AnimChannel::Advance() {
     AccumulateRootMotion(c, next);
     if (TransitionHeld() && next >= layer->transition.endTime) FreeSnapshots(*layer);
     if (overflow < 0.0f || TransitionHeld()) {
-      time = std::max(next, 0.0f);
+      // A cross-fade longer than its start time runs from before time 0: clamping its time
+      // would skip the rest of the fade and its root motion.
+      time = TransitionHeld() ? next : std::max(next, 0.0f);
       break;
     }
     if (looping && !(loopEnd > loopStart)) {

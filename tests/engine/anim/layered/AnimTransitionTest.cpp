@@ -196,6 +196,33 @@ TEST_F(TransitionFixture, ModeThreeTakesTheLayersTargetOnceAndModeOneFollowsTheM
   EXPECT_NEAR(Channel().accumulatedTranslation.x, 0.1f, 1e-4f);
 }
 
+// A blend longer than its start time runs from before time 0: each frame of it must still move
+// the root its share of the target, so the whole gap is closed by the blend's last frame.
+TEST_F(TransitionFixture, ATransitionTargetBlendClosesTheWholeGapFrameByFrame) {
+  struct Case {
+    float startFrame;
+    float blendFrames;
+  } cases[] = {{0.0f, 5.0f}, {1.0f, 5.0f}, {0.0f, 3.0f}, {2.0f, 3.0f}, {3.0f, 2.0f}};
+  constexpr float kGap = 6.0f;
+  for (const Case& c : cases) {
+    test::LayeredRig local(kFadeBones, 1, &hooks);
+    AnimChannel& channel = local.Layer().channels[0];
+    StartWithTransition(channel, from.Clip(), -1, 0.0f, 0.0f, nullptr, nullptr);
+    channel.rootModeRequested = kRootTransitionTarget;
+    local.Layer().SetTransitionTarget({kGap, 0.0f, 0.0f, 0.0f}, kAnimNoTurn);
+    StartWithTransition(channel, to.Clip(), -1, c.startFrame * 100.0f, c.blendFrames * 100.0f, nullptr, nullptr);
+    channel.accumulatedTranslation = {0.0f, 0.0f, 0.0f, 0.0f};
+    for (int frame = 1; frame <= static_cast<int>(c.blendFrames); ++frame) {
+      channel.pending = 100.0f;
+      channel.Advance();
+      EXPECT_NEAR(channel.accumulatedTranslation.x, kGap * static_cast<float>(frame) / c.blendFrames, 1e-4f)
+          << "start " << c.startFrame << ", blend " << c.blendFrames << ", frame " << frame;
+    }
+    EXPECT_NEAR(channel.time, c.startFrame * 100.0f, 1e-3f) << "the blend ends at its start time";
+    EXPECT_EQ(local.Layer().transition.chain, kNoSnapshotBlock) << "the cross-fade has ended";
+  }
+}
+
 TEST_F(TransitionFixture, ModesZeroAndTwoMoveTheRootThroughTheCrossFade) {
   struct Case {
     uint32_t mode;
