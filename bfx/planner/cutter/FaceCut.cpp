@@ -52,13 +52,15 @@ FaceCut::FaceCut()
     : points(kCategoryPlanner),
       corners(kCategoryPlanner),
       pieces(kCategoryPlanner),
+      edgeSources(kCategoryPlanner),
       clip_(kCategoryPlanner),
       clipScratch_(kCategoryPlanner),
       loops_(kCategoryPlanner),
       loopStarts_(kCategoryPlanner),
       work_(kCategoryPlanner),
       mergeScratch_(kCategoryPlanner),
-      visited_(kCategoryPlanner) {}
+      visited_(kCategoryPlanner),
+      outline_(kCategoryPlanner) {}
 
 int32_t FaceCut::PointOf(const Vec3& position) {
   for (int32_t i = 0; i < points.Count(); ++i) {
@@ -74,7 +76,9 @@ int32_t FaceCut::Cut(const Vec3* loop, int32_t count, const Vec3& normal, const 
   points.Clear();
   corners.Clear();
   pieces.Clear();
+  edgeSources.Clear();
   clip_.Clear();
+  outline_.Clear();
   normal_ = normal;
   planes_ = planes;
   planeCount_ = planeCount;
@@ -104,6 +108,7 @@ int32_t FaceCut::Cut(const Vec3* loop, int32_t count, const Vec3& normal, const 
   const int32_t result = BuildOutsideLoops(loop, count);
   if (result != kCutDone) return result;
   AddInsidePieces();
+  ClassifyEdges(count);
   // Every corner the cut made must start an edge of some piece no shorter than the limit.
   for (const FaceCutPiece& piece : pieces) {
     for (int32_t i = 0; i < piece.count; ++i) {
@@ -339,6 +344,8 @@ void FaceCut::AddInsidePieces() {
     const int32_t half = n / 2;
     pieces.Push({corners.Count(), half + 1, true});
     for (int32_t i = 0; i <= half; ++i) corners.Push(work_[i]);
+    outline_.Push(work_[half]);
+    outline_.Push(work_[0]);
     mergeScratch_.Clear();
     for (int32_t i = half; i < n; ++i) mergeScratch_.Push(work_[i]);
     mergeScratch_.Push(work_[0]);
@@ -347,6 +354,38 @@ void FaceCut::AddInsidePieces() {
   }
   pieces.Push({corners.Count(), work_.Count(), true});
   for (int32_t corner : work_) corners.Push(corner);
+}
+
+void FaceCut::ClassifyEdges(int32_t faceCorners) {
+  for (int32_t i = 0; i < clip_.Count(); ++i) {
+    if (clip_[i].leavingEdge != kNone) continue;
+    outline_.Push(clip_[i].point);
+    outline_.Push(clip_[(i + 1) % clip_.Count()].point);
+  }
+  // The face edges each point lies on: a face corner on two, a crossing on at most one.
+  auto onFaceEdge = [&](int32_t point, int32_t edge) {
+    if (point < faceCorners) return point == edge || (point + faceCorners - 1) % faceCorners == edge;
+    for (const ClipCorner& corner : clip_) {
+      if (corner.point == point) return corner.onEdge == edge;
+    }
+    return false;
+  };
+  edgeSources.Clear();
+  for (int32_t i = 0; i < corners.Count(); ++i) edgeSources.Push(kDiagonalEdge);
+  for (const FaceCutPiece& piece : pieces) {
+    for (int32_t i = 0; i < piece.count; ++i) {
+      const int32_t a = corners[piece.first + i];
+      const int32_t b = corners[piece.first + (i + 1) % piece.count];
+      int32_t source = kDiagonalEdge;
+      for (int32_t k = 0; k + 1 < outline_.Count() && source == kDiagonalEdge; k += 2) {
+        if ((outline_[k] == a && outline_[k + 1] == b) || (outline_[k] == b && outline_[k + 1] == a)) source = kOutlineEdge;
+      }
+      for (int32_t e = 0; e < faceCorners && source == kDiagonalEdge; ++e) {
+        if (onFaceEdge(a, e) && onFaceEdge(b, e)) source = e;
+      }
+      edgeSources[piece.first + i] = source;
+    }
+  }
 }
 
 }  // namespace bfx

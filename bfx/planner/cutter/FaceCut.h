@@ -36,6 +36,9 @@ class FaceCut {
   };
   /// The most edges a piece may have; a larger inside part is halved until it fits.
   static constexpr int32_t kMostPieceEdges = 127;
+  /// What a piece edge runs along, besides an edge of the face (its index).
+  static constexpr int32_t kOutlineEdge = -1;
+  static constexpr int32_t kDiagonalEdge = -2;
 
   FaceCut();
   FaceCut(const FaceCut&) = delete;
@@ -53,6 +56,10 @@ class FaceCut {
   /// The pieces' corners as indices into `points`.
   Array<int32_t> corners;
   Array<FaceCutPiece> pieces;
+  /// For each entry of `corners` in a piece, what the piece edge starting there runs along: the index
+  /// of the face edge it is part of, kOutlineEdge on the region's outline (the halving
+  /// diagonal of an inside part counts as outline), else kDiagonalEdge.
+  Array<int32_t> edgeSources;
 
  private:
   struct ClipCorner {
@@ -74,6 +81,7 @@ class FaceCut {
   /// Merges piece y into piece x when they share an edge and their union is convex.
   bool MergePair(int32_t x, int32_t y);
   void AddInsidePieces();
+  void ClassifyEdges(int32_t faceCorners);
 
   Vec3 normal_{};
   const Plane* planes_ = nullptr;
@@ -85,6 +93,8 @@ class FaceCut {
   Array<int32_t> work_;
   Array<int32_t> mergeScratch_;
   Array<uint8_t> visited_;
+  /// Pairs of points joined by the region's outline.
+  Array<int32_t> outline_;
 };
 
 }  // namespace bfx

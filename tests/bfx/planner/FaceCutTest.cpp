@@ -86,6 +86,17 @@ class FaceCutTest : public test::MiddlewareSystemFixture {
       total += Area(cut, piece);
     }
     EXPECT_NEAR(total, Area(loop), 1e-3 * std::fabs(Area(loop)) + 1e-3);
+    // The edges marked as parts of face edges run round the face once.
+    double alongFace = 0.0, perimeter = 0.0;
+    for (const bfx::FaceCutPiece& piece : cut.pieces) {
+      for (int32_t i = 0; i < piece.count; ++i) {
+        if (cut.edgeSources[piece.first + i] < 0) continue;
+        alongFace += bfx::Vec3Length(cut.points[cut.corners[piece.first + (i + 1) % piece.count]] -
+                                     cut.points[cut.corners[piece.first + i]]);
+      }
+    }
+    for (size_t i = 0; i < loop.size(); ++i) perimeter += bfx::Vec3Length(loop[(i + 1) % loop.size()] - loop[i]);
+    EXPECT_NEAR(alongFace, perimeter, 1e-3 * perimeter);
     for (const auto& [edge, count] : edges) {
       EXPECT_EQ(count, 1);
       if (edges.count({edge.second, edge.first}) != 0) continue;
@@ -119,15 +130,16 @@ TEST_F(FaceCutTest, ABoxCutsASquareIntoItsInsideAndConvexPiecesAroundIt) {
     std::vector<bfx::Plane> box;
     bfx::FaceCut::Coverage coverage;
     double insideArea;
+    double outlineLength;
   };
   const std::vector<Case> cases = {
-      {"hole in the middle", Box(50, 50, 10, 10), bfx::FaceCut::kSplit, 400.0},
-      {"notch in an edge", Box(50, 5, 10, 15), bfx::FaceCut::kSplit, 20.0 * 20.0},
-      {"over a corner", Box(100, 100, 20, 20), bfx::FaceCut::kSplit, 400.0},
-      {"across the face", Box(50, 50, 10, 70), bfx::FaceCut::kSplit, 2000.0},
-      {"turned in the middle", Box(50, 50, 10, 20, 0.5f), bfx::FaceCut::kSplit, 800.0},
-      {"covering", Box(50, 50, 70, 70), bfx::FaceCut::kCovered, 0.0},
-      {"apart", Box(300, 50, 10, 10), bfx::FaceCut::kApart, 0.0},
+      {"hole in the middle", Box(50, 50, 10, 10), bfx::FaceCut::kSplit, 400.0, 80.0},
+      {"notch in an edge", Box(50, 5, 10, 15), bfx::FaceCut::kSplit, 20.0 * 20.0, 60.0},
+      {"over a corner", Box(100, 100, 20, 20), bfx::FaceCut::kSplit, 400.0, 40.0},
+      {"across the face", Box(50, 50, 10, 70), bfx::FaceCut::kSplit, 2000.0, 200.0},
+      {"turned in the middle", Box(50, 50, 10, 20, 0.5f), bfx::FaceCut::kSplit, 800.0, 120.0},
+      {"covering", Box(50, 50, 70, 70), bfx::FaceCut::kCovered, 0.0, 0.0},
+      {"apart", Box(300, 50, 10, 10), bfx::FaceCut::kApart, 0.0, 0.0},
   };
   const std::vector<bfx::Vec3> square = Square(100.0f);
   bfx::FaceCut cut;
@@ -139,8 +151,21 @@ TEST_F(FaceCutTest, ABoxCutsASquareIntoItsInsideAndConvexPiecesAroundIt) {
     ExpectTiling(cut, square);
     EXPECT_NEAR(InsideArea(cut), c.insideArea, 1e-2);
     int32_t inside = 0;
-    for (const bfx::FaceCutPiece& piece : cut.pieces) inside += piece.inside;
+    double faceEdges = 0.0, outline = 0.0;
+    for (const bfx::FaceCutPiece& piece : cut.pieces) {
+      inside += piece.inside;
+      for (int32_t i = 0; i < piece.count; ++i) {
+        const double length = bfx::Vec3Length(cut.points[cut.corners[piece.first + (i + 1) % piece.count]] -
+                                               cut.points[cut.corners[piece.first + i]]);
+        const int32_t source = cut.edgeSources[piece.first + i];
+        if (source >= 0) faceEdges += length;
+        // Each outline edge is counted from its inside piece only.
+        if (source == bfx::FaceCut::kOutlineEdge && piece.inside) outline += length;
+      }
+    }
     EXPECT_EQ(inside, 1);
+    EXPECT_NEAR(faceEdges, 400.0, 1e-2) << "the face's edges, split or not, run round it once";
+    EXPECT_NEAR(outline, c.outlineLength, 1e-2);
   }
 }
 
