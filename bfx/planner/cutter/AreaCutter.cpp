@@ -34,7 +34,11 @@ AreaCutter::AreaCutter()
       halfEdgePool_(sizeof(CutterHalfEdge), kCategoryPlanner, kHalfEdgesPerChunk),
       facePool_(sizeof(CutterFace), kCategoryPlanner, kFacesPerChunk),
       records_(kCategoryPlanner),
-      newLoops_(kCategoryPlanner) {}
+      newLoops_(kCategoryPlanner),
+      areas_(kCategoryPlanner),
+      polygons_(kCategoryPlanner),
+      polygonCorners_(kCategoryPlanner),
+      polygonObstacles_(kCategoryPlanner) {}
 
 int32_t AreaCutter::AddAreas(Area* const* areas, int32_t count) {
   int64_t edges = 0;
@@ -54,6 +58,9 @@ int32_t AreaCutter::AddAreas(Area* const* areas, int32_t count) {
   newLoops_.Clear();
   for (int32_t i = 0; i < count; ++i) {
     Area* area = areas[i];
+    bool listed = false;
+    for (Area* known : areas_) listed |= known == area;
+    if (!listed) areas_.Push(area);
     if (!HasPieces(*area)) {
       AddLoop(area, area, nullptr, stamp);
       continue;
@@ -68,8 +75,10 @@ int32_t AreaCutter::AddAreas(Area* const* areas, int32_t count) {
   instance->EndSearch();
   for (const NewLoop& loop : newLoops_) {
     CutterFace* face = NewFace(loop.first, loop.first->sourceArea, loop.first->sourceCentre);
-    if (loop.obstacles == nullptr) continue;
-    for (void* obstacle : *loop.obstacles) face->obstacles.Push(obstacle);
+    if (loop.obstacles != nullptr) {
+      for (void* obstacle : *loop.obstacles) face->obstacles.Push(obstacle);
+    }
+    AddPolygonOfFace(*face);
   }
   newLoops_.Clear();
   return kCutDone;
@@ -230,6 +239,10 @@ void AreaCutter::Reset() {
   faceCount_ = 0;
   records_.ClearAndFree();
   newLoops_.ClearAndFree();
+  areas_.ClearAndFree();
+  polygons_.ClearAndFree();
+  polygonCorners_.ClearAndFree();
+  polygonObstacles_.ClearAndFree();
 }
 
 }  // namespace bfx

@@ -12,16 +12,38 @@
 #include <cstdint>
 
 #include "bfx/planner/cutter/CutterMesh.h"
+#include "bfx/planner/cutter/FaceCut.h"
 #include "bfx/runtime/containers/Array.h"
 #include "bfx/runtime/containers/BlockPool.h"
 
 namespace bfx {
+
+class ObstacleImpl;
+struct ObstacleCutShape;
 
 /// Results of the cutter's operations.
 inline constexpr int32_t kCutDone = 0;
 /// The geometry refused the operation; a nudged retry may succeed.
 inline constexpr int32_t kCutRefused = 1;
 inline constexpr int32_t kCutFailed = 2;
+
+/// A convex polygon of the cutter's working set: the area it belongs to, its corners and the
+/// obstacles that cover it.
+struct CutPolygon {
+  Area* source;
+  int32_t first;
+  int32_t count;
+  int32_t firstObstacle;
+  int32_t obstacleCount;
+  /// The last cut left it inside the obstacle.
+  bool inside;
+};
+
+struct CutCorner {
+  Vec3 position;
+  /// The low half of the flags of the piece edge that starts here.
+  uint32_t edgeFlags;
+};
 
 class AreaCutter {
  public:
@@ -44,6 +66,26 @@ class AreaCutter {
   /// Gives every record back to its pool, frees the pools and the records array.
   void Reset();
 
+  /// Cuts every working polygon by the shape grown by its margin and marks the pieces
+  /// inside; kCutRefused or kCutFailed leave the polygons as they were.
+  int32_t CutObstacle(const ObstacleCutShape& shape);
+  /// Adding: appends the obstacle to the list of every polygon the last cut left inside.
+  /// Removing: takes it out of every list.
+  void UpdateObstacleLists(void* obstacle, bool adding);
+  /// Takes the obstacle out: the polygons start again from the areas' own shapes and are cut
+  /// by the areas' other obstacles, oldest first, each grown by `margin`. kCutFailed when
+  /// one of those cuts no longer goes through.
+  int32_t UncutObstacle(const ObstacleImpl& obstacle, float margin);
+  /// Replaces each listed area's pieces by pieces built from its polygons (an area left
+  /// with one plain polygon of its own shape is whole again), joins every piece edge to the
+  /// piece or area across it, redirects the edges back of the areas outside, and gives the
+  /// shared edges their costs. Handles to the listed areas and their old pieces lose them.
+  void RebuildAreas(Area* const* areas, int32_t count);
+
+  const Array<CutPolygon>& Polygons() const { return polygons_; }
+  const Array<CutCorner>& PolygonCorners() const { return polygonCorners_; }
+  const Array<void*>& PolygonObstacles() const { return polygonObstacles_; }
+
   CutterVertex* Vertices() const { return vertices_; }
   CutterHalfEdge* HalfEdges() const { return halfEdges_; }
   CutterFace* Faces() const { return faces_; }
@@ -65,6 +107,10 @@ class AreaCutter {
   void AddBorderTwins(int32_t firstRecord);
   /// Gives the new loops' corners vertices, one per corner shared across twins.
   void AssignVertices(int32_t firstRecord);
+  /// Appends the face's loop to the working polygons.
+  void AddPolygonOfFace(const CutterFace& face);
+  /// Starts the working polygons again from the listed areas' own shapes, uncovered.
+  void StartFromWholeAreas();
 
   BlockPool vertexPool_;
   BlockPool halfEdgePool_;
@@ -83,6 +129,12 @@ class AreaCutter {
 
   Array<CutterHalfEdge*> records_;
   Array<NewLoop> newLoops_;
+  /// The whole areas AddAreas was given, each once.
+  Array<Area*> areas_;
+  Array<CutPolygon> polygons_;
+  Array<CutCorner> polygonCorners_;
+  Array<void*> polygonObstacles_;
+  FaceCut faceCut_;
 };
 
 }  // namespace bfx

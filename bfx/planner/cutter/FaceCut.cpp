@@ -12,7 +12,7 @@ constexpr float kTouchTolerance = 5.96e-7f;
 constexpr int32_t kFaceCorner = -2;
 constexpr int32_t kNone = -1;
 
-float Turn(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& normal) { return Dot(normal, Cross(b - a, c - a)); }
+float TurnAbout(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& normal) { return Dot(normal, Cross(b - a, c - a)); }
 
 float Side(const Plane& plane, const Vec3& p) { return Dot(plane.normal, p) - plane.w; }
 
@@ -25,7 +25,7 @@ bool LexicallyBefore(const Vec3& a, const Vec3& b) {
 }
 
 /// Where the edge crosses the plane, from its ends taken in one fixed order.
-Vec3 Crossing(const Plane& plane, Vec3 a, Vec3 b) {
+Vec3 EdgeCrossing(const Plane& plane, Vec3 a, Vec3 b) {
   if (LexicallyBefore(b, a)) {
     const Vec3 swap = a;
     a = b;
@@ -38,7 +38,7 @@ Vec3 Crossing(const Plane& plane, Vec3 a, Vec3 b) {
 
 /// p lies inside or on the triangle a b c (counter-clockwise about the normal).
 bool InTriangle(const Vec3& p, const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& normal) {
-  return Turn(a, b, p, normal) >= 0.0f && Turn(b, c, p, normal) >= 0.0f && Turn(c, a, p, normal) >= 0.0f;
+  return TurnAbout(a, b, p, normal) >= 0.0f && TurnAbout(b, c, p, normal) >= 0.0f && TurnAbout(c, a, p, normal) >= 0.0f;
 }
 
 float SquaredDistance(const Vec3& a, const Vec3& b) {
@@ -95,7 +95,7 @@ int32_t FaceCut::Cut(const Vec3* loop, int32_t count, const Vec3& normal, const 
   if (clip_.Count() < 3) return kCutDone;
   float area = 0.0f;
   for (int32_t i = 1; i + 1 < clip_.Count(); ++i) {
-    area += Turn(points[clip_[0].point], points[clip_[i].point], points[clip_[i + 1].point], normal);
+    area += TurnAbout(points[clip_[0].point], points[clip_[i].point], points[clip_[i + 1].point], normal);
   }
   if (!(area > 0.0f)) return kCutDone;
   bool cutAnything = false;
@@ -135,7 +135,7 @@ bool FaceCut::ClipByPlane(int32_t plane) {
     const bool bIn = Side(p, pb) >= 0.0f;
     if (aIn) clipScratch_.Push(a);
     if (aIn == bIn) continue;
-    const Vec3 crossing = Crossing(p, pa, pb);
+    const Vec3 crossing = EdgeCrossing(p, pa, pb);
     // On the face's own edge a crossing that touches another plane leaves it open which side
     // of that plane the edge's piece is on. (Across the face, crossings are the region's corners.)
     for (int32_t k = 0; k < planeCount_ && a.leavingEdge != kNone; ++k) {
@@ -262,7 +262,7 @@ bool FaceCut::Triangulate(int32_t first, int32_t count) {
     int32_t ear = kNone;
     for (int32_t i = 0; i < n && ear == kNone; ++i) {
       const int32_t a = work_[(i - 1 + n) % n], b = work_[i], c = work_[(i + 1) % n];
-      if (!(Turn(points[a], points[b], points[c], normal_) > 0.0f)) continue;
+      if (!(TurnAbout(points[a], points[b], points[c], normal_) > 0.0f)) continue;
       bool empty = true;
       for (int32_t j = 0; j < n && empty; ++j) {
         const int32_t p = work_[j];
@@ -280,7 +280,7 @@ bool FaceCut::Triangulate(int32_t first, int32_t count) {
     for (int32_t j = ear; j + 1 < n; ++j) work_[j] = work_[j + 1];
     work_.PopBack();
   }
-  if (work_.Count() == 3 && Turn(points[work_[0]], points[work_[1]], points[work_[2]], normal_) > 0.0f) {
+  if (work_.Count() == 3 && TurnAbout(points[work_[0]], points[work_[1]], points[work_[2]], normal_) > 0.0f) {
     pieces.Push({corners.Count(), 3, false});
     for (int32_t j = 0; j < 3; ++j) corners.Push(work_[j]);
   }
@@ -320,7 +320,7 @@ bool FaceCut::MergePair(int32_t x, int32_t y) {
           if (mergeScratch_[k] == mergeScratch_[m]) return false;  // pinched
         }
         const Vec3& p = points[mergeScratch_[(k - 1 + n) % n]];
-        if (Turn(p, points[mergeScratch_[k]], points[mergeScratch_[(k + 1) % n]], normal_) < 0.0f) return false;
+        if (TurnAbout(p, points[mergeScratch_[k]], points[mergeScratch_[(k + 1) % n]], normal_) < 0.0f) return false;
       }
       // The union replaces the first piece; the second goes.
       const int32_t first = corners.Count();

@@ -3,11 +3,16 @@
 // edges' 16-bit index slot sets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "bfx/planner/cutter/AreaCutter.h"
+#include "bfx/planner/mesh/AreaPieces.h"
+#include "bfx/planner/obstacles/BoxObstacle.h"
+#include "bfx/runtime/geometry/Transform.h"
+#include "bfx/runtime/memory/MemoryCategory.h"
 #include "tests/bfx/planner/PlannerMeshFixture.h"
 
 namespace {
@@ -115,6 +120,173 @@ TEST_F(AreaCutterTest, AnOperationPastTheHalfEdgeLimitFailsBeforeTheMeshChanges)
   const int32_t halfEdges = cutter.GetHalfEdgeCount();
   EXPECT_EQ(cutter.AddAreas(&areas.back(), 1), bfx::kCutFailed);
   EXPECT_EQ(cutter.GetHalfEdgeCount(), halfEdges);
+}
+
+class AreaCutTest : public AreaCutterTest {
+ protected:
+  void TearDown() override {
+    for (bfx::BoxObstacle* box : boxes_) delete box;
+    AreaCutterTest::TearDown();
+  }
+  // An upright box of the given half extents and penalty over the point.
+  bfx::BoxObstacle* Box(int32_t number, float x, float y, float half, float penalty, uint32_t mask) {
+    bfx::ObstacleDat params;
+    params.m_layers = 1;
+    params.m_penaltyMult = penalty;
+    params.m_mask = mask;
+    boxes_.push_back(new (bfx::kCategoryObstacles) bfx::BoxObstacle(
+        &DefaultPlanner(), number, number, bfx::MatrixFromQuatPosition(bfx::kIdentityQuaternion, {x, y, 0.0f}),
+        {{-half, -half, -half}, {half, half, half}}, params));
+    return boxes_.back();
+  }
+  // One operation over the listed areas, as the obstacle driver runs it.
+  int32_t Cut(std::vector<bfx::Area*>& areas, bfx::BoxObstacle* box) {
+    bfx::AreaCutter cutter;
+    EXPECT_EQ(cutter.AddAreas(areas.data(), static_cast<int32_t>(areas.size())), bfx::kCutDone);
+    const int32_t result = cutter.CutObstacle(bfx::MakeObstacleCutShape(*box, kMargin));
+    if (result != bfx::kCutDone) return result;
+    cutter.UpdateObstacleLists(box, true);
+    cutter.RebuildAreas(areas.data(), static_cast<int32_t>(areas.size()));
+    return result;
+  }
+  int32_t Uncut(std::vector<bfx::Area*>& areas, bfx::BoxObstacle* box) {
+    bfx::AreaCutter cutter;
+    EXPECT_EQ(cutter.AddAreas(areas.data(), static_cast<int32_t>(areas.size())), bfx::kCutDone);
+    const int32_t result = cutter.UncutObstacle(*box, kMargin);
+    if (result != bfx::kCutDone) return result;
+    cutter.UpdateObstacleLists(box, false);
+    cutter.RebuildAreas(areas.data(), static_cast<int32_t>(areas.size()));
+    return result;
+  }
+  static std::vector<bfx::Area*> Records(const std::vector<bfx::Area*>& areas) {
+    std::vector<bfx::Area*> records;
+    for (bfx::Area* area : areas) {
+      if (area->pieces == nullptr || area->pieces->count == 0) {
+        records.push_back(area);
+        continue;
+      }
+      bfx::AreaPiece* piece = bfx::FirstPiece(area->pieces);
+      for (uint32_t i = 0; i < area->pieces->count; ++i, piece = bfx::NextPiece(piece)) records.push_back(&piece->area);
+    }
+    return records;
+  }
+  // Every edge that faces a record is faced back by it along the same two corners, and
+  // shared edges have a cost; no edge faces a record that has gone.
+  static void ExpectJoinedBothWays(const std::vector<bfx::Area*>& areas) {
+    const std::vector<bfx::Area*> records = Records(areas);
+    int32_t shared = 0;
+    for (bfx::Area* record : records) {
+      const uint32_t n = record->EdgeCount();
+      for (uint32_t e = 0; e < n; ++e) {
+        bfx::Area* other = record->Edges()[e].neighbour;
+        if (other == nullptr) continue;
+        ASSERT_NE(std::find(records.begin(), records.end(), other), records.end()) << "faces a record in use";
+        ++shared;
+        EXPECT_GT(record->Edges()[e].cost, 0u);
+        bool back = false;
+        for (uint32_t j = 0; j < other->EdgeCount(); ++j) {
+          back |= other->Edges()[j].neighbour.Get() == record && other->Edges()[j].vertex == record->Edges()[(e + 1) % n].vertex &&
+                  other->Edges()[(j + 1) % other->EdgeCount()].vertex == record->Edges()[e].vertex;
+        }
+        EXPECT_TRUE(back);
+      }
+    }
+    EXPECT_GT(shared, 0);
+  }
+  static std::vector<bfx::AreaPiece*> PiecesOf(bfx::Area* area) {
+    std::vector<bfx::AreaPiece*> pieces;
+    if (area->pieces == nullptr) return pieces;
+    bfx::AreaPiece* piece = bfx::FirstPiece(area->pieces);
+    for (uint32_t i = 0; i < area->pieces->count; ++i, piece = bfx::NextPiece(piece)) pieces.push_back(piece);
+    return pieces;
+  }
+
+  static constexpr float kMargin = 2.0f;
+  std::vector<bfx::BoxObstacle*> boxes_;
+};
+
+TEST_F(AreaCutTest, AnObstacleInsideOneAreaLeavesPiecesAroundACoveredPieceJoinedToTheRest) {
+  std::vector<bfx::Area*> areas = Load("tile layer 0\ngrid 0 0 0 3 3 100\n");
+  bfx::Area* centre = areas[4];
+  bfx::BoxObstacle* box = Box(7, 150, 150, 10, 15.0f, 0x4);
+  ASSERT_EQ(Cut(areas, box), bfx::kCutDone);
+  ExpectJoinedBothWays(areas);
+  const std::vector<bfx::AreaPiece*> pieces = PiecesOf(centre);
+  ASSERT_GE(pieces.size(), 5u);
+  int32_t covered = 0;
+  for (bfx::AreaPiece* piece : pieces) {
+    EXPECT_NE(piece->area.shape & bfx::kAreaIsPiece, 0u);
+    EXPECT_EQ(piece->area.Layer(), 0u);
+    if (piece->obstacles.Count() == 0) {
+      EXPECT_EQ(piece->area.shape & bfx::kAreaRestricted, 0u);
+      EXPECT_EQ(piece->area.RaisedCostFactor(), 1u);
+      continue;
+    }
+    ++covered;
+    EXPECT_EQ(piece->obstacles[0], box);
+    EXPECT_NE(piece->area.shape & bfx::kAreaRestricted, 0u);
+    EXPECT_EQ(piece->area.costWord & bfx::kAreaOwnerMask, 0x4u);
+    EXPECT_EQ(piece->area.RaisedCostFactor(), 15u);
+    EXPECT_NEAR(piece->area.centre.x, 150.0f, 1e-3f);
+    // The hole's outline carries the obstacle's number.
+    for (uint32_t e = 0; e < piece->area.EdgeCount(); ++e) {
+      EXPECT_EQ(piece->area.Edges()[e].flags & (bfx::kEdgeObstacleMask | bfx::kEdgeOnObstacle), 7u | bfx::kEdgeOnObstacle);
+    }
+  }
+  EXPECT_EQ(covered, 1);
+  // The cells round it face its pieces now, not the area itself.
+  for (bfx::Area* area : areas) {
+    for (uint32_t e = 0; e < area->EdgeCount(); ++e) EXPECT_NE(area->Edges()[e].neighbour.Get(), centre);
+  }
+}
+
+TEST_F(AreaCutTest, OverlappingObstaclesShareTheOverlapAndRemovalRestoresEachStepBackToWhole) {
+  std::vector<bfx::Area*> areas = Load("tile layer 0\ngrid 0 0 0 3 3 100\n");
+  // The first box straddles the centre cell's east edge; the second overlaps it.
+  bfx::BoxObstacle* first = Box(1, 195, 150, 15, 3.0f, 0x2);
+  bfx::BoxObstacle* second = Box(2, 225, 160, 15, 20.0f, 0x1);
+  ASSERT_EQ(Cut(areas, first), bfx::kCutDone);
+  ExpectJoinedBothWays(areas);
+  EXPECT_FALSE(PiecesOf(areas[4]).empty());
+  EXPECT_FALSE(PiecesOf(areas[5]).empty());
+  for (bfx::AreaPiece* piece : PiecesOf(areas[4])) {
+    if (piece->obstacles.Count() == 0) continue;
+    EXPECT_EQ(piece->area.RaisedCostFactor(), 3u) << "a penalty of 3 raises the cost only";
+    EXPECT_EQ(piece->area.shape & bfx::kAreaRestricted, 0u);
+  }
+  ASSERT_EQ(Cut(areas, second), bfx::kCutDone);
+  ExpectJoinedBothWays(areas);
+  bool overlap = false;
+  for (bfx::AreaPiece* piece : PiecesOf(areas[5])) {
+    if (piece->obstacles.Count() != 2) continue;
+    overlap = true;
+    EXPECT_EQ(piece->area.costWord & bfx::kAreaOwnerMask, 0x3u);
+    EXPECT_EQ(piece->area.RaisedCostFactor(), 15u) << "20 is held to 15";
+    EXPECT_NE(piece->area.shape & bfx::kAreaRestricted, 0u);
+  }
+  EXPECT_TRUE(overlap);
+
+  ASSERT_EQ(Uncut(areas, first), bfx::kCutDone);
+  ExpectJoinedBothWays(areas);
+  for (bfx::AreaPiece* piece : PiecesOf(areas[5])) {
+    for (void* obstacle : piece->obstacles) EXPECT_EQ(obstacle, second);
+  }
+  EXPECT_EQ(areas[4]->pieces.Get(), nullptr) << "the centre cell folds back whole";
+
+  ASSERT_EQ(Uncut(areas, second), bfx::kCutDone);
+  ExpectJoinedBothWays(areas);
+  for (bfx::Area* area : areas) EXPECT_EQ(area->pieces.Get(), nullptr);
+  EXPECT_EQ(Records(areas).size(), areas.size());
+}
+
+TEST_F(AreaCutTest, ACutWithATooShortEdgeIsRefusedAndLeavesTheAreasAsTheyWere) {
+  std::vector<bfx::Area*> areas = Load("tile layer 0\ngrid 0 0 0 3 3 100\n");
+  // Grown by the margin the box reaches 0.00005 past the centre cell's edges into the cells round it.
+  bfx::BoxObstacle* box = Box(3, 150, 150, 50.0f - kMargin + 0.00005f, 15.0f, 0x1);
+  const uint32_t before = areas[0]->Edges()[1].neighbour.Word();
+  EXPECT_EQ(Cut(areas, box), bfx::kCutRefused);
+  for (bfx::Area* area : areas) EXPECT_EQ(area->pieces.Get(), nullptr);
+  EXPECT_EQ(areas[0]->Edges()[1].neighbour.Word(), before);
 }
 
 }  // namespace
