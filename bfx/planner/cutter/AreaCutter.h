@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "bfx/planner/cutter/CutResult.h"
 #include "bfx/planner/cutter/CutterMesh.h"
 #include "bfx/planner/cutter/FaceCut.h"
 #include "bfx/runtime/containers/Array.h"
@@ -20,12 +21,6 @@ namespace bfx {
 
 class ObstacleImpl;
 struct ObstacleCutShape;
-
-/// Results of the cutter's operations.
-inline constexpr int32_t kCutDone = 0;
-/// The geometry refused the operation; a nudged retry may succeed.
-inline constexpr int32_t kCutRefused = 1;
-inline constexpr int32_t kCutFailed = 2;
 
 /// A convex polygon of the cutter's working set: the area it belongs to, its corners and the
 /// obstacles that cover it.

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "bfx/planner/cutter/CutResult.h"
 #include "bfx/runtime/containers/Array.h"
 #include "bfx/runtime/geometry/Segments.h"
 #include "bfx/runtime/geometry/Vec3.h"
