@@ -11,10 +11,15 @@
 #include "bfx/planner/mesh/AreaPieces.h"
 #include "bfx/planner/obstacles/BoxObstacle.h"
 #include "bfx/planner/obstacles/ObstacleCalls.h"
+#include "bfx/planner/paths/PolylineOptions.h"
+#include "bfx/planner/paths/PolylinePath.h"
+#include "bfx/planner/planner/PolylineQueries.h"
 #include "bfx/planner/planner/Connectivity.h"
 #include "bfx/planner/search/AreaFilter.h"
 #include "bfx/runtime/handles/AreaHandle.h"
 #include "bfx/runtime/handles/HandleBlock.h"
+#include "bfx/runtime/system/SystemContext.h"
+#include "bfx/runtime/system/World.h"
 #include "tests/bfx/planner/PlannerMeshFixture.h"
 
 namespace {
@@ -163,6 +168,19 @@ TEST_F(ObstacleInsertionTest, AReleasedObstacleHandleIsRemovedByThePlanner) {
   bfx::GetObstacleRemoval().RemoveLater(box);
   EXPECT_FALSE(box.IsValid());
   EXPECT_FALSE(IsCut(row[1]));
+}
+
+TEST_F(ObstacleInsertionTest, APolylineOverAnAreaThatANewObstacleCutsReportsItselfInvalid) {
+  Load(kRow);
+  bfx::ResourceHandle route;
+  bfx::FindPolylinePath(&route, bfx::g_system->world->defaultSpaceHandle, {20, 50, 0}, {280, 50, 0}, 0,
+                        bfx::AreaFilter{}, bfx::PolylineOptions{});
+  ASSERT_TRUE(bfx::PolylinePath::IsValid(route));
+  // A box in a corner of the last cell, away from the line, still cuts the area it walks.
+  bfx::ResourceHandle box = Create({280, 90, 0}, {10, 10, 10}, Params(3.0f, 0x1));
+  ASSERT_TRUE(box.IsValid());
+  EXPECT_FALSE(bfx::PolylinePath::IsValid(route));
+  EXPECT_GT(bfx::PolylinePath::GetLength(route), 0.0f) << "its points stay readable";
 }
 
 }  // namespace
