@@ -279,6 +279,18 @@ TEST_F(AreaCutTest, OverlappingObstaclesShareTheOverlapAndRemovalRestoresEachSte
   EXPECT_EQ(Records(areas).size(), areas.size());
 }
 
+TEST_F(AreaCutTest, PiecesOfARestrictedAreaStayRestrictedUnderALightObstacle) {
+  std::vector<bfx::Area*> areas = Load("tile layer 0\ngrid 0 0 0 1 1 100 restricted owner 0x8 raised 4\n");
+  ASSERT_EQ(Cut(areas, Box(4, 50, 50, 10, 3.0f, 0x1)), bfx::kCutDone);
+  const std::vector<bfx::AreaPiece*> pieces = PiecesOf(areas[0]);
+  ASSERT_GE(pieces.size(), 2u);
+  for (bfx::AreaPiece* piece : pieces) {
+    EXPECT_NE(piece->area.shape & bfx::kAreaRestricted, 0u);
+    EXPECT_EQ(piece->area.costWord & 0x8u, 0x8u);
+    EXPECT_GE(piece->area.RaisedCostFactor(), 4u);
+  }
+}
+
 TEST_F(AreaCutTest, ACutWithATooShortEdgeIsRefusedAndLeavesTheAreasAsTheyWere) {
   std::vector<bfx::Area*> areas = Load("tile layer 0\ngrid 0 0 0 3 3 100\n");
   // Grown by the margin the box reaches 0.00005 past the centre cell's edges into the cells round it.
