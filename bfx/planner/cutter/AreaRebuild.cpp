@@ -161,7 +161,7 @@ void AreaCutter::RebuildAreas(Area* const* areas, int32_t count) {
       bytes += PieceBytes(static_cast<uint32_t>(polygon.count));
     }
     if (polygonsOfArea == 0 ||
-        (polygonsOfArea == 1 && IsWholeShape(*area, *only, &polygonCorners_[only->first]))) {
+        (polygonsOfArea == 1 && IsWholeShape(*area, *only, polygonCorners_.begin() + only->first))) {
       blocks.Push(nullptr);
       made.Push(area);
       madeFor.Push(area);
@@ -173,7 +173,8 @@ void AreaCutter::RebuildAreas(Area* const* areas, int32_t count) {
     AreaPiece* piece = FirstPiece(block);
     for (const CutPolygon& polygon : polygons_) {
       if (polygon.source != area) continue;
-      WritePiece(*area, polygon, &polygonCorners_[polygon.first], &polygonObstacles_[polygon.firstObstacle], piece);
+      WritePiece(*area, polygon, polygonCorners_.begin() + polygon.first,
+                 polygonObstacles_.begin() + polygon.firstObstacle, piece);
       made.Push(&piece->area);
       madeFor.Push(area);
       piece = NextPiece(piece);
