@@ -7,15 +7,17 @@
 // path, a navprobe, a clearance test and a polyline request between the two points, and the
 // nearest areas around the second point;
 // again with a link made between them (one-way, kinds and multiplier from the hash, a NaN
-// among them), with it switched off, and with a strip along them; then the image added a
+// among them), with it switched off, and with a strip along them, and with a box obstacle the
+// hash places near the second point cut into the layer (the queries again over its pieces)
+// and taken out again; then the image added a
 // second time, and removed again, the links losing their half-links with the tiles, and
 // destroyed. The input is the image, in either byte order. A crash, a hang, an access outside
 // the image, a reference that leaves its chunk's areas, a route whose steps are not joined,
 // a corner outside its route, a route pulled taut (with and without rerouting round inner
 // vertices) whose areas no longer join or whose points leave them, a polyline path built
 // from it that is valid without segments, a navprobe with a negative distance, a
-// polyline request on a layer without its path object, or a link left on a removed tile is
-// a finding.
+// polyline request on a layer without its path object, a removed obstacle still covering a
+// piece, or a link left on a removed tile is a finding.
 // The input is one mode byte, then the image: bit 0 mends the image's checksum first (so that
 // mutations reach the chunks), bit 1 adds it as a task with multicore on, bit 2 places it
 // turned and a layer up. With VALLORN_FUZZ_SEEDS naming a folder, the yard's tiles are written
@@ -39,7 +41,9 @@
 #include "bfx/planner/links/LinkBase.h"
 #include "bfx/planner/links/LinkCreation.h"
 #include "bfx/planner/links/PlannerLinks.h"
+#include "bfx/planner/obstacles/ObstacleCalls.h"
 #include "bfx/planner/mesh/AreaBlock.h"
+#include "bfx/planner/mesh/AreaPieces.h"
 #include "bfx/planner/mesh/AreaTreeQuery.h"
 #include "bfx/planner/mesh/TileAreaCursor.h"
 #include "bfx/planner/paths/Path.h"
@@ -251,6 +255,45 @@ void Ask(bfx::PlannerLayer& layer, bfx::Area* a, const bfx::Vec3& pa, const bfx:
   bfx::PolylinePath::GetLength(route);
 }
 
+// A box obstacle the hash places and sizes near the second point, cut into the layer over
+// the links just made: the queries over its pieces, then its removal, after which no piece
+// of it may be left.
+void CutAndUncut(bfx::PlannerLayer& layer, const bfx::Vec3& pa, const bfx::Vec3& pb, uint64_t hash) {
+  bfx::Planner* planner = bfx::GetPlanner(bfx::GetDefaultSpace());
+  bfx::ObstacleDat params;
+  params.m_layers = 1u << layer.GetIndex();
+  params.m_penaltyMult = (hash >> 33) & 1 ? 15.0f : 3.0f;
+  params.m_mask = 1u + static_cast<uint32_t>((hash >> 34) & 0xFF);
+  const bfx::Vec3 size{1.0f + static_cast<float>((hash >> 4) & 0x1FF), 1.0f + static_cast<float>((hash >> 14) & 0x1FF),
+                       1.0f + static_cast<float>((hash >> 20) & 0x3FF)};
+  const bfx::Quaternion turn = bfx::QuatFromAxisAngle({0.0f, 0.0f, 1.0f}, static_cast<float>((hash >> 44) & 0xFF) / 40.0f);
+  const int32_t before = planner->GetLiveObstacleCount();
+  bfx::ResourceHandle box;
+  bfx::CreateObstacle(&box, pb, turn, size, params);
+  bfx::AreaFilter blocking;
+  blocking.blockMask = static_cast<int32_t>(params.m_mask);
+  for (const bfx::AreaFilter& filter : {bfx::AreaFilter{}, blocking}) {
+    if (bfx::Area* start = layer.FindClosestArea(pa, filter, 1.0e6f)) Ask(layer, start, pa, pb, filter, hash);
+  }
+  const void* made = box.Resolve();
+  bfx::DestroyObstacleNow(box);
+  if (box.IsValid()) return;  // an uncut that failed leaves it in place
+  if (planner->GetLiveObstacleCount() != before) __builtin_trap();
+  for (int32_t slot = 0; made != nullptr && slot < layer.GetHighWater(); ++slot) {
+    bfx::NavTile* tile = layer.GetTile(slot);
+    if (tile == nullptr) continue;
+    for (bfx::Area* area = bfx::FirstArea(tile->chunk); area != bfx::AreaBlockEnd(tile->chunk); area = bfx::NextArea(area)) {
+      if (area->pieces == nullptr) continue;
+      bfx::AreaPiece* piece = bfx::FirstPiece(area->pieces);
+      for (uint32_t i = 0; i < area->pieces->count; ++i, piece = bfx::NextPiece(piece)) {
+        for (void* obstacle : piece->obstacles) {
+          if (obstacle == made) __builtin_trap();  // a removed obstacle still covers a piece
+        }
+      }
+    }
+  }
+}
+
 // Between two areas of the layer the hash picks: the searches, then the same with a link
 // made between their points, switched off and on again, and with a strip beside it; both
 // kept in `links` for the tiles' removal to take off.
@@ -304,6 +347,7 @@ void SearchLayer(bfx::PlannerLayer& layer, uint64_t hash, std::vector<bfx::Resou
   bfx::CreateLinkStrip(&strip, {pa, pa + along}, {pb, pb + along}, params);
   Search(a, pa, b, pb, open);
   links->push_back(strip);
+  CutAndUncut(layer, pa, pb, hash);
 }
 
 }  // namespace

@@ -86,6 +86,8 @@ class PlannerLayer : public MemoryObject {
   int32_t GetTileCount() const { return tileCount_; }
   int32_t GetHighWater() const { return highWater_; }
   uint64_t GetChangeCount() const { return changeCount_; }
+  /// Its areas changed shape outside the tile calls.
+  void NoteChange() { ++changeCount_; }
   const float* GetParameters() const { return parameters_; }
   Space* GetSpace() const { return space_; }
   IslandTable& GetIslands() { return islands_; }

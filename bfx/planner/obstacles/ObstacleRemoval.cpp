@@ -1,10 +1,12 @@
 #include "bfx/planner/obstacles/ObstacleRemoval.h"
 
+#include "bfx/planner/obstacles/ObstacleCalls.h"
+
 namespace bfx {
 
 zyn::ServiceSlot<ObstacleRemoval>& ObstacleRemovalSlot() {
-  static LeastObstacleRemoval least;
-  static zyn::ServiceSlot<ObstacleRemoval> slot(least);
+  static PlannerObstacleRemoval removal;
+  static zyn::ServiceSlot<ObstacleRemoval> slot(removal, zyn::ServiceDefault::kReal);
   return slot;
 }
 

@@ -16,8 +16,12 @@ namespace bfx {
 
 class LinkBase;
 class NavTile;
+class ObstacleImpl;
 class PlannerLayer;
 struct Area;
+struct ObstacleDat;
+struct Quaternion;
+struct Vec3;
 struct AreaFilter;
 struct MeshChunk;
 struct Vec3;
@@ -54,6 +58,19 @@ class Planner final : public SpaceComponent {
   /// Every link of the space, point links and strips.
   Array<LinkBase*>& GetLinks() { return links_; }
   ObstacleRegistry& GetObstacles() { return obstacles_; }
+
+  /// A box obstacle of full extents `size` cut into the layers its parameters name (space
+  /// coordinates), retried from nudged positions while a layer refuses the cut; null when
+  /// the parameters, the numbers or every placement fail.
+  ObstacleImpl* InsertObstacle(const Vec3& position, const Quaternion& orientation, const Vec3& size,
+                               const ObstacleDat& params, int32_t serial);
+  /// Takes the obstacle out of its layers and destroys it; where a layer's uncut fails it
+  /// stays in place.
+  void RemoveObstacle(ObstacleImpl* obstacle);
+  /// Cuts the obstacle into layer `index`, or takes it out, over the areas it can touch (a
+  /// tile being added left out): 0 done, 1 refused by the geometry, 2 failed; the layer is
+  /// unchanged unless 0.
+  int32_t CutObstacleIntoLayer(ObstacleImpl* obstacle, uint32_t index, bool removing, const NavTile* tile);
   /// Obstacles of this planner that exist, and all it has made.
   int32_t GetLiveObstacleCount() const { return liveObstacles_; }
   int32_t GetCreatedObstacleCount() const { return createdObstacles_; }

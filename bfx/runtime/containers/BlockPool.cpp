@@ -14,18 +14,19 @@ constexpr size_t kBlockHeader = sizeof(void*);
 
 }  // namespace
 
-BlockPool::BlockPool(size_t elementSize, uint8_t category)
-    : elementSize_(std::max(elementSize, sizeof(void*))), category_(category) {}
+BlockPool::BlockPool(size_t elementSize, uint8_t category, int32_t elementsPerBlock)
+    : elementSize_(std::max(elementSize, sizeof(void*))), category_(category),
+      elementsPerBlock_(std::max(elementsPerBlock, 1)) {}
 
 void BlockPool::AddBlock() {
-  uint8_t* block = static_cast<uint8_t*>(
-      AllocFromSystem(kBlockHeader + elementSize_ * kElementsPerBlock, static_cast<uint8_t>(category_)));
+  const size_t bytes = kBlockHeader + elementSize_ * static_cast<size_t>(elementsPerBlock_);
+  uint8_t* block = static_cast<uint8_t*>(AllocFromSystem(bytes, static_cast<uint8_t>(category_)));
   LinkOf(block) = blocks_;
   blocks_ = block;
   uint8_t* first = block + kBlockHeader;
-  for (int32_t i = 0; i < kElementsPerBlock; ++i) {
+  for (int32_t i = 0; i < elementsPerBlock_; ++i) {
     uint8_t* record = first + elementSize_ * i;
-    LinkOf(record) = i + 1 < kElementsPerBlock ? record + elementSize_ : free_;
+    LinkOf(record) = i + 1 < elementsPerBlock_ ? record + elementSize_ : free_;
   }
   free_ = first;
   ++blockCount_;

@@ -23,7 +23,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"PlannerObstacles", kNavigation},
     {"UnitCollectionPoints", kNavigation},
     {"UnitNavigationElements", kNavigation},
-    {"bfx::ObstacleRemoval", kNavigation},
     {"AiControllerObjects", kNpcs},
     {"BattleStimulusSink", kNpcs},
     {"FamilyElements", kNpcs},

@@ -171,7 +171,7 @@ class RecordingRemoval final : public bfx::ObstacleRemoval {
 TEST_F(LinksTest, AReleasedLinkGoesAtOnceWithItsFlowAndAReleasedObstacleGoesToTheDeferredRemoval) {
   const Areas a = Load(kTwoIslands);
   RecordingRemoval removal;
-  EXPECT_EQ(bfx::ObstacleRemovalSlot().Name(), "bfx::ObstacleRemoval") << "as the start-up's list of least slots names it";
+  EXPECT_EQ(bfx::ObstacleRemovalSlot().Name(), "bfx::ObstacleRemoval");
   const zyn::ScopedService<bfx::ObstacleRemoval> use(bfx::ObstacleRemovalSlot(), removal);
   bfx::ResourceHandle link = Link({50, 50, 0}, {550, 50, 0});
   ASSERT_NE(bfx::CreateLinkFlow(LinkOf(link)), nullptr);

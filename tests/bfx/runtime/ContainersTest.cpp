@@ -106,6 +106,20 @@ TEST_F(ContainersTest, APoolHandsOutRecordsInAddressOrderAndTakesASecondBlockAft
   EXPECT_EQ(Stats(bfx::kCategoryObstacles).liveBlocks, 0u);
 }
 
+TEST_F(ContainersTest, APoolGivenItsOwnBlockSizeFillsThatManyRecordsABlock) {
+  struct Case {
+    int32_t perBlock;
+    int32_t taken;
+    int32_t blocks;
+  };
+  for (const Case c : {Case{75, 75, 1}, Case{75, 76, 2}, Case{200, 401, 3}, Case{0, 2, 2}}) {
+    SCOPED_TRACE(c.perBlock);
+    bfx::BlockPool pool(sizeof(int64_t), bfx::kCategoryObstacles, c.perBlock);
+    for (int32_t i = 0; i < c.taken; ++i) pool.Take();
+    EXPECT_EQ(pool.GetBlockCount(), c.blocks);
+  }
+}
+
 TEST_F(ContainersTest, APooledListKeepsInsertionOrderAndUnlinksInPlace) {
   bfx::PooledList<int32_t> list;
   EXPECT_TRUE(list.IsEmpty());

@@ -1,0 +1,84 @@
+// Obstacles made and removed while the "BFX multicore" worker simulates: each creation and
+// each removal is a task the worker runs before its step, the handle binding or losing its
+// obstacle there, and the area it cuts changing with it.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "bfx/planner/mesh/AreaPieces.h"
+#include "bfx/planner/obstacles/ObstacleCalls.h"
+#include "bfx/runtime/handles/HandleBlock.h"
+#include "bfx/runtime/system/MiddlewareLock.h"
+#include "bfx/runtime/system/Simulation.h"
+#include "bfx/runtime/tasks/SystemMCore.h"
+#include "platform/threads/Event.h"
+#include "tests/bfx/planner/PlannerMeshFixture.h"
+
+namespace obstacle_task_thread_test {
+
+using packer::WordOrder;
+
+constexpr int kRounds = 10;
+constexpr float kFrame = 0.033f;
+constexpr uint32_t kWaitMs = 1000;
+
+platform::Event& FrameDone() {
+  static platform::Event done(platform::EventReset::Auto);
+  return done;
+}
+
+class ObstacleTaskThreadTest : public test::PlannerMeshFixture {
+ protected:
+  void SetUp() override {
+    PlannerMeshFixture::SetUp();
+    ASSERT_TRUE(Add(ImageOf(packer::WriteNavMesh(Source("tile layer 0 clearance 2\ngrid 0 0 0 3 1 100\n"),
+                                                 WordOrder::kLittle),
+                            WordOrder::kLittle))
+                    .IsValid());
+    areas_ = AreasOf(*Layer(0)->GetTile(0));
+    FrameDone().Reset();
+    bfx::SetMulticore(true);
+    bfx::g_system->multicore->SetFrameDoneCallback([] { FrameDone().Signal(); });
+  }
+  // Steps the worker until the handle's block is no longer waiting for a task.
+  static void RunUntilSettled(const bfx::ResourceHandle& handle) {
+    bfx::Simulate(kFrame, nullptr);
+    for (;;) {
+      {
+        const bfx::MiddlewareLock lock;
+        if (!handle.GetBlock()->IsPending()) return;
+      }
+      FrameDone().Wait(kWaitMs);
+    }
+  }
+  bool MiddleIsCut() const { return areas_[1]->pieces != nullptr && areas_[1]->pieces->count > 0; }
+
+  std::vector<bfx::Area*> areas_;
+};
+
+TEST_F(ObstacleTaskThreadTest, ObstaclesAreCutInAndTakenOutOnTheWorker) {
+  bfx::ObstacleDat params;
+  params.m_layers = 1;
+  params.m_penaltyMult = 15.0f;
+  params.m_mask = 1;
+  for (int round = 0; round < kRounds; ++round) {
+    bfx::ResourceHandle box;
+    bfx::CreateObstacle(&box, {150, 50, 0}, bfx::kIdentityQuaternion, {20, 20, 20}, params);
+    RunUntilSettled(box);
+    {
+      const bfx::MiddlewareLock lock;
+      ASSERT_TRUE(box.IsValid()) << round;
+      EXPECT_TRUE(MiddleIsCut()) << round;
+      bfx::DestroyObstacle(box);
+    }
+    RunUntilSettled(box);
+    const bfx::MiddlewareLock lock;
+    EXPECT_FALSE(box.IsValid()) << round;
+    EXPECT_FALSE(MiddleIsCut()) << round;
+  }
+  bfx::PassThroughLock();
+  const bfx::MiddlewareLock lock;
+  EXPECT_EQ(DefaultPlanner().GetLiveObstacleCount(), 0);
+}
+
+}  // namespace obstacle_task_thread_test
