@@ -448,6 +448,15 @@ TEST_F(PCDX11StateManagerTest, ResetWritesTheDrawValuesAndApplyUploadsTheUberBuf
   EXPECT_EQ(states_->GetUberConstantBuffer(7)->GetCurrentUnits(), 1);
 }
 
+TEST_F(PCDX11StateManagerTest, TheDeviceManagersOwnFollowsItsDevice) {
+  PCDX11StateManager* own = manager_->GetStateManager();
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->GetD3DDevice(), Device());
+  manager_->ReleaseDevice(kDeviceStatusIdle);
+  EXPECT_EQ(own->GetD3DDevice(), nullptr);
+  EXPECT_EQ(own->GetCachedStateCount(), 0u);
+}
+
 TEST_F(PCDX11StateManagerTest, ReleasingTheDeviceReleasesEveryCachedState) {
   states_->SetDepthState(kComparisonAlways, false);
   states_->ApplyState();
