@@ -9,6 +9,7 @@
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11Formats.h"
+#include "engine/render/dx11/models/PCDX11MatrixState.h"
 #include "engine/render/dx11/streams/PCDX11RenderBuffers.h"
 #include "engine/render/dx11/textures/PCDX11DepthBuffer.h"
 #include "engine/render/dx11/textures/PCDX11ProceduralTexture.h"
@@ -79,7 +80,9 @@ RenderResource* PCDX11RenderDevice::CreateWaterSurface(uint32_t, uint32_t, uint3
 }
 LightResource* PCDX11RenderDevice::CreateLightResource(const void*) { return nullptr; }
 IRenderLight* PCDX11RenderDevice::CreateRenderLight(const void*) { return nullptr; }
-RenderResource* PCDX11RenderDevice::CreateMatrixState() { return nullptr; }
+RenderResource* PCDX11RenderDevice::CreateMatrixState() {
+  return new (std::nothrow) PCDX11MatrixState(this, nullptr, PCDX11MatrixArena::Building);
+}
 RenderResource* PCDX11RenderDevice::CreateVertexBuffer(uint32_t count, uint32_t stride, uint32_t flags) {
   const bool dynamic = (flags & (kBufferDynamic | kBufferInFrame)) != 0;
   if ((flags & kBufferInFrame) != 0) return NewInFrame<PCDX11RenderVertexBuffer>(this, this, stride, count, dynamic);

@@ -5,6 +5,8 @@
 #include "FullHdMachineTest.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
+#include "engine/core/memory/LinearArena.h"
+#include "engine/render/dx11/models/PCDX11MatrixState.h"
 #include "engine/render/dx11/streams/PCDX11RenderBuffers.h"
 #include "engine/render/dx11/textures/PCDX11DepthBuffer.h"
 #include "engine/render/dx11/textures/PCDX11ProceduralTexture.h"
@@ -110,6 +112,57 @@ TEST_F(PCDX11DeviceCreationTest, FrameFlagsPlaceObjectsInTheFrame) {
   depth->~PCDX11DepthBuffer();
   device_->EndFrame();
   device_->WaitForIdle();
+}
+
+Matrix Scaled(float scale) {
+  Matrix matrix;
+  matrix.BuildScale(scale, scale, scale);
+  return matrix;
+}
+
+TEST_F(PCDX11DeviceCreationTest, MatrixStatesTakeTheirPaletteInTheFrame) {
+  auto* state = dynamic_cast<PCDX11MatrixState*>(device_->CreateMatrixState());
+  ASSERT_NE(state, nullptr);
+  EXPECT_FALSE(state->IsCurrent()) << "no block yet";
+  ASSERT_TRUE(device_->BeginFrame(0.0f));
+  ASSERT_TRUE(state->Allocate(0));
+  EXPECT_EQ(state->GetCount(), 1u) << "zero matrices take a block for one";
+
+  ASSERT_TRUE(state->Allocate(3));
+  EXPECT_EQ(state->GetCount(), 3u);
+  const Matrix palette[3] = {Scaled(1.0f), Scaled(2.0f), Scaled(3.0f)};
+  state->SetFirstSet(palette, 1, 3);  // the third falls past the block
+  EXPECT_EQ(state->GetFirstSet()[0].m[0][0], 0.0f);
+  EXPECT_EQ(state->GetFirstSet()[1].m[0][0], 1.0f);
+  EXPECT_EQ(state->GetFirstSet()[2].m[0][0], 2.0f);
+  EXPECT_EQ(state->GetHeader()->first.m[0][0], 0.0f) << "the first set leaves the header";
+  state->SetSecondSet(palette + 2, 0, 1);
+  EXPECT_EQ(state->GetSecondSet()[0].m[1][1], 3.0f);
+  EXPECT_EQ(state->GetHeader()->first.m[1][1], 3.0f) << "from index 0 the header takes it too";
+  const Vector4 vectors[2] = {{1.0f, 2.0f, 3.0f, 4.0f}, {5.0f, 6.0f, 7.0f, 8.0f}};
+  state->SetVectors(vectors, 1, 2);
+  EXPECT_EQ(state->GetVectors()[2].w, 8.0f);
+  state->SetVectors(nullptr, 2, 1);
+  EXPECT_EQ(state->GetVectors()[2].w, 0.0f);
+  EXPECT_EQ(state->GetVectors()[1].x, 1.0f) << "the cleared range only";
+  EXPECT_TRUE(state->IsCurrent());
+  device_->EndFrame();
+  device_->WaitForIdle();
+  ASSERT_TRUE(device_->BeginFrame(0.0f));
+  EXPECT_FALSE(state->IsCurrent()) << "a block of the last frame";
+  device_->EndFrame();
+  device_->WaitForIdle();
+  state->Release();
+
+  // An explicit arena too small for the block leaves the state without one.
+  LinearArena small(256, 0, 0, nullptr, "small", 0);
+  auto* own = new PCDX11MatrixState(device_.get(), &small, PCDX11MatrixArena::Building);
+  EXPECT_TRUE(own->Allocate(1));
+  EXPECT_FALSE(own->Allocate(2));
+  EXPECT_EQ(own->GetCount(), 0u);
+  EXPECT_FALSE(own->IsCurrent());
+  own->SetFirstSet(palette, 0, 1);  // nothing to write into
+  own->Release();
 }
 
 }  // namespace
