@@ -4,6 +4,7 @@
 
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/state/MurmurHash2.h"
+#include "engine/render/scene/SceneProjections.h"
 #include "platform/d3d/RecordingContext.h"
 #include "platform/d3d/RecordingDevice.h"
 
@@ -92,6 +93,8 @@ void PCDX11StateManager::SetPixelShader(platform::d3d::Shader* shader) {
 void PCDX11StateManager::SetHullShader(platform::d3d::Shader* shader) {
   if (shader == hullShader_) return;
   hullShader_ = shader;
+  // The topology depends on whether a hull shader is bound: the next one is set again.
+  topology_ = kTopologyUnknown;
   context_->SetShader(ShaderStage::Hull, shader);
 }
 
@@ -286,17 +289,20 @@ void PCDX11StateManager::BindTargets() {
   context_->SetRenderTargets(colour != nullptr ? 1 : 0, colour != nullptr ? &colour : nullptr, targets_.depth);
 }
 
-bool PCDX11StateManager::PushAndSetRenderTargets(const PCDX11TargetPair& targets) {
+bool PCDX11StateManager::PushAndSetRenderTargets(const PCDX11TargetPair& targets, bool force) {
   if (stackDepth_ < kTargetStackDepth) targetStack_[stackDepth_] = targets_;
   ++stackDepth_;
-  return SetRenderTargets(targets, false);
+  return SetRenderTargets(targets, force);
 }
 
-void PCDX11StateManager::PopRenderTargets() {
-  if (stackDepth_ == 0) return;
+void PCDX11StateManager::PopRenderTargets(bool force) {
+  if (stackDepth_ == 0) {
+    SetRenderTargets(PCDX11TargetPair{}, force);
+    return;
+  }
   --stackDepth_;
   // Pushes past the stack's depth kept nothing to restore.
-  if (stackDepth_ < kTargetStackDepth) SetRenderTargets(targetStack_[stackDepth_], false);
+  if (stackDepth_ < kTargetStackDepth) SetRenderTargets(targetStack_[stackDepth_], force);
 }
 
 void PCDX11StateManager::UnbindTargetTexture(platform::d3d::Resource* resource) {
@@ -350,6 +356,65 @@ void PCDX11StateManager::ApplyViewport() {
   SetFrameVector(kViewportDepthRegister, farDepth - nearDepth, nearDepth, 0.0f, 0.0f);
   context_->SetViewport(x, y, width, height);
   viewportDirty_ = false;
+}
+
+// ---- the frame ----
+
+void PCDX11StateManager::BeginFrame() {
+  device_ = GetManager()->GetDevice();
+  context_ = GetManager()->GetImmediateContext();
+  ResetState();
+  const RenderDeviceSettings& settings = *GetManager()->GetSettings();
+  const uint32_t filter = settings.bestTextureFilter > 0 ? static_cast<uint32_t>(settings.bestTextureFilter) : 0;
+  for (auto& stage : stages_) stage->SetAnisotropy(filter <= kLargestFilterCode ? filter : 0);
+  stereo_ = settings.stereoEnabled;
+  separation_ = GetManager()->GetStereoDepthParameter();
+  convergence_ = GetManager()->GetStereoStrengthParameter();
+  projectionChanged_ = true;
+}
+
+void PCDX11StateManager::EndFrame() {
+  for (auto& stage : stages_) {
+    for (uint32_t slot = 0; slot < kStageSlotCount; ++slot) context_->SetShaderResource(stage->GetShaderStage(), slot, nullptr);
+  }
+  for (uint32_t slot = kStageSlotCount; slot < kStageSlotCount + kDomainExtraSlots; ++slot) {
+    context_->SetShaderResource(ShaderStage::Domain, slot, nullptr);
+  }
+  for (auto& stage : stages_) stage->Clear();
+}
+
+void PCDX11StateManager::SetDepthClip(bool on) {
+  const int32_t value = on ? 1 : 0;
+  if (value == rasterizer_.depthClipEnable) return;
+  rasterizer_.depthClipEnable = value;
+  rasterizerDirty_ = true;
+}
+
+void PCDX11StateManager::SetFogColor(const float colour[4]) {
+  if (std::memcmp(colour, fogColour_, sizeof(fogColour_)) == 0) return;
+  std::memcpy(fogColour_, colour, sizeof(fogColour_));
+  SetUberRegister(kUberDrawValues, kFogColourRegister, fogColour_);
+}
+
+// ---- stereo ----
+
+void PCDX11StateManager::SetStereoOverride(float separation, float convergence) {
+  overrideSeparation_ = separation;
+  overrideConvergence_ = convergence;
+  stereoOverride_ = true;
+  projectionChanged_ = true;
+}
+
+void PCDX11StateManager::ClearStereoOverride() {
+  stereoOverride_ = false;
+  projectionChanged_ = true;
+}
+
+void PCDX11StateManager::ApplyStereo(Matrix* projection) const {
+  const float separation = stereoOverride_ ? overrideSeparation_ : separation_;
+  const float convergence = stereoOverride_ ? overrideConvergence_ : convergence_;
+  if (separation == 0.0f) return;
+  ApplyStereoOffset(projection, firstEye_ ? 0u : 1u, separation, convergence);
 }
 
 // ---- drawing ----

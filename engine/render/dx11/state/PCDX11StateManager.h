@@ -31,6 +31,8 @@ class Shader;
 
 namespace zyn {
 
+struct Matrix;
+
 /// The four stages with cached resource bindings.
 enum PCDX11Stage : uint8_t { kStagePixel, kStageVertex, kStageHull, kStageDomain, kStageCount };
 
@@ -53,6 +55,15 @@ constexpr int32_t kFirstFadeRegister = 3;
 constexpr int32_t kViewportDepthRegister = 22;
 constexpr int32_t kViewportOffsetRegister = 44;
 constexpr int32_t kViewportSizeRegister = 45;
+constexpr float kDefaultStereoSeparation = 5.0f;
+constexpr float kDefaultStereoConvergence = 20.0f;
+/// No topology bound yet (or forgotten since a tessellation change).
+constexpr uint32_t kTopologyUnknown = 0;
+constexpr int32_t kFogColourRegister = 0;
+/// Domain shaders read four more resource slots than the others.
+constexpr uint32_t kDomainExtraSlots = 4;
+/// The largest filter code a stage setting names; larger settings leave each texture its own.
+constexpr uint32_t kLargestFilterCode = 18;
 /// The share of the depth range kept for the far layer.
 constexpr float kFarDepthSlice = 0.02f;
 
@@ -135,8 +146,9 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   /// Binds the pair when it changed (or `force`); a bound colour texture leaves every stage's
   /// resource slots first.
   bool SetRenderTargets(const PCDX11TargetPair& targets, bool force);
-  bool PushAndSetRenderTargets(const PCDX11TargetPair& targets);
-  void PopRenderTargets();
+  bool PushAndSetRenderTargets(const PCDX11TargetPair& targets, bool force = false);
+  /// Binds the pair saved last; with an empty stack, no targets.
+  void PopRenderTargets(bool force = false);
   const PCDX11TargetPair& GetRenderTargets() const { return targets_; }
   int32_t GetTargetStackDepth() const { return stackDepth_; }
   /// Binds no colour target when the resource is the bound one (the depth stays).
@@ -149,6 +161,25 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   void ApplyViewport();
   /// Near, and far less the far layer.
   void GetDepthRange(float* nearDepth, float* farDepth) const;
+
+  // The frame.
+  /// Resets every binding, gives the stages the settings' filter and renews the stereo settings.
+  void BeginFrame();
+  /// Unbinds every shader resource of the four stages and forgets them.
+  void EndFrame();
+  void SetDepthClip(bool on);
+  /// Register 0 of the per-draw values, written only when it changes.
+  void SetFogColor(const float colour[4]);
+
+  // Stereo.
+  bool IsStereo() const { return stereo_; }
+  void SetFirstEye(bool first) { firstEye_ = first; }
+  void SetStereoOverride(float separation, float convergence);
+  void ClearStereoOverride();
+  /// Shifts the projection for the current eye by the separation and convergence in force
+  /// (the override's while one is set); none with separation 0.
+  void ApplyStereo(Matrix* projection) const;
+  bool IsProjectionChanged() const { return projectionChanged_; }
 
   // Drawing.
   /// Turns the dirty descriptions into state objects and sets them, flushes the stages' slots and
@@ -238,6 +269,16 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   bool clipEnabled_ = false;
   float clipPlane_[4] = {};
   bool hasClipPlane_ = false;
+  float fogColour_[4] = {};
+
+  bool stereo_ = false;
+  bool firstEye_ = true;
+  float separation_ = kDefaultStereoSeparation;
+  float convergence_ = kDefaultStereoConvergence;
+  bool stereoOverride_ = false;
+  float overrideSeparation_ = 0.0f;
+  float overrideConvergence_ = 0.0f;
+  bool projectionChanged_ = true;
 };
 
 }  // namespace zyn

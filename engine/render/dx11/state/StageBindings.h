@@ -71,6 +71,7 @@ class StageBindings {
   /// The stage's own filter code (0: the texture's).
   void SetAnisotropy(uint32_t code) { anisotropy_ = code; }
 
+  platform::d3d::ShaderStage GetShaderStage() const { return stage_; }
   platform::d3d::View* GetView(uint32_t slot) const { return slots_[slot].view; }
   platform::d3d::StateObject* GetSampler(uint32_t slot) const { return slots_[slot].sampler; }
   const SlotRange& GetViewRange() const { return views_; }

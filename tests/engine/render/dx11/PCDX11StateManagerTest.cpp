@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "FullHdMachineTest.h"
+#include "engine/core/math/Matrix.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/state/BlendWord.h"
 #include "engine/render/dx11/state/MurmurHash2.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/dx11/textures/PCDX11BaseTexture.h"
+#include "engine/render/scene/SceneProjections.h"
 #include "platform/d3d/RecordingContext.h"
 #include "tools/packer/shaders/ShaderContainerWriter.h"
 
@@ -446,6 +448,71 @@ TEST_F(PCDX11StateManagerTest, ResetWritesTheDrawValuesAndApplyUploadsTheUberBuf
   EXPECT_EQ(Calls(ContextOp::Map).size(), 4u) << "the four per-instance buffers";
   EXPECT_EQ(states_->GetUberConstantBuffer(0)->GetCurrentUnits(), 3);
   EXPECT_EQ(states_->GetUberConstantBuffer(7)->GetCurrentUnits(), 1);
+}
+
+TEST_F(PCDX11StateManagerTest, AnotherHullShaderForgetsTheTopologyAndAnEmptyPopUnbinds) {
+  platform::d3d::Shader* hull = Shader(ShaderStage::Hull);
+  platform::d3d::Shader* other = Shader(ShaderStage::Hull);
+  states_->SetHullShader(hull);
+  states_->SetPrimitiveTopology(kTopologyTriangleList);
+  states_->SetHullShader(hull);
+  EXPECT_EQ(states_->GetPrimitiveTopology(), kTopologyThreePointPatchList) << "the same shader keeps it";
+  states_->SetHullShader(other);
+  EXPECT_EQ(states_->GetPrimitiveTopology(), kTopologyUnknown);
+
+  platform::d3d::View* colour = View(platform::d3d::ViewKind::RenderTarget, TargetTexture());
+  states_->SetRenderTargets(PCDX11TargetPair{colour, nullptr, false}, false);
+  Context()->ClearLog();
+  states_->PopRenderTargets();
+  const std::vector<ContextCall> binds = Calls(ContextOp::SetRenderTargets);
+  ASSERT_EQ(binds.size(), 1u);
+  EXPECT_EQ(binds[0].args[0], 0u);
+  EXPECT_EQ(binds[0].object, nullptr) << "no colour target, no depth";
+}
+
+TEST_F(PCDX11StateManagerTest, FramesRenewStereoAndFilterAndEndUnbindingEveryResource) {
+  manager_->GetSettings()->stereoEnabled = true;
+  manager_->GetSettings()->stereoDepth = 0.5f;
+  manager_->GetSettings()->stereoStrength = 0.25f;
+  manager_->GetSettings()->bestTextureFilter = 256;
+  states_->BeginFrame();
+  EXPECT_TRUE(states_->IsStereo());
+  EXPECT_TRUE(states_->IsProjectionChanged());
+
+  Matrix projection;
+  projection.SetIdentity();
+  projection.m[2][3] = 1.0f;  // a perspective's fourth column
+  projection.m[3][3] = 0.0f;
+  Matrix expected = projection;
+  ApplyStereoOffset(&expected, 0, 60.0f, 2.5f);
+  ASSERT_NE(std::memcmp(&expected, &projection, sizeof(Matrix)), 0);
+  Matrix shifted = projection;
+  states_->ApplyStereo(&shifted);
+  EXPECT_EQ(std::memcmp(&shifted, &expected, sizeof(Matrix)), 0) << "the settings' separation and convergence";
+  states_->SetStereoOverride(0.0f, 0.0f);
+  Matrix unshifted = projection;
+  states_->ApplyStereo(&unshifted);
+  EXPECT_EQ(std::memcmp(&unshifted, &projection, sizeof(Matrix)), 0) << "separation 0: unchanged";
+
+  // The adapter's best filter leaves each texture its own.
+  platform::d3d::View* view = View(platform::d3d::ViewKind::ShaderResource, TargetTexture());
+  FakeTexture texture(view, 0, 2);
+  states_->GetStage(kStagePixel).SetTexture(0, &texture, 18, false, false);
+  EXPECT_EQ(DescriptionOf<PCDX11SamplerDesc>(states_->GetStage(kStagePixel).GetSampler(0)).filter, kFilterLinear);
+
+  const float fog[4] = {0.5f, 0.25f, 0.125f, 1.0f};
+  states_->SetFogColor(fog);
+  EXPECT_EQ(Register(kUberDrawValues, kFogColourRegister), (std::vector<float>{0.5f, 0.25f, 0.125f, 1.0f}));
+  states_->SetDepthClip(false);
+  EXPECT_EQ(states_->GetRasterizerDesc().depthClipEnable, 0);
+
+  Context()->ClearLog();
+  states_->EndFrame();
+  const std::vector<ContextCall> unbinds = Calls(ContextOp::SetShaderResource);
+  EXPECT_EQ(unbinds.size(), kStageSlotCount * kStageCount + kDomainExtraSlots);
+  for (const ContextCall& call : unbinds) EXPECT_EQ(call.object, nullptr);
+  EXPECT_EQ(states_->GetStage(kStagePixel).GetView(0), nullptr);
+  EXPECT_EQ(states_->GetStage(kStagePixel).GetViewRange().first, 0u) << "the whole range dirty";
 }
 
 TEST_F(PCDX11StateManagerTest, TheDeviceManagersOwnFollowsItsDevice) {
