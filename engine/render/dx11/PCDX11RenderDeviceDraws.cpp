@@ -60,7 +60,15 @@ void PCDX11RenderDevice::DrawWithMatrixA(const Matrix*, Material*, const void*, 
                                          const MaterialParamBlock*, uint32_t) {}
 void PCDX11RenderDevice::DrawWithMatrixB(const Matrix*, Material*, const void*, uint32_t, uint32_t, float,
                                          const MaterialParamBlock*, uint32_t) {}
-void PCDX11RenderDevice::DrawLines(const Matrix*, const void*, uint32_t, uint32_t, float) {}
+void PCDX11RenderDevice::DrawLines(const Matrix* matrix, const void* points, uint32_t lineCount, uint32_t flags,
+                                   float sortValue) {
+  if (!IsInFrame() || points == nullptr) return;
+  lineBatch_.AddLines(matrix, static_cast<const LinePoint*>(points), lineCount, flags, sortValue);
+}
+void PCDX11RenderDevice::DrawBatch(const Matrix& matrix, const BatchVertex* vertices, uint32_t primitives,
+                                   uint32_t flags, float sortValue) {
+  DrawScreenQuad(&matrix, nullptr, vertices, primitives, flags, sortValue);
+}
 void PCDX11RenderDevice::SetAmbientSH(const Vector4*) {}
 Material* PCDX11RenderDevice::CreateMaterial() { return nullptr; }
 RenderResource* PCDX11RenderDevice::CreateTexture() { return new (std::nothrow) PCDX11Texture(this); }
