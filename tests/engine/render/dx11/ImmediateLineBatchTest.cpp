@@ -56,8 +56,10 @@ TEST(ImmediateLineBatchTest, CallsShareADrawUntilTheirKeyChanges) {
   RecordedSink sink;
   auto batch = std::make_unique<ImmediateLineBatch>(&sink);
   const std::vector<LinePoint> points = Points(10);
+  Vector3 offset{};
+  offset.x = 1.0f;
   Matrix shifted;
-  shifted.BuildTranslation(Vector3{1.0f, 0.0f, 0.0f});
+  shifted.BuildTranslation(offset);
   batch->AddLines(nullptr, points.data(), 3, 0, 1.0f);
   batch->AddLines(nullptr, points.data(), 4, 0, 1.0f);
   EXPECT_TRUE(sink.draws.empty());
