@@ -7,6 +7,7 @@
 #include "engine/render/scene/SceneProjections.h"
 #include "platform/d3d/RecordingContext.h"
 #include "platform/d3d/RecordingDevice.h"
+#include "platform/d3d/VendorLibraries.h"
 
 namespace zyn {
 
@@ -262,6 +263,14 @@ void PCDX11StateManager::SetClipPlane(bool enabled, const float* plane) {
   hasClipPlane_ = plane != nullptr;
   if (hasClipPlane_) std::memcpy(clipPlane_, plane, sizeof(clipPlane_));
   SetUberRegister(kUberFrame, kClipPlaneRegister, clipEnabled_ && hasClipPlane_ ? clipPlane_ : kDefaultClipPlane);
+}
+
+void PCDX11StateManager::SetDepthBounds(float minimum, float maximum) {
+  if (!GetManager()->IsDepthBoundsTestSupported()) return;
+  const bool wanted = minimum != 0.0f || maximum != 1.0f;
+  if (!wanted && !depthBoundsOn_) return;
+  platform::d3d::GetVendorLibraries().NvSetDepthBoundsTest(device_, wanted, minimum, maximum);
+  depthBoundsOn_ = wanted;
 }
 
 // ---- targets and the viewport ----

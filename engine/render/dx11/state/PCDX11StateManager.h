@@ -132,6 +132,10 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   /// Replaces the alpha source factor of every later blend word (and gives it separate alpha).
   void SetAlphaOverride(bool on, uint32_t factor);
   void SetClipPlane(bool enabled, const float* plane);
+  /// The driver's depth-bounds test, where the device manager reports it: on unless the bounds
+  /// are the whole range [0, 1].
+  void SetDepthBounds(float minimum, float maximum);
+  bool IsDepthBoundsOn() const { return depthBoundsOn_; }
   /// Lock the depth state, the rasterizer's depth bias or the blend against later changes.
   void LockDepthState(bool locked) { depthLocked_ = locked; }
   void LockDepthBias(bool locked) { biasLocked_ = locked; }
@@ -270,6 +274,7 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   float clipPlane_[4] = {};
   bool hasClipPlane_ = false;
   float fogColour_[4] = {};
+  bool depthBoundsOn_ = false;
 
   bool stereo_ = false;
   bool firstEye_ = true;
