@@ -41,6 +41,12 @@ class FakeVendorLibraries final : public VendorLibraries {
   bool nvAvailable = false;
   bool nvStereoEnabled = false;
   bool nvDepthBounds = false;
+  struct DepthBoundsCall {
+    bool enable;
+    float minimum;
+    float maximum;
+  };
+  std::vector<DepthBoundsCall> depthBoundsCalls;
   bool nvActive = false;
   float nvSeparationPercent = 0.0f;
   std::map<std::pair<uint32_t, uint32_t>, std::vector<VendorRect>> surroundViewports;  // by mode size
@@ -91,7 +97,8 @@ class FakeVendorLibraries final : public VendorLibraries {
     return kVendorOk;
   }
   int32_t NvStereoSetDriverMode(int32_t) override { return kVendorOk; }
-  int32_t NvSetDepthBoundsTest(Device*, bool, float, float) override {
+  int32_t NvSetDepthBoundsTest(Device*, bool enable, float minimum, float maximum) override {
+    depthBoundsCalls.push_back({enable, minimum, maximum});
     return nvDepthBounds ? kVendorOk : kVendorAbsent;
   }
   int32_t NvStereoCreateHandle(Device*, uint32_t* handle) override {

@@ -6,6 +6,7 @@
 #include "engine/core/log/Log.h"
 #include "engine/render/dx11/PCDX11InternalResource.h"
 #include "engine/render/dx11/StereoMonitors.h"
+#include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/models/LevelOfDetailScales.h"
 #include "engine/render/resources/TextureReload.h"
 #include "platform/d3d/D3DSystem.h"
@@ -40,6 +41,7 @@ void RequestedLevels(const RenderDeviceSettings& settings, uint32_t (&levels)[2]
 PCDX11DeviceManager::PCDX11DeviceManager(const RenderDeviceSettings& settings)
     : settings_(settings), creatorThread_(platform::GetCurrentThreadId()) {
   shaderManager_ = std::make_unique<PCDX11ShaderManager>(this);
+  stateManager_ = std::make_unique<PCDX11StateManager>(this);
   Log("[Render] PCDX11DeviceManager constructor start");
   CreateFactory(&factory_);
   EnumerateAdapters();
@@ -49,6 +51,7 @@ PCDX11DeviceManager::PCDX11DeviceManager(const RenderDeviceSettings& settings)
 }
 
 PCDX11DeviceManager::~PCDX11DeviceManager() {
+  stateManager_.reset();
   shaderManager_.reset();
   queues_.Stop();
   ReleaseDevice(kDeviceStatusIdle);

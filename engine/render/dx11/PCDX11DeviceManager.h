@@ -28,6 +28,7 @@ namespace zyn {
 
 class PCDX11InternalResource;
 class PCDX11AsyncCreateResource;
+class PCDX11StateManager;
 
 /// Status words.
 constexpr int32_t kDeviceStatusIdle = -1;
@@ -112,6 +113,8 @@ class PCDX11DeviceManager final : public IPCDeviceManager {
   void QueueRelease(platform::d3d::RecordedObject* object) { queues_.QueueRelease(object); }
   const PCDX11WorkerQueues& GetWorker() const { return queues_; }
   PCDX11ShaderManager* GetShaderManager() const { return shaderManager_.get(); }
+  /// The binding and state cache every draw goes through.
+  PCDX11StateManager* GetStateManager() const { return stateManager_.get(); }
 
   platform::d3d::Device* GetDevice() const { return device_; }
   platform::d3d::DeviceContext* GetImmediateContext() const { return context_; }
@@ -186,6 +189,7 @@ class PCDX11DeviceManager final : public IPCDeviceManager {
   platform::Event idleEvent_{platform::EventReset::Manual, true};
   PCDX11WorkerQueues queues_;
   std::unique_ptr<PCDX11ShaderManager> shaderManager_;  // after the queues: its shaders cancel into them
+  std::unique_ptr<PCDX11StateManager> stateManager_;
 };
 
 /// Where the settings go when the stereo driver changed them (the shell saves them); null: kept

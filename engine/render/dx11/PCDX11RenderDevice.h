@@ -28,6 +28,7 @@
 #include "engine/render/dx11/PCDX11InternalResource.h"
 #include "engine/render/dx11/PCDX11Pool.h"
 #include "engine/render/dx11/PCDX11RequestQueue.h"
+#include "engine/render/dx11/draws/ImmediateLineBatch.h"
 #include "engine/render/dx11/PCDX11SimpleBuffers.h"
 #include "engine/render/dx11/PCDX11StaticPool.h"
 #include "engine/render/dx11/constants/PCDX11BufferPool.h"
@@ -62,7 +63,9 @@ struct PCDX11SubFrame {
   PCDX11SubFrame* next;
 };
 
-class PCDX11RenderDevice final : public PCDX11InternalResource, public CommonRenderDevice {
+class PCDX11RenderDevice final : public PCDX11InternalResource,
+                                 public CommonRenderDevice,
+                                 private IImmediateBatchSink {
  public:
   static constexpr uint32_t kDeviceArenaBytes = 0x80000;
   static constexpr uint32_t kInternalHeapBytes = 0x140000;
@@ -253,6 +256,10 @@ class PCDX11RenderDevice final : public PCDX11InternalResource, public CommonRen
   const PCDX11SubFrame* OwnSideSubFrame() const;
 
   UnboundTargets targetBinding_;
+  /// The immediate batch draws as a screen quad of lines.
+  void DrawBatch(const Matrix& matrix, const BatchVertex* vertices, uint32_t primitives, uint32_t flags,
+                 float sortValue) override;
+  ImmediateLineBatch lineBatch_{this};
   uint32_t window_;
   int32_t windowWidth_;
   int32_t windowHeight_;

@@ -4,10 +4,40 @@
 // failed creation.
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 
+#include <new>
+
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
+#include "engine/render/dx11/PCDX11Formats.h"
+#include "engine/render/dx11/models/PCDX11MatrixState.h"
+#include "engine/render/dx11/streams/PCDX11RenderBuffers.h"
+#include "engine/render/dx11/textures/PCDX11DepthBuffer.h"
+#include "engine/render/dx11/textures/PCDX11ProceduralTexture.h"
+#include "engine/render/dx11/textures/PCDX11RenderImage.h"
+#include "engine/render/dx11/textures/PCDX11RenderTargets.h"
+#include "engine/render/dx11/textures/PCDX11Texture.h"
 
 namespace zyn {
+
+namespace {
+
+constexpr uint32_t kProceduralDefaultFormat = 87;  // B8G8R8A8_UNORM
+constexpr uint32_t kRenderTargetDefaultFormat = 28;  // R8G8B8A8_UNORM
+constexpr uint32_t kBufferDynamic = 0x1;
+constexpr uint32_t kBufferInFrame = 0x2;
+constexpr uint32_t kSurfaceInFrame = 0x10;
+constexpr uint32_t kSurfaceFormatIsDevices = 0x40;
+constexpr uint32_t kRenderTargetNotInFrame = 0x4;
+constexpr uint32_t kFrameObjectTag = 0;
+
+/// Constructs a T in this frame's memory; null when the frame arena is full.
+template <typename T, typename... Args>
+T* NewInFrame(PCDX11RenderDevice* device, Args&&... args) {
+  void* memory = device->AllocFrame(sizeof(T), kFrameObjectTag);
+  return memory != nullptr ? new (memory) T(static_cast<Args&&>(args)...) : nullptr;
+}
+
+}  // namespace
 
 IRenderScene* PCDX11RenderDevice::BeginScene(const SceneViewDesc*, IRenderSurface*, IRenderSurface*, uintptr_t,
                                              uintptr_t, uint32_t) {
@@ -30,29 +60,68 @@ void PCDX11RenderDevice::DrawWithMatrixA(const Matrix*, Material*, const void*, 
                                          const MaterialParamBlock*, uint32_t) {}
 void PCDX11RenderDevice::DrawWithMatrixB(const Matrix*, Material*, const void*, uint32_t, uint32_t, float,
                                          const MaterialParamBlock*, uint32_t) {}
-void PCDX11RenderDevice::DrawLines(const Matrix*, const void*, uint32_t, uint32_t, float) {}
+void PCDX11RenderDevice::DrawLines(const Matrix* matrix, const void* points, uint32_t lineCount, uint32_t flags,
+                                   float sortValue) {
+  if (!IsInFrame() || points == nullptr) return;
+  lineBatch_.AddLines(matrix, static_cast<const LinePoint*>(points), lineCount, flags, sortValue);
+}
+void PCDX11RenderDevice::DrawBatch(const Matrix& matrix, const BatchVertex* vertices, uint32_t primitives,
+                                   uint32_t flags, float sortValue) {
+  DrawScreenQuad(&matrix, nullptr, vertices, primitives, flags, sortValue);
+}
 void PCDX11RenderDevice::SetAmbientSH(const Vector4*) {}
 Material* PCDX11RenderDevice::CreateMaterial() { return nullptr; }
-RenderResource* PCDX11RenderDevice::CreateTexture() { return nullptr; }
-RenderResource* PCDX11RenderDevice::CreateProceduralTexture(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {
-  return nullptr;
+RenderResource* PCDX11RenderDevice::CreateTexture() { return new (std::nothrow) PCDX11Texture(this); }
+RenderResource* PCDX11RenderDevice::CreateProceduralTexture(uint32_t width, uint32_t height, uint32_t levels,
+                                                            uint32_t format, uint32_t flags) {
+  const uint32_t deviceFormat = format == 0 ? kProceduralDefaultFormat : ConvertTextureFormat(format);
+  return new (std::nothrow) PCDX11ProceduralTexture(width, height, levels, deviceFormat, flags, nullptr, this);
 }
 ShaderLibrary* PCDX11RenderDevice::CreateShaderLib(uint32_t) { return nullptr; }
 RenderResource* PCDX11RenderDevice::CreateRenderModel(const void*) { return nullptr; }
 RenderModelInstance* PCDX11RenderDevice::CreateRenderModelInstance(RenderResource*) { return nullptr; }
 IRenderTerrain* PCDX11RenderDevice::CreateRenderTerrain(const void*) { return nullptr; }
 IRenderTerrainInstance* PCDX11RenderDevice::CreateRenderTerrainInstance(IRenderTerrain*) { return nullptr; }
-RenderResource* PCDX11RenderDevice::CreateRenderImage(const void*) { return nullptr; }
+RenderResource* PCDX11RenderDevice::CreateRenderImage(const void*) { return new (std::nothrow) PCDX11RenderImage(this); }
 RenderResource* PCDX11RenderDevice::CreateWaterSurface(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {
   return nullptr;
 }
 LightResource* PCDX11RenderDevice::CreateLightResource(const void*) { return nullptr; }
 IRenderLight* PCDX11RenderDevice::CreateRenderLight(const void*) { return nullptr; }
-RenderResource* PCDX11RenderDevice::CreateMatrixState() { return nullptr; }
-RenderResource* PCDX11RenderDevice::CreateVertexBuffer(uint32_t, uint32_t, uint32_t) { return nullptr; }
-RenderResource* PCDX11RenderDevice::CreateIndexBuffer(uint32_t, uint32_t) { return nullptr; }
-IRenderSurface* PCDX11RenderDevice::CreateRenderTarget(uint32_t, uint32_t, uint32_t, uint32_t) { return nullptr; }
-IRenderSurface* PCDX11RenderDevice::CreateDepthBuffer(uint32_t, uint32_t, uint32_t, uint32_t) { return nullptr; }
+RenderResource* PCDX11RenderDevice::CreateMatrixState() {
+  return new (std::nothrow) PCDX11MatrixState(this, nullptr, PCDX11MatrixArena::Building);
+}
+RenderResource* PCDX11RenderDevice::CreateVertexBuffer(uint32_t count, uint32_t stride, uint32_t flags) {
+  const bool dynamic = (flags & (kBufferDynamic | kBufferInFrame)) != 0;
+  if ((flags & kBufferInFrame) != 0) return NewInFrame<PCDX11RenderVertexBuffer>(this, this, stride, count, dynamic);
+  return new (std::nothrow) PCDX11ExternalVertexBuffer(this, stride, count, dynamic);
+}
+RenderResource* PCDX11RenderDevice::CreateIndexBuffer(uint32_t count, uint32_t flags) {
+  const bool dynamic = (flags & (kBufferDynamic | kBufferInFrame)) != 0;
+  if ((flags & kBufferInFrame) != 0) return NewInFrame<PCDX11RenderIndexBuffer>(this, this, count, dynamic);
+  return new (std::nothrow) PCDX11ExternalIndexBuffer(this, count, dynamic);
+}
+IRenderSurface* PCDX11RenderDevice::CreateRenderTarget(uint32_t width, uint32_t height, uint32_t flags,
+                                                       uint32_t format) {
+  const uint32_t deviceFormat = format == 0 ? kRenderTargetDefaultFormat : format;
+  if ((flags & kSurfaceInFrame) != 0) {
+    return NewInFrame<PCDX11DefaultRenderTarget>(this, width, height, flags & ~kRenderTargetNotInFrame, deviceFormat,
+                                                 this, nullptr);
+  }
+  return new (std::nothrow) PCDX11HeapRenderTarget(width, height, flags, deviceFormat, this, nullptr);
+}
+IRenderSurface* PCDX11RenderDevice::CreateDepthBuffer(uint32_t width, uint32_t height, uint32_t flags,
+                                                      uint32_t format) {
+  uint32_t deviceFormat = format;
+  if (format == 0) {
+    const AdapterInfo* adapter = GetManager()->GetCurrentAdapter();
+    deviceFormat = adapter != nullptr ? adapter->depthFormat : platform::d3d::kFormatR24G8Typeless;
+  } else if ((flags & kSurfaceFormatIsDevices) == 0) {
+    deviceFormat = ConvertTextureFormat(format);
+  }
+  if ((flags & kSurfaceInFrame) != 0) return NewInFrame<PCDX11DepthBuffer>(this, width, height, flags, deviceFormat, this);
+  return new (std::nothrow) PCDX11HeapDepthBuffer(width, height, flags, deviceFormat, this);
+}
 void* PCDX11RenderDevice::GetPlatformDevice() { return GetManager()->GetDevice(); }
 RenderResource* PCDX11RenderDevice::CreateRenderResource(uint32_t, uint32_t) { return nullptr; }
 void* PCDX11RenderDevice::AllocMaterialData(uint32_t size) { return GameHeap().Alloc(size, kMemMisc); }

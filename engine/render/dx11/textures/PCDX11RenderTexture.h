@@ -56,7 +56,7 @@ class PCDX11RenderTexture final : public RenderTexture, public PCDX11BaseTexture
   platform::d3d::Resource* GetResource() override;
   platform::d3d::View* GetShaderResourceView() override;
   /// The depth buffer's stencil, when its format has one.
-  platform::d3d::View* GetStencilShaderResourceView();
+  platform::d3d::View* GetStencilShaderResourceView() override;
   platform::d3d::View* GetUnorderedAccessView() override;
   /// The render-target view (colour) or depth view (depth).
   platform::d3d::View* GetTargetView();

@@ -5,6 +5,7 @@
 #include "engine/render/dx11/AmdDisplayLibrary.h"
 #include "engine/render/dx11/NvApi.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
+#include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "platform/d3d/D3DSystem.h"
 #include "tests/support/FakeVendorLibraries.h"
 
@@ -87,6 +88,16 @@ TEST_F(PCDX11StereoTest, NvidiaStereoIsKeptAndItsDriverFollowsTheSettings) {
     EXPECT_TRUE(manager.IsNvidiaStereoEnabled());
     EXPECT_TRUE(manager.IsNvidiaStereoLoaded());
     EXPECT_TRUE(manager.IsDepthBoundsTestSupported());
+    PCDX11StateManager* states = manager.GetStateManager();
+    vendors_.depthBoundsCalls.clear();
+    states->SetDepthBounds(0.0f, 1.0f);  // the whole range while off: no call
+    states->SetDepthBounds(0.25f, 0.75f);
+    states->SetDepthBounds(0.0f, 1.0f);
+    ASSERT_EQ(vendors_.depthBoundsCalls.size(), 2u);
+    EXPECT_TRUE(vendors_.depthBoundsCalls[0].enable);
+    EXPECT_EQ(vendors_.depthBoundsCalls[0].minimum, 0.25f);
+    EXPECT_FALSE(vendors_.depthBoundsCalls[1].enable) << "turned off again";
+    EXPECT_FALSE(states->IsDepthBoundsOn());
     EXPECT_EQ(manager.GetStereoMode(nullptr), kStereoNvidia);
     RenderDeviceSettings copy = settings;
     EXPECT_TRUE(manager.ValidateSettings(&copy));
