@@ -11,8 +11,6 @@ constexpr uint32_t kOccluderLeaf = ViewVolumeNode::kLeaf | ViewVolumeNode::kBloc
 constexpr float kMergeQuadDistance = 1000.0f;
 constexpr float kMergeQuadCentreShare = 0.95f;
 
-float PlaneDistance(const Plane& plane, const Vector4& p) { return plane.nx * p.x + (plane.ny * p.y + plane.nz * p.z) - plane.w; }
-
 Vector4 TransformedPoint(const Vector4& p, const Matrix& m) {
   const Vector3 t = TransformPoint(Vector3{p.x, p.y, p.z, 0.0f}, m);
   return {t.x, t.y, t.z, p.w};
