@@ -181,7 +181,7 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   /// The sub-frames of the frame being drawn (handed over at the take-over).
   const PCDX11SubFrame* GetDrawSubFrames() const { return drawSubFrames_; }
 
-  // The draw submission and resource creation of this device (not drawn yet: dropped).
+  // The draw submission and resource creation of this device (PCDX11RenderDeviceDraws.cpp).
   IRenderScene* BeginScene(const SceneViewDesc* view, IRenderSurface* colorTarget, IRenderSurface* depthTarget,
                            uintptr_t wordA, uintptr_t wordB, uint32_t flags) override;
   bool EndScene() override;
