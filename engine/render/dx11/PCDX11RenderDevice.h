@@ -178,10 +178,14 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   PCDX11SimpleStaticVertexBuffer* GetFullScreenQuad() const { return fullScreenQuad_.get(); }
   PCDX11SimpleDynamicVertexBuffer* GetDynamicQuad() const { return dynamicQuad_.get(); }
   PCDX11SimpleStaticIndexBuffer* GetQuadIndexBuffer() const { return quadIndexBuffer_.get(); }
+  /// Draws the rectangle (x0, y0)-(x1, y1) at once as a strip of four vertices of the dynamic
+  /// quad buffer, each with the four values and the packed colour; nothing (logged) when the
+  /// buffer cannot be mapped.
+  void DrawQuadVertices(float x0, float y0, float x1, float y1, float p, float q, float r, float s, uint32_t argb);
   /// The sub-frames of the frame being drawn (handed over at the take-over).
   const PCDX11SubFrame* GetDrawSubFrames() const { return drawSubFrames_; }
 
-  // The draw submission and resource creation of this device (not drawn yet: dropped).
+  // The draw submission and resource creation of this device (PCDX11RenderDeviceDraws.cpp).
   IRenderScene* BeginScene(const SceneViewDesc* view, IRenderSurface* colorTarget, IRenderSurface* depthTarget,
                            uintptr_t wordA, uintptr_t wordB, uint32_t flags) override;
   bool EndScene() override;

@@ -1,7 +1,8 @@
-// The draw submission and resource creation of the Direct3D 11 render device. Until its
-// drawing is built, scenes are not opened and draws are dropped; objects it cannot make yet
-// are answered null, as the common device's callers expect of a full frame arena or a
-// failed creation.
+// The draw submission and resource creation of the Direct3D 11 render device. Clears and
+// target changes are queued as drawables; until its scenes are built, no scene is opened (so
+// they reach no pass list) and the other draws are dropped. Objects it cannot make yet are
+// answered null, as the common device's callers expect of a full frame arena or a failed
+// creation.
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 
 #include <new>
@@ -9,6 +10,7 @@
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11Formats.h"
+#include "engine/render/dx11/draws/PCDX11TargetDrawables.h"
 #include "engine/render/dx11/models/PCDX11MatrixState.h"
 #include "engine/render/dx11/streams/PCDX11RenderBuffers.h"
 #include "engine/render/dx11/textures/PCDX11DepthBuffer.h"
@@ -16,6 +18,7 @@
 #include "engine/render/dx11/textures/PCDX11RenderImage.h"
 #include "engine/render/dx11/textures/PCDX11RenderTargets.h"
 #include "engine/render/dx11/textures/PCDX11Texture.h"
+#include "engine/render/params/RenderColor.h"
 
 namespace zyn {
 
@@ -46,10 +49,29 @@ IRenderScene* PCDX11RenderDevice::BeginScene(const SceneViewDesc*, IRenderSurfac
 bool PCDX11RenderDevice::EndScene() { return true; }
 IRenderSurface* PCDX11RenderDevice::GetSubFrameColorTarget(bool) const { return nullptr; }
 IRenderSurface* PCDX11RenderDevice::GetSubFrameDepthTarget(bool) const { return nullptr; }
-void PCDX11RenderDevice::AddClear(uint32_t, uint32_t, float, const Vector4&, float, uint32_t) {}
-void PCDX11RenderDevice::AddSetRenderTarget(IRenderSurface*, IRenderSurface*, uintptr_t, uint32_t, float) {}
-void PCDX11RenderDevice::AddSetRenderTargets(IRenderSurface*, int32_t, int32_t, int32_t, int32_t, IRenderSurface*,
-                                             uintptr_t, uint32_t, float) {}
+void PCDX11RenderDevice::AddClear(uint32_t clearFlags, uint32_t passMask, float sortValue, const Vector4& color,
+                                  float depth, uint32_t stencil) {
+  if (passMask == 0) return;
+  auto* clear = NewInFrame<PCDX11ClearDrawable>(this, this, ClearMaskFromFlags(clearFlags),
+                                                PackColorARGB(color.x, color.y, color.z, color.w), depth, stencil);
+  if (clear != nullptr) clear->sortValue = sortValue;
+  AddDrawable(clear, passMask);
+}
+void PCDX11RenderDevice::AddSetRenderTarget(IRenderSurface* target, IRenderSurface* depthBuffer, uintptr_t,
+                                            uint32_t passMask, float sortValue) {
+  if (passMask == 0) return;
+  auto* setTarget = NewInFrame<PCDX11SetRTDrawable>(this, this, target, depthBuffer);
+  if (setTarget != nullptr) setTarget->sortValue = sortValue;
+  AddDrawable(setTarget, passMask);
+}
+void PCDX11RenderDevice::AddSetRenderTargets(IRenderSurface* target, int32_t x, int32_t y, int32_t width,
+                                             int32_t height, IRenderSurface* depthBuffer, uintptr_t,
+                                             uint32_t passMask, float sortValue) {
+  if (passMask == 0) return;
+  auto* setTarget = NewInFrame<PCDX11SetRTDrawable>(this, this, target, x, y, width, height, depthBuffer);
+  if (setTarget != nullptr) setTarget->sortValue = sortValue;
+  AddDrawable(setTarget, passMask);
+}
 void PCDX11RenderDevice::DrawScreenQuad(const Matrix*, RenderTexture*, const void*, uint32_t, uint32_t, float) {}
 void PCDX11RenderDevice::DrawIndexed(DrawParams*, uint32_t, uint32_t, float) {}
 void PCDX11RenderDevice::DrawVertices(DrawParams*, const void*, const VertexDecl*, uint32_t, const uint16_t*, uint32_t,

@@ -42,7 +42,9 @@ constexpr uint32_t kPixelConstantSlots = 8;
 constexpr uint32_t kTessellationConstantSlots = 4;
 constexpr int32_t kTargetStackDepth = 16;
 /// Topologies (Direct3D 11 numbering).
+constexpr uint32_t kTopologyLineList = 2;
 constexpr uint32_t kTopologyTriangleList = 4;
+constexpr uint32_t kTopologyTriangleStrip = 5;
 constexpr uint32_t kTopologyThreePointPatchList = 35;
 constexpr uint32_t kIndexFormatR16 = 57;
 /// The uber buffers the state manager writes itself: the per-draw values and the frame's.
