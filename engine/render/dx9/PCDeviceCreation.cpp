@@ -9,6 +9,7 @@
 #include "engine/render/resources/TextureReload.h"
 #include "platform/d3d/Formats9.h"
 #include "platform/d3d/States9.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 namespace {
@@ -309,7 +310,7 @@ void PCDeviceManager::ApplyGammaRamp() {
   const float exponent = 1.0f / settings_.brightness;
   GammaRamp9 ramp{};
   for (uint32_t i = 0; i < kGammaEntries9; ++i) {
-    const float level = std::pow(static_cast<float>(i) / static_cast<float>(kGammaEntries9 - 1), exponent);
+    const float level = Pow(static_cast<float>(i) / static_cast<float>(kGammaEntries9 - 1), exponent);
     ramp.red[i] = static_cast<uint16_t>(level * kGammaTop);
   }
   ramp.green = ramp.red;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "engine/render/models/LevelOfDetailScales.h"
 #include "platform/d3d/D3DSystem.h"
 #include "platform/d3d/InjectedFailures.h"
+#include "platform/processor/PortableMath.h"
 #include "tests/engine/render/dx9/RecordingInternalResource.h"
 #include "tests/support/TempFolder.h"
 
@@ -352,7 +352,7 @@ TEST_F(PCDeviceManagerTest, BrightnessAloneAppliesAGammaRampWithoutResetOrRecrea
   EXPECT_EQ(Device(manager), device) << "not recreated";
   EXPECT_EQ(device->CountCalls(Call9::Reset), 0u);
   EXPECT_EQ(device->CountCalls(Call9::SetGammaRamp), ramps + 1);
-  EXPECT_EQ(device->GetGammaRamp().red[64], static_cast<uint16_t>(std::pow(64.0f / 255.0f, 0.5f) * 65535.0f));
+  EXPECT_EQ(device->GetGammaRamp().red[64], static_cast<uint16_t>(Pow(64.0f / 255.0f, 0.5f) * 65535.0f));
   EXPECT_EQ(RecordedResourceCalls(), (std::vector<std::string>{"create r", "changed r"}));
   manager->SetBrightness(1.0f);
   EXPECT_EQ(device->GetGammaRamp().red[255], 65535);
