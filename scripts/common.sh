@@ -9,6 +9,7 @@ VALLORN_PACKAGES=(
   libmimalloc-dev libeigen3-dev libtbb-dev libbullet-dev liblua5.4-dev lld
   libmpg123-dev
   libboost-graph-dev rapidjson-dev
+  libenet-dev
 )
 
 # clang: the compile-alone check (test.sh) and the fuzz targets (scripts/fuzz-all.sh), whose

@@ -2,7 +2,9 @@
 // A socket driver over real loopback UDP that misbehaves as a network may, from a seed:
 // it drops, duplicates, holds back (so later datagrams overtake) and delays datagrams, and
 // can make a peer vanish (nothing reaches it any more). Every socket it makes is a
-// platform UDP socket, so the loopback guard holds for it too.
+// platform UDP socket, so the loopback guard holds for it too. Transport threads wait and
+// receive while another thread sends, so the held datagrams and the draws are under a lock
+// of the driver's own.
 //
 //   test_support::LossySocketDriver driver(2026);
 //   driver.dropRate = 0.2;
@@ -13,6 +15,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <set>
 #include <vector>
@@ -72,6 +75,7 @@ class LossySocketDriver : public Corvane::SocketDriver {
     return sockets_.back().get();
   }
   void DestroySocket(Socket* socket) override {
+    std::lock_guard<std::mutex> lock(mutex_);
     for (Held& held : held_) {
       if (held.from == socket) held.from = nullptr;
     }
@@ -94,7 +98,10 @@ class LossySocketDriver : public Corvane::SocketDriver {
       ReleaseDue();
       const uint64_t now = NowMs();
       uint64_t until = end;  // wake for the first held datagram that falls due
-      for (const Held& held : held_) until = std::min(until, std::max(held.dueMs, now));
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const Held& held : held_) until = std::min(until, std::max(held.dueMs, now));
+      }
       if (platform::WaitForSockets(waits.data(), count, static_cast<int>(until - std::min(until, now)))) break;
       if (NowMs() >= end) return false;
     }
@@ -106,15 +113,8 @@ class LossySocketDriver : public Corvane::SocketDriver {
   }
   /// Sends what is held and due now (called on every receive and wait).
   void ReleaseDue() {
-    const uint64_t now = NowMs();
-    for (auto it = held_.begin(); it != held_.end();) {
-      if (it->dueMs > now || it->from == nullptr) {
-        it = it->from == nullptr ? held_.erase(it) : std::next(it);
-        continue;
-      }
-      Send(*it->from, it->bytes.data(), static_cast<uint32_t>(it->bytes.size()), it->to);
-      it = held_.erase(it);
-    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    ReleaseDueLocked();
   }
 
   double dropRate = 0;
@@ -134,6 +134,18 @@ class LossySocketDriver : public Corvane::SocketDriver {
     uint64_t dueMs;
   };
 
+  void ReleaseDueLocked() {
+    const uint64_t now = NowMs();
+    for (auto it = held_.begin(); it != held_.end();) {
+      if (it->dueMs > now || it->from == nullptr) {
+        it = it->from == nullptr ? held_.erase(it) : std::next(it);
+        continue;
+      }
+      Send(*it->from, it->bytes.data(), static_cast<uint32_t>(it->bytes.size()), it->to);
+      it = held_.erase(it);
+    }
+  }
+
   static uint64_t NowMs() { return platform::ReadMonotonicMicroseconds() / 1000; }
   bool Draw(double rate) { return rate > 0 && std::uniform_real_distribution<double>(0, 1)(random_) < rate; }
 
@@ -144,6 +156,7 @@ class LossySocketDriver : public Corvane::SocketDriver {
   }
 
   void Route(LossySocket& from, const uint8_t* bytes, uint32_t length, const AddressRecord& to) {
+    std::lock_guard<std::mutex> lock(mutex_);
     if (vanished.count(to.port) != 0 || Draw(dropRate)) {
       ++dropped;
       return;
@@ -159,9 +172,10 @@ class LossySocketDriver : public Corvane::SocketDriver {
       }
     }
     // A held-back datagram leaves behind the next one.
-    if (!holdBack) ReleaseDue();
+    if (!holdBack) ReleaseDueLocked();
   }
 
+  std::mutex mutex_;  // guards held_, random_ and dropped
   std::mt19937 random_;
   std::vector<std::unique_ptr<LossySocket>> sockets_;
   std::vector<Held> held_;

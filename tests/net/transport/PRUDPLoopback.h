@@ -16,9 +16,9 @@
 namespace prudp_test {
 
 /// One station: a transport listening on the loopback and its PRUDP stream, whose manager
-/// accepts every peer.
+/// accepts every peer, giving its end point `accepted` (the recording handler by default).
 struct LoopbackStation {
-  LoopbackStation() {
+  explicit LoopbackStation(Corvane::EndPointEventHandler* accepted = nullptr) : manager(accepted ? *accepted : handler) {
     transport.Listen(0, &port, false, 0);
     stream.SetLocalPortOverride(port);
     uint8_t id = 0;
@@ -34,7 +34,7 @@ struct LoopbackStation {
   uint16_t port = 0;
   Corvane::PRUDPStream stream{Corvane::kStreamTypeGame, &transport};
   RecordingEndPointHandler handler;
-  RecordingManager manager{handler};
+  RecordingManager manager;
 };
 
 /// Settings that make a loopback run quick: short timers, a short silence limit.

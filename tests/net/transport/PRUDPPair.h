@@ -2,13 +2,13 @@
 // Two stations in one process, each with its transport and PRUDP stream, joined by a
 // hand-driven link over the recording socket driver: the datagrams one station sends are
 // handed to the other when the test says, through a filter that may drop or hold them.
-// The kit clock moves only when the test advances it.
+// The kit clock moves only when the test advances it. No test framework is needed, so the
+// fuzz targets use it too.
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "net/kit/streams/Buffer.h"
 #include "net/kit/streams/ByteStream.h"
@@ -106,7 +106,8 @@ inline LinkDatagram PacketToB(uint8_t type, uint8_t flags, uint32_t signature, u
   packet->SetSequenceId(sequenceId);
   packet->SetPartNumber(part);
   Corvane::ByteStream stream;
-  EXPECT_TRUE(packet->Serialize(stream));
+  // A packet the fixture cannot write is a broken test (or fuzz harness): stop at once.
+  if (!packet->Serialize(stream)) std::abort();
   packet->Release();
   Corvane::Buffer* bytes = stream.GetBuffer();
   return {false, 0, std::vector<uint8_t>(bytes->GetData(), bytes->GetData() + bytes->GetLength())};

@@ -1,6 +1,6 @@
 // PRUDP stations whose transports run their own threads: a synchronous connect from a
-// thread that dispatches nothing, and reliable traffic through a lossy driver while the
-// transport threads deliver it.
+// thread that dispatches nothing, and reliable traffic through a lossy driver (drops,
+// duplicates, reordering and delay) while the transport threads deliver it.
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,6 @@ class PRUDPThreadTest : public ::testing::Test {
 
   transport_test::ScopedLoopbackKit kit{true};
   Corvane::Core* core_;
-  // Drops and duplicates only: the driver's held datagrams are not shared between threads.
   test_support::LossySocketDriver driver{2026};
   Corvane::SocketDriver* previous_;
   std::unique_ptr<LoopbackStation> a, b;
@@ -69,6 +68,9 @@ TEST_F(PRUDPThreadTest, ASynchronousConnectFromAThreadThatDispatchesNothingThenR
     Corvane::MainLockHold hold;
     driver.dropRate = 0.05;
     driver.duplicateRate = 0.05;
+    // Held-back and delayed datagrams are released from the transport threads' waits.
+    driver.reorderRate = 0.05;
+    driver.delayMs = 1;
   }
   constexpr uint32_t kMessages = 120;
   for (uint32_t i = 0; i < kMessages; ++i) {
