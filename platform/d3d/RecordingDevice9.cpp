@@ -292,6 +292,17 @@ Result Device9::CreateOffscreenPlainSurface(uint32_t width, uint32_t height, uin
   return MakeSurface({width, height, format, 0, pool}, surface);
 }
 
+Result Device9::CreateAdditionalSwapChain(const PresentParameters9* parameters, SwapChain9** swapChain) {
+  Touch();
+  *swapChain = nullptr;
+  if (const Result injected = TakeInjectedFailure(CallKind::CreateSwapChain); injected != kOk) return injected;
+  if (parameters == nullptr || parameters->backBufferWidth == 0 || parameters->backBufferHeight == 0) {
+    return kError9InvalidCall;
+  }
+  *swapChain = new SwapChain9(*parameters, defaultPool_);
+  return kOk;
+}
+
 Result Device9::SetRenderTarget(uint32_t slot, Surface9* surface) {
   Touch();
   Log({Call9::SetRenderTarget, slot, surface != nullptr ? 1u : 0u, 0, 0.0f});

@@ -31,6 +31,7 @@
 #include "platform/d3d/RecordedObject.h"
 #include "platform/d3d/RecordingShader9.h"
 #include "platform/d3d/RecordingSurface9.h"
+#include "platform/d3d/RecordingSwapChain9.h"
 #include "platform/d3d/RecordingTexture9.h"
 #include "platform/d3d/ResultCodes.h"
 
@@ -161,6 +162,9 @@ class Device9 final : public RecordedObject {
                                    uint32_t quality, bool discard, Surface9** surface);
   Result CreateOffscreenPlainSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t pool,
                                      Surface9** surface);
+  /// A swap chain for another window (injected CreateSwapChain failures apply);
+  /// kError9InvalidCall without parameters or for a zero back-buffer size.
+  Result CreateAdditionalSwapChain(const PresentParameters9* parameters, SwapChain9** swapChain);
   /// Slot 0 takes no null target.
   Result SetRenderTarget(uint32_t slot, Surface9* surface);
   Surface9* GetRenderTarget(uint32_t slot) const;
