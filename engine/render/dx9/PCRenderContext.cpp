@@ -78,7 +78,15 @@ bool PCRenderContext::OnCreateDevice() {
   device->EvictManagedResources();
   const RenderDeviceSettings& settings = *manager->GetSettings();
   if (IsExclusiveFullscreen(settings)) {
-    // The device's own swap chain presents in exclusive full screen.
+    // The device's own swap chain presents in exclusive full screen; its back buffer gives the size.
+    if (!platform::d3d::Succeeded(device->GetSwapChain(0, &swapChain_)) ||
+        !platform::d3d::Succeeded(swapChain_->GetBackBuffer(kBackBuffer0, &surface_))) {
+      Log("PCRenderContext: GetSwapChain(0) failed");
+      manager->OnDeviceError();
+      return false;
+    }
+    width_ = surface_->GetDescription().width;
+    height_ = surface_->GetDescription().height;
     return manager->GetStatus() == kD3D9StatusCreated;
   }
   platform::d3d::PresentParameters9 parameters = manager->GetPresentParameters();

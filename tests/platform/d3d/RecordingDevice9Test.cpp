@@ -157,7 +157,18 @@ TEST_F(RecordingDevice9Test, AnAdditionalSwapChainHoldsResetsBackUntilItAndItsBa
   EXPECT_EQ(device->Reset(&same), kError9InvalidCall) << "the back buffer is still held";
   SafeRelease(back);
   EXPECT_EQ(device->GetLiveDefaultPoolResources(), 0);
+  SwapChain9* own = nullptr;
+  EXPECT_EQ(device->GetSwapChain(1, &own), kError9InvalidCall);
+  ASSERT_EQ(device->GetSwapChain(0, &own), kOk);
+  EXPECT_EQ(device->GetLiveDefaultPoolResources(), 0) << "the device's own chain holds no reset back";
+  same.backBufferWidth = 640;
   EXPECT_EQ(device->Reset(&same), kOk);
+  SwapChain9* remade = nullptr;
+  ASSERT_EQ(device->GetSwapChain(0, &remade), kOk);
+  EXPECT_NE(remade, own) << "a reset makes the device's chain again";
+  EXPECT_EQ(remade->GetPresentParameters().backBufferWidth, 640u);
+  SafeRelease(remade);
+  SafeRelease(own);
 }
 
 TEST_F(RecordingDevice9Test, StatesCountTheirSetsAndStateBlocksReplayThem) {

@@ -102,6 +102,38 @@ TEST_P(PCRenderContextTest, BorderlessFullScreenTakesTheFullScreenSize) {
   EXPECT_EQ(context.GetSwapChain()->GetPresentParameters().backBufferWidth, 1280u);
 }
 
+TEST_P(PCRenderContextTest, ExclusiveFullScreenPresentsThroughTheDeviceChainAcrossResets) {
+  ReleasePCDeviceManager();
+  GetD3DSystem().adapters[0].modes9 = {{1024, 768, 60}};
+  manager_ = AcquirePCDeviceManager(RenderDeviceSettings{});
+  ASSERT_NE(manager_, nullptr);
+  RenderDeviceSettings settings;
+  settings.fullscreen = true;
+  settings.exclusiveFullscreen = true;
+  settings.fullscreenWidth = 1024;
+  settings.fullscreenHeight = 768;
+  settings.fullscreenRefreshRate = 60;
+  Apply(settings);
+  PCRenderContext context(manager_, kGameWindow, 300, 200, true);
+  platform::d3d::SwapChain9* own = nullptr;
+  ASSERT_EQ(manager_->GetDevice()->GetSwapChain(0, &own), platform::d3d::kOk);
+  EXPECT_EQ(context.GetSwapChain(), own);
+  own->Release();
+  uint32_t width = 0, height = 0;
+  context.GetSize(&width, &height);
+  EXPECT_EQ(width, 1024u);
+  EXPECT_EQ(height, 768u);
+
+  GetD3DSystem().deviceLost = true;
+  manager_->CheckDeviceLost();
+  ASSERT_EQ(manager_->GetStatus(), kD3D9StatusCreated);
+  EXPECT_EQ(manager_->GetDevice()->GetResetCount(), 1u);
+  ASSERT_NE(context.GetSwapChain(), nullptr);
+  context.SetPresentPending();
+  ASSERT_TRUE(PresentFrame(&context, nullptr, nullptr, 0));
+  EXPECT_EQ(context.GetSwapChain()->GetPresents().size(), 1u);
+}
+
 TEST_P(PCRenderContextTest, PresentsOnlyAFinishedFrame) {
   PCRenderContext early(manager_, kGameWindow, 64, 64, true);  // no device yet
   EXPECT_FALSE(early.Present(nullptr, nullptr, 0));
