@@ -62,6 +62,7 @@ struct PresentParameters9 {
 };
 
 constexpr uint32_t kSwapEffect9Discard = 1;
+constexpr uint32_t kSwapEffect9Copy = 3;
 constexpr uint32_t kPresentInterval9One = 0x1;
 constexpr uint32_t kPresentInterval9Immediate = 0x80000000u;
 

@@ -20,7 +20,11 @@ Device9::Device9(uint32_t ordinal, uint32_t deviceType, uint64_t focusWindow, ui
       parameters_(parameters),
       creator_(std::this_thread::get_id()),
       vertexConstants_(kVertexConstants9 * kFloatsPerRegister, 0.0f),
-      pixelConstants_(kPixelConstants9 * kFloatsPerRegister, 0.0f) {}
+      pixelConstants_(kPixelConstants9 * kFloatsPerRegister, 0.0f) {
+  ownChain_ = new SwapChain9(parameters_, ownChainTally_);
+}
+
+Device9::~Device9() { SafeRelease(ownChain_); }
 
 void Device9::Touch() const {
   if ((behaviourFlags_ & kCreate9Multithreaded) == 0 && std::this_thread::get_id() != creator_) {
@@ -68,6 +72,8 @@ Result Device9::Reset(const PresentParameters9* parameters) {
   system.deviceLost = false;
   parameters_ = *parameters;
   ++resets_;
+  SafeRelease(ownChain_);
+  ownChain_ = new SwapChain9(parameters_, ownChainTally_);
   // A reset device starts from its defaults: nothing is known or bound.
   renderStates_.clear();
   samplerStates_.clear();
@@ -290,6 +296,26 @@ Result Device9::CreateDepthStencilSurface(uint32_t width, uint32_t height, uint3
 Result Device9::CreateOffscreenPlainSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t pool,
                                             Surface9** surface) {
   return MakeSurface({width, height, format, 0, pool}, surface);
+}
+
+Result Device9::GetSwapChain(uint32_t index, SwapChain9** swapChain) {
+  Touch();
+  *swapChain = nullptr;
+  if (index != 0) return kError9InvalidCall;
+  ownChain_->AddRef();
+  *swapChain = ownChain_;
+  return kOk;
+}
+
+Result Device9::CreateAdditionalSwapChain(const PresentParameters9* parameters, SwapChain9** swapChain) {
+  Touch();
+  *swapChain = nullptr;
+  if (const Result injected = TakeInjectedFailure(CallKind::CreateSwapChain); injected != kOk) return injected;
+  if (parameters == nullptr || parameters->backBufferWidth == 0 || parameters->backBufferHeight == 0) {
+    return kError9InvalidCall;
+  }
+  *swapChain = new SwapChain9(*parameters, defaultPool_);
+  return kOk;
 }
 
 Result Device9::SetRenderTarget(uint32_t slot, Surface9* surface) {

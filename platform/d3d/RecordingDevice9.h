@@ -31,6 +31,7 @@
 #include "platform/d3d/RecordedObject.h"
 #include "platform/d3d/RecordingShader9.h"
 #include "platform/d3d/RecordingSurface9.h"
+#include "platform/d3d/RecordingSwapChain9.h"
 #include "platform/d3d/RecordingTexture9.h"
 #include "platform/d3d/ResultCodes.h"
 
@@ -97,6 +98,7 @@ class Device9 final : public RecordedObject {
  public:
   Device9(uint32_t ordinal, uint32_t deviceType, uint64_t focusWindow, uint32_t behaviourFlags,
           const PresentParameters9& parameters);
+  ~Device9() override;
 
   uint32_t GetAdapterOrdinal() const { return ordinal_; }
   uint32_t GetDeviceType() const { return deviceType_; }
@@ -161,6 +163,13 @@ class Device9 final : public RecordedObject {
                                    uint32_t quality, bool discard, Surface9** surface);
   Result CreateOffscreenPlainSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t pool,
                                      Surface9** surface);
+  /// Index 0 only: the device's own swap chain, with a reference added. It is made with the
+  /// device and again by each reset, at the present parameters' size; it does not hold a
+  /// reset back.
+  Result GetSwapChain(uint32_t index, SwapChain9** swapChain);
+  /// A swap chain for another window (injected CreateSwapChain failures apply);
+  /// kError9InvalidCall without parameters or for a zero back-buffer size.
+  Result CreateAdditionalSwapChain(const PresentParameters9* parameters, SwapChain9** swapChain);
   /// Slot 0 takes no null target.
   Result SetRenderTarget(uint32_t slot, Surface9* surface);
   Surface9* GetRenderTarget(uint32_t slot) const;
@@ -230,6 +239,9 @@ class Device9 final : public RecordedObject {
   mutable std::atomic<uint32_t> crossThreadCalls_{0};
   DefaultPoolTally9 defaultPool_;
   uint32_t resets_ = 0;
+  // The device's own chain counts apart from the resources that hold a reset back.
+  DefaultPoolTally9 ownChainTally_;
+  SwapChain9* ownChain_ = nullptr;
 
   std::vector<CallRecord9> calls_;
   uint32_t callCounts_[kCall9Count] = {};

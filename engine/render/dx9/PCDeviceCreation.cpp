@@ -5,6 +5,7 @@
 #include "engine/core/log/Log.h"
 #include "engine/render/dx9/PCDeviceManager.h"
 #include "engine/render/dx9/PCNvidiaDeviceTable.h"
+#include "engine/render/dx9/PCRenderContext.h"
 #include "engine/render/models/LevelOfDetailScales.h"
 #include "engine/render/resources/TextureReload.h"
 #include "platform/d3d/Formats9.h"
@@ -25,8 +26,6 @@ constexpr float kLodBase = 0.25f;
 
 constexpr MultisampleMode9 kMultisampleModes[] = {{1, 2, 0},  {2, 4, 0},  {4, 6, 0},  {8, 8, 0},
                                                    {32, 8, 0}, {16, 4, 2}, {64, 4, 4}, {128, 8, 2}};
-
-bool IsExclusive(const RenderDeviceSettings& settings) { return settings.fullscreen && settings.exclusiveFullscreen; }
 
 // What a change can take without a reset: the fields the draw reads each frame.
 void TakeSoftFields(const RenderDeviceSettings& from, RenderDeviceSettings* to) {
@@ -68,7 +67,7 @@ MultisampleMode9 GetMultisampleMode9(uint32_t bit) {
 bool PCDeviceManager::FillPresentParameters(const RenderDeviceSettings& settings) {
   const AdapterInfo* adapter = AdapterFor(settings);
   if (adapter == nullptr) return false;
-  const bool exclusive = IsExclusive(settings);
+  const bool exclusive = IsExclusiveFullscreen(settings);
   uint8_t rate = settings.fullscreenRefreshRate;
   if (exclusive && !ValidateDisplayMode(settings, &rate)) return false;
   const MultisampleMode9 multisample = GetMultisampleMode9(settings.multisampleMode);
@@ -153,6 +152,7 @@ bool PCDeviceManager::CreateDevice(const RenderDeviceSettings& settings) {
     NotifyAll();
     status_ = kD3D9StatusCreated;
     WalkCreate(true);
+    if (PCRenderContext* context = TakeMonitorCheck()) context->OnWindowMonitorChanged();
     ApplyGammaRamp();
   }
   return status_ == kD3D9StatusCreated;
@@ -165,11 +165,12 @@ void PCDeviceManager::AdoptSettings(const RenderDeviceSettings& settings) {
 }
 
 bool PCDeviceManager::ApplySettings(uint32_t window, const RenderDeviceSettings& requested) {
+  WaitForPresentJobs();
   // A device belongs to its focus window: a new window needs a new device.
   const bool newWindow = window != 0 && window != window_;
   if (window != 0) window_ = window;
   CheckDeviceLost();
-  if (status_ == kD3D9StatusLost && (!IsExclusive(settings_) || IsExclusive(requested))) {
+  if (status_ == kD3D9StatusLost && (!IsExclusiveFullscreen(settings_) || IsExclusiveFullscreen(requested))) {
     pending_ = requested;
     hasPending_ = true;
     return true;
@@ -250,10 +251,12 @@ void PCDeviceManager::CheckDeviceLost() {
   if (device_ == nullptr || status_ == kD3D9StatusDeviceError) return;
   const Result level = device_->TestCooperativeLevel();
   if (level == kError9DeviceLost) {
+    WaitForPresentJobs();
     status_ = kD3D9StatusLost;
     return;
   }
   if (level != kError9DeviceNotReset) return;
+  WaitForPresentJobs();
   if (hasPending_) {
     AdoptSettings(pending_);
     hasPending_ = false;
@@ -282,6 +285,7 @@ void PCDeviceManager::RecreateDevice() {
 
 bool PCDeviceManager::RecoverDevice() {
   if (status_ == kD3D9StatusCreated || status_ == kD3D9StatusLost) return true;
+  WaitForPresentJobs();
   if (device_ != nullptr) ReleaseDevice(status_);
   status_ = kD3D9StatusIdle;
   CreateDevice(settings_);
@@ -291,6 +295,7 @@ bool PCDeviceManager::RecoverDevice() {
 void PCDeviceManager::ReleaseDevice(int32_t status) {
   status_ = status;
   if (device_ == nullptr || inFrame_) return;
+  WaitForPresentJobs();
   WalkRelease();
   SafeRelease(device_);
 }

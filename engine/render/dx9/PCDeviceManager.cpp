@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 
+#include "engine/core/jobs/JobChain.h"
 #include "engine/core/log/Log.h"
 #include "engine/render/dx9/PCInternalResource.h"
 #include "engine/render/dx9/PCShaderManager.h"
@@ -35,9 +36,25 @@ PCDeviceManager::~PCDeviceManager() {
   shaderManager_.reset();
   stateManager_.reset();
   ReportUnreleasedResources();
+  presentChain_.reset();
   // A resource that outlives the manager must not reach back into it when destroyed.
   while (head_ != nullptr) RemoveResource(head_);
   platform::d3d::SafeRelease(d3d_);
+}
+
+JobChain* PCDeviceManager::GetPresentChain() {
+  if (presentChain_ == nullptr) presentChain_ = std::make_unique<JobChain>(JobChainOptions{0, 0});
+  return presentChain_.get();
+}
+
+void PCDeviceManager::WaitForPresentJobs() {
+  if (presentChain_ != nullptr) presentChain_->WaitAll();
+}
+
+PCRenderContext* PCDeviceManager::TakeMonitorCheck() {
+  PCRenderContext* context = monitorCheck_;
+  monitorCheck_ = nullptr;
+  return context;
 }
 
 bool PCDeviceManager::Init(uint32_t window, const RenderDeviceSettings& settings) {

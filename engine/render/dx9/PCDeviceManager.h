@@ -12,9 +12,12 @@
 //   manager->CheckDeviceLost();                 // every frame
 //   zyn::ReleasePCDeviceManager();
 //
+// Every device change waits first for the present jobs, the only other users of the device.
+//
 // Status: -1 no device, 0 ready, -2 lost, -3 settings could not be applied, -4 a Direct3D call
 // failed, -5 no Direct3D object. Main thread only.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,7 +30,9 @@
 
 namespace zyn {
 
+class JobChain;
 class PCInternalResource;
+class PCRenderContext;
 class PCShaderManager;
 class PCStateManager;
 class PCStaticPool;
@@ -160,6 +165,21 @@ class PCDeviceManager final : public IPCDeviceManager {
   /// Makes the static buffer pool with the manager's block sizes and 16-bit indices.
   void CreateStaticPool();
 
+  // Presentation.
+  /// The chain the render contexts' present jobs run on, made on first use.
+  JobChain* GetPresentChain();
+  /// Blocks until every present job has finished (nothing before the first present).
+  void WaitForPresentJobs();
+  /// The context whose monitor check waits for the running resource walk (null: none).
+  PCRenderContext* TakeMonitorCheck();
+  void SetMonitorCheck(PCRenderContext* context) { monitorCheck_ = context; }
+  /// Drops the context's waiting monitor check (a context that goes).
+  void CancelMonitorCheck(const PCRenderContext* context) {
+    if (monitorCheck_ == context) monitorCheck_ = nullptr;
+  }
+  /// A failed present: the main thread's CheckDeviceLost handles the loss. Any thread.
+  void MarkLost() { status_ = kD3D9StatusLost; }
+
   /// Clears the bound targets; depth and stencil only while a depth buffer with them is bound.
   void Clear(uint32_t flags, uint32_t colour, float depth, uint32_t stencil);
   /// A depth buffer is bound and the adapter's depth format has stencil bits.
@@ -201,7 +221,7 @@ class PCDeviceManager final : public IPCDeviceManager {
   SurroundViewport emptySpan_{};
   PCInternalResource* head_ = nullptr;
   PCInternalResource* tail_ = nullptr;
-  int32_t status_ = kD3D9StatusIdle;
+  std::atomic<int32_t> status_{kD3D9StatusIdle};
   uint32_t window_ = 0;
   platform::d3d::Direct3D9* d3d_;
   platform::d3d::Device9* device_ = nullptr;
@@ -222,7 +242,18 @@ class PCDeviceManager final : public IPCDeviceManager {
   std::unique_ptr<PCShaderManager> shaderManager_;
   std::unique_ptr<PCStateManager> stateManager_;
   std::unique_ptr<PCStaticPool> staticPool_;
+  std::unique_ptr<JobChain> presentChain_;
+  PCRenderContext* monitorCheck_ = nullptr;
 };
+
+/// Full screen on a mode of its own, with the device's own swap chain.
+inline bool IsExclusiveFullscreen(const RenderDeviceSettings& settings) {
+  return settings.fullscreen && settings.exclusiveFullscreen;
+}
+/// Full screen as a window covering the monitor.
+inline bool IsBorderlessFullscreen(const RenderDeviceSettings& settings) {
+  return settings.fullscreen && !settings.exclusiveFullscreen;
+}
 
 /// The multisample mode of a bit (any other value: none, quality 0).
 MultisampleMode9 GetMultisampleMode9(uint32_t bit);

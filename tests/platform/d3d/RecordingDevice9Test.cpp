@@ -122,6 +122,55 @@ TEST_F(RecordingDevice9Test, ALostDeviceResetsOnlyOnceDefaultPoolResourcesAreGon
   SafeRelease(managed);
 }
 
+TEST_F(RecordingDevice9Test, AnAdditionalSwapChainHoldsResetsBackUntilItAndItsBackBufferGo) {
+  Device9* device = MakeDevice();
+  PresentParameters9 parameters = device->GetPresentParameters();
+  parameters.backBufferWidth = 0;
+  SwapChain9* chain = nullptr;
+  EXPECT_EQ(device->CreateAdditionalSwapChain(&parameters, &chain), kError9InvalidCall);
+  EXPECT_EQ(device->CreateAdditionalSwapChain(nullptr, &chain), kError9InvalidCall);
+  InjectFailure(CallKind::CreateSwapChain, kError9OutOfVideoMemory);
+  parameters.backBufferWidth = 32;
+  parameters.backBufferHeight = 16;
+  EXPECT_EQ(device->CreateAdditionalSwapChain(&parameters, &chain), kError9OutOfVideoMemory);
+  EXPECT_EQ(chain, nullptr);
+  ASSERT_EQ(device->CreateAdditionalSwapChain(&parameters, &chain), kOk);
+  EXPECT_EQ(device->GetLiveDefaultPoolResources(), 2) << "the chain and its back buffer";
+  Surface9* back = nullptr;
+  EXPECT_EQ(chain->GetBackBuffer(1, &back), kError9InvalidCall);
+  ASSERT_EQ(chain->GetBackBuffer(0, &back), kOk);
+  EXPECT_EQ(back->GetDescription().width, 32u);
+  EXPECT_EQ(back->GetDescription().height, 16u);
+
+  const Rect9 source{0, 0, 8, 8};
+  EXPECT_EQ(chain->Present(&source, nullptr, 9), kOk);
+  GetD3DSystem().deviceLost = true;
+  EXPECT_EQ(chain->Present(nullptr, nullptr, 0), kError9DeviceLost);
+  ASSERT_EQ(chain->GetPresents().size(), 2u);
+  EXPECT_TRUE(chain->GetPresents()[0].hasSource);
+  EXPECT_EQ(chain->GetPresents()[0].source, source);
+  EXPECT_EQ(chain->GetPresents()[0].window, 9u);
+  EXPECT_FALSE(chain->GetPresents()[1].hasSource);
+
+  PresentParameters9 same = device->GetPresentParameters();
+  SafeRelease(chain);
+  EXPECT_EQ(device->Reset(&same), kError9InvalidCall) << "the back buffer is still held";
+  SafeRelease(back);
+  EXPECT_EQ(device->GetLiveDefaultPoolResources(), 0);
+  SwapChain9* own = nullptr;
+  EXPECT_EQ(device->GetSwapChain(1, &own), kError9InvalidCall);
+  ASSERT_EQ(device->GetSwapChain(0, &own), kOk);
+  EXPECT_EQ(device->GetLiveDefaultPoolResources(), 0) << "the device's own chain holds no reset back";
+  same.backBufferWidth = 640;
+  EXPECT_EQ(device->Reset(&same), kOk);
+  SwapChain9* remade = nullptr;
+  ASSERT_EQ(device->GetSwapChain(0, &remade), kOk);
+  EXPECT_NE(remade, own) << "a reset makes the device's chain again";
+  EXPECT_EQ(remade->GetPresentParameters().backBufferWidth, 640u);
+  SafeRelease(remade);
+  SafeRelease(own);
+}
+
 TEST_F(RecordingDevice9Test, StatesCountTheirSetsAndStateBlocksReplayThem) {
   Device9* device = MakeDevice();
   device->SetRenderState(27, 1);
