@@ -1,5 +1,6 @@
 #include "game/ui/GlobalUiInfo.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace zyn {
@@ -50,6 +51,13 @@ bool TextInsideUiInfo(const uint8_t* record, uint32_t size, uintptr_t at) {
 GlobalUiInfo::GlobalUiInfo(const void* record, uint32_t size) {
   const auto* bytes = static_cast<const uint8_t*>(record);
   if (bytes == nullptr || size < kGlobalUiInfoSize) return;
+  // Timers and placements are set from these: no infinity, no NaN, no negative interval.
+  const float refresh = ReadUiInfoAt<float>(bytes + kGlobalUiInfoRefreshSeconds);
+  if (!std::isfinite(refresh) || refresh < 0.0f) return;
+  for (uint32_t i = 0; i < kGlobalUiInfoCampsitePositionCount * 3; ++i) {
+    const uint32_t at = kGlobalUiInfoCampsitePositions + (i / 3) * kGlobalUiInfoPositionBytes + (i % 3) * sizeof(float);
+    if (!std::isfinite(ReadUiInfoAt<float>(bytes + at))) return;
+  }
   const UiThumbnailRow* thumbnails = nullptr;
   uint32_t thumbnailCount = 0;
   const UiStringKeyRow* keys = nullptr;

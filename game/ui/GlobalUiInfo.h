@@ -2,8 +2,9 @@
 // The global UI information record ("globaluiinfo", loaded with the global banks and valid for
 // the program's life): every byte offset the game reads in it is named here. Bytes 112-260 hold
 // the collectible catalogue (read through UiInfo); the menu manager's fields follow it. The
-// view checks the record once: a record too short, or whose tables or texts do not lie inside
-// it, is refused (IsValid false) and every query then answers its "none".
+// view checks the record once: a record too short, whose tables or texts do not lie inside
+// it, or whose refresh interval or campsite positions are not finite (the interval also not
+// negative), is refused (IsValid false) and every query then answers its "none".
 //
 //   zyn::GlobalUiInfo::SetCurrent(zyn::GlobalUiInfo(bank.data, bank.size));   // the shell, at load
 //   uint16_t hud = zyn::GlobalUiInfo::Current().HudObjectId();

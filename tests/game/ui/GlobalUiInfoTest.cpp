@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <sstream>
 
@@ -41,6 +42,7 @@ uint32_t Word(const ::test::PlacedLayout& placed, uint32_t offset) {
 }
 
 void PutWord(::test::PlacedLayout& placed, uint32_t offset, uint32_t word) { std::memcpy(placed.At(offset), &word, sizeof word); }
+void PutFloat(::test::PlacedLayout& placed, uint32_t offset, float value) { std::memcpy(placed.At(offset), &value, sizeof value); }
 
 TEST(GlobalUiInfoTest, ReadsWhatThePackerWrote) {
   const ::test::PlacedLayout placed(packer::GlobalUiInfoRecord(Sample()));
@@ -103,6 +105,13 @@ TEST(GlobalUiInfoTest, RefusesRecordsWhoseTablesOrTextsLieOutside) {
          const uint32_t last = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p.data())) + size - 1;
          std::memset(p.At(size - 4), 'x', 4);
          PutWord(p, table + offsetof(UiStringKeyRow, key), last);
+       }},
+      {"negative refresh interval", [](::test::PlacedLayout& p, uint32_t) { PutFloat(p, kGlobalUiInfoRefreshSeconds, -1.0f); }},
+      {"refresh interval not a number",
+       [](::test::PlacedLayout& p, uint32_t) { PutFloat(p, kGlobalUiInfoRefreshSeconds, std::nanf("")); }},
+      {"infinite campsite position",
+       [](::test::PlacedLayout& p, uint32_t) {
+         PutFloat(p, kGlobalUiInfoCampsitePositions + kGlobalUiInfoPositionBytes + 8, INFINITY);
        }},
   };
   for (const Case& c : cases) {
