@@ -1,10 +1,13 @@
 #include "game/ui/MenuManagerImpl.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/player/Player.h"
+#include "engine/file/LocalizedText.h"
+#include "game/ui/GlobalUiInfo.h"
 #include "game/ui/MenuPlayerHudService.h"
 #include "game/ui/UiText.h"
 #include "game/ui/flash/FlashUiHooks.h"
@@ -95,10 +98,25 @@ void MenuManagerImpl::InitMenus() {
   ScaleformManager& flash = GetScaleformManager();
   if (flash.GetLoader() == nullptr) flash.InitLoader();
   PlayerHudServiceSlot().Install(GetMenuPlayerHudService());
+  stringKeys_.Load(GlobalUiInfo::Current());
   LoadSaveIcon();
   LoadSubtitleMovie();
   if (IScaleformMovieInstance* subtitles = Live(subtitles_)) SetShowCount(subtitles, 0);
   loading_ = 0;
+}
+
+const char* MenuManagerImpl::LocalizeString(const char* text) {
+  if (text == nullptr) return nullptr;
+  char key[kLocalizeKeySize];
+  // A key too long for the table's keys is none of them: cutting it could match another.
+  if (std::strlen(text) >= sizeof key) return text;
+  std::strcpy(key, text);
+  SubstituteLetters(key);
+  int32_t stringId = 0;
+  if (!stringKeys_.Find(text[0] == '$' ? key + 1 : key, &stringId)) return text;
+  bool found = false;
+  const char* localized = GetLocalizedString(stringId, &found);
+  return found ? localized : text;
 }
 
 HudPlayerRecord& MenuManagerImpl::GetPlayerHud(uint32_t playerInstanceId) {

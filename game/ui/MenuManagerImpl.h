@@ -17,6 +17,7 @@
 #include "game/ui/HudPlayerRecord.h"
 #include "game/ui/MenuLayer.h"
 #include "game/ui/MovieDefinitionGroups.h"
+#include "game/ui/UiStringKeys.h"
 #include "platform/flash/KitValue.h"
 
 namespace zyn {
@@ -91,7 +92,9 @@ class MenuManagerImpl final : public MenuManager {
   void TellHud(const char* message) override;
   bool AcceptsLoadedLevel() override { return true; }
   void PostLoadStep() override {}
-  const char* LocalizeString(const char* key) override { return key; }
+  /// The localized text of a UI string key ("$" first or not), through the string-key table;
+  /// the text itself when the key is unknown or its string is missing, null for null.
+  const char* LocalizeString(const char* text) override;
   bool AskQuitToWindows() override { return false; }
   void RefreshGraphicsOptionItems() override {}
 
@@ -106,8 +109,10 @@ class MenuManagerImpl final : public MenuManager {
   IScaleformMovieInstance* LoadPlayerMovie(int32_t movieId, Player* player, uint32_t anchorInstanceId) {
     return LoadMovie(movieId, kAnyPlayerFilter, player, anchorInstanceId);
   }
-  /// Sets up the screen-wide movies (game initialisation).
+  /// Sets up the screen-wide movies and the string-key table of the current global UI
+  /// information (game initialisation).
   void InitMenus();
+  static constexpr uint32_t kLocalizeKeySize = 256;
 
   // The HUD record and its movies.
   /// The record of the player instance id; the first record when none holds it.
@@ -216,6 +221,7 @@ class MenuManagerImpl final : public MenuManager {
   IScaleformMovieInstance* LoadInto(uint32_t& id, int32_t movieId);
 
   MovieDefinitionGroups groups_;
+  UiStringKeys stringKeys_;
   HudPlayerRecord records_[1];
   bool hudHiddenDefault_ = false;
   char loadingOverride_[kOverrideNameSize] = {};

@@ -7,6 +7,7 @@
 #include "engine/sound/SoundLayer.h"
 #include "game/player/progression/UiInfo.h"
 #include "game/shell/data/GeneralBank.h"
+#include "game/ui/GlobalUiInfo.h"
 
 namespace zyn {
 namespace {
@@ -46,6 +47,10 @@ void LoadGlobalBanks() {
   UiInfo::SetCurrent(UiInfo(uiInfo.data, uiInfo.size));
   if (uiInfo.data != nullptr && !UiInfo::Current().IsValid())
     Log("The UI information bank's collectible catalogue is refused: a table lies outside its %u bytes", uiInfo.size);
+  GlobalUiInfo::SetCurrent(GlobalUiInfo(uiInfo.data, uiInfo.size));
+  if (uiInfo.data != nullptr && !GlobalUiInfo::Current().IsValid())
+    Log("The UI information bank is refused: shorter than %u bytes, or a table or text lies outside its %u bytes",
+        static_cast<uint32_t>(kGlobalUiInfoSize), uiInfo.size);
 
   const ResidentData& general = g_banks[kGeneral];
   SetGeneralBank(static_cast<const uint8_t*>(general.data), general.size);
@@ -75,6 +80,7 @@ void ForgetGlobalBanks() {
   SetGeneralBank(nullptr, 0);
   SetGeneralBankInputData({});
   UiInfo::SetCurrent(UiInfo());
+  GlobalUiInfo::SetCurrent(GlobalUiInfo());
 }
 
 }  // namespace zyn

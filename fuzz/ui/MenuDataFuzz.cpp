@@ -1,0 +1,118 @@
+// The menu manager's loaded UI data: movie definition groups and the global UI information
+// record, each first written whole by the packer, then patched by the input and cut to a
+// size it picks, placed in a low block with its pointers fixed up and handed to the checks.
+// An accepted group is added to the definition groups and searched by id, filter and name;
+// an accepted record is read through every query and its string keys loaded and looked up.
+//
+// Input: byte 0 picks the data (even: a definition group, odd: the UI record), byte 1 the cut
+// (0: none), then patches of three bytes {offset low, offset high, value}.
+//   cmake --build build/fuzz --target fuzz_menu_data
+//   build/fuzz/fuzz/fuzz_menu_data -max_total_time=120 -timeout=10 -detect_leaks=0
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fuzz/LowBlock.h"
+#include "game/ui/GlobalUiInfo.h"
+#include "game/ui/MovieDefinitionGroups.h"
+#include "game/ui/UiStringKeys.h"
+#include "tools/packer/flash/MovieDefinitionGroupWriter.h"
+#include "tools/packer/objects/GlobalUiInfoWriter.h"
+
+namespace {
+
+constexpr size_t kPatchBytes = 3;
+constexpr int32_t kSearchedIds = 100;
+constexpr int32_t kGroupKey = 1;
+
+packer::ByteLayout SampleGroup() {
+  packer::MovieDefinitionGroupSource source;
+  source.groupId = 2;
+  source.order = 10;
+  const char* names[] = {"hud_main", "save_icon", "subtitles"};
+  const int32_t ids[] = {89, 40, 90};
+  for (int i = 0; i < 3; ++i) {
+    packer::MovieDefinitionSource definition;
+    definition.movieId = ids[i];
+    definition.movie.name = names[i];
+    source.definitions.push_back(definition);
+  }
+  packer::ByteLayout layout;
+  packer::AppendMovieDefinitionGroup(layout, source);
+  return layout;
+}
+
+packer::ByteLayout SampleRecord() {
+  packer::GlobalUiInfoSource info;
+  info.hudObject = 31;
+  info.refreshSeconds = 10.0f;
+  info.thumbnails = {{7, 500, {{1, 501}, {2, 502}}}, {8, 600, {}}};
+  info.stringKeys = {{"MENU_START", 12}, {"MENU/BACK", 13}, {"NO_TEXT", zyn::kUiStringKeyNoValue}};
+  return packer::GlobalUiInfoRecord(info);
+}
+
+void ReadGroups(const uint8_t* bytes, uint32_t size) {
+  zyn::MovieDefinitionGroups groups;
+  if (!groups.AddMovieGroup(bytes, size, kGroupKey, zyn::MovieDefinitionGroups::kNoObject)) return;
+  volatile uint32_t sink = 0;
+  for (int32_t id = 0; id < kSearchedIds; ++id) {
+    const zyn::MenuMovieDefinition* any = groups.FindMovieDefinition(id, zyn::kAnyPlayerFilter);
+    const zyn::MenuMovieDefinition* first = groups.FindMovieDefinition(id, 1);
+    sink = sink + (any != nullptr && any->desc.name.Get() != nullptr ? static_cast<uint32_t>(std::strlen(any->desc.name.Get())) : 0) + (first != nullptr);
+  }
+  sink = sink + (groups.FindMovieDefinitionByName("save_icon") != nullptr);
+  groups.RemoveMovieGroupsByKey(kGroupKey);
+  (void)sink;
+}
+
+void ReadRecord(const uint8_t* bytes, uint32_t size) {
+  const zyn::GlobalUiInfo info(bytes, size);
+  volatile uint32_t sink = info.HudObjectId() + info.MarkerObjectId() + (info.GameModeRefreshSeconds() > 1.0f);
+  for (int32_t key = 0; key < 10; ++key)
+    for (int32_t language = 0; language < 3; ++language) sink = sink + info.FindThumbnail(key, language);
+  float position[3];
+  for (uint32_t i = 0; i < 3; ++i) sink = sink + info.GetCampsitePosition(i, position);
+  zyn::UiStringKeys keys;
+  keys.Load(info);
+  int32_t id = 0;
+  for (uint32_t i = 0; i < info.StringKeyCount(); ++i) {
+    const std::string key = info.StringKey(i).key.Get();
+    sink = sink + keys.Find(key.c_str(), &id);
+  }
+  sink = sink + keys.Find("MENU_START", &id);
+  (void)sink;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  static const packer::ByteLayout group = SampleGroup();
+  static const packer::ByteLayout record = SampleRecord();
+  const bool isRecord = (data[0] & 1) != 0;
+  const packer::ByteLayout& layout = isRecord ? record : group;
+  std::vector<uint8_t> bytes = layout.bytes;
+  // Patches go in before the pointers are fixed up, so a patch to a pointer word moves it
+  // relative to the block; patches after a cut still change bytes past it, out of reach.
+  for (size_t at = 2; at + kPatchBytes <= size; at += kPatchBytes) {
+    const size_t offset = (data[at] | static_cast<size_t>(data[at + 1]) << 8) % bytes.size();
+    bytes[offset] = data[at + 2];
+  }
+  const size_t cut = data[1] == 0 ? bytes.size() : data[1] % bytes.size();
+  const fuzz::LowBlock block(bytes.data(), bytes.size());
+  for (const packer::RecordPointer& pointer : layout.pointers) {
+    uint32_t word;
+    std::memcpy(&word, block.get() + pointer.offset, sizeof word);
+    // An untouched word (0) becomes its target's address; a patched one is moved by its value.
+    word += block.Base() + pointer.target;
+    std::memcpy(block.get() + pointer.offset, &word, sizeof word);
+  }
+  const auto checkedSize = static_cast<uint32_t>(cut);
+  if (isRecord)
+    ReadRecord(block.get(), checkedSize);
+  else
+    ReadGroups(block.get(), checkedSize);
+  return 0;
+}

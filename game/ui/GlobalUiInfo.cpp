@@ -1,0 +1,109 @@
+#include "game/ui/GlobalUiInfo.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace zyn {
+
+namespace {
+
+constexpr uint32_t kUiInfoCountWord = 4;  // after the address word
+constexpr uint32_t kUiInfoAlignment = 4;
+
+GlobalUiInfo g_currentGlobalUiInfo;  // main thread only
+
+template <class T>
+T ReadUiInfoAt(const uint8_t* at) {
+  T value;
+  std::memcpy(&value, at, sizeof value);
+  return value;
+}
+
+// True when `count` entries of `entrySize` bytes at the address word lie aligned inside the
+// record; an empty table passes whatever its address.
+bool InsideUiInfo(const uint8_t* record, uint32_t size, uintptr_t at, uint32_t count, uint32_t entrySize) {
+  if (count == 0) return true;
+  const auto begin = reinterpret_cast<uintptr_t>(record);
+  return at >= begin && at <= begin + size && static_cast<uint64_t>(count) * entrySize <= begin + size - at &&
+         at % kUiInfoAlignment == 0;
+}
+
+// The table of the {address, count} pair at `pair`; false when it does not lie inside.
+template <class Row>
+bool UiInfoTableAt(const uint8_t* record, uint32_t size, uint32_t pair, const Row** rows, uint32_t* count) {
+  const uint32_t at = ReadUiInfoAt<uint32_t>(record + pair);
+  const uint32_t n = ReadUiInfoAt<uint32_t>(record + pair + kUiInfoCountWord);
+  if (!InsideUiInfo(record, size, at, n, sizeof(Row))) return false;
+  *rows = n == 0 ? nullptr : reinterpret_cast<const Row*>(static_cast<uintptr_t>(at));
+  *count = n;
+  return true;
+}
+
+// A text that starts inside the record and ends with a zero before its end.
+bool TextInsideUiInfo(const uint8_t* record, uint32_t size, uintptr_t at) {
+  const auto begin = reinterpret_cast<uintptr_t>(record);
+  if (at < begin || at >= begin + size) return false;
+  return std::memchr(reinterpret_cast<const void*>(at), 0, begin + size - at) != nullptr;
+}
+
+}  // namespace
+
+GlobalUiInfo::GlobalUiInfo(const void* record, uint32_t size) {
+  const auto* bytes = static_cast<const uint8_t*>(record);
+  if (bytes == nullptr || size < kGlobalUiInfoSize) return;
+  // Timers and placements are set from these: no infinity, no NaN, no negative interval.
+  const float refresh = ReadUiInfoAt<float>(bytes + kGlobalUiInfoRefreshSeconds);
+  if (!std::isfinite(refresh) || refresh < 0.0f) return;
+  for (uint32_t i = 0; i < kGlobalUiInfoCampsitePositionCount * 3; ++i) {
+    const uint32_t at = kGlobalUiInfoCampsitePositions + (i / 3) * kGlobalUiInfoPositionBytes + (i % 3) * sizeof(float);
+    if (!std::isfinite(ReadUiInfoAt<float>(bytes + at))) return;
+  }
+  const UiThumbnailRow* thumbnails = nullptr;
+  uint32_t thumbnailCount = 0;
+  const UiStringKeyRow* keys = nullptr;
+  uint32_t keyCount = 0;
+  if (!UiInfoTableAt(bytes, size, kGlobalUiInfoThumbnails, &thumbnails, &thumbnailCount)) return;
+  if (!UiInfoTableAt(bytes, size, kGlobalUiInfoStringKeys, &keys, &keyCount)) return;
+  for (uint32_t i = 0; i < thumbnailCount; ++i)
+    if (!InsideUiInfo(bytes, size, thumbnails[i].languages.Word(), thumbnails[i].languageCount,
+                      sizeof(UiThumbnailLanguageRow)))
+      return;
+  for (uint32_t i = 0; i < keyCount; ++i)
+    if (!TextInsideUiInfo(bytes, size, keys[i].key.Word())) return;
+  base_ = bytes;
+  thumbnails_ = thumbnails;
+  thumbnailCount_ = thumbnailCount;
+  stringKeys_ = keys;
+  stringKeyCount_ = keyCount;
+}
+
+const GlobalUiInfo& GlobalUiInfo::Current() { return g_currentGlobalUiInfo; }
+
+void GlobalUiInfo::SetCurrent(const GlobalUiInfo& info) { g_currentGlobalUiInfo = info; }
+
+uint16_t GlobalUiInfo::Half(uint32_t offset) const {
+  return base_ == nullptr ? kNoObject : ReadUiInfoAt<uint16_t>(base_ + offset);
+}
+
+float GlobalUiInfo::GameModeRefreshSeconds() const {
+  return base_ == nullptr ? 0.0f : ReadUiInfoAt<float>(base_ + kGlobalUiInfoRefreshSeconds);
+}
+
+uint16_t GlobalUiInfo::FindThumbnail(int32_t key, int32_t language) const {
+  for (uint32_t i = 0; i < thumbnailCount_; ++i) {
+    const UiThumbnailRow& row = thumbnails_[i];
+    if (row.key != key) continue;
+    for (uint32_t l = 0; l < row.languageCount; ++l)
+      if (row.languages.Get()[l].language == language) return row.languages.Get()[l].resourceId;
+    return row.resourceId;
+  }
+  return kNoResource;
+}
+
+bool GlobalUiInfo::GetCampsitePosition(uint32_t index, float out[3]) const {
+  if (base_ == nullptr || index >= kGlobalUiInfoCampsitePositionCount) return false;
+  std::memcpy(out, base_ + kGlobalUiInfoCampsitePositions + index * kGlobalUiInfoPositionBytes, 3 * sizeof(float));
+  return true;
+}
+
+}  // namespace zyn

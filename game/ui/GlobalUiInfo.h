@@ -1,0 +1,107 @@
+#pragma once
+// The global UI information record ("globaluiinfo", loaded with the global banks and valid for
+// the program's life): every byte offset the game reads in it is named here. Bytes 112-260 hold
+// the collectible catalogue (read through UiInfo); the menu manager's fields follow it. The
+// view checks the record once: a record too short, whose tables or texts do not lie inside
+// it, or whose refresh interval or campsite positions are not finite (the interval also not
+// negative), is refused (IsValid false) and every query then answers its "none".
+//
+//   zyn::GlobalUiInfo::SetCurrent(zyn::GlobalUiInfo(bank.data, bank.size));   // the shell, at load
+//   uint16_t hud = zyn::GlobalUiInfo::Current().HudObjectId();
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/Ptr32.h"
+#include "game/player/progression/UiInfo.h"
+
+namespace zyn {
+
+/// A per-language row of a thumbnail (12 bytes).
+struct UiThumbnailLanguageRow {
+  int32_t language;
+  uint16_t resourceId;
+  uint8_t unused[6];
+};
+static_assert(offsetof(UiThumbnailLanguageRow, resourceId) == 4 && sizeof(UiThumbnailLanguageRow) == 12);
+
+/// A menu-state thumbnail (20 bytes): its resource, and the languages that have their own.
+struct UiThumbnailRow {
+  int32_t key;
+  uint16_t resourceId;
+  uint8_t unused[2];
+  Ptr32<const UiThumbnailLanguageRow> languages;
+  uint32_t languageCount;
+  uint8_t tail[4];
+};
+static_assert(offsetof(UiThumbnailRow, resourceId) == 4 && offsetof(UiThumbnailRow, languages) == 8);
+static_assert(offsetof(UiThumbnailRow, languageCount) == 12 && sizeof(UiThumbnailRow) == 20);
+
+/// A UI string key and its localized-string id (8 bytes); kUiStringKeyNoValue keeps no text.
+struct UiStringKeyRow {
+  Ptr32<const char> key;
+  int32_t stringId;
+};
+static_assert(offsetof(UiStringKeyRow, stringId) == 4 && sizeof(UiStringKeyRow) == 8);
+inline constexpr int32_t kUiStringKeyNoValue = 0x7FFF;
+
+/// Byte offsets in the record. Tables are {address word, count word} pairs.
+enum GlobalUiInfoOffset : uint32_t {
+  kGlobalUiInfoCatalogue = kUiInfoKind0,            ///< to kUiInfoRecordSize (UiInfo)
+  kGlobalUiInfoFrontEndObject = kUiInfoRecordSize,  ///< u16 object id of the front-end UI
+  kGlobalUiInfoHudObject = 262,                     ///< u16 object id of the HUD UI
+  kGlobalUiInfoLoadingGroupObject = 264,            ///< u16 object id of the multiplayer loading group
+  kGlobalUiInfoMarkerObject = 266,                  ///< u16 object id of the map marker
+  kGlobalUiInfoRefreshSeconds = 268,                ///< f32 game-mode refresh interval
+  kGlobalUiInfoThumbnails = 272,                    ///< UiThumbnailRow table
+  kGlobalUiInfoStringKeys = 280,                    ///< UiStringKeyRow table
+  kGlobalUiInfoCampsitePositions = 288,             ///< two positions of four floats (x, y, z, unread)
+  kGlobalUiInfoSize = 320,
+};
+inline constexpr uint32_t kGlobalUiInfoCampsitePositionCount = 2;
+inline constexpr uint32_t kGlobalUiInfoPositionBytes = 16;
+static_assert(kGlobalUiInfoCampsitePositions + kGlobalUiInfoCampsitePositionCount * kGlobalUiInfoPositionBytes ==
+              kGlobalUiInfoSize);
+
+class GlobalUiInfo {
+ public:
+  /// The id answered for an object the record does not name.
+  static constexpr uint16_t kNoObject = 0;
+  static constexpr uint16_t kNoResource = 0;
+
+  /// No record.
+  GlobalUiInfo() = default;
+  /// A checked view over a loaded record; invalid when the record is refused.
+  GlobalUiInfo(const void* record, uint32_t size);
+  bool IsValid() const { return base_ != nullptr; }
+
+  /// The current view (none until the shell sets one).
+  static const GlobalUiInfo& Current();
+  static void SetCurrent(const GlobalUiInfo& info);
+
+  uint16_t FrontEndObjectId() const { return Half(kGlobalUiInfoFrontEndObject); }
+  uint16_t HudObjectId() const { return Half(kGlobalUiInfoHudObject); }
+  uint16_t LoadingGroupObjectId() const { return Half(kGlobalUiInfoLoadingGroupObject); }
+  uint16_t MarkerObjectId() const { return Half(kGlobalUiInfoMarkerObject); }
+  /// Seconds; 0 without a record.
+  float GameModeRefreshSeconds() const;
+  /// The thumbnail resource of a key in a language: the language's own row, else the row's;
+  /// kNoResource when no row has the key.
+  uint16_t FindThumbnail(int32_t key, int32_t language) const;
+  /// Position 0 or 1 (x, y, z); false for another index or without a record.
+  bool GetCampsitePosition(uint32_t index, float out[3]) const;
+  uint32_t StringKeyCount() const { return stringKeyCount_; }
+  /// A row below StringKeyCount; its key text lies inside the record.
+  const UiStringKeyRow& StringKey(uint32_t index) const { return stringKeys_[index]; }
+
+ private:
+  uint16_t Half(uint32_t offset) const;
+
+  const uint8_t* base_ = nullptr;
+  const UiThumbnailRow* thumbnails_ = nullptr;
+  uint32_t thumbnailCount_ = 0;
+  const UiStringKeyRow* stringKeys_ = nullptr;
+  uint32_t stringKeyCount_ = 0;
+};
+
+}  // namespace zyn

@@ -1,0 +1,197 @@
+// The global UI information record as the packer writes it and the game checks it, and the
+// menu manager's UI string keys read from it.
+#include "game/ui/GlobalUiInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <sstream>
+
+#include "game/ui/MenuManagerImpl.h"
+#include "game/ui/UiStringKeys.h"
+#include "game/ui/UiText.h"
+#include "tests/support/PlacedLayout.h"
+#include "tools/packer/objects/GlobalUiInfoWriter.h"
+
+namespace zyn::test {
+namespace {
+
+constexpr int32_t kEnglish = 0;
+constexpr int32_t kFrench = 1;
+
+packer::GlobalUiInfoSource Sample() {
+  packer::GlobalUiInfoSource info;
+  info.frontEndObject = 30;
+  info.hudObject = 31;
+  info.loadingGroupObject = 32;
+  info.markerObject = 33;
+  info.refreshSeconds = 10.0f;
+  info.thumbnails = {{7, 500, {{kFrench, 501}}}, {8, 600, {}}};
+  // "MENU/START" is stored as the letter substitution leaves it; NO_TEXT keeps no value.
+  info.stringKeys = {{"MENU_START", 12}, {"MENU/BACK", 13}, {"NO_TEXT", kUiStringKeyNoValue}, {"MENU_START", 40}};
+  info.campsitePositions[0][0] = 1.5f;
+  info.campsitePositions[1][2] = -2.0f;
+  return info;
+}
+
+uint32_t Word(const ::test::PlacedLayout& placed, uint32_t offset) {
+  uint32_t word;
+  std::memcpy(&word, placed.At(offset), sizeof word);
+  return word;
+}
+
+void PutWord(::test::PlacedLayout& placed, uint32_t offset, uint32_t word) { std::memcpy(placed.At(offset), &word, sizeof word); }
+void PutFloat(::test::PlacedLayout& placed, uint32_t offset, float value) { std::memcpy(placed.At(offset), &value, sizeof value); }
+
+TEST(GlobalUiInfoTest, ReadsWhatThePackerWrote) {
+  const ::test::PlacedLayout placed(packer::GlobalUiInfoRecord(Sample()));
+  const GlobalUiInfo info(placed.data(), static_cast<uint32_t>(placed.size()));
+  ASSERT_TRUE(info.IsValid());
+  EXPECT_EQ(info.FrontEndObjectId(), 30);
+  EXPECT_EQ(info.HudObjectId(), 31);
+  EXPECT_EQ(info.LoadingGroupObjectId(), 32);
+  EXPECT_EQ(info.MarkerObjectId(), 33);
+  EXPECT_FLOAT_EQ(info.GameModeRefreshSeconds(), 10.0f);
+  EXPECT_EQ(info.FindThumbnail(7, kFrench), 501);   // the language's own row
+  EXPECT_EQ(info.FindThumbnail(7, kEnglish), 500);  // the row's resource
+  EXPECT_EQ(info.FindThumbnail(8, kFrench), 600);
+  EXPECT_EQ(info.FindThumbnail(9, kEnglish), GlobalUiInfo::kNoResource);
+  float position[3] = {};
+  ASSERT_TRUE(info.GetCampsitePosition(0, position));
+  EXPECT_FLOAT_EQ(position[0], 1.5f);
+  ASSERT_TRUE(info.GetCampsitePosition(1, position));
+  EXPECT_FLOAT_EQ(position[2], -2.0f);
+  EXPECT_FALSE(info.GetCampsitePosition(2, position));
+  ASSERT_EQ(info.StringKeyCount(), 4u);
+  EXPECT_STREQ(info.StringKey(1).key.Get(), "MENU/BACK");
+  // The catalogue's tables are empty, so its view takes the record too.
+  EXPECT_TRUE(UiInfo(placed.data(), static_cast<uint32_t>(placed.size())).IsValid());
+}
+
+TEST(GlobalUiInfoTest, NoRecordAnswersNone) {
+  const GlobalUiInfo none;
+  EXPECT_FALSE(none.IsValid());
+  EXPECT_EQ(none.HudObjectId(), GlobalUiInfo::kNoObject);
+  EXPECT_EQ(none.GameModeRefreshSeconds(), 0.0f);
+  EXPECT_EQ(none.FindThumbnail(7, kEnglish), GlobalUiInfo::kNoResource);
+  float position[3];
+  EXPECT_FALSE(none.GetCampsitePosition(0, position));
+  EXPECT_EQ(none.StringKeyCount(), 0u);
+}
+
+// Each damage is done to a fresh copy of the sample; the record must then be refused.
+TEST(GlobalUiInfoTest, RefusesRecordsWhoseTablesOrTextsLieOutside) {
+  const packer::ByteLayout layout = packer::GlobalUiInfoRecord(Sample());
+  const auto size = static_cast<uint32_t>(layout.bytes.size());
+  struct Case {
+    const char* what;
+    void (*damage)(::test::PlacedLayout& placed, uint32_t size);
+  };
+  const Case cases[] = {
+      {"thumbnail count past the end", [](::test::PlacedLayout& p, uint32_t) { PutWord(p, kGlobalUiInfoThumbnails + 4, 1u << 30); }},
+      {"string keys before the record",
+       [](::test::PlacedLayout& p, uint32_t) { PutWord(p, kGlobalUiInfoStringKeys, Word(p, kGlobalUiInfoStringKeys) - 1024); }},
+      {"string keys unaligned",
+       [](::test::PlacedLayout& p, uint32_t) { PutWord(p, kGlobalUiInfoStringKeys, Word(p, kGlobalUiInfoStringKeys) + 1); }},
+      {"language rows outside",
+       [](::test::PlacedLayout& p, uint32_t size) {
+         const uint32_t first = Word(p, kGlobalUiInfoThumbnails) - static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p.data()));
+         PutWord(p, first + offsetof(UiThumbnailRow, languages), static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p.data())) + size);
+       }},
+      {"key text without its zero",
+       [](::test::PlacedLayout& p, uint32_t size) {
+         const uint32_t table = Word(p, kGlobalUiInfoStringKeys) - static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p.data()));
+         const uint32_t last = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p.data())) + size - 1;
+         std::memset(p.At(size - 4), 'x', 4);
+         PutWord(p, table + offsetof(UiStringKeyRow, key), last);
+       }},
+      {"negative refresh interval", [](::test::PlacedLayout& p, uint32_t) { PutFloat(p, kGlobalUiInfoRefreshSeconds, -1.0f); }},
+      {"refresh interval not a number",
+       [](::test::PlacedLayout& p, uint32_t) { PutFloat(p, kGlobalUiInfoRefreshSeconds, std::nanf("")); }},
+      {"infinite campsite position",
+       [](::test::PlacedLayout& p, uint32_t) {
+         PutFloat(p, kGlobalUiInfoCampsitePositions + kGlobalUiInfoPositionBytes + 8, INFINITY);
+       }},
+  };
+  for (const Case& c : cases) {
+    ::test::PlacedLayout placed(layout);
+    c.damage(placed, size);
+    EXPECT_FALSE(GlobalUiInfo(placed.data(), size).IsValid()) << c.what;
+  }
+  const ::test::PlacedLayout placed(layout);
+  EXPECT_FALSE(GlobalUiInfo(placed.data(), kGlobalUiInfoSize - 1).IsValid()) << "shorter than the fixed part";
+  EXPECT_FALSE(GlobalUiInfo(nullptr, size).IsValid());
+}
+
+TEST(GlobalUiInfoTest, WriterReadsItsSourceLines) {
+  struct Line {
+    const char* text;
+    bool good;
+  };
+  const Line lines[] = {
+      {"hud-object 31", true},           {"hud-object 70000", false},       {"marker-object", false},
+      {"game-mode-refresh 2.5", true},   {"game-mode-refresh -1", false},   {"thumbnail 7 500 1:501 2:502", true},
+      {"thumbnail 7 500 1-501", false},  {"string-key MENU_START 12", true}, {"string-key MENU_START", false},
+      {"campsite-position 1 1 2 3", true}, {"campsite-position 2 1 2 3", false}, {"unknown 1", false},
+  };
+  for (const Line& line : lines) {
+    std::istringstream in(line.text);
+    std::string keyword;
+    in >> keyword;
+    packer::GlobalUiInfoSource info;
+    std::string problem;
+    EXPECT_EQ(packer::ReadGlobalUiInfoLine(keyword, in, &info, &problem), line.good) << line.text;
+    EXPECT_EQ(problem.empty(), line.good) << line.text;
+  }
+  std::istringstream in("7 500 1:501 2:502");
+  packer::GlobalUiInfoSource info;
+  std::string problem;
+  ASSERT_TRUE(packer::ReadGlobalUiInfoLine("thumbnail", in, &info, &problem));
+  ASSERT_EQ(info.thumbnails.size(), 1u);
+  ASSERT_EQ(info.thumbnails[0].languages.size(), 2u);
+  EXPECT_EQ(info.thumbnails[0].languages[1].language, 2);
+  EXPECT_EQ(info.thumbnails[0].languages[1].resourceId, 502);
+}
+
+class UiStringKeysTest : public ::testing::Test {
+ protected:
+  UiStringKeysTest() : placed_(packer::GlobalUiInfoRecord(Sample())) {
+    GlobalUiInfo::SetCurrent(GlobalUiInfo(placed_.data(), static_cast<uint32_t>(placed_.size())));
+  }
+  ~UiStringKeysTest() override { GlobalUiInfo::SetCurrent(GlobalUiInfo()); }
+  ::test::PlacedLayout placed_;
+};
+
+TEST_F(UiStringKeysTest, KeysAreSubstitutedAndTheNoValueMarkLeftOut) {
+  UiStringKeys keys;
+  keys.Load(GlobalUiInfo::Current());
+  EXPECT_EQ(keys.Count(), 3u);
+  int32_t id = 0;
+  ASSERT_TRUE(keys.Find("MENU_START", &id));
+  EXPECT_EQ(id, 12);  // the first of two rows with one key
+  char back[] = "MENU/BACK";
+  SubstituteLetters(back);
+  ASSERT_TRUE(keys.Find(back, &id));
+  EXPECT_EQ(id, 13);
+  EXPECT_FALSE(keys.Find("NO_TEXT", &id));
+  EXPECT_FALSE(keys.Find("MENU_STAR", &id));
+  keys.Load(GlobalUiInfo());
+  EXPECT_EQ(keys.Count(), 0u);
+}
+
+TEST_F(UiStringKeysTest, LocalizeStringFallsBackToItsInput) {
+  MenuManagerImpl menus;
+  menus.InitMenus();
+  EXPECT_EQ(menus.LocalizeString(nullptr), nullptr);
+  const char* unknown = "$NOT_A_KEY";
+  EXPECT_EQ(menus.LocalizeString(unknown), unknown);
+  // A known key whose string is not in the (absent) string table: the input itself.
+  const char* known = "$MENU_START";
+  EXPECT_EQ(menus.LocalizeString(known), known);
+  const std::string tooLong(MenuManagerImpl::kLocalizeKeySize, 'A');
+  EXPECT_EQ(menus.LocalizeString(tooLong.c_str()), tooLong.c_str());
+}
+
+}  // namespace
+}  // namespace zyn::test

@@ -1,0 +1,140 @@
+#include "tools/packer/objects/GlobalUiInfoWriter.h"
+
+#include <cstdio>
+
+#include "game/ui/GlobalUiInfo.h"
+
+namespace packer {
+
+namespace {
+
+constexpr uint32_t kUiTableCountWord = 4;  // after a table's address word
+constexpr uint32_t kMaxUiResourceId = 0xFFFF;
+
+bool RefuseUiInfoLine(std::string* problem, const std::string& text) {
+  *problem = text;
+  return false;
+}
+
+bool UiInfoLineEnds(std::istream& in) {
+  std::string rest;
+  return !(in >> rest);
+}
+
+bool ReadUiObjectId(std::istream& in, uint16_t* id) {
+  uint32_t value = 0;
+  if (!(in >> value) || value > kMaxUiResourceId || !UiInfoLineEnds(in)) return false;
+  *id = static_cast<uint16_t>(value);
+  return true;
+}
+
+// "LANGUAGE:RESOURCE".
+bool ParseUiLanguageRow(const std::string& text, UiThumbnailLanguageSource* row) {
+  int32_t language = 0;
+  uint32_t resource = 0;
+  int used = 0;
+  if (std::sscanf(text.c_str(), "%d:%u%n", &language, &resource, &used) != 2 || static_cast<size_t>(used) != text.size() ||
+      resource > kMaxUiResourceId)
+    return false;
+  *row = {language, static_cast<uint16_t>(resource)};
+  return true;
+}
+
+}  // namespace
+
+ByteLayout GlobalUiInfoRecord(const GlobalUiInfoSource& info) {
+  ByteLayout out;
+  const uint32_t header = out.Append(zyn::kGlobalUiInfoSize, true);
+  out.Put<uint16_t>(header + zyn::kGlobalUiInfoFrontEndObject, info.frontEndObject);
+  out.Put<uint16_t>(header + zyn::kGlobalUiInfoHudObject, info.hudObject);
+  out.Put<uint16_t>(header + zyn::kGlobalUiInfoLoadingGroupObject, info.loadingGroupObject);
+  out.Put<uint16_t>(header + zyn::kGlobalUiInfoMarkerObject, info.markerObject);
+  out.Put<float>(header + zyn::kGlobalUiInfoRefreshSeconds, info.refreshSeconds);
+  for (uint32_t p = 0; p < zyn::kGlobalUiInfoCampsitePositionCount; ++p)
+    for (uint32_t axis = 0; axis < 3; ++axis)
+      out.Put<float>(header + zyn::kGlobalUiInfoCampsitePositions + p * zyn::kGlobalUiInfoPositionBytes + axis * 4,
+                     info.campsitePositions[p][axis]);
+
+  const auto thumbnails = static_cast<uint32_t>(info.thumbnails.size());
+  out.Put<uint32_t>(header + zyn::kGlobalUiInfoThumbnails + kUiTableCountWord, thumbnails);
+  if (thumbnails != 0) {
+    const uint32_t table = out.Append(thumbnails * sizeof(zyn::UiThumbnailRow));
+    out.Point(header + zyn::kGlobalUiInfoThumbnails, table);
+    for (uint32_t t = 0; t < thumbnails; ++t) {
+      const UiThumbnailSource& source = info.thumbnails[t];
+      const uint32_t at = table + t * static_cast<uint32_t>(sizeof(zyn::UiThumbnailRow));
+      out.Put<int32_t>(at + offsetof(zyn::UiThumbnailRow, key), source.key);
+      out.Put<uint16_t>(at + offsetof(zyn::UiThumbnailRow, resourceId), source.resourceId);
+      const auto languages = static_cast<uint32_t>(source.languages.size());
+      out.Put<uint32_t>(at + offsetof(zyn::UiThumbnailRow, languageCount), languages);
+      if (languages == 0) continue;
+      const uint32_t rows = out.Append(languages * sizeof(zyn::UiThumbnailLanguageRow));
+      out.Point(at + offsetof(zyn::UiThumbnailRow, languages), rows);
+      for (uint32_t l = 0; l < languages; ++l) {
+        const uint32_t row = rows + l * static_cast<uint32_t>(sizeof(zyn::UiThumbnailLanguageRow));
+        out.Put<int32_t>(row + offsetof(zyn::UiThumbnailLanguageRow, language), source.languages[l].language);
+        out.Put<uint16_t>(row + offsetof(zyn::UiThumbnailLanguageRow, resourceId), source.languages[l].resourceId);
+      }
+    }
+  }
+
+  const auto keys = static_cast<uint32_t>(info.stringKeys.size());
+  out.Put<uint32_t>(header + zyn::kGlobalUiInfoStringKeys + kUiTableCountWord, keys);
+  if (keys != 0) {
+    const uint32_t table = out.Append(keys * sizeof(zyn::UiStringKeyRow));
+    out.Point(header + zyn::kGlobalUiInfoStringKeys, table);
+    for (uint32_t k = 0; k < keys; ++k) {
+      const uint32_t at = table + k * static_cast<uint32_t>(sizeof(zyn::UiStringKeyRow));
+      out.Point(at + offsetof(zyn::UiStringKeyRow, key), out.AppendText(info.stringKeys[k].key));
+      out.Put<int32_t>(at + offsetof(zyn::UiStringKeyRow, stringId), info.stringKeys[k].stringId);
+    }
+  }
+  return out;
+}
+
+bool ReadGlobalUiInfoLine(const std::string& keyword, std::istream& in, GlobalUiInfoSource* info, std::string* problem) {
+  if (keyword == "front-end-object")
+    return ReadUiObjectId(in, &info->frontEndObject) ? true : RefuseUiInfoLine(problem, "expected front-end-object ID");
+  if (keyword == "hud-object") return ReadUiObjectId(in, &info->hudObject) ? true : RefuseUiInfoLine(problem, "expected hud-object ID");
+  if (keyword == "loading-group-object")
+    return ReadUiObjectId(in, &info->loadingGroupObject) ? true : RefuseUiInfoLine(problem, "expected loading-group-object ID");
+  if (keyword == "marker-object")
+    return ReadUiObjectId(in, &info->markerObject) ? true : RefuseUiInfoLine(problem, "expected marker-object ID");
+  if (keyword == "game-mode-refresh") {
+    return (in >> info->refreshSeconds) && info->refreshSeconds >= 0.0f && UiInfoLineEnds(in)
+               ? true
+               : RefuseUiInfoLine(problem, "expected game-mode-refresh SECONDS");
+  }
+  if (keyword == "thumbnail") {
+    UiThumbnailSource row;
+    uint32_t resource = 0;
+    if (!(in >> row.key >> resource) || resource > kMaxUiResourceId) return RefuseUiInfoLine(problem, "expected thumbnail KEY RESOURCE");
+    row.resourceId = static_cast<uint16_t>(resource);
+    std::string language;
+    while (in >> language) {
+      UiThumbnailLanguageSource entry;
+      if (!ParseUiLanguageRow(language, &entry)) return RefuseUiInfoLine(problem, "expected LANGUAGE:RESOURCE, not " + language);
+      row.languages.push_back(entry);
+    }
+    info->thumbnails.push_back(row);
+    return true;
+  }
+  if (keyword == "string-key") {
+    UiStringKeySource key;
+    if (!(in >> key.key >> key.stringId) || !UiInfoLineEnds(in)) return RefuseUiInfoLine(problem, "expected string-key KEY STRING-ID");
+    info->stringKeys.push_back(key);
+    return true;
+  }
+  if (keyword == "campsite-position") {
+    uint32_t index = 0;
+    float position[3] = {};
+    if (!(in >> index >> position[0] >> position[1] >> position[2]) || index >= zyn::kGlobalUiInfoCampsitePositionCount ||
+        !UiInfoLineEnds(in))
+      return RefuseUiInfoLine(problem, "expected campsite-position 0|1 X Y Z");
+    for (uint32_t axis = 0; axis < 3; ++axis) info->campsitePositions[index][axis] = position[axis];
+    return true;
+  }
+  return RefuseUiInfoLine(problem, "unknown statement " + keyword);
+}
+
+}  // namespace packer

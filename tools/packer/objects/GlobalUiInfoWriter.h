@@ -1,0 +1,56 @@
+#pragma once
+// Writes the global UI information record as the game reads it (GlobalUiInfo): the fixed
+// part with the object ids, the refresh interval and the campsite positions, then the
+// thumbnail rows with their per-language rows and the string-key rows with their texts, each
+// table reached through a pointer word. The collectible catalogue's tables are left empty.
+//
+//   packer::GlobalUiInfoSource info;
+//   info.hudObject = 31;
+//   info.stringKeys = {{"MENU_START", 12}};
+//   packer::ByteLayout record = packer::GlobalUiInfoRecord(info);
+
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "tools/packer/archives/ByteLayout.h"
+
+namespace packer {
+
+struct UiThumbnailLanguageSource {
+  int32_t language = 0;
+  uint16_t resourceId = 0;
+};
+
+struct UiThumbnailSource {
+  int32_t key = 0;
+  uint16_t resourceId = 0;
+  std::vector<UiThumbnailLanguageSource> languages;
+};
+
+struct UiStringKeySource {
+  std::string key;
+  int32_t stringId = 0;
+};
+
+struct GlobalUiInfoSource {
+  uint16_t frontEndObject = 0;
+  uint16_t hudObject = 0;
+  uint16_t loadingGroupObject = 0;
+  uint16_t markerObject = 0;
+  float refreshSeconds = 0.0f;
+  std::vector<UiThumbnailSource> thumbnails;
+  std::vector<UiStringKeySource> stringKeys;
+  float campsitePositions[2][3] = {};
+};
+
+ByteLayout GlobalUiInfoRecord(const GlobalUiInfoSource& info);
+
+/// Reads one line of a "record ui-info" object source: front-end-object ID, hud-object ID,
+/// loading-group-object ID, marker-object ID, game-mode-refresh SECONDS, thumbnail KEY
+/// RESOURCE [LANGUAGE:RESOURCE ...], string-key KEY STRING-ID, campsite-position 0|1 X Y Z.
+/// False with a problem when the line is wrong.
+bool ReadGlobalUiInfoLine(const std::string& keyword, std::istream& in, GlobalUiInfoSource* info, std::string* problem);
+
+}  // namespace packer
