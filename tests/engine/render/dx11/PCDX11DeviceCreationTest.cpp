@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "FullHdMachineTest.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/core/memory/LinearArena.h"
@@ -15,34 +14,17 @@
 #include "engine/render/dx11/textures/PCDX11Texture.h"
 #include "platform/d3d/D3DSystem.h"
 #include "platform/d3d/FormatBlocks.h"
+#include "tests/engine/render/dx11/RenderDeviceOnFullHdTest.h"
 
 namespace zyn {
 namespace {
 
-class PCDX11DeviceCreationTest : public FullHdMachineTest {
+class PCDX11DeviceCreationTest : public RenderDeviceOnFullHdTest {
  protected:
   void SetUp() override {
-    FullHdMachineTest::SetUp();
-    manager_ = std::make_unique<PCDX11DeviceManager>(Settings());
-    ASSERT_TRUE(manager_->Init(0, Settings()));
-    manager_->GetSettings()->multiCoreFlushMode = 3;
-    device_ = std::make_unique<PCDX11RenderDevice>(manager_.get(), 0, 1280, 720, 4);
+    RenderDeviceOnFullHdTest::SetUp();
+    MakeDevice(1280, 720);
   }
-  void TearDown() override {
-    device_.reset();
-    manager_.reset();
-    FullHdMachineTest::TearDown();
-  }
-  void RunFrames(int count) {
-    for (int i = 0; i < count; ++i) {
-      ASSERT_TRUE(device_->BeginFrame(0.0f));
-      device_->EndFrame();
-      device_->WaitForIdle();
-    }
-  }
-
-  std::unique_ptr<PCDX11DeviceManager> manager_;
-  std::unique_ptr<PCDX11RenderDevice> device_;
 };
 
 TEST_F(PCDX11DeviceCreationTest, HeapFactoriesMakeTheBackEndsObjects) {

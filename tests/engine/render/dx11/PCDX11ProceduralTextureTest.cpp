@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include "FullHdMachineTest.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/textures/ExpandBc3AlphaPalette.h"
 #include "engine/render/dx11/textures/PCDX11ProceduralTexture.h"
 #include "platform/d3d/RecordingContext.h"
+#include "tests/engine/render/dx11/RenderDeviceOnFullHdTest.h"
 
 namespace zyn {
 namespace {
@@ -23,23 +23,12 @@ class CountingGenerator final : public ITextureGenerator {
   int regenerations = 0;
 };
 
-class PCDX11ProceduralTextureTest : public FullHdMachineTest {
+class PCDX11ProceduralTextureTest : public RenderDeviceOnFullHdTest {
  protected:
   void SetUp() override {
-    FullHdMachineTest::SetUp();
-    manager_ = std::make_unique<PCDX11DeviceManager>(Settings());
-    ASSERT_TRUE(manager_->Init(0, Settings()));
-    manager_->GetSettings()->multiCoreFlushMode = 3;
-    device_ = std::make_unique<PCDX11RenderDevice>(manager_.get(), 0, 640, 480, 4);
+    RenderDeviceOnFullHdTest::SetUp();
+    MakeDevice(640, 480);
   }
-  void TearDown() override {
-    device_.reset();
-    manager_.reset();
-    FullHdMachineTest::TearDown();
-  }
-
-  std::unique_ptr<PCDX11DeviceManager> manager_;
-  std::unique_ptr<PCDX11RenderDevice> device_;
 };
 
 TEST_F(PCDX11ProceduralTextureTest, TheGeneratorRunsOncePerFrameAndItsLevelsAreUploaded) {

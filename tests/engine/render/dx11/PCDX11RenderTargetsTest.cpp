@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "FullHdMachineTest.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/textures/PCDX11DepthBuffer.h"
@@ -14,6 +13,7 @@
 #include "engine/render/dx11/textures/PCDX11Texture.h"
 #include "engine/render/dx11/textures/RenderBufferHeap.h"
 #include "platform/d3d/D3DSystem.h"
+#include "tests/engine/render/dx11/RenderDeviceOnFullHdTest.h"
 
 namespace zyn {
 namespace {
@@ -33,34 +33,20 @@ class RecordedCopies final : public IPCDX11SurfaceCopies {
   std::vector<std::pair<PCDX11RenderTexture*, PCDX11RenderTexture*>> depthCopies;
 };
 
-class PCDX11RenderTargetsTest : public FullHdMachineTest {
+class PCDX11RenderTargetsTest : public RenderDeviceOnFullHdTest {
  protected:
   void SetUp() override {
-    FullHdMachineTest::SetUp();
+    RenderDeviceOnFullHdTest::SetUp();
     Start(platform::d3d::kFeatureLevel11_0);
   }
   void Start(uint32_t featureLevel) {
     device_.reset();
     manager_.reset();
     platform::d3d::GetD3DSystem().adapters[0].featureLevel = featureLevel;
-    manager_ = std::make_unique<PCDX11DeviceManager>(Settings());
-    ASSERT_TRUE(manager_->Init(0, Settings()));
-    manager_->GetSettings()->multiCoreFlushMode = 3;
-    device_ = std::make_unique<PCDX11RenderDevice>(manager_.get(), 0, 1280, 720, 4);
+    MakeDevice(1280, 720);
   }
-  void TearDown() override {
-    device_.reset();
-    manager_.reset();
-    FullHdMachineTest::TearDown();
-  }
-  void RunFrame() {
-    ASSERT_TRUE(device_->BeginFrame(0.0f));
-    device_->EndFrame();
-    device_->WaitForIdle();
-  }
+  void RunFrame() { RunFrames(1); }
 
-  std::unique_ptr<PCDX11DeviceManager> manager_;
-  std::unique_ptr<PCDX11RenderDevice> device_;
   RecordedCopies copies_;
   ScopedPCDX11SurfaceCopies scopedCopies_{&copies_};
 };

@@ -3,39 +3,26 @@
 #include <cstring>
 #include <memory>
 
-#include "FullHdMachineTest.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/PCDX11SimpleBuffers.h"
 #include "platform/d3d/InjectedFailures.h"
 #include "platform/d3d/RecordedResources.h"
 #include "platform/d3d/RecordingContext.h"
+#include "tests/engine/render/dx11/RenderDeviceOnFullHdTest.h"
 
 namespace zyn {
 namespace {
 
 using platform::d3d::ContextOp;
 
-class PCDX11ScreenQuadsTest : public FullHdMachineTest {
+class PCDX11ScreenQuadsTest : public RenderDeviceOnFullHdTest {
  protected:
   void SetUp() override {
-    FullHdMachineTest::SetUp();
-    manager_ = std::make_unique<PCDX11DeviceManager>(Settings());
-    ASSERT_TRUE(manager_->Init(0, Settings()));
-    manager_->GetSettings()->multiCoreFlushMode = 3;
-    device_ = std::make_unique<PCDX11RenderDevice>(manager_.get(), 0, 1280, 720, 4);
+    RenderDeviceOnFullHdTest::SetUp();
+    MakeDevice(1280, 720);
     Context()->ClearLog();
   }
-  void TearDown() override {
-    platform::d3d::ClearInjectedFailures();
-    device_.reset();
-    manager_.reset();
-    FullHdMachineTest::TearDown();
-  }
-  platform::d3d::DeviceContext* Context() const { return manager_->GetImmediateContext(); }
-
-  std::unique_ptr<PCDX11DeviceManager> manager_;
-  std::unique_ptr<PCDX11RenderDevice> device_;
 };
 
 struct WrittenVertex {

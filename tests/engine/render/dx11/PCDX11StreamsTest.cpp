@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "FullHdMachineTest.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/constants/PCDX11StaticConstantBuffer.h"
@@ -16,6 +15,7 @@
 #include "engine/render/params/VertexDecl.h"
 #include "platform/d3d/RecordingContext.h"
 #include "tools/packer/shaders/ShaderContainerWriter.h"
+#include "tests/engine/render/dx11/RenderDeviceOnFullHdTest.h"
 
 namespace zyn {
 namespace {
@@ -23,26 +23,17 @@ namespace {
 using platform::d3d::ContextCall;
 using platform::d3d::ContextOp;
 
-class PCDX11StreamsTest : public FullHdMachineTest {
+class PCDX11StreamsTest : public RenderDeviceOnFullHdTest {
  protected:
   void SetUp() override {
-    FullHdMachineTest::SetUp();
-    manager_ = std::make_unique<PCDX11DeviceManager>(Settings());
-    ASSERT_TRUE(manager_->Init(0, Settings()));
-    manager_->GetSettings()->multiCoreFlushMode = 3;
-    device_ = std::make_unique<PCDX11RenderDevice>(manager_.get(), 0, 640, 480, 4);
-  }
-  void TearDown() override {
-    device_.reset();
-    manager_.reset();
-    FullHdMachineTest::TearDown();
+    RenderDeviceOnFullHdTest::SetUp();
+    MakeDevice(640, 480);
   }
   void BeginFrame() { ASSERT_TRUE(device_->BeginFrame(0.0f)); }
   void EndFrame() {
     device_->EndFrame();
     device_->WaitForIdle();
   }
-  platform::d3d::DeviceContext* Context() const { return manager_->GetImmediateContext(); }
   uint32_t Calls(ContextOp op) const { return Context()->GetCallCount(op); }
   // A vertex shader reading the given inputs.
   static std::vector<uint8_t> VertexShader(const std::vector<std::pair<std::string, uint32_t>>& inputs) {
@@ -88,9 +79,6 @@ class PCDX11StreamsTest : public FullHdMachineTest {
     memcpy(values.data(), bytes, count * sizeof(float));
     return values;
   }
-
-  std::unique_ptr<PCDX11DeviceManager> manager_;
-  std::unique_ptr<PCDX11RenderDevice> device_;
 };
 
 TEST_F(PCDX11StreamsTest, AStaticBufferIsUploadedIntoItsStaticPoolRangeAtTheNextTakeOver) {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "FullHdMachineTest.h"
+#include "tests/engine/render/dx11/RenderDeviceOnFullHdTest.h"
 #include "engine/render/dx11/PCD9TextureStream.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11Formats.h"
@@ -26,10 +26,10 @@ using platform::d3d::ContextOp;
 constexpr uint32_t kRgbaTextureCode = 21;
 constexpr uint32_t kMadeBgraFormat = 87;
 
-class PCDX11TexturesTest : public FullHdMachineTest {
+class PCDX11TexturesTest : public RenderDeviceOnFullHdTest {
  protected:
   void SetUp() override {
-    FullHdMachineTest::SetUp();
+    RenderDeviceOnFullHdTest::SetUp();
     Start(platform::d3d::kFeatureLevel11_0, 0);
   }
   void Start(uint32_t featureLevel, int32_t quality) {
@@ -38,22 +38,9 @@ class PCDX11TexturesTest : public FullHdMachineTest {
     platform::d3d::GetD3DSystem().adapters[0].featureLevel = featureLevel;
     RenderDeviceSettings settings = Settings();
     settings.textureQuality = quality;
-    manager_ = std::make_unique<PCDX11DeviceManager>(settings);
-    ASSERT_TRUE(manager_->Init(0, settings));
-    manager_->GetSettings()->multiCoreFlushMode = 3;
-    device_ = std::make_unique<PCDX11RenderDevice>(manager_.get(), 0, 640, 480, 4);
+    MakeDevice(640, 480, settings);
   }
-  void TearDown() override {
-    device_.reset();
-    manager_.reset();
-    platform::d3d::ClearInjectedFailures();
-    FullHdMachineTest::TearDown();
-  }
-  void RunFrame() {
-    ASSERT_TRUE(device_->BeginFrame(0.0f));
-    device_->EndFrame();
-    device_->WaitForIdle();
-  }
+  void RunFrame() { RunFrames(1); }
   static PCD9TextureHeader Header(uint16_t width, uint16_t height, uint8_t levels, uint32_t code = kRgbaTextureCode,
                                   int32_t drops = 0, uint16_t flags = 0, uint8_t kind = 0) {
     PCD9TextureHeader header{};
@@ -82,8 +69,6 @@ class PCDX11TexturesTest : public FullHdMachineTest {
   }
   static uint8_t NumberedByte(size_t place) { return static_cast<uint8_t>(place * 7 + 1); }
 
-  std::unique_ptr<PCDX11DeviceManager> manager_;
-  std::unique_ptr<PCDX11RenderDevice> device_;
 };
 
 TEST_F(PCDX11TexturesTest, AStreamedTextureBecomesAnImmutableTextureOfItsLevels) {
