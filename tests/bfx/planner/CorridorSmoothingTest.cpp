@@ -294,7 +294,9 @@ TEST_F(CorridorSmoothingTest, OverRandomMeshesThePointsStayInTheirAreasAndTheLin
         }
         length += bfx::Vec3Length(points[i + 1].position - points[i].position);
       }
-      if (!reroute) EXPECT_LE(length, throughMiddles + 1e-2f);
+      if (!reroute) {
+        EXPECT_LE(length, throughMiddles + 1e-2f);
+      }
     }
   }
   EXPECT_GT(checked, 30);
