@@ -158,6 +158,8 @@ bool PCDX11BitmapTexture::MapImmediate(uint32_t level, platform::d3d::MappedSubr
 }
 
 void PCDX11BitmapTexture::Update(PCDX11RenderDevice*) {
+  // The texture may still be in the making on a worker: its levels go in once it exists.
+  WaitForCreate();
   platform::d3d::DeviceContext* context = GetManager()->GetImmediateContext();
   for (uint32_t i = 0; i < levels_; ++i) {
     PCDX11TextureLevel& level = levelRecords_[i];
