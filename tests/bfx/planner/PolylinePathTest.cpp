@@ -15,6 +15,7 @@
 #include "bfx/planner/paths/PolylinePath.h"
 #include "bfx/planner/planner/PlannerHandles.h"
 #include "bfx/planner/search/AreaFilter.h"
+#include "bfx/runtime/handles/AreaHandle.h"
 #include "bfx/runtime/handles/HandleBlock.h"
 #include "bfx/runtime/memory/MemoryCategory.h"
 #include "tests/bfx/planner/PlannerMeshFixture.h"

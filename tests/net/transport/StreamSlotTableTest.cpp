@@ -1,3 +1,4 @@
+#include "net/kit/streams/Buffer.h"
 #include "net/transport/streams/StreamSlotTable.h"
 
 #include <gtest/gtest.h>

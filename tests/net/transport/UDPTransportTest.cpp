@@ -1,3 +1,4 @@
+#include "net/kit/streams/ByteStream.h"
 #include "net/transport/udp/UDPTransport.h"
 
 #include <gtest/gtest.h>

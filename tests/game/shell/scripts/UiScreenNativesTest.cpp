@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/gc/ScriptHeap.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
