@@ -12,23 +12,13 @@
 #include "engine/render/dx9/PCShaderLib.h"
 #include "engine/render/dx9/PCShaderManager.h"
 #include "engine/render/dx9/PCStateManager.h"
-#include "platform/d3d/D3DSystem.h"
+#include "fuzz/render/D3D9FuzzManager.h"
 
 namespace {
 
 constexpr size_t kHeaderBytes = 3;
 constexpr uint32_t kMaxPiece = 512;
 constexpr uint8_t kMisplaceMask = 0x0F;
-
-zyn::PCDeviceManager* FuzzManager() {
-  static zyn::PCDeviceManager* manager = [] {
-    platform::d3d::ResetD3DSystem();
-    zyn::PCDeviceManager* made = zyn::AcquirePCDeviceManager(zyn::RenderDeviceSettings{});
-    if (made != nullptr) made->ApplySettings(1, zyn::RenderDeviceSettings{});
-    return made;
-  }();
-  return manager;
-}
 
 void Stream(zyn::PCShaderLib* library, const uint8_t* data, size_t size, uint32_t piece, uint8_t misplace) {
   uint32_t offset = 0;
@@ -60,7 +50,7 @@ void BindAll(const zyn::PCShaderLib& library, zyn::PCStateManager* states) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < kHeaderBytes) return 0;
-  zyn::PCDeviceManager* manager = FuzzManager();
+  zyn::PCDeviceManager* manager = D3D9FuzzManager();
   if (manager == nullptr) return 0;
   uint16_t pick = 0;
   std::memcpy(&pick, data, sizeof(pick));

@@ -11,6 +11,7 @@
 
 #include "engine/render/dx9/PCDeviceManager.h"
 #include "engine/render/dx9/PCTexture.h"
+#include "fuzz/render/D3D9FuzzManager.h"
 #include "platform/d3d/D3DSystem.h"
 
 namespace {
@@ -18,20 +19,10 @@ namespace {
 constexpr size_t kControlBytes = 2;
 constexpr uint32_t kQualities = 4;
 
-zyn::PCDeviceManager* FuzzManager() {
-  static zyn::PCDeviceManager* manager = [] {
-    platform::d3d::ResetD3DSystem();
-    zyn::PCDeviceManager* made = zyn::AcquirePCDeviceManager(zyn::RenderDeviceSettings{});
-    if (made != nullptr) made->ApplySettings(1, zyn::RenderDeviceSettings{});
-    return made;
-  }();
-  return manager;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  zyn::PCDeviceManager* manager = FuzzManager();
+  zyn::PCDeviceManager* manager = D3D9FuzzManager();
   if (manager == nullptr || size < kControlBytes) return 0;
   if (manager->GetStatus() != zyn::kD3D9StatusCreated) manager->RecoverDevice();
   const uint32_t piece = data[0] + 1u;

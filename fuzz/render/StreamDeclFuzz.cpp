@@ -14,24 +14,10 @@
 #include "engine/render/dx9/PCShaderInputs.h"
 #include "engine/render/dx9/PCStreamDecl.h"
 #include "engine/render/params/VertexDecl.h"
-#include "platform/d3d/D3DSystem.h"
-
-namespace {
-
-zyn::PCDeviceManager* FuzzManager() {
-  static zyn::PCDeviceManager* manager = [] {
-    platform::d3d::ResetD3DSystem();
-    zyn::PCDeviceManager* made = zyn::AcquirePCDeviceManager(zyn::RenderDeviceSettings{});
-    if (made != nullptr) made->ApplySettings(1, zyn::RenderDeviceSettings{});
-    return made;
-  }();
-  return manager;
-}
-
-}  // namespace
+#include "fuzz/render/D3D9FuzzManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  zyn::PCDeviceManager* manager = FuzzManager();
+  zyn::PCDeviceManager* manager = D3D9FuzzManager();
   if (manager == nullptr || size < 1) return 0;
   // A device error in an earlier input is recovered here, as the shell's service step would.
   if (manager->GetStatus() != zyn::kD3D9StatusCreated) manager->RecoverDevice();
