@@ -11,6 +11,7 @@
 #include "platform/d3d/D3DSystem.h"
 #include "tests/engine/render/dx11/FullHdMachineTest.h"
 #include "platform/d3d/ShaderContainer.h"
+#include "platform/threads/Thread.h"
 #include "tests/support/TempFolder.h"
 
 namespace zyn {
@@ -113,6 +114,9 @@ TEST(BuiltInShaderSectionTest, TheLinkedSectionHoldsEveryTableAndProgram) {
 TEST_F(PCDX11BuiltInShaderLibsTest, EveryLibraryLoadsWithItsEntriesAndShaders) {
   PCDX11DeviceManager manager(Settings());
   ASSERT_TRUE(manager.Init(0, Settings()));
+  // What the manager's own start-up makes on the worker is not the libraries' to count.
+  while (!manager.GetWorker().IsIdle()) platform::SleepMs(1);
+  const uint32_t madeBefore = manager.GetWorker().GetCreationCount();
   PCDX11BuiltInShaderLibs libraries;
   ASSERT_TRUE(CreateBuiltInResources(&libraries, BuiltInShaderSectionBytes(), manager.GetShaderManager(),
                                      platform::d3d::kFeatureLevel11_0, 0));
@@ -143,7 +147,7 @@ TEST_F(PCDX11BuiltInShaderLibsTest, EveryLibraryLoadsWithItsEntriesAndShaders) {
       EXPECT_EQ(shader->GetD3DShader()->Container().header->stage, StageOf(table.Kind())) << "library " << i + 1;
     }
   }
-  EXPECT_EQ(manager.GetWorker().GetCreationCount(), kDistinctEagerPrograms);
+  EXPECT_EQ(manager.GetWorker().GetCreationCount() - madeBefore, kDistinctEagerPrograms);
   libraries.Release();
   EXPECT_EQ(TotalReferences(*manager.GetShaderManager()), 0);
 }
