@@ -141,6 +141,8 @@ void PRUDPEndPoint::Connect(Result& result, Buffer* payload, Buffer* reply, Comp
     callback_ = callback;
     context_ = context;
     const uint32_t limit = timeoutMs == kNoTimeout ? kNoTimeoutMs : timeoutMs;
+    // One SYN serves every attempt; each attempt has its own transmissions and back-off.
+    syn_->ResetTransmissionCount();
     syn_->GetTimeoutRecord()->SetExpirationTime(Time{GetKitTime() + limit});
     syn_->SetPeerAddress(GetURL().GetInetAddress());
     SendPacket(syn_);

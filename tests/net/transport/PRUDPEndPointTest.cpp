@@ -291,6 +291,36 @@ TEST_F(PRUDPEndPointTest, RoundTripsUnderAMillisecondKeepTheBackOffSoAPausedPeer
   streamA.ReleaseEndPoint(endPoint);
 }
 
+TEST_F(PRUDPEndPointTest, ASecondConnectOnOneEndPointSendsItsSynsAfresh) {
+  filter = [](const LinkDatagram& datagram) { return datagram.toA; };  // B hears nothing
+  PRUDPEndPoint* endPoint = Connect(PRUDPEndPoint::kNoTimeout);
+  for (int step = 0; step < 1000 && endPoint->IsConnecting(); ++step) {
+    Advance(100);
+    Exchange();
+  }
+  ASSERT_TRUE(endPoint->IsNotConnected());
+  ASSERT_EQ(completions, std::vector<uint32_t>{PRUDPEndPoint::kConnectionFailed});
+  // The next attempt loses its first SYN: it is sent again, as the first attempt's were.
+  uint32_t synsLost = 0;
+  filter = [&synsLost](const LinkDatagram& datagram) {
+    if (datagram.toA || TypeOf(datagram) != Corvane::kPacketSYN || synsLost != 0) return true;
+    ++synsLost;
+    return false;
+  };
+  Result result;
+  endPoint->Connect(result, nullptr, nullptr, &PRUDPPair::Completed, CompletionContext(), 5000);
+  ASSERT_TRUE(result.IsSuccess());
+  Exchange();
+  for (int step = 0; step < 100 && endPoint->IsConnecting(); ++step) {
+    Advance(100);
+    Exchange();
+  }
+  EXPECT_EQ(synsLost, 1u);
+  EXPECT_TRUE(endPoint->IsConnected());
+  EXPECT_EQ(completions, (std::vector<uint32_t>{PRUDPEndPoint::kConnectionFailed, 0x00010001u}));
+  streamA.ReleaseEndPoint(endPoint);
+}
+
 TEST_F(PRUDPEndPointTest, AConnectInheritsTheSynsExpirationSoASlowHandshakeEndsAtTheConnectTimeout) {
   filter = [](const LinkDatagram& datagram) { return datagram.toA || TypeOf(datagram) == Corvane::kPacketSYN; };
   PRUDPEndPoint* endPoint = Connect(2000);  // the CONNECT never reaches B
