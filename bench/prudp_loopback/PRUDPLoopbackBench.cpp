@@ -4,7 +4,8 @@
 // 16 KiB (fragmented) with at most 16 on their way; echo: 100 round trips of a 64-byte
 // message answered by the peer. Loss of 0, 1 and 5 % is drawn per received datagram from a
 // fixed seed: the lossy socket driver for PRUDP, ENet's receive intercept for ENet. The PRUDP
-// timers are the stream type's defaults.
+// timers are the stream type's defaults. Only the traffic is timed: connecting and closing
+// each link (a synchronous PRUDP connect waits in steps of 50 ms) run with the timer paused.
 // Counters: messages delivered, in order, duplicates (0), retransmissions and datagrams
 // sent; compare time per message (time / delivered) across the two.
 #include <benchmark/benchmark.h>
@@ -167,20 +168,23 @@ void BM_PRUDPThroughput(benchmark::State& state) {
   const auto size = static_cast<uint32_t>(state.range(0));
   const double loss = static_cast<double>(state.range(1)) / kPercent;
   for (auto _ : state) {
+    state.PauseTiming();
     // The handlers outlive the link, whose threads may still call them.
     Tally tally;
     TallyingHandler receiver(tally, false);
-    PRUDPLink link(loss, nullptr, receiver);
-    if (!link.IsConnected()) return state.SkipWithError("no connection");
+    auto link = std::make_unique<PRUDPLink>(loss, nullptr, receiver);
+    if (!link->IsConnected()) return state.SkipWithError("no connection");
+    state.ResumeTiming();
     for (uint32_t i = 0; i < kThroughputMessages; ++i) {
       if (!WaitUntil([&] { return i - tally.delivered.load(std::memory_order_acquire) < kMessagesOnTheirWay; }))
         return state.SkipWithError("stalled");
-      if (!link.Send(NumberedMessage(i, size))) return state.SkipWithError("send refused");
+      if (!link->Send(NumberedMessage(i, size))) return state.SkipWithError("send refused");
     }
     if (!WaitUntil([&] { return tally.delivered.load(std::memory_order_acquire) >= kThroughputMessages; }))
       return state.SkipWithError("messages lost");
     state.PauseTiming();
-    ReportPRUDP(state, link, tally);
+    ReportPRUDP(state, *link, tally);
+    link.reset();
     state.ResumeTiming();
   }
 }
@@ -188,17 +192,20 @@ void BM_PRUDPThroughput(benchmark::State& state) {
 void BM_PRUDPEcho(benchmark::State& state) {
   const double loss = static_cast<double>(state.range(0)) / kPercent;
   for (auto _ : state) {
+    state.PauseTiming();
     Tally echoes, atB;
     TallyingHandler back(echoes, false), echo(atB, true);
-    PRUDPLink link(loss, &back, echo);
-    if (!link.IsConnected()) return state.SkipWithError("no connection");
+    auto link = std::make_unique<PRUDPLink>(loss, &back, echo);
+    if (!link->IsConnected()) return state.SkipWithError("no connection");
+    state.ResumeTiming();
     for (uint32_t i = 0; i < kEchoes; ++i) {
-      if (!link.Send(NumberedMessage(i, kEchoSize))) return state.SkipWithError("send refused");
+      if (!link->Send(NumberedMessage(i, kEchoSize))) return state.SkipWithError("send refused");
       if (!WaitUntil([&] { return echoes.delivered.load(std::memory_order_acquire) > i; }))
         return state.SkipWithError("echo lost");
     }
     state.PauseTiming();
-    ReportPRUDP(state, link, echoes);
+    ReportPRUDP(state, *link, echoes);
+    link.reset();
     state.ResumeTiming();
   }
 }
@@ -301,24 +308,27 @@ void BM_ENetThroughput(benchmark::State& state) {
   const auto size = static_cast<uint32_t>(state.range(0));
   const double loss = static_cast<double>(state.range(1)) / kPercent;
   for (auto _ : state) {
+    state.PauseTiming();
     Tally tally, none;
-    ENetLink link(loss, false, tally);
-    if (!link.IsConnected()) return state.SkipWithError("no connection");
+    auto link = std::make_unique<ENetLink>(loss, false, tally);
+    if (!link->IsConnected()) return state.SkipWithError("no connection");
+    state.ResumeTiming();
     for (uint32_t i = 0; i < kThroughputMessages; ++i) {
       if (!WaitUntil([&] {
-            link.ServiceA(none);
+            link->ServiceA(none);
             return i - tally.delivered.load(std::memory_order_acquire) < kMessagesOnTheirWay;
           }))
         return state.SkipWithError("stalled");
-      link.Send(NumberedMessage(i, size));
+      link->Send(NumberedMessage(i, size));
     }
     if (!WaitUntil([&] {
-          link.ServiceA(none);
+          link->ServiceA(none);
           return tally.delivered.load(std::memory_order_acquire) >= kThroughputMessages;
         }))
       return state.SkipWithError("messages lost");
     state.PauseTiming();
-    Report(state, tally, 0, link.Datagrams());
+    Report(state, tally, 0, link->Datagrams());
+    link.reset();
     state.ResumeTiming();
   }
 }
@@ -326,19 +336,22 @@ void BM_ENetThroughput(benchmark::State& state) {
 void BM_ENetEcho(benchmark::State& state) {
   const double loss = static_cast<double>(state.range(0)) / kPercent;
   for (auto _ : state) {
+    state.PauseTiming();
     Tally echoes, atB;
-    ENetLink link(loss, true, atB);
-    if (!link.IsConnected()) return state.SkipWithError("no connection");
+    auto link = std::make_unique<ENetLink>(loss, true, atB);
+    if (!link->IsConnected()) return state.SkipWithError("no connection");
+    state.ResumeTiming();
     for (uint32_t i = 0; i < kEchoes; ++i) {
-      link.Send(NumberedMessage(i, kEchoSize));
+      link->Send(NumberedMessage(i, kEchoSize));
       if (!WaitUntil([&] {
-            link.ServiceA(echoes);
+            link->ServiceA(echoes);
             return echoes.delivered.load(std::memory_order_acquire) > i;
           }))
         return state.SkipWithError("echo lost");
     }
     state.PauseTiming();
-    Report(state, echoes, 0, link.Datagrams());
+    Report(state, echoes, 0, link->Datagrams());
+    link.reset();
     state.ResumeTiming();
   }
 }

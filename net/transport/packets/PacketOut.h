@@ -44,6 +44,8 @@ class PacketOut : public Packet {
   TimeoutRecord* GetTimeoutRecord() const { return timeout_; }
   uint16_t GetTransmissionCount() const { return transmissions_; }
   void CountTransmission() { ++transmissions_; }
+  /// A packet reused for a new attempt (the SYN) starts its transmissions again.
+  void ResetTransmissionCount() { transmissions_ = 0; }
   bool IsUrgent() const { return urgent_; }
   void SetUrgent(bool urgent) { urgent_ = urgent; }
 

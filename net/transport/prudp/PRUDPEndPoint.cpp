@@ -1,5 +1,7 @@
 #include "net/transport/prudp/PRUDPEndPoint.h"
 
+#include <algorithm>
+
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
@@ -18,6 +20,12 @@
 namespace Corvane {
 
 namespace {
+
+// Timers are looked at once a service period, and round trips under a millisecond measure
+// 0: a base time-out below the period would resend every packet still in flight at each
+// service, and a base of 0 takes the back-off away, so that twenty transmissions would end
+// a connection within half a second of the peer pausing.
+constexpr uint32_t kMinBaseTimeOutMs = static_cast<uint32_t>(PRUDPStream::kServicePeriodMs);
 
 uint8_t PickSessionId() {
   const auto low = static_cast<uint8_t>(GetKitTime() & 0xFF);
@@ -133,6 +141,8 @@ void PRUDPEndPoint::Connect(Result& result, Buffer* payload, Buffer* reply, Comp
     callback_ = callback;
     context_ = context;
     const uint32_t limit = timeoutMs == kNoTimeout ? kNoTimeoutMs : timeoutMs;
+    // One SYN serves every attempt; each attempt has its own transmissions and back-off.
+    syn_->ResetTransmissionCount();
     syn_->GetTimeoutRecord()->SetExpirationTime(Time{GetKitTime() + limit});
     syn_->SetPeerAddress(GetURL().GetInetAddress());
     SendPacket(syn_);
@@ -272,7 +282,7 @@ void PRUDPEndPoint::SendPacket(PacketOut* packet) {
   const uint32_t n = packet->GetTransmissionCount();
   const StreamSettings& settings = stream_->GetSettings();
   const float factor = n < settings.backOffThreshold ? settings.earlyBackOffFactor : settings.lateBackOffFactor;
-  const uint32_t product = n * roundTrip_.GetBaseTimeOut();
+  const uint32_t product = n * std::max(roundTrip_.GetBaseTimeOut(), kMinBaseTimeOutMs);
   const auto timeOut = static_cast<uint32_t>(static_cast<float>(product) * factor);
   if (n > 1) stream_->GetTransport()->GetStatistics().Add(TransportStatistics::kReliableRexmit, 1);
   packet->GetTimeoutRecord()->SetRetransmitTimeOut(timeOut);

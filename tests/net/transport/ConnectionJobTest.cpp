@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "net/kit/calls/CallContext.h"
 #include "net/kit/calls/CallContextRegister.h"
 #include "net/kit/core/Core.h"
 #include "net/transport/connection/ConnectionManager.h"
 #include "net/transport/nat/NATTraversalEngine.h"
+#include "net/transport/nat/URLProbe.h"
 #include "net/transport/network/Network.h"
 #include "net/transport/prudp/PRUDPEndPoint.h"
 #include "tests/net/transport/PRUDPPair.h"
@@ -130,6 +133,70 @@ TEST_F(ConnectionJobTest, AURLOfType3IsPreparedForNATTraversalBeforeItIsTriedAnd
   }
   network->GetNATTraversalEngine()->AttachComponent(nullptr);
   Corvane::Network::ReleaseNetwork();
+}
+
+TEST_F(ConnectionJobTest, AURLWhoseProbedPortChangesAfterAFailedAttemptIsTriedAgainAtTheNewPort) {
+  Corvane::Network* network = Corvane::Network::AcquireNetwork();
+  Corvane::NATTraversalEngine& nat = *network->GetNATTraversalEngine();
+  ConnectionManager manager(true, false);
+  manager.AddStream(&streamA);
+  constexpr uint16_t kStalePort = kPort + 1;
+  std::vector<uint16_t> synPorts;
+  // Only B's own port reaches it.
+  filter = [&synPorts](const prudp_test::LinkDatagram& datagram) {
+    if (datagram.toA) return true;
+    if ((datagram.TypeAndFlags() & Corvane::Packet::kTypeMask) == Corvane::kPacketSYN &&
+        (synPorts.empty() || synPorts.back() != datagram.toPort)) {
+      synPorts.push_back(datagram.toPort);
+    }
+    return datagram.toPort == kPort;
+  };
+  Corvane::StationURL stale = URLOf(Corvane::InetAddress(u"10.0.0.2", kStalePort));
+  ASSERT_TRUE(manager.Connect(call, nullptr, nullptr, Corvane::StationURLList{stale}, &connected, 4000));
+  for (int step = 0; step < 100 && synPorts.empty(); ++step) {
+    core_->GetScheduler()->Dispatch(0, 0);
+    Exchange();
+    Advance(10);
+  }
+  ASSERT_EQ(synPorts, std::vector<uint16_t>{kStalePort});
+  // While the first attempt waits in vain, a probe finds B answering at its real port.
+  nat.GetProbes().push_back(Corvane::URLProbe{URLOf(addressB), Corvane::Time{0}});
+  RunUntilDone(call);
+  EXPECT_EQ(call.GetState(), CallContext::kSucceeded);
+  EXPECT_EQ(synPorts, (std::vector<uint16_t>{kStalePort, kPort}));
+  ASSERT_NE(connected, nullptr);
+  EXPECT_EQ(connected->GetURL().GetPortNumber(), kPort);
+  EXPECT_TRUE(connected->IsConnected());
+  EXPECT_EQ(streamA.GetEndPointCount(), 1u);  // the stale attempt's end point is gone
+  streamA.ReleaseEndPoint(connected);
+  nat.GetProbes().clear();
+  Corvane::Network::ReleaseNetwork();
+}
+
+TEST_F(ConnectionJobTest, DisconnectClosesTheEndPointCompletesTheCallAndReleasesIt) {
+  ConnectionManager manager(true, false);
+  manager.AddStream(&streamA);
+  ASSERT_TRUE(manager.Connect(call, nullptr, nullptr, URLs({addressB}), &connected, 4000));
+  RunUntilDone(call);
+  ASSERT_NE(connected, nullptr);
+  ASSERT_TRUE(connected->IsConnected());
+
+  CallContext closing;
+  ASSERT_TRUE(manager.Disconnect(closing, connected));
+  EXPECT_TRUE(connected->IsDisconnecting());
+  RunUntilDone(closing);
+  EXPECT_EQ(closing.GetState(), CallContext::kSucceeded);
+  EXPECT_EQ(handlerB.disconnects, 1u);
+  // The manager released the caller's reference: nothing holds the end point any more.
+  EXPECT_EQ(streamA.GetEndPointCount(), 0u);
+  EXPECT_EQ(PeerOfA(), nullptr);
+
+  // One that is not connected is refused at once.
+  PRUDPEndPoint* idle = streamA.CreateEndPoint(URLOf(addressB));
+  CallContext refused;
+  EXPECT_FALSE(manager.Disconnect(refused, idle));
+  EXPECT_FALSE(CallContext::IsTerminal(refused.GetState()));
+  streamA.ReleaseEndPoint(idle);
 }
 
 TEST_F(ConnectionJobTest, CancellingAfterTheCallLeftTheRegisterEndsTheJobWithACancellation) {

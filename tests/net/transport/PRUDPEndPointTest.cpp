@@ -255,6 +255,72 @@ TEST_F(PRUDPEndPointTest, TheEleventhTransmissionBacksOffAndTheTwentiethTimeOutF
   streamA.ReleaseEndPoint(endPoint);
 }
 
+TEST_F(PRUDPEndPointTest, RoundTripsUnderAMillisecondKeepTheBackOffSoAPausedPeerIsNotGivenUp) {
+  PRUDPEndPoint* endPoint = Connect();
+  // Acknowledged with the clock standing still: every sample is 0 and so, in time, is the
+  // estimate.
+  for (uint8_t n = 0; n < 100; ++n) {
+    ASSERT_TRUE(SendFromA(endPoint, 8, kReliable, n).IsSuccess());
+    Exchange();
+  }
+  ASSERT_LT(endPoint->GetRoundTripEstimator().GetBaseTimeOut(), Corvane::PRUDPStream::kServicePeriodMs);
+  // B pauses for two seconds, well within the silence limit.
+  filter = [](const LinkDatagram& datagram) { return datagram.toA; };
+  ASSERT_TRUE(SendFromA(endPoint, 8, kReliable, 0xA0).IsSuccess());
+  const Corvane::PacketOut* data = endPoint->GetWindow().Find(endPoint->GetWindow().GetLowId());
+  ASSERT_NE(data, nullptr);
+  Advance(0);  // the first service only notes the time
+  Advance(Corvane::PRUDPStream::kServicePeriodMs + 5);
+  Exchange();
+  EXPECT_EQ(data->GetTransmissionCount(), 1u) << "resent within a service period";
+  for (int step = 0; step < 200; ++step) {
+    Advance(10);
+    Exchange();
+  }
+  EXPECT_LT(data->GetTransmissionCount(), 20u);
+  EXPECT_EQ(endPoint->GetPendingFaultReason(), Corvane::NET_FAULT_NONE);
+  filter = nullptr;
+  for (int step = 0; step < 100 && handlerB.messages.size() < 101; ++step) {
+    Advance(100);
+    Exchange();
+  }
+  EXPECT_TRUE(endPoint->IsConnected());
+  EXPECT_TRUE(handlerA.faults.empty());
+  ASSERT_EQ(handlerB.messages.size(), 101u);
+  EXPECT_EQ(handlerB.messages.back(), Bytes(8, 0xA0));
+  streamA.ReleaseEndPoint(endPoint);
+}
+
+TEST_F(PRUDPEndPointTest, ASecondConnectOnOneEndPointSendsItsSynsAfresh) {
+  filter = [](const LinkDatagram& datagram) { return datagram.toA; };  // B hears nothing
+  PRUDPEndPoint* endPoint = Connect(PRUDPEndPoint::kNoTimeout);
+  for (int step = 0; step < 1000 && endPoint->IsConnecting(); ++step) {
+    Advance(100);
+    Exchange();
+  }
+  ASSERT_TRUE(endPoint->IsNotConnected());
+  ASSERT_EQ(completions, std::vector<uint32_t>{PRUDPEndPoint::kConnectionFailed});
+  // The next attempt loses its first SYN: it is sent again, as the first attempt's were.
+  uint32_t synsLost = 0;
+  filter = [&synsLost](const LinkDatagram& datagram) {
+    if (datagram.toA || TypeOf(datagram) != Corvane::kPacketSYN || synsLost != 0) return true;
+    ++synsLost;
+    return false;
+  };
+  Result result;
+  endPoint->Connect(result, nullptr, nullptr, &PRUDPPair::Completed, CompletionContext(), 5000);
+  ASSERT_TRUE(result.IsSuccess());
+  Exchange();
+  for (int step = 0; step < 100 && endPoint->IsConnecting(); ++step) {
+    Advance(100);
+    Exchange();
+  }
+  EXPECT_EQ(synsLost, 1u);
+  EXPECT_TRUE(endPoint->IsConnected());
+  EXPECT_EQ(completions, (std::vector<uint32_t>{PRUDPEndPoint::kConnectionFailed, 0x00010001u}));
+  streamA.ReleaseEndPoint(endPoint);
+}
+
 TEST_F(PRUDPEndPointTest, AConnectInheritsTheSynsExpirationSoASlowHandshakeEndsAtTheConnectTimeout) {
   filter = [](const LinkDatagram& datagram) { return datagram.toA || TypeOf(datagram) == Corvane::kPacketSYN; };
   PRUDPEndPoint* endPoint = Connect(2000);  // the CONNECT never reaches B

@@ -88,6 +88,7 @@ struct LinkDatagram {
   bool toA;
   uint32_t toAddress;
   std::vector<uint8_t> bytes;
+  uint16_t toPort = 0;
   /// The PRUDP type and flags byte of its first packet.
   uint8_t TypeAndFlags() const { return bytes.size() > 2 ? bytes[2] : 0; }
 };
@@ -151,7 +152,7 @@ class PRUDPPair {
     for (; cursor_ < driver.calls.size(); ++cursor_) {
       const auto& call = driver.calls[cursor_];
       if (call.kind != test_support::RecordingSocketDriver::Call::kSendTo) continue;
-      sent.push_back({call.address.address == addressA.GetAddress(), call.address.address, call.bytes});
+      sent.push_back({call.address.address == addressA.GetAddress(), call.address.address, call.bytes, call.address.port});
     }
     return sent;
   }
