@@ -465,15 +465,18 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     EXPECT_GE(shimmies, 1u);
     // Falling at the level start she reaches for what is near, and her jump searches again as
     // it starts: the contacts chosen are handed over as her targets.
-    unsigned chosen = 0, applied = 0;
+    // The balance beam carries traversal data of its own, which her searches read for it.
+    unsigned chosen = 0, applied = 0, ownData = 0;
     const size_t targets = log.find("Traversal target search: ");
     ASSERT_NE(targets, std::string::npos) << log;
     ASSERT_EQ(std::sscanf(log.c_str() + targets,
-                          "Traversal target search: %*u searches, %u chose a contact, %u targets applied", &chosen,
-                          &applied),
-              2);
+                          "Traversal target search: %*u searches, %u chose a contact, %u targets applied, %u reads of a "
+                          "markup's own traversal data",
+                          &chosen, &applied, &ownData),
+              3);
     EXPECT_GT(applied, 0u);
     EXPECT_EQ(applied, chosen) << "every contact chosen with authority is applied";
+    EXPECT_GT(ownData, 0u);
     if (firstStates.empty()) firstStates = end.states;
     EXPECT_EQ(end.states, firstStates);
   }
