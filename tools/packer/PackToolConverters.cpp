@@ -441,6 +441,42 @@ bool ReadUnitMarkup(std::istringstream& tokens, UnitSource* unit, std::string* p
   return true;
 }
 
+// "markup-traversal HEIGHT SCORE TILT PITCH START END PX PY PZ CLASSIFICATION FLAGS": the
+// traversal data of the markup given last (its height offset, score bias, tilt and zipline
+// pitch limits in degrees, start and end margins, the clearance probe's offset in the
+// character's frame, the classification switch and the flag word); "markup-rule CLASS LOWER
+// UPPER SUBTEST GROUP": a landing-class rule of that traversal data.
+bool ReadUnitMarkupTraversal(const std::string& key, std::istringstream& tokens, UnitSource* unit,
+                             std::string* problem) {
+  const bool rule = key == "markup-rule";
+  const char* const expected =
+      rule ? "expected markup-rule CLASS LOWER UPPER SUBTEST GROUP after a markup-traversal line"
+           : "expected markup-traversal HEIGHT SCORE TILT PITCH START END PX PY PZ CLASSIFICATION FLAGS after a markup";
+  if (unit->markups.empty() || (rule && !unit->markups.back().hasTraversal)) return (*problem = expected, false);
+  UnitMarkupSource& markup = unit->markups.back();
+  std::string extra;
+  if (rule) {
+    zyn::ClassificationRule r{};
+    if (!(tokens >> r.cls >> r.lower >> r.upper >> r.subTest >> r.probeGroup) || (tokens >> extra))
+      return (*problem = expected, false);
+    markup.rules.push_back(r);
+    return true;
+  }
+  zyn::TraversalData& d = markup.traversal;
+  std::string flags;
+  if (markup.hasTraversal ||
+      !(tokens >> d.heightOffset >> d.scoreBias >> d.tiltLimit >> d.ziplinePitchLimit >> d.startMargin >> d.endMargin >>
+        d.probeOffset[0] >> d.probeOffset[1] >> d.probeOffset[2] >> d.classification >> flags) ||
+      (tokens >> extra))
+    return (*problem = expected, false);
+  char* end = nullptr;
+  const unsigned long long word = std::strtoull(flags.c_str(), &end, 0);
+  if (end == flags.c_str() || *end != '\0' || word > 0xFFFFFFFFull || flags[0] == '-') return (*problem = expected, false);
+  d.flags = static_cast<uint32_t>(word);
+  markup.hasTraversal = true;
+  return true;
+}
+
 // "movable CARRIER MINX MINY MINZ MAXX MAXY MAXZ": a movable sub-part, the box that the
 // placement CARRIER (listed before) takes along with the unit's instances standing in it.
 // Sources name no cells or IMF models, so a sub-part read here holds none.
@@ -812,6 +848,7 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
   if (key == "npc-placement") return ReadUnitNpcPlacement(tokens, unit, problem);
   if (key == "link") return ReadUnitLink(tokens, unit, problem);
   if (key == "markup") return ReadUnitMarkup(tokens, unit, problem);
+  if (key == "markup-traversal" || key == "markup-rule") return ReadUnitMarkupTraversal(key, tokens, unit, problem);
   if (key == "sound-object" || key == "sound-trigger") return ReadUnitSoundObject(key, tokens, unit, problem);
   if (key == "movable") return ReadUnitMovablePart(tokens, unit, problem);
   if (key == "camspline" || key == "camkey") return ReadUnitCameraSpline(key, tokens, unit, problem);

@@ -16,6 +16,7 @@
 namespace zyn {
 
 struct Markup;
+struct TraversalData;
 
 /// A count, padding to 16 bytes, then `count` points of four floats.
 struct MarkupPointBlock {
@@ -92,7 +93,10 @@ struct UnitMarkupRecord {
   uint8_t type;
   uint8_t unread2[4];
   uint8_t frameBits;
-  uint8_t unread3[37];
+  uint8_t unread3[1];
+  /// The markup's traversal data (null: it has none), a word of bytes the engine leaves unread.
+  Ptr32<const TraversalData> traversal;
+  uint8_t unread4[32];
   /// For kind 1 the first byte is the type; the game reads widths from it.
   Ptr32<const uint8_t> extra;
   int32_t pointCount;
@@ -106,6 +110,7 @@ static_assert(sizeof(UnitMarkupRecord) == 140);
 static_assert(offsetof(UnitMarkupRecord, markupId) == 72);
 static_assert(offsetof(UnitMarkupRecord, kind) == 76);
 static_assert(offsetof(UnitMarkupRecord, frameBits) == 82);
+static_assert(offsetof(UnitMarkupRecord, traversal) == 84);
 static_assert(offsetof(UnitMarkupRecord, extra) == 120);
 static_assert(offsetof(UnitMarkupRecord, pointCount) == 124);
 static_assert(offsetof(UnitMarkupRecord, points) == 128);

@@ -4,8 +4,22 @@
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/SectionSpan.h"
 #include "engine/instance/units/UnitData.h"
+#include "engine/world/markup/MarkupTraversal.h"
 
 namespace zyn {
+
+namespace {
+
+// A markup's traversal data lies in the unit's data, and so do the rules it counts.
+bool TraversalDataFits(const SectionSpan& section, const TraversalData* data) {
+  if (data == nullptr) return true;
+  if (!section.Holds(data, sizeof(TraversalData)) || data->ruleCount < 0) return false;
+  const auto rules = static_cast<uint32_t>(data->ruleCount);
+  return section.HoldsArray(data->rules.Get(), rules, sizeof(ClassificationRule)) &&
+         (rules == 0 || data->rules.Get() != nullptr);
+}
+
+}  // namespace
 
 UnitMarkupRecords GetUnitMarkupRecords(const StreamUnit& unit) {
   const UnitData* data = unit.unitData;
@@ -20,7 +34,8 @@ UnitMarkupRecords GetUnitMarkupRecords(const StreamUnit& unit) {
     fits = record.pointCount >= 0 &&
            section.HoldsArray(record.points.Get(), static_cast<uint32_t>(record.pointCount), sizeof(UnitMarkupPoint)) &&
            (record.pointCount == 0 || record.points.Get() != nullptr) &&
-           (record.extra.Get() == nullptr || section.Holds(record.extra.Get(), 1));
+           (record.extra.Get() == nullptr || section.Holds(record.extra.Get(), 1)) &&
+           TraversalDataFits(section, record.traversal.Get());
   }
   if (!fits) {
     Log("[World] Unit %d: its %u markup records do not fit its data; none are made", unit.unitId, count);

@@ -1,6 +1,7 @@
 #pragma once
 // A loaded unit's markup records, checked against the unit's section before use: a list or
-// a record whose points or extra data reach outside is refused whole (logged).
+// a record whose points, extra data or traversal data (with its rules) reach outside is
+// refused whole (logged).
 //
 //   zyn::UnitMarkupRecords records = zyn::GetUnitMarkupRecords(unit);
 //   for (uint32_t i = 0; i < records.count; ++i) { zyn::UnitMarkupRecord& r = records.records[i]; ... }

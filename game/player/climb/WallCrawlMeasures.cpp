@@ -13,6 +13,7 @@
 #include "game/player/PlayerFamily.h"
 #include "game/player/traversal/targets/TraversalTargetRecord.h"
 #include "game/player/activities/ActivityAccess.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/services/world/PlayerFallWorld.h"
 #include "game/player/services/world/PlayerGroundProbes.h"
 #include "platform/processor/PortableMath.h"
@@ -22,14 +23,19 @@ namespace zyn::WallCrawl {
 namespace {
 
 // Tuning limits in degrees (unsigned bytes): approach, steepness, facing.
-constexpr uint32_t kApproachLimit = 2499, kSteepnessLimit = 2500, kFacingLimit = 2501;
+namespace Field = PlayerRecordField;
+constexpr uint32_t kApproachLimit = Field::kCrawlApproachLimit, kSteepnessLimit = Field::kCrawlSteepnessLimit,
+                   kFacingLimit = Field::kCrawlFacingLimit;
 // Tuning: the ground probe (i16) and the minimum height above ground (float); the crawl
 // reference bone (i32); the sweep's span (frames, float) and samples (i16), and its six
 // probes (u16): the four surface probes, the first pair of which suffices with either-pair,
 // then the two alternatives.
-constexpr uint32_t kGroundProbe = 2484, kMinimumHeight = 2504, kReferenceBone = 944;
-constexpr uint32_t kSweepSpan = 3108, kSweepSamples = 3112;
-constexpr uint32_t kSweepProbes[6] = {3074, 3076, 3070, 3072, 3078, 3080};
+constexpr uint32_t kGroundProbe = Field::kCrawlGroundProbe, kMinimumHeight = Field::kCrawlMinimumHeight,
+                   kReferenceBone = Field::kTrackedMatrix;
+constexpr uint32_t kSweepSpan = Field::kCrawlSweepSpan, kSweepSamples = Field::kCrawlSweepSamples;
+constexpr uint32_t kSweepProbes[6] = {Field::kCrawlSweepProbes + 4, Field::kCrawlSweepProbes + 6, Field::kCrawlSweepProbes,
+                                      Field::kCrawlSweepProbes + 2, Field::kCrawlSweepProbes + 8,
+                                      Field::kCrawlSweepProbes + 10};
 constexpr uint32_t kFirstPair[2] = {2, 3}, kAlternatives[2] = {4, 5};
 /// Without ground under her the height counts as this far above the minimum.
 constexpr float kNoGroundMargin = 100.0f;

@@ -17,6 +17,7 @@
 #include "game/player/climb/WallCrawlMeasures.h"
 #include "game/player/handlers/markup/LedgeState.h"
 #include "game/player/motion/PlayerMotionState.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/services/world/PlayerGroundProbes.h"
 #include "game/player/statecontrol/StateControl.h"
 
@@ -35,14 +36,17 @@ constexpr float kStickDistance = 30.0f, kStepDistance = 28.81f, kDefaultOriginHe
 constexpr float kStickLimit = 10.0f, kStickDeadZone = 0.5f;
 /// Tuning (16-bit element indices): the stick probes (first pair: upper material; second:
 /// lower); the step's main, side, bottom, edge, upper and lower probes; the placement height.
-constexpr uint32_t kStickProbes[4] = {2472, 2474, 2476, 2478};
-constexpr uint32_t kMainProbe = 3044;
-constexpr uint32_t kSideProbes[2] = {3046, 3048};
-constexpr uint32_t kBottomProbes[2] = {3050, 3052};
-constexpr uint32_t kEdgeProbes[4] = {3054, 3056, 3058, 3060};
-constexpr uint32_t kUpperProbes[2] = {3062, 3064};
-constexpr uint32_t kLowerProbes[2] = {3066, 3068};
-constexpr uint32_t kPlacementHeight = 3116;
+namespace Field = PlayerRecordField;
+constexpr uint32_t kStickProbes[4] = {Field::kCrawlStickProbes, Field::kCrawlStickProbes + 2, Field::kCrawlStickProbes + 4,
+                                      Field::kCrawlStickProbes + 6};
+constexpr uint32_t kMainProbe = Field::kCrawlMainProbe;
+constexpr uint32_t kSideProbes[2] = {Field::kCrawlSideProbes, Field::kCrawlSideProbes + 2};
+constexpr uint32_t kBottomProbes[2] = {Field::kCrawlBottomProbes, Field::kCrawlBottomProbes + 2};
+constexpr uint32_t kEdgeProbes[4] = {Field::kCrawlEdgeProbes, Field::kCrawlEdgeProbes + 2, Field::kCrawlEdgeProbes + 4,
+                                     Field::kCrawlEdgeProbes + 6};
+constexpr uint32_t kUpperProbes[2] = {Field::kCrawlUpperProbes, Field::kCrawlUpperProbes + 2};
+constexpr uint32_t kLowerProbes[2] = {Field::kCrawlLowerProbes, Field::kCrawlLowerProbes + 2};
+constexpr uint32_t kPlacementHeight = Field::kCrawlPlacementHeight;
 /// The placement's passes over the edge probes.
 constexpr int kPlacementPasses = 2;
 constexpr const char* kSlideStopLabel = "WallCrawl slide off bottom: stop!";

@@ -130,8 +130,32 @@ inline constexpr uint32_t kLiftClearHalfWidth = 7308;
 inline constexpr uint32_t kLiftClearScale = 7312;
 inline constexpr uint32_t kLiftClearTurn = 7316;
 // Entry 211's probe: the index (u16) of her query element that looks below a markup segment
-// for a crawlable surface.
+// for a crawlable surface; it is also the wall crawl's placement probe.
 inline constexpr uint32_t kCrawlSurfaceProbe = 3114;
+// The wall crawl's query elements (indices of her object family's elements; one that is
+// negative or past her elements is no probe): the four stick probes, which are also the limb
+// probes A to D, and the two extra limb probes (i16 x6); the ground probe under her (i16);
+// the step's main probe, then its side, bottom, edge, upper and lower probes (u16 x13); the
+// attach sweep's six probes (u16 x6: two surface pairs, then the two alternatives).
+inline constexpr uint32_t kCrawlStickProbes = 2472;
+inline constexpr uint32_t kCrawlGroundProbe = 2484;
+inline constexpr uint32_t kCrawlMainProbe = 3044;
+inline constexpr uint32_t kCrawlSideProbes = 3046;
+inline constexpr uint32_t kCrawlBottomProbes = 3050;
+inline constexpr uint32_t kCrawlEdgeProbes = 3054;
+inline constexpr uint32_t kCrawlUpperProbes = 3062;
+inline constexpr uint32_t kCrawlLowerProbes = 3066;
+inline constexpr uint32_t kCrawlSweepProbes = 3070;
+// The crawl's limits: the approach, steepness and facing angles (u8 degrees each), the least
+// height above the ground (f32); the sweep's time span (f32 frames) and sample count (i16);
+// the placement's height offset (f32).
+inline constexpr uint32_t kCrawlApproachLimit = 2499;
+inline constexpr uint32_t kCrawlSteepnessLimit = 2500;
+inline constexpr uint32_t kCrawlFacingLimit = 2501;
+inline constexpr uint32_t kCrawlMinimumHeight = 2504;
+inline constexpr uint32_t kCrawlSweepSpan = 3108;
+inline constexpr uint32_t kCrawlSweepSamples = 3112;
+inline constexpr uint32_t kCrawlPlacementHeight = 3116;
 // After the physics step: each foot's ray bone and effect bone (first foot, then second), the
 // ground and fall probes (indices of her query elements, negative for none), how far below
 // her the ground may lie and how far above (a step), and her posture's height offset.
@@ -412,6 +436,39 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"ground-probe", PlayerRecordField::kGroundProbe, PlayerFieldKind::kI16},
     {"fall-probe", PlayerRecordField::kFallProbe, PlayerFieldKind::kI16},
     {"crawl-surface-probe", PlayerRecordField::kCrawlSurfaceProbe, PlayerFieldKind::kU16},
+    {"crawl-stick-probe-0", PlayerRecordField::kCrawlStickProbes, PlayerFieldKind::kI16},
+    {"crawl-stick-probe-1", PlayerRecordField::kCrawlStickProbes + 2, PlayerFieldKind::kI16},
+    {"crawl-stick-probe-2", PlayerRecordField::kCrawlStickProbes + 4, PlayerFieldKind::kI16},
+    {"crawl-stick-probe-3", PlayerRecordField::kCrawlStickProbes + 6, PlayerFieldKind::kI16},
+    {"crawl-limb-probe-4", PlayerRecordField::kCrawlStickProbes + 8, PlayerFieldKind::kI16},
+    {"crawl-limb-probe-5", PlayerRecordField::kCrawlStickProbes + 10, PlayerFieldKind::kI16},
+    {"crawl-ground-probe", PlayerRecordField::kCrawlGroundProbe, PlayerFieldKind::kI16},
+    {"crawl-main-probe", PlayerRecordField::kCrawlMainProbe, PlayerFieldKind::kU16},
+    {"crawl-side-probe-0", PlayerRecordField::kCrawlSideProbes, PlayerFieldKind::kU16},
+    {"crawl-side-probe-1", PlayerRecordField::kCrawlSideProbes + 2, PlayerFieldKind::kU16},
+    {"crawl-bottom-probe-0", PlayerRecordField::kCrawlBottomProbes, PlayerFieldKind::kU16},
+    {"crawl-bottom-probe-1", PlayerRecordField::kCrawlBottomProbes + 2, PlayerFieldKind::kU16},
+    {"crawl-edge-probe-0", PlayerRecordField::kCrawlEdgeProbes, PlayerFieldKind::kU16},
+    {"crawl-edge-probe-1", PlayerRecordField::kCrawlEdgeProbes + 2, PlayerFieldKind::kU16},
+    {"crawl-edge-probe-2", PlayerRecordField::kCrawlEdgeProbes + 4, PlayerFieldKind::kU16},
+    {"crawl-edge-probe-3", PlayerRecordField::kCrawlEdgeProbes + 6, PlayerFieldKind::kU16},
+    {"crawl-upper-probe-0", PlayerRecordField::kCrawlUpperProbes, PlayerFieldKind::kU16},
+    {"crawl-upper-probe-1", PlayerRecordField::kCrawlUpperProbes + 2, PlayerFieldKind::kU16},
+    {"crawl-lower-probe-0", PlayerRecordField::kCrawlLowerProbes, PlayerFieldKind::kU16},
+    {"crawl-lower-probe-1", PlayerRecordField::kCrawlLowerProbes + 2, PlayerFieldKind::kU16},
+    {"crawl-sweep-probe-0", PlayerRecordField::kCrawlSweepProbes, PlayerFieldKind::kU16},
+    {"crawl-sweep-probe-1", PlayerRecordField::kCrawlSweepProbes + 2, PlayerFieldKind::kU16},
+    {"crawl-sweep-probe-2", PlayerRecordField::kCrawlSweepProbes + 4, PlayerFieldKind::kU16},
+    {"crawl-sweep-probe-3", PlayerRecordField::kCrawlSweepProbes + 6, PlayerFieldKind::kU16},
+    {"crawl-sweep-probe-4", PlayerRecordField::kCrawlSweepProbes + 8, PlayerFieldKind::kU16},
+    {"crawl-sweep-probe-5", PlayerRecordField::kCrawlSweepProbes + 10, PlayerFieldKind::kU16},
+    {"crawl-approach-limit", PlayerRecordField::kCrawlApproachLimit, PlayerFieldKind::kU8},
+    {"crawl-steepness-limit", PlayerRecordField::kCrawlSteepnessLimit, PlayerFieldKind::kU8},
+    {"crawl-facing-limit", PlayerRecordField::kCrawlFacingLimit, PlayerFieldKind::kU8},
+    {"crawl-minimum-height", PlayerRecordField::kCrawlMinimumHeight, PlayerFieldKind::kF32},
+    {"crawl-sweep-span", PlayerRecordField::kCrawlSweepSpan, PlayerFieldKind::kF32},
+    {"crawl-sweep-samples", PlayerRecordField::kCrawlSweepSamples, PlayerFieldKind::kI16},
+    {"crawl-placement-height", PlayerRecordField::kCrawlPlacementHeight, PlayerFieldKind::kF32},
     {"ground-tolerance", PlayerRecordField::kGroundTolerance, PlayerFieldKind::kF32},
     {"step-tolerance", PlayerRecordField::kStepTolerance, PlayerFieldKind::kF32},
     {"posture-height-offset", PlayerRecordField::kPostureHeightOffset, PlayerFieldKind::kF32},

@@ -27,8 +27,9 @@ void LogStateControlSummary() {
   const StateControlRunCounters& c = GetStateControlRunCounters();
   Log("State controls: %u started, %u updates, %u states entered, %u events offered", c.started, c.updates,
       c.statesEntered, c.eventsOffered);
-  Log("Traversal target search: %u searches, %u chose a contact, %u targets applied", c.traversalSearches,
-      c.traversalChosen, c.traversalTargets);
+  Log("Traversal target search: %u searches, %u chose a contact, %u targets applied, %u reads of a markup's own "
+      "traversal data",
+      c.traversalSearches, c.traversalChosen, c.traversalTargets, c.markupTraversalReads);
   Log("Jumps: %u taken off, %u launched toward her jump target, %u landings, from a peak at most %.1f above them",
       c.takeOffs, c.jumpsTaken, c.landings, c.highestPeak);
 }

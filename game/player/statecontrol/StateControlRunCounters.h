@@ -1,8 +1,8 @@
 #pragma once
 // Process-wide tallies of what the state controls did, for the run's summary: controls
 // started, updates run, states entered by transitions and events offered, the traversal
-// target searches their activities ran with the contacts those chose and the targets they
-// applied, and the take-offs, targeted jumps and landings her activities made with the highest
+// target searches their activities ran with the contacts those chose, the targets they
+// applied and their reads of markups' own traversal data, and the take-offs, targeted jumps and landings her activities made with the highest
 // peak a landing came down from. Main thread only.
 //
 //   const zyn::StateControlRunCounters& c = zyn::GetStateControlRunCounters();
@@ -20,6 +20,7 @@ struct StateControlRunCounters {
   uint32_t traversalSearches = 0;  ///< markup link refreshes that searched with a request
   uint32_t traversalChosen = 0;    ///< of them, those whose first selection chose a contact
   uint32_t traversalTargets = 0;   ///< of them, those that applied a target
+  uint32_t markupTraversalReads = 0;  ///< searches' reads answered by a markup's own traversal data
   uint32_t takeOffs = 0;           ///< jumps launched by their jump tuning
   uint32_t jumpsTaken = 0;         ///< jumps launched toward her jump target
   uint32_t landings = 0;           ///< landings after a fall (their fall damage weighed)

@@ -5,6 +5,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/world/markup/Markup.h"
+#include "engine/world/markup/MarkupRecords.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/families/water/WaterVolume.h"
 #include "game/player/handlers/markup/ClimbOutProbes.h"
@@ -17,6 +18,7 @@
 #include "game/player/services/network/PlayerLinkNetwork.h"
 #include "game/player/stick/PlayerStickInput.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
+#include "game/player/statecontrol/StateControlRunCounters.h"
 #include "game/player/traversal/markup/MarkupOperations.h"
 #include "game/player/traversal/search/SearchMath.h"
 #include "game/player/traversal/TraversalRecords.h"
@@ -172,9 +174,13 @@ const PlayerTraversalData& PlayerTraversalHost::ObjectData(Instance&) {
   return none;
 }
 
-const TraversalData& PlayerTraversalHost::GetTraversalData(Instance&, const Markup*) {
+const TraversalData& PlayerTraversalHost::GetTraversalData(Instance&, const Markup* markup) {
   static const TraversalData none = {};
-  return none;
+  const UnitMarkupRecord* record = markup != nullptr ? markup->unitRecord : nullptr;
+  const TraversalData* own = record != nullptr ? record->traversal.Get() : nullptr;
+  if (own == nullptr) return none;
+  ++GetStateControlRunCounters().markupTraversalReads;
+  return *own;
 }
 
 Vector3 PlayerTraversalHost::ComputeLinkPoint(Instance&, const Markup& markup, float position, const Vector3&) {

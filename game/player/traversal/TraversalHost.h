@@ -205,7 +205,8 @@ class PlayerTraversalHost final : public TraversalHost {
   /// Her prediction request of that id from her object data.
   const PredictionRequest* FindPredictionRequest(Instance& player, int32_t id) override;
   const PlayerTraversalData& ObjectData(Instance&) override;
-  const TraversalData& GetTraversalData(Instance&, const Markup*) override;
+  /// A unit markup's own traversal data, else the defaults (all zero).
+  const TraversalData& GetTraversalData(Instance&, const Markup* markup) override;
   Vector3 TotalVelocity(Instance& player) override;
   Vector3 BodyVelocity(Instance& player) override;
   void ReachHeights(Instance&, float out[3]) override { out[0] = out[1] = out[2] = 0.0f; }

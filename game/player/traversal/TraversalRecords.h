@@ -1,9 +1,10 @@
 #pragma once
 // The loaded records that steer the player's traversal target search: a prediction request
-// with its rule sets, rules, conditions, type and bit lists, the scoring terms, and the
-// per-markup traversal data with its classification rules. They are read in place from the
-// player's object data, so their links are 32-bit words and their layouts are fixed; a
-// request is checked against the bytes it was read from before a search uses it.
+// with its rule sets, rules, conditions, type and bit lists, and the scoring terms (a markup's
+// traversal data with its classification rules is the markup's own, MarkupTraversal.h). They
+// are read in place from the player's object data, so their links are 32-bit words and their
+// layouts are fixed; a request is checked against the bytes it was read from before a search
+// uses it.
 //
 //   const zyn::PredictionRequest* r = ...;
 //   if (zyn::CheckPredictionRequest(r, sectionBegin, sectionSize)) search.UpdateLink(...);
@@ -12,6 +13,7 @@
 #include <cstdint>
 
 #include "engine/core/Ptr32.h"
+#include "engine/world/markup/MarkupTraversal.h"
 
 namespace zyn {
 
@@ -121,34 +123,6 @@ struct PredictionRequest {
 static_assert(sizeof(PredictionRequest) == 104);
 static_assert(offsetof(PredictionRequest, clearanceOffset) == 48 && offsetof(PredictionRequest, termCount) == 96 &&
               offsetof(PredictionRequest, terms) == 100);
-
-/// A landing class rule of a markup's traversal data.
-struct ClassificationRule {
-  int32_t cls;  ///< 2-13
-  float lower;
-  float upper;
-  int32_t subTest;     ///< 0-7; above 7 always holds
-  int32_t probeGroup;  ///< 0-4; other values: no probe
-};
-static_assert(sizeof(ClassificationRule) == 20);
-
-/// The player's traversal data for a markup.
-struct TraversalData {
-  static constexpr uint32_t kContactAngleFree = 0x2;
-
-  float heightOffset;
-  float scoreBias;
-  float tiltLimit;         ///< degrees
-  float ziplinePitchLimit; ///< degrees
-  int16_t startMargin;
-  int16_t endMargin;
-  float probeOffset[3];    ///< in the character's frame
-  uint32_t classification; ///< 0: off
-  Ptr32<const ClassificationRule> rules;
-  int32_t ruleCount;
-  uint32_t flags;
-};
-static_assert(sizeof(TraversalData) == 48);
 
 /// The player object data's values the search reads.
 struct PlayerTraversalData {

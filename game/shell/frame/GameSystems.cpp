@@ -47,6 +47,7 @@
 #include "game/shell/level/BowPractice.h"
 #include "game/shell/level/CrateCarry.h"
 #include "game/shell/level/BalanceSwim.h"
+#include "game/shell/level/WallCrawlWatch.h"
 #include "game/shell/level/LadderClimb.h"
 #include "game/shell/level/LedgeHang.h"
 #include "game/shell/level/HarbourScene.h"
@@ -171,6 +172,7 @@ void UpdateGameSystems(GameFlowState& state) {
   UpdateLadderClimb();
   UpdateLedgeHang();
   UpdateBalanceSwim();
+  UpdateWallCrawlWatch();
   RunFramePass(FrameArray::kHealth, ComponentPass::kSecond);
   UpdateLinkedPlayers(2, true);
   npcs.MarkPhase("Multibody_UpdateInstancesFromBodies", kNpcPhaseInstancesFromBodies);

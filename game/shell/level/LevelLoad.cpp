@@ -21,6 +21,7 @@
 #include "game/shell/data/GameModeSelection.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/level/BalanceSwim.h"
+#include "game/shell/level/WallCrawlWatch.h"
 #include "game/shell/level/BowPractice.h"
 #include "game/shell/level/ChestLoot.h"
 #include "game/shell/level/CrateCarry.h"
@@ -110,6 +111,7 @@ void FinishLevelLoad(StreamUnit& unit, GameFlowState& state) {
   StartLadderClimb();
   StartLedgeHang();
   StartBalanceSwim();
+  StartWallCrawlWatch();
   StartLevelMarkups();
 
   DrawLoadingFramesWhile(state, [] { return !StepSectionLoader(kSectionLoaderBudget); });

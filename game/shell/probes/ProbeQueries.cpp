@@ -1,5 +1,6 @@
 #include "game/shell/probes/ProbeQueries.h"
 
+#include "engine/collision/CollisionModel.h"
 #include "engine/collision/CollisionWorld.h"
 #include "engine/instance/InstanceArray.h"
 
@@ -8,7 +9,8 @@ namespace zyn {
 namespace {
 
 // Rays go through the collision world (a static hit is a body, a shape's hit names its
-// instance); swept spheres, instance-collision rays and navigation rays never hit until
+// instance); a static hit's surface flags are its collision model's flag word, which marks a
+// crawlable wall. Swept spheres, instance-collision rays and navigation rays never hit until
 // their worlds answer them.
 class WorldProbeQueries final : public ProbeQueries {
  public:
@@ -27,6 +29,9 @@ class WorldProbeQueries final : public ProbeQueries {
     answer.hasNormal = true;
     answer.instance = query.instance != nullptr ? HandleOf(query.instance) : InstanceHandle{0, 0};
     answer.resultKind = query.instance != nullptr ? ProbeHit::kInstance : ProbeHit::kBody;
+    if (query.kind == RayQuery::kStatic && query.staticItem != nullptr && query.staticItem->model != nullptr) {
+      answer.flags = query.staticItem->model->filterFlags;
+    }
     return answer;
   }
   ProbeHit SweptSphere(const Vector3&, const Vector3&, float, uint32_t) override { return {}; }

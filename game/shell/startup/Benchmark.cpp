@@ -31,6 +31,7 @@
 #include "game/shell/level/BowPractice.h"
 #include "game/shell/level/CrateCarry.h"
 #include "game/shell/level/BalanceSwim.h"
+#include "game/shell/level/WallCrawlWatch.h"
 #include "game/shell/level/LadderClimb.h"
 #include "game/shell/level/LedgeHang.h"
 #include "game/shell/level/HarbourScene.h"
@@ -281,6 +282,7 @@ void FinishBenchmark() {
     LogLadderClimb();
     LogLedgeHang();
     LogBalanceSwim();
+    LogWallCrawlWatch();
     LogHarbourScene();
     Log("[Parts] part objects %u, parts released %u", CountPartObjects(), CountReleasedParts());
     const BikeSummary bikes = SummariseBikes();

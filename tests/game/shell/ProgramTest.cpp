@@ -269,13 +269,14 @@ bool ReadTrackEnd(const std::string& log, TrackEnd* end) {
 // ladder, where her jump search chooses it, grabs it, climbs four rungs by the stick and lets go;
 // she walks to the sea wall, where after her shots her swing, the bow in her hand, strikes the
 // deer grazing in front of her; then the stick takes her north up the quay into the pool, where
-// she swims by the stick and wades out, and she stands within a hundredth of a unit of where the
-// track leads her.
+// she swims by the stick and wades out; she walks on to the crawlable wall beyond it, takes hold
+// of it, crawls east along it by the stick and lets it go at the jump button's press, and she
+// stands within a hundredth of a unit of where the track leads her.
 TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
   constexpr float kTolerance = 0.01f;
-  // From the deer south of the balance beam she walks by the stick through the pool to here,
-  // north of it.
-  constexpr float kEndX = -0.782f, kEndY = 92.851f, kEndZ = 0.0f;
+  // From the deer south of the balance beam she walks by the stick through the pool and on to
+  // the crawlable wall beyond it, and lets go of the wall here, at its foot.
+  constexpr float kEndX = 3.761f, kEndY = 99.343f, kEndZ = 0.0f;
   std::string firstStates;
   for (const char* workers : {"0", "1", "2", "4", "7"}) {
     SCOPED_TRACE(workers);
@@ -291,15 +292,17 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     EXPECT_NEAR(end.z, kEndZ, kTolerance);
     EXPECT_GT(end.distance, 100.0f) << "she walked the quay";
     // Moving by the stick twice, to the ladder, to the sea wall and turning there, from the
-    // balance beam to the deer, and twice more on her way to the pool and out of it; the presses
+    // balance beam to the deer, twice more on her way to the pool and out of it, and once to the
+    // crawlable wall; the presses
     // take her into her jumps, the hang once her hands reach the beam, the shimmy while the
     // stick is pushed and the hang again, the drop at the next press; her jump beside the
     // balance beam takes it as her target and lands her on it, and a press steps her off it
-    // to the quay; each fall ends in a landing, and her jumps' in her catching her breath; her
+    // to the quay, and one lets her go of the crawlable wall; each fall ends in a landing, and her
+    // jumps' and her drop from the wall in her catching her breath; her
     // one swing is the X button's and her aim on foot the left trigger's; the bow's aim is drawn
     // again after each of the two shots. Each state is logged by the name her definition gives it.
-    EXPECT_NE(end.states.find(" moving x7 falling x1 landing x1 swinging x1 jumping x3 jump-falling x2 jump-landing x3 "
-                              "catching-breath x3 "),
+    EXPECT_NE(end.states.find(" moving x8 falling x1 landing x1 swinging x1 jumping x3 jump-falling x3 jump-landing x4 "
+                              "catching-breath x4 "),
               std::string::npos)
         << end.states;
     EXPECT_NE(end.states.find(" leap-hanging x2 leap-shimmying x1 aiming x1 "), std::string::npos) << end.states;
@@ -315,7 +318,7 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     // crane's ledge and the quay's markups: her landing's blend sets her on it, and the stick
     // walks her east along its line before she steps off.
     EXPECT_NE(end.states.find(" balancing x1 "), std::string::npos) << end.states;
-    EXPECT_NE(end.states.find(" beam-walking x1;"), std::string::npos) << end.states;
+    EXPECT_NE(end.states.find(" beam-walking x1 "), std::string::npos) << end.states;
     unsigned walkFrames = 0;
     float fromX = 0.0f, fromY = 0.0f, fromZ = 0.0f, toX = 0.0f, toY = 0.0f, toZ = 0.0f, along = 0.0f;
     const size_t balance = log.find("[Balance] Player ");
@@ -331,6 +334,29 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     EXPECT_NEAR(fromY, -8.0f, kTolerance) << "on the beam's line";
     EXPECT_NEAR(toY, -8.0f, kTolerance);
     EXPECT_GT(toX - fromX, 2.0f) << "walked east along it";
+    // Walking north to the crawlable wall, facing it, her attach sweep finds it under all four of
+    // its surface probes and she takes hold of it; her step's probes hold her to the wall's
+    // face, turned to it, while the stick moves her east along it, and she lets it go.
+    EXPECT_NE(end.states.find(" wall-crawling x1;"), std::string::npos) << end.states;
+    unsigned crawls = 0, crawlFrames = 0, onSurface = 0;
+    float crawlFromX = 0.0f, crawlFromY = 0.0f, crawlFromZ = 0.0f, crawlToX = 0.0f, crawlToY = 0.0f, crawlToZ = 0.0f;
+    float crawledAlong = 0.0f, crawledUp = 0.0f, normalX = 0.0f, normalY = 0.0f, normalZ = 0.0f;
+    const size_t crawl = log.find("[WallCrawl] Player ");
+    ASSERT_NE(crawl, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + crawl,
+                          "[WallCrawl] Player %*u: %u crawls over %u frames, %u frames on crawlable surface (contacts "
+                          "%*x last); from (%f, %f, %f) to (%f, %f, %f), %f along the wall and %f up it; wall normal "
+                          "(%f, %f, %f)",
+                          &crawls, &crawlFrames, &onSurface, &crawlFromX, &crawlFromY, &crawlFromZ, &crawlToX,
+                          &crawlToY, &crawlToZ, &crawledAlong, &crawledUp, &normalX, &normalY, &normalZ),
+              14)
+        << log.substr(crawl, 300);
+    EXPECT_EQ(crawls, 1u);
+    EXPECT_GT(crawlFrames, 10u) << "held on the wall until the jump button, 10 frames on";
+    EXPECT_EQ(onSurface, crawlFrames) << "every step of hers found the crawlable face";
+    EXPECT_NEAR(crawlToY, 100.0f - 0.6f, 0.1f) << "held at her wanted distance from the wall's face at y = 100";
+    EXPECT_GT(crawlToX - crawlFromX, 3.0f) << "crawled east along it";
+    EXPECT_NEAR(normalY, -1.0f, kTolerance) << "the wall faces south, toward where she came from";
     // Walking into the pool she swims, and wades out with her bow in hand.
     EXPECT_NE(end.states.find(" swimming x1 wading x1 "), std::string::npos) << end.states;
     unsigned swims = 0, swimFrames = 0, inWater = 0, volume = 0;
@@ -412,7 +438,7 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     ASSERT_EQ(std::sscanf(log.c_str() + jumps, "Jumps: %u taken off, %u launched toward her jump target", &takenOff,
                           &launched),
               2);
-    EXPECT_EQ(takenOff, 3u);
+    EXPECT_EQ(takenOff, 3u) << "her drop from the wall is no jump";
     EXPECT_EQ(launched, 1u);
     float peak = 0.0f;
     const size_t landing = log.find("landings, from a peak at most ");
@@ -439,15 +465,18 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     EXPECT_GE(shimmies, 1u);
     // Falling at the level start she reaches for what is near, and her jump searches again as
     // it starts: the contacts chosen are handed over as her targets.
-    unsigned chosen = 0, applied = 0;
+    // The balance beam carries traversal data of its own, which her searches read for it.
+    unsigned chosen = 0, applied = 0, ownData = 0;
     const size_t targets = log.find("Traversal target search: ");
     ASSERT_NE(targets, std::string::npos) << log;
     ASSERT_EQ(std::sscanf(log.c_str() + targets,
-                          "Traversal target search: %*u searches, %u chose a contact, %u targets applied", &chosen,
-                          &applied),
-              2);
+                          "Traversal target search: %*u searches, %u chose a contact, %u targets applied, %u reads of a "
+                          "markup's own traversal data",
+                          &chosen, &applied, &ownData),
+              3);
     EXPECT_GT(applied, 0u);
     EXPECT_EQ(applied, chosen) << "every contact chosen with authority is applied";
+    EXPECT_GT(ownData, 0u);
     if (firstStates.empty()) firstStates = end.states;
     EXPECT_EQ(end.states, firstStates);
   }
@@ -489,7 +518,7 @@ TEST(ProgramTest, TimedBenchmarkRunLeavesTheStoredSettingsAlone) {
   ASSERT_NE(cloth, std::string::npos) << log;
   EXPECT_GE(std::stoul(log.substr(cloth + std::strlen("Cloth: "))), 1u) << log.substr(cloth, 120);
   // The benchmark's player is played by its input track: she walks along the quay.
-  EXPECT_NE(log.find("[Benchmark] Input track ended after 705 frames"), std::string::npos) << log;
+  EXPECT_NE(log.find("[Benchmark] Input track ended after 790 frames"), std::string::npos) << log;
   EXPECT_NE(log.find("[Player] Track end: end position "), std::string::npos) << log;
   // The benchmark ran its level and wrote its results where the program was started, and
   // said where they and the log are.

@@ -29,6 +29,14 @@ void LayOutUnitMarkups(ByteLayout& out, uint32_t settings, const std::vector<Uni
     out.Put<uint32_t>(at + offsetof(UnitMarkupRecord, key), source.key);
     out.Put<int32_t>(at + offsetof(UnitMarkupRecord, pointCount), static_cast<int32_t>(source.points.size()));
     if (!source.extra.empty()) out.Point(at + offsetof(UnitMarkupRecord, extra), out.AppendArray(source.extra));
+    if (source.hasTraversal) {
+      zyn::TraversalData data = source.traversal;
+      data.rules = nullptr;
+      data.ruleCount = static_cast<int32_t>(source.rules.size());
+      const uint32_t traversal = out.AppendArray(std::vector<zyn::TraversalData>{data});
+      out.Point(at + offsetof(UnitMarkupRecord, traversal), traversal);
+      if (!source.rules.empty()) out.Point(traversal + offsetof(zyn::TraversalData, rules), out.AppendArray(source.rules));
+    }
     if (source.points.empty()) continue;
     const uint32_t points = out.Append(source.points.size() * sizeof(UnitMarkupPoint));
     out.Point(at + offsetof(UnitMarkupRecord, points), points);

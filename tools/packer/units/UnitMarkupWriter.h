@@ -1,7 +1,7 @@
 #pragma once
 // Lays out a unit's markup records as the markup manager reads them: the settings' record
 // count and table, each record's placement, ids, kind, type, frame bits, key, its extra
-// data bytes and its 32-byte point records.
+// data bytes, its 32-byte point records and its traversal data with its class rules.
 //
 //   unit.markups.push_back({.markupId = 4, .type = 16, .points = {{0, 0, 1}, {2, 0, 1}}, .key = 1});
 
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/world/markup/MarkupTraversal.h"
 #include "tools/packer/archives/ByteLayout.h"
 
 namespace packer {
@@ -24,6 +25,9 @@ struct UnitMarkupSource {
   std::vector<uint8_t> extra = {};  // none when empty
   std::vector<std::array<float, 3>> points = {};
   uint32_t key = 0;  // the unit part the markup belongs to
+  bool hasTraversal = false;  // the markup has traversal data (its rules and count are written from `rules`)
+  zyn::TraversalData traversal = {};
+  std::vector<zyn::ClassificationRule> rules = {};
 };
 
 /// Writes the records and points the settings record at `settings` names.

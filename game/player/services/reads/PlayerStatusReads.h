@@ -3,7 +3,8 @@
 // subsystems own: her combat movement, timers and damage record, her finisher target, her HUD,
 // her probe ahead and contact classes, her inventory's slot-change time. The least reads answer as a
 // player who has none of these (false, zero, no instance), except the probe ahead, which is the
-// ledge-top probe of her controller 0.
+// ledge-top probe of her controller 0, and the contact class, which is her wall-crawl attach
+// sweep.
 //
 //   if (zyn::GetPlayerStatusReads().HasHudElement(*owner, 19)) ...
 
@@ -41,7 +42,9 @@ class PlayerStatusReads {
   virtual bool IsHealthLinkInjured(Instance& player) = 0;
   /// The ray-cast test in front of her.
   virtual bool ProbeAhead(Instance& player) = 0;
-  /// 3 when the contact classification of her owner finds the contact the flags ask for.
+  /// 3 when the contact classification of her owner finds the contact the flags ask for: the
+  /// wall crawl's attach sweep, swept along her motion with `second`, either surface pair
+  /// sufficing with `third`.
   virtual int32_t ClassifyContact(Instance& player, bool second, bool third) = 0;
   /// The combat and throw timers (frames; done at 0 or less).
   virtual float CombatTimer(Instance& player) = 0;
@@ -70,7 +73,8 @@ class LeastPlayerStatusReads final : public PlayerStatusReads {
   bool IsHealthLinkInjured(Instance&) override { return false; }
   /// The ledge-top probe of her controller 0 (false without one).
   bool ProbeAhead(Instance& player) override;
-  int32_t ClassifyContact(Instance&, bool, bool) override { return 0; }
+  /// Her wall-crawl attach sweep (0 for an instance that is not a player).
+  int32_t ClassifyContact(Instance& player, bool second, bool third) override;
   float CombatTimer(Instance&) override { return 0.0f; }
   float ThrowTimer(Instance&) override { return 0.0f; }
   uint8_t StatusByte(Instance&, uint32_t) override { return 0; }

@@ -3,6 +3,7 @@
 
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
+#include "game/player/climb/WallCrawlMeasures.h"
 #include "game/player/handlers/markup/MarkupProbes.h"
 #include "game/player/services/reads/PlayerStatusReads.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
@@ -13,6 +14,11 @@ bool LeastPlayerStatusReads::ProbeAhead(Instance& player) {
   const Player* hero = Player::Of(&player);
   StateControl* controller = hero != nullptr && hero->stateControl != nullptr ? hero->stateControl->Controller(0) : nullptr;
   return controller != nullptr && MarkupProbes::ProbeTopAhead(controller);
+}
+
+int32_t LeastPlayerStatusReads::ClassifyContact(Instance& player, bool second, bool third) {
+  Player* hero = Player::Of(&player);
+  return hero != nullptr ? WallCrawl::SweepAttach(*hero, second, third) : WallCrawl::kAttachNone;
 }
 
 void Player::FlushLedgeState() {

@@ -9,6 +9,7 @@
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/climb/WallCrawlMeasures.h"
 #include "game/player/conditions/StatusConditionSupport.h"
+#include "game/player/records/PlayerRecord.h"
 #include "game/player/services/world/PlayerGroundProbes.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "platform/processor/PortableMath.h"
@@ -20,8 +21,11 @@ namespace wall_crawl_contacts {
 /// Tuning: the four limb probes A-D and the two extra ones E, F (16-bit signed element
 /// indices); the hit distance limit (32-bit, its magnitude); the steepness limit (byte,
 /// degrees); the vertical speed window's rising and falling frames (bytes).
-constexpr uint32_t kLimbProbes[6] = {2472, 2474, 2476, 2478, 2480, 2482};
-constexpr uint32_t kDistanceLimit = 2512, kSteepnessLimit = 2500;
+constexpr uint32_t kLimbProbes[6] = {
+    PlayerRecordField::kCrawlStickProbes,     PlayerRecordField::kCrawlStickProbes + 2,
+    PlayerRecordField::kCrawlStickProbes + 4, PlayerRecordField::kCrawlStickProbes + 6,
+    PlayerRecordField::kCrawlStickProbes + 8, PlayerRecordField::kCrawlStickProbes + 10};
+constexpr uint32_t kDistanceLimit = 2512, kSteepnessLimit = PlayerRecordField::kCrawlSteepnessLimit;
 constexpr uint32_t kRisingFrames = 2502, kFallingFrames = 2503;
 /// A probe whose flag word has this does not count as a contact.
 constexpr uint32_t kNotAContact = 0x800;

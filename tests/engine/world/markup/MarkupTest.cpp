@@ -17,6 +17,7 @@
 #include "engine/instance/components/MarkupComponent.h"
 #include "engine/world/markup/ManagerInstanceMarkups.h"
 #include "engine/world/markup/MarkupServices.h"
+#include "engine/world/markup/MarkupTraversal.h"
 #include "engine/world/units/UnitActivationManager.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/engine/world/markup/MarkupDoubles.h"
@@ -459,6 +460,12 @@ class UnitMarkupTest : public MarkupManagerTest {
     other.extra = {4, 0, 0, 0};
     other.points = {{0, 0, 0}, {0, 1, 0}};
     other.key = 2;
+    other.hasTraversal = true;
+    other.traversal.heightOffset = 1.5f;
+    other.traversal.startMargin = 7;
+    other.traversal.classification = 1;
+    other.traversal.flags = TraversalData::kContactAngleFree;
+    other.rules = {{5, 0.5f, 2.0f, 3, 1}};
     source.markups = {mirrored, box, other};
     placed_ = std::make_unique<::test::PlacedLayout>(packer::LayOutUnitData(source));
     unit_.unitId = 31;
@@ -547,6 +554,41 @@ TEST_F(UnitMarkupTest, RecordsThatReachOutsideTheUnitMakeNothing) {
   StreamUnit empty;
   EXPECT_EQ(manager_.CreateUnitMarkups(empty, 1), 0u);
   manager_.DestroyUnitMarkups(empty, 0, true);
+}
+
+// A record may carry the markup's traversal data with its class rules; records whose traversal
+// data or rules would reach outside the unit's data are refused with the rest of the list.
+TEST_F(UnitMarkupTest, ARecordsTraversalDataAndItsRulesLieInTheUnitsData) {
+  EXPECT_EQ(Record(0).traversal.Get(), nullptr) << "a markup without traversal data";
+  const TraversalData* data = Record(2).traversal.Get();
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->heightOffset, 1.5f);
+  EXPECT_EQ(data->startMargin, 7);
+  EXPECT_EQ(data->classification, 1u);
+  EXPECT_EQ(data->flags, TraversalData::kContactAngleFree);
+  ASSERT_EQ(data->ruleCount, 1);
+  EXPECT_EQ(data->rules.Get()[0].cls, 5);
+  EXPECT_EQ(data->rules.Get()[0].upper, 2.0f);
+  EXPECT_EQ(manager_.CreateUnitMarkups(unit_, 2), 1u);
+  ASSERT_NE(manager_.FindMarkup(13, 0), nullptr);
+  EXPECT_EQ(manager_.FindMarkup(13, 0)->unitRecord->traversal.Get(), data);
+  manager_.DestroyUnitMarkups(unit_, 0, true);
+
+  auto* writable = const_cast<TraversalData*>(data);
+  writable->ruleCount = 1 << 24;  // its rules would reach past the data
+  EXPECT_EQ(manager_.CreateUnitMarkups(unit_, 2), 0u);
+  writable->ruleCount = -1;
+  EXPECT_EQ(manager_.CreateUnitMarkups(unit_, 2), 0u);
+  writable->ruleCount = 1;
+  writable->rules = nullptr;  // a counted rule with nowhere to read it from
+  EXPECT_EQ(manager_.CreateUnitMarkups(unit_, 2), 0u);
+  writable->ruleCount = 0;
+  EXPECT_EQ(manager_.CreateUnitMarkups(unit_, 2), 1u) << "no rules, none to read";
+  manager_.DestroyUnitMarkups(unit_, 0, true);
+  Record(2).traversal = reinterpret_cast<const TraversalData*>(reinterpret_cast<const uint8_t*>(unit_.unitData) +
+                                                              unit_.unitDataSize - sizeof(TraversalData) / 2);
+  EXPECT_EQ(manager_.CreateUnitMarkups(unit_, 2), 0u) << "traversal data running off the end of the unit";
+  EXPECT_EQ(manager_.GetMarkupCount(), 0u);
 }
 
 }  // namespace

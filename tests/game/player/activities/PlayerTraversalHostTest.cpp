@@ -14,6 +14,8 @@
 #include "engine/core/variables/VariableRef.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/world/markup/Markup.h"
+#include "engine/world/markup/MarkupRecords.h"
+#include "engine/world/markup/MarkupTraversal.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/families/water/WaterVolume.h"
@@ -22,6 +24,7 @@
 #include "game/player/services/camera/PlayerCameraService.h"
 #include "game/player/services/network/PlayerLinkNetwork.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "game/player/statecontrol/StateControlRunCounters.h"
 #include "game/player/traversal/TraversalHost.h"
 #include "game/player/traversal/search/TraversalSearch.h"
 #include "tests/game/player/activities/ActivityRig.h"
@@ -106,6 +109,29 @@ TEST(PlayerTraversalHost, AnswersFromHerRecord) {
   EXPECT_FALSE(host.HasAuthority(her));
   rig.player->controlKind = zyn::Player::kControlLocal;
   EXPECT_TRUE(host.HasAuthority(her));
+}
+
+// A unit markup's own traversal data answers the search (each read counted for the run's log);
+// a markup without any, or with no unit record, answers the defaults.
+TEST(PlayerTraversalHost, AMarkupsOwnTraversalDataAnswersTheSearch) {
+  ActivityRig rig;
+  zyn::TraversalHost& host = zyn::GetTraversalHost();
+  static zyn::TraversalData own = {};  // static data: its address fits the record's 32-bit word
+  own.scoreBias = 0.25f;
+  own.flags = zyn::TraversalData::kContactAngleFree;
+  zyn::UnitMarkupRecord record = {};
+  zyn::Markup markup;
+  EXPECT_EQ(host.GetTraversalData(*rig.hero, &markup).scoreBias, 0.0f) << "no unit record";
+  EXPECT_EQ(host.GetTraversalData(*rig.hero, nullptr).flags, 0u);
+  markup.unitRecord = &record;
+  EXPECT_EQ(host.GetTraversalData(*rig.hero, &markup).scoreBias, 0.0f) << "a record without traversal data";
+  zyn::StateControlRunCounters& counters = zyn::GetStateControlRunCounters();
+  const uint32_t before = counters.markupTraversalReads;
+  record.traversal = &own;
+  const zyn::TraversalData& data = host.GetTraversalData(*rig.hero, &markup);
+  EXPECT_EQ(&data, &own);
+  EXPECT_EQ(data.scoreBias, 0.25f);
+  EXPECT_EQ(counters.markupTraversalReads, before + 1);
 }
 
 TEST(PlayerTraversalHost, SheIsInCoverOrForcedToCrouchByHerCoverVariables) {

@@ -15,6 +15,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerFamily.h"
 #include "game/player/climb/WallCrawlMeasures.h"
+#include "game/player/services/reads/PlayerStatusReads.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/climb/WallCrawlProbes.h"
 #include "tests/game/player/handlers/FakeFallWorld.h"
@@ -147,6 +148,32 @@ TEST(WallCrawlMeasures, SweepAttachNeedsEveryProbeOnTheWallWithinReach) {
     s.probes.elements.erase(kSweepB);
     EXPECT_EQ(WallCrawl::SweepAttach(*s.rig.player, false, false), WallCrawl::kAttachNone);
     EXPECT_EQ(WallCrawl::SweepAttach(*s.rig.player, false, true), WallCrawl::kAttachPossible);
+  }
+}
+
+// Her contact conditions (entries 204, 205 and 207) ask the status reads for her contact class:
+// the attach sweep, swept along her motion for 205, either surface pair sufficing for 207.
+TEST(WallCrawlMeasures, TheStatusReadsClassifyHerContactByTheAttachSweep) {
+  zyn::LeastPlayerStatusReads reads;
+  {
+    SweepRig s(3, 10.0f);
+    EXPECT_EQ(reads.ClassifyContact(*s.rig.hero, false, false), WallCrawl::kAttachNone) << "no wall ahead";
+    EXPECT_EQ(s.probes.origins.size(), 1u) << "unswept: one sample at her position";
+    s.probes.origins.clear();
+    EXPECT_EQ(reads.ClassifyContact(*s.rig.hero, true, false), WallCrawl::kAttachNone);
+    EXPECT_EQ(s.probes.origins.size(), 3u) << "swept: every sample of her flight";
+  }
+  {
+    SweepRig s;
+    s.On(kSweepC, {10, -20, 40, 0});
+    s.On(kSweepD, {-10, -20, 40, 0});
+    EXPECT_EQ(reads.ClassifyContact(*s.rig.hero, false, false), WallCrawl::kAttachNone) << "one pair of four";
+    EXPECT_EQ(reads.ClassifyContact(*s.rig.hero, false, true), WallCrawl::kAttachPossible) << "either pair";
+  }
+  {
+    SweepRig s;
+    s.FourOn();
+    EXPECT_EQ(reads.ClassifyContact(*s.rig.hero, false, false), WallCrawl::kAttachPossible);
   }
 }
 

@@ -13,6 +13,9 @@
 #include "engine/instance/units/UnitDataCheck.h"
 #include "engine/world/units/UnitOriginShift.h"
 #include "game/shell/level/UnitStaticCollision.h"
+#include "game/shell/probes/ObjectFamilyInstances.h"
+#include "game/shell/probes/ProbeDefinition.h"
+#include "game/shell/probes/ProbeQueries.h"
 #include "tests/support/LowPlacedLayout.h"
 #include "tools/packer/PackToolConverters.h"
 #include "tools/packer/units/UnitContentsWriter.h"
@@ -75,6 +78,31 @@ TEST(UnitStaticCollisionTest, TheCellsItemsJoinTheWorldOnArrivalAndLeaveItOnUnlo
   EXPECT_EQ(wall->placedItem, nullptr);
   EXPECT_EQ(PlacedStaticCollisionCount(), 0u);
   EXPECT_FALSE(world.RayCast(kStaticCast, {80, 0, 2, 0}, {60, 0, 2, 0}, &hit, nullptr, nullptr));
+}
+
+// A probe's ray through the world answers a static hit with its model's flag word as the
+// surface's flags: a wall whose word carries the crawlable bit is crawlable, a plain box is not.
+TEST(UnitStaticCollisionTest, AProbeRayTakesTheHitItemsFlagWordAsItsSurfaceFlags) {
+  packer::UnitSource source;
+  std::string error;
+  ASSERT_TRUE(packer::ParseUnitSource("id 10\ncollision 60 0 2 0.5 20 2 0x4000\ncollision 0 0 1 1 1 1\n",
+                                      "u.unit.txt", &source, &error))
+      << error;
+  const ::test::LowPlacedLayout placed(packer::LayOutUnitData(source));
+  StreamUnit unit{};
+  unit.unitData = placed.As<UnitData>(0);
+  ASSERT_EQ(AddUnitStaticCollision(unit), 2u);
+  ProbeQueries& queries = ProbeQueriesSlot().Get();
+  const uint32_t anyStatic = ProbeCollisionMask(0);
+  const ProbeHit wall = queries.Ray({70, 0, 2, 0}, {50, 0, 2, 0}, anyStatic);
+  EXPECT_TRUE(wall.hit);
+  EXPECT_NEAR(wall.point.x, 60.5f, 1e-3f);
+  EXPECT_EQ(wall.flags, ProbeState::kCrawlable);
+  const ProbeHit block = queries.Ray({0, 5, 1, 0}, {0, -5, 1, 0}, anyStatic);
+  EXPECT_TRUE(block.hit);
+  EXPECT_EQ(block.flags, 0u) << "a box without the bit";
+  EXPECT_EQ(queries.Ray({70, 30, 2, 0}, {50, 30, 2, 0}, anyStatic).flags, 0u) << "a miss has no surface";
+  EXPECT_EQ(RemoveUnitStaticCollision(unit), 2u);
 }
 
 }  // namespace unit_static_collision
