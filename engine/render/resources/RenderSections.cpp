@@ -203,7 +203,9 @@ void MaterialSection::Loaded(ResolveHandle, const ResolveSectionRecord&) {}
 
 void MaterialSection::Construct(ResolveHandle handle, const ResolveSectionRecord&) {
   Entry* entry = EntryOf(handle);
-  const bool kept = entry->material != nullptr && entry->data != nullptr && entry->material->Build(entry->data, entry->size);
+  const bool built = entry->material != nullptr && entry->data != nullptr;
+  const bool kept = built && entry->material->Build(entry->data, entry->size);
+  builds_ += built ? 1 : 0;
   // The built material keeps the block or needs nothing more of it; the entry lets go of it.
   if (entry->data != nullptr && !kept) g_renderDevice->FreeMaterialData(entry->data);
   entry->data = nullptr;
@@ -265,6 +267,11 @@ bool MaterialSection::HoldsMaterial(const Material* material) const {
 bool IsLiveMaterial(const Material* material) {
   const auto* section = dynamic_cast<const MaterialSection*>(GetResolveSection(10));
   return section != nullptr && section->HoldsMaterial(material);
+}
+
+uint32_t CountBuiltMaterials() {
+  const auto* section = dynamic_cast<const MaterialSection*>(GetResolveSection(10));
+  return section != nullptr ? section->GetBuildCount() : 0;
 }
 
 bool RenderResourceSection::HoldsObject(const RenderResource* object) const {

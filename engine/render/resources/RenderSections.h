@@ -100,6 +100,11 @@ class MaterialSection final : public IdKeyedSection<MaterialEntry> {
   uint16_t GetParam(ResolveHandle handle) override;
   /// True when one of its entries holds this material (compares addresses only).
   bool HoldsMaterial(const Material* material) const;
+  /// Materials built from their data since the section was made, reloads included.
+  uint32_t GetBuildCount() const { return builds_; }
+
+ private:
+  uint32_t builds_ = 0;
 };
 
 /// Design-data resource type 17: makes the light resource of a light description.
@@ -121,6 +126,8 @@ void InstallRenderSections();
 /// True when the loader's material section (type 10) holds this material: a word of loaded
 /// data that should name a material is checked with it before anything is written through it.
 bool IsLiveMaterial(const Material* material);
+/// Materials the loader's material section has built, for the closing render line.
+uint32_t CountBuiltMaterials();
 /// The same for shader libraries of the loader's section type 9.
 bool IsLiveShaderLibrary(const ShaderLibrary* library);
 /// The same for render resources of section types 5 and 12 (textures, models).
