@@ -1,6 +1,7 @@
 #include "engine/render/resources/RenderSections.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/core/Ptr32.h"
 #include "engine/core/memory/UnalignedWords.h"

@@ -1,6 +1,7 @@
 #include "engine/render/dx11/materials/PCDX11BuiltInMaterials.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
 #include "engine/render/dx11/PCDX11BuiltInShaderLibs.h"
