@@ -30,7 +30,7 @@ class FixtureMaterial final : public CommonMaterial {
   }
   ~FixtureMaterial() override = default;
 
-  void Build(const void*) override {}
+  bool Build(void*, uint32_t) override { return false; }
   void Release() override {}
   uint32_t GetFlagsA() const override { return flagsA; }
   uint32_t GetPassWord() const override { return passWord_; }

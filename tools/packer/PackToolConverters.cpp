@@ -18,6 +18,7 @@
 #include "game/physics/families/ropes/HangingRopeRecords.h"
 #include "tools/packer/flash/FlashUiBankWriter.h"
 #include "tools/packer/graphs/ActionGraphWriter.h"
+#include "tools/packer/materials/MaterialSourceReader.h"
 #include "tools/packer/navigation/NavMeshWriter.h"
 #include "tools/packer/objects/CameraObjectSources.h"
 #include "tools/packer/objects/NpcDataWriter.h"
@@ -189,6 +190,19 @@ bool ConvertTextureSource(const std::string& text, const std::string& name, std:
   return true;
 }
 
+bool ConvertMaterialSource(const std::string& text, const std::string& name, std::vector<uint8_t>* bytes,
+                           std::string* error) {
+  MaterialSourceReader reader;
+  const bool read = ForEachLine(text, name, error, [&reader](const std::string& line, uint32_t, std::string* problem) {
+    return reader.ReadLine(line, problem);
+  });
+  if (!read) return false;
+  std::string problem;
+  if (!reader.Finish(&problem)) return (*error = name + ": " + problem, false);
+  *bytes = WriteMaterialFile(reader.File());
+  return true;
+}
+
 // A new kind of source plugs in here with its ending and its writer.
 constexpr SourceKind kSourceKinds[] = {
     {".locals.txt", &ConvertLocals},
@@ -202,6 +216,7 @@ constexpr SourceKind kSourceKinds[] = {
     {".nav.txt", &ConvertNavMeshSource},
     {".flashui.txt", &ConvertFlashUiSource},
     {".texture.txt", &ConvertTextureSource},
+    {".material.txt", &ConvertMaterialSource},
 };
 
 // The pad-shock source being read: the open effect and channel, so that each can be checked

@@ -106,6 +106,7 @@ bool PCDX11BuiltInShaderLibs::Build(std::span<const uint8_t> section, PCDX11Shad
 }
 
 void PCDX11BuiltInShaderLibs::Release() {
+  materials_.reset();
   for (auto& slot : slots_) slot.reset();
   errorPixel_.reset();
   errorVertex_.reset();
@@ -113,6 +114,24 @@ void PCDX11BuiltInShaderLibs::Release() {
 
 const PCDX11ShaderLib* PCDX11BuiltInShaderLibs::GetLibrary(int32_t slot) const {
   return slot >= 0 && static_cast<uint32_t>(slot) < kBuiltInLibrarySlotCount ? slots_[slot].get() : nullptr;
+}
+
+const PCDX11ShaderLib* PCDX11BuiltInShaderLibs::Find(const ShaderLibrary* library) const {
+  if (library == nullptr) return nullptr;
+  const auto holds = [library](const std::unique_ptr<PCDX11ShaderLib>& built) {
+    return built != nullptr && static_cast<const ShaderLibrary*>(built.get()) == library;
+  };
+  for (const auto& slot : slots_) {
+    if (holds(slot)) return slot.get();
+  }
+  if (holds(errorPixel_)) return errorPixel_.get();
+  return holds(errorVertex_) ? errorVertex_.get() : nullptr;
+}
+
+void PCDX11BuiltInShaderLibs::BuildMaterials() {
+  materials_.reset();
+  materials_ = std::make_unique<PCDX11BuiltInMaterials>();
+  materials_->Build(*this);
 }
 
 uint32_t PCDX11BuiltInShaderLibs::GetBuiltCount() const {
@@ -124,7 +143,7 @@ uint32_t PCDX11BuiltInShaderLibs::GetBuiltCount() const {
 bool CreateBuiltInResources(PCDX11BuiltInShaderLibs* libraries, std::span<const uint8_t> section,
                             PCDX11ShaderManager* manager, uint32_t featureLevel, int32_t hairQuality) {
   if (!libraries->Build(section, manager, featureLevel, hairQuality)) return false;
-  CreateBuiltInMaterials(*libraries);
+  libraries->BuildMaterials();
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include <span>
 
 #include "engine/render/dx11/PCDX11ShaderLib.h"
+#include "engine/render/dx11/materials/PCDX11BuiltInMaterials.h"
 
 namespace zyn {
 
@@ -46,13 +47,19 @@ class PCDX11BuiltInShaderLibs {
   /// are not the 46 of the rows. Built again, the old libraries go first.
   bool Build(std::span<const uint8_t> section, PCDX11ShaderManager* manager, uint32_t featureLevel,
              int32_t hairQuality);
-  /// Destroys every library (their shaders' references dropped).
+  /// Destroys the materials, then every library (their shaders' references dropped).
   void Release();
 
   /// The library of a slot, or null (out of range, or left out on this device).
   const PCDX11ShaderLib* GetLibrary(int32_t slot) const;
   const PCDX11ShaderLib* GetErrorPixelLibrary() const { return errorPixel_.get(); }
   const PCDX11ShaderLib* GetErrorVertexLibrary() const { return errorVertex_.get(); }
+  /// The built-in library at this address, or null when it is none of them.
+  const PCDX11ShaderLib* Find(const ShaderLibrary* library) const;
+  /// Makes the built-in and error materials over the libraries (again: the old ones go first).
+  void BuildMaterials();
+  /// The built-in and error materials, or null before BuildMaterials.
+  const PCDX11BuiltInMaterials* GetMaterials() const { return materials_.get(); }
   /// Number of libraries built.
   uint32_t GetBuiltCount() const;
 
@@ -60,15 +67,12 @@ class PCDX11BuiltInShaderLibs {
   std::array<std::unique_ptr<PCDX11ShaderLib>, kBuiltInLibrarySlotCount> slots_;
   std::unique_ptr<PCDX11ShaderLib> errorPixel_;
   std::unique_ptr<PCDX11ShaderLib> errorVertex_;
+  std::unique_ptr<PCDX11BuiltInMaterials> materials_;
 };
 
 /// The device's built-in resources, made once while the device is made: the libraries, then
-/// the built-in and error materials (CreateBuiltInMaterials). False when the section is damaged.
+/// the built-in and error materials. False when the section is damaged.
 bool CreateBuiltInResources(PCDX11BuiltInShaderLibs* libraries, std::span<const uint8_t> section,
                             PCDX11ShaderManager* manager, uint32_t featureLevel, int32_t hairQuality);
-
-/// The built-in materials and the error material over the error libraries. A least default
-/// until the materials land: it makes none.
-void CreateBuiltInMaterials(const PCDX11BuiltInShaderLibs& libraries);
 
 }  // namespace zyn

@@ -32,6 +32,7 @@
 #include "engine/render/dx11/PCDX11SimpleBuffers.h"
 #include "engine/render/dx11/PCDX11StaticPool.h"
 #include "engine/render/dx11/constants/PCDX11BufferPool.h"
+#include "engine/render/dx11/materials/PCDX11Material.h"
 #include "platform/threads/CriticalSection.h"
 #include "platform/threads/Event.h"
 #include "platform/threads/Semaphore.h"
@@ -293,6 +294,8 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   PCDX11SubFrame* lastSubFrame_ = nullptr;
   PCDX11SubFrame* drawSubFrames_ = nullptr;
   bool frameLeftOpen_ = false;  // a BeginFrame that found no device
+  // What the materials this device makes fall back to and make their constants with.
+  PCDX11MaterialHost materialHost_;
 
   // Updates queued while building (moved to the frame's at EndFrame) and those the next
   // take-over runs; under updateLock_.

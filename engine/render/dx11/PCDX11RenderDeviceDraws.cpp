@@ -7,9 +7,10 @@
 
 #include <new>
 
-#include "engine/core/memory/MemorySystem.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11Formats.h"
+#include "engine/render/dx11/PCDX11ShaderLib.h"
+#include "engine/render/dx11/materials/PCDX11BuiltInMaterials.h"
 #include "engine/render/dx11/draws/PCDX11TargetDrawables.h"
 #include "engine/render/dx11/models/PCDX11MatrixState.h"
 #include "engine/render/dx11/streams/PCDX11RenderBuffers.h"
@@ -92,14 +93,23 @@ void PCDX11RenderDevice::DrawBatch(const Matrix& matrix, const BatchVertex* vert
   DrawScreenQuad(&matrix, nullptr, vertices, primitives, flags, sortValue);
 }
 void PCDX11RenderDevice::SetAmbientSH(const Vector4*) {}
-Material* PCDX11RenderDevice::CreateMaterial() { return nullptr; }
+Material* PCDX11RenderDevice::CreateMaterial() {
+  // The built-in set is made with the device's resources, possibly after the device itself.
+  const PCDX11BuiltInMaterials* builtIn = CurrentPCDX11BuiltInMaterials();
+  materialHost_ = builtIn != nullptr ? builtIn->GetHost() : PCDX11MaterialHost{};
+  materialHost_.manager = GetManager();
+  materialHost_.tessellation = GetManager()->GetSettings()->tessellation;
+  return new (std::nothrow) PCDX11Material(&materialHost_);
+}
 RenderResource* PCDX11RenderDevice::CreateTexture() { return new (std::nothrow) PCDX11Texture(this); }
 RenderResource* PCDX11RenderDevice::CreateProceduralTexture(uint32_t width, uint32_t height, uint32_t levels,
                                                             uint32_t format, uint32_t flags) {
   const uint32_t deviceFormat = format == 0 ? kProceduralDefaultFormat : ConvertTextureFormat(format);
   return new (std::nothrow) PCDX11ProceduralTexture(width, height, levels, deviceFormat, flags, nullptr, this);
 }
-ShaderLibrary* PCDX11RenderDevice::CreateShaderLib(uint32_t) { return nullptr; }
+ShaderLibrary* PCDX11RenderDevice::CreateShaderLib(uint32_t size) {
+  return new (std::nothrow) PCDX11ShaderLib(size, GetManager()->GetShaderManager(), GetManager()->GetSettings()->tessellation);
+}
 RenderResource* PCDX11RenderDevice::CreateRenderModel(const void*) { return nullptr; }
 RenderModelInstance* PCDX11RenderDevice::CreateRenderModelInstance(RenderResource*) { return nullptr; }
 IRenderTerrain* PCDX11RenderDevice::CreateRenderTerrain(const void*) { return nullptr; }
@@ -146,7 +156,7 @@ IRenderSurface* PCDX11RenderDevice::CreateDepthBuffer(uint32_t width, uint32_t h
 }
 void* PCDX11RenderDevice::GetPlatformDevice() { return GetManager()->GetDevice(); }
 RenderResource* PCDX11RenderDevice::CreateRenderResource(uint32_t, uint32_t) { return nullptr; }
-void* PCDX11RenderDevice::AllocMaterialData(uint32_t size) { return GameHeap().Alloc(size, kMemMisc); }
-void PCDX11RenderDevice::FreeMaterialData(void* data) { GameHeap().Free(data); }
+void* PCDX11RenderDevice::AllocMaterialData(uint32_t size) { return AllocPCDX11MaterialData(size); }
+void PCDX11RenderDevice::FreeMaterialData(void* data) { FreePCDX11MaterialData(data); }
 
 }  // namespace zyn

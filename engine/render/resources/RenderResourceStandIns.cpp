@@ -54,7 +54,7 @@ class ResidentShaderLibrary final : public ShaderLibrary {
 
 class StandInMaterial final : public Material {
  public:
-  void Build(const void*) override {}
+  bool Build(void*, uint32_t) override { return false; }
   void Release() override { DeleteLow(this); }
 };
 

@@ -4,7 +4,7 @@
 // sub-types of render resources. The device creates them.
 //
 //   zyn::Material* material = device->CreateMaterial();
-//   material->Build(data);
+//   if (!material->Build(data, size)) device->FreeMaterialData(data);
 //   material->Release();
 
 #include <cstdint>
@@ -33,8 +33,9 @@ class ShaderLibrary {
 
 class Material {
  public:
-  /// Builds the material from its loaded data block.
-  virtual void Build(const void* data) = 0;
+  /// Builds the material from its loaded data block of `size` bytes (from the device's
+  /// AllocMaterialData); true when the material keeps the block and gives it back itself.
+  virtual bool Build(void* data, uint32_t size) = 0;
   virtual void Release() = 0;
   /// Sets the per-variant word of its first or second variant.
   void SetVariantWord(int32_t word, bool firstVariant) { variantWords_[firstVariant ? 0 : 1] = word; }

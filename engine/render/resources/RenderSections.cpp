@@ -1,6 +1,7 @@
 #include "engine/render/resources/RenderSections.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/core/Ptr32.h"
 #include "engine/core/memory/UnalignedWords.h"
@@ -203,9 +204,11 @@ void MaterialSection::Loaded(ResolveHandle, const ResolveSectionRecord&) {}
 
 void MaterialSection::Construct(ResolveHandle handle, const ResolveSectionRecord&) {
   Entry* entry = EntryOf(handle);
-  if (entry->material != nullptr && entry->data != nullptr) entry->material->Build(entry->data);
-  // The built material owns what it needs of the block; the entry lets go of it.
-  if (entry->data != nullptr) g_renderDevice->FreeMaterialData(entry->data);
+  const bool built = entry->material != nullptr && entry->data != nullptr;
+  const bool kept = built && entry->material->Build(entry->data, entry->size);
+  builds_ += built ? 1 : 0;
+  // The built material keeps the block or needs nothing more of it; the entry lets go of it.
+  if (entry->data != nullptr && !kept) g_renderDevice->FreeMaterialData(entry->data);
   entry->data = nullptr;
 }
 
@@ -265,6 +268,40 @@ bool MaterialSection::HoldsMaterial(const Material* material) const {
 bool IsLiveMaterial(const Material* material) {
   const auto* section = dynamic_cast<const MaterialSection*>(GetResolveSection(10));
   return section != nullptr && section->HoldsMaterial(material);
+}
+
+uint32_t CountBuiltMaterials() {
+  const auto* section = dynamic_cast<const MaterialSection*>(GetResolveSection(10));
+  return section != nullptr ? section->GetBuildCount() : 0;
+}
+
+bool RenderResourceSection::HoldsObject(const RenderResource* object) const {
+  if (object == nullptr) return false;
+  for (const auto& node : entries_) {
+    if (node.value.object == object) return true;
+  }
+  return false;
+}
+
+bool ShaderLibSection::HoldsLibrary(const ShaderLibrary* library) const {
+  if (library == nullptr) return false;
+  for (const auto& node : entries_) {
+    if (node.value.library == library) return true;
+  }
+  return false;
+}
+
+bool IsLiveShaderLibrary(const ShaderLibrary* library) {
+  const auto* section = dynamic_cast<const ShaderLibSection*>(GetResolveSection(9));
+  return section != nullptr && section->HoldsLibrary(library);
+}
+
+bool IsLiveRenderResource(const RenderResource* object) {
+  for (const uint32_t type : {5u, 12u}) {
+    const auto* section = dynamic_cast<const RenderResourceSection*>(GetResolveSection(type));
+    if (section != nullptr && section->HoldsObject(object)) return true;
+  }
+  return false;
 }
 
 void InstallRenderSections() {

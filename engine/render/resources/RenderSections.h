@@ -46,6 +46,8 @@ class RenderResourceSection final : public IdKeyedSection<RenderResourceEntry> {
   bool MatchesSecondRecordKind(const ResolveSectionRecord& record) override;
   void* GetData(ResolveHandle handle) override;
   void* GetBase(ResolveHandle handle) override;
+  /// True when one of its entries holds this object (compares addresses only).
+  bool HoldsObject(const RenderResource* object) const;
 
  private:
   void Remove(ResolveHandle handle);
@@ -68,6 +70,8 @@ class ShaderLibSection final : public IdKeyedSection<ShaderLibEntry> {
   void Loaded(ResolveHandle handle, const ResolveSectionRecord& record) override;
   bool MatchesFirstRecordKind(const ResolveSectionRecord& record) override;
   void* GetData(ResolveHandle handle) override;
+  /// True when one of its entries holds this library (compares addresses only).
+  bool HoldsLibrary(const ShaderLibrary* library) const;
 };
 
 struct MaterialEntry {
@@ -87,7 +91,8 @@ class MaterialSection final : public IdKeyedSection<MaterialEntry> {
   void ReleaseResource(ResolveHandle handle) override;
   uint32_t Fill(ResolveHandle handle, const uint8_t* bytes, uint32_t count, uint32_t offset) override;
   void Loaded(ResolveHandle handle, const ResolveSectionRecord& record) override;
-  /// Builds the material from its data block, which it then no longer holds.
+  /// Builds the material from its data block, which it then no longer holds (the material
+  /// keeps it or the section frees it).
   void Construct(ResolveHandle handle, const ResolveSectionRecord& record) override;
   bool MatchesFirstRecordKind(const ResolveSectionRecord& record) override;
   void* GetData(ResolveHandle handle) override;
@@ -95,6 +100,11 @@ class MaterialSection final : public IdKeyedSection<MaterialEntry> {
   uint16_t GetParam(ResolveHandle handle) override;
   /// True when one of its entries holds this material (compares addresses only).
   bool HoldsMaterial(const Material* material) const;
+  /// Materials built from their data since the section was made, reloads included.
+  uint32_t GetBuildCount() const { return builds_; }
+
+ private:
+  uint32_t builds_ = 0;
 };
 
 /// Design-data resource type 17: makes the light resource of a light description.
@@ -116,5 +126,11 @@ void InstallRenderSections();
 /// True when the loader's material section (type 10) holds this material: a word of loaded
 /// data that should name a material is checked with it before anything is written through it.
 bool IsLiveMaterial(const Material* material);
+/// Materials the loader's material section has built, for the closing render line.
+uint32_t CountBuiltMaterials();
+/// The same for shader libraries of the loader's section type 9.
+bool IsLiveShaderLibrary(const ShaderLibrary* library);
+/// The same for render resources of section types 5 and 12 (textures, models).
+bool IsLiveRenderResource(const RenderResource* object);
 
 }  // namespace zyn

@@ -4,6 +4,7 @@
 
 #include "engine/core/log/Log.h"
 #include "engine/render/null/NullRenderDevice.h"
+#include "engine/render/resources/RenderSections.h"
 
 namespace zyn {
 
@@ -18,8 +19,8 @@ void LogRenderTotals() {
   const CommonRenderDevice* device = g_renderDevice;
   if (device == nullptr) return;
   const RenderDeviceTotals& totals = device->GetTotals();
-  Log("[Render] frames %u, scenes %" PRIu64 ", drawables %" PRIu64 ", released %" PRIu64, device->GetFrameIndex(),
-      totals.scenes, totals.drawables, totals.released);
+  Log("[Render] frames %u, scenes %" PRIu64 ", drawables %" PRIu64 ", released %" PRIu64 ", materials built %u",
+      device->GetFrameIndex(), totals.scenes, totals.drawables, totals.released, CountBuiltMaterials());
 }
 
 }  // namespace zyn
