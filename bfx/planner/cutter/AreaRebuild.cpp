@@ -8,6 +8,7 @@
 #include "bfx/planner/cutter/AreaCutter.h"
 #include "bfx/planner/layers/EdgeCosts.h"
 #include "bfx/planner/mesh/AreaPieces.h"
+#include "bfx/planner/mesh/AreaRecords.h"
 #include "bfx/planner/obstacles/ObstacleImpl.h"
 #include "bfx/runtime/handles/AreaHandle.h"
 #include "bfx/runtime/memory/MemoryCategory.h"
@@ -34,17 +35,6 @@ bool InRanges(const Array<RecordRange>& ranges, const Area* area) {
 }
 
 uint32_t ClampFactor(uint32_t value, uint32_t low, uint32_t high) { return std::min(std::max(value, low), high); }
-
-/// The records of an area now: its pieces, or itself.
-template <typename Use>
-void ForEachRecord(Area* area, Use use) {
-  if (area->pieces == nullptr || area->pieces->count == 0) {
-    use(area);
-    return;
-  }
-  AreaPiece* piece = FirstPiece(area->pieces);
-  for (uint32_t i = 0; i < area->pieces->count; ++i, piece = NextPiece(piece)) use(&piece->area);
-}
 
 /// Centre (area-weighted), radius and plane vertex of a convex loop.
 void ShapeOf(const CutCorner* corners, int32_t count, const Vec3& normal, Area* out) {
@@ -198,7 +188,7 @@ void AreaCutter::RebuildAreas(Area* const* areas, int32_t count) {
       }
       outside.Push(found == nullptr ? 1 : 0);
       if (found == nullptr) {
-        ForEachRecord(madeFor[r], [&](Area* before) {
+        ForEachInUse(madeFor[r], [&](Area* before) {
           const int32_t j = EdgeBetween(*before, from, to);
           if (found != nullptr || j < 0) return;
           Area* beyond = before->Edges()[j].neighbour;
@@ -207,6 +197,18 @@ void AreaCutter::RebuildAreas(Area* const* areas, int32_t count) {
       }
       across.Push(found);
     }
+  }
+
+  // The records outside that face the old ones: whatever of theirs no new record takes
+  // over must not keep naming a record that is freed.
+  Array<Area*> facing(kCategoryPlanner);
+  for (int32_t i = 0; i < count; ++i) {
+    ForEachInUse(areas[i], [&](Area* before) {
+      for (uint32_t e = 0; e < before->EdgeCount(); ++e) {
+        Area* beyond = before->Edges()[e].neighbour;
+        if (beyond != nullptr && !InRanges(old, beyond)) facing.Push(beyond);
+      }
+    });
   }
 
   for (int32_t i = 0; i < count; ++i) {
@@ -228,6 +230,15 @@ void AreaCutter::RebuildAreas(Area* const* areas, int32_t count) {
       if (across[at] == nullptr || outside[at] == 0) continue;
       const int32_t back = EdgeBetween(*across[at], record->Edges()[(e + 1) % edges].vertex, edge.vertex);
       if (back >= 0) across[at]->Edges()[back].neighbour = record;
+    }
+  }
+  for (Area* outsider : facing) {
+    for (uint32_t e = 0; e < outsider->EdgeCount(); ++e) {
+      AreaEdge& edge = outsider->Edges()[e];
+      if (edge.neighbour == nullptr || !InRanges(old, edge.neighbour)) continue;
+      bool kept = false;
+      for (Area* record : made) kept = kept || record == edge.neighbour.Get();
+      if (!kept) edge.neighbour = nullptr;
     }
   }
   for (Area* record : made) RecomputeEdgeCosts(record);
