@@ -10,6 +10,7 @@
 #include "bfx/planner/mesh/AreaPieces.h"
 #include "bfx/planner/mesh/AreaRecords.h"
 #include "bfx/planner/obstacles/ObstacleImpl.h"
+#include "bfx/planner/planner/PlannerInstance.h"
 #include "bfx/runtime/handles/AreaHandle.h"
 #include "bfx/runtime/memory/MemoryCategory.h"
 
@@ -241,7 +242,10 @@ void AreaCutter::RebuildAreas(Area* const* areas, int32_t count) {
       if (!kept) edge.neighbour = nullptr;
     }
   }
-  for (Area* record : made) RecomputeEdgeCosts(record);
+  // While the cross-graph is on, the edges' cost words hold its nodes instead.
+  if (GetPlannerInstance()->crossGraphSwitch == 0) {
+    for (Area* record : made) RecomputeEdgeCosts(record);
+  }
 }
 
 }  // namespace bfx

@@ -27,4 +27,19 @@ void AppendRecordsInUse(const Array<Area*>& areas, Array<Area*>* out) {
   for (Area* area : areas) ForEachInUse(area, [out](Area* record) { out->Push(record); });
 }
 
+void AppendAdjacentRecords(const Array<Area*>& areas, Array<Area*>* out) {
+  const int32_t first = out->Count();
+  for (Area* area : areas) {
+    ForEachInUse(area, [&](Area* record) {
+      for (uint32_t i = 0; i < record->EdgeCount(); ++i) {
+        Area* beyond = record->Edges()[i].neighbour;
+        if (beyond == nullptr || IsRecordOf(beyond, areas)) continue;
+        bool known = false;
+        for (int32_t k = first; k < out->Count() && !known; ++k) known = (*out)[k] == beyond;
+        if (!known) out->Push(beyond);
+      }
+    });
+  }
+}
+
 }  // namespace bfx

@@ -32,5 +32,8 @@ bool IsRecordOf(const Area* record, const Array<Area*>& areas);
 Box BoundsOfArea(const Area& area);
 /// Appends the records in use of every listed area.
 void AppendRecordsInUse(const Array<Area*>& areas, Array<Area*>* out);
+/// Appends, each once, the records across the edges of the listed areas' records that are
+/// not themselves records of the listed areas.
+void AppendAdjacentRecords(const Array<Area*>& areas, Array<Area*>* out);
 
 }  // namespace bfx

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "bfx/planner/crossgraph/XGraph.h"
 #include "bfx/planner/cutter/AreaCutter.h"
 #include "bfx/planner/layers/NavTile.h"
 #include "bfx/planner/layers/PlannerLayer.h"
@@ -147,6 +148,17 @@ int32_t Planner::CutObstacleIntoLayer(ObstacleImpl* obstacle, uint32_t index, bo
   const uint32_t layerBit = 1u << index;
   DetachLinks(*this, links, layerBit);
   layer->GetIslands().ReleaseAreaList(areas);
+  // The cross-graph follows the areas' records while it is on; off, it is rebuilt before
+  // its next search.
+  const bool followCrossGraph = GetPlannerInstance()->crossGraphSwitch != 0;
+  XGraph& crossGraph = layer->GetCrossGraph();
+  if (followCrossGraph) {
+    Array<Area*> going(kCategoryPlanner);
+    Array<Area*> staying(kCategoryPlanner);
+    AppendRecordsInUse(areas, &going);
+    AppendAdjacentRecords(areas, &staying);
+    crossGraph.RemoveAreas(going, staying);
+  }
   cutter.UpdateObstacleLists(obstacle, !removing);
   cutter.RebuildAreas(areas.begin(), areas.Count());
   layer->GetIslands().FloodAreaList(areas);
@@ -155,8 +167,13 @@ int32_t Planner::CutObstacleIntoLayer(ObstacleImpl* obstacle, uint32_t index, bo
   } else {
     obstacle->insertedLayers |= layerBit;
   }
-  // With the cross-graph off its nodes are not kept per area: it is rebuilt before its next search.
-  layer->GetCrossGraph().MarkOutOfDate();
+  if (followCrossGraph) {
+    Array<Area*> added(kCategoryPlanner);
+    AppendRecordsInUse(areas, &added);
+    crossGraph.AddAreas(added);
+  } else {
+    crossGraph.MarkOutOfDate();
+  }
   AttachLinks(*this, links, layerBit);
   layer->NoteChange();
   return kCutDone;
