@@ -136,9 +136,31 @@ void AreaCutter::RebuildAreas(Area* const* areas, int32_t count) {
     old.Push({reinterpret_cast<uint8_t*>(area->pieces.Get()), reinterpret_cast<uint8_t*>(end)});
   }
 
+  // Which listed areas faced each other: only their records are joined across a shared
+  // edge, so that borders that merely coincide (tiles left unstitched) stay apart.
+  const auto ownerOf = [&](const Area* record) {
+    for (int32_t j = 0; j < count; ++j) {
+      if (IsRecordOf(record, areas[j])) return j;
+    }
+    return -1;
+  };
+  Array<uint8_t> faced(kCategoryPlanner);
+  for (int32_t k = 0; k < count * count; ++k) faced.Push(0);
+  for (int32_t i = 0; i < count; ++i) {
+    faced[i * count + i] = 1;
+    ForEachInUse(areas[i], [&](Area* before) {
+      for (uint32_t e = 0; e < before->EdgeCount(); ++e) {
+        const Area* beyond = before->Edges()[e].neighbour;
+        const int32_t j = beyond == nullptr ? -1 : ownerOf(beyond);
+        if (j >= 0) faced[i * count + j] = faced[j * count + i] = 1;
+      }
+    });
+  }
+
   // The new records: pieces blocks, or the area itself when it is whole again.
   Array<Area*> made(kCategoryPlanner);
   Array<Area*> madeFor(kCategoryPlanner);
+  Array<int32_t> madeOwner(kCategoryPlanner);
   Array<AreaPieces*> blocks(kCategoryPlanner);
   for (int32_t i = 0; i < count; ++i) {
     Area* area = areas[i];
@@ -156,6 +178,7 @@ void AreaCutter::RebuildAreas(Area* const* areas, int32_t count) {
       blocks.Push(nullptr);
       made.Push(area);
       madeFor.Push(area);
+      madeOwner.Push(i);
       continue;
     }
     auto* block = static_cast<AreaPieces*>(AllocFromSystem(bytes, kCategoryDynamicAreas));
@@ -168,6 +191,7 @@ void AreaCutter::RebuildAreas(Area* const* areas, int32_t count) {
                  polygonObstacles_.begin() + polygon.firstObstacle, piece);
       made.Push(&piece->area);
       madeFor.Push(area);
+      madeOwner.Push(i);
       piece = NextPiece(piece);
     }
     blocks.Push(block);
@@ -185,7 +209,9 @@ void AreaCutter::RebuildAreas(Area* const* areas, int32_t count) {
       const Vec3& to = record.Edges()[(e + 1) % edges].vertex;
       Area* found = nullptr;
       for (int32_t q = 0; q < made.Count() && found == nullptr; ++q) {
-        if (q != r && EdgeBetween(*made[q], to, from) >= 0) found = made[q];
+        if (q != r && faced[madeOwner[r] * count + madeOwner[q]] != 0 && EdgeBetween(*made[q], to, from) >= 0) {
+          found = made[q];
+        }
       }
       outside.Push(found == nullptr ? 1 : 0);
       if (found == nullptr) {

@@ -2,14 +2,19 @@
 
 namespace bfx {
 
+bool IsRecordOf(const Area* record, const Area* area) {
+  if (record == area) return true;
+  if (area->pieces == nullptr) return false;
+  AreaPiece* piece = FirstPiece(area->pieces);
+  for (uint32_t i = 0; i < area->pieces->count; ++i, piece = NextPiece(piece)) {
+    if (record == &piece->area) return true;
+  }
+  return false;
+}
+
 bool IsRecordOf(const Area* record, const Array<Area*>& areas) {
-  for (Area* area : areas) {
-    if (record == area) return true;
-    if (area->pieces == nullptr) continue;
-    AreaPiece* piece = FirstPiece(area->pieces);
-    for (uint32_t i = 0; i < area->pieces->count; ++i, piece = NextPiece(piece)) {
-      if (record == &piece->area) return true;
-    }
+  for (const Area* area : areas) {
+    if (IsRecordOf(record, area)) return true;
   }
   return false;
 }

@@ -26,6 +26,8 @@ void ForEachInUse(Area* area, const Use& use) {
   for (uint32_t i = 0; i < pieces->count; ++i, piece = NextPiece(piece)) use(&piece->area);
 }
 
+/// Whether `record` is the area or one of its pieces.
+bool IsRecordOf(const Area* record, const Area* area);
 /// Whether `record` is one of the listed areas or one of their pieces.
 bool IsRecordOf(const Area* record, const Array<Area*>& areas);
 /// The box of the area's vertices.

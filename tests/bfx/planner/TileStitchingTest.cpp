@@ -125,6 +125,30 @@ TEST_F(TileStitchingTest, CoincidentBordersAreNotBridgedAndTheirInsertedVertices
   EXPECT_FALSE(Connected(west.areas[0], east.areas[0]));
 }
 
+TEST_F(TileStitchingTest, CoincidentTilesStayApartThroughAnObstacleCutAcrossTheirBorder) {
+  const Loaded west = Load("tile layer 0 clearance 2\ngrid 0 0 0 2 1 100\n");
+  Loaded east = Load("tile layer 0 clearance 2\ngrid 200 0 0 2 1 100\n");
+  ASSERT_EQ(Stitches().Count(), 0);
+  bfx::ResourceHandle box;
+  bfx::CreateObstacle(&box, {200, 50, 0}, bfx::kIdentityQuaternion, {20, 20, 20}, Blocking());
+  ASSERT_TRUE(box.IsValid());
+  ASSERT_TRUE(IsCut(west.areas[1]));
+  ASSERT_TRUE(IsCut(east.areas[0]));
+  EXPECT_FALSE(Connected(west.areas[0], east.areas[1]));
+  bfx::DestroyObstacleNow(box);
+  EXPECT_EQ(EdgesFacing(west.areas[1], east.areas[0]), 0);
+  EXPECT_EQ(EdgesFacing(east.areas[0], west.areas[1]), 0);
+  EXPECT_FALSE(Connected(west.areas[0], east.areas[1]));
+  // Nothing of the west tile is left naming the east one once it goes.
+  bfx::RemoveResource(&east.handle);
+  for (bfx::Area* area : west.areas) {
+    for (uint32_t i = 0; i < area->EdgeCount(); ++i) {
+      const bfx::Area* across = area->Edges()[i].neighbour;
+      EXPECT_TRUE(across == nullptr || across == west.areas[0] || across == west.areas[1]) << i;
+    }
+  }
+}
+
 TEST_F(TileStitchingTest, AnEdgeFacingTwoShorterEdgesTakesTheirInnerVertexAndIsBridgedToEach) {
   const Loaded west = Load("tile layer 0 clearance 2\ngrid 0 0 0 1 1 200\n");
   const Loaded east = Load("tile layer 0 clearance 2\ngrid 210 0 0 1 2 100\n");
