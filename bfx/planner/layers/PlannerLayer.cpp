@@ -1,6 +1,7 @@
 #include "bfx/planner/layers/PlannerLayer.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "bfx/planner/geometry/SideTests.h"
 #include "bfx/planner/layers/EdgeCosts.h"

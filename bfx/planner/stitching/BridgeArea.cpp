@@ -1,6 +1,7 @@
 #include "bfx/planner/stitching/BridgeArea.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "bfx/planner/layers/EdgeCosts.h"
 #include "bfx/planner/layers/NavTile.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "bfx/planner/geometry/SideTests.h"
 #include "bfx/planner/stitching/BridgeArea.h"

@@ -11,6 +11,7 @@
 #include "bfx/planner/mesh/MeshLayout.h"
 #include "bfx/planner/obstacles/ObstacleImpl.h"
 #include "bfx/planner/planner/Planner.h"
+#include "bfx/planner/planner/PlannerInstance.h"
 #include "bfx/planner/stitching/EdgeStitching.h"
 #include "bfx/planner/stitching/FoldBack.h"
 #include "bfx/planner/stitching/SeamEdges.h"
