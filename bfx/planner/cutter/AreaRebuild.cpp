@@ -198,22 +198,41 @@ void AreaCutter::RebuildAreas(Area* const* areas, int32_t count) {
   }
 
   // Neighbours: a new record across, else what the old record along the same edge faced
-  // outside these areas (whose edge back now names the new record), else a wall.
+  // outside these areas (whose edge back now names the new record), else a wall. Each edge
+  // pairs with at most one edge, so that every record named names its namer back: a record
+  // that goes can then always be found from the ones it names.
+  Array<int32_t> firstEdge(kCategoryPlanner);
+  int32_t edgeTotal = 0;
+  for (Area* record : made) {
+    firstEdge.Push(edgeTotal);
+    edgeTotal += static_cast<int32_t>(record->EdgeCount());
+  }
   Array<Area*> across(kCategoryPlanner);
   Array<uint8_t> outside(kCategoryPlanner);
+  Array<uint8_t> decided(kCategoryPlanner);
+  for (int32_t k = 0; k < edgeTotal; ++k) {
+    across.Push(nullptr);
+    outside.Push(0);
+    decided.Push(0);
+  }
   for (int32_t r = 0; r < made.Count(); ++r) {
     const Area& record = *made[r];
     const uint32_t edges = record.EdgeCount();
     for (uint32_t e = 0; e < edges; ++e) {
+      const int32_t at = firstEdge[r] + static_cast<int32_t>(e);
+      if (decided[at] != 0) continue;
+      decided[at] = 1;
       const Vec3& from = record.Edges()[e].vertex;
       const Vec3& to = record.Edges()[(e + 1) % edges].vertex;
       Area* found = nullptr;
       for (int32_t q = 0; q < made.Count() && found == nullptr; ++q) {
-        if (q != r && faced[madeOwner[r] * count + madeOwner[q]] != 0 && EdgeBetween(*made[q], to, from) >= 0) {
-          found = made[q];
-        }
+        if (q == r || faced[madeOwner[r] * count + madeOwner[q]] == 0) continue;
+        const int32_t f = EdgeBetween(*made[q], to, from);
+        if (f < 0 || decided[firstEdge[q] + f] != 0) continue;
+        found = made[q];
+        decided[firstEdge[q] + f] = 1;
+        across[firstEdge[q] + f] = made[r];
       }
-      outside.Push(found == nullptr ? 1 : 0);
       if (found == nullptr) {
         ForEachInUse(madeFor[r], [&](Area* before) {
           const int32_t j = EdgeBetween(*before, from, to);
@@ -221,8 +240,9 @@ void AreaCutter::RebuildAreas(Area* const* areas, int32_t count) {
           Area* beyond = before->Edges()[j].neighbour;
           if (beyond != nullptr && !InRanges(old, beyond)) found = beyond;
         });
+        outside[at] = found == nullptr ? 0 : 1;
       }
-      across.Push(found);
+      across[at] = found;
     }
   }
 
@@ -248,6 +268,9 @@ void AreaCutter::RebuildAreas(Area* const* areas, int32_t count) {
     if (area->pieces != nullptr) FreeAreaPieces(area->pieces);
     area->pieces = blocks[i];
   }
+  // An edge outside is taken over once, and only from a record that goes: one that named
+  // something else never did face it.
+  Array<AreaEdge*> takenOver(kCategoryPlanner);
   int32_t at = 0;
   for (Area* record : made) {
     const uint32_t edges = record->EdgeCount();
@@ -256,7 +279,15 @@ void AreaCutter::RebuildAreas(Area* const* areas, int32_t count) {
       edge.neighbour = across[at];
       if (across[at] == nullptr || outside[at] == 0) continue;
       const int32_t back = EdgeBetween(*across[at], record->Edges()[(e + 1) % edges].vertex, edge.vertex);
-      if (back >= 0) across[at]->Edges()[back].neighbour = record;
+      AreaEdge* backEdge = back >= 0 ? &across[at]->Edges()[back] : nullptr;
+      bool taken = backEdge == nullptr || backEdge->neighbour == nullptr || !InRanges(old, backEdge->neighbour);
+      for (AreaEdge* known : takenOver) taken = taken || known == backEdge;
+      if (taken) {
+        edge.neighbour = nullptr;
+        continue;
+      }
+      backEdge->neighbour = record;
+      takenOver.Push(backEdge);
     }
   }
   for (Area* outsider : facing) {

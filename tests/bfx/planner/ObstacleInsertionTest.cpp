@@ -229,6 +229,50 @@ class ScopedCrossGraph {
   bfx::XGraph* previous_;
 };
 
+// Every record in use of the tile: its areas, or their pieces.
+std::vector<bfx::Area*> RecordsOf(const std::vector<bfx::Area*>& areas) {
+  std::vector<bfx::Area*> records;
+  for (bfx::Area* area : areas) {
+    if (area->pieces == nullptr || area->pieces->count == 0) {
+      records.push_back(area);
+      continue;
+    }
+    bfx::AreaPiece* piece = bfx::FirstPiece(area->pieces);
+    for (uint32_t i = 0; i < area->pieces->count; ++i, piece = bfx::NextPiece(piece)) records.push_back(&piece->area);
+  }
+  return records;
+}
+
+TEST_F(ObstacleInsertionTest, CutsOverAreasThatOverlapNameOnlyRecordsInUseThatNameThemBack) {
+  // The third area lies on the second: both face the first, which names only the second.
+  const std::vector<bfx::Area*> areas = Load(
+      "tile layer 0 clearance 2\narea 0,0,0 100,0,0 100,100,0 0,100,0\narea 100,0,0 200,0,0 200,100,0 100,100,0\n"
+      "area 100,0,0 200,0,0 200,100,0 100,100,0\n");
+  const bfx::ResourceHandle seam = Create({100, 50, 0}, {20, 20, 20}, Params(15.0f, 1));
+  ASSERT_TRUE(seam.IsValid());
+  // Only the first area is cut again, its pieces replaced.
+  const bfx::ResourceHandle west = Create({20, 50, 0}, {10, 10, 10}, Params(15.0f, 1));
+  ASSERT_TRUE(west.IsValid());
+  for (int step = 0; step < 2; ++step) {
+    SCOPED_TRACE(step);
+    const std::vector<bfx::Area*> records = RecordsOf(areas);
+    for (bfx::Area* record : records) {
+      if ((record->shape & bfx::kAreaIsPiece) == 0) continue;
+      for (uint32_t e = 0; e < record->EdgeCount(); ++e) {
+        bfx::Area* across = record->Edges()[e].neighbour;
+        if (across == nullptr) continue;
+        ASSERT_NE(std::find(records.begin(), records.end(), across), records.end()) << "a record that is gone";
+        bool back = false;
+        for (uint32_t k = 0; k < across->EdgeCount(); ++k) back = back || across->Edges()[k].neighbour.Get() == record;
+        EXPECT_TRUE(back);
+      }
+    }
+    bfx::DestroyObstacleNow(west);
+  }
+  bfx::DestroyObstacleNow(seam);
+  EXPECT_FALSE(IsCut(areas[0]));
+}
+
 TEST_F(ObstacleInsertionTest, WithTheCrossGraphOnACutHandsItTheAreasGoingAndTheirPiecesAndKeepsItsEdgeWords) {
   bfx::GetPlannerInstance()->crossGraphSwitch = 1;
   const std::vector<bfx::Area*> row = Load("tile layer 0 clearance 2\ngrid 0 0 0 3 1 100\n");
