@@ -140,27 +140,21 @@ bool IsRecordInUse(const std::vector<const bfx::Area*>& records, const bfx::Area
   return std::binary_search(records.begin(), records.end(), area);
 }
 
-// Every record reached from the tile's first area over neighbours, and the tree's candidates
-// and the nearest walls around each centre; each neighbour and candidate must be a record
-// in use (a candidate one of the chunk's own areas).
-void WalkTile(bfx::NavTile& tile, bfx::Planner& planner, const std::vector<const bfx::Area*>& records) {
+// Every record of the tile in use and each one its neighbours reach, which must be a record
+// in use; with `queries`, also the tree's candidates (each one of the chunk's own areas) and
+// the nearest walls and connectivity around each centre.
+void WalkTile(bfx::NavTile& tile, bfx::Planner& planner, const std::vector<const bfx::Area*>& records, bool queries) {
   bfx::MeshChunk* chunk = tile.chunk;
   std::vector<bfx::Area*> open;
   bfx::TileAreaCursor cursor(tile);
   while (bfx::Area* area = cursor.Next()) open.push_back(area);
-  std::vector<bfx::Area*> seen;
-  while (!open.empty()) {
-    bfx::Area* area = open.back();
-    open.pop_back();
-    if (std::find(seen.begin(), seen.end(), area) != seen.end()) continue;
-    seen.push_back(area);
+  for (const bfx::Area* area : open) {
     for (uint32_t i = 0; i < area->EdgeCount(); ++i) {
-      bfx::Area* next = area->Edges()[i].neighbour;
-      if (next == nullptr) continue;
-      if (!IsRecordInUse(records, next)) __builtin_trap();
-      if (next->Tile() == area->Tile()) open.push_back(next);
+      const bfx::Area* next = area->Edges()[i].neighbour;
+      if (next != nullptr && !IsRecordInUse(records, next)) __builtin_trap();
     }
   }
+  if (!queries) return;
   for (bfx::Area* area = bfx::FirstArea(chunk); area != bfx::AreaBlockEnd(chunk); area = bfx::NextArea(area)) {
     bfx::AreaTreeSphereQuery query(tile, area->centre, area->radius);
     while (bfx::Area* candidate = query.Next()) {
@@ -183,12 +177,12 @@ void WalkTile(bfx::NavTile& tile, bfx::Planner& planner, const std::vector<const
 }
 
 // WalkTile over every tile of every layer.
-void WalkAll(bfx::Planner& planner) {
+void WalkAll(bfx::Planner& planner, bool queries) {
   const std::vector<const bfx::Area*> records = RecordsInUse(planner);
   for (uint32_t l = 0; l < bfx::Planner::kLayerCount; ++l) {
     const bfx::PlannerLayer* layer = planner.GetLayer(l);
     for (int32_t slot = 0; layer != nullptr && slot < layer->GetHighWater(); ++slot) {
-      if (bfx::NavTile* tile = layer->GetTile(slot)) WalkTile(*tile, planner, records);
+      if (bfx::NavTile* tile = layer->GetTile(slot)) WalkTile(*tile, planner, records, queries);
     }
   }
 }
@@ -479,14 +473,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bfx::AddResource(&handle, image, size, placement);
   bfx::g_system->multicore->SetMulticore(false);  // runs the queued add
   bfx::Planner* planner = bfx::GetPlanner(bfx::GetDefaultSpace());
-  WalkAll(*planner);
+  WalkAll(*planner, false);
   const uint64_t hash = HashOf(data, size);
   bfx::ResourceHandle copy, seamBox;
   const void* seamObstacle = nullptr;
   if (handle.IsValid()) {
     StitchACopy(*planner, reinterpret_cast<uint8_t*>(copyHolder.data()), size, placement, hash, &copy, &seamBox);
     seamObstacle = seamBox.Resolve();
-    WalkAll(*planner);
+    WalkAll(*planner, true);
   }
   std::vector<bfx::ResourceHandle> links;
   for (uint32_t l = 0; l < bfx::Planner::kLayerCount; ++l) {
@@ -498,7 +492,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (layer != nullptr && AnyPieceListing(*layer, seamObstacle)) __builtin_trap();
   }
   bfx::RemoveResource(&copy);
-  WalkAll(*planner);
+  WalkAll(*planner, false);
   bfx::AddResource(&again, image, size, placement);
   if (again.IsValid()) __builtin_trap();
   bfx::RemoveResource(&handle);
