@@ -291,18 +291,21 @@ TEST_F(TileStitchingTest, AnObstacleMadeBeforeATileOfItsLayerIsCutIntoIt) {
   EXPECT_FALSE(IsCut(row.areas[1]));
 }
 
-TEST_F(TileStitchingTest, ALinkOnTheSeamStaysAttachedThroughTheStitch) {
-  const Loaded west = Load("tile layer 0 clearance 2\ngrid 0 0 0 2 1 100\n");
+TEST_F(TileStitchingTest, ALinkOnASeamAreaMovesToThePieceTheStitchGivesIt) {
+  const Loaded west = Load("tile layer 0 clearance 2\ngrid 0 0 0 1 1 200\n");
   bfx::LinkDat params;
   params.m_layers = 1;
   bfx::ResourceHandle link;
-  bfx::CreateLink(&link, {150, 50, 0}, {50, 50, 0}, params);
+  bfx::CreateLink(&link, {50, 50, 0}, {150, 150, 0}, params);
   ASSERT_TRUE(link.IsValid());
-  ASSERT_NE(west.areas[1]->halfLinks.Get(), nullptr);
-  Load("tile layer 0 clearance 2\ngrid 210 0 0 2 1 100\n");
-  ASSERT_EQ(Stitches().Count(), 1);
-  EXPECT_NE(west.areas[1]->halfLinks.Get(), nullptr);
-  EXPECT_NE(west.areas[0]->halfLinks.Get(), nullptr);
+  ASSERT_NE(west.areas[0]->halfLinks.Get(), nullptr);
+  Load("tile layer 0 clearance 2\ngrid 210 0 0 1 2 100\n");
+  bfx::Area* piece = OnlyPiece(west.areas[0]);
+  ASSERT_NE(piece, nullptr);
+  EXPECT_EQ(west.areas[0]->halfLinks.Get(), nullptr);
+  int onPiece = 0;
+  for (const bfx::HalfLink* half = piece->halfLinks; half != nullptr; half = half->next) ++onPiece;
+  EXPECT_EQ(onPiece, 2);
 }
 
 TEST_F(TileStitchingTest, SplitPointsKeepClearOfTheEndsMergeWhereTwoEdgesMeetAndTrimSteepEnds) {
