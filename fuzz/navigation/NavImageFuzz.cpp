@@ -1,18 +1,23 @@
 // libFuzzer target: a navigation data image added to a space through the runtime's checks and
-// the 2D planner's mesh handler, then what loaded walked (every area reached over its
+// the 2D planner's mesh handler, then what loaded walked (every record reached over its
 // neighbour references, and from each area's centre the area-tree query, the nearest wall and
-// whether the tile's first area connects to it, for a plain and a blocking request); then in
-// each layer, between two areas a hash of the input picks: the straight walk, the area search
-// with the corners along each route found and the route pulled taut and built into a polyline
-// path, a navprobe, a clearance test and a polyline request between the two points, and the
-// nearest areas around the second point;
+// whether the tile's first area connects to it, for a plain and a blocking request); then a
+// copy of the image placed just east of the first tile, across a gap and beside a box
+// obstacle on the seam that the hash places, so that the copy is stitched to it (vertices
+// inserted, edges bridged, the obstacle lifted and cut in again), and everything walked
+// again; then in each layer, between two areas a hash of the input picks: the straight
+// walk, the area search with the corners along each route found and the route pulled taut
+// and built into a polyline path, a navprobe, a clearance test and a polyline request
+// between the two points, and the nearest areas around the second point;
 // again with a link made between them (one-way, kinds and multiplier from the hash, a NaN
 // among them), with it switched off, and with a strip along them, and with a box obstacle the
 // hash places near the second point cut into the layer (the queries again over its pieces)
-// and taken out again; then the image added a
-// second time, and removed again, the links losing their half-links with the tiles, and
-// destroyed. The input is the image, in either byte order. A crash, a hang, an access outside
-// the image, a reference that leaves its chunk's areas, a route whose steps are not joined,
+// and taken out again; then the seam obstacle destroyed and the copy removed, its bridges
+// with it, and what is left walked again; then the image added a second time, and removed
+// again, the links losing their half-links with the tiles, and destroyed. The input is the
+// image, in either byte order. A crash, a hang, an access outside the image, a reference
+// that leads to no record in use of a loaded tile (its areas, their pieces, its bridges), a
+// route whose steps are not joined,
 // a corner outside its route, a route pulled taut (with and without rerouting round inner
 // vertices) whose areas no longer join or whose points leave them, a polyline path built
 // from it that is valid without segments, a navprobe with a negative distance, a
@@ -21,7 +26,7 @@
 // The input is one mode byte, then the image: bit 0 mends the image's checksum first (so that
 // mutations reach the chunks), bit 1 adds it as a task with multicore on, bit 2 places it
 // turned and a layer up. With VALLORN_FUZZ_SEEDS naming a folder, the yard's tiles are written
-// there as seeds, one image per tile in each byte order.
+// there as seeds, one image per tile in each byte order, and its two ground tiles in one.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -88,58 +93,75 @@ void WriteSeeds(const char* folder) {
   packer::NavMeshSource yard;
   std::string error;
   if (!packer::ParseNavMeshSource(text.str(), "yard.nav.txt", &yard, &error)) return;
-  for (size_t t = 0; t < yard.tiles.size(); ++t) {
-    packer::NavMeshSource one;
-    one.tiles.push_back(yard.tiles[t]);
+  const auto write = [folder](const packer::NavMeshSource& source, const std::string& stem) {
     for (packer::WordOrder order : {packer::WordOrder::kLittle, packer::WordOrder::kBig}) {
-      std::vector<uint8_t> image = packer::WriteNavMeshImage(one, order);
+      std::vector<uint8_t> image = packer::WriteNavMeshImage(source, order);
       image.insert(image.begin(), kMendChecksum);
-      const std::string name = std::string(folder) + "/nav-yard-tile" + std::to_string(t) +
-                               (order == packer::WordOrder::kBig ? "-be" : "-le");
+      const std::string name =
+          std::string(folder) + "/nav-yard-" + stem + (order == packer::WordOrder::kBig ? "-be" : "-le");
       std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
                                                   static_cast<std::streamsize>(image.size()));
     }
+  };
+  packer::NavMeshSource ground;
+  for (size_t t = 0; t < yard.tiles.size(); ++t) {
+    packer::NavMeshSource one;
+    one.tiles.push_back(yard.tiles[t]);
+    write(one, "tile" + std::to_string(t));
+    if (yard.tiles[t].layer == 0) ground.tiles.push_back(yard.tiles[t]);
   }
+  write(ground, "ground");
 }
 
-bool InAreaBlock(bfx::MeshChunk* chunk, const bfx::Area* area) {
-  const auto* at = reinterpret_cast<const uint8_t*>(area);
-  return at >= reinterpret_cast<const uint8_t*>(bfx::FirstArea(chunk)) &&
-         at < reinterpret_cast<const uint8_t*>(bfx::AreaBlockEnd(chunk));
-}
-
-// The checksum the image's stated payload has, written in its stated order.
-void MendChecksum(uint8_t* image, size_t size) {
-  if (size < sizeof(bfx::ImageHeader)) return;
-  const bool swapped = bfx::LoadWord(image, false) != 0;
-  const uint32_t length = bfx::LoadWord(image + offsetof(bfx::ImageHeader, payloadLength), swapped);
-  if (length > size - sizeof(bfx::ImageHeader)) return;
-  const uint32_t sum = bfx::ImageChecksum(image + sizeof(bfx::ImageHeader), length);
-  bfx::StoreWord(image + offsetof(bfx::ImageHeader, checksum), swapped ? bfx::ByteSwapped(sum) : sum);
-}
-
-// Every area of the tile reached from its first over neighbours, and the tree's candidates
-// and the nearest walls around each centre; each area found must be one of the chunk's.
-void WalkTile(const bfx::NavTile& tile, bfx::Planner& planner) {
-  bfx::MeshChunk* chunk = tile.chunk;
-  std::vector<bfx::Area*> open{bfx::FirstArea(chunk)};
-  std::vector<bfx::Area*> seen;
-  while (!open.empty()) {
-    bfx::Area* area = open.back();
-    open.pop_back();
-    if (std::find(seen.begin(), seen.end(), area) != seen.end()) continue;
-    seen.push_back(area);
-    for (uint32_t i = 0; i < area->EdgeCount(); ++i) {
-      bfx::Area* next = area->Edges()[i].neighbour;
-      if (next == nullptr) continue;
-      if (!InAreaBlock(chunk, next)) __builtin_trap();
-      open.push_back(next);
+// Every record in use of every loaded tile: the chunks' areas and the bridges (whole or not)
+// and their pieces; sorted, for lookups.
+std::vector<const bfx::Area*> RecordsInUse(const bfx::Planner& planner) {
+  std::vector<const bfx::Area*> records;
+  const auto add = [&records](bfx::Area* area) {
+    records.push_back(area);
+    if (area->pieces == nullptr) return;
+    bfx::AreaPiece* piece = bfx::FirstPiece(area->pieces);
+    for (uint32_t i = 0; i < area->pieces->count; ++i, piece = bfx::NextPiece(piece)) records.push_back(&piece->area);
+  };
+  for (uint32_t l = 0; l < bfx::Planner::kLayerCount; ++l) {
+    const bfx::PlannerLayer* layer = planner.GetLayer(l);
+    for (int32_t slot = 0; layer != nullptr && slot < layer->GetHighWater(); ++slot) {
+      bfx::NavTile* tile = layer->GetTile(slot);
+      if (tile == nullptr) continue;
+      for (bfx::Area* a = bfx::FirstArea(tile->chunk); a != bfx::AreaBlockEnd(tile->chunk); a = bfx::NextArea(a)) add(a);
+      for (bfx::Area* extra : tile->extraAreas) add(extra);
     }
   }
+  std::sort(records.begin(), records.end());
+  return records;
+}
+
+bool IsRecordInUse(const std::vector<const bfx::Area*>& records, const bfx::Area* area) {
+  return std::binary_search(records.begin(), records.end(), area);
+}
+
+// Every record of the tile in use and each one its neighbours reach, which must be a record
+// in use; with `queries`, also the tree's candidates (each one of the chunk's own areas) and
+// the nearest walls and connectivity around each centre.
+void WalkTile(bfx::NavTile& tile, bfx::Planner& planner, const std::vector<const bfx::Area*>& records, bool queries) {
+  bfx::MeshChunk* chunk = tile.chunk;
+  std::vector<bfx::Area*> open;
+  bfx::TileAreaCursor cursor(tile);
+  while (bfx::Area* area = cursor.Next()) open.push_back(area);
+  for (const bfx::Area* area : open) {
+    for (uint32_t i = 0; i < area->EdgeCount(); ++i) {
+      const bfx::Area* next = area->Edges()[i].neighbour;
+      if (next != nullptr && !IsRecordInUse(records, next)) __builtin_trap();
+    }
+  }
+  if (!queries) return;
   for (bfx::Area* area = bfx::FirstArea(chunk); area != bfx::AreaBlockEnd(chunk); area = bfx::NextArea(area)) {
     bfx::AreaTreeSphereQuery query(tile, area->centre, area->radius);
     while (bfx::Area* candidate = query.Next()) {
-      if (!InAreaBlock(chunk, candidate)) __builtin_trap();
+      if (reinterpret_cast<uint8_t*>(candidate) < reinterpret_cast<uint8_t*>(bfx::FirstArea(chunk)) ||
+          reinterpret_cast<uint8_t*>(candidate) >= reinterpret_cast<uint8_t*>(bfx::AreaBlockEnd(chunk))) {
+        __builtin_trap();
+      }
     }
     const bfx::AreaHandle handle = bfx::AreaHandle::To(area, &planner);
     const bfx::AreaHandle first = bfx::AreaHandle::To(bfx::FirstArea(chunk), &planner);
@@ -152,6 +174,52 @@ void WalkTile(const bfx::NavTile& tile, bfx::Planner& planner) {
       bfx::AreasConnected(first, handle, filter);
     }
   }
+}
+
+// WalkTile over every tile of every layer.
+void WalkAll(bfx::Planner& planner, bool queries) {
+  const std::vector<const bfx::Area*> records = RecordsInUse(planner);
+  for (uint32_t l = 0; l < bfx::Planner::kLayerCount; ++l) {
+    const bfx::PlannerLayer* layer = planner.GetLayer(l);
+    for (int32_t slot = 0; layer != nullptr && slot < layer->GetHighWater(); ++slot) {
+      if (bfx::NavTile* tile = layer->GetTile(slot)) WalkTile(*tile, planner, records, queries);
+    }
+  }
+}
+
+// Whether a piece of any tile's area or bridge still lists the obstacle.
+bool AnyPieceListing(const bfx::PlannerLayer& layer, const void* obstacle) {
+  const auto lists = [obstacle](const bfx::Area* area) {
+    if (area->pieces == nullptr) return false;
+    bfx::AreaPiece* piece = bfx::FirstPiece(area->pieces);
+    for (uint32_t i = 0; i < area->pieces->count; ++i, piece = bfx::NextPiece(piece)) {
+      for (void* listed : piece->obstacles) {
+        if (listed == obstacle) return true;
+      }
+    }
+    return false;
+  };
+  for (int32_t slot = 0; slot < layer.GetHighWater(); ++slot) {
+    bfx::NavTile* tile = layer.GetTile(slot);
+    if (tile == nullptr) continue;
+    for (bfx::Area* a = bfx::FirstArea(tile->chunk); a != bfx::AreaBlockEnd(tile->chunk); a = bfx::NextArea(a)) {
+      if (lists(a)) return true;
+    }
+    for (const bfx::Area* extra : tile->extraAreas) {
+      if (lists(extra)) return true;
+    }
+  }
+  return false;
+}
+
+// The checksum the image's stated payload has, written in its stated order.
+void MendChecksum(uint8_t* image, size_t size) {
+  if (size < sizeof(bfx::ImageHeader)) return;
+  const bool swapped = bfx::LoadWord(image, false) != 0;
+  const uint32_t length = bfx::LoadWord(image + offsetof(bfx::ImageHeader, payloadLength), swapped);
+  if (length > size - sizeof(bfx::ImageHeader)) return;
+  const uint32_t sum = bfx::ImageChecksum(image + sizeof(bfx::ImageHeader), length);
+  bfx::StoreWord(image + offsetof(bfx::ImageHeader, checksum), swapped ? bfx::ByteSwapped(sum) : sum);
 }
 
 uint64_t HashOf(const uint8_t* data, size_t size) {
@@ -279,19 +347,7 @@ void CutAndUncut(bfx::PlannerLayer& layer, const bfx::Vec3& pa, const bfx::Vec3&
   bfx::DestroyObstacleNow(box);
   if (box.IsValid()) return;  // an uncut that failed leaves it in place
   if (planner->GetLiveObstacleCount() != before) __builtin_trap();
-  for (int32_t slot = 0; made != nullptr && slot < layer.GetHighWater(); ++slot) {
-    bfx::NavTile* tile = layer.GetTile(slot);
-    if (tile == nullptr) continue;
-    for (bfx::Area* area = bfx::FirstArea(tile->chunk); area != bfx::AreaBlockEnd(tile->chunk); area = bfx::NextArea(area)) {
-      if (area->pieces == nullptr) continue;
-      bfx::AreaPiece* piece = bfx::FirstPiece(area->pieces);
-      for (uint32_t i = 0; i < area->pieces->count; ++i, piece = bfx::NextPiece(piece)) {
-        for (void* obstacle : piece->obstacles) {
-          if (obstacle == made) __builtin_trap();  // a removed obstacle still covers a piece
-        }
-      }
-    }
-  }
+  if (made != nullptr && AnyPieceListing(layer, made)) __builtin_trap();  // a removed obstacle still covers a piece
 }
 
 // Between two areas of the layer the hash picks: the searches, then the same with a link
@@ -350,6 +406,36 @@ void SearchLayer(bfx::PlannerLayer& layer, uint64_t hash, std::vector<bfx::Resou
   CutAndUncut(layer, pa, pb, hash);
 }
 
+// The image's copy placed east of the first tile of the first layer with tiles, across a
+// gap the hash picks, after a box obstacle on the seam between them.
+void StitchACopy(bfx::Planner& planner, uint8_t* copy, size_t size, const bfx::PlacementRecord& placement,
+                 uint64_t hash, bfx::ResourceHandle* out, bfx::ResourceHandle* seamBox) {
+  const bfx::NavTile* first = nullptr;
+  for (uint32_t l = 0; l < bfx::Planner::kLayerCount && first == nullptr; ++l) {
+    const bfx::PlannerLayer* layer = planner.GetLayer(l);
+    for (int32_t slot = 0; layer != nullptr && slot < layer->GetHighWater() && first == nullptr; ++slot) {
+      first = layer->GetTile(slot);
+    }
+  }
+  if (first == nullptr) return;
+  const bfx::Box box = first->chunk->box;
+  const float gaps[] = {0.0f, 0.01f * kUnitLength, 0.05f * kUnitLength, static_cast<float>((hash >> 36) & 0x1FF)};
+  const float gap = gaps[(hash >> 62) & 3];
+  const float shift = box.max.x - box.min.x + gap;
+  if (!std::isfinite(shift)) return;
+  bfx::ObstacleDat params;
+  params.m_layers = 1u << static_cast<uint32_t>(first->layer->GetIndex());
+  params.m_penaltyMult = (hash >> 35) & 1 ? 15.0f : 4.0f;
+  params.m_mask = 1u;
+  const bfx::Vec3 centre{box.max.x + gap * 0.5f, (box.min.y + box.max.y) * 0.5f + static_cast<float>((hash >> 12) & 0xFF),
+                         (box.min.z + box.max.z) * 0.5f};
+  const float side = 1.0f + static_cast<float>((hash >> 28) & 0xFF);
+  bfx::CreateObstacle(seamBox, centre, bfx::kIdentityQuaternion, {side, side, side + box.max.z - box.min.z}, params);
+  bfx::PlacementRecord shifted = placement;
+  shifted.position.x += shift;
+  bfx::AddResource(out, copy, size, shifted);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -375,6 +461,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto* image = reinterpret_cast<uint8_t*>(holder.data());
   if (size > 0) std::memcpy(image, data, size);
   if ((mode & kMendChecksum) != 0) MendChecksum(image, size);
+  // A copy as it was read: loading fixes the image up in place.
+  std::vector<uint32_t> copyHolder(holder);
   bfx::PlacementRecord placement;
   if ((mode & kTurnedAndRaised) != 0) {
     placement.position = {300.0f, -200.0f, 50.0f};
@@ -385,18 +473,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bfx::AddResource(&handle, image, size, placement);
   bfx::g_system->multicore->SetMulticore(false);  // runs the queued add
   bfx::Planner* planner = bfx::GetPlanner(bfx::GetDefaultSpace());
-  for (uint32_t l = 0; l < bfx::Planner::kLayerCount; ++l) {
-    const bfx::PlannerLayer* layer = planner->GetLayer(l);
-    if (layer == nullptr) continue;
-    for (int32_t slot = 0; slot < layer->GetHighWater(); ++slot) {
-      if (const bfx::NavTile* tile = layer->GetTile(slot)) WalkTile(*tile, *planner);
-    }
-  }
+  WalkAll(*planner, false);
   const uint64_t hash = HashOf(data, size);
+  bfx::ResourceHandle copy, seamBox;
+  const void* seamObstacle = nullptr;
+  if (handle.IsValid()) {
+    StitchACopy(*planner, reinterpret_cast<uint8_t*>(copyHolder.data()), size, placement, hash, &copy, &seamBox);
+    seamObstacle = seamBox.Resolve();
+    WalkAll(*planner, true);
+  }
   std::vector<bfx::ResourceHandle> links;
   for (uint32_t l = 0; l < bfx::Planner::kLayerCount; ++l) {
     if (bfx::PlannerLayer* layer = planner->GetLayer(l)) SearchLayer(*layer, hash, &links);
   }
+  bfx::DestroyObstacleNow(seamBox);
+  for (uint32_t l = 0; seamObstacle != nullptr && !seamBox.IsValid() && l < bfx::Planner::kLayerCount; ++l) {
+    const bfx::PlannerLayer* layer = planner->GetLayer(l);
+    if (layer != nullptr && AnyPieceListing(*layer, seamObstacle)) __builtin_trap();
+  }
+  bfx::RemoveResource(&copy);
+  WalkAll(*planner, false);
   bfx::AddResource(&again, image, size, placement);
   if (again.IsValid()) __builtin_trap();
   bfx::RemoveResource(&handle);
@@ -410,6 +506,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   handle.Reset();
   again.Reset();
+  copy.Reset();
+  seamBox.Reset();
   bfx::DestroySystem();
   return 0;
 }

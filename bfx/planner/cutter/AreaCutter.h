@@ -76,6 +76,9 @@ class AreaCutter {
   /// piece or area across it, redirects the edges back of the areas outside, and gives the
   /// shared edges their costs. Handles to the listed areas and their old pieces lose them.
   void RebuildAreas(Area* const* areas, int32_t count);
+  /// Puts `count` corners, in order from the edge's start, into edge `edge` of working
+  /// polygon `polygon`; each new edge keeps the split edge's flags.
+  void InsertCorners(int32_t polygon, int32_t edge, const Vec3* points, int32_t count);
 
   const Array<CutPolygon>& Polygons() const { return polygons_; }
   const Array<CutCorner>& PolygonCorners() const { return polygonCorners_; }

@@ -8,7 +8,9 @@
 #include "bfx/planner/cutter/AreaCutter.h"
 #include "bfx/planner/layers/EdgeCosts.h"
 #include "bfx/planner/mesh/AreaPieces.h"
+#include "bfx/planner/mesh/AreaRecords.h"
 #include "bfx/planner/obstacles/ObstacleImpl.h"
+#include "bfx/planner/planner/PlannerInstance.h"
 #include "bfx/runtime/handles/AreaHandle.h"
 #include "bfx/runtime/memory/MemoryCategory.h"
 
@@ -34,17 +36,6 @@ bool InRanges(const Array<RecordRange>& ranges, const Area* area) {
 }
 
 uint32_t ClampFactor(uint32_t value, uint32_t low, uint32_t high) { return std::min(std::max(value, low), high); }
-
-/// The records of an area now: its pieces, or itself.
-template <typename Use>
-void ForEachRecord(Area* area, Use use) {
-  if (area->pieces == nullptr || area->pieces->count == 0) {
-    use(area);
-    return;
-  }
-  AreaPiece* piece = FirstPiece(area->pieces);
-  for (uint32_t i = 0; i < area->pieces->count; ++i, piece = NextPiece(piece)) use(&piece->area);
-}
 
 /// Centre (area-weighted), radius and plane vertex of a convex loop.
 void ShapeOf(const CutCorner* corners, int32_t count, const Vec3& normal, Area* out) {
@@ -145,9 +136,31 @@ void AreaCutter::RebuildAreas(Area* const* areas, int32_t count) {
     old.Push({reinterpret_cast<uint8_t*>(area->pieces.Get()), reinterpret_cast<uint8_t*>(end)});
   }
 
+  // Which listed areas faced each other: only their records are joined across a shared
+  // edge, so that borders that merely coincide (tiles left unstitched) stay apart.
+  const auto ownerOf = [&](const Area* record) {
+    for (int32_t j = 0; j < count; ++j) {
+      if (IsRecordOf(record, areas[j])) return j;
+    }
+    return -1;
+  };
+  Array<uint8_t> faced(kCategoryPlanner);
+  for (int32_t k = 0; k < count * count; ++k) faced.Push(0);
+  for (int32_t i = 0; i < count; ++i) {
+    faced[i * count + i] = 1;
+    ForEachInUse(areas[i], [&](Area* before) {
+      for (uint32_t e = 0; e < before->EdgeCount(); ++e) {
+        const Area* beyond = before->Edges()[e].neighbour;
+        const int32_t j = beyond == nullptr ? -1 : ownerOf(beyond);
+        if (j >= 0) faced[i * count + j] = faced[j * count + i] = 1;
+      }
+    });
+  }
+
   // The new records: pieces blocks, or the area itself when it is whole again.
   Array<Area*> made(kCategoryPlanner);
   Array<Area*> madeFor(kCategoryPlanner);
+  Array<int32_t> madeOwner(kCategoryPlanner);
   Array<AreaPieces*> blocks(kCategoryPlanner);
   for (int32_t i = 0; i < count; ++i) {
     Area* area = areas[i];
@@ -165,6 +178,7 @@ void AreaCutter::RebuildAreas(Area* const* areas, int32_t count) {
       blocks.Push(nullptr);
       made.Push(area);
       madeFor.Push(area);
+      madeOwner.Push(i);
       continue;
     }
     auto* block = static_cast<AreaPieces*>(AllocFromSystem(bytes, kCategoryDynamicAreas));
@@ -177,36 +191,71 @@ void AreaCutter::RebuildAreas(Area* const* areas, int32_t count) {
                  polygonObstacles_.begin() + polygon.firstObstacle, piece);
       made.Push(&piece->area);
       madeFor.Push(area);
+      madeOwner.Push(i);
       piece = NextPiece(piece);
     }
     blocks.Push(block);
   }
 
   // Neighbours: a new record across, else what the old record along the same edge faced
-  // outside these areas (whose edge back now names the new record), else a wall.
+  // outside these areas (whose edge back now names the new record), else a wall. Each edge
+  // pairs with at most one edge, so that every record named names its namer back: a record
+  // that goes can then always be found from the ones it names.
+  Array<int32_t> firstEdge(kCategoryPlanner);
+  int32_t edgeTotal = 0;
+  for (Area* record : made) {
+    firstEdge.Push(edgeTotal);
+    edgeTotal += static_cast<int32_t>(record->EdgeCount());
+  }
   Array<Area*> across(kCategoryPlanner);
   Array<uint8_t> outside(kCategoryPlanner);
+  Array<uint8_t> decided(kCategoryPlanner);
+  for (int32_t k = 0; k < edgeTotal; ++k) {
+    across.Push(nullptr);
+    outside.Push(0);
+    decided.Push(0);
+  }
   for (int32_t r = 0; r < made.Count(); ++r) {
     const Area& record = *made[r];
     const uint32_t edges = record.EdgeCount();
     for (uint32_t e = 0; e < edges; ++e) {
+      const int32_t at = firstEdge[r] + static_cast<int32_t>(e);
+      if (decided[at] != 0) continue;
+      decided[at] = 1;
       const Vec3& from = record.Edges()[e].vertex;
       const Vec3& to = record.Edges()[(e + 1) % edges].vertex;
       Area* found = nullptr;
       for (int32_t q = 0; q < made.Count() && found == nullptr; ++q) {
-        if (q != r && EdgeBetween(*made[q], to, from) >= 0) found = made[q];
+        if (q == r || faced[madeOwner[r] * count + madeOwner[q]] == 0) continue;
+        const int32_t f = EdgeBetween(*made[q], to, from);
+        if (f < 0 || decided[firstEdge[q] + f] != 0) continue;
+        found = made[q];
+        decided[firstEdge[q] + f] = 1;
+        across[firstEdge[q] + f] = made[r];
       }
-      outside.Push(found == nullptr ? 1 : 0);
       if (found == nullptr) {
-        ForEachRecord(madeFor[r], [&](Area* before) {
+        ForEachInUse(madeFor[r], [&](Area* before) {
           const int32_t j = EdgeBetween(*before, from, to);
           if (found != nullptr || j < 0) return;
           Area* beyond = before->Edges()[j].neighbour;
           if (beyond != nullptr && !InRanges(old, beyond)) found = beyond;
         });
+        outside[at] = found == nullptr ? 0 : 1;
       }
-      across.Push(found);
+      across[at] = found;
     }
+  }
+
+  // The records outside that face the old ones: whatever of theirs no new record takes
+  // over must not keep naming a record that is freed.
+  Array<Area*> facing(kCategoryPlanner);
+  for (int32_t i = 0; i < count; ++i) {
+    ForEachInUse(areas[i], [&](Area* before) {
+      for (uint32_t e = 0; e < before->EdgeCount(); ++e) {
+        Area* beyond = before->Edges()[e].neighbour;
+        if (beyond != nullptr && !InRanges(old, beyond)) facing.Push(beyond);
+      }
+    });
   }
 
   for (int32_t i = 0; i < count; ++i) {
@@ -219,6 +268,9 @@ void AreaCutter::RebuildAreas(Area* const* areas, int32_t count) {
     if (area->pieces != nullptr) FreeAreaPieces(area->pieces);
     area->pieces = blocks[i];
   }
+  // An edge outside is taken over once, and only from a record that goes: one that named
+  // something else never did face it.
+  Array<AreaEdge*> takenOver(kCategoryPlanner);
   int32_t at = 0;
   for (Area* record : made) {
     const uint32_t edges = record->EdgeCount();
@@ -227,10 +279,30 @@ void AreaCutter::RebuildAreas(Area* const* areas, int32_t count) {
       edge.neighbour = across[at];
       if (across[at] == nullptr || outside[at] == 0) continue;
       const int32_t back = EdgeBetween(*across[at], record->Edges()[(e + 1) % edges].vertex, edge.vertex);
-      if (back >= 0) across[at]->Edges()[back].neighbour = record;
+      AreaEdge* backEdge = back >= 0 ? &across[at]->Edges()[back] : nullptr;
+      bool taken = backEdge == nullptr || backEdge->neighbour == nullptr || !InRanges(old, backEdge->neighbour);
+      for (AreaEdge* known : takenOver) taken = taken || known == backEdge;
+      if (taken) {
+        edge.neighbour = nullptr;
+        continue;
+      }
+      backEdge->neighbour = record;
+      takenOver.Push(backEdge);
     }
   }
-  for (Area* record : made) RecomputeEdgeCosts(record);
+  for (Area* outsider : facing) {
+    for (uint32_t e = 0; e < outsider->EdgeCount(); ++e) {
+      AreaEdge& edge = outsider->Edges()[e];
+      if (edge.neighbour == nullptr || !InRanges(old, edge.neighbour)) continue;
+      bool kept = false;
+      for (Area* record : made) kept = kept || record == edge.neighbour.Get();
+      if (!kept) edge.neighbour = nullptr;
+    }
+  }
+  // While the cross-graph is on, the edges' cost words hold its nodes instead.
+  if (GetPlannerInstance()->crossGraphSwitch == 0) {
+    for (Area* record : made) RecomputeEdgeCosts(record);
+  }
 }
 
 }  // namespace bfx

@@ -4,6 +4,7 @@
 #include "bfx/planner/links/HalfLink.h"
 #include "bfx/planner/mesh/AreaPieces.h"
 #include "bfx/planner/mesh/AreaBlock.h"
+#include "bfx/planner/mesh/AreaRecords.h"
 #include "bfx/planner/mesh/MeshLayout.h"
 #include "bfx/planner/search/AreaFilter.h"
 #include "bfx/runtime/memory/MemoryCategory.h"
@@ -23,18 +24,6 @@ uint32_t IslandMaskOf(const Area& area) {
 void RemoveEntry(IslandRecord& from, const IslandRecord* to) {
   const int32_t at = from.FindEntry(to);
   if (at >= 0) from.RemoveEntryAt(at);
-}
-
-// Calls `use` with the area, or with each of its pieces when it is cut.
-template <typename Use>
-void ForEachInUse(Area* area, const Use& use) {
-  AreaPieces* pieces = area->pieces;
-  if (pieces == nullptr || pieces->count == 0) {
-    use(area);
-    return;
-  }
-  AreaPiece* piece = FirstPiece(pieces);
-  for (uint32_t i = 0; i < pieces->count; ++i, piece = NextPiece(piece)) use(&piece->area);
 }
 
 // Makes sure the pair of entries between two islands exists and marks both direct.

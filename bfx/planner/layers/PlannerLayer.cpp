@@ -1,6 +1,7 @@
 #include "bfx/planner/layers/PlannerLayer.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "bfx/planner/geometry/SideTests.h"
 #include "bfx/planner/layers/EdgeCosts.h"
@@ -11,9 +12,12 @@
 #include "bfx/planner/planner/Planner.h"
 #include "bfx/planner/mesh/AreaBlock.h"
 #include "bfx/planner/mesh/AreaPieces.h"
+#include "bfx/planner/mesh/AreaRecords.h"
 #include "bfx/planner/mesh/TileAreaCursor.h"
 #include "bfx/planner/mesh/MeshLayout.h"
 #include "bfx/planner/planner/PlannerInstance.h"
+#include "bfx/planner/stitching/BridgeArea.h"
+#include "bfx/planner/stitching/TileStitcher.h"
 #include "bfx/runtime/boxtree/AreaTreeLayout.h"
 #include "bfx/runtime/boxtree/BoxTreeQueries.h"
 #include "bfx/runtime/geometry/Box.h"
@@ -71,14 +75,6 @@ void RecomputeChunkCosts(MeshChunk* chunk) {
   }
 }
 
-// How far a tile's entry in the index reaches past its box: two unit lengths, or five
-// times the chunk's word at 20 when that is more.
-float IndexMargin(const MeshChunk& chunk) {
-  constexpr float kUnitLengths = 2.0f;
-  constexpr float kChunkWordScale = 5.0f;
-  return MaxFloat(kUnitLengths * GetWorldScale(), kChunkWordScale * chunk.unreadFloat20);
-}
-
 bool StrictlyInside(const Box& inner, const Box& outer) {
   return inner.min.x > outer.min.x && inner.min.y > outer.min.y && inner.min.z > outer.min.z &&
          inner.max.x < outer.max.x && inner.max.y < outer.max.y && inner.max.z < outer.max.z;
@@ -87,11 +83,22 @@ bool StrictlyInside(const Box& inner, const Box& outer) {
 }  // namespace
 
 PlannerLayer::PlannerLayer(Space* space, int32_t index)
-    : space_(space), index_(index), crossGraph_(new (kCategoryCrossGraph) LeastXGraph()), indexItems_(kCategoryPlanner) {}
+    : space_(space),
+      index_(index),
+      crossGraph_(new (kCategoryCrossGraph) LeastXGraph()),
+      indexItems_(kCategoryPlanner),
+      stitchList_(kCategoryPlanner) {}
 
 PlannerLayer::~PlannerLayer() {
+  for (const StitchEntry& entry : stitchList_) FreeBridge(entry.bridge);
   for (int32_t slot = 0; slot < highWater_; ++slot) delete tiles_[slot];
   delete crossGraph_;
+}
+
+XGraph* PlannerLayer::SwapCrossGraph(XGraph* graph) {
+  XGraph* previous = crossGraph_;
+  crossGraph_ = graph;
+  return previous;
 }
 
 int32_t PlannerLayer::PickSlot() const {
@@ -152,6 +159,7 @@ bool PlannerLayer::AddTile(MeshChunk* chunk, const TilePlacement& placement) {
   tiles_[slot] = tile;
   RebuildTileIndex();
   crossGraph_->MarkOutOfDate();
+  StitchTile(*this, *tile);
   ++changeCount_;
   return true;
 }
@@ -160,7 +168,7 @@ void PlannerLayer::RebuildTileIndex() {
   indexItems_.Clear();
   for (int32_t slot = 0; slot < highWater_; ++slot) {
     NavTile* tile = tiles_[slot];
-    if (tile != nullptr) indexItems_.Push({GrowBox(tile->box, IndexMargin(*tile->chunk)), tile, nullptr});
+    if (tile != nullptr) indexItems_.Push({GrowBox(tile->box, StitchReach(*tile)), tile, nullptr});
   }
   tileIndex_.Build(indexItems_.begin(), indexItems_.Count());
   for (const BoxTreeItem& item : indexItems_) static_cast<NavTile*>(item.user)->indexEntry = item.leaf;
@@ -183,17 +191,16 @@ void PlannerLayer::TilesInBox(const Box& box, Array<NavTile*>* out) const {
 
 void PlannerLayer::AddExtraArea(NavTile* tile, Area* area) {
   tile->extraAreas.Push(area);
-  Box areaBox = kEmptyBox;
-  for (uint32_t i = 0; i < area->EdgeCount(); ++i) {
-    areaBox = {Vec3Min(areaBox.min, area->Edges()[i].vertex), Vec3Max(areaBox.max, area->Edges()[i].vertex)};
-  }
-  tile->box = BoxUnion(tile->box, areaBox);
-  if (tile->indexEntry != nullptr) BoxTree::Refit(tile->indexEntry, GrowBox(tile->box, IndexMargin(*tile->chunk)));
+  tile->box = BoxUnion(tile->box, BoundsOfArea(*area));
+  if (tile->indexEntry != nullptr) BoxTree::Refit(tile->indexEntry, GrowBox(tile->box, StitchReach(*tile)));
 }
 
 void PlannerLayer::RemoveTile(NavTile* tile) {
   if (tile == nullptr || tile->layer != this) return;
-  DetachLinksOf(*tile);
+  Array<Area*> bridges(kCategoryPlanner);
+  UnlistBridgesOf(*tile, &bridges);
+  DetachLinksOf(*tile, bridges);
+  FreeBridges(*tile, bridges);
   islands_.ReleaseTileAreas(*tile);
   TearDown(*tile);
   tiles_[tile->tileIndex] = nullptr;
@@ -205,14 +212,77 @@ void PlannerLayer::RemoveTile(NavTile* tile) {
   ++changeCount_;
 }
 
-void PlannerLayer::DetachLinksOf(const NavTile& tile) {
+void PlannerLayer::UnlistBridgesOf(const NavTile& tile, Array<Area*>* bridges) {
+  Array<NavTile*> noted(kCategoryPlanner);
+  int32_t kept = 0;
+  for (int32_t k = 0; k < stitchList_.Count(); ++k) {
+    const StitchEntry entry = stitchList_[k];
+    if (entry.first != &tile && entry.second != &tile) {
+      stitchList_[kept++] = entry;
+      continue;
+    }
+    bridges->Push(entry.bridge);
+    for (NavTile* joined : {entry.first, entry.second}) {
+      if (joined == nullptr) continue;
+      for (int32_t e = 0; e < joined->extraAreas.Count(); ++e) {
+        if (joined->extraAreas[e] != entry.bridge) continue;
+        for (int32_t m = e + 1; m < joined->extraAreas.Count(); ++m) joined->extraAreas[m - 1] = joined->extraAreas[m];
+        joined->extraAreas.PopBack();
+        break;
+      }
+      bool known = false;
+      for (NavTile* seen : noted) known = known || seen == joined;
+      if (!known) noted.Push(joined);
+    }
+  }
+  while (stitchList_.Count() > kept) stitchList_.PopBack();
+  for (NavTile* joined : noted) {
+    joined->box = joined->chunk->box;
+    for (Area* extra : joined->extraAreas) joined->box = BoxUnion(joined->box, BoundsOfArea(*extra));
+  }
+}
+
+void PlannerLayer::FreeBridges(const NavTile& tile, const Array<Area*>& bridges) {
+  if (bridges.Count() == 0) return;
+  Array<Area*> released(kCategoryPlanner);
+  for (Area* bridge : bridges) {
+    ForEachInUse(bridge, [&](Area* record) {
+      if (IslandOf(*record) != IslandTable::kNoIsland) islands_.Release(record, &released);
+    });
+  }
+  for (Area* bridge : bridges) {
+    ForEachInUse(bridge, [&](Area* record) {
+      for (uint32_t e = 0; e < record->EdgeCount(); ++e) {
+        Area* beyond = record->Edges()[e].neighbour;
+        if (beyond == nullptr) continue;
+        for (uint32_t b = 0; b < beyond->EdgeCount(); ++b) {
+          if (beyond->Edges()[b].neighbour.Get() == record) beyond->Edges()[b].neighbour = nullptr;
+        }
+      }
+    });
+  }
+  // What the releases reached outside the bridges and the tile going settles into islands
+  // again once the bridges are gone.
+  const auto tileIndex = static_cast<uint32_t>(tile.tileIndex);
+  Array<Area*> settle(kCategoryPlanner);
+  for (Area* area : released) {
+    if (!IsRecordOf(area, bridges) && area->Tile() != tileIndex) settle.Push(area);
+  }
+  for (Area* bridge : bridges) FreeBridge(bridge);
+  for (Area* area : settle) {
+    if (IslandOf(*area) == IslandTable::kNoIsland) islands_.FloodFrom(area);
+  }
+}
+
+void PlannerLayer::DetachLinksOf(const NavTile& tile, const Array<Area*>& bridges) {
   Planner* planner = GetPlanner(space_);
   if (planner == nullptr) return;
   IslandChangeList changes;
   for (LinkBase* link : planner->GetLinks()) {
     bool touches = false;
     for (const HalfLink* half : link->halfLinks) {
-      touches = touches || (half->layer == this && half->area->Tile() == static_cast<uint32_t>(tile.tileIndex));
+      touches = touches || (half->layer == this && (half->area->Tile() == static_cast<uint32_t>(tile.tileIndex) ||
+                                                    IsRecordOf(half->area, bridges)));
     }
     if (touches) DetachLinkFromLayer(*link, *this, &changes);
   }

@@ -37,6 +37,13 @@ struct TilePlacement {
   int32_t layerOffset;
 };
 
+/// A bridge area stitching made and the two tiles it joins.
+struct StitchEntry {
+  Area* bridge;
+  NavTile* first;
+  NavTile* second;
+};
+
 class PlannerLayer : public MemoryObject {
  public:
   static constexpr int32_t kTileSlots = 2048;
@@ -50,7 +57,7 @@ class PlannerLayer : public MemoryObject {
 
   /// Places a checked chunk as a tile in the lowest free slot; false when every slot is taken.
   bool AddTile(MeshChunk* chunk, const TilePlacement& placement);
-  /// Takes a tile out: its areas lose their handles, its slot frees.
+  /// Takes a tile out: the bridges joining it go, its areas lose their handles, its slot frees.
   void RemoveTile(NavTile* tile);
 
   NavTile* GetTile(int32_t slot) const { return slot >= 0 && slot < highWater_ ? tiles_[slot] : nullptr; }
@@ -92,12 +99,24 @@ class PlannerLayer : public MemoryObject {
   Space* GetSpace() const { return space_; }
   IslandTable& GetIslands() { return islands_; }
   XGraph& GetCrossGraph() { return *crossGraph_; }
+  /// Puts another cross-graph in its place and hands back the one it had, which the
+  /// caller then owns.
+  XGraph* SwapCrossGraph(XGraph* graph);
+  /// One entry per bridge area, in order of making.
+  Array<StitchEntry>& GetStitchList() { return stitchList_; }
 
  private:
   int32_t PickSlot() const;
   void BuildTile(NavTile& tile, const TilePlacement& placement);
-  /// Detaches from this layer every link with a half-link on the tile's areas.
-  void DetachLinksOf(const NavTile& tile);
+  /// Detaches from this layer every link with a half-link on the tile's areas or on the
+  /// bridges going with it.
+  void DetachLinksOf(const NavTile& tile, const Array<Area*>& bridges);
+  /// Takes the stitch list's bridges that join the tile out of it and out of both tiles'
+  /// extra areas (their boxes shrink back), appending them to `bridges`.
+  void UnlistBridgesOf(const NavTile& tile, Array<Area*>* bridges);
+  /// Frees the bridges: their islands go, nothing faces them any more, and the areas left
+  /// without an island outside `tile` get one again.
+  void FreeBridges(const NavTile& tile, const Array<Area*>& bridges);
   /// The tile's areas (and pieces) lose their handles, their pieces blocks are freed, and
   /// the tile loses its extra areas.
   static void TearDown(NavTile& tile);
@@ -118,6 +137,7 @@ class PlannerLayer : public MemoryObject {
   XGraph* crossGraph_;
   BoxTree tileIndex_;
   Array<BoxTreeItem> indexItems_;
+  Array<StitchEntry> stitchList_;
 };
 
 }  // namespace bfx

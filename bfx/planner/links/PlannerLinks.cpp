@@ -6,6 +6,7 @@
 #include "bfx/planner/layers/PlannerLayer.h"
 #include "bfx/planner/links/HalfLink.h"
 #include "bfx/planner/links/HalfLinkPairs.h"
+#include "bfx/planner/mesh/AreaRecords.h"
 #include "bfx/planner/links/LinkDat.h"
 #include "bfx/planner/links/LinkImpl.h"
 #include "bfx/planner/links/LinkStripImpl.h"
@@ -93,6 +94,15 @@ void AttachLinks(Planner& planner, const Array<LinkBase*>& links, uint32_t layer
     }
   }
   RefreshLayerIslandLinks(planner, changes);
+}
+
+void CollectLinksOnAreas(Planner& planner, const PlannerLayer& layer, const Array<Area*>& areas,
+                         Array<LinkBase*>* out) {
+  for (LinkBase* link : planner.GetLinks()) {
+    bool touches = false;
+    for (const HalfLink* half : link->halfLinks) touches = touches || (half->layer == &layer && IsRecordOf(half->area, areas));
+    if (touches) out->Push(link);
+  }
 }
 
 void DetachLinks(Planner& planner, const Array<LinkBase*>& links, uint32_t layerMask) {

@@ -18,6 +18,8 @@ class LinkBase;
 class LinkImpl;
 class LinkStripImpl;
 class Planner;
+class PlannerLayer;
+struct Area;
 class ResourceHandle;
 struct HalfLink;
 struct LinkDat;
@@ -34,6 +36,10 @@ LinkStripImpl* CreatePlannerLinkStrip(Planner& planner, const LinkSegment& a, co
 void AttachLinks(Planner& planner, const Array<LinkBase*>& links, uint32_t layerMask);
 /// Detaches each link from the layers of `layerMask`.
 void DetachLinks(Planner& planner, const Array<LinkBase*>& links, uint32_t layerMask);
+/// Appends, each once, the planner's links with a half-link on `layer` on one of the listed
+/// areas or their pieces.
+void CollectLinksOnAreas(Planner& planner, const PlannerLayer& layer, const Array<Area*>& areas,
+                         Array<LinkBase*>* out);
 /// Unlists the link, detaches it from its layers and destroys it; under the lock, timed.
 void DestroyLink(LinkBase* link);
 /// Switches the handle's link on (non-zero) or off; the islands and the cross-graph follow

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "bfx/planner/crossgraph/XGraph.h"
 #include "bfx/planner/cutter/AreaCutter.h"
 #include "bfx/planner/layers/NavTile.h"
 #include "bfx/planner/layers/PlannerLayer.h"
@@ -12,6 +13,7 @@
 #include "bfx/planner/links/PlannerLinks.h"
 #include "bfx/planner/mesh/AreaBlock.h"
 #include "bfx/planner/mesh/AreaPieces.h"
+#include "bfx/planner/mesh/AreaRecords.h"
 #include "bfx/planner/obstacles/BoxObstacle.h"
 #include "bfx/planner/planner/Planner.h"
 #include "bfx/planner/planner/PlannerInstance.h"
@@ -46,15 +48,6 @@ bool IsFiniteQuaternion(const Quaternion& q) {
   return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
 }
 
-Box BoundsOf(const Area& area) {
-  Box box{area.Edges()[0].vertex, area.Edges()[0].vertex};
-  for (uint32_t i = 1; i < area.EdgeCount(); ++i) {
-    box.min = Vec3Min(box.min, area.Edges()[i].vertex);
-    box.max = Vec3Max(box.max, area.Edges()[i].vertex);
-  }
-  return box;
-}
-
 bool LayerTakesObstacles(PlannerLayer* layer) {
   return layer != nullptr && layer->GetTileCount() > 0 &&
          kIslandIds - layer->GetIslands().GetUsedCount() > kFewestFreeIslands;
@@ -73,23 +66,11 @@ void CollectAreas(PlannerLayer& layer, const ObstacleImpl& obstacle, float clear
   for (NavTile* tile : tiles) {
     if (tile == skipped) continue;
     auto consider = [&](Area* area) {
-      if (!BoxesDisjoint(BoundsOf(*area), reach)) out->Push(area);
+      if (!BoxesDisjoint(BoundsOfArea(*area), reach)) out->Push(area);
     };
     for (Area* a = FirstArea(tile->chunk); a != AreaBlockEnd(tile->chunk); a = NextArea(a)) consider(a);
     for (Area* a : tile->extraAreas) consider(a);
   }
-}
-
-bool IsRecordOf(const Area* record, const Array<Area*>& areas) {
-  for (Area* area : areas) {
-    if (record == area) return true;
-    if (area->pieces == nullptr) continue;
-    AreaPiece* piece = FirstPiece(area->pieces);
-    for (uint32_t i = 0; i < area->pieces->count; ++i, piece = NextPiece(piece)) {
-      if (record == &piece->area) return true;
-    }
-  }
-  return false;
 }
 
 }  // namespace
@@ -163,14 +144,21 @@ int32_t Planner::CutObstacleIntoLayer(ObstacleImpl* obstacle, uint32_t index, bo
 
   // The links with an end on these areas come off while the areas change under them.
   Array<LinkBase*> links(kCategoryPlanner);
-  for (LinkBase* link : links_) {
-    bool touches = false;
-    for (const HalfLink* half : link->halfLinks) touches = touches || (half->layer == layer && IsRecordOf(half->area, areas));
-    if (touches) links.Push(link);
-  }
+  CollectLinksOnAreas(*this, *layer, areas, &links);
   const uint32_t layerBit = 1u << index;
   DetachLinks(*this, links, layerBit);
   layer->GetIslands().ReleaseAreaList(areas);
+  // The cross-graph follows the areas' records while it is on; off, it is rebuilt before
+  // its next search.
+  const bool followCrossGraph = GetPlannerInstance()->crossGraphSwitch != 0;
+  XGraph& crossGraph = layer->GetCrossGraph();
+  if (followCrossGraph) {
+    Array<Area*> going(kCategoryPlanner);
+    Array<Area*> staying(kCategoryPlanner);
+    AppendRecordsInUse(areas, &going);
+    AppendAdjacentRecords(areas, &staying);
+    crossGraph.RemoveAreas(going, staying);
+  }
   cutter.UpdateObstacleLists(obstacle, !removing);
   cutter.RebuildAreas(areas.begin(), areas.Count());
   layer->GetIslands().FloodAreaList(areas);
@@ -179,8 +167,13 @@ int32_t Planner::CutObstacleIntoLayer(ObstacleImpl* obstacle, uint32_t index, bo
   } else {
     obstacle->insertedLayers |= layerBit;
   }
-  // With the cross-graph off its nodes are not kept per area: it is rebuilt before its next search.
-  layer->GetCrossGraph().MarkOutOfDate();
+  if (followCrossGraph) {
+    Array<Area*> added(kCategoryPlanner);
+    AppendRecordsInUse(areas, &added);
+    crossGraph.AddAreas(added);
+  } else {
+    crossGraph.MarkOutOfDate();
+  }
   AttachLinks(*this, links, layerBit);
   layer->NoteChange();
   return kCutDone;

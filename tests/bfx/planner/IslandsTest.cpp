@@ -149,8 +149,10 @@ TEST_F(IslandsTest, RemovingATileReleasesItsIslandsAndAreasOfOtherLayersAreNotCo
   const std::vector<bfx::Area*> upper = Load("tile layer 1\ngrid 0 0 0 1 1 100\n", 1);
   EXPECT_FALSE(Connected(ground[0], upper[0]));
   EXPECT_FALSE(bfx::AreasConnected(bfx::AreaHandle{}, bfx::AreaHandle::To(ground[0], &DefaultPlanner()), {}));
-  bfx::ResourceHandle more = Add(ImageOf(packer::WriteNavMesh(Source("tile layer 0\ngrid 0 0 0 3 1 100\n"), WordOrder::kLittle),
-                                         WordOrder::kLittle));
+  // Out of stitching reach of the first tile, whose island keeps its id.
+  bfx::ResourceHandle more =
+      Add(ImageOf(packer::WriteNavMesh(Source("tile layer 0\ngrid 2000 0 0 3 1 100\n"), WordOrder::kLittle),
+                  WordOrder::kLittle));
   EXPECT_EQ(Layer(0)->GetIslands().GetUsedCount(), 2);
   bfx::RemoveResource(&more);
   EXPECT_EQ(Layer(0)->GetIslands().GetUsedCount(), 1);

@@ -3,16 +3,20 @@
 // retry of a refused placement, and creations and removals deferred while multicore.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "bfx/planner/crossgraph/XGraph.h"
 #include "bfx/planner/layers/IslandTable.h"
+#include "bfx/planner/layers/PlannerLayer.h"
 #include "bfx/planner/mesh/AreaPieces.h"
 #include "bfx/planner/obstacles/BoxObstacle.h"
 #include "bfx/planner/obstacles/ObstacleCalls.h"
 #include "bfx/planner/paths/PolylineOptions.h"
 #include "bfx/planner/paths/PolylinePath.h"
+#include "bfx/planner/planner/PlannerInstance.h"
 #include "bfx/planner/planner/PolylineQueries.h"
 #include "bfx/planner/planner/Connectivity.h"
 #include "bfx/planner/search/AreaFilter.h"
@@ -181,6 +185,124 @@ TEST_F(ObstacleInsertionTest, APolylineOverAnAreaThatANewObstacleCutsReportsItse
   ASSERT_TRUE(box.IsValid());
   EXPECT_FALSE(bfx::PolylinePath::IsValid(route));
   EXPECT_GT(bfx::PolylinePath::GetLength(route), 0.0f) << "its points stay readable";
+}
+
+}  // namespace
+
+namespace {
+
+// Records what a cut hands the cross-graph while it is on.
+class RecordingXGraph final : public bfx::XGraph {
+ public:
+  void MarkOutOfDate() override { ++marks; }
+  void RemoveAreas(const bfx::AreaList& going, const bfx::AreaList& staying) override {
+    removed.assign(going.begin(), going.end());
+    kept.assign(staying.begin(), staying.end());
+  }
+  void AddAreas(const bfx::AreaList& added) override { this->added.assign(added.begin(), added.end()); }
+  void AddHalfLink(bfx::HalfLink*) override {}
+  void RemoveHalfLink(bfx::HalfLink*) override {}
+  void SetHalfLinkKinds(bfx::HalfLink*, uint32_t) override {}
+  bfx::Path* FindPath(const bfx::Vec3&, bfx::Area*, const bfx::Vec3&, bfx::Area*, const bfx::AreaFilter&) override {
+    return nullptr;
+  }
+  void Visit() override {}
+  bool IsOutOfDate() const override { return marks > 0; }
+
+  int marks = 0;
+  std::vector<bfx::Area*> removed;
+  std::vector<bfx::Area*> kept;
+  std::vector<bfx::Area*> added;
+};
+
+// Puts a cross-graph in a layer's place for one scope.
+class ScopedCrossGraph {
+ public:
+  ScopedCrossGraph(bfx::PlannerLayer& layer, bfx::XGraph* graph)
+      : layer_(layer), previous_(layer.SwapCrossGraph(graph)) {}
+  ~ScopedCrossGraph() { layer_.SwapCrossGraph(previous_); }
+  ScopedCrossGraph(const ScopedCrossGraph&) = delete;
+  ScopedCrossGraph& operator=(const ScopedCrossGraph&) = delete;
+
+ private:
+  bfx::PlannerLayer& layer_;
+  bfx::XGraph* previous_;
+};
+
+// Every record in use of the tile: its areas, or their pieces.
+std::vector<bfx::Area*> RecordsOf(const std::vector<bfx::Area*>& areas) {
+  std::vector<bfx::Area*> records;
+  for (bfx::Area* area : areas) {
+    if (area->pieces == nullptr || area->pieces->count == 0) {
+      records.push_back(area);
+      continue;
+    }
+    bfx::AreaPiece* piece = bfx::FirstPiece(area->pieces);
+    for (uint32_t i = 0; i < area->pieces->count; ++i, piece = bfx::NextPiece(piece)) records.push_back(&piece->area);
+  }
+  return records;
+}
+
+TEST_F(ObstacleInsertionTest, CutsOverAreasThatOverlapNameOnlyRecordsInUseThatNameThemBack) {
+  // The third area lies on the second: both face the first, which names only the second.
+  const std::vector<bfx::Area*> areas = Load(
+      "tile layer 0 clearance 2\narea 0,0,0 100,0,0 100,100,0 0,100,0\narea 100,0,0 200,0,0 200,100,0 100,100,0\n"
+      "area 100,0,0 200,0,0 200,100,0 100,100,0\n");
+  const bfx::ResourceHandle seam = Create({100, 50, 0}, {20, 20, 20}, Params(15.0f, 1));
+  ASSERT_TRUE(seam.IsValid());
+  // Only the first area is cut again, its pieces replaced.
+  const bfx::ResourceHandle west = Create({20, 50, 0}, {10, 10, 10}, Params(15.0f, 1));
+  ASSERT_TRUE(west.IsValid());
+  for (int step = 0; step < 2; ++step) {
+    SCOPED_TRACE(step);
+    const std::vector<bfx::Area*> records = RecordsOf(areas);
+    for (bfx::Area* record : records) {
+      if ((record->shape & bfx::kAreaIsPiece) == 0) continue;
+      for (uint32_t e = 0; e < record->EdgeCount(); ++e) {
+        bfx::Area* across = record->Edges()[e].neighbour;
+        if (across == nullptr) continue;
+        ASSERT_NE(std::find(records.begin(), records.end(), across), records.end()) << "a record that is gone";
+        bool back = false;
+        for (uint32_t k = 0; k < across->EdgeCount(); ++k) back = back || across->Edges()[k].neighbour.Get() == record;
+        EXPECT_TRUE(back);
+      }
+    }
+    bfx::DestroyObstacleNow(west);
+  }
+  bfx::DestroyObstacleNow(seam);
+  EXPECT_FALSE(IsCut(areas[0]));
+}
+
+TEST_F(ObstacleInsertionTest, WithTheCrossGraphOnACutHandsItTheAreasGoingAndTheirPiecesAndKeepsItsEdgeWords) {
+  bfx::GetPlannerInstance()->crossGraphSwitch = 1;
+  const std::vector<bfx::Area*> row = Load("tile layer 0 clearance 2\ngrid 0 0 0 3 1 100\n");
+  RecordingXGraph graph;
+  {
+    const ScopedCrossGraph scoped(*Layer(0), &graph);
+    const bfx::ResourceHandle box = Create({150, 50, 0}, {20, 20, 20}, Params(15.0f, 1));
+    ASSERT_TRUE(box.IsValid());
+    ASSERT_TRUE(IsCut(row[1]));
+    EXPECT_EQ(graph.marks, 0);
+    EXPECT_EQ(graph.removed, std::vector<bfx::Area*>{row[1]});
+    std::vector<bfx::Area*> kept = graph.kept;
+    std::sort(kept.begin(), kept.end());
+    std::vector<bfx::Area*> beside{row[0], row[2]};
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(kept, beside);
+    std::vector<bfx::Area*> pieces;
+    bfx::AreaPiece* piece = bfx::FirstPiece(row[1]->pieces);
+    for (uint32_t i = 0; i < row[1]->pieces->count; ++i, piece = bfx::NextPiece(piece)) pieces.push_back(&piece->area);
+    EXPECT_EQ(graph.added, pieces);
+    // The neighbours' edge words still hold the graph's nodes (none), not costs.
+    for (bfx::Area* beside : {row[0], row[2]}) {
+      for (uint32_t i = 0; i < beside->EdgeCount(); ++i) EXPECT_EQ(beside->Edges()[i].cost, 0xFFFFFFu);
+    }
+    bfx::DestroyObstacleNow(box);
+    EXPECT_FALSE(IsCut(row[1]));
+    EXPECT_EQ(graph.added, std::vector<bfx::Area*>{row[1]});
+    EXPECT_EQ(graph.marks, 0);
+  }
+  bfx::GetPlannerInstance()->crossGraphSwitch = 0;
 }
 
 }  // namespace
