@@ -24,7 +24,7 @@ int DropSome(ENetHost*, ENetEvent*) {
 class ENetLinkStation : public LinkStation {
  public:
   ENetLinkStation(LinkRole role, bool echo, LinkShared& shared) : role_(role), echo_(echo), shared_(shared) {
-    gLossDraw.seed(kLossSeed + role);
+    gLossDraw.seed(LossSeedOf(role));
   }
   ~ENetLinkStation() override {
     StopService();

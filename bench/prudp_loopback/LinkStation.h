@@ -40,6 +40,10 @@ struct StationCounters {
 
 enum LinkRole : uint32_t { kReceiver, kSender, kRoles };
 
+/// Each end draws its losses from a seed of its own: the sender from the fixed seed, the
+/// receiver from the next.
+constexpr uint32_t LossSeedOf(LinkRole role) { return role == kSender ? kLossSeed : kLossSeed + 1; }
+
 struct LinkShared {
   std::atomic<uint16_t> receiverPort{0};
   Tally atReceiver;  // the messages (or, for an echo, the requests) the receiver took

@@ -40,7 +40,7 @@ class PRUDPLinkStation : public LinkStation {
       : role_(role),
         shared_(shared),
         handler_(role == kReceiver ? shared.atReceiver : shared.atSender, role == kReceiver && echo),
-        driver_(kLossSeed + role),
+        driver_(LossSeedOf(role)),
         previous_(Corvane::SetSocketDriver(&driver_)) {
     Corvane::SetSchedulerThreadEnabled(false);
     Corvane::SetThreadSafetyEnabled(true);

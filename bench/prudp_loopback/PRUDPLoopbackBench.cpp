@@ -37,14 +37,16 @@ constexpr uint32_t kPercent = 100;
 using MakeStation = std::unique_ptr<LinkStation> (*)(LinkRole, bool, LinkShared&);
 using Traffic = std::function<bool(LinkStation&, LinkShared&)>;
 
+/// Polls the sender before each look at `done`, so a host serviced by its sender's thread
+/// is serviced at least once per message, as it would be in a game's loop.
 bool WaitUntil(LinkStation& station, const std::function<bool()>& done) {
   const auto deadline = std::chrono::steady_clock::now() + kGiveUp;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
+  for (;;) {
     station.Poll();
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::yield();
   }
-  return true;
 }
 
 bool SendThroughput(LinkStation& sender, LinkShared& shared, uint32_t size) {
