@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -16,6 +17,10 @@
 namespace platform {
 
 namespace {
+
+// How many times the bytes a receive buffer must hold it is asked for (see
+// SetReceiveBufferSize).
+constexpr int kReceiveChargeFactor = 2;
 
 sockaddr_in ToSocketAddress(const UdpEndpoint& endpoint) {
   sockaddr_in address{};
@@ -68,7 +73,12 @@ bool UdpSocket::Bind(UdpEndpoint& local) {
 }
 
 bool UdpSocket::SetReceiveBufferSize(int bytes, int& error) {
-  if (setsockopt(handle_, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof(bytes)) == 0) return true;
+  // Linux counts each queued datagram's whole kernel buffer against twice the size asked
+  // for: about 2.3 KB for a 1000-byte datagram on the loopback, so 8192 bytes asked as is
+  // hold seven full-size datagrams and drop the eighth. Asking for twice the bytes lets the
+  // buffer hold the bytes of datagrams it is sized for.
+  const int asked = bytes > INT_MAX / kReceiveChargeFactor ? INT_MAX : bytes * kReceiveChargeFactor;
+  if (setsockopt(handle_, SOL_SOCKET, SO_RCVBUF, &asked, sizeof(asked)) == 0) return true;
   error = errno;
   return false;
 }

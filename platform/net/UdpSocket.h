@@ -41,7 +41,8 @@ class UdpSocket {
   bool IsOpen() const { return handle_ >= 0; }
   /// Binds, then reads back the address and port in use into `local`.
   bool Bind(UdpEndpoint& local);
-  /// The kernel buffer sizes; false with the system error in `error`.
+  /// The kernel buffer sizes; false with the system error in `error`. A receive buffer
+  /// holds `bytes` of datagrams, whatever the kernel counts against it besides.
   bool SetReceiveBufferSize(int bytes, int& error);
   bool SetSendBufferSize(int bytes, int& error);
   /// One datagram; kWouldBlock when the socket cannot take it now. A destination outside

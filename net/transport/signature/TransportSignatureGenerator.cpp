@@ -15,6 +15,9 @@ namespace Corvane {
 namespace {
 constexpr uint32_t kSignatureInputBytes = 6;
 constexpr uint32_t kBitsPerByte = 8;
+// A multiplicative hash: consecutive ports of one address fall in different slots.
+constexpr uint32_t kSlotMixer = 0x9E3779B1u;
+constexpr uint32_t kSlotShift = 8;
 }  // namespace
 
 TransportSignatureGenerator::TransportSignatureGenerator() {
@@ -40,6 +43,20 @@ TransportSignatureGenerator::TransportSignatureGenerator(const char16_t* passphr
 }
 
 uint32_t TransportSignatureGenerator::Generate(uint32_t address, uint16_t port) {
+  // Each address and port lands in one slot; a peer that shares it with another is worked
+  // out again when the two alternate.
+  const uint32_t mixed = address ^ (address >> 16) ^ (uint32_t{port} * kSlotMixer);
+  Remembered& slot = remembered_[(mixed >> kSlotShift) & (kRememberedSignatures - 1)];
+  if (!slot.known || slot.address != address || slot.port != port) {
+    slot.signature = Compute(address, port);
+    slot.address = address;
+    slot.port = port;
+    slot.known = true;
+  }
+  return slot.signature;
+}
+
+uint32_t TransportSignatureGenerator::Compute(uint32_t address, uint16_t port) {
   Buffer in(kSignatureInputBytes);
   BitStream out(in);
   out.Write(&address, kBitsPerByte * sizeof(address));

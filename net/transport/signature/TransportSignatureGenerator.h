@@ -33,7 +33,21 @@ class TransportSignatureGenerator : public RootObject {
   const HMACChecksum& GetChecksum() const { return hmac_; }
 
  private:
+  /// A signature worked out before: a stream checks one on every packet it receives, from
+  /// a few peers, and the key never changes once the generator is made.
+  struct Remembered {
+    uint32_t address = 0;
+    uint16_t port = 0;
+    bool known = false;
+    uint32_t signature = 0;
+  };
+  static constexpr uint32_t kRememberedSignatures = 16;
+  static_assert((kRememberedSignatures & (kRememberedSignatures - 1)) == 0, "slots are picked by a mask");
+
+  uint32_t Compute(uint32_t address, uint16_t port);
+
   HMACChecksum hmac_;
+  Remembered remembered_[kRememberedSignatures];
 };
 
 }  // namespace Corvane

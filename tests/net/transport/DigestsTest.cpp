@@ -183,6 +183,51 @@ TEST(KitTransportSignature, TheAddressAndPortBytesAndTheKeyOfEachRun) {
   EXPECT_NE(first.Generate(0x7F000001u, 9103), second.Generate(0x7F000001u, 9103));
 }
 
+// The HMAC of the address's and the port's little-endian bytes under the passphrase's key.
+uint32_t ReferenceSignature(const char* passphrase, uint32_t iterations, uint32_t address, uint16_t port) {
+  Corvane::MD5Checksum md5;
+  Corvane::Key key;
+  md5.DeriveKey(key, passphrase, iterations);
+  Corvane::HMACChecksum hmac;
+  hmac.SetKey(key);
+  std::string bytes(6, '\0');
+  std::memcpy(bytes.data(), &address, 4);
+  std::memcpy(bytes.data() + 4, &port, 2);
+  Buffer* in = BufferOf(bytes);
+  Buffer digest(16);
+  hmac.Compute(*in, digest);
+  in->Release();
+  uint32_t signature = 0;
+  std::memcpy(&signature, digest.GetData(), 4);
+  return signature;
+}
+
+TEST(KitTransportSignature, SignaturesAskedAgainInAnyOrderStayThoseOfTheirOwnAddressAndPort) {
+  // More peers than the generator remembers, neighbours in address and port among them,
+  // asked in three orders: a remembered signature must never answer for another peer.
+  const uint32_t addresses[] = {0x7F000001u, 0x7F000002u, 0xC0A80102u, 0xC0A90102u, 0x0A000001u};
+  const uint16_t ports[] = {1, 2, 9103, 9104, 9105, 9359, 40000, 40256, 65535};
+  struct Peer {
+    uint32_t address;
+    uint16_t port;
+    uint32_t expected;
+  };
+  std::vector<Peer> peers;
+  for (uint32_t address : addresses) {
+    for (uint16_t port : ports) peers.push_back({address, port, ReferenceSignature("secret", 3, address, port)});
+  }
+  Corvane::TransportSignatureGenerator generator(u"secret", 3);
+  const size_t count = peers.size();
+  const size_t stride = 7;  // shares no factor with the count, so every peer is visited
+  ASSERT_NE(count % stride, 0u);
+  for (size_t i = 0; i < count; ++i) EXPECT_EQ(generator.Generate(peers[i].address, peers[i].port), peers[i].expected);
+  for (size_t i = count; i-- > 0;) EXPECT_EQ(generator.Generate(peers[i].address, peers[i].port), peers[i].expected);
+  for (size_t n = 0, i = 0; n < count; ++n, i = (i + stride) % count) {
+    EXPECT_EQ(generator.Generate(peers[i].address, peers[i].port), peers[i].expected) << n;
+    EXPECT_EQ(generator.Generate(peers[i].address, peers[i].port), peers[i].expected) << n;
+  }
+}
+
 TEST(KitTransportSignature, HexKeysAreUppercaseDigestBlocksOfTheKitString) {
   Corvane::TransportSignatureGenerator generator(u"discovery", 1000);
   const Corvane::String key = generator.GenerateHexKey(u"discovery", 32);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -39,6 +41,39 @@ TEST(PlatformUdpSocket, DatagramsTravelOverTheLoopbackAndAWaitSeesThem) {
   EXPECT_STREQ(got, "hello");
   EXPECT_EQ(from.address, kLoopback);
   EXPECT_EQ(from.port, aAt.port);
+}
+
+TEST(PlatformUdpSocket, AReceiveBufferHoldsTheBytesOfDatagramsItIsSizedFor) {
+  // A transport's 8192-byte buffer must hold a sliding window of eight full-size (1000-byte)
+  // datagrams that arrive before its thread reads any; the kernel's own count of each
+  // datagram's memory must not drop the last ones.
+  constexpr int kBufferBytes = 8192;
+  constexpr uint32_t kDatagramBytes = 1000;
+  constexpr uint32_t kDatagrams = kBufferBytes / kDatagramBytes;
+  constexpr int kArrivalWaitMs = 200;
+  platform::UdpSocket sender, receiver;
+  ASSERT_TRUE(sender.Open());
+  ASSERT_TRUE(receiver.Open());
+  int error = 0;
+  ASSERT_TRUE(receiver.SetReceiveBufferSize(kBufferBytes, error));
+  platform::UdpEndpoint senderAt{kLoopback, 0}, receiverAt{kLoopback, 0};
+  ASSERT_TRUE(sender.Bind(senderAt));
+  ASSERT_TRUE(receiver.Bind(receiverAt));
+  std::vector<uint8_t> datagram(kDatagramBytes, 0x5A);
+  uint32_t n = 0;
+  for (uint32_t i = 0; i < kDatagrams; ++i) {
+    ASSERT_EQ(sender.SendTo(datagram.data(), kDatagramBytes, receiverAt, n, error), platform::UdpIo::kDone);
+  }
+  uint32_t received = 0;
+  platform::UdpEndpoint from;
+  std::vector<uint8_t> into(kDatagramBytes);
+  for (;;) {
+    platform::UdpWaitEntry entry{&receiver, true, false};
+    if (!platform::WaitForSockets(&entry, 1, kArrivalWaitMs)) break;
+    if (receiver.ReceiveFrom(into.data(), kDatagramBytes, from, n, error) != platform::UdpIo::kDone) break;
+    ++received;
+  }
+  EXPECT_EQ(received, kDatagrams);
 }
 
 TEST(PlatformUdpSocket, SendsOutsideTheLoopbackFailWhileGuarded) {
