@@ -7,19 +7,11 @@
 
 #include "game/components/GameplayComponentArrays.h"
 #include "game/components/SmallGameplayComponents.h"
+#include "game/components/sensible/SensibleQueries.h"
 
 namespace zyn {
 
-namespace {
-// The byte of a sensible definition that marks a grapple point.
-constexpr uint32_t kGrapplePointByte = 2;
-}  // namespace
-
-bool LeastProjectileImpactParts::IsGrapplePoint(Instance& instance) {
-  const SensibleComponent* sensible = FindSensibleComponent(&instance);
-  if (sensible == nullptr || sensible->definition == nullptr) return false;
-  return static_cast<const uint8_t*>(sensible->definition)[kGrapplePointByte] != 0;
-}
+bool LeastProjectileImpactParts::IsGrapplePoint(Instance& instance) { return zyn::IsGrapplePoint(instance); }
 
 bool LeastProjectileImpactParts::CanRopeAttach(ProjectileComponent& projectile, Instance* hit,
                                                const CollisionPrimRef* primitive) {

@@ -4,6 +4,7 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/QueryScratchBuffer.h"
+#include "game/components/GameplayComponentArrays.h"
 #include "game/components/SmallGameplayComponents.h"
 #include "game/components/sensible/SensingParts.h"
 
@@ -16,6 +17,8 @@ constexpr float kAbsentPoint = 0.000061035156f;  // 2^-14
 constexpr float kGroundReachRadius = 10.0f;
 // The squared distance a segment search starts its best from.
 constexpr float kFarAway = 1e14f;
+// The byte of the data's first word that marks a grapple point.
+constexpr uint32_t kGrapplePointByte = 2;
 
 const SensibleData* SensibleDataOf(const SensibleComponent& component) {
   return static_cast<const SensibleData*>(component.definition);
@@ -126,6 +129,12 @@ bool SensibleHasEntryFlag8(const SensibleComponent& component) { return AnyPoint
 const char* SensibleDataName(const SensibleComponent& component) {
   const SensibleData* data = SensibleDataOf(component);
   return data != nullptr ? data->name.Get() : nullptr;
+}
+
+bool IsGrapplePoint(const Instance& instance) {
+  const SensibleComponent* sensible = FindSensibleComponent(&instance);
+  if (sensible == nullptr || sensible->definition == nullptr) return false;
+  return static_cast<const uint8_t*>(sensible->definition)[kGrapplePointByte] != 0;
 }
 
 const SensiblePoint* FindNearestSensiblePoint(const SensibleComponent& component, Instance* querier,

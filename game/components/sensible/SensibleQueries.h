@@ -42,6 +42,9 @@ bool SensibleHasEntryFlag2(const SensibleComponent& component);
 bool SensibleHasEntryFlag8(const SensibleComponent& component);
 /// The data's name, or null.
 const char* SensibleDataName(const SensibleComponent& component);
+/// True when the instance's sensible data marks it as a grapple point (byte 2 of its first
+/// word), which grapples and grapple arrows hook into.
+bool IsGrapplePoint(const Instance& instance);
 
 /// Which kinds a point search asks for.
 struct SensibleKinds {

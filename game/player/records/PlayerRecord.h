@@ -322,6 +322,24 @@ inline constexpr uint32_t kBalanceBlocks = 5288;
 inline constexpr uint32_t kSwimAir = 832;
 // The share of the swim's velocity change her movement force takes each frame (f32).
 inline constexpr uint32_t kSwimWaterFriction = 1152;
+// Her grapple swing: the rope's attach offset from her (f32 x3), the two rope lengths that
+// split the force bands (f32 x2); the swing's stick: its dead zone and direction threshold
+// (f32, degrees), the pump window and the back hold (u32 frames); its drag (f32), the rope
+// angle past which the rope's change stamp is pushed ahead (f32, degrees), the largest swing
+// speed, the rope angle past which it is dragged (degrees) and that drag; the pump forces of
+// the three bands, forward low and high then backward low and high (f32 x4 each).
+inline constexpr uint32_t kGrappleAttachOffset = 2604;
+inline constexpr uint32_t kGrappleLengthBands = 2616;
+inline constexpr uint32_t kGrappleSwingDeadZone = 2868;
+inline constexpr uint32_t kGrappleSwingThreshold = 2872;
+inline constexpr uint32_t kGrapplePumpWindow = 2884;
+inline constexpr uint32_t kGrappleBackHold = 2888;
+inline constexpr uint32_t kGrappleSwingDrag = 2892;
+inline constexpr uint32_t kGrappleStampAngle = 2908;
+inline constexpr uint32_t kGrappleMaxSwingSpeed = 2928;
+inline constexpr uint32_t kGrappleDragAngle = 2932;
+inline constexpr uint32_t kGrappleDragFactor = 2936;
+inline constexpr uint32_t kGrapplePumpForces = 2944;
 }  // namespace PlayerRecordField
 
 /// One node as her object data stores it: the animation (index + 1; 0: none) and its flags
@@ -513,6 +531,32 @@ inline constexpr PlayerRecordFieldName kPlayerRecordFieldNames[] = {
     {"cover-segment-extension", PlayerRecordField::kCoverSegmentExtension, PlayerFieldKind::kF32},
     {"indicator-inset-x", PlayerRecordField::kIndicatorInsetX, PlayerFieldKind::kI16},
     {"indicator-inset-y", PlayerRecordField::kIndicatorInsetY, PlayerFieldKind::kI16},
+    {"grapple-attach-offset-x", PlayerRecordField::kGrappleAttachOffset + 0, PlayerFieldKind::kF32},
+    {"grapple-attach-offset-y", PlayerRecordField::kGrappleAttachOffset + 4, PlayerFieldKind::kF32},
+    {"grapple-attach-offset-z", PlayerRecordField::kGrappleAttachOffset + 8, PlayerFieldKind::kF32},
+    {"grapple-short-rope", PlayerRecordField::kGrappleLengthBands + 0, PlayerFieldKind::kF32},
+    {"grapple-long-rope", PlayerRecordField::kGrappleLengthBands + 4, PlayerFieldKind::kF32},
+    {"grapple-swing-dead-zone", PlayerRecordField::kGrappleSwingDeadZone, PlayerFieldKind::kF32},
+    {"grapple-swing-threshold", PlayerRecordField::kGrappleSwingThreshold, PlayerFieldKind::kF32},
+    {"grapple-pump-window", PlayerRecordField::kGrapplePumpWindow, PlayerFieldKind::kI32},
+    {"grapple-back-hold", PlayerRecordField::kGrappleBackHold, PlayerFieldKind::kI32},
+    {"grapple-swing-drag", PlayerRecordField::kGrappleSwingDrag, PlayerFieldKind::kF32},
+    {"grapple-stamp-angle", PlayerRecordField::kGrappleStampAngle, PlayerFieldKind::kF32},
+    {"grapple-max-swing-speed", PlayerRecordField::kGrappleMaxSwingSpeed, PlayerFieldKind::kF32},
+    {"grapple-drag-angle", PlayerRecordField::kGrappleDragAngle, PlayerFieldKind::kF32},
+    {"grapple-drag-factor", PlayerRecordField::kGrappleDragFactor, PlayerFieldKind::kF32},
+    {"grapple-pump-short-forward-low", PlayerRecordField::kGrapplePumpForces + 0, PlayerFieldKind::kF32},
+    {"grapple-pump-short-forward-high", PlayerRecordField::kGrapplePumpForces + 4, PlayerFieldKind::kF32},
+    {"grapple-pump-short-backward-low", PlayerRecordField::kGrapplePumpForces + 8, PlayerFieldKind::kF32},
+    {"grapple-pump-short-backward-high", PlayerRecordField::kGrapplePumpForces + 12, PlayerFieldKind::kF32},
+    {"grapple-pump-middle-forward-low", PlayerRecordField::kGrapplePumpForces + 16, PlayerFieldKind::kF32},
+    {"grapple-pump-middle-forward-high", PlayerRecordField::kGrapplePumpForces + 20, PlayerFieldKind::kF32},
+    {"grapple-pump-middle-backward-low", PlayerRecordField::kGrapplePumpForces + 24, PlayerFieldKind::kF32},
+    {"grapple-pump-middle-backward-high", PlayerRecordField::kGrapplePumpForces + 28, PlayerFieldKind::kF32},
+    {"grapple-pump-long-forward-low", PlayerRecordField::kGrapplePumpForces + 32, PlayerFieldKind::kF32},
+    {"grapple-pump-long-forward-high", PlayerRecordField::kGrapplePumpForces + 36, PlayerFieldKind::kF32},
+    {"grapple-pump-long-backward-low", PlayerRecordField::kGrapplePumpForces + 40, PlayerFieldKind::kF32},
+    {"grapple-pump-long-backward-high", PlayerRecordField::kGrapplePumpForces + 44, PlayerFieldKind::kF32},
     {"padshock-outer-radius", PlayerRecordField::kPadShockOuterRadius, PlayerFieldKind::kF32},
     {"padshock-outer-period", PlayerRecordField::kPadShockOuterPeriod, PlayerFieldKind::kU16},
     {"padshock-outer-effect", PlayerRecordField::kPadShockOuterEffect, PlayerFieldKind::kU16},

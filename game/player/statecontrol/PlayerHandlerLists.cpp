@@ -62,6 +62,7 @@
 #include "game/player/conditions/TransitionActionConditions.h"
 #include "game/player/grapple/GrappleActivities.h"
 #include "game/player/grapple/GrappleConditions.h"
+#include "game/player/grapple/GrapplePointHook.h"
 #include "game/player/grapple/GrappleSwing.h"
 #include "game/player/grapple/GrappleWallConditions.h"
 #include "game/player/grapple/RopeBlends.h"
@@ -411,6 +412,7 @@ constexpr StateHandlerRecord kController0States[] = {
     Running(129, &Grapple_Rappel_Enter, nullptr, &Grapple_Rappel_Exit, &Grapple_WallTrack),
     Running(130, &Grapple_WallRunSwing_Enter, nullptr, &Grapple_EndRappel_Exit, &Grapple_WallRunSwing_Update),
     EnterOnly(147, &Grapple_Target_Enter),
+    Running(kEntryGrappleHookPoint, &Grapple_HookPoint_Enter, nullptr, &Grapple_HookPoint_Exit, &Grapple_HookPoint_Update),
     EnterOnly(125, &Grapple_Detach),
     Running(138, &Rope_Orient_Enter, nullptr, nullptr, &Rope_Orient_Update),
     // The rope pull: the step callback that follows the attach point, the pull and its blends,
@@ -681,6 +683,7 @@ constexpr ConditionHandlerRecord kController0Conditions[] = {
     Condition(293, &Grapple_IsAnchorShortOfLeadPoint), Condition(296, &Grapple_IsAnchorHighAbove),
     Condition(311, &Grapple_CompareRopeAngle), Condition(316, &Grapple_IsWithinLengthLimit1),
     Condition(317, &Grapple_IsBeyondLengthLimit2), Condition(527, &Rope_IsSwingBeyondLimits),
+    Condition(kEntryGrapplePointInReach, &Grapple_HasPointInReach),
     // The grapple against a wall: ground, walls, climb-out, run blocks, classes and speeds.
     Condition(289, &Grapple_IsGroundBelowWalkable), Condition(290, &Grapple_HasSwingWall),
     Condition(292, &Grapple_IsWallAtTarget), Condition(294, &Grapple_HasClimbOutTarget),

@@ -103,6 +103,7 @@ void FinishLevelLoad(StreamUnit& unit, GameFlowState& state) {
   LogPlayersAtLevelStart();
   GivePlayerStartingItems();
   TakeWeaponsAtPlayersFeet();
+  TakeGrappleAtPlayersFeet();
   ShootSampleArrow();
   StartBowPractice();
   StartQuayCheckpoint();

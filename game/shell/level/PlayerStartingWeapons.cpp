@@ -6,7 +6,15 @@
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/inventory/InventoryItems.h"
 #include "game/components/inventory/InventoryMemberComponent.h"
+#include "game/components/families/HolderMessage.h"
+#include "game/components/families/gear/GearFamily.h"
+#include "game/components/families/gear/GearItemState.h"
+#include "game/components/families/gear/GearKinds.h"
+#include "game/components/families/gear/GearGrapple.h"
+#include "game/components/families/gear/GearMessages.h"
+#include "game/physics/families/ropes/GrappleItem.h"
 #include "game/components/weapons/WeaponComponentArray.h"
+#include "engine/instance/InstanceArray.h"
 #include "game/shell/level/LevelSteps.h"
 #include "game/shell/objectmodel/GameWeaponFire.h"
 
@@ -75,6 +83,28 @@ uint32_t TakeWeaponsAtPlayersFeet() {
         weapon.carryState, weapon.selectedLoadout, loadouts, weapon.handLoadouts[0], weapon.handLoadouts[1]);
   }
   return count;
+}
+
+bool TakeGrappleAtPlayersFeet() {
+  Instance* player = PlayerZeroInstance();
+  InventoryComponent* inventory = FindInventoryComponent(player);
+  if (inventory == nullptr) return false;
+  for (Instance& item : UsedInstances()) {
+    const GearItemState* gear = FindGearItemState(&item);
+    if (gear == nullptr || gear->kind != kGearGrapple || gear->holder != nullptr || !WithinReach(*player, item) ||
+        FindInventoryMemberComponent(&item) == nullptr)
+      continue;
+    HolderMessage take;
+    take.holder = player;
+    Instance::SendMessage(&item, kGearMsgAttachToHolder, &take);
+    inventory->AddItem(&item, false);
+    GearFamily::PrepareForPlayer(item, nullptr);
+    Log("[Level] Player %u takes grapple %u: %u inventory slots, holder %u, rope %s", player->uniqueId, item.uniqueId,
+        inventory->SlotCount(), gear->holder != nullptr ? gear->holder->uniqueId : 0u,
+        FindGrappleItemState(&item) != nullptr && FindGrappleItemState(&item)->rope != nullptr ? "made" : "none");
+    return true;
+  }
+  return false;
 }
 
 }  // namespace zyn

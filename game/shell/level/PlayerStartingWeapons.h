@@ -1,10 +1,12 @@
 #pragma once
 // At level start the local player takes the starting items of her inventory data (her
 // ammunition), then picks up the weapons that lie at her feet: each is taken into her
-// inventory and equipped in her hands, and log lines give what she now carries.
+// inventory and equipped in her hands; a grapple lying there goes into her inventory beside
+// them, held by her but not in her hands. Log lines give what she now carries.
 //
 //   zyn::GivePlayerStartingItems();    // the level load, after the level start
 //   zyn::TakeWeaponsAtPlayersFeet();
+//   zyn::TakeGrappleAtPlayersFeet();
 
 #include <cstdint>
 
@@ -20,5 +22,9 @@ uint32_t GivePlayerStartingItems();
 /// Takes every loose carriable weapon within reach of player 0 (with an inventory) into her
 /// inventory and hands; answers how many were taken.
 uint32_t TakeWeaponsAtPlayersFeet();
+
+/// Takes the first loose grapple within reach of player 0 (with an inventory) into her
+/// inventory, as its holder; answers whether one was taken.
+bool TakeGrappleAtPlayersFeet();
 
 }  // namespace zyn

@@ -599,4 +599,44 @@ TEST(ProgramTest, AnyStoreLanguageFindsTheSampleStringTable) {
   EXPECT_NE(log.find("Exiting the game."), std::string::npos) << log;
 }
 
+// A benchmark ini may name another of the data's tracks: the grapple's plays her from her start,
+// standing under the grapple point above it. Her grapple's button hooks its rope there, the
+// stick pumps her swing so that her feet leave the quay, the jump button lets go near the top of
+// the swing, and she falls, lands and stands north of where she started, the same way whatever
+// the job workers.
+TEST(ProgramTest, GrappleTrackSwingsHerFromTheGrapplePointAndLetsHerGo) {
+  constexpr float kTolerance = 0.01f;
+  constexpr float kEndX = 0.0f, kEndY = 144.754f, kEndZ = 0.0f;
+  // Her feet rise this far above the quay on the swing (a jump's worth of height is far more).
+  constexpr float kLeastSwingHeight = 20.0f;
+  for (const char* workers : {"0", "4"}) {
+    SCOPED_TRACE(workers);
+    RunFolder folder;
+    IsolatedEnvironment environment(folder.Path());
+    ::test::ScopedEnv jobWorkers("VALLORN_JOB_WORKERS", workers);
+    const std::string ini = folder.Path() + "/bench.ini";
+    std::ofstream(ini) << "QualityLevel = 1\nInputTrack = input\\grapple.track\n";
+    ASSERT_EQ(RunProgram(folder.Path(), {"-benchmarkini=" + ini, "-nolauncher"}), 0) << Errors(folder.Path());
+    const std::string log = ::test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
+    EXPECT_NE(log.find("takes grapple 4960: 2 inventory slots, holder 1073741832, rope made"), std::string::npos)
+        << log;
+    TrackEnd end;
+    ASSERT_TRUE(ReadTrackEnd(log, &end)) << log;
+    EXPECT_NEAR(end.x, kEndX, kTolerance);
+    EXPECT_NEAR(end.y, kEndY, kTolerance);
+    EXPECT_NEAR(end.z, kEndZ, kTolerance);
+    const size_t height = log.find("height gained ", log.find("[Player] Track end: end position"));
+    ASSERT_NE(height, std::string::npos);
+    float gained = 0.0f;
+    ASSERT_EQ(std::sscanf(log.c_str() + height, "height gained %f", &gained), 1);
+    EXPECT_GT(gained, kLeastSwingHeight) << "she swung clear of the quay";
+    // Standing, onto the rope (her weapon controller on it with her), off it, falling as after
+    // a jump, landing and standing again.
+    for (const char* state : {"standing x2", "grapple-swinging x1", "grapple-letting-go x1", "jump-falling x1",
+                              "jump-landing x1", "grappling x1"})
+      EXPECT_NE(end.states.find(state), std::string::npos) << state << " in " << end.states;
+    EXPECT_EQ(end.states.find("swimming"), std::string::npos) << end.states;
+  }
+}
+
 }  // namespace

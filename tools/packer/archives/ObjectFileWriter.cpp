@@ -145,6 +145,8 @@ void WriteComponentEntries(ByteLayout& out, const ObjectContents& object, uint32
     out.Point(definition, settings);
     written.push_back({zyn::ComponentKey("FlagComponent"), definition});
   }
+  if (object.sensible)
+    written.push_back({zyn::ComponentKey("SensibleComponent"), AppendSensibleData(out, *object.sensible)});
   if (object.weapon) written.push_back({zyn::ComponentKey(zyn::kWeaponDataName), AppendWeaponData(out, *object.weapon)});
   if (object.ammunition)
     written.push_back({zyn::ComponentKey(zyn::kAmmunitionDataName), AppendAmmunitionData(out, *object.ammunition)});

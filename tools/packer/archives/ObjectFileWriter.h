@@ -39,6 +39,7 @@
 #include "tools/packer/objects/items/LootBlockWriter.h"
 #include "tools/packer/objects/items/ItemDefinitionWriter.h"
 #include "tools/packer/objects/NpcDataWriter.h"
+#include "tools/packer/objects/VehicleRecordWriter.h"
 #include "tools/packer/anim/IKSetupWriter.h"
 #include "tools/packer/objects/physics/JointDefTableWriter.h"
 #include "tools/packer/anim/LayeredAnimSources.h"
@@ -147,6 +148,7 @@ struct ObjectContents {
   std::optional<zyn::TriggerShapeDefinition> triggerShape;  // the header's "TriggerShape" definition
   std::optional<zyn::PortableData> portable;  // the header's "PortableComponent" definition
   std::optional<zyn::FlagSettings> flag;      // the "FlagComponent" definition's settings
+  std::optional<SensibleContents> sensible;   // the header's "SensibleComponent" definition
   std::optional<WeaponDataContents> weapon;         // the header's "WeaponComponent" definition
   std::optional<ProjectileDataContents> projectile;  // "ProjectileComponent": the projectile block
   std::optional<zyn::AmmunitionData> ammunition;     // "AmmunitionData": the shot record of ammunition

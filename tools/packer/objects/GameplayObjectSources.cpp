@@ -650,6 +650,18 @@ bool InventoryStatement(const std::string& keyword, std::istringstream& in, Inve
   return true;
 }
 
+// "sensible WORD RANGE": the sensing record without points: its first word (byte 2 set marks
+// a grapple point) and its range.
+bool SensibleLine(std::istringstream& in, ObjectContents* object, std::string* problem) {
+  SensibleContents sensible;
+  if (object->sensible || !Read(in, &sensible.fields.firstWord, 1, 0xFFFFFFFF) ||
+      !ReadFloat(in, &sensible.fields.range) || !AtEnd(in))
+    return Fail(problem, "expected one sensible WORD RANGE (WORD 1 or more)");
+  sensible.fields.currentIndex = -1;
+  object->sensible = std::move(sensible);
+  return true;
+}
+
 bool HasPrefix(const std::string& keyword, const char* prefix, size_t length) {
   return keyword.compare(0, length, prefix) == 0 && (keyword.size() == length || keyword[length] == '-');
 }
@@ -665,7 +677,8 @@ bool ReadGameplayObjectLine(const std::string& keyword, std::istringstream& in, 
       "item-carried",
       "inventory-capacity", "inventory-default", "inventory-ammo", "inventory-items", "inventory-slot-set",
       "inventory-default-slot-set", "projectile", "projectile-anim", "projectile-rope", "weapon-shot-pattern",
-      "weapon-damage-curve", "weapon-value-curve", "ammunition", "weapon-recoil", "weapon-loadout-value-curve"};
+      "weapon-damage-curve", "weapon-value-curve", "ammunition", "weapon-recoil", "weapon-loadout-value-curve",
+      "sensible"};
   *handled = false;
   for (const char* statement : kStatements) *handled = *handled || keyword == statement;
   if (!*handled) return false;
@@ -673,6 +686,7 @@ bool ReadGameplayObjectLine(const std::string& keyword, std::istringstream& in, 
     if (!object->weapon) object->weapon.emplace();
     return WeaponStatement(keyword, in, &*object->weapon, problem);
   }
+  if (keyword == "sensible") return SensibleLine(in, object, problem);
   if (keyword == "ammunition") {
     if (!object->ammunition) object->ammunition.emplace();
     return AmmunitionLine(in, &*object->ammunition, problem);

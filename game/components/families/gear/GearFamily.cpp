@@ -196,6 +196,15 @@ void GearFamily::Init(Instance* instance, void* gameState) {
   }
 }
 
+void GearFamily::PrepareForPlayer(Instance& instance, void* gameState) {
+  GearItemState* state = FindGearItemState(&instance);
+  if (state == nullptr || !state->hasRecord || state->kindExtra != nullptr) return;
+  state->kindExtra = CreateKindExtra(state->kind);
+  if (state->kindExtra == nullptr) return;
+  state->count = GetGearCountForDifficulty(state->record, DamageServicesSlot().Get().Difficulty());
+  if (GearInitRoutine init = OwnInit(GearKindOf(state->kind))) init(&instance, gameState);
+}
+
 void GearFamily::Process(Instance* instance, void* gameState) {
   if (instance == nullptr) return;
   GearItemState* state = FindGearItemState(instance);

@@ -34,6 +34,10 @@ struct GearFamily {
   static uintptr_t Query(Instance* instance, uint32_t queryId);
   /// The item query every gear item answers (GearItem::DefaultQuery).
   static uintptr_t ItemQuery(Instance* instance, uint32_t queryId);
+  /// A player takes an item born loose: it gets what an item born in a player's hands has (its
+  /// kind's record, such as a grapple's rope, and its count for the difficulty) and its kind's
+  /// own set-up runs. Nothing for an item that has them already or has no gear record.
+  static void PrepareForPlayer(Instance& instance, void* gameState);
 };
 
 /// The Torch's and Beartrap's query: the item query.

@@ -10,11 +10,14 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/lifecycle/IntroIds.h"
+#include "engine/core/statics/Service.h"
+#include "game/components/families/CarryParts.h"
 #include "game/components/families/gear/GearGrapple.h"
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
 #include "game/physics/families/ropes/GrappleItem.h"
 #include "game/physics/families/ropes/GrappleRope.h"
+#include "game/physics/families/thrown/CarriedItemParts.h"
 #include "tests/game/components/families/gear/GearFixtures.h"
 
 namespace gear_family_test {
@@ -116,6 +119,41 @@ TEST(GearFamilyInit, CountsAndKindRecordsAreForThePlayersItemsOnly) {
     EXPECT_EQ(GearScene::State(item).count, c.count) << c.what;
     EXPECT_EQ(GearScene::State(item).kindExtra != nullptr, c.holder == Holder::kPlayer) << c.what;
   }
+}
+
+// An item born loose that a player takes later gets what it would have had born in her hands:
+// a grapple its record (set up by its own routine), a light its record and its count; once only.
+TEST(GearFamilyInit, AnItemAPlayerTakesAfterItsBirthGetsThePlayersRecordsOnce) {
+  GearScene scene;
+  ScopedService<CarriedItemParts> keepCarriedItems{CarriedItemPartsSlot(), CarriedItemPartsSlot().Get()};
+  InstallCarryParts();  // the grapple's set-up makes its rope through them
+  scene.damage.difficulty = DamageServices::kHard;
+  Instance& grapple = scene.BornItem(GearScene::Record(kGearGrapple), Holder::kNone);
+  ASSERT_EQ(GearScene::State(grapple).kindExtra, nullptr);
+  GearFamily::PrepareForPlayer(grapple, nullptr);
+  const auto* record = static_cast<const zyn::GrappleItemState*>(GearScene::State(grapple).kindExtra);
+  ASSERT_NE(record, nullptr);
+  EXPECT_NE(record->flags & zyn::GrappleItemState::kSetUp, 0u) << "its own set-up ran";
+  const zyn::GrappleRope* rope = record->rope;
+  EXPECT_NE(rope, nullptr);
+  GearFamily::PrepareForPlayer(grapple, nullptr);
+  EXPECT_EQ(GearScene::State(grapple).kindExtra, record) << "a second take keeps the record";
+  EXPECT_EQ(record->rope, rope) << "and its rope";
+  GetObjectComponent(&grapple)->stateFlags |= ObjectComponent::kBeingRemoved;
+  GearFamily::Init(&grapple, nullptr);  // its teardown frees the rope with the record
+
+  zyn::GearRecord gear = GearScene::Record(kGearPersonalLight);
+  gear.fixedCount = -1;
+  gear.countDifficulty2 = 3;
+  gear.countLimit = 8;
+  Instance& light = scene.BornItem(gear, Holder::kNone);
+  GearFamily::PrepareForPlayer(light, nullptr);
+  EXPECT_NE(GearScene::State(light).kindExtra, nullptr);
+  EXPECT_EQ(GearScene::State(light).count, 3);
+  Instance& pack = scene.BornItem(GearScene::Record(kGearHealthpack), Holder::kNone);
+  GearFamily::PrepareForPlayer(pack, nullptr);
+  EXPECT_EQ(GearScene::State(pack).kindExtra, nullptr) << "a kind with no record of its own";
+  EXPECT_EQ(GearScene::State(pack).count, 0);
 }
 
 TEST(GearFamilyInit, ABeartrapNamingTheFamilyInitDoesNotCallItselfAtBirthOrTeardown) {
