@@ -13,6 +13,7 @@
 #include "engine/render/dx11/materials/PCDX11BuiltInMaterials.h"
 #include "engine/render/dx11/draws/PCDX11TargetDrawables.h"
 #include "engine/render/dx11/models/PCDX11MatrixState.h"
+#include "engine/render/dx11/models/PCDX11RenderModel.h"
 #include "engine/render/dx11/streams/PCDX11RenderBuffers.h"
 #include "engine/render/dx11/textures/PCDX11DepthBuffer.h"
 #include "engine/render/dx11/textures/PCDX11ProceduralTexture.h"
@@ -155,7 +156,10 @@ IRenderSurface* PCDX11RenderDevice::CreateDepthBuffer(uint32_t width, uint32_t h
   return new (std::nothrow) PCDX11HeapDepthBuffer(width, height, flags, deviceFormat, this);
 }
 void* PCDX11RenderDevice::GetPlatformDevice() { return GetManager()->GetDevice(); }
-RenderResource* PCDX11RenderDevice::CreateRenderResource(uint32_t, uint32_t) { return nullptr; }
+RenderResource* PCDX11RenderDevice::CreateRenderResource(uint32_t subType, uint32_t size) {
+  if (subType == kRenderResourceModel) return new (std::nothrow) PCDX11RenderModel(this, size);
+  return nullptr;
+}
 void* PCDX11RenderDevice::AllocMaterialData(uint32_t size) { return AllocPCDX11MaterialData(size); }
 void PCDX11RenderDevice::FreeMaterialData(void* data) { FreePCDX11MaterialData(data); }
 
