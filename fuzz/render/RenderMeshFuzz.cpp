@@ -2,7 +2,8 @@
 // bones, hair strands, and a post with levels of detail and a fade group, picked by the
 // input's first byte), with the rest of the input as (offset, word) edits written over the
 // block, then relocated as the section loader would, constructed on the recording device,
-// and drawn by an instance: no crash, no hang, no access outside the block.
+// and drawn by an instance: no crash, no hang, no access outside the block. The header's
+// magic is kept right, since a wrong one is fatal.
 //   cmake --build build/fuzz --target fuzz_render_mesh
 //   build/fuzz/fuzz/fuzz_render_mesh -max_total_time=120 -timeout=10 -rss_limit_mb=4096 -detect_leaks=0
 
@@ -19,6 +20,7 @@
 #include "engine/render/dx11/models/BuildModelDrawables.h"
 #include "engine/render/dx11/models/PCDX11MatrixState.h"
 #include "engine/render/dx11/models/PCDX11RenderModelInstance.h"
+#include "engine/render/dx11/models/RenderMeshCheck.h"
 #include "platform/d3d/D3DSystem.h"
 #include "tests/support/RenderModelInstanceFixtures.h"
 #include "tools/packer/models/RenderMeshShapes.h"
@@ -57,7 +59,7 @@ zyn::test::FixtureMaterial* FuzzMaterial() {
 }
 
 const packer::RenderMeshData& Written(uint32_t kind) {
-  static const packer::RenderMeshData meshes[kMeshKinds] = [] {
+  static const std::array<packer::RenderMeshData, kMeshKinds> meshes = [] {
     packer::RenderMeshSource crate;
     crate.materials = {kMaterialId};
     crate.textures = {kTextureId};
@@ -131,6 +133,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   auto* model = static_cast<zyn::PCDX11RenderModel*>(device->CreateRenderResource(zyn::kRenderResourceModel, blockSize));
   model->Fill(bytes.data(), blockSize, 0);
   Relocate(static_cast<uint8_t*>(model->GetData()), blockSize, data, texture);
+  // A wrong magic is the model's fatal error, as it should be: keep it right.
+  if (zyn::MeshHeader* header = zyn::FindMeshHeader(static_cast<uint8_t*>(model->GetData()), blockSize)) {
+    header->magic = zyn::MeshHeader::kMagic;
+  }
   model->Construct();
   if (device->BeginFrame(0.0f)) {
     auto* instance = static_cast<zyn::PCDX11RenderModelInstance*>(device->CreateRenderModelInstance(model));
