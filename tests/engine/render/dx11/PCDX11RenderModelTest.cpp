@@ -217,6 +217,15 @@ TEST_F(PCDX11RenderModelTest, OffsetsAndCountsPastTheBlockAreRefusedBeforeAnythi
   EXPECT_EQ(Build(data)->GetMeshHeader(), nullptr);
 }
 
+TEST_F(PCDX11RenderModelTest, AWrongMagicStaysFatal) {
+  packer::RenderMeshData data = packer::WriteRenderMesh(Crate());
+  data.bytes[data.headerOffset] ^= 0xFF;
+  PCDX11RenderModel* model =
+      test::LoadRenderMesh(device_.get(), data, {{kStoneId, stone_}, {kBarkId, bark_}, {kTextureId, texture_}});
+  models_.push_back(model);
+  EXPECT_DEATH(model->Construct(), "Corrupt mesh data passed into PCDX11RenderMesh constructor!");
+}
+
 TEST_F(PCDX11RenderModelTest, AMaterialTheBackEndDidNotBuildMarksTheMeshNeverDrawn) {
   Material* standIn = NewStandInMaterial();
   PCDX11RenderModel* model =
