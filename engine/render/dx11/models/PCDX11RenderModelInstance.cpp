@@ -30,8 +30,12 @@ void PCDX11RenderModelInstance::DrawWithMatrices(const Matrix& world, float weig
   const uint32_t count = model_->GetMatrixCount();
   if (!matrices->Allocate(count)) return;
   for (uint32_t i = 0; i < count; ++i) matrices->SetFirstSet(&world, i, 1);
+  DrawWithMatrixState(matrices, weight);
+}
+
+uint32_t PCDX11RenderModelInstance::DrawWithMatrixState(PCDX11MatrixState* matrices, float alpha) {
   const ModelDrawView view;
-  BuildModelDrawables(this, {&view, matrices, weight});
+  return BuildModelDrawables(this, {&view, matrices, alpha});
 }
 
 }  // namespace zyn

@@ -31,9 +31,12 @@ class PCDX11RenderModelInstance final : public CommonRenderModelInstance, public
   bool GetPipelineFlag() const { return pipeline_; }
   uint32_t GetBackEndWord() const { return kBackEndWord; }
 
-  /// Fills a matrix state of the model's matrix count (at least 1) with `world` and builds
-  /// the drawables with it under the identity view; nothing when frame memory is full.
+  /// Fills a matrix state of the model's matrix count (at least 1) with `world` and draws
+  /// with it; nothing when frame memory is full.
   void DrawWithMatrices(const Matrix& world, float weight) override;
+  /// Builds the drawables of the state (which must live until the frame is drawn) under the
+  /// identity view, every pass allowed; the drawables made.
+  uint32_t DrawWithMatrixState(PCDX11MatrixState* matrices, float alpha);
 
   // The render core's operations, answered from the model.
   uint32_t MatrixCount() const override { return model_->GetMatrixCount(); }

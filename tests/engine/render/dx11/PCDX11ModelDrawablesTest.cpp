@@ -130,6 +130,16 @@ TEST_F(PCDX11ModelDrawablesTest, SimplyDrawnGroupsGoToPassOneOrTheTranslucentPas
   EXPECT_EQ(Build(instance, 0.5f), 3u);
   EXPECT_EQ(log_.drawables[0]->alpha, 0.5f);
   EXPECT_EQ(Build(instance, 0.0f), 0u);  // alpha 0 draws nothing
+
+  // Placed by one world matrix: the instance's own matrix state, in frame memory.
+  log_.drawables.clear();
+  Matrix world;
+  world.BuildTranslation({0.0f, 0.0f, 500.0f, 1.0f});
+  instance->DrawWithMatrices(world, 1.0f);
+  ASSERT_EQ(log_.drawables.size(), 3u);
+  EXPECT_NEAR(log_.drawables[0]->sortValue, 500.0f, 1e-3f);
+  EXPECT_TRUE(log_.drawables[0]->matrices->IsCurrent());
+  EXPECT_TRUE(log_.drawables[0]->matrices->GetFirstSet()[0].Equals(world));
 }
 
 TEST_F(PCDX11ModelDrawablesTest, PipelineInstancesBatchOpaqueNeighboursOfOneBuffer) {

@@ -370,6 +370,16 @@ TEST_F(PCDX11HairDataTest, AHairGroupGetsItsTenBuffersWithTheStrandsTripled) {
   EXPECT_FLOAT_EQ(Floats(hair.buffers[6])[0], 3.0f);
 }
 
+TEST_F(PCDX11HairDataTest, AFailedBufferCreationIsSkippedAndTheOthersAreStillMade) {
+  Build(Strands(1));  // the static pools' pages exist from here on
+  platform::d3d::InjectFailure(platform::d3d::CallKind::CreateBuffer, platform::d3d::kErrorOutOfMemory);
+  const PCDX11HairData& hair = Build(Strands(1))->GetHairRecords()[0];
+  EXPECT_EQ(hair.buffers[0], nullptr);
+  EXPECT_EQ(hair.shaderViews[0], nullptr);
+  for (uint32_t b = 1; b < PCDX11HairData::kBufferCount; ++b) EXPECT_NE(hair.buffers[b], nullptr) << b;
+  EXPECT_EQ(hair.strandCount, 3u);
+}
+
 TEST_F(PCDX11HairDataTest, TheJitterIsTheSameOnEveryBuild) {
   const PCDX11HairData& first = Build(Strands(3))->GetHairRecords()[0];
   const PCDX11HairData& second = Build(Strands(3))->GetHairRecords()[0];
