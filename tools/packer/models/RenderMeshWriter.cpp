@@ -201,7 +201,9 @@ RenderMeshData WriteRenderMesh(const RenderMeshSource& source) {
 
 std::vector<uint8_t> WriteRenderMeshSectionFile(const RenderMeshSource& source) {
   RenderMeshData data = WriteRenderMesh(source);
-  SectionFileContents file{.primary = 0, .aligned = true};
+  SectionFileContents file;
+  file.primary = 0;
+  file.aligned = true;
   SectionFileSection& section = file.sections.emplace_back();
   section.type = kRenderMeshSectionType;
   section.subType = kRenderMeshSubType;
