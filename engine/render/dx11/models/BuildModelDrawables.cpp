@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/render/dx11/PCDX11RenderDevice.h"
+#include "engine/render/dx11/materials/PCDX11Material.h"
 #include "engine/render/dx11/models/ModelLevelOfDetail.h"
 #include "engine/render/dx11/models/PCDX11MatrixState.h"
 #include "engine/render/dx11/models/PCDX11ModelDrawable.h"
@@ -20,6 +21,31 @@ constexpr uint32_t kMaterialMaskBit = 1u << 7;
 constexpr uint32_t kTessellationCasterPasses = 0xBEBB;
 constexpr uint32_t kTranslucentVariant = 1;
 constexpr uint32_t kOpaqueVariant = 0;
+// Blend words: bit 0 blends (and gives a material separate opaque and translucent masks).
+constexpr uint32_t kModelBlendOn = 0x1;
+// The tessellation mode that fades translucent groups out, and the pass it adds them to.
+constexpr uint32_t kFadingTessellationMode = 0x10000;
+constexpr uint32_t kFadePass = 0x800;
+
+/// What drawing asks of a group's material: the Direct3D 11 material's own answers, or the
+/// common ones (no tessellation) for any other.
+struct MaterialAnswers {
+  const CommonMaterial* common;
+  const PCDX11Material* dx11;
+
+  uint32_t PassMask(bool translucent) const {
+    if (dx11 != nullptr) return dx11->GetPassMaskOf(translucent);
+    return common->GetPassMask(translucent ? kTranslucentVariant : kOpaqueVariant);
+  }
+  bool Blends() const { return (common->GetBlendState() & kModelBlendOn) != 0; }
+  /// Below full opacity: the material's translucent word blends (any material without one).
+  bool BlendsTranslucent() const { return dx11 == nullptr || (dx11->GetTranslucentBlendWord() & kModelBlendOn) != 0; }
+  float TessellationDistance() const { return dx11 != nullptr ? dx11->GetTessellationDistance() : 0.0f; }
+  float TessellationFadeDistance() const { return dx11 != nullptr ? dx11->GetTessellationFadeDistance() : 0.0f; }
+  bool FadesOutBeyond(float distance) const {
+    return dx11 != nullptr && dx11->GetTessellationMode(distance) == kFadingTessellationMode;
+  }
+};
 
 struct Vec3 {
   float x, y, z;
@@ -176,6 +202,7 @@ uint32_t BuildModelDrawables(PCDX11RenderModelInstance* instance, const ModelDra
       const GroupRecord* record = instance->GetGroupRecord(group);
       const GroupState* state = instance->GetGroupState(group);
       const CommonMaterial* material = record != nullptr ? record->material : nullptr;
+      const MaterialAnswers answers{material, dynamic_cast<const PCDX11Material*>(material)};
       const float v = bufferAlpha * (record != nullptr ? record->textures.value : 1.0f);
       uint32_t mask = 0;
       uint32_t cascade = state != nullptr ? state->secondWord : 0;
@@ -184,11 +211,12 @@ uint32_t BuildModelDrawables(PCDX11RenderModelInstance* instance, const ModelDra
       bool drawn = v != 0.0f && !excluded && material != nullptr && state != nullptr;
       if (drawn && lod != nullptr && lod->levelCount != 0) {
         drawn = IsGroupInLod({request.tessellation, lod, model->GetLevelMask(), desc.lodRow, group,
-                              &request.matrices->GetFirstSet()[0], 0.0f, 0.0f, placement.viewDistance});
+                              &request.matrices->GetFirstSet()[0], answers.TessellationDistance(),
+                              answers.TessellationFadeDistance(), placement.viewDistance});
       }
       float sortDepth = placement.sortDepth;
       if (drawn) {
-        mask = material->GetPassMask(v < 1.0f ? kTranslucentVariant : kOpaqueVariant) & state->word;
+        mask = answers.PassMask(v < 1.0f) & state->word;
         if (request.tessellation) {
           if ((desc.flags & PrimitiveGroup::kTessellationMarkA) != 0 && (mask & kTessellationCasterPasses) != 0) {
             mask |= kModelShadowPass;
@@ -197,8 +225,10 @@ uint32_t BuildModelDrawables(PCDX11RenderModelInstance* instance, const ModelDra
         }
         mask &= instanceMask;
         if (!pipeline && mask != 0) {
-          mask = v < 1.0f || state->value != 0.0f ? kModelTranslucentPasses : kModelSimplePass;
+          const bool translucent = answers.Blends() || (v < 1.0f && answers.BlendsTranslucent()) || state->value != 0.0f;
+          mask = translucent ? kModelTranslucentPasses : kModelSimplePass;
         }
+        if ((mask & kModelTranslucentPasses) != 0 && answers.FadesOutBeyond(placement.viewDistance)) mask |= kFadePass;
         if ((header.flags & MeshHeader::kSortByGroupCentre) != 0 && mask != 0) {
           sortDepth = TransformPoint(placement.combined, desc.centre).z + header.sortOffset;
         }

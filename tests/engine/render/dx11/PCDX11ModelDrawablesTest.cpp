@@ -6,6 +6,9 @@
 
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/render/dx11/PCDX11StaticBuffers.h"
+#include "engine/render/BuiltInShaderSection.h"
+#include "engine/render/dx11/PCDX11BuiltInShaderLibs.h"
+#include "engine/render/dx11/materials/PCDX11BuiltInMaterials.h"
 #include "engine/render/dx11/models/BuildModelDrawables.h"
 #include "engine/render/dx11/models/ModelLevelOfDetail.h"
 #include "engine/render/dx11/models/PCDX11MatrixState.h"
@@ -191,6 +194,30 @@ TEST_F(PCDX11ModelDrawablesTest, ExclusionsFadesAndStateMinusOneDrawNothing) {
   PCDX11RenderModelInstance* masked = Instance(Mesh());
   masked->SetPassMask(0);
   EXPECT_EQ(Build(masked, 1.0f), 0u);
+}
+
+TEST_F(PCDX11ModelDrawablesTest, ADirect3D11MaterialGivesItsOwnPassMasks) {
+  PCDX11BuiltInShaderLibs libraries;
+  ASSERT_TRUE(CreateBuiltInResources(&libraries, BuiltInShaderSectionBytes(), manager_->GetShaderManager(),
+                                     platform::d3d::kFeatureLevel11_0, 0));
+  PCDX11Material* error = libraries.GetMaterials()->GetErrorMaterial();
+  ASSERT_NE(error, nullptr);
+  packer::RenderMeshSource mesh;
+  mesh.materials = {kModelStoneId};
+  packer::AddMeshBox(mesh, {10.0f, 10.0f, 10.0f}, 0);
+  PCDX11RenderModel* model = test::LoadRenderMesh(device_.get(), packer::WriteRenderMesh(mesh), {{kModelStoneId, error}});
+  models_.push_back(model);
+  model->Construct();
+  ASSERT_TRUE(model->IsDrawable());
+  auto* instance = static_cast<PCDX11RenderModelInstance*>(device_->CreateRenderModelInstance(model));
+  instances_.push_back(instance);
+  instance->SetPipelineFlag(true);
+  const uint32_t mask = error->GetPassMaskOf(false) & instance->GetPassMask();
+  const uint32_t batched = error->IsOpaqueForGroup(model->GetDefaultGroupRecords()[0].textures) ? mask & kModelBatchPasses : 0;
+  const uint32_t expected = (batched != 0 ? 1u : 0u) + ((mask & ~batched) != 0 ? 1u : 0u);
+  ASSERT_NE(expected, 0u);
+  EXPECT_EQ(Build(instance, 1.0f), expected);
+  libraries.Release();
 }
 
 TEST_F(PCDX11ModelDrawablesTest, FarLayerDrawablesSortBehindEverythingElse) {
