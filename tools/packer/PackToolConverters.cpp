@@ -19,6 +19,7 @@
 #include "tools/packer/flash/FlashUiBankWriter.h"
 #include "tools/packer/graphs/ActionGraphWriter.h"
 #include "tools/packer/materials/MaterialSourceReader.h"
+#include "tools/packer/models/RenderMeshShapes.h"
 #include "tools/packer/navigation/NavMeshWriter.h"
 #include "tools/packer/objects/CameraObjectSources.h"
 #include "tools/packer/objects/NpcDataWriter.h"
@@ -203,6 +204,17 @@ bool ConvertMaterialSource(const std::string& text, const std::string& name, std
   return true;
 }
 
+bool ConvertRenderMeshSource(const std::string& text, const std::string& name, std::vector<uint8_t>* bytes,
+                             std::string* error) {
+  RenderMeshSource mesh;
+  const bool read = ForEachLine(text, name, error, [&mesh](const std::string& line, uint32_t, std::string* problem) {
+    return ReadRenderMeshLine(line, &mesh, problem);
+  });
+  if (!read) return false;
+  *bytes = WriteRenderMeshSectionFile(mesh);
+  return true;
+}
+
 // A new kind of source plugs in here with its ending and its writer.
 constexpr SourceKind kSourceKinds[] = {
     {".locals.txt", &ConvertLocals},
@@ -217,6 +229,7 @@ constexpr SourceKind kSourceKinds[] = {
     {".flashui.txt", &ConvertFlashUiSource},
     {".texture.txt", &ConvertTextureSource},
     {".material.txt", &ConvertMaterialSource},
+    {".mesh.txt", &ConvertRenderMeshSource},
 };
 
 // The pad-shock source being read: the open effect and channel, so that each can be checked

@@ -80,9 +80,11 @@ struct ObjectModel {
   // The cloth the model carries and its bone table (game/physics/cloth/ClothDefs.h); its
   // pieces drive the extra matrices. Null: no cloth.
   Ptr32<const ModelClothEntry> cloth;
+  // The section id of the model's render mesh (render resource sub-type 26); 0: none.
+  uint32_t renderModelId;
 };
-static_assert(sizeof(ObjectModel) == 68);
-static_assert(offsetof(ObjectModel, cloth) == 64);
+static_assert(sizeof(ObjectModel) == 72);
+static_assert(offsetof(ObjectModel, cloth) == 64 && offsetof(ObjectModel, renderModelId) == 68);
 static_assert(offsetof(ObjectModel, boneBounds) == 36 && offsetof(ObjectModel, boundsMinimum) == 40);
 static_assert(offsetof(ObjectModel, segmentMask) == 32);
 static_assert(offsetof(ObjectModel, bones) == 12 && offsetof(ObjectModel, boneListCount) == 16);

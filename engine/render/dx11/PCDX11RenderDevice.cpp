@@ -6,6 +6,7 @@
 #include "engine/core/FatalError.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/core/processor/ProcessorCount.h"
+#include "engine/render/dx11/models/PCDX11ModelDrawable.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderContext.h"
 #include "engine/render/dx11/PCDX11ThreadMode.h"
@@ -88,6 +89,7 @@ PCDX11RenderDevice::PCDX11RenderDevice(PCDX11DeviceManager* manager, uint32_t wi
                                                                  kInternalHeapAlignment,
                                                                  "ThreadSafeMemHeapAllocator")),
       quadIndices_(BuildQuadIndices()) {
+  modelDrawableType_ = RegisterModelDrawableType(this);
   manager->SetRenderDevicePresent(true);
   StartThreads();
   const RenderDeviceSettings& settings = *manager->GetSettings();

@@ -183,6 +183,8 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   /// quad buffer, each with the four values and the packed colour; nothing (logged) when the
   /// buffer cannot be mapped.
   void DrawQuadVertices(float x0, float y0, float x1, float y1, float p, float q, float r, float s, uint32_t argb);
+  /// The drawable type id "RenderModelDrawable" got at construction.
+  uint32_t GetModelDrawableType() const { return modelDrawableType_; }
   /// The sub-frames of the frame being drawn (handed over at the take-over).
   const PCDX11SubFrame* GetDrawSubFrames() const { return drawSubFrames_; }
 
@@ -281,6 +283,7 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   std::unique_ptr<PCDX11StaticPool> staticVertexPool_;
   std::unique_ptr<PCDX11StaticPool> staticIndexPool_;
   uint16_t* quadIndices_;  // game heap
+  uint32_t modelDrawableType_ = 0;
   std::unique_ptr<PCDX11SimpleStaticVertexBuffer> fullScreenQuad_;
   std::unique_ptr<PCDX11SimpleDynamicVertexBuffer> dynamicQuad_;
   std::unique_ptr<PCDX11SimpleStaticIndexBuffer> quadIndexBuffer_;

@@ -13,6 +13,8 @@
 #include "engine/render/dx11/materials/PCDX11BuiltInMaterials.h"
 #include "engine/render/dx11/draws/PCDX11TargetDrawables.h"
 #include "engine/render/dx11/models/PCDX11MatrixState.h"
+#include "engine/render/dx11/models/PCDX11RenderModel.h"
+#include "engine/render/dx11/models/PCDX11RenderModelInstance.h"
 #include "engine/render/dx11/streams/PCDX11RenderBuffers.h"
 #include "engine/render/dx11/textures/PCDX11DepthBuffer.h"
 #include "engine/render/dx11/textures/PCDX11ProceduralTexture.h"
@@ -111,7 +113,11 @@ ShaderLibrary* PCDX11RenderDevice::CreateShaderLib(uint32_t size) {
   return new (std::nothrow) PCDX11ShaderLib(size, GetManager()->GetShaderManager(), GetManager()->GetSettings()->tessellation);
 }
 RenderResource* PCDX11RenderDevice::CreateRenderModel(const void*) { return nullptr; }
-RenderModelInstance* PCDX11RenderDevice::CreateRenderModelInstance(RenderResource*) { return nullptr; }
+RenderModelInstance* PCDX11RenderDevice::CreateRenderModelInstance(RenderResource* model) {
+  auto* renderModel = dynamic_cast<PCDX11RenderModel*>(model);
+  if (renderModel == nullptr) return nullptr;
+  return new (std::nothrow) PCDX11RenderModelInstance(renderModel, this);
+}
 IRenderTerrain* PCDX11RenderDevice::CreateRenderTerrain(const void*) { return nullptr; }
 IRenderTerrainInstance* PCDX11RenderDevice::CreateRenderTerrainInstance(IRenderTerrain*) { return nullptr; }
 RenderResource* PCDX11RenderDevice::CreateRenderImage(const void*) { return new (std::nothrow) PCDX11RenderImage(this); }
@@ -155,7 +161,10 @@ IRenderSurface* PCDX11RenderDevice::CreateDepthBuffer(uint32_t width, uint32_t h
   return new (std::nothrow) PCDX11HeapDepthBuffer(width, height, flags, deviceFormat, this);
 }
 void* PCDX11RenderDevice::GetPlatformDevice() { return GetManager()->GetDevice(); }
-RenderResource* PCDX11RenderDevice::CreateRenderResource(uint32_t, uint32_t) { return nullptr; }
+RenderResource* PCDX11RenderDevice::CreateRenderResource(uint32_t subType, uint32_t size) {
+  if (subType == kRenderResourceModel) return new (std::nothrow) PCDX11RenderModel(this, size);
+  return nullptr;
+}
 void* PCDX11RenderDevice::AllocMaterialData(uint32_t size) { return AllocPCDX11MaterialData(size); }
 void PCDX11RenderDevice::FreeMaterialData(void* data) { FreePCDX11MaterialData(data); }
 

@@ -36,6 +36,7 @@ uint32_t WriteModels(ByteLayout& out, const std::vector<ObjectModelContents>& mo
     out.Put<uint16_t>(model + offsetof(zyn::ObjectModel, extraMatrixCount), object.extraMatrixCount);
     out.Put<float>(model + offsetof(zyn::ObjectModel, radius), object.radius);
     out.Put<uint32_t>(model + offsetof(zyn::ObjectModel, flags), object.flags);
+    out.Put<uint32_t>(model + offsetof(zyn::ObjectModel, renderModelId), object.renderModelId);
     if (!object.keys.empty()) out.Point(model + offsetof(zyn::ObjectModel, keys), out.AppendArray(object.keys));
     if (!object.bones.empty()) {
       const uint32_t bones = WriteSkeletonBones(out, object.bones);

@@ -71,6 +71,7 @@ struct ObjectModelContents {
   std::vector<zyn::BoneBounds> boneBounds;  // bone i's bounds; zeros up to the bone count; empty: none
   ClothModelSource cloth;                   // the model's cloth entry; no pieces: none
   std::vector<zyn::ClothBoneBind> clothBones;  // its bone table (bones, then extra matrices)
+  uint32_t renderModelId = 0;                  // the section id of its render mesh; 0: none
 };
 
 struct SegmentListContents {
@@ -180,6 +181,7 @@ struct ObjectContents {
   int16_t effectValue = 0;                   // copied into its instances' effects components
   float instinctHoldTime = 0.0f;             // seconds the instinct overlay holds
   std::array<float, 6> skinnedModelBounds = {};      // the source's skinned model: its own box
+  uint32_t skinnedRenderModelId = 0;                 // and the section id of its render mesh
   std::vector<zyn::BoneBounds> skinnedBoneBounds;  // and its bones' bounds
   std::vector<zyn::ProbeDefinition> probes;                // the object's probe definitions
   std::vector<std::vector<zyn::ProbeReference>> probeGroups;  // its probe groups; empty: no table

@@ -97,6 +97,9 @@ class ObjectSourceReader {
     if (keyword == "timed-transition") return TimedTransitionLine(in, problem);
     if (keyword == "ik-leg") return IKLegLine(in, problem);
     if (keyword == "model") return AtEnd(in) && !skinnedModel_ ? (skinnedModel_ = true) : Fail(problem, "expected one model alone");
+    if (keyword == "render-model")
+      return Read(in, &object_->skinnedRenderModelId, 1, 0xFFFFFFFF) && AtEnd(in) ? true
+                                                                             : Fail(problem, "expected render-model SECTION");
     if (keyword == "record") return RecordLine(in, problem);
     if (keyword == "wave") return WaveLine(in, problem);
     if (keyword == "sound") return SoundLine(in, problem);
@@ -183,6 +186,7 @@ class ObjectSourceReader {
       model.bones = object_->bones;
       model.bounds = object_->skinnedModelBounds;
       model.boneBounds = object_->skinnedBoneBounds;
+      model.renderModelId = object_->skinnedRenderModelId;
       if (!FinishClothObject(cloth_, &model, object_, problem)) return false;
       object_->models.push_back(std::move(model));
     } else if (!FinishClothObject(cloth_, nullptr, object_, problem)) {

@@ -69,6 +69,7 @@ class ObjectSectionTest : public ObjectTest {
     crate.valueB = -3.5f;
     crate.portalHeight = 1.25f;
     crate.models.push_back(Model(6, {9, 2, 5}));
+    crate.models.back().renderModelId = 0x1201;
     crate.models.push_back(EmptyModel());
     crate.animations = {40, 41};
     crate.segmentLists.push_back({0, {{0.5f, 1, 2}, {0.25f, 4, 9}}});
@@ -118,6 +119,7 @@ TEST_F(ObjectSectionTest, ConstructionBuildsTheObjectFromItsDescription) {
 
   const ObjectModel* model = data->models[0];
   EXPECT_EQ(std::vector<uint16_t>(model->keys.Get(), model->keys.Get() + 3), (std::vector<uint16_t>{2, 5, 9}));
+  EXPECT_EQ(model->renderModelId, 0x1201u);
   EXPECT_EQ(data->models[1], nullptr);  // no default model to take
   EXPECT_EQ(data->animations[0].id, 40);
   EXPECT_EQ(data->animations[0].resolved, -1);
@@ -266,7 +268,7 @@ TEST_F(ObjectSectionTest, ObjectsWithoutDescriptionOrAnimationsAreNamedAndMarked
   packer::ObjectContents bare = ObjectOf(2);
   bare.description = false;
   AddObject("GeneralBank", bare);
-  static ObjectModel fallback{kObjectModelVersion, 1, 0, nullptr, nullptr, 0, 0, nullptr, 0.0f, 0, nullptr, nullptr, {}, {}, nullptr};  // data words hold low addresses only
+  static ObjectModel fallback{kObjectModelVersion, 1, 0, nullptr, nullptr, 0, 0, nullptr, 0.0f, 0, nullptr, nullptr, {}, {}, nullptr, 0};  // data words hold low addresses only
   SetDefaultObjectModel(&fallback);
   LoadObject(4);
   LoadObject(2);

@@ -118,6 +118,14 @@ TEST(ObjectSourcesTest, BoundsLinesFillTheObjectDataAndTheSkinnedModel) {
   EXPECT_EQ(object.models[0].boneBounds[1].sphereRadius, 0.4f);
   EXPECT_EQ(object.models[0].boneBounds[1].boxMaximum[2], 1.0f);
   EXPECT_EQ(object.models[0].boneBounds[1].size, 1.0f);
+  EXPECT_EQ(object.models[0].renderModelId, 0u);
+
+  ObjectContents drawn;
+  ASSERT_TRUE(ParseObjectSource("id 21\nbone -1 0 0 0\nmodel\nrender-model 0x1204\n", "d.object.txt", &drawn, &error))
+      << error;
+  ASSERT_EQ(drawn.models.size(), 1u);
+  EXPECT_EQ(drawn.models[0].renderModelId, 0x1204u);
+  EXPECT_FALSE(ParseObjectSource("id 22\nrender-model\n", "e.object.txt", &drawn, &error));
 }
 
 TEST(ObjectSourcesTest, BirthAnimationLinesGiveTheLayersDefaultRowAndOverlay) {

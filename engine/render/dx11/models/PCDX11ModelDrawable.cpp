@@ -1,0 +1,198 @@
+#include "engine/render/dx11/models/PCDX11ModelDrawable.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/dx11/PCDX11DeviceManager.h"
+#include "engine/render/dx11/PCDX11RenderDevice.h"
+#include "engine/render/dx11/PCDX11StaticBuffers.h"
+#include "engine/render/dx11/models/PCDX11RenderModelInstance.h"
+#include "engine/render/dx11/state/PCDX11StateManager.h"
+#include "platform/d3d/RecordingContext.h"
+
+namespace zyn {
+
+namespace {
+
+constexpr int32_t kPaletteBuffer = 3;
+constexpr int32_t kPreviousPaletteBuffer = 7;
+constexpr int32_t kRegistersPerInstance = 168;
+constexpr int32_t kRegistersPerBone = 4;
+constexpr uint32_t kTriangleList = 4;
+constexpr uint32_t kPatchList = 35;
+constexpr uint32_t kModelIndicesPerTriangle = 3;
+constexpr uint32_t kModelCullBack = 1;
+constexpr uint32_t kModelCullFront = 2;
+constexpr int32_t kLessEqual = 4;
+constexpr uint32_t kDrawBlendOn = 0x1;
+constexpr uint32_t kAlphaReference = 128;
+constexpr uint32_t kColourWritesOff = 1u << 8;
+constexpr uint32_t kDrawAllChannels = 15;
+constexpr uint32_t kTextureKeyBits = 0x7;
+constexpr uint32_t kDrawFlagByte = 0xFF;
+constexpr uint32_t kTriangleShift = 8;
+
+/// The function sets the model's compare and draw functions serve.
+constexpr uint32_t kCompareSets[] = {1, 4, 6, 7, 8, 10};
+constexpr uint32_t kShadowCompareSet = 2;
+constexpr uint32_t kDrawSets[] = {1, 2, 4, 5, 6, 7, 8, 10, 11};
+
+bool ModelCompare(uint32_t functionSet, IRenderDrawable* a, IRenderDrawable* b) { return a->Compare(functionSet, b); }
+void ModelDraw(uint32_t functionSet, IRenderDrawable* drawable, IRenderDrawable* previous) {
+  drawable->Draw(functionSet, previous);
+}
+
+uintptr_t DeviceBufferOf(const PCDX11StaticPoolBuffer* buffer) {
+  return buffer != nullptr ? reinterpret_cast<uintptr_t>(buffer->GetD3DBuffer()) : 0;
+}
+
+}  // namespace
+
+PCDX11ModelDrawable::PCDX11ModelDrawable(PCDX11RenderModelInstance* owner, uint32_t meshBuffer, uint32_t group,
+                                         PCDX11MatrixState* state, float drawAlpha, float distance,
+                                         uint32_t triangles, uint32_t drawFlags, bool outsideShadow)
+    : instance(owner),
+      params(owner->GetParams()),
+      buffer(meshBuffer),
+      firstGroup(group),
+      record(owner->GetGroupRecord(group)),
+      matrices(state),
+      alpha(drawAlpha),
+      viewDistance(distance),
+      drawWord((triangles << kTriangleShift) | (drawFlags & kDrawFlagByte)),
+      outsideShadowView(outsideShadow) {}
+
+bool PCDX11ModelDrawable::Compare(uint32_t, IRenderDrawable* other) {
+  const auto* that = static_cast<const PCDX11ModelDrawable*>(other);
+  const PCDX11RenderModel* model = instance->GetRenderModel();
+  const PCDX11RenderModel* otherModel = that->instance->GetRenderModel();
+  const uint32_t key = record != nullptr ? record->textures.flags & kTextureKeyBits : 0;
+  const uint32_t otherKey = that->record != nullptr ? that->record->textures.flags & kTextureKeyBits : 0;
+  return DeviceBufferOf(model->GetVertexBuffer(buffer)) <= DeviceBufferOf(otherModel->GetVertexBuffer(that->buffer)) &&
+         model->GetVertexFormat(buffer)->stride0 <= otherModel->GetVertexFormat(that->buffer)->stride0 &&
+         key <= otherKey && DeviceBufferOf(model->GetIndexBuffer()) <= DeviceBufferOf(otherModel->GetIndexBuffer());
+}
+
+bool PCDX11ModelDrawable::BindInstanceState(PCDX11StateManager* state, const PCDX11ModelDrawable* previous,
+                                            bool skinned, bool previousFrame, uint32_t instanceIndex) const {
+  const bool changed = previous == nullptr || previous->matrices != matrices || previous->runIndex > 1 ||
+                       instanceIndex > 0;
+  const bool meshChanged = previous == nullptr || previous->instance->GetRenderModel() != instance->GetRenderModel() ||
+                           previous->buffer != buffer;
+  if (!skinned || !(changed || meshChanged) || matrices == nullptr) return false;
+  const MeshBoneList* list = instance->GetRenderModel()->GetBoneList(buffer);
+  if (list == nullptr) return false;
+  const uint32_t bones = std::min<uint32_t>(list->count, MeshBoneList::kUploadLimit);
+  const uint32_t palette = matrices->GetCount();
+  const int32_t base = static_cast<int32_t>(instanceIndex) * kRegistersPerInstance;
+  const auto upload = [&](int32_t uber, const Matrix* set) {
+    const Vector4* vectors = matrices->GetVectors();
+    for (uint32_t i = 0; i < bones; ++i) {
+      const uint32_t e = list->entries[i];
+      if (e >= palette) continue;  // a palette shorter than the list: those bones keep their registers
+      for (int c = 0; c < 3; ++c) {
+        const float column[4] = {set[e].m[0][c], set[e].m[1][c], set[e].m[2][c], set[e].m[3][c]};
+        state->SetUberRegister(uber, base + static_cast<int32_t>(i) * kRegistersPerBone + c, column);
+      }
+      const float vector[4] = {vectors[e].x, vectors[e].y, vectors[e].z, vectors[e].w};
+      state->SetUberRegister(uber, base + static_cast<int32_t>(i) * kRegistersPerBone + 3, vector);
+    }
+  };
+  upload(kPaletteBuffer, matrices->GetFirstSet());
+  if (previousFrame) upload(kPreviousPaletteBuffer, matrices->GetSecondSet());
+  return true;
+}
+
+void PCDX11ModelDrawable::DrawIndexed(PCDX11RenderDevice* device, PCDX11StateManager* state,
+                                      const PCDX11StreamDecl* streams, bool twoSided) const {
+  (void)streams;
+  const PCDX11RenderModel* model = instance->GetRenderModel();
+  const PCDX11StaticVertexBuffer* vertices = model->GetVertexBuffer(buffer);
+  const PCDX11StaticIndexBuffer* indices = model->GetIndexBuffer();
+  if (vertices == nullptr || indices == nullptr || vertices->GetD3DBuffer() == nullptr ||
+      indices->GetD3DBuffer() == nullptr) {
+    return;
+  }
+  const bool mirrored = (drawWord & kMirrored) != 0;
+  state->SetFarDepthSlice((model->GetMeshHeader()->flags & MeshHeader::kFarLayer) != 0);
+  state->SetIndexBuffer(indices->GetD3DBuffer());
+  state->SetVertexBuffer(0, vertices->GetD3DBuffer(), vertices->GetStride());
+  if (twoSided) state->SetCullMode(kModelCullFront, mirrored);
+  state->SetPrimitiveTopology(state->GetHullShader() != nullptr ? kPatchList : kTriangleList);
+  state->ApplyState();
+  const uint32_t count = TriangleCount() * kModelIndicesPerTriangle;
+  const uint32_t start = indices->GetStartIndex() + model->GetGroups()[firstGroup].firstIndex;
+  const auto base = static_cast<int32_t>(vertices->GetBaseVertex());
+  platform::d3d::DeviceContext* context = device->GetManager()->GetImmediateContext();
+  context->DrawIndexed(count, start, base);
+  if (twoSided) {
+    state->SetCullMode(kModelCullBack, mirrored);
+    state->ApplyState();
+    context->DrawIndexed(count, start, base);
+  }
+}
+
+void PCDX11ModelDrawable::Draw(uint32_t, IRenderDrawable* previous) {
+  PCDX11RenderDevice* device = instance->GetRenderDevice();
+  PCDX11StateManager* state = device->GetManager()->GetStateManager();
+  const PCDX11RenderModel* model = instance->GetRenderModel();
+  const bool skinned = (model->GetMeshHeader()->flags & MeshHeader::kSkinned) != 0;
+  BindInstanceState(state, static_cast<const PCDX11ModelDrawable*>(previous), skinned, false, 0);
+  const CommonMaterial* material = record != nullptr ? record->material : nullptr;
+  const uint32_t blend = material != nullptr ? material->GetBlendState() : 0;
+  state->SetBlendMode(blend, kAlphaReference, 0);
+  state->SetCullMode(kModelCullBack, (drawWord & kMirrored) != 0);
+  state->SetDepthState(kLessEqual, (blend & kDrawBlendOn) == 0);
+  const bool writesOff = record != nullptr && (record->textures.flags & kColourWritesOff) != 0;
+  state->SetColorWriteMask(writesOff ? 0 : kDrawAllChannels);
+  state->SetDepthBias(0);
+  DrawIndexed(device, state, nullptr, false);
+}
+
+bool CanMergeModelDrawables(uint32_t functionSet, const PCDX11ModelDrawable* a, const PCDX11ModelDrawable* b) {
+  if (a == nullptr || b == nullptr) return false;
+  switch (functionSet) {
+    case 2:
+      if (a->runIndexOwnSet >= PCDX11ModelDrawable::kRunLimit) return false;
+      break;
+    case 4:
+      if (a->lightSet != nullptr || b->lightSet != nullptr) return false;
+      [[fallthrough]];
+    case 1:
+    case 10:
+      if (std::max<uint32_t>(a->runIndex, 1) >= PCDX11ModelDrawable::kRunLimit) return false;
+      break;
+    default:
+      return false;
+  }
+  if (a->instance->GetRenderModel() != b->instance->GetRenderModel() || a->record == nullptr || b->record == nullptr) {
+    return false;
+  }
+  const GroupTextureSet& x = a->record->textures;
+  const GroupTextureSet& y = b->record->textures;
+  const bool sameSides = (a->alpha >= 1.0f) == (b->alpha >= 1.0f) && (a->alpha <= 0.0f) == (b->alpha <= 0.0f);
+  const bool sameOverride =
+      (x.materialOverride == nullptr) == (y.materialOverride == nullptr) &&
+      (x.materialOverride == nullptr ||
+       std::memcmp(x.materialOverride, y.materialOverride, GroupTextureSet::kOverrideWordCount * sizeof(uint32_t)) == 0);
+  const auto ownsStates = [](const PCDX11ModelDrawable* d) {
+    return (d->instance->GetFlags() & CommonRenderModelInstance::kOwnsGroupStates) != 0;
+  };
+  const auto hasMatrix = [](const PCDX11ModelDrawable* d) { return d->params != nullptr && d->params->matrix != nullptr; };
+  return sameSides && x.value == 1.0f && y.value == 1.0f && a->drawWord == b->drawWord && a->buffer == b->buffer &&
+         a->firstGroup == b->firstGroup && a->outsideShadowView == b->outsideShadowView &&
+         a->record->material == b->record->material && x.flags == y.flags && x.lowValue == y.lowValue &&
+         x.highValue == y.highValue && sameOverride && !hasMatrix(a) && !hasMatrix(b) && !ownsStates(a) &&
+         !ownsStates(b);
+}
+
+uint32_t RegisterModelDrawableType(CommonRenderDevice* device) {
+  const uint32_t type = device->RegisterDrawableType("RenderModelDrawable");
+  for (uint32_t set : kCompareSets) device->SetCompareFunction(type, set, &ModelCompare);
+  device->SetCompareFunction(type, kShadowCompareSet, &ModelCompare);
+  for (uint32_t set : kDrawSets) device->SetDrawFunction(type, set, &ModelDraw);
+  return type;
+}
+
+}  // namespace zyn

@@ -1,0 +1,41 @@
+#include "engine/render/dx11/models/PCDX11RenderModelInstance.h"
+
+#include <new>
+
+#include "engine/render/dx11/PCDX11RenderDevice.h"
+#include "engine/render/dx11/models/BuildModelDrawables.h"
+
+namespace zyn {
+
+PCDX11RenderModelInstance::PCDX11RenderModelInstance(PCDX11RenderModel* model, PCDX11RenderDevice* device)
+    : CommonRenderModelInstance(model, device), model_(model), device_(device) {}
+
+uint32_t PCDX11RenderModelInstance::MeshFlags() const {
+  const MeshHeader* header = model_->GetMeshHeader();
+  return header != nullptr ? header->flags : 0;
+}
+
+void PCDX11RenderModelInstance::MeshRange(float& nearRange, float& farRange) const {
+  float pair[2];
+  model_->GetDistancePair(pair);
+  nearRange = pair[0];
+  farRange = pair[1];
+}
+
+void PCDX11RenderModelInstance::DrawWithMatrices(const Matrix& world, float weight) {
+  // The drawables read the state until the frame is drawn: it lives in frame memory too.
+  void* memory = device_->AllocFrame(sizeof(PCDX11MatrixState), 0);
+  if (memory == nullptr) return;
+  auto* matrices = new (memory) PCDX11MatrixState(device_, nullptr, PCDX11MatrixArena::Building);
+  const uint32_t count = model_->GetMatrixCount();
+  if (!matrices->Allocate(count)) return;
+  for (uint32_t i = 0; i < count; ++i) matrices->SetFirstSet(&world, i, 1);
+  DrawWithMatrixState(matrices, weight);
+}
+
+uint32_t PCDX11RenderModelInstance::DrawWithMatrixState(PCDX11MatrixState* matrices, float alpha) {
+  const ModelDrawView view;
+  return BuildModelDrawables(this, {&view, matrices, alpha});
+}
+
+}  // namespace zyn

@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "engine/core/memory/MemorySystem.h"
+#include "engine/render/dx11/PCDX11StaticBuffers.h"
+#include "engine/render/BuiltInShaderSection.h"
+#include "engine/render/dx11/PCDX11BuiltInShaderLibs.h"
+#include "engine/render/dx11/materials/PCDX11BuiltInMaterials.h"
+#include "engine/render/dx11/models/BuildModelDrawables.h"
+#include "engine/render/dx11/models/ModelLevelOfDetail.h"
+#include "engine/render/dx11/models/PCDX11MatrixState.h"
+#include "engine/render/dx11/models/PCDX11ModelDrawable.h"
+#include "engine/render/dx11/models/PCDX11RenderModelInstance.h"
+#include "engine/render/dx11/state/PCDX11StateManager.h"
+#include "platform/d3d/RecordingContext.h"
+#include "tests/engine/render/dx11/RenderDeviceOnFullHdTest.h"
+#include "tests/support/RenderMeshLoading.h"
+#include "tests/support/RenderModelInstanceFixtures.h"
+#include "tools/packer/models/RenderMeshShapes.h"
+
+namespace zyn {
+namespace {
+
+constexpr uint32_t kModelStoneId = 0x2001;
+constexpr uint16_t kOpaquePasses = 0x3;       // passes 0 and 1
+constexpr uint16_t kTranslucentPasses = 0x8;  // pass 3
+
+/// Keeps every drawable the device adds, with its mask.
+class ModelDrawableLog final : public RenderViewSink {
+ public:
+  void ReceiveView(const void*, uint32_t, uintptr_t, uintptr_t, uint32_t, uint32_t) override {}
+  void ReceiveDrawable(IRenderDrawable* drawable, bool, int32_t) override {
+    drawables.push_back(static_cast<PCDX11ModelDrawable*>(drawable));
+  }
+  std::vector<PCDX11ModelDrawable*> drawables;
+};
+
+class PCDX11ModelDrawablesTest : public RenderDeviceOnFullHdTest {
+ protected:
+  void SetUp() override {
+    RenderDeviceOnFullHdTest::SetUp();
+    MakeDevice(640, 480);
+    device_->SetViewSink(&log_);
+    stone_ = new (GameHeap().Alloc(sizeof(test::FixtureMaterial), kMemMisc)) test::FixtureMaterial(kModelStoneId, 0x3);
+    stone_->passFlags = kOpaquePasses;
+    ASSERT_TRUE(device_->BeginFrame(0.0f));
+  }
+  void TearDown() override {
+    device_->EndFrame();
+    device_->WaitForIdle();
+    for (PCDX11RenderModelInstance* instance : instances_) instance->Release();
+    for (PCDX11RenderModel* model : models_) model->Release();
+    RunFrames(3);
+    device_->SetViewSink(nullptr);
+    stone_->~FixtureMaterial();
+    GameHeap().Free(stone_);
+    RenderDeviceOnFullHdTest::TearDown();
+  }
+
+  /// Two boxes in one buffer (groups 0 and 1) and a cylinder in a second (group 2).
+  static packer::RenderMeshSource Mesh() {
+    packer::RenderMeshSource mesh;
+    mesh.materials = {kModelStoneId};
+    packer::AddMeshBox(mesh, {100.0f, 100.0f, 100.0f}, 0);
+    packer::RenderMeshGroupSource second = mesh.buffers[0].groups[0];
+    second.firstIndex = 0;
+    second.triangleCount = 6;
+    second.order = 7;
+    mesh.buffers[0].groups.push_back(second);
+    packer::AddMeshCylinder(mesh, 10.0f, 50.0f, 6, 0);
+    return mesh;
+  }
+  PCDX11RenderModelInstance* Instance(const packer::RenderMeshSource& mesh) {
+    PCDX11RenderModel* model = test::LoadRenderMesh(device_.get(), packer::WriteRenderMesh(mesh), {{kModelStoneId, stone_}});
+    models_.push_back(model);
+    model->Construct();
+    auto* instance = static_cast<PCDX11RenderModelInstance*>(device_->CreateRenderModelInstance(model));
+    instances_.push_back(instance);
+    return instance;
+  }
+  PCDX11MatrixState* Matrices(uint32_t count, const Matrix& world) {
+    auto* state = static_cast<PCDX11MatrixState*>(device_->CreateMatrixState());
+    states_.emplace_back(state);
+    EXPECT_TRUE(state->Allocate(count));
+    for (uint32_t i = 0; i < count; ++i) state->SetFirstSet(&world, i, 1);
+    return state;
+  }
+  uint32_t Build(PCDX11RenderModelInstance* instance, float alpha, const ModelDrawView& view = ModelDrawView()) {
+    log_.drawables.clear();
+    Matrix world;
+    world.BuildTranslation({0.0f, 0.0f, 1000.0f, 1.0f});
+    return BuildModelDrawables(instance, {&view, Matrices(instance->MatrixCount(), world), alpha});
+  }
+
+  struct StateRelease {
+    void operator()(PCDX11MatrixState* state) const { state->Release(); }
+  };
+  ModelDrawableLog log_;
+  test::FixtureMaterial* stone_ = nullptr;
+  std::vector<PCDX11RenderModel*> models_;
+  std::vector<PCDX11RenderModelInstance*> instances_;
+  std::vector<std::unique_ptr<PCDX11MatrixState, StateRelease>> states_;
+};
+
+TEST_F(PCDX11ModelDrawablesTest, TheDeviceRegistersTheModelDrawableTypeAsTypeOne) {
+  EXPECT_EQ(device_->GetModelDrawableType(), 1u);
+  const RenderDrawFunction draw = device_->GetDrawFunction(1, 1);
+  const RenderCompareFunction compare = device_->GetCompareFunction(1, 1);
+  for (uint32_t set : {2u, 4u, 5u, 6u, 7u, 8u, 10u, 11u}) EXPECT_EQ(device_->GetDrawFunction(1, set), draw) << set;
+  for (uint32_t set : {0u, 3u, 9u}) EXPECT_NE(device_->GetDrawFunction(1, set), draw) << set;
+  for (uint32_t set : {2u, 4u, 6u, 7u, 8u, 10u}) EXPECT_EQ(device_->GetCompareFunction(1, set), compare) << set;
+  EXPECT_NE(device_->GetCompareFunction(1, 5), compare);
+}
+
+TEST_F(PCDX11ModelDrawablesTest, SimplyDrawnGroupsGoToPassOneOrTheTranslucentPasses) {
+  PCDX11RenderModelInstance* instance = Instance(Mesh());
+  EXPECT_EQ(Build(instance, 1.0f), 3u);
+  ASSERT_EQ(log_.drawables.size(), 3u);
+  for (const PCDX11ModelDrawable* drawable : log_.drawables) {
+    EXPECT_EQ(drawable->type, PCDX11ModelDrawable::kSimpleType);
+    EXPECT_EQ(drawable->alpha, 1.0f);
+    EXPECT_NEAR(drawable->sortValue, 1000.0f, 1e-3f);
+  }
+  EXPECT_EQ(log_.drawables[1]->order, 7u);
+  EXPECT_EQ(log_.drawables[1]->TriangleCount(), 6u);
+  EXPECT_EQ(log_.drawables[2]->buffer, 1u);
+  EXPECT_EQ(instance->GetLastDrawFrame(), device_->GetFrameIndex());
+  // Below alpha 1 the translucent variant of the material's passes is read.
+  stone_->passFlags = kTranslucentPasses;
+  EXPECT_EQ(Build(instance, 0.5f), 3u);
+  EXPECT_EQ(log_.drawables[0]->alpha, 0.5f);
+  EXPECT_EQ(Build(instance, 0.0f), 0u);  // alpha 0 draws nothing
+
+  // Placed by one world matrix: the instance's own matrix state, in frame memory.
+  log_.drawables.clear();
+  Matrix world;
+  world.BuildTranslation({0.0f, 0.0f, 500.0f, 1.0f});
+  instance->DrawWithMatrices(world, 1.0f);
+  ASSERT_EQ(log_.drawables.size(), 3u);
+  EXPECT_NEAR(log_.drawables[0]->sortValue, 500.0f, 1e-3f);
+  EXPECT_TRUE(log_.drawables[0]->matrices->IsCurrent());
+  EXPECT_TRUE(log_.drawables[0]->matrices->GetFirstSet()[0].Equals(world));
+}
+
+TEST_F(PCDX11ModelDrawablesTest, PipelineInstancesBatchOpaqueNeighboursOfOneBuffer) {
+  PCDX11RenderModelInstance* instance = Instance(Mesh());
+  instance->SetPipelineFlag(true);
+  // Pass 0 is batchable, pass 1 is not: one batched drawable per buffer and one single per group.
+  EXPECT_EQ(Build(instance, 1.0f), 5u);
+  std::vector<PCDX11ModelDrawable*> batched;
+  std::vector<PCDX11ModelDrawable*> singles;
+  for (PCDX11ModelDrawable* d : log_.drawables) {
+    EXPECT_EQ(d->type, PCDX11ModelDrawable::kModelType);
+    (d->sortValue == 0.0f && d->order == 0 && d->TriangleCount() != 6 ? batched : singles).push_back(d);
+  }
+  ASSERT_EQ(batched.size(), 2u);
+  EXPECT_EQ(batched[0]->TriangleCount(), 12u + 6u);
+  EXPECT_EQ(batched[0]->firstGroup, 0u);
+  EXPECT_EQ(batched[1]->firstGroup, 2u);
+  EXPECT_EQ(singles.size(), 3u);
+}
+
+TEST_F(PCDX11ModelDrawablesTest, ExclusionsFadesAndStateMinusOneDrawNothing) {
+  packer::RenderMeshSource shadowless = Mesh();
+  shadowless.flags = MeshHeader::kNotInShadowViews;
+  ModelDrawView shadow;
+  shadow.shadowView = true;
+  EXPECT_EQ(Build(Instance(shadowless), 1.0f, shadow), 0u);
+  EXPECT_EQ(Build(Instance(shadowless), 1.0f), 3u);
+
+  packer::RenderMeshSource groupOut = Mesh();
+  groupOut.buffers[1].groups[0].flags = PrimitiveGroup::kNotInOtherViews;
+  EXPECT_EQ(Build(Instance(groupOut), 1.0f), 2u);
+
+  // A fade group out of its range hides every group of its buffer.
+  packer::RenderMeshSource faded = Mesh();
+  LodEntry far = {};
+  far.minimum = 1e8f;
+  far.maximum = 2e8f;
+  faded.fadeGroups = {far};
+  faded.buffers[0].fadeIndex = 1;
+  EXPECT_EQ(Build(Instance(faded), 1.0f), 1u);
+  EXPECT_EQ(log_.drawables[0]->buffer, 1u);
+
+  packer::RenderMeshSource broken = Mesh();
+  broken.indices[0] = 999;
+  PCDX11RenderModelInstance* never = Instance(broken);
+  EXPECT_FALSE(never->GetRenderModel()->IsDrawable());
+  EXPECT_EQ(Build(never, 1.0f), 0u);
+
+  PCDX11RenderModelInstance* masked = Instance(Mesh());
+  masked->SetPassMask(0);
+  EXPECT_EQ(Build(masked, 1.0f), 0u);
+}
+
+TEST_F(PCDX11ModelDrawablesTest, ADirect3D11MaterialGivesItsOwnPassMasks) {
+  PCDX11BuiltInShaderLibs libraries;
+  ASSERT_TRUE(CreateBuiltInResources(&libraries, BuiltInShaderSectionBytes(), manager_->GetShaderManager(),
+                                     platform::d3d::kFeatureLevel11_0, 0));
+  PCDX11Material* error = libraries.GetMaterials()->GetErrorMaterial();
+  ASSERT_NE(error, nullptr);
+  packer::RenderMeshSource mesh;
+  mesh.materials = {kModelStoneId};
+  packer::AddMeshBox(mesh, {10.0f, 10.0f, 10.0f}, 0);
+  PCDX11RenderModel* model = test::LoadRenderMesh(device_.get(), packer::WriteRenderMesh(mesh), {{kModelStoneId, error}});
+  models_.push_back(model);
+  model->Construct();
+  ASSERT_TRUE(model->IsDrawable());
+  auto* instance = static_cast<PCDX11RenderModelInstance*>(device_->CreateRenderModelInstance(model));
+  instances_.push_back(instance);
+  instance->SetPipelineFlag(true);
+  const uint32_t mask = error->GetPassMaskOf(false) & instance->GetPassMask();
+  const uint32_t batched = error->IsOpaqueForGroup(model->GetDefaultGroupRecords()[0].textures) ? mask & kModelBatchPasses : 0;
+  const uint32_t expected = (batched != 0 ? 1u : 0u) + ((mask & ~batched) != 0 ? 1u : 0u);
+  ASSERT_NE(expected, 0u);
+  EXPECT_EQ(Build(instance, 1.0f), expected);
+  libraries.Release();
+}
+
+TEST_F(PCDX11ModelDrawablesTest, FarLayerDrawablesSortBehindEverythingElse) {
+  packer::RenderMeshSource mesh = Mesh();
+  mesh.flags = MeshHeader::kFarLayer;
+  ASSERT_EQ(Build(Instance(mesh), 1.0f), 3u);
+  for (const PCDX11ModelDrawable* d : log_.drawables) EXPECT_GE(d->sortValue, kFarLayerSortOffset);
+}
+
+TEST_F(PCDX11ModelDrawablesTest, LevelsOfDetailKeepOnlyTheBaseGroupsWithoutADistanceChoice) {
+  packer::RenderMeshSource mesh = Mesh();
+  mesh.levels = {{0.0f, 1, 1}, {500.0f, 2, 1}};
+  EXPECT_EQ(Build(Instance(mesh), 1.0f), 1u);
+  EXPECT_EQ(log_.drawables[0]->firstGroup, 0u);
+}
+
+TEST(ModelLevelOfDetailTest, LevelChoiceByDistanceAndMaskRows) {
+  MeshLodTable table = {};
+  table.levelCount = 3;
+  table.levels[0] = {0.0f, 1, 1};
+  table.levels[1] = {100.0f, 2, 1};
+  table.levels[2] = {1000.0f, 3, 1};
+  Matrix placement;
+  placement.SetIdentity();
+  const uint8_t mask[] = {1, 1, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0};
+  struct Case {
+    bool byDistance;
+    const uint8_t* mask;
+    uint32_t row;
+    uint32_t group;
+    float t;
+    float fade;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {false, nullptr, 0, 0, 500.0f, 1e9f, true},    // below level 0's first group
+      {false, nullptr, 0, 2, 500.0f, 1e9f, false},
+      {true, nullptr, 0, 0, 5000.0f, 1e9f, true},    // t out of (0, 5000): the distance-free rule
+      {true, nullptr, 0, 2, 0.0f, 1e9f, false},
+      {true, nullptr, 0, 2, 500.0f, 10.0f, false},   // faded out before the view distance
+      {true, nullptr, 0, 2, 500.0f, 1e9f, true},     // level 1
+      {true, nullptr, 0, 2, 2000.0f, 1e9f, false},   // 2000 reaches level 2
+      {true, nullptr, 0, 3, 4000.0f, 1e9f, true},
+      {true, mask, 1, 1, 4000.0f, 1e9f, true},       // row 1 allows level 0 only: the nearest below
+      {true, mask, 2, 3, 500.0f, 1e9f, true},        // row 2 allows level 2 only: the nearest above
+      {true, mask, 2, 2, 500.0f, 1e9f, false},
+      {true, mask, 3, 0, 4000.0f, 1e9f, true},       // row 3 allows none: the distance-free rule
+      {true, mask, 3, 3, 4000.0f, 1e9f, false},
+  };
+  for (const Case& c : cases) {
+    const GroupLodInputs inputs{c.byDistance, &table, c.mask, c.row, c.group, &placement, c.t, c.fade, 50.0f};
+    EXPECT_EQ(IsGroupInLod(inputs), c.drawn) << c.group << " " << c.t << " row " << c.row;
+  }
+  // The placement's largest scale divides the distance: 4000 / 8 picks level 1.
+  placement.BuildScale(8.0f, 1.0f, 1.0f);
+  EXPECT_TRUE(IsGroupInLod({true, &table, nullptr, 0, 2, &placement, 4000.0f, 1e9f, 50.0f}));
+}
+
+TEST_F(PCDX11ModelDrawablesTest, RunsMergeOnlyLikeDrawablesAndAtMostTwelve) {
+  PCDX11RenderModelInstance* first = Instance(Mesh());
+  auto* second = static_cast<PCDX11RenderModelInstance*>(device_->CreateRenderModelInstance(first->GetRenderModel()));
+  instances_.push_back(second);
+  first->SetPipelineFlag(true);
+  second->SetPipelineFlag(true);
+  Build(first, 1.0f);
+  PCDX11ModelDrawable a = *log_.drawables[1];
+  Build(second, 1.0f);
+  PCDX11ModelDrawable b = *log_.drawables[1];
+  EXPECT_TRUE(CanMergeModelDrawables(1, &a, &b));
+  EXPECT_TRUE(CanMergeModelDrawables(2, &a, &b));
+  EXPECT_FALSE(CanMergeModelDrawables(3, &a, &b));
+  EXPECT_FALSE(CanMergeModelDrawables(1, &a, nullptr));
+  a.runIndex = PCDX11ModelDrawable::kRunLimit;
+  EXPECT_FALSE(CanMergeModelDrawables(1, &a, &b));
+  EXPECT_TRUE(CanMergeModelDrawables(2, &a, &b));
+  a.runIndex = 0;
+  b.alpha = 0.5f;
+  EXPECT_FALSE(CanMergeModelDrawables(1, &a, &b));
+  b.alpha = 1.0f;
+  b.firstGroup = 0;
+  EXPECT_FALSE(CanMergeModelDrawables(1, &a, &b));
+}
+
+TEST_F(PCDX11ModelDrawablesTest, ASkinnedDrawUploadsAtMostFortyTwoBonesAndDrawsItsIndices) {
+  packer::RenderMeshSource strip;
+  strip.materials = {kModelStoneId};
+  packer::AddSkinnedStrip(strip, 50, 43, 0);
+  PCDX11RenderModelInstance* instance = Instance(strip);
+  ASSERT_EQ(Build(instance, 1.0f), 1u);
+  PCDX11ModelDrawable* drawable = log_.drawables[0];
+  for (uint32_t bone = 0; bone < 43; ++bone) {
+    Matrix m;
+    m.BuildTranslation({float(bone), 0.0f, 0.0f, 1.0f});
+    drawable->matrices->SetFirstSet(&m, bone, 1);
+  }
+  PCDX11StateManager* state = manager_->GetStateManager();
+  PCDX11UberConstantBuffer* palette = state->GetUberConstantBuffer(3);
+  ASSERT_TRUE(drawable->BindInstanceState(state, nullptr, true, false, 0));
+  const auto* registers = reinterpret_cast<const float*>(palette->GetData());
+  ASSERT_NE(registers, nullptr);
+  EXPECT_EQ(registers[(41 * 4 + 0) * 4 + 3], 41.0f);  // column 0 of bone 41 ends in its x translation
+  EXPECT_EQ(registers[(42 * 4 + 0) * 4 + 3], 0.0f);   // bone 42 is not uploaded
+  // The same matrices and mesh again: nothing to rebind.
+  EXPECT_FALSE(drawable->BindInstanceState(state, drawable, true, false, 0));
+
+  Context()->ClearLog();
+  drawable->Draw(1, nullptr);
+  std::vector<platform::d3d::ContextCall> draws;
+  for (const platform::d3d::ContextCall& call : Context()->GetLog()) {
+    if (call.op == platform::d3d::ContextOp::DrawIndexed) draws.push_back(call);
+  }
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0].args[0], 50u * 2u * 3u);
+  EXPECT_EQ(draws[0].args[1], instance->GetRenderModel()->GetIndexBuffer()->GetStartIndex());
+  EXPECT_EQ(draws[0].args[2], instance->GetRenderModel()->GetVertexBuffer(0)->GetBaseVertex());
+}
+
+}  // namespace
+}  // namespace zyn
