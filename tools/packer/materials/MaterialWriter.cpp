@@ -176,7 +176,9 @@ SectionFileSection WriteMaterialSection(const MaterialSource& material) {
 }
 
 SectionFileSection WriteMaterialLibrarySection(const MaterialLibrarySource& library) {
-  ShaderContainerSource program{.stage = StageOfKind(library.kindWord), .modelMajor = 4};
+  ShaderContainerSource program;
+  program.stage = StageOfKind(library.kindWord);
+  program.modelMajor = 4;
   program.inputs.push_back({"POSITION", 0, 0});
   const std::vector<uint8_t> code = WriteShaderContainer(program);
   std::vector<std::optional<ShaderRecordSource>> entries;
@@ -193,7 +195,8 @@ SectionFileSection WriteMaterialLibrarySection(const MaterialLibrarySource& libr
 }
 
 std::vector<uint8_t> WriteMaterialFile(const MaterialFileSource& file) {
-  SectionFileContents contents{.aligned = true};
+  SectionFileContents contents;
+  contents.aligned = true;
   for (const MaterialLibrarySource& library : file.libraries) {
     contents.sections.push_back(WriteMaterialLibrarySection(library));
   }
