@@ -7,6 +7,7 @@
 #include "engine/render/BuiltInShaderSection.h"
 #include "engine/render/dx11/PCDX11BuiltInShaderLibs.h"
 #include "engine/render/dx11/PCDX11ShaderLib.h"
+#include "engine/render/dx11/constants/PCDX11StaticConstantBuffer.h"
 #include "engine/render/dx11/materials/PCDX11Material.h"
 #include "engine/render/resources/RenderSections.h"
 #include "engine/resource/ResolveLoader.h"
