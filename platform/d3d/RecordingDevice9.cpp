@@ -283,14 +283,14 @@ Result Device9::MakeSurface(const SurfaceDescription9& description, Surface9** s
   return kOk;
 }
 
-Result Device9::CreateRenderTarget(uint32_t width, uint32_t height, uint32_t format, uint32_t, uint32_t, bool,
-                                   Surface9** surface) {
-  return MakeSurface({width, height, format, kUsage9RenderTarget, kPool9Default}, surface);
+Result Device9::CreateRenderTarget(uint32_t width, uint32_t height, uint32_t format, uint32_t samples, uint32_t,
+                                   bool, Surface9** surface) {
+  return MakeSurface({width, height, format, kUsage9RenderTarget, kPool9Default, samples}, surface);
 }
 
-Result Device9::CreateDepthStencilSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t, uint32_t, bool,
-                                          Surface9** surface) {
-  return MakeSurface({width, height, format, kUsage9DepthStencil, kPool9Default}, surface);
+Result Device9::CreateDepthStencilSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t samples,
+                                          uint32_t, bool, Surface9** surface) {
+  return MakeSurface({width, height, format, kUsage9DepthStencil, kPool9Default, samples}, surface);
 }
 
 Result Device9::CreateOffscreenPlainSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t pool,
@@ -400,6 +400,13 @@ Result Device9::SetIndices(Buffer9* buffer) {
   if (buffer != nullptr && !buffer->GetDescription().index) return kError9InvalidCall;
   indices_ = buffer;
   return kOk;
+}
+
+Result Device9::StretchRect(Surface9* source, const Rect9* sourceRect, Surface9* destination,
+                            const Rect9* destinationRect, uint32_t filter) {
+  Touch();
+  Log({Call9::StretchRect, filter, sourceRect != nullptr ? 1u : 0u, destinationRect != nullptr ? 1u : 0u, 0.0f});
+  return source != nullptr && destination != nullptr ? kOk : kError9InvalidCall;
 }
 
 Result Device9::EvictManagedResources() {

@@ -60,6 +60,7 @@ enum class Call9 : uint8_t {
   SetStreamSource,
   SetIndices,
   EvictManagedResources,
+  StretchRect,
   Count
 };
 constexpr int kCall9Count = static_cast<int>(Call9::Count);
@@ -199,6 +200,10 @@ class Device9 final : public RecordedObject {
   Result SetIndices(Buffer9* buffer);
   Buffer9* GetIndices() const { return indices_; }
   Result EvictManagedResources();
+  /// Logged with the filter (a) and whether each rectangle was given (b, c); the bytes are
+  /// not copied. kError9InvalidCall without both surfaces.
+  Result StretchRect(Surface9* source, const Rect9* sourceRect, Surface9* destination, const Rect9* destinationRect,
+                     uint32_t filter);
 
   // State blocks: between the two calls the state setters record into the block instead of
   // changing the device.

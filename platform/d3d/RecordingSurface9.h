@@ -1,7 +1,8 @@
 #pragma once
 // A Direct3D 9 surface of the recording device: a render target, a depth-stencil surface or
 // an off-screen plain surface, with its size, format and bytes. Render-target and
-// depth-stencil surfaces live in the default pool and hold a device reset back.
+// depth-stencil surfaces live in the default pool and hold a device reset back; a texture's level
+// surfaces are its own and count with it.
 
 #include <cstdint>
 #include <optional>
@@ -18,6 +19,7 @@ struct SurfaceDescription9 {
   uint32_t format;
   uint32_t usage;  // kUsage9RenderTarget, kUsage9DepthStencil or 0
   uint32_t pool;
+  uint32_t samples = 0;  // multisample type of render targets and depth-stencil surfaces
 };
 
 class Surface9 final : public RecordedObject {

@@ -122,6 +122,39 @@ TEST_F(RecordingDevice9Test, ALostDeviceResetsOnlyOnceDefaultPoolResourcesAreGon
   SafeRelease(managed);
 }
 
+TEST_F(RecordingDevice9Test, TextureLevelsAreSurfacesOfTheirSizeAndStretchRectsAreLogged) {
+  Device9* device = MakeDevice();
+  Texture9* texture = nullptr;
+  ASSERT_EQ(device->CreateTexture(64, 32, 0, kUsage9RenderTarget, kFormat9A8R8G8B8, kPool9Default, &texture), kOk);
+  Surface9* level0 = nullptr;
+  Surface9* again = nullptr;
+  Surface9* level2 = nullptr;
+  ASSERT_EQ(texture->GetSurfaceLevel(0, &level0), kOk);
+  ASSERT_EQ(texture->GetSurfaceLevel(0, &again), kOk);
+  EXPECT_EQ(level0, again) << "one surface per level";
+  ASSERT_EQ(texture->GetSurfaceLevel(2, &level2), kOk);
+  EXPECT_EQ(level2->GetDescription().width, 16u);
+  EXPECT_EQ(level2->GetDescription().height, 8u);
+  EXPECT_EQ(level0->GetDescription().usage, kUsage9RenderTarget);
+  Surface9* none = nullptr;
+  EXPECT_EQ(texture->GetSurfaceLevel(texture->GetLevelCount(), &none), kError9InvalidCall);
+  EXPECT_EQ(none, nullptr);
+  EXPECT_EQ(device->GetLiveDefaultPoolResources(), 1) << "levels count with their texture";
+
+  Surface9* multisampled = nullptr;
+  ASSERT_EQ(device->CreateRenderTarget(64, 32, kFormat9A8R8G8B8, 4, 0, false, &multisampled), kOk);
+  EXPECT_EQ(multisampled->GetDescription().samples, 4u);
+  EXPECT_EQ(device->StretchRect(multisampled, nullptr, level0, nullptr, 2), kOk);
+  EXPECT_EQ(device->StretchRect(nullptr, nullptr, level0, nullptr, 2), kError9InvalidCall);
+  EXPECT_EQ(device->CountCalls(Call9::StretchRect), 2u);
+  const CallRecord9& logged = device->GetCalls().back();
+  EXPECT_EQ(logged.call, Call9::StretchRect);
+  EXPECT_EQ(logged.a, 2u);
+  for (Surface9* surface : {level0, again, level2, multisampled}) surface->Release();
+  SafeRelease(texture);
+  EXPECT_EQ(device->GetLiveDefaultPoolResources(), 0);
+}
+
 TEST_F(RecordingDevice9Test, AnAdditionalSwapChainHoldsResetsBackUntilItAndItsBackBufferGo) {
   Device9* device = MakeDevice();
   PresentParameters9 parameters = device->GetPresentParameters();
