@@ -1,6 +1,7 @@
 #include "platform/d3d/RecordingDevice9.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/d3d/D3DSystem.h"
 #include "platform/d3d/Formats9.h"
@@ -407,6 +408,38 @@ Result Device9::StretchRect(Surface9* source, const Rect9* sourceRect, Surface9*
   Touch();
   Log({Call9::StretchRect, filter, sourceRect != nullptr ? 1u : 0u, destinationRect != nullptr ? 1u : 0u, 0.0f});
   return source != nullptr && destination != nullptr ? kOk : kError9InvalidCall;
+}
+
+Result Device9::GetRenderTargetData(Surface9* renderTarget, Surface9* destination) {
+  Touch();
+  Log({Call9::GetRenderTargetData, 0, 0, 0, 0.0f});
+  if (renderTarget == nullptr || destination == nullptr) return kError9InvalidCall;
+  const SurfaceDescription9& from = renderTarget->GetDescription();
+  const SurfaceDescription9& to = destination->GetDescription();
+  if (to.pool != kPool9SystemMemory || from.width != to.width || from.height != to.height ||
+      from.format != to.format || from.samples != 0) {
+    return kError9InvalidCall;
+  }
+  destination->GetBytes() = renderTarget->GetBytes();
+  return kOk;
+}
+
+Result Device9::GetFrontBufferData(uint32_t swapChain, Surface9* destination) {
+  Touch();
+  Log({Call9::GetFrontBufferData, swapChain, 0, 0, 0.0f});
+  if (swapChain != 0 || ownChain_ == nullptr || destination == nullptr) return kError9InvalidCall;
+  const SurfaceDescription9& to = destination->GetDescription();
+  if (to.pool != kPool9SystemMemory || to.format != kFormat9A8R8G8B8) return kError9InvalidCall;
+  Surface9* shown = nullptr;
+  if (!Succeeded(ownChain_->GetBackBuffer(0, &shown))) return kError9InvalidCall;
+  const uint32_t rowBytes = std::min(shown->GetPitch(), destination->GetPitch());
+  const uint32_t rows = std::min(shown->GetDescription().height, to.height);
+  for (uint32_t row = 0; row < rows; ++row) {
+    std::memcpy(destination->GetBytes().data() + size_t{row} * destination->GetPitch(),
+                shown->GetBytes().data() + size_t{row} * shown->GetPitch(), rowBytes);
+  }
+  shown->Release();
+  return kOk;
 }
 
 Result Device9::EvictManagedResources() {

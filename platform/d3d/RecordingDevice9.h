@@ -61,6 +61,8 @@ enum class Call9 : uint8_t {
   SetIndices,
   EvictManagedResources,
   StretchRect,
+  GetRenderTargetData,
+  GetFrontBufferData,
   Count
 };
 constexpr int kCall9Count = static_cast<int>(Call9::Count);
@@ -200,6 +202,11 @@ class Device9 final : public RecordedObject {
   Result SetIndices(Buffer9* buffer);
   Buffer9* GetIndices() const { return indices_; }
   Result EvictManagedResources();
+  /// Copies a render target's bytes into a system-memory surface of its size and format.
+  Result GetRenderTargetData(Surface9* renderTarget, Surface9* destination);
+  /// Copies what swap chain 0 shows (its back buffer, as the recording device never flips)
+  /// into a system-memory A8R8G8B8 surface, row by row where the two overlap.
+  Result GetFrontBufferData(uint32_t swapChain, Surface9* destination);
   /// Logged with the filter (a) and whether each rectangle was given (b, c); the bytes are
   /// not copied. kError9InvalidCall without both surfaces.
   Result StretchRect(Surface9* source, const Rect9* sourceRect, Surface9* destination, const Rect9* destinationRect,

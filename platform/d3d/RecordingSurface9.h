@@ -10,6 +10,7 @@
 
 #include "platform/d3d/DefaultPoolTally9.h"
 #include "platform/d3d/RecordedObject.h"
+#include "platform/d3d/ResultCodes.h"
 
 namespace platform::d3d {
 
@@ -27,6 +28,12 @@ class Surface9 final : public RecordedObject {
   explicit Surface9(const SurfaceDescription9& description);
   const SurfaceDescription9& GetDescription() const { return description_; }
   std::vector<uint8_t>& GetBytes() { return bytes_; }
+  /// Bytes of one row of blocks.
+  uint32_t GetPitch() const;
+  /// The whole surface (the rectangle is not read); kError9InvalidCall while locked.
+  Result LockRect(int32_t* pitch, void** bits, const void* rect, uint32_t flags);
+  Result UnlockRect();
+  bool IsLocked() const { return locked_; }
   /// A default-pool surface counts in its device's tally until the last release.
   void CountIn(const DefaultPoolTally9& tally);
 
@@ -36,6 +43,7 @@ class Surface9 final : public RecordedObject {
  private:
   SurfaceDescription9 description_;
   std::vector<uint8_t> bytes_;
+  bool locked_ = false;
   std::optional<DefaultPoolTally9> tally_;
 };
 

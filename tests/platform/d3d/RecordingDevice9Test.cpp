@@ -155,6 +155,41 @@ TEST_F(RecordingDevice9Test, TextureLevelsAreSurfacesOfTheirSizeAndStretchRectsA
   EXPECT_EQ(device->GetLiveDefaultPoolResources(), 0);
 }
 
+TEST_F(RecordingDevice9Test, ReadBacksCopyIntoSystemMemorySurfacesOfTheirShape) {
+  Device9* device = MakeDevice();
+  Surface9* target = nullptr;
+  Surface9* copy = nullptr;
+  Surface9* small = nullptr;
+  ASSERT_EQ(device->CreateRenderTarget(4, 2, kFormat9A8R8G8B8, 0, 0, false, &target), kOk);
+  ASSERT_EQ(device->CreateOffscreenPlainSurface(4, 2, kFormat9A8R8G8B8, kPool9SystemMemory, &copy), kOk);
+  ASSERT_EQ(device->CreateOffscreenPlainSurface(2, 2, kFormat9A8R8G8B8, kPool9SystemMemory, &small), kOk);
+  EXPECT_EQ(target->GetPitch(), 16u);
+  target->GetBytes()[5] = 0x5A;
+  EXPECT_EQ(device->GetRenderTargetData(target, copy), kOk);
+  EXPECT_EQ(device->GetRenderTargetData(target, small), kError9InvalidCall) << "another size";
+  int32_t pitch = 0;
+  void* bits = nullptr;
+  ASSERT_EQ(copy->LockRect(&pitch, &bits, nullptr, 0), kOk);
+  EXPECT_EQ(pitch, 16);
+  EXPECT_EQ(static_cast<uint8_t*>(bits)[5], 0x5A);
+  EXPECT_EQ(copy->LockRect(&pitch, &bits, nullptr, 0), kError9InvalidCall) << "locked already";
+  EXPECT_EQ(copy->UnlockRect(), kOk);
+  EXPECT_EQ(copy->UnlockRect(), kError9InvalidCall);
+
+  SwapChain9* own = nullptr;
+  ASSERT_EQ(device->GetSwapChain(0, &own), kOk);
+  Surface9* shown = nullptr;
+  ASSERT_EQ(own->GetBackBuffer(0, &shown), kOk);
+  shown->GetBytes()[shown->GetPitch() + 1] = 0x77;
+  EXPECT_EQ(device->GetFrontBufferData(0, small), kOk);
+  EXPECT_EQ(small->GetBytes()[small->GetPitch() + 1], 0x77) << "row by row where they overlap";
+  EXPECT_EQ(device->GetFrontBufferData(0, target), kError9InvalidCall) << "not system memory";
+  EXPECT_EQ(device->GetFrontBufferData(1, small), kError9InvalidCall);
+  EXPECT_EQ(device->CountCalls(Call9::GetFrontBufferData), 3u);
+  for (Surface9* surface : {target, copy, small, shown}) surface->Release();
+  own->Release();
+}
+
 TEST_F(RecordingDevice9Test, AnAdditionalSwapChainHoldsResetsBackUntilItAndItsBackBufferGo) {
   Device9* device = MakeDevice();
   PresentParameters9 parameters = device->GetPresentParameters();

@@ -2,6 +2,7 @@
 
 #include "engine/render/dx9/PCDeviceManager.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
+#include "engine/render/dx9/device/PCSurfaceReadBack.h"
 #include "engine/render/dx9/targets/PCBufferTextureCache.h"
 #include "platform/d3d/Formats9.h"
 #include "platform/d3d/RecordingDevice9.h"
@@ -137,6 +138,14 @@ d3d::Surface9* PCDefaultRenderTarget::GetSurface() {
 }
 
 PCDeviceTexture* PCDefaultRenderTarget::GetDeviceTexture() const { return texture_; }
+
+uint8_t* PCDefaultRenderTarget::ReadBack(uint32_t* width, uint32_t* height) {
+  *width = static_cast<uint32_t>(GetWidth());
+  *height = static_cast<uint32_t>(GetHeight());
+  uint8_t* block = ReadBackSurface(device_, GetSurface(), *width, *height);
+  if (block == nullptr) *width = *height = 0;
+  return block;
+}
 
 PCHeapRenderTarget::PCHeapRenderTarget(uint32_t width, uint32_t height, uint32_t flags, uint32_t format,
                                        PCRenderDevice* device, uint32_t wrapperClass)

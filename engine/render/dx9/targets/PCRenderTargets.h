@@ -60,6 +60,9 @@ class PCDefaultRenderTarget : public IRenderSurface, public PCTextureUpdateCallb
   void Resolve();
   /// The copy: StretchRect of the current surface into the texture's level 0.
   void Update() override;
+  /// A copy of the target's pixels (width x height x 4 bytes, freed with the device's
+  /// FreeAligned), after the present jobs; none on any failure.
+  uint8_t* ReadBack(uint32_t* width, uint32_t* height);
   /// Acquires, then the surface rendered into (none when the device is not ready).
   platform::d3d::Surface9* GetSurface();
   PCDeviceTexture* GetDeviceTexture() const;

@@ -13,6 +13,7 @@
 #include "engine/render/dx9/PCTexture.h"
 #include "engine/render/dx9/PCVertexBufferMemPool.h"
 #include "engine/render/dx9/device/PCMatrixState.h"
+#include "engine/render/dx9/device/PCSurfaceReadBack.h"
 #include "engine/render/dx9/targets/PCBufferTextureCache.h"
 #include "engine/render/params/VertexDecl.h"
 #include "engine/render/resources/RenderResources.h"
@@ -300,6 +301,41 @@ TEST_F(PCRenderDeviceTest, LoadedTexturesBecomeTextureResourcesAndOtherKindsKeep
   EXPECT_EQ(device->CreateRenderResource(kRenderResourceNoObject, 64), nullptr);
   ASSERT_TRUE(device->BeginFrame(0.016f));
   device->EndFrame();
+}
+
+TEST_F(PCRenderDeviceTest, CaptureScreenCopiesTheShownBackBufferInExclusiveFullScreenAndNothingOffTheDesktop) {
+  d3d::GetD3DSystem().adapters[0].modes9 = {{1024, 768, 60}};
+  RenderDeviceSettings settings;
+  settings.fullscreen = true;
+  settings.exclusiveFullscreen = true;
+  settings.fullscreenWidth = 1024;
+  settings.fullscreenHeight = 768;
+  settings.fullscreenRefreshRate = 60;
+  ASSERT_NE(AcquirePCDeviceManager(settings), nullptr);
+  ASSERT_TRUE(Manager()->ApplySettings(kDeviceGameWindow, settings));
+  PCRenderDevice* device = Create(300, 200);
+  d3d::Surface9* shown = device->GetMainContext()->GetBackBufferSurface();
+  ASSERT_NE(shown, nullptr);
+  const uint32_t marker = 0xFF102030u;
+  std::memcpy(shown->GetBytes().data() + shown->GetPitch() * 5 + 7 * 4, &marker, sizeof(marker));
+  uint32_t width = 0, height = 0;
+  uint8_t* pixels = CaptureScreen(device, &width, &height);
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(width, 1024u);
+  EXPECT_EQ(height, 768u);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(pixels) % 16, 0u);
+  uint32_t read = 0;
+  std::memcpy(&read, pixels + (5 * 1024 + 7) * 4, sizeof(read));
+  EXPECT_EQ(read, marker);
+  device->FreeAligned(pixels);
+  EXPECT_EQ(Device()->CountCalls(d3d::Call9::GetFrontBufferData), 1u);
+  DestroyD3D9CommonRenderDevice();
+  ReleasePCDeviceManager();
+
+  // Windowed, a window that is no desktop window has no client area to copy.
+  device = Create();
+  EXPECT_EQ(CaptureScreen(device, &width, &height), nullptr);
+  EXPECT_EQ(width, 0u);
 }
 
 TEST_F(PCRenderDeviceTest, TheInternalHeapServesBlocksAndItsExhaustionIsFatal) {

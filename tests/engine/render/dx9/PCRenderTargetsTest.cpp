@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/render/dx9/PCDeviceManager.h"
 #include "engine/render/dx9/PCRenderContext.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
@@ -173,6 +175,31 @@ TEST_F(PCRenderTargetsTest, DepthBuffersTakeADepthTextureOrACompanionTarget) {
     ReleasePCDeviceManager();
     ownManager_ = false;
   }
+}
+
+TEST_F(PCRenderTargetsTest, ReadBackCopiesTheTargetsPixelsAndGivesNoneForAMultisampledSurface) {
+  RenderDeviceSettings settings;
+  settings.multisampleMode = kTargetsFourSamples;
+  Start(settings);
+  PCHeapRenderTarget* plain = Target(8, 4, kTargetPersistent);
+  d3d::Surface9* surface = plain->GetSurface();
+  ASSERT_NE(surface, nullptr);
+  for (size_t i = 0; i < surface->GetBytes().size(); ++i) surface->GetBytes()[i] = static_cast<uint8_t>(i);
+  uint32_t width = 0, height = 0;
+  uint8_t* pixels = plain->ReadBack(&width, &height);
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(width, 8u);
+  EXPECT_EQ(height, 4u);
+  for (uint32_t row = 0; row < 4; ++row) {
+    EXPECT_EQ(std::memcmp(pixels + row * 32, surface->GetBytes().data() + row * surface->GetPitch(), 32), 0) << row;
+  }
+  device_->FreeAligned(pixels);
+  PCHeapRenderTarget* multisampled = Target(8, 4, kTargetPersistent | kTargetMultisampled);
+  EXPECT_EQ(multisampled->ReadBack(&width, &height), nullptr);
+  EXPECT_EQ(width, 0u);
+  plain->Release();
+  multisampled->Release();
+  Frame();
 }
 
 TEST_F(PCRenderTargetsTest, BackBufferTargetsTakeNoSurfaceAndZeroSizesAreServedAsOne) {
