@@ -7,6 +7,7 @@
 #include "engine/core/jobs/JobHarness.h"
 #include "engine/core/log/Log.h"
 #include "engine/render/dx9/PCDeviceManager.h"
+#include "engine/render/resources/IRenderSurface.h"
 #include "platform/window/Desktop.h"
 #include "platform/window/SdlWindow.h"
 
@@ -68,6 +69,9 @@ PCRenderContext::PCRenderContext(PCDeviceManager* manager, uint32_t window, uint
 PCRenderContext::~PCRenderContext() {
   GetManager()->WaitForPresentJobs();
   GetManager()->CancelMonitorCheck(this);
+  for (IRenderSurface* target : {targets_.screen, targets_.depth, targets_.backBuffer}) {
+    if (target != nullptr) target->Release();
+  }
   OnReleaseDevice();
 }
 

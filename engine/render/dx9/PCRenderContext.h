@@ -19,6 +19,16 @@
 
 namespace zyn {
 
+class IRenderSurface;
+
+/// The targets a context draws its frames with: the screen target and depth buffer (the size
+/// of the context) and the back-buffer target the context's surface stands for.
+struct PCContextTargets {
+  IRenderSurface* screen = nullptr;
+  IRenderSurface* depth = nullptr;
+  IRenderSurface* backBuffer = nullptr;
+};
+
 class PCRenderContext : public PCInternalResource {
  public:
   /// Listed with the manager and made at once when the device is ready. The size is kept as
@@ -54,6 +64,10 @@ class PCRenderContext : public PCInternalResource {
   bool IsPrimary() const { return primary_ != 0; }
   platform::d3d::SwapChain9* GetSwapChain() const { return swapChain_; }
   platform::d3d::Surface9* GetBackBufferSurface() const { return surface_; }
+  /// The render device gives a context its default targets when it makes it; the context
+  /// releases them when it goes.
+  void SetDefaultTargets(const PCContextTargets& targets) { targets_ = targets; }
+  const PCContextTargets& GetDefaultTargets() const { return targets_; }
   /// Windows invalidated by presents of lost frames (for tests).
   uint32_t GetInvalidations() const { return invalidations_; }
 
@@ -67,6 +81,7 @@ class PCRenderContext : public PCInternalResource {
   bool presentPending_ = false;
   uint32_t lostFrames_ = 0;
   uint32_t invalidations_ = 0;
+  PCContextTargets targets_;
 };
 
 }  // namespace zyn

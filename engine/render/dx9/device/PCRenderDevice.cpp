@@ -19,6 +19,7 @@
 #include "engine/render/dx9/device/PCBuiltInTextures.h"
 #include "engine/render/dx9/device/PCMatrixState.h"
 #include "engine/render/dx9/targets/PCBufferTextureCache.h"
+#include "engine/render/dx9/targets/PCContextTargets.h"
 #include "engine/render/params/VertexDecl.h"
 #include "engine/render/resources/IRenderSurface.h"
 #include "platform/d3d/Formats9.h"
@@ -97,7 +98,11 @@ PCRenderDevice::PCRenderDevice(PCDeviceManager* manager, uint32_t window, uint32
 
 PCRenderDevice::~PCRenderDevice() {
   WaitForPresent();
-  // Released targets give their surfaces back to the cache, which goes below.
+  currentContext_ = nullptr;
+  presentedContext_ = nullptr;
+  mainContext_.reset();
+  // Released targets (the main context's among them) give their surfaces back to the cache,
+  // which goes below.
   DestroyReleased();
   for (PCMatrixState*& state : matrixStates_) {
     if (state != nullptr) state->Release();
@@ -108,9 +113,6 @@ PCRenderDevice::~PCRenderDevice() {
   builtInDeclarations_ = {};
   streamDecls_.reset();
   FreeBuiltInFormats();
-  currentContext_ = nullptr;
-  presentedContext_ = nullptr;
-  mainContext_.reset();
   OnReleaseDevice();
   bufferTextures_.reset();
   quadIndexBuffer_.reset();
@@ -200,7 +202,10 @@ bool PCRenderDevice::ResizeBufferTextures(uint32_t width, uint32_t height) {
 }
 
 PCRenderContext* PCRenderDevice::CreateRenderContext(uint32_t window, uint32_t width, uint32_t height, bool primary) {
-  return new (std::nothrow) PCRenderContext(GetManager(), window, AtLeastOne(width), AtLeastOne(height), primary);
+  auto* context =
+      new (std::nothrow) PCRenderContext(GetManager(), window, AtLeastOne(width), AtLeastOne(height), primary);
+  if (context != nullptr) context->SetDefaultTargets(MakeContextTargets(this, *context));
+  return context;
 }
 
 PCRenderContext* PCRenderDevice::GetCurrentContext() const {

@@ -1,6 +1,10 @@
 #include "engine/render/dx9/targets/PCRenderTargets.h"
 
+#include <new>
+
+#include "engine/render/device/ArenaBytes.h"
 #include "engine/render/dx9/PCDeviceManager.h"
+#include "engine/render/dx9/PCRenderContext.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/device/PCSurfaceReadBack.h"
 #include "engine/render/dx9/targets/PCBufferTextureCache.h"
@@ -145,6 +149,18 @@ uint8_t* PCDefaultRenderTarget::ReadBack(uint32_t* width, uint32_t* height) {
   uint8_t* block = ReadBackSurface(device_, GetSurface(), *width, *height);
   if (block == nullptr) *width = *height = 0;
   return block;
+}
+
+PCViewOutput MakeViewOutput(PCRenderDevice* device, const int32_t* rect) {
+  const PCContextTargets& targets = device->GetCurrentContext()->GetDefaultTargets();
+  if (rect == nullptr) {
+    IRenderSurface* screen = targets.screen;
+    return PCViewOutput{0, 0, screen->GetWidth(), screen->GetHeight(), screen, targets.depth};
+  }
+  void* memory = TakeArenaBytes(*device->GetCurrentFrameArena(), sizeof(PCSubFrameRenderTarget));
+  IRenderSurface* target =
+      memory != nullptr ? new (memory) PCSubFrameRenderTarget(targets.screen, rect[0], rect[1], rect[2], rect[3]) : nullptr;
+  return PCViewOutput{rect[0], rect[1], rect[2], rect[3], target, targets.depth};
 }
 
 PCHeapRenderTarget::PCHeapRenderTarget(uint32_t width, uint32_t height, uint32_t flags, uint32_t format,

@@ -106,6 +106,44 @@ class PCHeapRenderTarget final : public PCDefaultRenderTarget,
   void OnReleaseDevice() override { Unacquire(); }
 };
 
+/// A rectangle of a parent target for one view of a sub-frame: taken from frame memory and
+/// never destroyed on its own; what it does not own is asked of the parent.
+class PCSubFrameRenderTarget final : public IRenderSurface {
+ public:
+  PCSubFrameRenderTarget(IRenderSurface* parent, int32_t x, int32_t y, int32_t width, int32_t height)
+      : parent_(parent), x_(x), y_(y), width_(width), height_(height) {}
+  RenderTexture* GetRenderTexture() override { return parent_->GetRenderTexture(); }
+  int32_t GetWidth() const override { return width_; }
+  int32_t GetHeight() const override { return height_; }
+  void Discard() override {}
+  void MarkUsed() override {}
+  void Release() override {}
+  int32_t GetX() const { return x_; }
+  int32_t GetY() const { return y_; }
+  IRenderSurface* GetParent() const { return parent_; }
+
+ private:
+  IRenderSurface* parent_;
+  int32_t x_;
+  int32_t y_;
+  int32_t width_;
+  int32_t height_;
+};
+
+/// Where a view of a sub-frame draws: its rectangle, its colour target and depth buffer.
+struct PCViewOutput {
+  int32_t x;
+  int32_t y;
+  int32_t width;
+  int32_t height;
+  IRenderSurface* target;
+  IRenderSurface* depth;
+};
+
+/// The output of a view over `rect` (x, y, width, height; null: the whole screen target) of
+/// the device's current (else main) context; the target is none when frame memory is full.
+PCViewOutput MakeViewOutput(PCRenderDevice* device, const int32_t* rect);
+
 /// The size of a target: pixels, or with kTargetPercentSize percent of the device's view size
 /// (kTargetViewRelative) or of the presented context's size.
 void ResolveTargetSize(const PCRenderDevice* device, uint32_t flags, uint32_t width, uint32_t height,

@@ -8,6 +8,7 @@
 #include "engine/render/dx9/PCRenderContext.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/targets/PCBufferTextureCache.h"
+#include "engine/render/dx9/targets/PCContextTargets.h"
 #include "engine/render/dx9/targets/PCDepthBuffers.h"
 #include "platform/d3d/D3DSystem.h"
 #include "platform/d3d/Formats9.h"
@@ -200,6 +201,54 @@ TEST_F(PCRenderTargetsTest, ReadBackCopiesTheTargetsPixelsAndGivesNoneForAMultis
   plain->Release();
   multisampled->Release();
   Frame();
+}
+
+TEST_F(PCRenderTargetsTest, ContextsGetTheirDefaultTargetsAndViewsTheirSubFrameTargets) {
+  struct Case {
+    uint32_t multisampleMode;
+    uint32_t mainFlags;
+  };
+  for (const Case& c : {Case{0, kContextTargetFlags}, Case{kTargetsFourSamples, kContextTargetFlagsMultisampled}}) {
+    d3d::ResetD3DSystem();
+    RenderDeviceSettings settings;
+    settings.multisampleMode = c.multisampleMode;
+    Start(settings);
+    const PCContextTargets& targets = device_->GetMainContext()->GetDefaultTargets();
+    auto* screen = static_cast<PCDefaultRenderTarget*>(targets.screen);
+    auto* backBuffer = static_cast<PCDefaultRenderTarget*>(targets.backBuffer);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(targets.depth, nullptr);
+    EXPECT_EQ(screen->GetFlags(), c.mainFlags | kTargetNoSurface) << "windowed: the context's surface";
+    EXPECT_EQ(static_cast<PCDepthBuffer*>(targets.depth)->GetFlags(), c.mainFlags | kTargetNoSurface);
+    EXPECT_EQ(backBuffer->GetFlags(), (c.mainFlags & ~kTargetPercentSize) | kTargetNoSurface);
+    EXPECT_EQ(screen->GetWidth(), 1280);
+    EXPECT_EQ(backBuffer->GetWidth(), 1280);
+    EXPECT_EQ(backBuffer->GetHeight(), 720);
+    PCRenderContext* tool = device_->CreateRenderContext(kTargetsToolWindow, 320, 200, false);
+    EXPECT_EQ(static_cast<PCDefaultRenderTarget*>(tool->GetDefaultTargets().screen)->GetFlags(),
+              kContextTargetFlags | kTargetNoSurface)
+        << "other windows never multisample";
+
+    ASSERT_TRUE(device_->BeginFrame(0.016f));
+    const int32_t rect[4] = {10, 20, 300, 200};
+    const PCViewOutput part = MakeViewOutput(device_, rect);
+    auto* sub = static_cast<PCSubFrameRenderTarget*>(part.target);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->GetParent(), targets.screen);
+    EXPECT_EQ(sub->GetX(), 10);
+    EXPECT_EQ(sub->GetHeight(), 200);
+    EXPECT_EQ(sub->GetRenderTexture(), screen->GetRenderTexture());
+    EXPECT_EQ(part.depth, targets.depth);
+    const PCViewOutput whole = MakeViewOutput(device_, nullptr);
+    EXPECT_EQ(whole.target, targets.screen);
+    EXPECT_EQ(whole.width, 1280);
+    device_->EndFrame();
+    delete tool;
+    Frame();
+    DestroyD3D9CommonRenderDevice();
+    ReleasePCDeviceManager();
+    ownManager_ = false;
+  }
 }
 
 TEST_F(PCRenderTargetsTest, BackBufferTargetsTakeNoSurfaceAndZeroSizesAreServedAsOne) {
