@@ -13,6 +13,7 @@
 // Main thread only, except the present job's body.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/render/dx9/PCInternalResource.h"
 #include "platform/d3d/RecordingSwapChain9.h"
@@ -29,6 +30,19 @@ struct PCContextTargets {
   IRenderSurface* backBuffer = nullptr;
 };
 
+/// A persistent target sized in percent of its context: released before the context takes a
+/// new size and acquired again at that size.
+class PCSizeFollower {
+ public:
+  virtual void ReleaseForResize() = 0;
+  virtual void AcquireAfterResize() = 0;
+  /// The context goes first: nothing is followed any more.
+  virtual void ForgetContext() = 0;
+
+ protected:
+  ~PCSizeFollower() = default;
+};
+
 class PCRenderContext : public PCInternalResource {
  public:
   /// Listed with the manager and made at once when the device is ready. The size is kept as
@@ -40,7 +54,7 @@ class PCRenderContext : public PCInternalResource {
   void OnReleaseDevice() override;
 
   /// Nothing when the size is unchanged; otherwise waits for the present jobs and makes the
-  /// swap chain again at the new size (0 counts as 1).
+  /// swap chain again at the new size (0 counts as 1); the size followers go and come back.
   void Resize(uint32_t width, uint32_t height);
   /// Queues the present job for the finished frame; false, queuing nothing, while no frame
   /// waits to be presented. A null rectangle is the whole surface; a zero window the
@@ -68,6 +82,10 @@ class PCRenderContext : public PCInternalResource {
   /// releases them when it goes.
   void SetDefaultTargets(const PCContextTargets& targets) { targets_ = targets; }
   const PCContextTargets& GetDefaultTargets() const { return targets_; }
+  void AddSizeFollower(PCSizeFollower* follower);
+  /// Nothing for one not added.
+  void RemoveSizeFollower(PCSizeFollower* follower);
+  size_t CountSizeFollowers() const { return followers_.size(); }
   /// Windows invalidated by presents of lost frames (for tests).
   uint32_t GetInvalidations() const { return invalidations_; }
 
@@ -82,6 +100,7 @@ class PCRenderContext : public PCInternalResource {
   uint32_t lostFrames_ = 0;
   uint32_t invalidations_ = 0;
   PCContextTargets targets_;
+  std::vector<PCSizeFollower*> followers_;
 };
 
 }  // namespace zyn

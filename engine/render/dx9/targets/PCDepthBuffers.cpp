@@ -114,7 +114,15 @@ d3d::Surface9* PCDepthBuffer::GetSurface() {
 PCHeapDepthBuffer::PCHeapDepthBuffer(uint32_t width, uint32_t height, uint32_t flags, uint32_t format,
                                      PCRenderDevice* device)
     : PCDepthBuffer(width, height, flags, format, device), PCInternalResource(device->GetManager()) {
+  if ((flags & (kTargetPersistent | kTargetPercentSize)) == (kTargetPersistent | kTargetPercentSize)) {
+    followed_ = device->GetCurrentContext();
+    if (followed_ != nullptr) followed_->AddSizeFollower(this);
+  }
   CreateIfReady();
+}
+
+PCHeapDepthBuffer::~PCHeapDepthBuffer() {
+  if (followed_ != nullptr) followed_->RemoveSizeFollower(this);
 }
 
 void PCHeapDepthBuffer::Release() {

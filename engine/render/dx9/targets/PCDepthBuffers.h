@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "engine/render/dx9/PCInternalResource.h"
+#include "engine/render/dx9/PCRenderContext.h"
 #include "engine/render/dx9/targets/PCTargetFlags.h"
 #include "engine/render/dx9/targets/PCWrapperTexture.h"
 #include "engine/render/resources/IRenderSurface.h"
@@ -73,12 +74,24 @@ class PCDepthBuffer : public IRenderSurface {
 
 /// A depth buffer loaded code owns: a device-dependent resource (persistent ones acquire
 /// again at each device creation), destroyed through the device's release chain.
-class PCHeapDepthBuffer final : public PCDepthBuffer, public RenderExternalResource, public PCInternalResource {
+class PCHeapDepthBuffer final : public PCDepthBuffer,
+                                public RenderExternalResource,
+                                public PCInternalResource,
+                                private PCSizeFollower {
  public:
+  /// Persistent buffers of a percent size follow the current (else main) context's size.
   PCHeapDepthBuffer(uint32_t width, uint32_t height, uint32_t flags, uint32_t format, PCRenderDevice* device);
+  ~PCHeapDepthBuffer() override;
   void Release() override;
   bool OnCreateDevice() override;
   void OnReleaseDevice() override { Unacquire(); }
+
+ private:
+  void ReleaseForResize() override { Unacquire(); }
+  void AcquireAfterResize() override { Acquire(); }
+  void ForgetContext() override { followed_ = nullptr; }
+
+  PCRenderContext* followed_ = nullptr;
 };
 
 }  // namespace zyn

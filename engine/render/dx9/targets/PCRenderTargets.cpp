@@ -167,7 +167,15 @@ PCHeapRenderTarget::PCHeapRenderTarget(uint32_t width, uint32_t height, uint32_t
                                        PCRenderDevice* device, uint32_t wrapperClass)
     : PCDefaultRenderTarget(width, height, flags, format, device, wrapperClass),
       PCInternalResource(device->GetManager()) {
+  if ((flags & (kTargetPersistent | kTargetPercentSize)) == (kTargetPersistent | kTargetPercentSize)) {
+    followed_ = device->GetCurrentContext();
+    if (followed_ != nullptr) followed_->AddSizeFollower(this);
+  }
   CreateIfReady();
+}
+
+PCHeapRenderTarget::~PCHeapRenderTarget() {
+  if (followed_ != nullptr) followed_->RemoveSizeFollower(this);
 }
 
 void PCHeapRenderTarget::Release() {

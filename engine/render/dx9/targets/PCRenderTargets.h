@@ -17,6 +17,7 @@
 
 #include "engine/render/dx9/PCDeviceTexture.h"
 #include "engine/render/dx9/PCInternalResource.h"
+#include "engine/render/dx9/PCRenderContext.h"
 #include "engine/render/dx9/targets/PCTargetFlags.h"
 #include "engine/render/dx9/targets/PCWrapperTexture.h"
 #include "engine/render/resources/IRenderSurface.h"
@@ -95,15 +96,25 @@ class PCDefaultRenderTarget : public IRenderSurface, public PCTextureUpdateCallb
 /// each device creation), destroyed through the device's release chain.
 class PCHeapRenderTarget final : public PCDefaultRenderTarget,
                                  public RenderExternalResource,
-                                 public PCInternalResource {
+                                 public PCInternalResource,
+                                 private PCSizeFollower {
  public:
+  /// Persistent targets of a percent size follow the current (else main) context's size.
   PCHeapRenderTarget(uint32_t width, uint32_t height, uint32_t flags, uint32_t format, PCRenderDevice* device,
                      uint32_t wrapperClass);
+  ~PCHeapRenderTarget() override;
   /// To the device's deferred-release chain (destroyed at once without a device).
   void Release() override;
   /// Persistent targets acquire; true when acquired (always for the others).
   bool OnCreateDevice() override;
   void OnReleaseDevice() override { Unacquire(); }
+
+ private:
+  void ReleaseForResize() override { Unacquire(); }
+  void AcquireAfterResize() override { Acquire(); }
+  void ForgetContext() override { followed_ = nullptr; }
+
+  PCRenderContext* followed_ = nullptr;
 };
 
 /// A rectangle of a parent target for one view of a sub-frame: taken from frame memory and

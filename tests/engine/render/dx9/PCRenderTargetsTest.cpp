@@ -251,6 +251,27 @@ TEST_F(PCRenderTargetsTest, ContextsGetTheirDefaultTargetsAndViewsTheirSubFrameT
   }
 }
 
+TEST_F(PCRenderTargetsTest, PersistentPercentTargetsFollowTheirContextsSize) {
+  Start();
+  PCHeapRenderTarget* half = Target(50, 50, kTargetHasTexture | kTargetPercentSize | kTargetPersistent);
+  PCHeapDepthBuffer* depth = Depth(100, 100, kTargetPercentSize | kTargetPersistent);
+  PCHeapRenderTarget* fixed = Target(64, 64, kTargetHasTexture | kTargetPersistent);
+  EXPECT_EQ(device_->GetMainContext()->CountSizeFollowers(), 2u) << "only persistent percent ones follow";
+  EXPECT_EQ(half->GetDeviceTexture()->GetWidth(), 640u);
+  device_->Resize(800, 600);
+  ASSERT_TRUE(half->IsAcquired());
+  EXPECT_EQ(half->GetDeviceTexture()->GetWidth(), 400u) << "acquired again at the new size";
+  EXPECT_EQ(depth->GetSurfaceRecord()->width, 800u);
+  EXPECT_EQ(fixed->GetDeviceTexture()->GetWidth(), 64u);
+  half->Release();
+  Frame();
+  Frame();
+  EXPECT_EQ(device_->GetMainContext()->CountSizeFollowers(), 1u) << "a destroyed target stops following";
+  depth->Release();
+  fixed->Release();
+  Frame();
+}
+
 TEST_F(PCRenderTargetsTest, BackBufferTargetsTakeNoSurfaceAndZeroSizesAreServedAsOne) {
   Start();
   PCBufferTextureCache* cache = device_->GetBufferTextureCache();
