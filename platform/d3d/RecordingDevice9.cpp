@@ -410,6 +410,36 @@ Result Device9::StretchRect(Surface9* source, const Rect9* sourceRect, Surface9*
   return source != nullptr && destination != nullptr ? kOk : kError9InvalidCall;
 }
 
+Result Device9::UpdateSurface(Surface9* source, const Rect9* sourceRect, Surface9* destination,
+                              const Point9* destinationPoint) {
+  Touch();
+  Log({Call9::UpdateSurface, sourceRect != nullptr ? 1u : 0u, destinationPoint != nullptr ? 1u : 0u, 0, 0.0f});
+  if (source == nullptr || destination == nullptr) return kError9InvalidCall;
+  const SurfaceDescription9& from = source->GetDescription();
+  const SurfaceDescription9& to = destination->GetDescription();
+  if (from.pool != kPool9SystemMemory || to.pool == kPool9SystemMemory || from.format != to.format) {
+    return kError9InvalidCall;
+  }
+  const Rect9 rect = sourceRect != nullptr ? *sourceRect
+                                           : Rect9{0, 0, static_cast<int32_t>(from.width), static_cast<int32_t>(from.height)};
+  const Point9 point = destinationPoint != nullptr ? *destinationPoint : Point9{0, 0};
+  const int64_t width = int64_t{rect.right} - rect.left;
+  const int64_t height = int64_t{rect.bottom} - rect.top;
+  if (rect.left < 0 || rect.top < 0 || width <= 0 || height <= 0 || rect.right > static_cast<int64_t>(from.width) ||
+      rect.bottom > static_cast<int64_t>(from.height) || point.x < 0 || point.y < 0 ||
+      point.x + width > static_cast<int64_t>(to.width) || point.y + height > static_cast<int64_t>(to.height)) {
+    return kError9InvalidCall;
+  }
+  const FormatBlock9 block = GetFormatBlock9(from.format);
+  if (block.blockWidth != 1) return kError9InvalidCall;  // block formats are copied whole or not at all
+  for (int64_t row = 0; row < height; ++row) {
+    std::memcpy(destination->GetBytes().data() + (point.y + row) * destination->GetPitch() + point.x * block.bytesPerBlock,
+                source->GetBytes().data() + (rect.top + row) * source->GetPitch() + rect.left * block.bytesPerBlock,
+                static_cast<size_t>(width) * block.bytesPerBlock);
+  }
+  return kOk;
+}
+
 Result Device9::GetRenderTargetData(Surface9* renderTarget, Surface9* destination) {
   Touch();
   Log({Call9::GetRenderTargetData, 0, 0, 0, 0.0f});

@@ -37,6 +37,12 @@
 
 namespace platform::d3d {
 
+/// A point of a surface.
+struct Point9 {
+  int32_t x;
+  int32_t y;
+};
+
 /// The calls the device logs.
 enum class Call9 : uint8_t {
   SetRenderState,
@@ -63,6 +69,7 @@ enum class Call9 : uint8_t {
   StretchRect,
   GetRenderTargetData,
   GetFrontBufferData,
+  UpdateSurface,
   Count
 };
 constexpr int kCall9Count = static_cast<int>(Call9::Count);
@@ -202,6 +209,10 @@ class Device9 final : public RecordedObject {
   Result SetIndices(Buffer9* buffer);
   Buffer9* GetIndices() const { return indices_; }
   Result EvictManagedResources();
+  /// Copies a rectangle of a system-memory surface (null: all of it) to a point of a surface of
+  /// another pool with the same format (null: its corner); kError9InvalidCall for anything
+  /// else, or a rectangle that either surface does not hold.
+  Result UpdateSurface(Surface9* source, const Rect9* sourceRect, Surface9* destination, const Point9* destinationPoint);
   /// Copies a render target's bytes into a system-memory surface of its size and format.
   Result GetRenderTargetData(Surface9* renderTarget, Surface9* destination);
   /// Copies what swap chain 0 shows (its back buffer, as the recording device never flips)

@@ -190,6 +190,33 @@ TEST_F(RecordingDevice9Test, ReadBacksCopyIntoSystemMemorySurfacesOfTheirShape) 
   own->Release();
 }
 
+TEST_F(RecordingDevice9Test, UpdateSurfaceCopiesASystemMemoryRectangleToAPointInsideTheDestination) {
+  Device9* device = MakeDevice();
+  Texture9* staging = nullptr;
+  Texture9* target = nullptr;
+  ASSERT_EQ(device->CreateTexture(8, 8, 1, 0, kFormat9A8L8, kPool9SystemMemory, &staging), kOk);
+  ASSERT_EQ(device->CreateTexture(16, 16, 1, kUsage9Dynamic, kFormat9A8L8, kPool9Default, &target), kOk);
+  Surface9* from = nullptr;
+  Surface9* to = nullptr;
+  ASSERT_EQ(staging->GetSurfaceLevel(0, &from), kOk);
+  ASSERT_EQ(target->GetSurfaceLevel(0, &to), kOk);
+  from->GetBytes()[from->GetPitch() * 1 + 2 * 2] = 0x42;  // texel (2, 1)
+  const Rect9 rect{2, 1, 4, 3};
+  const Point9 point{10, 12};
+  EXPECT_EQ(device->UpdateSurface(from, &rect, to, &point), kOk);
+  EXPECT_EQ(to->GetBytes()[to->GetPitch() * 12 + 10 * 2], 0x42);
+  const Point9 outside{15, 15};
+  EXPECT_EQ(device->UpdateSurface(from, &rect, to, &outside), kError9InvalidCall) << "past the destination";
+  const Rect9 tooWide{0, 0, 9, 1};
+  EXPECT_EQ(device->UpdateSurface(from, &tooWide, to, nullptr), kError9InvalidCall) << "past the source";
+  EXPECT_EQ(device->UpdateSurface(to, nullptr, from, nullptr), kError9InvalidCall) << "the source must be system memory";
+  EXPECT_EQ(device->CountCalls(Call9::UpdateSurface), 4u);
+  from->Release();
+  to->Release();
+  SafeRelease(staging);
+  SafeRelease(target);
+}
+
 TEST_F(RecordingDevice9Test, AnAdditionalSwapChainHoldsResetsBackUntilItAndItsBackBufferGo) {
   Device9* device = MakeDevice();
   PresentParameters9 parameters = device->GetPresentParameters();
