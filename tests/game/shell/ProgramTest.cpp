@@ -597,7 +597,8 @@ TEST(ProgramTest, RenderApi9RunsTheBenchmarkLevelOnTheDirect3D9RenderDevice) {
   const std::string log = ::test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
   EXPECT_NE(log.find("[Render] Using DirectX 9"), std::string::npos) << log;
   EXPECT_EQ(log.find("Fatal error"), std::string::npos) << log;
-  // The device's five built-in textures and the buffer-texture cache's were made on it.
+  // The benchmark unit's two textures were made on the device, besides its five built-in ones
+  // and the buffer-texture cache's.
   const size_t line = log.find("[Render] Direct3D 9 device ");
   ASSERT_NE(line, std::string::npos) << log;
   unsigned width = 0, height = 0, textures = 0, deviceTextures = 0;
@@ -606,6 +607,7 @@ TEST(ProgramTest, RenderApi9RunsTheBenchmarkLevelOnTheDirect3D9RenderDevice) {
             4)
       << log.substr(line, 200);
   EXPECT_GT(width, 0u);
+  EXPECT_GE(textures, 2u);
   EXPECT_GE(deviceTextures, 6u);
   EXPECT_NE(log.find("Exiting the game."), std::string::npos) << log;
 }
