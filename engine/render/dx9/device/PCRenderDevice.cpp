@@ -97,6 +97,8 @@ PCRenderDevice::PCRenderDevice(PCDeviceManager* manager, uint32_t window, uint32
 }
 
 PCRenderDevice::~PCRenderDevice() {
+  // A frame still open is ended first: its targets go back to the cache and its pools rewind.
+  if (IsInFrame()) EndFrame();
   WaitForPresent();
   currentContext_ = nullptr;
   presentedContext_ = nullptr;

@@ -16,6 +16,7 @@
 #include "engine/render/dx9/device/PCSurfaceReadBack.h"
 #include "engine/render/dx9/targets/PCBufferTextureCache.h"
 #include "engine/render/params/VertexDecl.h"
+#include "engine/render/resources/IRenderSurface.h"
 #include "engine/render/resources/RenderResources.h"
 #include "platform/d3d/D3DSystem.h"
 #include "platform/d3d/Formats9.h"
@@ -336,6 +337,21 @@ TEST_F(PCRenderDeviceTest, CaptureScreenCopiesTheShownBackBufferInExclusiveFullS
   device = Create();
   EXPECT_EQ(CaptureScreen(device, &width, &height), nullptr);
   EXPECT_EQ(width, 0u);
+}
+
+TEST_F(PCRenderDeviceTest, ADeviceDestroyedInsideAFrameEndsItAndDestroysWhatWasReleased) {
+  PCRenderDevice* device = Create();
+  ASSERT_TRUE(device->BeginFrame(0.016f));
+  IRenderSurface* target = device->CreateRenderTarget(64, 64, 1, 0);
+  ASSERT_NE(target, nullptr);
+  target->MarkUsed();
+  EXPECT_EQ(device->CountFrameSurfaces(), 1u);
+  target->Release();
+  RenderResource* texture = device->CreateTexture();
+  texture->Release();
+  DestroyD3D9CommonRenderDevice();
+  EXPECT_EQ(GetPCRenderDevice(), nullptr);
+  EXPECT_EQ(g_renderDevice, nullptr);
 }
 
 TEST_F(PCRenderDeviceTest, TheInternalHeapServesBlocksAndItsExhaustionIsFatal) {
