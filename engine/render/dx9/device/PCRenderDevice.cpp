@@ -296,8 +296,12 @@ bool PCRenderDevice::EndFrame() {
   if (currentAmbient_ != ambientSH_) std::memcpy(ambientSH_, currentAmbient_, sizeof(ambientSH_));
   currentAmbient_ = ambientSH_;
   CloseFrame(true);
-  // Newest first, as each one's release takes it off the list.
-  while (!frameSurfaces_.empty()) frameSurfaces_.back()->Discard();
+  // Newest first; each is taken off the list before it lets its surface go.
+  while (!frameSurfaces_.empty()) {
+    IRenderSurface* surface = frameSurfaces_.back();
+    frameSurfaces_.pop_back();
+    surface->Discard();
+  }
   GetCurrentVertexPool()->NextFrame();
   GetCurrentIndexPool()->NextFrame();
   poolFrame_ = (poolFrame_ + 1) % kFramesInFlight;
