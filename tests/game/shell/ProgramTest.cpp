@@ -609,6 +609,7 @@ TEST(ProgramTest, RenderApi9RunsTheBenchmarkLevelOnTheDirect3D9RenderDevice) {
   EXPECT_GT(width, 0u);
   EXPECT_GE(textures, 2u);
   EXPECT_GE(deviceTextures, 6u);
+  EXPECT_NE(log.find("declarations 2, shader tables 9", line), std::string::npos) << log.substr(line, 300);
   EXPECT_NE(log.find("Exiting the game."), std::string::npos) << log;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/render/dx9/PCIndexPool.h"
 #include "engine/render/dx9/PCQuadIndices.h"
 #include "engine/render/dx9/PCRenderContext.h"
+#include "engine/render/dx9/PCShaderTable.h"
 #include "engine/render/dx9/PCStaticIndexBuffer.h"
 #include "engine/render/dx9/PCStreamDecl.h"
 #include "engine/render/dx9/PCTexture.h"
@@ -112,6 +113,9 @@ PCRenderDevice::~PCRenderDevice() {
   }
   globalTextures_ = {};
   for (auto& texture : builtInTextures_) texture.reset();
+  shaderTables_.clear();
+  shaderBlobs_.clear();
+  vertexShaderTables_ = 0;
   builtInDeclarations_ = {};
   streamDecls_.reset();
   FreeBuiltInFormats();

@@ -18,6 +18,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "engine/core/memory/LinearArena.h"
@@ -33,6 +35,7 @@ namespace zyn {
 class PCBufferTextureCache;
 class PCDeviceManager;
 class PCIndexPool;
+class PCShaderTable;
 class PCMatrixState;
 class PCRenderContext;
 class PCStaticIndexBuffer;
@@ -106,6 +109,12 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   void WaitForPresent();
   /// Empties the buffer-texture cache.
   void ReleaseBufferTextures();
+  /// Builds the device's own shader tables (four vertex, five pixel) over copies of the
+  /// built-in shader section's blobs; false, with the reason and no tables, when the section
+  /// is damaged or does not hold them.
+  bool CreateBuiltInShaderTables(std::span<const uint8_t> section, std::string* reason);
+  /// The device's own tables, in the section's order (empty until made).
+  const std::vector<std::unique_ptr<PCShaderTable>>& GetBuiltInShaderTables() const { return shaderTables_; }
   /// True when no vertex shader table is live.
   bool HasNoVertexShaderTables() const { return vertexShaderTables_ == 0; }
   void AddVertexShaderTable() { ++vertexShaderTables_; }
@@ -266,6 +275,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   float ambientSH_[kAmbientSHConstantFloats] = {};
   float* currentAmbient_ = ambientSH_;
   uint32_t vertexShaderTables_ = 0;
+  std::vector<std::vector<uint8_t>> shaderBlobs_;
+  std::vector<std::unique_ptr<PCShaderTable>> shaderTables_;
   uint16_t* quadIndices_ = nullptr;  // game heap
   std::unique_ptr<PCStaticIndexBuffer> quadIndexBuffer_;
   bool subFrameOpen_ = false;

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
+#include <string>
 #include <vector>
 
+#include "engine/render/BuiltInShaderSection.h"
 #include "engine/render/dx9/PCDeviceManager.h"
+#include "engine/render/dx9/PCShaderTable.h"
 #include "engine/render/dx9/PCIndexPool.h"
 #include "engine/render/dx9/PCRenderContext.h"
 #include "engine/render/dx9/PCStaticIndexBuffer.h"
@@ -352,6 +356,26 @@ TEST_F(PCRenderDeviceTest, ADeviceDestroyedInsideAFrameEndsItAndDestroysWhatWasR
   DestroyD3D9CommonRenderDevice();
   EXPECT_EQ(GetPCRenderDevice(), nullptr);
   EXPECT_EQ(g_renderDevice, nullptr);
+}
+
+TEST_F(PCRenderDeviceTest, TheDevicesShaderTablesComeFromTheBuiltInSectionAndADamagedOneGivesNone) {
+  PCRenderDevice* device = Create();
+  EXPECT_TRUE(device->HasNoVertexShaderTables());
+  std::string reason;
+  const std::span<const uint8_t> section = BuiltInShaderSectionBytes();
+  ASSERT_TRUE(device->CreateBuiltInShaderTables(section, &reason)) << reason;
+  const auto& tables = device->GetBuiltInShaderTables();
+  ASSERT_EQ(tables.size(), 9u);
+  uint32_t pixel = 0;
+  for (const auto& table : tables) {
+    if (table->IsPixel()) ++pixel;
+    EXPECT_GT(table->GetCount(), 0u);
+  }
+  EXPECT_EQ(pixel, 5u);
+  EXPECT_FALSE(device->HasNoVertexShaderTables());
+  EXPECT_FALSE(device->CreateBuiltInShaderTables(section.first(section.size() / 2), &reason));
+  EXPECT_FALSE(reason.empty());
+  EXPECT_EQ(device->GetBuiltInShaderTables().size(), 9u) << "a damaged section leaves what was built";
 }
 
 TEST_F(PCRenderDeviceTest, TheInternalHeapServesBlocksAndItsExhaustionIsFatal) {
