@@ -1,6 +1,7 @@
 #include "platform/d3d/RecordingDevice9.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/d3d/D3DSystem.h"
 #include "platform/d3d/Formats9.h"
@@ -283,14 +284,14 @@ Result Device9::MakeSurface(const SurfaceDescription9& description, Surface9** s
   return kOk;
 }
 
-Result Device9::CreateRenderTarget(uint32_t width, uint32_t height, uint32_t format, uint32_t, uint32_t, bool,
-                                   Surface9** surface) {
-  return MakeSurface({width, height, format, kUsage9RenderTarget, kPool9Default}, surface);
+Result Device9::CreateRenderTarget(uint32_t width, uint32_t height, uint32_t format, uint32_t samples, uint32_t,
+                                   bool, Surface9** surface) {
+  return MakeSurface({width, height, format, kUsage9RenderTarget, kPool9Default, samples}, surface);
 }
 
-Result Device9::CreateDepthStencilSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t, uint32_t, bool,
-                                          Surface9** surface) {
-  return MakeSurface({width, height, format, kUsage9DepthStencil, kPool9Default}, surface);
+Result Device9::CreateDepthStencilSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t samples,
+                                          uint32_t, bool, Surface9** surface) {
+  return MakeSurface({width, height, format, kUsage9DepthStencil, kPool9Default, samples}, surface);
 }
 
 Result Device9::CreateOffscreenPlainSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t pool,
@@ -399,6 +400,75 @@ Result Device9::SetIndices(Buffer9* buffer) {
   Log({Call9::SetIndices, buffer != nullptr ? 1u : 0u, 0, 0, 0.0f});
   if (buffer != nullptr && !buffer->GetDescription().index) return kError9InvalidCall;
   indices_ = buffer;
+  return kOk;
+}
+
+Result Device9::StretchRect(Surface9* source, const Rect9* sourceRect, Surface9* destination,
+                            const Rect9* destinationRect, uint32_t filter) {
+  Touch();
+  Log({Call9::StretchRect, filter, sourceRect != nullptr ? 1u : 0u, destinationRect != nullptr ? 1u : 0u, 0.0f});
+  return source != nullptr && destination != nullptr ? kOk : kError9InvalidCall;
+}
+
+Result Device9::UpdateSurface(Surface9* source, const Rect9* sourceRect, Surface9* destination,
+                              const Point9* destinationPoint) {
+  Touch();
+  Log({Call9::UpdateSurface, sourceRect != nullptr ? 1u : 0u, destinationPoint != nullptr ? 1u : 0u, 0, 0.0f});
+  if (source == nullptr || destination == nullptr) return kError9InvalidCall;
+  const SurfaceDescription9& from = source->GetDescription();
+  const SurfaceDescription9& to = destination->GetDescription();
+  if (from.pool != kPool9SystemMemory || to.pool == kPool9SystemMemory || from.format != to.format) {
+    return kError9InvalidCall;
+  }
+  const Rect9 rect = sourceRect != nullptr ? *sourceRect
+                                           : Rect9{0, 0, static_cast<int32_t>(from.width), static_cast<int32_t>(from.height)};
+  const Point9 point = destinationPoint != nullptr ? *destinationPoint : Point9{0, 0};
+  const int64_t width = int64_t{rect.right} - rect.left;
+  const int64_t height = int64_t{rect.bottom} - rect.top;
+  if (rect.left < 0 || rect.top < 0 || width <= 0 || height <= 0 || rect.right > static_cast<int64_t>(from.width) ||
+      rect.bottom > static_cast<int64_t>(from.height) || point.x < 0 || point.y < 0 ||
+      point.x + width > static_cast<int64_t>(to.width) || point.y + height > static_cast<int64_t>(to.height)) {
+    return kError9InvalidCall;
+  }
+  const FormatBlock9 block = GetFormatBlock9(from.format);
+  if (block.blockWidth != 1) return kError9InvalidCall;  // block formats are copied whole or not at all
+  for (int64_t row = 0; row < height; ++row) {
+    std::memcpy(destination->GetBytes().data() + (point.y + row) * destination->GetPitch() + point.x * block.bytesPerBlock,
+                source->GetBytes().data() + (rect.top + row) * source->GetPitch() + rect.left * block.bytesPerBlock,
+                static_cast<size_t>(width) * block.bytesPerBlock);
+  }
+  return kOk;
+}
+
+Result Device9::GetRenderTargetData(Surface9* renderTarget, Surface9* destination) {
+  Touch();
+  Log({Call9::GetRenderTargetData, 0, 0, 0, 0.0f});
+  if (renderTarget == nullptr || destination == nullptr) return kError9InvalidCall;
+  const SurfaceDescription9& from = renderTarget->GetDescription();
+  const SurfaceDescription9& to = destination->GetDescription();
+  if (to.pool != kPool9SystemMemory || from.width != to.width || from.height != to.height ||
+      from.format != to.format || from.samples != 0) {
+    return kError9InvalidCall;
+  }
+  destination->GetBytes() = renderTarget->GetBytes();
+  return kOk;
+}
+
+Result Device9::GetFrontBufferData(uint32_t swapChain, Surface9* destination) {
+  Touch();
+  Log({Call9::GetFrontBufferData, swapChain, 0, 0, 0.0f});
+  if (swapChain != 0 || ownChain_ == nullptr || destination == nullptr) return kError9InvalidCall;
+  const SurfaceDescription9& to = destination->GetDescription();
+  if (to.pool != kPool9SystemMemory || to.format != kFormat9A8R8G8B8) return kError9InvalidCall;
+  Surface9* shown = nullptr;
+  if (!Succeeded(ownChain_->GetBackBuffer(0, &shown))) return kError9InvalidCall;
+  const uint32_t rowBytes = std::min(shown->GetPitch(), destination->GetPitch());
+  const uint32_t rows = std::min(shown->GetDescription().height, to.height);
+  for (uint32_t row = 0; row < rows; ++row) {
+    std::memcpy(destination->GetBytes().data() + size_t{row} * destination->GetPitch(),
+                shown->GetBytes().data() + size_t{row} * shown->GetPitch(), rowBytes);
+  }
+  shown->Release();
   return kOk;
 }
 

@@ -37,6 +37,12 @@
 
 namespace platform::d3d {
 
+/// A point of a surface.
+struct Point9 {
+  int32_t x;
+  int32_t y;
+};
+
 /// The calls the device logs.
 enum class Call9 : uint8_t {
   SetRenderState,
@@ -60,6 +66,10 @@ enum class Call9 : uint8_t {
   SetStreamSource,
   SetIndices,
   EvictManagedResources,
+  StretchRect,
+  GetRenderTargetData,
+  GetFrontBufferData,
+  UpdateSurface,
   Count
 };
 constexpr int kCall9Count = static_cast<int>(Call9::Count);
@@ -199,6 +209,19 @@ class Device9 final : public RecordedObject {
   Result SetIndices(Buffer9* buffer);
   Buffer9* GetIndices() const { return indices_; }
   Result EvictManagedResources();
+  /// Copies a rectangle of a system-memory surface (null: all of it) to a point of a surface of
+  /// another pool with the same format (null: its corner); kError9InvalidCall for anything
+  /// else, or a rectangle that either surface does not hold.
+  Result UpdateSurface(Surface9* source, const Rect9* sourceRect, Surface9* destination, const Point9* destinationPoint);
+  /// Copies a render target's bytes into a system-memory surface of its size and format.
+  Result GetRenderTargetData(Surface9* renderTarget, Surface9* destination);
+  /// Copies what swap chain 0 shows (its back buffer, as the recording device never flips)
+  /// into a system-memory A8R8G8B8 surface, row by row where the two overlap.
+  Result GetFrontBufferData(uint32_t swapChain, Surface9* destination);
+  /// Logged with the filter (a) and whether each rectangle was given (b, c); the bytes are
+  /// not copied. kError9InvalidCall without both surfaces.
+  Result StretchRect(Surface9* source, const Rect9* sourceRect, Surface9* destination, const Rect9* destinationRect,
+                     uint32_t filter);
 
   // State blocks: between the two calls the state setters record into the block instead of
   // changing the device.

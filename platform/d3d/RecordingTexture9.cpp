@@ -44,6 +44,20 @@ void Texture9::CountIn(const DefaultPoolTally9& tally) {
 void Texture9::OnLastRelease() {
   if (tally_) tally_->Remove();
   tally_.reset();
+  for (Surface9*& surface : surfaces_) SafeRelease(surface);
+}
+
+Result Texture9::GetSurfaceLevel(uint32_t level, Surface9** surface) {
+  *surface = nullptr;
+  if (description_.type != kResourceType9Texture || level >= description_.levels) return kError9InvalidCall;
+  if (surfaces_.size() < description_.levels) surfaces_.resize(description_.levels, nullptr);
+  if (surfaces_[level] == nullptr) {
+    surfaces_[level] = new Surface9({LevelSize(level, description_.width), LevelSize(level, description_.height),
+                                     description_.format, description_.usage, description_.pool});
+  }
+  surfaces_[level]->AddRef();
+  *surface = surfaces_[level];
+  return kOk;
 }
 
 uint32_t Texture9::LevelSize(uint32_t level, uint32_t size) const { return std::max(1u, size >> level); }

@@ -17,6 +17,7 @@
 #include "platform/d3d/DefaultPoolTally9.h"
 #include "platform/d3d/Formats9.h"
 #include "platform/d3d/RecordedObject.h"
+#include "platform/d3d/RecordingSurface9.h"
 #include "platform/d3d/ResultCodes.h"
 
 namespace platform::d3d {
@@ -79,6 +80,9 @@ class Texture9 final : public RecordedObject {
   /// The bytes of a level (every slice, at the level's pitches); empty out of range.
   const std::vector<uint8_t>& GetLevelBytes(uint32_t face, uint32_t level) const;
   uint32_t GetRowPitch(uint32_t level) const;
+  /// A two-dimensional texture's level as a surface, with a reference added; the texture
+  /// keeps it until its own last release. kError9InvalidCall out of range or for other types.
+  Result GetSurfaceLevel(uint32_t level, Surface9** surface);
   uint32_t GetSlicePitch(uint32_t level) const;
 
  protected:
@@ -97,6 +101,7 @@ class Texture9 final : public RecordedObject {
   TextureDescription9 description_;
   std::optional<DefaultPoolTally9> tally_;
   std::vector<Level> levels_;  // face-major
+  std::vector<Surface9*> surfaces_;  // per level, made on first request
 };
 
 /// Whether the adapter accepts the format for the resource type with the usage bits: kOk, or

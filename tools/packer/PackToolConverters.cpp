@@ -147,8 +147,8 @@ bool ConvertLocals(const std::string& text, const std::string& name, std::vector
 bool ConvertUnit(const std::string& text, const std::string& name, std::vector<uint8_t>* bytes, std::string* error) {
   UnitSource unit;
   if (!ParseUnitSource(text, name, &unit, error)) return false;
-  if (!unit.graphs.empty()) {
-    *error = name + ": graph lines need the source folder (packed through PackManifest)";
+  if (!unit.graphs.empty() || !unit.textures.empty()) {
+    *error = name + ": graph and texture lines need the source folder (packed through PackManifest)";
     return false;
   }
   *bytes = WriteUnitFile(unit);
@@ -869,6 +869,17 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
     unit->graphs.push_back(graph);
     return true;
   }
+  if (key == "texture") {
+    // texture ID FILE: a texture of the unit, a render-resource section from
+    // textures/FILE.texture.txt.
+    UnitTextureSource texture;
+    std::string id;
+    if (!(tokens >> id >> texture.file) || (tokens >> extra) ||
+        !ParseDecimal(id, 0xFFFFFFFFu, &texture.resourceId) || texture.resourceId == 0)
+      return (*problem = "expected texture ID FILE with a non-zero resource id", false);
+    unit->textures.push_back(texture);
+    return true;
+  }
   if (key == "grid") return ReadUnitGrid(tokens, unit, problem);
   if (key == "collision") return ReadUnitCollisionBox(tokens, unit, problem);
   if (key == "rope") return ReadUnitRopeTuning(tokens, unit, problem);
@@ -1033,6 +1044,14 @@ bool ConvertUnitSource(const std::string& text, const std::string& name, const s
     if (!readGraph(graph.file, &graph.graph)) return false;
   for (IntroSource& intro : unit.intros)
     if (!intro.graphFile.empty() && !readGraph(intro.graphFile, &intro.graph)) return false;
+  for (UnitTextureSource& texture : unit.textures) {
+    const std::string file = "textures/" + texture.file + ".texture.txt";
+    std::ifstream in(std::filesystem::path(sourceFolder) / file, std::ios::binary);
+    if (!in) return (*error = name + ": cannot read " + file, false);
+    std::stringstream contents;
+    contents << in.rdbuf();
+    if (!ConvertTextureSource(contents.str(), file, &texture.bytes, error)) return false;
+  }
   *bytes = WriteUnitFile(unit);
   return true;
 }

@@ -35,9 +35,7 @@ CommonRenderDevice::CommonRenderDevice()
 
 CommonRenderDevice::~CommonRenderDevice() {
   // Whatever is still queued for release goes with the device.
-  DestroyChain(releasedTwoFramesAgo_);
-  DestroyChain(releasedOneFrameAgo_);
-  DestroyChain(releasedThisFrame_);
+  DestroyReleased();
   ReleasePassTable();
   delete frameArena_;
   delete secondFrameArena_;
@@ -80,6 +78,16 @@ void CommonRenderDevice::LogFrameAllocationRefusals() {
 }
 
 void CommonRenderDevice::SwapFrameArenas() { std::swap(frameArena_, secondFrameArena_); }
+
+void CommonRenderDevice::DestroyReleased() {
+  DestroyChain(releasedTwoFramesAgo_);
+  DestroyChain(releasedOneFrameAgo_);
+  DestroyChain(releasedThisFrame_);
+  releasedTwoFramesAgo_ = nullptr;
+  releasedOneFrameAgo_ = nullptr;
+  releasedThisFrame_ = nullptr;
+  releaseTail_ = &releasedThisFrame_;
+}
 
 void CommonRenderDevice::DestroyChain(RenderExternalResource* head) {
   while (head != nullptr) {

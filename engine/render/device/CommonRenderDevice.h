@@ -260,6 +260,9 @@ class CommonRenderDevice : public RenderDevice {
   void CloseCurrentScene();
   /// Swaps the two frame arenas (a threaded back end taking a built frame over).
   void SwapFrameArenas();
+  /// Destroys every object queued for release now: for a back end whose objects need what
+  /// it destroys before the common device goes.
+  void DestroyReleased();
   void SetDrawingFrame(bool drawing) { drawingFrame_ = drawing; }
   void SetDeviceThread(uint32_t threadId) { deviceThreadId_ = threadId; }
   void SetOwnerIsMainThread(bool mainThread) { ownerIsMainThread_ = mainThread; }

@@ -9,6 +9,7 @@
 #include "engine/render/dx9/PCInternalResource.h"
 
 namespace platform::d3d {
+class Surface9;
 class Texture9;
 }
 

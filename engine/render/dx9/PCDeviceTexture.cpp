@@ -97,8 +97,10 @@ bool PCDeviceTexture::OnCreateDevice() {
     height = std::max(1u, height);
   }
   actualFormat_ = GetTextureTargetFormat(format, kTextureKind2D).format;
-  if (!d3d::Succeeded(device->CreateTexture(width, height, levels, usage, actualFormat_, pool, &texture_))) {
+  if (!d3d::Succeeded(device->CreateTexture(width, height, levels, usage, actualFormat_, pool, &texture_)) ||
+      !d3d::Succeeded(texture_->GetSurfaceLevel(0, &surface_))) {
     actualFormat_ = 0;
+    d3d::SafeRelease(texture_);
     manager->OnDeviceError();
     return false;
   }
@@ -201,6 +203,7 @@ void PCDeviceTexture::SaveTexels() {
 void PCDeviceTexture::OnReleaseDevice() {
   if (kind_ == kDeviceTextureManaged && texture_ != nullptr && !copy_.Exists()) SaveTexels();
   actualFormat_ = 0;
+  d3d::SafeRelease(surface_);
   d3d::SafeRelease(texture_);
   DropFormats();
 }

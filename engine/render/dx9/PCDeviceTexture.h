@@ -52,6 +52,8 @@ class PCDeviceTexture : public PCDeviceBaseTexture {
   uint32_t GetActualFormat() const { return actualFormat_; }
   uint32_t GetLevels() const { return levels_; }
   uint32_t GetKind() const { return kind_; }
+  /// The level-0 surface (none while there is no Direct3D texture).
+  platform::d3d::Surface9* GetSurface() const { return surface_; }
   bool HasSystemCopy() const { return copy_.Exists(); }
   const PCTextureCopy& GetSystemCopy() const { return copy_; }
 
@@ -74,6 +76,7 @@ class PCDeviceTexture : public PCDeviceBaseTexture {
   uint32_t kind_;
   PCTextureUpdateCallback* updateCallback_ = nullptr;
   PCTextureCopy copy_;
+  platform::d3d::Surface9* surface_ = nullptr;
   platform::d3d::Texture9* texture_ = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/core/jobs/JobHarness.h"
 #include "engine/core/log/Log.h"
 #include "engine/render/dx9/PCDeviceManager.h"
+#include "engine/render/resources/IRenderSurface.h"
 #include "platform/window/Desktop.h"
 #include "platform/window/SdlWindow.h"
 
@@ -68,6 +69,11 @@ PCRenderContext::PCRenderContext(PCDeviceManager* manager, uint32_t window, uint
 PCRenderContext::~PCRenderContext() {
   GetManager()->WaitForPresentJobs();
   GetManager()->CancelMonitorCheck(this);
+  for (PCSizeFollower* follower : followers_) follower->ForgetContext();
+  followers_.clear();
+  for (IRenderSurface* target : {targets_.screen, targets_.depth, targets_.backBuffer}) {
+    if (target != nullptr) target->Release();
+  }
   OnReleaseDevice();
 }
 
@@ -127,8 +133,17 @@ void PCRenderContext::Resize(uint32_t width, uint32_t height) {
   manager->WaitForPresentJobs();
   width_ = width;
   height_ = height;
+  for (PCSizeFollower* follower : followers_) follower->ReleaseForResize();
   OnReleaseDevice();
   if (manager->GetStatus() == kD3D9StatusCreated) OnCreateDevice();
+  for (PCSizeFollower* follower : followers_) follower->AcquireAfterResize();
+}
+
+void PCRenderContext::AddSizeFollower(PCSizeFollower* follower) { followers_.push_back(follower); }
+
+void PCRenderContext::RemoveSizeFollower(PCSizeFollower* follower) {
+  const auto found = std::find(followers_.begin(), followers_.end(), follower);
+  if (found != followers_.end()) followers_.erase(found);
 }
 
 bool PCRenderContext::Present(const Rect9* source, const Rect9* destination, uint64_t window) {

@@ -13,11 +13,35 @@
 // Main thread only, except the present job's body.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/render/dx9/PCInternalResource.h"
 #include "platform/d3d/RecordingSwapChain9.h"
 
 namespace zyn {
+
+class IRenderSurface;
+
+/// The targets a context draws its frames with: the screen target and depth buffer (the size
+/// of the context) and the back-buffer target the context's surface stands for.
+struct PCContextTargets {
+  IRenderSurface* screen = nullptr;
+  IRenderSurface* depth = nullptr;
+  IRenderSurface* backBuffer = nullptr;
+};
+
+/// A persistent target sized in percent of its context: released before the context takes a
+/// new size and acquired again at that size.
+class PCSizeFollower {
+ public:
+  virtual void ReleaseForResize() = 0;
+  virtual void AcquireAfterResize() = 0;
+  /// The context goes first: nothing is followed any more.
+  virtual void ForgetContext() = 0;
+
+ protected:
+  ~PCSizeFollower() = default;
+};
 
 class PCRenderContext : public PCInternalResource {
  public:
@@ -30,7 +54,7 @@ class PCRenderContext : public PCInternalResource {
   void OnReleaseDevice() override;
 
   /// Nothing when the size is unchanged; otherwise waits for the present jobs and makes the
-  /// swap chain again at the new size (0 counts as 1).
+  /// swap chain again at the new size (0 counts as 1); the size followers go and come back.
   void Resize(uint32_t width, uint32_t height);
   /// Queues the present job for the finished frame; false, queuing nothing, while no frame
   /// waits to be presented. A null rectangle is the whole surface; a zero window the
@@ -54,6 +78,14 @@ class PCRenderContext : public PCInternalResource {
   bool IsPrimary() const { return primary_ != 0; }
   platform::d3d::SwapChain9* GetSwapChain() const { return swapChain_; }
   platform::d3d::Surface9* GetBackBufferSurface() const { return surface_; }
+  /// The render device gives a context its default targets when it makes it; the context
+  /// releases them when it goes.
+  void SetDefaultTargets(const PCContextTargets& targets) { targets_ = targets; }
+  const PCContextTargets& GetDefaultTargets() const { return targets_; }
+  void AddSizeFollower(PCSizeFollower* follower);
+  /// Nothing for one not added.
+  void RemoveSizeFollower(PCSizeFollower* follower);
+  size_t CountSizeFollowers() const { return followers_.size(); }
   /// Windows invalidated by presents of lost frames (for tests).
   uint32_t GetInvalidations() const { return invalidations_; }
 
@@ -67,6 +99,8 @@ class PCRenderContext : public PCInternalResource {
   bool presentPending_ = false;
   uint32_t lostFrames_ = 0;
   uint32_t invalidations_ = 0;
+  PCContextTargets targets_;
+  std::vector<PCSizeFollower*> followers_;
 };
 
 }  // namespace zyn

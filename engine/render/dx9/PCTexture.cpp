@@ -5,6 +5,7 @@
 
 #include "engine/core/FatalError.h"
 #include "engine/core/log/Log.h"
+#include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/dx9/PCDeviceCubeTexture.h"
 #include "engine/render/dx9/PCDeviceManager.h"
 #include "engine/render/dx9/PCDeviceTexture.h"
@@ -109,6 +110,15 @@ void PCTexture::Begin() {
   } else {
     texture_ = std::make_unique<PCDeviceTexture>(manager_, width, height, header_.formatCode, levels,
                                                  kDeviceTextureManaged, kResourceTextureFilterLevel, srgb);
+  }
+}
+
+void PCTexture::Release() {
+  // The device destroys it once no frame in flight can still draw with it.
+  if (g_renderDevice != nullptr) {
+    g_renderDevice->QueueRelease(this);
+  } else {
+    delete this;
   }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/render/dx11/PCD9TextureStream.h"
 #include "engine/render/dx9/PCDeviceBaseTexture.h"
 #include "engine/render/dx9/PCTextureCopy.h"
+#include "engine/render/resources/RenderResource.h"
 
 namespace zyn {
 
@@ -29,18 +30,20 @@ constexpr uint64_t kMaxTextureTexels = 1ull << 26;
 /// Header byte 22 of headers the program builds.
 constexpr uint8_t kBuiltHeaderMarker = 32;
 
-class PCTexture {
+class PCTexture final : public RenderResource, public RenderExternalResource {
  public:
   explicit PCTexture(PCDeviceManager* manager) : manager_(manager) {}
   /// Presents an existing device texture (owned from now on) as a texture resource.
   PCTexture(PCDeviceManager* manager, std::unique_ptr<PCDeviceBaseTexture> texture, uint32_t flags);
-  ~PCTexture() = default;
+  ~PCTexture() override = default;
   PCTexture(const PCTexture&) = delete;
   PCTexture& operator=(const PCTexture&) = delete;
 
   /// Takes the resource data's piece of `size` bytes at `offset`; a piece at an offset inside
   /// the header starts the texture over. Bytes past the texture's data are ignored.
-  void Fill(const uint8_t* data, uint32_t size, uint32_t offset);
+  void Fill(const uint8_t* data, uint32_t size, uint32_t offset) override;
+  /// To the render device's deferred-release chain (destroyed at once without a device).
+  void Release() override;
   /// Format codes 1 and 3 mean DXT1, 0 and 2 A8R8G8B8, others a format; a managed texture.
   void CreateEmpty(uint32_t width, uint32_t height, uint32_t levels, uint32_t formatCode, bool plain);
   /// Collects the whole chain, then writes it at once.

@@ -5,6 +5,7 @@
 #include "engine/render/DeviceManager.h"
 #include "engine/render/dx11/PCDX11BuiltInShaderLibs.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
+#include "game/shell/startup/D3D9DeviceStart.h"
 #include "game/shell/window/WindowDevice.h"
 
 namespace zyn {
@@ -47,6 +48,7 @@ void StopRenderDeviceManagers() {
     g_builtInLibraries.Release();
     g_started = false;
   }
+  StopD3D9RenderDevice();  // before the managers: it holds a reference of its own
   GetWindowDevice().Release();
   ShutdownRenderDeviceManagers();
 }

@@ -32,6 +32,7 @@
 #include "game/shell/startup/Benchmark.h"
 #include "game/shell/startup/CommandLine.h"
 #include "game/shell/startup/CrashReport.h"
+#include "game/shell/startup/D3D9DeviceStart.h"
 #include "game/shell/startup/DX11DeviceStart.h"
 #include "game/shell/startup/ProcessRenderDevice.h"
 #include "game/shell/startup/ProcessValues.h"
@@ -134,7 +135,10 @@ void ShowStartupMessage(int32_t id) {
 bool CreateWindowAndDevice() {
   PCGameShell* shell = GetPCGameShell();
   for (;;) {
-    if (CreateGameWindow() && CreateRenderDevice(DeviceParamsFor(shell->GetSettings()))) return true;
+    if (CreateGameWindow() && CreateRenderDevice(DeviceParamsFor(shell->GetSettings()))) {
+      StartD3D9RenderDevice(GetWindowDevice().GetDeviceParams());
+      return true;
+    }
     DestroyGameWindow();
     ShowStartupMessage(kMessageWindowOrDevice);
     if (!ShowGraphicsSettingsDialog(&shell->GetSettings())) return false;

@@ -7,6 +7,8 @@
 #include "engine/camera/CameraSystem.h"
 #include "engine/core/text/Utf16.h"
 #include "engine/render/DeviceManager.h"
+#include "engine/render/dx9/PCRenderContext.h"
+#include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/world/frame/WindowResize.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/input/InputTrackReplay.h"
@@ -132,6 +134,10 @@ void OnMove() {
   GraphicsSettings* settings = Settings();
   if (settings == nullptr || settings->IsExclusiveFullscreen() || !HasDevice()) return;
   const bool d3d11 = GetRenderApiChoice() == kRenderApiChoiceD3D11;
+  // The Direct3D 9 device follows the window to its monitor's adapter.
+  if (PCRenderDevice* device = GetPCRenderDevice(); !d3d11 && device != nullptr && device->GetMainContext() != nullptr) {
+    device->GetMainContext()->OnWindowMonitorChanged();
+  }
   const platform::MonitorHandle monitor = platform::MonitorFromRect(platform::GetWindowClientRect(g_window.window));
   for (int32_t a = 0; const platform::d3d::Adapter* adapter = GetMachineAdapter(a); ++a) {
     for (size_t o = 0; o < adapter->outputs.size(); ++o) {

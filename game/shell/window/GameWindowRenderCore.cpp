@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/render/DeviceManager.h"
+#include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/world/frame/WindowResize.h"
 #include "game/shell/window/WindowDevice.h"
 
@@ -22,6 +23,9 @@ class GameWindowRenderCore final : public WindowRenderCore {
   }
   void ResizeBackEnd(int32_t backEnd, uint32_t width, uint32_t height) override {
     if (GetDeviceManager() == nullptr || GetRenderApiChoice() != backEnd) return;
+    if (PCRenderDevice* device = GetPCRenderDevice(); device != nullptr && backEnd == kDirect3D9) {
+      device->Resize(width, height);
+    }
     GetWindowDevice().ResizeBackBuffers(static_cast<uint16_t>(std::min(width, kLargestBackBufferSide)),
                                static_cast<uint16_t>(std::min(height, kLargestBackBufferSide)));
   }

@@ -588,6 +588,31 @@ TEST(ProgramTest, SecondStartTellsThePlayerInTheChosenLanguage) {
   }
 }
 
+TEST(ProgramTest, RenderApi9RunsTheBenchmarkLevelOnTheDirect3D9RenderDevice) {
+  RunFolder folder;
+  IsolatedEnvironment environment(folder.Path());
+  std::filesystem::create_directories(folder.Path() + "/vallorn");
+  std::ofstream(folder.Path() + "/vallorn/settings.ini") << "[SOFTWARE\\Orrelund\\Vallorn\\Graphics]\nRenderAPI=dword:9\n";
+  ASSERT_EQ(RunProgram(folder.Path(), {"-benchmark", "-nolauncher"}), 0) << Errors(folder.Path());
+  const std::string log = ::test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
+  EXPECT_NE(log.find("[Render] Using DirectX 9"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Fatal error"), std::string::npos) << log;
+  // The benchmark unit's two textures were made on the device, besides its five built-in ones
+  // and the buffer-texture cache's.
+  const size_t line = log.find("[Render] Direct3D 9 device ");
+  ASSERT_NE(line, std::string::npos) << log;
+  unsigned width = 0, height = 0, textures = 0, deviceTextures = 0;
+  ASSERT_EQ(std::sscanf(log.c_str() + line, "[Render] Direct3D 9 device %ux%u, textures %u (device textures %u)", &width,
+                        &height, &textures, &deviceTextures),
+            4)
+      << log.substr(line, 200);
+  EXPECT_GT(width, 0u);
+  EXPECT_GE(textures, 2u);
+  EXPECT_GE(deviceTextures, 6u);
+  EXPECT_NE(log.find("declarations 2, shader tables 9", line), std::string::npos) << log.substr(line, 300);
+  EXPECT_NE(log.find("Exiting the game."), std::string::npos) << log;
+}
+
 TEST(ProgramTest, AnyStoreLanguageFindsTheSampleStringTable) {
   RunFolder folder;
   IsolatedEnvironment environment(folder.Path());

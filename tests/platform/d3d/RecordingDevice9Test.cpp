@@ -122,6 +122,101 @@ TEST_F(RecordingDevice9Test, ALostDeviceResetsOnlyOnceDefaultPoolResourcesAreGon
   SafeRelease(managed);
 }
 
+TEST_F(RecordingDevice9Test, TextureLevelsAreSurfacesOfTheirSizeAndStretchRectsAreLogged) {
+  Device9* device = MakeDevice();
+  Texture9* texture = nullptr;
+  ASSERT_EQ(device->CreateTexture(64, 32, 0, kUsage9RenderTarget, kFormat9A8R8G8B8, kPool9Default, &texture), kOk);
+  Surface9* level0 = nullptr;
+  Surface9* again = nullptr;
+  Surface9* level2 = nullptr;
+  ASSERT_EQ(texture->GetSurfaceLevel(0, &level0), kOk);
+  ASSERT_EQ(texture->GetSurfaceLevel(0, &again), kOk);
+  EXPECT_EQ(level0, again) << "one surface per level";
+  ASSERT_EQ(texture->GetSurfaceLevel(2, &level2), kOk);
+  EXPECT_EQ(level2->GetDescription().width, 16u);
+  EXPECT_EQ(level2->GetDescription().height, 8u);
+  EXPECT_EQ(level0->GetDescription().usage, kUsage9RenderTarget);
+  Surface9* none = nullptr;
+  EXPECT_EQ(texture->GetSurfaceLevel(texture->GetLevelCount(), &none), kError9InvalidCall);
+  EXPECT_EQ(none, nullptr);
+  EXPECT_EQ(device->GetLiveDefaultPoolResources(), 1) << "levels count with their texture";
+
+  Surface9* multisampled = nullptr;
+  ASSERT_EQ(device->CreateRenderTarget(64, 32, kFormat9A8R8G8B8, 4, 0, false, &multisampled), kOk);
+  EXPECT_EQ(multisampled->GetDescription().samples, 4u);
+  EXPECT_EQ(device->StretchRect(multisampled, nullptr, level0, nullptr, 2), kOk);
+  EXPECT_EQ(device->StretchRect(nullptr, nullptr, level0, nullptr, 2), kError9InvalidCall);
+  EXPECT_EQ(device->CountCalls(Call9::StretchRect), 2u);
+  const CallRecord9& logged = device->GetCalls().back();
+  EXPECT_EQ(logged.call, Call9::StretchRect);
+  EXPECT_EQ(logged.a, 2u);
+  for (Surface9* surface : {level0, again, level2, multisampled}) surface->Release();
+  SafeRelease(texture);
+  EXPECT_EQ(device->GetLiveDefaultPoolResources(), 0);
+}
+
+TEST_F(RecordingDevice9Test, ReadBacksCopyIntoSystemMemorySurfacesOfTheirShape) {
+  Device9* device = MakeDevice();
+  Surface9* target = nullptr;
+  Surface9* copy = nullptr;
+  Surface9* small = nullptr;
+  ASSERT_EQ(device->CreateRenderTarget(4, 2, kFormat9A8R8G8B8, 0, 0, false, &target), kOk);
+  ASSERT_EQ(device->CreateOffscreenPlainSurface(4, 2, kFormat9A8R8G8B8, kPool9SystemMemory, &copy), kOk);
+  ASSERT_EQ(device->CreateOffscreenPlainSurface(2, 2, kFormat9A8R8G8B8, kPool9SystemMemory, &small), kOk);
+  EXPECT_EQ(target->GetPitch(), 16u);
+  target->GetBytes()[5] = 0x5A;
+  EXPECT_EQ(device->GetRenderTargetData(target, copy), kOk);
+  EXPECT_EQ(device->GetRenderTargetData(target, small), kError9InvalidCall) << "another size";
+  int32_t pitch = 0;
+  void* bits = nullptr;
+  ASSERT_EQ(copy->LockRect(&pitch, &bits, nullptr, 0), kOk);
+  EXPECT_EQ(pitch, 16);
+  EXPECT_EQ(static_cast<uint8_t*>(bits)[5], 0x5A);
+  EXPECT_EQ(copy->LockRect(&pitch, &bits, nullptr, 0), kError9InvalidCall) << "locked already";
+  EXPECT_EQ(copy->UnlockRect(), kOk);
+  EXPECT_EQ(copy->UnlockRect(), kError9InvalidCall);
+
+  SwapChain9* own = nullptr;
+  ASSERT_EQ(device->GetSwapChain(0, &own), kOk);
+  Surface9* shown = nullptr;
+  ASSERT_EQ(own->GetBackBuffer(0, &shown), kOk);
+  shown->GetBytes()[shown->GetPitch() + 1] = 0x77;
+  EXPECT_EQ(device->GetFrontBufferData(0, small), kOk);
+  EXPECT_EQ(small->GetBytes()[small->GetPitch() + 1], 0x77) << "row by row where they overlap";
+  EXPECT_EQ(device->GetFrontBufferData(0, target), kError9InvalidCall) << "not system memory";
+  EXPECT_EQ(device->GetFrontBufferData(1, small), kError9InvalidCall);
+  EXPECT_EQ(device->CountCalls(Call9::GetFrontBufferData), 3u);
+  for (Surface9* surface : {target, copy, small, shown}) surface->Release();
+  own->Release();
+}
+
+TEST_F(RecordingDevice9Test, UpdateSurfaceCopiesASystemMemoryRectangleToAPointInsideTheDestination) {
+  Device9* device = MakeDevice();
+  Texture9* staging = nullptr;
+  Texture9* target = nullptr;
+  ASSERT_EQ(device->CreateTexture(8, 8, 1, 0, kFormat9A8L8, kPool9SystemMemory, &staging), kOk);
+  ASSERT_EQ(device->CreateTexture(16, 16, 1, kUsage9Dynamic, kFormat9A8L8, kPool9Default, &target), kOk);
+  Surface9* from = nullptr;
+  Surface9* to = nullptr;
+  ASSERT_EQ(staging->GetSurfaceLevel(0, &from), kOk);
+  ASSERT_EQ(target->GetSurfaceLevel(0, &to), kOk);
+  from->GetBytes()[from->GetPitch() * 1 + 2 * 2] = 0x42;  // texel (2, 1)
+  const Rect9 rect{2, 1, 4, 3};
+  const Point9 point{10, 12};
+  EXPECT_EQ(device->UpdateSurface(from, &rect, to, &point), kOk);
+  EXPECT_EQ(to->GetBytes()[to->GetPitch() * 12 + 10 * 2], 0x42);
+  const Point9 outside{15, 15};
+  EXPECT_EQ(device->UpdateSurface(from, &rect, to, &outside), kError9InvalidCall) << "past the destination";
+  const Rect9 tooWide{0, 0, 9, 1};
+  EXPECT_EQ(device->UpdateSurface(from, &tooWide, to, nullptr), kError9InvalidCall) << "past the source";
+  EXPECT_EQ(device->UpdateSurface(to, nullptr, from, nullptr), kError9InvalidCall) << "the source must be system memory";
+  EXPECT_EQ(device->CountCalls(Call9::UpdateSurface), 4u);
+  from->Release();
+  to->Release();
+  SafeRelease(staging);
+  SafeRelease(target);
+}
+
 TEST_F(RecordingDevice9Test, AnAdditionalSwapChainHoldsResetsBackUntilItAndItsBackBufferGo) {
   Device9* device = MakeDevice();
   PresentParameters9 parameters = device->GetPresentParameters();

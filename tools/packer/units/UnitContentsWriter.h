@@ -106,6 +106,14 @@ struct UnitCameraShakeSource {
   CameraShakeSource shake;
 };
 
+/// A texture the unit's file carries as a render-resource section under its id, its "PCD9"
+/// bytes written from data/textures/FILE.texture.txt.
+struct UnitTextureSource {
+  uint32_t resourceId = 0;
+  std::string file;
+  std::vector<uint8_t> bytes;
+};
+
 struct UnitSource {
   int32_t unitId = 0;
   uint32_t version = 0x4C204BE;
@@ -159,6 +167,8 @@ struct UnitSource {
   // The unit's graphs (design-data sections of its file); the first is the unit's own graph
   // (the settings' action graph id), the others its sub-graphs.
   std::vector<UnitGraphSource> graphs = {};
+  // The unit's textures (render-resource sections of its file).
+  std::vector<UnitTextureSource> textures = {};
   // The unit's cell group for the scene; none without cells.
   CellGroupSource sceneCells = {};
 };

@@ -8,6 +8,9 @@ namespace packer {
 namespace {
 // Section type of plain memory blocks, which the unit's data is.
 constexpr uint8_t kGenericSectionType = 0;
+// Render resources of the render device, and the sub-type of their textures.
+constexpr uint8_t kRenderResourceSectionType = 5;
+constexpr uint8_t kTextureSubType = 5;
 }  // namespace
 
 std::vector<uint8_t> WriteUnitFile(const UnitSource& unit) {
@@ -42,6 +45,13 @@ std::vector<uint8_t> WriteUnitFile(const UnitSource& unit) {
     design.type = zyn::kDesignDataSectionType;
     design.id = shake.resourceId;
     design.data = WriteCameraShakeRecord(shake.shake);
+  }
+  for (const UnitTextureSource& texture : unit.textures) {
+    SectionFileSection& resource = file.sections.emplace_back();
+    resource.type = kRenderResourceSectionType;
+    resource.subType = kTextureSubType;
+    resource.id = texture.resourceId;
+    resource.data = texture.bytes;
   }
   return WriteSectionFile(file);
 }

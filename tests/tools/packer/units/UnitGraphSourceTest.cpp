@@ -55,6 +55,33 @@ TEST(UnitGraphSourceTest, GraphLinesBecomeDesignDataSections) {
   EXPECT_NE(error.find("source folder"), std::string::npos) << error;
 }
 
+// A unit's texture lines become render-resource sections of the texture kind holding the
+// "PCD9" bytes of the texture source; a missing source or a zero id is refused.
+TEST(UnitGraphSourceTest, TextureLinesBecomeRenderResourceSections) {
+  zyn::test::DiskFolder disk;
+  const std::string folder = disk.folder.Path();
+  Write(std::filesystem::path(folder) / "textures/stone.texture.txt", "size 8 4\nformat code 21\nlevels 1\n");
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(packer::ConvertUnitSource("id 3\ntexture 77 stone\n", "u.unit.txt", folder, &bytes, &error)) << error;
+  packer::SectionFileContents file;
+  ASSERT_TRUE(packer::ReadSectionFile(bytes, &file, &error)) << error;
+  ASSERT_EQ(file.sections.size(), 2u);
+  const packer::SectionFileSection& texture = file.sections[1];
+  EXPECT_EQ(texture.type, 5);
+  EXPECT_EQ(texture.subType, 5);
+  EXPECT_EQ(texture.id, 77u);
+  ASSERT_EQ(texture.data.size(), 28u + 8 * 4 * 4);
+  EXPECT_EQ(std::memcmp(texture.data.data(), "PCD9", 4), 0);
+
+  EXPECT_FALSE(packer::ConvertUnitSource("id 3\ntexture 78 missing\n", "u.unit.txt", folder, &bytes, &error));
+  EXPECT_NE(error.find("textures/missing.texture.txt"), std::string::npos) << error;
+  EXPECT_FALSE(packer::ConvertUnitSource("id 3\ntexture 0 stone\n", "u.unit.txt", folder, &bytes, &error));
+  const std::string withTexture = "id 3\ntexture 77 stone\n";
+  EXPECT_FALSE(packer::ConvertSource("u.unit.txt", std::vector<uint8_t>(withTexture.begin(), withTexture.end()),
+                                     &bytes, &error));
+}
+
 // A unit's camera data lines become design-data sections under their ids, in the camera data
 // format; a line without an id or with an unknown kind is refused.
 TEST(UnitGraphSourceTest, CameraDataLinesBecomeDesignDataSections) {

@@ -1,0 +1,298 @@
+#pragma once
+// The Direct3D 9 render device: the common device over the device manager's Direct3D 9
+// device, with its own memory (a "RenderDevice" arena and a 1.25 MiB thread-safe internal
+// heap), the render contexts, the per-frame vertex and index pools of its double buffer, the
+// built-in textures and vertex formats, the ambient spherical-harmonics block, the matrix
+// states and the buffer-texture cache its targets and depth buffers take surfaces from.
+//
+//   zyn::CommonRenderDevice* device = zyn::CreateD3D9CommonRenderDevice(window, 1280, 720);
+//   zyn::PCRenderDevice* d3d9 = zyn::GetPCRenderDevice();
+//   d3d9->Resize(1600, 900);             // the window's new client size
+//   d3d9->WaitForPresent();              // every present job has finished
+//   zyn::DestroyD3D9CommonRenderDevice();
+//
+// The device is one of the manager's device-dependent resources: it is listed before its
+// contexts, pools and textures, so a device creation reaches it first. Resources are made on
+// the main thread; the internal heap is locked, so present jobs may use it too.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/memory/LinearArena.h"
+#include "engine/core/memory/ThreadSafeMemHeapAllocator.h"
+#include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/dx9/PCAmbientSH.h"
+#include "engine/render/dx9/PCInternalResource.h"
+#include "engine/render/passes/RenderTargetPassCallback.h"
+#include "platform/threads/Event.h"
+
+namespace zyn {
+
+class PCBufferTextureCache;
+class PCDeviceManager;
+class PCIndexPool;
+class PCShaderTable;
+class PCMatrixState;
+class PCRenderContext;
+class PCStaticIndexBuffer;
+class PCStreamDecl;
+class PCStreamDeclCache;
+class PCTexture;
+class PCVertexBufferMemPool;
+class VertexDecl;
+
+/// The built-in textures, in the order the device makes them.
+enum class PCBuiltInTexture : uint8_t { White, Black, Grey, ColouredCube, WhiteCube, Count };
+/// The built-in vertex formats: (position, colour, two texture coordinates), (four-float
+/// position, colour), (position, texture coordinate, normal), (position, colour, texture
+/// coordinate, normal) with a stride of 48.
+constexpr uint32_t kBuiltInVertexFormats = 4;
+/// Those of them that get a Direct3D 9 declaration.
+constexpr uint32_t kBuiltInDeclarations = 2;
+
+/// What the device made since it was created, for the closing render line and tests.
+struct PCRenderDeviceCounts {
+  uint32_t textures = 0;
+  uint32_t proceduralTextures = 0;
+  uint32_t vertexBuffers = 0;
+  uint32_t indexBuffers = 0;
+  uint32_t renderTargets = 0;
+  uint32_t depthBuffers = 0;
+};
+
+class PCRenderDevice final : public PCInternalResource, public CommonRenderDevice {
+ public:
+  static constexpr uint32_t kDeviceArenaBytes = 0x80000;
+  static constexpr uint32_t kInternalHeapBytes = 0x140000;
+  static constexpr uint32_t kInternalHeapAlignment = 16;
+  static constexpr uint32_t kFramesInFlight = 2;
+  static constexpr uint32_t kTextBufferBytes = 260;
+  /// Pixel shader register that receives the depth-decoding weights.
+  static constexpr uint32_t kDepthDecodeRegister = 14;
+  /// Global texture bindings of the grey and the black built-in textures.
+  static constexpr uint32_t kGreyGlobalTexture = 6;
+  static constexpr uint32_t kBlackGlobalTexture = 7;
+  static constexpr uint32_t kGlobalTextures = 8;
+
+  /// Width and height of 0 become 1. The manager must have been acquired by the caller.
+  PCRenderDevice(PCDeviceManager* manager, uint32_t window, uint32_t width, uint32_t height);
+  ~PCRenderDevice() override;
+
+  // As a listed resource of the device manager.
+  /// Sizes the main context and the buffer-texture cache, uploads the depth-decoding weights.
+  bool OnCreateDevice() override;
+  void OnReleaseDevice() override;
+  /// Empties the buffer-texture cache.
+  void OnLostDevice() override;
+
+  // Render contexts.
+  PCRenderContext* CreateRenderContext(uint32_t window, uint32_t width, uint32_t height, bool primary);
+  PCRenderContext* GetMainContext() const { return mainContext_.get(); }
+  /// The current context, else the main one.
+  PCRenderContext* GetCurrentContext() const;
+  /// The current context (may be null).
+  PCRenderContext* GetActiveContext() const { return currentContext_; }
+  void SetCurrentContext(PCRenderContext* context) { currentContext_ = context; }
+  /// Of the current (or main) context.
+  uint32_t GetWidth() const;
+  uint32_t GetHeight() const;
+  /// Of the context being presented, else the main one.
+  void GetContextSize(uint32_t* width, uint32_t* height) const;
+  /// The window's new client size: waits for the presents, then the main context and the
+  /// buffer-texture cache follow (borderless full screen keeps the full-screen size).
+  void Resize(uint32_t width, uint32_t height);
+  /// Blocks until every present job has finished.
+  void WaitForPresent();
+  /// Empties the buffer-texture cache.
+  void ReleaseBufferTextures();
+  /// Builds the device's own shader tables (four vertex, five pixel) over copies of the
+  /// built-in shader section's blobs; false, with the reason and no tables, when the section
+  /// is damaged or does not hold them.
+  bool CreateBuiltInShaderTables(std::span<const uint8_t> section, std::string* reason);
+  /// The device's own tables, in the section's order (empty until made).
+  const std::vector<std::unique_ptr<PCShaderTable>>& GetBuiltInShaderTables() const { return shaderTables_; }
+  /// True when no vertex shader table is live.
+  bool HasNoVertexShaderTables() const { return vertexShaderTables_ == 0; }
+  void AddVertexShaderTable() { ++vertexShaderTables_; }
+  void RemoveVertexShaderTable() { --vertexShaderTables_; }
+
+  // Memory.
+  /// A block of the internal heap; its exhaustion is fatal.
+  void* AllocInternal(uint32_t size);
+  void FreeInternal(void* block);
+  ThreadSafeMemHeapAllocator& GetInternalHeap() { return *internalHeap_; }
+  LinearArena& GetDeviceArena() { return deviceArena_; }
+  /// The arena of the frame being filled; the second one between frames.
+  LinearArena* GetCurrentFrameArena() const;
+
+  // Targets and depth buffers acquired in this frame, given back when it ends.
+  void AddFrameSurface(IRenderSurface* surface);
+  /// Nothing for a surface not listed.
+  void RemoveFrameSurface(IRenderSurface* surface);
+  size_t CountFrameSurfaces() const { return frameSurfaces_.size(); }
+
+  // Lighting.
+  /// The irradiance constants of nine coefficients (four floats each); between frames into a
+  /// block of the frame arena that becomes current until the frame ends.
+  void SetAmbientSH(const Vector4* coefficients) override;
+  const float* GetAmbientSHConstants() const { return currentAmbient_; }
+  void ProjectLightsToSH(const float* lights, uint32_t count, float ambient, float* out) const {
+    zyn::ProjectLightsToSH(lights, count, ambient, out);
+  }
+
+  // What the device holds.
+  PCBufferTextureCache* GetBufferTextureCache() const { return bufferTextures_.get(); }
+  PCVertexBufferMemPool* GetVertexPool(uint32_t frame) const { return vertexPools_[frame % kFramesInFlight].get(); }
+  PCIndexPool* GetIndexPool(uint32_t frame) const { return indexPools_[frame % kFramesInFlight].get(); }
+  /// The pools of the frame being filled.
+  PCVertexBufferMemPool* GetCurrentVertexPool() const { return GetVertexPool(poolFrame_); }
+  PCIndexPool* GetCurrentIndexPool() const { return GetIndexPool(poolFrame_); }
+  PCMatrixState* GetMatrixState(uint32_t frame) const { return matrixStates_[frame % kFramesInFlight]; }
+  PCTexture* GetBuiltInTexture(PCBuiltInTexture which) const;
+  /// The texture bound to a global slot (none for 4 and 5, and outside 0..7).
+  PCTexture* GetGlobalTexture(uint32_t slot) const { return slot < kGlobalTextures ? globalTextures_[slot] : nullptr; }
+  const VertexDecl* GetBuiltInFormat(uint32_t index) const { return builtInFormats_[index]; }
+  PCStreamDecl* GetBuiltInDeclaration(uint32_t index) const { return builtInDeclarations_[index]; }
+  PCStaticIndexBuffer* GetQuadIndexBuffer() const { return quadIndexBuffer_.get(); }
+  PCStreamDeclCache* GetStreamDeclCache() const { return streamDecls_.get(); }
+  uint32_t GetWindow() const { return window_; }
+  const PCRenderDeviceCounts& GetCounts() const { return counts_; }
+  /// Device textures listed with the manager (built-in, loaded and the cache's).
+  uint32_t CountDeviceTextures() const;
+  /// Vertex declarations the device's cache holds.
+  uint32_t CountDeclarations() const;
+  platform::Event& GetFrameEvent() { return frameEvent_; }
+
+  // Frames (the common device's protocol; the drawing of frames is not built yet).
+  bool IsOutsideFrame() const override { return !IsInFrame(); }
+  /// Opens the frame and hands the frame's index pool its frame memory.
+  bool BeginFrame(float frameSeconds) override;
+  /// Closes the frame: the frame's pools are rewound, the other pair becomes current.
+  bool EndFrame() override;
+  bool BeginSubFrame(const NormalizedRect* rect) override;
+  bool EndSubFrame() override;
+  bool HasSubFrame() const override { return subFrameOpen_; }
+  int32_t GetSubFrameWidth() const override { return static_cast<int32_t>(GetWidth()); }
+  int32_t GetSubFrameHeight() const override { return static_cast<int32_t>(GetHeight()); }
+  bool IsSubFrameWholeBuffer() const override { return true; }
+  void GetBackBufferSize(int32_t* width, int32_t* height) const override;
+  void GetWindowSize(int32_t* width, int32_t* height) const override { GetBackBufferSize(width, height); }
+  /// Forwards to the device manager.
+  void SetBrightness(float brightness) override;
+
+  // Draw submission: scenes and draws are taken by the frame drawer, which is not built yet;
+  // until then no scene opens and draws are dropped.
+  IRenderScene* BeginScene(const SceneViewDesc* view, IRenderSurface* colorTarget, IRenderSurface* depthTarget,
+                           uintptr_t wordA, uintptr_t wordB, uint32_t flags) override;
+  bool EndScene() override { return true; }
+  IRenderSurface* GetSubFrameColorTarget(bool) const override { return nullptr; }
+  IRenderSurface* GetSubFrameDepthTarget(bool) const override { return nullptr; }
+  void AddClear(uint32_t, uint32_t, float, const Vector4&, float, uint32_t) override {}
+  void AddSetRenderTarget(IRenderSurface*, IRenderSurface*, uintptr_t, uint32_t, float) override {}
+  void AddSetRenderTargets(IRenderSurface*, int32_t, int32_t, int32_t, int32_t, IRenderSurface*, uintptr_t, uint32_t,
+                           float) override {}
+  void DrawScreenQuad(const Matrix*, RenderTexture*, const void*, uint32_t, uint32_t, float) override {}
+  void DrawIndexed(DrawParams*, uint32_t, uint32_t, float) override {}
+  void DrawVertices(DrawParams*, const void*, const VertexDecl*, uint32_t, const uint16_t*, uint32_t,
+                    float) override {}
+  void DrawScreenQuadBuffers(const Matrix*, RenderTexture*, RenderResource*, uint32_t, RenderResource*, uint32_t,
+                             uint32_t, float) override {}
+  void DrawWithMatrixA(const Matrix*, Material*, const void*, uint32_t, uint32_t, float, const MaterialParamBlock*,
+                       uint32_t) override {}
+  void DrawWithMatrixB(const Matrix*, Material*, const void*, uint32_t, uint32_t, float, const MaterialParamBlock*,
+                       uint32_t) override {}
+  void DrawLines(const Matrix*, const void*, uint32_t, uint32_t, float) override {}
+
+  // Resource creation (PCRenderDeviceFactories.cpp): null when allocation fails, and for the
+  // kinds whose back-end classes are not built yet.
+  Material* CreateMaterial() override { return nullptr; }
+  RenderResource* CreateTexture() override;
+  /// Format 0 is A8R8G8B8; null unless the adapter samples the format.
+  RenderResource* CreateProceduralTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t format,
+                                          uint32_t flags) override;
+  ShaderLibrary* CreateShaderLib(uint32_t) override { return nullptr; }
+  RenderResource* CreateRenderModel(const void*) override { return nullptr; }
+  RenderModelInstance* CreateRenderModelInstance(RenderResource*) override { return nullptr; }
+  IRenderTerrain* CreateRenderTerrain(const void*) override { return nullptr; }
+  IRenderTerrainInstance* CreateRenderTerrainInstance(IRenderTerrain*) override { return nullptr; }
+  RenderResource* CreateRenderImage(const void*) override { return nullptr; }
+  RenderResource* CreateWaterSurface(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override { return nullptr; }
+  LightResource* CreateLightResource(const void*) override { return nullptr; }
+  IRenderLight* CreateRenderLight(const void*) override { return nullptr; }
+  RenderResource* CreateMatrixState() override;
+  /// Flag bit 1: in the current frame's memory; else on the game heap. Bits 0 or 1: dynamic.
+  RenderResource* CreateVertexBuffer(uint32_t count, uint32_t stride, uint32_t flags) override;
+  RenderResource* CreateIndexBuffer(uint32_t count, uint32_t flags) override;
+  /// Flag bit 4: in the current frame's memory, not persistent; else a listed heap target.
+  IRenderSurface* CreateRenderTarget(uint32_t width, uint32_t height, uint32_t flags, uint32_t format) override;
+  IRenderSurface* CreateDepthBuffer(uint32_t width, uint32_t height, uint32_t flags, uint32_t format) override;
+  void* GetPlatformDevice() override;
+  /// Textures become PCTexture; models and terrain keep their bytes until their classes
+  /// exist here.
+  RenderResource* CreateRenderResource(uint32_t subType, uint32_t size) override;
+  void* AllocMaterialData(uint32_t size) override;
+  void FreeMaterialData(void* data) override;
+  RenderTargetBinding& GetTargetBinding() override { return targetBinding_; }
+
+ private:
+  /// Pass targets are bound by the state manager once this device draws; until then nothing.
+  class UnboundTargets final : public RenderTargetBinding {
+   public:
+    void BindTargets(IRenderSurface*, IRenderSurface*) override {}
+    void InvalidateMaterialBinding() override {}
+  };
+
+  void BuildBuiltInFormats();
+  void FreeBuiltInFormats();
+  /// Resizes the buffer-texture cache when the size or the multisample mode changed; false
+  /// (the cache emptied) when that left the device not ready.
+  bool ResizeBufferTextures(uint32_t width, uint32_t height);
+
+  LinearArena deviceArena_;
+  void* internalHeapBlock_;
+  std::unique_ptr<ThreadSafeMemHeapAllocator> internalHeap_;
+  std::unique_ptr<PCBufferTextureCache> bufferTextures_;
+  std::array<std::unique_ptr<PCTexture>, static_cast<size_t>(PCBuiltInTexture::Count)> builtInTextures_;
+  std::array<PCTexture*, kGlobalTextures> globalTextures_ = {};
+  std::array<std::array<char, kTextBufferBytes>, 2> textBuffers_ = {};
+  uint32_t window_;
+  uint32_t width_;
+  uint32_t height_;
+  std::unique_ptr<PCRenderContext> mainContext_;
+  PCRenderContext* currentContext_ = nullptr;
+  PCRenderContext* presentedContext_ = nullptr;
+  std::array<std::unique_ptr<PCVertexBufferMemPool>, kFramesInFlight> vertexPools_;
+  std::array<std::unique_ptr<PCIndexPool>, kFramesInFlight> indexPools_;
+  uint32_t poolFrame_ = 0;
+  std::array<PCMatrixState*, kFramesInFlight> matrixStates_ = {};
+  std::unique_ptr<PCStreamDeclCache> streamDecls_;
+  std::array<VertexDecl*, kBuiltInVertexFormats> builtInFormats_ = {};
+  std::array<PCStreamDecl*, kBuiltInDeclarations> builtInDeclarations_ = {};
+  float ambientSH_[kAmbientSHConstantFloats] = {};
+  float* currentAmbient_ = ambientSH_;
+  uint32_t vertexShaderTables_ = 0;
+  std::vector<std::vector<uint8_t>> shaderBlobs_;
+  std::vector<std::unique_ptr<PCShaderTable>> shaderTables_;
+  uint16_t* quadIndices_ = nullptr;  // game heap
+  std::unique_ptr<PCStaticIndexBuffer> quadIndexBuffer_;
+  bool subFrameOpen_ = false;
+  std::vector<IRenderSurface*> frameSurfaces_;
+  PCRenderDeviceCounts counts_;
+  UnboundTargets targetBinding_;
+  platform::Event frameEvent_{platform::EventReset::Auto, true};
+};
+
+/// Makes sure Direct3D 9 is loaded; when the device manager has no device yet, makes one for
+/// the window with the default settings (null, the back end released, when that fails);
+/// then makes the render device for the window and size and makes it zyn::g_renderDevice.
+CommonRenderDevice* CreateD3D9CommonRenderDevice(uint32_t window, uint32_t width, uint32_t height);
+/// Destroys the device CreateD3D9CommonRenderDevice made and drops its manager reference.
+void DestroyD3D9CommonRenderDevice();
+/// The device CreateD3D9CommonRenderDevice made, or null.
+PCRenderDevice* GetPCRenderDevice();
+
+}  // namespace zyn

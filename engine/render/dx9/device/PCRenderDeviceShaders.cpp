@@ -1,0 +1,50 @@
+// The Direct3D 9 render device's own shader tables, built from the built-in shader section.
+#include <cstring>
+
+#include "engine/render/BuiltInShaderSection.h"
+#include "engine/render/dx9/PCDeviceManager.h"
+#include "engine/render/dx9/PCShaderTable.h"
+#include "engine/render/dx9/device/PCRenderDevice.h"
+
+namespace zyn {
+
+namespace {
+constexpr uint32_t kPixelKindWord = 1;
+constexpr uint32_t kVertexKindWord = 2;
+constexpr uint32_t kDeviceVertexTables = 4;
+constexpr uint32_t kDevicePixelTables = 5;
+}  // namespace
+
+bool PCRenderDevice::CreateBuiltInShaderTables(std::span<const uint8_t> section, std::string* reason) {
+  BuiltInShaderSectionView view;
+  if (!ReadBuiltInShaderSection(section.data(), section.size(), &view, reason)) return false;
+  uint32_t vertexTables = 0, pixelTables = 0;
+  for (uint32_t i = 0; i < view.tableCount; ++i) {
+    if (view.tables[i].group != static_cast<uint32_t>(BuiltInShaderGroup::D3D9Device)) continue;
+    if (view.tables[i].kindWord == kVertexKindWord) ++vertexTables;
+    if (view.tables[i].kindWord == kPixelKindWord) ++pixelTables;
+  }
+  if (vertexTables != kDeviceVertexTables || pixelTables != kDevicePixelTables) {
+    *reason = "the section holds " + std::to_string(vertexTables) + " vertex and " + std::to_string(pixelTables) +
+              " pixel tables of the device, not 4 and 5";
+    return false;
+  }
+  shaderTables_.clear();
+  shaderBlobs_.clear();
+  PCShaderManager* shaders = GetManager()->GetShaderManager();
+  for (uint32_t i = 0; i < view.tableCount; ++i) {
+    const BuiltInShaderTableRecord& table = view.tables[i];
+    if (table.group != static_cast<uint32_t>(BuiltInShaderGroup::D3D9Device)) continue;
+    // The section is read-only; a pixel table that copies its records writes into its blob.
+    std::vector<uint8_t>& blob = shaderBlobs_.emplace_back(view.Blob(i), view.Blob(i) + table.bytes);
+    if (table.kindWord == kVertexKindWord) {
+      shaderTables_.push_back(std::make_unique<PCVertexShaderTable>(blob.data(), blob.size(), false, shaders));
+      AddVertexShaderTable();
+    } else if (table.kindWord == kPixelKindWord) {
+      shaderTables_.push_back(std::make_unique<PCPixelShaderTable>(blob.data(), blob.size(), false, shaders));
+    }
+  }
+  return true;
+}
+
+}  // namespace zyn

@@ -1,0 +1,42 @@
+#include "game/shell/startup/D3D9DeviceStart.h"
+
+#include <string>
+
+#include "engine/core/log/Log.h"
+#include "engine/render/BuiltInShaderSection.h"
+#include "engine/render/DeviceManager.h"
+#include "engine/render/dx9/PCDeviceManager.h"
+#include "engine/render/dx9/device/PCRenderDevice.h"
+
+namespace zyn {
+
+bool StartD3D9RenderDevice(const DeviceParams& params) {
+  PCDeviceManager* manager = GetPCDeviceManager();
+  if (GetRenderApiChoice() != kRenderApiChoiceD3D9 || manager == nullptr || manager->GetDevice() == nullptr) {
+    return false;
+  }
+  if (CreateD3D9CommonRenderDevice(params.window, params.width, params.height) == nullptr) {
+    Log("[Render] the Direct3D 9 render device could not be made");
+    return false;
+  }
+  std::string reason;
+  if (!GetPCRenderDevice()->CreateBuiltInShaderTables(BuiltInShaderSectionBytes(), &reason)) {
+    Log("[Render] the built-in shader section is damaged (%s): the Direct3D 9 device has no shader tables",
+        reason.c_str());
+  }
+  return true;
+}
+
+void StopD3D9RenderDevice() {
+  const PCRenderDevice* device = GetPCRenderDevice();
+  if (device == nullptr) return;
+  const PCRenderDeviceCounts& counts = device->GetCounts();
+  Log("[Render] Direct3D 9 device %ux%u, textures %u (device textures %u), vertex buffers %u, index buffers %u, targets %u, "
+      "depth buffers %u, declarations %u, shader tables %zu",
+      device->GetWidth(), device->GetHeight(), counts.textures, device->CountDeviceTextures(), counts.vertexBuffers,
+      counts.indexBuffers, counts.renderTargets, counts.depthBuffers, device->CountDeclarations(),
+      device->GetBuiltInShaderTables().size());
+  DestroyD3D9CommonRenderDevice();
+}
+
+}  // namespace zyn
