@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/render/ShaderRecordFormat.h"
 #include "engine/render/dx11/PCDX11InternalResource.h"
 #include "platform/d3d/RecordingDevice.h"
 
@@ -17,8 +18,6 @@ namespace zyn {
 enum class PCDX11ShaderKind : uint8_t { Pixel, Vertex, Hull, Domain, Compute, Geometry };
 constexpr int kPCDX11ShaderKindCount = 6;
 
-/// Bytes of a shader record's header: first word, record size, 64-bit key.
-constexpr uint32_t kShaderRecordHeaderBytes = 16;
 /// The key of the shared empty record: shaders without a header; never shared.
 constexpr uint64_t kEmptyShaderKey = 0;
 

@@ -10,13 +10,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/render/ShaderRecordFormat.h"
 #include "engine/render/dx9/PCInternalResource.h"
 #include "platform/d3d/RecordingDevice9.h"
 
 namespace zyn {
 
-/// Bytes of a shader record's header: the first word, the record's length, a word, the key.
-constexpr uint32_t kShaderRecordHeaderBytes = 16;
 /// Shader tables and code are read in 32-bit words.
 constexpr size_t kShaderWordBytes = 4;
 /// The key of shaders that are never shared (bare code, or a record keyed 0).
