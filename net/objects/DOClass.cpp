@@ -1,5 +1,6 @@
 #include "net/objects/DOClass.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -130,6 +131,15 @@ const char16_t* DOClass::GetDataSetName(DOHandle handle, uint8_t index) {
 bool DOClass::IsAKindOf(DOHandle handle, uint32_t classId) {
   DOClass* c = FromClassID(handle.GetClassId());
   return c != nullptr && c->IsAKindOf(classId);
+}
+
+std::u16string DOClass::FormatHandle(DOHandle handle) {
+  char hex[16];
+  std::snprintf(hex, sizeof(hex), "%x", handle.GetValue());
+  std::u16string text = GetClassName(handle);
+  text += u' ';
+  for (const char* c = hex; *c != 0; ++c) text += static_cast<char16_t>(*c);
+  return text;
 }
 
 }  // namespace Corvane

@@ -8,6 +8,7 @@
 //   uint32_t id;  c->GenerateObjectID(&id, 0);        // 1, 2, 3 ... until a generator exists
 
 #include <cstdint>
+#include <string>
 
 #include "net/kit/objects/DOHandle.h"
 #include "net/kit/time/Time.h"
@@ -85,6 +86,8 @@ class DOClass {
   static const char16_t* GetClassName(DOHandle handle);
   static const char16_t* GetDataSetName(DOHandle handle, uint8_t index);
   static bool IsAKindOf(DOHandle handle, uint32_t classId);
+  /// The class name, a blank and the handle in hexadecimal ("Station c00001").
+  static std::u16string FormatHandle(DOHandle handle);
 
  private:
   uint32_t classId_;

@@ -11,12 +11,11 @@
 #include "net/objects/DOOutbox.h"
 #include "net/objects/DOStore.h"
 #include "net/objects/DuplicatedObject.h"
+#include "net/objects/RootDO.h"
 
 namespace Corvane {
 
 namespace {
-
-constexpr const char16_t* kRemoveFromCachedName = u"RemoveFromCachedDuplicationSet";
 
 DuplicatedObject* Resident(DOHandle handle) {
   DOStore* store = DOStore::GetInstance();
@@ -61,7 +60,7 @@ void DuplicatedObject::ChangeDuplicationSet(ChangeDupSetOperation& operation) {
   if (!operation.IsAdd()) {
     duplicationSet_.Remove(station);
     if (!operation.IsCached()) return;
-    uint16_t methodId = MethodIDGenerator::GetID(kRemoveFromCachedName);
+    uint16_t methodId = MethodIDGenerator::GetID(RootDO::kRemoveFromCachedName);
     Buffer arguments;
     ByteStream stream(&arguments);
     stream.AppendValue<uint32_t>(station.GetValue());
