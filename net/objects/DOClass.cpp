@@ -93,6 +93,17 @@ bool DOClass::GenerateObjectID(uint32_t* id, uint32_t timeoutMs) {
   return false;
 }
 
+DataSetDescriptor& DOClass::MakeDataSetDescriptor(uint8_t index) {
+  auto& descriptor = descriptors_[index];
+  if (descriptor == nullptr) descriptor = std::make_unique<DataSetDescriptor>();
+  return *descriptor;
+}
+
+DataSetDescriptor* DOClass::GetDataSetDescriptor(uint8_t index) const {
+  auto it = descriptors_.find(index);
+  return it != descriptors_.end() ? it->second.get() : nullptr;
+}
+
 DOClass* DOClass::FromClassID(uint32_t classId) {
   ClassTable& table = Table();
   return classId < table.size ? table.entries[classId] : nullptr;

@@ -8,17 +8,19 @@
 //   uint32_t id;  c->GenerateObjectID(&id, 0);        // 1, 2, 3 ... until a generator exists
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "net/kit/objects/DOHandle.h"
 #include "net/kit/time/Time.h"
+#include "net/objects/DataSetDescriptor.h"
 
 namespace Corvane {
 
 class ByteStream;
 class CallContext;
 class CallMethodOperation;
-class DataSet;
 class DuplicatedObject;
 
 class DOClass {
@@ -72,6 +74,11 @@ class DOClass {
   bool GenerateObjectID(uint32_t* id, uint32_t timeoutMs);
   uint32_t GetNextSequentialID() const { return nextSequentialId_; }
 
+  /// The descriptor of the dataset index, made when missing.
+  DataSetDescriptor& MakeDataSetDescriptor(uint8_t index);
+  /// The descriptor of the dataset index, or null.
+  DataSetDescriptor* GetDataSetDescriptor(uint8_t index) const;
+
   // --- The class table ---
   /// The class object of the id, or null.
   static DOClass* FromClassID(uint32_t classId);
@@ -92,6 +99,7 @@ class DOClass {
  private:
   uint32_t classId_;
   uint32_t nextSequentialId_ = 1;
+  std::map<uint8_t, std::unique_ptr<DataSetDescriptor>> descriptors_;
 };
 
 /// The name of a class id that has no class object.

@@ -220,6 +220,26 @@ bool DuplicatedObject::Publish(uint32_t timeoutMs) {
   return ExecuteOperation(*this, add);
 }
 
+bool DuplicatedObject::UpdateDataSet(DataSet* dataset, Time time) {
+  MainLockHold hold;
+  if (IsADuplica()) {
+    SignalErrorCode(kErrorNeedsMaster);
+    return false;
+  }
+  DOClass* c = GetClass();
+  return c != nullptr && c->UpdateDataSets(*this, dataset, time);
+}
+
+bool DuplicatedObject::RefreshDataSet(DataSet* dataset, Time time) {
+  MainLockHold hold;
+  if (!IsADuplica()) {
+    SignalErrorCode(kErrorNeedsDuplica);
+    return false;
+  }
+  DOClass* c = GetClass();
+  return c != nullptr && c->RefreshDataSets(*this, dataset, time);
+}
+
 bool DuplicatedObject::Delete() {
   MainLockHold hold;
   if (IsADuplica()) {

@@ -14,12 +14,14 @@
 #include <cstdint>
 
 #include "net/kit/objects/DOHandle.h"
+#include "net/kit/time/Time.h"
 #include "net/objects/MasterStationRef.h"
 #include "net/objects/Selection.h"
 #include "net/objects/StateMachine.h"
 
 namespace Corvane {
 
+class DataSet;
 class DOClass;
 class DOOperation;
 class AddToStoreOperation;
@@ -62,6 +64,12 @@ class DuplicatedObject : public StateMachine {
   static DuplicatedObject* CreateWellKnown(WellKnownDOHandle& entry);
   /// Makes the object known to the session (see the refusals in the source).
   bool Publish(uint32_t timeoutMs);
+  /// Sends the dataset (every dataset for null) to the duplicas; 0xE0030000 on a duplica,
+  /// 0xE0000016 for a dataset the class lacks.
+  bool UpdateDataSet(DataSet* dataset, Time time);
+  /// Brings a duplica's dataset (every one for null) to the time; 0xE0030001 on a master
+  /// or an object without one.
+  bool RefreshDataSet(DataSet* dataset, Time time);
   /// Deletes a master (0xE0030000 on a duplica).
   bool Delete();
   /// Deletes the local copy: a published object is removed with DELETE to its duplicas;

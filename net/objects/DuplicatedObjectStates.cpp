@@ -1,5 +1,6 @@
 #include "net/objects/DuplicatedObjectStates.h"
 
+#include "net/kit/log/Log.h"
 #include "net/objects/DOClass.h"
 #include "net/objects/DOEnvironment.h"
 #include "net/objects/DOOperations.h"
@@ -50,6 +51,8 @@ void ApplyUpdate(DuplicatedObject& o, UpdateDataSetOperation& update) {
   if (c == nullptr || update.GetStream() == nullptr) return;
   if (update.IsAllDataSets()) {
     c->ReadAllDataSets(o, *update.GetStream());
+  } else if (c->GetDataSetDescriptor(update.GetIndex()) == nullptr) {
+    Corvane::Trace(kLogFatal, "Received an update message for an invalid DataSet (%u)", unsigned{update.GetIndex()});
   } else {
     c->ReadDataSet(o, *update.GetStream(), update.GetIndex());
   }

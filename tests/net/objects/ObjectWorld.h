@@ -105,7 +105,7 @@ struct SentMessage {
   std::string kind;
   DOHandle object;
   DOHandle station;
-  uint32_t extra = 0;  // method id, or the creation's master
+  uint32_t extra = 0;  // method id; the creation's master; an update's index | flags << 8
   std::vector<unsigned char> bytes;
 };
 
@@ -118,11 +118,19 @@ class RecordingOutbox : public Corvane::DOOutbox {
                   DOHandle station, uint32_t) override {
     sent.push_back({"CREATE", object, station, master.GetValue(), Bytes(datasets)});
   }
+  void SendUpdate(DOHandle object, uint8_t index, const Corvane::Buffer& fields, const Corvane::Selection& stations,
+                  uint32_t flags) override {
+    ++updateMessages;
+    for (DuplicatedObject* station : stations) {
+      sent.push_back({"UPDATE", object, station->PeekHandle(), uint32_t{index} | flags << 8, Bytes(fields)});
+    }
+  }
   void SendAction(DOHandle object, uint16_t methodId, const Corvane::Buffer& arguments, DOHandle station,
                   uint32_t) override {
     sent.push_back({"ACTION", object, station, methodId, Bytes(arguments)});
   }
   std::vector<SentMessage> sent;
+  int updateMessages = 0;
 
  private:
   static std::vector<unsigned char> Bytes(const Corvane::Buffer& buffer) {
