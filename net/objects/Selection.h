@@ -33,20 +33,51 @@ class Selection {
   /// The member with that handle, or null.
   DuplicatedObject* Find(DOHandle handle) const;
   bool Contains(DOHandle handle) const { return Find(handle) != nullptr; }
-  uint32_t Size() const { return static_cast<uint32_t>(members_.size()); }
-  bool IsEmpty() const { return members_.empty(); }
+  uint32_t Size() const { return size_; }
+  bool IsEmpty() const { return size_ == 0; }
   /// Drops every member (and its reference).
   void Clear();
   /// Drops every member without releasing any reference (a core in error).
-  void Forget() { members_.clear(); }
+  void Forget() {
+    entries_.clear();
+    size_ = 0;
+  }
 
-  DuplicatedObject* const* begin() const { return members_.data(); }
-  DuplicatedObject* const* end() const { return members_.data() + members_.size(); }
+  /// Walks the members in handle order.
+  class Iterator {
+   public:
+    Iterator(const Selection& selection, uint32_t at) : selection_(selection), at_(at) { Skip(); }
+    DuplicatedObject* operator*() const { return selection_.entries_[at_].object; }
+    Iterator& operator++() {
+      ++at_;
+      Skip();
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return at_ != other.at_; }
+
+   private:
+    void Skip() {
+      while (at_ < selection_.entries_.size() && selection_.entries_[at_].object == nullptr) ++at_;
+    }
+    const Selection& selection_;
+    uint32_t at_;
+  };
+  Iterator begin() const { return Iterator(*this, 0); }
+  Iterator end() const { return Iterator(*this, static_cast<uint32_t>(entries_.size())); }
 
  private:
-  std::vector<DuplicatedObject*>::const_iterator LowerBound(DOHandle handle) const;
+  // Entries in handle order. A removed member leaves a hole (null object) that is reused
+  // when its handle comes back and squeezed out once holes outnumber the members, so a
+  // whole store's worth of removals in any order stays cheap.
+  struct Entry {
+    uint32_t handle;
+    DuplicatedObject* object;
+  };
+  std::vector<Entry>::iterator LowerBound(uint32_t handle);
+  void SqueezeHoles();
 
-  std::vector<DuplicatedObject*> members_;
+  std::vector<Entry> entries_;
+  uint32_t size_ = 0;
   bool holdsReferences_;
 };
 

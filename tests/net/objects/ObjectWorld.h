@@ -152,7 +152,8 @@ struct ObjectWorld {
   }
   ~ObjectWorld() {
     // Whatever a test left published goes the way a deletion takes it.
-    std::vector<DuplicatedObject*> left(store.GetAll().begin(), store.GetAll().end());
+    std::vector<DuplicatedObject*> left;
+    for (DuplicatedObject* o : store.GetAll()) left.push_back(o);
     for (DuplicatedObject* o : left) o->DeleteMain();
     Corvane::WellKnownDOHandle::ResetAll();
   }
