@@ -4,6 +4,7 @@
 #include "net/objects/DOOperations.h"
 #include "net/objects/DuplicatedObject.h"
 #include "net/objects/ObjectErrors.h"
+#include "net/objects/OperationRegistry.h"
 
 namespace Corvane {
 
@@ -73,9 +74,16 @@ bool ExecuteOperation(DuplicatedObject& object, DOOperation& operation) {
         break;
     }
   }
+  OperationRegistry* registry = OperationRegistry::GetInstance();
+  auto callbacks = [registry, &operation](int low, int high) {
+    if (registry != nullptr) registry->CallCallbacks(low, high, operation);
+  };
+  if (registry != nullptr) registry->EnterInProgress(operation);
+  callbacks(-1024, -513);
   bool datasets = operation.ConcernsDataSets();
   if (datasets) object.DataSetOperationHook(operation, 0);
   object.OperationBegin(operation);
+  callbacks(-511, -1);
   bool result = true;
   if (IsDispatched(operation.GetID())) {
     result = object.Dispatch(operation) && operation.GetRefusal() == 0;
@@ -83,9 +91,12 @@ bool ExecuteOperation(DuplicatedObject& object, DOOperation& operation) {
       result = RecoverFromFault(object, static_cast<FaultRecoveryOperation&>(operation));
     }
   }
+  callbacks(1, 511);
   if (datasets) object.DataSetOperationHook(operation, 1);
   object.OperationCompleted(operation);
   object.OperationEnd(operation);
+  callbacks(513, 1024);
+  if (registry != nullptr) registry->LeaveInProgress(operation);
   object.OperationBoundary();
   return result;
 }

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "net/kit/errors/LastError.h"
 #include "net/objects/DuplicatedObjectStates.h"
 #include "net/objects/ObjectErrors.h"
+#include "net/objects/OperationRegistry.h"
 #include "tests/net/objects/ObjectWorld.h"
 
 namespace objects_test {
@@ -289,6 +293,45 @@ TEST_F(DuplicatedObjectTest, HooksRunInTheirOrderAndTheCoreOrAClosingCoreRefuses
   EXPECT_TRUE(Corvane::ExecuteOperation(*o, removeAgain));  // other operations go on while closing
   world.env.closing = false;
   d->DeleteMain();
+}
+
+struct JournalCallback : Corvane::OperationCallback {
+  JournalCallback(int priority, std::vector<std::string>& journal) : OperationCallback(priority), journal(journal) {}
+  void OnOperation(Corvane::Operation& op) override {
+    journal.push_back("callback " + std::to_string(GetPriority()));
+    sawCurrent = Corvane::OperationRegistry::GetInstance()->GetCurrentOperation() == &op;
+  }
+  std::vector<std::string>& journal;
+  bool sawCurrent = false;
+};
+
+TEST_F(DuplicatedObjectTest, CallbacksRunAroundTheHooksByPriorityAndSkipTheReservedOnes) {
+  DuplicatedObject* o = world.AddThing(13);
+  Corvane::OperationRegistry registry;
+  std::vector<std::unique_ptr<JournalCallback>> callbacks;
+  for (int priority : {600, -10, 1024, -512, 0, 10, -1024, 512, -600}) {
+    callbacks.push_back(std::make_unique<JournalCallback>(priority, world.journal));
+    registry.RegisterOperationCallback(callbacks.back().get());
+  }
+  world.journal.clear();
+  Corvane::ChangeDupSetOperation remove(o, StationHandle(2), false, 0, false);
+  ASSERT_TRUE(Corvane::ExecuteOperation(*o, remove));
+  EXPECT_EQ(world.journal,
+            (std::vector<std::string>{"callback -1024", "callback -600", "datasets before ChangeDupSet",
+                                      "begin ChangeDupSet", "callback -10", "callback 10", "datasets after ChangeDupSet",
+                                      "completed ChangeDupSet", "end ChangeDupSet", "callback 600", "callback 1024"}));
+  EXPECT_TRUE(callbacks[0]->sawCurrent);
+  EXPECT_EQ(registry.GetCurrentOperation(), nullptr);
+  // A pushed operation sees every negative priority, its pop every positive one.
+  world.journal.clear();
+  registry.PushCurrentOperation(remove);
+  EXPECT_EQ(registry.GetCurrentOperation(), &remove);
+  registry.PopCurrentOperation(remove);
+  EXPECT_EQ(registry.GetCurrentOperation(), nullptr);
+  EXPECT_EQ(world.journal, (std::vector<std::string>{"callback -1024", "callback -600", "callback -512", "callback -10",
+                                                     "callback 10", "callback 512", "callback 600", "callback 1024"}));
+  EXPECT_TRUE(registry.UnregisterOperationCallback(callbacks[0].get()));
+  EXPECT_FALSE(registry.UnregisterOperationCallback(callbacks[0].get()));
 }
 
 TEST_F(DuplicatedObjectTest, AFaultThatLeavesAMasterHereDeletesWhatDoesNotSurviveIt) {
