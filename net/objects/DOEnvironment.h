@@ -1,0 +1,69 @@
+#pragma once
+// What duplicated objects ask of the layers that hold stations, sessions and the DOCore:
+// the local station, whether a session exists, whether the core is closing, connections
+// to stations and the station manager's notices. Until those layers install theirs, the
+// least default answers as a kit with no session and no station does.
+//
+//   Corvane::DOEnvironment& env = Corvane::GetDOEnvironment();
+//   if (env.GetSessionRole() == 0) ...   // no session: objects are made without ids
+
+#include <cstdint>
+
+#include "engine/core/statics/Service.h"
+#include "net/kit/objects/DOHandle.h"
+
+namespace Corvane {
+
+class DuplicatedObject;
+class DOOperation;
+
+class DOEnvironment {
+ public:
+  /// What a request to connect to a station answers.
+  enum class Connection : uint8_t { kConnected = 0, kUnreachable = 1, kConnecting = 2 };
+
+  virtual ~DOEnvironment() = default;
+  /// The local station's handle; 0 while it is not known.
+  virtual DOHandle GetLocalStation() = 0;
+  /// The session role (0 when no session object exists).
+  virtual uint32_t GetSessionRole() = 0;
+  /// The core's approval of an operation (false refuses it).
+  virtual bool ApproveByCore(DOOperation& operation) = 0;
+  /// True while the DOCore is closing, closed or in error.
+  virtual bool IsCoreClosing() = 0;
+  /// Asks for a connection to the station.
+  virtual Connection ConnectStation(DOHandle station) = 0;
+  /// Keeps `operation` (owned from now on) to run on its target once the station is connected.
+  virtual void QueueOnStation(DOHandle station, DOOperation* operation) = 0;
+  /// A station object entered the store, or lost its main reference.
+  virtual void StationAdded(DuplicatedObject& station) = 0;
+  virtual void StationRemoved(DuplicatedObject& station) = 0;
+  /// True while the session object is being destroyed: deletions then tell no duplica.
+  virtual bool IsSessionDestroying() = 0;
+  /// Starts fetching the object from its master.
+  virtual void StartFetch(DuplicatedObject& object) = 0;
+  /// Asks the class's ID generator object for an id (false when it gives none).
+  virtual bool GenerateFromIDGenerator(uint32_t classId, uint32_t* id, uint32_t timeoutMs) = 0;
+};
+
+/// No session, no station, a core that runs; connections are unreachable, queued
+/// operations are dropped, fetches reach nobody and no ID generator answers.
+class LeastDOEnvironment final : public DOEnvironment {
+ public:
+  DOHandle GetLocalStation() override { return DOHandle(); }
+  uint32_t GetSessionRole() override { return 0; }
+  bool ApproveByCore(DOOperation&) override { return true; }
+  bool IsCoreClosing() override { return false; }
+  Connection ConnectStation(DOHandle) override { return Connection::kUnreachable; }
+  void QueueOnStation(DOHandle, DOOperation* operation) override;
+  void StationAdded(DuplicatedObject&) override {}
+  void StationRemoved(DuplicatedObject&) override {}
+  bool IsSessionDestroying() override { return false; }
+  void StartFetch(DuplicatedObject&) override {}
+  bool GenerateFromIDGenerator(uint32_t, uint32_t*, uint32_t) override { return false; }
+};
+
+zyn::ServiceSlot<DOEnvironment>& DOEnvironmentSlot();
+inline DOEnvironment& GetDOEnvironment() { return DOEnvironmentSlot().Get(); }
+
+}  // namespace Corvane

@@ -1,0 +1,58 @@
+#pragma once
+// Where duplicated objects send what goes to other stations: DELETE to the duplicas, the
+// creation call that carries a whole object to a station joining its duplication set,
+// dataset updates and the remote actions of RootDO. Until the object-duplication protocol installs itself,
+// the least default drops every message and counts it.
+//
+//   Corvane::GetDOOutbox().SendDelete(object, station);
+
+#include <atomic>
+#include <cstdint>
+
+#include "engine/core/statics/Service.h"
+#include "net/kit/objects/DOHandle.h"
+
+namespace Corvane {
+
+class Buffer;
+class Selection;
+
+class DOOutbox {
+ public:
+  /// Send flag bit 0: reliable delivery.
+  static constexpr uint32_t kSendReliable = 1;
+
+  virtual ~DOOutbox() = default;
+  /// DELETE of `object` to one station of its duplication set.
+  virtual void SendDelete(DOHandle object, DOHandle station, uint32_t flags) = 0;
+  /// The creation call: `object` with its master and version and its datasets written for
+  /// the station; `callId` 0 when the call answers no migration.
+  virtual void SendCreate(DOHandle object, DOHandle master, uint8_t version, uint16_t callId, const Buffer& datasets,
+                          DOHandle station, uint32_t flags) = 0;
+  /// One UPDATE of a dataset of `object`, for every station of the selection.
+  virtual void SendUpdate(DOHandle object, uint8_t index, const Buffer& fields, const Selection& stations,
+                          uint32_t flags) = 0;
+  /// A remote action (method id and its argument bytes) on `object`, for `station`.
+  virtual void SendAction(DOHandle object, uint16_t methodId, const Buffer& arguments, DOHandle station,
+                          uint32_t flags) = 0;
+};
+
+/// Drops every message and counts them.
+class LeastDOOutbox final : public DOOutbox {
+ public:
+  void SendDelete(DOHandle, DOHandle, uint32_t) override { ++dropped_; }
+  void SendCreate(DOHandle, DOHandle, uint8_t, uint16_t, const Buffer&, DOHandle, uint32_t) override { ++dropped_; }
+  void SendUpdate(DOHandle, uint8_t, const Buffer&, const Selection&, uint32_t) override { ++dropped_; }
+  void SendAction(DOHandle, uint16_t, const Buffer&, DOHandle, uint32_t) override { ++dropped_; }
+  /// Messages dropped so far.
+  uint64_t GetDropped() const { return dropped_.load(std::memory_order_relaxed); }
+
+ private:
+  // Counted under the store lock or from single-threaded kits; relaxed is enough for a tally.
+  std::atomic<uint64_t> dropped_{0};
+};
+
+zyn::ServiceSlot<DOOutbox>& DOOutboxSlot();
+inline DOOutbox& GetDOOutbox() { return DOOutboxSlot().Get(); }
+
+}  // namespace Corvane

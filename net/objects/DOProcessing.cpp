@@ -1,0 +1,130 @@
+// What the states of a duplicated object do with the operations they accept.
+
+#include "net/kit/core/MainLockHold.h"
+#include "net/kit/log/Log.h"
+#include "net/kit/log/MethodIDGenerator.h"
+#include "net/kit/streams/ByteStream.h"
+#include "net/kit/time/KitClock.h"
+#include "net/objects/DOClass.h"
+#include "net/objects/DOEnvironment.h"
+#include "net/objects/DOOperations.h"
+#include "net/objects/DOOutbox.h"
+#include "net/objects/DOStore.h"
+#include "net/objects/DuplicatedObject.h"
+#include "net/objects/RootDO.h"
+
+namespace Corvane {
+
+namespace {
+
+DuplicatedObject* Resident(DOHandle handle) {
+  DOStore* store = DOStore::GetInstance();
+  return store != nullptr && !handle.IsEmpty() ? store->Find(handle) : nullptr;
+}
+
+}  // namespace
+
+void DuplicatedObject::AddToStore(AddToStoreOperation& operation) {
+  DOClass* c = GetClass();
+  if (operation.GetStream() != nullptr && c != nullptr) c->ReadAllDataSets(*this, *operation.GetStream());
+  if (!operation.IsPublishedByMaster() && c != nullptr) c->RefreshDataSets(*this, nullptr, GetKitTimeNow());
+  if (HasFlag(kFlagMainRef)) {
+    if (DOStore* store = DOStore::GetInstance()) store->Add(*this);
+    MarkForUpdate();
+  } else {
+    AcquireUserReference();
+    SetFlag(kFlagMainRef, true);
+  }
+  if (IsStation()) GetDOEnvironment().StationAdded(*this);
+}
+
+void DuplicatedObject::RemoveFromStoreStep(RemoveFromStoreOperation& operation) {
+  if (operation.NotifiesDuplicas()) {
+    if (!GetDOEnvironment().IsSessionDestroying()) {
+      DOOutbox& outbox = GetDOOutbox();
+      for (DuplicatedObject* station : duplicationSet_) {
+        outbox.SendDelete(handle_, station->PeekHandle(), DOOutbox::kSendReliable);
+      }
+    }
+    duplicationSet_.Clear();
+  }
+  if (!HasFlag(kFlagMainRef)) return;
+  SetFlag(kFlagMainRef, false);
+  ReleaseUserReference();
+  if (IsStation()) GetDOEnvironment().StationRemoved(*this);
+}
+
+void DuplicatedObject::ChangeDuplicationSet(ChangeDupSetOperation& operation) {
+  DOOutbox& outbox = GetDOOutbox();
+  DOHandle station = operation.GetStation();
+  if (!operation.IsAdd()) {
+    duplicationSet_.Remove(station);
+    if (!operation.IsCached()) return;
+    uint16_t methodId = MethodIDGenerator::GetID(RootDO::kRemoveFromCachedName);
+    Buffer arguments;
+    ByteStream stream(&arguments);
+    stream.AppendValue<uint32_t>(station.GetValue());
+    for (DuplicatedObject* member : duplicationSet_) {
+      outbox.SendAction(handle_, methodId, arguments, member->PeekHandle(), DOOutbox::kSendReliable);
+    }
+    return;
+  }
+  Buffer datasets;
+  ByteStream stream(&datasets);
+  if (DOClass* c = GetClass()) c->WriteAllDataSets(*this, station, stream);
+  outbox.SendCreate(handle_, master_.GetHandle(), master_.GetVersion(), operation.GetCallID(), datasets, station,
+                    DOOutbox::kSendReliable);
+  if (DuplicatedObject* member = operation.GetStationObject()) duplicationSet_.Insert(*member);
+}
+
+bool DuplicatedObject::ApplyMasterChange(ChangeMasterStationOperation& operation) {
+  DOEnvironment& env = GetDOEnvironment();
+  uint8_t current = master_.GetVersion();
+  uint8_t version = operation.GetNewMaster().GetVersion();
+  if (!MasterStationRef::IsNewerVersion(version, current)) {
+    // A stale version is ignored, except in a fault recovery, which must move on.
+    if (operation.GetReason() != ChangeMasterStationOperation::kReasonFaultRecovery) return false;
+    version = static_cast<uint8_t>(current + 1);
+  }
+  DOHandle newMaster = operation.GetNewMaster().GetHandle();
+  DOHandle local = env.GetLocalStation();
+  if (newMaster == master_.GetHandle()) {
+    if (current != 1) Trace(1);
+    master_.SetVersion(version);
+    return true;
+  }
+  if (operation.GetOldMaster() == local) {
+    if (!IsADuplicationMaster()) {
+      Corvane::Trace(kLogFatal, "System check occured during the migration from %x to %x",
+                     operation.GetOldMaster().GetValue(), newMaster.GetValue());
+      Trace(1);
+    }
+    duplicationSet_.Clear();
+  } else if (newMaster == local) {
+    DuplicatedObject* oldStation = Resident(operation.GetOldMaster());
+    bool keepOld = operation.GetReason() != 0 && oldStation != nullptr && oldStation->HasFlag(kFlagMainRef);
+    master_ = MasterStationRef(newMaster, version);
+    if (keepOld) duplicationSet_.Insert(*oldStation);
+    for (DOHandle location : operation.GetDuplicaLocations()) {
+      if (location == local) continue;
+      switch (env.ConnectStation(location)) {
+        case DOEnvironment::Connection::kConnected:
+          if (DuplicatedObject* station = Resident(location)) duplicationSet_.Insert(*station);
+          break;
+        case DOEnvironment::Connection::kConnecting:
+          env.QueueOnStation(location, new ChangeDupSetOperation(this, location, true, 0, false));
+          break;
+        case DOEnvironment::Connection::kUnreachable:
+          break;
+      }
+    }
+    cachedDuplicationSet_.Clear();
+    duplicationSet_.Remove(local);
+    return true;
+  }
+  master_ = MasterStationRef(newMaster, version);
+  duplicationSet_.Remove(newMaster);
+  return true;
+}
+
+}  // namespace Corvane

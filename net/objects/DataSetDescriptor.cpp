@@ -1,0 +1,47 @@
+#include "net/objects/DataSetDescriptor.h"
+
+#include "net/objects/DOOutbox.h"
+#include "net/objects/DuplicatedObject.h"
+
+namespace Corvane {
+
+void DataSetDescriptor::Update(DuplicatedObject& object, DataSet& dataset, uint8_t index, Time time) {
+  if (protocol_ == nullptr) return;
+  for (auto& filter : filters_) {
+    if (!filter->IsUpdateNeeded(object, dataset, time)) return;
+  }
+  uint32_t sent = 0;
+  if (protocol_->SendsItself()) {
+    sent = protocol_->SendUpdate(object, dataset, index, time);
+  } else {
+    // One message for every station; nothing is built when nobody holds a duplica.
+    Selection& targets = object.GetDuplicationSet();
+    if (targets.IsEmpty()) return;
+    Buffer fields;
+    ByteStream stream(&fields);
+    protocol_->WriteDataSet(object, dataset, index, time, stream, false);
+    uint32_t flags = protocol_->IsReliable(object, dataset, index) ? DOOutbox::kSendReliable : 0;
+    GetDOOutbox().SendUpdate(object.PeekHandle(), index, fields, targets, flags);
+    sent = targets.Size();
+  }
+  for (auto& filter : filters_) filter->OnUpdateSent(object, dataset, time, sent);
+}
+
+void DataSetDescriptor::WriteForStation(DuplicatedObject& object, DataSet& dataset, uint8_t index, ByteStream& stream,
+                                        Time time) {
+  stream.AppendBool(true);
+  if (protocol_ != nullptr) protocol_->WriteDataSet(object, dataset, index, time, stream, true);
+}
+
+bool DataSetDescriptor::ReadWhole(DuplicatedObject& object, DataSet& dataset, uint8_t index, ByteStream& stream) {
+  bool present = false;
+  if (!stream.ExtractBool(present)) return false;
+  if (!present) return true;
+  return protocol_ != nullptr && protocol_->ReadDataSet(object, dataset, index, stream, true);
+}
+
+bool DataSetDescriptor::ReadUpdate(DuplicatedObject& object, DataSet& dataset, uint8_t index, ByteStream& stream) {
+  return protocol_ != nullptr && protocol_->ReadDataSet(object, dataset, index, stream, false);
+}
+
+}  // namespace Corvane

@@ -1,0 +1,40 @@
+#pragma once
+// What a class knows of one of its datasets: its update protocol and its global filters,
+// and the three ways the dataset travels: in an UPDATE message to the duplication set,
+// inside a whole object for one station, and read back from either.
+//
+//   DataSetDescriptor& d = classObject.MakeDataSetDescriptor(1);
+//   d.SetUpdateProtocol(new BasicUpdateProtocol<PosData>());
+//   d.Update(object, object.m_dsPos, 1, time);     // filters, then one message for every station
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "net/objects/UpdateProtocol.h"
+
+namespace Corvane {
+
+class DataSetDescriptor {
+ public:
+  /// Takes the protocol (the old one is deleted).
+  void SetUpdateProtocol(UpdateProtocol* protocol) { protocol_.reset(protocol); }
+  UpdateProtocol* GetUpdateProtocol() const { return protocol_.get(); }
+  /// Takes the filter, after those there are.
+  void AddGlobalUpdateFilter(GlobalUpdateFilter* filter) { filters_.emplace_back(filter); }
+
+  /// Sends the dataset to the object's duplication set when every filter lets it.
+  void Update(DuplicatedObject& object, DataSet& dataset, uint8_t index, Time time);
+  /// The presence byte and the whole dataset, as the station receives it in a whole object.
+  void WriteForStation(DuplicatedObject& object, DataSet& dataset, uint8_t index, ByteStream& stream, Time time);
+  /// Reads what WriteForStation wrote (nothing beyond a presence byte of 0).
+  bool ReadWhole(DuplicatedObject& object, DataSet& dataset, uint8_t index, ByteStream& stream);
+  /// Reads the dataset of an UPDATE message.
+  bool ReadUpdate(DuplicatedObject& object, DataSet& dataset, uint8_t index, ByteStream& stream);
+
+ private:
+  std::unique_ptr<UpdateProtocol> protocol_;
+  std::vector<std::unique_ptr<GlobalUpdateFilter>> filters_;
+};
+
+}  // namespace Corvane

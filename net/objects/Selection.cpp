@@ -1,0 +1,61 @@
+#include "net/objects/Selection.h"
+
+#include <algorithm>
+
+#include "net/objects/DuplicatedObject.h"
+
+namespace Corvane {
+
+std::vector<Selection::Entry>::iterator Selection::LowerBound(uint32_t handle) {
+  // Members mostly arrive in ascending handle order: the end is checked first.
+  if (entries_.empty() || entries_.back().handle < handle) return entries_.end();
+  return std::lower_bound(entries_.begin(), entries_.end(), handle,
+                          [](const Entry& e, uint32_t h) { return e.handle < h; });
+}
+
+bool Selection::Insert(DuplicatedObject& object) {
+  uint32_t handle = object.PeekHandle().GetValue();
+  auto at = LowerBound(handle);
+  if (at != entries_.end() && at->handle == handle) {
+    if (at->object != nullptr) return false;
+    at->object = &object;
+  } else {
+    entries_.insert(at, Entry{handle, &object});
+  }
+  ++size_;
+  if (holdsReferences_) object.AcquireSystemReference();
+  return true;
+}
+
+bool Selection::Remove(DOHandle handle) {
+  auto at = LowerBound(handle.GetValue());
+  if (at == entries_.end() || at->handle != handle.GetValue() || at->object == nullptr) return false;
+  DuplicatedObject* object = at->object;
+  at->object = nullptr;
+  --size_;
+  if (entries_.size() > 2 * size_) SqueezeHoles();
+  if (holdsReferences_) object->ReleaseSystemReference();
+  return true;
+}
+
+void Selection::SqueezeHoles() {
+  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.object == nullptr; }),
+                 entries_.end());
+}
+
+DuplicatedObject* Selection::Find(DOHandle handle) const {
+  auto at = const_cast<Selection*>(this)->LowerBound(handle.GetValue());
+  return at != entries_.end() && at->handle == handle.GetValue() ? at->object : nullptr;
+}
+
+void Selection::Clear() {
+  std::vector<Entry> entries;
+  entries.swap(entries_);
+  size_ = 0;
+  if (!holdsReferences_) return;
+  for (const Entry& e : entries) {
+    if (e.object != nullptr) e.object->ReleaseSystemReference();
+  }
+}
+
+}  // namespace Corvane

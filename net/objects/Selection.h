@@ -1,0 +1,84 @@
+#pragma once
+// An ordered set of duplicated objects, by handle. A selection that holds references keeps
+// one system reference to each member; one that holds none only points at them.
+//
+//   Corvane::Selection stations(Corvane::Selection::kHoldsReferences);
+//   stations.Insert(station);            // station's counts +1
+//   for (DuplicatedObject* o : stations) ...
+//   stations.Clear();                    // and -1 again
+
+#include <cstdint>
+#include <vector>
+
+#include "net/kit/objects/DOHandle.h"
+
+namespace Corvane {
+
+class DuplicatedObject;
+
+class Selection {
+ public:
+  static constexpr bool kHoldsReferences = true;
+  static constexpr bool kHoldsNoReferences = false;
+
+  explicit Selection(bool holdsReferences) : holdsReferences_(holdsReferences) {}
+  ~Selection() { Clear(); }
+  Selection(const Selection&) = delete;
+  Selection& operator=(const Selection&) = delete;
+
+  /// False when the object is a member already.
+  bool Insert(DuplicatedObject& object);
+  /// False when it was no member.
+  bool Remove(DOHandle handle);
+  /// The member with that handle, or null.
+  DuplicatedObject* Find(DOHandle handle) const;
+  bool Contains(DOHandle handle) const { return Find(handle) != nullptr; }
+  uint32_t Size() const { return size_; }
+  bool IsEmpty() const { return size_ == 0; }
+  /// Drops every member (and its reference).
+  void Clear();
+  /// Drops every member without releasing any reference (a core in error).
+  void Forget() {
+    entries_.clear();
+    size_ = 0;
+  }
+
+  /// Walks the members in handle order.
+  class Iterator {
+   public:
+    Iterator(const Selection& selection, uint32_t at) : selection_(selection), at_(at) { Skip(); }
+    DuplicatedObject* operator*() const { return selection_.entries_[at_].object; }
+    Iterator& operator++() {
+      ++at_;
+      Skip();
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return at_ != other.at_; }
+
+   private:
+    void Skip() {
+      while (at_ < selection_.entries_.size() && selection_.entries_[at_].object == nullptr) ++at_;
+    }
+    const Selection& selection_;
+    uint32_t at_;
+  };
+  Iterator begin() const { return Iterator(*this, 0); }
+  Iterator end() const { return Iterator(*this, static_cast<uint32_t>(entries_.size())); }
+
+ private:
+  // Entries in handle order. A removed member leaves a hole (null object) that is reused
+  // when its handle comes back and squeezed out once holes outnumber the members, so a
+  // whole store's worth of removals in any order stays cheap.
+  struct Entry {
+    uint32_t handle;
+    DuplicatedObject* object;
+  };
+  std::vector<Entry>::iterator LowerBound(uint32_t handle);
+  void SqueezeHoles();
+
+  std::vector<Entry> entries_;
+  uint32_t size_ = 0;
+  bool holdsReferences_;
+};
+
+}  // namespace Corvane

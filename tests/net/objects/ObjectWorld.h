@@ -1,0 +1,191 @@
+#pragma once
+// A small world of duplicated objects for tests: a store, a station class (id 3) and a
+// thing class, a scripted environment (local station, session, connections) and an outbox
+// that records what would be sent.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/statics/Service.h"
+#include "net/kit/objects/WellKnownDOHandle.h"
+#include "net/kit/streams/Buffer.h"
+#include "net/objects/DOClass.h"
+#include "net/objects/DOEnvironment.h"
+#include "net/objects/DOOperations.h"
+#include "net/objects/DOOutbox.h"
+#include "net/objects/DOStore.h"
+#include "net/objects/RootDO.h"
+
+namespace objects_test {
+
+using Corvane::DOHandle;
+using Corvane::DuplicatedObject;
+
+/// An object that writes its hooks into a journal.
+class TestObject : public Corvane::RootDO {
+ public:
+  explicit TestObject(uint32_t classId, std::vector<std::string>* journal) : journal_(journal) { SetClassId(classId); }
+  bool SurvivesMasterFault() override { return survives; }
+  void OperationBegin(Corvane::DOOperation& op) override { Note("begin ", op); }
+  void OperationEnd(Corvane::DOOperation& op) override { Note("end ", op); }
+  void OperationCompleted(Corvane::DOOperation& op) override { Note("completed ", op); }
+  void DataSetOperationHook(Corvane::DOOperation& op, uint32_t phase) override {
+    Note(phase == 0 ? "datasets before " : "datasets after ", op);
+  }
+  void MarkForUpdate() override { ++marked; }
+
+  bool survives = false;
+  int marked = 0;
+
+ private:
+  void Note(const char* what, Corvane::DOOperation& op) {
+    if (journal_ != nullptr) journal_->push_back(std::string(what) + op.GetName());
+  }
+  std::vector<std::string>* journal_;
+};
+
+class TestClass : public Corvane::DOClass {
+ public:
+  TestClass(uint32_t classId, const char16_t* name, std::vector<std::string>* journal = nullptr)
+      : DOClass(classId), name_(name), journal_(journal) {}
+  DuplicatedObject* CreateObject() override {
+    ++created;
+    return new TestObject(GetClassID(), journal_);
+  }
+  void DeleteObject(DuplicatedObject* object) override {
+    ++deleted;
+    delete object;
+  }
+  bool IsAKindOf(uint32_t classId) const override {
+    return classId == GetClassID() || classId == Corvane::RootDO::kClassId || DOClass::IsAKindOf(classId);
+  }
+  const char16_t* GetClassName() const override { return name_; }
+
+  int created = 0;
+  int deleted = 0;
+
+ private:
+  const char16_t* name_;
+  std::vector<std::string>* journal_;
+};
+
+class FakeEnvironment : public Corvane::DOEnvironment {
+ public:
+  DOHandle GetLocalStation() override { return local; }
+  uint32_t GetSessionRole() override { return sessionRole; }
+  bool ApproveByCore(Corvane::DOOperation&) override { return coreApproves; }
+  bool IsCoreClosing() override { return closing; }
+  Connection ConnectStation(DOHandle station) override {
+    auto it = connections.find(station.GetValue());
+    return it != connections.end() ? it->second : Connection::kUnreachable;
+  }
+  void QueueOnStation(DOHandle station, Corvane::DOOperation* operation) override {
+    queued.emplace_back(station, std::unique_ptr<Corvane::DOOperation>(operation));
+  }
+  void StationAdded(DuplicatedObject&) override { ++stationsAdded; }
+  void StationRemoved(DuplicatedObject&) override { ++stationsRemoved; }
+  bool IsSessionDestroying() override { return false; }
+  void StartFetch(DuplicatedObject& object) override { fetches.push_back(object.PeekHandle()); }
+  bool GenerateFromIDGenerator(uint32_t, uint32_t*, uint32_t) override { return false; }
+
+  DOHandle local;
+  uint32_t sessionRole = 0;
+  bool coreApproves = true;
+  bool closing = false;
+  std::map<uint32_t, Connection> connections;
+  std::vector<std::pair<DOHandle, std::unique_ptr<Corvane::DOOperation>>> queued;
+  std::vector<DOHandle> fetches;
+  int stationsAdded = 0;
+  int stationsRemoved = 0;
+};
+
+struct SentMessage {
+  std::string kind;
+  DOHandle object;
+  DOHandle station;
+  uint32_t extra = 0;  // method id; the creation's master; an update's index | flags << 8
+  std::vector<unsigned char> bytes;
+};
+
+class RecordingOutbox : public Corvane::DOOutbox {
+ public:
+  void SendDelete(DOHandle object, DOHandle station, uint32_t flags) override {
+    sent.push_back({"DELETE", object, station, flags, {}});
+  }
+  void SendCreate(DOHandle object, DOHandle master, uint8_t, uint16_t, const Corvane::Buffer& datasets,
+                  DOHandle station, uint32_t) override {
+    sent.push_back({"CREATE", object, station, master.GetValue(), Bytes(datasets)});
+  }
+  void SendUpdate(DOHandle object, uint8_t index, const Corvane::Buffer& fields, const Corvane::Selection& stations,
+                  uint32_t flags) override {
+    ++updateMessages;
+    for (DuplicatedObject* station : stations) {
+      sent.push_back({"UPDATE", object, station->PeekHandle(), uint32_t{index} | flags << 8, Bytes(fields)});
+    }
+  }
+  void SendAction(DOHandle object, uint16_t methodId, const Corvane::Buffer& arguments, DOHandle station,
+                  uint32_t) override {
+    sent.push_back({"ACTION", object, station, methodId, Bytes(arguments)});
+  }
+  std::vector<SentMessage> sent;
+  int updateMessages = 0;
+
+ private:
+  static std::vector<unsigned char> Bytes(const Corvane::Buffer& buffer) {
+    auto& b = const_cast<Corvane::Buffer&>(buffer);
+    return std::vector<unsigned char>(b.GetData(), b.GetData() + b.GetLength());
+  }
+};
+
+constexpr uint32_t kStationClass = 3;
+constexpr uint32_t kThingClass = 20;
+
+inline DOHandle StationHandle(uint32_t objectId) { return DOHandle::Make(kStationClass, objectId); }
+
+/// The world: the local station is station 1 and a session exists unless a test says not.
+struct ObjectWorld {
+  ObjectWorld() {
+    env.local = StationHandle(1);
+    env.sessionRole = 1;
+  }
+  ~ObjectWorld() {
+    // Whatever a test left published goes the way a deletion takes it.
+    std::vector<DuplicatedObject*> left;
+    for (DuplicatedObject* o : store.GetAll()) left.push_back(o);
+    for (DuplicatedObject* o : left) o->DeleteMain();
+    Corvane::WellKnownDOHandle::ResetAll();
+  }
+
+  /// A published station object, its own master with version 1, connected.
+  DuplicatedObject* AddStation(uint32_t objectId) {
+    env.connections[StationHandle(objectId).GetValue()] = Corvane::DOEnvironment::Connection::kConnected;
+    DuplicatedObject* s = DuplicatedObject::MakeDuplica(StationHandle(objectId), Corvane::MasterStationRef(StationHandle(objectId), 1));
+    Corvane::AddToStoreOperation add(s, StationHandle(objectId), false);
+    Corvane::ExecuteOperation(*s, add);
+    return s;
+  }
+  /// A published master thing of the local station.
+  DuplicatedObject* AddThing(uint32_t objectId) {
+    DuplicatedObject* o = DuplicatedObject::CreateWithID(env.local, kThingClass, objectId);
+    o->Publish(0);
+    return o;
+  }
+  /// Adds the station to the object's duplication set as the master would.
+  static void Duplicate(DuplicatedObject& object, DOHandle station) {
+    Corvane::ChangeDupSetOperation add(&object, station, true, 0, false);
+    Corvane::ExecuteOperation(object, add);
+  }
+
+  FakeEnvironment env;
+  RecordingOutbox outbox;
+  zyn::ScopedService<Corvane::DOEnvironment> useEnv{Corvane::DOEnvironmentSlot(), env};
+  zyn::ScopedService<Corvane::DOOutbox> useOutbox{Corvane::DOOutboxSlot(), outbox};
+  std::vector<std::string> journal;
+  TestClass stations{kStationClass, u"Station"};
+  TestClass things{kThingClass, u"Thing", &journal};
+  Corvane::DOStore store;
+};
+
+}  // namespace objects_test

@@ -1,0 +1,40 @@
+// Selections: handle order whatever the order of arrival, double insertion and absent
+// removal refused, holes reused and squeezed, references held only where asked.
+
+#include <gtest/gtest.h>
+
+#include "tests/net/objects/ObjectWorld.h"
+
+namespace objects_test {
+namespace {
+
+TEST(SelectionTest, MembersStayInHandleOrderThroughRemovalsAndReturns) {
+  ObjectWorld world;
+  std::vector<DuplicatedObject*> things;
+  for (uint32_t id : {5u, 1u, 9u, 3u, 7u}) things.push_back(world.AddThing(id));
+  Corvane::Selection holding(Corvane::Selection::kHoldsReferences);
+  for (DuplicatedObject* o : things) EXPECT_TRUE(holding.Insert(*o));
+  EXPECT_FALSE(holding.Insert(*things[0]));
+  EXPECT_EQ(things[0]->GetSystemReferences(), 1);
+  EXPECT_FALSE(holding.Remove(DOHandle::Make(kThingClass, 2)));
+  EXPECT_TRUE(holding.Remove(DOHandle::Make(kThingClass, 1)));
+  EXPECT_TRUE(holding.Remove(DOHandle::Make(kThingClass, 3)));
+  EXPECT_TRUE(holding.Remove(DOHandle::Make(kThingClass, 7)));
+  EXPECT_FALSE(holding.Remove(DOHandle::Make(kThingClass, 3)));
+  EXPECT_EQ(holding.Find(DOHandle::Make(kThingClass, 3)), nullptr);
+  EXPECT_TRUE(holding.Insert(*things[3]));  // id 3 comes back
+  std::vector<uint32_t> order;
+  for (DuplicatedObject* o : holding) order.push_back(o->PeekHandle().GetObjectId());
+  EXPECT_EQ(order, (std::vector<uint32_t>{3, 5, 9}));
+  EXPECT_EQ(holding.Size(), 3u);
+  EXPECT_EQ(things[1]->GetSystemReferences(), 0);  // id 1 left: its reference went with it
+  holding.Clear();
+  EXPECT_TRUE(holding.IsEmpty());
+  for (DuplicatedObject* o : things) EXPECT_EQ(o->GetSystemReferences(), 0);
+  // The store itself holds none.
+  EXPECT_EQ(world.store.GetAll().Size(), 5u);
+  EXPECT_EQ(things[2]->GetTotalReferences(), 1);
+}
+
+}  // namespace
+}  // namespace objects_test
