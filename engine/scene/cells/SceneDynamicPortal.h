@@ -21,15 +21,16 @@
 #include "engine/core/math/Vector.h"
 #include "engine/scene/cells/IScenePortal.h"
 #include "engine/scene/cells/ScenePortal.h"
+#include "engine/scene/volumes/ConvexPolygon.h"
 
 namespace zyn {
 
 class SceneDynamicPortal final : public IScenePortal {
  public:
   /// The fewest and most vertices of a portal: the plane needs three, and the view-volume
-  /// build copies at most 64.
+  /// build copies a portal into room for no more.
   static constexpr uint32_t kMinVertices = 3;
-  static constexpr uint32_t kMaxVertices = 64;
+  static constexpr uint32_t kMaxVertices = kMaxPortalVertices;
 
   /// Open when a target is given. The vertex count lies within the limits above.
   SceneDynamicPortal(SceneCell* owner, SceneCell* target, const Vector4* vertices, uint32_t count, int32_t mode);
