@@ -21,6 +21,7 @@ class NoSceneContents final : public SceneContents {
   void UpdateLight(SceneLight&, bool) override {}
   bool LightMayEnter(SceneLight&, const SceneCell&, const SceneCell&) override { return false; }
   uint32_t CollectCellLights(const SceneCell&, SceneLight**, uint32_t) override { return 0; }
+  uint32_t CollectPortalLights(const SceneCell&, const ScenePortal&, SceneLight**, uint32_t) override { return 0; }
 };
 
 }  // namespace

@@ -21,6 +21,7 @@ class Scene;
 class SceneCell;
 class SceneEntity;
 class SceneLight;
+struct ScenePortal;
 struct EntityFade;
 struct RenderParams;
 
@@ -60,6 +61,11 @@ class SceneContents {
   virtual bool LightMayEnter(SceneLight& light, const SceneCell& from, const SceneCell& to) = 0;
   /// Up to `max` non-null lights of the cell's light records, in record order.
   virtual uint32_t CollectCellLights(const SceneCell& cell, SceneLight** out, uint32_t max) = 0;
+  /// Up to `max` lights of the cell's light records whose volume touches the portal's box;
+  /// a light casting shadows now with view volumes in its record only when one of them
+  /// reaches the box.
+  virtual uint32_t CollectPortalLights(const SceneCell& cell, const ScenePortal& portal, SceneLight** out,
+                                       uint32_t max) = 0;
 };
 
 ServiceSlot<SceneContents>& SceneContentsSlot();

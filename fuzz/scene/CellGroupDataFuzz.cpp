@@ -1,11 +1,13 @@
 // A cell group's data as the packer lays it out (cells with portals to their own group and
 // to another, linked cells, occluders, bin grids, placements, instance placements with a
 // scaled terrain-group entry, a back-pointer table, exterior placements, a box hull and a
-// polygon set occluder and a written BSP), placed in a low block and
+// polygon set occluder, a written BSP, a cell with two child cells and a cell whose own tree
+// selects its bins), placed in a low block and
 // mutated by (offset, word) pairs. The check must refuse what does not fit; over an accepted
 // record every name, BSP path, portal vertex run, linked cell and occluder point is read as
 // a group build and point lookups read them; then the scene builds the group, looks points
-// up, carves every occluder into a view volume, shifts its origin and tears it down.
+// up, walks volumes of every kind through its trees for cells, bins and the void, carves
+// every occluder into a view volume, shifts its origin and tears it down.
 
 #include <cstdint>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include "engine/scene/cells/CellGroupData.h"
 #include "engine/scene/cells/SceneCell.h"
 #include "engine/scene/cells/SceneCellGroup.h"
+#include "engine/scene/culling/BasicCullingVolume.h"
 #include "engine/scene/volumes/ViewVolume.h"
 #include "fuzz/LowBlock.h"
 #include "fuzz/PlacedLayout.h"
@@ -49,9 +52,17 @@ const packer::ByteLayout& GroupLayout() {
         cell.instancePlacements = {{}};
         cell.terrainEntry.scaled = true;
         cell.backPointerSlots = 2;
+        cell.childBsp = {{.normal = {1, 0, 0}, .d = 0, .frontValue = static_cast<int32_t>(0x80000005u), .backValue = -1}};
+      }
+      if (i == 3) {
+        cell.firstChildCell = 4;
+        cell.childCellCount = 2;
       }
       group.cells.push_back(cell);
     }
+    group.cells.push_back({.name = "inner0", .id = 104, .centre = {55, 0, 5}, .halfExtent = {4, 10, 5}});
+    group.cells.push_back({.name = "inner1", .id = 105, .centre = {65, 0, 5}, .halfExtent = {4, 10, 5}});
+    group.topLevelCells = 4;
     group.exteriorPlacements = {{.words = {7, 0, 0}}};
     return packer::LayOutCellGroup(group);
   }();
@@ -59,6 +70,31 @@ const packer::ByteLayout& GroupLayout() {
 }
 
 volatile float sink;
+
+/// A sphere, a box, a capsule and a cone over the cells, and an unbounded volume.
+void WalkVolumes(zyn::SceneCellGroup& group) {
+  zyn::BasicCullingVolume volumes[5]{};
+  volumes[0].kind = zyn::kVolumeSphere;
+  volumes[0].sphere = {30, 1, 4, 25};
+  volumes[1].kind = zyn::kVolumeOrientedBox;
+  zyn::OrientedBox::SetFromAabb(&volumes[1].box, {58, 0, 5, 0}, {5, 3, 2, 0});
+  volumes[2].kind = zyn::kVolumeCapsule;
+  volumes[2].capsule = {.p = {-15, 0, 5, 0}, .u = {1, 0, 0, 0}, .radius = 1.0f, .length = 90.0f};
+  volumes[3].SetCone({10, 0, 5, 0}, {70, 2, 5, 0}, 0.5f, 6.0f);
+  volumes[3].kind = zyn::kVolumeCone;
+  volumes[4].kind = zyn::kVolumeUnbounded;
+  for (const zyn::BasicCullingVolume& volume : volumes) {
+    zyn::SceneCell* cells[4];
+    uint32_t count = group.GetCellsFromVolume(volume, cells, 4, false);
+    for (uint32_t i = 0; i < count; ++i) sink = static_cast<float>(cells[i]->GetId());
+    zyn::SceneCellBin* bins[8];
+    count = 0;
+    float nearest = 1e30f;
+    if (group.HasBsp()) group.GetBinsFromVolume(volume, bins, &count, 8, &nearest, false);
+    for (uint32_t i = 0; i < count && i < 8; ++i) sink = bins[i]->centre.x;
+    sink = group.IsVolumeInVoid(volume) ? nearest : 0.0f;
+  }
+}
 
 /// The cell of the point by the BSP, or -1 (a walk bounded by the node count).
 int32_t LookUp(const zyn::SceneBspNode* nodes, uint32_t count, const float p[3]) {
@@ -132,6 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const zyn::Vector4& p : points) {
     if (zyn::SceneCell* cell = group->FindCell(p)) sink = static_cast<float>(cell->GetPortalCount());
   }
+  WalkVolumes(*group);
   // Every occluder carved into a volume seeing everything from two eyes: the shapes' edges,
   // faces and hull adjacency are walked.
   for (const zyn::Vector4& eye : {zyn::Vector4{-20, 1, 2, 0}, zyn::Vector4{30, -4, 9, 0}}) {
@@ -149,6 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const zyn::Vector4& p : points) {
     if (zyn::SceneCell* cell = group->FindCell(p)) sink = static_cast<float>(cell->GetBinCount());
   }
+  WalkVolumes(*group);
   group->Release();
   return 0;
 }

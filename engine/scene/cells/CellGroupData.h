@@ -225,13 +225,16 @@ inline const SceneCellPlacement* PlacementListEntries(const uint32_t* list) {
 
 /// The most vertices of one portal.
 inline constexpr uint32_t kMaxPortalDataVertices = 64;
+/// The most nodes on one path from a BSP's root to a leaf: volume walks keep their pending
+/// sides on a stack of this depth.
+inline constexpr uint32_t kMaxBspDepth = 64;
 /// The most bits of one axis of a cell's bin grid, and of the three together.
 inline constexpr uint32_t kMaxBinBitsPerAxis = 8;
 inline constexpr uint32_t kMaxBinBits = 12;
 
 /// Checks every count, offset and index of the record against the section that holds it,
 /// before anything is converted: name-table offsets and texts, BSP children, leaves and
-/// depth, cells and their headers, portal vertex runs (at most 64 vertices) and targets
+/// depth (at most kMaxBspDepth), cells and their headers, portal vertex runs (at most 64 vertices) and targets
 /// (cells of the group or external references), linked cells and link records, occluders,
 /// bin grids, child cells and placement lists; and that nothing an origin shift or a switch
 /// writes in place (portal vertices, occluder planes, points, counters, flags and centres)

@@ -123,25 +123,31 @@ const char* NameAt(const uint32_t* table, uint32_t count, uint32_t offset, const
   return section.HoldsText(text) ? text : nullptr;
 }
 
-/// Node indices in range, leaves naming cells of the container, every node reached once.
+/// Node indices in range, leaves naming cells of the container, every node reached once, no
+/// path deeper than kMaxBspDepth.
 bool BspFits(const SceneBspNode* nodes, uint32_t count, uint32_t cellCount, const Section& section) {
   if (count == 0) return true;
   if (!section.Holds(nodes, count)) return false;
   std::vector<uint8_t> reached(count, 0);
-  std::vector<uint32_t> stack{0};
+  struct Pending {
+    uint32_t node;
+    uint32_t depth;
+  };
+  std::vector<Pending> stack{{0, 1}};
   reached[0] = 1;
-  auto side = [&](int32_t child, int32_t value) {
+  auto side = [&](int32_t child, int32_t value, uint32_t depth) {
     if (child == SceneBspNode::kNoChild) return value < 0 || static_cast<uint32_t>(value) < cellCount;
-    if (child < 0 || static_cast<uint32_t>(child) >= count) return false;
+    if (child < 0 || static_cast<uint32_t>(child) >= count || depth >= kMaxBspDepth) return false;
     if (reached[child] != 0) return false;  // a node reached twice: a cycle or a shared subtree
     reached[child] = 1;
-    stack.push_back(static_cast<uint32_t>(child));
+    stack.push_back({static_cast<uint32_t>(child), depth + 1});
     return true;
   };
   while (!stack.empty()) {
-    const SceneBspNode& node = nodes[stack.back()];
+    const Pending at = stack.back();
     stack.pop_back();
-    if (!side(node.front, node.frontValue) || !side(node.back, node.backValue)) return false;
+    const SceneBspNode& node = nodes[at.node];
+    if (!side(node.front, node.frontValue, at.depth) || !side(node.back, node.backValue, at.depth)) return false;
   }
   return true;
 }

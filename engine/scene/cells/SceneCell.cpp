@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneContents.h"
 #include "engine/scene/cells/SceneCellGroup.h"
+#include "engine/scene/cells/SceneDynamicPortal.h"
 
 namespace zyn {
 
@@ -53,9 +54,17 @@ SceneCell* ExteriorCell(const SceneCellGroup* group) {
 
 }  // namespace
 
-SceneCell::SceneCell(SceneCellGroup* group) : group_(group), bins_(1) { bins_[0].owner = this; }
+SceneCell::SceneCell(SceneCellGroup* group) : SceneCellContainer(group, this), bins_(1) { bins_[0].owner = this; }
 
 SceneCell::~SceneCell() {
+  // Each portal leaves this cell's list as it goes.
+  while (!dynamicPortals_.empty()) dynamicPortals_.back()->Release();
+  // Dynamic portals of other cells that still lead here forget their target.
+  while (!incomingPortals_.empty()) {
+    ScenePortal* portal = incomingPortals_.back();
+    incomingPortals_.pop_back();
+    if (portal->targetCell == this) portal->targetCell = nullptr;
+  }
   Scene* scene = group_->GetScene();
   scene->DropPendingTargets(this);
   for (uint32_t i = 0; i < group_->GetCellCount(); ++i) {
@@ -70,8 +79,6 @@ SceneCell::~SceneCell() {
   while (!incomingLinks_.empty()) incomingLinks_.back()->Unlink(this);
   DetachData();
 }
-
-SceneCell* SceneCell::GetChild(uint32_t index) const { return index < childCount_ ? children_[index] : nullptr; }
 
 bool SceneCell::GetBounds(Vector4* centre, Vector4* halfExtent) const {
   *centre = centre_;
@@ -106,8 +113,8 @@ void SceneCell::AttachData(const SceneCellData* data) {
   scene->RegisterId(header.cellId, this, Scene::IdKind::kCell);
   name_ = header.name.Get();
   WriteBackPointer(header, nullptr, this);
-  childCount_ = header.childCellCount;
-  children_ = childCount_ != 0 ? group_->CellArray() + header.firstChildCell : nullptr;
+  SetChildren(header.childCellCount != 0 ? group_->CellArray() + header.firstChildCell : nullptr, header.childCellCount);
+  SetBsp(data->childBsp.Get(), header.childBspNodeCount);
   for (uint32_t i = 0; i < childCount_; ++i) children_[i]->parent_ = this;
 
   centre_ = {header.boundsCentre[0], header.boundsCentre[1], header.boundsCentre[2], header.boundsCentre[3]};
@@ -250,6 +257,9 @@ bool SceneCell::LeadsInto(const SceneCell* cell) const {
   for (const ScenePortal& portal : portals_) {
     if (portal.open != 0 && portal.targetCell == cell) return true;
   }
+  for (const SceneDynamicPortal* portal : dynamicPortals_) {
+    if (portal->IsOpen() && portal->GetTargetCell() == cell) return true;
+  }
   return ListsLinkedCell(cell) || std::find(outgoingLinks_.begin(), outgoingLinks_.end(), cell) != outgoingLinks_.end();
 }
 
@@ -316,8 +326,8 @@ void SceneCell::DetachData() {
   for (uint32_t i = 0; i < childCount_; ++i) {
     if (children_[i] != nullptr && children_[i]->parent_ == this) children_[i]->parent_ = nullptr;
   }
-  children_ = nullptr;
-  childCount_ = 0;
+  SetChildren(nullptr, 0);
+  SetBsp(nullptr, 0);
   data_ = nullptr;
   bins_.assign(1, SceneCellBin{});
   bins_[0].owner = this;
@@ -332,24 +342,61 @@ void SceneCell::RemoveIncomingPortal(const ScenePortal* portal) {
 }
 
 uint32_t SceneCell::GetPortalCount() const {
-  return static_cast<uint32_t>(portals_.size() + linkedCells_.size() + outgoingLinks_.size());
+  return static_cast<uint32_t>(portals_.size() + dynamicPortals_.size() + linkedCells_.size() + outgoingLinks_.size());
+}
+
+const ScenePortal* SceneCell::PortalRecord(uint32_t index) const {
+  if (index < portals_.size()) return &portals_[index];
+  index -= static_cast<uint32_t>(portals_.size());
+  return index < dynamicPortals_.size() ? &dynamicPortals_[index]->GetRecord() : nullptr;
 }
 
 SceneCell* SceneCell::GetPortalTarget(uint32_t index) const {
-  if (index < portals_.size()) return portals_[index].targetCell;
-  index -= static_cast<uint32_t>(portals_.size());
+  if (const ScenePortal* portal = PortalRecord(index)) return portal->targetCell;
+  index -= static_cast<uint32_t>(portals_.size() + dynamicPortals_.size());
   if (index < linkedCells_.size()) return linkedCells_[index];
   index -= static_cast<uint32_t>(linkedCells_.size());
   return index < outgoingLinks_.size() ? outgoingLinks_[index] : nullptr;
 }
 
 const Vector4* SceneCell::GetPortalVertices(uint32_t index, uint32_t* count) const {
-  if (index >= portals_.size()) {
-    *count = 0;
-    return nullptr;
+  const ScenePortal* portal = PortalRecord(index);
+  *count = portal != nullptr ? portal->vertexCount : 0;
+  return portal != nullptr ? portal->vertices : nullptr;
+}
+
+uint32_t SceneCell::GetPortalUserValue(uint32_t index) const {
+  if (index < portals_.size()) return portals_[index].link != nullptr ? portals_[index].link->userValue : 0;
+  index -= static_cast<uint32_t>(portals_.size());
+  return index < dynamicPortals_.size() ? dynamicPortals_[index]->GetUserValue() : 0;
+}
+
+SceneDynamicPortal* SceneCell::CreateDynamicPortal(SceneCell* target, const Vector4* vertices, uint32_t count,
+                                                   int32_t mode) {
+  if (count < SceneDynamicPortal::kMinVertices || count > SceneDynamicPortal::kMaxVertices) return nullptr;
+  auto* portal = new SceneDynamicPortal(this, target, vertices, count, mode);
+  dynamicPortals_.push_back(portal);
+  return portal;
+}
+
+void SceneCell::RemoveDynamicPortal(const SceneDynamicPortal* portal) {
+  const auto it = std::find(dynamicPortals_.begin(), dynamicPortals_.end(), portal);
+  if (it == dynamicPortals_.end()) return;
+  *it = dynamicPortals_.back();
+  dynamicPortals_.pop_back();
+}
+
+void SceneCell::RelightThroughPortal(const ScenePortal& portal) {
+  if (!active_) return;
+  Scene* scene = group_->GetScene();
+  SceneContents& contents = GetSceneContents();
+  SceneLight* lights[SceneContents::kMaxRelitLights];
+  const uint32_t count = contents.CollectPortalLights(*this, portal, lights, SceneContents::kMaxRelitLights);
+  if (scene->LinksDirty()) {
+    for (uint32_t i = 0; i < count; ++i) scene->QueueLightRelink(lights[i]);
+  } else {
+    scene->UpdateLights(lights, count);
   }
-  *count = portals_[index].vertexCount;
-  return portals_[index].vertices;
 }
 
 bool SceneCell::ListsLinkedCell(const SceneCell* other) const {
@@ -437,6 +484,9 @@ void SceneCell::Shift(const Vector4& delta) {
 }
 
 void SceneCell::ForgetTargetsIn(const SceneCellGroup* group) {
+  for (SceneDynamicPortal* portal : dynamicPortals_) {
+    if (portal->GetTargetCell() != nullptr && portal->GetTargetCell()->group_ == group) portal->DropTarget();
+  }
   for (uint32_t k = 0; k < portals_.size(); ++k) {
     ScenePortal& portal = portals_[k];
     if (portal.targetCell == nullptr || portal.targetCell->group_ != group) continue;

@@ -15,14 +15,16 @@
 #include "engine/core/math/Vector.h"
 #include "engine/scene/cells/CellGroupData.h"
 #include "engine/scene/cells/SceneCellBin.h"
+#include "engine/scene/cells/SceneCellContainer.h"
 #include "engine/scene/cells/ScenePlacedObject.h"
 #include "engine/scene/cells/ScenePortal.h"
 
 namespace zyn {
 
 class SceneCellGroup;
+class SceneDynamicPortal;
 
-class SceneCell {
+class SceneCell : public SceneCellContainer {
  public:
   /// A cell with no data: id -1, one bin, no bounds, active.
   explicit SceneCell(SceneCellGroup* group);
@@ -41,23 +43,41 @@ class SceneCell {
   const char* GetName() const { return name_; }
   const SceneCellData* GetData() const { return data_; }
   SceneCell* GetParent() const { return parent_; }
-  uint32_t GetChildCount() const { return childCount_; }
-  SceneCell* GetChild(uint32_t index) const;
   /// Whether the cell has bounds; writes its centre and half extent.
   bool GetBounds(Vector4* centre, Vector4* halfExtent) const;
   uint32_t GetBinCount() const { return static_cast<uint32_t>(bins_.size()); }
   const SceneCellBin& GetBin(uint32_t index) const { return bins_[index]; }
+  SceneCellBin& GetBin(uint32_t index) { return bins_[index]; }
 
-  /// Static portals, then linked cells, then outgoing links.
+  /// Static portals, then dynamic portals, then linked cells, then outgoing links.
   uint32_t GetPortalCount() const;
   /// The target of entry i in the order of GetPortalCount, or null.
   SceneCell* GetPortalTarget(uint32_t index) const;
-  /// The vertices of static portal i and their count; null and 0 past them.
+  /// The vertices of portal i (static or dynamic) and their count; null and 0 past them.
   const Vector4* GetPortalVertices(uint32_t index, uint32_t* count) const;
+  /// The user value of portal i: a static portal's link record's (0 without one), a dynamic
+  /// portal's own; 0 past them.
+  uint32_t GetPortalUserValue(uint32_t index) const;
   uint32_t GetStaticPortalCount() const { return static_cast<uint32_t>(portals_.size()); }
   ScenePortal& GetStaticPortal(uint32_t index) { return portals_[index]; }
   /// Sets the target of static portal k (a name-bound target found later).
   void SetPortalTarget(uint32_t k, SceneCell* target) { portals_[k].targetCell = target; }
+
+  /// A portal of this cell into `target` (or none yet) through the convex polygon of the
+  /// vertices, open when a target is given; `mode` says how it ties the groups together
+  /// (SceneDynamicPortal). Null for fewer than 3 or more than 64 vertices.
+  SceneDynamicPortal* CreateDynamicPortal(SceneCell* target, const Vector4* vertices, uint32_t count, int32_t mode);
+  uint32_t GetDynamicPortalCount() const { return static_cast<uint32_t>(dynamicPortals_.size()); }
+  SceneDynamicPortal* GetDynamicPortal(uint32_t index) const { return dynamicPortals_[index]; }
+  /// Forgets a dynamic portal of this cell that is going.
+  void RemoveDynamicPortal(const SceneDynamicPortal* portal);
+  /// Portals of other cells whose target is this cell.
+  uint32_t GetIncomingPortalCount() const { return static_cast<uint32_t>(incomingPortals_.size()); }
+  void AddIncomingPortal(ScenePortal* portal) { incomingPortals_.push_back(portal); }
+  void RemoveIncomingPortal(const ScenePortal* portal);
+  /// Updates the lights of this (active) cell that touch the portal's box, at most 512, or
+  /// queues them while the scene's links are dirty.
+  void RelightThroughPortal(const ScenePortal& portal);
 
   /// The linked cells of the data (up to the count the data gives).
   uint32_t GetLinkedCellCount() const { return static_cast<uint32_t>(linkedCells_.size()); }
@@ -76,7 +96,7 @@ class SceneCell {
   /// Stores the flag; a change relights the cell's lights and, when it opens, the lights of
   /// every cell with an open portal, a linked-cell entry or a link into it (at most 512).
   void SetActive(bool on);
-  /// Whether an open static portal, a linked-cell entry or an outgoing link leads into `cell`.
+  /// Whether an open portal, a linked-cell entry or an outgoing link leads into `cell`.
   bool LeadsInto(const SceneCell* cell) const;
   bool IsActive() const { return active_; }
   /// Whether the data keeps lights of the directional kind out of the cell.
@@ -108,19 +128,17 @@ class SceneCell {
   /// Moves bounds, bins, portals, the group's placed objects and the occluders not yet moved
   /// in this shift by `delta`.
   void Shift(const Vector4& delta);
-  /// Clears every static portal target and linked-cell entry that leads into `group`.
+  /// Clears every portal target and linked-cell entry that leads into `group`.
   void ForgetTargetsIn(const SceneCellGroup* group);
 
  private:
   void BuildBins(const SceneCellHeader& header);
   void PlaceDataObjects(const SceneCellHeader& header);
   void WriteBackPointer(const SceneCellHeader& header, SceneCell* from, SceneCell* to);
-  void RemoveIncomingPortal(const ScenePortal* portal);
+  /// The record of static or dynamic portal i, or null past them.
+  const ScenePortal* PortalRecord(uint32_t index) const;
 
-  SceneCellGroup* group_;
   SceneCell* parent_ = nullptr;
-  SceneCell** children_ = nullptr;
-  uint32_t childCount_ = 0;
   std::vector<SceneCellBin> bins_;
   int16_t id_ = -1;
   Vector4 centre_{0.0f, 0.0f, 0.0f, 0.0f};
@@ -129,6 +147,7 @@ class SceneCell {
   std::vector<ScenePortal> portals_;
   std::vector<SceneCell*> linkedCells_;
   uint32_t linkedCellRoom_ = 0;
+  std::vector<SceneDynamicPortal*> dynamicPortals_;
   std::vector<SceneCell*> outgoingLinks_;
   std::vector<ScenePortal*> incomingPortals_;
   std::vector<SceneCell*> incomingLinks_;

@@ -26,10 +26,11 @@ int CompareCellNames(const char* a, const char* b) {
   }
 }
 
-SceneCellGroup::SceneCellGroup(Scene* scene, const SceneCellGroupRecord* data) : scene_(scene), data_(data) {}
+SceneCellGroup::SceneCellGroup(Scene* scene, const SceneCellGroupRecord* data)
+    : SceneCellContainer(this, nullptr), scene_(scene), data_(data) {}
 
 SceneCellGroup::SceneCellGroup(Scene* scene, uint32_t builtInIndex)
-    : scene_(scene), data_(nullptr), builtIn_(static_cast<int32_t>(builtInIndex)), name_(kBuiltInNames[builtInIndex]) {}
+    : SceneCellContainer(this, nullptr), scene_(scene), data_(nullptr), builtIn_(static_cast<int32_t>(builtInIndex)), name_(kBuiltInNames[builtInIndex]) {}
 
 SceneCellGroup::~SceneCellGroup() {
   const bool wasDirty = scene_->MarkLinksDirty();
@@ -46,6 +47,8 @@ SceneCellGroup::~SceneCellGroup() {
     delete cell;
   }
   cells_.clear();
+  SetChildren(nullptr, 0);
+  SetBsp(nullptr, 0);
   if (data_ != nullptr && data_->exteriorPlacements.Get() != nullptr) {
     if (SceneCell* exterior = ExteriorCell()) {
       const uint32_t* list = data_->exteriorPlacements.Get();
@@ -65,6 +68,9 @@ SceneCell* SceneCellGroup::ExteriorCell() const {
 
 void SceneCellGroup::SetParentCell(SceneCell* cell) {
   if (cell == parent_) return;
+  for (const SceneCell* at = cell; at != nullptr; at = at->GetCellGroup()->GetParentCell()) {
+    if (at->GetCellGroup() == this) return;
+  }
   if (parent_ != nullptr) parent_->RemoveChildGroup(this);
   parent_ = cell;
   if (cell != nullptr) cell->AddChildGroup(this);
@@ -79,12 +85,15 @@ void SceneCellGroup::Build() {
   if (data_ == nullptr) {
     cells_.push_back(new SceneCell(this));
     topCellCount_ = 1;
+    SetChildren(cells_.data(), topCellCount_);
     return;
   }
   const SceneCellGroupHeader& header = *data_->header;
   cells_.reserve(header.cellCount);
   for (uint32_t i = 0; i < header.cellCount; ++i) cells_.push_back(new SceneCell(this));
   topCellCount_ = header.topLevelCells;
+  SetChildren(cells_.data(), topCellCount_);
+  SetBsp(data_->bsp.Get(), header.bspNodeCount);
   if (const char* own = NameEntry(0)) name_ = own;
   for (uint32_t i = 0; i < header.cellCount; ++i) cells_[i]->AttachData(data_->cells.Get()[i].Get());
   if (const uint32_t* list = data_->exteriorPlacements.Get()) {
@@ -148,25 +157,11 @@ SceneCell* SceneCellGroup::FindCellByName(const char* name) const {
   return nullptr;
 }
 
-SceneCell* SceneCellGroup::FindCell(const Vector4& point) const {
-  if (data_ == nullptr) return cells_.empty() ? nullptr : cells_[0];
-  const uint32_t count = data_->header->bspNodeCount;
-  const SceneBspNode* nodes = data_->bsp.Get();
-  if (count == 0) return nullptr;
-  // The BSP stays in the data's frame: the point is taken back by the group's origin offset.
-  const Vector4 p{point.x - origin_.x, point.y - origin_.y, point.z - origin_.z, 0.0f};
-  uint32_t at = 0;
-  // The check let only trees through, so a walk ends within the node count.
-  for (uint32_t steps = 0; steps <= count; ++steps) {
-    const SceneBspNode& node = nodes[at];
-    const bool front = node.normal[0] * p.x + node.normal[1] * p.y + node.normal[2] * p.z - node.d > 0.0f;
-    const int32_t child = front ? node.front : node.back;
-    const int32_t value = front ? node.frontValue : node.backValue;
-    if (child == SceneBspNode::kNoChild) return value >= 0 ? GetCell(static_cast<uint32_t>(value)) : nullptr;
-    if (value == SceneBspNode::kOutside) return nullptr;
-    at = static_cast<uint32_t>(child);
-  }
-  return nullptr;
+uint32_t SceneCellGroup::GetCellsFromVolume(const BasicCullingVolume& volume, SceneCell** out, uint32_t max,
+                                            bool skipChildGroups) {
+  uint32_t count = 0;
+  GetCellsFromVolume(volume, out, &count, max, skipChildGroups);
+  return std::min(max, count);
 }
 
 void SceneCellGroup::ShiftOrigin(const Vector4& delta) {

@@ -13,13 +13,14 @@
 
 #include "engine/core/math/Vector.h"
 #include "engine/scene/cells/CellGroupData.h"
+#include "engine/scene/cells/SceneCellContainer.h"
 
 namespace zyn {
 
 class Scene;
 class SceneCell;
 
-class SceneCellGroup {
+class SceneCellGroup : public SceneCellContainer {
  public:
   /// Index of the built-in groups.
   static constexpr uint32_t kGlobalGroup = 0;
@@ -54,8 +55,15 @@ class SceneCellGroup {
   /// Whether the group has bounds (every cell had); writes the box around its cells.
   bool GetBounds(Vector4* centre, Vector4* halfExtent) const;
 
-  /// The cell of the world point by the top-level BSP, or null (outside every cell).
-  SceneCell* FindCell(const Vector4& point) const;
+  /// The cell of the world point by the top-level BSP and the trees of the cells it reaches,
+  /// or null (outside every cell); without a BSP the first cell. Unless told to skip them,
+  /// the groups hung beneath the cells on the way are asked first.
+  SceneCell* FindCell(const Vector4& point, bool skipChildGroups = true) const {
+    return FindCellInContainer(point, skipChildGroups);
+  }
+  using SceneCellContainer::GetCellsFromVolume;
+  /// The cells the volume reaches, at most `max` of them written to out.
+  uint32_t GetCellsFromVolume(const BasicCullingVolume& volume, SceneCell** out, uint32_t max, bool skipChildGroups);
   /// The cell named in the name table's search tree, or null.
   SceneCell* FindCellByName(const char* name) const;
   /// The text of name-table entry `index` (entry 0: the group's own name), or null.
@@ -65,6 +73,8 @@ class SceneCellGroup {
   const Vector4& GetOrigin() const { return origin_; }
 
   /// Hangs the group beneath the cell (a cell of another group), or takes it down with null.
+  /// A cell of this group, or of a group hung beneath it, is refused: queries that enter
+  /// child groups would go round for ever.
   void SetParentCell(SceneCell* cell);
   SceneCell* GetParentCell() const { return parent_; }
 

@@ -32,6 +32,14 @@ struct alignas(16) ScenePortal {
   uint8_t open = 1;
   uint8_t targetIsSubcell = 0;
   uint8_t spare = 0;
+
+  /// Open and with a target.
+  bool JoinsCells() const { return open != 0 && targetCell != nullptr; }
+  /// Open, with a target, and both the owner and the target active.
+  bool JoinsActiveCells() const;
+  /// Stores the flag; when that changes whether the portal joins its cells (open, with a
+  /// target, both active on opening), the owner's lights that touch it are relit.
+  void SetOpen(bool on);
 };
 
 }  // namespace zyn

@@ -221,6 +221,15 @@ uint32_t AppendCell(ByteLayout& out, const CellGroupSource& group, size_t index,
   out.Put<uint16_t>(header + 58, static_cast<uint16_t>(cell.portals.size()));
   out.Put<uint16_t>(header + 62, static_cast<uint16_t>(cell.linkedCells.size()));
   out.Put<uint16_t>(header + 64, static_cast<uint16_t>(cell.occluders.size()));
+  if (cell.childCellCount != 0 || !cell.childBsp.empty()) {
+    const auto first = group.cells.begin() + cell.firstChildCell;
+    const std::vector<CellGroupCellSource> children(first, first + cell.childCellCount);
+    const std::vector<CellGroupBspNodeSource> bsp = cell.childBsp.empty() ? BuildCellBsp(children) : cell.childBsp;
+    out.Put<uint16_t>(header + offsetof(zyn::SceneCellHeader, childBspNodeCount), static_cast<uint16_t>(bsp.size()));
+    out.Put<uint16_t>(header + offsetof(zyn::SceneCellHeader, childCellCount), cell.childCellCount);
+    out.Put<uint16_t>(header + offsetof(zyn::SceneCellHeader, firstChildCell), cell.firstChildCell);
+    out.Point(data + offsetof(zyn::SceneCellData, childBsp), AppendBsp(out, bsp));
+  }
   if (!cell.portals.empty()) {
     size_t vertexCount = 0;
     for (const CellGroupPortalSource& portal : cell.portals) vertexCount += portal.vertices.size();
@@ -369,7 +378,8 @@ ByteLayout LayOutCellGroup(const CellGroupSource& group) {
   const uint32_t cellNameCount = cellCount + 1;
   const uint32_t nameCount = cellNameCount + static_cast<uint32_t>(externals.size());
   out.Put<uint32_t>(header + 0, cellCount);
-  out.Put<uint32_t>(header + 4, cellCount);
+  const uint32_t topLevelCells = group.topLevelCells != 0 ? group.topLevelCells : cellCount;
+  out.Put<uint32_t>(header + 4, topLevelCells);
   out.Put<uint32_t>(header + 16, nameCount);
   out.Put<uint32_t>(header + 20, cellNameCount);
 
@@ -396,7 +406,10 @@ ByteLayout LayOutCellGroup(const CellGroupSource& group) {
   }
   out.Point(record + 16, table);
 
-  const std::vector<CellGroupBspNodeSource> bsp = group.bsp.empty() ? BuildCellBsp(group.cells) : group.bsp;
+  const std::vector<CellGroupBspNodeSource> bsp =
+      group.bsp.empty() ? BuildCellBsp(std::vector<CellGroupCellSource>(
+                              group.cells.begin(), group.cells.begin() + static_cast<std::ptrdiff_t>(topLevelCells)))
+                        : group.bsp;
   out.Put<uint32_t>(header + 8, static_cast<uint32_t>(bsp.size()));
   if (!bsp.empty()) out.Point(record + 8, AppendBsp(out, bsp));
 

@@ -65,6 +65,15 @@ struct CellGroupTerrainEntrySource {
   std::array<float, 4> scale = {1, 1, 1, 1};
 };
 
+struct CellGroupBspNodeSource {
+  std::array<float, 3> normal = {};
+  float d = 0.0f;
+  int32_t front = -1;
+  int32_t frontValue = -1;
+  int32_t back = -1;
+  int32_t backValue = -1;
+};
+
 struct CellGroupCellSource {
   std::string name = {};
   uint16_t id = 0;
@@ -81,22 +90,20 @@ struct CellGroupCellSource {
   CellGroupTerrainEntrySource terrainEntry = {};
   /// Slots of the cell's back-pointer table; 0: no table.
   uint32_t backPointerSlots = 0;
-};
-
-struct CellGroupBspNodeSource {
-  std::array<float, 3> normal = {};
-  float d = 0.0f;
-  int32_t front = -1;
-  int32_t frontValue = -1;
-  int32_t back = -1;
-  int32_t backValue = -1;
+  /// Child cells: a run of the group's cells after this one, under the cell's own BSP
+  /// (built over their boxes when none is given; leaves index the run, or select bins of
+  /// this cell by negative values).
+  uint16_t firstChildCell = 0;
+  uint16_t childCellCount = 0;
+  std::vector<CellGroupBspNodeSource> childBsp = {};
 };
 
 struct CellGroupSource {
   std::string name = {};
-  /// All cells are top-level cells.
   std::vector<CellGroupCellSource> cells = {};
-  /// Empty: the writer builds one that separates the cells' boxes.
+  /// The first cells that the top-level BSP locates; 0: every cell.
+  uint32_t topLevelCells = 0;
+  /// Empty: the writer builds one that separates the top-level cells' boxes.
   std::vector<CellGroupBspNodeSource> bsp = {};
   /// Placed in the exterior cell.
   std::vector<CellGroupPlacementSource> exteriorPlacements = {};

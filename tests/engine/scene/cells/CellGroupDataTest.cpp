@@ -187,4 +187,22 @@ TEST(CellGroupDataTest, TheWrittenBspSeparatesTheCellsBoxes) {
   EXPECT_TRUE(data.Check(&why)) << why;
 }
 
+TEST(CellGroupDataTest, ABspDeeperThanTheWalksStackIsRefused) {
+  for (uint32_t depth : {zyn::kMaxBspDepth, zyn::kMaxBspDepth + 1}) {
+    packer::CellGroupSource group = cells_test::NorthQuay();
+    group.bsp.clear();
+    for (uint32_t n = 0; n < depth; ++n) {
+      const bool last = n + 1 == depth;
+      group.bsp.push_back({.normal = {0, 1, 0}, .d = static_cast<float>(n), .front = last ? -1 : static_cast<int32_t>(n + 1),
+                           .frontValue = last ? 1 : 0, .backValue = 0});
+    }
+    Placed data(packer::LayOutCellGroup(group));
+    const char* why = nullptr;
+    EXPECT_EQ(data.Check(&why), depth <= zyn::kMaxBspDepth) << depth << " levels";
+    if (depth > zyn::kMaxBspDepth) {
+      EXPECT_NE(std::string(why).find("BSP"), std::string::npos);
+    }
+  }
+}
+
 }  // namespace
