@@ -1,11 +1,13 @@
 // The AI block as the packer writes it and as the unit check takes or refuses it.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 
 #include "tests/game/npc/UnitAiFixture.h"
+#include "tools/packer/PackToolConverters.h"
 
 namespace zyn {
 namespace {
@@ -121,6 +123,26 @@ TEST(UnitAiDataTest, ALinkIntoAnotherUnitIsLeftToResolveWhileThatUnitIsIn) {
   link.unitId = 13;
   link.index = 500;
   EXPECT_EQ(unit.Check(), "");
+}
+
+TEST(UnitAiDataTest, TheBenchmarkUnitsMarkersPackAndFit) {
+  std::ifstream file(std::string(VALLORN_SOURCE_DATA_PATH) + "/units/oceanvista.unit.txt");
+  std::stringstream text;
+  text << file.rdbuf();
+  packer::UnitSource source;
+  std::string error;
+  ASSERT_TRUE(packer::ParseUnitSource(text.str(), "oceanvista", &source, &error)) << error;
+  const ::test::PlacedLayout placed(packer::LayOutUnitData(source));
+  const auto* unit = placed.As<UnitData>(0);
+  char reason[160] = {};
+  ASSERT_TRUE(CheckUnitData(unit, {placed.data(), static_cast<uint32_t>(placed.size())}, reason, sizeof reason)) << reason;
+  const UnitAiData& ai = *unit->contents->aiData.Get();
+  EXPECT_EQ(ai.waypointSets.count, 1u);
+  EXPECT_EQ(ai.useRecords.count, 2u);
+  EXPECT_EQ(ai.useRecords.elements.Get()[0].spotCount + ai.useRecords.elements.Get()[1].spotCount, 5);
+  EXPECT_EQ(ai.usableObjects.count, 1u);
+  EXPECT_EQ(ai.squadMarkers.count, 1u);
+  EXPECT_EQ(ai.coverPoints.count, 2u);
 }
 
 TEST(UnitAiDataTest, TheWriterRefusesMalformedLines) {
