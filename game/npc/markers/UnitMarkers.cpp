@@ -1,5 +1,7 @@
 #include "game/npc/markers/UnitMarkers.h"
 
+#include <cstring>
+
 #include "engine/core/random/Random.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/streaming/StreamUnit.h"
@@ -104,6 +106,42 @@ Instance* UsableObjectInstance(const UsableObject& object) {
 void SetUsableObjectEnabled(UsableObject& object, bool enabled) {
   if (enabled) object.flags &= static_cast<uint8_t>(~UsableObject::kDisabled);
   else object.flags |= UsableObject::kDisabled;
+}
+
+float UsableAngleLimit(const UsableObject& object) {
+  return object.def != nullptr ? object.def.Get()->angleLimit : 0.0f;
+}
+uint32_t UsableValue44(const UsableObject& object) { return object.def != nullptr ? object.def.Get()->value44 : 0; }
+const uint32_t* UsableAllowedKinds(const UsableObject& object) {
+  return object.def != nullptr ? object.def.Get()->kinds.Get() : nullptr;
+}
+uint32_t UsableWeaponClassCount(const UsableObject& object) {
+  return object.def != nullptr ? object.def.Get()->weaponClassCount : 0;
+}
+bool UsableDefinitionFlag(const UsableObject& object, uint32_t bit) {
+  return object.def != nullptr && bit < 32 && (object.def.Get()->flags & (1u << bit)) != 0;
+}
+bool UsableDefinitionFlags6And2(const UsableObject& object) {
+  return UsableDefinitionFlag(object, 6) && UsableDefinitionFlag(object, 2);
+}
+
+uint32_t WeightedTotal(const uint8_t* list) {
+  if (list == nullptr) return 0;
+  uint32_t count = 0, total = 0;
+  std::memcpy(&count, list, sizeof count);
+  for (uint32_t i = 0; i < count; ++i) total += list[sizeof count + i * kWeightedEntrySize + kWeightedEntryWeightAt];
+  return total;
+}
+
+int32_t WeightedPick(const uint8_t* list, uint32_t r) {
+  if (list == nullptr) return -1;
+  uint32_t count = 0, sum = 0;
+  std::memcpy(&count, list, sizeof count);
+  for (uint32_t i = 0; i < count; ++i) {
+    sum += list[sizeof count + i * kWeightedEntrySize + kWeightedEntryWeightAt];
+    if (sum > r) return static_cast<int32_t>(i);
+  }
+  return -1;
 }
 
 void RemoveCoverOccupant(CoverPoint& cover, const Instance* instance) {

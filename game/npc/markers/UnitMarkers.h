@@ -54,6 +54,23 @@ void BindUseRecords(UnitAiData& ai, StreamUnit& unit);
 Instance* UsableObjectInstance(const UsableObject& object);
 void SetUsableObjectEnabled(UsableObject& object, bool enabled);
 
+/// What a usable object's definition says (0, null or false without one).
+float UsableAngleLimit(const UsableObject& object);
+uint32_t UsableValue44(const UsableObject& object);
+const uint32_t* UsableAllowedKinds(const UsableObject& object);
+uint32_t UsableWeaponClassCount(const UsableObject& object);
+/// One of the definition's flag bits 2, 3 or 5; both bits 6 and 2.
+bool UsableDefinitionFlag(const UsableObject& object, uint32_t bit);
+bool UsableDefinitionFlags6And2(const UsableObject& object);
+
+/// A weighted list as squads' data stores it: a count, then 12-byte entries whose third byte
+/// is a weight.
+inline constexpr uint32_t kWeightedEntrySize = 12;
+inline constexpr uint32_t kWeightedEntryWeightAt = 2;
+uint32_t WeightedTotal(const uint8_t* list);
+/// The first index whose running sum of weights exceeds r; -1 when none does.
+int32_t WeightedPick(const uint8_t* list, uint32_t r);
+
 /// Removes every occupant that is `instance` (null: those gone or reused); the last occupant
 /// moves into each freed place.
 void RemoveCoverOccupant(CoverPoint& cover, const Instance* instance);

@@ -132,5 +132,39 @@ TEST_F(UnitMarkersTest, AUsableObjectsInstanceHoldsWhileItsSerialDoes) {
   EXPECT_EQ(object.flags & UsableObject::kDisabled, 0);
 }
 
+TEST_F(UnitMarkersTest, AUsableObjectsDefinitionAnswersAndNoDefinitionGivesNeutralValues) {
+  UsableObject& object = *ResolveUsableObject({12, 0});
+  auto& def = const_cast<UsableObjectDef&>(*object.def.Get());
+  def.flags = (1u << 2) | (1u << 5) | (1u << 6);
+  def.value44 = 9;
+  EXPECT_EQ(UsableAngleLimit(object), 179.0f);
+  EXPECT_EQ(UsableValue44(object), 9u);
+  EXPECT_TRUE(UsableDefinitionFlag(object, 2));
+  EXPECT_FALSE(UsableDefinitionFlag(object, 3));
+  EXPECT_TRUE(UsableDefinitionFlag(object, 5));
+  EXPECT_TRUE(UsableDefinitionFlags6And2(object));
+  def.flags = 1u << 6;
+  EXPECT_FALSE(UsableDefinitionFlags6And2(object));
+  object.def = nullptr;
+  EXPECT_EQ(UsableAngleLimit(object), 0.0f);
+  EXPECT_EQ(UsableAllowedKinds(object), nullptr);
+  EXPECT_EQ(UsableWeaponClassCount(object), 0u);
+  EXPECT_FALSE(UsableDefinitionFlag(object, 2));
+}
+
+TEST(WeightedListTest, ThePickIsTheFirstEntryWhoseRunningSumExceedsTheDraw) {
+  uint8_t list[4 + 3 * kWeightedEntrySize] = {3, 0, 0, 0};
+  const uint8_t weights[] = {1, 0, 3};
+  for (uint32_t i = 0; i < 3; ++i) list[4 + i * kWeightedEntrySize + kWeightedEntryWeightAt] = weights[i];
+  EXPECT_EQ(WeightedTotal(list), 4u);
+  const int32_t expected[] = {0, 2, 2, 2, -1};
+  for (uint32_t r = 0; r < 5; ++r) EXPECT_EQ(WeightedPick(list, r), expected[r]) << r;
+  list[4 + kWeightedEntryWeightAt] = 0;
+  list[4 + 2 * kWeightedEntrySize + kWeightedEntryWeightAt] = 0;
+  EXPECT_EQ(WeightedPick(list, 0), -1);  // all weights 0: never a choice
+  EXPECT_EQ(WeightedTotal(nullptr), 0u);
+  EXPECT_EQ(WeightedPick(nullptr, 0), -1);
+}
+
 }  // namespace
 }  // namespace zyn
