@@ -1,6 +1,7 @@
 #include "engine/instance/units/UnitDataCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -465,6 +466,13 @@ bool Checker::MovableParts(const UnitContents& contents, uint32_t cellCount) {
   return true;
 }
 
+// A marker's delay in seconds arms a timer on the game's millisecond clock: a number, and
+// within half the clock's range.
+bool MarkerDelay(float seconds) {
+  constexpr float kMostMarkerDelaySeconds = 2147483.0f;
+  return std::fabs(seconds) < kMostMarkerDelaySeconds;
+}
+
 // The AI block: each marker array inside, on a word boundary and written (the NPC layer moves
 // its positions and keeps owners, occupants and timers in it); waypoint points, spots and
 // exclusion lists inside; usable objects and cover points as below.
@@ -489,6 +497,7 @@ bool Checker::AiData(const UnitContents& contents, int32_t unitId) {
   }
   for (uint32_t i = 0; i < ai->useRecords.count; ++i) {
     const UseRecord& record = ai->useRecords.elements.Get()[i];
+    if (!MarkerDelay(record.reuseDelay) || !MarkerDelay(record.spotDelay)) return Fail("delays of use record", i);
     if ((record.spotCount != 0 && !Aligned(record.spots.Get())) ||
         !Array(record.spots.Get(), record.spotCount, sizeof(UseSpot), true))
       return Fail("spots of use record", i);
@@ -498,7 +507,9 @@ bool Checker::AiData(const UnitContents& contents, int32_t unitId) {
   }
   // Occupants are instances of the running game: a file names none.
   for (uint32_t i = 0; i < ai->squadMarkers.count; ++i) {
-    if (ai->squadMarkers.elements.Get()[i].occupant != nullptr) return Fail("occupant of squad marker", i);
+    const SquadMarker& marker = ai->squadMarkers.elements.Get()[i];
+    if (marker.occupant != nullptr) return Fail("occupant of squad marker", i);
+    if (!MarkerDelay(marker.reuseDelay)) return Fail("delay of squad marker", i);
   }
   return UsableObjects(*ai) && CoverPoints(*ai, unitId);
 }

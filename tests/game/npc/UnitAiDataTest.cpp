@@ -1,6 +1,7 @@
 // The AI block as the packer writes it and as the unit check takes or refuses it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -105,6 +106,9 @@ TEST(UnitAiDataTest, ACountPointerLinkOrOccupantTheBlockCannotHoldIsNamed) {
       {"link of cover point 1", [](UnitAiData& a, uint8_t*) {
          const_cast<CoverLink*>(a.coverPoints.elements.Get()[1].links.Get())->index = -1;
        }},
+      {"delays of use record 0", [](UnitAiData& a, uint8_t*) { a.useRecords.elements.Get()[0].reuseDelay = -INFINITY; }},
+      {"delays of use record 1", [](UnitAiData& a, uint8_t*) { a.useRecords.elements.Get()[1].spotDelay = NAN; }},
+      {"delay of squad marker 0", [](UnitAiData& a, uint8_t*) { a.squadMarkers.elements.Get()[0].reuseDelay = 3e9f; }},
       {"occupants of cover point 0", [](UnitAiData& a, uint8_t*) { a.coverPoints.elements.Get()[0].occupantCount = 9; }},
       {"occupants of cover point 1", [](UnitAiData& a, uint8_t*) { a.coverPoints.elements.Get()[1].occupantCount = 1; }},
   };
