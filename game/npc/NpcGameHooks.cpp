@@ -1,5 +1,10 @@
 #include "game/npc/NpcGameHooks.h"
 
+#include "engine/core/log/Log.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "engine/instance/units/UnitData.h"
+#include "game/npc/markers/UnitAiRegistry.h"
+
 namespace zyn {
 
 namespace {
@@ -11,9 +16,42 @@ void NpcSightFragment(Instance&, const void*) {}
 void NpcActionFragment(Instance&, const void*) {}
 void NpcHuntingFragment(Instance&, const void*) {}
 
-void NpcOnUnitLoaded(StreamUnit&) { ++g_knownUnits; }
-void NpcOnUnitUnloaded(StreamUnit&) { --g_knownUnits; }
-void NpcOnUnitMoved(StreamUnit&) {}
+namespace {
+
+UnitAiData* AiDataOf(const StreamUnit& unit) {
+  const UnitContents* contents = unit.unitData != nullptr ? unit.unitData->contents.Get() : nullptr;
+  return contents != nullptr ? contents->aiData.Get() : nullptr;
+}
+
+uint32_t SpotCount(const UnitAiData& ai) {
+  uint32_t spots = 0;
+  for (const UseRecord& record : ai.useRecords) spots += record.spotCount;
+  return spots;
+}
+
+}  // namespace
+
+void NpcOnUnitLoaded(StreamUnit& unit) {
+  ++g_knownUnits;
+  UnitAiData* ai = AiDataOf(unit);
+  if (ai == nullptr) return;
+  RegisterUnitAiData({unit.unitId, ai, &unit, unit.unitData->originOffset});
+  Log("[NPC] AI data of %s: %u waypoint sets, %u use records (%u spots), %u usable objects, %u squad markers, "
+      "%u cover points",
+      unit.name, ai->waypointSets.count, ai->useRecords.count, SpotCount(*ai), ai->usableObjects.count,
+      ai->squadMarkers.count, ai->coverPoints.count);
+}
+
+void NpcOnUnitUnloaded(StreamUnit& unit) {
+  --g_knownUnits;
+  UnregisterUnitAiData(unit.unitId);
+}
+
+void NpcOnUnitMoved(StreamUnit& unit, const Vector3& offset) {
+  if (AiDataOf(unit) == nullptr) return;
+  ShiftUnitAiData(unit.unitId, offset);
+  Log("[NPC] AI data of %s moved by (%.1f, %.1f, %.1f)", unit.name, offset.x, offset.y, offset.z);
+}
 int32_t NpcKnownUnitCount() { return g_knownUnits; }
 
 namespace {

@@ -1,9 +1,11 @@
 #pragma once
 // What the game notifier hands to the NPC layer: its fragment-command handlers (sensing
-// 1024 and 1031, actions 1032, hunting 1047) and its unit hooks. NPC behaviour is not
-// built yet: the handlers apply nothing and the hooks count the units they were told of.
+// 1024 and 1031, actions 1032, hunting 1047) and its unit hooks. The handlers apply nothing
+// yet; the hooks count the units and register, move and unregister their AI markers.
 
 #include <cstdint>
+
+#include "engine/core/math/Vector.h"
 
 namespace zyn {
 
@@ -18,7 +20,7 @@ void NpcHuntingFragment(Instance& instance, const void* fragment);
 /// A unit loaded, unloaded or moved.
 void NpcOnUnitLoaded(StreamUnit& unit);
 void NpcOnUnitUnloaded(StreamUnit& unit);
-void NpcOnUnitMoved(StreamUnit& unit);
+void NpcOnUnitMoved(StreamUnit& unit, const Vector3& offset);
 /// Units loaded minus units unloaded so far.
 int32_t NpcKnownUnitCount();
 /// Registers the game-flow data's sense table with the sense layer, once.

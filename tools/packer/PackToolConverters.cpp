@@ -909,6 +909,9 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
   bool wind = false;
   const bool windRead = ReadUnitWindLine(key, tokens, &unit->winds, &wind, problem);
   if (wind) return windRead;
+  bool aiLine = false;
+  const bool aiRead = ReadUnitAiLine(key, tokens, &unit->ai, &aiLine, problem);
+  if (aiLine) return aiRead;
   if (key == "kill-height") {
     // kill-height Z: the height below which the unit's loose pieces are lost.
     std::string z;

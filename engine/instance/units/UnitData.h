@@ -15,6 +15,7 @@
 
 #include "engine/core/Ptr32.h"
 #include "engine/instance/units/CameraSplineData.h"
+#include "engine/instance/units/UnitAiData.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/instance/units/LightDescriptor.h"
 #include "engine/instance/units/SceneCellEntry.h"
@@ -287,7 +288,9 @@ struct UnitContents {
   // a jointed object's pieces that fall under it are removed.
   uint32_t killHeightGiven;              // +96 0: the unit has no kill height
   float killHeight;                      // +100
-  uint8_t reserved104[44];
+  uint8_t reserved104[40];
+  // The unit's AI markers (the project's own place for them), registered by the NPC layer.
+  Ptr32<UnitAiData> aiData;              // +144 null: none
   // The unit's winds (the project's own place for them): the wind its instances feel
   // everywhere, the winds of its parts, and the wind volumes placed in it.
   Ptr32<WindSourceData> wind;            // +148 null: none
@@ -325,7 +328,7 @@ static_assert(offsetof(UnitContents, soundPropagation) == 92);
 static_assert(offsetof(UnitContents, killHeightGiven) == 96 && offsetof(UnitContents, killHeight) == 100);
 static_assert(offsetof(UnitContents, cameraSplineCount) == 184 && offsetof(UnitContents, cameraSplines) == 188);
 static_assert(offsetof(UnitContents, cinematicCount) == 192 && offsetof(UnitContents, cinematics) == 196);
-static_assert(offsetof(UnitContents, regionKey) == 200);
+static_assert(offsetof(UnitContents, regionKey) == 200 && offsetof(UnitContents, aiData) == 144);
 static_assert(offsetof(UnitContents, movablePartCount) == 168 && offsetof(UnitContents, movableParts) == 172);
 static_assert(offsetof(UnitContents, wind) == 148 && offsetof(UnitContents, windParts) == 156);
 static_assert(offsetof(UnitContents, windVolumeCount) == 160 && offsetof(UnitContents, windVolumes) == 164);

@@ -1,6 +1,7 @@
 #include "engine/instance/units/UnitDataCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -54,6 +55,9 @@ class Checker {
   bool Cinematics(const UnitContents& contents);
   bool WindNodes(const WindSourceData& wind);
   bool Winds(const UnitContents& contents);
+  bool AiData(const UnitContents& contents, int32_t unitId);
+  bool UsableObjects(const UnitAiData& ai);
+  bool CoverPoints(const UnitAiData& ai, int32_t unitId);
   bool SoundObject(const WorldSoundObject* object);
 
  private:
@@ -462,6 +466,93 @@ bool Checker::MovableParts(const UnitContents& contents, uint32_t cellCount) {
   return true;
 }
 
+// A marker's delay in seconds arms a timer on the game's millisecond clock: a number, and
+// within half the clock's range.
+bool MarkerDelay(float seconds) {
+  constexpr float kMostMarkerDelaySeconds = 2147483.0f;
+  return std::fabs(seconds) < kMostMarkerDelaySeconds;
+}
+
+// The AI block: each marker array inside, on a word boundary and written (the NPC layer moves
+// its positions and keeps owners, occupants and timers in it); waypoint points, spots and
+// exclusion lists inside; usable objects and cover points as below.
+bool Checker::AiData(const UnitContents& contents, int32_t unitId) {
+  const UnitAiData* ai = contents.aiData.Get();
+  if (ai == nullptr) return true;
+  if (!(Aligned(ai) && Record(ai, sizeof(UnitAiData)))) return Fail("AI block");
+  const auto array = [this](const auto& markers, uint32_t stride) {
+    return (markers.count == 0 || Aligned(markers.elements.Get())) &&
+           Array(markers.elements.Get(), markers.count, stride, true);
+  };
+  if (!array(ai->waypointSets, sizeof(WaypointSet))) return Fail("waypoint set count", ai->waypointSets.count);
+  if (!array(ai->useRecords, sizeof(UseRecord))) return Fail("use record count", ai->useRecords.count);
+  if (!array(ai->usableObjects, sizeof(UsableObject))) return Fail("usable object count", ai->usableObjects.count);
+  if (!array(ai->squadMarkers, sizeof(SquadMarker))) return Fail("squad marker count", ai->squadMarkers.count);
+  if (!array(ai->coverPoints, sizeof(CoverPoint))) return Fail("cover point count", ai->coverPoints.count);
+  for (uint32_t i = 0; i < ai->waypointSets.count; ++i) {
+    const WaypointSet& set = ai->waypointSets.elements.Get()[i];
+    if ((set.pointCount != 0 && !Aligned(set.points.Get())) ||
+        !Array(set.points.Get(), set.pointCount, sizeof(WaypointPoint)))
+      return Fail("points of waypoint set", i);
+  }
+  for (uint32_t i = 0; i < ai->useRecords.count; ++i) {
+    const UseRecord& record = ai->useRecords.elements.Get()[i];
+    if (!MarkerDelay(record.reuseDelay) || !MarkerDelay(record.spotDelay)) return Fail("delays of use record", i);
+    if ((record.spotCount != 0 && !Aligned(record.spots.Get())) ||
+        !Array(record.spots.Get(), record.spotCount, sizeof(UseSpot), true))
+      return Fail("spots of use record", i);
+    if ((record.excludedCount != 0 && !Aligned(record.excluded.Get())) ||
+        !Array(record.excluded.Get(), record.excludedCount, sizeof(int32_t)))
+      return Fail("excluded kinds of use record", i);
+  }
+  // Occupants are instances of the running game: a file names none.
+  for (uint32_t i = 0; i < ai->squadMarkers.count; ++i) {
+    const SquadMarker& marker = ai->squadMarkers.elements.Get()[i];
+    if (marker.occupant != nullptr) return Fail("occupant of squad marker", i);
+    if (!MarkerDelay(marker.reuseDelay)) return Fail("delay of squad marker", i);
+  }
+  return UsableObjects(*ai) && CoverPoints(*ai, unitId);
+}
+
+// Usable objects: no occupant from the file; a definition, when given, inside with its kind
+// list and its weapon classes, each class's name a text inside.
+bool Checker::UsableObjects(const UnitAiData& ai) {
+  for (uint32_t i = 0; i < ai.usableObjects.count; ++i) {
+    const UsableObject& object = ai.usableObjects.elements.Get()[i];
+    if (object.occupant != nullptr) return Fail("occupant of usable object", i);
+    const UsableObjectDef* def = object.def.Get();
+    if (def == nullptr) continue;
+    if (!(Aligned(def) && Record(def, sizeof(UsableObjectDef)))) return Fail("definition of usable object", i);
+    if ((def->kindCount != 0 && !Aligned(def->kinds.Get())) || !Array(def->kinds.Get(), def->kindCount, sizeof(uint32_t)))
+      return Fail("kinds of usable object", i);
+    if ((def->weaponClassCount != 0 && !Aligned(def->weaponClasses.Get())) ||
+        !Array(def->weaponClasses.Get(), def->weaponClassCount, sizeof(UsableWeaponClass)))
+      return Fail("weapon classes of usable object", i);
+    for (uint32_t c = 0; c < def->weaponClassCount; ++c) {
+      if (!section_.HoldsText(def->weaponClasses.Get()[c].name.Get())) return Fail("weapon class name of usable object", i);
+    }
+  }
+  return true;
+}
+
+// Cover points: links inside, a link into this unit naming one of its cover points (links into
+// other units resolve while those are in); at most the occupants a point holds, none from the file.
+bool Checker::CoverPoints(const UnitAiData& ai, int32_t unitId) {
+  for (uint32_t i = 0; i < ai.coverPoints.count; ++i) {
+    const CoverPoint& cover = ai.coverPoints.elements.Get()[i];
+    if ((cover.linkCount != 0 && !Aligned(cover.links.Get())) ||
+        !Array(cover.links.Get(), cover.linkCount, sizeof(CoverLink)))
+      return Fail("links of cover point", i);
+    for (uint16_t l = 0; l < cover.linkCount; ++l) {
+      const CoverLink& link = cover.links.Get()[l];
+      if (link.unitId == unitId && (link.index < 0 || uint32_t(link.index) >= ai.coverPoints.count))
+        return Fail("link of cover point", i);
+    }
+    if (cover.occupantCount != 0) return Fail("occupants of cover point", i);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool CheckUnitData(const UnitData* unit, const SectionSpan& section, char* reason, size_t reasonSize,
@@ -478,7 +569,8 @@ bool CheckUnitData(const UnitData* unit, const SectionSpan& section, char* reaso
   const UnitContents* contents = unit->contents;
   if (!check.OptionalRecord(contents, sizeof(UnitContents))) return check.Fail("contents");
   if (contents != nullptr && !(check.Contents(*contents) && check.MovableParts(*contents, unit->header->cellCount) &&
-                              check.CameraSplines(*contents) && check.Cinematics(*contents) && check.Winds(*contents)))
+                              check.CameraSplines(*contents) && check.Cinematics(*contents) && check.Winds(*contents) &&
+                              check.AiData(*contents, unit->unitId)))
     return false;
   return check.WrittenRecordsStandApart();
 }

@@ -3,7 +3,7 @@
 // any of it: every pointer lies inside the section and every count and index stays within
 // what it counts (links and their settings, cells, settings, parts, intros and their
 // placement links, portals and their trees, emitters, lights, IMF records, part cell lists,
-// movable parts, camera splines and their key kinds, cinematic names, winds and their nodes),
+// movable parts, camera splines and their key kinds, cinematic names, winds and their nodes, AI markers),
 // and the records whose positions the world moves share no bytes with any other record.
 //
 //   char reason[160];

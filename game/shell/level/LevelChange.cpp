@@ -18,6 +18,7 @@
 #include "game/net/GameRulesManager.h"
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
+#include "game/npc/markers/UnitAiRegistry.h"
 #include "game/physics/PhysicsSummary.h"
 #include "game/player/records/PlayerLevelSteps.h"
 #include "game/player/records/PlayerLevelLog.h"
@@ -75,6 +76,7 @@ void TearDownLevelSystems(GameFlowState& state, bool resetScripts) {
   GetMenuManager().ResetLevel(0);
   GetGameplayLayer().ResetInteractComponents();
   GetNpcLayer().Reset();
+  ResetAiRuntimeState();
   GetCameraComponentArray().ResetCameraCategories();
 
   GameMetrics::SendUsageAndFlush();

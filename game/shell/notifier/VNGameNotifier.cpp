@@ -106,7 +106,7 @@ void VNGameNotifier::OnUnitMoved(StreamUnit& unit, const Vector3& offset) {
   const Vector3 placement = placed != nullptr ? Vector3{placed[0], placed[1], placed[2], 0.0f} : Vector3{};
   CameraComponentArray::Get().RecordUnitShift(static_cast<uint32_t>(unit.unitId), offset,
                                               placed != nullptr ? &placement : nullptr);
-  NpcOnUnitMoved(unit);
+  NpcOnUnitMoved(unit, offset);
   SoundOnUnitMoved(unit, offset);
   RenderGlueOnUnitMoved(unit);
   MoveUnitStaticCollision(unit);

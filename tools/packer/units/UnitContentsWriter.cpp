@@ -237,6 +237,7 @@ void LayOutContents(ByteLayout& out, uint32_t root, const UnitSource& unit, uint
   LayOutCameraSplines(out, contents, unit.cameraSplines);
   LayOutCinematics(out, contents, unit.cinematics);
   LayOutUnitWinds(out, contents, unit.winds);
+  LayOutUnitAiData(out, contents, unit.ai, unit.unitId);
   out.Put<uint32_t>(contents + offsetof(zyn::UnitContents, regionKey), unit.regionKey);
   out.Put<uint32_t>(contents + offsetof(zyn::UnitContents, killHeightGiven), unit.killHeightGiven ? 1u : 0u);
   out.Put<float>(contents + offsetof(zyn::UnitContents, killHeight), unit.killHeight);

@@ -1,0 +1,225 @@
+#pragma once
+// A unit's AI markers as its data stores them: waypoint sets, use records with their spots,
+// usable objects, squad markers and cover points, each array a {count, pointer} pair of the
+// unit's AI block (`UnitContents::aiData`). The unit check tests every count, stride, pointer
+// and link before the NPC layer registers the block; while the unit is in, the NPC layer
+// writes its runtime words (owners, occupants, timers, flags) back into these records.
+//
+//   const zyn::UnitAiData* ai = contents->aiData.Get();
+//   const zyn::CoverPoint& cover = ai->coverPoints.Get()[i];
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/Ptr32.h"
+
+namespace zyn {
+
+struct StreamUnit;
+class Instance;
+
+/// A point of a waypoint set.
+struct WaypointPoint {
+  static constexpr int8_t kUseSetMode = -1;  ///< any negative override: the set's mode
+
+  float position[4];        // +0
+  uint8_t reserved16[48];
+  int8_t modeOverride;      // +64
+  uint8_t reserved65[47];
+};
+static_assert(sizeof(WaypointPoint) == 112 && offsetof(WaypointPoint, modeOverride) == 64);
+
+struct WaypointSet {
+  static constexpr int8_t kWalkOnce = 1;
+
+  uint8_t reserved0[48];
+  float position[4];             // +48 moved with the unit
+  uint8_t reserved64[8];
+  int8_t mode;                   // +72 default mode of its points
+  uint8_t reserved73[3];
+  uint32_t pointCount;           // +76
+  Ptr32<WaypointPoint> points;   // +80
+  uint8_t reserved84[44];
+};
+static_assert(sizeof(WaypointSet) == 128 && offsetof(WaypointSet, position) == 48);
+static_assert(offsetof(WaypointSet, mode) == 72 && offsetof(WaypointSet, pointCount) == 76);
+static_assert(offsetof(WaypointSet, points) == 80);
+
+struct UseRecord;
+
+/// A numbered place of a use record, relative to it.
+struct UseSpot {
+  float position[4];         // +0
+  float angles[3];           // +16
+  uint8_t reserved28[8];
+  uint32_t useValue;         // +36 0: the record's
+  uint8_t reserved40[8];
+  uint32_t freeFrom;         // +48 game milliseconds
+  Ptr32<UseRecord> owner;    // +52 bound when the unit registers
+  uint8_t reserved56[8];
+};
+static_assert(sizeof(UseSpot) == 64 && offsetof(UseSpot, angles) == 16 && offsetof(UseSpot, useValue) == 36);
+static_assert(offsetof(UseSpot, freeFrom) == 48 && offsetof(UseSpot, owner) == 52);
+
+/// A place where NPCs stand or do something (a spawn point of the level), relative to its unit.
+struct UseRecord {
+  static constexpr uint8_t kDisabled = 0x1;
+
+  float position[4];             // +0 relative to the unit
+  float angles[3];               // +16 orientation
+  uint8_t reserved28[4];
+  int32_t layer;                 // +32 navigation layer
+  uint8_t flags;                 // +36 kDisabled
+  uint8_t reserved37[7];
+  uint32_t useValue;             // +44
+  uint8_t reserved48[16];
+  float reuseDelay;              // +64 seconds
+  float spotDelay;               // +68 seconds
+  uint32_t nextUse;              // +72 game milliseconds
+  uint8_t reserved76[12];
+  uint16_t excludedCount;        // +88
+  uint8_t reserved90[2];
+  Ptr32<int32_t> excluded;       // +92 kind or group ids
+  uint16_t spotCount;            // +96
+  uint8_t reserved98[2];
+  Ptr32<UseSpot> spots;          // +100
+  uint8_t reserved104[4];
+  Ptr32<StreamUnit> unit;        // +108 the owning unit, bound when the unit registers
+  uint8_t reserved112[16];
+};
+static_assert(sizeof(UseRecord) == 128 && offsetof(UseRecord, angles) == 16 && offsetof(UseRecord, layer) == 32);
+static_assert(offsetof(UseRecord, flags) == 36 && offsetof(UseRecord, useValue) == 44);
+static_assert(offsetof(UseRecord, reuseDelay) == 64 && offsetof(UseRecord, nextUse) == 72);
+static_assert(offsetof(UseRecord, excludedCount) == 88 && offsetof(UseRecord, excluded) == 92);
+static_assert(offsetof(UseRecord, spotCount) == 96 && offsetof(UseRecord, spots) == 100);
+static_assert(offsetof(UseRecord, unit) == 108);
+
+/// A weapon class a usable object offers.
+struct UsableWeaponClass {
+  Ptr32<const char> name;
+  uint32_t values[2];
+};
+static_assert(sizeof(UsableWeaponClass) == 12);
+
+/// What a usable object is (loaded with the unit data; its size is the project's own).
+struct UsableObjectDef {
+  uint8_t reserved0[12];
+  float angleLimit;                        // +12 degrees; 179 or more: none
+  uint8_t reserved16[24];
+  int32_t useCount;                        // +40
+  uint32_t value44;                        // +44
+  uint8_t reserved48[4];
+  uint32_t flags;                          // +52
+  uint32_t kindCount;                      // +56 0: every kind
+  Ptr32<const uint32_t> kinds;             // +60
+  uint8_t reserved64[8];
+  uint32_t weaponClassCount;               // +72
+  Ptr32<const UsableWeaponClass> weaponClasses;  // +76
+};
+static_assert(sizeof(UsableObjectDef) == 80 && offsetof(UsableObjectDef, angleLimit) == 12);
+static_assert(offsetof(UsableObjectDef, useCount) == 40 && offsetof(UsableObjectDef, flags) == 52);
+static_assert(offsetof(UsableObjectDef, kindCount) == 56 && offsetof(UsableObjectDef, kinds) == 60);
+static_assert(offsetof(UsableObjectDef, weaponClassCount) == 72 && offsetof(UsableObjectDef, weaponClasses) == 76);
+
+/// An object NPCs use in place (a mounted weapon, for one).
+struct UsableObject {
+  static constexpr uint8_t kDisabled = 0x1;          // flags
+  static constexpr uint8_t kAttached = 0x4;          // placement: its frame is an instance's
+  static constexpr uint8_t kStartsEnabled = 0x1;     // startFlags: enabled when the level starts
+
+  float frame[16];               // +0 row-vector matrix, row 3 its position (moved with the unit)
+  uint32_t occupantSerial;       // +64 the occupant's birth serial
+  Ptr32<Instance> occupant;      // +68
+  uint32_t word72;               // +72
+  uint8_t flags;                 // +76 kDisabled
+  uint8_t reserved77[15];
+  Ptr32<const UsableObjectDef> def;  // +92 null: none
+  uint8_t reserved96[8];
+  uint8_t placement;             // +104 kAttached
+  uint8_t reserved105[27];
+  uint8_t startFlags;            // +132 kStartsEnabled
+  uint8_t reserved133[11];
+};
+static_assert(sizeof(UsableObject) == 144 && offsetof(UsableObject, occupantSerial) == 64);
+static_assert(offsetof(UsableObject, occupant) == 68 && offsetof(UsableObject, word72) == 72);
+static_assert(offsetof(UsableObject, flags) == 76 && offsetof(UsableObject, def) == 92);
+static_assert(offsetof(UsableObject, placement) == 104 && offsetof(UsableObject, startFlags) == 132);
+
+/// A place squads reserve.
+struct SquadMarker {
+  static constexpr uint32_t kRegistered = 0x8;  // flags: in the global marker registry
+
+  float frame[16];               // +0 row 3 its position (moved with the unit)
+  uint32_t flags;                // +64
+  float gatherRadius;            // +68
+  uint8_t reserved72[12];
+  float reuseDelay;              // +84 seconds
+  uint32_t nextUse;              // +88 game milliseconds
+  uint8_t reserved92[20];
+  int32_t memberCapacity;        // +112
+  uint8_t reserved116[4];
+  uint32_t inUse;                // +120
+  Ptr32<Instance> occupant;      // +124
+};
+static_assert(sizeof(SquadMarker) == 128 && offsetof(SquadMarker, flags) == 64);
+static_assert(offsetof(SquadMarker, reuseDelay) == 84 && offsetof(SquadMarker, nextUse) == 88);
+static_assert(offsetof(SquadMarker, memberCapacity) == 112 && offsetof(SquadMarker, inUse) == 120);
+static_assert(offsetof(SquadMarker, occupant) == 124);
+
+/// Another cover point that forms a cover edge with this one.
+struct CoverLink {
+  int16_t unitId;     // +0
+  uint8_t reserved2[2];
+  int32_t index;      // +4
+};
+static_assert(sizeof(CoverLink) == 8 && offsetof(CoverLink, index) == 4);
+
+struct CoverOccupant {
+  uint32_t serial;
+  Ptr32<Instance> instance;
+};
+static_assert(sizeof(CoverOccupant) == 8);
+
+struct CoverPoint {
+  static constexpr uint32_t kMostOccupants = 8;
+
+  uint8_t reserved0[48];
+  float position[4];             // +48 moved with the unit
+  uint32_t maxOccupants;         // +64
+  uint8_t reserved68[4];
+  uint16_t linkCount;            // +72
+  uint8_t reserved74[2];
+  Ptr32<const CoverLink> links;  // +76
+  uint8_t reserved80[4];
+  uint32_t occupantCount;        // +84
+  CoverOccupant occupants[kMostOccupants];  // +88
+  uint8_t reserved152[8];
+};
+static_assert(sizeof(CoverPoint) == 160 && offsetof(CoverPoint, position) == 48);
+static_assert(offsetof(CoverPoint, maxOccupants) == 64 && offsetof(CoverPoint, linkCount) == 72);
+static_assert(offsetof(CoverPoint, links) == 76 && offsetof(CoverPoint, occupantCount) == 84);
+static_assert(offsetof(CoverPoint, occupants) == 88);
+
+/// One marker array of the block.
+template <typename T>
+struct UnitAiArray {
+  uint32_t count;
+  Ptr32<T> elements;
+
+  T* begin() const { return elements.Get(); }
+  T* end() const { return elements.Get() + (elements.Get() != nullptr ? count : 0); }
+};
+
+/// The unit's AI block (the project's own place for it, `UnitContents::aiData`).
+struct UnitAiData {
+  UnitAiArray<WaypointSet> waypointSets;    // +0
+  UnitAiArray<UseRecord> useRecords;        // +8
+  UnitAiArray<UsableObject> usableObjects;  // +16
+  UnitAiArray<SquadMarker> squadMarkers;    // +24
+  UnitAiArray<CoverPoint> coverPoints;      // +32
+};
+static_assert(sizeof(UnitAiData) == 40 && offsetof(UnitAiData, useRecords) == 8);
+static_assert(offsetof(UnitAiData, usableObjects) == 16 && offsetof(UnitAiData, squadMarkers) == 24);
+static_assert(offsetof(UnitAiData, coverPoints) == 32);
+
+}  // namespace zyn

@@ -1,0 +1,96 @@
+// A unit's AI block as the packer writes it (waypoint sets, use records with spots, usable
+// objects, a squad marker and linked cover points), placed in a low block as the section loader
+// leaves it and mutated by (offset, word) pairs, a word with the top bit set becoming an
+// address inside it. The unit check must refuse what does not fit; an accepted block is filed
+// in a loaded slot, registered, worked on (spots picked and armed, occupants cleaned, modes
+// read), shifted, reset and unregistered, and references made from the input's last bytes are
+// resolved against it.
+
+#include <cstdint>
+#include <cstring>
+
+#include "engine/instance/streaming/StreamUnit.h"
+#include "engine/instance/units/UnitDataCheck.h"
+#include "fuzz/LowBlock.h"
+#include "fuzz/PlacedLayout.h"
+#include "game/npc/markers/UnitAiRegistry.h"
+#include "game/npc/markers/UnitMarkers.h"
+#include "tests/game/npc/UnitAiFixture.h"
+
+namespace {
+
+constexpr int32_t kUnitId = 12;
+constexpr int kSlot = 2;
+constexpr size_t kRefBytes = 16;  // the input's last bytes: four references
+
+const packer::ByteLayout& BaseLayout() {
+  static const packer::ByteLayout layout = packer::LayOutUnitData(test::AiUnitSource(
+      kUnitId,
+      "waypoints 0 0 0 0 100 0 0 200 0 0\nwaypoints 2 5 5 0\n"
+      "use-record 10 20 0 5 2\nspot 1 0 0\nspot 2 0 0\nspot 3 0 0\nuse-record 30 20 0 5 2 disabled\n"
+      "usable 40 0 0\nusable 50 0 0 disabled\nsquad-marker 60 0 0 150 4 3\n"
+      "cover 70 0 0 2 1 2\ncover 80 0 0 12 0\ncover 90 0 0 1\n"));
+  return layout;
+}
+
+void WorkOn(zyn::UnitAiData& ai) {
+  for (zyn::UseRecord& record : ai.useRecords) {
+    const int32_t spot = zyn::PickSpot(record);
+    zyn::ArmUseRecord(record, spot >= 0 ? record.spots.Get() + spot : nullptr);
+    zyn::UseRecordWorldPosition(&record);
+  }
+  for (zyn::CoverPoint& cover : ai.coverPoints) zyn::RemoveCoverOccupant(cover, nullptr);
+  for (zyn::WaypointSet& set : ai.waypointSets)
+    for (int32_t i = -1; i <= static_cast<int32_t>(set.pointCount); ++i) zyn::WaypointModeBelow2(&set, i);
+  for (zyn::UsableObject& object : ai.usableObjects) zyn::UsableObjectInstance(object);
+}
+
+void Resolve(const uint8_t* data, size_t size) {
+  if (size < kRefBytes) return;
+  for (size_t at = size - kRefBytes; at + sizeof(zyn::UnitMarkerRef) <= size; at += sizeof(zyn::UnitMarkerRef)) {
+    zyn::UnitMarkerRef ref;
+    std::memcpy(&ref, data + at, sizeof ref);
+    if (zyn::UseRecord* record = zyn::ResolveUseRecord(ref)) zyn::PickSpot(*record);
+    if (zyn::CoverPoint* cover = zyn::ResolveCoverPoint(ref)) {
+      for (uint16_t l = 0; l < cover->linkCount; ++l) {
+        const zyn::CoverLink& link = cover->links.Get()[l];
+        zyn::GetUnitCoverPoint(link.index, link.unitId);
+      }
+    }
+    zyn::WaypointModeBelow2(zyn::ResolveWaypointSet(ref), ref.index);
+    zyn::ResolveUsableObject(ref);
+    zyn::ResolveSquadMarker(ref);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const packer::ByteLayout& layout = BaseLayout();
+  const size_t sectionSize = layout.bytes.size();
+  fuzz::LowBlock block(layout.bytes.data(), sectionSize);
+  uint8_t* section = block.get();
+  fuzz::PlaceMutatedLayout(layout, section, data, size);
+  auto* unit = reinterpret_cast<zyn::UnitData*>(section);
+  unit->unitId = kUnitId;
+  char reason[160];
+  if (!zyn::CheckUnitData(unit, {section, static_cast<uint32_t>(sectionSize)}, reason, sizeof reason)) return 0;
+
+  zyn::StreamUnit& slot = zyn::GetStreamUnits()[kSlot];
+  slot = zyn::StreamUnit{};
+  slot.unitId = kUnitId;
+  slot.state = zyn::StreamUnit::kLoaded;
+  slot.unitData = unit;
+  slot.unitDataSize = static_cast<uint32_t>(sectionSize);
+  zyn::UnitAiData* ai = unit->contents != nullptr ? unit->contents->aiData.Get() : nullptr;
+  zyn::RegisterUnitAiData({kUnitId, ai, &slot, unit->originOffset});
+  if (ai != nullptr) WorkOn(*ai);
+  Resolve(data, size);
+  zyn::ShiftUnitAiData(kUnitId, {-1, 2, 0, 0});
+  zyn::ResetAiRuntimeState();
+  Resolve(data, size);
+  zyn::UnregisterUnitAiData(kUnitId);
+  zyn::ClearLoadedAiData();
+  slot = zyn::StreamUnit{};
+  return 0;
+}

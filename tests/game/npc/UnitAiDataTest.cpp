@@ -1,0 +1,172 @@
+// The AI block as the packer writes it and as the unit check takes or refuses it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "tests/game/npc/UnitAiFixture.h"
+#include "tools/packer/PackToolConverters.h"
+
+namespace zyn {
+namespace {
+
+constexpr const char* kQuay =
+    "waypoints 0 0 0 0 100 0 0 200 0 0\n"
+    "use-record 10 20 0 5 2\n"
+    "spot 1 0 0\n"
+    "spot 2 0 0\n"
+    "use-record 30 20 0 5 2 disabled\n"
+    "usable 40 0 0\n"
+    "usable 50 0 0 disabled\n"
+    "squad-marker 60 0 0 150 4 3\n"
+    "cover 70 0 0 2 1\n"
+    "cover 80 0 0 12 0\n";
+
+TEST(UnitAiDataTest, TheWriterLaysOutEveryMarkerWhereTheBlockSaysAndTheCheckTakesIt) {
+  ::test::AiUnit unit(12, kQuay);
+  EXPECT_EQ(unit.Check(), "");
+  const UnitAiData& ai = unit.Ai();
+  ASSERT_EQ(ai.waypointSets.count, 1u);
+  const WaypointSet& set = ai.waypointSets.elements.Get()[0];
+  EXPECT_EQ(set.pointCount, 3u);
+  EXPECT_EQ(set.points.Get()[2].position[0], 200.0f);
+  EXPECT_EQ(set.points.Get()[1].modeOverride, WaypointPoint::kUseSetMode);
+  ASSERT_EQ(ai.useRecords.count, 2u);
+  const UseRecord& record = ai.useRecords.elements.Get()[0];
+  EXPECT_EQ(record.spotCount, 2u);
+  EXPECT_EQ(record.spots.Get()[1].position[0], 2.0f);
+  EXPECT_EQ(record.reuseDelay, 5.0f);
+  EXPECT_EQ(ai.useRecords.elements.Get()[1].flags, UseRecord::kDisabled);
+  ASSERT_EQ(ai.usableObjects.count, 2u);
+  EXPECT_EQ(ai.usableObjects.elements.Get()[0].frame[12], 40.0f);
+  EXPECT_EQ(ai.usableObjects.elements.Get()[0].startFlags, UsableObject::kStartsEnabled);
+  EXPECT_EQ(ai.usableObjects.elements.Get()[1].startFlags, 0);
+  EXPECT_EQ(ai.usableObjects.elements.Get()[0].def.Get()->angleLimit, 179.0f);
+  ASSERT_EQ(ai.squadMarkers.count, 1u);
+  EXPECT_EQ(ai.squadMarkers.elements.Get()[0].memberCapacity, 3);
+  ASSERT_EQ(ai.coverPoints.count, 2u);
+  const CoverPoint& cover = ai.coverPoints.elements.Get()[0];
+  EXPECT_EQ(cover.maxOccupants, 2u);
+  ASSERT_EQ(cover.linkCount, 1u);
+  EXPECT_EQ(cover.links.Get()[0].unitId, 12);
+  EXPECT_EQ(cover.links.Get()[0].index, 1);
+}
+
+TEST(UnitAiDataTest, AUnitWithoutMarkersHasNoBlock) {
+  ::test::AiUnit unit(12, "");
+  EXPECT_EQ(unit.data->contents->aiData.Get(), nullptr);
+  EXPECT_EQ(unit.Check(), "");
+}
+
+TEST(UnitAiDataTest, ACountPointerLinkOrOccupantTheBlockCannotHoldIsNamed) {
+  struct Case {
+    const char* reason;
+    std::function<void(UnitAiData&, uint8_t* end)> spoil;
+  };
+  const Case cases[] = {
+      {"AI block 0", [](UnitAiData&, uint8_t*) {}},  // replaced below: the block itself outside
+      {"waypoint set count 1000", [](UnitAiData& a, uint8_t*) { a.waypointSets.count = 1000; }},
+      {"use record count 4294967295", [](UnitAiData& a, uint8_t*) { a.useRecords.count = 0xFFFFFFFF; }},
+      {"usable object count 9", [](UnitAiData& a, uint8_t*) { a.usableObjects.count = 9; }},
+      {"squad marker count 70", [](UnitAiData& a, uint8_t*) { a.squadMarkers.count = 70; }},
+      {"cover point count 3", [](UnitAiData& a, uint8_t* end) {
+         a.coverPoints.elements = reinterpret_cast<CoverPoint*>(end - sizeof(CoverPoint));
+         a.coverPoints.count = 3;
+       }},
+      {"points of waypoint set 0", [](UnitAiData& a, uint8_t*) { a.waypointSets.elements.Get()[0].pointCount = 1u << 20; }},
+      {"points of waypoint set 0", [](UnitAiData& a, uint8_t*) {
+         auto& set = a.waypointSets.elements.Get()[0];
+         set.points = reinterpret_cast<WaypointPoint*>(reinterpret_cast<uint8_t*>(set.points.Get()) + 1);
+       }},
+      {"spots of use record 0", [](UnitAiData& a, uint8_t*) { a.useRecords.elements.Get()[0].spotCount = 0xFFFF; }},
+      {"spots of use record 1", [](UnitAiData& a, uint8_t*) { a.useRecords.elements.Get()[1].spotCount = 1; }},
+      {"excluded kinds of use record 1", [](UnitAiData& a, uint8_t*) { a.useRecords.elements.Get()[1].excludedCount = 2; }},
+      {"occupant of squad marker 0", [](UnitAiData& a, uint8_t*) {
+         a.squadMarkers.elements.Get()[0].occupant = Ptr32<Instance>::FromWord(0x1000);
+       }},
+      {"occupant of usable object 1", [](UnitAiData& a, uint8_t*) {
+         a.usableObjects.elements.Get()[1].occupant = Ptr32<Instance>::FromWord(0x1000);
+       }},
+      {"definition of usable object 0", [](UnitAiData& a, uint8_t* end) {
+         a.usableObjects.elements.Get()[0].def = reinterpret_cast<const UsableObjectDef*>(end - 8);
+       }},
+      {"kinds of usable object 1", [](UnitAiData& a, uint8_t*) {
+         const_cast<UsableObjectDef*>(a.usableObjects.elements.Get()[1].def.Get())->kindCount = 1u << 30;
+       }},
+      {"weapon classes of usable object 0", [](UnitAiData& a, uint8_t*) {
+         const_cast<UsableObjectDef*>(a.usableObjects.elements.Get()[0].def.Get())->weaponClassCount = 3;
+       }},
+      {"links of cover point 1", [](UnitAiData& a, uint8_t*) { a.coverPoints.elements.Get()[1].linkCount = 4000; }},
+      {"link of cover point 0", [](UnitAiData& a, uint8_t*) {
+         const_cast<CoverLink*>(a.coverPoints.elements.Get()[0].links.Get())->index = 2;
+       }},
+      {"link of cover point 1", [](UnitAiData& a, uint8_t*) {
+         const_cast<CoverLink*>(a.coverPoints.elements.Get()[1].links.Get())->index = -1;
+       }},
+      {"delays of use record 0", [](UnitAiData& a, uint8_t*) { a.useRecords.elements.Get()[0].reuseDelay = -INFINITY; }},
+      {"delays of use record 1", [](UnitAiData& a, uint8_t*) { a.useRecords.elements.Get()[1].spotDelay = NAN; }},
+      {"delay of squad marker 0", [](UnitAiData& a, uint8_t*) { a.squadMarkers.elements.Get()[0].reuseDelay = 3e9f; }},
+      {"occupants of cover point 0", [](UnitAiData& a, uint8_t*) { a.coverPoints.elements.Get()[0].occupantCount = 9; }},
+      {"occupants of cover point 1", [](UnitAiData& a, uint8_t*) { a.coverPoints.elements.Get()[1].occupantCount = 1; }},
+  };
+  for (const Case& c : cases) {
+    ::test::AiUnit unit(12, kQuay);
+    uint8_t* end = unit.placed.data() + unit.placed.size();
+    if (c.reason == cases[0].reason) unit.data->contents->aiData = reinterpret_cast<UnitAiData*>(end - 16);
+    else c.spoil(unit.Ai(), end);
+    EXPECT_EQ(unit.Check(), c.reason);
+  }
+}
+
+TEST(UnitAiDataTest, ALinkIntoAnotherUnitIsLeftToResolveWhileThatUnitIsIn) {
+  ::test::AiUnit unit(12, kQuay);
+  auto& link = const_cast<CoverLink&>(unit.Ai().coverPoints.elements.Get()[0].links.Get()[0]);
+  link.unitId = 13;
+  link.index = 500;
+  EXPECT_EQ(unit.Check(), "");
+}
+
+TEST(UnitAiDataTest, TheBenchmarkUnitsMarkersPackAndFit) {
+  std::ifstream file(std::string(VALLORN_SOURCE_DATA_PATH) + "/units/oceanvista.unit.txt");
+  std::stringstream text;
+  text << file.rdbuf();
+  packer::UnitSource source;
+  std::string error;
+  ASSERT_TRUE(packer::ParseUnitSource(text.str(), "oceanvista", &source, &error)) << error;
+  const ::test::PlacedLayout placed(packer::LayOutUnitData(source));
+  const auto* unit = placed.As<UnitData>(0);
+  char reason[160] = {};
+  ASSERT_TRUE(CheckUnitData(unit, {placed.data(), static_cast<uint32_t>(placed.size())}, reason, sizeof reason)) << reason;
+  const UnitAiData& ai = *unit->contents->aiData.Get();
+  EXPECT_EQ(ai.waypointSets.count, 1u);
+  EXPECT_EQ(ai.useRecords.count, 2u);
+  EXPECT_EQ(ai.useRecords.elements.Get()[0].spotCount + ai.useRecords.elements.Get()[1].spotCount, 5);
+  EXPECT_EQ(ai.usableObjects.count, 1u);
+  EXPECT_EQ(ai.squadMarkers.count, 1u);
+  EXPECT_EQ(ai.coverPoints.count, 2u);
+}
+
+TEST(UnitAiDataTest, TheWriterRefusesMalformedLines) {
+  const char* const bad[] = {
+      "waypoints 0",          "waypoints 0 1 2",       "waypoints x 1 2 3",       "waypoints 0 1 2 3 4",
+      "use-record 1 2 3 4",   "use-record 1 2 3 4 5 off", "spot 1 2 3",            "usable 1 2",
+      "usable 1 2 3 broken",  "squad-marker 1 2 3 4 5", "squad-marker 1 2 3 4 5 -1", "cover 1 2 3",
+      "cover 1 2 3 2 x",      "cover 1 2 3 2 -1",
+  };
+  for (const char* line : bad) {
+    packer::UnitAiSource ai;
+    std::istringstream tokens(line);
+    std::string key, problem;
+    tokens >> key;
+    bool handled = false;
+    EXPECT_FALSE(packer::ReadUnitAiLine(key, tokens, &ai, &handled, &problem)) << line;
+    EXPECT_TRUE(handled) << line;
+    EXPECT_FALSE(problem.empty()) << line;
+  }
+}
+
+}  // namespace
+}  // namespace zyn

@@ -1,0 +1,220 @@
+#include "tools/packer/units/UnitAiDataWriter.h"
+
+#include <cstddef>
+
+#include "engine/instance/units/UnitData.h"
+#include "tools/packer/script/SourceLines.h"
+
+namespace packer {
+
+namespace {
+
+using zyn::CoverPoint;
+using zyn::SquadMarker;
+using zyn::UnitAiData;
+using zyn::UsableObject;
+using zyn::UseRecord;
+using zyn::UseSpot;
+using zyn::WaypointPoint;
+using zyn::WaypointSet;
+
+constexpr float kNoAngleLimit = 179.0f;
+constexpr uint32_t kFramePositionAt = 48;  // row 3 of a marker's frame
+
+bool ReadPoint(std::istringstream& tokens, AiPoint* point) {
+  return ReadFloat(tokens, &(*point)[0]) && ReadFloat(tokens, &(*point)[1]) && ReadFloat(tokens, &(*point)[2]);
+}
+
+/// An optional last word "disabled".
+bool ReadDisabled(std::istringstream& tokens, bool* disabled) {
+  std::string word;
+  if (!(tokens >> word)) return true;
+  *disabled = word == "disabled";
+  return *disabled && AtEnd(tokens);
+}
+
+void PutPoint(ByteLayout& out, uint32_t at, const AiPoint& point) {
+  for (uint32_t c = 0; c < 3; ++c) out.Put<float>(at + c * sizeof(float), point[c]);
+}
+
+void PutIdentityFrame(ByteLayout& out, uint32_t at, const AiPoint& position) {
+  for (uint32_t d = 0; d < 4; ++d) out.Put<float>(at + d * 5 * sizeof(float), 1.0f);
+  PutPoint(out, at + kFramePositionAt, position);
+}
+
+/// Appends `count` records of `size` bytes and points the block's array at them.
+uint32_t AppendArray(ByteLayout& out, uint32_t array, size_t count, size_t size) {
+  out.Put<uint32_t>(array, static_cast<uint32_t>(count));
+  if (count == 0) return 0;
+  const uint32_t at = out.Append(count * size);
+  out.Point(array + 4, at);
+  return at;
+}
+
+bool WaypointsLine(std::istringstream& tokens, UnitAiSource* ai, std::string* problem) {
+  constexpr const char* kUsage = "expected waypoints MODE X Y Z [X Y Z ...]";
+  WaypointSetSource set;
+  if (!Read(tokens, &set.mode, -128, 127)) return Fail(problem, kUsage);
+  AiPoint point = {};
+  while (ReadFloat(tokens, &point[0])) {
+    if (!ReadFloat(tokens, &point[1]) || !ReadFloat(tokens, &point[2])) return Fail(problem, kUsage);
+    set.points.push_back(point);
+  }
+  if (set.points.empty() || !tokens.eof()) return Fail(problem, kUsage);
+  ai->waypointSets.push_back(set);
+  return true;
+}
+
+void LayOutWaypointSets(ByteLayout& out, uint32_t block, const UnitAiSource& ai) {
+  const uint32_t sets = AppendArray(out, block + offsetof(UnitAiData, waypointSets), ai.waypointSets.size(),
+                                    sizeof(WaypointSet));
+  for (size_t i = 0; i < ai.waypointSets.size(); ++i) {
+    const WaypointSetSource& source = ai.waypointSets[i];
+    const auto at = static_cast<uint32_t>(sets + i * sizeof(WaypointSet));
+    PutPoint(out, at + offsetof(WaypointSet, position), source.points.front());
+    out.Put<int8_t>(at + offsetof(WaypointSet, mode), source.mode);
+    out.Put<uint32_t>(at + offsetof(WaypointSet, pointCount), static_cast<uint32_t>(source.points.size()));
+    const uint32_t points = out.Append(source.points.size() * sizeof(WaypointPoint));
+    out.Point(at + offsetof(WaypointSet, points), points);
+    for (size_t p = 0; p < source.points.size(); ++p) {
+      const auto point = static_cast<uint32_t>(points + p * sizeof(WaypointPoint));
+      PutPoint(out, point + offsetof(WaypointPoint, position), source.points[p]);
+      out.Put<int8_t>(point + offsetof(WaypointPoint, modeOverride), WaypointPoint::kUseSetMode);
+    }
+  }
+}
+
+void LayOutUseRecords(ByteLayout& out, uint32_t block, const UnitAiSource& ai) {
+  const uint32_t records =
+      AppendArray(out, block + offsetof(UnitAiData, useRecords), ai.useRecords.size(), sizeof(UseRecord));
+  for (size_t i = 0; i < ai.useRecords.size(); ++i) {
+    const UseRecordSource& source = ai.useRecords[i];
+    const auto at = static_cast<uint32_t>(records + i * sizeof(UseRecord));
+    PutPoint(out, at + offsetof(UseRecord, position), source.position);
+    out.Put<uint8_t>(at + offsetof(UseRecord, flags), source.disabled ? UseRecord::kDisabled : 0);
+    out.Put<float>(at + offsetof(UseRecord, reuseDelay), source.reuseDelay);
+    out.Put<float>(at + offsetof(UseRecord, spotDelay), source.spotDelay);
+    out.Put<uint16_t>(at + offsetof(UseRecord, spotCount), static_cast<uint16_t>(source.spots.size()));
+    if (source.spots.empty()) continue;
+    const uint32_t spots = out.Append(source.spots.size() * sizeof(UseSpot));
+    out.Point(at + offsetof(UseRecord, spots), spots);
+    for (size_t s = 0; s < source.spots.size(); ++s)
+      PutPoint(out, static_cast<uint32_t>(spots + s * sizeof(UseSpot) + offsetof(UseSpot, position)), source.spots[s]);
+  }
+}
+
+void LayOutUsableObjects(ByteLayout& out, uint32_t block, const UnitAiSource& ai) {
+  const uint32_t objects = AppendArray(out, block + offsetof(UnitAiData, usableObjects), ai.usableObjects.size(),
+                                       sizeof(UsableObject));
+  for (size_t i = 0; i < ai.usableObjects.size(); ++i) {
+    const UsableObjectSource& source = ai.usableObjects[i];
+    const auto at = static_cast<uint32_t>(objects + i * sizeof(UsableObject));
+    PutIdentityFrame(out, at + offsetof(UsableObject, frame), source.position);
+    out.Put<uint8_t>(at + offsetof(UsableObject, startFlags), source.disabled ? 0 : UsableObject::kStartsEnabled);
+    const uint32_t def = out.Append(sizeof(zyn::UsableObjectDef));
+    out.Put<float>(def + offsetof(zyn::UsableObjectDef, angleLimit), kNoAngleLimit);
+    out.Put<int32_t>(def + offsetof(zyn::UsableObjectDef, useCount), 1);
+    out.Point(at + offsetof(UsableObject, def), def);
+  }
+}
+
+void LayOutSquadMarkers(ByteLayout& out, uint32_t block, const UnitAiSource& ai) {
+  const uint32_t markers =
+      AppendArray(out, block + offsetof(UnitAiData, squadMarkers), ai.squadMarkers.size(), sizeof(SquadMarker));
+  for (size_t i = 0; i < ai.squadMarkers.size(); ++i) {
+    const SquadMarkerSource& source = ai.squadMarkers[i];
+    const auto at = static_cast<uint32_t>(markers + i * sizeof(SquadMarker));
+    PutIdentityFrame(out, at + offsetof(SquadMarker, frame), source.position);
+    out.Put<float>(at + offsetof(SquadMarker, gatherRadius), source.radius);
+    out.Put<float>(at + offsetof(SquadMarker, reuseDelay), source.reuseDelay);
+    out.Put<int32_t>(at + offsetof(SquadMarker, memberCapacity), source.capacity);
+  }
+}
+
+void LayOutCoverPoints(ByteLayout& out, uint32_t block, const UnitAiSource& ai, int32_t unitId) {
+  const uint32_t covers =
+      AppendArray(out, block + offsetof(UnitAiData, coverPoints), ai.coverPoints.size(), sizeof(CoverPoint));
+  for (size_t i = 0; i < ai.coverPoints.size(); ++i) {
+    const CoverPointSource& source = ai.coverPoints[i];
+    const auto at = static_cast<uint32_t>(covers + i * sizeof(CoverPoint));
+    PutPoint(out, at + offsetof(CoverPoint, position), source.position);
+    out.Put<uint32_t>(at + offsetof(CoverPoint, maxOccupants), source.maxOccupants);
+    out.Put<uint16_t>(at + offsetof(CoverPoint, linkCount), static_cast<uint16_t>(source.links.size()));
+    if (source.links.empty()) continue;
+    const uint32_t links = out.Append(source.links.size() * sizeof(zyn::CoverLink));
+    out.Point(at + offsetof(CoverPoint, links), links);
+    for (size_t l = 0; l < source.links.size(); ++l) {
+      const auto link = static_cast<uint32_t>(links + l * sizeof(zyn::CoverLink));
+      out.Put<int16_t>(link + offsetof(zyn::CoverLink, unitId), static_cast<int16_t>(unitId));
+      out.Put<int32_t>(link + offsetof(zyn::CoverLink, index), source.links[l]);
+    }
+  }
+}
+
+}  // namespace
+
+bool ReadUnitAiLine(const std::string& key, std::istringstream& tokens, UnitAiSource* ai, bool* handled,
+                    std::string* problem) {
+  *handled = true;
+  if (key == "waypoints") return WaypointsLine(tokens, ai, problem);
+  if (key == "use-record") {
+    UseRecordSource record;
+    if (!ReadPoint(tokens, &record.position) || !ReadFloat(tokens, &record.reuseDelay) ||
+        !ReadFloat(tokens, &record.spotDelay) || !ReadDisabled(tokens, &record.disabled))
+      return Fail(problem, "expected use-record X Y Z REUSE-DELAY SPOT-DELAY [disabled]");
+    ai->useRecords.push_back(record);
+    return true;
+  }
+  if (key == "spot") {
+    AiPoint spot = {};
+    if (!ReadPoint(tokens, &spot) || !AtEnd(tokens)) return Fail(problem, "expected spot X Y Z");
+    if (ai->useRecords.empty()) return Fail(problem, "spot comes after use-record");
+    if (ai->useRecords.back().spots.size() >= UINT16_MAX) return Fail(problem, "too many spots in a use record");
+    ai->useRecords.back().spots.push_back(spot);
+    return true;
+  }
+  if (key == "usable") {
+    UsableObjectSource object;
+    if (!ReadPoint(tokens, &object.position) || !ReadDisabled(tokens, &object.disabled))
+      return Fail(problem, "expected usable X Y Z [disabled]");
+    ai->usableObjects.push_back(object);
+    return true;
+  }
+  if (key == "squad-marker") {
+    SquadMarkerSource marker;
+    if (!ReadPoint(tokens, &marker.position) || !ReadFloat(tokens, &marker.radius) ||
+        !ReadFloat(tokens, &marker.reuseDelay) || !Read(tokens, &marker.capacity, 0, INT32_MAX) || !AtEnd(tokens))
+      return Fail(problem, "expected squad-marker X Y Z RADIUS REUSE-DELAY CAPACITY");
+    ai->squadMarkers.push_back(marker);
+    return true;
+  }
+  if (key == "cover") {
+    CoverPointSource cover;
+    if (!ReadPoint(tokens, &cover.position) || !Read(tokens, &cover.maxOccupants, 0, UINT32_MAX))
+      return Fail(problem, "expected cover X Y Z MAX-OCCUPANTS [LINK ...]");
+    for (std::string token; tokens >> token;) {
+      std::istringstream link(token);
+      int32_t index = 0;
+      if (!Read(link, &index, 0, INT16_MAX)) return Fail(problem, "expected cover links as indices");
+      cover.links.push_back(index);
+    }
+    if (cover.links.size() > UINT16_MAX) return Fail(problem, "too many links of a cover point");
+    ai->coverPoints.push_back(cover);
+    return true;
+  }
+  *handled = false;
+  return false;
+}
+
+void LayOutUnitAiData(ByteLayout& out, uint32_t contents, const UnitAiSource& ai, int32_t unitId) {
+  if (ai.Empty()) return;
+  const uint32_t block = out.Append(sizeof(UnitAiData));
+  out.Point(contents + offsetof(zyn::UnitContents, aiData), block);
+  LayOutWaypointSets(out, block, ai);
+  LayOutUseRecords(out, block, ai);
+  LayOutUsableObjects(out, block, ai);
+  LayOutSquadMarkers(out, block, ai);
+  LayOutCoverPoints(out, block, ai, unitId);
+}
+
+}  // namespace packer

@@ -1,0 +1,74 @@
+#pragma once
+// The AI markers of a unit's source and their block in its contents:
+//   waypoints MODE X Y Z [X Y Z ...]             a waypoint set (placed at its first point)
+//   use-record X Y Z REUSE-DELAY SPOT-DELAY [disabled]   a use record, relative to the unit
+//   spot X Y Z                                   a spot of the use record started last
+//   usable X Y Z [disabled]                      a usable object with its definition
+//   squad-marker X Y Z RADIUS REUSE-DELAY CAPACITY
+//   cover X Y Z MAX-OCCUPANTS [LINK ...]         a cover point, linked to covers of this unit
+
+#include <array>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/packer/archives/ByteLayout.h"
+
+namespace packer {
+
+using AiPoint = std::array<float, 3>;
+
+struct WaypointSetSource {
+  int8_t mode = 0;
+  std::vector<AiPoint> points;
+};
+
+struct UseRecordSource {
+  AiPoint position = {};
+  float reuseDelay = 0.0f;
+  float spotDelay = 0.0f;
+  bool disabled = false;
+  std::vector<AiPoint> spots;
+};
+
+struct UsableObjectSource {
+  AiPoint position = {};
+  bool disabled = false;
+};
+
+struct SquadMarkerSource {
+  AiPoint position = {};
+  float radius = 0.0f;
+  float reuseDelay = 0.0f;
+  int32_t capacity = 0;
+};
+
+struct CoverPointSource {
+  AiPoint position = {};
+  uint32_t maxOccupants = 0;
+  std::vector<int32_t> links;  ///< indices of this unit's cover points
+};
+
+struct UnitAiSource {
+  std::vector<WaypointSetSource> waypointSets;
+  std::vector<UseRecordSource> useRecords;
+  std::vector<UsableObjectSource> usableObjects;
+  std::vector<SquadMarkerSource> squadMarkers;
+  std::vector<CoverPointSource> coverPoints;
+
+  bool Empty() const {
+    return waypointSets.empty() && useRecords.empty() && usableObjects.empty() && squadMarkers.empty() &&
+           coverPoints.empty();
+  }
+};
+
+/// True when the key is one of the statements above (`handled`), with it applied; false with
+/// `problem` set when it is malformed or out of place.
+bool ReadUnitAiLine(const std::string& key, std::istringstream& tokens, UnitAiSource* ai, bool* handled,
+                    std::string* problem);
+/// Writes the AI block (none when the source has no markers) and points the contents record
+/// at `contents` at it; cover links name the unit `unitId`.
+void LayOutUnitAiData(ByteLayout& out, uint32_t contents, const UnitAiSource& ai, int32_t unitId);
+
+}  // namespace packer
