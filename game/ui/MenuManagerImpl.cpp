@@ -9,6 +9,8 @@
 #include "engine/file/LocalizedText.h"
 #include "game/ui/GlobalUiInfo.h"
 #include "game/ui/MenuPlayerHudService.h"
+#include "game/ui/MeshPartMasks.h"
+#include "game/ui/UiMatchServices.h"
 #include "game/ui/UiText.h"
 #include "game/ui/flash/FlashUiHooks.h"
 #include "game/ui/flash/IScaleformMovieInstance.h"
@@ -56,6 +58,11 @@ void LowerShowCount(IScaleformMovieInstance* movie) { SetShowCount(movie, std::m
 // record sections back to it on the way out.
 MenuManagerImpl::MenuManagerImpl() { GetScaleformManager(); }
 
+MenuManagerImpl::~MenuManagerImpl() {
+  DestroyManagerListeners();
+  for (HudPlayerRecord& record : records_) DestroyRecordListeners(record);
+}
+
 IScaleformMovieInstance* MenuManagerImpl::Live(uint32_t& id) {
   IScaleformMovieInstance* movie = Peek(id);
   if (movie == nullptr) id = 0;
@@ -98,6 +105,8 @@ void MenuManagerImpl::InitMenus() {
   ScaleformManager& flash = GetScaleformManager();
   if (flash.GetLoader() == nullptr) flash.InitLoader();
   PlayerHudServiceSlot().Install(GetMenuPlayerHudService());
+  InstanceDrawMasksSlot().Install(GetMenuInstanceDrawMasks());
+  CreateManagerListeners();
   stringKeys_.Load(GlobalUiInfo::Current());
   LoadSaveIcon();
   LoadSubtitleMovie();
@@ -243,6 +252,7 @@ void MenuManagerImpl::AddHudRecord(Instance& player) {
   if (!online)
     if (IScaleformMovieInstance* movie = LoadPlayerMovie(kHudMovieMain, record.player, player.uniqueId))
       record.mainHud = movie->Id();
+  if (GetUiMatchServices().IsNetworkGame()) CreateNetworkListeners(record);
 }
 
 void MenuManagerImpl::ReleaseHudRecord(Instance& player) {
@@ -255,6 +265,7 @@ void MenuManagerImpl::ReleaseHudRecord(Instance& player) {
 void MenuManagerImpl::ResetHudRecord(HudPlayerRecord& record) {
   for (int32_t movieId = kHudMoviePrompt; movieId <= kHudMovieMain; ++movieId)
     if (uint32_t* slot = record.MovieSlot(movieId)) Release(*slot);
+  DestroyRecordListeners(record);
   record = HudPlayerRecord{};
 }
 

@@ -7,52 +7,14 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/ui/InGamePrompts.h"
 #include "game/ui/MenuManagerImpl.h"
-#include "tests/game/ui/flash/FlashUiFixture.h"
-#include "tools/packer/flash/MovieDefinitionGroupWriter.h"
+#include "tests/game/ui/MenuManagerFixture.h"
 
 namespace zyn::test {
 namespace {
 
 constexpr uint32_t kPlayer = 0;  // the first record
 
-class MenuManagerImplTest : public FlashUiTest {
- protected:
-  /// One group defining the listed movies, each over movie data of its own.
-  void DefineMovies(const std::vector<int32_t>& movieIds) {
-    packer::MovieDefinitionGroupSource source;
-    source.groupId = 1;
-    for (int32_t movieId : movieIds) {
-      const uint32_t dataId = 3000 + static_cast<uint32_t>(movieId);
-      packer::FlashMovieHeader header;
-      header.frameCount = 10;
-      PlaceMovieData(dataId, packer::WriteFlashMovie(header, ""));
-      packer::MovieDefinitionSource definition;
-      definition.movieId = movieId;
-      definition.movie.name = "Hud\\movie" + std::to_string(movieId);
-      definition.movie.desc.dataId = dataId;
-      source.definitions.push_back(definition);
-    }
-    packer::ByteLayout layout;
-    packer::AppendMovieDefinitionGroup(layout, source);
-    group_ = std::make_unique<::test::PlacedLayout>(layout);
-    ASSERT_TRUE(menus_.Groups().AddMovieGroup(group_->data(), static_cast<uint32_t>(group_->size()), 1,
-                                              MovieDefinitionGroups::kNoObject));
-  }
-  static std::vector<std::string> Invokes(IScaleformMovieInstance* movie) {
-    std::vector<std::string> paths;
-    for (const flashkit::CallRecord& record : Full(movie)->View()->GetCallLog())
-      if (record.kind == flashkit::CallRecord::kInvoke) paths.push_back(record.path);
-    return paths;
-  }
-  static bool Visible(IScaleformMovieInstance* movie) {
-    flashkit::Value value;
-    movie->GetVariable(&value, "_root._visible", "");
-    return value.GetBool();
-  }
-
-  std::unique_ptr<::test::PlacedLayout> group_;
-  MenuManagerImpl menus_;
-};
+class MenuManagerImplTest : public MenuManagerFixture {};
 
 TEST_F(MenuManagerImplTest, HudMoviesAreFoundByIdAndIdsWithoutAMovieFindNone) {
   DefineMovies({kHudMovieReticle, kHudMovieWeaponB, 17});
