@@ -94,6 +94,7 @@ struct HudPlayerRecord {
   int32_t campsiteMainState = 0;      ///< 1 once the campsite screen's main movie is made
   int32_t statusRequestFrames = -1;   ///< frames since the status menu was asked for (-1: none)
   float compassMeasures[4] = {};      ///< the compass movie's arrow distances
+  bool campsitePopup = false;         ///< a campsite pop-up is open
 
   // network game: the listeners on the player, and each network player's effect flags
   static constexpr uint32_t kNetworkListenerCount = 12;

@@ -91,6 +91,7 @@ IScaleformMovieInstance* MenuManagerImpl::LoadMovie(int32_t movieId, uint32_t pl
   if (definition == nullptr) return nullptr;
   IScaleformMovieInstance* movie = GetScaleformManager().CreateMovieInstance(&definition->desc, player, &OnMovieCall, 0);
   if (movie == nullptr) return nullptr;
+  AttachUserData(*movie, movieId);
   if (movieId == kHudMovieLoading) {
     if (loadingOverride_[0] != '\0') {
       const flashkit::Value name(loadingOverride_);
@@ -99,6 +100,21 @@ IScaleformMovieInstance* MenuManagerImpl::LoadMovie(int32_t movieId, uint32_t pl
     movie->Invoke("PlayLoadingOverride", nullptr, nullptr, 0, kRoot);
   }
   return movie;
+}
+
+void MenuManagerImpl::AttachUserData(const IScaleformMovieInstance& movie, int32_t movieId) {
+  for (uint32_t i = userData_.Count(); i-- > 0;)
+    if (Peek(userData_[i].instanceId) == nullptr) userData_.EraseAt(i);
+  ScaleformUserData& data = userData_.EmplaceBack();
+  data.instanceId = movie.Id();
+  data.movieId = movieId;
+}
+
+ScaleformUserData* MenuManagerImpl::UserDataOf(const IScaleformMovieInstance* movie) {
+  if (movie == nullptr || Peek(movie->Id()) == nullptr) return nullptr;
+  for (ScaleformUserData& data : userData_)
+    if (data.instanceId == movie->Id()) return &data;
+  return nullptr;
 }
 
 void MenuManagerImpl::InitMenus() {

@@ -19,6 +19,7 @@
 #include "game/ui/ImageRegistry.h"
 #include "game/ui/MenuLayer.h"
 #include "game/ui/MovieDefinitionGroups.h"
+#include "game/ui/ScaleformUserData.h"
 #include "game/ui/UiStringKeys.h"
 #include "platform/flash/KitValue.h"
 
@@ -225,6 +226,8 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// Routes a mouse event to the current screen; true when it is taken (or swallowed).
   bool RouteMouseEvent(uint32_t kind, IScaleformMovieInstance* movie, const flashkit::Value* args, uint32_t count,
                        MenuScreenOperations* screen);
+  /// The user data of a movie LoadMovie made; null for others and for movies gone.
+  ScaleformUserData* UserDataOf(const IScaleformMovieInstance* movie);
   /// Only mouse events of this button pass while it is set (kNoFocusButton: all pass).
   void SetFocusButton(int32_t button) { focusButton_ = button; }
   /// The movie-call handler of the movies LoadMovie makes (the one manager, no screen).
@@ -304,6 +307,12 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void ReleaseRecordMovie(HudPlayerRecord& record, int32_t movieId);
   /// True when the record's player has both tutorial script variables set.
   static bool InTutorialWithBackOverride(const HudPlayerRecord& record);
+  /// Hands (button, item) to the movie's script listeners under the event's name.
+  static void TellScriptListeners(IScaleformMovieInstance* movie, const char* event, int32_t button, int32_t item);
+  /// A press on a campsite movie reaches its panel's and the campsite screen's listeners.
+  void RouteCampsitePress(IScaleformMovieInstance* movie, int32_t button, int32_t item);
+  /// Attaches user data of the movie id to a new movie (dropping that of movies gone).
+  void AttachUserData(const IScaleformMovieInstance& movie, int32_t movieId);
   /// The live movie of an id, or null (and the id forgotten).
   static IScaleformMovieInstance* Live(uint32_t& id);
   static IScaleformMovieInstance* Peek(uint32_t id);
@@ -325,6 +334,7 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   InstanceHandle focusInstance_{0, 0};
   uint32_t hudPlayerCount_ = 0;
   float lastMouse_[2] = {-1.0f, -1.0f};
+  Array<ScaleformUserData> userData_;
   MenuManagerListener* managerListeners_[kManagerListenerCount] = {};
   uint32_t windStormCaller_ = 0;
   bool windStormActive_ = false;

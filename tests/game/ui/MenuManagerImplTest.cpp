@@ -207,3 +207,28 @@ TEST(MenuManagerKillIcons, DamageTypesMapToTheirIcons) {
 
 }  // namespace
 }  // namespace zyn::test
+
+namespace zyn::test {
+namespace {
+
+TEST_F(MenuManagerImplTest, EveryMovieItOpensCarriesUserDataAndAConfirmationLeavesItsAnswerThere) {
+  DefineMovies({9, kHudMovieReticle});
+  IScaleformMovieInstance* confirmation = menus_.LoadPlayerMovie(9, nullptr, 0);
+  IScaleformMovieInstance* reticle = menus_.LoadPlayerMovie(kHudMovieReticle, nullptr, 0);
+  ASSERT_NE(menus_.UserDataOf(confirmation), nullptr);
+  EXPECT_EQ(menus_.UserDataOf(confirmation)->movieId, 9);
+  EXPECT_EQ(menus_.UserDataOf(reticle)->movieId, kHudMovieReticle);
+  EXPECT_TRUE(menus_.UserDataOf(confirmation)->value.IsUndefined());
+
+  const flashkit::Value yes(true);
+  menus_.OnMovieEvent(confirmation, "requestclose", &yes, 1, nullptr);
+  ASSERT_TRUE(menus_.UserDataOf(confirmation)->value.IsBoolean());
+  EXPECT_TRUE(menus_.UserDataOf(confirmation)->value.GetBool());
+  menus_.OnMovieEvent(reticle, "requestclose", &yes, 1, nullptr);
+  EXPECT_TRUE(menus_.UserDataOf(reticle)->value.IsUndefined()) << "only the confirmation movies keep an answer";
+  menus_.UserDataOf(confirmation)->Reset();
+  EXPECT_TRUE(menus_.UserDataOf(confirmation)->value.IsUndefined());
+}
+
+}  // namespace
+}  // namespace zyn::test
