@@ -19,11 +19,13 @@ constexpr const char* kNetworkEvents[HudPlayerRecord::kNetworkListenerCount] = {
     "evMPSpecialWeaponFound", "evMPOnPlayerRangABell", "evMPOnWindStormActivated", "evMPOnWindStormDeactivated",
     "evMPOnSmokeEntered",     "evMPOnSmokeEnteredOwner", "evMPOnSmokeExited",      "evMPOnSmokeExitedOwner",
     "evMPOnFlareEntered",     "evMPOnFlareExited",       "evMPOnFlareFinished",    "evMPOnFlash"};
-/// The manager's own listeners, on any instance.
+/// The manager's own listeners. Their events go out to no instance in particular (the combat
+/// status sends them so), so the listeners hear the events sent without an instance.
 constexpr const char* kManagerEvents[] = {"combat_status_enter_combat", "collectible_picked_up",
                                           "combat_status_exit_combat"};
 static_assert(sizeof(kManagerEvents) / sizeof(kManagerEvents[0]) == MenuManagerImpl::kManagerListenerCount);
 
+constexpr uint32_t kNoInstance = 0;
 constexpr uint32_t kHandleIndexBits = 0x003FFFFFu;  // a handle with none of these is no handle
 constexpr uint32_t kFlashedByteOffset = 4;
 
@@ -41,7 +43,7 @@ bool PayloadWord1(const void* payload, uint32_t* out) {
 void MenuManagerImpl::CreateManagerListeners() {
   for (uint32_t i = 0; i < kManagerListenerCount; ++i)
     if (managerListeners_[i] == nullptr)
-      managerListeners_[i] = new MenuManagerListener(*this, kManagerEvents[i], EventListener::kAnyInstanceId);
+      managerListeners_[i] = new MenuManagerListener(*this, kManagerEvents[i], kNoInstance);
 }
 
 void MenuManagerImpl::DestroyManagerListeners() {

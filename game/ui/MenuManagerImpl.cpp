@@ -5,6 +5,8 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/objects/ObjectTable.h"
+#include "engine/file/FileSystem.h"
 #include "game/player/Player.h"
 #include "engine/file/LocalizedText.h"
 #include "game/ui/GlobalUiInfo.h"
@@ -100,6 +102,24 @@ IScaleformMovieInstance* MenuManagerImpl::LoadMovie(int32_t movieId, uint32_t pl
     movie->Invoke("PlayLoadingOverride", nullptr, nullptr, 0, kRoot);
   }
   return movie;
+}
+
+void MenuManagerImpl::CreateHud() {
+  RequestMenuObject(GlobalUiInfo::Current().HudObjectId(), true, MovieDefinitionGroups::kNoKey);
+}
+
+bool MenuManagerImpl::RequestMenuObject(uint32_t objectId, bool waitNow, int32_t key) {
+  if (objectId == MovieDefinitionGroups::kNoObject) return false;
+  if (groups_.AddMovieGroupFromObject(objectId, key)) return true;
+  LoadObject(objectId);
+  if (!waitNow) {
+    groups_.AddPendingLoad(objectId, key);
+    return false;
+  }
+  while (PumpResourceLoading()) {
+  }
+  if (FileSystem* files = GetFileSystem()) files->Sync();
+  return groups_.AddMovieGroupFromObject(objectId, key);
 }
 
 void MenuManagerImpl::AttachUserData(const IScaleformMovieInstance& movie, int32_t movieId) {

@@ -55,7 +55,8 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
 
   // The seam the shell, nodes and natives call.
   void Initialise() override { InitMenus(); }
-  void CreateHud() override {}
+  /// Asks for the HUD object's definition group that the global UI information names.
+  void CreateHud() override;
   void IdleStep() override {}
   /// Counts the frame for the HUD line and drives the local player's record (UpdateFrame).
   void Update() override;
@@ -120,6 +121,11 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// Sets up the screen-wide movies and the string-key table of the current global UI
   /// information (game initialisation).
   void InitMenus();
+  /// The definition group of a UI object under a key: added at once when the object is
+  /// resident; else the object is loaded and, with waitNow, the loads in flight completed and
+  /// the group added, or without, the group added by the frame that finds it resident. True
+  /// when the group is listed on return; nothing for object 0.
+  bool RequestMenuObject(uint32_t objectId, bool waitNow, int32_t key);
   static constexpr uint32_t kLocalizeKeySize = 256;
 
   // The HUD record and its movies.
@@ -247,7 +253,7 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   static constexpr uint32_t kEffectFlashed = 0x40;
   /// The reaction to an event one of the manager's listeners heard (counted for the HUD line).
   void HandleHudEvent(EventId id, Msg* msg);
-  /// The manager's own listeners: combat entry and exit and collectibles, on any instance.
+  /// The manager's own listeners: combat entry and exit and collectibles, sent to no instance.
   void CreateManagerListeners();
   void DestroyManagerListeners();
   /// The twelve network listeners on the record's player (none without a player).

@@ -18,7 +18,8 @@ class Player;
 
 class MenuManagerListener final : public EventListener {
  public:
-  /// Listens for the named event on an instance id (kAnyInstanceId: any), registered at once.
+  /// Listens for the named event on an instance id (0: events sent to no instance), registered
+  /// at once.
   MenuManagerListener(MenuManagerImpl& manager, const char* eventName, uint32_t instanceId);
   /// The reaction of the manager to the event (MenuManagerImpl::HandleHudEvent).
   void HandleEvent(EventId id, Msg* msg) override;

@@ -159,3 +159,20 @@ TEST_F(HudEventsTest, ANetworkRecordKeepsTwelveListenersOnItsPlayerUntilItIsRese
 
 }  // namespace
 }  // namespace zyn::test
+
+namespace zyn::test {
+namespace {
+
+TEST_F(HudEventsTest, TheManagersOwnListenersHearCombatEventsSentToNoInstance) {
+  menus_.CreateManagerListeners();
+  GetEventManager()->SendByName("combat_status_enter_combat", nullptr, 0, nullptr, 0);
+  GetEventManager()->SendByName("combat_status_exit_combat", nullptr, 0, nullptr, 0);
+  GetEventManager()->SendByName("combat_status_enter_threatened", nullptr, 0, nullptr, 0);
+  EXPECT_EQ(menus_.Statistics().eventsHandled, 2u) << "only the events it listens for";
+  menus_.DestroyManagerListeners();
+  GetEventManager()->SendByName("combat_status_enter_combat", nullptr, 0, nullptr, 0);
+  EXPECT_EQ(menus_.Statistics().eventsHandled, 2u);
+}
+
+}  // namespace
+}  // namespace zyn::test
