@@ -44,17 +44,17 @@ constexpr const char* kCompassMeasures[] = {
 constexpr int32_t kCampsitePanels[] = {kHudMovieCampsiteSalvageTab, kHudMovieWorldMap, kHudMovieCampsiteExtra,
                                        kHudMovieCampsiteSkillsTab, kHudMovieCampsiteTravelTab};
 
-void PostPlayerEvent(const HudPlayerRecord& record, const char* name) {
-  if (EventManager* events = GetEventManager())
-    events->SendByName(name, record.player != nullptr ? record.player->instance : nullptr, 0, nullptr, 0);
-}
-
 uint64_t MovieCallsSoFar() {
   const flashkit::KitCounters& kit = flashkit::GetKitCounters();
   return kit.invokes + kit.variableSets + kit.variableGets + kit.callsFromMovies;
 }
 
 }  // namespace
+
+void MenuManagerImpl::SendHudEvent(const HudPlayerRecord& record, const char* name) {
+  if (EventManager* events = GetEventManager())
+    events->SendByName(name, record.player != nullptr ? record.player->instance : nullptr, 0, nullptr, 0);
+}
 
 bool MenuManagerImpl::InTutorialWithBackOverride(const HudPlayerRecord& record) {
   if (record.player == nullptr) return false;
@@ -165,7 +165,7 @@ void MenuManagerImpl::ProcessPendingMovies(HudPlayerRecord& record) {
     if (InTutorialWithBackOverride(record))
       RequestPlayerMovie(record.playerInstanceId, kHudMovieStatusPanel);
     else
-      PostPlayerEvent(record, "uiplus_status_menu_can_not_open");
+      SendHudEvent(record, "uiplus_status_menu_can_not_open");
     record.statusButtonArmed = false;
   }
   // 4. How far the asked-for status menu opens.
@@ -186,7 +186,7 @@ void MenuManagerImpl::ProcessPendingMovies(HudPlayerRecord& record) {
       record.pendingCampsitePanels = false;
       for (int32_t panel : kCampsitePanels)
         if (panel != kHudMovieCampsiteTravelTab || record.campsiteHasPanel22) OpenRecordMovie(record, panel);
-      PostPlayerEvent(record, "uiplus_campsite_micro_panels_loaded");
+      SendHudEvent(record, "uiplus_campsite_micro_panels_loaded");
     }
   }
   // 7. The campsite screen's main movie.
@@ -258,7 +258,7 @@ void MenuManagerImpl::RequestPlayerMovie(uint32_t playerInstanceId, int32_t movi
       game.SetCursorCapture(false);
       RequestPlayerMovie(playerInstanceId, kHudMovieCampsiteMain);
       record.pendingCampsitePanels = true;
-      PostPlayerEvent(record, "uiplus_campsite_start");
+      SendHudEvent(record, "uiplus_campsite_start");
       record.campsiteCloseCountdown = 0;
       return;
     case kHudMovieWeaponA:
@@ -275,7 +275,7 @@ void MenuManagerImpl::RequestPlayerMovie(uint32_t playerInstanceId, int32_t movi
     case kHudMovieAmmoCounter:
       if (HasRecordMovie(record, kHudMovieAmmoCounter)) {
         ReleaseRecordMovie(record, kHudMovieAmmoCounter);
-        PostPlayerEvent(record, "uiplus_HUD_display_off");
+        SendHudEvent(record, "uiplus_HUD_display_off");
       }
       record.overlayRequested = true;
       return;

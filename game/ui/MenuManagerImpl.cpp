@@ -12,6 +12,7 @@
 #include "game/ui/GlobalUiInfo.h"
 #include "game/ui/MenuPlayerHudService.h"
 #include "game/ui/MeshPartMasks.h"
+#include "game/ui/UiGameServices.h"
 #include "game/ui/UiMatchServices.h"
 #include "game/ui/UiText.h"
 #include "game/ui/flash/FlashUiHooks.h"
@@ -23,6 +24,8 @@ namespace zyn {
 namespace {
 
 constexpr char kRoot[] = "_root.";
+/// The game's pause states in which the menus hold the game.
+constexpr int32_t kPauseStateMenu = 1, kPauseStateMenuHeld = 2;
 constexpr char kVisible[] = "_root._visible";
 
 /// HUD movies SetHudVisible shows and hides, in its order.
@@ -362,6 +365,51 @@ void MenuManagerImpl::SetHudHiddenDefault(uint32_t player, bool value) {
 void MenuManagerImpl::SetHideTimer(uint32_t player, float seconds) {
   HudPlayerRecord& record = GetPlayerHud(player);
   if (record.player != nullptr) record.hideTimer = seconds;
+}
+
+bool MenuManagerImpl::IsHudSuppressed(uint32_t player) const {
+  const HudPlayerRecord& record = GetPlayerHud(player);
+  if (record.hiddenB) return true;
+  const int32_t pause = GetUiGameServices().PauseState();
+  return pause == kPauseStateMenu || pause == kPauseStateMenuHeld || record.hiddenA;
+}
+
+void MenuManagerImpl::ForceCloseWeaponSelect(uint32_t player, bool flag) {
+  HudPlayerRecord& record = GetPlayerHud(player);
+  if (flag && !record.weaponSelectForceClosed) SendHudEvent(record, "uiplus_HUD_weapon_select_force_close");
+  record.weaponSelectForceClosed = flag;
+}
+
+void MenuManagerImpl::RequestStatusMenuShutdown(uint32_t player) {
+  HudPlayerRecord& record = GetPlayerHud(player);
+  record.shutdownRequested = true;
+  if (Peek(record.statusMenu) != nullptr) SendHudEvent(record, "uiplus_status_menu_shutdown");
+}
+
+void MenuManagerImpl::InvokeOnHudMovie(uint32_t player, int32_t movieId, const char* path) {
+  if (IScaleformMovieInstance* movie = GetHudMovie(player, movieId)) movie->Invoke(path, nullptr, nullptr, 0, "");
+}
+
+void MenuManagerImpl::HideExecutionsRemaining(uint32_t player) {
+  if (GetPlayerHud(player).player != nullptr) InvokeOnHudMovie(player, kHudMovieMain, "_root.HideExecutionsRemaining");
+}
+
+bool MenuManagerImpl::SetTextFieldByKey(IScaleformMovieInstance* movie, const char* path, int32_t stringId) {
+  bool found = false;
+  const char* text = GetLocalizedString(stringId, &found);
+  if (movie == nullptr || !found || text == nullptr) return false;
+  char field[kTextPathSize];
+  ResolveMoviePath(field, sizeof field, path);
+  const size_t length = std::strlen(field);
+  CopyStringTruncated(field + length, ".text", sizeof field - length);
+  flashkit::Value current;
+  if (!movie->GetVariable(&current, field, "") || !current.IsString()) return false;
+  return movie->SetVariable(field, flashkit::Value(text), "");
+}
+
+void MenuManagerImpl::OnQuitConfirmed(int32_t yes, int32_t) {
+  if (yes != 0) GetUiGameServices().RequestQuit();
+  quitConfirmationOpen_ = false;
 }
 
 Instance* MenuManagerImpl::GetFocusInstance() const {

@@ -213,9 +213,26 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void SetHudHiddenA(uint32_t player, bool on) { GetPlayerHud(player).hiddenA = on; }
   void SetHudHiddenB(uint32_t player, bool on) { GetPlayerHud(player).hiddenB = on; }
   bool IsHudHidden(uint32_t player) const;
+  /// Hidden flag B; else while the game is paused by the menus (pause state 1 or 2) or with
+  /// hidden flag A.
+  bool IsHudSuppressed(uint32_t player) const;
+  /// Marks the status menu's shutdown and, with the menu movie open, sends
+  /// "uiplus_status_menu_shutdown".
+  void RequestStatusMenuShutdown(uint32_t player);
+  /// "_root.ZoomButton" on the world map, "_root.CloseTutorial" on the tutorial movie,
+  /// "_root.HideExecutionsRemaining" (with a player) and "_root.HideSpectatorModeHUD" on the
+  /// main HUD, each when its movie is open.
+  void PressZoomButton(uint32_t player) { InvokeOnHudMovie(player, kHudMovieWorldMap, "_root.ZoomButton"); }
+  void CloseTutorial(uint32_t player) { InvokeOnHudMovie(player, kHudMovieTutorial, "_root.CloseTutorial"); }
+  void HideExecutionsRemaining(uint32_t player);
+  void HideSpectatorHud(uint32_t player) { InvokeOnHudMovie(player, kHudMovieMain, "_root.HideSpectatorModeHUD"); }
+  /// The point-tracker rule's value for the multiplayer HUD.
+  void SetPointTrackerValue(float value) { pointTrackerValue_ = value; }
+  float PointTrackerValue() const { return pointTrackerValue_; }
   void SetHudHiddenDefault(uint32_t player, bool value);
   void SetHideTimer(uint32_t player, float seconds);
-  void ForceCloseWeaponSelect(uint32_t player, bool flag) { GetPlayerHud(player).weaponSelectForceClosed = flag; }
+  /// Stores the flag; on a change to set, sends "uiplus_HUD_weapon_select_force_close".
+  void ForceCloseWeaponSelect(uint32_t player, bool flag);
   bool IsWeaponSelectForceClosed(uint32_t player) const { return GetPlayerHud(player).weaponSelectForceClosed; }
 
   // Calls from the movies.
@@ -306,13 +323,24 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// The kill icon of a damage type (-1 for types with none).
   static int32_t KillIconForDamage(const void* killer, const void* victim, int32_t damageType);
   static bool InvokeWithNumber(IScaleformMovieInstance* movie, const char* name, int32_t number);
+  static constexpr uint32_t kTextPathSize = 128;
+  /// Sets the text field at the movie path (".text" appended) to the localized text of the
+  /// string id when that field holds a string; false without a text or a string field.
+  static bool SetTextFieldByKey(IScaleformMovieInstance* movie, const char* path, int32_t stringId);
+  /// The quit question's answer: yes asks the game to quit; the question is no longer open.
+  void OnQuitConfirmed(int32_t yes, int32_t second);
+  void SetQuitConfirmationOpen(bool open) { quitConfirmationOpen_ = open; }
+  bool IsQuitConfirmationOpen() const { return quitConfirmationOpen_; }
 
  private:
   IScaleformMovieInstance* OpenRecordMovie(HudPlayerRecord& record, int32_t movieId);
   bool HasRecordMovie(HudPlayerRecord& record, int32_t movieId);
   void ReleaseRecordMovie(HudPlayerRecord& record, int32_t movieId);
+  /// Sends the named event to the record's player (to no instance without one).
+  static void SendHudEvent(const HudPlayerRecord& record, const char* name);
   /// True when the record's player has both tutorial script variables set.
   static bool InTutorialWithBackOverride(const HudPlayerRecord& record);
+  void InvokeOnHudMovie(uint32_t player, int32_t movieId, const char* path);
   /// Hands (button, item) to the movie's script listeners under the event's name.
   static void TellScriptListeners(IScaleformMovieInstance* movie, const char* event, int32_t button, int32_t item);
   /// A press on a campsite movie reaches its panel's and the campsite screen's listeners.
@@ -341,6 +369,8 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   uint32_t hudPlayerCount_ = 0;
   float lastMouse_[2] = {-1.0f, -1.0f};
   Array<ScaleformUserData> userData_;
+  float pointTrackerValue_ = 0.0f;
+  bool quitConfirmationOpen_ = false;
   MenuManagerListener* managerListeners_[kManagerListenerCount] = {};
   uint32_t windStormCaller_ = 0;
   bool windStormActive_ = false;

@@ -7,6 +7,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/ui/InGamePrompts.h"
 #include "game/ui/MenuManagerImpl.h"
+#include "game/ui/UiGameServices.h"
 #include "tests/game/ui/MenuManagerFixture.h"
 
 namespace zyn::test {
@@ -228,6 +229,65 @@ TEST_F(MenuManagerImplTest, EveryMovieItOpensCarriesUserDataAndAConfirmationLeav
   EXPECT_TRUE(menus_.UserDataOf(reticle)->value.IsUndefined()) << "only the confirmation movies keep an answer";
   menus_.UserDataOf(confirmation)->Reset();
   EXPECT_TRUE(menus_.UserDataOf(confirmation)->value.IsUndefined());
+}
+
+}  // namespace
+}  // namespace zyn::test
+
+namespace zyn::test {
+namespace {
+
+class PausedGame final : public UiGameServices {
+ public:
+  int32_t PauseState() override { return pause; }
+  bool IsCinematicActive() override { return false; }
+  bool IsInputDown(int32_t, int32_t) override { return false; }
+  bool ScriptVariable(const Player&, const char*) override { return false; }
+  void SetCursorCapture(bool) override {}
+  void RequestQuit() override { ++quits; }
+  int32_t pause = 0;
+  int quits = 0;
+};
+
+TEST_F(MenuManagerImplTest, TheHudIsSuppressedByFlagBOrWhileTheMenusPauseTheGameAndQuitAsksOnlyOnYes) {
+  PausedGame game;
+  ScopedService<UiGameServices> use(UiGameServicesSlot(), game);
+  struct Case {
+    bool hiddenA, hiddenB;
+    int32_t pause;
+    bool suppressed;
+  };
+  const Case cases[] = {{false, false, 0, false}, {false, true, 0, true}, {false, false, 1, true},
+                        {false, false, 2, true},  {false, false, 4, false}, {true, false, 0, true}};
+  HudPlayerRecord& record = menus_.GetPlayerHud(kPlayer);
+  for (const Case& c : cases) {
+    record.hiddenA = c.hiddenA;
+    record.hiddenB = c.hiddenB;
+    game.pause = c.pause;
+    EXPECT_EQ(menus_.IsHudSuppressed(kPlayer), c.suppressed) << c.hiddenA << c.hiddenB << " pause " << c.pause;
+  }
+  menus_.SetQuitConfirmationOpen(true);
+  menus_.OnQuitConfirmed(0, 1);
+  EXPECT_EQ(game.quits, 0);
+  EXPECT_FALSE(menus_.IsQuitConfirmationOpen());
+  menus_.OnQuitConfirmed(1, 0);
+  EXPECT_EQ(game.quits, 1);
+}
+
+TEST_F(MenuManagerImplTest, HudCallsReachTheirMoviesOnlyWhenOpen) {
+  DefineMovies({kHudMovieWorldMap, kHudMovieTutorial, kHudMovieMain});
+  menus_.PressZoomButton(kPlayer);  // nothing open: nothing happens
+  HudPlayerRecord& record = menus_.GetPlayerHud(kPlayer);
+  IScaleformMovieInstance* map = menus_.LoadPlayerMovie(kHudMovieWorldMap, nullptr, 0);
+  IScaleformMovieInstance* main = menus_.LoadPlayerMovie(kHudMovieMain, nullptr, 0);
+  record.worldMap = map->Id();
+  record.mainHud = main->Id();
+  menus_.PressZoomButton(kPlayer);
+  menus_.CloseTutorial(kPlayer);
+  menus_.HideExecutionsRemaining(kPlayer);  // the record has no player
+  menus_.HideSpectatorHud(kPlayer);
+  EXPECT_EQ(Invokes(map), (std::vector<std::string>{"_root.ZoomButton"}));
+  EXPECT_EQ(Invokes(main), (std::vector<std::string>{"_root.HideSpectatorModeHUD"}));
 }
 
 }  // namespace
