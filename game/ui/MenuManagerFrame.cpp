@@ -120,8 +120,9 @@ void MenuManagerImpl::UpdatePlayerMovies() {
     UpdateCompass(record);
     ProcessPendingMovies(record);
   }
-  // The record's own step: the save icon's time and the HUD's hide timer.
+  // The record's own step: the save icon's time, the HUD's hide timer and the map marker.
   UpdateSaveIcon(frameScale);
+  mapMarker_.Update();
   if (record.hideTimer > 0.0f) record.hideTimer = std::max(record.hideTimer - frameScale / kFrameUnitsPerSecond, 0.0f);
 }
 

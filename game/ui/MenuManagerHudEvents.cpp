@@ -102,6 +102,10 @@ void MenuManagerImpl::HandleHudEvent(EventId id, Msg* msg) {
     case MakeEventId("combat_status_exit_combat"):
     case MakeEventId("combat_status_enter_combat"):
       return;
+    case MakeEventId("collectible_picked_up"):
+      if (PayloadWord1(payload, &word) && mapMarker_.IsPlaced() && static_cast<int32_t>(word) == mapMarker_.markedItemId)
+        mapMarker_.Release();  // the marked item is found
+      return;
     case MakeEventId("uiplus_challenge_complete"):
       record.challengeComplete = false;
       return;

@@ -5,9 +5,11 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/objects/ObjectTable.h"
 #include "engine/file/FileSystem.h"
 #include "game/player/Player.h"
+#include "game/player/regions/RegionManager.h"
 #include "engine/file/LocalizedText.h"
 #include "game/ui/GlobalUiInfo.h"
 #include "game/ui/MenuPlayerHudService.h"
@@ -147,6 +149,7 @@ void MenuManagerImpl::InitMenus() {
   InstanceDrawMasksSlot().Install(GetMenuInstanceDrawMasks());
   CreateManagerListeners();
   stringKeys_.Load(GlobalUiInfo::Current());
+  mapMarker_.SetMarkerObject(GlobalUiInfo::Current().MarkerObjectId());
   LoadSaveIcon();
   LoadSubtitleMovie();
   if (IScaleformMovieInstance* subtitles = Live(subtitles_)) SetShowCount(subtitles, 0);
@@ -410,6 +413,30 @@ bool MenuManagerImpl::SetTextFieldByKey(IScaleformMovieInstance* movie, const ch
 void MenuManagerImpl::OnQuitConfirmed(int32_t yes, int32_t) {
   if (yes != 0) GetUiGameServices().RequestQuit();
   quitConfirmationOpen_ = false;
+}
+
+bool MenuManagerImpl::PlaceMapMarker(uint32_t playerInstanceId, const float (&position)[4], uint16_t unit,
+                                     int32_t itemId, bool useGivenUnit) {
+  if (mapMarker_.IsPlaced() || !GlobalUiInfo::Current().IsValid()) return false;
+  mapMarker_.requestedUnit = unit;
+  mapMarker_.useGivenUnit = useGivenUnit;
+  mapMarker_.markedItemId = itemId;
+  if (itemId == MapMarker::kNoItem) return false;
+  const Instance* player = FindInstanceByIntroID(playerInstanceId);
+  const uint32_t region = player != nullptr ? RegionManager::GetInstance().GetInstanceRegion(*player) : MapMarker::kNoRegion;
+  if (!useGivenUnit && player != nullptr)
+    if (const StreamComponent* stream = GetStreamComponent(player)) unit = stream->currentUnitId;
+  mapMarker_.Place(position, unit, region);
+  return true;
+}
+
+void MenuManagerImpl::ReplaceMapMarker(uint32_t playerInstanceId, const Instance* target) {
+  if (!mapMarker_.IsPlaced() || target == nullptr) return;
+  const uint16_t unit = mapMarker_.requestedUnit;
+  const int32_t item = mapMarker_.markedItemId;
+  mapMarker_.Release();
+  const float position[4] = {target->position.x, target->position.y, target->position.z, 1.0f};
+  PlaceMapMarker(playerInstanceId, position, unit, item, true);
 }
 
 Instance* MenuManagerImpl::GetFocusInstance() const {

@@ -17,6 +17,7 @@
 #include "game/ui/HudPlayerRecord.h"
 #include "game/ui/HudStatistics.h"
 #include "game/ui/ImageRegistry.h"
+#include "game/ui/MapMarker.h"
 #include "game/ui/MenuLayer.h"
 #include "game/ui/MovieDefinitionGroups.h"
 #include "game/ui/ScaleformUserData.h"
@@ -262,6 +263,19 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// The focus instance, null when none is set or it is gone.
   Instance* GetFocusInstance() const;
 
+  // The map marker.
+  /// Places the marker for the player: refused (false) while one is placed, without the
+  /// global UI information or for item 0; the player's region, and her unit unless the given
+  /// one is asked for.
+  bool PlaceMapMarker(uint32_t playerInstanceId, const float (&position)[4], uint16_t unit, int32_t itemId,
+                      bool useGivenUnit);
+  void ClearMapMarker() { mapMarker_.Release(); }
+  /// Moves a placed marker onto the target, keeping its unit and item.
+  void ReplaceMapMarker(uint32_t playerInstanceId, const Instance* target);
+  int32_t GetMarkedItemId() const { return mapMarker_.markedItemId; }
+  Instance* GetMapMarkerInstance(uint32_t) const { return mapMarker_.GetInstance(); }
+  MapMarker& Marker() { return mapMarker_; }
+
   // Game events.
   static constexpr uint32_t kManagerListenerCount = 3;
   static constexpr uint32_t kEffectInSmoke = 0x04;
@@ -369,6 +383,7 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   uint32_t hudPlayerCount_ = 0;
   float lastMouse_[2] = {-1.0f, -1.0f};
   Array<ScaleformUserData> userData_;
+  MapMarker mapMarker_;
   float pointTrackerValue_ = 0.0f;
   bool quitConfirmationOpen_ = false;
   MenuManagerListener* managerListeners_[kManagerListenerCount] = {};

@@ -10,9 +10,12 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/player/Player.h"
+#include "game/ui/GlobalUiInfo.h"
 #include "game/ui/MenuManagerImpl.h"
 #include "game/ui/MenuManagerListener.h"
 #include "game/ui/UiMatchServices.h"
+#include "tests/support/PlacedLayout.h"
+#include "tools/packer/objects/GlobalUiInfoWriter.h"
 
 namespace zyn::test {
 namespace {
@@ -172,6 +175,48 @@ TEST_F(HudEventsTest, TheManagersOwnListenersHearCombatEventsSentToNoInstance) {
   menus_.DestroyManagerListeners();
   GetEventManager()->SendByName("combat_status_enter_combat", nullptr, 0, nullptr, 0);
   EXPECT_EQ(menus_.Statistics().eventsHandled, 2u);
+}
+
+}  // namespace
+}  // namespace zyn::test
+
+namespace zyn::test {
+namespace {
+
+class MapMarkerTest : public HudEventsTest {
+ protected:
+  MapMarkerTest() : placed_(packer::GlobalUiInfoRecord(packer::GlobalUiInfoSource{})) {}
+  ~MapMarkerTest() override { GlobalUiInfo::SetCurrent(GlobalUiInfo()); }
+  void UseUiInfo() { GlobalUiInfo::SetCurrent(GlobalUiInfo(placed_.data(), static_cast<uint32_t>(placed_.size()))); }
+  ::test::PlacedLayout placed_;
+};
+
+TEST_F(MapMarkerTest, AMarkerIsPlacedOnceForAnItemAndGoesWhenTheItemIsPickedUp) {
+  const float at[4] = {10.0f, 20.0f, 30.0f, 1.0f};
+  EXPECT_FALSE(menus_.PlaceMapMarker(kOtherPlayerId, at, 3, 77, true)) << "no global UI information";
+  UseUiInfo();
+  EXPECT_FALSE(menus_.PlaceMapMarker(kOtherPlayerId, at, 3, MapMarker::kNoItem, true)) << "item 0";
+  ASSERT_TRUE(menus_.PlaceMapMarker(kOtherPlayerId, at, 3, 77, true));
+  EXPECT_TRUE(menus_.Marker().IsPlaced());
+  EXPECT_EQ(menus_.GetMarkedItemId(), 77);
+  EXPECT_EQ(menus_.Marker().Unit(), 3u) << "the given unit";
+  EXPECT_FALSE(menus_.PlaceMapMarker(kOtherPlayerId, at, 4, 78, true)) << "one marker at a time";
+
+  other_.instance.position = Vector3{5.0f, 6.0f, 7.0f, 0.0f};
+  menus_.ReplaceMapMarker(kOtherPlayerId, nullptr);
+  EXPECT_EQ(menus_.Marker().Position()[0], 10.0f) << "no target: nothing";
+  menus_.ReplaceMapMarker(kOtherPlayerId, &other_.instance);
+  EXPECT_TRUE(menus_.Marker().IsPlaced());
+  EXPECT_EQ(menus_.Marker().Position()[0], 5.0f);
+  EXPECT_EQ(menus_.GetMarkedItemId(), 77) << "the item stays";
+
+  Send("collectible_picked_up", 78);
+  EXPECT_TRUE(menus_.Marker().IsPlaced()) << "another item";
+  Send("collectible_picked_up", 77);
+  EXPECT_FALSE(menus_.Marker().IsPlaced()) << "its item is found";
+  EXPECT_EQ(menus_.GetMarkedItemId(), MapMarker::kNoItem);
+  menus_.ReplaceMapMarker(kOtherPlayerId, &other_.instance);
+  EXPECT_FALSE(menus_.Marker().IsPlaced()) << "none placed: nothing to move";
 }
 
 }  // namespace
