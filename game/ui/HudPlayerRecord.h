@@ -106,6 +106,12 @@ struct HudPlayerRecord {
   MenuManagerListener* challengeListener = nullptr;
   bool challengeComplete = false;
   Array<EffectFlags> effectFlags;
+  /// The highlight flags of other players, by their instance id.
+  struct HighlightFlags {
+    uint32_t playerId;
+    uint32_t flags;
+  };
+  Array<HighlightFlags> highlightFlags;
 
   // movies, by live id (0: none)
   uint32_t prompt = 0, actionPrompt = 0, statusPanelMovie = 0, statusMenu = 0;

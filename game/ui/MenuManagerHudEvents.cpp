@@ -1,5 +1,6 @@
 // The menu manager's reactions to game events: its own three listeners, the twelve a HUD
-// record keeps on its player in a network game, and the per-player effect flags they keep.
+// record keeps on its player in a network game, the per-player effect flags they keep, and
+// the highlight flags the game sets on other players.
 #include <cstring>
 
 #include "engine/core/events/EventId.h"
@@ -87,6 +88,30 @@ void MenuManagerImpl::SetPlayerEffectFlags(HudPlayerRecord& record, uint32_t mas
       return;
     }
   record.effectFlags.PushBack({handle, set ? mask : 0});
+}
+
+void MenuManagerImpl::SetHighlightFlag(uint32_t playerId, uint32_t bits, bool set) {
+  for (HudPlayerRecord& record : records_) {
+    if (record.playerInstanceId == 0) continue;
+    bool found = false;
+    for (HudPlayerRecord::HighlightFlags& entry : record.highlightFlags)
+      if (entry.playerId == playerId) {
+        entry.flags = set ? (entry.flags | bits) : (entry.flags & bits);
+        found = true;
+      }
+    if (!found) record.highlightFlags.PushBack({playerId, set ? bits : 0});
+  }
+}
+
+void MenuManagerImpl::ClearHighlightBit5() {
+  for (HudPlayerRecord& record : records_)
+    for (HudPlayerRecord::HighlightFlags& entry : record.highlightFlags) entry.flags &= ~kHighlightBit5;
+}
+
+uint32_t MenuManagerImpl::HighlightFlagsOf(uint32_t playerId) const {
+  for (const HudPlayerRecord::HighlightFlags& entry : records_[0].highlightFlags)
+    if (entry.playerId == playerId) return entry.flags;
+  return 0;
 }
 
 void MenuManagerImpl::HandleHudEvent(EventId id, Msg* msg) {

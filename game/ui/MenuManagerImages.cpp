@@ -44,6 +44,16 @@ bool MenuManagerImpl::RequestMenuImage(const MenuImageData& data) {
   return true;
 }
 
+bool MenuManagerImpl::RequestPanelImage(uint32_t playerInstanceId, const char* image, int32_t hudMovieId) {
+  if (image == nullptr || std::strlen(image) >= MenuImageData::kNameSize) return false;
+  MenuImageData data;
+  data.kind = MenuImageData::kElementImage;
+  data.hudMovieId = hudMovieId;
+  data.playerInstanceId = playerInstanceId;
+  std::strcpy(data.name, image);
+  return RequestMenuImage(data);
+}
+
 void MenuManagerImpl::OnImageResourceLoaded(void*, uintptr_t user1, uintptr_t user2, ResolveObject* object) {
   auto* manager = reinterpret_cast<MenuManagerImpl*>(user1);
   // The request is looked up again: it may have been released while its file was read.

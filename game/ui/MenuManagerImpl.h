@@ -296,6 +296,18 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void SetPlayerEffectFlags(HudPlayerRecord& record, uint32_t mask, const Player* player, bool set);
   /// The effect flags the record of a player instance keeps for a network player (0: none).
   uint32_t PlayerEffectFlags(uint32_t playerInstanceId, uint32_t netPlayer) const;
+  static constexpr uint32_t kHighlightHud = 0x40;
+  static constexpr uint32_t kHighlightBit5 = 0x20;
+  /// In every local record, ORs the bits into the player's highlight flags (set) or ANDs
+  /// them in (clear: the bits given are the ones kept).
+  void SetHighlightFlag(uint32_t playerId, uint32_t bits, bool set);
+  void SetHudHighlight(uint32_t playerId, bool on) {
+    SetHighlightFlag(playerId, on ? kHighlightHud : ~kHighlightHud, on);
+  }
+  /// Clears 0x20 from every player's highlight flags.
+  void ClearHighlightBit5();
+  /// The player's highlight flags in the local record (0: none).
+  uint32_t HighlightFlagsOf(uint32_t playerId) const;
   /// The network player who rang the bell of the wind storm, and whether the storm blows.
   uint32_t WindStormCaller() const { return windStormCaller_; }
   bool IsWindStormActive() const { return windStormActive_; }
@@ -319,6 +331,9 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// Loads the image the data names once, for the registry; false for "null", an empty name
   /// or a name already listed.
   bool RequestMenuImage(const MenuImageData& data);
+  /// An image for one of the player's HUD movies (it gets "_root.loadImage" on arrival);
+  /// nothing for "null".
+  bool RequestPanelImage(uint32_t playerInstanceId, const char* image, int32_t hudMovieId);
   /// The registry's load completion (user1 the manager, user2 the request).
   static void OnImageResourceLoaded(void* primary, uintptr_t user1, uintptr_t user2, ResolveObject* object);
   void OnImageArrived(const MenuImageData& data, uint32_t textureId, uintptr_t receiverWord) override;

@@ -221,3 +221,24 @@ TEST_F(MapMarkerTest, AMarkerIsPlacedOnceForAnItemAndGoesWhenTheItemIsPickedUp) 
 
 }  // namespace
 }  // namespace zyn::test
+
+namespace zyn::test {
+namespace {
+
+TEST_F(HudEventsTest, HighlightFlagsAreSetAndClearedPerPlayerInTheLocalRecord) {
+  menus_.SetHudHighlight(kOtherPlayerId, true);
+  menus_.SetHighlightFlag(kOtherPlayerId, 0x21, true);
+  EXPECT_EQ(menus_.HighlightFlagsOf(kOtherPlayerId), 0x61u);
+  menus_.ClearHighlightBit5();
+  EXPECT_EQ(menus_.HighlightFlagsOf(kOtherPlayerId), 0x41u);
+  menus_.SetHudHighlight(kOtherPlayerId, false);
+  EXPECT_EQ(menus_.HighlightFlagsOf(kOtherPlayerId), 0x01u) << "only the HUD highlight goes";
+  EXPECT_EQ(menus_.HighlightFlagsOf(999), 0u);
+  menus_.ResetHudRecord(menus_.GetPlayerHud(kRecordPlayerId));
+  EXPECT_EQ(menus_.HighlightFlagsOf(kOtherPlayerId), 0u) << "the record's reset drops them";
+  menus_.SetHudHighlight(kOtherPlayerId, true);
+  EXPECT_EQ(menus_.HighlightFlagsOf(kOtherPlayerId), 0u) << "no local record: nothing is kept";
+}
+
+}  // namespace
+}  // namespace zyn::test

@@ -154,3 +154,16 @@ TEST_F(ImagesTest, NullImagesAreNeverRequestedAndImagesOfAMovieThatWentAreDroppe
 
 }  // namespace
 }  // namespace zyn::test
+
+namespace zyn::test {
+namespace {
+
+TEST_F(ImagesTest, APanelImageNamedNullIsNeverAsked) {
+  EXPECT_FALSE(menus_.RequestPanelImage(0, "null", kHudMovieStatusMenu));
+  EXPECT_FALSE(menus_.RequestPanelImage(0, nullptr, kHudMovieStatusMenu));
+  EXPECT_EQ(menus_.Statistics().imagesRequested, 0u);
+  EXPECT_EQ(menus_.Images().Count(), 0u);
+}
+
+}  // namespace
+}  // namespace zyn::test
