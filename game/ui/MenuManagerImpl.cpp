@@ -13,7 +13,6 @@
 #include "engine/file/LocalizedText.h"
 #include "game/ui/GlobalUiInfo.h"
 #include "game/ui/MenuPlayerHudService.h"
-#include "game/ui/MeshPartMasks.h"
 #include "game/ui/UiGameServices.h"
 #include "game/ui/UiMatchServices.h"
 #include "game/ui/UiText.h"
@@ -146,7 +145,6 @@ void MenuManagerImpl::InitMenus() {
   ScaleformManager& flash = GetScaleformManager();
   if (flash.GetLoader() == nullptr) flash.InitLoader();
   PlayerHudServiceSlot().Install(GetMenuPlayerHudService());
-  InstanceDrawMasksSlot().Install(GetMenuInstanceDrawMasks());
   CreateManagerListeners();
   stringKeys_.Load(GlobalUiInfo::Current());
   mapMarker_.SetMarkerObject(GlobalUiInfo::Current().MarkerObjectId());

@@ -1,7 +1,7 @@
 #pragma once
 // The 64-bit part mask of an instance's mesh: bit n hides mesh group n + 1. The drawable takes
-// the mask from the mesh at its next draw. The menus install MenuInstanceDrawMasks over these
-// as the game's instance draw masks.
+// the mask from the mesh at its next draw. MenuInstanceDrawMasks over these is the game's
+// instance draw masks.
 //
 //   SetMeshPartBit(*banner, 3, false);   // group 4 hidden
 //   ClearMeshPartMask(*banner);          // every group shown
@@ -31,7 +31,7 @@ class MenuInstanceDrawMasks final : public InstanceDrawMasks {
   void SetBit(Instance& instance, uint32_t bit, bool clear) override { SetMeshPartBit(instance, bit, clear); }
 };
 
-/// The one the menu manager installs.
+/// The one the instance draw masks' slot holds.
 MenuInstanceDrawMasks& GetMenuInstanceDrawMasks();
 
 }  // namespace zyn
