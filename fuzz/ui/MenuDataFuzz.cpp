@@ -3,19 +3,25 @@
 // size it picks, placed in a low block with its pointers fixed up and handed to the checks.
 // An accepted group is added to the definition groups and searched by id, filter and name;
 // an accepted record is read through every query and its string keys loaded and looked up.
+// Image names from the data go through the menu manager's image registry: added, found,
+// loaded and released in the order the input gives.
 //
-// Input: byte 0 picks the data (even: a definition group, odd: the UI record), byte 1 the cut
-// (0: none), then patches of three bytes {offset low, offset high, value}.
+// Input: byte 0 picks the data (low bits 1: the UI record, 3: image names, else a definition
+// group), byte 1 the cut (0: none), then patches of three bytes {offset low, offset high,
+// value}; for image names the rest is the names, each ended by a zero byte, and byte 1 picks
+// which are released early.
 //   cmake --build build/fuzz --target fuzz_menu_data
 //   build/fuzz/fuzz/fuzz_menu_data -max_total_time=120 -timeout=10 -detect_leaks=0
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "fuzz/LowBlock.h"
 #include "game/ui/GlobalUiInfo.h"
+#include "game/ui/ImageRegistry.h"
 #include "game/ui/MovieDefinitionGroups.h"
 #include "game/ui/UiStringKeys.h"
 #include "tools/packer/flash/MovieDefinitionGroupWriter.h"
@@ -85,10 +91,47 @@ void ReadRecord(const uint8_t* bytes, uint32_t size) {
   (void)sink;
 }
 
+class CountingReceiver final : public zyn::IImageReceiver {
+ public:
+  void OnImageArrived(const zyn::MenuImageData&, uint32_t, uintptr_t) override { ++arrived; }
+  void OnImageReleased(const zyn::MenuImageData&, uintptr_t) override { ++released; }
+  uint32_t arrived = 0, released = 0;
+};
+
+// Every listed name finds its own request; every request is told of its release once.
+void ReadImageNames(const uint8_t* data, size_t size, uint8_t releaseMask) {
+  CountingReceiver receiver;
+  uint32_t added = 0;
+  {
+    zyn::ImageRegistry registry(receiver);
+    std::vector<std::string> names;
+    for (size_t start = 0; start < size;) {
+      const void* end = std::memchr(data + start, 0, size - start);
+      const size_t length = end == nullptr ? size - start : static_cast<const uint8_t*>(end) - (data + start);
+      names.emplace_back(reinterpret_cast<const char*>(data + start), length);
+      start += length + 1;
+    }
+    for (size_t i = 0; i < names.size(); ++i) {
+      zyn::MenuImageData image;
+      std::snprintf(image.name, sizeof image.name, "%s", names[i].c_str());
+      if (registry.Add(names[i].c_str(), nullptr, image, i, (i & 1) != 0)) ++added;
+      zyn::ImageRegistry::Request* found = registry.Find(names[i].c_str());
+      if (found == nullptr ? names[i].size() < zyn::MenuImageData::kNameSize : names[i] != found->name) __builtin_trap();
+      registry.OnLoaded(names[i].c_str());
+      if ((releaseMask >> (i % 8)) & 1) registry.Release(found);
+    }
+  }
+  if (receiver.released != added) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
+  if ((data[0] & 3) == 3) {
+    ReadImageNames(data + 2, size - 2, data[1]);
+    return 0;
+  }
   static const packer::ByteLayout group = SampleGroup();
   static const packer::ByteLayout record = SampleRecord();
   const bool isRecord = (data[0] & 1) != 0;

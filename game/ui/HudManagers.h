@@ -1,17 +1,16 @@
 #pragma once
-// Two of the HUD's managers that the object-model set-up creates: a display manager and
-// the menu manager's listener. The HUD is not built yet: the least managers hold nothing.
+// The HUD's display manager, which the object-model set-up creates. The HUD's displays are
+// not built yet: the least manager holds nothing. (The menu manager's event listeners are
+// its own: MenuManagerListener.)
 //
 //   zyn::CreateHudManagers();
 
 namespace zyn {
 
 class HudDisplayManager {};
-class MenuManagerListener {};
 
-/// Creates both managers once (out of memory is fatal).
+/// Creates the manager once (out of memory is fatal).
 void CreateHudManagers();
 HudDisplayManager* GetHudDisplayManager();
-MenuManagerListener* GetMenuManagerListener();
 
 }  // namespace zyn

@@ -6,8 +6,11 @@
 
 #include <cstdint>
 
+#include "engine/core/containers/Array.h"
+
 namespace zyn {
 
+class MenuManagerListener;
 class Player;
 
 /// HUD movie ids.
@@ -69,6 +72,46 @@ struct HudPlayerRecord {
   float hideTimer = 0.0f;
   bool hiddenByCall = false;
   float inputBlockTimers[2] = {0.0f, 0.0f};
+
+  // the frame driver's requests and holds
+  bool pendingMovie15 = false;
+  bool pendingStatusOpen = false;
+  bool pendingStatusMovie = false;
+  bool pendingCampsitePanels = false;
+  bool pendingMovie25 = false;
+  bool pendingHud = false;
+  bool pendingMovie89 = false;
+  bool overlayRequested = false;  ///< the HUD overlay (37) opens, or shows again, at the next pass
+  bool busy = false;              ///< while set the frame driver leaves the player's movies alone
+  bool statusBlocked = false;     ///< while set no status movie opens
+  bool campsiteHasPanel22 = false;
+  bool statusButtonArmed = false;
+  bool cinematicHudHidden = false;
+  int32_t cinematicHold = 0;          ///< frames before the HUD comes back after a cinematic
+  float hudDelay = 0.0f;              ///< seconds before the frame driver's sub-steps run again
+  int32_t campsiteCloseCountdown = 0; ///< frames before the campsite panels close (0: none pending)
+  int32_t statusOpenLevel = 0;        ///< 3 or 4: how far the status menu opens
+  int32_t campsiteMainState = 0;      ///< 1 once the campsite screen's main movie is made
+  int32_t statusRequestFrames = -1;   ///< frames since the status menu was asked for (-1: none)
+  float compassMeasures[4] = {};      ///< the compass movie's arrow distances
+  bool campsitePopup = false;         ///< a campsite pop-up is open
+
+  // network game: the listeners on the player, and each network player's effect flags
+  static constexpr uint32_t kNetworkListenerCount = 12;
+  struct EffectFlags {
+    uint32_t netPlayer;  ///< the network player's whole duplicated-object handle (0: none)
+    uint32_t flags;
+  };
+  MenuManagerListener* networkListeners[kNetworkListenerCount] = {};
+  MenuManagerListener* challengeListener = nullptr;
+  bool challengeComplete = false;
+  Array<EffectFlags> effectFlags;
+  /// The highlight flags of other players, by their instance id.
+  struct HighlightFlags {
+    uint32_t playerId;
+    uint32_t flags;
+  };
+  Array<HighlightFlags> highlightFlags;
 
   // movies, by live id (0: none)
   uint32_t prompt = 0, actionPrompt = 0, statusPanelMovie = 0, statusMenu = 0;

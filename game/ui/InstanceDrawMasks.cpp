@@ -1,10 +1,11 @@
 #include "game/ui/InstanceDrawMasks.h"
 
+#include "game/ui/MeshPartMasks.h"
+
 namespace zyn {
 
 ServiceSlot<InstanceDrawMasks>& InstanceDrawMasksSlot() {
-  static LeastInstanceDrawMasks least;
-  static ServiceSlot<InstanceDrawMasks> slot(least);
+  static ServiceSlot<InstanceDrawMasks> slot(GetMenuInstanceDrawMasks(), ServiceDefault::kReal);
   return slot;
 }
 

@@ -76,6 +76,8 @@ class MenuManager {
   virtual void CreateHud() = 0;
   /// The per-frame idle step while no level frame runs.
   virtual void IdleStep() = 0;
+  /// Once a frame: drives the local player's HUD movies.
+  virtual void Update() = 0;
   /// Sets the HUD mode (-1 closed, 0 front end, 1 in game).
   virtual void SetHudMode(int32_t mode) = 0;
   /// Closes the HUD.

@@ -5,10 +5,16 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/objects/ObjectTable.h"
+#include "engine/file/FileSystem.h"
 #include "game/player/Player.h"
+#include "game/player/regions/RegionManager.h"
 #include "engine/file/LocalizedText.h"
 #include "game/ui/GlobalUiInfo.h"
 #include "game/ui/MenuPlayerHudService.h"
+#include "game/ui/UiGameServices.h"
+#include "game/ui/UiMatchServices.h"
 #include "game/ui/UiText.h"
 #include "game/ui/flash/FlashUiHooks.h"
 #include "game/ui/flash/IScaleformMovieInstance.h"
@@ -19,6 +25,8 @@ namespace zyn {
 namespace {
 
 constexpr char kRoot[] = "_root.";
+/// The game's pause states in which the menus hold the game.
+constexpr int32_t kPauseStateMenu = 1, kPauseStateMenuHeld = 2;
 constexpr char kVisible[] = "_root._visible";
 
 /// HUD movies SetHudVisible shows and hides, in its order.
@@ -56,6 +64,11 @@ void LowerShowCount(IScaleformMovieInstance* movie) { SetShowCount(movie, std::m
 // record sections back to it on the way out.
 MenuManagerImpl::MenuManagerImpl() { GetScaleformManager(); }
 
+MenuManagerImpl::~MenuManagerImpl() {
+  DestroyManagerListeners();
+  for (HudPlayerRecord& record : records_) DestroyRecordListeners(record);
+}
+
 IScaleformMovieInstance* MenuManagerImpl::Live(uint32_t& id) {
   IScaleformMovieInstance* movie = Peek(id);
   if (movie == nullptr) id = 0;
@@ -84,6 +97,7 @@ IScaleformMovieInstance* MenuManagerImpl::LoadMovie(int32_t movieId, uint32_t pl
   if (definition == nullptr) return nullptr;
   IScaleformMovieInstance* movie = GetScaleformManager().CreateMovieInstance(&definition->desc, player, &OnMovieCall, 0);
   if (movie == nullptr) return nullptr;
+  AttachUserData(*movie, movieId);
   if (movieId == kHudMovieLoading) {
     if (loadingOverride_[0] != '\0') {
       const flashkit::Value name(loadingOverride_);
@@ -94,11 +108,46 @@ IScaleformMovieInstance* MenuManagerImpl::LoadMovie(int32_t movieId, uint32_t pl
   return movie;
 }
 
+void MenuManagerImpl::CreateHud() {
+  RequestMenuObject(GlobalUiInfo::Current().HudObjectId(), true, MovieDefinitionGroups::kNoKey);
+}
+
+bool MenuManagerImpl::RequestMenuObject(uint32_t objectId, bool waitNow, int32_t key) {
+  if (objectId == MovieDefinitionGroups::kNoObject) return false;
+  if (groups_.AddMovieGroupFromObject(objectId, key)) return true;
+  LoadObject(objectId);
+  if (!waitNow) {
+    groups_.AddPendingLoad(objectId, key);
+    return false;
+  }
+  while (PumpResourceLoading()) {
+  }
+  if (FileSystem* files = GetFileSystem()) files->Sync();
+  return groups_.AddMovieGroupFromObject(objectId, key);
+}
+
+void MenuManagerImpl::AttachUserData(const IScaleformMovieInstance& movie, int32_t movieId) {
+  for (uint32_t i = userData_.Count(); i-- > 0;)
+    if (Peek(userData_[i].instanceId) == nullptr) userData_.EraseAt(i);
+  ScaleformUserData& data = userData_.EmplaceBack();
+  data.instanceId = movie.Id();
+  data.movieId = movieId;
+}
+
+ScaleformUserData* MenuManagerImpl::UserDataOf(const IScaleformMovieInstance* movie) {
+  if (movie == nullptr || Peek(movie->Id()) == nullptr) return nullptr;
+  for (ScaleformUserData& data : userData_)
+    if (data.instanceId == movie->Id()) return &data;
+  return nullptr;
+}
+
 void MenuManagerImpl::InitMenus() {
   ScaleformManager& flash = GetScaleformManager();
   if (flash.GetLoader() == nullptr) flash.InitLoader();
   PlayerHudServiceSlot().Install(GetMenuPlayerHudService());
+  CreateManagerListeners();
   stringKeys_.Load(GlobalUiInfo::Current());
+  mapMarker_.SetMarkerObject(GlobalUiInfo::Current().MarkerObjectId());
   LoadSaveIcon();
   LoadSubtitleMovie();
   if (IScaleformMovieInstance* subtitles = Live(subtitles_)) SetShowCount(subtitles, 0);
@@ -243,6 +292,7 @@ void MenuManagerImpl::AddHudRecord(Instance& player) {
   if (!online)
     if (IScaleformMovieInstance* movie = LoadPlayerMovie(kHudMovieMain, record.player, player.uniqueId))
       record.mainHud = movie->Id();
+  if (GetUiMatchServices().IsNetworkGame()) CreateNetworkListeners(record);
 }
 
 void MenuManagerImpl::ReleaseHudRecord(Instance& player) {
@@ -255,6 +305,7 @@ void MenuManagerImpl::ReleaseHudRecord(Instance& player) {
 void MenuManagerImpl::ResetHudRecord(HudPlayerRecord& record) {
   for (int32_t movieId = kHudMoviePrompt; movieId <= kHudMovieMain; ++movieId)
     if (uint32_t* slot = record.MovieSlot(movieId)) Release(*slot);
+  DestroyRecordListeners(record);
   record = HudPlayerRecord{};
 }
 
@@ -315,6 +366,75 @@ void MenuManagerImpl::SetHudHiddenDefault(uint32_t player, bool value) {
 void MenuManagerImpl::SetHideTimer(uint32_t player, float seconds) {
   HudPlayerRecord& record = GetPlayerHud(player);
   if (record.player != nullptr) record.hideTimer = seconds;
+}
+
+bool MenuManagerImpl::IsHudSuppressed(uint32_t player) const {
+  const HudPlayerRecord& record = GetPlayerHud(player);
+  if (record.hiddenB) return true;
+  const int32_t pause = GetUiGameServices().PauseState();
+  return pause == kPauseStateMenu || pause == kPauseStateMenuHeld || record.hiddenA;
+}
+
+void MenuManagerImpl::ForceCloseWeaponSelect(uint32_t player, bool flag) {
+  HudPlayerRecord& record = GetPlayerHud(player);
+  if (flag && !record.weaponSelectForceClosed) SendHudEvent(record, "uiplus_HUD_weapon_select_force_close");
+  record.weaponSelectForceClosed = flag;
+}
+
+void MenuManagerImpl::RequestStatusMenuShutdown(uint32_t player) {
+  HudPlayerRecord& record = GetPlayerHud(player);
+  record.shutdownRequested = true;
+  if (Peek(record.statusMenu) != nullptr) SendHudEvent(record, "uiplus_status_menu_shutdown");
+}
+
+void MenuManagerImpl::InvokeOnHudMovie(uint32_t player, int32_t movieId, const char* path) {
+  if (IScaleformMovieInstance* movie = GetHudMovie(player, movieId)) movie->Invoke(path, nullptr, nullptr, 0, "");
+}
+
+void MenuManagerImpl::HideExecutionsRemaining(uint32_t player) {
+  if (GetPlayerHud(player).player != nullptr) InvokeOnHudMovie(player, kHudMovieMain, "_root.HideExecutionsRemaining");
+}
+
+bool MenuManagerImpl::SetTextFieldByKey(IScaleformMovieInstance* movie, const char* path, int32_t stringId) {
+  bool found = false;
+  const char* text = GetLocalizedString(stringId, &found);
+  if (movie == nullptr || !found || text == nullptr) return false;
+  char field[kTextPathSize];
+  ResolveMoviePath(field, sizeof field, path);
+  const size_t length = std::strlen(field);
+  CopyStringTruncated(field + length, ".text", sizeof field - length);
+  flashkit::Value current;
+  if (!movie->GetVariable(&current, field, "") || !current.IsString()) return false;
+  return movie->SetVariable(field, flashkit::Value(text), "");
+}
+
+void MenuManagerImpl::OnQuitConfirmed(int32_t yes, int32_t) {
+  if (yes != 0) GetUiGameServices().RequestQuit();
+  quitConfirmationOpen_ = false;
+}
+
+bool MenuManagerImpl::PlaceMapMarker(uint32_t playerInstanceId, const float (&position)[4], uint16_t unit,
+                                     int32_t itemId, bool useGivenUnit) {
+  if (mapMarker_.IsPlaced() || !GlobalUiInfo::Current().IsValid()) return false;
+  mapMarker_.requestedUnit = unit;
+  mapMarker_.useGivenUnit = useGivenUnit;
+  mapMarker_.markedItemId = itemId;
+  if (itemId == MapMarker::kNoItem) return false;
+  const Instance* player = FindInstanceByIntroID(playerInstanceId);
+  const uint32_t region = player != nullptr ? RegionManager::GetInstance().GetInstanceRegion(*player) : MapMarker::kNoRegion;
+  if (!useGivenUnit && player != nullptr)
+    if (const StreamComponent* stream = GetStreamComponent(player)) unit = stream->currentUnitId;
+  mapMarker_.Place(position, unit, region);
+  return true;
+}
+
+void MenuManagerImpl::ReplaceMapMarker(uint32_t playerInstanceId, const Instance* target) {
+  if (!mapMarker_.IsPlaced() || target == nullptr) return;
+  const uint16_t unit = mapMarker_.requestedUnit;
+  const int32_t item = mapMarker_.markedItemId;
+  mapMarker_.Release();
+  const float position[4] = {target->position.x, target->position.y, target->position.z, 1.0f};
+  PlaceMapMarker(playerInstanceId, position, unit, item, true);
 }
 
 Instance* MenuManagerImpl::GetFocusInstance() const {

@@ -15,8 +15,12 @@
 
 #include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "game/ui/HudPlayerRecord.h"
+#include "game/ui/HudStatistics.h"
+#include "game/ui/ImageRegistry.h"
+#include "game/ui/MapMarker.h"
 #include "game/ui/MenuLayer.h"
 #include "game/ui/MovieDefinitionGroups.h"
+#include "game/ui/ScaleformUserData.h"
 #include "game/ui/UiStringKeys.h"
 #include "platform/flash/KitValue.h"
 
@@ -24,6 +28,9 @@ namespace zyn {
 
 class Instance;
 class IScaleformMovieInstance;
+class MenuManagerListener;
+class Msg;
+class ResolveObject;
 class MenuScreenOperations;
 
 /// The kinds of the calls movies make that the menu manager routes.
@@ -36,7 +43,7 @@ enum MovieEventKind : uint32_t {
   kMovieEventOther = 6,
 };
 
-class MenuManagerImpl final : public MenuManager {
+class MenuManagerImpl final : public MenuManager, public IImageReceiver {
  public:
   static constexpr float kSaveIconSeconds = 3.5f;
   static constexpr float kSecondsPerFrameUnit = 0.033333f;
@@ -45,12 +52,15 @@ class MenuManagerImpl final : public MenuManager {
   MenuManagerImpl();
   MenuManagerImpl(const MenuManagerImpl&) = delete;
   MenuManagerImpl& operator=(const MenuManagerImpl&) = delete;
-  ~MenuManagerImpl() override = default;
+  ~MenuManagerImpl() override;
 
   // The seam the shell, nodes and natives call.
   void Initialise() override { InitMenus(); }
-  void CreateHud() override {}
+  /// Asks for the HUD object's definition group that the global UI information names.
+  void CreateHud() override;
   void IdleStep() override {}
+  /// Counts the frame for the HUD line and drives the local player's record (UpdateFrame).
+  void Update() override;
   void SetHudMode(int32_t mode) override { ChangeHudMode(mode); }
   void CloseHud() override {}
   void OpenPopup(int32_t) override {}
@@ -112,6 +122,11 @@ class MenuManagerImpl final : public MenuManager {
   /// Sets up the screen-wide movies and the string-key table of the current global UI
   /// information (game initialisation).
   void InitMenus();
+  /// The definition group of a UI object under a key: added at once when the object is
+  /// resident; else the object is loaded and, with waitNow, the loads in flight completed and
+  /// the group added, or without, the group added by the frame that finds it resident. True
+  /// when the group is listed on return; nothing for object 0.
+  bool RequestMenuObject(uint32_t objectId, bool waitNow, int32_t key);
   static constexpr uint32_t kLocalizeKeySize = 256;
 
   // The HUD record and its movies.
@@ -162,6 +177,29 @@ class MenuManagerImpl final : public MenuManager {
   bool ChangeHudMode(int32_t mode);
   int32_t HudMode() const { return hudMode_; }
 
+  // The frame driver.
+  /// The frame's HUD steps, in order: pending group loads, the player's movies, the loading screen.
+  void UpdateFrame(uint32_t playerInstanceId);
+  /// Cinematic hiding, then (unless the HUD delay holds them back) the compass and the
+  /// pending movies, then the record's own timers; nothing while the record is busy or free.
+  void UpdatePlayerMovies();
+  /// Offline: the compass opens while the vision mode runs and goes when it stops.
+  void UpdateCompass(HudPlayerRecord& record);
+  /// Opens the movies asked for since the last pass, answers the status button and counts
+  /// the record's timers down.
+  void ProcessPendingMovies(HudPlayerRecord& record);
+  /// Adds the definition groups whose objects have arrived (cancelled ones are dropped).
+  void ProcessLoadedUnits();
+  /// A request for a player movie by number (13-90): most are marked for the next pass, 30,
+  /// 31, 32, 84, 86 and 90 open at once; other numbers do nothing.
+  void RequestPlayerMovie(uint32_t playerInstanceId, int32_t movieId);
+  /// HUD movies open now: the record's and the screen-wide ones.
+  uint32_t CountOpenHudMovies() const;
+  HudStatistics& Statistics() { return statistics_; }
+  /// Writes the HUD line to the log.
+  void LogHudSummary() const;
+  int32_t StatusOpenCountdown() const { return statusOpenCountdown_; }
+
   // HUD-state accessors (by player instance id; the first record when none matches).
   void CycleStatusPanel(uint32_t player, int32_t step);
   int32_t GetStatusPanel(uint32_t player) const { return GetPlayerHud(player).statusPanel; }
@@ -176,9 +214,26 @@ class MenuManagerImpl final : public MenuManager {
   void SetHudHiddenA(uint32_t player, bool on) { GetPlayerHud(player).hiddenA = on; }
   void SetHudHiddenB(uint32_t player, bool on) { GetPlayerHud(player).hiddenB = on; }
   bool IsHudHidden(uint32_t player) const;
+  /// Hidden flag B; else while the game is paused by the menus (pause state 1 or 2) or with
+  /// hidden flag A.
+  bool IsHudSuppressed(uint32_t player) const;
+  /// Marks the status menu's shutdown and, with the menu movie open, sends
+  /// "uiplus_status_menu_shutdown".
+  void RequestStatusMenuShutdown(uint32_t player);
+  /// "_root.ZoomButton" on the world map, "_root.CloseTutorial" on the tutorial movie,
+  /// "_root.HideExecutionsRemaining" (with a player) and "_root.HideSpectatorModeHUD" on the
+  /// main HUD, each when its movie is open.
+  void PressZoomButton(uint32_t player) { InvokeOnHudMovie(player, kHudMovieWorldMap, "_root.ZoomButton"); }
+  void CloseTutorial(uint32_t player) { InvokeOnHudMovie(player, kHudMovieTutorial, "_root.CloseTutorial"); }
+  void HideExecutionsRemaining(uint32_t player);
+  void HideSpectatorHud(uint32_t player) { InvokeOnHudMovie(player, kHudMovieMain, "_root.HideSpectatorModeHUD"); }
+  /// The point-tracker rule's value for the multiplayer HUD.
+  void SetPointTrackerValue(float value) { pointTrackerValue_ = value; }
+  float PointTrackerValue() const { return pointTrackerValue_; }
   void SetHudHiddenDefault(uint32_t player, bool value);
   void SetHideTimer(uint32_t player, float seconds);
-  void ForceCloseWeaponSelect(uint32_t player, bool flag) { GetPlayerHud(player).weaponSelectForceClosed = flag; }
+  /// Stores the flag; on a change to set, sends "uiplus_HUD_weapon_select_force_close".
+  void ForceCloseWeaponSelect(uint32_t player, bool flag);
   bool IsWeaponSelectForceClosed(uint32_t player) const { return GetPlayerHud(player).weaponSelectForceClosed; }
 
   // Calls from the movies.
@@ -195,6 +250,8 @@ class MenuManagerImpl final : public MenuManager {
   /// Routes a mouse event to the current screen; true when it is taken (or swallowed).
   bool RouteMouseEvent(uint32_t kind, IScaleformMovieInstance* movie, const flashkit::Value* args, uint32_t count,
                        MenuScreenOperations* screen);
+  /// The user data of a movie LoadMovie made; null for others and for movies gone.
+  ScaleformUserData* UserDataOf(const IScaleformMovieInstance* movie);
   /// Only mouse events of this button pass while it is set (kNoFocusButton: all pass).
   void SetFocusButton(int32_t button) { focusButton_ = button; }
   /// The movie-call handler of the movies LoadMovie makes (the one manager, no screen).
@@ -206,12 +263,119 @@ class MenuManagerImpl final : public MenuManager {
   /// The focus instance, null when none is set or it is gone.
   Instance* GetFocusInstance() const;
 
+  // The map marker.
+  /// Places the marker for the player: refused (false) while one is placed, without the
+  /// global UI information or for item 0; the player's region, and her unit unless the given
+  /// one is asked for.
+  bool PlaceMapMarker(uint32_t playerInstanceId, const float (&position)[4], uint16_t unit, int32_t itemId,
+                      bool useGivenUnit);
+  void ClearMapMarker() { mapMarker_.Release(); }
+  /// Moves a placed marker onto the target, keeping its unit and item.
+  void ReplaceMapMarker(uint32_t playerInstanceId, const Instance* target);
+  int32_t GetMarkedItemId() const { return mapMarker_.markedItemId; }
+  Instance* GetMapMarkerInstance(uint32_t) const { return mapMarker_.GetInstance(); }
+  MapMarker& Marker() { return mapMarker_; }
+
+  // Game events.
+  static constexpr uint32_t kManagerListenerCount = 3;
+  static constexpr uint32_t kEffectInSmoke = 0x04;
+  static constexpr uint32_t kEffectSmokeFlags = 0x1C;  ///< in smoke, smoke owner seen, smoke owner mark
+  static constexpr uint32_t kEffectInFlare = 0x20;
+  static constexpr uint32_t kEffectFlashed = 0x40;
+  /// The reaction to an event one of the manager's listeners heard (counted for the HUD line).
+  void HandleHudEvent(EventId id, Msg* msg);
+  /// The manager's own listeners: combat entry and exit and collectibles, sent to no instance.
+  void CreateManagerListeners();
+  void DestroyManagerListeners();
+  /// The twelve network listeners on the record's player (none without a player).
+  void CreateNetworkListeners(HudPlayerRecord& record);
+  /// Deletes the record's challenge listener and its network listeners.
+  void DestroyRecordListeners(HudPlayerRecord& record);
+  /// ORs the mask into the effect flags of the player's network player (set), or ANDs it in;
+  /// the record's player when none is given, nothing when the player has no network player.
+  void SetPlayerEffectFlags(HudPlayerRecord& record, uint32_t mask, const Player* player, bool set);
+  /// The effect flags the record of a player instance keeps for a network player (0: none).
+  uint32_t PlayerEffectFlags(uint32_t playerInstanceId, uint32_t netPlayer) const;
+  static constexpr uint32_t kHighlightHud = 0x40;
+  static constexpr uint32_t kHighlightBit5 = 0x20;
+  /// In every local record, ORs the bits into the player's highlight flags (set) or ANDs
+  /// them in (clear: the bits given are the ones kept).
+  void SetHighlightFlag(uint32_t playerId, uint32_t bits, bool set);
+  void SetHudHighlight(uint32_t playerId, bool on) {
+    SetHighlightFlag(playerId, on ? kHighlightHud : ~kHighlightHud, on);
+  }
+  /// Clears 0x20 from every player's highlight flags.
+  void ClearHighlightBit5();
+  /// The player's highlight flags in the local record (0: none).
+  uint32_t HighlightFlagsOf(uint32_t playerId) const;
+  /// The network player who rang the bell of the wind storm, and whether the storm blows.
+  uint32_t WindStormCaller() const { return windStormCaller_; }
+  bool IsWindStormActive() const { return windStormActive_; }
+
+  // Images.
+  static constexpr uint32_t kImagePathSize = 256;
+  /// An image an element movie asks for: its name and the four numbers the movie is given back.
+  struct ImageResourceRecord {
+    char name[MenuImageData::kNameSize];
+    float numbers[4];
+  };
+  /// A direct image resource on its way to a movie, held by the movie's live id.
+  struct ImageResourceRequest {
+    uint32_t movieId;
+    ImageResourceRecord record;
+    ResolveObject* image;
+  };
+  ImageRegistry& Images() { return images_; }
+  /// "<data root>Design\Image Resources\<name>.drm"; false when it does not fit.
+  static bool FormatImageResourcePath(char* out, uint32_t size, const char* name);
+  /// Loads the image the data names once, for the registry; false for "null", an empty name
+  /// or a name already listed.
+  bool RequestMenuImage(const MenuImageData& data);
+  /// An image for one of the player's HUD movies (it gets "_root.loadImage" on arrival);
+  /// nothing for "null".
+  bool RequestPanelImage(uint32_t playerInstanceId, const char* image, int32_t hudMovieId);
+  /// The registry's load completion (user1 the manager, user2 the request).
+  static void OnImageResourceLoaded(void* primary, uintptr_t user1, uintptr_t user2, ResolveObject* object);
+  void OnImageArrived(const MenuImageData& data, uint32_t textureId, uintptr_t receiverWord) override;
+  void OnImageReleased(const MenuImageData& data, uintptr_t receiverWord) override;
+  /// "_root.loadImage" on the data's HUD movie with the texture, 0, 0, 512, 512 and the name.
+  void LoadElementImage(uint32_t textureId, const MenuImageData& data);
+  /// Loads an image for an element movie's "_root.loadImage"; false for "null" or no movie.
+  bool RequestImageResource(IScaleformMovieInstance* movie, const ImageResourceRecord& record);
+  static void OnImageResourceDone(void* primary, uintptr_t user1, uintptr_t user2, ResolveObject* object);
+  static void OnImageResourceCancelled(uintptr_t user, ResolveObject* object);
+  /// Hands the loaded image to its movie when the movie is still alive, else drops the file;
+  /// frees the request.
+  void DeliverImageResource(ImageResourceRequest* request);
+
   // Small operations.
   /// The kill icon of a damage type (-1 for types with none).
   static int32_t KillIconForDamage(const void* killer, const void* victim, int32_t damageType);
   static bool InvokeWithNumber(IScaleformMovieInstance* movie, const char* name, int32_t number);
+  static constexpr uint32_t kTextPathSize = 128;
+  /// Sets the text field at the movie path (".text" appended) to the localized text of the
+  /// string id when that field holds a string; false without a text or a string field.
+  static bool SetTextFieldByKey(IScaleformMovieInstance* movie, const char* path, int32_t stringId);
+  /// The quit question's answer: yes asks the game to quit; the question is no longer open.
+  void OnQuitConfirmed(int32_t yes, int32_t second);
+  void SetQuitConfirmationOpen(bool open) { quitConfirmationOpen_ = open; }
+  bool IsQuitConfirmationOpen() const { return quitConfirmationOpen_; }
 
  private:
+  IScaleformMovieInstance* OpenRecordMovie(HudPlayerRecord& record, int32_t movieId);
+  bool HasRecordMovie(HudPlayerRecord& record, int32_t movieId);
+  void ReleaseRecordMovie(HudPlayerRecord& record, int32_t movieId);
+  /// Sends the named event to the record's player (to no instance without one).
+  static void SendHudEvent(const HudPlayerRecord& record, const char* name);
+  /// True when the record's player has both tutorial script variables set.
+  static bool InTutorialWithBackOverride(const HudPlayerRecord& record);
+  void InvokeOnHudMovie(uint32_t player, int32_t movieId, const char* path);
+  /// Hands (button, item) to the movie's script listeners under the event's name.
+  static void TellScriptListeners(IScaleformMovieInstance* movie, const char* event, int32_t button, int32_t item);
+  /// A press on a campsite movie reaches its panel's and the campsite screen's listeners.
+  void RouteCampsitePress(IScaleformMovieInstance* movie, int32_t button, int32_t item);
+  /// Attaches user data of the movie id to a new movie (dropping that of movies gone).
+  void AttachUserData(const IScaleformMovieInstance& movie, int32_t movieId);
   /// The live movie of an id, or null (and the id forgotten).
   static IScaleformMovieInstance* Live(uint32_t& id);
   static IScaleformMovieInstance* Peek(uint32_t id);
@@ -233,6 +397,17 @@ class MenuManagerImpl final : public MenuManager {
   InstanceHandle focusInstance_{0, 0};
   uint32_t hudPlayerCount_ = 0;
   float lastMouse_[2] = {-1.0f, -1.0f};
+  Array<ScaleformUserData> userData_;
+  MapMarker mapMarker_;
+  float pointTrackerValue_ = 0.0f;
+  bool quitConfirmationOpen_ = false;
+  MenuManagerListener* managerListeners_[kManagerListenerCount] = {};
+  uint32_t windStormCaller_ = 0;
+  bool windStormActive_ = false;
+  int32_t statusOpenCountdown_ = 0;  ///< frames in which a status-button press may still be answered
+  HudStatistics statistics_;
+  // Last, so that it goes first: releasing its images calls back into the manager.
+  ImageRegistry images_{*this};
 };
 
 /// The one menu manager (the menu manager slot's default).

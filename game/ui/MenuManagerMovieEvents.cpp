@@ -1,10 +1,14 @@
 // The menu manager's side of the calls its movies make: mouse events routed to the menu
-// screens, and a close request no screen takes popping the menu-state stack.
+// screens, the movies' script listeners and the campsite screen, and a close request no
+// screen takes popping the menu-state stack.
 #include <cstring>
 
+#include "engine/instance/Instance.h"
+#include "game/player/Player.h"
 #include "game/ui/MenuManagerImpl.h"
 #include "game/ui/MenuScreenOperations.h"
 #include "game/ui/flash/FlashUiHooks.h"
+#include "game/ui/flash/ScaleformMovieInstance.h"
 
 namespace zyn {
 namespace {
@@ -17,6 +21,11 @@ constexpr int32_t kPointerStatesFirst = 5, kPointerStatesLast = 7;
 constexpr int32_t kInputAccept = 289;
 constexpr int32_t kInputLastItem = 83;
 constexpr int32_t kSelectSound = 0;
+/// The movies whose close request leaves an answer in their user data.
+constexpr int32_t kConfirmationMovie = 9, kConfirmationMovieAlternate = 10;
+/// The campsite tabs' buttons that pick a panel, and the pop-up's own button.
+constexpr int32_t kCampsiteSkillsButton = 1000, kCampsiteSalvageButton = 2000, kCampsiteTravelButton = 3000;
+constexpr int32_t kCampsitePopupButton = 7774;
 
 int32_t NumberArg(const flashkit::Value* args, uint32_t count, uint32_t index) {
   return index < count && args[index].IsNumber() ? static_cast<int32_t>(args[index].GetNumber()) : 0;
@@ -42,13 +51,17 @@ int32_t MenuManagerImpl::OnMovieEvent(IScaleformMovieInstance* movie, const char
     if (IsCurrent(screen)) screen->OnMovieCommand(name, args, count);
     return kMovieEventNotTaken;
   }
+  if (ScaleformUserData* data = UserDataOf(movie);
+      data != nullptr && kind == kMovieEventRequestClose && count > 0 &&
+      (data->movieId == kConfirmationMovie || data->movieId == kConfirmationMovieAlternate))
+    data->value = args[0];  // the answer the closing movie leaves behind
   if (RouteMouseEvent(kind, movie, args, count, screen)) return kMovieEventTaken;
   if (kind != kMovieEventRequestClose) return kMovieEventNotTaken;
   GetUiMenuStateManager().PopState();
   return kMovieEventTaken;
 }
 
-bool MenuManagerImpl::RouteMouseEvent(uint32_t kind, IScaleformMovieInstance*, const flashkit::Value* args,
+bool MenuManagerImpl::RouteMouseEvent(uint32_t kind, IScaleformMovieInstance* movie, const flashkit::Value* args,
                                       uint32_t count, MenuScreenOperations* screen) {
   if (kind < kMovieEventPress || kind > kMovieEventRelease) return false;
   FlashUiHooks& hooks = GetFlashUiHooks();
@@ -73,25 +86,70 @@ bool MenuManagerImpl::RouteMouseEvent(uint32_t kind, IScaleformMovieInstance*, c
   const int32_t item = NumberArg(args, count, 1);
   const char* label = count > 2 && args[2].IsString() ? args[2].GetString() : kNoLabel;
   if (focusButton_ != kNoFocusButton && button != focusButton_) return true;
-  if (!IsCurrent(screen)) return kind != kMovieEventRelease;
-  if (kind != kMovieEventRelease && item != screen->SelectionIndex()) screen->UpdateSelectionForItem(item);
+  if (kind != kMovieEventRelease) TellScriptListeners(movie, kMovieEventNames[kind], button, item);
+  const bool onScreen = IsCurrent(screen);
+  if (onScreen && kind != kMovieEventRelease && item != screen->SelectionIndex()) screen->UpdateSelectionForItem(item);
   switch (kind) {
     case kMovieEventPress:
-      if (!screen->IsItemEnabled(item)) return false;
-      screen->OnMouseEvent(button, item, label);
+      if (onScreen) {
+        if (!screen->IsItemEnabled(item)) return false;
+        screen->OnMouseEvent(button, item, label);
+      }
+      RouteCampsitePress(movie, button, item);
       return true;
     case kMovieEventRollOver:
-      if (!screen->IsItemEnabled(item)) return false;
-      screen->OnListboxHighlight(button, item, label);
-      screen->PlayMenuSound(kSelectSound);
-      return true;
     case kMovieEventRollOut:
+      if (!onScreen) return true;
       if (!screen->IsItemEnabled(item)) return false;
-      screen->OnMouseRollOut(button, item, label);
+      if (kind == kMovieEventRollOver) {
+        screen->OnListboxHighlight(button, item, label);
+        screen->PlayMenuSound(kSelectSound);
+      } else {
+        screen->OnMouseRollOut(button, item, label);
+      }
       return true;
     default:
-      screen->OnMouseRelease(button, item, label);
+      if (onScreen) screen->OnMouseRelease(button, item, label);
       return false;
+  }
+}
+
+void MenuManagerImpl::TellScriptListeners(IScaleformMovieInstance* movie, const char* event, int32_t button,
+                                          int32_t item) {
+  if (movie == nullptr) return;
+  const flashkit::Value args[] = {flashkit::Value(static_cast<double>(button)), flashkit::Value(static_cast<double>(item))};
+  static_cast<ScaleformMovieInstance*>(movie)->ForwardCallToScripts(event, args, 2);
+}
+
+void MenuManagerImpl::RouteCampsitePress(IScaleformMovieInstance* movie, int32_t button, int32_t item) {
+  const ScaleformUserData* data = UserDataOf(movie);
+  const auto* owner = movie != nullptr ? static_cast<const Player*>(static_cast<ScaleformMovieInstance*>(movie)->UserObject())
+                                       : nullptr;
+  if (data == nullptr || owner == nullptr || owner->instance == nullptr) return;
+  const uint32_t playerId = owner->instance->uniqueId;
+  HudPlayerRecord& record = GetPlayerHud(playerId);
+  const char* press = kMovieEventNames[kMovieEventPress];
+  switch (data->movieId) {
+    case kHudMovieCampsiteSkillsTab:
+    case kHudMovieCampsiteTravelTab:
+    case kHudMovieCampsiteSalvageTab: {
+      const int32_t panel = button == kCampsiteSkillsButton   ? kHudMovieSkillsPanel
+                            : button == kCampsiteSalvageButton ? kHudMovieSalvagePanel
+                            : button == kCampsiteTravelButton  ? kHudMovieTravelPanel
+                                                               : 0;
+      if (panel != 0) TellScriptListeners(GetHudMovie(playerId, panel), press, button, item);
+      [[fallthrough]];
+    }
+    case kHudMovieCampsiteExtra:
+    case kHudMovieSkillsPanel:
+    case kHudMovieTravelPanel:
+    case kHudMovieSalvagePanel:
+      // An open pop-up lets only its own button through to the campsite screen.
+      if (!record.campsitePopup || button == kCampsitePopupButton)
+        TellScriptListeners(GetHudMovie(playerId, kHudMovieCampsiteMain), press, button, item);
+      return;
+    default:
+      return;
   }
 }
 

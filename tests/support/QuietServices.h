@@ -362,6 +362,7 @@ class QuietMenuManager : public zyn::MenuManager {
   void Initialise() override {}
   void CreateHud() override {}
   void IdleStep() override {}
+  void Update() override {}
   void SetHudMode(int32_t mode) override { hudMode = mode; }
   void CloseHud() override {}
   void OpenPopup(int32_t /*id*/) override {}

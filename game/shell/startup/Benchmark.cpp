@@ -27,6 +27,7 @@
 #include "game/shell/actiongraph/GameActionGraphHooks.h"
 #include "game/shell/camera/GameCameraServices.h"
 #include "game/shell/data/FlashUiBank.h"
+#include "game/ui/MenuManagerImpl.h"
 #include "game/shell/level/QuayCheckpoint.h"
 #include "game/shell/level/BowPractice.h"
 #include "game/shell/level/CrateCarry.h"
@@ -304,6 +305,7 @@ void FinishBenchmark() {
         BattleConductor::Get().GetNumIndividuals());
     LogEffectsSummary();
     LogFlashSummary();
+    GetMenuManagerImpl().LogHudSummary();
     LogGameWorldScene();
     LogFrameStepTimes(g_benchmark.statistics.frameCount, g_benchmark.statistics.totalSeconds);
     g_benchmark.state = kBenchmarkOff;

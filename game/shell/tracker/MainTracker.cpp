@@ -61,6 +61,7 @@ void MainTracker::Update() {
   NetManager& net = NetManager::GetInstance();
   net.PreUpdate();
   if (states[currentState] != nullptr) states[currentState]->Update();
+  GetMenuManager().Update();
   if (currentState == kNone || currentState == kLoadLevel || currentState == kLoadWaitOnInput) {
     GetMenuManager().IdleStep();
   }

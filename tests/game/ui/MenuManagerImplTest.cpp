@@ -7,52 +7,15 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/ui/InGamePrompts.h"
 #include "game/ui/MenuManagerImpl.h"
-#include "tests/game/ui/flash/FlashUiFixture.h"
-#include "tools/packer/flash/MovieDefinitionGroupWriter.h"
+#include "game/ui/UiGameServices.h"
+#include "tests/game/ui/MenuManagerFixture.h"
 
 namespace zyn::test {
 namespace {
 
 constexpr uint32_t kPlayer = 0;  // the first record
 
-class MenuManagerImplTest : public FlashUiTest {
- protected:
-  /// One group defining the listed movies, each over movie data of its own.
-  void DefineMovies(const std::vector<int32_t>& movieIds) {
-    packer::MovieDefinitionGroupSource source;
-    source.groupId = 1;
-    for (int32_t movieId : movieIds) {
-      const uint32_t dataId = 3000 + static_cast<uint32_t>(movieId);
-      packer::FlashMovieHeader header;
-      header.frameCount = 10;
-      PlaceMovieData(dataId, packer::WriteFlashMovie(header, ""));
-      packer::MovieDefinitionSource definition;
-      definition.movieId = movieId;
-      definition.movie.name = "Hud\\movie" + std::to_string(movieId);
-      definition.movie.desc.dataId = dataId;
-      source.definitions.push_back(definition);
-    }
-    packer::ByteLayout layout;
-    packer::AppendMovieDefinitionGroup(layout, source);
-    group_ = std::make_unique<::test::PlacedLayout>(layout);
-    ASSERT_TRUE(menus_.Groups().AddMovieGroup(group_->data(), static_cast<uint32_t>(group_->size()), 1,
-                                              MovieDefinitionGroups::kNoObject));
-  }
-  static std::vector<std::string> Invokes(IScaleformMovieInstance* movie) {
-    std::vector<std::string> paths;
-    for (const flashkit::CallRecord& record : Full(movie)->View()->GetCallLog())
-      if (record.kind == flashkit::CallRecord::kInvoke) paths.push_back(record.path);
-    return paths;
-  }
-  static bool Visible(IScaleformMovieInstance* movie) {
-    flashkit::Value value;
-    movie->GetVariable(&value, "_root._visible", "");
-    return value.GetBool();
-  }
-
-  std::unique_ptr<::test::PlacedLayout> group_;
-  MenuManagerImpl menus_;
-};
+class MenuManagerImplTest : public MenuManagerFixture {};
 
 TEST_F(MenuManagerImplTest, HudMoviesAreFoundByIdAndIdsWithoutAMovieFindNone) {
   DefineMovies({kHudMovieReticle, kHudMovieWeaponB, 17});
@@ -241,6 +204,90 @@ TEST(MenuManagerKillIcons, DamageTypesMapToTheirIcons) {
                         {2, false, -1}, {44, false, -1}};
   for (const Case& c : cases)
     EXPECT_EQ(MenuManagerImpl::KillIconForDamage(&killer, c.twoParties ? &victim : &killer, c.type), c.icon) << c.type;
+}
+
+}  // namespace
+}  // namespace zyn::test
+
+namespace zyn::test {
+namespace {
+
+TEST_F(MenuManagerImplTest, EveryMovieItOpensCarriesUserDataAndAConfirmationLeavesItsAnswerThere) {
+  DefineMovies({9, kHudMovieReticle});
+  IScaleformMovieInstance* confirmation = menus_.LoadPlayerMovie(9, nullptr, 0);
+  IScaleformMovieInstance* reticle = menus_.LoadPlayerMovie(kHudMovieReticle, nullptr, 0);
+  ASSERT_NE(menus_.UserDataOf(confirmation), nullptr);
+  EXPECT_EQ(menus_.UserDataOf(confirmation)->movieId, 9);
+  EXPECT_EQ(menus_.UserDataOf(reticle)->movieId, kHudMovieReticle);
+  EXPECT_TRUE(menus_.UserDataOf(confirmation)->value.IsUndefined());
+
+  const flashkit::Value yes(true);
+  menus_.OnMovieEvent(confirmation, "requestclose", &yes, 1, nullptr);
+  ASSERT_TRUE(menus_.UserDataOf(confirmation)->value.IsBoolean());
+  EXPECT_TRUE(menus_.UserDataOf(confirmation)->value.GetBool());
+  menus_.OnMovieEvent(reticle, "requestclose", &yes, 1, nullptr);
+  EXPECT_TRUE(menus_.UserDataOf(reticle)->value.IsUndefined()) << "only the confirmation movies keep an answer";
+  menus_.UserDataOf(confirmation)->Reset();
+  EXPECT_TRUE(menus_.UserDataOf(confirmation)->value.IsUndefined());
+}
+
+}  // namespace
+}  // namespace zyn::test
+
+namespace zyn::test {
+namespace {
+
+class PausedGame final : public UiGameServices {
+ public:
+  int32_t PauseState() override { return pause; }
+  bool IsCinematicActive() override { return false; }
+  bool IsInputDown(int32_t, int32_t) override { return false; }
+  bool ScriptVariable(const Player&, const char*) override { return false; }
+  void SetCursorCapture(bool) override {}
+  void RequestQuit() override { ++quits; }
+  int32_t pause = 0;
+  int quits = 0;
+};
+
+TEST_F(MenuManagerImplTest, TheHudIsSuppressedByFlagBOrWhileTheMenusPauseTheGameAndQuitAsksOnlyOnYes) {
+  PausedGame game;
+  ScopedService<UiGameServices> use(UiGameServicesSlot(), game);
+  struct Case {
+    bool hiddenA, hiddenB;
+    int32_t pause;
+    bool suppressed;
+  };
+  const Case cases[] = {{false, false, 0, false}, {false, true, 0, true}, {false, false, 1, true},
+                        {false, false, 2, true},  {false, false, 4, false}, {true, false, 0, true}};
+  HudPlayerRecord& record = menus_.GetPlayerHud(kPlayer);
+  for (const Case& c : cases) {
+    record.hiddenA = c.hiddenA;
+    record.hiddenB = c.hiddenB;
+    game.pause = c.pause;
+    EXPECT_EQ(menus_.IsHudSuppressed(kPlayer), c.suppressed) << c.hiddenA << c.hiddenB << " pause " << c.pause;
+  }
+  menus_.SetQuitConfirmationOpen(true);
+  menus_.OnQuitConfirmed(0, 1);
+  EXPECT_EQ(game.quits, 0);
+  EXPECT_FALSE(menus_.IsQuitConfirmationOpen());
+  menus_.OnQuitConfirmed(1, 0);
+  EXPECT_EQ(game.quits, 1);
+}
+
+TEST_F(MenuManagerImplTest, HudCallsReachTheirMoviesOnlyWhenOpen) {
+  DefineMovies({kHudMovieWorldMap, kHudMovieTutorial, kHudMovieMain});
+  menus_.PressZoomButton(kPlayer);  // nothing open: nothing happens
+  HudPlayerRecord& record = menus_.GetPlayerHud(kPlayer);
+  IScaleformMovieInstance* map = menus_.LoadPlayerMovie(kHudMovieWorldMap, nullptr, 0);
+  IScaleformMovieInstance* main = menus_.LoadPlayerMovie(kHudMovieMain, nullptr, 0);
+  record.worldMap = map->Id();
+  record.mainHud = main->Id();
+  menus_.PressZoomButton(kPlayer);
+  menus_.CloseTutorial(kPlayer);
+  menus_.HideExecutionsRemaining(kPlayer);  // the record has no player
+  menus_.HideSpectatorHud(kPlayer);
+  EXPECT_EQ(Invokes(map), (std::vector<std::string>{"_root.ZoomButton"}));
+  EXPECT_EQ(Invokes(main), (std::vector<std::string>{"_root.HideSpectatorModeHUD"}));
 }
 
 }  // namespace

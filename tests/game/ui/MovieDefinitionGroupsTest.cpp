@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,56 @@ TEST_F(MovieDefinitionGroupsTest, GroupsThatDoNotLieInsideTheirBytesAreRefused) 
   header->definitionCount = 2;
   EXPECT_TRUE(groups_.AddMovieGroup(group, size, 1, MovieDefinitionGroups::kNoObject));
   EXPECT_FALSE(groups_.AddMovieGroup(nullptr, size, 1, MovieDefinitionGroups::kNoObject));
+}
+
+}  // namespace
+}  // namespace zyn::test
+
+namespace zyn::test {
+namespace {
+
+// The readable source of a movie-group record, as a UI object's text gives it.
+TEST(MovieDefinitionGroupSourceTest, GroupAndDefineLinesMakeAGroupTheManagerAccepts) {
+  packer::MovieDefinitionGroupSource source;
+  std::string problem;
+  const char* lines[] = {"definition-group 2 10", "define 89 Hud\\main_hud 7103 root _root. layer 2 draworder 10",
+                         "define 35 Hud\\weapon_select 7104"};
+  for (const char* line : lines) {
+    std::istringstream in(line);
+    std::string keyword;
+    in >> keyword;
+    ASSERT_TRUE(packer::ReadMovieDefinitionGroupLine(keyword, in, &source, &problem)) << line << ": " << problem;
+  }
+  struct Refused {
+    const char* line;
+    const char* problem;
+  };
+  const Refused refused[] = {{"definition-group 2", "expected definition-group ID ORDER"},
+                             {"define 89 Hud\\x", "expected define MOVIE-ID NAME DATA-ID"},
+                             {"define 89 Hud\\x 7 spin 3", "unknown define option 'spin'"},
+                             {"define 89 Hud\\x 7 layer many", "bad value of 'layer'"},
+                             {"movie 1", "unknown movie-group line 'movie'"}};
+  for (const Refused& r : refused) {
+    packer::MovieDefinitionGroupSource ignored;
+    std::istringstream in(r.line);
+    std::string keyword;
+    in >> keyword;
+    EXPECT_FALSE(packer::ReadMovieDefinitionGroupLine(keyword, in, &ignored, &problem)) << r.line;
+    EXPECT_EQ(problem, r.problem) << r.line;
+  }
+
+  packer::ByteLayout layout;
+  packer::AppendMovieDefinitionGroup(layout, source);
+  ::test::PlacedLayout placed(layout);
+  MovieDefinitionGroups groups;
+  ASSERT_TRUE(groups.AddMovieGroup(placed.data(), static_cast<uint32_t>(placed.size()), 1, MovieDefinitionGroups::kNoObject));
+  const MenuMovieDefinition* main = groups.FindMovieDefinition(89, kAnyPlayerFilter);
+  ASSERT_NE(main, nullptr);
+  EXPECT_STREQ(main->desc.name.Get(), "Hud\\main_hud");
+  EXPECT_EQ(main->desc.dataId, 7103u);
+  EXPECT_EQ(main->desc.layer, 2u);
+  EXPECT_STREQ(main->desc.rootPath.Get(), "_root.");
+  EXPECT_EQ(groups.FindMovieDefinition(35, kAnyPlayerFilter)->desc.dataId, 7104u);
 }
 
 }  // namespace

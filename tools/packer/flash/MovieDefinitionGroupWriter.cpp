@@ -19,4 +19,42 @@ uint32_t AppendMovieDefinitionGroup(ByteLayout& layout, const MovieDefinitionGro
   return at;
 }
 
+bool ReadMovieDefinitionGroupLine(const std::string& keyword, std::istream& in, MovieDefinitionGroupSource* source,
+                                  std::string* problem) {
+  if (keyword == "definition-group") {
+    if (in >> source->groupId >> source->order) return true;
+    *problem = "expected definition-group ID ORDER";
+    return false;
+  }
+  if (keyword != "define") {
+    *problem = "unknown movie-group line '" + keyword + "'";
+    return false;
+  }
+  MovieDefinitionSource definition;
+  definition.movie.desc = ScaleformMovieSource::DefaultDesc();
+  if (!(in >> definition.movieId >> definition.movie.name >> definition.movie.desc.dataId)) {
+    *problem = "expected define MOVIE-ID NAME DATA-ID";
+    return false;
+  }
+  std::string word;
+  while (in >> word) {
+    if (word == "root") {
+      in >> definition.movie.rootPath;
+    } else if (word == "layer") {
+      in >> definition.movie.desc.layer;
+    } else if (word == "draworder") {
+      in >> definition.movie.desc.drawOrder;
+    } else {
+      *problem = "unknown define option '" + word + "'";
+      return false;
+    }
+    if (in.fail()) {
+      *problem = "bad value of '" + word + "'";
+      return false;
+    }
+  }
+  source->definitions.push_back(definition);
+  return true;
+}
+
 }  // namespace packer

@@ -8,6 +8,8 @@
 //   uint32_t at = packer::AppendMovieDefinitionGroup(data, hud);   // group bytes: at .. end of data
 
 #include <cstdint>
+#include <istream>
+#include <string>
 #include <vector>
 
 #include "tools/packer/archives/ByteLayout.h"
@@ -28,5 +30,11 @@ struct MovieDefinitionGroupSource {
 
 /// Appends the group on a 16-byte boundary (what its records point at after it); returns its offset.
 uint32_t AppendMovieDefinitionGroup(ByteLayout& layout, const MovieDefinitionGroupSource& source);
+
+/// One line of an object's "record movie-group": "definition-group ID ORDER" or "define MOVIE-ID NAME
+/// DATA-ID [root PATH] [layer N] [draworder N]" (the movie's bytes are the data resource of
+/// DATA-ID). False with `problem` set for a line it cannot read.
+bool ReadMovieDefinitionGroupLine(const std::string& keyword, std::istream& in, MovieDefinitionGroupSource* source,
+                                  std::string* problem);
 
 }  // namespace packer

@@ -43,6 +43,7 @@
 #include "tools/packer/script/SourceLines.h"
 #include "tools/packer/archives/SoundBankWriter.h"
 #include "tools/packer/objects/GlobalUiInfoWriter.h"
+#include "tools/packer/flash/MovieDefinitionGroupWriter.h"
 #include "tools/packer/objects/SoundInfoWriter.h"
 #include "tools/packer/objects/SoundResourceWriter.h"
 #include "tools/packer/objects/physics/UberRecordWriter.h"
@@ -51,7 +52,7 @@ namespace packer {
 namespace {
 
 enum class RecordKind {
-  kNone, kGeneralBank, kGameFlow, kProgression, kMultiplayerItems, kUber, kHangingRope, kSoundInfo, kUiInfo, kPlayer, kPartObject, kVehicle,
+  kNone, kGeneralBank, kGameFlow, kProgression, kMultiplayerItems, kUber, kHangingRope, kSoundInfo, kUiInfo, kMovieGroup, kPlayer, kPartObject, kVehicle,
   kRigidBody, kNpc, kProp
 };
 
@@ -162,6 +163,7 @@ class ObjectSourceReader {
       case RecordKind::kHangingRope: return HangingRopeLine(keyword, in, problem);
       case RecordKind::kSoundInfo: return ReadSoundInfoLine(keyword, in, &soundInfo_, problem);
       case RecordKind::kUiInfo: return ReadGlobalUiInfoLine(keyword, in, &uiInfo_, problem);
+      case RecordKind::kMovieGroup: return ReadMovieDefinitionGroupLine(keyword, in, &movieGroup_, problem);
       case RecordKind::kPlayer: return PlayerLine(keyword, in, problem);
       case RecordKind::kPartObject: return ReadPartObjectLine(keyword, in, &partObject_, problem);
       case RecordKind::kVehicle: return ReadVehicleLine(keyword, in, &vehicle_, problem);
@@ -215,6 +217,12 @@ class ObjectSourceReader {
     } else if (kind_ == RecordKind::kSoundInfo) {
       if (soundInfo_.entries.empty()) return Fail(problem, "a sound-info record without entries");
       const ByteLayout record = SoundInfoRecord(soundInfo_);
+      object_->record = record.bytes;
+      object_->recordPointers = record.pointers;
+    } else if (kind_ == RecordKind::kMovieGroup) {
+      if (movieGroup_.definitions.empty()) return Fail(problem, "a movie-group record without definitions");
+      ByteLayout record;
+      AppendMovieDefinitionGroup(record, movieGroup_);
       object_->record = record.bytes;
       object_->recordPointers = record.pointers;
     } else if (kind_ == RecordKind::kUiInfo) {
@@ -588,6 +596,7 @@ class ObjectSourceReader {
     else if (what == "hanging-rope") kind_ = RecordKind::kHangingRope;
     else if (what == "sound-info") kind_ = RecordKind::kSoundInfo;
     else if (what == "ui-info") kind_ = RecordKind::kUiInfo;
+    else if (what == "movie-group") kind_ = RecordKind::kMovieGroup;
     else if (what == "player") kind_ = RecordKind::kPlayer;
     else if (what == "part-object") kind_ = RecordKind::kPartObject;
     else if (what == "vehicle") kind_ = RecordKind::kVehicle;
@@ -1048,6 +1057,7 @@ class ObjectSourceReader {
   bool ropeDefaultsRead_ = false;
   SoundInfoSource soundInfo_;
   GlobalUiInfoSource uiInfo_;
+  MovieDefinitionGroupSource movieGroup_;
   std::map<uint32_t, BarkTableSource> barkTables_;  // bark tables this file carries, by id
   std::string controlText_;  // the player record's control lines, in their own source form
   PlayerRecordSource player_;  // the player record's fields; its controllers once parsed

@@ -1,0 +1,30 @@
+#pragma once
+// What the menu manager's HUD did over a run, for the log's HUD line: frames driven, the
+// movie calls each driven frame made (calls into movies and calls from them), the HUD movies
+// open, the images asked for and arrived, and the game events the HUD reacted to.
+//
+//   statistics.BeginFrame(callsSoFar);  ...  statistics.Format(openMovies, line, sizeof line);
+
+#include <cstdint>
+
+namespace zyn {
+
+struct HudStatistics {
+  uint64_t framesDriven = 0;
+  uint64_t movieCalls = 0;      ///< calls counted over the frames driven
+  uint64_t mostMovieCalls = 0;  ///< the most calls of one frame
+  uint64_t imagesRequested = 0;
+  uint64_t imagesArrived = 0;
+  uint64_t eventsHandled = 0;
+
+  /// Counts a driven frame whose movie calls, counted from the start, reached `callsSoFar`.
+  void CountFrame(uint64_t callsSoFar);
+  /// The HUD line with `openMovies` HUD movies open at its time.
+  void Format(uint32_t openMovies, char* out, uint32_t size) const;
+
+ private:
+  uint64_t lastCalls_ = 0;
+  bool started_ = false;
+};
+
+}  // namespace zyn

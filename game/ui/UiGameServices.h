@@ -1,0 +1,49 @@
+#pragma once
+// What the menu manager asks of the game flow above it: the pause state, whether a cinematic
+// runs, the player's buttons and script variables, the cursor's capture and the quit request.
+// The game shell installs the real answers; the least one answers as a single-player game with
+// no input, no cinematic and no script variables set.
+//
+//   if (GetUiGameServices().IsInputDown(device, kStatusButton)) ...
+//   GetUiGameServices().SetCursorCapture(false);   // a menu takes the pointer
+
+#include <cstdint>
+
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+
+class Player;
+
+class UiGameServices {
+ public:
+  virtual ~UiGameServices() = default;
+  /// The game's pause state (0 running, 1 and 2 paused by menus, 4 frozen).
+  virtual int32_t PauseState() = 0;
+  /// True while a cinematic plays.
+  virtual bool IsCinematicActive() = 0;
+  /// True while the game's input `input` is down on input device `device`.
+  virtual bool IsInputDown(int32_t device, int32_t input) = 0;
+  /// The truth of the player's script variable `name` (false when she has none of that name).
+  virtual bool ScriptVariable(const Player& player, const char* name) = 0;
+  /// Captures the mouse pointer for the game (true) or frees it for menu use (false).
+  virtual void SetCursorCapture(bool captured) = 0;
+  /// Asks the game shell to quit.
+  virtual void RequestQuit() = 0;
+};
+
+class LeastUiGameServices final : public UiGameServices {
+ public:
+  int32_t PauseState() override { return 0; }
+  bool IsCinematicActive() override { return false; }
+  bool IsInputDown(int32_t, int32_t) override { return false; }
+  bool ScriptVariable(const Player&, const char*) override { return false; }
+  void SetCursorCapture(bool) override {}
+  void RequestQuit() override {}
+};
+
+ServiceSlot<UiGameServices>& UiGameServicesSlot();
+/// UiGameServicesSlot().Get().
+UiGameServices& GetUiGameServices();
+
+}  // namespace zyn

@@ -1,0 +1,56 @@
+#pragma once
+// A menu manager of its own over the Flash UI's test bench, with movies defined by id in one
+// definition group and a look at the calls a movie received.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/ui/MenuManagerImpl.h"
+#include "tests/game/ui/flash/FlashUiFixture.h"
+#include "tests/support/PlacedLayout.h"
+#include "tools/packer/flash/MovieDefinitionGroupWriter.h"
+
+namespace zyn::test {
+
+class MenuManagerFixture : public FlashUiTest {
+ protected:
+  /// One group defining the listed movies, each over movie data of its own.
+  void DefineMovies(const std::vector<int32_t>& movieIds) {
+    packer::MovieDefinitionGroupSource source;
+    source.groupId = 1;
+    for (int32_t movieId : movieIds) {
+      const uint32_t dataId = 3000 + static_cast<uint32_t>(movieId);
+      packer::FlashMovieHeader header;
+      header.frameCount = 10;
+      PlaceMovieData(dataId, packer::WriteFlashMovie(header, ""));
+      packer::MovieDefinitionSource definition;
+      definition.movieId = movieId;
+      definition.movie.name = "Hud\\movie" + std::to_string(movieId);
+      definition.movie.desc.dataId = dataId;
+      source.definitions.push_back(definition);
+    }
+    packer::ByteLayout layout;
+    packer::AppendMovieDefinitionGroup(layout, source);
+    group_ = std::make_unique<::test::PlacedLayout>(layout);
+    ASSERT_TRUE(menus_.Groups().AddMovieGroup(group_->data(), static_cast<uint32_t>(group_->size()), 1,
+                                              MovieDefinitionGroups::kNoObject));
+  }
+  static std::vector<std::string> Invokes(IScaleformMovieInstance* movie) {
+    std::vector<std::string> paths;
+    for (const flashkit::CallRecord& record : Full(movie)->View()->GetCallLog())
+      if (record.kind == flashkit::CallRecord::kInvoke) paths.push_back(record.path);
+    return paths;
+  }
+  static bool Visible(IScaleformMovieInstance* movie) {
+    flashkit::Value value;
+    movie->GetVariable(&value, "_root._visible", "");
+    return value.GetBool();
+  }
+
+  std::unique_ptr<::test::PlacedLayout> group_;
+  MenuManagerImpl menus_;
+};
+
+}  // namespace zyn::test
