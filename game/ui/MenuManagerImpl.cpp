@@ -15,7 +15,7 @@
 #include "game/ui/MenuPlayerHudService.h"
 #include "game/ui/UiGameServices.h"
 #include "game/ui/UiMatchServices.h"
-#include "game/ui/UiText.h"
+#include "game/ui/utilities/UiText.h"
 #include "game/ui/flash/FlashUiHooks.h"
 #include "game/ui/flash/IScaleformMovieInstance.h"
 #include "game/ui/flash/ScaleformManager.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "game/ui/GlobalUiInfo.h"
-#include "game/ui/UiText.h"
+#include "game/ui/utilities/UiText.h"
 
 namespace zyn {
 

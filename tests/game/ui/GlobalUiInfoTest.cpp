@@ -10,7 +10,7 @@
 
 #include "game/ui/MenuManagerImpl.h"
 #include "game/ui/UiStringKeys.h"
-#include "game/ui/UiText.h"
+#include "game/ui/utilities/UiText.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/objects/GlobalUiInfoWriter.h"
 

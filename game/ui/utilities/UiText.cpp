@@ -1,4 +1,4 @@
-#include "game/ui/UiText.h"
+#include "game/ui/utilities/UiText.h"
 
 #include <strings.h>
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/ui/Alliances.h"
+#include "game/ui/utilities/Alliances.h"
 
 namespace zyn::test {
 namespace {

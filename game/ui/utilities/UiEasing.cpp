@@ -1,4 +1,4 @@
-#include "game/ui/UiEasing.h"
+#include "game/ui/utilities/UiEasing.h"
 
 #include <cmath>
 #include <numbers>

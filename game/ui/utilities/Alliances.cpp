@@ -1,4 +1,4 @@
-#include "game/ui/Alliances.h"
+#include "game/ui/utilities/Alliances.h"
 
 namespace zyn {
 namespace {

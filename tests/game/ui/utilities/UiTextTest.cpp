@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "game/ui/UiText.h"
-#include "game/ui/UiEasing.h"
+#include "game/ui/utilities/UiText.h"
+#include "game/ui/utilities/UiEasing.h"
 
 namespace zyn::test {
 namespace {
