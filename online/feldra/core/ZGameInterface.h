@@ -1,14 +1,19 @@
 #pragma once
-// The one object through which the library asks the game and the platform about itself.
-// The library's client owns it; Feldra::Initialize initialises it with the service root
-// URL, and the service thread ends it as it stops.
+// The one object through which the library asks the game and the platform about itself:
+// build, platform and machine, the run's session id, the game's name, version, language
+// and clock, the player's region and public address. The library's client owns it;
+// Feldra::Initialize initialises it with the service root URL, and the service thread
+// ends it as it stops. Its answers may be asked from any library thread.
 //
 //   int32_t result = gameInterface.Initialize(rootUrl);   // 0: ready
+//   const char* session = gameInterface.GetSessionId();
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "online/feldra/core/ZObject.h"
+#include "online/feldra/core/ZString.h"
 
 namespace Feldra {
 
@@ -20,14 +25,39 @@ class ZGameInterface : public ZObject {
   /// The library's last step: ends what Initialize started.
   int32_t Shutdown();
   bool IsNetworkReady() const { return networkReady_.load(); }
-
-  /// The game's millisecond clock.
-  uint32_t GetGameTime() const;
   /// The interface's share of each service-thread tick; this game has none.
   void Tick() {}
 
+  const char* GetBuildTag() const;
+  const char* GetHostPlatform() const;
+  const char* GetTargetPlatform() const;
+  const char* GetGameVersion() const;
+  /// The computer's name, "Unknown" when the system gives none; asked once per process.
+  const char* GetMachineName() const;
+  /// The first wired or wireless adapter's address as "XX-XX-XX-XX-XX-XX", upper-case,
+  /// all zero without one; asked once per process.
+  const char* GetHardwareAddress() const;
+  /// The two-letter name of the services' fixed region.
+  const char* GetRegion() const;
+  /// A version-1 UUID's text, made on the first call: the same for the whole run.
+  const char* GetSessionId() const;
+  /// The game's name from its hooks; empty without one.
+  const char* GetGameName() const;
+  /// The address the services saw the player at, "1.2.3.4" until they told it.
+  ZString GetClientAddress();
+  /// Keeps the first address given; later ones are ignored.
+  void SetClientAddress(const char* address);
+  /// The game's millisecond clock.
+  uint32_t GetGameTime() const;
+  /// The two-letter code of a game language number; "en" for an unknown one.
+  static const char* GetLanguageCode(int32_t gameLanguage);
+  /// The code of the game's current text language.
+  const char* GetCurrentLanguageCode() const;
+
  private:
   std::atomic<bool> networkReady_{false};
+  std::mutex clientAddressLock_;
+  ZString clientAddress_;  // null until the services told it
 };
 
 }  // namespace Feldra
