@@ -2,21 +2,26 @@
 
 #include <atomic>
 
+#include "online/feldra/core/ZAuthTicket.h"
+
 namespace Feldra {
 namespace {
 
-class LeastServiceWork final : public IServiceWork {
+// The library's own work; the services not built yet do nothing.
+class LibraryServiceWork final : public IServiceWork {
  public:
   void ProcessRequests() override {}
   void UpkeepConnections() override {}
-  void RefreshTicket() override {}
+  void RefreshTicket() override {
+    if (ZAuthTicket* ticket = ZAuthTicket::Get()) ticket->Refresh();
+  }
   void FlushMetrics() override {}
   void TrackUsage() override {}
   void FinalFlush() override {}
 };
 
-LeastServiceWork leastWork;
-std::atomic<IServiceWork*> installedWork{&leastWork};
+LibraryServiceWork libraryWork;
+std::atomic<IServiceWork*> installedWork{&libraryWork};
 
 }  // namespace
 

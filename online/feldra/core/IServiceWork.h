@@ -2,8 +2,8 @@
 // The periodic work the service thread does each tick, in this order: the request
 // manager's pass, the idle connections' upkeep, the ticket's refresh, the due metrics
 // channels' flush and the usage tracker's step; and, as the thread ends, the usage
-// tracker's last flush. The library installs its services here as they are built; until
-// then the least work does nothing. Tests replace it with ScopedServiceWork.
+// tracker's last flush. The library's own work refreshes the ticket; the other services
+// join it as they are built. Tests replace it with ScopedServiceWork.
 
 namespace Feldra {
 

@@ -7,6 +7,7 @@
 #include "online/feldra/core/EResult.h"
 #include "online/feldra/core/IServiceRegistry.h"
 #include "online/feldra/core/LibraryObjects.h"
+#include "online/feldra/core/SingletonRegistry.h"
 #include "online/feldra/core/ZClient.h"
 #include "online/feldra/core/ZServiceThread.h"
 #include "online/feldra/core/ZStringBuilder.h"
@@ -91,8 +92,10 @@ int32_t Update() {
 void Shutdown() {
   GetServiceRegistry().DestroyAll();
   if (ZServiceThread* thread = serviceThread.exchange(nullptr)) {
-    thread->Stop();
+    thread->Stop();  // the thread destroys the singletons as it ends
     Delete(thread);
+  } else {
+    DestroySingletons();
   }
   Delete(client.exchange(nullptr));
   FreeMemory(rootUrl);

@@ -4,9 +4,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "online/feldra/core/EResult.h"
 #include "online/feldra/core/ZGameHooks.h"
+#include "online/feldra/data/Base64.h"
+#include "platform/store/StoreAppTicket.h"
+#include "platform/store/StoreClient.h"
 #include "online/feldra/net/NetworkAdapters.h"
 #include "online/feldra/net/ZUuid.h"
 
@@ -34,12 +38,47 @@ constexpr const char* kLanguageCodes[] = {"en", "fr", "de", "it", "es", "ja", "p
                                           "uk", "ru", "cs", "nl", "hu", "ar", "ko", "zh"};
 constexpr int32_t kLanguageCount = static_cast<int32_t>(sizeof(kLanguageCodes) / sizeof(kLanguageCodes[0]));
 
+constexpr uint32_t kTicketCapacity = 1024;
+constexpr int32_t kStoreProvider = 1;
+
+// The completion of the ticket request in flight; one for the process, as the store's is.
+std::mutex ticketCompletionLock;
+ZTicketCompletion ticketCompletion;
+
+/// The store's answer, on the thread running its callbacks: the ticket's bytes as base64
+/// with the user's id, or the empty record when the store failed.
+void OnAppTicket(bool ioFailure, int32_t result, void*) {
+  ZTicketCompletion completion;
+  {
+    std::lock_guard<std::mutex> guard(ticketCompletionLock);
+    completion = ticketCompletion;
+  }
+  ZTicketRecord ticket{ZString(""), ZString(""), 0, 0};
+  int32_t state = ZAuthTicket::kNone;
+  uint8_t bytes[kTicketCapacity] = {};
+  uint32_t size = 0;
+  if (!ioFailure && result == platform::StoreAppTicket::kResultOk && platform::StoreClient::IsRunning() &&
+      platform::StoreAppTicket::Get(bytes, sizeof(bytes), &size)) {
+    const uint64_t userId = platform::StoreClient::GetUserId();
+    ticket.ticketData = Base64Encode(bytes, size);
+    ticket.userId = userId ? ZString::FromUInt64(userId) : ZString("");
+    ticket.provider = kStoreProvider;
+    ticket.ticketSize = static_cast<int32_t>(size);
+    state = ZAuthTicket::kHeld;
+  }
+  // The ticket's bytes are a credential: none stays behind on the stack.
+  std::memset(bytes, 0, sizeof(bytes));
+  completion(state, ticket);
+}
+
 }  // namespace
 
 int32_t ZGameInterface::Initialize(const char* rootUrl) {
   const bool ready = rootUrl && rootUrl[0] != '\0';
   networkReady_.store(ready);
-  return ready ? kResultOk : kResultNotInitialized;
+  if (!ready) return kResultNotInitialized;
+  if (ZAuthTicket* ticket = ZAuthTicket::Get()) ticket->SetEnabled(true);
+  return kResultOk;
 }
 
 int32_t ZGameInterface::Shutdown() {
@@ -112,6 +151,21 @@ const char* ZGameInterface::GetLanguageCode(int32_t gameLanguage) {
 const char* ZGameInterface::GetCurrentLanguageCode() const {
   const ZGameHooks hooks = GetGameHooks();
   return GetLanguageCode(hooks.textLanguage ? hooks.textLanguage() : 0);
+}
+
+void ZGameInterface::RequestAppTicket(int32_t* state, const ZTicketCompletion& completion) {
+  {
+    std::lock_guard<std::mutex> guard(ticketCompletionLock);
+    ticketCompletion = completion;
+  }
+  if (!platform::StoreClient::IsRunning()) {
+    if (state) *state = ZAuthTicket::kNone;
+    return;
+  }
+  // The ticket is made over the user's id, so it cannot be replayed for another user.
+  const uint64_t userId = platform::StoreClient::GetUserId();
+  const uint64_t call = platform::StoreAppTicket::Request(&userId, sizeof(userId), &OnAppTicket, nullptr);
+  if (state) *state = call ? ZAuthTicket::kRequested : ZAuthTicket::kNone;
 }
 
 }  // namespace Feldra

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "online/feldra/core/ZAuthTicket.h"
 #include "online/feldra/core/ZObject.h"
 #include "online/feldra/core/ZString.h"
 
@@ -19,8 +20,9 @@ namespace Feldra {
 
 class ZGameInterface : public ZObject {
  public:
-  /// Readies the network side for the root URL: 0 when ready, kResultNotInitialized
-  /// when there is no root URL (no service domain is configured), and nothing starts.
+  /// Readies the network side for the root URL and enables the authentication ticket:
+  /// 0 when ready; kResultNotInitialized when there is no root URL (no service domain is
+  /// configured), and then nothing starts.
   int32_t Initialize(const char* rootUrl);
   /// The library's last step: ends what Initialize started.
   int32_t Shutdown();
@@ -53,6 +55,11 @@ class ZGameInterface : public ZObject {
   static const char* GetLanguageCode(int32_t gameLanguage);
   /// The code of the game's current text language.
   const char* GetCurrentLanguageCode() const;
+
+  /// Asks the store for the user's encrypted ticket; the completion hears the answer on
+  /// the thread that runs the store's callbacks. `state` becomes requested, or none when
+  /// there is no store to ask.
+  void RequestAppTicket(int32_t* state, const ZTicketCompletion& completion);
 
  private:
   std::atomic<bool> networkReady_{false};

@@ -252,8 +252,9 @@ class NotingSingleton : public Feldra::ZObject {
 TEST_F(RuntimeTest, TheServiceThreadDestroysTheSingletonsInRegistrationOrderAsItEnds) {
   std::vector<int> order;
   ASSERT_EQ(Start(), 0);
+  const int before = Feldra::CountSingletons();  // the library's own
   for (int i = 0; i < 3; ++i) Feldra::RegisterSingleton(Feldra::New<NotingSingleton>(&order, i));
-  EXPECT_EQ(Feldra::CountSingletons(), 3);
+  EXPECT_EQ(Feldra::CountSingletons(), before + 3);
   Feldra::Shutdown();
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(Feldra::CountSingletons(), 0);
