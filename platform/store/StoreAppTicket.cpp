@@ -23,7 +23,7 @@ struct TicketState {
   bool failIo = false;
 };
 
-TicketState& State() {
+TicketState& Tickets() {
   static TicketState state;
   return state;
 }
@@ -33,7 +33,7 @@ TicketState& State() {
 uint64_t StoreAppTicket::Request(const void* data, uint32_t size, Listener listener, void* user) {
   if (!StoreClient::IsRunning() || size > kMaxDataBytes || (size && !data)) return 0;
   const uint64_t userId = StoreClient::GetUserId();
-  TicketState& state = State();
+  TicketState& state = Tickets();
   std::lock_guard<std::mutex> guard(state.lock);
   state.pending = true;
   state.listener = listener;
@@ -47,7 +47,7 @@ uint64_t StoreAppTicket::Request(const void* data, uint32_t size, Listener liste
 }
 
 bool StoreAppTicket::Get(uint8_t* out, uint32_t capacity, uint32_t* size) {
-  TicketState& state = State();
+  TicketState& state = Tickets();
   std::lock_guard<std::mutex> guard(state.lock);
   if (size) *size = 0;
   if (state.ticket.empty() || state.ticket.size() > capacity || !out) return false;
@@ -62,7 +62,7 @@ void StoreAppTicket::Deliver() {
   int32_t result = kResultOk;
   bool ioFailure = false;
   {
-    TicketState& state = State();
+    TicketState& state = Tickets();
     std::lock_guard<std::mutex> guard(state.lock);
     if (!state.pending) return;
     state.pending = false;
@@ -80,7 +80,7 @@ void StoreAppTicket::Deliver() {
 }
 
 void StoreAppTicket::Reset() {
-  TicketState& state = State();
+  TicketState& state = Tickets();
   std::lock_guard<std::mutex> guard(state.lock);
   state.pending = false;
   state.listener = nullptr;
@@ -91,7 +91,7 @@ void StoreAppTicket::Reset() {
 }
 
 void StoreAppTicket::FailNext(int32_t result, bool ioFailure) {
-  TicketState& state = State();
+  TicketState& state = Tickets();
   std::lock_guard<std::mutex> guard(state.lock);
   state.failResult = result;
   state.failIo = ioFailure;

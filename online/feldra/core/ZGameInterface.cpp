@@ -11,6 +11,7 @@
 #include "online/feldra/data/Base64.h"
 #include "platform/store/StoreAppTicket.h"
 #include "platform/store/StoreClient.h"
+#include "platform/store/StoreFriends.h"
 #include "online/feldra/net/NetworkAdapters.h"
 #include "online/feldra/net/ZUuid.h"
 
@@ -40,6 +41,8 @@ constexpr int32_t kLanguageCount = static_cast<int32_t>(sizeof(kLanguageCodes) /
 
 constexpr uint32_t kTicketCapacity = 1024;
 constexpr int32_t kStoreProvider = 1;
+// The relations counted as friends: requested either way, direct and clan members.
+constexpr uint32_t kFriendFlags = 0x8E;
 
 // The completion of the ticket request in flight; one for the process, as the store's is.
 std::mutex ticketCompletionLock;
@@ -166,6 +169,39 @@ void ZGameInterface::RequestAppTicket(int32_t* state, const ZTicketCompletion& c
   const uint64_t userId = platform::StoreClient::GetUserId();
   const uint64_t call = platform::StoreAppTicket::Request(&userId, sizeof(userId), &OnAppTicket, nullptr);
   if (state) *state = call ? ZAuthTicket::kRequested : ZAuthTicket::kNone;
+}
+
+bool ZGameInterface::IsUserLoggedOn() { return platform::StoreFriends::IsLoggedOn(); }
+
+bool ZGameInterface::GetStoreUserIdText(ZString* text) {
+  const uint64_t id = platform::StoreClient::IsRunning() ? platform::StoreClient::GetUserId() : 0;
+  if (text) *text = id ? ZString::FromUInt64(id) : ZString("");
+  return id != 0;
+}
+
+int32_t ZGameInterface::GetFriendCount() { return platform::StoreFriends::GetFriendCount(kFriendFlags); }
+
+bool ZGameInterface::GetFriends(IPlayerAccount::ZUserInfo* friends, int32_t firstIndex, int32_t count) {
+  if (!platform::StoreClient::IsRunning() || !friends || firstIndex < 0 || count < 0) return false;
+  if (static_cast<int64_t>(GetFriendCount()) < static_cast<int64_t>(firstIndex) + count) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    const uint64_t id = platform::StoreFriends::GetFriendByIndex(firstIndex + i, kFriendFlags);
+    IPlayerAccount::ZUserInfo& info = friends[i];
+    info.name = ZString(platform::StoreFriends::GetFriendPersonaName(id));
+    info.userId = ZString::FromInt64(static_cast<int64_t>(id));
+    info.isFriend = platform::StoreFriends::GetFriendRelationship(id) == platform::StoreFriends::kRelationshipFriend;
+    info.online = platform::StoreFriends::GetFriendPersonaState(id) > 0;
+  }
+  return true;
+}
+
+bool ZGameInterface::GetCurrentUserInfo(IPlayerAccount::ZUserInfo* info) {
+  if (!platform::StoreClient::IsRunning() || !info) return false;
+  info->name = ZString(platform::StoreFriends::GetPersonaName());
+  GetStoreUserIdText(&info->userId);
+  info->isFriend = 1;
+  info->online = 1;
+  return true;
 }
 
 }  // namespace Feldra

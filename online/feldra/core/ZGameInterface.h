@@ -14,6 +14,7 @@
 
 #include "online/feldra/core/ZAuthTicket.h"
 #include "online/feldra/core/ZObject.h"
+#include "online/feldra/core/ZPlayerAccount.h"
 #include "online/feldra/core/ZString.h"
 
 namespace Feldra {
@@ -60,6 +61,17 @@ class ZGameInterface : public ZObject {
   /// the thread that runs the store's callbacks. `state` becomes requested, or none when
   /// there is no store to ask.
   void RequestAppTicket(int32_t* state, const ZTicketCompletion& completion);
+
+  // The store's user and friends, for the player accounts (false, 0 or empty without a store).
+  static bool IsUserLoggedOn();
+  /// The signed-in user's id as unsigned decimal text and true; empty and false without a valid id.
+  static bool GetStoreUserIdText(ZString* text);
+  /// Friends under the relations the services count (flags 0x8E).
+  static int32_t GetFriendCount();
+  /// Fills `count` records from the first index; false, filling nothing, when out of range.
+  static bool GetFriends(IPlayerAccount::ZUserInfo* friends, int32_t firstIndex, int32_t count);
+  /// The user's own record: persona name, id, a friend and online.
+  static bool GetCurrentUserInfo(IPlayerAccount::ZUserInfo* info);
 
  private:
   std::atomic<bool> networkReady_{false};
