@@ -8,6 +8,7 @@
 #include "online/feldra/core/IServiceRegistry.h"
 #include "online/feldra/core/LibraryObjects.h"
 #include "online/feldra/core/SingletonRegistry.h"
+#include "online/feldra/core/ZObjectLockRegistry.h"
 #include "online/feldra/core/ZClient.h"
 #include "online/feldra/core/ZServiceThread.h"
 #include "online/feldra/core/ZStringBuilder.h"
@@ -72,6 +73,7 @@ int32_t Initialize(IAllocator* allocator, const char* serviceName, int32_t mode)
     result = made ? made->GetGameInterface().Initialize(rootUrl) : kResultOutOfMemory;
   }
   if (result != 0) return result;
+  ZObjectLockRegistry::Get();
   auto* thread = New<ZServiceThread>(&client.load()->GetGameInterface());
   if (!thread) return result;
   thread->SetPeriod(ZServiceThread::kDefaultPeriodMicroseconds);

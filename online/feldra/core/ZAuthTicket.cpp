@@ -13,25 +13,25 @@ namespace {
 
 constexpr char kResetText[] = "0";
 
-std::mutex singletonLock;
-ZAuthTicket* singleton = nullptr;
+std::mutex ticketLock;
+ZAuthTicket* theTicket = nullptr;
 
 }  // namespace
 
 ZAuthTicket* ZAuthTicket::Get() {
-  std::lock_guard<std::mutex> guard(singletonLock);
-  if (!singleton) {
-    singleton = New<ZAuthTicket>();
-    RegisterSingleton(singleton);
+  std::lock_guard<std::mutex> guard(ticketLock);
+  if (!theTicket) {
+    theTicket = New<ZAuthTicket>();
+    RegisterSingleton(theTicket);
   }
-  return singleton;
+  return theTicket;
 }
 
 ZAuthTicket::ZAuthTicket() { ResetFields(); }
 
 ZAuthTicket::~ZAuthTicket() {
-  std::lock_guard<std::mutex> guard(singletonLock);
-  if (singleton == this) singleton = nullptr;
+  std::lock_guard<std::mutex> guard(ticketLock);
+  if (theTicket == this) theTicket = nullptr;
 }
 
 void ZAuthTicket::ResetFields() {

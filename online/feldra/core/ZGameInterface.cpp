@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "online/feldra/core/EResult.h"
+#include "online/feldra/core/ServiceErrorHook.h"
 #include "online/feldra/core/ZGameHooks.h"
 #include "online/feldra/data/Base64.h"
 #include "platform/store/StoreAppTicket.h"
@@ -81,6 +82,7 @@ int32_t ZGameInterface::Initialize(const char* rootUrl) {
   networkReady_.store(ready);
   if (!ready) return kResultNotInitialized;
   if (ZAuthTicket* ticket = ZAuthTicket::Get()) ticket->SetEnabled(true);
+  RouteLibraryErrorsToServiceHook();
   return kResultOk;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "online/feldra/core/EResult.h"
+#include "online/feldra/core/SingletonRegistry.h"
+#include "online/feldra/core/ZAuthTicket.h"
 #include "online/feldra/core/ZGameHooks.h"
 #include "online/feldra/net/ZUuid.h"
 #include "tests/online/feldra/CountingAllocator.h"
@@ -78,14 +80,17 @@ TEST(ZGameInterface, GameAnswersComeThroughTheHooksWithFallBacks) {
 }
 
 TEST(ZGameInterface, InitialisingWithoutARootUrlIsNotReady) {
+  feldra_test::CountingAllocator allocator;
   Feldra::ZGameInterface game;
   EXPECT_EQ(game.Initialize(""), Feldra::kResultNotInitialized);
   EXPECT_FALSE(game.IsNetworkReady());
   EXPECT_EQ(game.Initialize(nullptr), Feldra::kResultNotInitialized);
   EXPECT_EQ(game.Initialize("https://kolv.services.test"), Feldra::kResultOk);
   EXPECT_TRUE(game.IsNetworkReady());
+  ASSERT_NE(Feldra::ZAuthTicket::Get(), nullptr);  // ready, the interface enabled the ticket
   EXPECT_EQ(game.Shutdown(), Feldra::kResultOk);
   EXPECT_FALSE(game.IsNetworkReady());
+  Feldra::DestroySingletons();
 }
 
 TEST(ZUuid, TextGroupsReadMostSignificantByteFirstAndEqualBytesHashEqually) {
