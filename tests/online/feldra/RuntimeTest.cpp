@@ -28,7 +28,10 @@ constexpr uint32_t kWaitMs = 5000;
 /// Starts the library for a test and always shuts it down, leaving no block behind.
 class RuntimeTest : public testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(Feldra::SetServiceDomain("services.test")); }
+  void SetUp() override {
+    feldra_test::MakeErrorContextForTheProcess();
+    ASSERT_TRUE(Feldra::SetServiceDomain("services.test"));
+  }
   void TearDown() override {
     Feldra::Shutdown();
     EXPECT_EQ(allocator_.LiveBlocks(), 0u);

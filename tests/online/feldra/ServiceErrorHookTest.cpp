@@ -27,6 +27,7 @@ TEST(ServiceErrorHook, TheUnreachableResultsAreTheConnectionFailures) {
 
 TEST(ServiceErrorHook, FromStartUpTheLibrarysConnectionFailuresReachTheHook) {
   feldra_test::CountingAllocator allocator;
+  feldra_test::MakeErrorContextForTheProcess();
   hookCalls = 0;
   Feldra::SetServiceDomain("services.test");
   Feldra::SetServiceErrorHook(&Hook);

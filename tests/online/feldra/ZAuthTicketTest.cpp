@@ -37,6 +37,7 @@ class IdleWork : public Feldra::IServiceWork {
 class ZAuthTicketTest : public testing::Test {
  protected:
   void SetUp() override {
+    feldra_test::MakeErrorContextForTheProcess();
     fakeNow = 0;
     Feldra::ZStopwatch::SetClock(&FakeClock);
     platform::StoreClient::Init();

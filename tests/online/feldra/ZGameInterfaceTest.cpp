@@ -81,6 +81,7 @@ TEST(ZGameInterface, GameAnswersComeThroughTheHooksWithFallBacks) {
 
 TEST(ZGameInterface, InitialisingWithoutARootUrlIsNotReady) {
   feldra_test::CountingAllocator allocator;
+  feldra_test::MakeErrorContextForTheProcess();
   Feldra::ZGameInterface game;
   EXPECT_EQ(game.Initialize(""), Feldra::kResultNotInitialized);
   EXPECT_FALSE(game.IsNetworkReady());
