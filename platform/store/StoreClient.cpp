@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -10,12 +11,13 @@
 #include <string>
 
 #include "platform/files/DurableFile.h"
+#include "platform/store/StoreAppTicket.h"
 #include "platform/system/Folders.h"
 
 namespace platform {
 namespace {
 // Main thread only, except the dump comment, which is written before any crash can read it.
-bool g_running = false;
+std::atomic<bool> g_running{false};
 StoreClient::OverlayListener g_overlayListener = nullptr;
 void* g_overlayUser = nullptr;
 bool g_overlayPending = false;
@@ -84,12 +86,15 @@ void StoreClient::Shutdown() {
   g_achievementsRead = false;
   g_overlayListener = nullptr;
   g_overlayPending = false;
+  StoreAppTicket::Reset();
 }
 
 bool StoreClient::IsRunning() { return g_running; }
 
 void StoreClient::RunCallbacks() {
-  if (!g_running || !g_overlayPending) return;
+  if (!g_running) return;
+  StoreAppTicket::Deliver();
+  if (!g_overlayPending) return;
   g_overlayPending = false;
   if (g_overlayListener != nullptr) g_overlayListener(g_overlayShown, g_overlayUser);
 }

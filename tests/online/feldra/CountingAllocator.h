@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "online/feldra/core/Allocation.h"
+#include "online/feldra/core/ZErrorContext.h"
 
 namespace feldra_test {
 
@@ -68,5 +69,19 @@ class CountingAllocator : public Feldra::IAllocator {
   std::vector<Request> requests_;
   size_t refuseFrom_ = 0;
 };
+
+/// The error context lives for the process and keeps memory from the allocator it was made
+/// under: tests that start the library make it first, under an allocator kept as long, so
+/// their own allocator's count of live blocks is theirs alone.
+inline void MakeErrorContextForTheProcess() {
+  static const bool made = [] {
+    Feldra::IAllocator* current = Feldra::GetAllocator();
+    new CountingAllocator;  // never destroyed: the context's memory comes from it
+    Feldra::ZErrorContext::Get();
+    Feldra::SetAllocator(current);
+    return true;
+  }();
+  (void)made;
+}
 
 }  // namespace feldra_test

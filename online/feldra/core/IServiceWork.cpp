@@ -1,0 +1,34 @@
+#include "online/feldra/core/IServiceWork.h"
+
+#include <atomic>
+
+#include "online/feldra/core/ZAuthTicket.h"
+
+namespace Feldra {
+namespace {
+
+// The library's own work; the services not built yet do nothing.
+class LibraryServiceWork final : public IServiceWork {
+ public:
+  void ProcessRequests() override {}
+  void UpkeepConnections() override {}
+  void RefreshTicket() override {
+    if (ZAuthTicket* ticket = ZAuthTicket::Get()) ticket->Refresh();
+  }
+  void FlushMetrics() override {}
+  void TrackUsage() override {}
+  void FinalFlush() override {}
+};
+
+LibraryServiceWork libraryWork;
+std::atomic<IServiceWork*> installedWork{&libraryWork};
+
+}  // namespace
+
+IServiceWork& GetServiceWork() { return *installedWork.load(); }
+
+ScopedServiceWork::ScopedServiceWork(IServiceWork& work) : previous_(installedWork.exchange(&work)) {}
+
+ScopedServiceWork::~ScopedServiceWork() { installedWork.store(previous_); }
+
+}  // namespace Feldra
