@@ -4,6 +4,7 @@
 
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/models/BuildModelDrawables.h"
+#include "engine/render/dx11/models/PCDX11DrawMatrices.h"
 
 namespace zyn {
 
@@ -31,6 +32,12 @@ void PCDX11RenderModelInstance::DrawWithMatrices(const Matrix& world, float weig
   if (!matrices->Allocate(count)) return;
   for (uint32_t i = 0; i < count; ++i) matrices->SetFirstSet(&world, i, 1);
   DrawWithMatrixState(matrices, weight);
+}
+
+void PCDX11RenderModelInstance::Draw(IMatrixState& params, float weight) {
+  auto* matrices = dynamic_cast<PCDX11DrawMatrices*>(&params);
+  PCDX11MatrixState* state = matrices != nullptr ? matrices->FrameState() : nullptr;
+  if (state != nullptr) DrawWithMatrixState(state, weight);
 }
 
 uint32_t PCDX11RenderModelInstance::DrawWithMatrixState(PCDX11MatrixState* matrices, float alpha) {
