@@ -26,6 +26,11 @@ void PCDX11DrawMatrices::SetParamVectors(const Vector4* vectors, uint32_t count)
   vectors_.assign(vectors, vectors + count);
 }
 
+void PCDX11DrawMatrices::SetVector(uint32_t index, const Vector4& value) {
+  if (index >= vectors_.size()) vectors_.resize(index + 1, Vector4{});
+  vectors_[index] = value;
+}
+
 bool PCDX11DrawMatrices::IsFilled() const { return filledFrame_ == device_->GetFrameIndex(); }
 
 void PCDX11DrawMatrices::Finish() { filledFrame_ = device_->GetFrameIndex(); }

@@ -28,6 +28,8 @@ class PCDX11DrawMatrices final : public IMatrixState {
   void SetMatrixCount(uint32_t count) override;
   void BindMatrices(const Matrix* current, const Matrix* previous, uint32_t count) override;
   void SetParamVectors(const Vector4* vectors, uint32_t count) override;
+  /// Parameter vector `index`, the ones before it kept (zeros where none were set).
+  void SetVector(uint32_t index, const Vector4& value);
   /// The palette is copied whole at every draw: nothing more to do here.
   void CopySkinningPalette() override {}
   bool IsFilled() const override;

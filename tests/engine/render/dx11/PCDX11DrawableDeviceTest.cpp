@@ -10,6 +10,7 @@
 #include "engine/render/dx11/models/PCDX11DrawableDevice.h"
 #include "engine/render/dx11/models/PCDX11MatrixState.h"
 #include "engine/render/dx11/models/PCDX11ModelDrawable.h"
+#include "engine/render/dx11/models/PCDX11RenderModelFactory.h"
 #include "engine/render/dx11/models/PCDX11RenderModelInstance.h"
 #include "engine/render/models/LodFactor.h"
 #include "engine/resource/ResolveSection.h"
@@ -212,15 +213,70 @@ TEST_F(PCDX11DrawableDeviceTest, FrameIndexAndLodScalingAreTheDevices) {
   for (uint32_t which : {0u, 1u, 2u}) EXPECT_EQ(drawing_->MaterialPassBit(which), least.MaterialPassBit(which));
 }
 
+TEST_F(PCDX11DrawableDeviceTest, PlacedModelsDrawTheirRenderModelWithTheirMatrixState) {
+  BoxInstance();
+  PCDX11RenderModelFactory factory(device_.get());
+  std::unique_ptr<PlacedModelInstance> placed = factory.CreateModelInstance(static_cast<RenderResource*>(model_));
+  std::unique_ptr<RenderMatrixState> state = factory.CreateMatrixState();
+  Vector3 low;
+  Vector3 high;
+  ASSERT_TRUE(placed->GetMeshBox(low, high));
+  EXPECT_LT(low.x, high.x);
+  EXPECT_EQ(placed->GetMatrixCount(), 1);
+
+  placed->Draw(*state, 1.0f);
+  EXPECT_TRUE(log_.drawables.empty()) << "no matrices set yet";
+  EXPECT_FALSE(state->IsValid());
+  Matrix world;
+  world.BuildTranslation({0.0f, 0.0f, 1000.0f, 1.0f});
+  state->SetMatrices(&world, 1);
+  state->SetSlotVector(2, {1.0f, 2.0f, 3.0f, 4.0f});
+  state->Commit();
+  EXPECT_TRUE(state->IsValid());
+  placed->Draw(*state, 1.0f);
+  ASSERT_FALSE(log_.drawables.empty());
+  const PCDX11MatrixState* drawn = log_.drawables[0]->matrices;
+  EXPECT_EQ(drawn->GetFirstSet()[0].GetTranslation().z, 1000.0f);
+  EXPECT_EQ(drawn->GetVectors()[0].x, 0.0f) << "slot vector 2 fills only slot 2";
+
+  const Vector4 highlight{0.5f, 0.5f, 0.0f, 1.0f};
+  placed->SetHighlightVector(highlight);
+  EXPECT_EQ(placed->GetHighlightVector().x, 0.5f);
+  placed->SetPassMask(0x3);
+  EXPECT_EQ(placed->GetPassMask(), 0x3u);
+}
+
+TEST_F(PCDX11DrawableDeviceTest, PlacedModelsOfNothingThisDeviceBuiltHaveNoMesh) {
+  PCDX11RenderModelFactory factory(device_.get());
+  RenderResource* texture = device_->CreateTexture();
+  for (const void* resource : {static_cast<const void*>(nullptr), static_cast<const void*>(texture)}) {
+    std::unique_ptr<PlacedModelInstance> placed = factory.CreateModelInstance(resource);
+    ASSERT_NE(placed, nullptr);
+    Vector3 low;
+    Vector3 high;
+    EXPECT_FALSE(placed->GetMeshBox(low, high));
+    std::unique_ptr<RenderMatrixState> state = factory.CreateMatrixState();
+    Matrix world;
+    world.SetIdentity();
+    state->SetMatrices(&world, 1);
+    placed->Draw(*state, 1.0f);
+    EXPECT_TRUE(log_.drawables.empty());
+  }
+  texture->Release();
+}
+
 using PCDX11DrawableDeviceInstallTest = FullHdMachineTest;
 
 TEST_F(PCDX11DrawableDeviceInstallTest, TheProcessDeviceAnswersDrawablesWhileItLives) {
   DrawableRenderDevice* before = &DrawableRenderDeviceSlot().Get();
+  RenderModelFactory* models = &RenderModelFactorySlot().Get();
   CommonRenderDevice* device = PCDX11RenderDevice::Create(0, 640, 480, 4);
   ASSERT_NE(device, nullptr);
   EXPECT_NE(dynamic_cast<PCDX11DrawableDevice*>(&DrawableRenderDeviceSlot().Get()), nullptr);
+  EXPECT_NE(dynamic_cast<PCDX11RenderModelFactory*>(&RenderModelFactorySlot().Get()), nullptr);
   PCDX11RenderDevice::Destroy(device);
   EXPECT_EQ(&DrawableRenderDeviceSlot().Get(), before);
+  EXPECT_EQ(&RenderModelFactorySlot().Get(), models);
 }
 
 }  // namespace
