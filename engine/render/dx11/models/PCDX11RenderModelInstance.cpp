@@ -42,7 +42,9 @@ void PCDX11RenderModelInstance::Draw(IMatrixState& params, float weight) {
 
 uint32_t PCDX11RenderModelInstance::DrawWithMatrixState(PCDX11MatrixState* matrices, float alpha) {
   const ModelDrawView view;
-  return BuildModelDrawables(this, {&view, matrices, alpha});
+  const uint32_t made = BuildModelDrawables(this, {&view, matrices, alpha});
+  device_->CountModelDrawables(made);
+  return made;
 }
 
 }  // namespace zyn
