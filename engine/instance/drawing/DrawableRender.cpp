@@ -16,11 +16,11 @@ class LeastDrawableRenderDevice final : public DrawableRenderDevice {
   float ViewLodFactor() override { return 1.0f; }
   Vector3 CameraPosition() override { return {}; }
   float ScaleLodDistance(float distance, float factor) override { return distance * factor; }
-  uint32_t MaterialPassBit(uint32_t which) override { return 1u << (which + 4); }
+  uint32_t MaterialPassBit(uint32_t which) override { return RenderCoreMaterialPassBit(which); }
   bool IsHighlightModeActive() override { return false; }
   bool HidesPlayerHairGroupsLow() override { return false; }
   StencilState PackStencil(uint32_t comparison, uint32_t passOperation, uint32_t reference) override {
-    return {{1u | (comparison << 1) | (passOperation << 4), reference, reference | (reference << 8)}};
+    return PackRenderCoreStencil(comparison, passOperation, reference);
   }
   // A ring of records stands in for the frame memory: a record lives until its drawable's
   // next draw, and there is at most one per drawable in a frame.
@@ -60,6 +60,12 @@ class LeastDrawableHighlights final : public DrawableHighlights {
 };
 
 }  // namespace
+
+uint32_t RenderCoreMaterialPassBit(uint32_t which) { return 1u << (which + 4); }
+
+StencilState PackRenderCoreStencil(uint32_t comparison, uint32_t passOperation, uint32_t reference) {
+  return {{1u | (comparison << 1) | (passOperation << 4), reference, reference | (reference << 8)}};
+}
 
 ServiceSlot<DrawableRenderDevice>& DrawableRenderDeviceSlot() {
   static LeastDrawableRenderDevice least;

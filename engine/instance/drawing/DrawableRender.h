@@ -169,6 +169,11 @@ class DrawableRenderDevice {
 };
 ServiceSlot<DrawableRenderDevice>& DrawableRenderDeviceSlot();
 
+/// The render core's material pass bit `which` (0, 1, 2), the same for every device.
+uint32_t RenderCoreMaterialPassBit(uint32_t which);
+/// The render core's stencil packing, the same for every device.
+StencilState PackRenderCoreStencil(uint32_t comparison, uint32_t passOperation, uint32_t reference);
+
 /// What the scene synchroniser gives an entity.
 struct DrawableSceneUpdate {
   static constexpr uint32_t kHasVisibility = 0x1;

@@ -64,6 +64,8 @@ struct RenderDeviceTotals {
   uint64_t released = 0;
   uint64_t frameAllocationsRefused = 0;
   uint64_t surfacesNotListed = 0;
+  uint64_t modelInstances = 0;  ///< render model instances made
+  uint64_t modelDrawables = 0;  ///< model drawables built from them
 };
 
 class CommonRenderDevice : public RenderDevice {
@@ -247,6 +249,8 @@ class CommonRenderDevice : public RenderDevice {
   LinearArena* GetSecondFrameArena() const { return secondFrameArena_; }
   LinearArena& GetOutsideFrameArena() { return outsideFrameArena_; }
   const RenderDeviceTotals& GetTotals() const { return totals_; }
+  void CountModelInstance() { ++totals_.modelInstances; }
+  void CountModelDrawables(uint32_t count) { totals_.modelDrawables += count; }
 
  protected:
   /// The common steps of a frame start: flags, arenas rewound, pending instances committed,

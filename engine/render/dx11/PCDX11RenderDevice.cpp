@@ -6,6 +6,7 @@
 #include "engine/core/FatalError.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/core/processor/ProcessorCount.h"
+#include "engine/render/dx11/models/PCDX11DrawableDevice.h"
 #include "engine/render/dx11/models/PCDX11ModelDrawable.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderContext.h"
@@ -63,12 +64,18 @@ CommonRenderDevice* PCDX11RenderDevice::Create(uint32_t window, int32_t width, i
   }
   auto* device = new (std::nothrow) PCDX11RenderDevice(manager, window, width, height, logicalProcessors);
   g_renderDevice = device;
-  if (device == nullptr) ReleasePCDX11DeviceManager();
+  if (device == nullptr) {
+    ReleasePCDX11DeviceManager();
+    return nullptr;
+  }
+  device->drawableInstall_ = std::make_unique<PCDX11DrawableDeviceInstall>(device);
   return device;
 }
 
 void PCDX11RenderDevice::Destroy(CommonRenderDevice* device) {
   if (device == nullptr) return;
+  // The drawables' answers go before the device they ask.
+  static_cast<PCDX11RenderDevice*>(device)->drawableInstall_.reset();
   delete device;
   // After the device: its destructor still unlinks from the manager.
   ReleasePCDX11DeviceManager();

@@ -41,6 +41,7 @@
 namespace zyn {
 
 class PCDX11DeviceManager;
+class PCDX11DrawableDeviceInstall;
 class PCDX11RenderContext;
 class RenderBufferHeap;
 class StreamDeclCache;
@@ -275,6 +276,8 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   LinearArena deviceArena_;
   void* internalHeapBlock_;
   std::unique_ptr<ThreadSafeMemHeapAllocator> internalHeap_;
+  /// Instance drawables draw through the process device (made by Create).
+  std::unique_ptr<PCDX11DrawableDeviceInstall> drawableInstall_;
   std::unique_ptr<PCDX11Pool> dynamicVertexPool_;
   std::unique_ptr<PCDX11Pool> dynamicIndexPool_;
   std::unique_ptr<PCDX11BufferPool> constantBufferPool_;

@@ -23,6 +23,7 @@ CommonRenderModelInstance::CommonRenderModelInstance(CommonRenderModel* model, C
   if ((meshFlags & RenderMesh::kExcludePass7) != 0) passMask_ &= ~kPass7;
   if ((meshFlags & RenderMesh::kExcludePasses) != 0) passMask_ &= ~kExcludedByMeshFlag6;
   ComputePassUnion();
+  if (device_ != nullptr) device_->CountModelInstance();
 }
 
 CommonRenderModelInstance::~CommonRenderModelInstance() { FreeStorage(); }

@@ -85,6 +85,7 @@ void RenderResourceSection::Construct(ResolveHandle handle, const ResolveSection
   Entry* entry = EntryOf(handle);
   if ((entry->flags & kConstructPending) != 0) {
     if (entry->object != nullptr) entry->object->Construct();
+    modelBuilds_ += entry->object != nullptr && entry->subType == kRenderResourceModel ? 1 : 0;
     entry->flags &= static_cast<uint8_t>(~kConstructPending);
   }
 }
@@ -273,6 +274,11 @@ bool IsLiveMaterial(const Material* material) {
 uint32_t CountBuiltMaterials() {
   const auto* section = dynamic_cast<const MaterialSection*>(GetResolveSection(10));
   return section != nullptr ? section->GetBuildCount() : 0;
+}
+
+uint32_t CountBuiltRenderModels() {
+  const auto* section = dynamic_cast<const RenderResourceSection*>(GetResolveSection(12));
+  return section != nullptr ? section->GetModelBuildCount() : 0;
 }
 
 bool RenderResourceSection::HoldsObject(const RenderResource* object) const {

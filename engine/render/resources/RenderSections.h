@@ -48,9 +48,12 @@ class RenderResourceSection final : public IdKeyedSection<RenderResourceEntry> {
   void* GetBase(ResolveHandle handle) override;
   /// True when one of its entries holds this object (compares addresses only).
   bool HoldsObject(const RenderResource* object) const;
+  /// Render models constructed since the section was made (refreshes not counted).
+  uint32_t GetModelBuildCount() const { return modelBuilds_; }
 
  private:
   void Remove(ResolveHandle handle);
+  uint32_t modelBuilds_ = 0;
 };
 
 struct ShaderLibEntry {
@@ -128,6 +131,8 @@ void InstallRenderSections();
 bool IsLiveMaterial(const Material* material);
 /// Materials the loader's material section has built, for the closing render line.
 uint32_t CountBuiltMaterials();
+/// Render models the loader's render resource section (type 12) has constructed.
+uint32_t CountBuiltRenderModels();
 /// The same for shader libraries of the loader's section type 9.
 bool IsLiveShaderLibrary(const ShaderLibrary* library);
 /// The same for render resources of section types 5 and 12 (textures, models).

@@ -19,8 +19,12 @@ void LogRenderTotals() {
   const CommonRenderDevice* device = g_renderDevice;
   if (device == nullptr) return;
   const RenderDeviceTotals& totals = device->GetTotals();
-  Log("[Render] frames %u, scenes %" PRIu64 ", drawables %" PRIu64 ", released %" PRIu64 ", materials built %u",
-      device->GetFrameIndex(), totals.scenes, totals.drawables, totals.released, CountBuiltMaterials());
+  const uint32_t frames = device->GetFrameIndex();
+  const uint64_t modelDrawablesPerFrame = frames != 0 ? totals.modelDrawables / frames : 0;
+  Log("[Render] frames %u, scenes %" PRIu64 ", drawables %" PRIu64 ", released %" PRIu64
+      ", materials built %u, models %u, model instances %" PRIu64 ", model drawables per frame %" PRIu64,
+      frames, totals.scenes, totals.drawables, totals.released, CountBuiltMaterials(), CountBuiltRenderModels(),
+      totals.modelInstances, modelDrawablesPerFrame);
 }
 
 }  // namespace zyn

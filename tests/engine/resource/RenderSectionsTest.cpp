@@ -87,6 +87,21 @@ TEST_F(RenderSectionsTest, RenderResourcesAreSharedAndRefreshedInPlace) {
   EXPECT_EQ(textures()->GetUseCountOrZero(3), 0);
 }
 
+TEST_F(RenderSectionsTest, RenderModelsAreCountedOnceWhenConstructed) {
+  packer::SectionFileContents file;
+  file.primary = 0;
+  file.sections = {Section(12, 6, kRenderResourceModel, TestBytes(32, 0)), Section(12, 7, 27, TestBytes(8, 0))};
+  Add("m", file);
+  Add("n", file);
+  const uint32_t before = CountBuiltRenderModels();
+  ResolveObject* m = Load("m");
+  ResolveObject* n = Load("n");  // shares the model the first file made
+  files.Sync();
+  EXPECT_EQ(CountBuiltRenderModels(), before + 1) << "one model, the other kind is no model";
+  ResolveRelease(&m);
+  ResolveRelease(&n);
+}
+
 TEST_F(RenderSectionsTest, ShaderLibrariesAndMaterials) {
   packer::SectionFileContents file;
   file.sections = {Section(9, 1, 0, TestBytes(300, 1)), Section(10, 2, 0, TestBytes(48, 2))};

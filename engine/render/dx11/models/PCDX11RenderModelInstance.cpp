@@ -4,6 +4,7 @@
 
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/models/BuildModelDrawables.h"
+#include "engine/render/dx11/models/PCDX11DrawMatrices.h"
 
 namespace zyn {
 
@@ -33,9 +34,17 @@ void PCDX11RenderModelInstance::DrawWithMatrices(const Matrix& world, float weig
   DrawWithMatrixState(matrices, weight);
 }
 
+void PCDX11RenderModelInstance::Draw(IMatrixState& params, float weight) {
+  auto* matrices = dynamic_cast<PCDX11DrawMatrices*>(&params);
+  PCDX11MatrixState* state = matrices != nullptr ? matrices->FrameState() : nullptr;
+  if (state != nullptr) DrawWithMatrixState(state, weight);
+}
+
 uint32_t PCDX11RenderModelInstance::DrawWithMatrixState(PCDX11MatrixState* matrices, float alpha) {
   const ModelDrawView view;
-  return BuildModelDrawables(this, {&view, matrices, alpha});
+  const uint32_t made = BuildModelDrawables(this, {&view, matrices, alpha});
+  device_->CountModelDrawables(made);
+  return made;
 }
 
 }  // namespace zyn

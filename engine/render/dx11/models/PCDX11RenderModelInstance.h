@@ -55,7 +55,9 @@ class PCDX11RenderModelInstance final : public CommonRenderModelInstance, public
   void SetCameraCentred(bool) override {}
   void SetStencil(const StencilState*) override {}
   bool WantsAlternativeStencil() const override { return false; }
-  void Draw(IMatrixState&, float) override {}
+  /// Builds the drawables with this device's draw parameters (PCDX11DrawMatrices), copied
+  /// into frame memory; other parameters draw nothing.
+  void Draw(IMatrixState& params, float weight) override;
   /// Destroyed two frames later, once no frame in flight draws it.
   void Release() override { QueueRelease(); }
 
