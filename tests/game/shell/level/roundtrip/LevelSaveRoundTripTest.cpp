@@ -123,8 +123,8 @@ const float kOffsetRounding = kLevelCoordinateScale * std::numeric_limits<float>
   return ::testing::AssertionSuccess();
 }
 
-// Live instances whose stream component places them in the unit, and of them the fired
-// projectiles.
+// Live instances the unit placed, and of them the fired projectiles. Counted by the placing
+// unit, not the current one: an item taken by its holder moves to the holder's unit.
 struct UnitInstanceCounts {
   int all = 0;
   int fired = 0;
@@ -134,7 +134,7 @@ UnitInstanceCounts CountInstancesOfUnit(int32_t unitId) {
   UnitInstanceCounts counts;
   for (Instance& instance : UsedInstances()) {
     const StreamComponent* stream = GetStreamComponent(&instance);
-    if (stream == nullptr || static_cast<int32_t>(stream->currentUnitId) != unitId ||
+    if (stream == nullptr || static_cast<int32_t>(stream->placementUnitId) != unitId ||
         (instance.flags & Instance::kQueuedForRemoval))
       continue;
     ++counts.all;
