@@ -61,7 +61,7 @@ void OnBankLoaded(void* primary, uintptr_t, uintptr_t, ResolveObject* object) {
 }  // namespace
 
 void LoadFlashUiBank() {
-  static BankFlashUiHooks hooks;
+  static BankFlashUiHooks& hooks = *new BankFlashUiHooks;  // never destroyed: see FlashUiHooksSlot
   FlashUiHooksSlot().Install(hooks);
   FlashWorldViewSlot().Install(GetDeviceFlashWorldView());
   char path[256];

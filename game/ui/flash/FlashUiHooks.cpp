@@ -4,9 +4,11 @@
 
 namespace zyn {
 
+// Never destroyed: movies the Flash manager still holds at exit forget themselves through the
+// hooks after the function statics are gone.
 ServiceSlot<FlashUiHooks>& FlashUiHooksSlot() {
-  static LeastFlashUiHooks least;
-  static ServiceSlot<FlashUiHooks> slot(least);
+  static LeastFlashUiHooks& least = *new LeastFlashUiHooks;
+  static ServiceSlot<FlashUiHooks>& slot = *new ServiceSlot<FlashUiHooks>(least);
   return slot;
 }
 
