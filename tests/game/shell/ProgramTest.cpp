@@ -269,14 +269,16 @@ bool ReadTrackEnd(const std::string& log, TrackEnd* end) {
 // ladder, where her jump search chooses it, grabs it, climbs four rungs by the stick and lets go;
 // she walks to the sea wall, where after her shots her swing, the bow in her hand, strikes the
 // deer grazing in front of her; then the stick takes her north up the quay into the pool, where
-// she swims by the stick and wades out; she walks on to the crawlable wall beyond it, takes hold
-// of it, crawls east along it by the stick and lets it go at the jump button's press, and she
-// stands within a hundredth of a unit of where the track leads her.
+// she swims by the stick and wades out; she walks back south to her start, under the grapple
+// point, hooks it with her grapple's button, swings from its rope by the stick and lets go, lands
+// and slides into the pool again; she walks on to the crawlable wall beyond it, takes hold of it,
+// crawls east along it by the stick and lets it go at the jump button's press, and she stands
+// within a hundredth of a unit of where the track leads her.
 TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
   constexpr float kTolerance = 0.01f;
-  // From the deer south of the balance beam she walks by the stick through the pool and on to
-  // the crawlable wall beyond it, and lets go of the wall here, at its foot.
-  constexpr float kEndX = 3.761f, kEndY = 99.343f, kEndZ = 0.0f;
+  // From her grapple's swing she walks by the stick out of the pool and on to the crawlable wall
+  // beyond it, and lets go of the wall here, at its foot.
+  constexpr float kEndX = 3.899f, kEndY = 99.343f, kEndZ = 0.0f;
   std::string firstStates;
   for (const char* workers : {"0", "1", "2", "4", "7"}) {
     SCOPED_TRACE(workers);
@@ -292,21 +294,22 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     EXPECT_NEAR(end.z, kEndZ, kTolerance);
     EXPECT_GT(end.distance, 100.0f) << "she walked the quay";
     // Moving by the stick twice, to the ladder, to the sea wall and turning there, from the
-    // balance beam to the deer, twice more on her way to the pool and out of it, and once to the
-    // crawlable wall; the presses
+    // balance beam to the deer, twice more on her way to the pool and out of it, once back to the
+    // grapple point, once out of the pool again and twice to the crawlable wall; the presses
     // take her into her jumps, the hang once her hands reach the beam, the shimmy while the
     // stick is pushed and the hang again, the drop at the next press; her jump beside the
     // balance beam takes it as her target and lands her on it, and a press steps her off it
-    // to the quay, and one lets her go of the crawlable wall; each fall ends in a landing, and her
-    // jumps' and her drop from the wall in her catching her breath; her
+    // to the quay, one lets her go of the grapple's rope and one of the crawlable wall; each fall
+    // ends in a landing, and her jumps', her fall from the rope's and her drop from the wall's in
+    // her catching her breath; her
     // one swing is the X button's and her aim on foot the left trigger's; the bow's aim is drawn
     // again after each of the two shots. Each state is logged by the name her definition gives it.
-    EXPECT_NE(end.states.find(" moving x8 falling x1 landing x1 swinging x1 jumping x3 jump-falling x3 jump-landing x4 "
-                              "catching-breath x4 "),
+    EXPECT_NE(end.states.find(" moving x11 falling x1 landing x1 swinging x1 jumping x3 jump-falling x4 jump-landing x5 "
+                              "catching-breath x5 "),
               std::string::npos)
         << end.states;
     EXPECT_NE(end.states.find(" leap-hanging x2 leap-shimmying x1 aiming x1 "), std::string::npos) << end.states;
-    EXPECT_NE(end.states.find(" bow-aiming x3 firing x2;"), std::string::npos) << end.states;
+    EXPECT_NE(end.states.find(" bow-aiming x3 firing x2 grappling x1;"), std::string::npos) << end.states;
     // At the ladder her jump search chooses it: she grabs it, turning to face it, holds it
     // between her four rung steps up (each pushed by the stick toward it) and her three down
     // (the stick pulled back, away from it), and lets it go at the jump button's press.
@@ -337,7 +340,7 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     // Walking north to the crawlable wall, facing it, her attach sweep finds it under all four of
     // its surface probes and she takes hold of it; her step's probes hold her to the wall's
     // face, turned to it, while the stick moves her east along it, and she lets it go.
-    EXPECT_NE(end.states.find(" wall-crawling x1;"), std::string::npos) << end.states;
+    EXPECT_NE(end.states.find(" wall-crawling x1 "), std::string::npos) << end.states;
     unsigned crawls = 0, crawlFrames = 0, onSurface = 0;
     float crawlFromX = 0.0f, crawlFromY = 0.0f, crawlFromZ = 0.0f, crawlToX = 0.0f, crawlToY = 0.0f, crawlToZ = 0.0f;
     float crawledAlong = 0.0f, crawledUp = 0.0f, normalX = 0.0f, normalY = 0.0f, normalZ = 0.0f;
@@ -357,15 +360,19 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     EXPECT_NEAR(crawlToY, 100.0f - 0.6f, 0.1f) << "held at her wanted distance from the wall's face at y = 100";
     EXPECT_GT(crawlToX - crawlFromX, 3.0f) << "crawled east along it";
     EXPECT_NEAR(normalY, -1.0f, kTolerance) << "the wall faces south, toward where she came from";
-    // Walking into the pool she swims, and wades out with her bow in hand.
-    EXPECT_NE(end.states.find(" swimming x1 wading x1 "), std::string::npos) << end.states;
+    // Under the grapple point her grapple's button hooks its rope (her weapon controller on it with
+    // her), the stick swings her and the jump button lets her go of it.
+    EXPECT_NE(end.states.find(" grapple-swinging x1 grapple-letting-go x1;"), std::string::npos) << end.states;
+    // Walking into the pool she swims, and wades out with her bow in hand; sliding into it from
+    // her fall off the rope she swims and wades out again, twice.
+    EXPECT_NE(end.states.find(" swimming x3 wading x3 "), std::string::npos) << end.states;
     unsigned swims = 0, swimFrames = 0, inWater = 0, volume = 0;
     const size_t swim = log.find("[Swim] Player ");
     ASSERT_NE(swim, std::string::npos) << log;
     ASSERT_EQ(std::sscanf(log.c_str() + swim, "[Swim] Player %*u: %u swims over %u frames, %u frames in water volume %u",
                           &swims, &swimFrames, &inWater, &volume),
               4);
-    EXPECT_EQ(swims, 1u);
+    EXPECT_EQ(swims, 3u);
     EXPECT_GT(inWater, 0u) << "she swam in the pool's water";
     EXPECT_EQ(inWater, swimFrames);
     EXPECT_EQ(volume, 4760u) << "the pool at the ladder's foot";
@@ -518,7 +525,7 @@ TEST(ProgramTest, TimedBenchmarkRunLeavesTheStoredSettingsAlone) {
   ASSERT_NE(cloth, std::string::npos) << log;
   EXPECT_GE(std::stoul(log.substr(cloth + std::strlen("Cloth: "))), 1u) << log.substr(cloth, 120);
   // The benchmark's player is played by its input track: she walks along the quay.
-  EXPECT_NE(log.find("[Benchmark] Input track ended after 790 frames"), std::string::npos) << log;
+  EXPECT_NE(log.find("[Benchmark] Input track ended after 1075 frames"), std::string::npos) << log;
   EXPECT_NE(log.find("[Player] Track end: end position "), std::string::npos) << log;
   // The benchmark ran its level and wrote its results where the program was started, and
   // said where they and the log are.
