@@ -48,6 +48,12 @@ DuplicatedObject* Selection::Find(DOHandle handle) const {
   return at != entries_.end() && at->handle == handle.GetValue() ? at->object : nullptr;
 }
 
+DuplicatedObject* Selection::FindFrom(uint32_t handle) const {
+  auto at = const_cast<Selection*>(this)->LowerBound(handle);
+  while (at != entries_.end() && at->object == nullptr) ++at;
+  return at != entries_.end() ? at->object : nullptr;
+}
+
 void Selection::Clear() {
   std::vector<Entry> entries;
   entries.swap(entries_);

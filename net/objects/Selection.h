@@ -32,6 +32,8 @@ class Selection {
   bool Remove(DOHandle handle);
   /// The member with that handle, or null.
   DuplicatedObject* Find(DOHandle handle) const;
+  /// The member with the lowest handle at or above the one given, or null.
+  DuplicatedObject* FindFrom(uint32_t handle) const;
   bool Contains(DOHandle handle) const { return Find(handle) != nullptr; }
   uint32_t Size() const { return size_; }
   bool IsEmpty() const { return size_ == 0; }

@@ -35,6 +35,8 @@ class TestObject : public Corvane::RootDO {
     Note(phase == 0 ? "datasets before " : "datasets after ", op);
   }
   void MarkForUpdate() override { ++marked; }
+  /// Stations (and the classes below them) are the kit's own; the things are the game's.
+  bool IsACoreDO() override { return PeekHandle().GetClassId() <= kStationClassId; }
 
   bool survives = false;
   int marked = 0;
