@@ -53,6 +53,8 @@ class BenchEnvironment final : public Corvane::DOEnvironment {
   bool IsSessionDestroying() override { return false; }
   void StartFetch(Corvane::DuplicatedObject&) override {}
   bool GenerateFromIDGenerator(uint32_t, uint32_t*, uint32_t) override { return false; }
+  bool HandOverOnLeave(Corvane::DuplicatedObject&) override { return false; }
+  void ObjectLeftBehind(Corvane::DuplicatedObject&) override {}
 
  private:
   Tally& tally_;
