@@ -78,7 +78,7 @@ void DOSubset::DropLeftovers() {
     object->Trace(kTraceWhole);
     GetDOEnvironment().ObjectLeftBehind(*object);
     object->SetMasterStation(MasterStationRef());
-    store->RemoveFromAll(object->PeekHandle());
+    store->RemoveFromStore(*object);
   }
 }
 
