@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "net/kit/errors/LastError.h"
 #include "net/objects/DuplicatedObjectStates.h"
 #include "tests/net/objects/ObjectWorld.h"
 
@@ -17,8 +18,10 @@ TEST(SelectionTest, MembersStayInHandleOrderThroughRemovalsAndReturns) {
   Corvane::Selection holding(Corvane::Selection::kHoldsReferences);
   for (DuplicatedObject* o : things) EXPECT_TRUE(holding.Insert(*o));
   EXPECT_FALSE(holding.Insert(*things[0]));
+  EXPECT_EQ(Corvane::GetLastErrorCode(), 0xA0000004u);
   EXPECT_EQ(things[0]->GetSystemReferences(), 1);
   EXPECT_FALSE(holding.Remove(DOHandle::Make(kThingClass, 2)));
+  EXPECT_EQ(Corvane::GetLastErrorCode(), 0xA0000006u);
   EXPECT_TRUE(holding.Remove(DOHandle::Make(kThingClass, 1)));
   EXPECT_TRUE(holding.Remove(DOHandle::Make(kThingClass, 3)));
   EXPECT_TRUE(holding.Remove(DOHandle::Make(kThingClass, 7)));
