@@ -16,6 +16,8 @@
 #include "net/kit/threads/ThreadedMode.h"
 #include "net/objects/CoreClasses.h"
 #include "net/objects/DOEnvironment.h"
+#include "net/objects/DOFilter.h"
+#include "net/objects/DOIterator.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/DOOutbox.h"
 #include "net/objects/DOStore.h"
@@ -53,6 +55,8 @@ class BenchEnvironment final : public Corvane::DOEnvironment {
   bool IsSessionDestroying() override { return false; }
   void StartFetch(Corvane::DuplicatedObject&) override {}
   bool GenerateFromIDGenerator(uint32_t, uint32_t*, uint32_t) override { return false; }
+  bool HandOverOnLeave(Corvane::DuplicatedObject&) override { return false; }
+  void ObjectLeftBehind(Corvane::DuplicatedObject&) override {}
 
  private:
   Tally& tally_;
@@ -111,6 +115,7 @@ void BM_DuplicatedObjects(benchmark::State& state) {
     stations.push_back(station);
   }
   tally = Tally();
+  Corvane::IsADOFilter* classFilter = new Corvane::IsADOFilter(kDatasetClass);
   std::vector<objects_support::DatasetObject*> objects(kObjects);
   uint64_t iterations = 0;
   for (auto _ : state) {
@@ -126,12 +131,11 @@ void BM_DuplicatedObjects(benchmark::State& state) {
       o->plain.a = static_cast<int32_t>(o->PeekHandle().GetObjectId());
       o->UpdateDataSet(&o->plain, Corvane::Time{0});
     }
-    for (Corvane::DuplicatedObject* o : store.GetAll()) {
-      if (o->IsAKindOf(kDatasetClass)) ++tally.visited;
-    }
+    for (Corvane::DOIterator it(&store.GetAll(), classFilter); !it.IsAtEnd(); it.Advance()) ++tally.visited;
     for (objects_support::DatasetObject* o : objects) o->Delete();
     ++iterations;
   }
+  classFilter->Release();
   Report(state, tally, iterations);
   for (Corvane::DuplicatedObject* station : stations) station->DeleteMain();
 }

@@ -15,7 +15,7 @@ class DOClassTemplate : public Base {
  public:
   explicit DOClassTemplate(uint32_t classId) : Base(classId) {}
   DuplicatedObject* CreateObject() override { return new Object(); }
-  void DeleteObject(DuplicatedObject* object) override { delete object; }
+  void DeleteObject(DuplicatedObject* object) override { delete static_cast<Object*>(object); }
   bool IsAKindOf(uint32_t classId) const override { return classId == this->GetClassID() || Base::IsAKindOf(classId); }
 };
 

@@ -44,6 +44,11 @@ class DOEnvironment {
   virtual void StartFetch(DuplicatedObject& object) = 0;
   /// Asks the class's ID generator object for an id (false when it gives none).
   virtual bool GenerateFromIDGenerator(uint32_t classId, uint32_t* id, uint32_t timeoutMs) = 0;
+  /// The local station leaves: pending fetches of the master end with "local station
+  /// leaving" and it migrates to a station that can take it; false when it stays here.
+  virtual bool HandOverOnLeave(DuplicatedObject& master) = 0;
+  /// An object outlived its subset's termination: the core is traced and the event counted.
+  virtual void ObjectLeftBehind(DuplicatedObject& object) = 0;
 };
 
 /// No session, no station, a core that runs; connections are unreachable, queued
@@ -61,6 +66,8 @@ class LeastDOEnvironment final : public DOEnvironment {
   bool IsSessionDestroying() override { return false; }
   void StartFetch(DuplicatedObject&) override {}
   bool GenerateFromIDGenerator(uint32_t, uint32_t*, uint32_t) override { return false; }
+  bool HandOverOnLeave(DuplicatedObject&) override { return false; }
+  void ObjectLeftBehind(DuplicatedObject&) override {}
 };
 
 zyn::ServiceSlot<DOEnvironment>& DOEnvironmentSlot();

@@ -1,6 +1,7 @@
 #include "net/objects/DOStore.h"
 
 #include "net/kit/core/MainLockHold.h"
+#include "net/objects/DuplicatedObject.h"
 
 namespace Corvane {
 
@@ -14,10 +15,14 @@ DOStore::~DOStore() { gStore = previous_; }
 
 DOStore* DOStore::GetInstance() { return gStore; }
 
-void DOStore::RemoveFromAll(DOHandle handle) {
-  all_.Remove(handle);
-  masters_.Remove(handle);
-  duplicas_.Remove(handle);
+void DOStore::RemoveFromStore(DuplicatedObject& object) {
+  RemoveFrom(all_, object);
+  RemoveFrom(masters_, object);
+  RemoveFrom(duplicas_, object);
+}
+
+void DOStore::RemoveFrom(Selection& selection, DuplicatedObject& object) {
+  if (selection.Find(object.PeekHandle()) == &object) selection.Remove(object.PeekHandle());
 }
 
 }  // namespace Corvane

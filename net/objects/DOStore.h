@@ -22,8 +22,11 @@ class DOStore {
 
   /// False when an object with that handle is in the store already.
   bool Add(DuplicatedObject& object) { return all_.Insert(object); }
-  /// Removes the object from every selection of the store.
-  void RemoveFromAll(DOHandle handle);
+  /// Removes the object from every selection of the store that holds it.
+  void RemoveFromStore(DuplicatedObject& object);
+  /// Removes the object from the selection when it is the member for its handle (another
+  /// object with the same handle stays).
+  static void RemoveFrom(Selection& selection, DuplicatedObject& object);
   DuplicatedObject* Find(DOHandle handle) const { return all_.Find(handle); }
 
   Selection& GetAll() { return all_; }

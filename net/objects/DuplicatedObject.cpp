@@ -80,7 +80,7 @@ void DuplicatedObject::Release(bool system) {
 }
 
 void DuplicatedObject::DestroyAtLastRelease() {
-  if (DOStore* store = DOStore::GetInstance()) store->RemoveFromAll(handle_);
+  if (DOStore* store = DOStore::GetInstance()) store->RemoveFromStore(*this);
   SetFlag(kFlagDestroyed, true);
   if (DOClass* c = GetClass()) {
     c->DeleteObject(this);

@@ -26,12 +26,15 @@ bool IsLocal(DOHandle station) {
   return station.IsEmpty() || station == local;
 }
 
+// Only the object the store holds for its handle joins or leaves the masters or duplicas:
+// another object that claims the same handle must not stand in for it or take it out.
 void AddToStoreSelection(DuplicatedObject& o, Selection& (DOStore::*selection)()) {
-  if (DOStore* store = DOStore::GetInstance()) (store->*selection)().Insert(o);
+  DOStore* store = DOStore::GetInstance();
+  if (store != nullptr && store->Find(o.PeekHandle()) == &o) (store->*selection)().Insert(o);
 }
 
 void RemoveFromStoreSelection(DuplicatedObject& o, Selection& (DOStore::*selection)()) {
-  if (DOStore* store = DOStore::GetInstance()) (store->*selection)().Remove(o.PeekHandle());
+  if (DOStore* store = DOStore::GetInstance()) store->RemoveFrom((store->*selection)(), o);
 }
 
 void AddToStore(DuplicatedObject& o) {

@@ -2,9 +2,15 @@
 
 #include <algorithm>
 
+#include "net/kit/errors/LastError.h"
 #include "net/objects/DuplicatedObject.h"
 
 namespace Corvane {
+
+namespace {
+constexpr uint32_t kWarningAlreadyMember = 0xA0000004u;
+constexpr uint32_t kWarningNoMember = 0xA0000006u;
+}  // namespace
 
 std::vector<Selection::Entry>::iterator Selection::LowerBound(uint32_t handle) {
   // Members mostly arrive in ascending handle order: the end is checked first.
@@ -17,7 +23,10 @@ bool Selection::Insert(DuplicatedObject& object) {
   uint32_t handle = object.PeekHandle().GetValue();
   auto at = LowerBound(handle);
   if (at != entries_.end() && at->handle == handle) {
-    if (at->object != nullptr) return false;
+    if (at->object != nullptr) {
+      SignalErrorCode(kWarningAlreadyMember);
+      return false;
+    }
     at->object = &object;
   } else {
     entries_.insert(at, Entry{handle, &object});
@@ -29,7 +38,10 @@ bool Selection::Insert(DuplicatedObject& object) {
 
 bool Selection::Remove(DOHandle handle) {
   auto at = LowerBound(handle.GetValue());
-  if (at == entries_.end() || at->handle != handle.GetValue() || at->object == nullptr) return false;
+  if (at == entries_.end() || at->handle != handle.GetValue() || at->object == nullptr) {
+    SignalErrorCode(kWarningNoMember);
+    return false;
+  }
   DuplicatedObject* object = at->object;
   at->object = nullptr;
   --size_;
@@ -46,6 +58,12 @@ void Selection::SqueezeHoles() {
 DuplicatedObject* Selection::Find(DOHandle handle) const {
   auto at = const_cast<Selection*>(this)->LowerBound(handle.GetValue());
   return at != entries_.end() && at->handle == handle.GetValue() ? at->object : nullptr;
+}
+
+DuplicatedObject* Selection::FindFrom(uint32_t handle) const {
+  auto at = const_cast<Selection*>(this)->LowerBound(handle);
+  while (at != entries_.end() && at->object == nullptr) ++at;
+  return at != entries_.end() ? at->object : nullptr;
 }
 
 void Selection::Clear() {

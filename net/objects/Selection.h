@@ -26,12 +26,14 @@ class Selection {
   Selection(const Selection&) = delete;
   Selection& operator=(const Selection&) = delete;
 
-  /// False when the object is a member already.
+  /// False (0xA0000004) when the object is a member already.
   bool Insert(DuplicatedObject& object);
-  /// False when it was no member.
+  /// False (0xA0000006) when it was no member.
   bool Remove(DOHandle handle);
   /// The member with that handle, or null.
   DuplicatedObject* Find(DOHandle handle) const;
+  /// The member with the lowest handle at or above the one given, or null.
+  DuplicatedObject* FindFrom(uint32_t handle) const;
   bool Contains(DOHandle handle) const { return Find(handle) != nullptr; }
   uint32_t Size() const { return size_; }
   bool IsEmpty() const { return size_ == 0; }

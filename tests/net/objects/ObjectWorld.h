@@ -35,6 +35,8 @@ class TestObject : public Corvane::RootDO {
     Note(phase == 0 ? "datasets before " : "datasets after ", op);
   }
   void MarkForUpdate() override { ++marked; }
+  /// Stations (and the classes below them) are the kit's own; the things are the game's.
+  bool IsACoreDO() override { return PeekHandle().GetClassId() <= kStationClassId; }
 
   bool survives = false;
   int marked = 0;
@@ -89,6 +91,11 @@ class FakeEnvironment : public Corvane::DOEnvironment {
   bool IsSessionDestroying() override { return false; }
   void StartFetch(DuplicatedObject& object) override { fetches.push_back(object.PeekHandle()); }
   bool GenerateFromIDGenerator(uint32_t, uint32_t*, uint32_t) override { return false; }
+  bool HandOverOnLeave(DuplicatedObject& master) override {
+    handedOver.push_back(master.PeekHandle());
+    return handsOver;
+  }
+  void ObjectLeftBehind(DuplicatedObject& object) override { leftBehind.push_back(object.PeekHandle()); }
 
   DOHandle local;
   uint32_t sessionRole = 0;
@@ -97,6 +104,9 @@ class FakeEnvironment : public Corvane::DOEnvironment {
   std::map<uint32_t, Connection> connections;
   std::vector<std::pair<DOHandle, std::unique_ptr<Corvane::DOOperation>>> queued;
   std::vector<DOHandle> fetches;
+  bool handsOver = false;
+  std::vector<DOHandle> handedOver;
+  std::vector<DOHandle> leftBehind;
   int stationsAdded = 0;
   int stationsRemoved = 0;
 };

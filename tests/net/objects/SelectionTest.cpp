@@ -1,8 +1,11 @@
 // Selections: handle order whatever the order of arrival, double insertion and absent
-// removal refused, holes reused and squeezed, references held only where asked.
+// removal refused, holes reused and squeezed, references held only where asked; the store
+// keeps to the object it holds for a handle.
 
 #include <gtest/gtest.h>
 
+#include "net/kit/errors/LastError.h"
+#include "net/objects/DuplicatedObjectStates.h"
 #include "tests/net/objects/ObjectWorld.h"
 
 namespace objects_test {
@@ -15,8 +18,10 @@ TEST(SelectionTest, MembersStayInHandleOrderThroughRemovalsAndReturns) {
   Corvane::Selection holding(Corvane::Selection::kHoldsReferences);
   for (DuplicatedObject* o : things) EXPECT_TRUE(holding.Insert(*o));
   EXPECT_FALSE(holding.Insert(*things[0]));
+  EXPECT_EQ(Corvane::GetLastErrorCode(), 0xA0000004u);
   EXPECT_EQ(things[0]->GetSystemReferences(), 1);
   EXPECT_FALSE(holding.Remove(DOHandle::Make(kThingClass, 2)));
+  EXPECT_EQ(Corvane::GetLastErrorCode(), 0xA0000006u);
   EXPECT_TRUE(holding.Remove(DOHandle::Make(kThingClass, 1)));
   EXPECT_TRUE(holding.Remove(DOHandle::Make(kThingClass, 3)));
   EXPECT_TRUE(holding.Remove(DOHandle::Make(kThingClass, 7)));
@@ -34,6 +39,29 @@ TEST(SelectionTest, MembersStayInHandleOrderThroughRemovalsAndReturns) {
   // The store itself holds none.
   EXPECT_EQ(world.store.GetAll().Size(), 5u);
   EXPECT_EQ(things[2]->GetTotalReferences(), 1);
+}
+
+}  // namespace
+}  // namespace objects_test
+
+namespace objects_test {
+namespace {
+
+TEST(StoreTest, AnObjectClaimingAStoredHandleNeitherJoinsNorDisplacesItsOwner) {
+  ObjectWorld world;
+  DuplicatedObject* owner = world.AddThing(1);
+  DuplicatedObject* station = world.AddStation(2);
+  DuplicatedObject* claimant =
+      DuplicatedObject::MakeDuplica(owner->PeekHandle(), Corvane::MasterStationRef(station->PeekHandle(), 1));
+  Corvane::AddToStoreOperation arrive(claimant, station->PeekHandle(), false);
+  Corvane::ExecuteOperation(*claimant, arrive);
+  EXPECT_TRUE(claimant->IsIn(&Corvane::DuplicatedObjectStates::Duplica));
+  EXPECT_EQ(world.store.Find(owner->PeekHandle()), owner);
+  EXPECT_FALSE(world.store.GetDuplicas().Contains(owner->PeekHandle()));
+  // Its going takes nothing of the owner's with it.
+  claimant->DeleteMain();
+  EXPECT_EQ(world.store.GetAll().Find(owner->PeekHandle()), owner);
+  EXPECT_EQ(world.store.GetMasters().Find(owner->PeekHandle()), owner);
 }
 
 }  // namespace
