@@ -85,7 +85,9 @@ TEST_F(ZHttpResponseHeadTest, TransferCodingLengthAndConnection) {
     const bool usable = Read(std::string("HTTP/1.1 200 OK\r\n") + c.lines + "\r\n");
     EXPECT_EQ(head_.IsChunked(), c.chunked) << c.lines;
     EXPECT_EQ(head_.KeepsAlive(), c.keepAlive) << c.lines;
-    if (c.length >= 0) EXPECT_EQ(head_.GetContentLength(), c.length) << c.lines;
+    if (c.length >= 0) {
+      EXPECT_EQ(head_.GetContentLength(), c.length) << c.lines;
+    }
     EXPECT_EQ(usable, c.length >= -1 && head_.GetContentLength() <= Feldra::ZHttpResponseHead::kMaxBodyBytes) << c.lines;
   }
 }

@@ -44,8 +44,8 @@ class PCDX11PlacedModel final : public PlacedModelInstance {
     float low[3] = {};
     float high[3] = {};
     if (instance_ == nullptr || !instance_->GetRenderModel()->GetBoundingBox(low, high)) return false;
-    minimum = {low[0], low[1], low[2]};
-    maximum = {high[0], high[1], high[2]};
+    minimum = {low[0], low[1], low[2], 0.0f};
+    maximum = {high[0], high[1], high[2], 0.0f};
     return true;
   }
   void GetRange(float range[2]) const override {
