@@ -6,6 +6,7 @@
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/instance/Instance.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 namespace {
@@ -35,7 +36,7 @@ void TurnDirectionTowards(Vector3* out, const Vector3& target, const Vector3& so
   const float size = std::clamp(std::fabs(difference), std::min(low, high), high);
   const float turn = difference < 0.0f ? -size : size;
   // Headings grow counter-clockwise seen from above, as a turn about +z does.
-  const float c = std::cos(turn), s = std::sin(turn);
+  const float c = Cos(turn), s = Sin(turn);
   *out = Vector3{from.x * c - from.y * s, from.x * s + from.y * c, 0.0f, 0.0f};
 }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/render/dx11/models/PCDX11HairData.h"
+#include "platform/processor/PortableMath.h"
 #include "tools/packer/script/SourceLines.h"
 
 namespace packer {
@@ -83,7 +84,7 @@ void AddMeshCylinder(RenderMeshSource& mesh, float radius, float height, uint32_
   segments = std::max(segments, 3u);
   for (uint32_t s = 0; s <= segments; ++s) {
     const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(s) / static_cast<float>(segments);
-    const std::array<float, 3> normal = {std::cos(angle), std::sin(angle), 0.0f};
+    const std::array<float, 3> normal = {zyn::Cos(angle), zyn::Sin(angle), 0.0f};
     const float u = static_cast<float>(s) / static_cast<float>(segments);
     PutMeshSolidVertex(buffer.vertices, {normal[0] * radius, normal[1] * radius, 0.0f}, normal, u, 0.0f);
     PutMeshSolidVertex(buffer.vertices, {normal[0] * radius, normal[1] * radius, height}, normal, u, 1.0f);

@@ -9,6 +9,7 @@
 #include "engine/render/dx11/models/RenderMeshLayout.h"
 #include "engine/render/params/VertexDecl.h"
 #include "platform/d3d/RecordingDevice.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -79,8 +80,8 @@ Float4 FromXAxis(const Float3& direction) {
   Float3 about = Cross(axis, direction);
   if (Length(about) == 0.0f) about = {0.0f, 0.0f, 1.0f};  // turned right round
   about = Normalized(about);
-  const float s = std::sin(angle * 0.5f);
-  return {about.x * s, about.y * s, about.z * s, std::cos(angle * 0.5f)};
+  const float s = Sin(angle * 0.5f);
+  return {about.x * s, about.y * s, about.z * s, Cos(angle * 0.5f)};
 }
 /// The frame of a root from its first segment: x along it, z from the x axis (or the z
 /// axis when the segment runs along x).
