@@ -13,23 +13,14 @@
 #include "bfx/runtime/handles/AreaHandle.h"
 #include "bfx/runtime/handles/HandleBlock.h"
 #include "bfx/runtime/system/MiddlewareLock.h"
-#include "bfx/runtime/system/Simulation.h"
-#include "bfx/runtime/tasks/SystemMCore.h"
-#include "platform/threads/Event.h"
 #include "tests/bfx/planner/PlannerMeshFixture.h"
+#include "tests/bfx/planner/PlannerWorkerSteps.h"
 
 namespace {
 
 using packer::WordOrder;
 
 constexpr int kRounds = 20;
-constexpr float kFrame = 0.033f;
-constexpr uint32_t kWaitMs = 1000;
-
-platform::Event& FrameDone() {
-  static platform::Event done(platform::EventReset::Auto);
-  return done;
-}
 
 class LinkTaskThreadTest : public test::PlannerMeshFixture {
  protected:
@@ -40,9 +31,7 @@ class LinkTaskThreadTest : public test::PlannerMeshFixture {
                             WordOrder::kLittle))
                     .IsValid());
     areas_ = AreasOf(*Layer(0)->GetTile(0));
-    FrameDone().Reset();
-    bfx::SetMulticore(true);
-    bfx::g_system->multicore->SetFrameDoneCallback([] { FrameDone().Signal(); });
+    test::StartPlannerWorker();
   }
   bool Connected() {
     bfx::AreaFilter filter;
@@ -58,14 +47,7 @@ TEST_F(LinkTaskThreadTest, LinksAreMadeOnTheWorkerAndDestroyedBetweenItsSteps) {
   for (int round = 0; round < kRounds; ++round) {
     bfx::ResourceHandle link;
     bfx::CreateLink(&link, {50, 50, 0}, {550, 50, 0}, bfx::LinkDat());
-    bfx::Simulate(kFrame, nullptr);
-    for (;;) {
-      {
-        const bfx::MiddlewareLock lock;
-        if (link.GetState() != bfx::HandleBlock::kPending) break;
-      }
-      FrameDone().Wait(kWaitMs);
-    }
+    test::StepPlannerWorkerWhile([&] { return link.GetState() == bfx::HandleBlock::kPending; });
     const bfx::MiddlewareLock lock;
     ASSERT_TRUE(link.IsValid()) << round;
     EXPECT_TRUE(Connected()) << round;

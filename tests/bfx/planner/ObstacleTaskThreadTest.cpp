@@ -12,23 +12,14 @@
 #include "bfx/runtime/handles/HandleBlock.h"
 #include "bfx/runtime/resources/Resources.h"
 #include "bfx/runtime/system/MiddlewareLock.h"
-#include "bfx/runtime/system/Simulation.h"
-#include "bfx/runtime/tasks/SystemMCore.h"
-#include "platform/threads/Event.h"
 #include "tests/bfx/planner/PlannerMeshFixture.h"
+#include "tests/bfx/planner/PlannerWorkerSteps.h"
 
 namespace obstacle_task_thread_test {
 
 using packer::WordOrder;
 
 constexpr int kRounds = 10;
-constexpr float kFrame = 0.033f;
-constexpr uint32_t kWaitMs = 1000;
-
-platform::Event& FrameDone() {
-  static platform::Event done(platform::EventReset::Auto);
-  return done;
-}
 
 class ObstacleTaskThreadTest : public test::PlannerMeshFixture {
  protected:
@@ -39,20 +30,11 @@ class ObstacleTaskThreadTest : public test::PlannerMeshFixture {
                             WordOrder::kLittle))
                     .IsValid());
     areas_ = AreasOf(*Layer(0)->GetTile(0));
-    FrameDone().Reset();
-    bfx::SetMulticore(true);
-    bfx::g_system->multicore->SetFrameDoneCallback([] { FrameDone().Signal(); });
+    test::StartPlannerWorker();
   }
   // Steps the worker until the handle's block is no longer waiting for a task.
   static void RunUntilSettled(const bfx::ResourceHandle& handle) {
-    bfx::Simulate(kFrame, nullptr);
-    for (;;) {
-      {
-        const bfx::MiddlewareLock lock;
-        if (!handle.GetBlock()->IsPending()) return;
-      }
-      FrameDone().Wait(kWaitMs);
-    }
+    test::StepPlannerWorkerWhile([&] { return handle.GetBlock()->IsPending(); });
   }
   bool MiddleIsCut() const { return areas_[1]->pieces != nullptr && areas_[1]->pieces->count > 0; }
 
