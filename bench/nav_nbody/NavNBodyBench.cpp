@@ -1,0 +1,194 @@
+// The same crowd for both: 1000 agent boxes (half-sizes 1.5 to 3 units, 2 units tall)
+// crossing a 150-unit yard, each turning a little and moving 0.05 to 0.2 units per step,
+// turned back at the yard's edges, for 300 steps. Each step moves every box and reads the
+// number of overlapping pairs. The track is made once, so both read the same boxes.
+//
+// Before the timed runs, one pass prints every step's pair counts: the middleware's must
+// equal a direct count over all boxes; Bullet's may be higher by its quantised bounds.
+
+#include <benchmark/benchmark.h>
+
+#include <BulletCollision/BroadphaseCollision/btAxisSweep3.h>
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "tests/support/BoxOverlap.h"
+#include "bfx/runtime/nbody/NBodySet.h"
+#include "bfx/runtime/system/SystemContext.h"
+
+namespace {
+
+constexpr int kBoxes = 1000;
+constexpr int kSteps = 300;
+constexpr float kYard = 150.0f;
+constexpr float kHeight = 2.0f;
+constexpr float kMaxTurn = 0.1f;
+constexpr size_t kMiddlewareBytes = 4u << 20;
+constexpr unsigned short kBulletHandles = kBoxes + 8;
+
+using Track = std::vector<std::vector<bfx::Box>>;
+
+/// Every box at every step (step 0 is where they start).
+const Track& TheTrack() {
+  static const Track track = [] {
+    std::mt19937 rng(148);
+    std::uniform_real_distribution<float> place(0.0f, kYard), half(1.5f, 3.0f), speed(0.05f, 0.2f),
+        turn(-kMaxTurn, kMaxTurn), heading(-0.5f, 0.5f);
+    struct Agent {
+      float x, y, half, speed, heading;
+    };
+    std::vector<Agent> agents(kBoxes);
+    for (Agent& a : agents) a = {place(rng), place(rng), half(rng), speed(rng), heading(rng)};
+    Track steps(kSteps + 1, std::vector<bfx::Box>(kBoxes));
+    for (int step = 0; step <= kSteps; ++step) {
+      for (int i = 0; i < kBoxes; ++i) {
+        Agent& a = agents[i];
+        steps[step][i] = {{a.x - a.half, a.y - a.half, 0.0f}, {a.x + a.half, a.y + a.half, kHeight}};
+        a.heading += turn(rng);
+        float dx = std::cos(a.heading) * a.speed;
+        const float dy = std::sin(a.heading) * a.speed;
+        if (a.x + dx < 0.0f || a.x + dx > kYard) {
+          a.heading = 3.14159265f - a.heading;
+          dx = -dx;
+        }
+        a.x += dx;
+        a.y = std::fmin(std::fmax(a.y + dy, 0.0f), kYard);
+      }
+    }
+    return steps;
+  }();
+  return track;
+}
+
+btVector3 ToBullet(const bfx::Vec3& v) { return {v.x, v.y, v.z}; }
+
+/// The middleware's context, made once for the whole run.
+void EnsureMiddleware() {
+  static const bool made = [] {
+    bfx::CreateSystem(nullptr, kMiddlewareBytes, bfx::SystemParams{}, nullptr);
+    return true;
+  }();
+  (void)made;
+}
+
+class MiddlewareCrowd {
+ public:
+  explicit MiddlewareCrowd(const std::vector<bfx::Box>& start) {
+    set_.Init();
+    for (const bfx::Box& box : start) bodies_.push_back(set_.Add(box, nullptr));
+  }
+  ~MiddlewareCrowd() {
+    for (bfx::NBody* body : bodies_) set_.Remove(body);
+    set_.Destroy();
+  }
+  int64_t Step(const std::vector<bfx::Box>& boxes) {
+    for (int i = 0; i < kBoxes; ++i) set_.Move(bodies_[i], boxes[i]);
+    int64_t ends = 0;
+    for (const bfx::NBody* body : bodies_) ends += body->pairs.Count();
+    return ends / 2;
+  }
+
+ private:
+  bfx::NBodySet set_;
+  std::vector<bfx::NBody*> bodies_;
+};
+
+class BulletCrowd {
+ public:
+  explicit BulletCrowd(const std::vector<bfx::Box>& start)
+      : dispatcher_(&configuration_),
+        // The raycast accelerator is a second broad phase kept beside the sweep: left out.
+        sweep_(btVector3(-10, -10, -10), btVector3(kYard + 10, kYard + 10, kHeight + 10), kBulletHandles, nullptr,
+               true) {
+    for (const bfx::Box& box : start) {
+      proxies_.push_back(sweep_.createProxy(ToBullet(box.min), ToBullet(box.max), 0, nullptr, 1, 1, &dispatcher_));
+    }
+  }
+  ~BulletCrowd() {
+    for (btBroadphaseProxy* proxy : proxies_) sweep_.destroyProxy(proxy, &dispatcher_);
+  }
+  int64_t Step(const std::vector<bfx::Box>& boxes) {
+    for (int i = 0; i < kBoxes; ++i) sweep_.setAabb(proxies_[i], ToBullet(boxes[i].min), ToBullet(boxes[i].max), &dispatcher_);
+    sweep_.calculateOverlappingPairs(&dispatcher_);
+    return sweep_.getOverlappingPairCache()->getNumOverlappingPairs();
+  }
+
+ private:
+  btDefaultCollisionConfiguration configuration_;
+  btCollisionDispatcher dispatcher_;
+  btAxisSweep3 sweep_;
+  std::vector<btBroadphaseProxy*> proxies_;
+};
+
+int64_t DirectCount(const std::vector<bfx::Box>& boxes) {
+  int64_t pairs = 0;
+  for (int i = 0; i < kBoxes; ++i) {
+    for (int j = i + 1; j < kBoxes; ++j) pairs += test::BoxesOverlap(boxes[i], boxes[j]) ? 1 : 0;
+  }
+  return pairs;
+}
+
+/// Prints each step's three counts; the number of steps where the middleware's differs from
+/// the direct count.
+int CheckPairCounts() {
+  EnsureMiddleware();
+  const Track& track = TheTrack();
+  MiddlewareCrowd ours(track[0]);
+  BulletCrowd bullet(track[0]);
+  int wrong = 0;
+  int64_t bulletExtra = 0;
+  for (int step = 1; step <= kSteps; ++step) {
+    const int64_t mine = ours.Step(track[step]);
+    const int64_t theirs = bullet.Step(track[step]);
+    const int64_t direct = DirectCount(track[step]);
+    wrong += mine != direct ? 1 : 0;
+    bulletExtra += theirs - direct;
+    std::printf("step %3d pairs: sweep and prune %lld, btAxisSweep3 %lld, direct %lld\n", step,
+                static_cast<long long>(mine), static_cast<long long>(theirs), static_cast<long long>(direct));
+  }
+  std::printf("steps where the sweep and prune differs from the direct count: %d; btAxisSweep3's extra pairs: %lld\n",
+              wrong, static_cast<long long>(bulletExtra));
+  return wrong;
+}
+
+template <typename Crowd>
+void RunCrowd(benchmark::State& state) {
+  EnsureMiddleware();
+  const Track& track = TheTrack();
+  int64_t pairs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto crowd = std::make_unique<Crowd>(track[0]);
+    state.ResumeTiming();
+    pairs = 0;
+    for (int step = 1; step <= kSteps; ++step) pairs += crowd->Step(track[step]);
+    benchmark::DoNotOptimize(pairs);
+    state.PauseTiming();
+    crowd.reset();
+    state.ResumeTiming();
+  }
+  state.counters["pairs/step"] = static_cast<double>(pairs) / kSteps;
+  state.counters["box moves"] = static_cast<double>(kBoxes) * kSteps;
+}
+
+void BM_NBodySetMove(benchmark::State& state) { RunCrowd<MiddlewareCrowd>(state); }
+void BM_BulletAxisSweep3(benchmark::State& state) { RunCrowd<BulletCrowd>(state); }
+
+BENCHMARK(BM_NBodySetMove)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BulletAxisSweep3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (CheckPairCounts() != 0) return 1;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
