@@ -5,6 +5,11 @@
 //
 // Before the timed runs, one pass prints every step's pair counts: the middleware's must
 // equal a direct count over all boxes; Bullet's may be higher by its quantised bounds.
+//
+// Then the navigator's neighbourhood adaptation on a clump of 200 repulsors (full reach 10
+// units, smallest 0.6) jostling a little each round, 40 rounds: the rounds through the
+// space's sweep and prune beside the same rule over neighbourhoods found by a direct scan
+// of every pair.
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +23,13 @@
 #include <vector>
 
 #include "tests/support/BoxOverlap.h"
+#include "bfx/navigator/components/NavigatorInstance.h"
+#include "bfx/navigator/components/NavigatorSpaceComponent.h"
+#include "bfx/navigator/repulsors/NeighbourhoodAdaptation.h"
+#include "bfx/navigator/repulsors/Repulsor.h"
+#include "bfx/runtime/memory/MemoryCategory.h"
 #include "bfx/runtime/nbody/NBodySet.h"
+#include "bfx/runtime/system/Simulation.h"
 #include "bfx/runtime/system/SystemContext.h"
 
 namespace {
@@ -67,10 +78,13 @@ const Track& TheTrack() {
 
 btVector3 ToBullet(const bfx::Vec3& v) { return {v.x, v.y, v.z}; }
 
-/// The middleware's context, made once for the whole run.
+/// The middleware's context with the navigator and its default space, made once for the
+/// whole run.
 void EnsureMiddleware() {
   static const bool made = [] {
     bfx::CreateSystem(nullptr, kMiddlewareBytes, bfx::SystemParams{}, nullptr);
+    bfx::RegisterNavigator();
+    bfx::Start();
     return true;
   }();
   (void)made;
@@ -179,8 +193,165 @@ void RunCrowd(benchmark::State& state) {
 void BM_NBodySetMove(benchmark::State& state) { RunCrowd<MiddlewareCrowd>(state); }
 void BM_BulletAxisSweep3(benchmark::State& state) { RunCrowd<BulletCrowd>(state); }
 
+constexpr int kClump = 200;
+constexpr int kRounds = 40;
+constexpr float kClumpRadius = 3.0f;
+constexpr float kJostle = 0.05f;
+constexpr bfx::RepulsorShape kClumpShape{0.3f, 0.2f, 0.1f};
+constexpr float kClumpFullReach = 10.0f;
+constexpr int32_t kNeighbourLimit = bfx::NavigatorSpaceComponent::kNeighbourLimit;
+
+/// Where each repulsor of the clump stands in each round.
+const std::vector<std::vector<bfx::Vec3>>& TheClump() {
+  static const std::vector<std::vector<bfx::Vec3>> rounds = [] {
+    std::mt19937 rng(200);
+    std::uniform_real_distribution<float> place(-kClumpRadius, kClumpRadius), jostle(-kJostle, kJostle);
+    std::vector<std::vector<bfx::Vec3>> positions(kRounds + 1, std::vector<bfx::Vec3>(kClump));
+    for (bfx::Vec3& p : positions[0]) p = {place(rng), place(rng), 0.0f};
+    for (int round = 1; round <= kRounds; ++round) {
+      for (int i = 0; i < kClump; ++i) {
+        const bfx::Vec3& was = positions[round - 1][i];
+        positions[round][i] = {was.x + jostle(rng), was.y + jostle(rng), 0.0f};
+      }
+    }
+    return positions;
+  }();
+  return rounds;
+}
+
+/// The clump's repulsors in the default space's navigator.
+class ClumpThroughTheBroadPhase {
+ public:
+  ClumpThroughTheBroadPhase() : space_(bfx::GetDefaultSpace()) {
+    for (const bfx::Vec3& p : TheClump()[0]) {
+      clump_.push_back(new (bfx::kCategoryNavigator) bfx::RepulsorImpl(space_, p, {0, 0, 0}, kClumpShape,
+                                                                      kClumpFullReach, 1, 1, nullptr,
+                                                                      bfx::kRepulsorOwnerMover));
+    }
+  }
+  ~ClumpThroughTheBroadPhase() {
+    for (bfx::RepulsorImpl* repulsor : clump_) bfx::DestroyRepulsor(repulsor);
+  }
+  /// One adaptation round, then every repulsor moves to where it stands in `round`; the
+  /// number of reaches that changed.
+  int64_t Round(int round) {
+    bfx::Array<bfx::RepulsorImpl*>& repulsors = bfx::GetNavigatorComponent(space_)->GetRepulsors();
+    for (int i = 0; i < kClump; ++i) before_[i] = clump_[i]->GetReach();
+    bfx::GrowNeighbourhoods(repulsors, kNeighbourLimit);
+    bfx::ShrinkNeighbourhoods(repulsors, kNeighbourLimit);
+    int64_t changes = 0;
+    for (int i = 0; i < kClump; ++i) {
+      changes += clump_[i]->GetReach() != before_[i] ? 1 : 0;
+      clump_[i]->SetPositionLocal(TheClump()[round][i]);
+    }
+    return changes;
+  }
+  double MeanNeighbours() const {
+    double sum = 0.0;
+    for (const bfx::RepulsorImpl* repulsor : clump_) sum += repulsor->GetProxy()->pairs.Count();
+    return sum / kClump;
+  }
+
+ private:
+  bfx::Space* space_;
+  std::vector<bfx::RepulsorImpl*> clump_;
+  float before_[kClump] = {};
+};
+
+/// The same rule with each neighbourhood found by testing every pair of proxy boxes.
+class ClumpByDirectScan {
+ public:
+  ClumpByDirectScan() : position_(TheClump()[0]), reach_(kClump, kClumpFullReach), neighbours_(kClump) {}
+  int64_t Round(int round) {
+    const std::vector<float> before = reach_;
+    for (auto& list : neighbours_) list.clear();
+    for (int i = 0; i < kClump; ++i) {
+      for (int j = i + 1; j < kClump; ++j) {
+        if (!test::BoxesOverlap(BoxOf(i), BoxOf(j))) continue;
+        neighbours_[i].push_back(j);
+        neighbours_[j].push_back(i);
+      }
+    }
+    for (int i = 0; i < kClump; ++i) {
+      if (static_cast<int32_t>(neighbours_[i].size()) <= kNeighbourLimit) {
+        reach_[i] = std::fmin(kClumpFullReach, reach_[i] + kClumpFullReach * kReachStep);
+      }
+    }
+    const float smallest = kClumpShape.MinimumReach();
+    for (int i = 0; i < kClump; ++i) {
+      if (static_cast<int32_t>(neighbours_[i].size()) <= kNeighbourLimit) continue;
+      int roomiest = -1;
+      float largest = 0.0f;
+      auto consider = [&](int k) {
+        if (reach_[k] - smallest > largest) {
+          largest = reach_[k] - smallest;
+          roomiest = k;
+        }
+      };
+      for (int k : neighbours_[i]) consider(k);
+      consider(i);
+      if (roomiest >= 0) reach_[roomiest] = std::fmax(reach_[roomiest] - kClumpFullReach * kReachStep, smallest);
+    }
+    int64_t changes = 0;
+    for (int i = 0; i < kClump; ++i) changes += reach_[i] != before[i] ? 1 : 0;
+    // The new reaches take effect with the moves, as the repulsors' do.
+    position_ = TheClump()[round];
+    boxReach_ = reach_;
+    return changes;
+  }
+  double MeanNeighbours() const {
+    double sum = 0.0;
+    for (int i = 0; i < kClump; ++i) {
+      for (int j = 0; j < kClump; ++j) sum += j != i && test::BoxesOverlap(BoxOf(i), BoxOf(j)) ? 1 : 0;
+    }
+    return sum / kClump;
+  }
+
+ private:
+  static constexpr float kReachStep = 0.1f;
+
+  bfx::Box BoxOf(int i) const {
+    const bfx::Vec3& p = position_[i];
+    const float r = boxReach_[i];
+    return {{p.x - r, p.y - r, p.z - r}, {p.x + r, p.y + r, p.z + r}};
+  }
+
+  std::vector<bfx::Vec3> position_;
+  std::vector<float> reach_;
+  std::vector<float> boxReach_ = std::vector<float>(kClump, kClumpFullReach);
+  std::vector<std::vector<int>> neighbours_;
+};
+
+/// Times the rounds alone; the clump is made and destroyed outside the timing.
+template <typename Clump>
+void RunAdaptation(benchmark::State& state) {
+  EnsureMiddleware();
+  int64_t changes = 0;
+  double meanNeighbours = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto clump = std::make_unique<Clump>();
+    state.ResumeTiming();
+    changes = 0;
+    for (int round = 1; round <= kRounds; ++round) changes += clump->Round(round);
+    benchmark::DoNotOptimize(changes);
+    state.PauseTiming();
+    meanNeighbours = clump->MeanNeighbours();
+    clump.reset();
+    state.ResumeTiming();
+  }
+  state.counters["reach changes/round"] = static_cast<double>(changes) / kRounds;
+  state.counters["mean neighbours"] = meanNeighbours;
+  state.counters["repulsors"] = kClump;
+}
+
+void BM_NeighbourhoodAdaptation(benchmark::State& state) { RunAdaptation<ClumpThroughTheBroadPhase>(state); }
+void BM_NeighbourhoodAdaptationDirectScan(benchmark::State& state) { RunAdaptation<ClumpByDirectScan>(state); }
+
 BENCHMARK(BM_NBodySetMove)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BulletAxisSweep3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NeighbourhoodAdaptation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NeighbourhoodAdaptationDirectScan)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

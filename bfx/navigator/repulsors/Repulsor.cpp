@@ -68,6 +68,11 @@ void RepulsorImpl::SetVelocity(const Vec3& worldVelocity) {
   velocity_ = TransformDirection(worldVelocity, space_->GetWorldToSpace());
 }
 
+void RepulsorImpl::SetLayerMask(uint32_t mask) {
+  const MiddlewareLock lock;
+  layerMask_ = mask;
+}
+
 void RepulsorImpl::SetPositionLocal(const Vec3& p) {
   position_ = p;
   Navigator()->GetBroadPhase().Move(proxy_, ProxyBox(p, reach_));

@@ -9,7 +9,11 @@
 //   bfx::DestroyRepulsor(post);
 //
 // A mover constructs its own with the full constructor, then sets its weight, tag, area and
-// callbacks; it reads its neighbours through GetNeighbours.
+// callbacks; it reads its neighbours through GetNeighbours. In the movers' words: the
+// reaction mask is the layer mask and the category mask the push mask; a neighbour's bulk,
+// repulsion class, repulsion scale, flag word, horizon distance and id are its weight, tag,
+// factor, push mask, current reach and serial; the class, push and position callbacks are
+// the state, move and position callbacks.
 
 #include <cstdint>
 
@@ -81,7 +85,9 @@ class RepulsorImpl : public HandleTargetBase {
   void SetPosition(const Vec3& worldPoint);
   /// A world vector, rotated into the space frame.
   void SetVelocity(const Vec3& worldVelocity);
-  void SetLayerMask(uint32_t mask) { layerMask_ = mask; }
+  /// The classes this repulsor belongs to, under the lock.
+  void SetLayerMask(uint32_t mask);
+  /// The classes this repulsor pushes.
   void SetPushMask(uint32_t mask) { pushMask_ = mask; }
   /// Moves to p (space frame); the proxy becomes p ± the current reach.
   void SetPositionLocal(const Vec3& p);
