@@ -75,6 +75,13 @@ void NBodySet::Move(NBody* body, const Box& box) {
 }
 
 void NBodySet::MoveAxis(NBody* body, int32_t axis, float newMin, float newMax) {
+  // An inverted box (a negative reach) spans its two ends: a minimum passing its own maximum
+  // would leave the pair lists naming the body itself.
+  if (newMin > newMax) {
+    const float low = newMax;
+    newMax = newMin;
+    newMin = low;
+  }
   Array<NBodyEndpoint>& entries = axes_[axis];
   NBodyEndpoint* const first = entries.begin();
   NBodyEndpoint* const last = entries.end() - 1;

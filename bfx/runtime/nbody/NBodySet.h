@@ -62,7 +62,8 @@ class NBodySet {
 
   /// Three empty arrays.
   void Init();
-  /// A new body at the box (min <= max on every axis), with every overlap recorded once.
+  /// A new body at the box, with every overlap recorded once. An inverted box is taken as
+  /// the box between its ends.
   NBody* Add(const Box& box, void* userWord);
   /// Moves the body's box; the pair lists follow.
   void Move(NBody* body, const Box& box);

@@ -187,6 +187,11 @@ TEST_F(NBodySetTest, AMoveThatOnlyGrowsKeepsEachMinimumBeforeItsMaximum) {
     ExpectConsistent("grown");
   }
   EXPECT_EQ(bodies_[2]->pairs.Count(), 5);
+  // An inverted box, as a negative reach gives, spans its ends.
+  set_->Move(bodies_[2], {{9, 9, 9}, {4, 4, 4}});
+  boxes_[2] = {{4, 4, 4}, {9, 9, 9}};
+  ExpectConsistent("inverted");
+  EXPECT_EQ(bodies_[2]->pairs.Count(), 2);
 }
 
 TEST_F(NBodySetTest, RandomMovesJumpsAdditionsAndRemovalsAgreeWithTheDirectTest) {
