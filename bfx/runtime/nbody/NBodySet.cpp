@@ -35,6 +35,30 @@ bool RemovePartner(Array<NBody*>& pairs, const NBody* body) {
   return false;
 }
 
+/// Exchanges two adjacent entries of `axis` that are out of order, first adding or removing
+/// the pair when a minimum and a maximum pass each other.
+inline void SwapEntries(int32_t axis, NBodyEndpoint* lower, NBodyEndpoint* upper) {
+  if (lower->IsMax() != upper->IsMax()) {
+    NBody& a = *lower->body;
+    NBody& b = *upper->body;
+    const int32_t other1 = axis == 0 ? 1 : 0;
+    const int32_t other2 = axis == 2 ? 1 : 2;
+    if (!ApartByPlace(a, b, other1) && !ApartByPlace(a, b, other2)) {
+      if (ApartByValue(a, b, axis)) {
+        if (RemovePartner(a.pairs, &b)) RemovePartner(b.pairs, &a);
+      } else {
+        a.pairs.Push(&b);
+        b.pairs.Push(&a);
+      }
+    }
+  }
+  const NBodyEndpoint held = *lower;
+  *lower = *upper;
+  *upper = held;
+  lower->body->endpoints[lower->slot] = lower;
+  upper->body->endpoints[upper->slot] = upper;
+}
+
 }  // namespace
 
 NBody::NBody(void* userWord) : pairs(kCategoryNBodyPairs), user(userWord) {}
@@ -100,28 +124,6 @@ void NBodySet::MoveAxis(NBody* body, int32_t axis, float newMin, float newMax) {
   for (NBodyEndpoint* m = body->endpoints[2 * axis + 1]; m > first && SortsAfter(m[-1], *m); --m) {
     SwapEntries(axis, m - 1, m);
   }
-}
-
-void NBodySet::SwapEntries(int32_t axis, NBodyEndpoint* lower, NBodyEndpoint* upper) {
-  if (lower->IsMax() != upper->IsMax()) {
-    NBody& a = *lower->body;
-    NBody& b = *upper->body;
-    const int32_t other1 = axis == 0 ? 1 : 0;
-    const int32_t other2 = axis == 2 ? 1 : 2;
-    if (!ApartByPlace(a, b, other1) && !ApartByPlace(a, b, other2)) {
-      if (ApartByValue(a, b, axis)) {
-        if (RemovePartner(a.pairs, &b)) RemovePartner(b.pairs, &a);
-      } else {
-        a.pairs.Push(&b);
-        b.pairs.Push(&a);
-      }
-    }
-  }
-  const NBodyEndpoint held = *lower;
-  *lower = *upper;
-  *upper = held;
-  lower->body->endpoints[lower->slot] = lower;
-  upper->body->endpoints[upper->slot] = upper;
 }
 
 void NBodySet::Remove(NBody* body) {

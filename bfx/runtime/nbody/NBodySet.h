@@ -79,9 +79,6 @@ class NBodySet {
 
  private:
   void MoveAxis(NBody* body, int32_t axis, float newMin, float newMax);
-  /// Exchanges two adjacent entries of `axis`, first adding or removing the pair when a
-  /// minimum and a maximum pass each other.
-  void SwapEntries(int32_t axis, NBodyEndpoint* lower, NBodyEndpoint* upper);
   /// Points every body's endpoint pointers at its entries again.
   void RepointAll();
 
