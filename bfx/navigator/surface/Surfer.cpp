@@ -13,19 +13,19 @@ namespace bfx {
 namespace {
 
 /// A displacement shorter than this is no motion.
-constexpr float kLeastDisplacement = 1e-10f;
+constexpr float kLeastSurferDisplacement = 1e-10f;
 /// A motion off a wall by more than this share of its length leaves the wall.
 constexpr float kLeavingWallShare = 0.0001f;
 
-Area* AreaOf(const AreaHandle& handle) { return static_cast<Area*>(handle.GetArea()); }
+Area* SurferAreaOf(const AreaHandle& handle) { return static_cast<Area*>(handle.GetArea()); }
 
 // `point` dropped onto the plane of `area` (normal `normal`) through its centre.
-Vec3 OntoPlane(const Vec3& point, const Area& area, const Vec3& normal) {
+Vec3 OntoSurfacePlane(const Vec3& point, const Area& area, const Vec3& normal) {
   return point - normal * Dot(point - area.centre, normal);
 }
 
 template <typename T>
-bool Holds(const Array<T>& array, const T& value) {
+bool SurferListHolds(const Array<T>& array, const T& value) {
   return std::find(array.begin(), array.end(), value) != array.end();
 }
 
@@ -39,7 +39,7 @@ Vec3 Surfer::Place(const Vec3& point, const AreaHandle& area) {
   const MiddlewareLock lock;
   onEdge_ = 0;
   cursor_ = {};
-  Area* target = AreaOf(area);
+  Area* target = SurferAreaOf(area);
   if (target == nullptr) {
     position_ = point;
     area_.Reset();
@@ -48,14 +48,14 @@ Vec3 Surfer::Place(const Vec3& point, const AreaHandle& area) {
   }
   ClosestPointOnArea(&position_, *target, point, nullptr);
   normal_ = target->GetNormal();
-  position_ = OntoPlane(position_, *target, normal_);
+  position_ = OntoSurfacePlane(position_, *target, normal_);
   area_ = area;
   return position_;
 }
 
 void Surfer::Move(const Vec3& displacement, float fraction) {
   const MiddlewareLock lock;
-  Area* area = AreaOf(area_);
+  Area* area = SurferAreaOf(area_);
   if (area == nullptr) {
     position_ = position_ + displacement * fraction;
     return;
@@ -68,7 +68,7 @@ void Surfer::Move(const Vec3& displacement, float fraction) {
   float f = fraction;
   for (int32_t step = 0; step < kMostSteps && f > 0.0f; ++step) {
     d = d - normal_ * Dot(d, normal_);
-    if (Vec3Length(d) < kLeastDisplacement) break;
+    if (Vec3Length(d) < kLeastSurferDisplacement) break;
     f = Step(&d, f);
   }
 }
@@ -76,15 +76,15 @@ void Surfer::Move(const Vec3& displacement, float fraction) {
 float Surfer::Step(Vec3* displacement, float fraction) {
   const MiddlewareLock lock;
   const float length = Vec3Length(*displacement);
-  Area* area = AreaOf(area_);
-  if (area == nullptr || length < kLeastDisplacement) return 0.0f;
+  Area* area = SurferAreaOf(area_);
+  if (area == nullptr || length < kLeastSurferDisplacement) return 0.0f;
   if (onEdge_ != 0 && cursor_.area == area && cursor_.index >= 0) return StepOnEdge(displacement, fraction, length);
   onEdge_ = 0;
   return StepInArea(displacement, fraction, length);
 }
 
 float Surfer::StepInArea(Vec3* displacement, float fraction, float length) {
-  Area* area = AreaOf(area_);
+  Area* area = SurferAreaOf(area_);
   const Vec3 motion = *displacement * fraction;
   Vec3 exit;
   AreaEdgeRef edge;
@@ -99,7 +99,7 @@ float Surfer::StepInArea(Vec3* displacement, float fraction, float length) {
   const Vec3 e = Vec3Normalize(edge.Vector());
   const AreaEdge* record = &area->Edges()[edge.index];
   Area* neighbour = record->neighbour.Get();
-  if (neighbour != nullptr && !Holds(crossed_, record) && CanCross(neighbour)) {
+  if (neighbour != nullptr && !SurferListHolds(crossed_, record) && CanCross(neighbour)) {
     CrossInto(displacement, neighbour, e);
     return left;
   }
@@ -110,7 +110,7 @@ float Surfer::StepInArea(Vec3* displacement, float fraction, float length) {
 }
 
 float Surfer::StepOnEdge(Vec3* displacement, float fraction, float length) {
-  Area* area = AreaOf(area_);
+  Area* area = SurferAreaOf(area_);
   const Vec3 e = Vec3Normalize(cursor_.Vector());
   const Vec3 outward = Vec3Normalize(Cross(e, normal_));
   if (fraction * Dot(*displacement, outward) < -kLeavingWallShare * length) {
@@ -125,7 +125,7 @@ float Surfer::StepOnEdge(Vec3* displacement, float fraction, float length) {
   }
   OnBlocked(outward);
   *displacement = e * Dot(*displacement, e);
-  if (Vec3Length(*displacement) < kLeastDisplacement) {
+  if (Vec3Length(*displacement) < kLeastSurferDisplacement) {
     *displacement = {};
     return 0.0f;
   }
@@ -137,7 +137,7 @@ float Surfer::StepOnEdge(Vec3* displacement, float fraction, float length) {
 // when it leads into an area the move may enter, followed when it does not turn back
 // against the motion, and else the motion stops in the corner.
 float Surfer::SlideToCorner(Vec3* displacement, float fraction, bool forward) {
-  Area* area = AreaOf(area_);
+  Area* area = SurferAreaOf(area_);
   const int32_t n = static_cast<int32_t>(area->EdgeCount());
   const Vec3 e = Vec3Normalize(cursor_.Vector());
   const float s = fraction * Dot(*displacement, e);
@@ -171,7 +171,7 @@ float Surfer::SlideToCorner(Vec3* displacement, float fraction, bool forward) {
   return left;
 }
 
-bool Surfer::CanCross(Area* neighbour) { return !Holds(visited_, neighbour) && CanEnterArea(neighbour); }
+bool Surfer::CanCross(Area* neighbour) { return !SurferListHolds(visited_, neighbour) && CanEnterArea(neighbour); }
 
 void Surfer::CrossInto(Vec3* displacement, Area* neighbour, const Vec3& edge) {
   *displacement = RotateAcrossEdge(*displacement, edge, normal_, neighbour->GetNormal());
@@ -182,7 +182,7 @@ void Surfer::CrossInto(Vec3* displacement, Area* neighbour, const Vec3& edge) {
 void Surfer::EnterArea(Area* area, const Vec3& edge) {
   const MiddlewareLock lock;
   const Vec3 oldPosition = position_;
-  Area* oldArea = AreaOf(area_);
+  Area* oldArea = SurferAreaOf(area_);
   area_ = AreaHandle::To(area, area_.GetPlanner());
   normal_ = area->GetNormal();
   const AreaEdgeRef twin = cursor_.IsNone() ? AreaEdgeRef{} : TwinEdge(cursor_);
@@ -194,12 +194,12 @@ void Surfer::EnterArea(Area* area, const Vec3& edge) {
     cursor_ = {};
     ClosestPointOnArea(&position_, *area, position_, nullptr);
   }
-  position_ = OntoPlane(position_, *area, normal_);
+  position_ = OntoSurfacePlane(position_, *area, normal_);
   OnAreaChanged(oldPosition, oldArea, position_, area, edge);
 }
 
 void Surfer::GetEdgeNormal(Vec3* out) const {
-  if (onEdge_ == 0 || AreaOf(area_) == nullptr || cursor_.IsNone()) {
+  if (onEdge_ == 0 || SurferAreaOf(area_) == nullptr || cursor_.IsNone()) {
     *out = {};
     return;
   }

@@ -5,7 +5,8 @@
 // plane back onto it and that matrix's inverse. The window grows only across shared edges,
 // so it stops at a link. The mover rebuilds it when its route or its current area changes,
 // and when IsFresh answers false; it refers to the mesh's areas directly and is good only
-// while the mesh around the window does not change.
+// while the mesh around the window does not change. The movers call it their path corridor
+// (PathCorridor): its frames, the current area's index and its list of areas.
 //
 //   delete unwrapped;                                         // the previous window, if any
 //   unwrapped = bfx::UnwrappedPath::Build(route, current, route.GetCount() - 1);
