@@ -151,6 +151,8 @@ TEST_F(SurferTest, AWallTakesAwayTheMotionIntoItAndTheRestSlidesAlongIt) {
       {"a push square to the wall", room[0], nullptr, {50, 50, 0}, {80, 0, 0}, {100, 50, 0}, {}},
       // Up the corridor's east wall into its corner with the north wall: both walls block.
       {"a corridor's corner", corridor[2], nullptr, {50, 150, 0}, {100, 60, 0}, {100, 200, 0}, {{1, 0, 0}, {0, 1, 0}}},
+      // Back along the bottom wall, against the way it runs, into the corner with the west wall.
+      {"a corner behind", room[0], nullptr, {50, 10, 0}, {-80, -20, 0}, {0, 0, 0}, {{0, -1, 0}, {-1, 0, 0}}},
   };
   for (const Case& c : cases) {
     RecordingSurfer surfer;
@@ -172,17 +174,34 @@ TEST_F(SurferTest, AWallTakesAwayTheMotionIntoItAndTheRestSlidesAlongIt) {
 
 TEST_F(SurferTest, ACornerTooTightToSlideOutOfStopsTheMoveOnItsVertexAndCallsOnStuck) {
   const Areas tight = Load(kTightCorner);
-  RecordingSurfer surfer;
-  surfer.Place({50, 10, 0}, Handle(tight[0]));
-  surfer.Move({80, -20, 0}, 1.0f);
-  ExpectNear(surfer.GetPosition(), {100, 0, 0});
-  ASSERT_EQ(surfer.stuck.size(), 1u);
-  ExpectNear(surfer.stuck[0].first, {-1, 0, 0});
-  ExpectNear(surfer.stuck[0].second, {-100, 100, 0});
-  ASSERT_EQ(surfer.blocked.size(), 1u);
-  ExpectNear(surfer.blocked[0], {0, -1, 0});
-  EXPECT_TRUE(surfer.IsOnEdge());
-  EXPECT_EQ(surfer.GetEdgeCursor().index, 0) << "back on the wall it came along";
+  const float h = 0.70710678f;
+  struct Case {
+    const char* what;
+    Vec3 from;
+    Vec3 displacement;
+    Vec3 blocked;
+    int32_t wall;
+    Vec3 direction;  // back along the wall it came by
+    Vec3 nextWall;
+  };
+  const Case cases[] = {
+      {"along the bottom wall", {50, 10, 0}, {80, -20, 0}, {0, -1, 0}, 0, {-1, 0, 0}, {-100, 100, 0}},
+      // Down the slanted wall against the way it runs: the mirror image, the wall before it.
+      {"back down the slanted wall", {40, 40, 0}, {120, -40, 0}, {h, h, 0}, 1, {-h, h, 0}, {100, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    RecordingSurfer surfer;
+    surfer.Place(c.from, Handle(tight[0]));
+    surfer.Move(c.displacement, 1.0f);
+    ExpectNear(surfer.GetPosition(), {100, 0, 0}, c.what);
+    ASSERT_EQ(surfer.stuck.size(), 1u) << c.what;
+    ExpectNear(surfer.stuck[0].first, c.direction, c.what);
+    ExpectNear(surfer.stuck[0].second, c.nextWall, c.what);
+    ASSERT_EQ(surfer.blocked.size(), 1u) << c.what;
+    ExpectNear(surfer.blocked[0], c.blocked, c.what);
+    EXPECT_TRUE(surfer.IsOnEdge()) << c.what;
+    EXPECT_EQ(surfer.GetEdgeCursor().index, c.wall) << c.what << ": back on the wall it came along";
+  }
 }
 
 TEST_F(SurferTest, MotionToSparePastAnOpenCornerGoesOnAlongTheNextWall) {

@@ -160,4 +160,21 @@ TEST_F(UnwrappedPathTest, CopiesLieFlatJoinedOnlyToTheirRouteNeighboursAndTheirM
   delete window;
 }
 
+TEST_F(UnwrappedPathTest, AWindowThatStartsOnAWallWithAnUprightFirstEdgeLaysItAlongX) {
+  // The first edge runs straight up, so the unfolded plane takes (1, 0, 0) for it.
+  const Areas wall = Load("tile layer 0\narea 100,0,0 100,0,100 100,100,100 100,100,0\n");
+  bfx::Path* route = PathOf(wall);
+  UnwrappedPath* window = UnwrappedPath::Build(*route, 0, 0);
+  ASSERT_NE(window, nullptr);
+  const bfx::Area& copy = *window->GetUnfolded().GetArea(0);
+  const bfx::Vec3 flat[] = {{100, 0, 0}, {200, 0, 0}, {200, 100, 0}, {100, 100, 0}};
+  for (int j = 0; j < 4; ++j) {
+    ExpectNear(copy.Edges()[j].vertex, flat[j]);
+    ExpectNear(bfx::TransformPoint(flat[j], window->UnfoldedToArea(0)), wall[0]->Edges()[j].vertex);
+  }
+  ExpectNear(copy.GetNormal(), {0, 0, 1});
+  EXPECT_FALSE(window->EndsShort());
+  delete window;
+}
+
 }  // namespace
