@@ -69,4 +69,14 @@ class Array {
   uint32_t category_;
 };
 
+/// Appends `value` when the array does not hold it yet; whether it was appended.
+template <typename T>
+bool PushUnique(Array<T>* array, const T& value) {
+  for (const T& held : *array) {
+    if (held == value) return false;
+  }
+  array->Push(value);
+  return true;
+}
+
 }  // namespace bfx
