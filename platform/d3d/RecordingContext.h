@@ -47,6 +47,7 @@ enum class ContextOp : uint8_t {
   Dispatch,
   ClearState,
   Flush,
+  SetPrimitiveTopology,
   Count
 };
 constexpr int kContextOpCount = static_cast<int>(ContextOp::Count);
@@ -113,6 +114,7 @@ class DeviceContext {
     Log(ContextOp::SetDepthStencilState, {stencilRef, 0, 0, 0}, state);
   }
   void SetRasterizerState(StateObject* state) { Log(ContextOp::SetRasterizerState, {}, state); }
+  void SetPrimitiveTopology(uint32_t topology) { Log(ContextOp::SetPrimitiveTopology, {topology, 0, 0, 0}); }
 
   /// Fills the target's level with the colour (8-bit UNORM and 32-bit float formats keep it).
   void ClearRenderTargetView(View* target, const float colour[4]);

@@ -80,7 +80,19 @@ bool PCDX11ModelDrawable::BindInstanceState(PCDX11StateManager* state, const PCD
                        instanceIndex > 0;
   const bool meshChanged = previous == nullptr || previous->instance->GetRenderModel() != instance->GetRenderModel() ||
                            previous->buffer != buffer;
-  if (!skinned || !(changed || meshChanged) || matrices == nullptr) return false;
+  const bool paletteBound = skinned && (changed || meshChanged) && UploadPalette(state, previousFrame, instanceIndex);
+  const Matrix* replacement = params != nullptr ? params->matrix : nullptr;
+  const Matrix* previousReplacement =
+      previous != nullptr && previous->params != nullptr ? previous->params->matrix : nullptr;
+  if (!changed && !meshChanged && replacement == previousReplacement) return paletteBound;
+  state->SetProjectionReplacement(replacement);
+  if (matrices != nullptr && matrices->GetCount() > 0) state->SetWorldMatrix(matrices->GetFirstSet()[0]);
+  state->UpdateTransformConstants(instanceIndex);
+  return paletteBound;
+}
+
+bool PCDX11ModelDrawable::UploadPalette(PCDX11StateManager* state, bool previousFrame, uint32_t instanceIndex) const {
+  if (matrices == nullptr) return false;
   const MeshBoneList* list = instance->GetRenderModel()->GetBoneList(buffer);
   if (list == nullptr) return false;
   const uint32_t bones = std::min<uint32_t>(list->count, MeshBoneList::kUploadLimit);

@@ -48,8 +48,8 @@ class PCDX11ModelDrawable final : public InstancedRenderDrawable {
   /// key and index buffer are each not above the other's.
   bool Compare(uint32_t functionSet, IRenderDrawable* other) override;
 
-  /// Uploads the bone palette (skinned meshes, at most 42 bones) when it changed since the
-  /// previous drawable; true when it had to be rebound.
+  /// Uploads the bone palette (skinned meshes, at most 42 bones) and the transforms when they
+  /// changed since the previous drawable; true when the palette had to be rebound.
   bool BindInstanceState(PCDX11StateManager* state, const PCDX11ModelDrawable* previous, bool skinned,
                          bool previousFrame, uint32_t instanceIndex) const;
   /// Binds the buffers and draws the run's triangles; `twoSided` draws front faces, then back.
@@ -71,6 +71,9 @@ class PCDX11ModelDrawable final : public InstancedRenderDrawable {
 
   uint32_t TriangleCount() const { return drawWord >> 8; }
   uint32_t DrawFlags() const { return drawWord & 0xFF; }
+
+ private:
+  bool UploadPalette(PCDX11StateManager* state, bool previousFrame, uint32_t instanceIndex) const;
 };
 
 /// The model drawables' instancing test: whether `next` may join the run ending in `last`.

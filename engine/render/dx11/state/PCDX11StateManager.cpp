@@ -133,7 +133,9 @@ void PCDX11StateManager::SetPrimitiveTopology(uint32_t topology) {
     SetHullShader(nullptr);
     SetDomainShader(nullptr);
   }
+  if (topology == topology_) return;
   topology_ = topology;
+  context_->SetPrimitiveTopology(topology);
 }
 
 // ---- constant buffers ----
@@ -318,6 +320,26 @@ void PCDX11StateManager::UnbindTargetTexture(platform::d3d::Resource* resource) 
   if (resource == nullptr || targets_.colour == nullptr || targets_.colour->GetResource() != resource) return;
   targets_.colour = nullptr;
   BindTargets();
+}
+
+void PCDX11StateManager::CopyDepth(PCDX11BaseTexture* source, platform::d3d::View* copy,
+                                   platform::d3d::Resource* quad, uint32_t stride, uint32_t vertexCount) {
+  if (source == nullptr || copy == nullptr || quad == nullptr) return;
+  const int32_t depthFunction = depthStencil_.depthFunction;
+  const bool depthWrite = depthStencil_.depthWriteMask != 0;
+  PushAndSetRenderTargets(PCDX11TargetPair{nullptr, copy, false});
+  StageBindings& pixel = GetStage(kStagePixel);
+  pixel.SetTexture(0, source, kLargestFilterCode, false, false);
+  SetDepthState(kComparisonAlways, true);
+  SetVertexBuffer(0, quad, stride);
+  SetPrimitiveTopology(kTopologyTriangleStrip);
+  ApplyState();
+  context_->Draw(vertexCount, 0);
+  // The source may be a depth target again next: it must not stay bound for reading.
+  pixel.SetTexture(0, nullptr, kLargestFilterCode, false, false);
+  SetDepthState(depthFunction, depthWrite);
+  ApplyState();
+  PopRenderTargets();
 }
 
 void PCDX11StateManager::SetViewport(float x, float y, float width, float height) {

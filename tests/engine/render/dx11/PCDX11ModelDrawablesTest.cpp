@@ -335,5 +335,38 @@ TEST_F(PCDX11ModelDrawablesTest, ASkinnedDrawUploadsAtMostFortyTwoBonesAndDrawsI
   EXPECT_EQ(draws[0].args[2], instance->GetRenderModel()->GetVertexBuffer(0)->GetBaseVertex());
 }
 
+
+TEST_F(PCDX11ModelDrawablesTest, BindingAnInstancePlacesItsWorldMatrixAndItsOwnProjection) {
+  PCDX11RenderModelInstance* instance = Instance(Mesh());
+  ASSERT_GE(Build(instance, 1.0f), 1u);
+  PCDX11ModelDrawable* drawable = log_.drawables[0];
+  PCDX11StateManager* state = manager_->GetStateManager();
+  const auto* instanceRegisters = reinterpret_cast<const float*>(state->GetUberConstantBuffer(kUberInstance)->GetData());
+  const float* worldRow3 = instanceRegisters + (kWorldRegister + 3) * 4;
+  EXPECT_FALSE(drawable->BindInstanceState(state, nullptr, false, false, 0)) << "no palette without skinning";
+  EXPECT_EQ(worldRow3[2], 1000.0f) << "matrix 0 of the first set";
+
+  // The same matrix state again: nothing is written.
+  const float marker[4] = {7.0f, 7.0f, 7.0f, 7.0f};
+  state->SetUberRegister(kUberInstance, kWorldRegister + 3, marker);
+  drawable->BindInstanceState(state, drawable, false, false, 0);
+  EXPECT_EQ(worldRow3[2], 7.0f);
+
+  // A parameter block's matrix replaces the scene's projection for this draw.
+  Matrix projection;
+  BuildPerspectiveMatrix(&projection, 1.0f, 1.0f, 1.0f, 100.0f);
+  ModelParamBlock params{};
+  params.matrix = &projection;
+  PCDX11ModelDrawable own = *drawable;
+  own.params = &params;
+  own.BindInstanceState(state, drawable, false, false, 0);
+  EXPECT_EQ(state->GetProjectionReplacement(), &projection);
+  Matrix expected;
+  MatrixMultiply(&expected, projection, kIdentityTransform);
+  EXPECT_EQ(std::memcmp(instanceRegisters + kViewProjectionRegister * 4, &expected, sizeof(Matrix)), 0);
+  drawable->BindInstanceState(state, &own, false, false, 0);
+  EXPECT_EQ(state->GetProjectionReplacement(), nullptr) << "the next drawable's block has none";
+}
+
 }  // namespace
 }  // namespace zyn
