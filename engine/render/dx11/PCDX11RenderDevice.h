@@ -38,8 +38,13 @@
 #include "platform/threads/Semaphore.h"
 #include "platform/threads/Thread.h"
 
+namespace platform::d3d {
+class Shader;
+}
+
 namespace zyn {
 
+class PCDX11BaseTexture;
 class PCDX11DeviceManager;
 class PCDX11DrawableDeviceInstall;
 class PCDX11RenderContext;
@@ -84,6 +89,11 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   static constexpr uint32_t kQuadCorners = 4;
   static constexpr uint32_t kQuadCornerStride = 12;
   static constexpr uint32_t kDynamicQuadStride = 32;
+  /// The modes of FullScreenCopy.
+  static constexpr uint32_t kCopyColour = 0;
+  static constexpr uint32_t kCopyDepth = 1;
+  static constexpr uint32_t kCopyDepthResolve = 2;
+  static constexpr uint32_t kCopyStencil = 3;
 
   /// Acquires the device manager (initialising it for the window when it is not), makes the
   /// device and stores it as g_renderDevice; null when the manager cannot be had or set up.
@@ -184,6 +194,17 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   /// quad buffer, each with the four values and the packed colour; nothing (logged) when the
   /// buffer cannot be mapped.
   void DrawQuadVertices(float x0, float y0, float x1, float y1, float p, float q, float r, float s, uint32_t argb);
+  /// Draws `texture` (pixel slot 0) over the rectangle as DrawQuadVertices does, as a strip:
+  /// depth function always with writes as asked, the blend word, no depth bias, the built-in
+  /// screen-quad vertex shader and `pixelShader` (null: the default textured one), no
+  /// tessellation.
+  void DrawTexturedQuad(PCDX11BaseTexture* texture, float x0, float y0, float x1, float y1, float p, float q, float r,
+                        float s, uint32_t argb, uint32_t blendWord, bool depthWrite, platform::d3d::Shader* pixelShader);
+  /// Draws `source` over the whole bound target with the surface-copy shader of `mode`:
+  /// kCopyColour, kCopyDepth and kCopyDepthResolve (depth written), kCopyStencil (the stencil
+  /// written where the shader keeps a pixel for `value`, given at pixel constant slot 7). The
+  /// depth copies draw over the whole depth range.
+  void FullScreenCopy(uint32_t mode, PCDX11BaseTexture* source, float value);
   /// The drawable type id "RenderModelDrawable" got at construction.
   uint32_t GetModelDrawableType() const { return modelDrawableType_; }
   /// The sub-frames of the frame being drawn (handed over at the take-over).

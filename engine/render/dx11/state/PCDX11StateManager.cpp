@@ -202,6 +202,17 @@ void PCDX11StateManager::SetStencilReference(uint8_t reference) {
   depthStencilDirty_ = true;
 }
 
+void PCDX11StateManager::SetStencilWrite(bool on) {
+  const int32_t enable = on ? 1 : 0;
+  if (enable == depthStencil_.stencilEnable) return;
+  depthStencil_.stencilEnable = enable;
+  const PCDX11StencilOpDesc face = on ? PCDX11StencilOpDesc{kStencilOpKeep, kStencilOpKeep, kStencilOpReplace, kComparisonAlways}
+                                      : PCDX11StencilOpDesc{0, 0, 0, 0};
+  depthStencil_.frontFace = face;
+  depthStencil_.backFace = face;
+  depthStencilDirty_ = true;
+}
+
 void PCDX11StateManager::SetColorWriteMask(uint32_t mask) {
   mask &= allowedWriteMask_;
   if (mask == writeMask_) return;

@@ -164,6 +164,10 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   uint32_t GetBlendWord() const { return blendWord_; }
   uint32_t GetAlphaReference() const { return alphaReference_; }
   const float* GetBlendFactor() const { return blendFactor_; }
+  uint32_t GetBlendColour() const { return blendColour_; }
+  /// Stencil writes of every pixel drawn (function always, pass replacing with the
+  /// reference), or stencil off.
+  void SetStencilWrite(bool on);
 
   // Targets and the viewport.
   /// Binds the pair when it changed (or `force`); a bound colour texture leaves every stage's
@@ -186,6 +190,9 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   void SetDepthRange(float nearDepth, float farDepth);
   /// Selects the far layer of the depth range or the rest of it.
   void SetFarDepthSlice(bool on);
+  bool IsFarDepthSlice() const { return farSlice_; }
+  float GetNearDepth() const { return nearDepth_; }
+  float GetFarDepth() const { return farDepth_; }
   void ApplyViewport();
   /// Near, and far less the far layer.
   void GetDepthRange(float* nearDepth, float* farDepth) const;
