@@ -46,6 +46,8 @@ namespace zyn {
 
 class PCDX11BaseTexture;
 class PCDX11DeviceManager;
+struct DrawParamBlock;
+struct PCDX11QueuedDraw;
 class PCDX11DrawableDeviceInstall;
 class PCDX11RenderContext;
 class RenderBufferHeap;
@@ -261,6 +263,11 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   void* AllocMaterialData(uint32_t size) override;
   void FreeMaterialData(void* data) override;
   RenderTargetBinding& GetTargetBinding() override { return targetBinding_; }
+  /// The line width the Flash UI renderer sets before drawing lines; screen-quad lines carry it.
+  void SetLineParameter(float value) { lineParameter_ = value; }
+  /// The first built-in vertex format (position, colour, two texture coordinates; 32 bytes),
+  /// the one screen quads and the immediate batch are drawn with.
+  const VertexDecl* GetScreenQuadFormat();
 
  private:
   /// Pass targets are bound by the state manager once this device draws; until then nothing.
@@ -282,6 +289,12 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   void RunDeferredUpdates();
   void QueueDrawRequest(int32_t request);
   void QueueBuildRequest(int32_t request);
+  // Queued draws (draws/PCDX11RenderDeviceSubmission.cpp).
+  Material* DrawMaterial(const DrawParamBlock& block) const;
+  uint32_t DrawPasses(const DrawParams& params, Material* material, bool scenePasses) const;
+  void QueueVertices(DrawParams* params, const void* vertices, const VertexDecl* decl, uint32_t vertexCount,
+                     const uint16_t* indices, uint32_t primitiveCount, float sortValue, bool scenePasses);
+  void QueuePrimitive(const PCDX11QueuedDraw& draw, uint32_t passMask);
   const PCDX11SubFrame* OwnSideSubFrame() const;
 
   UnboundTargets targetBinding_;
@@ -308,6 +321,8 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   std::unique_ptr<PCDX11StaticPool> staticIndexPool_;
   uint16_t* quadIndices_;  // game heap
   uint32_t modelDrawableType_ = 0;
+  float lineParameter_ = 0.0f;
+  VertexDecl* screenQuadFormat_ = nullptr;
   std::unique_ptr<PCDX11SimpleStaticVertexBuffer> fullScreenQuad_;
   std::unique_ptr<PCDX11SimpleDynamicVertexBuffer> dynamicQuad_;
   std::unique_ptr<PCDX11SimpleStaticIndexBuffer> quadIndexBuffer_;

@@ -75,12 +75,6 @@ void PCDX11RenderDevice::AddSetRenderTargets(IRenderSurface* target, int32_t x, 
   if (setTarget != nullptr) setTarget->sortValue = sortValue;
   AddDrawable(setTarget, passMask);
 }
-void PCDX11RenderDevice::DrawScreenQuad(const Matrix*, RenderTexture*, const void*, uint32_t, uint32_t, float) {}
-void PCDX11RenderDevice::DrawIndexed(DrawParams*, uint32_t, uint32_t, float) {}
-void PCDX11RenderDevice::DrawVertices(DrawParams*, const void*, const VertexDecl*, uint32_t, const uint16_t*, uint32_t,
-                                      float) {}
-void PCDX11RenderDevice::DrawScreenQuadBuffers(const Matrix*, RenderTexture*, RenderResource*, uint32_t,
-                                               RenderResource*, uint32_t, uint32_t, float) {}
 void PCDX11RenderDevice::DrawWithMatrixA(const Matrix*, Material*, const void*, uint32_t, uint32_t, float,
                                          const MaterialParamBlock*, uint32_t) {}
 void PCDX11RenderDevice::DrawWithMatrixB(const Matrix*, Material*, const void*, uint32_t, uint32_t, float,
