@@ -48,6 +48,7 @@ enum class ContextOp : uint8_t {
   ClearState,
   Flush,
   SetPrimitiveTopology,
+  DrawIndexedInstanced,
   Count
 };
 constexpr int kContextOpCount = static_cast<int>(ContextOp::Count);
@@ -135,6 +136,9 @@ class DeviceContext {
   void Draw(uint32_t vertexCount, uint32_t firstVertex) { Log(ContextOp::Draw, {vertexCount, firstVertex, 0, 0}); }
   void DrawIndexed(uint32_t indexCount, uint32_t firstIndex, int32_t baseVertex) {
     Log(ContextOp::DrawIndexed, {indexCount, firstIndex, static_cast<uint32_t>(baseVertex), 0});
+  }
+  void DrawIndexedInstanced(uint32_t indexCount, uint32_t instanceCount, uint32_t firstIndex, int32_t baseVertex) {
+    Log(ContextOp::DrawIndexedInstanced, {indexCount, instanceCount, firstIndex, static_cast<uint32_t>(baseVertex)});
   }
   void Dispatch(uint32_t x, uint32_t y, uint32_t z) { Log(ContextOp::Dispatch, {x, y, z, 0}); }
   void ClearState() { Log(ContextOp::ClearState, {}); }

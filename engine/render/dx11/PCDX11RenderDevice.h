@@ -33,6 +33,7 @@
 #include "engine/render/dx11/PCDX11StaticPool.h"
 #include "engine/render/dx11/constants/PCDX11BufferPool.h"
 #include "engine/render/dx11/materials/PCDX11Material.h"
+#include "engine/render/dx11/models/PCDX11ModelInstancing.h"
 #include "platform/threads/CriticalSection.h"
 #include "platform/threads/Event.h"
 #include "platform/threads/Semaphore.h"
@@ -321,6 +322,7 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   std::unique_ptr<PCDX11StaticPool> staticIndexPool_;
   uint16_t* quadIndices_;  // game heap
   uint32_t modelDrawableType_ = 0;
+  PCDX11ModelInstancing modelInstancing_{GetManager()};
   float lineParameter_ = 0.0f;
   VertexDecl* screenQuadFormat_ = nullptr;
   std::unique_ptr<PCDX11SimpleStaticVertexBuffer> fullScreenQuad_;
