@@ -6,6 +6,7 @@
 #include "engine/render/BuiltInShaderSection.h"
 #include "engine/render/dx11/PCDX11BuiltInShaderLibs.h"
 #include "engine/render/dx11/PCDX11Pool.h"
+#include "engine/render/dx11/draws/PCDX11ImmediateDrawDevice.h"
 #include "engine/render/dx11/draws/PCDX11PrimitiveQueue.h"
 #include "engine/render/dx11/streams/PCDX11DynamicBuffers.h"
 #include "engine/render/params/DrawParamBlock.h"
@@ -168,6 +169,22 @@ TEST_F(PCDX11DrawSubmissionTest, ScreenQuadsCarryTheirTextureValuesAndStateWordO
   device_->DrawScreenQuad(&matrix, nullptr, vertices.data(), 1, 0, 0.0f);
   EXPECT_EQ(queue_.draws.size(), 1u) << "outside a frame nothing is queued";
   ASSERT_TRUE(device_->BeginFrame(0.0f));
+}
+
+
+TEST_F(PCDX11DrawSubmissionTest, TheImmediateMeshDrawIsAScreenQuadSortedByItsExtraValue) {
+  const std::vector<QuadVertex> vertices = Vertices(4);
+  PCDX11ImmediateDrawDevice immediate(device_.get());
+  Matrix matrix;
+  matrix.SetIdentity();
+  matrix.m[3][0] = 10.0f;
+  immediate.DrawImmediateMesh(matrix, nullptr, vertices.data(), 1, kPrimitiveQuads | 0x10600000, 48827.0f);
+  ASSERT_EQ(queue_.draws.size(), 1u);
+  EXPECT_EQ(queue_.draws[0].sortValue, 48827.0f);
+  EXPECT_EQ(queue_.draws[0].setup.indexCount, 4u) << "one quad without an index list";
+  ASSERT_NE(queue_.draws[0].params->worldMatrix, nullptr);
+  EXPECT_EQ(queue_.draws[0].params->worldMatrix->m[3][0], 10.0f);
+  EXPECT_TRUE(immediate.ScreenMatrix().IsIdentity()) << "the game render's half stays the least one";
 }
 
 }  // namespace
