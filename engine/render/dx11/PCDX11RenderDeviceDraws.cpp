@@ -1,8 +1,8 @@
 // The draw submission and resource creation of the Direct3D 11 render device. Clears and
 // target changes are queued as drawables; until its scenes are built, no scene is opened (so
-// they reach no pass list) and the other draws are dropped. Objects it cannot make yet are
-// answered null, as the common device's callers expect of a full frame arena or a failed
-// creation.
+// they reach no pass list). Vertex, indexed and screen-quad draws are queued by
+// draws/PCDX11RenderDeviceSubmission.cpp. Objects it cannot make yet are answered null, as
+// the common device's callers expect of a full frame arena or a failed creation.
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 
 #include <new>
