@@ -14,7 +14,6 @@
 #include "engine/render/dx11/PCDX11ThreadMode.h"
 #include "engine/render/dx11/streams/StreamDeclCache.h"
 #include "engine/render/dx11/textures/RenderBufferHeap.h"
-#include "engine/render/params/VertexDecl.h"
 #include "platform/d3d/RecordedResources.h"
 
 namespace zyn {
@@ -137,7 +136,6 @@ PCDX11RenderDevice::~PCDX11RenderDevice() {
   mainContext_ = nullptr;
   internalHeap_.reset();
   GameHeap().Free(internalHeapBlock_);
-  if (screenQuadFormat_ != nullptr) VertexDecl::Free(screenQuadFormat_);
   GetManager()->SetRenderDevicePresent(false);
   if (g_renderDevice == this) g_renderDevice = nullptr;
 }

@@ -29,6 +29,7 @@
 #include "engine/render/dx11/PCDX11Pool.h"
 #include "engine/render/dx11/PCDX11RequestQueue.h"
 #include "engine/render/dx11/draws/ImmediateLineBatch.h"
+#include "engine/render/dx11/draws/PCDX11BuiltInFormats.h"
 #include "engine/render/dx11/PCDX11SimpleBuffers.h"
 #include "engine/render/dx11/PCDX11StaticPool.h"
 #include "engine/render/dx11/constants/PCDX11BufferPool.h"
@@ -268,7 +269,7 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   void SetLineParameter(float value) { lineParameter_ = value; }
   /// The first built-in vertex format (position, colour, two texture coordinates; 32 bytes),
   /// the one screen quads and the immediate batch are drawn with.
-  const VertexDecl* GetScreenQuadFormat();
+  const VertexDecl* GetScreenQuadFormat() const { return builtInFormats_.Get(kFormatScreenQuad); }
 
  private:
   /// Pass targets are bound by the state manager once this device draws; until then nothing.
@@ -324,7 +325,7 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   uint32_t modelDrawableType_ = 0;
   PCDX11ModelInstancing modelInstancing_{GetManager()};
   float lineParameter_ = 0.0f;
-  VertexDecl* screenQuadFormat_ = nullptr;
+  PCDX11BuiltInFormats builtInFormats_;
   std::unique_ptr<PCDX11SimpleStaticVertexBuffer> fullScreenQuad_;
   std::unique_ptr<PCDX11SimpleDynamicVertexBuffer> dynamicQuad_;
   std::unique_ptr<PCDX11SimpleStaticIndexBuffer> quadIndexBuffer_;

@@ -75,10 +75,6 @@ void PCDX11RenderDevice::AddSetRenderTargets(IRenderSurface* target, int32_t x, 
   if (setTarget != nullptr) setTarget->sortValue = sortValue;
   AddDrawable(setTarget, passMask);
 }
-void PCDX11RenderDevice::DrawWithMatrixA(const Matrix*, Material*, const void*, uint32_t, uint32_t, float,
-                                         const MaterialParamBlock*, uint32_t) {}
-void PCDX11RenderDevice::DrawWithMatrixB(const Matrix*, Material*, const void*, uint32_t, uint32_t, float,
-                                         const MaterialParamBlock*, uint32_t) {}
 void PCDX11RenderDevice::DrawLines(const Matrix* matrix, const void* points, uint32_t lineCount, uint32_t flags,
                                    float sortValue) {
   if (!IsInFrame() || points == nullptr) return;

@@ -196,18 +196,20 @@ void PCDX11RenderDevice::DrawScreenQuadBuffers(const Matrix* matrix, RenderTextu
   params.Release();
 }
 
-const VertexDecl* PCDX11RenderDevice::GetScreenQuadFormat() {
-  if (screenQuadFormat_ == nullptr) {
-    const auto element = [](const char* name, uint8_t type) {
-      return VertexDeclElement{VertexDecl::SemanticId(name), VertexDeclElement::kAutoOffset, type, 0};
-    };
-    const VertexDeclElement elements[] = {element("Position", VertexDeclElement::kTypeThreeFloats),
-                                          element("Color1", VertexDeclElement::kTypeColor),
-                                          element("Texcoord1", VertexDeclElement::kTypeTwoFloats),
-                                          element("Texcoord2", VertexDeclElement::kTypeTwoFloats)};
-    screenQuadFormat_ = VertexDecl::Create(elements, 4, VertexDecl::kStrideFromElements);
-  }
-  return screenQuadFormat_;
+void PCDX11RenderDevice::DrawWithMatrixA(const Matrix* matrix, Material* material, const void* vertices, uint32_t count,
+                                         uint32_t flags, float sortValue, const MaterialParamBlock* params,
+                                         uint32_t passMask) {
+  if (matrix == nullptr) return;
+  DrawImmediate(*matrix, nullptr, builtInFormats_.Get(kFormatTexturedNormal), vertices, nullptr, count, flags, material,
+                params, sortValue, passMask, nullptr);
+}
+
+void PCDX11RenderDevice::DrawWithMatrixB(const Matrix* matrix, Material* material, const void* vertices, uint32_t count,
+                                         uint32_t flags, float sortValue, const MaterialParamBlock* params,
+                                         uint32_t passMask) {
+  if (matrix == nullptr) return;
+  DrawImmediate(*matrix, nullptr, builtInFormats_.Get(kFormatColouredNormal), vertices, nullptr, count, flags, material,
+                params, sortValue, passMask, nullptr);
 }
 
 }  // namespace zyn

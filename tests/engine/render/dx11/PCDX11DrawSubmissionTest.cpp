@@ -187,5 +187,25 @@ TEST_F(PCDX11DrawSubmissionTest, TheImmediateMeshDrawIsAScreenQuadSortedByItsExt
   EXPECT_TRUE(immediate.ScreenMatrix().IsIdentity()) << "the game render's half stays the least one";
 }
 
+
+TEST_F(PCDX11DrawSubmissionTest, MatrixDrawsGoThroughTheImmediateDrawWithTheirBuiltInFormats) {
+  const float vertices[3][12] = {};
+  Matrix matrix;
+  matrix.SetIdentity();
+  device_->DrawWithMatrixA(&matrix, nullptr, vertices, 3, kPrimitiveTriangles | (1u << 28), 0.0f, nullptr, 0xFFFFFFFFu);
+  device_->DrawWithMatrixB(&matrix, nullptr, vertices, 3, kPrimitiveTriangles | (1u << 28), 0.0f, nullptr, 0xFFFFFFFFu);
+  ASSERT_EQ(queue_.draws.size(), 2u);
+  const VertexDecl* textured = queue_.draws[0].params->vertexDecl;
+  const VertexDecl* coloured = queue_.draws[1].params->vertexDecl;
+  ASSERT_NE(textured, nullptr);
+  ASSERT_NE(coloured, nullptr);
+  EXPECT_EQ(textured->count, 3u);
+  EXPECT_EQ(textured->stride0, 32u) << "position, texture coordinate, normal";
+  EXPECT_EQ(coloured->count, 4u);
+  EXPECT_EQ(coloured->stride0, 36u) << "position, colour, texture coordinate, normal";
+  EXPECT_NE(coloured->FindElement(VertexDecl::SemanticId("Normal")), VertexDecl::kNotFound);
+  EXPECT_EQ(device_->GetScreenQuadFormat()->stride0, 32u);
+}
+
 }  // namespace
 }  // namespace zyn
