@@ -34,6 +34,7 @@ void PCDX11RenderDevice::DrawTexturedQuad(PCDX11BaseTexture* texture, float x0, 
   states->SetDepthState(kComparisonAlways, depthWrite);
   states->SetBlendMode(blendWord, states->GetAlphaReference(), states->GetBlendColour());
   states->SetDepthBias(0);
+  states->SetSlopeScaledDepthBias(0.0f);
   states->SetVertexShader(BuiltInD3DShader(kScreenQuadVertexLibrary, 0));
   states->SetPixelShader(pixelShader != nullptr ? pixelShader : BuiltInD3DShader(kTexturedPixelLibrary, 0));
   states->SetHullShader(nullptr);

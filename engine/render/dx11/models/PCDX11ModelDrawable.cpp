@@ -162,6 +162,7 @@ void PCDX11ModelDrawable::SetSimpleState(PCDX11StateManager* state) const {
   const bool writesOff = record != nullptr && (record->textures.flags & kColourWritesOff) != 0;
   state->SetColorWriteMask(writesOff ? 0 : kDrawAllChannels);
   state->SetDepthBias(0);
+  state->SetSlopeScaledDepthBias(0.0f);
 }
 
 void PCDX11ModelDrawable::Draw(uint32_t, IRenderDrawable* previous) {

@@ -235,6 +235,12 @@ void PCDX11StateManager::SetDepthBias(int32_t bias) {
   rasterizerDirty_ = true;
 }
 
+void PCDX11StateManager::SetSlopeScaledDepthBias(float bias) {
+  if (biasLocked_ || bias == rasterizer_.slopeScaledDepthBias) return;
+  rasterizer_.slopeScaledDepthBias = bias;
+  rasterizerDirty_ = true;
+}
+
 void PCDX11StateManager::SetAlphaOverride(bool on, uint32_t factor) {
   alphaOverride_ = on;
   alphaOverrideFactor_ = factor & kBlendFactorMask;

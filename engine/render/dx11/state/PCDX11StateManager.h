@@ -145,6 +145,8 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   /// Cull mode from the cull table (0 none, 1 back, 2 front) and the front-face flag.
   void SetCullMode(uint32_t index, bool flag);
   void SetDepthBias(int32_t bias);
+  /// The slope-scaled part of the bias; ignored while the bias is locked, as the other.
+  void SetSlopeScaledDepthBias(float bias);
   void SetStencilReference(uint8_t reference);
   void SetBlendMode(uint32_t word, uint32_t alphaReference, uint32_t argbColour);
   void SetAlphaReference(uint32_t reference);

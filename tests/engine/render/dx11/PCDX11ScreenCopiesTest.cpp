@@ -64,6 +64,8 @@ class PCDX11ScreenCopiesTest : public RenderDeviceOnFullHdTest {
 
 TEST_F(PCDX11ScreenCopiesTest, ATexturedQuadDrawsAStripWithTheScreenQuadShaders) {
   ASSERT_NE(BuiltInD3DShader(kScreenQuadVertexLibrary, 0), nullptr);
+  states_->SetDepthBias(4);
+  states_->SetSlopeScaledDepthBias(1.5f);
   ASSERT_NE(BuiltInD3DShader(kTexturedPixelLibrary, 0), nullptr);
   device_->DrawTexturedQuad(source_.get(), -1.0f, -1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFFFu, 0x7010010,
                             false, nullptr);
@@ -79,6 +81,8 @@ TEST_F(PCDX11ScreenCopiesTest, ATexturedQuadDrawsAStripWithTheScreenQuadShaders)
   EXPECT_EQ(states_->GetDepthStencilDesc().depthFunction, kComparisonAlways);
   EXPECT_EQ(states_->GetDepthStencilDesc().depthWriteMask, 0) << "no depth writes asked";
   EXPECT_EQ(states_->GetBlendWord(), 0x7010010u);
+  EXPECT_EQ(states_->GetRasterizerDesc().depthBias, 0);
+  EXPECT_EQ(states_->GetRasterizerDesc().slopeScaledDepthBias, 0.0f) << "no bias of any kind";
 
   // A pixel shader of the caller's replaces the default.
   platform::d3d::Shader* own = BuiltInD3DShader(kSurfaceCopyLibrary, 4);
