@@ -47,6 +47,8 @@ enum class ContextOp : uint8_t {
   Dispatch,
   ClearState,
   Flush,
+  SetPrimitiveTopology,
+  DrawIndexedInstanced,
   Count
 };
 constexpr int kContextOpCount = static_cast<int>(ContextOp::Count);
@@ -113,6 +115,7 @@ class DeviceContext {
     Log(ContextOp::SetDepthStencilState, {stencilRef, 0, 0, 0}, state);
   }
   void SetRasterizerState(StateObject* state) { Log(ContextOp::SetRasterizerState, {}, state); }
+  void SetPrimitiveTopology(uint32_t topology) { Log(ContextOp::SetPrimitiveTopology, {topology, 0, 0, 0}); }
 
   /// Fills the target's level with the colour (8-bit UNORM and 32-bit float formats keep it).
   void ClearRenderTargetView(View* target, const float colour[4]);
@@ -133,6 +136,9 @@ class DeviceContext {
   void Draw(uint32_t vertexCount, uint32_t firstVertex) { Log(ContextOp::Draw, {vertexCount, firstVertex, 0, 0}); }
   void DrawIndexed(uint32_t indexCount, uint32_t firstIndex, int32_t baseVertex) {
     Log(ContextOp::DrawIndexed, {indexCount, firstIndex, static_cast<uint32_t>(baseVertex), 0});
+  }
+  void DrawIndexedInstanced(uint32_t indexCount, uint32_t instanceCount, uint32_t firstIndex, int32_t baseVertex) {
+    Log(ContextOp::DrawIndexedInstanced, {indexCount, instanceCount, firstIndex, static_cast<uint32_t>(baseVertex)});
   }
   void Dispatch(uint32_t x, uint32_t y, uint32_t z) { Log(ContextOp::Dispatch, {x, y, z, 0}); }
   void ClearState() { Log(ContextOp::ClearState, {}); }

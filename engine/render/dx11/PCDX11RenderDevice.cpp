@@ -8,6 +8,7 @@
 #include "engine/core/processor/ProcessorCount.h"
 #include "engine/render/dx11/models/PCDX11DrawableDevice.h"
 #include "engine/render/dx11/models/PCDX11ModelDrawable.h"
+#include "engine/render/passes/RenderPassTable.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderContext.h"
 #include "engine/render/dx11/PCDX11ThreadMode.h"
@@ -97,6 +98,7 @@ PCDX11RenderDevice::PCDX11RenderDevice(PCDX11DeviceManager* manager, uint32_t wi
                                                                  "ThreadSafeMemHeapAllocator")),
       quadIndices_(BuildQuadIndices()) {
   modelDrawableType_ = RegisterModelDrawableType(this);
+  if (GetPassTable() != nullptr) GetPassTable()->SetInstancing(modelInstancing_);
   manager->SetRenderDevicePresent(true);
   StartThreads();
   const RenderDeviceSettings& settings = *manager->GetSettings();
@@ -120,6 +122,7 @@ PCDX11RenderDevice::PCDX11RenderDevice(PCDX11DeviceManager* manager, uint32_t wi
 PCDX11RenderDevice::~PCDX11RenderDevice() {
   WaitForIdle();
   StopThreads();
+  if (GetPassTable() != nullptr) GetPassTable()->SetInstancing(NoRenderInstancing());
   streamDecls_.reset();
   renderBuffers_.reset();
   ReleaseDeviceBuffers();

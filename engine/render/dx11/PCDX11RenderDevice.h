@@ -29,18 +29,27 @@
 #include "engine/render/dx11/PCDX11Pool.h"
 #include "engine/render/dx11/PCDX11RequestQueue.h"
 #include "engine/render/dx11/draws/ImmediateLineBatch.h"
+#include "engine/render/dx11/draws/PCDX11BuiltInFormats.h"
 #include "engine/render/dx11/PCDX11SimpleBuffers.h"
 #include "engine/render/dx11/PCDX11StaticPool.h"
 #include "engine/render/dx11/constants/PCDX11BufferPool.h"
 #include "engine/render/dx11/materials/PCDX11Material.h"
+#include "engine/render/dx11/models/PCDX11ModelInstancing.h"
 #include "platform/threads/CriticalSection.h"
 #include "platform/threads/Event.h"
 #include "platform/threads/Semaphore.h"
 #include "platform/threads/Thread.h"
 
+namespace platform::d3d {
+class Shader;
+}
+
 namespace zyn {
 
+class PCDX11BaseTexture;
 class PCDX11DeviceManager;
+struct DrawParamBlock;
+struct PCDX11QueuedDraw;
 class PCDX11DrawableDeviceInstall;
 class PCDX11RenderContext;
 class RenderBufferHeap;
@@ -84,6 +93,11 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   static constexpr uint32_t kQuadCorners = 4;
   static constexpr uint32_t kQuadCornerStride = 12;
   static constexpr uint32_t kDynamicQuadStride = 32;
+  /// The modes of FullScreenCopy.
+  static constexpr uint32_t kCopyColour = 0;
+  static constexpr uint32_t kCopyDepth = 1;
+  static constexpr uint32_t kCopyDepthResolve = 2;
+  static constexpr uint32_t kCopyStencil = 3;
 
   /// Acquires the device manager (initialising it for the window when it is not), makes the
   /// device and stores it as g_renderDevice; null when the manager cannot be had or set up.
@@ -184,6 +198,17 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   /// quad buffer, each with the four values and the packed colour; nothing (logged) when the
   /// buffer cannot be mapped.
   void DrawQuadVertices(float x0, float y0, float x1, float y1, float p, float q, float r, float s, uint32_t argb);
+  /// Draws `texture` (pixel slot 0) over the rectangle as DrawQuadVertices does, as a strip:
+  /// depth function always with writes as asked, the blend word, no depth bias, the built-in
+  /// screen-quad vertex shader and `pixelShader` (null: the default textured one), no
+  /// tessellation.
+  void DrawTexturedQuad(PCDX11BaseTexture* texture, float x0, float y0, float x1, float y1, float p, float q, float r,
+                        float s, uint32_t argb, uint32_t blendWord, bool depthWrite, platform::d3d::Shader* pixelShader);
+  /// Draws `source` over the whole bound target with the surface-copy shader of `mode`:
+  /// kCopyColour, kCopyDepth and kCopyDepthResolve (depth written), kCopyStencil (the stencil
+  /// written where the shader keeps a pixel for `value`, given at pixel constant slot 7). The
+  /// depth copies draw over the whole depth range.
+  void FullScreenCopy(uint32_t mode, PCDX11BaseTexture* source, float value);
   /// The drawable type id "RenderModelDrawable" got at construction.
   uint32_t GetModelDrawableType() const { return modelDrawableType_; }
   /// The sub-frames of the frame being drawn (handed over at the take-over).
@@ -240,6 +265,11 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   void* AllocMaterialData(uint32_t size) override;
   void FreeMaterialData(void* data) override;
   RenderTargetBinding& GetTargetBinding() override { return targetBinding_; }
+  /// The line width the Flash UI renderer sets before drawing lines; screen-quad lines carry it.
+  void SetLineParameter(float value) { lineParameter_ = value; }
+  /// The first built-in vertex format (position, colour, two texture coordinates; 32 bytes),
+  /// the one screen quads and the immediate batch are drawn with.
+  const VertexDecl* GetScreenQuadFormat() const { return builtInFormats_.Get(kFormatScreenQuad); }
 
  private:
   /// Pass targets are bound by the state manager once this device draws; until then nothing.
@@ -261,6 +291,12 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   void RunDeferredUpdates();
   void QueueDrawRequest(int32_t request);
   void QueueBuildRequest(int32_t request);
+  // Queued draws (draws/PCDX11RenderDeviceSubmission.cpp).
+  Material* DrawMaterial(const DrawParamBlock& block) const;
+  uint32_t DrawPasses(const DrawParams& params, Material* material, bool scenePasses) const;
+  void QueueVertices(DrawParams* params, const void* vertices, const VertexDecl* decl, uint32_t vertexCount,
+                     const uint16_t* indices, uint32_t primitiveCount, float sortValue, bool scenePasses);
+  void QueuePrimitive(const PCDX11QueuedDraw& draw, uint32_t passMask);
   const PCDX11SubFrame* OwnSideSubFrame() const;
 
   UnboundTargets targetBinding_;
@@ -287,6 +323,9 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   std::unique_ptr<PCDX11StaticPool> staticIndexPool_;
   uint16_t* quadIndices_;  // game heap
   uint32_t modelDrawableType_ = 0;
+  PCDX11ModelInstancing modelInstancing_{GetManager()};
+  float lineParameter_ = 0.0f;
+  PCDX11BuiltInFormats builtInFormats_;
   std::unique_ptr<PCDX11SimpleStaticVertexBuffer> fullScreenQuad_;
   std::unique_ptr<PCDX11SimpleDynamicVertexBuffer> dynamicQuad_;
   std::unique_ptr<PCDX11SimpleStaticIndexBuffer> quadIndexBuffer_;

@@ -1,8 +1,8 @@
 // The draw submission and resource creation of the Direct3D 11 render device. Clears and
 // target changes are queued as drawables; until its scenes are built, no scene is opened (so
-// they reach no pass list) and the other draws are dropped. Objects it cannot make yet are
-// answered null, as the common device's callers expect of a full frame arena or a failed
-// creation.
+// they reach no pass list). Vertex, indexed and screen-quad draws are queued by
+// draws/PCDX11RenderDeviceSubmission.cpp. Objects it cannot make yet are answered null, as
+// the common device's callers expect of a full frame arena or a failed creation.
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 
 #include <new>
@@ -75,16 +75,6 @@ void PCDX11RenderDevice::AddSetRenderTargets(IRenderSurface* target, int32_t x, 
   if (setTarget != nullptr) setTarget->sortValue = sortValue;
   AddDrawable(setTarget, passMask);
 }
-void PCDX11RenderDevice::DrawScreenQuad(const Matrix*, RenderTexture*, const void*, uint32_t, uint32_t, float) {}
-void PCDX11RenderDevice::DrawIndexed(DrawParams*, uint32_t, uint32_t, float) {}
-void PCDX11RenderDevice::DrawVertices(DrawParams*, const void*, const VertexDecl*, uint32_t, const uint16_t*, uint32_t,
-                                      float) {}
-void PCDX11RenderDevice::DrawScreenQuadBuffers(const Matrix*, RenderTexture*, RenderResource*, uint32_t,
-                                               RenderResource*, uint32_t, uint32_t, float) {}
-void PCDX11RenderDevice::DrawWithMatrixA(const Matrix*, Material*, const void*, uint32_t, uint32_t, float,
-                                         const MaterialParamBlock*, uint32_t) {}
-void PCDX11RenderDevice::DrawWithMatrixB(const Matrix*, Material*, const void*, uint32_t, uint32_t, float,
-                                         const MaterialParamBlock*, uint32_t) {}
 void PCDX11RenderDevice::DrawLines(const Matrix* matrix, const void* points, uint32_t lineCount, uint32_t flags,
                                    float sortValue) {
   if (!IsInFrame() || points == nullptr) return;

@@ -191,6 +191,13 @@ class ObjectSourceReader {
       model.renderModelId = object_->skinnedRenderModelId;
       if (!FinishClothObject(cloth_, &model, object_, problem)) return false;
       object_->models.push_back(std::move(model));
+    } else if (object_->skinnedRenderModelId != 0) {
+      // A rigid prop's model: no skeleton, only its box and the render mesh it draws.
+      ObjectModelContents model;
+      model.bounds = object_->skinnedModelBounds;
+      model.renderModelId = object_->skinnedRenderModelId;
+      if (!FinishClothObject(cloth_, &model, object_, problem)) return false;
+      object_->models.push_back(std::move(model));
     } else if (!FinishClothObject(cloth_, nullptr, object_, problem)) {
       return false;
     }

@@ -13,6 +13,7 @@
 
 #include "engine/core/statics/Service.h"
 #include "engine/instance/drawing/DrawableRender.h"
+#include "engine/render/dx11/draws/PCDX11ImmediateDrawDevice.h"
 #include "engine/render/dx11/models/PCDX11RenderModelFactory.h"
 
 namespace zyn {
@@ -49,21 +50,25 @@ class PCDX11DrawableDevice final : public DrawableRenderDevice {
   PCDX11RenderDevice* device_;
 };
 
-/// The process device's answers to drawables and placed models, in force for as long as the
-/// device lives; what was in force before comes back after.
+/// The process device's answers to drawables, placed models and immediate draws, in force
+/// for as long as the device lives; what was in force before comes back after.
 class PCDX11DrawableDeviceInstall {
  public:
   explicit PCDX11DrawableDeviceInstall(PCDX11RenderDevice* device)
       : drawables_(device),
         models_(device),
+        immediate_(device),
         useDrawables_(DrawableRenderDeviceSlot(), drawables_),
-        useModels_(RenderModelFactorySlot(), models_) {}
+        useModels_(RenderModelFactorySlot(), models_),
+        useImmediate_(ImmediateDrawDeviceSlot(), immediate_) {}
 
  private:
   PCDX11DrawableDevice drawables_;
   PCDX11RenderModelFactory models_;
+  PCDX11ImmediateDrawDevice immediate_;
   ScopedService<DrawableRenderDevice> useDrawables_;
   ScopedService<RenderModelFactory> useModels_;
+  ScopedService<ImmediateDrawDevice> useImmediate_;
 };
 
 }  // namespace zyn

@@ -32,6 +32,7 @@ constexpr uint32_t kDrawAllChannels = 15;
 constexpr uint32_t kTextureKeyBits = 0x7;
 constexpr uint32_t kDrawFlagByte = 0xFF;
 constexpr uint32_t kTriangleShift = 8;
+constexpr uint32_t kFirstInstancedCount = 2;
 
 /// The function sets the model's compare and draw functions serve.
 constexpr uint32_t kCompareSets[] = {1, 4, 6, 7, 8, 10};
@@ -40,7 +41,7 @@ constexpr uint32_t kDrawSets[] = {1, 2, 4, 5, 6, 7, 8, 10, 11};
 
 bool ModelCompare(uint32_t functionSet, IRenderDrawable* a, IRenderDrawable* b) { return a->Compare(functionSet, b); }
 void ModelDraw(uint32_t functionSet, IRenderDrawable* drawable, IRenderDrawable* previous) {
-  drawable->Draw(functionSet, previous);
+  static_cast<PCDX11ModelDrawable*>(drawable)->DrawRun(functionSet, previous);
 }
 
 uintptr_t DeviceBufferOf(const PCDX11StaticPoolBuffer* buffer) {
@@ -80,7 +81,19 @@ bool PCDX11ModelDrawable::BindInstanceState(PCDX11StateManager* state, const PCD
                        instanceIndex > 0;
   const bool meshChanged = previous == nullptr || previous->instance->GetRenderModel() != instance->GetRenderModel() ||
                            previous->buffer != buffer;
-  if (!skinned || !(changed || meshChanged) || matrices == nullptr) return false;
+  const bool paletteBound = skinned && (changed || meshChanged) && UploadPalette(state, previousFrame, instanceIndex);
+  const Matrix* replacement = params != nullptr ? params->matrix : nullptr;
+  const Matrix* previousReplacement =
+      previous != nullptr && previous->params != nullptr ? previous->params->matrix : nullptr;
+  if (!changed && !meshChanged && replacement == previousReplacement) return paletteBound;
+  state->SetProjectionReplacement(replacement);
+  if (matrices != nullptr && matrices->GetCount() > 0) state->SetWorldMatrix(matrices->GetFirstSet()[0]);
+  state->UpdateTransformConstants(instanceIndex);
+  return paletteBound;
+}
+
+bool PCDX11ModelDrawable::UploadPalette(PCDX11StateManager* state, bool previousFrame, uint32_t instanceIndex) const {
+  if (matrices == nullptr) return false;
   const MeshBoneList* list = instance->GetRenderModel()->GetBoneList(buffer);
   if (list == nullptr) return false;
   const uint32_t bones = std::min<uint32_t>(list->count, MeshBoneList::kUploadLimit);
@@ -105,7 +118,7 @@ bool PCDX11ModelDrawable::BindInstanceState(PCDX11StateManager* state, const PCD
 }
 
 void PCDX11ModelDrawable::DrawIndexed(PCDX11RenderDevice* device, PCDX11StateManager* state,
-                                      const PCDX11StreamDecl* streams, bool twoSided) const {
+                                      const PCDX11StreamDecl* streams, bool twoSided, uint32_t instances) const {
   (void)streams;
   const PCDX11RenderModel* model = instance->GetRenderModel();
   const PCDX11StaticVertexBuffer* vertices = model->GetVertexBuffer(buffer);
@@ -125,20 +138,22 @@ void PCDX11ModelDrawable::DrawIndexed(PCDX11RenderDevice* device, PCDX11StateMan
   const uint32_t start = indices->GetStartIndex() + model->GetGroups()[firstGroup].firstIndex;
   const auto base = static_cast<int32_t>(vertices->GetBaseVertex());
   platform::d3d::DeviceContext* context = device->GetManager()->GetImmediateContext();
-  context->DrawIndexed(count, start, base);
+  const auto draw = [&] {
+    if (instances >= kFirstInstancedCount) {
+      context->DrawIndexedInstanced(count, instances, start, base);
+    } else {
+      context->DrawIndexed(count, start, base);
+    }
+  };
+  draw();
   if (twoSided) {
     state->SetCullMode(kModelCullBack, mirrored);
     state->ApplyState();
-    context->DrawIndexed(count, start, base);
+    draw();
   }
 }
 
-void PCDX11ModelDrawable::Draw(uint32_t, IRenderDrawable* previous) {
-  PCDX11RenderDevice* device = instance->GetRenderDevice();
-  PCDX11StateManager* state = device->GetManager()->GetStateManager();
-  const PCDX11RenderModel* model = instance->GetRenderModel();
-  const bool skinned = (model->GetMeshHeader()->flags & MeshHeader::kSkinned) != 0;
-  BindInstanceState(state, static_cast<const PCDX11ModelDrawable*>(previous), skinned, false, 0);
+void PCDX11ModelDrawable::SetSimpleState(PCDX11StateManager* state) const {
   const CommonMaterial* material = record != nullptr ? record->material : nullptr;
   const uint32_t blend = material != nullptr ? material->GetBlendState() : 0;
   state->SetBlendMode(blend, kAlphaReference, 0);
@@ -147,7 +162,35 @@ void PCDX11ModelDrawable::Draw(uint32_t, IRenderDrawable* previous) {
   const bool writesOff = record != nullptr && (record->textures.flags & kColourWritesOff) != 0;
   state->SetColorWriteMask(writesOff ? 0 : kDrawAllChannels);
   state->SetDepthBias(0);
-  DrawIndexed(device, state, nullptr, false);
+  state->SetSlopeScaledDepthBias(0.0f);
+}
+
+void PCDX11ModelDrawable::Draw(uint32_t, IRenderDrawable* previous) {
+  PCDX11RenderDevice* device = instance->GetRenderDevice();
+  PCDX11StateManager* state = device->GetManager()->GetStateManager();
+  const bool skinned = (instance->GetRenderModel()->GetMeshHeader()->flags & MeshHeader::kSkinned) != 0;
+  BindInstanceState(state, static_cast<const PCDX11ModelDrawable*>(previous), skinned, false, 0);
+  SetSimpleState(state);
+  DrawIndexed(device, state, nullptr, false, 1);
+}
+
+void PCDX11ModelDrawable::DrawRun(uint32_t functionSet, IRenderDrawable* previous) {
+  const bool ownRuns = functionSet == kOwnRunsFunctionSet;
+  if ((ownRuns ? runIndexOwnSet : runIndex) > 1) return;
+  PCDX11RenderDevice* device = instance->GetRenderDevice();
+  PCDX11StateManager* state = device->GetManager()->GetStateManager();
+  const bool skinned = (instance->GetRenderModel()->GetMeshHeader()->flags & MeshHeader::kSkinned) != 0;
+  const auto* before = static_cast<const PCDX11ModelDrawable*>(previous);
+  uint32_t instances = 0;
+  for (const PCDX11ModelDrawable* member = this; member != nullptr && instances < kRunLimit;
+       member = static_cast<const PCDX11ModelDrawable*>(ownRuns ? member->runNextOwnSet : member->runNext)) {
+    member->BindInstanceState(state, before, skinned, false, instances);
+    before = member;
+    ++instances;
+  }
+  state->SetInstanceCount(static_cast<int32_t>(instances));
+  SetSimpleState(state);
+  DrawIndexed(device, state, nullptr, false, instances);
 }
 
 bool CanMergeModelDrawables(uint32_t functionSet, const PCDX11ModelDrawable* a, const PCDX11ModelDrawable* b) {

@@ -44,17 +44,21 @@ class PCDX11ModelDrawable final : public InstancedRenderDrawable {
 
   /// Simple drawing with the device's defaults (drawables of type 0).
   void Draw(uint32_t functionSet, IRenderDrawable* previous) override;
+  /// Draws the run this drawable heads in the function set as one instanced draw, each
+  /// member's transforms in its own instance unit; later members of a run draw nothing.
+  void DrawRun(uint32_t functionSet, IRenderDrawable* previous);
   /// True when this drawable may stay before `other`: its vertex buffer, stride, texture-set
   /// key and index buffer are each not above the other's.
   bool Compare(uint32_t functionSet, IRenderDrawable* other) override;
 
-  /// Uploads the bone palette (skinned meshes, at most 42 bones) when it changed since the
-  /// previous drawable; true when it had to be rebound.
+  /// Uploads the bone palette (skinned meshes, at most 42 bones) and the transforms when they
+  /// changed since the previous drawable; true when the palette had to be rebound.
   bool BindInstanceState(PCDX11StateManager* state, const PCDX11ModelDrawable* previous, bool skinned,
                          bool previousFrame, uint32_t instanceIndex) const;
-  /// Binds the buffers and draws the run's triangles; `twoSided` draws front faces, then back.
+  /// Binds the buffers and draws the run's triangles, `instances` times (instanced from 2);
+  /// `twoSided` draws front faces, then back.
   void DrawIndexed(PCDX11RenderDevice* device, PCDX11StateManager* state, const PCDX11StreamDecl* streams,
-                   bool twoSided) const;
+                   bool twoSided, uint32_t instances) const;
 
   PCDX11RenderModelInstance* instance;
   const ModelParamBlock* params;
@@ -71,6 +75,11 @@ class PCDX11ModelDrawable final : public InstancedRenderDrawable {
 
   uint32_t TriangleCount() const { return drawWord >> 8; }
   uint32_t DrawFlags() const { return drawWord & 0xFF; }
+
+ private:
+  /// Steps 4 to 8 of simple drawing: blend, culling, depth, colour writes and bias.
+  void SetSimpleState(PCDX11StateManager* state) const;
+  bool UploadPalette(PCDX11StateManager* state, bool previousFrame, uint32_t instanceIndex) const;
 };
 
 /// The model drawables' instancing test: whether `next` may join the run ending in `last`.

@@ -17,6 +17,7 @@ constexpr int32_t kComparisonLess = 2;
 constexpr int32_t kComparisonAlways = 8;
 constexpr int32_t kDepthWriteAll = 1;
 constexpr int32_t kStencilOpKeep = 1;
+constexpr int32_t kStencilOpReplace = 3;
 constexpr uint32_t kFilterPoint = 0x0;
 constexpr uint32_t kFilterLinearMipPoint = 0x14;
 constexpr uint32_t kFilterLinear = 0x15;

@@ -133,7 +133,9 @@ void PCDX11StateManager::SetPrimitiveTopology(uint32_t topology) {
     SetHullShader(nullptr);
     SetDomainShader(nullptr);
   }
+  if (topology == topology_) return;
   topology_ = topology;
+  context_->SetPrimitiveTopology(topology);
 }
 
 // ---- constant buffers ----
@@ -200,6 +202,17 @@ void PCDX11StateManager::SetStencilReference(uint8_t reference) {
   depthStencilDirty_ = true;
 }
 
+void PCDX11StateManager::SetStencilWrite(bool on) {
+  const int32_t enable = on ? 1 : 0;
+  if (enable == depthStencil_.stencilEnable) return;
+  depthStencil_.stencilEnable = enable;
+  const PCDX11StencilOpDesc face = on ? PCDX11StencilOpDesc{kStencilOpKeep, kStencilOpKeep, kStencilOpReplace, kComparisonAlways}
+                                      : PCDX11StencilOpDesc{0, 0, 0, 0};
+  depthStencil_.frontFace = face;
+  depthStencil_.backFace = face;
+  depthStencilDirty_ = true;
+}
+
 void PCDX11StateManager::SetColorWriteMask(uint32_t mask) {
   mask &= allowedWriteMask_;
   if (mask == writeMask_) return;
@@ -219,6 +232,12 @@ void PCDX11StateManager::SetCullMode(uint32_t index, bool flag) {
 void PCDX11StateManager::SetDepthBias(int32_t bias) {
   if (biasLocked_ || bias == rasterizer_.depthBias) return;
   rasterizer_.depthBias = bias;
+  rasterizerDirty_ = true;
+}
+
+void PCDX11StateManager::SetSlopeScaledDepthBias(float bias) {
+  if (biasLocked_ || bias == rasterizer_.slopeScaledDepthBias) return;
+  rasterizer_.slopeScaledDepthBias = bias;
   rasterizerDirty_ = true;
 }
 
@@ -318,6 +337,26 @@ void PCDX11StateManager::UnbindTargetTexture(platform::d3d::Resource* resource) 
   if (resource == nullptr || targets_.colour == nullptr || targets_.colour->GetResource() != resource) return;
   targets_.colour = nullptr;
   BindTargets();
+}
+
+void PCDX11StateManager::CopyDepth(PCDX11BaseTexture* source, platform::d3d::View* copy,
+                                   platform::d3d::Resource* quad, uint32_t stride, uint32_t vertexCount) {
+  if (source == nullptr || copy == nullptr || quad == nullptr) return;
+  const int32_t depthFunction = depthStencil_.depthFunction;
+  const bool depthWrite = depthStencil_.depthWriteMask != 0;
+  PushAndSetRenderTargets(PCDX11TargetPair{nullptr, copy, false});
+  StageBindings& pixel = GetStage(kStagePixel);
+  pixel.SetTexture(0, source, kLargestFilterCode, false, false);
+  SetDepthState(kComparisonAlways, true);
+  SetVertexBuffer(0, quad, stride);
+  SetPrimitiveTopology(kTopologyTriangleStrip);
+  ApplyState();
+  context_->Draw(vertexCount, 0);
+  // The source may be a depth target again next: it must not stay bound for reading.
+  pixel.SetTexture(0, nullptr, kLargestFilterCode, false, false);
+  SetDepthState(depthFunction, depthWrite);
+  ApplyState();
+  PopRenderTargets();
 }
 
 void PCDX11StateManager::SetViewport(float x, float y, float width, float height) {

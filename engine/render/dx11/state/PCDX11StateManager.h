@@ -12,9 +12,11 @@
 //   states->ApplyState();
 //   context->DrawIndexed(count, first, base);
 
+#include <cfloat>
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/math/Matrix.h"
 #include "engine/render/dx11/PCDX11InternalResource.h"
 #include "engine/render/dx11/constants/PCDX11UberConstantBuffer.h"
 #include "engine/render/dx11/state/BlendWord.h"
@@ -30,8 +32,6 @@ class Shader;
 }  // namespace platform::d3d
 
 namespace zyn {
-
-struct Matrix;
 
 /// The four stages with cached resource bindings.
 enum PCDX11Stage : uint8_t { kStagePixel, kStageVertex, kStageHull, kStageDomain, kStageCount };
@@ -68,6 +68,23 @@ constexpr uint32_t kDomainExtraSlots = 4;
 constexpr uint32_t kLargestFilterCode = 18;
 /// The share of the depth range kept for the far layer.
 constexpr float kFarDepthSlice = 0.02f;
+/// The transform constants: per instance unit in uber buffer 0 (world-view-projection, world,
+/// view-projection), per frame in uber buffer 2.
+constexpr int32_t kUberInstance = 0;
+constexpr int32_t kInstanceTransformRegisters = 12;
+constexpr int32_t kWorldViewProjectionRegister = 0;
+constexpr int32_t kWorldRegister = 4;
+constexpr int32_t kViewProjectionRegister = 8;
+constexpr int32_t kFrameViewProjectionRegister = 0;
+constexpr int32_t kFrameViewRegister = 57;
+constexpr int32_t kFrameCameraRegister = 61;
+constexpr int32_t kFrameEyeRegister = 74;
+constexpr Matrix kIdentityTransform = {{{1.0f, 0.0f, 0.0f, 0.0f},
+                                        {0.0f, 1.0f, 0.0f, 0.0f},
+                                        {0.0f, 0.0f, 1.0f, 0.0f},
+                                        {0.0f, 0.0f, 0.0f, 1.0f}}};
+/// The per-draw stereo depth that means none.
+constexpr float kNoStereoDepth = FLT_MAX;
 
 /// A colour target and a depth view bound together (either may be null).
 struct PCDX11TargetPair {
@@ -128,6 +145,8 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   /// Cull mode from the cull table (0 none, 1 back, 2 front) and the front-face flag.
   void SetCullMode(uint32_t index, bool flag);
   void SetDepthBias(int32_t bias);
+  /// The slope-scaled part of the bias; ignored while the bias is locked, as the other.
+  void SetSlopeScaledDepthBias(float bias);
   void SetStencilReference(uint8_t reference);
   void SetBlendMode(uint32_t word, uint32_t alphaReference, uint32_t argbColour);
   void SetAlphaReference(uint32_t reference);
@@ -147,6 +166,10 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   uint32_t GetBlendWord() const { return blendWord_; }
   uint32_t GetAlphaReference() const { return alphaReference_; }
   const float* GetBlendFactor() const { return blendFactor_; }
+  uint32_t GetBlendColour() const { return blendColour_; }
+  /// Stencil writes of every pixel drawn (function always, pass replacing with the
+  /// reference), or stencil off.
+  void SetStencilWrite(bool on);
 
   // Targets and the viewport.
   /// Binds the pair when it changed (or `force`); a bound colour texture leaves every stage's
@@ -159,11 +182,19 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   int32_t GetTargetStackDepth() const { return stackDepth_; }
   /// Binds no colour target when the resource is the bound one (the depth stays).
   void UnbindTargetTexture(platform::d3d::Resource* resource);
+  /// Draws `source` (at pixel slot 0, read by the bound shaders) into the depth view `copy`
+  /// with the full-screen quad `quad` as a strip, no colour target bound; the bound targets,
+  /// the depth state and slot 0 are as before afterwards.
+  void CopyDepth(PCDX11BaseTexture* source, platform::d3d::View* copy, platform::d3d::Resource* quad,
+                 uint32_t stride, uint32_t vertexCount);
   /// The viewport as a share of the target (0..1) and its depth range.
   void SetViewport(float x, float y, float width, float height);
   void SetDepthRange(float nearDepth, float farDepth);
   /// Selects the far layer of the depth range or the rest of it.
   void SetFarDepthSlice(bool on);
+  bool IsFarDepthSlice() const { return farSlice_; }
+  float GetNearDepth() const { return nearDepth_; }
+  float GetFarDepth() const { return farDepth_; }
   void ApplyViewport();
   /// Near, and far less the far layer.
   void GetDepthRange(float* nearDepth, float* farDepth) const;
@@ -186,6 +217,32 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   /// (the override's while one is set); none with separation 0.
   void ApplyStereo(Matrix* projection) const;
   bool IsProjectionChanged() const { return projectionChanged_; }
+  /// The projection a screen-space draw at a stereo depth is shifted by (a scene's, when it
+  /// is the first of a sub-frame without targets of its own).
+  void SetStereoReferenceProjection(const Matrix& projection) { stereoReference_ = projection; }
+  /// The depth a screen-space draw is shifted as (kNoStereoDepth: not shifted).
+  void SetStereoDepth(float depth);
+
+  // Transforms.
+  /// Marks the world matrix changed when it differs from the one in force.
+  void SetWorldMatrix(const Matrix& world);
+  const Matrix& GetWorldMatrix() const { return world_; }
+  /// The view and its inverse (the camera, whose translation is the eye); marks the view changed.
+  void SetViewMatrices(const Matrix& view, const Matrix& camera);
+  /// The scene's projection; marks the projection changed.
+  void SetProjection(const Matrix& projection);
+  /// A projection drawn with in place of the scene's (null: the scene's); a change marks the
+  /// projection changed.
+  void SetProjectionReplacement(const Matrix* projection);
+  const Matrix* GetProjectionReplacement() const { return projectionReplacement_; }
+  /// The view-projection built at the last rebuild.
+  const Matrix& GetViewProjection() const { return viewProjection_; }
+  /// The square root of the smallest squared length of the world matrix's three axes.
+  float GetMinimumAxisScale() const;
+  /// Writes the changed transforms: the world, world-view-projection and view-projection of
+  /// instance unit `instanceIndex`, the view matrices and the eye of the frame. An instance
+  /// above 0 writes its unit whatever changed and leaves the changes marked for unit 0.
+  void UpdateTransformConstants(uint32_t instanceIndex);
 
   // Drawing.
   /// Turns the dirty descriptions into state objects and sets them, flushes the stages' slots and
@@ -214,6 +271,9 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   void ApplyBlendState();
   void BindTargets();
   void SetFrameVector(int32_t index, float x, float y, float z, float w);
+  void SetUberMatrix(int32_t buffer, int32_t firstRegister, const Matrix& matrix);
+  /// The projection the view-projection is built from, shifted for the eye while stereo is on.
+  void StereoProjection(Matrix* out) const;
 
   platform::d3d::Device* device_ = nullptr;
   platform::d3d::DeviceContext* context_ = nullptr;
@@ -286,6 +346,17 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   float overrideSeparation_ = 0.0f;
   float overrideConvergence_ = 0.0f;
   bool projectionChanged_ = true;
+  float stereoDepth_ = kNoStereoDepth;
+  Matrix stereoReference_ = kIdentityTransform;
+
+  Matrix world_ = kIdentityTransform;
+  Matrix view_ = kIdentityTransform;
+  Matrix camera_ = kIdentityTransform;
+  Matrix projection_ = kIdentityTransform;
+  Matrix viewProjection_ = kIdentityTransform;
+  const Matrix* projectionReplacement_ = nullptr;
+  bool worldChanged_ = true;
+  bool viewChanged_ = true;
 };
 
 }  // namespace zyn

@@ -1,8 +1,8 @@
 #pragma once
 // The draws that copy one surface into another: a texture drawn over a whole colour target,
 // and a depth texture drawn into a readable copy where the device cannot read depth in
-// place (below feature level 11_0). They need the state manager's target stack and the
-// device's full-screen quads; until those draw, the least default copies nothing.
+// place (below feature level 11_0). The device draws them through the state manager's target
+// stack and its full-screen quads; tests may install copies of their own.
 //
 //   zyn::GetPCDX11SurfaceCopies().CopyDepth(device, &depth, &copy);
 //   ...
@@ -23,7 +23,7 @@ class IPCDX11SurfaceCopies {
   virtual void CopyDepth(PCDX11RenderDevice* device, PCDX11RenderTexture* source, PCDX11RenderTexture* copy) = 0;
 };
 
-/// The installed copies (never null: the least default when none is installed).
+/// The installed copies (never null: the device's when none is installed).
 IPCDX11SurfaceCopies& GetPCDX11SurfaceCopies();
 /// Installs copies for the scope and restores the previous ones after.
 class ScopedPCDX11SurfaceCopies {

@@ -6,6 +6,7 @@
 #include "engine/instance/drawing/DrawableRender.h"
 #include "engine/instance/objects/ObjectSectionData.h"
 #include "engine/core/memory/LinearArena.h"
+#include "engine/render/dx11/draws/PCDX11ImmediateDrawDevice.h"
 #include "engine/render/dx11/models/PCDX11DrawMatrices.h"
 #include "engine/render/dx11/models/PCDX11DrawableDevice.h"
 #include "engine/render/dx11/models/PCDX11MatrixState.h"
@@ -270,13 +271,17 @@ using PCDX11DrawableDeviceInstallTest = FullHdMachineTest;
 TEST_F(PCDX11DrawableDeviceInstallTest, TheProcessDeviceAnswersDrawablesWhileItLives) {
   DrawableRenderDevice* before = &DrawableRenderDeviceSlot().Get();
   RenderModelFactory* models = &RenderModelFactorySlot().Get();
+  ImmediateDrawDevice* immediate = &ImmediateDrawDeviceSlot().Get();
   CommonRenderDevice* device = PCDX11RenderDevice::Create(0, 640, 480, 4);
   ASSERT_NE(device, nullptr);
   EXPECT_NE(dynamic_cast<PCDX11DrawableDevice*>(&DrawableRenderDeviceSlot().Get()), nullptr);
   EXPECT_NE(dynamic_cast<PCDX11RenderModelFactory*>(&RenderModelFactorySlot().Get()), nullptr);
+  EXPECT_NE(dynamic_cast<PCDX11ImmediateDrawDevice*>(&ImmediateDrawDeviceSlot().Get()), nullptr);
+  EXPECT_EQ(GetImmediateDrawDevice().GetTexture(0x7777), nullptr) << "no section holds it";
   PCDX11RenderDevice::Destroy(device);
   EXPECT_EQ(&DrawableRenderDeviceSlot().Get(), before);
   EXPECT_EQ(&RenderModelFactorySlot().Get(), models);
+  EXPECT_EQ(&ImmediateDrawDeviceSlot().Get(), immediate);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/render/dx11/models/PCDX11ModelDrawable.h"
 #include "engine/render/dx11/models/PCDX11RenderModelInstance.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
+#include "engine/render/passes/RenderPassTable.h"
 #include "platform/d3d/RecordingContext.h"
 #include "tests/engine/render/dx11/RenderDeviceOnFullHdTest.h"
 #include "tests/support/RenderMeshLoading.h"
@@ -333,6 +334,83 @@ TEST_F(PCDX11ModelDrawablesTest, ASkinnedDrawUploadsAtMostFortyTwoBonesAndDrawsI
   EXPECT_EQ(draws[0].args[0], 50u * 2u * 3u);
   EXPECT_EQ(draws[0].args[1], instance->GetRenderModel()->GetIndexBuffer()->GetStartIndex());
   EXPECT_EQ(draws[0].args[2], instance->GetRenderModel()->GetVertexBuffer(0)->GetBaseVertex());
+}
+
+
+TEST_F(PCDX11ModelDrawablesTest, BindingAnInstancePlacesItsWorldMatrixAndItsOwnProjection) {
+  PCDX11RenderModelInstance* instance = Instance(Mesh());
+  ASSERT_GE(Build(instance, 1.0f), 1u);
+  PCDX11ModelDrawable* drawable = log_.drawables[0];
+  PCDX11StateManager* state = manager_->GetStateManager();
+  const auto* instanceRegisters = reinterpret_cast<const float*>(state->GetUberConstantBuffer(kUberInstance)->GetData());
+  const float* worldRow3 = instanceRegisters + (kWorldRegister + 3) * 4;
+  EXPECT_FALSE(drawable->BindInstanceState(state, nullptr, false, false, 0)) << "no palette without skinning";
+  EXPECT_EQ(worldRow3[2], 1000.0f) << "matrix 0 of the first set";
+
+  // The same matrix state again: nothing is written.
+  const float marker[4] = {7.0f, 7.0f, 7.0f, 7.0f};
+  state->SetUberRegister(kUberInstance, kWorldRegister + 3, marker);
+  drawable->BindInstanceState(state, drawable, false, false, 0);
+  EXPECT_EQ(worldRow3[2], 7.0f);
+
+  // A parameter block's matrix replaces the scene's projection for this draw.
+  Matrix projection;
+  BuildPerspectiveMatrix(&projection, 1.0f, 1.0f, 1.0f, 100.0f);
+  ModelParamBlock params{};
+  params.matrix = &projection;
+  PCDX11ModelDrawable own = *drawable;
+  own.params = &params;
+  own.BindInstanceState(state, drawable, false, false, 0);
+  EXPECT_EQ(state->GetProjectionReplacement(), &projection);
+  Matrix expected;
+  MatrixMultiply(&expected, projection, kIdentityTransform);
+  EXPECT_EQ(std::memcmp(instanceRegisters + kViewProjectionRegister * 4, &expected, sizeof(Matrix)), 0);
+  drawable->BindInstanceState(state, &own, false, false, 0);
+  EXPECT_EQ(state->GetProjectionReplacement(), nullptr) << "the next drawable's block has none";
+}
+
+
+TEST_F(PCDX11ModelDrawablesTest, ARunIsOneInstancedDrawWithEachMembersWorldInItsOwnUnit) {
+  PCDX11RenderModelInstance* first = Instance(Mesh());
+  auto* second = static_cast<PCDX11RenderModelInstance*>(device_->CreateRenderModelInstance(first->GetRenderModel()));
+  instances_.push_back(second);
+  first->SetPipelineFlag(true);
+  second->SetPipelineFlag(true);
+  Build(first, 1.0f);
+  PCDX11ModelDrawable a = *log_.drawables[1];
+  Build(second, 1.0f);
+  PCDX11ModelDrawable b = *log_.drawables[1];
+  Matrix moved;
+  moved.BuildTranslation({0.0f, 500.0f, 0.0f, 1.0f});
+  b.matrices = Matrices(second->MatrixCount(), moved);
+  // The device answers the passes' instancing question with the model drawables' merge test.
+  ASSERT_NE(device_->GetPassTable(), nullptr);
+  EXPECT_TRUE(device_->GetPassTable()->GetInstancing().CanInstanceTogether(4, a, b));
+  EXPECT_FALSE(device_->GetPassTable()->GetInstancing().CanInstanceTogether(3, a, b));
+
+  a.runNext = &b;
+  a.runIndex = 1;
+  b.runIndex = 2;
+  RenderDrawFunction draw = device_->GetDrawFunction(device_->GetModelDrawableType(), 4);
+  ASSERT_NE(draw, nullptr);
+  Context()->ClearLog();
+  draw(4, &b, nullptr);
+  EXPECT_EQ(Context()->GetCallCount(platform::d3d::ContextOp::DrawIndexedInstanced), 0u) << "drawn by its run's head";
+  draw(4, &a, nullptr);
+  std::vector<platform::d3d::ContextCall> draws;
+  for (const platform::d3d::ContextCall& call : Context()->GetLog()) {
+    if (call.op == platform::d3d::ContextOp::DrawIndexedInstanced) draws.push_back(call);
+  }
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0].args[0], a.TriangleCount() * 3);
+  EXPECT_EQ(draws[0].args[1], 2u) << "two instances";
+  EXPECT_EQ(Context()->GetCallCount(platform::d3d::ContextOp::DrawIndexed), 0u);
+  PCDX11StateManager* state = manager_->GetStateManager();
+  PCDX11UberConstantBuffer* units = state->GetUberConstantBuffer(kUberInstance);
+  EXPECT_EQ(units->GetCurrentUnits(), 2);
+  const auto* registers = reinterpret_cast<const float*>(units->GetData());
+  EXPECT_EQ(registers[(kWorldRegister + 3) * 4 + 2], 1000.0f) << "unit 0: the first member's world";
+  EXPECT_EQ(registers[(kInstanceTransformRegisters + kWorldRegister + 3) * 4 + 1], 500.0f) << "unit 1: the second's";
 }
 
 }  // namespace

@@ -537,5 +537,160 @@ TEST_F(PCDX11StateManagerTest, ReleasingTheDeviceReleasesEveryCachedState) {
   EXPECT_LT(Device()->GetLiveChildCount(), live - static_cast<int32_t>(cached) + 1);
 }
 
+
+namespace transforms {
+
+const float* Registers(PCDX11StateManager* states, int32_t uber, int32_t first) {
+  return reinterpret_cast<const float*>(states->GetUberConstantBuffer(uber)->GetData()) + first * 4;
+}
+bool HoldsMatrix(PCDX11StateManager* states, int32_t uber, int32_t first, const Matrix& m) {
+  return std::memcmp(Registers(states, uber, first), &m, sizeof(Matrix)) == 0;
+}
+Matrix Translation(float x, float y, float z) {
+  Matrix m;
+  m.BuildTranslation({x, y, z, 1.0f});
+  return m;
+}
+Matrix Perspective() {
+  Matrix m;
+  BuildPerspectiveMatrix(&m, 1.0f, 1.5f, 5.0f, 1000.0f);
+  return m;
+}
+
+}  // namespace transforms
+
+TEST_F(PCDX11StateManagerTest, TransformConstantsAreWrittenWhereTheyChangedAndForEveryInstanceAboveZero) {
+  using namespace transforms;
+  const Matrix world = Translation(1.0f, 2.0f, 3.0f);
+  const Matrix view = Translation(0.0f, 0.0f, 10.0f);
+  const Matrix camera = Translation(0.0f, 0.0f, -10.0f);
+  const Matrix projection = Perspective();
+  states_->SetWorldMatrix(world);
+  states_->SetViewMatrices(view, camera);
+  states_->SetProjection(projection);
+  states_->UpdateTransformConstants(0);
+
+  Matrix viewProjection;
+  MatrixMultiply(&viewProjection, projection, view);  // view first, then the projection
+  Matrix worldViewProjection;
+  MatrixMultiply(&worldViewProjection, viewProjection, world);
+  EXPECT_TRUE(HoldsMatrix(states_.get(), kUberInstance, kWorldViewProjectionRegister, worldViewProjection));
+  EXPECT_TRUE(HoldsMatrix(states_.get(), kUberInstance, kWorldRegister, world));
+  EXPECT_TRUE(HoldsMatrix(states_.get(), kUberInstance, kViewProjectionRegister, viewProjection));
+  EXPECT_TRUE(HoldsMatrix(states_.get(), kUberFrame, kFrameViewProjectionRegister, viewProjection));
+  EXPECT_TRUE(HoldsMatrix(states_.get(), kUberFrame, kFrameViewRegister, view));
+  EXPECT_TRUE(HoldsMatrix(states_.get(), kUberFrame, kFrameCameraRegister, camera));
+  EXPECT_EQ(Registers(states_.get(), kUberFrame, kFrameEyeRegister)[2], -10.0f) << "the camera's position";
+
+  // Nothing changed: the world register keeps whatever it holds.
+  const float marker[4] = {7.0f, 7.0f, 7.0f, 7.0f};
+  states_->SetUberRegister(kUberInstance, kWorldRegister, marker);
+  states_->SetUberRegister(kUberFrame, kFrameViewRegister, marker);
+  states_->SetWorldMatrix(world);
+  states_->UpdateTransformConstants(0);
+  EXPECT_EQ(Registers(states_.get(), kUberInstance, kWorldRegister)[0], 7.0f);
+  EXPECT_EQ(Registers(states_.get(), kUberFrame, kFrameViewRegister)[0], 7.0f);
+
+  // Instance 2 gets its whole unit though nothing changed, and unit 0 is still owed a change.
+  const Matrix moved = Translation(5.0f, 0.0f, 0.0f);
+  states_->SetWorldMatrix(moved);
+  states_->UpdateTransformConstants(2);
+  const int32_t unit = 2 * kInstanceTransformRegisters;
+  EXPECT_TRUE(HoldsMatrix(states_.get(), kUberInstance, unit + kWorldRegister, moved));
+  EXPECT_TRUE(HoldsMatrix(states_.get(), kUberInstance, unit + kViewProjectionRegister, viewProjection));
+  EXPECT_EQ(Registers(states_.get(), kUberInstance, kWorldRegister)[0], 7.0f);
+  states_->UpdateTransformConstants(0);
+  EXPECT_TRUE(HoldsMatrix(states_.get(), kUberInstance, kWorldRegister, moved));
+}
+
+TEST_F(PCDX11StateManagerTest, AProjectionReplacementAndStereoShiftTheViewProjection) {
+  using namespace transforms;
+  const Matrix view = Translation(0.0f, 0.0f, 10.0f);
+  states_->SetViewMatrices(view, Translation(0.0f, 0.0f, -10.0f));
+  states_->SetProjection(Perspective());
+  Matrix replacement = Perspective();
+  replacement.m[0][0] *= 2.0f;
+  states_->SetProjectionReplacement(&replacement);
+  states_->UpdateTransformConstants(0);
+  Matrix expected;
+  MatrixMultiply(&expected, replacement, view);
+  EXPECT_TRUE(HoldsMatrix(states_.get(), kUberInstance, kViewProjectionRegister, expected));
+
+  manager_->GetSettings()->stereoEnabled = true;
+  manager_->GetSettings()->stereoDepth = 0.5f;
+  manager_->GetSettings()->stereoStrength = 0.25f;
+  states_->BeginFrame();
+  states_->SetProjectionReplacement(nullptr);
+  states_->SetViewMatrices(view, Translation(0.0f, 0.0f, -10.0f));
+  states_->UpdateTransformConstants(0);
+  Matrix shifted = Perspective();
+  states_->ApplyStereo(&shifted);
+  MatrixMultiply(&expected, shifted, view);
+  EXPECT_TRUE(HoldsMatrix(states_.get(), kUberInstance, kViewProjectionRegister, expected)) << "a perspective";
+
+  // Screen space: a pure sideways shift of a point at the draw's stereo depth.
+  const Matrix identity = kIdentityTransform;
+  states_->SetViewMatrices(identity, identity);
+  states_->SetProjection(identity);
+  states_->SetStereoReferenceProjection(Perspective());
+  states_->UpdateTransformConstants(0);
+  EXPECT_TRUE(HoldsMatrix(states_.get(), kUberInstance, kViewProjectionRegister, identity)) << "no stereo depth";
+  states_->SetStereoDepth(100.0f);
+  states_->UpdateTransformConstants(0);
+  Matrix reference = Perspective();
+  states_->ApplyStereo(&reference);
+  const float x = 100.0f * reference.m[2][0] + reference.m[3][0];
+  const float w = 100.0f * reference.m[2][3] + reference.m[3][3];
+  const float* row3 = Registers(states_.get(), kUberInstance, kViewProjectionRegister + 3);
+  EXPECT_FLOAT_EQ(row3[0], x / w);
+  EXPECT_NE(row3[0], 0.0f);
+  EXPECT_EQ(Registers(states_.get(), kUberInstance, kViewProjectionRegister)[0], 1.0f);
+}
+
+
+TEST_F(PCDX11StateManagerTest, ADepthCopyDrawsIntoTheCopyAloneAndRestoresTheTargets) {
+  platform::d3d::Resource* colourTexture = TargetTexture();
+  platform::d3d::View* colour = View(platform::d3d::ViewKind::RenderTarget, colourTexture);
+  platform::d3d::View* depth = View(platform::d3d::ViewKind::DepthStencil, TargetTexture(true));
+  platform::d3d::View* copy = View(platform::d3d::ViewKind::DepthStencil, TargetTexture(true));
+  FakeTexture source(View(platform::d3d::ViewKind::ShaderResource, colourTexture), 0, 0);
+  platform::d3d::Resource* quad = Buffer(48);
+  states_->SetRenderTargets({colour, depth, false}, false);
+  states_->SetDepthState(kComparisonLess, false);
+  Context()->ClearLog();
+
+  states_->CopyDepth(&source, copy, quad, 12, 4);
+  const std::vector<ContextCall> log = Context()->GetLog();
+  std::vector<ContextOp> order;
+  for (const ContextCall& call : log) {
+    if (call.op == ContextOp::SetRenderTargets || call.op == ContextOp::Draw) order.push_back(call.op);
+  }
+  ASSERT_EQ(order.size(), 3u);
+  EXPECT_EQ(order[1], ContextOp::Draw);
+  const std::vector<ContextCall> binds = Calls(ContextOp::SetRenderTargets);
+  EXPECT_EQ(binds[0].args[0], 0u) << "no colour target";
+  EXPECT_EQ(binds[0].object, copy);
+  EXPECT_EQ(binds[1].args[0], 1u);
+  EXPECT_EQ(binds[1].object, colour) << "the bound pair again";
+  EXPECT_EQ(states_->GetRenderTargets().depth, depth);
+  EXPECT_EQ(states_->GetTargetStackDepth(), 0);
+  const std::vector<ContextCall> draws = Calls(ContextOp::Draw);
+  EXPECT_EQ(draws[0].args[0], 4u);
+  const std::vector<ContextCall> topologies = Calls(ContextOp::SetPrimitiveTopology);
+  ASSERT_EQ(topologies.size(), 1u);
+  EXPECT_EQ(topologies[0].args[0], kTopologyTriangleStrip);
+
+  // The source was read at pixel slot 0 and is unbound after.
+  std::vector<const void*> slotZero;
+  for (const ContextCall& call : Calls(ContextOp::SetShaderResource)) {
+    if (call.args[0] == static_cast<uint32_t>(ShaderStage::Pixel) && call.args[1] == 0) slotZero.push_back(call.object);
+  }
+  ASSERT_EQ(slotZero.size(), 2u);
+  EXPECT_EQ(slotZero[0], source.GetShaderResourceView());
+  EXPECT_EQ(slotZero[1], nullptr);
+  EXPECT_EQ(states_->GetDepthStencilDesc().depthFunction, kComparisonLess) << "the depth state as before";
+  EXPECT_EQ(states_->GetDepthStencilDesc().depthWriteMask, 0);
+}
+
 }  // namespace
 }  // namespace zyn

@@ -126,6 +126,19 @@ TEST(ObjectSourcesTest, BoundsLinesFillTheObjectDataAndTheSkinnedModel) {
   ASSERT_EQ(drawn.models.size(), 1u);
   EXPECT_EQ(drawn.models[0].renderModelId, 0x1204u);
   EXPECT_FALSE(ParseObjectSource("id 22\nrender-model\n", "e.object.txt", &drawn, &error));
+
+  // A rigid prop names its render mesh alone: a model without a skeleton, its box kept.
+  ObjectContents prop;
+  ASSERT_TRUE(ParseObjectSource("id 23\nrender-model 0x1201\nmodel-bounds -0.5 -0.5 0 0.5 0.5 1\n", "f.object.txt",
+                                &prop, &error))
+      << error;
+  ASSERT_EQ(prop.models.size(), 1u);
+  EXPECT_EQ(prop.models[0].renderModelId, 0x1201u);
+  EXPECT_TRUE(prop.models[0].bones.empty());
+  EXPECT_EQ(prop.models[0].bounds[5], 1.0f);
+  ObjectContents none;
+  ASSERT_TRUE(ParseObjectSource("id 24\n", "g.object.txt", &none, &error)) << error;
+  EXPECT_TRUE(none.models.empty()) << "no render mesh, no model";
 }
 
 TEST(ObjectSourcesTest, BirthAnimationLinesGiveTheLayersDefaultRowAndOverlay) {

@@ -1,0 +1,25 @@
+#pragma once
+// The device's own draws (screen quads, surface copies) take their shaders from the built-in
+// libraries the device was made with; without them (a device made without its built-in
+// section) those draws bind no shader.
+//
+//   states->SetVertexShader(zyn::BuiltInD3DShader(zyn::kScreenQuadVertexLibrary, 0));
+
+#include <cstdint>
+
+namespace platform::d3d {
+class Shader;
+}
+
+namespace zyn {
+
+/// The built-in library slots of the device's screen draws: the screen-quad vertex shaders,
+/// the default textured pixel shaders, and the surface-copy pixel shaders.
+constexpr int32_t kScreenQuadVertexLibrary = 3;
+constexpr int32_t kTexturedPixelLibrary = 0;
+constexpr int32_t kSurfaceCopyLibrary = 5;
+
+/// The device object of entry `entry` of the built-in library in `slot`, or null.
+platform::d3d::Shader* BuiltInD3DShader(int32_t slot, uint32_t entry);
+
+}  // namespace zyn

@@ -1,0 +1,26 @@
+#include "engine/render/dx11/draws/PCDX11PrimitiveQueue.h"
+
+namespace zyn {
+namespace {
+
+class LeastPrimitiveQueue final : public IPCDX11PrimitiveQueue {
+ public:
+  IRenderDrawable* MakePrimitive(PCDX11RenderDevice*, const PCDX11QueuedDraw&) override { return nullptr; }
+  void AddToLightScenes(IRenderDrawable*, uint32_t) override {}
+  void AddShadowCaster(IRenderDrawable*, bool) override {}
+};
+
+LeastPrimitiveQueue g_leastPrimitiveQueue;
+IPCDX11PrimitiveQueue* g_primitiveQueue = &g_leastPrimitiveQueue;
+
+}  // namespace
+
+IPCDX11PrimitiveQueue& GetPCDX11PrimitiveQueue() { return *g_primitiveQueue; }
+
+ScopedPCDX11PrimitiveQueue::ScopedPCDX11PrimitiveQueue(IPCDX11PrimitiveQueue* queue) : previous_(g_primitiveQueue) {
+  g_primitiveQueue = queue != nullptr ? queue : &g_leastPrimitiveQueue;
+}
+
+ScopedPCDX11PrimitiveQueue::~ScopedPCDX11PrimitiveQueue() { g_primitiveQueue = previous_; }
+
+}  // namespace zyn

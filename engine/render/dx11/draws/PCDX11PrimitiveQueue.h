@@ -1,0 +1,56 @@
+#pragma once
+// What the device's queued vertex and indexed draws hand on to the scene's passes and the
+// light manager, which are built apart from the device: the primitive drawable that draws a
+// draw's parameters with its primitive setup, the light scenes a shadow-pass draw also goes
+// to, and the light manager's list of shadow casters. Until those are built the least queue
+// makes no primitive, so a queued draw prepares its buffers and reaches no pass.
+//
+//   IRenderDrawable* primitive = zyn::GetPCDX11PrimitiveQueue().MakePrimitive(device, draw);
+//   zyn::ScopedPCDX11PrimitiveQueue scoped(&fake);   // tests
+
+#include <cstdint>
+
+#include "engine/render/dx11/draws/PCDX11PrimitiveSetup.h"
+
+namespace zyn {
+
+class IRenderDrawable;
+class Material;
+class PCDX11RenderDevice;
+struct DrawParamBlock;
+
+/// One queued draw as the primitive drawable takes it.
+struct PCDX11QueuedDraw {
+  DrawParamBlock* params;
+  PCDX11PrimitiveSetup setup;
+  float sortValue;
+  Material* material;
+};
+
+class IPCDX11PrimitiveQueue {
+ public:
+  virtual ~IPCDX11PrimitiveQueue() = default;
+  /// The drawable, in the device's frame memory, that draws `draw`; null: nothing is queued.
+  virtual IRenderDrawable* MakePrimitive(PCDX11RenderDevice* device, const PCDX11QueuedDraw& draw) = 0;
+  /// Adds the drawable to the scene of every light in the light manager's current list when
+  /// the mask meets the current scene's shadow passes.
+  virtual void AddToLightScenes(IRenderDrawable* drawable, uint32_t passMask) = 0;
+  /// Hands a shadow-casting primitive to the light manager's caster list.
+  virtual void AddShadowCaster(IRenderDrawable* primitive, bool opaque) = 0;
+};
+
+/// The installed queue (never null: the least one when none is installed).
+IPCDX11PrimitiveQueue& GetPCDX11PrimitiveQueue();
+/// Installs a queue for the scope and restores the previous one after.
+class ScopedPCDX11PrimitiveQueue {
+ public:
+  explicit ScopedPCDX11PrimitiveQueue(IPCDX11PrimitiveQueue* queue);
+  ~ScopedPCDX11PrimitiveQueue();
+  ScopedPCDX11PrimitiveQueue(const ScopedPCDX11PrimitiveQueue&) = delete;
+  ScopedPCDX11PrimitiveQueue& operator=(const ScopedPCDX11PrimitiveQueue&) = delete;
+
+ private:
+  IPCDX11PrimitiveQueue* previous_;
+};
+
+}  // namespace zyn

@@ -1,0 +1,80 @@
+// The device's textured screen quads and full-screen copies, drawn at once on the immediate
+// context by the resolve steps, render targets and depth buffers.
+#include <new>
+
+#include "engine/render/dx11/PCDX11DeviceManager.h"
+#include "engine/render/dx11/PCDX11RenderDevice.h"
+#include "engine/render/dx11/constants/PCDX11DynamicConstantBuffer.h"
+#include "engine/render/dx11/draws/BuiltInShaders.h"
+#include "engine/render/dx11/state/PCDX11StateManager.h"
+#include "engine/render/dx11/textures/PCDX11BaseTexture.h"
+
+namespace zyn {
+
+namespace {
+
+constexpr uint32_t kCopyBlendWord = 0x07010010;
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
+constexpr uint32_t kCopyShaderEntries[] = {0, 1, 3, 4};
+constexpr uint32_t kCopyModeCount = sizeof(kCopyShaderEntries) / sizeof(kCopyShaderEntries[0]);
+constexpr uint32_t kCopyValueSlot = 7;
+constexpr int32_t kCopyValueRegisters = 1;
+constexpr uint32_t kCopyConstantsTag = 0;
+
+}  // namespace
+
+void PCDX11RenderDevice::DrawTexturedQuad(PCDX11BaseTexture* texture, float x0, float y0, float x1, float y1, float p,
+                                          float q, float r, float s, uint32_t argb, uint32_t blendWord,
+                                          bool depthWrite, platform::d3d::Shader* pixelShader) {
+  PCDX11StateManager* states = GetManager()->GetStateManager();
+  if (states == nullptr || GetManager()->GetImmediateContext() == nullptr) return;
+  // A texture that asks for filtering takes the stage's; any other is read point by point.
+  const bool filtered = texture != nullptr && texture->GetFilterCode() != 0;
+  states->GetStage(kStagePixel).SetTexture(0, texture, filtered ? kLargestFilterCode : 0, false, false);
+  states->SetDepthState(kComparisonAlways, depthWrite);
+  states->SetBlendMode(blendWord, states->GetAlphaReference(), states->GetBlendColour());
+  states->SetDepthBias(0);
+  states->SetSlopeScaledDepthBias(0.0f);
+  states->SetVertexShader(BuiltInD3DShader(kScreenQuadVertexLibrary, 0));
+  states->SetPixelShader(pixelShader != nullptr ? pixelShader : BuiltInD3DShader(kTexturedPixelLibrary, 0));
+  states->SetHullShader(nullptr);
+  states->SetDomainShader(nullptr);
+  states->SetPrimitiveTopology(kTopologyTriangleStrip);
+  DrawQuadVertices(x0, y0, x1, y1, p, q, r, s, argb);
+}
+
+void PCDX11RenderDevice::FullScreenCopy(uint32_t mode, PCDX11BaseTexture* source, float value) {
+  PCDX11StateManager* states = GetManager()->GetStateManager();
+  platform::d3d::DeviceContext* context = GetManager()->GetImmediateContext();
+  if (mode >= kCopyModeCount || states == nullptr || context == nullptr) return;
+  const bool depth = mode != kCopyColour;
+  const float nearDepth = states->GetNearDepth();
+  const float farDepth = states->GetFarDepth();
+  const bool farSlice = states->IsFarDepthSlice();
+  if (depth) {
+    states->SetDepthRange(0.0f, 1.0f);
+    states->SetFarDepthSlice(false);
+  }
+  if (mode == kCopyStencil) {
+    void* memory = AllocFrame(sizeof(PCDX11DynamicConstantBuffer), kCopyConstantsTag);
+    auto* constants =
+        memory != nullptr ? new (memory) PCDX11DynamicConstantBuffer(GetConstantBufferPool(), kCopyValueRegisters) : nullptr;
+    if (constants != nullptr) {
+      const float registers[4] = {value, 0.0f, 0.0f, 0.0f};
+      constants->Map(context);
+      constants->SetRegisters(0, registers, kCopyValueRegisters);
+      constants->Unmap();
+      states->SetPixelConstantBuffer(kCopyValueSlot, constants->GetBuffer());
+    }
+    states->SetStencilWrite(true);
+  }
+  DrawTexturedQuad(source, -1.0f, -1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, kOpaqueWhite, kCopyBlendWord, depth,
+                   BuiltInD3DShader(kSurfaceCopyLibrary, kCopyShaderEntries[mode]));
+  if (mode == kCopyStencil) states->SetStencilWrite(false);
+  if (depth) {
+    states->SetDepthRange(nearDepth, farDepth);
+    states->SetFarDepthSlice(farSlice);
+  }
+}
+
+}  // namespace zyn
