@@ -272,13 +272,13 @@ bool ReadTrackEnd(const std::string& log, TrackEnd* end) {
 // she swims by the stick and wades out; she walks back south to her start, under the grapple
 // point, hooks it with her grapple's button, swings from its rope by the stick and lets go, lands
 // and slides into the pool again; she walks on to the crawlable wall beyond it, takes hold of it,
-// crawls east along it by the stick and lets it go at the jump button's press, and she stands
-// within a hundredth of a unit of where the track leads her.
+// climbs up it by the stick (and on east, where her camera looks along it) and lets it go at the
+// jump button's press, and she stands within a hundredth of a unit of where the track leads her.
 TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
   constexpr float kTolerance = 0.01f;
   // From her grapple's swing she walks by the stick out of the pool and on to the crawlable wall
   // beyond it, and lets go of the wall here, at its foot.
-  constexpr float kEndX = 3.899f, kEndY = 99.343f, kEndZ = 0.0f;
+  constexpr float kEndX = 2.229f, kEndY = 99.343f, kEndZ = 0.0f;
   std::string firstStates;
   for (const char* workers : {"0", "1", "2", "4", "7"}) {
     SCOPED_TRACE(workers);
@@ -339,7 +339,9 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     EXPECT_GT(toX - fromX, 2.0f) << "walked east along it";
     // Walking north to the crawlable wall, facing it, her attach sweep finds it under all four of
     // its surface probes and she takes hold of it; her step's probes hold her to the wall's
-    // face, turned to it, while the stick moves her east along it, and she lets it go.
+    // face, turned to it, while the stick pushed up moves her up it as her camera shows it (up
+    // its screen, which looks east along the wall and a little down: up and east), and she lets
+    // it go.
     EXPECT_NE(end.states.find(" wall-crawling x1 "), std::string::npos) << end.states;
     unsigned crawls = 0, crawlFrames = 0, onSurface = 0;
     float crawlFromX = 0.0f, crawlFromY = 0.0f, crawlFromZ = 0.0f, crawlToX = 0.0f, crawlToY = 0.0f, crawlToZ = 0.0f;
@@ -358,7 +360,9 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     EXPECT_GT(crawlFrames, 10u) << "held on the wall until the jump button, 10 frames on";
     EXPECT_EQ(onSurface, crawlFrames) << "every step of hers found the crawlable face";
     EXPECT_NEAR(crawlToY, 100.0f - 0.6f, 0.1f) << "held at her wanted distance from the wall's face at y = 100";
-    EXPECT_GT(crawlToX - crawlFromX, 3.0f) << "crawled east along it";
+    EXPECT_GT(crawledUp, 2.0f) << "climbed up it";
+    EXPECT_NEAR(crawlToZ - crawlFromZ, crawledUp, kTolerance);
+    EXPECT_GT(crawlToX - crawlFromX, 1.5f) << "and on east along it";
     EXPECT_NEAR(normalY, -1.0f, kTolerance) << "the wall faces south, toward where she came from";
     // Under the grapple point her grapple's button hooks its rope (her weapon controller on it with
     // her), the stick swings her and the jump button lets her go of it.
