@@ -46,6 +46,12 @@ class TrackerControlState final : public PlayerControlState {
     PlayerInput* input = device >= 0 ? Input::GetPlayerInput(device) : nullptr;
     if (input != nullptr) StickFrameOf(device).Give(*input, up, right, forward);
   }
+  void SetScreenStickFrame(const Instance& player, const Vector3& up, const Vector3& right,
+                           const Vector3& forward) override {
+    const int32_t device = InputDevice(player);
+    PlayerInput* input = device >= 0 ? Input::GetPlayerInput(device) : nullptr;
+    if (input != nullptr) StickFrameOf(device).GiveOnScreen(*input, up, right, forward);
+  }
 };
 
 }  // namespace player_control_state_view

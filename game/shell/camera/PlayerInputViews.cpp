@@ -24,6 +24,7 @@ void GivePlayersTheirCameraViews() {
     if (input == nullptr || !GetPlayerCameraService().GetView(*player.instance, &camera)) continue;
     const float(&position)[4] = camera.world.m[3];
     SetCameraView(*input, camera.yaw, {position[0], position[1], position[2], 0.0f});
+    SetCameraScreen(*input, camera.world);
     ++player_input_views::g_given;
   }
 }

@@ -43,6 +43,9 @@ float AngleParameter(const uint8_t bytes[4], int half) {
 
 float Dot3(const float a[4], const float b[4]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
+// The share of c's length below which a dot with a unit direction is rounding, not a side.
+constexpr float kAgainstTolerance = 1e-4f;
+
 void Cross3(const float a[4], const float b[4], float out[4]) {
   const float x = a[1] * b[2] - a[2] * b[1];
   const float y = a[2] * b[0] - a[0] * b[2];
@@ -632,6 +635,15 @@ void InputActionEvaluator::ComputeDirection(int mode, float angle, float out[4])
   if (identity) return;
   float x[4] = {m[0][0], m[0][1], m[0][2], 0.0f};
   float y[4] = {m[1][0], m[1][1], m[1][2], 0.0f};
+  float a[4], b[4], c[4];
+  const bool basis = mode == 1 && input_->GetViewBasis(a, b, c);
+  // A basis on the screen (a wall's) takes the stick as the camera shows it, not flattened to
+  // the ground: pushed up is up the screen, which the plane then turns up the wall.
+  const float(*screen)[4] = input_->GetScreenAxes();
+  if (basis && input_->IsViewBasisOnScreen() && Dot3(screen[0], screen[0]) > 0.0f && Dot3(screen[1], screen[1]) > 0.0f) {
+    Copy4(x, screen[0]);
+    Copy4(y, screen[1]);
+  }
   const float down[4] = {0.0f, 0.0f, -1.0f, 0.0f};
   if (mode == 2) {
     Cross3(down, x, y);
@@ -643,8 +655,7 @@ void InputActionEvaluator::ComputeDirection(int mode, float angle, float out[4])
   for (int k = 0; k < 3; ++k) out[k] = vx * x[k] + vy * y[k];
   if (!Normalise3(out)) return;
 
-  float a[4], b[4], c[4];
-  if (mode != 1 || !input_->GetViewBasis(a, b, c)) return;
+  if (!basis) return;
   float normal[4];
   Cross3(a, b, normal);
   const float normalSquared = Dot3(normal, normal);
@@ -652,7 +663,10 @@ void InputActionEvaluator::ComputeDirection(int mode, float angle, float out[4])
     const float along = Dot3(out, normal) / normalSquared;
     for (int k = 0; k < 3; ++k) out[k] -= normal[k] * along;
   }
-  if (Dot3(c, out) < 0.0f) {
+  // Against c only beyond rounding: a c along the plane's normal (a wall's forward) meets the
+  // projected direction at a dot that is rounding alone, whose sign would turn a held push
+  // back and forth from one frame to the next.
+  if (Dot3(c, out) < -kAgainstTolerance * std::sqrt(Dot3(c, c))) {
     for (int k = 0; k < 3; ++k) out[k] = -out[k];
   }
   float mA = Dot3(out, a);

@@ -112,6 +112,8 @@ void PlayerInput::Reset() {
   std::memset(viewMatrix_, 0, sizeof(viewMatrix_));
   for (int i = 0; i < 4; ++i) viewMatrix_[i][i] = 1.0f;
   viewBasisValid_ = 0;
+  viewBasisOnScreen_ = 0;
+  std::memset(screenAxes_, 0, sizeof(screenAxes_));
 }
 
 void PlayerInput::SaveSnapshot(int slot) {
@@ -190,6 +192,12 @@ void PlayerInput::SetViewBasis(const float a[4], const float b[4], const float c
   std::memcpy(viewBasis_[1], b, sizeof(viewBasis_[1]));
   std::memcpy(viewBasis_[2], c, sizeof(viewBasis_[2]));
   viewBasisValid_ = IsBasisVector(a) && IsBasisVector(b);
+  viewBasisOnScreen_ = 0;
+}
+
+void PlayerInput::SetScreenAxes(const float down[4], const float right[4]) {
+  std::memcpy(screenAxes_[0], down, sizeof(screenAxes_[0]));
+  std::memcpy(screenAxes_[1], right, sizeof(screenAxes_[1]));
 }
 
 void PlayerInput::SetViewBasis(const float a[4], const float b[4]) {

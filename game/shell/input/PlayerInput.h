@@ -71,6 +71,15 @@ class PlayerInput {
   void SetViewBasis(const float a[4], const float b[4]);
   /// Copies the basis out; answers its valid flag.
   bool GetViewBasis(float a[4], float b[4], float c[4]) const;
+  /// Whether the basis takes the stick through the camera's screen (its screen axes) rather
+  /// than along the ground (the view matrix); cleared with every basis set.
+  void SetViewBasisOnScreen(bool onScreen) { viewBasisOnScreen_ = onScreen ? 1 : 0; }
+  bool IsViewBasisOnScreen() const { return viewBasisOnScreen_ != 0; }
+  /// The camera's screen axes in the view matrix's row order: its screen down (where the stick
+  /// pulled back goes) and its right, as the camera looks, not flattened to the ground (zero
+  /// after Reset, until a camera gives them).
+  void SetScreenAxes(const float down[4], const float right[4]);
+  const float (*GetScreenAxes() const)[4] { return screenAxes_; }
   /// The camera's orientation for action directions (identity after Reset).
   float (*GetViewMatrix())[4] { return viewMatrix_; }
   const float (*GetViewMatrix() const)[4] { return viewMatrix_; }
@@ -97,6 +106,8 @@ class PlayerInput {
   float viewMatrix_[4][4];
   float viewBasis_[3][4];
   uint8_t viewBasisValid_ = 0;
+  uint8_t viewBasisOnScreen_ = 0;
+  float screenAxes_[2][4];
   InputActionEvaluator* evaluator_ = nullptr;
   int32_t time_ = 0;
   int32_t previousTime_ = 0;

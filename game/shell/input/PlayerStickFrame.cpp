@@ -29,10 +29,23 @@ void SetCameraView(PlayerInput& input, float cameraYaw, const Vector3& cameraPos
     for (int k = 0; k < 4; ++k) m[r][k] = rows[r][k];
 }
 
+void SetCameraScreen(PlayerInput& input, const Matrix& cameraWorld) {
+  // The view matrix's rows are the stick pulled back, then pushed right: the screen's down and
+  // the camera's right.
+  constexpr int kRightRow = 0, kScreenDownRow = 1;
+  input.SetScreenAxes(cameraWorld.m[kScreenDownRow], cameraWorld.m[kRightRow]);
+}
+
 void StickFrameHolder::Give(PlayerInput& input, const Vector3& up, const Vector3& right, const Vector3& forward) {
   player_stick_frame::Store(input, up, right, forward);
   given_ = true;
   renewed_ = true;
+}
+
+void StickFrameHolder::GiveOnScreen(PlayerInput& input, const Vector3& up, const Vector3& right,
+                                    const Vector3& forward) {
+  Give(input, up, right, forward);
+  input.SetViewBasisOnScreen(true);
 }
 
 void StickFrameHolder::GiveControlAxes(PlayerInput& input, const Vector3& first, const Vector3& second) {

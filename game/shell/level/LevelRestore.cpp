@@ -33,6 +33,7 @@
 #include "game/shell/level/UnitActionGraph.h"
 #include "game/shell/level/LevelSteps.h"
 #include "game/shell/level/LevelUnitBirths.h"
+#include "game/shell/loop/CheckpointInventory.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/loop/GameStart.h"
 #include "game/shell/save/SaveRequests.h"
@@ -218,6 +219,11 @@ void RestoreGameState(bool restorePlayer, bool reattach, bool loadingScreen, boo
   if (!keepScripts) WaitForPlayers(loadingScreen);
   players.Step();
   GetGameplayLayer().PostLoadStep();
+  // Her items were born again at their placements with the level: she takes back what the
+  // checkpoint says she held.
+  if (restorePlayer) {
+    if (const uint8_t* info = GetWorkingGameInfo()) RetakePlayerInventory(info);
+  }
   if (levelUnit != nullptr) levelUnit->flags |= StreamUnit::kFlagLevelUnit;
   world.RunUnitLoaderTimer(kUnitLoaderTimer);
   WaitForRenderReady(loadingScreen, keepScripts);

@@ -61,28 +61,42 @@ uint32_t TakeWeaponsAtPlayersFeet() {
     WeaponComponent* weapon = weapons.Find(slot, weapons.OwnerOf(slot));
     if (weapon != nullptr && CanPickUp(*player, *weapon)) found[count++] = weapon;
   }
-  for (uint32_t i = 0; i < count; ++i) {
-    WeaponComponent& weapon = *found[i];
-    Instance& item = *weapon.instance;
-    inventory->AddItem(&item, false);
-    InventoryMemberComponent* member = FindInventoryMemberComponent(&item);
-    if (member->GetHolderInstance() != player) {
-      Log("[Level] Player %u cannot take weapon %u", player->uniqueId, item.uniqueId);
-      continue;
-    }
-    // Placed without a family of its own, it hears the messages of her weapon states.
-    RouteObjectMessagesToComponents(item);
-    member->Equip(inventory, player, 0);
-    // In her hands it is her inventory's equipped weapon too: its slot is the current one.
-    inventory->SetCurrentSlot(ObjectIdOf(item));
-    weapon.TakeIntoHand(player, kNoLoadout);
-    const uint32_t loadouts = weapon.data != nullptr ? weapon.data->loadoutCount : 0;
-    Log("[Level] Player %u takes weapon %u: %u inventory slots, member state %u, weapon state %d, loadout %d of %u "
-        "(hands %d %d)",
-        player->uniqueId, item.uniqueId, inventory->SlotCount(), static_cast<uint32_t>(member->state),
-        weapon.carryState, weapon.selectedLoadout, loadouts, weapon.handLoadouts[0], weapon.handLoadouts[1]);
-  }
+  for (uint32_t i = 0; i < count; ++i) TakeWeaponIntoHands(*player, *inventory, *found[i]);
   return count;
+}
+
+bool TakeWeaponIntoHands(Instance& player, InventoryComponent& inventory, WeaponComponent& weapon) {
+  Instance& item = *weapon.instance;
+  inventory.AddItem(&item, false);
+  InventoryMemberComponent* member = FindInventoryMemberComponent(&item);
+  if (member == nullptr || member->GetHolderInstance() != &player) {
+    Log("[Level] Player %u cannot take weapon %u", player.uniqueId, item.uniqueId);
+    return false;
+  }
+  // Placed without a family of its own, it hears the messages of her weapon states.
+  RouteObjectMessagesToComponents(item);
+  member->Equip(&inventory, &player, 0);
+  // In her hands it is her inventory's equipped weapon too: its slot is the current one.
+  inventory.SetCurrentSlot(ObjectIdOf(item));
+  weapon.TakeIntoHand(&player, kNoLoadout);
+  const uint32_t loadouts = weapon.data != nullptr ? weapon.data->loadoutCount : 0;
+  Log("[Level] Player %u takes weapon %u: %u inventory slots, member state %u, weapon state %d, loadout %d of %u "
+      "(hands %d %d)",
+      player.uniqueId, item.uniqueId, inventory.SlotCount(), static_cast<uint32_t>(member->state), weapon.carryState,
+      weapon.selectedLoadout, loadouts, weapon.handLoadouts[0], weapon.handLoadouts[1]);
+  return true;
+}
+
+void TakeGearItem(Instance& player, InventoryComponent& inventory, Instance& item) {
+  HolderMessage take;
+  take.holder = &player;
+  Instance::SendMessage(&item, kGearMsgAttachToHolder, &take);
+  inventory.AddItem(&item, false);
+  GearFamily::PrepareForPlayer(item, nullptr);
+  const GearItemState* gear = FindGearItemState(&item);
+  Log("[Level] Player %u takes %s %u: %u inventory slots, holder %u, rope %s", player.uniqueId,
+      gear != nullptr && gear->kind == kGearGrapple ? "grapple" : "gear item", item.uniqueId, inventory.SlotCount(), gear != nullptr && gear->holder != nullptr ? gear->holder->uniqueId : 0u,
+      FindGrappleItemState(&item) != nullptr && FindGrappleItemState(&item)->rope != nullptr ? "made" : "none");
 }
 
 bool TakeGrappleAtPlayersFeet() {
@@ -94,14 +108,7 @@ bool TakeGrappleAtPlayersFeet() {
     if (gear == nullptr || gear->kind != kGearGrapple || gear->holder != nullptr || !WithinReach(*player, item) ||
         FindInventoryMemberComponent(&item) == nullptr)
       continue;
-    HolderMessage take;
-    take.holder = player;
-    Instance::SendMessage(&item, kGearMsgAttachToHolder, &take);
-    inventory->AddItem(&item, false);
-    GearFamily::PrepareForPlayer(item, nullptr);
-    Log("[Level] Player %u takes grapple %u: %u inventory slots, holder %u, rope %s", player->uniqueId, item.uniqueId,
-        inventory->SlotCount(), gear->holder != nullptr ? gear->holder->uniqueId : 0u,
-        FindGrappleItemState(&item) != nullptr && FindGrappleItemState(&item)->rope != nullptr ? "made" : "none");
+    TakeGearItem(*player, *inventory, item);
     return true;
   }
   return false;

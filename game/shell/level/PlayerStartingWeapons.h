@@ -12,6 +12,10 @@
 
 namespace zyn {
 
+class Instance;
+class InventoryComponent;
+class WeaponComponent;
+
 /// How near (units, on the ground plane) a loose weapon must lie to be picked up.
 inline constexpr float kPlayerPickUpReach = 2.0f;
 
@@ -26,5 +30,13 @@ uint32_t TakeWeaponsAtPlayersFeet();
 /// Takes the first loose grapple within reach of player 0 (with an inventory) into her
 /// inventory, as its holder; answers whether one was taken.
 bool TakeGrappleAtPlayersFeet();
+
+/// Takes a loose weapon into the player's inventory and equips it in her hands (its slot the
+/// current one); false (logged) when the inventory does not make her its holder.
+bool TakeWeaponIntoHands(Instance& player, InventoryComponent& inventory, WeaponComponent& weapon);
+
+/// Makes the player the holder of a loose gear item and takes it into her inventory, with the
+/// records a player's item gets (a grapple's own record and rope).
+void TakeGearItem(Instance& player, InventoryComponent& inventory, Instance& item);
 
 }  // namespace zyn

@@ -7,6 +7,7 @@
 #include "game/player/records/PlayerList.h"
 #include "game/player/regions/RegionManager.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
+#include "game/shell/loop/CheckpointInventory.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/LeastSaveServices.h"
 #include "game/shell/save/SaveSystem.h"
@@ -75,6 +76,8 @@ class GameSaveServices final : public LeastSaveServices {
     return ListStreamingUnits(units, capacity);
   }
   void ApplyUnitList(const uint8_t* entry) override { ApplyStreamingUnitList(entry); }
+  // Her inventory: the items keep no saved record of their own, so the restore takes them back.
+  void FillGameInfo(uint8_t* info) override { WritePlayerInventory(info); }
   // The single player's: whether there is one, and the region of the unit she stands in (0
   // outside any region the game-flow data holds).
   bool HasPlayer() override { return SinglePlayerInstance() != nullptr; }

@@ -39,7 +39,17 @@ enum : uint32_t {
   kGameInfoSoundValues = 376,          // two u32
   kGameInfoOptionWord10 = 384,         // i32, game option 10
   kGameInfoOptionWord32 = 388,         // i32, game option 32
+  kGameInfoPlayerInventory = 512,      // the first player's inventory (kPlayerInventoryBytes)
 };
+
+/// The first player's inventory block in the part of the entry that belongs to the player code:
+/// u32 her object id (0: no inventory kept), five u32 zero, then from +24 the saved inventory
+/// record's slots, ammunition and listener (the inventory's own save layout).
+constexpr uint32_t kPlayerInventoryBytes = 952;
+constexpr uint32_t kPlayerInventoryOwnerAt = 0;
+static_assert(kGameInfoPlayerInventory > kGameInfoOptionWord32 + 4 &&
+                  kGameInfoPlayerInventory + kPlayerInventoryBytes <= kSaveGameInfoSize,
+              "the inventory block lies past the named fields, inside the entry");
 
 constexpr uint32_t kSpawnRecordBytes = 136;
 /// Room for the checkpoint name at the start of the spawn record, terminator included.

@@ -272,13 +272,15 @@ bool ReadTrackEnd(const std::string& log, TrackEnd* end) {
 // she swims by the stick and wades out; she walks back south to her start, under the grapple
 // point, hooks it with her grapple's button, swings from its rope by the stick and lets go, lands
 // and slides into the pool again; she walks on to the crawlable wall beyond it, takes hold of it,
-// crawls east along it by the stick and lets it go at the jump button's press, and she stands
+// climbs up it by the stick (and on east, where her camera looks along it) and lets it go at the
+// jump button's press; the stick pushed away from the wall walks her off from it, and she stands
 // within a hundredth of a unit of where the track leads her.
 TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
   constexpr float kTolerance = 0.01f;
   // From her grapple's swing she walks by the stick out of the pool and on to the crawlable wall
-  // beyond it, and lets go of the wall here, at its foot.
-  constexpr float kEndX = 3.899f, kEndY = 99.343f, kEndZ = 0.0f;
+  // beyond it, lets go of the wall at its foot and walks south, away from it, to here: a push away
+  // from the wall beside her no longer takes hold of it again.
+  constexpr float kEndX = 0.445f, kEndY = 92.575f, kEndZ = 0.0f;
   std::string firstStates;
   for (const char* workers : {"0", "1", "2", "4", "7"}) {
     SCOPED_TRACE(workers);
@@ -295,7 +297,8 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     EXPECT_GT(end.distance, 100.0f) << "she walked the quay";
     // Moving by the stick twice, to the ladder, to the sea wall and turning there, from the
     // balance beam to the deer, twice more on her way to the pool and out of it, once back to the
-    // grapple point, once out of the pool again and twice to the crawlable wall; the presses
+    // grapple point, once out of the pool again, twice to the crawlable wall and once away from
+    // it; the presses
     // take her into her jumps, the hang once her hands reach the beam, the shimmy while the
     // stick is pushed and the hang again, the drop at the next press; her jump beside the
     // balance beam takes it as her target and lands her on it, and a press steps her off it
@@ -304,7 +307,7 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     // her catching her breath; her
     // one swing is the X button's and her aim on foot the left trigger's; the bow's aim is drawn
     // again after each of the two shots. Each state is logged by the name her definition gives it.
-    EXPECT_NE(end.states.find(" moving x11 falling x1 landing x1 swinging x1 jumping x3 jump-falling x4 jump-landing x5 "
+    EXPECT_NE(end.states.find(" moving x12 falling x1 landing x1 swinging x1 jumping x3 jump-falling x4 jump-landing x5 "
                               "catching-breath x5 "),
               std::string::npos)
         << end.states;
@@ -339,7 +342,9 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
     EXPECT_GT(toX - fromX, 2.0f) << "walked east along it";
     // Walking north to the crawlable wall, facing it, her attach sweep finds it under all four of
     // its surface probes and she takes hold of it; her step's probes hold her to the wall's
-    // face, turned to it, while the stick moves her east along it, and she lets it go.
+    // face, turned to it, while the stick pushed up moves her up it as her camera shows it (up
+    // its screen, which looks east along the wall and a little down: up and east), and she lets
+    // it go.
     EXPECT_NE(end.states.find(" wall-crawling x1 "), std::string::npos) << end.states;
     unsigned crawls = 0, crawlFrames = 0, onSurface = 0;
     float crawlFromX = 0.0f, crawlFromY = 0.0f, crawlFromZ = 0.0f, crawlToX = 0.0f, crawlToY = 0.0f, crawlToZ = 0.0f;
@@ -354,11 +359,13 @@ TEST(ProgramTest, InputTrackPlaysHerTheSameWayWithAnyNumberOfJobWorkers) {
                           &crawlToY, &crawlToZ, &crawledAlong, &crawledUp, &normalX, &normalY, &normalZ),
               14)
         << log.substr(crawl, 300);
-    EXPECT_EQ(crawls, 1u);
+    EXPECT_EQ(crawls, 1u) << "the push away walked her off the wall, where it once took hold of it again";
     EXPECT_GT(crawlFrames, 10u) << "held on the wall until the jump button, 10 frames on";
     EXPECT_EQ(onSurface, crawlFrames) << "every step of hers found the crawlable face";
     EXPECT_NEAR(crawlToY, 100.0f - 0.6f, 0.1f) << "held at her wanted distance from the wall's face at y = 100";
-    EXPECT_GT(crawlToX - crawlFromX, 3.0f) << "crawled east along it";
+    EXPECT_GT(crawledUp, 2.0f) << "climbed up it";
+    EXPECT_NEAR(crawlToZ - crawlFromZ, crawledUp, kTolerance);
+    EXPECT_GT(crawlToX - crawlFromX, 1.5f) << "and on east along it";
     EXPECT_NEAR(normalY, -1.0f, kTolerance) << "the wall faces south, toward where she came from";
     // Under the grapple point her grapple's button hooks its rope (her weapon controller on it with
     // her), the stick swings her and the jump button lets her go of it.
@@ -525,7 +532,7 @@ TEST(ProgramTest, TimedBenchmarkRunLeavesTheStoredSettingsAlone) {
   ASSERT_NE(cloth, std::string::npos) << log;
   EXPECT_GE(std::stoul(log.substr(cloth + std::strlen("Cloth: "))), 1u) << log.substr(cloth, 120);
   // The benchmark's player is played by its input track: she walks along the quay.
-  EXPECT_NE(log.find("[Benchmark] Input track ended after 1075 frames"), std::string::npos) << log;
+  EXPECT_NE(log.find("[Benchmark] Input track ended after 1110 frames"), std::string::npos) << log;
   EXPECT_NE(log.find("[Player] Track end: end position "), std::string::npos) << log;
   // The benchmark ran its level and wrote its results where the program was started, and
   // said where they and the log are.

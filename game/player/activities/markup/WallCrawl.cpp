@@ -223,7 +223,8 @@ void MoveAdjust_AdjustWallCrawlSpeed_Update(StateControl* ctx) {
   WallCrawlState& crawl = ctx->work.activity.crawl;
   const Vector3 up = UpOf(owner), right = RightOf(owner), forward = ForwardOf(owner);
   PlayerControlState& controls = GetPlayerControlState();
-  if (controls.InputDevice(owner) >= 0) controls.SetStickFrame(owner, up, right, forward);
+  // On the wall the stick is read as her camera shows it, so that pushed up climbs.
+  if (controls.InputDevice(owner) >= 0) controls.SetScreenStickFrame(owner, up, right, forward);
 
   const int32_t a = PlayerMove::BoundControl(ctx, kControlCrawlDirection);
   const float highest = ReadFloat(ctx, kHighest, kDefaultHighest);

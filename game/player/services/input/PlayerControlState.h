@@ -52,6 +52,10 @@ class PlayerControlState {
   /// Gives the device the frame its stick is read in (up, right, forward); nothing without one.
   virtual void SetStickFrame(const Instance& player, const Vector3& up, const Vector3& right,
                              const Vector3& forward) = 0;
+  /// The same for a frame the stick is read in as her camera shows it (a wall's): pushed up is
+  /// up her screen, not along the ground; nothing without a device.
+  virtual void SetScreenStickFrame(const Instance& player, const Vector3& up, const Vector3& right,
+                                   const Vector3& forward) = 0;
 };
 
 /// No input: no records, no device.
@@ -61,6 +65,7 @@ class LeastPlayerControlState final : public PlayerControlState {
   uint32_t Now(const Instance&) override { return 0; }
   int32_t InputDevice(const Instance&) override { return -1; }
   void SetStickFrame(const Instance&, const Vector3&, const Vector3&, const Vector3&) override {}
+  void SetScreenStickFrame(const Instance&, const Vector3&, const Vector3&, const Vector3&) override {}
 };
 
 ServiceSlot<PlayerControlState>& PlayerControlStateSlot();

@@ -40,10 +40,15 @@ class FakeControls final : public zyn::PlayerControlState {
   int32_t InputDevice(const zyn::Instance&) override { return device; }
   void SetStickFrame(const zyn::Instance&, const zyn::Vector3& up, const zyn::Vector3& right,
                      const zyn::Vector3& forward) override {
-    frames.push_back({up, right, forward});
+    frames.push_back({up, right, forward, false});
+  }
+  void SetScreenStickFrame(const zyn::Instance&, const zyn::Vector3& up, const zyn::Vector3& right,
+                           const zyn::Vector3& forward) override {
+    frames.push_back({up, right, forward, true});
   }
   struct Frame {
     zyn::Vector3 up, right, forward;
+    bool onScreen;
   };
   std::map<int32_t, zyn::PlayerControlRecord> records;
   uint32_t now = 0;

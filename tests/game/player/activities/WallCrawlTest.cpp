@@ -39,6 +39,23 @@ TEST(WallCrawl, EntrySeventyNineIsBoundInControllerZero) {
   EXPECT_EQ(BoundHandler(0, 79, Role::kExit), &zyn::MoveAdjust_AdjustWallCrawlSpeed_Exit);
 }
 
+// With an input device the crawl gives it the wall's frame on her screen, every step: the stick
+// is read as her camera shows it, so that pushed up climbs; without one it gives none.
+TEST(WallCrawl, EachStepGivesHerDeviceTheWallsFrameOnTheScreen) {
+  ActivityRig rig(kCrawlTuning);
+  Crawl(rig, 0.0f, {});
+  EXPECT_TRUE(rig.controls.frames.empty()) << "no input device";
+  rig.controls.device = 0;
+  Crawl(rig, 1.0f, {0.0f, 0.0f, 1.0f, 0.0f});
+  Crawl(rig, 1.0f, {0.0f, 0.0f, 1.0f, 0.0f});
+  ASSERT_EQ(rig.controls.frames.size(), 2u);
+  const test_activities::FakeControls::Frame& frame = rig.controls.frames.back();
+  EXPECT_TRUE(frame.onScreen);
+  EXPECT_TRUE(Near(frame.up, {0.0f, 0.0f, 1.0f, 0.0f}));
+  EXPECT_TRUE(Near(frame.right, {1.0f, 0.0f, 0.0f, 0.0f}));
+  EXPECT_TRUE(Near(frame.forward, {0.0f, -1.0f, 0.0f, 0.0f}));
+}
+
 TEST(WallCrawl, AtRestNothingIsBlockedAndTheJumpGoesOutAndUp) {
   ActivityRig rig(kCrawlTuning);
   rig.SetBodyVelocity({});

@@ -175,6 +175,7 @@ TEST(BalanceSway, TrackSetsTheTangentAndTheStickFrame) {
   EXPECT_TRUE(Near(rig.controls.frames[0].up, {0, 1, 0, 0}));
   EXPECT_TRUE(Near(rig.controls.frames[0].right, {-1, 0, 0, 0}));
   EXPECT_TRUE(Near(rig.controls.frames[0].forward, {0, 0, -1, 0}));
+  EXPECT_FALSE(rig.controls.frames[0].onScreen) << "the beam's stick is read along the ground";
 }
 
 }  // namespace balance_sway_test

@@ -192,6 +192,7 @@ class HeldControls final : public zyn::PlayerControlState {
   uint32_t Now(const zyn::Instance&) override { return 0; }
   int32_t InputDevice(const zyn::Instance&) override { return 0; }
   void SetStickFrame(const zyn::Instance&, const zyn::Vector3&, const zyn::Vector3&, const zyn::Vector3&) override {}
+  void SetScreenStickFrame(const zyn::Instance&, const zyn::Vector3&, const zyn::Vector3&, const zyn::Vector3&) override {}
 
   int32_t down = -1;
   float stickMagnitude = 0.0f;

@@ -39,6 +39,7 @@ class PressedControls final : public zyn::PlayerControlState {
   uint32_t Now(const zyn::Instance&) override { return 0; }
   int32_t InputDevice(const zyn::Instance&) override { return 0; }
   void SetStickFrame(const zyn::Instance&, const zyn::Vector3&, const zyn::Vector3&, const zyn::Vector3&) override {}
+  void SetScreenStickFrame(const zyn::Instance&, const zyn::Vector3&, const zyn::Vector3&, const zyn::Vector3&) override {}
   std::map<int32_t, bool> pressed;
 };
 

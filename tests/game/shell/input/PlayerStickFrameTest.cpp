@@ -1,6 +1,8 @@
 // The stick read in the camera's view, and the stick frames activities give a device.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/shell/input/PlayerStickFrame.h"
 #include "tests/game/shell/input/EvaluatorFixture.h"
 
@@ -81,6 +83,52 @@ TEST_F(StickViewTest, AStickFrameHoldsWhileRenewedAndASecondOneTakesOver) {
   frame.BeforeRead(*input);
   frame.BeforeRead(*input);
   EXPECT_TRUE(input->GetViewBasis(a, b, c));
+}
+
+// A camera behind her, looking north and down at her on the wall ahead: given on the screen,
+// the wall's frame takes the stick as the camera shows it, so pushed up climbs the wall and
+// pushed right goes right along it; given along the ground, pushed up finds nothing of the
+// wall's plane to climb (the camera's ground forward is the wall's normal). Once the frame is
+// no longer given, the stick is read along the ground again.
+TEST_F(StickViewTest, AWallsFrameGivenOnTheScreenClimbsWhenTheStickIsPushedUp) {
+  constexpr float kPitchDown = 0.5f;  // radians
+  const float c = std::cos(kPitchDown), s = std::sin(kPitchDown);
+  zyn::Matrix camera = {};
+  const float rows[4][4] = {{1.0f, 0.0f, 0.0f, 0.0f},  // right: east
+                            {0.0f, -s, -c, 0.0f},      // screen down
+                            {0.0f, c, -s, 0.0f},       // view axis: north and down
+                            {0.0f, -5.0f, 3.0f, 1.0f}};
+  for (int r = 0; r < 4; ++r)
+    for (int k = 0; k < 4; ++k) camera.m[r][k] = rows[r][k];
+  zyn::SetCameraView(*input, 0.0f, {0.0f, -5.0f, 3.0f, 0.0f});
+  zyn::SetCameraScreen(*input, camera);
+  zyn::StickFrameHolder frame;
+  const zyn::Vector3 up = {0, 0, 1, 0}, right = {1, 0, 0, 0}, intoTheWall = {0, 1, 0, 0};
+  frame.GiveOnScreen(*input, up, right, intoTheWall);
+  frame.BeforeRead(*input);
+  zyn::Vector3 d = Direction(1, kStickUp);
+  EXPECT_NEAR(d.z, 1.0f, 1e-5f) << "up the wall";
+  EXPECT_NEAR(d.y, 0.0f, 1e-5f) << "in the wall's plane";
+  d = Direction(1, kStickRight);
+  EXPECT_NEAR(d.x, 1.0f, 1e-5f);
+  EXPECT_NEAR(d.z, 0.0f, 1e-5f);
+  // The wall's forward off its plane's normal by a rounding, to either side: the push still
+  // climbs, where a dot of rounding alone once turned it down the wall every other frame.
+  for (const float rounding : {-1e-7f, 1e-7f}) {
+    frame.GiveOnScreen(*input, up, right, {0.0f, 1.0f, rounding, 0.0f});
+    frame.BeforeRead(*input);
+    EXPECT_NEAR(Direction(1, kStickUp).z, 1.0f, 1e-5f) << rounding;
+  }
+
+  frame.Give(*input, up, right, intoTheWall);
+  frame.BeforeRead(*input);
+  d = Direction(1, kStickUp);
+  EXPECT_NEAR(d.z, 0.0f, 1e-5f) << "along the ground the push meets the wall and climbs nothing";
+
+  frame.BeforeRead(*input);
+  d = Direction(1, kStickUp);
+  EXPECT_NEAR(d.y, 1.0f, 1e-5f) << "walking north again, on the ground";
+  EXPECT_NEAR(d.z, 0.0f, 1e-5f);
 }
 
 }  // namespace

@@ -19,7 +19,15 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/streaming/StateStreams.h"
 #include "engine/instance/streaming/StreamUnit.h"
+#include "game/components/families/gear/GearGrapple.h"
 #include "game/components/families/gear/GearItemState.h"
+#include "game/components/families/gear/GearKinds.h"
+#include "game/physics/families/ropes/GrappleItem.h"
+#include "game/components/inventory/InventoryArrays.h"
+#include "game/components/inventory/InventoryComponent.h"
+#include "game/components/inventory/InventoryItems.h"
+#include "game/components/inventory/InventoryMemberComponent.h"
+#include "game/components/weapons/WeaponComponent.h"
 #include "game/components/families/partobject/PartObjectFamily.h"
 #include "game/components/projectiles/ProjectileObjectState.h"
 #include "engine/physics/PhysicsBody.h"
@@ -27,6 +35,7 @@
 #include "game/components/vehicles/BikeSummary.h"
 #include "game/shell/level/CrateCarry.h"
 #include "game/shell/level/LevelChange.h"
+#include "game/shell/level/LevelSteps.h"
 #include "game/shell/loop/GameStart.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/save/CheckpointSummary.h"
@@ -468,6 +477,62 @@ TEST_F(LevelSaveRoundTripTest, TheParkedBikeComesBackWhereItCameToRestOnItsWheel
   EXPECT_NEAR(back.chassis.y, saved.chassis.y, kOffsetRounding);
   EXPECT_NEAR(back.chassis.z, saved.chassis.z, kOffsetRounding);
   EXPECT_EQ(SummariseBikes().bikes, 1u);
+}
+
+// What player 0 holds: each item's id, whether it is the holder's, and her ammunition.
+struct HeldItems {
+  std::map<uint32_t, bool> items;  // unique id -> held by her (a weapon: in her hands)
+  int grapples = 0;                // live grapples, held or loose
+  bool grappleRope = false;        // her grapple's own record and rope were made
+  std::map<uint32_t, uint16_t> ammo;
+  uint32_t slots = 0;
+};
+
+HeldItems HeldItemsNow() {
+  HeldItems held;
+  Instance* player = PlayerZeroInstance();
+  const InventoryComponent* inventory = FindInventoryComponent(player);
+  EXPECT_NE(inventory, nullptr);
+  if (player == nullptr || inventory == nullptr) return held;
+  held.slots = inventory->SlotCount();
+  for (const auto& node : inventory->ammoCounts) held.ammo[node.key] = node.value;
+  for (Instance& instance : UsedInstances()) {
+    if (instance.flags & Instance::kQueuedForRemoval) continue;
+    if (const GearItemState* gear = FindGearItemState(&instance); gear != nullptr && gear->kind == kGearGrapple) {
+      ++held.grapples;
+      held.items[instance.uniqueId] = gear->holder == player && inventory->GetSlotInstance(ObjectIdOf(instance)) != nullptr;
+      if (gear->holder == player) held.grappleRope = FindGrappleItemState(&instance) != nullptr && FindGrappleItemState(&instance)->rope != nullptr;
+    } else if (const WeaponComponent* weapon = FindWeaponComponent(&instance);
+               weapon != nullptr && FindInventoryMemberComponent(&instance) != nullptr) {
+      held.items[instance.uniqueId] = weapon->GetHolder() == player && weapon->carryState == kWeaponStateCarried;
+    }
+  }
+  return held;
+}
+
+// She took the bow and the grapple at her feet when the level began: a restart from the
+// checkpoint gives her both back, the bow in her hands and the grapple held with its rope, with
+// her ammunition, where the restart once left both lying loose at their placements and her
+// inventory empty.
+TEST_F(LevelSaveRoundTripTest, WhatSheHeldIsInHerHandsAgainAfterARestartFromTheCheckpoint) {
+  Play();
+  const HeldItems saved = HeldItemsNow();
+  ASSERT_EQ(saved.grapples, 1);
+  ASSERT_TRUE(saved.grappleRope);
+  ASSERT_GE(saved.items.size(), 2u) << "the bow and the grapple";
+  for (const auto& [id, isHeld] : saved.items) ASSERT_TRUE(isHeld) << id;
+  TakeCheckpoint(false);
+
+  ReloadCurrentUnit();
+
+  const HeldItems back = HeldItemsNow();
+  EXPECT_EQ(back.items, saved.items);
+  EXPECT_EQ(back.grapples, 1) << "one grapple, not a second one born at its placement";
+  EXPECT_TRUE(back.grappleRope);
+  EXPECT_EQ(back.slots, saved.slots);
+  EXPECT_EQ(back.ammo, saved.ammo);
+  ASSERT_TRUE(RunMainLoopFrame());
+  EXPECT_EQ(HeldItemsNow().items, saved.items) << "and still holds them a frame on";
 }
 
 }  // namespace round_trip
