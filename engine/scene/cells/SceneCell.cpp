@@ -7,6 +7,7 @@
 #include "engine/scene/SceneContents.h"
 #include "engine/scene/cells/SceneCellGroup.h"
 #include "engine/scene/cells/SceneDynamicPortal.h"
+#include "engine/scene/terrain/SceneTerrainLights.h"
 
 namespace zyn {
 
@@ -78,6 +79,8 @@ SceneCell::~SceneCell() {
   while (!outgoingLinks_.empty()) Unlink(outgoingLinks_.back());
   while (!incomingLinks_.empty()) incomingLinks_.back()->Unlink(this);
   DetachData();
+  // A cell without data (the exterior cell) still holds the placements of other groups.
+  for (SceneTerrainInstance& record : placed_) record.ReleaseRenderInstance();
 }
 
 bool SceneCell::GetBounds(Vector4* centre, Vector4* halfExtent) const {
@@ -203,20 +206,35 @@ void SceneCell::WriteBackPointer(const SceneCellHeader& header, SceneCell* from,
   }
 }
 
-void SceneCell::AddPlacement(const SceneCellPlacement& entry, const ScenePlacementTransform* transform,
-                             SceneCellGroup* owner) {
+SceneTerrainInstance& SceneCell::AddPlacement(const SceneCellPlacement& entry, const ScenePlacementTransform* transform,
+                                              SceneCellGroup* owner) {
   // The entry may be one of this cell's own records, which growing the array moves.
   const SceneCellPlacement copy = entry;
-  ScenePlacedObject& object = placed_.emplace_back();
-  object.entry = copy;
-  object.owner = owner;
-  object.placed = transform != nullptr;
-  if (transform != nullptr) {
-    object.transform = *transform;
-  } else {
-    object.transform.effective.SetIdentity();
-    object.transform.placement.SetIdentity();
+  SceneTerrainInstance& record = placed_.emplace_back();
+  record.Place(copy, owner, transform);
+  record.BuildNodeBlocks(*group_->GetScene());
+  if (!record.IgnoresLights()) {
+    SceneLight* lights[SceneContents::kMaxRelitLights];
+    const uint32_t count = GetSceneContents().CollectCellLights(*this, lights, SceneContents::kMaxRelitLights);
+    for (uint32_t i = 0; i < count; ++i) {
+      if (const BasicCullingVolume* reach = GetSceneTerrainLights().ObjectLinkingVolume(*lights[i])) {
+        record.LinkLight(lights[i], *reach, false);
+      }
+    }
   }
+  return record;
+}
+
+void SceneCell::LinkLightToTerrain(SceneLight* light) {
+  const BasicCullingVolume* reach = GetSceneTerrainLights().ObjectLinkingVolume(*light);
+  if (reach == nullptr) return;
+  for (SceneTerrainInstance& record : placed_) {
+    if (!record.IgnoresLights()) record.LinkLight(light, *reach, false);
+  }
+}
+
+void SceneCell::UnlinkLightFromTerrain(const SceneLight* light) {
+  for (SceneTerrainInstance& record : placed_) record.UnlinkLight(light);
 }
 
 void SceneCell::AddPlacements(const uint32_t* list) {
@@ -229,7 +247,8 @@ void SceneCell::AddPlacements(const uint32_t* list) {
 bool SceneCell::RemovePlacement(const void* object) {
   for (size_t i = 0; i < placed_.size(); ++i) {
     if (placed_[i].entry.object.Get() != object) continue;
-    placed_[i] = placed_.back();
+    placed_[i].ReleaseRenderInstance();
+    if (i + 1 != placed_.size()) placed_[i] = std::move(placed_.back());
     placed_.pop_back();
     return true;
   }
@@ -245,9 +264,10 @@ void SceneCell::RemovePlacements() {
 }
 
 void SceneCell::ShiftPlacements(const SceneCellGroup* owner, const Vector4& delta) {
-  for (ScenePlacedObject& object : placed_) {
-    if (object.owner != owner) continue;
-    object.offset = {object.offset.x + delta.x, object.offset.y + delta.y, object.offset.z + delta.z, object.offset.w};
+  for (SceneTerrainInstance& record : placed_) {
+    if (record.owner != owner) continue;
+    Vector4& centre = record.worldBox.centre;
+    centre = {centre.x + delta.x, centre.y + delta.y, centre.z + delta.z, centre.w};
   }
 }
 
@@ -289,6 +309,7 @@ void SceneCell::DetachData() {
   const SceneCellHeader& header = *data_->header;
   // The data outlives the cell and may be built again: its slot forgets this cell.
   WriteBackPointer(header, this, nullptr);
+  for (SceneTerrainInstance& record : placed_) record.ReleaseRenderInstance();
   placed_.clear();
   pendingPlacements_ = nullptr;
   if ((header.flags & kLinkedWithExterior) != 0) {

@@ -16,8 +16,9 @@
 #include "engine/scene/cells/CellGroupData.h"
 #include "engine/scene/cells/SceneCellBin.h"
 #include "engine/scene/cells/SceneCellContainer.h"
-#include "engine/scene/cells/ScenePlacedObject.h"
+#include "engine/scene/cells/ScenePlacementTransform.h"
 #include "engine/scene/cells/ScenePortal.h"
+#include "engine/scene/terrain/SceneTerrainInstance.h"
 
 namespace zyn {
 
@@ -105,19 +106,28 @@ class SceneCell : public SceneCellContainer {
   uint8_t GetQueryMark() const { return queryMark_; }
   void SetQueryMark(uint8_t mark) { queryMark_ = mark; }
 
-  /// Places an object of `owner` in the cell, with a transform or none.
-  void AddPlacement(const SceneCellPlacement& entry, const ScenePlacementTransform* transform, SceneCellGroup* owner);
+  /// Places terrain of `owner` in the cell, with a transform or none: its record gets its
+  /// world box, render instance and node blocks, and, unless it ignores lights, the cell's
+  /// lights that link objects.
+  SceneTerrainInstance& AddPlacement(const SceneCellPlacement& entry, const ScenePlacementTransform* transform,
+                                     SceneCellGroup* owner);
   /// Places each entry of the list (a count, then 16-byte entries) for the cell's group and
   /// remembers the list for RemovePlacements.
   void AddPlacements(const uint32_t* list);
-  /// Removes the placed object of that object pointer; false when none is placed.
+  /// Removes the first record of that object pointer, giving up its render instance; false
+  /// when none is placed.
   bool RemovePlacement(const void* object);
   /// Removes the objects of the list AddPlacements remembered and forgets the list.
   void RemovePlacements();
-  /// Moves every placed object of `owner` by `delta`.
+  /// Moves the world box of every record of `owner` by `delta`.
   void ShiftPlacements(const SceneCellGroup* owner, const Vector4& delta);
   uint32_t GetPlacedObjectCount() const { return static_cast<uint32_t>(placed_.size()); }
-  const ScenePlacedObject& GetPlacedObject(uint32_t index) const { return placed_[index]; }
+  const SceneTerrainInstance& GetPlacedObject(uint32_t index) const { return placed_[index]; }
+  SceneTerrainInstance& GetPlacedObject(uint32_t index) { return placed_[index]; }
+  /// Links a light that links objects to every record that takes lights.
+  void LinkLightToTerrain(SceneLight* light);
+  /// Unlinks the light from every record.
+  void UnlinkLightFromTerrain(const SceneLight* light);
 
   /// Groups hung beneath this cell.
   uint32_t GetChildGroupCount() const { return static_cast<uint32_t>(childGroups_.size()); }
@@ -152,7 +162,7 @@ class SceneCell : public SceneCellContainer {
   std::vector<ScenePortal*> incomingPortals_;
   std::vector<SceneCell*> incomingLinks_;
   std::vector<SceneCellGroup*> childGroups_;
-  std::vector<ScenePlacedObject> placed_;
+  std::vector<SceneTerrainInstance> placed_;
   const uint32_t* pendingPlacements_ = nullptr;
   bool active_ = true;
   uint8_t queryMark_ = 0;
