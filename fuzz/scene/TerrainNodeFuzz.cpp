@@ -5,6 +5,7 @@
 // scale; then lights of every volume kind from the input's floats link to and unlink from the
 // records, the cell links and unlinks its lights, and the records are removed again.
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -133,6 +134,12 @@ void ReadTree(Input& in, InputTerrain* terrain) {
   terrain->reportedCount = claimed < 128 || held == 0 ? held : held - claimed % held;
 }
 
+constexpr float kLeastWidening = 1.0f / 64;
+constexpr float kLargestRadius = 1.0e6f;
+
+/// The value within [least, kLargestRadius]; NaN gives least.
+float Clamped(float value, float least) { return value >= least ? std::fmin(value, kLargestRadius) : least; }
+
 zyn::BasicCullingVolume ReadVolume(Input& in) {
   zyn::BasicCullingVolume volume{};
   switch (in.Byte() % 4) {
@@ -142,9 +149,10 @@ zyn::BasicCullingVolume ReadVolume(Input& in) {
       volume.sphere.w = in.Float();
       break;
     case 1: {
+      // Any floats for the ends; radii that widen, as a cone's must.
       const zyn::Vector4 start = in.Point(), end = in.Point();
-      const float r0 = in.Float();
-      volume.SetCone(start, end, r0, r0 + in.Float());
+      const float r0 = Clamped(in.Float(), 0.0f), widening = Clamped(in.Float(), kLeastWidening);
+      volume.SetCone(start, end, r0, r0 + widening);
       break;
     }
     case 2:
