@@ -340,6 +340,18 @@ bool CheckCellGroupData(const SceneCellGroupRecord* record, const void* base, si
       !PlacementListFits(record->sharedTerrainPlacements.Get(), section)) {
     return Refuse(why, "Cell group: a placement list lies outside the section");
   }
+  if (const SceneTerrainGroupList* groups = record->terrainGroups.Get()) {
+    if (!section.Holds(groups, 1) || (groups->count != 0 && !section.Holds(groups->entries.Get(), groups->count))) {
+      return Refuse(why, "Cell group: the terrain-group list lies outside the section");
+    }
+    for (uint32_t g = 0; g < groups->count; ++g) {
+      const SceneTerrainGroupEntry* entry = groups->entries.Get()[g].Get();
+      if (entry == nullptr || !section.Holds(entry, 1) ||
+          (entry->scaled.Get() != nullptr && !section.Holds(entry->scaled.Get(), 1))) {
+        return Refuse(why, "Cell group: a terrain-group entry lies outside the section");
+      }
+    }
+  }
   if (section.MovedOverlapsStructure()) {
     return Refuse(why, "Cell group: portal vertices, occluder planes or points, link slots or back pointers overlap other records");
   }

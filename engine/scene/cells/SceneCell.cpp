@@ -8,6 +8,7 @@
 #include "engine/scene/cells/SceneCellGroup.h"
 #include "engine/scene/cells/SceneDynamicPortal.h"
 #include "engine/scene/terrain/SceneTerrainLights.h"
+#include "engine/scene/terrain/SharedTerrainContainer.h"
 
 namespace zyn {
 
@@ -60,6 +61,7 @@ SceneCell::SceneCell(SceneCellGroup* group) : SceneCellContainer(group, this), b
 SceneCell::~SceneCell() {
   // Each portal leaves this cell's list as it goes.
   while (!dynamicPortals_.empty()) dynamicPortals_.back()->Release();
+  while (!sharedInstances_.empty()) RemoveSharedInstance(sharedInstances_.back());
   // Dynamic portals of other cells that still lead here forget their target.
   while (!incomingPortals_.empty()) {
     ScenePortal* portal = incomingPortals_.back();
@@ -213,16 +215,18 @@ SceneTerrainInstance& SceneCell::AddPlacement(const SceneCellPlacement& entry, c
   SceneTerrainInstance& record = placed_.emplace_back();
   record.Place(copy, owner, transform);
   record.BuildNodeBlocks(*group_->GetScene());
-  if (!record.IgnoresLights()) {
-    SceneLight* lights[SceneContents::kMaxRelitLights];
-    const uint32_t count = GetSceneContents().CollectCellLights(*this, lights, SceneContents::kMaxRelitLights);
-    for (uint32_t i = 0; i < count; ++i) {
-      if (const BasicCullingVolume* reach = GetSceneTerrainLights().ObjectLinkingVolume(*lights[i])) {
-        record.LinkLight(lights[i], *reach, false);
-      }
+  if (!record.IgnoresLights()) LinkCellLights(record, false);
+  return record;
+}
+
+void SceneCell::LinkCellLights(SceneTerrainInstance& record, bool checkDuplicates) {
+  SceneLight* lights[SceneContents::kMaxRelitLights];
+  const uint32_t count = GetSceneContents().CollectCellLights(*this, lights, SceneContents::kMaxRelitLights);
+  for (uint32_t i = 0; i < count; ++i) {
+    if (const BasicCullingVolume* reach = GetSceneTerrainLights().ObjectLinkingVolume(*lights[i])) {
+      record.LinkLight(lights[i], *reach, checkDuplicates);
     }
   }
-  return record;
 }
 
 void SceneCell::LinkLightToTerrain(SceneLight* light) {
@@ -231,10 +235,31 @@ void SceneCell::LinkLightToTerrain(SceneLight* light) {
   for (SceneTerrainInstance& record : placed_) {
     if (!record.IgnoresLights()) record.LinkLight(light, *reach, false);
   }
+  for (SharedTerrainInstance* instance : sharedInstances_) {
+    if (!instance->record.IgnoresLights()) instance->record.LinkLight(light, *reach, true);
+  }
 }
 
 void SceneCell::UnlinkLightFromTerrain(const SceneLight* light) {
   for (SceneTerrainInstance& record : placed_) record.UnlinkLight(light);
+  for (SharedTerrainInstance* instance : sharedInstances_) instance->record.UnlinkLight(light);
+}
+
+void SceneCell::AddSharedInstance(SharedTerrainInstance* instance) {
+  sharedInstances_.push_back(instance);
+  instance->cells.push_back(this);
+  instance->container->AddListing();
+  if (!instance->record.blocksBuilt) {
+    instance->record.BuildNodeBlocks(*group_->GetScene());
+    instance->container->ApplyToInstance(*instance);
+  }
+  if (!instance->record.IgnoresLights()) LinkCellLights(instance->record, true);
+}
+
+void SceneCell::RemoveSharedInstance(SharedTerrainInstance* instance) {
+  if (!RemoveSwapLast(sharedInstances_, instance)) return;
+  instance->container->RemoveListing();
+  RemoveSwapLast(instance->cells, this);
 }
 
 void SceneCell::AddPlacements(const uint32_t* list) {

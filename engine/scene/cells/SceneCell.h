@@ -24,6 +24,7 @@ namespace zyn {
 
 class SceneCellGroup;
 class SceneDynamicPortal;
+struct SharedTerrainInstance;
 
 class SceneCell : public SceneCellContainer {
  public:
@@ -128,6 +129,13 @@ class SceneCell : public SceneCellContainer {
   void LinkLightToTerrain(SceneLight* light);
   /// Unlinks the light from every record.
   void UnlinkLightFromTerrain(const SceneLight* light);
+  /// Lists a shared instance (counted by its container): built on its first listing, it
+  /// then takes the cell's object-linking lights unless it ignores lights.
+  void AddSharedInstance(SharedTerrainInstance* instance);
+  /// Takes the instance off the cell's list and the cell off the instance's.
+  void RemoveSharedInstance(SharedTerrainInstance* instance);
+  uint32_t GetSharedInstanceCount() const { return static_cast<uint32_t>(sharedInstances_.size()); }
+  SharedTerrainInstance* GetSharedInstance(uint32_t index) const { return sharedInstances_[index]; }
 
   /// Groups hung beneath this cell.
   uint32_t GetChildGroupCount() const { return static_cast<uint32_t>(childGroups_.size()); }
@@ -143,6 +151,8 @@ class SceneCell : public SceneCellContainer {
 
  private:
   void BuildBins(const SceneCellHeader& header);
+  /// Links the cell's object-linking lights to the record.
+  void LinkCellLights(SceneTerrainInstance& record, bool checkDuplicates);
   void PlaceDataObjects(const SceneCellHeader& header);
   void WriteBackPointer(const SceneCellHeader& header, SceneCell* from, SceneCell* to);
   /// The record of static or dynamic portal i, or null past them.
@@ -163,6 +173,7 @@ class SceneCell : public SceneCellContainer {
   std::vector<SceneCell*> incomingLinks_;
   std::vector<SceneCellGroup*> childGroups_;
   std::vector<SceneTerrainInstance> placed_;
+  std::vector<SharedTerrainInstance*> sharedInstances_;
   const uint32_t* pendingPlacements_ = nullptr;
   bool active_ = true;
   uint8_t queryMark_ = 0;

@@ -67,6 +67,7 @@ void SceneTerrainInstance::Place(const SceneCellPlacement& placedEntry, SceneCel
 }
 
 void SceneTerrainInstance::BuildNodeBlocks(Scene& scene) {
+  blocksBuilt = true;
   if (terrain != nullptr && scene.Device() != nullptr) {
     renderInstance = scene.Device()->CreateRenderTerrainInstance(terrain);
   }

@@ -57,6 +57,9 @@ struct SceneTerrainInstance {
   uint32_t nodeCount = 0;
   /// Lights that reached the instance when it held kMaxLights already.
   uint32_t refusedLights = 0;
+  /// BuildNodeBlocks ran: a shared instance is built once, whether or not a device made a
+  /// render instance, so later listings keep the masks its lights set.
+  bool blocksBuilt = false;
 
   /// Takes the entry and owner, finds the object's render terrain and node tree, and sets
   /// the world box: the root's box, scaled and moved by the transform when one is given,

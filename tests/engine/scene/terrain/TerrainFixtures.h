@@ -1,7 +1,8 @@
 #pragma once
 // Terrain for the scene's tests: node trees of axis boxes built level by level (each child
 // a slab of its parent along x), a common render terrain that holds such a tree, the
-// placement objects that name them, and lights with the volumes they reach.
+// placement objects that name them, lights with the volumes they reach, and terrain
+// resources with shared placements as design data.
 //
 //   terrain_test::Terrains terrains;                       // installed as the scene's objects
 //   const zyn::SceneCellPlacement entry = terrains.Add(terrain_test::Tree({8, 8, 8, 8}));
@@ -9,17 +10,21 @@
 //   zyn::SceneLight* lamp = lights.Sphere({0, 0, 0}, 5);
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "engine/core/statics/Service.h"
+#include "engine/resource/DTPDataSection.h"
 #include "engine/render/terrain/RenderTerrain.h"
 #include "engine/scene/cells/CellGroupData.h"
 #include "engine/scene/culling/BasicCullingVolume.h"
 #include "engine/scene/culling/TerrainNode.h"
 #include "engine/scene/terrain/SceneTerrainLights.h"
 #include "engine/scene/terrain/SceneTerrainObjects.h"
+#include "engine/scene/terrain/SceneTerrainResource.h"
+#include "tests/engine/resource/RecordingSection.h"
 
 namespace terrain_test {
 
@@ -82,6 +87,11 @@ class Terrains final : public zyn::SceneTerrainObjects {
     return entry;
   }
   TreeTerrain& Last() { return *terrains_.back(); }
+  /// The object of loaded data (a placement the writer made) names a terrain holding the tree.
+  void Map(const void* object, std::vector<zyn::TerrainNode> tree) {
+    terrains_.push_back(std::make_unique<TreeTerrain>(std::move(tree)));
+    byObject_[object] = terrains_.back().get();
+  }
 
  private:
   std::vector<std::unique_ptr<TreeTerrain>> terrains_;
@@ -118,6 +128,42 @@ class Lights final : public zyn::SceneTerrainLights {
   std::vector<std::unique_ptr<int>> handles_;
   std::map<zyn::SceneLight*, zyn::BasicCullingVolume> volumes_;
   zyn::ScopedService<zyn::SceneTerrainLights> use_;
+};
+
+/// Terrain resources as design data under their ids: a kind word, a part table and shared
+/// placements, with the words that decide whether the scene sets up their shared terrain.
+class TerrainResources {
+ public:
+  struct Resource {
+    uint32_t kind = zyn::SceneTerrainResource::kSharedTerrainKind;
+    uint32_t partCount = 3;
+    uint8_t reserved12 = 0;
+    std::vector<zyn::SceneCellPlacement> shared = {};
+  };
+  void Add(uint32_t id, const Resource& resource) {
+    const auto size = static_cast<uint32_t>(sizeof(zyn::SceneTerrainResource) + sizeof(zyn::SceneTerrainPartTable) +
+                                            resource.shared.size() * sizeof(zyn::SceneCellPlacement));
+    bool existed = false;
+    designData_.AllocateTyped(id, 0, 0, size, &existed);
+    auto* bytes = static_cast<uint8_t*>(designData_.GetData(static_cast<zyn::ResolveHandle>(id)));
+    std::memset(bytes, 0, size);
+    auto* head = reinterpret_cast<zyn::SceneTerrainResource*>(bytes);
+    auto* parts = reinterpret_cast<zyn::SceneTerrainPartTable*>(bytes + sizeof *head);
+    auto* shared = reinterpret_cast<zyn::SceneCellPlacement*>(bytes + sizeof *head + sizeof *parts);
+    head->kind = resource.kind;
+    head->parts = parts;
+    head->reserved12 = resource.reserved12;
+    parts->partCount = resource.partCount;
+    parts->sharedPlacementCount = static_cast<uint32_t>(resource.shared.size());
+    parts->sharedPlacements = resource.shared.empty() ? nullptr : shared;
+    for (size_t i = 0; i < resource.shared.size(); ++i) shared[i] = resource.shared[i];
+    designData_.Construct(static_cast<zyn::ResolveHandle>(id), zyn::ResolveSectionRecord{});
+  }
+
+ private:
+  zyn::DTPDataSection designData_;
+  zyn::test::ScopedSectionHandler handler_{kDesignDataSection, &designData_};
+  static constexpr uint32_t kDesignDataSection = 7;
 };
 
 }  // namespace terrain_test
