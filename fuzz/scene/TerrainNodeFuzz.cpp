@@ -135,32 +135,47 @@ void ReadTree(Input& in, InputTerrain* terrain) {
 }
 
 constexpr float kLeastWidening = 1.0f / 64;
-constexpr float kLargestRadius = 1.0e6f;
+constexpr float kLargestRadius = 1.0e4f;
 
 /// The value within [least, kLargestRadius]; NaN gives least.
 float Clamped(float value, float least) { return value >= least ? std::fmin(value, kLargestRadius) : least; }
+
+/// Each coordinate within the light's reach; NaN gives 0.
+zyn::Vector4 Finite(const zyn::Vector4& v) {
+  const auto one = [](float x) { return x == x ? std::fmax(-kLargestRadius, std::fmin(x, kLargestRadius)) : 0.0f; };
+  return {one(v.x), one(v.y), one(v.z), 0.0f};
+}
+
+/// A unit axis along the input's direction, or x when it has none.
+zyn::Vector4 UnitAxis(const zyn::Vector4& v) {
+  const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  if (!(length > 0.0f) || !std::isfinite(length)) return {1.0f, 0.0f, 0.0f, 0.0f};
+  return {v.x / length, v.y / length, v.z / length, 0.0f};
+}
 
 zyn::BasicCullingVolume ReadVolume(Input& in) {
   zyn::BasicCullingVolume volume{};
   switch (in.Byte() % 4) {
     case 0:
       volume.kind = zyn::kVolumeSphere;
-      volume.sphere = in.Point();
-      volume.sphere.w = in.Float();
+      volume.sphere = Finite(in.Point());
+      volume.sphere.w = Clamped(in.Float(), 0.0f);
       break;
     case 1: {
-      // Any floats for the ends; radii that widen, as a cone's must.
-      const zyn::Vector4 start = in.Point(), end = in.Point();
+      // Lights are the engine's own: finite ends apart and radii that widen, as a cone's must.
+      const zyn::Vector4 start = Finite(in.Point());
+      zyn::Vector4 end = Finite(in.Point());
+      if (end.x == start.x && end.y == start.y && end.z == start.z) end.x += 1.0f;
       const float r0 = Clamped(in.Float(), 0.0f), widening = Clamped(in.Float(), kLeastWidening);
       volume.SetCone(start, end, r0, r0 + widening);
       break;
     }
     case 2:
       volume.kind = zyn::kVolumeCapsule;
-      volume.capsule.p = in.Point();
-      volume.capsule.u = in.Point();
-      volume.capsule.radius = in.Float();
-      volume.capsule.length = in.Float();
+      volume.capsule.p = Finite(in.Point());
+      volume.capsule.u = UnitAxis(in.Point());
+      volume.capsule.radius = Clamped(in.Float(), 0.0f);
+      volume.capsule.length = Clamped(in.Float(), 0.0f);
       break;
     default:
       volume.kind = zyn::kVolumeOrientedBox;

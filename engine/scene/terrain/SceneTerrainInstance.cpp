@@ -64,6 +64,11 @@ void SceneTerrainInstance::Place(const SceneCellPlacement& placedEntry, SceneCel
   box.box.centre = {box.box.centre.x + origin.x, box.box.centre.y + origin.y, box.box.centre.z + origin.z,
                     box.box.centre.w};
   worldBox = box.box;
+  if (nodes != nullptr && !IsUsableBox(worldBox)) {
+    Log("[Scene] A terrain's placement leaves no usable world box: it is placed without nodes");
+    nodes = nullptr;
+    nodeCount = 0;
+  }
 }
 
 void SceneTerrainInstance::BuildNodeBlocks(Scene& scene) {

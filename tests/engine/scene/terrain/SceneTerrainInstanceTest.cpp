@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/render/null/NullRenderDevice.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/cells/SceneCell.h"
@@ -106,6 +108,10 @@ TEST_F(SceneTerrainInstanceTest, TreesTooLargeToCutArePlacedWithoutBlocksAndMalf
   empty[4].SetPacking(0, 0, true);
   std::vector<TerrainNode> overlapping = SmallTree();
   overlapping[2].SetPacking(9, 2, false);
+  std::vector<TerrainNode> flat = SmallTree();
+  flat[6].box.axes[1] = {0, 0, 0, 0};
+  std::vector<TerrainNode> unbounded = SmallTree();
+  unbounded[9].box.centre.x = std::numeric_limits<float>::quiet_NaN();
   const struct {
     const char* what;
     std::vector<TerrainNode> tree;
@@ -117,6 +123,8 @@ TEST_F(SceneTerrainInstanceTest, TreesTooLargeToCutArePlacedWithoutBlocksAndMalf
       {"a child count whose children overrun the subtree", childless, 0},
       {"a subtree of no nodes", empty, 0},
       {"a child's subtree running past its parent's", overlapping, 0},
+      {"a node box with an axis of no length", flat, 0},
+      {"a node box whose centre is not a number", unbounded, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
