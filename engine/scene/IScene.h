@@ -11,11 +11,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 
 namespace zyn {
 
+class CapturedModel;
 class IRenderScene;
 class IRenderSurface;
 class ISceneLight;
@@ -105,6 +107,11 @@ class IScene {
   /// Nine spherical-harmonic colour coefficients {r, g, b, 0} of the ambient light at the
   /// point, with a colour, a word and a value; neutral outside every cell. Always true.
   virtual bool SampleAmbientLight(const Vector4& point, Vector4* sh, Vector4* colour, uint32_t* word, float* value) = 0;
+  /// The entities and terrain with geometry inside the square perspective frustum of the
+  /// camera, in a captured model of the device; null when the device makes none. Rewinds
+  /// the frame arena: never while a visibility computation runs.
+  virtual CapturedModel* CaptureGeometry(const Matrix& camera, float fieldOfView, float nearDistance, float farDistance,
+                                         uint32_t flags) = 0;
 
   /// Opens a child scene of the device whose drawing is clipped by the view's clip plane;
   /// null without a device.

@@ -118,6 +118,8 @@ class Scene final : public IScene {
   uint32_t FindCells(const BasicCullingVolume& query, SceneCell** cells, uint32_t capacity, bool pointFlag,
                      const char* name, uint8_t* overflow) override;
   bool SampleAmbientLight(const Vector4& point, Vector4* sh, Vector4* colour, uint32_t* word, float* value) override;
+  CapturedModel* CaptureGeometry(const Matrix& camera, float fieldOfView, float nearDistance, float farDistance,
+                                 uint32_t flags) override;
   /// The group-bounds test by kind: a sphere or box holds the point, a cone or capsule by
   /// its own test, the empty kind never, every other kind always.
   static bool BoundsContainPoint(const BasicCullingVolume& bounds, const Vector4& point);

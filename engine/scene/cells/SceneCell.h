@@ -22,8 +22,11 @@
 
 namespace zyn {
 
+class CapturedModel;
+class ISceneTerrainCallback;
 class SceneCellGroup;
 class SceneDynamicPortal;
+struct Frustum;
 struct SharedTerrainInstance;
 
 class SceneCell : public SceneCellContainer {
@@ -134,6 +137,9 @@ class SceneCell : public SceneCellContainer {
   void AddSharedInstance(SharedTerrainInstance* instance);
   /// Takes the instance off the cell's list and the cell off the instance's.
   void RemoveSharedInstance(SharedTerrainInstance* instance);
+  /// Captures the terrain of the cell's records that the callback (when given) accepts and
+  /// the draw filter passes, when a node with geometry of theirs lies in the frustum.
+  void CaptureTerrain(CapturedModel* model, const Frustum& frustum, ISceneTerrainCallback* callback);
   uint32_t GetSharedInstanceCount() const { return static_cast<uint32_t>(sharedInstances_.size()); }
   SharedTerrainInstance* GetSharedInstance(uint32_t index) const { return sharedInstances_[index]; }
 

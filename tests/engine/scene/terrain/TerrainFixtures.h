@@ -64,8 +64,13 @@ class TreeTerrain final : public zyn::CommonRenderTerrain {
   const void* GetNodeArray() const override { return nodes.empty() ? nullptr : nodes.data(); }
   uint32_t GetNodeCount() const override { return static_cast<uint32_t>(nodes.size()); }
   void QueueLitDraw(zyn::IRenderTerrainInstance*, const zyn::TerrainDrawArgs&) override {}
-  void CollectTriangles(zyn::IRenderTerrainInstance*, zyn::CapturedModel*, const zyn::Matrix*) override {}
+  void CollectTriangles(zyn::IRenderTerrainInstance*, zyn::CapturedModel*, const zyn::Matrix* world) override {
+    ++collected;
+    lastWorld = *world;
+  }
   std::vector<zyn::TerrainNode> nodes;
+  uint32_t collected = 0;
+  zyn::Matrix lastWorld{};
 };
 
 /// The placement objects of the tests and the terrains they name, installed for the fixture's life.
