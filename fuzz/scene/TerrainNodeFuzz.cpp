@@ -3,7 +3,9 @@
 // limit, with chosen nodes' subtree sizes, child counts and payload flags then overwritten)
 // or read raw from the input as 64-byte nodes. Each placement may carry a transform with a
 // scale; then lights of every volume kind from the input's floats link to and unlink from the
-// records, the cell links and unlinks its lights, and the records are removed again.
+// records, the cell links and unlinks its lights, and the records are removed again. A terrain
+// group of a small written yard is attached and detached with a terrain resource whose words
+// (kind, part count, shared placement count, its pointers) come from the input.
 
 #include <cmath>
 #include <cstdint>
@@ -14,13 +16,16 @@
 
 #include "engine/core/statics/Service.h"
 #include "engine/render/terrain/RenderTerrain.h"
+#include "engine/resource/DTPDataSection.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/cells/SceneCell.h"
 #include "engine/scene/cells/SceneCellGroup.h"
 #include "engine/scene/culling/BasicCullingVolume.h"
 #include "engine/scene/terrain/SceneTerrainLights.h"
 #include "engine/scene/terrain/SceneTerrainObjects.h"
+#include "engine/scene/terrain/SceneTerrainResource.h"
 #include "fuzz/LowBlock.h"
+#include "tools/packer/units/CellGroupWriter.h"
 
 namespace {
 
@@ -186,6 +191,76 @@ zyn::BasicCullingVolume ReadVolume(Input& in) {
   return volume;
 }
 
+constexpr uint32_t kYardTerrainId = 77;
+constexpr uint32_t kDesignDataSection = 7;
+constexpr uint32_t kMostSharedPlacements = 8;
+
+/// A yard of two cells whose first takes its instance placement's transform from the
+/// group's one terrain group.
+const packer::ByteLayout& YardLayout() {
+  static const packer::ByteLayout layout = [] {
+    packer::CellGroupSource group{.name = "yard"};
+    packer::CellGroupCellSource quay{.name = "quay", .id = 301, .centre = {0, 0, 0}, .halfExtent = {10, 10, 5}};
+    quay.instancePlacements = {{.words = {9, 0, 0}}};
+    quay.terrainGroup = 0;
+    group.cells = {quay, {.name = "shed", .id = 302, .centre = {20, 0, 0}, .halfExtent = {10, 10, 5}}};
+    group.terrainGroups = {{.resourceId = kYardTerrainId, .renderValues = {0.5f, 2.0f}}};
+    return packer::LayOutCellGroup(group);
+  }();
+  return layout;
+}
+
+/// The terrain resource's words from the input: the pointers may leave its block, the shared
+/// count may exceed the placements it holds; the placements name the given objects.
+void WriteResource(Input& in, zyn::DTPDataSection& designData, const std::vector<void*>& objects) {
+  const uint32_t held = in.Byte() % (kMostSharedPlacements + 1);
+  const auto size = static_cast<uint32_t>(sizeof(zyn::SceneTerrainResource) + sizeof(zyn::SceneTerrainPartTable) +
+                                          held * sizeof(zyn::SceneCellPlacement));
+  if (designData.Has(kYardTerrainId)) designData.ReleaseResource(static_cast<zyn::ResolveHandle>(kYardTerrainId));
+  bool existed = false;
+  designData.AllocateTyped(kYardTerrainId, 0, 0, size, &existed);
+  auto* bytes = static_cast<uint8_t*>(designData.GetData(static_cast<zyn::ResolveHandle>(kYardTerrainId)));
+  std::memset(bytes, 0, size);
+  auto* head = reinterpret_cast<zyn::SceneTerrainResource*>(bytes);
+  auto* parts = reinterpret_cast<zyn::SceneTerrainPartTable*>(bytes + sizeof *head);
+  auto* shared = reinterpret_cast<zyn::SceneCellPlacement*>(bytes + sizeof *head + sizeof *parts);
+  const auto base = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bytes));
+  head->kind = in.Byte() % 3;
+  head->reserved12 = in.Byte() & 1;
+  const uint16_t partsAt = in.Word();
+  head->parts = zyn::Ptr32<zyn::SceneTerrainPartTable>::FromWord(partsAt < 0x8000 ? base + sizeof *head : base + partsAt);
+  if (partsAt >= 0x8000) return;  // the table lies elsewhere: nothing more of it is written
+  parts->partCount = in.Byte() % 5;
+  parts->sharedPlacementCount = (in.Byte() & 1) != 0 ? held : in.Word();
+  const uint16_t placementsAt = in.Word();
+  parts->sharedPlacements = zyn::Ptr32<zyn::SceneCellPlacement>::FromWord(
+      placementsAt < 0x8000 ? base + static_cast<uint32_t>(sizeof *head + sizeof *parts) : base + placementsAt);
+  for (uint32_t i = 0; i < held; ++i) {
+    shared[i].object = objects.empty() ? nullptr : objects[in.Byte() % objects.size()];
+    shared[i].words[0] = in.Byte() & 1;
+  }
+  designData.Construct(static_cast<zyn::ResolveHandle>(kYardTerrainId), zyn::ResolveSectionRecord{});
+}
+
+/// Attaches, lights, shifts and detaches the yard's terrain group, then tears the yard down.
+void AttachYardTerrain(Input& in, zyn::Scene& scene, zyn::DTPDataSection& designData, const std::vector<void*>& objects,
+                       Lights& lights) {
+  const packer::ByteLayout& layout = YardLayout();
+  fuzz::LowBlock block(layout.bytes.data(), layout.bytes.size());
+  layout.FixUpPointers(block.get());
+  WriteResource(in, designData, objects);
+  auto* record = reinterpret_cast<zyn::SceneCellGroupRecord*>(block.get());
+  zyn::SceneCellGroup* yard = scene.CreateCellGroup(record, block.get(), layout.bytes.size(), nullptr);
+  if (yard == nullptr) __builtin_trap();  // the writer's data always passes
+  zyn::SceneTerrainGroupEntry* entry = record->terrainGroups->entries.Get()[0].Get();
+  if ((in.Byte() & 1) != 0) yard->AttachTerrainGroup(entry);
+  for (uint32_t c = 0; c < yard->GetCellCount(); ++c) yard->GetCell(c)->LinkLightToTerrain(lights.Handle(in.Byte() % kLightPool));
+  yard->ShiftOrigin({in.Float(), 0.0f, 0.0f, 0.0f});
+  if ((in.Byte() & 1) != 0) yard->DetachTerrainGroup(entry);
+  yard->Release();
+  if (entry->sharedData.Get() != nullptr) __builtin_trap();  // the entry must forget what went
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -194,6 +269,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Lights lights;
   static zyn::ScopedService<zyn::SceneTerrainObjects> useObjects(zyn::SceneTerrainObjectsSlot(), objects);
   static zyn::ScopedService<zyn::SceneTerrainLights> useLights(zyn::SceneTerrainLightsSlot(), lights);
+  static zyn::DTPDataSection designData;
+  static const bool designDataInstalled = (zyn::SetResolveSection(kDesignDataSection, &designData), true);
+  (void)designDataInstalled;
   zyn::SceneCellGroup* group = scene->GetCellGroup(zyn::SceneCellGroup::kGlobalGroup);
   zyn::SceneCell* cell = group->GetCell(0);
 
@@ -202,7 +280,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t zeros[kPlacementObjectBytes] = {};
   Input in{data, size, 0};
   for (uint32_t step = 0; step < kMaxSteps && !in.Done(); ++step) {
-    switch (in.Byte() % 6) {
+    switch (in.Byte() % 7) {
       case 0: {
         if (placedObjects.size() == kMaxPlacements) break;
         terrains.push_back(std::make_unique<InputTerrain>());
@@ -253,9 +331,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         break;
       }
-      default:
+      case 5:
         if (!placedObjects.empty()) cell->RemovePlacement(placedObjects[in.Byte() % placedObjects.size()]->get());
         break;
+      default: {
+        std::vector<void*> objects;
+        for (const auto& object : placedObjects) objects.push_back(object->get());
+        AttachYardTerrain(in, *scene, designData, objects, lights);
+        break;
+      }
     }
   }
   for (const auto& object : placedObjects) {
