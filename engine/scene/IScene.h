@@ -11,17 +11,20 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 
 namespace zyn {
 
+class CapturedModel;
 class IRenderScene;
 class IRenderSurface;
 class ISceneLight;
 class ISceneTerrainCallback;
 class RCObject;
 class SceneCell;
+struct BasicCullingVolume;
 class SceneCellGroup;
 class SceneEntity;
 struct RenderParams;
@@ -88,8 +91,27 @@ class IScene {
   /// Joins or parts the two cells of a cell link, or opens or closes both portals of a pair.
   virtual void SetPortalEnabled(ScenePortalLink* portal, bool on) = 0;
   virtual bool IsPortalEnabled(const ScenePortalLink* portal) const = 0;
-  /// The object that maps points to cells for the culler.
+  /// The object that maps points to cells for the culler: a cell group outside the scene's
+  /// list, or null.
   virtual void SetCellResolver(void* resolver) = 0;
+
+  /// The cell that contains the point, searched in every loaded group not hung beneath a
+  /// cell (and the groups hung beneath the cells on the way), or null.
+  virtual SceneCell* FindCell(const Vector4& point) const = 0;
+  /// The cells that meet the query (with the point flag, of a sphere or cone query, those
+  /// that contain its first point), at most `capacity` written; extra cells are counted and
+  /// the count is clamped. The overflow byte, when given, is set when a group's cells did
+  /// not cover the query. The name only labels the caller.
+  virtual uint32_t FindCells(const BasicCullingVolume& query, SceneCell** cells, uint32_t capacity, bool pointFlag,
+                             const char* name, uint8_t* overflow) = 0;
+  /// Nine spherical-harmonic colour coefficients {r, g, b, 0} of the ambient light at the
+  /// point, with a colour, a word and a value; neutral outside every cell. Always true.
+  virtual bool SampleAmbientLight(const Vector4& point, Vector4* sh, Vector4* colour, uint32_t* word, float* value) = 0;
+  /// The entities and terrain with geometry inside the square perspective frustum of the
+  /// camera, in a captured model of the device; null when the device makes none. Rewinds
+  /// the frame arena: never while a visibility computation runs.
+  virtual CapturedModel* CaptureGeometry(const Matrix& camera, float fieldOfView, float nearDistance, float farDistance,
+                                         uint32_t flags) = 0;
 
   /// Opens a child scene of the device whose drawing is clipped by the view's clip plane;
   /// null without a device.

@@ -114,6 +114,15 @@ class Scene final : public IScene {
   void SetTerrainCallback(ISceneTerrainCallback* callback) override { terrainCallback_ = callback; }
   ISceneTerrainCallback* GetTerrainCallback() const override { return terrainCallback_; }
   void SetCellResolver(void* resolver) override { cellResolver_ = resolver; }
+  SceneCell* FindCell(const Vector4& point) const override;
+  uint32_t FindCells(const BasicCullingVolume& query, SceneCell** cells, uint32_t capacity, bool pointFlag,
+                     const char* name, uint8_t* overflow) override;
+  bool SampleAmbientLight(const Vector4& point, Vector4* sh, Vector4* colour, uint32_t* word, float* value) override;
+  CapturedModel* CaptureGeometry(const Matrix& camera, float fieldOfView, float nearDistance, float farDistance,
+                                 uint32_t flags) override;
+  /// The group-bounds test by kind: a sphere or box holds the point, a cone or capsule by
+  /// its own test, the empty kind never, every other kind always.
+  static bool BoundsContainPoint(const BasicCullingVolume& bounds, const Vector4& point);
   void* GetCellResolver() const { return cellResolver_; }
   uint32_t GetLightMask() const override { return lightMask_; }
   void SetLightMask(uint32_t mask) override { lightMask_ = mask; }

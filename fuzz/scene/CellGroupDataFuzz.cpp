@@ -50,7 +50,7 @@ const packer::ByteLayout& GroupLayout() {
         cell.occluders.push_back(set);
         cell.placements = {{.words = {1, 2, 3}}, {.hasObject = false}};
         cell.instancePlacements = {{}};
-        cell.terrainEntry.scaled = true;
+        cell.terrainGroup = 0;
         cell.backPointerSlots = 2;
         cell.childBsp = {{.normal = {1, 0, 0}, .d = 0, .frontValue = static_cast<int32_t>(0x80000005u), .backValue = -1}};
       }
@@ -64,6 +64,9 @@ const packer::ByteLayout& GroupLayout() {
     group.cells.push_back({.name = "inner1", .id = 105, .centre = {65, 0, 5}, .halfExtent = {4, 10, 5}});
     group.topLevelCells = 4;
     group.exteriorPlacements = {{.words = {7, 0, 0}}};
+    group.hasSharedPlacements = true;
+    group.sharedPlacements = {{.words = {5, 0, 0}}, {.words = {6, 0, 0}}};
+    group.terrainGroups = {{.scaled = true, .resourceId = 1}, {.resourceId = 2, .flags = 2}};
     return packer::LayOutCellGroup(group);
   }();
   return layout;
@@ -144,9 +147,22 @@ void ReadAccepted(const zyn::SceneCellGroupRecord& record) {
       for (uint32_t k = 0; k < occluder.planeCount; ++k) total += occluder.planes.Get()[4 * k + 3];
     }
     for (uint32_t k = 0; k < cellHeader.placementCount; ++k) total += static_cast<float>(cell.placements.Get()[k].words[0]);
+    // The entry is the cell's only with instance placements.
+    const zyn::SceneTerrainGroupEntry* entry =
+        cellHeader.instancePlacements.Get() != nullptr ? cellHeader.terrainGroupEntry.Get() : nullptr;
+    if (entry != nullptr) {
+      total += entry->matrix[15] + (entry->scaled.Get() != nullptr ? entry->scaled->scale[3] : 0.0f);
+    }
     const float centre[3] = {cellHeader.boundsCentre[0], cellHeader.boundsCentre[1], cellHeader.boundsCentre[2]};
     const int32_t child = LookUp(cell.childBsp.Get(), cellHeader.childBspNodeCount, centre);
     if (child >= 0 && static_cast<uint32_t>(child) >= cellHeader.childCellCount) __builtin_trap();
+  }
+  if (const zyn::SceneTerrainGroupList* groups = record.terrainGroups.Get()) {
+    for (uint32_t g = 0; g < groups->count; ++g) {
+      const zyn::SceneTerrainGroupEntry& entry = *groups->entries.Get()[g];
+      total += static_cast<float>(entry.resourceId) + entry.renderValues[1];
+      if (entry.scaled.Get() != nullptr) total += entry.scaled->matrix[0];
+    }
   }
   sink = total;
 }
@@ -187,6 +203,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (zyn::SceneCell* cell = group->FindCell(p)) sink = static_cast<float>(cell->GetBinCount());
   }
   WalkVolumes(*group);
+  // Terrain groups whose resources are not loaded: attaching and detaching look them up only.
+  if (const zyn::SceneTerrainGroupList* groups = record->terrainGroups.Get()) {
+    for (uint32_t g = 0; g < groups->count; ++g) {
+      group->AttachTerrainGroup(groups->entries.Get()[g].Get());
+      group->DetachTerrainGroup(groups->entries.Get()[g].Get());
+    }
+  }
   group->Release();
   return 0;
 }

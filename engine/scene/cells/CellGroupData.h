@@ -158,13 +158,24 @@ struct SceneTerrainGroupEntry {
   uint32_t unused68[2];
   uint32_t resourceId;
   uint8_t unused80[6];
+  /// Bit of the flags: shared instances go only into the exterior cell.
+  static constexpr uint8_t kExteriorOnly = 0x02;
   uint8_t flags;
   uint8_t unused87;
-  float renderValues[2];
+  float renderValues[2];  ///< bytes 88 and 92
   uint8_t unused96[64];
-  uint32_t sharedDataSlot;
+  /// Receives the address of the use count of the entry's shared terrain.
+  Ptr32<uint32_t> sharedData;
 };
 static_assert(sizeof(SceneTerrainGroupEntry) == 164);
+
+/// The terrain groups a cell group's data lists: a count at byte 176 and the entries.
+struct SceneTerrainGroupList {
+  uint8_t unused0[176];
+  uint32_t count;
+  Ptr32<Ptr32<SceneTerrainGroupEntry>> entries;
+};
+static_assert(sizeof(SceneTerrainGroupList) == 184 && offsetof(SceneTerrainGroupList, count) == 176);
 
 struct SceneCellHeader {
   Ptr32<const char> name;
@@ -208,7 +219,7 @@ static_assert(sizeof(SceneCellData) == 36);
 
 struct SceneCellGroupRecord {
   Ptr32<SceneCellGroupHeader> header;
-  Ptr32<void> terrainGroups;
+  Ptr32<SceneTerrainGroupList> terrainGroups;
   Ptr32<SceneBspNode> bsp;
   uint32_t unused12;
   Ptr32<uint32_t> nameTable;
@@ -236,7 +247,7 @@ inline constexpr uint32_t kMaxBinBits = 12;
 /// before anything is converted: name-table offsets and texts, BSP children, leaves and
 /// depth (at most kMaxBspDepth), cells and their headers, portal vertex runs (at most 64 vertices) and targets
 /// (cells of the group or external references), linked cells and link records, occluders,
-/// bin grids, child cells and placement lists; and that nothing an origin shift or a switch
+/// bin grids, child cells, placement lists and terrain groups; and that nothing an origin shift or a switch
 /// writes in place (portal vertices, occluder planes, points, counters, flags and centres)
 /// overlaps another record, list or text. False, with the reason in *why, for the first fault.
 bool CheckCellGroupData(const SceneCellGroupRecord* record, const void* section, size_t size, const char** why);

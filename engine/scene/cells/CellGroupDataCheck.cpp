@@ -69,6 +69,16 @@ struct Section {
     structure.push_back(SpanOf(bytes + after, sizeof(ScenePortalLink) - after));
     return true;
   }
+  /// A terrain-group entry: the slot that its shared terrain's use count is written into is
+  /// written, the rest structure.
+  bool HoldsTerrainGroupEntry(const SceneTerrainGroupEntry* entry) const {
+    if (entry == nullptr || !ElementsInsideSection(entry, 1, base, size)) return false;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(entry);
+    const size_t slot = offsetof(SceneTerrainGroupEntry, sharedData);
+    structure.push_back(SpanOf(bytes, slot));
+    moved.push_back(SpanOf(bytes + slot, sizeof(SceneTerrainGroupEntry) - slot));
+    return true;
+  }
   /// Whether some float run overlaps a record, a list or a text.
   bool MovedOverlapsStructure() const {
     std::sort(structure.begin(), structure.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
@@ -285,7 +295,7 @@ bool CellFits(const SceneCellData* cell, uint32_t index, const SceneCellGroupHea
     }
     // The placements take their transform from the entry: without one there is none to take.
     const SceneTerrainGroupEntry* entry = header->terrainGroupEntry.Get();
-    if (entry == nullptr || !section.Holds(entry, 1) ||
+    if (!section.HoldsTerrainGroupEntry(entry) ||
         (entry->scaled.Get() != nullptr && !section.Holds(entry->scaled.Get(), 1))) {
       return Refuse(why, "Cell group: a cell's instance placements have no terrain-group entry in the section");
     }
@@ -339,6 +349,18 @@ bool CheckCellGroupData(const SceneCellGroupRecord* record, const void* base, si
   if (!PlacementListFits(record->exteriorPlacements.Get(), section) ||
       !PlacementListFits(record->sharedTerrainPlacements.Get(), section)) {
     return Refuse(why, "Cell group: a placement list lies outside the section");
+  }
+  if (const SceneTerrainGroupList* groups = record->terrainGroups.Get()) {
+    if (!section.Holds(groups, 1) || (groups->count != 0 && !section.Holds(groups->entries.Get(), groups->count))) {
+      return Refuse(why, "Cell group: the terrain-group list lies outside the section");
+    }
+    for (uint32_t g = 0; g < groups->count; ++g) {
+      const SceneTerrainGroupEntry* entry = groups->entries.Get()[g].Get();
+      if (!section.HoldsTerrainGroupEntry(entry) ||
+          (entry->scaled.Get() != nullptr && !section.Holds(entry->scaled.Get(), 1))) {
+        return Refuse(why, "Cell group: a terrain-group entry lies outside the section");
+      }
+    }
   }
   if (section.MovedOverlapsStructure()) {
     return Refuse(why, "Cell group: portal vertices, occluder planes or points, link slots or back pointers overlap other records");

@@ -7,6 +7,8 @@
 #include "engine/scene/SceneContents.h"
 #include "engine/scene/cells/SceneCellGroup.h"
 #include "engine/scene/cells/SceneDynamicPortal.h"
+#include "engine/scene/terrain/SceneTerrainLights.h"
+#include "engine/scene/terrain/SharedTerrainContainer.h"
 
 namespace zyn {
 
@@ -59,6 +61,7 @@ SceneCell::SceneCell(SceneCellGroup* group) : SceneCellContainer(group, this), b
 SceneCell::~SceneCell() {
   // Each portal leaves this cell's list as it goes.
   while (!dynamicPortals_.empty()) dynamicPortals_.back()->Release();
+  while (!sharedInstances_.empty()) RemoveSharedInstance(sharedInstances_.back());
   // Dynamic portals of other cells that still lead here forget their target.
   while (!incomingPortals_.empty()) {
     ScenePortal* portal = incomingPortals_.back();
@@ -78,6 +81,8 @@ SceneCell::~SceneCell() {
   while (!outgoingLinks_.empty()) Unlink(outgoingLinks_.back());
   while (!incomingLinks_.empty()) incomingLinks_.back()->Unlink(this);
   DetachData();
+  // A cell without data (the exterior cell) still holds the placements of other groups.
+  for (SceneTerrainInstance& record : placed_) record.ReleaseRenderInstance();
 }
 
 bool SceneCell::GetBounds(Vector4* centre, Vector4* halfExtent) const {
@@ -203,20 +208,58 @@ void SceneCell::WriteBackPointer(const SceneCellHeader& header, SceneCell* from,
   }
 }
 
-void SceneCell::AddPlacement(const SceneCellPlacement& entry, const ScenePlacementTransform* transform,
-                             SceneCellGroup* owner) {
+SceneTerrainInstance& SceneCell::AddPlacement(const SceneCellPlacement& entry, const ScenePlacementTransform* transform,
+                                              SceneCellGroup* owner) {
   // The entry may be one of this cell's own records, which growing the array moves.
   const SceneCellPlacement copy = entry;
-  ScenePlacedObject& object = placed_.emplace_back();
-  object.entry = copy;
-  object.owner = owner;
-  object.placed = transform != nullptr;
-  if (transform != nullptr) {
-    object.transform = *transform;
-  } else {
-    object.transform.effective.SetIdentity();
-    object.transform.placement.SetIdentity();
+  SceneTerrainInstance& record = placed_.emplace_back();
+  record.Place(copy, owner, transform);
+  record.BuildNodeBlocks(*group_->GetScene());
+  if (!record.IgnoresLights()) LinkCellLights(record, false);
+  return record;
+}
+
+void SceneCell::LinkCellLights(SceneTerrainInstance& record, bool checkDuplicates) {
+  SceneLight* lights[SceneContents::kMaxRelitLights];
+  const uint32_t count = GetSceneContents().CollectCellLights(*this, lights, SceneContents::kMaxRelitLights);
+  for (uint32_t i = 0; i < count; ++i) {
+    if (const BasicCullingVolume* reach = GetSceneTerrainLights().ObjectLinkingVolume(*lights[i])) {
+      record.LinkLight(lights[i], *reach, checkDuplicates);
+    }
   }
+}
+
+void SceneCell::LinkLightToTerrain(SceneLight* light) {
+  const BasicCullingVolume* reach = GetSceneTerrainLights().ObjectLinkingVolume(*light);
+  if (reach == nullptr) return;
+  for (SceneTerrainInstance& record : placed_) {
+    if (!record.IgnoresLights()) record.LinkLight(light, *reach, false);
+  }
+  for (SharedTerrainInstance* instance : sharedInstances_) {
+    if (!instance->record.IgnoresLights()) instance->record.LinkLight(light, *reach, true);
+  }
+}
+
+void SceneCell::UnlinkLightFromTerrain(const SceneLight* light) {
+  for (SceneTerrainInstance& record : placed_) record.UnlinkLight(light);
+  for (SharedTerrainInstance* instance : sharedInstances_) instance->record.UnlinkLight(light);
+}
+
+void SceneCell::AddSharedInstance(SharedTerrainInstance* instance) {
+  sharedInstances_.push_back(instance);
+  instance->cells.push_back(this);
+  instance->container->AddListing();
+  if (!instance->record.blocksBuilt) {
+    instance->record.BuildNodeBlocks(*group_->GetScene());
+    instance->container->ApplyToInstance(*instance);
+  }
+  if (!instance->record.IgnoresLights()) LinkCellLights(instance->record, true);
+}
+
+void SceneCell::RemoveSharedInstance(SharedTerrainInstance* instance) {
+  if (!RemoveSwapLast(sharedInstances_, instance)) return;
+  instance->container->RemoveListing();
+  RemoveSwapLast(instance->cells, this);
 }
 
 void SceneCell::AddPlacements(const uint32_t* list) {
@@ -229,7 +272,8 @@ void SceneCell::AddPlacements(const uint32_t* list) {
 bool SceneCell::RemovePlacement(const void* object) {
   for (size_t i = 0; i < placed_.size(); ++i) {
     if (placed_[i].entry.object.Get() != object) continue;
-    placed_[i] = placed_.back();
+    placed_[i].ReleaseRenderInstance();
+    if (i + 1 != placed_.size()) placed_[i] = std::move(placed_.back());
     placed_.pop_back();
     return true;
   }
@@ -245,9 +289,10 @@ void SceneCell::RemovePlacements() {
 }
 
 void SceneCell::ShiftPlacements(const SceneCellGroup* owner, const Vector4& delta) {
-  for (ScenePlacedObject& object : placed_) {
-    if (object.owner != owner) continue;
-    object.offset = {object.offset.x + delta.x, object.offset.y + delta.y, object.offset.z + delta.z, object.offset.w};
+  for (SceneTerrainInstance& record : placed_) {
+    if (record.owner != owner) continue;
+    Vector4& centre = record.worldBox.centre;
+    centre = {centre.x + delta.x, centre.y + delta.y, centre.z + delta.z, centre.w};
   }
 }
 
@@ -289,6 +334,7 @@ void SceneCell::DetachData() {
   const SceneCellHeader& header = *data_->header;
   // The data outlives the cell and may be built again: its slot forgets this cell.
   WriteBackPointer(header, this, nullptr);
+  for (SceneTerrainInstance& record : placed_) record.ReleaseRenderInstance();
   placed_.clear();
   pendingPlacements_ = nullptr;
   if ((header.flags & kLinkedWithExterior) != 0) {

@@ -16,13 +16,18 @@
 #include "engine/scene/cells/CellGroupData.h"
 #include "engine/scene/cells/SceneCellBin.h"
 #include "engine/scene/cells/SceneCellContainer.h"
-#include "engine/scene/cells/ScenePlacedObject.h"
+#include "engine/scene/cells/ScenePlacementTransform.h"
 #include "engine/scene/cells/ScenePortal.h"
+#include "engine/scene/terrain/SceneTerrainInstance.h"
 
 namespace zyn {
 
+class CapturedModel;
+class ISceneTerrainCallback;
 class SceneCellGroup;
 class SceneDynamicPortal;
+struct Frustum;
+struct SharedTerrainInstance;
 
 class SceneCell : public SceneCellContainer {
  public:
@@ -105,19 +110,38 @@ class SceneCell : public SceneCellContainer {
   uint8_t GetQueryMark() const { return queryMark_; }
   void SetQueryMark(uint8_t mark) { queryMark_ = mark; }
 
-  /// Places an object of `owner` in the cell, with a transform or none.
-  void AddPlacement(const SceneCellPlacement& entry, const ScenePlacementTransform* transform, SceneCellGroup* owner);
+  /// Places terrain of `owner` in the cell, with a transform or none: its record gets its
+  /// world box, render instance and node blocks, and, unless it ignores lights, the cell's
+  /// lights that link objects.
+  SceneTerrainInstance& AddPlacement(const SceneCellPlacement& entry, const ScenePlacementTransform* transform,
+                                     SceneCellGroup* owner);
   /// Places each entry of the list (a count, then 16-byte entries) for the cell's group and
   /// remembers the list for RemovePlacements.
   void AddPlacements(const uint32_t* list);
-  /// Removes the placed object of that object pointer; false when none is placed.
+  /// Removes the first record of that object pointer, giving up its render instance; false
+  /// when none is placed.
   bool RemovePlacement(const void* object);
   /// Removes the objects of the list AddPlacements remembered and forgets the list.
   void RemovePlacements();
-  /// Moves every placed object of `owner` by `delta`.
+  /// Moves the world box of every record of `owner` by `delta`.
   void ShiftPlacements(const SceneCellGroup* owner, const Vector4& delta);
   uint32_t GetPlacedObjectCount() const { return static_cast<uint32_t>(placed_.size()); }
-  const ScenePlacedObject& GetPlacedObject(uint32_t index) const { return placed_[index]; }
+  const SceneTerrainInstance& GetPlacedObject(uint32_t index) const { return placed_[index]; }
+  SceneTerrainInstance& GetPlacedObject(uint32_t index) { return placed_[index]; }
+  /// Links a light that links objects to every record that takes lights.
+  void LinkLightToTerrain(SceneLight* light);
+  /// Unlinks the light from every record.
+  void UnlinkLightFromTerrain(const SceneLight* light);
+  /// Lists a shared instance (counted by its container): built on its first listing, it
+  /// then takes the cell's object-linking lights unless it ignores lights.
+  void AddSharedInstance(SharedTerrainInstance* instance);
+  /// Takes the instance off the cell's list and the cell off the instance's.
+  void RemoveSharedInstance(SharedTerrainInstance* instance);
+  /// Captures the terrain of the cell's records that the callback (when given) accepts and
+  /// the draw filter passes, when a node with geometry of theirs lies in the frustum.
+  void CaptureTerrain(CapturedModel* model, const Frustum& frustum, ISceneTerrainCallback* callback);
+  uint32_t GetSharedInstanceCount() const { return static_cast<uint32_t>(sharedInstances_.size()); }
+  SharedTerrainInstance* GetSharedInstance(uint32_t index) const { return sharedInstances_[index]; }
 
   /// Groups hung beneath this cell.
   uint32_t GetChildGroupCount() const { return static_cast<uint32_t>(childGroups_.size()); }
@@ -133,6 +157,8 @@ class SceneCell : public SceneCellContainer {
 
  private:
   void BuildBins(const SceneCellHeader& header);
+  /// Links the cell's object-linking lights to the record.
+  void LinkCellLights(SceneTerrainInstance& record, bool checkDuplicates);
   void PlaceDataObjects(const SceneCellHeader& header);
   void WriteBackPointer(const SceneCellHeader& header, SceneCell* from, SceneCell* to);
   /// The record of static or dynamic portal i, or null past them.
@@ -152,7 +178,8 @@ class SceneCell : public SceneCellContainer {
   std::vector<ScenePortal*> incomingPortals_;
   std::vector<SceneCell*> incomingLinks_;
   std::vector<SceneCellGroup*> childGroups_;
-  std::vector<ScenePlacedObject> placed_;
+  std::vector<SceneTerrainInstance> placed_;
+  std::vector<SharedTerrainInstance*> sharedInstances_;
   const uint32_t* pendingPlacements_ = nullptr;
   bool active_ = true;
   uint8_t queryMark_ = 0;

@@ -6,6 +6,7 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/cells/SceneCell.h"
+#include "engine/scene/terrain/IMFRefSharedTerrainData.h"
 
 namespace zyn {
 
@@ -56,6 +57,7 @@ SceneCellGroup::~SceneCellGroup() {
       for (uint32_t p = 0; p < *list; ++p) exterior->RemovePlacement(entries[p].object.Get());
     }
   }
+  DestroySharedTerrain();
   // Entities and lights that were linked into the cells that went are linked again, unless
   // a rebuild was pending anyway.
   if (!wasDirty) scene_->RebuildLinks(false);
@@ -71,9 +73,15 @@ void SceneCellGroup::SetParentCell(SceneCell* cell) {
   for (const SceneCell* at = cell; at != nullptr; at = at->GetCellGroup()->GetParentCell()) {
     if (at->GetCellGroup() == this) return;
   }
-  if (parent_ != nullptr) parent_->RemoveChildGroup(this);
+  if (parent_ != nullptr) {
+    parent_->RemoveChildGroup(this);
+    if (sharedTerrain_ != nullptr) UnlinkSharedInstances(sharedTerrain_.get());
+  }
   parent_ = cell;
-  if (cell != nullptr) cell->AddChildGroup(this);
+  if (cell != nullptr) {
+    cell->AddChildGroup(this);
+    ListSharedInstancesUnder(cell);
+  }
 }
 
 void SceneCellGroup::Release() {
@@ -96,12 +104,14 @@ void SceneCellGroup::Build() {
   SetBsp(data_->bsp.Get(), header.bspNodeCount);
   if (const char* own = NameEntry(0)) name_ = own;
   for (uint32_t i = 0; i < header.cellCount; ++i) cells_[i]->AttachData(data_->cells.Get()[i].Get());
+  SetUpSharedTerrain();
   if (const uint32_t* list = data_->exteriorPlacements.Get()) {
     if (SceneCell* exterior = ExteriorCell()) {
       const SceneCellPlacement* entries = PlacementListEntries(list);
       for (uint32_t p = 0; p < *list; ++p) exterior->AddPlacement(entries[p], nullptr, this);
     }
   }
+  CreateSharedTerrainData();
   for (uint32_t i = 0; i < header.cellCount; ++i) {
     const SceneCellData& cell = *data_->cells.Get()[i];
     for (uint32_t o = 0; o < cell.header->occluderCount; ++o) cell.occluders.Get()[o]->visitCounter = 0;
@@ -168,6 +178,7 @@ void SceneCellGroup::ShiftOrigin(const Vector4& delta) {
   origin_ = {origin_.x + delta.x, origin_.y + delta.y, origin_.z + delta.z, origin_.w};
   if (hasBounds_) boundsCentre_ = {boundsCentre_.x + delta.x, boundsCentre_.y + delta.y, boundsCentre_.z + delta.z, 0};
   for (SceneCell* cell : cells_) cell->Shift(delta);
+  ShiftSharedInstances(delta);
   if (data_ == nullptr) return;
   if (data_->exteriorPlacements.Get() != nullptr) {
     if (SceneCell* exterior = ExteriorCell()) exterior->ShiftPlacements(this, delta);

@@ -9,6 +9,7 @@
 //   harbour->Release();                                  // leaves the scene and is deleted
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/math/Vector.h"
@@ -17,8 +18,10 @@
 
 namespace zyn {
 
+class IMFRefSharedTerrainData;
 class Scene;
 class SceneCell;
+class SharedTerrainContainer;
 
 class SceneCellGroup : public SceneCellContainer {
  public:
@@ -78,8 +81,38 @@ class SceneCellGroup : public SceneCellContainer {
   void SetParentCell(SceneCell* cell);
   SceneCell* GetParentCell() const { return parent_; }
 
+  /// Attaches a terrain group: its shared terrain, when the resource has some, gets a
+  /// container whose instances are listed in the cells they touch, and every cell whose
+  /// data takes its instance placements' transform from the group places them. Nothing for
+  /// an unknown resource or one of fewer than two parts.
+  void AttachTerrainGroup(SceneTerrainGroupEntry* terrainGroup);
+  /// Undoes AttachTerrainGroup.
+  void DetachTerrainGroup(SceneTerrainGroupEntry* terrainGroup);
+  /// Sizes the container to its terrain group's shared placements, places each instance
+  /// with the group's transform and lists it: only in the exterior cell when the group says
+  /// so, else in the cells its box touches in every loaded top-level group with a BSP (at
+  /// most 64 per group), and in this group's first cell when it has no BSP.
+  void PlaceSharedInstances(IMFRefSharedTerrainData* data);
+  /// Takes every instance of the container out of every cell that lists it.
+  static void UnlinkSharedInstances(SharedTerrainContainer* container);
+  /// The container of the data's own shared placements, or null.
+  SharedTerrainContainer* GetSharedTerrain() const { return sharedTerrain_.get(); }
+  uint32_t GetTerrainGroupCount() const { return static_cast<uint32_t>(terrainGroups_.size()); }
+  IMFRefSharedTerrainData* GetTerrainGroup(uint32_t index) const { return terrainGroups_[index]; }
+
  private:
   SceneCell* ExteriorCell() const;
+  /// The container of the data's shared placements, its instances placed but not listed.
+  void SetUpSharedTerrain();
+  /// A container for each listed terrain group whose resource has shared terrain.
+  void CreateSharedTerrainData();
+  /// Lists the own shared instances in the cells of the parent cell's group they touch.
+  void ListSharedInstancesUnder(SceneCell* parent);
+  void ShiftSharedInstances(const Vector4& delta);
+  void DestroySharedTerrain();
+  /// Adds (or removes) the instance placements of every cell that takes its transform
+  /// from the terrain group, one cell per part of the resource.
+  void PlaceTerrainGroupCells(const SceneTerrainGroupEntry* terrainGroup, uint32_t partCount, bool add);
 
   Scene* scene_;
   const SceneCellGroupRecord* data_;
@@ -92,6 +125,8 @@ class SceneCellGroup : public SceneCellContainer {
   Vector4 boundsHalfExtent_{0.0f, 0.0f, 0.0f, 0.0f};
   Vector4 origin_{0.0f, 0.0f, 0.0f, 0.0f};
   const char* name_ = "CellGroup";
+  std::unique_ptr<SharedTerrainContainer> sharedTerrain_;
+  std::vector<IMFRefSharedTerrainData*> terrainGroups_;
 };
 
 /// Names compare up to a terminating zero or a colon, whichever comes first.

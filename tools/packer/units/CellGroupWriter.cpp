@@ -201,11 +201,32 @@ uint32_t AppendTerrainEntry(ByteLayout& out, const CellGroupTerrainEntrySource& 
     for (size_t i = 0; i < 4; ++i) out.Put<float>(scaled + 64 + 4 * static_cast<uint32_t>(i), source.scale[i]);
     out.Point(at + offsetof(zyn::SceneTerrainGroupEntry, scaled), scaled);
   }
+  out.Put<uint32_t>(at + offsetof(zyn::SceneTerrainGroupEntry, resourceId), source.resourceId);
+  out.Put<uint8_t>(at + offsetof(zyn::SceneTerrainGroupEntry, flags), source.flags);
+  for (size_t i = 0; i < 2; ++i) {
+    out.Put<float>(at + offsetof(zyn::SceneTerrainGroupEntry, renderValues) + 4 * static_cast<uint32_t>(i),
+                   source.renderValues[i]);
+  }
   return at;
 }
 
+/// The terrain-group list record; returns its offset and the offset of each entry.
+uint32_t AppendTerrainGroups(ByteLayout& out, const std::vector<CellGroupTerrainEntrySource>& groups,
+                             std::vector<uint32_t>* entries) {
+  const uint32_t list = out.Append(sizeof(zyn::SceneTerrainGroupList), true);
+  out.Put<uint32_t>(list + offsetof(zyn::SceneTerrainGroupList, count), static_cast<uint32_t>(groups.size()));
+  const uint32_t pointers = out.Append(static_cast<uint32_t>(4 * groups.size()), true);
+  out.Point(list + offsetof(zyn::SceneTerrainGroupList, entries), pointers);
+  for (size_t g = 0; g < groups.size(); ++g) {
+    entries->push_back(AppendTerrainEntry(out, groups[g]));
+    out.Point(pointers + 4 * static_cast<uint32_t>(g), entries->back());
+  }
+  return list;
+}
+
 uint32_t AppendCell(ByteLayout& out, const CellGroupSource& group, size_t index,
-                    const std::vector<std::string>& externals, uint32_t cellNameCount) {
+                    const std::vector<std::string>& externals, uint32_t cellNameCount,
+                    const std::vector<uint32_t>& terrainGroupEntries) {
   const CellGroupCellSource& cell = group.cells[index];
   const uint32_t data = out.Append(sizeof(zyn::SceneCellData), true);
   const uint32_t header = out.Append(sizeof(zyn::SceneCellHeader), true);
@@ -297,7 +318,9 @@ uint32_t AppendCell(ByteLayout& out, const CellGroupSource& group, size_t index,
     out.Put<uint32_t>(list + offsetof(zyn::SceneInstancePlacements, count), static_cast<uint32_t>(cell.instancePlacements.size()));
     out.Point(list + offsetof(zyn::SceneInstancePlacements, entries), AppendPlacements(out, cell.instancePlacements));
     out.Point(header + offsetof(zyn::SceneCellHeader, instancePlacements), list);
-    out.Point(header + offsetof(zyn::SceneCellHeader, terrainGroupEntry), AppendTerrainEntry(out, cell.terrainEntry));
+    const bool listed = cell.terrainGroup >= 0 && static_cast<size_t>(cell.terrainGroup) < terrainGroupEntries.size();
+    out.Point(header + offsetof(zyn::SceneCellHeader, terrainGroupEntry),
+              listed ? terrainGroupEntries[static_cast<size_t>(cell.terrainGroup)] : AppendTerrainEntry(out, cell.terrainEntry));
   }
   if (cell.backPointerSlots != 0) {
     const uint32_t table = out.Append(sizeof(zyn::SceneCellBackPointers));
@@ -413,15 +436,25 @@ ByteLayout LayOutCellGroup(const CellGroupSource& group) {
   out.Put<uint32_t>(header + 8, static_cast<uint32_t>(bsp.size()));
   if (!bsp.empty()) out.Point(record + 8, AppendBsp(out, bsp));
 
+  std::vector<uint32_t> terrainGroupEntries;
+  if (!group.terrainGroups.empty()) {
+    out.Point(record + offsetof(zyn::SceneCellGroupRecord, terrainGroups),
+              AppendTerrainGroups(out, group.terrainGroups, &terrainGroupEntries));
+  }
   if (cellCount != 0) {
     const uint32_t cells = out.Append(cellCount * 4);
     for (size_t c = 0; c < group.cells.size(); ++c) {
-      out.Point(cells + static_cast<uint32_t>(4 * c), AppendCell(out, group, c, externals, cellNameCount));
+      out.Point(cells + static_cast<uint32_t>(4 * c),
+                AppendCell(out, group, c, externals, cellNameCount, terrainGroupEntries));
     }
     out.Point(record + 20, cells);
   }
   if (!group.exteriorPlacements.empty()) {
     out.Point(record + offsetof(zyn::SceneCellGroupRecord, exteriorPlacements), AppendPlacementList(out, group.exteriorPlacements));
+  }
+  if (group.hasSharedPlacements) {
+    out.Point(record + offsetof(zyn::SceneCellGroupRecord, sharedTerrainPlacements),
+              AppendPlacementList(out, group.sharedPlacements));
   }
   return out;
 }

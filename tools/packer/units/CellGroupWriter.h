@@ -56,13 +56,18 @@ struct CellGroupPlacementSource {
   std::array<uint32_t, 3> words = {};
 };
 
-/// The terrain-group entry a cell's instance placements take their transform from.
+/// A terrain-group entry: the transform a cell's instance placements take, and for a group's
+/// listed terrain groups the terrain resource, its flags and its two render values.
 struct CellGroupTerrainEntrySource {
   std::array<float, 16> matrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   /// With the second record: its effective matrix and scale.
   bool scaled = false;
   std::array<float, 16> effective = {};
   std::array<float, 4> scale = {1, 1, 1, 1};
+  uint32_t resourceId = 0;
+  uint8_t flags = 0;
+  /// The floats at bytes 88 and 92.
+  std::array<float, 2> renderValues = {};
 };
 
 struct CellGroupBspNodeSource {
@@ -88,6 +93,9 @@ struct CellGroupCellSource {
   /// Placed with the transform of `terrainEntry`.
   std::vector<CellGroupPlacementSource> instancePlacements = {};
   CellGroupTerrainEntrySource terrainEntry = {};
+  /// Of the group's terrain groups, the one whose entry the cell's header names instead of
+  /// `terrainEntry`; -1: none.
+  int32_t terrainGroup = -1;
   /// Slots of the cell's back-pointer table; 0: no table.
   uint32_t backPointerSlots = 0;
   /// Child cells: a run of the group's cells after this one, under the cell's own BSP
@@ -107,6 +115,11 @@ struct CellGroupSource {
   std::vector<CellGroupBspNodeSource> bsp = {};
   /// Placed in the exterior cell.
   std::vector<CellGroupPlacementSource> exteriorPlacements = {};
+  /// The shared placements, a list (possibly empty) only when `hasSharedPlacements`.
+  bool hasSharedPlacements = false;
+  std::vector<CellGroupPlacementSource> sharedPlacements = {};
+  /// The terrain-group list; empty: none.
+  std::vector<CellGroupTerrainEntrySource> terrainGroups = {};
 };
 
 /// The BSP over the boxes: each node splits the cells at the widest gap between their

@@ -130,6 +130,15 @@ TEST(CellGroupDataTest, EveryFaultyCountOffsetOrIndexIsRefusedWhole) {
       {"a terrain-group entry's scale record outside", [&](SceneCellGroupRecord& r) {
          cell(r, 0).header->terrainGroupEntry->scaled = zyn::Ptr32<zyn::SceneTerrainScale>::FromWord(0x7FFFFF00);
        }, "terrain-group entry"},
+      {"a terrain-group list longer than the section",
+       [](SceneCellGroupRecord& r) { r.terrainGroups->count = 0x1000000; }, "terrain-group list"},
+      {"a terrain group's entry outside", [](SceneCellGroupRecord& r) {
+         r.terrainGroups->entries.Get()[0] = zyn::Ptr32<zyn::SceneTerrainGroupEntry>::FromWord(0x7FFFFF00);
+       }, "terrain-group entry"},
+      {"terrain-group entries whose use-count slots lie in each other", [&](SceneCellGroupRecord& r) {
+         const uint32_t quayEntry = cell(r, 0).header->terrainGroupEntry.Word();
+         r.terrainGroups->entries.Get()[0] = zyn::Ptr32<zyn::SceneTerrainGroupEntry>::FromWord(quayEntry + 4);
+       }, "overlap"},
       {"exterior placements longer than the section",
        [](SceneCellGroupRecord& r) { *r.exteriorPlacements.Get() = 0x1000000; }, "placement list"},
       {"an occluder of no known shape",

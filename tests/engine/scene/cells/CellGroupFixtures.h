@@ -1,8 +1,8 @@
 #pragma once
 // Cell groups of the tests from the packer's writer: the harbour (a quay and a shed joined by
 // a doorway and a link, a polygon occluder, a box hull occluder in the shed, a portal to the north quay's pier, placements of the
-// quay's own, instance placements with a scaled terrain-group entry, a back-pointer table and
-// two exterior placements) and the north quay, placed as the section loader leaves them.
+// quay's own, instance placements with a scaled terrain-group entry, a back-pointer table,
+// two exterior placements and a terrain group of an unloaded resource) and the north quay, placed as the section loader leaves them.
 
 #include <cstring>
 #include <memory>
@@ -17,6 +17,8 @@ inline constexpr uint16_t kShedId = 102;
 inline constexpr uint16_t kPierId = 201;
 inline constexpr uint16_t kOccluderId = 900;
 inline constexpr uint16_t kHullId = 903;
+/// The harbour's terrain group names a resource no test loads.
+inline constexpr uint32_t kUnloadedTerrainId = 7001;
 
 inline packer::CellGroupSource Harbour() {
   packer::CellGroupSource group{.name = "harbour"};
@@ -39,6 +41,7 @@ inline packer::CellGroupSource Harbour() {
   shed.occluders.push_back(packer::BoxHullOccluder(kHullId, {20, 0, 5}, {1, 1, 1}));
   group.cells = {quay, shed};
   group.exteriorPlacements = {{.words = {7, 0, 0}}, {.words = {8, 0, 0}}};
+  group.terrainGroups = {{.resourceId = kUnloadedTerrainId}};
   return group;
 }
 

@@ -180,16 +180,19 @@ TEST_F(SceneCellGroupTest, PlacementsFollowTheirOwnerAndGoWithTheirCellsAndGroup
   SceneCell* quay = harbour->GetCell(0);
   SceneCell* exterior = scene.GetCellGroup(SceneCellGroup::kExteriorGroup)->GetCell(0);
   ASSERT_EQ(quay->GetPlacedObjectCount(), 2u) << "the placement without an object is left out";
-  const zyn::ScenePlacedObject& own = quay->GetPlacedObject(0);
+  const zyn::SceneTerrainInstance& own = quay->GetPlacedObject(0);
   EXPECT_EQ(own.entry.words[0], 1u);
   EXPECT_EQ(own.owner, harbour);
   EXPECT_FALSE(own.placed);
-  const zyn::ScenePlacedObject& instance = quay->GetPlacedObject(1);
+  EXPECT_EQ(own.renderInstance, nullptr) << "an object with no render terrain is kept without one";
+  const zyn::SceneTerrainInstance& instance = quay->GetPlacedObject(1);
   EXPECT_TRUE(instance.placed);
-  EXPECT_TRUE(instance.transform.hasScale);
-  EXPECT_FLOAT_EQ(instance.transform.effective.m[3][0], 5.0f) << "the second record's matrix is the effective one";
-  EXPECT_FLOAT_EQ(instance.transform.placement.m[0][0], 1.0f);
-  EXPECT_FLOAT_EQ(instance.transform.scale.x, 2.0f);
+  EXPECT_TRUE(instance.scaled);
+  EXPECT_FLOAT_EQ(instance.inverse.m[3][0], -10.0f) << "the rigid inverse of the second record's matrix";
+  EXPECT_FLOAT_EQ(instance.placement.m[0][0], 1.0f);
+  EXPECT_FLOAT_EQ(instance.scale.x, 2.0f);
+  EXPECT_FLOAT_EQ(instance.worldBox.centre.x, 5.0f) << "the box is moved by the effective matrix";
+  EXPECT_FLOAT_EQ(instance.worldBox.axes[0].x, 4.0f) << "scaled, then transformed";
   const zyn::SceneCellBackPointers* table = quay->GetData()->header->backPointers.Get();
   EXPECT_EQ(table->slots.Get()[0].Get(), quay) << "the cell writes itself into the first empty slot";
   EXPECT_EQ(table->slots.Get()[1].Get(), nullptr);
@@ -197,11 +200,11 @@ TEST_F(SceneCellGroupTest, PlacementsFollowTheirOwnerAndGoWithTheirCellsAndGroup
   EXPECT_EQ(exterior->GetPlacedObject(1).owner, harbour);
 
   harbour->ShiftOrigin({10, 0, 0, 0});
-  EXPECT_FLOAT_EQ(quay->GetPlacedObject(1).offset.x, 10.0f);
-  EXPECT_FLOAT_EQ(exterior->GetPlacedObject(0).offset.x, 10.0f) << "exterior placements follow their group";
+  EXPECT_FLOAT_EQ(quay->GetPlacedObject(1).worldBox.centre.x, 15.0f);
+  EXPECT_FLOAT_EQ(exterior->GetPlacedObject(0).worldBox.centre.x, 10.0f) << "exterior placements follow their group";
   exterior->AddPlacement(exterior->GetPlacedObject(0).entry, nullptr, nullptr);
   exterior->ShiftPlacements(harbour, {1, 0, 0, 0});
-  EXPECT_FLOAT_EQ(exterior->GetPlacedObject(2).offset.x, 0.0f) << "only the owner's objects move";
+  EXPECT_FLOAT_EQ(exterior->GetPlacedObject(2).worldBox.centre.x, 0.0f) << "only the owner's objects move";
 
   EXPECT_TRUE(quay->RemovePlacement(quay->GetPlacedObject(0).entry.object.Get()));
   EXPECT_FALSE(quay->RemovePlacement(nullptr));

@@ -1,4 +1,4 @@
-#include "engine/scene/cells/ScenePlacedObject.h"
+#include "engine/scene/cells/ScenePlacementTransform.h"
 
 #include <cstring>
 

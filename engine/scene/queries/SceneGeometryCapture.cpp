@@ -1,0 +1,110 @@
+// Geometry capture: the entities and the terrain nodes with geometry inside a frustum,
+// gathered into a captured model of the render device.
+
+#include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/models/CapturedModel.h"
+#include "engine/render/terrain/CommonRenderTerrainInstance.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/cells/SceneCell.h"
+#include "engine/scene/cells/SceneCellGroup.h"
+#include "engine/scene/culling/CullingAnswer.h"
+#include "engine/scene/culling/Frustum.h"
+#include "engine/scene/culling/SeparatingAxisSet.h"
+#include "engine/scene/queries/SceneEntityCapture.h"
+#include "engine/world/terrain/SceneTerrainCallback.h"
+
+namespace zyn {
+
+namespace {
+
+/// Capture frustums are square.
+constexpr float kCaptureAspect = 1.0f;
+/// The draw mask terrain is captured with: every bit.
+constexpr uint32_t kCaptureDrawMask = 0xFFFFFFFFu;
+
+/// Whether a node with geometry lies in the block's volume: a pre-order walk that skips the
+/// subtrees found apart and stops testing below nodes found inside.
+bool AnyPayloadNodeInside(const SceneTerrainInstance& record, const SeparatingAxisBlock& block) {
+  uint32_t untestedEnd = 0;  // nodes before this index lie inside a subtree found inside
+  for (uint32_t i = 0; i < record.nodeCount;) {
+    const TerrainNode& node = record.nodes[i];
+    if (i >= untestedEnd) {
+      const int answer = TerrainNode::TestAxisBlock(block, node);
+      if (answer == kCullingApart) {
+        i += node.SubtreeSize();
+        continue;
+      }
+      if (answer == kCullingInside) untestedEnd = i + node.SubtreeSize();
+    }
+    if (node.HasPayload()) return true;
+    ++i;
+  }
+  return false;
+}
+
+}  // namespace
+
+CapturedModel* Scene::CaptureGeometry(const Matrix& camera, float fieldOfView, float nearDistance, float farDistance,
+                                      uint32_t flags) {
+  frameArena_.current = frameArena_.begin;
+  ++frameCounter_;
+  if (device_ == nullptr) return nullptr;
+  Frustum frustum;
+  frustum.Init();
+  frustum.allocator = &arenaAllocator_;
+  frustum.SetPerspective(fieldOfView, kCaptureAspect, nearDistance, farDistance);
+  frustum.Transform(camera);
+  CapturedModel* model = device_->CreateCapturedModel();
+  if (model == nullptr) return nullptr;
+  model->SetProjection(camera, fieldOfView, nearDistance, farDistance, flags);
+  GetSceneEntityCapture().CaptureEntities(*this, frustum, model);
+  for (SceneCellGroup* group : cellGroups_) {
+    for (uint32_t c = 0; c < group->GetCellCount(); ++c) group->GetCell(c)->CaptureTerrain(model, frustum, terrainCallback_);
+  }
+  frustum.Init();
+  model->ComputeBounds();
+  return model;
+}
+
+void SceneCell::CaptureTerrain(CapturedModel* model, const Frustum& frustum, ISceneTerrainCallback* callback) {
+  Scene& scene = *group_->GetScene();
+  for (SceneTerrainInstance& record : placed_) {
+    if (record.entry.object.Get() == nullptr || record.renderInstance == nullptr || record.nodes == nullptr) continue;
+    if (callback != nullptr) {
+      // The instance query names no node of the world's terrain: the callback answers it
+      // for the instance as a whole.
+      const TerrainCallbackQuery query{};
+      TerrainDrawRecord draw{};
+      if (!callback->PrepareNode(query, draw) || !callback->PrepareNodeBlend(query)) continue;
+    }
+    if (!scene.PassesDrawFilter(kCaptureDrawMask)) continue;
+    const Vector4 origin = record.owner != nullptr ? record.owner->GetOrigin() : Vector4{0.0f, 0.0f, 0.0f, 0.0f};
+    SeparatingAxisSet axes;
+    axes.Init();
+    axes.allocator = &scene.ArenaAllocator();
+    Matrix world;
+    if (record.placed) {
+      Matrix toLocal = record.inverse;
+      const Vector3 moved = TransformVector({-origin.x, -origin.y, -origin.z, 0.0f}, record.inverse);
+      toLocal.m[3][0] += moved.x;
+      toLocal.m[3][1] += moved.y;
+      toLocal.m[3][2] += moved.z;
+      axes.SetFromFrustumTransformed(frustum, toLocal);
+      world = record.placement;
+      world.m[3][0] += origin.x;
+      world.m[3][1] += origin.y;
+      world.m[3][2] += origin.z;
+    } else {
+      axes.SetFromFrustumTranslated(frustum, {-origin.x, -origin.y, -origin.z, 0.0f});
+      world.SetIdentity();
+      world.SetTranslation({origin.x, origin.y, origin.z, 1.0f});
+    }
+    SeparatingAxisBlock block;
+    axes.Flatten(&block);
+    record.renderInstance->SetMatrix(&world);
+    // The render instance collects its triangles once, when a node with geometry is seen.
+    if (AnyPayloadNodeInside(record, block)) record.renderInstance->CollectTriangles(model, &world);
+  }
+}
+
+}  // namespace zyn

@@ -1,0 +1,49 @@
+#pragma once
+// A terrain instance that belongs to no single cell: the instance record, the container that
+// holds it, every cell that lists it, and the state the per-view culler keeps for it. Copies
+// start with that state cleared.
+//
+//   for (zyn::SceneCell* cell : instance.cells) ...      // the cells it is drawn through
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/scene/terrain/SceneTerrainInstance.h"
+
+namespace zyn {
+
+class SceneCell;
+class SharedTerrainContainer;
+
+/// What one view knew of a shared instance; a stamp other than the scene's frame makes its
+/// first user in a frame reset the rest.
+struct SharedTerrainViewState {
+  uint32_t frameStamp = 0;
+  uint8_t listed = 0;
+  uint8_t visible = 0;
+  void* volumes = nullptr;
+  void* drawBlock = nullptr;
+};
+
+struct SharedTerrainInstance {
+  SharedTerrainInstance() = default;
+  SharedTerrainInstance(const SharedTerrainInstance& source) { CopyFrom(source); }
+  SharedTerrainInstance& operator=(const SharedTerrainInstance& source) {
+    CopyFrom(source);
+    return *this;
+  }
+  /// The record, container and cells of the source, with a cleared view state.
+  void CopyFrom(const SharedTerrainInstance& source) {
+    record = source.record;
+    container = source.container;
+    cells = source.cells;
+    view = SharedTerrainViewState{};
+  }
+
+  SceneTerrainInstance record;
+  SharedTerrainContainer* container = nullptr;
+  std::vector<SceneCell*> cells;
+  SharedTerrainViewState view;
+};
+
+}  // namespace zyn

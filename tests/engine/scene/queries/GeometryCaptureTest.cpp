@@ -1,0 +1,106 @@
+// Geometry capture: the frustum of the camera, the entities asked to capture themselves, and
+// the terrain whose nodes with geometry lie inside it, moved by the group's origin, unless
+// the terrain callback or the draw filter keeps it out.
+
+#include <gtest/gtest.h>
+
+#include "engine/render/models/CapturedModel.h"
+#include "engine/render/null/NullRenderDevice.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/cells/SceneCell.h"
+#include "engine/scene/cells/SceneCellGroup.h"
+#include "engine/scene/queries/SceneEntityCapture.h"
+#include "engine/world/terrain/SceneTerrainCallback.h"
+#include "tests/engine/scene/terrain/TerrainFixtures.h"
+
+namespace {
+
+using zyn::Matrix;
+using zyn::SceneCellGroup;
+
+class RecordingEntityCapture final : public zyn::SceneEntityCapture {
+ public:
+  void CaptureEntities(zyn::Scene&, const zyn::Frustum&, zyn::CapturedModel* model) override {
+    ++calls;
+    lastModel = model;
+  }
+  int calls = 0;
+  zyn::CapturedModel* lastModel = nullptr;
+};
+
+class RefusingCallback final : public zyn::ISceneTerrainCallback {
+ public:
+  bool PrepareNode(const zyn::TerrainCallbackQuery&, zyn::TerrainDrawRecord&) override { return draws; }
+  bool PrepareNodeBlend(const zyn::TerrainCallbackQuery&) override { return true; }
+  void BindNodeMaterial(const zyn::TerrainCallbackQuery&) override {}
+  bool IsEnabled() const override { return true; }
+  bool draws = false;
+};
+
+class GeometryCaptureTest : public ::testing::Test {
+ protected:
+  GeometryCaptureTest() {
+    zyn::ScenePlacementTransform ahead;
+    ahead.effective.SetIdentity();
+    ahead.effective.SetTranslation({0, 0, 50, 1});
+    ahead.placement = ahead.effective;
+    SceneCellGroup* global = scene.GetCellGroup(SceneCellGroup::kGlobalGroup);
+    global->GetCell(0)->AddPlacement(terrains.Add(terrain_test::Tree({2, 2})), &ahead, global);
+    terrain = &terrains.Last();
+  }
+  /// Captures with the camera at the origin, turned round y by the quarter turns.
+  uint32_t Capture(int quarterTurns) {
+    Matrix camera;
+    camera.SetIdentity();
+    if (quarterTurns == 2) {
+      camera.m[0][0] = -1.0f;
+      camera.m[2][2] = -1.0f;
+    }
+    zyn::CapturedModel* model = scene.CaptureGeometry(camera, 1.0f, 1.0f, 500.0f, 0);
+    EXPECT_NE(model, nullptr);
+    if (model != nullptr) model->Release();
+    return terrain->collected;
+  }
+
+  terrain_test::Terrains terrains;
+  RecordingEntityCapture entities;
+  zyn::ScopedService<zyn::SceneEntityCapture> useEntities{zyn::SceneEntityCaptureSlot(), entities};
+  zyn::NullRenderDevice device;
+  zyn::Scene scene{&device};
+  terrain_test::TreeTerrain* terrain = nullptr;
+};
+
+TEST_F(GeometryCaptureTest, TerrainAheadOfTheCameraIsCapturedWhereItsGroupHasMoved) {
+  const uint32_t frame = scene.FrameCounter();
+  EXPECT_EQ(Capture(0), 1u);
+  EXPECT_EQ(entities.calls, 1) << "the entities are asked once";
+  EXPECT_EQ(scene.FrameCounter(), frame + 1);
+  EXPECT_FLOAT_EQ(terrain->lastWorld.m[3][2], 50.0f);
+  scene.GetCellGroup(SceneCellGroup::kGlobalGroup)->ShiftOrigin({0, 0, 100, 0});
+  EXPECT_EQ(Capture(0), 2u) << "still ahead at 150";
+  EXPECT_FLOAT_EQ(terrain->lastWorld.m[3][2], 150.0f) << "the placement matrix with the origin added";
+  scene.GetCellGroup(SceneCellGroup::kGlobalGroup)->ShiftOrigin({0, 0, 1000, 0});
+  EXPECT_EQ(Capture(0), 2u) << "beyond the far plane";
+}
+
+TEST_F(GeometryCaptureTest, TerrainBehindTheCameraOrKeptOutByTheCallbackOrFilterIsNot) {
+  EXPECT_EQ(Capture(2), 0u) << "the camera looks away";
+  RefusingCallback callback;
+  scene.SetTerrainCallback(&callback);
+  EXPECT_EQ(Capture(0), 0u) << "the callback does not draw it";
+  callback.draws = true;
+  EXPECT_EQ(Capture(0), 1u);
+  scene.SetDrawFilterMask(1);
+  scene.SetDrawFilterValue(0);
+  EXPECT_EQ(Capture(0), 1u) << "the draw filter keeps every-bit terrain out";
+  scene.SetTerrainCallback(nullptr);
+}
+
+TEST(GeometryCaptureWithoutDeviceTest, NoDeviceMakesNoModel) {
+  zyn::Scene scene(nullptr);
+  Matrix camera;
+  camera.SetIdentity();
+  EXPECT_EQ(scene.CaptureGeometry(camera, 1.0f, 1.0f, 100.0f, 0), nullptr);
+}
+
+}  // namespace
