@@ -78,6 +78,7 @@ SceneCell::~SceneCell() {
   while (!outgoingLinks_.empty()) Unlink(outgoingLinks_.back());
   while (!incomingLinks_.empty()) incomingLinks_.back()->Unlink(this);
   DetachData();
+  ReleaseLightsAndEntities();
 }
 
 bool SceneCell::GetBounds(Vector4* centre, Vector4* halfExtent) const {
@@ -101,6 +102,10 @@ void SceneCell::BuildBins(const SceneCellHeader& header) {
                     centre_.y - halfExtent_.y + static_cast<float>(2 * y + 1) * size.y,
                     centre_.z - halfExtent_.z + static_cast<float>(2 * z + 1) * size.z, centre_.w - halfExtent_.w};
     }
+  } else {
+    // One bin: the cell's own box, which the lights' bin masks are classified against.
+    bins_[0].centre = centre_;
+    bins_[0].halfExtent = halfExtent_;
   }
   for (SceneCellBin& bin : bins_) bin.owner = this;
 }
@@ -285,6 +290,7 @@ void SceneCell::SetActive(bool on) {
 
 void SceneCell::DetachData() {
   if (data_ == nullptr) return;
+  ReleaseLightsAndEntities();
   Scene* scene = group_->GetScene();
   const SceneCellHeader& header = *data_->header;
   // The data outlives the cell and may be built again: its slot forgets this cell.

@@ -18,11 +18,16 @@
 #include "engine/scene/cells/SceneCellContainer.h"
 #include "engine/scene/cells/ScenePlacedObject.h"
 #include "engine/scene/cells/ScenePortal.h"
+#include "engine/scene/entities/SceneCellLightRecord.h"
 
 namespace zyn {
 
 class SceneCellGroup;
 class SceneDynamicPortal;
+class SceneEntity;
+class SceneLight;
+struct SceneLightPath;
+struct ViewVolume;
 
 class SceneCell : public SceneCellContainer {
  public:
@@ -131,6 +136,35 @@ class SceneCell : public SceneCellContainer {
   /// Clears every portal target and linked-cell entry that leads into `group`.
   void ForgetTargetsIn(const SceneCellGroup* group);
 
+  // Lights (SceneCellLights.cpp): the lights registered in the cell and the records of the
+  // dynamic lights carried into it, from which the entities of its bins are linked.
+  const std::vector<SceneLight*>& GetLights() const { return lights_; }
+  /// Appends the light to the cell's light list unless it is listed.
+  void AddLight(SceneLight* light);
+  /// Takes the light off the cell's list and frees its record (the light's list is the
+  /// caller's).
+  void RemoveLight(SceneLight* light);
+  const std::vector<SceneCellLightRecord>& GetLightRecords() const { return lightRecords_; }
+  /// The index of the light's record, or -1.
+  int32_t FindLightRecord(const SceneLight* light) const;
+  /// A record for the light; an object-linking light gets one below 64 (a record of a light
+  /// that links no objects moves up for it), else -1.
+  int32_t AddLightRecord(SceneLight* light);
+  /// Links the entity with the lights whose masks cover the bin (wholly, or partly and its
+  /// bounds are reached).
+  void LinkEntityLights(SceneEntity* entity, SceneCellBin* bin);
+  /// Whether the light of this cell may go on into `target`.
+  bool CanLightEnter(const SceneLight& light, const SceneCell& target, bool ignoreMark) const;
+  /// Marks the bins the light's record covers and links their entities.
+  void ComputeLightMasks(SceneLight* light);
+  void ClearLightMasks(uint32_t record);
+  /// Enters the light into the cell and carries it on through links and open portals.
+  void PropagateLight(SceneLight* light, SceneLightPath& path, ViewVolume* volume);
+  void PropagateLightThroughPortals(SceneLight* light, SceneLightPath& path, ViewVolume* volume);
+  void PropagateLightThroughPortal(uint32_t k, SceneLightPath& path, SceneLight* light, ViewVolume* volume);
+  /// The cell goes or loses its bins: entities forget them, lights forget the cell.
+  void ReleaseLightsAndEntities();
+
  private:
   void BuildBins(const SceneCellHeader& header);
   void PlaceDataObjects(const SceneCellHeader& header);
@@ -158,6 +192,8 @@ class SceneCell : public SceneCellContainer {
   uint8_t queryMark_ = 0;
   const SceneCellData* data_ = nullptr;
   const char* name_ = "Cell";
+  std::vector<SceneLight*> lights_;
+  std::vector<SceneCellLightRecord> lightRecords_;
 };
 
 }  // namespace zyn
