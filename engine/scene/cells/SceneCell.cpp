@@ -452,6 +452,7 @@ void SceneCell::Unlink(SceneCell* other) {
 }
 
 void SceneCell::Shift(const Vector4& delta) {
+  ShiftLightRecords(delta);
   if (hasBounds_) centre_ = {centre_.x + delta.x, centre_.y + delta.y, centre_.z + delta.z, centre_.w};
   for (SceneCellBin& bin : bins_) bin.centre = {bin.centre.x + delta.x, bin.centre.y + delta.y, bin.centre.z + delta.z, bin.centre.w};
   ShiftPlacements(group_, delta);

@@ -162,8 +162,14 @@ class SceneCell : public SceneCellContainer {
   void PropagateLight(SceneLight* light, SceneLightPath& path, ViewVolume* volume);
   void PropagateLightThroughPortals(SceneLight* light, SceneLightPath& path, ViewVolume* volume);
   void PropagateLightThroughPortal(uint32_t k, SceneLightPath& path, SceneLight* light, ViewVolume* volume);
+  /// A light casting near shadows is cut by the cell's occluders: a volume (one use) of
+  /// `volume` or of the light with them carved in, or `volume` itself when the cell has none.
+  /// Every occluder's visit counter rises by one.
+  ViewVolume* AddOccludersToViewVolume(ViewVolume* volume, uint32_t key, const SceneLight& light);
   /// The cell goes or loses its bins: entities forget them, lights forget the cell.
   void ReleaseLightsAndEntities();
+  /// Moves the view volumes and packed trees of the light records by delta.
+  void ShiftLightRecords(const Vector4& delta);
 
  private:
   void BuildBins(const SceneCellHeader& header);

@@ -8,10 +8,13 @@
 #include "engine/scene/cells/SceneCellGroup.h"
 #include "engine/scene/cells/SceneDynamicPortal.h"
 #include "engine/scene/culling/CullingAnswer.h"
+#include "engine/scene/culling/PackedOcclusionTree.h"
 #include "engine/scene/culling/VolumePairTests.h"
+#include "engine/scene/entities/LightViewVolumes.h"
 #include "engine/scene/entities/SceneEntity.h"
 #include "engine/scene/entities/SceneLight.h"
 #include "engine/scene/entities/SceneLightPath.h"
+#include "engine/scene/volumes/ViewVolume.h"
 
 namespace zyn {
 
@@ -22,6 +25,8 @@ namespace {
 constexpr uint32_t kTakesLights = 0x40;
 constexpr uint32_t kIgnoresLights = 0x20;
 constexpr uint32_t kShadowReceiver = 0x01;
+/// The most occluders one cell carves into a light's view volume.
+constexpr uint32_t kMaxCellOccluders = 64;
 
 bool TakesLight(const SceneEntity& entity, const SceneLight& light) {
   const uint32_t flags = entity.KindFlags();
@@ -30,6 +35,39 @@ bool TakesLight(const SceneEntity& entity, const SceneLight& light) {
 }
 
 uint64_t MaskBit(uint32_t record) { return uint64_t{1} << record; }
+
+/// The record keeps a copy of the volume and its packed tree after the others.
+void AddViewVolume(SceneCellLightRecord& record, const ViewVolume& volume) {
+  ViewVolume* kept = CopyHeapViewVolume(volume);
+  record.viewVolumes.push_back(kept);
+  const size_t at = record.packedTrees.size();
+  record.packedTrees.resize(at + kept->SerialisedSize(), 0);
+  kept->Serialise(reinterpret_cast<PackedOcclusionTree*>(record.packedTrees.data() + at));
+}
+
+/// The record becomes unclipped.
+void DropViewVolumes(SceneCellLightRecord& record) {
+  for (ViewVolume* volume : record.viewVolumes) ReleaseViewVolume(volume);
+  record.viewVolumes.clear();
+  record.packedTrees.clear();
+}
+
+/// Whether the light of the record reaches the shape: unclipped, or through a view volume.
+bool RecordReachesVolume(const SceneCellLightRecord& record, const BasicCullingVolume& volume) {
+  if (record.IsUnclipped()) return true;
+  for (const ViewVolume* view : record.viewVolumes) {
+    if (view->ReachesVolume(volume, false)) return true;
+  }
+  return false;
+}
+
+bool RecordReachesBox(const SceneCellLightRecord& record, const CentreExtentBox& box) {
+  if (record.IsUnclipped()) return true;
+  for (const ViewVolume* view : record.viewVolumes) {
+    if (view->ReachesBox(box, false)) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -55,8 +93,7 @@ void SceneCell::RemoveLight(SceneLight* light) {
   // The record stays as a free slot for the next light.
   ClearLightMasks(static_cast<uint32_t>(at));
   SceneCellLightRecord& record = lightRecords_[static_cast<uint32_t>(at)];
-  record.viewVolumes.clear();
-  record.packedTrees.clear();
+  DropViewVolumes(record);
   record.word = 0;
   record.light = nullptr;
 }
@@ -100,6 +137,13 @@ bool SceneCell::CanLightEnter(const SceneLight& light, const SceneCell& target, 
 void SceneCell::PropagateLight(SceneLight* light, SceneLightPath& path, ViewVolume* volume) {
   path.entries.push_back({this, volume});
   const auto entry = static_cast<int32_t>(path.entries.size() - 1);
+  // A light casting near shadows is cut by the occluders of every cell it crosses.
+  ViewVolume* carved = nullptr;
+  const bool cutsByOccluders = light->WithinNearShadow();
+  if (cutsByOccluders) {
+    ViewVolume* cut = AddOccludersToViewVolume(volume, 0, *light);
+    if (cut != volume) carved = volume = cut;
+  }
   bool goOn = true;
   const int32_t at = FindLightRecord(light);
   if (at >= 0) {
@@ -108,12 +152,14 @@ void SceneCell::PropagateLight(SceneLight* light, SceneLightPath& path, ViewVolu
       // The light reaches this cell unclipped already: nothing more comes through it.
       goOn = false;
     } else if (volume == nullptr) {
-      record.viewVolumes.clear();
-      record.packedTrees.clear();
+      DropViewVolumes(record);
+    } else {
+      AddViewVolume(record, *volume);
     }
-  } else if (AddLightRecord(light) >= 0) {
+  } else if (const int32_t added = AddLightRecord(light); added >= 0) {
     AddLight(light);
     if (std::find(light->Cells().begin(), light->Cells().end(), this) == light->Cells().end()) light->AddCell(this);
+    if (volume != nullptr) AddViewVolume(lightRecords_[static_cast<uint32_t>(added)], *volume);
   }
   const bool mayLeave = active_ && light->Scope() != SceneLight::kScopeHomeCell &&
                         (light->HomeCell() == this || !group_->IsExterior());
@@ -149,12 +195,42 @@ void SceneCell::PropagateLight(SceneLight* light, SceneLightPath& path, ViewVolu
   }
   // Cells reached inside an open link walk stay on the path for its opener.
   if (path.linkStart == SceneLightPath::kNoLinkStart) path.entries.resize(static_cast<size_t>(entry));
+  if (cutsByOccluders && data_ != nullptr) {
+    for (uint32_t o = 0; o < data_->header->occluderCount; ++o) --data_->occluders.Get()[o]->visitCounter;
+  }
+  if (carved != nullptr) ReleaseViewVolume(carved);
+}
+
+ViewVolume* SceneCell::AddOccludersToViewVolume(ViewVolume* volume, uint32_t key, const SceneLight& light) {
+  if (data_ == nullptr || data_->header->occluderCount == 0) return volume;
+  ViewVolume* cut = volume != nullptr ? CopyHeapViewVolume(*volume) : light.MakeViewVolume();
+  const Vector4& eye = cut->eye;
+  SceneOccluder* kept[kMaxCellOccluders];
+  uint32_t count = 0;
+  for (uint32_t o = 0; o < data_->header->occluderCount; ++o) {
+    SceneOccluder* occluder = data_->occluders.Get()[o].Get();
+    // Each occluder is used once on a path.
+    if (occluder->visitCounter++ != 0) continue;
+    if ((occluder->flags & SceneOccluder::kEnabled) == 0) continue;
+    if (key != 0 && occluder->data->skippedByLights != 0) continue;
+    const float dx = occluder->centre[0] - eye.x, dy = occluder->centre[1] - eye.y, dz = occluder->centre[2] - eye.z;
+    occluder->scratchDistanceSquared = dx * dx + dy * dy + dz * dz;
+    const float reach = occluder->data->radius;
+    if (occluder->scratchDistanceSquared > reach * reach || count == kMaxCellOccluders) continue;
+    kept[count++] = occluder;
+  }
+  SortOccludersByDistance(count, kept);
+  for (uint32_t i = 0; i < count; ++i) cut->AddOccluder(*kept[i]);
+  return cut;
 }
 
 void SceneCell::PropagateLightThroughPortals(SceneLight* light, SceneLightPath& path, ViewVolume* volume) {
+  ViewVolume* made = nullptr;
+  if (light->WithinNearShadow() && volume == nullptr) made = volume = light->MakeViewVolume();
   const auto statics = static_cast<uint32_t>(portals_.size());
   const auto total = statics + static_cast<uint32_t>(dynamicPortals_.size());
   for (uint32_t k = 0; k < total; ++k) PropagateLightThroughPortal(k, path, light, volume);
+  if (made != nullptr) ReleaseViewVolume(made);
 }
 
 void SceneCell::PropagateLightThroughPortal(uint32_t k, SceneLightPath& path, SceneLight* light, ViewVolume* volume) {
@@ -179,7 +255,15 @@ void SceneCell::PropagateLightThroughPortal(uint32_t k, SceneLightPath& path, Sc
       if (light->HomeCell() == this && light->SecondCell() == target) target->PropagateLight(light, path, volume);
     } else {
       const CentreExtentBox box{portal.boxCentre, portal.boxHalfExtent};
-      if (ClassifyBoxAgainstVolume(light->Volume(), box) != kCullingApart && target->queryMark_ == 0) {
+      if (ClassifyBoxAgainstVolume(light->Volume(), box) == kCullingApart) {
+        // The light's volume misses the portal.
+      } else if (light->WithinNearShadow() && volume != nullptr) {
+        // What of the light's view volume shows through the portal goes on.
+        ViewVolume* through = NewHeapViewVolume();
+        const ScenePortal* portals[] = {&portal};
+        if (through->BuildFromPortals(*volume, portals, 1, nullptr)) target->PropagateLight(light, path, through);
+        ReleaseViewVolume(through);
+      } else if (target->queryMark_ == 0) {
         target->PropagateLight(light, path, volume);
       }
     }
@@ -210,6 +294,7 @@ void SceneCell::ComputeLightMasks(SceneLight* light) {
     for (SceneCellBin& bin : bins_) {
       const int answer = ClassifyBoxAgainstVolume(light->Volume(), CentreExtentBox{bin.centre, bin.halfExtent});
       if (answer == kCullingOverlapping) {
+        if (!RecordReachesBox(record, CentreExtentBox{bin.centre, bin.halfExtent})) continue;
         bin.partlyInsideLightMask |= bit;
         record.partialBins.push_back(&bin);
       } else if (answer == kCullingInside) {
@@ -243,7 +328,7 @@ void SceneCell::ComputeLightMasks(SceneLight* light) {
         entity->stampTouched = VolumesOverlap(light->Volume(), entity->WorldBounds()) ? 1 : 0;
         entity->stampLinked = 0;
       }
-      if (entity->stampTouched != 0 && entity->stampLinked == 0 && record.IsUnclipped()) {
+      if (entity->stampTouched != 0 && entity->stampLinked == 0 && RecordReachesVolume(record, entity->WorldBounds())) {
         if (!entity->HasLight(light)) entity->LinkLight(light);
         entity->stampLinked = 1;
       }
@@ -261,7 +346,7 @@ void SceneCell::LinkEntityLights(SceneEntity* entity, SceneCellBin* bin) {
     if ((bin->insideLightMask & bit) != 0) {
       entity->LinkLight(light);
     } else if ((bin->partlyInsideLightMask & bit) != 0 && VolumesOverlap(light->Volume(), entity->WorldBounds()) &&
-               record.IsUnclipped()) {
+               RecordReachesVolume(record, entity->WorldBounds())) {
       entity->LinkLight(light);
     }
   }
@@ -278,8 +363,20 @@ void SceneCell::ReleaseLightsAndEntities() {
   for (SceneCellLightRecord& record : lightRecords_) {
     if (record.light != nullptr) record.light->RemoveCell(this);
   }
+  for (SceneCellLightRecord& record : lightRecords_) DropViewVolumes(record);
   lights_.clear();
   lightRecords_.clear();
+}
+
+void SceneCell::ShiftLightRecords(const Vector4& delta) {
+  for (SceneCellLightRecord& record : lightRecords_) {
+    for (ViewVolume* volume : record.viewVolumes) volume->Shift(delta);
+    for (size_t at = 0; at < record.packedTrees.size();) {
+      auto* tree = reinterpret_cast<PackedOcclusionTree*>(record.packedTrees.data() + at);
+      tree->Shift(delta);
+      at += PackedOcclusionTree::BlockBytes(tree->NodeCount());
+    }
+  }
 }
 
 }  // namespace zyn

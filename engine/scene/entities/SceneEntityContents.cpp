@@ -89,7 +89,7 @@ class SceneEntityContents final : public SceneContents {
 
 ServiceSlot<SceneContents>& SceneContentsSlot() {
   static SceneEntityContents contents;
-  static ServiceSlot<SceneContents> slot(contents);
+  static ServiceSlot<SceneContents> slot(contents, ServiceDefault::kReal);
   return slot;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/resources/IRenderLight.h"
@@ -9,6 +10,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/cells/SceneCell.h"
 #include "engine/scene/cells/SceneCellGroup.h"
+#include "engine/scene/entities/LightViewVolumes.h"
+#include "engine/scene/volumes/ViewVolume.h"
 
 namespace zyn {
 
@@ -83,10 +86,18 @@ void SceneLight::RefreshFromResource() {
 void SceneLight::ComputeVolume() {
   const Vector4 p = Position();
   if (kind_ == kSpot) {
+    if (!(range_ > 0.0f)) {
+      // A spot without reach lights nothing (and a cone needs a length).
+      volume_.kind = kVolumeEmpty;
+      return;
+    }
     const Vector4 d = Direction();
     const Vector4 end{p.x + range_ * d.x, p.y + range_ * d.y, p.z + range_ * d.z, 1.0f};
     const float nearRadius = derived_[1];
-    volume_.SetCone(p, end, nearRadius, std::tan(coneAngle_ * 0.5f) * range_ + nearRadius);
+    // A cone must widen: a closed spot keeps the least spread a float gives.
+    const float farRadius = std::max(std::tan(coneAngle_ * 0.5f) * range_ + nearRadius,
+                                     std::nextafter(nearRadius, std::numeric_limits<float>::max()));
+    volume_.SetCone(p, end, nearRadius, farRadius);
     volume_.kind = kVolumeCone;
   } else if (kind_ == kDirectional) {
     volume_.kind = kVolumeUnbounded;
@@ -94,6 +105,19 @@ void SceneLight::ComputeVolume() {
     volume_.sphere = {p.x, p.y, p.z, range_};
     volume_.kind = kVolumeSphere;
   }
+}
+
+ViewVolume* SceneLight::MakeViewVolume() const {
+  ViewVolume* volume = NewHeapViewVolume();
+  if (kind_ == kSpot && volume_.kind == kVolumeCone) {
+    volume->SetSpot(volume_);
+  } else if (kind_ == kDirectional || kind_ == kDirectionalSphere) {
+    volume->SetPointOrDirection(Direction(), false);
+  } else {
+    volume->SetPointOrDirection(Position(), true);
+  }
+  volume->useCount = 1;
+  return volume;
 }
 
 void SceneLight::SetRange(float range) {

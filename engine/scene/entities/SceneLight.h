@@ -24,6 +24,7 @@ namespace zyn {
 class IRenderLight;
 class LightResource;
 struct LightResourceParameters;
+struct ViewVolume;
 
 class SceneLight final : public SceneEntity, public ISceneLight {
  public:
@@ -98,6 +99,9 @@ class SceneLight final : public SceneEntity, public ISceneLight {
 
   /// Rebuilds the light volume and the light's cell relations.
   void UpdateLight(bool forced);
+  /// The first view volume the light carries (one use, on the heap): a spot's pyramid, a
+  /// direction volume for directional kinds, else a point volume at the light.
+  ViewVolume* MakeViewVolume() const;
   /// Kind and range, cone angle and the derived radii from the resource.
   void RefreshFromResource();
 

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "engine/scene/cells/SceneDynamicPortal.h"
+#include "engine/scene/entities/LightViewVolumes.h"
+#include "engine/scene/entities/SceneLightPath.h"
+#include "engine/scene/volumes/ViewVolume.h"
 #include "tests/engine/scene/entities/LightTestSupport.h"
 
 namespace {
@@ -203,6 +206,47 @@ TEST_F(LightPropagationTest, AnEntityThatTurnsLitIsLinkedAndOneThatTurnsUnlitIsL
   EXPECT_TRUE(entity->Lights().empty());
   entity->SetMatrix(At(-5, 0, 5.5f));
   EXPECT_TRUE(Lists(entity->Lights(), light)) << "a real move relinks";
+}
+
+TEST_F(LightPropagationTest, ViewVolumesGatherInARecordUntilAnUnclippedArrival) {
+  LoadYard();
+  SceneLight* light = MakeLight(0, 2.0f, {20, 0, 5}, 0);
+  East()->RemoveLight(light);  // start the east's record afresh
+  light->UnregisterFromAllCells();
+  zyn::ViewVolume* first = zyn::NewHeapViewVolume();
+  first->SetPointOrDirection({0, 0, 5, 1}, true);
+  zyn::ViewVolume* second = zyn::NewHeapViewVolume();
+  second->SetPointOrDirection({0, 0, 6, 1}, true);
+  // Two ways into the east, each with its view volume.
+  for (zyn::ViewVolume* volume : {first, second}) {
+    zyn::SceneLightPath path;
+    East()->PropagateLight(light, path, volume);
+    EXPECT_TRUE(path.entries.empty()) << "the path is unwound";
+  }
+  const zyn::SceneCellLightRecord& record = East()->GetLightRecords()[static_cast<size_t>(East()->FindLightRecord(light))];
+  EXPECT_EQ(record.viewVolumes.size(), 2u);
+  EXPECT_EQ(record.packedTrees.size(), first->SerialisedSize() + second->SerialisedSize());
+  East()->ComputeLightMasks(light);
+  EXPECT_NE(East()->GetBin(0).partlyInsideLightMask, 0u) << "a view volume reaches the bin";
+  zyn::SceneLightPath path;
+  East()->PropagateLight(light, path, nullptr);
+  EXPECT_TRUE(record.IsUnclipped()) << "an unclipped arrival lets the view volumes go";
+  EXPECT_TRUE(record.packedTrees.empty());
+  zyn::ReleaseViewVolume(first);
+  zyn::ReleaseViewVolume(second);
+  yard->ShiftOrigin({5, 0, 0, 0});  // records without view volumes move nothing
+}
+
+TEST_F(LightPropagationTest, ASpotOrPointLightOfRangeZeroLightsNothingOfItsOwn) {
+  LoadYard();
+  SceneLight* spot = MakeLight(SceneLight::kSpot, 0.0f, {5, 0, 5}, 0);
+  EXPECT_EQ(spot->Volume().kind, zyn::kVolumeEmpty);
+  EXPECT_FALSE(HasRecord(East(), spot));
+  SceneLight* closed = MakeLight(SceneLight::kSpot, 4.0f, {5, 0, 5}, 0);
+  EXPECT_EQ(closed->Volume().kind, zyn::kVolumeCone) << "a spot of no spread is still a cone";
+  SceneLight* point = MakeLight(0, 0.0f, {5, 0, 5}, 0);
+  EXPECT_EQ(point->Volume().kind, zyn::kVolumeSphere);
+  EXPECT_FALSE(HasRecord(East(), point));
 }
 
 }  // namespace
