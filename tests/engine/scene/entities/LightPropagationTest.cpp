@@ -249,4 +249,17 @@ TEST_F(LightPropagationTest, ASpotOrPointLightOfRangeZeroLightsNothingOfItsOwn) 
   EXPECT_FALSE(HasRecord(East(), point));
 }
 
+TEST_F(LightPropagationTest, AFullLinkRebuildLeavesTheSameRecordsAndLinks) {
+  LoadYard();
+  zyn::SceneEntity* entity = MakeEntity({-5, 0, 5}, 1.0f, 0);
+  SceneLight* light = MakeLight(0, 14.0f, {-5, 0, 5}, 0);
+  const std::vector<int16_t> cells = Ids(light->Cells());
+  scene.MarkLinksDirty();
+  scene.RebuildLinks(true);
+  EXPECT_EQ(Ids(light->Cells()), cells);
+  EXPECT_TRUE(HasRecord(West(), light));
+  EXPECT_EQ(entity->Lights().size(), 1u) << "linked once, not twice";
+  EXPECT_EQ(light->LitEntities().size(), 1u);
+}
+
 }  // namespace
