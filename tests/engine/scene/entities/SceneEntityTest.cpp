@@ -155,6 +155,17 @@ TEST_F(SceneEntityTest, AMoveWithinTheSafeRadiusKeepsTheBins) {
   EXPECT_FALSE(InBin(*before[0], entity));
 }
 
+TEST_F(SceneEntityTest, ANewHomeGroupPlacesTheEntityAgainWithinItsSafeRadius) {
+  LoadYard();
+  SphereDrawable& drawable = Sphere(1.0f);
+  SceneEntity* entity = Place(drawable, -5, 0, 5);
+  entity->SetMatrix(At(-3.5f, 0, 5));
+  ASSERT_FLOAT_EQ(entity->LastPlacementCentre().x, -5.0f) << "a small move searches nothing";
+  entity->SetHomeGroup(yard);
+  EXPECT_FLOAT_EQ(entity->LastPlacementCentre().x, -3.5f) << "the home group forces a search";
+  EXPECT_EQ(CellIds(entity), (std::vector<uint32_t>{entities_test::kWestId}));
+}
+
 TEST_F(SceneEntityTest, LitEntitiesStayAtTheFrontOfTheirBins) {
   LoadYard();
   SphereDrawable& a = Sphere(1.0f);
