@@ -83,7 +83,7 @@ void CinematicHandlerImpl::ApplyActorLights(CinematicActor& actor, const Matrix*
       light.sceneLight = LightSceneSlot().Get().CreateSceneLight(DescribeLight(light), *light.record);
       if (light.sceneLight == nullptr) continue;
     }
-    SceneLight& scene = *light.sceneLight;
+    ISceneLight& scene = *light.sceneLight;
     scene.SetColour(Vector4{ChannelValue(first + kLightColour), ChannelValue(first + kLightColour + 1),
                             ChannelValue(first + kLightColour + 2), 1.0f});
     scene.SetRange(ChannelValue(first + kLightInnerRange) + ChannelValue(first + kLightOuterRangeExtra));

@@ -18,7 +18,7 @@
 namespace zyn {
 
 class CinematicIdTable;
-class SceneLight;
+class ISceneLight;
 struct LightRecord;
 
 /// Where the scene is placed: an intro of a unit, and its 9 transform channels.
@@ -37,7 +37,7 @@ struct CinematicActorLight {
   int32_t preset = -1;  ///< index into the render settings' light presets
   /// The scene light (with its resource) while the light is on, and the record it was made
   /// for.
-  SceneLight* sceneLight = nullptr;
+  ISceneLight* sceneLight = nullptr;
   std::shared_ptr<LightRecord> record;
 };
 

@@ -166,6 +166,7 @@ SceneCellGroup* Scene::CreateCellGroup(const SceneCellGroupRecord* data, const v
   cellGroups_.push_back(group);
   group->Build();
   ResolvePendingTargets(group);
+  GetSceneContents().RelinkObjects(*this, *group);
   return group;
 }
 

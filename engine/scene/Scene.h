@@ -174,6 +174,17 @@ class Scene final : public IScene {
   void AddToFadeList(SceneEntity* entity);
   void RemoveFromFadeList(SceneEntity* entity);
   SceneEntity* FadeListHead() const { return fadeHead_; }
+  /// Entities whose flagged bit is set, the newest first, chained through the entities.
+  SceneEntity* FlaggedHead() const { return flaggedHead_; }
+  void LinkFlagged(SceneEntity* entity);
+  void UnlinkFlagged(SceneEntity* entity);
+  /// Places the entity in the bins its world bounds reach (or its home group's, or group
+  /// 0's); true when it has bins.
+  bool PlaceEntity(SceneEntity* entity);
+  /// The entity joins the bins of a group that became available.
+  void AddEntityToGroup(SceneEntity* entity, SceneCellGroup* group);
+  /// The stamp of the next light update.
+  uint64_t NextLightStamp() { return ++lightUpdateCounter_; }
 
   void SetPortalEnabled(ScenePortalLink* portal, bool on) override;
   bool IsPortalEnabled(const ScenePortalLink* portal) const override;
@@ -233,6 +244,8 @@ class Scene final : public IScene {
   std::vector<SceneLight*> lightSlots_;
   SceneEntity* fadeHead_ = nullptr;
   SceneEntity* fadeTail_ = nullptr;
+  SceneEntity* flaggedHead_ = nullptr;
+  uint64_t lightUpdateCounter_ = 0;
   RenderParams currentView_;
   bool clipPlaneSet_ = false;
   Vector4 clipPlane_{0.0f, 0.0f, -1.0f, 0.0f};

@@ -1,9 +1,8 @@
 #pragma once
 // What the scene asks of the entities and lights its cells hold: making them, their public
 // faces, refreshes, origin shifts, fades, drawing without cells, and their links to the
-// cells they reach. The entity and light classes answer it where they are built; until then
-// the least contents make no entity or light, so the scene's entity array and light slots
-// stay empty and every walk over them does nothing.
+// cells they reach. The entity and light classes answer it (entities/SceneEntityContents.cpp);
+// tests put their own stand-in in the slot.
 //
 //   zyn::ScopedService<zyn::SceneContents> use(zyn::SceneContentsSlot(), fake);
 //
@@ -19,6 +18,7 @@ namespace zyn {
 class ISceneLight;
 class Scene;
 class SceneCell;
+class SceneCellGroup;
 class SceneEntity;
 class SceneLight;
 struct ScenePortal;
@@ -66,6 +66,9 @@ class SceneContents {
   /// reaches the box.
   virtual uint32_t CollectPortalLights(const SceneCell& cell, const ScenePortal& portal, SceneLight** out,
                                        uint32_t max) = 0;
+  /// A group became available: the enabled entities its bounds reach join its bins, and
+  /// unbounded static lights its cells.
+  virtual void RelinkObjects(Scene& scene, SceneCellGroup& group) = 0;
 };
 
 ServiceSlot<SceneContents>& SceneContentsSlot();

@@ -52,8 +52,10 @@ uint32_t Scene::AddLightSlot(SceneLight* light) {
 }
 
 void Scene::ClearLightSlot(uint32_t slot) {
-  if (slot < lightSlots_.size()) lightSlots_[slot] = nullptr;
-  std::erase(pendingRelinks_, nullptr);
+  if (slot >= lightSlots_.size()) return;
+  // A light that goes leaves the relink queue with its slot.
+  std::erase(pendingRelinks_, lightSlots_[slot]);
+  lightSlots_[slot] = nullptr;
 }
 
 void Scene::UpdateAllEntities() {

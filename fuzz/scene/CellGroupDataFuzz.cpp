@@ -7,7 +7,9 @@
 // record every name, BSP path, portal vertex run, linked cell and occluder point is read as
 // a group build and point lookups read them; then the scene builds the group, looks points
 // up, walks volumes of every kind through its trees for cells, bins and the void, carves
-// every occluder into a view volume, shifts its origin and tears it down.
+// every occluder into a view volume, places entities and carries static, dynamic and spot
+// lights through its bins, links and portals, shifts its origin and tears it down under
+// them.
 
 #include <cstdint>
 #include <cstring>
@@ -17,7 +19,11 @@
 #include "engine/scene/cells/CellGroupData.h"
 #include "engine/scene/cells/SceneCell.h"
 #include "engine/scene/cells/SceneCellGroup.h"
+#include "engine/instance/drawing/Drawable.h"
+#include "engine/render/resources/RenderResources.h"
 #include "engine/scene/culling/BasicCullingVolume.h"
+#include "engine/scene/entities/SceneEntity.h"
+#include "engine/scene/entities/SceneLight.h"
 #include "engine/scene/volumes/ViewVolume.h"
 #include "fuzz/LowBlock.h"
 #include "fuzz/PlacedLayout.h"
@@ -73,6 +79,72 @@ const packer::ByteLayout& GroupLayout() {
 }
 
 volatile float sink;
+
+/// A drawable with sphere bounds that takes dynamic lights.
+class Ball final : public zyn::IDrawable {
+ public:
+  void Release() override {}
+  void GetBoundingVolume(zyn::BoundingVolume& out) override {
+    out.kind = zyn::BoundingVolume::kSphere;
+    out.radius = 3.0f;
+  }
+  uint32_t GetDrawFlags() override { return 0x40; }
+  uint32_t GetKind() override { return 1; }
+  uint32_t GetLightMask() override { return 1; }
+  void ShiftOrigin(const zyn::Vector3&) override {}
+  bool SubmitSkinning(const zyn::Matrix&, const zyn::DrawFrame&) override { return false; }
+  void Draw(const zyn::Matrix&, const zyn::DrawFrame&) override {}
+  bool GetFocusPosition(zyn::Vector3&) override { return false; }
+};
+
+class Bulb final : public zyn::LightResource {
+ public:
+  Bulb(uint32_t kind, float range) {
+    parameters_.kind = kind;
+    parameters_.range = range;
+    parameters_.coneAngle = 0.8f;
+  }
+  void Release() override {}
+  const zyn::LightResourceParameters& GetParameters() const override { return parameters_; }
+
+ private:
+  zyn::LightResourceParameters parameters_;
+};
+
+zyn::Matrix At(float x, float y, float z) {
+  zyn::Matrix m;
+  m.BuildTranslation({x, y, z, 1.0f});
+  return m;
+}
+
+/// Entities over the cells, then lights of every reach among them, moved once.
+struct Contents {
+  explicit Contents(zyn::Scene& scene) {
+    static Ball ball;
+    static Bulb point(0, 18.0f), spot(1, 40.0f), sun(2, 1.0f);
+    for (int i = 0; i < 4; ++i) {
+      entities[i] = scene.CreateEntity();
+      entities[i]->SetLightMode(i % 2);
+      entities[i]->SetMatrix(At(20.0f * static_cast<float>(i) - 5.0f, 1, 4));
+      entities[i]->SetDrawable(&ball);
+    }
+    zyn::LightResource* resources[] = {&point, &point, &spot, &sun};
+    for (int i = 0; i < 4; ++i) {
+      lights[i] = scene.CreateSceneLight(resources[i]);
+      lights[i]->SetMatrix(At(15.0f * static_cast<float>(i) + 2.0f, 0.5f, 2));
+      lights[i]->SetLightMode(i == 0 ? zyn::SceneEntityPublicData::kUnlit : 0);
+      lights[i]->SetEnabled(true);
+    }
+    entities[0]->SetMatrix(At(33, 2, 5));
+    lights[1]->SetMatrix(At(47, -2, 3));
+  }
+  ~Contents() {
+    for (zyn::SceneEntity* entity : entities) entity->Release();
+    for (zyn::SceneLight* light : lights) light->Release();
+  }
+  zyn::SceneEntity* entities[4];
+  zyn::SceneLight* lights[4];
+};
 
 /// A sphere, a box, a capsule and a cone over the cells, and an unbounded volume.
 void WalkVolumes(zyn::SceneCellGroup& group) {
@@ -185,6 +257,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (zyn::SceneCell* cell = group->FindCell(p)) sink = static_cast<float>(cell->GetPortalCount());
   }
   WalkVolumes(*group);
+  Contents contents(*scene);
   // Every occluder carved into a volume seeing everything from two eyes: the shapes' edges,
   // faces and hull adjacency are walked.
   for (const zyn::Vector4& eye : {zyn::Vector4{-20, 1, 2, 0}, zyn::Vector4{30, -4, 9, 0}}) {

@@ -169,6 +169,7 @@ class RecordingScene final : public zyn::DrawableScene {
     created.push_back(&instance);
     return &entities[created.size() - 1];
   }
+  void ReleaseEntity(void* entity) override { released.push_back(entity); }
   void UpdateEntity(void* entity, const zyn::DrawableSceneUpdate& update) override { updates.push_back({entity, update}); }
   void SetEntityFlags(void* entity, uint32_t set, uint32_t clear) override { flagChanges.push_back({entity, set, clear}); }
   void MoveEntityToCellGroup(void* entity, void* cellGroup) override { moves.push_back({entity, cellGroup}); }
@@ -185,6 +186,7 @@ class RecordingScene final : public zyn::DrawableScene {
   };
   int entities[64] = {};
   std::vector<zyn::Instance*> created;
+  std::vector<void*> released;
   std::vector<Update> updates;
   std::vector<FlagChange> flagChanges;
   struct Move {

@@ -18,7 +18,7 @@
 
 namespace test {
 
-class FakeSceneLight final : public zyn::SceneLight {
+class FakeSceneLight final : public zyn::ISceneLight {
  public:
   void SetTransform(const zyn::Matrix& matrix) override {
     transform = matrix;
@@ -62,14 +62,14 @@ class FakeLightScene final : public zyn::LightScene {
   ~FakeLightScene() override {
     for (FakeSceneLight* light : lights) delete light;
   }
-  zyn::SceneLight* CreateSceneLight(const zyn::LightDescription& given, zyn::LightRecord&) override {
+  zyn::ISceneLight* CreateSceneLight(const zyn::LightDescription& given, zyn::LightRecord&) override {
     if (refuse) return nullptr;
     auto* light = new FakeSceneLight();
     light->description = given;
     lights.push_back(light);
     return light;
   }
-  void ReleaseSceneLight(zyn::SceneLight& light) override {
+  void ReleaseSceneLight(zyn::ISceneLight& light) override {
     for (auto it = lights.begin(); it != lights.end(); ++it) {
       if (*it == &light) {
         delete *it;

@@ -40,6 +40,7 @@ class LeastDrawableRenderDevice final : public DrawableRenderDevice {
 class LeastDrawableScene final : public DrawableScene {
  public:
   void* CreateEntity(Instance&, InstanceDrawable&) override { return nullptr; }
+  void ReleaseEntity(void*) override {}
   void UpdateEntity(void*, const DrawableSceneUpdate&) override {}
   void SetEntityFlags(void*, uint32_t, uint32_t) override {}
   void MoveEntityToCellGroup(void*, void*) override {}

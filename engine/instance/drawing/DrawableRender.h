@@ -192,6 +192,8 @@ class DrawableScene {
   virtual ~DrawableScene() = default;
   /// Creates and places the instance's scene entity for the drawable; null when refused.
   virtual void* CreateEntity(Instance& instance, InstanceDrawable& drawable) = 0;
+  /// The instance goes: its entity leaves the scene (the drawable stays the instance's).
+  virtual void ReleaseEntity(void* entity) = 0;
   virtual void UpdateEntity(void* entity, const DrawableSceneUpdate& update) = 0;
   /// Sets, then clears, entity flag bits (0x10: the entity has overlays).
   virtual void SetEntityFlags(void* entity, uint32_t set, uint32_t clear) = 0;

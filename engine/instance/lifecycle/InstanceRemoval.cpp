@@ -6,6 +6,7 @@
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/drawing/DrawableRender.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/hierarchy/InstanceHierarchyLinks.h"
 #include "engine/instance/lifecycle/InstanceRemovalSteps.h"
@@ -22,7 +23,10 @@ constexpr EventId kControlRemove = MakeEventId("evControlRemove");
 
 class LeastInstanceRemovalSteps final : public InstanceRemovalSteps {
  public:
-  void ReleaseEntries(Instance& instance) override { instance.spatialEntry = nullptr; }
+  void ReleaseEntries(Instance& instance) override {
+    if (instance.spatialEntry != nullptr) DrawableSceneSlot().Get().ReleaseEntity(instance.spatialEntry);
+    instance.spatialEntry = nullptr;
+  }
   void Announce(Instance&) override {}
   void DropSavedRecords(Instance&) override {}
   void Detach(Instance& instance) override { instance.lightingCellKey = 0; }

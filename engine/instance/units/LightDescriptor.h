@@ -11,7 +11,7 @@
 
 namespace zyn {
 
-class SceneLight;
+class ISceneLight;
 
 struct LightTypeData {
   uint32_t type;                   // +0
@@ -45,7 +45,7 @@ struct LightDescriptor {
   Ptr32<const char> name;          // +64
   uint8_t reserved68[4];
   int32_t slot;                    // +72 written back
-  Ptr32<SceneLight> sceneLight;    // +76 written back
+  Ptr32<ISceneLight> sceneLight;    // +76 written back
   Ptr32<const LightTypeData> type; // +80
   float intensity;                 // +84
   uint8_t hasIntensity;            // +88

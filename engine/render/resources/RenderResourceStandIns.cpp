@@ -61,6 +61,10 @@ class StandInMaterial final : public Material {
 class StandInLight final : public LightResource {
  public:
   void Release() override { DeleteLow(this); }
+  const LightResourceParameters& GetParameters() const override { return parameters_; }
+
+ private:
+  LightResourceParameters parameters_;
 };
 
 }  // namespace

@@ -48,9 +48,22 @@ class Material {
   int32_t variantWords_[2] = {0, 0};
 };
 
+/// The words of a light resource that the scene reads.
+struct LightResourceParameters {
+  /// 1 spot, 2 directional, 0 and 3 to 6 lights with a sphere volume.
+  uint32_t kind = 0;
+  float range = 0.0f;
+  uint32_t words[2] = {};
+  /// Radians.
+  float coneAngle = 0.0f;
+  /// The near radius of a spot, the inner radius of kinds 3 and 4.
+  float innerRadius = 0.0f;
+};
+
 class LightResource {
  public:
   virtual void Release() = 0;
+  virtual const LightResourceParameters& GetParameters() const = 0;
 
  protected:
   virtual ~LightResource() = default;

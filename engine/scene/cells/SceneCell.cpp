@@ -83,6 +83,7 @@ SceneCell::~SceneCell() {
   DetachData();
   // A cell without data (the exterior cell) still holds the placements of other groups.
   for (SceneTerrainInstance& record : placed_) record.ReleaseRenderInstance();
+  ReleaseLightsAndEntities();
 }
 
 bool SceneCell::GetBounds(Vector4* centre, Vector4* halfExtent) const {
@@ -106,6 +107,10 @@ void SceneCell::BuildBins(const SceneCellHeader& header) {
                     centre_.y - halfExtent_.y + static_cast<float>(2 * y + 1) * size.y,
                     centre_.z - halfExtent_.z + static_cast<float>(2 * z + 1) * size.z, centre_.w - halfExtent_.w};
     }
+  } else {
+    // One bin: the cell's own box, which the lights' bin masks are classified against.
+    bins_[0].centre = centre_;
+    bins_[0].halfExtent = halfExtent_;
   }
   for (SceneCellBin& bin : bins_) bin.owner = this;
 }
@@ -330,6 +335,7 @@ void SceneCell::SetActive(bool on) {
 
 void SceneCell::DetachData() {
   if (data_ == nullptr) return;
+  ReleaseLightsAndEntities();
   Scene* scene = group_->GetScene();
   const SceneCellHeader& header = *data_->header;
   // The data outlives the cell and may be built again: its slot forgets this cell.
@@ -492,6 +498,7 @@ void SceneCell::Unlink(SceneCell* other) {
 }
 
 void SceneCell::Shift(const Vector4& delta) {
+  ShiftLightRecords(delta);
   if (hasBounds_) centre_ = {centre_.x + delta.x, centre_.y + delta.y, centre_.z + delta.z, centre_.w};
   for (SceneCellBin& bin : bins_) bin.centre = {bin.centre.x + delta.x, bin.centre.y + delta.y, bin.centre.z + delta.z, bin.centre.w};
   ShiftPlacements(group_, delta);

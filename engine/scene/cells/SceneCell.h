@@ -19,6 +19,7 @@
 #include "engine/scene/cells/ScenePlacementTransform.h"
 #include "engine/scene/cells/ScenePortal.h"
 #include "engine/scene/terrain/SceneTerrainInstance.h"
+#include "engine/scene/entities/SceneCellLightRecord.h"
 
 namespace zyn {
 
@@ -28,6 +29,10 @@ class SceneCellGroup;
 class SceneDynamicPortal;
 struct Frustum;
 struct SharedTerrainInstance;
+class SceneEntity;
+class SceneLight;
+struct SceneLightPath;
+struct ViewVolume;
 
 class SceneCell : public SceneCellContainer {
  public:
@@ -155,6 +160,41 @@ class SceneCell : public SceneCellContainer {
   /// Clears every portal target and linked-cell entry that leads into `group`.
   void ForgetTargetsIn(const SceneCellGroup* group);
 
+  // Lights (SceneCellLights.cpp): the lights registered in the cell and the records of the
+  // dynamic lights carried into it, from which the entities of its bins are linked.
+  const std::vector<SceneLight*>& GetLights() const { return lights_; }
+  /// Appends the light to the cell's light list unless it is listed.
+  void AddLight(SceneLight* light);
+  /// Takes the light off the cell's list and frees its record (the light's list is the
+  /// caller's).
+  void RemoveLight(SceneLight* light);
+  const std::vector<SceneCellLightRecord>& GetLightRecords() const { return lightRecords_; }
+  /// The index of the light's record, or -1.
+  int32_t FindLightRecord(const SceneLight* light) const;
+  /// A record for the light; an object-linking light gets one below 64 (a record of a light
+  /// that links no objects moves up for it), else -1.
+  int32_t AddLightRecord(SceneLight* light);
+  /// Links the entity with the lights whose masks cover the bin (wholly, or partly and its
+  /// bounds are reached).
+  void LinkEntityLights(SceneEntity* entity, SceneCellBin* bin);
+  /// Whether the light of this cell may go on into `target`.
+  bool CanLightEnter(const SceneLight& light, const SceneCell& target, bool ignoreMark) const;
+  /// Marks the bins the light's record covers and links their entities.
+  void ComputeLightMasks(SceneLight* light);
+  void ClearLightMasks(uint32_t record);
+  /// Enters the light into the cell and carries it on through links and open portals.
+  void PropagateLight(SceneLight* light, SceneLightPath& path, ViewVolume* volume);
+  void PropagateLightThroughPortals(SceneLight* light, SceneLightPath& path, ViewVolume* volume);
+  void PropagateLightThroughPortal(uint32_t k, SceneLightPath& path, SceneLight* light, ViewVolume* volume);
+  /// A light casting near shadows is cut by the cell's occluders: a volume (one use) of
+  /// `volume` or of the light with them carved in, or `volume` itself when the cell has none.
+  /// Every occluder's visit counter rises by one.
+  ViewVolume* AddOccludersToViewVolume(ViewVolume* volume, uint32_t key, const SceneLight& light);
+  /// The cell goes or loses its bins: entities forget them, lights forget the cell.
+  void ReleaseLightsAndEntities();
+  /// Moves the view volumes and packed trees of the light records by delta.
+  void ShiftLightRecords(const Vector4& delta);
+
  private:
   void BuildBins(const SceneCellHeader& header);
   /// Links the cell's object-linking lights to the record.
@@ -185,6 +225,8 @@ class SceneCell : public SceneCellContainer {
   uint8_t queryMark_ = 0;
   const SceneCellData* data_ = nullptr;
   const char* name_ = "Cell";
+  std::vector<SceneLight*> lights_;
+  std::vector<SceneCellLightRecord> lightRecords_;
 };
 
 }  // namespace zyn

@@ -7,6 +7,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/cells/SceneCell.h"
 #include "engine/scene/terrain/IMFRefSharedTerrainData.h"
+#include "engine/scene/culling/BasicCullingVolume.h"
+#include "engine/scene/culling/OrientedBox.h"
 
 namespace zyn {
 
@@ -172,6 +174,13 @@ uint32_t SceneCellGroup::GetCellsFromVolume(const BasicCullingVolume& volume, Sc
   uint32_t count = 0;
   GetCellsFromVolume(volume, out, &count, max, skipChildGroups);
   return std::min(max, count);
+}
+
+bool SceneCellGroup::GetBoundsVolume(BasicCullingVolume* out) const {
+  if (!hasBounds_) return false;
+  OrientedBox::SetFromAabb(&out->box, {boundsCentre_.x, boundsCentre_.y, boundsCentre_.z, 1.0f}, boundsHalfExtent_);
+  out->kind = kVolumeOrientedBox;
+  return true;
 }
 
 void SceneCellGroup::ShiftOrigin(const Vector4& delta) {

@@ -28,6 +28,8 @@ class SceneCellGroup : public SceneCellContainer {
   /// Index of the built-in groups.
   static constexpr uint32_t kGlobalGroup = 0;
   static constexpr uint32_t kExteriorGroup = 1;
+  /// The first index of the groups built from loaded data.
+  static constexpr uint32_t kFirstLoadedGroup = 2;
 
   /// A group of the loaded record (checked before).
   SceneCellGroup(Scene* scene, const SceneCellGroupRecord* data);
@@ -51,12 +53,15 @@ class SceneCellGroup : public SceneCellContainer {
   SceneCell** CellArray() { return cells_.data(); }
   bool IsGlobal() const { return builtIn_ == static_cast<int32_t>(kGlobalGroup); }
   bool IsExterior() const { return builtIn_ == static_cast<int32_t>(kExteriorGroup); }
+  bool IsBuiltIn() const { return builtIn_ >= 0; }
   const char* GetName() const { return name_; }
   /// Names the group for game code (the text is kept, not copied); external portal
   /// references still find it by its data's own name.
   void SetName(const char* name) { name_ = name; }
   /// Whether the group has bounds (every cell had); writes the box around its cells.
   bool GetBounds(Vector4* centre, Vector4* halfExtent) const;
+  /// The box around its cells as an oriented-box culling volume; false without bounds.
+  bool GetBoundsVolume(BasicCullingVolume* out) const;
 
   /// The cell of the world point by the top-level BSP and the trees of the cells it reaches,
   /// or null (outside every cell); without a BSP the first cell. Unless told to skip them,

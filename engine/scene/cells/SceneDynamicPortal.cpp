@@ -22,7 +22,7 @@ SceneDynamicPortal::SceneDynamicPortal(SceneCell* owner, SceneCell* target, cons
   record_.ownerCell = owner;
   record_.open = target != nullptr ? 1 : 0;
   record_.targetIsSubcell = 0;
-  record_.spare = 0;
+  record_.visiting = 0;
   Plane::FromPoints(&record_.plane, vertices_[0], vertices_[1], vertices_[2]);
   Vector4 lo = vertices_[0], hi = vertices_[0];
   for (const Vector4& v : vertices_) {

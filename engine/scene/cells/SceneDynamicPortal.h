@@ -48,6 +48,7 @@ class SceneDynamicPortal final : public IScenePortal {
   uint32_t GetUserValue() const override { return userValue_; }
 
   const ScenePortal& GetRecord() const { return record_; }
+  ScenePortal& GetRecord() { return record_; }
   int32_t GetMode() const { return mode_; }
   /// Forgets the target without relighting (its group is going).
   void DropTarget();

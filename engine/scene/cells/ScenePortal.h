@@ -31,7 +31,7 @@ struct alignas(16) ScenePortal {
   const ScenePortalLink* link = nullptr;
   uint8_t open = 1;
   uint8_t targetIsSubcell = 0;
-  uint8_t spare = 0;
+  uint8_t visiting = 0;  ///< a light is being carried through it
 
   /// Open and with a target.
   bool JoinsCells() const { return open != 0 && targetCell != nullptr; }

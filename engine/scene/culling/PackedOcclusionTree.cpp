@@ -135,6 +135,18 @@ OcclusionClass ClassifyShape(const PackedOcclusionTree& tree, const ShapeInterva
 
 }  // namespace
 
+void PackedOcclusionTree::Shift(const Vector4& delta) {
+  auto rise = [&delta](const Plane& plane) { return plane.nx * delta.x + (plane.ny * delta.y + plane.nz * delta.z); };
+  if ((flags & kDepthRange) != 0) {
+    const float along = forwardAxis.x * delta.x + (forwardAxis.y * delta.y + forwardAxis.z * delta.z);
+    nearDistance += along;
+    farDistance += along;
+  }
+  if ((flags & kUserPlane) != 0) userPlane.w += rise(userPlane);
+  auto* nodes = reinterpret_cast<PackedOcclusionNode*>(this + 1);
+  for (uint32_t i = 0; i < NodeCount(); ++i) nodes[i].plane.w += rise(nodes[i].plane);
+}
+
 size_t PackedOcclusionTree::BlockBytes(uint32_t nodeCount) {
   return sizeof(PackedOcclusionTree) + sizeof(PackedOcclusionNode) * std::max(nodeCount, 1u);
 }

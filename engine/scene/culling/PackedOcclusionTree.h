@@ -77,6 +77,8 @@ struct alignas(16) PackedOcclusionTree {
   static bool TestPointSet(const PackedOcclusionTree& tree, const PointSet& points);
   static OcclusionClass ClassifyBox(const PackedOcclusionTree& tree, const CentreExtentBox& box);
   static OcclusionClass ClassifyOrientedBox(const PackedOcclusionTree& tree, const OrientedBox& box);
+  /// Moves the depth range, the user plane and every node plane of the block by delta.
+  void Shift(const Vector4& delta);
 };
 
 // The serialised layout the jobs read.

@@ -22,6 +22,8 @@
 
 namespace zyn {
 
+struct BasicCullingVolume;
+struct CentreExtentBox;
 struct Frustum;
 struct Matrix;
 struct PackedOcclusionTree;
@@ -164,6 +166,22 @@ struct ViewVolume {
 
   /// Bytes of the packed form: 80 for no tree or a single leaf, else 48 + 32 per node.
   uint32_t SerialisedSize() const;
+  // Lights' volumes (ViewVolumeLights.cpp).
+  /// A point volume at `point` (perspective) or a direction volume along it: no depth range
+  /// or user plane, one open leaf as tree.
+  void SetPointOrDirection(const Vector4& point, bool perspective);
+  /// The four-sided pyramid round a cone (kind 1) from its apex: perspective with a depth
+  /// range along the cone's axis.
+  void SetSpot(const BasicCullingVolume& cone);
+  /// Whether some open part of the volume reaches the culling volume: the depth range, the
+  /// user plane (unless skipped), then the tree.
+  bool ReachesVolume(const BasicCullingVolume& volume, bool skipUserPlane) const;
+  /// The same for an axis-aligned box.
+  bool ReachesBox(const CentreExtentBox& box, bool skipUserPlane) const;
+  /// Moves the eye, the view point, the depth range, the user plane and every plane of the
+  /// tree by delta.
+  void Shift(const Vector4& delta);
+
   /// Writes the packed form (SerialisedSize bytes); returns the node count written.
   uint32_t Serialise(PackedOcclusionTree* out) const;
   /// The volume bounded by the frustum's silhouette as seen from this volume's eye (at most

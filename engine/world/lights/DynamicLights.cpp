@@ -323,7 +323,7 @@ bool UpdateDynamicLight(DynamicLight& entry) {
     record->unit = LoadedUnitOf(entry.followed);
   }
   record->intensity = entry.intensityScale * fade;
-  SceneLight* light = record->sceneLight;
+  ISceneLight* light = record->sceneLight;
   if (light == nullptr) {
     GetWorldLightManager()->RefreshSceneLight(entry.slot);
     return true;

@@ -18,7 +18,7 @@
 
 namespace zyn {
 
-class SceneLight;
+class ISceneLight;
 struct StreamUnit;
 
 /// A matrix as the light record keeps it: rows of floats on a 4-byte boundary, as loaded
@@ -53,7 +53,7 @@ struct LightRecord {
   uint8_t pad129[3];
   Ptr32<const char> name;             // +132
   int32_t slot;                       // +136: -1 while not registered
-  Ptr32<SceneLight> sceneLight;       // +140
+  Ptr32<ISceneLight> sceneLight;       // +140
   Ptr32<StreamUnit> unit;             // +144
   uint8_t dynamic;                    // +148
   uint8_t pad149;

@@ -6,8 +6,8 @@ namespace {
 
 class NoLightScene final : public LightScene {
  public:
-  SceneLight* CreateSceneLight(const LightDescription&, LightRecord&) override { return nullptr; }
-  void ReleaseSceneLight(SceneLight&) override {}
+  ISceneLight* CreateSceneLight(const LightDescription&, LightRecord&) override { return nullptr; }
+  void ReleaseSceneLight(ISceneLight&) override {}
   void* UnitCellGroup(StreamUnit&) override { return nullptr; }
   void* GlobalCellGroup() override { return nullptr; }
   bool IsOffline() override { return true; }

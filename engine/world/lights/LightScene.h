@@ -58,10 +58,10 @@ struct SceneLightParameters {
   uint32_t cullWords[2] = {};
 };
 
-/// A light of the scene.
-class SceneLight {
+/// What the world drives of a light of the scene; the scene's lights implement it.
+class ISceneLight {
  public:
-  virtual ~SceneLight() = default;
+  virtual ~ISceneLight() = default;
   virtual void SetTransform(const Matrix& matrix) = 0;
   /// Moves the light's transform by an offset.
   virtual void Move(const Vector3& offset) = 0;
@@ -86,9 +86,9 @@ class LightScene {
   virtual ~LightScene() = default;
   /// A scene light (low heap) with a light resource made from the description; null when
   /// there is no scene.
-  virtual SceneLight* CreateSceneLight(const LightDescription& description, LightRecord& record) = 0;
+  virtual ISceneLight* CreateSceneLight(const LightDescription& description, LightRecord& record) = 0;
   /// Takes the scene light's dependent object, releases the light, then destroys the object.
-  virtual void ReleaseSceneLight(SceneLight& light) = 0;
+  virtual void ReleaseSceneLight(ISceneLight& light) = 0;
   /// The cell group of a unit; null when it has none.
   virtual void* UnitCellGroup(StreamUnit& unit) = 0;
   virtual void* GlobalCellGroup() = 0;

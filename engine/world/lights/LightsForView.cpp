@@ -22,7 +22,7 @@ constexpr float kFadeStartShare = 0.3f;
 constexpr float kFadeRangeShare = 0.5f;
 constexpr int32_t kTypePoint = 0;
 
-float ViewDistance(const LightRecord& record, const SceneLight& light, const Vector3& from) {
+float ViewDistance(const LightRecord& record, const ISceneLight& light, const Vector3& from) {
   if (record.type == LightRecord::kTypeDirectional) return 0.0f;
   if (record.type == kTypePoint) {
     Vector3 offset = {record.matrix.m[3][0] - from.x, record.matrix.m[3][1] - from.y, record.matrix.m[3][2] - from.z, 0};
@@ -37,7 +37,7 @@ bool IsLitInMode(const LightRecord& record, bool cinematic) {
 
 /// Fills the unit's sun slots from a visible light; true when the light is one of them (its
 /// own parameters are then the sun callback's).
-bool TakeAsSun(LightRecord& record, SceneLight& light, const Vector4& colour, float intensity) {
+bool TakeAsSun(LightRecord& record, ISceneLight& light, const Vector4& colour, float intensity) {
   CellGroupUserData* data = record.unit != nullptr ? SunDataOf(*record.unit) : nullptr;
   if (data == nullptr) return false;
   if (data->primarySun.IsEmpty() && data->secondarySun.light != &light &&
@@ -63,7 +63,7 @@ bool TakeAsSun(LightRecord& record, SceneLight& light, const Vector4& colour, fl
 
 // A light attached to a placed instance takes its marker's matrix, or keeps the offset it
 // had from the marker the first time it was placed.
-void FollowInstance(LightRecord& record, SceneLight& light) {
+void FollowInstance(LightRecord& record, ISceneLight& light) {
   Instance* instance = FindInstanceByIntroID(record.followedIntroId);
   if (instance == nullptr) return;
   DynamicLightParts& parts = DynamicLightPartsSlot().Get();
@@ -103,7 +103,7 @@ void UpdateLightsForView(const LightView& view) {
   for (int32_t slot = 0; slot < manager->SlotCount(); ++slot) {
     LightRecord* record = manager->GetLight(slot);
     if (record == nullptr || record->sceneLight == nullptr) continue;
-    SceneLight& light = *record->sceneLight;
+    ISceneLight& light = *record->sceneLight;
     StreamUnit* unit = record->unit;
     const UnitLightReference reference = UnitLightReferenceOf(*record);
     bool visible = false;

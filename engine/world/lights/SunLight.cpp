@@ -82,14 +82,14 @@ bool GetUnitSun(StreamUnit& unit, SunSlot& out, bool fallback) {
 void SelectUnitSun(int32_t unitId) {
   WorldLightManager* manager = GetWorldLightManager();
   if (manager == nullptr) return;
-  SceneLight* sun = manager->sunCallback->Interpolate(unitId);
+  ISceneLight* sun = manager->sunCallback->Interpolate(unitId);
   if (sun == manager->activeSun) return;
   if (manager->activeSun != nullptr) manager->activeSun->SetActive(false);
   manager->activeSun = sun;
   if (sun != nullptr) sun->SetActive(true);
 }
 
-void ForgetSunLight(StreamUnit* unit, const SceneLight* light) {
+void ForgetSunLight(StreamUnit* unit, const ISceneLight* light) {
   if (unit == nullptr || light == nullptr) return;
   CellGroupUserData* data = SunDataOf(*unit);
   if (data == nullptr) return;
@@ -102,12 +102,12 @@ DefaultSunLightInterpolationCallback& DefaultSunLightInterpolationCallback::Inst
   return callback;
 }
 
-SceneLight* DefaultSunLightInterpolationCallback::Interpolate(int32_t unitId) {
+ISceneLight* DefaultSunLightInterpolationCallback::Interpolate(int32_t unitId) {
   StreamUnit* unit = FindStreamUnit(unitId);
   if (unit == nullptr) return nullptr;
   float weightSum = 0.0f;
   float intensityWeightSum = unit->blendWeight;
-  SceneLight* result = nullptr;
+  ISceneLight* result = nullptr;
   Quaternion direction = {};
   Vector4 colour = {};
   float intensity = 0.0f;

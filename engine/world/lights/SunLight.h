@@ -16,14 +16,14 @@ class ISunLightInterpolationCallback {
  public:
   virtual ~ISunLightInterpolationCallback() = default;
   /// The scene light to use as the unit's sun, or null.
-  virtual SceneLight* Interpolate(int32_t unitId) = 0;
+  virtual ISceneLight* Interpolate(int32_t unitId) = 0;
 };
 
 /// Crossfades the unit's slots and blends the registered neighbours' suns by weight; the
 /// chosen scene light takes the blended rotation, colour and intensity.
 class DefaultSunLightInterpolationCallback final : public ISunLightInterpolationCallback {
  public:
-  SceneLight* Interpolate(int32_t unitId) override;
+  ISceneLight* Interpolate(int32_t unitId) override;
   /// The callback installed at start.
   static DefaultSunLightInterpolationCallback& Instance();
 };
@@ -39,6 +39,6 @@ bool GetUnitSun(StreamUnit& unit, SunSlot& out, bool fallback);
 /// Makes the callback's answer for the unit the active sun (inactive the previous one).
 void SelectUnitSun(int32_t unitId);
 /// Empties the slots of every registered unit that hold the scene light.
-void ForgetSunLight(StreamUnit* unit, const SceneLight* light);
+void ForgetSunLight(StreamUnit* unit, const ISceneLight* light);
 
 }  // namespace zyn

@@ -127,7 +127,7 @@ void WorldLightManager::ReleaseLight(int32_t slotIndex) {
 
 void WorldLightManager::RemoveSceneLight(LightRecord* record) {
   if (record == nullptr || record->sceneLight == nullptr) return;
-  SceneLight* light = record->sceneLight;
+  ISceneLight* light = record->sceneLight;
   LightSceneSlot().Get().ReleaseSceneLight(*light);
   record->sceneLight = nullptr;
   if (activeSun == light) activeSun = nullptr;
@@ -137,7 +137,7 @@ void WorldLightManager::RemoveSceneLight(LightRecord* record) {
 void WorldLightManager::CreateSceneLight(LightRecord& record) {
   LightDescription description;
   BuildLightDescription(description, record);
-  SceneLight* light = LightSceneSlot().Get().CreateSceneLight(description, record);
+  ISceneLight* light = LightSceneSlot().Get().CreateSceneLight(description, record);
   record.sceneLight = light;
   if (light != nullptr) PlaceSceneLight(record, LightCellGroupOfUnit(record.unit));
 }
@@ -151,7 +151,7 @@ void WorldLightManager::RefreshSceneLight(int32_t slot) {
       return;
     }
   }
-  SceneLight* light = record->sceneLight;
+  ISceneLight* light = record->sceneLight;
   if (light == nullptr) {
     CreateSceneLight(*record);
     return;
@@ -242,7 +242,7 @@ void BuildLightDescription(LightDescription& out, const LightRecord& record) {
 }
 
 void PlaceSceneLight(LightRecord& record, void* cellGroup) {
-  SceneLight* light = record.sceneLight;
+  ISceneLight* light = record.sceneLight;
   if (light == nullptr) return;
   LightScene& scene = LightSceneSlot().Get();
   record.relativeStored = 0;

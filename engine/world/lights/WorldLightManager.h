@@ -81,7 +81,7 @@ class WorldLightManager {
   const Vector4& GetTint(uint32_t index) const { return tints_[index % kTintCount]; }
   void SetTint(uint32_t index, const Vector4& tint) { tints_[index % kTintCount] = tint; }
   /// The scene light that is the active sun, or null.
-  SceneLight* activeSun = nullptr;
+  ISceneLight* activeSun = nullptr;
   /// The light groups, fully on at start.
   LightGroup groups[kLightGroupCount];
   /// The unit light blends, one per light-table entry of every registered unit.

@@ -11,12 +11,12 @@
 
 namespace zyn {
 
-class SceneLight;
+class ISceneLight;
 struct LightRecord;
 struct StreamUnit;
 
 struct SunSlot {
-  SceneLight* light = nullptr;  ///< null: empty
+  ISceneLight* light = nullptr;  ///< null: empty
   LightRecord* record = nullptr;
   Vector4 colour = {};
   float intensity = 0.0f;

@@ -3,6 +3,8 @@
 #include "engine/scene/IScene.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneUnitCellGroups.h"
+#include "engine/scene/entities/SceneEntityCounts.h"
+#include "engine/scene/entities/SceneWorldSeams.h"
 #include "engine/world/WorldScene.h"
 
 namespace zyn {
@@ -11,6 +13,8 @@ namespace {
 
 /// The key the world's scene is registered under.
 constexpr SceneKey kWorldSceneKey{nullptr, 1};
+/// The cells hold no terrain instances yet.
+constexpr uint32_t kNoTerrainInstances = 0;
 
 class GameWorldScene final : public WorldScene {
  public:
@@ -20,13 +24,19 @@ class GameWorldScene final : public WorldScene {
     if (scene_ == nullptr) {
       scene_ = CreateSceneFactory()->Create(nullptr, kWorldSceneKey);
       units_ = new SceneUnitCellGroups(scene_);
+      drawables_ = new SceneDrawables(*scene_);
+      lights_ = new SceneLights(*scene_);
     }
     SceneSlot().Install(*scene_);
     UnitCellGroupSceneSlot().Install(*units_);
+    DrawableSceneSlot().Install(*drawables_);
+    LightSceneSlot().Install(*lights_);
     return true;
   }
   void LogSummary() const {
-    if (scene_ != nullptr) LogSceneSummary(*scene_, *units_);
+    if (scene_ == nullptr) return;
+    LogSceneSummary(*scene_, *units_);
+    LogSceneEntities(*scene_, kNoTerrainInstances);
   }
   void InstallTerrainCallback(ISceneTerrainCallback& callback) override {
     if (scene_ != nullptr) scene_->SetTerrainCallback(&callback);
@@ -35,6 +45,8 @@ class GameWorldScene final : public WorldScene {
  private:
   Scene* scene_ = nullptr;
   SceneUnitCellGroups* units_ = nullptr;
+  SceneDrawables* drawables_ = nullptr;
+  SceneLights* lights_ = nullptr;
 };
 
 GameWorldScene& TheGameWorldScene() {

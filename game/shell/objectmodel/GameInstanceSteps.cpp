@@ -12,6 +12,7 @@
 #include "engine/fx/ComponentInstanceFades.h"
 #include "engine/fx/FXComponent.h"
 #include "engine/instance/drawing/DrawableBoundsSources.h"
+#include "engine/instance/drawing/DrawableRender.h"
 #include "game/actiongraph/ActionGraphInstance.h"
 #include "game/actiongraph/ActionGraphManager.h"
 #include "game/physics/GameDrawableBounds.h"
@@ -139,6 +140,7 @@ class GameBirthSteps final : public InstanceBirthSteps {
 class GameRemovalSteps final : public InstanceRemovalSteps {
  public:
   void ReleaseEntries(Instance& instance) override {
+    if (instance.spatialEntry != nullptr) DrawableSceneSlot().Get().ReleaseEntity(instance.spatialEntry);
     instance.spatialEntry = nullptr;
     CancelDeferredFor(&instance);
   }

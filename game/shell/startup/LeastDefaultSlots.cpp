@@ -50,7 +50,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"UnitNpcPoints", kNpcs},
     {"CellPrimitives", kScene},
     {"CellStreamingScene", kScene},
-    {"DrawableScene", kScene},
     {"DynamicLightParts", kScene},
     {"RopeScene", kScene},
     {"ScriptDynamicLights", kScene},

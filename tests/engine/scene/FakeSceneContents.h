@@ -12,6 +12,7 @@
 #include "engine/scene/EntityFade.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneContents.h"
+#include "engine/scene/cells/SceneCellGroup.h"
 #include "engine/scene/cells/ScenePortal.h"
 
 namespace scene_test {
@@ -75,6 +76,7 @@ class FakeContents final : public zyn::SceneContents {
     Log("portal lights", static_cast<int>(portal.vertexCount));
     return CollectCellLights(cell, out, max);
   }
+  void RelinkObjects(Scene&, zyn::SceneCellGroup& group) override { Log("group", static_cast<int>(group.GetCellCount())); }
   uint32_t CollectCellLights(const zyn::SceneCell& cell, SceneLight** out, uint32_t max) override {
     uint32_t count = 0;
     for (const auto& [owner, light] : cellLights) {

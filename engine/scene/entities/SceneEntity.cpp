@@ -1,0 +1,345 @@
+#include "engine/scene/entities/SceneEntity.h"
+
+#include <algorithm>
+
+#include "engine/instance/drawing/Drawable.h"
+#include "engine/scene/EntityFade.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/cells/SceneCell.h"
+#include "engine/scene/cells/SceneCellBin.h"
+#include "engine/scene/cells/SceneCellGroup.h"
+#include "engine/scene/culling/OrientedBox.h"
+#include "engine/scene/entities/SceneLight.h"
+
+namespace zyn {
+
+namespace {
+
+/// The drawable's bounds as the scene's culling volume.
+void ToCullingVolume(const BoundingVolume& bounds, BasicCullingVolume* out) {
+  switch (bounds.kind) {
+    case BoundingVolume::kSphere:
+      out->sphere = {bounds.centre.x, bounds.centre.y, bounds.centre.z, bounds.radius};
+      out->kind = kVolumeSphere;
+      return;
+    case BoundingVolume::kBox: {
+      const Vector4 centre{(bounds.minimum.x + bounds.maximum.x) * 0.5f, (bounds.minimum.y + bounds.maximum.y) * 0.5f,
+                           (bounds.minimum.z + bounds.maximum.z) * 0.5f, 1.0f};
+      const Vector4 half{bounds.maximum.x - centre.x, bounds.maximum.y - centre.y, bounds.maximum.z - centre.z, 0.0f};
+      OrientedBox::SetFromAabb(&out->box, centre, half);
+      out->kind = kVolumeOrientedBox;
+      return;
+    }
+    case BoundingVolume::kUnbounded:
+      out->kind = kVolumeUnbounded;
+      return;
+    default:
+      out->kind = kVolumeEmpty;
+      return;
+  }
+}
+
+}  // namespace
+
+SceneEntity::SceneEntity(Scene* scene, bool isLight) : scene_(scene), isLight_(isLight), interface_(this) {
+  localBounds_.kind = kVolumeEmpty;
+  worldBounds_.kind = kVolumeUnbounded;
+  index_ = static_cast<int32_t>(scene->AddEntity(this));
+  UpdatePlacement(true);
+  ResetVisibilityState();
+}
+
+SceneEntity::~SceneEntity() {
+  if (fadeRecord_ != nullptr && (fadeRecord_->flags & EntityFade::kListed) != 0) scene_->RemoveFromFadeList(this);
+  if ((public_.flags & SceneEntityPublicData::kFlagged) != 0) scene_->UnlinkFlagged(this);
+  LeaveBinsAndLights();
+  if (SceneEntity* moved = scene_->RemoveEntity(static_cast<uint32_t>(index_))) moved->index_ = index_;
+  if (public_.drawable != nullptr) public_.drawable->Release();
+  fadeRecord_.reset();
+}
+
+IScene* SceneEntity::GetScene() const { return scene_; }
+
+EntityFade& SceneEntity::MakeFade() {
+  if (fadeRecord_ == nullptr) fadeRecord_ = std::make_unique<EntityFade>();
+  return *fadeRecord_;
+}
+
+void SceneEntity::ResetVisibilityState() {
+  viewWords[0] = viewWords[1] = 0;
+  viewFlags = static_cast<uint8_t>(viewFlags & ~kViewFlagsReset);
+  lodDistance = 0.0f;
+}
+
+void SceneEntity::UpdateWorldBounds() {
+  worldBounds_ = localBounds_;
+  worldBounds_.Transform(public_.matrix);
+  if (FocusMode() == kFocusTranslation) {
+    const Vector3 t = public_.matrix.GetTranslation();
+    focusPoint_ = {t.x, t.y, t.z, 1.0f};
+  } else if (FocusMode() == kFocusBoundsCentre) {
+    focusPoint_ = worldBounds_.GetCenter();
+  }
+}
+
+void SceneEntity::RefreshBounds() {
+  IDrawable* drawable = public_.drawable;
+  if (drawable == nullptr) {
+    drawableBits_ = static_cast<uint8_t>(drawableBits_ & ~kHasDrawDistances);
+    localBounds_.kind = kVolumeEmpty;
+    worldBounds_.kind = kVolumeEmpty;
+    return;
+  }
+  const float r0 = localBounds_.GetRadiusSquared();
+  BoundingVolume bounds;
+  drawable->GetBoundingVolume(bounds);
+  ToCullingVolume(bounds, &localBounds_);
+  DrawDistances distances;
+  const bool answered = drawable->GetDrawDistances(distances);
+  fade_[0] = distances.fadeMinimum;
+  fade_[1] = distances.fadeMaximum;
+  fade_[2] = distances.fadeScale;
+  fade_[3] = distances.fadeBias;
+  drawableBits_ = static_cast<uint8_t>((answered ? kHasDrawDistances : 0) |
+                                       (distances.focusMode == kFocusDistanceToBounds ? kFocusOnBounds : 0));
+  packed_ = (distances.focusMode & 0xFu) | ((distances.lodDistanceMode & 0x3u) << 4);
+  if (distances.focusMode == kFocusPoint) focusPoint_ = distances.point;
+  UpdateWorldBounds();
+  const float r1 = localBounds_.GetRadiusSquared();
+  // A bound that grew eats into the distance the entity may move unplaced.
+  safeRadiusSq_ = (r0 < 0.0f || r1 < 0.0f) ? 0.0f : std::max(0.0f, safeRadiusSq_ + r0 - r1);
+}
+
+void SceneEntity::RefreshFlagsFromDrawable() {
+  IDrawable* drawable = public_.drawable;
+  if (drawable == nullptr) return;
+  kindFlags_ = drawable->GetDrawFlags();
+  passMask_ = drawable->GetLightMask();
+  entityMask_ = drawable->GetEntityMask();
+}
+
+void SceneEntity::SetMatrix(const Matrix& matrix) {
+  if (matrix.Equals(public_.matrix)) return;
+  public_.matrix = matrix;
+  UpdateWorldBounds();
+  UpdatePlacement(false);
+}
+
+void SceneEntity::SetDrawable(IDrawable* drawable) {
+  public_.drawable = drawable;
+  RefreshBounds();
+  RefreshFlagsFromDrawable();
+  UpdatePlacement(false);
+}
+
+void SceneEntity::RefreshBoundsAndPlace() {
+  RefreshBounds();
+  UpdatePlacement(false);
+}
+
+void SceneEntity::RefreshAll() {
+  RefreshBounds();
+  RefreshFlagsFromDrawable();
+  UpdatePlacement(false);
+}
+
+void SceneEntity::RefreshDrawableFlags() {
+  RefreshFlagsFromDrawable();
+  if (IsLit()) RelinkLights();
+}
+
+void SceneEntity::ApplyLightMode(int32_t mode, bool allowRelink) {
+  const bool wasLit = IsLit();
+  public_.lightMode = mode;
+  const bool lit = IsLit();
+  if (wasLit == lit) {
+    if (allowRelink && lit) RelinkLights();
+    return;
+  }
+  if (!lit) UnlinkAllLights();
+  for (SceneCellBin* bin : public_.bins) bin->RepositionEntity(this, lit);
+  if (lit) {
+    for (SceneCellBin* bin : public_.bins) bin->owner->LinkEntityLights(this, bin);
+  }
+}
+
+void SceneEntity::SetLightMode(int32_t mode) {
+  if (!public_.enabled) {
+    public_.lightMode = mode;
+    return;
+  }
+  ApplyLightMode(mode, false);
+}
+
+void SceneEntity::SetFlags(uint32_t set, uint32_t clear) {
+  const uint32_t before = public_.flags;
+  public_.flags = set | (before & ~clear);
+  const uint32_t changed = before ^ public_.flags;
+  if ((changed & SceneEntityPublicData::kFlagged) == 0) return;
+  if ((public_.flags & SceneEntityPublicData::kFlagged) != 0) {
+    scene_->LinkFlagged(this);
+  } else {
+    scene_->UnlinkFlagged(this);
+  }
+}
+
+bool SceneEntity::ApplyEnabled(bool on) {
+  if (on == public_.enabled) return false;
+  public_.enabled = on;
+  if (!on) {
+    ClearPlacement();
+    LeaveBinsAndLights();
+  }
+  return true;
+}
+
+void SceneEntity::SetEnabled(bool on) {
+  if (ApplyEnabled(on) && on) UpdatePlacement(true);
+}
+
+void SceneEntity::SetHomeGroup(SceneCellGroup* group) {
+  if (group == public_.homeGroup) return;
+  ClearPlacement();
+  public_.homeGroup = group;
+  UpdatePlacement(true);
+}
+
+bool SceneEntity::Update(const SceneEntityUpdate& update) {
+  bool changed = false, forced = false;
+  const uint32_t flags = update.flags;
+  if ((flags & SceneEntityUpdate::kEnabled) != 0 && update.enabled != public_.enabled) {
+    ApplyEnabled(update.enabled);
+    if (update.enabled) changed = forced = true;
+  }
+  if ((flags & SceneEntityUpdate::kDrawable) != 0 && update.drawable != public_.drawable) {
+    public_.drawable = update.drawable;
+    changed = true;
+  }
+  if ((flags & SceneEntityUpdate::kHomeGroup) != 0 && update.homeGroup != public_.homeGroup) {
+    public_.homeGroup = update.homeGroup;
+    changed = forced = true;
+    ClearPlacement();
+  }
+  if ((flags & SceneEntityUpdate::kMatrix) != 0) {
+    public_.matrix = update.matrix;
+    if ((flags & SceneEntityUpdate::kRefreshBounds) == 0) UpdateWorldBounds();
+    changed = true;
+  }
+  if ((flags & SceneEntityUpdate::kLightMode) != 0) {
+    if (public_.enabled && public_.drawable != nullptr) {
+      ApplyLightMode(update.lightMode, !changed && (flags & SceneEntityUpdate::kRefreshBounds) == 0);
+    } else {
+      public_.lightMode = update.lightMode;
+    }
+  }
+  if ((flags & (SceneEntityUpdate::kDrawable | SceneEntityUpdate::kRefreshBounds)) != 0) {
+    RefreshBounds();
+    changed = true;
+  }
+  if ((flags & (SceneEntityUpdate::kDrawable | SceneEntityUpdate::kRefreshFlags)) != 0) {
+    RefreshFlagsFromDrawable();
+    if (!changed) {
+      if (!public_.enabled) return false;
+      if (IsLit()) RelinkLights();
+    }
+  }
+  if (public_.enabled && changed) {
+    UpdatePlacement(forced);
+    return true;
+  }
+  return false;
+}
+
+uint32_t SceneEntity::GetCells(SceneCell** out, uint32_t max) {
+  if (!public_.enabled) return 0;
+  uint32_t count = 0;
+  for (SceneCellBin* bin : public_.bins) {
+    SceneCell* cell = bin->owner;
+    if (cell->GetQueryMark() != 0 || count >= max) continue;
+    cell->SetQueryMark(1);
+    out[count++] = cell;
+  }
+  for (uint32_t i = 0; i < count; ++i) out[i]->SetQueryMark(0);
+  return count;
+}
+
+void SceneEntity::ShiftOrigin(const Vector4& delta) {
+  public_.matrix.m[3][0] += delta.x;
+  public_.matrix.m[3][1] += delta.y;
+  public_.matrix.m[3][2] += delta.z;
+  worldBounds_.Translate(delta);
+  focusPoint_ = {focusPoint_.x + delta.x, focusPoint_.y + delta.y, focusPoint_.z + delta.z, focusPoint_.w};
+  if (public_.drawable != nullptr) public_.drawable->ShiftOrigin({delta.x, delta.y, delta.z, 0.0f});
+}
+
+bool SceneEntity::HasLight(const SceneLight* light) const {
+  return std::find(lights_.begin(), lights_.end(), light) != lights_.end();
+}
+
+void SceneEntity::LinkLight(SceneLight* light) {
+  lights_.push_back(light);
+  light->AddLitEntity(this);
+}
+
+void SceneEntity::ForgetLight(const SceneLight* light) {
+  const auto it = std::find(lights_.begin(), lights_.end(), light);
+  if (it == lights_.end()) return;
+  *it = lights_.back();
+  lights_.pop_back();
+}
+
+void SceneEntity::UnlinkAllLights() {
+  for (SceneLight* light : lights_) light->ForgetLitEntity(this);
+  lights_.clear();
+}
+
+void SceneEntity::RelinkLights() {
+  UnlinkAllLights();
+  if (!IsLit()) return;
+  for (SceneCellBin* bin : public_.bins) bin->owner->LinkEntityLights(this, bin);
+}
+
+void SceneEntity::ForgetBin(const SceneCellBin* bin) {
+  const auto it = std::find(public_.bins.begin(), public_.bins.end(), bin);
+  if (it != public_.bins.end()) public_.bins.erase(it);
+}
+
+void SceneEntity::LeaveBinsAndLights() {
+  for (SceneCellBin* bin : public_.bins) bin->RemoveEntity(this);
+  public_.bins.clear();
+  UnlinkAllLights();
+}
+
+void SceneEntity::UpdatePlacement(bool forced) {
+  if (!public_.enabled || public_.drawable == nullptr) {
+    viewFlags = static_cast<uint8_t>(viewFlags & ~0x01u);
+    return;
+  }
+  if (IsLit()) UnlinkAllLights();
+  SceneCellGroup* home = public_.homeGroup;
+  if (home != nullptr && home->IsBuiltIn()) {
+    SceneCellBin* pinned = &home->GetCell(0)->GetBin(0);
+    if (!forced) {
+      if (IsLit()) pinned->owner->LinkEntityLights(this, pinned);
+      return;
+    }
+    bool there = false;
+    for (SceneCellBin* bin : public_.bins) {
+      if (bin == pinned) {
+        there = true;
+      } else {
+        bin->RemoveEntity(this);
+      }
+    }
+    public_.bins.assign(1, pinned);
+    if (!there) {
+      pinned->AddEntity(this);
+    } else if (IsLit()) {
+      pinned->owner->LinkEntityLights(this, pinned);
+    }
+    return;
+  }
+  scene_->PlaceEntity(this);
+}
+
+}  // namespace zyn

@@ -1,0 +1,100 @@
+#include "engine/scene/entities/SceneWorldSeams.h"
+
+#include "engine/instance/Instance.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "engine/render/resources/RenderResources.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/cells/SceneCellGroup.h"
+#include "engine/scene/entities/SceneEntity.h"
+#include "engine/scene/entities/SceneLight.h"
+
+namespace zyn {
+
+namespace {
+
+/// The light mode of instance drawables: they take the dynamic lights that reach them.
+constexpr int32_t kLitByDynamicLights = 0;
+
+SceneEntity* EntityOf(void* entity) { return static_cast<SceneEntity*>(entity); }
+
+/// A light resource made from a world light's description: the parameters the scene reads.
+class DescribedLightResource final : public LightResource {
+ public:
+  explicit DescribedLightResource(const LightDescription& description) {
+    parameters_.kind = static_cast<uint32_t>(description.type);
+    parameters_.range = description.radius;
+    parameters_.coneAngle = description.coneFloats[0];
+  }
+  void Release() override { delete this; }
+  const LightResourceParameters& GetParameters() const override { return parameters_; }
+
+ private:
+  LightResourceParameters parameters_;
+};
+
+}  // namespace
+
+void* SceneDrawables::CreateEntity(Instance& instance, InstanceDrawable& drawable) {
+  SceneEntity* entity = scene_.CreateEntity();
+  if (entity == nullptr) return nullptr;
+  SceneEntityUpdate update;
+  update.flags = SceneEntityUpdate::kMatrix | SceneEntityUpdate::kDrawable | SceneEntityUpdate::kLightMode;
+  instance.GetWorldMatrix(update.matrix);
+  update.drawable = &drawable;
+  update.lightMode = kLitByDynamicLights;
+  entity->Update(update);
+  return entity;
+}
+
+void SceneDrawables::ReleaseEntity(void* entity) {
+  SceneEntity* sceneEntity = EntityOf(entity);
+  // The drawable is the instance's component: the entity must not give it up.
+  SceneEntityUpdate update;
+  update.flags = SceneEntityUpdate::kEnabled | SceneEntityUpdate::kDrawable;
+  update.enabled = false;
+  sceneEntity->Update(update);
+  sceneEntity->Release();
+}
+
+void SceneDrawables::UpdateEntity(void* entity, const DrawableSceneUpdate& update) {
+  SceneEntityUpdate change;
+  if ((update.flags & DrawableSceneUpdate::kHasVisibility) != 0) {
+    change.flags |= SceneEntityUpdate::kEnabled;
+    change.enabled = update.visible;
+  }
+  if ((update.flags & DrawableSceneUpdate::kHasMatrix) != 0) {
+    change.flags |= SceneEntityUpdate::kMatrix | SceneEntityUpdate::kRefreshBounds;
+    change.matrix = update.matrix;
+  }
+  if ((update.flags & DrawableSceneUpdate::kAnimationChanged) != 0) change.flags |= SceneEntityUpdate::kRefreshBounds;
+  if ((update.flags & DrawableSceneUpdate::kVisibilityChanged) != 0) change.flags |= SceneEntityUpdate::kRefreshFlags;
+  if (change.flags != 0) EntityOf(entity)->Update(change);
+}
+
+void SceneDrawables::SetEntityFlags(void* entity, uint32_t set, uint32_t clear) { EntityOf(entity)->SetFlags(set, clear); }
+
+void SceneDrawables::MoveEntityToCellGroup(void* entity, void* cellGroup) {
+  EntityOf(entity)->SetHomeGroup(static_cast<SceneCellGroup*>(cellGroup));
+}
+
+void SceneDrawables::MoveEntityToGlobalCellGroup(void* entity) {
+  EntityOf(entity)->SetHomeGroup(scene_.GetCellGroup(SceneCellGroup::kGlobalGroup));
+}
+
+ISceneLight* SceneLights::CreateSceneLight(const LightDescription& description, LightRecord&) {
+  return scene_.CreateSceneLight(new DescribedLightResource(description));
+}
+
+void SceneLights::ReleaseSceneLight(ISceneLight& light) {
+  auto& sceneLight = static_cast<SceneLight&>(light);
+  LightResource* resource = sceneLight.GetResource();
+  sceneLight.Release();
+  if (resource != nullptr) resource->Release();
+}
+
+void* SceneLights::UnitCellGroup(StreamUnit& unit) { return unit.cellGroup; }
+
+void* SceneLights::GlobalCellGroup() { return scene_.GetCellGroup(SceneCellGroup::kGlobalGroup); }
+
+}  // namespace zyn
