@@ -1,7 +1,7 @@
 #pragma once
-// What duplicated objects ask of the layers that hold stations, sessions and the DOCore:
-// the local station, whether a session exists, whether the core is closing, connections
-// to stations and the station manager's notices. Until those layers install theirs, the
+// What duplicated objects ask of the layers that hold stations and sessions: the local
+// station, whether a session exists, connections to stations and the station manager's
+// notices. Until those layers install theirs, the
 // least default answers as a kit with no session and no station does.
 //
 //   Corvane::DOEnvironment& env = Corvane::GetDOEnvironment();
@@ -27,10 +27,6 @@ class DOEnvironment {
   virtual DOHandle GetLocalStation() = 0;
   /// The session role (0 when no session object exists).
   virtual uint32_t GetSessionRole() = 0;
-  /// The core's approval of an operation (false refuses it).
-  virtual bool ApproveByCore(DOOperation& operation) = 0;
-  /// True while the DOCore is closing, closed or in error.
-  virtual bool IsCoreClosing() = 0;
   /// Asks for a connection to the station.
   virtual Connection ConnectStation(DOHandle station) = 0;
   /// Keeps `operation` (owned from now on) to run on its target once the station is connected.
@@ -51,14 +47,12 @@ class DOEnvironment {
   virtual void ObjectLeftBehind(DuplicatedObject& object) = 0;
 };
 
-/// No session, no station, a core that runs; connections are unreachable, queued
+/// No session, no station; connections are unreachable, queued
 /// operations are dropped, fetches reach nobody and no ID generator answers.
 class LeastDOEnvironment final : public DOEnvironment {
  public:
   DOHandle GetLocalStation() override { return DOHandle(); }
   uint32_t GetSessionRole() override { return 0; }
-  bool ApproveByCore(DOOperation&) override { return true; }
-  bool IsCoreClosing() override { return false; }
   Connection ConnectStation(DOHandle) override { return Connection::kUnreachable; }
   void QueueOnStation(DOHandle, DOOperation* operation) override;
   void StationAdded(DuplicatedObject&) override {}

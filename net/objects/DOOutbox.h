@@ -1,7 +1,7 @@
 #pragma once
 // Where duplicated objects send what goes to other stations: DELETE to the duplicas, the
 // creation call that carries a whole object to a station joining its duplication set,
-// dataset updates and the remote actions of RootDO. Until the object-duplication protocol installs itself,
+// dataset updates, the remote actions of RootDO and the responses to received calls. Until the object-duplication protocol installs itself,
 // the least default drops every message and counts it.
 //
 //   Corvane::GetDOOutbox().SendDelete(object, station);
@@ -35,6 +35,8 @@ class DOOutbox {
   /// A remote action (method id and its argument bytes) on `object`, for `station`.
   virtual void SendAction(DOHandle object, uint16_t methodId, const Buffer& arguments, DOHandle station,
                           uint32_t flags) = 0;
+  /// The RMC_RESPONSE of call `callId`: its outcome and return values, for `station`.
+  virtual void SendResponse(uint16_t callId, const Buffer& response, DOHandle station, uint32_t flags) = 0;
 };
 
 /// Drops every message and counts them.
@@ -44,6 +46,7 @@ class LeastDOOutbox final : public DOOutbox {
   void SendCreate(DOHandle, DOHandle, uint8_t, uint16_t, const Buffer&, DOHandle, uint32_t) override { ++dropped_; }
   void SendUpdate(DOHandle, uint8_t, const Buffer&, const Selection&, uint32_t) override { ++dropped_; }
   void SendAction(DOHandle, uint16_t, const Buffer&, DOHandle, uint32_t) override { ++dropped_; }
+  void SendResponse(uint16_t, const Buffer&, DOHandle, uint32_t) override { ++dropped_; }
   /// Messages dropped so far.
   uint64_t GetDropped() const { return dropped_.load(std::memory_order_relaxed); }
 

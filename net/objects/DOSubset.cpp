@@ -34,6 +34,11 @@ DOSubset::~DOSubset() {
 
 void DOSubset::StartTermination() { termination_.ArmLatched(timeoutMs_); }
 
+bool DOSubset::BeginTermination() {
+  StartTermination();
+  return TerminationStep();
+}
+
 bool DOSubset::TerminationStep() {
   MainLockHold hold;
   DOStore* store = DOStore::GetInstance();

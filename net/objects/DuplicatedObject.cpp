@@ -9,6 +9,7 @@
 #include "net/kit/objects/WellKnownDOHandle.h"
 #include "net/kit/threads/CriticalSection.h"
 #include "net/objects/DOClass.h"
+#include "net/objects/DOCore.h"
 #include "net/objects/DOEnvironment.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/DOStore.h"
@@ -268,8 +269,8 @@ void DuplicatedObject::DeleteMain() {
 // --- Approval and trace ---
 
 bool DuplicatedObject::ApproveOperation(DOOperation& operation) {
+  if (!DOCore::IsCoreClosing()) return true;
   DOEnvironment& env = GetDOEnvironment();
-  if (!env.IsCoreClosing()) return true;
   uint16_t id = operation.GetID();
   bool refused = id == kOpFaultRecovery || id == kOpAddToStore;
   if (id == kOpChangeMasterStation) {

@@ -1,5 +1,6 @@
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/errors/LastError.h"
+#include "net/objects/DOCore.h"
 #include "net/objects/DOEnvironment.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/DuplicatedObject.h"
@@ -55,9 +56,10 @@ bool ExecuteOperation(DuplicatedObject& object, DOOperation& operation) {
   MainLockHold hold;
   DOEnvironment& env = GetDOEnvironment();
   object.OperationBoundary();
-  if (!env.ApproveByCore(operation)) {
+  if (!DOCore::ApproveByCore(operation)) {
     SignalErrorCode(kErrorRefusedByCore);
     operation.Refuse(kRefusedByCore);
+    operation.Trace(Operation::kTraceRefused, kRefusedByCore);
     return false;
   }
   if (!object.ApproveOperation(operation)) return false;
@@ -83,6 +85,7 @@ bool ExecuteOperation(DuplicatedObject& object, DOOperation& operation) {
   bool datasets = operation.ConcernsDataSets();
   if (datasets) object.DataSetOperationHook(operation, 0);
   object.OperationBegin(operation);
+  operation.Trace(Operation::kTraceBefore, 0);
   callbacks(-511, -1);
   bool result = true;
   if (IsDispatched(operation.GetID())) {
@@ -95,6 +98,7 @@ bool ExecuteOperation(DuplicatedObject& object, DOOperation& operation) {
   if (datasets) object.DataSetOperationHook(operation, 1);
   object.OperationCompleted(operation);
   object.OperationEnd(operation);
+  operation.Trace(Operation::kTraceAfter, 0);
   callbacks(513, 1024);
   if (registry != nullptr) registry->LeaveInProgress(operation);
   object.OperationBoundary();

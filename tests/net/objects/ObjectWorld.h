@@ -1,5 +1,5 @@
 #pragma once
-// A small world of duplicated objects for tests: a store, a station class (id 3) and a
+// A small world of duplicated objects for tests: a DOCore with its store, a station class (id 3) and a
 // thing class, a scripted environment (local station, session, connections) and an outbox
 // that records what would be sent.
 
@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
+#include "net/kit/core/Core.h"
+#include "net/kit/core/CoreSettings.h"
+#include "net/kit/jobs/Scheduler.h"
 #include "net/kit/objects/WellKnownDOHandle.h"
 #include "net/kit/streams/Buffer.h"
 #include "net/objects/DOClass.h"
+#include "net/objects/DOCore.h"
 #include "net/objects/DOEnvironment.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/DOOutbox.h"
@@ -77,8 +81,6 @@ class FakeEnvironment : public Corvane::DOEnvironment {
  public:
   DOHandle GetLocalStation() override { return local; }
   uint32_t GetSessionRole() override { return sessionRole; }
-  bool ApproveByCore(Corvane::DOOperation&) override { return coreApproves; }
-  bool IsCoreClosing() override { return closing; }
   Connection ConnectStation(DOHandle station) override {
     auto it = connections.find(station.GetValue());
     return it != connections.end() ? it->second : Connection::kUnreachable;
@@ -99,8 +101,6 @@ class FakeEnvironment : public Corvane::DOEnvironment {
 
   DOHandle local;
   uint32_t sessionRole = 0;
-  bool coreApproves = true;
-  bool closing = false;
   std::map<uint32_t, Connection> connections;
   std::vector<std::pair<DOHandle, std::unique_ptr<Corvane::DOOperation>>> queued;
   std::vector<DOHandle> fetches;
@@ -138,6 +138,9 @@ class RecordingOutbox : public Corvane::DOOutbox {
   void SendAction(DOHandle object, uint16_t methodId, const Corvane::Buffer& arguments, DOHandle station,
                   uint32_t) override {
     sent.push_back({"ACTION", object, station, methodId, Bytes(arguments)});
+  }
+  void SendResponse(uint16_t callId, const Corvane::Buffer& response, DOHandle station, uint32_t) override {
+    sent.push_back({"RESPONSE", DOHandle(), station, callId, Bytes(response)});
   }
   std::vector<SentMessage> sent;
   int updateMessages = 0;
@@ -195,7 +198,40 @@ struct ObjectWorld {
   std::vector<std::string> journal;
   TestClass stations{kStationClass, u"Station"};
   TestClass things{kThingClass, u"Thing", &journal};
-  Corvane::DOStore store;
+  Corvane::DOCore core;
+  Corvane::DOStore& store = core.GetStore();
+};
+
+/// A kit core with its scheduler, single-threaded, that the test dispatches itself.
+struct DispatchedCore {
+  // Bounded: work that never ends fails the test instead of hanging it.
+  static constexpr int kMaxDispatches = 500;
+  static constexpr int32_t kDispatchMs = 5;
+
+  DispatchedCore() {
+    Corvane::SetSchedulerThreadEnabled(false);
+    Corvane::SetThreadSafetyEnabled(false);
+    core = Corvane::Core::Acquire();
+    ownJobs = GetScheduler().CountJobs();
+  }
+  ~DispatchedCore() { Corvane::Core::ReleaseInstance(); }
+  Corvane::Scheduler& GetScheduler() { return *core->GetScheduler(); }
+  /// Dispatches until the job completes; false when it never does.
+  bool RunUntilCompleted(Corvane::Job* job) {
+    for (int i = 0; i < kMaxDispatches && job->GetState() != Corvane::Job::kCompleted; ++i) {
+      GetScheduler().Dispatch(kDispatchMs, Corvane::Scheduler::kKeepDispatching);
+    }
+    return job->GetState() == Corvane::Job::kCompleted;
+  }
+  /// Dispatches until only the core's own jobs are left; false when others never end.
+  bool RunUntilIdle() {
+    for (int i = 0; i < kMaxDispatches && GetScheduler().CountJobs() > ownJobs; ++i) {
+      GetScheduler().Dispatch(kDispatchMs, Corvane::Scheduler::kKeepDispatching);
+    }
+    return GetScheduler().CountJobs() == ownJobs;
+  }
+  Corvane::Core* core;
+  uint32_t ownJobs = 0;  // the core's periodic work
 };
 
 }  // namespace objects_test
