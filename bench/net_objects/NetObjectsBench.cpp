@@ -60,9 +60,9 @@ class BenchEnvironment final : public Corvane::DOEnvironment {
   void StationAdded(Corvane::DuplicatedObject&) override {}
   void StationRemoved(Corvane::DuplicatedObject&) override {}
   bool IsSessionDestroying() override { return false; }
-  void StartFetch(Corvane::DuplicatedObject&) override {}
+  bool IsStationLeaving(Corvane::DOHandle) override { return false; }
   bool GenerateFromIDGenerator(uint32_t, uint32_t*, uint32_t) override { return false; }
-  bool HandOverOnLeave(Corvane::DuplicatedObject&) override { return false; }
+  Corvane::DOHandle FindStationToTakeOver() override { return Corvane::DOHandle(); }
   void ObjectLeftBehind(Corvane::DuplicatedObject&) override {}
 };
 
@@ -81,6 +81,13 @@ class CountingOutbox final : public Corvane::DOOutbox {
   }
   void SendAction(Corvane::DOHandle, uint16_t, const Corvane::Buffer& arguments, Corvane::DOHandle, uint32_t) override {
     Count(Length(arguments));
+  }
+  void SendFetch(uint32_t, Corvane::DOHandle, Corvane::DOHandle, Corvane::DOHandle, uint32_t) override {
+    Count(kHandleBytes);
+  }
+  void SendMigration(uint32_t, Corvane::DOHandle, Corvane::DOHandle, Corvane::DOHandle, uint8_t,
+                     const std::vector<Corvane::DOHandle>& duplicationSet, Corvane::DOHandle, uint32_t) override {
+    Count(kHandleBytes * static_cast<uint32_t>(duplicationSet.size()));
   }
   void SendResponse(uint16_t, const Corvane::Buffer& response, Corvane::DOHandle, uint32_t) override {
     Count(Length(response));

@@ -1,11 +1,15 @@
 #include "net/objects/DOCore.h"
 
+#include <algorithm>
+
 #include "net/kit/core/Core.h"
 #include "net/kit/core/MainLockHold.h"
+#include "net/kit/errors/Result.h"
 #include "net/kit/log/Log.h"
 #include "net/objects/DOFilter.h"
 #include "net/objects/DOSubset.h"
 #include "net/objects/DuplicatedObject.h"
+#include "net/objects/FetchContext.h"
 #include "net/objects/UserDOsTermination.h"
 
 namespace Corvane {
@@ -73,6 +77,33 @@ void DOCore::ReportError() {
   Corvane::Trace(kLogError, "%s", "An error has been detected in the DOCore.");
   coreState_->SetState(SystemComponent::kFaulty);
   for (DuplicatedObject* object : store_.GetAll()) object->Trace(1);
+}
+
+void DOCore::AddPendingFetch(FetchContext& fetch) {
+  MainLockHold hold;
+  pendingFetches_.push_back(&fetch);
+}
+
+void DOCore::RemovePendingFetch(FetchContext& fetch) {
+  MainLockHold hold;
+  std::erase(pendingFetches_, &fetch);
+}
+
+void DOCore::CompletePendingFetches(DOHandle object, uint32_t outcome) {
+  MainLockHold hold;
+  // Completing one takes it off the list (and may free it): walk a copy of the matches.
+  std::vector<FetchContext*> matching;
+  for (FetchContext* fetch : pendingFetches_) {
+    if (fetch->GetObject() == object) matching.push_back(fetch);
+  }
+  for (FetchContext* fetch : matching) {
+    if (std::find(pendingFetches_.begin(), pendingFetches_.end(), fetch) == pendingFetches_.end()) continue;
+    if (fetch->GetState() == CallContext::kCallInProgress) fetch->SetOutcome(Result(outcome));
+  }
+}
+
+void DOCore::CompleteFetchesOf(DOHandle object, uint32_t outcome) {
+  if (DOCore* core = GetInstance()) core->CompletePendingFetches(object, outcome);
 }
 
 Job* DOCore::StartUserDOsTermination() {

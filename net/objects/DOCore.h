@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "net/kit/components/ComponentState.h"
 #include "net/kit/instances/InstanceControl.h"
@@ -24,6 +25,7 @@
 namespace Corvane {
 
 class DOSubset;
+class FetchContext;
 class Job;
 class Operation;
 
@@ -67,6 +69,15 @@ class DOCore {
   bool IsClosing();
   /// Logs the error, makes the core Faulty and traces every object of the store.
   void ReportError();
+  /// Fetches in progress, by the object they fetch.
+  void AddPendingFetch(FetchContext& fetch);
+  void RemovePendingFetch(FetchContext& fetch);
+  /// Every pending fetch of the object ends with the outcome.
+  void CompletePendingFetches(DOHandle object, uint32_t outcome);
+  /// Pending fetches of the object in the current DOCore (none without one).
+  static void CompleteFetchesOf(DOHandle object, uint32_t outcome);
+  size_t GetPendingFetchCount() const { return pendingFetches_.size(); }
+
   /// Queues on the core's scheduler the job that terminates the "UserDOs" subset step by
   /// step; the job (with a reference for the caller) completes once no user object is
   /// left. Null without a core to run it.
@@ -82,6 +93,7 @@ class DOCore {
   ComponentState* coreState_;
   DOSubset* userDOs_;
   JoinData joinData_;
+  std::vector<FetchContext*> pendingFetches_;
 };
 
 }  // namespace Corvane

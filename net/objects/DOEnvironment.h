@@ -36,19 +36,20 @@ class DOEnvironment {
   virtual void StationRemoved(DuplicatedObject& station) = 0;
   /// True while the session object is being destroyed: deletions then tell no duplica.
   virtual bool IsSessionDestroying() = 0;
-  /// Starts fetching the object from its master.
-  virtual void StartFetch(DuplicatedObject& object) = 0;
+  /// True while the station is leaving the session: nothing is fetched from or for it.
+  virtual bool IsStationLeaving(DOHandle station) = 0;
   /// Asks the class's ID generator object for an id (false when it gives none).
   virtual bool GenerateFromIDGenerator(uint32_t classId, uint32_t* id, uint32_t timeoutMs) = 0;
-  /// The local station leaves: pending fetches of the master end with "local station
-  /// leaving" and it migrates to a station that can take it; false when it stays here.
-  virtual bool HandOverOnLeave(DuplicatedObject& master) = 0;
+  /// The station that takes over the local masters when the local station leaves: the
+  /// first in handle order that is remote, connected, participating and not faulty;
+  /// 0 when none can.
+  virtual DOHandle FindStationToTakeOver() = 0;
   /// An object outlived its subset's termination: the core is traced and the event counted.
   virtual void ObjectLeftBehind(DuplicatedObject& object) = 0;
 };
 
-/// No session, no station; connections are unreachable, queued
-/// operations are dropped, fetches reach nobody and no ID generator answers.
+/// No session, no station; connections are unreachable, queued operations are
+/// dropped, no station leaves or takes over and no ID generator answers.
 class LeastDOEnvironment final : public DOEnvironment {
  public:
   DOHandle GetLocalStation() override { return DOHandle(); }
@@ -58,9 +59,9 @@ class LeastDOEnvironment final : public DOEnvironment {
   void StationAdded(DuplicatedObject&) override {}
   void StationRemoved(DuplicatedObject&) override {}
   bool IsSessionDestroying() override { return false; }
-  void StartFetch(DuplicatedObject&) override {}
+  bool IsStationLeaving(DOHandle) override { return false; }
   bool GenerateFromIDGenerator(uint32_t, uint32_t*, uint32_t) override { return false; }
-  bool HandOverOnLeave(DuplicatedObject&) override { return false; }
+  DOHandle FindStationToTakeOver() override { return DOHandle(); }
   void ObjectLeftBehind(DuplicatedObject&) override {}
 };
 

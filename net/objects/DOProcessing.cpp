@@ -5,7 +5,9 @@
 #include "net/kit/log/MethodIDGenerator.h"
 #include "net/kit/streams/ByteStream.h"
 #include "net/kit/time/KitClock.h"
+#include "net/kit/errors/ResultCodes.h"
 #include "net/objects/DOClass.h"
+#include "net/objects/DOCore.h"
 #include "net/objects/DOEnvironment.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/DOOutbox.h"
@@ -36,6 +38,7 @@ void DuplicatedObject::AddToStore(AddToStoreOperation& operation) {
     SetFlag(kFlagMainRef, true);
   }
   if (IsStation()) GetDOEnvironment().StationAdded(*this);
+  if (!operation.IsPublishedByMaster()) DOCore::CompleteFetchesOf(handle_, kOutcomeCallSuccess);
 }
 
 void DuplicatedObject::RemoveFromStoreStep(RemoveFromStoreOperation& operation) {

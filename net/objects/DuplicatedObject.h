@@ -75,6 +75,15 @@ class DuplicatedObject : public StateMachine {
   /// Deletes the local copy: a published object is removed with DELETE to its duplicas;
   /// otherwise the main reference is given up.
   void DeleteMain();
+  /// Takes back a lost main reference: a published master publishes itself again, a
+  /// published duplica is fetched again, an unpublished object just takes it; nothing
+  /// while it is held.
+  void Revive();
+  /// The station left: a master (not migrating) drops it from its duplication set, any
+  /// other object from its cached one.
+  void RemoveStation(DOHandle station);
+  /// Hands the master to the station (see MigrationContext); false when refused.
+  bool MigrateTo(DOHandle station);
 
   // --- Queries (an object id of 0 records 0xE000000E and answers 0) ---
   DOHandle GetHandle() const;

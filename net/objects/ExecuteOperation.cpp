@@ -1,5 +1,6 @@
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/errors/LastError.h"
+#include "net/kit/errors/ResultCodes.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/DOEnvironment.h"
 #include "net/objects/DOOperations.h"
@@ -56,13 +57,17 @@ bool ExecuteOperation(DuplicatedObject& object, DOOperation& operation) {
   MainLockHold hold;
   DOEnvironment& env = GetDOEnvironment();
   object.OperationBoundary();
-  if (!DOCore::ApproveByCore(operation)) {
+  bool approved = DOCore::ApproveByCore(operation);
+  if (!approved) {
     SignalErrorCode(kErrorRefusedByCore);
     operation.Refuse(kRefusedByCore);
     operation.Trace(Operation::kTraceRefused, kRefusedByCore);
+  }
+  if (!approved || !object.ApproveOperation(operation)) {
+    // Whoever waits for the object to arrive hears that it will not.
+    if (operation.GetID() == kOpAddToStore) DOCore::CompleteFetchesOf(object.PeekHandle(), kOutcomeErrorAccessDenied);
     return false;
   }
-  if (!object.ApproveOperation(operation)) return false;
   DOHandle station = operation.GetTargetStation();
   if (!station.IsEmpty()) {
     switch (env.ConnectStation(station)) {

@@ -138,7 +138,6 @@ TEST_F(CoreTest, TheUserDOsJobHandsOverOrDeletesMastersThenRemovesDuplicasInStep
   ASSERT_NE(job, nullptr);
   own.GetScheduler().Dispatch(0, 0);
   // The first step met a master: it was handed over or deleted, and the job waits.
-  EXPECT_EQ(world.env.handedOver, std::vector<DOHandle>{DOHandle::Make(kThingClass, 1)});
   EXPECT_EQ(world.store.Find(DOHandle::Make(kThingClass, 1)), nullptr);
   EXPECT_NE(world.store.Find(duplica->PeekHandle()), nullptr);
   EXPECT_EQ(job->GetState(), Corvane::Job::kDelayed);

@@ -148,11 +148,13 @@ TEST_F(DuplicatedObjectTest, ADuplicaArrivesIsFetchedWhenAddedLocallyAndRefusesD
   ASSERT_TRUE(Corvane::ExecuteOperation(*local, addHere));
   EXPECT_EQ(local->GetState(), &DuplicatedObjectStates::DuplicaFetching);
   EXPECT_TRUE(local->HasFlag(DuplicatedObject::kFlagFetching));
-  ASSERT_EQ(world.env.fetches.size(), 1u);
+  ASSERT_EQ(world.outbox.Sent("FETCH").size(), 1u);
+  EXPECT_EQ(world.core.GetPendingFetchCount(), 1u);
   Corvane::AddToStoreOperation fetched(local, StationHandle(2), false);
   ASSERT_TRUE(Corvane::ExecuteOperation(*local, fetched));
   EXPECT_EQ(local->GetState(), &DuplicatedObjectStates::DuplicaReady);
   EXPECT_FALSE(local->HasFlag(DuplicatedObject::kFlagFetching));
+  EXPECT_EQ(world.core.GetPendingFetchCount(), 0u);  // the fetch succeeded as the object arrived
 
   // DELETE from the master removes it; it goes at its last release.
   Corvane::RemoveFromStoreOperation removed(local, true, false, StationHandle(2));

@@ -4,6 +4,7 @@
 // that records what would be sent.
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ class TestObject : public Corvane::RootDO {
  public:
   explicit TestObject(uint32_t classId, std::vector<std::string>* journal) : journal_(journal) { SetClassId(classId); }
   bool SurvivesMasterFault() override { return survives; }
+  bool MigratesOnLocalLeave(uint32_t) override { return migrates; }
   void OperationBegin(Corvane::DOOperation& op) override { Note("begin ", op); }
   void OperationEnd(Corvane::DOOperation& op) override { Note("end ", op); }
   void OperationCompleted(Corvane::DOOperation& op) override { Note("completed ", op); }
@@ -43,6 +45,7 @@ class TestObject : public Corvane::RootDO {
   bool IsACoreDO() override { return PeekHandle().GetClassId() <= kStationClassId; }
 
   bool survives = false;
+  bool migrates = false;
   int marked = 0;
 
  private:
@@ -91,21 +94,17 @@ class FakeEnvironment : public Corvane::DOEnvironment {
   void StationAdded(DuplicatedObject&) override { ++stationsAdded; }
   void StationRemoved(DuplicatedObject&) override { ++stationsRemoved; }
   bool IsSessionDestroying() override { return false; }
-  void StartFetch(DuplicatedObject& object) override { fetches.push_back(object.PeekHandle()); }
+  bool IsStationLeaving(DOHandle station) override { return leaving.count(station.GetValue()) != 0; }
   bool GenerateFromIDGenerator(uint32_t, uint32_t*, uint32_t) override { return false; }
-  bool HandOverOnLeave(DuplicatedObject& master) override {
-    handedOver.push_back(master.PeekHandle());
-    return handsOver;
-  }
+  DOHandle FindStationToTakeOver() override { return takeOver; }
   void ObjectLeftBehind(DuplicatedObject& object) override { leftBehind.push_back(object.PeekHandle()); }
 
   DOHandle local;
   uint32_t sessionRole = 0;
   std::map<uint32_t, Connection> connections;
   std::vector<std::pair<DOHandle, std::unique_ptr<Corvane::DOOperation>>> queued;
-  std::vector<DOHandle> fetches;
-  bool handsOver = false;
-  std::vector<DOHandle> handedOver;
+  std::set<uint32_t> leaving;
+  DOHandle takeOver;
   std::vector<DOHandle> leftBehind;
   int stationsAdded = 0;
   int stationsRemoved = 0;
@@ -139,10 +138,29 @@ class RecordingOutbox : public Corvane::DOOutbox {
                   uint32_t) override {
     sent.push_back({"ACTION", object, station, methodId, Bytes(arguments)});
   }
+  void SendFetch(uint32_t callId, DOHandle object, DOHandle, DOHandle master, uint32_t) override {
+    sent.push_back({"FETCH", object, master, callId, {}});
+  }
+  void SendMigration(uint32_t callId, DOHandle, DOHandle object, DOHandle newMaster, uint8_t version,
+                     const std::vector<DOHandle>& duplicationSet, DOHandle station, uint32_t) override {
+    sent.push_back({"MIGRATE", object, station, callId, {version}});
+    migrationTargets.push_back(newMaster);
+    migrationSets.push_back(duplicationSet);
+  }
   void SendResponse(uint16_t callId, const Corvane::Buffer& response, DOHandle station, uint32_t) override {
     sent.push_back({"RESPONSE", DOHandle(), station, callId, Bytes(response)});
   }
+  /// The messages of one kind, in order.
+  std::vector<SentMessage> Sent(const std::string& kind) const {
+    std::vector<SentMessage> found;
+    for (const SentMessage& m : sent) {
+      if (m.kind == kind) found.push_back(m);
+    }
+    return found;
+  }
   std::vector<SentMessage> sent;
+  std::vector<DOHandle> migrationTargets;
+  std::vector<std::vector<DOHandle>> migrationSets;
   int updateMessages = 0;
 
  private:
