@@ -61,7 +61,6 @@ class BenchEnvironment final : public Corvane::DOEnvironment {
   void StationRemoved(Corvane::DuplicatedObject&) override {}
   bool IsSessionDestroying() override { return false; }
   bool IsStationLeaving(Corvane::DOHandle) override { return false; }
-  bool GenerateFromIDGenerator(uint32_t, uint32_t*, uint32_t) override { return false; }
   Corvane::DOHandle FindStationToTakeOver() override { return Corvane::DOHandle(); }
   void ObjectLeftBehind(Corvane::DuplicatedObject&) override {}
 };
@@ -88,6 +87,10 @@ class CountingOutbox final : public Corvane::DOOutbox {
   void SendMigration(uint32_t, Corvane::DOHandle, Corvane::DOHandle, Corvane::DOHandle, uint8_t,
                      const std::vector<Corvane::DOHandle>& duplicationSet, Corvane::DOHandle, uint32_t) override {
     Count(kHandleBytes * static_cast<uint32_t>(duplicationSet.size()));
+  }
+  void SendCall(uint32_t, Corvane::DOHandle, uint16_t, const Corvane::Buffer& arguments, Corvane::DOHandle,
+                uint32_t) override {
+    Count(Length(arguments));
   }
   void SendResponse(uint16_t, const Corvane::Buffer& response, Corvane::DOHandle, uint32_t) override {
     Count(Length(response));
@@ -140,7 +143,7 @@ void BM_DuplicatedObjects(benchmark::State& state) {
       auto* o = static_cast<objects_support::DatasetObject*>(
           Corvane::DuplicatedObject::CreateWithID(env.GetLocalStation(), kDatasetClass, i + 1));
       o->Publish(0);
-      for (Corvane::DuplicatedObject* station : stations) o->GetDuplicationSet().Insert(*station);
+      for (Corvane::DuplicatedObject* station : stations) o->GetDuplicationSet().Add(*station);
       objects[i] = o;
       ++tally.objects;
     }

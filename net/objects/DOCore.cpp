@@ -38,9 +38,9 @@ DOCore::DOCore()
 DOCore::~DOCore() {
   if (coreState_->GetState() == SystemComponent::kFaulty) {
     // The objects may be broken: their counts are not touched again.
-    store_.GetAll().Forget();
-    store_.GetMasters().Forget();
-    store_.GetDuplicas().Forget();
+    store_.GetAll().ClearWithoutRelease();
+    store_.GetMasters().ClearWithoutRelease();
+    store_.GetDuplicas().ClearWithoutRelease();
   }
   joinProcessing_->Release();
   userDOs_->Release();

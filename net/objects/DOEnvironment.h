@@ -38,8 +38,6 @@ class DOEnvironment {
   virtual bool IsSessionDestroying() = 0;
   /// True while the station is leaving the session: nothing is fetched from or for it.
   virtual bool IsStationLeaving(DOHandle station) = 0;
-  /// Asks the class's ID generator object for an id (false when it gives none).
-  virtual bool GenerateFromIDGenerator(uint32_t classId, uint32_t* id, uint32_t timeoutMs) = 0;
   /// The station that takes over the local masters when the local station leaves: the
   /// first in handle order that is remote, connected, participating and not faulty;
   /// 0 when none can.
@@ -49,7 +47,7 @@ class DOEnvironment {
 };
 
 /// No session, no station; connections are unreachable, queued operations are
-/// dropped, no station leaves or takes over and no ID generator answers.
+/// dropped and no station leaves or takes over.
 class LeastDOEnvironment final : public DOEnvironment {
  public:
   DOHandle GetLocalStation() override { return DOHandle(); }
@@ -60,7 +58,6 @@ class LeastDOEnvironment final : public DOEnvironment {
   void StationRemoved(DuplicatedObject&) override {}
   bool IsSessionDestroying() override { return false; }
   bool IsStationLeaving(DOHandle) override { return false; }
-  bool GenerateFromIDGenerator(uint32_t, uint32_t*, uint32_t) override { return false; }
   DOHandle FindStationToTakeOver() override { return DOHandle(); }
   void ObjectLeftBehind(DuplicatedObject&) override {}
 };

@@ -42,6 +42,9 @@ class DOOutbox {
   /// stations of its duplication set, for one of them.
   virtual void SendMigration(uint32_t callId, DOHandle oldMaster, DOHandle object, DOHandle newMaster, uint8_t version,
                              const std::vector<DOHandle>& duplicationSet, DOHandle station, uint32_t flags) = 0;
+  /// An RMC_CALL of the method on `object`, answered to the call registered as `callId`.
+  virtual void SendCall(uint32_t callId, DOHandle object, uint16_t methodId, const Buffer& arguments, DOHandle station,
+                        uint32_t flags) = 0;
   /// The RMC_RESPONSE of call `callId`: its outcome and return values, for `station`.
   virtual void SendResponse(uint16_t callId, const Buffer& response, DOHandle station, uint32_t flags) = 0;
 };
@@ -58,6 +61,7 @@ class LeastDOOutbox final : public DOOutbox {
                      uint32_t) override {
     ++dropped_;
   }
+  void SendCall(uint32_t, DOHandle, uint16_t, const Buffer&, DOHandle, uint32_t) override { ++dropped_; }
   void SendResponse(uint16_t, const Buffer&, DOHandle, uint32_t) override { ++dropped_; }
   /// Messages dropped so far.
   uint64_t GetDropped() const { return dropped_.load(std::memory_order_relaxed); }

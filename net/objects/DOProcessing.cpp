@@ -77,7 +77,7 @@ void DuplicatedObject::ChangeDuplicationSet(ChangeDupSetOperation& operation) {
   if (DOClass* c = GetClass()) c->WriteAllDataSets(*this, station, stream);
   outbox.SendCreate(handle_, master_.GetHandle(), master_.GetVersion(), operation.GetCallID(), datasets, station,
                     DOOutbox::kSendReliable);
-  if (DuplicatedObject* member = operation.GetStationObject()) duplicationSet_.Insert(*member);
+  if (DuplicatedObject* member = operation.GetStationObject()) duplicationSet_.Add(*member);
 }
 
 bool DuplicatedObject::ApplyMasterChange(ChangeMasterStationOperation& operation) {
@@ -107,12 +107,12 @@ bool DuplicatedObject::ApplyMasterChange(ChangeMasterStationOperation& operation
     DuplicatedObject* oldStation = Resident(operation.GetOldMaster());
     bool keepOld = operation.GetReason() != 0 && oldStation != nullptr && oldStation->HasFlag(kFlagMainRef);
     master_ = MasterStationRef(newMaster, version);
-    if (keepOld) duplicationSet_.Insert(*oldStation);
+    if (keepOld) duplicationSet_.Add(*oldStation);
     for (DOHandle location : operation.GetDuplicaLocations()) {
       if (location == local) continue;
       switch (env.ConnectStation(location)) {
         case DOEnvironment::Connection::kConnected:
-          if (DuplicatedObject* station = Resident(location)) duplicationSet_.Insert(*station);
+          if (DuplicatedObject* station = Resident(location)) duplicationSet_.Add(*station);
           break;
         case DOEnvironment::Connection::kConnecting:
           env.QueueOnStation(location, new ChangeDupSetOperation(this, location, true, 0, false));

@@ -90,6 +90,11 @@ void DuplicatedObject::DestroyAtLastRelease() {
   }
 }
 
+void DuplicatedObject::AdoptHandle(DOHandle handle) {
+  handle_ = handle;
+  duplicationSet_.SetReferenceKind(IsStation() ? Selection::kHoldsTotalReferences : Selection::kHoldsReferences);
+}
+
 // --- Queries ---
 
 DOHandle DuplicatedObject::GetHandle() const {
@@ -169,7 +174,7 @@ DuplicatedObject* DuplicatedObject::MakeDuplica(DOHandle handle, const MasterSta
     return nullptr;
   }
   DuplicatedObject* object = c->CreateObject();
-  object->handle_ = handle;
+  object->AdoptHandle(handle);
   object->master_ = master;
   object->SetFlag(kFlagCreated, true);
   return object;

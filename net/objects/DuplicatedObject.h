@@ -156,13 +156,15 @@ class DuplicatedObject : public StateMachine {
  protected:
   DuplicatedObject();
   /// Sets the class id kept in the handle's top bits.
-  void SetClassId(uint32_t classId) { handle_ = DOHandle::Make(classId, handle_.GetObjectId()); }
-  void SetObjectId(uint32_t objectId) { handle_ = DOHandle::Make(handle_.GetClassId(), objectId); }
+  void SetClassId(uint32_t classId) { AdoptHandle(DOHandle::Make(classId, handle_.GetObjectId())); }
+  void SetObjectId(uint32_t objectId) { AdoptHandle(DOHandle::Make(handle_.GetClassId(), objectId)); }
 
  private:
   friend class DuplicatedObjectStates;
 
   void Release(bool system);
+  /// A station's duplication set holds total references only.
+  void AdoptHandle(DOHandle handle);
   void DestroyAtLastRelease();
   void SetFlag(uint16_t flag, bool on) { flags_ = on ? (flags_ | flag) : (flags_ & ~flag); }
   bool IsStation() const { return handle_.GetClassId() == kStationClassId; }

@@ -31,7 +31,7 @@ bool IsLocal(DOHandle station) {
 // another object that claims the same handle must not stand in for it or take it out.
 void AddToStoreSelection(DuplicatedObject& o, Selection& (DOStore::*selection)()) {
   DOStore* store = DOStore::GetInstance();
-  if (store != nullptr && store->Find(o.PeekHandle()) == &o) (store->*selection)().Insert(o);
+  if (store != nullptr && store->Find(o.PeekHandle()) == &o) (store->*selection)().Add(o);
 }
 
 void RemoveFromStoreSelection(DuplicatedObject& o, Selection& (DOStore::*selection)()) {

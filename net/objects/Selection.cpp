@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "net/kit/errors/LastError.h"
+#include "net/objects/DOStore.h"
 #include "net/objects/DuplicatedObject.h"
 
 namespace Corvane {
@@ -19,7 +20,46 @@ std::vector<Selection::Entry>::iterator Selection::LowerBound(uint32_t handle) {
                           [](const Entry& e, uint32_t h) { return e.handle < h; });
 }
 
-bool Selection::Insert(DuplicatedObject& object) {
+void Selection::Acquire(DuplicatedObject& object, uint8_t kind) {
+  if ((kind & kReferenceSystem) != 0) {
+    object.AcquireSystemReference();
+  } else if ((kind & kReferenceTotal) != 0) {
+    object.AcquireUserReference();
+  }
+}
+
+void Selection::Release(DuplicatedObject& object, uint8_t kind) {
+  if ((kind & kReferenceSystem) != 0) {
+    object.ReleaseSystemReference();
+  } else if ((kind & kReferenceTotal) != 0) {
+    object.ReleaseUserReference();
+  }
+}
+
+void Selection::SetReferenceKind(uint8_t kind) {
+  if (kind == kind_) return;
+  // The new references first, so no member reaches its last release in between.
+  for (const Entry& e : entries_) {
+    if (e.object != nullptr) Acquire(*e.object, kind);
+  }
+  uint8_t old = kind_;
+  kind_ = kind;
+  std::vector<DuplicatedObject*> members;
+  for (const Entry& e : entries_) {
+    if (e.object != nullptr) members.push_back(e.object);
+  }
+  for (DuplicatedObject* member : members) Release(*member, old);
+}
+
+bool Selection::AddByHandle(DOHandle handle) {
+  DOStore* store = DOStore::GetInstance();
+  DuplicatedObject* object = store != nullptr ? store->Find(handle) : nullptr;
+  return object != nullptr && Add(*object);
+}
+
+bool Selection::RemoveObject(DuplicatedObject& object) { return Remove(object.PeekHandle()); }
+
+bool Selection::Add(DuplicatedObject& object) {
   uint32_t handle = object.PeekHandle().GetValue();
   auto at = LowerBound(handle);
   if (at != entries_.end() && at->handle == handle) {
@@ -32,7 +72,7 @@ bool Selection::Insert(DuplicatedObject& object) {
     entries_.insert(at, Entry{handle, &object});
   }
   ++size_;
-  if (holdsReferences_) object.AcquireSystemReference();
+  Acquire(object, kind_);
   return true;
 }
 
@@ -46,7 +86,7 @@ bool Selection::Remove(DOHandle handle) {
   at->object = nullptr;
   --size_;
   if (entries_.size() > 2 * size_) SqueezeHoles();
-  if (holdsReferences_) object->ReleaseSystemReference();
+  Release(*object, kind_);
   return true;
 }
 
@@ -70,9 +110,9 @@ void Selection::Clear() {
   std::vector<Entry> entries;
   entries.swap(entries_);
   size_ = 0;
-  if (!holdsReferences_) return;
+  if (kind_ == kHoldsNoReferences) return;
   for (const Entry& e : entries) {
-    if (e.object != nullptr) e.object->ReleaseSystemReference();
+    if (e.object != nullptr) Release(*e.object, kind_);
   }
 }
 

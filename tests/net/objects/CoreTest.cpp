@@ -112,7 +112,7 @@ TEST_F(CoreTest, AnErrorMakesTheCoreFaultyAndItsDestructionLeavesTheObjectsAlone
   {
     // A store of its own for the objects of the faulty core.
     o = DuplicatedObject::CreateWithID(world.env.local, kThingClass, 9);
-    faulty->GetStore().GetAll().Insert(*o);
+    faulty->GetStore().GetAll().Add(*o);
     faulty->ReportError();
     EXPECT_EQ(faulty->GetCoreState().GetState(), SystemComponent::kFaulty);
     EXPECT_TRUE(faulty->IsClosing());

@@ -106,7 +106,7 @@ TEST_F(EntriesTest, ALeavingStationLeavesMastersDuplicationSetsAndOtherObjectsCa
   ObjectWorld::Duplicate(*migrating, s3->PeekHandle());
   migrating->SetMigrationInProgress(true);
   DuplicatedObject* duplica = ArrivedDuplica(3);
-  duplica->GetCachedDuplicationSet().Insert(*s3);
+  duplica->GetCachedDuplicationSet().Add(*s3);
 
   for (DuplicatedObject* o : {master, migrating, duplica}) o->RemoveStation(s3->PeekHandle());
   EXPECT_FALSE(master->GetDuplicationSet().Contains(s3->PeekHandle()));

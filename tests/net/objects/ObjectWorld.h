@@ -95,7 +95,6 @@ class FakeEnvironment : public Corvane::DOEnvironment {
   void StationRemoved(DuplicatedObject&) override { ++stationsRemoved; }
   bool IsSessionDestroying() override { return false; }
   bool IsStationLeaving(DOHandle station) override { return leaving.count(station.GetValue()) != 0; }
-  bool GenerateFromIDGenerator(uint32_t, uint32_t*, uint32_t) override { return false; }
   DOHandle FindStationToTakeOver() override { return takeOver; }
   void ObjectLeftBehind(DuplicatedObject& object) override { leftBehind.push_back(object.PeekHandle()); }
 
@@ -147,6 +146,11 @@ class RecordingOutbox : public Corvane::DOOutbox {
     migrationTargets.push_back(newMaster);
     migrationSets.push_back(duplicationSet);
   }
+  void SendCall(uint32_t callId, DOHandle object, uint16_t methodId, const Corvane::Buffer& arguments, DOHandle station,
+                uint32_t) override {
+    sent.push_back({"CALL", object, station, callId, Bytes(arguments)});
+    callMethods.push_back(methodId);
+  }
   void SendResponse(uint16_t callId, const Corvane::Buffer& response, DOHandle station, uint32_t) override {
     sent.push_back({"RESPONSE", DOHandle(), station, callId, Bytes(response)});
   }
@@ -160,6 +164,7 @@ class RecordingOutbox : public Corvane::DOOutbox {
   }
   std::vector<SentMessage> sent;
   std::vector<DOHandle> migrationTargets;
+  std::vector<uint16_t> callMethods;
   std::vector<std::vector<DOHandle>> migrationSets;
   int updateMessages = 0;
 
