@@ -14,10 +14,23 @@ constexpr uint32_t kWarningNoMember = 0xA0000006u;
 }  // namespace
 
 std::vector<Selection::Entry>::iterator Selection::LowerBound(uint32_t handle) {
-  // Members mostly arrive in ascending handle order: the end is checked first.
-  if (entries_.empty() || entries_.back().handle < handle) return entries_.end();
-  return std::lower_bound(entries_.begin(), entries_.end(), handle,
-                          [](const Entry& e, uint32_t h) { return e.handle < h; });
+  // Members mostly arrive, are looked up and leave in ascending handle order: the end,
+  // then the place of the last search and the one after it are tried before a search.
+  const size_t count = entries_.size();
+  if (count == 0 || entries_.back().handle < handle) return entries_.end();
+  auto isLowerBound = [this, count, handle](size_t at) {
+    return at < count && entries_[at].handle >= handle && (at == 0 || entries_[at - 1].handle < handle);
+  };
+  for (size_t at : {size_t{hint_}, size_t{hint_} + 1}) {
+    if (isLowerBound(at)) {
+      hint_ = static_cast<uint32_t>(at);
+      return entries_.begin() + static_cast<std::ptrdiff_t>(at);
+    }
+  }
+  auto at = std::lower_bound(entries_.begin(), entries_.end(), handle,
+                             [](const Entry& e, uint32_t h) { return e.handle < h; });
+  hint_ = static_cast<uint32_t>(at - entries_.begin());
+  return at;
 }
 
 void Selection::Acquire(DuplicatedObject& object, uint8_t kind) {
@@ -58,6 +71,12 @@ bool Selection::AddByHandle(DOHandle handle) {
 }
 
 bool Selection::RemoveObject(DuplicatedObject& object) { return Remove(object.PeekHandle()); }
+
+bool Selection::RemoveIfMember(DuplicatedObject& object) {
+  auto at = LowerBound(object.PeekHandle().GetValue());
+  if (at == entries_.end() || at->object != &object) return false;
+  return Remove(object.PeekHandle());
+}
 
 bool Selection::Add(DuplicatedObject& object) {
   uint32_t handle = object.PeekHandle().GetValue();

@@ -44,6 +44,8 @@ class Selection {
   /// False (0xA0000006) when it was no member.
   bool Remove(DOHandle handle);
   bool RemoveObject(DuplicatedObject& object);
+  /// Removes the object when it is the member for its handle (quietly otherwise).
+  bool RemoveIfMember(DuplicatedObject& object);
   /// The member with that handle, or null.
   DuplicatedObject* Find(DOHandle handle) const;
   /// The member with the lowest handle at or above the one given, or null.
@@ -97,6 +99,7 @@ class Selection {
   std::vector<Entry> entries_;
   uint32_t size_ = 0;
   uint8_t kind_;
+  uint32_t hint_ = 0;  // where the last search ended; only ever tried, never trusted
 };
 
 }  // namespace Corvane
