@@ -13,6 +13,7 @@
 #include "net/objects/DOOutbox.h"
 #include "net/objects/DOStore.h"
 #include "net/objects/DuplicatedObject.h"
+#include "net/objects/DuplicatedObjectStates.h"
 #include "net/objects/RootDO.h"
 
 namespace Corvane {
@@ -31,7 +32,16 @@ void DuplicatedObject::AddToStore(AddToStoreOperation& operation) {
   if (operation.GetStream() != nullptr && c != nullptr) c->ReadAllDataSets(*this, *operation.GetStream());
   if (!operation.IsPublishedByMaster() && c != nullptr) c->RefreshDataSets(*this, nullptr, GetKitTimeNow());
   if (HasFlag(kFlagMainRef)) {
-    if (DOStore* store = DOStore::GetInstance()) store->Add(*this);
+    DOStore* store = DOStore::GetInstance();
+    if (store != nullptr && store->Add(*this)) {
+      // An object that entered its master or duplica state while out of the store (its
+      // main reference given up and taken back) joins that state's selection now.
+      if (IsIn(&DuplicatedObjectStates::Duplica)) {
+        if (!store->GetDuplicas().Contains(handle_)) store->GetDuplicas().Add(*this);
+      } else if (IsIn(&DuplicatedObjectStates::Master) && handle_.GetObjectId() != 0) {
+        if (!store->GetMasters().Contains(handle_)) store->GetMasters().Add(*this);
+      }
+    }
     MarkForUpdate();
   } else {
     AcquireUserReference();

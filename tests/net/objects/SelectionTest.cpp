@@ -102,5 +102,24 @@ TEST(StoreTest, AnObjectClaimingAStoredHandleNeitherJoinsNorDisplacesItsOwner) {
   EXPECT_EQ(world.store.GetMasters().Find(owner->PeekHandle()), owner);
 }
 
+TEST(StoreTest, AnObjectThatTookItsMainReferenceBackOutsideTheStoreJoinsItsSelectionOnEntering) {
+  ObjectWorld world;
+  DuplicatedObject* station = world.AddStation(2);
+  DuplicatedObject* d = DuplicatedObject::MakeDuplica(DOHandle::Make(kThingClass, 1), Corvane::MasterStationRef(station->PeekHandle(), 2));
+  Corvane::DORef held(d, Corvane::DORef::kUser);
+  d->DeleteMain();  // unpublished: the main reference is simply given up
+  {
+    Corvane::AddToStoreOperation here(d, world.env.local, false);  // takes it back and fetches
+    ASSERT_TRUE(Corvane::ExecuteOperation(*d, here));
+  }
+  ASSERT_TRUE(d->IsIn(&Corvane::DuplicatedObjectStates::DuplicaFetching));
+  EXPECT_FALSE(world.store.GetAll().Contains(d->PeekHandle()));
+  Corvane::AddToStoreOperation arrived(d, station->PeekHandle(), false);
+  ASSERT_TRUE(Corvane::ExecuteOperation(*d, arrived));
+  EXPECT_EQ(world.store.Find(d->PeekHandle()), d);
+  EXPECT_EQ(world.store.GetDuplicas().Find(d->PeekHandle()), d);
+  held.Release();
+}
+
 }  // namespace
 }  // namespace objects_test
