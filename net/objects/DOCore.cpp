@@ -36,6 +36,12 @@ DOCore::DOCore()
 }
 
 DOCore::~DOCore() {
+  // Fetches nobody will answer now end here, without touching their objects.
+  while (!pendingFetches_.empty()) {
+    FetchContext* fetch = pendingFetches_.back();
+    fetch->Abandon();
+    if (!pendingFetches_.empty() && pendingFetches_.back() == fetch) pendingFetches_.pop_back();
+  }
   if (coreState_->GetState() == SystemComponent::kFaulty) {
     // The objects may be broken: their counts are not touched again.
     store_.GetAll().ClearWithoutRelease();

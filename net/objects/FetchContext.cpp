@@ -56,6 +56,11 @@ void FetchContext::StartFetching(DuplicatedObject& object) {
   }
 }
 
+void FetchContext::Abandon() {
+  removeOnFailure_ = false;
+  if (GetState() == kCallInProgress) SetFailure(Result(kOutcomeErrorLocalStationLeaving));
+}
+
 void FetchContext::OnCompletion() {
   MainLockHold hold;
   DOCore* core = DOCore::GetInstance();

@@ -35,6 +35,9 @@ class FetchContext final : public CallContext {
   /// What the duplica does on entering DuplicaFetching: nothing while its master's
   /// station or the local one is leaving, else a fetch that lets itself go when it ends.
   static void StartFetching(DuplicatedObject& object);
+  /// Ends a fetch in progress as failed ("local station leaving") and leaves its object
+  /// as it is: its DOCore goes away.
+  void Abandon();
 
  protected:
   void OnCompletion() override;

@@ -159,6 +159,20 @@ TEST_F(EntriesTest, AFetchThatExpiresRemovesTheHalfMadeDuplicaUnlessItIsWellKnow
   Corvane::WellKnownDOHandle::ResetAll();  // the entry goes with this scope
 }
 
+TEST_F(EntriesTest, AFetchStillPendingWhenItsCoreGoesEndsAndLeavesItsObjectAlone) {
+  world.AddStation(2);
+  auto* core = new Corvane::DOCore;  // stands second: the fetch is started on it by hand
+  auto* fetch = new Corvane::FetchContext(DOHandle::Make(kThingClass, 12), StationHandle(2), true);
+  fetch->AddRef();
+  core->AddPendingFetch(*fetch);
+  ASSERT_TRUE(fetch->Start());
+  delete core;
+  EXPECT_EQ(fetch->GetState(), Corvane::CallContext::kFailed);
+  EXPECT_EQ(fetch->GetOutcome().GetCode(), Corvane::kOutcomeErrorLocalStationLeaving);
+  EXPECT_FALSE(fetch->RemovesOnFailure());
+  fetch->Release();
+}
+
 TEST_F(EntriesTest, NothingIsFetchedWhileAStationLeavesAndARefusedArrivalFailsTheWaitingFetch) {
   world.AddStation(2);
   for (DOHandle leaving : {StationHandle(2), world.env.local}) {
