@@ -15,12 +15,14 @@
 #include "net/kit/streams/Buffer.h"
 #include "net/kit/threads/ThreadedMode.h"
 #include "net/objects/CoreClasses.h"
+#include "net/objects/DOCore.h"
 #include "net/objects/DOEnvironment.h"
 #include "net/objects/DOFilter.h"
 #include "net/objects/DOIterator.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/DOOutbox.h"
 #include "net/objects/DOStore.h"
+#include "net/objects/OperationRegistry.h"
 #include "tests/support/DatasetObject.h"
 
 namespace {
@@ -38,28 +40,29 @@ struct Tally {
   uint64_t visited = 0;
 };
 
+// Every executed operation passes its first callbacks once.
+class OperationCounter final : public Corvane::OperationCallback {
+ public:
+  explicit OperationCounter(Tally& tally) : OperationCallback(kFirstPriority), tally_(tally) {}
+  void OnOperation(Corvane::Operation&) override { ++tally_.operations; }
+
+ private:
+  static constexpr int kFirstPriority = -1024;
+  Tally& tally_;
+};
+
 class BenchEnvironment final : public Corvane::DOEnvironment {
  public:
-  explicit BenchEnvironment(Tally& tally) : tally_(tally) {}
   Corvane::DOHandle GetLocalStation() override { return Corvane::DOHandle::Make(Corvane::Station::kClassId, 1); }
   uint32_t GetSessionRole() override { return 1; }
-  bool ApproveByCore(Corvane::DOOperation&) override {
-    ++tally_.operations;  // every executed operation asks once
-    return true;
-  }
-  bool IsCoreClosing() override { return false; }
   Connection ConnectStation(Corvane::DOHandle) override { return Connection::kConnected; }
   void QueueOnStation(Corvane::DOHandle, Corvane::DOOperation* operation) override { delete operation; }
   void StationAdded(Corvane::DuplicatedObject&) override {}
   void StationRemoved(Corvane::DuplicatedObject&) override {}
   bool IsSessionDestroying() override { return false; }
-  void StartFetch(Corvane::DuplicatedObject&) override {}
-  bool GenerateFromIDGenerator(uint32_t, uint32_t*, uint32_t) override { return false; }
-  bool HandOverOnLeave(Corvane::DuplicatedObject&) override { return false; }
+  bool IsStationLeaving(Corvane::DOHandle) override { return false; }
+  Corvane::DOHandle FindStationToTakeOver() override { return Corvane::DOHandle(); }
   void ObjectLeftBehind(Corvane::DuplicatedObject&) override {}
-
- private:
-  Tally& tally_;
 };
 
 class CountingOutbox final : public Corvane::DOOutbox {
@@ -77,6 +80,20 @@ class CountingOutbox final : public Corvane::DOOutbox {
   }
   void SendAction(Corvane::DOHandle, uint16_t, const Corvane::Buffer& arguments, Corvane::DOHandle, uint32_t) override {
     Count(Length(arguments));
+  }
+  void SendFetch(uint32_t, Corvane::DOHandle, Corvane::DOHandle, Corvane::DOHandle, uint32_t) override {
+    Count(kHandleBytes);
+  }
+  void SendMigration(uint32_t, Corvane::DOHandle, Corvane::DOHandle, Corvane::DOHandle, uint8_t,
+                     const std::vector<Corvane::DOHandle>& duplicationSet, Corvane::DOHandle, uint32_t) override {
+    Count(kHandleBytes * static_cast<uint32_t>(duplicationSet.size()));
+  }
+  void SendCall(uint32_t, Corvane::DOHandle, uint16_t, const Corvane::Buffer& arguments, Corvane::DOHandle,
+                uint32_t) override {
+    Count(Length(arguments));
+  }
+  void SendResponse(uint16_t, const Corvane::Buffer& response, Corvane::DOHandle, uint32_t) override {
+    Count(Length(response));
   }
 
  private:
@@ -99,13 +116,16 @@ void Report(benchmark::State& state, const Tally& tally, uint64_t iterations) {
 void BM_DuplicatedObjects(benchmark::State& state) {
   Corvane::SetThreadedMode(false);
   Tally tally;
-  BenchEnvironment env(tally);
+  BenchEnvironment env;
   CountingOutbox outbox(tally);
   zyn::ScopedService<Corvane::DOEnvironment> useEnv(Corvane::DOEnvironmentSlot(), env);
   zyn::ScopedService<Corvane::DOOutbox> useOutbox(Corvane::DOOutboxSlot(), outbox);
   Corvane::_DOC_Station stationClass(Corvane::Station::kClassId);
   objects_support::DatasetObjectClass objectClass(kDatasetClass);
-  Corvane::DOStore store;
+  Corvane::DOCore core;
+  Corvane::DOStore& store = core.GetStore();
+  OperationCounter counter(tally);
+  core.GetOperationRegistry().RegisterOperationCallback(&counter);
   std::vector<Corvane::DuplicatedObject*> stations;
   for (uint32_t s = 0; s < kStations; ++s) {
     Corvane::DOHandle handle = Corvane::DOHandle::Make(Corvane::Station::kClassId, s + 2);
@@ -123,7 +143,7 @@ void BM_DuplicatedObjects(benchmark::State& state) {
       auto* o = static_cast<objects_support::DatasetObject*>(
           Corvane::DuplicatedObject::CreateWithID(env.GetLocalStation(), kDatasetClass, i + 1));
       o->Publish(0);
-      for (Corvane::DuplicatedObject* station : stations) o->GetDuplicationSet().Insert(*station);
+      for (Corvane::DuplicatedObject* station : stations) o->GetDuplicationSet().Add(*station);
       objects[i] = o;
       ++tally.objects;
     }

@@ -1,7 +1,9 @@
 // Drives a store of test objects through any sequence of operations: creation as master or
 // duplica, publication, AddToStore and UpdateDataSet with stream bytes, RemoveFromStore,
 // ChangeMasterStation with any version and reason, ChangeDupSet, FaultRecovery, updates and
-// refreshes on the object, deletions, releases and dataset reads, with walks of the store.
+// refreshes on the object, deletions, releases and dataset reads, revivals, discarded
+// duplicas, leaving stations, received calls, migrations and fetch outcomes, with walks of
+// the store.
 // No crash, no hang, no access out of bounds; after every step the store's masters and
 // duplicas agree with the objects' states (a disagreement traps).
 //
@@ -12,11 +14,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "net/kit/errors/ResultCodes.h"
 #include "net/kit/log/Log.h"
 #include "net/kit/streams/ByteStream.h"
 #include "net/objects/DOFilter.h"
 #include "net/objects/DOIterator.h"
+#include "net/objects/DOCore.h"
 #include "net/objects/DuplicatedObjectStates.h"
+#include "net/objects/MigrationContext.h"
 #include "net/objects/RefTemplate.h"
 #include "tests/net/objects/ObjectWorld.h"
 #include "tests/support/DatasetObject.h"
@@ -75,6 +80,13 @@ enum Op : uint8_t {
   kRelease,
   kReadDataSets,
   kWalk,
+  kRevive,
+  kDiscardDuplica,
+  kRemoveStation,
+  kReceivedCall,
+  kStartMigration,
+  kEndMigration,
+  kEndFetches,
   kOpCount
 };
 
@@ -83,6 +95,7 @@ struct Fuzz {
     for (uint32_t s = 2; s < 2 + kRemoteStations; ++s) world.AddStation(s);
   }
   ~Fuzz() {
+    for (Corvane::MigrationContext*& migration : migrations) EndMigration(migration, false);
     for (Corvane::DORef& ref : slots) {
       DuplicatedObject* o = ref.Get();
       if (o != nullptr && o->HasFlag(DuplicatedObject::kFlagMainRef)) o->DeleteMain();
@@ -191,8 +204,45 @@ struct Fuzz {
         break;
       }
       case kWalk: Walk(); break;
+      case kRevive: o->Revive(); break;
+      case kDiscardDuplica: o->DiscardDuplica(); break;
+      case kRemoveStation: o->RemoveStation(Station()); break;
+      case kReceivedCall: {
+        uint32_t flags = in.Byte() & (Corvane::CallMethodOperation::kFlagNoResponse |
+                                      Corvane::CallMethodOperation::kFlagMasterOnly |
+                                      Corvane::CallMethodOperation::kFlagNeedsAuthority);
+        auto* call = new Corvane::CallMethodOperation(in.Bit() ? o : nullptr, in.Byte(), Station(), in.Byte(), flags);
+        in.Fill(call->GetArguments());
+        call->GetArguments().Seek(0);
+        Corvane::CallMethodOperation::RunReceived(call);
+        break;
+      }
+      case kStartMigration: {
+        if (migrations[slot] != nullptr) break;
+        auto* migration = new Corvane::MigrationContext(*o, Station());
+        if (migration->StartMigration()) {
+          migrations[slot] = migration;
+        } else {
+          migration->Release();
+        }
+        break;
+      }
+      case kEndMigration: EndMigration(migrations[slot], in.Bit()); break;
+      case kEndFetches:
+        Corvane::DOCore::CompleteFetchesOf(o->PeekHandle(), in.Bit() ? Corvane::kOutcomeCallSuccess
+                                                                      : Corvane::kOutcomeErrorStationNotReached);
+        break;
       default: break;
     }
+  }
+
+  static void EndMigration(Corvane::MigrationContext*& migration, bool success) {
+    if (migration == nullptr) return;
+    if (migration->GetState() == Corvane::CallContext::kCallInProgress) {
+      migration->SetOutcome(Corvane::Result(success ? Corvane::kOutcomeCallSuccess : Corvane::kOutcomeErrorStationNotReached));
+    }
+    migration->Release();
+    migration = nullptr;
   }
 
   // Each walk yields members in ascending handle order, each of them published and held.
@@ -243,6 +293,7 @@ struct Fuzz {
   objects_support::DatasetObjectClass classObject{kDatasetClass};
   objects_test::ObjectWorld world;
   std::array<Corvane::DORef, kSlots> slots;
+  std::array<Corvane::MigrationContext*, kSlots> migrations{};
 };
 
 }  // namespace

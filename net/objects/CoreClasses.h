@@ -1,11 +1,13 @@
 #pragma once
 // The kit's own replicated classes and their class objects, as the core declarations make
-// them: the station and session objects, the ID generators and the promotion referee. Here
-// they carry what every duplicated object of theirs answers (session space, master faults,
-// joining stations); their datasets and methods come with the layers that use them.
+// them: the station and session objects, the ID generators (their own header) and the
+// promotion referee. Here they carry what every duplicated object of theirs answers
+// (session space, master faults, joining stations); their datasets and methods come with
+// the layers that use them.
 
 #include <cstdint>
 
+#include "net/objects/IDGenerator.h"
 #include "net/objects/RootDOClass.h"
 
 namespace Corvane {
@@ -28,19 +30,6 @@ class Session : public RootDO {
   bool IsDuplicatedToJoiningStations() override { return true; }
 };
 
-class IDGenerator : public RootDO {
- public:
-  static constexpr uint32_t kClassId = 5;
-  static constexpr uint32_t StaticClassId() { return kClassId; }
-  /// The flag with which a leave asks not to hand generators over.
-  static constexpr uint32_t kNoMigrationFlag = 1;
-  IDGenerator() { SetClassId(kClassId); }
-  bool BelongsToSessionSpace() override { return true; }
-  bool SurvivesMasterFault() override { return true; }
-  bool MigratesOnLocalLeave(uint32_t flag) override { return flag != kNoMigrationFlag; }
-  bool IsDuplicatedToJoiningStations() override { return true; }
-};
-
 class PromotionReferee : public RootDO {
  public:
   static constexpr uint32_t kClassId = 6;
@@ -60,12 +49,6 @@ class _DOC_Session : public DOClassTemplate<Session, _DOC_RootDO> {
  public:
   using DOClassTemplate::DOClassTemplate;
   const char16_t* GetClassName() const override { return u"Session"; }
-};
-
-class _DOC_IDGenerator : public DOClassTemplate<IDGenerator, _DOC_RootDO> {
- public:
-  using DOClassTemplate::DOClassTemplate;
-  const char16_t* GetClassName() const override { return u"IDGenerator"; }
 };
 
 class _DOC_PromotionReferee : public DOClassTemplate<PromotionReferee, _DOC_RootDO> {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "net/kit/errors/LastError.h"
-#include "net/objects/DOEnvironment.h"
+#include "net/objects/IDGenerator.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/DOStore.h"
 #include "net/objects/DuplicatedObject.h"
@@ -88,7 +88,8 @@ bool DOClass::GenerateObjectID(uint32_t* id, uint32_t timeoutMs) {
     *id = nextSequentialId_++;
     return true;
   }
-  if (GetDOEnvironment().GenerateFromIDGenerator(classId_, id, timeoutMs)) return true;
+  IDGenerator* generator = IDGenerator::Find(classId_);
+  if (generator != nullptr && generator->GenerateID(id, timeoutMs)) return true;
   SignalErrorCode(kErrorNoObjectId);
   return false;
 }

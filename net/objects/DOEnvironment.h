@@ -1,7 +1,7 @@
 #pragma once
-// What duplicated objects ask of the layers that hold stations, sessions and the DOCore:
-// the local station, whether a session exists, whether the core is closing, connections
-// to stations and the station manager's notices. Until those layers install theirs, the
+// What duplicated objects ask of the layers that hold stations and sessions: the local
+// station, whether a session exists, connections to stations and the station manager's
+// notices. Until those layers install theirs, the
 // least default answers as a kit with no session and no station does.
 //
 //   Corvane::DOEnvironment& env = Corvane::GetDOEnvironment();
@@ -27,10 +27,6 @@ class DOEnvironment {
   virtual DOHandle GetLocalStation() = 0;
   /// The session role (0 when no session object exists).
   virtual uint32_t GetSessionRole() = 0;
-  /// The core's approval of an operation (false refuses it).
-  virtual bool ApproveByCore(DOOperation& operation) = 0;
-  /// True while the DOCore is closing, closed or in error.
-  virtual bool IsCoreClosing() = 0;
   /// Asks for a connection to the station.
   virtual Connection ConnectStation(DOHandle station) = 0;
   /// Keeps `operation` (owned from now on) to run on its target once the station is connected.
@@ -40,33 +36,29 @@ class DOEnvironment {
   virtual void StationRemoved(DuplicatedObject& station) = 0;
   /// True while the session object is being destroyed: deletions then tell no duplica.
   virtual bool IsSessionDestroying() = 0;
-  /// Starts fetching the object from its master.
-  virtual void StartFetch(DuplicatedObject& object) = 0;
-  /// Asks the class's ID generator object for an id (false when it gives none).
-  virtual bool GenerateFromIDGenerator(uint32_t classId, uint32_t* id, uint32_t timeoutMs) = 0;
-  /// The local station leaves: pending fetches of the master end with "local station
-  /// leaving" and it migrates to a station that can take it; false when it stays here.
-  virtual bool HandOverOnLeave(DuplicatedObject& master) = 0;
+  /// True while the station is leaving the session: nothing is fetched from or for it.
+  virtual bool IsStationLeaving(DOHandle station) = 0;
+  /// The station that takes over the local masters when the local station leaves: the
+  /// first in handle order that is remote, connected, participating and not faulty;
+  /// 0 when none can.
+  virtual DOHandle FindStationToTakeOver() = 0;
   /// An object outlived its subset's termination: the core is traced and the event counted.
   virtual void ObjectLeftBehind(DuplicatedObject& object) = 0;
 };
 
-/// No session, no station, a core that runs; connections are unreachable, queued
-/// operations are dropped, fetches reach nobody and no ID generator answers.
+/// No session, no station; connections are unreachable, queued operations are
+/// dropped and no station leaves or takes over.
 class LeastDOEnvironment final : public DOEnvironment {
  public:
   DOHandle GetLocalStation() override { return DOHandle(); }
   uint32_t GetSessionRole() override { return 0; }
-  bool ApproveByCore(DOOperation&) override { return true; }
-  bool IsCoreClosing() override { return false; }
   Connection ConnectStation(DOHandle) override { return Connection::kUnreachable; }
   void QueueOnStation(DOHandle, DOOperation* operation) override;
   void StationAdded(DuplicatedObject&) override {}
   void StationRemoved(DuplicatedObject&) override {}
   bool IsSessionDestroying() override { return false; }
-  void StartFetch(DuplicatedObject&) override {}
-  bool GenerateFromIDGenerator(uint32_t, uint32_t*, uint32_t) override { return false; }
-  bool HandOverOnLeave(DuplicatedObject&) override { return false; }
+  bool IsStationLeaving(DOHandle) override { return false; }
+  DOHandle FindStationToTakeOver() override { return DOHandle(); }
   void ObjectLeftBehind(DuplicatedObject&) override {}
 };
 

@@ -9,14 +9,15 @@
 #include <memory>
 #include <vector>
 
+#include "net/kit/streams/Buffer.h"
+#include "net/kit/streams/ByteStream.h"
+
 #include "net/objects/DuplicatedObject.h"
 #include "net/objects/MasterStationRef.h"
 #include "net/objects/RefTemplate.h"
 #include "net/objects/StateMachine.h"
 
 namespace Corvane {
-
-class ByteStream;
 
 /// Operation ids (the events' signals).
 enum OperationId : uint16_t {
@@ -37,10 +38,20 @@ constexpr uint32_t kRefusedMasterChange = 32;
 
 class Operation : public StateMachine::QEvent {
  public:
+  /// Phases of Trace: before, after, refused by the core, refused with a reason (flags).
+  static constexpr uint32_t kTraceBefore = 0;
+  static constexpr uint32_t kTraceAfter = 1;
+  static constexpr uint32_t kTraceRefusedByCore = 3;
+  static constexpr uint32_t kTraceRefused = 4;
+
   explicit Operation(uint16_t id, DOHandle origin = DOHandle()) : QEvent(id), origin_(origin) {}
   uint16_t GetID() const { return signal; }
   uint16_t GetType() const { return signal; }
   virtual const char* GetName() const = 0;
+  /// A word a delayed job forwards to the operation (nothing for the object operations).
+  virtual void Hook(uint32_t /*argument*/) {}
+  /// Reports a phase of the operation (nothing for the object operations).
+  virtual void Trace(uint32_t /*phase*/, uint32_t /*flags*/) {}
   /// The station on whose behalf it runs (0: the local station).
   DOHandle GetOrigin() const { return origin_; }
   /// Records the refusal's reason (the last one given).
@@ -96,18 +107,64 @@ class AddToStoreOperation final : public DOOperation {
   ByteStream* stream_;
 };
 
+/// A remote method call received for an object: it runs once, or again after a delay for
+/// as long as the method postpones it, and its response carries the outcome first.
 class CallMethodOperation final : public DOOperation {
  public:
-  CallMethodOperation(DuplicatedObject* target, uint16_t methodId, DOHandle origin)
-      : DOOperation(kOpCallMethod, target, origin), methodId_(methodId) {}
+  /// RMC_CALL flags: no response is sent; only the master may run it; only a master with
+  /// authority (no migration in progress) may run it.
+  static constexpr uint32_t kFlagNoResponse = 0x4;
+  static constexpr uint32_t kFlagMasterOnly = 0x40;
+  static constexpr uint32_t kFlagNeedsAuthority = 0x80;
+
+  CallMethodOperation(DuplicatedObject* target, uint16_t methodId, DOHandle origin, uint16_t callId = 0,
+                      uint32_t rmcFlags = 0)
+      : DOOperation(kOpCallMethod, target, origin), callId_(callId), methodId_(methodId), rmcFlags_(rmcFlags) {}
   const char* GetName() const override { return "CallMethod"; }
   uint16_t GetMethodID() const { return methodId_; }
+  uint16_t GetCallID() const { return callId_; }
+  uint32_t GetRMCFlags() const { return rmcFlags_; }
   uint32_t GetResult() const { return result_; }
   void SetResult(uint32_t result) { result_ = result; }
 
+  /// The argument bytes, read by the class's dispatcher.
+  Buffer& GetArgumentBuffer() { return arguments_; }
+  ByteStream& GetArguments() { return argumentStream_; }
+  /// Where the method writes its return values: the outcome goes first (success when
+  /// still unknown).
+  ByteStream& GetResponseStream();
+  /// The response: the outcome, then the return values.
+  const Buffer& GetResponse() const { return response_; }
+  bool IsOutcomeWritten() const { return outcomeWritten_; }
+
+  /// The method asks to be run again after `delayMs`.
+  void Postpone(uint32_t delayMs);
+  bool IsPostponed() const { return postponed_; }
+  uint32_t GetPostponeDelay() const { return postponeDelay_; }
+  uint32_t GetRunCount() const { return runCount_; }
+
+  /// One run (under the store lock): the role checks on the first, the execution and the
+  /// outcome written into the response.
+  void Run();
+  /// Runs the call as received: answered at once, or kept in a delayed-call job until
+  /// the method stops postponing. Takes the operation over.
+  static void RunReceived(CallMethodOperation* call);
+
  private:
-  uint16_t methodId_;
+  void WriteOutcome();
+
+  uint32_t runCount_ = 0;
+  bool postponed_ = false;
   uint32_t result_ = 0x80010001u;  // unknown outcome until dispatched
+  uint32_t postponeDelay_ = 0;
+  uint16_t callId_;
+  uint16_t methodId_;
+  Buffer arguments_;
+  ByteStream argumentStream_{&arguments_};
+  uint32_t rmcFlags_;
+  Buffer response_;
+  ByteStream responseStream_{&response_};
+  bool outcomeWritten_ = false;
 };
 
 class UpdateDataSetOperation final : public DOOperation {

@@ -1,13 +1,14 @@
 #pragma once
 // Where duplicated objects send what goes to other stations: DELETE to the duplicas, the
 // creation call that carries a whole object to a station joining its duplication set,
-// dataset updates and the remote actions of RootDO. Until the object-duplication protocol installs itself,
+// fetches and migrations, dataset updates, the remote actions of RootDO and the responses to received calls. Until the object-duplication protocol installs itself,
 // the least default drops every message and counts it.
 //
 //   Corvane::GetDOOutbox().SendDelete(object, station);
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/statics/Service.h"
 #include "net/kit/objects/DOHandle.h"
@@ -35,6 +36,17 @@ class DOOutbox {
   /// A remote action (method id and its argument bytes) on `object`, for `station`.
   virtual void SendAction(DOHandle object, uint16_t methodId, const Buffer& arguments, DOHandle station,
                           uint32_t flags) = 0;
+  /// FETCH of `object` for the local station, to its master.
+  virtual void SendFetch(uint32_t callId, DOHandle object, DOHandle local, DOHandle master, uint32_t flags) = 0;
+  /// The migration call of `object` from `oldMaster` to `newMaster` at `version`, with the
+  /// stations of its duplication set, for one of them.
+  virtual void SendMigration(uint32_t callId, DOHandle oldMaster, DOHandle object, DOHandle newMaster, uint8_t version,
+                             const std::vector<DOHandle>& duplicationSet, DOHandle station, uint32_t flags) = 0;
+  /// An RMC_CALL of the method on `object`, answered to the call registered as `callId`.
+  virtual void SendCall(uint32_t callId, DOHandle object, uint16_t methodId, const Buffer& arguments, DOHandle station,
+                        uint32_t flags) = 0;
+  /// The RMC_RESPONSE of call `callId`: its outcome and return values, for `station`.
+  virtual void SendResponse(uint16_t callId, const Buffer& response, DOHandle station, uint32_t flags) = 0;
 };
 
 /// Drops every message and counts them.
@@ -44,6 +56,13 @@ class LeastDOOutbox final : public DOOutbox {
   void SendCreate(DOHandle, DOHandle, uint8_t, uint16_t, const Buffer&, DOHandle, uint32_t) override { ++dropped_; }
   void SendUpdate(DOHandle, uint8_t, const Buffer&, const Selection&, uint32_t) override { ++dropped_; }
   void SendAction(DOHandle, uint16_t, const Buffer&, DOHandle, uint32_t) override { ++dropped_; }
+  void SendFetch(uint32_t, DOHandle, DOHandle, DOHandle, uint32_t) override { ++dropped_; }
+  void SendMigration(uint32_t, DOHandle, DOHandle, DOHandle, uint8_t, const std::vector<DOHandle>&, DOHandle,
+                     uint32_t) override {
+    ++dropped_;
+  }
+  void SendCall(uint32_t, DOHandle, uint16_t, const Buffer&, DOHandle, uint32_t) override { ++dropped_; }
+  void SendResponse(uint16_t, const Buffer&, DOHandle, uint32_t) override { ++dropped_; }
   /// Messages dropped so far.
   uint64_t GetDropped() const { return dropped_.load(std::memory_order_relaxed); }
 

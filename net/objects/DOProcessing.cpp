@@ -5,12 +5,15 @@
 #include "net/kit/log/MethodIDGenerator.h"
 #include "net/kit/streams/ByteStream.h"
 #include "net/kit/time/KitClock.h"
+#include "net/kit/errors/ResultCodes.h"
 #include "net/objects/DOClass.h"
+#include "net/objects/DOCore.h"
 #include "net/objects/DOEnvironment.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/DOOutbox.h"
 #include "net/objects/DOStore.h"
 #include "net/objects/DuplicatedObject.h"
+#include "net/objects/DuplicatedObjectStates.h"
 #include "net/objects/RootDO.h"
 
 namespace Corvane {
@@ -29,13 +32,23 @@ void DuplicatedObject::AddToStore(AddToStoreOperation& operation) {
   if (operation.GetStream() != nullptr && c != nullptr) c->ReadAllDataSets(*this, *operation.GetStream());
   if (!operation.IsPublishedByMaster() && c != nullptr) c->RefreshDataSets(*this, nullptr, GetKitTimeNow());
   if (HasFlag(kFlagMainRef)) {
-    if (DOStore* store = DOStore::GetInstance()) store->Add(*this);
+    DOStore* store = DOStore::GetInstance();
+    if (store != nullptr && store->Add(*this)) {
+      // An object that entered its master or duplica state while out of the store (its
+      // main reference given up and taken back) joins that state's selection now.
+      if (IsIn(&DuplicatedObjectStates::Duplica)) {
+        if (!store->GetDuplicas().Contains(handle_)) store->GetDuplicas().Add(*this);
+      } else if (IsIn(&DuplicatedObjectStates::Master) && handle_.GetObjectId() != 0) {
+        if (!store->GetMasters().Contains(handle_)) store->GetMasters().Add(*this);
+      }
+    }
     MarkForUpdate();
   } else {
     AcquireUserReference();
     SetFlag(kFlagMainRef, true);
   }
   if (IsStation()) GetDOEnvironment().StationAdded(*this);
+  if (!operation.IsPublishedByMaster()) DOCore::CompleteFetchesOf(handle_, kOutcomeCallSuccess);
 }
 
 void DuplicatedObject::RemoveFromStoreStep(RemoveFromStoreOperation& operation) {
@@ -74,7 +87,7 @@ void DuplicatedObject::ChangeDuplicationSet(ChangeDupSetOperation& operation) {
   if (DOClass* c = GetClass()) c->WriteAllDataSets(*this, station, stream);
   outbox.SendCreate(handle_, master_.GetHandle(), master_.GetVersion(), operation.GetCallID(), datasets, station,
                     DOOutbox::kSendReliable);
-  if (DuplicatedObject* member = operation.GetStationObject()) duplicationSet_.Insert(*member);
+  if (DuplicatedObject* member = operation.GetStationObject()) duplicationSet_.Add(*member);
 }
 
 bool DuplicatedObject::ApplyMasterChange(ChangeMasterStationOperation& operation) {
@@ -104,12 +117,12 @@ bool DuplicatedObject::ApplyMasterChange(ChangeMasterStationOperation& operation
     DuplicatedObject* oldStation = Resident(operation.GetOldMaster());
     bool keepOld = operation.GetReason() != 0 && oldStation != nullptr && oldStation->HasFlag(kFlagMainRef);
     master_ = MasterStationRef(newMaster, version);
-    if (keepOld) duplicationSet_.Insert(*oldStation);
+    if (keepOld) duplicationSet_.Add(*oldStation);
     for (DOHandle location : operation.GetDuplicaLocations()) {
       if (location == local) continue;
       switch (env.ConnectStation(location)) {
         case DOEnvironment::Connection::kConnected:
-          if (DuplicatedObject* station = Resident(location)) duplicationSet_.Insert(*station);
+          if (DuplicatedObject* station = Resident(location)) duplicationSet_.Add(*station);
           break;
         case DOEnvironment::Connection::kConnecting:
           env.QueueOnStation(location, new ChangeDupSetOperation(this, location, true, 0, false));

@@ -21,8 +21,6 @@ void DOStore::RemoveFromStore(DuplicatedObject& object) {
   RemoveFrom(duplicas_, object);
 }
 
-void DOStore::RemoveFrom(Selection& selection, DuplicatedObject& object) {
-  if (selection.Find(object.PeekHandle()) == &object) selection.Remove(object.PeekHandle());
-}
+void DOStore::RemoveFrom(Selection& selection, DuplicatedObject& object) { selection.RemoveIfMember(object); }
 
 }  // namespace Corvane

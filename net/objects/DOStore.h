@@ -21,7 +21,9 @@ class DOStore {
   static DOStore* GetInstance();
 
   /// False when an object with that handle is in the store already.
-  bool Add(DuplicatedObject& object) { return all_.Insert(object); }
+  bool Add(DuplicatedObject& object) { return all_.Add(object); }
+  /// In the all-selection or in the masters selection.
+  bool IsInStore(DOHandle handle) const { return all_.Contains(handle) || masters_.Contains(handle); }
   /// Removes the object from every selection of the store that holds it.
   void RemoveFromStore(DuplicatedObject& object);
   /// Removes the object from the selection when it is the member for its handle (another

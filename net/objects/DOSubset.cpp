@@ -4,7 +4,9 @@
 
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/log/Log.h"
+#include "net/kit/errors/ResultCodes.h"
 #include "net/objects/DOClass.h"
+#include "net/objects/DOCore.h"
 #include "net/objects/DOEnvironment.h"
 #include "net/objects/DOFilter.h"
 #include "net/objects/DOIterator.h"
@@ -34,6 +36,11 @@ DOSubset::~DOSubset() {
 
 void DOSubset::StartTermination() { termination_.ArmLatched(timeoutMs_); }
 
+bool DOSubset::BeginTermination() {
+  StartTermination();
+  return TerminationStep();
+}
+
 bool DOSubset::TerminationStep() {
   MainLockHold hold;
   DOStore* store = DOStore::GetInstance();
@@ -50,8 +57,12 @@ bool DOSubset::LeaveMasters() {
   for (DOIterator it(&DOStore::GetInstance()->GetMasters(), filter_); !it.IsAtEnd(); it.Advance()) {
     found = true;
     DuplicatedObject* master = it.GetCurrent();
+    DOCore::CompleteFetchesOf(master->PeekHandle(), kOutcomeErrorLocalStationLeaving);
     if (master->HasPendingOperation()) continue;
-    if (!env.HandOverOnLeave(*master)) master->Delete();
+    bool migrates = env.GetSessionRole() != 0 && !env.IsSessionDestroying() &&
+                    (master->IsWellKnown() || master->MigratesOnLocalLeave(0));
+    DOHandle station = migrates ? env.FindStationToTakeOver() : DOHandle();
+    if (station.IsEmpty() || !master->MigrateTo(station)) master->Delete();
   }
   return found;
 }

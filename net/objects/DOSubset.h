@@ -32,6 +32,11 @@ class DOSubset : public SystemComponent {
   bool TerminationStep();
   DOFilter* GetFilter() const { return filter_; }
 
+ protected:
+  /// Terminating the subset as a component arms the time-out and runs the steps.
+  bool BeginTermination() override;
+  bool ContinueTermination() override { return TerminationStep(); }
+
  private:
   bool LeaveMasters();
   void RemoveDuplicas();

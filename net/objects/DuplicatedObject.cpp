@@ -9,6 +9,7 @@
 #include "net/kit/objects/WellKnownDOHandle.h"
 #include "net/kit/threads/CriticalSection.h"
 #include "net/objects/DOClass.h"
+#include "net/objects/DOCore.h"
 #include "net/objects/DOEnvironment.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/DOStore.h"
@@ -87,6 +88,11 @@ void DuplicatedObject::DestroyAtLastRelease() {
   } else {
     delete this;
   }
+}
+
+void DuplicatedObject::AdoptHandle(DOHandle handle) {
+  handle_ = handle;
+  duplicationSet_.SetReferenceKind(IsStation() ? Selection::kHoldsTotalReferences : Selection::kHoldsReferences);
 }
 
 // --- Queries ---
@@ -168,7 +174,7 @@ DuplicatedObject* DuplicatedObject::MakeDuplica(DOHandle handle, const MasterSta
     return nullptr;
   }
   DuplicatedObject* object = c->CreateObject();
-  object->handle_ = handle;
+  object->AdoptHandle(handle);
   object->master_ = master;
   object->SetFlag(kFlagCreated, true);
   return object;
@@ -268,8 +274,8 @@ void DuplicatedObject::DeleteMain() {
 // --- Approval and trace ---
 
 bool DuplicatedObject::ApproveOperation(DOOperation& operation) {
+  if (!DOCore::IsCoreClosing()) return true;
   DOEnvironment& env = GetDOEnvironment();
-  if (!env.IsCoreClosing()) return true;
   uint16_t id = operation.GetID();
   bool refused = id == kOpFaultRecovery || id == kOpAddToStore;
   if (id == kOpChangeMasterStation) {

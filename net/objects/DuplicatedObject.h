@@ -75,6 +75,15 @@ class DuplicatedObject : public StateMachine {
   /// Deletes the local copy: a published object is removed with DELETE to its duplicas;
   /// otherwise the main reference is given up.
   void DeleteMain();
+  /// Takes back a lost main reference: a published master publishes itself again, a
+  /// published duplica is fetched again, an unpublished object just takes it; nothing
+  /// while it is held.
+  void Revive();
+  /// The station left: a master (not migrating) drops it from its duplication set, any
+  /// other object from its cached one.
+  void RemoveStation(DOHandle station);
+  /// Hands the master to the station (see MigrationContext); false when refused.
+  bool MigrateTo(DOHandle station);
 
   // --- Queries (an object id of 0 records 0xE000000E and answers 0) ---
   DOHandle GetHandle() const;
@@ -147,13 +156,15 @@ class DuplicatedObject : public StateMachine {
  protected:
   DuplicatedObject();
   /// Sets the class id kept in the handle's top bits.
-  void SetClassId(uint32_t classId) { handle_ = DOHandle::Make(classId, handle_.GetObjectId()); }
-  void SetObjectId(uint32_t objectId) { handle_ = DOHandle::Make(handle_.GetClassId(), objectId); }
+  void SetClassId(uint32_t classId) { AdoptHandle(DOHandle::Make(classId, handle_.GetObjectId())); }
+  void SetObjectId(uint32_t objectId) { AdoptHandle(DOHandle::Make(handle_.GetClassId(), objectId)); }
 
  private:
   friend class DuplicatedObjectStates;
 
   void Release(bool system);
+  /// A station's duplication set holds total references only.
+  void AdoptHandle(DOHandle handle);
   void DestroyAtLastRelease();
   void SetFlag(uint16_t flag, bool on) { flags_ = on ? (flags_ | flag) : (flags_ & ~flag); }
   bool IsStation() const { return handle_.GetClassId() == kStationClassId; }

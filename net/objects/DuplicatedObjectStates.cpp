@@ -6,6 +6,7 @@
 #include "net/objects/DOOperations.h"
 #include "net/objects/DOStore.h"
 #include "net/objects/DuplicatedObject.h"
+#include "net/objects/FetchContext.h"
 
 namespace Corvane {
 
@@ -30,7 +31,7 @@ bool IsLocal(DOHandle station) {
 // another object that claims the same handle must not stand in for it or take it out.
 void AddToStoreSelection(DuplicatedObject& o, Selection& (DOStore::*selection)()) {
   DOStore* store = DOStore::GetInstance();
-  if (store != nullptr && store->Find(o.PeekHandle()) == &o) (store->*selection)().Insert(o);
+  if (store != nullptr && store->Find(o.PeekHandle()) == &o) (store->*selection)().Add(o);
 }
 
 void RemoveFromStoreSelection(DuplicatedObject& o, Selection& (DOStore::*selection)()) {
@@ -181,7 +182,15 @@ StateMachine::Result States::MasterPublished(StateMachine& m, QEvent& e) {
   }
 }
 
-StateMachine::Result States::MasterRemoved(StateMachine&, QEvent&) { return StateMachine::Parent(&Master); }
+StateMachine::Result States::MasterRemoved(StateMachine& m, QEvent& e) {
+  // A removed master that is revived publishes itself again instead of going Faulty.
+  if (e.signal == kOpAddToStore && As<AddToStoreOperation>(e).IsPublishedByMaster()) {
+    Object(m).AddToStore(As<AddToStoreOperation>(e));
+    static Record site;
+    return m.Transition(&MasterPublished, site);
+  }
+  return StateMachine::Parent(&Master);
+}
 
 StateMachine::Result States::Duplica(StateMachine& m, QEvent& e) {
   DuplicatedObject& o = Object(m);
@@ -242,7 +251,7 @@ StateMachine::Result States::DuplicaFetching(StateMachine& m, QEvent& e) {
   switch (e.signal) {
     case StateMachine::kSignalEntry:
       o.SetFlag(DuplicatedObject::kFlagFetching, true);
-      GetDOEnvironment().StartFetch(o);
+      FetchContext::StartFetching(o);
       return StateMachine::Handled();
     case StateMachine::kSignalExit:
       o.SetFlag(DuplicatedObject::kFlagFetching, false);

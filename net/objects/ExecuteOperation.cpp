@@ -1,5 +1,7 @@
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/errors/LastError.h"
+#include "net/kit/errors/ResultCodes.h"
+#include "net/objects/DOCore.h"
 #include "net/objects/DOEnvironment.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/DuplicatedObject.h"
@@ -55,12 +57,17 @@ bool ExecuteOperation(DuplicatedObject& object, DOOperation& operation) {
   MainLockHold hold;
   DOEnvironment& env = GetDOEnvironment();
   object.OperationBoundary();
-  if (!env.ApproveByCore(operation)) {
+  bool approved = DOCore::ApproveByCore(operation);
+  if (!approved) {
     SignalErrorCode(kErrorRefusedByCore);
     operation.Refuse(kRefusedByCore);
+    operation.Trace(Operation::kTraceRefused, kRefusedByCore);
+  }
+  if (!approved || !object.ApproveOperation(operation)) {
+    // Whoever waits for the object to arrive hears that it will not.
+    if (operation.GetID() == kOpAddToStore) DOCore::CompleteFetchesOf(object.PeekHandle(), kOutcomeErrorAccessDenied);
     return false;
   }
-  if (!object.ApproveOperation(operation)) return false;
   DOHandle station = operation.GetTargetStation();
   if (!station.IsEmpty()) {
     switch (env.ConnectStation(station)) {
@@ -83,6 +90,7 @@ bool ExecuteOperation(DuplicatedObject& object, DOOperation& operation) {
   bool datasets = operation.ConcernsDataSets();
   if (datasets) object.DataSetOperationHook(operation, 0);
   object.OperationBegin(operation);
+  operation.Trace(Operation::kTraceBefore, 0);
   callbacks(-511, -1);
   bool result = true;
   if (IsDispatched(operation.GetID())) {
@@ -95,6 +103,7 @@ bool ExecuteOperation(DuplicatedObject& object, DOOperation& operation) {
   if (datasets) object.DataSetOperationHook(operation, 1);
   object.OperationCompleted(operation);
   object.OperationEnd(operation);
+  operation.Trace(Operation::kTraceAfter, 0);
   callbacks(513, 1024);
   if (registry != nullptr) registry->LeaveInProgress(operation);
   object.OperationBoundary();

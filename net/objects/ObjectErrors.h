@@ -11,6 +11,7 @@ constexpr uint32_t kErrorUnknownDataSet = 0xE0000016u;
 constexpr uint32_t kErrorRefusedByCore = 0xE000001Bu;
 constexpr uint32_t kErrorNeedsMaster = 0xE0030000u;
 constexpr uint32_t kErrorNeedsDuplica = 0xE0030001u;
+constexpr uint32_t kErrorMigrationToLocalStation = 0xE0030006u;
 constexpr uint32_t kErrorNotCreatedThroughClass = 0xE0030007u;
 constexpr uint32_t kErrorAlreadyPublished = 0xE0030008u;
 constexpr uint32_t kErrorWrongClass = 0xE003000Cu;

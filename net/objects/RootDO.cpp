@@ -49,6 +49,15 @@ bool RootDO::DeleteDuplica(DOHandle station) {
   return true;
 }
 
+bool RootDO::DiscardDuplica() {
+  MainLockHold hold;
+  DOHandle local = GetDOEnvironment().GetLocalStation();
+  if (!DeleteDuplica(local)) return false;
+  RemoveFromStoreOperation remove(this, false, false, local);
+  ExecuteOperation(*this, remove);
+  return true;
+}
+
 bool RootDO::RemoveFromCachedDuplicationSet(DOHandle station) {
   MainLockHold hold;
   if (IsADuplica()) {

@@ -39,6 +39,9 @@ class RootDO : public _DO_RootDO {
   /// Sends the notice to every station of the duplication set; refused with 0xE0030000 on
   /// a duplica.
   bool RemoveFromCachedDuplicationSet(DOHandle station);
+  /// Gives up the local duplica: the master hears that this station drops it, then the
+  /// duplica leaves the store telling nobody. Refused with 0xE0030001 on the master.
+  bool DiscardDuplica();
 
   /// The master adds the station to the duplication set (dropping it first when forced);
   /// a duplica forwards the request to its master.

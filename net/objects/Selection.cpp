@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "net/kit/errors/LastError.h"
+#include "net/objects/DOStore.h"
 #include "net/objects/DuplicatedObject.h"
 
 namespace Corvane {
@@ -13,13 +14,71 @@ constexpr uint32_t kWarningNoMember = 0xA0000006u;
 }  // namespace
 
 std::vector<Selection::Entry>::iterator Selection::LowerBound(uint32_t handle) {
-  // Members mostly arrive in ascending handle order: the end is checked first.
-  if (entries_.empty() || entries_.back().handle < handle) return entries_.end();
-  return std::lower_bound(entries_.begin(), entries_.end(), handle,
-                          [](const Entry& e, uint32_t h) { return e.handle < h; });
+  // Members mostly arrive, are looked up and leave in ascending handle order: the end,
+  // then the place of the last search and the one after it are tried before a search.
+  const size_t count = entries_.size();
+  if (count == 0 || entries_.back().handle < handle) return entries_.end();
+  auto isLowerBound = [this, count, handle](size_t at) {
+    return at < count && entries_[at].handle >= handle && (at == 0 || entries_[at - 1].handle < handle);
+  };
+  for (size_t at : {size_t{hint_}, size_t{hint_} + 1}) {
+    if (isLowerBound(at)) {
+      hint_ = static_cast<uint32_t>(at);
+      return entries_.begin() + static_cast<std::ptrdiff_t>(at);
+    }
+  }
+  auto at = std::lower_bound(entries_.begin(), entries_.end(), handle,
+                             [](const Entry& e, uint32_t h) { return e.handle < h; });
+  hint_ = static_cast<uint32_t>(at - entries_.begin());
+  return at;
 }
 
-bool Selection::Insert(DuplicatedObject& object) {
+void Selection::Acquire(DuplicatedObject& object, uint8_t kind) {
+  if ((kind & kReferenceSystem) != 0) {
+    object.AcquireSystemReference();
+  } else if ((kind & kReferenceTotal) != 0) {
+    object.AcquireUserReference();
+  }
+}
+
+void Selection::Release(DuplicatedObject& object, uint8_t kind) {
+  if ((kind & kReferenceSystem) != 0) {
+    object.ReleaseSystemReference();
+  } else if ((kind & kReferenceTotal) != 0) {
+    object.ReleaseUserReference();
+  }
+}
+
+void Selection::SetReferenceKind(uint8_t kind) {
+  if (kind == kind_) return;
+  // The new references first, so no member reaches its last release in between.
+  for (const Entry& e : entries_) {
+    if (e.object != nullptr) Acquire(*e.object, kind);
+  }
+  uint8_t old = kind_;
+  kind_ = kind;
+  std::vector<DuplicatedObject*> members;
+  for (const Entry& e : entries_) {
+    if (e.object != nullptr) members.push_back(e.object);
+  }
+  for (DuplicatedObject* member : members) Release(*member, old);
+}
+
+bool Selection::AddByHandle(DOHandle handle) {
+  DOStore* store = DOStore::GetInstance();
+  DuplicatedObject* object = store != nullptr ? store->Find(handle) : nullptr;
+  return object != nullptr && Add(*object);
+}
+
+bool Selection::RemoveObject(DuplicatedObject& object) { return Remove(object.PeekHandle()); }
+
+bool Selection::RemoveIfMember(DuplicatedObject& object) {
+  auto at = LowerBound(object.PeekHandle().GetValue());
+  if (at == entries_.end() || at->object != &object) return false;
+  return Remove(object.PeekHandle());
+}
+
+bool Selection::Add(DuplicatedObject& object) {
   uint32_t handle = object.PeekHandle().GetValue();
   auto at = LowerBound(handle);
   if (at != entries_.end() && at->handle == handle) {
@@ -32,7 +91,7 @@ bool Selection::Insert(DuplicatedObject& object) {
     entries_.insert(at, Entry{handle, &object});
   }
   ++size_;
-  if (holdsReferences_) object.AcquireSystemReference();
+  Acquire(object, kind_);
   return true;
 }
 
@@ -46,7 +105,7 @@ bool Selection::Remove(DOHandle handle) {
   at->object = nullptr;
   --size_;
   if (entries_.size() > 2 * size_) SqueezeHoles();
-  if (holdsReferences_) object->ReleaseSystemReference();
+  Release(*object, kind_);
   return true;
 }
 
@@ -70,9 +129,9 @@ void Selection::Clear() {
   std::vector<Entry> entries;
   entries.swap(entries_);
   size_ = 0;
-  if (!holdsReferences_) return;
+  if (kind_ == kHoldsNoReferences) return;
   for (const Entry& e : entries) {
-    if (e.object != nullptr) e.object->ReleaseSystemReference();
+    if (e.object != nullptr) Release(*e.object, kind_);
   }
 }
 

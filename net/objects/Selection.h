@@ -1,9 +1,11 @@
 #pragma once
-// An ordered set of duplicated objects, by handle. A selection that holds references keeps
-// one system reference to each member; one that holds none only points at them.
+// An ordered set of duplicated objects, by handle. Its reference kind says what each member
+// holds: a reference counted in the total (bit 0), which is also a system reference (bit 1);
+// kind 3 for an object's duplication set, 1 for a station's and for temporary sets, 0 (only
+// pointing at the members) for the store and cached duplication sets.
 //
 //   Corvane::Selection stations(Corvane::Selection::kHoldsReferences);
-//   stations.Insert(station);            // station's counts +1
+//   stations.Add(station);               // station's counts +1
 //   for (DuplicatedObject* o : stations) ...
 //   stations.Clear();                    // and -1 again
 
@@ -18,18 +20,32 @@ class DuplicatedObject;
 
 class Selection {
  public:
-  static constexpr bool kHoldsReferences = true;
-  static constexpr bool kHoldsNoReferences = false;
+  /// Reference-kind bits.
+  static constexpr uint8_t kReferenceTotal = 1;
+  static constexpr uint8_t kReferenceSystem = 2;
+  /// The kinds in use.
+  static constexpr uint8_t kHoldsReferences = kReferenceTotal | kReferenceSystem;
+  static constexpr uint8_t kHoldsTotalReferences = kReferenceTotal;
+  static constexpr uint8_t kHoldsNoReferences = 0;
 
-  explicit Selection(bool holdsReferences) : holdsReferences_(holdsReferences) {}
+  explicit Selection(uint8_t referenceKind) : kind_(referenceKind) {}
   ~Selection() { Clear(); }
   Selection(const Selection&) = delete;
   Selection& operator=(const Selection&) = delete;
 
+  uint8_t GetReferenceKind() const { return kind_; }
+  /// Changes what the members hold; the members' counts follow.
+  void SetReferenceKind(uint8_t kind);
+
   /// False (0xA0000004) when the object is a member already.
-  bool Insert(DuplicatedObject& object);
+  bool Add(DuplicatedObject& object);
+  /// Adds the object the store holds for the handle; false when it holds none.
+  bool AddByHandle(DOHandle handle);
   /// False (0xA0000006) when it was no member.
   bool Remove(DOHandle handle);
+  bool RemoveObject(DuplicatedObject& object);
+  /// Removes the object when it is the member for its handle (quietly otherwise).
+  bool RemoveIfMember(DuplicatedObject& object);
   /// The member with that handle, or null.
   DuplicatedObject* Find(DOHandle handle) const;
   /// The member with the lowest handle at or above the one given, or null.
@@ -40,7 +56,7 @@ class Selection {
   /// Drops every member (and its reference).
   void Clear();
   /// Drops every member without releasing any reference (a core in error).
-  void Forget() {
+  void ClearWithoutRelease() {
     entries_.clear();
     size_ = 0;
   }
@@ -77,10 +93,13 @@ class Selection {
   };
   std::vector<Entry>::iterator LowerBound(uint32_t handle);
   void SqueezeHoles();
+  static void Acquire(DuplicatedObject& object, uint8_t kind);
+  static void Release(DuplicatedObject& object, uint8_t kind);
 
   std::vector<Entry> entries_;
   uint32_t size_ = 0;
-  bool holdsReferences_;
+  uint8_t kind_;
+  uint32_t hint_ = 0;  // where the last search ended; only ever tried, never trusted
 };
 
 }  // namespace Corvane

@@ -11,6 +11,7 @@ constexpr std::string_view kEffects = "visual effects (engine/fx)";
 constexpr std::string_view kMenusAndHud = "menus, HUD and Flash UI (game/ui)";
 constexpr std::string_view kMultiplayer = "replicated objects and multiplayer sessions (game/net)";
 constexpr std::string_view kOnline = "online services (online)";
+constexpr std::string_view kObjectDuplication = "object-duplication protocol, stations and sessions (net/objects)";
 // Installed later than the start-up, at each level's start.
 constexpr std::string_view kLevelStart = "game/shell/level: the level's start";
 constexpr std::string_view kShellWiring = "game/shell: a service over the landed subsystems, not written yet";
@@ -148,6 +149,8 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"RespawnRules", kMultiplayer},
     {"TextChatDisplayManager", kMultiplayer},
     {"UberReplicas", kMultiplayer},
+    {"DOEnvironment", kObjectDuplication},
+    {"DOOutbox", kObjectDuplication},
     {"ContentAvailability", kOnline},
     {"OLAPI", kOnline},
     {"ProfileOnlineClient", kOnline},

@@ -201,7 +201,7 @@ TEST_F(RootActionsTest, AMasterAddsAndDropsDuplicaLocationsAndTellsTheRest) {
 
 TEST_F(RootActionsTest, ADuplicaForwardsToItsMasterAndTheSendersRefuseTheWrongRole) {
   Corvane::RootDO* d = ArriveRoot(2, s2);
-  d->GetCachedDuplicationSet().Insert(*s3);
+  d->GetCachedDuplicationSet().Add(*s3);
   world.outbox.sent.clear();
   ASSERT_TRUE(AddLocation(*d, 9u, s3->PeekHandle()));
   ASSERT_EQ(world.outbox.sent.size(), 1u);
@@ -238,7 +238,7 @@ TEST_F(RootActionsTest, ObjectIdsAreSequentialUntilTheClassHasAnIDGenerator) {
     ASSERT_TRUE(roots.GenerateObjectID(&id, 0));
     EXPECT_EQ(id, expected);
   }
-  Corvane::_DOC_RootDO generators{Corvane::DOClass::kIDGeneratorClassId};
+  Corvane::_DOC_IDGenerator generators{Corvane::DOClass::kIDGeneratorClassId};
   DuplicatedObject* generator = DuplicatedObject::CreateWithID(world.env.local, Corvane::DOClass::kIDGeneratorClassId, kRootClass);
   ASSERT_NE(generator, nullptr);
   EXPECT_FALSE(roots.GenerateObjectID(&id, 0));  // the generator here gives none yet

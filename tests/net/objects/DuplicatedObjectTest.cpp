@@ -148,11 +148,13 @@ TEST_F(DuplicatedObjectTest, ADuplicaArrivesIsFetchedWhenAddedLocallyAndRefusesD
   ASSERT_TRUE(Corvane::ExecuteOperation(*local, addHere));
   EXPECT_EQ(local->GetState(), &DuplicatedObjectStates::DuplicaFetching);
   EXPECT_TRUE(local->HasFlag(DuplicatedObject::kFlagFetching));
-  ASSERT_EQ(world.env.fetches.size(), 1u);
+  ASSERT_EQ(world.outbox.Sent("FETCH").size(), 1u);
+  EXPECT_EQ(world.core.GetPendingFetchCount(), 1u);
   Corvane::AddToStoreOperation fetched(local, StationHandle(2), false);
   ASSERT_TRUE(Corvane::ExecuteOperation(*local, fetched));
   EXPECT_EQ(local->GetState(), &DuplicatedObjectStates::DuplicaReady);
   EXPECT_FALSE(local->HasFlag(DuplicatedObject::kFlagFetching));
+  EXPECT_EQ(world.core.GetPendingFetchCount(), 0u);  // the fetch succeeded as the object arrived
 
   // DELETE from the master removes it; it goes at its last release.
   Corvane::RemoveFromStoreOperation removed(local, true, false, StationHandle(2));
@@ -276,14 +278,15 @@ TEST_F(DuplicatedObjectTest, HooksRunInTheirOrderAndTheCoreOrAClosingCoreRefuses
                                                       "datasets after ChangeDupSet", "completed ChangeDupSet",
                                                       "end ChangeDupSet"}));
   world.journal.clear();
-  world.env.coreApproves = false;
+  world.core.GetOperationApproval().SetLocalOrigin(false);
+  world.core.GetOperationApproval().SetApprovalFunction([](Corvane::Operation&) { return false; });
   EXPECT_FALSE(Corvane::ExecuteOperation(*o, remove));
   EXPECT_EQ(Corvane::GetLastErrorCode(), Corvane::kErrorRefusedByCore);
   EXPECT_EQ(remove.GetRefusal(), Corvane::kRefusedByCore);
   EXPECT_TRUE(world.journal.empty());
-  world.env.coreApproves = true;
+  world.core.GetOperationApproval().SetApprovalFunction(nullptr);
 
-  world.env.closing = true;
+  world.core.GetCoreState().SetState(Corvane::SystemComponent::kTerminating);
   DuplicatedObject* d = DuplicatedObject::MakeDuplica(DOHandle::Make(kThingClass, 70), MasterStationRef(StationHandle(2), 2));
   Corvane::AddToStoreOperation add(d, StationHandle(2), false);
   EXPECT_FALSE(Corvane::ExecuteOperation(*d, add));
@@ -291,7 +294,6 @@ TEST_F(DuplicatedObjectTest, HooksRunInTheirOrderAndTheCoreOrAClosingCoreRefuses
   EXPECT_EQ(d->GetState(), &DuplicatedObjectStates::Initial);
   Corvane::ChangeDupSetOperation removeAgain(o, StationHandle(2), false, 0, false);
   EXPECT_TRUE(Corvane::ExecuteOperation(*o, removeAgain));  // other operations go on while closing
-  world.env.closing = false;
   d->DeleteMain();
 }
 

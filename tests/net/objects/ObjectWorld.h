@@ -1,17 +1,22 @@
 #pragma once
-// A small world of duplicated objects for tests: a store, a station class (id 3) and a
+// A small world of duplicated objects for tests: a DOCore with its store, a station class (id 3) and a
 // thing class, a scripted environment (local station, session, connections) and an outbox
 // that records what would be sent.
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/statics/Service.h"
+#include "net/kit/core/Core.h"
+#include "net/kit/core/CoreSettings.h"
+#include "net/kit/jobs/Scheduler.h"
 #include "net/kit/objects/WellKnownDOHandle.h"
 #include "net/kit/streams/Buffer.h"
 #include "net/objects/DOClass.h"
+#include "net/objects/DOCore.h"
 #include "net/objects/DOEnvironment.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/DOOutbox.h"
@@ -28,6 +33,7 @@ class TestObject : public Corvane::RootDO {
  public:
   explicit TestObject(uint32_t classId, std::vector<std::string>* journal) : journal_(journal) { SetClassId(classId); }
   bool SurvivesMasterFault() override { return survives; }
+  bool MigratesOnLocalLeave(uint32_t) override { return migrates; }
   void OperationBegin(Corvane::DOOperation& op) override { Note("begin ", op); }
   void OperationEnd(Corvane::DOOperation& op) override { Note("end ", op); }
   void OperationCompleted(Corvane::DOOperation& op) override { Note("completed ", op); }
@@ -39,6 +45,7 @@ class TestObject : public Corvane::RootDO {
   bool IsACoreDO() override { return PeekHandle().GetClassId() <= kStationClassId; }
 
   bool survives = false;
+  bool migrates = false;
   int marked = 0;
 
  private:
@@ -77,8 +84,6 @@ class FakeEnvironment : public Corvane::DOEnvironment {
  public:
   DOHandle GetLocalStation() override { return local; }
   uint32_t GetSessionRole() override { return sessionRole; }
-  bool ApproveByCore(Corvane::DOOperation&) override { return coreApproves; }
-  bool IsCoreClosing() override { return closing; }
   Connection ConnectStation(DOHandle station) override {
     auto it = connections.find(station.GetValue());
     return it != connections.end() ? it->second : Connection::kUnreachable;
@@ -89,23 +94,16 @@ class FakeEnvironment : public Corvane::DOEnvironment {
   void StationAdded(DuplicatedObject&) override { ++stationsAdded; }
   void StationRemoved(DuplicatedObject&) override { ++stationsRemoved; }
   bool IsSessionDestroying() override { return false; }
-  void StartFetch(DuplicatedObject& object) override { fetches.push_back(object.PeekHandle()); }
-  bool GenerateFromIDGenerator(uint32_t, uint32_t*, uint32_t) override { return false; }
-  bool HandOverOnLeave(DuplicatedObject& master) override {
-    handedOver.push_back(master.PeekHandle());
-    return handsOver;
-  }
+  bool IsStationLeaving(DOHandle station) override { return leaving.count(station.GetValue()) != 0; }
+  DOHandle FindStationToTakeOver() override { return takeOver; }
   void ObjectLeftBehind(DuplicatedObject& object) override { leftBehind.push_back(object.PeekHandle()); }
 
   DOHandle local;
   uint32_t sessionRole = 0;
-  bool coreApproves = true;
-  bool closing = false;
   std::map<uint32_t, Connection> connections;
   std::vector<std::pair<DOHandle, std::unique_ptr<Corvane::DOOperation>>> queued;
-  std::vector<DOHandle> fetches;
-  bool handsOver = false;
-  std::vector<DOHandle> handedOver;
+  std::set<uint32_t> leaving;
+  DOHandle takeOver;
   std::vector<DOHandle> leftBehind;
   int stationsAdded = 0;
   int stationsRemoved = 0;
@@ -139,7 +137,35 @@ class RecordingOutbox : public Corvane::DOOutbox {
                   uint32_t) override {
     sent.push_back({"ACTION", object, station, methodId, Bytes(arguments)});
   }
+  void SendFetch(uint32_t callId, DOHandle object, DOHandle, DOHandle master, uint32_t) override {
+    sent.push_back({"FETCH", object, master, callId, {}});
+  }
+  void SendMigration(uint32_t callId, DOHandle, DOHandle object, DOHandle newMaster, uint8_t version,
+                     const std::vector<DOHandle>& duplicationSet, DOHandle station, uint32_t) override {
+    sent.push_back({"MIGRATE", object, station, callId, {version}});
+    migrationTargets.push_back(newMaster);
+    migrationSets.push_back(duplicationSet);
+  }
+  void SendCall(uint32_t callId, DOHandle object, uint16_t methodId, const Corvane::Buffer& arguments, DOHandle station,
+                uint32_t) override {
+    sent.push_back({"CALL", object, station, callId, Bytes(arguments)});
+    callMethods.push_back(methodId);
+  }
+  void SendResponse(uint16_t callId, const Corvane::Buffer& response, DOHandle station, uint32_t) override {
+    sent.push_back({"RESPONSE", DOHandle(), station, callId, Bytes(response)});
+  }
+  /// The messages of one kind, in order.
+  std::vector<SentMessage> Sent(const std::string& kind) const {
+    std::vector<SentMessage> found;
+    for (const SentMessage& m : sent) {
+      if (m.kind == kind) found.push_back(m);
+    }
+    return found;
+  }
   std::vector<SentMessage> sent;
+  std::vector<DOHandle> migrationTargets;
+  std::vector<uint16_t> callMethods;
+  std::vector<std::vector<DOHandle>> migrationSets;
   int updateMessages = 0;
 
  private:
@@ -195,7 +221,40 @@ struct ObjectWorld {
   std::vector<std::string> journal;
   TestClass stations{kStationClass, u"Station"};
   TestClass things{kThingClass, u"Thing", &journal};
-  Corvane::DOStore store;
+  Corvane::DOCore core;
+  Corvane::DOStore& store = core.GetStore();
+};
+
+/// A kit core with its scheduler, single-threaded, that the test dispatches itself.
+struct DispatchedCore {
+  // Bounded: work that never ends fails the test instead of hanging it.
+  static constexpr int kMaxDispatches = 500;
+  static constexpr int32_t kDispatchMs = 5;
+
+  DispatchedCore() {
+    Corvane::SetSchedulerThreadEnabled(false);
+    Corvane::SetThreadSafetyEnabled(false);
+    core = Corvane::Core::Acquire();
+    ownJobs = GetScheduler().CountJobs();
+  }
+  ~DispatchedCore() { Corvane::Core::ReleaseInstance(); }
+  Corvane::Scheduler& GetScheduler() { return *core->GetScheduler(); }
+  /// Dispatches until the job completes; false when it never does.
+  bool RunUntilCompleted(Corvane::Job* job) {
+    for (int i = 0; i < kMaxDispatches && job->GetState() != Corvane::Job::kCompleted; ++i) {
+      GetScheduler().Dispatch(kDispatchMs, Corvane::Scheduler::kKeepDispatching);
+    }
+    return job->GetState() == Corvane::Job::kCompleted;
+  }
+  /// Dispatches until only the core's own jobs are left; false when others never end.
+  bool RunUntilIdle() {
+    for (int i = 0; i < kMaxDispatches && GetScheduler().CountJobs() > ownJobs; ++i) {
+      GetScheduler().Dispatch(kDispatchMs, Corvane::Scheduler::kKeepDispatching);
+    }
+    return GetScheduler().CountJobs() == ownJobs;
+  }
+  Corvane::Core* core;
+  uint32_t ownJobs = 0;  // the core's periodic work
 };
 
 }  // namespace objects_test

@@ -41,7 +41,6 @@ TEST_F(SubsetTest, MastersGoFirstThenDuplicasThenTheStepFinishes) {
   Corvane::DOSubset* subset = MakeUserDOs(kLongTimeoutMs);
   EXPECT_EQ(std::u16string(subset->GetTypeName()), u"DOSubset");
   EXPECT_FALSE(subset->TerminationStep());  // the master was found (and deleted)
-  EXPECT_EQ(world.env.handedOver, std::vector<DOHandle>{DOHandle::Make(kThingClass, 1)});
   EXPECT_FALSE(world.store.GetAll().Contains(DOHandle::Make(kThingClass, 1)));
   EXPECT_TRUE(world.store.GetAll().Contains(DOHandle::Make(kThingClass, 5)));
   EXPECT_TRUE(subset->TerminationStep());  // the duplica goes and nothing is left
@@ -52,17 +51,43 @@ TEST_F(SubsetTest, MastersGoFirstThenDuplicasThenTheStepFinishes) {
   subset->Release();
 }
 
-TEST_F(SubsetTest, MastersHandedOverOrMigratingKeepTheStepGoing) {
+TEST_F(SubsetTest, AMasterThatMigratesOnLeavingGoesToTheStationThatTakesOverAndIsLeftAloneMeanwhile) {
+  DispatchedCore kit;
+  DuplicatedObject* station = world.AddStation(2);
   DuplicatedObject* thing = world.AddThing(1);
-  world.env.handsOver = true;
+  DOHandle stays = world.AddThing(2)->PeekHandle();
+  static_cast<TestObject*>(thing)->migrates = true;
+  world.env.takeOver = station->PeekHandle();
   Corvane::DOSubset* subset = MakeUserDOs(kLongTimeoutMs);
   EXPECT_FALSE(subset->TerminationStep());
-  EXPECT_TRUE(thing->IsADuplicationMaster());  // not deleted: it is on its way elsewhere
-  thing->SetMigrationInProgress(true);
+  EXPECT_TRUE(thing->HasPendingOperation());  // on its way to station 2
+  EXPECT_EQ(world.store.Find(stays), nullptr);  // no migration: deleted
   EXPECT_FALSE(subset->TerminationStep());
-  EXPECT_EQ(world.env.handedOver.size(), 1u);  // a migrating master is left alone
-  thing->SetMigrationInProgress(false);
+  auto migrations = world.outbox.Sent("MIGRATE");
+  ASSERT_EQ(migrations.size(), 1u);  // a migrating master is left alone
+  EXPECT_EQ(world.outbox.Sent("CREATE").size(), 1u);  // the target received the whole object first
+
+  // Station 2 accepts: the master is now a duplica, which the next steps remove.
+  kit.core->GetCallContextRegister()->Find(migrations[0].extra)->SetOutcome(Corvane::Result(Corvane::kOutcomeCallSuccess));
+  EXPECT_TRUE(thing->IsADuplica());
+  EXPECT_EQ(thing->GetMasterStation().GetHandle(), station->PeekHandle());
+  EXPECT_TRUE(subset->TerminationStep());
+  EXPECT_EQ(world.store.Find(DOHandle::Make(kThingClass, 1)), nullptr);
   subset->Release();
+}
+
+TEST_F(SubsetTest, WithoutAStationToTakeOverOrASessionAMigratingMasterIsDeleted) {
+  for (bool session : {true, false}) {
+    DuplicatedObject* thing = world.AddThing(1);
+    static_cast<TestObject*>(thing)->migrates = true;
+    world.env.sessionRole = session ? 1 : 0;
+    Corvane::DOSubset* subset = MakeUserDOs(kLongTimeoutMs);
+    EXPECT_FALSE(subset->TerminationStep());
+    EXPECT_EQ(world.store.Find(DOHandle::Make(kThingClass, 1)), nullptr) << session;
+    EXPECT_TRUE(world.outbox.Sent("MIGRATE").empty());
+    subset->Release();
+    world.env.sessionRole = 1;
+  }
 }
 
 TEST_F(SubsetTest, ObjectsStillReferencedPastTheTimeoutAreDroppedFromTheStore) {

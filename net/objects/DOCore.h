@@ -1,0 +1,99 @@
+#pragma once
+// The owner of the duplicated-object machinery of a kit instance, in slot 4 of its
+// context: the operation approval, the store, the operation registry, the state components
+// ("Join processing", "Fault processing", "DOCore state"), the "UserDOs" subset that empties
+// the game's objects when the station leaves, and the join data.
+//
+//   Corvane::DOCore core;                          // DOCore::GetInstance() == &core, ready
+//   core.GetOperationApproval().SetApprovalFunction(&Approve);
+//   core.StartUserDOsTermination();                // a job deletes or hands over the game's objects
+//
+// The core is closing once its state is Terminating, Terminated or Faulty: objects then
+// refuse to enter the store or to become masters here.
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "net/kit/components/ComponentState.h"
+#include "net/kit/instances/InstanceControl.h"
+#include "net/kit/text/String.h"
+#include "net/objects/DOStore.h"
+#include "net/objects/OperationApproval.h"
+#include "net/objects/OperationRegistry.h"
+
+namespace Corvane {
+
+class DOSubset;
+class FetchContext;
+class Job;
+class Operation;
+
+/// What a joining station keeps of its join: two texts and two words.
+struct JoinData {
+  String first;
+  String second;
+  uint32_t firstWord = 0;
+  uint32_t secondWord = 0;
+};
+
+class DOCore {
+ public:
+  /// The instance slot the DOCore stands in.
+  static constexpr uint32_t kSlot = 4;
+
+  DOCore();
+  ~DOCore();
+  DOCore(const DOCore&) = delete;
+  DOCore& operator=(const DOCore&) = delete;
+
+  /// The DOCore of the current instance, or null.
+  static DOCore* GetInstance();
+  /// DOCores alive now.
+  static uint32_t GetLiveCount();
+  /// The core's approval of an operation; every operation passes without a DOCore.
+  static bool ApproveByCore(Operation& operation);
+  /// True while the current DOCore is closing; false without one.
+  static bool IsCoreClosing();
+
+  OperationApproval& GetOperationApproval() { return approval_; }
+  DOStore& GetStore() { return store_; }
+  OperationRegistry& GetOperationRegistry() { return operations_; }
+  ComponentState& GetJoinProcessing() { return *joinProcessing_; }
+  ComponentState& GetFaultProcessing() { return *faultProcessing_; }
+  ComponentState& GetCoreState() { return *coreState_; }
+  DOSubset& GetUserDOs() { return *userDOs_; }
+  JoinData& GetJoinData() { return joinData_; }
+
+  /// Terminating, Terminated or Faulty.
+  bool IsClosing();
+  /// Logs the error, makes the core Faulty and traces every object of the store.
+  void ReportError();
+  /// Fetches in progress, by the object they fetch.
+  void AddPendingFetch(FetchContext& fetch);
+  void RemovePendingFetch(FetchContext& fetch);
+  /// Every pending fetch of the object ends with the outcome.
+  void CompletePendingFetches(DOHandle object, uint32_t outcome);
+  /// Pending fetches of the object in the current DOCore (none without one).
+  static void CompleteFetchesOf(DOHandle object, uint32_t outcome);
+  size_t GetPendingFetchCount() const { return pendingFetches_.size(); }
+
+  /// Queues on the core's scheduler the job that terminates the "UserDOs" subset step by
+  /// step; the job (with a reference for the caller) completes once no user object is
+  /// left. Null without a core to run it.
+  Job* StartUserDOsTermination();
+
+ private:
+  PseudoSingleton registration_{kSlot};
+  OperationApproval approval_;
+  DOStore store_;
+  OperationRegistry operations_;
+  ComponentState* joinProcessing_;
+  ComponentState* faultProcessing_;
+  ComponentState* coreState_;
+  DOSubset* userDOs_;
+  JoinData joinData_;
+  std::vector<FetchContext*> pendingFetches_;
+};
+
+}  // namespace Corvane

@@ -1,0 +1,79 @@
+#include "net/objects/FetchContext.h"
+
+#include "net/kit/core/MainLockHold.h"
+#include "net/kit/errors/LastError.h"
+#include "net/kit/errors/ResultCodes.h"
+#include "net/kit/time/KitClock.h"
+#include "net/objects/DOCore.h"
+#include "net/objects/DOEnvironment.h"
+#include "net/objects/DOOperations.h"
+#include "net/objects/DOOutbox.h"
+#include "net/objects/ObjectErrors.h"
+
+namespace Corvane {
+
+FetchContext::FetchContext(DOHandle object, DOHandle master, bool removeOnFailure)
+    : object_(object), master_(master), removeOnFailure_(removeOnFailure) {}
+
+bool FetchContext::StartFetch() {
+  MainLockHold hold;
+  DOCore* core = DOCore::GetInstance();
+  if (core == nullptr || core->IsClosing() || !StartAndRegister()) {
+    SignalErrorCode(kErrorInvalidHandleOrState);
+    return false;
+  }
+  core->AddPendingFetch(*this);
+  DOEnvironment& env = GetDOEnvironment();
+  DuplicatedObject* object = core->GetStore().Find(object_);
+  if (object != nullptr && !object->HasFlag(DuplicatedObject::kFlagFetching)) {
+    if (!object->HasFlag(DuplicatedObject::kFlagMainRef)) {
+      AddToStoreOperation add(object, env.GetLocalStation(), false);
+      if (!ExecuteOperation(*object, add)) return false;
+    }
+    if (GetState() == kCallInProgress) SetSuccess(Result(kOutcomeCallSuccess));
+    return true;
+  }
+  GetDOOutbox().SendFetch(GetRegisterKey(), object_, env.GetLocalStation(), master_, DOOutbox::kSendReliable);
+  return true;
+}
+
+void FetchContext::StartFetching(DuplicatedObject& object) {
+  DOEnvironment& env = GetDOEnvironment();
+  DOHandle master = object.GetMasterStation().GetHandle();
+  if (env.IsStationLeaving(master) || env.IsStationLeaving(env.GetLocalStation())) return;
+  auto* fetch = new FetchContext(object.PeekHandle(), master, !object.IsWellKnown());
+  fetch->SetDeadline(GetKitTime() + kTimeoutMs);
+  if (!fetch->StartFetch()) {
+    // A start that got as far as the call ended it already; one refused before did not.
+    if (fetch->GetState() == kCallInProgress) fetch->SetFailure(Result(kOutcomeErrorAccessDenied));
+    fetch->Release();
+    return;
+  }
+  if (IsTerminal(fetch->GetState())) {
+    fetch->Release();
+  } else {
+    fetch->AddFlags(kReleaseOnCompletion);
+  }
+}
+
+void FetchContext::Abandon() {
+  removeOnFailure_ = false;
+  if (GetState() == kCallInProgress) SetFailure(Result(kOutcomeErrorLocalStationLeaving));
+}
+
+void FetchContext::OnCompletion() {
+  MainLockHold hold;
+  DOCore* core = DOCore::GetInstance();
+  if (core == nullptr) return;
+  core->RemovePendingFetch(*this);
+  if (GetState() == kSucceeded || !removeOnFailure_) return;
+  DuplicatedObject* object = core->GetStore().Find(object_);
+  if (object == nullptr || !object->HasFlag(DuplicatedObject::kFlagFetching) ||
+      !object->HasFlag(DuplicatedObject::kFlagMainRef)) {
+    return;
+  }
+  RemoveFromStoreOperation remove(object, true, false);
+  ExecuteOperation(*object, remove);
+}
+
+}  // namespace Corvane

@@ -1,0 +1,51 @@
+#pragma once
+// The call by which a duplica asks its master for the whole object. It completes with
+// success once the object enters the store, or with the outcome the master answers; it
+// expires 30 s after it starts. A failed fetch that was marked so removes the half-made
+// duplica (a well-known object is never removed so).
+//
+//   Corvane::FetchContext::StartFetching(duplica);   // on entering DuplicaFetching
+
+#include <cstdint>
+
+#include "net/kit/calls/CallContext.h"
+#include "net/kit/objects/DOHandle.h"
+
+namespace Corvane {
+
+class DuplicatedObject;
+
+class FetchContext final : public CallContext {
+ public:
+  /// The kind of call context a fetch is.
+  static constexpr uint32_t kKind = 1;
+  static constexpr uint32_t kTimeoutMs = 30000;
+
+  FetchContext(DOHandle object, DOHandle master, bool removeOnFailure);
+  uint32_t GetKind() const { return kKind; }
+  DOHandle GetObject() const { return object_; }
+  DOHandle GetMaster() const { return master_; }
+  bool RemovesOnFailure() const { return removeOnFailure_; }
+
+  /// Starts the call: registered and pending on the DOCore, then completed at once when
+  /// the object is here already, else FETCH goes to the master. False (0xE000000E) while
+  /// the DOCore is closing or absent, or when the call cannot start or the object may not
+  /// be added.
+  bool StartFetch();
+  /// What the duplica does on entering DuplicaFetching: nothing while its master's
+  /// station or the local one is leaving, else a fetch that lets itself go when it ends.
+  static void StartFetching(DuplicatedObject& object);
+  /// Ends a fetch in progress as failed ("local station leaving") and leaves its object
+  /// as it is: its DOCore goes away.
+  void Abandon();
+
+ protected:
+  void OnCompletion() override;
+
+ private:
+  DOHandle object_;
+  DOHandle master_;
+  bool removeOnFailure_;
+};
+
+}  // namespace Corvane

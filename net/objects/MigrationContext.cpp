@@ -1,0 +1,80 @@
+#include "net/objects/MigrationContext.h"
+
+#include <vector>
+
+#include "net/kit/core/MainLockHold.h"
+#include "net/kit/errors/LastError.h"
+#include "net/kit/errors/ResultCodes.h"
+#include "net/objects/DOEnvironment.h"
+#include "net/objects/DOOperations.h"
+#include "net/objects/DOOutbox.h"
+#include "net/objects/DOStore.h"
+#include "net/objects/ObjectErrors.h"
+
+namespace Corvane {
+
+MigrationContext::MigrationContext(DuplicatedObject& object, DOHandle target)
+    : object_(&object), target_(target), version_(static_cast<uint8_t>(object.GetMasterStation().GetVersion() + 1)) {}
+
+bool MigrationContext::StartMigration() {
+  MainLockHold hold;
+  DuplicatedObject* object = object_.Get();
+  DOHandle local = GetDOEnvironment().GetLocalStation();
+  auto refuse = [this](uint32_t error, uint32_t outcome) {
+    SignalErrorCode(error);
+    if (Start()) SetFailure(Result(outcome));
+    return false;
+  };
+  if (object == nullptr) return refuse(kErrorInvalidHandleOrState, kOutcomeErrorStationNotReached);
+  if (target_ == local) return refuse(kErrorMigrationToLocalStation, kOutcomeErrorStationNotReached);
+  if (object->IsADuplica()) return refuse(kErrorNeedsMaster, kOutcomeErrorStationNotReached);
+  if (object->HasPendingOperation()) return refuse(kErrorInvalidHandleOrState, kOutcomeErrorMigrationInProgress);
+  if (!StartAndRegister()) {
+    SignalErrorCode(kErrorInvalidHandleOrState);
+    return false;
+  }
+  oldMaster_ = local;
+  started_ = true;
+  object->SetMigrationInProgress(true);
+  if (!Send(*object)) {
+    SetFailure(Result(kOutcomeErrorStationNotReached));
+    return false;
+  }
+  return true;
+}
+
+bool MigrationContext::Send(DuplicatedObject& object) {
+  DOStore* store = DOStore::GetInstance();
+  DuplicatedObject* station = store != nullptr ? store->Find(target_) : nullptr;
+  if (station == nullptr || !station->HasFlag(DuplicatedObject::kFlagMainRef)) return false;
+  Selection& duplicationSet = object.GetDuplicationSet();
+  if (!duplicationSet.Contains(target_)) {
+    // The target receives the whole object with the call.
+    ChangeDupSetOperation add(&object, target_, true, static_cast<uint16_t>(GetRegisterKey()), true);
+    if (!ExecuteOperation(object, add) || !duplicationSet.Contains(target_)) return false;
+  }
+  std::vector<DOHandle> stations;
+  stations.reserve(duplicationSet.Size());
+  for (DuplicatedObject* member : duplicationSet) stations.push_back(member->PeekHandle());
+  DOOutbox& outbox = GetDOOutbox();
+  for (DOHandle member : stations) {
+    outbox.SendMigration(GetRegisterKey(), oldMaster_, object.PeekHandle(), target_, version_, stations, member,
+                         DOOutbox::kSendReliable);
+  }
+  return true;
+}
+
+void MigrationContext::OnCompletion() {
+  if (!started_) return;
+  MainLockHold hold;
+  DuplicatedObject* object = object_.Get();
+  if (object == nullptr) return;
+  object->SetMigrationInProgress(false);
+  if (GetState() != kSucceeded || GetOutcome().GetCode() != kOutcomeCallSuccess) return;
+  if (target_ == object->GetMasterStation().GetHandle()) return;
+  ChangeMasterStationOperation change(object, oldMaster_, oldMaster_, MasterStationRef(target_, version_), {},
+                                      ChangeMasterStationOperation::kReasonMigration);
+  ExecuteOperation(*object, change);
+}
+
+}  // namespace Corvane
