@@ -17,7 +17,6 @@ constexpr std::string_view kShellWiring = "game/shell: a service over the landed
 
 // Sorted by the subsystem that will fill them, then by name.
 constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
-    {"AIMiddleware", kNavigation},
     {"NavResourceReferences", kNavigation},
     {"PathFollowServices", kNavigation},
     {"PlannerObstacles", kNavigation},
