@@ -1,6 +1,8 @@
 #include "engine/navigation/AIMiddleware.h"
 
 #include "engine/core/containers/SortedPairArray.h"
+#include "bfx/planner/search/AreaFilter.h"
+#include "engine/navigation/NavGameCalls.h"
 #include "engine/navigation/host/NavHost.h"
 
 namespace zyn {
@@ -12,7 +14,11 @@ class HostedAIMiddleware final : public AIMiddleware {
   void StartEngineSide(AITypeRegistration registerTypes) override { NavHost::Create(registerTypes); }
   void FinishStart() override { NavHost::FinishStartup(); }
   void Step(float frameSeconds) override { NavHost::Step(frameSeconds); }
-  void GetNavAreaAtPosition(bfx::AreaHandle* out, const Vector3&, uint32_t, float) override { out->Reset(); }
+  void GetNavAreaAtPosition(bfx::AreaHandle* out, const Vector3& position, uint32_t queryIndex,
+                            float heightRange) override {
+    const bfx::AreaFilter anyArea;
+    zyn::GetNavAreaAtPosition(out, position, queryIndex, heightRange, anyArea);
+  }
 };
 
 SortedPairArray<const Markup*, uint32_t>& Links() {

@@ -33,9 +33,9 @@ class AIMiddleware {
   virtual void FinishStart() = 0;
   /// The per-frame step with the frame's seconds.
   virtual void Step(float frameSeconds) = 0;
-  /// The navigation area of query `queryIndex` under `position`, searched `heightRange` up and
-  /// down with the default query filter, into `out` (a counted reference); none there leaves
-  /// `out` naming no area.
+  /// The navigation area on planner layer `queryIndex` within `heightRange` of `position`,
+  /// with the default query filter, into `out` (a counted reference); none there leaves `out`
+  /// naming no area.
   virtual void GetNavAreaAtPosition(bfx::AreaHandle* out, const Vector3& position, uint32_t queryIndex,
                                     float heightRange) = 0;
 };
