@@ -7,6 +7,7 @@
 #include "bfx/runtime/system/SystemContext.h"
 #include "engine/core/FatalError.h"
 #include "engine/core/memory/MemorySystem.h"
+#include "engine/navigation/debug/ZYNRenderer.h"
 #include "engine/navigation/host/BFXWarningLogDevice.h"
 #include "engine/navigation/host/ZYNCollider.h"
 
@@ -18,6 +19,7 @@ constexpr int32_t kStepPriority = -1;
 
 BFXWarningLogDevice g_warningLog;
 void* g_block = nullptr;             // taken once, kept for the life of the process
+ZYNRenderer* g_renderer = nullptr;   // made once, never destroyed
 bfx::WorkerParams g_stepSettings;
 bfx::ProbeBatchEntry g_probeBatch[kProbeBatchSize];  // main thread only
 
@@ -33,6 +35,8 @@ void Create(ModuleRegistration registerModules) {
   params.collectMemoryStats = false;
   bfx::CreateSystem(g_block, kMiddlewareBlockSize, params, nullptr);
   bfx::SetWarningLog(&g_warningLog);
+  // Kept for the middleware's debug drawing, which stays off: nothing hands it the renderer.
+  if (g_renderer == nullptr) g_renderer = new ZYNRenderer();
   g_stepSettings.explicitPriority = true;
   g_stepSettings.priority = kStepPriority;
   bfx::SetCollider(nullptr);
@@ -72,5 +76,7 @@ void ServiceRayProbes() {
 }
 
 const bfx::WorkerParams& StepSettings() { return g_stepSettings; }
+
+bfx::Renderer* GetRenderer() { return g_renderer; }
 
 }  // namespace zyn::NavHost

@@ -14,6 +14,10 @@
 
 #include "bfx/runtime/tasks/SystemMCore.h"
 
+namespace bfx {
+class Renderer;
+}
+
 namespace zyn::NavHost {
 
 /// Registers the middleware's modules before it starts.
@@ -43,5 +47,7 @@ void Step(float dt);
 void ServiceRayProbes();
 /// The settings every step is handed with.
 const bfx::WorkerParams& StepSettings();
+/// The debug renderer made at creation (null before).
+bfx::Renderer* GetRenderer();
 
 }  // namespace zyn::NavHost

@@ -70,6 +70,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"InstanceAnimations", kRender},
     {"MaterialTargets", kRender},
     {"MonitorServices", kRender},
+    {"NavDebugDraw", kRender},
     {"NpcPresentation", kRender},
     {"RenderGlue", kRender},
     {"RenderModelFactory", kRender},

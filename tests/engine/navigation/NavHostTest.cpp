@@ -55,6 +55,7 @@ TEST_F(NavHostTest, MakesTheMiddlewareAtTheGameScaleWithDeferredProbes) {
   EXPECT_NE(bfx::g_system->modules->GetInstance(bfx::kPlannerSlot), nullptr);
   for (uint32_t slot : {bfx::kPlanner3DSlot, bfx::kNavigatorSlot, bfx::kMovementSlot, bfx::kMovement3DSlot})
     EXPECT_EQ(bfx::g_system->modules->GetInstance(slot), nullptr) << "slot " << slot;
+  EXPECT_NE(zyn::NavHost::GetRenderer(), nullptr);
   // The planner's debug display shows its one layer once started.
   EXPECT_EQ(bfx::GetPlannerInstance()->debugOptions->layerMask, 1u << zyn::NavHost::kPlannerDebugLayer);
 }
