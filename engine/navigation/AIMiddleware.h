@@ -1,12 +1,11 @@
 #pragma once
-// The AI middleware as the game drives it: its engine-side start with the game's type
-// registration, the finish of its start-up, its per-frame step, and the level links of
-// the current AI world (traversal links that markups such as ropes add to the
-// navigation), and the area under a position. Navigation is not built yet: the least
-// middleware runs the registration, notes its start-up stages, steps nothing and finds no
-// area, and the least world keeps the linked markups with their flags.
+// The AI middleware as the game drives it: its engine-side start with the registration of
+// the navigation modules, the finish of its start-up, its per-frame step, and the level
+// links of the current AI world (traversal links that markups such as ropes add to the
+// navigation), and the area under a position. The slot's default is the navigation host
+// (NavHost.h); the level links are kept here with their flags.
 //
-//   zyn::GetAIMiddleware().StartEngineSide(&RegisterGameAITypes);   // game start ...
+//   zyn::GetAIMiddleware().StartEngineSide(&RegisterNavigationModules);   // game start ...
 //   zyn::GetAIMiddleware().FinishStart();                           // ... and its end
 //   per in-game frame: zyn::GetAIMiddleware().Step(frameSeconds);
 //   zyn::RegisterMarkupLevelLink(&rope, 1);    // level start
@@ -22,26 +21,26 @@ namespace zyn {
 
 struct Markup;
 
-/// The game's registration of its AI types, run by the engine-side start.
+/// The game's registration of the navigation modules, run by the engine-side start.
 using AITypeRegistration = void (*)();
 
 class AIMiddleware {
  public:
   virtual ~AIMiddleware() = default;
-  /// Starts the engine side and runs the game's type registration.
+  /// Starts the engine side and runs the game's module registration.
   virtual void StartEngineSide(AITypeRegistration registerTypes) = 0;
   /// Finishes the start-up once the game has started.
   virtual void FinishStart() = 0;
   /// The per-frame step with the frame's seconds.
   virtual void Step(float frameSeconds) = 0;
-  /// The navigation area of query `queryIndex` under `position`, searched `heightRange` up and
-  /// down with the default query filter, into `out` (a counted reference); none there leaves
-  /// `out` naming no area.
+  /// The navigation area on planner layer `queryIndex` within `heightRange` of `position`,
+  /// with the default query filter, into `out` (a counted reference); none there leaves `out`
+  /// naming no area.
   virtual void GetNavAreaAtPosition(bfx::AreaHandle* out, const Vector3& position, uint32_t queryIndex,
                                     float heightRange) = 0;
 };
 
-/// The slot of the AI middleware in force (the least one until another is installed).
+/// The slot of the AI middleware in force (the navigation host unless a test put another in).
 ServiceSlot<AIMiddleware>& AIMiddlewareSlot();
 /// The AI middleware in force; never null.
 AIMiddleware& GetAIMiddleware();

@@ -1,5 +1,7 @@
 #include "game/npc/NpcLayer.h"
 
+#include "bfx/navigator/components/NavigatorInstance.h"
+#include "bfx/planner/planner/PlannerInstance.h"
 #include "game/npc/LeastNpcLayer.h"
 
 namespace zyn {
@@ -17,7 +19,10 @@ NpcLayerState& GetNpcLayerState() {
   return state;
 }
 
-void RegisterGameAITypes() { ++GetNpcLayerState().aiTypeRegistrations; }
+void RegisterNavigationModules() {
+  bfx::RegisterPlanner();
+  bfx::RegisterNavigator();
+}
 void ClearNpcGlobalCounter() { GetNpcLayerState().globalCounter = 0; }
 
 AiAreaTable& GetAiAreaTable() {

@@ -49,14 +49,14 @@ ServiceSlot<NpcLayer>& NpcLayerSlot();
 /// The NPC layer in force; never null.
 NpcLayer& GetNpcLayer();
 
-/// What game start and initialisation ask of the NPC layer, counted until NPCs are built.
+/// What game initialisation asks of the NPC layer, counted until NPCs are built.
 struct NpcLayerState {
-  uint32_t aiTypeRegistrations = 0;  ///< runs of the AI type registration
-  uint32_t globalCounter = 0;        ///< the global counter game initialisation clears
+  uint32_t globalCounter = 0;  ///< the global counter game initialisation clears
 };
 
-/// Registers the game's AI types with the AI middleware (run by its engine-side start).
-void RegisterGameAITypes();
+/// Registers the navigation middleware's modules in the order the movers rely on: the
+/// planner, then the navigator (run by the middleware's engine-side start).
+void RegisterNavigationModules();
 /// Clears the global counter.
 void ClearNpcGlobalCounter();
 /// The counted state.

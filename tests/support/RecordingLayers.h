@@ -422,16 +422,18 @@ class RecordingNpcs : public QuietNpcLayer {
   void Reset() override { Record("npc reset"); }
 };
 
-/// Runs the game's type registration as the middleware must.
+/// Keeps the module registration it was handed; registers nothing, having no middleware.
 class RecordingAI : public zyn::AIMiddleware {
  public:
   void StartEngineSide(zyn::AITypeRegistration registerTypes) override {
     Record("ai start");
-    if (registerTypes != nullptr) registerTypes();
+    registration = registerTypes;
   }
   void FinishStart() override { Record("ai finish"); }
   void Step(float) override { Record("ai middleware"); }
   void GetNavAreaAtPosition(bfx::AreaHandle* out, const zyn::Vector3&, uint32_t, float) override { out->Reset(); }
+
+  zyn::AITypeRegistration registration = nullptr;
 };
 
 class RecordingGameplay : public QuietGameplayLayer {

@@ -14,9 +14,13 @@
 namespace bfx {
 
 PlannerInstance::PlannerInstance()
-    : planners(kCategoryPlanner), replay(new (kCategoryReplay) PlannerReplayRecord()) {}
+    : planners(kCategoryPlanner), replay(new (kCategoryReplay) PlannerReplayRecord()),
+      debugOptions(new (kCategoryPlanner) PlannerDebugOptions()) {}
 
-PlannerInstance::~PlannerInstance() { delete replay; }
+PlannerInstance::~PlannerInstance() {
+  delete debugOptions;
+  delete replay;
+}
 
 void PlannerInstance::CreateSpaceComponent(Space& space) {
   auto* planner = new (kCategoryPlanner) Planner(&space);

@@ -25,6 +25,13 @@ struct PlannerReplayRecord : public MemoryObject {
   int32_t entry = -1;
 };
 
+/// The switches of the planner's debug display: which layers it shows, all of them until the
+/// host picks one.
+struct PlannerDebugOptions : public MemoryObject {
+  uint8_t flags[13] = {};
+  uint32_t layerMask = 0xFFFFFFFFu;
+};
+
 class PlannerInstance final : public InstanceComponent {
  public:
   PlannerInstance();
@@ -50,6 +57,7 @@ class PlannerInstance final : public InstanceComponent {
   /// 1 from taking a stamp to the end of the search.
   int32_t searchRunning = 0;
   PlannerReplayRecord* replay;
+  PlannerDebugOptions* debugOptions;
   /// Incremented by every polyline path request; the new path's id.
   int32_t polylineCounter = 0;
   /// Incremented by every link creation; the new link's serial.

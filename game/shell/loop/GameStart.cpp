@@ -407,7 +407,7 @@ bool StartGame(uint32_t word) {
   InstallLevelUnitFiles();
   InstallGameUnitStreaming();
   InstallGameWorldScene();
-  GetAIMiddleware().StartEngineSide(&RegisterGameAITypes);
+  GetAIMiddleware().StartEngineSide(&RegisterNavigationModules);
   shell.ComposeStartUnitName();
   SetUpSectionLoader();
   GetMainTracker().Reset();

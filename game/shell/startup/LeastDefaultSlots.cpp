@@ -18,7 +18,6 @@ constexpr std::string_view kShellWiring = "game/shell: a service over the landed
 
 // Sorted by the subsystem that will fill them, then by name.
 constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
-    {"AIMiddleware", kNavigation},
     {"NavResourceReferences", kNavigation},
     {"PathFollowServices", kNavigation},
     {"PlannerObstacles", kNavigation},
@@ -71,6 +70,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"InstanceAnimations", kRender},
     {"MaterialTargets", kRender},
     {"MonitorServices", kRender},
+    {"NavDebugDraw", kRender},
     {"NpcPresentation", kRender},
     {"RenderGlue", kRender},
     {"RenderModelFactory", kRender},

@@ -143,10 +143,9 @@ Steps OnlyThoseOf(const Steps& calls, const Steps& wanted) {
 }
 
 TEST_F(MainLoopFrameOrderTest, GameStartAndInitialisationSetUpInTheirOrder) {
-  const uint32_t registrations = GetNpcLayerState().aiTypeRegistrations;
   ASSERT_TRUE(StartGame(0));
   EXPECT_EQ(OnlyThoseOf(TakeCalls(), kGameStartSetUp), kGameStartSetUp);
-  EXPECT_EQ(GetNpcLayerState().aiTypeRegistrations, registrations + 1);  // through the middleware's start
+  EXPECT_EQ(layers.ai.registration, &RegisterNavigationModules);  // handed to the middleware's start
   EXPECT_FLOAT_EQ(layers.renderGlue.frameSeconds, 1.0f / 30.0f);
   EXPECT_EQ(layers.online.title, "Vallorn 9");
   EXPECT_EQ(layers.online.projectCode, "kolv");
