@@ -21,7 +21,9 @@
 #include "engine/core/events/EventManager.h"
 #include "engine/core/math/Vector.h"
 #include "engine/instance/componentcore/SavableComponent.h"
+#include "engine/navigation/NavigationQueries.h"
 #include "game/npc/NpcData.h"
+#include "game/npc/locomotion/NpcLocomotion.h"
 
 namespace zyn {
 class Instance;
@@ -365,6 +367,50 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// changed) only when the point lies beyond the AI controller's goal range of it.
   void SetGoalPoint(const zyn::Vector3& point, int32_t slot, bool keep);
 
+  // --- Locomotion settings and reachability (locomotion/NpcLocomotionSettings.cpp) ---
+  // Each setter that changes the settings record hands the whole record to the mover.
+  /// Fills `settings` from a movement tuning record: its values, its option bits 1 to 10, the
+  /// NPC's plan layer and the masks from their truth bytes (the alternative block and link
+  /// sets while the NPC's alternative flags are set).
+  void ApplyMovementTuning(const NpcMovementTuning& tuning, zyn::NavMoverSettings* settings) const;
+  /// Makes `style` current; its values above 0 overwrite their settings fields.
+  void SetMovementStyle(const NpcMovementStyle* style);
+  /// The turn rate: x when positive, else the stored override (with `useStored`), else the
+  /// style's or the definition's default; nothing without settings or when unchanged.
+  void SetTurnRate(bool useStored, float x);
+  /// Radians per second, in flight or on the ground, from the definition, the settings or the
+  /// default.
+  float GetTurnRate() const;
+  /// Stores the override (negative: the definition's default) and applies it when it differs.
+  void SetPathSharingPenalty(float x);
+  void SetPlanLayer(int32_t layer);
+  /// The product of the four speed factors (times the slow-walk multiplier while walking
+  /// slowly), capped at the definition's maximum, to the mover.
+  void ApplySpeedScale();
+  void SetSpeedFactor1(float x);
+  void SetSpeedFactor2(float x);
+  void SetSpeedFactor3(float x);
+  /// Stores and re-applies even when unchanged.
+  void SetSpeedFactor4(float x);
+  void SetSlowWalk(bool flag);
+  void StopMoving();
+  void SetAvoidance(bool flag);
+  /// The block, allowed-flags and (unless `keepLinkMask`) link masks of `filter`.
+  void FillAreaFilter(bfx::AreaFilter* filter, bool keepLinkMask) const;
+  bool IsBelowSpeedLimit() const;
+  /// Whether the target cannot be reached over the navigation on foot: not connected, a
+  /// straight walk impossible (`straightOnly`), standing too high above its area or too far
+  /// aside from it. False without a mover or a target.
+  bool IsTargetUnreachable(zyn::Instance* target, float extraRadius, bool straightOnly) const;
+  /// A flight volume lies within 200 of the point (into `outVolume` when given).
+  bool CanFlyNear(const zyn::Vector3& point, zyn::NavVolume* outVolume) const;
+  /// From a's volume, a volume reachable from it lies strictly within 200 of b.
+  bool CanFlyBetween(const zyn::Vector3& a, const zyn::Vector3& b) const;
+  /// The first word, then the next 14 words into values 10 to 23 (counting from 1).
+  static void CopyFlightTuning(zyn::NavFlightSettings* dst, const NpcFlightTuning& src);
+  /// Hands the settings record to the mover (nothing without either).
+  void PushMoverSettings();
+
   // Links.
   const NpcData* npcData = nullptr;
   zyn::Instance* instance = nullptr;
@@ -468,6 +514,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   const NpcSenseShapeList* senseProfileIds[3] = {nullptr, nullptr, nullptr};
 
   // Movement.
+  NpcLocomotion locomotion;
   int32_t moverState = 0;  ///< kMoverStarted after birth, kMoverDeactivated when switched off
   bool hasMover = false;
   bool moverRunning = false;
