@@ -24,6 +24,7 @@
 #include "engine/navigation/NavigationQueries.h"
 #include "game/npc/NpcData.h"
 #include "game/npc/locomotion/NpcLocomotion.h"
+#include "game/npc/markers/NpcMarkerRefs.h"
 
 namespace zyn {
 class Instance;
@@ -411,6 +412,18 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// Hands the settings record to the mover (nothing without either).
   void PushMoverSettings();
 
+  // --- Level markers (markers/NpcMarkerServices.cpp) ---
+  zyn::UnitMarkerRef GetWaypointSet() const { return markers.waypointSet; }
+  /// The usable object the NPC uses, only while it uses it; null otherwise.
+  zyn::UsableObject* GetUsedObject() const;
+  zyn::UsableObject* GetUsableObjectB() const;
+  zyn::UsableObject* GetUsableObjectC() const;
+  /// The held reference while held, else none; clearing names none and drops the flag, the
+  /// reset also the flag next to it.
+  zyn::UnitMarkerRef GetHeldUsable() const;
+  void ClearHeldUsable();
+  void ResetHeldUsable();
+
   // Links.
   const NpcData* npcData = nullptr;
   zyn::Instance* instance = nullptr;
@@ -515,6 +528,7 @@ class NpcComponent final : public zyn::ISavableComponent {
 
   // Movement.
   NpcLocomotion locomotion;
+  NpcMarkerRefs markers;
   int32_t moverState = 0;  ///< kMoverStarted after birth, kMoverDeactivated when switched off
   bool hasMover = false;
   bool moverRunning = false;
