@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "engine/core/events/EventManager.h"
+#include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 #include "engine/instance/componentcore/SavableComponent.h"
 #include "engine/navigation/NavigationQueries.h"
@@ -412,6 +413,55 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// Hands the settings record to the mover (nothing without either).
   void PushMoverSettings();
 
+  // --- Mover synchronisation and path probes (locomotion/NpcMoverSync.cpp, NpcPathProbes.cpp) ---
+  /// The mover from the definition's normal movement tuning at the instance, warped onto it;
+  /// none (and no settings) when the definition gives the NPC no mover. True with a mover.
+  bool CreateMover();
+  /// Teleports the mover to the instance with its frame, the velocity (or the desired one) and
+  /// the area there; the NPC is off the mesh without an area or more than 300 from it.
+  void WarpMover(const zyn::Vector3* velocity);
+  /// Warps the mover when the instance has drifted more than 75 from where they last met and
+  /// the navigation neither lets the mover through to it nor connects their areas.
+  void CheckMoverDrift();
+  /// Moves the mover by a per-frame vector (unless it traverses), facing the instance's way.
+  void PushMover(const zyn::Vector3& v);
+  void SetMoverFrame(const zyn::Matrix& m);
+  void ReleaseMover();
+  /// The point projected by the mover into `out`; true within 100 of it.
+  bool ProjectPoint(const zyn::Vector3& point, zyn::Vector3* out) const;
+  bool IsNearNavigation() const;
+  bool MoverIsFree() const;
+  bool CheckArrived();
+  /// 0 while not stuck (or not yet for `seconds`); 1 without a mover; 2 blocked, 3 too slow,
+  /// 4 not moving; 5 and 6 as the motion code says.
+  int32_t CheckStuck(float seconds);
+  /// Whether a route from `from` to `to` keeps to at most `maxWalk` walks and `maxLinks` links,
+  /// `lengthFactor` times the straight distance (not positive: any) and clear of the danger
+  /// sphere (none without a position or with a radius of 0).
+  bool CanReach(const zyn::Vector3& from, const zyn::Vector3& to, int32_t maxWalk, const zyn::Vector3* danger,
+                float lengthFactor, int32_t maxLinks, float dangerRadius);
+  bool CanReachFrom(const bfx::AreaHandle& fromArea, const zyn::Vector3& from, const zyn::Vector3& to);
+  bool CanReachPoint(const zyn::Vector3& from, const zyn::Vector3& to);
+  /// Whether a route between the two points keeps to `filter`, its length limited to
+  /// `lengthFactor` times their straight distance (not positive: the filter's own limit): between
+  /// the two areas when both are valid, from the start area to the mover's nearest navigable
+  /// point towards `to` when only the start's is, else between the mover's projections on the
+  /// NPC's layer. `outPath` (optional) receives the route.
+  bool PathProbe(const bfx::AreaHandle& fromArea, const zyn::Vector3& from, const bfx::AreaHandle& toArea,
+                 const zyn::Vector3& to, NpcPathFilter filter, zyn::NavRoute* outPath, float lengthFactor);
+  /// PathProbe with at most 10 walks and a route at most 5 % longer than the straight line.
+  bool CanWalkBetween(const bfx::AreaHandle& fromArea, const zyn::Vector3& from, const bfx::AreaHandle& toArea,
+                      const zyn::Vector3& to);
+  /// The point projected and pushed out of walls until a circle of `radius` fits (up to three
+  /// tries), keeping the point's height when within `heightTolerance` of it.
+  void FindClearPoint(zyn::Vector3* out, const zyn::Vector3& point, float heightTolerance, float radius);
+  /// The NPC's position moved 1.5 approach distances towards the target.
+  void ApproachPoint(const zyn::Vector3& target, zyn::Vector3* out) const;
+  /// The area filter of the NPC's planner questions.
+  bfx::AreaFilter QueryFilter() const;
+  /// The layer of its planner questions: the settings', else its own.
+  uint32_t QueryLayer() const;
+
   // --- Level markers (markers/NpcMarkerServices.cpp) ---
   zyn::UnitMarkerRef GetWaypointSet() const { return markers.waypointSet; }
   /// The usable object the NPC uses, only while it uses it; null otherwise.
@@ -617,6 +667,11 @@ class NpcComponent final : public zyn::ISavableComponent {
   void InitSenses();
   void InitItems();
 };
+
+/// True without a layer (0 or below) or when a navigable point of the layer lies within 100.
+bool NavigablePointNear(const zyn::Vector3& point, int32_t layer);
+/// Whether the route keeps to the filter.
+bool PassesPathFilter(const zyn::NavRoute& route, const NpcPathFilter& filter);
 
 /// Sends NpcStatusEvent of `kind` about the NPC, with a second instance (or none).
 void SendNpcStatus(zyn::Instance* npc, int32_t kind, const zyn::Instance* second);

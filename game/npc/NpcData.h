@@ -101,6 +101,7 @@ struct NpcData {
   static constexpr uint32_t kFocusAllowed = 0x1;
   static constexpr uint32_t kDeathDrop = 0x4;
   static constexpr uint32_t kFireImmune = 0x800;  ///< of `flags`
+  static constexpr uint32_t kHasMoverTuning = 0x400;  ///< of `moverFlags`: the NPC walks with a mover
   static constexpr uint8_t kHeavyHitDrop = 0x10;  ///< of `hitFlags`
   static constexpr uint32_t kSuppressible = 0x1;  ///< of `suppressionFlags`
   static constexpr uint32_t kExemptShooters = 0x2;

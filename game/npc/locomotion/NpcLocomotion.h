@@ -9,6 +9,10 @@
 
 #include "engine/core/math/Vector.h"
 #include "engine/navigation/NavMover.h"
+#include "game/npc/locomotion/NpcMotionState.h"
+
+/// How far up and down the NPC's area questions search.
+inline constexpr float kNpcAreaSearchRange = 1000.0f;
 
 /// A movement style as the action graph sets it: first and second speed, turn rate (degrees
 /// per second), then the four further style values; a value of 0 or below changes nothing.
@@ -51,7 +55,21 @@ struct NpcLocomotion {
   /// Synchronisation with the instance.
   zyn::Vector3 lastSyncPosition = {};
   zyn::Vector3 desiredVelocity = {};
-  uint32_t stuckSince = 0;  ///< game milliseconds; 0: the stuck timer is not running
+  uint32_t stuckSince = 0;  ///< game milliseconds, while the stuck timer runs
+  bool stuckTimerRunning = false;
   int32_t moverMode = 0;
   NpcStuckFlags stuckFlags;
+  bool pathRequestPending = false;
+  NpcMotionState motion;
+};
+
+/// What a route must keep to for a path probe: at most so many walks and links, no longer than
+/// a length (0: any), no walk within the danger sphere's radius of its position (radius 0 or
+/// no position: none).
+struct NpcPathFilter {
+  int32_t maxWalkEntries = 0;
+  int32_t maxLinkEntries = 0;
+  float maxLength = 0.0f;
+  const zyn::Vector3* dangerPosition = nullptr;
+  float dangerRadius = 0.0f;
 };

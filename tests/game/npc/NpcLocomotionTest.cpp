@@ -10,9 +10,7 @@
 
 #include "game/npc/NpcComponent.h"
 #include "game/npc/locomotion/NpcFlightVolumes.h"
-#include "tests/game/npc/FakeNavigation.h"
-#include "tests/game/npc/NpcWorld.h"
-#include "tests/support/MiddlewareSystemFixture.h"
+#include "tests/game/npc/NpcMoverFixture.h"
 #include "tools/packer/objects/NpcDataWriter.h"
 
 namespace {
@@ -38,30 +36,9 @@ constexpr const char* kLocomotionLines =
     "npc-tuning normal extra-mask-a 5\n"
     "npc-tuning normal extra-mask-words 77 88\n";
 
-class NpcLocomotionTest : public test::MiddlewareSystemFixture {
+class NpcLocomotionTest : public test::NpcMoverFixture {
  protected:
-  void SetUp() override {
-    MiddlewareSystemFixture::SetUp();
-    world = std::make_unique<test::NpcWorld>(std::string(test::kSentryLines) + kLocomotionLines + extraLines);
-    npc = world->Spawn(10, {0, 0, 0, 0});
-    ASSERT_NE(npc, nullptr);
-  }
-  void TearDown() override {
-    world.reset();
-    MiddlewareSystemFixture::TearDown();
-  }
-  /// Gives the NPC a recording mover and a settings record; the mover stays the NPC's.
-  test::FakeMover& GiveMover() {
-    auto mover = std::make_unique<test::FakeMover>();
-    test::FakeMover& kept = *mover;
-    npc->locomotion.mover = std::move(mover);
-    npc->locomotion.settings = std::make_unique<zyn::NavMoverSettings>();
-    return kept;
-  }
-
-  std::string extraLines;
-  std::unique_ptr<test::NpcWorld> world;
-  NpcComponent* npc = nullptr;
+  NpcLocomotionTest() : NpcMoverFixture(kLocomotionLines) {}
 };
 
 TEST_F(NpcLocomotionTest, TheSpeedScaleIsTheFactorsProductCappedAndSentOnlyOnChange) {
@@ -214,8 +191,6 @@ TEST_F(NpcLocomotionTest, TheSpeedLimitHoldsUnlessPacedOrWalkingSlowly) {
 }
 
 TEST_F(NpcLocomotionTest, ATargetIsUnreachableWhenUnconnectedTooHighOrTooFarAside) {
-  test::FakeNavigation nav;
-  test::UseFakeNavigation use(nav);
   zyn::Instance& target = world->AddInstance(20, {500, 0, 0.6f, 0});
   EXPECT_FALSE(npc->IsTargetUnreachable(&target, 0.0f, false)) << "no mover";
   test::FakeMover& mover = GiveMover();
@@ -245,8 +220,6 @@ TEST_F(NpcLocomotionTest, ATargetIsUnreachableWhenUnconnectedTooHighOrTooFarAsid
 }
 
 TEST_F(NpcLocomotionTest, FlightVolumesServeWithin200) {
-  test::FakeNavigation nav;
-  test::UseFakeNavigation use(nav);
   nav.nearVolume = 0;
   nav.islandVolume = 1;
   nav.volumePoints = {{200, 0, 0, 0}, {0, 200, 0, 0}};
