@@ -452,6 +452,23 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// PathProbe with at most 10 walks and a route at most 5 % longer than the straight line.
   bool CanWalkBetween(const bfx::AreaHandle& fromArea, const zyn::Vector3& from, const bfx::AreaHandle& toArea,
                       const zyn::Vector3& to);
+  /// The point on the navigation: a flier's flight volume point; else, while the mover's area
+  /// connects to `area`, its nearest point there, pushed away from walls until a circle of
+  /// `clearance` fits (up to three tries); else the clear point without a mover. The request's
+  /// height when within `maxDz` of it.
+  zyn::Vector3 ProjectToNavigation(const bfx::AreaHandle& area, const zyn::Vector3& point, float maxDz,
+                                   float clearance);
+  /// ProjectToNavigation onto the area at the point on the NPC's layer.
+  zyn::Vector3 ProjectPointOnLayer(const zyn::Vector3& point, float maxDz, float clearance);
+  /// Squared distance from the point to its projection (into `out`), within 50 in height.
+  float ProjectionDistanceSq(const bfx::AreaHandle& area, const zyn::Vector3& point, zyn::Vector3* out, float clearance);
+  float ProjectionDistanceSq(const zyn::Vector3& point, zyn::Vector3* out, float clearance);
+  /// Squared distance from the NPC to the point's projection on its layer.
+  float DistanceSqToProjection(const zyn::Vector3& point, zyn::Vector3* out);
+  /// The facing angle, facing cosine and pitch from the NPC's instance (the pitch from 100 up).
+  float GetFacingAngleTo(const zyn::Vector3& point) const;
+  float FacingCosineTo(const zyn::Instance& other) const;
+  float PitchTo(const zyn::Vector3& point, bool towardsPoint) const;
   /// The point projected and pushed out of walls until a circle of `radius` fits (up to three
   /// tries), keeping the point's height when within `heightTolerance` of it.
   void FindClearPoint(zyn::Vector3* out, const zyn::Vector3& point, float heightTolerance, float radius);
@@ -473,6 +490,17 @@ class NpcComponent final : public zyn::ISavableComponent {
   zyn::UnitMarkerRef GetHeldUsable() const;
   void ClearHeldUsable();
   void ResetHeldUsable();
+  /// The point after `index` (-1: the current one) of `set` (null: the NPC's): a pending
+  /// index other than it as it stands, else the next, wrapping to 0 in a looping set; -1
+  /// past the end of a once set (the pending index cleared), in other modes and for a set
+  /// without points. The result becomes the pending index.
+  int32_t NextWaypointIndex(int32_t index, const zyn::WaypointSet* set);
+  /// Whether the current point lets the NPC run: false without a set, true unchecked, else
+  /// when the point's mode (its set's for -1) is 1 or below.
+  bool WaypointAllowsRun(bool checkMode) const;
+  /// The current point becomes `index`, no point pending.
+  void SetWaypointIndex(int32_t index);
+  void ClearWaypointSet();
 
   // Links.
   const NpcData* npcData = nullptr;

@@ -1,8 +1,16 @@
 #include "game/npc/NpcLayer.h"
 
 #include "game/npc/LeastNpcLayer.h"
+#include "game/npc/NpcComponent.h"
 
 namespace zyn {
+
+bool LeastNpcLayer::GetMoverArea(const Instance& npc, bfx::AreaHandle* out) {
+  const NpcComponent* component = GetInstanceNpcComponent(&npc);
+  if (component == nullptr || component->locomotion.mover == nullptr) return false;
+  component->locomotion.mover->GetCurrentArea(out);
+  return true;
+}
 
 ServiceSlot<NpcLayer>& NpcLayerSlot() {
   static LeastNpcLayer least;

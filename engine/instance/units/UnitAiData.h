@@ -131,7 +131,7 @@ struct UsableObject {
   float frame[16];               // +0 row-vector matrix, row 3 its position (moved with the unit)
   uint32_t occupantSerial;       // +64 the occupant's birth serial
   Ptr32<Instance> occupant;      // +68
-  uint32_t word72;               // +72
+  uint32_t releaseTime;          // +72 game milliseconds: closed until then once released
   uint8_t flags;                 // +76 kDisabled
   uint8_t reserved77[15];
   Ptr32<const UsableObjectDef> def;  // +92 null: none
@@ -147,7 +147,7 @@ struct UsableObject {
   uint8_t reserved133[11];
 };
 static_assert(sizeof(UsableObject) == 144 && offsetof(UsableObject, occupantSerial) == 64);
-static_assert(offsetof(UsableObject, occupant) == 68 && offsetof(UsableObject, word72) == 72);
+static_assert(offsetof(UsableObject, occupant) == 68 && offsetof(UsableObject, releaseTime) == 72);
 static_assert(offsetof(UsableObject, flags) == 76 && offsetof(UsableObject, def) == 92);
 static_assert(offsetof(UsableObject, placement) == 104 && offsetof(UsableObject, startFlags) == 132);
 static_assert(offsetof(UsableObject, attachIntroId) == 108 && offsetof(UsableObject, attachKind) == 112);

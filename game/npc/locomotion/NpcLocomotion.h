@@ -9,6 +9,7 @@
 
 #include "engine/core/math/Vector.h"
 #include "engine/navigation/NavMover.h"
+#include "engine/navigation/NavigationQueries.h"
 #include "game/npc/locomotion/NpcMotionState.h"
 
 /// How far up and down the NPC's area questions search.
@@ -60,6 +61,7 @@ struct NpcLocomotion {
   int32_t moverMode = 0;
   NpcStuckFlags stuckFlags;
   bool pathRequestPending = false;
+  zyn::NavVolume flightVolume;  ///< the volume a flier is in
   NpcMotionState motion;
 };
 

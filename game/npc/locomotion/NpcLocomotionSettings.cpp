@@ -3,13 +3,12 @@
 
 #include <algorithm>
 
+#include "engine/core/math/Scalar.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/locomotion/NpcLocomotionMasks.h"
 
 namespace {
 
-/// Degrees to radians, as the turn rates are stored.
-constexpr float kRadiansPerDegree = 0.017453292f;
 /// Index of the style value that is the turn rate.
 constexpr uint32_t kStyleTurnRate = 2;
 
@@ -80,7 +79,7 @@ float NpcComponent::GetTurnRate() const {
   } else if (settings != nullptr) {
     degrees = settings->turnRate;
   }
-  return degrees * kRadiansPerDegree;
+  return degrees * zyn::kRadiansPerDegree;
 }
 
 void NpcComponent::SetPathSharingPenalty(float x) {

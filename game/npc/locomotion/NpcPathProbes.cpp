@@ -11,17 +11,13 @@
 #include "engine/navigation/NavigationQueries.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcGeometry.h"
+#include "game/npc/locomotion/NpcWallPush.h"
 
 namespace {
 
 /// The shortcuts' limits: walks, and how much longer than the straight line a route may be.
 constexpr int32_t kShortcutWalks = 10;
 constexpr float kShortcutLengthFactor = 1.05f;
-/// A clear point is pushed this much beyond the circle's radius, at most this many times.
-constexpr float kClearPushMargin = 5.0f;
-constexpr int32_t kClearTries = 3;
-
-float HorizontalDistance(const zyn::Vector3& a, const zyn::Vector3& b) { return zyn::vec::Sub(a, b).LengthXY(); }
 
 }  // namespace
 
@@ -104,31 +100,12 @@ void NpcComponent::FindClearPoint(zyn::Vector3* out, const zyn::Vector3& point, 
   if (mover != nullptr && radius > 0.0f) {
     zyn::NavigationQueries& nav = zyn::GetNavigationQueries();
     const bfx::AreaFilter filter = QueryFilter();
+    const uint32_t layer = QueryLayer();
+    const NpcClearanceTest test = [&](const zyn::Vector3& at, zyn::NavClearance* result) {
+      return nav.TestClearance(at, radius, layer, filter, result);
+    };
     zyn::NavClearance result;
-    if (!nav.TestClearance(*out, radius, QueryLayer(), filter, &result)) {
-      float best = HorizontalDistance(result.snapped, result.wall);
-      zyn::Vector3 push = zyn::vec::Sub(result.snapped, result.wall);
-      if (zyn::IsNearZeroXY(push)) push = zyn::vec::Sub(result.wall, point);
-      if (zyn::IsNearZeroXY(push)) push = zyn::vec::Sub(instance->position, point);
-      if (!zyn::IsNearZeroXY(push)) {
-        push.z = 0.0f;
-        push.NormalizeOrZero();
-        push.MulAssign(radius + kClearPushMargin);
-        zyn::Vector3 from = result.snapped;
-        for (int32_t i = 0; i < kClearTries; ++i) {
-          if (nav.TestClearance(zyn::vec::Add(from, push), radius, QueryLayer(), filter, &result)) {
-            *out = result.snapped;
-            break;
-          }
-          const float room = HorizontalDistance(result.snapped, result.wall);
-          if (room > best) {
-            best = room;
-            *out = result.snapped;
-          }
-          from = result.snapped;
-        }
-      }
-    }
+    if (!test(*out, &result)) *out = PushAwayFromWall(test, result, point, instance->position, radius, *out);
   }
   if (std::abs(out->z - point.z) <= heightTolerance) out->z = point.z;
 }

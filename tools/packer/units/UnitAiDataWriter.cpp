@@ -85,14 +85,18 @@ void LayOutWaypointSets(ByteLayout& out, uint32_t block, const UnitAiSource& ai)
   for (size_t i = 0; i < ai.waypointSets.size(); ++i) {
     const WaypointSetSource& source = ai.waypointSets[i];
     const auto at = static_cast<uint32_t>(sets + i * sizeof(WaypointSet));
-    PutPoint(out, at + offsetof(WaypointSet, position), source.points.front());
+    // The set's frame (its first 64 bytes) stands at its first point; points are local to it.
+    const AiPoint& origin = source.points.front();
+    PutIdentityFrame(out, at, origin);
     out.Put<int8_t>(at + offsetof(WaypointSet, mode), source.mode);
     out.Put<uint32_t>(at + offsetof(WaypointSet, pointCount), static_cast<uint32_t>(source.points.size()));
     const uint32_t points = out.Append(source.points.size() * sizeof(WaypointPoint));
     out.Point(at + offsetof(WaypointSet, points), points);
     for (size_t p = 0; p < source.points.size(); ++p) {
       const auto point = static_cast<uint32_t>(points + p * sizeof(WaypointPoint));
-      PutPoint(out, point + offsetof(WaypointPoint, position), source.points[p]);
+      const AiPoint& world = source.points[p];
+      PutPoint(out, point + offsetof(WaypointPoint, position),
+               {world[0] - origin[0], world[1] - origin[1], world[2] - origin[2]});
       out.Put<int8_t>(point + offsetof(WaypointPoint, modeOverride), WaypointPoint::kUseSetMode);
     }
   }
