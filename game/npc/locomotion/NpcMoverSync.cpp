@@ -9,6 +9,7 @@
 #include "engine/navigation/NavigationQueries.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/NpcComponentArray.h"
 #include "game/npc/NpcGeometry.h"
 #include "game/npc/NpcSteps.h"
 
@@ -70,9 +71,11 @@ bool NpcComponent::CreateMover() {
   zyn::GetAIMiddleware().GetNavAreaAtPosition(&area, instance->position, QueryLayer(), kNpcAreaSearchRange);
   locomotion.mover = zyn::GetNavigationQueries().CreateMover(*locomotion.settings, instance->position, area);
   if (locomotion.mover == nullptr) {
+    ++GetNpcBirthCounts().moverless;
     locomotion.settings.reset();
     return false;
   }
+  ++GetNpcBirthCounts().movers;
   WarpMover(nullptr);
   locomotion.flying = (npcData->flightTuning.values[0] & 0xFF) != 0;
   return true;
