@@ -82,4 +82,22 @@ float NearestMarkupPoint(const Markup& markup, const Vector3& point, const Vecto
   return best;
 }
 
+const Markup* NearerMarkupPoint(Vector3* outPoint, int32_t* outSegment, const Markup* a, const Markup* b,
+                                const Vector3& point, const Vector3* facing) {
+  const Markup* nearer = nullptr;
+  float best = FLT_MAX;
+  for (const Markup* markup : {a, b}) {
+    if (markup == nullptr) continue;
+    Vector3 at = {};
+    int32_t segment = -1;
+    const float d = NearestMarkupPoint(*markup, point, facing, &at, &segment);
+    if (d >= best) continue;
+    best = d;
+    nearer = markup;
+    *outPoint = at;
+    *outSegment = segment;
+  }
+  return nearer;
+}
+
 }  // namespace zyn

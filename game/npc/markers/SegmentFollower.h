@@ -42,4 +42,9 @@ struct SegmentFollower {
 float NearestMarkupPoint(const Markup& markup, const Vector3& point, const Vector3* direction, Vector3* outPoint,
                          int32_t* outIndex);
 
+/// Of two markups (either may be null), the one whose nearest point to `point` is nearer (A on a
+/// tie), with that point and segment; null when neither has one.
+const Markup* NearerMarkupPoint(Vector3* outPoint, int32_t* outSegment, const Markup* a, const Markup* b,
+                                const Vector3& point, const Vector3* facing);
+
 }  // namespace zyn

@@ -207,6 +207,14 @@ TEST(SegmentFollowers, FollowTheirSegmentAndStandStillOnOneOfNoLength) {
   EXPECT_EQ(index, 0) << "only segments within 45 degrees of the direction";
   const Vector3 slant = {1, 1, 1, 0};
   EXPECT_FLOAT_EQ(zyn::NearestMarkupPoint(markup, {90, 20, 0, 0}, &slant, &nearest, &index), FLT_MAX);
+
+  ::test::MarkupDataBlock otherBlock({{0, 50, 0}, {100, 50, 0}});
+  const zyn::Markup other = ::test::MarkupOver(otherBlock, 0);
+  EXPECT_EQ(zyn::NearerMarkupPoint(&nearest, &index, &markup, &other, {50, 40, 0, 0}, nullptr), &other);
+  EXPECT_FLOAT_EQ(nearest.y, 50.0f);
+  EXPECT_EQ(index, 0);
+  EXPECT_EQ(zyn::NearerMarkupPoint(&nearest, &index, nullptr, &markup, {50, 5, 0, 0}, nullptr), &markup);
+  EXPECT_EQ(zyn::NearerMarkupPoint(&nearest, &index, &other, nullptr, {50, 5, 0, 0}, &slant), nullptr);
 }
 
 class NpcProjectionTest : public test::NpcMoverFixture {};
