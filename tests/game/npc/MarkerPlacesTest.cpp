@@ -12,6 +12,9 @@
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/UnitNpcPoints.h"
+#include "game/player/Player.h"
+#include "game/player/services/camera/PlayerCameraService.h"
+#include "tests/support/InstanceFixtures.h"
 #include "tests/game/npc/FakeNavigation.h"
 #include "tests/game/npc/NpcWorld.h"
 #include "tests/game/npc/UnitAiFixture.h"
@@ -76,6 +79,34 @@ TEST(HazardProbe, SegmentsRunPastTheTargetOrAcrossTheStart) {
   EXPECT_FLOAT_EQ(segments[1][1].x, 25.0f);
   EXPECT_FLOAT_EQ(segments[1][1].z, 5.0f);
   EXPECT_FALSE(ProbeHazard(nullptr, nullptr, &target)) << "no instance and no origin";
+}
+
+/// A camera at a fixed place for every player.
+class FixedCamera final : public PlayerCameraService {
+ public:
+  void SetFreeMode(Instance&, bool) override {}
+  bool GetView(Instance&, PlayerCameraView* out) override {
+    if (!has) return false;
+    out->world.SetIdentity();
+    out->world.m[3][0] = 30.0f;
+    out->world.m[3][1] = 40.0f;
+    return true;
+  }
+  void BindView(Instance&, int32_t, int32_t) override {}
+  void RemoveCamera(Instance&) override {}
+  bool has = true;
+};
+
+TEST(PlayerCameraDistance, FromTheCameraOrElseThePlayer) {
+  ::test::InstanceWorld instances;
+  Instance& body = instances.Add(5);
+  body.position = {0, 0, 10, 0};
+  Player player(&body);
+  FixedCamera camera;
+  ScopedService<PlayerCameraService> use(PlayerCameraServiceSlot(), camera);
+  EXPECT_FLOAT_EQ(DistanceSquaredFromPlayerCamera(player, {0, 0, 0, 0}), 2500.0f);
+  camera.has = false;
+  EXPECT_FLOAT_EQ(DistanceSquaredFromPlayerCamera(player, {0, 0, 0, 0}), 100.0f) << "no camera: the player";
 }
 
 TEST(UseSpotOrientation, TheSpotTurnsWithItsRecord) {
