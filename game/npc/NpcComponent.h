@@ -397,7 +397,8 @@ class NpcComponent final : public zyn::ISavableComponent {
   void SetSlowWalk(bool flag);
   void StopMoving();
   void SetAvoidance(bool flag);
-  /// The block, allowed-flags and (unless `keepLinkMask`) link masks of `filter`.
+  /// The block, allowed-flags and (unless `keepLinkMask`) link masks of `filter`: the settings',
+  /// else those of the definition's crouch, combat or normal tuning as the NPC moves.
   void FillAreaFilter(bfx::AreaFilter* filter, bool keepLinkMask) const;
   bool IsBelowSpeedLimit() const;
   /// Whether the target cannot be reached over the navigation on foot: not connected, a

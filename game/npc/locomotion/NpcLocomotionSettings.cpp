@@ -148,7 +148,11 @@ void NpcComponent::FillAreaFilter(bfx::AreaFilter* filter, bool keepLinkMask) co
     if (!keepLinkMask) filter->linkKinds = settings->linkMask;
     return;
   }
-  const NpcMovementTuning& tuning = npcData->moveTuning[NpcData::kNormalTuning];
+  // Without settings the definition's crouch, combat or normal tuning answers, as the NPC moves.
+  const uint32_t which = locomotion.crouch   ? NpcData::kCrouchTuning
+                         : locomotion.combat ? NpcData::kCombatTuning
+                                             : NpcData::kNormalTuning;
+  const NpcMovementTuning& tuning = npcData->moveTuning[which];
   filter->blockMask = static_cast<int32_t>(MaskFromTruthBytes(locomotion.altBlockMask ? tuning.altBlockMask : tuning.blockMask));
   filter->allowedFlags = MaskFromTruthBytes(tuning.allowedFlags);
   if (!keepLinkMask) filter->linkKinds = MaskFromTruthBytes(locomotion.altLinkMask ? tuning.altLinkMask : tuning.linkMask);

@@ -34,7 +34,8 @@ constexpr const char* kLocomotionLines =
     "npc-tuning normal alt-link-mask 4\n"
     "npc-tuning normal allowed-flags 0 1 2\n"
     "npc-tuning normal extra-mask-a 5\n"
-    "npc-tuning normal extra-mask-words 77 88\n";
+    "npc-tuning normal extra-mask-words 77 88\n"
+    "npc-tuning combat block-mask 0 1\n";
 
 class NpcLocomotionTest : public test::NpcMoverFixture {
  protected:
@@ -161,6 +162,13 @@ TEST_F(NpcLocomotionTest, TheAreaFilterComesFromTheSettingsOrTheDefinition) {
   npc->locomotion.altLinkMask = true;
   npc->FillAreaFilter(&filter, false);
   EXPECT_EQ(filter.linkKinds, 0x10u);
+  npc->locomotion.combat = true;
+  npc->FillAreaFilter(&filter, false);
+  EXPECT_EQ(filter.blockMask, 0x3) << "the combat tuning";
+  npc->locomotion.crouch = true;
+  npc->FillAreaFilter(&filter, false);
+  EXPECT_EQ(filter.blockMask, 0x0) << "the crouch tuning, before the combat one";
+  npc->locomotion.combat = npc->locomotion.crouch = false;
 
   GiveMover();
   npc->locomotion.settings->blockMask = 0x40;
