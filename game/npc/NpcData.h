@@ -156,7 +156,9 @@ struct NpcData {
   uint8_t unread14[0x228];
   uint32_t guardFlags;  ///< bit 1: guard mode at initialisation; bit 2: again after a cover check
   float coverLeaveDistance;  ///< distance from a cover point that leaves it
-  uint8_t unread15[0xE4];
+  uint8_t unread15[0x20];
+  float approachMotion[2][3];  ///< a use approach's speed, range and turn values: other modes, mode 1
+  uint8_t unread15b[0xAC];
   int32_t armourSoundCue;  ///< sound cue of the last armour piece lost
   uint8_t unread16[0x158];
   uint32_t suppressionFlags;  ///< bit 0: can be suppressed; bit 1: not by the conductor's exempt shooters
@@ -258,6 +260,7 @@ static_assert(offsetof(NpcData, attackerRefreshRatio) == 0x588);
 static_assert(offsetof(NpcData, flagWord) == 0x7F0);
 static_assert(offsetof(NpcData, guardFlags) == 0xA1C);
 static_assert(offsetof(NpcData, coverLeaveDistance) == 0xA20);
+static_assert(offsetof(NpcData, approachMotion) == 0xA44);
 static_assert(offsetof(NpcData, armourSoundCue) == 0xB08);
 static_assert(offsetof(NpcData, suppressionFlags) == 0xC64);
 static_assert(offsetof(NpcData, suppressionSeconds) == 0xC74);

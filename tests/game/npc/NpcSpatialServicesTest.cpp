@@ -12,6 +12,7 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcFacing.h"
 #include "game/npc/markers/SegmentFollower.h"
+#include "game/npc/markers/UseApproach.h"
 #include "game/npc/markers/UnitAiRegistry.h"
 #include "game/npc/markers/WaypointServices.h"
 #include "tests/game/npc/NpcMoverFixture.h"
@@ -217,7 +218,28 @@ TEST(SegmentFollowers, FollowTheirSegmentAndStandStillOnOneOfNoLength) {
   EXPECT_EQ(zyn::NearerMarkupPoint(&nearest, &index, &other, nullptr, {50, 5, 0, 0}, &slant), nullptr);
 }
 
-class NpcProjectionTest : public test::NpcMoverFixture {};
+class NpcProjectionTest : public test::NpcMoverFixture {
+ protected:
+  NpcProjectionTest() : NpcMoverFixture("npc approach-speed 3\nnpc approach-turn-mode-1 7\n") {}
+};
+
+TEST_F(NpcProjectionTest, AnApproachTakesItsMotionFromTheUsersDefinitionOrTheDefaults) {
+  zyn::UseApproach approach;
+  const int object = 0;
+  approach.Init(npc->instance, &object, 1, 2, 0, 3, 4);
+  EXPECT_FLOAT_EQ(approach.motion[0], 3.0f);
+  EXPECT_FLOAT_EQ(approach.values[3], 4.0f);
+  EXPECT_FLOAT_EQ(approach.angle, kPi / 2);
+  EXPECT_FLOAT_EQ(approach.lowerLimit, -1.0f);
+  EXPECT_EQ(approach.indices[1], -1);
+  approach.Init(npc->instance, &object, 1, 2, zyn::UseApproach::kModeClose, 3, 4);
+  EXPECT_FLOAT_EQ(approach.motion[2], 7.0f);
+  zyn::Instance& plain = world->AddInstance(40, {0, 0, 0, 0});
+  approach.Init(&plain, &object, 1, 2, 0, 3, 4);
+  EXPECT_FLOAT_EQ(approach.motion[1], 20.0f) << "no NPC: the defaults";
+  approach.Init(nullptr, &object, 1, 2, zyn::UseApproach::kModeClose, 3, 4);
+  EXPECT_FLOAT_EQ(approach.motion[0], 1.5f);
+}
 
 TEST_F(NpcProjectionTest, AFlierUsesItsVolumeAndAWalkerTheConnectedArea) {
   test::FakeMover& mover = GiveMover();
