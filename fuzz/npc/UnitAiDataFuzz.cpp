@@ -3,7 +3,8 @@
 // leaves it and mutated by (offset, word) pairs, a word with the top bit set becoming an
 // address inside it. The unit check must refuse what does not fit; an accepted block is filed
 // in a loaded slot, registered, worked on (spots picked and armed, occupants cleaned, modes
-// read), shifted, reset and unregistered, and references made from the input's last bytes are
+// read, set points placed, frames and orientations taken, spawn and cover points switched),
+// shifted, reset and unregistered, and references made from the input's last bytes are
 // resolved against it.
 
 #include <cstdint>
@@ -14,7 +15,10 @@
 #include "fuzz/LowBlock.h"
 #include "fuzz/PlacedLayout.h"
 #include "game/npc/markers/UnitAiRegistry.h"
+#include "game/npc/UnitNpcPoints.h"
+#include "game/npc/markers/MarkerPlaces.h"
 #include "game/npc/markers/UnitMarkers.h"
+#include "game/npc/markers/WaypointServices.h"
 #include "tests/game/npc/UnitAiFixture.h"
 
 namespace {
@@ -28,7 +32,7 @@ const packer::ByteLayout& BaseLayout() {
       kUnitId,
       "waypoints 0 0 0 0 100 0 0 200 0 0\nwaypoints 2 5 5 0\n"
       "use-record 10 20 0 5 2\nspot 1 0 0\nspot 2 0 0\nspot 3 0 0\nuse-record 30 20 0 5 2 disabled\n"
-      "usable 40 0 0\nusable 50 0 0 disabled\nsquad-marker 60 0 0 150 4 3\n"
+      "usable 40 0 0\nusable 50 0 0 disabled attached 7 1 2\nsquad-marker 60 0 0 150 4 3\n"
       "cover 70 0 0 2 1 2\ncover 80 0 0 12 0\ncover 90 0 0 1\n"));
   return layout;
 }
@@ -42,7 +46,28 @@ void WorkOn(zyn::UnitAiData& ai) {
   for (zyn::CoverPoint& cover : ai.coverPoints) zyn::RemoveCoverOccupant(cover, nullptr);
   for (zyn::WaypointSet& set : ai.waypointSets)
     for (int32_t i = -1; i <= static_cast<int32_t>(set.pointCount); ++i) zyn::WaypointModeBelow2(&set, i);
-  for (zyn::UsableObject& object : ai.usableObjects) zyn::UsableObjectInstance(object);
+  for (zyn::UsableObject& object : ai.usableObjects) {
+    zyn::UsableObjectInstance(object);
+    zyn::UsableObjectFrame(object);
+  }
+  for (zyn::WaypointSet& set : ai.waypointSets) {
+    for (int32_t i = -1; i <= static_cast<int32_t>(set.pointCount); ++i) zyn::WaypointSetPoint(set, i);
+    zyn::NearestWaypointPoint({1, 2, 3, 0}, set, nullptr);
+    zyn::FindWaypointSetReference(&set);
+  }
+  for (zyn::UseRecord& record : ai.useRecords)
+    for (uint16_t s = 0; s < record.spotCount; ++s) zyn::UseSpotWorldOrientation(record.spots.Get() + s);
+}
+
+/// The level logic's spawn and cover points over the slot's block.
+void SwitchPoints(zyn::StreamUnit& slot) {
+  zyn::UnitNpcPoints& points = zyn::GetUnitNpcPoints();
+  for (uint32_t i = 0; i <= points.SpawnPointCount(slot); ++i) points.SetSpawnPointEnabled(slot, i, i % 2 == 0, true);
+  for (uint32_t i = 0; i <= points.CoverCount(slot); ++i) {
+    points.SetCoverMatrix(slot, i, points.CoverMatrix(slot, i));
+    points.IsCoverAvailable(slot, i);
+    points.CoverNpcOccupant(slot, i);
+  }
 }
 
 void Resolve(const uint8_t* data, size_t size) {
@@ -85,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zyn::UnitAiData* ai = unit->contents != nullptr ? unit->contents->aiData.Get() : nullptr;
   zyn::RegisterUnitAiData({kUnitId, ai, &slot, unit->originOffset});
   if (ai != nullptr) WorkOn(*ai);
+  SwitchPoints(slot);
   Resolve(data, size);
   zyn::ShiftUnitAiData(kUnitId, {-1, 2, 0, 0});
   zyn::ResetAiRuntimeState();

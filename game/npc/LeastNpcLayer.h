@@ -1,5 +1,6 @@
 #pragma once
-// The NPC layer until NPC behaviour is built: it does nothing, and no NPC has a mover.
+// The NPC layer until NPC behaviour is built: it steps nothing; an NPC's mover area is the
+// area under its component's mover.
 
 #include "game/npc/NpcLayer.h"
 
@@ -14,7 +15,7 @@ class LeastNpcLayer final : public NpcLayer {
   void Reset() override {}
   bool IsCorpseSenseTableFilled() const override { return false; }
   void ClearCorpseSenseTable() override {}
-  bool GetMoverArea(const Instance&, bfx::AreaHandle*) override { return false; }
+  bool GetMoverArea(const Instance& npc, bfx::AreaHandle* out) override;
 };
 
 }  // namespace zyn

@@ -19,9 +19,13 @@
 #include <memory>
 
 #include "engine/core/events/EventManager.h"
+#include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 #include "engine/instance/componentcore/SavableComponent.h"
+#include "engine/navigation/NavigationQueries.h"
 #include "game/npc/NpcData.h"
+#include "game/npc/locomotion/NpcLocomotion.h"
+#include "game/npc/markers/NpcMarkerRefs.h"
 
 namespace zyn {
 class Instance;
@@ -365,6 +369,140 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// changed) only when the point lies beyond the AI controller's goal range of it.
   void SetGoalPoint(const zyn::Vector3& point, int32_t slot, bool keep);
 
+  // --- Locomotion settings and reachability (locomotion/NpcLocomotionSettings.cpp) ---
+  // Each setter that changes the settings record hands the whole record to the mover.
+  /// Fills `settings` from a movement tuning record: its values, its option bits 1 to 10, the
+  /// NPC's plan layer and the masks from their truth bytes (the alternative block and link
+  /// sets while the NPC's alternative flags are set).
+  void ApplyMovementTuning(const NpcMovementTuning& tuning, zyn::NavMoverSettings* settings) const;
+  /// Makes `style` current; its values above 0 overwrite their settings fields.
+  void SetMovementStyle(const NpcMovementStyle* style);
+  /// The turn rate: x when positive, else the stored override (with `useStored`), else the
+  /// style's or the definition's default; nothing without settings or when unchanged.
+  void SetTurnRate(bool useStored, float x);
+  /// Radians per second, in flight or on the ground, from the definition, the settings or the
+  /// default.
+  float GetTurnRate() const;
+  /// Stores the override (negative: the definition's default) and applies it when it differs.
+  void SetPathSharingPenalty(float x);
+  void SetPlanLayer(int32_t layer);
+  /// The product of the four speed factors (times the slow-walk multiplier while walking
+  /// slowly), capped at the definition's maximum, to the mover.
+  void ApplySpeedScale();
+  void SetSpeedFactor1(float x);
+  void SetSpeedFactor2(float x);
+  void SetSpeedFactor3(float x);
+  /// Stores and re-applies even when unchanged.
+  void SetSpeedFactor4(float x);
+  void SetSlowWalk(bool flag);
+  void StopMoving();
+  void SetAvoidance(bool flag);
+  /// The block, allowed-flags and (unless `keepLinkMask`) link masks of `filter`: the settings',
+  /// else those of the definition's crouch, combat or normal tuning as the NPC moves.
+  void FillAreaFilter(bfx::AreaFilter* filter, bool keepLinkMask) const;
+  bool IsBelowSpeedLimit() const;
+  /// Whether the target cannot be reached over the navigation on foot: not connected, a
+  /// straight walk impossible (`straightOnly`), standing too high above its area or too far
+  /// aside from it. False without a mover or a target.
+  bool IsTargetUnreachable(zyn::Instance* target, float extraRadius, bool straightOnly) const;
+  /// A flight volume lies within 200 of the point (into `outVolume` when given).
+  bool CanFlyNear(const zyn::Vector3& point, zyn::NavVolume* outVolume) const;
+  /// From a's volume, a volume reachable from it lies strictly within 200 of b.
+  bool CanFlyBetween(const zyn::Vector3& a, const zyn::Vector3& b) const;
+  /// The first word, then the next 14 words into values 10 to 23 (counting from 1).
+  static void CopyFlightTuning(zyn::NavFlightSettings* dst, const NpcFlightTuning& src);
+  /// Hands the settings record to the mover (nothing without either).
+  void PushMoverSettings();
+
+  // --- Mover synchronisation and path probes (locomotion/NpcMoverSync.cpp, NpcPathProbes.cpp) ---
+  /// The mover from the definition's normal movement tuning at the instance, warped onto it;
+  /// none (and no settings) when the definition gives the NPC no mover. True with a mover.
+  bool CreateMover();
+  /// Teleports the mover to the instance with its frame, the velocity (or the desired one) and
+  /// the area there; the NPC is off the mesh without an area or more than 300 from it.
+  void WarpMover(const zyn::Vector3* velocity);
+  /// Warps the mover when the instance has drifted more than 75 from where they last met and
+  /// the navigation neither lets the mover through to it nor connects their areas.
+  void CheckMoverDrift();
+  /// Moves the mover by a per-frame vector (unless it traverses), facing the instance's way.
+  void PushMover(const zyn::Vector3& v);
+  void SetMoverFrame(const zyn::Matrix& m);
+  void ReleaseMover();
+  /// The point projected by the mover into `out`; true within 100 of it.
+  bool ProjectPoint(const zyn::Vector3& point, zyn::Vector3* out) const;
+  bool IsNearNavigation() const;
+  bool MoverIsFree() const;
+  bool CheckArrived();
+  /// 0 while not stuck (or not yet for `seconds`); 1 without a mover; 2 blocked, 3 too slow,
+  /// 4 not moving; 5 and 6 as the motion code says.
+  int32_t CheckStuck(float seconds);
+  /// Whether a route from `from` to `to` keeps to at most `maxWalk` walks and `maxLinks` links,
+  /// `lengthFactor` times the straight distance (not positive: any) and clear of the danger
+  /// sphere (none without a position or with a radius of 0).
+  bool CanReach(const zyn::Vector3& from, const zyn::Vector3& to, int32_t maxWalk, const zyn::Vector3* danger,
+                float lengthFactor, int32_t maxLinks, float dangerRadius);
+  bool CanReachFrom(const bfx::AreaHandle& fromArea, const zyn::Vector3& from, const zyn::Vector3& to);
+  bool CanReachPoint(const zyn::Vector3& from, const zyn::Vector3& to);
+  /// Whether a route between the two points keeps to `filter`, its length limited to
+  /// `lengthFactor` times their straight distance (not positive: the filter's own limit): between
+  /// the two areas when both are valid, from the start area to the mover's nearest navigable
+  /// point towards `to` when only the start's is, else between the mover's projections on the
+  /// NPC's layer. `outPath` (optional) receives the route.
+  bool PathProbe(const bfx::AreaHandle& fromArea, const zyn::Vector3& from, const bfx::AreaHandle& toArea,
+                 const zyn::Vector3& to, NpcPathFilter filter, zyn::NavRoute* outPath, float lengthFactor);
+  /// PathProbe with at most 10 walks and a route at most 5 % longer than the straight line.
+  bool CanWalkBetween(const bfx::AreaHandle& fromArea, const zyn::Vector3& from, const bfx::AreaHandle& toArea,
+                      const zyn::Vector3& to);
+  /// The point on the navigation: a flier's flight volume point; else, while the mover's area
+  /// connects to `area`, its nearest point there, pushed away from walls until a circle of
+  /// `clearance` fits (up to three tries); else the clear point without a mover. The request's
+  /// height when within `maxDz` of it.
+  zyn::Vector3 ProjectToNavigation(const bfx::AreaHandle& area, const zyn::Vector3& point, float maxDz,
+                                   float clearance);
+  /// ProjectToNavigation onto the area at the point on the NPC's layer.
+  zyn::Vector3 ProjectPointOnLayer(const zyn::Vector3& point, float maxDz, float clearance);
+  /// Squared distance from the point to its projection (into `out`), within 50 in height.
+  float ProjectionDistanceSq(const bfx::AreaHandle& area, const zyn::Vector3& point, zyn::Vector3* out, float clearance);
+  float ProjectionDistanceSq(const zyn::Vector3& point, zyn::Vector3* out, float clearance);
+  /// Squared distance from the NPC to the point's projection on its layer.
+  float DistanceSqToProjection(const zyn::Vector3& point, zyn::Vector3* out);
+  /// The facing angle, facing cosine and pitch from the NPC's instance (the pitch from 100 up).
+  float GetFacingAngleTo(const zyn::Vector3& point) const;
+  float FacingCosineTo(const zyn::Instance& other) const;
+  float PitchTo(const zyn::Vector3& point, bool towardsPoint) const;
+  /// The point projected and pushed out of walls until a circle of `radius` fits (up to three
+  /// tries), keeping the point's height when within `heightTolerance` of it.
+  void FindClearPoint(zyn::Vector3* out, const zyn::Vector3& point, float heightTolerance, float radius);
+  /// The NPC's position moved 1.5 approach distances towards the target.
+  void ApproachPoint(const zyn::Vector3& target, zyn::Vector3* out) const;
+  /// The area filter of the NPC's planner questions.
+  bfx::AreaFilter QueryFilter() const;
+  /// The layer of its planner questions: the settings', else its own.
+  uint32_t QueryLayer() const;
+
+  // --- Level markers (markers/NpcMarkerServices.cpp) ---
+  zyn::UnitMarkerRef GetWaypointSet() const { return markers.waypointSet; }
+  /// The usable object the NPC uses, only while it uses it; null otherwise.
+  zyn::UsableObject* GetUsedObject() const;
+  zyn::UsableObject* GetUsableObjectB() const;
+  zyn::UsableObject* GetUsableObjectC() const;
+  /// The held reference while held, else none; clearing names none and drops the flag, the
+  /// reset also the flag next to it.
+  zyn::UnitMarkerRef GetHeldUsable() const;
+  void ClearHeldUsable();
+  void ResetHeldUsable();
+  /// The point after `index` (-1: the current one) of `set` (null: the NPC's): a pending
+  /// index other than it as it stands, else the next, wrapping to 0 in a looping set; -1
+  /// past the end of a once set (the pending index cleared), in other modes and for a set
+  /// without points. The result becomes the pending index.
+  int32_t NextWaypointIndex(int32_t index, const zyn::WaypointSet* set);
+  /// Whether the current point lets the NPC run: false without a set, true unchecked, else
+  /// when the point's mode (its set's for -1) is 1 or below.
+  bool WaypointAllowsRun(bool checkMode) const;
+  /// The current point becomes `index`, no point pending.
+  void SetWaypointIndex(int32_t index);
+  void ClearWaypointSet();
+
   // Links.
   const NpcData* npcData = nullptr;
   zyn::Instance* instance = nullptr;
@@ -468,6 +606,8 @@ class NpcComponent final : public zyn::ISavableComponent {
   const NpcSenseShapeList* senseProfileIds[3] = {nullptr, nullptr, nullptr};
 
   // Movement.
+  NpcLocomotion locomotion;
+  NpcMarkerRefs markers;
   int32_t moverState = 0;  ///< kMoverStarted after birth, kMoverDeactivated when switched off
   bool hasMover = false;
   bool moverRunning = false;
@@ -556,6 +696,11 @@ class NpcComponent final : public zyn::ISavableComponent {
   void InitSenses();
   void InitItems();
 };
+
+/// True without a layer (0 or below) or when a navigable point of the layer lies within 100.
+bool NavigablePointNear(const zyn::Vector3& point, int32_t layer);
+/// Whether the route keeps to the filter.
+bool PassesPathFilter(const zyn::NavRoute& route, const NpcPathFilter& filter);
 
 /// Sends NpcStatusEvent of `kind` about the NPC, with a second instance (or none).
 void SendNpcStatus(zyn::Instance* npc, int32_t kind, const zyn::Instance* second);

@@ -47,6 +47,8 @@ void InstallNpcComponentRoutines();
 struct NpcBirthCounts {
   uint32_t made = 0;     ///< components made
   uint32_t refused = 0;  ///< definitions or placement records refused
+  uint32_t movers = 0;   ///< movers made from a definition's tuning
+  uint32_t moverless = 0;  ///< definitions asking for a mover where the navigation gave none
 };
 NpcBirthCounts& GetNpcBirthCounts();
 

@@ -56,6 +56,39 @@ struct NpcVariant {
 };
 static_assert(sizeof(NpcVariant) == 24);
 
+/// A movement tuning record: the mover settings an NPC starts from (normal, combat, crouch).
+/// Masks are 16 truth-value bytes each, byte i giving bit i.
+struct NpcMovementTuning {
+  static constexpr uint32_t kMaskBytes = 16;
+  static constexpr uint32_t kOptionBits = 0x7FE;     ///< bits 1 to 10 of `flags`: the mover's options
+  static constexpr uint32_t kExtraMasksAsBytes = 0x2000;  ///< bit 13: the extra masks are truth bytes
+  float speeds[2];            ///< walk and run
+  float turnRate;             ///< degrees per second
+  float style[4];             ///< acceleration, deceleration, stopping distance, turn acceleration
+  float radius;
+  float pathSharingPenalty;
+  uint32_t flags;
+  uint32_t extraMaskWords[2];  ///< the extra masks as plain words (bit 13 clear)
+  uint8_t blockMask[kMaskBytes];
+  uint8_t altBlockMask[kMaskBytes];
+  uint8_t linkMask[kMaskBytes];
+  uint8_t altLinkMask[kMaskBytes];
+  uint8_t allowedFlags[kMaskBytes];
+  uint8_t extraMaskBytes[2][kMaskBytes];  ///< the extra masks as truth bytes (bit 13 set)
+};
+static_assert(sizeof(NpcMovementTuning) == 160);
+static_assert(offsetof(NpcMovementTuning, flags) == 36);
+static_assert(offsetof(NpcMovementTuning, blockMask) == 48);
+static_assert(offsetof(NpcMovementTuning, allowedFlags) == 112);
+static_assert(offsetof(NpcMovementTuning, extraMaskBytes) == 128);
+
+/// The flight tuning a flying NPC hands to its flight settings: 15 words.
+struct NpcFlightTuning {
+  static constexpr uint32_t kValues = 15;
+  uint32_t values[kValues];
+};
+static_assert(sizeof(NpcFlightTuning) == 60);
+
 struct NpcData {
   template <typename T>
   using Ptr32 = zyn::Ptr32<T>;
@@ -68,6 +101,7 @@ struct NpcData {
   static constexpr uint32_t kFocusAllowed = 0x1;
   static constexpr uint32_t kDeathDrop = 0x4;
   static constexpr uint32_t kFireImmune = 0x800;  ///< of `flags`
+  static constexpr uint32_t kHasMoverTuning = 0x400;  ///< of `moverFlags`: the NPC walks with a mover
   static constexpr uint8_t kHeavyHitDrop = 0x10;  ///< of `hitFlags`
   static constexpr uint32_t kSuppressible = 0x1;  ///< of `suppressionFlags`
   static constexpr uint32_t kExemptShooters = 0x2;
@@ -122,7 +156,9 @@ struct NpcData {
   uint8_t unread14[0x228];
   uint32_t guardFlags;  ///< bit 1: guard mode at initialisation; bit 2: again after a cover check
   float coverLeaveDistance;  ///< distance from a cover point that leaves it
-  uint8_t unread15[0xE4];
+  uint8_t unread15[0x20];
+  float approachMotion[2][3];  ///< a use approach's speed, range and turn values: other modes, mode 1
+  uint8_t unread15b[0xAC];
   int32_t armourSoundCue;  ///< sound cue of the last armour piece lost
   uint8_t unread16[0x158];
   uint32_t suppressionFlags;  ///< bit 0: can be suppressed; bit 1: not by the conductor's exempt shooters
@@ -168,6 +204,25 @@ struct NpcData {
   int32_t cooldownChannel;  ///< the battle conductor's cooldown channel of its attacks; negative: none
   float proxyNearDistance;  ///< handed to the NPC's proxy at birth when positive: collision on inside it
   float proxyFarDistance;  ///< likewise: collision off beyond it
+  // Locomotion.
+  static constexpr uint32_t kNormalTuning = 0;
+  static constexpr uint32_t kCombatTuning = 1;
+  static constexpr uint32_t kCrouchTuning = 2;
+  static constexpr uint32_t kNearNavigationCheck = 0x1;  ///< of `locomotionFlags`
+  static constexpr uint32_t kMoverMayBeFree = 0x1000;    ///< of `flags`: MoverIsFree may answer true
+  NpcMovementTuning moveTuning[3];  ///< normal, combat, crouch
+  float defaultTurnRate;            ///< degrees per second, without a style
+  float groundTurnRate;             ///< on the ground; not positive: the settings'
+  float flyingTurnRate;             ///< in flight; not positive: the settings'
+  float flyingDefaultTurnRate;      ///< in flight without settings; not positive: the default
+  float defaultPathSharingPenalty;
+  float slowWalkMultiplier;
+  float maximumSpeedScale;
+  float speedLimit;         ///< negative: no limit
+  float verticalTolerance;  ///< how far above its area a target may stand and still be reached
+  float approachDistance;
+  uint32_t locomotionFlags;
+  NpcFlightTuning flightTuning;
 };
 
 static_assert(offsetof(NpcData, flags) == 0x0);
@@ -205,6 +260,7 @@ static_assert(offsetof(NpcData, attackerRefreshRatio) == 0x588);
 static_assert(offsetof(NpcData, flagWord) == 0x7F0);
 static_assert(offsetof(NpcData, guardFlags) == 0xA1C);
 static_assert(offsetof(NpcData, coverLeaveDistance) == 0xA20);
+static_assert(offsetof(NpcData, approachMotion) == 0xA44);
 static_assert(offsetof(NpcData, armourSoundCue) == 0xB08);
 static_assert(offsetof(NpcData, suppressionFlags) == 0xC64);
 static_assert(offsetof(NpcData, suppressionSeconds) == 0xC74);
@@ -245,7 +301,12 @@ static_assert(offsetof(NpcData, finisherDistance) == 0xE24);
 static_assert(offsetof(NpcData, cooldownChannel) == 0xE28);
 static_assert(offsetof(NpcData, proxyNearDistance) == 0xE2C);
 static_assert(offsetof(NpcData, proxyFarDistance) == 0xE30);
-static_assert(sizeof(NpcData) == 0xE34);
+static_assert(offsetof(NpcData, moveTuning) == 0xE34);
+static_assert(offsetof(NpcData, defaultTurnRate) == 0x1014);
+static_assert(offsetof(NpcData, approachDistance) == 0x1038);
+static_assert(offsetof(NpcData, locomotionFlags) == 0x103C);
+static_assert(offsetof(NpcData, flightTuning) == 0x1040);
+static_assert(sizeof(NpcData) == 0x107C);
 
 
 /// The placement record of kind 1046 (its first word) that overrides a placed NPC's definition.

@@ -4,6 +4,7 @@
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "game/npc/markers/UnitAiRegistry.h"
+#include "game/npc/markers/UnitMarkers.h"
 
 namespace zyn {
 
@@ -18,11 +19,6 @@ void NpcHuntingFragment(Instance&, const void*) {}
 
 namespace {
 
-UnitAiData* AiDataOf(const StreamUnit& unit) {
-  const UnitContents* contents = unit.unitData != nullptr ? unit.unitData->contents.Get() : nullptr;
-  return contents != nullptr ? contents->aiData.Get() : nullptr;
-}
-
 uint32_t SpotCount(const UnitAiData& ai) {
   uint32_t spots = 0;
   for (const UseRecord& record : ai.useRecords) spots += record.spotCount;
@@ -33,7 +29,7 @@ uint32_t SpotCount(const UnitAiData& ai) {
 
 void NpcOnUnitLoaded(StreamUnit& unit) {
   ++g_knownUnits;
-  UnitAiData* ai = AiDataOf(unit);
+  UnitAiData* ai = GetUnitAiData(unit);
   if (ai == nullptr) return;
   RegisterUnitAiData({unit.unitId, ai, &unit, unit.unitData->originOffset});
   Log("[NPC] AI data of %s: %u waypoint sets, %u use records (%u spots), %u usable objects, %u squad markers, "
@@ -48,7 +44,7 @@ void NpcOnUnitUnloaded(StreamUnit& unit) {
 }
 
 void NpcOnUnitMoved(StreamUnit& unit, const Vector3& offset) {
-  if (AiDataOf(unit) == nullptr) return;
+  if (GetUnitAiData(unit) == nullptr) return;
   ShiftUnitAiData(unit.unitId, offset);
   Log("[NPC] AI data of %s moved by (%.1f, %.1f, %.1f)", unit.name, offset.x, offset.y, offset.z);
 }

@@ -89,11 +89,6 @@ namespace {
 constexpr float kUnweightedHeight = 250.0f;
 constexpr float kHeightWeight = 10.0f;
 
-const zyn::Matrix* RootMatrixOf(const zyn::Instance& instance) {
-  const zyn::TransformComponent* transform = zyn::TransformComponent::Of(&instance);
-  return transform != nullptr ? transform->RootMatrix() : nullptr;
-}
-
 }  // namespace
 
 float VerticallyWeightedDistanceSquared(const zyn::Vector3& a, const zyn::Vector3& b) {
@@ -106,18 +101,23 @@ float VerticallyWeightedDistanceSquared(const zyn::Vector3& a, const zyn::Vector
 
 zyn::Vector3 GetMatrixForward(const zyn::Matrix& m) { return {-m.m[1][0], -m.m[1][1], -m.m[1][2], 0.0f}; }
 
+const zyn::Matrix* GetInstanceRootMatrix(const zyn::Instance& instance) {
+  const zyn::TransformComponent* transform = zyn::TransformComponent::Of(&instance);
+  return transform != nullptr ? transform->RootMatrix() : nullptr;
+}
+
 zyn::Vector3 GetInstanceForward(const zyn::Instance& instance) {
-  const zyn::Matrix* m = RootMatrixOf(instance);
+  const zyn::Matrix* m = GetInstanceRootMatrix(instance);
   return m != nullptr ? GetMatrixForward(*m) : zyn::Vector3{};
 }
 
 zyn::Vector3 GetInstanceUp(const zyn::Instance& instance) {
-  const zyn::Matrix* m = RootMatrixOf(instance);
+  const zyn::Matrix* m = GetInstanceRootMatrix(instance);
   return m != nullptr ? zyn::Vector3{m->m[2][0], m->m[2][1], m->m[2][2], 0.0f} : zyn::Vector3{};
 }
 
 zyn::Vector3 GetInstanceMirroredSide(const zyn::Instance& instance) {
-  const zyn::Matrix* m = RootMatrixOf(instance);
+  const zyn::Matrix* m = GetInstanceRootMatrix(instance);
   return m != nullptr ? zyn::Vector3{-m->m[0][0], -m->m[0][1], m->m[0][2], 0.0f} : zyn::Vector3{};
 }
 

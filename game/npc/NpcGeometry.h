@@ -48,6 +48,8 @@ inline constexpr float kNpcDegreesPerRadian = 57.295776f;
 float VerticallyWeightedDistanceSquared(const zyn::Vector3& a, const zyn::Vector3& b);
 /// -(row 1) of a world matrix, w = 0.
 zyn::Vector3 GetMatrixForward(const zyn::Matrix& m);
+/// The instance's transform component's root matrix, or null without one.
+const zyn::Matrix* GetInstanceRootMatrix(const zyn::Instance& instance);
 /// The instance's forward, up and mirrored side from its transform component's root matrix
 /// (the zero vector without one): -(row 1); row 2; (-row0.x, -row0.y, row0.z).
 zyn::Vector3 GetInstanceForward(const zyn::Instance& instance);

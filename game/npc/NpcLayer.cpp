@@ -3,8 +3,16 @@
 #include "bfx/navigator/components/NavigatorInstance.h"
 #include "bfx/planner/planner/PlannerInstance.h"
 #include "game/npc/LeastNpcLayer.h"
+#include "game/npc/NpcComponent.h"
 
 namespace zyn {
+
+bool LeastNpcLayer::GetMoverArea(const Instance& npc, bfx::AreaHandle* out) {
+  const NpcComponent* component = GetInstanceNpcComponent(&npc);
+  if (component == nullptr || component->locomotion.mover == nullptr) return false;
+  component->locomotion.mover->GetCurrentArea(out);
+  return true;
+}
 
 ServiceSlot<NpcLayer>& NpcLayerSlot() {
   static LeastNpcLayer least;

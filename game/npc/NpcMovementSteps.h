@@ -2,7 +2,8 @@
 // What an NPC's birth, frame and death ask of its movement, which the navigation, locomotion
 // and state-control subsystems own: its mover, its locomotion record and its speed mode. The
 // NPC component calls each at its place; each subsystem fills its step when it lands. The
-// least steps make no mover and move nothing, so an NPC stands where it was placed.
+// least steps make the mover through the component (NpcComponent::CreateMover, none without
+// navigation) and move nothing else, so an NPC stands where it was placed.
 //
 //   if (GetNpcMovementSteps().CreateMover(npc)) npc.reanchorMover = !steps.IsMoverOnGraph(npc);
 
@@ -60,7 +61,7 @@ class NpcMovementSteps {
 
 class LeastNpcMovementSteps final : public NpcMovementSteps {
  public:
-  bool CreateMover(NpcComponent&) override { return false; }
+  bool CreateMover(NpcComponent& npc) override;
   bool IsMoverOnGraph(NpcComponent&) override { return false; }
   void StartMover(NpcComponent&) override {}
   void StopMover(NpcComponent&) override {}

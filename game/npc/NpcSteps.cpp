@@ -13,6 +13,8 @@ zyn::ServiceSlot<NpcSteps>& NpcStepsSlot() {
   return slot;
 }
 
+bool LeastNpcMovementSteps::CreateMover(NpcComponent& npc) { return npc.CreateMover(); }
+
 zyn::ServiceSlot<NpcMovementSteps>& NpcMovementStepsSlot() {
   static LeastNpcMovementSteps least;
   static zyn::ServiceSlot<NpcMovementSteps> slot(least);

@@ -1,8 +1,7 @@
 #pragma once
 // The spawn points and cover points a loaded unit carries, by index in the unit's tables, as
-// level logic switches, moves and asks after them. A cover point has a placement matrix, an
-// enabled flag, an owner object, a time lock and an occupant. Until the NPC points land, the
-// least one finds none in any unit.
+// level logic switches, moves and asks after them: the use records and cover points of the
+// unit's AI block. A cover point has a placement matrix, an enabled flag and its occupants.
 //
 //   zyn::UnitNpcPoints& points = zyn::GetUnitNpcPoints();
 //   if (index < points.CoverCount(*unit)) points.SetCoverEnabled(*unit, index, false);
@@ -36,27 +35,6 @@ class UnitNpcPoints {
   virtual bool IsCoverAvailable(StreamUnit& unit, uint32_t index) = 0;
   /// The occupant when it is an NPC, else null.
   virtual Instance* CoverNpcOccupant(StreamUnit& unit, uint32_t index) = 0;
-};
-
-class LeastUnitNpcPoints final : public UnitNpcPoints {
- public:
-  uint32_t SpawnPointCount(const StreamUnit&) override { return 0; }
-  void SetSpawnPointEnabled(StreamUnit&, uint32_t, bool, bool) override {}
-  uint32_t CoverCount(const StreamUnit&) override { return 0; }
-  void SetCoverEnabled(StreamUnit&, uint32_t, bool) override {}
-  Matrix CoverMatrix(StreamUnit&, uint32_t) override { return Identity(); }
-  void SetCoverMatrix(StreamUnit&, uint32_t, const Matrix&) override {}
-  Matrix ResolvedCoverMatrix(StreamUnit&, uint32_t) override { return Identity(); }
-  bool IsCoverUsable(StreamUnit&, uint32_t) override { return false; }
-  bool IsCoverAvailable(StreamUnit&, uint32_t) override { return false; }
-  Instance* CoverNpcOccupant(StreamUnit&, uint32_t) override { return nullptr; }
-
- private:
-  static Matrix Identity() {
-    Matrix identity;
-    identity.SetIdentity();
-    return identity;
-  }
 };
 
 ServiceSlot<UnitNpcPoints>& UnitNpcPointsSlot();

@@ -64,6 +64,7 @@ static_assert(offsetof(UseSpot, freeFrom) == 48 && offsetof(UseSpot, owner) == 5
 /// A place where NPCs stand or do something (a spawn point of the level), relative to its unit.
 struct UseRecord {
   static constexpr uint8_t kDisabled = 0x1;
+  static constexpr uint8_t kEnabledMirror = 0x2;  ///< set where level logic mirrors its switches
 
   float position[4];             // +0 relative to the unit
   float angles[3];               // +16 orientation
@@ -130,20 +131,27 @@ struct UsableObject {
   float frame[16];               // +0 row-vector matrix, row 3 its position (moved with the unit)
   uint32_t occupantSerial;       // +64 the occupant's birth serial
   Ptr32<Instance> occupant;      // +68
-  uint32_t word72;               // +72
+  uint32_t releaseTime;          // +72 game milliseconds: closed until then once released
   uint8_t flags;                 // +76 kDisabled
   uint8_t reserved77[15];
   Ptr32<const UsableObjectDef> def;  // +92 null: none
   uint8_t reserved96[8];
   uint8_t placement;             // +104 kAttached
-  uint8_t reserved105[27];
+  uint8_t reserved105[3];
+  uint32_t attachIntroId;        // +108 the instance an attached object follows
+  uint8_t attachKind;            // +112 1: a segment by index, 2: a segment by key
+  uint8_t reserved113;
+  int16_t attachIndex;           // +114 the segment's index or key
+  uint8_t reserved116[16];
   uint8_t startFlags;            // +132 kStartsEnabled
   uint8_t reserved133[11];
 };
 static_assert(sizeof(UsableObject) == 144 && offsetof(UsableObject, occupantSerial) == 64);
-static_assert(offsetof(UsableObject, occupant) == 68 && offsetof(UsableObject, word72) == 72);
+static_assert(offsetof(UsableObject, occupant) == 68 && offsetof(UsableObject, releaseTime) == 72);
 static_assert(offsetof(UsableObject, flags) == 76 && offsetof(UsableObject, def) == 92);
 static_assert(offsetof(UsableObject, placement) == 104 && offsetof(UsableObject, startFlags) == 132);
+static_assert(offsetof(UsableObject, attachIntroId) == 108 && offsetof(UsableObject, attachKind) == 112);
+static_assert(offsetof(UsableObject, attachIndex) == 114);
 
 /// A place squads reserve.
 struct SquadMarker {
@@ -182,6 +190,7 @@ static_assert(sizeof(CoverOccupant) == 8);
 
 struct CoverPoint {
   static constexpr uint32_t kMostOccupants = 8;
+  static constexpr uint8_t kDisabled = 0x1;
 
   uint8_t reserved0[48];
   float position[4];             // +48 moved with the unit
@@ -193,12 +202,13 @@ struct CoverPoint {
   uint8_t reserved80[4];
   uint32_t occupantCount;        // +84
   CoverOccupant occupants[kMostOccupants];  // +88
-  uint8_t reserved152[8];
+  uint8_t flags;                 // +152 kDisabled (switched by level logic)
+  uint8_t reserved153[7];
 };
 static_assert(sizeof(CoverPoint) == 160 && offsetof(CoverPoint, position) == 48);
 static_assert(offsetof(CoverPoint, maxOccupants) == 64 && offsetof(CoverPoint, linkCount) == 72);
 static_assert(offsetof(CoverPoint, links) == 76 && offsetof(CoverPoint, occupantCount) == 84);
-static_assert(offsetof(CoverPoint, occupants) == 88);
+static_assert(offsetof(CoverPoint, occupants) == 88 && offsetof(CoverPoint, flags) == 152);
 
 /// One marker array of the block.
 template <typename T>

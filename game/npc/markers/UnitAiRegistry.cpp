@@ -40,7 +40,7 @@ void ResetRuntimeWords(UnitAiData& ai) {
   for (UsableObject& object : ai.usableObjects) {
     object.occupantSerial = 0;
     object.occupant = nullptr;
-    object.word72 = 0;
+    object.releaseTime = 0;
     object.flags = StartFlags(object);
   }
   for (SquadMarker& marker : ai.squadMarkers) {

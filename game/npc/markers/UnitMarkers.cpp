@@ -34,8 +34,12 @@ bool IsBefore(uint32_t time, uint32_t now) { return static_cast<int32_t>(time - 
 UnitAiData* GetLoadedUnitAiData(int32_t unitId) {
   if (unitId < 0) return nullptr;
   const StreamUnit* unit = FindStreamUnit(unitId);
-  if (unit == nullptr || unit->unitData == nullptr || unit->unitData->contents == nullptr) return nullptr;
-  return unit->unitData->contents->aiData.Get();
+  return unit != nullptr ? GetUnitAiData(*unit) : nullptr;
+}
+
+UnitAiData* GetUnitAiData(const StreamUnit& unit) {
+  const UnitContents* contents = unit.unitData != nullptr ? unit.unitData->contents.Get() : nullptr;
+  return contents != nullptr ? contents->aiData.Get() : nullptr;
 }
 
 WaypointSet* GetUnitWaypointSet(int32_t index, int32_t unitId) { return Marker(&UnitAiData::waypointSets, index, unitId); }

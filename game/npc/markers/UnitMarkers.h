@@ -21,6 +21,8 @@ struct UnitMarkerRef {
 
 /// The AI block of the loaded unit, or null.
 UnitAiData* GetLoadedUnitAiData(int32_t unitId);
+/// The AI block of the unit's data, or null.
+UnitAiData* GetUnitAiData(const StreamUnit& unit);
 
 WaypointSet* GetUnitWaypointSet(int32_t index, int32_t unitId);
 UseRecord* GetUnitUseRecord(int32_t index, int32_t unitId);

@@ -301,8 +301,9 @@ void FinishBenchmark() {
     LogActionGraphSummary();
     LogCameraSummary();
     LogStateControlSummary();
-    Log("[NPC] components %u (refused %u), individuals %u", NpcComponentArray().Count(), GetNpcBirthCounts().refused,
-        BattleConductor::Get().GetNumIndividuals());
+    Log("[NPC] components %u (refused %u), individuals %u, movers %u (absent without navigation %u)",
+        NpcComponentArray().Count(), GetNpcBirthCounts().refused, BattleConductor::Get().GetNumIndividuals(),
+        GetNpcBirthCounts().movers, GetNpcBirthCounts().moverless);
     LogEffectsSummary();
     LogFlashSummary();
     GetMenuManagerImpl().LogHudSummary();

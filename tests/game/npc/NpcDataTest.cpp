@@ -114,6 +114,10 @@ TEST(NpcData, TheSampleSentryPacksIntoAnAcceptedDefinition) {
   EXPECT_TRUE(CheckNpcData(data, placed.get(), layout.bytes.size(), &why)) << why;
   EXPECT_EQ(data->alliance, 2);
   EXPECT_EQ(data->variantCount, 3u);
+  EXPECT_FLOAT_EQ(data->moveTuning[NpcData::kCombatTuning].turnRate, 270.0f) << "the locomotion tail";
+  EXPECT_EQ(data->moveTuning[NpcData::kCombatTuning].linkMask[2], 1);
+  EXPECT_FLOAT_EQ(data->maximumSpeedScale, 1.5f);
+  EXPECT_NE(data->moverFlags & NpcData::kHasMoverTuning, 0u);
   std::string problem;
   packer::ObjectContents broken;
   EXPECT_FALSE(packer::ParseObjectSource("id 64\nrecord npc\nnpc wobble 3\n", "x.object.txt", &broken, &problem));

@@ -99,7 +99,7 @@ TEST_F(UnitAiRegistryTest, TheLevelResetClearsOccupantsTimersAndTheConductor) {
   UsableObject& object = ai.usableObjects.elements.Get()[0];
   object.occupant = &npc;
   object.occupantSerial = npc.birthSerial;
-  object.word72 = 5;
+  object.releaseTime = 5;
   SquadMarker& marker = ai.squadMarkers.elements.Get()[0];
   marker.nextUse = 900;
   marker.inUse = 1;
@@ -113,7 +113,7 @@ TEST_F(UnitAiRegistryTest, TheLevelResetClearsOccupantsTimersAndTheConductor) {
   ResetAiRuntimeState();
   EXPECT_EQ(object.occupant.Get(), nullptr);
   EXPECT_EQ(object.occupantSerial, 0u);
-  EXPECT_EQ(object.word72, 0u);
+  EXPECT_EQ(object.releaseTime, 0u);
   EXPECT_EQ(marker.nextUse, 0u);
   EXPECT_EQ(marker.inUse, 0u);
   EXPECT_EQ(marker.occupant.Get(), nullptr);

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 #include "tools/packer/script/SourceLines.h"
 
@@ -49,6 +51,12 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"flag-word", offsetof(NpcData, flagWord), NpcWord::kUint},
     {"guard-flags", offsetof(NpcData, guardFlags), NpcWord::kUint},
     {"cover-leave-distance", offsetof(NpcData, coverLeaveDistance), NpcWord::kFloat},
+    {"approach-speed", offsetof(NpcData, approachMotion), NpcWord::kFloat},
+    {"approach-range", offsetof(NpcData, approachMotion) + 4, NpcWord::kFloat},
+    {"approach-turn", offsetof(NpcData, approachMotion) + 8, NpcWord::kFloat},
+    {"approach-speed-mode-1", offsetof(NpcData, approachMotion) + 12, NpcWord::kFloat},
+    {"approach-range-mode-1", offsetof(NpcData, approachMotion) + 16, NpcWord::kFloat},
+    {"approach-turn-mode-1", offsetof(NpcData, approachMotion) + 20, NpcWord::kFloat},
     {"armour-sound-cue", offsetof(NpcData, armourSoundCue), NpcWord::kInt},
     {"suppression-flags", offsetof(NpcData, suppressionFlags), NpcWord::kUint},
     {"suppression-seconds", offsetof(NpcData, suppressionSeconds), NpcWord::kFloat},
@@ -89,7 +97,100 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"cooldown-channel", offsetof(NpcData, cooldownChannel), NpcWord::kInt},
     {"proxy-near-distance", offsetof(NpcData, proxyNearDistance), NpcWord::kFloat},
     {"proxy-far-distance", offsetof(NpcData, proxyFarDistance), NpcWord::kFloat},
+    {"default-turn-rate", offsetof(NpcData, defaultTurnRate), NpcWord::kFloat},
+    {"ground-turn-rate", offsetof(NpcData, groundTurnRate), NpcWord::kFloat},
+    {"flying-turn-rate", offsetof(NpcData, flyingTurnRate), NpcWord::kFloat},
+    {"flying-default-turn-rate", offsetof(NpcData, flyingDefaultTurnRate), NpcWord::kFloat},
+    {"path-sharing-penalty", offsetof(NpcData, defaultPathSharingPenalty), NpcWord::kFloat},
+    {"slow-walk-multiplier", offsetof(NpcData, slowWalkMultiplier), NpcWord::kFloat},
+    {"maximum-speed-scale", offsetof(NpcData, maximumSpeedScale), NpcWord::kFloat},
+    {"speed-limit", offsetof(NpcData, speedLimit), NpcWord::kFloat},
+    {"vertical-tolerance", offsetof(NpcData, verticalTolerance), NpcWord::kFloat},
+    {"approach-distance", offsetof(NpcData, approachDistance), NpcWord::kFloat},
+    {"locomotion-flags", offsetof(NpcData, locomotionFlags), NpcWord::kUint},
 };
+
+/// The fields of a movement tuning record that "npc-tuning KIND FIELD ..." lines give: float
+/// values, the flag word, plain mask words, and masks as the bit numbers set.
+enum class TuningField { kFloats, kWord, kMaskBits };
+struct NpcTuningField {
+  const char* name;
+  uint32_t offset;
+  TuningField kind;
+  uint32_t count;  ///< values of a float or word field
+};
+constexpr NpcTuningField kNpcTuningFields[] = {
+    {"speeds", offsetof(NpcMovementTuning, speeds), TuningField::kFloats, 2},
+    {"turn-rate", offsetof(NpcMovementTuning, turnRate), TuningField::kFloats, 1},
+    {"style", offsetof(NpcMovementTuning, style), TuningField::kFloats, 4},
+    {"radius", offsetof(NpcMovementTuning, radius), TuningField::kFloats, 1},
+    {"path-sharing-penalty", offsetof(NpcMovementTuning, pathSharingPenalty), TuningField::kFloats, 1},
+    {"flags", offsetof(NpcMovementTuning, flags), TuningField::kWord, 1},
+    {"extra-mask-words", offsetof(NpcMovementTuning, extraMaskWords), TuningField::kWord, 2},
+    {"block-mask", offsetof(NpcMovementTuning, blockMask), TuningField::kMaskBits, 0},
+    {"alt-block-mask", offsetof(NpcMovementTuning, altBlockMask), TuningField::kMaskBits, 0},
+    {"link-mask", offsetof(NpcMovementTuning, linkMask), TuningField::kMaskBits, 0},
+    {"alt-link-mask", offsetof(NpcMovementTuning, altLinkMask), TuningField::kMaskBits, 0},
+    {"allowed-flags", offsetof(NpcMovementTuning, allowedFlags), TuningField::kMaskBits, 0},
+    {"extra-mask-a", offsetof(NpcMovementTuning, extraMaskBytes), TuningField::kMaskBits, 0},
+    {"extra-mask-b", offsetof(NpcMovementTuning, extraMaskBytes) + NpcMovementTuning::kMaskBytes,
+     TuningField::kMaskBits, 0},
+};
+constexpr const char* kNpcTuningKinds[] = {"normal", "combat", "crouch"};
+
+// "npc-tuning normal|combat|crouch FIELD VALUES": a mask field lists the bits (0 to 15) whose
+// truth byte is set.
+bool ReadNpcTuning(std::istringstream& in, NpcDataContents* npc, std::string* problem) {
+  std::string kind;
+  std::string field;
+  in >> kind >> field;
+  uint32_t record = UINT32_MAX;
+  for (uint32_t i = 0; i < std::size(kNpcTuningKinds); ++i)
+    if (kind == kNpcTuningKinds[i]) record = static_cast<uint32_t>(offsetof(NpcData, moveTuning) + i * sizeof(NpcMovementTuning));
+  if (record == UINT32_MAX) return Fail(problem, "expected npc-tuning normal, combat or crouch");
+  for (const NpcTuningField& entry : kNpcTuningFields) {
+    if (field != entry.name) continue;
+    const uint32_t at = record + entry.offset;
+    if (entry.kind == TuningField::kMaskBits) {
+      for (std::string token; in >> token;) {
+        std::istringstream one(token);
+        uint32_t bit = 0;
+        if (!Read(one, &bit, 0, NpcMovementTuning::kMaskBytes - 1))
+          return Fail(problem, "expected npc-tuning " + field + " and bit numbers 0 to 15");
+        const uint32_t byte = at + bit;
+        npc->words[byte & ~3u] |= 1u << (8 * (byte & 3u));
+      }
+      return true;
+    }
+    for (uint32_t i = 0; i < entry.count; ++i) {
+      uint32_t word = 0;
+      bool read = false;
+      if (entry.kind == TuningField::kFloats) {
+        float f = 0.0f;
+        read = ReadFloat(in, &f);
+        std::memcpy(&word, &f, sizeof word);
+      } else {
+        read = Read(in, &word, 0, 0xFFFFFFFF);
+      }
+      if (!read) return Fail(problem, "expected npc-tuning " + field + " and " + std::to_string(entry.count) + " values");
+      npc->words[at + 4 * i] = word;
+    }
+    return AtEnd(in) ? true : Fail(problem, "expected npc-tuning " + field + " and " + std::to_string(entry.count) + " values");
+  }
+  return Fail(problem, "unknown npc-tuning field " + field);
+}
+
+// "npc-flight-tuning V0 .. V14": the flight tuning's fifteen words as floats.
+bool ReadNpcFlightTuning(std::istringstream& in, NpcDataContents* npc, std::string* problem) {
+  for (uint32_t i = 0; i < NpcFlightTuning::kValues; ++i) {
+    float f = 0.0f;
+    if (!ReadFloat(in, &f)) return Fail(problem, "expected npc-flight-tuning and 15 values");
+    uint32_t word = 0;
+    std::memcpy(&word, &f, sizeof word);
+    npc->words[static_cast<uint32_t>(offsetof(NpcData, flightTuning) + 4 * i)] = word;
+  }
+  return AtEnd(in) ? true : Fail(problem, "expected npc-flight-tuning and 15 values");
+}
 
 bool ReadNpcNamedValue(std::istringstream& in, NpcDataContents* npc, std::string* problem) {
   std::string name;
@@ -166,6 +267,8 @@ bool ReadNpcDataLine(const std::string& keyword, std::istringstream& in, NpcData
   if (keyword == "npc-variant") return ReadNpcVariant(in, npc, problem);
   if (keyword == "npc-assign") return ReadNpcAssignment(in, npc, problem);
   if (keyword == "npc-sense-shape") return ReadNpcSenseShape(in, npc, problem);
+  if (keyword == "npc-tuning") return ReadNpcTuning(in, npc, problem);
+  if (keyword == "npc-flight-tuning") return ReadNpcFlightTuning(in, npc, problem);
   *known = false;
   return false;
 }

@@ -6,6 +6,8 @@
 //   npc-variant MASK0 MASK1 C0 .. C11 VOICE
 //   npc-assign NAME SCOPE bool|int|float VALUE
 //   npc-sense-shape W0 W1 W2 W3 W4        # a shape of the default sense shape list
+//   npc-tuning normal|combat|crouch FIELD VALUES   # a movement tuning field; masks as bit numbers
+//   npc-flight-tuning V0 .. V14
 //
 //   packer::NpcDataContents npc;
 //   packer::ReadNpcDataLine(keyword, in, &npc, &problem);

@@ -33,6 +33,20 @@ bool ReadDisabled(std::istringstream& tokens, bool* disabled) {
   return *disabled && AtEnd(tokens);
 }
 
+// "[disabled] [attached INTRO-ID KIND INDEX]" after a usable object's position.
+bool ReadUsableOptions(std::istringstream& tokens, UsableObjectSource* object) {
+  std::string word;
+  if (!(tokens >> word)) return true;
+  if (word == "disabled") {
+    object->disabled = true;
+    if (!(tokens >> word)) return true;
+  }
+  object->attached = word == "attached";
+  return object->attached && Read(tokens, &object->attachIntroId, 0, UINT32_MAX) &&
+         Read(tokens, &object->attachKind, 1, 2) && Read(tokens, &object->attachIndex, INT16_MIN, INT16_MAX) &&
+         AtEnd(tokens);
+}
+
 void PutPoint(ByteLayout& out, uint32_t at, const AiPoint& point) {
   for (uint32_t c = 0; c < 3; ++c) out.Put<float>(at + c * sizeof(float), point[c]);
 }
@@ -71,14 +85,18 @@ void LayOutWaypointSets(ByteLayout& out, uint32_t block, const UnitAiSource& ai)
   for (size_t i = 0; i < ai.waypointSets.size(); ++i) {
     const WaypointSetSource& source = ai.waypointSets[i];
     const auto at = static_cast<uint32_t>(sets + i * sizeof(WaypointSet));
-    PutPoint(out, at + offsetof(WaypointSet, position), source.points.front());
+    // The set's frame (its first 64 bytes) stands at its first point; points are local to it.
+    const AiPoint& origin = source.points.front();
+    PutIdentityFrame(out, at, origin);
     out.Put<int8_t>(at + offsetof(WaypointSet, mode), source.mode);
     out.Put<uint32_t>(at + offsetof(WaypointSet, pointCount), static_cast<uint32_t>(source.points.size()));
     const uint32_t points = out.Append(source.points.size() * sizeof(WaypointPoint));
     out.Point(at + offsetof(WaypointSet, points), points);
     for (size_t p = 0; p < source.points.size(); ++p) {
       const auto point = static_cast<uint32_t>(points + p * sizeof(WaypointPoint));
-      PutPoint(out, point + offsetof(WaypointPoint, position), source.points[p]);
+      const AiPoint& world = source.points[p];
+      PutPoint(out, point + offsetof(WaypointPoint, position),
+               {world[0] - origin[0], world[1] - origin[1], world[2] - origin[2]});
       out.Put<int8_t>(point + offsetof(WaypointPoint, modeOverride), WaypointPoint::kUseSetMode);
     }
   }
@@ -111,6 +129,12 @@ void LayOutUsableObjects(ByteLayout& out, uint32_t block, const UnitAiSource& ai
     const auto at = static_cast<uint32_t>(objects + i * sizeof(UsableObject));
     PutIdentityFrame(out, at + offsetof(UsableObject, frame), source.position);
     out.Put<uint8_t>(at + offsetof(UsableObject, startFlags), source.disabled ? 0 : UsableObject::kStartsEnabled);
+    if (source.attached) {
+      out.Put<uint8_t>(at + offsetof(UsableObject, placement), UsableObject::kAttached);
+      out.Put<uint32_t>(at + offsetof(UsableObject, attachIntroId), source.attachIntroId);
+      out.Put<uint8_t>(at + offsetof(UsableObject, attachKind), source.attachKind);
+      out.Put<int16_t>(at + offsetof(UsableObject, attachIndex), source.attachIndex);
+    }
     const uint32_t def = out.Append(sizeof(zyn::UsableObjectDef));
     out.Put<float>(def + offsetof(zyn::UsableObjectDef, angleLimit), kNoAngleLimit);
     out.Put<int32_t>(def + offsetof(zyn::UsableObjectDef, useCount), 1);
@@ -137,7 +161,8 @@ void LayOutCoverPoints(ByteLayout& out, uint32_t block, const UnitAiSource& ai, 
   for (size_t i = 0; i < ai.coverPoints.size(); ++i) {
     const CoverPointSource& source = ai.coverPoints[i];
     const auto at = static_cast<uint32_t>(covers + i * sizeof(CoverPoint));
-    PutPoint(out, at + offsetof(CoverPoint, position), source.position);
+    // A cover point's placement matrix fills its first 64 bytes, its position being row 3.
+    PutIdentityFrame(out, at, source.position);
     out.Put<uint32_t>(at + offsetof(CoverPoint, maxOccupants), source.maxOccupants);
     out.Put<uint16_t>(at + offsetof(CoverPoint, linkCount), static_cast<uint16_t>(source.links.size()));
     if (source.links.empty()) continue;
@@ -175,8 +200,8 @@ bool ReadUnitAiLine(const std::string& key, std::istringstream& tokens, UnitAiSo
   }
   if (key == "usable") {
     UsableObjectSource object;
-    if (!ReadPoint(tokens, &object.position) || !ReadDisabled(tokens, &object.disabled))
-      return Fail(problem, "expected usable X Y Z [disabled]");
+    if (!ReadPoint(tokens, &object.position) || !ReadUsableOptions(tokens, &object))
+      return Fail(problem, "expected usable X Y Z [disabled] [attached INTRO-ID KIND 1|2 INDEX]");
     ai->usableObjects.push_back(object);
     return true;
   }

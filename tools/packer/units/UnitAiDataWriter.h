@@ -35,6 +35,10 @@ struct UseRecordSource {
 struct UsableObjectSource {
   AiPoint position = {};
   bool disabled = false;
+  bool attached = false;  ///< follows a segment of the instance with the intro id
+  uint32_t attachIntroId = 0;
+  uint8_t attachKind = 0;
+  int16_t attachIndex = 0;
 };
 
 struct SquadMarkerSource {

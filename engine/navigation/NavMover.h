@@ -1,0 +1,87 @@
+#pragma once
+// What the game asks of a navigation mover (the agent that turns a route into motion for one
+// walking character) and of the path follower a character owns while it follows a route. The
+// movers are made by the navigation queries' factory (NavigationQueries::CreateMover); where
+// no navigation is loaded there is none, and callers treat a null mover as "no mover".
+//
+//   std::unique_ptr<zyn::NavMover> mover = zyn::GetNavigationQueries().CreateMover(settings, at, area);
+//   if (mover) mover->SetSpeedScale(0.5f);
+
+#include <cstdint>
+
+#include "bfx/runtime/handles/AreaHandle.h"
+#include "engine/core/math/Vector.h"
+
+namespace zyn {
+
+/// The mover's settings record: the whole record goes to the mover whenever a value changes.
+struct NavMoverSettings {
+  static constexpr uint32_t kStyleValues = 4;
+  static constexpr uint32_t kExtraMasks = 2;
+  float speeds[2] = {0.0f, 0.0f};  ///< walk and run
+  float turnRate = 0.0f;           ///< degrees per second
+  float style[kStyleValues] = {};  ///< acceleration, deceleration, stopping distance, turn acceleration
+  float radius = 0.0f;
+  float pathSharingPenalty = 0.0f;
+  uint32_t options = 0;  ///< bits 1 to 10 of the tuning's flag word
+  uint32_t blockMask = 0;
+  uint32_t linkMask = 0;
+  uint32_t allowedFlags = 0;
+  uint32_t extraMasks[kExtraMasks] = {0, 0};
+  int32_t planLayer = 0;
+  bool hasGoal = false;  ///< the settings carry a move goal
+};
+
+/// The flight settings record of a flying agent: 24 words, of which the flight tuning fills
+/// the first and the tenth to the twenty-third.
+struct NavFlightSettings {
+  static constexpr uint32_t kValues = 24;
+  uint32_t values[kValues] = {};
+};
+
+class NavMover {
+ public:
+  virtual ~NavMover() = default;
+  /// Applies the whole settings record.
+  virtual void SetSettings(const NavMoverSettings& settings) = 0;
+  virtual void SetSpeedScale(float scale) = 0;
+  /// Asks the mover to stop (`option` 0: the plain stop).
+  virtual void RequestStop(uint8_t option) = 0;
+  /// Velocity in world axes, units per second.
+  virtual Vector3 GetVelocity() const = 0;
+  virtual Vector3 GetPosition() const = 0;
+  /// The area under the mover into `out` (a counted reference); none leaves `out` empty.
+  virtual void GetCurrentArea(bfx::AreaHandle* out) const = 0;
+  /// Places the mover at `position` with the frame (forward, up), velocity and area.
+  virtual void Teleport(const Vector3& position, const Vector3& forward, const Vector3& up, const Vector3& velocity,
+                        const bfx::AreaHandle& area) = 0;
+  /// Moves along `direction` at `speed` (units per second).
+  virtual void Move(const Vector3& direction, float speed, uint32_t flags) = 0;
+  virtual void SetFacing(const Vector3& forward) = 0;
+  virtual void SetOrientation(const Vector3& forward, const Vector3& up) = 0;
+  virtual void SetPosition(const Vector3& position) = 0;
+  virtual void SetLateralOffset(const Vector3& offset) = 0;
+  /// The point projected onto the mover's navigation.
+  virtual Vector3 Project(const Vector3& point) const = 0;
+  /// The nearest navigable point towards `point`.
+  virtual Vector3 NearestNavigablePoint(const Vector3& point) const = 0;
+  virtual bool HasReachedGoal() const = 0;
+  virtual bool IsBlocked() const = 0;
+  virtual bool IsTraversing() const = 0;
+  virtual bool IsActive() const = 0;
+  virtual bool IsTurning() const = 0;
+  virtual bool IsWaiting() const = 0;
+  /// Current speed and the reference speed of its settings, units per second.
+  virtual float GetSpeed() const = 0;
+  virtual float GetReferenceSpeed() const = 0;
+};
+
+class NavPathFollower {
+ public:
+  virtual ~NavPathFollower() = default;
+  virtual bool HasArrived() const = 0;
+  virtual Vector3 Project(const Vector3& point) const = 0;
+  virtual void Teleport(const Vector3& position) = 0;
+};
+
+}  // namespace zyn

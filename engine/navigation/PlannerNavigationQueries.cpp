@@ -1,0 +1,110 @@
+#include "engine/navigation/PlannerNavigationQueries.h"
+
+#include "bfx/planner/paths/PathSegment.h"
+#include "bfx/planner/paths/PolylineOptions.h"
+#include "bfx/planner/paths/PolylinePath.h"
+#include "bfx/planner/planner/CanWalkStraight.h"
+#include "bfx/planner/planner/Connectivity.h"
+#include "bfx/planner/planner/NavProbe.h"
+#include "bfx/planner/planner/NearestWall.h"
+#include "bfx/planner/planner/PolylineQueries.h"
+#include "bfx/runtime/geometry/Vec3.h"
+#include "bfx/runtime/handles/ResourceHandle.h"
+
+namespace zyn {
+namespace {
+
+bfx::Vec3 ToVec3(const Vector3& v) { return {v.x, v.y, v.z}; }
+Vector3 ToVector3(const bfx::Vec3& v) { return {v.x, v.y, v.z, 0.0f}; }
+
+/// The route's entries and length, read from the planner's polyline path.
+bool ReadRoute(const bfx::ResourceHandle& path, NavRoute* route) {
+  *route = {};
+  if (!bfx::PolylinePath::IsValid(path)) return false;
+  const int32_t count = bfx::PolylinePath::GetEntryCount(path);
+  for (int32_t i = 0; i < count; ++i) {
+    NavRouteEntry entry;
+    if (const bfx::PolylinePath::Entry* walk = bfx::PolylinePath::GetWalkEntry(path, i)) {
+      entry.start = ToVector3(walk->GetStart());
+      entry.end = ToVector3(walk->GetEnd());
+    } else {
+      entry.kind = NavRouteEntry::kLink;
+    }
+    route->entries.push_back(entry);
+  }
+  route->length = bfx::PolylinePath::GetLength(path);
+  return true;
+}
+
+}  // namespace
+
+Vector3 PlannerNavigationQueries::ClosestPoint(const bfx::AreaHandle& area, const Vector3& point) {
+  bfx::Vec3 out = {};
+  area.GetClosestPoint(&out, ToVec3(point), nullptr);
+  return ToVector3(out);
+}
+
+Vector3 PlannerNavigationQueries::Normal(const bfx::AreaHandle& area) {
+  bfx::Vec3 out = {};
+  area.GetNormal(&out);
+  return ToVector3(out);
+}
+
+Vector3 PlannerNavigationQueries::Centre(const bfx::AreaHandle& area) {
+  bfx::Vec3 out = {};
+  area.GetCentre(&out);
+  return ToVector3(out);
+}
+
+bool PlannerNavigationQueries::AreasConnected(const bfx::AreaHandle& a, const bfx::AreaHandle& b,
+                                              const bfx::AreaFilter& filter) {
+  return bfx::AreasConnected(a, b, filter);
+}
+
+bool PlannerNavigationQueries::CanWalkStraight(const Vector3& a, const bfx::AreaHandle& areaA, const Vector3& b,
+                                               const bfx::AreaHandle& areaB, const bfx::AreaFilter& filter) {
+  return bfx::CanWalkStraight(ToVec3(a), areaA, ToVec3(b), areaB, filter);
+}
+
+bool PlannerNavigationQueries::FindRoute(NavRoute* route, const bfx::AreaHandle& fromArea, const Vector3& from,
+                                         const bfx::AreaHandle& toArea, const Vector3& to,
+                                         const bfx::AreaFilter& filter) {
+  bfx::ResourceHandle path;
+  bfx::FindPolylinePath(&path, fromArea, ToVec3(from), toArea, ToVec3(to), filter, bfx::PolylineOptions{});
+  return ReadRoute(path, route);
+}
+
+bool PlannerNavigationQueries::FindRouteFromArea(NavRoute* route, const bfx::AreaHandle& fromArea, const Vector3& from,
+                                                 const Vector3& to, const bfx::AreaFilter& filter) {
+  bfx::ResourceHandle path;
+  bfx::FindPolylinePath(&path, fromArea, ToVec3(from), ToVec3(to), filter, bfx::PolylineOptions{});
+  return ReadRoute(path, route);
+}
+
+NavProbeAnswer PlannerNavigationQueries::Probe(const bfx::AreaHandle& area, const Vector3& start,
+                                               const Vector3& direction, float distance,
+                                               const bfx::AreaFilter& filter) {
+  bfx::NavProbeResult result;
+  bfx::ResetNavProbeResult(ToVec3(start), &result);
+  bfx::NavProbe(area, ToVec3(start), ToVec3(direction), distance, filter, &result);
+  return {result.hit != 0, result.distance, ToVector3(result.point)};
+}
+
+bool PlannerNavigationQueries::NearestWall(const bfx::AreaHandle& area, const Vector3& point, float radius,
+                                           const bfx::AreaFilter& filter, NavClearance* out) {
+  bfx::NearestWallResult wall = {};
+  const bool clear = bfx::FindNearestWallInCurrentSpace(area, ToVec3(point), radius, filter, &wall);
+  *out = {clear, ToVector3(wall.nearest), ToVector3(wall.wall)};
+  return clear;
+}
+
+ServiceSlot<NavigationQueries>& NavigationQueriesSlot() {
+  static PlannerNavigationQueries planner;
+  // Least until the movers and the 3D planner answer their share.
+  static ServiceSlot<NavigationQueries> slot(planner);
+  return slot;
+}
+
+NavigationQueries& GetNavigationQueries() { return NavigationQueriesSlot().Get(); }
+
+}  // namespace zyn

@@ -1,0 +1,44 @@
+#pragma once
+// The navigation queries over the planner: the questions about areas a handle names go to
+// the planner's own queries; questions from a bare position (routes and clearance on a layer,
+// the nearest navigable point) find nothing until the middleware host names the planner's
+// space, and there are no flight volumes and no movers.
+
+#include "engine/navigation/NavigationQueries.h"
+
+namespace zyn {
+
+class PlannerNavigationQueries final : public NavigationQueries {
+ public:
+  Vector3 ClosestPoint(const bfx::AreaHandle& area, const Vector3& point) override;
+  Vector3 Normal(const bfx::AreaHandle& area) override;
+  Vector3 Centre(const bfx::AreaHandle& area) override;
+  bool AreasConnected(const bfx::AreaHandle& a, const bfx::AreaHandle& b, const bfx::AreaFilter& filter) override;
+  bool CanWalkStraight(const Vector3& a, const bfx::AreaHandle& areaA, const Vector3& b, const bfx::AreaHandle& areaB,
+                       const bfx::AreaFilter& filter) override;
+  bool FindRoute(NavRoute* route, const bfx::AreaHandle& fromArea, const Vector3& from, const bfx::AreaHandle& toArea,
+                 const Vector3& to, const bfx::AreaFilter& filter) override;
+  bool FindRouteFromArea(NavRoute* route, const bfx::AreaHandle& fromArea, const Vector3& from, const Vector3& to,
+                         const bfx::AreaFilter& filter) override;
+  bool FindRouteOnLayer(NavRoute* route, const Vector3&, const Vector3&, uint32_t, const bfx::AreaFilter&) override {
+    *route = {};
+    return false;
+  }
+  NavProbeAnswer Probe(const bfx::AreaHandle& area, const Vector3& start, const Vector3& direction, float distance,
+                       const bfx::AreaFilter& filter) override;
+  bool TestClearance(const Vector3& point, float, uint32_t, const bfx::AreaFilter&, NavClearance* out) override {
+    *out = {false, point, point};
+    return false;
+  }
+  bool NearestWall(const bfx::AreaHandle& area, const Vector3& point, float radius, const bfx::AreaFilter& filter,
+                   NavClearance* out) override;
+  bool NearestNavigablePoint(const Vector3&, uint32_t, float, Vector3*) override { return false; }
+  NavVolume FindClosestVolume(const Vector3&, uint32_t) override { return {}; }
+  NavVolume FindClosestVolumeInIsland(const NavVolume&, const Vector3&, uint32_t) override { return {}; }
+  Vector3 ClampToVolume(const NavVolume&, const Vector3& point) override { return point; }
+  std::unique_ptr<NavMover> CreateMover(const NavMoverSettings&, const Vector3&, const bfx::AreaHandle&) override {
+    return nullptr;
+  }
+};
+
+}  // namespace zyn

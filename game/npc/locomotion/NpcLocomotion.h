@@ -1,0 +1,77 @@
+#pragma once
+// What an NPC keeps of its movement: its navigation mover and path follower (null while it has
+// none), the settings record it hands the mover, the current movement style, the speed
+// factors and overrides, and the flags that choose masks and turn rates. The NPC component's
+// locomotion services (NpcComponent's "Locomotion" section) read and change it.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/math/Vector.h"
+#include "engine/navigation/NavMover.h"
+#include "engine/navigation/NavigationQueries.h"
+#include "game/npc/locomotion/NpcMotionState.h"
+
+/// How far up and down the NPC's area questions search.
+inline constexpr float kNpcAreaSearchRange = 1000.0f;
+
+/// A movement style as the action graph sets it: first and second speed, turn rate (degrees
+/// per second), then the four further style values; a value of 0 or below changes nothing.
+struct NpcMovementStyle {
+  static constexpr uint32_t kValues = 7;
+  float values[kValues];
+};
+
+/// Why the motion code holds an NPC stuck (answered at once by the stuck check).
+struct NpcStuckFlags {
+  bool first = false;   ///< answered as reason 6
+  bool second = false;  ///< answered as reason 5
+};
+
+struct NpcLocomotion {
+  static constexpr uint32_t kSpeedFactors = 4;
+  /// Locomotion states.
+  static constexpr int32_t kStopped = 3;
+
+  std::unique_ptr<zyn::NavMover> mover;
+  std::unique_ptr<zyn::NavPathFollower> pathFollower;
+  std::unique_ptr<zyn::NavMoverSettings> settings;  ///< null until created
+  const NpcMovementStyle* style = nullptr;
+  float speedFactors[kSpeedFactors] = {1.0f, 1.0f, 1.0f, 1.0f};
+  float pathSharingOverride = -1.0f;  ///< negative: the definition's default
+  float storedTurnRate = 0.0f;        ///< the stored turn-rate override; not positive: none
+  int32_t state = 0;
+  bool slowWalk = false;
+  bool altBlockMask = false;
+  bool altLinkMask = false;
+  bool flying = false;
+  bool canFly = false;
+  bool avoidance = false;
+  bool paceCheck = false;
+  bool markedPace = false;
+  bool hasPathFollower = false;
+  bool offMesh = false;
+  bool combat = false;  ///< the combat movement records apply
+  bool crouch = false;  ///< the crouch record applies
+  /// Synchronisation with the instance.
+  zyn::Vector3 lastSyncPosition = {};
+  zyn::Vector3 desiredVelocity = {};
+  uint32_t stuckSince = 0;  ///< game milliseconds, while the stuck timer runs
+  bool stuckTimerRunning = false;
+  int32_t moverMode = 0;
+  NpcStuckFlags stuckFlags;
+  bool pathRequestPending = false;
+  zyn::NavVolume flightVolume;  ///< the volume a flier is in
+  NpcMotionState motion;
+};
+
+/// What a route must keep to for a path probe: at most so many walks and links, no longer than
+/// a length (0: any), no walk within the danger sphere's radius of its position (radius 0 or
+/// no position: none).
+struct NpcPathFilter {
+  int32_t maxWalkEntries = 0;
+  int32_t maxLinkEntries = 0;
+  float maxLength = 0.0f;
+  const zyn::Vector3* dangerPosition = nullptr;
+  float dangerRadius = 0.0f;
+};

@@ -1,0 +1,278 @@
+// The NPC's spatial services and queries: waypoint sets walked in loops and once, usable
+// objects claimed and released, facing angles and cosines from a frame, vertical and range
+// checks, segment followers on markups, and points projected onto the navigation.
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+
+#include "engine/instance/Instance.h"
+#include "game/components/neighbours/ShellNeighbour.h"
+#include "game/npc/NpcComponent.h"
+#include "game/npc/NpcFacing.h"
+#include "game/npc/markers/SegmentFollower.h"
+#include "game/npc/markers/UseApproach.h"
+#include "game/npc/markers/UnitAiRegistry.h"
+#include "game/npc/markers/WaypointServices.h"
+#include "tests/game/npc/NpcMoverFixture.h"
+#include "tests/game/npc/UnitAiFixture.h"
+#include "tests/support/MarkupFixtures.h"
+
+namespace {
+
+using zyn::Vector3;
+constexpr float kPi = 3.14159265f;
+
+zyn::Matrix FacingFrame(float fx, float fy, float fz) {
+  zyn::Matrix m;
+  m.SetIdentity();
+  // Row 1 is -forward; row 0 the side.
+  m.m[1][0] = -fx;
+  m.m[1][1] = -fy;
+  m.m[1][2] = -fz;
+  Vector3 side = zyn::Cross({0, 0, 1, 0}, {fx, fy, fz, 0});
+  m.m[0][0] = side.x;
+  m.m[0][1] = side.y;
+  m.m[0][2] = side.z;
+  return m;
+}
+
+class NpcWaypointTest : public test::NpcMoverFixture {
+ protected:
+  void SetUp() override {
+    NpcMoverFixture::SetUp();
+    unit.Load(3);
+    zyn::RegisterUnitAiData({12, &unit.Ai(), &zyn::GetStreamUnits()[3], {}});
+  }
+  void TearDown() override {
+    zyn::ClearLoadedAiData();
+    NpcMoverFixture::TearDown();
+  }
+  zyn::WaypointSet& Set(int i) { return unit.Ai().waypointSets.elements.Get()[i]; }
+  ::test::AiUnit unit{12,
+                      "waypoints 0 0 0 0 100 0 0 200 0 0\n"
+                      "waypoints 1 0 500 0 0 600 0\n"
+                      "waypoints 0 0 900 0\n"
+                      "usable 40 0 0\n"};
+};
+
+TEST_F(NpcWaypointTest, ALoopingSetWrapsAndAOnceSetEndsWithNoPending) {
+  Set(0).mode = zyn::kWaypointsLoop;
+  Set(1).mode = zyn::kWaypointsOnce;
+  npc->markers.waypointSet = {12, 0};
+  npc->SetWaypointIndex(2);
+  EXPECT_EQ(npc->NextWaypointIndex(-1, nullptr), 0) << "a looping set wraps";
+  EXPECT_EQ(npc->markers.pendingWaypointIndex, 0);
+  EXPECT_EQ(npc->NextWaypointIndex(1, nullptr), 0) << "a pending index other than the given one stands";
+  npc->SetWaypointIndex(0);
+  EXPECT_EQ(npc->NextWaypointIndex(-1, nullptr), 1);
+
+  npc->SetWaypointIndex(1);
+  EXPECT_EQ(npc->NextWaypointIndex(-1, &Set(1)), -1) << "a once set past its last point";
+  EXPECT_EQ(npc->markers.pendingWaypointIndex, -1);
+  npc->SetWaypointIndex(0);
+  EXPECT_EQ(npc->NextWaypointIndex(-1, &Set(1)), 1);
+
+  npc->SetWaypointIndex(0);
+  Set(2).pointCount = 0;
+  EXPECT_EQ(npc->NextWaypointIndex(-1, &Set(2)), -1) << "a looping set without points";
+  Set(2).mode = 5;
+  npc->SetWaypointIndex(0);
+  EXPECT_EQ(npc->NextWaypointIndex(-1, &Set(0)), 1);
+  npc->SetWaypointIndex(0);
+  Set(0).mode = 5;
+  EXPECT_EQ(npc->NextWaypointIndex(-1, nullptr), -1) << "other modes";
+
+  npc->markers.followWaypoints = true;
+  npc->ClearWaypointSet();
+  EXPECT_EQ(npc->markers.waypointSet.unitId, -1);
+  EXPECT_EQ(npc->markers.waypointIndex, -1);
+  EXPECT_FALSE(npc->markers.followWaypoints);
+  EXPECT_EQ(npc->NextWaypointIndex(-1, nullptr), -1) << "no set";
+}
+
+TEST_F(NpcWaypointTest, RunningFollowsThePointsModeOrTheSets) {
+  EXPECT_FALSE(npc->WaypointAllowsRun(false)) << "no set";
+  npc->markers.waypointSet = {12, 0};
+  npc->SetWaypointIndex(1);
+  Set(0).mode = 2;
+  EXPECT_TRUE(npc->WaypointAllowsRun(false));
+  EXPECT_FALSE(npc->WaypointAllowsRun(true)) << "the set's mode 2";
+  Set(0).points.Get()[1].modeOverride = 1;
+  EXPECT_TRUE(npc->WaypointAllowsRun(true)) << "the point's own mode";
+}
+
+TEST_F(NpcWaypointTest, PointsSetsAndReferencesAreFoundInTheLoadedUnits) {
+  const Vector3 p = zyn::WaypointSetPoint(Set(0), 1);
+  EXPECT_FLOAT_EQ(p.x, 100.0f);
+  float d = 0.0f;
+  EXPECT_EQ(zyn::NearestWaypointPoint({140, 0, 0, 0}, Set(0), &d), 1);
+  EXPECT_FLOAT_EQ(d, 1600.0f);
+  EXPECT_EQ(zyn::NearestWaypointPoint({150, 0, 0, 0}, Set(0), nullptr), 1) << "the first of equals";
+  EXPECT_FLOAT_EQ(zyn::WaypointSetPoint(Set(1), 1).y, 600.0f) << "local to the set's frame";
+  Set(2).pointCount = 0;
+  EXPECT_EQ(zyn::NearestWaypointPoint({0, 0, 0, 0}, Set(2), nullptr), -1) << "no points";
+  EXPECT_EQ(zyn::FindWaypointSetReference(&Set(1)).index, 1);
+  EXPECT_EQ(zyn::FindWaypointSetReference(&Set(1)).unitId, 12);
+  zyn::WaypointSet stray = {};
+  EXPECT_EQ(zyn::FindWaypointSetReference(&stray).index, -1);
+
+  zyn::Instance& walker = world->AddInstance(30, {0, 480, 0, 0});
+  int32_t point = -1;
+  EXPECT_EQ(zyn::NearestWaypointSet(walker, 100.0f, &point).index, -1) << "no stream component: no unit";
+  (void)point;
+}
+
+TEST_F(NpcWaypointTest, AUsableObjectWhoseOwnerDiedIsFreeAgain) {
+  zyn::UsableObject& object = unit.Ai().usableObjects.elements.Get()[0];
+  zyn::Instance& first = world->AddInstance(31, {0, 0, 0, 0});
+  zyn::Instance& second = world->AddInstance(32, {0, 0, 0, 0});
+  EXPECT_TRUE(zyn::ClaimUsableObject(object, first, true));
+  EXPECT_TRUE(zyn::ClaimUsableObject(object, first, true)) << "its own";
+  EXPECT_FALSE(zyn::ClaimUsableObject(object, second, true));
+  EXPECT_FALSE(zyn::ClaimUsableObject(object, second, false)) << "only the owner releases";
+  first.birthSerial += 1;  // the owner died and the slot was reused
+  EXPECT_TRUE(zyn::ClaimUsableObject(object, second, true));
+  EXPECT_TRUE(zyn::ClaimUsableObject(object, second, false));
+  EXPECT_EQ(object.occupant.Get(), nullptr);
+  EXPECT_EQ(object.releaseTime, world->clock.now + 9u);
+}
+
+TEST(NpcFacing, AnglesFromAFrameAreSignedWrappedAndNeutralWhenDegenerate) {
+  const zyn::Matrix frame = FacingFrame(0, -1, 0);
+  const Vector3 at = {0, 0, 0, 0};
+  EXPECT_FLOAT_EQ(zyn::FacingAngle(at, frame, {0, 10, 0, 0}), kPi) << "straight behind is pi, not -pi";
+  EXPECT_FLOAT_EQ(zyn::FacingAngle(at, frame, {10, 0, 0, 0}), kPi / 2) << "its +X side";
+  EXPECT_FLOAT_EQ(zyn::FacingAngle(at, frame, {0, -10, 0, 0}), 0.0f);
+  EXPECT_NEAR(zyn::FacingCosine(at, frame, {10, -10, 0, 0}), 0.70710677f, 1e-6f);
+  EXPECT_FLOAT_EQ(zyn::FacingCosine(at, frame, at), 1.0f) << "a point at the position";
+  const zyn::Matrix up = FacingFrame(0, 0, 1);
+  EXPECT_FLOAT_EQ(zyn::FacingAngle(at, up, {10, 0, 0, 0}), 0.0f) << "a vertical facing";
+  EXPECT_FLOAT_EQ(zyn::FacingCosine(at, up, {10, 0, 0, 0}), 1.0f);
+
+  EXPECT_NEAR(zyn::PitchAngle(at, frame, {0, -10, 10, 0}, true), kPi / 4, 1e-6f);
+  EXPECT_FLOAT_EQ(zyn::PitchAngle(at, frame, {0, 0, 10, 0}, true), 0.0f) << "straight up has no across part";
+  EXPECT_FLOAT_EQ(zyn::PitchAngle(at, frame, {0, 0, 10, 0}, false), 0.0f) << "the level facing";
+
+  EXPECT_TRUE(zyn::IsFacingWithin(frame, FacingFrame(1, -1, 0), 45.0f));
+  EXPECT_FALSE(zyn::IsFacingWithin(frame, FacingFrame(1, 0, 0), 45.0f));
+  EXPECT_FALSE(zyn::IsFacingWithin(frame, up, 179.0f)) << "a vertical facing has none";
+}
+
+TEST(NpcFacing, VerticalRangeAndDistanceRatios) {
+  const Vector3 at = {0, 0, 0, 0};
+  EXPECT_TRUE(zyn::VerticalAngleWithin(at, {100, 0, 50, 0}, 30.0f));
+  EXPECT_FALSE(zyn::VerticalAngleWithin(at, {100, 0, -100, 0}, 30.0f)) << "45 degrees down";
+  EXPECT_FALSE(zyn::VerticalAngleWithin(at, at, 90.0f)) << "coincident points";
+  const zyn::RangeElevation window = {50.0f, 200.0f, 30.0f};
+  EXPECT_TRUE(zyn::RangeAndElevationOk(at, {100, 0, 0, 0}, window));
+  EXPECT_FALSE(zyn::RangeAndElevationOk(at, {40, 0, 0, 0}, window));
+  EXPECT_FALSE(zyn::RangeAndElevationOk(at, {250, 0, 0, 0}, window));
+  EXPECT_FLOAT_EQ(zyn::DistanceRatio({2, 0, 0, 0}, at, {0, 6, 0, 0}), 3.0f);
+  EXPECT_FLOAT_EQ(zyn::DistanceRatio({2, 0, 0, 0}, at, at), 0.0f);
+  EXPECT_FLOAT_EQ(zyn::DistanceRatio(at, at, {1, 0, 0, 0}), FLT_MAX);
+}
+
+TEST(SegmentFollowers, FollowTheirSegmentAndStandStillOnOneOfNoLength) {
+  test::SettableShell shell{1000};
+  zyn::ScopedService<zyn::ShellNeighbour> useShell{zyn::ShellNeighbourSlot(), shell};
+  ::test::MarkupDataBlock block({{0, 0, 0}, {100, 0, 0}, {100, 0, 0}, {100, 100, 0}});
+  const zyn::Markup markup = ::test::MarkupOver(block, 0);
+  zyn::SegmentFollower follower;
+  follower.Init(&markup, {25, 30, 0, 0}, 0, nullptr);
+  EXPECT_EQ(follower.active, 1);
+  EXPECT_FLOAT_EQ(follower.t, 0.25f);
+  follower.Advance(1000.0f);
+  EXPECT_FLOAT_EQ(follower.t, 0.58f) << "1000 x 0.033 over 100";
+  shell.frameTime = 2.0f;
+  follower.Advance(1000.0f);
+  EXPECT_FLOAT_EQ(follower.t, 1.0f) << "clamped";
+  EXPECT_FLOAT_EQ(follower.CurrentPoint().x, 100.0f);
+  EXPECT_FLOAT_EQ(follower.Point(-1.0f).x, 0.0f);
+
+  zyn::SegmentFollower still;
+  still.Init(&markup, {100, 0, 0, 0}, 1, nullptr);
+  EXPECT_FLOAT_EQ(still.t, 0.0f) << "a segment of no length";
+  still.Advance(1000.0f);
+  EXPECT_FLOAT_EQ(still.t, 0.0f);
+  zyn::SegmentFollower none;
+  EXPECT_FLOAT_EQ(none.Point(0.5f).x, 0.0f);
+
+  Vector3 nearest = {};
+  int32_t index = -1;
+  EXPECT_FLOAT_EQ(zyn::NearestMarkupPoint(markup, {90, 20, 0, 0}, nullptr, &nearest, &index), 100.0f);
+  EXPECT_EQ(index, 2);
+  const Vector3 along = {1, 0, 0, 0};
+  EXPECT_FLOAT_EQ(zyn::NearestMarkupPoint(markup, {90, 20, 0, 0}, &along, &nearest, &index), 400.0f);
+  EXPECT_EQ(index, 0) << "only segments within 45 degrees of the direction";
+  const Vector3 slant = {1, 1, 1, 0};
+  EXPECT_FLOAT_EQ(zyn::NearestMarkupPoint(markup, {90, 20, 0, 0}, &slant, &nearest, &index), FLT_MAX);
+
+  ::test::MarkupDataBlock otherBlock({{0, 50, 0}, {100, 50, 0}});
+  const zyn::Markup other = ::test::MarkupOver(otherBlock, 0);
+  EXPECT_EQ(zyn::NearerMarkupPoint(&nearest, &index, &markup, &other, {50, 40, 0, 0}, nullptr), &other);
+  EXPECT_FLOAT_EQ(nearest.y, 50.0f);
+  EXPECT_EQ(index, 0);
+  EXPECT_EQ(zyn::NearerMarkupPoint(&nearest, &index, nullptr, &markup, {50, 5, 0, 0}, nullptr), &markup);
+  EXPECT_EQ(zyn::NearerMarkupPoint(&nearest, &index, &other, nullptr, {50, 5, 0, 0}, &slant), nullptr);
+}
+
+class NpcProjectionTest : public test::NpcMoverFixture {
+ protected:
+  NpcProjectionTest() : NpcMoverFixture("npc approach-speed 3\nnpc approach-turn-mode-1 7\n") {}
+};
+
+TEST_F(NpcProjectionTest, AnApproachTakesItsMotionFromTheUsersDefinitionOrTheDefaults) {
+  zyn::UseApproach approach;
+  const int object = 0;
+  approach.Init(npc->instance, &object, 1, 2, 0, 3, 4);
+  EXPECT_FLOAT_EQ(approach.motion[0], 3.0f);
+  EXPECT_FLOAT_EQ(approach.values[3], 4.0f);
+  EXPECT_FLOAT_EQ(approach.angle, kPi / 2);
+  EXPECT_FLOAT_EQ(approach.lowerLimit, -1.0f);
+  EXPECT_EQ(approach.indices[1], -1);
+  approach.Init(npc->instance, &object, 1, 2, zyn::UseApproach::kModeClose, 3, 4);
+  EXPECT_FLOAT_EQ(approach.motion[2], 7.0f);
+  zyn::Instance& plain = world->AddInstance(40, {0, 0, 0, 0});
+  approach.Init(&plain, &object, 1, 2, 0, 3, 4);
+  EXPECT_FLOAT_EQ(approach.motion[1], 20.0f) << "no NPC: the defaults";
+  approach.Init(nullptr, &object, 1, 2, zyn::UseApproach::kModeClose, 3, 4);
+  EXPECT_FLOAT_EQ(approach.motion[0], 1.5f);
+}
+
+TEST_F(NpcProjectionTest, AFlierUsesItsVolumeAndAWalkerTheConnectedArea) {
+  test::FakeMover& mover = GiveMover();
+  mover.area = 1;
+  const bfx::AreaHandle area = nav.Handle(2);
+  nav.closestPoint = [](uint32_t, const Vector3& p) { return Vector3{p.x, p.y, p.z - 40.0f, 0}; };
+  const Vector3 request = {100, 0, 100, 0};
+  Vector3 out = npc->ProjectToNavigation(area, request, 0.0f, 0.0f);
+  EXPECT_FLOAT_EQ(out.z, 100.0f) << "not connected: the mover-free fallback (the mover's projection)";
+  nav.Connect(1, 2);
+  out = npc->ProjectToNavigation(area, request, 30.0f, 0.0f);
+  EXPECT_FLOAT_EQ(out.z, 60.0f) << "onto the area";
+  out = npc->ProjectToNavigation(area, request, 40.0f, 0.0f);
+  EXPECT_FLOAT_EQ(out.z, 100.0f) << "within maxDz: the request's height";
+
+  npc->locomotion.flying = true;
+  npc->locomotion.flightVolume = {0};
+  nav.volumePoints = {{7, 7, 7, 0}};
+  out = npc->ProjectToNavigation(area, request, 0.0f, 0.0f);
+  EXPECT_FLOAT_EQ(out.x, 7.0f) << "the flight volume even though the area would take the point";
+  npc->locomotion.flying = false;
+
+  // A wall at x = 0: the circle of 40 fits from x = 40 on.
+  nav.clearance = [](const Vector3& p) {
+    return zyn::NavClearance{p.x >= 40.0f, Vector3{p.x, p.y, p.z, 0}, Vector3{0, p.y, p.z, 0}};
+  };
+  out = npc->ProjectToNavigation(area, {10, 0, 40, 0}, 0.0f, 40.0f);
+  EXPECT_FLOAT_EQ(out.x, 55.0f) << "pushed clear of the wall";
+  Vector3 projected = {};
+  EXPECT_FLOAT_EQ(npc->ProjectionDistanceSq(area, {10, 0, 40, 0}, &projected, 0.0f), 0.0f) << "within 50 in height";
+  nav.areaAt = [](const Vector3&) { return 2u; };
+  npc->instance->position = {10, 0, 0, 0};
+  EXPECT_FLOAT_EQ(npc->DistanceSqToProjection({10, 30, 0, 0}, &projected), 900.0f);
+}
+
+}  // namespace
