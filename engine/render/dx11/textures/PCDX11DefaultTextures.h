@@ -3,7 +3,7 @@
 // binds no texture of its own. Made at device construction, each waited for before the next.
 //
 //   zyn::PCDX11DefaultTextures textures(device);
-//   states->GetStage(zyn::kStagePixel).SetFilteredTexture(0, textures.Get(zyn::kDefaultWhite));
+//   pixelStage.SetTexture(0, textures.Get(zyn::kDefaultWhite), zyn::kLargestFilterCode, false, false);
 
 #include <cstdint>
 #include <memory>
