@@ -296,7 +296,9 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   void QueueBuildRequest(int32_t request);
   // Queued draws (draws/PCDX11RenderDeviceSubmission.cpp).
   Material* DrawMaterial(const DrawParamBlock& block) const;
-  uint32_t DrawPasses(const DrawParams& params, Material* material, bool scenePasses) const;
+  /// The parameters' passes within the material's for the draw's sort value.
+  uint32_t DrawPasses(const DrawParams& params, const DrawParamBlock& block, Material* material, float sortValue,
+                      bool scenePasses) const;
   void QueueVertices(DrawParams* params, const void* vertices, const VertexDecl* decl, uint32_t vertexCount,
                      const uint16_t* indices, uint32_t primitiveCount, float sortValue, bool scenePasses);
   void QueuePrimitive(const PCDX11QueuedDraw& draw, uint32_t passMask);
