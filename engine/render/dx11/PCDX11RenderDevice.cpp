@@ -116,12 +116,14 @@ PCDX11RenderDevice::PCDX11RenderDevice(PCDX11DeviceManager* manager, uint32_t wi
       std::make_unique<PCDX11StaticPool>(manager, platform::d3d::kBindVertexBuffer, kStaticPoolPageBytes, nullptr);
   staticIndexPool_ =
       std::make_unique<PCDX11StaticPool>(manager, platform::d3d::kBindIndexBuffer, kStaticPoolPageBytes, nullptr);
+  defaultTextures_ = std::make_unique<PCDX11DefaultTextures>(this);
   CreateIfDeviceExists();
 }
 
 PCDX11RenderDevice::~PCDX11RenderDevice() {
   WaitForIdle();
   StopThreads();
+  defaultTextures_.reset();
   if (GetPassTable() != nullptr) GetPassTable()->SetInstancing(NoRenderInstancing());
   streamDecls_.reset();
   renderBuffers_.reset();

@@ -35,6 +35,7 @@
 #include "engine/render/dx11/constants/PCDX11BufferPool.h"
 #include "engine/render/dx11/materials/PCDX11Material.h"
 #include "engine/render/dx11/models/PCDX11ModelInstancing.h"
+#include "engine/render/dx11/textures/PCDX11DefaultTextures.h"
 #include "platform/threads/CriticalSection.h"
 #include "platform/threads/Event.h"
 #include "platform/threads/Semaphore.h"
@@ -209,6 +210,8 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   /// written where the shader keeps a pixel for `value`, given at pixel constant slot 7). The
   /// depth copies draw over the whole depth range.
   void FullScreenCopy(uint32_t mode, PCDX11BaseTexture* source, float value);
+  /// One of the five one-texel textures made at construction.
+  PCDX11Texture* GetDefaultTexture(PCDX11DefaultTexture which) const { return defaultTextures_->Get(which); }
   /// The drawable type id "RenderModelDrawable" got at construction.
   uint32_t GetModelDrawableType() const { return modelDrawableType_; }
   /// The sub-frames of the frame being drawn (handed over at the take-over).
@@ -293,7 +296,9 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   void QueueBuildRequest(int32_t request);
   // Queued draws (draws/PCDX11RenderDeviceSubmission.cpp).
   Material* DrawMaterial(const DrawParamBlock& block) const;
-  uint32_t DrawPasses(const DrawParams& params, Material* material, bool scenePasses) const;
+  /// The parameters' passes within the material's for the draw's sort value.
+  uint32_t DrawPasses(const DrawParams& params, const DrawParamBlock& block, Material* material, float sortValue,
+                      bool scenePasses) const;
   void QueueVertices(DrawParams* params, const void* vertices, const VertexDecl* decl, uint32_t vertexCount,
                      const uint16_t* indices, uint32_t primitiveCount, float sortValue, bool scenePasses);
   void QueuePrimitive(const PCDX11QueuedDraw& draw, uint32_t passMask);
@@ -321,6 +326,7 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   std::unique_ptr<RenderBufferHeap> renderBuffers_;
   std::unique_ptr<PCDX11StaticPool> staticVertexPool_;
   std::unique_ptr<PCDX11StaticPool> staticIndexPool_;
+  std::unique_ptr<PCDX11DefaultTextures> defaultTextures_;
   uint16_t* quadIndices_;  // game heap
   uint32_t modelDrawableType_ = 0;
   PCDX11ModelInstancing modelInstancing_{GetManager()};

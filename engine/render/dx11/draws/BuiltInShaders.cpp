@@ -7,13 +7,37 @@
 
 namespace zyn {
 
-platform::d3d::Shader* BuiltInD3DShader(int32_t slot, uint32_t entry) {
+namespace {
+
+constexpr uint32_t kRigidMeshEntry = 0;
+constexpr uint32_t kSkinnedMeshEntry = 1;
+
+const PCDX11BuiltInShaderLibs* CurrentLibraries() {
   const PCDX11BuiltInMaterials* materials = CurrentPCDX11BuiltInMaterials();
-  const PCDX11BuiltInShaderLibs* libraries = materials != nullptr ? materials->GetHost().libraries : nullptr;
-  const PCDX11ShaderLib* library = libraries != nullptr ? libraries->GetLibrary(slot) : nullptr;
+  return materials != nullptr ? materials->GetHost().libraries : nullptr;
+}
+
+PCDX11Shader* EntryOf(const PCDX11ShaderLib* library, uint32_t entry) {
   const PCDX11ShaderTable* table = library != nullptr ? library->GetTable() : nullptr;
-  PCDX11Shader* shader = table != nullptr ? table->GetShader(entry) : nullptr;
+  return table != nullptr ? table->GetShader(entry) : nullptr;
+}
+
+}  // namespace
+
+PCDX11Shader* BuiltInShader(int32_t slot, uint32_t entry) {
+  const PCDX11BuiltInShaderLibs* libraries = CurrentLibraries();
+  return EntryOf(libraries != nullptr ? libraries->GetLibrary(slot) : nullptr, entry);
+}
+
+platform::d3d::Shader* BuiltInD3DShader(int32_t slot, uint32_t entry) {
+  PCDX11Shader* shader = BuiltInShader(slot, entry);
   return shader != nullptr ? shader->GetD3DShader() : nullptr;
+}
+
+PCDX11Shader* DefaultMeshVertexShader(bool skinned) {
+  const PCDX11BuiltInShaderLibs* libraries = CurrentLibraries();
+  return EntryOf(libraries != nullptr ? libraries->GetErrorVertexLibrary() : nullptr,
+                 skinned ? kSkinnedMeshEntry : kRigidMeshEntry);
 }
 
 }  // namespace zyn

@@ -13,13 +13,21 @@ class Shader;
 
 namespace zyn {
 
+class PCDX11Shader;
+
 /// The built-in library slots of the device's screen draws: the screen-quad vertex shaders,
 /// the default textured pixel shaders, and the surface-copy pixel shaders.
 constexpr int32_t kScreenQuadVertexLibrary = 3;
 constexpr int32_t kTexturedPixelLibrary = 0;
 constexpr int32_t kSurfaceCopyLibrary = 5;
 
+/// Entry `entry` of the built-in library in `slot`, or null.
+PCDX11Shader* BuiltInShader(int32_t slot, uint32_t entry);
 /// The device object of entry `entry` of the built-in library in `slot`, or null.
 platform::d3d::Shader* BuiltInD3DShader(int32_t slot, uint32_t entry);
+/// The vertex shader of a mesh drawn without a material pipeline: of the error material's
+/// vertex library, entry 0 for rigid meshes and entry 1 for skinned ones (position only, or
+/// position with blend indices and weights). Null without the built-in libraries.
+PCDX11Shader* DefaultMeshVertexShader(bool skinned);
 
 }  // namespace zyn

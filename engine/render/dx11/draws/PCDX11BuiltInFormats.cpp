@@ -14,6 +14,14 @@ constexpr uint8_t kColour = VertexDeclElement::kTypePackedColor;
 constexpr uint8_t kTexcoord = VertexDeclElement::kTypeTwoFloats;
 constexpr uint8_t kNormal = VertexDeclElement::kTypeThreeFloats;
 
+// The element kinds the device's stream declarations read as POSITION, COLOR0, TEXCOORD0,
+// TEXCOORD1 and NORMAL, so that the built-in shaders' inputs find them.
+constexpr const char* kPositionName = "Position";
+constexpr const char* kColourName = "Color";
+constexpr const char* kFirstTexcoordName = "TexCoord0";
+constexpr const char* kSecondTexcoordName = "TexCoord1";
+constexpr const char* kNormalName = "Normal";
+
 struct Input {
   const char* semantic;
   uint8_t type;
@@ -30,14 +38,18 @@ VertexDecl* MakeFormat(std::initializer_list<Input> inputs) {
 }  // namespace
 
 PCDX11BuiltInFormats::PCDX11BuiltInFormats() {
-  formats_[kFormatScreenQuad] =
-      MakeFormat({{"Position", kPosition}, {"Color1", kColour}, {"Texcoord1", kTexcoord}, {"Texcoord2", kTexcoord}});
-  formats_[kFormatTexturedNormal] = MakeFormat({{"Position", kPosition}, {"Texcoord1", kTexcoord}, {"Normal", kNormal}});
-  formats_[kFormatColoured] = MakeFormat({{"Position", kPosition}, {"Color1", kColour}});
-  formats_[kFormatColouredNormal] =
-      MakeFormat({{"Position", kPosition}, {"Color1", kColour}, {"Texcoord1", kTexcoord}, {"Normal", kNormal}});
-  formats_[kFormatColouredTextured] = MakeFormat({{"Position", kPosition}, {"Color1", kColour}, {"Texcoord1", kTexcoord}});
-  formats_[kFormatPosition] = MakeFormat({{"Position", kPosition}});
+  formats_[kFormatScreenQuad] = MakeFormat({{kPositionName, kPosition},
+                                            {kColourName, kColour},
+                                            {kFirstTexcoordName, kTexcoord},
+                                            {kSecondTexcoordName, kTexcoord}});
+  formats_[kFormatTexturedNormal] =
+      MakeFormat({{kPositionName, kPosition}, {kFirstTexcoordName, kTexcoord}, {kNormalName, kNormal}});
+  formats_[kFormatColoured] = MakeFormat({{kPositionName, kPosition}, {kColourName, kColour}});
+  formats_[kFormatColouredNormal] = MakeFormat(
+      {{kPositionName, kPosition}, {kColourName, kColour}, {kFirstTexcoordName, kTexcoord}, {kNormalName, kNormal}});
+  formats_[kFormatColouredTextured] =
+      MakeFormat({{kPositionName, kPosition}, {kColourName, kColour}, {kFirstTexcoordName, kTexcoord}});
+  formats_[kFormatPosition] = MakeFormat({{kPositionName, kPosition}});
 }
 
 PCDX11BuiltInFormats::~PCDX11BuiltInFormats() {

@@ -4,9 +4,11 @@
 
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
+#include "engine/render/dx11/PCDX11Shader.h"
 #include "engine/render/dx11/constants/PCDX11DynamicConstantBuffer.h"
 #include "engine/render/dx11/draws/BuiltInShaders.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
+#include "engine/render/dx11/streams/StreamDeclCache.h"
 #include "engine/render/dx11/textures/PCDX11BaseTexture.h"
 
 namespace zyn {
@@ -35,10 +37,14 @@ void PCDX11RenderDevice::DrawTexturedQuad(PCDX11BaseTexture* texture, float x0, 
   states->SetBlendMode(blendWord, states->GetAlphaReference(), states->GetBlendColour());
   states->SetDepthBias(0);
   states->SetSlopeScaledDepthBias(0.0f);
-  states->SetVertexShader(BuiltInD3DShader(kScreenQuadVertexLibrary, 0));
+  PCDX11Shader* vertexShader = BuiltInShader(kScreenQuadVertexLibrary, 0);
+  states->SetVertexShader(vertexShader != nullptr ? vertexShader->GetD3DShader() : nullptr);
   states->SetPixelShader(pixelShader != nullptr ? pixelShader : BuiltInD3DShader(kTexturedPixelLibrary, 0));
   states->SetHullShader(nullptr);
   states->SetDomainShader(nullptr);
+  if (vertexShader != nullptr) {
+    streamDecls_->GetForFormat(GetScreenQuadFormat(), &vertexShader->Bytecode())->Apply(states);
+  }
   states->SetPrimitiveTopology(kTopologyTriangleStrip);
   DrawQuadVertices(x0, y0, x1, y1, p, q, r, s, argb);
 }

@@ -21,6 +21,7 @@ namespace zyn {
 namespace {
 
 constexpr uint32_t kFlagSpecialDefault = 0x4000;
+constexpr uint32_t kFlagSortedTranslucent = 0x400;
 constexpr uint32_t kFlagBlendModeMask = 0x7;
 constexpr uint32_t kFlagSecondTemplateClear = 1u << 28;
 constexpr uint32_t kMaterialUnsorted = 0x200;
@@ -45,11 +46,19 @@ T* NewInFrameMemory(PCDX11RenderDevice* device, Args&&... args) {
   return memory != nullptr ? new (memory) T(static_cast<Args&&>(args)...) : nullptr;
 }
 
-/// The passes a material draws in: a Direct3D 11 material's translucent mask when it blends.
-uint32_t MaterialPasses(Material* material) {
-  if (auto* own = dynamic_cast<PCDX11Material*>(material)) {
-    return own->GetPassMaskOf((own->GetBlendState() & kBlendOnBit) != 0);
-  }
+/// The comparison bits a draw hands the material for its pass mask: the sort value's own bits,
+/// except that a draw flagged 0x400 never hands 0, so that only a sort value of 0 without the
+/// flag reads the opaque mask.
+uint32_t ComparisonBits(uint32_t flags, float sortValue) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &sortValue, sizeof(bits));
+  return bits == 0 && (flags & kFlagSortedTranslucent) != 0 ? kFlagSortedTranslucent : bits;
+}
+
+/// The passes a material draws in for the comparison bits: a Direct3D 11 material's translucent
+/// mask unless they are 0 (all 32 passes of it); another material's pass word.
+uint32_t MaterialPasses(Material* material, uint32_t comparisonBits) {
+  if (auto* own = dynamic_cast<PCDX11Material*>(material)) return own->GetPassMaskOf(comparisonBits != 0);
   auto* common = dynamic_cast<CommonMaterial*>(material);
   return common != nullptr ? common->GetPassWord() : 0;
 }
@@ -74,8 +83,9 @@ Material* PCDX11RenderDevice::DrawMaterial(const DrawParamBlock& block) const {
   return builtIn->GetDefault(2 * (block.flags & kFlagBlendModeMask) + second);
 }
 
-uint32_t PCDX11RenderDevice::DrawPasses(const DrawParams& params, Material* material, bool scenePasses) const {
-  uint32_t mask = params.passMask & MaterialPasses(material);
+uint32_t PCDX11RenderDevice::DrawPasses(const DrawParams& params, const DrawParamBlock& block, Material* material,
+                                        float sortValue, bool scenePasses) const {
+  uint32_t mask = params.passMask & MaterialPasses(material, ComparisonBits(block.flags, sortValue));
   if (!scenePasses && GetPassTable() != nullptr) {
     mask &= ~(GetPassTable()->GetKindMask(0) | GetPassTable()->GetKindMask(RenderPassTable::kChainKind));
   }
@@ -103,7 +113,7 @@ void PCDX11RenderDevice::QueueVertices(DrawParams* params, const void* vertices,
   DrawParamBlock* block = params != nullptr ? params->MakeWritable() : nullptr;
   if (block == nullptr || decl == nullptr || vertices == nullptr) return;
   Material* material = DrawMaterial(*block);
-  const uint32_t passMask = DrawPasses(*params, material, scenePasses);
+  const uint32_t passMask = DrawPasses(*params, *block, material, sortValue, scenePasses);
   if (passMask == 0) return;
   const auto* common = dynamic_cast<CommonMaterial*>(material);
   const bool unsorted = common != nullptr && (common->GetFlagsA() & kMaterialUnsorted) != 0;
@@ -149,7 +159,7 @@ void PCDX11RenderDevice::DrawIndexed(DrawParams* params, uint32_t, uint32_t coun
   DrawParamBlock* block = params != nullptr ? params->MakeWritable() : nullptr;
   if (block == nullptr || count == 0) return;
   Material* material = DrawMaterial(*block);
-  const uint32_t passMask = DrawPasses(*params, material, ScenePassesEnabled());
+  const uint32_t passMask = DrawPasses(*params, *block, material, sortValue, ScenePassesEnabled());
   if (passMask == 0) return;
   const PCDX11PrimitiveSetup setup = MakePrimitiveSetup(block->flags | kFlagNoFirstVertexSort, count, true);
   QueuePrimitive({block, setup, sortValue, material}, passMask);

@@ -6,9 +6,16 @@
 #include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
+#include "engine/render/dx11/PCDX11Shader.h"
 #include "engine/render/dx11/PCDX11StaticBuffers.h"
+#include "engine/render/dx11/draws/BuiltInShaders.h"
+#include "engine/render/dx11/draws/PCDX11DrawingScene.h"
 #include "engine/render/dx11/models/PCDX11RenderModelInstance.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
+#include "engine/render/dx11/state/StageBindings.h"
+#include "engine/render/dx11/streams/PCDX11StreamDecl.h"
+#include "engine/render/dx11/streams/StreamDeclCache.h"
+#include "engine/render/dx11/textures/PCDX11Texture.h"
 #include "platform/d3d/RecordingContext.h"
 
 namespace zyn {
@@ -29,6 +36,9 @@ constexpr uint32_t kDrawBlendOn = 0x1;
 constexpr uint32_t kAlphaReference = 128;
 constexpr uint32_t kColourWritesOff = 1u << 8;
 constexpr uint32_t kDrawAllChannels = 15;
+constexpr uint32_t kDrawColourOnly = 7;
+constexpr uint32_t kWhiteSlot = 0;
+constexpr uint32_t kTransparentBlackSlot = 1;
 constexpr uint32_t kTextureKeyBits = 0x7;
 constexpr uint32_t kDrawFlagByte = 0xFF;
 constexpr uint32_t kTriangleShift = 8;
@@ -118,8 +128,8 @@ bool PCDX11ModelDrawable::UploadPalette(PCDX11StateManager* state, bool previous
 }
 
 void PCDX11ModelDrawable::DrawIndexed(PCDX11RenderDevice* device, PCDX11StateManager* state,
-                                      const PCDX11StreamDecl* streams, bool twoSided, uint32_t instances) const {
-  (void)streams;
+                                      PCDX11StreamDecl* streams, bool twoSided, uint32_t instances) const {
+  if (streams == nullptr) return;
   const PCDX11RenderModel* model = instance->GetRenderModel();
   const PCDX11StaticVertexBuffer* vertices = model->GetVertexBuffer(buffer);
   const PCDX11StaticIndexBuffer* indices = model->GetIndexBuffer();
@@ -131,6 +141,7 @@ void PCDX11ModelDrawable::DrawIndexed(PCDX11RenderDevice* device, PCDX11StateMan
   state->SetFarDepthSlice((model->GetMeshHeader()->flags & MeshHeader::kFarLayer) != 0);
   state->SetIndexBuffer(indices->GetD3DBuffer());
   state->SetVertexBuffer(0, vertices->GetD3DBuffer(), vertices->GetStride());
+  streams->Apply(state);
   if (twoSided) state->SetCullMode(kModelCullFront, mirrored);
   state->SetPrimitiveTopology(state->GetHullShader() != nullptr ? kPatchList : kTriangleList);
   state->ApplyState();
@@ -153,6 +164,20 @@ void PCDX11ModelDrawable::DrawIndexed(PCDX11RenderDevice* device, PCDX11StateMan
   }
 }
 
+PCDX11StreamDecl* PCDX11ModelDrawable::BindDefaultShading(PCDX11RenderDevice* device, PCDX11StateManager* state,
+                                                           bool skinned) const {
+  PCDX11Shader* shader = DefaultMeshVertexShader(skinned);
+  state->SetVertexShader(shader != nullptr ? shader->GetD3DShader() : nullptr);
+  // The stage keeps a texture that is bound already.
+  StageBindings& pixel = state->GetStage(kStagePixel);
+  pixel.SetTexture(kWhiteSlot, device->GetDefaultTexture(kDefaultWhite), kLargestFilterCode, false, false);
+  pixel.SetTexture(kTransparentBlackSlot, device->GetDefaultTexture(kDefaultTransparentBlack), kLargestFilterCode,
+                   false, false);
+  if (shader == nullptr) return nullptr;
+  return device->GetStreamDeclCache()->GetForFormat(instance->GetRenderModel()->GetVertexFormat(buffer),
+                                                    &shader->Bytecode());
+}
+
 void PCDX11ModelDrawable::SetSimpleState(PCDX11StateManager* state) const {
   const CommonMaterial* material = record != nullptr ? record->material : nullptr;
   const uint32_t blend = material != nullptr ? material->GetBlendState() : 0;
@@ -160,7 +185,8 @@ void PCDX11ModelDrawable::SetSimpleState(PCDX11StateManager* state) const {
   state->SetCullMode(kModelCullBack, (drawWord & kMirrored) != 0);
   state->SetDepthState(kLessEqual, (blend & kDrawBlendOn) == 0);
   const bool writesOff = record != nullptr && (record->textures.flags & kColourWritesOff) != 0;
-  state->SetColorWriteMask(writesOff ? 0 : kDrawAllChannels);
+  const uint32_t channels = GetPCDX11DrawingScene().ProtectsAlpha() ? kDrawColourOnly : kDrawAllChannels;
+  state->SetColorWriteMask(writesOff ? 0 : channels);
   state->SetDepthBias(0);
   state->SetSlopeScaledDepthBias(0.0f);
 }
@@ -169,9 +195,10 @@ void PCDX11ModelDrawable::Draw(uint32_t, IRenderDrawable* previous) {
   PCDX11RenderDevice* device = instance->GetRenderDevice();
   PCDX11StateManager* state = device->GetManager()->GetStateManager();
   const bool skinned = (instance->GetRenderModel()->GetMeshHeader()->flags & MeshHeader::kSkinned) != 0;
+  PCDX11StreamDecl* streams = BindDefaultShading(device, state, skinned);
   BindInstanceState(state, static_cast<const PCDX11ModelDrawable*>(previous), skinned, false, 0);
   SetSimpleState(state);
-  DrawIndexed(device, state, nullptr, false, 1);
+  DrawIndexed(device, state, streams, false, 1);
 }
 
 void PCDX11ModelDrawable::DrawRun(uint32_t functionSet, IRenderDrawable* previous) {
@@ -180,6 +207,8 @@ void PCDX11ModelDrawable::DrawRun(uint32_t functionSet, IRenderDrawable* previou
   PCDX11RenderDevice* device = instance->GetRenderDevice();
   PCDX11StateManager* state = device->GetManager()->GetStateManager();
   const bool skinned = (instance->GetRenderModel()->GetMeshHeader()->flags & MeshHeader::kSkinned) != 0;
+  // Until the passes bind their materials' shaders, a run draws with the simple draw's.
+  PCDX11StreamDecl* streams = BindDefaultShading(device, state, skinned);
   const auto* before = static_cast<const PCDX11ModelDrawable*>(previous);
   uint32_t instances = 0;
   for (const PCDX11ModelDrawable* member = this; member != nullptr && instances < kRunLimit;
@@ -190,7 +219,7 @@ void PCDX11ModelDrawable::DrawRun(uint32_t functionSet, IRenderDrawable* previou
   }
   state->SetInstanceCount(static_cast<int32_t>(instances));
   SetSimpleState(state);
-  DrawIndexed(device, state, nullptr, false, instances);
+  DrawIndexed(device, state, streams, false, instances);
 }
 
 bool CanMergeModelDrawables(uint32_t functionSet, const PCDX11ModelDrawable* a, const PCDX11ModelDrawable* b) {

@@ -55,10 +55,11 @@ class PCDX11ModelDrawable final : public InstancedRenderDrawable {
   /// changed since the previous drawable; true when the palette had to be rebound.
   bool BindInstanceState(PCDX11StateManager* state, const PCDX11ModelDrawable* previous, bool skinned,
                          bool previousFrame, uint32_t instanceIndex) const;
-  /// Binds the buffers and draws the run's triangles, `instances` times (instanced from 2);
-  /// `twoSided` draws front faces, then back.
-  void DrawIndexed(PCDX11RenderDevice* device, PCDX11StateManager* state, const PCDX11StreamDecl* streams,
-                   bool twoSided, uint32_t instances) const;
+  /// Binds the buffers and the stream declaration and draws the run's triangles, `instances`
+  /// times (instanced from 2); `twoSided` draws front faces, then back. Nothing without a
+  /// declaration.
+  void DrawIndexed(PCDX11RenderDevice* device, PCDX11StateManager* state, PCDX11StreamDecl* streams, bool twoSided,
+                   uint32_t instances) const;
 
   PCDX11RenderModelInstance* instance;
   const ModelParamBlock* params;
@@ -77,7 +78,12 @@ class PCDX11ModelDrawable final : public InstancedRenderDrawable {
   uint32_t DrawFlags() const { return drawWord & 0xFF; }
 
  private:
-  /// Steps 4 to 8 of simple drawing: blend, culling, depth, colour writes and bias.
+  /// The device's default vertex shader for the mesh and its default white and transparent
+  /// black textures at pixel slots 0 and 1; answers the mesh buffer's stream declaration for
+  /// that shader (null without one).
+  PCDX11StreamDecl* BindDefaultShading(PCDX11RenderDevice* device, PCDX11StateManager* state, bool skinned) const;
+  /// The simple draw's blend, culling, depth, colour writes (colour only while the scene
+  /// protects alpha) and bias.
   void SetSimpleState(PCDX11StateManager* state) const;
   bool UploadPalette(PCDX11StateManager* state, bool previousFrame, uint32_t instanceIndex) const;
 };

@@ -141,7 +141,9 @@ class PCDX11StateManager final : public PCDX11InternalResource {
 
   // Fixed-function state.
   void SetDepthState(int32_t comparison, bool write);
+  /// Keeps only the channels the allowed mask lets through.
   void SetColorWriteMask(uint32_t mask);
+  uint32_t GetColorWriteMask() const { return writeMask_; }
   /// Cull mode from the cull table (0 none, 1 back, 2 front) and the front-face flag.
   void SetCullMode(uint32_t index, bool flag);
   void SetDepthBias(int32_t bias);

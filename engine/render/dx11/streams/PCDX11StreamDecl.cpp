@@ -5,6 +5,7 @@
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/constants/PCDX11StaticConstantBuffer.h"
+#include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "platform/d3d/RecordingContext.h"
 
 namespace zyn {
@@ -58,26 +59,14 @@ void PCDX11StreamDecl::ReleaseDeviceObjects() {
   defaultsBuffer_ = nullptr;
 }
 
-void PCDX11StreamDecl::Apply(PCDX11StreamBindings* bound, platform::d3d::DeviceContext* context) {
-  if (inputLayout_ != nullptr && inputLayout_ != bound->layout) {
-    context->SetInputLayout(inputLayout_);
-    bound->layout = inputLayout_;
-  }
+void PCDX11StreamDecl::Apply(PCDX11StateManager* state) {
+  // The state manager skips each binding that is already in place.
+  state->SetInputLayout(inputLayout_);
   if (defaultsBuffer_ != nullptr) {
-    platform::d3d::Resource* buffer = defaultsBuffer_->GetD3DBuffer();
-    const uint32_t stride = defaultsBuffer_->GetStride();
-    if (buffer != bound->defaultsBuffer || stride != bound->defaultsStride) {
-      context->SetVertexBuffer(kDefaultsInputSlot, buffer, stride, 0);
-      bound->defaultsBuffer = buffer;
-      bound->defaultsStride = stride;
-    }
+    state->SetVertexBuffer(kDefaultsInputSlot, defaultsBuffer_->GetD3DBuffer(), defaultsBuffer_->GetStride());
   }
   if (parts_.defaultsConstants != nullptr) {
-    platform::d3d::Resource* constants = parts_.defaultsConstants->GetBuffer();
-    if (constants != bound->defaultsConstants) {
-      context->SetConstantBuffer(platform::d3d::ShaderStage::Vertex, kDefaultsConstantSlot, constants);
-      bound->defaultsConstants = constants;
-    }
+    state->SetVertexConstantBuffer(kDefaultsConstantSlot, parts_.defaultsConstants->GetBuffer());
   }
 }
 

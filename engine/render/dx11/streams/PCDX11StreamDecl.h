@@ -6,7 +6,7 @@
 // constant slot 3. The cache (StreamDeclCache) makes and owns them.
 //
 //   zyn::PCDX11StreamDecl* decl = cache.GetForShader(format, signature, &vertexShaderCode);
-//   decl->Apply(&bindings, context);   // layout, slot-1 defaults and constants, each when changed
+//   decl->Apply(states);   // layout, slot-1 defaults and constants, each when changed
 
 #include <cstdint>
 
@@ -14,13 +14,10 @@
 #include "engine/render/dx11/PCDX11Shader.h"
 #include "engine/render/dx11/PCDX11SimpleBuffers.h"
 
-namespace platform::d3d {
-class DeviceContext;
-}
-
 namespace zyn {
 
 class PCDX11RenderDevice;
+class PCDX11StateManager;
 class PCDX11StaticConstantBuffer;
 class StreamDeclCache;
 
@@ -43,15 +40,6 @@ struct PCDX11InputElementDesc {
   uint32_t alignedByteOffset;
   uint32_t inputSlotClass;
   uint32_t instanceDataStepRate;
-};
-
-/// What the immediate context has bound of a declaration's parts, so that unchanged
-/// bindings are skipped.
-struct PCDX11StreamBindings {
-  platform::d3d::InputLayout* layout = nullptr;
-  platform::d3d::Resource* defaultsBuffer = nullptr;
-  uint32_t defaultsStride = 0;
-  platform::d3d::Resource* defaultsConstants = nullptr;
 };
 
 /// Everything a declaration is made of; its blocks are the device's persistent memory and
@@ -81,9 +69,10 @@ class PCDX11StreamDecl final : public PCDX11InternalResource {
   /// The input layout and the defaults buffer; false when the layout could not be made.
   bool CreateDeviceObjects();
   void ReleaseDeviceObjects();
-  /// Binds what differs from `bound`: the layout (none when it could not be made), the
-  /// defaults at input slot 1 and the constants at vertex constant slot 3.
-  void Apply(PCDX11StreamBindings* bound, platform::d3d::DeviceContext* context);
+  /// Binds through the state manager what it does not hold yet: the layout (none when it
+  /// could not be made), the defaults at input slot 1 and the constants at vertex constant
+  /// slot 3.
+  void Apply(PCDX11StateManager* state);
 
   const PCDX11StreamDeclParts& Parts() const { return parts_; }
   uint64_t GetKey() const { return parts_.key; }

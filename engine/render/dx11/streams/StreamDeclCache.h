@@ -6,7 +6,7 @@
 //
 //   zyn::StreamDeclCache cache(device);
 //   zyn::PCDX11StreamDecl* decl = cache.GetForShader(format, signature, &shaderCode);
-//   decl->Apply(&bindings, context);
+//   decl->Apply(states);
 //   ...
 //   cache.Destroy();   // device destruction
 

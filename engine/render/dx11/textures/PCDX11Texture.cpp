@@ -78,7 +78,17 @@ void PCDX11Texture::ReceiveData(const uint8_t* source, uint32_t length, uint32_t
 void PCDX11Texture::OnCreatedFromData() {
   // Worker thread: the blocks were copied into the device texture. The stream goes with the
   // next restart or the texture; only its blocks are dropped here.
-  stream_->ReleaseFaceBlocks();
+  if (stream_ != nullptr) stream_->ReleaseFaceBlocks();
+}
+
+void PCDX11Texture::CreateFromTexels(uint8_t kind, uint32_t format, uint32_t faces, const uint8_t* const* texels) {
+  constexpr uint32_t kOneTexel = 1;
+  constexpr uint32_t kOneLevel = 1;
+  constexpr uint32_t kNotVolume = 0;
+  constexpr uint32_t kUsageClass = 0;
+  SetKind(kind);
+  Init(format, kOneTexel, kOneTexel, kNotVolume, faces, kOneLevel, texels, kUsageClass);
+  WaitForCreate();
 }
 
 void PCDX11Texture::CreateDynamic(uint32_t width, uint32_t height, uint32_t levels, uint32_t formatKind,

@@ -56,6 +56,9 @@ class PCDX11Texture final : public RenderResource,
   /// Makes a dynamic texture: format kinds 1 and 3 BC1, 0 and 2 B8G8R8A8, above 3 the
   /// current format; `frequent` picks the usage class.
   void CreateDynamic(uint32_t width, uint32_t height, uint32_t levels, uint32_t formatKind, bool frequent);
+  /// Makes a texture of one texel and one level from `texels` (a block per face, read until
+  /// the texture is made) and waits for it; `kind` is taken as a data header's kind byte.
+  void CreateFromTexels(uint8_t kind, uint32_t format, uint32_t faces, const uint8_t* const* texels);
   /// Copies `length` bytes (0: the whole block) at the write cursor, clipped to the block,
   /// and advances the cursor; the texture is uploaded before its next use.
   void WriteData(const void* source, uint32_t length);

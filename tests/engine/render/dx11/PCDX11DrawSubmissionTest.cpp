@@ -123,6 +123,37 @@ TEST_F(PCDX11DrawSubmissionTest, PassesAreTheParametersWithinTheMaterialsAndShad
   params.Release();
 }
 
+TEST_F(PCDX11DrawSubmissionTest, OnlyASortValueOfZeroWithoutFlag0x400ReadsTheMaterialsOpaquePasses) {
+  // A built-in material with separate masks (blend word bit 0), given different ones.
+  PCDX11Material* material = nullptr;
+  for (uint32_t i = 0; i < PCDX11BuiltInMaterials::kDefaultCount && material == nullptr; ++i) {
+    PCDX11Material* candidate = libraries_.GetMaterials()->GetDefault(i);
+    if ((candidate->GetBlendState() & 1) != 0) material = candidate;
+  }
+  ASSERT_NE(material, nullptr);
+  material->SetPassMask(0x2, false);
+  material->SetPassMask(0x408, true);
+  ASSERT_NE(material->GetPassMaskOf(false), material->GetPassMaskOf(true));
+  struct Case {
+    uint32_t flags;
+    float sortValue;
+    bool translucent;
+  };
+  const Case cases[] = {{0, 0.0f, false}, {0x400, 0.0f, true}, {0, 2.0f, true}, {0x400, 2.0f, true}};
+  const std::vector<QuadVertex> vertices = Vertices(3);
+  for (const Case& c : cases) {
+    queue_.masks.clear();
+    DrawParams params(true, device_.get());
+    params.SetFlags(kPrimitiveTriangles | CommonRenderDevice::kFlagNoFirstVertexSort | c.flags);
+    params.SetMaterial(material);
+    params.passMask = 0xFFFFFFFFu;
+    device_->DrawVertices(&params, vertices.data(), device_->GetScreenQuadFormat(), 3, nullptr, 1, c.sortValue);
+    ASSERT_EQ(queue_.masks.size(), 1u) << c.flags << " " << c.sortValue;
+    EXPECT_EQ(queue_.masks[0], c.translucent ? 0x408u : 0x2u) << c.flags << " " << c.sortValue;
+    params.Release();
+  }
+}
+
 TEST_F(PCDX11DrawSubmissionTest, AFirstVertexSortsByItsViewDepthOnlyWithAScene) {
   const std::vector<QuadVertex> vertices = Vertices(3);
   DrawParams params(true, device_.get());

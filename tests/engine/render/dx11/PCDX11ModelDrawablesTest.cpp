@@ -14,7 +14,14 @@
 #include "engine/render/dx11/models/PCDX11MatrixState.h"
 #include "engine/render/dx11/models/PCDX11ModelDrawable.h"
 #include "engine/render/dx11/models/PCDX11RenderModelInstance.h"
+#include "engine/render/dx11/PCDX11Shader.h"
+#include "engine/render/dx11/draws/BuiltInShaders.h"
+#include "engine/render/dx11/draws/PCDX11DrawingScene.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
+#include "engine/render/dx11/state/StageBindings.h"
+#include "engine/render/dx11/streams/PCDX11StreamDecl.h"
+#include "engine/render/dx11/streams/StreamDeclCache.h"
+#include "engine/render/dx11/textures/PCDX11Texture.h"
 #include "engine/render/passes/RenderPassTable.h"
 #include "platform/d3d/RecordingContext.h"
 #include "tests/engine/render/dx11/RenderDeviceOnFullHdTest.h"
@@ -47,6 +54,8 @@ class PCDX11ModelDrawablesTest : public RenderDeviceOnFullHdTest {
     device_->SetViewSink(&log_);
     stone_ = new (GameHeap().Alloc(sizeof(test::FixtureMaterial), kMemMisc)) test::FixtureMaterial(kModelStoneId, 0x3);
     stone_->passFlags = kOpaquePasses;
+    ASSERT_TRUE(CreateBuiltInResources(&libraries_, BuiltInShaderSectionBytes(), manager_->GetShaderManager(),
+                                       platform::d3d::kFeatureLevel11_0, 0));
     ASSERT_TRUE(device_->BeginFrame(0.0f));
   }
   void TearDown() override {
@@ -55,6 +64,7 @@ class PCDX11ModelDrawablesTest : public RenderDeviceOnFullHdTest {
     for (PCDX11RenderModelInstance* instance : instances_) instance->Release();
     for (PCDX11RenderModel* model : models_) model->Release();
     RunFrames(3);
+    libraries_.Release();
     device_->SetViewSink(nullptr);
     stone_->~FixtureMaterial();
     GameHeap().Free(stone_);
@@ -99,7 +109,17 @@ class PCDX11ModelDrawablesTest : public RenderDeviceOnFullHdTest {
   struct StateRelease {
     void operator()(PCDX11MatrixState* state) const { state->Release(); }
   };
+  /// The calls of `op` on the immediate context since its log was cleared.
+  std::vector<platform::d3d::ContextCall> Calls(platform::d3d::ContextOp op) const {
+    std::vector<platform::d3d::ContextCall> calls;
+    for (const platform::d3d::ContextCall& call : Context()->GetLog()) {
+      if (call.op == op) calls.push_back(call);
+    }
+    return calls;
+  }
+
   ModelDrawableLog log_;
+  PCDX11BuiltInShaderLibs libraries_;
   test::FixtureMaterial* stone_ = nullptr;
   std::vector<PCDX11RenderModel*> models_;
   std::vector<PCDX11RenderModelInstance*> instances_;
@@ -198,10 +218,7 @@ TEST_F(PCDX11ModelDrawablesTest, ExclusionsFadesAndStateMinusOneDrawNothing) {
 }
 
 TEST_F(PCDX11ModelDrawablesTest, ADirect3D11MaterialGivesItsOwnPassMasks) {
-  PCDX11BuiltInShaderLibs libraries;
-  ASSERT_TRUE(CreateBuiltInResources(&libraries, BuiltInShaderSectionBytes(), manager_->GetShaderManager(),
-                                     platform::d3d::kFeatureLevel11_0, 0));
-  PCDX11Material* error = libraries.GetMaterials()->GetErrorMaterial();
+  PCDX11Material* error = libraries_.GetMaterials()->GetErrorMaterial();
   ASSERT_NE(error, nullptr);
   packer::RenderMeshSource mesh;
   mesh.materials = {kModelStoneId};
@@ -218,7 +235,6 @@ TEST_F(PCDX11ModelDrawablesTest, ADirect3D11MaterialGivesItsOwnPassMasks) {
   const uint32_t expected = (batched != 0 ? 1u : 0u) + ((mask & ~batched) != 0 ? 1u : 0u);
   ASSERT_NE(expected, 0u);
   EXPECT_EQ(Build(instance, 1.0f), expected);
-  libraries.Release();
 }
 
 TEST_F(PCDX11ModelDrawablesTest, FarLayerDrawablesSortBehindEverythingElse) {
@@ -411,6 +427,82 @@ TEST_F(PCDX11ModelDrawablesTest, ARunIsOneInstancedDrawWithEachMembersWorldInIts
   const auto* registers = reinterpret_cast<const float*>(units->GetData());
   EXPECT_EQ(registers[(kWorldRegister + 3) * 4 + 2], 1000.0f) << "unit 0: the first member's world";
   EXPECT_EQ(registers[(kInstanceTransformRegisters + kWorldRegister + 3) * 4 + 1], 500.0f) << "unit 1: the second's";
+}
+
+TEST_F(PCDX11ModelDrawablesTest, ASimpleDrawBindsTheMeshsDefaultShaderTexturesAndStreamDeclaration) {
+  PCDX11RenderModelInstance* rigid = Instance(Mesh());
+  packer::RenderMeshSource strip;
+  strip.materials = {kModelStoneId};
+  packer::AddSkinnedStrip(strip, 4, 3, 0);
+  PCDX11RenderModelInstance* skinned = Instance(strip);
+  PCDX11StateManager* state = manager_->GetStateManager();
+  StageBindings& pixel = state->GetStage(kStagePixel);
+  struct Case {
+    PCDX11RenderModelInstance* instance;
+    bool skinned;
+  };
+  for (const Case& c : {Case{rigid, false}, Case{skinned, true}}) {
+    SCOPED_TRACE(c.skinned);
+    ASSERT_GE(Build(c.instance, 1.0f), 1u);
+    PCDX11ModelDrawable* drawable = log_.drawables[0];
+    PCDX11Shader* shader = DefaultMeshVertexShader(c.skinned);
+    ASSERT_NE(shader, nullptr);
+    Context()->ClearLog();
+    drawable->Draw(1, nullptr);
+    EXPECT_EQ(state->GetVertexShader(), shader->GetD3DShader());
+    EXPECT_NE(DefaultMeshVertexShader(!c.skinned), shader) << "one of a pair";
+    EXPECT_EQ(pixel.GetView(0), device_->GetDefaultTexture(kDefaultWhite)->GetShaderResourceView());
+    EXPECT_EQ(pixel.GetView(1), device_->GetDefaultTexture(kDefaultTransparentBlack)->GetShaderResourceView());
+    PCDX11StreamDecl* streams = device_->GetStreamDeclCache()->GetForFormat(
+        c.instance->GetRenderModel()->GetVertexFormat(drawable->buffer), &shader->Bytecode());
+    if (!c.skinned) {
+      ASSERT_NE(streams->GetInputLayout(), nullptr);
+      EXPECT_EQ(state->GetInputLayout(), streams->GetInputLayout()) << "the mesh's format for that shader";
+    }
+    EXPECT_EQ(Calls(platform::d3d::ContextOp::DrawIndexed).size(), 1u);
+    // Drawn again, the textures already in their slots are not bound again.
+    Context()->ClearLog();
+    drawable->Draw(1, drawable);
+    EXPECT_EQ(Calls(platform::d3d::ContextOp::SetShaderResource).size(), 0u);
+    EXPECT_EQ(Calls(platform::d3d::ContextOp::DrawIndexed).size(), 1u);
+  }
+  // Without the built-in libraries there is no default shader, so no stream declaration, and
+  // nothing is drawn.
+  ASSERT_GE(Build(rigid, 1.0f), 1u);
+  libraries_.Release();
+  Context()->ClearLog();
+  log_.drawables[0]->Draw(1, nullptr);
+  EXPECT_EQ(Calls(platform::d3d::ContextOp::DrawIndexed).size(), 0u);
+}
+
+/// A scene that keeps its target's alpha, or not.
+class AlphaScene final : public IPCDX11DrawingScene {
+ public:
+  bool ProtectsAlpha() const override { return protects; }
+  bool protects = false;
+};
+
+TEST_F(PCDX11ModelDrawablesTest, ASimpleDrawWritesColourOnlyWhileTheSceneProtectsAlphaAndNoneWhenItsTexturesSayNot) {
+  PCDX11RenderModelInstance* instance = Instance(Mesh());
+  ASSERT_GE(Build(instance, 1.0f), 1u);
+  PCDX11ModelDrawable drawable = *log_.drawables[0];
+  GroupRecord record = *drawable.record;
+  drawable.record = &record;
+  AlphaScene scene;
+  ScopedPCDX11DrawingScene installed(&scene);
+  PCDX11StateManager* state = manager_->GetStateManager();
+  struct Case {
+    bool protects;
+    bool writesOff;
+    uint32_t expected;
+  };
+  const Case cases[] = {{false, false, 15}, {true, false, 7}, {false, true, 0}, {true, true, 0}};
+  for (const Case& c : cases) {
+    scene.protects = c.protects;
+    record.textures.flags = c.writesOff ? 0x100u : 0u;
+    drawable.Draw(1, nullptr);
+    EXPECT_EQ(state->GetColorWriteMask(), c.expected) << c.protects << c.writesOff;
+  }
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 #include "engine/render/dx11/PCDX11BuiltInShaderLibs.h"
 #include "engine/render/dx11/PCDX11SimpleBuffers.h"
 #include "engine/render/dx11/draws/BuiltInShaders.h"
+#include "engine/render/dx11/PCDX11Shader.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
+#include "engine/render/dx11/streams/PCDX11StreamDecl.h"
+#include "engine/render/dx11/streams/StreamDeclCache.h"
 #include "engine/render/dx11/textures/PCDX11RenderTexture.h"
 #include "engine/render/dx11/textures/PCDX11SurfaceCopies.h"
 #include "platform/d3d/FormatBlocks.h"
@@ -72,6 +75,15 @@ TEST_F(PCDX11ScreenCopiesTest, ATexturedQuadDrawsAStripWithTheScreenQuadShaders)
   EXPECT_EQ(states_->GetVertexShader(), BuiltInD3DShader(kScreenQuadVertexLibrary, 0));
   EXPECT_EQ(states_->GetPixelShader(), BuiltInD3DShader(kTexturedPixelLibrary, 0)) << "the default";
   EXPECT_EQ(PixelResource(0), source_->GetShaderResourceView());
+  // The quad's 32-byte vertices are read through the screen-quad format's declaration for the
+  // screen-quad vertex shader, bound before the draw.
+  PCDX11StreamDecl* streams = device_->GetStreamDeclCache()->GetForFormat(
+      device_->GetScreenQuadFormat(), &BuiltInShader(kScreenQuadVertexLibrary, 0)->Bytecode());
+  ASSERT_NE(streams->GetInputLayout(), nullptr);
+  const std::vector<ContextCall> layouts = Calls(ContextOp::SetInputLayout);
+  ASSERT_EQ(layouts.size(), 1u);
+  EXPECT_EQ(layouts[0].object, streams->GetInputLayout());
+  EXPECT_EQ(device_->GetScreenQuadFormat()->stride0, 32u);
   const std::vector<ContextCall> topologies = Calls(ContextOp::SetPrimitiveTopology);
   ASSERT_FALSE(topologies.empty());
   EXPECT_EQ(topologies.back().args[0], kTopologyTriangleStrip);

@@ -11,6 +11,7 @@
 #include "engine/render/dx11/streams/PCDX11RenderBuffers.h"
 #include "engine/render/dx11/streams/PCDX11VertexFormats.h"
 #include "engine/render/dx11/streams/StreamDeclCache.h"
+#include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/params/StreamRequestDecl.h"
 #include "engine/render/params/VertexDecl.h"
 #include "platform/d3d/RecordingContext.h"
@@ -296,10 +297,9 @@ TEST_F(PCDX11StreamsTest, ApplyBindsOnlyWhatChanged) {
   StreamRequestDecl* signature = Signature({{"Position", 1, -1, 0, {}}, {"Color", 7, -1, 0, {1, 1, 1, 1}}}, 5);
   const ShaderBytecode code = Code(shader);
   PCDX11StreamDecl* decl = device_->GetStreamDeclCache()->GetForShader(format, signature, &code);
-  PCDX11StreamBindings bound;
   Context()->ClearLog();
-  decl->Apply(&bound, Context());
-  decl->Apply(&bound, Context());
+  decl->Apply(manager_->GetStateManager());
+  decl->Apply(manager_->GetStateManager());
   const std::vector<ContextCall> log = Context()->GetLog();
   ASSERT_EQ(log.size(), 3u);
   EXPECT_EQ(log[0].op, ContextOp::SetInputLayout);
@@ -325,9 +325,8 @@ TEST_F(PCDX11StreamsTest, AnInputWithoutASemanticMakesNoLayoutAndApplySetsNone) 
   EXPECT_EQ(decl->Parts().elements[1].semanticName, nullptr);
   EXPECT_EQ(decl->GetInputLayout(), nullptr);
   EXPECT_EQ(manager_->GetDevice()->GetCreationCount(platform::d3d::CallKind::CreateInputLayout), layouts);
-  PCDX11StreamBindings bound;
   Context()->ClearLog();
-  decl->Apply(&bound, Context());
+  decl->Apply(manager_->GetStateManager());
   EXPECT_EQ(Calls(ContextOp::SetInputLayout), 0u);
   StreamRequestDecl::Free(signature);
   VertexDecl::Free(format);

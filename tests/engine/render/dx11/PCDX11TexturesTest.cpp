@@ -10,6 +10,7 @@
 #include "engine/render/dx11/PCDX11Formats.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/PCDX11TextureSizes.h"
+#include "engine/render/dx11/textures/PCDX11DefaultTextures.h"
 #include "engine/render/dx11/textures/PCDX11Texture.h"
 #include "platform/d3d/D3DSystem.h"
 #include "platform/d3d/InjectedFailures.h"
@@ -68,6 +69,10 @@ class PCDX11TexturesTest : public RenderDeviceOnFullHdTest {
     }
   }
   static uint8_t NumberedByte(size_t place) { return static_cast<uint8_t>(place * 7 + 1); }
+  /// Device textures made so far (the device's own defaults among them).
+  uint32_t TexturesMade() const {
+    return static_cast<uint32_t>(manager_->GetDevice()->GetCreationCount(platform::d3d::CallKind::CreateTexture));
+  }
 
 };
 
@@ -154,6 +159,45 @@ TEST_F(PCDX11TexturesTest, ACubeKeepsItsSixFacesAndIsNeverDroppedByQuality) {
   EXPECT_EQ(texture.GetKind(), kTextureKindCube);
 }
 
+TEST_F(PCDX11TexturesTest, TheDeviceMakesItsFiveDefaultTexturesOfOneTexelEach) {
+  struct Case {
+    PCDX11DefaultTexture which;
+    uint8_t kind;
+    std::vector<std::vector<uint8_t>> faces;  // texel bytes in memory order
+  };
+  const Case cases[] = {
+      {kDefaultWhite, 0, {{255, 255, 255, 255}}},
+      {kDefaultTransparentBlack, 0, {{0, 0, 0, 0}}},
+      {kDefaultFlatNormal, 0, {{255, 128, 128, 128}}},
+      {kDefaultCube,
+       kTextureKindCube,
+       {{255, 0, 0, 128}, {255, 0, 128, 0}, {255, 128, 0, 0}, {255, 0, 0, 128}, {255, 0, 128, 0}, {255, 128, 0, 0}}},
+      {kDefaultWhiteKindOne, 1, {{255, 255, 255, 255}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.which);
+    PCDX11Texture* texture = device_->GetDefaultTexture(c.which);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_FALSE(texture->IsCreatePending()) << "waited for at construction";
+    EXPECT_EQ(texture->GetKind(), c.kind);
+    platform::d3d::Resource* made = texture->GetResource();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Texture().width, 1u);
+    EXPECT_EQ(made->Texture().height, 1u);
+    EXPECT_EQ(made->Texture().mipLevels, 1u);
+    EXPECT_EQ(made->Texture().format, 28u);
+    EXPECT_EQ(made->Texture().usage, platform::d3d::kUsageImmutable);
+    EXPECT_EQ(made->Texture().arraySize, c.faces.size());
+    EXPECT_EQ(made->Texture().miscFlags, c.faces.size() == 6 ? 4u : 0u);
+    for (uint32_t face = 0; face < c.faces.size(); ++face) {
+      ASSERT_NE(made->GetSubresource(face), nullptr);
+      const std::vector<uint8_t>& bytes = made->GetSubresource(face)->bytes;
+      ASSERT_GE(bytes.size(), 4u);
+      EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4), c.faces[face]) << "face " << face;
+    }
+  }
+}
+
 TEST_F(PCDX11TexturesTest, AVolumeTextureIsMadeWithItsSlices) {
   const PCD9TextureHeader header = Header(8, 8, 1, kRgbaTextureCode, 0, kPCD9FlagVolume, kTextureKindVolume);
   PCD9TextureHeader withDepth = header;
@@ -168,6 +212,7 @@ TEST_F(PCDX11TexturesTest, AVolumeTextureIsMadeWithItsSlices) {
 }
 
 TEST_F(PCDX11TexturesTest, AHeaderThatCannotBeMadeIsRefusedAndItsUsersDrawNothing) {
+  const uint32_t before = TexturesMade();
   for (const PCD9TextureHeader& header : {Header(0, 64, 1), Header(64, 64, 1, 999)}) {
     PCDX11Texture texture(device_.get());
     Feed(texture, Data(header, 64 * 64 * 4), 512);
@@ -175,10 +220,11 @@ TEST_F(PCDX11TexturesTest, AHeaderThatCannotBeMadeIsRefusedAndItsUsersDrawNothin
     EXPECT_EQ(texture.GetResource(), nullptr);
     EXPECT_EQ(texture.GetShaderResourceView(), nullptr);
   }
-  EXPECT_EQ(manager_->GetDevice()->GetCreationCount(platform::d3d::CallKind::CreateTexture), 0u);
+  EXPECT_EQ(TexturesMade(), before);
 }
 
 TEST_F(PCDX11TexturesTest, NewHeaderBytesStartAMadeTextureAgain) {
+  const uint32_t before = TexturesMade();
   PCDX11Texture texture(device_.get());
   Feed(texture, Data(Header(8, 8, 1), 8 * 8 * 4), 64);
   platform::d3d::Resource* first = texture.GetResource();
@@ -188,7 +234,7 @@ TEST_F(PCDX11TexturesTest, NewHeaderBytesStartAMadeTextureAgain) {
   Feed(texture, Data(Header(16, 16, 1), 16 * 16 * 4), 64);
   ASSERT_NE(texture.GetResource(), nullptr);
   EXPECT_EQ(texture.GetResource()->Texture().width, 16u);
-  EXPECT_EQ(manager_->GetDevice()->GetCreationCount(platform::d3d::CallKind::CreateTexture), 2u);
+  EXPECT_EQ(TexturesMade(), before + 2);
 }
 
 TEST_F(PCDX11TexturesTest, ADynamicTextureIsWrittenThenUploadedByADeferredUpdate) {
