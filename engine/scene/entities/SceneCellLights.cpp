@@ -90,6 +90,7 @@ void SceneCell::RemoveLight(SceneLight* light) {
   }
   const int32_t at = FindLightRecord(light);
   if (at < 0) return;
+  UnlinkLightFromTerrain(light);
   // The record stays as a free slot for the next light.
   ClearLightMasks(static_cast<uint32_t>(at));
   SceneCellLightRecord& record = lightRecords_[static_cast<uint32_t>(at)];
@@ -159,6 +160,7 @@ void SceneCell::PropagateLight(SceneLight* light, SceneLightPath& path, ViewVolu
   } else if (const int32_t added = AddLightRecord(light); added >= 0) {
     AddLight(light);
     if (std::find(light->Cells().begin(), light->Cells().end(), this) == light->Cells().end()) light->AddCell(this);
+    LinkLightToTerrain(light);
     if (volume != nullptr) AddViewVolume(lightRecords_[static_cast<uint32_t>(added)], *volume);
   }
   const bool mayLeave = active_ && light->Scope() != SceneLight::kScopeHomeCell &&

@@ -6,6 +6,7 @@
 #include "engine/scene/cells/SceneCellGroup.h"
 #include "engine/scene/entities/SceneEntity.h"
 #include "engine/scene/entities/SceneLight.h"
+#include "engine/scene/terrain/SharedTerrainInstance.h"
 
 namespace zyn {
 
@@ -35,20 +36,26 @@ SceneEntityCounts CountSceneEntities(const Scene& scene) {
   for (uint32_t g = 0; g < scene.GetCellGroupCount(); ++g) {
     const SceneCellGroup* group = scene.GetCellGroup(g);
     for (uint32_t c = 0; c < group->GetCellCount(); ++c) {
-      for (const SceneCellLightRecord& record : group->GetCell(c)->GetLightRecords()) {
+      const SceneCell* cell = group->GetCell(c);
+      for (const SceneCellLightRecord& record : cell->GetLightRecords()) {
         counts.lightRecords += record.light != nullptr ? 1u : 0u;
+      }
+      counts.terrainInstances += cell->GetPlacedObjectCount();
+      // A shared instance is counted by the first cell that lists it.
+      for (uint32_t s = 0; s < cell->GetSharedInstanceCount(); ++s) {
+        counts.terrainInstances += cell->GetSharedInstance(s)->cells.front() == cell ? 1u : 0u;
       }
     }
   }
   return counts;
 }
 
-void LogSceneEntities(const Scene& scene, uint32_t terrainInstances) {
+void LogSceneEntities(const Scene& scene) {
   const SceneEntityCounts counts = CountSceneEntities(scene);
   Log("[Scene] entities %u (in cells %u, free-standing %u), lights %u (static %u, dynamic %u), light records %u, "
       "terrain instances %u",
       counts.entities, counts.inCells, counts.freeStanding, counts.lights, counts.staticLights, counts.dynamicLights,
-      counts.lightRecords, terrainInstances);
+      counts.lightRecords, counts.terrainInstances);
 }
 
 }  // namespace zyn

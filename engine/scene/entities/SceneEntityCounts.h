@@ -1,5 +1,6 @@
 #pragma once
-// What the scene's entities and lights come to, for the main job's summary line.
+// What the scene's entities, lights and terrain instances come to, for the main job's
+// summary line.
 //
 //   const zyn::SceneEntityCounts counts = zyn::CountSceneEntities(scene);
 
@@ -17,12 +18,15 @@ struct SceneEntityCounts {
   uint32_t staticLights = 0;
   uint32_t dynamicLights = 0;
   uint32_t lightRecords = 0;  ///< records in use in every cell
+  /// Terrain the cells hold: their placed records and the shared instances listed in any
+  /// cell, each once.
+  uint32_t terrainInstances = 0;
 };
 
 SceneEntityCounts CountSceneEntities(const Scene& scene);
 
 /// Logs "[Scene] entities E (in cells C, free-standing F), lights L (static S, dynamic D),
 /// light records R, terrain instances T".
-void LogSceneEntities(const Scene& scene, uint32_t terrainInstances);
+void LogSceneEntities(const Scene& scene);
 
 }  // namespace zyn

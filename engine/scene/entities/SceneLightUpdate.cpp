@@ -22,31 +22,6 @@ constexpr uint32_t kPositionCells = 2;
 
 bool IsBuiltInGroup(const SceneCellGroup* group) { return group != nullptr && group->IsBuiltIn(); }
 
-/// The cells of loaded, top-level groups that the query meets: with `atPoint`, the cell of
-/// each group that holds the query's centre where there is one. At most `max` are written;
-/// the count of all found is returned.
-uint32_t FindCellsForLight(Scene& scene, const BasicCullingVolume& query, SceneCell** out, uint32_t max,
-                           bool atPoint) {
-  uint32_t count = 0;
-  for (uint32_t g = SceneCellGroup::kFirstLoadedGroup; g < scene.GetCellGroupCount(); ++g) {
-    SceneCellGroup* group = scene.GetCellGroup(g);
-    if (group->GetCellCount() == 0 || group->GetParentCell() != nullptr) continue;
-    BasicCullingVolume bounds;
-    if (group->GetBoundsVolume(&bounds) && !VolumesOverlap(bounds, query)) continue;
-    if (atPoint) {
-      if (SceneCell* cell = group->FindCell(query.GetCenter(), false)) {
-        if (count < max) out[count] = cell;
-        ++count;
-        continue;
-      }
-    }
-    uint32_t written = std::min(count, max);
-    group->SceneCellContainer::GetCellsFromVolume(query, out, &written, max, true);
-    count = std::max(count, written);
-  }
-  return count;
-}
-
 }  // namespace
 
 void SceneLight::RegisterInCell(SceneCell* cell) {
@@ -74,14 +49,14 @@ bool SceneLight::RegisterInCells() {
     point.sphere = {p.x, p.y, p.z, kPositionRadius};
     point.kind = kVolumeSphere;
     SceneCell* atPosition[kPositionCells];
-    const uint32_t atCount = std::min(FindCellsForLight(*scene_, point, atPosition, kPositionCells, true), kPositionCells);
+    const uint32_t atCount = scene_->FindCells(point, atPosition, kPositionCells, true, GetName(), nullptr);
     if (atCount >= 2 && atPosition[0]->GetCellGroup() != home && atPosition[1]->GetCellGroup() == home) {
       std::swap(atPosition[0], atPosition[1]);
     }
     if (atCount >= 1) homeCell_ = atPosition[0];
     if (atCount >= 2) secondCell_ = atPosition[1];
     if (IsStatic() && scope_ != kScopeHomeCell) {
-      count = std::min(FindCellsForLight(*scene_, volume_, found, kMaxCells, false), kMaxCells);
+      count = scene_->FindCells(volume_, found, kMaxCells, false, GetName(), nullptr);
     } else {
       count = atCount;
       std::copy_n(atPosition, atCount, found);

@@ -20,13 +20,7 @@ constexpr uint32_t kFirstLoadedGroup = 2;
 /// A group's bounds: the box round its cells once every cell had bounds, else unbounded.
 BasicCullingVolume GroupBounds(const SceneCellGroup& group) {
   BasicCullingVolume bounds{};
-  Vector4 centre, halfExtent;
-  if (group.GetBounds(&centre, &halfExtent)) {
-    OrientedBox::SetFromAabb(&bounds.box, centre, halfExtent);
-    bounds.kind = kVolumeOrientedBox;
-  } else {
-    bounds.kind = kVolumeUnbounded;
-  }
+  if (!group.GetBoundsVolume(&bounds)) bounds.kind = kVolumeUnbounded;
   return bounds;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What geometry capture asks of the scene's entities: each enabled entity with a drawable
 // whose world bounds meet the frustum captures itself into the model. The entity classes
-// answer it where they are built; until then no entity adds anything.
+// answer it (SceneEntityCapture.cpp); tests put their own stand-in in the slot.
 //
 //   zyn::ScopedService<zyn::SceneEntityCapture> use(zyn::SceneEntityCaptureSlot(), fake);
 //

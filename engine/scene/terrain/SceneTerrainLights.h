@@ -1,7 +1,7 @@
 #pragma once
 // What terrain asks of a scene light: the volume it reaches when it links objects (terrain
 // instances mark their nodes against it), or none for a light that links none. The light
-// classes answer it where they are built; until then no light links terrain.
+// classes answer it (SceneTerrainLights.cpp); tests put their own volumes in the slot.
 //
 //   if (const zyn::BasicCullingVolume* reach = zyn::GetSceneTerrainLights().ObjectLinkingVolume(light)) ...
 //

@@ -13,8 +13,6 @@ namespace {
 
 /// The key the world's scene is registered under.
 constexpr SceneKey kWorldSceneKey{nullptr, 1};
-/// The cells hold no terrain instances yet.
-constexpr uint32_t kNoTerrainInstances = 0;
 
 class GameWorldScene final : public WorldScene {
  public:
@@ -36,7 +34,7 @@ class GameWorldScene final : public WorldScene {
   void LogSummary() const {
     if (scene_ == nullptr) return;
     LogSceneSummary(*scene_, *units_);
-    LogSceneEntities(*scene_, kNoTerrainInstances);
+    LogSceneEntities(*scene_);
   }
   void InstallTerrainCallback(ISceneTerrainCallback& callback) override {
     if (scene_ != nullptr) scene_->SetTerrainCallback(&callback);

@@ -50,11 +50,17 @@ class SphereDrawable final : public zyn::IDrawable {
   void ShiftOrigin(const zyn::Vector3&) override {}
   bool SubmitSkinning(const zyn::Matrix&, const zyn::DrawFrame&) override { return false; }
   void Draw(const zyn::Matrix&, const zyn::DrawFrame&) override { ++draws; }
+  void Capture(zyn::CapturedModel*, const zyn::Matrix& world) override {
+    ++captures;
+    capturedWith = world;
+  }
   bool GetFocusPosition(zyn::Vector3&) override { return false; }
   void SetRadius(float radius) { radius_ = radius; }
 
   int released = 0;
   int draws = 0;
+  int captures = 0;
+  zyn::Matrix capturedWith{};
 
  private:
   zyn::Vector3 centre_;

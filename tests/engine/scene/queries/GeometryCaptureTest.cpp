@@ -1,8 +1,11 @@
-// Geometry capture: the frustum of the camera, the entities asked to capture themselves, and
-// the terrain whose nodes with geometry lie inside it, moved by the group's origin, unless
-// the terrain callback or the draw filter keeps it out.
+// Geometry capture: the frustum of the camera, the enabled entities with drawables inside
+// it capturing themselves, and the terrain whose nodes with geometry lie inside it, moved by
+// the group's origin, unless the terrain callback or the draw filter keeps it out.
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 #include "engine/render/models/CapturedModel.h"
 #include "engine/render/null/NullRenderDevice.h"
@@ -10,7 +13,9 @@
 #include "engine/scene/cells/SceneCell.h"
 #include "engine/scene/cells/SceneCellGroup.h"
 #include "engine/scene/queries/SceneEntityCapture.h"
+#include "engine/scene/entities/SceneEntity.h"
 #include "engine/world/terrain/SceneTerrainCallback.h"
+#include "tests/engine/scene/entities/EntityFixtures.h"
 #include "tests/engine/scene/terrain/TerrainFixtures.h"
 
 namespace {
@@ -94,6 +99,43 @@ TEST_F(GeometryCaptureTest, TerrainBehindTheCameraOrKeptOutByTheCallbackOrFilter
   scene.SetDrawFilterValue(0);
   EXPECT_EQ(Capture(0), 1u) << "the draw filter keeps every-bit terrain out";
   scene.SetTerrainCallback(nullptr);
+}
+
+TEST(EntityCaptureTest, EnabledEntitiesWithDrawablesInTheFrustumCaptureThemselvesWithTheirMatrix) {
+  std::vector<std::unique_ptr<entities_test::SphereDrawable>> drawables;  // outlive the scene's entities
+  zyn::NullRenderDevice device;
+  zyn::Scene scene(&device);
+  struct Case {
+    const char* what;
+    float z;
+    bool enabled;
+    bool withDrawable;
+    int captures;
+  };
+  const Case cases[] = {
+      {"ahead", 50.0f, true, true, 1},
+      {"behind the camera", -50.0f, true, true, 0},
+      {"beyond the far plane", 800.0f, true, true, 0},
+      {"disabled", 50.0f, false, true, 0},
+      {"without a drawable", 50.0f, true, false, 0},
+  };
+  for (const Case& c : cases) {
+    drawables.push_back(std::make_unique<entities_test::SphereDrawable>(zyn::Vector3{0, 0, 0, 0}, 1.0f));
+    zyn::SceneEntity* entity = scene.CreateEntity();
+    entity->SetMatrix(entities_test::At(3, 0, c.z));
+    if (c.withDrawable) entity->SetDrawable(drawables.back().get());
+    entity->SetEnabled(c.enabled);
+  }
+  Matrix camera;
+  camera.SetIdentity();
+  zyn::CapturedModel* model = scene.CaptureGeometry(camera, 1.0f, 1.0f, 500.0f, 0);
+  ASSERT_NE(model, nullptr);
+  model->Release();
+  for (size_t i = 0; i < drawables.size(); ++i) {
+    EXPECT_EQ(drawables[i]->captures, cases[i].captures) << cases[i].what;
+  }
+  EXPECT_FLOAT_EQ(drawables[0]->capturedWith.m[3][0], 3.0f) << "with the entity's matrix";
+  EXPECT_FLOAT_EQ(drawables[0]->capturedWith.m[3][2], 50.0f);
 }
 
 TEST(GeometryCaptureWithoutDeviceTest, NoDeviceMakesNoModel) {

@@ -1,7 +1,8 @@
 // Shared terrain: the container's storage, the group's own shared placements (listed only
 // once the group hangs beneath a cell), the containers of terrain groups whose resources
 // have shared terrain (listed in the cells their boxes touch, or only in the exterior cell),
-// the two render values they hand on, attaching and detaching terrain groups, and teardown.
+// the two render values they hand on, attaching and detaching terrain groups, teardown, and
+// the scene's count of the terrain its cells hold.
 
 #include "engine/scene/terrain/SharedTerrainContainer.h"
 
@@ -12,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/cells/SceneCell.h"
 #include "engine/scene/cells/SceneCellGroup.h"
+#include "engine/scene/entities/SceneEntityCounts.h"
 #include "engine/scene/terrain/IMFRefSharedTerrainData.h"
 #include "tests/engine/scene/FakeSceneContents.h"
 #include "tests/engine/scene/cells/CellGroupFixtures.h"
@@ -181,6 +183,17 @@ TEST_F(SharedTerrainTest, ATerrainGroupsInstancesAreListedInTheCellsTheyTouchWit
   yard->GetCell(0)->RemoveSharedInstance(&shared->Instance(0));
   EXPECT_EQ(shared->GetListingCount(), 3u);
   EXPECT_EQ(shared->Instance(0).cells.size(), 1u);
+}
+
+TEST_F(SharedTerrainTest, TheScenesCountHasEachPlacedRecordAndEachListedSharedInstanceOnce) {
+  EXPECT_EQ(zyn::CountSceneEntities(scene).terrainInstances, 0u);
+  resources.Add(53, Shared(2));
+  SceneCellGroup* yard = Create(Data(Yard(53)));
+  ASSERT_EQ(yard->GetCell(0)->GetPlacedObjectCount(), 1u) << "the quay places its instance placement";
+  ASSERT_EQ(yard->GetTerrainGroup(0)->GetListingCount(), 4u) << "two instances, each listed by two cells";
+  EXPECT_EQ(zyn::CountSceneEntities(scene).terrainInstances, 3u);
+  yard->Release();
+  EXPECT_EQ(zyn::CountSceneEntities(scene).terrainInstances, 0u);
 }
 
 TEST_F(SharedTerrainTest, AnExteriorOnlyTerrainGroupListsItsInstancesInTheExteriorCellAlone) {
