@@ -110,6 +110,7 @@ class ZHttpRequest : public ZObject {
   bool GetTrackUsage() const { return trackUsage_; }
   bool KeepsAliveOnRelease() const { return keepAliveOnRelease_; }
   const ZString& GetMethod() const { return method_; }
+  const ZString& GetContentType() const { return contentType_; }
   bool IsChunked() const { return chunked_; }
 
   void SetUrl(const ZUrl& url) { url_ = url; }

@@ -16,20 +16,7 @@ using Feldra::ZHttpRequest;
 
 class ZHttpRequestTest : public testing::Test {
  protected:
-  void SetUp() override {
-    feldra_test::MakeErrorContextForTheProcess();
-    // This thread's last-error record is made on its first error and kept for the process:
-    // make it under an allocator kept as long, so the counted blocks are the request's alone.
-    static const bool recordMade = [] {
-      Feldra::IAllocator* current = Feldra::GetAllocator();
-      new feldra_test::CountingAllocator;  // never destroyed: the record's memory comes from it
-      Feldra::ZErrorContext::Get().SetLastError(Feldra::kResultUnknown);
-      Feldra::ZErrorContext::Get().SetLastError(Feldra::kResultOk);
-      Feldra::SetAllocator(current);
-      return true;
-    }();
-    (void)recordMade;
-  }
+  void SetUp() override { feldra_test::MakeThreadErrorRecord(); }
   void TearDown() override {
     Feldra::Shutdown();  // the ticket and the lock registry were made on first use
     EXPECT_EQ(allocator_.LiveBlocks(), 0u);
