@@ -3,14 +3,6 @@
 #include "online/feldra/core/EResult.h"
 
 namespace Feldra {
-namespace {
-
-// Codes 3 and 15 name no failure of their own but keep their results when handed in.
-constexpr int32_t kLegacyStatusError = 3;
-constexpr int32_t kLegacyConnectError = 15;
-
-}  // namespace
-
 int32_t RequestErrorResult(int32_t requestError) {
   switch (requestError) {
     case kRequestOk: return kResultOk;
@@ -21,12 +13,12 @@ int32_t RequestErrorResult(int32_t requestError) {
     case kRequestReceiveFailed: return kResultReceiveFailed;
     case kRequestTlsFailed:
     case kRequestNoConnection:
-    case kLegacyConnectError: return kResultConnectionFailed;
+    case kRequestLegacyConnect: return kResultConnectionFailed;
     case kRequestConnectionLost: return kResultConnectionLost;
     case kRequestStatusAndClose:
     case kRequestClosed: return kResultClosed;
     case kRequestStatus:
-    case kLegacyStatusError: return kResultOperationFailed;
+    case kRequestLegacyStatus: return kResultOperationFailed;
     case kRequestAborted: return kResultAborted;
     case kRequestInvalid: return kResultInvalidOperation;
     case kRequestTimedOut: return kResultTimeout;

@@ -9,6 +9,7 @@ enum ERequestError : int32_t {
   kRequestOk = 0,
   kRequestHeadNotSent = 1,
   kRequestNoStatusLine = 2,
+  kRequestLegacyStatus = 3,  // names no failure of its own; kept as handed in
   kRequestBodyNotSent = 4,
   kRequestRefused = 5,
   kRequestTlsFailed = 6,
@@ -20,6 +21,7 @@ enum ERequestError : int32_t {
   kRequestClosed = 12,
   kRequestInvalid = 13,
   kRequestReceiveFailed = 14,
+  kRequestLegacyConnect = 15,  // likewise
   kRequestTimedOut = 16,
   kRequestOther = 17,
 };

@@ -43,16 +43,11 @@ bool ZHttpStreamReader::Deliver(const void* bytes, uint32_t n) {
   return true;
 }
 
-void ZHttpStreamReader::Count(uint32_t n) {
-  bytesRead_ += n;
-  if (ChunkedEnded()) contentLength_ = bytesRead_;
-}
-
 uint32_t ZHttpStreamReader::Read(void* destination, uint32_t n) {
   if (AtEnd() || (contentLength_ != kNoLength && !chunked_ && Remaining() == 0)) return 0;
   if (!chunked_ && contentLength_ != kNoLength) n = static_cast<uint32_t>(std::min<int64_t>(n, Remaining()));
   const uint32_t count = received_.Read(destination, n);
-  Count(count);
+  bytesRead_ += count;
   return count;
 }
 

@@ -49,13 +49,12 @@ class ZHttpStreamReader : public IInputStream {
   int64_t Remaining() const;
   bool AtEnd() const;
   /// The declared length; a chunked body's length once it ended.
-  int64_t GetContentLength() const { return contentLength_; }
+  int64_t GetContentLength() const { return ChunkedEnded() ? bytesRead_ : contentLength_; }
   uint32_t BytesRead() const { return bytesRead_; }
   const char* ClassName() const { return "ZHttpStreamReader"; }
 
  private:
   bool ChunkedEnded() const { return chunked_ && transferEnded_ && received_.Available() == 0; }
-  void Count(uint32_t n);
 
   ZMemoryBufferChain received_;
   int64_t contentLength_ = 0;
