@@ -28,7 +28,8 @@ ZHttpRequest::ZHttpRequest(const ZUrl& url, const void* owner, bool keepAliveOnR
 }
 
 ZHttpRequest::~ZHttpRequest() {
-  if (ZObjectLockRegistry* locks = ZObjectLockRegistry::Get()) locks->Unregister(owner_);
+  // The registry may have gone before the requests at the library's end, with every record.
+  if (ZObjectLockRegistry* locks = ZObjectLockRegistry::Peek()) locks->Unregister(owner_);
 }
 
 void ZHttpRequest::Reset() {

@@ -12,7 +12,7 @@ namespace {
 /// Holds the owner's lock, shared by every request of that owner, for a scope.
 class OwnerLock {
  public:
-  explicit OwnerLock(const void* owner) : owner_(owner), locks_(ZObjectLockRegistry::Get()) {
+  explicit OwnerLock(const void* owner) : owner_(owner), locks_(ZObjectLockRegistry::Peek()) {
     held_ = locks_ != nullptr && locks_->Lock(owner_);
   }
   ~OwnerLock() {
