@@ -112,6 +112,26 @@ TEST_F(ZHttpConnectionTest, ACertificateThatFailsVerificationFailsTheRequestAndT
   EXPECT_EQ(request.GetResponse().GetStatus(), 204);
 }
 
+TEST_F(ZHttpConnectionTest, NoSocketOpensOutsideTheLoopbackWhileTheGuardHolds) {
+  // 0.0.0.0 lies outside 127.0.0.0/8 yet reaches this machine, so an unguarded socket
+  // would only meet the server below.
+  LoopbackHttpServer server({});
+  server.Answer("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+  Feldra::ZHttpConnectionManager manager;
+  manager.SetResolveList({std::string(kHost) + ":" + std::to_string(server.Port()) + ":0.0.0.0"});
+  ZHttpRequest request(Feldra::ZUrl(UrlOf(server, "http").c_str()), &owner_, true, 30);
+  request.SetMethod("GET");
+  Feldra::ZHttpConnection connection(&request);
+  ASSERT_TRUE(manager.Open(connection));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!connection.IsDone() && std::chrono::steady_clock::now() < deadline) {
+    manager.Pass();
+    manager.Wait(10);
+  }
+  EXPECT_EQ(request.GetError(), Feldra::kRequestNoConnection);
+  EXPECT_EQ(server.Connections(), 0);
+}
+
 TEST_F(ZHttpConnectionTest, RootsAreTakenAsPemOrDerAndNothingElse) {
   LoopbackHttpServer server({.tls = true});
   const std::string& pem = server.AuthorityPem();
