@@ -11,6 +11,7 @@
 #include "online/feldra/core/ZStopwatch.h"
 #include "online/feldra/net/CurlResults.h"
 #include "online/feldra/net/ProxySettings.h"
+#include "online/feldra/net/SocketErrors.h"
 #include "online/feldra/net/TlsRoots.h"
 #include "online/feldra/net/ZHttpConnectionManager.h"
 #include "platform/net/UdpSocket.h"
@@ -209,6 +210,11 @@ void ZHttpConnection::Finish(int32_t curlCode) {
   request.GetResponseBody().EndTransfer();
   if (request.GetError() != kRequestOk) return;  // a callback already said why it stopped
   const int32_t error = RequestErrorForTransfer(curlCode, headRead_);
+  if (error == kRequestTlsFailed) {  // the network layer says which check failed
+    long verifyResult = 0;
+    curl_easy_getinfo(Easy(easy_), CURLINFO_SSL_VERIFYRESULT, &verifyResult);
+    RecordSocketError(SocketErrorForVerifyResult(verifyResult));
+  }
   if (error != kRequestOk) {
     request.SetTransportError(error);
   } else if (!headRead_) {

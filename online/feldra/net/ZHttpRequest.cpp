@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "online/feldra/core/EResult.h"
 #include "online/feldra/core/Runtime.h"
 #include "online/feldra/core/ZErrorContext.h"
 #include "online/feldra/core/ZGameInterface.h"
@@ -123,7 +124,7 @@ bool ZHttpRequest::IsActive() {
 
 void ZHttpRequest::SetError(int32_t code) {
   error_ = code;
-  ZErrorContext::Get().SetLastError(RequestErrorResult(code));
+  ZErrorContext::Get().SetLastError(ResultFromRequestStatus(code));
 }
 
 int32_t ZHttpRequest::GetError() const {

@@ -1,5 +1,6 @@
 #pragma once
-// A request's error codes and the library result each becomes as the thread's last error.
+// A request's error codes; ResultFromRequestStatus (EResult.h) gives the library result
+// each becomes as the thread's last error.
 
 #include <cstdint>
 
@@ -25,8 +26,5 @@ enum ERequestError : int32_t {
   kRequestTimedOut = 16,
   kRequestOther = 17,
 };
-
-/// The library result code of a request error; unlisted codes give the unknown result.
-int32_t RequestErrorResult(int32_t requestError);
 
 }  // namespace Feldra

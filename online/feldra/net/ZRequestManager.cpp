@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "online/feldra/core/EResult.h"
 #include "online/feldra/core/LibraryObjects.h"
 #include "online/feldra/core/ZErrorContext.h"
 #include "online/feldra/core/ZObjectLockRegistry.h"
@@ -268,7 +269,7 @@ void ZRequestManager::Finish(ZHttpRequest* request, int32_t code) {
   if (request->GetError() == kRequestOk) {
     request->SetError(code);
   } else {
-    ZErrorContext::Get().SetLastError(RequestErrorResult(code));
+    ZErrorContext::Get().SetLastError(ResultFromRequestStatus(code));
   }
   request->SetStatus(ZHttpRequest::kEnded);
 }

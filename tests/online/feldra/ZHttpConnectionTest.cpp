@@ -8,6 +8,7 @@
 #include <string>
 
 #include "online/feldra/core/Runtime.h"
+#include "online/feldra/net/SocketErrors.h"
 #include "online/feldra/net/TlsRoots.h"
 #include "online/feldra/net/ZHttpConnectionManager.h"
 #include "tests/online/feldra/CountingAllocator.h"
@@ -88,8 +89,16 @@ TEST_F(ZHttpConnectionTest, AnHttpsRequestReachesTheHostWithItsOwnHeadAndReadsTh
 }
 
 TEST_F(ZHttpConnectionTest, ACertificateThatFailsVerificationFailsTheRequestAndTheNextOneStillWorks) {
-  for (auto certificate : {LoopbackHttpServer::Certificate::kWrongHost, LoopbackHttpServer::Certificate::kExpired,
-                           LoopbackHttpServer::Certificate::kUntrusted}) {
+  static int32_t recordedKind;
+  Feldra::SetSocketErrorHook([](int32_t kind) { recordedKind = kind; });
+  const struct {
+    LoopbackHttpServer::Certificate certificate;
+    int32_t kind;
+  } cases[] = {{LoopbackHttpServer::Certificate::kWrongHost, Feldra::kSocketCertificateInvalid},
+               {LoopbackHttpServer::Certificate::kExpired, Feldra::kSocketCertificateExpired},
+               {LoopbackHttpServer::Certificate::kUntrusted, Feldra::kSocketCertificateUntrusted}};
+  for (const auto& [certificate, kind] : cases) {
+    recordedKind = Feldra::kSocketOk;
     LoopbackHttpServer server({.tls = true, .certificate = certificate});
     server.Answer("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
     Feldra::AddRootCertificate(server.AuthorityPem().data(), static_cast<uint32_t>(server.AuthorityPem().size()));
@@ -98,9 +107,11 @@ TEST_F(ZHttpConnectionTest, ACertificateThatFailsVerificationFailsTheRequestAndT
     request.SetMethod("GET");
     ASSERT_TRUE(Run(request, server, manager));
     EXPECT_EQ(request.GetError(), Feldra::kRequestTlsFailed) << static_cast<int>(certificate);
+    EXPECT_EQ(recordedKind, kind) << static_cast<int>(certificate);
     EXPECT_TRUE(server.Requests().empty()) << "no byte of the request, nor its ticket, went out";
     Feldra::ClearRootCertificates();
   }
+  Feldra::SetSocketErrorHook(nullptr);
   LoopbackHttpServer good({.tls = true});
   good.Answer("HTTP/1.1 204 No Content\r\n\r\n");
   Feldra::AddRootCertificate(good.AuthorityPem().data(), static_cast<uint32_t>(good.AuthorityPem().size()));
