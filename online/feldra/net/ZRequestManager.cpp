@@ -6,6 +6,7 @@
 #include "online/feldra/core/LibraryObjects.h"
 #include "online/feldra/core/ZErrorContext.h"
 #include "online/feldra/core/ZObjectLockRegistry.h"
+#include "online/feldra/net/IUsageTracker.h"
 
 namespace Feldra {
 namespace {
@@ -228,6 +229,9 @@ void ZRequestManager::RunStage(Entry& entry, Stage stage, int32_t nextStatus, in
         goOn = callbacks.readyForBody.function(callbacks.readyForBody.userData, request, request->BodyRemaining());
       break;
     case Stage::kCompletion:
+      if (request->GetTrackUsage() && entry.connection != nullptr)
+        GetUsageTracker().RecordRequest(request->GetUrl().Host(), request->GetUrl().Path(),
+                                        entry.connection->BytesSent(), entry.connection->BytesReceived());
       // The completion always counts as delivered, whatever its callback answers.
       if (callbacks.completed.function) callbacks.completed.function(callbacks.completed.userData, request, request->GetError());
       break;

@@ -7,6 +7,7 @@
 
 #include "online/feldra/core/Runtime.h"
 #include "online/feldra/core/ZAuthTicket.h"
+#include "online/feldra/net/IUsageTracker.h"
 #include "online/feldra/net/ZRequestStatus.h"
 #include "tests/online/feldra/CountingAllocator.h"
 #include "tests/support/LoopbackHttpServer.h"
@@ -74,7 +75,25 @@ class ZRequestManagerTest : public testing::Test {
   int owner_ = 0;
 };
 
+/// Remembers the traffic reported for the last completed request.
+struct RecordingTracker : Feldra::IUsageTracker {
+  void RecordRequest(const Feldra::ZString& host, const Feldra::ZString& path, int64_t sent, int64_t received) override {
+    ++calls;
+    this->host = host.CStr();
+    this->path = path.CStr();
+    this->sent = sent;
+    this->received = received;
+  }
+  int calls = 0;
+  std::string host;
+  std::string path;
+  int64_t sent = 0;
+  int64_t received = 0;
+};
+
 TEST_F(ZRequestManagerTest, ASameHostRedirectStartsTheRequestOverAtItsTarget) {
+  RecordingTracker tracker;
+  Feldra::SetUsageTracker(&tracker);
   LoopbackHttpServer server({});
   server.Answer("HTTP/1.1 302 Found\r\nLocation: /kolv/Next\r\nContent-Length: 0\r\n\r\n");
   server.Answer("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\ndone");
@@ -88,11 +107,16 @@ TEST_F(ZRequestManagerTest, ASameHostRedirectStartsTheRequestOverAtItsTarget) {
     EXPECT_EQ(completion.httpStatus, 200);
     EXPECT_EQ(completion.body, "done");
     EXPECT_EQ(std::string(request->GetUrl().Path().CStr()), "/kolv/Next");
+    EXPECT_EQ(tracker.calls, 1) << "counted once, at the completion";
+    EXPECT_EQ(tracker.host, kServicesHost);
+    EXPECT_EQ(tracker.path, "/kolv/Next");
+    EXPECT_EQ(tracker.received, 4) << "the body's bytes";
     manager.Release(request);
     manager.Process();
     manager.Process();
     EXPECT_EQ(manager.ActiveCount(), 0);
   }
+  Feldra::SetUsageTracker(nullptr);
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[1].rfind("GET /kolv/Next HTTP/1.1\r\n", 0), 0u);
