@@ -8,7 +8,7 @@ VALLORN_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libmimalloc-dev libeigen3-dev libtbb-dev libbullet-dev liblua5.4-dev lld
   libmpg123-dev
-  libboost-graph-dev rapidjson-dev
+  libboost-graph-dev rapidjson-dev libcurl4-openssl-dev
   libenet-dev
 )
 

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "online/feldra/core/ZAuthTicket.h"
+#include "online/feldra/net/ZHttpService.h"
 
 namespace Feldra {
 namespace {
@@ -10,7 +11,9 @@ namespace {
 // The library's own work; the services not built yet do nothing.
 class LibraryServiceWork final : public IServiceWork {
  public:
-  void ProcessRequests() override {}
+  void ProcessRequests() override {
+    if (ZHttpService* http = ZHttpService::Peek()) http->GetRequestManager().Process();
+  }
   void UpkeepConnections() override {}
   void RefreshTicket() override {
     if (ZAuthTicket* ticket = ZAuthTicket::Get()) ticket->Refresh();

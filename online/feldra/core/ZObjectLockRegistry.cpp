@@ -21,6 +21,11 @@ ZObjectLockRegistry* ZObjectLockRegistry::Get() {
   return theRegistry;
 }
 
+ZObjectLockRegistry* ZObjectLockRegistry::Peek() {
+  std::lock_guard<std::mutex> guard(lockRegistryLock);
+  return theRegistry;
+}
+
 ZObjectLockRegistry::~ZObjectLockRegistry() {
   records_.ForEach([](const auto&, Record* const& record) { Delete(record); });
   std::lock_guard<std::mutex> guard(lockRegistryLock);

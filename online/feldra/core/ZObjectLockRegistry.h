@@ -19,6 +19,9 @@ class ZObjectLockRegistry : public ZObject {
   /// The one registry, made on first use and destroyed with the library's singletons;
   /// null when the memory cannot be had.
   static ZObjectLockRegistry* Get();
+  /// The registry when it exists; null otherwise (nothing is made). Objects that may be
+  /// destroyed after the library's singletons let go of their registrations through it.
+  static ZObjectLockRegistry* Peek();
   ~ZObjectLockRegistry() override;
 
   /// Adds a record with one use, or one more use to the object's record.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "online/feldra/core/Allocation.h"
+#include "online/feldra/core/EResult.h"
 #include "online/feldra/core/ZErrorContext.h"
 
 namespace feldra_test {
@@ -78,6 +79,21 @@ inline void MakeErrorContextForTheProcess() {
     Feldra::IAllocator* current = Feldra::GetAllocator();
     new CountingAllocator;  // never destroyed: the context's memory comes from it
     Feldra::ZErrorContext::Get();
+    Feldra::SetAllocator(current);
+    return true;
+  }();
+  (void)made;
+}
+
+/// The calling thread's last-error record is made on its first error and kept for the
+/// process: tests that count their blocks while errors are set make it first, likewise.
+inline void MakeThreadErrorRecord() {
+  MakeErrorContextForTheProcess();
+  thread_local const bool made = [] {
+    Feldra::IAllocator* current = Feldra::GetAllocator();
+    new CountingAllocator;  // never destroyed: the record's memory comes from it
+    Feldra::ZErrorContext::Get().SetLastError(Feldra::kResultUnknown);
+    Feldra::ZErrorContext::Get().SetLastError(Feldra::kResultOk);
     Feldra::SetAllocator(current);
     return true;
   }();
