@@ -88,6 +88,14 @@ void ReadRecord(const uint8_t* bytes, uint32_t size) {
     sink = sink + keys.Find(key.c_str(), &id);
   }
   sink = sink + keys.Find("MENU_START", &id);
+  // Every text the loading screen reads must end inside the record.
+  for (uint32_t i = 0; i < info.LoadingImageCount(); ++i)
+    sink = sink + static_cast<uint32_t>(std::strlen(info.LoadingImage(i).image.Get()));
+  for (uint32_t i = 0; i < info.HintCount(); ++i) {
+    const zyn::UiHintRow& hint = info.Hint(i);
+    sink = sink + static_cast<uint32_t>(std::strlen(hint.textKey.Get())) + hint.unlockProgress;
+    if (hint.image.Word() != 0) sink = sink + static_cast<uint32_t>(std::strlen(hint.image.Get()));
+  }
   (void)sink;
 }
 

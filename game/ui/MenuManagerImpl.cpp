@@ -6,6 +6,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/objects/ObjectList.h"
 #include "engine/instance/objects/ObjectTable.h"
 #include "engine/file/FileSystem.h"
 #include "game/player/Player.h"
@@ -124,6 +125,21 @@ bool MenuManagerImpl::RequestMenuObject(uint32_t objectId, bool waitNow, int32_t
   }
   if (FileSystem* files = GetFileSystem()) files->Sync();
   return groups_.AddMovieGroupFromObject(objectId, key);
+}
+
+void MenuManagerImpl::UnloadMenuObject() {
+  const GlobalUiInfo& info = GlobalUiInfo::Current();
+  groups_.RemoveMovieGroupOfObject(GetUiMatchServices().IsNetworkGame() ? info.NetHudObjectId() : info.HudObjectId());
+}
+
+void MenuManagerImpl::UnloadMenuObjectNamed(const char* name) {
+  if (const uint32_t objectId = FindObjectIDByName(name); objectId != MovieDefinitionGroups::kNoObject)
+    groups_.RemoveMovieGroupOfObject(objectId);
+}
+
+void MenuManagerImpl::UnloadBankMenuObject() {
+  groups_.RemoveMovieGroupOfObject(GlobalUiInfo::Current().FrontEndObjectId());
+  gameModeTimer_ = kBankMenuUnloadSeconds;
 }
 
 void MenuManagerImpl::AttachUserData(const IScaleformMovieInstance& movie, int32_t movieId) {

@@ -18,6 +18,7 @@
 #include "game/ui/HudStatistics.h"
 #include "game/ui/ImageRegistry.h"
 #include "game/ui/MapMarker.h"
+#include "game/ui/MenuImageTables.h"
 #include "game/ui/MenuLayer.h"
 #include "game/ui/MovieDefinitionGroups.h"
 #include "game/ui/ScaleformUserData.h"
@@ -128,6 +129,19 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// when the group is listed on return; nothing for object 0.
   bool RequestMenuObject(uint32_t objectId, bool waitNow, int32_t key);
   static constexpr uint32_t kLocalizeKeySize = 256;
+  // UI objects let go: each one's definition group goes, and with it the use of the object
+  // that the group holds (the one its load took).
+  /// The HUD object of the game played: the multiplayer one in a network game.
+  void UnloadMenuObject();
+  /// "PostGame_Menus_Mp".
+  void UnloadPostGameMenus() { UnloadMenuObjectNamed(kPostGameMenusResource); }
+  /// "Legal_Menus".
+  void UnloadLegalMenus() { UnloadMenuObjectNamed(kLegalMenusResource); }
+  /// The front-end object; the loading screen's game-mode timer then waits 3 s.
+  void UnloadBankMenuObject();
+  static constexpr const char* kPostGameMenusResource = "PostGame_Menus_Mp";
+  static constexpr float kBankMenuUnloadSeconds = 3.0f;
+  float GameModeTimer() const { return gameModeTimer_; }
 
   // The HUD record and its movies.
   /// The record of the player instance id; the first record when none holds it.
@@ -326,6 +340,9 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
     ResolveObject* image;
   };
   ImageRegistry& Images() { return images_; }
+  MenuImageTables& ImageTables() { return imageTables_; }
+  /// Releases every image table (their movies given back, their values let go).
+  void ReleaseImageTables() { imageTables_.ReleaseAll(); }
   /// "<data root>Design\Image Resources\<name>.drm"; false when it does not fit.
   static bool FormatImageResourcePath(char* out, uint32_t size, const char* name);
   /// Loads the image the data names once, for the registry; false for "null", an empty name
@@ -383,6 +400,7 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   static void Release(uint32_t& id);
   /// The live movie of the id, else a new one of the movie id (the id follows).
   IScaleformMovieInstance* LoadInto(uint32_t& id, int32_t movieId);
+  void UnloadMenuObjectNamed(const char* name);
 
   MovieDefinitionGroups groups_;
   UiStringKeys stringKeys_;
@@ -406,6 +424,8 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   bool windStormActive_ = false;
   int32_t statusOpenCountdown_ = 0;  ///< frames in which a status-button press may still be answered
   HudStatistics statistics_;
+  float gameModeTimer_ = 0.0f;  ///< seconds until the loading screen's next hint and game-mode refresh
+  MenuImageTables imageTables_;
   // Last, so that it goes first: releasing its images calls back into the manager.
   ImageRegistry images_{*this};
 };
