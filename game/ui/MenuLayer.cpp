@@ -46,6 +46,7 @@ class LeastUiMenuStateManager final : public UiMenuStateManager {
 class LeastTextChatDisplayManager final : public TextChatDisplayManager {
  public:
   void Update() override {}
+  void Clear() override {}
 };
 
 }  // namespace

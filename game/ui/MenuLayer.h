@@ -170,6 +170,8 @@ class TextChatDisplayManager {
   virtual ~TextChatDisplayManager() = default;
   /// The per-frame update.
   virtual void Update() = 0;
+  /// Forgets every chat line.
+  virtual void Clear() = 0;
 };
 
 /// The pause popup of the menu manager.

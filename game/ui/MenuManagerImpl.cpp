@@ -93,13 +93,18 @@ IScaleformMovieInstance* MenuManagerImpl::LoadInto(uint32_t& id, int32_t movieId
 }
 
 IScaleformMovieInstance* MenuManagerImpl::LoadMovie(int32_t movieId, uint32_t playerFilter, Player* player,
-                                                    uint32_t) {
+                                                    uint32_t anchorInstanceId) {
   const MenuMovieDefinition* definition = groups_.FindMovieDefinition(movieId, playerFilter);
   if (definition == nullptr) return nullptr;
   IScaleformMovieInstance* movie = GetScaleformManager().CreateMovieInstance(&definition->desc, player, &OnMovieCall, 0);
   if (movie == nullptr) return nullptr;
+  PlaceMovie(*static_cast<ScaleformMovieInstance*>(movie), *definition, player, anchorInstanceId);
   AttachUserData(*movie, movieId);
   if (movieId == kHudMovieLoading) {
+    if (GetUiMatchServices().IsNetworkGame()) {
+      RequestMenuObject(GlobalUiInfo::Current().LoadingGroupObjectId(), true, MovieDefinitionGroups::kNoKey);
+      SetLoadingOverride(kMultiplayerLoadingOverride);
+    }
     if (loadingOverride_[0] != '\0') {
       const flashkit::Value name(loadingOverride_);
       movie->Invoke("SetLoadingOverride", nullptr, &name, 1, kRoot);

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "engine/core/callbacks/Callback.h"
 #include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "game/ui/HudPlayerRecord.h"
 #include "game/ui/HudStatistics.h"
@@ -33,6 +34,8 @@ class MenuManagerListener;
 class Msg;
 class ResolveObject;
 class MenuScreenOperations;
+class ScaleformMovieInstance;
+struct NotificationRecord;
 
 /// The kinds of the calls movies make that the menu manager routes.
 enum MovieEventKind : uint32_t {
@@ -49,6 +52,9 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   static constexpr float kSaveIconSeconds = 3.5f;
   static constexpr float kSecondsPerFrameUnit = 0.033333f;
   static constexpr uint32_t kOverrideNameSize = 128;
+  /// The loading screen's override in a network game (its definitions come with the
+  /// multiplayer loading group).
+  static constexpr const char* kMultiplayerLoadingOverride = "loadingmultiplayer";
 
   MenuManagerImpl();
   MenuManagerImpl(const MenuManagerImpl&) = delete;
@@ -114,8 +120,10 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   const MenuMovieDefinition* FindMovieDefinition(int32_t movieId, uint32_t playerFilter) const {
     return groups_.FindMovieDefinition(movieId, playerFilter);
   }
-  /// The movie of a definition, created for the player (may be null); null without a
-  /// definition or when the Flash manager cannot make it.
+  /// The movie of a definition, created for the player (may be null), placed on the screen or
+  /// in the world as its definition says (on the anchor instance, else the player's); null
+  /// without a definition or when the Flash manager cannot make it. The loading movie brings
+  /// the multiplayer loading group in a network game, and plays its override.
   IScaleformMovieInstance* LoadMovie(int32_t movieId, uint32_t playerFilter, Player* player, uint32_t anchorInstanceId);
   IScaleformMovieInstance* LoadPlayerMovie(int32_t movieId, Player* player, uint32_t anchorInstanceId) {
     return LoadMovie(movieId, kAnyPlayerFilter, player, anchorInstanceId);
@@ -174,6 +182,30 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void ReleaseLoadingPrompt() { Release(loadingPrompt_); }
   void LoadDisplayCalibration();
   void ReleaseDisplayCalibration() { Release(calibration_); }
+
+  /// Movie 8, loaded when missing; its release gives the first record's input 0.2 s of block.
+  void LoadMovie8() { LoadInto(movie8_, kHudMovieOverlay8); }
+  void ReleaseMovie8();
+  /// Movie 94, only when it is not loaded.
+  void LoadMovie94() { LoadInto(movie94_, kHudMovieOverlay94); }
+  static constexpr float kMovie8InputBlockSeconds = 0.2f;
+
+  // The game held and told.
+  /// Pauses the reason's sound pause group, holds the pause manager and sets pause state 4.
+  void FreezeGame(int32_t reason);
+  /// Resumes the pause group, lets the hold go and sets pause state 0.
+  void UnfreezeGame(int32_t reason);
+  bool IsGameFrozen() const { return frozen_; }
+  static constexpr int32_t kPauseStateFrozen = 4;
+  /// A message of the notification display (its style from the kind: 1 and 2 their own, else
+  /// 0); its id, or -1 without a display.
+  int32_t AddNotification(const char* text, int32_t a, int32_t b, int32_t c, int32_t kind, int32_t d);
+  /// Clears the notification display's messages and the text chat.
+  void ClearNotifications();
+  /// The save storage's event: 2 with the flag set puts it into state 3.
+  static void OnSaveStorageEvent(int32_t event, int32_t flag);
+  static constexpr int32_t kSaveEventReady = 2;
+  static constexpr int32_t kSaveStorageStateReady = 3;
 
   // The HUD's players and modes.
   static constexpr int32_t kHudModeNone = -1;
@@ -249,6 +281,18 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// Stores the flag; on a change to set, sends "uiplus_HUD_weapon_select_force_close".
   void ForceCloseWeaponSelect(uint32_t player, bool flag);
   bool IsWeaponSelectForceClosed(uint32_t player) const { return GetPlayerHud(player).weaponSelectForceClosed; }
+  /// Caches, per upgrade category 4-8, the OR of the first and of the second masks of the
+  /// progression items of that category the record's player owns (0 without a player).
+  void RefreshSkillMasks(uint32_t player);
+  /// The cached masks of a category (4-8; 0 for another): which 0 or 1.
+  uint32_t GetSkillMask(uint32_t player, int32_t category, uint32_t which) const;
+  /// With keepTime, the marker time and its end 2.5 s later; else the time and the value.
+  void SetMarkerDurations(uint32_t player, float time, float value, bool keepTime);
+  static constexpr float kMarkerHoldSeconds = 2.5f;
+  /// The instance a campsite movie (21-24) stands on.
+  void SetCampsiteAnchor(uint32_t player, int32_t movieId, uint32_t instanceId);
+  void SetFastTravelAvailable(uint32_t player, bool available) { GetPlayerHud(player).fastTravelAvailable = available; }
+  bool IsFastTravelAvailable(uint32_t player) const { return GetPlayerHud(player).fastTravelAvailable; }
 
   // Calls from the movies.
   static constexpr int32_t kMovieEventTaken = 1;
@@ -401,6 +445,10 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// The live movie of the id, else a new one of the movie id (the id follows).
   IScaleformMovieInstance* LoadInto(uint32_t& id, int32_t movieId);
   void UnloadMenuObjectNamed(const char* name);
+  /// LoadMovie's placement: the split screen of several HUD players, the definition's screen
+  /// placement and its 3D layout.
+  void PlaceMovie(ScaleformMovieInstance& movie, const MenuMovieDefinition& definition, Player* player,
+                  uint32_t anchorInstanceId);
 
   MovieDefinitionGroups groups_;
   UiStringKeys stringKeys_;
@@ -424,6 +472,9 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   bool windStormActive_ = false;
   int32_t statusOpenCountdown_ = 0;  ///< frames in which a status-button press may still be answered
   HudStatistics statistics_;
+  uint32_t movie8_ = 0, movie94_ = 0;
+  bool frozen_ = false;
+  CallbackStatic1P<void, unsigned int> freezeHold_{[](unsigned int) {}};
   float gameModeTimer_ = 0.0f;  ///< seconds until the loading screen's next hint and game-mode refresh
   MenuImageTables imageTables_;
   // Last, so that it goes first: releasing its images calls back into the manager.

@@ -1,7 +1,8 @@
 #pragma once
-// What the menu manager asks of a network match: whether one is played, whose players the
-// network controls, the duplicated-object handle of a player's network player, and the game
-// rules' word that the main HUD shows. The game shell installs the real answers over the
+// What the menu manager asks of a network match: whether one is played and its session runs,
+// its game mode and the local player's team, whose players the network controls, the
+// duplicated-object handle, name and player-info number of a player's network player, and
+// the game rules' word that the main HUD shows. The game shell installs the real answers over the
 // network layer; the least one answers as an offline single-player game.
 //
 //   const int32_t weaponSelect = GetUiMatchServices().IsNetworkGame() ? 49 : 35;
@@ -28,6 +29,18 @@ class UiMatchServices {
   virtual uint32_t NetPlayerHandle(const Player& player) = 0;
   /// Tells the game rules that the main HUD shows.
   virtual void OnMainHudShown() = 0;
+  /// True once the network session runs (the match is under way, no longer loading).
+  virtual bool IsSessionRunning() = 0;
+  /// The session's game mode; kNoGameMode offline.
+  virtual int32_t GameMode() = 0;
+  /// The local player's team; kNoTeam when she has none.
+  virtual int32_t LocalTeam() = 0;
+  /// The name of the player's network player; null when she has none.
+  virtual const char* PlayerName(const Player& player) = 0;
+  /// The second number of the player's player info (shown beside a killer's level); 0 without one.
+  virtual int32_t PlayerInfoNumber(const Player& player) = 0;
+  static constexpr int32_t kNoGameMode = -1;
+  static constexpr int32_t kNoTeam = -1;
 };
 
 class LeastUiMatchServices final : public UiMatchServices {
@@ -36,6 +49,11 @@ class LeastUiMatchServices final : public UiMatchServices {
   bool IsNetworkControlled(const Player&) override { return false; }
   uint32_t NetPlayerHandle(const Player&) override { return kNoNetPlayer; }
   void OnMainHudShown() override {}
+  bool IsSessionRunning() override { return false; }
+  int32_t GameMode() override { return kNoGameMode; }
+  int32_t LocalTeam() override { return kNoTeam; }
+  const char* PlayerName(const Player&) override { return nullptr; }
+  int32_t PlayerInfoNumber(const Player&) override { return 0; }
 };
 
 ServiceSlot<UiMatchServices>& UiMatchServicesSlot();

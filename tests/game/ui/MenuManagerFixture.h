@@ -3,6 +3,7 @@
 // definition group and a look at the calls a movie received.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +17,10 @@ namespace zyn::test {
 
 class MenuManagerFixture : public FlashUiTest {
  protected:
-  /// One group defining the listed movies, each over movie data of its own.
-  void DefineMovies(const std::vector<int32_t>& movieIds) {
+  /// One group defining the listed movies, each over movie data of its own; `edit` may
+  /// change each definition's record.
+  void DefineMovies(const std::vector<int32_t>& movieIds,
+                    const std::function<void(int32_t, ScaleformMovieDesc&)>& edit = {}) {
     packer::MovieDefinitionGroupSource source;
     source.groupId = 1;
     for (int32_t movieId : movieIds) {
@@ -29,6 +32,7 @@ class MenuManagerFixture : public FlashUiTest {
       definition.movieId = movieId;
       definition.movie.name = "Hud\\movie" + std::to_string(movieId);
       definition.movie.desc.dataId = dataId;
+      if (edit) edit(movieId, definition.movie.desc);
       source.definitions.push_back(definition);
     }
     packer::ByteLayout layout;

@@ -33,6 +33,11 @@ class NetworkMatch final : public UiMatchServices {
     return found == handles.end() ? kNoNetPlayer : found->second;
   }
   void OnMainHudShown() override {}
+  bool IsSessionRunning() override { return false; }
+  int32_t GameMode() override { return kNoGameMode; }
+  int32_t LocalTeam() override { return kNoTeam; }
+  const char* PlayerName(const Player&) override { return nullptr; }
+  int32_t PlayerInfoNumber(const Player&) override { return 0; }
   std::map<const Player*, bool> networkControlled;
   std::map<const Player*, uint32_t> handles;
 };

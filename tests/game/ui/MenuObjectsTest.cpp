@@ -22,6 +22,11 @@ class OnlineMatch final : public UiMatchServices {
   bool IsNetworkControlled(const Player&) override { return false; }
   uint32_t NetPlayerHandle(const Player&) override { return kNoNetPlayer; }
   void OnMainHudShown() override {}
+  bool IsSessionRunning() override { return false; }
+  int32_t GameMode() override { return kNoGameMode; }
+  int32_t LocalTeam() override { return kNoTeam; }
+  const char* PlayerName(const Player&) override { return nullptr; }
+  int32_t PlayerInfoNumber(const Player&) override { return 0; }
   bool online = false;
 };
 
