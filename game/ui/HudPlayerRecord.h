@@ -106,6 +106,7 @@ struct HudPlayerRecord {
   static constexpr int32_t kFirstSkillCategory = 4;
   static constexpr uint32_t kSkillCategoryCount = 5;
   uint32_t skillMasks[kSkillCategoryCount][2] = {};
+  bool thumbnailsAllowed = true;  ///< the HUD may show thumbnails (relics)
   // markers
   float markerTime = 0.0f, markerEnd = 0.0f, markerValue = 0.0f;
 

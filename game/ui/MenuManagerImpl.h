@@ -47,6 +47,9 @@ enum MovieEventKind : uint32_t {
   kMovieEventOther = 6,
 };
 
+/// A hint list made for no game mode yet.
+inline constexpr int32_t UiHintNoMode = -2;
+
 class MenuManagerImpl final : public MenuManager, public IImageReceiver {
  public:
   static constexpr float kSaveIconSeconds = 3.5f;
@@ -102,7 +105,8 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// The loading movie: loaded when missing, closed when hidden.
   void ShowLoadingScreen() override { LoadLoadingMovie(); }
   void HideLoadingScreen() override;
-  void UpdateLoadingScreen() override {}
+  /// The loading screen's frame step over the milliseconds since its last call (StepLoadingScreen).
+  void UpdateLoadingScreen() override;
   void ShowLoadingTip() override {}
   void ClearLoadingFlag() override {}
   /// Invokes the message on the loading movie, when it is there.
@@ -206,6 +210,27 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   static void OnSaveStorageEvent(int32_t event, int32_t flag);
   static constexpr int32_t kSaveEventReady = 2;
   static constexpr int32_t kSaveStorageStateReady = 3;
+
+  // The loading screen.
+  /// Counts the hint timer down; once the movie's child movie has loaded, shows the game
+  /// mode's title once a load (online, before the session runs, for modes up to 13) and a
+  /// new hint whenever the timer runs out. Nothing while the loading movie is not open.
+  void StepLoadingScreen(uint32_t elapsedMs);
+  /// A random hint of the game mode's list and the general ones that suit the player's team
+  /// and progress, none shown twice until the list is made again (when it is empty, or the
+  /// mode, team or progress changed); a hint with an image comes with its thumbnail.
+  void ShowRandomHint();
+  /// A random background of the game mode, requested for the loading screen.
+  void ChooseLoadingBackground(int32_t gameMode);
+  static constexpr int32_t kLastTitledGameMode = 13;
+  bool IsGameModeTitleShown() const { return gameModeShown_; }
+  uint32_t HintCandidateCount() const { return hintCandidates_.Count(); }
+
+  // The killed-by panel.
+  /// The local player was killed: a live killer with a player record is shown on the main
+  /// HUD ("_root.SetKilledByInfo") and her portrait asked for; the kill goes to the kill feed
+  /// in every case.
+  void ShowKilledBy(uint32_t playerInstanceId, Player* killer, int32_t damageType);
 
   // The HUD's players and modes.
   static constexpr int32_t kHudModeNone = -1;
@@ -392,9 +417,18 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// Loads the image the data names once, for the registry; false for "null", an empty name
   /// or a name already listed.
   bool RequestMenuImage(const MenuImageData& data);
-  /// An image for one of the player's HUD movies (it gets "_root.loadImage" on arrival);
-  /// nothing for "null".
-  bool RequestPanelImage(uint32_t playerInstanceId, const char* image, int32_t hudMovieId);
+  /// An image for one of the player's HUD movies (it gets "_root.loadImage" on arrival, with
+  /// the label, a text that outlives the request, as its name when one is given); nothing for "null".
+  bool RequestPanelImage(uint32_t playerInstanceId, const char* image, int32_t hudMovieId,
+                         const char* label = nullptr);
+  /// The relic's thumbnail for the status menu, named "relic_thumbnail": only while the
+  /// record allows thumbnails, for an id not negative that has an image.
+  bool RequestRelicThumbnail(uint32_t playerInstanceId, int32_t relicId);
+  /// The world map's page image as the height map of the status menu (19) or, large, of the
+  /// fast-travel panel (53), named "heightmap"; nothing while no map is discovered.
+  bool RequestHeightmap(uint32_t playerInstanceId, bool large);
+  static constexpr const char* kRelicThumbnailLabel = "relic_thumbnail";
+  static constexpr const char* kHeightmapLabel = "heightmap";
   /// The registry's load completion (user1 the manager, user2 the request).
   static void OnImageResourceLoaded(void* primary, uintptr_t user1, uintptr_t user2, ResolveObject* object);
   void OnImageArrived(const MenuImageData& data, uint32_t textureId, uintptr_t receiverWord) override;
@@ -476,6 +510,15 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   bool frozen_ = false;
   CallbackStatic1P<void, unsigned int> freezeHold_{[](unsigned int) {}};
   float gameModeTimer_ = 0.0f;  ///< seconds until the loading screen's next hint and game-mode refresh
+  bool childMovieLoaded_ = false, gameModeShown_ = false;
+  uint64_t loadingClockMs_ = 0;
+  struct HintKey {
+    int32_t gameMode, team;
+    uint32_t progress;
+    bool operator==(const HintKey&) const = default;
+  };
+  HintKey hintKey_{UiHintNoMode, 0, 0};
+  Array<uint32_t> hintCandidates_;  ///< rows of the UI information's hint table
   MenuImageTables imageTables_;
   // Last, so that it goes first: releasing its images calls back into the manager.
   ImageRegistry images_{*this};

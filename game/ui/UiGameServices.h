@@ -39,6 +39,8 @@ class UiGameServices {
   virtual const char* GameModeName(int32_t mode) = 0;
   /// The player profile's progress counter (what unlocks loading-screen hints).
   virtual uint32_t ProfileProgress() = 0;
+  /// The image of a relic (survival skill) of the multiplayer data; null when it has none.
+  virtual const char* RelicImage(int32_t relicId) = 0;
 };
 
 class LeastUiGameServices final : public UiGameServices {
@@ -53,6 +55,7 @@ class LeastUiGameServices final : public UiGameServices {
   void SetSaveStorageState(int32_t) override {}
   const char* GameModeName(int32_t) override { return nullptr; }
   uint32_t ProfileProgress() override { return 0; }
+  const char* RelicImage(int32_t) override { return nullptr; }
 };
 
 ServiceSlot<UiGameServices>& UiGameServicesSlot();

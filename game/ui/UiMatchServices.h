@@ -1,8 +1,8 @@
 #pragma once
 // What the menu manager asks of a network match: whether one is played and its session runs,
 // its game mode and the local player's team, whose players the network controls, the
-// duplicated-object handle, name and player-info number of a player's network player, and
-// the game rules' word that the main HUD shows. The game shell installs the real answers over the
+// duplicated-object handle and the details of a player's network player, whether the rules
+// make every alliance a rival, and the game rules' word that the main HUD shows. The game shell installs the real answers over the
 // network layer; the least one answers as an offline single-player game.
 //
 //   const int32_t weaponSelect = GetUiMatchServices().IsNetworkGame() ? 49 : 35;
@@ -35,10 +35,19 @@ class UiMatchServices {
   virtual int32_t GameMode() = 0;
   /// The local player's team; kNoTeam when she has none.
   virtual int32_t LocalTeam() = 0;
-  /// The name of the player's network player; null when she has none.
-  virtual const char* PlayerName(const Player& player) = 0;
-  /// The second number of the player's player info (shown beside a killer's level); 0 without one.
-  virtual int32_t PlayerInfoNumber(const Player& player) = 0;
+  /// What the HUD shows of a player: her name, her level from her experience, the second
+  /// number of her player info and her character's portrait image.
+  struct PlayerDetails {
+    const char* name = nullptr;
+    int32_t level = 0;
+    int32_t infoNumber = 0;
+    const char* portrait = nullptr;
+  };
+  /// Fills the player's details; false when she has no player record.
+  virtual bool DescribePlayer(const Player& player, PlayerDetails* out) = 0;
+  /// True in a network session whose game rules leave the alliance mode flag clear: then
+  /// nobody is a friend and everybody a foe.
+  virtual bool AreAlliancesRivals() = 0;
   static constexpr int32_t kNoGameMode = -1;
   static constexpr int32_t kNoTeam = -1;
 };
@@ -52,8 +61,8 @@ class LeastUiMatchServices final : public UiMatchServices {
   bool IsSessionRunning() override { return false; }
   int32_t GameMode() override { return kNoGameMode; }
   int32_t LocalTeam() override { return kNoTeam; }
-  const char* PlayerName(const Player&) override { return nullptr; }
-  int32_t PlayerInfoNumber(const Player&) override { return 0; }
+  bool DescribePlayer(const Player&, PlayerDetails*) override { return false; }
+  bool AreAlliancesRivals() override { return false; }
 };
 
 ServiceSlot<UiMatchServices>& UiMatchServicesSlot();

@@ -107,6 +107,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"PlayerAppearanceService", kMenusAndHud},
     {"PlayerCampsites", kMenusAndHud},
     {"PlayerFadeServices", kMenusAndHud},
+    {"HudKillFeed", kMenusAndHud},
     {"PlayerGrabPromptService", kMenusAndHud},
     {"PlayerInjuryHud", kMenusAndHud},
     {"PlayerOutfitShell", kMenusAndHud},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,7 +28,8 @@ class MenuManagerFixture : public FlashUiTest {
       const uint32_t dataId = 3000 + static_cast<uint32_t>(movieId);
       packer::FlashMovieHeader header;
       header.frameCount = 10;
-      PlaceMovieData(dataId, packer::WriteFlashMovie(header, ""));
+      const auto body = movieBodies_.find(movieId);
+      PlaceMovieData(dataId, packer::WriteFlashMovie(header, body == movieBodies_.end() ? "" : body->second));
       packer::MovieDefinitionSource definition;
       definition.movieId = movieId;
       definition.movie.name = "Hud\\movie" + std::to_string(movieId);
@@ -53,6 +55,8 @@ class MenuManagerFixture : public FlashUiTest {
     return value.GetBool();
   }
 
+  /// The movie text of a movie id DefineMovies writes (none: empty).
+  std::map<int32_t, std::string> movieBodies_;
   std::unique_ptr<::test::PlacedLayout> group_;
   MenuManagerImpl menus_;
 };

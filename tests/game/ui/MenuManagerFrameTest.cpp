@@ -29,6 +29,7 @@ class ScriptedGame final : public UiGameServices {
   void SetSaveStorageState(int32_t) override {}
   const char* GameModeName(int32_t) override { return nullptr; }
   uint32_t ProfileProgress() override { return 0; }
+  const char* RelicImage(int32_t) override { return nullptr; }
 
   bool cinematic = false;
   std::set<int32_t> down;
@@ -45,8 +46,8 @@ class ScriptedMatch final : public UiMatchServices {
   bool IsSessionRunning() override { return false; }
   int32_t GameMode() override { return kNoGameMode; }
   int32_t LocalTeam() override { return kNoTeam; }
-  const char* PlayerName(const Player&) override { return nullptr; }
-  int32_t PlayerInfoNumber(const Player&) override { return 0; }
+  bool DescribePlayer(const Player&, PlayerDetails*) override { return false; }
+  bool AreAlliancesRivals() override { return false; }
 
   bool online = false;
   int mainHudShown = 0;

@@ -36,8 +36,8 @@ class NetworkMatch final : public UiMatchServices {
   bool IsSessionRunning() override { return false; }
   int32_t GameMode() override { return kNoGameMode; }
   int32_t LocalTeam() override { return kNoTeam; }
-  const char* PlayerName(const Player&) override { return nullptr; }
-  int32_t PlayerInfoNumber(const Player&) override { return 0; }
+  bool DescribePlayer(const Player&, PlayerDetails*) override { return false; }
+  bool AreAlliancesRivals() override { return false; }
   std::map<const Player*, bool> networkControlled;
   std::map<const Player*, uint32_t> handles;
 };

@@ -36,6 +36,7 @@ class StateGame final : public UiGameServices {
   void SetSaveStorageState(int32_t state) override { saveState = state; }
   const char* GameModeName(int32_t) override { return nullptr; }
   uint32_t ProfileProgress() override { return 0; }
+  const char* RelicImage(int32_t) override { return nullptr; }
   int32_t pauseState = 0, saveState = 0;
   bool tutorial = false;
 };
@@ -49,8 +50,8 @@ class StateMatch final : public UiMatchServices {
   bool IsSessionRunning() override { return false; }
   int32_t GameMode() override { return kNoGameMode; }
   int32_t LocalTeam() override { return kNoTeam; }
-  const char* PlayerName(const Player&) override { return nullptr; }
-  int32_t PlayerInfoNumber(const Player&) override { return 0; }
+  bool DescribePlayer(const Player&, PlayerDetails*) override { return false; }
+  bool AreAlliancesRivals() override { return false; }
   bool online = false;
 };
 

@@ -249,6 +249,7 @@ class PausedGame final : public UiGameServices {
   void SetSaveStorageState(int32_t) override {}
   const char* GameModeName(int32_t) override { return nullptr; }
   uint32_t ProfileProgress() override { return 0; }
+  const char* RelicImage(int32_t) override { return nullptr; }
   int32_t pause = 0;
   int quits = 0;
 };
