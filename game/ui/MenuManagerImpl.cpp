@@ -234,7 +234,13 @@ void MenuManagerImpl::SetHudElementVisible(uint32_t playerInstanceId, int32_t mo
   if (movie != nullptr) movie->SetVariable(kVisible, flashkit::Value(visible), "");
 }
 
-void MenuManagerImpl::LoadLoadingMovie() { LoadInto(loading_, kHudMovieLoading); }
+void MenuManagerImpl::LoadLoadingMovie() {
+  if (Live(loading_) != nullptr) return;
+  // A new load: its child movie, its title and its first hint are still to come.
+  childMovieLoaded_ = gameModeShown_ = false;
+  gameModeTimer_ = GlobalUiInfo::Current().GameModeRefreshSeconds();
+  LoadInto(loading_, kHudMovieLoading);
+}
 
 void MenuManagerImpl::HideLoadingScreen() { ReleaseLoadingMovie(); }
 

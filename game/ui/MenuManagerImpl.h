@@ -166,6 +166,8 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void SetHudElementVisible(uint32_t playerInstanceId, int32_t movieId, bool visible);
 
   // Screen-wide movies.
+  /// The loading movie, loaded when missing (a new load: the hint timer set from the UI
+  /// information, the title and the child movie still to come).
   void LoadLoadingMovie();
   void ReleaseLoadingMovie() { Release(loading_); }
   bool IsLoadingMovieVisible() const;

@@ -153,7 +153,10 @@ TEST_F(LoadingScreenTest, NothingRunsWithoutTheMovieOrUntilItsChildMovieLoads) {
 TEST_F(LoadingScreenTest, HintsRotateWithTheTimerAndNeverRepeatUntilTheListIsMadeAgain) {
   Define();
   menus_.ShowLoadingScreen();
-  menus_.StepLoadingScreen(0);  // the timer starts run out: a hint at once
+  EXPECT_FLOAT_EQ(menus_.GameModeTimer(), 4.0f) << "a new load sets the timer";
+  menus_.StepLoadingScreen(3999);
+  EXPECT_TRUE(Hints().empty());
+  menus_.StepLoadingScreen(1);
   ASSERT_EQ(Hints().size(), 1u);
   EXPECT_EQ(menus_.HintCandidateCount(), 0u) << "offline: the one general hint for any team with no progress";
   EXPECT_EQ(Hints()[0], "HINT_GENERAL");
