@@ -90,6 +90,14 @@ void MenuManagerImpl::SetPlayerEffectFlags(HudPlayerRecord& record, uint32_t mas
   record.effectFlags.PushBack({handle, set ? mask : 0});
 }
 
+void MenuManagerImpl::OnSmokeEnteredOwner(HudPlayerRecord& record, const Player& owner) {
+  SetPlayerEffectFlags(record, kEffectSmokeOwnerMarks, &owner, true);
+}
+
+void MenuManagerImpl::OnSmokeExitedOwner(HudPlayerRecord& record, const Player& owner) {
+  SetPlayerEffectFlags(record, ~kEffectSmokeOwnerMarks, &owner, false);
+}
+
 void MenuManagerImpl::SetHighlightFlag(uint32_t playerId, uint32_t bits, bool set) {
   for (HudPlayerRecord& record : records_) {
     if (record.playerInstanceId == 0) continue;
@@ -145,6 +153,12 @@ void MenuManagerImpl::HandleHudEvent(EventId id, Msg* msg) {
       return;
     case MakeEventId("evMPOnWindStormDeactivated"):
       if (payload != nullptr && localRecordPlayer) windStormActive_ = false;
+      return;
+    case MakeEventId("evMPOnSmokeEnteredOwner"):
+      if (record.player != nullptr && payloadPlayer != nullptr) OnSmokeEnteredOwner(record, *payloadPlayer);
+      return;
+    case MakeEventId("evMPOnSmokeExitedOwner"):
+      if (record.player != nullptr && payloadPlayer != nullptr) OnSmokeExitedOwner(record, *payloadPlayer);
       return;
     case MakeEventId("evMPOnSmokeEntered"):
       if (payloadPlayer != nullptr) SetPlayerEffectFlags(record, kEffectInSmoke, payloadPlayer, true);

@@ -365,6 +365,7 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   static constexpr uint32_t kManagerListenerCount = 3;
   static constexpr uint32_t kEffectInSmoke = 0x04;
   static constexpr uint32_t kEffectSmokeFlags = 0x1C;  ///< in smoke, smoke owner seen, smoke owner mark
+  static constexpr uint32_t kEffectSmokeOwnerMarks = 0x18;  ///< smoke owner seen and smoke owner mark
   static constexpr uint32_t kEffectInFlare = 0x20;
   static constexpr uint32_t kEffectFlashed = 0x40;
   /// The reaction to an event one of the manager's listeners heard (counted for the HUD line).
@@ -379,6 +380,10 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// ORs the mask into the effect flags of the player's network player (set), or ANDs it in;
   /// the record's player when none is given, nothing when the player has no network player.
   void SetPlayerEffectFlags(HudPlayerRecord& record, uint32_t mask, const Player* player, bool set);
+  /// The record's player sees the smoke's owner: the owner marks are set on her (cleared when
+  /// she leaves it). The see-through highlight they bring is the HUD markers'.
+  void OnSmokeEnteredOwner(HudPlayerRecord& record, const Player& owner);
+  void OnSmokeExitedOwner(HudPlayerRecord& record, const Player& owner);
   /// The effect flags the record of a player instance keeps for a network player (0: none).
   uint32_t PlayerEffectFlags(uint32_t playerInstanceId, uint32_t netPlayer) const;
   static constexpr uint32_t kHighlightHud = 0x40;

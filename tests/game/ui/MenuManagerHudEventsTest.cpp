@@ -114,6 +114,19 @@ TEST_F(HudEventsTest, SmokeFlareAndFlashEventsKeepEachNetworkPlayersEffectFlags)
   EXPECT_EQ(menus_.Statistics().eventsHandled, 10u);
 }
 
+TEST_F(HudEventsTest, TheSmokesOwnerIsMarkedWhileTheRecordsPlayerSeesIt) {
+  Send("evMPOnSmokeEnteredOwner", kOtherPlayerId);
+  EXPECT_EQ(FlagsOf(kOtherNetPlayer), MenuManagerImpl::kEffectSmokeOwnerMarks);
+  Send("evMPOnSmokeEntered", kOtherPlayerId);
+  Send("evMPOnSmokeExitedOwner", kOtherPlayerId);
+  EXPECT_EQ(FlagsOf(kOtherNetPlayer), MenuManagerImpl::kEffectInSmoke) << "only the owner marks go";
+  Send("evMPOnSmokeEnteredOwner", 0);  // no owner
+  EXPECT_EQ(FlagsOf(kOtherNetPlayer), MenuManagerImpl::kEffectInSmoke);
+  menus_.GetPlayerHud(kRecordPlayerId).player = nullptr;  // a record without its player
+  Send("evMPOnSmokeEnteredOwner", kOtherPlayerId);
+  EXPECT_EQ(FlagsOf(kOtherNetPlayer), MenuManagerImpl::kEffectInSmoke);
+}
+
 TEST_F(HudEventsTest, CombatEventsChangeNothingAndAWindStormOfANetworkPlayersRecordIsIgnored) {
   const HudPlayerRecord before = menus_.GetPlayerHud(kRecordPlayerId);
   Send("combat_status_enter_combat", kOtherPlayerId);
