@@ -363,6 +363,9 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
 
   // Game events.
   static constexpr uint32_t kManagerListenerCount = 3;
+  static constexpr uint32_t kEffectWindStormAlly = 0x01;  ///< a friend of the wind storm's caller
+  static constexpr uint32_t kEffectWindStormFoe = 0x02;   ///< a foe of the caller
+  static constexpr uint32_t kEffectWindStormMarks = kEffectWindStormAlly | kEffectWindStormFoe;
   static constexpr uint32_t kEffectInSmoke = 0x04;
   static constexpr uint32_t kEffectSmokeFlags = 0x1C;  ///< in smoke, smoke owner seen, smoke owner mark
   static constexpr uint32_t kEffectSmokeOwnerMarks = 0x18;  ///< smoke owner seen and smoke owner mark
@@ -380,6 +383,11 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// ORs the mask into the effect flags of the player's network player (set), or ANDs it in;
   /// the record's player when none is given, nothing when the player has no network player.
   void SetPlayerEffectFlags(HudPlayerRecord& record, uint32_t mask, const Player* player, bool set);
+  /// The wind storm blows: every other player of the match is marked a friend or a foe of the
+  /// player who rang the bell (nothing to mark without that caller). Its end clears the marks
+  /// and the caller. The see-through highlight they bring is the HUD markers'.
+  void OnWindStormActivated(HudPlayerRecord& record);
+  void OnWindStormDeactivated(HudPlayerRecord& record);
   /// The record's player sees the smoke's owner: the owner marks are set on her (cleared when
   /// she leaves it). The see-through highlight they bring is the HUD markers'.
   void OnSmokeEnteredOwner(HudPlayerRecord& record, const Player& owner);

@@ -48,6 +48,9 @@ class UiMatchServices {
   /// True in a network session whose game rules leave the alliance mode flag clear: then
   /// nobody is a friend and everybody a foe.
   virtual bool AreAlliancesRivals() = 0;
+  /// The players of the match (local and remote), by index below PlayerCount.
+  virtual uint32_t PlayerCount() = 0;
+  virtual Player* PlayerAt(uint32_t index) = 0;
   static constexpr int32_t kNoGameMode = -1;
   static constexpr int32_t kNoTeam = -1;
 };
@@ -63,6 +66,8 @@ class LeastUiMatchServices final : public UiMatchServices {
   int32_t LocalTeam() override { return kNoTeam; }
   bool DescribePlayer(const Player&, PlayerDetails*) override { return false; }
   bool AreAlliancesRivals() override { return false; }
+  uint32_t PlayerCount() override { return 0; }
+  Player* PlayerAt(uint32_t) override { return nullptr; }
 };
 
 ServiceSlot<UiMatchServices>& UiMatchServicesSlot();

@@ -7,7 +7,7 @@
 #include "game/net/GameRulesManager.h"
 #include "game/net/NetManager.h"
 #include "game/player/Player.h"
-#include "game/player/profile/PlayerProfile.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/shell/data/GlobalGameFlow.h"
 #include "game/shell/input/Input.h"
@@ -76,6 +76,8 @@ class GameUiMatch final : public UiMatchServices {
     return true;
   }
   bool AreAlliancesRivals() override { return !GameRulesManager::GetInstance().IsOfflineOrModeFlagSet(); }
+  uint32_t PlayerCount() override { return GetPlayerList().Count(); }
+  Player* PlayerAt(uint32_t index) override { return index < GetPlayerList().Count() ? &GetPlayerList().At(index) : nullptr; }
 
  private:
   char name_[PlayerInfo::kMaxNameCharacters * 3 + 1] = {};

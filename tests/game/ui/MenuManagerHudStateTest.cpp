@@ -52,6 +52,8 @@ class StateMatch final : public UiMatchServices {
   int32_t LocalTeam() override { return kNoTeam; }
   bool DescribePlayer(const Player&, PlayerDetails*) override { return false; }
   bool AreAlliancesRivals() override { return false; }
+  uint32_t PlayerCount() override { return 0; }
+  Player* PlayerAt(uint32_t) override { return nullptr; }
   bool online = false;
 };
 

@@ -56,6 +56,8 @@ class LoadingMatch final : public UiMatchServices {
     return true;
   }
   bool AreAlliancesRivals() override { return rivals; }
+  uint32_t PlayerCount() override { return 0; }
+  Player* PlayerAt(uint32_t) override { return nullptr; }
   bool online = false, running = false, rivals = false;
   int32_t mode = kNoGameMode, team = kNoTeam;
   const Player* described = nullptr;
