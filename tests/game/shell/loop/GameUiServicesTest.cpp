@@ -58,6 +58,7 @@ TEST(GameUiServicesTest, OfflineThereIsNoNetworkGameAndRemotePlayersAreTheNetwor
   instance.netHandle = 0x00C00012;
   player.instance = &instance;
   EXPECT_EQ(match.NetPlayerHandle(player), 0x00C00012u);
+  EXPECT_EQ(match.PlayerAt(match.PlayerCount()), nullptr) << "past the match's players";
 }
 
 TEST(GameUiServicesTest, InstallingPutsBothInForce) {
