@@ -5,7 +5,7 @@
 
 #include "engine/instance/objects/ObjectTable.h"
 #include "game/ui/GlobalUiInfo.h"
-#include "game/ui/MenuImageTables.h"
+#include "game/ui/utilities/MenuImageTables.h"
 #include "game/ui/UiMatchServices.h"
 #include "game/ui/flash/ScaleformMovie.h"
 #include "tests/game/ui/MenuManagerFixture.h"

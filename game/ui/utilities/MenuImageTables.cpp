@@ -1,4 +1,4 @@
-#include "game/ui/MenuImageTables.h"
+#include "game/ui/utilities/MenuImageTables.h"
 
 #include <strings.h>
 
