@@ -48,7 +48,7 @@ enum MovieEventKind : uint32_t {
 };
 
 /// A hint list made for no game mode yet.
-inline constexpr int32_t UiHintNoMode = -2;
+inline constexpr int32_t kHintListNoMode = -2;
 
 class MenuManagerImpl final : public MenuManager, public IImageReceiver {
  public:
@@ -532,7 +532,7 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
     uint32_t progress;
     bool operator==(const HintKey&) const = default;
   };
-  HintKey hintKey_{UiHintNoMode, 0, 0};
+  HintKey hintKey_{kHintListNoMode, 0, 0};
   Array<uint32_t> hintCandidates_;  ///< rows of the UI information's hint table
   MenuImageTables imageTables_;
   // Last, so that it goes first: releasing its images calls back into the manager.
