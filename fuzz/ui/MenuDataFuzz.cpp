@@ -2,7 +2,8 @@
 // record, each first written whole by the packer, then patched by the input and cut to a
 // size it picks, placed in a low block with its pointers fixed up and handed to the checks.
 // An accepted group is added to the definition groups and searched by id, filter and name;
-// an accepted record is read through every query and its string keys loaded and looked up.
+// an accepted record is read through every query (its loading images' and hints' texts
+// read to their ends) and its string keys loaded and looked up.
 // Image names from the data go through the menu manager's image registry: added, found,
 // loaded and released in the order the input gives.
 //
@@ -56,6 +57,9 @@ packer::ByteLayout SampleRecord() {
   info.refreshSeconds = 10.0f;
   info.thumbnails = {{7, 500, {{1, 501}, {2, 502}}}, {8, 600, {}}};
   info.stringKeys = {{"MENU_START", 12}, {"MENU/BACK", 13}, {"NO_TEXT", zyn::kUiStringKeyNoValue}};
+  info.netHudObject = 32;
+  info.loadingImages = {{11, "ffa_quay"}, {6, "rescue_pier"}};
+  info.hints = {{"HINT_CLIMB", -1, -1, 0, ""}, {"HINT_RESCUE", 6, 1, 3, "rescue_thumb"}};
   return packer::GlobalUiInfoRecord(info);
 }
 
@@ -88,6 +92,14 @@ void ReadRecord(const uint8_t* bytes, uint32_t size) {
     sink = sink + keys.Find(key.c_str(), &id);
   }
   sink = sink + keys.Find("MENU_START", &id);
+  // Every text the loading screen reads must end inside the record.
+  for (uint32_t i = 0; i < info.LoadingImageCount(); ++i)
+    sink = sink + static_cast<uint32_t>(std::strlen(info.LoadingImage(i).image.Get()));
+  for (uint32_t i = 0; i < info.HintCount(); ++i) {
+    const zyn::UiHintRow& hint = info.Hint(i);
+    sink = sink + static_cast<uint32_t>(std::strlen(hint.textKey.Get())) + hint.unlockProgress;
+    if (hint.image.Word() != 0) sink = sink + static_cast<uint32_t>(std::strlen(hint.image.Get()));
+  }
   (void)sink;
 }
 

@@ -64,6 +64,18 @@ GlobalUiInfo::GlobalUiInfo(const void* record, uint32_t size) {
   uint32_t keyCount = 0;
   if (!UiInfoTableAt(bytes, size, kGlobalUiInfoThumbnails, &thumbnails, &thumbnailCount)) return;
   if (!UiInfoTableAt(bytes, size, kGlobalUiInfoStringKeys, &keys, &keyCount)) return;
+  const UiLoadingImageRow* images = nullptr;
+  uint32_t imageCount = 0;
+  const UiHintRow* hints = nullptr;
+  uint32_t hintCount = 0;
+  if (!UiInfoTableAt(bytes, size, kGlobalUiInfoLoadingImages, &images, &imageCount)) return;
+  if (!UiInfoTableAt(bytes, size, kGlobalUiInfoHints, &hints, &hintCount)) return;
+  for (uint32_t i = 0; i < imageCount; ++i)
+    if (!TextInsideUiInfo(bytes, size, images[i].image.Word())) return;
+  for (uint32_t i = 0; i < hintCount; ++i) {
+    if (!TextInsideUiInfo(bytes, size, hints[i].textKey.Word())) return;
+    if (hints[i].image.Word() != 0 && !TextInsideUiInfo(bytes, size, hints[i].image.Word())) return;
+  }
   for (uint32_t i = 0; i < thumbnailCount; ++i)
     if (!InsideUiInfo(bytes, size, thumbnails[i].languages.Word(), thumbnails[i].languageCount,
                       sizeof(UiThumbnailLanguageRow)))
@@ -75,6 +87,10 @@ GlobalUiInfo::GlobalUiInfo(const void* record, uint32_t size) {
   thumbnailCount_ = thumbnailCount;
   stringKeys_ = keys;
   stringKeyCount_ = keyCount;
+  loadingImages_ = images;
+  loadingImageCount_ = imageCount;
+  hints_ = hints;
+  hintCount_ = hintCount;
 }
 
 const GlobalUiInfo& GlobalUiInfo::Current() { return g_currentGlobalUiInfo; }

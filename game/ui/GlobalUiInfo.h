@@ -45,6 +45,27 @@ struct UiStringKeyRow {
 static_assert(offsetof(UiStringKeyRow, stringId) == 4 && sizeof(UiStringKeyRow) == 8);
 inline constexpr int32_t kUiStringKeyNoValue = 0x7FFF;
 
+/// A background image of the loading screen for one game mode (8 bytes).
+struct UiLoadingImageRow {
+  int32_t gameMode;
+  Ptr32<const char> image;
+};
+static_assert(offsetof(UiLoadingImageRow, image) == 4 && sizeof(UiLoadingImageRow) == 8);
+
+/// A loading-screen hint (20 bytes): its UI string key, its thumbnail image (none: 0), the
+/// game mode whose list holds it (kUiHintGeneral: every mode's), the team it is for (kUiHintAnyTeam:
+/// any) and the profile progress it needs before it is shown.
+struct UiHintRow {
+  Ptr32<const char> textKey;
+  Ptr32<const char> image;
+  int32_t gameMode;
+  int32_t team;
+  uint32_t unlockProgress;
+};
+static_assert(offsetof(UiHintRow, gameMode) == 8 && offsetof(UiHintRow, unlockProgress) == 16 && sizeof(UiHintRow) == 20);
+inline constexpr int32_t kUiHintGeneral = -1;
+inline constexpr int32_t kUiHintAnyTeam = -1;
+
 /// Byte offsets in the record. Tables are {address word, count word} pairs.
 enum GlobalUiInfoOffset : uint32_t {
   kGlobalUiInfoCatalogue = kUiInfoKind0,            ///< to kUiInfoRecordSize (UiInfo)
@@ -56,12 +77,15 @@ enum GlobalUiInfoOffset : uint32_t {
   kGlobalUiInfoThumbnails = 272,                    ///< UiThumbnailRow table
   kGlobalUiInfoStringKeys = 280,                    ///< UiStringKeyRow table
   kGlobalUiInfoCampsitePositions = 288,             ///< two positions of four floats (x, y, z, unread)
-  kGlobalUiInfoSize = 320,
+  kGlobalUiInfoNetHudObject = 320,                  ///< u16 object id of the multiplayer HUD UI (then 2 unused)
+  kGlobalUiInfoLoadingImages = 324,                 ///< UiLoadingImageRow table
+  kGlobalUiInfoHints = 332,                         ///< UiHintRow table
+  kGlobalUiInfoSize = 340,
 };
 inline constexpr uint32_t kGlobalUiInfoCampsitePositionCount = 2;
 inline constexpr uint32_t kGlobalUiInfoPositionBytes = 16;
 static_assert(kGlobalUiInfoCampsitePositions + kGlobalUiInfoCampsitePositionCount * kGlobalUiInfoPositionBytes ==
-              kGlobalUiInfoSize);
+              kGlobalUiInfoNetHudObject);
 
 class GlobalUiInfo {
  public:
@@ -83,8 +107,15 @@ class GlobalUiInfo {
   uint16_t HudObjectId() const { return Half(kGlobalUiInfoHudObject); }
   uint16_t LoadingGroupObjectId() const { return Half(kGlobalUiInfoLoadingGroupObject); }
   uint16_t MarkerObjectId() const { return Half(kGlobalUiInfoMarkerObject); }
-  /// Seconds; 0 without a record.
+  uint16_t NetHudObjectId() const { return Half(kGlobalUiInfoNetHudObject); }
+  /// Seconds the loading screen shows a hint (and refreshes the game mode); 0 without a record.
   float GameModeRefreshSeconds() const;
+  uint32_t LoadingImageCount() const { return loadingImageCount_; }
+  /// A row below LoadingImageCount; its image text lies inside the record.
+  const UiLoadingImageRow& LoadingImage(uint32_t index) const { return loadingImages_[index]; }
+  uint32_t HintCount() const { return hintCount_; }
+  /// A row below HintCount; its key text, and its image text when it has one, lie inside the record.
+  const UiHintRow& Hint(uint32_t index) const { return hints_[index]; }
   /// The thumbnail resource of a key in a language: the language's own row, else the row's;
   /// kNoResource when no row has the key.
   uint16_t FindThumbnail(int32_t key, int32_t language) const;
@@ -102,6 +133,10 @@ class GlobalUiInfo {
   uint32_t thumbnailCount_ = 0;
   const UiStringKeyRow* stringKeys_ = nullptr;
   uint32_t stringKeyCount_ = 0;
+  const UiLoadingImageRow* loadingImages_ = nullptr;
+  uint32_t loadingImageCount_ = 0;
+  const UiHintRow* hints_ = nullptr;
+  uint32_t hintCount_ = 0;
 };
 
 }  // namespace zyn

@@ -16,6 +16,7 @@ class Player;
 /// HUD movie ids.
 enum HudMovieId : int32_t {
   kHudMovieLoading = 7,
+  kHudMovieOverlay8 = 8,
   kHudMoviePrompt = 15,
   kHudMovieActionPrompt = 16,
   kHudMovieStatusPanel = 18,
@@ -44,6 +45,7 @@ enum HudMovieId : int32_t {
   kHudMovieTutorial = 86,
   kHudMovieMain = 89,
   kHudMovieSubtitles = 90,
+  kHudMovieOverlay94 = 94,
   kHudMovieCalibration = 95,
 };
 
@@ -95,6 +97,18 @@ struct HudPlayerRecord {
   int32_t statusRequestFrames = -1;   ///< frames since the status menu was asked for (-1: none)
   float compassMeasures[4] = {};      ///< the compass movie's arrow distances
   bool campsitePopup = false;         ///< a campsite pop-up is open
+
+  // campsite: the instances its 3D movies stand on, and the layouts of its panels
+  uint32_t skillsAnchor = 0, travelAnchor = 0, salvageAnchor = 0, worldMapAnchor = 0;
+  bool fastTravelAvailable = true;
+  const void* panelLayouts[3] = {};  ///< of panels 52, 53 and 54
+  /// Per upgrade category (4-8): the OR of the first and of the second masks of the items she owns.
+  static constexpr int32_t kFirstSkillCategory = 4;
+  static constexpr uint32_t kSkillCategoryCount = 5;
+  uint32_t skillMasks[kSkillCategoryCount][2] = {};
+  bool thumbnailsAllowed = true;  ///< the HUD may show thumbnails (relics)
+  // markers
+  float markerTime = 0.0f, markerEnd = 0.0f, markerValue = 0.0f;
 
   // network game: the listeners on the player, and each network player's effect flags
   static constexpr uint32_t kNetworkListenerCount = 12;

@@ -27,6 +27,7 @@ struct MenuImageData {
   char name[kNameSize] = {};
   uint32_t playerInstanceId = 0;
   const char* hintKey = nullptr;  ///< the hint a thumbnail comes with (kLoadingThumbnail)
+  const char* label = nullptr;    ///< the name a HUD movie is given with the image (null: the image's)
 };
 
 /// The side that shows the images (the menu manager).

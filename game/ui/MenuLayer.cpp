@@ -43,9 +43,15 @@ class LeastUiMenuStateManager final : public UiMenuStateManager {
   MenuStateStack states_;
 };
 
+class LeastHudKillFeed final : public HudKillFeed {
+ public:
+  void AddKill(const Player*, const Player*, int32_t) override {}
+};
+
 class LeastTextChatDisplayManager final : public TextChatDisplayManager {
  public:
   void Update() override {}
+  void Clear() override {}
 };
 
 }  // namespace
@@ -69,6 +75,14 @@ ServiceSlot<TextChatDisplayManager>& TextChatDisplayManagerSlot() {
   return slot;
 }
 TextChatDisplayManager& GetTextChatDisplayManager() { return TextChatDisplayManagerSlot().Get(); }
+
+ServiceSlot<HudKillFeed>& HudKillFeedSlot() {
+  static LeastHudKillFeed least;
+  static ServiceSlot<HudKillFeed> slot(least);
+  return slot;
+}
+
+HudKillFeed& GetHudKillFeed() { return HudKillFeedSlot().Get(); }
 
 void ExitAllMenuStatesAndUpdate() {
   UiMenuStateManager& states = GetUiMenuStateManager();

@@ -17,6 +17,8 @@
 
 namespace zyn {
 
+class Player;
+
 /// Menu-state ids the game flow pushes or asks about.
 enum MenuStateId : int32_t {
   kMenuStateLegal = 0,
@@ -170,7 +172,21 @@ class TextChatDisplayManager {
   virtual ~TextChatDisplayManager() = default;
   /// The per-frame update.
   virtual void Update() = 0;
+  /// Forgets every chat line.
+  virtual void Clear() = 0;
 };
+
+/// The HUD's kill feed (the multiplayer HUD's scores build it).
+class HudKillFeed {
+ public:
+  virtual ~HudKillFeed() = default;
+  /// A kill: the killer (null: none), the victim and the damage type.
+  virtual void AddKill(const Player* killer, const Player* victim, int32_t damageType) = 0;
+};
+
+/// The kill feed in force (the least one shows nothing).
+ServiceSlot<HudKillFeed>& HudKillFeedSlot();
+HudKillFeed& GetHudKillFeed();
 
 /// The pause popup of the menu manager.
 constexpr int32_t kPausePopup = 8;
@@ -189,6 +205,10 @@ MenuManager& GetMenuManager();
 ServiceSlot<TextChatDisplayManager>& TextChatDisplayManagerSlot();
 /// TextChatDisplayManagerSlot().Get().
 TextChatDisplayManager& GetTextChatDisplayManager();
+
+/// The kill feed in force (the least one shows nothing).
+ServiceSlot<HudKillFeed>& HudKillFeedSlot();
+HudKillFeed& GetHudKillFeed();
 
 /// Leaves every menu state (pending id kMenuPendingExitAll) and lets Update apply it.
 void ExitAllMenuStatesAndUpdate();

@@ -11,6 +11,7 @@
 #include "game/ui/MenuManagerImpl.h"
 #include "game/ui/MenuManagerListener.h"
 #include "game/ui/UiMatchServices.h"
+#include "game/ui/utilities/Alliances.h"
 
 namespace zyn {
 namespace {
@@ -90,6 +91,41 @@ void MenuManagerImpl::SetPlayerEffectFlags(HudPlayerRecord& record, uint32_t mas
   record.effectFlags.PushBack({handle, set ? mask : 0});
 }
 
+void MenuManagerImpl::OnWindStormActivated(HudPlayerRecord& record) {
+  windStormActive_ = true;
+  UiMatchServices& match = GetUiMatchServices();
+  const Player* caller = nullptr;
+  for (uint32_t i = 0; i < match.PlayerCount() && windStormCaller_ != UiMatchServices::kNoNetPlayer; ++i)
+    if (const Player* player = match.PlayerAt(i); player != nullptr && match.NetPlayerHandle(*player) == windStormCaller_)
+      caller = player;
+  if (caller == nullptr) return;
+  const AllianceRelations relations{nullptr, match.AreAlliancesRivals()};
+  const auto callerAlliance = static_cast<uint32_t>(caller->alliance);
+  for (uint32_t i = 0; i < match.PlayerCount(); ++i) {
+    const Player* player = match.PlayerAt(i);
+    if (player == nullptr || player == caller) continue;
+    const auto alliance = static_cast<uint32_t>(player->alliance);
+    if (AreAlliancesFriendly(alliance, callerAlliance, relations))
+      SetPlayerEffectFlags(record, kEffectWindStormAlly, player, true);
+    else if (AreAlliancesHostile(alliance, callerAlliance, relations))
+      SetPlayerEffectFlags(record, kEffectWindStormFoe, player, true);
+  }
+}
+
+void MenuManagerImpl::OnWindStormDeactivated(HudPlayerRecord& record) {
+  windStormActive_ = false;
+  for (HudPlayerRecord::EffectFlags& entry : record.effectFlags) entry.flags &= ~kEffectWindStormMarks;
+  windStormCaller_ = UiMatchServices::kNoNetPlayer;
+}
+
+void MenuManagerImpl::OnSmokeEnteredOwner(HudPlayerRecord& record, const Player& owner) {
+  SetPlayerEffectFlags(record, kEffectSmokeOwnerMarks, &owner, true);
+}
+
+void MenuManagerImpl::OnSmokeExitedOwner(HudPlayerRecord& record, const Player& owner) {
+  SetPlayerEffectFlags(record, ~kEffectSmokeOwnerMarks, &owner, false);
+}
+
 void MenuManagerImpl::SetHighlightFlag(uint32_t playerId, uint32_t bits, bool set) {
   for (HudPlayerRecord& record : records_) {
     if (record.playerInstanceId == 0) continue;
@@ -141,10 +177,16 @@ void MenuManagerImpl::HandleHudEvent(EventId id, Msg* msg) {
           if (const Player* player = GetPlayerOfInstance(ringer)) windStormCaller_ = match.NetPlayerHandle(*player);
       return;
     case MakeEventId("evMPOnWindStormActivated"):
-      if (payload != nullptr && localRecordPlayer) windStormActive_ = true;
+      if (payload != nullptr && localRecordPlayer) OnWindStormActivated(record);
       return;
     case MakeEventId("evMPOnWindStormDeactivated"):
-      if (payload != nullptr && localRecordPlayer) windStormActive_ = false;
+      if (payload != nullptr && localRecordPlayer) OnWindStormDeactivated(record);
+      return;
+    case MakeEventId("evMPOnSmokeEnteredOwner"):
+      if (record.player != nullptr && payloadPlayer != nullptr) OnSmokeEnteredOwner(record, *payloadPlayer);
+      return;
+    case MakeEventId("evMPOnSmokeExitedOwner"):
+      if (record.player != nullptr && payloadPlayer != nullptr) OnSmokeExitedOwner(record, *payloadPlayer);
       return;
     case MakeEventId("evMPOnSmokeEntered"):
       if (payloadPlayer != nullptr) SetPlayerEffectFlags(record, kEffectInSmoke, payloadPlayer, true);

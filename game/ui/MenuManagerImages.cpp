@@ -44,12 +44,14 @@ bool MenuManagerImpl::RequestMenuImage(const MenuImageData& data) {
   return true;
 }
 
-bool MenuManagerImpl::RequestPanelImage(uint32_t playerInstanceId, const char* image, int32_t hudMovieId) {
+bool MenuManagerImpl::RequestPanelImage(uint32_t playerInstanceId, const char* image, int32_t hudMovieId,
+                                        const char* label) {
   if (image == nullptr || std::strlen(image) >= MenuImageData::kNameSize) return false;
   MenuImageData data;
   data.kind = MenuImageData::kElementImage;
   data.hudMovieId = hudMovieId;
   data.playerInstanceId = playerInstanceId;
+  data.label = label;
   std::strcpy(data.name, image);
   return RequestMenuImage(data);
 }
@@ -102,7 +104,8 @@ void MenuManagerImpl::LoadElementImage(uint32_t textureId, const MenuImageData& 
   if (movie == nullptr) return;
   const flashkit::Value args[] = {flashkit::Value(static_cast<double>(textureId)), flashkit::Value(0.0),
                                   flashkit::Value(0.0), flashkit::Value(kElementImageSize),
-                                  flashkit::Value(kElementImageSize), flashkit::Value(data.name)};
+                                  flashkit::Value(kElementImageSize),
+                                  flashkit::Value(data.label != nullptr ? data.label : data.name)};
   movie->Invoke("_root.loadImage", nullptr, args, 6, "");
 }
 

@@ -6,6 +6,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/objects/ObjectList.h"
 #include "engine/instance/objects/ObjectTable.h"
 #include "engine/file/FileSystem.h"
 #include "game/player/Player.h"
@@ -92,13 +93,18 @@ IScaleformMovieInstance* MenuManagerImpl::LoadInto(uint32_t& id, int32_t movieId
 }
 
 IScaleformMovieInstance* MenuManagerImpl::LoadMovie(int32_t movieId, uint32_t playerFilter, Player* player,
-                                                    uint32_t) {
+                                                    uint32_t anchorInstanceId) {
   const MenuMovieDefinition* definition = groups_.FindMovieDefinition(movieId, playerFilter);
   if (definition == nullptr) return nullptr;
   IScaleformMovieInstance* movie = GetScaleformManager().CreateMovieInstance(&definition->desc, player, &OnMovieCall, 0);
   if (movie == nullptr) return nullptr;
+  PlaceMovie(*static_cast<ScaleformMovieInstance*>(movie), *definition, player, anchorInstanceId);
   AttachUserData(*movie, movieId);
   if (movieId == kHudMovieLoading) {
+    if (GetUiMatchServices().IsNetworkGame()) {
+      RequestMenuObject(GlobalUiInfo::Current().LoadingGroupObjectId(), true, MovieDefinitionGroups::kNoKey);
+      SetLoadingOverride(kMultiplayerLoadingOverride);
+    }
     if (loadingOverride_[0] != '\0') {
       const flashkit::Value name(loadingOverride_);
       movie->Invoke("SetLoadingOverride", nullptr, &name, 1, kRoot);
@@ -124,6 +130,21 @@ bool MenuManagerImpl::RequestMenuObject(uint32_t objectId, bool waitNow, int32_t
   }
   if (FileSystem* files = GetFileSystem()) files->Sync();
   return groups_.AddMovieGroupFromObject(objectId, key);
+}
+
+void MenuManagerImpl::UnloadMenuObject() {
+  const GlobalUiInfo& info = GlobalUiInfo::Current();
+  groups_.RemoveMovieGroupOfObject(GetUiMatchServices().IsNetworkGame() ? info.NetHudObjectId() : info.HudObjectId());
+}
+
+void MenuManagerImpl::UnloadMenuObjectNamed(const char* name) {
+  if (const uint32_t objectId = FindObjectIDByName(name); objectId != MovieDefinitionGroups::kNoObject)
+    groups_.RemoveMovieGroupOfObject(objectId);
+}
+
+void MenuManagerImpl::UnloadBankMenuObject() {
+  groups_.RemoveMovieGroupOfObject(GlobalUiInfo::Current().FrontEndObjectId());
+  gameModeTimer_ = kBankMenuUnloadSeconds;
 }
 
 void MenuManagerImpl::AttachUserData(const IScaleformMovieInstance& movie, int32_t movieId) {
@@ -213,7 +234,13 @@ void MenuManagerImpl::SetHudElementVisible(uint32_t playerInstanceId, int32_t mo
   if (movie != nullptr) movie->SetVariable(kVisible, flashkit::Value(visible), "");
 }
 
-void MenuManagerImpl::LoadLoadingMovie() { LoadInto(loading_, kHudMovieLoading); }
+void MenuManagerImpl::LoadLoadingMovie() {
+  if (Live(loading_) != nullptr) return;
+  // A new load: its child movie, its title and its first hint are still to come.
+  childMovieLoaded_ = gameModeShown_ = false;
+  gameModeTimer_ = GlobalUiInfo::Current().GameModeRefreshSeconds();
+  LoadInto(loading_, kHudMovieLoading);
+}
 
 void MenuManagerImpl::HideLoadingScreen() { ReleaseLoadingMovie(); }
 

@@ -13,11 +13,13 @@
 
 #include <cstdint>
 
+#include "engine/core/callbacks/Callback.h"
 #include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "game/ui/HudPlayerRecord.h"
 #include "game/ui/HudStatistics.h"
 #include "game/ui/ImageRegistry.h"
 #include "game/ui/MapMarker.h"
+#include "game/ui/utilities/MenuImageTables.h"
 #include "game/ui/MenuLayer.h"
 #include "game/ui/MovieDefinitionGroups.h"
 #include "game/ui/ScaleformUserData.h"
@@ -32,6 +34,8 @@ class MenuManagerListener;
 class Msg;
 class ResolveObject;
 class MenuScreenOperations;
+class ScaleformMovieInstance;
+struct NotificationRecord;
 
 /// The kinds of the calls movies make that the menu manager routes.
 enum MovieEventKind : uint32_t {
@@ -43,11 +47,17 @@ enum MovieEventKind : uint32_t {
   kMovieEventOther = 6,
 };
 
+/// A hint list made for no game mode yet.
+inline constexpr int32_t kHintListNoMode = -2;
+
 class MenuManagerImpl final : public MenuManager, public IImageReceiver {
  public:
   static constexpr float kSaveIconSeconds = 3.5f;
   static constexpr float kSecondsPerFrameUnit = 0.033333f;
   static constexpr uint32_t kOverrideNameSize = 128;
+  /// The loading screen's override in a network game (its definitions come with the
+  /// multiplayer loading group).
+  static constexpr const char* kMultiplayerLoadingOverride = "loadingmultiplayer";
 
   MenuManagerImpl();
   MenuManagerImpl(const MenuManagerImpl&) = delete;
@@ -95,7 +105,8 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// The loading movie: loaded when missing, closed when hidden.
   void ShowLoadingScreen() override { LoadLoadingMovie(); }
   void HideLoadingScreen() override;
-  void UpdateLoadingScreen() override {}
+  /// The loading screen's frame step over the milliseconds since its last call (StepLoadingScreen).
+  void UpdateLoadingScreen() override;
   void ShowLoadingTip() override {}
   void ClearLoadingFlag() override {}
   /// Invokes the message on the loading movie, when it is there.
@@ -113,8 +124,10 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   const MenuMovieDefinition* FindMovieDefinition(int32_t movieId, uint32_t playerFilter) const {
     return groups_.FindMovieDefinition(movieId, playerFilter);
   }
-  /// The movie of a definition, created for the player (may be null); null without a
-  /// definition or when the Flash manager cannot make it.
+  /// The movie of a definition, created for the player (may be null), placed on the screen or
+  /// in the world as its definition says (on the anchor instance, else the player's); null
+  /// without a definition or when the Flash manager cannot make it. The loading movie brings
+  /// the multiplayer loading group in a network game, and plays its override.
   IScaleformMovieInstance* LoadMovie(int32_t movieId, uint32_t playerFilter, Player* player, uint32_t anchorInstanceId);
   IScaleformMovieInstance* LoadPlayerMovie(int32_t movieId, Player* player, uint32_t anchorInstanceId) {
     return LoadMovie(movieId, kAnyPlayerFilter, player, anchorInstanceId);
@@ -128,6 +141,19 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// when the group is listed on return; nothing for object 0.
   bool RequestMenuObject(uint32_t objectId, bool waitNow, int32_t key);
   static constexpr uint32_t kLocalizeKeySize = 256;
+  // UI objects let go: each one's definition group goes, and with it the use of the object
+  // that the group holds (the one its load took).
+  /// The HUD object of the game played: the multiplayer one in a network game.
+  void UnloadMenuObject();
+  /// "PostGame_Menus_Mp".
+  void UnloadPostGameMenus() { UnloadMenuObjectNamed(kPostGameMenusResource); }
+  /// "Legal_Menus".
+  void UnloadLegalMenus() { UnloadMenuObjectNamed(kLegalMenusResource); }
+  /// The front-end object; the loading screen's game-mode timer then waits 3 s.
+  void UnloadBankMenuObject();
+  static constexpr const char* kPostGameMenusResource = "PostGame_Menus_Mp";
+  static constexpr float kBankMenuUnloadSeconds = 3.0f;
+  float GameModeTimer() const { return gameModeTimer_; }
 
   // The HUD record and its movies.
   /// The record of the player instance id; the first record when none holds it.
@@ -140,6 +166,8 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void SetHudElementVisible(uint32_t playerInstanceId, int32_t movieId, bool visible);
 
   // Screen-wide movies.
+  /// The loading movie, loaded when missing (a new load: the hint timer set from the UI
+  /// information, the title and the child movie still to come).
   void LoadLoadingMovie();
   void ReleaseLoadingMovie() { Release(loading_); }
   bool IsLoadingMovieVisible() const;
@@ -160,6 +188,51 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void ReleaseLoadingPrompt() { Release(loadingPrompt_); }
   void LoadDisplayCalibration();
   void ReleaseDisplayCalibration() { Release(calibration_); }
+
+  /// Movie 8, loaded when missing; its release gives the first record's input 0.2 s of block.
+  void LoadMovie8() { LoadInto(movie8_, kHudMovieOverlay8); }
+  void ReleaseMovie8();
+  /// Movie 94, only when it is not loaded.
+  void LoadMovie94() { LoadInto(movie94_, kHudMovieOverlay94); }
+  static constexpr float kMovie8InputBlockSeconds = 0.2f;
+
+  // The game held and told.
+  /// Pauses the reason's sound pause group, holds the pause manager and sets pause state 4.
+  void FreezeGame(int32_t reason);
+  /// Resumes the pause group, lets the hold go and sets pause state 0.
+  void UnfreezeGame(int32_t reason);
+  bool IsGameFrozen() const { return frozen_; }
+  static constexpr int32_t kPauseStateFrozen = 4;
+  /// A message of the notification display (its style from the kind: 1 and 2 their own, else
+  /// 0); its id, or -1 without a display.
+  int32_t AddNotification(const char* text, int32_t a, int32_t b, int32_t c, int32_t kind, int32_t d);
+  /// Clears the notification display's messages and the text chat.
+  void ClearNotifications();
+  /// The save storage's event: 2 with the flag set puts it into state 3.
+  static void OnSaveStorageEvent(int32_t event, int32_t flag);
+  static constexpr int32_t kSaveEventReady = 2;
+  static constexpr int32_t kSaveStorageStateReady = 3;
+
+  // The loading screen.
+  /// Counts the hint timer down; once the movie's child movie has loaded, shows the game
+  /// mode's title once a load (online, before the session runs, for modes up to 13) and a
+  /// new hint whenever the timer runs out. Nothing while the loading movie is not open.
+  void StepLoadingScreen(uint32_t elapsedMs);
+  /// A random hint of the game mode's list and the general ones that suit the player's team
+  /// and progress, none shown twice until the list is made again (when it is empty, or the
+  /// mode, team or progress changed); a hint with an image comes with its thumbnail.
+  void ShowRandomHint();
+  /// A random background of the game mode, requested for the loading screen.
+  void ChooseLoadingBackground(int32_t gameMode);
+  static constexpr int32_t kLastTitledGameMode = 13;
+  bool IsGameModeTitleShown() const { return gameModeShown_; }
+  uint32_t HintCandidateCount() const { return hintCandidates_.Count(); }
+
+  // The killed-by panel.
+  /// The local player was killed: a live killer with a player record is shown on the main
+  /// HUD ("_root.SetKilledByInfo") and her portrait asked for; the kill goes to the kill feed
+  /// in every case.
+  void ShowKilledBy(uint32_t playerInstanceId, Player* killer, int32_t damageType);
 
   // The HUD's players and modes.
   static constexpr int32_t kHudModeNone = -1;
@@ -235,6 +308,18 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// Stores the flag; on a change to set, sends "uiplus_HUD_weapon_select_force_close".
   void ForceCloseWeaponSelect(uint32_t player, bool flag);
   bool IsWeaponSelectForceClosed(uint32_t player) const { return GetPlayerHud(player).weaponSelectForceClosed; }
+  /// Caches, per upgrade category 4-8, the OR of the first and of the second masks of the
+  /// progression items of that category the record's player owns (0 without a player).
+  void RefreshSkillMasks(uint32_t player);
+  /// The cached masks of a category (4-8; 0 for another): which 0 or 1.
+  uint32_t GetSkillMask(uint32_t player, int32_t category, uint32_t which) const;
+  /// With keepTime, the marker time and its end 2.5 s later; else the time and the value.
+  void SetMarkerDurations(uint32_t player, float time, float value, bool keepTime);
+  static constexpr float kMarkerHoldSeconds = 2.5f;
+  /// The instance a campsite movie (21-24) stands on.
+  void SetCampsiteAnchor(uint32_t player, int32_t movieId, uint32_t instanceId);
+  void SetFastTravelAvailable(uint32_t player, bool available) { GetPlayerHud(player).fastTravelAvailable = available; }
+  bool IsFastTravelAvailable(uint32_t player) const { return GetPlayerHud(player).fastTravelAvailable; }
 
   // Calls from the movies.
   static constexpr int32_t kMovieEventTaken = 1;
@@ -278,8 +363,12 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
 
   // Game events.
   static constexpr uint32_t kManagerListenerCount = 3;
+  static constexpr uint32_t kEffectWindStormAlly = 0x01;  ///< a friend of the wind storm's caller
+  static constexpr uint32_t kEffectWindStormFoe = 0x02;   ///< a foe of the caller
+  static constexpr uint32_t kEffectWindStormMarks = kEffectWindStormAlly | kEffectWindStormFoe;
   static constexpr uint32_t kEffectInSmoke = 0x04;
   static constexpr uint32_t kEffectSmokeFlags = 0x1C;  ///< in smoke, smoke owner seen, smoke owner mark
+  static constexpr uint32_t kEffectSmokeOwnerMarks = 0x18;  ///< smoke owner seen and smoke owner mark
   static constexpr uint32_t kEffectInFlare = 0x20;
   static constexpr uint32_t kEffectFlashed = 0x40;
   /// The reaction to an event one of the manager's listeners heard (counted for the HUD line).
@@ -294,6 +383,15 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// ORs the mask into the effect flags of the player's network player (set), or ANDs it in;
   /// the record's player when none is given, nothing when the player has no network player.
   void SetPlayerEffectFlags(HudPlayerRecord& record, uint32_t mask, const Player* player, bool set);
+  /// The wind storm blows: every other player of the match is marked a friend or a foe of the
+  /// player who rang the bell (nothing to mark without that caller). Its end clears the marks
+  /// and the caller. The see-through highlight they bring is the HUD markers'.
+  void OnWindStormActivated(HudPlayerRecord& record);
+  void OnWindStormDeactivated(HudPlayerRecord& record);
+  /// The record's player sees the smoke's owner: the owner marks are set on her (cleared when
+  /// she leaves it). The see-through highlight they bring is the HUD markers'.
+  void OnSmokeEnteredOwner(HudPlayerRecord& record, const Player& owner);
+  void OnSmokeExitedOwner(HudPlayerRecord& record, const Player& owner);
   /// The effect flags the record of a player instance keeps for a network player (0: none).
   uint32_t PlayerEffectFlags(uint32_t playerInstanceId, uint32_t netPlayer) const;
   static constexpr uint32_t kHighlightHud = 0x40;
@@ -326,14 +424,26 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
     ResolveObject* image;
   };
   ImageRegistry& Images() { return images_; }
+  MenuImageTables& ImageTables() { return imageTables_; }
+  /// Releases every image table (their movies given back, their values let go).
+  void ReleaseImageTables() { imageTables_.ReleaseAll(); }
   /// "<data root>Design\Image Resources\<name>.drm"; false when it does not fit.
   static bool FormatImageResourcePath(char* out, uint32_t size, const char* name);
   /// Loads the image the data names once, for the registry; false for "null", an empty name
   /// or a name already listed.
   bool RequestMenuImage(const MenuImageData& data);
-  /// An image for one of the player's HUD movies (it gets "_root.loadImage" on arrival);
-  /// nothing for "null".
-  bool RequestPanelImage(uint32_t playerInstanceId, const char* image, int32_t hudMovieId);
+  /// An image for one of the player's HUD movies (it gets "_root.loadImage" on arrival, with
+  /// the label, a text that outlives the request, as its name when one is given); nothing for "null".
+  bool RequestPanelImage(uint32_t playerInstanceId, const char* image, int32_t hudMovieId,
+                         const char* label = nullptr);
+  /// The relic's thumbnail for the status menu, named "relic_thumbnail": only while the
+  /// record allows thumbnails, for an id not negative that has an image.
+  bool RequestRelicThumbnail(uint32_t playerInstanceId, int32_t relicId);
+  /// The world map's page image as the height map of the status menu (19) or, large, of the
+  /// fast-travel panel (53), named "heightmap"; nothing while no map is discovered.
+  bool RequestHeightmap(uint32_t playerInstanceId, bool large);
+  static constexpr const char* kRelicThumbnailLabel = "relic_thumbnail";
+  static constexpr const char* kHeightmapLabel = "heightmap";
   /// The registry's load completion (user1 the manager, user2 the request).
   static void OnImageResourceLoaded(void* primary, uintptr_t user1, uintptr_t user2, ResolveObject* object);
   void OnImageArrived(const MenuImageData& data, uint32_t textureId, uintptr_t receiverWord) override;
@@ -383,6 +493,11 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   static void Release(uint32_t& id);
   /// The live movie of the id, else a new one of the movie id (the id follows).
   IScaleformMovieInstance* LoadInto(uint32_t& id, int32_t movieId);
+  void UnloadMenuObjectNamed(const char* name);
+  /// LoadMovie's placement: the split screen of several HUD players, the definition's screen
+  /// placement and its 3D layout.
+  void PlaceMovie(ScaleformMovieInstance& movie, const MenuMovieDefinition& definition, Player* player,
+                  uint32_t anchorInstanceId);
 
   MovieDefinitionGroups groups_;
   UiStringKeys stringKeys_;
@@ -406,6 +521,20 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   bool windStormActive_ = false;
   int32_t statusOpenCountdown_ = 0;  ///< frames in which a status-button press may still be answered
   HudStatistics statistics_;
+  uint32_t movie8_ = 0, movie94_ = 0;
+  bool frozen_ = false;
+  CallbackStatic1P<void, unsigned int> freezeHold_{[](unsigned int) {}};
+  float gameModeTimer_ = 0.0f;  ///< seconds until the loading screen's next hint and game-mode refresh
+  bool childMovieLoaded_ = false, gameModeShown_ = false;
+  uint64_t loadingClockMs_ = 0;
+  struct HintKey {
+    int32_t gameMode, team;
+    uint32_t progress;
+    bool operator==(const HintKey&) const = default;
+  };
+  HintKey hintKey_{kHintListNoMode, 0, 0};
+  Array<uint32_t> hintCandidates_;  ///< rows of the UI information's hint table
+  MenuImageTables imageTables_;
   // Last, so that it goes first: releasing its images calls back into the manager.
   ImageRegistry images_{*this};
 };

@@ -104,6 +104,16 @@ uint32_t MovieDefinitionGroups::GetMovieDefinitionWord(int32_t movieId) const {
   return definition == nullptr ? 0 : definition->desc.shellWord;
 }
 
+bool MovieDefinitionGroups::HoldsBytes(const void* at, uint32_t bytes) const {
+  const auto address = reinterpret_cast<uintptr_t>(at);
+  for (const Entry& entry : entries_) {
+    const auto begin = reinterpret_cast<uintptr_t>(entry.group);
+    if (entry.group != nullptr && address >= begin && address <= begin + entry.size && bytes <= begin + entry.size - address)
+      return true;
+  }
+  return false;
+}
+
 void MovieDefinitionGroups::Clear() {
   for (Entry& entry : entries_) Unload(entry);
   entries_.Clear();

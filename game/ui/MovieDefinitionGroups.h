@@ -68,6 +68,10 @@ class MovieDefinitionGroups {
   /// The last word of the movie's definition, 0 when the id has none.
   uint32_t GetMovieDefinitionWord(int32_t movieId) const;
 
+  /// True when `bytes` bytes at `at` lie inside the data of a listed group (a record a
+  /// definition points at is read only then).
+  bool HoldsBytes(const void* at, uint32_t bytes) const;
+
   const Array<Entry>& Entries() const { return entries_; }
   /// Unloads and erases every entry and forgets the pending loads.
   void Clear();

@@ -1,6 +1,7 @@
 #pragma once
 // What the menu manager asks of the game flow above it: the pause state, whether a cinematic
-// runs, the player's buttons and script variables, the cursor's capture and the quit request.
+// runs, the player's buttons and script variables, the cursor's capture, the quit request,
+// the save storage's state, the names of the game modes and the profile's progress.
 // The game shell installs the real answers; the least one answers as a single-player game with
 // no input, no cinematic and no script variables set.
 //
@@ -30,6 +31,16 @@ class UiGameServices {
   virtual void SetCursorCapture(bool captured) = 0;
   /// Asks the game shell to quit.
   virtual void RequestQuit() = 0;
+  /// Sets the game's pause state (4 while the menus freeze the game, 0 again after).
+  virtual void SetPauseState(int32_t state) = 0;
+  /// Puts the save storage into a state of its machine (1-6).
+  virtual void SetSaveStorageState(int32_t state) = 0;
+  /// The display name of a multiplayer game mode; null for a mode without one.
+  virtual const char* GameModeName(int32_t mode) = 0;
+  /// The player profile's progress counter (what unlocks loading-screen hints).
+  virtual uint32_t ProfileProgress() = 0;
+  /// The image of a relic (survival skill) of the multiplayer data; null when it has none.
+  virtual const char* RelicImage(int32_t relicId) = 0;
 };
 
 class LeastUiGameServices final : public UiGameServices {
@@ -40,6 +51,11 @@ class LeastUiGameServices final : public UiGameServices {
   bool ScriptVariable(const Player&, const char*) override { return false; }
   void SetCursorCapture(bool) override {}
   void RequestQuit() override {}
+  void SetPauseState(int32_t) override {}
+  void SetSaveStorageState(int32_t) override {}
+  const char* GameModeName(int32_t) override { return nullptr; }
+  uint32_t ProfileProgress() override { return 0; }
+  const char* RelicImage(int32_t) override { return nullptr; }
 };
 
 ServiceSlot<UiGameServices>& UiGameServicesSlot();

@@ -1,7 +1,8 @@
 #pragma once
-// What the menu manager asks of a network match: whether one is played, whose players the
-// network controls, the duplicated-object handle of a player's network player, and the game
-// rules' word that the main HUD shows. The game shell installs the real answers over the
+// What the menu manager asks of a network match: whether one is played and its session runs,
+// its game mode and the local player's team, whose players the network controls, the
+// duplicated-object handle and the details of a player's network player, whether the rules
+// make every alliance a rival, and the game rules' word that the main HUD shows. The game shell installs the real answers over the
 // network layer; the least one answers as an offline single-player game.
 //
 //   const int32_t weaponSelect = GetUiMatchServices().IsNetworkGame() ? 49 : 35;
@@ -28,6 +29,30 @@ class UiMatchServices {
   virtual uint32_t NetPlayerHandle(const Player& player) = 0;
   /// Tells the game rules that the main HUD shows.
   virtual void OnMainHudShown() = 0;
+  /// True once the network session runs (the match is under way, no longer loading).
+  virtual bool IsSessionRunning() = 0;
+  /// The session's game mode; kNoGameMode offline.
+  virtual int32_t GameMode() = 0;
+  /// The local player's team; kNoTeam when she has none.
+  virtual int32_t LocalTeam() = 0;
+  /// What the HUD shows of a player: her name, her level from her experience, the second
+  /// number of her player info and her character's portrait image.
+  struct PlayerDetails {
+    const char* name = nullptr;
+    int32_t level = 0;
+    int32_t infoNumber = 0;
+    const char* portrait = nullptr;
+  };
+  /// Fills the player's details; false when she has no player record.
+  virtual bool DescribePlayer(const Player& player, PlayerDetails* out) = 0;
+  /// True in a network session whose game rules leave the alliance mode flag clear: then
+  /// nobody is a friend and everybody a foe.
+  virtual bool AreAlliancesRivals() = 0;
+  /// The players of the match (local and remote), by index below PlayerCount.
+  virtual uint32_t PlayerCount() = 0;
+  virtual Player* PlayerAt(uint32_t index) = 0;
+  static constexpr int32_t kNoGameMode = -1;
+  static constexpr int32_t kNoTeam = -1;
 };
 
 class LeastUiMatchServices final : public UiMatchServices {
@@ -36,6 +61,13 @@ class LeastUiMatchServices final : public UiMatchServices {
   bool IsNetworkControlled(const Player&) override { return false; }
   uint32_t NetPlayerHandle(const Player&) override { return kNoNetPlayer; }
   void OnMainHudShown() override {}
+  bool IsSessionRunning() override { return false; }
+  int32_t GameMode() override { return kNoGameMode; }
+  int32_t LocalTeam() override { return kNoTeam; }
+  bool DescribePlayer(const Player&, PlayerDetails*) override { return false; }
+  bool AreAlliancesRivals() override { return false; }
+  uint32_t PlayerCount() override { return 0; }
+  Player* PlayerAt(uint32_t) override { return nullptr; }
 };
 
 ServiceSlot<UiMatchServices>& UiMatchServicesSlot();

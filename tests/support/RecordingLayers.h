@@ -571,6 +571,7 @@ class RecordingOnline : public zyn::OLAPI {
 class RecordingTextChat : public zyn::TextChatDisplayManager {
  public:
   void Update() override { Record("text chat"); }
+  void Clear() override { Record("text chat cleared"); }
 };
 
 class RecordingNotifications : public zyn::NotificationDisplayManagerBase {

@@ -62,7 +62,10 @@ struct ProgressionTrait {
   /// An outfit item's outfit (kNoOutfit: it applies none).
   static constexpr uint16_t kNoOutfit = 0xFFFF;
   uint16_t outfitId;
-  uint8_t gap1[54];
+  uint8_t pad50[2];
+  /// Two part masks of an upgrade (the campsite's models show the parts its owner has).
+  uint32_t skillMasks[2];
+  uint8_t gap1[44];
   Ptr32<const char> nameText;  ///< the name text (null: none), checked to end inside the record
   uint8_t gap2[28];
   uint8_t doNotRecord;  ///< non-zero: a gain is not recorded in the profile
@@ -77,6 +80,7 @@ static_assert(offsetof(ProgressionTrait, furtherCount) == 36);
 static_assert(offsetof(ProgressionTrait, furtherPrerequisites) == 44);
 static_assert(offsetof(ProgressionTrait, prerequisite) == 40);
 static_assert(offsetof(ProgressionTrait, outfitId) == 48);
+static_assert(offsetof(ProgressionTrait, skillMasks) == 52);
 static_assert(offsetof(ProgressionTrait, nameText) == 104);
 static_assert(offsetof(ProgressionTrait, doNotRecord) == 136);
 static_assert(sizeof(ProgressionTrait) == 144);

@@ -79,6 +79,7 @@
 #include "game/shell/loop/GameProfileServices.h"
 #include "game/shell/loop/GameProgressionServices.h"
 #include "game/shell/loop/GameSaveServices.h"
+#include "game/shell/loop/GameUiServices.h"
 #include "game/shell/loop/GameUpdateCallbacks.h"
 #include "game/shell/loop/ProfileLog.h"
 #include "game/shell/notifier/VNGameNotifier.h"
@@ -360,6 +361,7 @@ void InitGame(uint32_t word) {
   OutfitManager::Create();
   GetOutfitManager().LoadData();
   SetUpSaveStorage();
+  InstallGameUiServices();
   GetMenuManager().Initialise();
   SetUpSaveLoad();
   LoadGlobalGameFlow();

@@ -210,8 +210,13 @@ void ScaleformMovieInstance::SetCallHandler(ScaleformCallHandler handler, uint32
 void ScaleformMovieInstance::Layout() {
   view_->SetViewScaleMode(static_cast<flashkit::ScaleMode>(record_->scaleMode));
   view_->SetViewAlignment(record_->alignment);
-  const float min[3] = {record_->positionX, record_->positionY, 0.0f};
-  const float max[3] = {record_->positionX + record_->scaleX, record_->positionY + record_->scaleY, record_->scaleZ};
+  float min[3] = {record_->positionX, record_->positionY, 0.0f};
+  float max[3] = {record_->positionX + record_->scaleX, record_->positionY + record_->scaleY, record_->scaleZ};
+  if (hasScreenFraction_)
+    for (int axis = 0; axis < 3; ++axis) {
+      min[axis] = screenOrigin_[axis];
+      max[axis] = screenOrigin_[axis] + screenScale_[axis];
+    }
   for (int axis = 0; axis < 3; ++axis) {
     const float lo = 2.0f * min[axis] - 1.0f;
     const float hi = 2.0f * max[axis] - 1.0f;
@@ -439,6 +444,13 @@ void ScaleformMovieInstance::RunUpdateCallback() {
 
 void ScaleformMovieInstance::SetWorldPlacement(const ScaleformPlacementRequest& request) {
   is3D_ = placement_.Set(request) && !request.followObject;
+}
+
+void ScaleformMovieInstance::SetScreenFraction(const float (&origin)[4], const float (&scale)[4]) {
+  hasScreenFraction_ = true;
+  std::copy(origin, origin + 3, screenOrigin_);
+  std::copy(scale, scale + 3, screenScale_);
+  Layout();
 }
 
 void ScaleformMovieInstance::PlaceInWorld(float frameTime) {

@@ -61,6 +61,9 @@ class ScaleformMovieInstance final : public IScaleformMovieInstance {
   /// Places the movie in the world: 3D unless it follows the object; neither, with the
   /// placement cleared, when the instance it stands on is not there.
   void SetWorldPlacement(const ScaleformPlacementRequest& request);
+  /// Lays the movie out over a part of the screen (x, y, z fractions; the fourth words unread)
+  /// in place of its record's position and scale, as the screens of a split HUD are.
+  void SetScreenFraction(const float (&origin)[4], const float (&scale)[4]);
   const ScaleformWorldPlacement& WorldPlacement() const { return placement_; }
   bool FollowsObject() const { return placement_.FollowsObject(); }
   /// The per-frame update of one pass (render target texture and id for texture movies).
@@ -135,6 +138,8 @@ class ScaleformMovieInstance final : public IScaleformMovieInstance {
   float textureScale_[4] = {1, 1, 1, 1};
   float frameScale_[4] = {1, 1, 1, 0};
   float frameOffset_[4] = {0, 0, 0, 0};
+  bool hasScreenFraction_ = false;
+  float screenOrigin_[3] = {}, screenScale_[3] = {};
   bool visible_ = false;
   bool is3D_ = false;
   bool distanceScaling_ = false;

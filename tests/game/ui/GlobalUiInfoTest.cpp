@@ -32,6 +32,9 @@ packer::GlobalUiInfoSource Sample() {
   info.stringKeys = {{"MENU_START", 12}, {"MENU/BACK", 13}, {"NO_TEXT", kUiStringKeyNoValue}, {"MENU_START", 40}};
   info.campsitePositions[0][0] = 1.5f;
   info.campsitePositions[1][2] = -2.0f;
+  info.netHudObject = 34;
+  info.loadingImages = {{11, "ffa_docks"}, {6, "rescue_pier"}};
+  info.hints = {{"HINT_CLIMB", -1, -1, 0, ""}, {"HINT_RESCUE", 6, 1, 3, "rescue_thumb"}};
   return info;
 }
 
@@ -65,6 +68,17 @@ TEST(GlobalUiInfoTest, ReadsWhatThePackerWrote) {
   EXPECT_FALSE(info.GetCampsitePosition(2, position));
   ASSERT_EQ(info.StringKeyCount(), 4u);
   EXPECT_STREQ(info.StringKey(1).key.Get(), "MENU/BACK");
+  EXPECT_EQ(info.NetHudObjectId(), 34);
+  ASSERT_EQ(info.LoadingImageCount(), 2u);
+  EXPECT_EQ(info.LoadingImage(1).gameMode, 6);
+  EXPECT_STREQ(info.LoadingImage(1).image.Get(), "rescue_pier");
+  ASSERT_EQ(info.HintCount(), 2u);
+  EXPECT_STREQ(info.Hint(0).textKey.Get(), "HINT_CLIMB");
+  EXPECT_EQ(info.Hint(0).image.Word(), 0u) << "a hint without an image";
+  EXPECT_EQ(info.Hint(0).gameMode, kUiHintGeneral);
+  EXPECT_STREQ(info.Hint(1).image.Get(), "rescue_thumb");
+  EXPECT_EQ(info.Hint(1).team, 1);
+  EXPECT_EQ(info.Hint(1).unlockProgress, 3u);
   // The catalogue's tables are empty, so its view takes the record too.
   EXPECT_TRUE(UiInfo(placed.data(), static_cast<uint32_t>(placed.size())).IsValid());
 }
@@ -78,6 +92,8 @@ TEST(GlobalUiInfoTest, NoRecordAnswersNone) {
   float position[3];
   EXPECT_FALSE(none.GetCampsitePosition(0, position));
   EXPECT_EQ(none.StringKeyCount(), 0u);
+  EXPECT_EQ(none.LoadingImageCount(), 0u);
+  EXPECT_EQ(none.HintCount(), 0u);
 }
 
 // Each damage is done to a fresh copy of the sample; the record must then be refused.
@@ -105,6 +121,18 @@ TEST(GlobalUiInfoTest, RefusesRecordsWhoseTablesOrTextsLieOutside) {
          const uint32_t last = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p.data())) + size - 1;
          std::memset(p.At(size - 4), 'x', 4);
          PutWord(p, table + offsetof(UiStringKeyRow, key), last);
+       }},
+      {"loading images past the end", [](::test::PlacedLayout& p, uint32_t) { PutWord(p, kGlobalUiInfoLoadingImages + 4, 1u << 29); }},
+      {"hint image outside",
+       [](::test::PlacedLayout& p, uint32_t size) {
+         const uint32_t table = Word(p, kGlobalUiInfoHints) - static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p.data()));
+         PutWord(p, table + sizeof(UiHintRow) + offsetof(UiHintRow, image),
+                 static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p.data())) + size);
+       }},
+      {"hint key unset",
+       [](::test::PlacedLayout& p, uint32_t) {
+         const uint32_t table = Word(p, kGlobalUiInfoHints) - static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p.data()));
+         PutWord(p, table + offsetof(UiHintRow, textKey), 0);
        }},
       {"negative refresh interval", [](::test::PlacedLayout& p, uint32_t) { PutFloat(p, kGlobalUiInfoRefreshSeconds, -1.0f); }},
       {"refresh interval not a number",
@@ -134,6 +162,9 @@ TEST(GlobalUiInfoTest, WriterReadsItsSourceLines) {
       {"game-mode-refresh 2.5", true},   {"game-mode-refresh -1", false},   {"thumbnail 7 500 1:501 2:502", true},
       {"thumbnail 7 500 1-501", false},  {"string-key MENU_START 12", true}, {"string-key MENU_START", false},
       {"campsite-position 1 1 2 3", true}, {"campsite-position 2 1 2 3", false}, {"unknown 1", false},
+      {"net-hud-object 66", true},       {"loading-image 11 docks", true},  {"loading-image docks", false},
+      {"hint HINT_A -1 -1 0", true},     {"hint HINT_A 6 1 3 thumb", true}, {"hint HINT_A 6 1", false},
+      {"hint HINT_A 6 1 3 thumb extra", false},
   };
   for (const Line& line : lines) {
     std::istringstream in(line.text);

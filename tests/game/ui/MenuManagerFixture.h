@@ -3,6 +3,8 @@
 // definition group and a look at the calls a movie received.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,19 +18,23 @@ namespace zyn::test {
 
 class MenuManagerFixture : public FlashUiTest {
  protected:
-  /// One group defining the listed movies, each over movie data of its own.
-  void DefineMovies(const std::vector<int32_t>& movieIds) {
+  /// One group defining the listed movies, each over movie data of its own; `edit` may
+  /// change each definition's record.
+  void DefineMovies(const std::vector<int32_t>& movieIds,
+                    const std::function<void(int32_t, ScaleformMovieDesc&)>& edit = {}) {
     packer::MovieDefinitionGroupSource source;
     source.groupId = 1;
     for (int32_t movieId : movieIds) {
       const uint32_t dataId = 3000 + static_cast<uint32_t>(movieId);
       packer::FlashMovieHeader header;
       header.frameCount = 10;
-      PlaceMovieData(dataId, packer::WriteFlashMovie(header, ""));
+      const auto body = movieBodies_.find(movieId);
+      PlaceMovieData(dataId, packer::WriteFlashMovie(header, body == movieBodies_.end() ? "" : body->second));
       packer::MovieDefinitionSource definition;
       definition.movieId = movieId;
       definition.movie.name = "Hud\\movie" + std::to_string(movieId);
       definition.movie.desc.dataId = dataId;
+      if (edit) edit(movieId, definition.movie.desc);
       source.definitions.push_back(definition);
     }
     packer::ByteLayout layout;
@@ -49,6 +55,8 @@ class MenuManagerFixture : public FlashUiTest {
     return value.GetBool();
   }
 
+  /// The movie text of a movie id DefineMovies writes (none: empty).
+  std::map<int32_t, std::string> movieBodies_;
   std::unique_ptr<::test::PlacedLayout> group_;
   MenuManagerImpl menus_;
 };

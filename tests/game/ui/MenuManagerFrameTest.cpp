@@ -25,6 +25,11 @@ class ScriptedGame final : public UiGameServices {
   bool ScriptVariable(const Player&, const char* name) override { return variables.count(name) != 0; }
   void SetCursorCapture(bool captured) override { cursorCaptured = captured; }
   void RequestQuit() override {}
+  void SetPauseState(int32_t) override {}
+  void SetSaveStorageState(int32_t) override {}
+  const char* GameModeName(int32_t) override { return nullptr; }
+  uint32_t ProfileProgress() override { return 0; }
+  const char* RelicImage(int32_t) override { return nullptr; }
 
   bool cinematic = false;
   std::set<int32_t> down;
@@ -38,6 +43,13 @@ class ScriptedMatch final : public UiMatchServices {
   bool IsNetworkControlled(const Player&) override { return false; }
   uint32_t NetPlayerHandle(const Player&) override { return kNoNetPlayer; }
   void OnMainHudShown() override { ++mainHudShown; }
+  bool IsSessionRunning() override { return false; }
+  int32_t GameMode() override { return kNoGameMode; }
+  int32_t LocalTeam() override { return kNoTeam; }
+  bool DescribePlayer(const Player&, PlayerDetails*) override { return false; }
+  bool AreAlliancesRivals() override { return false; }
+  uint32_t PlayerCount() override { return 0; }
+  Player* PlayerAt(uint32_t) override { return nullptr; }
 
   bool online = false;
   int mainHudShown = 0;

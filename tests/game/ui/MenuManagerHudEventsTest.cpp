@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "engine/core/events/EventId.h"
 #include "engine/core/events/EventMessages.h"
@@ -33,6 +34,14 @@ class NetworkMatch final : public UiMatchServices {
     return found == handles.end() ? kNoNetPlayer : found->second;
   }
   void OnMainHudShown() override {}
+  bool IsSessionRunning() override { return false; }
+  int32_t GameMode() override { return kNoGameMode; }
+  int32_t LocalTeam() override { return kNoTeam; }
+  bool DescribePlayer(const Player&, PlayerDetails*) override { return false; }
+  bool AreAlliancesRivals() override { return false; }
+  uint32_t PlayerCount() override { return static_cast<uint32_t>(players.size()); }
+  Player* PlayerAt(uint32_t index) override { return players[index]; }
+  std::vector<Player*> players;
   std::map<const Player*, bool> networkControlled;
   std::map<const Player*, uint32_t> handles;
 };
@@ -107,6 +116,44 @@ TEST_F(HudEventsTest, SmokeFlareAndFlashEventsKeepEachNetworkPlayersEffectFlags)
   Send("evMPOnSmokeEntered", 999);  // names no player
   EXPECT_EQ(FlagsOf(kRecordNetPlayer), 0u);
   EXPECT_EQ(menus_.Statistics().eventsHandled, 10u);
+}
+
+TEST_F(HudEventsTest, AWindStormMarksTheCallersFriendsAndFoesUntilItEnds) {
+  FiledPlayer third(502);
+  constexpr uint32_t kThirdNetPlayer = 0x00400003u;
+  match_.handles[third.player] = kThirdNetPlayer;
+  match_.players = {record_.player, other_.player, third.player};
+  record_.player->alliance = 2;
+  other_.player->alliance = 2;
+  third.player->alliance = 3;
+  Send("evMPOnWindStormActivated", kOtherPlayerId);
+  EXPECT_TRUE(menus_.IsWindStormActive());
+  EXPECT_EQ(FlagsOf(kThirdNetPlayer), 0u) << "no caller yet: nobody to mark";
+  Send("evMPOnPlayerRangABell", kOtherPlayerId);
+  ASSERT_EQ(menus_.WindStormCaller(), kOtherNetPlayer);
+  Send("evMPOnWindStormActivated", kOtherPlayerId);
+  EXPECT_EQ(FlagsOf(kRecordNetPlayer), MenuManagerImpl::kEffectWindStormAlly) << "the caller's alliance";
+  EXPECT_EQ(FlagsOf(kThirdNetPlayer), MenuManagerImpl::kEffectWindStormFoe);
+  EXPECT_EQ(FlagsOf(kOtherNetPlayer), 0u) << "the caller is not marked";
+  Send("evMPOnSmokeEntered", 502);
+  Send("evMPOnWindStormDeactivated", kOtherPlayerId);
+  EXPECT_FALSE(menus_.IsWindStormActive());
+  EXPECT_EQ(FlagsOf(kRecordNetPlayer), 0u);
+  EXPECT_EQ(FlagsOf(kThirdNetPlayer), MenuManagerImpl::kEffectInSmoke) << "only the storm's marks go";
+  EXPECT_EQ(menus_.WindStormCaller(), UiMatchServices::kNoNetPlayer);
+}
+
+TEST_F(HudEventsTest, TheSmokesOwnerIsMarkedWhileTheRecordsPlayerSeesIt) {
+  Send("evMPOnSmokeEnteredOwner", kOtherPlayerId);
+  EXPECT_EQ(FlagsOf(kOtherNetPlayer), MenuManagerImpl::kEffectSmokeOwnerMarks);
+  Send("evMPOnSmokeEntered", kOtherPlayerId);
+  Send("evMPOnSmokeExitedOwner", kOtherPlayerId);
+  EXPECT_EQ(FlagsOf(kOtherNetPlayer), MenuManagerImpl::kEffectInSmoke) << "only the owner marks go";
+  Send("evMPOnSmokeEnteredOwner", 0);  // no owner
+  EXPECT_EQ(FlagsOf(kOtherNetPlayer), MenuManagerImpl::kEffectInSmoke);
+  menus_.GetPlayerHud(kRecordPlayerId).player = nullptr;  // a record without its player
+  Send("evMPOnSmokeEnteredOwner", kOtherPlayerId);
+  EXPECT_EQ(FlagsOf(kOtherNetPlayer), MenuManagerImpl::kEffectInSmoke);
 }
 
 TEST_F(HudEventsTest, CombatEventsChangeNothingAndAWindStormOfANetworkPlayersRecordIsIgnored) {

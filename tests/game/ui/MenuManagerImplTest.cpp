@@ -245,6 +245,11 @@ class PausedGame final : public UiGameServices {
   bool ScriptVariable(const Player&, const char*) override { return false; }
   void SetCursorCapture(bool) override {}
   void RequestQuit() override { ++quits; }
+  void SetPauseState(int32_t) override {}
+  void SetSaveStorageState(int32_t) override {}
+  const char* GameModeName(int32_t) override { return nullptr; }
+  uint32_t ProfileProgress() override { return 0; }
+  const char* RelicImage(int32_t) override { return nullptr; }
   int32_t pause = 0;
   int quits = 0;
 };

@@ -50,6 +50,7 @@ ByteLayout GlobalUiInfoRecord(const GlobalUiInfoSource& info) {
   out.Put<uint16_t>(header + zyn::kGlobalUiInfoLoadingGroupObject, info.loadingGroupObject);
   out.Put<uint16_t>(header + zyn::kGlobalUiInfoMarkerObject, info.markerObject);
   out.Put<float>(header + zyn::kGlobalUiInfoRefreshSeconds, info.refreshSeconds);
+  out.Put<uint16_t>(header + zyn::kGlobalUiInfoNetHudObject, info.netHudObject);
   for (uint32_t p = 0; p < zyn::kGlobalUiInfoCampsitePositionCount; ++p)
     for (uint32_t axis = 0; axis < 3; ++axis)
       out.Put<float>(header + zyn::kGlobalUiInfoCampsitePositions + p * zyn::kGlobalUiInfoPositionBytes + axis * 4,
@@ -87,6 +88,34 @@ ByteLayout GlobalUiInfoRecord(const GlobalUiInfoSource& info) {
       const uint32_t at = table + k * static_cast<uint32_t>(sizeof(zyn::UiStringKeyRow));
       out.Point(at + offsetof(zyn::UiStringKeyRow, key), out.AppendText(info.stringKeys[k].key));
       out.Put<int32_t>(at + offsetof(zyn::UiStringKeyRow, stringId), info.stringKeys[k].stringId);
+    }
+  }
+
+  const auto images = static_cast<uint32_t>(info.loadingImages.size());
+  out.Put<uint32_t>(header + zyn::kGlobalUiInfoLoadingImages + kUiTableCountWord, images);
+  if (images != 0) {
+    const uint32_t table = out.Append(images * sizeof(zyn::UiLoadingImageRow));
+    out.Point(header + zyn::kGlobalUiInfoLoadingImages, table);
+    for (uint32_t i = 0; i < images; ++i) {
+      const uint32_t at = table + i * static_cast<uint32_t>(sizeof(zyn::UiLoadingImageRow));
+      out.Put<int32_t>(at + offsetof(zyn::UiLoadingImageRow, gameMode), info.loadingImages[i].gameMode);
+      out.Point(at + offsetof(zyn::UiLoadingImageRow, image), out.AppendText(info.loadingImages[i].image));
+    }
+  }
+
+  const auto hints = static_cast<uint32_t>(info.hints.size());
+  out.Put<uint32_t>(header + zyn::kGlobalUiInfoHints + kUiTableCountWord, hints);
+  if (hints != 0) {
+    const uint32_t table = out.Append(hints * sizeof(zyn::UiHintRow));
+    out.Point(header + zyn::kGlobalUiInfoHints, table);
+    for (uint32_t i = 0; i < hints; ++i) {
+      const UiHintSource& hint = info.hints[i];
+      const uint32_t at = table + i * static_cast<uint32_t>(sizeof(zyn::UiHintRow));
+      out.Point(at + offsetof(zyn::UiHintRow, textKey), out.AppendText(hint.textKey));
+      if (!hint.image.empty()) out.Point(at + offsetof(zyn::UiHintRow, image), out.AppendText(hint.image));
+      out.Put<int32_t>(at + offsetof(zyn::UiHintRow, gameMode), hint.gameMode);
+      out.Put<int32_t>(at + offsetof(zyn::UiHintRow, team), hint.team);
+      out.Put<uint32_t>(at + offsetof(zyn::UiHintRow, unlockProgress), hint.unlockProgress);
     }
   }
   return out;
@@ -132,6 +161,24 @@ bool ReadGlobalUiInfoLine(const std::string& keyword, std::istream& in, GlobalUi
         !UiInfoLineEnds(in))
       return RefuseUiInfoLine(problem, "expected campsite-position 0|1 X Y Z");
     for (uint32_t axis = 0; axis < 3; ++axis) info->campsitePositions[index][axis] = position[axis];
+    return true;
+  }
+  if (keyword == "net-hud-object")
+    return ReadUiObjectId(in, &info->netHudObject) ? true : RefuseUiInfoLine(problem, "expected net-hud-object ID");
+  if (keyword == "loading-image") {
+    UiLoadingImageSource row;
+    if (!(in >> row.gameMode >> row.image) || !UiInfoLineEnds(in))
+      return RefuseUiInfoLine(problem, "expected loading-image MODE NAME");
+    info->loadingImages.push_back(row);
+    return true;
+  }
+  if (keyword == "hint") {
+    UiHintSource hint;
+    if (!(in >> hint.textKey >> hint.gameMode >> hint.team >> hint.unlockProgress))
+      return RefuseUiInfoLine(problem, "expected hint KEY MODE TEAM PROGRESS [IMAGE]");
+    in >> hint.image;
+    if (!UiInfoLineEnds(in)) return RefuseUiInfoLine(problem, "expected hint KEY MODE TEAM PROGRESS [IMAGE]");
+    info->hints.push_back(hint);
     return true;
   }
   return RefuseUiInfoLine(problem, "unknown statement " + keyword);

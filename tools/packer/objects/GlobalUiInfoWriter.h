@@ -34,6 +34,19 @@ struct UiStringKeySource {
   int32_t stringId = 0;
 };
 
+struct UiLoadingImageSource {
+  int32_t gameMode = 0;
+  std::string image;
+};
+
+struct UiHintSource {
+  std::string textKey;
+  int32_t gameMode = -1;
+  int32_t team = -1;
+  uint32_t unlockProgress = 0;
+  std::string image;  ///< empty: none
+};
+
 struct GlobalUiInfoSource {
   uint16_t frontEndObject = 0;
   uint16_t hudObject = 0;
@@ -43,13 +56,18 @@ struct GlobalUiInfoSource {
   std::vector<UiThumbnailSource> thumbnails;
   std::vector<UiStringKeySource> stringKeys;
   float campsitePositions[2][3] = {};
+  uint16_t netHudObject = 0;
+  std::vector<UiLoadingImageSource> loadingImages;
+  std::vector<UiHintSource> hints;
 };
 
 ByteLayout GlobalUiInfoRecord(const GlobalUiInfoSource& info);
 
 /// Reads one line of a "record ui-info" object source: front-end-object ID, hud-object ID,
 /// loading-group-object ID, marker-object ID, game-mode-refresh SECONDS, thumbnail KEY
-/// RESOURCE [LANGUAGE:RESOURCE ...], string-key KEY STRING-ID, campsite-position 0|1 X Y Z.
+/// RESOURCE [LANGUAGE:RESOURCE ...], string-key KEY STRING-ID, campsite-position 0|1 X Y Z,
+/// net-hud-object ID, loading-image MODE NAME, hint KEY MODE TEAM
+/// PROGRESS [IMAGE] (mode and team -1: any).
 /// False with a problem when the line is wrong.
 bool ReadGlobalUiInfoLine(const std::string& keyword, std::istream& in, GlobalUiInfoSource* info, std::string* problem);
 

@@ -1,0 +1,103 @@
+#include "game/shell/loop/GameUiServices.h"
+
+#include "engine/instance/Instance.h"
+#include "engine/core/text/Utf16.h"
+#include "engine/script/natives/instances/NsInstance.h"
+#include "engine/script/values/ScriptObject.h"
+#include "game/net/GameRulesManager.h"
+#include "game/net/NetManager.h"
+#include "game/player/Player.h"
+#include "game/player/records/PlayerList.h"
+#include "game/player/progression/PlayerInfo.h"
+#include "game/shell/data/GlobalGameFlow.h"
+#include "game/shell/input/Input.h"
+#include "game/shell/loop/GameFlowState.h"
+#include "game/shell/save/SaveStorageManager.h"
+#include "game/shell/shell/PCGameShell.h"
+#include "game/shell/window/GameWindow.h"
+#include "game/ui/UiGameServices.h"
+#include "game/ui/UiMatchServices.h"
+
+namespace zyn {
+namespace {
+
+/// Input queries for any input context.
+constexpr int kAnyInputToken = -1;
+
+class GameUi final : public UiGameServices {
+ public:
+  int32_t PauseState() override { return GetGameFlowState().worldState; }
+  bool IsCinematicActive() override { return GetGameFlowState().cinematicHandler != nullptr; }
+  bool IsInputDown(int32_t device, int32_t input) override { return Input::IsActionHeld(device, input, kAnyInputToken); }
+  bool ScriptVariable(const Player& player, const char* name) override {
+    const ScriptObject* script = player.instance != nullptr ? ScriptObjectOfInstance(player.instance) : nullptr;
+    if (script == nullptr || name == nullptr) return false;
+    const ScriptTaggedValue value = script->GetMemberValue(name);
+    return (value.tag == ScriptTaggedValue::kBool || value.tag == ScriptTaggedValue::kInt) && value.word != 0;
+  }
+  void SetCursorCapture(bool captured) override { zyn::SetCursorCapture(captured); }
+  void RequestQuit() override {
+    if (PCGameShell* shell = GetPCGameShell()) shell->RequestQuit();
+  }
+  void SetPauseState(int32_t state) override { GetGameFlowState().worldState = static_cast<uint8_t>(state); }
+  // The storage's states are the menus' modes it keeps.
+  void SetSaveStorageState(int32_t state) override {
+    if (SaveStorageManager* storage = GetSaveStorage()) storage->SetMode(static_cast<uint32_t>(state));
+  }
+  const char* GameModeName(int32_t mode) override {
+    if (mode < 0) return nullptr;
+    const char* name = GetGameModeDisplayName(static_cast<uint32_t>(mode));
+    return name != nullptr && name[0] != '\0' ? name : nullptr;
+  }
+  uint32_t ProfileProgress() override { return 0; }
+  const char* RelicImage(int32_t) override { return nullptr; }
+};
+
+class GameUiMatch final : public UiMatchServices {
+ public:
+  bool IsNetworkGame() override { return !NetManager::GetInstance().IsOffline(); }
+  bool IsNetworkControlled(const Player& player) override { return player.controlKind == Player::kControlRemote; }
+  uint32_t NetPlayerHandle(const Player& player) override {
+    return player.instance != nullptr ? player.instance->netHandle : kNoNetPlayer;
+  }
+  void OnMainHudShown() override {}
+  bool IsSessionRunning() override { return GameRulesManager::GetInstance().HasMatch(); }
+  int32_t GameMode() override {
+    NetManager& net = NetManager::GetInstance();
+    return net.IsOffline() ? kNoGameMode : net.SessionGameMode();
+  }
+  int32_t LocalTeam() override { return kNoTeam; }
+  bool DescribePlayer(const Player& player, PlayerDetails* out) override {
+    const PlayerInfo* info = player.GetPlayerInfo();
+    if (info == nullptr) return false;
+    if (Utf16ToUtf8(info->name, -1, name_, sizeof name_) <= 0) name_[0] = '\0';
+    *out = PlayerDetails{};
+    out->name = name_;
+    return true;
+  }
+  bool AreAlliancesRivals() override { return !GameRulesManager::GetInstance().IsOfflineOrModeFlagSet(); }
+  uint32_t PlayerCount() override { return GetPlayerList().Count(); }
+  Player* PlayerAt(uint32_t index) override { return index < GetPlayerList().Count() ? &GetPlayerList().At(index) : nullptr; }
+
+ private:
+  char name_[PlayerInfo::kMaxNameCharacters * 3 + 1] = {};
+};
+
+}  // namespace
+
+UiGameServices& GetGameUiServices() {
+  static GameUi services;
+  return services;
+}
+
+UiMatchServices& GetGameUiMatchServices() {
+  static GameUiMatch services;
+  return services;
+}
+
+void InstallGameUiServices() {
+  UiGameServicesSlot().Install(GetGameUiServices());
+  UiMatchServicesSlot().Install(GetGameUiMatchServices());
+}
+
+}  // namespace zyn

@@ -1,0 +1,182 @@
+// The menu manager's placement of the movies it opens, its two overlay movies, the game's
+// freeze, notifications and save-storage events, and the HUD record's skill masks, marker
+// durations and campsite anchors.
+#include <cstring>
+
+#include "engine/core/notify/NotificationDisplayManagerBase.h"
+#include "engine/core/pause/PauseManager.h"
+#include "engine/instance/Instance.h"
+#include "engine/sound/SoundMixTable.h"
+#include "game/player/Player.h"
+#include "game/player/progression/ProgressionData.h"
+#include "game/player/records/PlayerTraitSet.h"
+#include "game/ui/GlobalUiInfo.h"
+#include "game/ui/MenuManagerImpl.h"
+#include "game/ui/UiGameServices.h"
+#include "game/ui/utilities/UiText.h"
+#include "game/ui/flash/ScaleformMovieInstance.h"
+
+namespace zyn {
+namespace {
+
+/// The halves of a split HUD (origin and scale, screen fractions).
+constexpr float kSecondPlayerOrigin[4] = {0.48f, 0.0f, 0.0f, 0.0f};
+constexpr float kSecondPlayerScale[4] = {1.0f, 1.0f, 1.0f, 0.0f};
+constexpr float kFirstPlayerOrigin[4] = {0.02f, 0.0f, 0.0f, 0.0f};
+constexpr float kFirstPlayerScale[4] = {0.48f, 1.0f, 1.0f, 0.0f};
+/// A layout record's words: the layout, then the one the tutorial uses.
+constexpr uint32_t kLayoutRecordBytes = 8;
+constexpr int32_t kNotificationStyleOther = 0;
+
+Vector3 FromFloats(const float (&v)[3]) { return Vector3{v[0], v[1], v[2], 0.0f}; }
+
+}  // namespace
+
+void MenuManagerImpl::PlaceMovie(ScaleformMovieInstance& movie, const MenuMovieDefinition& definition, Player* player,
+                                 uint32_t anchorInstanceId) {
+  const ScaleformMovieDesc& desc = definition.desc;
+  const int32_t movieId = definition.movieId;
+  if (player != nullptr && hudPlayerCount_ > 1) {
+    if (player->GetInputDeviceIndex() != 0)
+      movie.SetScreenFraction(kSecondPlayerOrigin, kSecondPlayerScale);
+    else
+      movie.SetScreenFraction(kFirstPlayerOrigin, kFirstPlayerScale);
+  }
+  if (desc.screenPlacement != 0) {
+    ScaleformPlacementRequest request;
+    request.cameraAttached = true;  // on the screen, no instance under it
+    request.positions[0] = FromFloats(desc.screenPosition);
+    movie.SetWorldPlacement(request);
+  }
+  if (desc.placed3D == 0 && desc.layoutFlagA == 0 && desc.layoutFlagB == 0 && desc.usesAlternateVectors == 0) return;
+
+  HudPlayerRecord* record = nullptr;
+  for (HudPlayerRecord& candidate : records_)
+    if (player != nullptr && candidate.player == player) record = &candidate;
+  uint32_t anchor = anchorInstanceId;
+  if (anchor == 0 && player != nullptr && player->instance != nullptr) anchor = player->instance->uniqueId;
+  // The layout record is read only where it lies inside its group's bytes.
+  const void* layout = desc.layoutFlagB != 0 ? nullptr : desc.layoutRecord.Get();
+  if (layout != nullptr && !groups_.HoldsBytes(layout, kLayoutRecordBytes)) layout = nullptr;
+  if (layout != nullptr && record != nullptr && InTutorialWithBackOverride(*record)) {
+    uint32_t words[2];
+    std::memcpy(words, layout, sizeof words);
+    const void* alternate = reinterpret_cast<const void*>(static_cast<uintptr_t>(words[1]));
+    layout = groups_.HoldsBytes(alternate, kLayoutRecordBytes) ? alternate : nullptr;
+  }
+  if (record != nullptr) {
+    switch (movieId) {
+      case kHudMovieCampsiteSkillsTab: anchor = record->skillsAnchor; break;
+      case kHudMovieCampsiteTravelTab: anchor = record->travelAnchor; break;
+      case kHudMovieCampsiteSalvageTab: anchor = record->salvageAnchor; break;
+      case kHudMovieWorldMap: anchor = record->worldMapAnchor; break;
+      case kHudMovieCampsiteMain: return;
+      case kHudMovieSkillsPanel: case kHudMovieTravelPanel: case kHudMovieSalvagePanel:
+        record->panelLayouts[movieId - kHudMovieSkillsPanel] = layout;
+        return;
+      default: break;
+    }
+  }
+  ScaleformPlacementRequest request;
+  request.instanceId = anchor;
+  const bool alternate = desc.usesAlternateVectors != 0;
+  request.positions[0] = FromFloats(desc.vector132);
+  request.positions[1] = FromFloats(alternate ? desc.alternateVectors[0] : desc.vectors148[0]);
+  request.positions[2] = FromFloats(alternate ? desc.alternateVectors[1] : desc.vectors148[1]);
+  // Without fast travel the salvage and skills tabs stand where the UI information says.
+  const bool fastTravel = record == nullptr || record->fastTravelAvailable;
+  float position[3];
+  if (!fastTravel && movieId == kHudMovieCampsiteSalvageTab && GlobalUiInfo::Current().GetCampsitePosition(0, position))
+    request.positions[0] = FromFloats(position);
+  if (!fastTravel && movieId == kHudMovieCampsiteSkillsTab && GlobalUiInfo::Current().GetCampsitePosition(1, position))
+    request.positions[0] = FromFloats(position);
+  movie.SetWorldPlacement(request);
+}
+
+void MenuManagerImpl::ReleaseMovie8() {
+  Release(movie8_);
+  records_[0].inputBlockTimers[1] = kMovie8InputBlockSeconds;
+}
+
+void MenuManagerImpl::FreezeGame(int32_t reason) {
+  SetPauseGroup(reason, true);
+  if (!frozen_)
+    if (PauseManager* pause = GetPauseManager()) pause->AddHold(&freezeHold_);
+  frozen_ = true;
+  GetUiGameServices().SetPauseState(kPauseStateFrozen);
+}
+
+void MenuManagerImpl::UnfreezeGame(int32_t reason) {
+  SetPauseGroup(reason, false);
+  if (frozen_)
+    if (PauseManager* pause = GetPauseManager()) pause->RemoveHold(&freezeHold_);
+  frozen_ = false;
+  GetUiGameServices().SetPauseState(0);
+}
+
+int32_t MenuManagerImpl::AddNotification(const char* text, int32_t a, int32_t b, int32_t c, int32_t kind, int32_t d) {
+  NotificationDisplayManagerBase* display = GetNotificationDisplayManager();
+  if (display == nullptr) return -1;
+  NotificationRecord record;
+  record.kind = NotificationRecord::kMessage;
+  record.style = kind == 1 || kind == 2 ? kind : kNotificationStyleOther;
+  CopyStringTruncated(record.text, text == nullptr ? "" : text, kNotificationTextSize);
+  record.words[0] = a;
+  record.words[1] = b;
+  record.words[2] = c;
+  record.extraValue = d;
+  return display->AddNotification(record);
+}
+
+void MenuManagerImpl::ClearNotifications() {
+  if (NotificationDisplayManagerBase* display = GetNotificationDisplayManager()) display->Clear(false);
+  GetTextChatDisplayManager().Clear();
+}
+
+void MenuManagerImpl::OnSaveStorageEvent(int32_t event, int32_t flag) {
+  if (event == kSaveEventReady && flag != 0) GetUiGameServices().SetSaveStorageState(kSaveStorageStateReady);
+}
+
+void MenuManagerImpl::RefreshSkillMasks(uint32_t player) {
+  HudPlayerRecord& record = GetPlayerHud(player);
+  std::memset(record.skillMasks, 0, sizeof record.skillMasks);
+  const PlayerTraitSet* owned = record.player != nullptr ? record.player->GetTraitSet() : nullptr;
+  if (owned == nullptr) return;
+  const ProgressionData& data = ProgressionData::Current();
+  for (uint32_t n = 0; n < data.GetItemCount(); ++n) {
+    const ProgressionTrait* item = data.GetItem(static_cast<int32_t>(n));
+    const int32_t slot = item->type - HudPlayerRecord::kFirstSkillCategory;
+    if (slot < 0 || slot >= static_cast<int32_t>(HudPlayerRecord::kSkillCategoryCount)) continue;
+    if (owned->HasTrait(n) == 0) continue;
+    record.skillMasks[slot][0] |= item->skillMasks[0];
+    record.skillMasks[slot][1] |= item->skillMasks[1];
+  }
+}
+
+uint32_t MenuManagerImpl::GetSkillMask(uint32_t player, int32_t category, uint32_t which) const {
+  const int32_t slot = category - HudPlayerRecord::kFirstSkillCategory;
+  if (slot < 0 || slot >= static_cast<int32_t>(HudPlayerRecord::kSkillCategoryCount) || which > 1) return 0;
+  return GetPlayerHud(player).skillMasks[slot][which];
+}
+
+void MenuManagerImpl::SetMarkerDurations(uint32_t player, float time, float value, bool keepTime) {
+  HudPlayerRecord& record = GetPlayerHud(player);
+  record.markerTime = time;
+  if (keepTime)
+    record.markerEnd = time + kMarkerHoldSeconds;
+  else
+    record.markerValue = value;
+}
+
+void MenuManagerImpl::SetCampsiteAnchor(uint32_t player, int32_t movieId, uint32_t instanceId) {
+  HudPlayerRecord& record = GetPlayerHud(player);
+  switch (movieId) {
+    case kHudMovieCampsiteSkillsTab: record.skillsAnchor = instanceId; break;
+    case kHudMovieCampsiteTravelTab: record.travelAnchor = instanceId; break;
+    case kHudMovieCampsiteSalvageTab: record.salvageAnchor = instanceId; break;
+    case kHudMovieWorldMap: record.worldMapAnchor = instanceId; break;
+    default: break;
+  }
+}
+
+}  // namespace zyn

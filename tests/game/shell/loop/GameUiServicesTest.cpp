@@ -1,0 +1,73 @@
+// The game's answers to the menu manager: the pause state it freezes, cinematics, script
+// variables of the player, the save storage's mode, the game modes' names, and an offline
+// match's network questions.
+#include "game/shell/loop/GameUiServices.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/instance/Instance.h"
+#include "game/player/Player.h"
+#include "game/shell/loop/GameFlowState.h"
+#include "game/shell/save/SaveStorageManager.h"
+#include "game/ui/UiGameServices.h"
+#include "game/ui/UiMatchServices.h"
+
+namespace zyn {
+namespace {
+
+TEST(GameUiServicesTest, ThePauseStateIsTheWorldStateAndTheStorageModeIsSet) {
+  UiGameServices& game = GetGameUiServices();
+  GameFlowState& flow = GetGameFlowState();
+  const uint8_t before = flow.worldState;
+  game.SetPauseState(kWorldHeldByMenu);
+  EXPECT_EQ(flow.worldState, kWorldHeldByMenu);
+  EXPECT_EQ(game.PauseState(), kWorldHeldByMenu);
+  game.SetPauseState(kWorldPlay);
+  EXPECT_EQ(game.PauseState(), kWorldPlay);
+  flow.worldState = before;
+
+  EXPECT_EQ(game.IsCinematicActive(), flow.cinematicHandler != nullptr);
+  EXPECT_EQ(game.GameModeName(-1), nullptr);
+
+  SaveStorageManager storage;
+  SaveStorageManager* previous = GetSaveStorage();
+  SetSaveStorage(&storage);
+  game.SetSaveStorageState(3);
+  EXPECT_EQ(storage.GetMode(), 3u);
+  SetSaveStorage(previous);
+  game.SetSaveStorageState(3);  // no storage: nothing
+
+  Player player;
+  EXPECT_FALSE(game.ScriptVariable(player, "intutorialmode")) << "no instance";
+  Instance instance;
+  player.instance = &instance;
+  EXPECT_FALSE(game.ScriptVariable(player, "intutorialmode")) << "no script object";
+}
+
+TEST(GameUiServicesTest, OfflineThereIsNoNetworkGameAndRemotePlayersAreTheNetworks) {
+  UiMatchServices& match = GetGameUiMatchServices();
+  EXPECT_FALSE(match.IsNetworkGame());
+  EXPECT_EQ(match.GameMode(), UiMatchServices::kNoGameMode);
+  EXPECT_FALSE(match.AreAlliancesRivals()) << "offline the alliances' relations hold";
+  Player player;
+  EXPECT_FALSE(match.IsNetworkControlled(player));
+  player.controlKind = Player::kControlRemote;
+  EXPECT_TRUE(match.IsNetworkControlled(player));
+  EXPECT_EQ(match.NetPlayerHandle(player), UiMatchServices::kNoNetPlayer) << "no instance";
+  Instance instance;
+  instance.netHandle = 0x00C00012;
+  player.instance = &instance;
+  EXPECT_EQ(match.NetPlayerHandle(player), 0x00C00012u);
+  EXPECT_EQ(match.PlayerAt(match.PlayerCount()), nullptr) << "past the match's players";
+}
+
+TEST(GameUiServicesTest, InstallingPutsBothInForce) {
+  ScopedService<UiGameServices> keepGame(UiGameServicesSlot(), GetUiGameServices());
+  ScopedService<UiMatchServices> keepMatch(UiMatchServicesSlot(), GetUiMatchServices());
+  InstallGameUiServices();
+  EXPECT_EQ(&GetUiGameServices(), &GetGameUiServices());
+  EXPECT_EQ(&GetUiMatchServices(), &GetGameUiMatchServices());
+}
+
+}  // namespace
+}  // namespace zyn

@@ -1,0 +1,241 @@
+// Where the menu manager puts the movies it opens, its overlay movies, the game's freeze,
+// notifications and save-storage events, and the HUD record's skill masks and markers.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/notify/NotificationDisplayManagerBase.h"
+#include "engine/core/pause/PauseManager.h"
+#include "engine/instance/InstanceArray.h"
+#include "game/player/Player.h"
+#include "game/player/progression/ProgressionData.h"
+#include "game/player/records/PlayerTraitSet.h"
+#include "game/ui/GlobalUiInfo.h"
+#include "game/ui/UiGameServices.h"
+#include "game/ui/UiMatchServices.h"
+#include "tests/game/ui/MenuManagerFixture.h"
+#include "game/player/progression/PlayerInfoList.h"
+#include "tests/game/player/PackedProgressionRecord.h"
+#include "tools/packer/objects/GlobalUiInfoWriter.h"
+
+namespace zyn::test {
+namespace {
+
+constexpr uint32_t kHudPlayerId = 5, kAnchorId = 77, kCampId = 78;
+constexpr int32_t kScreenMovie = 60, kPlacedMovie = 61, kFlatMovie = 62;
+
+class StateGame final : public UiGameServices {
+ public:
+  int32_t PauseState() override { return pauseState; }
+  bool IsCinematicActive() override { return false; }
+  bool IsInputDown(int32_t, int32_t) override { return false; }
+  bool ScriptVariable(const Player&, const char*) override { return tutorial; }
+  void SetCursorCapture(bool) override {}
+  void RequestQuit() override {}
+  void SetPauseState(int32_t state) override { pauseState = state; }
+  void SetSaveStorageState(int32_t state) override { saveState = state; }
+  const char* GameModeName(int32_t) override { return nullptr; }
+  uint32_t ProfileProgress() override { return 0; }
+  const char* RelicImage(int32_t) override { return nullptr; }
+  int32_t pauseState = 0, saveState = 0;
+  bool tutorial = false;
+};
+
+class StateMatch final : public UiMatchServices {
+ public:
+  bool IsNetworkGame() override { return online; }
+  bool IsNetworkControlled(const Player&) override { return false; }
+  uint32_t NetPlayerHandle(const Player&) override { return kNoNetPlayer; }
+  void OnMainHudShown() override {}
+  bool IsSessionRunning() override { return false; }
+  int32_t GameMode() override { return kNoGameMode; }
+  int32_t LocalTeam() override { return kNoTeam; }
+  bool DescribePlayer(const Player&, PlayerDetails*) override { return false; }
+  bool AreAlliancesRivals() override { return false; }
+  uint32_t PlayerCount() override { return 0; }
+  Player* PlayerAt(uint32_t) override { return nullptr; }
+  bool online = false;
+};
+
+class MenuManagerHudStateTest : public MenuManagerFixture {
+ protected:
+  MenuManagerHudStateTest() {
+    player_.instance = Spawn(kHudPlayerId);
+    Spawn(kAnchorId);
+    Spawn(kCampId);
+  }
+  ~MenuManagerHudStateTest() override {
+    menus_.ResetHudRecord(menus_.GetPlayerHud(0));
+    FreeAllInstances();
+    GlobalUiInfo::SetCurrent(GlobalUiInfo());
+  }
+  Instance* Spawn(uint32_t id) {
+    Instance* instance = AllocateInstance();
+    instance->uniqueId = id;
+    EXPECT_TRUE(InsertUniqueId(*instance));
+    return instance;
+  }
+  HudPlayerRecord& Keyed() {
+    HudPlayerRecord& record = menus_.GetPlayerHud(kHudPlayerId);
+    record.playerInstanceId = kHudPlayerId;
+    record.player = &player_;
+    return record;
+  }
+  static const ScaleformWorldPlacement& Placement(IScaleformMovieInstance* movie) {
+    return Full(movie)->WorldPlacement();
+  }
+
+  StateGame game_;
+  StateMatch match_;
+  ScopedService<UiGameServices> gameScope_{UiGameServicesSlot(), game_};
+  ScopedService<UiMatchServices> matchScope_{UiMatchServicesSlot(), match_};
+  Player player_;
+};
+
+TEST_F(MenuManagerHudStateTest, DefinitionsPutTheirMoviesOnTheScreenOrOnTheirAnchor) {
+  DefineMovies({kScreenMovie, kPlacedMovie, kFlatMovie}, [](int32_t id, ScaleformMovieDesc& desc) {
+    if (id == kScreenMovie) desc.screenPlacement = 1;
+    if (id == kPlacedMovie) desc.placed3D = 1;
+  });
+  EXPECT_TRUE(Placement(menus_.LoadPlayerMovie(kScreenMovie, nullptr, 0)).IsActive()) << "on the screen, no anchor";
+  EXPECT_FALSE(Placement(menus_.LoadPlayerMovie(kFlatMovie, nullptr, 0)).IsActive());
+  EXPECT_TRUE(Placement(menus_.LoadPlayerMovie(kPlacedMovie, nullptr, kAnchorId)).IsActive());
+  EXPECT_TRUE(Placement(menus_.LoadPlayerMovie(kPlacedMovie, &player_, 0)).IsActive()) << "on the player without one";
+  EXPECT_FALSE(Placement(menus_.LoadPlayerMovie(kPlacedMovie, nullptr, 404)).IsActive()) << "the anchor is not there";
+}
+
+TEST_F(MenuManagerHudStateTest, CampsiteMoviesStandOnTheRecordsAnchorsAndItsPanelsOnlyKeepTheirLayout) {
+  DefineMovies({kHudMovieCampsiteSalvageTab, kHudMovieCampsiteMain, kHudMovieSkillsPanel},
+               [](int32_t, ScaleformMovieDesc& desc) { desc.layoutFlagA = 1; });
+  HudPlayerRecord& record = Keyed();
+  // The salvage tab without its anchor: the anchor the caller gives is not used.
+  EXPECT_FALSE(Placement(menus_.LoadPlayerMovie(kHudMovieCampsiteSalvageTab, &player_, kAnchorId)).IsActive());
+  menus_.SetCampsiteAnchor(kHudPlayerId, kHudMovieCampsiteSalvageTab, kCampId);
+  EXPECT_TRUE(Placement(menus_.LoadPlayerMovie(kHudMovieCampsiteSalvageTab, &player_, 0)).IsActive());
+  EXPECT_FALSE(Placement(menus_.LoadPlayerMovie(kHudMovieCampsiteMain, &player_, kAnchorId)).IsActive());
+  record.panelLayouts[0] = &record;  // replaced by the definition's (none)
+  EXPECT_FALSE(Placement(menus_.LoadPlayerMovie(kHudMovieSkillsPanel, &player_, kAnchorId)).IsActive());
+  EXPECT_EQ(record.panelLayouts[0], nullptr);
+}
+
+TEST_F(MenuManagerHudStateTest, TheLoadingMovieOfANetworkGamePlaysTheMultiplayerOverride) {
+  DefineMovies({kHudMovieLoading});
+  match_.online = true;
+  IScaleformMovieInstance* loading = menus_.LoadPlayerMovie(kHudMovieLoading, nullptr, 0);
+  ASSERT_NE(loading, nullptr);
+  EXPECT_EQ(Invokes(loading), (std::vector<std::string>{"_root.SetLoadingOverride", "_root.PlayLoadingOverride"}));
+  for (const flashkit::CallRecord& call : Full(loading)->View()->GetCallLog())
+    if (std::string(call.path) == "_root.SetLoadingOverride") {
+      ASSERT_EQ(call.argCount, 1u);
+      EXPECT_STREQ(call.args[0].text, MenuManagerImpl::kMultiplayerLoadingOverride);
+    }
+}
+
+TEST_F(MenuManagerHudStateTest, TheOverlayMoviesLoadOnceAndMovie8BlocksInputAsItGoes) {
+  DefineMovies({kHudMovieOverlay8, kHudMovieOverlay94});
+  menus_.LoadMovie94();
+  menus_.LoadMovie94();
+  menus_.LoadMovie8();
+  uint32_t open = 0;
+  for (ScaleformMovie* movie : manager().Movies()) open += movie->Instances().Count();
+  EXPECT_EQ(open, 2u);
+  EXPECT_FALSE(menus_.IsHudInputBlocked(0));
+  menus_.ReleaseMovie8();
+  EXPECT_TRUE(menus_.IsHudInputBlocked(0));
+  EXPECT_FLOAT_EQ(menus_.GetPlayerHud(0).inputBlockTimers[1], MenuManagerImpl::kMovie8InputBlockSeconds);
+}
+
+TEST_F(MenuManagerHudStateTest, FreezingHoldsThePauseManagerAndSetsThePauseState) {
+  const bool created = PauseManager::Create() != nullptr;
+  menus_.FreezeGame(3);
+  EXPECT_EQ(game_.pauseState, MenuManagerImpl::kPauseStateFrozen);
+  EXPECT_TRUE(menus_.IsGameFrozen());
+  menus_.FreezeGame(3);  // one hold whatever the count of freezes
+  menus_.UnfreezeGame(3);
+  EXPECT_EQ(game_.pauseState, 0);
+  EXPECT_FALSE(menus_.IsGameFrozen());
+  if (created) PauseManager::Destroy();
+}
+
+TEST_F(MenuManagerHudStateTest, SaveStorageEventsAndMarkerDurations) {
+  const struct {
+    int32_t event, flag, state;
+  } events[] = {{2, 1, MenuManagerImpl::kSaveStorageStateReady}, {2, 0, 0}, {1, 1, 0}};
+  for (const auto& e : events) {
+    game_.saveState = 0;
+    MenuManagerImpl::OnSaveStorageEvent(e.event, e.flag);
+    EXPECT_EQ(game_.saveState, e.state) << e.event << " " << e.flag;
+  }
+  HudPlayerRecord& record = Keyed();
+  menus_.SetMarkerDurations(kHudPlayerId, 4.0f, 9.0f, true);
+  EXPECT_FLOAT_EQ(record.markerTime, 4.0f);
+  EXPECT_FLOAT_EQ(record.markerEnd, 4.0f + MenuManagerImpl::kMarkerHoldSeconds);
+  EXPECT_EQ(record.markerValue, 0.0f);
+  menus_.SetMarkerDurations(kHudPlayerId, 6.0f, 9.0f, false);
+  EXPECT_FLOAT_EQ(record.markerTime, 6.0f);
+  EXPECT_FLOAT_EQ(record.markerValue, 9.0f);
+  EXPECT_FLOAT_EQ(record.markerEnd, 6.5f) << "kept";
+}
+
+class RecordingDisplay final : public NotificationDisplayManagerBase {
+ public:
+  void Clear(bool all) override {
+    clears.push_back(all);
+    NotificationDisplayManagerBase::Clear(all);
+  }
+  std::vector<bool> clears;
+};
+
+TEST_F(MenuManagerHudStateTest, NotificationsTakeTheirStyleFromTheirKind) {
+  EXPECT_EQ(menus_.AddNotification("no display", 0, 0, 0, 1, 0), -1);
+  RecordingDisplay display;
+  ASSERT_EQ(GetNotificationDisplayManager(), &display);
+  const struct {
+    int32_t kind, style;
+  } kinds[] = {{1, 1}, {2, 2}, {3, 0}, {0, 0}};
+  for (const auto& k : kinds) {
+    display.Clear(true);
+    EXPECT_GE(menus_.AddNotification("Saved", 1, 2, 3, k.kind, 4), 0);
+    ASSERT_NE(display.Current(), nullptr);
+    EXPECT_EQ(display.Current()->style, k.style) << k.kind;
+    EXPECT_STREQ(display.Current()->text, "Saved");
+    EXPECT_EQ(display.Current()->words[2], 3);
+    EXPECT_EQ(display.Current()->extraValue, 4);
+  }
+  menus_.ClearNotifications();
+  EXPECT_EQ(display.clears, (std::vector<bool>{true, true, true, true, false}));
+}
+
+TEST_F(MenuManagerHudStateTest, SkillMasksAreTheOrOfTheOwnedItemsOfEachCategory) {
+  packer::ProgressionSource source;
+  auto item = [](int32_t type, uint32_t first, uint32_t second) {
+    packer::ProgressionTraitSource trait;
+    trait.type = type;
+    trait.skillMasks[0] = first;
+    trait.skillMasks[1] = second;
+    return trait;
+  };
+  source.traits = {item(4, 0x1, 0x10), item(4, 0x2, 0x20), item(8, 0x4, 0x40), item(9, 0x8, 0x80), item(5, 0x100, 0)};
+  const ::test::PackedProgressionRecord placed(source);
+  const ProgressionData before = ProgressionData::Current();
+  ProgressionData::SetCurrent(placed.View());
+  ASSERT_TRUE(ProgressionData::Current().IsValid());
+  Keyed();
+  PlayerInfoList& infos = GetPlayerInfoList();
+  infos.JoinLocal(0);
+  PlayerTraitSet* traits = player_.GetTraitSet();
+  ASSERT_NE(traits, nullptr);
+  for (uint32_t owned : {0u, 1u, 2u, 3u}) traits->Set(owned, true);
+  menus_.RefreshSkillMasks(kHudPlayerId);
+  EXPECT_EQ(menus_.GetSkillMask(kHudPlayerId, 4, 0), 0x3u);
+  EXPECT_EQ(menus_.GetSkillMask(kHudPlayerId, 4, 1), 0x30u);
+  EXPECT_EQ(menus_.GetSkillMask(kHudPlayerId, 8, 1), 0x40u);
+  EXPECT_EQ(menus_.GetSkillMask(kHudPlayerId, 5, 0), 0u) << "not owned";
+  EXPECT_EQ(menus_.GetSkillMask(kHudPlayerId, 9, 0), 0u) << "no such category";
+  EXPECT_EQ(menus_.GetSkillMask(kHudPlayerId, 4, 2), 0u);
+  infos.ReleaseAll();
+  ProgressionData::SetCurrent(before);
+}
+
+}  // namespace
+}  // namespace zyn::test
