@@ -16,8 +16,8 @@
 namespace zyn {
 namespace {
 
-alignas(16) uint8_t gTextures[8][16];
-RenderResource* TextureAt(uint32_t i) { return reinterpret_cast<RenderResource*>(gTextures[i]); }
+alignas(16) uint8_t gStageTextures[8][16];
+RenderResource* TextureAt(uint32_t i) { return reinterpret_cast<RenderResource*>(gStageTextures[i]); }
 
 struct BoundTexture {
   uint32_t sampler;

@@ -26,10 +26,10 @@ constexpr uint32_t kTextures = 6;
 constexpr uint32_t kNotReadyTexture = kFirstTexture + kTextures - 1;
 
 // Stand-ins for libraries and textures: only their addresses matter (static data lies low).
-alignas(16) uint8_t gObjects[3 + kTextures][16];
+alignas(16) uint8_t gMaterialStandIns[3 + kTextures][16];
 
-const void* Library(uint32_t id) { return gObjects[id - 1]; }
-const void* Texture(uint32_t id) { return gObjects[3 + id - kFirstTexture]; }
+const void* Library(uint32_t id) { return gMaterialStandIns[id - 1]; }
+const void* Texture(uint32_t id) { return gMaterialStandIns[3 + id - kFirstTexture]; }
 
 bool FakeShaderLoaded(const ShaderLibrary* library) {
   const void* address = library;
