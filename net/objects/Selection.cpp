@@ -11,13 +11,17 @@ namespace Corvane {
 namespace {
 constexpr uint32_t kWarningAlreadyMember = 0xA0000004u;
 constexpr uint32_t kWarningNoMember = 0xA0000006u;
+// Room made at the first insertion: a duplication set of a few stations then never grows.
+constexpr size_t kFirstCapacity = 8;
 }  // namespace
 
 std::vector<Selection::Entry>::iterator Selection::LowerBound(uint32_t handle) {
   // Members mostly arrive, are looked up and leave in ascending handle order: the end,
-  // then the place of the last search and the one after it are tried before a search.
+  // the front, then the place of the last search and the one after it are tried before a
+  // search.
   const size_t count = entries_.size();
   if (count == 0 || entries_.back().handle < handle) return entries_.end();
+  if (entries_.front().handle >= handle) return entries_.begin();
   auto isLowerBound = [this, count, handle](size_t at) {
     return at < count && entries_[at].handle >= handle && (at == 0 || entries_[at - 1].handle < handle);
   };
@@ -88,6 +92,10 @@ bool Selection::Add(DuplicatedObject& object) {
     }
     at->object = &object;
   } else {
+    if (entries_.capacity() == 0) {
+      entries_.reserve(kFirstCapacity);
+      at = entries_.begin();
+    }
     entries_.insert(at, Entry{handle, &object});
   }
   ++size_;
