@@ -79,7 +79,8 @@ bool Selection::RemoveObject(DuplicatedObject& object) { return Remove(object.Pe
 bool Selection::RemoveIfMember(DuplicatedObject& object) {
   auto at = LowerBound(object.PeekHandle().GetValue());
   if (at == entries_.end() || at->object != &object) return false;
-  return Remove(object.PeekHandle());
+  RemoveAt(at);
+  return true;
 }
 
 bool Selection::Add(DuplicatedObject& object) {
@@ -109,12 +110,16 @@ bool Selection::Remove(DOHandle handle) {
     SignalErrorCode(kWarningNoMember);
     return false;
   }
+  RemoveAt(at);
+  return true;
+}
+
+void Selection::RemoveAt(std::vector<Entry>::iterator at) {
   DuplicatedObject* object = at->object;
   at->object = nullptr;
   --size_;
   if (entries_.size() > 2 * size_) SqueezeHoles();
   Release(*object, kind_);
-  return true;
 }
 
 void Selection::SqueezeHoles() {
