@@ -20,7 +20,10 @@ std::vector<Selection::Entry>::iterator Selection::LowerBound(uint32_t handle) {
   // the front, then the place of the last search and the one after it are tried before a
   // search.
   const size_t count = entries_.size();
-  if (count == 0 || entries_.back().handle < handle) return entries_.end();
+  if (count == 0 || entries_.back().handle < handle) {
+    hint_ = static_cast<uint32_t>(count);  // where an appended member will stand
+    return entries_.end();
+  }
   if (entries_.front().handle >= handle) return entries_.begin();
   auto isLowerBound = [this, count, handle](size_t at) {
     return at < count && entries_[at].handle >= handle && (at == 0 || entries_[at - 1].handle < handle);
