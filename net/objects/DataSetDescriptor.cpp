@@ -5,6 +5,12 @@
 
 namespace Corvane {
 
+namespace {
+// An update carries a dataset's fields, mostly a few words: its buffer starts small (a
+// block the allocator keeps at hand) and grows when a dataset writes more.
+constexpr uint32_t kUpdateFirstCapacity = 64;
+}  // namespace
+
 void DataSetDescriptor::Update(DuplicatedObject& object, DataSet& dataset, uint8_t index, Time time) {
   if (protocol_ == nullptr) return;
   for (auto& filter : filters_) {
@@ -17,7 +23,7 @@ void DataSetDescriptor::Update(DuplicatedObject& object, DataSet& dataset, uint8
     // One message for every station; nothing is built when nobody holds a duplica.
     Selection& targets = object.GetDuplicationSet();
     if (targets.IsEmpty()) return;
-    Buffer fields;
+    Buffer fields(kUpdateFirstCapacity);
     ByteStream stream(&fields);
     protocol_->WriteDataSet(object, dataset, index, time, stream, false);
     uint32_t flags = protocol_->IsReliable(object, dataset, index) ? DOOutbox::kSendReliable : 0;

@@ -8,6 +8,7 @@
 #include "net/kit/log/Log.h"
 #include "net/kit/objects/WellKnownDOHandle.h"
 #include "net/kit/threads/CriticalSection.h"
+#include "net/kit/threads/ThreadedMode.h"
 #include "net/objects/DOClass.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/DOEnvironment.h"
@@ -26,6 +27,23 @@ CriticalSection& ReferenceCountLock() {
   return lock;
 }
 
+// Holds the reference-count lock for the scope; single-threaded, the inert lock is not
+// even looked up, as counts change on every reference taken or dropped.
+class CountHold {
+ public:
+  CountHold() : lock_(IsThreadedMode() ? &ReferenceCountLock() : nullptr) {
+    if (lock_ != nullptr) lock_->Enter();
+  }
+  ~CountHold() {
+    if (lock_ != nullptr) lock_->Leave();
+  }
+  CountHold(const CountHold&) = delete;
+  CountHold& operator=(const CountHold&) = delete;
+
+ private:
+  CriticalSection* lock_;
+};
+
 }  // namespace
 
 DuplicatedObject::DuplicatedObject() : StateMachine(&DuplicatedObjectStates::InitialPseudoState) {
@@ -40,13 +58,13 @@ DuplicatedObject::~DuplicatedObject() = default;
 // --- References ---
 
 void DuplicatedObject::AcquireSystemReference() {
-  ScopedCS hold(ReferenceCountLock());
+  CountHold hold;
   ++totalRefs_;
   ++systemRefs_;
 }
 
 void DuplicatedObject::AcquireUserReference() {
-  ScopedCS hold(ReferenceCountLock());
+  CountHold hold;
   ++totalRefs_;
 }
 
@@ -55,7 +73,7 @@ void DuplicatedObject::ReleaseSystemReference() { Release(true); }
 void DuplicatedObject::ReleaseUserReference() { Release(false); }
 
 void DuplicatedObject::ChangeSystemCount(bool toSystem) {
-  ScopedCS hold(ReferenceCountLock());
+  CountHold hold;
   if (toSystem) {
     ++systemRefs_;
   } else {
@@ -65,7 +83,7 @@ void DuplicatedObject::ChangeSystemCount(bool toSystem) {
 
 void DuplicatedObject::Release(bool system) {
   {
-    ScopedCS hold(ReferenceCountLock());
+    CountHold hold;
     if (system) --systemRefs_;
     if (--totalRefs_ != 0) return;
     // The last reference: keep the object alive while the release is repeated under the
@@ -74,7 +92,7 @@ void DuplicatedObject::Release(bool system) {
   }
   MainLockHold store;
   {
-    ScopedCS hold(ReferenceCountLock());
+    CountHold hold;
     if (--totalRefs_ != 0) return;
   }
   DestroyAtLastRelease();

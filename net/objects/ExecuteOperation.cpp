@@ -55,7 +55,6 @@ DOHandle ChangeMasterStationOperation::GetTargetStation() const {
 
 bool ExecuteOperation(DuplicatedObject& object, DOOperation& operation) {
   MainLockHold hold;
-  DOEnvironment& env = GetDOEnvironment();
   object.OperationBoundary();
   bool approved = DOCore::ApproveByCore(operation);
   if (!approved) {
@@ -70,6 +69,7 @@ bool ExecuteOperation(DuplicatedObject& object, DOOperation& operation) {
   }
   DOHandle station = operation.GetTargetStation();
   if (!station.IsEmpty()) {
+    DOEnvironment& env = GetDOEnvironment();
     switch (env.ConnectStation(station)) {
       case DOEnvironment::Connection::kConnecting:
         // Runs once, when the connection completes; the caller keeps its own operation.

@@ -33,7 +33,7 @@ bool OperationRegistry::UnregisterOperationCallback(OperationCallback* callback)
   return true;
 }
 
-void OperationRegistry::CallCallbacks(int low, int high, Operation& operation) {
+void OperationRegistry::CallBand(int low, int high, Operation& operation) {
   // By index: a callback may register or unregister others while it runs.
   for (size_t i = 0; i < callbacks_.size(); ++i) {
     int priority = callbacks_[i]->GetPriority();
@@ -52,7 +52,7 @@ void OperationRegistry::PopCurrentOperation(Operation& operation) {
   LeaveInProgress(operation);
 }
 
-void OperationRegistry::LeaveInProgress(Operation& operation) {
+void OperationRegistry::LeaveOutOfTurn(Operation& operation) {
   auto at = std::find(current_.rbegin(), current_.rend(), &operation);
   if (at != current_.rend()) current_.erase(std::next(at).base());
 }

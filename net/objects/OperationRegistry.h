@@ -40,7 +40,11 @@ class OperationRegistry {
   /// False when it was not registered.
   bool UnregisterOperationCallback(OperationCallback* callback);
   /// Every callback whose priority lies in [low, high], in list order.
-  void CallCallbacks(int low, int high, Operation& operation);
+  void CallCallbacks(int low, int high, Operation& operation) {
+    // Most bands of most executions hold no callback: they are passed over in line.
+    if (callbacks_.empty() || callbacks_.front()->GetPriority() > high || callbacks_.back()->GetPriority() < low) return;
+    CallBand(low, high, operation);
+  }
   /// The operation enters, then callbacks -1024..-1.
   void PushCurrentOperation(Operation& operation);
   /// Callbacks 1..1024, then the operation leaves.
@@ -49,9 +53,19 @@ class OperationRegistry {
   Operation* GetCurrentOperation() const { return current_.empty() ? nullptr : current_.back(); }
   /// The operations in progress, outermost first.
   void EnterInProgress(Operation& operation) { current_.push_back(&operation); }
-  void LeaveInProgress(Operation& operation);
+  void LeaveInProgress(Operation& operation) {
+    // Operations end innermost first; one that ends out of turn is looked for.
+    if (!current_.empty() && current_.back() == &operation) {
+      current_.pop_back();
+    } else {
+      LeaveOutOfTurn(operation);
+    }
+  }
 
  private:
+  void CallBand(int low, int high, Operation& operation);
+  void LeaveOutOfTurn(Operation& operation);
+
   std::vector<OperationCallback*> callbacks_;
   std::vector<Operation*> current_;
   OperationRegistry* previous_;

@@ -11,13 +11,20 @@ namespace Corvane {
 namespace {
 constexpr uint32_t kWarningAlreadyMember = 0xA0000004u;
 constexpr uint32_t kWarningNoMember = 0xA0000006u;
+// Room made at the first insertion: a duplication set of a few stations then never grows.
+constexpr size_t kFirstCapacity = 8;
 }  // namespace
 
 std::vector<Selection::Entry>::iterator Selection::LowerBound(uint32_t handle) {
   // Members mostly arrive, are looked up and leave in ascending handle order: the end,
-  // then the place of the last search and the one after it are tried before a search.
+  // the front, then the place of the last search and the one after it are tried before a
+  // search.
   const size_t count = entries_.size();
-  if (count == 0 || entries_.back().handle < handle) return entries_.end();
+  if (count == 0 || entries_.back().handle < handle) {
+    hint_ = static_cast<uint32_t>(count);  // where an appended member will stand
+    return entries_.end();
+  }
+  if (entries_.front().handle >= handle) return entries_.begin();
   auto isLowerBound = [this, count, handle](size_t at) {
     return at < count && entries_[at].handle >= handle && (at == 0 || entries_[at - 1].handle < handle);
   };
@@ -75,7 +82,8 @@ bool Selection::RemoveObject(DuplicatedObject& object) { return Remove(object.Pe
 bool Selection::RemoveIfMember(DuplicatedObject& object) {
   auto at = LowerBound(object.PeekHandle().GetValue());
   if (at == entries_.end() || at->object != &object) return false;
-  return Remove(object.PeekHandle());
+  RemoveAt(at);
+  return true;
 }
 
 bool Selection::Add(DuplicatedObject& object) {
@@ -88,6 +96,10 @@ bool Selection::Add(DuplicatedObject& object) {
     }
     at->object = &object;
   } else {
+    if (entries_.capacity() == 0) {
+      entries_.reserve(kFirstCapacity);
+      at = entries_.begin();
+    }
     entries_.insert(at, Entry{handle, &object});
   }
   ++size_;
@@ -101,12 +113,16 @@ bool Selection::Remove(DOHandle handle) {
     SignalErrorCode(kWarningNoMember);
     return false;
   }
+  RemoveAt(at);
+  return true;
+}
+
+void Selection::RemoveAt(std::vector<Entry>::iterator at) {
   DuplicatedObject* object = at->object;
   at->object = nullptr;
   --size_;
   if (entries_.size() > 2 * size_) SqueezeHoles();
   Release(*object, kind_);
-  return true;
 }
 
 void Selection::SqueezeHoles() {

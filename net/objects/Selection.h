@@ -92,6 +92,8 @@ class Selection {
     DuplicatedObject* object;
   };
   std::vector<Entry>::iterator LowerBound(uint32_t handle);
+  // Leaves a hole where the member was and drops its reference.
+  void RemoveAt(std::vector<Entry>::iterator at);
   void SqueezeHoles();
   static void Acquire(DuplicatedObject& object, uint8_t kind);
   static void Release(DuplicatedObject& object, uint8_t kind);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "net/kit/threads/ThreadedMode.h"
 #include "platform/threads/CriticalSection.h"
 
 namespace Corvane {
@@ -23,13 +24,20 @@ class CriticalSection {
   CriticalSection& operator=(const CriticalSection&) = delete;
 
   /// Blocks until this thread holds the lock (nests); nothing while single-threaded.
-  void Enter();
+  void Enter() {
+    if (IsThreadedMode()) Lock();
+  }
   /// Releases one level of nesting; nothing while single-threaded.
-  void Leave();
+  void Leave() {
+    if (lockedDepth_ != 0) Unlock();  // else not locked by a threaded-mode Enter
+  }
   /// The level given at construction.
   uint32_t GetLevel() const { return level_; }
 
  private:
+  void Lock();
+  void Unlock();
+
   platform::CriticalSection section_;
   uint32_t level_;
   // Each Enter that really locked, so that a switch of the mode between Enter and

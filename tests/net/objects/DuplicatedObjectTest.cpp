@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -334,6 +335,26 @@ TEST_F(DuplicatedObjectTest, CallbacksRunAroundTheHooksByPriorityAndSkipTheReser
                                                      "callback 10", "callback 512", "callback 600", "callback 1024"}));
   EXPECT_TRUE(registry.UnregisterOperationCallback(callbacks[0].get()));
   EXPECT_FALSE(registry.UnregisterOperationCallback(callbacks[0].get()));
+  // An outer operation that ends before the inner one leaves the inner one current.
+  Corvane::ChangeDupSetOperation inner(o, StationHandle(3), false, 0, false);
+  registry.EnterInProgress(remove);
+  registry.EnterInProgress(inner);
+  registry.LeaveInProgress(remove);
+  EXPECT_EQ(registry.GetCurrentOperation(), &inner);
+  registry.LeaveInProgress(inner);
+  EXPECT_EQ(registry.GetCurrentOperation(), nullptr);
+}
+
+TEST_F(DuplicatedObjectTest, ACallbackInOneBandRunsOnceAnExecutionAndTheOtherBandsPassOver) {
+  DuplicatedObject* o = world.AddThing(14);
+  Corvane::OperationRegistry registry;
+  JournalCallback only(10, world.journal);
+  registry.RegisterOperationCallback(&only);
+  world.journal.clear();
+  Corvane::ChangeDupSetOperation remove(o, StationHandle(2), false, 0, false);
+  ASSERT_TRUE(Corvane::ExecuteOperation(*o, remove));
+  EXPECT_EQ(std::count(world.journal.begin(), world.journal.end(), "callback 10"), 1);
+  EXPECT_EQ(registry.GetCurrentOperation(), nullptr);
 }
 
 TEST_F(DuplicatedObjectTest, AFaultThatLeavesAMasterHereDeletesWhatDoesNotSurviveIt) {

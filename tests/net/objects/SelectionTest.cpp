@@ -31,6 +31,10 @@ TEST(SelectionTest, MembersStayInHandleOrderThroughRemovalsAndReturns) {
   std::vector<uint32_t> order;
   for (DuplicatedObject* o : holding) order.push_back(o->PeekHandle().GetObjectId());
   EXPECT_EQ(order, (std::vector<uint32_t>{3, 5, 9}));
+  // Below the lowest member: nothing found, the lowest member next.
+  EXPECT_EQ(holding.Find(DOHandle::Make(kThingClass, 1)), nullptr);
+  EXPECT_EQ(holding.FindFrom(DOHandle::Make(kThingClass, 1).GetValue()), things[3]);
+  EXPECT_FALSE(holding.Remove(DOHandle::Make(kThingClass, 1)));
   EXPECT_EQ(holding.Size(), 3u);
   EXPECT_EQ(things[1]->GetSystemReferences(), 0);  // id 1 left: its reference went with it
   holding.Clear();
