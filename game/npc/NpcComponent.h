@@ -470,6 +470,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   float GetFacingAngleTo(const zyn::Vector3& point) const;
   float FacingCosineTo(const zyn::Instance& other) const;
   float PitchTo(const zyn::Vector3& point, bool towardsPoint) const;
+  /// Whether `other` moves at least the definition's approach speed with its motion pointing
+  /// at the NPC within the definition's angle (any direction when that is not positive).
+  bool IsApproachedBy(zyn::Instance& other) const;
   /// The point projected and pushed out of walls until a circle of `radius` fits (up to three
   /// tries), keeping the point's height when within `heightTolerance` of it.
   void FindClearPoint(zyn::Vector3* out, const zyn::Vector3& point, float heightTolerance, float radius);

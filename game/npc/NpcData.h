@@ -149,7 +149,11 @@ struct NpcData {
   uint8_t unread12b[0x67];
   int32_t hitDropCount;  ///< the heavy hit's drop: count (handed on as a float), value and record
   float hitDropValue;
-  uint8_t hitDropRecord[0x3C];
+  uint8_t hitDropRecord[0x14];  ///< handed on by address; the fields after it are read on their own
+  uint8_t unread12c[0x18];
+  float approachedSpeed;    ///< IsApproachedBy: the least speed (per frame) of an approacher
+  float approachedDegrees;  ///< the widest angle between its motion and the NPC; not positive: any
+  uint8_t unread12d[0x8];
   float attackerRefreshRatio;  ///< hit ratio that refreshes the attackers of its target
   uint8_t unread13[0x264];
   uint32_t flagWord;  ///< bit 5 copied into the component
@@ -256,6 +260,8 @@ static_assert(offsetof(NpcData, hitFlags) == 0x4DC);
 static_assert(offsetof(NpcData, hitDropCount) == 0x544);
 static_assert(offsetof(NpcData, hitDropValue) == 0x548);
 static_assert(offsetof(NpcData, hitDropRecord) == 0x54C);
+static_assert(offsetof(NpcData, approachedSpeed) == 0x578);
+static_assert(offsetof(NpcData, approachedDegrees) == 0x57C);
 static_assert(offsetof(NpcData, attackerRefreshRatio) == 0x588);
 static_assert(offsetof(NpcData, flagWord) == 0x7F0);
 static_assert(offsetof(NpcData, guardFlags) == 0xA1C);

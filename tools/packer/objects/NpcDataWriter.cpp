@@ -47,6 +47,8 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"hit-flags", offsetof(NpcData, hitFlags), NpcWord::kUint},
     {"hit-drop-count", offsetof(NpcData, hitDropCount), NpcWord::kInt},
     {"hit-drop-value", offsetof(NpcData, hitDropValue), NpcWord::kFloat},
+    {"approached-speed", offsetof(NpcData, approachedSpeed), NpcWord::kFloat},
+    {"approached-angle", offsetof(NpcData, approachedDegrees), NpcWord::kFloat},
     {"attacker-refresh-ratio", offsetof(NpcData, attackerRefreshRatio), NpcWord::kFloat},
     {"flag-word", offsetof(NpcData, flagWord), NpcWord::kUint},
     {"guard-flags", offsetof(NpcData, guardFlags), NpcWord::kUint},
