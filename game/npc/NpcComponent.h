@@ -385,6 +385,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   float GetTurnRate() const;
   /// Stores the override (negative: the definition's default) and applies it when it differs.
   void SetPathSharingPenalty(float x);
+  /// The definition's squad path penalty, or, `asLeader` for the squad's leader, the squad
+  /// settings' leader penalty when that is not negative.
+  void ApplySquadPathPenalty(bool asLeader);
   void SetPlanLayer(int32_t layer);
   /// The product of the four speed factors (times the slow-walk multiplier while walking
   /// slowly), capped at the definition's maximum, to the mover.

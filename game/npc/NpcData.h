@@ -127,7 +127,8 @@ struct NpcData {
   uint32_t moverFlags;  ///< bits 10 and 11: the mover-tuning flag and its veto
   uint8_t unread5[0xB4];
   int32_t navLayer;  ///< navigation layer of the planner queries
-  uint8_t unread6[0x20C];
+  float squadPathPenalty;  ///< the path-sharing penalty applied for squad movement
+  uint8_t unread6[0x208];
   int32_t lowHealthA;  ///< first bound of the low-health threshold
   int32_t lowHealthB;  ///< second bound
   uint8_t unread7[0x30];
@@ -244,6 +245,7 @@ static_assert(offsetof(NpcData, damageDecayRate) == 0x68);
 static_assert(offsetof(NpcData, targetHysteresis) == 0x6C);
 static_assert(offsetof(NpcData, moverFlags) == 0xA4);
 static_assert(offsetof(NpcData, navLayer) == 0x15C);
+static_assert(offsetof(NpcData, squadPathPenalty) == 0x160);
 static_assert(offsetof(NpcData, lowHealthA) == 0x36C);
 static_assert(offsetof(NpcData, lowHealthB) == 0x370);
 static_assert(offsetof(NpcData, spawnGroupId) == 0x3A4);

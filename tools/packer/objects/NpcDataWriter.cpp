@@ -34,6 +34,7 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"target-hysteresis", offsetof(NpcData, targetHysteresis), NpcWord::kFloat},
     {"mover-flags", offsetof(NpcData, moverFlags), NpcWord::kUint},
     {"nav-layer", offsetof(NpcData, navLayer), NpcWord::kInt},
+    {"squad-path-penalty", offsetof(NpcData, squadPathPenalty), NpcWord::kFloat},
     {"low-health-a", offsetof(NpcData, lowHealthA), NpcWord::kInt},
     {"low-health-b", offsetof(NpcData, lowHealthB), NpcWord::kInt},
     {"spawn-group", offsetof(NpcData, spawnGroupId), NpcWord::kInt},
