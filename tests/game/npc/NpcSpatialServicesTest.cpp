@@ -19,6 +19,7 @@
 #include "game/npc/markers/UseApproach.h"
 #include "game/npc/markers/UnitAiRegistry.h"
 #include "game/npc/markers/WaypointServices.h"
+#include "game/npc/senses/NpcSightQuery.h"
 #include "tests/game/npc/NpcMoverFixture.h"
 #include "tests/game/npc/UnitAiFixture.h"
 #include "tests/support/MarkupFixtures.h"
@@ -376,6 +377,24 @@ TEST_F(NpcProjectionTest, WithoutAnAngleAnyFastEnoughMotionApproaches) {
   zyn::Instance& other = world->AddInstance(40, {0, 0, 0, 0});
   npc->instance->position = {100, 0, 0, 0};
   EXPECT_TRUE(npc->IsApproachedBy(other)) << "no least speed, no angle: any instance, even a still one";
+}
+
+TEST_F(NpcProjectionTest, ASightQueryStartsAfreshKeepingOnlyItsKeptResultFlag) {
+  zyn::Instance& target = world->AddInstance(40, {0, 0, 0, 0});
+  NpcSightQuery query;
+  query.range = 9.0f;
+  query.resultFlags = 0xFF;
+  query.hitInstance = &target;
+  query.hitIndex = 3;
+  query.Init(npc->instance, &target);
+  EXPECT_FLOAT_EQ(query.range, 150.0f);
+  EXPECT_EQ(query.resultFlags, NpcSightQuery::kKeptResultFlag);
+  EXPECT_EQ(query.npc, npc);
+  EXPECT_EQ(query.target, &target);
+  EXPECT_EQ(query.hitInstance, nullptr);
+  EXPECT_EQ(query.hitIndex, -1);
+  query.Init(&target, npc->instance);
+  EXPECT_EQ(query.npc, nullptr) << "not an NPC: no component";
 }
 
 }  // namespace
