@@ -430,6 +430,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// Moves the mover by a per-frame vector (unless it traverses), facing the instance's way.
   void PushMover(const zyn::Vector3& v);
   void SetMoverFrame(const zyn::Matrix& m);
+  /// Moves the mover to the point (on a network client only when forced); a live master copy
+  /// then has its replicated object fully updated.
+  void SetMoverPosition(const zyn::Vector3& point, bool force);
   void ReleaseMover();
   /// The point projected by the mover into `out`; true within 100 of it.
   bool ProjectPoint(const zyn::Vector3& point, zyn::Vector3* out) const;
