@@ -385,6 +385,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   float GetTurnRate() const;
   /// Stores the override (negative: the definition's default) and applies it when it differs.
   void SetPathSharingPenalty(float x);
+  /// The definition's squad path penalty, or, `asLeader` for the squad's leader, the squad
+  /// settings' leader penalty when that is not negative.
+  void ApplySquadPathPenalty(bool asLeader);
   void SetPlanLayer(int32_t layer);
   /// The product of the four speed factors (times the slow-walk multiplier while walking
   /// slowly), capped at the definition's maximum, to the mover.
@@ -427,6 +430,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// Moves the mover by a per-frame vector (unless it traverses), facing the instance's way.
   void PushMover(const zyn::Vector3& v);
   void SetMoverFrame(const zyn::Matrix& m);
+  /// Moves the mover to the point (on a network client only when forced); a live master copy
+  /// then has its replicated object fully updated.
+  void SetMoverPosition(const zyn::Vector3& point, bool force);
   void ReleaseMover();
   /// The point projected by the mover into `out`; true within 100 of it.
   bool ProjectPoint(const zyn::Vector3& point, zyn::Vector3* out) const;
@@ -470,6 +476,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   float GetFacingAngleTo(const zyn::Vector3& point) const;
   float FacingCosineTo(const zyn::Instance& other) const;
   float PitchTo(const zyn::Vector3& point, bool towardsPoint) const;
+  /// Whether `other` moves at least the definition's approach speed with its motion pointing
+  /// at the NPC within the definition's angle (any direction when that is not positive).
+  bool IsApproachedBy(zyn::Instance& other) const;
   /// The point projected and pushed out of walls until a circle of `radius` fits (up to three
   /// tries), keeping the point's height when within `heightTolerance` of it.
   void FindClearPoint(zyn::Vector3* out, const zyn::Vector3& point, float heightTolerance, float radius);

@@ -127,7 +127,8 @@ struct NpcData {
   uint32_t moverFlags;  ///< bits 10 and 11: the mover-tuning flag and its veto
   uint8_t unread5[0xB4];
   int32_t navLayer;  ///< navigation layer of the planner queries
-  uint8_t unread6[0x20C];
+  float squadPathPenalty;  ///< the path-sharing penalty applied for squad movement
+  uint8_t unread6[0x208];
   int32_t lowHealthA;  ///< first bound of the low-health threshold
   int32_t lowHealthB;  ///< second bound
   uint8_t unread7[0x30];
@@ -149,7 +150,11 @@ struct NpcData {
   uint8_t unread12b[0x67];
   int32_t hitDropCount;  ///< the heavy hit's drop: count (handed on as a float), value and record
   float hitDropValue;
-  uint8_t hitDropRecord[0x3C];
+  uint8_t hitDropRecord[0x14];  ///< handed on by address; the fields after it are read on their own
+  uint8_t unread12c[0x18];
+  float approachedSpeed;    ///< IsApproachedBy: the least speed (per frame) of an approacher
+  float approachedDegrees;  ///< the widest angle between its motion and the NPC; not positive: any
+  uint8_t unread12d[0x8];
   float attackerRefreshRatio;  ///< hit ratio that refreshes the attackers of its target
   uint8_t unread13[0x264];
   uint32_t flagWord;  ///< bit 5 copied into the component
@@ -240,6 +245,7 @@ static_assert(offsetof(NpcData, damageDecayRate) == 0x68);
 static_assert(offsetof(NpcData, targetHysteresis) == 0x6C);
 static_assert(offsetof(NpcData, moverFlags) == 0xA4);
 static_assert(offsetof(NpcData, navLayer) == 0x15C);
+static_assert(offsetof(NpcData, squadPathPenalty) == 0x160);
 static_assert(offsetof(NpcData, lowHealthA) == 0x36C);
 static_assert(offsetof(NpcData, lowHealthB) == 0x370);
 static_assert(offsetof(NpcData, spawnGroupId) == 0x3A4);
@@ -256,6 +262,8 @@ static_assert(offsetof(NpcData, hitFlags) == 0x4DC);
 static_assert(offsetof(NpcData, hitDropCount) == 0x544);
 static_assert(offsetof(NpcData, hitDropValue) == 0x548);
 static_assert(offsetof(NpcData, hitDropRecord) == 0x54C);
+static_assert(offsetof(NpcData, approachedSpeed) == 0x578);
+static_assert(offsetof(NpcData, approachedDegrees) == 0x57C);
 static_assert(offsetof(NpcData, attackerRefreshRatio) == 0x588);
 static_assert(offsetof(NpcData, flagWord) == 0x7F0);
 static_assert(offsetof(NpcData, guardFlags) == 0xA1C);

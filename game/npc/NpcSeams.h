@@ -38,6 +38,8 @@ class NpcNetwork {
   virtual void BindObject(zyn::Instance& instance) = 0;
   /// Hands the mover's desired speed to the NPC's replicated object, on its master copy.
   virtual void ShareDesiredSpeed(zyn::Instance& instance, float speed) = 0;
+  /// Marks the instance's replicated object for a full update.
+  virtual void MarkFullUpdate(zyn::Instance& instance) = 0;
 };
 
 class NpcSounds {
@@ -79,6 +81,7 @@ class LeastNpcNetwork final : public NpcNetwork {
   bool ShareInView(zyn::Instance&, bool inView) override { return inView; }
   void BindObject(zyn::Instance&) override {}
   void ShareDesiredSpeed(zyn::Instance&, float) override {}
+  void MarkFullUpdate(zyn::Instance&) override {}
 };
 
 class LeastNpcSounds final : public NpcSounds {

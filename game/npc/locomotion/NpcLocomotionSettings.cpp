@@ -5,6 +5,8 @@
 
 #include "engine/core/math/Scalar.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/NpcData.h"
+#include "game/npc/squads/NpcSquads.h"
 #include "game/npc/locomotion/NpcLocomotionMasks.h"
 
 namespace {
@@ -88,6 +90,16 @@ void NpcComponent::SetPathSharingPenalty(float x) {
   if (locomotion.settings == nullptr || locomotion.settings->pathSharingPenalty == value) return;
   locomotion.settings->pathSharingPenalty = value;
   PushMoverSettings();
+}
+
+void NpcComponent::ApplySquadPathPenalty(bool asLeader) {
+  float penalty = npcData->squadPathPenalty;
+  zyn::Instance* squad = GetSquadInstance();
+  if (asLeader && squad != nullptr && GetNpcSquads().IsLeader(*squad, *this)) {
+    const float leaderPenalty = GetNpcSquads().LeaderPathPenalty(*squad);
+    if (leaderPenalty >= 0.0f) penalty = leaderPenalty;
+  }
+  SetPathSharingPenalty(penalty);
 }
 
 void NpcComponent::SetPlanLayer(int32_t layer) {

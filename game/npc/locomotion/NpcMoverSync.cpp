@@ -11,6 +11,7 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcComponentArray.h"
 #include "game/npc/NpcGeometry.h"
+#include "game/npc/NpcSeams.h"
 #include "game/npc/NpcSteps.h"
 
 namespace {
@@ -135,6 +136,13 @@ void NpcComponent::SetMoverFrame(const zyn::Matrix& m) {
   const zyn::Vector3 up = {m.m[2][0], m.m[2][1], m.m[2][2], 0.0f};
   locomotion.mover->SetOrientation(forward, up);
   locomotion.mover->SetPosition({m.m[3][0], m.m[3][1], m.m[3][2], 0.0f});
+}
+
+void NpcComponent::SetMoverPosition(const zyn::Vector3& point, bool force) {
+  NpcNetwork& network = GetNpcNetwork();
+  if (locomotion.mover == nullptr || (network.Role() == NpcNetRole::kClient && !force)) return;
+  locomotion.mover->SetPosition(point);
+  if (network.MastersObjectOf(*instance)) network.MarkFullUpdate(*instance);
 }
 
 void NpcComponent::ReleaseMover() {

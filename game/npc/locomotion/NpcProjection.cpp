@@ -4,12 +4,15 @@
 #include <cmath>
 
 #include "engine/collision/geometry/VectorOps.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "engine/navigation/AIMiddleware.h"
 #include "engine/navigation/NavigationQueries.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcFacing.h"
+#include "game/npc/NpcData.h"
 #include "game/npc/NpcGeometry.h"
+#include "game/npc/locomotion/InstanceMotion.h"
 #include "game/npc/locomotion/NpcWallPush.h"
 
 namespace {
@@ -92,6 +95,19 @@ float NpcComponent::GetFacingAngleTo(const zyn::Vector3& point) const {
 
 float NpcComponent::FacingCosineTo(const zyn::Instance& other) const {
   return zyn::FacingCosine(instance->position, FrameOf(*instance), other.position);
+}
+
+bool NpcComponent::IsApproachedBy(zyn::Instance& other) const {
+  const zyn::Vector3 velocity = zyn::InstanceVelocity(other);
+  const float speed = velocity.Length();
+  if (speed < npcData->approachedSpeed * zyn::kMotionFramesPerSecond) return false;
+  if (npcData->approachedDegrees <= 0.0f) return true;
+  const zyn::Vector3 toNpc = zyn::vec::Sub(instance->position, other.position);
+  const float distance = toNpc.Length();
+  if (!(distance > 0.0f)) return true;  // already upon the NPC
+  if (!(speed > 0.0f)) return false;    // standing still points nowhere
+  const float cosine = zyn::Dot3(velocity, toNpc) / (speed * distance);
+  return cosine >= std::cos(npcData->approachedDegrees * zyn::kRadiansPerDegree);
 }
 
 float NpcComponent::PitchTo(const zyn::Vector3& point, bool towardsPoint) const {

@@ -8,6 +8,7 @@
 #include "engine/world/markup/Markup.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/npc/NpcGeometry.h"
+#include "game/player/motion/PlayerFacing.h"
 
 namespace zyn {
 namespace {
@@ -34,6 +35,16 @@ Vector3 SegmentFollower::Point(float at) const {
   if (markup == nullptr || !markup->GetSegment(segment, &a, &b)) return {};
   const float u = std::clamp(at, 0.0f, 1.0f);
   return vec::Add(a, MulVectorScalar(vec::Sub(b, a), u));
+}
+
+Matrix SegmentFollower::Frame() const {
+  Vector3 a = {};
+  Vector3 b = {};
+  Vector3 along = {};
+  if (markup != nullptr && markup->GetSegment(segment, &a, &b)) along = vec::Sub(b, a);
+  Matrix frame = FacingFrame(along, {0.0f, 0.0f, 1.0f, 0.0f});
+  frame.SetTranslation(CurrentPoint());
+  return frame;
 }
 
 void SegmentFollower::Advance(float speed) {

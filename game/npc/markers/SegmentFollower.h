@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 
 namespace zyn {
@@ -29,6 +30,9 @@ struct SegmentFollower {
   /// The point at parameter `at` (clamped to [0, 1]) along the segment; zero without a markup.
   Vector3 Point(float at) const;
   Vector3 CurrentPoint() const { return Point(t); }
+  /// A frame at the current point facing (negative Y) along the segment's horizontal run, +Z
+  /// up; a vertical or empty segment keeps the identity's axes.
+  Matrix Frame() const;
   /// t grows by speed x 0.033 x the frame step over the segment's length, clamped to [0, 1];
   /// a segment of no length leaves t as it is.
   void Advance(float speed);

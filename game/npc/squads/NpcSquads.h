@@ -59,6 +59,10 @@ class NpcSquads {
   static constexpr uint32_t kSquadAtGatherPoint = 0x10;
   /// A member took a hit of `ratio` of its maximum health.
   virtual void NoteMemberHit(zyn::Instance& squadObject, NpcComponent& npc, float ratio) = 0;
+  /// Whether the NPC leads the squad.
+  virtual bool IsLeader(zyn::Instance& squadObject, const NpcComponent& npc) = 0;
+  /// The path-sharing penalty the squad's settings give its leader; negative: none.
+  virtual float LeaderPathPenalty(zyn::Instance& squadObject) = 0;
 };
 
 class LeastNpcSquads final : public NpcSquads {
@@ -74,6 +78,8 @@ class LeastNpcSquads final : public NpcSquads {
   zyn::Instance* Target(zyn::Instance&) override { return nullptr; }
   void NoteMemberHit(zyn::Instance&, NpcComponent&, float) override {}
   uint32_t Flags(zyn::Instance&) override { return 0; }
+  bool IsLeader(zyn::Instance&, const NpcComponent&) override { return false; }
+  float LeaderPathPenalty(zyn::Instance&) override { return -1.0f; }
 };
 
 zyn::ServiceSlot<NpcSquads>& NpcSquadsSlot();

@@ -38,6 +38,8 @@ class FlaggedSquads final : public NpcSquads {
   zyn::Instance* Target(zyn::Instance&) override { return nullptr; }
   void NoteMemberHit(zyn::Instance&, NpcComponent&, float) override {}
   uint32_t Flags(zyn::Instance&) override { return flags; }
+  bool IsLeader(zyn::Instance&, const NpcComponent&) override { return false; }
+  float LeaderPathPenalty(zyn::Instance&) override { return -1.0f; }
   uint32_t flags = 0;
 };
 

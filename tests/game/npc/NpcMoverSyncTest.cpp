@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "game/npc/NpcComponent.h"
+#include "game/npc/NpcSeams.h"
+#include "tests/game/npc/NpcStepFakes.h"
 #include "tests/game/npc/NpcMoverFixture.h"
 
 namespace {
@@ -297,6 +299,26 @@ TEST(NpcMotionRecords, InitialisersWriteTheirDefaults) {
   EXPECT_EQ(scratch.unitId, -1);
   EXPECT_EQ(scratch.index, -1);
   EXPECT_FALSE(scratch.areas[34].IsValid());
+}
+
+TEST_F(NpcMoverSyncTest, APositionWriteMovesTheMoverUnlessAClientIsNotForcedAndUpdatesALiveMaster) {
+  test::StepLog log;
+  test::StationNetwork network{log};
+  zyn::ScopedService<NpcNetwork> useNetwork{NpcNetworkSlot(), network};
+  npc->SetMoverPosition({5, 0, 0, 0}, false);  // no mover: nothing to move
+  EXPECT_EQ(network.fullUpdates, 0);
+  test::FakeMover& mover = GiveMover();
+  network.role = NpcNetRole::kClient;
+  npc->SetMoverPosition({5, 0, 0, 0}, false);
+  EXPECT_FLOAT_EQ(mover.position.x, 0.0f) << "a client moves only when forced";
+  npc->SetMoverPosition({6, 0, 0, 0}, true);
+  EXPECT_FLOAT_EQ(mover.position.x, 6.0f);
+  EXPECT_EQ(network.fullUpdates, 0) << "not the master";
+  network.role = NpcNetRole::kHost;
+  network.masters = true;
+  npc->SetMoverPosition({7, 0, 0, 0}, false);
+  EXPECT_FLOAT_EQ(mover.position.x, 7.0f);
+  EXPECT_EQ(network.fullUpdates, 1);
 }
 
 }  // namespace

@@ -6,15 +6,20 @@
 
 #include <cfloat>
 #include <cmath>
+#include <map>
+#include <memory>
 
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstancePlacementParts.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcFacing.h"
+#include "game/npc/locomotion/InstanceMotion.h"
 #include "game/npc/markers/SegmentFollower.h"
 #include "game/npc/markers/UseApproach.h"
 #include "game/npc/markers/UnitAiRegistry.h"
 #include "game/npc/markers/WaypointServices.h"
+#include "game/npc/senses/NpcSightQuery.h"
 #include "tests/game/npc/NpcMoverFixture.h"
 #include "tests/game/npc/UnitAiFixture.h"
 #include "tests/support/MarkupFixtures.h"
@@ -190,12 +195,18 @@ TEST(SegmentFollowers, FollowTheirSegmentAndStandStillOnOneOfNoLength) {
   EXPECT_FLOAT_EQ(follower.t, 1.0f) << "clamped";
   EXPECT_FLOAT_EQ(follower.CurrentPoint().x, 100.0f);
   EXPECT_FLOAT_EQ(follower.Point(-1.0f).x, 0.0f);
+  const zyn::Matrix frame = follower.Frame();
+  EXPECT_FLOAT_EQ(frame.m[1][0], -1.0f) << "faces (negative Y) along the segment";
+  EXPECT_FLOAT_EQ(frame.m[2][2], 1.0f) << "+Z up";
+  EXPECT_FLOAT_EQ(frame.m[3][0], 100.0f) << "at the current point";
+  EXPECT_FLOAT_EQ(frame.m[3][3], 1.0f);
 
   zyn::SegmentFollower still;
   still.Init(&markup, {100, 0, 0, 0}, 1, nullptr);
   EXPECT_FLOAT_EQ(still.t, 0.0f) << "a segment of no length";
   still.Advance(1000.0f);
   EXPECT_FLOAT_EQ(still.t, 0.0f);
+  EXPECT_FLOAT_EQ(still.Frame().m[1][1], 1.0f) << "no run: the identity's axes";
   zyn::SegmentFollower none;
   EXPECT_FLOAT_EQ(none.Point(0.5f).x, 0.0f);
 
@@ -273,6 +284,117 @@ TEST_F(NpcProjectionTest, AFlierUsesItsVolumeAndAWalkerTheConnectedArea) {
   nav.areaAt = [](const Vector3&) { return 2u; };
   npc->instance->position = {10, 0, 0, 0};
   EXPECT_FLOAT_EQ(npc->DistanceSqToProjection({10, 30, 0, 0}, &projected), 900.0f);
+}
+
+/// Bodies and players with scripted per-frame velocities, by instance.
+class ScriptedMotion final : public zyn::InstancePlacementParts {
+ public:
+  const zyn::Matrix* FindWorldMatrix(zyn::Instance&) override { return nullptr; }
+  bool FindTransformMotion(zyn::Instance&, Vector3&, Vector3&) override { return false; }
+  bool FindBoneMatrix(zyn::Instance&, int32_t, zyn::Matrix&) override { return false; }
+  uint32_t BoneCount(zyn::Instance&, bool) override { return 0; }
+  bool FindMarker(zyn::Instance&, uint32_t, Vector3&, int32_t&) override { return false; }
+  bool FindBodyVelocity(zyn::Instance& instance, Vector3& out) override { return Find(bodies, instance, out); }
+  void MoveBody(zyn::Instance&, const zyn::Matrix&) override {}
+  bool FindPlayerVelocity(zyn::Instance& instance, Vector3& out) override { return Find(players, instance, out); }
+  void SetPlayerHeading(zyn::Instance&, float) override {}
+  void ResetPlayer(zyn::Instance&) override {}
+  float FrameTimeStep() override { return 0.0f; }
+  bool CastRay(const Vector3&, const Vector3&, uint32_t, Vector3&) override { return false; }
+  void MoveInstance(zyn::Instance&, const Vector3&) override {}
+
+  std::map<const zyn::Instance*, Vector3> bodies;
+  std::map<const zyn::Instance*, Vector3> players;
+
+ private:
+  static bool Find(const std::map<const zyn::Instance*, Vector3>& from, const zyn::Instance& instance, Vector3& out) {
+    const auto found = from.find(&instance);
+    if (found == from.end()) return false;
+    out = found->second;
+    return true;
+  }
+};
+
+class NpcApproachTest : public test::NpcMoverFixture {
+ protected:
+  NpcApproachTest() : NpcMoverFixture("npc approached-speed 2\nnpc approached-angle 30\n") {}
+  void SetUp() override {
+    NpcMoverFixture::SetUp();
+    useMotion = std::make_unique<zyn::ScopedService<zyn::InstancePlacementParts>>(zyn::InstancePlacementPartsSlot(),
+                                                                                   motion);
+  }
+  void TearDown() override {
+    useMotion.reset();
+    NpcMoverFixture::TearDown();
+  }
+  ScriptedMotion motion;
+  std::unique_ptr<zyn::ScopedService<zyn::InstancePlacementParts>> useMotion;
+};
+
+TEST_F(NpcApproachTest, AnyInstanceMovesByItsPlayerRecordOrItsBodyPerSecond) {
+  zyn::Instance& crate = world->AddInstance(40, {0, 0, 0, 0});
+  EXPECT_FLOAT_EQ(zyn::InstanceVelocity(crate).Length(), 0.0f) << "neither: still";
+  EXPECT_FLOAT_EQ(zyn::InstanceSpeed(crate), 0.0f);
+  motion.bodies[&crate] = {3, 4, 0, 0};
+  EXPECT_FLOAT_EQ(zyn::InstanceVelocity(crate).x, 90.0f) << "per frame times 30";
+  EXPECT_FLOAT_EQ(zyn::InstanceSpeed(crate), 150.0f);
+
+  zyn::Instance& runner = world->AddInstance(41, {0, 0, 0, 0});
+  runner.flags |= zyn::Instance::kPlayerFlag;
+  motion.bodies[&runner] = {1, 0, 0, 0};
+  motion.players[&runner] = {0, 2, 0, 0};
+  EXPECT_FLOAT_EQ(zyn::InstanceVelocity(runner).y, 60.0f) << "a player's record before its body";
+  EXPECT_FLOAT_EQ(zyn::InstanceSpeed(runner), 30.0f) << "the speed is the body's alone";
+  motion.players.clear();
+  EXPECT_FLOAT_EQ(zyn::InstanceVelocity(runner).x, 30.0f) << "a player without a record: its body";
+}
+
+TEST_F(NpcApproachTest, AnApproacherIsFastEnoughAndHeadsAtTheNpcWithinTheAngle) {
+  npc->instance->position = {100, 0, 0, 0};
+  zyn::Instance& other = world->AddInstance(40, {0, 0, 0, 0});
+  struct Case {
+    Vector3 perFrame;
+    bool approaches;
+    const char* why;
+  };
+  const Case cases[] = {
+      {{1.9f, 0, 0, 0}, false, "slower than 2 x 30 per second"},
+      {{2, 0, 0, 0}, true, "straight at the NPC at the least speed"},
+      {{4, 2.2f, 0, 0}, true, "about 29 degrees off"},
+      {{4, 2.4f, 0, 0}, false, "about 31 degrees off"},
+      {{-4, 0, 0, 0}, false, "moving away"},
+  };
+  for (const Case& c : cases) {
+    motion.bodies[&other] = c.perFrame;
+    EXPECT_EQ(npc->IsApproachedBy(other), c.approaches) << c.why;
+  }
+  motion.bodies[&other] = {0, 0, 0, 0};
+  other.position = npc->instance->position;
+  EXPECT_FALSE(npc->IsApproachedBy(other)) << "still, and slower than the least speed";
+}
+
+TEST_F(NpcProjectionTest, WithoutAnAngleAnyFastEnoughMotionApproaches) {
+  zyn::Instance& other = world->AddInstance(40, {0, 0, 0, 0});
+  npc->instance->position = {100, 0, 0, 0};
+  EXPECT_TRUE(npc->IsApproachedBy(other)) << "no least speed, no angle: any instance, even a still one";
+}
+
+TEST_F(NpcProjectionTest, ASightQueryStartsAfreshKeepingOnlyItsKeptResultFlag) {
+  zyn::Instance& target = world->AddInstance(40, {0, 0, 0, 0});
+  NpcSightQuery query;
+  query.range = 9.0f;
+  query.resultFlags = 0xFF;
+  query.hitInstance = &target;
+  query.hitIndex = 3;
+  query.Init(npc->instance, &target);
+  EXPECT_FLOAT_EQ(query.range, 150.0f);
+  EXPECT_EQ(query.resultFlags, NpcSightQuery::kKeptResultFlag);
+  EXPECT_EQ(query.npc, npc);
+  EXPECT_EQ(query.target, &target);
+  EXPECT_EQ(query.hitInstance, nullptr);
+  EXPECT_EQ(query.hitIndex, -1);
+  query.Init(&target, npc->instance);
+  EXPECT_EQ(query.npc, nullptr) << "not an NPC: no component";
 }
 
 }  // namespace

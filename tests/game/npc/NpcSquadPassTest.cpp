@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/instance/componentcore/SavableComponent.h"
 #include "engine/instance/componentcore/SparseArray.h"
 #include "engine/instance/streaming/StreamUnit.h"
+#include "engine/navigation/NavMover.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponentArray.h"
 #include "game/npc/actions/NpcExitAreaCache.h"
@@ -57,7 +59,11 @@ class ScriptedSquads final : public NpcSquads {
   zyn::Instance* Target(zyn::Instance&) override { return zyn::GetInstance(target); }
   void NoteMemberHit(zyn::Instance& squad, NpcComponent&, float ratio) override { hits.push_back({squad.handle, ratio}); }
   uint32_t Flags(zyn::Instance&) override { return flags; }
+  bool IsLeader(zyn::Instance&, const NpcComponent& npc) override { return &npc == leader; }
+  float LeaderPathPenalty(zyn::Instance&) override { return leaderPenalty; }
   uint32_t flags = 0;
+  const NpcComponent* leader = nullptr;
+  float leaderPenalty = -1.0f;
 
   std::vector<Component> components;
   std::vector<zyn::InstanceHandle> squadObjects, accepting;
@@ -233,6 +239,35 @@ class ScriptedExitAreas final : public NpcExitAreaCache {
   int sweeps = 0;
   std::vector<NpcExitAreaKey> nodes;
 };
+
+TEST_F(NpcSquadPassTest, ASquadsPathPenaltyIsTheNpcsOwnUnlessItLeadsAndTheSquadGivesOne) {
+  npc->locomotion.settings = std::make_unique<zyn::NavMoverSettings>();
+  zyn::NavMoverSettings& settings = *npc->locomotion.settings;
+  const float own = npc->npcData->squadPathPenalty;
+  zyn::Instance& squad = AddSquad(20, 100, 0, true, 1.0f);
+  npc->squadHandle = squad.handle;
+  squads.leaderPenalty = own + 7.0f;
+  struct Case {
+    bool asLeader;
+    bool leads;
+    float leaderPenalty;
+    float expected;
+    const char* why;
+  };
+  const Case cases[] = {
+      {false, true, own + 7.0f, own, "not asked as leader: its own"},
+      {true, true, own + 7.0f, own + 7.0f, "the leader: the squad's"},
+      {true, true, -1.0f, own, "the squad gives none: its own"},
+      {true, false, own + 7.0f, own, "a member that does not lead: its own"},
+  };
+  for (const Case& c : cases) {
+    settings.pathSharingPenalty = -50.0f;
+    squads.leader = c.leads ? npc : nullptr;
+    squads.leaderPenalty = c.leaderPenalty;
+    npc->ApplySquadPathPenalty(c.asLeader);
+    EXPECT_FLOAT_EQ(settings.pathSharingPenalty, c.expected) << c.why;
+  }
+}
 
 class NpcExitAreaSweepTest : public ::testing::Test {
  protected:

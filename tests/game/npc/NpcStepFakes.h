@@ -159,6 +159,8 @@ class StationNetwork final : public NpcNetwork {
   bool ShareInView(zyn::Instance&, bool inView) override { return inView; }
   void BindObject(zyn::Instance&) override { log_.push_back("BindObject"); }
   void ShareDesiredSpeed(zyn::Instance&, float speed) override { sharedSpeeds.push_back(speed); }
+  void MarkFullUpdate(zyn::Instance&) override { ++fullUpdates; }
+  int fullUpdates = 0;
   NpcNetRole role = NpcNetRole::kOffline;
   bool masters = false;
   std::vector<float> sharedSpeeds;
