@@ -323,7 +323,8 @@ void ReleaseLink(LinkEntry& entry) {
 
 void ActivateUnitNavigation(StreamUnit& unit, int32_t part) {
   const UnitNavigationData* nav = NavigationOf(unit);
-  if (nav == nullptr) return;
+  // Without a running middleware there is nothing to add the unit's navigation to.
+  if (nav == nullptr || bfx::GetDefaultSpace() == nullptr) return;
   const Vector3 origin = OriginOf(unit);
   Registries& registry = Registry();
   if (part == kWholeUnitPart) {
@@ -391,6 +392,7 @@ void ShiftNavigationOrigin(const Vector3& offset) {
       std::fabs(offset.z) <= kNavigationEpsilon) {
     return;
   }
+  if (bfx::GetDefaultSpace() == nullptr) return;
   bfx::ShiftOrigin(ToVec3(offset));
   const auto move = [&](Vector3& origin) {
     origin.x += offset.x;
