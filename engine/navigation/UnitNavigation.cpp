@@ -79,11 +79,6 @@ const UnitContents* ContentsOf(const StreamUnit& unit) {
   return unit.unitData != nullptr ? unit.unitData->contents.Get() : nullptr;
 }
 
-const UnitNavigationData* NavigationOf(const StreamUnit& unit) {
-  const UnitContents* contents = ContentsOf(unit);
-  return contents != nullptr ? contents->navigation.Get() : nullptr;
-}
-
 Vector3 OriginOf(const StreamUnit& unit) {
   const StoredVector* origin = GetUnitOrigin(unit);
   return origin != nullptr ? Vector3{origin->x, origin->y, origin->z, 0.0f} : Vector3{};
@@ -321,8 +316,13 @@ void ReleaseLink(LinkEntry& entry) {
 
 }  // namespace
 
+const UnitNavigationData* GetUnitNavigationData(const StreamUnit& unit) {
+  const UnitContents* contents = ContentsOf(unit);
+  return contents != nullptr ? contents->navigation.Get() : nullptr;
+}
+
 void ActivateUnitNavigation(StreamUnit& unit, int32_t part) {
-  const UnitNavigationData* nav = NavigationOf(unit);
+  const UnitNavigationData* nav = GetUnitNavigationData(unit);
   // Without a running middleware there is nothing to add the unit's navigation to.
   if (nav == nullptr || bfx::GetDefaultSpace() == nullptr) return;
   const Vector3 origin = OriginOf(unit);

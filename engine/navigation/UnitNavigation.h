@@ -19,11 +19,15 @@ class Instance;
 struct StreamUnit;
 struct LinkMarkupRecord;
 struct ObstacleMarkupRecord;
+struct UnitNavigationData;
 
 /// Instance slots a markup link keeps.
 inline constexpr uint32_t kMarkupLinkInstanceSlots = 4;
 /// The unit itself, as a part index.
 inline constexpr int32_t kWholeUnitPart = -1;
+
+/// The unit's navigation block, or null when its data has none.
+const UnitNavigationData* GetUnitNavigationData(const StreamUnit& unit);
 
 void ActivateUnitNavigation(StreamUnit& unit, int32_t part);
 void DeactivateUnitPartNavigation(StreamUnit& unit, int32_t part);

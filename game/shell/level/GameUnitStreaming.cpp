@@ -8,6 +8,7 @@
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitPortal.h"
+#include "engine/navigation/MarkupNavigationElements.h"
 #include "engine/navigation/UnitNavigation.h"
 #include "engine/world/OriginShiftHooks.h"
 #include "engine/world/streaming/StreamCrossingParts.h"
@@ -184,6 +185,8 @@ void InstallGameUnitStreaming() {
   UnitRelocationHooksSlot().Install(relocation);
   UnitUnloadHooksSlot().Install(unload);
   UnitStreamingHooksSlot().Install(streaming);
+  static MarkupNavigationElements navigationElements;
+  UnitNavigationElementsSlot().Install(navigationElements);
   static NavigationOriginShift shift(OriginShiftHooksSlot().Get());
   OriginShiftHooksSlot().Install(shift);
 }

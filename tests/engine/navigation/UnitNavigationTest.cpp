@@ -10,6 +10,8 @@
 #include "bfx/planner/planner/Planner.h"
 #include "engine/core/statics/Service.h"
 #include "engine/navigation/LinkTraversal.h"
+#include "engine/navigation/MarkupNavigationElements.h"
+#include "bfx/planner/links/LinkBase.h"
 #include "tests/engine/navigation/UnitNavigationFixture.h"
 
 namespace {
@@ -226,6 +228,32 @@ TEST_F(UnitNavigationTest, TheUnitCheckRefusesRecordsThatWouldReadOutside) {
     c.spoil(Navigation());
     EXPECT_EQ(Check(), c.reason);
   }
+}
+
+TEST_F(UnitNavigationTest, LevelLogicSwitchesTheUnitsHelpersAndObstaclesByIndex) {
+  zyn::StreamUnit& unit = Load("navmesh ground\nnavlink 0 -1 250,250,0* 1750,250,0*\n"
+                               "navobstacle -1 1000 1000 0 100 100 50");
+  zyn::ActivateUnitNavigation(unit, zyn::kWholeUnitPart);
+  zyn::MarkupNavigationElements elements;
+  EXPECT_EQ(elements.JumpHelperCount(unit), 1u);
+  EXPECT_EQ(elements.PlannerObstacleCount(unit), 1u);
+  EXPECT_EQ(elements.JumpHelperRecord(unit, 0), reinterpret_cast<const uint8_t*>(&LinkRecord(0)));
+  EXPECT_EQ(elements.JumpHelperRecord(unit, 1), nullptr);
+
+  bfx::ResourceHandle link;
+  ASSERT_EQ(zyn::CollectMarkupLinks(&link, 1, &LinkRecord(0)), 1u);
+  const auto* made = static_cast<bfx::LinkBase*>(link.Resolve());
+  elements.SetJumpHelperEnabled(unit, 0, false);
+  EXPECT_EQ(made->enabled, 0);
+  elements.SetJumpHelperRecordEnabled(elements.JumpHelperRecord(unit, 0), true);
+  EXPECT_EQ(made->enabled, 1);
+
+  elements.SetPlannerObstacleEnabled(unit, 0, true);
+  EXPECT_EQ(DefaultPlanner().GetLiveObstacleCount(), 1);
+  elements.SetPlannerObstacleEnabled(unit, 7, false);  // past the count: nothing
+  EXPECT_EQ(DefaultPlanner().GetLiveObstacleCount(), 1);
+  elements.SetPlannerObstacleEnabled(unit, 0, false);
+  EXPECT_EQ(DefaultPlanner().GetLiveObstacleCount(), 0);
 }
 
 }  // namespace
