@@ -25,6 +25,7 @@
 #include "engine/instance/units/UnitData.h"
 #include "engine/navigation/BoxObstacles.h"
 #include "engine/navigation/LinkTraversal.h"
+#include "engine/navigation/NavVectors.h"
 
 namespace zyn {
 
@@ -83,8 +84,6 @@ Vector3 OriginOf(const StreamUnit& unit) {
   const StoredVector* origin = GetUnitOrigin(unit);
   return origin != nullptr ? Vector3{origin->x, origin->y, origin->z, 0.0f} : Vector3{};
 }
-
-bfx::Vec3 ToVec3(const Vector3& v) { return {v.x, v.y, v.z}; }
 
 /// The point through a row-vector placement, then moved by the origin.
 Vector3 Place(const float placement[16], const LinkMarkupPoint& p, const Vector3& origin) {
