@@ -10,11 +10,11 @@
 #include "bfx/planner/planner/PolylineQueries.h"
 #include "bfx/runtime/geometry/Vec3.h"
 #include "bfx/runtime/handles/ResourceHandle.h"
+#include "engine/navigation/NavVectors.h"
 
 namespace zyn {
 namespace {
 
-bfx::Vec3 ToVec3(const Vector3& v) { return {v.x, v.y, v.z}; }
 Vector3 ToVector3(const bfx::Vec3& v) { return {v.x, v.y, v.z, 0.0f}; }
 
 /// The route's entries and length, read from the planner's polyline path.

@@ -147,8 +147,8 @@ bool ConvertLocals(const std::string& text, const std::string& name, std::vector
 bool ConvertUnit(const std::string& text, const std::string& name, std::vector<uint8_t>* bytes, std::string* error) {
   UnitSource unit;
   if (!ParseUnitSource(text, name, &unit, error)) return false;
-  if (!unit.graphs.empty() || !unit.textures.empty()) {
-    *error = name + ": graph and texture lines need the source folder (packed through PackManifest)";
+  if (!unit.graphs.empty() || !unit.textures.empty() || !unit.navigation.meshes.empty()) {
+    *error = name + ": graph, texture and navmesh lines need the source folder (packed through PackManifest)";
     return false;
   }
   *bytes = WriteUnitFile(unit);
@@ -912,6 +912,9 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
   bool aiLine = false;
   const bool aiRead = ReadUnitAiLine(key, tokens, &unit->ai, &aiLine, problem);
   if (aiLine) return aiRead;
+  bool navigationLine = false;
+  const bool navigationRead = ReadUnitNavigationLine(key, tokens, &unit->navigation, &navigationLine, problem);
+  if (navigationLine) return navigationRead;
   if (key == "kill-height") {
     // kill-height Z: the height below which the unit's loose pieces are lost.
     std::string z;
@@ -1054,6 +1057,16 @@ bool ConvertUnitSource(const std::string& text, const std::string& name, const s
     std::stringstream contents;
     contents << in.rdbuf();
     if (!ConvertTextureSource(contents.str(), file, &texture.bytes, error)) return false;
+  }
+  for (NavMeshFileSource& mesh : unit.navigation.meshes) {
+    const std::string file = "navigation/" + mesh.file + ".nav.txt";
+    std::ifstream in(std::filesystem::path(sourceFolder) / file, std::ios::binary);
+    if (!in) return (*error = name + ": cannot read " + file, false);
+    std::stringstream contents;
+    contents << in.rdbuf();
+    NavMeshSource source;
+    if (!ParseNavMeshSource(contents.str(), file, &source, error)) return false;
+    mesh.image = WriteNavMeshImage(source, WordOrder::kLittle);
   }
   *bytes = WriteUnitFile(unit);
   return true;

@@ -22,6 +22,7 @@
 #include "engine/instance/units/UnitImfRecord.h"
 #include "engine/instance/units/UnitLightEntry.h"
 #include "engine/instance/units/UnitMovablePart.h"
+#include "engine/instance/units/UnitNavigationData.h"
 #include "engine/instance/units/UnitPortal.h"
 #include "engine/instance/units/UnitSoundPropagation.h"
 #include "engine/instance/units/UnitVariables.h"
@@ -288,7 +289,9 @@ struct UnitContents {
   // a jointed object's pieces that fall under it are removed.
   uint32_t killHeightGiven;              // +96 0: the unit has no kill height
   float killHeight;                      // +100
-  uint8_t reserved104[40];
+  // The unit's navigation meshes and markups (the project's own place for them).
+  Ptr32<UnitNavigationData> navigation;  // +104 null: none
+  uint8_t reserved108[36];
   // The unit's AI markers (the project's own place for them), registered by the NPC layer.
   Ptr32<UnitAiData> aiData;              // +144 null: none
   // The unit's winds (the project's own place for them): the wind its instances feel
@@ -326,6 +329,7 @@ static_assert(offsetof(UnitContents, imfCount) == 176 && offsetof(UnitContents, 
 static_assert(offsetof(UnitContents, partCellListCount) == 204 && offsetof(UnitContents, partCellLists) == 208);
 static_assert(offsetof(UnitContents, soundPropagation) == 92);
 static_assert(offsetof(UnitContents, killHeightGiven) == 96 && offsetof(UnitContents, killHeight) == 100);
+static_assert(offsetof(UnitContents, navigation) == 104);
 static_assert(offsetof(UnitContents, cameraSplineCount) == 184 && offsetof(UnitContents, cameraSplines) == 188);
 static_assert(offsetof(UnitContents, cinematicCount) == 192 && offsetof(UnitContents, cinematics) == 196);
 static_assert(offsetof(UnitContents, regionKey) == 200 && offsetof(UnitContents, aiData) == 144);

@@ -56,6 +56,9 @@ class Checker {
   bool WindNodes(const WindSourceData& wind);
   bool Winds(const UnitContents& contents);
   bool AiData(const UnitContents& contents, int32_t unitId);
+  bool Navigation(const UnitContents& contents);
+  bool LinkMarkup(const LinkMarkupRecord& record, uint32_t objectCount);
+  bool ObstacleMarkup(const ObstacleMarkupRecord& record);
   bool UsableObjects(const UnitAiData& ai);
   bool CoverPoints(const UnitAiData& ai, int32_t unitId);
   bool SoundObject(const WorldSoundObject* object);
@@ -514,6 +517,75 @@ bool Checker::AiData(const UnitContents& contents, int32_t unitId) {
   return UsableObjects(*ai) && CoverPoints(*ai, unitId);
 }
 
+// The navigation block: each mesh image inside after its length word (the middleware loads
+// it in place, so it is a written record), every link markup with its points (at most four)
+// and object indices naming intros of the unit, every obstacle markup with its planner layer
+// indices (bits of a 32-bit layer mask).
+bool Checker::Navigation(const UnitContents& contents) {
+  const UnitNavigationData* nav = contents.navigation.Get();
+  if (nav == nullptr) return true;
+  if (!(Aligned(nav) && Record(nav, sizeof(UnitNavigationData)))) return Fail("navigation block");
+  for (uint32_t i = 0; i < UnitNavigationData::kMeshBlocks; ++i) {
+    const uint32_t* mesh = nav->meshes[i].Get();
+    if (mesh == nullptr) continue;
+    if (!(Aligned(mesh) && section_.Holds(mesh, sizeof(uint32_t)))) return Fail("navigation mesh", i);
+    if (*mesh != 0 && !Record(mesh, uint64_t{sizeof(uint32_t)} + *mesh, true)) return Fail("navigation mesh bytes", i);
+  }
+  if (!(nav->linkCount == 0 || Aligned(nav->links.Get())) ||
+      !Array(nav->links.Get(), nav->linkCount, sizeof(Ptr32<LinkMarkupRecord>))) {
+    return Fail("link markup count", nav->linkCount);
+  }
+  for (uint32_t i = 0; i < nav->linkCount; ++i) {
+    const LinkMarkupRecord* record = nav->links.Get()[i].Get();
+    if (!(Aligned(record) && Record(record, sizeof(LinkMarkupRecord)))) return Fail("link markup", i);
+    if (!LinkMarkup(*record, contents.introCount)) return Fail("link markup", i);
+  }
+  if (!(nav->obstacleCount == 0 || Aligned(nav->obstacles.Get())) ||
+      !Array(nav->obstacles.Get(), nav->obstacleCount, sizeof(ObstacleMarkupRecord))) {
+    return Fail("obstacle markup count", nav->obstacleCount);
+  }
+  for (uint32_t i = 0; i < nav->obstacleCount; ++i) {
+    if (!ObstacleMarkup(nav->obstacles.Get()[i])) return Fail("obstacle markup", i);
+  }
+  return true;
+}
+
+bool Checker::LinkMarkup(const LinkMarkupRecord& record, uint32_t objectCount) {
+  const auto objectIndex = [objectCount](int32_t index) {
+    return index == LinkMarkupRecord::kNoObject || (index >= 0 && static_cast<uint32_t>(index) < objectCount);
+  };
+  if (record.pointCount < 0 || record.pointCount > LinkMarkupRecord::kMaxPoints) return false;
+  if ((record.pointCount != 0 && !Aligned(record.points.Get())) ||
+      !Array(record.points.Get(), static_cast<uint32_t>(record.pointCount), sizeof(LinkMarkupPoint))) {
+    return false;
+  }
+  if (!objectIndex(record.firstObject) || !objectIndex(record.secondObject)) return false;
+  if (record.kind != LinkMarkupRecord::kKindObjects) return true;
+  if (record.objectCount < 0) return false;
+  if ((record.objectCount != 0 && !Aligned(record.objects.Get())) ||
+      !Array(record.objects.Get(), static_cast<uint32_t>(record.objectCount), sizeof(int32_t))) {
+    return false;
+  }
+  for (int32_t k = 0; k < record.objectCount; ++k) {
+    if (!objectIndex(record.objects.Get()[k])) return false;
+  }
+  return true;
+}
+
+bool Checker::ObstacleMarkup(const ObstacleMarkupRecord& record) {
+  constexpr int32_t kLayerBits = 32;
+  if (record.layerCount < 0) return false;
+  if ((record.layerCount != 0 && !Aligned(record.layers.Get())) ||
+      !Array(record.layers.Get(), static_cast<uint32_t>(record.layerCount), sizeof(int32_t))) {
+    return false;
+  }
+  for (int32_t k = 0; k < record.layerCount; ++k) {
+    const int32_t layer = record.layers.Get()[k];
+    if (layer < 0 || layer >= kLayerBits) return false;
+  }
+  return true;
+}
+
 // Usable objects: no occupant from the file; a definition, when given, inside with its kind
 // list and its weapon classes, each class's name a text inside.
 bool Checker::UsableObjects(const UnitAiData& ai) {
@@ -569,7 +641,7 @@ bool CheckUnitData(const UnitData* unit, const SectionSpan& section, char* reaso
   const UnitContents* contents = unit->contents;
   if (!check.OptionalRecord(contents, sizeof(UnitContents))) return check.Fail("contents");
   if (contents != nullptr && !(check.Contents(*contents) && check.MovableParts(*contents, unit->header->cellCount) &&
-                              check.CameraSplines(*contents) && check.Cinematics(*contents) && check.Winds(*contents) &&
+                              check.CameraSplines(*contents) && check.Cinematics(*contents) && check.Navigation(*contents) && check.Winds(*contents) &&
                               check.AiData(*contents, unit->unitId)))
     return false;
   return check.WrittenRecordsStandApart();

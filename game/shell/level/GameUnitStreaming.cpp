@@ -8,6 +8,9 @@
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitPortal.h"
+#include "engine/navigation/MarkupNavigationElements.h"
+#include "engine/navigation/UnitNavigation.h"
+#include "engine/world/OriginShiftHooks.h"
 #include "engine/world/streaming/StreamCrossingParts.h"
 #include "engine/world/streaming/UnitLoadRequest.h"
 #include "engine/world/streaming/UnitLoadWait.h"
@@ -81,7 +84,7 @@ class GameUnitStreamingHooks final : public UnitStreamingHooks {
   void OnScriptUnitStarted(StreamUnit&) override {}
 };
 
-// The unload's section, instance, sound and static collision steps are the game's; the other
+// The unload's section, instance, navigation, sound and static collision steps are the game's; the other
 // subsystems' steps are not taken over yet and do nothing.
 class GameUnitUnloadHooks final : public UnitUnloadHooks {
  public:
@@ -96,7 +99,7 @@ class GameUnitUnloadHooks final : public UnitUnloadHooks {
   void OnEffectsUnitLeft(StreamUnit&) override {}
   void ReleaseImfData(StreamUnit&) override {}
   void OnActionGraphsUnitLeft(StreamUnit& unit) override { DropUnitActionGraph(unit); }
-  void OnNavigationUnitLeft(StreamUnit&) override {}
+  void OnNavigationUnitLeft(StreamUnit& unit) override { ReleaseUnitNavigation(unit, true); }
   void OnSoundUnitLeft(StreamUnit& unit) override { SoundOnUnitUnloaded(unit); }
   void OnCameraUnitLeft(StreamUnit&) override {}
   void RemoveCollisionItems(StreamUnit& unit) override {
@@ -108,9 +111,9 @@ class GameUnitUnloadHooks final : public UnitUnloadHooks {
   void RaiseUnitsChanged() override {}
 };
 
-// The relocation's world steps (unit signals, IMF jobs) and the unit's static collision are
-// the game's; the scene, objectives, action graphs, navigation, effects and light groups are
-// not taken over yet and do nothing.
+// The relocation's world steps (unit signals, IMF jobs), the markup links' instances and the
+// unit's static collision are the game's; the scene, objectives, action graphs, effects and
+// light groups are not taken over yet and do nothing.
 class GameUnitRelocationHooks final : public UnitRelocationHooks {
  public:
   void PreRelocate(UnitData&) override {}
@@ -122,7 +125,7 @@ class GameUnitRelocationHooks final : public UnitRelocationHooks {
   void StartUnitStartGraph(StreamUnit&) override {}
   void StartCheckpointGraph(StreamUnit&, const IntroRecord*) override {}
   void QueueImfJobsForArrivingUnit(StreamUnit& unit, bool runAll) override { QueueWorldImfJobs(unit, runAll); }
-  void OnNavigationUnitArrived(StreamUnit&) override {}
+  void OnNavigationUnitArrived(StreamUnit&) override { RefreshMarkupLinkInstances(); }
   void AddCollisionItems(StreamUnit& unit) override {
     if (const uint32_t placed = AddUnitStaticCollision(unit))
       Log("[World] Unit %s: %u static collision item(s) placed, %u in the world", unit.name, placed,
@@ -132,6 +135,27 @@ class GameUnitRelocationHooks final : public UnitRelocationHooks {
   void OnEffectEmittersUnitArrived(StreamUnit&) override {}
   void ClearLightGroups(StreamUnit&) override {}
   void RegisterActionGraph(StreamUnit& unit) override { RegisterUnitActionGraph(unit); }
+};
+
+// The hooks in force, with the units' navigation moved along with the middleware's origin.
+class NavigationOriginShift final : public OriginShiftHooks {
+ public:
+  explicit NavigationOriginShift(OriginShiftHooks& inner) : inner_(inner) {}
+  void ShiftSceneOrigin(const Vector3& offset) override { inner_.ShiftSceneOrigin(offset); }
+  void ShiftNavigation(const Vector3& offset) override {
+    ShiftNavigationOrigin(offset);
+    inner_.ShiftNavigation(offset);
+  }
+  void RecordCameraUnitOffset(StreamUnit& unit, const Vector3& offset) override {
+    inner_.RecordCameraUnitOffset(unit, offset);
+  }
+  void MoveUnitContents(StreamUnit& unit, const Vector3& offset) override { inner_.MoveUnitContents(unit, offset); }
+  void ShiftWorldSystems(const Vector3& offset) override { inner_.ShiftWorldSystems(offset); }
+  void ShiftCollisionWorld(const Vector3& offset) override { inner_.ShiftCollisionWorld(offset); }
+  void ShiftGameplayPositions(const Vector3& offset) override { inner_.ShiftGameplayPositions(offset); }
+
+ private:
+  OriginShiftHooks& inner_;
 };
 
 }  // namespace
@@ -161,6 +185,10 @@ void InstallGameUnitStreaming() {
   UnitRelocationHooksSlot().Install(relocation);
   UnitUnloadHooksSlot().Install(unload);
   UnitStreamingHooksSlot().Install(streaming);
+  static MarkupNavigationElements navigationElements;
+  UnitNavigationElementsSlot().Install(navigationElements);
+  static NavigationOriginShift shift(OriginShiftHooksSlot().Get());
+  OriginShiftHooksSlot().Install(shift);
 }
 
 }  // namespace zyn

@@ -6,6 +6,7 @@
 #include "engine/instance/events/EventHandlerParts.h"
 #include "engine/instance/events/FragmentCommandParts.h"
 #include "engine/instance/lifecycle/InstanceLightBirthSteps.h"
+#include "engine/navigation/UnitNavigation.h"
 #include "engine/sound/SoundMixTable.h"
 #include "engine/world/units/LeastUnitPartServices.h"
 #include "game/physics/GameInstanceLinks.h"
@@ -95,7 +96,8 @@ class GameEventHandlerParts final : public EventHandlerParts {
   void PostAnimationEvent(void*, uint32_t, const uint32_t*, uint32_t, uint32_t, uint32_t) override {}
 };
 
-// A part's activation starts its world sound objects and its deactivation stops them; a pass
+// A part's activation starts its world sound objects and its navigation markups, and its
+// deactivation stops them; a leaving unit releases its markups. A pass
 // of part waits holds the sounds of the wait group still. The rest of the parts' work is
 // still the least services' (the world installs its own when it lands).
 class GameUnitPartServices final : public UnitPartServices {
@@ -120,10 +122,12 @@ class GameUnitPartServices final : public UnitPartServices {
   void StartPart(StreamUnit& unit, int32_t part) override {
     parts_.StartPart(unit, part);
     SoundOnUnitPartStarted(unit, part);
+    ActivateUnitNavigation(unit, part);
   }
   void StopPart(StreamUnit& unit, int32_t part) override {
     parts_.StopPart(unit, part);
     SoundOnUnitPartStopped(unit, part);
+    DeactivateUnitPartNavigation(unit, part);
   }
   void CancelPartUnload(int32_t unitId, int32_t part) override { parts_.CancelPartUnload(unitId, part); }
   void BeginPartUnload(int32_t unitId, int32_t part) override { parts_.BeginPartUnload(unitId, part); }
@@ -133,7 +137,10 @@ class GameUnitPartServices final : public UnitPartServices {
     parts_.SetUpImfRenderModel(record, unit);
   }
   void OnPartsChanged(StreamUnit& unit) override { parts_.OnPartsChanged(unit); }
-  void ReleaseUnit(StreamUnit& unit) override { parts_.ReleaseUnit(unit); }
+  void ReleaseUnit(StreamUnit& unit) override {
+    parts_.ReleaseUnit(unit);
+    ReleaseUnitNavigation(unit, false);
+  }
   void WaitStep() override { parts_.WaitStep(); }
   void PauseWaitSound() override { PauseSoundGroups(kWaitSoundGroup); }
   void EndPartWaits(bool soundPaused) override {

@@ -238,6 +238,7 @@ void LayOutContents(ByteLayout& out, uint32_t root, const UnitSource& unit, uint
   LayOutCinematics(out, contents, unit.cinematics);
   LayOutUnitWinds(out, contents, unit.winds);
   LayOutUnitAiData(out, contents, unit.ai, unit.unitId);
+  LayOutUnitNavigation(out, contents, unit.navigation);
   out.Put<uint32_t>(contents + offsetof(zyn::UnitContents, regionKey), unit.regionKey);
   out.Put<uint32_t>(contents + offsetof(zyn::UnitContents, killHeightGiven), unit.killHeightGiven ? 1u : 0u);
   out.Put<float>(contents + offsetof(zyn::UnitContents, killHeight), unit.killHeight);

@@ -28,6 +28,7 @@
 #include "tools/packer/units/UnitSceneEntriesWriter.h"
 #include "tools/packer/units/UnitSoundObjectsWriter.h"
 #include "tools/packer/units/UnitAiDataWriter.h"
+#include "tools/packer/units/UnitNavigationWriter.h"
 #include "tools/packer/units/UnitWindWriter.h"
 #include "tools/packer/script/VariableListWriter.h"
 #include "tools/packer/units/StaticItemBuilder.h"
@@ -158,6 +159,7 @@ struct UnitSource {
   uint32_t regionKey = 0;                             // the region the unit belongs to (0: none)
   UnitWindsSource winds = {};                         // its own wind, its parts' winds, its wind volumes
   UnitAiSource ai = {};                               // its AI markers (no block without)
+  UnitNavigationSource navigation = {};               // its meshes and markups (no block without)
   bool killHeightGiven = false;                       // the unit's kill height (none by default)
   float killHeight = 0.0f;
   std::vector<UnitCameraDataSource> cameraData = {};   // camera data blocks pushed by id

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "engine/core/Ptr32.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "engine/world/units/UnitNavigationElements.h"
 #include "engine/script/values/ScriptObject.h"
 #include "engine/script/types/ScriptOwnerKinds.h"
 #include "engine/script/values/ScriptValue.h"
@@ -42,8 +44,13 @@ class LeastScriptWorldHandles final : public ScriptWorldHandles {
   ScriptObject* BirthObjectAttached(uint32_t, ScriptObject*) override { return nullptr; }
   ScriptObject* BirthObjectInUnit(uint32_t, ScriptObject*) override { return nullptr; }
   const uint8_t* UnitPlannerVolume(int32_t, uint32_t) override { return nullptr; }
-  const uint8_t* UnitJumpHelper(int32_t, uint32_t) override { return nullptr; }
-  void SetJumpHelperLinks(const uint8_t*, bool) override {}
+  const uint8_t* UnitJumpHelper(int32_t unitId, uint32_t index) override {
+    const StreamUnit* unit = FindStreamUnit(unitId);
+    return unit != nullptr ? GetUnitNavigationElements().JumpHelperRecord(*unit, index) : nullptr;
+  }
+  void SetJumpHelperLinks(const uint8_t* helper, bool enabled) override {
+    GetUnitNavigationElements().SetJumpHelperRecordEnabled(helper, enabled);
+  }
   void ApplyReverb(const uint8_t*) override {}
   void SetFadeChannelTarget(int32_t, float, int32_t) override {}
 };

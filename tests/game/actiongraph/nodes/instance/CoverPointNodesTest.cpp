@@ -47,6 +47,8 @@ class TwoOfEach final : public zyn::UnitNpcPoints, public zyn::UnitNavigationEle
   zyn::Instance* CoverNpcOccupant(zyn::StreamUnit&, uint32_t index) override { return index == 1 ? guard : nullptr; }
   uint32_t JumpHelperCount(const zyn::StreamUnit&) override { return 2; }
   void SetJumpHelperEnabled(zyn::StreamUnit&, uint32_t index, bool on) override { helpers.emplace_back(index, on); }
+  const uint8_t* JumpHelperRecord(const zyn::StreamUnit&, uint32_t) override { return nullptr; }
+  void SetJumpHelperRecordEnabled(const uint8_t*, bool) override {}
   uint32_t PlannerObstacleCount(const zyn::StreamUnit&) override { return 1; }
   void SetPlannerObstacleEnabled(zyn::StreamUnit&, uint32_t index, bool on) override { obstacles.emplace_back(index, on); }
 
