@@ -212,8 +212,9 @@ RenderResource* NullRenderDevice::CreateRenderResource(uint32_t subType, uint32_
   switch (subType) {
     case kRenderResourceTexture:
     case kRenderResourceTerrain:
-    case kRenderResourceModel:
       return NewResidentRenderResource(size);
+    case kRenderResourceModel:
+      return NewResidentRenderModel(size);
     default:
       return nullptr;
   }

@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "engine/render/models/CommonRenderModel.h"
 #include "engine/resource/SectionDataAllocator.h"
 
 namespace zyn {
@@ -25,7 +26,7 @@ void DeleteLow(T* object) {
   SectionDataAllocator().Free(object);
 }
 
-class ResidentRenderResource final : public RenderResource {
+class ResidentRenderResource : public RenderResource {
  public:
   explicit ResidentRenderResource(uint32_t size) : bytes_(NewBytes(size)) {}
   void Fill(const uint8_t* bytes, uint32_t count, uint32_t offset) override { memcpy(bytes_ + offset, bytes, count); }
@@ -37,6 +38,24 @@ class ResidentRenderResource final : public RenderResource {
 
  private:
   uint8_t* bytes_;
+};
+
+// Its mesh has no groups, so its instances draw nothing of their own; it is never out of range.
+class ResidentRenderModel final : public ResidentRenderResource, public CommonRenderModel {
+ public:
+  static constexpr float kUnboundedFarDistance = 3.4028235e38f;
+
+  explicit ResidentRenderModel(uint32_t size) : ResidentRenderResource(size) {}
+  RenderMesh& GetMesh() override { return mesh_; }
+  GroupState* GetDefaultGroupStates() override { return nullptr; }
+  GroupRecord* GetDefaultGroupRecords() override { return nullptr; }
+  void GetDistancePair(float out[2]) override {
+    out[0] = 0.0f;
+    out[1] = kUnboundedFarDistance;
+  }
+
+ private:
+  RenderMesh mesh_;
 };
 
 class ResidentShaderLibrary final : public ShaderLibrary {
@@ -70,6 +89,7 @@ class StandInLight final : public LightResource {
 }  // namespace
 
 RenderResource* NewResidentRenderResource(uint32_t size) { return NewLow<ResidentRenderResource>(size); }
+RenderResource* NewResidentRenderModel(uint32_t size) { return NewLow<ResidentRenderModel>(size); }
 ShaderLibrary* NewResidentShaderLibrary(uint32_t size) { return NewLow<ResidentShaderLibrary>(size); }
 Material* NewStandInMaterial() { return NewLow<StandInMaterial>(); }
 LightResource* NewStandInLightResource() { return NewLow<StandInLight>(); }

@@ -11,6 +11,9 @@ namespace zyn {
 
 /// A resource keeping `size` loaded bytes; GetData gives them.
 RenderResource* NewResidentRenderResource(uint32_t size);
+/// A render model keeping `size` loaded bytes: a common render model without groups, so
+/// instances of it can be made, placed and counted before a back end builds its meshes.
+RenderResource* NewResidentRenderModel(uint32_t size);
 /// A shader library keeping `size` bytes.
 ShaderLibrary* NewResidentShaderLibrary(uint32_t size);
 /// A material that builds nothing.

@@ -281,6 +281,14 @@ uint32_t CountBuiltRenderModels() {
   return section != nullptr ? section->GetModelBuildCount() : 0;
 }
 
+RenderModelInstance* CreateLoadedModelInstance(RenderDevice& device, uint32_t resourceId) {
+  ResolveSection* resources = GetResolveSection(12);
+  if (resources == nullptr) return nullptr;
+  auto* resource = static_cast<RenderResource*>(resources->GetData(static_cast<ResolveHandle>(resourceId)));
+  // Anything but a built render model (a texture, a mesh refused at construction) makes none.
+  return resource != nullptr ? device.CreateRenderModelInstance(resource) : nullptr;
+}
+
 bool RenderResourceSection::HoldsObject(const RenderResource* object) const {
   if (object == nullptr) return false;
   for (const auto& node : entries_) {

@@ -15,6 +15,9 @@
 
 namespace zyn {
 
+class RenderDevice;
+class RenderModelInstance;
+
 struct RenderResourceEntry {
   RenderResource* object;
   ResolveObject* owner;
@@ -133,6 +136,9 @@ bool IsLiveMaterial(const Material* material);
 uint32_t CountBuiltMaterials();
 /// Render models the loader's render resource section (type 12) has constructed.
 uint32_t CountBuiltRenderModels();
+/// The device's instance of the render model loaded as resource `resourceId` (section type
+/// 12); null when nothing is loaded under that id or the device makes no instance of it.
+RenderModelInstance* CreateLoadedModelInstance(RenderDevice& device, uint32_t resourceId);
 /// The same for shader libraries of the loader's section type 9.
 bool IsLiveShaderLibrary(const ShaderLibrary* library);
 /// The same for render resources of section types 5 and 12 (textures, models).

@@ -3,6 +3,7 @@
 #include <cinttypes>
 
 #include "engine/core/log/Log.h"
+#include "engine/render/null/NullDrawableDevice.h"
 #include "engine/render/null/NullRenderDevice.h"
 #include "engine/render/resources/RenderSections.h"
 
@@ -13,6 +14,9 @@ void CreateProcessRenderDevice() {
   // Lives as long as the process: the program ends without exit handlers.
   static NullRenderDevice* device = new NullRenderDevice();
   g_renderDevice = device;
+  // Instance drawables make their model instances of it, for as long as the process lives.
+  static NullDrawableDevice* drawing = new NullDrawableDevice(device, DrawableRenderDeviceSlot().Get());
+  DrawableRenderDeviceSlot().Install(*drawing);
 }
 
 void LogRenderTotals() {

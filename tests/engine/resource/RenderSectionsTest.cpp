@@ -2,6 +2,8 @@
 // libraries told their last piece, materials built from their data, and light descriptions
 // given their texture's address and a light resource.
 #include "engine/core/Ptr32.h"
+#include "engine/instance/objects/ObjectSectionData.h"
+#include "engine/render/null/NullDrawableDevice.h"
 #include "engine/render/null/NullRenderDevice.h"
 #include "engine/render/resources/RenderSections.h"
 #include "engine/resource/DTPDataSection.h"
@@ -100,6 +102,46 @@ TEST_F(RenderSectionsTest, RenderModelsAreCountedOnceWhenConstructed) {
   EXPECT_EQ(CountBuiltRenderModels(), before + 1) << "one model, the other kind is no model";
   ResolveRelease(&m);
   ResolveRelease(&n);
+}
+
+TEST_F(RenderSectionsTest, AnObjectModelNamingALoadedRenderModelGetsAnInstanceOfIt) {
+  constexpr uint32_t kCrateModel = 0x1201;
+  constexpr uint32_t kCrateTexture = 0x1205;
+  constexpr uint32_t kNothingLoaded = 0x7777;
+  packer::SectionFileContents file;
+  file.primary = 0;
+  file.sections = {Section(12, kCrateModel, kRenderResourceModel, TestBytes(32, 0)),
+                   Section(12, kCrateTexture, kRenderResourceTexture, TestBytes(16, 0))};
+  Add("crate", file);
+  ResolveObject* crate = Load("crate");
+  files.Sync();
+  NullDrawableDevice drawing(&device, DrawableRenderDeviceSlot().Get());
+  const uint64_t before = device.GetTotals().modelInstances;
+
+  ObjectModel record{};
+  record.renderModelId = kCrateModel;
+  RenderModelInstance* instance = drawing.CreateRenderModelInstance(record);
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(instance->GetGroupCount(), 0u) << "the least back end builds no mesh";
+  RenderModelInstance* ofResource = drawing.CreateRenderModelInstanceOfResource(kCrateModel);
+  ASSERT_NE(ofResource, nullptr);
+  EXPECT_NE(ofResource, instance);
+  EXPECT_EQ(device.GetTotals().modelInstances, before + 2);
+
+  for (uint32_t id : {0u, kNothingLoaded, kCrateTexture}) {
+    record.renderModelId = id;
+    EXPECT_EQ(drawing.CreateRenderModelInstance(record), nullptr) << std::hex << id;
+  }
+  EXPECT_EQ(device.GetTotals().modelInstances, before + 2);
+
+  instance->Release();
+  ofResource->Release();
+  for (int frame = 0; frame < 3; ++frame) {
+    ASSERT_TRUE(device.BeginFrame(0.0f));
+    device.EndFrame();
+  }
+  EXPECT_EQ(drawing.CurrentFrameIndex(), device.GetFrameIndex());
+  ResolveRelease(&crate);
 }
 
 TEST_F(RenderSectionsTest, ShaderLibrariesAndMaterials) {

@@ -7,8 +7,7 @@
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/models/PCDX11DrawMatrices.h"
 #include "engine/render/models/LodWeights.h"
-#include "engine/render/resources/RenderResource.h"
-#include "engine/resource/ResolveSection.h"
+#include "engine/render/resources/RenderSections.h"
 
 namespace zyn {
 
@@ -18,11 +17,7 @@ RenderModelInstance* PCDX11DrawableDevice::CreateRenderModelInstance(const Objec
 }
 
 RenderModelInstance* PCDX11DrawableDevice::CreateRenderModelInstanceOfResource(uint32_t resourceId) {
-  ResolveSection* resources = GetResolveSection(kRenderResourceSectionType);
-  if (resources == nullptr) return nullptr;
-  auto* resource = static_cast<RenderResource*>(resources->GetData(static_cast<ResolveHandle>(resourceId)));
-  // Anything but a built render model (a texture, a mesh refused at construction) makes none.
-  return resource != nullptr ? device_->CreateRenderModelInstance(resource) : nullptr;
+  return CreateLoadedModelInstance(*device_, resourceId);
 }
 
 IMatrixState* PCDX11DrawableDevice::CreateMatrixState() { return new (std::nothrow) PCDX11DrawMatrices(device_); }

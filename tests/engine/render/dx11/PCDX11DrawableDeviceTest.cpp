@@ -16,6 +16,7 @@
 #include "engine/render/models/LodFactor.h"
 #include "engine/resource/ResolveSection.h"
 #include "tests/engine/render/dx11/RenderDeviceOnFullHdTest.h"
+#include "tests/support/OneResourceSection.h"
 #include "tests/support/RenderMeshLoading.h"
 #include "tests/support/RenderModelInstanceFixtures.h"
 #include "tools/packer/models/RenderMeshShapes.h"
@@ -34,23 +35,6 @@ class DrawnModelLog final : public RenderViewSink {
     drawables.push_back(static_cast<PCDX11ModelDrawable*>(drawable));
   }
   std::vector<PCDX11ModelDrawable*> drawables;
-};
-
-/// A render resource section holding one object under one id.
-class OneResourceSection final : public ResolveSection {
- public:
-  OneResourceSection(uint32_t id, void* object) : id_(id), object_(object) {}
-  uint32_t Fill(ResolveHandle, const uint8_t*, uint32_t count, uint32_t) override { return count; }
-  void Loaded(ResolveHandle, const ResolveSectionRecord&) override {}
-  void* GetData(ResolveHandle handle) override { return static_cast<uint32_t>(handle) == id_ ? object_ : nullptr; }
-  uint32_t GetSize(ResolveHandle) override { return 0; }
-  int32_t GetUseCount(ResolveHandle) override { return 1; }
-  int32_t GetUseCountOrZero(ResolveHandle) override { return 1; }
-  ResolveHandle Find(uint32_t id) override { return static_cast<ResolveHandle>(id); }
-
- private:
-  uint32_t id_;
-  void* object_;
 };
 
 class PCDX11DrawableDeviceTest : public RenderDeviceOnFullHdTest {
@@ -173,7 +157,7 @@ TEST_F(PCDX11DrawableDeviceTest, AnObjectModelGetsAnInstanceOfTheRenderModelItNa
   constexpr uint32_t kBoxModelId = 0x3100;
   RenderModelInstance* reference = BoxInstance();
   ResolveSection* previous = GetResolveSection(PCDX11DrawableDevice::kRenderResourceSectionType);
-  OneResourceSection section(kBoxModelId, static_cast<RenderResource*>(model_));
+  test::OneResourceSection section(kBoxModelId, static_cast<RenderResource*>(model_));
   SetResolveSection(PCDX11DrawableDevice::kRenderResourceSectionType, &section);
   ObjectModel record{};
   record.renderModelId = kBoxModelId;
