@@ -22,7 +22,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"PathFollowServices", kNavigation},
     {"PlannerObstacles", kNavigation},
     {"UnitCollectionPoints", kNavigation},
-    {"UnitNavigationElements", kNavigation},
     {"AiControllerObjects", kNpcs},
     {"BattleStimulusSink", kNpcs},
     {"FamilyElements", kNpcs},
