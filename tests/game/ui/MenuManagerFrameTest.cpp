@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <map>
-#include <set>
 #include <string>
 
 #include "engine/core/events/EventListener.h"
@@ -11,49 +9,12 @@
 #include "game/ui/UiGameServices.h"
 #include "game/ui/UiMatchServices.h"
 #include "tests/game/ui/MenuManagerFixture.h"
+#include "tests/game/ui/UiServiceFakes.h"
 
 namespace zyn::test {
 namespace {
 
 constexpr uint32_t kPlayerId = 77;
-
-class ScriptedGame final : public UiGameServices {
- public:
-  int32_t PauseState() override { return 0; }
-  bool IsCinematicActive() override { return cinematic; }
-  bool IsInputDown(int32_t, int32_t input) override { return down.count(input) != 0; }
-  bool ScriptVariable(const Player&, const char* name) override { return variables.count(name) != 0; }
-  void SetCursorCapture(bool captured) override { cursorCaptured = captured; }
-  void RequestQuit() override {}
-  void SetPauseState(int32_t) override {}
-  void SetSaveStorageState(int32_t) override {}
-  const char* GameModeName(int32_t) override { return nullptr; }
-  uint32_t ProfileProgress() override { return 0; }
-  const char* RelicImage(int32_t) override { return nullptr; }
-
-  bool cinematic = false;
-  std::set<int32_t> down;
-  std::set<std::string> variables;
-  bool cursorCaptured = true;
-};
-
-class ScriptedMatch final : public UiMatchServices {
- public:
-  bool IsNetworkGame() override { return online; }
-  bool IsNetworkControlled(const Player&) override { return false; }
-  uint32_t NetPlayerHandle(const Player&) override { return kNoNetPlayer; }
-  void OnMainHudShown() override { ++mainHudShown; }
-  bool IsSessionRunning() override { return false; }
-  int32_t GameMode() override { return kNoGameMode; }
-  int32_t LocalTeam() override { return kNoTeam; }
-  bool DescribePlayer(const Player&, PlayerDetails*) override { return false; }
-  bool AreAlliancesRivals() override { return false; }
-  uint32_t PlayerCount() override { return 0; }
-  Player* PlayerAt(uint32_t) override { return nullptr; }
-
-  bool online = false;
-  int mainHudShown = 0;
-};
 
 /// Counts the sends of one named event to an instance.
 class EventCounter final : public EventListener {
@@ -84,8 +45,8 @@ class MenuManagerFrameTest : public MenuManagerFixture {
     for (int i = 0; i < count; ++i) menus_.Update();
   }
 
-  ScriptedGame game_;
-  ScriptedMatch match_;
+  FakeUiGameServices game_;
+  FakeUiMatchServices match_;
   ScopedService<UiGameServices> gameScope_{UiGameServicesSlot(), game_};
   ScopedService<UiMatchServices> matchScope_{UiMatchServicesSlot(), match_};
   Instance instance_;

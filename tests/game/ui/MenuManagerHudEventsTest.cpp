@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <map>
-#include <vector>
 
 #include "engine/core/events/EventId.h"
 #include "engine/core/events/EventMessages.h"
@@ -17,6 +15,7 @@
 #include "game/ui/UiMatchServices.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/objects/GlobalUiInfoWriter.h"
+#include "tests/game/ui/UiServiceFakes.h"
 
 namespace zyn::test {
 namespace {
@@ -24,27 +23,6 @@ namespace {
 constexpr uint32_t kRecordPlayerId = 400;
 constexpr uint32_t kOtherPlayerId = 501;
 constexpr uint32_t kRecordNetPlayer = 0x00400001u, kOtherNetPlayer = 0x00400002u;
-
-class NetworkMatch final : public UiMatchServices {
- public:
-  bool IsNetworkGame() override { return true; }
-  bool IsNetworkControlled(const Player& player) override { return networkControlled.count(&player) != 0; }
-  uint32_t NetPlayerHandle(const Player& player) override {
-    auto found = handles.find(&player);
-    return found == handles.end() ? kNoNetPlayer : found->second;
-  }
-  void OnMainHudShown() override {}
-  bool IsSessionRunning() override { return false; }
-  int32_t GameMode() override { return kNoGameMode; }
-  int32_t LocalTeam() override { return kNoTeam; }
-  bool DescribePlayer(const Player&, PlayerDetails*) override { return false; }
-  bool AreAlliancesRivals() override { return false; }
-  uint32_t PlayerCount() override { return static_cast<uint32_t>(players.size()); }
-  Player* PlayerAt(uint32_t index) override { return players[index]; }
-  std::vector<Player*> players;
-  std::map<const Player*, bool> networkControlled;
-  std::map<const Player*, uint32_t> handles;
-};
 
 /// A player character the events can name by intro id.
 struct FiledPlayer {
@@ -65,6 +43,7 @@ class HudEventsTest : public ::testing::Test {
  protected:
   HudEventsTest() {
     InitEventSystem();
+    match_.online = true;
     match_.handles[record_.player] = kRecordNetPlayer;
     match_.handles[other_.player] = kOtherNetPlayer;
     HudPlayerRecord& record = menus_.GetPlayerHud(kRecordPlayerId);
@@ -87,7 +66,7 @@ class HudEventsTest : public ::testing::Test {
   }
   uint32_t FlagsOf(uint32_t netPlayer) const { return menus_.PlayerEffectFlags(kRecordPlayerId, netPlayer); }
 
-  NetworkMatch match_;
+  FakeUiMatchServices match_;
   ScopedService<UiMatchServices> matchScope_{UiMatchServicesSlot(), match_};
   FiledPlayer record_{kRecordPlayerId};
   FiledPlayer other_{kOtherPlayerId};
@@ -163,7 +142,7 @@ TEST_F(HudEventsTest, CombatEventsChangeNothingAndAWindStormOfANetworkPlayersRec
   EXPECT_EQ(menus_.GetPlayerHud(kRecordPlayerId).effectFlags.Count(), before.effectFlags.Count());
   EXPECT_EQ(menus_.Statistics().eventsHandled, 2u) << "both reach the handler";
 
-  match_.networkControlled[record_.player] = true;
+  match_.networkControlled.insert(record_.player);
   Send("evMPOnWindStormActivated", kOtherPlayerId);
   EXPECT_FALSE(menus_.IsWindStormActive()) << "the network controls the record's player";
   match_.networkControlled.clear();

@@ -17,45 +17,13 @@
 #include "game/player/progression/PlayerInfoList.h"
 #include "tests/game/player/PackedProgressionRecord.h"
 #include "tools/packer/objects/GlobalUiInfoWriter.h"
+#include "tests/game/ui/UiServiceFakes.h"
 
 namespace zyn::test {
 namespace {
 
 constexpr uint32_t kHudPlayerId = 5, kAnchorId = 77, kCampId = 78;
 constexpr int32_t kScreenMovie = 60, kPlacedMovie = 61, kFlatMovie = 62;
-
-class StateGame final : public UiGameServices {
- public:
-  int32_t PauseState() override { return pauseState; }
-  bool IsCinematicActive() override { return false; }
-  bool IsInputDown(int32_t, int32_t) override { return false; }
-  bool ScriptVariable(const Player&, const char*) override { return tutorial; }
-  void SetCursorCapture(bool) override {}
-  void RequestQuit() override {}
-  void SetPauseState(int32_t state) override { pauseState = state; }
-  void SetSaveStorageState(int32_t state) override { saveState = state; }
-  const char* GameModeName(int32_t) override { return nullptr; }
-  uint32_t ProfileProgress() override { return 0; }
-  const char* RelicImage(int32_t) override { return nullptr; }
-  int32_t pauseState = 0, saveState = 0;
-  bool tutorial = false;
-};
-
-class StateMatch final : public UiMatchServices {
- public:
-  bool IsNetworkGame() override { return online; }
-  bool IsNetworkControlled(const Player&) override { return false; }
-  uint32_t NetPlayerHandle(const Player&) override { return kNoNetPlayer; }
-  void OnMainHudShown() override {}
-  bool IsSessionRunning() override { return false; }
-  int32_t GameMode() override { return kNoGameMode; }
-  int32_t LocalTeam() override { return kNoTeam; }
-  bool DescribePlayer(const Player&, PlayerDetails*) override { return false; }
-  bool AreAlliancesRivals() override { return false; }
-  uint32_t PlayerCount() override { return 0; }
-  Player* PlayerAt(uint32_t) override { return nullptr; }
-  bool online = false;
-};
 
 class MenuManagerHudStateTest : public MenuManagerFixture {
  protected:
@@ -85,8 +53,8 @@ class MenuManagerHudStateTest : public MenuManagerFixture {
     return Full(movie)->WorldPlacement();
   }
 
-  StateGame game_;
-  StateMatch match_;
+  FakeUiGameServices game_;
+  FakeUiMatchServices match_;
   ScopedService<UiGameServices> gameScope_{UiGameServicesSlot(), game_};
   ScopedService<UiMatchServices> matchScope_{UiMatchServicesSlot(), match_};
   Player player_;

@@ -9,6 +9,7 @@
 #include "game/ui/MenuManagerImpl.h"
 #include "game/ui/UiGameServices.h"
 #include "tests/game/ui/MenuManagerFixture.h"
+#include "tests/game/ui/UiServiceFakes.h"
 
 namespace zyn::test {
 namespace {
@@ -237,25 +238,8 @@ TEST_F(MenuManagerImplTest, EveryMovieItOpensCarriesUserDataAndAConfirmationLeav
 namespace zyn::test {
 namespace {
 
-class PausedGame final : public UiGameServices {
- public:
-  int32_t PauseState() override { return pause; }
-  bool IsCinematicActive() override { return false; }
-  bool IsInputDown(int32_t, int32_t) override { return false; }
-  bool ScriptVariable(const Player&, const char*) override { return false; }
-  void SetCursorCapture(bool) override {}
-  void RequestQuit() override { ++quits; }
-  void SetPauseState(int32_t) override {}
-  void SetSaveStorageState(int32_t) override {}
-  const char* GameModeName(int32_t) override { return nullptr; }
-  uint32_t ProfileProgress() override { return 0; }
-  const char* RelicImage(int32_t) override { return nullptr; }
-  int32_t pause = 0;
-  int quits = 0;
-};
-
 TEST_F(MenuManagerImplTest, TheHudIsSuppressedByFlagBOrWhileTheMenusPauseTheGameAndQuitAsksOnlyOnYes) {
-  PausedGame game;
+  FakeUiGameServices game;
   ScopedService<UiGameServices> use(UiGameServicesSlot(), game);
   struct Case {
     bool hiddenA, hiddenB;
@@ -268,7 +252,7 @@ TEST_F(MenuManagerImplTest, TheHudIsSuppressedByFlagBOrWhileTheMenusPauseTheGame
   for (const Case& c : cases) {
     record.hiddenA = c.hiddenA;
     record.hiddenB = c.hiddenB;
-    game.pause = c.pause;
+    game.pauseState = c.pause;
     EXPECT_EQ(menus_.IsHudSuppressed(kPlayer), c.suppressed) << c.hiddenA << c.hiddenB << " pause " << c.pause;
   }
   menus_.SetQuitConfirmationOpen(true);

@@ -18,6 +18,7 @@
 #include "tests/game/ui/MenuManagerFixture.h"
 #include "tools/packer/archives/SectionFileWriter.h"
 #include "tools/packer/objects/GlobalUiInfoWriter.h"
+#include "tests/game/ui/UiServiceFakes.h"
 
 namespace zyn::test {
 namespace {
@@ -25,43 +26,13 @@ namespace {
 constexpr uint32_t kLocalId = 9;
 constexpr int32_t kFreeForAll = 11;
 
-class LoadingGame final : public UiGameServices {
- public:
-  int32_t PauseState() override { return 0; }
-  bool IsCinematicActive() override { return false; }
-  bool IsInputDown(int32_t, int32_t) override { return false; }
-  bool ScriptVariable(const Player&, const char*) override { return false; }
-  void SetCursorCapture(bool) override {}
-  void RequestQuit() override {}
-  void SetPauseState(int32_t) override {}
-  void SetSaveStorageState(int32_t) override {}
-  const char* GameModeName(int32_t mode) override { return mode == kFreeForAll ? "Free for all" : nullptr; }
-  uint32_t ProfileProgress() override { return progress; }
-  const char* RelicImage(int32_t id) override { return id == 3 ? "relic_lantern" : nullptr; }
-  uint32_t progress = 0;
-};
-
-class LoadingMatch final : public UiMatchServices {
- public:
-  bool IsNetworkGame() override { return online; }
-  bool IsNetworkControlled(const Player&) override { return false; }
-  uint32_t NetPlayerHandle(const Player&) override { return kNoNetPlayer; }
-  void OnMainHudShown() override {}
-  bool IsSessionRunning() override { return running; }
-  int32_t GameMode() override { return mode; }
-  int32_t LocalTeam() override { return team; }
-  bool DescribePlayer(const Player& player, PlayerDetails* out) override {
-    if (described != &player) return false;
-    *out = {"Brannoc", 12, 4, "portrait_brannoc"};
-    return true;
-  }
-  bool AreAlliancesRivals() override { return rivals; }
-  uint32_t PlayerCount() override { return 0; }
-  Player* PlayerAt(uint32_t) override { return nullptr; }
-  bool online = false, running = false, rivals = false;
-  int32_t mode = kNoGameMode, team = kNoTeam;
-  const Player* described = nullptr;
-};
+// The game flow as the loading screen sees it: one named game mode and one relic image.
+FakeUiGameServices LoadingGame() {
+  FakeUiGameServices game;
+  game.gameModeNames[kFreeForAll] = "Free for all";
+  game.relicImages[3] = "relic_lantern";
+  return game;
+}
 
 class RecordingKillFeed final : public HudKillFeed {
  public:
@@ -135,8 +106,8 @@ class LoadingScreenTest : public MenuManagerFixture {
   MemoryFileSystem files_;
   ScopedTopFileSystem top_{&files_};
   std::unique_ptr<::test::PlacedLayout> info_;
-  LoadingGame game_;
-  LoadingMatch match_;
+  FakeUiGameServices game_ = LoadingGame();
+  FakeUiMatchServices match_;
   ScopedService<UiGameServices> gameScope_{UiGameServicesSlot(), game_};
   ScopedService<UiMatchServices> matchScope_{UiMatchServicesSlot(), match_};
   Instance localInstance_;
@@ -227,7 +198,7 @@ TEST_F(LoadingScreenTest, KilledByShowsALiveKillerWithARecordAndEveryKillReaches
   menus_.ShowKilledBy(kLocalId, &local_, 5);  // herself
   menus_.ShowKilledBy(kLocalId, nullptr, 5);
   EXPECT_EQ(CountInvokes(main, "_root.SetKilledByInfo"), 0u);
-  match_.described = &killer;
+  match_.details[&killer] = {"Brannoc", 12, 4, "portrait_brannoc"};
   AddImageFile("portrait_brannoc");
   menus_.ShowKilledBy(kLocalId, &killer, 5);
   ASSERT_EQ(CountInvokes(main, "_root.SetKilledByInfo"), 1u);

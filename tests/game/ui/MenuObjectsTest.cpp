@@ -10,27 +10,12 @@
 #include "game/ui/flash/ScaleformMovie.h"
 #include "tests/game/ui/MenuManagerFixture.h"
 #include "tools/packer/objects/GlobalUiInfoWriter.h"
+#include "tests/game/ui/UiServiceFakes.h"
 
 namespace zyn::test {
 namespace {
 
 constexpr uint16_t kFrontEndObject = 930, kHudObject = 931, kNetHudObject = 932;
-
-class OnlineMatch final : public UiMatchServices {
- public:
-  bool IsNetworkGame() override { return online; }
-  bool IsNetworkControlled(const Player&) override { return false; }
-  uint32_t NetPlayerHandle(const Player&) override { return kNoNetPlayer; }
-  void OnMainHudShown() override {}
-  bool IsSessionRunning() override { return false; }
-  int32_t GameMode() override { return kNoGameMode; }
-  int32_t LocalTeam() override { return kNoTeam; }
-  bool DescribePlayer(const Player&, PlayerDetails*) override { return false; }
-  bool AreAlliancesRivals() override { return false; }
-  uint32_t PlayerCount() override { return 0; }
-  Player* PlayerAt(uint32_t) override { return nullptr; }
-  bool online = false;
-};
 
 class MenuObjectsTest : public MenuManagerFixture {
  protected:
@@ -71,7 +56,7 @@ class MenuObjectsTest : public MenuManagerFixture {
   std::unique_ptr<::test::PlacedLayout> info_;
   std::vector<std::unique_ptr<::test::PlacedLayout>> groups_;
   std::vector<std::unique_ptr<ObjectSectionData>> datas_;
-  OnlineMatch match_;
+  FakeUiMatchServices match_;
   ScopedService<UiMatchServices> matchScope_{UiMatchServicesSlot(), match_};
 };
 

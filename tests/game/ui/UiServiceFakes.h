@@ -1,0 +1,81 @@
+#pragma once
+// Scriptable answers of the game flow and the network match for the menu manager's tests: each
+// field is what the fake answers (or records), so a test sets only what its case needs.
+//
+//   FakeUiMatchServices match;
+//   match.online = true;
+//   ScopedService<UiMatchServices> use(UiMatchServicesSlot(), match);
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/ui/UiGameServices.h"
+#include "game/ui/UiMatchServices.h"
+
+namespace zyn::test {
+
+class FakeUiGameServices final : public UiGameServices {
+ public:
+  int32_t PauseState() override { return pauseState; }
+  bool IsCinematicActive() override { return cinematic; }
+  bool IsInputDown(int32_t, int32_t input) override { return down.count(input) != 0; }
+  bool ScriptVariable(const Player&, const char* name) override { return variables.count(name) != 0; }
+  void SetCursorCapture(bool captured) override { cursorCaptured = captured; }
+  void RequestQuit() override { ++quits; }
+  void SetPauseState(int32_t state) override { pauseState = state; }
+  void SetSaveStorageState(int32_t state) override { saveState = state; }
+  const char* GameModeName(int32_t mode) override { return Find(gameModeNames, mode); }
+  uint32_t ProfileProgress() override { return progress; }
+  const char* RelicImage(int32_t relicId) override { return Find(relicImages, relicId); }
+
+  int32_t pauseState = 0, saveState = 0;
+  bool cinematic = false;
+  std::set<int32_t> down;
+  std::set<std::string> variables;
+  bool cursorCaptured = true;
+  int quits = 0;
+  std::map<int32_t, const char*> gameModeNames, relicImages;
+  uint32_t progress = 0;
+
+ private:
+  static const char* Find(const std::map<int32_t, const char*>& names, int32_t key) {
+    const auto found = names.find(key);
+    return found == names.end() ? nullptr : found->second;
+  }
+};
+
+class FakeUiMatchServices final : public UiMatchServices {
+ public:
+  bool IsNetworkGame() override { return online; }
+  bool IsNetworkControlled(const Player& player) override { return networkControlled.count(&player) != 0; }
+  uint32_t NetPlayerHandle(const Player& player) override {
+    const auto found = handles.find(&player);
+    return found == handles.end() ? kNoNetPlayer : found->second;
+  }
+  void OnMainHudShown() override { ++mainHudShown; }
+  bool IsSessionRunning() override { return running; }
+  int32_t GameMode() override { return mode; }
+  int32_t LocalTeam() override { return team; }
+  bool DescribePlayer(const Player& player, PlayerDetails* out) override {
+    const auto found = details.find(&player);
+    if (found == details.end()) return false;
+    *out = found->second;
+    return true;
+  }
+  bool AreAlliancesRivals() override { return rivals; }
+  uint32_t PlayerCount() override { return static_cast<uint32_t>(players.size()); }
+  Player* PlayerAt(uint32_t index) override { return players[index]; }
+
+  bool online = false, running = false, rivals = false;
+  int32_t mode = kNoGameMode, team = kNoTeam;
+  int mainHudShown = 0;
+  std::vector<Player*> players;
+  std::set<const Player*> networkControlled;
+  std::map<const Player*, uint32_t> handles;
+  std::map<const Player*, PlayerDetails> details;
+};
+
+}  // namespace zyn::test
