@@ -22,7 +22,7 @@
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitDataCheck.h"
 #include "engine/navigation/UnitNavigation.h"
-#include "fuzz/LowBlock.h"
+#include "fuzz/MutatedUnit.h"
 #include "fuzz/PlacedLayout.h"
 #include "tools/packer/navigation/NavMeshWriter.h"
 #include "tools/packer/units/UnitContentsWriter.h"
@@ -116,22 +116,10 @@ void Exercise(zyn::StreamUnit& unit, const zyn::UnitNavigationData* nav) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const packer::ByteLayout& layout = BaseLayout();
-  const size_t sectionSize = layout.bytes.size();
-  fuzz::LowBlock block(layout.bytes.data(), sectionSize);
-  uint8_t* section = block.get();
-  fuzz::PlaceMutatedLayout(layout, section, data, size);
-  auto* unit = reinterpret_cast<zyn::UnitData*>(section);
-  unit->unitId = kUnitId;
-  char reason[160];
-  if (!zyn::CheckUnitData(unit, {section, static_cast<uint32_t>(sectionSize)}, reason, sizeof reason)) return 0;
-
-  zyn::StreamUnit& slot = zyn::GetStreamUnits()[kSlot];
-  slot = zyn::StreamUnit{};
-  slot.unitId = kUnitId;
-  slot.state = zyn::StreamUnit::kLoaded;
-  slot.unitData = unit;
-  slot.unitDataSize = static_cast<uint32_t>(sectionSize);
+  const fuzz::MutatedUnit placed(BaseLayout(), data, size, kUnitId);
+  if (!placed.Accepted()) return 0;
+  zyn::UnitData* unit = placed.unit();
+  zyn::StreamUnit& slot = placed.FileAsLoaded(kSlot);
   void* middleware = zyn::GameHeap().AllocAligned(alignof(uint64_t), kMiddlewareBlock, zyn::kMemMisc);
   StartMiddleware(middleware);
   Exercise(slot, unit->contents != nullptr ? unit->contents->navigation.Get() : nullptr);

@@ -12,7 +12,7 @@
 
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitDataCheck.h"
-#include "fuzz/LowBlock.h"
+#include "fuzz/MutatedUnit.h"
 #include "fuzz/PlacedLayout.h"
 #include "game/npc/markers/UnitAiRegistry.h"
 #include "game/npc/UnitNpcPoints.h"
@@ -91,22 +91,10 @@ void Resolve(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const packer::ByteLayout& layout = BaseLayout();
-  const size_t sectionSize = layout.bytes.size();
-  fuzz::LowBlock block(layout.bytes.data(), sectionSize);
-  uint8_t* section = block.get();
-  fuzz::PlaceMutatedLayout(layout, section, data, size);
-  auto* unit = reinterpret_cast<zyn::UnitData*>(section);
-  unit->unitId = kUnitId;
-  char reason[160];
-  if (!zyn::CheckUnitData(unit, {section, static_cast<uint32_t>(sectionSize)}, reason, sizeof reason)) return 0;
-
-  zyn::StreamUnit& slot = zyn::GetStreamUnits()[kSlot];
-  slot = zyn::StreamUnit{};
-  slot.unitId = kUnitId;
-  slot.state = zyn::StreamUnit::kLoaded;
-  slot.unitData = unit;
-  slot.unitDataSize = static_cast<uint32_t>(sectionSize);
+  const fuzz::MutatedUnit placed(BaseLayout(), data, size, kUnitId);
+  if (!placed.Accepted()) return 0;
+  zyn::UnitData* unit = placed.unit();
+  zyn::StreamUnit& slot = placed.FileAsLoaded(kSlot);
   zyn::UnitAiData* ai = unit->contents != nullptr ? unit->contents->aiData.Get() : nullptr;
   zyn::RegisterUnitAiData({kUnitId, ai, &slot, unit->originOffset});
   if (ai != nullptr) WorkOn(*ai);

@@ -13,7 +13,7 @@
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitDataCheck.h"
 #include "engine/sound/WorldSoundObjects.h"
-#include "fuzz/LowBlock.h"
+#include "fuzz/MutatedUnit.h"
 #include "fuzz/PlacedLayout.h"
 #include "game/sound/UnitSounds.h"
 #include "game/sound/WorldSoundCommands.h"
@@ -42,20 +42,9 @@ const packer::ByteLayout& BaseLayout() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const packer::ByteLayout& layout = BaseLayout();
-  const size_t sectionSize = layout.bytes.size();
-  fuzz::LowBlock block(layout.bytes.data(), sectionSize);
-  uint8_t* section = block.get();
-  fuzz::PlaceMutatedLayout(layout, section, data, size);
-  auto* unit = reinterpret_cast<zyn::UnitData*>(section);
-  char reason[128];
-  if (!zyn::CheckUnitData(unit, zyn::SectionSpan{section, static_cast<uint32_t>(sectionSize)}, reason, sizeof reason))
-    return 0;
-  zyn::StreamUnit& slot = zyn::GetStreamUnits()[0];
-  slot.unitId = kUnitId;
-  slot.state = zyn::StreamUnit::kLoaded;
-  slot.unitData = unit;
-  slot.unitDataSize = static_cast<uint32_t>(sectionSize);
+  const fuzz::MutatedUnit placed(BaseLayout(), data, size, kUnitId);
+  if (!placed.Accepted()) return 0;
+  zyn::StreamUnit& slot = placed.FileAsLoaded(0);
   zyn::SoundOnUnitLoaded(slot);
   zyn::UpdateSoundTriggers();
   for (uint32_t object = 0; object < 4; ++object) {
