@@ -15,6 +15,7 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcFacing.h"
 #include "game/npc/locomotion/InstanceMotion.h"
+#include "game/npc/locomotion/NpcLinkFrame.h"
 #include "game/npc/markers/SegmentFollower.h"
 #include "game/npc/markers/UseApproach.h"
 #include "game/npc/markers/UnitAiRegistry.h"
@@ -395,6 +396,36 @@ TEST_F(NpcProjectionTest, ASightQueryStartsAfreshKeepingOnlyItsKeptResultFlag) {
   EXPECT_EQ(query.hitIndex, -1);
   query.Init(&target, npc->instance);
   EXPECT_EQ(query.npc, nullptr) << "not an NPC: no component";
+}
+
+void ExpectRow(const zyn::Matrix& m, int r, float x, float y, float z, const char* what) {
+  EXPECT_NEAR(m.m[r][0], x, 1e-5f) << what << " row " << r;
+  EXPECT_NEAR(m.m[r][1], y, 1e-5f) << what << " row " << r;
+  EXPECT_NEAR(m.m[r][2], z, 1e-5f) << what << " row " << r;
+}
+
+TEST_F(NpcProjectionTest, ALinkFrameStandsOnItsAreaAtTheEndTurnedAQuarterUnlessItRunsAlongTheNormal) {
+  zyn::Matrix reference;
+  reference.SetIdentity();
+  zyn::Matrix frame;
+  // Along +X on flat ground: side -Y, then a quarter turn about +Z.
+  zyn::LinkFrame(&frame, reference, {{0, 0, 0, 0}, {100, 0, 0, 0}, nav.Handle(3)});
+  ExpectRow(frame, 0, 1, 0, 0, "flat");
+  ExpectRow(frame, 1, 0, 1, 0, "flat");
+  ExpectRow(frame, 2, 0, 0, 1, "flat");
+  ExpectRow(frame, 3, 100, 0, 0, "flat");
+
+  // Straight up: the side comes from the reference's first row and nothing turns.
+  zyn::LinkFrame(&frame, reference, {{0, 0, 0, 0}, {0, 0, 200, 0}, nav.Handle(3)});
+  ExpectRow(frame, 0, 0, -1, 0, "vertical");
+  ExpectRow(frame, 1, 1, 0, 0, "vertical");
+  ExpectRow(frame, 3, 0, 0, 200, "vertical");
+
+  // A reference whose first row runs along the normal gives way to its second.
+  reference.Build({0, 0, 1, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {});
+  zyn::LinkFrame(&frame, reference, {{0, 0, 0, 0}, {0, 0, 200, 0}, nav.Handle(3)});
+  ExpectRow(frame, 0, 0, -1, 0, "second row");
+  ExpectRow(frame, 2, 0, 0, 1, "second row");
 }
 
 }  // namespace
