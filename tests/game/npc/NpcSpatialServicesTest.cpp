@@ -11,6 +11,8 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstancePlacementParts.h"
+#include "engine/instance/componentcore/TransformComponent.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcFacing.h"
@@ -20,6 +22,7 @@
 #include "game/npc/markers/UseApproach.h"
 #include "game/npc/markers/UnitAiRegistry.h"
 #include "game/npc/markers/WaypointServices.h"
+#include "game/npc/senses/LookAt.h"
 #include "game/npc/senses/NpcSightQuery.h"
 #include "tests/game/npc/NpcMoverFixture.h"
 #include "tests/game/npc/UnitAiFixture.h"
@@ -426,6 +429,45 @@ TEST_F(NpcProjectionTest, ALinkFrameStandsOnItsAreaAtTheEndTurnedAQuarterUnlessI
   zyn::LinkFrame(&frame, reference, {{0, 0, 0, 0}, {0, 0, 200, 0}, nav.Handle(3)});
   ExpectRow(frame, 0, 0, -1, 0, "second row");
   ExpectRow(frame, 2, 0, 0, 1, "second row");
+}
+
+TEST_F(NpcProjectionTest, ALookAtAimsByTheTargetsMarkerOrAheadOfItAndKeepsOneRecordPerKey) {
+  zyn::TransformComponentTable().Construct("TransformComponentArray");
+  zyn::Instance& target = world->AddInstance(91, {10, 0, 0, 0});
+  zyn::TransformComponent* transform = zyn::TransformComponent::Create(target);
+  transform->AllocateMatrices(2, false);
+  // It faces +X; bone 1 looks up and along +Y from (0, 0, 150).
+  transform->RootMatrix()->Build({0, 1, 0, 0}, {-1, 0, 0, 0}, {0, 0, 1, 0}, {10, 0, 0, 0});
+  transform->current[1].Build({1, 0, 0, 0}, {0, -0.6f, -0.8f, 0}, {0, 0.8f, -0.6f, 0}, {0, 0, 150, 0});
+
+  LookAt lookAt;
+  lookAt.frame.SetIdentity();
+  lookAt.Update(nullptr, false);
+  EXPECT_EQ(lookAt.flags & LookAt::kUpdated, LookAt::kUpdated);
+  ExpectRow(lookAt.frame, 3, 0, 0, 0, "no target: kept");
+
+  lookAt.target = zyn::HandleOf(&target);
+  const zyn::MarkerReference bone{zyn::kPointSignedBone, 1};
+  lookAt.Update(&bone, true);
+  ExpectRow(lookAt.frame, 0, 1, 0, 0, "upright");
+  ExpectRow(lookAt.frame, 1, 0, -1, 0, "upright: forward flattened onto +Y");
+  ExpectRow(lookAt.frame, 2, 0, 0, 1, "upright");
+  ExpectRow(lookAt.frame, 3, 0, 0, 150, "upright");
+  lookAt.Update(&bone, false);
+  ExpectRow(lookAt.frame, 1, 0, -0.6f, -0.8f, "as the marker stands");
+  const zyn::MarkerReference missing{zyn::kPointSignedBone, 5};
+  lookAt.Update(&missing, true);
+  ExpectRow(lookAt.frame, 1, -1, 0, 0, "the target's rotation");
+  ExpectRow(lookAt.frame, 3, 110, 0, 0, "100 ahead of it");
+
+  lookAt.SetEntry(7, {1, 2, 3, 4, 5}, 3.0f);
+  lookAt.SetEntry(8, {0, 0, 0, 0, 0}, 1.0f);
+  lookAt.SetEntry(7, {6, 7, 8, 9, 10}, 4.0f);
+  ASSERT_EQ(lookAt.entries.size(), 2u) << "key 7 replaced";
+  EXPECT_EQ(lookAt.entries[0].values[3], 9.0f);
+  EXPECT_EQ(lookAt.entries[0].last, 10.0f);
+  EXPECT_EQ(lookAt.entries[0].distanceSquared, 16.0f);
+  zyn::TransformComponentTable().Construct("TransformComponentArray");
 }
 
 }  // namespace
