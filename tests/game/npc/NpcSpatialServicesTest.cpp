@@ -18,6 +18,7 @@
 #include "game/npc/NpcFacing.h"
 #include "game/npc/locomotion/InstanceMotion.h"
 #include "game/npc/locomotion/NpcLinkFrame.h"
+#include "game/npc/locomotion/NpcSteeringFrame.h"
 #include "game/npc/markers/SegmentFollower.h"
 #include "game/npc/markers/UseApproach.h"
 #include "game/npc/markers/UnitAiRegistry.h"
@@ -468,6 +469,40 @@ TEST_F(NpcProjectionTest, ALookAtAimsByTheTargetsMarkerOrAheadOfItAndKeepsOneRec
   EXPECT_EQ(lookAt.entries[0].last, 10.0f);
   EXPECT_EQ(lookAt.entries[0].distanceSquared, 16.0f);
   zyn::TransformComponentTable().Construct("TransformComponentArray");
+}
+
+TEST(NpcSteering, TheFrameFacesTheWalkAtThePointNearestTheNpcNeverDrawnPastTheStart) {
+  ::test::MarkupDataBlock block({{0, 0, 0}, {100, 0, 0}, {100, 0, 0}});
+  const zyn::Markup markup = ::test::MarkupOver(block, 0);
+  const Vector3 facing = {0, -1, 0, 0};
+  zyn::Matrix frame;
+  NpcSteeringRecord walked;
+  struct Case {
+    const char* what;
+    bool forward;
+    Vector3 position;
+    float targetX;
+  };
+  const Case cases[] = {
+      {"beside the segment", true, {50, 30, 0, 0}, 50.0f},
+      {"beside it, walking from the far end", false, {50, 30, 0, 0}, 50.0f},
+      {"before the start, level: drawn back no further than the start", true, {-30, 0, 0, 0}, 0.0f},
+      {"beyond the far end walking back: its start", false, {130, 0, 0, 0}, 100.0f},
+      {"above the segment", true, {60, 0, 30, 0}, 60.0f},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(SteeringFrame(&frame, markup, 0, c.forward, c.position, facing, &walked)) << c.what;
+    EXPECT_NEAR(frame.m[3][0], c.targetX, 1e-3f) << c.what;
+    EXPECT_FLOAT_EQ(walked.from.x, c.forward ? 0.0f : 100.0f) << c.what;
+    EXPECT_FLOAT_EQ(walked.to.x, c.forward ? 100.0f : 0.0f) << c.what;
+    EXPECT_FLOAT_EQ(frame.m[1][0], c.forward ? -1.0f : 1.0f) << c.what << ": row 1 is -forward";
+    EXPECT_FLOAT_EQ(frame.m[0][1], c.forward ? -1.0f : 1.0f) << c.what << ": row 0 is forward x up";
+    EXPECT_FLOAT_EQ(frame.m[2][2], 1.0f) << c.what;
+  }
+  ASSERT_TRUE(SteeringFrame(&frame, markup, 1, true, {0, 0, 0, 0}, facing, &walked));
+  EXPECT_FLOAT_EQ(frame.m[0][0], -1.0f) << "no length: right of the facing";
+  EXPECT_FLOAT_EQ(frame.m[1][1], 1.0f);
+  EXPECT_FALSE(SteeringFrame(&frame, markup, -1, true, {0, 0, 0, 0}, facing, &walked));
 }
 
 }  // namespace
