@@ -8,7 +8,9 @@
 #include "engine/instance/components/health/HealthComponentArray.h"
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/instance/units/UnitAiData.h"
+#include "game/npc/NpcClock.h"
 #include "game/npc/markers/MarkerPlaces.h"
+#include "game/npc/markers/UnitMarkers.h"
 
 namespace zyn {
 namespace {
@@ -46,6 +48,19 @@ bool IsUsable(const UsableObject* object) {
   }
   const Vector3 place = {object->frame[12], object->frame[13], object->frame[14], 0.0f};
   return !ProbeHazard(nullptr, &place, nullptr);
+}
+
+bool CanBeUsedBy(const UsableObject* object, int32_t kind, const Instance* user) {
+  if (!IsUsable(object) || NpcNow() < object->releaseTime) return false;
+  const UsableObjectDef* def = object->def.Get();
+  if (kind >= 0 && def != nullptr && def->kindCount > 0) {
+    const uint32_t* kinds = def->kinds.Get();
+    bool listed = false;
+    for (uint32_t i = 0; i < def->kindCount && !listed; ++i) listed = kinds[i] == static_cast<uint32_t>(kind);
+    if (!listed) return false;
+  }
+  const Instance* current = UsableObjectInstance(*object);
+  return current == nullptr || current == user;
 }
 
 }  // namespace zyn

@@ -21,6 +21,7 @@
 #include "game/npc/locomotion/NpcSteeringFrame.h"
 #include "game/npc/markers/SegmentFollower.h"
 #include "game/npc/markers/UseApproach.h"
+#include "game/npc/markers/UsableObjectChecks.h"
 #include "game/npc/markers/UnitAiRegistry.h"
 #include "game/npc/markers/WaypointServices.h"
 #include "game/npc/senses/LookAt.h"
@@ -147,6 +148,26 @@ TEST_F(NpcWaypointTest, AUsableObjectWhoseOwnerDiedIsFreeAgain) {
   EXPECT_TRUE(zyn::ClaimUsableObject(object, second, false));
   EXPECT_EQ(object.occupant.Get(), nullptr);
   EXPECT_EQ(object.releaseTime, world->clock.now + 9u);
+}
+
+TEST_F(NpcWaypointTest, AUsableObjectServesItsUserAnyoneOnceFreeAndNoOneUntilItsReleaseTime) {
+  zyn::UsableObject& object = unit.Ai().usableObjects.elements.Get()[0];
+  zyn::Instance& first = world->AddInstance(31, {0, 0, 0, 0});
+  zyn::Instance& second = world->AddInstance(32, {0, 0, 0, 0});
+  EXPECT_FALSE(zyn::CanBeUsedBy(nullptr, -1, &first));
+  EXPECT_TRUE(zyn::CanBeUsedBy(&object, 5, &first)) << "free, and a definition-less object takes every kind";
+  ASSERT_TRUE(zyn::ClaimUsableObject(object, first, true));
+  EXPECT_TRUE(zyn::CanBeUsedBy(&object, -1, &first)) << "its user";
+  EXPECT_FALSE(zyn::CanBeUsedBy(&object, -1, &second)) << "in use";
+  first.birthSerial += 1;
+  EXPECT_TRUE(zyn::CanBeUsedBy(&object, -1, &second)) << "a stale user";
+  first.birthSerial -= 1;
+  ASSERT_TRUE(zyn::ClaimUsableObject(object, first, false));
+  EXPECT_FALSE(zyn::CanBeUsedBy(&object, -1, &second)) << "released 9 ms ago at most";
+  world->clock.now += 9;
+  EXPECT_TRUE(zyn::CanBeUsedBy(&object, -1, &second)) << "the release time reached";
+  zyn::SetUsableObjectEnabled(object, false);
+  EXPECT_FALSE(zyn::CanBeUsedBy(&object, -1, &second)) << "disabled";
 }
 
 TEST(NpcFacing, AnglesFromAFrameAreSignedWrappedAndNeutralWhenDegenerate) {
