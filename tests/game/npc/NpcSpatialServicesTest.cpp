@@ -104,14 +104,14 @@ TEST_F(NpcWaypointTest, ALoopingSetWrapsAndAOnceSetEndsWithNoPending) {
 }
 
 TEST_F(NpcWaypointTest, RunningFollowsThePointsModeOrTheSets) {
-  EXPECT_FALSE(npc->WaypointAllowsRun(false)) << "no set";
+  EXPECT_FALSE(npc->WaypointAllowsRun(false, true)) << "no set";
   npc->markers.waypointSet = {12, 0};
   npc->SetWaypointIndex(1);
   Set(0).mode = 2;
-  EXPECT_TRUE(npc->WaypointAllowsRun(false));
-  EXPECT_FALSE(npc->WaypointAllowsRun(true)) << "the set's mode 2";
+  EXPECT_TRUE(npc->WaypointAllowsRun(false, true));
+  EXPECT_FALSE(npc->WaypointAllowsRun(true, true)) << "the set's mode 2";
   Set(0).points.Get()[1].modeOverride = 1;
-  EXPECT_TRUE(npc->WaypointAllowsRun(true)) << "the point's own mode";
+  EXPECT_TRUE(npc->WaypointAllowsRun(true, true)) << "the point's own mode";
 }
 
 TEST_F(NpcWaypointTest, PointsSetsAndReferencesAreFoundInTheLoadedUnits) {
