@@ -506,8 +506,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// without points. The result becomes the pending index.
   int32_t NextWaypointIndex(int32_t index, const zyn::WaypointSet* set);
   /// Whether the current point lets the NPC run: false without a set, true unchecked, else
-  /// when the point's mode (its set's for -1) is 1 or below.
-  bool WaypointAllowsRun(bool checkMode) const;
+  /// when the point's mode (its set's for -1) is 1 or below. Without a set of its own, and
+  /// unless `ownSetOnly`, the set and point its squad walks.
+  bool WaypointAllowsRun(bool checkMode, bool ownSetOnly) const;
   /// The current point becomes `index`, no point pending.
   void SetWaypointIndex(int32_t index);
   void ClearWaypointSet();

@@ -9,6 +9,7 @@
 #include "engine/navigation/AIMiddleware.h"
 #include "engine/navigation/NavigationQueries.h"
 #include "game/player/Player.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/services/camera/PlayerCameraService.h"
 
 namespace zyn {
@@ -27,6 +28,8 @@ constexpr float kProbeOverreach = 75.0f;
 constexpr float kProbeRise = 10.0f;
 constexpr float kProbeHalfSide = 75.0f;
 constexpr float kProbeDiagonalRise = 5.0f;
+/// The distance of NearestPlayerDistance without players.
+constexpr float kNoPlayerDistance = -1.0f;
 /// The hazard probe casts against the static and the dynamic shapes.
 constexpr uint32_t kHazardRayFlags = 0x203;
 
@@ -118,6 +121,25 @@ Matrix UsableObjectFrame(const UsableObject& object) {
   Matrix segment;
   if (owner != nullptr && FindInstanceSegmentMatrix(owner, object.attachKind, object.attachIndex, segment)) return segment;
   return frame;
+}
+
+bool MarkerPosition(Instance* instance, const MarkerReference& marker, Vector3* out) {
+  Matrix matrix;
+  if (!ResolvePointSpecMatrix(&matrix, instance, marker)) return false;
+  *out = {matrix.m[3][0], matrix.m[3][1], matrix.m[3][2], 0.0f};
+  return true;
+}
+
+float NearestPlayerDistance(const Vector3& point) {
+  float nearest = kNoPlayerDistance;
+  PlayerList& players = GetPlayerList();
+  for (uint32_t i = 0; i < players.Count(); ++i) {
+    const Instance* character = players.At(i).instance;
+    if (character == nullptr) continue;
+    const float distanceSquared = Offset(point, -character->position.x, -character->position.y, -character->position.z).LengthSquared();
+    if (nearest < 0.0f || distanceSquared < nearest) nearest = distanceSquared;
+  }
+  return nearest;
 }
 
 }  // namespace zyn

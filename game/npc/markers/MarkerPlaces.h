@@ -2,7 +2,8 @@
 // Where markers stand in the world, as NPC code places itself at them: a point snapped onto
 // the navigation, the hazard probe around a point, the distance from a player's camera, the
 // world orientation of a use record's spot, and the frame of a usable object (its own, or
-// that of the instance segment it is attached to).
+// that of the instance segment it is attached to), where an instance's marker stands, and the
+// nearest player's distance.
 //
 //   zyn::Vector3 snapped;
 //   if (zyn::SnapToNavMesh(&snapped, spotPosition, record.layer, 0) >= 0.0f) ...
@@ -18,6 +19,7 @@ namespace zyn {
 
 class Instance;
 class Player;
+struct MarkerReference;
 
 /// The point moved onto the navigation of layer `layerA | layerB` into `out`: the nearest point
 /// of its area, pulled 250 towards the area's centre when it lies more than 75 from the input
@@ -42,5 +44,13 @@ Euler UseSpotWorldOrientation(const UseSpot* spot);
 /// The object's frame: that of the segment of the instance it is attached to (placement bit
 /// 2), else, or when that instance or segment is not there, its own.
 Matrix UsableObjectFrame(const UsableObject& object);
+
+/// The position of the instance's marker (a bone by signed or unsigned index, or a segment by
+/// key; the whole matrix is ResolvePointSpecMatrix's) into `out`; false, out untouched, when
+/// it does not resolve.
+bool MarkerPosition(Instance* instance, const MarkerReference& marker, Vector3* out);
+
+/// The smallest squared distance from a player's character to the point; -1 without players.
+float NearestPlayerDistance(const Vector3& point);
 
 }  // namespace zyn

@@ -2,6 +2,7 @@
 
 #include "game/npc/NpcComponent.h"
 #include "game/npc/markers/WaypointServices.h"
+#include "game/npc/squads/NpcSquads.h"
 
 zyn::UsableObject* NpcComponent::GetUsedObject() const {
   return markers.usingObject ? zyn::ResolveUsableObject(markers.usedObject) : nullptr;
@@ -41,12 +42,15 @@ int32_t NpcComponent::NextWaypointIndex(int32_t index, const zyn::WaypointSet* s
   return next;
 }
 
-bool NpcComponent::WaypointAllowsRun(bool checkMode) const {
+bool NpcComponent::WaypointAllowsRun(bool checkMode, bool ownSetOnly) const {
   const zyn::WaypointSet* set = zyn::ResolveWaypointSet(markers.waypointSet);
+  int32_t i = markers.waypointIndex;
+  zyn::Instance* squad = set == nullptr && !ownSetOnly ? GetSquadInstance() : nullptr;
+  zyn::UnitMarkerRef squadSet;
+  if (squad != nullptr && GetNpcSquads().Waypoints(*squad, &squadSet, &i)) set = zyn::ResolveWaypointSet(squadSet);
   if (set == nullptr) return false;
   if (!checkMode) return true;
   constexpr int8_t kRunMode = 1;
-  const int32_t i = markers.waypointIndex;
   int8_t mode = set->mode;
   if (i >= 0 && static_cast<uint32_t>(i) < set->pointCount && set->points.Get() != nullptr &&
       set->points.Get()[i].modeOverride != zyn::WaypointPoint::kUseSetMode)

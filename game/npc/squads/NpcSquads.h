@@ -14,6 +14,7 @@
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/componentcore/ComponentArrayBase.h"
+#include "game/npc/markers/UnitMarkers.h"
 
 namespace zyn {
 class Instance;
@@ -63,6 +64,8 @@ class NpcSquads {
   virtual bool IsLeader(zyn::Instance& squadObject, const NpcComponent& npc) = 0;
   /// The path-sharing penalty the squad's settings give its leader; negative: none.
   virtual float LeaderPathPenalty(zyn::Instance& squadObject) = 0;
+  /// The waypoint set the squad walks and its current point; false when it walks none.
+  virtual bool Waypoints(zyn::Instance& squadObject, zyn::UnitMarkerRef* set, int32_t* index) = 0;
 };
 
 class LeastNpcSquads final : public NpcSquads {
@@ -80,6 +83,7 @@ class LeastNpcSquads final : public NpcSquads {
   uint32_t Flags(zyn::Instance&) override { return 0; }
   bool IsLeader(zyn::Instance&, const NpcComponent&) override { return false; }
   float LeaderPathPenalty(zyn::Instance&) override { return -1.0f; }
+  bool Waypoints(zyn::Instance&, zyn::UnitMarkerRef*, int32_t*) override { return false; }
 };
 
 zyn::ServiceSlot<NpcSquads>& NpcSquadsSlot();

@@ -10,6 +10,13 @@
 #include <memory>
 
 #include "engine/instance/Instance.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "game/npc/markers/UsableObjectChecks.h"
+#include "game/player/records/PlayerList.h"
+#include "tests/support/PlacedLayout.h"
+#include "tools/packer/objects/combat/HealthDataWriter.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/UnitNpcPoints.h"
 #include "game/player/Player.h"
@@ -198,6 +205,67 @@ TEST(AiBlockNpcPoints, SpawnAndCoverPointsAreTheBlocksUseRecordsAndCovers) {
   EXPECT_FALSE(points.IsCoverUsable(loaded, 1)) << "past the count";
   EXPECT_EQ(points.CoverNpcOccupant(loaded, 0), nullptr);
   EXPECT_FLOAT_EQ(points.CoverMatrix(loaded, 3).m[1][1], 1.0f) << "past the count: identity";
+}
+
+TEST(UsableObjectChecks, AnObjectIsUsableWhileItsOwnerStands) {
+  HealthComponentArray().Construct("HealthComponentArray");
+  packer::ByteLayout healthLayout;
+  packer::AppendHealthData(healthLayout, {});
+  const test::PlacedLayout healthData(healthLayout);
+  {
+    ::test::InstanceWorld instances;
+    ::test::AiUnit unit{12, "usable 40 5 0\nusable 60 0 0\nusable 80 0 0 attached 777 1 3\n"};
+    UsableObject* objects = unit.Ai().usableObjects.elements.Get();
+    SetUsableObjectEnabled(objects[1], false);
+    EXPECT_FALSE(IsUsable(nullptr));
+    EXPECT_TRUE(IsUsable(&objects[0])) << "no owner";
+    EXPECT_FALSE(IsUsable(&objects[1])) << "disabled";
+    EXPECT_FALSE(IsUsable(&objects[2])) << "owner 777 missing";
+    Instance& owner = instances.Add(777);
+    EXPECT_TRUE(IsUsable(&objects[2])) << "an owner without health stands";
+
+    HealthComponent* health = CreateHealthComponent(owner, healthData.As<HealthData>(0));
+    ASSERT_NE(health, nullptr);
+    struct Case {
+      int32_t current;
+      int32_t maximum;
+      bool usable;
+    };
+    const Case cases[] = {{100, 100, true}, {50, 100, true}, {49, 100, false}, {1, 1, true}, {0, 0, false}};
+    for (const Case& c : cases) {
+      health->currentHealth = c.current;
+      health->maximumHealth = c.maximum;
+      EXPECT_EQ(IsUsable(&objects[2]), c.usable) << c.current << " of " << c.maximum;
+    }
+  }
+  HealthComponentArray().RemoveAll();
+}
+
+TEST(MarkerPositions, AMarkerThatDoesNotResolveLeavesThePointAsItIs) {
+  ::test::InstanceWorld instances;
+  Instance& body = instances.Add(5);
+  Vector3 at = {1, 2, 3, 0};
+  EXPECT_FALSE(MarkerPosition(nullptr, {kPointSignedBone, 0}, &at));
+  EXPECT_FALSE(MarkerPosition(&body, {kPointSignedBone, 0}, &at)) << "no pose";
+  EXPECT_FALSE(MarkerPosition(&body, {kMarkerReferenceKey, 4}, &at)) << "no segment with the key";
+  EXPECT_FALSE(MarkerPosition(&body, {7, 0}, &at)) << "no such kind";
+  EXPECT_FLOAT_EQ(at.y, 2.0f);
+}
+
+TEST(NearestPlayer, TheSmallestSquaredDistanceOrMinusOneWithoutPlayers) {
+  ::test::InstanceWorld instances;
+  PlayerList& players = GetPlayerList();
+  players.Clear();
+  EXPECT_FLOAT_EQ(NearestPlayerDistance({0, 0, 0, 0}), -1.0f);
+  Instance& far = instances.Add(5);
+  far.position = {300, 0, 0, 0};
+  Instance& near = instances.Add(6);
+  near.position = {0, 30, 40, 0};
+  players.CreatePlayer(far);
+  players.CreatePlayer(near);
+  EXPECT_FLOAT_EQ(NearestPlayerDistance({0, 0, 0, 0}), 2500.0f);
+  EXPECT_FLOAT_EQ(NearestPlayerDistance({0, 30, 40, 0}), 0.0f) << "standing on the point";
+  players.Clear();
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ class FlaggedSquads final : public NpcSquads {
   uint32_t Flags(zyn::Instance&) override { return flags; }
   bool IsLeader(zyn::Instance&, const NpcComponent&) override { return false; }
   float LeaderPathPenalty(zyn::Instance&) override { return -1.0f; }
+  bool Waypoints(zyn::Instance&, zyn::UnitMarkerRef*, int32_t*) override { return false; }
   uint32_t flags = 0;
 };
 

@@ -11,14 +11,20 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstancePlacementParts.h"
+#include "engine/instance/componentcore/TransformComponent.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcFacing.h"
 #include "game/npc/locomotion/InstanceMotion.h"
+#include "game/npc/locomotion/NpcLinkFrame.h"
+#include "game/npc/locomotion/NpcSteeringFrame.h"
 #include "game/npc/markers/SegmentFollower.h"
 #include "game/npc/markers/UseApproach.h"
+#include "game/npc/markers/UsableObjectChecks.h"
 #include "game/npc/markers/UnitAiRegistry.h"
 #include "game/npc/markers/WaypointServices.h"
+#include "game/npc/senses/LookAt.h"
 #include "game/npc/senses/NpcSightQuery.h"
 #include "tests/game/npc/NpcMoverFixture.h"
 #include "tests/game/npc/UnitAiFixture.h"
@@ -98,14 +104,14 @@ TEST_F(NpcWaypointTest, ALoopingSetWrapsAndAOnceSetEndsWithNoPending) {
 }
 
 TEST_F(NpcWaypointTest, RunningFollowsThePointsModeOrTheSets) {
-  EXPECT_FALSE(npc->WaypointAllowsRun(false)) << "no set";
+  EXPECT_FALSE(npc->WaypointAllowsRun(false, true)) << "no set";
   npc->markers.waypointSet = {12, 0};
   npc->SetWaypointIndex(1);
   Set(0).mode = 2;
-  EXPECT_TRUE(npc->WaypointAllowsRun(false));
-  EXPECT_FALSE(npc->WaypointAllowsRun(true)) << "the set's mode 2";
+  EXPECT_TRUE(npc->WaypointAllowsRun(false, true));
+  EXPECT_FALSE(npc->WaypointAllowsRun(true, true)) << "the set's mode 2";
   Set(0).points.Get()[1].modeOverride = 1;
-  EXPECT_TRUE(npc->WaypointAllowsRun(true)) << "the point's own mode";
+  EXPECT_TRUE(npc->WaypointAllowsRun(true, true)) << "the point's own mode";
 }
 
 TEST_F(NpcWaypointTest, PointsSetsAndReferencesAreFoundInTheLoadedUnits) {
@@ -142,6 +148,26 @@ TEST_F(NpcWaypointTest, AUsableObjectWhoseOwnerDiedIsFreeAgain) {
   EXPECT_TRUE(zyn::ClaimUsableObject(object, second, false));
   EXPECT_EQ(object.occupant.Get(), nullptr);
   EXPECT_EQ(object.releaseTime, world->clock.now + 9u);
+}
+
+TEST_F(NpcWaypointTest, AUsableObjectServesItsUserAnyoneOnceFreeAndNoOneUntilItsReleaseTime) {
+  zyn::UsableObject& object = unit.Ai().usableObjects.elements.Get()[0];
+  zyn::Instance& first = world->AddInstance(31, {0, 0, 0, 0});
+  zyn::Instance& second = world->AddInstance(32, {0, 0, 0, 0});
+  EXPECT_FALSE(zyn::CanBeUsedBy(nullptr, -1, &first));
+  EXPECT_TRUE(zyn::CanBeUsedBy(&object, 5, &first)) << "free, and a definition-less object takes every kind";
+  ASSERT_TRUE(zyn::ClaimUsableObject(object, first, true));
+  EXPECT_TRUE(zyn::CanBeUsedBy(&object, -1, &first)) << "its user";
+  EXPECT_FALSE(zyn::CanBeUsedBy(&object, -1, &second)) << "in use";
+  first.birthSerial += 1;
+  EXPECT_TRUE(zyn::CanBeUsedBy(&object, -1, &second)) << "a stale user";
+  first.birthSerial -= 1;
+  ASSERT_TRUE(zyn::ClaimUsableObject(object, first, false));
+  EXPECT_FALSE(zyn::CanBeUsedBy(&object, -1, &second)) << "released 9 ms ago at most";
+  world->clock.now += 9;
+  EXPECT_TRUE(zyn::CanBeUsedBy(&object, -1, &second)) << "the release time reached";
+  zyn::SetUsableObjectEnabled(object, false);
+  EXPECT_FALSE(zyn::CanBeUsedBy(&object, -1, &second)) << "disabled";
 }
 
 TEST(NpcFacing, AnglesFromAFrameAreSignedWrappedAndNeutralWhenDegenerate) {
@@ -395,6 +421,109 @@ TEST_F(NpcProjectionTest, ASightQueryStartsAfreshKeepingOnlyItsKeptResultFlag) {
   EXPECT_EQ(query.hitIndex, -1);
   query.Init(&target, npc->instance);
   EXPECT_EQ(query.npc, nullptr) << "not an NPC: no component";
+}
+
+void ExpectRow(const zyn::Matrix& m, int r, float x, float y, float z, const char* what) {
+  EXPECT_NEAR(m.m[r][0], x, 1e-5f) << what << " row " << r;
+  EXPECT_NEAR(m.m[r][1], y, 1e-5f) << what << " row " << r;
+  EXPECT_NEAR(m.m[r][2], z, 1e-5f) << what << " row " << r;
+}
+
+TEST_F(NpcProjectionTest, ALinkFrameStandsOnItsAreaAtTheEndTurnedAQuarterUnlessItRunsAlongTheNormal) {
+  zyn::Matrix reference;
+  reference.SetIdentity();
+  zyn::Matrix frame;
+  // Along +X on flat ground: side -Y, then a quarter turn about +Z.
+  zyn::LinkFrame(&frame, reference, {{0, 0, 0, 0}, {100, 0, 0, 0}, nav.Handle(3)});
+  ExpectRow(frame, 0, 1, 0, 0, "flat");
+  ExpectRow(frame, 1, 0, 1, 0, "flat");
+  ExpectRow(frame, 2, 0, 0, 1, "flat");
+  ExpectRow(frame, 3, 100, 0, 0, "flat");
+
+  // Straight up: the side comes from the reference's first row and nothing turns.
+  zyn::LinkFrame(&frame, reference, {{0, 0, 0, 0}, {0, 0, 200, 0}, nav.Handle(3)});
+  ExpectRow(frame, 0, 0, -1, 0, "vertical");
+  ExpectRow(frame, 1, 1, 0, 0, "vertical");
+  ExpectRow(frame, 3, 0, 0, 200, "vertical");
+
+  // A reference whose first row runs along the normal gives way to its second.
+  reference.Build({0, 0, 1, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {});
+  zyn::LinkFrame(&frame, reference, {{0, 0, 0, 0}, {0, 0, 200, 0}, nav.Handle(3)});
+  ExpectRow(frame, 0, 0, -1, 0, "second row");
+  ExpectRow(frame, 2, 0, 0, 1, "second row");
+}
+
+TEST_F(NpcProjectionTest, ALookAtAimsByTheTargetsMarkerOrAheadOfItAndKeepsOneRecordPerKey) {
+  zyn::TransformComponentTable().Construct("TransformComponentArray");
+  zyn::Instance& target = world->AddInstance(91, {10, 0, 0, 0});
+  zyn::TransformComponent* transform = zyn::TransformComponent::Create(target);
+  transform->AllocateMatrices(2, false);
+  // It faces +X; bone 1 looks up and along +Y from (0, 0, 150).
+  transform->RootMatrix()->Build({0, 1, 0, 0}, {-1, 0, 0, 0}, {0, 0, 1, 0}, {10, 0, 0, 0});
+  transform->current[1].Build({1, 0, 0, 0}, {0, -0.6f, -0.8f, 0}, {0, 0.8f, -0.6f, 0}, {0, 0, 150, 0});
+
+  LookAt lookAt;
+  lookAt.frame.SetIdentity();
+  lookAt.Update(nullptr, false);
+  EXPECT_EQ(lookAt.flags & LookAt::kUpdated, LookAt::kUpdated);
+  ExpectRow(lookAt.frame, 3, 0, 0, 0, "no target: kept");
+
+  lookAt.target = zyn::HandleOf(&target);
+  const zyn::MarkerReference bone{zyn::kPointSignedBone, 1};
+  lookAt.Update(&bone, true);
+  ExpectRow(lookAt.frame, 0, 1, 0, 0, "upright");
+  ExpectRow(lookAt.frame, 1, 0, -1, 0, "upright: forward flattened onto +Y");
+  ExpectRow(lookAt.frame, 2, 0, 0, 1, "upright");
+  ExpectRow(lookAt.frame, 3, 0, 0, 150, "upright");
+  lookAt.Update(&bone, false);
+  ExpectRow(lookAt.frame, 1, 0, -0.6f, -0.8f, "as the marker stands");
+  const zyn::MarkerReference missing{zyn::kPointSignedBone, 5};
+  lookAt.Update(&missing, true);
+  ExpectRow(lookAt.frame, 1, -1, 0, 0, "the target's rotation");
+  ExpectRow(lookAt.frame, 3, 110, 0, 0, "100 ahead of it");
+
+  lookAt.SetEntry(7, {1, 2, 3, 4, 5}, 3.0f);
+  lookAt.SetEntry(8, {0, 0, 0, 0, 0}, 1.0f);
+  lookAt.SetEntry(7, {6, 7, 8, 9, 10}, 4.0f);
+  ASSERT_EQ(lookAt.entries.size(), 2u) << "key 7 replaced";
+  EXPECT_EQ(lookAt.entries[0].values[3], 9.0f);
+  EXPECT_EQ(lookAt.entries[0].last, 10.0f);
+  EXPECT_EQ(lookAt.entries[0].distanceSquared, 16.0f);
+  zyn::TransformComponentTable().Construct("TransformComponentArray");
+}
+
+TEST(NpcSteering, TheFrameFacesTheWalkAtThePointNearestTheNpcNeverDrawnPastTheStart) {
+  ::test::MarkupDataBlock block({{0, 0, 0}, {100, 0, 0}, {100, 0, 0}});
+  const zyn::Markup markup = ::test::MarkupOver(block, 0);
+  const Vector3 facing = {0, -1, 0, 0};
+  zyn::Matrix frame;
+  NpcSteeringRecord walked;
+  struct Case {
+    const char* what;
+    bool forward;
+    Vector3 position;
+    float targetX;
+  };
+  const Case cases[] = {
+      {"beside the segment", true, {50, 30, 0, 0}, 50.0f},
+      {"beside it, walking from the far end", false, {50, 30, 0, 0}, 50.0f},
+      {"before the start, level: drawn back no further than the start", true, {-30, 0, 0, 0}, 0.0f},
+      {"beyond the far end walking back: its start", false, {130, 0, 0, 0}, 100.0f},
+      {"above the segment", true, {60, 0, 30, 0}, 60.0f},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(SteeringFrame(&frame, markup, 0, c.forward, c.position, facing, &walked)) << c.what;
+    EXPECT_NEAR(frame.m[3][0], c.targetX, 1e-3f) << c.what;
+    EXPECT_FLOAT_EQ(walked.from.x, c.forward ? 0.0f : 100.0f) << c.what;
+    EXPECT_FLOAT_EQ(walked.to.x, c.forward ? 100.0f : 0.0f) << c.what;
+    EXPECT_FLOAT_EQ(frame.m[1][0], c.forward ? -1.0f : 1.0f) << c.what << ": row 1 is -forward";
+    EXPECT_FLOAT_EQ(frame.m[0][1], c.forward ? -1.0f : 1.0f) << c.what << ": row 0 is forward x up";
+    EXPECT_FLOAT_EQ(frame.m[2][2], 1.0f) << c.what;
+  }
+  ASSERT_TRUE(SteeringFrame(&frame, markup, 1, true, {0, 0, 0, 0}, facing, &walked));
+  EXPECT_FLOAT_EQ(frame.m[0][0], -1.0f) << "no length: right of the facing";
+  EXPECT_FLOAT_EQ(frame.m[1][1], 1.0f);
+  EXPECT_FALSE(SteeringFrame(&frame, markup, -1, true, {0, 0, 0, 0}, facing, &walked));
 }
 
 }  // namespace

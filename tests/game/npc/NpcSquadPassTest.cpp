@@ -13,9 +13,11 @@
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponentArray.h"
 #include "game/npc/actions/NpcExitAreaCache.h"
+#include "game/npc/markers/UnitAiRegistry.h"
 #include "game/npc/squads/NpcSquads.h"
 #include "tests/game/npc/NpcStepFakes.h"
 #include "tests/game/npc/NpcWorld.h"
+#include "tests/game/npc/UnitAiFixture.h"
 
 namespace {
 
@@ -61,9 +63,16 @@ class ScriptedSquads final : public NpcSquads {
   uint32_t Flags(zyn::Instance&) override { return flags; }
   bool IsLeader(zyn::Instance&, const NpcComponent& npc) override { return &npc == leader; }
   float LeaderPathPenalty(zyn::Instance&) override { return leaderPenalty; }
+  bool Waypoints(zyn::Instance&, zyn::UnitMarkerRef* set, int32_t* index) override {
+    *set = squadSet;
+    *index = squadIndex;
+    return squadSet.unitId >= 0;
+  }
   uint32_t flags = 0;
   const NpcComponent* leader = nullptr;
   float leaderPenalty = -1.0f;
+  zyn::UnitMarkerRef squadSet;
+  int32_t squadIndex = -1;
 
   std::vector<Component> components;
   std::vector<zyn::InstanceHandle> squadObjects, accepting;
@@ -239,6 +248,26 @@ class ScriptedExitAreas final : public NpcExitAreaCache {
   int sweeps = 0;
   std::vector<NpcExitAreaKey> nodes;
 };
+
+TEST_F(NpcSquadPassTest, AnNpcWithoutAWaypointSetRunsByItsSquadsUnlessAskedForItsOwn) {
+  ::test::AiUnit unit{12, "waypoints 2 0 0 0 100 0 0\n"};
+  unit.Load(3);
+  zyn::RegisterUnitAiData({12, &unit.Ai(), &zyn::GetStreamUnits()[3], {}});
+  zyn::WaypointSet& set = unit.Ai().waypointSets.elements.Get()[0];
+  set.points.Get()[1].modeOverride = 1;
+  zyn::Instance& squad = AddSquad(20, 100, 0, true, 1.0f);
+  EXPECT_FALSE(npc->WaypointAllowsRun(false, false)) << "no squad";
+  npc->squadHandle = squad.handle;
+  EXPECT_FALSE(npc->WaypointAllowsRun(false, false)) << "a squad that walks no set";
+  squads.squadSet = {12, 0};
+  squads.squadIndex = 0;
+  EXPECT_TRUE(npc->WaypointAllowsRun(false, false)) << "the squad's set";
+  EXPECT_FALSE(npc->WaypointAllowsRun(false, true)) << "its own set only";
+  EXPECT_FALSE(npc->WaypointAllowsRun(true, false)) << "the squad's point 0 takes the set's mode 2";
+  squads.squadIndex = 1;
+  EXPECT_TRUE(npc->WaypointAllowsRun(true, false)) << "the squad's point 1 runs";
+  zyn::ClearLoadedAiData();
+}
 
 TEST_F(NpcSquadPassTest, ASquadsPathPenaltyIsTheNpcsOwnUnlessItLeadsAndTheSquadGivesOne) {
   npc->locomotion.settings = std::make_unique<zyn::NavMoverSettings>();

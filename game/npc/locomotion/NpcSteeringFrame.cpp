@@ -1,0 +1,54 @@
+#include "game/npc/locomotion/NpcSteeringFrame.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/world/markup/Markup.h"
+
+namespace {
+
+constexpr zyn::Vector3 kSteeringUp = {0.0f, 0.0f, 1.0f, 0.0f};
+
+zyn::Vector3 Between(const zyn::Vector3& a, const zyn::Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, 0.0f}; }
+
+zyn::Vector3 StepAlong(const zyn::Vector3& from, const zyn::Vector3& direction, float s) {
+  return {from.x + direction.x * s, from.y + direction.y * s, from.z + direction.z * s, 0.0f};
+}
+
+/// The segment's point nearest to `point`, clamped to its ends.
+zyn::Vector3 NearestOnSegment(const zyn::Vector3& from, const zyn::Vector3& to, const zyn::Vector3& point) {
+  const zyn::Vector3 run = Between(to, from);
+  const float lengthSquared = run.LengthSquared();
+  if (lengthSquared < zyn::kSmallestUsableLengthSquared) return from;
+  const float t = std::clamp(zyn::Dot3(Between(point, from), run) / lengthSquared, 0.0f, 1.0f);
+  return StepAlong(from, run, t);
+}
+
+}  // namespace
+
+bool SteeringFrame(zyn::Matrix* out, const zyn::Markup& markup, int32_t segment, bool forward,
+                   const zyn::Vector3& position, const zyn::Vector3& facing, NpcSteeringRecord* record) {
+  zyn::Vector3 first;
+  zyn::Vector3 second;
+  if (segment < 0 || !markup.GetSegment(segment, &first, &second)) return false;
+  const zyn::Vector3 from = forward ? first : second;
+  const zyn::Vector3 to = forward ? second : first;
+  if (record != nullptr) *record = {from, to};
+
+  const zyn::Vector3 run = Between(to, from);
+  const float runLength = run.Length();
+  const zyn::Vector3 ahead = runLength > 0.0f ? zyn::MulVectorScalar(run, 1.0f / runLength) : facing;
+  zyn::Vector3 target = NearestOnSegment(from, to, position);
+  const zyn::Vector3 toTarget = Between(target, position);
+  if (!toTarget.IsNearZero() && runLength > 0.0f && zyn::Dot3(toTarget, run) > 0.0f) {
+    const float d = toTarget.Length();
+    const float cosine = zyn::Dot3(kSteeringUp, toTarget) / d;
+    // The steeper the NPC stands above or below the target, the less it is drawn back; one
+    // level with it is drawn back to the segment's start.
+    const float back = std::fabs(std::tan(std::acos(std::clamp(cosine, -1.0f, 1.0f)))) * d;
+    target = StepAlong(target, ahead, -std::min(back, zyn::Distance(target, from)));
+  }
+  const zyn::Vector3 right = zyn::Cross(ahead, kSteeringUp);
+  out->Build(right, {-ahead.x, -ahead.y, -ahead.z, 0.0f}, kSteeringUp, target);
+  return true;
+}
