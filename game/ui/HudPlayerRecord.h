@@ -12,6 +12,7 @@ namespace zyn {
 
 class MenuManagerListener;
 class Player;
+struct InputActionState;
 
 /// HUD movie ids.
 enum HudMovieId : int32_t {
@@ -56,6 +57,7 @@ struct HudPlayerRecord {
   // identity
   uint32_t playerInstanceId = 0;  ///< the key; 0 while free
   Player* player = nullptr;
+  const InputActionState* actionStates = nullptr;  ///< the player's control-action states (null: none)
   // weapon select
   bool weaponSelectRequested = false;
   bool weaponSelectForceClosed = false;

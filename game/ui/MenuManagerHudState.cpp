@@ -1,6 +1,7 @@
 // The menu manager's placement of the movies it opens, its two overlay movies, the game's
 // freeze, notifications and save-storage events, and the HUD record's skill masks, marker
-// durations and campsite anchors.
+// durations and campsite anchors, and what the HUD reads of the player's view and controls.
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
@@ -10,6 +11,7 @@
 #include "game/player/Player.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/player/records/PlayerTraitSet.h"
+#include "game/player/services/camera/PlayerCameraReads.h"
 #include "game/ui/GlobalUiInfo.h"
 #include "game/ui/MenuManagerImpl.h"
 #include "game/ui/UiGameServices.h"
@@ -27,6 +29,8 @@ constexpr float kFirstPlayerScale[4] = {0.48f, 1.0f, 1.0f, 0.0f};
 /// A layout record's words: the layout, then the one the tutorial uses.
 constexpr uint32_t kLayoutRecordBytes = 8;
 constexpr int32_t kNotificationStyleOther = 0;
+constexpr float kDegreesPerRadian = 57.29578f;
+constexpr float kFullTurnDegrees = 360.0f;
 
 Vector3 FromFloats(const float (&v)[3]) { return Vector3{v[0], v[1], v[2], 0.0f}; }
 
@@ -177,6 +181,27 @@ void MenuManagerImpl::SetCampsiteAnchor(uint32_t player, int32_t movieId, uint32
     case kHudMovieWorldMap: record.worldMapAnchor = instanceId; break;
     default: break;
   }
+}
+
+int32_t MenuManagerImpl::GetDirectionAngle(uint32_t player, const Instance* target) const {
+  const HudPlayerRecord& record = GetPlayerHud(player);
+  Instance* self = record.player != nullptr ? record.player->instance : nullptr;
+  PlayerCameraState camera;
+  if (self == nullptr || target == nullptr || !GetPlayerCameraReads().Read(*self, &camera)) return 0;
+  const float forwardX = camera.viewDirection.x, forwardY = camera.viewDirection.y;
+  const float toX = target->position.x - self->position.x, toY = target->position.y - self->position.y;
+  if ((forwardX == 0.0f && forwardY == 0.0f) || (toX == 0.0f && toY == 0.0f)) return 0;
+  // The right of the forward direction (z up) counts positive: a target to the right is 90.
+  const float ahead = toX * forwardX + toY * forwardY;
+  const float right = toX * forwardY - toY * forwardX;
+  float degrees = std::atan2(right, ahead) * kDegreesPerRadian;
+  if (degrees < 0.0f) degrees += kFullTurnDegrees;
+  return static_cast<int32_t>(std::lround(degrees));
+}
+
+bool MenuManagerImpl::IsCharacterModelAllowed(int32_t modelId) const {
+  const Player* player = records_[0].player;
+  return player != nullptr && GetUiGameServices().IsCharacterModelAllowed(*player, modelId);
 }
 
 }  // namespace zyn

@@ -66,6 +66,7 @@ void LowerShowCount(IScaleformMovieInstance* movie) { SetShowCount(movie, std::m
 MenuManagerImpl::MenuManagerImpl() { GetScaleformManager(); }
 
 MenuManagerImpl::~MenuManagerImpl() {
+  if (sessionListenerAdded_) GetUiMatchServices().RemoveSessionListener(&sessionListener_);
   DestroyManagerListeners();
   for (HudPlayerRecord& record : records_) DestroyRecordListeners(record);
 }
@@ -166,7 +167,12 @@ void MenuManagerImpl::InitMenus() {
   ScaleformManager& flash = GetScaleformManager();
   if (flash.GetLoader() == nullptr) flash.InitLoader();
   PlayerHudServiceSlot().Install(GetMenuPlayerHudService());
+  GetUiGameServices().InstallSaveActivityCallback(&OnSaveStorageEvent);
   CreateManagerListeners();
+  if (!sessionListenerAdded_) {
+    GetUiMatchServices().AddSessionListener(UiMatchServices::kEverySessionEvent, &sessionListener_);
+    sessionListenerAdded_ = true;
+  }
   stringKeys_.Load(GlobalUiInfo::Current());
   mapMarker_.SetMarkerObject(GlobalUiInfo::Current().MarkerObjectId());
   LoadSaveIcon();
@@ -311,6 +317,7 @@ void MenuManagerImpl::AddHudRecord(Instance& player) {
   ResetHudRecord(record);
   record.playerInstanceId = player.uniqueId;
   record.player = GetPlayerOfInstance(&player);
+  if (record.player != nullptr) record.actionStates = GetUiGameServices().PlayerActionStates(*record.player);
   record.hiddenA = hudHiddenDefault_;
   const bool online = GetFlashUiHooks().IsOnline();
   const int32_t weaponSelect = online ? kHudMovieWeaponSelectOnline : kHudMovieWeaponSelect;
@@ -328,6 +335,22 @@ void MenuManagerImpl::ReleaseHudRecord(Instance& player) {
   ResetHudRecord(record);
   if (hudPlayerCount_ > 0) --hudPlayerCount_;
 }
+
+void MenuManagerImpl::ClearMenuHud() {
+  HudPlayerRecord& record = records_[0];
+  ReleaseRecordMovie(record, kHudMovieStatusPanel);
+  // Backwards: a release takes its request out of the list.
+  for (uint32_t i = images_.Count(); i-- > 0;) {
+    ImageRegistry::Request* request = images_.At(i);
+    const int32_t movieId = request->data.hudMovieId;
+    if (request->data.playerInstanceId == record.playerInstanceId && movieId >= kHudMovieSkillsPanel &&
+        movieId <= kHudMovieSalvagePanel)
+      images_.Release(request);
+  }
+  for (int32_t member : kCampsiteGroupMovies) ReleaseRecordMovie(record, member);
+}
+
+void MenuManagerImpl::OnSessionEvent(uint32_t, void*) { ++sessionEventsHeard_; }
 
 void MenuManagerImpl::ResetHudRecord(HudPlayerRecord& record) {
   for (int32_t movieId = kHudMoviePrompt; movieId <= kHudMovieMain; ++movieId)

@@ -29,6 +29,7 @@
 namespace zyn {
 
 class Instance;
+struct InputActionState;
 class IScaleformMovieInstance;
 class MenuManagerListener;
 class Msg;
@@ -80,7 +81,7 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void QueueResource(const char*) override {}
   void RoundEnded(CallbackBase0P<void>*) override {}
   void RoundScreensClosed() override {}
-  void FrontEndClosed() override {}
+  void FrontEndClosed() override { ClearMenuHud(); }
   void ResetStep() override {}
   void CheckHudElements(int32_t) override {}
   bool IsHudBusy(int32_t) const override { return false; }
@@ -241,6 +242,9 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void AddHudRecord(Instance& player);
   /// The player leaves: her record is reset and the count of HUD players lowered.
   void ReleaseHudRecord(Instance& player);
+  /// The front end closed: the local record's status panel (18) and campsite group (28) close
+  /// and the image requests of its campsite panels (52-54) go.
+  void ClearMenuHud();
   /// Empties a record: its movies closed, every field back to its start.
   void ResetHudRecord(HudPlayerRecord& record);
   uint32_t HudPlayerCount() const { return hudPlayerCount_; }
@@ -313,6 +317,14 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void RefreshSkillMasks(uint32_t player);
   /// The cached masks of a category (4-8; 0 for another): which 0 or 1.
   uint32_t GetSkillMask(uint32_t player, int32_t category, uint32_t which) const;
+  /// Degrees (0 up to 360, clockwise seen from above) from the camera's forward direction of
+  /// the record's player to the direction from her to the target, both on the ground plane;
+  /// 0 without a player, her camera or a target apart from her on that plane.
+  int32_t GetDirectionAngle(uint32_t player, const Instance* target) const;
+  /// The control-action states the record keeps for its player (null: none).
+  const InputActionState* GetPlayerActionState(uint32_t player) const { return GetPlayerHud(player).actionStates; }
+  /// True when the local record's player accepts the character model id.
+  bool IsCharacterModelAllowed(int32_t modelId) const;
   /// With keepTime, the marker time and its end 2.5 s later; else the time and the value.
   void SetMarkerDurations(uint32_t player, float time, float value, bool keepTime);
   static constexpr float kMarkerHoldSeconds = 2.5f;
@@ -373,6 +385,9 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   static constexpr uint32_t kEffectFlashed = 0x40;
   /// The reaction to an event one of the manager's listeners heard (counted for the HUD line).
   void HandleHudEvent(EventId id, Msg* msg);
+  /// The session's events, heard through the listener the menus' set-up registers.
+  void OnSessionEvent(uint32_t event, void* data);
+  uint32_t SessionEventsHeard() const { return sessionEventsHeard_; }
   /// The manager's own listeners: combat entry and exit and collectibles, sent to no instance.
   void CreateManagerListeners();
   void DestroyManagerListeners();
@@ -517,6 +532,9 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   float pointTrackerValue_ = 0.0f;
   bool quitConfirmationOpen_ = false;
   MenuManagerListener* managerListeners_[kManagerListenerCount] = {};
+  Callback2P<MenuManagerImpl, void, uint32_t, void*> sessionListener_{this, &MenuManagerImpl::OnSessionEvent};
+  bool sessionListenerAdded_ = false;
+  uint32_t sessionEventsHeard_ = 0;
   uint32_t windStormCaller_ = 0;
   bool windStormActive_ = false;
   int32_t statusOpenCountdown_ = 0;  ///< frames in which a status-button press may still be answered

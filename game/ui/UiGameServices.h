@@ -1,7 +1,8 @@
 #pragma once
 // What the menu manager asks of the game flow above it: the pause state, whether a cinematic
 // runs, the player's buttons and script variables, the cursor's capture, the quit request,
-// the save storage's state, the names of the game modes and the profile's progress.
+// the save storage's state and its activity, the names of the game modes, the profile's
+// progress, the player's control-action states and the character models her record allows.
 // The game shell installs the real answers; the least one answers as a single-player game with
 // no input, no cinematic and no script variables set.
 //
@@ -15,9 +16,13 @@
 namespace zyn {
 
 class Player;
+struct InputActionState;
 
 class UiGameServices {
  public:
+  /// What the save back end tells of its activity: (event, flag).
+  using SaveActivityCallback = void (*)(int32_t event, int32_t flag);
+
   virtual ~UiGameServices() = default;
   /// The game's pause state (0 running, 1 and 2 paused by menus, 4 frozen).
   virtual int32_t PauseState() = 0;
@@ -41,6 +46,13 @@ class UiGameServices {
   virtual uint32_t ProfileProgress() = 0;
   /// The image of a relic (survival skill) of the multiplayer data; null when it has none.
   virtual const char* RelicImage(int32_t relicId) = 0;
+  /// Hands the save back end the callback of its activity.
+  virtual void InstallSaveActivityCallback(SaveActivityCallback callback) = 0;
+  /// The player's control-action states (one per action, bit 0x4 of its flags set while the
+  /// action is down); null when she has none.
+  virtual const InputActionState* PlayerActionStates(const Player& player) = 0;
+  /// True when the player's record accepts the character model id.
+  virtual bool IsCharacterModelAllowed(const Player& player, int32_t modelId) = 0;
 };
 
 class LeastUiGameServices final : public UiGameServices {
@@ -56,6 +68,9 @@ class LeastUiGameServices final : public UiGameServices {
   const char* GameModeName(int32_t) override { return nullptr; }
   uint32_t ProfileProgress() override { return 0; }
   const char* RelicImage(int32_t) override { return nullptr; }
+  void InstallSaveActivityCallback(SaveActivityCallback) override {}
+  const InputActionState* PlayerActionStates(const Player&) override { return nullptr; }
+  bool IsCharacterModelAllowed(const Player&, int32_t) override { return false; }
 };
 
 ServiceSlot<UiGameServices>& UiGameServicesSlot();

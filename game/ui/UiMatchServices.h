@@ -2,13 +2,15 @@
 // What the menu manager asks of a network match: whether one is played and its session runs,
 // its game mode and the local player's team, whose players the network controls, the
 // duplicated-object handle and the details of a player's network player, whether the rules
-// make every alliance a rival, and the game rules' word that the main HUD shows. The game shell installs the real answers over the
+// make every alliance a rival, the game rules' word that the main HUD shows, and the session's
+// events. The game shell installs the real answers over the
 // network layer; the least one answers as an offline single-player game.
 //
 //   const int32_t weaponSelect = GetUiMatchServices().IsNetworkGame() ? 49 : 35;
 
 #include <cstdint>
 
+#include "engine/core/callbacks/Callback.h"
 #include "engine/core/statics/Service.h"
 
 namespace zyn {
@@ -51,6 +53,13 @@ class UiMatchServices {
   /// The players of the match (local and remote), by index below PlayerCount.
   virtual uint32_t PlayerCount() = 0;
   virtual Player* PlayerAt(uint32_t index) = 0;
+  /// A listener of the session's events: (event, data).
+  using SessionListener = CallbackBase2P<void, uint32_t, void*>;
+  /// Registers a listener of the session events in the mask (kEverySessionEvent: all);
+  /// RemoveSessionListener drops it.
+  virtual void AddSessionListener(uint32_t events, SessionListener* listener) = 0;
+  virtual void RemoveSessionListener(SessionListener* listener) = 0;
+  static constexpr uint32_t kEverySessionEvent = 0x2000000;
   static constexpr int32_t kNoGameMode = -1;
   static constexpr int32_t kNoTeam = -1;
 };
@@ -68,6 +77,8 @@ class LeastUiMatchServices final : public UiMatchServices {
   bool AreAlliancesRivals() override { return false; }
   uint32_t PlayerCount() override { return 0; }
   Player* PlayerAt(uint32_t) override { return nullptr; }
+  void AddSessionListener(uint32_t, SessionListener*) override {}
+  void RemoveSessionListener(SessionListener*) override {}
 };
 
 ServiceSlot<UiMatchServices>& UiMatchServicesSlot();

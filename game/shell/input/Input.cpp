@@ -133,6 +133,8 @@ bool WasButtonPressed(int player, int action, int token) {
   return slot && (slot->flags & kInputPressed);
 }
 
+const InputActionState* ActionStates(int player, int token) { return Slot(player, 0, token, false); }
+
 bool IsActionHeld(int player, int action, int token) {
   const InputActionState* slot = Slot(player, action, token, false);
   return slot && (slot->flags & kInputHeld);

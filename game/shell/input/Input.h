@@ -19,6 +19,8 @@ namespace zyn {
 class PlayerInput;
 class PCCombinationInputDevice;
 
+struct InputActionState;
+
 namespace Input {
 
 /// The one access token the queries accept.
@@ -72,6 +74,9 @@ bool IsDevicePresent(int player);
 bool WasButtonPressed(int player, int action, int token);
 /// The action's held bit.
 bool IsActionHeld(int player, int action, int token);
+/// The player's action states, one per action in action order; null without an evaluator
+/// for the token.
+const InputActionState* ActionStates(int player, int token);
 /// The action's trigger byte: its trigger mode fired this frame.
 bool IsActionTriggered(int player, int action, int token);
 /// The action's released-this-frame bit.

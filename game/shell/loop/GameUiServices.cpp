@@ -51,6 +51,13 @@ class GameUi final : public UiGameServices {
   }
   uint32_t ProfileProgress() override { return 0; }
   const char* RelicImage(int32_t) override { return nullptr; }
+  // The save back end reports no activity of its own yet: nothing to hand it.
+  void InstallSaveActivityCallback(SaveActivityCallback) override {}
+  const InputActionState* PlayerActionStates(const Player& player) override {
+    return Input::ActionStates(player.inputDevice, kAnyInputToken);
+  }
+  // The player record keeps no character model table: no model is accepted.
+  bool IsCharacterModelAllowed(const Player&, int32_t) override { return false; }
 };
 
 class GameUiMatch final : public UiMatchServices {
@@ -78,6 +85,12 @@ class GameUiMatch final : public UiMatchServices {
   bool AreAlliancesRivals() override { return !GameRulesManager::GetInstance().IsOfflineOrModeFlagSet(); }
   uint32_t PlayerCount() override { return GetPlayerList().Count(); }
   Player* PlayerAt(uint32_t index) override { return index < GetPlayerList().Count() ? &GetPlayerList().At(index) : nullptr; }
+  void AddSessionListener(uint32_t events, SessionListener* listener) override {
+    NetManager::GetInstance().AddSessionListener(events, listener);
+  }
+  void RemoveSessionListener(SessionListener* listener) override {
+    NetManager::GetInstance().RemoveSessionListener(listener);
+  }
 
  private:
   char name_[PlayerInfo::kMaxNameCharacters * 3 + 1] = {};

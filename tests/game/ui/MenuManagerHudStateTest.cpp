@@ -1,5 +1,6 @@
 // Where the menu manager puts the movies it opens, its overlay movies, the game's freeze,
-// notifications and save-storage events, and the HUD record's skill masks and markers.
+// notifications and save-storage events, the HUD record's skill masks and markers, the
+// player's view and controls as the HUD reads them, and what the set-up listens to.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include "game/player/Player.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/player/records/PlayerTraitSet.h"
+#include "game/player/services/camera/PlayerCameraReads.h"
 #include "game/ui/GlobalUiInfo.h"
 #include "game/ui/UiGameServices.h"
 #include "game/ui/UiMatchServices.h"
@@ -24,6 +26,19 @@ namespace {
 
 constexpr uint32_t kHudPlayerId = 5, kAnchorId = 77, kCampId = 78;
 constexpr int32_t kScreenMovie = 60, kPlacedMovie = 61, kFlatMovie = 62;
+
+/// A camera looking along +y wherever its player stands.
+class ForwardCamera final : public PlayerCameraReads {
+ public:
+  bool Read(Instance&, PlayerCameraState* out) override {
+    if (!present) return false;
+    out->viewDirection = {0.0f, 2.0f, -1.0f, 0.0f};  // not level, not unit: only its ground heading counts
+    return true;
+  }
+  void SetQuickTurnOptions(Instance&, bool) override {}
+  bool IsCategoryEnabled(uint32_t) override { return true; }
+  bool present = true;
+};
 
 class MenuManagerHudStateTest : public MenuManagerFixture {
  protected:
@@ -203,6 +218,57 @@ TEST_F(MenuManagerHudStateTest, SkillMasksAreTheOrOfTheOwnedItemsOfEachCategory)
   EXPECT_EQ(menus_.GetSkillMask(kHudPlayerId, 4, 2), 0u);
   infos.ReleaseAll();
   ProgressionData::SetCurrent(before);
+}
+
+TEST_F(MenuManagerHudStateTest, DirectionAnglesTurnClockwiseFromTheCameraOnTheGroundPlane) {
+  ForwardCamera camera;
+  ScopedService<PlayerCameraReads> cameraScope(PlayerCameraReadsSlot(), camera);
+  Instance* target = Spawn(90);
+  EXPECT_EQ(menus_.GetDirectionAngle(kHudPlayerId, target), 0) << "no player on the record";
+  Keyed();
+  player_.instance->position = {10.0f, 20.0f, 0.0f, 0.0f};
+  struct Case {
+    float x, y, z;
+    int32_t degrees;
+  };
+  const Case cases[] = {{10, 30, 50, 0},  {20, 30, 0, 45},  {20, 20, -9, 90}, {10, 10, 0, 180},
+                        {0, 20, 0, 270}, {0, 30, 0, 315}, {10, 20, 40, 0}};  // the last straight above her
+  for (const Case& c : cases) {
+    target->position = {c.x, c.y, c.z, 0.0f};
+    EXPECT_EQ(menus_.GetDirectionAngle(kHudPlayerId, target), c.degrees) << c.x << ", " << c.y;
+  }
+  EXPECT_EQ(menus_.GetDirectionAngle(kHudPlayerId, nullptr), 0);
+  camera.present = false;
+  target->position = {20, 20, 0, 0};
+  EXPECT_EQ(menus_.GetDirectionAngle(kHudPlayerId, target), 0) << "no camera";
+}
+
+TEST_F(MenuManagerHudStateTest, ActionStatesAndCharacterModelsAreTheRecordPlayers) {
+  alignas(8) static const unsigned char kStates[64] = {};
+  const auto* states = reinterpret_cast<const InputActionState*>(kStates);
+  EXPECT_FALSE(menus_.IsCharacterModelAllowed(7)) << "no player on the record";
+  HudPlayerRecord& record = Keyed();
+  record.actionStates = states;
+  EXPECT_EQ(menus_.GetPlayerActionState(kHudPlayerId), states);
+  EXPECT_EQ(menus_.GetPlayerActionState(404), states) << "no record of that id: the first one's";
+  game_.actionPlayer = &player_;
+  game_.allowedModels = {7};
+  EXPECT_TRUE(menus_.IsCharacterModelAllowed(7));
+  EXPECT_FALSE(menus_.IsCharacterModelAllowed(8));
+}
+
+TEST_F(MenuManagerHudStateTest, SetUpListensToTheSessionAndToTheSaveBackEnd) {
+  menus_.InitMenus();
+  EXPECT_EQ(match_.sessionMask, UiMatchServices::kEverySessionEvent);
+  ASSERT_NE(match_.sessionListener, nullptr);
+  match_.sessionListener->Call(0x40000, nullptr);
+  EXPECT_EQ(menus_.SessionEventsHeard(), 1u);
+  match_.sessionListener = nullptr;
+  menus_.InitMenus();
+  EXPECT_EQ(match_.sessionListener, nullptr) << "registered once";
+  ASSERT_NE(game_.saveActivity, nullptr);
+  game_.saveActivity(MenuManagerImpl::kSaveEventReady, 1);
+  EXPECT_EQ(game_.saveState, MenuManagerImpl::kSaveStorageStateReady);
 }
 
 }  // namespace

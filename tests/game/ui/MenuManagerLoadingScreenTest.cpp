@@ -1,5 +1,5 @@
-// The loading screen's game-mode title, background and hints, the killed-by panel, and the
-// relic and height-map images of the status menu.
+// The loading screen's game-mode title, background and hints, the killed-by panel, the relic
+// and height-map images of the status menu, and what closing the front end clears.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -249,6 +249,28 @@ TEST_F(LoadingScreenTest, RelicAndHeightMapImagesGoToTheStatusMenuUnderTheirName
   menus_.OnImageArrived(relic->data, 5, 0);
   const flashkit::CallRecord call = Full(menus_.GetHudMovie(kLocalId, kHudMovieStatusMenu))->View()->GetCallLog().back();
   EXPECT_STREQ(call.args[5].text, MenuManagerImpl::kRelicThumbnailLabel);
+}
+
+TEST_F(LoadingScreenTest, ClosingTheFrontEndClearsTheStatusPanelTheCampsiteAndItsPanelImages) {
+  const std::vector<int32_t> closing = {kHudMovieStatusPanel,       kHudMovieCampsiteSkillsTab, kHudMovieCampsiteTravelTab,
+                                        kHudMovieCampsiteSalvageTab, kHudMovieWorldMap,          kHudMovieCampsiteExtra};
+  std::vector<int32_t> defined = closing;
+  defined.push_back(kHudMovieStatusMenu);
+  DefineMovies(defined);
+  HudPlayerRecord& record = Keyed();
+  for (const char* image : {"skills_art", "salvage_art", "heightmap_art", "other_art"}) AddImageFile(image);
+  for (int32_t id : defined) *record.MovieSlot(id) = menus_.LoadPlayerMovie(id, &local_, 0)->Id();
+  ASSERT_TRUE(menus_.RequestPanelImage(kLocalId, "skills_art", kHudMovieSkillsPanel));
+  ASSERT_TRUE(menus_.RequestPanelImage(kLocalId, "salvage_art", kHudMovieSalvagePanel));
+  ASSERT_TRUE(menus_.RequestPanelImage(kLocalId, "heightmap_art", kHudMovieStatusMenu));
+  ASSERT_TRUE(menus_.RequestPanelImage(kLocalId + 1, "other_art", kHudMovieTravelPanel));
+  menus_.FrontEndClosed();
+  for (int32_t id : closing) EXPECT_EQ(menus_.GetHudMovie(kLocalId, id), nullptr) << id;
+  EXPECT_NE(menus_.GetHudMovie(kLocalId, kHudMovieStatusMenu), nullptr);
+  EXPECT_FALSE(menus_.Images().Has("skills_art"));
+  EXPECT_FALSE(menus_.Images().Has("salvage_art"));
+  EXPECT_TRUE(menus_.Images().Has("heightmap_art")) << "the status menu's";
+  EXPECT_TRUE(menus_.Images().Has("other_art")) << "another player's";
 }
 
 }  // namespace

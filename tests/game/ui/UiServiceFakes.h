@@ -30,6 +30,13 @@ class FakeUiGameServices final : public UiGameServices {
   const char* GameModeName(int32_t mode) override { return Find(gameModeNames, mode); }
   uint32_t ProfileProgress() override { return progress; }
   const char* RelicImage(int32_t relicId) override { return Find(relicImages, relicId); }
+  void InstallSaveActivityCallback(SaveActivityCallback callback) override { saveActivity = callback; }
+  const InputActionState* PlayerActionStates(const Player& player) override {
+    return &player == actionPlayer ? actionStates : nullptr;
+  }
+  bool IsCharacterModelAllowed(const Player& player, int32_t id) override {
+    return &player == actionPlayer && allowedModels.count(id) != 0;
+  }
 
   int32_t pauseState = 0, saveState = 0;
   bool cinematic = false;
@@ -39,6 +46,10 @@ class FakeUiGameServices final : public UiGameServices {
   int quits = 0;
   std::map<int32_t, const char*> gameModeNames, relicImages;
   uint32_t progress = 0;
+  SaveActivityCallback saveActivity = nullptr;
+  const Player* actionPlayer = nullptr;  ///< the player whose states and models are answered
+  const InputActionState* actionStates = nullptr;
+  std::set<int32_t> allowedModels;
 
  private:
   static const char* Find(const std::map<int32_t, const char*>& names, int32_t key) {
@@ -68,6 +79,13 @@ class FakeUiMatchServices final : public UiMatchServices {
   bool AreAlliancesRivals() override { return rivals; }
   uint32_t PlayerCount() override { return static_cast<uint32_t>(players.size()); }
   Player* PlayerAt(uint32_t index) override { return players[index]; }
+  void AddSessionListener(uint32_t events, SessionListener* listener) override {
+    sessionMask = events;
+    sessionListener = listener;
+  }
+  void RemoveSessionListener(SessionListener* listener) override {
+    if (listener == sessionListener) sessionListener = nullptr;
+  }
 
   bool online = false, running = false, rivals = false;
   int32_t mode = kNoGameMode, team = kNoTeam;
@@ -76,6 +94,8 @@ class FakeUiMatchServices final : public UiMatchServices {
   std::set<const Player*> networkControlled;
   std::map<const Player*, uint32_t> handles;
   std::map<const Player*, PlayerDetails> details;
+  uint32_t sessionMask = 0;
+  SessionListener* sessionListener = nullptr;
 };
 
 }  // namespace zyn::test

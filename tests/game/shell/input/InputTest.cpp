@@ -66,6 +66,11 @@ TEST_F(InputServiceTest, QueriesAnswerOnlyWithTheAccessTokenAndPlayerZero) {
   EXPECT_FALSE(Input::IsActionHeld(0, zyn::kInputActionSlotCount, -1));
   EXPECT_TRUE(Input::IsDevicePresent(0));
   EXPECT_FALSE(Input::IsDevicePresent(1));
+  // The action states whole, in action order, under the same refusals.
+  const zyn::InputActionState* states = Input::ActionStates(0, -1);
+  ASSERT_NE(states, nullptr);
+  EXPECT_NE(states[kJump].flags & zyn::kInputHeld, 0);
+  for (const Case& c : refused) EXPECT_EQ(Input::ActionStates(c.player, c.token), nullptr);
 }
 
 TEST_F(InputServiceTest, ButtonLabelNamesComeFromTheDevice) {
