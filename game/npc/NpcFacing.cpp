@@ -8,6 +8,7 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcGeometry.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 namespace {
@@ -97,7 +98,7 @@ bool IsFacingWithin(const Matrix& a, const Matrix& b, float degrees) {
   Vector3 fa;
   Vector3 fb;
   if (!HorizontalAxis(a, 1, -1.0f, &fa) || !HorizontalAxis(b, 1, -1.0f, &fb)) return false;
-  return DotXY(fa, fb) >= std::cos(degrees * kRadiansPerDegree);
+  return DotXY(fa, fb) >= Cos(degrees * kRadiansPerDegree);
 }
 
 }  // namespace zyn

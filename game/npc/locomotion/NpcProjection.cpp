@@ -14,6 +14,7 @@
 #include "game/npc/NpcGeometry.h"
 #include "game/npc/locomotion/InstanceMotion.h"
 #include "game/npc/locomotion/NpcWallPush.h"
+#include "platform/processor/PortableMath.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ bool NpcComponent::IsApproachedBy(zyn::Instance& other) const {
   if (!(distance > 0.0f)) return true;  // already upon the NPC
   if (!(speed > 0.0f)) return false;    // standing still points nowhere
   const float cosine = zyn::Dot3(velocity, toNpc) / (speed * distance);
-  return cosine >= std::cos(npcData->approachedDegrees * zyn::kRadiansPerDegree);
+  return cosine >= zyn::Cos(npcData->approachedDegrees * zyn::kRadiansPerDegree);
 }
 
 float NpcComponent::PitchTo(const zyn::Vector3& point, bool towardsPoint) const {

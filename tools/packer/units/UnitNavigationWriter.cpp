@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/instance/units/UnitData.h"
+#include "platform/processor/PortableMath.h"
 #include "tools/packer/script/SourceLines.h"
 
 namespace packer {
@@ -141,7 +142,7 @@ void LayOutLink(ByteLayout& out, uint32_t at, const NavLinkSource& link) {
 void LayOutObstacle(ByteLayout& out, uint32_t at, const NavObstacleSource& box) {
   // Row-vector placement: a yaw about +Z, then the centre in row 3.
   const float yaw = box.yawDegrees * kDegreesToRadians;
-  const float c = std::cos(yaw), s = std::sin(yaw);
+  const float c = zyn::Cos(yaw), s = zyn::Sin(yaw);
   const float rows[16] = {c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, box.centre[0], box.centre[1], box.centre[2], 1};
   for (uint32_t i = 0; i < 16; ++i) out.Put<float>(at + i * sizeof(float), rows[i]);
   for (uint32_t i = 0; i < 3; ++i) {
