@@ -518,9 +518,11 @@ bool MenuManagerImpl::InvokeWithNumber(IScaleformMovieInstance* movie, const cha
   return movie->Invoke(name, nullptr, &arg, 1, "");
 }
 
+// Lives as long as the process: at exit the services its destructor would call (the network
+// manager behind the session listener) may already be gone.
 MenuManagerImpl& GetMenuManagerImpl() {
-  static MenuManagerImpl manager;
-  return manager;
+  static MenuManagerImpl* manager = new MenuManagerImpl();
+  return *manager;
 }
 
 }  // namespace zyn
