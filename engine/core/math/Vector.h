@@ -98,6 +98,11 @@ inline Vector3 Cross(const Vector3& a, const Vector3& b) {
 }
 /// xyz distance of two points.
 float Distance(const Vector3& a, const Vector3& b);
+/// Squared xyz distance of two points.
+inline float DistanceSquared3(const Vector3& a, const Vector3& b) {
+  const float x = a.x - b.x, y = a.y - b.y, z = a.z - b.z;
+  return x * x + y * y + z * z;
+}
 /// s * v on four lanes.
 Vector3 MulScalarVector(float s, const Vector3& v);
 /// v * s on four lanes.

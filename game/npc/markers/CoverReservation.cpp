@@ -20,11 +20,6 @@ Vector3 PositionOf(const CoverPoint& cover) {
   return {cover.position[0], cover.position[1], cover.position[2], 0.0f};
 }
 
-float DistanceSquared(const Vector3& a, const Vector3& b) {
-  const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-  return dx * dx + dy * dy + dz * dz;
-}
-
 uint32_t RoomOf(const CoverPoint& cover) { return std::min(cover.maxOccupants, CoverPoint::kMostOccupants); }
 
 struct Candidate {
@@ -67,7 +62,7 @@ bool EdgeShields(const Vector3& npc, const Vector3& k, const Vector3& l, const V
   Vector3 crossing;
   const float farEnough = 2.0f * kCoverDistance;
   return IntersectSegmentsXY(threat, from, &crossing, to, npc) &&
-         DistanceSquared(crossing, npc) > farEnough * farEnough;
+         DistanceSquared3(crossing, npc) > farEnough * farEnough;
 }
 
 }  // namespace
@@ -103,7 +98,7 @@ bool ReserveCover(Instance& npc, const Vector3& threat, UnitMarkerRef* out) {
   }
   Candidate* begin = candidates.entries;
   std::stable_sort(begin, begin + candidates.count, [&p](const Candidate& a, const Candidate& b) {
-    return DistanceSquared(PositionOf(*a.cover), p) < DistanceSquared(PositionOf(*b.cover), p);
+    return DistanceSquared3(PositionOf(*a.cover), p) < DistanceSquared3(PositionOf(*b.cover), p);
   });
   for (uint32_t i = 0; i < candidates.count; ++i) {
     CoverPoint& cover = *begin[i].cover;

@@ -17,11 +17,6 @@ namespace zyn {
 
 class Instance;
 
-/// Squared xyz distance.
-inline float DistanceSquared3(const Vector3& a, const Vector3& b) {
-  const float x = a.x - b.x, y = a.y - b.y, z = a.z - b.z;
-  return x * x + y * y + z * z;
-}
 
 /// `to` minus `from` in xyz (w 0).
 inline Vector3 SenseDifference(const Vector3& to, const Vector3& from) {
