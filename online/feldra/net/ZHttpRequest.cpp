@@ -7,6 +7,7 @@
 #include "online/feldra/core/ZErrorContext.h"
 #include "online/feldra/core/ZGameInterface.h"
 #include "online/feldra/core/ZObjectLockRegistry.h"
+#include "online/feldra/net/ZHttpConnection.h"
 
 namespace Feldra {
 
@@ -98,6 +99,25 @@ bool ZHttpRequest::FinishChunked() {
 uint32_t ZHttpRequest::TakeBody(int64_t now, void* destination, uint32_t room) {
   const uint32_t n = writer_.Take(now, std::min(room, body_.Available()));
   return n == 0 ? 0 : body_.Read(destination, n);
+}
+
+bool ZHttpRequest::Abort() {
+  if (HasStatus(kFinished)) return false;
+  ZObjectLockGuard owner(owner_);
+  closeWanted_.store(true, std::memory_order_release);
+  SetError(kRequestAborted);
+  return true;
+}
+
+void ZHttpRequest::AbortAndFail() {
+  closeWanted_.store(true, std::memory_order_release);
+  SetError(kRequestAborted);
+  SetStatus(kAborted);
+}
+
+bool ZHttpRequest::IsResponseComplete() const {
+  if (connection_ == nullptr || connection_->IsDone() || IsCloseWanted()) return true;
+  return connection_->IsHeadRead() && responseBody_.AtEnd();
 }
 
 void ZHttpRequest::SetStatus(int32_t status) {
