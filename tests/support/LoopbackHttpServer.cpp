@@ -244,7 +244,8 @@ void LoopbackHttpServer::ServeConnection(int socket) {
       while (!stop_) channel.Read(buffer, sizeof buffer);
       break;
     }
-    open = !answer.empty() && channel.Write(answer) && Lower(answer).find("connection: close") == std::string::npos;
+    open = !answer.empty() && channel.Write(answer) && !options_.closeAfterAnswer &&
+           Lower(answer).find("connection: close") == std::string::npos;
   }
   if (channel.tls != nullptr) {
     SSL_shutdown(channel.tls);
