@@ -18,6 +18,9 @@ constexpr size_t kProxyMaxHeadBytes = 16 * 1024;
 constexpr size_t kProxyRelayPiece = 16 * 1024;
 constexpr uint8_t kSocksVersion = 5;
 constexpr uint8_t kSocksConnect = 1;
+constexpr uint8_t kSocksAssociate = 3;
+constexpr size_t kRelayHeader = 10;
+constexpr size_t kLargestDatagram = 64 * 1024;
 constexpr uint8_t kSocksIpv4 = 1;
 constexpr uint8_t kSocksDomain = 3;
 constexpr uint8_t kSocksIpv6 = 4;
@@ -114,10 +117,16 @@ void LoopbackTunnelProxy::ServeConnection(int client) {
     tunnels_.emplace_back();
   }
   uint8_t first = 0;
+  uint8_t command = 0;
   uint16_t port = 0;
   if (ReadFromClient(client, &first, 1, deadline_))
-    port = first == kSocksVersion ? ReadSocks5Connect(client, tunnel)
+    port = first == kSocksVersion ? ReadSocks5Request(client, tunnel, &command)
                                    : ReadHttpConnect(client, static_cast<char>(first), tunnel);
+  if (command == kSocksAssociate) {
+    ServeAssociation(client, port, tunnel);
+    close(client);
+    return;
+  }
   const int target = port != 0 ? ConnectLoopback(port) : -1;
   if (first == kSocksVersion) {
     const uint8_t reply[] = {kSocksVersion, static_cast<uint8_t>(target >= 0 ? 0 : kSocksRefused), 0, kSocksIpv4,
@@ -154,7 +163,7 @@ uint16_t LoopbackTunnelProxy::ReadHttpConnect(int client, char first, size_t tun
   return port > 0 && port <= UINT16_MAX ? static_cast<uint16_t>(port) : 0;
 }
 
-uint16_t LoopbackTunnelProxy::ReadSocks5Connect(int client, size_t tunnel) {
+uint16_t LoopbackTunnelProxy::ReadSocks5Request(int client, size_t tunnel, uint8_t* command) {
   uint8_t count = 0;
   if (!ReadFromClient(client, &count, 1, deadline_)) return 0;
   uint8_t methods[255];
@@ -162,7 +171,9 @@ uint16_t LoopbackTunnelProxy::ReadSocks5Connect(int client, size_t tunnel) {
   const uint8_t choice[] = {kSocksVersion, kSocksNoAuthentication};
   if (!SendToPeer(client, choice, sizeof choice)) return 0;
   uint8_t request[4];
-  if (!ReadFromClient(client, request, sizeof request, deadline_) || request[1] != kSocksConnect) return 0;
+  if (!ReadFromClient(client, request, sizeof request, deadline_)) return 0;
+  if (request[1] != kSocksConnect && request[1] != kSocksAssociate) return 0;
+  *command = request[1];
   std::string host;
   if (request[3] == kSocksIpv4 || request[3] == kSocksIpv6) {
     uint8_t address[16];
@@ -183,8 +194,65 @@ uint16_t LoopbackTunnelProxy::ReadSocks5Connect(int client, size_t tunnel) {
   if (!ReadFromClient(client, port, sizeof port, deadline_)) return 0;
   const uint16_t target = static_cast<uint16_t>(port[0] << 8 | port[1]);
   std::lock_guard<std::mutex> guard(lock_);
-  tunnels_[tunnel].request = "SOCKS5 " + host + ":" + std::to_string(target);
+  tunnels_[tunnel].request = std::string(*command == kSocksAssociate ? "SOCKS5 UDP " : "SOCKS5 ") + host + ":" +
+                             std::to_string(target);
   return target;
+}
+
+void LoopbackTunnelProxy::ServeAssociation(int client, uint16_t clientPort, size_t tunnel) {
+  const int relay = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  const bool bound = relay >= 0 && bind(relay, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                     getsockname(relay, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+  const uint16_t relayPort = bound ? ntohs(address.sin_port) : 0;
+  const uint8_t reply[] = {kSocksVersion, static_cast<uint8_t>(bound ? 0 : kSocksRefused), 0, kSocksIpv4, 127, 0, 0, 1,
+                           static_cast<uint8_t>(relayPort >> 8), static_cast<uint8_t>(relayPort)};
+  if (!SendToPeer(client, reply, sizeof reply) || !bound) {
+    if (relay >= 0) close(relay);
+    return;
+  }
+  uint8_t datagram[kRelayHeader + kLargestDatagram];
+  while (!stop_ && Clock::now() < deadline_) {
+    pollfd entries[] = {{client, POLLIN, 0}, {relay, POLLIN, 0}};
+    if (poll(entries, 2, kProxyPollMilliseconds) <= 0) continue;
+    if (entries[0].revents != 0) break;  // the control connection closed: the association ends
+    sockaddr_in from{};
+    socklen_t fromLength = sizeof from;
+    const ssize_t got = recvfrom(relay, datagram + kRelayHeader, kLargestDatagram, 0,
+                                 reinterpret_cast<sockaddr*>(&from), &fromLength);
+    if (got < 0) continue;
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    if (ntohs(from.sin_port) == clientPort) {  // from the client: unwrap and send on, on the loopback only
+      const uint8_t* header = datagram + kRelayHeader;
+      if (static_cast<size_t>(got) < kRelayHeader || header[2] != 0 || header[3] != kSocksIpv4 || header[4] != 127)
+        continue;
+      to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      to.sin_port = htons(static_cast<uint16_t>(header[8] << 8 | header[9]));
+      {
+        std::lock_guard<std::mutex> guard(lock_);
+        tunnels_[tunnel].sent.append(reinterpret_cast<const char*>(header + kRelayHeader),
+                                     static_cast<size_t>(got) - kRelayHeader);
+      }
+      sendto(relay, header + kRelayHeader, static_cast<size_t>(got) - kRelayHeader, 0,
+             reinterpret_cast<sockaddr*>(&to), sizeof to);
+    } else {  // an answer: wrapped with where it came from, to the client
+      const uint32_t source = ntohl(from.sin_addr.s_addr);
+      const uint16_t sourcePort = ntohs(from.sin_port);
+      const uint8_t header[kRelayHeader] = {0, 0, 0, kSocksIpv4, static_cast<uint8_t>(source >> 24),
+                                            static_cast<uint8_t>(source >> 16), static_cast<uint8_t>(source >> 8),
+                                            static_cast<uint8_t>(source), static_cast<uint8_t>(sourcePort >> 8),
+                                            static_cast<uint8_t>(sourcePort)};
+      std::memcpy(datagram, header, kRelayHeader);
+      to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      to.sin_port = htons(clientPort);
+      sendto(relay, datagram, kRelayHeader + static_cast<size_t>(got), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    }
+  }
+  close(relay);
 }
 
 void LoopbackTunnelProxy::Relay(int client, int target, size_t tunnel) {

@@ -1,9 +1,11 @@
 #pragma once
 // A loopback proxy for the online client's tests: listens on 127.0.0.1 at an ephemeral
 // port and opens tunnels asked for with HTTP CONNECT or a SOCKS5 CONNECT, whatever host
-// they name, to that port on 127.0.0.1; then relays bytes both ways. It records each
-// tunnel's request and every byte the client sent through it, and stops by itself after
-// its deadline.
+// they name, to that port on 127.0.0.1; then relays bytes both ways. A SOCKS5 UDP
+// association gets a relay on 127.0.0.1: datagrams from the port the client named are
+// unwrapped and sent on to their loopback destination, answers come back wrapped. It
+// records each tunnel's request and every byte the client sent through it, and stops by
+// itself after its deadline.
 //
 //   feldra_test::LoopbackTunnelProxy proxy({});
 //   ... https_proxy=http://127.0.0.1:<proxy.Port()> ...
@@ -25,8 +27,8 @@ class LoopbackTunnelProxy {
     int deadlineSeconds = 20;  // the proxy stops by itself then
   };
   struct Tunnel {
-    std::string request;  // the CONNECT head, or "SOCKS5 host:port"
-    std::string sent;     // what the client sent through the tunnel
+    std::string request;  // the CONNECT head, "SOCKS5 host:port" or "SOCKS5 UDP address:port"
+    std::string sent;     // what the client sent through the tunnel (datagrams: their payloads)
   };
 
   explicit LoopbackTunnelProxy(const Options& options);
@@ -42,7 +44,9 @@ class LoopbackTunnelProxy {
   void ServeConnection(int client);
   /// Reads the client's ask; the target port on 127.0.0.1, or 0 when it asked for nothing we open.
   uint16_t ReadHttpConnect(int client, char first, size_t tunnel);
-  uint16_t ReadSocks5Connect(int client, size_t tunnel);
+  /// The SOCKS5 ask: its command, and the port it names.
+  uint16_t ReadSocks5Request(int client, size_t tunnel, uint8_t* command);
+  void ServeAssociation(int client, uint16_t clientPort, size_t tunnel);
   void Relay(int client, int target, size_t tunnel);
 
   Options options_;

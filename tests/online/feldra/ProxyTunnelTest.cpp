@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <map>
 #include <string>
 
 #include "online/feldra/core/Runtime.h"
@@ -11,6 +10,7 @@
 #include "online/feldra/net/ZHttpConnection.h"
 #include "online/feldra/net/ZHttpConnectionManager.h"
 #include "tests/online/feldra/CountingAllocator.h"
+#include "tests/online/feldra/FakeEnvironment.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/LoopbackTunnelProxy.h"
 
@@ -18,13 +18,6 @@ namespace {
 
 using feldra_test::LoopbackHttpServer;
 using feldra_test::LoopbackTunnelProxy;
-
-std::map<std::string, std::string> environment;
-
-const char* ReadFake(const char* name) {
-  const auto found = environment.find(name);
-  return found == environment.end() ? nullptr : found->second.c_str();
-}
 
 /// HTTPS requests through a loopback proxy named by the environment.
 class ProxyTunnelTest : public testing::Test {
@@ -71,8 +64,8 @@ TEST_F(ProxyTunnelTest, HttpsGoesThroughTheNamedProxysTunnelWithTheTicketNeverIn
     LoopbackHttpServer server({.tls = true});
     server.Answer("HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\nthrough");
     LoopbackTunnelProxy proxy({});
-    environment = {{c.variable, std::string(c.scheme) + "127.0.0.1:" + std::to_string(proxy.Port())}};
-    ASSERT_TRUE(Feldra::ReadProxySettings(&ReadFake)) << c.variable;
+    feldra_test::FakeEnvironment() = {{c.variable, std::string(c.scheme) + "127.0.0.1:" + std::to_string(proxy.Port())}};
+    ASSERT_TRUE(Feldra::ReadProxySettings(&feldra_test::ReadFakeEnvironment)) << c.variable;
     Feldra::ZAuthTicket::Get()->OnTicket(Feldra::ZAuthTicket::kHeld, {"76561", Feldra::ZString(kTicket.c_str()), 1, 12});
     std::string body;
     EXPECT_EQ(Get(server, &body), Feldra::kRequestOk) << c.variable;
@@ -94,8 +87,8 @@ TEST_F(ProxyTunnelTest, HostsTheBypassNamesGoDirect) {
   LoopbackHttpServer server({.tls = true});
   server.Answer("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\ndirect");
   LoopbackTunnelProxy proxy({});
-  environment = {{"https_proxy", "http://127.0.0.1:" + std::to_string(proxy.Port())}, {"no_proxy", "services.test"}};
-  ASSERT_TRUE(Feldra::ReadProxySettings(&ReadFake));
+  feldra_test::FakeEnvironment() = {{"https_proxy", "http://127.0.0.1:" + std::to_string(proxy.Port())}, {"no_proxy", "services.test"}};
+  ASSERT_TRUE(Feldra::ReadProxySettings(&feldra_test::ReadFakeEnvironment));
   std::string body;
   EXPECT_EQ(Get(server, &body), Feldra::kRequestOk);
   EXPECT_EQ(body, "direct");
@@ -106,8 +99,8 @@ TEST_F(ProxyTunnelTest, AProxyThatRefusesTheTunnelFailsTheRequestWithoutSendingI
   LoopbackHttpServer server({.tls = true});
   LoopbackTunnelProxy proxy({});
   // A port nobody listens on: the proxy cannot open the tunnel and refuses it.
-  environment = {{"https_proxy", "http://127.0.0.1:" + std::to_string(proxy.Port())}};
-  ASSERT_TRUE(Feldra::ReadProxySettings(&ReadFake));
+  feldra_test::FakeEnvironment() = {{"https_proxy", "http://127.0.0.1:" + std::to_string(proxy.Port())}};
+  ASSERT_TRUE(Feldra::ReadProxySettings(&feldra_test::ReadFakeEnvironment));
   Feldra::ZHttpConnectionManager manager;
   Feldra::ZHttpRequest request(Feldra::ZUrl("https://services.test:1/kolv/Profiles"), &owner_, true, 30);
   request.SetMethod("GET");
