@@ -86,6 +86,22 @@ bool ConnectThroughRelay(ZSocketHandle& handle, const ZNetAddress& address, uint
   return true;
 }
 
+/// A stream handle under a SOCKS5 proxy: connected once the proxy has opened the way.
+bool ConnectStreamThroughSocks5(ZSocketHandle& handle, const ZNetAddress& address, uint16_t port) {
+  if (handle.proxyState == ZSocketHandle::kProxyDone) return true;
+  ZNetAddress proxy;
+  if (!ResolveHost(&proxy, GetProxyHost().CStr())) {
+    handle.Fail(kSocketFailed);
+    return false;
+  }
+  do {
+    if (!StepSocks5(handle, SocksCommand::kConnect, proxy, static_cast<uint16_t>(GetProxyPort()), address, port))
+      return handle.GetLastError() == kSocketWouldBlock;
+  } while (!handle.IsNonBlocking() && handle.proxyState != ZSocketHandle::kProxyDone);
+  if (handle.proxyState != ZSocketHandle::kProxyDone) handle.Fail(kSocketWouldBlock);
+  return true;
+}
+
 }  // namespace
 
 bool StepSocks5(ZSocketHandle& control, SocksCommand command, const ZNetAddress& proxy, uint16_t proxyPort,
@@ -180,9 +196,9 @@ bool StepSocks5(ZSocketHandle& control, SocksCommand command, const ZNetAddress&
 }
 
 bool SecureConnect(ZSocketHandle& handle, const ZNetAddress& address, uint16_t port) {
-  if (GetProxyMode() == kProxySocks5 && handle.GetKind() == ZSocketHandle::kDatagram)
-    return ConnectThroughRelay(handle, address, port);
-  return handle.Connect(address, port);
+  if (GetProxyMode() != kProxySocks5) return handle.Connect(address, port);
+  if (handle.GetKind() == ZSocketHandle::kDatagram) return ConnectThroughRelay(handle, address, port);
+  return ConnectStreamThroughSocks5(handle, address, port);
 }
 
 }  // namespace Feldra

@@ -1,9 +1,10 @@
 #pragma once
-// Connecting a network-layer handle under the proxy the system names. A datagram handle
-// under a SOCKS5 proxy opens a control connection to it, asks for a UDP association and
-// then sends every datagram to the relay the proxy answered, wrapped in the relay header
-// naming its destination. Any other handle connects directly (HTTP traffic, which would
-// tunnel, is libcurl's). Non-blocking handles move one step a call: true while under way.
+// Connecting a network-layer handle under the proxy the system names. Under a SOCKS5
+// proxy a stream handle asks the proxy to connect it; a datagram handle opens a control
+// connection, asks for a UDP association and then sends every datagram to the relay the
+// proxy answered, wrapped in the relay header naming its destination. Otherwise handles
+// connect directly (HTTP traffic, which tunnels, is libcurl's). Non-blocking handles move
+// one step a call: true while under way.
 //
 //   while (Feldra::SecureConnect(*handle, address, port) && handle->GetConnectState() != 3) wait;
 

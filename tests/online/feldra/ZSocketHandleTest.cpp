@@ -17,6 +17,7 @@
 #include "platform/net/Resolver.h"
 #include "tests/online/feldra/CountingAllocator.h"
 #include "tests/online/feldra/FakeEnvironment.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/LoopbackTunnelProxy.h"
 
 namespace {
@@ -173,6 +174,54 @@ TEST_F(ZSocketHandleTest, UnderASocks5ProxyDatagramsTravelWrappedThroughItsRelay
   EXPECT_EQ(ReceiveOn(*handle), "pong") << "the relay's header is taken off";
   EXPECT_EQ(proxy.Tunnels()[0].sent, "ping");
   ZSocketHandle::Free(handle);  // frees its relay too
+}
+
+TEST_F(ZSocketHandleTest, UnderASocks5ProxyAStreamHandleReachesItsTargetThroughTheProxy) {
+  feldra_test::LoopbackHttpServer server({});
+  server.Answer("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+  feldra_test::LoopbackTunnelProxy proxy({});
+  feldra_test::FakeEnvironment() = {{"all_proxy", "socks5://127.0.0.1:" + std::to_string(proxy.Port())}};
+  ASSERT_TRUE(Feldra::ReadProxySettings(&feldra_test::ReadFakeEnvironment));
+  ZSocketHandle* handle = ZSocketHandle::Open(ZSocketHandle::kStream, true);
+  ASSERT_NE(handle, nullptr);
+  const Feldra::ZNetAddress target = Feldra::AddressFromHostOrder(kLoopback);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  bool going = true;
+  while (going && handle->proxyState != ZSocketHandle::kProxyDone && std::chrono::steady_clock::now() < deadline) {
+    going = Feldra::SecureConnect(*handle, target, server.Port());
+    handle->WaitReadable(10);
+  }
+  ASSERT_TRUE(going) << "kind " << handle->GetLastError();
+  ASSERT_EQ(handle->proxyState, ZSocketHandle::kProxyDone);
+  const std::string ask = "GET /kolv/Profiles HTTP/1.1\r\nHost: services.test\r\n\r\n";
+  EXPECT_EQ(handle->SendRaw(ask.data(), static_cast<uint32_t>(ask.size())), ask.size());
+  std::string answer;
+  while (answer.find("ok") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    char piece[256];
+    if (handle->WaitReadable(50) == 0) answer.append(piece, handle->ReceiveRaw(piece, sizeof piece));
+  }
+  EXPECT_EQ(answer, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+  ASSERT_EQ(proxy.Tunnels().size(), 1u);
+  EXPECT_EQ(proxy.Tunnels()[0].request, "SOCKS5 127.0.0.1:" + std::to_string(server.Port()));
+  ZSocketHandle::Free(handle);
+}
+
+TEST_F(ZSocketHandleTest, AProxyThatRefusesTheConnectFailsTheHandle) {
+  feldra_test::LoopbackTunnelProxy proxy({});
+  feldra_test::FakeEnvironment() = {{"all_proxy", "socks5://127.0.0.1:" + std::to_string(proxy.Port())}};
+  ASSERT_TRUE(Feldra::ReadProxySettings(&feldra_test::ReadFakeEnvironment));
+  ZSocketHandle* handle = ZSocketHandle::Open(ZSocketHandle::kStream, true);
+  ASSERT_NE(handle, nullptr);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  bool going = true;
+  while (going && handle->proxyState != ZSocketHandle::kProxyDone && std::chrono::steady_clock::now() < deadline) {
+    going = Feldra::SecureConnect(*handle, Feldra::AddressFromHostOrder(kLoopback), 1);  // nobody listens there
+    handle->WaitReadable(10);
+  }
+  EXPECT_FALSE(going);
+  EXPECT_EQ(handle->GetLastError(), Feldra::kSocketFailed);
+  EXPECT_NE(handle->proxyState, ZSocketHandle::kProxyDone);
+  ZSocketHandle::Free(handle);
 }
 
 TEST(RelayDatagramsTest, TheHeaderNamesTheDestinationAndOnlyWholeIpv4DatagramsAreRead) {
