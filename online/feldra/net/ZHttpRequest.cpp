@@ -148,7 +148,7 @@ void ZHttpRequest::SetError(int32_t code) {
 }
 
 int32_t ZHttpRequest::GetError() const {
-  if (error_ != kRequestOk) return error_;
+  if (const int32_t own = error_.load(); own != kRequestOk) return own;
   if (response_.GetError() != kRequestOk) return response_.GetError();
   return transportError_;
 }

@@ -160,7 +160,7 @@ class ZHttpRequest : public ZObject {
   ZString contentType_;
   ZHeaderMap headers_;
   ZHeaderMap userHeaders_;
-  int32_t error_ = 0;
+  std::atomic<int32_t> error_{0};  // an abort sets it from the game's thread while the pass reads it
   int32_t transportError_ = 0;
   std::atomic<bool> closeWanted_{false};
   const ZHttpConnection* connection_ = nullptr;
