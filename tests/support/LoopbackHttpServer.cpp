@@ -175,6 +175,7 @@ LoopbackHttpServer::LoopbackHttpServer(const Options& options) : options_(option
 
 LoopbackHttpServer::~LoopbackHttpServer() {
   stop_ = true;
+  shutdown(listener_, SHUT_RDWR);  // wakes the accepting thread's wait at once
   if (thread_.joinable()) thread_.join();
   close(listener_);
   SSL_CTX_free(static_cast<SSL_CTX*>(tlsContext_));
