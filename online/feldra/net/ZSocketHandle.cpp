@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/time.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,6 +24,8 @@ constexpr int32_t kWaitReady = 0;
 constexpr int32_t kWaitFailed = 1;
 constexpr int32_t kWaitTimedOut = 3;
 constexpr int kWritableBeforeConnectMs = 100;
+constexpr int32_t kSocketMsPerSecond = 1000;
+constexpr int32_t kSocketUsPerMs = 1000;
 
 sockaddr_in SocketAddress(const ZNetAddress& address, uint16_t port) {
   sockaddr_in socketAddress{};
@@ -97,6 +100,19 @@ bool ZSocketHandle::Close() {
 void ZSocketHandle::Shutdown(int32_t kind) {
   if (IsOpen()) shutdown(Descriptor(), SHUT_RDWR);
   if (kind != kSocketOk) Fail(kind);
+}
+
+bool ZSocketHandle::SetTimeouts(int32_t sendMs, int32_t receiveMs, int32_t connectMs) {
+  if (nonBlocking_) return false;
+  connectTimeoutMs_ = connectMs;
+  const auto interval = [](int32_t milliseconds) {
+    return timeval{milliseconds / kSocketMsPerSecond, (milliseconds % kSocketMsPerSecond) * kSocketUsPerMs};
+  };
+  const timeval receive = interval(receiveMs);
+  const timeval send = interval(sendMs);
+  setsockopt(Descriptor(), SOL_SOCKET, SO_RCVTIMEO, &receive, sizeof receive);
+  setsockopt(Descriptor(), SOL_SOCKET, SO_SNDTIMEO, &send, sizeof send);
+  return true;
 }
 
 bool ZSocketHandle::ConnectStream(const ZNetAddress& address, uint16_t port) {

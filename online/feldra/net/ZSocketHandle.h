@@ -39,6 +39,9 @@ class ZSocketHandle {
   /// Shuts both directions down; a kind other than 0 is recorded.
   void Shutdown(int32_t kind);
   bool IsOpen() const;
+  /// A blocking handle's limits: the connect's (0: none) and each send's and receive's;
+  /// false on a non-blocking handle.
+  bool SetTimeouts(int32_t sendMs, int32_t receiveMs, int32_t connectMs);
   /// The connect a caller makes: one step on a non-blocking handle (true while in
   /// progress, with kind 3), steps until connected, failed or timed out on a blocking one.
   bool Connect(const ZNetAddress& address, uint16_t port);

@@ -224,6 +224,27 @@ TEST_F(ZSocketHandleTest, AProxyThatRefusesTheConnectFailsTheHandle) {
   ZSocketHandle::Free(handle);
 }
 
+TEST_F(ZSocketHandleTest, ABlockingStreamWaitsOnlyAsLongAsItsTimeOutsAndOnlyItTakesThem) {
+  feldra_test::LoopbackHttpServer server({});
+  server.Answer(feldra_test::LoopbackHttpServer::kStaySilent);
+  ZSocketHandle* quick = ZSocketHandle::Open(ZSocketHandle::kStream, true);
+  ASSERT_NE(quick, nullptr);
+  EXPECT_FALSE(quick->SetTimeouts(100, 100, 100)) << "a non-blocking handle has none";
+  ZSocketHandle::Free(quick);
+  ZSocketHandle* handle = ZSocketHandle::Open(ZSocketHandle::kStream, false);
+  ASSERT_NE(handle, nullptr);
+  ASSERT_TRUE(handle->SetTimeouts(1000, 50, 0));
+  ASSERT_TRUE(handle->Connect(Feldra::AddressFromHostOrder(kLoopback), server.Port()));
+  EXPECT_EQ(handle->GetConnectState(), ZSocketHandle::kConnected);
+  const std::string ask = "GET / HTTP/1.1\r\n\r\n";
+  EXPECT_EQ(handle->SendRaw(ask.data(), static_cast<uint32_t>(ask.size())), ask.size());
+  char piece[64];
+  EXPECT_EQ(handle->ReceiveRaw(piece, sizeof piece), 0u) << "the silent server gives nothing";
+  EXPECT_EQ(handle->GetLastError(), Feldra::kSocketWouldBlock);
+  EXPECT_EQ(handle->GetConnectState(), ZSocketHandle::kConnected) << "a time-out does not close it";
+  ZSocketHandle::Free(handle);
+}
+
 TEST(RelayDatagramsTest, TheHeaderNamesTheDestinationAndOnlyWholeIpv4DatagramsAreRead) {
   uint8_t wrapped[Feldra::kRelayHeaderBytes + 2];
   const Feldra::ZNetAddress destination = Feldra::AddressFromHostOrder(0x7F000102);
