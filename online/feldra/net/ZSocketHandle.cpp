@@ -54,6 +54,8 @@ ZSocketHandle* ZSocketHandle::Open(int32_t kind, bool nonBlocking) {
   } else {
     platform::UdpEndpoint any;  // bound at once: its port is what a relay is told datagrams come from
     opened = handle->datagram_.Open() && handle->datagram_.Bind(any);
+    const int noBroadcast = 0;
+    if (opened) setsockopt(handle->datagram_.GetHandle(), SOL_SOCKET, SO_BROADCAST, &noBroadcast, sizeof noBroadcast);
   }
   if (!opened) {
     Delete(handle);

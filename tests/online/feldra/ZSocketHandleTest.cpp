@@ -245,6 +245,27 @@ TEST_F(ZSocketHandleTest, ABlockingStreamWaitsOnlyAsLongAsItsTimeOutsAndOnlyItTa
   ZSocketHandle::Free(handle);
 }
 
+TEST_F(ZSocketHandleTest, AStreamThePeerClosedStaysClosedForEveryLaterReceive) {
+  feldra_test::LoopbackHttpServer server({});
+  server.Answer(feldra_test::LoopbackHttpServer::kCloseSilently);
+  ZSocketHandle* handle = ZSocketHandle::Open(ZSocketHandle::kStream, false);
+  ASSERT_NE(handle, nullptr);
+  ASSERT_TRUE(handle->SetTimeouts(1000, 5000, 0));
+  ASSERT_TRUE(handle->Connect(Feldra::AddressFromHostOrder(kLoopback), server.Port()));
+  const std::string ask = "GET / HTTP/1.1\r\n\r\n";
+  EXPECT_EQ(handle->SendRaw(ask.data(), static_cast<uint32_t>(ask.size())), ask.size());
+  char piece[64];
+  EXPECT_EQ(handle->ReceiveRaw(piece, sizeof piece), 0u);
+  EXPECT_EQ(handle->GetConnectState(), ZSocketHandle::kClosed);
+  EXPECT_EQ(handle->GetLastError(), Feldra::kSocketClosed);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(handle->ReceiveRaw(piece, sizeof piece), 0u);
+    EXPECT_EQ(handle->GetLastError(), Feldra::kSocketClosed);
+  }
+  EXPECT_EQ(handle->SendRaw("x", 1), 0u);
+  ZSocketHandle::Free(handle);
+}
+
 TEST(RelayDatagramsTest, TheHeaderNamesTheDestinationAndOnlyWholeIpv4DatagramsAreRead) {
   uint8_t wrapped[Feldra::kRelayHeaderBytes + 2];
   const Feldra::ZNetAddress destination = Feldra::AddressFromHostOrder(0x7F000102);
