@@ -44,9 +44,11 @@ class ProxyTunnelTest : public testing::Test {
       manager.Pass();
       manager.Wait(10);
     }
+    const bool done = connection.IsDone();
+    manager.Close(connection);  // one that never ended leaves the manager before it goes
     char piece[256];
     while (uint32_t got = request.GetResponseBody().Read(piece, sizeof piece)) body->append(piece, got);
-    return connection.IsDone() ? request.GetError() : -1;
+    return done ? request.GetError() : -1;
   }
 
   feldra_test::CountingAllocator allocator_;
@@ -111,7 +113,9 @@ TEST_F(ProxyTunnelTest, AProxyThatRefusesTheTunnelFailsTheRequestWithoutSendingI
     manager.Pass();
     manager.Wait(10);
   }
-  ASSERT_TRUE(connection.IsDone());
+  const bool done = connection.IsDone();
+  manager.Close(connection);
+  ASSERT_TRUE(done);
   EXPECT_NE(request.GetError(), Feldra::kRequestOk);
   EXPECT_TRUE(server.Requests().empty());
 }
