@@ -175,6 +175,7 @@ LoopbackHttpServer::LoopbackHttpServer(const Options& options) : options_(option
 
 LoopbackHttpServer::~LoopbackHttpServer() {
   stop_ = true;
+  shutdown(listener_, SHUT_RDWR);  // wakes the accepting thread's wait at once
   if (thread_.joinable()) thread_.join();
   close(listener_);
   SSL_CTX_free(static_cast<SSL_CTX*>(tlsContext_));
@@ -244,7 +245,8 @@ void LoopbackHttpServer::ServeConnection(int socket) {
       while (!stop_) channel.Read(buffer, sizeof buffer);
       break;
     }
-    open = !answer.empty() && channel.Write(answer) && Lower(answer).find("connection: close") == std::string::npos;
+    open = !answer.empty() && channel.Write(answer) && !options_.closeAfterAnswer &&
+           Lower(answer).find("connection: close") == std::string::npos;
   }
   if (channel.tls != nullptr) {
     SSL_shutdown(channel.tls);

@@ -28,6 +28,7 @@ class LoopbackHttpServer {
     Certificate certificate = Certificate::kGood;
     std::string host = "services.test";  // the name the good certificate is made for
     int deadlineSeconds = 20;            // the server stops by itself then
+    bool closeAfterAnswer = false;       // each answer ends its connection, as a body read to the close needs
   };
   /// The answer that sends nothing and closes the connection.
   static constexpr const char* kCloseSilently = "";

@@ -54,4 +54,22 @@ class ZObjectLockRegistry : public ZObject {
   TMap<const void*, Record*> records_{kBuckets};
 };
 
+/// Holds an object's lock from the registry, when it has one, for a scope.
+class ZObjectLockGuard {
+ public:
+  explicit ZObjectLockGuard(const void* object) : object_(object), locks_(ZObjectLockRegistry::Peek()) {
+    held_ = locks_ != nullptr && locks_->Lock(object_);
+  }
+  ~ZObjectLockGuard() {
+    if (held_) locks_->Unlock(object_);
+  }
+  ZObjectLockGuard(const ZObjectLockGuard&) = delete;
+  ZObjectLockGuard& operator=(const ZObjectLockGuard&) = delete;
+
+ private:
+  const void* object_;
+  ZObjectLockRegistry* locks_;
+  bool held_;
+};
+
 }  // namespace Feldra

@@ -40,6 +40,10 @@ void ZHttpConnectionManager::Close(ZHttpConnection& connection) {
   if (!connection.inMulti_) return;
   curl_multi_remove_handle(Multi(multi_), static_cast<CURL*>(connection.easy_));
   connection.inMulti_ = false;
+  if (!connection.done_) {  // stopped before its end: nothing more of the answer comes
+    connection.done_ = true;
+    connection.request_->GetResponseBody().EndTransfer();
+  }
   open_.erase(std::remove(open_.begin(), open_.end(), &connection), open_.end());
 }
 

@@ -31,7 +31,7 @@ class ZHttpConnectionManager {
   /// Starts the request's send (its head written anew); false, with error 8 on the
   /// request, when no transfer can be made.
   bool Open(ZHttpConnection& connection);
-  /// Stops the transfer; a connection that did not end cleanly is not kept.
+  /// Stops the transfer, which then counts as done; a connection that did not end cleanly is not kept.
   void Close(ZHttpConnection& connection);
   /// Moves every transfer as far as it goes without waiting; returns those still running.
   int32_t Pass();

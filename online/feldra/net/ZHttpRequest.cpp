@@ -7,6 +7,7 @@
 #include "online/feldra/core/ZErrorContext.h"
 #include "online/feldra/core/ZGameInterface.h"
 #include "online/feldra/core/ZObjectLockRegistry.h"
+#include "online/feldra/net/ZHttpConnection.h"
 
 namespace Feldra {
 
@@ -100,6 +101,25 @@ uint32_t ZHttpRequest::TakeBody(int64_t now, void* destination, uint32_t room) {
   return n == 0 ? 0 : body_.Read(destination, n);
 }
 
+bool ZHttpRequest::Abort() {
+  if (HasStatus(kFinished)) return false;
+  ZObjectLockGuard owner(owner_);
+  closeWanted_.store(true, std::memory_order_release);
+  SetError(kRequestAborted);
+  return true;
+}
+
+void ZHttpRequest::AbortAndFail() {
+  closeWanted_.store(true, std::memory_order_release);
+  SetError(kRequestAborted);
+  SetStatus(kAborted);
+}
+
+bool ZHttpRequest::IsResponseComplete() const {
+  if (connection_ == nullptr || connection_->IsDone() || IsCloseWanted()) return true;
+  return connection_->IsHeadRead() && responseBody_.AtEnd();
+}
+
 void ZHttpRequest::SetStatus(int32_t status) {
   ZLockGuard guard(lock_);
   if (status_ != kFinished) status_ = status;
@@ -128,7 +148,7 @@ void ZHttpRequest::SetError(int32_t code) {
 }
 
 int32_t ZHttpRequest::GetError() const {
-  if (error_ != kRequestOk) return error_;
+  if (const int32_t own = error_.load(); own != kRequestOk) return own;
   if (response_.GetError() != kRequestOk) return response_.GetError();
   return transportError_;
 }

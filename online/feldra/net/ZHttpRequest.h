@@ -10,6 +10,7 @@
 //   request.WriteBody("abc", 3);
 //   Feldra::ZString head = request.SendHead(false);   // the transport sends it
 
+#include <atomic>
 #include <cstdint>
 
 #include "online/feldra/core/ZCriticalSection.h"
@@ -24,6 +25,7 @@
 
 namespace Feldra {
 
+class ZHttpConnection;
 class ZHttpRequest;
 
 /// The stage callbacks; each answers true to go on, and a missing one counts as true.
@@ -80,6 +82,19 @@ class ZHttpRequest : public ZObject {
   bool BodyEnded() const { return writer_.Ended(); }
   bool BodyDrained() const { return writer_.Drained(); }
   int64_t NextBodySendTime() const { return writer_.NextSendTime(); }
+
+  /// Stops the request with error 11: the transfer is closed and the unread answer
+  /// dropped in the request manager's next pass, which then ends it. False once finished.
+  bool Abort();
+  /// As Abort, and the request goes straight to its completion (status 512).
+  void AbortAndFail();
+  /// An abort waits for the request manager's pass to close the transfer.
+  bool IsCloseWanted() const { return closeWanted_.load(std::memory_order_acquire); }
+  /// No more of the answer will come: no transfer, it ended or is being closed, or the
+  /// head is read and the body has reached its end.
+  bool IsResponseComplete() const;
+  /// The transfer the request manager made for the request (null: none yet).
+  void AttachConnection(const ZHttpConnection* connection) { connection_ = connection; }
 
   void SetStatus(int32_t status);
   int32_t GetStatus();
@@ -145,8 +160,10 @@ class ZHttpRequest : public ZObject {
   ZString contentType_;
   ZHeaderMap headers_;
   ZHeaderMap userHeaders_;
-  int32_t error_ = 0;
+  std::atomic<int32_t> error_{0};  // an abort sets it from the game's thread while the pass reads it
   int32_t transportError_ = 0;
+  std::atomic<bool> closeWanted_{false};
+  const ZHttpConnection* connection_ = nullptr;
   ZHttpResponseHead response_;
   ZHttpStreamReader responseBody_;
   ZHttpStreamWriter writer_;

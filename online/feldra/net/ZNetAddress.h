@@ -11,7 +11,8 @@ struct ZNetAddress {
   static constexpr uint32_t kIpv4 = 0;
   static constexpr uint8_t kFilled = 255;
 
-  std::array<uint8_t, 4> bytes{};
+  using Bytes = std::array<uint8_t, 4>;
+  Bytes bytes{};
   uint32_t kind = kIpv4;
   uint8_t marker = 0;
 

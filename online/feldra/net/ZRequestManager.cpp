@@ -6,28 +6,11 @@
 #include "online/feldra/core/LibraryObjects.h"
 #include "online/feldra/core/ZErrorContext.h"
 #include "online/feldra/core/ZObjectLockRegistry.h"
+#include "online/feldra/core/ZStopwatch.h"
 #include "online/feldra/net/IUsageTracker.h"
 
 namespace Feldra {
 namespace {
-
-/// Holds the owner's lock, shared by every request of that owner, for a scope.
-class OwnerLock {
- public:
-  explicit OwnerLock(const void* owner) : owner_(owner), locks_(ZObjectLockRegistry::Peek()) {
-    held_ = locks_ != nullptr && locks_->Lock(owner_);
-  }
-  ~OwnerLock() {
-    if (held_) locks_->Unlock(owner_);
-  }
-  OwnerLock(const OwnerLock&) = delete;
-  OwnerLock& operator=(const OwnerLock&) = delete;
-
- private:
-  const void* owner_;
-  ZObjectLockRegistry* locks_;
-  bool held_;
-};
 
 bool SameOrigin(const ZUrl& a, const ZUrl& b) {
   return a.Scheme().Equals(b.Scheme()) && a.Host().Equals(b.Host()) && a.Port() == b.Port();
@@ -83,6 +66,8 @@ void ZRequestManager::Add(ZHttpRequest* request) {
     return;
   }
   entry->request = request;
+  if (request->GetTimeout() > 0)
+    entry->deadline = ZStopwatch::Now() + ZStopwatch::ToTicks(request->GetTimeout(), ZStopwatch::kSeconds);
   request->SetStatus(ZHttpRequest::kQueued);
   ZLockGuard guard(lock_);
   active_.push_back(entry);
@@ -135,12 +120,44 @@ void ZRequestManager::Destroy(Entry* entry) {
   Delete(entry);
 }
 
+void ZRequestManager::CloseTransfer(Entry& entry) {
+  if (entry.connection != nullptr && connections_ != nullptr) connections_->Close(*entry.connection);
+  entry.request->GetResponseBody().SkipAll();
+}
+
+bool ZRequestManager::StopIfWanted(Entry& entry) {
+  ZHttpRequest* request = entry.request;
+  const int32_t status = request->GetStatus();
+  if (status == ZHttpRequest::kAborted) {  // its completion comes next, in this pass
+    if (request->IsCloseWanted()) CloseTransfer(entry);
+    return false;
+  }
+  const int32_t running = ZHttpRequest::kQueued | ZHttpRequest::kConnected | ZHttpRequest::kSendingBody |
+                          ZHttpRequest::kAwaitingResponse;
+  if ((status & running) == 0) return false;
+  int32_t error = kRequestOk;
+  if (request->IsCloseWanted()) {
+    error = kRequestAborted;
+  } else if (entry.deadline != 0 && ZStopwatch::Now() >= entry.deadline) {
+    error = kRequestTimedOut;
+  } else {
+    return false;
+  }
+  CloseTransfer(entry);
+  Finish(request, error);
+  return true;
+}
+
 void ZRequestManager::Step(Entry& entry) {
   ZHttpRequest* request = entry.request;
+  if (StopIfWanted(entry)) return;
   switch (request->GetStatus()) {
     case ZHttpRequest::kQueued: HandStage(entry, Stage::kStarted, ZHttpRequest::kConnected, kRequestAborted); break;
     case ZHttpRequest::kConnected:
-      if (entry.connection == nullptr) entry.connection = New<ZHttpConnection>(request);
+      if (entry.connection == nullptr) {
+        entry.connection = New<ZHttpConnection>(request);
+        request->AttachConnection(entry.connection);
+      }
       if (entry.connection == nullptr || connections_ == nullptr || !connections_->Open(*entry.connection))
         Finish(request, kRequestNoConnection);
       break;
@@ -212,7 +229,7 @@ void ZRequestManager::HandStage(Entry& entry, Stage stage, int32_t nextStatus, i
 
 void ZRequestManager::RunStage(Entry& entry, Stage stage, int32_t nextStatus, int32_t failureError) {
   ZHttpRequest* request = entry.request;
-  OwnerLock owner(request->GetOwner());
+  ZObjectLockGuard owner(request->GetOwner());
   if (request->GetStatus() == ZHttpRequest::kFinished) return;
   const ZRequestCallbacks& callbacks = request->GetCallbacks();
   bool goOn = true;
@@ -249,19 +266,14 @@ void ZRequestManager::Release(ZHttpRequest* request) {
 }
 
 void ZRequestManager::Cancel(ZHttpRequest* request) {
-  {
-    OwnerLock owner(request->GetOwner());
-    ZLockGuard guard(lock_);
-    if (Entry* entry = Find(request); entry != nullptr && entry->connection != nullptr && connections_ != nullptr)
-      connections_->Close(*entry->connection);
-    request->SetError(kRequestAborted);
-  }
+  // The transfer belongs to the pass's thread: it is closed when the pass destroys the request.
+  request->Abort();
   Remove(request);
 }
 
 void ZRequestManager::Remove(ZHttpRequest* request) {
   {
-    OwnerLock owner(request->GetOwner());
+    ZObjectLockGuard owner(request->GetOwner());
     request->SetStatus(ZHttpRequest::kFinished);
   }
   ZLockGuard guard(lock_);

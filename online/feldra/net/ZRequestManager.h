@@ -4,7 +4,8 @@
 // first in each service-thread tick; requests are added and released from any thread.
 // A 301 or 302 answer is followed on the same scheme, host and port only, at most 5
 // times; any other redirect ends the request with error 10, so the ticket never leaves
-// the services' host.
+// the services' host. A request's time-out bounds it whole, redirects included, on the
+// library's clock: past it the transfer is closed and the request ends with error 16.
 //
 //   Feldra::ZHttpRequest* request = manager.CreateRequest(url, owner, true, 30);
 //   request->SetMethod("GET");
@@ -42,7 +43,7 @@ class ZRequestManager {
   void Process();
   /// Lets go of a request; it is destroyed in the next pass, never inside a callback.
   void Release(ZHttpRequest* request);
-  /// Stops a request with error 11 and lets go of it.
+  /// Stops a request with error 11 and lets go of it; its transfer is closed in the pass.
   void Cancel(ZHttpRequest* request);
   void Remove(ZHttpRequest* request);
   /// Ends the request with `code` unless it already has an error; status 256.
@@ -58,10 +59,14 @@ class ZRequestManager {
     ZHttpRequest* request = nullptr;
     ZHttpConnection* connection = nullptr;
     int32_t redirects = 0;
+    int64_t deadline = 0;  // library clock ms past which the request times out; 0: none
     int32_t queuedStages = 0;  // stages waiting in the notice queue: the request stays until they ran
   };
   Entry* Find(ZHttpRequest* request);
   void Step(Entry& entry);
+  /// Closes the transfer of a request that was aborted or ran out of time; true when it did.
+  bool StopIfWanted(Entry& entry);
+  void CloseTransfer(Entry& entry);
   void StepBody(Entry& entry);
   void StepResponse(Entry& entry);
   void Redirect(Entry& entry);

@@ -6,15 +6,9 @@
 #include <string>
 
 #include "tests/online/feldra/CountingAllocator.h"
+#include "tests/online/feldra/FakeEnvironment.h"
 
 namespace {
-
-std::map<std::string, std::string> environment;
-
-const char* ReadFake(const char* name) {
-  const auto found = environment.find(name);
-  return found == environment.end() ? nullptr : found->second.c_str();
-}
 
 TEST(ProxySettingsTest, TheEnvironmentNamesTheProxyAndHttpsAlwaysTunnels) {
   feldra_test::CountingAllocator allocator;
@@ -36,15 +30,15 @@ TEST(ProxySettingsTest, TheEnvironmentNamesTheProxyAndHttpsAlwaysTunnels) {
       {{{"https_proxy", "p.test:99999"}}, Feldra::kProxyNone, "", 0, ""},
   };
   for (const auto& c : cases) {
-    environment = c.variables;
-    Feldra::ReadProxySettings(&ReadFake);
+    feldra_test::FakeEnvironment() = c.variables;
+    Feldra::ReadProxySettings(&feldra_test::ReadFakeEnvironment);
     EXPECT_EQ(Feldra::GetProxyMode(), c.mode) << c.url;
     EXPECT_EQ(std::string(Feldra::GetProxyHost().CStr()), c.host) << c.url;
     EXPECT_EQ(Feldra::GetProxyPort(), c.port) << c.url;
     EXPECT_EQ(std::string(Feldra::GetProxyUrl().CStr()), c.url);
   }
-  environment = {{"https_proxy", "p.test:8080"}, {"no_proxy", "localhost,.local"}};
-  Feldra::ReadProxySettings(&ReadFake);
+  feldra_test::FakeEnvironment() = {{"https_proxy", "p.test:8080"}, {"no_proxy", "localhost,.local"}};
+  Feldra::ReadProxySettings(&feldra_test::ReadFakeEnvironment);
   EXPECT_EQ(std::string(Feldra::GetProxyBypass().CStr()), "localhost,.local");
   EXPECT_EQ(std::string(Feldra::GetProxyUrl().CStr()).find("secret"), std::string::npos);
   Feldra::ClearProxySettings();

@@ -127,7 +127,7 @@ TEST_F(ZAuthTicketTest, WithoutAStoreNoTicketIsRequested) {
   ExpectResetFields(ticket);
 }
 
-TEST_F(ZAuthTicketTest, ADisabledTicketIsNeverRequested) {
+TEST_F(ZAuthTicketTest, ADisabledTicketIsNeverRequestedAndIsAskedForAtOnceWhenEnabledAgain) {
   Feldra::ZAuthTicket& ticket = Start();
   ticket.SetEnabled(false);
   fakeNow = kAfterRetryMs;
@@ -135,6 +135,14 @@ TEST_F(ZAuthTicketTest, ADisabledTicketIsNeverRequested) {
   EXPECT_EQ(ticket.GetState(), Feldra::ZAuthTicket::kNone);
   platform::StoreClient::RunCallbacks();
   ExpectResetFields(ticket);
+  fakeNow = 10 * kAfterRetryMs;
+  ticket.Refresh();
+  EXPECT_EQ(ticket.GetState(), Feldra::ZAuthTicket::kNone) << "still disabled, however long it waits";
+  ticket.SetEnabled(true);
+  ticket.Refresh();  // no request was made while disabled: the wait is long over
+  EXPECT_EQ(ticket.GetState(), Feldra::ZAuthTicket::kRequested);
+  platform::StoreClient::RunCallbacks();
+  EXPECT_TRUE(ticket.IsHeld());
 }
 
 TEST_F(ZAuthTicketTest, InvalidateForgetsOnlyAHeldTicketAndTheServerMayReplaceIt) {

@@ -7,6 +7,7 @@
 
 #include "online/feldra/core/Runtime.h"
 #include "online/feldra/core/ZAuthTicket.h"
+#include "online/feldra/core/ZStopwatch.h"
 #include "online/feldra/net/IUsageTracker.h"
 #include "online/feldra/net/ZRequestStatus.h"
 #include "tests/online/feldra/CountingAllocator.h"
@@ -48,10 +49,10 @@ class ZRequestManagerTest : public testing::Test {
     EXPECT_EQ(allocator_.LiveBlocks(), 0u);
   }
   ZHttpRequest* Submit(Feldra::ZRequestManager& manager, const LoopbackHttpServer& server, const char* path,
-                       Completion* completion, bool worker = false) {
+                       Completion* completion, bool worker = false, int32_t timeoutSeconds = 30) {
     connections_.SetResolveList({std::string(kServicesHost) + ":" + std::to_string(server.Port()) + ":127.0.0.1"});
     const std::string url = std::string("http://") + kServicesHost + ":" + std::to_string(server.Port()) + path;
-    ZHttpRequest* request = manager.CreateRequest(Feldra::ZUrl(url.c_str()), &owner_, true, 30);
+    ZHttpRequest* request = manager.CreateRequest(Feldra::ZUrl(url.c_str()), &owner_, true, timeoutSeconds);
     request->SetMethod("GET");
     Feldra::ZRequestCallbacks callbacks;
     callbacks.completed = {completion, &OnCompleted};
@@ -65,6 +66,15 @@ class ZRequestManagerTest : public testing::Test {
     while (completion.calls == 0 && std::chrono::steady_clock::now() < deadline) {
       manager.Process();
       notices_.Deliver();
+      connections_.Wait(10);
+    }
+  }
+
+  /// Passes until the request waits for its answer (bounded).
+  void RunUntilAwaitingAnswer(Feldra::ZRequestManager& manager, ZHttpRequest* request) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (request->GetStatus() != ZHttpRequest::kAwaitingResponse && std::chrono::steady_clock::now() < deadline) {
+      manager.Process();
       connections_.Wait(10);
     }
   }
@@ -180,6 +190,107 @@ TEST_F(ZRequestManagerTest, StagesHandedToTheServiceQueueRunThereAndACancelledRe
   for (int i = 0; i < 3; ++i) manager.Process();
   EXPECT_EQ(cancelled.calls, 0);
   EXPECT_EQ(manager.ActiveCount(), 0);
+}
+
+TEST_F(ZRequestManagerTest, AnAbortedRequestClosesItsTransferAndCompletesWithError11) {
+  LoopbackHttpServer server({});
+  server.Answer(LoopbackHttpServer::kStaySilent);
+  Feldra::ZRequestManager manager(&connections_, &notices_);
+  Completion completion;
+  ZHttpRequest* request = Submit(manager, server, "/kolv/Slow", &completion);
+  EXPECT_TRUE(request->IsResponseComplete()) << "no transfer yet: nothing will come";
+  RunUntilAwaitingAnswer(manager, request);
+  ASSERT_EQ(request->GetStatus(), ZHttpRequest::kAwaitingResponse);
+  EXPECT_FALSE(request->IsResponseComplete()) << "the server has not answered";
+  EXPECT_TRUE(request->Abort());
+  EXPECT_EQ(request->GetError(), Feldra::kRequestAborted);
+  EXPECT_TRUE(request->IsResponseComplete());
+  RunUntilComplete(manager, completion);
+  EXPECT_EQ(completion.calls, 1);
+  EXPECT_EQ(completion.error, Feldra::kRequestAborted);
+  manager.Release(request);
+  EXPECT_FALSE(request->Abort()) << "a released request is finished";
+  manager.Process();
+  manager.Process();
+  EXPECT_EQ(manager.ActiveCount(), 0);
+}
+
+TEST_F(ZRequestManagerTest, AbortAndFailGoesStraightToTheCompletionWithoutSending) {
+  LoopbackHttpServer server({});
+  server.Answer("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+  Feldra::ZRequestManager manager(&connections_, &notices_);
+  Completion completion;
+  ZHttpRequest* request = Submit(manager, server, "/kolv/Never", &completion);
+  request->AbortAndFail();
+  EXPECT_EQ(request->GetStatus(), ZHttpRequest::kAborted);
+  manager.Process();
+  EXPECT_EQ(completion.calls, 1) << "delivered in the first pass";
+  EXPECT_EQ(completion.error, Feldra::kRequestAborted);
+  EXPECT_EQ(request->GetStatus(), ZHttpRequest::kCompleted);
+  EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST_F(ZRequestManagerTest, AnAnswerFullyReadIsComplete) {
+  LoopbackHttpServer server({});
+  server.Answer("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\ndone");
+  Feldra::ZRequestManager manager(&connections_, &notices_);
+  Completion completion;
+  ZHttpRequest* request = Submit(manager, server, "/kolv/Quick", &completion);
+  RunUntilComplete(manager, completion);
+  EXPECT_EQ(completion.body, "done");
+  EXPECT_TRUE(request->IsResponseComplete());
+}
+
+int64_t g_testNow = 0;
+int64_t TestNow() { return g_testNow; }
+
+/// Runs the library's clock from a value the test sets.
+class TestClock {
+ public:
+  TestClock() {
+    g_testNow = 1000;
+    Feldra::ZStopwatch::SetClock(&TestNow);
+  }
+  ~TestClock() { Feldra::ZStopwatch::SetClock(nullptr); }
+  TestClock(const TestClock&) = delete;
+  TestClock& operator=(const TestClock&) = delete;
+  void Advance(int64_t milliseconds) { g_testNow += milliseconds; }
+};
+
+TEST_F(ZRequestManagerTest, ARequestPastItsTimeOutOnTheLibrarysClockEndsWithError16) {
+  LoopbackHttpServer server({});
+  server.Answer(LoopbackHttpServer::kStaySilent);
+  TestClock clock;
+  Feldra::ZRequestManager manager(&connections_, &notices_);
+  Completion completion;
+  ZHttpRequest* request = Submit(manager, server, "/kolv/Slow", &completion, false, 5);
+  RunUntilAwaitingAnswer(manager, request);
+  ASSERT_EQ(request->GetStatus(), ZHttpRequest::kAwaitingResponse);
+  clock.Advance(4999);
+  for (int i = 0; i < 3; ++i) manager.Process();
+  EXPECT_EQ(completion.calls, 0) << "a millisecond short of its time-out";
+  EXPECT_EQ(request->GetStatus(), ZHttpRequest::kAwaitingResponse);
+  clock.Advance(1);
+  manager.Process();
+  EXPECT_EQ(request->GetStatus(), ZHttpRequest::kEnded);
+  EXPECT_TRUE(request->IsResponseComplete()) << "its transfer is closed";
+  manager.Process();
+  EXPECT_EQ(completion.calls, 1);
+  EXPECT_EQ(completion.error, Feldra::kRequestTimedOut);
+}
+
+TEST_F(ZRequestManagerTest, ARequestWithoutATimeOutWaitsOnAnyClock) {
+  LoopbackHttpServer server({});
+  server.Answer(LoopbackHttpServer::kStaySilent);
+  TestClock clock;
+  Feldra::ZRequestManager manager(&connections_, &notices_);
+  Completion completion;
+  ZHttpRequest* request = Submit(manager, server, "/kolv/Slow", &completion, false, 0);
+  RunUntilAwaitingAnswer(manager, request);
+  clock.Advance(int64_t{24} * 3600 * 1000);
+  manager.Process();
+  EXPECT_EQ(request->GetStatus(), ZHttpRequest::kAwaitingResponse);
+  EXPECT_EQ(completion.calls, 0);
 }
 
 TEST_F(ZRequestManagerTest, FillStatusReadsTheCompletionStateAndTheServersError) {
