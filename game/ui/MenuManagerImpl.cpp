@@ -166,6 +166,7 @@ ScaleformUserData* MenuManagerImpl::UserDataOf(const IScaleformMovieInstance* mo
 void MenuManagerImpl::InitMenus() {
   ScaleformManager& flash = GetScaleformManager();
   if (flash.GetLoader() == nullptr) flash.InitLoader();
+  ResetDebugCornerTexts();
   PlayerHudServiceSlot().Install(GetMenuPlayerHudService());
   GetUiGameServices().InstallSaveActivityCallback(&OnSaveStorageEvent);
   CreateManagerListeners();

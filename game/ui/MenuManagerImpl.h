@@ -15,6 +15,7 @@
 
 #include "engine/core/callbacks/Callback.h"
 #include "engine/core/events/EventManager.h"  // InstanceHandle
+#include "engine/render/text/DebugCornerText.h"
 #include "game/ui/HudPlayerRecord.h"
 #include "game/ui/HudStatistics.h"
 #include "game/ui/ImageRegistry.h"
@@ -82,6 +83,8 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void RoundEnded(CallbackBase0P<void>*) override {}
   void RoundScreensClosed() override {}
   void FrontEndClosed() override { ClearMenuHud(); }
+  void ResetDebugCornerTexts() override { DebugCornerText::Reset(); }
+  void DrawDebugCornerTexts() override { DebugCornerText::Draw(); }
   void ResetStep() override {}
   void CheckHudElements(int32_t) override {}
   bool IsHudBusy(int32_t) const override { return false; }
