@@ -349,6 +349,7 @@ void MenuManagerImpl::ClearMenuHud() {
       images_.Release(request);
   }
   for (int32_t member : kCampsiteGroupMovies) ReleaseRecordMovie(record, member);
+  GetScaleformManager().CloseChildMovies();
 }
 
 void MenuManagerImpl::OnSessionEvent(uint32_t, void*) { ++sessionEventsHeard_; }
