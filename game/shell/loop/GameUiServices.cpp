@@ -51,8 +51,9 @@ class GameUi final : public UiGameServices {
   }
   uint32_t ProfileProgress() override { return 0; }
   const char* RelicImage(int32_t) override { return nullptr; }
-  // The save back end reports no activity of its own yet: nothing to hand it.
-  void InstallSaveActivityCallback(SaveActivityCallback) override {}
+  void InstallSaveActivityCallback(SaveActivityCallback callback) override {
+    SaveStorageManager::SetActivityCallback(callback);
+  }
   const InputActionState* PlayerActionStates(const Player& player) override {
     return Input::ActionStates(player.inputDevice, kAnyInputToken);
   }

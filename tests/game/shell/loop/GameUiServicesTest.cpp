@@ -11,6 +11,8 @@
 #include "game/shell/save/SaveStorageManager.h"
 #include "game/ui/UiGameServices.h"
 #include "game/ui/UiMatchServices.h"
+#include "platform/store/RemoteStorage.h"
+#include "tests/support/TempFolder.h"
 
 namespace zyn {
 namespace {
@@ -42,6 +44,24 @@ TEST(GameUiServicesTest, ThePauseStateIsTheWorldStateAndTheStorageModeIsSet) {
   Instance instance;
   player.instance = &instance;
   EXPECT_FALSE(game.ScriptVariable(player, "intutorialmode")) << "no script object";
+}
+
+int32_t gLastSaveEvent = 0, gLastSaveFlag = 0;
+
+TEST(GameUiServicesTest, TheSaveActivityCallbackGoesToTheSaveStorage) {
+  ::test::TempFolder temp;
+  platform::RemoteStorage remote(temp.Path() + "/saves");
+  SaveStorageManager storage;
+  storage.Init(&remote);
+  GetGameUiServices().InstallSaveActivityCallback([](int32_t event, int32_t flag) {
+    gLastSaveEvent = event;
+    gLastSaveFlag = flag;
+  });
+  storage.DeleteSlot(5);
+  EXPECT_EQ(gLastSaveEvent, kSaveStorageEventStarted);
+  EXPECT_EQ(gLastSaveFlag, static_cast<int32_t>(kSaveStateDeleting));
+  storage.GetBackEnd()->WaitForTransfer();
+  GetGameUiServices().InstallSaveActivityCallback(nullptr);
 }
 
 TEST(GameUiServicesTest, OfflineThereIsNoNetworkGameAndRemotePlayersAreTheNetworks) {
