@@ -65,8 +65,6 @@ class GameUi final : public UiGameServices {
   const InputActionState* PlayerActionStates(const Player& player) override {
     return Input::ActionStates(player.inputDevice, kAnyInputToken);
   }
-  // The player record keeps no character model table: no model is accepted.
-  bool IsCharacterModelAllowed(const Player&, int32_t) override { return false; }
 };
 
 class GameUiMatch final : public UiMatchServices {
