@@ -8,6 +8,7 @@
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "game/components/interact/PlayerInteractState.h"
 
 namespace zyn {
 
@@ -41,6 +42,12 @@ Vector3 GetInstanceTargetPoint(Instance& instance) {
   if (root == nullptr) return point;
   return Vector3{root->m[3][0] + kPlayerAimRise * root->m[2][0], root->m[3][1] + kPlayerAimRise * root->m[2][1],
                  root->m[3][2] + kPlayerAimRise * root->m[2][2], 0.0f};
+}
+
+void ClearInteractionState(PlayerInteractState& state) {
+  state.busy = 0;
+  state.suspended = 0;
+  state.nextInteractMs = 0;
 }
 
 }  // namespace zyn

@@ -1,6 +1,7 @@
 #pragma once
 // Small operations scripts and the HUD run on an instance: its destruction as a game object
-// ends, a shader parameter of the model it is drawn with, and the point to aim at on it.
+// ends, a shader parameter of the model it is drawn with, the point to aim at on it, and the
+// end of a player's running interaction.
 //
 //   zyn::DestroyInstance(crate);                              // told, shown, collision off, queued
 //   zyn::SetInstanceModelParam(*lamp, 2, {1, 0.5f, 0, 1});
@@ -13,6 +14,7 @@
 namespace zyn {
 
 class Instance;
+struct PlayerInteractState;
 
 /// The query an instance answers with its aim point, written into a TargetPointQuery record.
 inline constexpr uint32_t kAimPointQuery = 231;
@@ -38,5 +40,8 @@ bool SetInstanceModelParam(Instance& instance, uint32_t index, const Vector4& va
 /// plus 0.2 times the segment's third (up) row; for any other the answer of its aim-point
 /// query; else (no answer, or no root segment) its position.
 Vector3 GetInstanceTargetPoint(Instance& instance);
+/// Ends the player's running interaction: clears the busy and suspended bytes and the
+/// earliest time of her next one, keeping her inputs' slot states and her profile counters.
+void ClearInteractionState(PlayerInteractState& state);
 
 }  // namespace zyn

@@ -9,6 +9,7 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
+#include "game/components/interact/PlayerInteractState.h"
 #include "tests/support/InstanceFrameFakes.h"
 
 namespace zyn::test {
@@ -74,6 +75,22 @@ TEST(InstanceOperationsTest, TheTargetPointIsTheAimAnswerOrAPlayersRaisedRoot) {
   EXPECT_FLOAT_EQ(raised.y, 20.2f) << "the query is not asked for a player";
   EXPECT_FLOAT_EQ(raised.z, 30.0f);
   crate.objectData = nullptr;
+}
+
+TEST(InstanceOperationsTest, ClearingTheInteractionStateEndsTheRunningInteractionOnly) {
+  PlayerInteractState state;
+  state.slotStates[3] = PlayerInteractState::kSlotUsable;
+  state.busy = 1;
+  state.suspended = 1;
+  state.nextInteractMs = 5000;
+  state.hasProfile = true;
+  state.collectedArrows = 4;
+  ClearInteractionState(state);
+  EXPECT_EQ(state.busy, 0);
+  EXPECT_EQ(state.suspended, 0);
+  EXPECT_EQ(state.nextInteractMs, 0u);
+  EXPECT_EQ(state.SlotState(3), PlayerInteractState::kSlotUsable) << "the inputs' states stay";
+  EXPECT_EQ(state.collectedArrows, 4u) << "the profile counters stay";
 }
 
 }  // namespace zyn::test
