@@ -3,7 +3,7 @@
 // size it picks, placed in a low block with its pointers fixed up and handed to the checks.
 // An accepted group is added to the definition groups and searched by id, filter and name;
 // an accepted record is read through every query (its loading images' and hints' texts
-// read to their ends) and its string keys loaded and looked up.
+// read to their ends, its character models looked up) and its string keys loaded and looked up.
 // Image names from the data go through the menu manager's image registry: added, found,
 // loaded and released in the order the input gives.
 //
@@ -60,6 +60,7 @@ packer::ByteLayout SampleRecord() {
   info.netHudObject = 32;
   info.loadingImages = {{11, "ffa_quay"}, {6, "rescue_pier"}};
   info.hints = {{"HINT_CLIMB", -1, -1, 0, ""}, {"HINT_RESCUE", 6, 1, 3, "rescue_thumb"}};
+  info.characterModels = {{40, zyn::kUiModelSinglePlayer}, {41, zyn::kUiModelMultiplayer}};
   return packer::GlobalUiInfoRecord(info);
 }
 
@@ -84,6 +85,8 @@ void ReadRecord(const uint8_t* bytes, uint32_t size) {
     for (int32_t language = 0; language < 3; ++language) sink = sink + info.FindThumbnail(key, language);
   float position[3];
   for (uint32_t i = 0; i < 3; ++i) sink = sink + info.GetCampsitePosition(i, position);
+  for (int32_t model = 39; model < 43; ++model)
+    sink = sink + info.IsCharacterModelAllowed(model, false) + info.IsCharacterModelAllowed(model, true);
   zyn::UiStringKeys keys;
   keys.Load(info);
   int32_t id = 0;

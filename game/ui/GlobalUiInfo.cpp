@@ -70,6 +70,9 @@ GlobalUiInfo::GlobalUiInfo(const void* record, uint32_t size) {
   uint32_t hintCount = 0;
   if (!UiInfoTableAt(bytes, size, kGlobalUiInfoLoadingImages, &images, &imageCount)) return;
   if (!UiInfoTableAt(bytes, size, kGlobalUiInfoHints, &hints, &hintCount)) return;
+  const UiCharacterModelRow* models = nullptr;
+  uint32_t modelCount = 0;
+  if (!UiInfoTableAt(bytes, size, kGlobalUiInfoCharacterModels, &models, &modelCount)) return;
   for (uint32_t i = 0; i < imageCount; ++i)
     if (!TextInsideUiInfo(bytes, size, images[i].image.Word())) return;
   for (uint32_t i = 0; i < hintCount; ++i) {
@@ -91,6 +94,15 @@ GlobalUiInfo::GlobalUiInfo(const void* record, uint32_t size) {
   loadingImageCount_ = imageCount;
   hints_ = hints;
   hintCount_ = hintCount;
+  models_ = models;
+  modelCount_ = modelCount;
+}
+
+bool GlobalUiInfo::IsCharacterModelAllowed(int32_t modelId, bool multiplayer) const {
+  const uint16_t game = multiplayer ? kUiModelMultiplayer : kUiModelSinglePlayer;
+  for (uint32_t i = 0; i < modelCount_; ++i)
+    if (models_[i].modelId == modelId && (models_[i].games & game) != 0) return true;
+  return false;
 }
 
 const GlobalUiInfo& GlobalUiInfo::Current() { return g_currentGlobalUiInfo; }

@@ -66,6 +66,16 @@ static_assert(offsetof(UiHintRow, gameMode) == 8 && offsetof(UiHintRow, unlockPr
 inline constexpr int32_t kUiHintGeneral = -1;
 inline constexpr int32_t kUiHintAnyTeam = -1;
 
+/// A character model a player may wear (4 bytes): its 16-bit model object id and the kinds of
+/// game it is offered in (kUiModelSinglePlayer, kUiModelMultiplayer).
+struct UiCharacterModelRow {
+  uint16_t modelId;
+  uint16_t games;
+};
+static_assert(offsetof(UiCharacterModelRow, games) == 2 && sizeof(UiCharacterModelRow) == 4);
+inline constexpr uint16_t kUiModelSinglePlayer = 1u << 0;
+inline constexpr uint16_t kUiModelMultiplayer = 1u << 1;
+
 /// Byte offsets in the record. Tables are {address word, count word} pairs.
 enum GlobalUiInfoOffset : uint32_t {
   kGlobalUiInfoCatalogue = kUiInfoKind0,            ///< to kUiInfoRecordSize (UiInfo)
@@ -80,7 +90,8 @@ enum GlobalUiInfoOffset : uint32_t {
   kGlobalUiInfoNetHudObject = 320,                  ///< u16 object id of the multiplayer HUD UI (then 2 unused)
   kGlobalUiInfoLoadingImages = 324,                 ///< UiLoadingImageRow table
   kGlobalUiInfoHints = 332,                         ///< UiHintRow table
-  kGlobalUiInfoSize = 340,
+  kGlobalUiInfoCharacterModels = 340,               ///< UiCharacterModelRow table
+  kGlobalUiInfoSize = 348,
 };
 inline constexpr uint32_t kGlobalUiInfoCampsitePositionCount = 2;
 inline constexpr uint32_t kGlobalUiInfoPositionBytes = 16;
@@ -116,6 +127,8 @@ class GlobalUiInfo {
   uint32_t HintCount() const { return hintCount_; }
   /// A row below HintCount; its key text, and its image text when it has one, lie inside the record.
   const UiHintRow& Hint(uint32_t index) const { return hints_[index]; }
+  /// True when a row offers the model id in a network game (multiplayer) or offline.
+  bool IsCharacterModelAllowed(int32_t modelId, bool multiplayer) const;
   /// The thumbnail resource of a key in a language: the language's own row, else the row's;
   /// kNoResource when no row has the key.
   uint16_t FindThumbnail(int32_t key, int32_t language) const;
@@ -137,6 +150,8 @@ class GlobalUiInfo {
   uint32_t loadingImageCount_ = 0;
   const UiHintRow* hints_ = nullptr;
   uint32_t hintCount_ = 0;
+  const UiCharacterModelRow* models_ = nullptr;
+  uint32_t modelCount_ = 0;
 };
 
 }  // namespace zyn

@@ -103,6 +103,10 @@ class MenuManager {
   virtual void FrontEndClosed() = 0;
   /// The menu layer's reset step of a display frame drawn with reset.
   virtual void ResetStep() = 0;
+  /// Clears the debug corner texts and sets their screen's width to 1024.
+  virtual void ResetDebugCornerTexts() = 0;
+  /// Queues the debug corner texts as debug text (once a frame).
+  virtual void DrawDebugCornerTexts() = 0;
 
   // The in-game frame's HUD and status-screen questions, by player index (the HUD owner).
   /// Checks the player's HUD elements (while paused).

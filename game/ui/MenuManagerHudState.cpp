@@ -15,6 +15,7 @@
 #include "game/ui/GlobalUiInfo.h"
 #include "game/ui/MenuManagerImpl.h"
 #include "game/ui/UiGameServices.h"
+#include "game/ui/UiMatchServices.h"
 #include "game/ui/utilities/UiText.h"
 #include "game/ui/flash/ScaleformMovieInstance.h"
 
@@ -200,8 +201,8 @@ int32_t MenuManagerImpl::GetDirectionAngle(uint32_t player, const Instance* targ
 }
 
 bool MenuManagerImpl::IsCharacterModelAllowed(int32_t modelId) const {
-  const Player* player = records_[0].player;
-  return player != nullptr && GetUiGameServices().IsCharacterModelAllowed(*player, modelId);
+  return records_[0].player != nullptr &&
+         GlobalUiInfo::Current().IsCharacterModelAllowed(modelId, GetUiMatchServices().IsNetworkGame());
 }
 
 }  // namespace zyn

@@ -166,6 +166,7 @@ ScaleformUserData* MenuManagerImpl::UserDataOf(const IScaleformMovieInstance* mo
 void MenuManagerImpl::InitMenus() {
   ScaleformManager& flash = GetScaleformManager();
   if (flash.GetLoader() == nullptr) flash.InitLoader();
+  ResetDebugCornerTexts();
   PlayerHudServiceSlot().Install(GetMenuPlayerHudService());
   GetUiGameServices().InstallSaveActivityCallback(&OnSaveStorageEvent);
   CreateManagerListeners();
@@ -348,6 +349,7 @@ void MenuManagerImpl::ClearMenuHud() {
       images_.Release(request);
   }
   for (int32_t member : kCampsiteGroupMovies) ReleaseRecordMovie(record, member);
+  GetScaleformManager().CloseChildMovies();
 }
 
 void MenuManagerImpl::OnSessionEvent(uint32_t, void*) { ++sessionEventsHeard_; }

@@ -15,6 +15,7 @@
 
 #include "engine/core/callbacks/Callback.h"
 #include "engine/core/events/EventManager.h"  // InstanceHandle
+#include "engine/render/text/DebugCornerText.h"
 #include "game/ui/HudPlayerRecord.h"
 #include "game/ui/HudStatistics.h"
 #include "game/ui/ImageRegistry.h"
@@ -82,6 +83,8 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void RoundEnded(CallbackBase0P<void>*) override {}
   void RoundScreensClosed() override {}
   void FrontEndClosed() override { ClearMenuHud(); }
+  void ResetDebugCornerTexts() override { DebugCornerText::Reset(); }
+  void DrawDebugCornerTexts() override { DebugCornerText::Draw(); }
   void ResetStep() override {}
   void CheckHudElements(int32_t) override {}
   bool IsHudBusy(int32_t) const override { return false; }
@@ -323,7 +326,8 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   int32_t GetDirectionAngle(uint32_t player, const Instance* target) const;
   /// The control-action states the record keeps for its player (null: none).
   const InputActionState* GetPlayerActionState(uint32_t player) const { return GetPlayerHud(player).actionStates; }
-  /// True when the local record's player accepts the character model id.
+  /// True when the local record has a player and the global UI info offers the model id in
+  /// this kind of game (network or offline).
   bool IsCharacterModelAllowed(int32_t modelId) const;
   /// With keepTime, the marker time and its end 2.5 s later; else the time and the value.
   void SetMarkerDurations(uint32_t player, float time, float value, bool keepTime);

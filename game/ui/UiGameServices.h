@@ -2,7 +2,7 @@
 // What the menu manager asks of the game flow above it: the pause state, whether a cinematic
 // runs, the player's buttons and script variables, the cursor's capture, the quit request,
 // the save storage's state and its activity, the names of the game modes, the profile's
-// progress, the player's control-action states and the character models her record allows.
+// progress and the player's control-action states.
 // The game shell installs the real answers; the least one answers as a single-player game with
 // no input, no cinematic and no script variables set.
 //
@@ -51,8 +51,6 @@ class UiGameServices {
   /// The player's control-action states (one per action, bit 0x4 of its flags set while the
   /// action is down); null when she has none.
   virtual const InputActionState* PlayerActionStates(const Player& player) = 0;
-  /// True when the player's record accepts the character model id.
-  virtual bool IsCharacterModelAllowed(const Player& player, int32_t modelId) = 0;
 };
 
 class LeastUiGameServices final : public UiGameServices {
@@ -70,7 +68,6 @@ class LeastUiGameServices final : public UiGameServices {
   const char* RelicImage(int32_t) override { return nullptr; }
   void InstallSaveActivityCallback(SaveActivityCallback) override {}
   const InputActionState* PlayerActionStates(const Player&) override { return nullptr; }
-  bool IsCharacterModelAllowed(const Player&, int32_t) override { return false; }
 };
 
 ServiceSlot<UiGameServices>& UiGameServicesSlot();

@@ -374,6 +374,8 @@ class QuietMenuManager : public zyn::MenuManager {
   void RoundScreensClosed() override {}
   void FrontEndClosed() override {}
   void ResetStep() override {}
+  void ResetDebugCornerTexts() override {}
+  void DrawDebugCornerTexts() override {}
   void CheckHudElements(int32_t /*player*/) override {}
   bool IsHudBusy(int32_t /*player*/) const override { return false; }
   bool HasHudElement(int32_t /*player*/, int32_t /*element*/) const override { return false; }

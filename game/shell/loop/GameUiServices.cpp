@@ -7,6 +7,8 @@
 #include "game/net/GameRulesManager.h"
 #include "game/net/NetManager.h"
 #include "game/player/Player.h"
+#include "game/player/profile/PlayerProfile.h"
+#include "game/player/profile/PlayerProfileManager.h"
 #include "game/player/records/PlayerList.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/shell/data/GlobalGameFlow.h"
@@ -49,15 +51,20 @@ class GameUi final : public UiGameServices {
     const char* name = GetGameModeDisplayName(static_cast<uint32_t>(mode));
     return name != nullptr && name[0] != '\0' ? name : nullptr;
   }
-  uint32_t ProfileProgress() override { return 0; }
+  // The profile's progress is the counter that the player script raises as the story goes on.
+  uint32_t ProfileProgress() override {
+    PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile();
+    const LocalPlayerProfileData* data = profile != nullptr ? profile->GetLocalData() : nullptr;
+    return data != nullptr ? data->scriptCounter : 0;
+  }
+  // The progression data keeps no relic images yet.
   const char* RelicImage(int32_t) override { return nullptr; }
-  // The save back end reports no activity of its own yet: nothing to hand it.
-  void InstallSaveActivityCallback(SaveActivityCallback) override {}
+  void InstallSaveActivityCallback(SaveActivityCallback callback) override {
+    SaveStorageManager::SetActivityCallback(callback);
+  }
   const InputActionState* PlayerActionStates(const Player& player) override {
     return Input::ActionStates(player.inputDevice, kAnyInputToken);
   }
-  // The player record keeps no character model table: no model is accepted.
-  bool IsCharacterModelAllowed(const Player&, int32_t) override { return false; }
 };
 
 class GameUiMatch final : public UiMatchServices {
@@ -67,12 +74,14 @@ class GameUiMatch final : public UiMatchServices {
   uint32_t NetPlayerHandle(const Player& player) override {
     return player.instance != nullptr ? player.instance->netHandle : kNoNetPlayer;
   }
+  // The game rules take no notice of the main HUD yet.
   void OnMainHudShown() override {}
   bool IsSessionRunning() override { return GameRulesManager::GetInstance().HasMatch(); }
   int32_t GameMode() override {
     NetManager& net = NetManager::GetInstance();
     return net.IsOffline() ? kNoGameMode : net.SessionGameMode();
   }
+  // No landed layer gives a player her team yet.
   int32_t LocalTeam() override { return kNoTeam; }
   bool DescribePlayer(const Player& player, PlayerDetails* out) override {
     const PlayerInfo* info = player.GetPlayerInfo();
@@ -80,6 +89,7 @@ class GameUiMatch final : public UiMatchServices {
     if (Utf16ToUtf8(info->name, -1, name_, sizeof name_) <= 0) name_[0] = '\0';
     *out = PlayerDetails{};
     out->name = name_;
+    out->level = static_cast<int32_t>(PlayerProfile::GetLevelForXP(static_cast<int32_t>(player.progression.experience)));
     return true;
   }
   bool AreAlliancesRivals() override { return !GameRulesManager::GetInstance().IsOfflineOrModeFlagSet(); }

@@ -1,9 +1,10 @@
 #pragma once
 // What the menu manager asks of the game and of a network match, answered from the game
 // flow, input, the window, the shell, the save storage, the game modes, the network manager
-// and the game rules. The profile's progress counter, the relics' images, the local team,
-// a player's level and player-info number and the rules' main-HUD notice keep their least
-// answers until the profile, the loadout data and the session layers keep them.
+// the game rules, the current profile (its progress counter) and the multiplayer level table
+// (a player's level from her experience). The relics' images, the local team, a player's
+// player-info number and portrait and the rules' main-HUD notice keep their least answers
+// until the progression data, the session and the rules keep them.
 //
 //   zyn::InstallGameUiServices();   // in InitGame, before the menu manager starts
 

@@ -16,6 +16,11 @@ namespace zyn {
 namespace {
 
 SaveStorageManager* gStorage = nullptr;
+SaveStorageManager::ActivityCallback gActivity = nullptr;
+
+bool IsBusyState(uint32_t state) {
+  return state == kSaveStateSaving || state == kSaveStateLoading || state == kSaveStateDeleting;
+}
 
 bool SameText(const char* a, const char* b) { return a != nullptr && b != nullptr && strcasecmp(a, b) == 0; }
 
@@ -23,6 +28,13 @@ bool SameText(const char* a, const char* b) { return a != nullptr && b != nullpt
 
 SaveStorageManager* GetSaveStorage() { return gStorage; }
 void SetSaveStorage(SaveStorageManager* storage) { gStorage = storage; }
+
+void SaveStorageManager::SetActivityCallback(ActivityCallback callback) { gActivity = callback; }
+
+void SaveStorageManager::ReportStarted() {
+  const uint32_t state = mBackEnd->GetState();
+  if (gActivity != nullptr && IsBusyState(state)) gActivity(kSaveStorageEventStarted, static_cast<int32_t>(state));
+}
 
 SaveStorageManager::~SaveStorageManager() {
   if (gStorage == this) gStorage = nullptr;
@@ -56,6 +68,7 @@ void SaveStorageManager::SaveSlot(int32_t slot, uint32_t kind, bool flag) {
     }
     mBackEnd->Save(slot, flag);
   }
+  ReportStarted();
 }
 
 void SaveStorageManager::LoadSlot(int32_t slot, uint32_t kind) {
@@ -66,11 +79,15 @@ void SaveStorageManager::LoadSlot(int32_t slot, uint32_t kind) {
   } else if (kind == kSaveKindGame) {
     mBackEnd->Load(slot);
   }
+  ReportStarted();
 }
 
 bool SaveStorageManager::Exists(int32_t slot) { return mBackEnd->Exists(slot); }
 
-void SaveStorageManager::DeleteSlot(int32_t slot) { mBackEnd->Delete(slot); }
+void SaveStorageManager::DeleteSlot(int32_t slot) {
+  mBackEnd->Delete(slot);
+  ReportStarted();
+}
 
 uint32_t SaveStorageManager::GetState() {
   mState = mBackEnd->GetState();
@@ -82,7 +99,13 @@ void SaveStorageManager::AcknowledgeState() {
   mBackEnd->SetState(kSaveStateIdle);
 }
 
-void SaveStorageManager::Pump() { mBackEnd->Update(GetTimeMs()); }
+void SaveStorageManager::Pump() {
+  const bool wasBusy = IsBusyState(mBackEnd->GetState());
+  mBackEnd->Update(GetTimeMs());
+  const uint32_t state = mBackEnd->GetState();
+  if (gActivity != nullptr && wasBusy && !IsBusyState(state))
+    gActivity(kSaveStorageEventEnded, state == kSaveStateFailed ? 0 : 1);
+}
 
 bool SaveStorageManager::SetMode(uint32_t mode) {
   switch (mode) {

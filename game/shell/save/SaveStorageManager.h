@@ -26,6 +26,14 @@ enum : uint32_t {
 
 constexpr uint32_t kMaxSaveFileKinds = 10;
 
+/// Events of the storage's activity callback: (event, flag).
+enum : int32_t {
+  /// A save, load or delete started; the flag is the state it put the storage in.
+  kSaveStorageEventStarted = 1,
+  /// The running transfer ended; the flag is 1 when it succeeded, 0 when it failed.
+  kSaveStorageEventEnded = 2,
+};
+
 /// One registered kind of file (for the menus): key, name pattern, extension, slots.
 struct SaveFileKind {
   int32_t key = -1;  // -1: free
@@ -40,6 +48,8 @@ struct SaveFileKind {
 class SaveStorageManager {
  public:
   using Callback = void (*)(uintptr_t user);
+  /// Told of the storage's activity (see the events above); main thread.
+  using ActivityCallback = void (*)(int32_t event, int32_t flag);
 
   SaveStorageManager() = default;
   ~SaveStorageManager();
@@ -70,6 +80,9 @@ class SaveStorageManager {
   uint32_t GetMode() const { return mMode; }
   void SetModeCallbacks(Callback a, uintptr_t userA, Callback b, uintptr_t userB);
   void SetCompletionCallback(Callback fn) { mCompletion = fn; }
+  /// The one activity callback of every storage (null: none); kept across Init, so the menus
+  /// may install it before the storage exists.
+  static void SetActivityCallback(ActivityCallback callback);
 
   /// Registers a file kind, replacing one of the same key, pattern or extension
   /// (case-insensitive); false when the table is full.
@@ -88,6 +101,9 @@ class SaveStorageManager {
   SteamSave* GetBackEnd() { return mBackEnd; }
 
  private:
+  /// Reports a transfer that the back end just started.
+  void ReportStarted();
+
   uint64_t mStartTimeMs = 0;
   uint32_t mState = 0;
   uint32_t mMode = 1;

@@ -177,6 +177,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"HealthHost", kShellWiring},
     {"HeldItemInteractions", kShellWiring},
     {"ImpactDamageParts", kShellWiring},
+    {"InstanceMemberLists", kShellWiring},
     {"InstanceRagdolls", kShellWiring},
     {"InstanceScript", kShellWiring},
     {"InventoryGameServices", kShellWiring},

@@ -62,6 +62,7 @@ void MainTracker::Update() {
   net.PreUpdate();
   if (states[currentState] != nullptr) states[currentState]->Update();
   GetMenuManager().Update();
+  GetMenuManager().DrawDebugCornerTexts();
   if (currentState == kNone || currentState == kLoadLevel || currentState == kLoadWaitOnInput) {
     GetMenuManager().IdleStep();
   }

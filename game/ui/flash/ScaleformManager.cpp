@@ -219,6 +219,7 @@ IScaleformMovieInstance* ScaleformManager::CreateInstance(const ScaleformMovieDe
   if (movie == nullptr || movie->Definition() == nullptr) return nullptr;
   if (movie->Record().pausesGame != 0 && !GetFlashUiHooks().IsPauseHeld()) GetFlashUiHooks().AddPauseHold();
   movie->ClearUnused();
+  if (movie->Record().childMovie != 0) childMoviesClosed_ = false;
   ++counters_.instancesCreated;
   return new ScaleformMovieInstance(&renderer_, movie, user, handler, value);
 }
@@ -327,6 +328,12 @@ void ScaleformManager::CloseAllMovies() {
   for (ScaleformMovie* movie : movies_) movie->Release();
   movies_.Clear();
   std::fill(std::begin(layers_), std::end(layers_), 0u);
+}
+
+void ScaleformManager::CloseChildMovies() {
+  for (ScaleformMovie* movie : movies_)
+    if (movie->Record().childMovie != 0) movie->CloseAllInstances();
+  childMoviesClosed_ = true;
 }
 
 void ScaleformManager::BroadcastMouseEvent(const ScaleformMouseEvent& event) {

@@ -94,6 +94,11 @@ class ScaleformManager final : public ResourceTypeHandler {
 
   void Update(bool pass3D);
   void CloseAllMovies();
+  /// Closes the instances of every movie whose record marks it a child movie (the HUD's
+  /// panels, not the screen-wide movies) and sets the closed flag; the movies stay loaded.
+  void CloseChildMovies();
+  /// Set by CloseChildMovies; cleared when an instance of a child movie opens again.
+  bool ChildMoviesClosed() const { return childMoviesClosed_; }
   void BroadcastMouseEvent(const ScaleformMouseEvent& event);
   bool BroadcastInvoke(const char* path, flashkit::Value* result, const flashkit::Value* args, uint32_t count,
                        const char* prefix);
@@ -135,6 +140,7 @@ class ScaleformManager final : public ResourceTypeHandler {
   uint32_t layers_[kLayerCount] = {};
   bool updateEnabled_ = true;
   bool fullScreenMenu_ = false;
+  bool childMoviesClosed_ = false;
   flashkit::Ptr<flashkit::Loader> loader_;
   flashkit::Ptr<FxPlayerFileOpenerFromDRM> fileOpener_;
   flashkit::Ptr<flashkit::RenderConfig> renderConfig_;

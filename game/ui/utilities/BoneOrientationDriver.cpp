@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/anim/AnimationPools.h"
+#include "engine/anim/ik/IKFrameSteps.h"
 #include "engine/anim/layered/AnimLayer.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/instance/FrameTimeScale.h"
@@ -13,6 +14,8 @@ namespace zyn {
 namespace {
 
 constexpr float kLargestRate = std::numeric_limits<float>::max();
+/// The animation's six-point blend curve: slow at both ends, even through the middle.
+constexpr uint32_t kEaseBlendCurve = 0;
 const Quaternion kIdentity{0.0f, 0.0f, 0.0f, 1.0f};
 
 /// The bone's matrix as the animation builds it: its local rotation, scaled, turned by the
@@ -90,13 +93,15 @@ uint32_t BoneOrientationDriver::Build(const AnimBoneTransform& pose, Matrix* mat
     return kResultAnimated;
   }
   if (mode_ != kModeSlerp && mode_ != kModeSwingTwist) return kResultUnchanged;
+  // The weight ramps evenly; the turn eases in and out along the animation's blend curve.
+  const float blend = IKBlendCurveValue(kEaseBlendCurve, weight_);
   Matrix desired;
   MatrixMultiply(&desired, second_, first_);  // first, then second
   Quaternion from, to, turned;
   from.FromMatrix(animated);
   to.FromMatrix(desired);
   if (mode_ == kModeSlerp) {
-    QuaternionSlerp(&turned, from, to, weight_ * firstWeight_);
+    QuaternionSlerp(&turned, from, to, blend * firstWeight_);
   } else {
     // The turn from the animated orientation to the wanted one, as a twist about the axis and
     // the swing that is left; each applied by its own weight.
@@ -115,8 +120,8 @@ uint32_t BoneOrientationDriver::Build(const AnimBoneTransform& pose, Matrix* mat
     Quaternion twistInverse, swing, partSwing, partTwist, both;
     QuaternionConjugate(&twistInverse, twist);
     QuaternionMultiply(&swing, turn, twistInverse);
-    QuaternionSlerp(&partSwing, kIdentity, swing, weight_ * firstWeight_);
-    QuaternionSlerp(&partTwist, kIdentity, twist, weight_ * secondWeight_);
+    QuaternionSlerp(&partSwing, kIdentity, swing, blend * firstWeight_);
+    QuaternionSlerp(&partTwist, kIdentity, twist, blend * secondWeight_);
     QuaternionMultiply(&both, partSwing, partTwist);
     QuaternionMultiply(&turned, both, from);
   }

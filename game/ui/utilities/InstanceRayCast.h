@@ -19,7 +19,7 @@ struct InstanceRayHit {
   Vector3 point;   ///< start + distance x direction
   Vector3 normal;
   float distance;  ///< along the normalised direction from the start
-  const CollisionPrimRef* primitive;
+  const CollisionPrimRef* primitive;  ///< null for a shape of the rigid body
   int32_t kind;
 };
 
@@ -29,7 +29,9 @@ inline constexpr uint8_t kRaySurfaceB = 6;
 
 /// Tests the ray from start to end against each box, capsule and sphere of the instance's
 /// collide component (with `surfaceFilter`, only those of surface 8 or 6), in table order,
-/// until `maximum` hits; returns the count written. None for a ray of no length.
+/// until `maximum` hits; without a hit there (and without the filter, since a body's shapes
+/// have no surface type) each box, capsule and sphere shape of the instance's rigid body at
+/// its world pose. Returns the count written; none for a ray of no length.
 uint32_t RayCastInstanceCollision(InstanceRayHit* hits, uint32_t maximum, const Vector3& start, const Vector3& end,
                                   Instance& instance, bool surfaceFilter);
 

@@ -35,6 +35,7 @@ packer::GlobalUiInfoSource Sample() {
   info.netHudObject = 34;
   info.loadingImages = {{11, "ffa_docks"}, {6, "rescue_pier"}};
   info.hints = {{"HINT_CLIMB", -1, -1, 0, ""}, {"HINT_RESCUE", 6, 1, 3, "rescue_thumb"}};
+  info.characterModels = {{40, kUiModelSinglePlayer}, {41, kUiModelMultiplayer}};
   return info;
 }
 
@@ -79,6 +80,9 @@ TEST(GlobalUiInfoTest, ReadsWhatThePackerWrote) {
   EXPECT_STREQ(info.Hint(1).image.Get(), "rescue_thumb");
   EXPECT_EQ(info.Hint(1).team, 1);
   EXPECT_EQ(info.Hint(1).unlockProgress, 3u);
+  EXPECT_TRUE(info.IsCharacterModelAllowed(40, false));
+  EXPECT_FALSE(info.IsCharacterModelAllowed(40, true));
+  EXPECT_TRUE(info.IsCharacterModelAllowed(41, true));
   // The catalogue's tables are empty, so its view takes the record too.
   EXPECT_TRUE(UiInfo(placed.data(), static_cast<uint32_t>(placed.size())).IsValid());
 }
@@ -94,6 +98,7 @@ TEST(GlobalUiInfoTest, NoRecordAnswersNone) {
   EXPECT_EQ(none.StringKeyCount(), 0u);
   EXPECT_EQ(none.LoadingImageCount(), 0u);
   EXPECT_EQ(none.HintCount(), 0u);
+  EXPECT_FALSE(none.IsCharacterModelAllowed(40, false));
 }
 
 // Each damage is done to a fresh copy of the sample; the record must then be refused.
@@ -106,6 +111,8 @@ TEST(GlobalUiInfoTest, RefusesRecordsWhoseTablesOrTextsLieOutside) {
   };
   const Case cases[] = {
       {"thumbnail count past the end", [](::test::PlacedLayout& p, uint32_t) { PutWord(p, kGlobalUiInfoThumbnails + 4, 1u << 30); }},
+      {"character models past the end",
+       [](::test::PlacedLayout& p, uint32_t) { PutWord(p, kGlobalUiInfoCharacterModels + 4, 1u << 30); }},
       {"string keys before the record",
        [](::test::PlacedLayout& p, uint32_t) { PutWord(p, kGlobalUiInfoStringKeys, Word(p, kGlobalUiInfoStringKeys) - 1024); }},
       {"string keys unaligned",
@@ -164,7 +171,8 @@ TEST(GlobalUiInfoTest, WriterReadsItsSourceLines) {
       {"campsite-position 1 1 2 3", true}, {"campsite-position 2 1 2 3", false}, {"unknown 1", false},
       {"net-hud-object 66", true},       {"loading-image 11 docks", true},  {"loading-image docks", false},
       {"hint HINT_A -1 -1 0", true},     {"hint HINT_A 6 1 3 thumb", true}, {"hint HINT_A 6 1", false},
-      {"hint HINT_A 6 1 3 thumb extra", false},
+      {"hint HINT_A 6 1 3 thumb extra", false}, {"character-model 40 single", true},
+      {"character-model 40 both", true},   {"character-model 40 any", false}, {"character-model 70000 multi", false},
   };
   for (const Line& line : lines) {
     std::istringstream in(line.text);

@@ -20,6 +20,7 @@
 #include "tests/game/player/PackedProgressionRecord.h"
 #include "tools/packer/objects/GlobalUiInfoWriter.h"
 #include "tests/game/ui/UiServiceFakes.h"
+#include "tests/support/PlacedLayout.h"
 
 namespace zyn::test {
 namespace {
@@ -243,18 +244,35 @@ TEST_F(MenuManagerHudStateTest, DirectionAnglesTurnClockwiseFromTheCameraOnTheGr
   EXPECT_EQ(menus_.GetDirectionAngle(kHudPlayerId, target), 0) << "no camera";
 }
 
-TEST_F(MenuManagerHudStateTest, ActionStatesAndCharacterModelsAreTheRecordPlayers) {
+TEST_F(MenuManagerHudStateTest, ActionStatesAreTheRecordPlayers) {
   alignas(8) static const unsigned char kStates[64] = {};
   const auto* states = reinterpret_cast<const InputActionState*>(kStates);
-  EXPECT_FALSE(menus_.IsCharacterModelAllowed(7)) << "no player on the record";
   HudPlayerRecord& record = Keyed();
   record.actionStates = states;
   EXPECT_EQ(menus_.GetPlayerActionState(kHudPlayerId), states);
   EXPECT_EQ(menus_.GetPlayerActionState(404), states) << "no record of that id: the first one's";
-  game_.actionPlayer = &player_;
-  game_.allowedModels = {7};
-  EXPECT_TRUE(menus_.IsCharacterModelAllowed(7));
-  EXPECT_FALSE(menus_.IsCharacterModelAllowed(8));
+}
+
+TEST_F(MenuManagerHudStateTest, CharacterModelsAreThoseTheGlobalUiInfoOffersInThisKindOfGame) {
+  packer::GlobalUiInfoSource source;
+  source.characterModels = {{7, kUiModelSinglePlayer}, {8, kUiModelMultiplayer},
+                            {9, kUiModelSinglePlayer | kUiModelMultiplayer}};
+  const ::test::PlacedLayout placed(packer::GlobalUiInfoRecord(source));
+  GlobalUiInfo::SetCurrent(GlobalUiInfo(placed.data(), static_cast<uint32_t>(placed.size())));
+  ASSERT_TRUE(GlobalUiInfo::Current().IsValid());
+  EXPECT_FALSE(menus_.IsCharacterModelAllowed(7)) << "no player on the record";
+  Keyed();
+  const struct {
+    int32_t model;
+    bool offline, online;
+  } cases[] = {{7, true, false}, {8, false, true}, {9, true, true}, {10, false, false}, {-1, false, false}};
+  for (const auto& c : cases) {
+    match_.online = false;
+    EXPECT_EQ(menus_.IsCharacterModelAllowed(c.model), c.offline) << c.model;
+    match_.online = true;
+    EXPECT_EQ(menus_.IsCharacterModelAllowed(c.model), c.online) << c.model;
+  }
+  match_.online = false;
 }
 
 TEST_F(MenuManagerHudStateTest, SetUpListensToTheSessionAndToTheSaveBackEnd) {

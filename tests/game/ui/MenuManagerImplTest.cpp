@@ -72,7 +72,9 @@ TEST_F(MenuManagerImplTest, TheSaveIconShowsOnceForItsTimeAndThenFadesFrameByFra
 TEST_F(MenuManagerImplTest, SubtitlesRaiseAndLowerTheirShowCount) {
   DefineMovies({kHudMovieSubtitles});
   EXPECT_EQ(menus_.HideSubtitles(false), nullptr) << "not loaded";
+  DebugCornerText::Set(DebugCornerText::kTopLeft, "left over");
   menus_.InitMenus();
+  EXPECT_STREQ(DebugCornerText::Get(DebugCornerText::kTopLeft), "") << "the set-up clears the debug corner texts";
   IScaleformMovieInstance* subtitles = menus_.GetHudMovie(kPlayer, kHudMovieSubtitles);
   ASSERT_NE(subtitles, nullptr);
   EXPECT_EQ(Full(subtitles)->ShowCount(), 0);

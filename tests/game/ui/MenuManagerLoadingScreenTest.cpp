@@ -271,6 +271,7 @@ TEST_F(LoadingScreenTest, ClosingTheFrontEndClearsTheStatusPanelTheCampsiteAndIt
   EXPECT_FALSE(menus_.Images().Has("salvage_art"));
   EXPECT_TRUE(menus_.Images().Has("heightmap_art")) << "the status menu's";
   EXPECT_TRUE(menus_.Images().Has("other_art")) << "another player's";
+  EXPECT_TRUE(manager().ChildMoviesClosed()) << "the Flash manager closed its child movies";
 }
 
 }  // namespace

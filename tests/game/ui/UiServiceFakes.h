@@ -34,9 +34,6 @@ class FakeUiGameServices final : public UiGameServices {
   const InputActionState* PlayerActionStates(const Player& player) override {
     return &player == actionPlayer ? actionStates : nullptr;
   }
-  bool IsCharacterModelAllowed(const Player& player, int32_t id) override {
-    return &player == actionPlayer && allowedModels.count(id) != 0;
-  }
 
   int32_t pauseState = 0, saveState = 0;
   bool cinematic = false;
@@ -47,9 +44,8 @@ class FakeUiGameServices final : public UiGameServices {
   std::map<int32_t, const char*> gameModeNames, relicImages;
   uint32_t progress = 0;
   SaveActivityCallback saveActivity = nullptr;
-  const Player* actionPlayer = nullptr;  ///< the player whose states and models are answered
+  const Player* actionPlayer = nullptr;  ///< the player whose states are answered
   const InputActionState* actionStates = nullptr;
-  std::set<int32_t> allowedModels;
 
  private:
   static const char* Find(const std::map<int32_t, const char*>& names, int32_t key) {

@@ -28,6 +28,15 @@ bool ReadUiObjectId(std::istream& in, uint16_t* id) {
   return true;
 }
 
+// "ID single|multi|both".
+bool ReadUiModelGames(std::istream& in, uint16_t* id, std::string* games) {
+  uint32_t value = 0;
+  if (!(in >> value >> *games) || value > kMaxUiResourceId || !UiInfoLineEnds(in)) return false;
+  if (*games != "single" && *games != "multi" && *games != "both") return false;
+  *id = static_cast<uint16_t>(value);
+  return true;
+}
+
 // "LANGUAGE:RESOURCE".
 bool ParseUiLanguageRow(const std::string& text, UiThumbnailLanguageSource* row) {
   int32_t language = 0;
@@ -118,6 +127,18 @@ ByteLayout GlobalUiInfoRecord(const GlobalUiInfoSource& info) {
       out.Put<uint32_t>(at + offsetof(zyn::UiHintRow, unlockProgress), hint.unlockProgress);
     }
   }
+
+  const auto models = static_cast<uint32_t>(info.characterModels.size());
+  out.Put<uint32_t>(header + zyn::kGlobalUiInfoCharacterModels + kUiTableCountWord, models);
+  if (models != 0) {
+    const uint32_t table = out.Append(models * sizeof(zyn::UiCharacterModelRow));
+    out.Point(header + zyn::kGlobalUiInfoCharacterModels, table);
+    for (uint32_t i = 0; i < models; ++i) {
+      const uint32_t at = table + i * static_cast<uint32_t>(sizeof(zyn::UiCharacterModelRow));
+      out.Put<uint16_t>(at + offsetof(zyn::UiCharacterModelRow, modelId), info.characterModels[i].modelId);
+      out.Put<uint16_t>(at + offsetof(zyn::UiCharacterModelRow, games), info.characterModels[i].games);
+    }
+  }
   return out;
 }
 
@@ -179,6 +200,16 @@ bool ReadGlobalUiInfoLine(const std::string& keyword, std::istream& in, GlobalUi
     in >> hint.image;
     if (!UiInfoLineEnds(in)) return RefuseUiInfoLine(problem, "expected hint KEY MODE TEAM PROGRESS [IMAGE]");
     info->hints.push_back(hint);
+    return true;
+  }
+  if (keyword == "character-model") {
+    UiCharacterModelSource row;
+    std::string games;
+    if (!ReadUiModelGames(in, &row.modelId, &games)) return RefuseUiInfoLine(problem, "expected character-model ID single|multi|both");
+    row.games = games == "single"  ? zyn::kUiModelSinglePlayer
+                : games == "multi" ? zyn::kUiModelMultiplayer
+                                   : static_cast<uint16_t>(zyn::kUiModelSinglePlayer | zyn::kUiModelMultiplayer);
+    info->characterModels.push_back(row);
     return true;
   }
   return RefuseUiInfoLine(problem, "unknown statement " + keyword);

@@ -47,6 +47,11 @@ struct UiHintSource {
   std::string image;  ///< empty: none
 };
 
+struct UiCharacterModelSource {
+  uint16_t modelId = 0;
+  uint16_t games = 0;  ///< kUiModelSinglePlayer | kUiModelMultiplayer
+};
+
 struct GlobalUiInfoSource {
   uint16_t frontEndObject = 0;
   uint16_t hudObject = 0;
@@ -59,6 +64,7 @@ struct GlobalUiInfoSource {
   uint16_t netHudObject = 0;
   std::vector<UiLoadingImageSource> loadingImages;
   std::vector<UiHintSource> hints;
+  std::vector<UiCharacterModelSource> characterModels;
 };
 
 ByteLayout GlobalUiInfoRecord(const GlobalUiInfoSource& info);
@@ -67,7 +73,7 @@ ByteLayout GlobalUiInfoRecord(const GlobalUiInfoSource& info);
 /// loading-group-object ID, marker-object ID, game-mode-refresh SECONDS, thumbnail KEY
 /// RESOURCE [LANGUAGE:RESOURCE ...], string-key KEY STRING-ID, campsite-position 0|1 X Y Z,
 /// net-hud-object ID, loading-image MODE NAME, hint KEY MODE TEAM
-/// PROGRESS [IMAGE] (mode and team -1: any).
+/// PROGRESS [IMAGE] (mode and team -1: any), character-model ID single|multi|both.
 /// False with a problem when the line is wrong.
 bool ReadGlobalUiInfoLine(const std::string& keyword, std::istream& in, GlobalUiInfoSource* info, std::string* problem);
 

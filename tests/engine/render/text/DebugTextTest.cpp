@@ -13,6 +13,7 @@
 #include "engine/core/memory/FrameScratch.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/render/null/NullRenderDevice.h"
+#include "engine/render/text/DebugCornerText.h"
 #include "engine/render/text/DebugTextState.h"
 #include "tests/support/TestRenderDevice.h"
 
@@ -252,6 +253,61 @@ TEST_F(DebugTextTest, FullBuffersDropTextQuietly) {
   DebugText::Flush(false);
   EXPECT_TRUE(device.GetScreenQuads().empty());
   ASSERT_TRUE(DebugText::Init(record));
+}
+
+TEST(DebugCornerTextTest, ResetSetAndPlacementAtTheCorners) {
+  DebugCornerText::Set(DebugCornerText::kTopRight, "0123456789abcdefXYZ");
+  EXPECT_STREQ(DebugCornerText::Get(DebugCornerText::kTopRight), "0123456789abcdef") << "cut to 16 bytes";
+  DebugCornerText::Set(DebugCornerText::kCount, "ignored");
+  EXPECT_STREQ(DebugCornerText::Get(DebugCornerText::kCount), "");
+  DebugCornerText::Reset();
+  for (uint32_t i = 0; i < DebugCornerText::kCount; ++i) EXPECT_STREQ(DebugCornerText::Get(i), "") << i;
+  EXPECT_EQ(DebugCornerText::Width(), 1024.0f);
+
+  // A 1024-unit corner screen on the 512-unit debug screen: the 16-unit margin is 8.
+  struct Case {
+    uint32_t index;
+    float x, y;
+  } cases[] = {{0, 8.0f, 8.0f},  {1, 8.0f, 18.0f},  {2, 484.0f, 8.0f},  {3, 484.0f, 18.0f},
+               {4, 8.0f, 430.0f}, {5, 8.0f, 420.0f}, {6, 484.0f, 430.0f}, {7, 484.0f, 420.0f}};
+  for (const Case& c : cases) {
+    const DebugCornerText::Placement at = DebugCornerText::PlaceText(c.index, 20.0f, 10.0f);
+    EXPECT_FLOAT_EQ(at.x, c.x) << c.index;
+    EXPECT_FLOAT_EQ(at.y, c.y) << c.index;
+  }
+}
+
+TEST_F(DebugTextTest, CornerTextsAreQueuedAtTheirCornersAndLeaveTheTextStateAsItWas) {
+  DebugCornerText::Reset();
+  DebugCornerText::Draw();
+  DebugText::Flush(false);
+  EXPECT_TRUE(device.GetScreenQuads().empty()) << "no text, nothing drawn";
+
+  DebugCornerText::Set(DebugCornerText::kTopLeft, "a");
+  DebugCornerText::Set(DebugCornerText::kBottomRight, "b");
+  DebugText::SetCursor(3.0f, 4.0f);
+  DebugText::SetScale(2.0f, 2.0f);
+  DebugCornerText::Draw();
+  float x, y, sx, sy;
+  DebugText::GetCursor(&x, &y);
+  DebugText::GetScale(&sx, &sy);
+  EXPECT_EQ(x, 3.0f);
+  EXPECT_EQ(y, 4.0f);
+  EXPECT_EQ(sx, 2.0f);
+  DebugText::Flush(false);
+  ASSERT_EQ(device.GetScreenQuads().size(), 1u) << "one page, one depth: one batch";
+  EXPECT_EQ(device.GetScreenQuads()[0].count, 2u);
+  const std::vector<Vertex> quads = Vertices(0);
+  ASSERT_EQ(quads.size(), 8u);
+  const Vertex* a = &quads[0];
+  const Vertex* b = &quads[4];
+  EXPECT_FLOAT_EQ(a[0].x, 8.0f / 512.0f);
+  EXPECT_FLOAT_EQ(a[0].y, 8.0f / 448.0f);
+  // Half-size glyphs: 'b' is (8 + 1) x 0.5 - 1 = 3.5 wide and its line (17 x 0.5) ends 8 above the bottom.
+  EXPECT_FLOAT_EQ(b[0].x, (512.0f - 8.0f - 3.5f) / 512.0f);
+  EXPECT_FLOAT_EQ(b[0].y, (448.0f - 8.0f - 8.5f) / 448.0f);
+  DebugCornerText::Reset();
+  DebugText::SetScale(1.0f, 1.0f);
 }
 
 TEST(FrameScratchTest, BlocksAreRoundedAndBoundedByTheBuffer) {

@@ -7,10 +7,16 @@
 
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
+#include "game/player/profile/PlayerProfileData.h"
+#include "game/player/profile/PlayerProfileManager.h"
+#include "game/player/progression/PlayerInfoList.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/SaveStorageManager.h"
 #include "game/ui/UiGameServices.h"
 #include "game/ui/UiMatchServices.h"
+#include "platform/store/RemoteStorage.h"
+#include "tests/game/player/profile/ProfileFakes.h"
+#include "tests/support/TempFolder.h"
 
 namespace zyn {
 namespace {
@@ -44,6 +50,24 @@ TEST(GameUiServicesTest, ThePauseStateIsTheWorldStateAndTheStorageModeIsSet) {
   EXPECT_FALSE(game.ScriptVariable(player, "intutorialmode")) << "no script object";
 }
 
+int32_t gLastSaveEvent = 0, gLastSaveFlag = 0;
+
+TEST(GameUiServicesTest, TheSaveActivityCallbackGoesToTheSaveStorage) {
+  ::test::TempFolder temp;
+  platform::RemoteStorage remote(temp.Path() + "/saves");
+  SaveStorageManager storage;
+  storage.Init(&remote);
+  GetGameUiServices().InstallSaveActivityCallback([](int32_t event, int32_t flag) {
+    gLastSaveEvent = event;
+    gLastSaveFlag = flag;
+  });
+  storage.DeleteSlot(5);
+  EXPECT_EQ(gLastSaveEvent, kSaveStorageEventStarted);
+  EXPECT_EQ(gLastSaveFlag, static_cast<int32_t>(kSaveStateDeleting));
+  storage.GetBackEnd()->WaitForTransfer();
+  GetGameUiServices().InstallSaveActivityCallback(nullptr);
+}
+
 TEST(GameUiServicesTest, OfflineThereIsNoNetworkGameAndRemotePlayersAreTheNetworks) {
   UiMatchServices& match = GetGameUiMatchServices();
   EXPECT_FALSE(match.IsNetworkGame());
@@ -59,6 +83,33 @@ TEST(GameUiServicesTest, OfflineThereIsNoNetworkGameAndRemotePlayersAreTheNetwor
   player.instance = &instance;
   EXPECT_EQ(match.NetPlayerHandle(player), 0x00C00012u);
   EXPECT_EQ(match.PlayerAt(match.PlayerCount()), nullptr) << "past the match's players";
+}
+
+TEST(GameUiServicesTest, TheProfilesProgressAndAPlayersLevelComeFromTheProfileAndTheLevelTable) {
+  EXPECT_EQ(GetGameUiServices().ProfileProgress(), 0u) << "no profile";
+  profile_test::FakeGame profileGame;
+  ScopedService<ProfileServices> useProfileGame(ProfileServicesSlot(), profileGame);
+  PlayerProfileManager::Create();
+  PlayerProfileManager::GetCurrentProfile().GetLocalData()->scriptCounter = 7;
+  EXPECT_EQ(GetGameUiServices().ProfileProgress(), 7u);
+  PlayerProfileManager::Destroy();
+
+  profileGame.levels = {{0, 0, 0}, {0, 100, 1}, {0, 250, 1}};  // {reserved, threshold, skill points}
+  Player player;
+  PlayerInfo* info = nullptr;
+  PlayerInfoList& infos = GetPlayerInfoList();
+  ASSERT_EQ(infos.AcquireLocal(0, &info), PlayerInfoList::kAcquired);
+  UiMatchServices::PlayerDetails details;
+  const struct {
+    uint32_t experience;
+    int32_t level;
+  } cases[] = {{0, 1}, {99, 1}, {100, 2}, {1000, 3}};
+  for (const auto& c : cases) {
+    player.progression.experience = c.experience;
+    ASSERT_TRUE(GetGameUiMatchServices().DescribePlayer(player, &details));
+    EXPECT_EQ(details.level, c.level) << c.experience;
+  }
+  infos.Release(info);
 }
 
 TEST(GameUiServicesTest, InstallingPutsBothInForce) {

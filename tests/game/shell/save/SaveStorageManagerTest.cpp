@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/game/shell/save/SaveTestSupport.h"
@@ -67,6 +68,31 @@ TEST(SaveStorageManagerTest, LoadAllQueuesTheProfileAndTheSlotChecksAndReportsTh
   EXPECT_EQ(world.services.prompts, (std::vector<std::string>{"Error_Save_Profile_Corrupted"}));
   EXPECT_EQ(GetSlotInfo(9)->corrupted, 1);
   EXPECT_EQ(world.services.checksDone, 1);
+}
+
+std::vector<std::pair<int32_t, int32_t>> gActivity;
+
+TEST(SaveStorageManagerTest, ASaveInProgressIsReportedWhenItStartsAndWhenItEnds) {
+  ::test::SaveFixture world;
+  gActivity.clear();
+  SaveStorageManager::SetActivityCallback([](int32_t event, int32_t flag) { gActivity.emplace_back(event, flag); });
+  world.storage.SaveSlot(0, kSaveKindProfile, false);
+  ASSERT_EQ(gActivity, (std::vector<std::pair<int32_t, int32_t>>{{kSaveStorageEventStarted, kSaveStateSaving}}))
+      << "the save shows while it runs";
+  for (int step = 0; step < 20000 && world.storage.IsTransferRunning(); ++step) {
+    world.storage.Pump();
+    platform::SleepMs(1);
+  }
+  world.storage.Pump();
+  EXPECT_EQ(gActivity.back(), std::make_pair(int32_t{kSaveStorageEventEnded}, 1));
+  EXPECT_EQ(gActivity.size(), 2u) << "one end, however often the storage is pumped";
+
+  // A refused slot fails at once: no transfer starts, so nothing is reported.
+  gActivity.clear();
+  world.storage.SaveSlot(150, kSaveKindGame, true);
+  world.storage.Pump();
+  EXPECT_TRUE(gActivity.empty());
+  SaveStorageManager::SetActivityCallback(nullptr);
 }
 
 TEST(SaveStorageManagerTest, ModesStoreOrAnswerAndCallTheirCallbacks) {

@@ -198,4 +198,23 @@ TEST_F(ManagerTest, BroadcastsReachEveryInstanceAndThePauseHoldFollowsPausingMov
 }
 
 }  // namespace
+TEST_F(ManagerTest, ClosingChildMoviesClosesOnlyTheirInstancesAndSetsTheClosedFlag) {
+  packer::ScaleformMovieSource child, screenWide;
+  child.desc.childMovie = 1;
+  child.desc.fadeOutTime = screenWide.desc.fadeOutTime = 0;
+  const ScaleformMovieDesc* childRecord = Movie("Hud\\Panel", 980, "", 1, child);
+  IScaleformMovieInstance* panel = manager().CreateMovieInstance(childRecord, nullptr, nullptr, 0);
+  IScaleformMovieInstance* loading = manager().CreateMovieInstance(Movie("Loading", 981, "", 1, screenWide), nullptr,
+                                                                   nullptr, 0);
+  const uint32_t panelId = panel->Id(), loadingId = loading->Id();
+  EXPECT_FALSE(manager().ChildMoviesClosed());
+  manager().CloseChildMovies();
+  EXPECT_TRUE(manager().ChildMoviesClosed());
+  EXPECT_FALSE(manager().IsInstanceAlive(panelId));
+  EXPECT_TRUE(manager().IsInstanceAlive(loadingId)) << "a screen-wide movie stays open";
+  EXPECT_NE(manager().FindMovieByName("Hud\\Panel"), nullptr) << "the child movie stays loaded";
+  ASSERT_NE(manager().CreateMovieInstance(childRecord, nullptr, nullptr, 0), nullptr);
+  EXPECT_FALSE(manager().ChildMoviesClosed()) << "a child movie opened again";
+}
+
 }  // namespace zyn::test

@@ -58,7 +58,11 @@ TEST_F(BoneOrientationDriverTest, ItWaitsIdleThenBlendsInToTheWantedTurnAndOutAg
   // Blending in over 4 frames (2/15 s): a quarter of the weight a frame.
   driver.Activate(4.0f * FrameTimeScale::kSecondsPerFrame);
   EXPECT_TRUE(IsBoneControllerActive(&rig_.Layer(), kTurnedBone, kControllerCallback));
-  const float half = TurnOf((Frame(), Frame()));
+  const float quarterWay = TurnOf(Frame());
+  EXPECT_NEAR(driver.Weight(), 0.25f, 1e-5f);
+  // The turn eases in along the six-point curve (0, 0.1, 0.25, 0.75, 0.9, 1): 0.1375 at a quarter.
+  EXPECT_NEAR(quarterWay, animated + kQuarter * 0.1375f, 1e-3f);
+  const float half = TurnOf(Frame());
   EXPECT_NEAR(driver.Weight(), 0.5f, 1e-5f);
   EXPECT_NEAR(half, animated + kQuarter * 0.5f, 1e-3f);
   Frame();

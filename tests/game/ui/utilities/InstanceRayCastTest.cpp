@@ -13,6 +13,10 @@
 #include "engine/collision/components/CollideComponent.h"
 #include "engine/collision/components/CollideComponentArray.h"
 #include "game/physics/collision/CollisionSet.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/shapes/PhysicsShape.h"
+#include "game/physics/RigidbodyComponent.h"
+#include "game/physics/RigidbodyComponentArray.h"
 #include "tests/support/InstanceFrameFakes.h"
 
 namespace zyn::test {
@@ -108,6 +112,44 @@ TEST_F(InstanceRayCastTest, MissesShortRaysAndRaysOfNoLengthFindNothing) {
   collide_->primTables = nullptr;
   EXPECT_EQ(RayCastInstanceCollision(hits, 4, {0, 0, 0, 0}, {20, 0, 0, 0}, *door_, false), 0u) << "no primitives";
   collide_->primTables = &set_;
+}
+
+TEST_F(InstanceRayCastTest, WithoutHitsOnItsPrimitivesTheRigidBodysShapesAreTested) {
+  ConstructRigidbodyComponentArray();
+  PhysicsBody body{};
+  body.position = {0.0f, 0.0f, 30.0f, 0.0f};
+  body.orientation = Quaternion{0.0f, 0.0f, 0.0f, 1.0f};
+  // A sphere of radius 1 at the body, and a box of side 2 three further along x.
+  CollisionGeomEntry sphereEntry{}, boxEntry{};
+  sphereEntry.type = kEntrySphere;
+  sphereEntry.radius = 1.0f;
+  boxEntry.type = kEntryBox;
+  boxEntry.size = {2.0f, 2.0f, 2.0f, 0.0f};
+  PhysicsShape sphere{}, box{};
+  for (PhysicsShape* shape : {&sphere, &box}) {
+    shape->Reset();
+    shape->body = &body;
+  }
+  sphere.collisionEntry = &sphereEntry;
+  box.collisionEntry = &boxEntry;
+  box.localPosition = {3.0f, 0.0f, 0.0f, 0.0f};
+  sphere.nextOnBody = &box;
+  body.shapes = &sphere;
+  CreateRigidbodyComponent(*door_, nullptr)->body = &body;
+
+  InstanceRayHit hits[4];
+  const Vector3 from{-10, 0, 30, 0}, to{10, 0, 30, 0};
+  ASSERT_EQ(RayCastInstanceCollision(hits, 4, from, to, *door_, false), 2u) << "the primitives are not on this ray";
+  EXPECT_NEAR(hits[0].distance, 9.0f, 1e-3f) << "the sphere's side at x -1";
+  EXPECT_EQ(hits[0].primitive, nullptr);
+  EXPECT_NEAR(hits[1].distance, 12.0f, 1e-3f) << "the box's side at x 2";
+  EXPECT_NEAR(hits[1].normal.x, -1.0f, 1e-3f);
+  EXPECT_EQ(RayCastInstanceCollision(hits, 1, from, to, *door_, false), 1u);
+  EXPECT_EQ(RayCastInstanceCollision(hits, 4, from, to, *door_, true), 0u) << "a body's shapes have no surface type";
+  // A hit on a primitive leaves the body untested.
+  ASSERT_EQ(RayCastInstanceCollision(hits, 4, {0, 0, 0, 0}, {20, 0, 0, 0}, *door_, false), 1u);
+  EXPECT_EQ(hits[0].primitive, &prims_[0]);
+  ConstructRigidbodyComponentArray();
 }
 
 }  // namespace
