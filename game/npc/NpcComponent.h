@@ -433,6 +433,15 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// Moves the mover to the point (on a network client only when forced); a live master copy
   /// then has its replicated object fully updated.
   void SetMoverPosition(const zyn::Vector3& point, bool force);
+  /// Records the instance's position; a running mover (unless held or pinned) is moved there
+  /// facing the instance's way; without one, an NPC taking frame velocities takes
+  /// `frameVelocity` / 30 as its desired velocity and warps its mover onto the instance.
+  void SyncMoverToInstance(const zyn::Vector3& frameVelocity);
+  /// Advances the strafe controller and hands the mover its lateral offset: the distance aside,
+  /// square to the velocity on the horizontal, while the mover runs faster than half its
+  /// reference speed; zero while strafing is suppressed or the mover is slower. Nothing
+  /// without a controller or a mover.
+  void ApplyStrafe(float seconds);
   void ReleaseMover();
   /// The point projected by the mover into `out`; true within 100 of it.
   bool ProjectPoint(const zyn::Vector3& point, zyn::Vector3* out) const;

@@ -11,6 +11,7 @@
 #include "engine/navigation/NavMover.h"
 #include "engine/navigation/NavigationQueries.h"
 #include "game/npc/locomotion/NpcMotionState.h"
+#include "game/npc/locomotion/NpcMoverSyncRecord.h"
 
 /// How far up and down the NPC's area questions search.
 inline constexpr float kNpcAreaSearchRange = 1000.0f;
@@ -63,6 +64,9 @@ struct NpcLocomotion {
   bool pathRequestPending = false;
   zyn::NavVolume flightVolume;  ///< the volume a flier is in
   NpcMotionState motion;
+  MoverSyncRecord sync;
+  std::unique_ptr<NpcStrafeController> strafe;  ///< null while the NPC does not strafe
+  bool strafeSuppressed = false;
 };
 
 /// What a route must keep to for a path probe: at most so many walks and links, no longer than
