@@ -28,7 +28,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"MeleeNpcs", kNpcs},
     {"MeleeSeizeAlarm", kNpcs},
     {"NoticeableActionManager", kNpcs},
-    {"NpcAimOffsets", kNpcs},
     {"NpcItemSlots", kNpcs},
     {"NpcCoverSteps", kNpcs},
     {"NpcExitAreaCache", kNpcs},
