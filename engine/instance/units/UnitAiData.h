@@ -104,8 +104,10 @@ static_assert(sizeof(UsableWeaponClass) == 12);
 
 /// What a usable object is (loaded with the unit data; its size is the project's own).
 struct UsableObjectDef {
-  uint8_t reserved0[12];
-  float angleLimit;                        // +12 degrees; 179 or more: none
+  float useRadius;                         // +0 within it the user must already face the object's way
+  float approachAngle;                     // +4 degrees: how far off its approach a user may come
+  float facingAngle;                       // +8 degrees: how far off the object's facing a user near it may face
+  float angleLimit;                        // +12 degrees (the yaw limit); 179 or more: none
   uint8_t reserved16[24];
   int32_t useCount;                        // +40
   uint32_t value44;                        // +44
@@ -118,6 +120,7 @@ struct UsableObjectDef {
   Ptr32<const UsableWeaponClass> weaponClasses;  // +76
 };
 static_assert(sizeof(UsableObjectDef) == 80 && offsetof(UsableObjectDef, angleLimit) == 12);
+static_assert(offsetof(UsableObjectDef, approachAngle) == 4 && offsetof(UsableObjectDef, facingAngle) == 8);
 static_assert(offsetof(UsableObjectDef, useCount) == 40 && offsetof(UsableObjectDef, flags) == 52);
 static_assert(offsetof(UsableObjectDef, kindCount) == 56 && offsetof(UsableObjectDef, kinds) == 60);
 static_assert(offsetof(UsableObjectDef, weaponClassCount) == 72 && offsetof(UsableObjectDef, weaponClasses) == 76);
@@ -127,6 +130,10 @@ struct UsableObject {
   static constexpr uint8_t kDisabled = 0x1;          // flags
   static constexpr uint8_t kAttached = 0x4;          // placement: its frame is an instance's
   static constexpr uint8_t kStartsEnabled = 0x1;     // startFlags: enabled when the level starts
+  static constexpr int16_t kNoMarkup = -1;
+  static constexpr uint8_t kMarkupById = 0;          // markupSource: the markup of that id and the intro id
+  static constexpr uint8_t kMarkupOfUnitRecord = 1;  // markupSource: that unit markup record's markup
+  static constexpr uint8_t kWideApproach = 0x1;      // approachFlags: the markup's span is the approach angle
 
   float frame[16];               // +0 row-vector matrix, row 3 its position (moved with the unit)
   uint32_t occupantSerial;       // +64 the occupant's birth serial
@@ -142,7 +149,11 @@ struct UsableObject {
   uint8_t attachKind;            // +112 1: a segment by index, 2: a segment by key
   uint8_t reserved113;
   int16_t attachIndex;           // +114 the segment's index or key
-  uint8_t reserved116[16];
+  int16_t markupId;              // +116 the markup users walk up along; kNoMarkup: none
+  uint8_t markupSource;          // +118 kMarkupById, kMarkupOfUnitRecord
+  uint8_t approachFlags;         // +119 kWideApproach
+  float approachFactor;          // +120 scales the definition's approach angle
+  uint8_t reserved124[8];
   uint8_t startFlags;            // +132 kStartsEnabled
   uint8_t reserved133[11];
 };
@@ -151,7 +162,8 @@ static_assert(offsetof(UsableObject, occupant) == 68 && offsetof(UsableObject, r
 static_assert(offsetof(UsableObject, flags) == 76 && offsetof(UsableObject, def) == 92);
 static_assert(offsetof(UsableObject, placement) == 104 && offsetof(UsableObject, startFlags) == 132);
 static_assert(offsetof(UsableObject, attachIntroId) == 108 && offsetof(UsableObject, attachKind) == 112);
-static_assert(offsetof(UsableObject, attachIndex) == 114);
+static_assert(offsetof(UsableObject, attachIndex) == 114 && offsetof(UsableObject, markupId) == 116);
+static_assert(offsetof(UsableObject, markupSource) == 118 && offsetof(UsableObject, approachFactor) == 120);
 
 /// A place squads reserve.
 struct SquadMarker {

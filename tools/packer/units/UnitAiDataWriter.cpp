@@ -33,18 +33,30 @@ bool ReadDisabled(std::istringstream& tokens, bool* disabled) {
   return *disabled && AtEnd(tokens);
 }
 
-// "[disabled] [attached INTRO-ID KIND INDEX]" after a usable object's position.
+// The options after a usable object's position, in any order.
 bool ReadUsableOptions(std::istringstream& tokens, UsableObjectSource* object) {
-  std::string word;
-  if (!(tokens >> word)) return true;
-  if (word == "disabled") {
-    object->disabled = true;
-    if (!(tokens >> word)) return true;
+  for (std::string word; tokens >> word;) {
+    bool read = true;
+    if (word == "disabled") {
+      object->disabled = true;
+    } else if (word == "attached") {
+      object->attached = true;
+      read = Read(tokens, &object->attachIntroId, 0, UINT32_MAX) && Read(tokens, &object->attachKind, 1, 2) &&
+             Read(tokens, &object->attachIndex, INT16_MIN, INT16_MAX);
+    } else if (word == "markup" || word == "unit-markup") {
+      object->markupSource = word == "markup" ? UsableObject::kMarkupById : UsableObject::kMarkupOfUnitRecord;
+      read = Read(tokens, &object->markupId, 0, INT16_MAX);
+    } else if (word == "approach") {
+      read = ReadFloat(tokens, &object->useRadius) && ReadFloat(tokens, &object->approachAngle) &&
+             ReadFloat(tokens, &object->facingAngle) && ReadFloat(tokens, &object->approachFactor);
+    } else if (word == "wide") {
+      object->wide = true;
+    } else {
+      read = false;
+    }
+    if (!read) return false;
   }
-  object->attached = word == "attached";
-  return object->attached && Read(tokens, &object->attachIntroId, 0, UINT32_MAX) &&
-         Read(tokens, &object->attachKind, 1, 2) && Read(tokens, &object->attachIndex, INT16_MIN, INT16_MAX) &&
-         AtEnd(tokens);
+  return true;
 }
 
 void PutPoint(ByteLayout& out, uint32_t at, const AiPoint& point) {
@@ -135,7 +147,14 @@ void LayOutUsableObjects(ByteLayout& out, uint32_t block, const UnitAiSource& ai
       out.Put<uint8_t>(at + offsetof(UsableObject, attachKind), source.attachKind);
       out.Put<int16_t>(at + offsetof(UsableObject, attachIndex), source.attachIndex);
     }
+    out.Put<int16_t>(at + offsetof(UsableObject, markupId), source.markupId);
+    out.Put<uint8_t>(at + offsetof(UsableObject, markupSource), source.markupSource);
+    out.Put<uint8_t>(at + offsetof(UsableObject, approachFlags), source.wide ? UsableObject::kWideApproach : 0);
+    out.Put<float>(at + offsetof(UsableObject, approachFactor), source.approachFactor);
     const uint32_t def = out.Append(sizeof(zyn::UsableObjectDef));
+    out.Put<float>(def + offsetof(zyn::UsableObjectDef, useRadius), source.useRadius);
+    out.Put<float>(def + offsetof(zyn::UsableObjectDef, approachAngle), source.approachAngle);
+    out.Put<float>(def + offsetof(zyn::UsableObjectDef, facingAngle), source.facingAngle);
     out.Put<float>(def + offsetof(zyn::UsableObjectDef, angleLimit), kNoAngleLimit);
     out.Put<int32_t>(def + offsetof(zyn::UsableObjectDef, useCount), 1);
     out.Point(at + offsetof(UsableObject, def), def);
@@ -201,7 +220,9 @@ bool ReadUnitAiLine(const std::string& key, std::istringstream& tokens, UnitAiSo
   if (key == "usable") {
     UsableObjectSource object;
     if (!ReadPoint(tokens, &object.position) || !ReadUsableOptions(tokens, &object))
-      return Fail(problem, "expected usable X Y Z [disabled] [attached INTRO-ID KIND 1|2 INDEX]");
+      return Fail(problem,
+                  "expected usable X Y Z [disabled] [attached INTRO-ID KIND 1|2 INDEX] [markup ID | unit-markup INDEX] "
+                  "[approach RADIUS ANGLE FACING FACTOR] [wide]");
     ai->usableObjects.push_back(object);
     return true;
   }

@@ -3,7 +3,9 @@
 //   waypoints MODE X Y Z [X Y Z ...]             a waypoint set (placed at its first point)
 //   use-record X Y Z REUSE-DELAY SPOT-DELAY [disabled]   a use record, relative to the unit
 //   spot X Y Z                                   a spot of the use record started last
-//   usable X Y Z [disabled]                      a usable object with its definition
+//   usable X Y Z [OPTION ...]                    a usable object with its definition; options:
+//     disabled, attached INTRO-ID KIND INDEX, markup ID (with the intro id), unit-markup INDEX,
+//     approach RADIUS ANGLE FACING FACTOR (degrees), wide
 //   squad-marker X Y Z RADIUS REUSE-DELAY CAPACITY
 //   cover X Y Z MAX-OCCUPANTS [LINK ...]         a cover point, linked to covers of this unit
 
@@ -39,6 +41,13 @@ struct UsableObjectSource {
   uint32_t attachIntroId = 0;
   uint8_t attachKind = 0;
   int16_t attachIndex = 0;
+  int16_t markupId = -1;  ///< none
+  uint8_t markupSource = 0;
+  float useRadius = 0.0f;
+  float approachAngle = 180.0f;  ///< degrees: by default users come from anywhere
+  float facingAngle = 180.0f;
+  float approachFactor = 1.0f;
+  bool wide = false;
 };
 
 struct SquadMarkerSource {
