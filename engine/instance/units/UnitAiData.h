@@ -130,6 +130,7 @@ struct UsableObject {
   static constexpr uint8_t kDisabled = 0x1;          // flags
   static constexpr uint8_t kAttached = 0x4;          // placement: its frame is an instance's
   static constexpr uint8_t kStartsEnabled = 0x1;     // startFlags: enabled when the level starts
+  static constexpr uint8_t kAlwaysAvailable = 0x2;   // startFlags: no closed time after a release
   static constexpr int16_t kNoMarkup = -1;
   static constexpr uint8_t kMarkupById = 0;          // markupSource: the markup of that id and the intro id
   static constexpr uint8_t kMarkupOfUnitRecord = 1;  // markupSource: that unit markup record's markup
@@ -140,7 +141,10 @@ struct UsableObject {
   Ptr32<Instance> occupant;      // +68
   uint32_t releaseTime;          // +72 game milliseconds: closed until then once released
   uint8_t flags;                 // +76 kDisabled
-  uint8_t reserved77[15];
+  uint8_t reserved77[3];
+  int32_t groupId;               // +80 the group its users come from (0: none)
+  int32_t category;              // +84 what kind of place it is (0: none)
+  uint8_t reserved88[4];
   Ptr32<const UsableObjectDef> def;  // +92 null: none
   uint8_t reserved96[8];
   uint8_t placement;             // +104 kAttached
@@ -160,6 +164,7 @@ struct UsableObject {
 static_assert(sizeof(UsableObject) == 144 && offsetof(UsableObject, occupantSerial) == 64);
 static_assert(offsetof(UsableObject, occupant) == 68 && offsetof(UsableObject, releaseTime) == 72);
 static_assert(offsetof(UsableObject, flags) == 76 && offsetof(UsableObject, def) == 92);
+static_assert(offsetof(UsableObject, groupId) == 80 && offsetof(UsableObject, category) == 84);
 static_assert(offsetof(UsableObject, placement) == 104 && offsetof(UsableObject, startFlags) == 132);
 static_assert(offsetof(UsableObject, attachIntroId) == 108 && offsetof(UsableObject, attachKind) == 112);
 static_assert(offsetof(UsableObject, attachIndex) == 114 && offsetof(UsableObject, markupId) == 116);

@@ -65,7 +65,9 @@ class NpcWaypointTest : public test::NpcMoverFixture {
                       "waypoints 0 0 0 0 100 0 0 200 0 0\n"
                       "waypoints 1 0 500 0 0 600 0\n"
                       "waypoints 0 0 900 0\n"
-                      "usable 40 0 0\n"};
+                      "usable 40 0 0\n"
+                      "usable 0 60 0 group 3 category 7\n"
+                      "usable 0 90 0 always-available\n"};
 };
 
 TEST_F(NpcWaypointTest, ALoopingSetWrapsAndAOnceSetEndsWithNoPending) {
@@ -168,6 +170,47 @@ TEST_F(NpcWaypointTest, AUsableObjectServesItsUserAnyoneOnceFreeAndNoOneUntilIts
   EXPECT_TRUE(zyn::CanBeUsedBy(&object, -1, &second)) << "the release time reached";
   zyn::SetUsableObjectEnabled(object, false);
   EXPECT_FALSE(zyn::CanBeUsedBy(&object, -1, &second)) << "disabled";
+}
+
+TEST_F(NpcWaypointTest, ACandidateSpotIsAFreeOpenOneOfTheGroupAndCategoryAskedAtItsSquaredDistance) {
+  zyn::UsableObject& plain = unit.Ai().usableObjects.elements.Get()[0];
+  zyn::UsableObject& grouped = unit.Ai().usableObjects.elements.Get()[1];
+  zyn::UsableObject& open = unit.Ai().usableObjects.elements.Get()[2];
+  zyn::Instance& user = world->AddInstance(31, {0, 0, 0, 0});
+  const Vector3 from = {0, 0, 0, 0};
+  struct Case {
+    const char* what;
+    const zyn::UsableObject* spot;
+    int32_t group;
+    int32_t category;
+    float distance;
+  };
+  const Case cases[] = {
+      {"any group and category", &plain, 0, -1, 1600.0f},
+      {"a group asked of a spot of none", &plain, 3, 0, -1.0f},
+      {"its group, any category", &grouped, 3, 0, 3600.0f},
+      {"its group and category", &grouped, 3, 7, 3600.0f},
+      {"another group", &grouped, 4, 7, -1.0f},
+      {"another category", &grouped, -2, 8, -1.0f},
+  };
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(zyn::CandidateSpotDistance(*c.spot, from, c.group, nullptr, c.category), c.distance) << c.what;
+
+  ASSERT_TRUE(zyn::ClaimUsableObject(plain, user, true));
+  EXPECT_FLOAT_EQ(zyn::CandidateSpotDistance(plain, from, 0, nullptr, 0), -1.0f) << "held";
+  user.birthSerial += 1;
+  EXPECT_FLOAT_EQ(zyn::CandidateSpotDistance(plain, from, 0, nullptr, 0), 1600.0f) << "its user is gone";
+  user.birthSerial -= 1;
+  ASSERT_TRUE(zyn::ClaimUsableObject(plain, user, false));
+  ASSERT_TRUE(zyn::ClaimUsableObject(open, user, true));
+  ASSERT_TRUE(zyn::ClaimUsableObject(open, user, false));
+  EXPECT_FLOAT_EQ(zyn::CandidateSpotDistance(plain, from, 0, nullptr, 0), -1.0f) << "closed after its release";
+  EXPECT_FLOAT_EQ(zyn::CandidateSpotDistance(open, from, 0, nullptr, 0), 8100.0f) << "always available";
+  world->clock.now += zyn::UsableSlotDelayMs();
+  EXPECT_FLOAT_EQ(zyn::CandidateSpotDistance(plain, from, 0, nullptr, 0), 1600.0f);
+  EXPECT_FLOAT_EQ(zyn::CandidateSpotDistance(plain, from, 0, &user, 0), 1600.0f) << "attached to none: any owner";
+  zyn::SetUsableObjectEnabled(plain, false);
+  EXPECT_FLOAT_EQ(zyn::CandidateSpotDistance(plain, from, 0, nullptr, 0), -1.0f) << "disabled";
 }
 
 TEST(NpcFacing, AnglesFromAFrameAreSignedWrappedAndNeutralWhenDegenerate) {

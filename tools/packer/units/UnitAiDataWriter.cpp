@@ -51,6 +51,12 @@ bool ReadUsableOptions(std::istringstream& tokens, UsableObjectSource* object) {
              ReadFloat(tokens, &object->facingAngle) && ReadFloat(tokens, &object->approachFactor);
     } else if (word == "wide") {
       object->wide = true;
+    } else if (word == "group") {
+      read = Read(tokens, &object->groupId, INT32_MIN, INT32_MAX);
+    } else if (word == "category") {
+      read = Read(tokens, &object->category, INT32_MIN, INT32_MAX);
+    } else if (word == "always-available") {
+      object->alwaysAvailable = true;
     } else {
       read = false;
     }
@@ -140,7 +146,11 @@ void LayOutUsableObjects(ByteLayout& out, uint32_t block, const UnitAiSource& ai
     const UsableObjectSource& source = ai.usableObjects[i];
     const auto at = static_cast<uint32_t>(objects + i * sizeof(UsableObject));
     PutIdentityFrame(out, at + offsetof(UsableObject, frame), source.position);
-    out.Put<uint8_t>(at + offsetof(UsableObject, startFlags), source.disabled ? 0 : UsableObject::kStartsEnabled);
+    out.Put<uint8_t>(at + offsetof(UsableObject, startFlags),
+                     static_cast<uint8_t>((source.disabled ? 0 : UsableObject::kStartsEnabled) |
+                                          (source.alwaysAvailable ? UsableObject::kAlwaysAvailable : 0)));
+    out.Put<int32_t>(at + offsetof(UsableObject, groupId), source.groupId);
+    out.Put<int32_t>(at + offsetof(UsableObject, category), source.category);
     if (source.attached) {
       out.Put<uint8_t>(at + offsetof(UsableObject, placement), UsableObject::kAttached);
       out.Put<uint32_t>(at + offsetof(UsableObject, attachIntroId), source.attachIntroId);
@@ -222,7 +232,7 @@ bool ReadUnitAiLine(const std::string& key, std::istringstream& tokens, UnitAiSo
     if (!ReadPoint(tokens, &object.position) || !ReadUsableOptions(tokens, &object))
       return Fail(problem,
                   "expected usable X Y Z [disabled] [attached INTRO-ID KIND 1|2 INDEX] [markup ID | unit-markup INDEX] "
-                  "[approach RADIUS ANGLE FACING FACTOR] [wide]");
+                  "[approach RADIUS ANGLE FACING FACTOR] [wide] [group ID] [category ID] [always-available]");
     ai->usableObjects.push_back(object);
     return true;
   }

@@ -5,7 +5,7 @@
 //   spot X Y Z                                   a spot of the use record started last
 //   usable X Y Z [OPTION ...]                    a usable object with its definition; options:
 //     disabled, attached INTRO-ID KIND INDEX, markup ID (with the intro id), unit-markup INDEX,
-//     approach RADIUS ANGLE FACING FACTOR (degrees), wide
+//     approach RADIUS ANGLE FACING FACTOR (degrees), wide, group ID, category ID, always-available
 //   squad-marker X Y Z RADIUS REUSE-DELAY CAPACITY
 //   cover X Y Z MAX-OCCUPANTS [LINK ...]         a cover point, linked to covers of this unit
 
@@ -48,6 +48,9 @@ struct UsableObjectSource {
   float facingAngle = 180.0f;
   float approachFactor = 1.0f;
   bool wide = false;
+  int32_t groupId = 0;
+  int32_t category = 0;
+  bool alwaysAvailable = false;
 };
 
 struct SquadMarkerSource {
