@@ -555,7 +555,7 @@ TEST(NpcSteering, TheFrameFacesTheWalkAtThePointNearestTheNpcNeverDrawnPastTheSt
       {"above the segment", true, {60, 0, 30, 0}, 60.0f},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(SteeringFrame(&frame, markup, 0, c.forward, c.position, facing, &walked)) << c.what;
+    ASSERT_TRUE(SteeringFrame(&frame, markup, 0, c.forward, c.position, facing, nullptr, &walked)) << c.what;
     EXPECT_NEAR(frame.m[3][0], c.targetX, 1e-3f) << c.what;
     EXPECT_FLOAT_EQ(walked.from.x, c.forward ? 0.0f : 100.0f) << c.what;
     EXPECT_FLOAT_EQ(walked.to.x, c.forward ? 100.0f : 0.0f) << c.what;
@@ -563,10 +563,54 @@ TEST(NpcSteering, TheFrameFacesTheWalkAtThePointNearestTheNpcNeverDrawnPastTheSt
     EXPECT_FLOAT_EQ(frame.m[0][1], c.forward ? -1.0f : 1.0f) << c.what << ": row 0 is forward x up";
     EXPECT_FLOAT_EQ(frame.m[2][2], 1.0f) << c.what;
   }
-  ASSERT_TRUE(SteeringFrame(&frame, markup, 1, true, {0, 0, 0, 0}, facing, &walked));
+  ASSERT_TRUE(SteeringFrame(&frame, markup, 1, true, {0, 0, 0, 0}, facing, nullptr, &walked));
   EXPECT_FLOAT_EQ(frame.m[0][0], -1.0f) << "no length: right of the facing";
   EXPECT_FLOAT_EQ(frame.m[1][1], 1.0f);
-  EXPECT_FALSE(SteeringFrame(&frame, markup, -1, true, {0, 0, 0, 0}, facing, &walked));
+  EXPECT_FALSE(SteeringFrame(&frame, markup, -1, true, {0, 0, 0, 0}, facing, nullptr, &walked));
+}
+
+TEST(NpcSteering, AlongAChainTheFrameMakesForTheJunctionWithTheNextMarkupInTheWalkingDirection) {
+  ::test::MarkupDataBlock currentBlock({{0, 0, 0}, {100, 0, 0}});
+  ::test::MarkupDataBlock aheadBlock({{130, -50, 0}, {130, 50, 0}, {200, 50, 0}});
+  ::test::MarkupDataBlock behindBlock({{-40, 10, 0}, {-40, 90, 0}});
+  const zyn::Markup current = ::test::MarkupOver(currentBlock, 0);
+  const zyn::Markup ahead = ::test::MarkupOver(aheadBlock, 0);
+  const zyn::Markup behind = ::test::MarkupOver(behindBlock, 0);
+  NpcMarkupChain chain;
+  chain.markups[0] = &behind;
+  chain.markups[1] = &current;
+  chain.markups[2] = &ahead;
+  chain.count = 3;
+  chain.current = 1;
+  const Vector3 facing = {0, -1, 0, 0};
+  zyn::Matrix frame;
+  NpcSteeringRecord walked;
+  ASSERT_TRUE(SteeringFrame(&frame, current, 0, true, {50, 30, 0, 0}, facing, &chain, &walked));
+  EXPECT_FLOAT_EQ(frame.m[3][0], 100.0f) << "the segment's end nearest the next markup";
+  EXPECT_EQ(walked.neighbour, &ahead);
+  EXPECT_FLOAT_EQ(walked.neighbourPoint.x, 130.0f);
+  EXPECT_FLOAT_EQ(walked.neighbourPoint.y, 0.0f) << "on its first segment, the nearer";
+  EXPECT_FLOAT_EQ(frame.m[1][0], -1.0f) << "still facing the walk";
+
+  ASSERT_TRUE(SteeringFrame(&frame, current, 0, false, {50, 30, 0, 0}, facing, &chain, &walked));
+  EXPECT_EQ(walked.neighbour, &behind) << "walking back: the previous markup";
+  EXPECT_FLOAT_EQ(frame.m[3][0], 0.0f);
+  EXPECT_FLOAT_EQ(walked.neighbourPoint.y, 10.0f);
+
+  chain.current = 2;
+  ASSERT_TRUE(SteeringFrame(&frame, ahead, 0, true, {130, 0, 0, 0}, facing, &chain, &walked));
+  EXPECT_EQ(walked.neighbour, nullptr) << "the last markup has none ahead";
+  chain.current = -1;
+  ASSERT_TRUE(SteeringFrame(&frame, current, 0, true, {50, 30, 0, 0}, facing, &chain, &walked));
+  EXPECT_EQ(walked.neighbour, nullptr) << "no current index";
+  EXPECT_FLOAT_EQ(frame.m[3][0], 50.0f) << "the nearest point, as without a chain";
+
+  Vector3 onA;
+  Vector3 onB;
+  EXPECT_FALSE(ClosestMarkupSegments(&onA, &onB, current, -1, ahead));
+  ::test::MarkupDataBlock emptyBlock;
+  const zyn::Markup empty = ::test::MarkupOver(emptyBlock, 0);
+  EXPECT_FALSE(ClosestMarkupSegments(&onA, &onB, current, 0, empty));
 }
 
 }  // namespace
