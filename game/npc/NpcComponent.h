@@ -521,6 +521,16 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// The current point becomes `index`, no point pending.
   void SetWaypointIndex(int32_t index);
   void ClearWaypointSet();
+  /// Kinds of RelatedInstance.
+  static constexpr int32_t kRelatedUsedObject = 3;
+  static constexpr int32_t kRelatedNavAttachment = 10;
+  static constexpr int32_t kRelatedUseObject = 11;
+  static constexpr int32_t kRelatedWaypoint = 12;
+  /// The instance related to the NPC as `kind` says: its first used-object entry's; the one its
+  /// navigation rides or links through; the usable object's it uses (on a client, by the
+  /// replicated use reference when there is one); the one its current waypoint names. Null
+  /// for other kinds and when there is none.
+  zyn::Instance* RelatedInstance(int32_t kind) const;
 
   // Links.
   const NpcData* npcData = nullptr;

@@ -23,11 +23,14 @@ struct WaypointPoint {
   static constexpr int8_t kUseSetMode = -1;  ///< any negative override: the set's mode
 
   float position[4];        // +0
-  uint8_t reserved16[48];
+  uint8_t reserved16[8];
+  uint32_t introId;         // +24 the instance the point names (0: none)
+  uint8_t reserved28[36];
   int8_t modeOverride;      // +64
   uint8_t reserved65[47];
 };
 static_assert(sizeof(WaypointPoint) == 112 && offsetof(WaypointPoint, modeOverride) == 64);
+static_assert(offsetof(WaypointPoint, introId) == 24);
 
 struct WaypointSet {
   static constexpr int8_t kWalkOnce = 1;

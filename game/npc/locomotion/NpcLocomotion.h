@@ -29,6 +29,15 @@ struct NpcStuckFlags {
   bool second = false;  ///< answered as reason 5
 };
 
+/// What the NPC's navigation is attached to: the instance (by intro id) of the platform it
+/// rides or of the link it is on.
+struct NpcNavAttachment {
+  static constexpr uint8_t kRiding = 0x1;
+  static constexpr uint8_t kOnLink = 0x4;
+  uint32_t introId = 0;
+  uint8_t flags = 0;
+};
+
 struct NpcLocomotion {
   static constexpr uint32_t kSpeedFactors = 4;
   /// Locomotion states.
@@ -65,6 +74,7 @@ struct NpcLocomotion {
   zyn::NavVolume flightVolume;  ///< the volume a flier is in
   NpcMotionState motion;
   MoverSyncRecord sync;
+  NpcNavAttachment navAttachment;
   std::unique_ptr<NpcStrafeController> strafe;  ///< null while the NPC does not strafe
   bool strafeSuppressed = false;
 };

@@ -1,8 +1,23 @@
 // The level markers an NPC holds, resolved on every use.
 
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/NpcSeams.h"
+#include "game/npc/NpcTargetPoints.h"
 #include "game/npc/markers/WaypointServices.h"
 #include "game/npc/squads/NpcSquads.h"
+
+namespace {
+
+/// An intro id of 0 names no instance.
+constexpr uint32_t kNoIntroId = 0;
+
+zyn::Instance* InstanceOfIntroId(uint32_t introId) {
+  return introId != kNoIntroId ? zyn::FindInstanceByIntroID(introId) : nullptr;
+}
+
+}  // namespace
 
 zyn::UsableObject* NpcComponent::GetUsedObject() const {
   return markers.usingObject ? zyn::ResolveUsableObject(markers.usedObject) : nullptr;
@@ -68,4 +83,33 @@ void NpcComponent::ClearWaypointSet() {
   markers.waypointSet = {};
   markers.followWaypoints = false;
   markers.waypointsRun = false;
+}
+
+zyn::Instance* NpcComponent::RelatedInstance(int32_t kind) const {
+  switch (kind) {
+    case kRelatedUsedObject:
+      return GetNpcObjectInteractions().FirstUsedObject(*this);
+    case kRelatedNavAttachment: {
+      const NpcNavAttachment& attachment = locomotion.navAttachment;
+      const bool attached = (attachment.flags & (NpcNavAttachment::kRiding | NpcNavAttachment::kOnLink)) != 0;
+      return attached ? InstanceOfIntroId(attachment.introId) : nullptr;
+    }
+    case kRelatedUseObject: {
+      zyn::UnitMarkerRef use;
+      NpcNetwork& network = GetNpcNetwork();
+      const bool replicated = network.Role() == NpcNetRole::kClient && network.ReplicatedUseReference(*instance, &use);
+      if (!replicated && !markers.usingObject) return nullptr;
+      const zyn::UsableObject* object = zyn::ResolveUsableObject(replicated ? use : markers.usedObject);
+      return object != nullptr ? InstanceOfIntroId(object->attachIntroId) : nullptr;
+    }
+    case kRelatedWaypoint: {
+      const zyn::WaypointSet* set = zyn::ResolveWaypointSet(markers.waypointSet);
+      const int32_t i = markers.waypointIndex;
+      if (set == nullptr || set->points.Get() == nullptr || i < 0 || static_cast<uint32_t>(i) >= set->pointCount)
+        return nullptr;
+      return InstanceOfIntroId(set->points.Get()[i].introId);
+    }
+    default:
+      return nullptr;
+  }
 }

@@ -36,6 +36,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"NpcMovementSteps", kNpcs},
     {"NpcObjectInteractions", kNpcs},
     {"NpcPerceptionSteps", kNpcs},
+    {"NpcSecondaryHealth", kNpcs},
     {"NpcSquads", kNpcs},
     {"NpcSteps", kNpcs},
     {"NpcSightQueries", kNpcs},

@@ -16,6 +16,8 @@
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcFacing.h"
+#include "game/npc/NpcSeams.h"
+#include "game/npc/NpcSmallQueries.h"
 #include "game/npc/locomotion/InstanceMotion.h"
 #include "game/npc/locomotion/NpcLinkFrame.h"
 #include "game/npc/locomotion/NpcSteeringFrame.h"
@@ -27,6 +29,7 @@
 #include "game/npc/senses/LookAt.h"
 #include "game/npc/senses/NpcSightQuery.h"
 #include "tests/game/npc/NpcMoverFixture.h"
+#include "tests/game/npc/NpcStepFakes.h"
 #include "tests/game/npc/UnitAiFixture.h"
 #include "tests/support/MarkupFixtures.h"
 
@@ -63,11 +66,13 @@ class NpcWaypointTest : public test::NpcMoverFixture {
   zyn::WaypointSet& Set(int i) { return unit.Ai().waypointSets.elements.Get()[i]; }
   ::test::AiUnit unit{12,
                       "waypoints 0 0 0 0 100 0 0 200 0 0\n"
+                      "waypoint-instance 1 31\n"
                       "waypoints 1 0 500 0 0 600 0\n"
                       "waypoints 0 0 900 0\n"
                       "usable 40 0 0\n"
                       "usable 0 60 0 group 3 category 7\n"
-                      "usable 0 90 0 always-available\n"};
+                      "usable 0 90 0 always-available\n"
+                      "usable 0 0 0 attached 32 1 0\n"};
 };
 
 TEST_F(NpcWaypointTest, ALoopingSetWrapsAndAOnceSetEndsWithNoPending) {
@@ -211,6 +216,46 @@ TEST_F(NpcWaypointTest, ACandidateSpotIsAFreeOpenOneOfTheGroupAndCategoryAskedAt
   EXPECT_FLOAT_EQ(zyn::CandidateSpotDistance(plain, from, 0, &user, 0), 1600.0f) << "attached to none: any owner";
   zyn::SetUsableObjectEnabled(plain, false);
   EXPECT_FLOAT_EQ(zyn::CandidateSpotDistance(plain, from, 0, nullptr, 0), -1.0f) << "disabled";
+}
+
+TEST_F(NpcWaypointTest, RelatedInstancesAreNamedByTheWaypointTheUsedObjectAndTheNavigationAttachment) {
+  zyn::Instance& named = world->AddInstance(31, {0, 0, 0, 0});
+  zyn::Instance& gun = world->AddInstance(32, {0, 0, 0, 0});
+  zyn::Instance& platform = world->AddInstance(33, {0, 0, 0, 0});
+  EXPECT_EQ(npc->RelatedInstance(NpcComponent::kRelatedWaypoint), nullptr) << "no set";
+  npc->markers.waypointSet = {12, 0};
+  npc->markers.waypointIndex = 1;
+  EXPECT_EQ(npc->RelatedInstance(NpcComponent::kRelatedWaypoint), &named);
+  npc->markers.waypointIndex = 0;
+  EXPECT_EQ(npc->RelatedInstance(NpcComponent::kRelatedWaypoint), nullptr) << "the point names none";
+  npc->markers.waypointIndex = 3;
+  EXPECT_EQ(npc->RelatedInstance(NpcComponent::kRelatedWaypoint), nullptr) << "past the set's points";
+
+  npc->markers.usedObject = {12, 3};
+  EXPECT_EQ(npc->RelatedInstance(NpcComponent::kRelatedUseObject), nullptr) << "not in use";
+  npc->markers.usingObject = true;
+  EXPECT_EQ(npc->RelatedInstance(NpcComponent::kRelatedUseObject), &gun);
+  test::StepLog log;
+  test::StationNetwork network(log);
+  zyn::ScopedService<NpcNetwork> useNetwork(NpcNetworkSlot(), network);
+  network.role = NpcNetRole::kClient;
+  network.replicatedUse = true;
+  network.replicatedUseRef = {12, 0};
+  EXPECT_EQ(npc->RelatedInstance(NpcComponent::kRelatedUseObject), nullptr) << "the replicated object, on none";
+  network.replicatedUse = false;
+  EXPECT_EQ(npc->RelatedInstance(NpcComponent::kRelatedUseObject), &gun) << "a settled master: its own";
+  network.role = NpcNetRole::kHost;
+  network.replicatedUse = true;
+  EXPECT_EQ(npc->RelatedInstance(NpcComponent::kRelatedUseObject), &gun) << "a host uses its own";
+
+  npc->locomotion.navAttachment = {33, 0};
+  EXPECT_EQ(npc->RelatedInstance(NpcComponent::kRelatedNavAttachment), nullptr) << "not attached";
+  for (const uint8_t flag : {NpcNavAttachment::kRiding, NpcNavAttachment::kOnLink}) {
+    npc->locomotion.navAttachment.flags = flag;
+    EXPECT_EQ(npc->RelatedInstance(NpcComponent::kRelatedNavAttachment), &platform) << int{flag};
+  }
+  EXPECT_EQ(npc->RelatedInstance(NpcComponent::kRelatedUsedObject), nullptr) << "no used-object list yet";
+  EXPECT_EQ(npc->RelatedInstance(7), nullptr);
 }
 
 TEST(NpcFacing, AnglesFromAFrameAreSignedWrappedAndNeutralWhenDegenerate) {

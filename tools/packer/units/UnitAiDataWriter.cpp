@@ -116,6 +116,7 @@ void LayOutWaypointSets(ByteLayout& out, uint32_t block, const UnitAiSource& ai)
       PutPoint(out, point + offsetof(WaypointPoint, position),
                {world[0] - origin[0], world[1] - origin[1], world[2] - origin[2]});
       out.Put<int8_t>(point + offsetof(WaypointPoint, modeOverride), WaypointPoint::kUseSetMode);
+      if (p < source.introIds.size()) out.Put<uint32_t>(point + offsetof(WaypointPoint, introId), source.introIds[p]);
     }
   }
 }
@@ -211,6 +212,18 @@ bool ReadUnitAiLine(const std::string& key, std::istringstream& tokens, UnitAiSo
                     std::string* problem) {
   *handled = true;
   if (key == "waypoints") return WaypointsLine(tokens, ai, problem);
+  if (key == "waypoint-instance") {
+    uint32_t point = 0;
+    uint32_t introId = 0;
+    if (!Read(tokens, &point, 0, UINT32_MAX) || !Read(tokens, &introId, 0, UINT32_MAX) || !AtEnd(tokens))
+      return Fail(problem, "expected waypoint-instance POINT INTRO-ID");
+    if (ai->waypointSets.empty() || point >= ai->waypointSets.back().points.size())
+      return Fail(problem, "waypoint-instance names a point of the set started last");
+    std::vector<uint32_t>& ids = ai->waypointSets.back().introIds;
+    ids.resize(ai->waypointSets.back().points.size(), 0);
+    ids[point] = introId;
+    return true;
+  }
   if (key == "use-record") {
     UseRecordSource record;
     if (!ReadPoint(tokens, &record.position) || !ReadFloat(tokens, &record.reuseDelay) ||

@@ -1,6 +1,7 @@
 #pragma once
 // The AI markers of a unit's source and their block in its contents:
 //   waypoints MODE X Y Z [X Y Z ...]             a waypoint set (placed at its first point)
+//   waypoint-instance POINT INTRO-ID             the instance point POINT of the set started last names
 //   use-record X Y Z REUSE-DELAY SPOT-DELAY [disabled]   a use record, relative to the unit
 //   spot X Y Z                                   a spot of the use record started last
 //   usable X Y Z [OPTION ...]                    a usable object with its definition; options:
@@ -24,6 +25,7 @@ using AiPoint = std::array<float, 3>;
 struct WaypointSetSource {
   int8_t mode = 0;
   std::vector<AiPoint> points;
+  std::vector<uint32_t> introIds;  ///< per point, 0: none (as many as points once laid out)
 };
 
 struct UseRecordSource {
