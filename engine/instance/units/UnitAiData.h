@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/core/Ptr32.h"
+#include "engine/core/variables/VariableRecords.h"
 
 namespace zyn {
 
@@ -23,13 +24,15 @@ struct WaypointPoint {
   static constexpr int8_t kUseSetMode = -1;  ///< any negative override: the set's mode
 
   float position[4];        // +0
-  uint8_t reserved16[8];
+  uint32_t assignmentCount;  // +16 applied arriving at the point, inverted leaving it
+  Ptr32<const StoredVariableAssignment> assignments;  // +20
   uint32_t introId;         // +24 the instance the point names (0: none)
   uint8_t reserved28[36];
   int8_t modeOverride;      // +64
   uint8_t reserved65[47];
 };
 static_assert(sizeof(WaypointPoint) == 112 && offsetof(WaypointPoint, modeOverride) == 64);
+static_assert(offsetof(WaypointPoint, assignmentCount) == 16 && offsetof(WaypointPoint, assignments) == 20);
 static_assert(offsetof(WaypointPoint, introId) == 24);
 
 struct WaypointSet {
@@ -118,7 +121,8 @@ struct UsableObjectDef {
   uint32_t flags;                          // +52
   uint32_t kindCount;                      // +56 0: every kind
   Ptr32<const uint32_t> kinds;             // +60
-  uint8_t reserved64[8];
+  uint32_t assignmentCount;                // +64 applied while its user holds it, inverted after
+  Ptr32<const StoredVariableAssignment> assignments;  // +68
   uint32_t weaponClassCount;               // +72
   Ptr32<const UsableWeaponClass> weaponClasses;  // +76
 };
@@ -127,6 +131,7 @@ static_assert(offsetof(UsableObjectDef, approachAngle) == 4 && offsetof(UsableOb
 static_assert(offsetof(UsableObjectDef, useCount) == 40 && offsetof(UsableObjectDef, flags) == 52);
 static_assert(offsetof(UsableObjectDef, kindCount) == 56 && offsetof(UsableObjectDef, kinds) == 60);
 static_assert(offsetof(UsableObjectDef, weaponClassCount) == 72 && offsetof(UsableObjectDef, weaponClasses) == 76);
+static_assert(offsetof(UsableObjectDef, assignmentCount) == 64 && offsetof(UsableObjectDef, assignments) == 68);
 
 /// An object NPCs use in place (a mounted weapon, for one).
 struct UsableObject {

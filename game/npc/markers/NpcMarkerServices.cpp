@@ -17,6 +17,19 @@ zyn::Instance* InstanceOfIntroId(uint32_t introId) {
   return introId != kNoIntroId ? zyn::FindInstanceByIntroID(introId) : nullptr;
 }
 
+/// Point `index` of the set, null outside its points.
+const zyn::WaypointPoint* PointOf(const zyn::WaypointSet* set, int32_t index) {
+  if (set == nullptr || set->points.Get() == nullptr || index < 0 || static_cast<uint32_t>(index) >= set->pointCount)
+    return nullptr;
+  return &set->points.Get()[index];
+}
+
+void ApplyPointAssignments(const zyn::WaypointPoint* point, const zyn::Instance* instance, bool invert) {
+  if (point == nullptr || point->assignments.Get() == nullptr) return;
+  for (uint32_t i = 0; i < point->assignmentCount; ++i)
+    zyn::ApplyStoredVariableAssignment(point->assignments.Get()[i], instance, invert);
+}
+
 }  // namespace
 
 zyn::UsableObject* NpcComponent::GetUsedObject() const {
@@ -74,8 +87,11 @@ bool NpcComponent::WaypointAllowsRun(bool checkMode, bool ownSetOnly) const {
 }
 
 void NpcComponent::SetWaypointIndex(int32_t index) {
+  const zyn::WaypointSet* set = zyn::ResolveWaypointSet(markers.waypointSet);
+  ApplyPointAssignments(PointOf(set, markers.waypointIndex), instance, true);
   markers.waypointIndex = index;
   markers.pendingWaypointIndex = -1;
+  ApplyPointAssignments(PointOf(set, index), instance, false);
 }
 
 void NpcComponent::ClearWaypointSet() {
@@ -103,11 +119,8 @@ zyn::Instance* NpcComponent::RelatedInstance(int32_t kind) const {
       return object != nullptr ? InstanceOfIntroId(object->attachIntroId) : nullptr;
     }
     case kRelatedWaypoint: {
-      const zyn::WaypointSet* set = zyn::ResolveWaypointSet(markers.waypointSet);
-      const int32_t i = markers.waypointIndex;
-      if (set == nullptr || set->points.Get() == nullptr || i < 0 || static_cast<uint32_t>(i) >= set->pointCount)
-        return nullptr;
-      return InstanceOfIntroId(set->points.Get()[i].introId);
+      const zyn::WaypointPoint* point = PointOf(zyn::ResolveWaypointSet(markers.waypointSet), markers.waypointIndex);
+      return point != nullptr ? InstanceOfIntroId(point->introId) : nullptr;
     }
     default:
       return nullptr;

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstancePlacementParts.h"
 #include "engine/instance/componentcore/TransformComponent.h"
@@ -67,9 +68,12 @@ class NpcWaypointTest : public test::NpcMoverFixture {
   ::test::AiUnit unit{12,
                       "waypoints 0 0 0 0 100 0 0 200 0 0\n"
                       "waypoint-instance 1 31\n"
+                      "waypoint-assign 1 wp_here 2 int 5\n"
+                      "waypoint-assign 2 wp_far 2 bool 1\n"
                       "waypoints 1 0 500 0 0 600 0\n"
                       "waypoints 0 0 900 0\n"
                       "usable 40 0 0\n"
+                      "usable-assign gun_manned 2 int 3\n"
                       "usable 0 60 0 group 3 category 7\n"
                       "usable 0 90 0 always-available\n"
                       "usable 0 0 0 attached 32 1 0\n"};
@@ -256,6 +260,33 @@ TEST_F(NpcWaypointTest, RelatedInstancesAreNamedByTheWaypointTheUsedObjectAndThe
   }
   EXPECT_EQ(npc->RelatedInstance(NpcComponent::kRelatedUsedObject), nullptr) << "no used-object list yet";
   EXPECT_EQ(npc->RelatedInstance(7), nullptr);
+}
+
+TEST_F(NpcWaypointTest, APointsAssignmentsHoldWhileTheNpcIsAtItAndAUsableObjectsWhileItsUserHoldsIt) {
+  const auto var = [](const zyn::Instance& owner, const char* name) { return zyn::VariableRef(owner.handle, name); };
+  npc->markers.waypointSet = {12, 0};
+  npc->SetWaypointIndex(1);
+  EXPECT_EQ(var(*npc->instance, "wp_here").GetInt(), 5) << "arriving";
+  npc->SetWaypointIndex(2);
+  EXPECT_EQ(var(*npc->instance, "wp_here").GetInt(), 0) << "leaving: inverted";
+  EXPECT_TRUE(var(*npc->instance, "wp_far").GetBool());
+  npc->ClearWaypointSet();
+  EXPECT_FALSE(var(*npc->instance, "wp_far").GetBool()) << "cleared: left";
+  EXPECT_EQ(npc->markers.waypointIndex, -1);
+
+  zyn::Instance& other = world->AddInstance(31, {0, 0, 0, 0});
+  const zyn::UnitMarkerRef gun = {12, 0};
+  zyn::ApplyUsableAssignments(gun, *npc->instance, true);
+  EXPECT_EQ(var(*npc->instance, "gun_manned").GetInt(), 0) << "not its user";
+  ASSERT_TRUE(zyn::ClaimUsableObject(*zyn::ResolveUsableObject(gun), *npc->instance, true));
+  zyn::ApplyUsableAssignments(gun, *npc->instance, true);
+  EXPECT_EQ(var(*npc->instance, "gun_manned").GetInt(), 3);
+  zyn::ApplyUsableAssignments(gun, *npc->instance, false);
+  EXPECT_EQ(var(*npc->instance, "gun_manned").GetInt(), 0);
+  zyn::ApplyUsableAssignmentsByIndex(0, 12, other, true);
+  EXPECT_EQ(var(other, "gun_manned").GetInt(), 3) << "by index, whoever holds it";
+  zyn::ApplyUsableAssignmentsByIndex(9, 12, other, false);  // no such object: nothing
+  EXPECT_EQ(var(other, "gun_manned").GetInt(), 3);
 }
 
 TEST(NpcFacing, AnglesFromAFrameAreSignedWrappedAndNeutralWhenDegenerate) {

@@ -117,6 +117,11 @@ void LayOutWaypointSets(ByteLayout& out, uint32_t block, const UnitAiSource& ai)
                {world[0] - origin[0], world[1] - origin[1], world[2] - origin[2]});
       out.Put<int8_t>(point + offsetof(WaypointPoint, modeOverride), WaypointPoint::kUseSetMode);
       if (p < source.introIds.size()) out.Put<uint32_t>(point + offsetof(WaypointPoint, introId), source.introIds[p]);
+      if (p < source.assignments.size() && !source.assignments[p].empty()) {
+        out.Put<uint32_t>(point + offsetof(WaypointPoint, assignmentCount),
+                          static_cast<uint32_t>(source.assignments[p].size()));
+        out.Point(point + offsetof(WaypointPoint, assignments), LayOutAssignments(out, source.assignments[p]));
+      }
     }
   }
 }
@@ -168,6 +173,11 @@ void LayOutUsableObjects(ByteLayout& out, uint32_t block, const UnitAiSource& ai
     out.Put<float>(def + offsetof(zyn::UsableObjectDef, facingAngle), source.facingAngle);
     out.Put<float>(def + offsetof(zyn::UsableObjectDef, angleLimit), kNoAngleLimit);
     out.Put<int32_t>(def + offsetof(zyn::UsableObjectDef, useCount), 1);
+    if (!source.assignments.empty()) {
+      out.Put<uint32_t>(def + offsetof(zyn::UsableObjectDef, assignmentCount),
+                        static_cast<uint32_t>(source.assignments.size()));
+      out.Point(def + offsetof(zyn::UsableObjectDef, assignments), LayOutAssignments(out, source.assignments));
+    }
     out.Point(at + offsetof(UsableObject, def), def);
   }
 }
@@ -222,6 +232,25 @@ bool ReadUnitAiLine(const std::string& key, std::istringstream& tokens, UnitAiSo
     std::vector<uint32_t>& ids = ai->waypointSets.back().introIds;
     ids.resize(ai->waypointSets.back().points.size(), 0);
     ids[point] = introId;
+    return true;
+  }
+  if (key == "waypoint-assign") {
+    uint32_t point = 0;
+    AssignmentSource assignment;
+    if (!Read(tokens, &point, 0, UINT32_MAX) || !ReadAssignment(tokens, &assignment))
+      return Fail(problem, "expected waypoint-assign POINT NAME SCOPE bool|int|float VALUE");
+    if (ai->waypointSets.empty() || point >= ai->waypointSets.back().points.size())
+      return Fail(problem, "waypoint-assign names a point of the set started last");
+    WaypointSetSource& set = ai->waypointSets.back();
+    set.assignments.resize(set.points.size());
+    set.assignments[point].push_back(assignment);
+    return true;
+  }
+  if (key == "usable-assign") {
+    AssignmentSource assignment;
+    if (!ReadAssignment(tokens, &assignment)) return Fail(problem, "expected usable-assign NAME SCOPE bool|int|float VALUE");
+    if (ai->usableObjects.empty()) return Fail(problem, "usable-assign comes after usable");
+    ai->usableObjects.back().assignments.push_back(assignment);
     return true;
   }
   if (key == "use-record") {
