@@ -1,11 +1,12 @@
-// A unit's AI block as the packer writes it (waypoint sets, use records with spots, usable
-// objects, a squad marker and linked cover points), placed in a low block as the section loader
-// leaves it and mutated by (offset, word) pairs, a word with the top bit set becoming an
-// address inside it. The unit check must refuse what does not fit; an accepted block is filed
-// in a loaded slot, registered, worked on (spots picked and armed, occupants cleaned, modes
-// read, set points placed, frames and orientations taken, spawn and cover points switched),
-// shifted, reset and unregistered, and references made from the input's last bytes are
-// resolved against it.
+// A unit's AI block as the packer writes it (waypoint sets with point assignments, use records
+// with spots, usable objects with their markups, approach and assignments, a squad marker and
+// linked cover points), placed in a low block as the section loader leaves it and mutated by
+// (offset, word) pairs, a word with the top bit set becoming an address inside it. The unit
+// check must refuse what does not fit; an accepted block is filed in a loaded slot, registered,
+// worked on (spots picked and armed, occupants cleaned, modes read, set points placed, frames
+// and orientations taken, usable objects weighed as candidate spots and their markups looked
+// up, spawn and cover points switched), shifted, reset and unregistered, and references made
+// from the input's last bytes are resolved against it.
 
 #include <cstdint>
 #include <cstring>
@@ -18,6 +19,8 @@
 #include "game/npc/UnitNpcPoints.h"
 #include "game/npc/markers/MarkerPlaces.h"
 #include "game/npc/markers/UnitMarkers.h"
+#include "game/npc/markers/UsableObjectApproach.h"
+#include "game/npc/markers/UsableObjectChecks.h"
 #include "game/npc/markers/WaypointServices.h"
 #include "tests/game/npc/UnitAiFixture.h"
 
@@ -30,9 +33,10 @@ constexpr size_t kRefBytes = 16;  // the input's last bytes: four references
 const packer::ByteLayout& BaseLayout() {
   static const packer::ByteLayout layout = packer::LayOutUnitData(test::AiUnitSource(
       kUnitId,
-      "waypoints 0 0 0 0 100 0 0 200 0 0\nwaypoints 2 5 5 0\n"
+      "waypoints 0 0 0 0 100 0 0 200 0 0\nwaypoint-assign 1 wp 2 int 5\nwaypoint-instance 2 7\nwaypoints 2 5 5 0\n"
       "use-record 10 20 0 5 2\nspot 1 0 0\nspot 2 0 0\nspot 3 0 0\nuse-record 30 20 0 5 2 disabled\n"
-      "usable 40 0 0\nusable 50 0 0 disabled attached 7 1 2\nsquad-marker 60 0 0 150 4 3\n"
+      "usable 40 0 0 markup 3 group 2 category 1\nusable-assign gun 2 bool 1\n"
+      "usable 50 0 0 disabled attached 7 1 2 unit-markup 0 approach 10 30 45 1 wide\nsquad-marker 60 0 0 150 4 3\n"
       "cover 70 0 0 2 1 2\ncover 80 0 0 12 0\ncover 90 0 0 1\n"));
   return layout;
 }
@@ -49,6 +53,8 @@ void WorkOn(zyn::UnitAiData& ai) {
   for (zyn::UsableObject& object : ai.usableObjects) {
     zyn::UsableObjectInstance(object);
     zyn::UsableObjectFrame(object);
+    zyn::CandidateSpotDistance(object, {1, 2, 3, 0}, 2, nullptr, 1);
+    zyn::FindMarkup(object, nullptr);
   }
   for (zyn::WaypointSet& set : ai.waypointSets) {
     for (int32_t i = -1; i <= static_cast<int32_t>(set.pointCount); ++i) zyn::WaypointSetPoint(set, i);

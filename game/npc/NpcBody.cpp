@@ -91,7 +91,7 @@ void NpcComponent::ApplySpawnRecord(const NpcPlacementOverride* record) {
   }
   if (record->spawnGroupId != 0) spawnGroupId = record->spawnGroupId;
   for (uint32_t i = 0; i < record->assignmentCount; ++i)
-    ApplyNpcVariableAssignment(record->assignments.Get()[i], instance);
+    zyn::ApplyStoredVariableAssignment(record->assignments.Get()[i], instance, false);
   const NpcVariant* variant = nullptr;
   if ((record->flags & NpcPlacementOverride::kVariantRoundRobin) != 0) {
     variant = record->variantCount != 0 ? DealVariant(record->variants.Get(), record->variantCount)

@@ -103,7 +103,8 @@ NpcComponent::~NpcComponent() {
 void NpcComponent::Init(const NpcData* data, zyn::Instance* owner) {
   npcData = data;
   instance = owner;
-  for (uint32_t i = 0; i < data->assignmentCount; ++i) ApplyNpcVariableAssignment(data->assignments.Get()[i], owner);
+  for (uint32_t i = 0; i < data->assignmentCount; ++i)
+    zyn::ApplyStoredVariableAssignment(data->assignments.Get()[i], owner, false);
   alliance = data->alliance;
   spawnGroupId = data->spawnGroupId;
   ApplySpawnRecord(placement);

@@ -433,6 +433,15 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// Moves the mover to the point (on a network client only when forced); a live master copy
   /// then has its replicated object fully updated.
   void SetMoverPosition(const zyn::Vector3& point, bool force);
+  /// Records the instance's position; a running mover (unless held or pinned) is moved there
+  /// facing the instance's way; without one, an NPC taking frame velocities takes
+  /// `frameVelocity` / 30 as its desired velocity and warps its mover onto the instance.
+  void SyncMoverToInstance(const zyn::Vector3& frameVelocity);
+  /// Advances the strafe controller and hands the mover its lateral offset: the distance aside,
+  /// square to the velocity on the horizontal, while the mover runs faster than half its
+  /// reference speed; zero while strafing is suppressed or the mover is slower. Nothing
+  /// without a controller or a mover.
+  void ApplyStrafe(float seconds);
   void ReleaseMover();
   /// The point projected by the mover into `out`; true within 100 of it.
   bool ProjectPoint(const zyn::Vector3& point, zyn::Vector3* out) const;
@@ -512,6 +521,16 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// The current point becomes `index`, no point pending.
   void SetWaypointIndex(int32_t index);
   void ClearWaypointSet();
+  /// Kinds of RelatedInstance.
+  static constexpr int32_t kRelatedUsedObject = 3;
+  static constexpr int32_t kRelatedNavAttachment = 10;
+  static constexpr int32_t kRelatedUseObject = 11;
+  static constexpr int32_t kRelatedWaypoint = 12;
+  /// The instance related to the NPC as `kind` says: its first used-object entry's; the one its
+  /// navigation rides or links through; the usable object's it uses (on a client, by the
+  /// replicated use reference when there is one); the one its current waypoint names. Null
+  /// for other kinds and when there is none.
+  zyn::Instance* RelatedInstance(int32_t kind) const;
 
   // Links.
   const NpcData* npcData = nullptr;

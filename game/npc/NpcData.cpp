@@ -13,7 +13,7 @@ bool ShapeListFits(const NpcSenseShapeList* list, const void* section, size_t si
   return zyn::LoadedListFits(list->shapes.Get(), list->count, section, size);
 }
 
-bool AssignmentsFit(const NpcVariableAssignment* assignments, uint32_t count, const void* section, size_t size) {
+bool AssignmentsFit(const zyn::StoredVariableAssignment* assignments, uint32_t count, const void* section, size_t size) {
   if (!zyn::LoadedListFits(assignments, count, section, size)) return false;
   for (uint32_t i = 0; i < count; ++i) {
     const char* name = assignments[i].name.Get();
@@ -58,11 +58,3 @@ const NpcPlacementOverride* AsNpcPlacementOverride(const void* birthParams) {
   return kind == kNpcPlacementOverrideKind ? static_cast<const NpcPlacementOverride*>(birthParams) : nullptr;
 }
 
-void ApplyNpcVariableAssignment(const NpcVariableAssignment& record, const zyn::Instance* instance) {
-  zyn::VariableAssignment assignment = {};
-  assignment.name = record.name.Get();
-  assignment.scope = record.scope;
-  assignment.kind = record.kind;
-  assignment.value = record.value;
-  zyn::ApplyVariableAssignment(assignment, instance, false);
-}

@@ -36,16 +36,6 @@ struct NpcSenseShapeList {
 };
 static_assert(sizeof(NpcSenseShapeList) == 12);
 
-/// An initial variable assignment as loaded (zyn::VariableAssignment with a 32-bit name).
-struct NpcVariableAssignment {
-  zyn::Ptr32<const char> name;
-  int32_t scope;
-  int32_t kind;
-  zyn::VariableRecordValue value;
-  uint32_t unused;
-};
-static_assert(sizeof(NpcVariableAssignment) == 28);
-
 /// An appearance variant: two masks, twelve colour bytes and a voice id.
 struct NpcVariant {
   int32_t mask0;
@@ -176,7 +166,7 @@ struct NpcData {
   uint8_t unread17[0xB4];
   uint8_t threatConfig[0x24];  ///< threat configuration
   uint32_t assignmentCount;  ///< initial variable assignments
-  Ptr32<const NpcVariableAssignment> assignments;  ///< their 28-byte records
+  Ptr32<const zyn::StoredVariableAssignment> assignments;  ///< their 28-byte records
   float randomPauseMin;  ///< random pause bounds (seconds)
   float randomPauseMax;
   float aimEvadeCheckMin[2];  ///< the two aim-evade checks: minimum and maximum (seconds)
@@ -331,7 +321,7 @@ struct NpcPlacementOverride {
   float rangeOverride;                              ///< 0: none
   int32_t spawnGroupId;                             ///< 0: none
   uint32_t assignmentCount;
-  zyn::Ptr32<const NpcVariableAssignment> assignments;
+  zyn::Ptr32<const zyn::StoredVariableAssignment> assignments;
   uint32_t variantCount;  ///< its own variants (the first is its single variant)
   zyn::Ptr32<const NpcVariant> variants;
   int32_t alliance;
@@ -350,5 +340,3 @@ bool CheckNpcData(const NpcData* data, const void* section, size_t size, const c
 bool CheckNpcPlacementOverride(const NpcPlacementOverride* record, const void* section, size_t size, const char** why);
 /// The placement record when `birthParams` is one of kind 1046, else null.
 const NpcPlacementOverride* AsNpcPlacementOverride(const void* birthParams);
-/// Applies an assignment as zyn::ApplyVariableAssignment does (not inverted).
-void ApplyNpcVariableAssignment(const NpcVariableAssignment& record, const zyn::Instance* instance);

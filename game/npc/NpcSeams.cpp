@@ -23,3 +23,9 @@ zyn::ServiceSlot<NpcShell>& NpcShellSlot() {
   static zyn::ServiceSlot<NpcShell> slot(least);
   return slot;
 }
+
+zyn::ServiceSlot<NpcSecondaryHealth>& NpcSecondaryHealthSlot() {
+  static LeastNpcSecondaryHealth least;
+  static zyn::ServiceSlot<NpcSecondaryHealth> slot(least);
+  return slot;
+}

@@ -1,9 +1,9 @@
 #pragma once
 // What the NPC component asks of the subsystems above it: the network (this station's role
 // and the NPC's replicated object), sound (cues and voices), presentation (tint and the
-// drawable's NPC marker) and the shell (the AI-suppressed flag, the time-scale list and the
-// run's readings). Each has a least default: offline with no replicated objects, silent,
-// nothing drawn, AI never suppressed. The shell installs sound and shell over the landed
+// drawable's NPC marker), the shell (the AI-suppressed flag, the time-scale list and the
+// run's readings) and an instance's secondary health. Each has a least default: offline with
+// no replicated objects, silent, nothing drawn, AI never suppressed, no secondary health. The shell installs sound and shell over the landed
 // game/sound and game/shell; the network and rendering subsystems install theirs.
 //
 //   if (GetNpcNetwork().Role() == NpcNetRole::kClient) return;
@@ -13,6 +13,7 @@
 
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
+#include "game/npc/markers/UnitMarkers.h"
 
 namespace zyn {
 class Instance;
@@ -40,6 +41,9 @@ class NpcNetwork {
   virtual void ShareDesiredSpeed(zyn::Instance& instance, float speed) = 0;
   /// Marks the instance's replicated object for a full update.
   virtual void MarkFullUpdate(zyn::Instance& instance) = 0;
+  /// On a client, the use reference the NPC's replicated object carries into `out`; false
+  /// (the NPC's own reference serves) without one or while its object is a settled master.
+  virtual bool ReplicatedUseReference(const zyn::Instance& instance, zyn::UnitMarkerRef* out) = 0;
 };
 
 class NpcSounds {
@@ -73,6 +77,20 @@ class NpcShell {
   virtual void RemoveFromTimeScaleList(zyn::Instance& instance) = 0;
 };
 
+/// A second health pool an instance may have beside its health (a shield's, a mount's), kept
+/// by the subsystem that owns it.
+class NpcSecondaryHealth {
+ public:
+  virtual ~NpcSecondaryHealth() = default;
+  /// The instance's secondary health and its maximum; false when it has none.
+  virtual bool Read(const zyn::Instance& instance, float* value, float* maximum) = 0;
+};
+
+class LeastNpcSecondaryHealth final : public NpcSecondaryHealth {
+ public:
+  bool Read(const zyn::Instance&, float*, float*) override { return false; }
+};
+
 class LeastNpcNetwork final : public NpcNetwork {
  public:
   NpcNetRole Role() override { return NpcNetRole::kOffline; }
@@ -82,6 +100,7 @@ class LeastNpcNetwork final : public NpcNetwork {
   void BindObject(zyn::Instance&) override {}
   void ShareDesiredSpeed(zyn::Instance&, float) override {}
   void MarkFullUpdate(zyn::Instance&) override {}
+  bool ReplicatedUseReference(const zyn::Instance&, zyn::UnitMarkerRef*) override { return false; }
 };
 
 class LeastNpcSounds final : public NpcSounds {
@@ -109,6 +128,7 @@ zyn::ServiceSlot<NpcNetwork>& NpcNetworkSlot();
 zyn::ServiceSlot<NpcSounds>& NpcSoundsSlot();
 zyn::ServiceSlot<NpcPresentation>& NpcPresentationSlot();
 zyn::ServiceSlot<NpcShell>& NpcShellSlot();
+zyn::ServiceSlot<NpcSecondaryHealth>& NpcSecondaryHealthSlot();
 inline NpcNetwork& GetNpcNetwork() { return NpcNetworkSlot().Get(); }
 inline NpcSounds& GetNpcSounds() { return NpcSoundsSlot().Get(); }
 inline NpcPresentation& GetNpcPresentation() { return NpcPresentationSlot().Get(); }

@@ -4,6 +4,7 @@
 
 #include "engine/core/random/Random.h"
 #include "engine/instance/InstanceArray.h"
+#include "game/npc/NpcSeams.h"
 
 int32_t CompareBySortKey(const SortKeyed& a, const SortKeyed& b) { return static_cast<int32_t>(a.sortKey - b.sortKey); }
 
@@ -78,4 +79,14 @@ void MovingAverage::Reset(const zyn::Vector3& v) {
   value = v;
   for (zyn::Vector3& past : history) past = v;
   count = 0;
+}
+
+bool SecondaryHealthAtLeast(const zyn::Instance& instance, float fraction) {
+  // A maximum below one health point counts as full.
+  constexpr float kLeastMaximum = 1.0f;
+  float value = 0.0f;
+  float maximum = 0.0f;
+  if (!NpcSecondaryHealthSlot().Get().Read(instance, &value, &maximum)) maximum = 0.0f;
+  const float share = maximum < kLeastMaximum ? 1.0f : value / maximum;
+  return share >= fraction;
 }

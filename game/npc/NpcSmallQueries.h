@@ -120,3 +120,7 @@ struct MovingAverage {
   /// The value and all past values set to `v`, count 0.
   void Reset(const zyn::Vector3& v);
 };
+
+/// Whether the instance's secondary health is at least `fraction` of its maximum (the share
+/// counting as 1 when the maximum is below 1, or without a secondary health).
+bool SecondaryHealthAtLeast(const zyn::Instance& instance, float fraction);

@@ -1,9 +1,8 @@
 #pragma once
-// What the NPC's animation variables ask about the instances it looks at, which other
-// subsystems own: where to aim at a non-NPC (a player's posture, an object's own answer),
-// where a melee blow lands, and whether an object offers an interaction. The NPC spatial
-// queries, the close-combat attacks and the object-use actions install the answers; the least
-// ones aim at the position itself, strike at it and see no interaction.
+// Where NPCs aim at the instances they look at, and what they ask the subsystems that own the
+// rest: where a melee blow lands and whether an object offers an interaction. The close-combat
+// attacks and the object-use actions install those answers; the least ones strike at the
+// position itself and see no interaction.
 //
 //   zyn::Vector3 aim = target.position + NpcAimOffset(target, *npc.instance);
 //   if (GetNpcObjectInteractions().HasInteraction(target)) ...
@@ -15,17 +14,15 @@ namespace zyn {
 class Instance;
 }
 
+class NpcComponent;
+
 class NpcAimOffsets {
  public:
   virtual ~NpcAimOffsets() = default;
-  /// The offset from a target that is no NPC to the point `looker` aims at: a player's
-  /// posture-dependent offset, else the instance's own answer; the zero vector without one.
-  virtual zyn::Vector3 AimOffset(const zyn::Instance& target, const zyn::Instance& looker) = 0;
-};
-
-class LeastNpcAimOffsets final : public NpcAimOffsets {
- public:
-  zyn::Vector3 AimOffset(const zyn::Instance&, const zyn::Instance&) override { return {}; }
+  /// The offset from a target that is no NPC to the point `looker` aims at: a player's aim
+  /// point offset (its body point, or with `alternative` its kind-0 point), else the vector
+  /// the instance answers to the aim-offset query; the zero vector without either.
+  virtual zyn::Vector3 AimOffset(const zyn::Instance& target, const zyn::Instance& looker, bool alternative) = 0;
 };
 
 class NpcMeleePoints {
@@ -45,11 +42,14 @@ class NpcObjectInteractions {
   virtual ~NpcObjectInteractions() = default;
   /// Whether the instance carries an object interaction other than "none".
   virtual bool HasInteraction(const zyn::Instance& instance) = 0;
+  /// The instance of the NPC's first used-object entry; null without one.
+  virtual zyn::Instance* FirstUsedObject(const NpcComponent& npc) = 0;
 };
 
 class LeastNpcObjectInteractions final : public NpcObjectInteractions {
  public:
   bool HasInteraction(const zyn::Instance&) override { return false; }
+  zyn::Instance* FirstUsedObject(const NpcComponent&) override { return nullptr; }
 };
 
 zyn::ServiceSlot<NpcAimOffsets>& NpcAimOffsetsSlot();
@@ -58,6 +58,7 @@ zyn::ServiceSlot<NpcObjectInteractions>& NpcObjectInteractionsSlot();
 inline NpcMeleePoints& GetNpcMeleePoints() { return NpcMeleePointsSlot().Get(); }
 inline NpcObjectInteractions& GetNpcObjectInteractions() { return NpcObjectInteractionsSlot().Get(); }
 
-/// The offset from `target` to the point `looker` aims at: for an NPC straight up by its
-/// definition's aim height, else the installed answer (the zero vector for null).
-zyn::Vector3 NpcAimOffset(const zyn::Instance* target, const zyn::Instance& looker);
+/// The offset from `target` to the point `looker` aims at (its eye offset): for an NPC straight
+/// up by its definition's aim height, else the installed answer (the zero vector for null);
+/// `alternative` takes a player's alternative aim point.
+zyn::Vector3 NpcAimOffset(const zyn::Instance* target, const zyn::Instance& looker, bool alternative = false);

@@ -354,7 +354,7 @@ class Player final : public InstanceUserData {
   /// (9 while her merged entry 500 holds and the aimer is none or not below her; else kind 0
   /// takes 10, kind 1 takes 11 with pose flags 0x150, 7 in aim-target mode, 8 while she can
   /// be seized, else 6). (0, 0, 125) when none is picked or it names no matrix.
-  Vector3 GetAimPointOffset(int32_t kind, Instance* aimer);
+  Vector3 GetAimPointOffset(int32_t kind, const Instance* aimer);
   /// Without an override her camera frame takes the camera settings kept for her settings
   /// key; with one, the override ends once its measure (mode 0 the stick's distance from the
   /// start values, 1 the stick's movement, 2 the game clock's distance from the start, 3 the

@@ -57,6 +57,15 @@ void ApplyVariableAssignment(const VariableAssignment& record, const Instance* i
   }
 }
 
+void ApplyStoredVariableAssignment(const StoredVariableAssignment& record, const Instance* instance, bool invert) {
+  VariableAssignment assignment = {};
+  assignment.name = record.name.Get();
+  assignment.scope = record.scope;
+  assignment.kind = record.kind;
+  assignment.value = record.value;
+  ApplyVariableAssignment(assignment, instance, invert);
+}
+
 bool EvaluateVariableCondition(const VariableCondition& record, const Instance* instance) {
   const VariableRef ref = MakeRef(record.name, record.scope, instance);
   switch (record.kind) {

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "engine/core/Ptr32.h"
+
 namespace zyn {
 
 class Instance;
@@ -29,6 +31,16 @@ struct VariableAssignment {
   int32_t kind;
   VariableRecordValue value;
 };
+
+/// An assignment as loaded data stores it: VariableAssignment with a 32-bit name pointer.
+struct StoredVariableAssignment {
+  Ptr32<const char> name;
+  int32_t scope;
+  int32_t kind;
+  VariableRecordValue value;
+  uint32_t unused;
+};
+static_assert(sizeof(StoredVariableAssignment) == 28);
 
 struct VariableCondition {
   enum Kind : int32_t { kBool = 0, kInt = 1, kFloat = 2, kVector = 3 };
@@ -52,6 +64,8 @@ constexpr float kVariableWithinDistanceSquared = 2500.0f;
 /// Stores the record's value under its name; with invert, truth values swap and numbers
 /// become 1 when 0 and 0 otherwise.
 void ApplyVariableAssignment(const VariableAssignment& record, const Instance* instance, bool invert);
+/// ApplyVariableAssignment of a stored record.
+void ApplyStoredVariableAssignment(const StoredVariableAssignment& record, const Instance* instance, bool invert);
 /// Compares the variable (left) with the record's value (right); vectors test "within".
 bool EvaluateVariableCondition(const VariableCondition& record, const Instance* instance);
 /// Sets integer variables of an instance (adding its named-value component when missing).

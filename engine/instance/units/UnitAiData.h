@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/core/Ptr32.h"
+#include "engine/core/variables/VariableRecords.h"
 
 namespace zyn {
 
@@ -23,11 +24,16 @@ struct WaypointPoint {
   static constexpr int8_t kUseSetMode = -1;  ///< any negative override: the set's mode
 
   float position[4];        // +0
-  uint8_t reserved16[48];
+  uint32_t assignmentCount;  // +16 applied arriving at the point, inverted leaving it
+  Ptr32<const StoredVariableAssignment> assignments;  // +20
+  uint32_t introId;         // +24 the instance the point names (0: none)
+  uint8_t reserved28[36];
   int8_t modeOverride;      // +64
   uint8_t reserved65[47];
 };
 static_assert(sizeof(WaypointPoint) == 112 && offsetof(WaypointPoint, modeOverride) == 64);
+static_assert(offsetof(WaypointPoint, assignmentCount) == 16 && offsetof(WaypointPoint, assignments) == 20);
+static_assert(offsetof(WaypointPoint, introId) == 24);
 
 struct WaypointSet {
   static constexpr int8_t kWalkOnce = 1;
@@ -104,8 +110,10 @@ static_assert(sizeof(UsableWeaponClass) == 12);
 
 /// What a usable object is (loaded with the unit data; its size is the project's own).
 struct UsableObjectDef {
-  uint8_t reserved0[12];
-  float angleLimit;                        // +12 degrees; 179 or more: none
+  float useRadius;                         // +0 within it the user must already face the object's way
+  float approachAngle;                     // +4 degrees: how far off its approach a user may come
+  float facingAngle;                       // +8 degrees: how far off the object's facing a user near it may face
+  float angleLimit;                        // +12 degrees (the yaw limit); 179 or more: none
   uint8_t reserved16[24];
   int32_t useCount;                        // +40
   uint32_t value44;                        // +44
@@ -113,27 +121,38 @@ struct UsableObjectDef {
   uint32_t flags;                          // +52
   uint32_t kindCount;                      // +56 0: every kind
   Ptr32<const uint32_t> kinds;             // +60
-  uint8_t reserved64[8];
+  uint32_t assignmentCount;                // +64 applied while its user holds it, inverted after
+  Ptr32<const StoredVariableAssignment> assignments;  // +68
   uint32_t weaponClassCount;               // +72
   Ptr32<const UsableWeaponClass> weaponClasses;  // +76
 };
 static_assert(sizeof(UsableObjectDef) == 80 && offsetof(UsableObjectDef, angleLimit) == 12);
+static_assert(offsetof(UsableObjectDef, approachAngle) == 4 && offsetof(UsableObjectDef, facingAngle) == 8);
 static_assert(offsetof(UsableObjectDef, useCount) == 40 && offsetof(UsableObjectDef, flags) == 52);
 static_assert(offsetof(UsableObjectDef, kindCount) == 56 && offsetof(UsableObjectDef, kinds) == 60);
 static_assert(offsetof(UsableObjectDef, weaponClassCount) == 72 && offsetof(UsableObjectDef, weaponClasses) == 76);
+static_assert(offsetof(UsableObjectDef, assignmentCount) == 64 && offsetof(UsableObjectDef, assignments) == 68);
 
 /// An object NPCs use in place (a mounted weapon, for one).
 struct UsableObject {
   static constexpr uint8_t kDisabled = 0x1;          // flags
   static constexpr uint8_t kAttached = 0x4;          // placement: its frame is an instance's
   static constexpr uint8_t kStartsEnabled = 0x1;     // startFlags: enabled when the level starts
+  static constexpr uint8_t kAlwaysAvailable = 0x2;   // startFlags: no closed time after a release
+  static constexpr int16_t kNoMarkup = -1;
+  static constexpr uint8_t kMarkupById = 0;          // markupSource: the markup of that id and the intro id
+  static constexpr uint8_t kMarkupOfUnitRecord = 1;  // markupSource: that unit markup record's markup
+  static constexpr uint8_t kWideApproach = 0x1;      // approachFlags: the markup's span is the approach angle
 
   float frame[16];               // +0 row-vector matrix, row 3 its position (moved with the unit)
   uint32_t occupantSerial;       // +64 the occupant's birth serial
   Ptr32<Instance> occupant;      // +68
   uint32_t releaseTime;          // +72 game milliseconds: closed until then once released
   uint8_t flags;                 // +76 kDisabled
-  uint8_t reserved77[15];
+  uint8_t reserved77[3];
+  int32_t groupId;               // +80 the group its users come from (0: none)
+  int32_t category;              // +84 what kind of place it is (0: none)
+  uint8_t reserved88[4];
   Ptr32<const UsableObjectDef> def;  // +92 null: none
   uint8_t reserved96[8];
   uint8_t placement;             // +104 kAttached
@@ -142,16 +161,22 @@ struct UsableObject {
   uint8_t attachKind;            // +112 1: a segment by index, 2: a segment by key
   uint8_t reserved113;
   int16_t attachIndex;           // +114 the segment's index or key
-  uint8_t reserved116[16];
+  int16_t markupId;              // +116 the markup users walk up along; kNoMarkup: none
+  uint8_t markupSource;          // +118 kMarkupById, kMarkupOfUnitRecord
+  uint8_t approachFlags;         // +119 kWideApproach
+  float approachFactor;          // +120 scales the definition's approach angle
+  uint8_t reserved124[8];
   uint8_t startFlags;            // +132 kStartsEnabled
   uint8_t reserved133[11];
 };
 static_assert(sizeof(UsableObject) == 144 && offsetof(UsableObject, occupantSerial) == 64);
 static_assert(offsetof(UsableObject, occupant) == 68 && offsetof(UsableObject, releaseTime) == 72);
 static_assert(offsetof(UsableObject, flags) == 76 && offsetof(UsableObject, def) == 92);
+static_assert(offsetof(UsableObject, groupId) == 80 && offsetof(UsableObject, category) == 84);
 static_assert(offsetof(UsableObject, placement) == 104 && offsetof(UsableObject, startFlags) == 132);
 static_assert(offsetof(UsableObject, attachIntroId) == 108 && offsetof(UsableObject, attachKind) == 112);
-static_assert(offsetof(UsableObject, attachIndex) == 114);
+static_assert(offsetof(UsableObject, attachIndex) == 114 && offsetof(UsableObject, markupId) == 116);
+static_assert(offsetof(UsableObject, markupSource) == 118 && offsetof(UsableObject, approachFactor) == 120);
 
 /// A place squads reserve.
 struct SquadMarker {

@@ -60,6 +60,7 @@ class Checker {
   bool LinkMarkup(const LinkMarkupRecord& record, uint32_t objectCount);
   bool ObstacleMarkup(const ObstacleMarkupRecord& record);
   bool UsableObjects(const UnitAiData& ai);
+  bool Assignments(const StoredVariableAssignment* records, uint32_t count);
   bool CoverPoints(const UnitAiData& ai, int32_t unitId);
   bool SoundObject(const WorldSoundObject* object);
 
@@ -497,6 +498,10 @@ bool Checker::AiData(const UnitContents& contents, int32_t unitId) {
     if ((set.pointCount != 0 && !Aligned(set.points.Get())) ||
         !Array(set.points.Get(), set.pointCount, sizeof(WaypointPoint)))
       return Fail("points of waypoint set", i);
+    for (uint32_t p = 0; p < set.pointCount; ++p) {
+      const WaypointPoint& point = set.points.Get()[p];
+      if (!Assignments(point.assignments.Get(), point.assignmentCount)) return Fail("assignments of waypoint set", i);
+    }
   }
   for (uint32_t i = 0; i < ai->useRecords.count; ++i) {
     const UseRecord& record = ai->useRecords.elements.Get()[i];
@@ -603,7 +608,16 @@ bool Checker::UsableObjects(const UnitAiData& ai) {
     for (uint32_t c = 0; c < def->weaponClassCount; ++c) {
       if (!section_.HoldsText(def->weaponClasses.Get()[c].name.Get())) return Fail("weapon class name of usable object", i);
     }
+    if (!Assignments(def->assignments.Get(), def->assignmentCount)) return Fail("assignments of usable object", i);
   }
+  return true;
+}
+
+// Variable assignments: the records inside, each naming its variable by a text inside.
+bool Checker::Assignments(const StoredVariableAssignment* records, uint32_t count) {
+  if ((count != 0 && !Aligned(records)) || !Array(records, count, sizeof(StoredVariableAssignment))) return false;
+  for (uint32_t i = 0; i < count; ++i)
+    if (!section_.HoldsText(records[i].name.Get())) return false;
   return true;
 }
 

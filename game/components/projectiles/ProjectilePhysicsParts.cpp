@@ -1,9 +1,10 @@
 // The projectile's answers to its physics-facing steps: which component an instance has, who
-// shot it and the release. The network, NPC, grab and attach answers belong to work not built
-// yet and answer as an offline game without NPCs.
+// shot it and the release; a homing target's NPC motion comes from the NPC layer. The network,
+// other NPC, grab and attach answers belong to work not built yet and answer as an offline game.
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
+#include "game/components/projectiles/ProjectileNpcMotion.h"
 #include "game/components/projectiles/ProjectileResponses.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/physics/families/projectiles/ProjectileParts.h"
@@ -25,7 +26,9 @@ class GameProjectileParts final : public ProjectileParts {
   void NotifyNetworkHit(uint32_t, Instance&, uint8_t, const Vector3&, const Quaternion&) override {}
   void RefreshNetwork(uint32_t) override {}
   bool HasNpc(Instance&) override { return false; }
-  bool NpcMoverVelocity(Instance&, Vector3*) override { return false; }
+  bool NpcMoverVelocity(Instance& instance, Vector3* out) override {
+    return GetProjectileNpcMotion().MoverVelocity(instance, out);
+  }
   int32_t GrabPermission(Instance&) override { return 0; }
   bool NpcAllowsGrab(Instance&) override { return false; }
   int32_t GameFlagGrabAnswer(Instance&, Instance&, const CollisionPrimRef*) override { return -1; }

@@ -11,6 +11,7 @@
 #include "engine/navigation/NavMover.h"
 #include "engine/navigation/NavigationQueries.h"
 #include "game/npc/locomotion/NpcMotionState.h"
+#include "game/npc/locomotion/NpcMoverSyncRecord.h"
 
 /// How far up and down the NPC's area questions search.
 inline constexpr float kNpcAreaSearchRange = 1000.0f;
@@ -26,6 +27,15 @@ struct NpcMovementStyle {
 struct NpcStuckFlags {
   bool first = false;   ///< answered as reason 6
   bool second = false;  ///< answered as reason 5
+};
+
+/// What the NPC's navigation is attached to: the instance (by intro id) of the platform it
+/// rides or of the link it is on.
+struct NpcNavAttachment {
+  static constexpr uint8_t kRiding = 0x1;
+  static constexpr uint8_t kOnLink = 0x4;
+  uint32_t introId = 0;
+  uint8_t flags = 0;
 };
 
 struct NpcLocomotion {
@@ -63,6 +73,10 @@ struct NpcLocomotion {
   bool pathRequestPending = false;
   zyn::NavVolume flightVolume;  ///< the volume a flier is in
   NpcMotionState motion;
+  MoverSyncRecord sync;
+  NpcNavAttachment navAttachment;
+  std::unique_ptr<NpcStrafeController> strafe;  ///< null while the NPC does not strafe
+  bool strafeSuppressed = false;
 };
 
 /// What a route must keep to for a path probe: at most so many walks and links, no longer than

@@ -30,3 +30,9 @@ void NavScratch::Init() {
   unitId = -1;
   index = -1;
 }
+
+const zyn::Markup* NpcMarkupChain::Neighbour(bool forward) const {
+  if (current < 0 || static_cast<uint32_t>(current) >= count || count > kMost) return nullptr;
+  const int32_t next = forward ? current + 1 : current - 1;
+  return next >= 0 && static_cast<uint32_t>(next) < count ? markups[next] : nullptr;
+}

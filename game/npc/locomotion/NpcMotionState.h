@@ -7,9 +7,25 @@
 
 #include "bfx/runtime/handles/AreaHandle.h"
 
+namespace zyn {
+struct Markup;
+}
+
 struct NpcMotionSlot {
   uint32_t resource = 0;  ///< 0: no resource
   bfx::AreaHandle area;
+};
+
+/// The markups an NPC walks one after the other and the one it is on (the traversal code that
+/// sets it out keeps the markups alive while it does).
+struct NpcMarkupChain {
+  static constexpr uint32_t kMost = 8;
+  const zyn::Markup* markups[kMost] = {};
+  uint32_t count = 0;
+  int32_t current = -1;  ///< none
+
+  /// The markup after the current one walking forward, else the one before; null without.
+  const zyn::Markup* Neighbour(bool forward) const;
 };
 
 struct NpcMotionState {
@@ -33,6 +49,7 @@ struct NpcMotionState {
   int32_t firstChannelKind = 0;
   uint8_t flags = 0;
   uint8_t linkFlags = 0;
+  NpcMarkupChain chain;
 
   /// The defaults of a new NPC: kind 6, empty slots, indices -1, scale 1, a count of 5, four
   /// pairs {0, 33}, mode 1 and an empty work list; everything else 0.

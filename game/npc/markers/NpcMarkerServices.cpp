@@ -1,8 +1,36 @@
 // The level markers an NPC holds, resolved on every use.
 
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/NpcSeams.h"
+#include "game/npc/NpcTargetPoints.h"
 #include "game/npc/markers/WaypointServices.h"
 #include "game/npc/squads/NpcSquads.h"
+
+namespace {
+
+/// An intro id of 0 names no instance.
+constexpr uint32_t kNoIntroId = 0;
+
+zyn::Instance* InstanceOfIntroId(uint32_t introId) {
+  return introId != kNoIntroId ? zyn::FindInstanceByIntroID(introId) : nullptr;
+}
+
+/// Point `index` of the set, null outside its points.
+const zyn::WaypointPoint* PointOf(const zyn::WaypointSet* set, int32_t index) {
+  if (set == nullptr || set->points.Get() == nullptr || index < 0 || static_cast<uint32_t>(index) >= set->pointCount)
+    return nullptr;
+  return &set->points.Get()[index];
+}
+
+void ApplyPointAssignments(const zyn::WaypointPoint* point, const zyn::Instance* instance, bool invert) {
+  if (point == nullptr || point->assignments.Get() == nullptr) return;
+  for (uint32_t i = 0; i < point->assignmentCount; ++i)
+    zyn::ApplyStoredVariableAssignment(point->assignments.Get()[i], instance, invert);
+}
+
+}  // namespace
 
 zyn::UsableObject* NpcComponent::GetUsedObject() const {
   return markers.usingObject ? zyn::ResolveUsableObject(markers.usedObject) : nullptr;
@@ -59,8 +87,11 @@ bool NpcComponent::WaypointAllowsRun(bool checkMode, bool ownSetOnly) const {
 }
 
 void NpcComponent::SetWaypointIndex(int32_t index) {
+  const zyn::WaypointSet* set = zyn::ResolveWaypointSet(markers.waypointSet);
+  ApplyPointAssignments(PointOf(set, markers.waypointIndex), instance, true);
   markers.waypointIndex = index;
   markers.pendingWaypointIndex = -1;
+  ApplyPointAssignments(PointOf(set, index), instance, false);
 }
 
 void NpcComponent::ClearWaypointSet() {
@@ -68,4 +99,30 @@ void NpcComponent::ClearWaypointSet() {
   markers.waypointSet = {};
   markers.followWaypoints = false;
   markers.waypointsRun = false;
+}
+
+zyn::Instance* NpcComponent::RelatedInstance(int32_t kind) const {
+  switch (kind) {
+    case kRelatedUsedObject:
+      return GetNpcObjectInteractions().FirstUsedObject(*this);
+    case kRelatedNavAttachment: {
+      const NpcNavAttachment& attachment = locomotion.navAttachment;
+      const bool attached = (attachment.flags & (NpcNavAttachment::kRiding | NpcNavAttachment::kOnLink)) != 0;
+      return attached ? InstanceOfIntroId(attachment.introId) : nullptr;
+    }
+    case kRelatedUseObject: {
+      zyn::UnitMarkerRef use;
+      NpcNetwork& network = GetNpcNetwork();
+      const bool replicated = network.Role() == NpcNetRole::kClient && network.ReplicatedUseReference(*instance, &use);
+      if (!replicated && !markers.usingObject) return nullptr;
+      const zyn::UsableObject* object = zyn::ResolveUsableObject(replicated ? use : markers.usedObject);
+      return object != nullptr ? InstanceOfIntroId(object->attachIntroId) : nullptr;
+    }
+    case kRelatedWaypoint: {
+      const zyn::WaypointPoint* point = PointOf(zyn::ResolveWaypointSet(markers.waypointSet), markers.waypointIndex);
+      return point != nullptr ? InstanceOfIntroId(point->introId) : nullptr;
+    }
+    default:
+      return nullptr;
+  }
 }

@@ -38,6 +38,8 @@ bool OwnerStands(const Instance& owner) {
          static_cast<float>(health->currentHealth) >= kLeastHealthShare * static_cast<float>(health->maximumHealth);
 }
 
+constexpr float kNoCandidate = -1.0f;
+
 }  // namespace
 
 bool IsUsable(const UsableObject* object) {
@@ -61,6 +63,18 @@ bool CanBeUsedBy(const UsableObject* object, int32_t kind, const Instance* user)
   }
   const Instance* current = UsableObjectInstance(*object);
   return current == nullptr || current == user;
+}
+
+float CandidateSpotDistance(const UsableObject& spot, const Vector3& position, int32_t groupId, const Instance* owner,
+                            int32_t category) {
+  if ((spot.flags & UsableObject::kDisabled) != 0) return kNoCandidate;
+  if ((spot.startFlags & UsableObject::kAlwaysAvailable) == 0 && NpcNow() < spot.releaseTime) return kNoCandidate;
+  if (UsableObjectInstance(spot) != nullptr) return kNoCandidate;
+  if (groupId > 0 && spot.groupId != groupId) return kNoCandidate;
+  if (category > 0 && spot.category != category) return kNoCandidate;
+  if (owner != nullptr && spot.attachIntroId != kNoOwner && owner->uniqueId != spot.attachIntroId) return kNoCandidate;
+  const Matrix frame = UsableObjectFrame(spot);
+  return DistanceSquared3({frame.m[3][0], frame.m[3][1], frame.m[3][2], 0.0f}, position);
 }
 
 }  // namespace zyn

@@ -93,4 +93,17 @@ bool ClaimUsableObject(UsableObject& object, Instance& instance, bool claim) {
   return true;
 }
 
+void ApplyUsableAssignmentsByIndex(int32_t index, int32_t unitId, const Instance& instance, bool on) {
+  const UsableObject* object = GetUnitUsableObject(index, unitId);
+  const UsableObjectDef* def = object != nullptr ? object->def.Get() : nullptr;
+  if (def == nullptr || def->assignments.Get() == nullptr) return;
+  for (uint32_t i = 0; i < def->assignmentCount; ++i) ApplyStoredVariableAssignment(def->assignments.Get()[i], &instance, !on);
+}
+
+void ApplyUsableAssignments(UnitMarkerRef object, const Instance& instance, bool on) {
+  const UsableObject* resolved = ResolveUsableObject(object);
+  if (resolved == nullptr || UsableObjectInstance(*resolved) != &instance) return;
+  ApplyUsableAssignmentsByIndex(object.index, object.unitId, instance, on);
+}
+
 }  // namespace zyn

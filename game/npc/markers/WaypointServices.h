@@ -1,7 +1,7 @@
 #pragma once
 // Waypoint sets as NPCs walk them and usable objects as they claim them: a set's points in the
 // world, the nearest point and set, a set's reference, and the owner and release time of a
-// usable object. The NPC's own current set, index and pending index are NpcComponent's
+// usable object with the variable assignments its user switches. The NPC's own current set, index and pending index are NpcComponent's
 // (NextWaypointIndex, WaypointAllowsRun, SetWaypointIndex, ClearWaypointSet).
 //
 //   const int32_t next = npc.NextWaypointIndex(-1, nullptr);
@@ -38,5 +38,10 @@ uint32_t& UsableSlotDelayMs();
 /// Claims the object for the instance (free or already its own: true) or releases it (only
 /// its owner can; the object then stays closed for the slot delay).
 bool ClaimUsableObject(UsableObject& object, Instance& instance, bool claim);
+/// Applies the variable assignments of the object's definition for the instance, as they are
+/// (`on`) or inverted, when the instance holds the object.
+void ApplyUsableAssignments(UnitMarkerRef object, const Instance& instance, bool on);
+/// The same for object `index` of the unit, whoever holds it.
+void ApplyUsableAssignmentsByIndex(int32_t index, int32_t unitId, const Instance& instance, bool on);
 
 }  // namespace zyn

@@ -49,7 +49,7 @@ MarkerReference ReadPoint(const Player& player, int32_t index) {
 
 }  // namespace player_aim_point
 
-Vector3 Player::GetAimPointOffset(int32_t kind, Instance* aimer) {
+Vector3 Player::GetAimPointOffset(int32_t kind, const Instance* aimer) {
   namespace pap = player_aim_point;
   if (instance == nullptr || !data.Valid()) return pap::kDefaultOffset;
   const int32_t picked = pap::PickPoint(*this, kind, aimer);

@@ -3,6 +3,7 @@
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcCombatAnswers.h"
 #include "game/npc/NpcSeams.h"
+#include "game/npc/locomotion/NpcProjectileMotion.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/timing/TimeScaleManager.h"
 #include "game/sound/BarkComponent.h"
@@ -45,6 +46,7 @@ void InstallGameNpcServices() {
   NpcShellSlot().Install(shell);
   NpcSoundsSlot().Install(sounds);
   InstallNpcCombatAnswers();
+  InstallNpcProjectileMotion();
 }
 
 }  // namespace zyn

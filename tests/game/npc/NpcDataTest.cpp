@@ -48,11 +48,11 @@ TEST(NpcData, EveryListAndPointerIsHeldAgainstTheSection) {
       {"an assignment count past the section", [](NpcData& d, uint8_t*, uint32_t) { d.assignmentCount = 0x10000000; }},
       {"an assignment name outside",
        [](NpcData& d, uint8_t* s, uint32_t n) {
-         const_cast<NpcVariableAssignment*>(d.assignments.Get())->name = reinterpret_cast<const char*>(s + n + 64);
+         const_cast<zyn::StoredVariableAssignment*>(d.assignments.Get())->name = reinterpret_cast<const char*>(s + n + 64);
        }},
       {"a name without its end in the section",
        [](NpcData& d, uint8_t* s, uint32_t n) {
-         auto* assignment = const_cast<NpcVariableAssignment*>(d.assignments.Get());
+         auto* assignment = const_cast<zyn::StoredVariableAssignment*>(d.assignments.Get());
          std::memset(const_cast<char*>(assignment->name.Get()), 'x', static_cast<size_t>(s + n - reinterpret_cast<const uint8_t*>(assignment->name.Get())));
        }},
       {"the sense list outside", [](NpcData& d, uint8_t* s, uint32_t) { d.defaultSenseShapes = reinterpret_cast<const NpcSenseShapeList*>(s - 64); }},

@@ -7,8 +7,11 @@
 #include <climits>
 #include <memory>
 
+#include "game/components/projectiles/ProjectileNpcMotion.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/NpcGeometry.h"
 #include "game/npc/NpcSeams.h"
+#include "game/npc/locomotion/NpcProjectileMotion.h"
 #include "tests/game/npc/NpcStepFakes.h"
 #include "tests/game/npc/NpcMoverFixture.h"
 
@@ -17,6 +20,18 @@ namespace {
 using zyn::NavRoute;
 using zyn::NavRouteEntry;
 using zyn::Vector3;
+
+// A strafe of a set distance and side that counts its advances.
+class FakeStrafe final : public NpcStrafeController {
+ public:
+  void Advance(float seconds) override { advanced += seconds; }
+  float Distance() const override { return distance; }
+  bool OtherSide() const override { return otherSide; }
+
+  float advanced = 0.0f;
+  float distance = 40.0f;
+  bool otherSide = false;
+};
 
 class NpcMoverSyncTest : public test::NpcMoverFixture {
  protected:
@@ -322,3 +337,88 @@ TEST_F(NpcMoverSyncTest, APositionWriteMovesTheMoverUnlessAClientIsNotForcedAndU
 }
 
 }  // namespace
+
+TEST_F(NpcMoverSyncTest, AHomingProjectileTakesTheMoversVelocityPerFrameOnlyWhileTheMoverDrivesTheNpc) {
+  zyn::ServiceSlot<zyn::ProjectileNpcMotion>& slot = zyn::ProjectileNpcMotionSlot();
+  const zyn::ScopedService<zyn::ProjectileNpcMotion> restore(slot, slot.Get());
+  InstallNpcProjectileMotion();
+  zyn::ProjectileNpcMotion& motion = zyn::GetProjectileNpcMotion();
+  zyn::Instance& crate = world->AddInstance(40, {});
+  Vector3 velocity = {9, 9, 9, 0};
+  EXPECT_FALSE(motion.MoverVelocity(crate, &velocity)) << "no NPC";
+
+  npc->moverState = 0;
+  EXPECT_TRUE(motion.MoverVelocity(*npc->instance, &velocity));
+  EXPECT_FLOAT_EQ(velocity.x, 0.0f) << "zero without a mover";
+  GiveMover().velocity = {60, -30, 90, 0};
+  ASSERT_TRUE(motion.MoverVelocity(*npc->instance, &velocity));
+  EXPECT_FLOAT_EQ(velocity.x, 2.0f);
+  EXPECT_FLOAT_EQ(velocity.y, -1.0f);
+  EXPECT_FLOAT_EQ(velocity.z, 3.0f);
+  for (const int32_t mode : {NpcComponent::kMoverStarted, NpcComponent::kMoverDeactivated, 1}) {
+    npc->moverState = mode;
+    EXPECT_FALSE(motion.MoverVelocity(*npc->instance, &velocity)) << "mode " << mode;
+  }
+}
+
+TEST_F(NpcMoverSyncTest, ARunningMoverFollowsTheInstanceUnlessHeldAndAStillOneTakesTheFrameVelocity) {
+  test::FakeMover& mover = GiveMover();
+  npc->instance->position = {50, 60, 0, 0};
+  npc->moverRunning = true;
+  npc->SyncMoverToInstance({300, 0, 0, 0});
+  EXPECT_FLOAT_EQ(mover.position.x, 50.0f);
+  EXPECT_FLOAT_EQ(npc->locomotion.sync.position.y, 60.0f);
+  EXPECT_FLOAT_EQ(mover.facing.y, GetInstanceForward(*npc->instance).y) << "turned the instance's way";
+  EXPECT_TRUE(npc->locomotion.desiredVelocity.IsNearZero()) << "a running mover keeps its own velocity";
+
+  npc->instance->position = {70, 60, 0, 0};
+  for (const bool pinned : {false, true}) {
+    npc->locomotion.sync.moverHeld = !pinned;
+    npc->locomotion.sync.moverPinned = pinned;
+    npc->SyncMoverToInstance({});
+    EXPECT_FLOAT_EQ(mover.position.x, 50.0f) << "held or pinned: left where it is";
+    EXPECT_FLOAT_EQ(npc->locomotion.sync.position.x, 70.0f) << "the position is recorded all the same";
+  }
+
+  npc->moverRunning = false;
+  npc->SyncMoverToInstance({300, 0, 0, 0});
+  EXPECT_EQ(mover.teleports, 0) << "without the frame-velocity bit nothing follows";
+  npc->locomotion.sync.takeFrameVelocity = true;
+  npc->SyncMoverToInstance({300, -60, 0, 0});
+  EXPECT_FLOAT_EQ(npc->locomotion.desiredVelocity.x, 10.0f);
+  EXPECT_FLOAT_EQ(npc->locomotion.desiredVelocity.y, -2.0f);
+  EXPECT_EQ(mover.teleports, 1) << "the mover is warped onto the instance";
+  EXPECT_FLOAT_EQ(mover.teleportVelocity.x, 10.0f);
+  EXPECT_FLOAT_EQ(mover.teleportedTo.x, 70.0f);
+}
+
+TEST_F(NpcMoverSyncTest, TheStrafeOffsetsAFastMoverSquareToItsVelocityOnTheControllersSide) {
+  npc->ApplyStrafe(0.5f);  // neither a controller nor a mover: nothing to do
+  test::FakeMover& mover = GiveMover();
+  auto owned = std::make_unique<FakeStrafe>();
+  FakeStrafe& strafe = *owned;
+  npc->ApplyStrafe(0.5f);
+  EXPECT_FLOAT_EQ(strafe.advanced, 0.0f) << "not the NPC's until handed over";
+  npc->locomotion.strafe = std::move(owned);
+  mover.velocity = {0, 200, 0, 0};
+  mover.referenceSpeed = 300.0f;
+
+  mover.speed = 150.0f;
+  mover.lateralOffset = {1, 1, 1, 0};
+  npc->ApplyStrafe(0.5f);
+  EXPECT_FLOAT_EQ(strafe.advanced, 0.5f);
+  EXPECT_TRUE(mover.lateralOffset.IsNearZero()) << "exactly half the reference speed is not faster";
+
+  mover.speed = 151.0f;
+  npc->ApplyStrafe(0.5f);
+  EXPECT_FLOAT_EQ(mover.lateralOffset.x, 40.0f) << "velocity x up, at the controller's distance";
+  EXPECT_FLOAT_EQ(mover.lateralOffset.y, 0.0f);
+  strafe.otherSide = true;
+  npc->ApplyStrafe(0.5f);
+  EXPECT_FLOAT_EQ(mover.lateralOffset.x, -40.0f);
+
+  npc->locomotion.strafeSuppressed = true;
+  npc->ApplyStrafe(0.5f);
+  EXPECT_TRUE(mover.lateralOffset.IsNearZero());
+  EXPECT_FLOAT_EQ(strafe.advanced, 1.5f) << "a suppressed strafe does not advance";
+}

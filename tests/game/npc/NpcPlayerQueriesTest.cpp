@@ -7,6 +7,7 @@
 #include "game/components/weapons/WeaponParts.h"
 #include "game/npc/NpcComponentArray.h"
 #include "game/npc/NpcPlayerQueries.h"
+#include "game/npc/NpcTargetPoints.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
 #include "tests/game/npc/NpcWorld.h"
@@ -81,3 +82,20 @@ TEST_F(NpcPlayerQueriesTest, TheWeaponsDefinitionFlagsOrNone) {
 }
 
 }  // namespace
+
+TEST_F(NpcPlayerQueriesTest, EyeOffsetsComeFromAPlayersAimPointAnNpcsAimHeightOrTheInstancesAnswer) {
+  zyn::Player& player = PlayerAt(30);
+  zyn::Instance& crate = world.AddInstance(31, {});
+  NpcComponent* npc = world.Spawn(10, {});
+  ASSERT_NE(npc, nullptr);
+  for (const bool alternative : {false, true}) {
+    const zyn::Vector3 atPlayer = NpcAimOffset(player.instance, *npc->instance, alternative);
+    EXPECT_FLOAT_EQ(atPlayer.z, 125.0f) << "a player without aim points: her default offset";
+    const zyn::Vector3 atNpc = NpcAimOffset(npc->instance, *player.instance, alternative);
+    EXPECT_FLOAT_EQ(atNpc.x, 0.0f);
+    EXPECT_FLOAT_EQ(atNpc.z, npc->npcData->aimHeight);
+    const zyn::Vector3 atCrate = NpcAimOffset(&crate, *npc->instance, alternative);
+    EXPECT_TRUE(atCrate.IsNearZero()) << "the crate answers the zero vector";
+  }
+  EXPECT_TRUE(NpcAimOffset(nullptr, *npc->instance).IsNearZero());
+}

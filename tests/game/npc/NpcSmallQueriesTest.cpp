@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/instance/Instance.h"
+#include "game/npc/NpcSeams.h"
 #include "game/npc/NpcSmallQueries.h"
 
 namespace zyn {
@@ -12,6 +14,42 @@ struct Row {
   float sortKey;
   int id;
 };
+
+// A secondary health pool the test sets.
+class SetSecondaryHealth final : public NpcSecondaryHealth {
+ public:
+  bool Read(const zyn::Instance&, float* v, float* m) override {
+    *v = value;
+    *m = maximum;
+    return present;
+  }
+  bool present = true;
+  float value = 0.0f;
+  float maximum = 0.0f;
+};
+
+TEST(NpcSmallQueries, SecondaryHealthIsMeasuredAgainstItsMaximumAndCountsFullWithoutOne) {
+  SetSecondaryHealth pool;
+  zyn::ScopedService<NpcSecondaryHealth> use(NpcSecondaryHealthSlot(), pool);
+  const zyn::Instance instance;
+  struct Case {
+    bool present;
+    float value;
+    float maximum;
+    float fraction;
+    bool atLeast;
+  };
+  const Case cases[] = {
+      {true, 50, 100, 0.5f, true},   {true, 49, 100, 0.5f, false}, {true, 0, 0.5f, 1.0f, true},
+      {true, 0, 0, 1.0f, true},      {false, 0, 0, 1.0f, true},    {true, 100, 100, 1.01f, false},
+  };
+  for (const Case& c : cases) {
+    pool.present = c.present;
+    pool.value = c.value;
+    pool.maximum = c.maximum;
+    EXPECT_EQ(SecondaryHealthAtLeast(instance, c.fraction), c.atLeast) << c.value << "/" << c.maximum;
+  }
+}
 
 TEST(NpcSmallQueries, SortKeysCompareTruncatedYetSortAsFloats) {
   EXPECT_EQ(CompareBySortKey({2.9f}, {2.1f}), 0);

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstancePlacementParts.h"
 #include "engine/instance/componentcore/TransformComponent.h"
@@ -16,6 +17,8 @@
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcFacing.h"
+#include "game/npc/NpcSeams.h"
+#include "game/npc/NpcSmallQueries.h"
 #include "game/npc/locomotion/InstanceMotion.h"
 #include "game/npc/locomotion/NpcLinkFrame.h"
 #include "game/npc/locomotion/NpcSteeringFrame.h"
@@ -27,6 +30,7 @@
 #include "game/npc/senses/LookAt.h"
 #include "game/npc/senses/NpcSightQuery.h"
 #include "tests/game/npc/NpcMoverFixture.h"
+#include "tests/game/npc/NpcStepFakes.h"
 #include "tests/game/npc/UnitAiFixture.h"
 #include "tests/support/MarkupFixtures.h"
 
@@ -63,9 +67,16 @@ class NpcWaypointTest : public test::NpcMoverFixture {
   zyn::WaypointSet& Set(int i) { return unit.Ai().waypointSets.elements.Get()[i]; }
   ::test::AiUnit unit{12,
                       "waypoints 0 0 0 0 100 0 0 200 0 0\n"
+                      "waypoint-instance 1 31\n"
+                      "waypoint-assign 1 wp_here 2 int 5\n"
+                      "waypoint-assign 2 wp_far 2 bool 1\n"
                       "waypoints 1 0 500 0 0 600 0\n"
                       "waypoints 0 0 900 0\n"
-                      "usable 40 0 0\n"};
+                      "usable 40 0 0\n"
+                      "usable-assign gun_manned 2 int 3\n"
+                      "usable 0 60 0 group 3 category 7\n"
+                      "usable 0 90 0 always-available\n"
+                      "usable 0 0 0 attached 32 1 0\n"};
 };
 
 TEST_F(NpcWaypointTest, ALoopingSetWrapsAndAOnceSetEndsWithNoPending) {
@@ -168,6 +179,114 @@ TEST_F(NpcWaypointTest, AUsableObjectServesItsUserAnyoneOnceFreeAndNoOneUntilIts
   EXPECT_TRUE(zyn::CanBeUsedBy(&object, -1, &second)) << "the release time reached";
   zyn::SetUsableObjectEnabled(object, false);
   EXPECT_FALSE(zyn::CanBeUsedBy(&object, -1, &second)) << "disabled";
+}
+
+TEST_F(NpcWaypointTest, ACandidateSpotIsAFreeOpenOneOfTheGroupAndCategoryAskedAtItsSquaredDistance) {
+  zyn::UsableObject& plain = unit.Ai().usableObjects.elements.Get()[0];
+  zyn::UsableObject& grouped = unit.Ai().usableObjects.elements.Get()[1];
+  zyn::UsableObject& open = unit.Ai().usableObjects.elements.Get()[2];
+  zyn::Instance& user = world->AddInstance(31, {0, 0, 0, 0});
+  const Vector3 from = {0, 0, 0, 0};
+  struct Case {
+    const char* what;
+    const zyn::UsableObject* spot;
+    int32_t group;
+    int32_t category;
+    float distance;
+  };
+  const Case cases[] = {
+      {"any group and category", &plain, 0, -1, 1600.0f},
+      {"a group asked of a spot of none", &plain, 3, 0, -1.0f},
+      {"its group, any category", &grouped, 3, 0, 3600.0f},
+      {"its group and category", &grouped, 3, 7, 3600.0f},
+      {"another group", &grouped, 4, 7, -1.0f},
+      {"another category", &grouped, -2, 8, -1.0f},
+  };
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(zyn::CandidateSpotDistance(*c.spot, from, c.group, nullptr, c.category), c.distance) << c.what;
+
+  ASSERT_TRUE(zyn::ClaimUsableObject(plain, user, true));
+  EXPECT_FLOAT_EQ(zyn::CandidateSpotDistance(plain, from, 0, nullptr, 0), -1.0f) << "held";
+  user.birthSerial += 1;
+  EXPECT_FLOAT_EQ(zyn::CandidateSpotDistance(plain, from, 0, nullptr, 0), 1600.0f) << "its user is gone";
+  user.birthSerial -= 1;
+  ASSERT_TRUE(zyn::ClaimUsableObject(plain, user, false));
+  ASSERT_TRUE(zyn::ClaimUsableObject(open, user, true));
+  ASSERT_TRUE(zyn::ClaimUsableObject(open, user, false));
+  EXPECT_FLOAT_EQ(zyn::CandidateSpotDistance(plain, from, 0, nullptr, 0), -1.0f) << "closed after its release";
+  EXPECT_FLOAT_EQ(zyn::CandidateSpotDistance(open, from, 0, nullptr, 0), 8100.0f) << "always available";
+  world->clock.now += zyn::UsableSlotDelayMs();
+  EXPECT_FLOAT_EQ(zyn::CandidateSpotDistance(plain, from, 0, nullptr, 0), 1600.0f);
+  EXPECT_FLOAT_EQ(zyn::CandidateSpotDistance(plain, from, 0, &user, 0), 1600.0f) << "attached to none: any owner";
+  zyn::SetUsableObjectEnabled(plain, false);
+  EXPECT_FLOAT_EQ(zyn::CandidateSpotDistance(plain, from, 0, nullptr, 0), -1.0f) << "disabled";
+}
+
+TEST_F(NpcWaypointTest, RelatedInstancesAreNamedByTheWaypointTheUsedObjectAndTheNavigationAttachment) {
+  zyn::Instance& named = world->AddInstance(31, {0, 0, 0, 0});
+  zyn::Instance& gun = world->AddInstance(32, {0, 0, 0, 0});
+  zyn::Instance& platform = world->AddInstance(33, {0, 0, 0, 0});
+  EXPECT_EQ(npc->RelatedInstance(NpcComponent::kRelatedWaypoint), nullptr) << "no set";
+  npc->markers.waypointSet = {12, 0};
+  npc->markers.waypointIndex = 1;
+  EXPECT_EQ(npc->RelatedInstance(NpcComponent::kRelatedWaypoint), &named);
+  npc->markers.waypointIndex = 0;
+  EXPECT_EQ(npc->RelatedInstance(NpcComponent::kRelatedWaypoint), nullptr) << "the point names none";
+  npc->markers.waypointIndex = 3;
+  EXPECT_EQ(npc->RelatedInstance(NpcComponent::kRelatedWaypoint), nullptr) << "past the set's points";
+
+  npc->markers.usedObject = {12, 3};
+  EXPECT_EQ(npc->RelatedInstance(NpcComponent::kRelatedUseObject), nullptr) << "not in use";
+  npc->markers.usingObject = true;
+  EXPECT_EQ(npc->RelatedInstance(NpcComponent::kRelatedUseObject), &gun);
+  test::StepLog log;
+  test::StationNetwork network(log);
+  zyn::ScopedService<NpcNetwork> useNetwork(NpcNetworkSlot(), network);
+  network.role = NpcNetRole::kClient;
+  network.replicatedUse = true;
+  network.replicatedUseRef = {12, 0};
+  EXPECT_EQ(npc->RelatedInstance(NpcComponent::kRelatedUseObject), nullptr) << "the replicated object, on none";
+  network.replicatedUse = false;
+  EXPECT_EQ(npc->RelatedInstance(NpcComponent::kRelatedUseObject), &gun) << "a settled master: its own";
+  network.role = NpcNetRole::kHost;
+  network.replicatedUse = true;
+  EXPECT_EQ(npc->RelatedInstance(NpcComponent::kRelatedUseObject), &gun) << "a host uses its own";
+
+  npc->locomotion.navAttachment = {33, 0};
+  EXPECT_EQ(npc->RelatedInstance(NpcComponent::kRelatedNavAttachment), nullptr) << "not attached";
+  for (const uint8_t flag : {NpcNavAttachment::kRiding, NpcNavAttachment::kOnLink}) {
+    npc->locomotion.navAttachment.flags = flag;
+    EXPECT_EQ(npc->RelatedInstance(NpcComponent::kRelatedNavAttachment), &platform) << int{flag};
+  }
+  EXPECT_EQ(npc->RelatedInstance(NpcComponent::kRelatedUsedObject), nullptr) << "no used-object list yet";
+  EXPECT_EQ(npc->RelatedInstance(7), nullptr);
+}
+
+TEST_F(NpcWaypointTest, APointsAssignmentsHoldWhileTheNpcIsAtItAndAUsableObjectsWhileItsUserHoldsIt) {
+  const auto var = [](const zyn::Instance& owner, const char* name) { return zyn::VariableRef(owner.handle, name); };
+  npc->markers.waypointSet = {12, 0};
+  npc->SetWaypointIndex(1);
+  EXPECT_EQ(var(*npc->instance, "wp_here").GetInt(), 5) << "arriving";
+  npc->SetWaypointIndex(2);
+  EXPECT_EQ(var(*npc->instance, "wp_here").GetInt(), 0) << "leaving: inverted";
+  EXPECT_TRUE(var(*npc->instance, "wp_far").GetBool());
+  npc->ClearWaypointSet();
+  EXPECT_FALSE(var(*npc->instance, "wp_far").GetBool()) << "cleared: left";
+  EXPECT_EQ(npc->markers.waypointIndex, -1);
+
+  zyn::Instance& other = world->AddInstance(31, {0, 0, 0, 0});
+  const zyn::UnitMarkerRef gun = {12, 0};
+  zyn::ApplyUsableAssignments(gun, *npc->instance, true);
+  EXPECT_EQ(var(*npc->instance, "gun_manned").GetInt(), 0) << "not its user";
+  ASSERT_TRUE(zyn::ClaimUsableObject(*zyn::ResolveUsableObject(gun), *npc->instance, true));
+  zyn::ApplyUsableAssignments(gun, *npc->instance, true);
+  EXPECT_EQ(var(*npc->instance, "gun_manned").GetInt(), 3);
+  zyn::ApplyUsableAssignments(gun, *npc->instance, false);
+  EXPECT_EQ(var(*npc->instance, "gun_manned").GetInt(), 0);
+  zyn::ApplyUsableAssignmentsByIndex(0, 12, other, true);
+  EXPECT_EQ(var(other, "gun_manned").GetInt(), 3) << "by index, whoever holds it";
+  zyn::ApplyUsableAssignmentsByIndex(9, 12, other, false);  // no such object: nothing
+  EXPECT_EQ(var(other, "gun_manned").GetInt(), 3);
 }
 
 TEST(NpcFacing, AnglesFromAFrameAreSignedWrappedAndNeutralWhenDegenerate) {
@@ -512,7 +631,7 @@ TEST(NpcSteering, TheFrameFacesTheWalkAtThePointNearestTheNpcNeverDrawnPastTheSt
       {"above the segment", true, {60, 0, 30, 0}, 60.0f},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(SteeringFrame(&frame, markup, 0, c.forward, c.position, facing, &walked)) << c.what;
+    ASSERT_TRUE(SteeringFrame(&frame, markup, 0, c.forward, c.position, facing, nullptr, &walked)) << c.what;
     EXPECT_NEAR(frame.m[3][0], c.targetX, 1e-3f) << c.what;
     EXPECT_FLOAT_EQ(walked.from.x, c.forward ? 0.0f : 100.0f) << c.what;
     EXPECT_FLOAT_EQ(walked.to.x, c.forward ? 100.0f : 0.0f) << c.what;
@@ -520,10 +639,54 @@ TEST(NpcSteering, TheFrameFacesTheWalkAtThePointNearestTheNpcNeverDrawnPastTheSt
     EXPECT_FLOAT_EQ(frame.m[0][1], c.forward ? -1.0f : 1.0f) << c.what << ": row 0 is forward x up";
     EXPECT_FLOAT_EQ(frame.m[2][2], 1.0f) << c.what;
   }
-  ASSERT_TRUE(SteeringFrame(&frame, markup, 1, true, {0, 0, 0, 0}, facing, &walked));
+  ASSERT_TRUE(SteeringFrame(&frame, markup, 1, true, {0, 0, 0, 0}, facing, nullptr, &walked));
   EXPECT_FLOAT_EQ(frame.m[0][0], -1.0f) << "no length: right of the facing";
   EXPECT_FLOAT_EQ(frame.m[1][1], 1.0f);
-  EXPECT_FALSE(SteeringFrame(&frame, markup, -1, true, {0, 0, 0, 0}, facing, &walked));
+  EXPECT_FALSE(SteeringFrame(&frame, markup, -1, true, {0, 0, 0, 0}, facing, nullptr, &walked));
+}
+
+TEST(NpcSteering, AlongAChainTheFrameMakesForTheJunctionWithTheNextMarkupInTheWalkingDirection) {
+  ::test::MarkupDataBlock currentBlock({{0, 0, 0}, {100, 0, 0}});
+  ::test::MarkupDataBlock aheadBlock({{130, -50, 0}, {130, 50, 0}, {200, 50, 0}});
+  ::test::MarkupDataBlock behindBlock({{-40, 10, 0}, {-40, 90, 0}});
+  const zyn::Markup current = ::test::MarkupOver(currentBlock, 0);
+  const zyn::Markup ahead = ::test::MarkupOver(aheadBlock, 0);
+  const zyn::Markup behind = ::test::MarkupOver(behindBlock, 0);
+  NpcMarkupChain chain;
+  chain.markups[0] = &behind;
+  chain.markups[1] = &current;
+  chain.markups[2] = &ahead;
+  chain.count = 3;
+  chain.current = 1;
+  const Vector3 facing = {0, -1, 0, 0};
+  zyn::Matrix frame;
+  NpcSteeringRecord walked;
+  ASSERT_TRUE(SteeringFrame(&frame, current, 0, true, {50, 30, 0, 0}, facing, &chain, &walked));
+  EXPECT_FLOAT_EQ(frame.m[3][0], 100.0f) << "the segment's end nearest the next markup";
+  EXPECT_EQ(walked.neighbour, &ahead);
+  EXPECT_FLOAT_EQ(walked.neighbourPoint.x, 130.0f);
+  EXPECT_FLOAT_EQ(walked.neighbourPoint.y, 0.0f) << "on its first segment, the nearer";
+  EXPECT_FLOAT_EQ(frame.m[1][0], -1.0f) << "still facing the walk";
+
+  ASSERT_TRUE(SteeringFrame(&frame, current, 0, false, {50, 30, 0, 0}, facing, &chain, &walked));
+  EXPECT_EQ(walked.neighbour, &behind) << "walking back: the previous markup";
+  EXPECT_FLOAT_EQ(frame.m[3][0], 0.0f);
+  EXPECT_FLOAT_EQ(walked.neighbourPoint.y, 10.0f);
+
+  chain.current = 2;
+  ASSERT_TRUE(SteeringFrame(&frame, ahead, 0, true, {130, 0, 0, 0}, facing, &chain, &walked));
+  EXPECT_EQ(walked.neighbour, nullptr) << "the last markup has none ahead";
+  chain.current = -1;
+  ASSERT_TRUE(SteeringFrame(&frame, current, 0, true, {50, 30, 0, 0}, facing, &chain, &walked));
+  EXPECT_EQ(walked.neighbour, nullptr) << "no current index";
+  EXPECT_FLOAT_EQ(frame.m[3][0], 50.0f) << "the nearest point, as without a chain";
+
+  Vector3 onA;
+  Vector3 onB;
+  EXPECT_FALSE(ClosestMarkupSegments(&onA, &onB, current, -1, ahead));
+  ::test::MarkupDataBlock emptyBlock;
+  const zyn::Markup empty = ::test::MarkupOver(emptyBlock, 0);
+  EXPECT_FALSE(ClosestMarkupSegments(&onA, &onB, current, 0, empty));
 }
 
 }  // namespace

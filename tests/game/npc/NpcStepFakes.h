@@ -160,7 +160,14 @@ class StationNetwork final : public NpcNetwork {
   void BindObject(zyn::Instance&) override { log_.push_back("BindObject"); }
   void ShareDesiredSpeed(zyn::Instance&, float speed) override { sharedSpeeds.push_back(speed); }
   void MarkFullUpdate(zyn::Instance&) override { ++fullUpdates; }
+  bool ReplicatedUseReference(const zyn::Instance&, zyn::UnitMarkerRef* out) override {
+    if (!replicatedUse) return false;
+    *out = replicatedUseRef;
+    return true;
+  }
   int fullUpdates = 0;
+  bool replicatedUse = false;
+  zyn::UnitMarkerRef replicatedUseRef;
   NpcNetRole role = NpcNetRole::kOffline;
   bool masters = false;
   std::vector<float> sharedSpeeds;

@@ -15,11 +15,13 @@ namespace {
 
 constexpr const char* kQuay =
     "waypoints 0 0 0 0 100 0 0 200 0 0\n"
+    "waypoint-assign 1 wp_here 2 int 5\n"
     "use-record 10 20 0 5 2\n"
     "spot 1 0 0\n"
     "spot 2 0 0\n"
     "use-record 30 20 0 5 2 disabled\n"
     "usable 40 0 0\n"
+    "usable-assign gun_manned 2 bool 1\n"
     "usable 50 0 0 disabled\n"
     "squad-marker 60 0 0 150 4 3\n"
     "cover 70 0 0 2 1\n"
@@ -34,6 +36,10 @@ TEST(UnitAiDataTest, TheWriterLaysOutEveryMarkerWhereTheBlockSaysAndTheCheckTake
   EXPECT_EQ(set.pointCount, 3u);
   EXPECT_EQ(set.points.Get()[2].position[0], 200.0f);
   EXPECT_EQ(set.points.Get()[1].modeOverride, WaypointPoint::kUseSetMode);
+  ASSERT_EQ(set.points.Get()[1].assignmentCount, 1u);
+  EXPECT_STREQ(set.points.Get()[1].assignments.Get()[0].name.Get(), "wp_here");
+  EXPECT_EQ(set.points.Get()[1].assignments.Get()[0].value.integer, 5);
+  EXPECT_EQ(set.points.Get()[0].assignmentCount, 0u);
   ASSERT_EQ(ai.useRecords.count, 2u);
   const UseRecord& record = ai.useRecords.elements.Get()[0];
   EXPECT_EQ(record.spotCount, 2u);
@@ -45,6 +51,8 @@ TEST(UnitAiDataTest, TheWriterLaysOutEveryMarkerWhereTheBlockSaysAndTheCheckTake
   EXPECT_EQ(ai.usableObjects.elements.Get()[0].startFlags, UsableObject::kStartsEnabled);
   EXPECT_EQ(ai.usableObjects.elements.Get()[1].startFlags, 0);
   EXPECT_EQ(ai.usableObjects.elements.Get()[0].def.Get()->angleLimit, 179.0f);
+  ASSERT_EQ(ai.usableObjects.elements.Get()[0].def.Get()->assignmentCount, 1u);
+  EXPECT_STREQ(ai.usableObjects.elements.Get()[0].def.Get()->assignments.Get()[0].name.Get(), "gun_manned");
   ASSERT_EQ(ai.squadMarkers.count, 1u);
   EXPECT_EQ(ai.squadMarkers.elements.Get()[0].memberCapacity, 3);
   ASSERT_EQ(ai.coverPoints.count, 2u);
@@ -98,6 +106,22 @@ TEST(UnitAiDataTest, ACountPointerLinkOrOccupantTheBlockCannotHoldIsNamed) {
        }},
       {"weapon classes of usable object 0", [](UnitAiData& a, uint8_t*) {
          const_cast<UsableObjectDef*>(a.usableObjects.elements.Get()[0].def.Get())->weaponClassCount = 3;
+       }},
+      {"assignments of waypoint set 0", [](UnitAiData& a, uint8_t*) {
+         a.waypointSets.elements.Get()[0].points.Get()[1].assignmentCount = 1u << 24;
+       }},
+      {"assignments of waypoint set 0", [](UnitAiData& a, uint8_t*) {
+         const WaypointPoint& point = a.waypointSets.elements.Get()[0].points.Get()[1];
+         auto* assignment = const_cast<StoredVariableAssignment*>(point.assignments.Get());
+         assignment->name = Ptr32<const char>::FromWord(0x1000);
+       }},
+      {"assignments of usable object 0", [](UnitAiData& a, uint8_t*) {
+         const_cast<UsableObjectDef*>(a.usableObjects.elements.Get()[0].def.Get())->assignmentCount = 7;
+       }},
+      {"assignments of usable object 1", [](UnitAiData& a, uint8_t* end) {
+         auto* def = const_cast<UsableObjectDef*>(a.usableObjects.elements.Get()[1].def.Get());
+         def->assignmentCount = 1;
+         def->assignments = reinterpret_cast<const StoredVariableAssignment*>(end - 8);
        }},
       {"links of cover point 1", [](UnitAiData& a, uint8_t*) { a.coverPoints.elements.Get()[1].linkCount = 4000; }},
       {"link of cover point 0", [](UnitAiData& a, uint8_t*) {
@@ -155,6 +179,8 @@ TEST(UnitAiDataTest, TheWriterRefusesMalformedLines) {
       "use-record 1 2 3 4",   "use-record 1 2 3 4 5 off", "spot 1 2 3",            "usable 1 2",
       "usable 1 2 3 broken",  "squad-marker 1 2 3 4 5", "squad-marker 1 2 3 4 5 -1", "cover 1 2 3",
       "cover 1 2 3 2 x",      "cover 1 2 3 2 -1",
+      "waypoint-assign 0 x 2 int 1", "usable-assign x 2 int 1", "usable 1 2 3 group",
+      "waypoint-instance 0 7",
   };
   for (const char* line : bad) {
     packer::UnitAiSource ai;

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitDataCheck.h"
@@ -35,8 +37,17 @@ inline packer::UnitSource AiUnitSource(int32_t unitId, const std::string& lines)
   return unit;
 }
 
+inline packer::UnitSource AiUnitSource(int32_t unitId, const std::string& lines,
+                                       std::vector<packer::UnitMarkupSource> markups) {
+  packer::UnitSource unit = AiUnitSource(unitId, lines);
+  unit.markups = std::move(markups);
+  return unit;
+}
+
 struct AiUnit {
-  AiUnit(int32_t id, const std::string& lines) : unitId(id), placed(packer::LayOutUnitData(AiUnitSource(id, lines))) {
+  /// The unit of the AI lines, with the markup records given.
+  AiUnit(int32_t id, const std::string& lines, std::vector<packer::UnitMarkupSource> markups = {})
+      : unitId(id), placed(packer::LayOutUnitData(AiUnitSource(id, lines, std::move(markups)))) {
     data = placed.As<zyn::UnitData>(0);
     data->unitId = id;
   }

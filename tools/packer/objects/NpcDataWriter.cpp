@@ -232,22 +232,8 @@ bool ReadNpcVariant(std::istringstream& in, NpcDataContents* npc, std::string* p
 }
 
 bool ReadNpcAssignment(std::istringstream& in, NpcDataContents* npc, std::string* problem) {
-  NpcAssignmentSource assignment;
-  std::string kind;
-  bool read = static_cast<bool>(in >> assignment.name) && Read(in, &assignment.scope, 0, 3) && (in >> kind);
-  if (read && kind == "bool") {
-    read = Read(in, &assignment.value.byte, 0, 1);
-    assignment.kind = zyn::VariableAssignment::kBool;
-  } else if (read && kind == "int") {
-    read = Read(in, &assignment.value.integer, INT32_MIN, INT32_MAX);
-    assignment.kind = zyn::VariableAssignment::kInt;
-  } else if (read && kind == "float") {
-    read = ReadFloat(in, &assignment.value.real);
-    assignment.kind = zyn::VariableAssignment::kFloat;
-  } else {
-    read = false;
-  }
-  if (!read || !AtEnd(in)) return Fail(problem, "expected npc-assign NAME SCOPE bool|int|float VALUE");
+  AssignmentSource assignment;
+  if (!ReadAssignment(in, &assignment)) return Fail(problem, "expected npc-assign NAME SCOPE bool|int|float VALUE");
   npc->assignments.push_back(assignment);
   return true;
 }
@@ -291,17 +277,8 @@ uint32_t AppendNpcData(ByteLayout& out, const NpcDataContents& npc) {
     out.Point(at + offsetof(NpcData, variants), out.AppendArray(npc.variants));
   }
   if (!npc.assignments.empty()) {
-    const uint32_t records = out.Append(npc.assignments.size() * sizeof(NpcVariableAssignment));
-    for (size_t i = 0; i < npc.assignments.size(); ++i) {
-      const NpcAssignmentSource& source = npc.assignments[i];
-      const auto record = static_cast<uint32_t>(records + i * sizeof(NpcVariableAssignment));
-      out.Put<int32_t>(record + offsetof(NpcVariableAssignment, scope), source.scope);
-      out.Put<int32_t>(record + offsetof(NpcVariableAssignment, kind), source.kind);
-      out.Put<zyn::VariableRecordValue>(record + offsetof(NpcVariableAssignment, value), source.value);
-      out.Point(record + offsetof(NpcVariableAssignment, name), out.AppendText(source.name));
-    }
     out.Put<uint32_t>(at + offsetof(NpcData, assignmentCount), static_cast<uint32_t>(npc.assignments.size()));
-    out.Point(at + offsetof(NpcData, assignments), records);
+    out.Point(at + offsetof(NpcData, assignments), LayOutAssignments(out, npc.assignments));
   }
   return at;
 }

@@ -21,21 +21,15 @@
 
 #include "game/npc/NpcData.h"
 #include "tools/packer/archives/ByteLayout.h"
+#include "tools/packer/script/VariableAssignmentWriter.h"
 
 namespace packer {
-
-struct NpcAssignmentSource {
-  std::string name;
-  int32_t scope = 0;
-  int32_t kind = 0;
-  zyn::VariableRecordValue value = {};
-};
 
 struct NpcDataContents {
   std::map<uint32_t, uint32_t> words;  ///< {offset, the 32-bit word there} of the named values
   uint8_t steering = 0;
   std::vector<NpcVariant> variants;
-  std::vector<NpcAssignmentSource> assignments;
+  std::vector<AssignmentSource> assignments;
   std::vector<NpcSenseShape> senseShapes;
 };
 

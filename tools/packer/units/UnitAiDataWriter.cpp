@@ -33,18 +33,36 @@ bool ReadDisabled(std::istringstream& tokens, bool* disabled) {
   return *disabled && AtEnd(tokens);
 }
 
-// "[disabled] [attached INTRO-ID KIND INDEX]" after a usable object's position.
+// The options after a usable object's position, in any order.
 bool ReadUsableOptions(std::istringstream& tokens, UsableObjectSource* object) {
-  std::string word;
-  if (!(tokens >> word)) return true;
-  if (word == "disabled") {
-    object->disabled = true;
-    if (!(tokens >> word)) return true;
+  for (std::string word; tokens >> word;) {
+    bool read = true;
+    if (word == "disabled") {
+      object->disabled = true;
+    } else if (word == "attached") {
+      object->attached = true;
+      read = Read(tokens, &object->attachIntroId, 0, UINT32_MAX) && Read(tokens, &object->attachKind, 1, 2) &&
+             Read(tokens, &object->attachIndex, INT16_MIN, INT16_MAX);
+    } else if (word == "markup" || word == "unit-markup") {
+      object->markupSource = word == "markup" ? UsableObject::kMarkupById : UsableObject::kMarkupOfUnitRecord;
+      read = Read(tokens, &object->markupId, 0, INT16_MAX);
+    } else if (word == "approach") {
+      read = ReadFloat(tokens, &object->useRadius) && ReadFloat(tokens, &object->approachAngle) &&
+             ReadFloat(tokens, &object->facingAngle) && ReadFloat(tokens, &object->approachFactor);
+    } else if (word == "wide") {
+      object->wide = true;
+    } else if (word == "group") {
+      read = Read(tokens, &object->groupId, INT32_MIN, INT32_MAX);
+    } else if (word == "category") {
+      read = Read(tokens, &object->category, INT32_MIN, INT32_MAX);
+    } else if (word == "always-available") {
+      object->alwaysAvailable = true;
+    } else {
+      read = false;
+    }
+    if (!read) return false;
   }
-  object->attached = word == "attached";
-  return object->attached && Read(tokens, &object->attachIntroId, 0, UINT32_MAX) &&
-         Read(tokens, &object->attachKind, 1, 2) && Read(tokens, &object->attachIndex, INT16_MIN, INT16_MAX) &&
-         AtEnd(tokens);
+  return true;
 }
 
 void PutPoint(ByteLayout& out, uint32_t at, const AiPoint& point) {
@@ -98,6 +116,12 @@ void LayOutWaypointSets(ByteLayout& out, uint32_t block, const UnitAiSource& ai)
       PutPoint(out, point + offsetof(WaypointPoint, position),
                {world[0] - origin[0], world[1] - origin[1], world[2] - origin[2]});
       out.Put<int8_t>(point + offsetof(WaypointPoint, modeOverride), WaypointPoint::kUseSetMode);
+      if (p < source.introIds.size()) out.Put<uint32_t>(point + offsetof(WaypointPoint, introId), source.introIds[p]);
+      if (p < source.assignments.size() && !source.assignments[p].empty()) {
+        out.Put<uint32_t>(point + offsetof(WaypointPoint, assignmentCount),
+                          static_cast<uint32_t>(source.assignments[p].size()));
+        out.Point(point + offsetof(WaypointPoint, assignments), LayOutAssignments(out, source.assignments[p]));
+      }
     }
   }
 }
@@ -128,16 +152,32 @@ void LayOutUsableObjects(ByteLayout& out, uint32_t block, const UnitAiSource& ai
     const UsableObjectSource& source = ai.usableObjects[i];
     const auto at = static_cast<uint32_t>(objects + i * sizeof(UsableObject));
     PutIdentityFrame(out, at + offsetof(UsableObject, frame), source.position);
-    out.Put<uint8_t>(at + offsetof(UsableObject, startFlags), source.disabled ? 0 : UsableObject::kStartsEnabled);
+    out.Put<uint8_t>(at + offsetof(UsableObject, startFlags),
+                     static_cast<uint8_t>((source.disabled ? 0 : UsableObject::kStartsEnabled) |
+                                          (source.alwaysAvailable ? UsableObject::kAlwaysAvailable : 0)));
+    out.Put<int32_t>(at + offsetof(UsableObject, groupId), source.groupId);
+    out.Put<int32_t>(at + offsetof(UsableObject, category), source.category);
     if (source.attached) {
       out.Put<uint8_t>(at + offsetof(UsableObject, placement), UsableObject::kAttached);
       out.Put<uint32_t>(at + offsetof(UsableObject, attachIntroId), source.attachIntroId);
       out.Put<uint8_t>(at + offsetof(UsableObject, attachKind), source.attachKind);
       out.Put<int16_t>(at + offsetof(UsableObject, attachIndex), source.attachIndex);
     }
+    out.Put<int16_t>(at + offsetof(UsableObject, markupId), source.markupId);
+    out.Put<uint8_t>(at + offsetof(UsableObject, markupSource), source.markupSource);
+    out.Put<uint8_t>(at + offsetof(UsableObject, approachFlags), source.wide ? UsableObject::kWideApproach : 0);
+    out.Put<float>(at + offsetof(UsableObject, approachFactor), source.approachFactor);
     const uint32_t def = out.Append(sizeof(zyn::UsableObjectDef));
+    out.Put<float>(def + offsetof(zyn::UsableObjectDef, useRadius), source.useRadius);
+    out.Put<float>(def + offsetof(zyn::UsableObjectDef, approachAngle), source.approachAngle);
+    out.Put<float>(def + offsetof(zyn::UsableObjectDef, facingAngle), source.facingAngle);
     out.Put<float>(def + offsetof(zyn::UsableObjectDef, angleLimit), kNoAngleLimit);
     out.Put<int32_t>(def + offsetof(zyn::UsableObjectDef, useCount), 1);
+    if (!source.assignments.empty()) {
+      out.Put<uint32_t>(def + offsetof(zyn::UsableObjectDef, assignmentCount),
+                        static_cast<uint32_t>(source.assignments.size()));
+      out.Point(def + offsetof(zyn::UsableObjectDef, assignments), LayOutAssignments(out, source.assignments));
+    }
     out.Point(at + offsetof(UsableObject, def), def);
   }
 }
@@ -182,6 +222,37 @@ bool ReadUnitAiLine(const std::string& key, std::istringstream& tokens, UnitAiSo
                     std::string* problem) {
   *handled = true;
   if (key == "waypoints") return WaypointsLine(tokens, ai, problem);
+  if (key == "waypoint-instance") {
+    uint32_t point = 0;
+    uint32_t introId = 0;
+    if (!Read(tokens, &point, 0, UINT32_MAX) || !Read(tokens, &introId, 0, UINT32_MAX) || !AtEnd(tokens))
+      return Fail(problem, "expected waypoint-instance POINT INTRO-ID");
+    if (ai->waypointSets.empty() || point >= ai->waypointSets.back().points.size())
+      return Fail(problem, "waypoint-instance names a point of the set started last");
+    std::vector<uint32_t>& ids = ai->waypointSets.back().introIds;
+    ids.resize(ai->waypointSets.back().points.size(), 0);
+    ids[point] = introId;
+    return true;
+  }
+  if (key == "waypoint-assign") {
+    uint32_t point = 0;
+    AssignmentSource assignment;
+    if (!Read(tokens, &point, 0, UINT32_MAX) || !ReadAssignment(tokens, &assignment))
+      return Fail(problem, "expected waypoint-assign POINT NAME SCOPE bool|int|float VALUE");
+    if (ai->waypointSets.empty() || point >= ai->waypointSets.back().points.size())
+      return Fail(problem, "waypoint-assign names a point of the set started last");
+    WaypointSetSource& set = ai->waypointSets.back();
+    set.assignments.resize(set.points.size());
+    set.assignments[point].push_back(assignment);
+    return true;
+  }
+  if (key == "usable-assign") {
+    AssignmentSource assignment;
+    if (!ReadAssignment(tokens, &assignment)) return Fail(problem, "expected usable-assign NAME SCOPE bool|int|float VALUE");
+    if (ai->usableObjects.empty()) return Fail(problem, "usable-assign comes after usable");
+    ai->usableObjects.back().assignments.push_back(assignment);
+    return true;
+  }
   if (key == "use-record") {
     UseRecordSource record;
     if (!ReadPoint(tokens, &record.position) || !ReadFloat(tokens, &record.reuseDelay) ||
@@ -201,7 +272,9 @@ bool ReadUnitAiLine(const std::string& key, std::istringstream& tokens, UnitAiSo
   if (key == "usable") {
     UsableObjectSource object;
     if (!ReadPoint(tokens, &object.position) || !ReadUsableOptions(tokens, &object))
-      return Fail(problem, "expected usable X Y Z [disabled] [attached INTRO-ID KIND 1|2 INDEX]");
+      return Fail(problem,
+                  "expected usable X Y Z [disabled] [attached INTRO-ID KIND 1|2 INDEX] [markup ID | unit-markup INDEX] "
+                  "[approach RADIUS ANGLE FACING FACTOR] [wide] [group ID] [category ID] [always-available]");
     ai->usableObjects.push_back(object);
     return true;
   }

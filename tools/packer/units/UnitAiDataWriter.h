@@ -1,9 +1,14 @@
 #pragma once
 // The AI markers of a unit's source and their block in its contents:
 //   waypoints MODE X Y Z [X Y Z ...]             a waypoint set (placed at its first point)
+//   waypoint-instance POINT INTRO-ID             the instance point POINT of the set started last names
+//   waypoint-assign POINT NAME SCOPE bool|int|float VALUE   an assignment of that point
 //   use-record X Y Z REUSE-DELAY SPOT-DELAY [disabled]   a use record, relative to the unit
 //   spot X Y Z                                   a spot of the use record started last
-//   usable X Y Z [disabled]                      a usable object with its definition
+//   usable X Y Z [OPTION ...]                    a usable object with its definition; options:
+//     disabled, attached INTRO-ID KIND INDEX, markup ID (with the intro id), unit-markup INDEX,
+//     approach RADIUS ANGLE FACING FACTOR (degrees), wide, group ID, category ID, always-available
+//   usable-assign NAME SCOPE bool|int|float VALUE  an assignment of the usable object started last
 //   squad-marker X Y Z RADIUS REUSE-DELAY CAPACITY
 //   cover X Y Z MAX-OCCUPANTS [LINK ...]         a cover point, linked to covers of this unit
 
@@ -14,6 +19,7 @@
 #include <vector>
 
 #include "tools/packer/archives/ByteLayout.h"
+#include "tools/packer/script/VariableAssignmentWriter.h"
 
 namespace packer {
 
@@ -22,6 +28,8 @@ using AiPoint = std::array<float, 3>;
 struct WaypointSetSource {
   int8_t mode = 0;
   std::vector<AiPoint> points;
+  std::vector<uint32_t> introIds;  ///< per point, 0: none (as many as points once laid out)
+  std::vector<std::vector<AssignmentSource>> assignments;  ///< per point (as many as points once laid out)
 };
 
 struct UseRecordSource {
@@ -39,6 +47,17 @@ struct UsableObjectSource {
   uint32_t attachIntroId = 0;
   uint8_t attachKind = 0;
   int16_t attachIndex = 0;
+  int16_t markupId = -1;  ///< none
+  uint8_t markupSource = 0;
+  float useRadius = 0.0f;
+  float approachAngle = 180.0f;  ///< degrees: by default users come from anywhere
+  float facingAngle = 180.0f;
+  float approachFactor = 1.0f;
+  bool wide = false;
+  int32_t groupId = 0;
+  int32_t category = 0;
+  bool alwaysAvailable = false;
+  std::vector<AssignmentSource> assignments;
 };
 
 struct SquadMarkerSource {
