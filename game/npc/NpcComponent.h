@@ -102,6 +102,14 @@ struct NpcCoverRef {
   bool operator==(const NpcCoverRef&) const = default;
 };
 
+/// An instance related to an NPC, as the NPC's relation kinds name it (a runtime record).
+struct NpcRelationLink {
+  zyn::Instance* related = nullptr;  ///< null: no relation of that kind
+  zyn::Instance* npc = nullptr;
+  int32_t kind = 0;
+  bool IsSet() const { return related != nullptr; }
+};
+
 /// The last damage the NPC took.
 struct NpcLastDamage {
   zyn::InstanceHandle damager = {0, 0};
@@ -531,6 +539,8 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// replicated use reference when there is one); the one its current waypoint names. Null
   /// for other kinds and when there is none.
   zyn::Instance* RelatedInstance(int32_t kind) const;
+  /// The link between the NPC and its related instance of `kind`; empty when there is none.
+  NpcRelationLink RelatedInstanceRelation(int32_t kind) const;
 
   // Links.
   const NpcData* npcData = nullptr;

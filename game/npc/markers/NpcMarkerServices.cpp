@@ -126,3 +126,8 @@ zyn::Instance* NpcComponent::RelatedInstance(int32_t kind) const {
       return nullptr;
   }
 }
+
+NpcRelationLink NpcComponent::RelatedInstanceRelation(int32_t kind) const {
+  zyn::Instance* related = RelatedInstance(kind);
+  return related != nullptr ? NpcRelationLink{related, instance, kind} : NpcRelationLink{};
+}

@@ -258,8 +258,13 @@ TEST_F(NpcWaypointTest, RelatedInstancesAreNamedByTheWaypointTheUsedObjectAndThe
     npc->locomotion.navAttachment.flags = flag;
     EXPECT_EQ(npc->RelatedInstance(NpcComponent::kRelatedNavAttachment), &platform) << int{flag};
   }
+  const NpcRelationLink link = npc->RelatedInstanceRelation(NpcComponent::kRelatedNavAttachment);
+  EXPECT_EQ(link.related, &platform);
+  EXPECT_EQ(link.npc, npc->instance);
+  EXPECT_EQ(link.kind, NpcComponent::kRelatedNavAttachment);
   EXPECT_EQ(npc->RelatedInstance(NpcComponent::kRelatedUsedObject), nullptr) << "no used-object list yet";
   EXPECT_EQ(npc->RelatedInstance(7), nullptr);
+  EXPECT_FALSE(npc->RelatedInstanceRelation(7).IsSet());
 }
 
 TEST_F(NpcWaypointTest, APointsAssignmentsHoldWhileTheNpcIsAtItAndAUsableObjectsWhileItsUserHoldsIt) {
