@@ -12,16 +12,31 @@
 
 namespace Corvane {
 
-FetchContext::FetchContext(DOHandle object, DOHandle master, bool removeOnFailure)
-    : object_(object), master_(master), removeOnFailure_(removeOnFailure) {}
+FetchContext::FetchContext(DOHandle object, DOHandle master, bool removeOnFailure, bool synchronous)
+    : object_(object), master_(master), removeOnFailure_(removeOnFailure) {
+  if (synchronous) AddFlags(kSynchronous);
+}
+
+FetchContext::~FetchContext() {
+  if (GetState() != kCallInProgress) return;
+  ClearFlags(kReleaseOnCompletion);  // it is going already
+  SetState(kCancelled, Result(), true);
+}
 
 bool FetchContext::StartFetch() {
+  if (!Begin()) return false;
+  // The answer comes through the scheduler, which the wait must not hold the lock against.
+  return !HasFlags(kSynchronous) || WaitForOutcome();
+}
+
+bool FetchContext::Begin() {
   MainLockHold hold;
   DOCore* core = DOCore::GetInstance();
   if (core == nullptr || core->IsClosing() || !StartAndRegister()) {
     SignalErrorCode(kErrorInvalidHandleOrState);
     return false;
   }
+  if (GetDeadline() == 0) SetDeadline(GetKitTime() + kTimeoutMs);
   core->AddPendingFetch(*this);
   DOEnvironment& env = GetDOEnvironment();
   DuplicatedObject* object = core->GetStore().Find(object_);
@@ -42,7 +57,6 @@ void FetchContext::StartFetching(DuplicatedObject& object) {
   DOHandle master = object.GetMasterStation().GetHandle();
   if (env.IsStationLeaving(master) || env.IsStationLeaving(env.GetLocalStation())) return;
   auto* fetch = new FetchContext(object.PeekHandle(), master, !object.IsWellKnown());
-  fetch->SetDeadline(GetKitTime() + kTimeoutMs);
   if (!fetch->StartFetch()) {
     // A start that got as far as the call ended it already; one refused before did not.
     if (fetch->GetState() == kCallInProgress) fetch->SetFailure(Result(kOutcomeErrorAccessDenied));

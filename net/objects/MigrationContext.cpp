@@ -13,10 +13,24 @@
 
 namespace Corvane {
 
-MigrationContext::MigrationContext(DuplicatedObject& object, DOHandle target)
-    : object_(&object), target_(target), version_(static_cast<uint8_t>(object.GetMasterStation().GetVersion() + 1)) {}
+MigrationContext::MigrationContext(DuplicatedObject& object, DOHandle target, bool synchronous)
+    : object_(&object), target_(target), version_(static_cast<uint8_t>(object.GetMasterStation().GetVersion() + 1)) {
+  if (synchronous) AddFlags(kSynchronous);
+}
+
+MigrationContext::~MigrationContext() {
+  if (GetState() != kCallInProgress) return;
+  ClearFlags(kReleaseOnCompletion);  // it is going already
+  SetState(kCancelled, Result(), true);
+}
 
 bool MigrationContext::StartMigration() {
+  if (!Begin()) return false;
+  // The stations answer through the scheduler, which the wait must not hold the lock against.
+  return !HasFlags(kSynchronous) || WaitForOutcome();
+}
+
+bool MigrationContext::Begin() {
   MainLockHold hold;
   DuplicatedObject* object = object_.Get();
   DOHandle local = GetDOEnvironment().GetLocalStation();

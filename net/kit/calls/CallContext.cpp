@@ -1,10 +1,13 @@
 #include "net/kit/calls/CallContext.h"
 
+#include <algorithm>
+
 #include "net/kit/calls/CallContextRegister.h"
 #include "net/kit/core/Core.h"
 #include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/threads/SpinTest.h"
+#include "net/kit/time/KitClock.h"
 
 namespace Corvane {
 
@@ -142,6 +145,23 @@ bool CallContext::Wait(uint32_t timeoutMs) {
   }
   while (GetState() == kCallInProgress && spin.Check(__FILE__, __LINE__, "CallContext::Wait")) WaitStep(scheduler);
   return IsTerminal(GetState());
+}
+
+bool CallContext::WaitForOutcome() {
+  while (GetState() == kCallInProgress) {
+    uint32_t limit = kWaitForever;
+    if (deadline_ != 0) {
+      const uint64_t now = GetKitTime();
+      if (now > deadline_) {
+        SetFailure(Result(kOutcomeExpired));
+        break;
+      }
+      // A deadline equal to now has not passed yet: wait one millisecond beyond it.
+      limit = static_cast<uint32_t>(std::min<uint64_t>(deadline_ - now + 1, kWaitForever - 1));
+    }
+    if (!Wait(limit) && GetLastErrorCode() == kErrorInvalidWait) return false;
+  }
+  return GetState() == kSucceeded;
 }
 
 void InvokeAndDeleteCallback(CallContext* /*context*/, void* callback) {

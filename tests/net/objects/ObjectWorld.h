@@ -3,10 +3,12 @@
 // thing class, a scripted environment (local station, session, connections) and an outbox
 // that records what would be sent.
 
+#include <functional>
 #include <map>
 #include <set>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/statics/Service.h"
@@ -120,39 +122,39 @@ struct SentMessage {
 class RecordingOutbox : public Corvane::DOOutbox {
  public:
   void SendDelete(DOHandle object, DOHandle station, uint32_t flags) override {
-    sent.push_back({"DELETE", object, station, flags, {}});
+    Record({"DELETE", object, station, flags, {}});
   }
   void SendCreate(DOHandle object, DOHandle master, uint8_t, uint16_t, const Corvane::Buffer& datasets,
                   DOHandle station, uint32_t) override {
-    sent.push_back({"CREATE", object, station, master.GetValue(), Bytes(datasets)});
+    Record({"CREATE", object, station, master.GetValue(), Bytes(datasets)});
   }
   void SendUpdate(DOHandle object, uint8_t index, const Corvane::Buffer& fields, const Corvane::Selection& stations,
                   uint32_t flags) override {
     ++updateMessages;
     for (DuplicatedObject* station : stations) {
-      sent.push_back({"UPDATE", object, station->PeekHandle(), uint32_t{index} | flags << 8, Bytes(fields)});
+      Record({"UPDATE", object, station->PeekHandle(), uint32_t{index} | flags << 8, Bytes(fields)});
     }
   }
   void SendAction(DOHandle object, uint16_t methodId, const Corvane::Buffer& arguments, DOHandle station,
                   uint32_t) override {
-    sent.push_back({"ACTION", object, station, methodId, Bytes(arguments)});
+    Record({"ACTION", object, station, methodId, Bytes(arguments)});
   }
   void SendFetch(uint32_t callId, DOHandle object, DOHandle, DOHandle master, uint32_t) override {
-    sent.push_back({"FETCH", object, master, callId, {}});
+    Record({"FETCH", object, master, callId, {}});
   }
   void SendMigration(uint32_t callId, DOHandle, DOHandle object, DOHandle newMaster, uint8_t version,
                      const std::vector<DOHandle>& duplicationSet, DOHandle station, uint32_t) override {
-    sent.push_back({"MIGRATE", object, station, callId, {version}});
+    Record({"MIGRATE", object, station, callId, {version}});
     migrationTargets.push_back(newMaster);
     migrationSets.push_back(duplicationSet);
   }
   void SendCall(uint32_t callId, DOHandle object, uint16_t methodId, const Corvane::Buffer& arguments, DOHandle station,
                 uint32_t) override {
-    sent.push_back({"CALL", object, station, callId, Bytes(arguments)});
+    Record({"CALL", object, station, callId, Bytes(arguments)});
     callMethods.push_back(methodId);
   }
   void SendResponse(uint16_t callId, const Corvane::Buffer& response, DOHandle station, uint32_t) override {
-    sent.push_back({"RESPONSE", DOHandle(), station, callId, Bytes(response)});
+    Record({"RESPONSE", DOHandle(), station, callId, Bytes(response)});
   }
   /// The messages of one kind, in order.
   std::vector<SentMessage> Sent(const std::string& kind) const {
@@ -163,12 +165,18 @@ class RecordingOutbox : public Corvane::DOOutbox {
     return found;
   }
   std::vector<SentMessage> sent;
+  /// Called with each message as it is sent: a test's scripted answer.
+  std::function<void(const SentMessage&)> onSent;
   std::vector<DOHandle> migrationTargets;
   std::vector<uint16_t> callMethods;
   std::vector<std::vector<DOHandle>> migrationSets;
   int updateMessages = 0;
 
  private:
+  void Record(SentMessage message) {
+    sent.push_back(std::move(message));
+    if (onSent) onSent(sent.back());
+  }
   static std::vector<unsigned char> Bytes(const Corvane::Buffer& buffer) {
     auto& b = const_cast<Corvane::Buffer&>(buffer);
     return std::vector<unsigned char>(b.GetData(), b.GetData() + b.GetLength());
