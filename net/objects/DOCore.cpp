@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "net/kit/calls/CallContextRegister.h"
 #include "net/kit/core/Core.h"
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/errors/Result.h"
@@ -83,6 +84,9 @@ void DOCore::ReportError() {
   Corvane::Trace(kLogError, "%s", "An error has been detected in the DOCore.");
   coreState_->SetState(SystemComponent::kFaulty);
   for (DuplicatedObject* object : store_.GetAll()) object->Trace(1);
+  // The calls still waiting for an answer: fetches, migrations and the others.
+  Core* kit = Core::GetInstance();
+  if (kit != nullptr && kit->GetCallContextRegister() != nullptr) kit->GetCallContextRegister()->TraceCalls();
 }
 
 void DOCore::AddPendingFetch(FetchContext& fetch) {

@@ -67,7 +67,8 @@ class DOCore {
 
   /// Terminating, Terminated or Faulty.
   bool IsClosing();
-  /// Logs the error, makes the core Faulty and traces every object of the store.
+  /// Logs the error, makes the core Faulty and traces every object of the store and every
+  /// call still pending.
   void ReportError();
   /// Fetches in progress, by the object they fetch.
   void AddPendingFetch(FetchContext& fetch);

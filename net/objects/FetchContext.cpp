@@ -3,6 +3,7 @@
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
+#include "net/kit/text/StringStream.h"
 #include "net/kit/time/KitClock.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/DOEnvironment.h"
@@ -73,6 +74,13 @@ void FetchContext::StartFetching(DuplicatedObject& object) {
 void FetchContext::Abandon() {
   removeOnFailure_ = false;
   if (GetState() == kCallInProgress) SetFailure(Result(kOutcomeErrorLocalStationLeaving));
+}
+
+void FetchContext::DescribeCall(StringStream& text) const {
+  text.Append(", fetch of ");
+  text.SetHex();
+  text.Append(object_.GetValue()).Append(" from ").Append(master_.GetValue());
+  text.ClearHex();
 }
 
 void FetchContext::OnCompletion() {

@@ -5,6 +5,7 @@
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
+#include "net/kit/text/StringStream.h"
 #include "net/objects/DOEnvironment.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/DOOutbox.h"
@@ -76,6 +77,14 @@ bool MigrationContext::Send(DuplicatedObject& object) {
                          DOOutbox::kSendReliable);
   }
   return true;
+}
+
+void MigrationContext::DescribeCall(StringStream& text) const {
+  text.Append(", migration of ");
+  text.SetHex();
+  text.Append(object_.GetHandle().GetValue()).Append(" to ").Append(target_.GetValue());
+  text.ClearHex();
+  text.Append(", version ").Append(uint32_t{version_});
 }
 
 void MigrationContext::OnCompletion() {

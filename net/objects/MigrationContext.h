@@ -45,6 +45,8 @@ class MigrationContext final : public CallContext {
 
  protected:
   void OnCompletion() override;
+  /// The object and the station the call is about.
+  void DescribeCall(StringStream& text) const override;
 
  private:
   /// The start under the store lock, without the wait.

@@ -6,6 +6,7 @@
 #include "net/kit/core/Core.h"
 #include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
+#include "net/kit/log/Log.h"
 #include "net/kit/threads/SpinTest.h"
 #include "net/kit/time/KitClock.h"
 
@@ -162,6 +163,15 @@ bool CallContext::WaitForOutcome() {
     if (!Wait(limit) && GetLastErrorCode() == kErrorInvalidWait) return false;
   }
   return GetState() == kSucceeded;
+}
+
+void CallContext::TraceCall() const {
+  if (!EventLog::GetInstance().Passes(kLogInfo)) return;
+  StringStream text;
+  text.Append("\tPending call ").Append(registerKey_).Append(": state ").Append(static_cast<uint32_t>(GetState()));
+  text.Append(", deadline ").Append(deadline_);
+  DescribeCall(text);
+  Corvane::Trace(kLogInfo, text);
 }
 
 void InvokeAndDeleteCallback(CallContext* /*context*/, void* callback) {

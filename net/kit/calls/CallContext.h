@@ -24,6 +24,7 @@ namespace Corvane {
 // The transport's end point, defined by the transport layer above; calls only keep and
 // compare its address.
 class EndPoint;
+class StringStream;
 
 class CallContext : public RefCountedObject {
  public:
@@ -109,7 +110,13 @@ class CallContext : public RefCountedObject {
   uint64_t GetDeadline() const { return deadline_; }
   size_t GetCallbackCount() const { return callbacks_.size(); }
 
+  /// Writes the call to the event log at Info, the way an error report lists what is
+  /// pending: its register key, state and deadline, then what the call is about.
+  void TraceCall() const;
+
  protected:
+  /// Appends what the call is about to its trace line (nothing for a plain call).
+  virtual void DescribeCall(StringStream& /*text*/) const {}
   /// Called just before the state changes.
   virtual void OnStateChange(State /*state*/, const Result& /*outcome*/, bool /*storeOutcome*/) {}
   /// Called after the completion callbacks.
