@@ -69,6 +69,11 @@ bool DOCore::ApproveByCore(Operation& operation) {
   return core == nullptr || core->approval_.Approve(operation);
 }
 
+DOHandle DOCore::GetLocalStation() {
+  DOCore* core = GetInstance();
+  return core != nullptr ? core->localStation_ : DOHandle();
+}
+
 bool DOCore::IsCoreClosing() {
   DOCore* core = GetInstance();
   return core != nullptr && core->IsClosing();

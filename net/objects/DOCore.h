@@ -17,6 +17,7 @@
 
 #include "net/kit/components/ComponentState.h"
 #include "net/kit/instances/InstanceControl.h"
+#include "net/kit/objects/DOHandle.h"
 #include "net/kit/text/String.h"
 #include "net/objects/DOStore.h"
 #include "net/objects/OperationApproval.h"
@@ -55,6 +56,11 @@ class DOCore {
   static bool ApproveByCore(Operation& operation);
   /// True while the current DOCore is closing; false without one.
   static bool IsCoreClosing();
+  /// The local station's handle in the current DOCore; 0 while it is not known or without
+  /// a DOCore. Asked at nearly every operation, so it is kept here rather than looked up.
+  static DOHandle GetLocalStation();
+  /// Set once the local station is known (its session was created or joined).
+  void SetLocalStation(DOHandle station) { localStation_ = station; }
 
   OperationApproval& GetOperationApproval() { return approval_; }
   DOStore& GetStore() { return store_; }
@@ -87,6 +93,7 @@ class DOCore {
  private:
   PseudoSingleton registration_{kSlot};
   OperationApproval approval_;
+  DOHandle localStation_;
   DOStore store_;
   OperationRegistry operations_;
   ComponentState* joinProcessing_;

@@ -100,7 +100,7 @@ bool DuplicatedObject::ApplyMasterChange(ChangeMasterStationOperation& operation
     version = static_cast<uint8_t>(current + 1);
   }
   DOHandle newMaster = operation.GetNewMaster().GetHandle();
-  DOHandle local = env.GetLocalStation();
+  DOHandle local = DOCore::GetLocalStation();
   if (newMaster == master_.GetHandle()) {
     if (current != 1) Trace(1);
     master_.SetVersion(version);

@@ -39,24 +39,23 @@ bool FetchContext::Begin() {
   }
   if (GetDeadline() == 0) SetDeadline(GetKitTime() + kTimeoutMs);
   core->AddPendingFetch(*this);
-  DOEnvironment& env = GetDOEnvironment();
   DuplicatedObject* object = core->GetStore().Find(object_);
   if (object != nullptr && !object->HasFlag(DuplicatedObject::kFlagFetching)) {
     if (!object->HasFlag(DuplicatedObject::kFlagMainRef)) {
-      AddToStoreOperation add(object, env.GetLocalStation(), false);
+      AddToStoreOperation add(object, DOCore::GetLocalStation(), false);
       if (!ExecuteOperation(*object, add)) return false;
     }
     if (GetState() == kCallInProgress) SetSuccess(Result(kOutcomeCallSuccess));
     return true;
   }
-  GetDOOutbox().SendFetch(GetRegisterKey(), object_, env.GetLocalStation(), master_, DOOutbox::kSendReliable);
+  GetDOOutbox().SendFetch(GetRegisterKey(), object_, DOCore::GetLocalStation(), master_, DOOutbox::kSendReliable);
   return true;
 }
 
 void FetchContext::StartFetching(DuplicatedObject& object) {
   DOEnvironment& env = GetDOEnvironment();
   DOHandle master = object.GetMasterStation().GetHandle();
-  if (env.IsStationLeaving(master) || env.IsStationLeaving(env.GetLocalStation())) return;
+  if (env.IsStationLeaving(master) || env.IsStationLeaving(DOCore::GetLocalStation())) return;
   auto* fetch = new FetchContext(object.PeekHandle(), master, !object.IsWellKnown());
   if (!fetch->StartFetch()) {
     // A start that got as far as the call ended it already; one refused before did not.

@@ -8,7 +8,7 @@
 #include "net/kit/streams/Buffer.h"
 #include "net/kit/time/KitClock.h"
 #include "net/objects/DOClass.h"
-#include "net/objects/DOEnvironment.h"
+#include "net/objects/DOCore.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/DOOutbox.h"
 #include "net/objects/DOStore.h"
@@ -27,7 +27,7 @@ IDGenerator* IDGenerator::Find(uint32_t classId) {
 
 bool IDGenerator::CreateAll() {
   MainLockHold hold;
-  DOHandle local = GetDOEnvironment().GetLocalStation();
+  DOHandle local = DOCore::GetLocalStation();
   uint32_t highest = DOClass::GetHighestClassID();
   bool made = true;
   for (uint32_t classId = DOClass::kFirstClassId; classId <= highest; ++classId) {
@@ -133,7 +133,7 @@ void IDGenerator::OperationEnd(DOOperation& operation) {
   }
   if (operation.GetID() != kOpChangeMasterStation) return;
   auto& change = static_cast<ChangeMasterStationOperation&>(operation);
-  if (change.GetNewMaster().GetHandle() != GetDOEnvironment().GetLocalStation()) return;
+  if (change.GetNewMaster().GetHandle() != DOCore::GetLocalStation()) return;
   if (masterRange_.next < masterRange_.end) masterRange_.next = std::min(masterRange_.next + kMasterSkip, masterRange_.end);
 }
 

@@ -6,7 +6,7 @@
 #include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/text/StringStream.h"
-#include "net/objects/DOEnvironment.h"
+#include "net/objects/DOCore.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/DOOutbox.h"
 #include "net/objects/DOStore.h"
@@ -34,7 +34,7 @@ bool MigrationContext::StartMigration() {
 bool MigrationContext::Begin() {
   MainLockHold hold;
   DuplicatedObject* object = object_.Get();
-  DOHandle local = GetDOEnvironment().GetLocalStation();
+  DOHandle local = DOCore::GetLocalStation();
   auto refuse = [this](uint32_t error, uint32_t outcome) {
     SignalErrorCode(error);
     if (Start()) SetFailure(Result(outcome));

@@ -90,9 +90,9 @@ TEST_F(CoreTest, TheApprovalLetsLocalOperationsPassAndRefusesOthersThroughItsFun
   };
   const Case cases[] = {
       {DOHandle(), true, true},          // no origin: the local station
-      {world.env.local, true, true},     // on behalf of this station
+      {world.local, true, true},     // on behalf of this station
       {StationHandle(2), true, false},   // another station: the function decides
-      {world.env.local, false, false},   // without the local-origin byte, even this station
+      {world.local, false, false},   // without the local-origin byte, even this station
   };
   for (const Case& c : cases) {
     approval.SetLocalOrigin(c.localOrigin);
@@ -126,7 +126,7 @@ TEST_F(CoreTest, AnErrorMakesTheCoreFaultyTracesWhatIsPendingAndItsDestructionLe
   auto* faulty = new Corvane::DOCore;  // stands second: the world's core keeps the slot
   {
     // A store of its own for the objects of the faulty core.
-    o = DuplicatedObject::CreateWithID(world.env.local, kThingClass, 9);
+    o = DuplicatedObject::CreateWithID(world.local, kThingClass, 9);
     faulty->GetStore().GetAll().Add(*o);
     kit_test::ScopedLogRecording log(Corvane::EventLog::GetInstance(), Corvane::kLogInfo);
     faulty->ReportError();

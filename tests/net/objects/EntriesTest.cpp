@@ -37,7 +37,7 @@ class EntriesTest : public ::testing::Test {
   /// A duplica this station asks for: it is fetching.
   DuplicatedObject* FetchedDuplica(DOHandle handle) {
     DuplicatedObject* d = DuplicatedObject::MakeDuplica(handle, MasterStationRef(StationHandle(2), 2));
-    Corvane::AddToStoreOperation add(d, world.env.local, false);
+    Corvane::AddToStoreOperation add(d, world.local, false);
     Corvane::ExecuteOperation(*d, add);
     return d;
   }
@@ -72,7 +72,7 @@ TEST_F(EntriesTest, ReviveTakesBackALostMainReferenceInTheWayThatFitsTheObject) 
   EXPECT_EQ(world.outbox.Sent("FETCH").size(), 1u);
 
   // An unpublished object simply takes it again; one that holds it is left as it is.
-  DuplicatedObject* plain = DuplicatedObject::CreateWithID(world.env.local, kThingClass, 3);
+  DuplicatedObject* plain = DuplicatedObject::CreateWithID(world.local, kThingClass, 3);
   RefTemplate<> holdPlain(plain);
   plain->DeleteMain();
   uint16_t total = plain->GetTotalReferences();
@@ -179,7 +179,7 @@ TEST_F(EntriesTest, AFetchStillPendingWhenItsCoreGoesEndsAndLeavesItsObjectAlone
 
 TEST_F(EntriesTest, NothingIsFetchedWhileAStationLeavesAndARefusedArrivalFailsTheWaitingFetch) {
   world.AddStation(2);
-  for (DOHandle leaving : {StationHandle(2), world.env.local}) {
+  for (DOHandle leaving : {StationHandle(2), world.local}) {
     world.env.leaving = {leaving.GetValue()};
     FetchedDuplica(DOHandle::Make(kThingClass, 9))->DeleteMain();
     EXPECT_TRUE(world.outbox.Sent("FETCH").empty());
@@ -218,7 +218,7 @@ TEST_F(EntriesTest, AMigrationIsRefusedWhereItCannotGoAndOtherwiseMovesTheMaster
     uint32_t outcome;
   };
   const Case refusals[] = {
-      {"to the local station", master, world.env.local, Corvane::kErrorMigrationToLocalStation, Corvane::kOutcomeErrorStationNotReached},
+      {"to the local station", master, world.local, Corvane::kErrorMigrationToLocalStation, Corvane::kOutcomeErrorStationNotReached},
       {"of a duplica", duplica, StationHandle(3), Corvane::kErrorNeedsMaster, Corvane::kOutcomeErrorStationNotReached},
       {"while migrating", busy, StationHandle(2), Corvane::kErrorInvalidHandleOrState, Corvane::kOutcomeErrorMigrationInProgress},
       {"to a station not here", master, StationHandle(9), 0, Corvane::kOutcomeErrorStationNotReached},

@@ -70,7 +70,7 @@ TEST_F(IDGeneratorTest, ADuplicaAsksItsMasterOnArrivalAndHandsOutTheAnsweredRang
 }
 
 TEST_F(IDGeneratorTest, TheMasterAllocatesFromItsRangeAndAnswersTheEmptyRangeWhenItRunsShort) {
-  auto* g = static_cast<IDGenerator*>(DuplicatedObject::CreateWithID(world.env.local, IDGenerator::kClassId, kThingClass));
+  auto* g = static_cast<IDGenerator*>(DuplicatedObject::CreateWithID(world.local, IDGenerator::kClassId, kThingClass));
   ASSERT_TRUE(g->Publish(0));
   ASSERT_TRUE(g->SetMasterRange(0x3FFFFE, 10));  // either order
   EXPECT_EQ(g->GetMasterRange().next, 10u);
@@ -98,7 +98,7 @@ TEST_F(IDGeneratorTest, AStationThatBecomesMasterSkipsTheIdsItsPredecessorMayHav
   g->GetMasterRange().next = 1000;
   g->GetMasterRange().end = IDGenerator::kLastIdEnd;
   Answer(*g, 1, 1);  // the answer to the arrival's request: nothing
-  Corvane::ChangeMasterStationOperation change(g, DOHandle(), StationHandle(2), Corvane::MasterStationRef(world.env.local, 3),
+  Corvane::ChangeMasterStationOperation change(g, DOHandle(), StationHandle(2), Corvane::MasterStationRef(world.local, 3),
                                                {}, Corvane::ChangeMasterStationOperation::kReasonFaultRecovery);
   ASSERT_TRUE(Corvane::ExecuteOperation(*g, change));
   ASSERT_TRUE(g->IsADuplicationMaster());
@@ -112,7 +112,7 @@ TEST_F(IDGeneratorTest, AStationThatBecomesMasterSkipsTheIdsItsPredecessorMayHav
 
 TEST_F(IDGeneratorTest, TheMasterServesARangeRequestAndTheRangeTravelsAsDatasetOne) {
   world.AddStation(2);
-  auto* g = static_cast<IDGenerator*>(DuplicatedObject::CreateWithID(world.env.local, IDGenerator::kClassId, kThingClass));
+  auto* g = static_cast<IDGenerator*>(DuplicatedObject::CreateWithID(world.local, IDGenerator::kClassId, kThingClass));
   ASSERT_TRUE(g->Publish(0));
   ObjectWorld::Duplicate(*g, StationHandle(2));
   world.outbox.sent.clear();

@@ -1,6 +1,6 @@
 #pragma once
 // A small world of duplicated objects for tests: a DOCore with its store, a station class (id 3) and a
-// thing class, a scripted environment (local station, session, connections) and an outbox
+// thing class, the local station 1, a scripted environment (session, connections) and an outbox
 // that records what would be sent.
 
 #include <functional>
@@ -84,7 +84,6 @@ class TestClass : public Corvane::DOClass {
 
 class FakeEnvironment : public Corvane::DOEnvironment {
  public:
-  DOHandle GetLocalStation() override { return local; }
   uint32_t GetSessionRole() override { return sessionRole; }
   Connection ConnectStation(DOHandle station) override {
     auto it = connections.find(station.GetValue());
@@ -100,7 +99,6 @@ class FakeEnvironment : public Corvane::DOEnvironment {
   DOHandle FindStationToTakeOver() override { return takeOver; }
   void ObjectLeftBehind(DuplicatedObject& object) override { leftBehind.push_back(object.PeekHandle()); }
 
-  DOHandle local;
   uint32_t sessionRole = 0;
   std::map<uint32_t, Connection> connections;
   std::vector<std::pair<DOHandle, std::unique_ptr<Corvane::DOOperation>>> queued;
@@ -191,7 +189,7 @@ inline DOHandle StationHandle(uint32_t objectId) { return DOHandle::Make(kStatio
 /// The world: the local station is station 1 and a session exists unless a test says not.
 struct ObjectWorld {
   ObjectWorld() {
-    env.local = StationHandle(1);
+    core.SetLocalStation(local);
     env.sessionRole = 1;
   }
   ~ObjectWorld() {
@@ -212,7 +210,7 @@ struct ObjectWorld {
   }
   /// A published master thing of the local station.
   DuplicatedObject* AddThing(uint32_t objectId) {
-    DuplicatedObject* o = DuplicatedObject::CreateWithID(env.local, kThingClass, objectId);
+    DuplicatedObject* o = DuplicatedObject::CreateWithID(local, kThingClass, objectId);
     o->Publish(0);
     return o;
   }
@@ -222,6 +220,7 @@ struct ObjectWorld {
     Corvane::ExecuteOperation(object, add);
   }
 
+  const DOHandle local = StationHandle(1);
   FakeEnvironment env;
   RecordingOutbox outbox;
   zyn::ScopedService<Corvane::DOEnvironment> useEnv{Corvane::DOEnvironmentSlot(), env};
