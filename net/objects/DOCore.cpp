@@ -18,9 +18,6 @@ namespace Corvane {
 namespace {
 // Changed by construction and destruction only, which may happen on any thread.
 std::atomic<uint32_t> gLiveCount{0};
-// The DOCore registered in slot 4, kept beside the slot because every operation asks it.
-// Set before the kit's threads use it and cleared after they stop: relaxed is enough.
-std::atomic<DOCore*> gRegistered{nullptr};
 }  // namespace
 
 DOCore::DOCore()
@@ -31,7 +28,7 @@ DOCore::DOCore()
   gLiveCount.fetch_add(1, std::memory_order_relaxed);
   if (registration_.IsRegistered()) {
     registration_.SetObject(this);
-    gRegistered.store(this, std::memory_order_relaxed);
+    registered_.store(this, std::memory_order_relaxed);
   }
   coreState_->SetState(SystemComponent::kReady, true);
 }
@@ -55,23 +52,16 @@ DOCore::~DOCore() {
   faultProcessing_->Release();
   if (registration_.IsRegistered()) {
     registration_.SetObject(nullptr);
-    gRegistered.store(nullptr, std::memory_order_relaxed);
+    registered_.store(nullptr, std::memory_order_relaxed);
   }
   gLiveCount.fetch_sub(1, std::memory_order_relaxed);
 }
-
-DOCore* DOCore::GetInstance() { return gRegistered.load(std::memory_order_relaxed); }
 
 uint32_t DOCore::GetLiveCount() { return gLiveCount.load(std::memory_order_relaxed); }
 
 bool DOCore::ApproveByCore(Operation& operation) {
   DOCore* core = GetInstance();
   return core == nullptr || core->approval_.Approve(operation);
-}
-
-DOHandle DOCore::GetLocalStation() {
-  DOCore* core = GetInstance();
-  return core != nullptr ? core->localStation_ : DOHandle();
 }
 
 bool DOCore::IsCoreClosing() {

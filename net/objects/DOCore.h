@@ -49,7 +49,7 @@ class DOCore {
   DOCore& operator=(const DOCore&) = delete;
 
   /// The DOCore of the current instance, or null.
-  static DOCore* GetInstance();
+  static DOCore* GetInstance() { return registered_.load(std::memory_order_relaxed); }
   /// DOCores alive now.
   static uint32_t GetLiveCount();
   /// The core's approval of an operation; every operation passes without a DOCore.
@@ -58,7 +58,10 @@ class DOCore {
   static bool IsCoreClosing();
   /// The local station's handle in the current DOCore; 0 while it is not known or without
   /// a DOCore. Asked at nearly every operation, so it is kept here rather than looked up.
-  static DOHandle GetLocalStation();
+  static DOHandle GetLocalStation() {
+    DOCore* core = GetInstance();
+    return core != nullptr ? core->localStation_ : DOHandle();
+  }
   /// Set once the local station is known (its session was created or joined).
   void SetLocalStation(DOHandle station) { localStation_ = station; }
 
@@ -91,6 +94,10 @@ class DOCore {
   Job* StartUserDOsTermination();
 
  private:
+  // The DOCore registered in slot 4, kept beside the slot because every operation asks it.
+  // Set before the kit's threads use it and cleared after they stop: relaxed is enough.
+  static inline std::atomic<DOCore*> registered_{nullptr};
+
   PseudoSingleton registration_{kSlot};
   OperationApproval approval_;
   DOHandle localStation_;

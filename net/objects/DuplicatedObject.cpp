@@ -57,20 +57,11 @@ DuplicatedObject::~DuplicatedObject() = default;
 
 // --- References ---
 
-void DuplicatedObject::AcquireSystemReference() {
+void DuplicatedObject::AcquireLocked(bool system) {
   CountHold hold;
   ++totalRefs_;
-  ++systemRefs_;
+  if (system) ++systemRefs_;
 }
-
-void DuplicatedObject::AcquireUserReference() {
-  CountHold hold;
-  ++totalRefs_;
-}
-
-void DuplicatedObject::ReleaseSystemReference() { Release(true); }
-
-void DuplicatedObject::ReleaseUserReference() { Release(false); }
 
 void DuplicatedObject::ChangeSystemCount(bool toSystem) {
   CountHold hold;
@@ -81,7 +72,7 @@ void DuplicatedObject::ChangeSystemCount(bool toSystem) {
   }
 }
 
-void DuplicatedObject::Release(bool system) {
+void DuplicatedObject::ReleaseLocked(bool system) {
   {
     CountHold hold;
     if (system) --systemRefs_;
