@@ -67,7 +67,9 @@ class BenchEnvironment final : public Corvane::DOEnvironment {
 class CountingOutbox final : public Corvane::DOOutbox {
  public:
   explicit CountingOutbox(Tally& tally) : tally_(tally) {}
-  void SendDelete(Corvane::DOHandle, Corvane::DOHandle, uint32_t) override { Count(kHandleBytes); }
+  void SendDelete(Corvane::DOHandle, const Corvane::Selection& stations, uint32_t) override {
+    for (uint32_t i = 0; i < stations.Size(); ++i) Count(kHandleBytes);
+  }
   void SendCreate(Corvane::DOHandle, Corvane::DOHandle, uint8_t, uint16_t, const Corvane::Buffer& datasets,
                   Corvane::DOHandle, uint32_t) override {
     Count(Length(datasets));

@@ -54,10 +54,7 @@ void DuplicatedObject::AddToStore(AddToStoreOperation& operation) {
 void DuplicatedObject::RemoveFromStoreStep(RemoveFromStoreOperation& operation) {
   if (operation.NotifiesDuplicas()) {
     if (!GetDOEnvironment().IsSessionDestroying()) {
-      DOOutbox& outbox = GetDOOutbox();
-      for (DuplicatedObject* station : duplicationSet_) {
-        outbox.SendDelete(handle_, station->PeekHandle(), DOOutbox::kSendReliable);
-      }
+      if (!duplicationSet_.IsEmpty()) GetDOOutbox().SendDelete(handle_, duplicationSet_, DOOutbox::kSendReliable);
     }
     duplicationSet_.Clear();
   }

@@ -119,8 +119,8 @@ struct SentMessage {
 
 class RecordingOutbox : public Corvane::DOOutbox {
  public:
-  void SendDelete(DOHandle object, DOHandle station, uint32_t flags) override {
-    Record({"DELETE", object, station, flags, {}});
+  void SendDelete(DOHandle object, const Corvane::Selection& stations, uint32_t flags) override {
+    for (DuplicatedObject* station : stations) Record({"DELETE", object, station->PeekHandle(), flags, {}});
   }
   void SendCreate(DOHandle object, DOHandle master, uint8_t, uint16_t, const Corvane::Buffer& datasets,
                   DOHandle station, uint32_t) override {
