@@ -71,7 +71,7 @@ bool DOCore::IsCoreClosing() {
 
 bool DOCore::IsClosing() {
   constexpr uint32_t kClosing = SystemComponent::kTerminating | SystemComponent::kTerminated | SystemComponent::kFaulty;
-  return (coreState_->GetState() & kClosing) != 0;
+  return (coreState_->GetSetState() & kClosing) != 0;
 }
 
 void DOCore::ReportError() {
