@@ -53,7 +53,6 @@ class OperationCounter final : public Corvane::OperationCallback {
 
 class BenchEnvironment final : public Corvane::DOEnvironment {
  public:
-  Corvane::DOHandle GetLocalStation() override { return Corvane::DOHandle::Make(Corvane::Station::kClassId, 1); }
   uint32_t GetSessionRole() override { return 1; }
   Connection ConnectStation(Corvane::DOHandle) override { return Connection::kConnected; }
   void QueueOnStation(Corvane::DOHandle, Corvane::DOOperation* operation) override { delete operation; }
@@ -68,7 +67,9 @@ class BenchEnvironment final : public Corvane::DOEnvironment {
 class CountingOutbox final : public Corvane::DOOutbox {
  public:
   explicit CountingOutbox(Tally& tally) : tally_(tally) {}
-  void SendDelete(Corvane::DOHandle, Corvane::DOHandle, uint32_t) override { Count(kHandleBytes); }
+  void SendDelete(Corvane::DOHandle, const Corvane::Selection& stations, uint32_t) override {
+    for (uint32_t i = 0; i < stations.Size(); ++i) Count(kHandleBytes);
+  }
   void SendCreate(Corvane::DOHandle, Corvane::DOHandle, uint8_t, uint16_t, const Corvane::Buffer& datasets,
                   Corvane::DOHandle, uint32_t) override {
     Count(Length(datasets));
@@ -123,6 +124,8 @@ void BM_DuplicatedObjects(benchmark::State& state) {
   Corvane::_DOC_Station stationClass(Corvane::Station::kClassId);
   objects_support::DatasetObjectClass objectClass(kDatasetClass);
   Corvane::DOCore core;
+  const Corvane::DOHandle local = Corvane::DOHandle::Make(Corvane::Station::kClassId, 1);
+  core.SetLocalStation(local);
   Corvane::DOStore& store = core.GetStore();
   OperationCounter counter(tally);
   core.GetOperationRegistry().RegisterOperationCallback(&counter);
@@ -141,7 +144,7 @@ void BM_DuplicatedObjects(benchmark::State& state) {
   for (auto _ : state) {
     for (uint32_t i = 0; i < kObjects; ++i) {
       auto* o = static_cast<objects_support::DatasetObject*>(
-          Corvane::DuplicatedObject::CreateWithID(env.GetLocalStation(), kDatasetClass, i + 1));
+          Corvane::DuplicatedObject::CreateWithID(local, kDatasetClass, i + 1));
       o->Publish(0);
       for (Corvane::DuplicatedObject* station : stations) o->GetDuplicationSet().Add(*station);
       objects[i] = o;

@@ -121,7 +121,7 @@ struct Fuzz {
       if (o != nullptr) return;
       DuplicatedObject* made =
           op == kCreateMaster
-              ? DuplicatedObject::CreateWithID(world.env.local, kDatasetClass, HandleOf(slot).GetObjectId())
+              ? DuplicatedObject::CreateWithID(world.local, kDatasetClass, HandleOf(slot).GetObjectId())
               : DuplicatedObject::MakeDuplica(HandleOf(slot), Corvane::MasterStationRef(Station(), in.Byte()));
       if (made != nullptr) ref = Corvane::DORef(made, Corvane::DORef::kUser);
       return;

@@ -19,9 +19,9 @@
 namespace Corvane {
 
 class ByteStream;
-class CallContext;
 class CallMethodOperation;
 class DuplicatedObject;
+class RMCReturn;
 
 class DOClass {
  public:
@@ -65,7 +65,9 @@ class DOClass {
   virtual bool ExecuteAction(DuplicatedObject& /*object*/, uint16_t /*methodId*/, ByteStream& /*stream*/) { return false; }
   /// Completes the call with 0x80060007 unless the class knows the method.
   virtual void DispatchRMCCall(CallMethodOperation& call);
-  virtual bool ReadRMCReturn(CallContext*) { return false; }
+  /// Reads the return values of an answered call of one of the class's methods into the
+  /// call's slots; false for a method the class does not know, or an answer cut short.
+  virtual bool ReadRMCReturn(RMCReturn& /*call*/) { return false; }
   virtual bool IsExactly(uint32_t classId) const { return classId == classId_; }
   virtual void GetDuplicationSpaces(uint32_t /*role*/, uint32_t* /*ids*/, uint32_t* /*count*/) {}
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "net/kit/calls/CallContextRegister.h"
 #include "net/kit/core/Core.h"
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/errors/Result.h"
@@ -17,9 +18,6 @@ namespace Corvane {
 namespace {
 // Changed by construction and destruction only, which may happen on any thread.
 std::atomic<uint32_t> gLiveCount{0};
-// The DOCore registered in slot 4, kept beside the slot because every operation asks it.
-// Set before the kit's threads use it and cleared after they stop: relaxed is enough.
-std::atomic<DOCore*> gRegistered{nullptr};
 }  // namespace
 
 DOCore::DOCore()
@@ -30,7 +28,7 @@ DOCore::DOCore()
   gLiveCount.fetch_add(1, std::memory_order_relaxed);
   if (registration_.IsRegistered()) {
     registration_.SetObject(this);
-    gRegistered.store(this, std::memory_order_relaxed);
+    registered_.store(this, std::memory_order_relaxed);
   }
   coreState_->SetState(SystemComponent::kReady, true);
 }
@@ -54,12 +52,10 @@ DOCore::~DOCore() {
   faultProcessing_->Release();
   if (registration_.IsRegistered()) {
     registration_.SetObject(nullptr);
-    gRegistered.store(nullptr, std::memory_order_relaxed);
+    registered_.store(nullptr, std::memory_order_relaxed);
   }
   gLiveCount.fetch_sub(1, std::memory_order_relaxed);
 }
-
-DOCore* DOCore::GetInstance() { return gRegistered.load(std::memory_order_relaxed); }
 
 uint32_t DOCore::GetLiveCount() { return gLiveCount.load(std::memory_order_relaxed); }
 
@@ -75,7 +71,7 @@ bool DOCore::IsCoreClosing() {
 
 bool DOCore::IsClosing() {
   constexpr uint32_t kClosing = SystemComponent::kTerminating | SystemComponent::kTerminated | SystemComponent::kFaulty;
-  return (coreState_->GetState() & kClosing) != 0;
+  return (coreState_->GetSetState() & kClosing) != 0;
 }
 
 void DOCore::ReportError() {
@@ -83,6 +79,9 @@ void DOCore::ReportError() {
   Corvane::Trace(kLogError, "%s", "An error has been detected in the DOCore.");
   coreState_->SetState(SystemComponent::kFaulty);
   for (DuplicatedObject* object : store_.GetAll()) object->Trace(1);
+  // The calls still waiting for an answer: fetches, migrations and the others.
+  Core* kit = Core::GetInstance();
+  if (kit != nullptr && kit->GetCallContextRegister() != nullptr) kit->GetCallContextRegister()->TraceCalls();
 }
 
 void DOCore::AddPendingFetch(FetchContext& fetch) {

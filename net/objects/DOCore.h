@@ -17,6 +17,7 @@
 
 #include "net/kit/components/ComponentState.h"
 #include "net/kit/instances/InstanceControl.h"
+#include "net/kit/objects/DOHandle.h"
 #include "net/kit/text/String.h"
 #include "net/objects/DOStore.h"
 #include "net/objects/OperationApproval.h"
@@ -48,13 +49,21 @@ class DOCore {
   DOCore& operator=(const DOCore&) = delete;
 
   /// The DOCore of the current instance, or null.
-  static DOCore* GetInstance();
+  static DOCore* GetInstance() { return registered_.load(std::memory_order_relaxed); }
   /// DOCores alive now.
   static uint32_t GetLiveCount();
   /// The core's approval of an operation; every operation passes without a DOCore.
   static bool ApproveByCore(Operation& operation);
   /// True while the current DOCore is closing; false without one.
   static bool IsCoreClosing();
+  /// The local station's handle in the current DOCore; 0 while it is not known or without
+  /// a DOCore. Asked at nearly every operation, so it is kept here rather than looked up.
+  static DOHandle GetLocalStation() {
+    DOCore* core = GetInstance();
+    return core != nullptr ? core->localStation_ : DOHandle();
+  }
+  /// Set once the local station is known (its session was created or joined).
+  void SetLocalStation(DOHandle station) { localStation_ = station; }
 
   OperationApproval& GetOperationApproval() { return approval_; }
   DOStore& GetStore() { return store_; }
@@ -67,7 +76,8 @@ class DOCore {
 
   /// Terminating, Terminated or Faulty.
   bool IsClosing();
-  /// Logs the error, makes the core Faulty and traces every object of the store.
+  /// Logs the error, makes the core Faulty and traces every object of the store and every
+  /// call still pending.
   void ReportError();
   /// Fetches in progress, by the object they fetch.
   void AddPendingFetch(FetchContext& fetch);
@@ -84,8 +94,13 @@ class DOCore {
   Job* StartUserDOsTermination();
 
  private:
+  // The DOCore registered in slot 4, kept beside the slot because every operation asks it.
+  // Set before the kit's threads use it and cleared after they stop: relaxed is enough.
+  static inline std::atomic<DOCore*> registered_{nullptr};
+
   PseudoSingleton registration_{kSlot};
   OperationApproval approval_;
+  DOHandle localStation_;
   DOStore store_;
   OperationRegistry operations_;
   ComponentState* joinProcessing_;

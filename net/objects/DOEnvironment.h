@@ -1,7 +1,7 @@
 #pragma once
-// What duplicated objects ask of the layers that hold stations and sessions: the local
-// station, whether a session exists, connections to stations and the station manager's
-// notices. Until those layers install theirs, the
+// What duplicated objects ask of the layers that hold stations and sessions: whether a
+// session exists, connections to stations and the station manager's notices (the local
+// station's handle is the DOCore's). Until those layers install theirs, the
 // least default answers as a kit with no session and no station does.
 //
 //   Corvane::DOEnvironment& env = Corvane::GetDOEnvironment();
@@ -23,8 +23,6 @@ class DOEnvironment {
   enum class Connection : uint8_t { kConnected = 0, kUnreachable = 1, kConnecting = 2 };
 
   virtual ~DOEnvironment() = default;
-  /// The local station's handle; 0 while it is not known.
-  virtual DOHandle GetLocalStation() = 0;
   /// The session role (0 when no session object exists).
   virtual uint32_t GetSessionRole() = 0;
   /// Asks for a connection to the station.
@@ -50,7 +48,6 @@ class DOEnvironment {
 /// dropped and no station leaves or takes over.
 class LeastDOEnvironment final : public DOEnvironment {
  public:
-  DOHandle GetLocalStation() override { return DOHandle(); }
   uint32_t GetSessionRole() override { return 0; }
   Connection ConnectStation(DOHandle) override { return Connection::kUnreachable; }
   void QueueOnStation(DOHandle, DOOperation* operation) override;

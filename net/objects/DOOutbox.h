@@ -4,7 +4,7 @@
 // fetches and migrations, dataset updates, the remote actions of RootDO and the responses to received calls. Until the object-duplication protocol installs itself,
 // the least default drops every message and counts it.
 //
-//   Corvane::GetDOOutbox().SendDelete(object, station);
+//   Corvane::GetDOOutbox().SendDelete(object, duplicationSet, flags);
 
 #include <atomic>
 #include <cstdint>
@@ -24,8 +24,8 @@ class DOOutbox {
   static constexpr uint32_t kSendReliable = 1;
 
   virtual ~DOOutbox() = default;
-  /// DELETE of `object` to one station of its duplication set.
-  virtual void SendDelete(DOHandle object, DOHandle station, uint32_t flags) = 0;
+  /// One DELETE of `object`, for every station of the selection.
+  virtual void SendDelete(DOHandle object, const Selection& stations, uint32_t flags) = 0;
   /// The creation call: `object` with its master and version and its datasets written for
   /// the station; `callId` 0 when the call answers no migration.
   virtual void SendCreate(DOHandle object, DOHandle master, uint8_t version, uint16_t callId, const Buffer& datasets,
@@ -52,7 +52,7 @@ class DOOutbox {
 /// Drops every message and counts them.
 class LeastDOOutbox final : public DOOutbox {
  public:
-  void SendDelete(DOHandle, DOHandle, uint32_t) override { ++dropped_; }
+  void SendDelete(DOHandle, const Selection&, uint32_t) override { ++dropped_; }
   void SendCreate(DOHandle, DOHandle, uint8_t, uint16_t, const Buffer&, DOHandle, uint32_t) override { ++dropped_; }
   void SendUpdate(DOHandle, uint8_t, const Buffer&, const Selection&, uint32_t) override { ++dropped_; }
   void SendAction(DOHandle, uint16_t, const Buffer&, DOHandle, uint32_t) override { ++dropped_; }

@@ -54,10 +54,7 @@ void DuplicatedObject::AddToStore(AddToStoreOperation& operation) {
 void DuplicatedObject::RemoveFromStoreStep(RemoveFromStoreOperation& operation) {
   if (operation.NotifiesDuplicas()) {
     if (!GetDOEnvironment().IsSessionDestroying()) {
-      DOOutbox& outbox = GetDOOutbox();
-      for (DuplicatedObject* station : duplicationSet_) {
-        outbox.SendDelete(handle_, station->PeekHandle(), DOOutbox::kSendReliable);
-      }
+      if (!duplicationSet_.IsEmpty()) GetDOOutbox().SendDelete(handle_, duplicationSet_, DOOutbox::kSendReliable);
     }
     duplicationSet_.Clear();
   }
@@ -100,7 +97,7 @@ bool DuplicatedObject::ApplyMasterChange(ChangeMasterStationOperation& operation
     version = static_cast<uint8_t>(current + 1);
   }
   DOHandle newMaster = operation.GetNewMaster().GetHandle();
-  DOHandle local = env.GetLocalStation();
+  DOHandle local = DOCore::GetLocalStation();
   if (newMaster == master_.GetHandle()) {
     if (current != 1) Trace(1);
     master_.SetVersion(version);

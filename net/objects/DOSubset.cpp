@@ -68,7 +68,7 @@ bool DOSubset::LeaveMasters() {
 }
 
 void DOSubset::RemoveDuplicas() {
-  DOHandle local = GetDOEnvironment().GetLocalStation();
+  DOHandle local = DOCore::GetLocalStation();
   for (DOIterator it(&DOStore::GetInstance()->GetDuplicas(), filter_); !it.IsAtEnd(); it.Advance()) {
     DuplicatedObject* duplica = it.GetCurrent();
     RemoveFromStoreOperation remove(duplica, true, false, local);

@@ -1,13 +1,15 @@
 #include "net/objects/DataSetDescriptor.h"
 
+#include "net/kit/core/MainLockHold.h"
+#include "net/kit/streams/ByteStream.h"
 #include "net/objects/DOOutbox.h"
 #include "net/objects/DuplicatedObject.h"
 
 namespace Corvane {
 
 namespace {
-// An update carries a dataset's fields, mostly a few words: its buffer starts small (a
-// block the allocator keeps at hand) and grows when a dataset writes more.
+// An update carries a dataset's fields, mostly a few words: its buffer starts small and
+// grows when a dataset writes more.
 constexpr uint32_t kUpdateFirstCapacity = 64;
 }  // namespace
 
@@ -23,12 +25,24 @@ void DataSetDescriptor::Update(DuplicatedObject& object, DataSet& dataset, uint8
     // One message for every station; nothing is built when nobody holds a duplica.
     Selection& targets = object.GetDuplicationSet();
     if (targets.IsEmpty()) return;
-    Buffer fields(kUpdateFirstCapacity);
-    ByteStream stream(&fields);
-    protocol_->WriteDataSet(object, dataset, index, time, stream, false);
+    MainLockHold hold;
+    if (fields_ == nullptr) fields_.reset(new Buffer(kUpdateFirstCapacity));
+    const bool own = fieldsInUse_;
+    Buffer* fields = own ? new Buffer(kUpdateFirstCapacity) : fields_.get();
+    fieldsInUse_ = true;
+    fields->Clear();
+    {
+      ByteStream stream(fields);
+      protocol_->WriteDataSet(object, dataset, index, time, stream, false);
+    }
     uint32_t flags = protocol_->IsReliable(object, dataset, index) ? DOOutbox::kSendReliable : 0;
-    GetDOOutbox().SendUpdate(object.PeekHandle(), index, fields, targets, flags);
+    GetDOOutbox().SendUpdate(object.PeekHandle(), index, *fields, targets, flags);
     sent = targets.Size();
+    if (own) {
+      fields->Release();
+    } else {
+      fieldsInUse_ = false;
+    }
   }
   for (auto& filter : filters_) filter->OnUpdateSent(object, dataset, time, sent);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "net/kit/streams/Buffer.h"
 #include "net/objects/UpdateProtocol.h"
 
 namespace Corvane {
@@ -33,8 +34,16 @@ class DataSetDescriptor {
   bool ReadUpdate(DuplicatedObject& object, DataSet& dataset, uint8_t index, ByteStream& stream);
 
  private:
+  struct BufferRelease {
+    void operator()(Buffer* buffer) const { buffer->Release(); }
+  };
+
   std::unique_ptr<UpdateProtocol> protocol_;
   std::vector<std::unique_ptr<GlobalUpdateFilter>> filters_;
+  // The buffer updates are written into, kept from one update to the next (under the
+  // store lock); an update written while another is takes one of its own.
+  std::unique_ptr<Buffer, BufferRelease> fields_;
+  bool fieldsInUse_ = false;
 };
 
 }  // namespace Corvane

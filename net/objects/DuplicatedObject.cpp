@@ -57,20 +57,11 @@ DuplicatedObject::~DuplicatedObject() = default;
 
 // --- References ---
 
-void DuplicatedObject::AcquireSystemReference() {
+void DuplicatedObject::AcquireLocked(bool system) {
   CountHold hold;
   ++totalRefs_;
-  ++systemRefs_;
+  if (system) ++systemRefs_;
 }
-
-void DuplicatedObject::AcquireUserReference() {
-  CountHold hold;
-  ++totalRefs_;
-}
-
-void DuplicatedObject::ReleaseSystemReference() { Release(true); }
-
-void DuplicatedObject::ReleaseUserReference() { Release(false); }
 
 void DuplicatedObject::ChangeSystemCount(bool toSystem) {
   CountHold hold;
@@ -81,7 +72,7 @@ void DuplicatedObject::ChangeSystemCount(bool toSystem) {
   }
 }
 
-void DuplicatedObject::Release(bool system) {
+void DuplicatedObject::ReleaseLocked(bool system) {
   {
     CountHold hold;
     if (system) --systemRefs_;
@@ -127,13 +118,13 @@ uint32_t DuplicatedObject::GetObjectID() const { return GetHandle().GetObjectId(
 
 bool DuplicatedObject::IsADuplicationMaster() const {
   if (master_.GetHandle().IsEmpty()) return false;
-  DOHandle local = GetDOEnvironment().GetLocalStation();
+  DOHandle local = DOCore::GetLocalStation();
   return local.IsEmpty() || master_.GetHandle() == local;
 }
 
 bool DuplicatedObject::IsADuplica() const {
   if (master_.GetHandle().IsEmpty()) return false;
-  DOHandle local = GetDOEnvironment().GetLocalStation();
+  DOHandle local = DOCore::GetLocalStation();
   return !local.IsEmpty() && master_.GetHandle() != local;
 }
 
@@ -164,7 +155,7 @@ DuplicatedObject* DuplicatedObject::Create(uint32_t classId, uint32_t timeoutMs)
     SignalErrorCode(kErrorNoObjectId);
     return nullptr;
   }
-  return CreateWithID(env.GetLocalStation(), classId, id);
+  return CreateWithID(DOCore::GetLocalStation(), classId, id);
 }
 
 DuplicatedObject* DuplicatedObject::CreateWithID(DOHandle master, uint32_t classId, uint32_t objectId) {
@@ -238,9 +229,9 @@ bool DuplicatedObject::Publish(uint32_t timeoutMs) {
       return false;
     }
     SetObjectId(id);
-    master_ = MasterStationRef(env.GetLocalStation(), kFirstMasterVersion);
+    master_ = MasterStationRef(DOCore::GetLocalStation(), kFirstMasterVersion);
   }
-  AddToStoreOperation add(this, env.GetLocalStation(), true);
+  AddToStoreOperation add(this, DOCore::GetLocalStation(), true);
   return ExecuteOperation(*this, add);
 }
 
@@ -293,12 +284,11 @@ void DuplicatedObject::DeleteMain() {
 
 bool DuplicatedObject::ApproveOperation(DOOperation& operation) {
   if (!DOCore::IsCoreClosing()) return true;
-  DOEnvironment& env = GetDOEnvironment();
   uint16_t id = operation.GetID();
   bool refused = id == kOpFaultRecovery || id == kOpAddToStore;
   if (id == kOpChangeMasterStation) {
     auto& change = static_cast<ChangeMasterStationOperation&>(operation);
-    refused = change.GetNewMaster().GetHandle() == env.GetLocalStation();
+    refused = change.GetNewMaster().GetHandle() == DOCore::GetLocalStation();
   }
   if (!refused) return true;
   SignalErrorCode(kErrorInvalidHandleOrState);

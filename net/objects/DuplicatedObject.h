@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "net/kit/objects/DOHandle.h"
+#include "net/kit/threads/ThreadedMode.h"
 #include "net/kit/time/Time.h"
 #include "net/objects/MasterStationRef.h"
 #include "net/objects/Selection.h"
@@ -101,10 +102,18 @@ class DuplicatedObject : public StateMachine {
   DOClass* GetClass() const;
 
   // --- References ---
-  void AcquireSystemReference();
-  void ReleaseSystemReference();
-  void AcquireUserReference();
-  void ReleaseUserReference();
+  // Single-threaded, a count changes in place: every reference taken or dropped passes here.
+  void AcquireSystemReference() {
+    if (IsThreadedMode()) return AcquireLocked(true);
+    ++totalRefs_;
+    ++systemRefs_;
+  }
+  void ReleaseSystemReference() { Release(true); }
+  void AcquireUserReference() {
+    if (IsThreadedMode()) return AcquireLocked(false);
+    ++totalRefs_;
+  }
+  void ReleaseUserReference() { Release(false); }
   /// A reference changes kind: the system count alone rises (true) or drops.
   void ChangeSystemCount(bool toSystem);
   uint16_t GetTotalReferences() const { return totalRefs_; }
@@ -162,7 +171,14 @@ class DuplicatedObject : public StateMachine {
  private:
   friend class DuplicatedObjectStates;
 
-  void Release(bool system);
+  void Release(bool system) {
+    if (IsThreadedMode() || totalRefs_ == 1) return ReleaseLocked(system);
+    if (system) --systemRefs_;
+    --totalRefs_;
+  }
+  void AcquireLocked(bool system);
+  // Under the count lock; the last reference destroys the object under the store lock.
+  void ReleaseLocked(bool system);
   /// A station's duplication set holds total references only.
   void AdoptHandle(DOHandle handle);
   void DestroyAtLastRelease();

@@ -2,7 +2,7 @@
 // hands it to another station.
 
 #include "net/kit/core/MainLockHold.h"
-#include "net/objects/DOEnvironment.h"
+#include "net/objects/DOCore.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/DuplicatedObject.h"
 #include "net/objects/MigrationContext.h"
@@ -17,7 +17,7 @@ void DuplicatedObject::Revive() {
     SetFlag(kFlagMainRef, true);
     return;
   }
-  DOHandle local = GetDOEnvironment().GetLocalStation();
+  DOHandle local = DOCore::GetLocalStation();
   AddToStoreOperation add(this, local, IsADuplicationMaster());
   ExecuteOperation(*this, add);
 }

@@ -2,7 +2,7 @@
 
 #include "net/kit/log/Log.h"
 #include "net/objects/DOClass.h"
-#include "net/objects/DOEnvironment.h"
+#include "net/objects/DOCore.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/DOStore.h"
 #include "net/objects/DuplicatedObject.h"
@@ -23,7 +23,7 @@ T& As(StateMachine::QEvent& e) {
 }
 
 bool IsLocal(DOHandle station) {
-  DOHandle local = GetDOEnvironment().GetLocalStation();
+  DOHandle local = DOCore::GetLocalStation();
   return station.IsEmpty() || station == local;
 }
 

@@ -21,7 +21,6 @@ bool IsDispatched(uint16_t id) {
 // After a fault the object follows the elected master; a master that falls to this
 // station and does not survive master faults is deleted.
 bool RecoverFromFault(DuplicatedObject& object, FaultRecoveryOperation& recovery) {
-  DOEnvironment& env = GetDOEnvironment();
   DOHandle newMaster = recovery.GetNewMaster();
   const MasterStationRef& current = object.GetMasterStation();
   if (newMaster == current.GetHandle()) {
@@ -39,7 +38,7 @@ bool RecoverFromFault(DuplicatedObject& object, FaultRecoveryOperation& recovery
     recovery.Refuse(kRefusedMasterChange);
     return false;
   }
-  if (newMaster == env.GetLocalStation()) {
+  if (newMaster == DOCore::GetLocalStation()) {
     if (object.GetMasterStation().GetHandle() != newMaster) object.Trace(1);
     if (!object.IsWellKnown() && !object.SurvivesMasterFault()) object.Delete();
   }
@@ -50,7 +49,7 @@ bool RecoverFromFault(DuplicatedObject& object, FaultRecoveryOperation& recovery
 
 DOHandle ChangeMasterStationOperation::GetTargetStation() const {
   DOHandle target = newMaster_.GetHandle();
-  return target == GetDOEnvironment().GetLocalStation() ? DOHandle() : target;
+  return target == DOCore::GetLocalStation() ? DOHandle() : target;
 }
 
 bool ExecuteOperation(DuplicatedObject& object, DOOperation& operation) {

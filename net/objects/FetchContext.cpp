@@ -3,6 +3,7 @@
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
+#include "net/kit/text/StringStream.h"
 #include "net/kit/time/KitClock.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/DOEnvironment.h"
@@ -12,37 +13,50 @@
 
 namespace Corvane {
 
-FetchContext::FetchContext(DOHandle object, DOHandle master, bool removeOnFailure)
-    : object_(object), master_(master), removeOnFailure_(removeOnFailure) {}
+FetchContext::FetchContext(DOHandle object, DOHandle master, bool removeOnFailure, bool synchronous)
+    : object_(object), master_(master), removeOnFailure_(removeOnFailure) {
+  if (synchronous) AddFlags(kSynchronous);
+}
+
+FetchContext::~FetchContext() {
+  if (GetState() != kCallInProgress) return;
+  ClearFlags(kReleaseOnCompletion);  // it is going already
+  SetState(kCancelled, Result(), true);
+}
 
 bool FetchContext::StartFetch() {
+  if (!Begin()) return false;
+  // The answer comes through the scheduler, which the wait must not hold the lock against.
+  return !HasFlags(kSynchronous) || WaitForOutcome();
+}
+
+bool FetchContext::Begin() {
   MainLockHold hold;
   DOCore* core = DOCore::GetInstance();
   if (core == nullptr || core->IsClosing() || !StartAndRegister()) {
     SignalErrorCode(kErrorInvalidHandleOrState);
     return false;
   }
+  if (GetDeadline() == 0) SetDeadline(GetKitTime() + kTimeoutMs);
   core->AddPendingFetch(*this);
-  DOEnvironment& env = GetDOEnvironment();
   DuplicatedObject* object = core->GetStore().Find(object_);
   if (object != nullptr && !object->HasFlag(DuplicatedObject::kFlagFetching)) {
     if (!object->HasFlag(DuplicatedObject::kFlagMainRef)) {
-      AddToStoreOperation add(object, env.GetLocalStation(), false);
+      AddToStoreOperation add(object, DOCore::GetLocalStation(), false);
       if (!ExecuteOperation(*object, add)) return false;
     }
     if (GetState() == kCallInProgress) SetSuccess(Result(kOutcomeCallSuccess));
     return true;
   }
-  GetDOOutbox().SendFetch(GetRegisterKey(), object_, env.GetLocalStation(), master_, DOOutbox::kSendReliable);
+  GetDOOutbox().SendFetch(GetRegisterKey(), object_, DOCore::GetLocalStation(), master_, DOOutbox::kSendReliable);
   return true;
 }
 
 void FetchContext::StartFetching(DuplicatedObject& object) {
   DOEnvironment& env = GetDOEnvironment();
   DOHandle master = object.GetMasterStation().GetHandle();
-  if (env.IsStationLeaving(master) || env.IsStationLeaving(env.GetLocalStation())) return;
+  if (env.IsStationLeaving(master) || env.IsStationLeaving(DOCore::GetLocalStation())) return;
   auto* fetch = new FetchContext(object.PeekHandle(), master, !object.IsWellKnown());
-  fetch->SetDeadline(GetKitTime() + kTimeoutMs);
   if (!fetch->StartFetch()) {
     // A start that got as far as the call ended it already; one refused before did not.
     if (fetch->GetState() == kCallInProgress) fetch->SetFailure(Result(kOutcomeErrorAccessDenied));
@@ -59,6 +73,13 @@ void FetchContext::StartFetching(DuplicatedObject& object) {
 void FetchContext::Abandon() {
   removeOnFailure_ = false;
   if (GetState() == kCallInProgress) SetFailure(Result(kOutcomeErrorLocalStationLeaving));
+}
+
+void FetchContext::DescribeCall(StringStream& text) const {
+  text.Append(", fetch of ");
+  text.SetHex();
+  text.Append(object_.GetValue()).Append(" from ").Append(master_.GetValue());
+  text.ClearHex();
 }
 
 void FetchContext::OnCompletion() {

@@ -5,6 +5,9 @@
 // duplica (a well-known object is never removed so).
 //
 //   Corvane::FetchContext::StartFetching(duplica);   // on entering DuplicaFetching
+//
+//   Corvane::FetchContext fetch(handle, master, true, true);   // a synchronous fetch:
+//   if (fetch.StartFetch()) ...                                // the object is here
 
 #include <cstdint>
 
@@ -21,16 +24,21 @@ class FetchContext final : public CallContext {
   static constexpr uint32_t kKind = 1;
   static constexpr uint32_t kTimeoutMs = 30000;
 
-  FetchContext(DOHandle object, DOHandle master, bool removeOnFailure);
+  /// A synchronous fetch makes its start wait for the outcome.
+  FetchContext(DOHandle object, DOHandle master, bool removeOnFailure, bool synchronous = false);
+  /// A call still in progress ends cancelled, so the core and the object forget it.
+  ~FetchContext() override;
   uint32_t GetKind() const { return kKind; }
   DOHandle GetObject() const { return object_; }
   DOHandle GetMaster() const { return master_; }
   bool RemovesOnFailure() const { return removeOnFailure_; }
 
-  /// Starts the call: registered and pending on the DOCore, then completed at once when
-  /// the object is here already, else FETCH goes to the master. False (0xE000000E) while
-  /// the DOCore is closing or absent, or when the call cannot start or the object may not
-  /// be added.
+  /// Starts the call: registered and pending on the DOCore with a deadline 30 s ahead
+  /// unless one was set, then completed at once when the object is here already, else
+  /// FETCH goes to the master. False (0xE000000E) while the DOCore is closing or absent,
+  /// or when the call cannot start or the object may not be added. A synchronous fetch
+  /// then waits, outside the store lock, until the call ends or its deadline passes, and
+  /// answers whether it succeeded.
   bool StartFetch();
   /// What the duplica does on entering DuplicaFetching: nothing while its master's
   /// station or the local one is leaving, else a fetch that lets itself go when it ends.
@@ -41,8 +49,13 @@ class FetchContext final : public CallContext {
 
  protected:
   void OnCompletion() override;
+  /// The object and the station the call is about.
+  void DescribeCall(StringStream& text) const override;
 
  private:
+  /// The start under the store lock, without the wait.
+  bool Begin();
+
   DOHandle object_;
   DOHandle master_;
   bool removeOnFailure_;

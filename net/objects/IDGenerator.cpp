@@ -8,7 +8,7 @@
 #include "net/kit/streams/Buffer.h"
 #include "net/kit/time/KitClock.h"
 #include "net/objects/DOClass.h"
-#include "net/objects/DOEnvironment.h"
+#include "net/objects/DOCore.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/DOOutbox.h"
 #include "net/objects/DOStore.h"
@@ -27,7 +27,7 @@ IDGenerator* IDGenerator::Find(uint32_t classId) {
 
 bool IDGenerator::CreateAll() {
   MainLockHold hold;
-  DOHandle local = GetDOEnvironment().GetLocalStation();
+  DOHandle local = DOCore::GetLocalStation();
   uint32_t highest = DOClass::GetHighestClassID();
   bool made = true;
   for (uint32_t classId = DOClass::kFirstClassId; classId <= highest; ++classId) {
@@ -112,13 +112,14 @@ bool IDGenerator::RequestRange() {
 
 bool IDGenerator::ReadRangeResponse(ByteStream& stream) {
   MainLockHold hold;
-  uint32_t begin = 0;
-  uint32_t end = 0;
-  bool read = stream.ExtractValue(begin) && stream.ExtractValue(end);
-  if (read) {
-    nextBegin_ = begin;
-    nextEnd_ = end;
-  }
+  requestReturn_.SetMethodID(MethodIDGenerator::Register(kRequestRangeName));
+  requestReturn_.ClearReturnSlots();
+  requestReturn_.AddReturnSlot(&nextBegin_);
+  requestReturn_.AddReturnSlot(&nextEnd_);
+  requestReturn_.SetResponseStream(&stream);
+  DOClass* objectClass = DOClass::FromClassID(kClassId);
+  const bool read = objectClass != nullptr && objectClass->ReadRMCReturn(requestReturn_);
+  requestReturn_.SetResponseStream(nullptr);
   if (IsRequestInProgress()) {
     request_->SetOutcome(Corvane::Result(read ? kOutcomeCallSuccess : kOutcomeErrorInvalidParameters));
   }
@@ -132,7 +133,7 @@ void IDGenerator::OperationEnd(DOOperation& operation) {
   }
   if (operation.GetID() != kOpChangeMasterStation) return;
   auto& change = static_cast<ChangeMasterStationOperation&>(operation);
-  if (change.GetNewMaster().GetHandle() != GetDOEnvironment().GetLocalStation()) return;
+  if (change.GetNewMaster().GetHandle() != DOCore::GetLocalStation()) return;
   if (masterRange_.next < masterRange_.end) masterRange_.next = std::min(masterRange_.next + kMasterSkip, masterRange_.end);
 }
 
@@ -187,6 +188,18 @@ void _DOC_IDGenerator::DispatchRMCCall(CallMethodOperation& call) {
   ByteStream& response = call.GetResponseStream();
   response.AppendValue(begin);
   response.AppendValue(end);
+}
+
+bool _DOC_IDGenerator::ReadRMCReturn(RMCReturn& call) {
+  if (call.GetMethodID() != requestRange_) return DOClassTemplate::ReadRMCReturn(call);
+  ByteStream* response = call.GetResponseStream();
+  uint32_t begin = 0;
+  uint32_t end = 0;
+  // Both ids or neither: half a range would hand out ids up to a stale end.
+  if (response == nullptr || !response->ExtractValue(begin) || !response->ExtractValue(end)) return false;
+  *static_cast<uint32_t*>(call.GetReturnSlot(0)) = begin;
+  *static_cast<uint32_t*>(call.GetReturnSlot(1)) = end;
+  return true;
 }
 
 }  // namespace Corvane

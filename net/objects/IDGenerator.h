@@ -14,6 +14,7 @@
 #include "net/kit/calls/CallContext.h"
 #include "net/kit/streams/ByteStream.h"
 #include "net/objects/DataSet.h"
+#include "net/objects/RMCReturn.h"
 #include "net/objects/RootDOClass.h"
 
 namespace Corvane {
@@ -69,7 +70,8 @@ class IDGenerator : public RootDO {
   bool AllocateFromMaster(uint32_t size, uint32_t* begin, uint32_t* end);
   /// Asks for the next range (false while one is asked for or still unused).
   bool RequestRange();
-  /// The master's answer to the request: the next range's two ids.
+  /// The master's answer to the request, read by the class into the next range; an answer
+  /// cut short leaves the range as it was and fails the request.
   bool ReadRangeResponse(ByteStream& stream);
 
   Range& GetMasterRange() { return masterRange_; }
@@ -89,6 +91,7 @@ class IDGenerator : public RootDO {
   uint32_t nextBegin_ = 0;
   uint32_t nextEnd_ = 0;
   CallContext* request_ = new CallContext;
+  RMCReturn requestReturn_;  // the answer's two ids go to the next range
 };
 
 class _DOC_IDGenerator : public DOClassTemplate<IDGenerator, _DOC_RootDO> {
@@ -103,6 +106,9 @@ class _DOC_IDGenerator : public DOClassTemplate<IDGenerator, _DOC_RootDO> {
   bool UpdateDataSets(DuplicatedObject& object, DataSet* dataset, Time time) override;
   /// Serves "RequestIDRangeFromMaster" on the master; other methods go to RootDO's class.
   void DispatchRMCCall(CallMethodOperation& call) override;
+  /// Reads the two ids of the answer to "RequestIDRangeFromMaster" into the caller's two
+  /// slots, both or neither; other methods go to RootDO's class.
+  bool ReadRMCReturn(RMCReturn& call) override;
   uint16_t GetRequestRangeID() const { return requestRange_; }
 
  private:

@@ -5,7 +5,8 @@
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
-#include "net/objects/DOEnvironment.h"
+#include "net/kit/text/StringStream.h"
+#include "net/objects/DOCore.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/DOOutbox.h"
 #include "net/objects/DOStore.h"
@@ -13,13 +14,27 @@
 
 namespace Corvane {
 
-MigrationContext::MigrationContext(DuplicatedObject& object, DOHandle target)
-    : object_(&object), target_(target), version_(static_cast<uint8_t>(object.GetMasterStation().GetVersion() + 1)) {}
+MigrationContext::MigrationContext(DuplicatedObject& object, DOHandle target, bool synchronous)
+    : object_(&object), target_(target), version_(static_cast<uint8_t>(object.GetMasterStation().GetVersion() + 1)) {
+  if (synchronous) AddFlags(kSynchronous);
+}
+
+MigrationContext::~MigrationContext() {
+  if (GetState() != kCallInProgress) return;
+  ClearFlags(kReleaseOnCompletion);  // it is going already
+  SetState(kCancelled, Result(), true);
+}
 
 bool MigrationContext::StartMigration() {
+  if (!Begin()) return false;
+  // The stations answer through the scheduler, which the wait must not hold the lock against.
+  return !HasFlags(kSynchronous) || WaitForOutcome();
+}
+
+bool MigrationContext::Begin() {
   MainLockHold hold;
   DuplicatedObject* object = object_.Get();
-  DOHandle local = GetDOEnvironment().GetLocalStation();
+  DOHandle local = DOCore::GetLocalStation();
   auto refuse = [this](uint32_t error, uint32_t outcome) {
     SignalErrorCode(error);
     if (Start()) SetFailure(Result(outcome));
@@ -62,6 +77,14 @@ bool MigrationContext::Send(DuplicatedObject& object) {
                          DOOutbox::kSendReliable);
   }
   return true;
+}
+
+void MigrationContext::DescribeCall(StringStream& text) const {
+  text.Append(", migration of ");
+  text.SetHex();
+  text.Append(object_.GetHandle().GetValue()).Append(" to ").Append(target_.GetValue());
+  text.ClearHex();
+  text.Append(", version ").Append(uint32_t{version_});
 }
 
 void MigrationContext::OnCompletion() {

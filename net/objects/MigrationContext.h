@@ -6,6 +6,9 @@
 //   auto* migration = new Corvane::MigrationContext(*master, station);
 //   if (migration->StartMigration()) ...   // completes when the stations answer
 //   migration->Release();
+//
+//   Corvane::MigrationContext move(*master, station, true);    // a synchronous migration:
+//   if (move.StartMigration()) ...                              // the station is the master
 
 #include <cstdint>
 
@@ -22,8 +25,11 @@ class MigrationContext final : public CallContext {
   /// The kind of call context a migration is.
   static constexpr uint32_t kKind = 2;
 
-  /// The master version the object takes is its own + 1.
-  MigrationContext(DuplicatedObject& object, DOHandle target);
+  /// The master version the object takes is its own + 1. A synchronous migration makes
+  /// its start wait for the outcome.
+  MigrationContext(DuplicatedObject& object, DOHandle target, bool synchronous = false);
+  /// A call still in progress ends cancelled, so the core and the object forget it.
+  ~MigrationContext() override;
   uint32_t GetKind() const { return kKind; }
   DOHandle GetTarget() const { return target_; }
   uint8_t GetNewVersion() const { return version_; }
@@ -31,13 +37,20 @@ class MigrationContext final : public CallContext {
   /// Starts the migration. Refused with 0xE0030006 towards the local station and with
   /// 0xE0030000 on a duplica (the call fails with "station not reached"), with 0xE000000E
   /// while another migration runs ("migration in progress") or when the call cannot start.
-  /// False also when the target cannot be reached (the call has failed then).
+  /// False also when the target cannot be reached (the call has failed then). A
+  /// synchronous migration then waits, outside the store lock, for the stations' answer
+  /// (until the deadline when one is set, else without limit) and answers whether it
+  /// succeeded.
   bool StartMigration();
 
  protected:
   void OnCompletion() override;
+  /// The object and the station the call is about.
+  void DescribeCall(StringStream& text) const override;
 
  private:
+  /// The start under the store lock, without the wait.
+  bool Begin();
   bool Send(DuplicatedObject& object);
 
   RefTemplate<> object_;

@@ -1,7 +1,7 @@
 #include "net/objects/OperationApproval.h"
 
 #include "net/kit/log/Log.h"
-#include "net/objects/DOEnvironment.h"
+#include "net/objects/DOCore.h"
 #include "net/objects/DOOperations.h"
 
 namespace Corvane {
@@ -9,7 +9,7 @@ namespace Corvane {
 bool OperationApproval::Approve(Operation& operation) const {
   if (localOrigin_) {
     DOHandle origin = operation.GetOrigin();
-    if (origin.IsEmpty() || origin == GetDOEnvironment().GetLocalStation()) return true;
+    if (origin.IsEmpty() || origin == DOCore::GetLocalStation()) return true;
   }
   if (approval_ == nullptr || approval_(operation)) return true;
   Corvane::Trace(kLogWarning, "%s", "An operation has been denied.");

@@ -4,7 +4,7 @@
 #include "net/kit/errors/LastError.h"
 #include "net/kit/log/MethodIDGenerator.h"
 #include "net/kit/streams/ByteStream.h"
-#include "net/objects/DOEnvironment.h"
+#include "net/objects/DOCore.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/DOOutbox.h"
 #include "net/objects/ObjectErrors.h"
@@ -51,7 +51,7 @@ bool RootDO::DeleteDuplica(DOHandle station) {
 
 bool RootDO::DiscardDuplica() {
   MainLockHold hold;
-  DOHandle local = GetDOEnvironment().GetLocalStation();
+  DOHandle local = DOCore::GetLocalStation();
   if (!DeleteDuplica(local)) return false;
   RemoveFromStoreOperation remove(this, false, false, local);
   ExecuteOperation(*this, remove);
@@ -76,7 +76,7 @@ bool RootDO::RemoveFromCachedDuplicationSet(DOHandle station) {
 
 void RootDO::OnAddDuplicaLocation(DOHandle origin, DOHandle station, bool force) {
   MainLockHold hold;
-  DOHandle local = GetDOEnvironment().GetLocalStation();
+  DOHandle local = DOCore::GetLocalStation();
   if (IsADuplica()) {
     AddDuplicaLocation(origin, station, force, local);
     return;

@@ -88,6 +88,15 @@ bool Selection::RemoveIfMember(DuplicatedObject& object) {
 
 bool Selection::Add(DuplicatedObject& object) {
   uint32_t handle = object.PeekHandle().GetValue();
+  if (entries_.empty() || entries_.back().handle < handle) {
+    // Appended, as members mostly arrive: no search.
+    if (entries_.capacity() == 0) entries_.reserve(kFirstCapacity);
+    hint_ = static_cast<uint32_t>(entries_.size());
+    entries_.push_back(Entry{handle, &object});
+    ++size_;
+    Acquire(object, kind_);
+    return true;
+  }
   auto at = LowerBound(handle);
   if (at != entries_.end() && at->handle == handle) {
     if (at->object != nullptr) {

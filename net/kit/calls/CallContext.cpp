@@ -1,10 +1,14 @@
 #include "net/kit/calls/CallContext.h"
 
+#include <algorithm>
+
 #include "net/kit/calls/CallContextRegister.h"
 #include "net/kit/core/Core.h"
 #include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
+#include "net/kit/log/Log.h"
 #include "net/kit/threads/SpinTest.h"
+#include "net/kit/time/KitClock.h"
 
 namespace Corvane {
 
@@ -142,6 +146,32 @@ bool CallContext::Wait(uint32_t timeoutMs) {
   }
   while (GetState() == kCallInProgress && spin.Check(__FILE__, __LINE__, "CallContext::Wait")) WaitStep(scheduler);
   return IsTerminal(GetState());
+}
+
+bool CallContext::WaitForOutcome() {
+  while (GetState() == kCallInProgress) {
+    uint32_t limit = kWaitForever;
+    if (deadline_ != 0) {
+      const uint64_t now = GetKitTime();
+      if (now > deadline_) {
+        SetFailure(Result(kOutcomeExpired));
+        break;
+      }
+      // A deadline equal to now has not passed yet: wait one millisecond beyond it.
+      limit = static_cast<uint32_t>(std::min<uint64_t>(deadline_ - now + 1, kWaitForever - 1));
+    }
+    if (!Wait(limit) && GetLastErrorCode() == kErrorInvalidWait) return false;
+  }
+  return GetState() == kSucceeded;
+}
+
+void CallContext::TraceCall() const {
+  if (!EventLog::GetInstance().Passes(kLogInfo)) return;
+  StringStream text;
+  text.Append("\tPending call ").Append(registerKey_).Append(": state ").Append(static_cast<uint32_t>(GetState()));
+  text.Append(", deadline ").Append(deadline_);
+  DescribeCall(text);
+  Corvane::Trace(kLogInfo, text);
 }
 
 void InvokeAndDeleteCallback(CallContext* /*context*/, void* callback) {

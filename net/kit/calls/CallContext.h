@@ -24,6 +24,7 @@ namespace Corvane {
 // The transport's end point, defined by the transport layer above; calls only keep and
 // compare its address.
 class EndPoint;
+class StringStream;
 
 class CallContext : public RefCountedObject {
  public:
@@ -34,6 +35,8 @@ class CallContext : public RefCountedObject {
   static constexpr uint32_t kReleaseOnCompletion = 0x0002;
   static constexpr uint32_t kOneWay = 0x0004;
   static constexpr uint32_t kUnreliable = 0x0008;
+  /// The caller of the call waits for its outcome.
+  static constexpr uint32_t kSynchronous = 0x0020;
 
   /// A completion callback: called with the context and its argument.
   using CompletionFunction = void (*)(CallContext* context, void* argument);
@@ -87,6 +90,11 @@ class CallContext : public RefCountedObject {
   /// wait that runs out records 0xE000000C.
   bool Wait(uint32_t timeoutMs);
   static constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
+  /// Waits for the end of the call: until its deadline when it has one (a call still in
+  /// progress past it expires here with 0x8001000B, as the register's expiry would fail
+  /// it), else without limit. True when the call succeeded. From inside a dispatch it
+  /// answers false at once (0xE000001A) and the call goes on.
+  bool WaitForOutcome();
 
   const Result& GetOutcome() const { return outcome_; }
   /// The kit time after which the call expires (0: none).
@@ -102,7 +110,13 @@ class CallContext : public RefCountedObject {
   uint64_t GetDeadline() const { return deadline_; }
   size_t GetCallbackCount() const { return callbacks_.size(); }
 
+  /// Writes the call to the event log at Info, the way an error report lists what is
+  /// pending: its register key, state and deadline, then what the call is about.
+  void TraceCall() const;
+
  protected:
+  /// Appends what the call is about to its trace line (nothing for a plain call).
+  virtual void DescribeCall(StringStream& /*text*/) const {}
   /// Called just before the state changes.
   virtual void OnStateChange(State /*state*/, const Result& /*outcome*/, bool /*storeOutcome*/) {}
   /// Called after the completion callbacks.

@@ -53,6 +53,11 @@ CallContext* CallContextRegister::Find(uint32_t key) const {
   return found != calls_.end() ? found->second : nullptr;
 }
 
+void CallContextRegister::TraceCalls() const {
+  MainLockHold hold;
+  for (const auto& [key, context] : calls_) context->TraceCall();
+}
+
 void CallContextRegister::CheckExpiredCalls(int /*unused*/) {
   MainLockHold hold;
   const uint64_t now = GetKitTime();

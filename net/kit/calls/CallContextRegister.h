@@ -40,6 +40,8 @@ class CallContextRegister : public SystemComponent {
   /// Fails with 0x80010004 every call in progress sent over the end point or, when the
   /// connection key is not 0, carrying that key: the end point went away.
   void CancelCallsOnEndPoint(const EndPoint* endPoint, uint32_t connectionKey);
+  /// Writes every registered call to the event log, in key order.
+  void TraceCalls() const;
   size_t GetCount() const { return calls_.size(); }
 
  protected:

@@ -10,10 +10,13 @@
 
 namespace Corvane {
 
-class ComponentState : public SystemComponent {
+class ComponentState final : public SystemComponent {
  public:
   explicit ComponentState(const char16_t* name) : SystemComponent(name) {}
   const char16_t* GetTypeName() const override { return u"ComponentState"; }
+  /// The state as its owner set it; nothing else moves it, so there is nothing to update
+  /// first (GetState's answer, without its calls).
+  State GetSetState() const { return GetStoredState(); }
 };
 
 }  // namespace Corvane

@@ -7,12 +7,14 @@
 
 #include "net/kit/core/Core.h"
 #include "net/kit/threads/CriticalSection.h"
+#include "net/kit/threads/ThreadedMode.h"
 
 namespace Corvane {
 
 class MainLockHold {
  public:
-  MainLockHold() : lock_(Core::GetMainLock()) {
+  // Single-threaded every lock is inert: the lock is not even looked up.
+  MainLockHold() : lock_(IsThreadedMode() ? Core::GetMainLock() : nullptr) {
     if (lock_ != nullptr) lock_->Enter();
   }
   ~MainLockHold() {

@@ -64,9 +64,9 @@ class CallTest : public ::testing::Test {
 
 TEST_F(CallTest, EachRefusalAnswersItsOutcomeAndASuccessCarriesTheReturnValues) {
   world.AddStation(2);
-  DuplicatedObject* master = DuplicatedObject::CreateWithID(world.env.local, kCallClass, 1);
+  DuplicatedObject* master = DuplicatedObject::CreateWithID(world.local, kCallClass, 1);
   master->Publish(0);
-  DuplicatedObject* migrating = DuplicatedObject::CreateWithID(world.env.local, kCallClass, 2);
+  DuplicatedObject* migrating = DuplicatedObject::CreateWithID(world.local, kCallClass, 2);
   migrating->Publish(0);
   migrating->SetMigrationInProgress(true);
   DuplicatedObject* duplica = DuplicatedObject::MakeDuplica(DOHandle::Make(kCallClass, 3), Corvane::MasterStationRef(StationHandle(2), 2));
@@ -122,7 +122,7 @@ TEST_F(CallTest, EachRefusalAnswersItsOutcomeAndASuccessCarriesTheReturnValues) 
 
 TEST_F(CallTest, APostponedCallIsAnsweredOnceWhenItsMethodStopsPostponingAndSkipsTheRoleChecksLater) {
   world.AddStation(2);
-  DuplicatedObject* master = DuplicatedObject::CreateWithID(world.env.local, kCallClass, 1);
+  DuplicatedObject* master = DuplicatedObject::CreateWithID(world.local, kCallClass, 1);
   master->Publish(0);
   callClass.postpones = 3;
   Corvane::CallMethodOperation::RunReceived(Call(master, 9, Corvane::CallMethodOperation::kFlagNeedsAuthority, 1));

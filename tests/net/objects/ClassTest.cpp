@@ -138,7 +138,7 @@ class RootActionsTest : public ::testing::Test {
     s3 = world.AddStation(3);
   }
   Corvane::RootDO* AddRoot(uint32_t objectId) {
-    auto* o = static_cast<Corvane::RootDO*>(DuplicatedObject::CreateWithID(world.env.local, kRootClass, objectId));
+    auto* o = static_cast<Corvane::RootDO*>(DuplicatedObject::CreateWithID(world.local, kRootClass, objectId));
     o->Publish(0);
     return o;
   }
@@ -184,7 +184,7 @@ TEST_F(RootActionsTest, AMasterAddsAndDropsDuplicaLocationsAndTellsTheRest) {
   EXPECT_EQ(world.outbox.sent.size(), 3u);
   EXPECT_EQ(world.outbox.sent.back().kind, "CREATE");
   // The local station never joins its own object's duplication set.
-  ASSERT_TRUE(AddLocation(*o, 2u, world.env.local));
+  ASSERT_TRUE(AddLocation(*o, 2u, world.local));
   EXPECT_EQ(world.outbox.sent.size(), 3u);
 
   world.outbox.sent.clear();
@@ -214,9 +214,9 @@ TEST_F(RootActionsTest, ADuplicaForwardsToItsMasterAndTheSendersRefuseTheWrongRo
 
   EXPECT_FALSE(d->RemoveFromCachedDuplicationSet(s3->PeekHandle()));
   EXPECT_EQ(Corvane::GetLastErrorCode(), Corvane::kErrorNeedsMaster);
-  EXPECT_TRUE(d->DeleteDuplica(world.env.local));
+  EXPECT_TRUE(d->DeleteDuplica(world.local));
   Corvane::RootDO* o = AddRoot(3);
-  EXPECT_FALSE(o->AddDuplicaLocation(DOHandle(), s2->PeekHandle(), false, world.env.local));
+  EXPECT_FALSE(o->AddDuplicaLocation(DOHandle(), s2->PeekHandle(), false, world.local));
   EXPECT_EQ(Corvane::GetLastErrorCode(), Corvane::kErrorNeedsDuplica);
   EXPECT_FALSE(o->DeleteDuplica(s2->PeekHandle()));
   EXPECT_EQ(Corvane::GetLastErrorCode(), Corvane::kErrorNeedsDuplica);
@@ -239,7 +239,7 @@ TEST_F(RootActionsTest, ObjectIdsAreSequentialUntilTheClassHasAnIDGenerator) {
     EXPECT_EQ(id, expected);
   }
   Corvane::_DOC_IDGenerator generators{Corvane::DOClass::kIDGeneratorClassId};
-  DuplicatedObject* generator = DuplicatedObject::CreateWithID(world.env.local, Corvane::DOClass::kIDGeneratorClassId, kRootClass);
+  DuplicatedObject* generator = DuplicatedObject::CreateWithID(world.local, Corvane::DOClass::kIDGeneratorClassId, kRootClass);
   ASSERT_NE(generator, nullptr);
   EXPECT_FALSE(roots.GenerateObjectID(&id, 0));  // the generator here gives none yet
   EXPECT_EQ(Corvane::GetLastErrorCode(), Corvane::kErrorNoObjectId);

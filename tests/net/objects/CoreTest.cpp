@@ -3,12 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
 #include "net/kit/core/Core.h"
 #include "net/kit/errors/LastError.h"
+#include "net/kit/log/Log.h"
 #include "net/objects/DOSubset.h"
 #include "net/objects/DuplicatedObjectStates.h"
+#include "net/objects/FetchContext.h"
+#include "net/objects/MigrationContext.h"
 #include "net/objects/ObjectErrors.h"
 #include "net/objects/RefTemplate.h"
+#include "tests/net/kit/RecordingLogDevice.h"
 #include "tests/net/objects/ObjectWorld.h"
 
 namespace objects_test {
@@ -82,9 +90,9 @@ TEST_F(CoreTest, TheApprovalLetsLocalOperationsPassAndRefusesOthersThroughItsFun
   };
   const Case cases[] = {
       {DOHandle(), true, true},          // no origin: the local station
-      {world.env.local, true, true},     // on behalf of this station
+      {world.local, true, true},     // on behalf of this station
       {StationHandle(2), true, false},   // another station: the function decides
-      {world.env.local, false, false},   // without the local-origin byte, even this station
+      {world.local, false, false},   // without the local-origin byte, even this station
   };
   for (const Case& c : cases) {
     approval.SetLocalOrigin(c.localOrigin);
@@ -106,16 +114,42 @@ TEST_F(CoreTest, TheApprovalLetsLocalOperationsPassAndRefusesOthersThroughItsFun
   EXPECT_TRUE(Corvane::ExecuteOperation(*o, remote));  // no function: every operation passes
 }
 
-TEST_F(CoreTest, AnErrorMakesTheCoreFaultyAndItsDestructionLeavesTheObjectsAlone) {
+TEST_F(CoreTest, AnErrorMakesTheCoreFaultyTracesWhatIsPendingAndItsDestructionLeavesTheObjectsAlone) {
+  DispatchedCore kit;  // its register holds the calls
+  world.AddStation(2);
+  DuplicatedObject* migrating = world.AddThing(3);
+  Corvane::FetchContext fetch(DOHandle::Make(kThingClass, 4), StationHandle(2), true);
+  ASSERT_TRUE(fetch.StartFetch());
+  Corvane::MigrationContext migration(*migrating, StationHandle(2));
+  ASSERT_TRUE(migration.StartMigration());
   DuplicatedObject* o = nullptr;
   auto* faulty = new Corvane::DOCore;  // stands second: the world's core keeps the slot
   {
     // A store of its own for the objects of the faulty core.
-    o = DuplicatedObject::CreateWithID(world.env.local, kThingClass, 9);
+    o = DuplicatedObject::CreateWithID(world.local, kThingClass, 9);
     faulty->GetStore().GetAll().Add(*o);
+    kit_test::ScopedLogRecording log(Corvane::EventLog::GetInstance(), Corvane::kLogInfo);
     faulty->ReportError();
     EXPECT_EQ(faulty->GetCoreState().GetState(), SystemComponent::kFaulty);
     EXPECT_TRUE(faulty->IsClosing());
+    // The report, the object, then each pending call with what it is about.
+    auto logged = [&](const std::string& part) {
+      return std::count_if(log.Lines().begin(), log.Lines().end(), [&](const std::u16string& line) {
+        return std::string(line.begin(), line.end()).find(part) != std::string::npos;
+      });
+    };
+    auto hex = [](DOHandle handle) {
+      char text[16];
+      std::snprintf(text, sizeof(text), "0x%x", handle.GetValue());
+      return std::string(text);
+    };
+    EXPECT_EQ(logged("An error has been detected in the DOCore."), 1);
+    EXPECT_EQ(logged("Cached duplication set:"), 1);
+    EXPECT_EQ(logged("\tPending call "), 2);
+    EXPECT_EQ(logged("fetch of " + hex(fetch.GetObject()) + " from " + hex(StationHandle(2))), 1);
+    EXPECT_EQ(logged("migration of " + hex(migrating->PeekHandle()) + " to " + hex(StationHandle(2)) + ", version " +
+                     std::to_string(migration.GetNewVersion())),
+              1);
   }
   uint16_t total = o->GetTotalReferences();
   delete faulty;  // its selections are forgotten, not walked

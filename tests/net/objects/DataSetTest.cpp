@@ -25,7 +25,7 @@ class DataSetTest : public ::testing::Test {
   DataSetTest() {
     s2 = world.AddStation(2);
     s3 = world.AddStation(3);
-    master = static_cast<DatasetObject*>(DuplicatedObject::CreateWithID(world.env.local, kDatasetClass, 1));
+    master = static_cast<DatasetObject*>(DuplicatedObject::CreateWithID(world.local, kDatasetClass, 1));
     master->Publish(0);
   }
   void DuplicateToBoth() {

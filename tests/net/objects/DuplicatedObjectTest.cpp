@@ -44,7 +44,7 @@ TEST_F(DuplicatedObjectTest, HandlesKeepTheClassInTheTopBitsAndRefuseObjectIdZer
 }
 
 TEST_F(DuplicatedObjectTest, ACreatedMasterIsStoredAndASecondWithItsHandleIsNotMade) {
-  DuplicatedObject* o = DuplicatedObject::CreateWithID(world.env.local, kThingClass, 7);
+  DuplicatedObject* o = DuplicatedObject::CreateWithID(world.local, kThingClass, 7);
   ASSERT_NE(o, nullptr);
   EXPECT_EQ(o->GetState(), &DuplicatedObjectStates::MasterCreated);
   EXPECT_EQ(o->GetMasterStation().GetVersion(), DuplicatedObject::kFirstMasterVersion);
@@ -52,14 +52,14 @@ TEST_F(DuplicatedObjectTest, ACreatedMasterIsStoredAndASecondWithItsHandleIsNotM
   EXPECT_EQ(store.Find(DOHandle::Make(kThingClass, 7)), o);
   EXPECT_TRUE(store.GetMasters().Contains(o->PeekHandle()));
   EXPECT_TRUE(o->IsADuplicationMaster());
-  EXPECT_EQ(DuplicatedObject::CreateWithID(world.env.local, kThingClass, 7), nullptr);
+  EXPECT_EQ(DuplicatedObject::CreateWithID(world.local, kThingClass, 7), nullptr);
   EXPECT_EQ(world.things.created, 1);
   o->DeleteMain();
   EXPECT_EQ(store.Find(DOHandle::Make(kThingClass, 7)), nullptr);
 }
 
 TEST_F(DuplicatedObjectTest, PublishRefusesWhatItMustAndTwiceChangesNothing) {
-  DuplicatedObject* o = DuplicatedObject::CreateWithID(world.env.local, kThingClass, 3);
+  DuplicatedObject* o = DuplicatedObject::CreateWithID(world.local, kThingClass, 3);
   world.env.sessionRole = 0;
   EXPECT_FALSE(o->Publish(0));
   EXPECT_EQ(Corvane::GetLastErrorCode(), Corvane::kErrorNoSession);
@@ -92,7 +92,7 @@ TEST_F(DuplicatedObjectTest, ObjectsMadeWithoutASessionTakeSequentialIdsWhenPubl
   for (uint32_t i = 0; i < 3; ++i) {
     ASSERT_TRUE(made[i]->Publish(0));
     EXPECT_EQ(made[i]->PeekHandle(), DOHandle::Make(kThingClass, i + 1));
-    EXPECT_EQ(made[i]->GetMasterStation().GetHandle(), world.env.local);
+    EXPECT_EQ(made[i]->GetMasterStation().GetHandle(), world.local);
     EXPECT_EQ(made[i]->GetMasterStation().GetVersion(), 2);
     EXPECT_EQ(store.Find(made[i]->PeekHandle()), made[i]);
     EXPECT_TRUE(store.GetMasters().Contains(made[i]->PeekHandle()));
@@ -145,7 +145,7 @@ TEST_F(DuplicatedObjectTest, ADuplicaArrivesIsFetchedWhenAddedLocallyAndRefusesD
   EXPECT_EQ(Corvane::GetLastErrorCode(), Corvane::kErrorNeedsMaster);
 
   DuplicatedObject* local = DuplicatedObject::MakeDuplica(DOHandle::Make(kThingClass, 41), master);
-  Corvane::AddToStoreOperation addHere(local, world.env.local, false);
+  Corvane::AddToStoreOperation addHere(local, world.local, false);
   ASSERT_TRUE(Corvane::ExecuteOperation(*local, addHere));
   EXPECT_EQ(local->GetState(), &DuplicatedObjectStates::DuplicaFetching);
   EXPECT_TRUE(local->HasFlag(DuplicatedObject::kFlagFetching));
@@ -165,7 +165,7 @@ TEST_F(DuplicatedObjectTest, ADuplicaArrivesIsFetchedWhenAddedLocallyAndRefusesD
 
 TEST_F(DuplicatedObjectTest, AnOperationFromAnotherStationCompletesAFetchAndIsHandledInReady) {
   DuplicatedObject* d = DuplicatedObject::MakeDuplica(DOHandle::Make(kThingClass, 42), MasterStationRef(StationHandle(2), 2));
-  Corvane::AddToStoreOperation addHere(d, world.env.local, false);
+  Corvane::AddToStoreOperation addHere(d, world.local, false);
   Corvane::ExecuteOperation(*d, addHere);
   ASSERT_EQ(d->GetState(), &DuplicatedObjectStates::DuplicaFetching);
   Corvane::UpdateDataSetOperation update(d, StationHandle(2), true, 0, nullptr);
@@ -235,8 +235,8 @@ TEST_F(DuplicatedObjectTest, AMigrationHereMakesTheDuplicaTheMasterWithItsDuplic
   DuplicatedObject* d = DuplicatedObject::MakeDuplica(DOHandle::Make(kThingClass, 60), MasterStationRef(s2->PeekHandle(), 2));
   Corvane::AddToStoreOperation arrive(d, s2->PeekHandle(), false);
   Corvane::ExecuteOperation(*d, arrive);
-  Corvane::ChangeMasterStationOperation migrate(d, s2->PeekHandle(), s2->PeekHandle(), MasterStationRef(world.env.local, 3),
-                                                {world.env.local, StationHandle(3), StationHandle(4), StationHandle(5)}, 4);
+  Corvane::ChangeMasterStationOperation migrate(d, s2->PeekHandle(), s2->PeekHandle(), MasterStationRef(world.local, 3),
+                                                {world.local, StationHandle(3), StationHandle(4), StationHandle(5)}, 4);
   ASSERT_TRUE(Corvane::ExecuteOperation(*d, migrate));
   EXPECT_EQ(d->GetState(), &DuplicatedObjectStates::MasterPublished);
   EXPECT_TRUE(store.GetMasters().Contains(d->PeekHandle()));
@@ -368,9 +368,9 @@ TEST_F(DuplicatedObjectTest, AFaultThatLeavesAMasterHereDeletesWhatDoesNotSurviv
   }
   RefTemplate<> holdLose(lose);
   for (DuplicatedObject* d : {keep, lose}) {
-    Corvane::FaultRecoveryOperation recover(d, world.env.local, 3);
+    Corvane::FaultRecoveryOperation recover(d, world.local, 3);
     EXPECT_TRUE(Corvane::ExecuteOperation(*d, recover));
-    EXPECT_EQ(d->GetMasterStation().GetHandle(), world.env.local);
+    EXPECT_EQ(d->GetMasterStation().GetHandle(), world.local);
   }
   EXPECT_EQ(keep->GetState(), &DuplicatedObjectStates::MasterPublished);
   EXPECT_TRUE(keep->HasFlag(DuplicatedObject::kFlagMainRef));

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
+#include "net/kit/jobs/Job.h"
 #include "net/kit/objects/WellKnownDOHandle.h"
 #include "net/kit/time/KitClock.h"
 #include "net/objects/DuplicatedObjectStates.h"
@@ -33,7 +37,7 @@ class EntriesTest : public ::testing::Test {
   /// A duplica this station asks for: it is fetching.
   DuplicatedObject* FetchedDuplica(DOHandle handle) {
     DuplicatedObject* d = DuplicatedObject::MakeDuplica(handle, MasterStationRef(StationHandle(2), 2));
-    Corvane::AddToStoreOperation add(d, world.env.local, false);
+    Corvane::AddToStoreOperation add(d, world.local, false);
     Corvane::ExecuteOperation(*d, add);
     return d;
   }
@@ -68,7 +72,7 @@ TEST_F(EntriesTest, ReviveTakesBackALostMainReferenceInTheWayThatFitsTheObject) 
   EXPECT_EQ(world.outbox.Sent("FETCH").size(), 1u);
 
   // An unpublished object simply takes it again; one that holds it is left as it is.
-  DuplicatedObject* plain = DuplicatedObject::CreateWithID(world.env.local, kThingClass, 3);
+  DuplicatedObject* plain = DuplicatedObject::CreateWithID(world.local, kThingClass, 3);
   RefTemplate<> holdPlain(plain);
   plain->DeleteMain();
   uint16_t total = plain->GetTotalReferences();
@@ -175,7 +179,7 @@ TEST_F(EntriesTest, AFetchStillPendingWhenItsCoreGoesEndsAndLeavesItsObjectAlone
 
 TEST_F(EntriesTest, NothingIsFetchedWhileAStationLeavesAndARefusedArrivalFailsTheWaitingFetch) {
   world.AddStation(2);
-  for (DOHandle leaving : {StationHandle(2), world.env.local}) {
+  for (DOHandle leaving : {StationHandle(2), world.local}) {
     world.env.leaving = {leaving.GetValue()};
     FetchedDuplica(DOHandle::Make(kThingClass, 9))->DeleteMain();
     EXPECT_TRUE(world.outbox.Sent("FETCH").empty());
@@ -214,7 +218,7 @@ TEST_F(EntriesTest, AMigrationIsRefusedWhereItCannotGoAndOtherwiseMovesTheMaster
     uint32_t outcome;
   };
   const Case refusals[] = {
-      {"to the local station", master, world.env.local, Corvane::kErrorMigrationToLocalStation, Corvane::kOutcomeErrorStationNotReached},
+      {"to the local station", master, world.local, Corvane::kErrorMigrationToLocalStation, Corvane::kOutcomeErrorStationNotReached},
       {"of a duplica", duplica, StationHandle(3), Corvane::kErrorNeedsMaster, Corvane::kOutcomeErrorStationNotReached},
       {"while migrating", busy, StationHandle(2), Corvane::kErrorInvalidHandleOrState, Corvane::kOutcomeErrorMigrationInProgress},
       {"to a station not here", master, StationHandle(9), 0, Corvane::kOutcomeErrorStationNotReached},
@@ -262,6 +266,128 @@ TEST_F(EntriesTest, AMigrationIsRefusedWhereItCannotGoAndOtherwiseMovesTheMaster
   EXPECT_FALSE(other->HasPendingOperation());
   EXPECT_TRUE(other->IsADuplicationMaster());
   failing->Release();
+}
+
+/// Kit time that moves on by a step at every reading, so a wait sees its deadline come.
+class PassingTime : public Corvane::KitTimeSource {
+ public:
+  uint64_t ReadMilliseconds() override { return now += kStepMs; }
+
+ private:
+  static constexpr uint64_t kStepMs = 1000;
+  uint64_t now = 100000;
+};
+
+/// A job that runs a test's step once, the way an answer from another station arrives.
+class StepJob : public Corvane::Job {
+ public:
+  explicit StepJob(std::function<void()> step) : step_(std::move(step)) {}
+  void Execute() override { step_(); }
+
+ private:
+  std::function<void()> step_;
+};
+
+TEST_F(EntriesTest, ASynchronousFetchWaitsForItsObjectAndEndsAtItsDeadlineWithoutAnAnswer) {
+  world.AddStation(2);
+  const DOHandle handle = DOHandle::Make(kThingClass, 13);
+  // The master's answer arrives through the scheduler, which only the wait runs here.
+  bool answered = false;
+  world.outbox.onSent = [&](const SentMessage& message) {
+    if (message.kind != "FETCH") return;
+    kit.GetScheduler().Queue(new StepJob([&] {
+      DuplicatedObject* d = DuplicatedObject::MakeDuplica(handle, MasterStationRef(StationHandle(2), 2));
+      Corvane::AddToStoreOperation arrive(d, StationHandle(2), false);
+      Corvane::ExecuteOperation(*d, arrive);
+      answered = true;
+    }));
+  };
+  Corvane::FetchContext fetch(handle, StationHandle(2), true, true);
+  EXPECT_TRUE(fetch.StartFetch());
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(fetch.GetState(), Corvane::CallContext::kSucceeded);
+  ASSERT_NE(world.store.Find(handle), nullptr);
+  EXPECT_TRUE(world.store.Find(handle)->HasFlag(DuplicatedObject::kFlagMainRef));
+  EXPECT_EQ(world.core.GetPendingFetchCount(), 0u);
+
+  // A master that never answers: the wait ends as the fetch expires.
+  world.outbox.onSent = nullptr;
+  PassingTime time;
+  Corvane::ScopedKitTimeSource useTime(&time);
+  Corvane::FetchContext silent(DOHandle::Make(kThingClass, 14), StationHandle(2), true, true);
+  EXPECT_FALSE(silent.StartFetch());
+  EXPECT_EQ(silent.GetState(), Corvane::CallContext::kFailed);
+  EXPECT_EQ(silent.GetOutcome().GetCode(), Corvane::kOutcomeExpired);
+  EXPECT_EQ(world.core.GetPendingFetchCount(), 0u);
+  EXPECT_EQ(world.outbox.Sent("FETCH").size(), 2u);
+}
+
+TEST_F(EntriesTest, ASynchronousFetchStartedInsideADispatchGoesOnWithoutWaiting) {
+  world.AddStation(2);
+  const DOHandle handle = DOHandle::Make(kThingClass, 15);
+  Corvane::FetchContext fetch(handle, StationHandle(2), true, true);
+  bool started = true;
+  uint32_t error = 0;
+  auto* job = new StepJob([&] {
+    started = fetch.StartFetch();
+    error = Corvane::GetLastErrorCode();
+  });
+  job->AddRef();
+  kit.GetScheduler().Queue(job);
+  ASSERT_TRUE(kit.RunUntilCompleted(job));
+  job->Release();
+  EXPECT_FALSE(started);
+  EXPECT_EQ(error, Corvane::kErrorInvalidWait);
+  EXPECT_EQ(fetch.GetState(), Corvane::CallContext::kCallInProgress);  // the fetch itself goes on
+  ASSERT_EQ(world.outbox.Sent("FETCH").size(), 1u);
+  DuplicatedObject* d = DuplicatedObject::MakeDuplica(handle, MasterStationRef(StationHandle(2), 2));
+  Corvane::AddToStoreOperation arrive(d, StationHandle(2), false);
+  Corvane::ExecuteOperation(*d, arrive);
+  EXPECT_EQ(fetch.GetState(), Corvane::CallContext::kSucceeded);
+}
+
+TEST_F(EntriesTest, ACallContextGoneInProgressEndsCancelledAndLetsItsObjectGo) {
+  world.AddStation(2);
+  DuplicatedObject* master = world.AddThing(16);
+  {
+    Corvane::FetchContext fetch(DOHandle::Make(kThingClass, 17), StationHandle(2), true);
+    ASSERT_TRUE(fetch.StartFetch());
+    EXPECT_EQ(world.core.GetPendingFetchCount(), 1u);
+    Corvane::MigrationContext migration(*master, StationHandle(2));
+    ASSERT_TRUE(migration.StartMigration());
+    EXPECT_TRUE(master->HasPendingOperation());
+  }
+  EXPECT_EQ(world.core.GetPendingFetchCount(), 0u);
+  EXPECT_FALSE(master->HasPendingOperation());
+  EXPECT_TRUE(master->IsADuplicationMaster());
+}
+
+TEST_F(EntriesTest, ASynchronousMigrationWaitsForTheStationsAnswer) {
+  DuplicatedObject* s2 = world.AddStation(2);
+  DuplicatedObject* master = world.AddThing(18);
+  Corvane::MigrationContext* answering = nullptr;
+  world.outbox.onSent = [&](const SentMessage& message) {
+    if (message.kind != "MIGRATE" || answering == nullptr) return;
+    Corvane::MigrationContext* migration = std::exchange(answering, nullptr);
+    kit.GetScheduler().Queue(new StepJob([migration] { migration->SetOutcome(Corvane::Result(Corvane::kOutcomeCallSuccess)); }));
+  };
+  Corvane::MigrationContext migration(*master, s2->PeekHandle(), true);
+  answering = &migration;
+  EXPECT_TRUE(migration.StartMigration());
+  EXPECT_EQ(migration.GetState(), Corvane::CallContext::kSucceeded);
+  EXPECT_EQ(master->GetMasterStation().GetHandle(), s2->PeekHandle());
+  EXPECT_FALSE(master->HasPendingOperation());
+
+  // Unanswered until the deadline its caller gave: it expires and the master stays here.
+  DuplicatedObject* other = world.AddThing(19);
+  PassingTime time;
+  Corvane::ScopedKitTimeSource useTime(&time);
+  Corvane::MigrationContext silent(*other, s2->PeekHandle(), true);
+  silent.SetDeadline(Corvane::GetKitTime() + 5000);
+  EXPECT_FALSE(silent.StartMigration());
+  EXPECT_EQ(silent.GetOutcome().GetCode(), Corvane::kOutcomeExpired);
+  EXPECT_TRUE(other->IsADuplicationMaster());
+  EXPECT_FALSE(other->HasPendingOperation());
 }
 
 }  // namespace

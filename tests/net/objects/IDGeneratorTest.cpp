@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "net/kit/errors/ResultCodes.h"
 #include "net/objects/IDGenerator.h"
+#include "net/objects/RMCReturn.h"
 #include "tests/net/objects/ObjectWorld.h"
 
 namespace objects_test {
@@ -67,7 +70,7 @@ TEST_F(IDGeneratorTest, ADuplicaAsksItsMasterOnArrivalAndHandsOutTheAnsweredRang
 }
 
 TEST_F(IDGeneratorTest, TheMasterAllocatesFromItsRangeAndAnswersTheEmptyRangeWhenItRunsShort) {
-  auto* g = static_cast<IDGenerator*>(DuplicatedObject::CreateWithID(world.env.local, IDGenerator::kClassId, kThingClass));
+  auto* g = static_cast<IDGenerator*>(DuplicatedObject::CreateWithID(world.local, IDGenerator::kClassId, kThingClass));
   ASSERT_TRUE(g->Publish(0));
   ASSERT_TRUE(g->SetMasterRange(0x3FFFFE, 10));  // either order
   EXPECT_EQ(g->GetMasterRange().next, 10u);
@@ -95,7 +98,7 @@ TEST_F(IDGeneratorTest, AStationThatBecomesMasterSkipsTheIdsItsPredecessorMayHav
   g->GetMasterRange().next = 1000;
   g->GetMasterRange().end = IDGenerator::kLastIdEnd;
   Answer(*g, 1, 1);  // the answer to the arrival's request: nothing
-  Corvane::ChangeMasterStationOperation change(g, DOHandle(), StationHandle(2), Corvane::MasterStationRef(world.env.local, 3),
+  Corvane::ChangeMasterStationOperation change(g, DOHandle(), StationHandle(2), Corvane::MasterStationRef(world.local, 3),
                                                {}, Corvane::ChangeMasterStationOperation::kReasonFaultRecovery);
   ASSERT_TRUE(Corvane::ExecuteOperation(*g, change));
   ASSERT_TRUE(g->IsADuplicationMaster());
@@ -109,7 +112,7 @@ TEST_F(IDGeneratorTest, AStationThatBecomesMasterSkipsTheIdsItsPredecessorMayHav
 
 TEST_F(IDGeneratorTest, TheMasterServesARangeRequestAndTheRangeTravelsAsDatasetOne) {
   world.AddStation(2);
-  auto* g = static_cast<IDGenerator*>(DuplicatedObject::CreateWithID(world.env.local, IDGenerator::kClassId, kThingClass));
+  auto* g = static_cast<IDGenerator*>(DuplicatedObject::CreateWithID(world.local, IDGenerator::kClassId, kThingClass));
   ASSERT_TRUE(g->Publish(0));
   ObjectWorld::Duplicate(*g, StationHandle(2));
   world.outbox.sent.clear();
@@ -148,6 +151,72 @@ TEST_F(IDGeneratorTest, ASessionGivesEveryClassAGeneratorThatGoesOnFromItsSequen
   EXPECT_EQ(world.things.GetNextSequentialID(), Corvane::DOClass::kSequentialRetired);
   EXPECT_TRUE(IDGenerator::CreateAll());  // none is made twice
   EXPECT_EQ(IDGenerator::Find(kThingClass), things);
+}
+
+TEST_F(IDGeneratorTest, TheClassReadsAnAnswersTwoIdsWholeAndLeavesOtherMethodsAndShortAnswersUnread) {
+  // Two ids into the caller's two places; a null place reads one and drops it.
+  Corvane::Buffer buffer;
+  Corvane::ByteStream stream(&buffer);
+  for (uint32_t word : {700u, 956u, 1u}) stream.AppendValue(word);
+  stream.Seek(0);
+  Corvane::RMCReturn call(generators.GetRequestRangeID());
+  uint32_t end = 0;
+  call.AddReturnSlot(nullptr);
+  call.AddReturnSlot(&end);
+  EXPECT_FALSE(generators.ReadRMCReturn(call));  // no answer yet
+  call.SetResponseStream(&stream);
+  ASSERT_TRUE(generators.ReadRMCReturn(call));
+  EXPECT_EQ(end, 956u);
+  EXPECT_EQ(stream.GetPosition(), 8u);  // only its own two words taken
+
+  // A method of another class, or of none, is not this class's to read.
+  stream.Seek(0);
+  Corvane::RMCReturn foreign(static_cast<uint16_t>(generators.GetRequestRangeID() + 1));
+  foreign.SetResponseStream(&stream);
+  EXPECT_FALSE(generators.ReadRMCReturn(foreign));
+  EXPECT_EQ(stream.GetPosition(), 0u);
+
+  // An answer cut short: the stream reports its limit, the next range stays as it was
+  // and the request fails.
+  world.AddStation(2);
+  IDGenerator* g = ArrivedGenerator();
+  ASSERT_TRUE(g->IsRequestInProgress());
+  Corvane::Buffer shortBuffer;
+  Corvane::ByteStream shortAnswer(&shortBuffer);
+  shortAnswer.AppendValue<uint32_t>(2000);
+  shortAnswer.AppendValue<uint16_t>(7);
+  shortAnswer.Seek(0);
+  EXPECT_FALSE(g->ReadRangeResponse(shortAnswer));
+  EXPECT_TRUE(shortAnswer.HasError());
+  EXPECT_EQ(g->GetNextBegin(), 0u);
+  EXPECT_EQ(g->GetNextEnd(), 0u);
+  EXPECT_EQ(g->GetRequest().GetState(), Corvane::CallContext::kFailed);
+  EXPECT_EQ(g->GetRequest().GetOutcome().GetCode(), Corvane::kOutcomeErrorInvalidParameters);
+  // The next request asks again and its whole answer is taken.
+  ASSERT_TRUE(g->RequestRange());
+  Answer(*g, 2000, 2256);
+  EXPECT_EQ(g->GetNextBegin(), 2000u);
+  EXPECT_EQ(g->GetNextEnd(), 2256u);
+}
+
+TEST(RMCReturnTest, ANullOrMissingSlotIsAScratchBlockSizedToTheRestOfTheResponse) {
+  Corvane::Buffer buffer;
+  Corvane::ByteStream stream(&buffer);
+  for (int i = 0; i < 5; ++i) stream.AppendValue<uint32_t>(7);
+  stream.Seek(0);
+  uint32_t kept = 0;
+  Corvane::RMCReturn call;
+  call.AddReturnSlot(&kept);
+  call.AddReturnSlot(nullptr);
+  EXPECT_EQ(call.GetReturnSlot(0), &kept);
+  void* none = call.GetReturnSlot(1);  // no response yet: still a place to write a word
+  ASSERT_NE(none, nullptr);
+  std::memset(none, 0, sizeof(uint64_t));
+  call.SetResponseStream(&stream);
+  auto* scratch = static_cast<unsigned char*>(call.GetReturnSlot(1));
+  std::memset(scratch, 0, 20);  // the whole rest fits (AddressSanitizer checks the bound)
+  auto* beyond = static_cast<unsigned char*>(call.GetReturnSlot(5));
+  std::memset(beyond, 0, 20);
 }
 
 }  // namespace

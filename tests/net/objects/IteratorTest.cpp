@@ -73,7 +73,7 @@ TEST_F(IteratorTest, FiltersBoundTheHandlesThatCanMatch) {
 TEST_F(IteratorTest, WalksInHandleOrderWithinTheFilter) {
   world.AddStation(2);
   for (uint32_t id : {4u, 2u, 9u}) world.AddThing(id);
-  DuplicatedObject* other = DuplicatedObject::CreateWithID(world.env.local, kOtherThingClass, 1);
+  DuplicatedObject* other = DuplicatedObject::CreateWithID(world.local, kOtherThingClass, 1);
   other->Publish(0);
 
   using namespace Corvane;
@@ -148,7 +148,7 @@ TEST_F(IteratorTest, FiltersAnswerForHandlesThroughTheStore) {
 
 TEST_F(IteratorTest, YieldsOnlyPublishedObjectsUnlessAskedAndHoldsTheCurrentOne) {
   DuplicatedObject* published = world.AddThing(1);
-  DuplicatedObject* unpublished = DuplicatedObject::CreateWithID(world.env.local, kThingClass, 2);
+  DuplicatedObject* unpublished = DuplicatedObject::CreateWithID(world.local, kThingClass, 2);
   ASSERT_TRUE(world.store.GetAll().Contains(unpublished->PeekHandle()));
   world.AddThing(3);
 

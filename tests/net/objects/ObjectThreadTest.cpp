@@ -1,5 +1,6 @@
 // References and operations from a scheduler worker thread while the main thread resolves
-// and releases references to the same object: every count comes back to where it was.
+// and releases references to the same object: every count comes back to where it was; a
+// synchronous fetch on the main thread waits for the answer a worker brings.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/core/CoreSettings.h"
 #include "net/kit/jobs/Scheduler.h"
+#include "net/kit/time/KitClock.h"
+#include "net/objects/FetchContext.h"
 #include "platform/threads/Thread.h"
 #include "tests/net/objects/ObjectWorld.h"
 
@@ -32,6 +35,18 @@ struct ChurnJob : Corvane::Job {
   DOHandle object;
   DOHandle station;
   std::atomic<bool> done{false};
+};
+
+/// A master's answer to a fetch: the whole object arrives from its station.
+struct ArrivalJob : Corvane::Job {
+  ArrivalJob(DOHandle object, DOHandle master) : object(object), master(master) {}
+  void Execute() override {
+    DuplicatedObject* d = DuplicatedObject::MakeDuplica(object, Corvane::MasterStationRef(master, 2));
+    Corvane::AddToStoreOperation arrive(d, master, false);
+    Corvane::ExecuteOperation(*d, arrive);
+  }
+  DOHandle object;
+  DOHandle master;
 };
 
 TEST(ObjectThreads, AWorkersOperationsAndTheMainThreadsReferencesLeaveTheCountsWhole) {
@@ -62,6 +77,33 @@ TEST(ObjectThreads, AWorkersOperationsAndTheMainThreadsReferencesLeaveTheCountsW
     EXPECT_EQ(world.outbox.sent.size(), static_cast<size_t>(kRounds / 2));
   }
   Corvane::Core::ReleaseInstance();
+  Corvane::SetSchedulerThreadEnabled(false);
+}
+
+TEST(ObjectThreads, ASynchronousFetchOnTheMainThreadGetsItsAnswerFromAWorker) {
+  Corvane::SetSchedulerThreadEnabled(true);
+  Corvane::SetThreadSafetyEnabled(true);
+  Corvane::Core* core = Corvane::Core::Acquire();
+  ASSERT_TRUE(core->GetScheduler()->HasRunningWorkers());
+  {
+    ObjectWorld world;
+    world.AddStation(2);
+    const DOHandle handle = DOHandle::Make(kThingClass, 1);
+    // The master's answer: the object arrives, on the worker, while the main thread waits.
+    world.outbox.onSent = [&](const SentMessage& message) {
+      if (message.kind == "FETCH") core->GetScheduler()->Queue(new ArrivalJob(handle, StationHandle(2)));
+    };
+    Corvane::FetchContext fetch(handle, StationHandle(2), true, true);
+    fetch.SetDeadline(Corvane::GetKitTime() + kMaxWaitMs);
+    EXPECT_TRUE(fetch.StartFetch());
+    Corvane::MainLockHold hold;
+    EXPECT_EQ(fetch.GetState(), Corvane::CallContext::kSucceeded);
+    ASSERT_NE(world.store.Find(handle), nullptr);
+    EXPECT_EQ(world.core.GetPendingFetchCount(), 0u);
+    world.outbox.onSent = nullptr;
+  }
+  Corvane::Core::ReleaseInstance();
+  Corvane::SetThreadSafetyEnabled(false);
   Corvane::SetSchedulerThreadEnabled(false);
 }
 

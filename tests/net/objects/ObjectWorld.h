@@ -1,12 +1,14 @@
 #pragma once
 // A small world of duplicated objects for tests: a DOCore with its store, a station class (id 3) and a
-// thing class, a scripted environment (local station, session, connections) and an outbox
+// thing class, the local station 1, a scripted environment (session, connections) and an outbox
 // that records what would be sent.
 
+#include <functional>
 #include <map>
 #include <set>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/statics/Service.h"
@@ -82,7 +84,6 @@ class TestClass : public Corvane::DOClass {
 
 class FakeEnvironment : public Corvane::DOEnvironment {
  public:
-  DOHandle GetLocalStation() override { return local; }
   uint32_t GetSessionRole() override { return sessionRole; }
   Connection ConnectStation(DOHandle station) override {
     auto it = connections.find(station.GetValue());
@@ -98,7 +99,6 @@ class FakeEnvironment : public Corvane::DOEnvironment {
   DOHandle FindStationToTakeOver() override { return takeOver; }
   void ObjectLeftBehind(DuplicatedObject& object) override { leftBehind.push_back(object.PeekHandle()); }
 
-  DOHandle local;
   uint32_t sessionRole = 0;
   std::map<uint32_t, Connection> connections;
   std::vector<std::pair<DOHandle, std::unique_ptr<Corvane::DOOperation>>> queued;
@@ -119,40 +119,40 @@ struct SentMessage {
 
 class RecordingOutbox : public Corvane::DOOutbox {
  public:
-  void SendDelete(DOHandle object, DOHandle station, uint32_t flags) override {
-    sent.push_back({"DELETE", object, station, flags, {}});
+  void SendDelete(DOHandle object, const Corvane::Selection& stations, uint32_t flags) override {
+    for (DuplicatedObject* station : stations) Record({"DELETE", object, station->PeekHandle(), flags, {}});
   }
   void SendCreate(DOHandle object, DOHandle master, uint8_t, uint16_t, const Corvane::Buffer& datasets,
                   DOHandle station, uint32_t) override {
-    sent.push_back({"CREATE", object, station, master.GetValue(), Bytes(datasets)});
+    Record({"CREATE", object, station, master.GetValue(), Bytes(datasets)});
   }
   void SendUpdate(DOHandle object, uint8_t index, const Corvane::Buffer& fields, const Corvane::Selection& stations,
                   uint32_t flags) override {
     ++updateMessages;
     for (DuplicatedObject* station : stations) {
-      sent.push_back({"UPDATE", object, station->PeekHandle(), uint32_t{index} | flags << 8, Bytes(fields)});
+      Record({"UPDATE", object, station->PeekHandle(), uint32_t{index} | flags << 8, Bytes(fields)});
     }
   }
   void SendAction(DOHandle object, uint16_t methodId, const Corvane::Buffer& arguments, DOHandle station,
                   uint32_t) override {
-    sent.push_back({"ACTION", object, station, methodId, Bytes(arguments)});
+    Record({"ACTION", object, station, methodId, Bytes(arguments)});
   }
   void SendFetch(uint32_t callId, DOHandle object, DOHandle, DOHandle master, uint32_t) override {
-    sent.push_back({"FETCH", object, master, callId, {}});
+    Record({"FETCH", object, master, callId, {}});
   }
   void SendMigration(uint32_t callId, DOHandle, DOHandle object, DOHandle newMaster, uint8_t version,
                      const std::vector<DOHandle>& duplicationSet, DOHandle station, uint32_t) override {
-    sent.push_back({"MIGRATE", object, station, callId, {version}});
+    Record({"MIGRATE", object, station, callId, {version}});
     migrationTargets.push_back(newMaster);
     migrationSets.push_back(duplicationSet);
   }
   void SendCall(uint32_t callId, DOHandle object, uint16_t methodId, const Corvane::Buffer& arguments, DOHandle station,
                 uint32_t) override {
-    sent.push_back({"CALL", object, station, callId, Bytes(arguments)});
+    Record({"CALL", object, station, callId, Bytes(arguments)});
     callMethods.push_back(methodId);
   }
   void SendResponse(uint16_t callId, const Corvane::Buffer& response, DOHandle station, uint32_t) override {
-    sent.push_back({"RESPONSE", DOHandle(), station, callId, Bytes(response)});
+    Record({"RESPONSE", DOHandle(), station, callId, Bytes(response)});
   }
   /// The messages of one kind, in order.
   std::vector<SentMessage> Sent(const std::string& kind) const {
@@ -163,12 +163,18 @@ class RecordingOutbox : public Corvane::DOOutbox {
     return found;
   }
   std::vector<SentMessage> sent;
+  /// Called with each message as it is sent: a test's scripted answer.
+  std::function<void(const SentMessage&)> onSent;
   std::vector<DOHandle> migrationTargets;
   std::vector<uint16_t> callMethods;
   std::vector<std::vector<DOHandle>> migrationSets;
   int updateMessages = 0;
 
  private:
+  void Record(SentMessage message) {
+    sent.push_back(std::move(message));
+    if (onSent) onSent(sent.back());
+  }
   static std::vector<unsigned char> Bytes(const Corvane::Buffer& buffer) {
     auto& b = const_cast<Corvane::Buffer&>(buffer);
     return std::vector<unsigned char>(b.GetData(), b.GetData() + b.GetLength());
@@ -183,7 +189,7 @@ inline DOHandle StationHandle(uint32_t objectId) { return DOHandle::Make(kStatio
 /// The world: the local station is station 1 and a session exists unless a test says not.
 struct ObjectWorld {
   ObjectWorld() {
-    env.local = StationHandle(1);
+    core.SetLocalStation(local);
     env.sessionRole = 1;
   }
   ~ObjectWorld() {
@@ -204,7 +210,7 @@ struct ObjectWorld {
   }
   /// A published master thing of the local station.
   DuplicatedObject* AddThing(uint32_t objectId) {
-    DuplicatedObject* o = DuplicatedObject::CreateWithID(env.local, kThingClass, objectId);
+    DuplicatedObject* o = DuplicatedObject::CreateWithID(local, kThingClass, objectId);
     o->Publish(0);
     return o;
   }
@@ -214,6 +220,7 @@ struct ObjectWorld {
     Corvane::ExecuteOperation(object, add);
   }
 
+  const DOHandle local = StationHandle(1);
   FakeEnvironment env;
   RecordingOutbox outbox;
   zyn::ScopedService<Corvane::DOEnvironment> useEnv{Corvane::DOEnvironmentSlot(), env};

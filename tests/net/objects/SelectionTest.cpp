@@ -113,7 +113,7 @@ TEST(StoreTest, AnObjectThatTookItsMainReferenceBackOutsideTheStoreJoinsItsSelec
   Corvane::DORef held(d, Corvane::DORef::kUser);
   d->DeleteMain();  // unpublished: the main reference is simply given up
   {
-    Corvane::AddToStoreOperation here(d, world.env.local, false);  // takes it back and fetches
+    Corvane::AddToStoreOperation here(d, world.local, false);  // takes it back and fetches
     ASSERT_TRUE(Corvane::ExecuteOperation(*d, here));
   }
   ASSERT_TRUE(d->IsIn(&Corvane::DuplicatedObjectStates::DuplicaFetching));
