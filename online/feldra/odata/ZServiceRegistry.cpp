@@ -1,12 +1,12 @@
 #include "online/feldra/odata/ZServiceRegistry.h"
 
 #include "online/feldra/core/LibraryObjects.h"
+#include "online/feldra/odata/ODataNames.h"
 
 namespace Feldra {
 namespace {
 
 constexpr int32_t kHttpOk = 200;
-constexpr const char* kMetadataPath = "$fl_metadata";
 
 }  // namespace
 
@@ -50,12 +50,12 @@ IDataService* ZServiceRegistry::GetOrCreateService(const ZString& rootText, cons
   } else if (entry->service->GetState() == IDataService::kReady) {
     // A ready service has its metadata: the new user hears so at once, as if it had been
     // downloaded for it.
-    entry->service->AddPathListener(kMetadataPath, listener);
+    entry->service->AddPathListener(kODataMetadataPath, listener);
     ZRequestStatus status;
     status.httpStatus = kHttpOk;
     status.serverError = 0;
     status.state = ZRequestStatus::kDone;
-    status.url = ZUrl(key.Concat(kMetadataPath));
+    status.url = ZUrl(key.Concat(kODataMetadataPath));
     entry->service->NotifyPathListeners(status);
   } else {
     entry->service->SetState(IDataService::kOpening);
