@@ -2,17 +2,41 @@
 // JSON texts made into documents as a response body would give them, and the readable
 // metadata fixture of the data-service tests.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "online/feldra/core/EResult.h"
+#include "online/feldra/core/ZErrorContext.h"
 #include "online/feldra/core/ZMemoryBufferChain.h"
 #include "online/feldra/core/ZStringBuilder.h"
 #include "online/feldra/net/ZJsonValue.h"
 #include "online/feldra/odata/JsonTextWriter.h"
+#include "tests/online/feldra/CountingAllocator.h"
 
 namespace feldra_test {
+
+/// The thread's error record made before the test counts its blocks, and no error left.
+struct ClearThreadError {
+  ClearThreadError() {
+    MakeThreadErrorRecord();
+    Feldra::ZErrorContext::Get().SetLastError(Feldra::kResultOk);
+  }
+};
+
+/// Counts the library's blocks for the test; every block must be freed by its end.
+class ODataTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    Feldra::ZErrorContext::Get().SetLastError(Feldra::kResultOk);
+    EXPECT_EQ(allocator.LiveBlocks(), 0u);
+  }
+  ClearThreadError clearError;
+  CountingAllocator allocator;
+};
 
 /// A document read from the text, as a response body would give it.
 struct ParsedJson {
@@ -32,6 +56,11 @@ inline std::string MetadataFixtureText() {
   std::stringstream text;
   text << file.rdbuf();
   return text.str();
+}
+
+/// The bytes of the text; "<null>" for the null string.
+inline std::string Text(const Feldra::ZString& text) {
+  return text.IsNull() ? "<null>" : std::string(text.CStr(), static_cast<size_t>(text.Length()));
 }
 
 /// The printed text of the object, as a request body.

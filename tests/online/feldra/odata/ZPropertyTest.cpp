@@ -9,19 +9,15 @@
 #include "online/feldra/odata/UriLiteral.h"
 #include "online/feldra/odata/ZMetadataMembers.h"
 #include "tests/online/feldra/CountingAllocator.h"
+#include "tests/online/feldra/odata/ODataFixtures.h"
 
 namespace {
 
 using Feldra::ZProperty;
 using Feldra::ZString;
+using feldra_test::Text;
 
-class Property : public ::testing::Test {
- protected:
-  void TearDown() override { EXPECT_EQ(allocator.LiveBlocks(), 0u); }
-  feldra_test::CountingAllocator allocator;
-};
-
-std::string Text(const ZString& text) { return text.IsNull() ? "<null>" : std::string(text.CStr(), text.Length()); }
+using Property = feldra_test::ODataTest;
 
 TEST_F(Property, NamePrefixesChooseTheType) {
   const struct {

@@ -8,6 +8,7 @@
 #include "online/feldra/odata/ZDataObject.h"
 #include "tests/online/feldra/CountingAllocator.h"
 #include "tests/online/feldra/odata/FakeDataService.h"
+#include "tests/online/feldra/odata/ODataFixtures.h"
 
 namespace {
 
@@ -100,11 +101,7 @@ TEST_F(ServiceRegistry, AnInvalidRootOrAFactoryWithoutServiceGivesNone) {
   EXPECT_TRUE(factory.made.empty());
 }
 
-// Library objects need the host's allocator.
-class DataObject : public ::testing::Test {
- protected:
-  feldra_test::CountingAllocator allocator;
-};
+using DataObject = feldra_test::ODataTest;
 
 TEST_F(DataObject, MakeUrlJoinsRelativeTextsToTheServiceRoot) {
   const Feldra::ZDataObject object(ZString("https://h/svc/"));
