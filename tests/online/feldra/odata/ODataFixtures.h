@@ -14,7 +14,9 @@
 #include "online/feldra/core/ZMemoryBufferChain.h"
 #include "online/feldra/core/ZStringBuilder.h"
 #include "online/feldra/net/ZJsonValue.h"
+#include "online/feldra/odata/IMetadataLookup.h"
 #include "online/feldra/odata/JsonTextWriter.h"
+#include "online/feldra/odata/ZServiceMetadata.h"
 #include "tests/online/feldra/CountingAllocator.h"
 
 namespace feldra_test {
@@ -43,7 +45,7 @@ struct ParsedJson {
   explicit ParsedJson(const std::string& text) : body(false) {
     body.AppendBuffer(Feldra::ZMemoryBuffer::Create(static_cast<uint32_t>(text.size()), text.data(),
                                                     static_cast<uint32_t>(text.size())));
-    Feldra::ZJsonReader(document).ParseStream(body);
+    document.ok = Feldra::ZJsonReader(document).ParseStream(body);
     body.Rewind();
   }
   Feldra::ZMemoryBufferChain body;
@@ -62,6 +64,17 @@ inline std::string MetadataFixtureText() {
 inline std::string Text(const Feldra::ZString& text) {
   return text.IsNull() ? "<null>" : std::string(text.CStr(), static_cast<size_t>(text.Length()));
 }
+
+/// The fixture's metadata document, read for the root "https://h/svc/", and installed as
+/// the metadata of every service for its lifetime.
+struct FixtureMetadata : Feldra::IMetadataLookup {
+  FixtureMetadata() : json(MetadataFixtureText()), metadata(json.document, Feldra::ZUrl("https://h/svc/$fl_metadata")) {}
+  Feldra::ZServiceMetadata* FindMetadata(const Feldra::ZString&) override { return &metadata; }
+
+  ParsedJson json;
+  Feldra::ZServiceMetadata metadata;
+  Feldra::ScopedMetadataLookup installed{*this};
+};
 
 /// The printed text of the object, as a request body.
 inline std::string Printed(const Feldra::ZJsonObject& object, bool* ok = nullptr) {
