@@ -65,8 +65,7 @@ void ReadRecords(const ZJsonValue* array, const ZString& nameSpace, TList<Record
 }  // namespace
 
 ZServiceMetadata::ZServiceMetadata(IInputStream& body, const ZUrl& url) : ZDataObject(RootOf(url)) {
-  ZJsonDocument document;
-  ZJsonReader(document).ParseStream(body);
+  const ZJsonDocument document(body);
   Load(document);
 }
 

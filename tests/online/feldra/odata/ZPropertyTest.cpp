@@ -189,7 +189,9 @@ TEST_F(Property, DefaultsFollowTheType) {
   for (const auto& c : cases) {
     ZProperty property(c.name, "");
     property.SetDefault();
-    if (c.value) EXPECT_EQ(Text(property.GetValueText()), c.value) << c.name;
+    if (c.value) {
+      EXPECT_EQ(Text(property.GetValueText()), c.value) << c.name;
+    }
   }
   const auto lengthOf = [](const char* name) {
     ZProperty property(name, "");
