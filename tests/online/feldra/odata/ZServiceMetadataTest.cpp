@@ -129,17 +129,17 @@ TEST_F(ServiceMetadata, UrlPathsAddressEntitySetsEntitiesNavigationAndOperations
 }
 
 TEST_F(ServiceMetadata, ASecondClientConfigurationReplacesTheFirst) {
+  // One configuration inside "d" and one beside it: the one read later, in the member
+  // map's order, is kept.
   ParsedJson json(R"({"d": {"ClientConfiguration": {"MetricsThreshold": 1}},
     "ClientConfiguration": {"MetricsThreshold": 2, "UsageTrackingEnabled": "true"}})");
+  std::string last;
+  json.document.ForEach([&](const Feldra::ZString& name, const Feldra::ZJsonValue*) { last = Text(name); });
   const Feldra::ZServiceMetadata metadata(json.document, kMetadataUrl());
   ASSERT_TRUE(metadata.IsValid());
   ASSERT_NE(metadata.GetClientConfiguration(), nullptr);
-  // Members are read in the map's order, whichever of the two comes last wins; both were read.
-  const int32_t threshold = metadata.GetClientConfiguration()->metricsThreshold;
-  EXPECT_TRUE(threshold == 1 || threshold == 2) << threshold;
-  ParsedJson twice(R"({"Schemas": [], "ClientConfiguration": {"MetricsThreshold": 3}})");
-  const Feldra::ZServiceMetadata replaced(twice.document, kMetadataUrl());
-  EXPECT_EQ(replaced.GetClientConfiguration()->metricsThreshold, 3);
+  EXPECT_EQ(metadata.GetClientConfiguration()->metricsThreshold, last == "d" ? 1 : 2);
+  EXPECT_EQ(metadata.GetClientConfiguration()->usageTrackingEnabled, last != "d");
 }
 
 TEST_F(ServiceMetadata, ElementsThatAreNoRecordsAreSkipped) {
