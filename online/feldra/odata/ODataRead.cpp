@@ -23,8 +23,8 @@ bool ReadAnswer(ZDataObject& target, const ZJsonDocument& document) {
   // The last error outlives the answer that set it: an earlier malformed answer must not
   // make this one unreadable.
   if (ParsingFailed()) ZErrorContext::Get().SetLastError(kResultOk);
-  target.SetValid(document.ok);
-  if (document.ok) ReadObject(target, document);
+  target.SetValid(document.ok && target.CanRead());
+  if (target.IsValid()) ReadObject(target, document);
   return target.IsValid();
 }
 

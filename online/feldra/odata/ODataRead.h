@@ -17,8 +17,8 @@ namespace Feldra {
 /// becomes so.
 void ReadObject(ZDataObject& target, const ZJsonObject& object);
 /// Reads a whole response body into the target: a parse failure left by an earlier answer
-/// is forgotten first, the target is valid exactly when the body parsed and nothing in it
-/// was malformed. Returns the valid flag.
+/// is forgotten first, the target is valid exactly when it can be read, the body parsed and
+/// nothing in it was malformed. Returns the valid flag.
 bool ReadAnswer(ZDataObject& target, const ZJsonDocument& document);
 
 }  // namespace Feldra

@@ -45,6 +45,8 @@ class ZDataObject : public ZObject {
   virtual bool WriteJson(ZJsonObject& target, int32_t mode);
   /// Reads one member of the object's JSON form; the base ignores it.
   virtual void ReadMember(const ZString& name, const ZJsonValue& value);
+  /// Whether an answer can be read into the object at all; the base always can.
+  virtual bool CanRead() const { return true; }
 
   bool IsValid() const { return valid_; }
   void SetValid(bool valid) { valid_ = valid; }

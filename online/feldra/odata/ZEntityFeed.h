@@ -24,6 +24,8 @@ class ZEntityFeed : public ZDataObject {
   ZEntityFeed& operator=(const ZEntityFeed&) = delete;
 
   bool IsKindOf(int32_t classNumber) const override;
+  /// Only a feed whose service and entity type are known reads its answer.
+  bool CanRead() const override { return entityType_ && GetServiceRoot().HasContent(); }
   /// "d" only: an object with "results" and "__count", or an array of entries.
   void ReadMember(const ZString& name, const ZJsonValue& value) override;
 

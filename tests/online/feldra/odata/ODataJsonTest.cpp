@@ -369,6 +369,12 @@ TEST_F(ODataJson, FeedsReadResultsWithTheirCountOrAnArray) {
   EXPECT_EQ(empty.GetEntries().Count(), 0u);
   EXPECT_EQ(empty.GetTotalCount(), 7);
 
+  Feldra::ZEntityFeed untyped(Feldra::ZUrl("https://h/svc/Nothing"), nullptr, "https://h:443/svc/");
+  EXPECT_FALSE(Feldra::ReadAnswer(untyped, array.document));
+  EXPECT_EQ(untyped.GetEntries().Count(), 0u);
+  Feldra::ZEntityFeed rootless(url, PlayerType(), "");
+  EXPECT_FALSE(Feldra::ReadAnswer(rootless, array.document));
+
   ParsedJson broken(R"({"d": [{"s_Name": "a"}, {"Price": "1"}, {"s_Name": "c"}]})");
   Feldra::ZEntityFeed stopped(url, PlayerType(), "https://h:443/svc/");
   EXPECT_FALSE(Feldra::ReadAnswer(stopped, broken.document));
