@@ -1,6 +1,8 @@
 // A property's JSON form: the wire form of each type written into its owner's object,
 // and a member's value read back into the stored form.
 
+#include "online/feldra/odata/ZProperty.h"
+
 #include "online/feldra/core/LibraryObjects.h"
 #include "online/feldra/net/ZJsonValue.h"
 #include "online/feldra/odata/EdmType.h"
@@ -11,7 +13,6 @@
 #include "online/feldra/odata/ZMetadataElement.h"
 #include "online/feldra/odata/ZMetadataMembers.h"
 #include "online/feldra/odata/ZMetadataTypes.h"
-#include "online/feldra/odata/ZProperty.h"
 #include "online/feldra/odata/ZServiceMetadata.h"
 
 namespace Feldra {
