@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include "online/feldra/core/LibraryObjects.h"
 #include "online/feldra/odata/EdmType.h"

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "online/feldra/odata/EdmType.h"
 #include "online/feldra/odata/ZClientConfiguration.h"
 #include "online/feldra/odata/ZMetadataAssociation.h"
 #include "online/feldra/odata/ZMetadataFunctionImport.h"
