@@ -238,6 +238,18 @@ void PCStateManager::SetPixelShader(PCPixelShader* shader) {
   device_->SetPixelShader(shader != nullptr ? shader->GetDeviceShader() : nullptr);
 }
 
+void PCStateManager::UnbindShader(const PCShader* shader) {
+  if (shader == nullptr) return;
+  if (static_cast<const PCShader*>(pixelShader_) == shader) {
+    pixelShader_ = nullptr;
+    if (device_ != nullptr) device_->SetPixelShader(nullptr);
+  }
+  if (static_cast<const PCShader*>(vertexShader_) == shader) {
+    vertexShader_ = nullptr;
+    if (device_ != nullptr) device_->SetVertexShader(nullptr);
+  }
+}
+
 void PCStateManager::SetVertexShader(PCVertexShader* shader) {
   if (device_ == nullptr || shader == vertexShader_) return;
   if (shader != nullptr && shader->GetDeviceShader() == nullptr && !shader->CreateDeviceShader(device_)) {
@@ -262,6 +274,10 @@ void PCStateManager::SetPixelShaderBoolConstants(uint32_t bits) {
 
 void PCStateManager::SetPixelShaderConstants(uint32_t first, const float* data, uint32_t count) {
   if (device_ != nullptr) device_->SetPixelShaderConstantF(first, data, count);
+}
+
+void PCStateManager::SetVertexShaderConstants(uint32_t first, const float* data, uint32_t count) {
+  if (device_ != nullptr) device_->SetVertexShaderConstantF(first, data, count);
 }
 
 void PCStateManager::SetPixelShaderConstant(uint32_t reg, float x, float y, float z, float w) {

@@ -25,6 +25,7 @@
 namespace zyn {
 
 class PCPixelShader;
+class PCShader;
 class PCVertexShader;
 
 /// Samplers the cache keeps: pixel samplers 0-15, then the four vertex samplers.
@@ -129,12 +130,16 @@ class PCStateManager final : public PCInternalResource {
   /// Shaders make their Direct3D shader at the first bind; a refusal is a device error.
   void SetPixelShader(PCPixelShader* shader);
   void SetVertexShader(PCVertexShader* shader);
+  /// A shader that goes is unbound first if it is the bound one, so a new shader made at its
+  /// address is not taken for it.
+  void UnbindShader(const PCShader* shader);
 
   /// Writes only the run of registers from the lowest to the highest changed bit.
   void SetPixelShaderBoolConstants(uint32_t bits);
   void SetPixelShaderConstants(uint32_t first, const float* data, uint32_t count);
   void SetPixelShaderConstant(uint32_t reg, float x, float y, float z, float w);
   void SetPixelShaderConstant3(uint32_t reg, const Vector3& value);
+  void SetVertexShaderConstants(uint32_t first, const float* data, uint32_t count);
 
   // Matrices.
   void SetProjection(const Matrix& projection);

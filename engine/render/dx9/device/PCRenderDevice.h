@@ -33,6 +33,7 @@
 namespace zyn {
 
 class PCBufferTextureCache;
+class PCDeviceMaterials;
 class PCDeviceManager;
 class PCIndexPool;
 class PCShaderTable;
@@ -110,7 +111,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// Empties the buffer-texture cache.
   void ReleaseBufferTextures();
   /// Builds the device's own shader tables (four vertex, five pixel) over copies of the
-  /// built-in shader section's blobs; false, with the reason and no tables, when the section
+  /// built-in shader section's blobs, then the back end's built-in libraries and the default
+  /// and error materials over them; false, with the reason and no tables, when the section
   /// is damaged or does not hold them.
   bool CreateBuiltInShaderTables(std::span<const uint8_t> section, std::string* reason);
   /// The device's own tables, in the section's order (empty until made).
@@ -119,6 +121,16 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   bool HasNoVertexShaderTables() const { return vertexShaderTables_ == 0; }
   void AddVertexShaderTable() { ++vertexShaderTables_; }
   void RemoveVertexShaderTable() { --vertexShaderTables_; }
+
+  // Materials (PCRenderDeviceMaterials.cpp).
+  /// The built-in libraries, default and error materials, the material state cache and the
+  /// pass context the materials draw with.
+  PCDeviceMaterials& GetMaterials() const { return *materials_; }
+  /// The fallback vertex shader of the variant, the solid-colour pixel shader, pixel
+  /// constant 5 = `colour`.
+  void UseErrorShader(uint32_t variant, const Vector4& colour);
+  /// The material state cache back to no pass with nothing cached.
+  void ResetMaterialStateCache();
 
   // Memory.
   /// A block of the internal heap; its exhaustion is fatal.
@@ -209,7 +221,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
 
   // Resource creation (PCRenderDeviceFactories.cpp): null when allocation fails, and for the
   // kinds whose back-end classes are not built yet.
-  Material* CreateMaterial() override { return nullptr; }
+  /// An empty Direct3D 9 material over the device's error and built-in data.
+  Material* CreateMaterial() override;
   RenderResource* CreateTexture() override;
   /// Format 0 is A8R8G8B8; null unless the adapter samples the format.
   RenderResource* CreateProceduralTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t format,
@@ -270,6 +283,7 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   uint32_t poolFrame_ = 0;
   std::array<PCMatrixState*, kFramesInFlight> matrixStates_ = {};
   std::unique_ptr<PCStreamDeclCache> streamDecls_;
+  std::unique_ptr<PCDeviceMaterials> materials_;
   std::array<VertexDecl*, kBuiltInVertexFormats> builtInFormats_ = {};
   std::array<PCStreamDecl*, kBuiltInDeclarations> builtInDeclarations_ = {};
   float ambientSH_[kAmbientSHConstantFloats] = {};

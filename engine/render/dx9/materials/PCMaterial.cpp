@@ -30,6 +30,10 @@ bool IsReadyPCTexture(const RenderResource* texture) {
   return own != nullptr && own->GetDeviceTexture() != nullptr;
 }
 
+void TouchPCTexture(RenderResource* texture) {
+  if (auto* own = dynamic_cast<PCTexture*>(texture)) own->Touch();
+}
+
 PCMaterial::~PCMaterial() { GiveBackOwnData(); }
 
 void PCMaterial::SetData(void* data, uint32_t size) {
