@@ -93,6 +93,7 @@ PCRenderDevice::PCRenderDevice(PCDeviceManager* manager, uint32_t window, uint32
   for (uint32_t frame = 0; frame < kFramesInFlight; ++frame) {
     matrixStates_[frame] = new PCMatrixState(this, nullptr, frame == 1);
   }
+  RegisterPasses();
   // The default materials' instance texture is the fifth built-in texture.
   materials_ = std::make_unique<PCDeviceMaterials>(manager->GetStateManager(), streamDecls_.get(),
                                                    manager->GetShaderManager(), GetBuiltInTexture(PCBuiltInTexture::White),

@@ -55,6 +55,13 @@ constexpr uint32_t kBuiltInVertexFormats = 4;
 /// Those of them that get a Direct3D 9 declaration.
 constexpr uint32_t kBuiltInDeclarations = 2;
 
+/// The drawable types the device registers: model drawables, terrain drawables and batches.
+struct PCDrawableTypes {
+  uint32_t model = 0;
+  uint32_t terrain = 0;
+  uint32_t batch = 0;
+};
+
 /// What the device made since it was created, for the closing render line and tests.
 struct PCRenderDeviceCounts {
   uint32_t textures = 0;
@@ -121,6 +128,9 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   bool HasNoVertexShaderTables() const { return vertexShaderTables_ == 0; }
   void AddVertexShaderTable() { ++vertexShaderTables_; }
   void RemoveVertexShaderTable() { --vertexShaderTables_; }
+
+  /// The drawable type ids the device registered at construction.
+  const PCDrawableTypes& GetDrawableTypes() const { return drawableTypes_; }
 
   // Materials (PCRenderDeviceMaterials.cpp).
   /// The built-in libraries, default and error materials, the material state cache and the
@@ -259,6 +269,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
     void InvalidateMaterialBinding() override {}
   };
 
+  /// Registers the device's render passes and drawable types (PCRenderDevicePasses.cpp).
+  void RegisterPasses();
   void BuildBuiltInFormats();
   void FreeBuiltInFormats();
   /// Resizes the buffer-texture cache when the size or the multisample mode changed; false
@@ -284,6 +296,7 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   std::array<PCMatrixState*, kFramesInFlight> matrixStates_ = {};
   std::unique_ptr<PCStreamDeclCache> streamDecls_;
   std::unique_ptr<PCDeviceMaterials> materials_;
+  PCDrawableTypes drawableTypes_;
   std::array<VertexDecl*, kBuiltInVertexFormats> builtInFormats_ = {};
   std::array<PCStreamDecl*, kBuiltInDeclarations> builtInDeclarations_ = {};
   float ambientSH_[kAmbientSHConstantFloats] = {};
