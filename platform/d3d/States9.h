@@ -87,6 +87,9 @@ constexpr uint32_t kFvf9Xyz = 0x002;
 constexpr uint32_t kCull9None = 1;
 constexpr uint32_t kCull9Clockwise = 2;
 constexpr uint32_t kCull9CounterClockwise = 3;
+// Primitive types.
+constexpr uint32_t kPrimitive9TriangleList = 4;
+
 constexpr uint32_t kCompare9Equal = 3;
 constexpr uint32_t kCompare9LessEqual = 4;
 constexpr uint32_t kCompare9Greater = 5;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "engine/core/log/Log.h"
 #include "engine/render/dx9/PCDeviceManager.h"
@@ -104,6 +105,19 @@ bool PCStateManager::OnCreateDevice() {
   }
   depthBoundsOn_ = false;
   return true;
+}
+
+void PCStateManager::ForgetCachedState() {
+  pixelShader_ = nullptr;
+  vertexShader_ = nullptr;
+  // No address word has bits past the three modes, and no bias matches NaN.
+  for (Sampler& sampler : samplers_) {
+    sampler = Sampler{nullptr, kFilterUnknown, kUnknownValue, std::numeric_limits<float>::quiet_NaN()};
+  }
+  cullKey_ = kUnknownCull;
+  blendKey_ = kUnknownBlendKey;
+  std::fill(std::begin(renderStates_), std::end(renderStates_), kUnknownValue);
+  stencilKey_.fill(kUnknownValue);
 }
 
 void PCStateManager::OnReleaseDevice() {

@@ -89,6 +89,10 @@ class PCStateManager final : public PCInternalResource {
   bool OnCreateDevice() override;
   /// Releases the state blocks and forgets the device.
   void OnReleaseDevice() override;
+  /// Forgets what the device holds (shaders, render and sampler states, textures, blend,
+  /// cull and stencil keys) without calling it, so the next request of each reaches the
+  /// device; for code that set device state behind the state manager.
+  void ForgetCachedState();
 
   /// Calls the device only when the cached value differs.
   void SetRenderState(uint32_t state, uint32_t value);

@@ -113,6 +113,10 @@ void PCBuiltInMaterials::Build(const PCBuiltInMaterialLibraries& libraries) {
   host_.errorData = error;
   host_.errorSize = sizeof(ErrorBlock);
   host_.builtInLibraries = std::span<const ShaderLibrary* const>(libraries_, kLibraryCount);
+  inputs_[0] = defaultInputs_;
+  inputs_[1] = rigidInputs_;
+  inputs_[2] = skinnedInputs_;
+  host_.builtInInputs = std::span<const StreamRequestDecl* const>(inputs_, kInputCount);
 
   error_ = std::make_unique<PCMaterial>(&host_);
   error_->SetData(error, sizeof(ErrorBlock));

@@ -60,6 +60,7 @@ class PCBuiltInMaterials {
 
  private:
   static constexpr uint32_t kLibraryCount = 8;
+  static constexpr uint32_t kInputCount = 3;
 
   PCMaterialHost host_;
   const ShaderLibrary* libraries_[kLibraryCount] = {};
@@ -68,6 +69,7 @@ class PCBuiltInMaterials {
   StreamRequestDecl* defaultInputs_ = nullptr;
   StreamRequestDecl* rigidInputs_ = nullptr;
   StreamRequestDecl* skinnedInputs_ = nullptr;
+  const StreamRequestDecl* inputs_[kInputCount] = {};
   std::unique_ptr<PCMaterial> error_;
   std::unique_ptr<PCMaterial> defaults_[kDefaultCount];
 };

@@ -7,6 +7,7 @@
 #include "engine/render/dx9/PCShaderLib.h"
 #include "engine/render/dx9/PCTexture.h"
 #include "engine/render/models/MaterialPassMask.h"
+#include "engine/render/params/StreamRequestDecl.h"
 #include "engine/render/resources/RenderSections.h"
 
 namespace zyn {
@@ -41,7 +42,7 @@ void PCMaterial::SetData(void* data, uint32_t size) {
   ownData_ = data;
   MaterialDataLayoutView view;
   const bool accepted = data != nullptr && ReadMaterialDataLayout(data, size, &view) &&
-                        IsMaterialDataSigned(*view.header) && PassRecordsUsable(view);
+                        IsMaterialDataSigned(*view.header) && PassRecordsUsable(view, data, size);
   usesError_ = !accepted;
   view_ = MaterialDataLayoutView{};
   if (accepted) {
@@ -68,11 +69,28 @@ bool PCMaterial::ShaderLoaded(uint32_t word) const {
   return host_->shaderLoaded != nullptr && host_->shaderLoaded(library);
 }
 
-bool PCMaterial::PassRecordsUsable(const MaterialDataLayoutView& view) const {
+bool PCMaterial::InputsUsable(const StreamRequestDecl* request, const void* data, uint32_t size) const {
+  if (request == nullptr) return true;
+  const auto& builtIn = host_->builtInInputs;
+  if (std::find(builtIn.begin(), builtIn.end(), request) != builtIn.end()) return true;
+  const auto begin = reinterpret_cast<uintptr_t>(data);
+  const auto at = reinterpret_cast<uintptr_t>(request);
+  if (at < begin || at - begin > size || size - (at - begin) < sizeof(StreamRequestDecl) ||
+      at % alignof(StreamRequestDecl) != 0) {
+    return false;
+  }
+  const uintptr_t room = size - (at - begin) - sizeof(StreamRequestDecl);
+  return request->count <= room / sizeof(StreamRequestEntry);
+}
+
+bool PCMaterial::PassRecordsUsable(const MaterialDataLayoutView& view, const void* data, uint32_t size) const {
   bool any = false;
   for (const MaterialPassRecord* record : view.passes) {
     if (record == nullptr) continue;
     any = true;
+    for (const auto& inputs : record->inputs) {
+      if (!InputsUsable(inputs.Get(), data, size)) return false;
+    }
     const uint32_t vertex = record->vertex.Word();
     const uint32_t pixel = record->pixel.Word();
     if (vertex == kUnresolvedShader || pixel == kUnresolvedShader || (vertex == 0 && pixel == 0)) return false;

@@ -23,6 +23,7 @@ namespace zyn {
 class PCStreamDecl;
 class RenderResource;
 class ShaderLibrary;
+class StreamRequestDecl;
 class VertexDecl;
 struct MaterialInstance;
 struct MaterialParamBlock;
@@ -49,6 +50,8 @@ struct PCMaterialHost {
   uint32_t errorSize = 0;
   /// The device's built-in libraries, which count as loaded.
   std::span<const ShaderLibrary* const> builtInLibraries;
+  /// The stream requests the built-in data names, which count as sound.
+  std::span<const StreamRequestDecl* const> builtInInputs;
   bool (*shaderLoaded)(const ShaderLibrary*) = &IsLoadedPCShaderLib;
   bool (*textureReady)(const RenderResource*) = &IsReadyPCTexture;
   /// Tells a texture it is in use.
@@ -74,7 +77,8 @@ class PCMaterial final : public CommonMaterial {
   }
   /// Takes the block (from AllocPCDX11MaterialData; the previous one is given back) and uses
   /// the error data instead unless it is version 19 with the magic, lies within its size, has
-  /// a pass record and every record names loaded shaders; then rebuilds masks and textures.
+  /// a pass record, every record names loaded shaders and its stream requests lie inside the
+  /// data; then rebuilds masks and textures.
   void SetData(void* data, uint32_t size);
   void Release() override { delete this; }
 
@@ -135,7 +139,9 @@ class PCMaterial final : public CommonMaterial {
 
  private:
   bool ShaderLoaded(uint32_t word) const;
-  bool PassRecordsUsable(const MaterialDataLayoutView& view) const;
+  bool PassRecordsUsable(const MaterialDataLayoutView& view, const void* data, uint32_t size) const;
+  /// None, a built-in request, or one lying wholly inside the data.
+  bool InputsUsable(const StreamRequestDecl* request, const void* data, uint32_t size) const;
   uint32_t PassMaskOf(uint32_t blendWord) const;
   void GatherTextures();
   void GiveBackOwnData();

@@ -47,6 +47,14 @@ packer::MaterialTextureSource Bound(uint32_t texture, uint8_t kind = 0) {
   return binding;
 }
 
+/// Points the first pass record's rigid stream request at `target`.
+void PointInputsAt(uint8_t* block, const void* target) {
+  uint32_t record;
+  std::memcpy(&record, block + 72, 4);
+  const uint32_t word = Ptr32<const void>(target).Word();
+  std::memcpy(Ptr32<uint8_t>::FromWord(record).Get() + 56, &word, 4);
+}
+
 struct Placed {
   void* block;
   uint32_t size;
@@ -138,6 +146,14 @@ TEST_F(PCMaterialTest, UnusableDataDrawsAsTheErrorMaterial) {
        {}},
       {"unloaded shader", [](packer::MaterialSource& s) { s.passes[0].vertex = kUnloadedLibrary; }, {}},
       {"a record outside the data", {}, [](uint8_t* block) { std::memset(block + 72, 0x10, 4); }},
+      {"a stream request outside the data", {}, [](uint8_t* block) { PointInputsAt(block, gMaterialStandIns[0]); }},
+      {"a stream request whose entries run past the data", {},
+       [](uint8_t* block) {
+         // The request read from the header's first bytes names more entries than the data holds.
+         PointInputsAt(block, block);
+         const uint32_t count = 0xFFFFFF;
+         std::memcpy(block + 8, &count, sizeof(count));
+       }},
   };
   for (const Case& c : cases) {
     packer::MaterialSource source = Ground();
