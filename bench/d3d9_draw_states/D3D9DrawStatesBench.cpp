@@ -1,8 +1,9 @@
 // 5,000 model drawables over 40 materials, each drawn in pass 1 (sorted by material) and in
 // pass 7 (the shadow casters) through the materials' apply operations, the material state
 // cache and the state manager on the recording device, beside the same draws with both
-// caches bypassed (every state set for every draw). Counters: draws, device calls issued, and
-// the render states, shaders and textures both leave on the device that agree.
+// caches bypassed (every state set for every draw). Counters: draws, device calls issued,
+// materials that fell back to the error data (0), and the render states, shaders and
+// textures both leave on the device that agree.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -202,7 +203,10 @@ void Run(benchmark::State& state, Path path) {
     benchmark::DoNotOptimize(calls);
   }
   const DeviceState mine = scene.Capture();
+  uint32_t fallbacks = 0;
+  for (const PCMaterial* material : scene.materials) fallbacks += material->UsesErrorData() ? 1u : 0u;
   state.counters["draws"] = draws;
+  state.counters["error_materials"] = fallbacks;
   state.counters["device_calls"] = static_cast<double>(calls);
   state.counters["agreeing_states"] = AgreeingStates(mine, other);
   state.counters["compared_states"] = static_cast<double>(mine.renderStates.size() + mine.textures.size() + 2);

@@ -90,6 +90,7 @@ constexpr uint32_t kCull9CounterClockwise = 3;
 // Primitive types.
 constexpr uint32_t kPrimitive9TriangleList = 4;
 
+constexpr uint32_t kCompare9Less = 2;
 constexpr uint32_t kCompare9Equal = 3;
 constexpr uint32_t kCompare9LessEqual = 4;
 constexpr uint32_t kCompare9Greater = 5;

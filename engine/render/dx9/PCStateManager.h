@@ -111,6 +111,8 @@ class PCStateManager final : public PCInternalResource {
   void SetDepthBounds(float minimum, float maximum);
 
   void SetColourWriteMask(uint32_t mask);
+  /// Every later colour-write mask is ANDed with `mask` (15: all); the current one at once.
+  void SetAllowedColourWriteMask(uint32_t mask);
   /// Binds `count` targets (the others are unbound); true when every call succeeded.
   bool SetRenderTargets(const PCBoundTarget* t0, const PCBoundTarget* t1, const PCBoundTarget* t2,
                         const PCBoundTarget* t3, uint32_t count);

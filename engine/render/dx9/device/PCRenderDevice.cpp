@@ -95,8 +95,11 @@ PCRenderDevice::PCRenderDevice(PCDeviceManager* manager, uint32_t window, uint32
   }
   RegisterPasses();
   // The default materials' instance texture is the fifth built-in texture.
+  PCTexture* textures[static_cast<size_t>(PCBuiltInTexture::Count)];
+  for (size_t i = 0; i < builtInTextures_.size(); ++i) textures[i] = builtInTextures_[i].get();
   materials_ = std::make_unique<PCDeviceMaterials>(manager->GetStateManager(), streamDecls_.get(),
-                                                   manager->GetShaderManager(), GetBuiltInTexture(PCBuiltInTexture::White),
+                                                   manager->GetShaderManager(), textures,
+                                                   GetBuiltInTexture(PCBuiltInTexture::White),
                                                    GetBuiltInTexture(PCBuiltInTexture::WhiteCube));
   globalTextures_[kGreyGlobalTexture] = GetBuiltInTexture(PCBuiltInTexture::Grey);
   globalTextures_[kBlackGlobalTexture] = GetBuiltInTexture(PCBuiltInTexture::Black);

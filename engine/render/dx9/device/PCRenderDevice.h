@@ -34,6 +34,7 @@ namespace zyn {
 
 class PCBufferTextureCache;
 class PCDeviceMaterials;
+class PCPassScene;
 class PCDeviceManager;
 class PCIndexPool;
 class PCShaderTable;
@@ -129,6 +130,10 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   void AddVertexShaderTable() { ++vertexShaderTables_; }
   void RemoveVertexShaderTable() { --vertexShaderTables_; }
 
+  /// The scene the pass callbacks draw for; the least scene while none is drawn.
+  PCPassScene& GetPassScene() const { return *passScene_; }
+  /// Null goes back to the least scene.
+  void SetPassScene(PCPassScene* scene);
   /// The drawable type ids the device registered at construction.
   const PCDrawableTypes& GetDrawableTypes() const { return drawableTypes_; }
 
@@ -297,6 +302,7 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   std::unique_ptr<PCStreamDeclCache> streamDecls_;
   std::unique_ptr<PCDeviceMaterials> materials_;
   PCDrawableTypes drawableTypes_;
+  PCPassScene* passScene_ = nullptr;
   std::array<VertexDecl*, kBuiltInVertexFormats> builtInFormats_ = {};
   std::array<PCStreamDecl*, kBuiltInDeclarations> builtInDeclarations_ = {};
   float ambientSH_[kAmbientSHConstantFloats] = {};

@@ -1,6 +1,8 @@
-// The Direct3D 9 render device's render passes and drawable types in the common device's
-// tables, registered at construction.
+// The Direct3D 9 render device's render passes, their callbacks and its drawable types in
+// the common device's tables, registered at construction.
 #include "engine/render/dx9/device/PCRenderDevice.h"
+#include "engine/render/dx9/passes/PCPassCallbacks.h"
+#include "engine/render/dx9/passes/PCPassScene.h"
 #include "engine/render/passes/RenderPassTable.h"
 
 namespace zyn {
@@ -30,10 +32,14 @@ void PCRenderDevice::RegisterPasses() {
   for (const PassRegistration& pass : kPasses) {
     table->RegisterPass(pass.group, pass.order, pass.sortMode, pass.functionSet, pass.id);
   }
+  passScene_ = &LeastPCPassScene();
+  InstallPCPassCallbacks(this);
   drawableTypes_.model = RegisterDrawableType("RenderModelDrawable");
   drawableTypes_.terrain = RegisterDrawableType("RenderTerrainDrawable");
   // The batch drawables register under the terrain's name again and take a new id.
   drawableTypes_.batch = RegisterDrawableType("RenderTerrainDrawable");
 }
+
+void PCRenderDevice::SetPassScene(PCPassScene* scene) { passScene_ = scene != nullptr ? scene : &LeastPCPassScene(); }
 
 }  // namespace zyn

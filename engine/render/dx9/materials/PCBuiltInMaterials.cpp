@@ -117,6 +117,7 @@ void PCBuiltInMaterials::Build(const PCBuiltInMaterialLibraries& libraries) {
   inputs_[1] = rigidInputs_;
   inputs_[2] = skinnedInputs_;
   host_.builtInInputs = std::span<const StreamRequestDecl* const>(inputs_, kInputCount);
+  host_.builtInTextures = libraries.deviceTextures;
 
   error_ = std::make_unique<PCMaterial>(&host_);
   error_->SetData(error, sizeof(ErrorBlock));

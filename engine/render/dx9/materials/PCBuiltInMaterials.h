@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "engine/render/dx9/materials/PCMaterial.h"
 
@@ -29,6 +30,8 @@ struct PCBuiltInMaterialLibraries {
   const ShaderLibrary* errorPixel = nullptr;
   const ShaderLibrary* errorVertex = nullptr;
   RenderResource* texture = nullptr;
+  /// Every texture of the device, which materials may name (the instance texture among them).
+  std::span<RenderResource* const> deviceTextures;
 };
 
 /// Draw flags: bits 0-2 the blend kind, bit 28 the first set.

@@ -27,8 +27,12 @@ Shader* EntryOf(const std::vector<std::unique_ptr<PCShaderTable>>& tables, PCDev
 }  // namespace
 
 PCDeviceMaterials::PCDeviceMaterials(PCStateManager* states, PCStreamDeclCache* declarations,
-                                     PCShaderManager* shaders, PCTexture* defaultTexture, PCTexture* instanceTexture)
-    : shaders_(shaders), instanceTexture_(instanceTexture), stageStates_(states, defaultTexture) {
+                                     PCShaderManager* shaders, std::span<PCTexture* const> textures,
+                                     PCTexture* defaultTexture, PCTexture* instanceTexture)
+    : shaders_(shaders),
+      instanceTexture_(instanceTexture),
+      deviceTextures_(textures.begin(), textures.end()),
+      stageStates_(states, defaultTexture) {
   context_.states = states;
   context_.cache = &cache_;
   context_.stages = &stageStates_;
@@ -78,6 +82,7 @@ bool PCDeviceMaterials::Build(const BuiltInShaderSectionView& section,
   roles.errorPixel = library(PCBuiltInLibraryRole::ErrorPixel);
   roles.errorVertex = library(PCBuiltInLibraryRole::ErrorVertex);
   roles.texture = instanceTexture_;
+  roles.deviceTextures = deviceTextures_;
   builtIns_.Build(roles);
 
   PCMaterialBuiltInShaders& own = context_.shaders;

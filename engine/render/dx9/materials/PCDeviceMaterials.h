@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/render/dx9/materials/MaterialShaderInputs.h"
@@ -44,10 +45,10 @@ enum class PCDeviceTableRole : uint8_t {
 
 class PCDeviceMaterials {
  public:
-  /// `defaultTexture` stands in for unbound textures, `instanceTexture` is the default
-  /// materials' instance texture.
+  /// `textures` are the device's own, which materials may name; `defaultTexture` stands in
+  /// for unbound textures, `instanceTexture` is the default materials' instance texture.
   PCDeviceMaterials(PCStateManager* states, PCStreamDeclCache* declarations, PCShaderManager* shaders,
-                    PCTexture* defaultTexture, PCTexture* instanceTexture);
+                    std::span<PCTexture* const> textures, PCTexture* defaultTexture, PCTexture* instanceTexture);
   ~PCDeviceMaterials();
   PCDeviceMaterials(const PCDeviceMaterials&) = delete;
   PCDeviceMaterials& operator=(const PCDeviceMaterials&) = delete;
@@ -70,6 +71,7 @@ class PCDeviceMaterials {
  private:
   PCShaderManager* shaders_;
   PCTexture* instanceTexture_;
+  std::vector<RenderResource*> deviceTextures_;
   std::vector<std::vector<uint32_t>> blobs_;  // words, so each blob is aligned
   std::vector<std::unique_ptr<PCShaderLib>> libraries_;
   PCBuiltInMaterials builtIns_;

@@ -31,6 +31,10 @@ bool IsReadyPCTexture(const RenderResource* texture) {
   return own != nullptr && own->GetDeviceTexture() != nullptr;
 }
 
+bool IsKnownPCTexture(const RenderResource* texture) {
+  return IsLiveRenderResource(texture) && dynamic_cast<const PCTexture*>(texture) != nullptr;
+}
+
 void TouchPCTexture(RenderResource* texture) {
   if (auto* own = dynamic_cast<PCTexture*>(texture)) own->Touch();
 }
@@ -83,6 +87,17 @@ bool PCMaterial::InputsUsable(const StreamRequestDecl* request, const void* data
   return request->count <= room / sizeof(StreamRequestEntry);
 }
 
+bool PCMaterial::BindingsUsable(const MaterialTextureBinding* bindings, uint32_t count) const {
+  if (bindings == nullptr) return true;
+  const auto& builtIn = host_->builtInTextures;
+  for (uint32_t i = 0; i < count; ++i) {
+    RenderResource* texture = bindings[i].texture.Get();
+    if (texture == nullptr || std::find(builtIn.begin(), builtIn.end(), texture) != builtIn.end()) continue;
+    if (host_->textureKnown == nullptr || !host_->textureKnown(texture)) return false;
+  }
+  return true;
+}
+
 bool PCMaterial::PassRecordsUsable(const MaterialDataLayoutView& view, const void* data, uint32_t size) const {
   bool any = false;
   for (const MaterialPassRecord* record : view.passes) {
@@ -90,6 +105,11 @@ bool PCMaterial::PassRecordsUsable(const MaterialDataLayoutView& view, const voi
     any = true;
     for (const auto& inputs : record->inputs) {
       if (!InputsUsable(inputs.Get(), data, size)) return false;
+    }
+    // Texture words are bound as textures later: a damaged one must not get that far.
+    if (!BindingsUsable(record->pixelBindings.Get(), record->pixelTextures.BindingCount()) ||
+        !BindingsUsable(record->vertexBindings.Get(), record->vertexTextures.BindingCount())) {
+      return false;
     }
     const uint32_t vertex = record->vertex.Word();
     const uint32_t pixel = record->pixel.Word();

@@ -40,6 +40,8 @@ constexpr uint32_t kMaterialCallerFading = 1u << 6;
 bool IsLoadedPCShaderLib(const ShaderLibrary* library);
 /// A texture the loader holds whose device texture was made.
 bool IsReadyPCTexture(const RenderResource* texture);
+/// A texture resource the loader holds (made or not).
+bool IsKnownPCTexture(const RenderResource* texture);
 /// Marks a Direct3D 9 texture resource in use; other resources are left alone.
 void TouchPCTexture(RenderResource* texture);
 
@@ -52,6 +54,9 @@ struct PCMaterialHost {
   std::span<const ShaderLibrary* const> builtInLibraries;
   /// The stream requests the built-in data names, which count as sound.
   std::span<const StreamRequestDecl* const> builtInInputs;
+  /// The device's own textures, which data may name beside the loaded ones.
+  std::span<RenderResource* const> builtInTextures;
+  bool (*textureKnown)(const RenderResource*) = &IsKnownPCTexture;
   bool (*shaderLoaded)(const ShaderLibrary*) = &IsLoadedPCShaderLib;
   bool (*textureReady)(const RenderResource*) = &IsReadyPCTexture;
   /// Tells a texture it is in use.
@@ -77,8 +82,8 @@ class PCMaterial final : public CommonMaterial {
   }
   /// Takes the block (from AllocPCDX11MaterialData; the previous one is given back) and uses
   /// the error data instead unless it is version 19 with the magic, lies within its size, has
-  /// a pass record, every record names loaded shaders and its stream requests lie inside the
-  /// data; then rebuilds masks and textures.
+  /// a pass record, every record names loaded shaders and known textures and its stream
+  /// requests lie inside the data; then rebuilds masks and textures.
   void SetData(void* data, uint32_t size);
   void Release() override { delete this; }
 
@@ -142,6 +147,8 @@ class PCMaterial final : public CommonMaterial {
   bool PassRecordsUsable(const MaterialDataLayoutView& view, const void* data, uint32_t size) const;
   /// None, a built-in request, or one lying wholly inside the data.
   bool InputsUsable(const StreamRequestDecl* request, const void* data, uint32_t size) const;
+  /// Every binding names no texture, a built-in one or one the loader holds.
+  bool BindingsUsable(const MaterialTextureBinding* bindings, uint32_t count) const;
   uint32_t PassMaskOf(uint32_t blendWord) const;
   void GatherTextures();
   void GiveBackOwnData();

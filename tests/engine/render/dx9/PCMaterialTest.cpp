@@ -35,6 +35,14 @@ bool FakeShaderLoaded(const ShaderLibrary* library) {
   const void* address = library;
   return address == Library(kVertexLibrary) || address == Library(kPixelLibrary);
 }
+constexpr uint32_t kStrayTexture = 98;
+bool FakeTextureKnown(const RenderResource* texture) {
+  const void* address = texture;
+  for (uint32_t i = 0; i < kTextures; ++i) {
+    if (address == Texture(kFirstTexture + i)) return true;
+  }
+  return false;
+}
 bool FakeTextureReady(const RenderResource* texture) {
   const void* address = texture;
   return address != nullptr && address != Texture(kNotReadyTexture);
@@ -79,6 +87,9 @@ class PCMaterialTest : public ::testing::Test {
     host_.errorSize = error_.size;
     host_.shaderLoaded = &FakeShaderLoaded;
     host_.textureReady = &FakeTextureReady;
+    host_.textureKnown = &FakeTextureKnown;
+    // A texture word that names something else than a texture the loader holds.
+    resources_[{packer::kTextureResourceSectionType, kStrayTexture}] = Library(kVertexLibrary);
   }
   void TearDown() override { FreePCDX11MaterialData(error_.block); }
 
@@ -146,6 +157,9 @@ TEST_F(PCMaterialTest, UnusableDataDrawsAsTheErrorMaterial) {
        {}},
       {"unloaded shader", [](packer::MaterialSource& s) { s.passes[0].vertex = kUnloadedLibrary; }, {}},
       {"a record outside the data", {}, [](uint8_t* block) { std::memset(block + 72, 0x10, 4); }},
+      {"a texture the loader does not hold",
+       [](packer::MaterialSource& s) { s.passes[1].vertexStage.textures.push_back(Bound(kStrayTexture)); },
+       {}},
       {"a stream request outside the data", {}, [](uint8_t* block) { PointInputsAt(block, gMaterialStandIns[0]); }},
       {"a stream request whose entries run past the data", {},
        [](uint8_t* block) {
