@@ -12,6 +12,8 @@
 
 namespace zyn {
 
+class RenderResource;
+
 /// Light kinds (byte 288 of the light's data).
 enum class LightKind : uint32_t { Point = 0, Spot = 1, Directional = 2 };
 
@@ -35,8 +37,10 @@ struct LightFrameRecord {
   Matrix light{};
   Matrix lightSpace{};
   /// The light's projector (or shadow) texture and its matrix; null for none.
-  const void* projector = nullptr;
+  RenderResource* projector = nullptr;
   Matrix projectorMatrix{};
+  /// A directional light's two shadow constants.
+  Vector4 shadowConstants[2] = {};
   Vector4 receiverMax{-3.4028235e38f, -3.4028235e38f, -3.4028235e38f, 0.0f};
   Vector4 receiverMin{3.4028235e38f, 3.4028235e38f, 3.4028235e38f, 0.0f};
   /// A directional light's cascades, else 1.

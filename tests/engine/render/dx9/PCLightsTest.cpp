@@ -4,11 +4,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/memory/LinearArena.h"
+#include "engine/render/dx9/PCDeviceManager.h"
+#include "engine/render/dx9/materials/PCMaterialDeviceStates.h"
+#include "platform/d3d/D3DSystem.h"
 #include "engine/render/dx9/lights/LightFrameRecord.h"
 #include "engine/render/dx9/lights/PCLightFrame.h"
+#include "engine/render/dx9/lights/PCLightSetBinder.h"
 #include "engine/render/dx9/lights/PCLightSets.h"
 #include "engine/render/dx9/lights/PCShadowAtlasRequests.h"
 
@@ -135,6 +140,73 @@ TEST(PCShadowAtlasRequestsTest, ResolutionDropsWithDistanceAndTheViewsSize) {
   spot.spotNearOffset = 2.0f;
   EXPECT_FLOAT_EQ(DistanceToLightVolume(spot, Vector4{-5, 0, 0, 1}), 7.0f);
   EXPECT_FLOAT_EQ(DistanceToLightVolume(spot, Vector4{5, 0, 0, 1}), 0.0f) << "inside the cone";
+}
+
+class PCLightSetBinderTest : public PCLightSetsTest {
+ protected:
+  void SetUp() override {
+    platform::d3d::ResetD3DSystem();
+    manager_ = AcquirePCDeviceManager(RenderDeviceSettings{});
+    ASSERT_NE(manager_, nullptr);
+    ASSERT_TRUE(manager_->ApplySettings(1, RenderDeviceSettings{}));
+    device_ = manager_->GetDevice();
+    for (uint32_t i = 0; i < records_.size(); ++i) {
+      for (uint32_t r = 0; r < 6; ++r) parameters_[i][r] = Vector4{float(i), float(r), 0, 1};
+      records_[i].parameters = parameters_[i];
+    }
+  }
+  void TearDown() override {
+    ReleasePCDeviceManager();
+    platform::d3d::ResetD3DSystem();
+  }
+  PCDeviceManager* manager_ = nullptr;
+  platform::d3d::Device9* device_ = nullptr;
+  Vector4 parameters_[20][6];
+};
+
+TEST_F(PCLightSetBinderTest, ProjectedShadowedPlainAndDirectionalLightsTakeTheirSlots) {
+  // 0 plain, 1 shadowed, 2 projecting spot, 3 directional, 4 plain, 5 plain, 6 plain (no slot left).
+  for (auto& record : records_) record.kind = LightKind::Point;
+  records_[1].hasCasters = true;
+  records_[2].kind = LightKind::Spot;
+  records_[2].projector = reinterpret_cast<RenderResource*>(&parameters_[19]);
+  records_[3].kind = LightKind::Directional;
+  LightFrameRecord* lights[7];
+  for (uint32_t i = 0; i < 7; ++i) lights[i] = &records_[i];
+  const LightSet* set = sets_.Intern(lights, 7, 0, kLightSetKeepOrder, arena_);
+  // Interning marks the records used; record 1 alone has casters too.
+  LightSet ordered = *set;
+  ordered.flags = 0;
+  std::vector<uint8_t> copy(LightSet::BytesFor(7));
+  std::memcpy(copy.data(), &ordered, sizeof(LightSet));
+  std::memcpy(copy.data() + sizeof(LightSet), set->Records(), sizeof(LightFrameRecord*) * 7);
+  int32_t slots[7];
+  PCLightSetBinder::AssignSlots(*reinterpret_cast<const LightSet*>(copy.data()), slots);
+  EXPECT_EQ(std::vector<int32_t>(slots, slots + 7), (std::vector<int32_t>{3, 1, 0, 6, 4, 5, -1}));
+  PCLightSetBinder::AssignSlots(*set, slots);
+  EXPECT_EQ(std::vector<int32_t>(slots, slots + 7), (std::vector<int32_t>{0, 1, 2, 6, 3, 4, 5})) << "kept order";
+}
+
+TEST_F(PCLightSetBinderTest, ASetIsUploadedOnceAndTheDirectionalLightOnlyWhenItChanges) {
+  records_[0].kind = LightKind::Directional;
+  records_[1].kind = LightKind::Point;
+  LightFrameRecord* first[2] = {&records_[0], &records_[1]};
+  LightFrameRecord* second[1] = {&records_[0]};
+  const LightSet* a = sets_.Intern(first, 2, 0, kLightSetKeepOrder, arena_);
+  const LightSet* b = sets_.Intern(second, 1, 0, kLightSetKeepOrder, arena_);
+  PCMaterialDeviceStates stages(manager_->GetStateManager(), nullptr);
+  PCLightSetBinder binder;
+  binder.Apply(a, stages, *manager_->GetStateManager());
+  EXPECT_EQ(device_->GetPixelShaderConstantF(140)[0], 1.0f) << "record 1 in slot 0";
+  EXPECT_EQ(device_->GetPixelShaderConstantF(176)[1], 0.0f) << "record 0 in slot 6";
+  EXPECT_EQ(device_->GetPixelShaderConstantB(0), 1);
+  EXPECT_EQ(device_->GetPixelShaderConstantB(6), 1);
+  device_->ClearCalls();
+  binder.Apply(a, stages, *manager_->GetStateManager());
+  EXPECT_EQ(device_->CountCalls(platform::d3d::Call9::SetPixelShaderConstantF), 0u) << "the same set";
+  binder.Apply(b, stages, *manager_->GetStateManager());
+  EXPECT_EQ(device_->CountCalls(platform::d3d::Call9::SetPixelShaderConstantF), 0u) << "the same directional light";
+  EXPECT_EQ(device_->GetPixelShaderConstantB(0), 0) << "slot 0 unused now";
 }
 
 }  // namespace
