@@ -15,6 +15,7 @@
 #include "engine/render/dx9/lights/PCLightFrame.h"
 #include "engine/render/dx9/lights/PCLightSetBinder.h"
 #include "engine/render/dx9/lights/PCLightSets.h"
+#include "engine/render/dx9/lights/PCReceiverBounds.h"
 #include "engine/render/dx9/lights/PCShadowAtlasRequests.h"
 
 namespace zyn {
@@ -207,6 +208,27 @@ TEST_F(PCLightSetBinderTest, ASetIsUploadedOnceAndTheDirectionalLightOnlyWhenItC
   binder.Apply(b, stages, *manager_->GetStateManager());
   EXPECT_EQ(device_->CountCalls(platform::d3d::Call9::SetPixelShaderConstantF), 0u) << "the same directional light";
   EXPECT_EQ(device_->GetPixelShaderConstantB(0), 0) << "slot 0 unused now";
+}
+
+TEST(PCReceiverBoundsTest, BoxFacesAreClippedToTheLightsFrustumBeforeTheyWidenTheBounds) {
+  LightFrameRecord record;
+  record.lightSpace = Matrix{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+  // The frustum: -10 <= x <= 0, |y| <= 10, |z| <= 10.
+  const Vector4 planes[kLightFrustumPlanes] = {{-1, 0, 0, 0}, {1, 0, 0, 10},  {0, 1, 0, 10},
+                                               {0, -1, 0, 10}, {0, 0, 1, 10}, {0, 0, -1, 10}};
+  AddReceiverBounds(record, planes, Vector4{1, 2, 3, 1}, Vector4{2, 0, 0, 0}, Vector4{0, 1, 0, 0},
+                    Vector4{0, 0, 1, 0});
+  // The box spans x -1..3, y 1..3, z 2..4; the plane x <= 0 cuts it at 0.
+  EXPECT_FLOAT_EQ(record.receiverMin.x, -1.0f);
+  EXPECT_FLOAT_EQ(record.receiverMax.x, 0.0f);
+  EXPECT_FLOAT_EQ(record.receiverMin.y, 1.0f);
+  EXPECT_FLOAT_EQ(record.receiverMax.z, 4.0f);
+  // A box wholly outside changes nothing.
+  const Vector4 before = record.receiverMax;
+  AddReceiverBounds(record, planes, Vector4{50, 0, 0, 1}, Vector4{1, 0, 0, 0}, Vector4{0, 1, 0, 0},
+                    Vector4{0, 0, 1, 0});
+  EXPECT_FLOAT_EQ(record.receiverMax.x, before.x);
+  EXPECT_FLOAT_EQ(record.receiverMin.x, -1.0f);
 }
 
 }  // namespace
