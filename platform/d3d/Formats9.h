@@ -41,6 +41,8 @@ constexpr uint32_t kFormat9Intz = MakeFourCC('I', 'N', 'T', 'Z');
 constexpr uint32_t kFormat9Rawz = MakeFourCC('R', 'A', 'W', 'Z');
 constexpr uint32_t kFormat9Df24 = MakeFourCC('D', 'F', '2', '4');
 constexpr uint32_t kFormat9Df16 = MakeFourCC('D', 'F', '1', '6');
+/// The render-target format whose targets take no memory (depth-only rendering).
+constexpr uint32_t kFormat9Null = MakeFourCC('N', 'U', 'L', 'L');
 /// The vendor's depth-bounds test, asked for as a surface format.
 constexpr uint32_t kFormat9Nvdb = MakeFourCC('N', 'V', 'D', 'B');
 

@@ -403,6 +403,13 @@ Result Device9::SetIndices(Buffer9* buffer) {
   return kOk;
 }
 
+Result Device9::DrawIndexedPrimitive(uint32_t type, int32_t, uint32_t, uint32_t, uint32_t startIndex,
+                                     uint32_t primitives) {
+  Touch();
+  Log({Call9::DrawIndexedPrimitive, type, primitives, startIndex, 0.0f});
+  return declaration_ != nullptr ? kOk : kError9InvalidCall;
+}
+
 Result Device9::StretchRect(Surface9* source, const Rect9* sourceRect, Surface9* destination,
                             const Rect9* destinationRect, uint32_t filter) {
   Touch();

@@ -70,6 +70,7 @@ enum class Call9 : uint8_t {
   GetRenderTargetData,
   GetFrontBufferData,
   UpdateSurface,
+  DrawIndexedPrimitive,
   Count
 };
 constexpr int kCall9Count = static_cast<int>(Call9::Count);
@@ -208,6 +209,10 @@ class Device9 final : public RecordedObject {
   /// kError9InvalidCall for a vertex buffer.
   Result SetIndices(Buffer9* buffer);
   Buffer9* GetIndices() const { return indices_; }
+  /// Logs the draw (a: primitive type, b: primitive count, c: start index); nothing is drawn.
+  /// kError9InvalidCall without a vertex declaration.
+  Result DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_t minIndex, uint32_t vertices,
+                              uint32_t startIndex, uint32_t primitives);
   Result EvictManagedResources();
   /// Copies a rectangle of a system-memory surface (null: all of it) to a point of a surface of
   /// another pool with the same format (null: its corner); kError9InvalidCall for anything

@@ -1,7 +1,8 @@
 #pragma once
-// A Direct3D 9 shader of the recording device, made from the project's stand-in code: the
-// version token of its stage (0xFFFE for vertex, 0xFFFF for pixel shaders in the high half),
-// any words, and the end token as the last word. Nothing runs it.
+// A Direct3D 9 shader of the recording device, made from the packer's shader container of a
+// Direct3D 9 shader model, or from the project's bare stand-in code: the version token of its
+// stage (0xFFFE for vertex, 0xFFFF for pixel shaders in the high half), any words, and the end
+// token as the last word. Nothing runs it.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,8 +27,9 @@ class Shader9 final : public RecordedObject {
   std::vector<uint8_t> code_;
 };
 
-/// Whether the code is a shader of the stage: a whole number of words, the stage's version
-/// token first and the end token last.
+/// Whether the code is a shader of the stage: a shader container of a model below 4 for the
+/// stage, or a whole number of words with the stage's version token first and the end token
+/// last.
 bool IsValidShaderCode9(bool pixel, const uint8_t* code, size_t bytes);
 
 }  // namespace platform::d3d

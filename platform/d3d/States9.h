@@ -87,8 +87,15 @@ constexpr uint32_t kFvf9Xyz = 0x002;
 constexpr uint32_t kCull9None = 1;
 constexpr uint32_t kCull9Clockwise = 2;
 constexpr uint32_t kCull9CounterClockwise = 3;
-constexpr uint32_t kCompare9Always = 8;
+// Primitive types.
+constexpr uint32_t kPrimitive9TriangleList = 4;
+
+constexpr uint32_t kCompare9Less = 2;
+constexpr uint32_t kCompare9Equal = 3;
+constexpr uint32_t kCompare9LessEqual = 4;
 constexpr uint32_t kCompare9Greater = 5;
+constexpr uint32_t kCompare9GreaterEqual = 7;
+constexpr uint32_t kCompare9Always = 8;
 constexpr uint32_t kStencilOp9Keep = 1;
 
 // Clear flags.

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "engine/render/dx9/PCDeviceManager.h"
+#include "engine/render/dx9/PCStateManager.h"
+
 namespace zyn {
 namespace {
 
@@ -60,6 +63,9 @@ PCShader::PCShader(PCDeviceManager* manager, bool pixel, const ShaderData& data)
     : PCInternalResource(manager), pixel_(pixel), data_(data) {}
 
 PCShader::~PCShader() {
+  if (PCStateManager* states = GetManager() != nullptr ? GetManager()->GetStateManager() : nullptr) {
+    states->UnbindShader(this);
+  }
   platform::d3d::SafeRelease(deviceShader_);
   data_.Free();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "engine/core/log/Log.h"
 #include "engine/render/dx9/PCDeviceManager.h"
@@ -104,6 +105,19 @@ bool PCStateManager::OnCreateDevice() {
   }
   depthBoundsOn_ = false;
   return true;
+}
+
+void PCStateManager::ForgetCachedState() {
+  pixelShader_ = nullptr;
+  vertexShader_ = nullptr;
+  // No address word has bits past the three modes, and no bias matches NaN.
+  for (Sampler& sampler : samplers_) {
+    sampler = Sampler{nullptr, kFilterUnknown, kUnknownValue, std::numeric_limits<float>::quiet_NaN()};
+  }
+  cullKey_ = kUnknownCull;
+  blendKey_ = kUnknownBlendKey;
+  std::fill(std::begin(renderStates_), std::end(renderStates_), kUnknownValue);
+  stencilKey_.fill(kUnknownValue);
 }
 
 void PCStateManager::OnReleaseDevice() {
@@ -238,6 +252,18 @@ void PCStateManager::SetPixelShader(PCPixelShader* shader) {
   device_->SetPixelShader(shader != nullptr ? shader->GetDeviceShader() : nullptr);
 }
 
+void PCStateManager::UnbindShader(const PCShader* shader) {
+  if (shader == nullptr) return;
+  if (static_cast<const PCShader*>(pixelShader_) == shader) {
+    pixelShader_ = nullptr;
+    if (device_ != nullptr) device_->SetPixelShader(nullptr);
+  }
+  if (static_cast<const PCShader*>(vertexShader_) == shader) {
+    vertexShader_ = nullptr;
+    if (device_ != nullptr) device_->SetVertexShader(nullptr);
+  }
+}
+
 void PCStateManager::SetVertexShader(PCVertexShader* shader) {
   if (device_ == nullptr || shader == vertexShader_) return;
   if (shader != nullptr && shader->GetDeviceShader() == nullptr && !shader->CreateDeviceShader(device_)) {
@@ -262,6 +288,10 @@ void PCStateManager::SetPixelShaderBoolConstants(uint32_t bits) {
 
 void PCStateManager::SetPixelShaderConstants(uint32_t first, const float* data, uint32_t count) {
   if (device_ != nullptr) device_->SetPixelShaderConstantF(first, data, count);
+}
+
+void PCStateManager::SetVertexShaderConstants(uint32_t first, const float* data, uint32_t count) {
+  if (device_ != nullptr) device_->SetVertexShaderConstantF(first, data, count);
 }
 
 void PCStateManager::SetPixelShaderConstant(uint32_t reg, float x, float y, float z, float w) {

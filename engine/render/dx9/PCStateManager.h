@@ -25,6 +25,7 @@
 namespace zyn {
 
 class PCPixelShader;
+class PCShader;
 class PCVertexShader;
 
 /// Samplers the cache keeps: pixel samplers 0-15, then the four vertex samplers.
@@ -88,6 +89,10 @@ class PCStateManager final : public PCInternalResource {
   bool OnCreateDevice() override;
   /// Releases the state blocks and forgets the device.
   void OnReleaseDevice() override;
+  /// Forgets what the device holds (shaders, render and sampler states, textures, blend,
+  /// cull and stencil keys) without calling it, so the next request of each reaches the
+  /// device; for code that set device state behind the state manager.
+  void ForgetCachedState();
 
   /// Calls the device only when the cached value differs.
   void SetRenderState(uint32_t state, uint32_t value);
@@ -106,6 +111,8 @@ class PCStateManager final : public PCInternalResource {
   void SetDepthBounds(float minimum, float maximum);
 
   void SetColourWriteMask(uint32_t mask);
+  /// Every later colour-write mask is ANDed with `mask` (15: all); the current one at once.
+  void SetAllowedColourWriteMask(uint32_t mask);
   /// Binds `count` targets (the others are unbound); true when every call succeeded.
   bool SetRenderTargets(const PCBoundTarget* t0, const PCBoundTarget* t1, const PCBoundTarget* t2,
                         const PCBoundTarget* t3, uint32_t count);
@@ -129,12 +136,16 @@ class PCStateManager final : public PCInternalResource {
   /// Shaders make their Direct3D shader at the first bind; a refusal is a device error.
   void SetPixelShader(PCPixelShader* shader);
   void SetVertexShader(PCVertexShader* shader);
+  /// A shader that goes is unbound first if it is the bound one, so a new shader made at its
+  /// address is not taken for it.
+  void UnbindShader(const PCShader* shader);
 
   /// Writes only the run of registers from the lowest to the highest changed bit.
   void SetPixelShaderBoolConstants(uint32_t bits);
   void SetPixelShaderConstants(uint32_t first, const float* data, uint32_t count);
   void SetPixelShaderConstant(uint32_t reg, float x, float y, float z, float w);
   void SetPixelShaderConstant3(uint32_t reg, const Vector3& value);
+  void SetVertexShaderConstants(uint32_t first, const float* data, uint32_t count);
 
   // Matrices.
   void SetProjection(const Matrix& projection);

@@ -175,6 +175,11 @@ void PCStateManager::SetColourWriteMask(uint32_t mask) {
   for (uint32_t slot = 0; slot < targetCount_; ++slot) ApplyColourWrite(slot, targets_[slot] != nullptr);
 }
 
+void PCStateManager::SetAllowedColourWriteMask(uint32_t mask) {
+  allowedColourWriteMask_ = mask;
+  SetColourWriteMask(colourWriteMask_);
+}
+
 bool PCStateManager::SetDepthBuffer(const PCBoundDepthBuffer* buffer) {
   if (buffer == depthBuffer_) return true;
   if (device_ == nullptr) return false;

@@ -196,4 +196,17 @@ void PCTexture::SetAddressBits(uint32_t bits) {
   flags_ = (flags_ & ~kTextureAddressBits) | (bits & kTextureAddressBits);
 }
 
+PCTexture::~PCTexture() {
+  if (manager_ != nullptr && manager_->GetStateManager() != nullptr) manager_->GetStateManager()->UnbindTexture(&binding_);
+}
+
+const PCBoundTexture* PCTexture::GetBinding() {
+  PCDeviceBaseTexture* texture = texture_.get();
+  binding_.texture = texture != nullptr ? texture->GetD3DTexture() : nullptr;
+  binding_.filterLevel = texture != nullptr ? static_cast<int32_t>(texture->GetFilterLevel()) : 0;
+  binding_.srgb = texture != nullptr && texture->IsSRGB();
+  binding_.lodBias = texture != nullptr ? texture->GetLodBias() : 0.0f;
+  return &binding_;
+}
+
 }  // namespace zyn

@@ -15,6 +15,7 @@
 
 #include "engine/render/dx11/PCD9TextureStream.h"
 #include "engine/render/dx9/PCDeviceBaseTexture.h"
+#include "engine/render/dx9/PCStateManager.h"
 #include "engine/render/dx9/PCTextureCopy.h"
 #include "engine/render/resources/RenderResource.h"
 
@@ -35,7 +36,8 @@ class PCTexture final : public RenderResource, public RenderExternalResource {
   explicit PCTexture(PCDeviceManager* manager) : manager_(manager) {}
   /// Presents an existing device texture (owned from now on) as a texture resource.
   PCTexture(PCDeviceManager* manager, std::unique_ptr<PCDeviceBaseTexture> texture, uint32_t flags);
-  ~PCTexture() override = default;
+  /// Unbinds itself from every sampler that holds it.
+  ~PCTexture() override;
   PCTexture(const PCTexture&) = delete;
   PCTexture& operator=(const PCTexture&) = delete;
 
@@ -54,6 +56,11 @@ class PCTexture final : public RenderResource, public RenderExternalResource {
 
   const PCD9TextureHeader& GetHeader() const { return header_; }
   PCDeviceBaseTexture* GetDeviceTexture() const { return texture_.get(); }
+  /// A drawable that draws with the texture was built; counted for the texture's users.
+  void Touch() { ++touches_; }
+  uint32_t GetTouchCount() const { return touches_; }
+  /// The record the state manager binds, brought up to date with the device texture.
+  const PCBoundTexture* GetBinding();
   uint32_t GetWidth() const { return texture_ != nullptr ? texture_->GetWidth() : 0; }
   uint32_t GetHeight() const { return texture_ != nullptr ? texture_->GetHeight() : 0; }
   uint32_t GetFlags() const { return flags_; }
@@ -81,6 +88,8 @@ class PCTexture final : public RenderResource, public RenderExternalResource {
   uint32_t skipBytes_ = 0;
   PCTextureCopy staging_;
   uint32_t staged_ = 0;
+  PCBoundTexture binding_;
+  uint32_t touches_ = 0;
 };
 
 }  // namespace zyn

@@ -6,6 +6,9 @@
 
 #include "platform/d3d/D3DSystem.h"
 #include "platform/d3d/InjectedFailures.h"
+#include "platform/d3d/RecordingDeclaration9.h"
+#include "platform/d3d/ShaderContainer.h"
+#include "platform/d3d/States9.h"
 
 namespace platform::d3d {
 namespace {
@@ -316,6 +319,49 @@ TEST_F(RecordingDevice9Test, ShadersNeedTheirStagesVersionTokenAndTheEndToken) {
   }
   InjectFailure(CallKind::CreateShader, kErrorOutOfMemory);
   EXPECT_EQ(device->CreatePixelShader(Bytes(kPixelCode), sizeof(kPixelCode), &shader), kErrorOutOfMemory);
+}
+
+TEST_F(RecordingDevice9Test, ShaderContainersOfADirect3D9ModelAreShadersOfTheirStage) {
+  Device9* device = MakeDevice();
+  struct Case {
+    ShaderStage stage;
+    uint8_t modelMajor;
+    bool pixel;
+    Result result;
+  } cases[] = {{ShaderStage::Pixel, 3, true, kOk},
+               {ShaderStage::Vertex, 1, false, kOk},
+               {ShaderStage::Vertex, 3, true, kError9InvalidCall},
+               {ShaderStage::Pixel, 5, true, kError9InvalidCall}};
+  for (const Case& c : cases) {
+    ShaderContainerHeader header{};
+    header.magic = kShaderContainerMagic;
+    header.totalBytes = sizeof(header);
+    header.stage = static_cast<uint32_t>(c.stage);
+    header.modelMajor = c.modelMajor;
+    Shader9* shader = nullptr;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&header);
+    const Result result = c.pixel ? device->CreatePixelShader(bytes, sizeof(header), &shader)
+                                  : device->CreateVertexShader(bytes, sizeof(header), &shader);
+    EXPECT_EQ(result, c.result) << int(c.modelMajor);
+    SafeRelease(shader);
+  }
+}
+
+TEST_F(RecordingDevice9Test, IndexedDrawsAreLoggedAndNeedADeclaration) {
+  Device9* device = MakeDevice();
+  EXPECT_EQ(device->DrawIndexedPrimitive(kPrimitive9TriangleList, 0, 0, 3, 0, 1), kError9InvalidCall);
+  const VertexElement9 elements[] = {{0, 0, 2, 0, 0, 0}, kDeclEnd9};
+  Declaration9* declaration = nullptr;
+  ASSERT_EQ(device->CreateVertexDeclaration(elements, &declaration), kOk);
+  device->SetVertexDeclaration(declaration);
+  EXPECT_EQ(device->DrawIndexedPrimitive(kPrimitive9TriangleList, 0, 0, 96, 6, 32), kOk);
+  EXPECT_EQ(device->CountCalls(Call9::DrawIndexedPrimitive), 2u);
+  const CallRecord9& last = device->GetCalls().back();
+  EXPECT_EQ(last.a, kPrimitive9TriangleList);
+  EXPECT_EQ(last.b, 32u);
+  EXPECT_EQ(last.c, 6u);
+  device->SetVertexDeclaration(nullptr);
+  SafeRelease(declaration);
 }
 
 TEST_F(RecordingDevice9Test, ALongRunKeepsItsLatestCallsAndCountsThemAll) {

@@ -19,6 +19,7 @@
 #include "engine/render/dx9/PCVertexBufferMemPool.h"
 #include "engine/render/dx9/device/PCBuiltInTextures.h"
 #include "engine/render/dx9/device/PCMatrixState.h"
+#include "engine/render/dx9/materials/PCDeviceMaterials.h"
 #include "engine/render/dx9/targets/PCBufferTextureCache.h"
 #include "engine/render/dx9/targets/PCContextTargets.h"
 #include "engine/render/params/VertexDecl.h"
@@ -92,6 +93,14 @@ PCRenderDevice::PCRenderDevice(PCDeviceManager* manager, uint32_t window, uint32
   for (uint32_t frame = 0; frame < kFramesInFlight; ++frame) {
     matrixStates_[frame] = new PCMatrixState(this, nullptr, frame == 1);
   }
+  RegisterPasses();
+  // The default materials' instance texture is the fifth built-in texture.
+  PCTexture* textures[static_cast<size_t>(PCBuiltInTexture::Count)];
+  for (size_t i = 0; i < builtInTextures_.size(); ++i) textures[i] = builtInTextures_[i].get();
+  materials_ = std::make_unique<PCDeviceMaterials>(manager->GetStateManager(), streamDecls_.get(),
+                                                   manager->GetShaderManager(), textures,
+                                                   GetBuiltInTexture(PCBuiltInTexture::White),
+                                                   GetBuiltInTexture(PCBuiltInTexture::WhiteCube));
   globalTextures_[kGreyGlobalTexture] = GetBuiltInTexture(PCBuiltInTexture::Grey);
   globalTextures_[kBlackGlobalTexture] = GetBuiltInTexture(PCBuiltInTexture::Black);
   CreateIfReady();
@@ -112,6 +121,7 @@ PCRenderDevice::~PCRenderDevice() {
     state = nullptr;
   }
   globalTextures_ = {};
+  materials_.reset();
   for (auto& texture : builtInTextures_) texture.reset();
   shaderTables_.clear();
   shaderBlobs_.clear();

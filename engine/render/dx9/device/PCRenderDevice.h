@@ -33,6 +33,8 @@
 namespace zyn {
 
 class PCBufferTextureCache;
+class PCDeviceMaterials;
+class PCPassScene;
 class PCDeviceManager;
 class PCIndexPool;
 class PCShaderTable;
@@ -53,6 +55,13 @@ enum class PCBuiltInTexture : uint8_t { White, Black, Grey, ColouredCube, WhiteC
 constexpr uint32_t kBuiltInVertexFormats = 4;
 /// Those of them that get a Direct3D 9 declaration.
 constexpr uint32_t kBuiltInDeclarations = 2;
+
+/// The drawable types the device registers: model drawables, terrain drawables and batches.
+struct PCDrawableTypes {
+  uint32_t model = 0;
+  uint32_t terrain = 0;
+  uint32_t batch = 0;
+};
 
 /// What the device made since it was created, for the closing render line and tests.
 struct PCRenderDeviceCounts {
@@ -110,7 +119,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// Empties the buffer-texture cache.
   void ReleaseBufferTextures();
   /// Builds the device's own shader tables (four vertex, five pixel) over copies of the
-  /// built-in shader section's blobs; false, with the reason and no tables, when the section
+  /// built-in shader section's blobs, then the back end's built-in libraries and the default
+  /// and error materials over them; false, with the reason and no tables, when the section
   /// is damaged or does not hold them.
   bool CreateBuiltInShaderTables(std::span<const uint8_t> section, std::string* reason);
   /// The device's own tables, in the section's order (empty until made).
@@ -119,6 +129,23 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   bool HasNoVertexShaderTables() const { return vertexShaderTables_ == 0; }
   void AddVertexShaderTable() { ++vertexShaderTables_; }
   void RemoveVertexShaderTable() { --vertexShaderTables_; }
+
+  /// The scene the pass callbacks draw for; the least scene while none is drawn.
+  PCPassScene& GetPassScene() const { return *passScene_; }
+  /// Null goes back to the least scene.
+  void SetPassScene(PCPassScene* scene);
+  /// The drawable type ids the device registered at construction.
+  const PCDrawableTypes& GetDrawableTypes() const { return drawableTypes_; }
+
+  // Materials (PCRenderDeviceMaterials.cpp).
+  /// The built-in libraries, default and error materials, the material state cache and the
+  /// pass context the materials draw with.
+  PCDeviceMaterials& GetMaterials() const { return *materials_; }
+  /// The fallback vertex shader of the variant, the solid-colour pixel shader, pixel
+  /// constant 5 = `colour`.
+  void UseErrorShader(uint32_t variant, const Vector4& colour);
+  /// The material state cache back to no pass with nothing cached.
+  void ResetMaterialStateCache();
 
   // Memory.
   /// A block of the internal heap; its exhaustion is fatal.
@@ -209,7 +236,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
 
   // Resource creation (PCRenderDeviceFactories.cpp): null when allocation fails, and for the
   // kinds whose back-end classes are not built yet.
-  Material* CreateMaterial() override { return nullptr; }
+  /// An empty Direct3D 9 material over the device's error and built-in data.
+  Material* CreateMaterial() override;
   RenderResource* CreateTexture() override;
   /// Format 0 is A8R8G8B8; null unless the adapter samples the format.
   RenderResource* CreateProceduralTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t format,
@@ -246,6 +274,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
     void InvalidateMaterialBinding() override {}
   };
 
+  /// Registers the device's render passes and drawable types (PCRenderDevicePasses.cpp).
+  void RegisterPasses();
   void BuildBuiltInFormats();
   void FreeBuiltInFormats();
   /// Resizes the buffer-texture cache when the size or the multisample mode changed; false
@@ -270,6 +300,9 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   uint32_t poolFrame_ = 0;
   std::array<PCMatrixState*, kFramesInFlight> matrixStates_ = {};
   std::unique_ptr<PCStreamDeclCache> streamDecls_;
+  std::unique_ptr<PCDeviceMaterials> materials_;
+  PCDrawableTypes drawableTypes_;
+  PCPassScene* passScene_ = nullptr;
   std::array<VertexDecl*, kBuiltInVertexFormats> builtInFormats_ = {};
   std::array<PCStreamDecl*, kBuiltInDeclarations> builtInDeclarations_ = {};
   float ambientSH_[kAmbientSHConstantFloats] = {};

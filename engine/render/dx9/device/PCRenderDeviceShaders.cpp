@@ -1,10 +1,12 @@
-// The Direct3D 9 render device's own shader tables, built from the built-in shader section.
+// The Direct3D 9 render device's own shader tables and built-in materials, built from the
+// built-in shader section.
 #include <cstring>
 
 #include "engine/render/BuiltInShaderSection.h"
 #include "engine/render/dx9/PCDeviceManager.h"
 #include "engine/render/dx9/PCShaderTable.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
+#include "engine/render/dx9/materials/PCDeviceMaterials.h"
 
 namespace zyn {
 
@@ -43,6 +45,10 @@ bool PCRenderDevice::CreateBuiltInShaderTables(std::span<const uint8_t> section,
     } else if (table.kindWord == kPixelKindWord) {
       shaderTables_.push_back(std::make_unique<PCPixelShaderTable>(blob.data(), blob.size(), false, shaders));
     }
+  }
+  if (!materials_->Build(view, shaderTables_)) {
+    *reason = "the section does not hold the nine built-in material libraries";
+    return false;
   }
   return true;
 }

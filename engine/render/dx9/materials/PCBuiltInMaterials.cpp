@@ -87,13 +87,13 @@ void PCBuiltInMaterials::Build(const PCBuiltInMaterialLibraries& libraries) {
                                              libraries.pixel2,  libraries.vertex3,    libraries.vertex4,
                                              libraries.errorPixel, libraries.errorVertex};
   memcpy(libraries_, all, sizeof(all));
-  defaultInputs_ = Inputs({{"POSITION", VertexDeclElement::kTypeThreeFloats},
-                           {"COLOR", VertexDeclElement::kTypeColor},
-                           {"TEXCOORD", VertexDeclElement::kTypeTwoFloats}});
-  rigidInputs_ = Inputs({{"POSITION", VertexDeclElement::kTypeThreeFloats}});
-  skinnedInputs_ = Inputs({{"POSITION", VertexDeclElement::kTypeThreeFloats},
-                           {"BLENDWEIGHT", VertexDeclElement::kTypeColor},
-                           {"BLENDINDICES", VertexDeclElement::kTypePackedColor}});
+  defaultInputs_ = Inputs({{"Position", VertexDeclElement::kTypeThreeFloats},
+                           {"Color1", VertexDeclElement::kTypeColor},
+                           {"Texcoord1", VertexDeclElement::kTypeTwoFloats}});
+  rigidInputs_ = Inputs({{"Position", VertexDeclElement::kTypeThreeFloats}});
+  skinnedInputs_ = Inputs({{"Position", VertexDeclElement::kTypeThreeFloats},
+                           {"SkinWeights", VertexDeclElement::kTypeColor},
+                           {"SkinIndices", VertexDeclElement::kTypePackedColor}});
 
   errorName_ = static_cast<char*>(AllocPCDX11MaterialData(sizeof(kErrorName)));
   memcpy(errorName_, kErrorName, sizeof(kErrorName));
@@ -113,6 +113,11 @@ void PCBuiltInMaterials::Build(const PCBuiltInMaterialLibraries& libraries) {
   host_.errorData = error;
   host_.errorSize = sizeof(ErrorBlock);
   host_.builtInLibraries = std::span<const ShaderLibrary* const>(libraries_, kLibraryCount);
+  inputs_[0] = defaultInputs_;
+  inputs_[1] = rigidInputs_;
+  inputs_[2] = skinnedInputs_;
+  host_.builtInInputs = std::span<const StreamRequestDecl* const>(inputs_, kInputCount);
+  host_.builtInTextures = libraries.deviceTextures;
 
   error_ = std::make_unique<PCMaterial>(&host_);
   error_->SetData(error, sizeof(ErrorBlock));

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "engine/render/dx9/materials/PCMaterial.h"
 
@@ -29,6 +30,8 @@ struct PCBuiltInMaterialLibraries {
   const ShaderLibrary* errorPixel = nullptr;
   const ShaderLibrary* errorVertex = nullptr;
   RenderResource* texture = nullptr;
+  /// Every texture of the device, which materials may name (the instance texture among them).
+  std::span<RenderResource* const> deviceTextures;
 };
 
 /// Draw flags: bits 0-2 the blend kind, bit 28 the first set.
@@ -60,6 +63,7 @@ class PCBuiltInMaterials {
 
  private:
   static constexpr uint32_t kLibraryCount = 8;
+  static constexpr uint32_t kInputCount = 3;
 
   PCMaterialHost host_;
   const ShaderLibrary* libraries_[kLibraryCount] = {};
@@ -68,6 +72,7 @@ class PCBuiltInMaterials {
   StreamRequestDecl* defaultInputs_ = nullptr;
   StreamRequestDecl* rigidInputs_ = nullptr;
   StreamRequestDecl* skinnedInputs_ = nullptr;
+  const StreamRequestDecl* inputs_[kInputCount] = {};
   std::unique_ptr<PCMaterial> error_;
   std::unique_ptr<PCMaterial> defaults_[kDefaultCount];
 };

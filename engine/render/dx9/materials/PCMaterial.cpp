@@ -7,6 +7,7 @@
 #include "engine/render/dx9/PCShaderLib.h"
 #include "engine/render/dx9/PCTexture.h"
 #include "engine/render/models/MaterialPassMask.h"
+#include "engine/render/params/StreamRequestDecl.h"
 #include "engine/render/resources/RenderSections.h"
 
 namespace zyn {
@@ -30,6 +31,14 @@ bool IsReadyPCTexture(const RenderResource* texture) {
   return own != nullptr && own->GetDeviceTexture() != nullptr;
 }
 
+bool IsKnownPCTexture(const RenderResource* texture) {
+  return IsLiveRenderResource(texture) && dynamic_cast<const PCTexture*>(texture) != nullptr;
+}
+
+void TouchPCTexture(RenderResource* texture) {
+  if (auto* own = dynamic_cast<PCTexture*>(texture)) own->Touch();
+}
+
 PCMaterial::~PCMaterial() { GiveBackOwnData(); }
 
 void PCMaterial::SetData(void* data, uint32_t size) {
@@ -37,7 +46,7 @@ void PCMaterial::SetData(void* data, uint32_t size) {
   ownData_ = data;
   MaterialDataLayoutView view;
   const bool accepted = data != nullptr && ReadMaterialDataLayout(data, size, &view) &&
-                        IsMaterialDataSigned(*view.header) && PassRecordsUsable(view);
+                        IsMaterialDataSigned(*view.header) && PassRecordsUsable(view, data, size);
   usesError_ = !accepted;
   view_ = MaterialDataLayoutView{};
   if (accepted) {
@@ -64,11 +73,44 @@ bool PCMaterial::ShaderLoaded(uint32_t word) const {
   return host_->shaderLoaded != nullptr && host_->shaderLoaded(library);
 }
 
-bool PCMaterial::PassRecordsUsable(const MaterialDataLayoutView& view) const {
+bool PCMaterial::InputsUsable(const StreamRequestDecl* request, const void* data, uint32_t size) const {
+  if (request == nullptr) return true;
+  const auto& builtIn = host_->builtInInputs;
+  if (std::find(builtIn.begin(), builtIn.end(), request) != builtIn.end()) return true;
+  const auto begin = reinterpret_cast<uintptr_t>(data);
+  const auto at = reinterpret_cast<uintptr_t>(request);
+  if (at < begin || at - begin > size || size - (at - begin) < sizeof(StreamRequestDecl) ||
+      at % alignof(StreamRequestDecl) != 0) {
+    return false;
+  }
+  const uintptr_t room = size - (at - begin) - sizeof(StreamRequestDecl);
+  return request->count <= room / sizeof(StreamRequestEntry);
+}
+
+bool PCMaterial::BindingsUsable(const MaterialTextureBinding* bindings, uint32_t count) const {
+  if (bindings == nullptr) return true;
+  const auto& builtIn = host_->builtInTextures;
+  for (uint32_t i = 0; i < count; ++i) {
+    RenderResource* texture = bindings[i].texture.Get();
+    if (texture == nullptr || std::find(builtIn.begin(), builtIn.end(), texture) != builtIn.end()) continue;
+    if (host_->textureKnown == nullptr || !host_->textureKnown(texture)) return false;
+  }
+  return true;
+}
+
+bool PCMaterial::PassRecordsUsable(const MaterialDataLayoutView& view, const void* data, uint32_t size) const {
   bool any = false;
   for (const MaterialPassRecord* record : view.passes) {
     if (record == nullptr) continue;
     any = true;
+    for (const auto& inputs : record->inputs) {
+      if (!InputsUsable(inputs.Get(), data, size)) return false;
+    }
+    // Texture words are bound as textures later: a damaged one must not get that far.
+    if (!BindingsUsable(record->pixelBindings.Get(), record->pixelTextures.BindingCount()) ||
+        !BindingsUsable(record->vertexBindings.Get(), record->vertexTextures.BindingCount())) {
+      return false;
+    }
     const uint32_t vertex = record->vertex.Word();
     const uint32_t pixel = record->pixel.Word();
     if (vertex == kUnresolvedShader || pixel == kUnresolvedShader || (vertex == 0 && pixel == 0)) return false;

@@ -7,23 +7,43 @@
 //   zyn::PCMaterial* material = new zyn::PCMaterial(&host);
 //   material->SetData(block, size);               // again on reload; the block is the material's now
 //   uint32_t passes = material->GetPassMaskFor(opacity);
+//   zyn::PCStreamDecl* decl = material->ApplyPass1(context, instance, block, variant, format, flags, 1.0f);
 //   material->Release();
 
 #include <cstdint>
 #include <span>
 
+#include "engine/core/math/Vector.h"
 #include "engine/render/dx11/materials/MaterialDataLayout.h"
+#include "engine/render/dx9/PCStateManager.h"
 #include "engine/render/models/CommonMaterial.h"
 
 namespace zyn {
 
+class PCStreamDecl;
 class RenderResource;
 class ShaderLibrary;
+class StreamRequestDecl;
+class VertexDecl;
+struct MaterialInstance;
+struct MaterialParamBlock;
+struct PCMaterialPassContext;
+
+/// Caller flags of the apply operations: the depth pre-pass drew the depth target (pass 1
+/// then draws slot 5), the winding is mirrored, the light set holds exactly eight lights, the
+/// drawable is fading (set by the apply operation itself below full opacity).
+constexpr uint32_t kMaterialCallerDepthPrepass = 1u << 0;
+constexpr uint32_t kMaterialCallerEightLights = 1u << 4;
+constexpr uint32_t kMaterialCallerFading = 1u << 6;
 
 /// A shader library the loader holds whose table was built.
 bool IsLoadedPCShaderLib(const ShaderLibrary* library);
 /// A texture the loader holds whose device texture was made.
 bool IsReadyPCTexture(const RenderResource* texture);
+/// A texture resource the loader holds (made or not).
+bool IsKnownPCTexture(const RenderResource* texture);
+/// Marks a Direct3D 9 texture resource in use; other resources are left alone.
+void TouchPCTexture(RenderResource* texture);
 
 /// What materials ask of their device.
 struct PCMaterialHost {
@@ -32,8 +52,15 @@ struct PCMaterialHost {
   uint32_t errorSize = 0;
   /// The device's built-in libraries, which count as loaded.
   std::span<const ShaderLibrary* const> builtInLibraries;
+  /// The stream requests the built-in data names, which count as sound.
+  std::span<const StreamRequestDecl* const> builtInInputs;
+  /// The device's own textures, which data may name beside the loaded ones.
+  std::span<RenderResource* const> builtInTextures;
+  bool (*textureKnown)(const RenderResource*) = &IsKnownPCTexture;
   bool (*shaderLoaded)(const ShaderLibrary*) = &IsLoadedPCShaderLib;
   bool (*textureReady)(const RenderResource*) = &IsReadyPCTexture;
+  /// Tells a texture it is in use.
+  void (*touchTexture)(RenderResource*) = &TouchPCTexture;
 };
 
 class PCMaterial final : public CommonMaterial {
@@ -55,7 +82,8 @@ class PCMaterial final : public CommonMaterial {
   }
   /// Takes the block (from AllocPCDX11MaterialData; the previous one is given back) and uses
   /// the error data instead unless it is version 19 with the magic, lies within its size, has
-  /// a pass record and every record names loaded shaders; then rebuilds masks and textures.
+  /// a pass record, every record names loaded shaders and known textures and its stream
+  /// requests lie inside the data; then rebuilds masks and textures.
   void SetData(void* data, uint32_t size);
   void Release() override { delete this; }
 
@@ -80,6 +108,33 @@ class PCMaterial final : public CommonMaterial {
   }
   bool IsTessellated() const override { return false; }
 
+  // The per-pass set-ups. Each takes the drawable's material instance (whose declaration of
+  // the pass slot it remembers), the instance parameter block (may be null), the vertex-shader
+  // variant (0 rigid, 1 and 2 skinned), the drawable's vertex format, the caller flags and the
+  // opacity factor, and answers the declaration to draw with: the pass's own, or, when the
+  // pass has none, the format's plain one after binding the device's flat-colour fallback.
+  PCStreamDecl* ApplyPass1(PCMaterialPassContext& context, MaterialInstance& instance, const MaterialParamBlock* block,
+                           uint32_t variant, const VertexDecl* format, uint32_t callerFlags, float opacityFactor);
+  /// The light's depth pass: shadow maps when the context says so.
+  PCStreamDecl* ApplyPass2(PCMaterialPassContext& context, MaterialInstance& instance, const MaterialParamBlock* block,
+                           uint32_t variant, const VertexDecl* format, uint32_t callerFlags, float opacityFactor);
+  /// The shadow-caster pass, always at full opacity.
+  PCStreamDecl* ApplyPass7(PCMaterialPassContext& context, MaterialInstance& instance, const MaterialParamBlock* block,
+                           uint32_t variant, const VertexDecl* format, uint32_t callerFlags, float opacityFactor);
+  PCStreamDecl* ApplyPass10(PCMaterialPassContext& context, MaterialInstance& instance, const MaterialParamBlock* block,
+                            uint32_t variant, const VertexDecl* format, uint32_t callerFlags, float opacityFactor);
+  /// Draws pass slot `slot`.
+  PCStreamDecl* ApplyPass12(PCMaterialPassContext& context, MaterialInstance& instance, const MaterialParamBlock* block,
+                            uint32_t variant, const VertexDecl* format, uint32_t callerFlags, float opacityFactor,
+                            uint32_t slot);
+  /// Passes 4 (the bloom set-up), 5 and 6 (the predator set-up).
+  PCStreamDecl* ApplyTranslucent(PCMaterialPassContext& context, uint32_t pass, MaterialInstance& instance,
+                                 const MaterialParamBlock* block, uint32_t variant, const VertexDecl* format,
+                                 uint32_t callerFlags, float opacityFactor);
+  /// Tells the overrides the mask selects (bit i: override i) and every listed texture that
+  /// they are in use.
+  void TouchTextures(RenderResource* const* overrides, uint32_t mask) const;
+
   uint16_t GetTextureCount() const { return textureCount_; }
   RenderResource* GetTexture(uint32_t index) const { return index < textureCount_ ? textures_[index] : nullptr; }
   /// Bit c - 1 for each category c of a pixel stage's instance textures.
@@ -89,10 +144,30 @@ class PCMaterial final : public CommonMaterial {
 
  private:
   bool ShaderLoaded(uint32_t word) const;
-  bool PassRecordsUsable(const MaterialDataLayoutView& view) const;
+  bool PassRecordsUsable(const MaterialDataLayoutView& view, const void* data, uint32_t size) const;
+  /// None, a built-in request, or one lying wholly inside the data.
+  bool InputsUsable(const StreamRequestDecl* request, const void* data, uint32_t size) const;
+  /// Every binding names no texture, a built-in one or one the loader holds.
+  bool BindingsUsable(const MaterialTextureBinding* bindings, uint32_t count) const;
   uint32_t PassMaskOf(uint32_t blendWord) const;
   void GatherTextures();
   void GiveBackOwnData();
+  /// The instance's declaration of the slot, else the record's for the variant (remembered).
+  PCStreamDecl* FindDeclaration(PCMaterialPassContext& context, MaterialInstance& instance, uint32_t slot,
+                                uint32_t variant, const VertexDecl* format) const;
+  /// FindDeclaration, or the fallback shaders in `colour` and the format's plain declaration.
+  PCStreamDecl* DeclarationOrFallback(PCMaterialPassContext& context, MaterialInstance& instance, uint32_t slot,
+                                      uint32_t variant, const VertexDecl* format, const Vector4& colour) const;
+  bool IsCached(const PCMaterialPassContext& context, uint32_t key, const MaterialParamBlock* block,
+                const MaterialInstance& instance, bool translucentVariant) const;
+  void Remember(PCMaterialPassContext& context, uint32_t key, const MaterialParamBlock* block,
+                const MaterialInstance& instance, bool translucentVariant) const;
+  /// The slot's shaders: pixel table entry `pixelEntry`, vertex entry `vertexEntry`.
+  void BindShaders(PCMaterialPassContext& context, const MaterialPassRecord& record, uint32_t pixelEntry,
+                   uint32_t vertexEntry) const;
+  void BindStages(PCMaterialPassContext& context, const MaterialPassRecord& record, const MaterialInstance& instance,
+                  const MaterialParamBlock* block, bool pixel) const;
+  StencilKey StencilOf(const MaterialInstance& instance) const;
 
   const PCMaterialHost* host_;
   MaterialDataLayoutView view_;

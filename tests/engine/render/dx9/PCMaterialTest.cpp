@@ -35,6 +35,14 @@ bool FakeShaderLoaded(const ShaderLibrary* library) {
   const void* address = library;
   return address == Library(kVertexLibrary) || address == Library(kPixelLibrary);
 }
+constexpr uint32_t kStrayTexture = 98;
+bool FakeTextureKnown(const RenderResource* texture) {
+  const void* address = texture;
+  for (uint32_t i = 0; i < kTextures; ++i) {
+    if (address == Texture(kFirstTexture + i)) return true;
+  }
+  return false;
+}
 bool FakeTextureReady(const RenderResource* texture) {
   const void* address = texture;
   return address != nullptr && address != Texture(kNotReadyTexture);
@@ -45,6 +53,14 @@ packer::MaterialTextureSource Bound(uint32_t texture, uint8_t kind = 0) {
   binding.texture = texture;
   binding.kind = kind;
   return binding;
+}
+
+/// Points the first pass record's rigid stream request at `target`.
+void PointInputsAt(uint8_t* block, const void* target) {
+  uint32_t record;
+  std::memcpy(&record, block + 72, 4);
+  const uint32_t word = Ptr32<const void>(target).Word();
+  std::memcpy(Ptr32<uint8_t>::FromWord(record).Get() + 56, &word, 4);
 }
 
 struct Placed {
@@ -71,6 +87,9 @@ class PCMaterialTest : public ::testing::Test {
     host_.errorSize = error_.size;
     host_.shaderLoaded = &FakeShaderLoaded;
     host_.textureReady = &FakeTextureReady;
+    host_.textureKnown = &FakeTextureKnown;
+    // A texture word that names something else than a texture the loader holds.
+    resources_[{packer::kTextureResourceSectionType, kStrayTexture}] = Library(kVertexLibrary);
   }
   void TearDown() override { FreePCDX11MaterialData(error_.block); }
 
@@ -138,6 +157,17 @@ TEST_F(PCMaterialTest, UnusableDataDrawsAsTheErrorMaterial) {
        {}},
       {"unloaded shader", [](packer::MaterialSource& s) { s.passes[0].vertex = kUnloadedLibrary; }, {}},
       {"a record outside the data", {}, [](uint8_t* block) { std::memset(block + 72, 0x10, 4); }},
+      {"a texture the loader does not hold",
+       [](packer::MaterialSource& s) { s.passes[1].vertexStage.textures.push_back(Bound(kStrayTexture)); },
+       {}},
+      {"a stream request outside the data", {}, [](uint8_t* block) { PointInputsAt(block, gMaterialStandIns[0]); }},
+      {"a stream request whose entries run past the data", {},
+       [](uint8_t* block) {
+         // The request read from the header's first bytes names more entries than the data holds.
+         PointInputsAt(block, block);
+         const uint32_t count = 0xFFFFFF;
+         std::memcpy(block + 8, &count, sizeof(count));
+       }},
   };
   for (const Case& c : cases) {
     packer::MaterialSource source = Ground();

@@ -65,6 +65,26 @@ TEST_F(PCStateManagerTest, ANewDeviceGetsTheDefaultsOnEverySampler) {
   EXPECT_EQ(states_->GetSamplerFilter(0), kFilterUnknown);
 }
 
+TEST_F(PCStateManagerTest, ForgettingTheCacheSendsTheNextRequestOfEachStateAgain) {
+  StencilKey twoSided = kInitialStencilKey;
+  twoSided[1] |= 1;
+  const auto set = [&] {
+    states_->SetRenderState(kRenderState9DepthBias, 7);
+    states_->SetBlendState(0x06540541, 1, 0);
+    states_->SetCullMode(1, false);
+    states_->SetStencilState(twoSided);
+    states_->SetAddressMode(2, 3);
+  };
+  set();
+  device_->ClearCalls();
+  set();
+  EXPECT_EQ(device_->CountCalls(Call9::SetRenderState) + device_->CountCalls(Call9::SetSamplerState), 0u);
+  states_->ForgetCachedState();
+  set();
+  EXPECT_GT(device_->CountCalls(Call9::SetRenderState), 4u) << "bias, blend, cull and stencil again";
+  EXPECT_EQ(device_->CountCalls(Call9::SetSamplerState), 3u) << "the three address modes again";
+}
+
 TEST_F(PCStateManagerTest, RepeatedBlendKeysCallNothingAndAlphaTestFollowsItsCode) {
   const uint32_t key = BlendKey(true, 0, 4, 5, kAlphaTestOff);
   states_->SetBlendState(key, 0x180, 0);

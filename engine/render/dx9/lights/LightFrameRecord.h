@@ -1,0 +1,56 @@
+#pragma once
+// One light's record for one frame, on the frame allocator: what the light sets, the light
+// constants and the shadow atlas read of the light. A runtime record, never stored.
+//
+//   zyn::LightFrameRecord* record = manager.PrepareFrameRecord(light);
+//   if (record->usedByLightSet && record->hasCasters) ...offer it to the atlas...
+
+#include <cstdint>
+
+#include "engine/core/math/Matrix.h"
+#include "engine/core/math/Vector.h"
+
+namespace zyn {
+
+class RenderResource;
+
+/// Light kinds (byte 288 of the light's data).
+enum class LightKind : uint32_t { Point = 0, Spot = 1, Directional = 2 };
+
+struct LightFrameRecord {
+  /// The light's shader parameter record (six registers at least), or null.
+  const Vector4* parameters = nullptr;
+  Vector4 position{};
+  Vector4 direction{};
+  float inverseRange = 0.0f;
+  float spotTerm = 0.0f;
+  Vector4 colour{};  ///< colour times intensity; w the luminance 0.3 r + 0.6 g + 0.1 b
+  float fadeConstants[4] = {};
+  uint32_t index = 0;  ///< in the frame's light list
+  bool usedByLightSet = false;
+  bool hasCasters = false;
+  /// Spot lights: the near offset; other lights: -range - 1.
+  float spotNearOffset = 0.0f;
+  float range = 0.0f;
+  float spotAngle = 0.0f;  ///< the cone's half angle, radians
+  Matrix inverseLight{};
+  Matrix light{};
+  Matrix lightSpace{};
+  /// The light's projector (or shadow) texture and its matrix; null for none.
+  RenderResource* projector = nullptr;
+  Matrix projectorMatrix{};
+  /// A directional light's two shadow constants.
+  Vector4 shadowConstants[2] = {};
+  Vector4 receiverMax{-3.4028235e38f, -3.4028235e38f, -3.4028235e38f, 0.0f};
+  Vector4 receiverMin{3.4028235e38f, 3.4028235e38f, 3.4028235e38f, 0.0f};
+  /// A directional light's cascades, else 1.
+  uint32_t faceCount = 1;
+  // What the atlas reads of the light's data, copied when the record is made.
+  LightKind kind = LightKind::Point;
+  uint32_t shadowResolution = 0;
+  bool shadowLod = false;
+  /// Full, half and quarter resolution limits.
+  float lodDistances[3] = {};
+};
+
+}  // namespace zyn
