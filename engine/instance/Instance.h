@@ -32,6 +32,7 @@ class NetInstance;
 struct ComponentDefinitionEntry;
 struct IntroRecord;
 struct EffectSetRecord;
+struct SoftAccessoryRecord;
 class ActionGraphInstance;
 
 /// What the instance layer knows of an instance's object data.
@@ -70,6 +71,8 @@ struct ObjectData {
   const uint16_t* effectList = nullptr;  ///< its effect list (command-list format), or null
   int16_t effectValue = 0;               ///< copied into its effects components, unread there
   float instinctHoldTime = 0.0f;         ///< seconds the instinct overlay holds on its instances
+  uint32_t softAccessoryCount = 0;       ///< its soft accessory records (at most 255)
+  SoftAccessoryRecord* softAccessories = nullptr;  ///< in the object data, or null
 };
 
 /// The model an instance draws with.

@@ -27,6 +27,7 @@ class LowPlacedLayout {
   T* As(uint32_t offset) const {
     return reinterpret_cast<T*>(bytes_ + offset);
   }
+  uint8_t* data() const { return bytes_; }
   size_t size() const { return size_; }
 
  private:

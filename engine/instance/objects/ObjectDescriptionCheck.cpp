@@ -1,6 +1,7 @@
 #include "engine/instance/objects/ObjectDescriptionCheck.h"
 
 #include "engine/instance/objects/LoadedSpan.h"
+#include "engine/instance/objects/SoftAccessoryRecords.h"
 #include "engine/resource/AnimationTable.h"
 
 namespace zyn {
@@ -48,10 +49,20 @@ const char* FindEffectListFault(const ObjectSectionData& data, const uint8_t* bl
   return nullptr;
 }
 
+// The release walk counts records in a byte: a longer list would never end.
+const char* FindSoftAccessoryFault(const ObjectSectionData& data, const uint8_t* block, uint32_t size) {
+  if (data.softAccessoryCount == 0) return nullptr;
+  if (data.softAccessoryCount > kMaxSoftAccessoryRecords) return "it lists more than 255 soft accessories";
+  if (!ElementsInsideSection(data.softAccessories.Get(), data.softAccessoryCount, block, size))
+    return "its soft accessory records lie outside its section";
+  return nullptr;
+}
+
 }  // namespace
 
 const char* FindObjectDescriptionFault(const ObjectSectionData& data, const uint8_t* block, uint32_t size) {
   if (const char* why = FindEffectListFault(data, block, size)) return why;
+  if (const char* why = FindSoftAccessoryFault(data, block, size)) return why;
   const ObjectDescription* description = data.description.Get();
   // Without a description the object data's own animation list is the one resolved.
   if (description == nullptr) return FindAnimationListFault(data.animations.Get(), data.animationCount, block, size);

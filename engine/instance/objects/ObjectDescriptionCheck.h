@@ -3,7 +3,8 @@
 // the description, its segment value lists, accessory pairs, animation list and command list
 // lie inside the object's own section (counts taken in 64 bits), and the command list ends
 // inside it. Without a description, the object data's own animation list lies inside. The
-// object's effect list lies and ends inside too.
+// object's effect list lies and ends inside too, and its soft accessory records (at most
+// 255) lie inside.
 //
 //   if (const char* why = zyn::FindObjectDescriptionFault(data, block, size))
 //     zyn::FatalError("Object %u is broken: %s\n", id, why);

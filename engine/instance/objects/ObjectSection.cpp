@@ -14,6 +14,7 @@
 #include "engine/instance/events/GameNotifier.h"
 #include "engine/instance/objects/ObjectBoundsData.h"
 #include "engine/instance/objects/ObjectDescriptionCheck.h"
+#include "engine/instance/objects/SoftAccessoryRecords.h"
 #include "engine/instance/objects/ObjectProbeData.h"
 #include "engine/instance/uber/UberRecordChecks.h"
 #include "engine/instance/components/FlammableData.h"
@@ -121,6 +122,11 @@ void DestroyAccessoryEntries(ObjectSectionData* data) {
   data->accessoryEntries = nullptr;
 }
 
+// The sections its soft accessory records still hold go with the object; pinned ones stay.
+void ReleaseSoftAccessories(ObjectSectionData* data) {
+  for (uint32_t i = 0; i < data->softAccessoryCount; ++i) ReleaseSoftAccessoryRecord(data->softAccessories[i]);
+}
+
 void CheckModels(ObjectSectionData* data) {
   if (data->models == nullptr) return;
   for (uint32_t i = 0; i < data->modelCount; ++i) {
@@ -156,6 +162,8 @@ void FillFacts(ObjectRecord& record) {
   record.facts.effectList = data.effectList.Get();
   record.facts.effectValue = data.effectValue;
   record.facts.instinctHoldTime = data.instinctHoldTime;
+  record.facts.softAccessoryCount = data.softAccessoryCount;
+  record.facts.softAccessories = data.softAccessories.Get();
   if (description != nullptr) {
     record.facts.tuning = description->tuning;
     record.facts.componentEntryCount = description->componentEntryCount;
@@ -266,6 +274,7 @@ void ObjectSection::ReleaseResource(ResolveHandle handle) {
     FreeRunTables(data, lists);
     GetGameNotifier().OnObjectUnloaded(*record);
     DestroyAccessoryEntries(data);
+    ReleaseSoftAccessories(data);
   }
   GameHeap().Free(data);
   EraseObjectRecord(record->objectId);
@@ -293,6 +302,7 @@ void ObjectSection::Construct(ResolveHandle handle, const ResolveSectionRecord&)
   data->largestRunCount = 0;
   data->accessoryEntries = nullptr;
   data->accessoryCount = 0;
+  ClearLoadedSoftAccessoryWords(data->softAccessories.Get(), data->softAccessoryCount);
   // The data record is the section's last part: it runs to the section's end.
   record->dataRecordSize = BytesToSectionEnd(*record, data->dataRecord);
   const ObjectDescription* description = data->description;

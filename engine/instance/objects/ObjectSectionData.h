@@ -25,6 +25,7 @@ struct ComponentDefinitionEntry;
 struct ModelClothEntry;
 struct ProbeGroupTable;
 struct SkeletonSegment;
+struct SoftAccessoryRecord;
 
 /// The version word every model of an object starts with.
 inline constexpr uint32_t kObjectModelVersion = 0x4C20453;
@@ -236,7 +237,10 @@ struct ObjectSectionData {
   int16_t effectValue;                            // +184
   uint8_t reserved186[2];
   float instinctHoldTime;                         // +188 seconds
-  uint32_t reserved[15];
+  // Its soft accessory records (the project's own place for them; at most 255).
+  uint32_t softAccessoryCount;                      // +192
+  Ptr32<SoftAccessoryRecord> softAccessories;       // +196 null: none
+  uint32_t reserved[13];
   ObjectLevelSettings levelSettings;
   ObjectGraphReference slotGraphs[2];  // the graphs of slots 1 and 2
 };
@@ -257,6 +261,7 @@ static_assert(offsetof(ObjectSectionData, animationFlags) == 160 && offsetof(Obj
 static_assert(offsetof(ObjectSectionData, skinOverlayColour) == 168 && offsetof(ObjectSectionData, skinOverlayPresent) == 172);
 static_assert(offsetof(ObjectSectionData, defaultEffectSet) == 176 && offsetof(ObjectSectionData, effectList) == 180);
 static_assert(offsetof(ObjectSectionData, effectValue) == 184 && offsetof(ObjectSectionData, instinctHoldTime) == 188);
+static_assert(offsetof(ObjectSectionData, softAccessoryCount) == 192 && offsetof(ObjectSectionData, softAccessories) == 196);
 static_assert(offsetof(ObjectSectionData, levelSettings) == 252);
 static_assert(offsetof(ObjectSectionData, slotGraphs) == 272);
 

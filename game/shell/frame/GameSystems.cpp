@@ -55,6 +55,8 @@
 #include "game/shell/save/SaveRequests.h"
 #include "game/shell/telemetry/GameMetrics.h"
 #include "game/shell/timing/FrameStepTimes.h"
+#include "game/shell/startup/Benchmark.h"
+#include "game/shell/startup/NavigationExercise.h"
 #include "game/ui/MissionObjectiveManager.h"
 #include "game/ui/flash/ScaleformManager.h"
 
@@ -201,6 +203,7 @@ void UpdateGameSystems(GameFlowState& state) {
   npcs.LocomotionStep(r);
   ActionGraphManager::Get().Update();
   RunFramePass(FrameArray::kNpc, ComponentPass::kThird, r);
+  if (IsBenchmarkActive()) StepNavigationExercise();
   GetAIMiddleware().Step(t);
   UpdateCameras();
   EndFrameStep(FrameStep::kWorld);

@@ -16,6 +16,7 @@
 #include "game/actiongraph/ActionGraphInstance.h"
 #include "game/actiongraph/ActionGraphManager.h"
 #include "game/physics/GameDrawableBounds.h"
+#include "game/physics/SoftAccessoryComponent.h"
 #include "engine/instance/componentcore/FrameComponents.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/components/BallisticComponent.h"
@@ -112,6 +113,7 @@ class GameBirthSteps final : public InstanceBirthSteps {
   void OnInstanceBirth(Instance& instance) override { GetGameNotifier().OnInstanceBirth(instance); }
   void CreateDataComponents(Instance& instance) override {
     CreateInstanceSoftBody(instance);
+    CreateSoftAccessoryComponent(instance);
     CreateInstanceProbes(instance);
   }
   void EnterCollisionWorld(Instance&) override {}
@@ -166,6 +168,7 @@ class GameRemovalSteps final : public InstanceRemovalSteps {
     DestroyAnimatedComponent(instance);
     DestroyIKInstance(GetAnimationRuntime().IKComponents(), instance);
     DestroyInstanceSoftBody(instance);
+    DestroySoftAccessoryComponent(instance);
     RemoveInstanceProbes(instance);
     RemoveNamedValueComponent(instance);
     DestroyFrameComponents(instance);

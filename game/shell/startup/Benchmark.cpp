@@ -39,6 +39,7 @@
 #include "game/shell/level/LevelMarkups.h"
 #include "game/shell/save/CheckpointSummary.h"
 #include "game/shell/settings/GraphicsSettingsStore.h"
+#include "game/shell/startup/NavigationExercise.h"
 #include "game/shell/startup/ShellTexts.h"
 #include "game/shell/startup/SystemReport.h"
 #include "game/shell/timing/FrameStepTimes.h"
@@ -308,6 +309,7 @@ void FinishBenchmark() {
     LogFlashSummary();
     GetMenuManagerImpl().LogHudSummary();
     LogGameWorldScene();
+    LogNavigationSummary();
     LogFrameStepTimes(g_benchmark.statistics.frameCount, g_benchmark.statistics.totalSeconds);
     g_benchmark.state = kBenchmarkOff;
     Services().RequestQuitNow();

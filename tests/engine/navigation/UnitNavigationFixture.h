@@ -1,11 +1,13 @@
 #pragma once
 // A planner over a 2,000 x 2,000 ground of 500-unit cells and a unit whose navigation comes
-// from unit-source lines (packed as the packer writes them, placed as the loader leaves
-// them), filed in a stream-unit slot; the unit's navigation is released after each test.
+// from unit-source lines (packed as the packer writes them, placed as the loader leaves them
+// in a game-heap block, so its address words fit in every build), filed in a stream-unit
+// slot; the unit's navigation is released after each test.
 //
 //   Load("navlink 0 -1 250,250,0* 1750,250,0");
 //   zyn::ActivateUnitNavigation(Unit(), -1);
 
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -14,7 +16,7 @@
 #include "engine/instance/units/UnitDataCheck.h"
 #include "engine/navigation/UnitNavigation.h"
 #include "tests/bfx/planner/PlannerMeshFixture.h"
-#include "tests/support/PlacedLayout.h"
+#include "tests/support/LowPlacedLayout.h"
 #include "tools/packer/units/UnitContentsWriter.h"
 
 namespace test {
@@ -55,7 +57,7 @@ class UnitNavigationFixture : public PlannerMeshFixture {
     }
     for (packer::NavMeshFileSource& mesh : unit.navigation.meshes)
       mesh.image = packer::WriteNavMeshImage(Source(kGround), packer::WordOrder::kLittle);
-    placed_ = std::make_unique<PlacedLayout>(packer::LayOutUnitData(unit));
+    placed_ = std::make_unique<LowPlacedLayout>(packer::LayOutUnitData(unit));
     data_ = placed_->As<zyn::UnitData>(0);
     data_->unitId = kUnitId;
     slot_ = &zyn::GetStreamUnits()[kSlot];
@@ -79,7 +81,7 @@ class UnitNavigationFixture : public PlannerMeshFixture {
   }
 
  private:
-  std::unique_ptr<PlacedLayout> placed_;
+  std::unique_ptr<LowPlacedLayout> placed_;
   zyn::UnitData* data_ = nullptr;
   zyn::StreamUnit* slot_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "engine/camera/CameraData.h"
 #include "engine/collision/components/CollideDefinition.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
+#include "engine/instance/objects/SoftAccessoryRecords.h"
 #include "engine/resource/SectionFormat.h"
 #include "engine/script/ScriptComponentRecords.h"
 #include "game/physics/RigidbodyComponent.h"
@@ -248,6 +249,17 @@ void WriteBoneRanges(ByteLayout& out, uint32_t data, const std::vector<std::vect
   out.Point(data + offsetof(ObjectSectionData, boneRangeLists), table);
 }
 
+// The records with their section and object words empty: the game fills them.
+void WriteSoftAccessories(ByteLayout& out, uint32_t data, const std::vector<SoftAccessorySource>& sources) {
+  std::vector<zyn::SoftAccessoryRecord> records(sources.size());  // value-initialised: all zero
+  for (size_t i = 0; i < sources.size(); ++i) {
+    records[i].pinned = sources[i].pinned ? 1 : 0;
+    records[i].further = sources[i].further;
+  }
+  out.Put<uint32_t>(data + offsetof(ObjectSectionData, softAccessoryCount), static_cast<uint32_t>(records.size()));
+  out.Point(data + offsetof(ObjectSectionData, softAccessories), out.AppendArray(records));
+}
+
 }  // namespace
 
 uint32_t AppendPhysicalDefinition(ByteLayout& out, const PhysicalDefinitionContents& physical) {
@@ -277,6 +289,7 @@ SectionFileSection ObjectSection(const ObjectContents& object) {
   out.Put<int16_t>(data + offsetof(ObjectSectionData, effectValue), object.effectValue);
   out.Put<float>(data + offsetof(ObjectSectionData, instinctHoldTime), object.instinctHoldTime);
   if (!object.probes.empty() || !object.probeGroups.empty()) WriteProbeData(out, data, object.probes, object.probeGroups);
+  if (!object.softAccessories.empty()) WriteSoftAccessories(out, data, object.softAccessories);
   if (object.hasLodTable) {
     const uint32_t table = out.Append(sizeof(zyn::ObjectLodTable));
     memcpy(out.bytes.data() + table, &object.lodTable, sizeof(zyn::ObjectLodTable));

@@ -117,6 +117,12 @@ struct DynamicMarkupContents {
   std::vector<zyn::MarkupSlopeBand> bands;
 };
 
+/// One soft accessory record: the game fills its section and object words.
+struct SoftAccessorySource {
+  bool pinned = false;
+  uint32_t further = 0;
+};
+
 struct ObjectContents {
   uint32_t objectId = 0;
   bool description = true;  // false: the object data's first word stays null
@@ -180,6 +186,7 @@ struct ObjectContents {
   std::optional<EffectSetSource> effectSet;  // the default effect set of its instances; none: no set
   int16_t effectValue = 0;                   // copied into its instances' effects components
   float instinctHoldTime = 0.0f;             // seconds the instinct overlay holds
+  std::vector<SoftAccessorySource> softAccessories;  // its soft accessory records, in order
   std::array<float, 6> skinnedModelBounds = {};      // the source's skinned model: its own box
   uint32_t skinnedRenderModelId = 0;                 // and the section id of its render mesh
   std::vector<zyn::BoneBounds> skinnedBoneBounds;  // and its bones' bounds

@@ -15,6 +15,7 @@
 #include "engine/sound/plex/SoundPlexData.h"
 #include "tools/packer/archives/BankWriters.h"
 #include "tools/packer/objects/AnimSetupObjectSources.h"
+#include "tools/packer/objects/SoftAccessoryObjectSources.h"
 #include "tools/packer/objects/EffectObjectSources.h"
 #include "tools/packer/objects/items/CarryObjectSources.h"
 #include "tools/packer/objects/combat/FireWaterObjectSources.h"
@@ -121,6 +122,9 @@ class ObjectSourceReader {
     bool animSetup = false;
     const bool animSetupRead = ReadAnimSetupObjectLine(keyword, in, object_, &animSetup, problem);
     if (animSetup) return animSetupRead;
+    bool softAccessory = false;
+    const bool softAccessoryRead = ReadSoftAccessoryObjectLine(keyword, in, object_, &softAccessory, problem);
+    if (softAccessory) return softAccessoryRead;
     bool effects = false;
     const bool effectsRead = ReadEffectObjectLine(keyword, in, object_, &effects, problem);
     if (effects) return effectsRead;

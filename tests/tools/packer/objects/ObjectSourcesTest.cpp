@@ -9,6 +9,7 @@
 
 #include "engine/anim/layered/AnimEventFiring.h"
 #include "engine/anim/layered/AnimLayeredTypes.h"
+#include "engine/collision/components/CollideSettings.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
 #include "engine/instance/objects/ObjectList.h"
 #include "engine/instance/uber/UberFamilyRecord.h"
@@ -948,6 +949,7 @@ TEST(ObjectSourcesTest, ReadsCollisionModelsSettingsAndThePhysicalDefinition) {
   EXPECT_EQ(object.collide->settings->defaultFilter.masks, 0x30001u);
   EXPECT_EQ(object.collide->settings->defaultFilter.group, -1);
   EXPECT_EQ(object.collide->settings->flags, 0x1u) << "the instance activates triggers";
+  EXPECT_EQ(object.collide->settings->obstacleMode, 0) << "no obstacle unless asked";
   ASSERT_TRUE(object.physical.has_value());
   EXPECT_EQ(object.physical->flags, 6);
   EXPECT_EQ(object.physical->body.friction, 0.75f);
@@ -1093,6 +1095,14 @@ TEST(ObjectSourcesTest, BrokenLinesNameTheirPlace) {
       {"id 1\ncollision-segment x\n", "x.object.txt:2: expected collision-segment [FLAGS]"},
       {"id 1\ncollide-filter 1 2\n", "x.object.txt:2: expected collide-filter MASKS CATEGORY GROUP"},
       {"id 1\ncollide-flags\n", "x.object.txt:2: expected collide-flags FLAGS"},
+      {"id 1\ncollide-obstacle wall 0 0 0\n",
+       "x.object.txt:2: expected collide-obstacle none|shape|repulsor X Y Z [alternate none|shape|repulsor X Y Z]"},
+      {"id 1\ncollide-obstacle shape 0 0\n",
+       "x.object.txt:2: expected collide-obstacle none|shape|repulsor X Y Z [alternate none|shape|repulsor X Y Z]"},
+      {"id 1\ncollide-obstacle shape 0 0 0 then repulsor 1 0 0\n",
+       "x.object.txt:2: expected collide-obstacle none|shape|repulsor X Y Z [alternate none|shape|repulsor X Y Z]"},
+      {"id 1\nsoft-accessory loose\n", "x.object.txt:2: expected soft-accessory [pinned] [further WORD]"},
+      {"id 1\nsoft-accessory further\n", "x.object.txt:2: expected soft-accessory [pinned] [further WORD]"},
       {"id 1\nphysical 300 0 0\n", "x.object.txt:2: expected physical FLAGS RESTITUTION FRICTION"},
       {"id 1\nsleep 1 1 1\n", "x.object.txt:2: sleep before physical"},
       {"id 1\nskeleton-bounds 1\n", "x.object.txt:2: expected skeleton-bounds alone"},
@@ -1195,6 +1205,45 @@ TEST(PlacedFamilySourcesTest, ATetherLineGivesThePreviousIntroItsRecord) {
     UnitSource refused;
     EXPECT_FALSE(ParseUnitSource(bad, "u.unit.txt", &refused, &error)) << bad;
   }
+}
+
+TEST(ObjectSourcesTest, ReadsTheCollideObstacleAndItsAlternate) {
+  struct Case {
+    const char* line;
+    uint8_t mode, alternate;
+    float value, alternateValue;
+  };
+  const Case cases[] = {
+      {"collide-obstacle shape 0 0 0\n", zyn::CollideSettings::kShapeObstacle, zyn::CollideSettings::kNoObstacle, 0, 0},
+      {"collide-obstacle repulsor 20 5 5\n", zyn::CollideSettings::kRepulsor, zyn::CollideSettings::kNoObstacle, 20, 0},
+      {"collide-obstacle shape 0 0 0 alternate repulsor 30 0 0\n", zyn::CollideSettings::kShapeObstacle,
+       zyn::CollideSettings::kRepulsor, 0, 30},
+      {"collide-obstacle none 0 0 0\n", zyn::CollideSettings::kNoObstacle, zyn::CollideSettings::kNoObstacle, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ObjectContents object;
+    std::string error;
+    ASSERT_TRUE(ParseObjectSource(std::string("id 75\n") + c.line, "post.object.txt", &object, &error)) << error;
+    ASSERT_TRUE(object.collide.has_value() && object.collide->settings.has_value());
+    EXPECT_EQ(object.collide->settings->obstacleMode, c.mode);
+    EXPECT_EQ(object.collide->settings->alternateMode, c.alternate);
+    EXPECT_EQ(object.collide->settings->obstacleValues[0][0], c.value);
+    EXPECT_EQ(object.collide->settings->obstacleValues[1][0], c.alternateValue);
+  }
+}
+
+TEST(ObjectSourcesTest, ReadsSoftAccessoryRecordsInOrder) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 3\nsoft-accessory\nsoft-accessory pinned further 0x40\nsoft-accessory further 2\n",
+                                "cape.object.txt", &object, &error))
+      << error;
+  ASSERT_EQ(object.softAccessories.size(), 3u);
+  EXPECT_FALSE(object.softAccessories[0].pinned);
+  EXPECT_TRUE(object.softAccessories[1].pinned);
+  EXPECT_EQ(object.softAccessories[1].further, 0x40u);
+  EXPECT_EQ(object.softAccessories[2].further, 2u);
 }
 
 }  // namespace placed_family_sources_test

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/collision/components/CollideSettings.h"
 #include "tools/packer/script/SourceLines.h"
 
 namespace packer {
@@ -148,6 +149,37 @@ bool ReadFloats(std::istringstream& in, float* values, size_t count) {
   return true;
 }
 
+// MODE X Y Z [alternate MODE X Y Z]: the planner obstacle the collide component offers, and
+// the one of an instance that may be dynamic but has no rigid body.
+bool ObstacleLine(std::istringstream& in, ObjectContents* object, std::string* problem) {
+  constexpr const char* kObstacleUsage =
+      "expected collide-obstacle none|shape|repulsor X Y Z [alternate none|shape|repulsor X Y Z]";
+  if (!object->collide) object->collide.emplace();
+  if (!object->collide->settings) object->collide->settings.emplace();
+  CollideSettingsSource& settings = *object->collide->settings;
+  uint8_t* modes[2] = {&settings.obstacleMode, &settings.alternateMode};
+  std::string word;
+  for (int slot = 0; slot < 2; ++slot) {
+    if (slot == 1 && !(in >> word)) return true;
+    if (slot == 1 && word != "alternate") return (*problem = kObstacleUsage, false);
+    if (!(in >> word)) return (*problem = kObstacleUsage, false);
+    if (word == "none") {
+      *modes[slot] = zyn::CollideSettings::kNoObstacle;
+    } else if (word == "shape") {
+      *modes[slot] = zyn::CollideSettings::kShapeObstacle;
+    } else if (word == "repulsor") {
+      *modes[slot] = zyn::CollideSettings::kRepulsor;
+    } else {
+      return (*problem = kObstacleUsage, false);
+    }
+    for (float& value : settings.obstacleValues[slot]) {
+      if (!ReadFloat(in, &value)) return (*problem = kObstacleUsage, false);
+    }
+  }
+  std::string rest;
+  return in >> rest ? (*problem = kObstacleUsage, false) : true;
+}
+
 }  // namespace
 
 bool ReadPhysicsObjectLine(const std::string& keyword, std::istringstream& in, ObjectContents* object, bool* handled,
@@ -186,6 +218,7 @@ bool ReadPhysicsObjectLine(const std::string& keyword, std::istringstream& in, O
     object->collide->settings->defaultFilter = {words[0], words[1], static_cast<int32_t>(words[2])};
     return true;
   }
+  if (keyword == "collide-obstacle") return ObstacleLine(in, object, problem);
   if (keyword == "collide-flags") {
     uint32_t flags = 0;
     if (!ReadWords(in, &flags, 1)) return (*problem = "expected collide-flags FLAGS", false);

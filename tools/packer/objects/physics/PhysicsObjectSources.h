@@ -12,6 +12,11 @@
 //   collide-filter MASKS CATEGORY GROUP         the collide settings' default filter words
 //   collide-flags FLAGS                         the collide settings' flags (0x1: the instance
 //                                               activates triggers)
+//   collide-obstacle MODE X Y Z [alternate MODE X Y Z]   the planner obstacle the collide
+//                                               component offers (none, shape or repulsor, with
+//                                               its three values: a repulsor's extra radius and
+//                                               extents), and the one of an instance that may be
+//                                               dynamic but has no rigid body
 //   physical FLAGS RESTITUTION FRICTION         the physical definition: flag byte (0x2 may be
 //                                               dynamic, 0x4 starts dynamic), surface values;
 //                                               its body falls under the whole gravity
