@@ -149,6 +149,12 @@ LoopbackHttpServer::LoopbackHttpServer(const Options& options) : options_(option
       case Certificate::kWrongHost:
         served = MakeCertificate(serverKey, authorityKey, authority, "elsewhere.test", false, -kDaySeconds, kDaySeconds, 2);
         break;
+      case Certificate::kWildcardAny:
+        served = MakeCertificate(serverKey, authorityKey, authority, "*", false, -kDaySeconds, kDaySeconds, 2);
+        break;
+      case Certificate::kWildcardTopLevel:
+        served = MakeCertificate(serverKey, authorityKey, authority, "*.test", false, -kDaySeconds, kDaySeconds, 2);
+        break;
       case Certificate::kExpired:
         served = MakeCertificate(serverKey, authorityKey, authority, options_.host, false, -2 * kDaySeconds, -kDaySeconds, 2);
         break;

@@ -22,7 +22,8 @@ namespace feldra_test {
 
 class LoopbackHttpServer {
  public:
-  enum class Certificate { kGood, kWrongHost, kExpired, kUntrusted };
+  // The wildcard kinds are made for "*" and for "*.test": neither may stand for a host name.
+  enum class Certificate { kGood, kWrongHost, kExpired, kUntrusted, kWildcardAny, kWildcardTopLevel };
   struct Options {
     bool tls = false;
     Certificate certificate = Certificate::kGood;

@@ -95,6 +95,8 @@ TEST_F(ZHttpConnectionTest, ACertificateThatFailsVerificationFailsTheRequestAndT
     LoopbackHttpServer::Certificate certificate;
     int32_t kind;
   } cases[] = {{LoopbackHttpServer::Certificate::kWrongHost, Feldra::kSocketCertificateInvalid},
+               {LoopbackHttpServer::Certificate::kWildcardAny, Feldra::kSocketCertificateInvalid},
+               {LoopbackHttpServer::Certificate::kWildcardTopLevel, Feldra::kSocketCertificateInvalid},
                {LoopbackHttpServer::Certificate::kExpired, Feldra::kSocketCertificateExpired},
                {LoopbackHttpServer::Certificate::kUntrusted, Feldra::kSocketCertificateUntrusted}};
   for (const auto& [certificate, kind] : cases) {
