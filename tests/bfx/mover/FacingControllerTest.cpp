@@ -1,8 +1,9 @@
 // The facing controller over meshes from the navigation writer: upright or tilted on 20 and
 // 40 degree slopes at a threshold of 30 with and without the tilt mark, a 90 degree change of
-// normal blended over half a second, none for under 0.01 s of blend, the heading folded over
-// the edge it crossed and kept in a new area's frame, a forward laid into an upright slope,
-// turn accelerations when settled and not, and the automatic mode's choice between the
+// normal blended over half a second, none for under 0.01 s of blend, a second change during a
+// blend, the heading folded over the edge it crossed and kept in a new area's frame, a forward
+// laid into an upright slope, turn accelerations when settled and not, what settles and
+// unsettles, client turning by frame time, and the automatic mode's choice between the
 // velocity and the target.
 #include <gtest/gtest.h>
 
@@ -115,6 +116,67 @@ TEST_F(FacingControllerTest, UnderAHundredthOfASecondOfBlendStartsNone) {
     facing_.OnSurfaceChanged(*wall[0], *wall[1], {0, 1, 0});
     EXPECT_EQ(facing_.IsBlending(), slerpTime > 0.02f) << slerpTime;
     if (!facing_.IsBlending()) ExpectNear(Row(facing_.GetOrientation(), 2), {-1, 0, 0}, 1e-5f, "tilted at once");
+  }
+}
+
+TEST_F(FacingControllerTest, AChangeDuringABlendRestartsItOnlyWhenItNeedsLongerThanIsLeft) {
+  const Areas wall = Load(test::kWallRoute);
+  tune_.m_keepUpright = 0;
+  for (const float secondSlerpTime : {0.1f, 1.0f}) {
+    tune_.m_surfaceOrientTune.m_surfaceOrientSlerpTime = 1.0f;
+    facing_.Init(bfx::GetDefaultSpace(), &tune_);
+    facing_.SetArea(*wall[0]);
+    facing_.OnSurfaceChanged(*wall[0], *wall[1], {0, -1, 0});
+    facing_.FaceDirection({0, 0, 1});
+    facing_.Step({100, 50, 10}, {0, 0, 0}, 0.4f, {0, 0, 0}, 0.4f);
+    ASSERT_TRUE(facing_.IsBlending());
+    tune_.m_surfaceOrientTune.m_surfaceOrientSlerpTime = secondSlerpTime;
+    facing_.OnSurfaceChanged(*wall[1], *wall[2], {0, 1, 0});
+    // 0.1 s of the first blend is left: 0.05 s of new blend fits in it, 0.5 s does not.
+    EXPECT_FLOAT_EQ(facing_.GetBlendDuration(), secondSlerpTime > 0.5f ? 0.5f * secondSlerpTime : 0.5f)
+        << secondSlerpTime;
+  }
+}
+
+TEST_F(FacingControllerTest, OnlyAFacePointOrDirectionUnsettlesAndOnlyTheFreeModesSettle) {
+  facing_.SetMode(bfx::FacingController::kModeAlongVelocity);
+  facing_.Step({0, 0, 0}, {100, 0, 0}, kStep, {0, 0, 0}, kStep);
+  ASSERT_TRUE(facing_.IsSettled());
+  facing_.Step({0, 0, 0}, {0, 100, 0}, kStep, {0, 0, 0}, kStep);
+  EXPECT_TRUE(facing_.IsSettled()) << "a new velocity leaves it settled";
+  facing_.FacePoint({100, 0, 0});
+  EXPECT_FALSE(facing_.IsSettled());
+  for (int i = 0; i < 100; ++i) facing_.Step({0, 0, 0}, {0, 0, 0}, kStep, {0, 0, 0}, kStep);
+  EXPECT_NEAR(facing_.GetHeading(), 0.0f, 1e-3f) << "turned to the point";
+  EXPECT_FALSE(facing_.IsSettled()) << "facing a point never settles";
+}
+
+TEST_F(FacingControllerTest, ClientTurningTakesOverPastAThresholdSetByTheFrameTime) {
+  tune_.m_clientMotion = 1;
+  struct Case {
+    float frameTime;
+    float errorDegrees;
+    float drivenRate;
+    bool driven;
+  };
+  const Case cases[] = {
+      {0.03f, 10, 1.0f, true},   {0.03f, 4, 1.0f, false},  {0.08f, 10, 1.0f, false}, {0.08f, 20, 1.0f, true},
+      {0.2f, 90, 1.0f, false},   {0.03f, 10, 9.0f, false},
+  };
+  // The last case's client rate would carry the heading past the target within a frame.
+  constexpr float kDt = 0.01f;
+  for (const Case& c : cases) {
+    facing_.Init(bfx::GetDefaultSpace(), &tune_);
+    facing_.SetDrivenAngularSpeed(c.drivenRate);
+    const float wanted = c.errorDegrees * kPi / 180.0f;
+    facing_.FaceDirection({std::cos(wanted), std::sin(wanted), 0});
+    facing_.Step({0, 0, 0}, {0, 0, 0}, kDt, {0, 0, 0}, c.frameTime);
+    const float heading = facing_.GetHeading();
+    if (c.driven) {
+      EXPECT_FLOAT_EQ(heading, kDt * c.drivenRate) << c.frameTime << " " << c.errorDegrees;
+    } else {
+      EXPECT_FLOAT_EQ(heading, kDt * facing_.GetAngularSpeed()) << c.frameTime << " " << c.errorDegrees;
+    }
   }
 }
 
