@@ -70,7 +70,7 @@ TEST_F(MotionStateTest, ANewStateStandsStillAtFullSpeedWithAProbeFromTheTune) {
   EXPECT_EQ(state.facing.GetBlendDuration(), 0.25f);
   ASSERT_NE(state.groundProbe, nullptr);
   EXPECT_EQ(state.groundProbe->GetId(), 4u);
-  EXPECT_EQ(state.groundProbe->NextInterval(), 0.5f * 1.08f);
+  EXPECT_FLOAT_EQ(state.groundProbe->NextInterval(), 0.5f * 1.08f);
   EXPECT_EQ(state.groundProbe->GetState(), bfx::GroundProbe::kWaiting);
 
   tune_.m_groundProbe = 0;
