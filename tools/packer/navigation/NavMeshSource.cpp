@@ -48,6 +48,7 @@ bool ReadAreaAttribute(const std::string& word, std::istringstream& tokens, NavA
   std::string value;
   if (word == "restricted") return area->restricted = true;
   if (word == "border") return area->border = true;
+  if (word == "tilt") return area->tilt = true;
   uint32_t* target = word == "cost" ? &area->costFactor : word == "raised" ? &area->raisedCostFactor
                    : word == "flags" ? &area->flags : word == "owner" ? &area->ownerMask : nullptr;
   if (target == nullptr) return false;

@@ -20,6 +20,7 @@ struct NavAreaSource {
   uint32_t ownerMask = 0;         // 16 bits
   bool restricted = false;        // impassable for requests whose block mask meets the owner mask
   bool border = false;            // a border area even without an edge on the tile's border
+  bool tilt = false;              // the tilt mark: movers that keep upright tilt to its slope
 };
 
 struct NavTileSource {
@@ -39,7 +40,7 @@ struct NavMeshSource {
 ///   grid X Y Z COLUMNS ROWS CELL [ATTRIBUTES] [holes C,R ...] square cells of side CELL from
 ///                                                            (X, Y) at height Z, a cell (column C,
 ///                                                            row R, from 0) left out per hole
-/// ATTRIBUTES: cost F, raised F, flags N, owner N, restricted, border (numbers decimal or 0x hex).
+/// ATTRIBUTES: cost F, raised F, flags N, owner N, restricted, border, tilt (numbers decimal or 0x hex).
 /// False with "name:line: problem" in `error`.
 bool ParseNavMeshSource(const std::string& text, const std::string& name, NavMeshSource* mesh, std::string* error);
 

@@ -152,7 +152,7 @@ std::vector<uint8_t> WriteMeshChunk(const NavTileSource& tile) {
                         (area.costFactor << bfx::kAreaCostFactorShift) |
                         (FarthestPlaneVertex(v) << bfx::kAreaPlaneVertexShift) |
                         (area.border || onBorder ? bfx::kAreaBorder : 0));
-    AppendLittleWord(out, 0);
+    AppendLittleWord(out, area.tilt ? bfx::kAreaPropertyBit : 0);
     for (size_t i = 0; i < v.size(); ++i) {
       const int64_t n = neighbours[i];
       AppendLittleWord(out, n < 0 ? 0 : offsets[static_cast<size_t>(n)]);

@@ -54,7 +54,7 @@ TEST(NavMeshWriterTest, TwoSquaresAreNeighboursAcrossTheirSharedEdgeWithTheCostO
   const std::vector<uint8_t> mesh =
       packer::WriteNavMesh(Parse("tile layer 3 unit 200 clearance 40 parameters 1 2\n"
                                  "grid 0 0 0 2 1 500\n"
-                                 "area cost 3 owner 0x21 raised 5 flags 0x4 restricted 1000,0,0 1500,0,0 1000,500,0\n"),
+                                 "area cost 3 owner 0x21 raised 5 flags 0x4 restricted tilt 1000,0,0 1500,0,0 1000,500,0\n"),
                            WordOrder::kLittle);
   const auto* header = reinterpret_cast<const bfx::MeshResourceHeader*>(mesh.data());
   EXPECT_EQ(header->byteOrder, 0u);
@@ -92,9 +92,11 @@ TEST(NavMeshWriterTest, TwoSquaresAreNeighboursAcrossTheirSharedEdgeWithTheCostO
   EXPECT_EQ((west.Edges()[0].flags & bfx::kEdgeKindMask) >> bfx::kEdgeKindShift, bfx::kEdgeKindOpenBorder);
   EXPECT_EQ(west.Edges()[1].flags, 0u);
   EXPECT_NE(west.costWord & bfx::kAreaBorder, 0u);
+  EXPECT_EQ(west.searchWord & bfx::kAreaPropertyBit, 0u) << "no tilt mark";
 
   const bfx::Area& pen = *areas[2];
   EXPECT_EQ(pen.areaFlags, 0x4u);
+  EXPECT_NE(pen.searchWord & bfx::kAreaPropertyBit, 0u) << "the tilt mark";
   EXPECT_NE(pen.shape & bfx::kAreaRestricted, 0u);
   EXPECT_EQ(pen.costWord & bfx::kAreaOwnerMask, 0x21u);
   EXPECT_EQ(pen.CostFactor(), 3u);
