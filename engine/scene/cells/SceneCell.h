@@ -24,6 +24,8 @@
 namespace zyn {
 
 class CapturedModel;
+class RenderModelInstance;
+class SceneUserObject;
 class ISceneTerrainCallback;
 class SceneCellGroup;
 class SceneDynamicPortal;
@@ -53,6 +55,12 @@ class SceneCell : public SceneCellContainer {
   const char* GetName() const { return name_; }
   const SceneCellData* GetData() const { return data_; }
   SceneCell* GetParent() const { return parent_; }
+  /// The device's instance of the render model the data names, or null.
+  RenderModelInstance* GetRenderModelInstance() const { return renderModel_; }
+  /// Game code's object on the cell: the cell holds a use of it until it is replaced or the
+  /// cell goes.
+  void SetUserData(SceneUserObject* object);
+  SceneUserObject* GetUserData() const { return userData_; }
   /// Whether the cell has bounds; writes its centre and half extent.
   bool GetBounds(Vector4* centre, Vector4* halfExtent) const;
   uint32_t GetBinCount() const { return static_cast<uint32_t>(bins_.size()); }
@@ -227,6 +235,8 @@ class SceneCell : public SceneCellContainer {
   const char* name_ = "Cell";
   std::vector<SceneLight*> lights_;
   std::vector<SceneCellLightRecord> lightRecords_;
+  RenderModelInstance* renderModel_ = nullptr;
+  SceneUserObject* userData_ = nullptr;
 };
 
 }  // namespace zyn

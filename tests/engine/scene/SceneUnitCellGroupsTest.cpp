@@ -17,6 +17,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/cells/SceneCell.h"
 #include "engine/scene/cells/SceneCellGroup.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "engine/world/streaming/CellGroupUserData.h"
 #include "tools/packer/PackToolConverters.h"
 
 namespace {
@@ -122,6 +124,26 @@ TEST_F(SceneUnitCellGroupsTest, TheOriginMovesTheGroupToTheUnitsOffset) {
   units.SetOrigin(group, {100, 0, 0, 0});
   EXPECT_EQ(group->GetOrigin().x, 100.0f) << "the offset is set, not added again";
   EXPECT_EQ(group->FindCell({100, 10, 4, 0}), scene.FindCellById(101));
+}
+
+TEST_F(SceneUnitCellGroupsTest, TheGroupHoldsTheUnitsRecordAndItsLightVectors) {
+  auto* group = static_cast<zyn::SceneCellGroup*>(units.CreateCellGroup(harbour.data(), harbour.size));
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(zyn::UnitRecordOf(group), nullptr);
+  zyn::StreamUnit unit;
+  zyn::CellGroupUserData record(unit);
+  units.SetUserData(group, &record);
+  EXPECT_EQ(zyn::UnitRecordOf(group), &record);
+  EXPECT_EQ(zyn::UnitRecordOf(scene.GetCellGroup(zyn::SceneCellGroup::kGlobalGroup)), nullptr);
+  zyn::Vector4 vectors[zyn::UnitCellGroupScene::kLightVectorCount] = {};
+  vectors[4] = {0, 0, 1, 0};
+  units.SetLightVectors(group, vectors, 2.0f);
+  EXPECT_EQ(group->GetLightVectors()[4].z, 1.0f);
+  EXPECT_EQ(group->GetLightVectorScale(), 2.0f);
+  units.SetUserData(group, nullptr);
+  EXPECT_EQ(zyn::UnitRecordOf(group), nullptr) << "the wrapper went with its last use";
+  units.SetUserData(group, &record);
+  units.ReleaseCellGroup(group);  // the group lets its use of the wrapper go
 }
 
 TEST_F(SceneUnitCellGroupsTest, AUnitWithoutARecordOrWithAFaultyOneGetsNoGroup) {
