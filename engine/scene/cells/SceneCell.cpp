@@ -313,6 +313,10 @@ void SceneCell::ShiftPlacements(const SceneCellGroup* owner, const Vector4& delt
 
 void SceneCell::RemoveChildGroup(SceneCellGroup* group) { RemoveSwapLast(childGroups_, group); }
 
+bool SceneCell::LinksTo(const SceneCell* other) const {
+  return std::find(outgoingLinks_.begin(), outgoingLinks_.end(), other) != outgoingLinks_.end();
+}
+
 bool SceneCell::LeadsInto(const SceneCell* cell) const {
   for (const ScenePortal& portal : portals_) {
     if (portal.open != 0 && portal.targetCell == cell) return true;
@@ -320,7 +324,7 @@ bool SceneCell::LeadsInto(const SceneCell* cell) const {
   for (const SceneDynamicPortal* portal : dynamicPortals_) {
     if (portal->IsOpen() && portal->GetTargetCell() == cell) return true;
   }
-  return ListsLinkedCell(cell) || std::find(outgoingLinks_.begin(), outgoingLinks_.end(), cell) != outgoingLinks_.end();
+  return ListsLinkedCell(cell) || LinksTo(cell);
 }
 
 void SceneCell::SetActive(bool on) {

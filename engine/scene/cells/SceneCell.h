@@ -111,6 +111,8 @@ class SceneCell : public SceneCellContainer {
   /// enter an active `other` are updated, or queued while the scene's links are dirty.
   void Link(SceneCell* other);
   void Unlink(SceneCell* other);
+  /// Whether an outgoing link leads to `other`.
+  bool LinksTo(const SceneCell* other) const;
   /// Stores the flag; a change relights the cell's lights and, when it opens, the lights of
   /// every cell with an open portal, a linked-cell entry or a link into it (at most 512).
   void SetActive(bool on);
