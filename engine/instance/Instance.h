@@ -33,6 +33,7 @@ struct ComponentDefinitionEntry;
 struct IntroRecord;
 struct EffectSetRecord;
 class ActionGraphInstance;
+class SceneEntity;
 
 /// What the instance layer knows of an instance's object data.
 struct ObjectData {
@@ -270,7 +271,7 @@ class Instance {
   const InstanceTypeRecord* typeRecord = nullptr;
   uint64_t lightingCellKey = 0;
   uint32_t netHandle = 0;  ///< the replicated object mirroring the instance; 0 = none
-  void* spatialEntry = nullptr;
+  SceneEntity* spatialEntry = nullptr;
   SortedPairArray<uint32_t, void*> extensions;
   void* spline = nullptr;
   void* modifiable = nullptr;

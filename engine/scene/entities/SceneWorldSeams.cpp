@@ -16,8 +16,6 @@ namespace {
 /// The light mode of instance drawables: they take the dynamic lights that reach them.
 constexpr int32_t kLitByDynamicLights = 0;
 
-SceneEntity* EntityOf(void* entity) { return static_cast<SceneEntity*>(entity); }
-
 /// A light resource made from a world light's description: the parameters the scene reads.
 class DescribedLightResource final : public LightResource {
  public:
@@ -35,7 +33,7 @@ class DescribedLightResource final : public LightResource {
 
 }  // namespace
 
-void* SceneDrawables::CreateEntity(Instance& instance, InstanceDrawable& drawable) {
+SceneEntity* SceneDrawables::CreateEntity(Instance& instance, InstanceDrawable& drawable) {
   SceneEntity* entity = scene_.CreateEntity();
   if (entity == nullptr) return nullptr;
   SceneEntityUpdate update;
@@ -47,17 +45,16 @@ void* SceneDrawables::CreateEntity(Instance& instance, InstanceDrawable& drawabl
   return entity;
 }
 
-void SceneDrawables::ReleaseEntity(void* entity) {
-  SceneEntity* sceneEntity = EntityOf(entity);
+void SceneDrawables::ReleaseEntity(SceneEntity* entity) {
   // The drawable is the instance's component: the entity must not give it up.
   SceneEntityUpdate update;
   update.flags = SceneEntityUpdate::kEnabled | SceneEntityUpdate::kDrawable;
   update.enabled = false;
-  sceneEntity->Update(update);
-  sceneEntity->Release();
+  entity->Update(update);
+  entity->Release();
 }
 
-void SceneDrawables::UpdateEntity(void* entity, const DrawableSceneUpdate& update) {
+void SceneDrawables::UpdateEntity(SceneEntity* entity, const DrawableSceneUpdate& update) {
   SceneEntityUpdate change;
   if ((update.flags & DrawableSceneUpdate::kHasVisibility) != 0) {
     change.flags |= SceneEntityUpdate::kEnabled;
@@ -69,17 +66,17 @@ void SceneDrawables::UpdateEntity(void* entity, const DrawableSceneUpdate& updat
   }
   if ((update.flags & DrawableSceneUpdate::kAnimationChanged) != 0) change.flags |= SceneEntityUpdate::kRefreshBounds;
   if ((update.flags & DrawableSceneUpdate::kVisibilityChanged) != 0) change.flags |= SceneEntityUpdate::kRefreshFlags;
-  if (change.flags != 0) EntityOf(entity)->Update(change);
+  if (change.flags != 0) entity->Update(change);
 }
 
-void SceneDrawables::SetEntityFlags(void* entity, uint32_t set, uint32_t clear) { EntityOf(entity)->SetFlags(set, clear); }
+void SceneDrawables::SetEntityFlags(SceneEntity* entity, uint32_t set, uint32_t clear) { entity->SetFlags(set, clear); }
 
-void SceneDrawables::MoveEntityToCellGroup(void* entity, void* cellGroup) {
-  EntityOf(entity)->SetHomeGroup(static_cast<SceneCellGroup*>(cellGroup));
+void SceneDrawables::MoveEntityToCellGroup(SceneEntity* entity, void* cellGroup) {
+  entity->SetHomeGroup(static_cast<SceneCellGroup*>(cellGroup));
 }
 
-void SceneDrawables::MoveEntityToGlobalCellGroup(void* entity) {
-  EntityOf(entity)->SetHomeGroup(scene_.GetCellGroup(SceneCellGroup::kGlobalGroup));
+void SceneDrawables::MoveEntityToGlobalCellGroup(SceneEntity* entity) {
+  entity->SetHomeGroup(scene_.GetCellGroup(SceneCellGroup::kGlobalGroup));
 }
 
 ISceneLight* SceneLights::CreateSceneLight(const LightDescription& description, LightRecord&) {

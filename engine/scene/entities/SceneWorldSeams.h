@@ -18,12 +18,12 @@ class Scene;
 class SceneDrawables final : public DrawableScene {
  public:
   explicit SceneDrawables(Scene& scene) : scene_(scene) {}
-  void* CreateEntity(Instance& instance, InstanceDrawable& drawable) override;
-  void ReleaseEntity(void* entity) override;
-  void UpdateEntity(void* entity, const DrawableSceneUpdate& update) override;
-  void SetEntityFlags(void* entity, uint32_t set, uint32_t clear) override;
-  void MoveEntityToCellGroup(void* entity, void* cellGroup) override;
-  void MoveEntityToGlobalCellGroup(void* entity) override;
+  SceneEntity* CreateEntity(Instance& instance, InstanceDrawable& drawable) override;
+  void ReleaseEntity(SceneEntity* entity) override;
+  void UpdateEntity(SceneEntity* entity, const DrawableSceneUpdate& update) override;
+  void SetEntityFlags(SceneEntity* entity, uint32_t set, uint32_t clear) override;
+  void MoveEntityToCellGroup(SceneEntity* entity, void* cellGroup) override;
+  void MoveEntityToGlobalCellGroup(SceneEntity* entity) override;
 
  private:
   Scene& scene_;
