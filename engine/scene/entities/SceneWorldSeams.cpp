@@ -31,7 +31,17 @@ class DescribedLightResource final : public LightResource {
   LightResourceParameters parameters_;
 };
 
+/// The entity goes without its drawable, which its owner keeps and gives up itself.
+void ReleaseKeepingDrawable(SceneEntity* entity) {
+  SceneEntityUpdate update;
+  update.flags = SceneEntityUpdate::kEnabled | SceneEntityUpdate::kDrawable;
+  update.enabled = false;
+  entity->Update(update);
+  entity->Release();
+}
+
 }  // namespace
+
 
 SceneEntity* SceneDrawables::CreateEntity(Instance& instance, InstanceDrawable& drawable) {
   SceneEntity* entity = scene_.CreateEntity();
@@ -45,14 +55,7 @@ SceneEntity* SceneDrawables::CreateEntity(Instance& instance, InstanceDrawable& 
   return entity;
 }
 
-void SceneDrawables::ReleaseEntity(SceneEntity* entity) {
-  // The drawable is the instance's component: the entity must not give it up.
-  SceneEntityUpdate update;
-  update.flags = SceneEntityUpdate::kEnabled | SceneEntityUpdate::kDrawable;
-  update.enabled = false;
-  entity->Update(update);
-  entity->Release();
-}
+void SceneDrawables::ReleaseEntity(SceneEntity* entity) { ReleaseKeepingDrawable(entity); }
 
 void SceneDrawables::UpdateEntity(SceneEntity* entity, const DrawableSceneUpdate& update) {
   SceneEntityUpdate change;
@@ -78,6 +81,42 @@ void SceneDrawables::MoveEntityToCellGroup(SceneEntity* entity, void* cellGroup)
 void SceneDrawables::MoveEntityToGlobalCellGroup(SceneEntity* entity) {
   entity->SetHomeGroup(scene_.GetCellGroup(SceneCellGroup::kGlobalGroup));
 }
+
+SceneEntity* SceneImfEntities::CreateEntity() { return scene_.CreateEntity(); }
+
+void SceneImfEntities::ReleaseEntity(SceneEntity* entity) {
+  if (entity != nullptr) ReleaseKeepingDrawable(entity);
+}
+
+void SceneImfEntities::SetName(SceneEntity* entity, uint32_t nameWord) {
+  if (entity != nullptr) entity->SetUserValue(nameWord);
+}
+
+void SceneImfEntities::SetEnabled(SceneEntity* entity, bool enabled) {
+  if (entity != nullptr) entity->SetEnabled(enabled);
+}
+
+void SceneImfEntities::SetDrawable(SceneEntity* entity, IDrawable* drawable) {
+  if (entity != nullptr) entity->SetDrawable(drawable);
+}
+
+void SceneImfEntities::SetModeWord(SceneEntity* entity, uint32_t word) {
+  if (entity != nullptr) entity->SetFlags(word, ~0u);
+}
+
+void SceneImfEntities::SetMatrix(SceneEntity* entity, const Matrix& matrix) {
+  if (entity != nullptr) entity->SetMatrix(matrix);
+}
+
+void SceneImfEntities::SetCellGroup(SceneEntity* entity, void* cellGroup) {
+  if (entity != nullptr) entity->SetHomeGroup(static_cast<SceneCellGroup*>(cellGroup));
+}
+
+void SceneImfEntities::SetUpdateMode(SceneEntity* entity, uint32_t first, uint32_t) {
+  if (entity != nullptr) entity->SetLightMode(static_cast<int32_t>(first));
+}
+
+void* SceneImfEntities::GlobalCellGroup() { return scene_.GetCellGroup(SceneCellGroup::kGlobalGroup); }
 
 ISceneLight* SceneLights::CreateSceneLight(const LightDescription& description, LightRecord&) {
   return scene_.CreateSceneLight(new DescribedLightResource(description));

@@ -26,12 +26,14 @@ class GameWorldScene final : public WorldScene {
       drawables_ = new SceneDrawables(*scene_);
       lights_ = new SceneLights(*scene_);
       signals_ = new SceneUnitSignals();
+      imfEntities_ = new SceneImfEntities(*scene_);
     }
     SceneSlot().Install(*scene_);
     UnitCellGroupSceneSlot().Install(*units_);
     DrawableSceneSlot().Install(*drawables_);
     LightSceneSlot().Install(*lights_);
     UnitSignalSceneSlot().Install(*signals_);
+    ImfSceneEntitiesSlot().Install(*imfEntities_);
     return true;
   }
   void LogSummary() const {
@@ -49,6 +51,7 @@ class GameWorldScene final : public WorldScene {
   SceneDrawables* drawables_ = nullptr;
   SceneLights* lights_ = nullptr;
   SceneUnitSignals* signals_ = nullptr;
+  SceneImfEntities* imfEntities_ = nullptr;
 };
 
 GameWorldScene& TheGameWorldScene() {
