@@ -34,6 +34,7 @@ struct IntroRecord;
 struct EffectSetRecord;
 struct SoftAccessoryRecord;
 class ActionGraphInstance;
+class SceneEntity;
 
 /// What the instance layer knows of an instance's object data.
 struct ObjectData {
@@ -273,7 +274,7 @@ class Instance {
   const InstanceTypeRecord* typeRecord = nullptr;
   uint64_t lightingCellKey = 0;
   uint32_t netHandle = 0;  ///< the replicated object mirroring the instance; 0 = none
-  void* spatialEntry = nullptr;
+  SceneEntity* spatialEntry = nullptr;
   SortedPairArray<uint32_t, void*> extensions;
   void* spline = nullptr;
   void* modifiable = nullptr;

@@ -37,6 +37,20 @@ void SceneUnitCellGroups::SetOrigin(void* group, const Vector3& origin) {
   if (delta.x != 0.0f || delta.y != 0.0f || delta.z != 0.0f) cells->ShiftOrigin(delta);
 }
 
+void SceneUnitCellGroups::SetUserData(void* group, CellGroupUserData* data) {
+  static_cast<SceneCellGroup*>(group)->SetUserData(data != nullptr ? new UnitGroupRecord(data) : nullptr);
+}
+
+void SceneUnitCellGroups::SetLightVectors(void* group, const Vector4 (&vectors)[kLightVectorCount], float scale) {
+  static_assert(static_cast<uint32_t>(kLightVectorCount) == SceneCellGroup::kLightVectorCount);
+  static_cast<SceneCellGroup*>(group)->SetLightVectors(vectors, scale);
+}
+
+CellGroupUserData* UnitRecordOf(const SceneCellGroup* group) {
+  const auto* held = group != nullptr ? dynamic_cast<const UnitGroupRecord*>(group->GetUserData()) : nullptr;
+  return held != nullptr ? held->record : nullptr;
+}
+
 void SceneUnitCellGroups::SetName(void* group, const char* name) { static_cast<SceneCellGroup*>(group)->SetName(name); }
 
 SceneContentCounts CountSceneContents(const Scene& scene) {

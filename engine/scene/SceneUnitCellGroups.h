@@ -11,11 +11,27 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/scene/cells/SceneUserObject.h"
 #include "engine/world/streaming/UnitCellGroupScene.h"
 
 namespace zyn {
 
 class Scene;
+class SceneCellGroup;
+
+/// The world's record of a unit on the unit's cell group; the world keeps the record itself
+/// and releases the group before it.
+class UnitGroupRecord final : public SceneUserObject {
+ public:
+  explicit UnitGroupRecord(CellGroupUserData* unitRecord) : record(unitRecord) {}
+  CellGroupUserData* const record;
+
+ protected:
+  void OnUnused() override { delete this; }
+};
+
+/// The world's record of the unit whose cell group this is, or null.
+CellGroupUserData* UnitRecordOf(const SceneCellGroup* group);
 
 class SceneUnitCellGroups final : public UnitCellGroupScene {
  public:
@@ -25,13 +41,12 @@ class SceneUnitCellGroups final : public UnitCellGroupScene {
   void CellGroupsChanged() override;
   void* CreateCellGroup(const UnitData& data, size_t size) override;
   void ReleaseCellGroup(void* group) override;
-  /// The world keeps its record with the unit; the group needs none of it.
-  void SetUserData(void*, CellGroupUserData*) override {}
+  /// The group holds the world's record of the unit (null: none).
+  void SetUserData(void* group, CellGroupUserData* data) override;
   /// Moves the group so that its origin offset is the unit's world offset.
   void SetOrigin(void* group, const Vector3& origin) override;
   void SetName(void* group, const char* name) override;
-  /// The ambient light of the unit's cells is sampled from their light records instead.
-  void SetLightVectors(void*, const Vector4 (&)[kLightVectorCount], float) override {}
+  void SetLightVectors(void* group, const Vector4 (&vectors)[kLightVectorCount], float scale) override;
 
   uint32_t Attached() const { return attached_; }
   uint32_t Released() const { return released_; }

@@ -8,8 +8,8 @@
 // a group build and point lookups read them; then the scene builds the group, looks points
 // up, walks volumes of every kind through its trees for cells, bins and the void, carves
 // every occluder into a view volume, places entities and carries static, dynamic and spot
-// lights through its bins, links and portals, shifts its origin and tears it down under
-// them.
+// lights through its bins, links and portals, shifts its origin, hangs it beneath the
+// global cell and tears it down under them.
 
 #include <cstdint>
 #include <cstring>
@@ -272,6 +272,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     volume.Reset();
   }
   group->ShiftOrigin({7, -3, 1, 0});
+  // Hung beneath the global cell, the group takes the entities lying within it out of that
+  // cell's bins; taken down again, they are placed anew.
+  group->SetParentCell(scene->GetCellGroup(zyn::SceneCellGroup::kGlobalGroup)->GetCell(0));
+  contents.entities[2]->SetMatrix(At(-40, 1, 4));
+  group->SetParentCell(nullptr);
   for (const zyn::Vector4& p : points) {
     if (zyn::SceneCell* cell = group->FindCell(p)) sink = static_cast<float>(cell->GetBinCount());
   }

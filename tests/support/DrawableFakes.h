@@ -165,32 +165,39 @@ class FakeDrawableDevice final : public zyn::DrawableRenderDevice {
 
 class RecordingScene final : public zyn::DrawableScene {
  public:
-  void* CreateEntity(zyn::Instance& instance, zyn::InstanceDrawable&) override {
+  zyn::SceneEntity* CreateEntity(zyn::Instance& instance, zyn::InstanceDrawable&) override {
     created.push_back(&instance);
-    return &entities[created.size() - 1];
+    return Entity(created.size() - 1);
   }
-  void ReleaseEntity(void* entity) override { released.push_back(entity); }
-  void UpdateEntity(void* entity, const zyn::DrawableSceneUpdate& update) override { updates.push_back({entity, update}); }
-  void SetEntityFlags(void* entity, uint32_t set, uint32_t clear) override { flagChanges.push_back({entity, set, clear}); }
-  void MoveEntityToCellGroup(void* entity, void* cellGroup) override { moves.push_back({entity, cellGroup}); }
-  void MoveEntityToGlobalCellGroup(void* entity) override { moves.push_back({entity, nullptr}); }
+  void ReleaseEntity(zyn::SceneEntity* entity) override { released.push_back(entity); }
+  void UpdateEntity(zyn::SceneEntity* entity, const zyn::DrawableSceneUpdate& update) override {
+    updates.push_back({entity, update});
+  }
+  void SetEntityFlags(zyn::SceneEntity* entity, uint32_t set, uint32_t clear) override {
+    flagChanges.push_back({entity, set, clear});
+  }
+  void MoveEntityToCellGroup(zyn::SceneEntity* entity, void* cellGroup) override { moves.push_back({entity, cellGroup}); }
+  void MoveEntityToGlobalCellGroup(zyn::SceneEntity* entity) override { moves.push_back({entity, nullptr}); }
+
+  /// The handle of entity i: an address of this scene's own, never followed.
+  zyn::SceneEntity* Entity(size_t i) { return reinterpret_cast<zyn::SceneEntity*>(&entities[i]); }
 
   struct Update {
-    void* entity;
+    zyn::SceneEntity* entity;
     zyn::DrawableSceneUpdate update;
   };
   struct FlagChange {
-    void* entity;
+    zyn::SceneEntity* entity;
     uint32_t set;
     uint32_t clear;
   };
   int entities[64] = {};
   std::vector<zyn::Instance*> created;
-  std::vector<void*> released;
+  std::vector<zyn::SceneEntity*> released;
   std::vector<Update> updates;
   std::vector<FlagChange> flagChanges;
   struct Move {
-    void* entity;
+    zyn::SceneEntity* entity;
     void* cellGroup;  ///< null: the global cell group
   };
   std::vector<Move> moves;
@@ -213,13 +220,14 @@ class FakeHighlights final : public zyn::DrawableHighlights {
  public:
   bool IsHighlightedPlayerPart(zyn::Instance&) override { return highlightedPlayer; }
   bool IsHeldByFirstLocalPlayer(zyn::Instance& instance) override { return &instance == held; }
-  void RegisterOutline(const zyn::IntroRecord& record, zyn::RenderModelInstance* model, void* entity) override {
+  void RegisterOutline(const zyn::IntroRecord& record, zyn::RenderModelInstance* model,
+                       zyn::SceneEntity* entity) override {
     outlines.push_back({&record, model, entity});
   }
   struct Outline {
     const zyn::IntroRecord* record;
     zyn::RenderModelInstance* model;
-    void* entity;
+    zyn::SceneEntity* entity;
   };
   std::vector<Outline> outlines;
   zyn::Instance* held = nullptr;

@@ -24,6 +24,7 @@
 #include "engine/instance/units/UnitRuntime.h"
 #include "engine/world/imf/ImfJobs.h"
 #include "engine/world/imf/ImfModelResources.h"
+#include "engine/world/imf/ImfSceneEntities.h"
 
 namespace test {
 
@@ -185,16 +186,25 @@ class ImfListUnit {
   zyn::UnitData* data_ = nullptr;
 };
 
-class RecordingImfServices final : public zyn::ImfRenderServices {
+class RecordingImfServices final : public zyn::ImfRenderServices, public zyn::ImfSceneEntities {
  public:
   const zyn::ImfModelResourceEntry* FindModelResource(uint32_t key) override {
     auto found = resources.find(key);
     return found != resources.end() ? found->second : nullptr;
   }
-  zyn::ImfSceneEntity* CreateEntity() override { return new Entity(log); }
-  void ReleaseEntity(zyn::ImfSceneEntity* entity) override {
-    log.push_back("entity released");
-    delete entity;
+  // Entities are handles into a table of this fake's own, never followed.
+  zyn::SceneEntity* CreateEntity() override { return reinterpret_cast<zyn::SceneEntity*>(&entities[made++ % 64]); }
+  void ReleaseEntity(zyn::SceneEntity*) override { log.push_back("entity released"); }
+  void SetName(zyn::SceneEntity*, uint32_t word) override { log.push_back("name " + std::to_string(word)); }
+  void SetEnabled(zyn::SceneEntity*, bool enabled) override { log.push_back(enabled ? "enabled" : "disabled"); }
+  void SetDrawable(zyn::SceneEntity*, zyn::IDrawable*) override { log.push_back("drawable"); }
+  void SetModeWord(zyn::SceneEntity*, uint32_t word) override { log.push_back("mode " + std::to_string(word)); }
+  void SetMatrix(zyn::SceneEntity*, const zyn::Matrix& m) override { log.push_back("matrix x " + std::to_string(m.m[3][0])); }
+  void SetCellGroup(zyn::SceneEntity*, void* group) override {
+    log.push_back(group != nullptr ? "cell group" : "no cell group");
+  }
+  void SetUpdateMode(zyn::SceneEntity*, uint32_t a, uint32_t b) override {
+    log.push_back("update " + std::to_string(a) + " " + std::to_string(b));
   }
   void* GlobalCellGroup() override { return &globalCellGroup; }
   zyn::Vector3 ViewCameraPosition() override { return camera; }
@@ -224,26 +234,12 @@ class RecordingImfServices final : public zyn::ImfRenderServices {
   std::vector<std::string> log;
   std::vector<zyn::ImfCollisionInstance*> collisions;
   std::vector<zyn::Vector3> addedAt;  // where each instance stood when the world took it
+  int entities[64] = {};
+  uint32_t made = 0;
 
  private:
-  class Entity final : public zyn::ImfSceneEntity {
-   public:
-    explicit Entity(std::vector<std::string>& log) : log_(log) {}
-    void SetName(uint32_t word) override { log_.push_back("name " + std::to_string(word)); }
-    void SetEnabled(bool enabled) override { log_.push_back(enabled ? "enabled" : "disabled"); }
-    void SetDrawable(zyn::IDrawable*) override { log_.push_back("drawable"); }
-    void SetModeWord(uint32_t word) override { log_.push_back("mode " + std::to_string(word)); }
-    void SetMatrix(const zyn::Matrix& m) override { log_.push_back("matrix x " + std::to_string(m.m[3][0])); }
-    void SetCellGroup(void* group) override { log_.push_back(group != nullptr ? "cell group" : "no cell group"); }
-    void SetUpdateMode(uint32_t a, uint32_t b) override {
-      log_.push_back("update " + std::to_string(a) + " " + std::to_string(b));
-    }
-
-   private:
-    std::vector<std::string>& log_;
-  };
-
   zyn::ScopedService<zyn::ImfRenderServices> use_{zyn::ImfRenderServicesSlot(), *this};
+  zyn::ScopedService<zyn::ImfSceneEntities> useEntities_{zyn::ImfSceneEntitiesSlot(), *this};
 };
 
 }  // namespace test

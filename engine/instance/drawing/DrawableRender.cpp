@@ -39,12 +39,12 @@ class LeastDrawableRenderDevice final : public DrawableRenderDevice {
 
 class LeastDrawableScene final : public DrawableScene {
  public:
-  void* CreateEntity(Instance&, InstanceDrawable&) override { return nullptr; }
-  void ReleaseEntity(void*) override {}
-  void UpdateEntity(void*, const DrawableSceneUpdate&) override {}
-  void SetEntityFlags(void*, uint32_t, uint32_t) override {}
-  void MoveEntityToCellGroup(void*, void*) override {}
-  void MoveEntityToGlobalCellGroup(void*) override {}
+  SceneEntity* CreateEntity(Instance&, InstanceDrawable&) override { return nullptr; }
+  void ReleaseEntity(SceneEntity*) override {}
+  void UpdateEntity(SceneEntity*, const DrawableSceneUpdate&) override {}
+  void SetEntityFlags(SceneEntity*, uint32_t, uint32_t) override {}
+  void MoveEntityToCellGroup(SceneEntity*, void*) override {}
+  void MoveEntityToGlobalCellGroup(SceneEntity*) override {}
 };
 
 class LeastDrawableEffects final : public DrawableEffects {
@@ -57,7 +57,7 @@ class LeastDrawableHighlights final : public DrawableHighlights {
  public:
   bool IsHighlightedPlayerPart(Instance&) override { return false; }
   bool IsHeldByFirstLocalPlayer(Instance&) override { return false; }
-  void RegisterOutline(const IntroRecord&, RenderModelInstance*, void*) override {}
+  void RegisterOutline(const IntroRecord&, RenderModelInstance*, SceneEntity*) override {}
 };
 
 }  // namespace

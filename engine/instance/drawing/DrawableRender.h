@@ -25,6 +25,7 @@ class CommonRenderModel;
 class Instance;
 class InstanceDrawable;
 class RenderTexture;
+class SceneEntity;
 struct GroupRecord;
 struct GroupState;
 struct IntroRecord;
@@ -191,15 +192,15 @@ class DrawableScene {
  public:
   virtual ~DrawableScene() = default;
   /// Creates and places the instance's scene entity for the drawable; null when refused.
-  virtual void* CreateEntity(Instance& instance, InstanceDrawable& drawable) = 0;
+  virtual SceneEntity* CreateEntity(Instance& instance, InstanceDrawable& drawable) = 0;
   /// The instance goes: its entity leaves the scene (the drawable stays the instance's).
-  virtual void ReleaseEntity(void* entity) = 0;
-  virtual void UpdateEntity(void* entity, const DrawableSceneUpdate& update) = 0;
+  virtual void ReleaseEntity(SceneEntity* entity) = 0;
+  virtual void UpdateEntity(SceneEntity* entity, const DrawableSceneUpdate& update) = 0;
   /// Sets, then clears, entity flag bits (0x10: the entity has overlays).
-  virtual void SetEntityFlags(void* entity, uint32_t set, uint32_t clear) = 0;
+  virtual void SetEntityFlags(SceneEntity* entity, uint32_t set, uint32_t clear) = 0;
   /// Moves an entity into a unit's cell group, or into the scene's global one.
-  virtual void MoveEntityToCellGroup(void* entity, void* cellGroup) = 0;
-  virtual void MoveEntityToGlobalCellGroup(void* entity) = 0;
+  virtual void MoveEntityToCellGroup(SceneEntity* entity, void* cellGroup) = 0;
+  virtual void MoveEntityToGlobalCellGroup(SceneEntity* entity) = 0;
 };
 ServiceSlot<DrawableScene>& DrawableSceneSlot();
 
@@ -224,7 +225,7 @@ class DrawableHighlights {
   /// True for the instance the first local player holds.
   virtual bool IsHeldByFirstLocalPlayer(Instance& instance) = 0;
   /// Registers a drawn model with the game renderer's outline service.
-  virtual void RegisterOutline(const IntroRecord& record, RenderModelInstance* model, void* sceneEntity) = 0;
+  virtual void RegisterOutline(const IntroRecord& record, RenderModelInstance* model, SceneEntity* sceneEntity) = 0;
 };
 ServiceSlot<DrawableHighlights>& DrawableHighlightsSlot();
 

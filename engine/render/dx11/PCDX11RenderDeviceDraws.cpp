@@ -22,6 +22,7 @@
 #include "engine/render/dx11/textures/PCDX11RenderTargets.h"
 #include "engine/render/dx11/textures/PCDX11Texture.h"
 #include "engine/render/params/RenderColor.h"
+#include "engine/render/resources/StandInRenderLight.h"
 
 namespace zyn {
 
@@ -115,7 +116,10 @@ RenderResource* PCDX11RenderDevice::CreateWaterSurface(uint32_t, uint32_t, uint3
   return nullptr;
 }
 LightResource* PCDX11RenderDevice::CreateLightResource(const void*) { return nullptr; }
-IRenderLight* PCDX11RenderDevice::CreateRenderLight(const void*) { return nullptr; }
+IRenderLight* PCDX11RenderDevice::CreateRenderLight(const void* lightData) {
+  // The light data is the light resource; the light is a stand-in until lights are drawn.
+  return NewStandInRenderLight(static_cast<LightResource*>(const_cast<void*>(lightData)));
+}
 RenderResource* PCDX11RenderDevice::CreateMatrixState() {
   return new (std::nothrow) PCDX11MatrixState(this, nullptr, PCDX11MatrixArena::Building);
 }

@@ -58,6 +58,8 @@ struct LightResourceParameters {
   float coneAngle = 0.0f;
   /// The near radius of a spot, the inner radius of kinds 3 and 4.
   float innerRadius = 0.0f;
+  /// The light's data says it casts shadows.
+  bool castsShadows = false;
 };
 
 class LightResource {

@@ -213,7 +213,7 @@ struct SceneCellData {
   Ptr32<Ptr32<ScenePortalLink>> linkRecords;
   Ptr32<Ptr32<SceneOccluder>> occluders;
   Ptr32<SceneBspNode> childBsp;
-  uint32_t renderModel;
+  uint32_t renderModel;  ///< the resource id of a loaded render model drawn with the cell; 0: none
 };
 static_assert(sizeof(SceneCellData) == 36);
 

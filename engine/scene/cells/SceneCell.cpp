@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/instance/drawing/DrawableRender.h"
+#include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/resources/RenderSections.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneContents.h"
 #include "engine/scene/cells/SceneCellGroup.h"
 #include "engine/scene/cells/SceneDynamicPortal.h"
+#include "engine/scene/cells/SceneUserObject.h"
 #include "engine/scene/terrain/SceneTerrainLights.h"
 #include "engine/scene/terrain/SharedTerrainContainer.h"
 
@@ -84,7 +88,10 @@ SceneCell::~SceneCell() {
   // A cell without data (the exterior cell) still holds the placements of other groups.
   for (SceneTerrainInstance& record : placed_) record.ReleaseRenderInstance();
   ReleaseLightsAndEntities();
+  SetUserData(nullptr);
 }
+
+void SceneCell::SetUserData(SceneUserObject* object) { SceneUserObject::Exchange(userData_, object); }
 
 bool SceneCell::GetBounds(Vector4* centre, Vector4* halfExtent) const {
   *centre = centre_;
@@ -176,6 +183,9 @@ void SceneCell::AttachData(const SceneCellData* data) {
       Link(exterior);
       exterior->Link(this);
     }
+  }
+  if (data->renderModel != 0 && scene->Device() != nullptr) {
+    renderModel_ = CreateLoadedModelInstance(*scene->Device(), data->renderModel);
   }
   PlaceDataObjects(header);
   for (uint32_t o = 0; o < header.occluderCount; ++o) {
@@ -303,6 +313,10 @@ void SceneCell::ShiftPlacements(const SceneCellGroup* owner, const Vector4& delt
 
 void SceneCell::RemoveChildGroup(SceneCellGroup* group) { RemoveSwapLast(childGroups_, group); }
 
+bool SceneCell::LinksTo(const SceneCell* other) const {
+  return std::find(outgoingLinks_.begin(), outgoingLinks_.end(), other) != outgoingLinks_.end();
+}
+
 bool SceneCell::LeadsInto(const SceneCell* cell) const {
   for (const ScenePortal& portal : portals_) {
     if (portal.open != 0 && portal.targetCell == cell) return true;
@@ -310,7 +324,7 @@ bool SceneCell::LeadsInto(const SceneCell* cell) const {
   for (const SceneDynamicPortal* portal : dynamicPortals_) {
     if (portal->IsOpen() && portal->GetTargetCell() == cell) return true;
   }
-  return ListsLinkedCell(cell) || std::find(outgoingLinks_.begin(), outgoingLinks_.end(), cell) != outgoingLinks_.end();
+  return ListsLinkedCell(cell) || LinksTo(cell);
 }
 
 void SceneCell::SetActive(bool on) {
@@ -348,6 +362,10 @@ void SceneCell::DetachData() {
       Unlink(exterior);
       exterior->Unlink(this);
     }
+  }
+  if (renderModel_ != nullptr) {
+    renderModel_->Release();
+    renderModel_ = nullptr;
   }
   for (uint32_t o = 0; o < header.occluderCount; ++o) {
     const SceneOccluder* occluder = data_->occluders.Get()[o].Get();

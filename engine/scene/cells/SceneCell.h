@@ -24,6 +24,8 @@
 namespace zyn {
 
 class CapturedModel;
+class RenderModelInstance;
+class SceneUserObject;
 class ISceneTerrainCallback;
 class SceneCellGroup;
 class SceneDynamicPortal;
@@ -53,6 +55,12 @@ class SceneCell : public SceneCellContainer {
   const char* GetName() const { return name_; }
   const SceneCellData* GetData() const { return data_; }
   SceneCell* GetParent() const { return parent_; }
+  /// The device's instance of the render model the data names, or null.
+  RenderModelInstance* GetRenderModelInstance() const { return renderModel_; }
+  /// Game code's object on the cell: the cell holds a use of it until it is replaced or the
+  /// cell goes.
+  void SetUserData(SceneUserObject* object);
+  SceneUserObject* GetUserData() const { return userData_; }
   /// Whether the cell has bounds; writes its centre and half extent.
   bool GetBounds(Vector4* centre, Vector4* halfExtent) const;
   uint32_t GetBinCount() const { return static_cast<uint32_t>(bins_.size()); }
@@ -103,6 +111,8 @@ class SceneCell : public SceneCellContainer {
   /// enter an active `other` are updated, or queued while the scene's links are dirty.
   void Link(SceneCell* other);
   void Unlink(SceneCell* other);
+  /// Whether an outgoing link leads to `other`.
+  bool LinksTo(const SceneCell* other) const;
   /// Stores the flag; a change relights the cell's lights and, when it opens, the lights of
   /// every cell with an open portal, a linked-cell entry or a link into it (at most 512).
   void SetActive(bool on);
@@ -227,6 +237,8 @@ class SceneCell : public SceneCellContainer {
   const char* name_ = "Cell";
   std::vector<SceneLight*> lights_;
   std::vector<SceneCellLightRecord> lightRecords_;
+  RenderModelInstance* renderModel_ = nullptr;
+  SceneUserObject* userData_ = nullptr;
 };
 
 }  // namespace zyn

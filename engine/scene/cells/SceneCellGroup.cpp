@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/cells/SceneCell.h"
+#include "engine/scene/cells/SceneUserObject.h"
+#include "engine/scene/entities/SceneEntity.h"
 #include "engine/scene/terrain/IMFRefSharedTerrainData.h"
 #include "engine/scene/culling/BasicCullingVolume.h"
 #include "engine/scene/culling/OrientedBox.h"
@@ -63,6 +67,14 @@ SceneCellGroup::~SceneCellGroup() {
   // Entities and lights that were linked into the cells that went are linked again, unless
   // a rebuild was pending anyway.
   if (!wasDirty) scene_->RebuildLinks(false);
+  SetUserData(nullptr);
+}
+
+void SceneCellGroup::SetUserData(SceneUserObject* object) { SceneUserObject::Exchange(userData_, object); }
+
+void SceneCellGroup::SetLightVectors(const Vector4 (&vectors)[kLightVectorCount], float scale) {
+  std::copy(std::begin(vectors), std::end(vectors), lightVectors_);
+  lightVectorScale_ = scale;
 }
 
 SceneCell* SceneCellGroup::ExteriorCell() const {
@@ -83,6 +95,19 @@ void SceneCellGroup::SetParentCell(SceneCell* cell) {
   if (cell != nullptr) {
     cell->AddChildGroup(this);
     ListSharedInstancesUnder(cell);
+    EvictEntitiesWithin(cell);
+  }
+}
+
+void SceneCellGroup::EvictEntitiesWithin(SceneCell* parent) {
+  for (uint32_t b = 0; b < parent->GetBinCount(); ++b) {
+    SceneCellBin& bin = parent->GetBin(b);
+    const std::vector<SceneEntity*> listed = bin.entities;  // the bin reorders as entities leave
+    for (SceneEntity* entity : listed) {
+      if (IsVolumeInVoid(entity->WorldBounds())) continue;
+      bin.RemoveEntity(entity);
+      entity->ForgetBin(&bin);
+    }
   }
 }
 
@@ -174,6 +199,14 @@ uint32_t SceneCellGroup::GetCellsFromVolume(const BasicCullingVolume& volume, Sc
   uint32_t count = 0;
   GetCellsFromVolume(volume, out, &count, max, skipChildGroups);
   return std::min(max, count);
+}
+
+uint32_t SceneCellGroup::GetCellsInSphere(SceneCell** out, uint32_t max, const Vector4& centre, float radius,
+                                          bool skipChildGroups) {
+  BasicCullingVolume sphere;
+  sphere.sphere = {centre.x, centre.y, centre.z, radius};
+  sphere.kind = kVolumeSphere;
+  return GetCellsFromVolume(sphere, out, max, skipChildGroups);
 }
 
 bool SceneCellGroup::GetBoundsVolume(BasicCullingVolume* out) const {

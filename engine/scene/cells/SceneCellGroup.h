@@ -21,6 +21,7 @@ namespace zyn {
 class IMFRefSharedTerrainData;
 class Scene;
 class SceneCell;
+class SceneUserObject;
 class SharedTerrainContainer;
 
 class SceneCellGroup : public SceneCellContainer {
@@ -72,6 +73,8 @@ class SceneCellGroup : public SceneCellContainer {
   using SceneCellContainer::GetCellsFromVolume;
   /// The cells the volume reaches, at most `max` of them written to out.
   uint32_t GetCellsFromVolume(const BasicCullingVolume& volume, SceneCell** out, uint32_t max, bool skipChildGroups);
+  /// The cells the sphere reaches, at most `max` of them written to out.
+  uint32_t GetCellsInSphere(SceneCell** out, uint32_t max, const Vector4& centre, float radius, bool skipChildGroups);
   /// The cell named in the name table's search tree, or null.
   SceneCell* FindCellByName(const char* name) const;
   /// The text of name-table entry `index` (entry 0: the group's own name), or null.
@@ -80,9 +83,32 @@ class SceneCellGroup : public SceneCellContainer {
   void ShiftOrigin(const Vector4& delta);
   const Vector4& GetOrigin() const { return origin_; }
 
+  /// A tag and a float that game code keeps with the group (the float is read, not copied).
+  void SetTaggedFloat(int32_t tag, const float* value) {
+    tag_ = tag;
+    taggedFloat_ = value;
+  }
+  /// The tag; writes the float, or 0 without one.
+  int32_t GetTaggedFloat(float* out) const {
+    *out = taggedFloat_ != nullptr ? *taggedFloat_ : 0.0f;
+    return tag_;
+  }
+  /// Game code's object on the group: the group holds a use of it until it is replaced or
+  /// the group goes.
+  void SetUserData(SceneUserObject* object);
+  SceneUserObject* GetUserData() const { return userData_; }
+
+  /// The light vectors of the group's environment and their scale, kept for game code.
+  static constexpr uint32_t kLightVectorCount = 9;
+  void SetLightVectors(const Vector4 (&vectors)[kLightVectorCount], float scale);
+  const Vector4* GetLightVectors() const { return lightVectors_; }
+  float GetLightVectorScale() const { return lightVectorScale_; }
+
   /// Hangs the group beneath the cell (a cell of another group), or takes it down with null.
   /// A cell of this group, or of a group hung beneath it, is refused: queries that enter
   /// child groups would go round for ever.
+  /// Entities of the cell's bins that lie wholly within this group leave those bins, so
+  /// that their next placement finds the group's own.
   void SetParentCell(SceneCell* cell);
   SceneCell* GetParentCell() const { return parent_; }
 
@@ -113,6 +139,8 @@ class SceneCellGroup : public SceneCellContainer {
   void CreateSharedTerrainData();
   /// Lists the own shared instances in the cells of the parent cell's group they touch.
   void ListSharedInstancesUnder(SceneCell* parent);
+  /// Takes out of the parent's bins the entities whose bounds lie within this group's cells.
+  void EvictEntitiesWithin(SceneCell* parent);
   void ShiftSharedInstances(const Vector4& delta);
   void DestroySharedTerrain();
   /// Adds (or removes) the instance placements of every cell that takes its transform
@@ -132,6 +160,11 @@ class SceneCellGroup : public SceneCellContainer {
   const char* name_ = "CellGroup";
   std::unique_ptr<SharedTerrainContainer> sharedTerrain_;
   std::vector<IMFRefSharedTerrainData*> terrainGroups_;
+  int32_t tag_ = 0;
+  const float* taggedFloat_ = nullptr;
+  SceneUserObject* userData_ = nullptr;
+  Vector4 lightVectors_[kLightVectorCount] = {};
+  float lightVectorScale_ = 0.0f;
 };
 
 /// Names compare up to a terminating zero or a colon, whichever comes first.

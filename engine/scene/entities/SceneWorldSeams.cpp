@@ -16,8 +16,6 @@ namespace {
 /// The light mode of instance drawables: they take the dynamic lights that reach them.
 constexpr int32_t kLitByDynamicLights = 0;
 
-SceneEntity* EntityOf(void* entity) { return static_cast<SceneEntity*>(entity); }
-
 /// A light resource made from a world light's description: the parameters the scene reads.
 class DescribedLightResource final : public LightResource {
  public:
@@ -33,9 +31,19 @@ class DescribedLightResource final : public LightResource {
   LightResourceParameters parameters_;
 };
 
+/// The entity goes without its drawable, which its owner keeps and gives up itself.
+void ReleaseKeepingDrawable(SceneEntity* entity) {
+  SceneEntityUpdate update;
+  update.flags = SceneEntityUpdate::kEnabled | SceneEntityUpdate::kDrawable;
+  update.enabled = false;
+  entity->Update(update);
+  entity->Release();
+}
+
 }  // namespace
 
-void* SceneDrawables::CreateEntity(Instance& instance, InstanceDrawable& drawable) {
+
+SceneEntity* SceneDrawables::CreateEntity(Instance& instance, InstanceDrawable& drawable) {
   SceneEntity* entity = scene_.CreateEntity();
   if (entity == nullptr) return nullptr;
   SceneEntityUpdate update;
@@ -47,17 +55,9 @@ void* SceneDrawables::CreateEntity(Instance& instance, InstanceDrawable& drawabl
   return entity;
 }
 
-void SceneDrawables::ReleaseEntity(void* entity) {
-  SceneEntity* sceneEntity = EntityOf(entity);
-  // The drawable is the instance's component: the entity must not give it up.
-  SceneEntityUpdate update;
-  update.flags = SceneEntityUpdate::kEnabled | SceneEntityUpdate::kDrawable;
-  update.enabled = false;
-  sceneEntity->Update(update);
-  sceneEntity->Release();
-}
+void SceneDrawables::ReleaseEntity(SceneEntity* entity) { ReleaseKeepingDrawable(entity); }
 
-void SceneDrawables::UpdateEntity(void* entity, const DrawableSceneUpdate& update) {
+void SceneDrawables::UpdateEntity(SceneEntity* entity, const DrawableSceneUpdate& update) {
   SceneEntityUpdate change;
   if ((update.flags & DrawableSceneUpdate::kHasVisibility) != 0) {
     change.flags |= SceneEntityUpdate::kEnabled;
@@ -69,18 +69,54 @@ void SceneDrawables::UpdateEntity(void* entity, const DrawableSceneUpdate& updat
   }
   if ((update.flags & DrawableSceneUpdate::kAnimationChanged) != 0) change.flags |= SceneEntityUpdate::kRefreshBounds;
   if ((update.flags & DrawableSceneUpdate::kVisibilityChanged) != 0) change.flags |= SceneEntityUpdate::kRefreshFlags;
-  if (change.flags != 0) EntityOf(entity)->Update(change);
+  if (change.flags != 0) entity->Update(change);
 }
 
-void SceneDrawables::SetEntityFlags(void* entity, uint32_t set, uint32_t clear) { EntityOf(entity)->SetFlags(set, clear); }
+void SceneDrawables::SetEntityFlags(SceneEntity* entity, uint32_t set, uint32_t clear) { entity->SetFlags(set, clear); }
 
-void SceneDrawables::MoveEntityToCellGroup(void* entity, void* cellGroup) {
-  EntityOf(entity)->SetHomeGroup(static_cast<SceneCellGroup*>(cellGroup));
+void SceneDrawables::MoveEntityToCellGroup(SceneEntity* entity, void* cellGroup) {
+  entity->SetHomeGroup(static_cast<SceneCellGroup*>(cellGroup));
 }
 
-void SceneDrawables::MoveEntityToGlobalCellGroup(void* entity) {
-  EntityOf(entity)->SetHomeGroup(scene_.GetCellGroup(SceneCellGroup::kGlobalGroup));
+void SceneDrawables::MoveEntityToGlobalCellGroup(SceneEntity* entity) {
+  entity->SetHomeGroup(scene_.GetCellGroup(SceneCellGroup::kGlobalGroup));
 }
+
+SceneEntity* SceneImfEntities::CreateEntity() { return scene_.CreateEntity(); }
+
+void SceneImfEntities::ReleaseEntity(SceneEntity* entity) {
+  if (entity != nullptr) ReleaseKeepingDrawable(entity);
+}
+
+void SceneImfEntities::SetName(SceneEntity* entity, uint32_t nameWord) {
+  if (entity != nullptr) entity->SetUserValue(nameWord);
+}
+
+void SceneImfEntities::SetEnabled(SceneEntity* entity, bool enabled) {
+  if (entity != nullptr) entity->SetEnabled(enabled);
+}
+
+void SceneImfEntities::SetDrawable(SceneEntity* entity, IDrawable* drawable) {
+  if (entity != nullptr) entity->SetDrawable(drawable);
+}
+
+void SceneImfEntities::SetModeWord(SceneEntity* entity, uint32_t word) {
+  if (entity != nullptr) entity->SetFlags(word, ~0u);
+}
+
+void SceneImfEntities::SetMatrix(SceneEntity* entity, const Matrix& matrix) {
+  if (entity != nullptr) entity->SetMatrix(matrix);
+}
+
+void SceneImfEntities::SetCellGroup(SceneEntity* entity, void* cellGroup) {
+  if (entity != nullptr) entity->SetHomeGroup(static_cast<SceneCellGroup*>(cellGroup));
+}
+
+void SceneImfEntities::SetUpdateMode(SceneEntity* entity, uint32_t first, uint32_t) {
+  if (entity != nullptr) entity->SetLightMode(static_cast<int32_t>(first));
+}
+
+void* SceneImfEntities::GlobalCellGroup() { return scene_.GetCellGroup(SceneCellGroup::kGlobalGroup); }
 
 ISceneLight* SceneLights::CreateSceneLight(const LightDescription& description, LightRecord&) {
   return scene_.CreateSceneLight(new DescribedLightResource(description));

@@ -1,12 +1,13 @@
 #pragma once
 // The scene's answers to what the world asks of it: instance drawables as scene entities
-// (DrawableScene) and the world's lights as scene lights (LightScene). The world's scene
-// installs both at start-up.
+// (DrawableScene), the entities of placed level geometry (ImfSceneEntities) and the world's
+// lights as scene lights (LightScene). The world's scene installs them at start-up.
 //
 //   zyn::SceneDrawables drawables(scene);
 //   zyn::DrawableSceneSlot().Install(drawables);
 
 #include "engine/instance/drawing/DrawableRender.h"
+#include "engine/world/imf/ImfSceneEntities.h"
 #include "engine/world/lights/LightScene.h"
 
 namespace zyn {
@@ -18,12 +19,32 @@ class Scene;
 class SceneDrawables final : public DrawableScene {
  public:
   explicit SceneDrawables(Scene& scene) : scene_(scene) {}
-  void* CreateEntity(Instance& instance, InstanceDrawable& drawable) override;
-  void ReleaseEntity(void* entity) override;
-  void UpdateEntity(void* entity, const DrawableSceneUpdate& update) override;
-  void SetEntityFlags(void* entity, uint32_t set, uint32_t clear) override;
-  void MoveEntityToCellGroup(void* entity, void* cellGroup) override;
-  void MoveEntityToGlobalCellGroup(void* entity) override;
+  SceneEntity* CreateEntity(Instance& instance, InstanceDrawable& drawable) override;
+  void ReleaseEntity(SceneEntity* entity) override;
+  void UpdateEntity(SceneEntity* entity, const DrawableSceneUpdate& update) override;
+  void SetEntityFlags(SceneEntity* entity, uint32_t set, uint32_t clear) override;
+  void MoveEntityToCellGroup(SceneEntity* entity, void* cellGroup) override;
+  void MoveEntityToGlobalCellGroup(SceneEntity* entity) override;
+
+ private:
+  Scene& scene_;
+};
+
+/// The entities of IMF drawables: the record's name word is the entity's user value, the mode
+/// word its flags and the update mode's first word its light mode.
+class SceneImfEntities final : public ImfSceneEntities {
+ public:
+  explicit SceneImfEntities(Scene& scene) : scene_(scene) {}
+  SceneEntity* CreateEntity() override;
+  void ReleaseEntity(SceneEntity* entity) override;
+  void SetName(SceneEntity* entity, uint32_t nameWord) override;
+  void SetEnabled(SceneEntity* entity, bool enabled) override;
+  void SetDrawable(SceneEntity* entity, IDrawable* drawable) override;
+  void SetModeWord(SceneEntity* entity, uint32_t word) override;
+  void SetMatrix(SceneEntity* entity, const Matrix& matrix) override;
+  void SetCellGroup(SceneEntity* entity, void* cellGroup) override;
+  void SetUpdateMode(SceneEntity* entity, uint32_t first, uint32_t second) override;
+  void* GlobalCellGroup() override;
 
  private:
   Scene& scene_;

@@ -75,18 +75,37 @@ bool ViewVolume::InsertOccluder(ViewVolumeNode* node, const ConvexPolygon& silho
   if ((former & (ViewVolumeNode::kBlocked | ViewVolumeNode::kOccluder)) == ViewVolumeNode::kBlocked) return false;
   const ConvexPolygon* part = &silhouette;
   VALLORN_SPLIT_PARTS(silhouette, hidden, seen);
+  bool changed = false;
   if ((former & ViewVolumeNode::kOccluder) != 0) {
     // What lies on the inner side of the old occluder is hidden already; the rest is carved.
     SplitConvexPolygon(silhouette, node->plane, false, &hidden, &seen);
-    if (seen.count == 0) return false;
+    // Portals into a subcell look past an old subcell occluder into the leaf's inner
+    // subtree, where an occluder that is not one still blocks them.
+    if (hidden.count != 0 && (former & ViewVolumeNode::kSubcell) != 0 && !subcell) {
+      if (node->inner == nullptr) {
+        node->inner = AllocNode();
+        node->inner->flags = ViewVolumeNode::kLeaf;
+        node->inner->plane = node->plane;
+      }
+      changed = InsertOccluder(node->inner, hidden, BoundsOfPolygon(hidden), plane, false);
+    }
+    if (seen.count == 0) return changed;
     part = &seen;
   }
   const Plane formerPlane = node->plane;
+  const ViewVolumeNode* formerSubtree = (former & ViewVolumeNode::kSubcell) != 0 ? node->inner : nullptr;
   ViewVolumeNode* cone = BuildEdgeCone(node, *part);
-  // The sides of the cone keep what the leaf was: visible, or blocked behind its own occluder.
+  Matrix identity;
+  identity.SetIdentity();
+  // The sides of the cone keep what the leaf was: visible, or blocked behind its own occluder
+  // with each its own copy of the subtree that subcell portals look into.
   for (ViewVolumeNode* walk = node; walk != cone; walk = walk->inner) {
     walk->outer->flags = (former & ~ViewVolumeNode::kFilled) | ViewVolumeNode::kLeaf;
     walk->outer->plane = formerPlane;
+    if (formerSubtree != nullptr) {
+      walk->outer->inner = AllocNode();
+      CopyTransformedSubtree(walk->outer->inner, formerSubtree, identity);
+    }
   }
   cone->flags = kOccluderLeaf | (subcell ? ViewVolumeNode::kSubcell : 0u);
   cone->plane = plane;
@@ -96,6 +115,9 @@ bool ViewVolume::InsertOccluder(ViewVolumeNode* node, const ConvexPolygon& silho
     cone->inner = AllocNode();
     cone->inner->flags = kOccluderLeaf;
     cone->inner->plane = formerPlane;
+  } else if (subcell && formerSubtree != nullptr) {
+    cone->inner = AllocNode();
+    CopyTransformedSubtree(cone->inner, formerSubtree, identity);
   }
   return true;
 }
@@ -178,7 +200,14 @@ void ViewVolume::CopyTransformedSubtree(ViewVolumeNode* destination, const ViewV
     if (!source->IsLeaf() || (source->flags & ViewVolumeNode::kOccluder) != 0) {
       Plane::Transform(&destination->plane, matrix);
     }
-    if (source->IsLeaf()) return;
+    if (source->IsLeaf()) {
+      // A subcell occluder's subtree is the copy's own, never the source's nodes.
+      if (source->inner != nullptr) {
+        destination->inner = AllocNode();
+        CopyTransformedSubtree(destination->inner, source->inner, matrix);
+      }
+      return;
+    }
     destination->inner = AllocNode();
     CopyTransformedSubtree(destination->inner, source->inner, matrix);
     destination->outer = AllocNode();

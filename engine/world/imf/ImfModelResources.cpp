@@ -6,9 +6,6 @@ namespace {
 class LeastImfRenderServices final : public ImfRenderServices {
  public:
   const ImfModelResourceEntry* FindModelResource(uint32_t) override { return nullptr; }
-  ImfSceneEntity* CreateEntity() override { return new Entity; }
-  void ReleaseEntity(ImfSceneEntity* entity) override { delete entity; }
-  void* GlobalCellGroup() override { return nullptr; }
   Vector3 ViewCameraPosition() override { return {}; }
   float ViewLodFactor() override { return 1.0f; }
   float ScaleLodDistance(float distance, float, uint8_t) override { return distance; }
@@ -19,18 +16,6 @@ class LeastImfRenderServices final : public ImfRenderServices {
   int32_t UnitCollisionMaterial(const StreamUnit&, uint32_t) override { return -1; }
   void AddCollision(ImfCollisionInstance&) override {}
   void RemoveCollision(ImfCollisionInstance&) override {}
-
- private:
-  class Entity final : public ImfSceneEntity {
-   public:
-    void SetName(uint32_t) override {}
-    void SetEnabled(bool) override {}
-    void SetDrawable(IDrawable*) override {}
-    void SetModeWord(uint32_t) override {}
-    void SetMatrix(const Matrix&) override {}
-    void SetCellGroup(void*) override {}
-    void SetUpdateMode(uint32_t, uint32_t) override {}
-  };
 };
 
 }  // namespace

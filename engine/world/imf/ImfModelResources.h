@@ -1,7 +1,6 @@
 #pragma once
 // The model resource entries placed level geometry (IMF records) draws and collides with,
-// as the shader library section keeps them, and what IMF drawables need of the scene, the
-// view, the vision mode, the physics world and the unit's conditions. The render and
+// as the shader library section keeps them, and what IMF drawables need of the view, the vision mode, the physics world and the unit's conditions. The render and
 // physics layers install the real services; the least ones know no model resources, so no
 // IMF drawable is made.
 //
@@ -17,7 +16,6 @@
 
 namespace zyn {
 
-class IDrawable;
 struct StreamUnit;
 
 /// A LOD entry: the distances of its fade in and fade out.
@@ -59,19 +57,6 @@ static_assert(sizeof(ImfModelResourceEntry) == 132);
 static_assert(offsetof(ImfModelResourceEntry, fixedKind) == 25 && offsetof(ImfModelResourceEntry, centre) == 32);
 static_assert(offsetof(ImfModelResourceEntry, lods) == 48 && offsetof(ImfModelResourceEntry, lodMode) == 129);
 
-/// A scene entity of an IMF drawable.
-class ImfSceneEntity {
- public:
-  virtual ~ImfSceneEntity() = default;
-  virtual void SetName(uint32_t nameWord) = 0;
-  virtual void SetEnabled(bool enabled) = 0;
-  virtual void SetDrawable(IDrawable* drawable) = 0;
-  virtual void SetModeWord(uint32_t word) = 0;
-  virtual void SetMatrix(const Matrix& matrix) = 0;
-  virtual void SetCellGroup(void* cellGroup) = 0;
-  virtual void SetUpdateMode(uint32_t first, uint32_t second) = 0;
-};
-
 /// A collision instance of an IMF record, added to the physics world.
 struct ImfCollisionInstance {
   static constexpr uint32_t kMirrored = 0x1;
@@ -88,11 +73,6 @@ class ImfRenderServices {
   virtual ~ImfRenderServices() = default;
   /// The shader library section's entry of a model key, or null.
   virtual const ImfModelResourceEntry* FindModelResource(uint32_t modelKey) = 0;
-  /// A new scene entity; never null. Released with ReleaseEntity.
-  virtual ImfSceneEntity* CreateEntity() = 0;
-  virtual void ReleaseEntity(ImfSceneEntity* entity) = 0;
-  /// The scene's global cell group.
-  virtual void* GlobalCellGroup() = 0;
   /// The view's camera position and LOD factor; the render core's LOD distance scaling.
   virtual Vector3 ViewCameraPosition() = 0;
   virtual float ViewLodFactor() = 0;

@@ -8,6 +8,7 @@
 #include "engine/instance/units/UnitRuntime.h"
 #include "engine/world/imf/ImfModelResources.h"
 #include "engine/world/imf/ImfRecords.h"
+#include "engine/world/imf/ImfSceneEntities.h"
 
 namespace zyn {
 namespace {
@@ -52,23 +53,23 @@ IMFObjectDrawable::IMFObjectDrawable(UnitImfRecord& record, StreamUnit& unit, co
   if ((record.flags & UnitImfRecord::kKeepsDrawableFlag) == 0) flags_ &= ~kKeepsFlagBit1;
   matrix_ = CopyMatrix(record.matrix);
 
-  ImfRenderServices& services = GetImfRenderServices();
-  entity_ = services.CreateEntity();
-  entity_->SetName(record.nameWord);
-  entity_->SetEnabled(false);
-  entity_->SetDrawable(this);
-  entity_->SetModeWord(0);
+  ImfSceneEntities& scene = ImfSceneEntitiesSlot().Get();
+  entity_ = scene.CreateEntity();
+  scene.SetName(entity_, record.nameWord);
+  scene.SetEnabled(entity_, false);
+  scene.SetDrawable(entity_, this);
+  scene.SetModeWord(entity_, 0);
   Matrix placed = record.override != nullptr ? CopyMatrix(record.override->matrix) : matrix_;
   if (const StoredVector* origin = GetUnitOrigin(unit)) {
     placed.m[3][0] += origin->x;
     placed.m[3][1] += origin->y;
     placed.m[3][2] += origin->z;
   }
-  entity_->SetMatrix(placed);
-  entity_->SetCellGroup((record.flags & UnitImfRecord::kGlobalCellGroup) != 0 ? services.GlobalCellGroup()
-                                                                              : unit.cellGroup);
-  entity_->SetUpdateMode(kEntityUpdateMode, 0);
-  entity_->SetEnabled(true);
+  scene.SetMatrix(entity_, placed);
+  scene.SetCellGroup(entity_, (record.flags & UnitImfRecord::kGlobalCellGroup) != 0 ? scene.GlobalCellGroup()
+                                                                                   : unit.cellGroup);
+  scene.SetUpdateMode(entity_, kEntityUpdateMode, 0);
+  scene.SetEnabled(entity_, true);
 }
 
 IMFObjectDrawable::~IMFObjectDrawable() {
@@ -174,7 +175,7 @@ void ReleaseImfObjectDrawable(UnitImfRecord& record, StreamUnit&) {
   IMFObjectDrawable* drawable = GetImfObjectDrawable(record);
   if (drawable == nullptr) return;
   record.loadedModel = nullptr;
-  GetImfRenderServices().ReleaseEntity(drawable->Entity());
+  ImfSceneEntitiesSlot().Get().ReleaseEntity(drawable->Entity());
   drawable->Release();
   --DrawableCount();
 }

@@ -16,7 +16,7 @@
 
 namespace zyn {
 
-class ImfSceneEntity;
+class SceneEntity;
 class IMFObjectDrawable;
 struct ImfModelResourceEntry;
 struct StreamUnit;
@@ -51,7 +51,7 @@ class IMFObjectDrawable final : public RMIDrawableBase {
   /// The render model set up again; with `full` also the flags and the record's matrix.
   void Refresh(bool full);
 
-  ImfSceneEntity* Entity() const { return entity_; }
+  SceneEntity* Entity() const { return entity_; }
   const Matrix& KeptMatrix() const { return matrix_; }
   uint32_t Flags() const { return flags_; }
 
@@ -60,7 +60,7 @@ class IMFObjectDrawable final : public RMIDrawableBase {
   Matrix matrix_;
   const ImfModelResourceEntry* resource_;
   UnitImfRecord* record_;
-  ImfSceneEntity* entity_ = nullptr;
+  SceneEntity* entity_ = nullptr;
   StreamUnit* unit_;
   uint32_t flags_ = ~0u;
 };

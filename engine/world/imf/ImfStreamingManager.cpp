@@ -11,6 +11,7 @@
 #include "engine/world/imf/ImfModelResources.h"
 #include "engine/world/imf/ImfObjectDrawable.h"
 #include "engine/world/imf/ImfRecords.h"
+#include "engine/world/imf/ImfSceneEntities.h"
 #include "engine/world/imf/ImfTreeLinks.h"
 #include "engine/world/units/UnitActivationManager.h"
 
@@ -221,7 +222,7 @@ void ImfStreamingManager::StreamUnitPart(StreamUnit& unit, int32_t part, bool ac
       if (activate && record->modelRequest == nullptr) RequestModel(*record, unit);
       if (!activate && record->modelRequest != nullptr) ReleaseModel(*record, unit);
     } else if (UnitRuntime::TestBit(runtime->imfKind2, i)) {
-      if (IMFObjectDrawable* drawable = GetImfObjectDrawable(*record)) drawable->Entity()->SetEnabled(activate);
+      if (IMFObjectDrawable* drawable = GetImfObjectDrawable(*record)) ImfSceneEntitiesSlot().Get().SetEnabled(drawable->Entity(), activate);
     }
   }
 }

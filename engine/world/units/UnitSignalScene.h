@@ -1,8 +1,8 @@
 #pragma once
 // What the unit signals need of the scene: the cell links of a unit's cell group, the
 // static portals made from a link's corners, and the dynamic joins between two cell links.
-// Portals and cell links are the scene's objects, opaque here. Until the scene lands, the
-// least scene finds no cell links, so units meet at their signals but no scene link is made.
+// Portals and cell links are the scene's objects, opaque here. Without a scene installed,
+// the least scene finds no cell links, so units meet at their signals but no scene link is made.
 //
 //   zyn::ScopedService<zyn::UnitSignalScene> use(zyn::UnitSignalSceneSlot(), fake);
 

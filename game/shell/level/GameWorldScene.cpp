@@ -3,6 +3,7 @@
 #include "engine/scene/IScene.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneUnitCellGroups.h"
+#include "engine/scene/SceneUnitSignals.h"
 #include "engine/scene/entities/SceneEntityCounts.h"
 #include "engine/scene/entities/SceneWorldSeams.h"
 #include "engine/world/WorldScene.h"
@@ -24,11 +25,15 @@ class GameWorldScene final : public WorldScene {
       units_ = new SceneUnitCellGroups(scene_);
       drawables_ = new SceneDrawables(*scene_);
       lights_ = new SceneLights(*scene_);
+      signals_ = new SceneUnitSignals();
+      imfEntities_ = new SceneImfEntities(*scene_);
     }
     SceneSlot().Install(*scene_);
     UnitCellGroupSceneSlot().Install(*units_);
     DrawableSceneSlot().Install(*drawables_);
     LightSceneSlot().Install(*lights_);
+    UnitSignalSceneSlot().Install(*signals_);
+    ImfSceneEntitiesSlot().Install(*imfEntities_);
     return true;
   }
   void LogSummary() const {
@@ -45,6 +50,8 @@ class GameWorldScene final : public WorldScene {
   SceneUnitCellGroups* units_ = nullptr;
   SceneDrawables* drawables_ = nullptr;
   SceneLights* lights_ = nullptr;
+  SceneUnitSignals* signals_ = nullptr;
+  SceneImfEntities* imfEntities_ = nullptr;
 };
 
 GameWorldScene& TheGameWorldScene() {

@@ -16,7 +16,11 @@
 #include "engine/instance/units/UnitDataCheck.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/cells/SceneCell.h"
+#include "engine/scene/SceneUnitSignals.h"
 #include "engine/scene/cells/SceneCellGroup.h"
+#include "engine/scene/cells/SceneDynamicPortal.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "engine/world/streaming/CellGroupUserData.h"
 #include "tools/packer/PackToolConverters.h"
 
 namespace {
@@ -124,6 +128,26 @@ TEST_F(SceneUnitCellGroupsTest, TheOriginMovesTheGroupToTheUnitsOffset) {
   EXPECT_EQ(group->FindCell({100, 10, 4, 0}), scene.FindCellById(101));
 }
 
+TEST_F(SceneUnitCellGroupsTest, TheGroupHoldsTheUnitsRecordAndItsLightVectors) {
+  auto* group = static_cast<zyn::SceneCellGroup*>(units.CreateCellGroup(harbour.data(), harbour.size));
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(zyn::UnitRecordOf(group), nullptr);
+  zyn::StreamUnit unit;
+  zyn::CellGroupUserData record(unit);
+  units.SetUserData(group, &record);
+  EXPECT_EQ(zyn::UnitRecordOf(group), &record);
+  EXPECT_EQ(zyn::UnitRecordOf(scene.GetCellGroup(zyn::SceneCellGroup::kGlobalGroup)), nullptr);
+  zyn::Vector4 vectors[zyn::UnitCellGroupScene::kLightVectorCount] = {};
+  vectors[4] = {0, 0, 1, 0};
+  units.SetLightVectors(group, vectors, 2.0f);
+  EXPECT_EQ(group->GetLightVectors()[4].z, 1.0f);
+  EXPECT_EQ(group->GetLightVectorScale(), 2.0f);
+  units.SetUserData(group, nullptr);
+  EXPECT_EQ(zyn::UnitRecordOf(group), nullptr) << "the wrapper went with its last use";
+  units.SetUserData(group, &record);
+  units.ReleaseCellGroup(group);  // the group lets its use of the wrapper go
+}
+
 TEST_F(SceneUnitCellGroupsTest, AUnitWithoutARecordOrWithAFaultyOneGetsNoGroup) {
   PlacedUnit plain{"id 12\n"};
   EXPECT_EQ(plain.data().cellGroupRecord.Get(), nullptr);
@@ -136,6 +160,99 @@ TEST_F(SceneUnitCellGroupsTest, AUnitWithoutARecordOrWithAFaultyOneGetsNoGroup) 
   EXPECT_EQ(units.Attached(), 0u);
   EXPECT_EQ(scene.GetCellGroupCount(), 2u);
   ASSERT_NE(units.CreateCellGroup(harbour.data(), harbour.size), nullptr) << "a refused record is untouched";
+}
+
+/// Two units in the scene as the world registers them: their groups hold their records.
+class SceneUnitSignalsTest : public SceneUnitCellGroupsTest {
+ protected:
+  void SetUp() override {
+    harbourUnit.cellGroup = units.CreateCellGroup(harbour.data(), harbour.size);
+    northUnit.cellGroup = units.CreateCellGroup(north.data(), north.size);
+    ASSERT_NE(harbourUnit.cellGroup, nullptr);
+    ASSERT_NE(northUnit.cellGroup, nullptr);
+    units.SetUserData(harbourUnit.cellGroup, &harbourRecord);
+    units.SetUserData(northUnit.cellGroup, &northRecord);
+  }
+  zyn::SceneCell* Seawall() { return scene.FindCellById(102); }
+  zyn::SceneCell* Pier() { return scene.FindCellById(111); }
+
+  zyn::StreamUnit harbourUnit;
+  zyn::StreamUnit northUnit;
+  zyn::CellGroupUserData harbourRecord{harbourUnit};
+  zyn::CellGroupUserData northRecord{northUnit};
+  zyn::SceneUnitSignals signals;
+};
+
+TEST_F(SceneUnitSignalsTest, ACellLinkIsTheUnitsCellNearestTheCentreWithinTheRadius) {
+  struct Case {
+    const char* what;
+    zyn::StreamUnit* unit;
+    zyn::Vector3 centre;
+    float radius;
+    zyn::SceneCell* found;
+  };
+  zyn::StreamUnit child;
+  child.parent = &harbourUnit;
+  zyn::StreamUnit groupless;
+  for (const Case& c : {Case{"on the boundary of its two cells: the first", &harbourUnit, {0, 30, 4, 0}, 1, scene.FindCellById(101)},
+                        Case{"inside the seawall", &harbourUnit, {0, 60, 4, 0}, 1, Seawall()},
+                        Case{"the neighbour's side of the signal", &northUnit, {0, 70, 4, 0}, 1, Pier()},
+                        Case{"10 beyond the seawall, radius 5", &harbourUnit, {0, 80, 4, 0}, 5, nullptr},
+                        Case{"10 beyond the seawall, radius 12", &harbourUnit, {0, 80, 4, 0}, 12, Seawall()},
+                        Case{"a unit in another's frame asks its parent's group", &child, {0, 60, 4, 0}, 1, Seawall()},
+                        Case{"a unit without a group", &groupless, {0, 60, 4, 0}, 100, nullptr}}) {
+    EXPECT_EQ(signals.FindCellLink(*c.unit, c.centre, c.radius), c.found) << c.what;
+  }
+}
+
+TEST_F(SceneUnitSignalsTest, ASignalPortalFacesItsCellAndOpensIntoTheNeighbourOnceConnectedAndEnabled) {
+  const zyn::StoredVector corners[4] = {{-20, 70, -2, 0}, {-20, 70, 10, 0}, {20, 70, 10, 0}, {20, 70, -2, 0}};
+  const zyn::StoredVector reversed[4] = {corners[3], corners[2], corners[1], corners[0]};
+  for (const auto* way : {&corners, &reversed}) {
+    auto* portal = static_cast<zyn::SceneDynamicPortal*>(signals.CreatePortal(Seawall(), *way, 0, 0x44));
+    ASSERT_NE(portal, nullptr);
+    const zyn::Plane& plane = portal->GetRecord().plane;
+    EXPECT_GT(plane.nx * 0 + plane.ny * 50 + plane.nz * 4 - plane.w, 0.0f) << "the seawall's centre is on its front";
+    EXPECT_EQ(portal->GetUserValue(), 0x44u);
+    signals.ReleasePortal(portal);
+  }
+  EXPECT_EQ(signals.CreatePortal(nullptr, corners, 0, 0), nullptr);
+
+  void* portal = signals.CreatePortal(Seawall(), corners, 0, 0);
+  const zyn::IScenePortal& door = *static_cast<zyn::SceneDynamicPortal*>(portal);
+  EXPECT_EQ(signals.PortalTarget(portal), nullptr);
+  EXPECT_EQ(signals.PortalGroup(portal), &harbourRecord);
+  EXPECT_EQ(signals.CellLinkGroup(Pier()), &northRecord);
+  signals.ConnectPortal(portal, Pier());
+  EXPECT_EQ(signals.PortalTarget(portal), Pier());
+  EXPECT_FALSE(door.IsOpen()) << "closed until both units have arrived";
+  signals.EnablePortal(portal, true);
+  EXPECT_TRUE(door.IsOpen());
+  EXPECT_EQ(Seawall()->GetPortalTarget(Seawall()->GetStaticPortalCount()), Pier());
+  signals.EnablePortal(portal, false);
+  EXPECT_FALSE(door.IsOpen());
+
+  units.ReleaseCellGroup(northUnit.cellGroup);
+  northUnit.cellGroup = nullptr;
+  EXPECT_EQ(signals.PortalTarget(portal), nullptr) << "the neighbour went: no target left behind";
+  signals.ReleasePortal(portal);
+  EXPECT_EQ(Seawall()->GetDynamicPortalCount(), 0u);
+}
+
+TEST_F(SceneUnitSignalsTest, ADynamicJoinLinksTheTwoCellsBothWaysOnceAndPartingTakesBothLinks) {
+  zyn::SceneCell* seawall = Seawall();
+  zyn::SceneCell* pier = Pier();
+  signals.ConnectDynamic(seawall, pier, true);
+  signals.ConnectDynamic(seawall, pier, true);
+  EXPECT_TRUE(seawall->LinksTo(pier));
+  EXPECT_TRUE(pier->LinksTo(seawall));
+  EXPECT_EQ(seawall->GetPortalCount(), seawall->GetStaticPortalCount() + seawall->GetLinkedCellCount() + 1)
+      << "joined once";
+  signals.ConnectDynamic(pier, seawall, false);
+  EXPECT_FALSE(seawall->LinksTo(pier));
+  EXPECT_FALSE(pier->LinksTo(seawall));
+  signals.ConnectDynamic(seawall, nullptr, true);
+  EXPECT_EQ(signals.CellLinkGroup(nullptr), nullptr);
 }
 
 TEST(CellGroupSourceTest, FaultyLinesAreRefusedWithTheirForm) {

@@ -239,6 +239,7 @@ uint32_t AppendCell(ByteLayout& out, const CellGroupSource& group, size_t index,
   }
   out.Put<uint8_t>(header + 51, static_cast<uint8_t>(cell.binBits[0] + cell.binBits[1]));
   out.Put<uint16_t>(header + 54, cell.id);
+  out.Put<uint32_t>(data + offsetof(zyn::SceneCellData, renderModel), cell.renderModel);
   out.Put<uint16_t>(header + 58, static_cast<uint16_t>(cell.portals.size()));
   out.Put<uint16_t>(header + 62, static_cast<uint16_t>(cell.linkedCells.size()));
   out.Put<uint16_t>(header + 64, static_cast<uint16_t>(cell.occluders.size()));

@@ -104,6 +104,8 @@ struct CellGroupCellSource {
   uint16_t firstChildCell = 0;
   uint16_t childCellCount = 0;
   std::vector<CellGroupBspNodeSource> childBsp = {};
+  /// The resource id of the render model drawn with the cell; 0: none.
+  uint32_t renderModel = 0;
 };
 
 struct CellGroupSource {

@@ -250,7 +250,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   RenderResource* CreateRenderImage(const void*) override { return nullptr; }
   RenderResource* CreateWaterSurface(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override { return nullptr; }
   LightResource* CreateLightResource(const void*) override { return nullptr; }
-  IRenderLight* CreateRenderLight(const void*) override { return nullptr; }
+  /// A stand-in that draws nothing (the light data is the light resource).
+  IRenderLight* CreateRenderLight(const void* lightData) override;
   RenderResource* CreateMatrixState() override;
   /// Flag bit 1: in the current frame's memory; else on the game heap. Bits 0 or 1: dynamic.
   RenderResource* CreateVertexBuffer(uint32_t count, uint32_t stride, uint32_t flags) override;

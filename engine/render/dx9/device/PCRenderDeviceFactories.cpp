@@ -16,6 +16,7 @@
 #include "platform/d3d/Formats9.h"
 #include "engine/render/dx9/targets/PCRenderTargets.h"
 #include "engine/render/resources/RenderResourceStandIns.h"
+#include "engine/render/resources/StandInRenderLight.h"
 #include "engine/render/resources/RenderResources.h"
 
 namespace zyn {
@@ -53,6 +54,10 @@ RenderResource* PCRenderDevice::CreateProceduralTexture(uint32_t width, uint32_t
                                                          kProceduralFilterLevel);
   if (texture != nullptr) ++counts_.proceduralTextures;
   return texture;
+}
+
+IRenderLight* PCRenderDevice::CreateRenderLight(const void* lightData) {
+  return NewStandInRenderLight(static_cast<LightResource*>(const_cast<void*>(lightData)));
 }
 
 RenderResource* PCRenderDevice::CreateMatrixState() { return new (std::nothrow) PCMatrixState(this, nullptr, false); }

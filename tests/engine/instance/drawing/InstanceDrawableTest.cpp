@@ -512,14 +512,14 @@ TEST_F(InstanceDrawableTest, TheHeldInstanceCountsAsThePlayersAndOutlinesAreRegi
   Draw(drawable, 10.0f);
   EXPECT_TRUE(stage_.highlights.outlines.empty()) << "no live placement component";
   CreateIntroComponent(*drawable.owner)->placementRecord = record.get();
-  int entity = 0;
-  drawable.owner->spatialEntry = &entity;
+  zyn::SceneEntity* entity = stage_.scene.Entity(0);
+  drawable.owner->spatialEntry = entity;
   Draw(drawable, 10.0f);
   Draw(drawable, 10.0f);
   ASSERT_EQ(stage_.highlights.outlines.size(), 2u);
   EXPECT_EQ(stage_.highlights.outlines[0].record, record.get());
   EXPECT_EQ(stage_.highlights.outlines[0].model, drawable.GetRenderModel());
-  EXPECT_EQ(stage_.highlights.outlines[0].entity, &entity);
+  EXPECT_EQ(stage_.highlights.outlines[0].entity, entity);
   drawable.owner->spatialEntry = nullptr;
 }
 

@@ -140,9 +140,8 @@ TEST_F(HierarchyAttachTest, AUnitMoveTakesTheChildrenTheAttachedParentAndTheScen
   child.flags |= Instance::kAttached;  // the spawn link to the instance that carries it
   child.parent = &carrier;
   Links(grandchild).AttachTo(&child, kSegmentBone, 0, kSegmentBone, 0);
-  int entities[3] = {};
-  carrier.spatialEntry = &entities[0];
-  child.spatialEntry = &entities[1];
+  carrier.spatialEntry = scene.Entity(0);
+  child.spatialEntry = scene.Entity(1);
   objectData_.flagWord = kObjectFollowsMainUnit;  // such objects live in the global cell group
   grandchild.objectData = &objectData_;
 
@@ -150,12 +149,12 @@ TEST_F(HierarchyAttachTest, AUnitMoveTakesTheChildrenTheAttachedParentAndTheScen
   for (Instance* i : {&carrier, &child, &grandchild}) EXPECT_EQ(GetStreamComponent(i)->currentUnitId, 7);
   EXPECT_EQ(GetStreamComponent(&child)->previousUnitId, 1);
   ASSERT_EQ(scene.moves.size(), 2u);
-  EXPECT_EQ(scene.moves[0].entity, &entities[0]) << "the carrier's entity first";
+  EXPECT_EQ(scene.moves[0].entity, scene.Entity(0)) << "the carrier's entity first";
   EXPECT_EQ(scene.moves[0].cellGroup, &cellGroup);
-  EXPECT_EQ(scene.moves[1].entity, &entities[1]);
+  EXPECT_EQ(scene.moves[1].entity, scene.Entity(1));
 
   scene.moves.clear();
-  grandchild.spatialEntry = &entities[2];
+  grandchild.spatialEntry = scene.Entity(2);
   SetInstanceStreamUnit(grandchild, 8);  // a unit not loaded, and no carrier: its own entity only
   ASSERT_EQ(scene.moves.size(), 1u);
   EXPECT_EQ(scene.moves[0].cellGroup, nullptr) << "the global cell group";

@@ -9,6 +9,8 @@
 #include "engine/render/dx11/PCDX11RenderContext.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/PCDX11ThreadMode.h"
+#include "engine/render/resources/IRenderLight.h"
+#include "engine/render/resources/RenderResources.h"
 #include "platform/d3d/D3DSystem.h"
 #include "platform/d3d/InjectedFailures.h"
 #include "platform/d3d/RecordingContext.h"
@@ -78,6 +80,28 @@ class PCDX11RenderDeviceTest : public ::testing::Test {
   std::unique_ptr<PCDX11DeviceManager> manager_;
   std::unique_ptr<PCDX11RenderDevice> device_;
 };
+
+TEST_F(PCDX11RenderDeviceTest, RenderLightsAreStandInsWhoseShadowsFollowTheirResource) {
+  PCDX11RenderDevice& device = MakeDevice(0);
+  struct Resource final : public LightResource {
+    void Release() override {}
+    const LightResourceParameters& GetParameters() const override { return parameters; }
+    LightResourceParameters parameters;
+  } casting, plain;
+  casting.parameters.castsShadows = true;
+  IRenderLight* shadowed = device.CreateRenderLight(&casting);
+  IRenderLight* unshadowed = device.CreateRenderLight(&plain);
+  ASSERT_NE(shadowed, nullptr);
+  ASSERT_NE(unshadowed, nullptr);
+  EXPECT_EQ(shadowed->GetResource(), &casting);
+  EXPECT_TRUE(shadowed->AreShadowsActive()) << "shadows start enabled";
+  EXPECT_FALSE(unshadowed->AreShadowsActive()) << "its resource casts none";
+  shadowed->SetShadowsEnabled(false);
+  EXPECT_FALSE(shadowed->AreShadowsActive());
+  EXPECT_FALSE(shadowed->HasShadowMapThisFrame()) << "it draws nothing";
+  shadowed->Release();
+  unshadowed->Release();
+}
 
 TEST_F(PCDX11RenderDeviceTest, EveryModeDrawsAndPresentsEachFrameOnItsOwnThreads) {
   constexpr uint32_t kFrames = 12;

@@ -6,9 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include "engine/render/null/NullRenderDevice.h"
+#include "engine/resource/ResolveSection.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/cells/SceneCell.h"
+#include "engine/scene/cells/SceneUserObject.h"
 #include "tests/engine/scene/cells/CellGroupFixtures.h"
+#include "tests/support/DrawableFakes.h"
+#include "tests/support/OneResourceSection.h"
 
 namespace {
 
@@ -274,6 +282,110 @@ TEST(SceneIdsTest, OccludersSwitchByTheirIdAndCellsAreFoundByTheirs) {
   game.ShiftOrigin({0, 50, 0, 0});
   EXPECT_FLOAT_EQ(game.GetCellGroup(2)->GetOrigin().y, 50.0f);
   EXPECT_EQ(game.GetCellGroup(2)->FindCell({25, 52, 1, 0}), game.FindCellById(cells_test::kShedId));
+}
+
+}  // namespace
+
+namespace {
+
+/// Game code's record on a group or cell: counts how often its last use went.
+class CountedRecord final : public zyn::SceneUserObject {
+ public:
+  int unused = 0;
+
+ protected:
+  void OnUnused() override { ++unused; }
+};
+
+TEST_F(SceneCellGroupTest, UserObjectsAreHeldByUseAndLetGoWhenReplacedOrWhenTheirHolderGoes) {
+  SceneCellGroup* harbour = Create(harbourData);
+  SceneCell* quay = harbour->GetCell(0);
+  CountedRecord unit, other;
+  harbour->SetUserData(&unit);
+  quay->SetUserData(&unit);
+  EXPECT_EQ(unit.GetUseCount(), 2u);
+  harbour->SetUserData(&unit);
+  EXPECT_EQ(unit.GetUseCount(), 2u) << "handing the group what it holds keeps it";
+  EXPECT_EQ(unit.unused, 0);
+  harbour->SetUserData(&other);
+  EXPECT_EQ(harbour->GetUserData(), &other);
+  EXPECT_EQ(unit.GetUseCount(), 1u);
+  EXPECT_EQ(unit.unused, 0) << "the cell still holds it";
+  harbour->Release();
+  EXPECT_EQ(unit.unused, 1) << "the cell let go as it went";
+  EXPECT_EQ(other.unused, 1) << "and so did the group";
+  EXPECT_EQ(other.GetUseCount(), 0u);
+}
+
+TEST_F(SceneCellGroupTest, TheGroupKeepsGameCodesTaggedFloatAndLightVectors) {
+  SceneCellGroup* harbour = Create(harbourData);
+  float out = -1.0f;
+  EXPECT_EQ(harbour->GetTaggedFloat(&out), 0);
+  EXPECT_EQ(out, 0.0f) << "no float: 0";
+  float level = 2.5f;
+  harbour->SetTaggedFloat(-7, &level);
+  level = 3.5f;
+  EXPECT_EQ(harbour->GetTaggedFloat(&out), -7);
+  EXPECT_EQ(out, 3.5f) << "the float is read when asked";
+  Vector4 vectors[SceneCellGroup::kLightVectorCount] = {};
+  vectors[8] = {1, 2, 3, 0};
+  harbour->SetLightVectors(vectors, 0.5f);
+  EXPECT_EQ(harbour->GetLightVectors()[8].z, 3.0f);
+  EXPECT_EQ(harbour->GetLightVectorScale(), 0.5f);
+  harbour->Release();
+}
+
+/// A device that makes a fake model instance of every resource it is handed.
+class ModelDevice final : public zyn::NullRenderDevice {
+ public:
+  zyn::RenderModelInstance* CreateRenderModelInstance(zyn::RenderResource* model) override {
+    asked.push_back(model);
+    return made.emplace_back(std::make_unique<test::FakeRenderModel>(1)).get();
+  }
+  std::vector<zyn::RenderResource*> asked;
+  std::vector<std::unique_ptr<test::FakeRenderModel>> made;
+};
+
+/// A loaded render model as the resource section holds it.
+class LoadedMesh final : public zyn::RenderResource {
+ public:
+  void Release() override {}
+};
+
+TEST(SceneCellModelTest, ACellGetsAnInstanceOfTheLoadedRenderModelItsDataNamesAndGivesItBackWhenItGoes) {
+  constexpr uint32_t kMeshId = 0x5150;
+  constexpr uint32_t kRenderModelSection = 12;
+  packer::CellGroupSource source = cells_test::Harbour();
+  source.cells[0].renderModel = kMeshId;
+  source.cells[1].renderModel = kMeshId + 1;  // nothing loaded under it
+  PlacedGroup data(packer::LayOutCellGroup(source));
+  LoadedMesh mesh;
+  zyn::test::OneResourceSection section(kMeshId, static_cast<zyn::RenderResource*>(&mesh));
+  struct Loaded {
+    explicit Loaded(zyn::ResolveSection* section) : previous(zyn::GetResolveSection(kRenderModelSection)) {
+      zyn::SetResolveSection(kRenderModelSection, section);
+    }
+    ~Loaded() { zyn::SetResolveSection(kRenderModelSection, previous); }
+    zyn::ResolveSection* previous;
+  } loaded(&section);
+  ModelDevice device;
+  {
+    zyn::Scene scene(&device);
+    SceneCellGroup* harbour = scene.CreateCellGroup(data.record(), data.bytes.get(), data.size, nullptr);
+    ASSERT_NE(harbour, nullptr);
+    ASSERT_EQ(device.asked, (std::vector<zyn::RenderResource*>{&mesh}));
+    EXPECT_EQ(harbour->GetCell(0)->GetRenderModelInstance(), device.made[0].get());
+    EXPECT_EQ(harbour->GetCell(1)->GetRenderModelInstance(), nullptr) << "an id with nothing loaded makes none";
+    harbour->Release();
+    EXPECT_TRUE(device.made[0]->released);
+  }
+  PlacedGroup again(packer::LayOutCellGroup(source));
+  zyn::Scene deviceless(nullptr);
+  SceneCellGroup* harbour = deviceless.CreateCellGroup(again.record(), again.bytes.get(), again.size, nullptr);
+  ASSERT_NE(harbour, nullptr);
+  EXPECT_EQ(harbour->GetCell(0)->GetRenderModelInstance(), nullptr) << "no device, no instance";
+  EXPECT_EQ(device.asked.size(), 1u);
+  harbour->Release();
 }
 
 }  // namespace

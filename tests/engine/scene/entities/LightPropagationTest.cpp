@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "engine/render/null/NullRenderDevice.h"
+#include "engine/render/resources/StandInRenderLight.h"
 #include "engine/scene/cells/SceneDynamicPortal.h"
 #include "engine/scene/entities/LightViewVolumes.h"
 #include "engine/scene/entities/SceneLightPath.h"
@@ -260,6 +262,48 @@ TEST_F(LightPropagationTest, AFullLinkRebuildLeavesTheSameRecordsAndLinks) {
   EXPECT_TRUE(HasRecord(West(), light));
   EXPECT_EQ(entity->Lights().size(), 1u) << "linked once, not twice";
   EXPECT_EQ(light->LitEntities().size(), 1u);
+}
+
+/// A device whose render lights are the back ends' stand-ins.
+class StandInLightDevice final : public zyn::NullRenderDevice {
+ public:
+  zyn::IRenderLight* CreateRenderLight(const void* data) override {
+    return zyn::NewStandInRenderLight(static_cast<zyn::LightResource*>(const_cast<void*>(data)));
+  }
+};
+
+TEST(ShadowCastingLightTest, ALightWhoseShadowsAreActiveCarriesViewVolumesCutByItsCellsOccluders) {
+  cells_test::PlacedGroup harbourData(packer::LayOutCellGroup(cells_test::Harbour()));
+  StandInLightDevice device;
+  zyn::Scene scene(&device);
+  ASSERT_NE(scene.CreateCellGroup(harbourData.record(), harbourData.bytes.get(), harbourData.size, nullptr), nullptr);
+  SceneCell* quay = scene.FindCellById(cells_test::kQuayId);
+  entities_test::FakeLightResource casting(0, 6.0f), plain(0, 6.0f);
+  casting.parameters.castsShadows = true;
+  auto place = [&](entities_test::FakeLightResource& resource) {
+    SceneLight* light = scene.CreateSceneLight(&resource);
+    light->SetMatrix(At(-3, 0, 2));
+    light->SetLightMode(0);
+    light->SetEnabled(true);
+    return light;
+  };
+  SceneLight* shadowed = place(casting);
+  SceneLight* lit = place(plain);
+  ASSERT_NE(shadowed->GetRenderLight(), nullptr);
+  EXPECT_TRUE(shadowed->WithinNearShadow()) << "the render light's shadows are active";
+  EXPECT_FALSE(lit->WithinNearShadow()) << "its resource casts none";
+  auto record = [&](const SceneLight* light) -> const zyn::SceneCellLightRecord& {
+    const int32_t at = quay->FindLightRecord(light);
+    EXPECT_GE(at, 0);
+    return quay->GetLightRecords()[static_cast<uint32_t>(at < 0 ? 0 : at)];
+  };
+  EXPECT_FALSE(record(shadowed).IsUnclipped()) << "its home cell's occluders cut what it reaches";
+  EXPECT_TRUE(record(lit).IsUnclipped());
+  shadowed->SetShadowsEnabled(false);
+  EXPECT_FALSE(shadowed->WithinNearShadow());
+  EXPECT_TRUE(record(shadowed).IsUnclipped()) << "without shadows it arrives unclipped again";
+  shadowed->SetShadowsEnabled(true);
+  EXPECT_FALSE(record(shadowed).IsUnclipped());
 }
 
 }  // namespace

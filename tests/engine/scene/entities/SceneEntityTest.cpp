@@ -320,6 +320,32 @@ TEST_F(SceneEntityTest, AGroupThatArrivesTakesTheEntitiesItsBoundsReachAndOneTha
   EXPECT_TRUE(entity->GetPublicData().bins.empty());
 }
 
+TEST_F(SceneEntityTest, AGroupHungUnderACellTakesFromItsBinsTheEntitiesThatLieWhollyWithinIt) {
+  LoadYard();
+  packer::CellGroupSource source = entities_test::Annex();
+  // West of x = 0 lies outside the annex (a group without a BSP holds every point).
+  source.bsp = {{.normal = {1, 0, 0}, .d = 0, .frontValue = 0, .backValue = -1}};
+  cells_test::PlacedGroup annexData{packer::LayOutCellGroup(source)};
+  SceneCellGroup* annex = scene.CreateCellGroup(annexData.record(), annexData.bytes.get(), annexData.size, nullptr);
+  ASSERT_NE(annex, nullptr);
+  SceneEntity* within = Place(Sphere(1.0f), 5, 0, 5);
+  SceneEntity* across = Place(Sphere(1.0f), 0.5f, 0, 5);  // reaches west of the annex
+  within->SetLightMode(0);
+  across->SetLightMode(0);
+  SceneCellBin& eastHalf = West()->GetBin(1);
+  ASSERT_TRUE(InBin(eastHalf, within));
+  ASSERT_TRUE(InBin(eastHalf, across));
+  annex->SetParentCell(West());
+  EXPECT_FALSE(InBin(eastHalf, within));
+  EXPECT_EQ(std::count(within->GetPublicData().bins.begin(), within->GetPublicData().bins.end(), &eastHalf), 0)
+      << "the bin leaves the entity's list too";
+  EXPECT_EQ(eastHalf.litCount, static_cast<uint32_t>(eastHalf.entities.size())) << "both were lit: one is left";
+  EXPECT_TRUE(InBin(eastHalf, across));
+  EXPECT_TRUE(InBin(West()->GetBin(0), across));
+  EXPECT_TRUE(InBin(annex->GetCell(0)->GetBin(0), within)) << "its own group's bin stays";
+  annex->Release();
+}
+
 TEST_F(SceneEntityTest, ShiftingMovesTheMatrixAndBoundsButNotTheLastPlacement) {
   LoadYard();
   SphereDrawable& drawable = Sphere(1.0f);

@@ -18,6 +18,7 @@ class SceneWorldSeamsTest : public entities_test::LightSceneTest {
  protected:
   zyn::SceneDrawables drawablesSeam{scene};
   zyn::SceneLights lightsSeam{scene};
+  zyn::SceneImfEntities imfSeam{scene};
 };
 
 TEST_F(SceneWorldSeamsTest, DrawableUpdatesMoveShowAndHomeTheEntity) {
@@ -47,6 +48,34 @@ TEST_F(SceneWorldSeamsTest, DrawableUpdatesMoveShowAndHomeTheEntity) {
   drawablesSeam.ReleaseEntity(entity);
   EXPECT_EQ(scene.GetEntityCount(), 0u);
   EXPECT_EQ(drawables.back().released, 0) << "the drawable stays the instance's";
+}
+
+TEST_F(SceneWorldSeamsTest, PlacedGeometryIsAnUnlitEntityNamedByItsWordAndHomedInItsGroup) {
+  LoadYard();
+  entities_test::SphereDrawable& drawable = drawables.emplace_back(zyn::Vector3{0, 0, 0, 0}, 1.0f);
+  zyn::SceneEntity* entity = imfSeam.CreateEntity();
+  ASSERT_NE(entity, nullptr);
+  imfSeam.SetName(entity, 0x1234);
+  imfSeam.SetEnabled(entity, false);
+  imfSeam.SetDrawable(entity, &drawable);
+  imfSeam.SetModeWord(entity, 0);
+  imfSeam.SetMatrix(entity, At(20, 0, 5));
+  imfSeam.SetCellGroup(entity, yard);
+  imfSeam.SetUpdateMode(entity, 2, 0);
+  EXPECT_TRUE(entity->GetPublicData().bins.empty()) << "disabled until set up";
+  imfSeam.SetEnabled(entity, true);
+  EXPECT_EQ(entity->GetUserValue(), 0x1234u);
+  EXPECT_EQ(entity->GetLightMode(), zyn::SceneEntityPublicData::kUnlit);
+  EXPECT_EQ(entity->GetFlags(), 0u);
+  EXPECT_EQ(entity->GetHomeGroup(), yard);
+  ASSERT_EQ(entity->GetPublicData().bins.size(), 1u);
+  EXPECT_EQ(entity->GetPublicData().bins[0]->owner->GetId(), kEastId);
+  EXPECT_EQ(imfSeam.GlobalCellGroup(), scene.GetCellGroup(zyn::SceneCellGroup::kGlobalGroup));
+  imfSeam.ReleaseEntity(entity);
+  EXPECT_EQ(scene.GetEntityCount(), 0u);
+  EXPECT_EQ(drawable.released, 0) << "the drawable is its record's, given up by the world";
+  imfSeam.SetEnabled(nullptr, true);  // no scene entity: nothing to do
+  imfSeam.ReleaseEntity(nullptr);
 }
 
 TEST_F(SceneWorldSeamsTest, TheWorldsLightsAreStaticSceneLightsOfTheirDescriptions) {

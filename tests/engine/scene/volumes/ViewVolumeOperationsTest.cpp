@@ -11,6 +11,7 @@
 #include "engine/scene/culling/PackedOcclusionTree.h"
 #include "engine/scene/culling/Polytope.h"
 #include "engine/scene/culling/VolumePairTests.h"
+#include "engine/scene/volumes/ConvexPolygon.h"
 #include "engine/scene/volumes/ViewVolume.h"
 #include "tests/engine/scene/volumes/ViewVolumeTestSupport.h"
 
@@ -46,6 +47,17 @@ class ViewVolumeOperationsTest : public ::testing::Test {
     EXPECT_TRUE(v.BuildFromPortals(open_, group, 1, nullptr));
     return v;
   }
+  /// Whether anything of the open view is seen through the portal, at the point.
+  bool SeenThrough(const SquarePortal& portal, const zyn::Vector4& point) {
+    ViewVolume v;
+    v.Init(&allocator_);
+    const zyn::ScenePortal* group[] = {&portal.portal};
+    const bool built = v.BuildFromPortals(open_, group, 1, nullptr);
+    const bool seen = SeesPoint(v, point);
+    EXPECT_EQ(built, seen) << "the build says whether it sees";
+    v.Reset();
+    return seen;
+  }
   volume_test::CountingAllocator allocator_;
   ViewVolume open_;
   std::vector<ViewVolume> volumes_ = std::vector<ViewVolume>();
@@ -59,6 +71,39 @@ TEST_F(ViewVolumeOperationsTest, AnOccluderBlocksWhatLiesBehindItOnly) {
   EXPECT_FALSE(SeesPoint(open_, P(0, 20, 0))) << "behind the wall";
   EXPECT_TRUE(SeesPoint(open_, P(0, 5, 0))) << "in front of the wall";
   EXPECT_TRUE(SeesPoint(open_, P(9, 20, 0))) << "beside the wall";
+}
+
+/// Carves the square facing the eye at distance y in as an occluder, passed by portals into
+/// a subcell when `subcell`.
+bool CarveSquare(ViewVolume& volume, float y, float cx, float h, bool subcell) {
+  std::vector<zyn::Vector4> corners = FacingSquare(y, cx, 0, h);
+  uint32_t words[1];
+  zyn::ConvexPolygon outline{4, corners.data(), words};
+  outline.FlagAllEdges();
+  zyn::Plane plane;
+  zyn::Plane::FromPoints(&plane, corners[0], corners[1], corners[2]);
+  return volume.CarveSilhouette(outline, plane, subcell);
+}
+
+TEST_F(ViewVolumeOperationsTest, PortalsIntoASubcellPassASubcellOccluderButNotAPlainOneBehindIt) {
+  ASSERT_TRUE(CarveSquare(open_, 10, 0, 2, true));
+  EXPECT_TRUE(CarveSquare(open_, 20, 3, 2, false)) << "partly in the subcell wall's shadow";
+  EXPECT_TRUE(CarveSquare(open_, 20, -3.5f, 0.5f, false)) << "wholly in it: it still blocks subcell portals";
+  struct Case {
+    const char* what;
+    float cx;
+    bool seen;
+  };
+  for (const Case& c : {Case{"behind the subcell wall only", -1.5f, true},
+                        Case{"behind the plain wall where it lies in the subcell wall's shadow", 3.0f, false},
+                        Case{"behind the plain wall beyond that shadow", 6.5f, false},
+                        Case{"behind the plain wall wholly in the shadow", -5.25f, false}}) {
+    SquarePortal hatch(30, c.cx, 0, 0.2f);
+    hatch.portal.targetIsSubcell = 1;
+    EXPECT_EQ(SeenThrough(hatch, P(c.cx, 30, 0)), c.seen) << c.what;
+  }
+  SquarePortal plain(30, -1.5f, 0, 0.2f);
+  EXPECT_FALSE(SeenThrough(plain, P(-1.5f, 30, 0))) << "other portals stop at the subcell wall";
 }
 
 TEST_F(ViewVolumeOperationsTest, OccludersThatCoverNothingOrFaceAwayChangeNothing) {
