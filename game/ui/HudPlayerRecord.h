@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "engine/core/containers/Array.h"
+#include "game/ui/hud/HudCountdowns.h"
+#include "game/ui/hud/HudPromptList.h"
 
 namespace zyn {
 
@@ -128,6 +130,13 @@ struct HudPlayerRecord {
     uint32_t flags;
   };
   Array<HighlightFlags> highlightFlags;
+
+  // messages: the action prompts asked for, the open countdowns, the movies that carry a
+  // selection status (by live id, 0 for none) and the ids refused the Revive marker state
+  HudPromptList prompts;
+  HudCountdowns countdowns;
+  Array<uint32_t> selectionMovies;
+  Array<uint32_t> excludedIds;
 
   // movies, by live id (0: none)
   uint32_t prompt = 0, actionPrompt = 0, statusPanelMovie = 0, statusMenu = 0;

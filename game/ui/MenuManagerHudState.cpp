@@ -1,6 +1,7 @@
 // The menu manager's placement of the movies it opens, its two overlay movies, the game's
 // freeze, notifications and save-storage events, and the HUD record's skill masks, marker
-// durations and campsite anchors, and what the HUD reads of the player's view and controls.
+// durations and campsite anchors, what the HUD reads of the player's view and controls, and
+// the messages, action prompts and countdowns it shows.
 #include <cmath>
 #include <cstring>
 
@@ -18,6 +19,7 @@
 #include "game/ui/UiMatchServices.h"
 #include "game/ui/utilities/UiText.h"
 #include "game/ui/flash/ScaleformMovieInstance.h"
+#include "game/ui/hud/HudMessageCalls.h"
 
 namespace zyn {
 namespace {
@@ -203,6 +205,150 @@ int32_t MenuManagerImpl::GetDirectionAngle(uint32_t player, const Instance* targ
 bool MenuManagerImpl::IsCharacterModelAllowed(int32_t modelId) const {
   return records_[0].player != nullptr &&
          GlobalUiInfo::Current().IsCharacterModelAllowed(modelId, GetUiMatchServices().IsNetworkGame());
+}
+
+// Messages, prompts and countdowns.
+
+namespace {
+Instance* InstanceOf(const HudPlayerRecord& record) {
+  return record.player != nullptr ? record.player->instance : nullptr;
+}
+}  // namespace
+
+void MenuManagerImpl::ShowStatusMenu(uint32_t player) {
+  HudPlayerRecord& record = GetPlayerHud(player);
+  record.menuShown = true;
+  HudMessageCalls::ShowStatusMenu(Live(record.statusMenu), record.statusPanel);
+  HudMessageCalls::SendEvent(InstanceOf(record), "uiplus_status_menu_fullscreen_start");
+}
+
+void MenuManagerImpl::HideStatusMenu(uint32_t player) {
+  HudPlayerRecord& record = GetPlayerHud(player);
+  record.menuShown = false;
+  HudMessageCalls::HideStatusMenu(Live(record.statusMenu), record.statusPanel);
+  HudMessageCalls::SendEvent(InstanceOf(record), "uiplus_status_menu_fullscreen_end");
+}
+
+void MenuManagerImpl::ShowRelicViewXpIncrease(uint32_t player, float startPercent, float endPercent, uint32_t xp,
+                                              const char* bonusName, int32_t skillPoints) {
+  HudPlayerRecord& record = GetPlayerHud(player);
+  if (!record.menuShown || record.statusPanel != HudMessageCalls::kRelicViewPanel) return;
+  HudMessageCalls::ShowRelicViewXpIncrease(Live(record.statusMenu), startPercent, endPercent, xp, bonusName,
+                                           skillPoints);
+}
+
+void MenuManagerImpl::AddSelectionMovie(uint32_t player, const IScaleformMovieInstance* movie) {
+  GetPlayerHud(player).selectionMovies.PushBack(movie != nullptr ? movie->Id() : 0);
+}
+
+void MenuManagerImpl::SetSelectionStatus(uint32_t player, uint32_t index) {
+  const Array<uint32_t>& movies = GetPlayerHud(player).selectionMovies;
+  for (uint32_t id : movies) HudMessageCalls::SetSelectionStatus(Peek(id), false);
+  if (index < HudMessageCalls::kSelectionMovieLimit && index < movies.Count())
+    HudMessageCalls::SetSelectionStatus(Peek(movies[index]), true);
+}
+
+void MenuManagerImpl::HideSelectionMovies(uint32_t player) {
+  for (uint32_t id : GetPlayerHud(player).selectionMovies) HudMessageCalls::HideSelectionMovie(Peek(id));
+}
+
+int32_t MenuManagerImpl::QueueActionPrompt(uint32_t player, EventId filter, const char* label, bool blink,
+                                           int32_t priority) {
+  if (FindMovieDefinition(kHudMovieActionPrompt, filter) == nullptr) return kNoPrompt;
+  // A full list refuses the request: the prompts shown make room as they close.
+  if (!GetPlayerHud(player).prompts.Append(nextPromptId_, filter, priority, blink, label)) return kNoPrompt;
+  return nextPromptId_++;
+}
+
+void MenuManagerImpl::DisplayTutorial(uint32_t player, const char* text1, const char* text2, const char* text3,
+                                      int32_t a, int32_t b) {
+  HudMessageCalls::DisplayTutorial(GetHudMovie(player, kHudMovieTutorial), text1, text2, text3, a, b);
+}
+
+void MenuManagerImpl::HideSubtitleLine(int32_t line) { HudMessageCalls::HideSubtitleLine(Live(subtitles_), line); }
+
+void MenuManagerImpl::SetLoadingPromptShowState(bool show) {
+  HudMessageCalls::SetLoadingPromptShowState(Live(loadingPrompt_), show);
+}
+
+void MenuManagerImpl::ShowBPrompt(bool show) { HudMessageCalls::ShowBPrompt(Live(loadingPrompt_), show); }
+
+void MenuManagerImpl::ShowSpawningOnFriend(uint32_t player, const char* name) {
+  HudMessageCalls::ShowSpawningOnFriend(GetHudMovie(player, kHudMovieMain), name);
+}
+
+void MenuManagerImpl::SetClockTime(uint32_t seconds, float value) {
+  HudPlayerRecord& record = records_[0];
+  if (record.playerInstanceId == 0) return;
+  HudMessageCalls::SetClockTime(Live(record.mainHud), seconds, value);
+}
+
+void MenuManagerImpl::ShowScoreGoal(uint32_t goal) {
+  HudMessageCalls::ShowScoreGoal(Live(records_[0].mainHud), goal);
+}
+
+void MenuManagerImpl::ShowScoreClock(uint32_t seconds, bool show, float value) {
+  HudPlayerRecord& record = records_[0];
+  if (record.playerInstanceId == 0) return;
+  HudMessageCalls::ShowScoreClock(Live(record.mainHud), seconds, show, value);
+}
+
+void MenuManagerImpl::SetCameraOwnerName(uint32_t player, const char* name) {
+  HudMessageCalls::SetCameraOwnerName(GetHudMovie(player, kHudMovieMain), name);
+}
+
+void MenuManagerImpl::ShowCameraButtons(uint32_t player, bool show) {
+  HudMessageCalls::ShowCameraButtons(GetHudMovie(player, kHudMovieMain), show);
+}
+
+void MenuManagerImpl::ShowLevelUp(uint32_t player, uint32_t level) {
+  HudMessageCalls::ShowLevelUp(GetHudMovie(player, kHudMovieMain), level);
+}
+
+void MenuManagerImpl::SetExcludedId(const Instance* player, uint32_t id, bool excluded) {
+  for (HudPlayerRecord& record : records_) {
+    if (player != nullptr && InstanceOf(record) != player) continue;
+    Array<uint32_t>& ids = record.excludedIds;
+    uint32_t at = 0;
+    while (at < ids.Count() && ids[at] != id) ++at;
+    if (excluded && at == ids.Count()) ids.PushBack(id);
+    if (!excluded && at < ids.Count()) ids.EraseAt(at);
+  }
+}
+
+bool MenuManagerImpl::IsIdExcluded(uint32_t player, uint32_t id) const {
+  for (uint32_t listed : GetPlayerHud(player).excludedIds)
+    if (listed == id) return true;
+  return false;
+}
+
+void MenuManagerImpl::SetCountdownSeconds(uint32_t player, int32_t id, uint32_t seconds) {
+  HudMessageCalls::SetCountdownSeconds(GetHudMovie(player, kHudMovieMain), id, seconds);
+}
+
+void MenuManagerImpl::AddCountdown(uint32_t player, int32_t id, uint64_t endMs) {
+  GetPlayerHud(player).countdowns.Add(id, endMs);
+}
+
+void MenuManagerImpl::OpenCountdown(uint32_t player, int32_t id) {
+  if (id == HudCountdowns::kNone) return;
+  HudPlayerRecord& record = GetPlayerHud(player);
+  HudMessageCalls::ShowCountdown(Live(record.mainHud), id);
+  record.countdowns.last = id;
+  const uint64_t nowMs = GetUiMatchServices().SessionClockMs();
+  const HudCountdown& countdown = record.countdowns.FindOrInsert(id);
+  SetCountdownSeconds(player, id, HudCountdowns::SecondsLeft(countdown.endMs, nowMs));
+  HudMessageCalls::SendNumberEvent(InstanceOf(record), "evMPPlayerCountdownOpened", id);
+}
+
+void MenuManagerImpl::CloseCountdown(uint32_t player, int32_t id) {
+  HudPlayerRecord& record = GetPlayerHud(player);
+  if (record.countdowns.Has(id)) {
+    SetCountdownSeconds(player, id, 0);
+    record.countdowns.Remove(id);
+  }
+  record.countdowns.last = HudCountdowns::kNone;
+  HudMessageCalls::SendNumberEvent(InstanceOf(record), "evMPPlayerCountdownClosed", id);
 }
 
 }  // namespace zyn

@@ -337,6 +337,47 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void SetFastTravelAvailable(uint32_t player, bool available) { GetPlayerHud(player).fastTravelAvailable = available; }
   bool IsFastTravelAvailable(uint32_t player) const { return GetPlayerHud(player).fastTravelAvailable; }
 
+  // Messages, prompts and countdowns of the main HUD and the stand-alone movies. Each does
+  // nothing when its movie is not open.
+  /// Shows the status menu on its panel and sends "uiplus_status_menu_fullscreen_start".
+  void ShowStatusMenu(uint32_t player);
+  /// Hides it and sends "uiplus_status_menu_fullscreen_end".
+  void HideStatusMenu(uint32_t player);
+  /// Only while the status menu shows the relic view.
+  void ShowRelicViewXpIncrease(uint32_t player, float startPercent, float endPercent, uint32_t xp,
+                               const char* bonusName, int32_t skillPoints);
+  /// A movie that carries a selection status (by live id).
+  void AddSelectionMovie(uint32_t player, const IScaleformMovieInstance* movie);
+  void SetSelectionStatus(uint32_t player, uint32_t index);
+  void HideSelectionMovies(uint32_t player);
+  /// Lists an action prompt for the prompt movie's definition of the filter; its id (from 1,
+  /// one counter for every request), or kNoPrompt without that definition or with the list full.
+  int32_t QueueActionPrompt(uint32_t player, EventId filter, const char* label, bool blink, int32_t priority);
+  static constexpr int32_t kNoPrompt = 0;
+  void DisplayTutorial(uint32_t player, const char* text1, const char* text2, const char* text3, int32_t a, int32_t b);
+  void HideSubtitleLine(int32_t line);
+  void SetLoadingPromptShowState(bool show);
+  void ShowBPrompt(bool show);
+  void ShowSpawningOnFriend(uint32_t player, const char* name);
+  /// The local player's score clock; nothing without a HUD player.
+  void SetClockTime(uint32_t seconds, float value);
+  void ShowScoreGoal(uint32_t goal);
+  void ShowScoreClock(uint32_t seconds, bool show, float value);
+  void SetCameraOwnerName(uint32_t player, const char* name);
+  void ShowCameraButtons(uint32_t player, bool show);
+  void ShowLevelUp(uint32_t player, uint32_t level);
+  /// Lists (excluded) or unlists an id in the player's record (null: any record).
+  void SetExcludedId(const Instance* player, uint32_t id, bool excluded);
+  bool IsIdExcluded(uint32_t player, uint32_t id) const;
+  void SetCountdownSeconds(uint32_t player, int32_t id, uint32_t seconds);
+  /// The countdown of the id ends at endMs (session clock), not shown yet.
+  void AddCountdown(uint32_t player, int32_t id, uint64_t endMs);
+  /// Shows the countdown with its seconds left and sends "evMPPlayerCountdownOpened"; nothing for -1.
+  void OpenCountdown(uint32_t player, int32_t id);
+  /// Zeroes and drops an open countdown; "evMPPlayerCountdownClosed" goes out in every case.
+  void CloseCountdown(uint32_t player, int32_t id);
+  bool HasCountdown(uint32_t player, int32_t id) const { return GetPlayerHud(player).countdowns.Has(id); }
+
   // Calls from the movies.
   static constexpr int32_t kMovieEventTaken = 1;
   static constexpr int32_t kMovieEventNotTaken = -1;
@@ -535,6 +576,7 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   MapMarker mapMarker_;
   float pointTrackerValue_ = 0.0f;
   bool quitConfirmationOpen_ = false;
+  int32_t nextPromptId_ = 1;
   MenuManagerListener* managerListeners_[kManagerListenerCount] = {};
   Callback2P<MenuManagerImpl, void, uint32_t, void*> sessionListener_{this, &MenuManagerImpl::OnSessionEvent};
   bool sessionListenerAdded_ = false;

@@ -101,6 +101,7 @@ class GameUiMatch final : public UiMatchServices {
   void RemoveSessionListener(SessionListener* listener) override {
     NetManager::GetInstance().RemoveSessionListener(listener);
   }
+  uint64_t SessionClockMs() override { return NetManager::GetInstance().SessionTimeMs(); }
 
  private:
   char name_[PlayerInfo::kMaxNameCharacters * 3 + 1] = {};

@@ -82,6 +82,7 @@ class FakeUiMatchServices final : public UiMatchServices {
   void RemoveSessionListener(SessionListener* listener) override {
     if (listener == sessionListener) sessionListener = nullptr;
   }
+  uint64_t SessionClockMs() override { return clockMs; }
 
   bool online = false, running = false, rivals = false;
   int32_t mode = kNoGameMode, team = kNoTeam;
@@ -90,6 +91,7 @@ class FakeUiMatchServices final : public UiMatchServices {
   std::set<const Player*> networkControlled;
   std::map<const Player*, uint32_t> handles;
   std::map<const Player*, PlayerDetails> details;
+  uint64_t clockMs = 0;
   uint32_t sessionMask = 0;
   SessionListener* sessionListener = nullptr;
 };

@@ -1,0 +1,274 @@
+// The HUD's messages, action-prompt requests and countdowns on the main HUD, the status menu,
+// the selection-status movies and the stand-alone movies, with the events they send.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/events/ActionGraphValue.h"
+#include "engine/core/events/EventListener.h"
+#include "engine/core/events/EventMessages.h"
+#include "engine/core/events/EventSystem.h"
+#include "engine/instance/Instance.h"
+#include "game/player/Player.h"
+#include "game/ui/UiGameServices.h"
+#include "game/ui/UiMatchServices.h"
+#include "game/ui/hud/HudMessageCalls.h"
+#include "tests/game/ui/MenuManagerFixture.h"
+#include "tests/game/ui/UiServiceFakes.h"
+
+namespace zyn::test {
+namespace {
+
+constexpr uint32_t kMessagesPlayerId = 41;
+constexpr EventId kMessagesPromptFilter = 0x2A;
+
+/// The int parameters of the sends of one named event to an instance (-1 for none).
+class EventNumbers final : public EventListener {
+ public:
+  EventNumbers(const char* name, const Instance& instance)
+      : EventListener(name, &instance, nullptr, 0, 0, kRegistered | kImmediate) {}
+  void HandleEvent(EventId, Msg* msg) override {
+    const auto* value = msg != nullptr ? static_cast<const AGValue*>(msg->GetPayload()) : nullptr;
+    numbers.push_back(value != nullptr ? value->AsInt() : -1);
+  }
+  std::vector<int32_t> numbers;
+};
+
+class MenuManagerMessagesTest : public MenuManagerFixture {
+ protected:
+  MenuManagerMessagesTest() {
+    InitEventSystem();
+    instance_.uniqueId = kMessagesPlayerId;
+    player_.instance = &instance_;
+    record_.playerInstanceId = kMessagesPlayerId;
+    record_.player = &player_;
+  }
+  ~MenuManagerMessagesTest() override {
+    menus_.ResetHudRecord(record_);
+    UpdateEventSystem(0.0f, 0.0f);
+  }
+  IScaleformMovieInstance* Open(int32_t movieId, uint32_t& slot) {
+    IScaleformMovieInstance* movie = menus_.LoadPlayerMovie(movieId, &player_, kMessagesPlayerId);
+    slot = movie->Id();
+    return movie;
+  }
+  static std::vector<flashkit::CallRecord> Calls(IScaleformMovieInstance* movie, const char* path) {
+    std::vector<flashkit::CallRecord> calls;
+    for (const flashkit::CallRecord& record : Full(movie)->View()->GetCallLog())
+      if (record.kind == flashkit::CallRecord::kInvoke && std::string(record.path) == path) calls.push_back(record);
+    return calls;
+  }
+
+  FakeUiGameServices game_;
+  FakeUiMatchServices match_;
+  ScopedService<UiGameServices> gameScope_{UiGameServicesSlot(), game_};
+  ScopedService<UiMatchServices> matchScope_{UiMatchServicesSlot(), match_};
+  Instance instance_;
+  Player player_;
+  HudPlayerRecord& record_ = menus_.GetPlayerHud(kMessagesPlayerId);
+};
+
+TEST_F(MenuManagerMessagesTest, StatusMenuShowsItsPanelAndTheRelicViewOnlyOnPanelThree) {
+  DefineMovies({kHudMovieStatusMenu});
+  EventNumbers start("uiplus_status_menu_fullscreen_start", instance_);
+  EventNumbers end("uiplus_status_menu_fullscreen_end", instance_);
+  IScaleformMovieInstance* menu = Open(kHudMovieStatusMenu, record_.statusMenu);
+
+  menus_.ShowStatusMenu(kMessagesPlayerId);  // panel 0: the menu alone
+  EXPECT_EQ(Invokes(menu), (std::vector<std::string>{"_root.ShowMenu"}));
+  menus_.ShowRelicViewXpIncrease(kMessagesPlayerId, 10.0f, 40.0f, 250, "Bonus", 2);
+  EXPECT_TRUE(Calls(menu, "_root.ShowRelicViewXpIncrease").empty()) << "another panel shows";
+  record_.statusPanel = HudMessageCalls::kRelicViewPanel;
+  menus_.ShowStatusMenu(kMessagesPlayerId);
+  ASSERT_EQ(Calls(menu, "_root.LoadPanel").size(), 1u);
+  EXPECT_EQ(Calls(menu, "_root.LoadPanel")[0].args[0].number, 3.0);
+  menus_.ShowRelicViewXpIncrease(kMessagesPlayerId, 10.0f, 40.0f, 250, "Bonus", 2);
+  const std::vector<flashkit::CallRecord> relic = Calls(menu, "_root.ShowRelicViewXpIncrease");
+  ASSERT_EQ(relic.size(), 1u);
+  ASSERT_EQ(relic[0].argCount, 5u);
+  EXPECT_EQ(relic[0].args[1].number, 40.0);
+  EXPECT_EQ(relic[0].args[2].number, 250.0);
+  EXPECT_STREQ(relic[0].args[3].text, "Bonus");
+  EXPECT_EQ(relic[0].args[4].number, 2.0);
+  EXPECT_TRUE(menus_.IsStatusMenuShown(kMessagesPlayerId));
+
+  menus_.HideStatusMenu(kMessagesPlayerId);
+  EXPECT_FALSE(menus_.IsStatusMenuShown(kMessagesPlayerId));
+  ASSERT_EQ(Calls(menu, "_root.HideMenu").size(), 1u);
+  menus_.ShowRelicViewXpIncrease(kMessagesPlayerId, 10.0f, 40.0f, 250, "Bonus", 2);
+  EXPECT_EQ(Calls(menu, "_root.ShowRelicViewXpIncrease").size(), 1u) << "the menu is hidden";
+  EXPECT_EQ(start.numbers.size(), 2u);
+  EXPECT_EQ(end.numbers.size(), 1u);
+
+  record_.statusMenu = 0;  // no movie: the flag and the event still follow
+  menus_.ShowStatusMenu(kMessagesPlayerId);
+  EXPECT_TRUE(menus_.IsStatusMenuShown(kMessagesPlayerId));
+  EXPECT_EQ(start.numbers.size(), 3u);
+}
+
+TEST_F(MenuManagerMessagesTest, SelectionStatusClearsEveryMovieAndSetsOnlyAnIndexBelowFifteen) {
+  DefineMovies({kHudMovieOverlay8, kHudMovieOverlay94});
+  uint32_t first = 0, second = 0;
+  IScaleformMovieInstance* a = Open(kHudMovieOverlay8, first);
+  IScaleformMovieInstance* b = Open(kHudMovieOverlay94, second);
+  menus_.AddSelectionMovie(kMessagesPlayerId, a);
+  menus_.AddSelectionMovie(kMessagesPlayerId, nullptr);  // a null slot is skipped
+  menus_.AddSelectionMovie(kMessagesPlayerId, b);
+
+  menus_.SetSelectionStatus(kMessagesPlayerId, 2);
+  ASSERT_EQ(Calls(a, "_root.SetSelectionStatus").size(), 1u);
+  EXPECT_FALSE(Calls(a, "_root.SetSelectionStatus")[0].args[0].boolean);
+  ASSERT_EQ(Calls(b, "_root.SetSelectionStatus").size(), 2u);
+  EXPECT_TRUE(Calls(b, "_root.SetSelectionStatus")[1].args[0].boolean);
+
+  for (uint32_t index : {3u, 15u, 40u}) menus_.SetSelectionStatus(kMessagesPlayerId, index);
+  for (IScaleformMovieInstance* movie : {a, b}) {
+    const std::vector<flashkit::CallRecord> calls = Calls(movie, "_root.SetSelectionStatus");
+    for (size_t i = calls.size() - 3; i < calls.size(); ++i) EXPECT_FALSE(calls[i].args[0].boolean);
+  }
+  menus_.HideSelectionMovies(kMessagesPlayerId);
+  EXPECT_EQ(Calls(a, "_root.SetVisibility").size(), 1u);
+  EXPECT_FALSE(Calls(b, "_root.SetVisibility")[0].args[0].boolean);
+}
+
+TEST_F(MenuManagerMessagesTest, PromptRequestsNeedTheDefinitionTakeIdsFromOneAndRefuseASeventeenth) {
+  EXPECT_EQ(menus_.QueueActionPrompt(kMessagesPlayerId, kMessagesPromptFilter, "Climb", false, 3), MenuManagerImpl::kNoPrompt)
+      << "no prompt movie defined";
+  DefineMovies({kHudMovieActionPrompt}, [](int32_t, ScaleformMovieDesc& desc) { desc.playerFilter = kMessagesPromptFilter; });
+  EXPECT_EQ(menus_.QueueActionPrompt(kMessagesPlayerId, kMessagesPromptFilter + 1, "Climb", false, 3),
+            MenuManagerImpl::kNoPrompt)
+      << "no definition for that filter";
+  std::string label = "Open the gate";
+  EXPECT_EQ(menus_.QueueActionPrompt(kMessagesPlayerId, kMessagesPromptFilter, label.c_str(), true, 3), 1);
+  label = "gone";
+  EXPECT_STREQ(record_.prompts.At(0).Label(), "Open the gate") << "the entry keeps its own copy";
+  EXPECT_TRUE(record_.prompts.At(0).blink);
+  EXPECT_EQ(record_.prompts.At(0).filter, kMessagesPromptFilter);
+  for (int32_t id = 2; id <= static_cast<int32_t>(HudPromptList::kCapacity); ++id)
+    ASSERT_EQ(menus_.QueueActionPrompt(kMessagesPlayerId, kMessagesPromptFilter, "p", false, id), id);
+  EXPECT_EQ(menus_.QueueActionPrompt(kMessagesPlayerId, kMessagesPromptFilter, "seventeenth", false, 99), MenuManagerImpl::kNoPrompt);
+  EXPECT_EQ(record_.prompts.Count(), HudPromptList::kCapacity);
+  record_.prompts.Remove(5);
+  EXPECT_EQ(menus_.QueueActionPrompt(kMessagesPlayerId, kMessagesPromptFilter, "again", false, 1), 17)
+      << "a refused request takes no id";
+}
+
+TEST_F(MenuManagerMessagesTest, MainHudMessagesAndTheScoreClock) {
+  DefineMovies({kHudMovieMain});
+  IScaleformMovieInstance* main = Open(kHudMovieMain, record_.mainHud);
+
+  menus_.ShowSpawningOnFriend(kMessagesPlayerId, "Brannoc");
+  menus_.ShowSpawningOnFriend(kMessagesPlayerId, "");
+  menus_.ShowSpawningOnFriend(kMessagesPlayerId, nullptr);
+  ASSERT_EQ(Calls(main, "_root.ShowSpawningOnFriend").size(), 1u);
+  EXPECT_STREQ(Calls(main, "_root.ShowSpawningOnFriend")[0].args[0].text, "Brannoc");
+  EXPECT_EQ(Calls(main, "_root.HideSpawningOnFriend").size(), 2u);
+
+  menus_.ShowScoreClock(3700, true, 0.5f);
+  menus_.SetClockTime(59, 1.0f);
+  const std::vector<flashkit::CallRecord> clock = Calls(main, "_root.mainScoreIndicator_mc.SetClockTime");
+  ASSERT_EQ(clock.size(), 2u);
+  EXPECT_STREQ(clock[0].args[0].text, "01:01");
+  EXPECT_EQ(clock[0].args[1].number, 0.5);
+  EXPECT_STREQ(clock[1].args[0].text, "00:59");
+  EXPECT_TRUE(Calls(main, "_root.mainScoreIndicator_mc.ShowClock")[0].args[0].boolean);
+  menus_.ShowScoreGoal(25);
+  EXPECT_EQ(Calls(main, "_root.ShowScoreHUD").size(), 2u);
+  EXPECT_EQ(Calls(main, "_root.mainScoreIndicator_mc.ShowGoal")[0].args[0].number, 25.0);
+
+  menus_.SetCameraOwnerName(kMessagesPlayerId, "Ysolde");
+  menus_.ShowCameraButtons(kMessagesPlayerId, true);
+  menus_.ShowLevelUp(kMessagesPlayerId, 7);
+  EXPECT_STREQ(Calls(main, "_root.SetCameraOwnerName")[0].args[0].text, "Ysolde");
+  EXPECT_TRUE(Calls(main, "_root.ShowCameraButtons")[0].args[0].boolean);
+  EXPECT_EQ(Calls(main, "_root.ShowLevelUp")[0].args[0].number, 7.0);
+
+  record_.playerInstanceId = 0;  // no HUD player: the clock stays
+  menus_.SetClockTime(10, 0.0f);
+  record_.playerInstanceId = kMessagesPlayerId;
+  EXPECT_EQ(Calls(main, "_root.mainScoreIndicator_mc.SetClockTime").size(), 2u);
+}
+
+TEST_F(MenuManagerMessagesTest, CountdownsOpenWithTheirSecondsLeftAndCloseWithAnEventEvenWhenNotOpen) {
+  DefineMovies({kHudMovieMain});
+  IScaleformMovieInstance* main = Open(kHudMovieMain, record_.mainHud);
+  EventNumbers opened("evMPPlayerCountdownOpened", instance_);
+  EventNumbers closed("evMPPlayerCountdownClosed", instance_);
+  match_.clockMs = 50000;
+
+  menus_.OpenCountdown(kMessagesPlayerId, HudCountdowns::kNone);
+  EXPECT_TRUE(opened.numbers.empty());
+  menus_.AddCountdown(kMessagesPlayerId, 2, 60500);
+  EXPECT_TRUE(menus_.HasCountdown(kMessagesPlayerId, 2));
+  menus_.OpenCountdown(kMessagesPlayerId, 2);
+  EXPECT_EQ(record_.countdowns.last, 2);
+  EXPECT_EQ(Calls(main, "_root.ShowCountdown")[0].args[0].number, 2.0);
+  std::vector<flashkit::CallRecord> seconds = Calls(main, "_root.SetCountdownSeconds");
+  ASSERT_EQ(seconds.size(), 1u);
+  EXPECT_EQ(seconds[0].args[0].number, 2.0);
+  EXPECT_EQ(seconds[0].args[1].number, 11.0) << "10.5 s left, plus one, truncated";
+  EXPECT_EQ(opened.numbers, (std::vector<int32_t>{2}));
+
+  menus_.OpenCountdown(kMessagesPlayerId, 3);  // not added: opened with its end unknown
+  EXPECT_TRUE(menus_.HasCountdown(kMessagesPlayerId, 3));
+  EXPECT_EQ(Calls(main, "_root.SetCountdownSeconds").back().args[1].number, 1.0);
+
+  menus_.CloseCountdown(kMessagesPlayerId, 2);
+  seconds = Calls(main, "_root.SetCountdownSeconds");
+  EXPECT_EQ(seconds.back().args[0].number, 2.0);
+  EXPECT_EQ(seconds.back().args[1].number, 0.0);
+  EXPECT_FALSE(menus_.HasCountdown(kMessagesPlayerId, 2));
+  EXPECT_EQ(record_.countdowns.last, HudCountdowns::kNone);
+  const size_t written = seconds.size();
+  menus_.CloseCountdown(kMessagesPlayerId, 9);  // never open
+  EXPECT_EQ(Calls(main, "_root.SetCountdownSeconds").size(), written);
+  EXPECT_EQ(closed.numbers, (std::vector<int32_t>{2, 9}));
+}
+
+TEST_F(MenuManagerMessagesTest, ExcludedIdsAreListedOnceAndOnlyForTheNamedPlayer) {
+  Instance other;
+  menus_.SetExcludedId(&instance_, 5, true);
+  menus_.SetExcludedId(&instance_, 5, true);
+  menus_.SetExcludedId(nullptr, 6, true);
+  menus_.SetExcludedId(&other, 7, true);
+  EXPECT_EQ(record_.excludedIds.Count(), 2u);
+  EXPECT_TRUE(menus_.IsIdExcluded(kMessagesPlayerId, 5));
+  EXPECT_TRUE(menus_.IsIdExcluded(kMessagesPlayerId, 6));
+  EXPECT_FALSE(menus_.IsIdExcluded(kMessagesPlayerId, 7));
+  menus_.SetExcludedId(&instance_, 5, false);
+  menus_.SetExcludedId(&instance_, 8, false);
+  EXPECT_FALSE(menus_.IsIdExcluded(kMessagesPlayerId, 5));
+  EXPECT_EQ(record_.excludedIds.Count(), 1u);
+}
+
+TEST_F(MenuManagerMessagesTest, StandAloneMoviesGetTheirCallsWithoutThePrefix) {
+  DefineMovies({kHudMovieTutorial, kHudMovieSubtitles, kHudMovieLoadingPrompt});
+  IScaleformMovieInstance* tutorial = Open(kHudMovieTutorial, record_.tutorial);
+  menus_.DisplayTutorial(kMessagesPlayerId, "Title", "Body", nullptr, 4, 5);
+  const std::vector<flashkit::CallRecord> shown = Calls(tutorial, "_root.DisplayTutorial");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_STREQ(shown[0].args[1].text, "Body");
+  EXPECT_STREQ(shown[0].args[2].text, "");
+  EXPECT_EQ(shown[0].args[4].number, 5.0);
+
+  menus_.HideSubtitleLine(1);  // no subtitle movie yet: nothing
+  menus_.SetLoadingPromptShowState(true);
+  menus_.LoadSubtitleMovie();
+  menus_.LoadLoadingPrompt();
+  IScaleformMovieInstance* subtitles = menus_.GetHudMovie(kMessagesPlayerId, kHudMovieSubtitles);
+  IScaleformMovieInstance* prompt = nullptr;
+  for (ScaleformMovie* movie : manager().Movies())
+    if (std::string(movie->Name()) == "Hud\\movie82" && movie->Instances().Count() != 0) prompt = movie->Instances()[0];
+  ASSERT_NE(subtitles, nullptr);
+  ASSERT_NE(prompt, nullptr);
+  menus_.HideSubtitleLine(1);
+  menus_.SetLoadingPromptShowState(true);
+  menus_.ShowBPrompt(false);
+  EXPECT_EQ(Calls(subtitles, "_root.HideSubtitleLine")[0].args[0].number, 1.0);
+  EXPECT_TRUE(Calls(prompt, "SetLoadingPromptShowState")[0].args[0].boolean);
+  EXPECT_FALSE(Calls(prompt, "ShowBPrompt")[0].args[0].boolean);
+}
+
+}  // namespace
+}  // namespace zyn::test
