@@ -120,8 +120,10 @@ void MenuManagerImpl::UpdatePlayerMovies() {
     UpdateCompass(record);
     ProcessPendingMovies(record);
   }
-  // The record's own step: the save icon's time, the HUD's hide timer and the map marker.
+  // The record's own step: the save icon's time, the HUD's hide timer, the map marker and the
+  // action prompts.
   UpdateSaveIcon(frameScale);
+  UpdateActionPrompts(record, frameScale / kFrameUnitsPerSecond);
   mapMarker_.Update();
   if (record.hideTimer > 0.0f) record.hideTimer = std::max(record.hideTimer - frameScale / kFrameUnitsPerSecond, 0.0f);
 }

@@ -260,6 +260,61 @@ int32_t MenuManagerImpl::QueueActionPrompt(uint32_t player, EventId filter, cons
   return nextPromptId_++;
 }
 
+void MenuManagerImpl::UpdateActionPrompts(HudPlayerRecord& record, float frameSeconds) {
+  HudPromptList& prompts = record.prompts;
+  IScaleformMovieInstance* movie = Live(record.actionPrompt);
+  if (movie != nullptr && prompts.closeRequested) {
+    // The movie plays its own close; one that never answers is let go after 1.5 s.
+    if (prompts.closeTimer > kPromptCloseSeconds || (prompts.Count() != 0 && !prompts.triggerSent)) {
+      Release(record.actionPrompt);
+      prompts.closeTimer = 0.0f;
+      prompts.closeRequested = false;
+      prompts.triggerSent = false;
+    } else {
+      if (prompts.closeTimer == 0.0f && !prompts.triggerSent)
+        movie->SetVariable("_global.trigger_close", flashkit::Value(true), "");
+      prompts.closeTimer += frameSeconds;
+    }
+    return;
+  }
+  const int32_t best = prompts.HighestPriority();
+  if (best == HudPromptList::kNotFound) return;
+  const HudPrompt& chosen = prompts.At(static_cast<uint32_t>(best));
+  const HudPrompt* shown = prompts.Shown();
+  if (movie != nullptr && (shown == nullptr || shown->priority < chosen.priority)) {
+    Release(record.actionPrompt);
+    movie = nullptr;
+  }
+  if (movie != nullptr) return;
+  movie = LoadMovie(kHudMovieActionPrompt, chosen.filter, record.player, 0);
+  if (movie == nullptr) return;
+  record.actionPrompt = movie->Id();
+  prompts.shown = best;
+  movie->SetVariable("_global.prompt_label", flashkit::Value(chosen.Label()), "");
+  movie->SetVariable("_global.trigger_blink", flashkit::Value(chosen.blink), "");
+  prompts.closeRequested = false;
+  prompts.closeTimer = 0.0f;
+}
+
+void MenuManagerImpl::RemoveActionPrompt(uint32_t player, int32_t id) {
+  HudPromptList& prompts = GetPlayerHud(player).prompts;
+  if (prompts.Remove(id)) prompts.closeRequested = true;
+}
+
+void MenuManagerImpl::EndActionPrompt(uint32_t player, int32_t id, const char* trigger) {
+  HudPlayerRecord& record = GetPlayerHud(player);
+  IScaleformMovieInstance* movie = Live(record.actionPrompt);
+  if (movie == nullptr) return;
+  HudPromptList& prompts = record.prompts;
+  const HudPrompt* shown = prompts.Shown();
+  if (shown != nullptr && shown->id == id) {
+    prompts.triggerSent = true;
+    prompts.closeRequested = true;
+    movie->SetVariable(trigger, flashkit::Value(true), "");
+  }
+  RemoveActionPrompt(player, id);
+}
+
 void MenuManagerImpl::DisplayTutorial(uint32_t player, const char* text1, const char* text2, const char* text3,
                                       int32_t a, int32_t b) {
   HudMessageCalls::DisplayTutorial(GetHudMovie(player, kHudMovieTutorial), text1, text2, text3, a, b);

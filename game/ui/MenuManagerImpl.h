@@ -354,6 +354,16 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// one counter for every request), or kNoPrompt without that definition or with the list full.
   int32_t QueueActionPrompt(uint32_t player, EventId filter, const char* label, bool blink, int32_t priority);
   static constexpr int32_t kNoPrompt = 0;
+  /// Per frame: runs the prompt movie's close sequence (at most 1.5 s), else shows the prompt
+  /// of highest priority, replacing a shown one of lower priority.
+  void UpdateActionPrompts(HudPlayerRecord& record, float frameSeconds);
+  static constexpr float kPromptCloseSeconds = 1.5f;
+  /// The requester's prompt goes (the movie closes at the next frame).
+  void RemoveActionPrompt(uint32_t player, int32_t id);
+  /// The shown prompt is told it passed (or failed) and closes; the prompt goes. Nothing
+  /// without the prompt movie.
+  void PassActionPrompt(uint32_t player, int32_t id) { EndActionPrompt(player, id, "_global.trigger_pass"); }
+  void FailActionPrompt(uint32_t player, int32_t id) { EndActionPrompt(player, id, "_global.trigger_fail"); }
   void DisplayTutorial(uint32_t player, const char* text1, const char* text2, const char* text3, int32_t a, int32_t b);
   void HideSubtitleLine(int32_t line);
   void SetLoadingPromptShowState(bool show);
@@ -532,6 +542,7 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   bool IsQuitConfirmationOpen() const { return quitConfirmationOpen_; }
 
  private:
+  void EndActionPrompt(uint32_t player, int32_t id, const char* trigger);
   IScaleformMovieInstance* OpenRecordMovie(HudPlayerRecord& record, int32_t movieId);
   bool HasRecordMovie(HudPlayerRecord& record, int32_t movieId);
   void ReleaseRecordMovie(HudPlayerRecord& record, int32_t movieId);

@@ -31,7 +31,11 @@ bool HudPromptList::Remove(int32_t id) {
   const int32_t index = IndexOf(id);
   if (index == kNotFound) return false;
   const uint32_t last = count_ - 1;
-  if (static_cast<uint32_t>(index) != last) entries_[index] = std::move(entries_[last]);
+  if (shown == index) shown = kNotFound;
+  if (static_cast<uint32_t>(index) != last) {
+    entries_[index] = std::move(entries_[last]);
+    if (shown == static_cast<int32_t>(last)) shown = index;
+  }
   entries_[last] = HudPrompt{};
   count_ = last;
   return true;

@@ -1,8 +1,9 @@
 #pragma once
 // The action prompts a HUD player has asked for: at most 16 at once, each with the id its
 // requester later removes it by, the prompt movie's filter, a priority, a blink flag and a
-// label. The list keeps its own copy of each label, so a requester's text may go as soon as
-// the request returns.
+// label, and the state of the one the prompt movie shows (its index and its close sequence).
+// The list keeps its own copy of each label, so a requester's text may go as soon as the
+// request returns.
 //
 //   if (!record.prompts.Append(id, filter, priority, blink, "Climb")) ...   // full: refused
 //   record.prompts.Remove(id);
@@ -33,14 +34,23 @@ class HudPromptList {
   bool Append(int32_t id, EventId filter, int32_t priority, bool blink, const char* label);
   /// The index of the prompt of an id; kNotFound when none.
   int32_t IndexOf(int32_t id) const;
-  /// Removes the prompt of an id: the last prompt moves into its place and the freed slot is
-  /// reset. False when no prompt has the id.
+  /// Removes the prompt of an id: the last prompt moves into its place (the shown index
+  /// follows it) and the freed slot is reset; a removed shown prompt leaves none shown. False
+  /// when no prompt has the id.
   bool Remove(int32_t id);
   /// The index of the prompt of highest priority, the first of equal ones; kNotFound when empty.
   int32_t HighestPriority() const;
   uint32_t Count() const { return count_; }
   bool IsFull() const { return count_ == kCapacity; }
   const HudPrompt& At(uint32_t index) const { return entries_[index]; }
+  /// The shown prompt, null when none.
+  const HudPrompt* Shown() const { return shown >= 0 && static_cast<uint32_t>(shown) < count_ ? &entries_[shown] : nullptr; }
+
+  // The prompt movie's state.
+  int32_t shown = kNotFound;   ///< index of the prompt the movie shows
+  bool closeRequested = false;
+  bool triggerSent = false;    ///< the movie was told a pass or a fail
+  float closeTimer = 0.0f;     ///< seconds into the close sequence
 
  private:
   HudPrompt entries_[kCapacity];

@@ -154,6 +154,119 @@ TEST_F(MenuManagerMessagesTest, PromptRequestsNeedTheDefinitionTakeIdsFromOneAnd
       << "a refused request takes no id";
 }
 
+class ActionPromptTest : public MenuManagerMessagesTest {
+ protected:
+  static constexpr float kFrame = 0.5f;
+  ActionPromptTest() {
+    DefineMovies({kHudMovieActionPrompt}, [](int32_t, ScaleformMovieDesc& desc) { desc.playerFilter = kMessagesPromptFilter; });
+  }
+  int32_t Queue(const char* label, int32_t priority, bool blink = false) {
+    return menus_.QueueActionPrompt(kMessagesPlayerId, kMessagesPromptFilter, label, blink, priority);
+  }
+  void Frame() { menus_.UpdateActionPrompts(record_, kFrame); }
+  IScaleformMovieInstance* Movie() { return menus_.GetHudMovie(kMessagesPlayerId, kHudMovieActionPrompt); }
+  static flashkit::Value Global(IScaleformMovieInstance* movie, const char* path) {
+    flashkit::Value value;
+    movie->GetVariable(&value, path, "");
+    return value;
+  }
+  static std::string Label(IScaleformMovieInstance* movie) {
+    const flashkit::Value value = Global(movie, "_global.prompt_label");
+    return value.GetString() != nullptr ? value.GetString() : "";
+  }
+};
+
+TEST_F(ActionPromptTest, AHigherPriorityReplacesTheShownPromptOnTheNextFrameALowerOneWaits) {
+  Frame();
+  EXPECT_EQ(Movie(), nullptr) << "no prompt asked for";
+  Queue("Climb", 2, true);
+  Frame();
+  IScaleformMovieInstance* first = Movie();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(Label(first), "Climb");
+  EXPECT_TRUE(Global(first, "_global.trigger_blink").GetBool());
+  const uint32_t firstId = first->Id();
+
+  Queue("Open", 5);
+  EXPECT_EQ(Movie(), first) << "replaced only at the next frame";
+  Frame();
+  ASSERT_NE(Movie(), nullptr);
+  EXPECT_NE(Movie()->Id(), firstId);
+  EXPECT_EQ(Label(Movie()), "Open");
+  EXPECT_FALSE(Global(Movie(), "_global.trigger_blink").GetBool());
+  const uint32_t secondId = Movie()->Id();
+  Queue("Duck", 1);
+  Queue("Also open", 5);  // equal priority: the first of them stays
+  Frame();
+  EXPECT_EQ(Movie()->Id(), secondId);
+  EXPECT_EQ(Label(Movie()), "Open");
+}
+
+TEST_F(ActionPromptTest, TheCloseSequenceEndsAfterOneAndAHalfSecondsWithoutTheMovieAnswering) {
+  const int32_t id = Queue("Climb", 2);
+  Frame();
+  IScaleformMovieInstance* movie = Movie();
+  ASSERT_NE(movie, nullptr);
+  menus_.RemoveActionPrompt(kMessagesPlayerId, id);
+  Frame();
+  EXPECT_TRUE(Global(movie, "_global.trigger_close").GetBool()) << "the movie is asked to close";
+  for (int frame = 0; frame < 3; ++frame) {  // 0.5, 1.0, 1.5 s: not beyond 1.5 s yet
+    Frame();
+    EXPECT_EQ(Movie(), movie) << frame;
+  }
+  Frame();
+  EXPECT_EQ(Movie(), nullptr);
+  EXPECT_FALSE(record_.prompts.closeRequested);
+  EXPECT_EQ(record_.prompts.closeTimer, 0.0f);
+}
+
+TEST_F(ActionPromptTest, APassTellsTheShownMovieAndTheNextPromptFollowsTheClose) {
+  const int32_t shown = Queue("Climb", 4);
+  const int32_t waiting = Queue("Duck", 1);
+  menus_.PassActionPrompt(kMessagesPlayerId, shown);
+  EXPECT_EQ(record_.prompts.Count(), 2u) << "no prompt movie: nothing happens";
+  Frame();
+  IScaleformMovieInstance* movie = Movie();
+  ASSERT_NE(movie, nullptr);
+  menus_.FailActionPrompt(kMessagesPlayerId, waiting);  // not the shown one: removed untold
+  EXPECT_FALSE(Global(movie, "_global.trigger_fail").GetBool());
+  EXPECT_EQ(record_.prompts.Count(), 1u);
+  Frame();  // the removal closes the movie, and the shown prompt comes back
+  Frame();
+  movie = Movie();
+  ASSERT_NE(movie, nullptr);
+  Queue("Duck", 1);
+
+  menus_.PassActionPrompt(kMessagesPlayerId, shown);
+  EXPECT_TRUE(Global(movie, "_global.trigger_pass").GetBool());
+  EXPECT_TRUE(record_.prompts.triggerSent);
+  EXPECT_EQ(record_.prompts.Count(), 1u);
+  for (int frame = 0; frame < 4; ++frame) Frame();  // the movie plays its pass
+  EXPECT_EQ(Movie(), movie) << "a told movie keeps playing while another prompt waits";
+  EXPECT_FALSE(Global(movie, "_global.trigger_close").GetBool()) << "it was told a pass, not a close";
+  Frame();
+  EXPECT_EQ(Movie(), nullptr);
+  Frame();
+  ASSERT_NE(Movie(), nullptr);
+  EXPECT_EQ(Label(Movie()), "Duck");
+}
+
+TEST_F(ActionPromptTest, RemovingAWaitingPromptClosesTheShownOneAtOnceAndItComesBack) {
+  const int32_t shown = Queue("Climb", 4);
+  const int32_t waiting = Queue("Duck", 1);
+  Frame();
+  const uint32_t movieId = Movie()->Id();
+  menus_.RemoveActionPrompt(kMessagesPlayerId, waiting);
+  Frame();
+  EXPECT_EQ(Movie(), nullptr) << "prompts remain and the movie was told nothing";
+  Frame();
+  ASSERT_NE(Movie(), nullptr);
+  EXPECT_NE(Movie()->Id(), movieId);
+  EXPECT_EQ(Label(Movie()), "Climb");
+  ASSERT_NE(record_.prompts.Shown(), nullptr);
+  EXPECT_EQ(record_.prompts.Shown()->id, shown);
+}
+
 TEST_F(MenuManagerMessagesTest, MainHudMessagesAndTheScoreClock) {
   DefineMovies({kHudMovieMain});
   IScaleformMovieInstance* main = Open(kHudMovieMain, record_.mainHud);

@@ -56,6 +56,19 @@ TEST(HudPromptListTest, RemovalMovesTheLastPromptIntoItsPlace) {
   EXPECT_EQ(prompts.Count(), 0u);
 }
 
+TEST(HudPromptListTest, TheShownIndexFollowsTheMovedPromptAndGoesWithARemovedOne) {
+  HudPromptList prompts;
+  prompts.Append(1, kFilter, 1, false, "one");
+  prompts.Append(2, kFilter, 2, false, "two");
+  prompts.Append(3, kFilter, 3, false, "three");
+  prompts.shown = 2;
+  prompts.Remove(1);  // three moves into index 0
+  ASSERT_NE(prompts.Shown(), nullptr);
+  EXPECT_EQ(prompts.Shown()->id, 3);
+  prompts.Remove(3);
+  EXPECT_EQ(prompts.Shown(), nullptr);
+}
+
 TEST(HudPromptListTest, TheHighestPriorityWinsAndTheFirstOfEqualOnes) {
   HudPromptList prompts;
   EXPECT_EQ(prompts.HighestPriority(), HudPromptList::kNotFound);
