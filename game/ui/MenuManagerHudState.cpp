@@ -7,6 +7,7 @@
 
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/core/pause/PauseManager.h"
+#include "engine/file/LocalizedText.h"
 #include "engine/instance/Instance.h"
 #include "engine/sound/SoundMixTable.h"
 #include "game/player/Player.h"
@@ -15,6 +16,7 @@
 #include "game/player/services/camera/PlayerCameraReads.h"
 #include "game/ui/GlobalUiInfo.h"
 #include "game/ui/MenuManagerImpl.h"
+#include "game/ui/MenuManagerListener.h"
 #include "game/ui/UiGameServices.h"
 #include "game/ui/UiMatchServices.h"
 #include "game/ui/utilities/UiText.h"
@@ -210,6 +212,9 @@ bool MenuManagerImpl::IsCharacterModelAllowed(int32_t modelId) const {
 // Messages, prompts and countdowns.
 
 namespace {
+constexpr const char* kChallengeCompleteEvent = "uiplus_challenge_complete";
+/// A message on the main HUD's bottom line holds experience messages back.
+constexpr const char* kBottomLinePath = "_root.bottom_line_mc";
 Instance* InstanceOf(const HudPlayerRecord& record) {
   return record.player != nullptr ? record.player->instance : nullptr;
 }
@@ -391,9 +396,65 @@ void MenuManagerImpl::OpenCountdown(uint32_t player, int32_t id) {
   HudMessageCalls::ShowCountdown(Live(record.mainHud), id);
   record.countdowns.last = id;
   const uint64_t nowMs = GetUiMatchServices().SessionClockMs();
-  const HudCountdown& countdown = record.countdowns.FindOrInsert(id);
-  SetCountdownSeconds(player, id, HudCountdowns::SecondsLeft(countdown.endMs, nowMs));
+  HudCountdown& countdown = record.countdowns.FindOrInsert(id);
+  const uint32_t seconds = HudCountdowns::SecondsLeft(countdown.endMs, nowMs);
+  countdown.shownSeconds = static_cast<int32_t>(seconds);
+  SetCountdownSeconds(player, id, seconds);
   HudMessageCalls::SendNumberEvent(InstanceOf(record), "evMPPlayerCountdownOpened", id);
+}
+
+void MenuManagerImpl::DisplayXP(uint32_t player, int32_t xp, const char* name, int16_t challenge) {
+  HudPlayerRecord& record = GetPlayerHud(player);
+  if (xp > 0) HudMessageCalls::DisplayXP(Live(record.mainHud), xp, name);
+  if (challenge == kNoChallenge) return;
+  const ProgressionLevel* entry = ProgressionData::Current().GetLevelEntry(challenge, kChallengeTable);
+  if (entry == nullptr) return;
+  if (record.challengeListener == nullptr)
+    record.challengeListener = new MenuManagerListener(*this, kChallengeCompleteEvent, record.playerInstanceId);
+  record.challengeComplete = true;
+  HudMessageCalls::SendTextEvent(InstanceOf(record), "uiplus_challenge_desc", GetLocalizedString(entry->descriptionText));
+  HudMessageCalls::SendTextEvent(InstanceOf(record), "uiplus_challenge", GetLocalizedString(entry->nameText));
+}
+
+void MenuManagerImpl::DisplayXPQueued(uint32_t player, int32_t xp, const char* name, int16_t challenge, uint8_t flag) {
+  HudPlayerRecord& record = GetPlayerHud(player);
+  if (record.player == nullptr || GetUiMatchServices().NetPlayerHandle(*record.player) == UiMatchServices::kNoNetPlayer)
+    return;
+  if (HudMessageCalls::HasRootMember(Live(record.mainHud), kBottomLinePath) || record.challengeComplete) {
+    record.xpMessages.Push(xp, name, challenge, flag);
+    return;
+  }
+  DisplayXP(player, xp, name, challenge);
+}
+
+void MenuManagerImpl::UpdateNetworkPopups(HudPlayerRecord& record) {
+  if (!GetUiMatchServices().IsNetworkGame() || GetUiGameServices().IsEndingNetRound()) return;
+  const uint32_t player = record.playerInstanceId;
+  HudCountdowns& countdowns = record.countdowns;
+  if (Live(record.mainHud) != nullptr && countdowns.Count() != 0) {
+    const uint64_t nowMs = GetUiMatchServices().SessionClockMs();
+    for (uint32_t i = countdowns.Count(); i-- > 0;)
+      if (countdowns.At(i).endMs < nowMs) CloseCountdown(player, countdowns.At(i).id);
+    if (countdowns.Count() != 0) {
+      const int32_t id = countdowns.At(0).id;
+      if (id == countdowns.last) {
+        HudCountdown& running = *countdowns.Find(id);
+        const int32_t seconds = static_cast<int32_t>(HudCountdowns::SecondsLeft(running.endMs, nowMs));
+        if (seconds != running.shownSeconds) {
+          running.shownSeconds = seconds;
+          SetCountdownSeconds(player, id, static_cast<uint32_t>(seconds));
+        }
+      } else {
+        OpenCountdown(player, id);
+      }
+    }
+  }
+  if (!record.xpMessages.IsEmpty() && !record.challengeComplete &&
+      !HudMessageCalls::HasRootMember(Live(record.mainHud), kBottomLinePath)) {
+    const HudXpMessage& front = record.xpMessages.Front();
+    DisplayXP(player, front.xp, front.Name(), front.challenge);
+    record.xpMessages.Pop();
+  }
 }
 
 void MenuManagerImpl::CloseCountdown(uint32_t player, int32_t id) {

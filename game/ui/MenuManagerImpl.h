@@ -387,6 +387,17 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// Zeroes and drops an open countdown; "evMPPlayerCountdownClosed" goes out in every case.
   void CloseCountdown(uint32_t player, int32_t id);
   bool HasCountdown(uint32_t player, int32_t id) const { return GetPlayerHud(player).countdowns.Has(id); }
+  static constexpr int16_t kNoChallenge = -1;
+  /// Experience on the main HUD (above 0), and a challenge's description and title sent as
+  /// "uiplus_challenge_desc" and "uiplus_challenge" (its level entry of table 1).
+  void DisplayXP(uint32_t player, int32_t xp, const char* name, int16_t challenge);
+  /// Online only: waits in the record's queue while the bottom line or a challenge message
+  /// shows, else DisplayXP now.
+  void DisplayXPQueued(uint32_t player, int32_t xp, const char* name, int16_t challenge, uint8_t flag);
+  static constexpr uint32_t kChallengeTable = 1;
+  /// Per frame in a network game (not between rounds): closes the countdowns that have ended,
+  /// opens the first running one or refreshes its seconds, and shows one waiting XP message.
+  void UpdateNetworkPopups(HudPlayerRecord& record);
 
   // Calls from the movies.
   static constexpr int32_t kMovieEventTaken = 1;

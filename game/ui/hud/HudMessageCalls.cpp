@@ -140,4 +140,16 @@ void HudMessageCalls::ShowCountdown(IScaleformMovieInstance* main, int32_t id) {
   CallNumber(main, "_root.ShowCountdown", id);
 }
 
+void HudMessageCalls::DisplayXP(IScaleformMovieInstance* main, int32_t xp, const char* name) {
+  const Value args[] = {Value(static_cast<double>(xp)), Value(name != nullptr ? name : "")};
+  Call(main, "_root.DisplayXP", args, 2);
+}
+
+bool HudMessageCalls::HasRootMember(IScaleformMovieInstance* main, const char* path) {
+  if (main == nullptr) return false;
+  Value value;
+  if (!main->GetVariable(&value, path, "")) return false;
+  return value.GetKind() != Value::kUndefined && value.GetKind() != Value::kNull;
+}
+
 }  // namespace zyn

@@ -54,6 +54,9 @@ class HudMessageCalls {
   static void ShowLevelUp(IScaleformMovieInstance* main, uint32_t level);
   static void SetCountdownSeconds(IScaleformMovieInstance* main, int32_t id, uint32_t seconds);
   static void ShowCountdown(IScaleformMovieInstance* main, int32_t id);
+  static void DisplayXP(IScaleformMovieInstance* main, int32_t xp, const char* name);
+  /// True when the main HUD's root member reads as neither undefined nor null.
+  static bool HasRootMember(IScaleformMovieInstance* main, const char* path);
 };
 
 }  // namespace zyn

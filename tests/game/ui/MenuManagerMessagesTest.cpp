@@ -9,11 +9,14 @@
 #include "engine/core/events/EventListener.h"
 #include "engine/core/events/EventMessages.h"
 #include "engine/core/events/EventSystem.h"
+#include "engine/file/LocalizedText.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
+#include "game/player/progression/ProgressionData.h"
 #include "game/ui/UiGameServices.h"
 #include "game/ui/UiMatchServices.h"
 #include "game/ui/hud/HudMessageCalls.h"
+#include "tests/game/player/PackedProgressionRecord.h"
 #include "tests/game/ui/MenuManagerFixture.h"
 #include "tests/game/ui/UiServiceFakes.h"
 
@@ -33,6 +36,22 @@ class EventNumbers final : public EventListener {
     numbers.push_back(value != nullptr ? value->AsInt() : -1);
   }
   std::vector<int32_t> numbers;
+};
+
+/// The text parameters of the sends of one named event to an instance.
+class EventTexts final : public EventListener {
+ public:
+  EventTexts(const char* name, const Instance& instance, std::vector<std::string>& log)
+      : EventListener(name, &instance, nullptr, 0, 0, kRegistered | kImmediate), log_(log), name_(name) {}
+  void HandleEvent(EventId, Msg* msg) override {
+    const auto* value = msg != nullptr ? static_cast<const AGValue*>(msg->GetPayload()) : nullptr;
+    const char* text = value != nullptr && value->string != nullptr ? value->string->Text() : nullptr;
+    log_.push_back(name_ + "=" + (text != nullptr ? text : ""));
+  }
+
+ private:
+  std::vector<std::string>& log_;
+  std::string name_;
 };
 
 class MenuManagerMessagesTest : public MenuManagerFixture {
@@ -337,6 +356,119 @@ TEST_F(MenuManagerMessagesTest, CountdownsOpenWithTheirSecondsLeftAndCloseWithAn
   menus_.CloseCountdown(kMessagesPlayerId, 9);  // never open
   EXPECT_EQ(Calls(main, "_root.SetCountdownSeconds").size(), written);
   EXPECT_EQ(closed.numbers, (std::vector<int32_t>{2, 9}));
+}
+
+TEST_F(MenuManagerMessagesTest, ExperienceShowsOnTheMainHudAndAChallengeSendsItsTextsOnce) {
+  DefineMovies({kHudMovieMain});
+  IScaleformMovieInstance* main = Open(kHudMovieMain, record_.mainHud);
+  packer::ProgressionSource source;
+  packer::ProgressionLevelSource challenge;
+  challenge.nameText = 7;
+  challenge.descriptionText = 8;
+  source.levels[MenuManagerImpl::kChallengeTable] = {challenge};
+  const ::test::PackedProgressionRecord placed(source);
+  const ProgressionData before = ProgressionData::Current();
+  ProgressionData::SetCurrent(placed.View());
+  std::vector<std::string> sent;
+  EventTexts desc("uiplus_challenge_desc", instance_, sent);
+  EventTexts title("uiplus_challenge", instance_, sent);
+
+  menus_.DisplayXP(kMessagesPlayerId, 50, "Headshot", MenuManagerImpl::kNoChallenge);
+  menus_.DisplayXP(kMessagesPlayerId, 0, "Nothing", MenuManagerImpl::kNoChallenge);
+  menus_.DisplayXP(kMessagesPlayerId, 0, "", 4);  // no such challenge
+  const std::vector<flashkit::CallRecord> shown = Calls(main, "_root.DisplayXP");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].args[0].number, 50.0);
+  EXPECT_STREQ(shown[0].args[1].text, "Headshot");
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(record_.challengeListener, nullptr);
+  EXPECT_FALSE(record_.challengeComplete);
+
+  menus_.DisplayXP(kMessagesPlayerId, 0, "", 0);
+  EXPECT_EQ(sent, (std::vector<std::string>{std::string("uiplus_challenge_desc=") + GetLocalizedString(8),
+                                            std::string("uiplus_challenge=") + GetLocalizedString(7)}));
+  EXPECT_TRUE(record_.challengeComplete) << "a challenge message shows";
+  MenuManagerListener* listener = record_.challengeListener;
+  ASSERT_NE(listener, nullptr);
+  menus_.DisplayXP(kMessagesPlayerId, 0, "", 0);
+  EXPECT_EQ(record_.challengeListener, listener) << "created once";
+  GetEventManager()->SendByName("uiplus_challenge_complete", &instance_, 0, nullptr, 0);
+  EXPECT_FALSE(record_.challengeComplete);
+  ProgressionData::SetCurrent(before);
+}
+
+TEST_F(MenuManagerMessagesTest, QueuedExperienceWaitsForTheBottomLineAndAChallengeAndTheFrameShowsItLater) {
+  DefineMovies({kHudMovieMain});
+  IScaleformMovieInstance* main = Open(kHudMovieMain, record_.mainHud);
+  menus_.DisplayXPQueued(kMessagesPlayerId, 10, "Offline", MenuManagerImpl::kNoChallenge, 0);
+  EXPECT_TRUE(Calls(main, "_root.DisplayXP").empty()) << "no network player";
+  EXPECT_TRUE(record_.xpMessages.IsEmpty());
+  match_.online = true;
+  match_.handles[&player_] = 0x101;
+
+  menus_.DisplayXPQueued(kMessagesPlayerId, 10, "Now", MenuManagerImpl::kNoChallenge, 0);
+  EXPECT_EQ(Calls(main, "_root.DisplayXP").size(), 1u);
+  main->SetVariable("_root.bottom_line_mc", flashkit::Value("line"), "");
+  std::string name = "Later";
+  menus_.DisplayXPQueued(kMessagesPlayerId, 20, name.c_str(), MenuManagerImpl::kNoChallenge, 1);
+  name = "gone";
+  ASSERT_EQ(record_.xpMessages.Count(), 1u);
+  EXPECT_STREQ(record_.xpMessages.Front().Name(), "Later") << "the queue keeps its own copy";
+  menus_.UpdateNetworkPopups(record_);
+  EXPECT_EQ(record_.xpMessages.Count(), 1u) << "the bottom line still shows";
+
+  main->SetVariable("_root.bottom_line_mc", flashkit::Value(), "");
+  record_.challengeComplete = true;
+  menus_.DisplayXPQueued(kMessagesPlayerId, 30, "After", MenuManagerImpl::kNoChallenge, 0);
+  EXPECT_EQ(record_.xpMessages.Count(), 2u) << "a challenge message shows";
+  menus_.UpdateNetworkPopups(record_);
+  EXPECT_EQ(record_.xpMessages.Count(), 2u);
+  record_.challengeComplete = false;
+  menus_.UpdateNetworkPopups(record_);
+  menus_.UpdateNetworkPopups(record_);
+  EXPECT_TRUE(record_.xpMessages.IsEmpty()) << "one a frame";
+  const std::vector<flashkit::CallRecord> shown = Calls(main, "_root.DisplayXP");
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_STREQ(shown[1].args[1].text, "Later");
+  EXPECT_STREQ(shown[2].args[1].text, "After");
+}
+
+TEST_F(MenuManagerMessagesTest, TheFrameOpensTheFirstRunningCountdownRefreshesItsSecondsAndClosesEndedOnes) {
+  DefineMovies({kHudMovieMain});
+  IScaleformMovieInstance* main = Open(kHudMovieMain, record_.mainHud);
+  EventNumbers closed("evMPPlayerCountdownClosed", instance_);
+  menus_.AddCountdown(kMessagesPlayerId, 1, 5000);
+  menus_.AddCountdown(kMessagesPlayerId, 2, 20000);
+  match_.clockMs = 1000;
+  menus_.UpdateNetworkPopups(record_);
+  EXPECT_TRUE(Calls(main, "_root.ShowCountdown").empty()) << "offline: nothing";
+
+  match_.online = true;
+  game_.endingRound = true;
+  menus_.UpdateNetworkPopups(record_);
+  EXPECT_TRUE(Calls(main, "_root.ShowCountdown").empty()) << "between rounds: nothing";
+  game_.endingRound = false;
+  auto secondsWritten = [&] {
+    std::vector<std::pair<int, int>> out;
+    for (const flashkit::CallRecord& call : Calls(main, "_root.SetCountdownSeconds"))
+      out.emplace_back(static_cast<int>(call.args[0].number), static_cast<int>(call.args[1].number));
+    return out;
+  };
+  menus_.UpdateNetworkPopups(record_);
+  ASSERT_EQ(Calls(main, "_root.ShowCountdown").size(), 1u);
+  EXPECT_EQ(Calls(main, "_root.ShowCountdown")[0].args[0].number, 1.0);
+  match_.clockMs = 1200;  // 3.8 s left: 4 shown
+  menus_.UpdateNetworkPopups(record_);
+  match_.clockMs = 1500;  // 3.5 s left: still 4, nothing written
+  menus_.UpdateNetworkPopups(record_);
+  EXPECT_EQ(secondsWritten(), (std::vector<std::pair<int, int>>{{1, 5}, {1, 4}}));
+
+  match_.clockMs = 6000;  // the first has ended: closed, and the next one opens
+  menus_.UpdateNetworkPopups(record_);
+  EXPECT_EQ(closed.numbers, (std::vector<int32_t>{1}));
+  EXPECT_FALSE(menus_.HasCountdown(kMessagesPlayerId, 1));
+  EXPECT_EQ(secondsWritten(), (std::vector<std::pair<int, int>>{{1, 5}, {1, 4}, {1, 0}, {2, 15}}));
+  EXPECT_EQ(record_.countdowns.last, 2);
 }
 
 TEST_F(MenuManagerMessagesTest, ExcludedIdsAreListedOnceAndOnlyForTheNamedPlayer) {

@@ -34,9 +34,10 @@ class FakeUiGameServices final : public UiGameServices {
   const InputActionState* PlayerActionStates(const Player& player) override {
     return &player == actionPlayer ? actionStates : nullptr;
   }
+  bool IsEndingNetRound() override { return endingRound; }
 
   int32_t pauseState = 0, saveState = 0;
-  bool cinematic = false;
+  bool cinematic = false, endingRound = false;
   std::set<int32_t> down;
   std::set<std::string> variables;
   bool cursorCaptured = true;
