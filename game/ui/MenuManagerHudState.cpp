@@ -403,6 +403,14 @@ void MenuManagerImpl::OpenCountdown(uint32_t player, int32_t id) {
   HudMessageCalls::SendNumberEvent(InstanceOf(record), "evMPPlayerCountdownOpened", id);
 }
 
+void MenuManagerImpl::GetInfocastText(const HudInfocastItem* item, char* out, uint32_t size, const char* separator) {
+  const char* key = FormatInfocastText(item, out, size, separator);
+  if (key == nullptr) return;
+  // The message is cut to the buffer, and always ends.
+  std::strncpy(out, LocalizeString(key), size - 1);
+  out[size - 1] = '\0';
+}
+
 void MenuManagerImpl::DisplayXP(uint32_t player, int32_t xp, const char* name, int16_t challenge) {
   HudPlayerRecord& record = GetPlayerHud(player);
   if (xp > 0) HudMessageCalls::DisplayXP(Live(record.mainHud), xp, name);

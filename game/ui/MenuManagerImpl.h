@@ -25,6 +25,7 @@
 #include "game/ui/MovieDefinitionGroups.h"
 #include "game/ui/ScaleformUserData.h"
 #include "game/ui/UiStringKeys.h"
+#include "game/ui/hud/HudInfocastText.h"
 #include "platform/flash/KitValue.h"
 
 namespace zyn {
@@ -387,6 +388,9 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// Zeroes and drops an open countdown; "evMPPlayerCountdownClosed" goes out in every case.
   void CloseCountdown(uint32_t player, int32_t id);
   bool HasCountdown(uint32_t player, int32_t id) const { return GetPlayerHud(player).countdowns.Has(id); }
+  /// The main menu's infocast line into out (size bytes): a message item's texts, else the
+  /// localized default or player-offline message, cut to fit.
+  void GetInfocastText(const HudInfocastItem* item, char* out, uint32_t size, const char* separator);
   static constexpr int16_t kNoChallenge = -1;
   /// Experience on the main HUD (above 0), and a challenge's description and title sent as
   /// "uiplus_challenge_desc" and "uiplus_challenge" (its level entry of table 1).

@@ -471,6 +471,16 @@ TEST_F(MenuManagerMessagesTest, TheFrameOpensTheFirstRunningCountdownRefreshesIt
   EXPECT_EQ(record_.countdowns.last, 2);
 }
 
+TEST_F(MenuManagerMessagesTest, TheInfocastFallsBackToItsKeysCutToTheBuffer) {
+  char out[12];
+  menus_.GetInfocastText(nullptr, out, sizeof out, "-");
+  EXPECT_STREQ(out, "MainMenu_In") << "no string table: the key itself, cut";
+  const char* texts[] = {"Fog", "Tide"};
+  const HudInfocastItem item{HudInfocastItem::kMessages, texts, 2};
+  menus_.GetInfocastText(&item, out, sizeof out, " / ");
+  EXPECT_STREQ(out, "Fog / Tide");
+}
+
 TEST_F(MenuManagerMessagesTest, ExcludedIdsAreListedOnceAndOnlyForTheNamedPlayer) {
   Instance other;
   menus_.SetExcludedId(&instance_, 5, true);
