@@ -272,6 +272,7 @@ void MenuManagerImpl::UpdateActionPrompts(HudPlayerRecord& record, float frameSe
     // The movie plays its own close; one that never answers is let go after 1.5 s.
     if (prompts.closeTimer > kPromptCloseSeconds || (prompts.Count() != 0 && !prompts.triggerSent)) {
       Release(record.actionPrompt);
+      ++statistics_.promptsClosed;
       prompts.closeTimer = 0.0f;
       prompts.closeRequested = false;
       prompts.triggerSent = false;
@@ -288,12 +289,14 @@ void MenuManagerImpl::UpdateActionPrompts(HudPlayerRecord& record, float frameSe
   const HudPrompt* shown = prompts.Shown();
   if (movie != nullptr && (shown == nullptr || shown->priority < chosen.priority)) {
     Release(record.actionPrompt);
+    ++statistics_.promptsClosed;
     movie = nullptr;
   }
   if (movie != nullptr) return;
   movie = LoadMovie(kHudMovieActionPrompt, chosen.filter, record.player, 0);
   if (movie == nullptr) return;
   record.actionPrompt = movie->Id();
+  ++statistics_.promptsShown;
   prompts.shown = best;
   movie->SetVariable("_global.prompt_label", flashkit::Value(chosen.Label()), "");
   movie->SetVariable("_global.trigger_blink", flashkit::Value(chosen.blink), "");

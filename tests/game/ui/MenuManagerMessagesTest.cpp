@@ -219,6 +219,8 @@ TEST_F(ActionPromptTest, AHigherPriorityReplacesTheShownPromptOnTheNextFrameALow
   Frame();
   EXPECT_EQ(Movie()->Id(), secondId);
   EXPECT_EQ(Label(Movie()), "Open");
+  EXPECT_EQ(menus_.Statistics().promptsShown, 2u);
+  EXPECT_EQ(menus_.Statistics().promptsClosed, 1u) << "the replaced one";
 }
 
 TEST_F(ActionPromptTest, TheCloseSequenceEndsAfterOneAndAHalfSecondsWithoutTheMovieAnswering) {
@@ -235,6 +237,7 @@ TEST_F(ActionPromptTest, TheCloseSequenceEndsAfterOneAndAHalfSecondsWithoutTheMo
   }
   Frame();
   EXPECT_EQ(Movie(), nullptr);
+  EXPECT_EQ(menus_.Statistics().promptsClosed, 1u);
   EXPECT_FALSE(record_.prompts.closeRequested);
   EXPECT_EQ(record_.prompts.closeTimer, 0.0f);
 }
