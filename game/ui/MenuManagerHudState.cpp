@@ -10,7 +10,9 @@
 #include "engine/file/LocalizedText.h"
 #include "engine/instance/Instance.h"
 #include "engine/sound/SoundMixTable.h"
+#include "engine/core/text/Utf16.h"
 #include "game/player/Player.h"
+#include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/player/records/PlayerTraitSet.h"
 #include "game/player/services/camera/PlayerCameraReads.h"
@@ -215,6 +217,20 @@ namespace {
 constexpr const char* kChallengeCompleteEvent = "uiplus_challenge_complete";
 /// A message on the main HUD's bottom line holds experience messages back.
 constexpr const char* kBottomLinePath = "_root.bottom_line_mc";
+/// The participant's name in UTF-8, cut on a character boundary to fit the message's field.
+void CutName(const PlayerInfo& info, char (&out)[MenuManagerImpl::kSystemMessageNameSize]) {
+  constexpr uint32_t kUtf8PerUnit = 3;
+  char whole[PlayerInfo::kMaxNameCharacters * kUtf8PerUnit + 1] = "";
+  Utf16ToUtf8(info.name, -1, whole, sizeof whole);
+  uint32_t length = static_cast<uint32_t>(std::strlen(whole));
+  if (length >= sizeof out) {
+    length = sizeof out - 1;
+    while (length > 0 && (static_cast<uint8_t>(whole[length]) & 0xC0) == 0x80) --length;  // a continuation byte
+  }
+  std::memcpy(out, whole, length);
+  out[length] = '\0';
+}
+
 Instance* InstanceOf(const HudPlayerRecord& record) {
   return record.player != nullptr ? record.player->instance : nullptr;
 }
@@ -335,6 +351,24 @@ void MenuManagerImpl::SetLoadingPromptShowState(bool show) {
 }
 
 void MenuManagerImpl::ShowBPrompt(bool show) { HudMessageCalls::ShowBPrompt(Live(loadingPrompt_), show); }
+
+void MenuManagerImpl::ShowSystemMessage(const PlayerInfo* a, const PlayerInfo* b, int32_t message) {
+  const HudPlayerRecord& record = records_[0];
+  if (a == nullptr || record.playerInstanceId == 0 || record.player == nullptr) return;
+  const PlayerInfo* local = record.player->GetPlayerInfo();
+  IScaleformMovieInstance* main = Peek(record.mainHud);
+  if (local == nullptr || main == nullptr) return;
+  UiMatchServices& match = GetUiMatchServices();
+  const bool teamBased = !match.AreAlliancesRivals();
+  const int32_t localTeam = match.TeamOf(*local);
+  auto isFriend = [&](const PlayerInfo* info) {
+    return info != nullptr && (info == local || (teamBased && match.TeamOf(*info) == localTeam));
+  };
+  char nameA[kSystemMessageNameSize] = "", nameB[kSystemMessageNameSize] = "";
+  CutName(*a, nameA);
+  if (b != nullptr) CutName(*b, nameB);
+  HudMessageCalls::ShowSystemMessage(main, nameA, isFriend(a), nameB, isFriend(b), message);
+}
 
 void MenuManagerImpl::ShowSpawningOnFriend(uint32_t player, const char* name) {
   HudMessageCalls::ShowSpawningOnFriend(GetHudMovie(player, kHudMovieMain), name);

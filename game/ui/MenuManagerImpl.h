@@ -35,6 +35,7 @@ struct InputActionState;
 class IScaleformMovieInstance;
 class MenuManagerListener;
 class Msg;
+class PlayerInfo;
 class ResolveObject;
 class MenuScreenOperations;
 class ScaleformMovieInstance;
@@ -369,6 +370,12 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void HideSubtitleLine(int32_t line);
   void SetLoadingPromptShowState(bool show);
   void ShowBPrompt(bool show);
+  /// A message about other players on the local main HUD: A (needed) and B (may be null), each
+  /// a friend when she is the local participant or, in a team game, of the local team.
+  void ShowSystemMessage(const PlayerInfo* a, const PlayerInfo* b, int32_t message);
+  static constexpr int32_t kSystemMessagePlayerLeft = 16;
+  static constexpr int32_t kSystemMessagePlayerJoined = 17;
+  static constexpr uint32_t kSystemMessageNameSize = 256;
   void ShowSpawningOnFriend(uint32_t player, const char* name);
   /// The local player's score clock; nothing without a HUD player.
   void SetClockTime(uint32_t seconds, float value);

@@ -104,6 +104,8 @@ class GameUiMatch final : public UiMatchServices {
     NetManager::GetInstance().RemoveSessionListener(listener);
   }
   uint64_t SessionClockMs() override { return NetManager::GetInstance().SessionTimeMs(); }
+  // The replicated player info carries no team yet.
+  int32_t TeamOf(const PlayerInfo&) override { return kNoTeam; }
 
  private:
   char name_[PlayerInfo::kMaxNameCharacters * 3 + 1] = {};

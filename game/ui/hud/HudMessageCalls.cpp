@@ -93,6 +93,13 @@ void HudMessageCalls::SetLoadingPromptShowState(IScaleformMovieInstance* prompt,
 
 void HudMessageCalls::ShowBPrompt(IScaleformMovieInstance* prompt, bool show) { CallBool(prompt, "ShowBPrompt", show); }
 
+void HudMessageCalls::ShowSystemMessage(IScaleformMovieInstance* main, const char* nameA, bool friendA,
+                                        const char* nameB, bool friendB, int32_t message) {
+  const Value args[] = {Value(nameA != nullptr ? nameA : ""), Value(friendA), Value(nameB != nullptr ? nameB : ""),
+                        Value(friendB), Value(static_cast<double>(message))};
+  Call(main, "_root.ShowSystemMessageFromCode", args, 5);
+}
+
 void HudMessageCalls::ShowSpawningOnFriend(IScaleformMovieInstance* main, const char* name) {
   if (name != nullptr && name[0] != '\0')
     CallText(main, "_root.ShowSpawningOnFriend", name);

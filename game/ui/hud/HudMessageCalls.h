@@ -42,6 +42,10 @@ class HudMessageCalls {
   static void ShowBPrompt(IScaleformMovieInstance* prompt, bool show);
 
   // The main HUD.
+  /// "_root.ShowSystemMessageFromCode": A's name and whether she is a friend, the same of B
+  /// (empty, false for none) and the message number.
+  static void ShowSystemMessage(IScaleformMovieInstance* main, const char* nameA, bool friendA, const char* nameB,
+                                bool friendB, int32_t message);
   /// "_root.ShowSpawningOnFriend" with a non-empty name, else "_root.HideSpawningOnFriend".
   static void ShowSpawningOnFriend(IScaleformMovieInstance* main, const char* name);
   /// The clock's text of the seconds with the value.

@@ -12,6 +12,8 @@
 #include "engine/file/LocalizedText.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
+#include "game/player/progression/PlayerInfo.h"
+#include "game/player/progression/PlayerInfoList.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/ui/UiGameServices.h"
 #include "game/ui/UiMatchServices.h"
@@ -482,6 +484,54 @@ TEST_F(MenuManagerMessagesTest, TheInfocastFallsBackToItsKeysCutToTheBuffer) {
   const HudInfocastItem item{HudInfocastItem::kMessages, texts, 2};
   menus_.GetInfocastText(&item, out, sizeof out, " / ");
   EXPECT_STREQ(out, "Fog / Tide");
+}
+
+TEST_F(MenuManagerMessagesTest, SystemMessagesNameBothPlayersAndWhetherEachIsAFriend) {
+  DefineMovies({kHudMovieMain});
+  IScaleformMovieInstance* main = Open(kHudMovieMain, record_.mainHud);
+  PlayerInfo mate, rival;
+  mate.SetName(u"Brannoc");
+  rival.SetName(u"Corvin");
+  PlayerInfoList& infos = GetPlayerInfoList();
+  menus_.ShowSystemMessage(&mate, nullptr, MenuManagerImpl::kSystemMessagePlayerJoined);
+  EXPECT_TRUE(Calls(main, "_root.ShowSystemMessageFromCode").empty()) << "the HUD player has no participant record";
+  infos.JoinLocal(0);
+  PlayerInfo& local = *infos.GetLocalPlayerInfo();
+  local.SetName(u"Ysolde");
+  match_.teams = {{&local, 1}, {&mate, 1}, {&rival, 2}};
+  menus_.ShowSystemMessage(nullptr, &mate, MenuManagerImpl::kSystemMessagePlayerJoined);
+  EXPECT_TRUE(Calls(main, "_root.ShowSystemMessageFromCode").empty()) << "no A";
+
+  menus_.ShowSystemMessage(&mate, &rival, 5);
+  menus_.ShowSystemMessage(&rival, nullptr, MenuManagerImpl::kSystemMessagePlayerLeft);
+  match_.rivals = true;  // no team game: only she herself is a friend
+  menus_.ShowSystemMessage(&mate, &local, 5);
+  const std::vector<flashkit::CallRecord> calls = Calls(main, "_root.ShowSystemMessageFromCode");
+  ASSERT_EQ(calls.size(), 3u);
+  auto row = [](const flashkit::CallRecord& c) {
+    return std::string(c.args[0].text) + (c.args[1].boolean ? "+" : "-") + "/" + c.args[2].text +
+           (c.args[3].boolean ? "+" : "-") + "/" + std::to_string(static_cast<int>(c.args[4].number));
+  };
+  EXPECT_EQ(row(calls[0]), "Brannoc+/Corvin-/5");
+  EXPECT_EQ(row(calls[1]), "Corvin-/-/16");
+  EXPECT_EQ(row(calls[2]), "Brannoc-/Ysolde+/5");
+  infos.ReleaseAll();
+}
+
+TEST_F(MenuManagerMessagesTest, ALongNameIsCutOnACharacterBoundary) {
+  DefineMovies({kHudMovieMain});
+  IScaleformMovieInstance* main = Open(kHudMovieMain, record_.mainHud);
+  PlayerInfo longName;
+  std::u16string name(PlayerInfo::kMaxNameCharacters, u'\u00E9');  // two bytes each in UTF-8
+  longName.SetName(name.c_str());
+  GetPlayerInfoList().JoinLocal(0);
+  menus_.ShowSystemMessage(&longName, nullptr, 5);
+  GetPlayerInfoList().ReleaseAll();
+  ASSERT_EQ(Calls(main, "_root.ShowSystemMessageFromCode").size(), 1u);
+  const std::vector<flashkit::CallRecord> calls = Calls(main, "_root.ShowSystemMessageFromCode");
+  const std::string shown = calls[0].args[0].text;  // the call log keeps the first bytes only
+  EXPECT_FALSE(shown.empty());
+  EXPECT_EQ(shown.substr(0, 2), "\xC3\xA9");
 }
 
 TEST_F(MenuManagerMessagesTest, ExcludedIdsAreListedOnceAndOnlyForTheNamedPlayer) {

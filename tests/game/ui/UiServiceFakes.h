@@ -84,6 +84,10 @@ class FakeUiMatchServices final : public UiMatchServices {
     if (listener == sessionListener) sessionListener = nullptr;
   }
   uint64_t SessionClockMs() override { return clockMs; }
+  int32_t TeamOf(const PlayerInfo& info) override {
+    const auto found = teams.find(&info);
+    return found == teams.end() ? kNoTeam : found->second;
+  }
 
   bool online = false, running = false, rivals = false;
   int32_t mode = kNoGameMode, team = kNoTeam;
@@ -93,6 +97,7 @@ class FakeUiMatchServices final : public UiMatchServices {
   std::map<const Player*, uint32_t> handles;
   std::map<const Player*, PlayerDetails> details;
   uint64_t clockMs = 0;
+  std::map<const PlayerInfo*, int32_t> teams;
   uint32_t sessionMask = 0;
   SessionListener* sessionListener = nullptr;
 };
