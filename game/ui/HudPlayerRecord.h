@@ -7,6 +7,9 @@
 #include <cstdint>
 
 #include "engine/core/containers/Array.h"
+#include "game/ui/hud/HudCountdowns.h"
+#include "game/ui/hud/HudPromptList.h"
+#include "game/ui/hud/HudXpQueue.h"
 
 namespace zyn {
 
@@ -120,7 +123,7 @@ struct HudPlayerRecord {
   };
   MenuManagerListener* networkListeners[kNetworkListenerCount] = {};
   MenuManagerListener* challengeListener = nullptr;
-  bool challengeComplete = false;
+  bool challengeComplete = false;  ///< a challenge message shows (cleared when it completes)
   Array<EffectFlags> effectFlags;
   /// The highlight flags of other players, by their instance id.
   struct HighlightFlags {
@@ -128,6 +131,14 @@ struct HudPlayerRecord {
     uint32_t flags;
   };
   Array<HighlightFlags> highlightFlags;
+
+  // messages: the action prompts asked for, the open countdowns, the movies that carry a
+  // selection status (by live id, 0 for none) and the ids refused the Revive marker state
+  HudPromptList prompts;
+  HudCountdowns countdowns;
+  HudXpQueue xpMessages;  ///< waiting for the bottom line or a challenge message to clear
+  Array<uint32_t> selectionMovies;
+  Array<uint32_t> excludedIds;
 
   // movies, by live id (0: none)
   uint32_t prompt = 0, actionPrompt = 0, statusPanelMovie = 0, statusMenu = 0;

@@ -20,10 +20,11 @@ void HudStatistics::Format(uint32_t openMovies, char* out, uint32_t size) const 
   const double mean = framesDriven == 0 ? 0.0 : static_cast<double>(movieCalls) / static_cast<double>(framesDriven);
   std::snprintf(out, size,
                 "[HUD] frames driven %llu, movie calls a frame %.2f (most %llu), HUD movies open %u, "
-                "images requested %llu and arrived %llu, events handled %llu",
+                "images requested %llu and arrived %llu, events handled %llu, prompts shown %llu and closed %llu",
                 static_cast<unsigned long long>(framesDriven), mean, static_cast<unsigned long long>(mostMovieCalls),
                 openMovies, static_cast<unsigned long long>(imagesRequested),
-                static_cast<unsigned long long>(imagesArrived), static_cast<unsigned long long>(eventsHandled));
+                static_cast<unsigned long long>(imagesArrived), static_cast<unsigned long long>(eventsHandled),
+                static_cast<unsigned long long>(promptsShown), static_cast<unsigned long long>(promptsClosed));
 }
 
 }  // namespace zyn

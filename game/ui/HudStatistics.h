@@ -16,6 +16,8 @@ struct HudStatistics {
   uint64_t imagesRequested = 0;
   uint64_t imagesArrived = 0;
   uint64_t eventsHandled = 0;
+  uint64_t promptsShown = 0;   ///< action prompt movies opened
+  uint64_t promptsClosed = 0;  ///< action prompt movies let go (closed or replaced)
 
   /// Counts a driven frame whose movie calls, counted from the start, reached `callsSoFar`.
   void CountFrame(uint64_t callsSoFar);

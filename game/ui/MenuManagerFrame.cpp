@@ -120,8 +120,11 @@ void MenuManagerImpl::UpdatePlayerMovies() {
     UpdateCompass(record);
     ProcessPendingMovies(record);
   }
-  // The record's own step: the save icon's time, the HUD's hide timer and the map marker.
+  // The record's own step: the save icon's time, the HUD's hide timer, the map marker, the
+  // action prompts and the network game's pop-ups.
   UpdateSaveIcon(frameScale);
+  UpdateActionPrompts(record, frameScale / kFrameUnitsPerSecond);
+  UpdateNetworkPopups(record);
   mapMarker_.Update();
   if (record.hideTimer > 0.0f) record.hideTimer = std::max(record.hideTimer - frameScale / kFrameUnitsPerSecond, 0.0f);
 }

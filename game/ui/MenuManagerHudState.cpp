@@ -1,23 +1,29 @@
 // The menu manager's placement of the movies it opens, its two overlay movies, the game's
 // freeze, notifications and save-storage events, and the HUD record's skill masks, marker
-// durations and campsite anchors, and what the HUD reads of the player's view and controls.
+// durations and campsite anchors, what the HUD reads of the player's view and controls, and
+// the messages, action prompts and countdowns it shows.
 #include <cmath>
 #include <cstring>
 
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/core/pause/PauseManager.h"
+#include "engine/file/LocalizedText.h"
 #include "engine/instance/Instance.h"
 #include "engine/sound/SoundMixTable.h"
+#include "engine/core/text/Utf16.h"
 #include "game/player/Player.h"
+#include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/player/records/PlayerTraitSet.h"
 #include "game/player/services/camera/PlayerCameraReads.h"
 #include "game/ui/GlobalUiInfo.h"
 #include "game/ui/MenuManagerImpl.h"
+#include "game/ui/MenuManagerListener.h"
 #include "game/ui/UiGameServices.h"
 #include "game/ui/UiMatchServices.h"
 #include "game/ui/utilities/UiText.h"
 #include "game/ui/flash/ScaleformMovieInstance.h"
+#include "game/ui/hud/HudMessageCalls.h"
 
 namespace zyn {
 namespace {
@@ -203,6 +209,307 @@ int32_t MenuManagerImpl::GetDirectionAngle(uint32_t player, const Instance* targ
 bool MenuManagerImpl::IsCharacterModelAllowed(int32_t modelId) const {
   return records_[0].player != nullptr &&
          GlobalUiInfo::Current().IsCharacterModelAllowed(modelId, GetUiMatchServices().IsNetworkGame());
+}
+
+// Messages, prompts and countdowns.
+
+namespace {
+constexpr const char* kChallengeCompleteEvent = "uiplus_challenge_complete";
+/// A message on the main HUD's bottom line holds experience messages back.
+constexpr const char* kBottomLinePath = "_root.bottom_line_mc";
+/// The participant's name in UTF-8, cut on a character boundary to fit the message's field.
+void CutName(const PlayerInfo& info, char (&out)[MenuManagerImpl::kSystemMessageNameSize]) {
+  constexpr uint32_t kUtf8PerUnit = 3;
+  char whole[PlayerInfo::kMaxNameCharacters * kUtf8PerUnit + 1] = "";
+  Utf16ToUtf8(info.name, -1, whole, sizeof whole);
+  uint32_t length = static_cast<uint32_t>(std::strlen(whole));
+  if (length >= sizeof out) {
+    length = sizeof out - 1;
+    while (length > 0 && (static_cast<uint8_t>(whole[length]) & 0xC0) == 0x80) --length;  // a continuation byte
+  }
+  std::memcpy(out, whole, length);
+  out[length] = '\0';
+}
+
+Instance* InstanceOf(const HudPlayerRecord& record) {
+  return record.player != nullptr ? record.player->instance : nullptr;
+}
+}  // namespace
+
+void MenuManagerImpl::ShowStatusMenu(uint32_t player) {
+  HudPlayerRecord& record = GetPlayerHud(player);
+  record.menuShown = true;
+  HudMessageCalls::ShowStatusMenu(Live(record.statusMenu), record.statusPanel);
+  HudMessageCalls::SendEvent(InstanceOf(record), "uiplus_status_menu_fullscreen_start");
+}
+
+void MenuManagerImpl::HideStatusMenu(uint32_t player) {
+  HudPlayerRecord& record = GetPlayerHud(player);
+  record.menuShown = false;
+  HudMessageCalls::HideStatusMenu(Live(record.statusMenu), record.statusPanel);
+  HudMessageCalls::SendEvent(InstanceOf(record), "uiplus_status_menu_fullscreen_end");
+}
+
+void MenuManagerImpl::ShowRelicViewXpIncrease(uint32_t player, float startPercent, float endPercent, uint32_t xp,
+                                              const char* bonusName, int32_t skillPoints) {
+  HudPlayerRecord& record = GetPlayerHud(player);
+  if (!record.menuShown || record.statusPanel != HudMessageCalls::kRelicViewPanel) return;
+  HudMessageCalls::ShowRelicViewXpIncrease(Live(record.statusMenu), startPercent, endPercent, xp, bonusName,
+                                           skillPoints);
+}
+
+void MenuManagerImpl::AddSelectionMovie(uint32_t player, const IScaleformMovieInstance* movie) {
+  GetPlayerHud(player).selectionMovies.PushBack(movie != nullptr ? movie->Id() : 0);
+}
+
+void MenuManagerImpl::SetSelectionStatus(uint32_t player, uint32_t index) {
+  const Array<uint32_t>& movies = GetPlayerHud(player).selectionMovies;
+  for (uint32_t id : movies) HudMessageCalls::SetSelectionStatus(Peek(id), false);
+  if (index < HudMessageCalls::kSelectionMovieLimit && index < movies.Count())
+    HudMessageCalls::SetSelectionStatus(Peek(movies[index]), true);
+}
+
+void MenuManagerImpl::HideSelectionMovies(uint32_t player) {
+  for (uint32_t id : GetPlayerHud(player).selectionMovies) HudMessageCalls::HideSelectionMovie(Peek(id));
+}
+
+int32_t MenuManagerImpl::QueueActionPrompt(uint32_t player, EventId filter, const char* label, bool blink,
+                                           int32_t priority) {
+  if (FindMovieDefinition(kHudMovieActionPrompt, filter) == nullptr) return kNoPrompt;
+  // A full list refuses the request: the prompts shown make room as they close.
+  if (!GetPlayerHud(player).prompts.Append(nextPromptId_, filter, priority, blink, label)) return kNoPrompt;
+  return nextPromptId_++;
+}
+
+void MenuManagerImpl::UpdateActionPrompts(HudPlayerRecord& record, float frameSeconds) {
+  HudPromptList& prompts = record.prompts;
+  IScaleformMovieInstance* movie = Live(record.actionPrompt);
+  if (movie != nullptr && prompts.closeRequested) {
+    // The movie plays its own close; one that never answers is let go after 1.5 s.
+    if (prompts.closeTimer > kPromptCloseSeconds || (prompts.Count() != 0 && !prompts.triggerSent)) {
+      Release(record.actionPrompt);
+      ++statistics_.promptsClosed;
+      prompts.closeTimer = 0.0f;
+      prompts.closeRequested = false;
+      prompts.triggerSent = false;
+    } else {
+      if (prompts.closeTimer == 0.0f && !prompts.triggerSent)
+        movie->SetVariable("_global.trigger_close", flashkit::Value(true), "");
+      prompts.closeTimer += frameSeconds;
+    }
+    return;
+  }
+  const int32_t best = prompts.HighestPriority();
+  if (best == HudPromptList::kNotFound) return;
+  const HudPrompt& chosen = prompts.At(static_cast<uint32_t>(best));
+  const HudPrompt* shown = prompts.Shown();
+  if (movie != nullptr && (shown == nullptr || shown->priority < chosen.priority)) {
+    Release(record.actionPrompt);
+    ++statistics_.promptsClosed;
+    movie = nullptr;
+  }
+  if (movie != nullptr) return;
+  movie = LoadMovie(kHudMovieActionPrompt, chosen.filter, record.player, 0);
+  if (movie == nullptr) return;
+  record.actionPrompt = movie->Id();
+  ++statistics_.promptsShown;
+  prompts.shown = best;
+  movie->SetVariable("_global.prompt_label", flashkit::Value(chosen.Label()), "");
+  movie->SetVariable("_global.trigger_blink", flashkit::Value(chosen.blink), "");
+  prompts.closeRequested = false;
+  prompts.closeTimer = 0.0f;
+}
+
+void MenuManagerImpl::RemoveActionPrompt(uint32_t player, int32_t id) {
+  HudPromptList& prompts = GetPlayerHud(player).prompts;
+  if (prompts.Remove(id)) prompts.closeRequested = true;
+}
+
+void MenuManagerImpl::EndActionPrompt(uint32_t player, int32_t id, const char* trigger) {
+  HudPlayerRecord& record = GetPlayerHud(player);
+  IScaleformMovieInstance* movie = Live(record.actionPrompt);
+  if (movie == nullptr) return;
+  HudPromptList& prompts = record.prompts;
+  const HudPrompt* shown = prompts.Shown();
+  if (shown != nullptr && shown->id == id) {
+    prompts.triggerSent = true;
+    prompts.closeRequested = true;
+    movie->SetVariable(trigger, flashkit::Value(true), "");
+  }
+  RemoveActionPrompt(player, id);
+}
+
+void MenuManagerImpl::DisplayTutorial(uint32_t player, const char* text1, const char* text2, const char* text3,
+                                      int32_t a, int32_t b) {
+  HudMessageCalls::DisplayTutorial(GetHudMovie(player, kHudMovieTutorial), text1, text2, text3, a, b);
+}
+
+void MenuManagerImpl::HideSubtitleLine(int32_t line) { HudMessageCalls::HideSubtitleLine(Live(subtitles_), line); }
+
+void MenuManagerImpl::SetLoadingPromptShowState(bool show) {
+  HudMessageCalls::SetLoadingPromptShowState(Live(loadingPrompt_), show);
+}
+
+void MenuManagerImpl::ShowBPrompt(bool show) { HudMessageCalls::ShowBPrompt(Live(loadingPrompt_), show); }
+
+void MenuManagerImpl::ShowSystemMessage(const PlayerInfo* a, const PlayerInfo* b, int32_t message) {
+  const HudPlayerRecord& record = records_[0];
+  if (a == nullptr || record.playerInstanceId == 0 || record.player == nullptr) return;
+  const PlayerInfo* local = record.player->GetPlayerInfo();
+  IScaleformMovieInstance* main = Peek(record.mainHud);
+  if (local == nullptr || main == nullptr) return;
+  UiMatchServices& match = GetUiMatchServices();
+  const bool teamBased = !match.AreAlliancesRivals();
+  const int32_t localTeam = match.TeamOf(*local);
+  auto isFriend = [&](const PlayerInfo* info) {
+    return info != nullptr && (info == local || (teamBased && match.TeamOf(*info) == localTeam));
+  };
+  char nameA[kSystemMessageNameSize] = "", nameB[kSystemMessageNameSize] = "";
+  CutName(*a, nameA);
+  if (b != nullptr) CutName(*b, nameB);
+  HudMessageCalls::ShowSystemMessage(main, nameA, isFriend(a), nameB, isFriend(b), message);
+}
+
+void MenuManagerImpl::ShowSpawningOnFriend(uint32_t player, const char* name) {
+  HudMessageCalls::ShowSpawningOnFriend(GetHudMovie(player, kHudMovieMain), name);
+}
+
+void MenuManagerImpl::SetClockTime(uint32_t seconds, float value) {
+  HudPlayerRecord& record = records_[0];
+  if (record.playerInstanceId == 0) return;
+  HudMessageCalls::SetClockTime(Live(record.mainHud), seconds, value);
+}
+
+void MenuManagerImpl::ShowScoreGoal(uint32_t goal) {
+  HudMessageCalls::ShowScoreGoal(Live(records_[0].mainHud), goal);
+}
+
+void MenuManagerImpl::ShowScoreClock(uint32_t seconds, bool show, float value) {
+  HudPlayerRecord& record = records_[0];
+  if (record.playerInstanceId == 0) return;
+  HudMessageCalls::ShowScoreClock(Live(record.mainHud), seconds, show, value);
+}
+
+void MenuManagerImpl::SetCameraOwnerName(uint32_t player, const char* name) {
+  HudMessageCalls::SetCameraOwnerName(GetHudMovie(player, kHudMovieMain), name);
+}
+
+void MenuManagerImpl::ShowCameraButtons(uint32_t player, bool show) {
+  HudMessageCalls::ShowCameraButtons(GetHudMovie(player, kHudMovieMain), show);
+}
+
+void MenuManagerImpl::ShowLevelUp(uint32_t player, uint32_t level) {
+  HudMessageCalls::ShowLevelUp(GetHudMovie(player, kHudMovieMain), level);
+}
+
+void MenuManagerImpl::SetExcludedId(const Instance* player, uint32_t id, bool excluded) {
+  for (HudPlayerRecord& record : records_) {
+    if (player != nullptr && InstanceOf(record) != player) continue;
+    Array<uint32_t>& ids = record.excludedIds;
+    uint32_t at = 0;
+    while (at < ids.Count() && ids[at] != id) ++at;
+    if (excluded && at == ids.Count()) ids.PushBack(id);
+    if (!excluded && at < ids.Count()) ids.EraseAt(at);
+  }
+}
+
+bool MenuManagerImpl::IsIdExcluded(uint32_t player, uint32_t id) const {
+  for (uint32_t listed : GetPlayerHud(player).excludedIds)
+    if (listed == id) return true;
+  return false;
+}
+
+void MenuManagerImpl::SetCountdownSeconds(uint32_t player, int32_t id, uint32_t seconds) {
+  HudMessageCalls::SetCountdownSeconds(GetHudMovie(player, kHudMovieMain), id, seconds);
+}
+
+void MenuManagerImpl::AddCountdown(uint32_t player, int32_t id, uint64_t endMs) {
+  GetPlayerHud(player).countdowns.Add(id, endMs);
+}
+
+void MenuManagerImpl::OpenCountdown(uint32_t player, int32_t id) {
+  if (id == HudCountdowns::kNone) return;
+  HudPlayerRecord& record = GetPlayerHud(player);
+  HudMessageCalls::ShowCountdown(Live(record.mainHud), id);
+  record.countdowns.last = id;
+  const uint64_t nowMs = GetUiMatchServices().SessionClockMs();
+  HudCountdown& countdown = record.countdowns.FindOrInsert(id);
+  const uint32_t seconds = HudCountdowns::SecondsLeft(countdown.endMs, nowMs);
+  countdown.shownSeconds = static_cast<int32_t>(seconds);
+  SetCountdownSeconds(player, id, seconds);
+  HudMessageCalls::SendNumberEvent(InstanceOf(record), "evMPPlayerCountdownOpened", id);
+}
+
+void MenuManagerImpl::GetInfocastText(const HudInfocastItem* item, char* out, uint32_t size, const char* separator) {
+  const char* key = FormatInfocastText(item, out, size, separator);
+  if (key == nullptr) return;
+  // The message is cut to the buffer, and always ends.
+  std::strncpy(out, LocalizeString(key), size - 1);
+  out[size - 1] = '\0';
+}
+
+void MenuManagerImpl::DisplayXP(uint32_t player, int32_t xp, const char* name, int16_t challenge) {
+  HudPlayerRecord& record = GetPlayerHud(player);
+  if (xp > 0) HudMessageCalls::DisplayXP(Live(record.mainHud), xp, name);
+  if (challenge == kNoChallenge) return;
+  const ProgressionLevel* entry = ProgressionData::Current().GetLevelEntry(challenge, kChallengeTable);
+  if (entry == nullptr) return;
+  if (record.challengeListener == nullptr)
+    record.challengeListener = new MenuManagerListener(*this, kChallengeCompleteEvent, record.playerInstanceId);
+  record.challengeComplete = true;
+  HudMessageCalls::SendTextEvent(InstanceOf(record), "uiplus_challenge_desc", GetLocalizedString(entry->descriptionText));
+  HudMessageCalls::SendTextEvent(InstanceOf(record), "uiplus_challenge", GetLocalizedString(entry->nameText));
+}
+
+void MenuManagerImpl::DisplayXPQueued(uint32_t player, int32_t xp, const char* name, int16_t challenge, uint8_t flag) {
+  HudPlayerRecord& record = GetPlayerHud(player);
+  if (record.player == nullptr || GetUiMatchServices().NetPlayerHandle(*record.player) == UiMatchServices::kNoNetPlayer)
+    return;
+  if (HudMessageCalls::HasRootMember(Live(record.mainHud), kBottomLinePath) || record.challengeComplete) {
+    record.xpMessages.Push(xp, name, challenge, flag);
+    return;
+  }
+  DisplayXP(player, xp, name, challenge);
+}
+
+void MenuManagerImpl::UpdateNetworkPopups(HudPlayerRecord& record) {
+  if (!GetUiMatchServices().IsNetworkGame() || GetUiGameServices().IsEndingNetRound()) return;
+  const uint32_t player = record.playerInstanceId;
+  HudCountdowns& countdowns = record.countdowns;
+  if (Live(record.mainHud) != nullptr && countdowns.Count() != 0) {
+    const uint64_t nowMs = GetUiMatchServices().SessionClockMs();
+    for (uint32_t i = countdowns.Count(); i-- > 0;)
+      if (countdowns.At(i).endMs < nowMs) CloseCountdown(player, countdowns.At(i).id);
+    if (countdowns.Count() != 0) {
+      const int32_t id = countdowns.At(0).id;
+      if (id == countdowns.last) {
+        HudCountdown& running = *countdowns.Find(id);
+        const int32_t seconds = static_cast<int32_t>(HudCountdowns::SecondsLeft(running.endMs, nowMs));
+        if (seconds != running.shownSeconds) {
+          running.shownSeconds = seconds;
+          SetCountdownSeconds(player, id, static_cast<uint32_t>(seconds));
+        }
+      } else {
+        OpenCountdown(player, id);
+      }
+    }
+  }
+  if (!record.xpMessages.IsEmpty() && !record.challengeComplete &&
+      !HudMessageCalls::HasRootMember(Live(record.mainHud), kBottomLinePath)) {
+    const HudXpMessage& front = record.xpMessages.Front();
+    DisplayXP(player, front.xp, front.Name(), front.challenge);
+    record.xpMessages.Pop();
+  }
+}
+
+void MenuManagerImpl::CloseCountdown(uint32_t player, int32_t id) {
+  HudPlayerRecord& record = GetPlayerHud(player);
+  if (record.countdowns.Has(id)) {
+    SetCountdownSeconds(player, id, 0);
+    record.countdowns.Remove(id);
+  }
+  record.countdowns.last = HudCountdowns::kNone;
+  HudMessageCalls::SendNumberEvent(InstanceOf(record), "evMPPlayerCountdownClosed", id);
 }
 
 }  // namespace zyn

@@ -25,6 +25,7 @@
 #include "game/ui/MovieDefinitionGroups.h"
 #include "game/ui/ScaleformUserData.h"
 #include "game/ui/UiStringKeys.h"
+#include "game/ui/hud/HudInfocastText.h"
 #include "platform/flash/KitValue.h"
 
 namespace zyn {
@@ -34,6 +35,7 @@ struct InputActionState;
 class IScaleformMovieInstance;
 class MenuManagerListener;
 class Msg;
+class PlayerInfo;
 class ResolveObject;
 class MenuScreenOperations;
 class ScaleformMovieInstance;
@@ -337,6 +339,77 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void SetFastTravelAvailable(uint32_t player, bool available) { GetPlayerHud(player).fastTravelAvailable = available; }
   bool IsFastTravelAvailable(uint32_t player) const { return GetPlayerHud(player).fastTravelAvailable; }
 
+  // Messages, prompts and countdowns of the main HUD and the stand-alone movies. Each does
+  // nothing when its movie is not open.
+  /// Shows the status menu on its panel and sends "uiplus_status_menu_fullscreen_start".
+  void ShowStatusMenu(uint32_t player);
+  /// Hides it and sends "uiplus_status_menu_fullscreen_end".
+  void HideStatusMenu(uint32_t player);
+  /// Only while the status menu shows the relic view.
+  void ShowRelicViewXpIncrease(uint32_t player, float startPercent, float endPercent, uint32_t xp,
+                               const char* bonusName, int32_t skillPoints);
+  /// A movie that carries a selection status (by live id).
+  void AddSelectionMovie(uint32_t player, const IScaleformMovieInstance* movie);
+  void SetSelectionStatus(uint32_t player, uint32_t index);
+  void HideSelectionMovies(uint32_t player);
+  /// Lists an action prompt for the prompt movie's definition of the filter; its id (from 1,
+  /// one counter for every request), or kNoPrompt without that definition or with the list full.
+  int32_t QueueActionPrompt(uint32_t player, EventId filter, const char* label, bool blink, int32_t priority);
+  static constexpr int32_t kNoPrompt = 0;
+  /// Per frame: runs the prompt movie's close sequence (at most 1.5 s), else shows the prompt
+  /// of highest priority, replacing a shown one of lower priority.
+  void UpdateActionPrompts(HudPlayerRecord& record, float frameSeconds);
+  static constexpr float kPromptCloseSeconds = 1.5f;
+  /// The requester's prompt goes (the movie closes at the next frame).
+  void RemoveActionPrompt(uint32_t player, int32_t id);
+  /// The shown prompt is told it passed (or failed) and closes; the prompt goes. Nothing
+  /// without the prompt movie.
+  void PassActionPrompt(uint32_t player, int32_t id) { EndActionPrompt(player, id, "_global.trigger_pass"); }
+  void FailActionPrompt(uint32_t player, int32_t id) { EndActionPrompt(player, id, "_global.trigger_fail"); }
+  void DisplayTutorial(uint32_t player, const char* text1, const char* text2, const char* text3, int32_t a, int32_t b);
+  void HideSubtitleLine(int32_t line);
+  void SetLoadingPromptShowState(bool show);
+  void ShowBPrompt(bool show);
+  /// A message about other players on the local main HUD: A (needed) and B (may be null), each
+  /// a friend when she is the local participant or, in a team game, of the local team.
+  void ShowSystemMessage(const PlayerInfo* a, const PlayerInfo* b, int32_t message);
+  static constexpr int32_t kSystemMessagePlayerLeft = 16;
+  static constexpr int32_t kSystemMessagePlayerJoined = 17;
+  static constexpr uint32_t kSystemMessageNameSize = 256;
+  void ShowSpawningOnFriend(uint32_t player, const char* name);
+  /// The local player's score clock; nothing without a HUD player.
+  void SetClockTime(uint32_t seconds, float value);
+  void ShowScoreGoal(uint32_t goal);
+  void ShowScoreClock(uint32_t seconds, bool show, float value);
+  void SetCameraOwnerName(uint32_t player, const char* name);
+  void ShowCameraButtons(uint32_t player, bool show);
+  void ShowLevelUp(uint32_t player, uint32_t level);
+  /// Lists (excluded) or unlists an id in the player's record (null: any record).
+  void SetExcludedId(const Instance* player, uint32_t id, bool excluded);
+  bool IsIdExcluded(uint32_t player, uint32_t id) const;
+  void SetCountdownSeconds(uint32_t player, int32_t id, uint32_t seconds);
+  /// The countdown of the id ends at endMs (session clock), not shown yet.
+  void AddCountdown(uint32_t player, int32_t id, uint64_t endMs);
+  /// Shows the countdown with its seconds left and sends "evMPPlayerCountdownOpened"; nothing for -1.
+  void OpenCountdown(uint32_t player, int32_t id);
+  /// Zeroes and drops an open countdown; "evMPPlayerCountdownClosed" goes out in every case.
+  void CloseCountdown(uint32_t player, int32_t id);
+  bool HasCountdown(uint32_t player, int32_t id) const { return GetPlayerHud(player).countdowns.Has(id); }
+  /// The main menu's infocast line into out (size bytes): a message item's texts, else the
+  /// localized default or player-offline message, cut to fit.
+  void GetInfocastText(const HudInfocastItem* item, char* out, uint32_t size, const char* separator);
+  static constexpr int16_t kNoChallenge = -1;
+  /// Experience on the main HUD (above 0), and a challenge's description and title sent as
+  /// "uiplus_challenge_desc" and "uiplus_challenge" (its level entry of table 1).
+  void DisplayXP(uint32_t player, int32_t xp, const char* name, int16_t challenge);
+  /// Online only: waits in the record's queue while the bottom line or a challenge message
+  /// shows, else DisplayXP now.
+  void DisplayXPQueued(uint32_t player, int32_t xp, const char* name, int16_t challenge, uint8_t flag);
+  static constexpr uint32_t kChallengeTable = 1;
+  /// Per frame in a network game (not between rounds): closes the countdowns that have ended,
+  /// opens the first running one or refreshes its seconds, and shows one waiting XP message.
+  void UpdateNetworkPopups(HudPlayerRecord& record);
+
   // Calls from the movies.
   static constexpr int32_t kMovieEventTaken = 1;
   static constexpr int32_t kMovieEventNotTaken = -1;
@@ -491,6 +564,7 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   bool IsQuitConfirmationOpen() const { return quitConfirmationOpen_; }
 
  private:
+  void EndActionPrompt(uint32_t player, int32_t id, const char* trigger);
   IScaleformMovieInstance* OpenRecordMovie(HudPlayerRecord& record, int32_t movieId);
   bool HasRecordMovie(HudPlayerRecord& record, int32_t movieId);
   void ReleaseRecordMovie(HudPlayerRecord& record, int32_t movieId);
@@ -535,6 +609,7 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   MapMarker mapMarker_;
   float pointTrackerValue_ = 0.0f;
   bool quitConfirmationOpen_ = false;
+  int32_t nextPromptId_ = 1;
   MenuManagerListener* managerListeners_[kManagerListenerCount] = {};
   Callback2P<MenuManagerImpl, void, uint32_t, void*> sessionListener_{this, &MenuManagerImpl::OnSessionEvent};
   bool sessionListenerAdded_ = false;

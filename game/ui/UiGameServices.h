@@ -51,6 +51,8 @@ class UiGameServices {
   /// The player's control-action states (one per action, bit 0x4 of its flags set while the
   /// action is down); null when she has none.
   virtual const InputActionState* PlayerActionStates(const Player& player) = 0;
+  /// True while the game is between two network rounds (its end-of-round state).
+  virtual bool IsEndingNetRound() = 0;
 };
 
 class LeastUiGameServices final : public UiGameServices {
@@ -68,6 +70,7 @@ class LeastUiGameServices final : public UiGameServices {
   const char* RelicImage(int32_t) override { return nullptr; }
   void InstallSaveActivityCallback(SaveActivityCallback) override {}
   const InputActionState* PlayerActionStates(const Player&) override { return nullptr; }
+  bool IsEndingNetRound() override { return false; }
 };
 
 ServiceSlot<UiGameServices>& UiGameServicesSlot();

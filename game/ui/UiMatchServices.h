@@ -2,8 +2,8 @@
 // What the menu manager asks of a network match: whether one is played and its session runs,
 // its game mode and the local player's team, whose players the network controls, the
 // duplicated-object handle and the details of a player's network player, whether the rules
-// make every alliance a rival, the game rules' word that the main HUD shows, and the session's
-// events. The game shell installs the real answers over the
+// make every alliance a rival, the game rules' word that the main HUD shows, the session's
+// events and its clock, and the team of a participant. The game shell installs the real answers over the
 // network layer; the least one answers as an offline single-player game.
 //
 //   const int32_t weaponSelect = GetUiMatchServices().IsNetworkGame() ? 49 : 35;
@@ -16,6 +16,7 @@
 namespace zyn {
 
 class Player;
+class PlayerInfo;
 
 class UiMatchServices {
  public:
@@ -59,6 +60,10 @@ class UiMatchServices {
   /// RemoveSessionListener drops it.
   virtual void AddSessionListener(uint32_t events, SessionListener* listener) = 0;
   virtual void RemoveSessionListener(SessionListener* listener) = 0;
+  /// The session clock in milliseconds (0 offline).
+  virtual uint64_t SessionClockMs() = 0;
+  /// The team of a participant's network player info; kNoTeam when it has none.
+  virtual int32_t TeamOf(const PlayerInfo& info) = 0;
   static constexpr uint32_t kEverySessionEvent = 0x2000000;
   static constexpr int32_t kNoGameMode = -1;
   static constexpr int32_t kNoTeam = -1;
@@ -79,6 +84,8 @@ class LeastUiMatchServices final : public UiMatchServices {
   Player* PlayerAt(uint32_t) override { return nullptr; }
   void AddSessionListener(uint32_t, SessionListener*) override {}
   void RemoveSessionListener(SessionListener*) override {}
+  uint64_t SessionClockMs() override { return 0; }
+  int32_t TeamOf(const PlayerInfo&) override { return kNoTeam; }
 };
 
 ServiceSlot<UiMatchServices>& UiMatchServicesSlot();

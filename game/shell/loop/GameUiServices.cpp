@@ -16,6 +16,7 @@
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/SaveStorageManager.h"
 #include "game/shell/shell/PCGameShell.h"
+#include "game/shell/tracker/MainTracker.h"
 #include "game/shell/window/GameWindow.h"
 #include "game/ui/UiGameServices.h"
 #include "game/ui/UiMatchServices.h"
@@ -65,6 +66,7 @@ class GameUi final : public UiGameServices {
   const InputActionState* PlayerActionStates(const Player& player) override {
     return Input::ActionStates(player.inputDevice, kAnyInputToken);
   }
+  bool IsEndingNetRound() override { return GetMainTracker().currentState == MainTracker::kEndNetRound; }
 };
 
 class GameUiMatch final : public UiMatchServices {
@@ -101,6 +103,9 @@ class GameUiMatch final : public UiMatchServices {
   void RemoveSessionListener(SessionListener* listener) override {
     NetManager::GetInstance().RemoveSessionListener(listener);
   }
+  uint64_t SessionClockMs() override { return NetManager::GetInstance().SessionTimeMs(); }
+  // The replicated player info carries no team yet.
+  int32_t TeamOf(const PlayerInfo&) override { return kNoTeam; }
 
  private:
   char name_[PlayerInfo::kMaxNameCharacters * 3 + 1] = {};

@@ -8,10 +8,13 @@
 #include <cstring>
 #include <sstream>
 
+#include "engine/file/LocalizedText.h"
 #include "game/ui/MenuManagerImpl.h"
 #include "game/ui/UiStringKeys.h"
 #include "game/ui/utilities/UiText.h"
+#include "tests/engine/resource/MemoryFileSystem.h"
 #include "tests/support/PlacedLayout.h"
+#include "tools/packer/script/LocalsTableWriter.h"
 #include "tools/packer/objects/GlobalUiInfoWriter.h"
 
 namespace zyn::test {
@@ -230,6 +233,25 @@ TEST_F(UiStringKeysTest, LocalizeStringFallsBackToItsInput) {
   EXPECT_EQ(menus.LocalizeString(known), known);
   const std::string tooLong(MenuManagerImpl::kLocalizeKeySize, 'A');
   EXPECT_EQ(menus.LocalizeString(tooLong.c_str()), tooLong.c_str());
+}
+
+TEST_F(UiStringKeysTest, AKeyFindsItsTextWithOrWithoutTheDollar) {
+  MemoryFileSystem files;
+  packer::LocalsTableSource locals;
+  locals.strings.assign(14, "");
+  locals.strings[12] = "Start the game";
+  locals.strings[13] = "Go back";
+  files.Add("local\\locals.bin", packer::WriteLocalsTable(locals));
+  ScopedTopFileSystem top(&files);
+  LoadLocalizationTable();
+  MenuManagerImpl menus;
+  menus.InitMenus();
+  EXPECT_STREQ(menus.LocalizeString("$MENU_START"), "Start the game");
+  EXPECT_STREQ(menus.LocalizeString("MENU_START"), "Start the game");
+  EXPECT_STREQ(menus.LocalizeString("$MENU/BACK"), "Go back") << "the key goes through the letter substitution";
+  const char* unknown = "$MENU_STOP";
+  EXPECT_EQ(menus.LocalizeString(unknown), unknown) << "an unknown key comes back with its dollar";
+  UnloadLocalizationTable();
 }
 
 }  // namespace

@@ -195,6 +195,7 @@ TEST_F(MenuManagerFrameTest, TheHudLineCountsFramesMovieCallsAndOpenMovies) {
   statistics.Format(menus_.CountOpenHudMovies(), line, sizeof line);
   EXPECT_NE(std::string(line).find("[HUD] frames driven 4, "), std::string::npos) << line;
   EXPECT_NE(std::string(line).find("HUD movies open 1,"), std::string::npos) << line;
+  EXPECT_NE(std::string(line).find(", prompts shown 0 and closed 0"), std::string::npos) << line;
 }
 
 }  // namespace

@@ -34,9 +34,10 @@ class FakeUiGameServices final : public UiGameServices {
   const InputActionState* PlayerActionStates(const Player& player) override {
     return &player == actionPlayer ? actionStates : nullptr;
   }
+  bool IsEndingNetRound() override { return endingRound; }
 
   int32_t pauseState = 0, saveState = 0;
-  bool cinematic = false;
+  bool cinematic = false, endingRound = false;
   std::set<int32_t> down;
   std::set<std::string> variables;
   bool cursorCaptured = true;
@@ -82,6 +83,11 @@ class FakeUiMatchServices final : public UiMatchServices {
   void RemoveSessionListener(SessionListener* listener) override {
     if (listener == sessionListener) sessionListener = nullptr;
   }
+  uint64_t SessionClockMs() override { return clockMs; }
+  int32_t TeamOf(const PlayerInfo& info) override {
+    const auto found = teams.find(&info);
+    return found == teams.end() ? kNoTeam : found->second;
+  }
 
   bool online = false, running = false, rivals = false;
   int32_t mode = kNoGameMode, team = kNoTeam;
@@ -90,6 +96,8 @@ class FakeUiMatchServices final : public UiMatchServices {
   std::set<const Player*> networkControlled;
   std::map<const Player*, uint32_t> handles;
   std::map<const Player*, PlayerDetails> details;
+  uint64_t clockMs = 0;
+  std::map<const PlayerInfo*, int32_t> teams;
   uint32_t sessionMask = 0;
   SessionListener* sessionListener = nullptr;
 };

@@ -9,9 +9,11 @@
 #include "game/player/Player.h"
 #include "game/player/profile/PlayerProfileData.h"
 #include "game/player/profile/PlayerProfileManager.h"
+#include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/SaveStorageManager.h"
+#include "game/shell/tracker/MainTracker.h"
 #include "game/ui/UiGameServices.h"
 #include "game/ui/UiMatchServices.h"
 #include "platform/store/RemoteStorage.h"
@@ -83,6 +85,19 @@ TEST(GameUiServicesTest, OfflineThereIsNoNetworkGameAndRemotePlayersAreTheNetwor
   player.instance = &instance;
   EXPECT_EQ(match.NetPlayerHandle(player), 0x00C00012u);
   EXPECT_EQ(match.PlayerAt(match.PlayerCount()), nullptr) << "past the match's players";
+  PlayerInfo info;
+  EXPECT_EQ(match.TeamOf(info), UiMatchServices::kNoTeam);
+}
+
+TEST(GameUiServicesTest, TheEndOfANetworkRoundIsTheTrackersState) {
+  UiGameServices& game = GetGameUiServices();
+  MainTracker& tracker = GetMainTracker();
+  const int32_t before = tracker.currentState;
+  tracker.currentState = MainTracker::kPlayGame;
+  EXPECT_FALSE(game.IsEndingNetRound());
+  tracker.currentState = MainTracker::kEndNetRound;
+  EXPECT_TRUE(game.IsEndingNetRound());
+  tracker.currentState = before;
 }
 
 TEST(GameUiServicesTest, TheProfilesProgressAndAPlayersLevelComeFromTheProfileAndTheLevelTable) {
