@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/collision/geometry/CapsuleMeshTests.h"
+#include "engine/collision/geometry/ClosestPointOnSegment.h"
 #include "engine/world/markup/Markup.h"
 #include "game/npc/locomotion/NpcMotionState.h"
 
@@ -15,15 +16,6 @@ zyn::Vector3 Between(const zyn::Vector3& a, const zyn::Vector3& b) { return {a.x
 
 zyn::Vector3 StepAlong(const zyn::Vector3& from, const zyn::Vector3& direction, float s) {
   return {from.x + direction.x * s, from.y + direction.y * s, from.z + direction.z * s, 0.0f};
-}
-
-/// The segment's point nearest to `point`, clamped to its ends.
-zyn::Vector3 NearestOnSegment(const zyn::Vector3& from, const zyn::Vector3& to, const zyn::Vector3& point) {
-  const zyn::Vector3 run = Between(to, from);
-  const float lengthSquared = run.LengthSquared();
-  if (lengthSquared < zyn::kSmallestUsableLengthSquared) return from;
-  const float t = std::clamp(zyn::Dot3(Between(point, from), run) / lengthSquared, 0.0f, 1.0f);
-  return StepAlong(from, run, t);
 }
 
 }  // namespace
@@ -74,7 +66,7 @@ bool SteeringFrame(zyn::Matrix* out, const zyn::Markup& markup, int32_t segment,
       record->neighbourPoint = neighbourPoint;
     }
   } else {
-    target = NearestOnSegment(from, to, position);
+    zyn::ClosestPointOnSegment(nullptr, &target, position, from, to);
     const zyn::Vector3 toTarget = Between(target, position);
     if (!toTarget.IsNearZero() && runLength > 0.0f && zyn::Dot3(toTarget, run) > 0.0f) {
       const float d = toTarget.Length();

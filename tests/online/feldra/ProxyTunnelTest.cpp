@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "online/feldra/core/Runtime.h"
@@ -10,6 +9,7 @@
 #include "online/feldra/net/ZHttpConnection.h"
 #include "online/feldra/net/ZHttpConnectionManager.h"
 #include "tests/online/feldra/CountingAllocator.h"
+#include "tests/online/feldra/StepConnection.h"
 #include "tests/online/feldra/FakeEnvironment.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/LoopbackTunnelProxy.h"
@@ -39,12 +39,7 @@ class ProxyTunnelTest : public testing::Test {
     request.SetMethod("GET");
     Feldra::ZHttpConnection connection(&request);
     if (!manager.Open(connection)) return request.GetError();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!connection.IsDone() && std::chrono::steady_clock::now() < deadline) {
-      manager.Pass();
-      manager.Wait(10);
-    }
-    const bool done = connection.IsDone();
+    const bool done = feldra_test::StepUntilDone(manager, connection);
     manager.Close(connection);  // one that never ended leaves the manager before it goes
     char piece[256];
     while (uint32_t got = request.GetResponseBody().Read(piece, sizeof piece)) body->append(piece, got);
@@ -108,12 +103,7 @@ TEST_F(ProxyTunnelTest, AProxyThatRefusesTheTunnelFailsTheRequestWithoutSendingI
   request.SetMethod("GET");
   Feldra::ZHttpConnection connection(&request);
   ASSERT_TRUE(manager.Open(connection));
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!connection.IsDone() && std::chrono::steady_clock::now() < deadline) {
-    manager.Pass();
-    manager.Wait(10);
-  }
-  const bool done = connection.IsDone();
+  const bool done = feldra_test::StepUntilDone(manager, connection);
   manager.Close(connection);
   ASSERT_TRUE(done);
   EXPECT_NE(request.GetError(), Feldra::kRequestOk);

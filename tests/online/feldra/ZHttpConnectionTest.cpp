@@ -4,7 +4,6 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 
-#include <chrono>
 #include <string>
 
 #include "online/feldra/core/Runtime.h"
@@ -12,6 +11,7 @@
 #include "online/feldra/net/TlsRoots.h"
 #include "online/feldra/net/ZHttpConnectionManager.h"
 #include "tests/online/feldra/CountingAllocator.h"
+#include "tests/online/feldra/StepConnection.h"
 #include "tests/support/LoopbackHttpServer.h"
 
 namespace {
@@ -47,13 +47,9 @@ class ZHttpConnectionTest : public testing::Test {
     manager.SetResolveList({std::string(kHost) + ":" + std::to_string(server.Port()) + ":127.0.0.1"});
     Feldra::ZHttpConnection connection(&request);
     if (!manager.Open(connection)) return false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!connection.IsDone() && std::chrono::steady_clock::now() < deadline) {
-      manager.Pass();
-      manager.Wait(10);
-    }
+    const bool done = feldra_test::StepUntilDone(manager, connection);
     sentHead_ = lastHead_;
-    return connection.IsDone();
+    return done;
   }
   std::string Body(ZHttpRequest& request) {
     std::string body;
@@ -136,11 +132,7 @@ TEST_F(ZHttpConnectionTest, NoSocketOpensOutsideTheLoopbackWhileTheGuardHolds) {
   request.SetMethod("GET");
   Feldra::ZHttpConnection connection(&request);
   ASSERT_TRUE(manager.Open(connection));
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!connection.IsDone() && std::chrono::steady_clock::now() < deadline) {
-    manager.Pass();
-    manager.Wait(10);
-  }
+  feldra_test::StepUntilDone(manager, connection);
   EXPECT_EQ(request.GetError(), Feldra::kRequestNoConnection);
   EXPECT_EQ(server.Connections(), 0);
 }
@@ -224,11 +216,7 @@ TEST_F(ZHttpConnectionTest, BodiesGoOutWholePacedOrChunkedAndChunkedAnswersAreUn
     ASSERT_TRUE(manager.Open(connection));
     ASSERT_TRUE(request.WriteBody("def", 3));
     ASSERT_TRUE(request.FinishChunked());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!connection.IsDone() && std::chrono::steady_clock::now() < deadline) {
-      manager.Pass();
-      manager.Wait(10);
-    }
+    feldra_test::StepUntilDone(manager, connection);
     EXPECT_EQ(request.GetError(), Feldra::kRequestOk);
   }
   const auto requests = server.Requests();

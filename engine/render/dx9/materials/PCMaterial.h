@@ -168,6 +168,14 @@ class PCMaterial final : public CommonMaterial {
   void BindStages(PCMaterialPassContext& context, const MaterialPassRecord& record, const MaterialInstance& instance,
                   const MaterialParamBlock* block, bool pixel) const;
   StencilKey StencilOf(const MaterialInstance& instance) const;
+  struct DrawnBlend {
+    bool full;      ///< drawn at full opacity
+    uint32_t word;  ///< the blend word it draws with
+  };
+  /// Applies the drawn opacity (the instance's times the factor) and answers the blend it draws
+  /// with: the material's own at full opacity, else the fade word with the caller's fading flag.
+  DrawnBlend ApplyDrawnOpacity(PCMaterialPassContext& context, const MaterialInstance& instance, float opacityFactor,
+                               uint32_t* callerFlags) const;
 
   const PCMaterialHost* host_;
   MaterialDataLayoutView view_;

@@ -163,6 +163,16 @@ void PCMaterial::BindStages(PCMaterialPassContext& context, const MaterialPassRe
   BindMaterialStage(MaterialStage::Vertex, record, &instance.textures, block, true, *context.stages);
 }
 
+PCMaterial::DrawnBlend PCMaterial::ApplyDrawnOpacity(PCMaterialPassContext& context, const MaterialInstance& instance,
+                                                     float opacityFactor, uint32_t* callerFlags) const {
+  const float opacity = instance.opacity * opacityFactor;
+  ApplyMaterialOpacity(*context.states, *context.cache,
+                       {opacity, instance.flags, instance.depthBoundsMin, instance.depthBoundsMax});
+  const bool full = opacity >= 1.0f;
+  if (!full) *callerFlags |= kMaterialCallerFading;
+  return {full, full ? view_.header->blendWord : GetFadeBlendWord()};
+}
+
 StencilKey PCMaterial::StencilOf(const MaterialInstance& instance) const {
   if (instance.stencilOverride != nullptr) return *instance.stencilOverride;
   StencilKey key;
@@ -177,11 +187,7 @@ PCStreamDecl* PCMaterial::ApplyPass1(PCMaterialPassContext& context, MaterialIns
   if (BeginMaterialPassKind(*context.cache, kKindOpaque)) states.SetStencilState(kInitialStencilKey);
   if (view_.header == nullptr) return DeclarationOrFallback(context, instance, 0, variant, format, kMissingOpaque);
   const MaterialDataHeader& header = *view_.header;
-  const float opacity = instance.opacity * opacityFactor;
-  ApplyMaterialOpacity(states, *context.cache, {opacity, instance.flags, instance.depthBoundsMin, instance.depthBoundsMax});
-  const bool full = opacity >= 1.0f;
-  const uint32_t word = full ? header.blendWord : GetFadeBlendWord();
-  if (!full) callerFlags |= kMaterialCallerFading;
+  const auto [full, word] = ApplyDrawnOpacity(context, instance, opacityFactor, &callerFlags);
   const bool prepass = (callerFlags & kMaterialCallerDepthPrepass) != 0;
   const bool plainAtFull = full && IsPlainOpaque(word);
   const uint32_t slot = prepass ? kSlotDepthPrepass : (plainAtFull ? kSlotOpaque : kSlotFaded);
@@ -217,11 +223,7 @@ PCStreamDecl* PCMaterial::ApplyPass2(PCMaterialPassContext& context, MaterialIns
   BeginMaterialPassKind(*context.cache, kKindDepth);
   if (view_.header == nullptr) return DeclarationOrFallback(context, instance, 0, variant, format, kMissingOpaque);
   const MaterialDataHeader& header = *view_.header;
-  const float opacity = instance.opacity * opacityFactor;
-  ApplyMaterialOpacity(states, *context.cache, {opacity, instance.flags, instance.depthBoundsMin, instance.depthBoundsMax});
-  const bool full = opacity >= 1.0f;
-  const uint32_t word = full ? header.blendWord : GetFadeBlendWord();
-  if (!full) callerFlags |= kMaterialCallerFading;
+  const auto [full, word] = ApplyDrawnOpacity(context, instance, opacityFactor, &callerFlags);
   const bool plain = IsPlainOpaque(word);
   const bool shadow = context.shadowMapPass;
   const uint32_t slot = shadow ? (plain ? kSlotOpaque : kSlotFaded) : kSlotDepth;
@@ -277,11 +279,7 @@ PCStreamDecl* PCMaterial::ApplyPass10(PCMaterialPassContext& context, MaterialIn
   }
   if (view_.header == nullptr) return DeclarationOrFallback(context, instance, 0, variant, format, kMissingLightBuffer);
   const MaterialDataHeader& header = *view_.header;
-  const float opacity = instance.opacity * opacityFactor;
-  ApplyMaterialOpacity(states, *context.cache, {opacity, instance.flags, instance.depthBoundsMin, instance.depthBoundsMax});
-  const bool full = opacity >= 1.0f;
-  const uint32_t word = full ? header.blendWord : GetFadeBlendWord();
-  if (!full) callerFlags |= kMaterialCallerFading;
+  const auto [full, word] = ApplyDrawnOpacity(context, instance, opacityFactor, &callerFlags);
   const MaterialPassRecord* record = GetPassRecord(kSlotLightBuffer);
   const uint32_t key = KeyOf(variant, callerFlags);
   if (record != nullptr && !IsCached(context, key, block, instance, false)) {
@@ -338,11 +336,7 @@ PCStreamDecl* PCMaterial::ApplyTranslucent(PCMaterialPassContext& context, uint3
   BeginMaterialPassKind(*context.cache, predator ? kKindPredator : kKindBloom);
   if (view_.header == nullptr) return DeclarationOrFallback(context, instance, 0, variant, format, kMissingTranslucent);
   const MaterialDataHeader& header = *view_.header;
-  const float opacity = instance.opacity * opacityFactor;
-  ApplyMaterialOpacity(states, *context.cache, {opacity, instance.flags, instance.depthBoundsMin, instance.depthBoundsMax});
-  const bool full = opacity >= 1.0f;
-  const uint32_t word = full ? header.blendWord : GetFadeBlendWord();
-  if (!full) callerFlags |= kMaterialCallerFading;
+  const auto [full, word] = ApplyDrawnOpacity(context, instance, opacityFactor, &callerFlags);
   Vector4 constant0 = context.scene->GetPixelConstant0();
   if (!predator) {
     states.SetBlendState(kBlendWordOpaque, kOpaqueReference, 0);
