@@ -336,7 +336,6 @@ TEST_F(NpcMoverSyncTest, APositionWriteMovesTheMoverUnlessAClientIsNotForcedAndU
   EXPECT_EQ(network.fullUpdates, 1);
 }
 
-}  // namespace
 
 TEST_F(NpcMoverSyncTest, AHomingProjectileTakesTheMoversVelocityPerFrameOnlyWhileTheMoverDrivesTheNpc) {
   zyn::ServiceSlot<zyn::ProjectileNpcMotion>& slot = zyn::ProjectileNpcMotionSlot();
@@ -422,3 +421,5 @@ TEST_F(NpcMoverSyncTest, TheStrafeOffsetsAFastMoverSquareToItsVelocityOnTheContr
   EXPECT_TRUE(mover.lateralOffset.IsNearZero());
   EXPECT_FLOAT_EQ(strafe.advanced, 1.5f) << "a suppressed strafe does not advance";
 }
+
+}  // namespace

@@ -81,7 +81,6 @@ TEST_F(NpcPlayerQueriesTest, TheWeaponsDefinitionFlagsOrNone) {
   zyn::WeaponComponentArray().Construct("WeaponComponentArray");
 }
 
-}  // namespace
 
 TEST_F(NpcPlayerQueriesTest, EyeOffsetsComeFromAPlayersAimPointAnNpcsAimHeightOrTheInstancesAnswer) {
   zyn::Player& player = PlayerAt(30);
@@ -99,3 +98,5 @@ TEST_F(NpcPlayerQueriesTest, EyeOffsetsComeFromAPlayersAimPointAnNpcsAimHeightOr
   }
   EXPECT_TRUE(NpcAimOffset(nullptr, *npc->instance).IsNearZero());
 }
+
+}  // namespace

@@ -287,7 +287,9 @@ TEST(RelayDatagramsTest, TheHeaderNamesTheDestinationAndOnlyWholeIpv4DatagramsAr
     EXPECT_EQ(Feldra::UnwrapRelayDatagram(c.datagram.data(), static_cast<uint32_t>(c.datagram.size()), &offset),
               c.result)
         << c.datagram.size();
-    if (c.result == Feldra::RelayDatagram::kPayload) EXPECT_EQ(offset, Feldra::kRelayHeaderBytes);
+    if (c.result == Feldra::RelayDatagram::kPayload) {
+      EXPECT_EQ(offset, Feldra::kRelayHeaderBytes);
+    }
   }
 }
 

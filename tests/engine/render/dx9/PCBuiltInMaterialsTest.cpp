@@ -18,7 +18,7 @@ class PCBuiltInMaterialsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     libraries_ = {Lib(0), Lib(1), Lib(2), Lib(3), Lib(4), Lib(5), Lib(6), Lib(7),
-                  reinterpret_cast<RenderResource*>(gBuiltInStandIns[8])};
+                  reinterpret_cast<RenderResource*>(gBuiltInStandIns[8]), {}};
     libraries_.deviceTextures = std::span<RenderResource* const>(&libraries_.texture, 1);
     materials_.Build(libraries_);
   }
