@@ -17,7 +17,6 @@ namespace {
 constexpr uint32_t kLengthFieldBytes = 4;
 constexpr uint32_t kChecksumBase = 0;
 constexpr uint32_t kMaxQBufferBytes = 0xFFFF;
-constexpr int32_t kEncodingUTF16 = 0;
 /// The fewest bytes one entry of a counted list takes, so a count is checked against
 /// what is left before anything is reserved or looped over.
 constexpr uint32_t kMinURLBytes = 2;           // a null string's count
@@ -29,10 +28,6 @@ uint32_t BytesLeft(ByteStream& in) {
   return in.GetPosition() < length ? length - in.GetPosition() : 0;
 }
 
-bool UsesUTF16() {
-  const NamedParameter* encoding = FindNamedParameter(u"ConnectionEncoding");
-  return encoding != nullptr && encoding->GetValue() == kEncodingUTF16;
-}
 
 bool ReadHandle(ByteStream& in, DOHandle& handle) {
   uint32_t value = 0;
@@ -201,23 +196,29 @@ bool ReadFetch(ByteStream& in, FetchFields& fields) {
 
 bool ReadEndOfStream(ByteStream& in, DOHandle& station) { return ReadHandle(in, station); }
 
-bool AppendWireString(ByteStream& out, const String& text) {
+WireEncoding GetConnectionEncoding() {
+  const NamedParameter* encoding = FindNamedParameter(u"ConnectionEncoding");
+  return encoding != nullptr && encoding->GetValue() == static_cast<int32_t>(WireEncoding::kUTF16) ? WireEncoding::kUTF16
+                                                                                                  : WireEncoding::kUTF8;
+}
+
+bool AppendWireString(ByteStream& out, const String& text, WireEncoding encoding) {
   if (text.IsNull()) return out.AppendValue<uint16_t>(0);
-  if (!UsesUTF16()) return out.AppendString(text);
+  if (encoding == WireEncoding::kUTF8) return out.AppendString(text);
   const uint32_t units = text.Length() + 1;
   if (units > ByteStream::kMaxStringBytes) return false;
   return out.AppendValue<uint16_t>(static_cast<uint16_t>(units)) &&
          out.Append(text.GetText(), sizeof(char16_t), units);
 }
 
-bool ReadWireString(ByteStream& in, String& text) {
+bool ReadWireString(ByteStream& in, String& text, WireEncoding encoding) {
   uint16_t count = 0;
   if (!in.ExtractValue(count)) return false;
   if (count == 0) {
     text = String();
     return true;
   }
-  const uint32_t unit = UsesUTF16() ? sizeof(char16_t) : 1;
+  const uint32_t unit = encoding == WireEncoding::kUTF16 ? sizeof(char16_t) : 1;
   if (uint32_t{count} * unit > BytesLeft(in)) return false;
   if (unit == 1) {
     std::vector<char> bytes(count + 1u, '\0');

@@ -155,10 +155,13 @@ struct StationEntry {
 };
 bool ReadStationList(ByteStream& in, std::vector<StationEntry>& stations);
 
-/// A string in the connection encoding ("ConnectionEncoding": 1 UTF-8, 0 UTF-16); a null
+/// How strings travel: the kit parameter "ConnectionEncoding" (1 UTF-8, 0 UTF-16).
+enum class WireEncoding { kUTF16 = 0, kUTF8 = 1 };
+WireEncoding GetConnectionEncoding();
+/// A string as its 16-bit count of units (the terminator counted) and its units; a null
 /// string is a count of 0.
-bool AppendWireString(ByteStream& out, const String& text);
-bool ReadWireString(ByteStream& in, String& text);
+bool AppendWireString(ByteStream& out, const String& text, WireEncoding encoding = GetConnectionEncoding());
+bool ReadWireString(ByteStream& in, String& text, WireEncoding encoding = GetConnectionEncoding());
 /// A byte queue as its 16-bit count and bytes; one longer than 65535 bytes is logged and
 /// refused, and nothing is written.
 bool AppendQBuffer(ByteStream& out, const qBuffer& queue);
