@@ -232,20 +232,21 @@ bool ReadWireString(ByteStream& in, String& text, WireEncoding encoding) {
   return true;
 }
 
-bool ReadURLList(ByteStream& in, URLList& urls) {
+bool ReadURLList(ByteStream& in, URLList& urls, WireEncoding encoding) {
   uint32_t count = 0;
   if (!in.ExtractValue(count) || count > BytesLeft(in) / kMinURLBytes) return false;
   urls.clear();
   urls.reserve(count);
   for (uint32_t i = 0; i < count; ++i) {
     String url;
-    if (!ReadWireString(in, url)) return false;
+    if (!ReadWireString(in, url, encoding)) return false;
     urls.push_back(std::move(url));
   }
   return true;
 }
 
-bool ReadParticipantsResponse(ByteStream& in, bool& participating, std::vector<URLList>& participants) {
+bool ReadParticipantsResponse(ByteStream& in, bool& participating, std::vector<URLList>& participants,
+                              WireEncoding encoding) {
   participants.clear();
   if (!in.ExtractBool(participating)) return false;
   if (!participating) return true;
@@ -253,18 +254,18 @@ bool ReadParticipantsResponse(ByteStream& in, bool& participating, std::vector<U
   if (!in.ExtractValue(count) || count > BytesLeft(in) / kMinURLListBytes) return false;
   participants.resize(count);
   for (URLList& urls : participants) {
-    if (!ReadURLList(in, urls)) return false;
+    if (!ReadURLList(in, urls, encoding)) return false;
   }
   return true;
 }
 
-bool ReadStationList(ByteStream& in, std::vector<StationEntry>& stations) {
+bool ReadStationList(ByteStream& in, std::vector<StationEntry>& stations, WireEncoding encoding) {
   stations.clear();
   uint16_t count = 0;
   if (!in.ExtractValue(count) || count > BytesLeft(in) / kMinStationEntryBytes) return false;
   stations.resize(count);
   for (StationEntry& entry : stations) {
-    if (!ReadHandle(in, entry.station) || !ReadURLList(in, entry.urls)) return false;
+    if (!ReadHandle(in, entry.station) || !ReadURLList(in, entry.urls, encoding)) return false;
   }
   return true;
 }

@@ -143,21 +143,23 @@ bool ReadRMCCall(ByteStream& in, RMCCallHeader& fields);
 bool ReadRMCResponse(ByteStream& in, uint16_t& callId);
 bool ReadFetch(ByteStream& in, FetchFields& fields);
 bool ReadEndOfStream(ByteStream& in, DOHandle& station);
+/// How strings travel: the kit parameter "ConnectionEncoding" (1 UTF-8, 0 UTF-16).
+enum class WireEncoding { kUTF16 = 0, kUTF8 = 1 };
+WireEncoding GetConnectionEncoding();
 /// A uint32 URL count and that many URLs.
-bool ReadURLList(ByteStream& in, URLList& urls);
+bool ReadURLList(ByteStream& in, URLList& urls, WireEncoding encoding = GetConnectionEncoding());
 /// GET_PARTICIPANTS_RESPONSE: whether the master takes participants and, when it does,
 /// their URL lists.
-bool ReadParticipantsResponse(ByteStream& in, bool& participating, std::vector<URLList>& participants);
+bool ReadParticipantsResponse(ByteStream& in, bool& participating, std::vector<URLList>& participants,
+                              WireEncoding encoding = GetConnectionEncoding());
 /// JOIN_RESPONSE's station list: a uint16 count, then per station its handle and URLs.
 struct StationEntry {
   DOHandle station;
   URLList urls;
 };
-bool ReadStationList(ByteStream& in, std::vector<StationEntry>& stations);
+bool ReadStationList(ByteStream& in, std::vector<StationEntry>& stations,
+                     WireEncoding encoding = GetConnectionEncoding());
 
-/// How strings travel: the kit parameter "ConnectionEncoding" (1 UTF-8, 0 UTF-16).
-enum class WireEncoding { kUTF16 = 0, kUTF8 = 1 };
-WireEncoding GetConnectionEncoding();
 /// A string as its 16-bit count of units (the terminator counted) and its units; a null
 /// string is a count of 0.
 bool AppendWireString(ByteStream& out, const String& text, WireEncoding encoding = GetConnectionEncoding());
