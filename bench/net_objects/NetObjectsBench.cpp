@@ -96,6 +96,10 @@ class CountingOutbox final : public Corvane::DOOutbox {
   void SendResponse(uint16_t, const Corvane::Buffer& response, Corvane::DOHandle, uint32_t) override {
     Count(Length(response));
   }
+  bool SendMessage(Corvane::DOHandle, const Corvane::Buffer& message, uint32_t) override {
+    Count(Length(message));
+    return true;
+  }
 
  private:
   static uint32_t Length(const Corvane::Buffer& buffer) { return const_cast<Corvane::Buffer&>(buffer).GetLength(); }

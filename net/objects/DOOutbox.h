@@ -47,6 +47,14 @@ class DOOutbox {
                         uint32_t flags) = 0;
   /// The RMC_RESPONSE of call `callId`: its outcome and return values, for `station`.
   virtual void SendResponse(uint16_t callId, const Buffer& response, DOHandle station, uint32_t flags) = 0;
+  /// A whole framed message (length field, type and fields) through the station's send path,
+  /// with the station send options (kSendReliable, kSendMarked, kSendImmediately); false
+  /// when the station cannot take it.
+  virtual bool SendMessage(DOHandle station, const Buffer& message, uint32_t options) = 0;
+
+  /// Station send options beside kSendReliable.
+  static constexpr uint32_t kSendMarked = 2;
+  static constexpr uint32_t kSendImmediately = 8;
 };
 
 /// Drops every message and counts them.
@@ -63,6 +71,10 @@ class LeastDOOutbox final : public DOOutbox {
   }
   void SendCall(uint32_t, DOHandle, uint16_t, const Buffer&, DOHandle, uint32_t) override { ++dropped_; }
   void SendResponse(uint16_t, const Buffer&, DOHandle, uint32_t) override { ++dropped_; }
+  bool SendMessage(DOHandle, const Buffer&, uint32_t) override {
+    ++dropped_;
+    return true;
+  }
   /// Messages dropped so far.
   uint64_t GetDropped() const { return dropped_.load(std::memory_order_relaxed); }
 

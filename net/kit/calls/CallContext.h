@@ -35,8 +35,25 @@ class CallContext : public RefCountedObject {
   static constexpr uint32_t kReleaseOnCompletion = 0x0002;
   static constexpr uint32_t kOneWay = 0x0004;
   static constexpr uint32_t kUnreliable = 0x0008;
+  /// The station sends the call at once instead of adding it to its outgoing bundle.
+  static constexpr uint32_t kSendImmediately = 0x0010;
   /// The caller of the call waits for its outcome.
   static constexpr uint32_t kSynchronous = 0x0020;
+  /// The receiver runs the method only on the master copy.
+  static constexpr uint32_t kMasterOnly = 0x0040;
+  /// The receiver runs the method only on a master copy with no migration pending.
+  static constexpr uint32_t kAuthorityOnly = 0x0080;
+  /// A call refused for the receiver's role goes again to the target's current master.
+  static constexpr uint32_t kRetryOnWrongMaster = 0x0100;
+  /// Targets of a duplicated-object call.
+  static constexpr uint32_t kToDuplicas = 0x0200;
+  static constexpr uint32_t kToMaster = 0x0400;
+  static constexpr uint32_t kToStation = 0x0800;
+  static constexpr uint32_t kToAllStations = 0x1000;
+  static constexpr uint32_t kToLocalStation = 0x2000;
+  static constexpr uint32_t kTargetMask = 0x3E00;
+  /// The packets that carry the call are marked for the transport.
+  static constexpr uint32_t kMarkPackets = 0x4000;
 
   /// A completion callback: called with the context and its argument.
   using CompletionFunction = void (*)(CallContext* context, void* argument);
@@ -51,6 +68,7 @@ class CallContext : public RefCountedObject {
   State GetState() const { return state_.load(std::memory_order_acquire); }
 
   void AddFlags(uint32_t mask) { flags_ |= mask; }
+  uint32_t GetFlags() const { return flags_; }
   void ClearFlags(uint32_t mask) { flags_ &= ~mask; }
   /// True when every bit of the mask is set.
   bool HasFlags(uint32_t mask) const { return (flags_ & mask) == mask; }

@@ -1,6 +1,7 @@
 // References and operations from a scheduler worker thread while the main thread resolves
 // and releases references to the same object: every count comes back to where it was; a
-// synchronous fetch on the main thread waits for the answer a worker brings.
+// synchronous fetch and a synchronous remote call on the main thread wait for the answer a
+// worker brings.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include "net/kit/jobs/Scheduler.h"
 #include "net/kit/time/KitClock.h"
 #include "net/objects/FetchContext.h"
+#include "net/objects/protocol/CallRegister.h"
+#include "net/objects/protocol/RMCContext.h"
 #include "platform/threads/Thread.h"
 #include "tests/net/objects/ObjectWorld.h"
 
@@ -100,6 +103,63 @@ TEST(ObjectThreads, ASynchronousFetchOnTheMainThreadGetsItsAnswerFromAWorker) {
     EXPECT_EQ(fetch.GetState(), Corvane::CallContext::kSucceeded);
     ASSERT_NE(world.store.Find(handle), nullptr);
     EXPECT_EQ(world.core.GetPendingFetchCount(), 0u);
+    world.outbox.onSent = nullptr;
+  }
+  Corvane::Core::ReleaseInstance();
+  Corvane::SetThreadSafetyEnabled(false);
+  Corvane::SetSchedulerThreadEnabled(false);
+}
+
+/// The callee's answer to a remote call, read on the worker.
+struct ResponseJob : Corvane::Job {
+  ResponseJob(uint16_t callId, uint32_t value) : callId(callId), value(value) {}
+  void Execute() override {
+    Corvane::DOCallContext* call = Corvane::CallRegister::GetInstance()->Find(callId);
+    if (call == nullptr) return;
+    Corvane::ByteStream response;
+    response.AppendValue<uint32_t>(Corvane::kOutcomeCallSuccess);
+    response.AppendValue<uint32_t>(value);
+    call->ProcessResponse(response);
+    call->Release();
+  }
+  uint16_t callId;
+  uint32_t value;
+};
+
+constexpr uint16_t kThreadMethod = 3;
+constexpr uint32_t kThreadAnswer = 77;
+
+class AnsweringThing : public TestClass {
+ public:
+  AnsweringThing() : TestClass(kThingClass + 1, u"Answering") {}
+  bool ReadRMCReturn(Corvane::RMCReturn& call) override {
+    return call.GetResponseStream()->ExtractValue(*static_cast<uint32_t*>(call.GetReturnSlot(0)));
+  }
+};
+
+TEST(ObjectThreads, ASynchronousCallBlocksTheMainThreadOnItsEventUntilAWorkerReadsTheAnswer) {
+  Corvane::SetSchedulerThreadEnabled(true);
+  Corvane::SetThreadSafetyEnabled(true);
+  Corvane::Core* core = Corvane::Core::Acquire();
+  ASSERT_TRUE(core->GetScheduler()->HasRunningWorkers());
+  {
+    ObjectWorld world;
+    AnsweringThing answering;
+    Corvane::CallRegister calls(*core->GetScheduler());
+    world.AddStation(2);
+    Corvane::RMCContext call(StationHandle(2), true);
+    ASSERT_TRUE(call.PrepareCall(DOHandle::Make(kThingClass + 1, 1), kThreadMethod));
+    uint32_t answer = 0;
+    call.AddReturnSlot(&answer);
+    world.outbox.onSent = [&](const SentMessage&) {
+      core->GetScheduler()->Queue(new ResponseJob(call.GetCallID(), kThreadAnswer));
+    };
+    call.SetDeadline(Corvane::GetKitTime() + kMaxWaitMs);
+    calls.StartExpiryJob();  // a lost answer fails the call instead of hanging the test
+    EXPECT_TRUE(call.Call());
+    Corvane::MainLockHold hold;
+    EXPECT_EQ(answer, kThreadAnswer);
+    EXPECT_EQ(calls.GetCount(), 0u);
     world.outbox.onSent = nullptr;
   }
   Corvane::Core::ReleaseInstance();

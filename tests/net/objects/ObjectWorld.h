@@ -154,6 +154,11 @@ class RecordingOutbox : public Corvane::DOOutbox {
   void SendResponse(uint16_t callId, const Corvane::Buffer& response, DOHandle station, uint32_t) override {
     Record({"RESPONSE", DOHandle(), station, callId, Bytes(response)});
   }
+  bool SendMessage(DOHandle station, const Corvane::Buffer& message, uint32_t options) override {
+    if (refused.count(station.GetValue()) != 0) return false;
+    Record({"MESSAGE", DOHandle(), station, options, Bytes(message)});
+    return true;
+  }
   /// The messages of one kind, in order.
   std::vector<SentMessage> Sent(const std::string& kind) const {
     std::vector<SentMessage> found;
@@ -163,6 +168,8 @@ class RecordingOutbox : public Corvane::DOOutbox {
     return found;
   }
   std::vector<SentMessage> sent;
+  /// Stations whose send path refuses whole messages.
+  std::set<uint32_t> refused;
   /// Called with each message as it is sent: a test's scripted answer.
   std::function<void(const SentMessage&)> onSent;
   std::vector<DOHandle> migrationTargets;
