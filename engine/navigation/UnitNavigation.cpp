@@ -23,7 +23,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
-#include "engine/navigation/BoxObstacles.h"
+#include "engine/instance/components/BoxObstacles.h"
 #include "engine/navigation/LinkTraversal.h"
 #include "engine/navigation/NavVectors.h"
 
