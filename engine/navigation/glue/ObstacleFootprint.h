@@ -23,5 +23,9 @@ inline constexpr uint32_t kMaxFootprintPrimitives = 125;
 
 /// Adds a rigid-body shape in the body's frame (box, capsule or sphere; other kinds add nothing).
 void AddBodyShapeBounds(FootprintBox* box, const PhysicsShape& shape);
+/// Adds a collision primitive placed in the world, in the frame `worldToLocal` leads to.
+void AddPrimitiveBounds(FootprintBox* box, const CollisionGeomEntry& primitive, const Matrix& worldToLocal);
+/// Adds a collision geom of the model (sphere, box, capsule or convex mesh), grown by `margin`.
+void AddGeomBounds(FootprintBox* box, const CollisionPrimRef& geom, float margin);
 
 }  // namespace zyn
