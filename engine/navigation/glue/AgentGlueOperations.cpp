@@ -180,8 +180,13 @@ void NavAgentGlue::RebuildObstacle(Instance& instance, const Vector3& offset, co
   Euler angles{0.0f, 0.0f, 0.0f, kEulerOrderDefault};
   FootprintBox placed = box;
   float yaw = 0.0f;
-  if ((flags & kHullFootprint) != 0 && HullFootprint(&placed, &yaw, box, world, centre.z)) {
-    angles.z = yaw;
+  if ((flags & kHullFootprint) != 0) {
+    // Without an outline edge to rest on, the plain footprint box serves.
+    if (HullFootprint(&placed, &yaw, box, world, centre.z)) {
+      angles.z = yaw;
+    } else {
+      angles.FromQuaternion(orientation);
+    }
   } else {
     SweepFootprint(&centre, &orientation, &placed, world, box, offset);
     angles.FromQuaternion(orientation);

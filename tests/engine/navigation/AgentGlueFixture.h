@@ -50,11 +50,11 @@ class AgentGlueFixture : public PlannerMeshFixture {
     PlannerMeshFixture::TearDown();
   }
 
-  /// An object with a resting box body (asleep) at the position.
-  zyn::Instance& Crate(const zyn::Vector3& at) {
+  /// An object with a resting box body (asleep) of the full sizes at the position.
+  zyn::Instance& Crate(const zyn::Vector3& at, const zyn::Vector3& sizes = V(kLength, kWidth, kHeight)) {
     zyn::Instance& instance = instances_.Add(700 + static_cast<uint32_t>(withBodies_.size()));
     instance.position = instance.previousPosition = at;
-    zyn::PhysicsBody* body = MakeBox(physics_.world, 1.0f, V(kLength, kWidth, kHeight), at);
+    zyn::PhysicsBody* body = MakeBox(physics_.world, 1.0f, sizes, at);
     body->flags |= zyn::PhysicsBody::kAsleep;
     zyn::CreateRigidbodyComponent(instance, nullptr)->body = body;
     withBodies_.push_back(&instance);

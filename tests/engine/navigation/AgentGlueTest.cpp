@@ -115,6 +115,18 @@ TEST_F(AgentGlueTest, TheHullFootprintIsTheRectangleAroundTheTurnedBox) {
   EXPECT_NEAR((box.max.z + box.min.z) / 2.0f, 50.0f, 0.05f);
 }
 
+// A footprint seen from above as a single point has no outline edge to rest a rectangle on:
+// the plain footprint box serves.
+TEST_F(AgentGlueTest, AHullFootprintWithoutAnOutlineEdgeIsThePlainBox) {
+  zyn::Instance& post = Crate(V(1000, 1000, 50), V(0, 0, 40));
+  NavAgentGlue glue;
+  ASSERT_TRUE(glue.SetupObstacle(post, 1, nullptr, 0xFFFF));
+  ASSERT_EQ(Obstacles(), 1);
+  const bfx::Box box = Bounds(glue);
+  EXPECT_NEAR(box.max.z - box.min.z, 40.0f, 0.05f) << "not reaching 300 below";
+  glue.ReleaseNavObjects();
+}
+
 TEST_F(AgentGlueTest, ARepulsorFollowsItsObjectEveryFrame) {
   zyn::Instance& crate = Crate(V(1000, 1000, 50));
   NavAgentGlue glue;
