@@ -353,7 +353,8 @@ RunTimeLinkRecord* NewRunTimeRecord(const LinkMarkupRecord& templateRecord, int3
   auto* made = new RunTimeLinkRecord{};
   made->record = templateRecord;
   if (made->record.symbol != 0) GetSymbolManager().AddRef(made->record.symbol);
-  for (int i = 0; i < 16; ++i) made->record.placement[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+  constexpr int kRow = 4;
+  for (int i = 0; i < kRow * kRow; ++i) made->record.placement[i] = i / kRow == i % kRow ? 1.0f : 0.0f;
   made->record.firstObject = LinkMarkupRecord::kNoObject;
   made->record.secondObject = LinkMarkupRecord::kNoObject;
   made->record.objects = nullptr;
