@@ -8,6 +8,8 @@
 #include "engine/collision/components/CollideSettings.h"
 #include "engine/navigation/glue/GluePlannerObstacles.h"
 #include "tests/engine/navigation/AgentGlueFixture.h"
+#include "tests/support/PlacedLayout.h"
+#include "tools/packer/objects/physics/ObjectCollisionWriter.h"
 
 namespace test {
 namespace {
@@ -205,12 +207,12 @@ TEST_F(AgentGlueTest, ABoxObstacleKeepsEachExtentOnItsOwnAxis) {
 TEST_F(AgentGlueTest, TheCollideComponentsGlueIsActiveOnceItHasAMode) {
   zyn::Instance& crate = Crate(V(1000, 1000, 50));
   zyn::GluePlannerObstacles planner;
-  static const uint32_t layers[] = {3};  // loaded data: a low address
-  zyn::CollideObstacleDesc desc{};
-  const int32_t penalty = 25;
-  std::memcpy(&desc.values[2], &penalty, sizeof penalty);
-  desc.layerBitCount = 1;
-  desc.layerBits = layers;
+  packer::CollideSettingsSource source;
+  source.obstacleMode = zyn::CollideSettings::kShapeObstacle;
+  source.obstaclePenalty[0] = 25;
+  source.layerBits[0] = {3};
+  const PlacedLayout settings(packer::WriteCollideSettings(source));
+  const zyn::CollideObstacleDesc& desc = settings.As<zyn::CollideSettings>(0)->obstacles[0];
   NavAgentGlue* glue = planner.CreateGlue(crate);
   ASSERT_NE(glue, nullptr);
   EXPECT_EQ(glue->active, 0);
