@@ -1,8 +1,9 @@
 #pragma once
 // What a collide component asks of the navigation planner for the obstacle its instance
 // offers: the glue object (made on first use), registration as an obstacle of the instance's
-// shape or as a repulsor, the per-frame update and the release. Navigation is not built
-// yet: the least planner makes no glue, so no obstacle is ever registered.
+// shape or as a repulsor, the per-frame update and the release. The navigation layer, above
+// this one, installs the agent glue's at start-up (InstallNavAgentGlue); until then, and in
+// tests of this layer, the least planner makes no glue, so no obstacle is registered.
 
 #include <cstdint>
 

@@ -20,12 +20,14 @@
 #include "engine/collision/CollisionWorld.h"
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Matrix.h"
+#include "engine/core/symbols/SymbolManager.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/components/BoxObstacles.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
-#include "engine/navigation/BoxObstacles.h"
 #include "engine/navigation/LinkTraversal.h"
 #include "engine/navigation/NavVectors.h"
+#include "engine/world/markup/Markup.h"
 
 namespace zyn {
 
@@ -43,6 +45,8 @@ constexpr uint32_t kStripKindBit = 1;
 constexpr uint32_t kJumpKindBits = 2;
 constexpr int32_t kJumpLinkType = 1;
 constexpr uint32_t kMarkupsEnabledAtOnce = 2;
+// A markup object's link ends move this far out to the side and away from each other.
+constexpr float kMarkupLinkInset = 30.0f;
 
 struct ResourceEntry {
   const StreamUnit* unit;
@@ -57,12 +61,22 @@ struct ObstacleEntry {
   const StreamUnit* unit;
 };
 
+// A link record made at run time from a template, with its own two points.
+struct RunTimeLinkRecord {
+  LinkMarkupRecord record;
+  LinkMarkupPoint points[LinkMarkupRecord::kMinPoints];
+};
+
 struct LinkEntry {
   const LinkMarkupRecord* record;
   bfx::ResourceHandle link;
   const StreamUnit* unit;
   Instance* instances[kMarkupLinkInstanceSlots];
   Vector3 origin;
+  /// The markup object the link was made from, or null for a unit's link markup.
+  const Markup* markupObject = nullptr;
+  /// The run-time record this entry frees when it goes (the last entry made from it).
+  RunTimeLinkRecord* owned = nullptr;
 };
 
 struct Registries {
@@ -130,6 +144,8 @@ void EnableObstacle(ObstacleEntry& entry, bool on) {
 // ---- Link markups ----------------------------------------------------------------------
 
 void ResolveInstances(LinkEntry& entry) {
+  // A markup object's links name no unit objects: their run-time record lists none.
+  if (entry.unit == nullptr || entry.markupObject != nullptr) return;
   const UnitContents* contents = ContentsOf(*entry.unit);
   if (contents == nullptr) return;
   const LinkMarkupRecord& record = *entry.record;
@@ -187,7 +203,7 @@ bool SpecialByRange(const Selection& selection) {
                               !Within(selection.length, entry->plainDistanceMin, entry->plainDistanceMax));
 }
 
-void CreateMarkupLinks(const LinkMarkupRecord& record, const Vector3& origin, const StreamUnit& unit) {
+void CreateMarkupLinks(const LinkMarkupRecord& record, const Vector3& origin, const StreamUnit* unit) {
   if (record.pointCount < LinkMarkupRecord::kMinPoints || record.pointCount > LinkMarkupRecord::kMaxPoints) return;
   const LinkMarkupPoint* points = record.points.Get();
   const bool strip = record.pointCount == LinkMarkupRecord::kMaxPoints;
@@ -211,7 +227,7 @@ void CreateMarkupLinks(const LinkMarkupRecord& record, const Vector3& origin, co
     usable[kReverse] = strip ? (points[2].departure != 0 || points[3].departure != 0) : points[1].departure != 0;
   }
 
-  LinkEntry prepared{&record, {}, &unit, {}, origin};
+  LinkEntry prepared{&record, {}, unit, {}, origin};
   ResolveInstances(prepared);
 
   bool special[kDirections] = {false, false};
@@ -313,6 +329,49 @@ void ReleaseLink(LinkEntry& entry) {
   entry.link.Reset();
 }
 
+void FreeRunTimeRecord(RunTimeLinkRecord* owned) {
+  if (owned->record.symbol != 0) GetSymbolManager().Release(owned->record.symbol);
+  delete owned;
+}
+
+// Releases and removes the link entries `pred` picks; run-time records go once no entry
+// that was tested still reads them.
+template <typename Pred>
+void RemoveLinkEntries(Pred pred) {
+  std::vector<RunTimeLinkRecord*> freed;
+  RemoveIf(Registry().links, [&](LinkEntry& e) {
+    if (!pred(e)) return false;
+    ReleaseLink(e);
+    if (e.owned != nullptr) freed.push_back(e.owned);
+    return true;
+  });
+  for (RunTimeLinkRecord* owned : freed) FreeRunTimeRecord(owned);
+}
+
+// A run-time copy of the template: its own two points, no objects, identity placement.
+RunTimeLinkRecord* NewRunTimeRecord(const LinkMarkupRecord& templateRecord, int32_t part) {
+  auto* made = new RunTimeLinkRecord{};
+  made->record = templateRecord;
+  if (made->record.symbol != 0) GetSymbolManager().AddRef(made->record.symbol);
+  constexpr int kRow = 4;
+  for (int i = 0; i < kRow * kRow; ++i) made->record.placement[i] = i / kRow == i % kRow ? 1.0f : 0.0f;
+  made->record.firstObject = LinkMarkupRecord::kNoObject;
+  made->record.secondObject = LinkMarkupRecord::kNoObject;
+  made->record.objects = nullptr;
+  made->record.objectCount = 0;
+  made->record.pointCount = LinkMarkupRecord::kMinPoints;
+  made->record.points = made->points;
+  made->record.part = part;
+  return made;
+}
+
+void SetPoint(LinkMarkupPoint* point, const Vector3& at, bool departure) {
+  point->x = at.x;
+  point->y = at.y;
+  point->z = at.z;
+  point->departure = departure ? 1 : 0;
+}
+
 }  // namespace
 
 const UnitNavigationData* GetUnitNavigationData(const StreamUnit& unit) {
@@ -342,7 +401,7 @@ void ActivateUnitNavigation(StreamUnit& unit, int32_t part) {
   }
   for (uint32_t i = 0; i < nav->linkCount; ++i) {
     const LinkMarkupRecord& record = *nav->links.Get()[i].Get();
-    if (record.part == part) CreateMarkupLinks(record, origin, unit);
+    if (record.part == part) CreateMarkupLinks(record, origin, &unit);
   }
   for (uint32_t i = 0; i < nav->obstacleCount; ++i) {
     const ObstacleMarkupRecord& record = nav->obstacles.Get()[i];
@@ -359,11 +418,7 @@ void DeactivateUnitPartNavigation(StreamUnit& unit, int32_t part) {
     EnableObstacle(e, false);
     return true;
   });
-  RemoveIf(registry.links, [&](LinkEntry& e) {
-    if (e.unit != &unit || e.record->part != part) return false;
-    ReleaseLink(e);
-    return true;
-  });
+  RemoveLinkEntries([&](const LinkEntry& e) { return e.unit == &unit && e.record->part == part; });
 }
 
 void ReleaseUnitNavigation(StreamUnit& unit, bool removeResources) {
@@ -373,11 +428,7 @@ void ReleaseUnitNavigation(StreamUnit& unit, bool removeResources) {
     EnableObstacle(e, false);
     return true;
   });
-  RemoveIf(registry.links, [&](LinkEntry& e) {
-    if (e.unit != &unit) return false;
-    ReleaseLink(e);
-    return true;
-  });
+  RemoveLinkEntries([&](const LinkEntry& e) { return e.unit == &unit; });
   if (!removeResources) return;
   RemoveIf(registry.resources, [&](ResourceEntry& e) {
     if (e.unit != &unit) return false;
@@ -497,6 +548,48 @@ void SnapToNavMesh(Vector3* out, const Vector3& point, uint32_t layer) {
   bfx::Vec3 closest;
   area.GetClosestPoint(&closest, ToVec3(at), nullptr);
   *out = {closest.x, closest.y, closest.z, 0.0f};
+}
+
+bool CreateMarkupLink(const Markup* markup, const LinkMarkupRecord* templateRecord, uint32_t layer) {
+  Vector3 a, b;
+  if (markup == nullptr || markup->data == nullptr || templateRecord == nullptr || !markup->GetSegment(0, &a, &b)) {
+    return false;
+  }
+  // Without a running middleware there is nothing to link.
+  if (bfx::GetDefaultSpace() == nullptr) return false;
+  // Horizontal, from the lower end to the higher one.
+  Vector3 dir = b.z >= a.z ? Vector3{b.x - a.x, b.y - a.y, 0.0f, 0.0f} : Vector3{a.x - b.x, a.y - b.y, 0.0f, 0.0f};
+  dir.NormalizeOrZero();
+  const Vector3 side = Cross(Vector3{0.0f, 0.0f, 1.0f, 0.0f}, dir);
+  const int32_t part =
+      markup->unitRecord != nullptr ? static_cast<int32_t>(markup->unitRecord->key) : kWholeUnitPart;
+  RunTimeLinkRecord* made = NewRunTimeRecord(*templateRecord, part);
+  const Vector3 atA{a.x + kMarkupLinkInset * (side.x - dir.x), a.y + kMarkupLinkInset * (side.y - dir.y),
+                    a.z + kMarkupLinkInset * (side.z - dir.z), 0.0f};
+  const Vector3 atB{b.x + kMarkupLinkInset * (side.x + dir.x), b.y + kMarkupLinkInset * (side.y + dir.y),
+                    b.z + kMarkupLinkInset * (side.z + dir.z), 0.0f};
+  SnapToNavMesh(&a, atA, layer);
+  SnapToNavMesh(&b, atB, layer);
+  const Vector3 o = markup->unit != nullptr ? OriginOf(*markup->unit) : Vector3{};
+  const bool startsAtA = b.z < a.z;
+  SetPoint(&made->points[0], Vector3{a.x + o.x, a.y + o.y, a.z + o.z, 0.0f}, startsAtA);
+  SetPoint(&made->points[1], Vector3{b.x + o.x, b.y + o.y, b.z + o.z, 0.0f}, !startsAtA);
+  std::vector<LinkEntry>& links = Registry().links;
+  const size_t before = links.size();
+  CreateMarkupLinks(made->record, Vector3{-o.x, -o.y, -o.z, 0.0f}, markup->unit);
+  if (links.size() == before) {
+    FreeRunTimeRecord(made);
+    return false;
+  }
+  made->record.objectCount = 1;
+  for (size_t i = before; i < links.size(); ++i) links[i].markupObject = markup;
+  links.back().owned = made;
+  return true;
+}
+
+void RemoveMarkupObjectLinks(const Markup* markup) {
+  if (markup == nullptr) return;
+  RemoveLinkEntries([&](const LinkEntry& e) { return e.markupObject == markup; });
 }
 
 UnitNavigationCounts GetUnitNavigationCounts() {

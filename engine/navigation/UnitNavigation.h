@@ -7,6 +7,8 @@
 //   zyn::ActivateUnitNavigation(unit, -1);        // the unit itself: meshes and its markups
 //   zyn::ActivateUnitNavigation(unit, 2);         // part 2's markups
 //   zyn::ReleaseUnitNavigation(unit, true);       // the unit leaves with its meshes
+//   zyn::CreateMarkupLink(rope, GetLinkTraversal().GetLinkTemplate(), 1);  // a markup object's link
+//   zyn::RemoveMarkupObjectLinks(rope);           // the markup object goes
 
 #include <cstdint>
 
@@ -16,6 +18,7 @@
 namespace zyn {
 
 class Instance;
+struct Markup;
 struct StreamUnit;
 struct LinkMarkupRecord;
 struct ObstacleMarkupRecord;
@@ -36,6 +39,14 @@ void ReleaseUnitNavigation(StreamUnit& unit, bool removeResources);
 void ShiftNavigationOrigin(const Vector3& offset);
 /// Re-resolves the instances of every unit link after units were loaded or relocated.
 void RefreshMarkupLinkInstances();
+
+/// Links of a markup object from its first segment, at its ends moved 30 out to the side and
+/// apart and snapped to `layer`, starting at the higher end, made from the template through
+/// the unit link rules; false when there is no markup, data, template or segment, or no link
+/// was made.
+bool CreateMarkupLink(const Markup* markup, const LinkMarkupRecord* templateRecord, uint32_t layer);
+/// Releases and removes every link made from the markup object.
+void RemoveMarkupObjectLinks(const Markup* markup);
 
 /// The link's two ends (segment midpoints for a strip); false when no entry has it.
 bool GetMarkupLinkEnds(const bfx::ResourceHandle& link, Vector3* p, Vector3* q);

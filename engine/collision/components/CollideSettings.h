@@ -12,7 +12,8 @@
 namespace zyn {
 
 /// An obstacle offered to the navigation planner: a value with its layer bits; the first
-/// three values are a repulsor's.
+/// three values are a repulsor's. A description used as an obstacle holds the obstacle's
+/// penalty, a signed integer, in the third value's word, its layer list after it.
 struct CollideObstacleDesc {
   float values[3];
   uint32_t layerBitCount;

@@ -22,7 +22,6 @@ class CarryNothing final : public PortableRules {
   void Step(PortableComponent& /*component*/) override {}
   void HighlightStep(PortableComponent& /*component*/) override {}
   void ReleaseCarrying(PortableComponent& /*component*/) override {}
-  void ReleaseObstacle(uint32_t /*obstacle*/) override {}
   const uint8_t* RigidBodyPhysicalDefinition(Instance& /*instance*/) override { return nullptr; }
   uintptr_t HandleMessage(Instance& /*instance*/, const StateMessage& message) override { return message.id; }
   void CreateNetObject(PortableComponent& /*component*/) override {}
@@ -49,8 +48,7 @@ PortableComponent::PortableComponent() { PortableRulesSlot().Get().ResetCarrying
 PortableComponent::~PortableComponent() {
   PortableRules& rules = PortableRulesSlot().Get();
   rules.ReleaseCarrying(*this);
-  if (glue.obstacle != NavAgentGlue::kNoObstacle) rules.ReleaseObstacle(glue.obstacle);
-  glue.obstacle = NavAgentGlue::kNoObstacle;
+  glue.ReleaseNavObjects();
 }
 
 uintptr_t PortableComponent::HandleMessage(Instance* instance, const StateMessage& message) {

@@ -43,8 +43,6 @@ class PortableRules {
   virtual void HighlightStep(PortableComponent& component) = 0;
   /// Releases the carrying state and the buffers it owns (destruction).
   virtual void ReleaseCarrying(PortableComponent& component) = 0;
-  /// Releases a planner obstacle of the glue.
-  virtual void ReleaseObstacle(uint32_t obstacle) = 0;
   /// The physical definition of the instance's rigid body, or null without one.
   virtual const uint8_t* RigidBodyPhysicalDefinition(Instance& instance) = 0;
   /// The portable's instance message handler; 0 when it took the message.

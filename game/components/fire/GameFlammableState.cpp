@@ -50,6 +50,7 @@ bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) 
 GameFlammableState::GameFlammableState(Instance& owner) : owner_(&owner) {}
 
 GameFlammableState::~GameFlammableState() {
+  DestroyPlannerObstacles();
   for (uint32_t i = 0; i < flameCount_; ++i) FireSphere::Destroy(flames_[i]);
 }
 
@@ -99,15 +100,31 @@ void GameFlammableState::Configure(const void* flammableData) {
 
 void GameFlammableState::Reset() {
   ResetFlammableState(*owner_, record_);
-  navObjects_ = 0;
+  DestroyPlannerObstacles();
 }
 
 void GameFlammableState::CreatePlannerObstacles() {
-  if (data_ == nullptr || data_->navMode == kFireNavNone || navObjects_ != 0) return;
-  navObjects_ = flameCount_;
+  if (data_ == nullptr || data_->navMode == kFireNavNone || navObjectCount_ != 0) return;
+  NavResourceReferences& navigation = NavResourceReferencesSlot().Get();
+  const Quaternion turn = owner_->GetRotationQuaternion();
+  for (uint32_t i = 0; i < flameCount_; ++i) {
+    const FireSphere& flame = *flames_[i];
+    if (data_->navMode == kFireNavObstacle) {
+      // A flame's obstacle is the cube around its sphere.
+      const Vector3 half{flame.radius, flame.radius, flame.radius, 0.0f};
+      navObjects_[i] = navigation.CreateBoxObstacle(flame.position, turn, half, kFireObstaclePenalty);
+    } else if (data_->navMode == kFireNavRepulsor) {
+      const NavRepulsorParams shape{data_->repulsor[0], data_->repulsor[1], data_->repulsor[2]};
+      navObjects_[i] = navigation.CreateRepulsor(flame.position, shape, kFireRepulsorMask);
+    }
+  }
+  navObjectCount_ = flameCount_;
 }
 
-void GameFlammableState::DestroyPlannerObstacles() { navObjects_ = 0; }
+void GameFlammableState::DestroyPlannerObstacles() {
+  for (uint32_t i = 0; i < navObjectCount_; ++i) ReleaseNavResourceReference(navObjects_[i]);
+  navObjectCount_ = 0;
+}
 
 void GameFlammableState::SetTimer(float seconds) {
   record_.burnTime = seconds;

@@ -20,6 +20,7 @@
 #include "engine/core/math/Vector.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/instance/damage/FlammableState.h"
+#include "game/physics/families/NavResourceReferences.h"
 #include "game/physics/families/reactions/FlammableParts.h"
 
 namespace zyn {
@@ -89,7 +90,13 @@ class GameFlammableState final : public FlammableState {
   uint32_t FlamePointCount() const { return flameCount_; }
   FireSphere* FlamePoint(uint32_t index) const { return index < flameCount_ ? flames_[index] : nullptr; }
   /// Navigation objects in place (one per flame point while burning with a navigation mode).
-  uint32_t NavigationObjects() const { return navObjects_; }
+  uint32_t NavigationObjects() const { return navObjectCount_; }
+  const NavResourceReference& NavigationObject(uint32_t index) const { return navObjects_[index]; }
+
+  /// A fire repulsor's class mask.
+  static constexpr uint32_t kFireRepulsorMask = 0x10000;
+  /// A fire obstacle's penalty.
+  static constexpr uint32_t kFireObstaclePenalty = 15;
   float AreaAccumulator() const { return record_.heat; }
 
  private:
@@ -112,7 +119,8 @@ class GameFlammableState final : public FlammableState {
   InstanceHandle heatSource_ = {};
   FireSphere* flames_[kMaxFlamePoints] = {};
   uint32_t flameCount_ = 0;
-  uint32_t navObjects_ = 0;
+  NavResourceReference navObjects_[kMaxFlamePoints];
+  uint32_t navObjectCount_ = 0;
 };
 
 /// The instance's game fire state; null without flammable component or game fire state.

@@ -20,6 +20,7 @@
 #include "engine/instance/objects/ObjectSection.h"
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/navigation/AIMiddleware.h"
+#include "engine/navigation/glue/GluePlannerObstacles.h"
 #include "engine/physics/DebugMenuRoot.h"
 #include "engine/physics/UpdatableRegistry.h"
 #include "engine/render/text/DebugText.h"
@@ -129,6 +130,10 @@ constexpr const char* kDefaultFrontEndUnit = "survival_den97";
 constexpr float kFirstShellUpdateScale = 0.5f;
 constexpr uint32_t kProfileWaitSleepMs = 5;
 constexpr int kShaderLibraryPriority = 3;
+
+// The game clock the navigation glues time their rest checks and re-pushes by.
+uint64_t GameMicroseconds() { return GetGameFlowState().gameMicroseconds; }
+
 constexpr int32_t kCaptionText = 0;
 constexpr int32_t kNoInputDeviceText = 13;
 // The development menu's root: a title and the end of the menu.
@@ -410,6 +415,7 @@ bool StartGame(uint32_t word) {
   InstallGameUnitStreaming();
   InstallGameWorldScene();
   GetAIMiddleware().StartEngineSide(&RegisterNavigationModules);
+  InstallNavAgentGlue(&GameMicroseconds);
   shell.ComposeStartUnitName();
   SetUpSectionLoader();
   GetMainTracker().Reset();

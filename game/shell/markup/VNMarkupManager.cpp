@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/navigation/AIMiddleware.h"
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
+#include "engine/navigation/LinkTraversal.h"
+#include "engine/navigation/UnitNavigation.h"
 #include "engine/world/markup/ManagerInstanceMarkups.h"
 #include "game/physics/components/RopeRenderable.h"
 #include "game/player/markup/PlayerMarkupTests.h"
@@ -24,6 +25,8 @@ constexpr uint32_t kType4Bit = 0x8000000u;
 constexpr uint32_t kOnePointRunBits = 0x7000010u;  // types 5, 6, 7, 16: one segment at most
 constexpr uint32_t kTwoSegmentBits = 0x400000u | 0x2000u;  // types 9 and 13
 constexpr uint32_t kSpecialBits = 0xE000000u;
+// The planner layer markup objects' links are snapped to.
+constexpr uint32_t kMarkupLinkLayer = 1;
 
 // Type number -> type-word bit, index = type.
 constexpr uint32_t kTypeBits[20] = {0,         0x40000000, 0x20000000, 0x10000000, 0x8000000,
@@ -169,7 +172,7 @@ void VNMarkupManager::OnMarkupAdded(Markup* markup) {
 void VNMarkupManager::OnMarkupRemoved(Markup* markup) {
   const uint32_t at = FindRopeIndex(markup);
   if (at == ropes_.Count()) return;
-  RemoveMarkupLevelLink(markup);
+  RemoveMarkupObjectLinks(markup);
   ropes_[at].value->Destroy();
   ropes_.EraseRange(at, at + 1);
   // A rope gone before level start must not be linked into the AI world afterwards.
@@ -187,7 +190,10 @@ void VNMarkupManager::OnMarkupMoved(Markup* markup) {
 
 void VNMarkupManager::OnLevelStart() {
   if (levelStart_.IsEmpty()) return;
-  for (Markup* markup : levelStart_) RegisterMarkupLevelLink(markup, 1);
+  const LinkMarkupRecord* linkTemplate = GetLinkTraversal().GetLinkTemplate();
+  for (Markup* markup : levelStart_) {
+    if ((markup->flags & kRopeBit) != 0) CreateMarkupLink(markup, linkTemplate, kMarkupLinkLayer);
+  }
   levelStart_.Clear();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The game's markup manager: classifies markup types, counts and checks segments, computes
 // normals, decides which segments the player may use, gives rope markups a visible rope
-// (rope table sorted by markup address) and their AI level links at level start, builds
+// (rope table sorted by markup address) and their navigation links at level start, builds
 // and re-boxes the markups that instances and players carry, and answers box tests.
 //
 //   zyn::VNMarkupManager::Create();                  // the object-model set-up installs it
@@ -26,7 +26,7 @@ struct CarriedMarkupRecord;
 
 /// What a rope markup's renderable is drawn from: the game extra data of its data record.
 struct RopeData {
-  uint8_t levelStart = 0;  // 1: the rope joins the AI world's level links at level start
+  uint8_t levelStart = 0;  // 1: the rope becomes a navigation link at level start
   float slack = 0.0f;
   float radius = 0.0f;
 };
@@ -74,7 +74,7 @@ class VNMarkupManager : public MarkupManager {
   uint32_t GetTypeExtraFlags(uint32_t type) override;
   /// A rope markup gets its renderable (once) and, when asked, waits for level start.
   void OnMarkupAdded(Markup* markup) override;
-  /// A rope markup loses its level link and renderable.
+  /// A rope markup loses its navigation links and renderable.
   void OnMarkupRemoved(Markup* markup) override;
   /// Builds and links the box markup of the instance's dynamic-markup record.
   void CreateInstanceBoxMarkup(Instance* instance, Markup** outHolder, uint32_t flags) override;
@@ -85,7 +85,8 @@ class VNMarkupManager : public MarkupManager {
   /// IsMarkupSegmentUsable.
   bool IsSegmentTraversable(const Markup& markup, int32_t segment) override;
 
-  /// Links the waiting ropes into the current AI world (flag 1) and empties the list.
+  /// Makes the waiting ropes navigation links (from the battle conductor's link template, on
+  /// planner layer 1) and empties the list.
   void OnLevelStart();
   /// Shows the markup's rope.
   void ShowRope(const Markup* markup);

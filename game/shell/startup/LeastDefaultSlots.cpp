@@ -18,9 +18,7 @@ constexpr std::string_view kShellWiring = "game/shell: a service over the landed
 
 // Sorted by the subsystem that will fill them, then by name.
 constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
-    {"NavResourceReferences", kNavigation},
     {"PathFollowServices", kNavigation},
-    {"PlannerObstacles", kNavigation},
     {"UnitCollectionPoints", kNavigation},
     {"AiControllerObjects", kNpcs},
     {"BattleStimulusSink", kNpcs},

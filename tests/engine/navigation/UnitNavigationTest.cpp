@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
+#include <vector>
 
 #include "bfx/planner/links/LinkCreation.h"
 #include "bfx/planner/planner/Planner.h"
@@ -13,6 +15,7 @@
 #include "engine/navigation/MarkupNavigationElements.h"
 #include "bfx/planner/links/LinkBase.h"
 #include "tests/engine/navigation/UnitNavigationFixture.h"
+#include "tests/support/MarkupFixtures.h"
 
 namespace {
 
@@ -254,6 +257,116 @@ TEST_F(UnitNavigationTest, LevelLogicSwitchesTheUnitsHelpersAndObstaclesByIndex)
   EXPECT_EQ(DefaultPlanner().GetLiveObstacleCount(), 1);
   elements.SetPlannerObstacleEnabled(unit, 0, false);
   EXPECT_EQ(DefaultPlanner().GetLiveObstacleCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The battle conductor's link template: a plain link of classes 0 and 2 without the check.
+class TemplateTraversal final : public zyn::LinkTraversal {
+ public:
+  TemplateTraversal() {
+    record.kind = zyn::LinkMarkupRecord::kKindPlain;
+    record.classSwitches[0] = record.classSwitches[2] = 1;
+    record.penaltyMult = 3.0f;
+    record.firstObject = 5;  // a run-time copy names no objects
+    record.pointCount = 4;
+  }
+  const zyn::LinkTraversalSettings* GetSettings() override { return nullptr; }
+  const zyn::LinkTraversalEntry* SelectLinkTraversal(const zyn::Vector3&, const zyn::Vector3&) override {
+    return nullptr;
+  }
+  const zyn::LinkMarkupRecord* GetLinkTemplate() override { return &record; }
+  zyn::LinkMarkupRecord record{};
+};
+
+// The planner's links with their ends, in the order they were made.
+struct MadeLink {
+  bfx::Vec3 from;
+  bfx::Vec3 to;
+  bfx::LinkDat params;
+};
+std::vector<MadeLink> PlannerLinks(bfx::Planner& planner) {
+  std::vector<MadeLink> links;
+  for (bfx::LinkBase* link : planner.GetLinks()) links.push_back({link->GetEndA().start, link->GetEndB().start, link->params});
+  return links;
+}
+
+// A markup object's link leaves its higher end, 30 out to the side and beyond the end, one
+// way; a level segment leaves from its second point. Removing the markup takes its links. (No
+// mesh here, so the ends keep their heights: a snap onto flat ground would level them.)
+TEST_F(UnitNavigationTest, AMarkupObjectsLinkStartsAtItsHigherEndAndGoesWithIt) {
+  TemplateTraversal traversal;
+  zyn::ScopedService<zyn::LinkTraversal> use(zyn::LinkTraversalSlot(), traversal);
+  struct Case {
+    const char* name;
+    std::initializer_list<std::initializer_list<float>> points;
+    bfx::Vec3 from, to;
+  };
+  const Case cases[] = {
+      {"level: from B", {{500, 1000, 0}, {1500, 1000, 0}}, {1530, 1030, 0}, {470, 1030, 0}},
+      {"A higher: from A", {{500, 1000, 40}, {1500, 1000, 0}}, {530, 970, 40}, {1470, 970, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::test::MarkupDataBlock block(c.points, 7);
+    zyn::Markup markup = ::test::MarkupOver(block, 0x1000000u);
+    ASSERT_TRUE(zyn::CreateMarkupLink(&markup, &traversal.record, 1));
+    ASSERT_EQ(zyn::GetUnitNavigationCounts().links, 1u);
+    const std::vector<MadeLink> links = PlannerLinks(DefaultPlanner());
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_NEAR(links[0].from.x, c.from.x, 0.01f);
+    EXPECT_NEAR(links[0].from.y, c.from.y, 0.01f);
+    EXPECT_NEAR(links[0].from.z, c.from.z, 0.01f);
+    EXPECT_NEAR(links[0].to.x, c.to.x, 0.01f);
+    EXPECT_NEAR(links[0].to.y, c.to.y, 0.01f);
+    EXPECT_EQ(links[0].params.m_bidirectional, 0) << "one way";
+    EXPECT_EQ(links[0].params.m_mask, 0x5u);
+    EXPECT_EQ(links[0].params.m_penaltyMult, 3.0f);
+    EXPECT_EQ(links[0].params.m_userFlags, 4u) << "a plain point link";
+    zyn::RefreshMarkupLinkInstances();  // leaves the markup's link alone
+    zyn::RemoveMarkupObjectLinks(&markup);
+    EXPECT_EQ(zyn::GetUnitNavigationCounts().links, 0u);
+    EXPECT_TRUE(PlannerLinks(DefaultPlanner()).empty());
+  }
+}
+
+// A checked jump template that wants a second link makes two one-way links; both go with
+// the markup, and the run-time record with the last of them.
+TEST_F(UnitNavigationTest, BothLinksOfAMarkupObjectGoWithIt) {
+  TemplateTraversal traversal;
+  traversal.record.kind = zyn::LinkMarkupRecord::kKindJump;
+  traversal.record.jumpDirectionMode = 1;
+  traversal.record.traversalCheck = 1;
+  traversal.record.firstObject = traversal.record.secondObject = zyn::LinkMarkupRecord::kNoObject;
+  ScriptedTraversal checked;
+  const zyn::LinkTraversalEntry reaches{0, 100, 0, 2000, 0, 100, 0, 2000};
+  checked.entry = &reaches;
+  zyn::ScopedService<zyn::LinkTraversal> use(zyn::LinkTraversalSlot(), checked);
+  ::test::MarkupDataBlock block({{500, 1000, 0}, {1500, 1000, 0}}, 7);
+  zyn::Markup markup = ::test::MarkupOver(block, 0x1000000u);
+  ASSERT_TRUE(zyn::CreateMarkupLink(&markup, &traversal.record, 1));
+  EXPECT_EQ(zyn::GetUnitNavigationCounts().links, 2u);
+  EXPECT_EQ(PlannerLinks(DefaultPlanner()).size(), 2u);
+  zyn::RemoveMarkupObjectLinks(&markup);
+  EXPECT_EQ(zyn::GetUnitNavigationCounts().links, 0u);
+}
+
+TEST_F(UnitNavigationTest, AMarkupObjectWithoutDataTemplateOrSegmentMakesNoLink) {
+  TemplateTraversal traversal;
+  zyn::ActivateUnitNavigation(Load("navmesh ground\n"), zyn::kWholeUnitPart);
+  ::test::MarkupDataBlock block({{500, 1000, 0}, {1500, 1000, 0}}, 7);
+  zyn::Markup markup = ::test::MarkupOver(block, 0x1000000u);
+  ::test::MarkupDataBlock lone({{500, 1000, 0}}, 7);
+  zyn::Markup point = ::test::MarkupOver(lone, 0x1000000u);
+  zyn::Markup bare;
+  EXPECT_FALSE(zyn::CreateMarkupLink(nullptr, &traversal.record, 1));
+  EXPECT_FALSE(zyn::CreateMarkupLink(&bare, &traversal.record, 1)) << "no data";
+  EXPECT_FALSE(zyn::CreateMarkupLink(&markup, nullptr, 1)) << "no template";
+  EXPECT_FALSE(zyn::CreateMarkupLink(&point, &traversal.record, 1)) << "no segment";
+  EXPECT_EQ(zyn::GetUnitNavigationCounts().links, 0u);
+  zyn::RemoveMarkupObjectLinks(&markup);  // none to remove
 }
 
 }  // namespace

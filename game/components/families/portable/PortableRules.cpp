@@ -35,7 +35,6 @@ class GamePortableRules final : public PortableRules {
   }
   void HighlightStep(PortableComponent& /*component*/) override {}
   void ReleaseCarrying(PortableComponent& /*component*/) override {}
-  void ReleaseObstacle(uint32_t /*obstacle*/) override {}
   const uint8_t* RigidBodyPhysicalDefinition(Instance& /*instance*/) override { return nullptr; }
   uintptr_t HandleMessage(Instance& instance, const StateMessage& message) override {
     PortableComponent* component = FindPortableComponent(&instance);

@@ -90,20 +90,17 @@ class LoggingPortableRules final : public PortableRules {
             const void* collision) override {
     log.push_back(std::string("init") + (portableData != nullptr ? " data" : "") +
                   (collision != nullptr ? " collision" : ""));
-    component.glue.obstacle = obstacle;
   }
   void Step(PortableComponent& component) override { log.push_back("step " + std::to_string(component.owner->uniqueId)); }
   void HighlightStep(PortableComponent& component) override {
     log.push_back("highlight " + std::to_string(component.owner->uniqueId));
   }
   void ReleaseCarrying(PortableComponent& /*component*/) override { log.push_back("release"); }
-  void ReleaseObstacle(uint32_t handle) override { log.push_back("obstacle " + std::to_string(handle)); }
   const uint8_t* RigidBodyPhysicalDefinition(Instance& /*instance*/) override { return physical; }
   void CreateNetObject(PortableComponent& /*component*/) override {}
   uintptr_t HandleMessage(Instance& /*instance*/, const StateMessage& message) override { return message.id; }
   std::vector<std::string> log;
   const uint8_t* physical = nullptr;
-  uint32_t obstacle = NavAgentGlue::kNoObstacle;
 
  private:
   ScopedService<PortableRules> use_;
@@ -131,7 +128,6 @@ TEST(ObjectStateArraysTest, PortablesCarryFromBirthToRemovalAndAreWalkedEachFram
   ASSERT_NE(portable, nullptr);
   EXPECT_EQ(CreatePortableComponent(crate, &kPortableData), nullptr) << "one per instance";
   rules.physical = physical;
-  rules.obstacle = 44;
   Instance& barrel = world.Add(2);
   CreatePortableComponent(barrel, nullptr);
   EXPECT_EQ(rules.log, (std::vector<std::string>{"reset", "init data", "reset", "init collision"}));
@@ -143,7 +139,7 @@ TEST(ObjectStateArraysTest, PortablesCarryFromBirthToRemovalAndAreWalkedEachFram
   rules.log.clear();
   RemovePortableComponent(barrel);
   RemovePortableComponent(barrel);
-  EXPECT_EQ(rules.log, (std::vector<std::string>{"release", "obstacle 44"})) << "once, with its obstacle";
+  EXPECT_EQ(rules.log, (std::vector<std::string>{"release"})) << "once";
   EXPECT_EQ(FindPortableComponent(&barrel), nullptr);
   for (uint32_t i = 1; i < kPortableComponentCapacity; ++i) {
     ASSERT_NE(CreatePortableComponent(world.Add(10 + i), nullptr), nullptr) << i;

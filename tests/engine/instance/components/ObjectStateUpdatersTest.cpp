@@ -93,7 +93,6 @@ class CountedSteps final : public PortableRules {
   void Step(PortableComponent&) override { ++steps; }
   void HighlightStep(PortableComponent&) override {}
   void ReleaseCarrying(PortableComponent&) override {}
-  void ReleaseObstacle(uint32_t) override {}
   const uint8_t* RigidBodyPhysicalDefinition(Instance&) override { return nullptr; }
   uintptr_t HandleMessage(Instance&, const StateMessage& message) override { return message.id; }
   void CreateNetObject(PortableComponent&) override {}

@@ -275,3 +275,73 @@ TEST(FireState, QueriesAnswerByTheFireState) {
 
 }  // namespace
 }  // namespace fire_test
+
+namespace fire_test {
+namespace {
+
+// The navigation objects asked for and given back; what it hands out holds a token in place
+// of a repulsor, never dereferenced.
+class RecordingNavigation final : public zyn::NavResourceReferences {
+ public:
+  zyn::NavResourceReference CreateBoxObstacle(const Vector3& position, const zyn::Quaternion&,
+                                              const Vector3& halfExtents, uint32_t penalty) override {
+    log.push_back("box " + std::to_string(static_cast<int>(position.x)) + " " +
+                  std::to_string(static_cast<int>(halfExtents.x)) + " " + std::to_string(penalty));
+    return Held();
+  }
+  zyn::NavResourceReference CreateRepulsor(const Vector3& position, const zyn::NavRepulsorParams& shape,
+                                           uint32_t mask) override {
+    log.push_back("repulsor " + std::to_string(static_cast<int>(position.x)) + " " +
+                  std::to_string(static_cast<int>(shape.radius)) + " " + std::to_string(mask));
+    return Held();
+  }
+  void Release(zyn::NavResourceReference& reference) override {
+    log.push_back("release");
+    reference.repulsor = nullptr;
+  }
+  std::vector<std::string> log;
+
+ private:
+  zyn::NavResourceReference Held() {
+    zyn::NavResourceReference held;
+    held.repulsor = reinterpret_cast<bfx::RepulsorImpl*>(&token_);
+    return held;
+  }
+  int token_ = 0;
+};
+
+// A burning object with a navigation mode makes one object per flame point on ignition, of
+// its mode, and gives them all back when the fire goes out; without a mode it makes none.
+TEST(FireState, IgnitionMakesANavigationObjectPerFlamePointUntilTheFireGoesOut) {
+  struct Case {
+    uint32_t mode;
+    Heard made;
+  };
+  const Case cases[] = {
+      {zyn::kFireNavObstacle, {"box 40 4 15", "box 40 6 15"}},
+      {zyn::kFireNavRepulsor, {"repulsor 40 9 65536", "repulsor 40 9 65536"}},
+      {zyn::kFireNavNone, {}},
+  };
+  for (const Case& c : cases) {
+    RecordingNavigation navigation;
+    zyn::ScopedService<zyn::NavResourceReferences> use{zyn::NavResourceReferencesSlot(), navigation};
+    FireScene scene;
+    packer::FlammableDataContents data = Burnable(50.0f, 0.0f, 4.0f);
+    data.fire.flamePoints.push_back({0, 0, 6.0f});
+    data.fire.startValue = -1.0f;
+    data.fire.navMode = c.mode;
+    data.fire.repulsor[0] = 9.0f;
+    zyn::GameFlammableState& fire = FireScene::Fire(scene.Object(20, {40, 0, 0, 0}, data));
+    fire.Step(0, 0);
+    ASSERT_EQ(fire.Record().fireState, S::kBurning) << c.mode;
+    EXPECT_EQ(navigation.log, c.made) << c.mode;
+    EXPECT_EQ(fire.NavigationObjects(), c.mode == zyn::kFireNavNone ? 0u : 2u);
+    navigation.log.clear();
+    fire.HandleEvent(zyn::FireEvent::kExtinguish, false);
+    EXPECT_EQ(navigation.log, c.mode == zyn::kFireNavNone ? Heard{} : (Heard{"release", "release"})) << c.mode;
+    EXPECT_EQ(fire.NavigationObjects(), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace fire_test

@@ -111,17 +111,21 @@ TEST(VehicleSetUpTest, ARefusedRecordMakesNoVehicleAndTheInstalledPartsUseTheSet
   VehiclePartsSlot().Install(const_cast<VehicleParts&>(least));
 }
 
-/// The obstacles the planner was asked for, and those given back.
-class ObstacleLog final : public LeastNavResourceReferences {
+/// The obstacles the planner was asked for, and those given back; what it hands out holds a
+/// token in place of a repulsor, never dereferenced.
+class ObstacleLog final : public NavResourceReferences {
  public:
   NavResourceReference CreateBoxObstacle(const Vector3& position, const Quaternion&, const Vector3& halfExtents,
                                          uint32_t parameter) override {
     made.push_back({position, halfExtents, parameter});
-    return {&resource};
+    NavResourceReference held;
+    held.repulsor = reinterpret_cast<bfx::RepulsorImpl*>(&resource);
+    return held;
   }
+  NavResourceReference CreateRepulsor(const Vector3&, const NavRepulsorParams&, uint32_t) override { return {}; }
   void Release(NavResourceReference& reference) override {
     ++released;
-    reference.resource = nullptr;
+    reference.repulsor = nullptr;
   }
   struct Made {
     Vector3 position;

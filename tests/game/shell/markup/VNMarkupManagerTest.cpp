@@ -8,13 +8,19 @@
 #include <utility>
 #include <vector>
 
-#include "engine/navigation/AIMiddleware.h"
+#include "bfx/planner/planner/PlannerInstance.h"
+#include "bfx/runtime/system/Simulation.h"
+#include "bfx/runtime/tasks/SystemMCore.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/units/UnitNavigationData.h"
+#include "engine/navigation/LinkTraversal.h"
+#include "engine/navigation/UnitNavigation.h"
 #include "game/physics/components/RopeRenderable.h"
 #include "game/player/markup/PlayerMarkupTests.h"
 #include "game/player/services/world/PlayerMarkupNotices.h"
 #include "game/shell/data/GeneralBank.h"
 #include "tests/support/MarkupFixtures.h"
+#include "tests/support/MiddlewareSystemFixture.h"
 
 namespace zyn {
 namespace {
@@ -29,7 +35,6 @@ class VNMarkupManagerTest : public ::testing::Test {
   void TearDown() override {
     VNMarkupManager::Destroy();
     SetPlayerMarkupTests(nullptr, nullptr);
-    ClearMarkupLevelLinks();
     SetGeneralBank(nullptr, 0);
   }
   VNMarkupManager* manager_ = nullptr;
@@ -155,6 +160,18 @@ RopeRenderable* MakeCountedRope(Instance*) {
   return g_created.back();
 }
 
+// The battle conductor's link template for markup objects.
+class TemplateTraversal final : public LinkTraversal {
+ public:
+  explicit TemplateTraversal(const LinkMarkupRecord* linkTemplate) : template_(linkTemplate) {}
+  const LinkTraversalSettings* GetSettings() override { return nullptr; }
+  const LinkTraversalEntry* SelectLinkTraversal(const Vector3&, const Vector3&) override { return nullptr; }
+  const LinkMarkupRecord* GetLinkTemplate() override { return template_; }
+
+ private:
+  const LinkMarkupRecord* template_;
+};
+
 class RopeTableTest : public VNMarkupManagerTest {
  protected:
   void SetUp() override {
@@ -259,16 +276,26 @@ TEST_F(RopeTableTest, TableStaysSortedAndLevelStartLinksOnlyLiveRopes) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(manager_->FindRope(ropes[i]), g_created[createdAs[i]]);
   EXPECT_EQ(manager_->GetLevelStartCount(), 4u);
 
+  // A middleware with the planner and the battle conductor's link template: a plain link that
+  // leaves where its departure byte says.
+  ::test::ScopedMiddlewareSystem middleware(bfx::SystemParams{});
+  bfx::RegisterPlanner();
+  bfx::Start();
+  bfx::g_system->multicore->SetMulticore(false);
+  LinkMarkupRecord linkTemplate{};
+  TemplateTraversal traversal(&linkTemplate);
+  ScopedService<LinkTraversal> useTemplate(LinkTraversalSlot(), traversal);
+
   auto remove = [&](int i) { manager_->RemoveMarkups(ropes[i]->data, 1, nullptr); };
   remove(3);  // gone before level start
   manager_->OnLevelStart();
   EXPECT_EQ(manager_->GetLevelStartCount(), 0u);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(GetMarkupLevelLinkFlags(ropes[i]), 1);
-  EXPECT_EQ(GetMarkupLevelLinkFlags(ropes[3]), -1);
+  EXPECT_EQ(GetUnitNavigationCounts().links, 3u) << "a link for each live rope";
 
   remove(1);
-  EXPECT_EQ(GetMarkupLevelLinkFlags(ropes[1]), -1);
+  EXPECT_EQ(GetUnitNavigationCounts().links, 2u);
   for (int i : {0, 2}) remove(i);
+  EXPECT_EQ(GetUnitNavigationCounts().links, 0u);
   EXPECT_EQ(g_destroyed, 4);
 }
 

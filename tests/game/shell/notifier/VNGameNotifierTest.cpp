@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/navigation/AIMiddleware.h"
 #include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/CameraData.h"
 #include "engine/instance/lifecycle/BirthDataHandlers.h"
@@ -227,13 +226,11 @@ TEST_F(VNGameNotifierTest, LevelStartLinksTheWaitingRopes) {
   markups->AddMarkups(&ropeData.Data(), 1, VNMarkupManager::kRopeBit, nullptr);
   Markup* rope = markups->WorldList().First();
   ASSERT_NE(rope, nullptr);
-  EXPECT_EQ(GetMarkupLevelLinkFlags(rope), -1);
+  EXPECT_EQ(markups->GetLevelStartCount(), 1u);
   RunGameLevelStart();
-  EXPECT_EQ(GetMarkupLevelLinkFlags(rope), 1);
   EXPECT_EQ(markups->GetLevelStartCount(), 0u);
   markups->RemoveMarkups(&ropeData.Data(), 1, nullptr);
   VNMarkupManager::Destroy();
-  ClearMarkupLevelLinks();
 }
 
 }  // namespace

@@ -155,6 +155,10 @@ ByteLayout WriteCollideSettings(const CollideSettingsSource& source) {
   for (uint32_t i = 0; i < 2; ++i) {
     const uint32_t desc = at + offsetof(zyn::CollideSettings, obstacles) + i * sizeof(zyn::CollideObstacleDesc);
     PutVector3(out, desc, source.obstacleValues[i]);
+    const uint8_t mode = i == 0 ? source.obstacleMode : source.alternateMode;
+    if (mode == zyn::CollideSettings::kShapeObstacle) {
+      out.Put<int32_t>(desc + offsetof(zyn::CollideObstacleDesc, values) + 2 * sizeof(float), source.obstaclePenalty[i]);
+    }
     out.Put<uint32_t>(desc + offsetof(zyn::CollideObstacleDesc, layerBitCount),
                       static_cast<uint32_t>(source.layerBits[i].size()));
     if (!source.layerBits[i].empty()) {

@@ -72,6 +72,8 @@ struct CollideSettingsSource {
   uint8_t alternateMode = 0;
   uint16_t obstacleKey = 0;
   float obstacleValues[2][3] = {};
+  /// Written in place of the third value of a description its mode uses as an obstacle.
+  int32_t obstaclePenalty[2] = {15, 15};
   std::vector<uint32_t> layerBits[2] = {};
   std::vector<zyn::CollisionFilterWords> presets = {};
 };

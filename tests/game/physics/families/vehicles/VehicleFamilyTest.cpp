@@ -566,13 +566,22 @@ TEST_F(VehicleTest, TheHandlebarTurnsAboutTheAxisBone) {
 
 constexpr uint32_t kNoIcon = 7;
 
-class RecordingNavReferences final : public zyn::LeastNavResourceReferences {
+// Records what it is given back; the references under test hold a token in place of a
+// repulsor, never dereferenced.
+class RecordingNavReferences final : public zyn::NavResourceReferences {
  public:
   void Release(zyn::NavResourceReference& reference) override {
-    released.push_back(reference.resource);
-    reference.resource = nullptr;
+    released.push_back(reference.repulsor);
+    reference.repulsor = nullptr;
   }
-  std::vector<void*> released;
+  zyn::NavResourceReference CreateBoxObstacle(const zyn::Vector3&, const zyn::Quaternion&, const zyn::Vector3&,
+                                              uint32_t) override {
+    return {};
+  }
+  zyn::NavResourceReference CreateRepulsor(const zyn::Vector3&, const zyn::NavRepulsorParams&, uint32_t) override {
+    return {};
+  }
+  std::vector<bfx::RepulsorImpl*> released;
 };
 
 TEST_F(VehicleTest, TeardownDropsTheNavigationReferenceOnlyWhenItHoldsOne) {
@@ -581,10 +590,11 @@ TEST_F(VehicleTest, TeardownDropsTheNavigationReferenceOnlyWhenItHoldsOne) {
   Birth();
   EXPECT_FALSE(State().navReference.IsValid()) << "a new vehicle holds none";
   int resource = 0;
-  State().navReference.resource = &resource;
+  auto* token = reinterpret_cast<bfx::RepulsorImpl*>(&resource);
+  State().navReference.repulsor = token;
   zyn::GetObjectComponent(bike)->stateFlags |= zyn::ObjectComponent::kBeingRemoved;
   vehicleFamily::Init(bike, nullptr);
-  ASSERT_EQ(navigation.released, std::vector<void*>{&resource});
+  ASSERT_EQ(navigation.released, std::vector<bfx::RepulsorImpl*>{token});
   EXPECT_FALSE(State().navReference.IsValid());
   vehicleFamily::Init(bike, nullptr);  // a second teardown has nothing left to drop
   EXPECT_EQ(navigation.released.size(), 1u);

@@ -15,6 +15,10 @@
 namespace zyn {
 
 inline constexpr uint32_t kClassSwitchCount = 16;
+/// The parameters of an obstacle without its own.
+inline constexpr uint32_t kAllObstacleLayers = 0xFFFFFFFFu;
+inline constexpr float kDefaultObstaclePenalty = 15.0f;
+inline constexpr uint32_t kAllObstacleClasses = 0xFFFF;
 
 /// Bit i is switch i (each 0 or 1).
 uint32_t PackBoolsToMask16(const uint8_t switches[kClassSwitchCount]);
