@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace feldra_test {
 namespace {
@@ -197,7 +198,18 @@ std::vector<std::string> LoopbackHttpServer::Requests() const {
   return requests_;
 }
 
-std::string LoopbackHttpServer::NextAnswer() {
+void LoopbackHttpServer::Respond(std::function<std::string(const std::string& raw)> responder) {
+  std::lock_guard<std::mutex> guard(lock_);
+  responder_ = std::move(responder);
+}
+
+std::string LoopbackHttpServer::NextAnswer(const std::string& raw) {
+  std::function<std::string(const std::string&)> responder;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    responder = responder_;
+  }
+  if (responder) return responder(raw);
   std::lock_guard<std::mutex> guard(lock_);
   return nextAnswer_ < answers_.size() ? answers_[nextAnswer_++] : std::string(kCloseSilently);
 }
@@ -245,8 +257,8 @@ void LoopbackHttpServer::ServeConnection(int socket) {
       std::lock_guard<std::mutex> guard(lock_);
       requests_.push_back(raw);
     }
+    const std::string answer = NextAnswer(raw);
     raw.clear();
-    const std::string answer = NextAnswer();
     if (answer == kStaySilent) {
       while (!stop_) channel.Read(buffer, sizeof buffer);
       break;
