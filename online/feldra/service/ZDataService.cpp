@@ -7,6 +7,10 @@
 #include "online/feldra/net/ZHttpRequest.h"
 #include "online/feldra/net/ZJsonValue.h"
 #include "online/feldra/net/ZRequestManager.h"
+#include "online/feldra/odata/ZEntity.h"
+#include "online/feldra/odata/ZMetadataAssociation.h"
+#include "online/feldra/odata/ZMetadataTypes.h"
+#include "online/feldra/odata/ZProperty.h"
 #include "online/feldra/odata/ZServiceMetadata.h"
 #include "online/feldra/odata/ZServiceRegistry.h"
 
@@ -226,6 +230,22 @@ ZServiceMetadata* ZDataService::GetMetadataAt(const ZString& path) {
   const ZUrl url = MakeServiceUrl(relative);
   if (!url.ToString(false).StartsWith(printedRoot_)) return nullptr;
   return cache_.GetMetadata(url, nullptr);
+}
+
+ZEntity* ZDataService::NewEntity(const ZString& entitySetName) {
+  const ZServiceMetadata* metadata = metadata_.load();
+  const ZMetadataEntitySet* set = metadata ? metadata->FindEntitySet(entitySetName) : nullptr;
+  const ZMetadataEntityType* type = set ? set->GetEntityType() : nullptr;
+  if (!type) return nullptr;
+  auto* entity = New<ZEntity>(type, metadata->GetServiceRoot().Concat(entitySetName));
+  if (!entity) return nullptr;
+  for (const ZMetadataProperty* record : type->GetProperties()) {
+    auto* property = New<ZProperty>(*record, entity->GetServiceRoot());
+    if (!property) continue;
+    property->SetDefault();
+    entity->AppendProperty(property);
+  }
+  return entity;
 }
 
 }  // namespace Feldra

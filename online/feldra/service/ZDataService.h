@@ -77,6 +77,9 @@ class ZDataService : public IDataService {
   /// The cache's finished metadata document of the path; null for a URL outside the root.
   ZServiceMetadata* GetMetadataAt(const ZString& path);
   ZObjectCache& GetCache() { return cache_; }
+  /// A new entry of the entity set, with each property of its type at its default; null
+  /// without metadata or such a set. The caller owns it.
+  ZEntity* NewEntity(const ZString& entitySetName);
   void ReleaseObject(const ZDataObject* object) { cache_.ReleaseObject(object); }
 
   /// The status check's completion, in the request manager's pass.
