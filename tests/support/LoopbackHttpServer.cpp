@@ -8,6 +8,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -125,6 +126,9 @@ bool RequestComplete(const std::string& raw) {
 }  // namespace
 
 LoopbackHttpServer::LoopbackHttpServer(const Options& options) : options_(options) {
+  // TLS writes go through OpenSSL's plain send: a client that hung up (one that refused
+  // the certificate, or was cancelled) must fail the write, not end the test process.
+  signal(SIGPIPE, SIG_IGN);
   listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
