@@ -45,7 +45,8 @@ class ZCachedObject : public ZObject {
   void CancelRequest();
 
   const ZRequestStatus& GetStatus() const { return status_; }
-  bool IsLoading() const { return request_ != nullptr; }
+  /// The download on its way; null when none.
+  ZHttpRequest* GetRequest() const { return request_; }
 
  protected:
   /// Decodes the body into this kind's object (null when memory cannot be had).

@@ -100,6 +100,12 @@ void ZObjectCache::ReleaseObject(const ZDataObject* object) {
   Delete(doomed);  // cancels its download on its way
 }
 
+ZCachedObject* ZObjectCache::Find(const ZUrl& url) {
+  ZLockGuard guard(lock_);
+  auto found = objects_.Find(url);
+  return found.AtEnd() ? nullptr : found.Value();
+}
+
 uint32_t ZObjectCache::Count() {
   ZLockGuard guard(lock_);
   return objects_.Count();

@@ -48,6 +48,8 @@ class ZObjectCache : public ZObject {
   /// Cancels and destroys the cached object whose current object is the given one.
   void ReleaseObject(const ZDataObject* object);
   uint32_t Count();
+  /// The cached object of the URL; null when there is none.
+  ZCachedObject* Find(const ZUrl& url);
 
  private:
   template <typename Kind>
