@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "online/feldra/core/ZAuthTicket.h"
 #include "online/feldra/core/ZGameInterface.h"
 #include "online/feldra/net/ZHttpRequestErrors.h"
 #include "online/feldra/odata/ZServiceMetadata.h"
+#include "online/feldra/service/ActiveUser.h"
 #include "tests/online/feldra/service/Recorders.h"
 #include "tests/online/feldra/service/ServiceFixture.h"
 
@@ -125,6 +127,24 @@ TEST_F(ZDataServiceTest, StatusAnswersGiveTheirAddressServerErrorAndResult) {
     EXPECT_EQ(heard.heard[0].state, c.failed ? ZRequestStatus::kFailed : ZRequestStatus::kDone);
     EXPECT_EQ(heard.heard[0].address, c.address);
   }
+}
+
+TEST_F(ZDataServiceTest, ARefusedTicketInTheStatusAnswerKeepsTheTicketButANewActiveUserDropsIt) {
+  Feldra::ZAuthTicket* ticket = Feldra::ZAuthTicket::Get();
+  ASSERT_NE(ticket, nullptr);
+  ticket->OnTicket(Feldra::ZAuthTicket::kHeld, {"76561", "QUJD", 1, 3});
+  fake_.Script("fl_GetStatus", JsonAnswer(403, "{}", "FL-Error: 2\r\n"));
+  feldra_test::StatusRecorder heard;
+  ZDataService service(Root(), Environment());
+  ASSERT_TRUE(service.CheckStatus(heard.Listener()));
+  ASSERT_TRUE(RunUntil([&] { return !heard.heard.empty(); }));
+  EXPECT_EQ(heard.heard[0].serverError, 2);
+  EXPECT_TRUE(ticket->IsHeld()) << "the status check does not reset the ticket";
+  EXPECT_TRUE(Feldra::SetActiveUser(2));
+  EXPECT_FALSE(ticket->IsHeld());
+  EXPECT_EQ(Feldra::GetActiveUser(), 2);
+  EXPECT_TRUE(Feldra::SetActiveUser(Feldra::kNoActiveUser));
+  EXPECT_EQ(Feldra::GetActiveUser(), Feldra::kNoActiveUser);
 }
 
 TEST_F(ZDataServiceTest, AStatusBodyThatIsNotJsonFailsWithResultThreeAndTheOpenFails) {
