@@ -242,6 +242,7 @@ ZEntity* ZDataService::NewEntity(const ZString& entitySetName) {
   for (const ZMetadataProperty* record : type->GetProperties()) {
     auto* property = New<ZProperty>(*record, entity->GetServiceRoot());
     if (!property) continue;
+    property->MakeMembers();
     property->SetDefault();
     entity->AppendProperty(property);
   }

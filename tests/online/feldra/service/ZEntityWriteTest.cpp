@@ -65,6 +65,10 @@ TEST_F(ZEntityWriteTest, ANewEntityHasItsTypesPropertiesAndACreateTakesTheServic
   ASSERT_NE(entity_, nullptr);
   EXPECT_EQ(feldra_test::Text(entity_->GetUrlText()), fake_.RootUrl() + "Players");
   EXPECT_EQ(entity_->GetPropertyCount(), 7u);
+  const Feldra::ZProperty* options = entity_->FindProperty("c_Options");
+  ASSERT_NE(options, nullptr);
+  ASSERT_EQ(options->GetChildren().Count(), 2u) << "a complex property gets its type's members";
+  EXPECT_EQ(feldra_test::Text(options->GetChildren()[0]->GetName()), "b_Subtitles");
   entity_->FindProperty("S_PLAYERID")->SetString("x");  // names match ignoring case
   fake_.Script("Players", JsonAnswer(201, kCreated, "ETag: W/\"2\"\r\n"));
   feldra_test::CacheRecorder heard;
