@@ -8,6 +8,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace feldra_test {
 namespace {
@@ -124,6 +126,9 @@ bool RequestComplete(const std::string& raw) {
 }  // namespace
 
 LoopbackHttpServer::LoopbackHttpServer(const Options& options) : options_(options) {
+  // TLS writes go through OpenSSL's plain send: a client that hung up (one that refused
+  // the certificate, or was cancelled) must fail the write, not end the test process.
+  signal(SIGPIPE, SIG_IGN);
   listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -197,7 +202,18 @@ std::vector<std::string> LoopbackHttpServer::Requests() const {
   return requests_;
 }
 
-std::string LoopbackHttpServer::NextAnswer() {
+void LoopbackHttpServer::Respond(std::function<std::string(const std::string& raw)> responder) {
+  std::lock_guard<std::mutex> guard(lock_);
+  responder_ = std::move(responder);
+}
+
+std::string LoopbackHttpServer::NextAnswer(const std::string& raw) {
+  std::function<std::string(const std::string&)> responder;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    responder = responder_;
+  }
+  if (responder) return responder(raw);
   std::lock_guard<std::mutex> guard(lock_);
   return nextAnswer_ < answers_.size() ? answers_[nextAnswer_++] : std::string(kCloseSilently);
 }
@@ -245,8 +261,8 @@ void LoopbackHttpServer::ServeConnection(int socket) {
       std::lock_guard<std::mutex> guard(lock_);
       requests_.push_back(raw);
     }
+    const std::string answer = NextAnswer(raw);
     raw.clear();
-    const std::string answer = NextAnswer();
     if (answer == kStaySilent) {
       while (!stop_) channel.Read(buffer, sizeof buffer);
       break;

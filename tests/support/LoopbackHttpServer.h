@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -43,6 +44,9 @@ class LoopbackHttpServer {
 
   /// Queues a raw answer for the next request.
   void Answer(const std::string& raw);
+  /// Answers every request with what the responder makes of the raw request (on the
+  /// connection's thread), in place of the queued answers.
+  void Respond(std::function<std::string(const std::string& raw)> responder);
   uint16_t Port() const { return port_; }
   /// The test-made authority, PEM, for the client's trust.
   const std::string& AuthorityPem() const { return authorityPem_; }
@@ -52,7 +56,7 @@ class LoopbackHttpServer {
  private:
   void Serve();
   void ServeConnection(int socket);
-  std::string NextAnswer();
+  std::string NextAnswer(const std::string& raw);
 
   Options options_;
   int listener_ = -1;
@@ -61,6 +65,7 @@ class LoopbackHttpServer {
   std::string authorityPem_;
   mutable std::mutex lock_;
   std::vector<std::string> answers_;
+  std::function<std::string(const std::string&)> responder_;
   size_t nextAnswer_ = 0;
   std::vector<std::string> requests_;
   std::atomic<bool> stop_{false};

@@ -1,7 +1,7 @@
 #pragma once
 // The registry of data services, one per service root URL, that the library's client
-// holds. The data-service client installs the real registry; until then the least one
-// opens none. Tests replace it with ScopedServiceRegistry.
+// holds: the library's own (service/ZDataServiceRegistry.h) unless tests replace it with
+// ScopedServiceRegistry.
 
 #include "online/feldra/core/ZCallback.h"
 #include "online/feldra/core/ZString.h"

@@ -1,8 +1,7 @@
 #pragma once
 // Finds the metadata document of the service a data object belongs to, by the object's
 // service root text: complex property values look their types up there. The library's
-// service registry answers it once installed; until then nothing is found. Tests replace
-// it with ScopedMetadataLookup.
+// service registry answers it; tests replace it with ScopedMetadataLookup.
 //
 //   Feldra::ZServiceMetadata* metadata = Feldra::GetMetadataLookup().FindMetadata(root);
 

@@ -2,6 +2,7 @@
 
 #include "online/feldra/core/LibraryObjects.h"
 #include "online/feldra/core/ZStringBuilder.h"
+#include "online/feldra/odata/EdmType.h"
 #include "online/feldra/odata/JsonMembers.h"
 #include "online/feldra/odata/ODataNames.h"
 #include "online/feldra/odata/ODataRead.h"
@@ -40,15 +41,44 @@ bool AddText(ZJsonObject& object, const char* name, const ZString& text) {
 ZEntity::ZEntity(const ZMetadataEntityType* entityType, const ZString& urlText)
     : ZAtomEntry(urlText), entityType_(entityType) {}
 
-ZEntity::~ZEntity() {
-  for (ZProperty* property : properties_) Delete(property);
-  for (ZNavigationLink* link : navigationLinks_) Delete(link);
+ZEntity::~ZEntity() { ClearProperties(); }
+
+void ZEntity::ClearProperties() {
+  for (ZProperty* property : properties_) Feldra::Delete(property);
+  for (ZNavigationLink* link : navigationLinks_) Feldra::Delete(link);
+  properties_.Reset(0);
+  navigationLinks_.Reset(0);
 }
 
 ZProperty* ZEntity::FindProperty(const ZString& name) const {
+  if (name.IsNull()) return nullptr;
   for (ZProperty* property : properties_)
-    if (property->GetName().Equals(name)) return property;
+    if (property->GetName().EqualsIgnoreCase(name.CStr())) return property;
   return nullptr;
+}
+
+ZProperty* ZEntity::AddProperty(const ZString& name) {
+  if (name.IsNull() || TypeFromPropertyName(name) == kEdmNull || FindProperty(name)) return nullptr;
+  auto* property = New<ZProperty>(name, GetServiceRoot());
+  if (!property) {
+    MarkOutOfMemory();
+    return nullptr;
+  }
+  property->SetDefault();
+  properties_.Add(property);
+  return property;
+}
+
+bool ZEntity::RemoveProperty(const ZString& name) {
+  ZProperty* property = FindProperty(name);
+  if (!property) return false;
+  for (uint32_t i = 0; i < properties_.Count(); ++i) {
+    if (properties_[i] != property) continue;
+    properties_.RemoveAt(i);
+    break;
+  }
+  Feldra::Delete(property);
+  return true;
 }
 
 bool ZEntity::WriteJson(ZJsonObject& target, int32_t mode) {
@@ -63,16 +93,16 @@ bool ZEntity::WriteJson(ZJsonObject& target, int32_t mode) {
   if (entityType_) ok = AddText(*metadata, "type", entityType_->GetFullName()) && ok;
   if (GetUri().HasContent()) ok = AddText(*metadata, "uri", GetUri()) && ok;
   if (!ok) {
-    Delete(metadata);
+    Feldra::Delete(metadata);
     MarkOutOfMemory();
     return false;
   }
   if (metadata->Count() == 0) {
-    Delete(metadata);
+    Feldra::Delete(metadata);
   } else {
     auto* value = New<ZJsonValue>(metadata);
     if (!value) {
-      Delete(metadata);
+      Feldra::Delete(metadata);
       MarkOutOfMemory();
       return false;
     }

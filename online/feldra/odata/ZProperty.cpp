@@ -5,7 +5,9 @@
 #include "online/feldra/core/LibraryObjects.h"
 #include "online/feldra/net/ZUuid.h"
 #include "online/feldra/odata/EdmType.h"
+#include "online/feldra/odata/ZMetadataElement.h"
 #include "online/feldra/odata/ZMetadataMembers.h"
+#include "online/feldra/odata/ZMetadataTypes.h"
 
 namespace Feldra {
 namespace {
@@ -122,6 +124,23 @@ void ZProperty::SetDefault() {
     return;
   }
   value_ = DefaultText(type_);
+}
+
+bool ZProperty::MakeMembers() { return MakeMembers(0); }
+
+bool ZProperty::MakeMembers(int32_t depth) {
+  const ZMetadataComplexType* complexType = descriptor_ ? descriptor_->GetComplexType() : nullptr;
+  if (type_ != kEdmComplexType || !complexType || depth >= kMaxMemberDepth) return true;
+  for (const ZMetadataProperty* record : complexType->GetProperties()) {
+    auto* child = New<ZProperty>(*record, GetServiceRoot());
+    if (!child) {
+      MarkOutOfMemory();
+      return false;
+    }
+    children_.Add(child);
+    if (!child->MakeMembers(depth + 1)) return false;
+  }
+  return true;
 }
 
 }  // namespace Feldra

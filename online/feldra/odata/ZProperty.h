@@ -56,6 +56,9 @@ class ZProperty : public ZDataObject {
   bool SetDateTime(const ZDateTime& date);
   /// The type's default (every child's, for a complex value); a null type changes nothing.
   void SetDefault();
+  /// For a complex property of a known type: one child per member of the type, in its
+  /// order, each made the same way; false (error 3) when memory cannot be had.
+  bool MakeMembers();
 
   bool IsNull() const { return null_; }
   const ZString& GetName() const { return name_; }
@@ -64,6 +67,9 @@ class ZProperty : public ZDataObject {
   const TList<ZProperty*>& GetChildren() const { return children_; }
 
  private:
+  // Metadata may name a complex type inside itself: members are made this deep at most.
+  static constexpr int32_t kMaxMemberDepth = 16;
+  bool MakeMembers(int32_t depth);
   static constexpr uint32_t kInitialChildren = 16;
 
   bool HasValue(int32_t type) const { return type_ == type && !null_ && value_.HasContent(); }

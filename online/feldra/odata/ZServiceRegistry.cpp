@@ -55,7 +55,7 @@ IDataService* ZServiceRegistry::GetOrCreateService(const ZString& rootText, cons
     status.httpStatus = kHttpOk;
     status.serverError = 0;
     status.state = ZRequestStatus::kDone;
-    status.url = ZUrl(key.Concat(kODataMetadataPath));
+    status.url = ZUrl(entry->key.Concat(kODataMetadataPath));  // the root the service has, not the caller's URL
     entry->service->NotifyPathListeners(status);
   } else {
     entry->service->SetState(IDataService::kOpening);
@@ -97,7 +97,7 @@ void ZServiceRegistry::Clear() {
     Delete(entry->service);
     Delete(entry);
   }
-  entries_.Reset(kInitialEntries);
+  entries_.Reset(0);
 }
 
 ZServiceMetadata* ZServiceRegistry::FindMetadata(const ZString& serviceRoot) {

@@ -46,7 +46,6 @@ class ZServiceRegistry : public ZObject, public IMetadataLookup {
   static ZString RootKey(const ZUrl& url);
 
  private:
-  static constexpr uint32_t kInitialEntries = 16;
   struct Entry {
     std::atomic<int32_t> count{0};
     ZString key;
@@ -58,7 +57,7 @@ class ZServiceRegistry : public ZObject, public IMetadataLookup {
 
   IDataServiceFactory& factory_;
   ZCriticalSection lock_;
-  TList<Entry*> entries_{kInitialEntries};
+  TList<Entry*> entries_;  // grows on the first service: an empty registry holds no memory
 };
 
 }  // namespace Feldra

@@ -138,7 +138,7 @@ TEST_F(ODataJson, AnEntityWithoutTagTypeOrUriWritesNoMetadata) {
 
   auto* name = Feldra::New<ZProperty>("s_Name", bare.GetServiceRoot());
   name->SetString("bob");
-  bare.AddProperty(name);
+  bare.AppendProperty(name);
   ZJsonObject body;
   EXPECT_TRUE(bare.WriteJson(body, 0));
   EXPECT_EQ(Printed(body), R"({"s_Name":"bob"})");

@@ -9,6 +9,7 @@
 #include "online/feldra/odata/ZMetadataAssociation.h"
 #include "online/feldra/odata/ZMetadataFunctionImport.h"
 #include "online/feldra/odata/ZMetadataTypes.h"
+#include "online/feldra/odata/ZProperty.h"
 #include "tests/online/feldra/odata/ODataFixtures.h"
 
 namespace {
@@ -183,6 +184,22 @@ TEST_F(ServiceMetadata, ABodyThatDoesNotParseOrIsMalformedLeavesTheDocumentNotVa
   const Feldra::ZServiceMetadata fromBody(stream.body, kMetadataUrl());
   EXPECT_TRUE(fromBody.IsValid());
   EXPECT_NE(fromBody.FindEntitySet("Players"), nullptr);
+}
+
+TEST_F(ServiceMetadata, AComplexTypeHoldingItselfMakesMembersToABoundedDepth) {
+  ParsedJson json(R"json({"d": {"Schemas": [{"Namespace": "N",
+    "ComplexTypes": [{"Name": "Loop", "Properties": [{"Name": "i32_Depth", "Type": "Edm.Int32"},
+                                                      {"Name": "c_Next", "Type": "N.Loop"}]}],
+    "EntityTypes": [{"Name": "T", "Properties": [{"Name": "c_Loop", "Type": "N.Loop"}]}]}]}})json");
+  const Feldra::ZServiceMetadata metadata(json.document, kMetadataUrl());
+  ASSERT_TRUE(metadata.IsValid());
+  const Feldra::ZMetadataProperty* record = metadata.FindEntityType("N.T")->FindProperty("c_Loop");
+  ASSERT_NE(record->GetComplexType(), nullptr);
+  Feldra::ZProperty loop(*record, metadata.GetServiceRoot());
+  EXPECT_TRUE(loop.MakeMembers());
+  int depth = 0;
+  for (const Feldra::ZProperty* at = &loop; at && at->GetChildren().Count() == 2; at = at->GetChildren()[1]) ++depth;
+  EXPECT_EQ(depth, 16) << "the members stop at the bound instead of recursing for ever";
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST_F(ServiceRegistry, FindsAServiceByAnyUrlUnderItsRoot) {
 TEST_F(ServiceRegistry, AReadyServiceTellsANewUserOfItsMetadataAtOnce) {
   IDataService* service = registry->GetOrCreateService("https://h/svc", listener);
   Made(0).state = IDataService::kReady;
-  registry->GetOrCreateService("https://h/svc", listener);
+  registry->GetOrCreateService("https://h/svc/Things(1)", listener);  // a URL under the root names the root's metadata
   EXPECT_EQ(Made(0).opens, 1);
   ASSERT_EQ(Made(0).listenerPaths.size(), 1u);
   EXPECT_EQ(Made(0).listenerPaths[0], "$fl_metadata");
