@@ -290,3 +290,21 @@ TEST_F(MoverTest, TheGroundProbeAndDrivenMotionFollowTheTune) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MoverTest, TheStartOrientationIsTheIdlesHeadingAndIsReportedInWorldAxes) {
+  const bfx::Quaternion quarter = bfx::QuatFromAxisAngle({0.0f, 0.0f, 1.0f}, 1.5707964f);
+  bfx::MoverImpl* mover = bfx::CreateMover({500.0f, 500.0f, 0.0f}, quarter, tune_, 0);
+  ASSERT_NE(mover, nullptr);
+  const bfx::Vec3 heading = mover->GetMotionState().facing.GetHeadingVector();
+  EXPECT_NEAR(heading.x, 0.0f, 1e-5f);
+  EXPECT_NEAR(heading.y, 1.0f, 1e-5f);
+  Step(0.1f);
+  const bfx::Quaternion reported = mover->GetOrientation();
+  // One rotation has two quaternions: compare up to the sign.
+  const float dot = reported.w * quarter.w + reported.x * quarter.x + reported.y * quarter.y + reported.z * quarter.z;
+  EXPECT_NEAR(std::fabs(dot), 1.0f, 1e-4f);
+}
+
+}  // namespace
