@@ -1,5 +1,6 @@
 #include "game/npc/NpcLayer.h"
 
+#include "bfx/mover/core/MovementInstance.h"
 #include "bfx/navigator/components/NavigatorInstance.h"
 #include "bfx/planner/planner/PlannerInstance.h"
 #include "game/npc/LeastNpcLayer.h"
@@ -29,6 +30,7 @@ NpcLayerState& GetNpcLayerState() {
 
 void RegisterNavigationModules() {
   bfx::RegisterPlanner();
+  bfx::RegisterMovementModule();
   bfx::RegisterNavigator();
 }
 void ClearNpcGlobalCounter() { GetNpcLayerState().globalCounter = 0; }

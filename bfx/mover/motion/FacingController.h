@@ -54,6 +54,10 @@ class FacingController {
   Vec3 GetHeadingVector() const;
   /// World up while the frame's normal passes the upright test, else that normal.
   Vec3 GetUp() const;
+  /// Where the point and direction modes want the heading from `position`.
+  Vec3 GetTargetDirection(const Vec3& position) const { return DesiredDirection(position, Vec3{}, position); }
+  /// The signed angle (radians) from the target heading at `position` to the current one.
+  float GetRemainingTurn(const Vec3& position) const { return TurnError(GetTargetDirection(position)); }
   void ZeroAngularSpeed() { angularSpeed_ = 0.0f; }
   /// The client's turn rate, radians per second.
   void SetDrivenAngularSpeed(float radiansPerSecond) { drivenAngularSpeed_ = radiansPerSecond; }

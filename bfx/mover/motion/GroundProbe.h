@@ -43,6 +43,8 @@ class GroundProbe : public MemoryObject {
   /// Without a layer no probe is made.
   void Step(const PlannerLayer* layer, const Vec3& position, const Vec3& up, float dt);
 
+  /// Seconds between probes from the next countdown on.
+  void SetInterval(float interval) { interval_ = interval; }
   /// The interval times 1 + (id mod 10) / 50.
   float NextInterval() const;
   const Vec3& GetOffset() const { return offset_; }

@@ -21,6 +21,7 @@ namespace bfx {
 
 class GroundProbe;
 class MotionBase;
+class MoverImpl;
 class RepulsorImpl;
 class Space;
 struct MoverTune;
@@ -42,8 +43,15 @@ class MotionState {
   float GetSpeedLimit() const;
   /// Steps the ground probe, if any, over the tune's layer from the surfer's position.
   void StepGroundProbe(float dt);
+  /// The stuck watch at the end of a step: while `walking` to a goal, the time grows as long
+  /// as `position` stays within the smaller of an eighth of the radius and the speed limit
+  /// of the anchor, and restarts with the position as anchor once it leaves; else 0.
+  void TrackStuck(bool walking, const Vec3& position, float dt);
   /// Starts the ground probe, if any, where the surfer stands.
   void StartGroundProbe();
+  /// As the tune asks: a probe (made with `probeId` when missing) at the tune's interval,
+  /// or none.
+  void FollowTuneProbe(uint32_t probeId);
 
   Space* space;
   MoverTune* tune;
@@ -60,6 +68,16 @@ class MotionState {
   /// Middleware time of the last disturbance of the mover's idle cluster.
   float disturbanceTime;
   Vec3 externalAcceleration{0.0f, 0.0f, 0.0f};
+  /// The mover whose body this is; set by the mover.
+  MoverImpl* mover = nullptr;
+  /// Movers of one group flock together.
+  int32_t flockGroup = 0;
+  /// Seconds the walker has kept within a small reach of the stuck anchor.
+  float stuckTime = 0.0f;
+  Vec3 stuckAnchor{0.0f, 0.0f, 0.0f};
+
+ private:
+  void MakeGroundProbe(uint32_t probeId);
 };
 
 }  // namespace bfx

@@ -19,6 +19,11 @@ using bfx::Vec3;
 
 class RecordingMotion final : public bfx::MotionBase {
  public:
+  const char* GetName() const override { return "recording"; }
+  Vec3 GetPosition() const override { return {}; }
+  bfx::Matrix4 GetTransform() const override { return bfx::IdentityMatrix(); }
+  void SetTransform(const bfx::Matrix4&, const Vec3&, const bfx::AreaHandle&) override {}
+  void Update(float) override {}
   bool AcceptsSurface(bfx::Area* area) override {
     asked.push_back(area);
     return accept;

@@ -46,10 +46,14 @@ class PlannerMeshFixture : public MiddlewareSystemFixture {
     params.worldScale = kUnitLength;
     Create(params);
     bfx::RegisterPlanner();
+    RegisterModules();
     bfx::Start();
     bfx::g_system->multicore->SetMulticore(false);
     bfx::SetWarningLog(&warnings_);
   }
+
+  /// Further modules a fixture registers before the world starts.
+  virtual void RegisterModules() {}
 
   static packer::NavMeshSource Source(const std::string& text) {
     packer::NavMeshSource mesh;

@@ -1,0 +1,174 @@
+#pragma once
+// The 2D mover: one per moving agent, in one space. It keeps its own validated copy of the
+// agent's tune, the motion state its motions move, and exactly one running motion; it
+// follows the area it stands in (lost where none holds it), is stepped by its space's mover
+// component (think, advance, finish), notices a walker that makes no headway, keeps its
+// repulsor on the mover, and answers the game's calls. Every public call holds the
+// middleware lock; points and directions cross it in world axes and are held in the space's
+// frame. A mover starts standing idle; goals, paths, links and the other motion kinds come
+// through the mover's goal calls.
+//
+//   bfx::MoverImpl* mover = bfx::CreateMover(position, orientation, tune, flockGroup);
+//   mover->FacePoint(target);
+//   ... bfx::Simulate(dt, &params) steps it ...
+//   const bfx::Vec3 at = mover->GetPosition();
+//   delete mover;
+
+#include <cstdint>
+
+#include "bfx/mover/motion/MotionBase.h"
+#include "bfx/mover/motion/MotionState.h"
+#include "bfx/mover/tune/MoverTune.h"
+#include "bfx/runtime/geometry/Transform.h"
+#include "bfx/runtime/geometry/Vec3.h"
+#include "bfx/runtime/handles/AreaHandle.h"
+#include "bfx/runtime/handles/HandleTargetBase.h"
+
+namespace bfx {
+
+class IdleImpl;
+class MoverSpaceComponent;
+class ResourceHandle;
+class Space;
+
+/// The motion kinds, as the mover stores them.
+enum MotionKind : int32_t {
+  kMotionIdle = 0,
+  kMotionWalker = 1,
+  kMotionLocomoter = 2,
+  kMotionJumper = 3,
+  kMotionPuppet = 4,
+};
+
+/// A debug colour (r, g, b, a).
+struct MoverColour {
+  float r;
+  float g;
+  float b;
+  float a;
+};
+
+/// What the mover moves at for a client-driven game: velocity (world axes) and turn rate
+/// (degrees per second).
+struct MotionSample {
+  Vec3 velocity{0.0f, 0.0f, 0.0f};
+  float turnRate = 0.0f;
+};
+
+class MoverImpl : public HandleTargetBase {
+ public:
+  /// Farther than this (U) from the nearest point of the area found, a mover is lost.
+  static constexpr float kLostDistance = 10.0f;
+  /// Seconds without headway after which a walker is stuck.
+  static constexpr float kStuckTime = 2.0f;
+
+  /// Use CreateMover. `position` and `orientation` are in the space's frame.
+  MoverImpl(Space* space, const Vec3& position, const Quaternion& orientation, const MoverTune& tune,
+            int32_t flockGroup, uint32_t id, uint32_t probeId);
+  /// Deletes the repulsor, leaves the space's list and deletes the running motion.
+  ~MoverImpl() override;
+  MoverImpl(const MoverImpl&) = delete;
+  MoverImpl& operator=(const MoverImpl&) = delete;
+
+  /// A sub-step's look ahead, before any mover of the space advances: the walker's (never
+  /// for a dt of 0, nor while the path lost one of its areas).
+  virtual void Think(float dt);
+  /// A sub-step's move: the motion's update while the mover is on an area, neither frozen
+  /// nor a puppet; then the stuck watch, the repulsor and the orientation.
+  virtual void Advance(float dt);
+  /// Once per frame (nothing for a dt of 0): the repulsor takes the position and the
+  /// velocity is measured over the frame.
+  virtual void Finish(float dt);
+
+  void FaceFree();
+  void FaceAlongPath();
+  void FacePoint(const Vec3& point);
+  void FaceDirection(const Vec3& direction);
+  int32_t GetFacingMode() const;
+
+  Vec3 GetPosition() const;
+  Quaternion GetOrientation() const;
+  Vec3 GetVelocity() const;
+  Vec3 GetSurfacePosition() const;
+  /// Empty when lost; else the surfer's area, or the area found where the motion stands.
+  void GetCurrentArea(AreaHandle* out) const;
+  /// The point of the nearest area reachable from where the mover stands; its own position
+  /// when there is none (or it is lost).
+  Vec3 GetClosestPos(const Vec3& point);
+  /// As above, reachable from `area`.
+  Vec3 GetClosestPos(const Vec3& point, const AreaHandle& area);
+  /// Whether the motion turns (in place, for idle); `out` may be null, else it is filled.
+  bool GetSteering(SteeringRecord* out) const;
+  bool IsFollowingPath() const;
+  bool IsPuppet() const;
+  /// A walker that made no headway for more than kStuckTime.
+  bool IsStuck() const;
+  void GetTune(MoverTune* out) const;
+  /// Takes and validates the tune; a changed layer places the mover on it (lost where none
+  /// holds it); the ground probe follows the tune.
+  void SetTune(const MoverTune& tune);
+  void SetFrozen(bool frozen);
+  bool IsFrozen() const;
+  void SetSpeedScale(float scale);
+  void SetFlockGroup(int32_t group);
+  void SetExternalAcceleration(const Vec3& acceleration);
+  void GetDrivenMotion(MotionSample* out);
+  /// Only with the tune's client motion on: the game's velocity and turn rate.
+  void SetDrivenMotion(const Vec3& velocity, float turnRateDegrees);
+
+  /// The turn in place of a standing motion moving at `velocity` toward a point or a
+  /// direction: false unless it turns fast enough while (nearly) still. `out` may be null.
+  bool TurnInPlace(SteeringRecord* out, const Vec3& velocity) const;
+
+  uint32_t GetId() const { return state_.moverId; }
+  bool IsLost() const { return lost_; }
+  MotionKind GetMotionKind() const { return kind_; }
+  MotionBase* GetMotion() const { return current_; }
+  MotionState& GetMotionState() { return state_; }
+  RepulsorImpl* GetRepulsor() const { return state_.repulsor; }
+  const MoverColour& GetDebugColour() const { return debugColour_; }
+  void SetDebugColour(const MoverColour& colour) { debugColour_ = colour; }
+  const Vec3& GetReportedMotion() const { return reportedMotion_; }
+  const Vec3& GetDrivenVelocity() const { return drivenVelocity_; }
+  const Vec3& GetGoalPoint() const { return goalPoint_; }
+
+ private:
+  static constexpr uint8_t kFrozenFlag = 2;
+
+  /// Passes while the mover stands on a known area; else looks for one where the motion
+  /// stands and places the mover there (lost when none lies within kLostDistance).
+  bool RunAreaTest();
+  /// The area of the tune's layer found at `point` snapped into, when within kLostDistance.
+  bool FindStandingArea(const Vec3& point, AreaHandle* area, Vec3* snapped) const;
+  void EnableRepulsor();
+  void SyncRepulsor();
+  Vec3 ToWorldDirection(const Vec3& direction) const;
+  Vec3 ToSpaceDirection(const Vec3& direction) const;
+
+  Space* space_;
+  bool lost_ = false;
+  MoverTune tune_;
+  MotionState state_;
+  MotionKind kind_ = kMotionIdle;
+  IdleImpl* idle_ = nullptr;
+  MotionBase* current_ = nullptr;
+  Vec3 goalPoint_{};
+  Vec3 requestedGoal_{};
+  Vec3 lastGoal_{};
+  uint8_t flags_ = 0;
+  Vec3 lastPosition_{};
+  Vec3 velocity_{};
+  MoverColour debugColour_{0.0f, 0.0f, 0.0f, 1.0f};
+  Quaternion orientation_ = kIdentityQuaternion;
+  Vec3 reportedMotion_{};
+  Vec3 drivenVelocity_{};
+};
+
+/// A mover in the default space; null without one or when memory is refused.
+MoverImpl* CreateMover(const Vec3& position, const Quaternion& orientation, const MoverTune& tune, int32_t flockGroup);
+/// A mover in the space `space` names; null when it names none, or without memory. The id
+/// counter moves on either way.
+MoverImpl* CreateMover(const ResourceHandle& space, const Vec3& position, const Quaternion& orientation,
+                       const MoverTune& tune, int32_t flockGroup);
+
+}  // namespace bfx
