@@ -46,6 +46,4 @@ const Frustum& ResetCaptureScratch(const Frustum& view) {
   return copy;
 }
 
-uint32_t CaptureScratchCount() { return static_cast<uint32_t>(Scratch().frustums.size()); }
-
 }  // namespace zyn

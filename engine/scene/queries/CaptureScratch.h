@@ -12,7 +12,5 @@ namespace zyn {
 
 /// Resizes the list to one entry that copies `view` and returns that entry.
 const Frustum& ResetCaptureScratch(const Frustum& view);
-/// How many frustums the list holds.
-uint32_t CaptureScratchCount();
 
 }  // namespace zyn
