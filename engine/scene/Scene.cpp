@@ -45,6 +45,11 @@ Scene::Scene(CommonRenderDevice* device)
   cellGroups_.reserve(kReservedGroups);
   entities_.reserve(kReservedEntities);
   lightSlots_.reserve(kReservedLightSlots);
+  for (SeparatingAxisSet& axes : axisSets_) {
+    axes.Init();
+    axes.allocator = &DefaultCullingAllocator::Shared();
+    axes.Reserve(kReservedAxes);
+  }
   for (ViewVolume& volume : viewVolumes_) {
     volume = ViewVolume{};
     volume.Init(&VolumeNodeAllocator());
@@ -67,6 +72,7 @@ Scene::~Scene() {
   while (!cellGroups_.empty()) delete cellGroups_.back();
   SceneRegistry::Unregister(this);
   for (uint32_t i = kViewVolumes; i-- > 0;) viewVolumes_[i].ReleaseNodes();
+  for (uint32_t i = kAxisSets; i-- > 0;) axisSets_[i].ReleaseStorage();
 }
 
 void Scene::Release() { delete this; }

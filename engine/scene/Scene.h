@@ -22,6 +22,7 @@
 #include "engine/scene/IScene.h"
 #include "engine/scene/SceneKey.h"
 #include "engine/scene/culling/CullingArray.h"
+#include "engine/scene/culling/SeparatingAxisSet.h"
 #include "engine/scene/jobs/JobTHAllocator.h"
 #include "engine/scene/volumes/ViewVolume.h"
 
@@ -42,6 +43,10 @@ class Scene final : public IScene {
   static constexpr uint32_t kJobArenaBytes = 0x40000;
   /// Scene-owned view volumes; the first is scratch for transformed terrain batches.
   static constexpr uint32_t kViewVolumes = 16;
+  /// Scene-owned separating-axis sets, each reserved to kReservedAxes axes; the first is
+  /// scratch for geometry capture.
+  static constexpr uint32_t kAxisSets = 16;
+  static constexpr uint32_t kReservedAxes = 64;
   /// Per-view structures are handed counts rounded up to this.
   static constexpr uint32_t kArenaCountStep = 4;
   /// Room reserved at construction: entities and light slots.
@@ -204,6 +209,7 @@ class Scene final : public IScene {
   CullingAllocator& ArenaAllocator() { return arenaAllocator_; }
   JobTHAllocator& JobAllocator() { return jobAllocator_; }
   ViewVolume& OwnedViewVolume(uint32_t index) { return viewVolumes_[index]; }
+  SeparatingAxisSet& OwnedAxisSet(uint32_t index) { return axisSets_[index]; }
   uint32_t FrameCounter() const { return frameCounter_; }
   CommonRenderDevice* Device() const { return device_; }
 
@@ -251,6 +257,7 @@ class Scene final : public IScene {
   Vector4 clipPlane_{0.0f, 0.0f, -1.0f, 0.0f};
   RCObjectRef<RCObject> attached_;
   uint32_t frameCounter_ = 1;
+  SeparatingAxisSet axisSets_[kAxisSets];
   ViewVolume viewVolumes_[kViewVolumes];
 };
 

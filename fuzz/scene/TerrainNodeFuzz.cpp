@@ -60,7 +60,7 @@ class InputTerrain final : public zyn::CommonRenderTerrain {
   const void* GetNodeArray() const override { return nodes.empty() ? nullptr : nodes.data(); }
   uint32_t GetNodeCount() const override { return reportedCount; }
   void QueueLitDraw(zyn::IRenderTerrainInstance*, const zyn::TerrainDrawArgs&) override {}
-  void CollectTriangles(zyn::IRenderTerrainInstance*, zyn::CapturedModel*, const zyn::Matrix*) override {}
+  void CollectTriangles(zyn::IRenderTerrainInstance*, zyn::CapturedModel*, const void*) override {}
   std::vector<zyn::TerrainNode> nodes;
   uint32_t reportedCount = 0;
 };

@@ -98,7 +98,7 @@ void NullRenderTerrain::QueueLitDraw(IRenderTerrainInstance* instance, const Ter
   AddToScene<NullTerrainDrawable>(device_, draw, kEveryPass);
 }
 
-void NullRenderTerrain::CollectTriangles(IRenderTerrainInstance*, CapturedModel*, const Matrix*) {
+void NullRenderTerrain::CollectTriangles(IRenderTerrainInstance*, CapturedModel*, const void*) {
   device_->Record("CollectTriangles");
 }
 

@@ -75,7 +75,7 @@ class NullRenderTerrain final : public CommonRenderTerrain, public RenderExterna
   /// Queues the instance's drawable into every pass of the current scene.
   void QueueLitDraw(IRenderTerrainInstance* instance, const TerrainDrawArgs& args) override;
   /// Counted on the device ("CollectTriangles").
-  void CollectTriangles(IRenderTerrainInstance* instance, CapturedModel* model, const Matrix* world) override;
+  void CollectTriangles(IRenderTerrainInstance* instance, CapturedModel* model, const void* node) override;
   void Release() override;
 
  private:

@@ -49,8 +49,8 @@ void CommonRenderTerrainInstance::SetMatrix(const Matrix* matrix) {
   }
 }
 
-void CommonRenderTerrainInstance::CollectTriangles(CapturedModel* model, const Matrix* world) {
-  terrain_->CollectTriangles(this, model, world);
+void CommonRenderTerrainInstance::CaptureNode(CapturedModel* model, const void* node) {
+  terrain_->CollectTriangles(this, model, node);
 }
 
 void CommonRenderTerrainInstance::ProtectDrawnData() {

@@ -42,7 +42,12 @@ class IRenderTerrainInstance : public RenderResource {
   virtual IRenderTerrain* GetTerrain() const = 0;
   virtual void Draw(const TerrainDrawArgs& args) = 0;
   virtual void SetMatrix(const Matrix* matrix) = 0;
-  virtual void CollectTriangles(CapturedModel* model, const Matrix* world) = 0;
+  /// Geometry capture hands the instance each node of its terrain's node array (`node`
+  /// points into GetNodeArray) that holds geometry inside the captured volume, after the
+  /// instance was given its world matrix.
+  virtual void CaptureNode(CapturedModel* model, const void* node) = 0;
+  /// The capture of the instance's nodes is over.
+  virtual void EndCapture(CapturedModel* model) = 0;
   virtual void SetByte(uint8_t value) = 0;
   virtual void SetFloatA(float value) = 0;
   virtual void SetFloatPair(float b, float c) = 0;
@@ -75,7 +80,10 @@ class CommonRenderTerrainInstance : public IRenderTerrainInstance,
   /// The terrain's lit draw of the instance; the instance is in use from this frame on.
   void Draw(const TerrainDrawArgs& args) override;
   void SetMatrix(const Matrix* matrix) override;
-  void CollectTriangles(CapturedModel* model, const Matrix* world) override;
+  /// The node's triangles, placed by the world matrix, go to the model.
+  void CaptureNode(CapturedModel* model, const void* node) override;
+  /// Nothing: each node's triangles went to the model as it came.
+  void EndCapture(CapturedModel*) override {}
   void SetByte(uint8_t value) override { byteValue_ = value; }
   void SetFloatA(float value) override { floatA_ = value; }
   void SetFloatPair(float b, float c) override {

@@ -56,8 +56,9 @@ class CommonRenderTerrain : public IRenderTerrain {
   // The back end's draws.
   /// Queues the lit draw of an instance.
   virtual void QueueLitDraw(IRenderTerrainInstance* instance, const TerrainDrawArgs& args) = 0;
-  /// Collects the triangles of an instance.
-  virtual void CollectTriangles(IRenderTerrainInstance* instance, CapturedModel* model, const Matrix* world) = 0;
+  /// Collects the triangles of one node (an entry of GetNodeArray) placed by the instance's
+  /// world matrix.
+  virtual void CollectTriangles(IRenderTerrainInstance* instance, CapturedModel* model, const void* node) = 0;
 
   uint32_t GetGroupCount() const { return groupCount_; }
   const TerrainGroup& GetGroup(uint32_t index) const { return groups_[index]; }

@@ -30,6 +30,7 @@ class ISceneTerrainCallback;
 class SceneCellGroup;
 class SceneDynamicPortal;
 struct Frustum;
+struct SeparatingAxisBlock;
 struct SharedTerrainInstance;
 class SceneEntity;
 class SceneLight;
@@ -152,9 +153,14 @@ class SceneCell : public SceneCellContainer {
   void AddSharedInstance(SharedTerrainInstance* instance);
   /// Takes the instance off the cell's list and the cell off the instance's.
   void RemoveSharedInstance(SharedTerrainInstance* instance);
-  /// Captures the terrain of the cell's records that the callback (when given) accepts and
-  /// the draw filter passes, when a node with geometry of theirs lies in the frustum.
+  /// Hands the render instance of each record that the callback (when given) accepts and
+  /// the draw filter passes its world matrix, then each node with geometry that the frustum
+  /// reaches, then closes its capture.
   void CaptureTerrain(CapturedModel* model, const Frustum& frustum, ISceneTerrainCallback* callback);
+  /// Hands the sink the nodes with geometry of the tree (a checked array of count nodes)
+  /// that the block reaches, in tree order; a null block tests nothing.
+  static void CaptureNodes(CapturedModel* model, const SeparatingAxisBlock* test, const TerrainNode* nodes,
+                           uint32_t count, IRenderTerrainInstance* sink);
   uint32_t GetSharedInstanceCount() const { return static_cast<uint32_t>(sharedInstances_.size()); }
   SharedTerrainInstance* GetSharedInstance(uint32_t index) const { return sharedInstances_[index]; }
 

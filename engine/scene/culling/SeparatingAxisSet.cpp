@@ -93,6 +93,12 @@ void SeparatingAxisSet::Reserve(uint32_t n) {
   pairs.Reserve16({allocator, kCullingTagPolytopeBounds}, n);
 }
 
+void SeparatingAxisSet::ReleaseStorage() {
+  if (axes.data != nullptr) allocator->Free({axes.data, axes.capacity}, sizeof(Vector4), kCullingTagPolytopePlanes);
+  if (pairs.data != nullptr) allocator->Free({pairs.data, pairs.capacity}, sizeof(Vector4), kCullingTagPolytopeBounds);
+  Init();
+}
+
 void SeparatingAxisSet::AddAxis(const Vector4& a) {
   const Vector4* held = Axes();
   for (uint32_t i = 0; i < axes.count; ++i) {

@@ -55,6 +55,8 @@ struct SeparatingAxisSet {
   void Init();
   /// Room for n axes and n bounds entries.
   void Reserve(uint32_t n);
+  /// Gives both arrays' storage back to the allocator and empties them.
+  void ReleaseStorage();
   /// Appends a unless it is parallel to an axis already held (or either is near zero).
   void AddAxis(const Vector4& a);
   /// Appends a whose bounds are known.

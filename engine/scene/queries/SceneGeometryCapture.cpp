@@ -10,7 +10,9 @@
 #include "engine/scene/culling/CullingAnswer.h"
 #include "engine/scene/culling/Frustum.h"
 #include "engine/scene/culling/SeparatingAxisSet.h"
+#include "engine/scene/queries/CaptureScratch.h"
 #include "engine/scene/queries/SceneEntityCapture.h"
+#include "engine/scene/terrain/TerrainQueryBlock.h"
 #include "engine/world/terrain/SceneTerrainCallback.h"
 
 namespace zyn {
@@ -21,26 +23,6 @@ namespace {
 constexpr float kCaptureAspect = 1.0f;
 /// The draw mask terrain is captured with: every bit.
 constexpr uint32_t kCaptureDrawMask = 0xFFFFFFFFu;
-
-/// Whether a node with geometry lies in the block's volume: a pre-order walk that skips the
-/// subtrees found apart and stops testing below nodes found inside.
-bool AnyPayloadNodeInside(const SceneTerrainInstance& record, const SeparatingAxisBlock& block) {
-  uint32_t untestedEnd = 0;  // nodes before this index lie inside a subtree found inside
-  for (uint32_t i = 0; i < record.nodeCount;) {
-    const TerrainNode& node = record.nodes[i];
-    if (i >= untestedEnd) {
-      const int answer = TerrainNode::TestAxisBlock(block, node);
-      if (answer == kCullingApart) {
-        i += node.SubtreeSize();
-        continue;
-      }
-      if (answer == kCullingInside) untestedEnd = i + node.SubtreeSize();
-    }
-    if (node.HasPayload()) return true;
-    ++i;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -67,43 +49,63 @@ CapturedModel* Scene::CaptureGeometry(const Matrix& camera, float fieldOfView, f
 }
 
 void SceneCell::CaptureTerrain(CapturedModel* model, const Frustum& frustum, ISceneTerrainCallback* callback) {
+  if (placed_.empty()) return;
+  const Frustum& view = ResetCaptureScratch(frustum);
   Scene& scene = *group_->GetScene();
+  SeparatingAxisSet& axes = scene.OwnedAxisSet(0);
   for (SceneTerrainInstance& record : placed_) {
-    if (record.entry.object.Get() == nullptr || record.renderInstance == nullptr || record.nodes == nullptr) continue;
+    if (record.entry.object.Get() == nullptr || record.renderInstance == nullptr) continue;
     if (callback != nullptr) {
-      // The instance query names no node of the world's terrain: the callback answers it
-      // for the instance as a whole.
-      const TerrainCallbackQuery query{};
+      TerrainCallbackQuery query;
+      GetTerrainQueryBlock().Fill(this, record, kCaptureDrawMask, &query);
       TerrainDrawRecord draw{};
       if (!callback->PrepareNode(query, draw) || !callback->PrepareNodeBlend(query)) continue;
     }
     if (!scene.PassesDrawFilter(kCaptureDrawMask)) continue;
     const Vector4 origin = record.owner != nullptr ? record.owner->GetOrigin() : Vector4{0.0f, 0.0f, 0.0f, 0.0f};
-    SeparatingAxisSet axes;
-    axes.Init();
-    axes.allocator = &scene.ArenaAllocator();
     Matrix world;
     if (record.placed) {
+      // World to the instance's space: the group's origin comes off before the inverse.
       Matrix toLocal = record.inverse;
       const Vector3 moved = TransformVector({-origin.x, -origin.y, -origin.z, 0.0f}, record.inverse);
       toLocal.m[3][0] += moved.x;
       toLocal.m[3][1] += moved.y;
       toLocal.m[3][2] += moved.z;
-      axes.SetFromFrustumTransformed(frustum, toLocal);
+      axes.SetFromFrustumTransformed(view, toLocal);
       world = record.placement;
       world.m[3][0] += origin.x;
       world.m[3][1] += origin.y;
       world.m[3][2] += origin.z;
     } else {
-      axes.SetFromFrustumTranslated(frustum, {-origin.x, -origin.y, -origin.z, 0.0f});
+      axes.SetFromFrustumTranslated(view, {-origin.x, -origin.y, -origin.z, 0.0f});
       world.SetIdentity();
       world.SetTranslation({origin.x, origin.y, origin.z, 1.0f});
     }
     SeparatingAxisBlock block;
     axes.Flatten(&block);
     record.renderInstance->SetMatrix(&world);
-    // The render instance collects its triangles once, when a node with geometry is seen.
-    if (AnyPayloadNodeInside(record, block)) record.renderInstance->CollectTriangles(model, &world);
+    CaptureNodes(model, &block, record.nodes, record.nodeCount, record.renderInstance);
+    record.renderInstance->EndCapture(model);
+  }
+}
+
+void SceneCell::CaptureNodes(CapturedModel* model, const SeparatingAxisBlock* test, const TerrainNode* nodes,
+                             uint32_t count, IRenderTerrainInstance* sink) {
+  // Pre-order over the checked array, where each node's children follow it one subtree after
+  // the other: a subtree found apart is skipped whole, one found inside is not tested again.
+  uint32_t untestedEnd = test != nullptr ? 0 : count;
+  for (uint32_t i = 0; i < count;) {
+    const TerrainNode& node = nodes[i];
+    if (i >= untestedEnd) {
+      const int answer = TerrainNode::TestAxisBlock(*test, node);
+      if (answer == kCullingApart) {
+        i += node.SubtreeSize();
+        continue;
+      }
+      if (answer == kCullingInside) untestedEnd = i + node.SubtreeSize();
+    }
+    if (node.HasPayload()) sink->CaptureNode(model, &node);
+    ++i;
   }
 }
 

@@ -104,7 +104,7 @@ TEST_F(NullRenderInstancesTest, ATerrainInstanceIsDrawnThroughAPassWithTheTextur
   ASSERT_NE(scene, nullptr);
   instance->Draw(TerrainDrawArgs{});
   instance->SetTexture(0, GroundTexture(2));  // drawn this frame: the draw keeps the old one
-  instance->CollectTriangles(nullptr, nullptr);
+  instance->CaptureNode(nullptr, nullptr);
   scene->Draw(0, nullptr);
   ASSERT_EQ(device_.GetInstanceDraws().size(), 1u);
   const NullInstanceDraw& draw = device_.GetInstanceDraws()[0];

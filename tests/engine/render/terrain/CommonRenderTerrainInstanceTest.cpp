@@ -21,10 +21,14 @@ class FixtureTerrain final : public CommonRenderTerrain {
   ~FixtureTerrain() override = default;
   void Release() override {}
   void QueueLitDraw(IRenderTerrainInstance*, const TerrainDrawArgs&) override { ++litDraws; }
-  void CollectTriangles(IRenderTerrainInstance*, CapturedModel*, const Matrix*) override { ++collects; }
+  void CollectTriangles(IRenderTerrainInstance*, CapturedModel*, const void* node) override {
+    ++collects;
+    lastNode = node;
+  }
 
   int litDraws = 0;
   int collects = 0;
+  const void* lastNode = nullptr;
 
  private:
   std::vector<TerrainGroup> groups_;
@@ -59,8 +63,11 @@ TEST_F(CommonRenderTerrainInstanceTest, ANewInstanceTakesEachGroupsMaterialAndTe
   EXPECT_EQ(instance.GetSlotConstant(), 4u);
   instance.SetWord(9);
   EXPECT_EQ(instance.GetWord(), 9u);
-  instance.CollectTriangles(nullptr, nullptr);
-  EXPECT_EQ(terrain.collects, 1);
+  const int node = 0;
+  instance.CaptureNode(nullptr, &node);
+  instance.EndCapture(nullptr);
+  EXPECT_EQ(terrain.collects, 1) << "a captured node's triangles are collected as it comes";
+  EXPECT_EQ(terrain.lastNode, &node);
   terrain.SetGroupFlags(0x5);
   terrain.ClearGroupFlags(0x1);
   EXPECT_EQ(terrain.GetGroup(1).flags, 0x4u);

@@ -77,15 +77,15 @@ class GeometryCaptureTest : public ::testing::Test {
 
 TEST_F(GeometryCaptureTest, TerrainAheadOfTheCameraIsCapturedWhereItsGroupHasMoved) {
   const uint32_t frame = scene.FrameCounter();
-  EXPECT_EQ(Capture(0), 1u);
+  EXPECT_EQ(Capture(0), 2u) << "the two inner leaves cross the view; the outer two lie beside it";
   EXPECT_EQ(entities.calls, 1) << "the entities are asked once";
   EXPECT_EQ(scene.FrameCounter(), frame + 1);
   EXPECT_FLOAT_EQ(terrain->lastWorld.m[3][2], 50.0f);
   scene.GetCellGroup(SceneCellGroup::kGlobalGroup)->ShiftOrigin({0, 0, 100, 0});
-  EXPECT_EQ(Capture(0), 2u) << "still ahead at 150";
+  EXPECT_EQ(Capture(0), 6u) << "at 150 the view holds the whole tree: its four leaves";
   EXPECT_FLOAT_EQ(terrain->lastWorld.m[3][2], 150.0f) << "the placement matrix with the origin added";
   scene.GetCellGroup(SceneCellGroup::kGlobalGroup)->ShiftOrigin({0, 0, 1000, 0});
-  EXPECT_EQ(Capture(0), 2u) << "beyond the far plane";
+  EXPECT_EQ(Capture(0), 6u) << "beyond the far plane";
 }
 
 TEST_F(GeometryCaptureTest, TerrainBehindTheCameraOrKeptOutByTheCallbackOrFilterIsNot) {
@@ -94,10 +94,10 @@ TEST_F(GeometryCaptureTest, TerrainBehindTheCameraOrKeptOutByTheCallbackOrFilter
   scene.SetTerrainCallback(&callback);
   EXPECT_EQ(Capture(0), 0u) << "the callback does not draw it";
   callback.draws = true;
-  EXPECT_EQ(Capture(0), 1u);
+  EXPECT_EQ(Capture(0), 2u);
   scene.SetDrawFilterMask(1);
   scene.SetDrawFilterValue(0);
-  EXPECT_EQ(Capture(0), 1u) << "the draw filter keeps every-bit terrain out";
+  EXPECT_EQ(Capture(0), 2u) << "the draw filter keeps every-bit terrain out";
   scene.SetTerrainCallback(nullptr);
 }
 

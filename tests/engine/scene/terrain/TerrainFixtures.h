@@ -1,8 +1,8 @@
 #pragma once
 // Terrain for the scene's tests: node trees of axis boxes built level by level (each child
-// a slab of its parent along x), a common render terrain that holds such a tree, the
-// placement objects that name them, lights with the volumes they reach, and terrain
-// resources with shared placements as design data.
+// a slab of its parent along x), a common render terrain that holds such a tree and counts
+// the nodes captured from it, the placement objects that name them, lights with the volumes
+// they reach, and terrain resources with shared placements as design data.
 //
 //   terrain_test::Terrains terrains;                       // installed as the scene's objects
 //   const zyn::SceneCellPlacement entry = terrains.Add(terrain_test::Tree({8, 8, 8, 8}));
@@ -17,6 +17,7 @@
 
 #include "engine/core/statics/Service.h"
 #include "engine/resource/DTPDataSection.h"
+#include "engine/render/terrain/CommonRenderTerrainInstance.h"
 #include "engine/render/terrain/RenderTerrain.h"
 #include "engine/scene/cells/CellGroupData.h"
 #include "engine/scene/culling/BasicCullingVolume.h"
@@ -64,9 +65,10 @@ class TreeTerrain final : public zyn::CommonRenderTerrain {
   const void* GetNodeArray() const override { return nodes.empty() ? nullptr : nodes.data(); }
   uint32_t GetNodeCount() const override { return static_cast<uint32_t>(nodes.size()); }
   void QueueLitDraw(zyn::IRenderTerrainInstance*, const zyn::TerrainDrawArgs&) override {}
-  void CollectTriangles(zyn::IRenderTerrainInstance*, zyn::CapturedModel*, const zyn::Matrix* world) override {
+  /// Counts the node and keeps the world matrix it is placed by.
+  void CollectTriangles(zyn::IRenderTerrainInstance* instance, zyn::CapturedModel*, const void*) override {
     ++collected;
-    lastWorld = *world;
+    lastWorld = static_cast<zyn::CommonRenderTerrainInstance*>(instance)->GetWorldMatrix();
   }
   std::vector<zyn::TerrainNode> nodes;
   uint32_t collected = 0;
