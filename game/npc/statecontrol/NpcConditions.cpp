@@ -6,10 +6,19 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/statecontrol/NpcStateEntries.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "platform/processor/PortableMath.h"
 
 namespace npc_conditions {
 
 namespace {
+
+constexpr float kRadiansPerDegree = 0.017453292f;
+
+// The attack target, else the target.
+const zyn::Instance* AimedAt(const NpcComponent& npc) {
+  const zyn::Instance* target = npc.GetAttackTarget();
+  return target != nullptr ? target : npc.GetTarget();
+}
 
 bool TimedRecordActive(zyn::StateControl* ctx, Cond cond, uint32_t record) {
   const NpcComponent* npc = GetInstanceNpcComponent(ctx->owner);
@@ -40,13 +49,26 @@ bool TimedRecordBActive(zyn::StateControl* ctx, Cache, Cond cond) { return Timed
 bool TargetDistanceAtLeast(zyn::StateControl* ctx, Cache cache, Cond cond) {
   const NpcComponent* npc = GetInstanceNpcComponent(ctx->owner);
   if (npc == nullptr || npc->instance == nullptr) return false;
-  const zyn::Instance* target = npc->GetAttackTarget();
-  if (target == nullptr) target = npc->GetTarget();
+  const zyn::Instance* target = AimedAt(*npc);
   if (target == nullptr) return false;
   const float dx = target->position.x - npc->instance->position.x;
   const float dy = target->position.y - npc->instance->position.y;
   return zyn::StateControl::CompareFloat(ctx, cache, cond, std::sqrt(dx * dx + dy * dy),
                                          zyn::StateControl::kCompareAtLeast);
+}
+
+bool TargetWithinAngle(zyn::StateControl* ctx, Cache, Cond cond) {
+  const NpcComponent* npc = GetInstanceNpcComponent(ctx->owner);
+  const zyn::Instance* target = npc != nullptr && npc->instance != nullptr ? AimedAt(*npc) : nullptr;
+  if (target == nullptr) return false;
+  const zyn::Vector3 to = {target->position.x - npc->instance->position.x, target->position.y - npc->instance->position.y,
+                           target->position.z - npc->instance->position.z, 0.0f};
+  const float length = std::sqrt(to.x * to.x + to.y * to.y + to.z * to.z);
+  if (!(length > 0.0f)) return false;
+  const zyn::Vector3 forward = npc->GetForward();
+  const float dot = (forward.x * to.x + forward.y * to.y + forward.z * to.z) / length;
+  const float limit = zyn::Cos(zyn::StateControlCondition::OperandFloat(cond, ctx) * kRadiansPerDegree);
+  return cond->Negate(limit <= dot);
 }
 
 bool Entry267(zyn::StateControl* ctx, Cache, Cond cond) { return EntryBool(ctx, cond, npc_entries::kFlag267); }

@@ -17,6 +17,9 @@ bool TimedRecordBActive(zyn::StateControl* ctx, Cache cache, Cond cond);
 /// Entry 25: the horizontal distance to the attack target (else the target) is at least the
 /// value; false without either.
 bool TargetDistanceAtLeast(zyn::StateControl* ctx, Cache cache, Cond cond);
+/// Entry 600: the direction to the attack target (else the target) lies within the value in
+/// degrees of the NPC's forward; false without either or when the target stands on the NPC.
+bool TargetWithinAngle(zyn::StateControl* ctx, Cache cache, Cond cond);
 /// Entries 489-491 and 372, 375: the bool of entry 267, 268, 269, 458 and 459 (false without
 /// a value).
 bool Entry267(zyn::StateControl* ctx, Cache cache, Cond cond);

@@ -70,7 +70,7 @@ constexpr OnSetHandlerRecord Stored(int32_t id) { return {id, kStoreOnly}; }
 constexpr OnSetHandlerRecord kNpcOnSets[] = {
     // Entries whose effects are not built yet.
     Stored(260), Stored(261), Stored(280), Stored(287), Stored(295), Stored(318), {278, &npc_handlers::AbortCommands_OnSet}, Stored(279),
-    Stored(299), Stored(285), Stored(286), Stored(300), Stored(543), Stored(292), Stored(72), Stored(289),
+    Stored(299), Stored(285), Stored(286), {300, &npc_handlers::StrafeSuppressed_OnSet}, Stored(543), Stored(292), Stored(72), Stored(289),
     Stored(610), Stored(611), {272, &npc_handlers::ArmDataInterval_OnSet}, Stored(316), Stored(317),
     // Entry 54: bit 0x20 of its NPC component's flag byte.
     {54, &zyn::player_properties::EntryByte},
@@ -94,7 +94,7 @@ constexpr ConditionHandlerRecord kNpcConditions[] = {
     {490, 32, &npc_conditions::Entry268}, {491, 32, &npc_conditions::Entry269},
     {372, 71, &npc_conditions::Entry458}, {375, 71, &npc_conditions::Entry459}, {492, 32, kDefault},
     {493, 34, kDefault}, {494, 32, kDefault}, {265, 17, kDefault}, {597, 2, kDefault}, {598, 2, kDefault},
-    {599, 2, kDefault}, {600, 2, kDefault},
+    {599, 2, kDefault}, {600, 2, &npc_conditions::TargetWithinAngle},
     // The player's tables: the graph event, and the shared-set game flag, fall and elements.
     {609, 2, &zyn::Condition_SendGraphEvent},
     {639, 47, kDefault}, {398, 47, kDefault}, {652, 64, kDefault},

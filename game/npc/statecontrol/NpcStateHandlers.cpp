@@ -52,4 +52,8 @@ void AbortCommands_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* v
   if (npc != nullptr && IsTrue(ctx, value)) npc->AbortRequests(0);
 }
 
+void StrafeSuppressed_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value) {
+  if (NpcComponent* npc = Npc(ctx)) npc->locomotion.strafeSuppressed = IsTrue(ctx, value);
+}
+
 }  // namespace npc_handlers

@@ -20,4 +20,7 @@ void ArmDataInterval_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue*
 /// Entry 278, on set: a true value aborts every running command ticket ("Forcibly aborted").
 void AbortCommands_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value);
 
+/// Entry 300, on set: the NPC's strafe suppression follows the truth value.
+void StrafeSuppressed_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value);
+
 }  // namespace npc_handlers

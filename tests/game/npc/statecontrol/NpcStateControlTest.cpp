@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/instance/Instance.h"
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcComponentArray.h"
@@ -289,6 +290,30 @@ TEST_F(NpcStateControlTest, TheTargetDistanceIsHorizontalToTheAttackTargetElseTh
   EXPECT_FALSE(npc_conditions::TargetDistanceAtLeast(&control, nullptr, &fifty)) << "the attack target first";
 }
 
+TEST_F(NpcStateControlTest, TheTargetAngleIsMeasuredFromTheNpcsForward) {
+  NpcComponent* npc = Spawn(rig.Load({Holding({})}), 1);
+  zyn::StateControl& control = *npc->stateControl->Controller(0);
+  npc->instance->position = {0.0f, 0.0f, 0.0f, 0.0f};
+  zyn::TransformComponentTable().Construct("TransformComponentArray");
+  zyn::TransformComponent* transform = zyn::TransformComponent::Create(*npc->instance);
+  transform->AllocateMatrices(1, false);
+  transform->RootMatrix()->Build({0, 1, 0, 0}, {-1, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 0});
+  const zyn::Vector3 forward = npc->GetForward();
+  ASSERT_GT(forward.x * forward.x + forward.y * forward.y + forward.z * forward.z, 0.5f);
+  const zyn::Vector3 side = {-forward.y, forward.x, 0.0f, 0.0f};  // a quarter turn aside
+  zyn::Instance& target = rig.world.Add(7200);
+  const zyn::StateControlCondition wide = Literal(600, 100, false), narrow = Literal(600, 80, false);
+  EXPECT_FALSE(npc_conditions::TargetWithinAngle(&control, nullptr, &wide)) << "no target";
+  npc->SetTarget(&target);
+  target.position = {0.0f, 0.0f, 0.0f, 0.0f};
+  EXPECT_FALSE(npc_conditions::TargetWithinAngle(&control, nullptr, &wide)) << "a target on the NPC has no direction";
+  target.position = {side.x * 10.0f, side.y * 10.0f, 0.0f, 0.0f};
+  EXPECT_TRUE(npc_conditions::TargetWithinAngle(&control, nullptr, &wide));
+  EXPECT_FALSE(npc_conditions::TargetWithinAngle(&control, nullptr, &narrow));
+  target.position = {forward.x * 10.0f, forward.y * 10.0f, forward.z * 10.0f, 0.0f};
+  EXPECT_TRUE(npc_conditions::TargetWithinAngle(&control, nullptr, &narrow));
+}
+
 TEST_F(NpcStateControlTest, TheCommandTicketReportsItsStatusUnlessItIsNone) {
   for (const int32_t status : {NpcRequestSlot::kInvalid, NpcRequestSlot::kCompleted}) {
     SCOPED_TRACE(status);
@@ -331,6 +356,11 @@ TEST_F(NpcStateControlTest, OnSetsAbortCommandsArmTheIntervalAndEntryExitsClearR
   npc->reevaluateTarget = false;
   npc_handlers::ReevaluateTarget_Enter(&control);
   EXPECT_TRUE(npc->reevaluateTarget);
+
+  npc_handlers::StrafeSuppressed_OnSet(&control, &on);
+  EXPECT_TRUE(npc->locomotion.strafeSuppressed);
+  npc_handlers::StrafeSuppressed_OnSet(&control, &off);
+  EXPECT_FALSE(npc->locomotion.strafeSuppressed);
 }
 
 }  // namespace
