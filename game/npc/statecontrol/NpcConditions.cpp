@@ -13,6 +13,7 @@ namespace npc_conditions {
 namespace {
 
 constexpr float kRadiansPerDegree = 0.017453292f;
+constexpr int16_t kAskFalse = 0;
 
 // The attack target, else the target.
 const zyn::Instance* AimedAt(const NpcComponent& npc) {
@@ -25,10 +26,13 @@ bool TimedRecordActive(zyn::StateControl* ctx, Cond cond, uint32_t record) {
   return npc != nullptr && cond->Negate(npc->timedRecords[record].active);
 }
 
+// The entry's truth value (false without a value); compare mode 0 asks for it to be false,
+// any other mode for it to be true.
 bool EntryBool(zyn::StateControl* ctx, Cond cond, int16_t entry) {
   if (GetInstanceNpcComponent(ctx->owner) == nullptr) return false;
   uint8_t on = 0;
-  return cond->Negate(ctx->GetPropertyBool(entry, &on) && on != 0);
+  const bool value = ctx->GetPropertyBool(entry, &on) && on != 0;
+  return cond->Negate(cond->Selector() == kAskFalse ? !value : value);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ bool TargetDistanceAtLeast(zyn::StateControl* ctx, Cache cache, Cond cond);
 /// degrees of the NPC's forward; false without either or when the target stands on the NPC.
 bool TargetWithinAngle(zyn::StateControl* ctx, Cache cache, Cond cond);
 /// Entries 489-491 and 372, 375: the bool of entry 267, 268, 269, 458 and 459 (false without
-/// a value).
+/// a value), inverted when the condition's compare mode is 0.
 bool Entry267(zyn::StateControl* ctx, Cache cache, Cond cond);
 bool Entry268(zyn::StateControl* ctx, Cache cache, Cond cond);
 bool Entry269(zyn::StateControl* ctx, Cache cache, Cond cond);

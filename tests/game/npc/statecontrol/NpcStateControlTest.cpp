@@ -271,6 +271,11 @@ TEST_F(NpcStateControlTest, FlagAndTimedRecordConditionsReadTheNpcAndItsEntries)
       control.owner = npc->instance;
     }
   }
+  zyn::StateControlCondition askFalse = {};  // compare mode 0: the value is to be false
+  EXPECT_TRUE(npc_conditions::Entry459(&control, nullptr, &askFalse)) << "absent reads false, so mode 0 holds";
+  EXPECT_FALSE(npc_conditions::Entry458(&control, nullptr, &askFalse));
+  askFalse.flags = zyn::StateControlCondition::kNegate;
+  EXPECT_FALSE(npc_conditions::Entry459(&control, nullptr, &askFalse));
 }
 
 TEST_F(NpcStateControlTest, TheTargetDistanceIsHorizontalToTheAttackTargetElseTheTarget) {
