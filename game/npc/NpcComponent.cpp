@@ -24,6 +24,7 @@
 #include "game/npc/NpcSeams.h"
 #include "game/npc/NpcStatusEvent.h"
 #include "game/npc/NpcSteps.h"
+#include "game/npc/statecontrol/NpcStateControl.h"
 #include "game/npc/squads/NpcSquads.h"
 
 namespace {
@@ -86,6 +87,7 @@ NpcComponent::NpcComponent() : spawnTime(NpcNow()) {}
 
 NpcComponent::~NpcComponent() {
   SendNpcStatus(instance, kNpcDestroyed, nullptr);
+  ReleaseStateControl();
   ShutDown(true);
   animGoalListener.reset();
   bowDrawListener.reset();
@@ -116,7 +118,7 @@ void NpcComponent::Init(const NpcData* data, zyn::Instance* owner) {
   navLayer = data->navLayer;
 
   InitMovement();
-  GetNpcSteps().StartStateControl(*this);
+  StartStateControl();
   if (zyn::ProxyComponent* proxy = zyn::FindProxyComponent(owner)) {
     proxy->Update(true, 0.0f);
     if (data->proxyNearDistance > 0.0f) proxy->lodNearDistance = data->proxyNearDistance;
@@ -338,7 +340,7 @@ void NpcComponent::HandleMessage(uint32_t messageId, const void* data) {
   } else if (messageId == kBowDrawAnim) {
     ForwardBowDraw();
   }
-  GetNpcSteps().FilterMessage(*this, messageId, data);
+  if (stateControl != nullptr) stateControl->FilterMessage(messageId);
 }
 
 void NpcComponent::ForwardBowDraw() {

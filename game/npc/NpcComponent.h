@@ -32,6 +32,7 @@ class Instance;
 }
 
 class NpcEventListener;
+class NpcStateControl;
 
 /// One of the four request slots, which also serves as the status ticket scripts and level
 /// logic read (status 1 completed, 2 aborted, 4 in progress, 5 invalid).
@@ -425,6 +426,19 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// Hands the settings record to the mover (nothing without either).
   void PushMoverSettings();
 
+  // --- State control (statecontrol/NpcTransitionRequest.cpp) ---
+  /// Makes the NPC's state control anew (the old one stopped and freed) and starts it.
+  void StartStateControl();
+  /// Stops and frees the state control.
+  void ReleaseStateControl();
+  /// Asks the state control for the transition that tests `id`; true when a state change
+  /// followed. Refused while the controller is not ready or its state does not accept requests
+  /// (property 259), and after an accepted request in the same frame.
+  bool RequestTransition(int32_t id);
+  /// The message that runs the state control's test of a requested transition.
+  static constexpr uint32_t kTransitionRequestMessage = 0x2394C6DB;
+  static constexpr uint32_t kNoAcceptedFrame = 0xFFFFFFFF;
+
   // --- Mover synchronisation and path probes (locomotion/NpcMoverSync.cpp, NpcPathProbes.cpp) ---
   /// The mover from the definition's normal movement tuning at the instance, warped onto it;
   /// none (and no settings) when the definition gives the NPC no mover. True with a mover.
@@ -643,6 +657,13 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// Sense shape lists of the three awareness slots from the placement record; null: the
   /// definition's default.
   const NpcSenseShapeList* senseProfileIds[3] = {nullptr, nullptr, nullptr};
+
+  // State control.
+  std::unique_ptr<NpcStateControl> stateControl;
+  int32_t requestedTransition = 0;  ///< the id the last transition request asked for
+  uint32_t transitionAcceptedFrame = kNoAcceptedFrame;  ///< frame of the last accepted request
+  uint32_t transitionRequestsAccepted = 0;
+  uint32_t transitionRequestsRefused = 0;
 
   // Movement.
   NpcLocomotion locomotion;

@@ -4,6 +4,7 @@
 
 #include "engine/instance/objects/LoadedSpan.h"
 #include "game/components/inventory/LoadedDataChecks.h"
+#include "game/npc/statecontrol/NpcStateControlDefinitions.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ bool CheckNpcData(const NpcData* data, const void* section, size_t size, const c
     return zyn::RefuseLoaded(why, "NPC data: a variable assignment lies outside the section");
   if (!zyn::LoadedListFits(data->variants.Get(), data->variantCount, section, size))
     return zyn::RefuseLoaded(why, "NPC data: the variants lie outside the section");
-  return true;
+  return CheckNpcStateControlDefinitions(*data, section, size, why);
 }
 
 bool CheckNpcPlacementOverride(const NpcPlacementOverride* record, const void* section, size_t size,

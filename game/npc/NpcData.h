@@ -17,6 +17,10 @@
 #include "engine/core/Ptr32.h"
 #include "engine/core/variables/VariableRecords.h"
 
+namespace zyn {
+struct StateControlDefinition;
+}
+
 /// Name of the NPC definition's component (its key is ComponentKey of it).
 inline constexpr const char* kNpcDataName = "NpcComponent";
 /// Kind word of the placement record that overrides an NPC's definition.
@@ -133,7 +137,11 @@ struct NpcData {
   float dropValue;
   uint8_t dropRecord[0x4C];
   float damageStimulusRadius;  ///< radius of the stimulus a hit sends; 0: none
-  uint8_t unread11[0x84];
+  uint8_t unread11[0x14];
+  /// The state-control definitions (84-byte records) and their count; one is built.
+  Ptr32<zyn::StateControlDefinition> stateControlDefinitions;
+  int32_t stateControlCount;
+  uint8_t unread11b[0x68];
   uint8_t steering;  ///< non-zero: the NPC steers (its record follows)
   uint8_t unread12[0xF];
   uint8_t hitFlags;  ///< bit 4: a heavy hit drops as a death does
@@ -247,6 +255,8 @@ static_assert(offsetof(NpcData, dropCount) == 0x3F0);
 static_assert(offsetof(NpcData, dropValue) == 0x3F4);
 static_assert(offsetof(NpcData, dropRecord) == 0x3F8);
 static_assert(offsetof(NpcData, damageStimulusRadius) == 0x444);
+static_assert(offsetof(NpcData, stateControlDefinitions) == 0x45C);
+static_assert(offsetof(NpcData, stateControlCount) == 0x460);
 static_assert(offsetof(NpcData, steering) == 0x4CC);
 static_assert(offsetof(NpcData, hitFlags) == 0x4DC);
 static_assert(offsetof(NpcData, hitDropCount) == 0x544);

@@ -7,6 +7,7 @@
 #include "game/npc/NpcComponentArray.h"
 #include "game/npc/NpcSeams.h"
 #include "game/npc/NpcSteps.h"
+#include "game/npc/statecontrol/NpcStateControl.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ void NpcComponent::Update(float dt) {
       UpdateCommandTickets();
     }
     steps.UpdateThreat(*this, dt);
-    steps.UpdateStateControl(*this);
+    if (stateControl != nullptr) stateControl->Update();
     ExpireTimedRecords(dt);
     NpcNetwork& network = GetNpcNetwork();
     if (network.MastersObjectOf(*instance)) network.UpdateObjectOf(*instance, dt * kNpcFramesPerSecond);

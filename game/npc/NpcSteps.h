@@ -1,10 +1,10 @@
 #pragma once
-// The steps of an NPC's life and frame that later NPC subsystems own: its state control, its
-// senses' target choice, its threat record, its locomotion, its items and its squad. The NPC
-// component calls them at their places in its initialisation, update and death; each
+// The steps of an NPC's life and frame that later NPC subsystems own: its senses' target
+// choice, its threat record, its locomotion, its items and its squad. The NPC component calls
+// them at their places in its initialisation, update and death; each
 // subsystem fills its step when it lands. The least steps do nothing and choose nothing.
 //
-//   GetNpcSteps().StartStateControl(npc);           // initialisation
+//   GetNpcSteps().LocomotionStep(npc, dt);           // the frame update
 //   zyn::Instance* seen = GetNpcSteps().ChooseSensedTarget(npc, false);
 
 #include <cstdint>
@@ -21,12 +21,6 @@ class NpcComponent;
 class NpcSteps {
  public:
   virtual ~NpcSteps() = default;
-  /// Creates (or resets) and starts the NPC's state control.
-  virtual void StartStateControl(NpcComponent& npc) = 0;
-  /// The state control's update with the component.
-  virtual void UpdateStateControl(NpcComponent& npc) = 0;
-  /// The state control's message filter, which every instance message reaches.
-  virtual void FilterMessage(NpcComponent& npc, uint32_t messageId, const void* data) = 0;
   /// The locomotion pre-step and main step.
   virtual void LocomotionPreStep(NpcComponent& npc) = 0;
   virtual void LocomotionStep(NpcComponent& npc, float dt) = 0;
@@ -72,9 +66,6 @@ inline constexpr float kNoPlayerViewAngle = 2.2165682f;
 
 class LeastNpcSteps final : public NpcSteps {
  public:
-  void StartStateControl(NpcComponent&) override {}
-  void UpdateStateControl(NpcComponent&) override {}
-  void FilterMessage(NpcComponent&, uint32_t, const void*) override {}
   void LocomotionPreStep(NpcComponent&) override {}
   void LocomotionStep(NpcComponent&, float) override {}
   void UpdateThreat(NpcComponent&, float) override {}

@@ -12,11 +12,9 @@
 #include "game/player/melee/seize/SeizeMeter.h"
 #include "game/player/melee/seize/SeizeSession.h"
 #include "game/player/melee/conditions/SharedConditions.h"
-#include "game/player/melee/MotionTargetSetUp.h"
 #include "game/player/melee/SharedSetActivities.h"
 #include "game/player/statecontrol/BaseEntries.h"
 #include "game/player/statecontrol/PlayerHandlerLists.h"
-#include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace zyn {
@@ -192,33 +190,14 @@ constexpr auto kBaseStates = FilledList<StateHandlerRecord, kLastBaseState>(
     },
     &NoSkip);
 
-// The NPC set's own lists; the handlers built later add their records before the
-// terminating one. The player sets are in PlayerHandlerLists.cpp.
-constexpr StateHandlerRecord kNpcStates[] = {
-    // The motion target a state's animation ends at.
-    {32, &Move_SetMotionTarget_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {0, kStateNothing, kStateNothing, kStateNothing, kStateNothing, kStateNothing, kStateNothing}};
-constexpr OnSetHandlerRecord kNpcOnSets[] = {
-    // Entry 54: bit 0x20 of its NPC component's flag byte.
-    {54, &player_properties::EntryByte},
-    {0, kOnSetNothing}};
-constexpr ConditionHandlerRecord kNpcConditions[] = {
-    // The shared-set conditions the NPC set binds: its game flag, fall, and elements.
-    {149, 0, &Condition_GameFlagBit1}, {151, 0, &Condition_GameFlagBit1}, {170, 0, &Condition_FallingWithinAngle},
-    {497, 0, &Condition_ElementActive}, {498, 0, &Condition_ElementValueAtMost},
-    {0, 0, kDefault}};
-constexpr HandlerSetLists kNpcSet = {kNpcStates, kNpcOnSets, kNpcConditions};
-static_assert(static_cast<uint32_t>(HandlerSet::kNpc) == kPlayerControllerSets);
-
 }  // namespace
 
 const ConditionHandlerRecord* BaseConditionHandlers() { return kBaseConditions.data(); }
 const OnSetHandlerRecord* BaseOnSetHandlers() { return kBaseOnSets.data(); }
 const StateHandlerRecord* BaseStateHandlers() { return kBaseStates.data(); }
 
-const HandlerSetLists& GetHandlerSetLists(HandlerSet set) {
-  const auto index = static_cast<uint32_t>(set);
-  return index < kPlayerControllerSets ? PlayerHandlerLists(index) : kNpcSet;
-}
+static_assert(static_cast<uint32_t>(HandlerSet::kCount) == kPlayerControllerSets);
+
+const HandlerSetLists& GetHandlerSetLists(HandlerSet set) { return PlayerHandlerLists(static_cast<uint32_t>(set)); }
 
 }  // namespace zyn

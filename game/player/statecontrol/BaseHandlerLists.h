@@ -1,7 +1,7 @@
 #pragma once
 // The compiled-in handler lists: the base lists that build the shared template, and each
-// controller set's own lists that its owner loads on top (the player's four controllers and
-// the NPC's). Each list is a constant array ending with a record of id 0; the base lists fill
+// controller set's own lists that its owner loads on top (the player's four controllers; the
+// NPC's set is its own, game/npc/statecontrol/NpcHandlerLists.h). Each list is a constant array ending with a record of id 0; the base lists fill
 // the entries without a handler of their own with DoNothing and DefaultCondition.
 //
 //   const zyn::HandlerSetLists& own = zyn::GetHandlerSetLists(zyn::HandlerSet::kPlayer0);
@@ -19,7 +19,7 @@ const OnSetHandlerRecord* BaseOnSetHandlers();
 const StateHandlerRecord* BaseStateHandlers();
 
 /// The controller sets that load their own lists.
-enum class HandlerSet : uint32_t { kPlayer0, kPlayer1, kPlayer2, kPlayer3, kNpc, kCount };
+enum class HandlerSet : uint32_t { kPlayer0, kPlayer1, kPlayer2, kPlayer3, kCount };
 
 struct HandlerSetLists {
   const StateHandlerRecord* states;

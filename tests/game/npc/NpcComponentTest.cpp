@@ -19,6 +19,7 @@
 #include "game/npc/NpcSensorTargets.h"
 #include "game/npc/NpcStates.h"
 #include "game/npc/NpcSteps.h"
+#include "game/npc/statecontrol/NpcStateControl.h"
 #include "game/player/combat/CombatNpcs.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
@@ -44,9 +45,6 @@ class SuppressedShell final : public NpcShell {
 // Steps that record what the component asked of them and choose a scripted target.
 class RecordingSteps final : public NpcSteps {
  public:
-  void StartStateControl(NpcComponent&) override { ++starts; }
-  void UpdateStateControl(NpcComponent&) override { ++updates; }
-  void FilterMessage(NpcComponent&, uint32_t messageId, const void*) override { filtered.push_back(messageId); }
   void LocomotionPreStep(NpcComponent&) override {}
   void LocomotionStep(NpcComponent&, float) override {}
   void UpdateThreat(NpcComponent&, float) override {}
@@ -72,7 +70,7 @@ class RecordingSteps final : public NpcSteps {
   int32_t CurrentActionId(NpcComponent&) override { return -1; }
   bool TriggerAction(NpcComponent&, int32_t) override { return false; }
 
-  int starts = 0, updates = 0, leaves = 0, verticalStops = 0;
+  int leaves = 0, verticalStops = 0;
   std::vector<uint32_t> properties;
   float viewAngle = kNoPlayerViewAngle;
   zyn::Vector3 viewPoint = {};
@@ -80,7 +78,6 @@ class RecordingSteps final : public NpcSteps {
   uint32_t awareness = kNpcCalm;
   std::vector<uint32_t> visionShapes;
   float goalRange = 0.0f;
-  std::vector<uint32_t> filtered;
   std::vector<bool> putAway;
   std::vector<std::pair<zyn::InstanceHandle, zyn::InstanceHandle>> senses;
   float lastSeconds = 0.0f;
@@ -119,7 +116,9 @@ TEST_F(NpcComponentTest, BirthTakesTheDefinitionAndRegistersTheIndividual) {
   EXPECT_EQ(npc->weaponIds[5], 7);
   EXPECT_EQ(npc->lowHealthThreshold, 20.0f) << "the first bound when it is not above the second";
   EXPECT_EQ(npc->homePosition.y, 6.0f);
-  EXPECT_EQ(steps.starts, 1);
+  ASSERT_NE(npc->stateControl, nullptr) << "birth makes its state control";
+  EXPECT_EQ(npc->stateControl->npc, npc);
+  EXPECT_EQ(npc->stateControl->Count(), 0u) << "its data names no definition";
   EXPECT_EQ(BattleConductor::Get().GetNumIndividuals(), 1u);
   EXPECT_EQ(BattleConductor::Get().GetIndividualAt(0), npc->instance);
   EXPECT_EQ(GetInstanceNpcComponent(nullptr), nullptr);
@@ -171,7 +170,6 @@ TEST_F(NpcComponentTest, MessagesDriveDeathActivityAndSpawnGroups) {
   DispatchNpcMessage(npc->instance->handle.slotIndex, npc->instance->handle.uniqueId, kSpawnGroupMessage,
                      reinterpret_cast<const void*>(uintptr_t{9}));
   EXPECT_EQ(npc->spawnGroupId, 9);
-  EXPECT_EQ(steps.filtered.size(), 3u) << "every message reaches the state control's filter";
 
   NpcComponent* other = world.Spawn(11, At(0, 0));
   Send(other, "evActionDieSilent");
@@ -293,7 +291,6 @@ TEST_F(NpcComponentTest, TheFrameUpdateStartsThinksAndDespawnsAfterTheWalk) {
                                                                int32_t{kNpcDespawned}}));
   EXPECT_NE(leaving->instance->flags & zyn::Instance::kQueuedForRemoval, 0);
   EXPECT_EQ(last->frameCount, 1u) << "the walk went on past the despawning NPC";
-  EXPECT_EQ(steps.updates, 2) << "only the thinking NPCs run their state control";
   // High alert outlives its time while the target stays hostile, and ends once it is gone.
   world.clock.now += 9000;
   UpdateAllNpcs(kStep);

@@ -124,16 +124,16 @@ TEST(SharedConditionBindingsTest, EachEntryIsBoundInTheSetsItsTableNames) {
     std::vector<HandlerSet> sets;  ///< empty: the shared (base) list
   };
   const std::vector<Row> rows = {
-      {{149, 151}, zyn::Condition_GameFlagBit1, {HandlerSet::kNpc, HandlerSet::kPlayer0, HandlerSet::kPlayer1}},
+      {{149, 151}, zyn::Condition_GameFlagBit1, {HandlerSet::kPlayer0, HandlerSet::kPlayer1}},
       {{152}, zyn::Condition_Entry341Bool, {HandlerSet::kPlayer0}},
-      {{170}, zyn::Condition_FallingWithinAngle, {HandlerSet::kNpc, HandlerSet::kPlayer0}},
+      {{170}, zyn::Condition_FallingWithinAngle, {HandlerSet::kPlayer0}},
       {{219, 363, 365, 373, 374, 408, 641, 642, 645, 658, 659, 662, 664, 665, 668, 669, 670},
        zyn::Condition_PropertyView, {}},
       {{220}, zyn::Condition_Entry469Equals, {}},
       {{221}, zyn::Condition_DamageOriginEntry469Equals, {}},
       {{415}, zyn::Condition_HasReplicatedTarget, {}},
-      {{497}, zyn::Condition_ElementActive, {HandlerSet::kNpc, HandlerSet::kPlayer0, HandlerSet::kPlayer1}},
-      {{498}, zyn::Condition_ElementValueAtMost, {HandlerSet::kNpc, HandlerSet::kPlayer0, HandlerSet::kPlayer1}},
+      {{497}, zyn::Condition_ElementActive, {HandlerSet::kPlayer0, HandlerSet::kPlayer1}},
+      {{498}, zyn::Condition_ElementValueAtMost, {HandlerSet::kPlayer0, HandlerSet::kPlayer1}},
       {{499}, zyn::Condition_ElementMassAtLeast, {HandlerSet::kPlayer0, HandlerSet::kPlayer1}},
       {{500}, zyn::Condition_ElementKind, {HandlerSet::kPlayer0, HandlerSet::kPlayer1}},
       {{501}, zyn::Condition_ElementValueAbove, {HandlerSet::kPlayer0}},

@@ -178,9 +178,6 @@ TEST(PlayerProperties, Entry54OnAnNpcSetsItsComponentFlag) {
   const std::string slot = std::to_string(npc.handle.slotIndex);
   EXPECT_EQ(npcs.calls, (std::vector<std::string>{slot + ":32+", slot + ":32-"}));
   EXPECT_EQ(p.player->entry54Byte, 0);
-  const zyn::HandlerSetLists& lists = zyn::GetHandlerSetLists(zyn::HandlerSet::kNpc);
-  EXPECT_EQ(lists.onSets[0].id, 54);
-  EXPECT_EQ(lists.onSets[0].onSet, &props::EntryByte);
 }
 
 TEST(PlayerProperties, TheActionKindAddsOnlyABitInsideTheMask) {

@@ -304,17 +304,4 @@ TEST(StateControlTables, AnUpdateHandlerThatChangesTheTableGivesTheRestOfThePass
   }
 }
 
-TEST(StateControlTables, TheNpcSetEndsWithItsFillers) {
-  const zyn::HandlerSetLists& lists = zyn::GetHandlerSetLists(zyn::HandlerSet::kNpc);
-  const zyn::ConditionHandlerRecord* end = lists.conditions;
-  while (end->id != 0) ++end;
-  EXPECT_EQ(end->condition, &zyn::StateControl::DefaultCondition);
-  EXPECT_NE(lists.onSets[0].onSet, nullptr);
-  const zyn::StateHandlerRecord* last = lists.states;
-  while (last->id != 0) ++last;
-  EXPECT_NE(last->enter, nullptr);
-  EXPECT_NE(last->preEnter, nullptr);
-  EXPECT_EQ(&zyn::GetHandlerSetLists(zyn::HandlerSet::kPlayer2), &zyn::PlayerHandlerLists(2));
-}
-
 }  // namespace state_control_tables_test

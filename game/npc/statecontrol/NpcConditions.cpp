@@ -1,0 +1,84 @@
+#include "game/npc/statecontrol/NpcConditions.h"
+
+#include <cmath>
+
+#include "engine/instance/Instance.h"
+#include "game/npc/NpcComponent.h"
+#include "game/npc/statecontrol/NpcStateEntries.h"
+#include "game/player/statecontrol/StateControl.h"
+#include "platform/processor/PortableMath.h"
+
+namespace npc_conditions {
+
+namespace {
+
+constexpr float kRadiansPerDegree = 0.017453292f;
+constexpr int16_t kAskFalse = 0;
+
+// The attack target, else the target.
+const zyn::Instance* AimedAt(const NpcComponent& npc) {
+  const zyn::Instance* target = npc.GetAttackTarget();
+  return target != nullptr ? target : npc.GetTarget();
+}
+
+bool TimedRecordActive(zyn::StateControl* ctx, Cond cond, uint32_t record) {
+  const NpcComponent* npc = GetInstanceNpcComponent(ctx->owner);
+  return npc != nullptr && cond->Negate(npc->timedRecords[record].active);
+}
+
+// The entry's truth value (false without a value); compare mode 0 asks for it to be false,
+// any other mode for it to be true.
+bool EntryBool(zyn::StateControl* ctx, Cond cond, int16_t entry) {
+  if (GetInstanceNpcComponent(ctx->owner) == nullptr) return false;
+  uint8_t on = 0;
+  const bool value = ctx->GetPropertyBool(entry, &on) && on != 0;
+  return cond->Negate(cond->Selector() == kAskFalse ? !value : value);
+}
+
+}  // namespace
+
+bool RequestedTransitionIs(zyn::StateControl* ctx, Cache, Cond cond) {
+  const NpcComponent* npc = GetInstanceNpcComponent(ctx->owner);
+  if (npc == nullptr) return false;
+  return cond->Negate(zyn::StateControlCondition::OperandInt(cond, ctx) == npc->requestedTransition);
+}
+
+}  // namespace npc_conditions
+
+namespace npc_conditions {
+
+bool TimedRecordAActive(zyn::StateControl* ctx, Cache, Cond cond) { return TimedRecordActive(ctx, cond, 0); }
+bool TimedRecordBActive(zyn::StateControl* ctx, Cache, Cond cond) { return TimedRecordActive(ctx, cond, 1); }
+
+bool TargetDistanceAtLeast(zyn::StateControl* ctx, Cache cache, Cond cond) {
+  const NpcComponent* npc = GetInstanceNpcComponent(ctx->owner);
+  if (npc == nullptr || npc->instance == nullptr) return false;
+  const zyn::Instance* target = AimedAt(*npc);
+  if (target == nullptr) return false;
+  const float dx = target->position.x - npc->instance->position.x;
+  const float dy = target->position.y - npc->instance->position.y;
+  return zyn::StateControl::CompareFloat(ctx, cache, cond, std::sqrt(dx * dx + dy * dy),
+                                         zyn::StateControl::kCompareAtLeast);
+}
+
+bool TargetWithinAngle(zyn::StateControl* ctx, Cache, Cond cond) {
+  const NpcComponent* npc = GetInstanceNpcComponent(ctx->owner);
+  const zyn::Instance* target = npc != nullptr && npc->instance != nullptr ? AimedAt(*npc) : nullptr;
+  if (target == nullptr) return false;
+  const zyn::Vector3 to = {target->position.x - npc->instance->position.x, target->position.y - npc->instance->position.y,
+                           target->position.z - npc->instance->position.z, 0.0f};
+  const float length = std::sqrt(to.x * to.x + to.y * to.y + to.z * to.z);
+  if (!(length > 0.0f)) return false;
+  const zyn::Vector3 forward = npc->GetForward();
+  const float dot = (forward.x * to.x + forward.y * to.y + forward.z * to.z) / length;
+  const float limit = zyn::Cos(zyn::StateControlCondition::OperandFloat(cond, ctx) * kRadiansPerDegree);
+  return cond->Negate(limit <= dot);
+}
+
+bool Entry267(zyn::StateControl* ctx, Cache, Cond cond) { return EntryBool(ctx, cond, npc_entries::kFlag267); }
+bool Entry268(zyn::StateControl* ctx, Cache, Cond cond) { return EntryBool(ctx, cond, npc_entries::kFlag268); }
+bool Entry269(zyn::StateControl* ctx, Cache, Cond cond) { return EntryBool(ctx, cond, npc_entries::kFlag269); }
+bool Entry458(zyn::StateControl* ctx, Cache, Cond cond) { return EntryBool(ctx, cond, npc_entries::kFlag458); }
+bool Entry459(zyn::StateControl* ctx, Cache, Cond cond) { return EntryBool(ctx, cond, npc_entries::kFlag459); }
+
+}  // namespace npc_conditions

@@ -1,0 +1,31 @@
+#pragma once
+// The condition handlers of the NPC set that read the NPC itself. Each resolves the owner
+// instance's NpcComponent first and is false without one.
+
+#include "game/player/statecontrol/StateControlEntry.h"
+
+namespace npc_conditions {
+
+using Cache = zyn::StateControlConditionCache*;
+using Cond = const zyn::StateControlCondition*;
+
+/// Entry 31: the condition's value equals the NPC's requested transition id.
+bool RequestedTransitionIs(zyn::StateControl* ctx, Cache cache, Cond cond);
+/// Entries 480 and 481: the NPC's timed record A or B is active.
+bool TimedRecordAActive(zyn::StateControl* ctx, Cache cache, Cond cond);
+bool TimedRecordBActive(zyn::StateControl* ctx, Cache cache, Cond cond);
+/// Entry 25: the horizontal distance to the attack target (else the target) is at least the
+/// value; false without either.
+bool TargetDistanceAtLeast(zyn::StateControl* ctx, Cache cache, Cond cond);
+/// Entry 600: the direction to the attack target (else the target) lies within the value in
+/// degrees of the NPC's forward; false without either or when the target stands on the NPC.
+bool TargetWithinAngle(zyn::StateControl* ctx, Cache cache, Cond cond);
+/// Entries 489-491 and 372, 375: the bool of entry 267, 268, 269, 458 and 459 (false without
+/// a value), inverted when the condition's compare mode is 0.
+bool Entry267(zyn::StateControl* ctx, Cache cache, Cond cond);
+bool Entry268(zyn::StateControl* ctx, Cache cache, Cond cond);
+bool Entry269(zyn::StateControl* ctx, Cache cache, Cond cond);
+bool Entry458(zyn::StateControl* ctx, Cache cache, Cond cond);
+bool Entry459(zyn::StateControl* ctx, Cache cache, Cond cond);
+
+}  // namespace npc_conditions

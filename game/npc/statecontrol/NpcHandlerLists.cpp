@@ -1,0 +1,109 @@
+#include "game/npc/statecontrol/NpcHandlerLists.h"
+
+#include "game/npc/statecontrol/NpcConditions.h"
+#include "game/npc/statecontrol/NpcStateEntries.h"
+#include "game/npc/statecontrol/NpcStateHandlers.h"
+#include "game/player/conditions/TransitionActionConditions.h"
+#include "game/player/melee/MotionTargetSetUp.h"
+#include "game/player/melee/conditions/SharedConditions.h"
+#include "game/player/statecontrol/BaseEntries.h"
+#include "game/player/statecontrol/PlayerProperties.h"
+#include "game/player/statecontrol/StateControl.h"
+
+namespace {
+
+using zyn::ConditionHandlerRecord;
+using zyn::OnSetHandlerRecord;
+using zyn::StateHandlerRecord;
+
+constexpr zyn::StateHandler kNothing = &zyn::DoNothing;
+constexpr zyn::OnSetHandler kStoreOnly = &zyn::DoNothing;
+constexpr zyn::ConditionHandler kDefault = &zyn::StateControl::DefaultCondition;
+
+// A state entry whose handlers are not built yet: DoNothing in each slot it uses.
+struct Slots {
+  bool enter, resume, exit, update;
+};
+constexpr StateHandlerRecord Pending(int32_t id, Slots s) {
+  return {id,      s.enter ? kNothing : nullptr, s.resume ? kNothing : nullptr, s.exit ? kNothing : nullptr,
+          s.update ? kNothing : nullptr, nullptr, nullptr};
+}
+constexpr Slots kEnterExitUpdate{true, false, true, true};
+constexpr Slots kEnterOnly{true, false, false, false};
+constexpr Slots kExitOnly{false, false, true, false};
+constexpr Slots kUpdateOnly{false, false, false, true};
+constexpr Slots kExitUpdate{false, false, true, true};
+constexpr Slots kEnterExit{true, false, true, false};
+constexpr Slots kEnterResumeExit{true, true, true, false};
+constexpr Slots kEnterResumeUpdate{true, true, false, true};
+
+constexpr StateHandlerRecord kNpcStates[] = {
+    // Posture, facing and locomotion.
+    Pending(3, kEnterExitUpdate),
+    Pending(189, kEnterExitUpdate), Pending(190, kEnterExitUpdate), Pending(191, kEnterExitUpdate),
+    Pending(192, kEnterExitUpdate), Pending(193, kEnterExitUpdate), Pending(194, kEnterExitUpdate),
+    Pending(195, kEnterExitUpdate), Pending(196, kEnterExitUpdate), Pending(197, kEnterExitUpdate),
+    Pending(198, kEnterExitUpdate), Pending(199, kEnterExitUpdate),
+    Pending(215, kExitOnly), Pending(217, kEnterOnly), Pending(218, kEnterExitUpdate),
+    Pending(220, kEnterExitUpdate), Pending(221, kEnterOnly), Pending(224, kExitUpdate), Pending(232, kUpdateOnly),
+    {211, nullptr, nullptr, &npc_handlers::ClearTimedRecordA_Exit, nullptr, nullptr, nullptr},
+    {212, nullptr, nullptr, &npc_handlers::ClearTimedRecordB_Exit, nullptr, nullptr, nullptr},
+    Pending(213, kEnterExit), Pending(214, kExitOnly),
+    // Weapons, items and animation-driven entries.
+    Pending(200, kEnterOnly), Pending(201, kUpdateOnly), Pending(202, kUpdateOnly), Pending(203, kExitUpdate),
+    Pending(204, kUpdateOnly), Pending(205, kUpdateOnly), Pending(206, kUpdateOnly),
+    Pending(216, kEnterExitUpdate), Pending(222, kEnterOnly), Pending(223, kExitOnly), Pending(231, kEnterOnly),
+    // The motion target a state's animation ends at (the player's melee-seize entry).
+    {32, &zyn::Move_SetMotionTarget_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
+    // Command tickets, attacks, goals, threats and the time-scale manager.
+    {188, nullptr, nullptr, &npc_handlers::CommandTicket_Exit, nullptr, nullptr, nullptr},
+    Pending(207, kEnterOnly), Pending(209, kUpdateOnly),
+    Pending(219, kEnterExitUpdate), Pending(225, kEnterExitUpdate), Pending(226, kEnterResumeExit),
+    Pending(227, kExitOnly), Pending(228, kExitOnly), Pending(229, kExitOnly), {230, &npc_handlers::ReevaluateTarget_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
+   
+    Pending(233, kEnterOnly), Pending(264, kEnterResumeUpdate), Pending(366, kEnterExit), Pending(367, kEnterOnly),
+    Pending(368, kExitOnly),
+    {0, kNothing, kNothing, kNothing, kNothing, kNothing, kNothing}};
+
+constexpr OnSetHandlerRecord Stored(int32_t id) { return {id, kStoreOnly}; }
+
+constexpr OnSetHandlerRecord kNpcOnSets[] = {
+    // Entries whose effects are not built yet.
+    Stored(260), Stored(261), Stored(280), Stored(287), Stored(295), Stored(318), {278, &npc_handlers::AbortCommands_OnSet}, Stored(279),
+    Stored(299), Stored(285), Stored(286), {300, &npc_handlers::StrafeSuppressed_OnSet}, Stored(543), Stored(292), Stored(72), Stored(289),
+    Stored(610), Stored(611), {272, &npc_handlers::ArmDataInterval_OnSet}, Stored(316), Stored(317),
+    // Entry 54: bit 0x20 of its NPC component's flag byte.
+    {54, &zyn::player_properties::EntryByte},
+    // Plain properties.
+    Stored(546), Stored(273), Stored(270), Stored(271), Stored(277), Stored(275), Stored(276), Stored(259),
+    Stored(268), Stored(267), Stored(269), Stored(274), Stored(262), Stored(263), Stored(264), Stored(265),
+    Stored(266), Stored(282), Stored(288), Stored(123), Stored(284), Stored(281), Stored(290), Stored(664),
+    Stored(291), Stored(293), Stored(95), Stored(294), Stored(613), Stored(296), Stored(297), Stored(298),
+    Stored(301), Stored(302), Stored(303), Stored(692), Stored(304), Stored(305), Stored(306), Stored(307),
+    {0, kStoreOnly}};
+
+// Group words are carried, not read.
+constexpr ConditionHandlerRecord kNpcConditions[] = {
+    {npc_entries::kRequestedTransition, 5, &npc_conditions::RequestedTransitionIs},
+    // The state control's own state.
+    {52, 6, &zyn::base_entries::AnimationEnded}, {53, 6, kDefault}, {70, 6, kDefault},
+    // Targets, locomotion, traversal and the NPC's flags.
+    {25, 2, &npc_conditions::TargetDistanceAtLeast}, {474, 32, kDefault}, {475, 32, kDefault}, {476, 32, kDefault}, {477, 32, kDefault},
+    {478, 32, kDefault}, {480, 32, &npc_conditions::TimedRecordAActive}, {481, 32, &npc_conditions::TimedRecordBActive}, {482, 32, kDefault}, {483, 32, kDefault},
+    {484, 32, kDefault}, {486, 2, kDefault}, {487, 33, kDefault}, {488, 32, kDefault}, {489, 32, &npc_conditions::Entry267},
+    {490, 32, &npc_conditions::Entry268}, {491, 32, &npc_conditions::Entry269},
+    {372, 71, &npc_conditions::Entry458}, {375, 71, &npc_conditions::Entry459}, {492, 32, kDefault},
+    {493, 34, kDefault}, {494, 32, kDefault}, {265, 17, kDefault}, {597, 2, kDefault}, {598, 2, kDefault},
+    {599, 2, kDefault}, {600, 2, &npc_conditions::TargetWithinAngle},
+    // The player's tables: the graph event, and the shared-set game flag, fall and elements.
+    {609, 2, &zyn::Condition_SendGraphEvent},
+    {639, 47, kDefault}, {398, 47, kDefault}, {652, 64, kDefault},
+    {149, 16, &zyn::Condition_GameFlagBit1}, {170, 16, &zyn::Condition_FallingWithinAngle},
+    {497, 45, &zyn::Condition_ElementActive}, {498, 2, &zyn::Condition_ElementValueAtMost},
+    {0, 0, kDefault}};
+
+constexpr zyn::HandlerSetLists kNpcSet = {kNpcStates, kNpcOnSets, kNpcConditions};
+
+}  // namespace
+
+const zyn::HandlerSetLists& NpcHandlerLists() { return kNpcSet; }

@@ -1,0 +1,104 @@
+#include "game/npc/statecontrol/NpcStateControl.h"
+
+#include <new>
+
+#include "engine/instance/Instance.h"
+#include "engine/instance/objects/ObjectTable.h"
+#include "game/npc/NpcComponent.h"
+#include "game/npc/statecontrol/NpcHandlerLists.h"
+#include "game/player/statecontrol/StateControl.h"
+
+namespace {
+
+// The object's section as the loader keeps it; empty without one.
+zyn::StateControlSection ObjectSection(const zyn::Instance& instance) {
+  const zyn::ObjectRecord* record =
+      instance.objectData != nullptr ? zyn::FindObjectRecord(instance.objectData->objectId) : nullptr;
+  if (record == nullptr || record->data == nullptr) return {};
+  return {reinterpret_cast<const uint8_t*>(record->data), static_cast<uint32_t>(record->dataSize)};
+}
+
+}  // namespace
+
+NpcStateControl::NpcStateControl(zyn::Instance& instance) : NpcStateControl(instance, ObjectSection(instance)) {}
+
+NpcStateControl::NpcStateControl(zyn::Instance& instance, zyn::StateControlSection section) {
+  npc = GetInstanceNpcComponent(&instance);
+  npcData = npc != nullptr ? npc->npcData : nullptr;
+  const uint32_t built = npcData != nullptr ? NpcStateControlsBuilt(*npcData) : 0;
+  zyn::StateControlDefinition* definitions = built != 0 ? npcData->stateControlDefinitions.Get() : nullptr;
+  for (uint32_t i = 0; i < built; ++i) {
+    auto* control = new (std::nothrow) zyn::StateControl(&instance, definitions + i, section);
+    if (control == nullptr) continue;
+    control->CopyTemplateEntries();
+    const zyn::HandlerSetLists& own = NpcHandlerLists();
+    control->LoadConditionHandlers(own.conditions);
+    control->LoadOnSetHandlers(own.onSets);
+    control->LoadStateHandlers(own.states);
+    control->heldLastUpdate = 0;
+    controllers[i] = control;
+  }
+  Link(built);
+  auxRecord = new (std::nothrow) NpcStateAuxRecord();
+}
+
+void NpcStateControl::Link(uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) {
+    if (controllers[i] == nullptr) continue;
+    const zyn::StateControlDefinition* linked = controllers[i]->definition->leader.Get();
+    if (linked == nullptr) continue;
+    for (uint32_t j = 0; j < count; ++j) {
+      if (controllers[j] == nullptr || controllers[j]->definition != linked) continue;
+      controllers[i]->SetLeader(controllers[j]);
+      controllers[j]->SetFollower(controllers[i]);
+    }
+  }
+}
+
+NpcStateControl::~NpcStateControl() {
+  for (zyn::StateControl*& control : controllers) {
+    delete control;
+    control = nullptr;
+  }
+  if (auxRecord != nullptr) {
+    if (auxRecord->ownsBuffer != 0) delete[] auxRecord->buffer;
+    delete auxRecord;
+    auxRecord = nullptr;
+  }
+}
+
+uint32_t NpcStateControl::Count() const {
+  uint32_t count = 0;
+  for (const zyn::StateControl* control : controllers) count += control != nullptr ? 1 : 0;
+  return count;
+}
+
+void NpcStateControl::Start() {
+  for (uint32_t i = 0; i < kNpcStateControlSlots; ++i) {
+    zyn::StateControl* control = controllers[i];
+    if (control == nullptr) continue;
+    control->SetOwnerData(kNpcOwnerKind, npc, static_cast<uint8_t>(i));
+    control->Start();
+  }
+}
+
+void NpcStateControl::Update() {
+  for (zyn::StateControl* control : controllers) {
+    if (control != nullptr && control->IsReady()) control->Update();
+  }
+}
+
+void NpcStateControl::Stop() {
+  for (zyn::StateControl* control : controllers) {
+    if (control != nullptr) control->UnsubscribeAll();
+  }
+  for (zyn::StateControl* control : controllers) {
+    if (control != nullptr) control->Stop();
+  }
+}
+
+bool NpcStateControl::FilterMessage(uint32_t messageId) {
+  zyn::StateControl* control = controllers[0];
+  if (control == nullptr || !control->IsReady()) return true;
+  return control->SendEvent(messageId);
+}

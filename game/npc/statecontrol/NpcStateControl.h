@@ -1,0 +1,81 @@
+#pragma once
+// An NPC's state machine: the controller built from the definition its NpcData names, with
+// the shared template's entries and the NPC set's handler lists (NpcHandlerLists.h), started
+// as the NPC's (owner kind 2) and stepped in its frame update; and a record kept beside it.
+// The NPC's other code reads its entries as properties and asks for state changes through
+// NpcComponent::RequestTransition.
+//
+//   auto sc = std::make_unique<NpcStateControl>(*instance);   // at the NPC's initialisation
+//   sc->Start();
+//   each frame: sc->Update();
+//   sc->FilterMessage(messageId);                             // every instance message
+//   sc->Stop(); sc.reset();                                   // when the NPC lets go
+//
+// Main thread only. An instance that is not an NPC gives a state control without `npc` and
+// `npcData` and no controller; such an object is not to be used.
+
+#include <cstdint>
+
+#include "game/npc/statecontrol/NpcStateControlDefinitions.h"
+#include "game/player/statecontrol/StateControlData.h"
+
+namespace zyn {
+class Instance;
+class StateControl;
+}  // namespace zyn
+
+class NpcComponent;
+struct NpcData;
+
+/// The record created beside the controller; what reads it lies outside the state control,
+/// which only makes it and frees it (with the buffer it owns).
+struct NpcStateAuxRecord {
+  static constexpr int32_t kInitialMode = 7;
+  uint32_t leading[7] = {};
+  uint32_t ownsBuffer = 0;       ///< non-zero: `buffer` is freed with the record
+  uint8_t* buffer = nullptr;
+  int32_t mode = kInitialMode;
+  float values[3] = {};
+  uint32_t trailing[21] = {};
+};
+
+class NpcStateControl {
+ public:
+  /// The owner kind the controllers carry.
+  static constexpr uint32_t kNpcOwnerKind = 2;
+
+  /// Builds the controller of the NPC's data (none without one, or for an instance that is not
+  /// an NPC) and the record; the definitions lie in the instance's object section.
+  explicit NpcStateControl(zyn::Instance& instance);
+  /// The same with the section the definitions lie in given.
+  NpcStateControl(zyn::Instance& instance, zyn::StateControlSection section);
+  /// Frees the controller, then the record and its owned buffer.
+  virtual ~NpcStateControl();
+  NpcStateControl(const NpcStateControl&) = delete;
+  NpcStateControl& operator=(const NpcStateControl&) = delete;
+
+  /// Starts the controller, owned by the NPC.
+  void Start();
+  /// The per-frame step.
+  void Update();
+  /// Lets every controller go of its listeners, then stops each.
+  void Stop();
+  /// Offers an instance message to the controller; true when it passes on (always without a
+  /// controller), false when a transition consumed it.
+  bool FilterMessage(uint32_t messageId);
+
+  /// Controller `index`, null when the data defines none there.
+  zyn::StateControl* Controller(uint32_t index) const {
+    return index < kNpcStateControlSlots ? controllers[index] : nullptr;
+  }
+  /// Controllers built.
+  uint32_t Count() const;
+
+  zyn::StateControl* controllers[kNpcStateControlSlots] = {};
+  NpcStateAuxRecord* auxRecord = nullptr;
+  NpcComponent* npc = nullptr;
+  const NpcData* npcData = nullptr;
+
+ private:
+  void Link(uint32_t count);
+};

@@ -1,0 +1,22 @@
+#pragma once
+// The entries of an NPC's state control that its code reads by number.
+
+#include <cstdint>
+
+namespace npc_entries {
+
+/// Bool: the current state accepts transition requests.
+inline constexpr int16_t kAcceptsRequests = 259;
+/// Int: the command a state's exit reports, and the status it reports (5: none).
+inline constexpr int16_t kCommandId = 275;
+inline constexpr int16_t kCommandStatus = 276;
+/// Bools the conditions 489-491 and 372/375 read.
+inline constexpr int16_t kFlag267 = 267;
+inline constexpr int16_t kFlag268 = 268;
+inline constexpr int16_t kFlag269 = 269;
+inline constexpr int16_t kFlag458 = 458;
+inline constexpr int16_t kFlag459 = 459;
+/// Condition: the value equals the NPC's requested transition.
+inline constexpr int16_t kRequestedTransition = 31;
+
+}  // namespace npc_entries

@@ -1,0 +1,371 @@
+// The NPC's state control: the controller its data names with the NPC lists, the record
+// beside it, the transition request and the data's check of its definitions.
+#include "game/npc/statecontrol/NpcStateControl.h"
+
+#include <memory>
+#include <tuple>
+
+#include <gtest/gtest.h>
+
+#include "engine/instance/Instance.h"
+#include "engine/instance/componentcore/TransformComponent.h"
+#include "game/npc/BattleConductor.h"
+#include "game/npc/NpcComponent.h"
+#include "game/npc/NpcComponentArray.h"
+#include "game/npc/statecontrol/NpcConditions.h"
+#include "game/npc/statecontrol/NpcHandlerLists.h"
+#include "game/npc/statecontrol/NpcStateControlDefinitions.h"
+#include "game/npc/statecontrol/NpcStateEntries.h"
+#include "game/npc/statecontrol/NpcStateHandlers.h"
+#include "game/player/conditions/TransitionActionConditions.h"
+#include "game/player/melee/MotionTargetSetUp.h"
+#include "game/player/melee/conditions/SharedConditions.h"
+#include "game/player/statecontrol/PlayerProperties.h"
+#include "game/player/statecontrol/StateControl.h"
+#include "tests/game/npc/NpcWorld.h"
+#include "tests/game/player/statecontrol/StateControlRig.h"
+
+namespace {
+
+using packer::StateControlDefinitionSource;
+using packer::StateSource;
+
+constexpr int32_t kTurnInPlace = 372;
+constexpr uint32_t kNpcId = 7001;
+
+packer::StateControlValueSource Accepts(bool on) {
+  return {.entry = npc_entries::kAcceptsRequests, .type = zyn::StateControlValue::kBool, .payload = on ? 1u : 0u};
+}
+
+// Idle (accepts requests) turns in place on request 372; turning refuses requests; the third
+// state never says whether it accepts them.
+StateControlDefinitionSource Sentry() {
+  StateControlDefinitionSource d{.defaultState = 0};
+  d.states = {StateSource{.name = "idle", .values = {Accepts(true)}, .eventTransitions = {0}},
+              StateSource{.name = "turn", .values = {Accepts(false)}, .eventTransitions = {0}},
+              StateSource{.name = "silent", .eventTransitions = {0}}};
+  d.transitions = {{.target = 0}, {.target = 1, .conditions = {packer::Condition(npc_entries::kRequestedTransition, kTurnInPlace)}}};
+  d.eventTransitions = {{.key = NpcComponent::kTransitionRequestMessage, .result = 0, .candidates = {-1, 1}}};
+  return d;
+}
+
+void ToNpc(zyn::Instance* instance, uint32_t messageId, const void* data) {
+  DispatchNpcMessage(instance->handle.slotIndex, instance->handle.uniqueId, messageId, data);
+}
+
+packer::StateControlValueSource Truth(int16_t entry, bool on) {
+  return {.entry = entry, .type = zyn::StateControlValue::kBool, .payload = on ? 1u : 0u};
+}
+
+packer::StateControlValueSource Whole(int16_t entry, int32_t n) {
+  return {.entry = entry, .type = zyn::StateControlValue::kInt, .payload = static_cast<uint32_t>(n)};
+}
+
+// One state whose values the handlers read.
+StateControlDefinitionSource Holding(std::vector<packer::StateControlValueSource> values) {
+  StateControlDefinitionSource d{.defaultState = 0};
+  d.states = {StateSource{.name = "held", .values = std::move(values)}};
+  return d;
+}
+
+zyn::StateControlCondition Literal(int16_t entry, int32_t operand, bool negate) {
+  zyn::StateControlCondition c = {};
+  c.operandKind = zyn::StateControlCondition::kLiteral;
+  c.entryId = entry;
+  c.operand = static_cast<uint32_t>(operand);
+  c.flags = negate ? zyn::StateControlCondition::kNegate : 0;
+  return c;
+}
+
+int32_t StateIndex(const zyn::StateControl& sc) { return sc.Data().StateIndex(sc.currentState); }
+
+class NpcStateControlTest : public ::testing::Test {
+ protected:
+  NpcStateControlTest() {
+    NpcComponentArray().Construct("NpcComponentArray");
+    BattleConductor::Get().Reset();
+  }
+  ~NpcStateControlTest() override {
+    NpcComponentArray().RemoveAll();
+    BattleConductor::Get().Reset();
+  }
+
+  // An NPC whose data names `count` definitions of `defs`, its state control built over them
+  // and started.
+  NpcComponent* Spawn(const test::PlacedDefinitions& defs, int32_t count) {
+    data.Data().stateControlCount = 0;  // birth builds nothing: its object has no section here
+    zyn::Instance& instance = rig.world.Add(nextId_++, &ToNpc);
+    NpcComponent* npc = CreateNpcComponentWith(instance.handle.slotIndex, instance.handle.uniqueId, &data.Data(), nullptr);
+    data.Data().stateControlDefinitions = defs.first;
+    data.Data().stateControlCount = count;
+    npc->ReleaseStateControl();
+    npc->stateControl = std::make_unique<NpcStateControl>(instance, defs.section);
+    npc->stateControl->Start();
+    return npc;
+  }
+
+  test::StateControlRig rig;
+  test::PackedNpcData data{test::kSentryLines};
+
+ private:
+  uint32_t nextId_ = kNpcId;
+};
+
+TEST_F(NpcStateControlTest, BuildsOneControllerWithTheNpcListsAndTheRecord) {
+  const test::PlacedDefinitions& defs = rig.Load({Sentry(), Sentry()});
+  for (const int32_t count : {1, 2}) {
+    SCOPED_TRACE(count);
+    NpcComponent* npc = Spawn(defs, count);
+    NpcStateControl& sc = *npc->stateControl;
+    EXPECT_EQ(sc.npc, npc);
+    EXPECT_EQ(sc.npcData, &data.Data());
+    ASSERT_EQ(sc.Count(), 1u) << "a second definition is not built";
+    zyn::StateControl& control = *sc.Controller(0);
+    EXPECT_EQ(control.definition, defs[0]);
+    EXPECT_EQ(control.ownerWord1, NpcStateControl::kNpcOwnerKind);
+    EXPECT_EQ(control.ownerWord2, npc);
+    EXPECT_TRUE(control.IsReady());
+    EXPECT_EQ(control.Handlers(npc_entries::kRequestedTransition).condition, &npc_conditions::RequestedTransitionIs);
+    EXPECT_EQ(control.Handlers(0).enter, static_cast<zyn::StateHandler>(&zyn::DoNothing)) << "the end record writes entry 0";
+    EXPECT_EQ(control.Handlers(0).condition, &zyn::StateControl::DefaultCondition);
+    EXPECT_EQ(control.Handlers(215).enter, nullptr) << "an empty cell binds no handler";
+    ASSERT_NE(sc.auxRecord, nullptr);
+    EXPECT_EQ(sc.auxRecord->mode, NpcStateAuxRecord::kInitialMode);
+    EXPECT_EQ(sc.auxRecord->ownsBuffer, 0u);
+    EXPECT_EQ(sc.auxRecord->values[2], 0.0f);
+    NpcComponentArray().RemoveAll();
+  }
+}
+
+TEST_F(NpcStateControlTest, AnInstanceThatIsNoNpcGetsNoController) {
+  const test::PlacedDefinitions& defs = rig.Load({Sentry()});
+  NpcStateControl sc(*rig.owner, defs.section);
+  EXPECT_EQ(sc.npc, nullptr);
+  EXPECT_EQ(sc.npcData, nullptr);
+  EXPECT_EQ(sc.Count(), 0u);
+  EXPECT_TRUE(sc.FilterMessage(NpcComponent::kTransitionRequestMessage)) << "without a controller it passes on";
+}
+
+TEST_F(NpcStateControlTest, ARequestIsAcceptedOncePerFrameWhileTheStateAcceptsIt) {
+  NpcComponent* npc = Spawn(rig.Load({Sentry()}), 1);
+  zyn::StateControl& control = *npc->stateControl->Controller(0);
+  rig.clock.frameCounter = 10;
+  EXPECT_FALSE(npc->RequestTransition(374)) << "no transition tests that id";
+  EXPECT_EQ(npc->requestedTransition, 0) << "the previous id is put back";
+  EXPECT_EQ(StateIndex(control), 0);
+
+  EXPECT_TRUE(npc->RequestTransition(kTurnInPlace));
+  EXPECT_EQ(StateIndex(control), 1);
+  EXPECT_EQ(npc->requestedTransition, kTurnInPlace);
+  EXPECT_EQ(npc->transitionAcceptedFrame, 10u);
+
+  EXPECT_FALSE(npc->RequestTransition(kTurnInPlace)) << "one accepted request a frame";
+  EXPECT_EQ(npc->requestedTransition, kTurnInPlace);
+  rig.clock.frameCounter = 11;
+  EXPECT_FALSE(npc->RequestTransition(kTurnInPlace)) << "the turning state refuses requests";
+  EXPECT_EQ(npc->transitionRequestsAccepted, 1u);
+  EXPECT_EQ(npc->transitionRequestsRefused, 3u);
+}
+
+TEST_F(NpcStateControlTest, AStateThatNeverSaysItAcceptsRefusesAndSoDoesAStoppedControl) {
+  StateControlDefinitionSource silent = Sentry();
+  silent.defaultState = 2;
+  NpcComponent* npc = Spawn(rig.Load({silent}), 1);
+  EXPECT_FALSE(npc->RequestTransition(kTurnInPlace));
+  EXPECT_EQ(StateIndex(*npc->stateControl->Controller(0)), 2);
+  npc->stateControl->Stop();
+  EXPECT_FALSE(npc->RequestTransition(kTurnInPlace));
+  npc->ReleaseStateControl();
+  EXPECT_EQ(npc->stateControl, nullptr);
+  EXPECT_FALSE(npc->RequestTransition(kTurnInPlace));
+}
+
+TEST_F(NpcStateControlTest, TheRequestedIdConditionHonoursItsNegateBit) {
+  NpcComponent* npc = Spawn(rig.Load({Sentry()}), 1);
+  zyn::StateControl& control = *npc->stateControl->Controller(0);
+  npc->requestedTransition = kTurnInPlace;
+  zyn::StateControlCondition c = {};
+  c.operandKind = zyn::StateControlCondition::kLiteral;
+  c.entryId = npc_entries::kRequestedTransition;
+  for (const auto& [operand, negate, holds] : {std::tuple{372u, false, true}, std::tuple{374u, false, false},
+                                               std::tuple{372u, true, false}, std::tuple{374u, true, true}}) {
+    c.operand = operand;
+    c.flags = negate ? zyn::StateControlCondition::kNegate : 0;
+    EXPECT_EQ(npc_conditions::RequestedTransitionIs(&control, nullptr, &c), holds) << operand << " " << negate;
+  }
+  control.owner = rig.owner;
+  c.flags = zyn::StateControlCondition::kNegate;
+  EXPECT_FALSE(npc_conditions::RequestedTransitionIs(&control, nullptr, &c)) << "no NPC: false, even negated";
+  control.owner = npc->instance;
+}
+
+TEST_F(NpcStateControlTest, TheNpcListsBindThePlayerTableEntriesTheyShare) {
+  const zyn::HandlerSetLists& lists = NpcHandlerLists();
+  auto conditionOf = [&](int32_t id) {
+    const zyn::ConditionHandlerRecord* r = lists.conditions;
+    while (r->id != 0 && r->id != id) ++r;
+    return r->id == id ? r->condition : nullptr;
+  };
+  EXPECT_EQ(conditionOf(149), &zyn::Condition_GameFlagBit1);
+  EXPECT_EQ(conditionOf(170), &zyn::Condition_FallingWithinAngle);
+  EXPECT_EQ(conditionOf(497), &zyn::Condition_ElementActive);
+  EXPECT_EQ(conditionOf(498), &zyn::Condition_ElementValueAtMost);
+  EXPECT_EQ(conditionOf(609), &zyn::Condition_SendGraphEvent);
+  EXPECT_EQ(conditionOf(151), nullptr) << "the NPC set names no entry 151";
+  const zyn::OnSetHandlerRecord* onSet = lists.onSets;
+  while (onSet->id != 0 && onSet->id != 54) ++onSet;
+  EXPECT_EQ(onSet->onSet, &zyn::player_properties::EntryByte);
+  const zyn::StateHandlerRecord* state = lists.states;
+  while (state->id != 0 && state->id != 32) ++state;
+  EXPECT_EQ(state->enter, &zyn::Move_SetMotionTarget_Enter);
+}
+
+TEST_F(NpcStateControlTest, TheDataCheckHoldsTheDefinitionsItBuilds) {
+  const test::PlacedDefinitions& defs = rig.Load({Sentry()});
+  NpcData& npc = data.Data();
+  const void* section = defs.section.begin;
+  const size_t size = defs.section.size;
+  struct Case {
+    zyn::StateControlDefinition* definitions;
+    int32_t count;
+    bool passes;
+    uint32_t built;
+  };
+  const Case cases[] = {
+      {nullptr, 0, true, 0},       {defs.first, 1, true, 1},  {defs.first, 2, true, 1},
+      {defs.first, -1, false, 0},  {nullptr, 1, false, 1},
+      {reinterpret_cast<zyn::StateControlDefinition*>(const_cast<uint8_t*>(defs.section.begin) + defs.section.size - 40), 1,
+       false, 1},
+  };
+  for (const Case& c : cases) {
+    npc.stateControlDefinitions = c.definitions;
+    npc.stateControlCount = c.count;
+    const char* why = nullptr;
+    EXPECT_EQ(CheckNpcStateControlDefinitions(npc, section, size, &why), c.passes) << c.count << " " << (why ? why : "");
+    EXPECT_EQ(c.passes, why == nullptr);
+    EXPECT_EQ(NpcStateControlsBuilt(npc), c.built);
+  }
+}
+
+TEST_F(NpcStateControlTest, FlagAndTimedRecordConditionsReadTheNpcAndItsEntries) {
+  NpcComponent* npc = Spawn(rig.Load({Holding({Truth(267, true), Truth(268, false), Truth(458, true)})}), 1);
+  zyn::StateControl& control = *npc->stateControl->Controller(0);
+  npc->timedRecords[1].Arm(2.0f);
+  using Condition = bool (*)(zyn::StateControl*, npc_conditions::Cache, npc_conditions::Cond);
+  struct Row {
+    Condition condition;
+    bool holds;  ///< without the negate bit
+  };
+  const Row rows[] = {
+      {&npc_conditions::Entry267, true},           {&npc_conditions::Entry268, false},
+      {&npc_conditions::Entry269, false},          {&npc_conditions::Entry458, true},
+      {&npc_conditions::Entry459, false},          {&npc_conditions::TimedRecordAActive, false},
+      {&npc_conditions::TimedRecordBActive, true},
+  };
+  for (const Row& row : rows) {
+    for (const bool negate : {false, true}) {
+      const zyn::StateControlCondition c = Literal(0, 0, negate);
+      EXPECT_EQ(row.condition(&control, nullptr, &c), row.holds != negate) << (&row - rows) << " " << negate;
+      control.owner = rig.owner;
+      EXPECT_FALSE(row.condition(&control, nullptr, &c)) << "no NPC";
+      control.owner = npc->instance;
+    }
+  }
+  zyn::StateControlCondition askFalse = {};  // compare mode 0: the value is to be false
+  EXPECT_TRUE(npc_conditions::Entry459(&control, nullptr, &askFalse)) << "absent reads false, so mode 0 holds";
+  EXPECT_FALSE(npc_conditions::Entry458(&control, nullptr, &askFalse));
+  askFalse.flags = zyn::StateControlCondition::kNegate;
+  EXPECT_FALSE(npc_conditions::Entry459(&control, nullptr, &askFalse));
+}
+
+TEST_F(NpcStateControlTest, TheTargetDistanceIsHorizontalToTheAttackTargetElseTheTarget) {
+  NpcComponent* npc = Spawn(rig.Load({Holding({})}), 1);
+  zyn::StateControl& control = *npc->stateControl->Controller(0);
+  npc->instance->position = {0.0f, 0.0f, 0.0f, 0.0f};
+  zyn::Instance& target = rig.world.Add(7100);
+  target.position = {30.0f, 40.0f, 500.0f, 0.0f};
+  zyn::Instance& attacked = rig.world.Add(7101);
+  attacked.position = {3.0f, 4.0f, 0.0f, 0.0f};
+  const zyn::StateControlCondition fifty = Literal(25, 50, false), fiftyOne = Literal(25, 51, false);
+  EXPECT_FALSE(npc_conditions::TargetDistanceAtLeast(&control, nullptr, &fifty)) << "no target";
+  npc->SetTarget(&target);
+  EXPECT_TRUE(npc_conditions::TargetDistanceAtLeast(&control, nullptr, &fifty)) << "the height counts for nothing";
+  EXPECT_FALSE(npc_conditions::TargetDistanceAtLeast(&control, nullptr, &fiftyOne));
+  npc->SetAttackTarget(&attacked);
+  EXPECT_FALSE(npc_conditions::TargetDistanceAtLeast(&control, nullptr, &fifty)) << "the attack target first";
+}
+
+TEST_F(NpcStateControlTest, TheTargetAngleIsMeasuredFromTheNpcsForward) {
+  NpcComponent* npc = Spawn(rig.Load({Holding({})}), 1);
+  zyn::StateControl& control = *npc->stateControl->Controller(0);
+  npc->instance->position = {0.0f, 0.0f, 0.0f, 0.0f};
+  zyn::TransformComponentTable().Construct("TransformComponentArray");
+  zyn::TransformComponent* transform = zyn::TransformComponent::Create(*npc->instance);
+  transform->AllocateMatrices(1, false);
+  transform->RootMatrix()->Build({0, 1, 0, 0}, {-1, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 0});
+  const zyn::Vector3 forward = npc->GetForward();
+  ASSERT_GT(forward.x * forward.x + forward.y * forward.y + forward.z * forward.z, 0.5f);
+  const zyn::Vector3 side = {-forward.y, forward.x, 0.0f, 0.0f};  // a quarter turn aside
+  zyn::Instance& target = rig.world.Add(7200);
+  const zyn::StateControlCondition wide = Literal(600, 100, false), narrow = Literal(600, 80, false);
+  EXPECT_FALSE(npc_conditions::TargetWithinAngle(&control, nullptr, &wide)) << "no target";
+  npc->SetTarget(&target);
+  target.position = {0.0f, 0.0f, 0.0f, 0.0f};
+  EXPECT_FALSE(npc_conditions::TargetWithinAngle(&control, nullptr, &wide)) << "a target on the NPC has no direction";
+  target.position = {side.x * 10.0f, side.y * 10.0f, 0.0f, 0.0f};
+  EXPECT_TRUE(npc_conditions::TargetWithinAngle(&control, nullptr, &wide));
+  EXPECT_FALSE(npc_conditions::TargetWithinAngle(&control, nullptr, &narrow));
+  target.position = {forward.x * 10.0f, forward.y * 10.0f, forward.z * 10.0f, 0.0f};
+  EXPECT_TRUE(npc_conditions::TargetWithinAngle(&control, nullptr, &narrow));
+}
+
+TEST_F(NpcStateControlTest, TheCommandTicketReportsItsStatusUnlessItIsNone) {
+  for (const int32_t status : {NpcRequestSlot::kInvalid, NpcRequestSlot::kCompleted}) {
+    SCOPED_TRACE(status);
+    NpcComponent* npc = Spawn(rig.Load({Holding({Whole(275, 9), Whole(276, status)})}), 1);
+    NpcRequestSlot* slot = npc->BeginRequest(NpcRequestSlot::kPendingPhase);
+    slot->requestId = 9;
+    slot->status = NpcRequestSlot::kInProgress;
+    npc_handlers::CommandTicket_Exit(npc->stateControl->Controller(0));
+    EXPECT_EQ(slot->status, status == NpcRequestSlot::kInvalid ? NpcRequestSlot::kInProgress : status);
+  }
+}
+
+TEST_F(NpcStateControlTest, OnSetsAbortCommandsArmTheIntervalAndEntryExitsClearRecords) {
+  NpcComponent* npc = Spawn(rig.Load({Holding({})}), 1);
+  zyn::StateControl& control = *npc->stateControl->Controller(0);
+  NpcRequestSlot* slot = npc->BeginRequest(NpcRequestSlot::kPendingPhase);
+  slot->status = NpcRequestSlot::kInProgress;
+  const zyn::StateControlValue off = {278, zyn::StateControlValue::kBool, 0, 0, 0};
+  const zyn::StateControlValue on = {278, zyn::StateControlValue::kBool, 1, 0, 0};
+  npc_handlers::AbortCommands_OnSet(&control, &off);
+  EXPECT_EQ(slot->status, NpcRequestSlot::kInProgress);
+  npc_handlers::AbortCommands_OnSet(&control, &on);
+  EXPECT_EQ(slot->status, NpcRequestSlot::kAborted);
+  EXPECT_STREQ(slot->statusText, kNpcForciblyAbortedText);
+
+  npc->dataIntervalUntil = 0;
+  npc_handlers::ArmDataInterval_OnSet(&control, &off);
+  EXPECT_EQ(npc->dataIntervalUntil, 0u);
+  npc_handlers::ArmDataInterval_OnSet(&control, &on);
+  EXPECT_EQ(npc->dataIntervalUntil, NpcArmFor(npc->npcData->dataInterval));
+
+  npc->timedRecords[0].Arm(1.0f);
+  npc->timedRecords[1].Arm(1.0f);
+  npc_handlers::ClearTimedRecordB_Exit(&control);
+  EXPECT_TRUE(npc->timedRecords[0].active);
+  EXPECT_FALSE(npc->timedRecords[1].active);
+  npc_handlers::ClearTimedRecordA_Exit(&control);
+  EXPECT_FALSE(npc->timedRecords[0].active);
+
+  npc->reevaluateTarget = false;
+  npc_handlers::ReevaluateTarget_Enter(&control);
+  EXPECT_TRUE(npc->reevaluateTarget);
+
+  npc_handlers::StrafeSuppressed_OnSet(&control, &on);
+  EXPECT_TRUE(npc->locomotion.strafeSuppressed);
+  npc_handlers::StrafeSuppressed_OnSet(&control, &off);
+  EXPECT_FALSE(npc->locomotion.strafeSuppressed);
+}
+
+}  // namespace
