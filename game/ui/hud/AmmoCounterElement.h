@@ -48,8 +48,6 @@ class AmmoCounterElement {
   static constexpr uint32_t kLowClipColour = 0xFF1010;
 
   AmmoCounterElement() { Reset(); }
-  AmmoCounterElement(const AmmoCounterElement&) = delete;
-  AmmoCounterElement& operator=(const AmmoCounterElement&) = delete;
 
   void Reset();
   void Bind(HudElementMovie* movie);

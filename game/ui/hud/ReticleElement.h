@@ -47,8 +47,6 @@ class ReticleElement {
   enum ItemType : int32_t { kShotgun = 0, kMachinegun = 1, kHandgun = 2, kBow = 14 };
 
   ReticleElement() { Reset(); }
-  ReticleElement(const ReticleElement&) = delete;
-  ReticleElement& operator=(const ReticleElement&) = delete;
 
   /// Releases every held display object and returns to the values nothing was sent yet.
   void Reset();
