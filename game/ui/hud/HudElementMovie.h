@@ -23,7 +23,10 @@ class HudElementMovie {
 /// A HUD element's movie over a running movie instance.
 class HudInstanceMovie final : public HudElementMovie {
  public:
-  explicit HudInstanceMovie(IScaleformMovieInstance* instance) : instance_(instance) {}
+  explicit HudInstanceMovie(IScaleformMovieInstance* instance)
+      : instance_(instance), id_(instance != nullptr ? instance->Id() : 0) {}
+  /// The live id the instance had (0 for none), kept so it reads safely after the movie went.
+  uint32_t Id() const { return id_; }
   void Invoke(const char* path, const flashkit::Value* args, uint32_t count) override {
     instance_->Invoke(path, nullptr, args, count, "");
   }
@@ -33,6 +36,7 @@ class HudInstanceMovie final : public HudElementMovie {
 
  private:
   IScaleformMovieInstance* instance_;
+  uint32_t id_;
 };
 
 }  // namespace zyn
