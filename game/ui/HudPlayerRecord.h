@@ -7,9 +7,12 @@
 #include <cstdint>
 
 #include "engine/core/containers/Array.h"
+#include "game/ui/hud/AmmoCounterElement.h"
 #include "game/ui/hud/HudCountdowns.h"
+#include "game/ui/hud/HudElementMovie.h"
 #include "game/ui/hud/HudPromptList.h"
 #include "game/ui/hud/HudXpQueue.h"
+#include "game/ui/hud/ReticleElement.h"
 
 namespace zyn {
 
@@ -139,6 +142,11 @@ struct HudPlayerRecord {
   HudXpQueue xpMessages;  ///< waiting for the bottom line or a challenge message to clear
   Array<uint32_t> selectionMovies;
   Array<uint32_t> excludedIds;
+
+  // the reticle and the ammunition counter as last shown, over the movies they are bound to
+  HudInstanceMovie reticleMovie{nullptr}, ammoCounterMovie{nullptr};
+  ReticleElement reticleElement;
+  AmmoCounterElement ammoCounterElement;
 
   // movies, by live id (0: none)
   uint32_t prompt = 0, actionPrompt = 0, statusPanelMovie = 0, statusMenu = 0;

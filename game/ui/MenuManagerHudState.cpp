@@ -1,7 +1,7 @@
 // The menu manager's placement of the movies it opens, its two overlay movies, the game's
 // freeze, notifications and save-storage events, and the HUD record's skill masks, marker
 // durations and campsite anchors, what the HUD reads of the player's view and controls, and
-// the messages, action prompts and countdowns it shows.
+// the messages, action prompts and countdowns it shows, and its reticle and ammunition counter.
 #include <cmath>
 #include <cstring>
 
@@ -510,6 +510,42 @@ void MenuManagerImpl::CloseCountdown(uint32_t player, int32_t id) {
   }
   record.countdowns.last = HudCountdowns::kNone;
   HudMessageCalls::SendNumberEvent(InstanceOf(record), "evMPPlayerCountdownClosed", id);
+}
+
+ReticleElement& MenuManagerImpl::BoundReticle(HudPlayerRecord& record) {
+  IScaleformMovieInstance* movie = Live(record.reticle);
+  const uint32_t id = movie != nullptr ? movie->Id() : 0;
+  if (id != record.reticleMovie.Id() || (movie != nullptr) != (record.reticleElement.Movie() != nullptr)) {
+    record.reticleElement.Reset();
+    record.reticleMovie = HudInstanceMovie(movie);
+    if (movie != nullptr) record.reticleElement.Bind(&record.reticleMovie);
+  }
+  return record.reticleElement;
+}
+
+AmmoCounterElement& MenuManagerImpl::BoundAmmoCounter(HudPlayerRecord& record) {
+  IScaleformMovieInstance* movie = Live(record.ammoCounter);
+  const uint32_t id = movie != nullptr ? movie->Id() : 0;
+  if (id != record.ammoCounterMovie.Id() ||
+      (movie != nullptr) != (record.ammoCounterElement.Movie() != nullptr)) {
+    record.ammoCounterElement.Reset();
+    record.ammoCounterMovie = HudInstanceMovie(movie);
+    if (movie != nullptr) record.ammoCounterElement.Bind(&record.ammoCounterMovie);
+  }
+  return record.ammoCounterElement;
+}
+
+void MenuManagerImpl::SetReticleCharge(uint32_t playerInstanceId, float charge) {
+  BoundReticle(GetPlayerHud(playerInstanceId)).SetCharge(charge);
+}
+
+void MenuManagerImpl::SetReticleOvercharge(uint32_t playerInstanceId, float a, float b) {
+  BoundReticle(GetPlayerHud(playerInstanceId)).SetOvercharge(a, b);
+}
+
+void MenuManagerImpl::ShowReticleHitFeedback(uint32_t playerInstanceId, uint32_t) {
+  // The target's indicator flashes its health bar once the HUD tracks indicators.
+  BoundReticle(GetPlayerHud(playerInstanceId)).ShowHitFeedback();
 }
 
 }  // namespace zyn

@@ -169,6 +169,14 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// the HUD holds no movie for and for movies not loaded.
   IScaleformMovieInstance* GetHudMovie(uint32_t playerInstanceId, int32_t movieId) const;
   void SetHudVisible(uint32_t playerInstanceId, bool visible);
+  /// The record's reticle and ammunition counter over their live movies: reset and unbound
+  /// once a movie has gone, reset and bound again to a new one.
+  ReticleElement& BoundReticle(HudPlayerRecord& record);
+  AmmoCounterElement& BoundAmmoCounter(HudPlayerRecord& record);
+  void SetReticleCharge(uint32_t playerInstanceId, float charge);
+  void SetReticleOvercharge(uint32_t playerInstanceId, float a, float b);
+  /// The hit feedback of the reticle when the player hits the target.
+  void ShowReticleHitFeedback(uint32_t playerInstanceId, uint32_t targetInstanceId);
   void SetHudElementVisible(uint32_t playerInstanceId, int32_t movieId, bool visible);
 
   // Screen-wide movies.

@@ -407,6 +407,11 @@ void MovieView::LogCall(CallRecord::Kind kind, const char* path, const Value* ar
   }
 }
 
+uint32_t MovieView::ClipFrame(const char* path) const {
+  auto clip = clips_.find(std::string_view(path != nullptr ? path : ""));
+  return clip != clips_.end() ? clip->second.frame : 0;
+}
+
 std::vector<CallRecord> MovieView::GetCallLog() const {
   std::vector<CallRecord> records;
   const uint32_t kept = logCount_ < kLogCapacity ? logCount_ : kLogCapacity;

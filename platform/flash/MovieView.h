@@ -151,6 +151,8 @@ class MovieView final : public RefCounted {
   static constexpr uint32_t kLogCapacity = 64;
   /// The display objects drawn by the last Display.
   uint32_t LastDrawnClips() const { return lastDrawn_; }
+  /// The frame a display object stands on (0 for a path that names none).
+  uint32_t ClipFrame(const char* path) const;
 
  private:
   ~MovieView() override;

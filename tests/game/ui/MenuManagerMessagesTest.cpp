@@ -578,5 +578,32 @@ TEST_F(MenuManagerMessagesTest, StandAloneMoviesGetTheirCallsWithoutThePrefix) {
   EXPECT_FALSE(Calls(prompt, "ShowBPrompt")[0].args[0].boolean);
 }
 
+TEST_F(MenuManagerMessagesTest, TheReticleFollowsItsLiveMovieAndStartsOverOnANewOne) {
+  movieBodies_[kHudMovieReticle] = "clip _root.r_mc\n";
+  DefineMovies({kHudMovieReticle});
+  menus_.SetReticleCharge(kMessagesPlayerId, 0.5f);  // no reticle yet
+  EXPECT_EQ(record_.reticleElement.Movie(), nullptr);
+
+  IScaleformMovieInstance* reticle = Open(kHudMovieReticle, record_.reticle);
+  menus_.SetReticleCharge(kMessagesPlayerId, 0.5f);
+  menus_.SetReticleOvercharge(kMessagesPlayerId, 1.0f, 2.0f);
+  menus_.ShowReticleHitFeedback(kMessagesPlayerId, 7);
+  ASSERT_EQ(Calls(reticle, "_root.ReticuleCharge").size(), 1u);
+  EXPECT_DOUBLE_EQ(Calls(reticle, "_root.ReticuleCharge")[0].args[0].number, 0.5);
+  EXPECT_EQ(Calls(reticle, "_root.ReticuleOvercharge").size(), 1u);
+  EXPECT_EQ(Calls(reticle, "_root.ReticuleHitFeedback").size(), 1u);
+  menus_.BoundReticle(record_).Update({"bow", 10.0f, 0, 1.0f, false}, false, {});
+  EXPECT_STREQ(record_.reticleElement.Type(), "bow");
+
+  // A new reticle movie is drawn from the reset values again.
+  manager().CloseInstance(reticle);
+  manager().CloseAllMovies();
+  EXPECT_EQ(menus_.BoundReticle(record_).Movie(), nullptr);
+  EXPECT_STREQ(record_.reticleElement.Type(), "");
+  IScaleformMovieInstance* again = Open(kHudMovieReticle, record_.reticle);
+  menus_.BoundReticle(record_).Update({"bow", 10.0f, 0, 1.0f, false}, false, {});
+  EXPECT_EQ(Calls(again, "_root.ReticleType").size(), 1u);
+}
+
 }  // namespace
 }  // namespace zyn::test
