@@ -86,7 +86,7 @@ class LoggingPortableRules final : public PortableRules {
  public:
   LoggingPortableRules() : use_(PortableRulesSlot(), *this) {}
   void ResetCarrying(PortableComponent& /*component*/) override { log.push_back("reset"); }
-  void Init(PortableComponent& component, const void* portableData, Instance& /*instance*/,
+  void Init(PortableComponent& /*component*/, const void* portableData, Instance& /*instance*/,
             const void* collision) override {
     log.push_back(std::string("init") + (portableData != nullptr ? " data" : "") +
                   (collision != nullptr ? " collision" : ""));
