@@ -184,7 +184,9 @@ TEST_F(ZDataServiceTest, AFailedMetadataDownloadLeavesTheServiceFailed) {
     EXPECT_EQ(service.GetMetadata(), nullptr);
     EXPECT_EQ(opener.heard[0].url, fake_.RootUrl() + "$fl_metadata");
     EXPECT_EQ(opener.heard[0].httpStatus, c.httpStatus);
-    if (c.undecoded) EXPECT_EQ(opener.heard[0].result, 3);
+    if (c.undecoded) {
+      EXPECT_EQ(opener.heard[0].result, 3);
+    }
     feldra_test::FakeSeconds() += ZDataService::kStatusCheckSpacingSeconds;
   }
 }

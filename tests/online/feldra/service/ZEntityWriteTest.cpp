@@ -132,7 +132,9 @@ TEST_F(ZEntityWriteTest, EachWriteSendsItsMethodHeadersAndBody) {
     for (const std::string& part : c.notInHead) EXPECT_FALSE(Has(sent.back().head, part)) << part;
     for (const std::string& part : c.inBody) EXPECT_TRUE(Has(sent.back().body, part)) << part;
     for (const std::string& part : c.notInBody) EXPECT_FALSE(Has(sent.back().body, part)) << part;
-    if (c.write == 2) EXPECT_TRUE(AnnouncesNoBody(sent.back().head));
+    if (c.write == 2) {
+      EXPECT_TRUE(AnnouncesNoBody(sent.back().head));
+    }
     Feldra::Delete(entity_);
     entity_ = nullptr;
   }
