@@ -21,6 +21,7 @@
 #include "engine/render/dx11/textures/PCDX11RenderImage.h"
 #include "engine/render/dx11/textures/PCDX11RenderTargets.h"
 #include "engine/render/dx11/textures/PCDX11Texture.h"
+#include "engine/render/lights/CommonLightResource.h"
 #include "engine/render/params/RenderColor.h"
 #include "engine/render/resources/StandInRenderLight.h"
 
@@ -115,7 +116,9 @@ RenderResource* PCDX11RenderDevice::CreateRenderImage(const void*) { return new 
 RenderResource* PCDX11RenderDevice::CreateWaterSurface(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {
   return nullptr;
 }
-LightResource* PCDX11RenderDevice::CreateLightResource(const void*) { return nullptr; }
+LightResource* PCDX11RenderDevice::CreateLightResource(const void* data, uint32_t size) {
+  return NewCommonLightResource(data, size);
+}
 IRenderLight* PCDX11RenderDevice::CreateRenderLight(const void* lightData) {
   // The light data is the light resource; the light is a stand-in until lights are drawn.
   return NewStandInRenderLight(static_cast<LightResource*>(const_cast<void*>(lightData)));
