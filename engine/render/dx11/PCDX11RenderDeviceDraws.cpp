@@ -10,6 +10,7 @@
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11Formats.h"
 #include "engine/render/dx11/PCDX11ShaderLib.h"
+#include "engine/render/dx11/lights/PCDX11RenderLight.h"
 #include "engine/render/dx11/materials/PCDX11BuiltInMaterials.h"
 #include "engine/render/dx11/draws/PCDX11TargetDrawables.h"
 #include "engine/render/dx11/models/PCDX11MatrixState.h"
@@ -23,7 +24,6 @@
 #include "engine/render/dx11/textures/PCDX11Texture.h"
 #include "engine/render/lights/CommonLightResource.h"
 #include "engine/render/params/RenderColor.h"
-#include "engine/render/resources/StandInRenderLight.h"
 
 namespace zyn {
 
@@ -120,8 +120,9 @@ LightResource* PCDX11RenderDevice::CreateLightResource(const void* data, uint32_
   return NewCommonLightResource(data, size);
 }
 IRenderLight* PCDX11RenderDevice::CreateRenderLight(const void* lightData) {
-  // The light data is the light resource; the light is a stand-in until lights are drawn.
-  return NewStandInRenderLight(static_cast<LightResource*>(const_cast<void*>(lightData)));
+  // The scene hands over its light resource; one that is not the device's own lights nothing.
+  auto* resource = dynamic_cast<CommonLightResource*>(static_cast<LightResource*>(const_cast<void*>(lightData)));
+  return new (std::nothrow) PCDX11RenderLight(resource);
 }
 RenderResource* PCDX11RenderDevice::CreateMatrixState() {
   return new (std::nothrow) PCDX11MatrixState(this, nullptr, PCDX11MatrixArena::Building);
