@@ -120,9 +120,8 @@ LightResource* PCDX11RenderDevice::CreateLightResource(const void* data, uint32_
   return NewCommonLightResource(data, size);
 }
 IRenderLight* PCDX11RenderDevice::CreateRenderLight(const void* lightData) {
-  // The scene hands over its light resource; one that is not the device's own lights nothing.
-  auto* resource = dynamic_cast<CommonLightResource*>(static_cast<LightResource*>(const_cast<void*>(lightData)));
-  return new (std::nothrow) PCDX11RenderLight(resource);
+  // The light data is the scene's light resource.
+  return new (std::nothrow) PCDX11RenderLight(static_cast<LightResource*>(const_cast<void*>(lightData)));
 }
 RenderResource* PCDX11RenderDevice::CreateMatrixState() {
   return new (std::nothrow) PCDX11MatrixState(this, nullptr, PCDX11MatrixArena::Building);

@@ -27,7 +27,8 @@ bool IsDirectional(uint32_t type) { return type == kLightTypeDirectional; }
 
 }  // namespace
 
-CommonRenderLight::CommonRenderLight(CommonLightResource* resource) : resource_(resource) {
+CommonRenderLight::CommonRenderLight(LightResource* resource)
+    : resource_(resource), common_(dynamic_cast<CommonLightResource*>(resource)) {
   matrix_.SetIdentity();
   previousMatrix_.SetIdentity();
   SetName(kDefaultName);
@@ -37,11 +38,11 @@ CommonRenderLight::CommonRenderLight(CommonLightResource* resource) : resource_(
 LightResource* CommonRenderLight::GetResource() const { return resource_; }
 
 void CommonRenderLight::ApplyResourceParams(uint32_t which) {
-  if (resource_ == nullptr) return;
-  if ((which & kApplyIntensity) != 0) intensity_ = resource_->GetIntensity();
-  if ((which & kApplyColor) != 0) colour_ = resource_->GetColour();
-  if ((which & kApplyRange) != 0) range_ = resource_->GetRange();
-  if ((which & kApplySpotAngles) != 0) SetSpotAngles(resource_->GetSpotInner(), resource_->GetSpotOuter());
+  if (common_ == nullptr) return;
+  if ((which & kApplyIntensity) != 0) intensity_ = common_->GetIntensity();
+  if ((which & kApplyColor) != 0) colour_ = common_->GetColour();
+  if ((which & kApplyRange) != 0) range_ = common_->GetRange();
+  if ((which & kApplySpotAngles) != 0) SetSpotAngles(common_->GetSpotInner(), common_->GetSpotOuter());
 }
 
 void CommonRenderLight::SetFade(bool on, float start, float end) {
@@ -59,8 +60,7 @@ void CommonRenderLight::SetFade(bool on, float start, float end) {
 
 void CommonRenderLight::SetSpotAngles(float inner, float outer) {
   if (!KeepsSpotAngles(type_)) {
-    spotInner_ = spotOuter_ = spotScale_ = spotOffset_ = 0.0f;
-    tanHalfOuter_ = 1.0f;
+    ClearSpotAngles();
     return;
   }
   spotOuter_ = outer;
@@ -69,6 +69,11 @@ void CommonRenderLight::SetSpotAngles(float inner, float outer) {
   spotScale_ = 1.0f / (Cos(spotInner_ * 0.5f) - cosOuter);
   spotOffset_ = -cosOuter * spotScale_;
   tanHalfOuter_ = Sin(outer * 0.5f) / cosOuter;
+}
+
+void CommonRenderLight::ClearSpotAngles() {
+  spotInner_ = spotOuter_ = spotScale_ = spotOffset_ = 0.0f;
+  tanHalfOuter_ = 1.0f;
 }
 
 void CommonRenderLight::SetShadowBias(bool on, float depthBias, float slopeBias, float third) {
@@ -95,7 +100,7 @@ void CommonRenderLight::SetLocalShadowCasting(bool on) {
 }
 
 bool CommonRenderLight::AreShadowsActive() const {
-  return (flags_ & kFlagShadowsEnabled) != 0 && resource_ != nullptr && resource_->CastsShadows();
+  return (flags_ & kFlagShadowsEnabled) != 0 && resource_ != nullptr && resource_->GetParameters().castsShadows;
 }
 
 void CommonRenderLight::SetName(const char* name) {
@@ -106,24 +111,24 @@ void CommonRenderLight::SetName(const char* name) {
 }
 
 void CommonRenderLight::ReloadFromResource() {
-  type_ = resource_ != nullptr ? resource_->GetType() : kLightTypePoint;
+  type_ = resource_ != nullptr ? resource_->GetParameters().kind : kLightTypePoint;
   cascadeMask_ = IsDirectional(type_) ? kAllCascades : 0;
   ApplyResourceParams(kApplyAll);
-  if (resource_ == nullptr) SetSpotAngles(0.0f, 0.0f);
-  randomPhase_ = resource_ != nullptr && resource_->UsesRandomPhase()
+  if (common_ == nullptr) ClearSpotAngles();
+  randomPhase_ = common_ != nullptr && common_->UsesRandomPhase()
                      ? static_cast<int32_t>((RuntimeRand() & kRuntimeRandMax) * kRandomPhaseScale)
                      : 0;
 }
 
 float CommonRenderLight::GetFlickeredIntensity(uint32_t frameTimeMs, bool flickerOption) const {
-  if (resource_ == nullptr || !resource_->IsAnimated()) return intensity_;
-  const uint8_t* curve = resource_->GetFlickerCurve();
+  if (common_ == nullptr || !common_->IsAnimated()) return intensity_;
+  const uint8_t* curve = common_->GetFlickerCurve();
   if (!flickerOption) {
     const uint8_t peak = *std::max_element(curve, curve + kLightCurveEntries - 1);
     return intensity_ * (peak / kCurveMax);
   }
-  const double t = static_cast<double>(frameTimeMs) + (resource_->UsesRandomPhase() ? randomPhase_ : 0);
-  const double cycles = resource_->GetFlickerSpeed() * t * kMillisecondsToSeconds;
+  const double t = static_cast<double>(frameTimeMs) + (common_->UsesRandomPhase() ? randomPhase_ : 0);
+  const double cycles = common_->GetFlickerSpeed() * t * kMillisecondsToSeconds;
   const double x = (cycles - std::floor(cycles)) * kCurveMax;
   const auto i = std::min(static_cast<uint32_t>(x), kLightCurveEntries - 1);
   const float f = static_cast<float>(x - i);

@@ -29,11 +29,13 @@ class CommonRenderLight : public IRenderLight {
   /// A directional light's four cascades.
   static constexpr uint32_t kAllCascades = 15;
 
-  /// Takes its type and parameters from the resource (which may be null: a light of nothing).
-  explicit CommonRenderLight(CommonLightResource* resource);
+  /// Takes its type and parameters from the resource. Any resource answers whether it casts
+  /// shadows; the rest is read from the device's own light resources only (null: none).
+  explicit CommonRenderLight(LightResource* resource);
 
   LightResource* GetResource() const override;
-  CommonLightResource* GetLightResource() const { return resource_; }
+  /// The resource as the device's own light resource; null for another kind.
+  CommonLightResource* GetLightResource() const { return common_; }
   void ApplyResourceParams(uint32_t which) override;
   uintptr_t GetUserWord() const override { return userWord_; }
   void SetUserWord(uintptr_t word) override { userWord_ = word; }
@@ -88,7 +90,10 @@ class CommonRenderLight : public IRenderLight {
   ~CommonRenderLight() override = default;
 
  private:
-  CommonLightResource* resource_;
+  void ClearSpotAngles();
+
+  LightResource* resource_;
+  CommonLightResource* common_;
   Matrix matrix_{};
   Vector4 colour_{1.0f, 1.0f, 1.0f, 1.0f};
   float range_ = 0.0f;

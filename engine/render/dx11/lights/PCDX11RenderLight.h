@@ -24,7 +24,7 @@ class PCDX11RenderLight final : public CommonRenderLight, public PCDX11RenderExt
  public:
   static constexpr uint32_t kObjectSize = 432;
 
-  explicit PCDX11RenderLight(CommonLightResource* resource) : CommonRenderLight(resource) {}
+  explicit PCDX11RenderLight(LightResource* resource) : CommonRenderLight(resource) {}
 
   void Release() override;
   /// Clipping a receiver to the view needs the frame's view planes, which the frame's shadow
