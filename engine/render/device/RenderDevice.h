@@ -167,7 +167,9 @@ class RenderDevice {
   virtual IRenderTerrainInstance* CreateRenderTerrainInstance(IRenderTerrain* terrain) = 0;
   virtual RenderResource* CreateRenderImage(const void* data) = 0;
   virtual RenderResource* CreateWaterSurface(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e) = 0;
-  virtual LightResource* CreateLightResource(const void* data) = 0;
+  /// The light resource of a light record of `size` bytes (its 32-bit words may point only
+  /// inside it).
+  virtual LightResource* CreateLightResource(const void* data, uint32_t size) = 0;
   virtual IRenderLight* CreateRenderLight(const void* lightData) = 0;
   virtual RenderResource* CreateMatrixState() = 0;
   virtual RenderResource* CreateVertexBuffer(uint32_t count, uint32_t stride, uint32_t flags) = 0;

@@ -256,8 +256,8 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   IRenderTerrainInstance* CreateRenderTerrainInstance(IRenderTerrain* terrain) override;
   RenderResource* CreateRenderImage(const void* data) override;
   RenderResource* CreateWaterSurface(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e) override;
-  LightResource* CreateLightResource(const void* data) override;
-  /// A stand-in that draws nothing (the light data is the light resource).
+  LightResource* CreateLightResource(const void* data, uint32_t size) override;
+  /// A light of the scene's light resource (the light data).
   IRenderLight* CreateRenderLight(const void* lightData) override;
   RenderResource* CreateMatrixState() override;
   RenderResource* CreateVertexBuffer(uint32_t count, uint32_t stride, uint32_t flags) override;

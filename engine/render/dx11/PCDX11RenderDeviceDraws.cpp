@@ -10,6 +10,7 @@
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11Formats.h"
 #include "engine/render/dx11/PCDX11ShaderLib.h"
+#include "engine/render/dx11/lights/PCDX11RenderLight.h"
 #include "engine/render/dx11/materials/PCDX11BuiltInMaterials.h"
 #include "engine/render/dx11/draws/PCDX11TargetDrawables.h"
 #include "engine/render/dx11/models/PCDX11MatrixState.h"
@@ -21,8 +22,8 @@
 #include "engine/render/dx11/textures/PCDX11RenderImage.h"
 #include "engine/render/dx11/textures/PCDX11RenderTargets.h"
 #include "engine/render/dx11/textures/PCDX11Texture.h"
+#include "engine/render/lights/CommonLightResource.h"
 #include "engine/render/params/RenderColor.h"
-#include "engine/render/resources/StandInRenderLight.h"
 
 namespace zyn {
 
@@ -115,10 +116,12 @@ RenderResource* PCDX11RenderDevice::CreateRenderImage(const void*) { return new 
 RenderResource* PCDX11RenderDevice::CreateWaterSurface(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {
   return nullptr;
 }
-LightResource* PCDX11RenderDevice::CreateLightResource(const void*) { return nullptr; }
+LightResource* PCDX11RenderDevice::CreateLightResource(const void* data, uint32_t size) {
+  return NewCommonLightResource(data, size);
+}
 IRenderLight* PCDX11RenderDevice::CreateRenderLight(const void* lightData) {
-  // The light data is the light resource; the light is a stand-in until lights are drawn.
-  return NewStandInRenderLight(static_cast<LightResource*>(const_cast<void*>(lightData)));
+  // The light data is the scene's light resource.
+  return new (std::nothrow) PCDX11RenderLight(static_cast<LightResource*>(const_cast<void*>(lightData)));
 }
 RenderResource* PCDX11RenderDevice::CreateMatrixState() {
   return new (std::nothrow) PCDX11MatrixState(this, nullptr, PCDX11MatrixArena::Building);

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <new>
 
+#include "engine/render/lights/CommonLightResource.h"
 #include "engine/render/params/DrawParams.h"
 #include "engine/render/params/VertexDecl.h"
 #include "engine/render/passes/RenderPassTable.h"
@@ -202,9 +203,9 @@ ShaderLibrary* NullRenderDevice::CreateShaderLib(uint32_t size) {
   return NewResidentShaderLibrary(size);
 }
 
-LightResource* NullRenderDevice::CreateLightResource(const void*) {
+LightResource* NullRenderDevice::CreateLightResource(const void* data, uint32_t size) {
   Record("CreateLightResource");
-  return NewStandInLightResource();
+  return NewCommonLightResource(data, size);
 }
 
 RenderResource* NullRenderDevice::CreateRenderResource(uint32_t subType, uint32_t size) {

@@ -124,7 +124,7 @@ class NullRenderDevice : public CommonRenderDevice {
   RenderResource* CreateWaterSurface(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override {
     return RecordNull<RenderResource>("CreateWaterSurface");
   }
-  LightResource* CreateLightResource(const void* data) override;
+  LightResource* CreateLightResource(const void* data, uint32_t size) override;
   IRenderLight* CreateRenderLight(const void*) override { return RecordNull<IRenderLight>("CreateRenderLight"); }
   RenderResource* CreateMatrixState() override { return RecordNull<RenderResource>("CreateMatrixState"); }
   RenderResource* CreateVertexBuffer(uint32_t, uint32_t, uint32_t) override {

@@ -77,22 +77,12 @@ class StandInMaterial final : public Material {
   void Release() override { DeleteLow(this); }
 };
 
-class StandInLight final : public LightResource {
- public:
-  void Release() override { DeleteLow(this); }
-  const LightResourceParameters& GetParameters() const override { return parameters_; }
-
- private:
-  LightResourceParameters parameters_;
-};
-
 }  // namespace
 
 RenderResource* NewResidentRenderResource(uint32_t size) { return NewLow<ResidentRenderResource>(size); }
 RenderResource* NewResidentRenderModel(uint32_t size) { return NewLow<ResidentRenderModel>(size); }
 ShaderLibrary* NewResidentShaderLibrary(uint32_t size) { return NewLow<ResidentShaderLibrary>(size); }
 Material* NewStandInMaterial() { return NewLow<StandInMaterial>(); }
-LightResource* NewStandInLightResource() { return NewLow<StandInLight>(); }
 void* NewStandInBytes(uint32_t size) { return NewBytes(size); }
 void FreeStandInBytes(void* bytes) { SectionDataAllocator().Free(bytes); }
 

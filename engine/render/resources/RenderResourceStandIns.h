@@ -18,8 +18,6 @@ RenderResource* NewResidentRenderModel(uint32_t size);
 ShaderLibrary* NewResidentShaderLibrary(uint32_t size);
 /// A material that builds nothing.
 Material* NewStandInMaterial();
-/// A light resource that holds nothing.
-LightResource* NewStandInLightResource();
 /// A block of section memory (at least one byte), and its release.
 void* NewStandInBytes(uint32_t size);
 void FreeStandInBytes(void* bytes);

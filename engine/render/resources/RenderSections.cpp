@@ -239,13 +239,14 @@ void LightResourceType::OnConstruct(uint32_t id) {
   ResolveSection* designData = GetResolveSection(7);
   ResolveSection* textures = GetResolveSection(5);
   // Descriptions too short for the two words are left alone rather than written past.
-  if (description == nullptr || designData->GetRecordSize(static_cast<ResolveHandle>(id)) < kLightResourceOffset + 4) return;
+  const uint32_t size = description != nullptr ? designData->GetRecordSize(static_cast<ResolveHandle>(id)) : 0;
+  if (size < kLightResourceOffset + 4) return;
   if (textures != nullptr) {
     const auto texture = static_cast<ResolveHandle>(LoadU32(description, kTextureOffset));
     void* address = texture != kNoResolveHandle ? textures->GetData(texture) : nullptr;
     WriteWord(description, kTextureOffset, Ptr32<void>(address).Word());
   }
-  LightResource* light = g_renderDevice != nullptr ? g_renderDevice->CreateLightResource(description) : nullptr;
+  LightResource* light = g_renderDevice != nullptr ? g_renderDevice->CreateLightResource(description, size) : nullptr;
   WriteWord(description, kLightResourceOffset, Ptr32<LightResource>(light).Word());
 }
 

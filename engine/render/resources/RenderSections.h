@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "engine/render/lights/LightResourceData.h"
 #include "engine/render/resources/RenderResources.h"
 #include "engine/resource/IdKeyedSection.h"
 
@@ -117,8 +118,8 @@ class MaterialSection final : public IdKeyedSection<MaterialEntry> {
 class LightResourceType final : public ResourceTypeHandler {
  public:
   /// Byte offsets in the light description: the texture handle, then the light resource.
-  static constexpr uint32_t kTextureOffset = 300;
-  static constexpr uint32_t kLightResourceOffset = 432;
+  static constexpr uint32_t kTextureOffset = light_data::kProjectorTexture;
+  static constexpr uint32_t kLightResourceOffset = kLightResourceWordOffset;
 
   void OnLoaded(uint32_t id) override;
   /// Turns the texture handle into the texture's address and makes the light resource.

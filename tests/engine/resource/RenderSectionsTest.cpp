@@ -3,6 +3,7 @@
 // given their texture's address and a light resource.
 #include "engine/core/Ptr32.h"
 #include "engine/instance/objects/ObjectSectionData.h"
+#include "engine/render/lights/LightResourceData.h"
 #include "engine/render/null/NullDrawableDevice.h"
 #include "engine/render/null/NullRenderDevice.h"
 #include "engine/render/resources/RenderSections.h"
@@ -18,12 +19,14 @@ class CountingDevice : public NullRenderDevice {
     ++resourcesMade;
     return NullRenderDevice::CreateRenderResource(subType, size);
   }
-  LightResource* CreateLightResource(const void* description) override {
+  LightResource* CreateLightResource(const void* description, uint32_t size) override {
     lightDescription = description;
-    return NullRenderDevice::CreateLightResource(description);
+    lightDescriptionSize = size;
+    return NullRenderDevice::CreateLightResource(description, size);
   }
   int resourcesMade = 0;
   const void* lightDescription = nullptr;
+  uint32_t lightDescriptionSize = 0;
 };
 
 class RenderSectionsTest : public ResolveTest {
@@ -165,9 +168,13 @@ TEST_F(RenderSectionsTest, ShaderLibrariesAndMaterials) {
 
 TEST_F(RenderSectionsTest, LightDescriptionGetsItsTextureAddressAndLightResource) {
   packer::SectionFileContents file;
-  std::vector<uint8_t> light(440, 0);
+  std::vector<uint8_t> light(kLightResourceDataSize, 0);
   const uint32_t textureId = 3;
+  const uint32_t spot = kLightTypeSpot;
+  const float range = 750.0f;
   memcpy(light.data() + LightResourceType::kTextureOffset, &textureId, 4);
+  memcpy(light.data() + light_data::kType, &spot, 4);
+  memcpy(light.data() + light_data::kRange, &range, 4);
   file.sections = {Section(5, textureId, kRenderResourceTexture, TestBytes(16, 0)), Section(7, 9, 17, light)};
   Add("a", file);
   ResolveObject* a = Load("a");
@@ -176,7 +183,11 @@ TEST_F(RenderSectionsTest, LightDescriptionGetsItsTextureAddressAndLightResource
   ASSERT_NE(description, nullptr);
   EXPECT_EQ(device.lightDescription, description);
   EXPECT_EQ(Word(description, LightResourceType::kTextureOffset), Ptr32<void>(textures()->GetData(textureId)).Word());
-  EXPECT_NE(Word(description, LightResourceType::kLightResourceOffset), 0u);
+  EXPECT_EQ(device.lightDescriptionSize, kLightResourceDataSize);
+  const auto* resource = Ptr32<LightResource>::FromWord(Word(description, LightResourceType::kLightResourceOffset)).Get();
+  ASSERT_NE(resource, nullptr);
+  EXPECT_EQ(resource->GetParameters().kind, kLightTypeSpot);
+  EXPECT_FLOAT_EQ(resource->GetParameters().range, range);
   ResolveRelease(&a);
   EXPECT_FALSE(HasDTPData(9));
 }

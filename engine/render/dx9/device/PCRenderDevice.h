@@ -249,7 +249,7 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   IRenderTerrainInstance* CreateRenderTerrainInstance(IRenderTerrain*) override { return nullptr; }
   RenderResource* CreateRenderImage(const void*) override { return nullptr; }
   RenderResource* CreateWaterSurface(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override { return nullptr; }
-  LightResource* CreateLightResource(const void*) override { return nullptr; }
+  LightResource* CreateLightResource(const void* data, uint32_t size) override;
   /// A stand-in that draws nothing (the light data is the light resource).
   IRenderLight* CreateRenderLight(const void* lightData) override;
   RenderResource* CreateMatrixState() override;

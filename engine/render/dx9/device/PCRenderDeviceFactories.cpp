@@ -13,6 +13,7 @@
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/targets/PCDepthBuffers.h"
 #include "engine/render/dx9/textures/PCProceduralTexture.h"
+#include "engine/render/lights/CommonLightResource.h"
 #include "platform/d3d/Formats9.h"
 #include "engine/render/dx9/targets/PCRenderTargets.h"
 #include "engine/render/resources/RenderResourceStandIns.h"
@@ -54,6 +55,10 @@ RenderResource* PCRenderDevice::CreateProceduralTexture(uint32_t width, uint32_t
                                                          kProceduralFilterLevel);
   if (texture != nullptr) ++counts_.proceduralTextures;
   return texture;
+}
+
+LightResource* PCRenderDevice::CreateLightResource(const void* data, uint32_t size) {
+  return NewCommonLightResource(data, size);
 }
 
 IRenderLight* PCRenderDevice::CreateRenderLight(const void* lightData) {

@@ -81,7 +81,7 @@ class PCDX11RenderDeviceTest : public ::testing::Test {
   std::unique_ptr<PCDX11RenderDevice> device_;
 };
 
-TEST_F(PCDX11RenderDeviceTest, RenderLightsAreStandInsWhoseShadowsFollowTheirResource) {
+TEST_F(PCDX11RenderDeviceTest, RenderLightsShadowsFollowTheirResource) {
   PCDX11RenderDevice& device = MakeDevice(0);
   struct Resource final : public LightResource {
     void Release() override {}
@@ -98,7 +98,7 @@ TEST_F(PCDX11RenderDeviceTest, RenderLightsAreStandInsWhoseShadowsFollowTheirRes
   EXPECT_FALSE(unshadowed->AreShadowsActive()) << "its resource casts none";
   shadowed->SetShadowsEnabled(false);
   EXPECT_FALSE(shadowed->AreShadowsActive());
-  EXPECT_FALSE(shadowed->HasShadowMapThisFrame()) << "it draws nothing";
+  EXPECT_FALSE(shadowed->HasShadowMapThisFrame()) << "no shadow tile was drawn";
   shadowed->Release();
   unshadowed->Release();
 }

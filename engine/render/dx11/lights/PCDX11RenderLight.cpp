@@ -1,0 +1,151 @@
+#include "engine/render/dx11/lights/PCDX11RenderLight.h"
+
+#include <algorithm>
+#include <new>
+
+#include "engine/core/math/MatrixInverse.h"
+#include "engine/render/device/ArenaBytes.h"
+#include "engine/render/dx11/lights/PCDX11LightManager.h"
+#include "engine/render/dx11/lights/PCDX11LightRecords.h"
+#include "engine/render/lights/CommonLightResource.h"
+#include "platform/processor/PortableMath.h"
+
+namespace zyn {
+
+namespace {
+
+constexpr float kBrightnessRed = 0.3f;
+constexpr float kBrightnessGreen = 0.6f;
+constexpr float kBrightnessBlue = 0.1f;
+constexpr uint32_t kDirectionRow = 2;
+constexpr uint32_t kPositionRow = 3;
+/// The nearest a light's projection starts, as a fraction of its range.
+constexpr float kNearPlaneFraction = 0.00001f;
+
+bool IsSpot(uint32_t type) { return type == kLightTypeSpot || type == kLightTypeSpotAngled; }
+bool ShinesAlongDirection(uint32_t type) { return type == kLightTypeDirectional || type == kLightTypeProjectorWide; }
+
+Matrix IdentityMatrix() {
+  Matrix m;
+  m.SetIdentity();
+  return m;
+}
+
+void PushCaster(ShadowCasterList& list, IRenderDrawable* drawable, LinearArena& arena) {
+  void* bytes = TakeArenaBytes(arena, sizeof(ShadowCasterList::Node));
+  if (bytes == nullptr) return;
+  auto* node = new (bytes) ShadowCasterList::Node{list.head, drawable};
+  if (list.head == nullptr) list.tail = node;
+  list.head = node;
+  ++list.count;
+}
+
+}  // namespace
+
+Matrix LightPerspectiveMatrix(float fov, float aspect, float nearZ, float farZ) {
+  const float half = fov * 0.5f;
+  const float tanHalf = Sin(half) / Cos(half);
+  Matrix m{};
+  m.m[0][0] = 1.0f / (tanHalf * aspect);
+  m.m[1][1] = 1.0f / tanHalf;
+  m.m[2][2] = 1.0f / (farZ - nearZ);
+  m.m[2][3] = 1.0f;
+  m.m[3][2] = -nearZ / (farZ - nearZ);
+  return m;
+}
+
+void PCDX11RenderLight::Release() { QueueRelease(); }
+
+void PCDX11RenderLight::AddReceiverBounds(const Vector4&, const Vector4&) {}
+
+void PCDX11RenderLight::ComputeCascadeBounds(const IRenderScene*, Vector4*) {}
+
+bool PCDX11RenderLight::HasShadowMapThisFrame() const {
+  return AreShadowsActive() && drawRecord_ != nullptr && drawRecord_->rendered;
+}
+
+uintptr_t PCDX11RenderLight::GetDrawRecordWord() const {
+  return drawRecord_ != nullptr ? reinterpret_cast<uintptr_t>(drawRecord_->shadowTile) : 0;
+}
+
+float PCDX11RenderLight::GetPriority() const { return drawRecord_ != nullptr ? drawRecord_->colour.w : 0.0f; }
+
+LightDrawRecord* PCDX11RenderLight::CreateDrawRecord(PCDX11LightManager& manager, LinearArena& arena,
+                                                     uint32_t frameTimeMs, bool flickerOption) {
+  if (drawRecord_ != nullptr) return drawRecord_;
+  CommonLightResource* resource = GetLightResource();
+  if (resource == nullptr || manager.AcquireFalloffRow(resource) < 0) return nullptr;
+  void* bytes = TakeArenaBytes(arena, sizeof(LightDrawRecord));
+  if (bytes == nullptr) return nullptr;
+  auto* record = new (bytes) LightDrawRecord;
+  record->light = this;
+  const float intensity = GetFlickeredIntensity(frameTimeMs, flickerOption);
+  record->intensity = intensity;
+  const Vector4& c = GetColour();
+  record->colour = {c.x * intensity, c.y * intensity, c.z * intensity, 0.0f};
+  record->colour.w = kBrightnessRed * record->colour.x + kBrightnessGreen * record->colour.y +
+                     kBrightnessBlue * record->colour.z;
+  record->lightMatrix = GetMatrix();
+  record->range = GetRange();
+  record->outerAngle = GetSpotOuter();
+  if (IsSpot(GetType())) {
+    // A wide source moves the cone's apex back so the cone still covers the source.
+    const float apex = resource->GetSpotSourceWidth() / GetTanHalfOuter();
+    for (uint32_t axis = 0; axis < 3; ++axis)
+      record->lightMatrix.m[kPositionRow][axis] -= record->lightMatrix.m[kDirectionRow][axis] * apex;
+    record->apexDistance = apex;
+    record->range += apex;
+  } else {
+    record->apexDistance = -GetRange() - 1.0f;
+  }
+  if (!MatrixInverse(&record->view, record->lightMatrix)) record->view = IdentityMatrix();
+  record->projection = IsSpot(GetType())
+                           ? LightPerspectiveMatrix(record->outerAngle, 1.0f,
+                                                    std::max(record->range * kNearPlaneFraction, record->apexDistance),
+                                                    record->range)
+                           : IdentityMatrix();
+  record->projector = IdentityMatrix();
+  record->shadow = IdentityMatrix();
+  if (!manager.RegisterDrawRecord(record)) return nullptr;
+  drawRecord_ = record;
+  return record;
+}
+
+LightConstants* PCDX11RenderLight::CreateConstants(const PCDX11LightManager&, LinearArena& arena) const {
+  if (drawRecord_ == nullptr) return nullptr;
+  void* bytes = TakeArenaBytes(arena, sizeof(LightConstants));
+  if (bytes == nullptr) return nullptr;
+  auto* constants = new (bytes) LightConstants;
+  const LightDrawRecord& record = *drawRecord_;
+  constants->colour = GetColour();
+  constants->intensity = record.intensity;
+  constants->falloffCoordinate = PCDX11LightManager::FalloffCoordinate(GetLightResource()->GetFalloffRow());
+  constants->range = record.range;
+  constants->apexDistance = record.apexDistance;
+  constants->spotInner = GetSpotInner();
+  constants->spotOuter = GetSpotOuter();
+  constants->tanHalfOuter = GetTanHalfOuter();
+  constants->projectorEnabled = GetLightResource()->HasProjector() ? 1u : 0u;
+  constants->projector = record.projector;
+  constants->light = record.lightMatrix;
+  constants->inverseLight = record.view;
+  constants->fadeOn = IsFadeOn() ? 1u : 0u;
+  constants->fadeStart = GetFadeStart();
+  constants->fadeEnd = GetFadeEnd();
+  constants->cascadeCount = ShinesAlongDirection(GetType()) ? record.cascadeCount : 1;
+  constants->scene = record.scene;
+  return constants;
+}
+
+void PCDX11RenderLight::AddShadowCaster(IRenderDrawable* drawable, uint32_t mask, LinearArena& arena) {
+  if (!AreShadowsActive() || drawRecord_ == nullptr) return;
+  if (GetType() != kLightTypeDirectional) {
+    PushCaster(drawRecord_->casters[0], drawable, arena);
+    return;
+  }
+  const uint32_t cascades = mask & GetCascadeMask();
+  for (uint32_t i = 0; i < kLightCascades; ++i)
+    if ((cascades & (1u << i)) != 0) PushCaster(drawRecord_->casters[i], drawable, arena);
+}
+
+}  // namespace zyn

@@ -1,0 +1,140 @@
+#include "engine/render/lights/CommonRenderLight.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/random/RuntimeRand.h"
+#include "engine/render/lights/CommonLightResource.h"
+#include "platform/processor/PortableMath.h"
+
+namespace zyn {
+
+namespace {
+
+constexpr const char* kDefaultName = "Unnamed Light";
+/// Scales a 15-bit draw to a phase of up to about two minutes (0 .. 123455 ms).
+constexpr double kRandomPhaseScale = 3.767693042755127;
+/// An inner angle keeps at least this fraction of the outer one below it.
+constexpr float kInnerAngleMargin = 1.0f / 1000.0f;
+constexpr float kMillisecondsToSeconds = 0.001f;
+constexpr float kCurveMax = 255.0f;
+constexpr uint32_t kApplyAll =
+    IRenderLight::kApplyIntensity | IRenderLight::kApplyColor | IRenderLight::kApplyRange | IRenderLight::kApplySpotAngles;
+
+bool KeepsSpotAngles(uint32_t type) { return type == kLightTypeSpot || type == kLightTypeSpotAngled; }
+bool IsDirectional(uint32_t type) { return type == kLightTypeDirectional; }
+
+}  // namespace
+
+CommonRenderLight::CommonRenderLight(LightResource* resource)
+    : resource_(resource), common_(dynamic_cast<CommonLightResource*>(resource)) {
+  matrix_.SetIdentity();
+  previousMatrix_.SetIdentity();
+  SetName(kDefaultName);
+  ReloadFromResource();
+}
+
+LightResource* CommonRenderLight::GetResource() const { return resource_; }
+
+void CommonRenderLight::ApplyResourceParams(uint32_t which) {
+  if (common_ == nullptr) return;
+  if ((which & kApplyIntensity) != 0) intensity_ = common_->GetIntensity();
+  if ((which & kApplyColor) != 0) colour_ = common_->GetColour();
+  if ((which & kApplyRange) != 0) range_ = common_->GetRange();
+  if ((which & kApplySpotAngles) != 0) SetSpotAngles(common_->GetSpotInner(), common_->GetSpotOuter());
+}
+
+void CommonRenderLight::SetFade(bool on, float start, float end) {
+  fadeOn_ = on;
+  fadeStart_ = start;
+  fadeEnd_ = end;
+  if (on) {
+    fadeFactor_ = 1.0f / (start - end);
+    fadeOffset_ = -end * fadeFactor_;
+  } else {
+    fadeFactor_ = 0.0f;
+    fadeOffset_ = 1.0f;
+  }
+}
+
+void CommonRenderLight::SetSpotAngles(float inner, float outer) {
+  if (!KeepsSpotAngles(type_)) {
+    ClearSpotAngles();
+    return;
+  }
+  spotOuter_ = outer;
+  spotInner_ = std::min(inner, outer - outer * kInnerAngleMargin);
+  const float cosOuter = Cos(outer * 0.5f);
+  spotScale_ = 1.0f / (Cos(spotInner_ * 0.5f) - cosOuter);
+  spotOffset_ = -cosOuter * spotScale_;
+  tanHalfOuter_ = Sin(outer * 0.5f) / cosOuter;
+}
+
+void CommonRenderLight::ClearSpotAngles() {
+  spotInner_ = spotOuter_ = spotScale_ = spotOffset_ = 0.0f;
+  tanHalfOuter_ = 1.0f;
+}
+
+void CommonRenderLight::SetShadowBias(bool on, float depthBias, float slopeBias, float third) {
+  depthBias_ = on ? depthBias : kDefaultDepthBias;
+  slopeBias_ = on ? slopeBias : kDefaultSlopeBias;
+  thirdBias_ = on ? third : 0.0f;
+}
+
+void CommonRenderLight::SetShadowsEnabled(bool enabled) {
+  flags_ = enabled ? (flags_ | kFlagShadowsEnabled) : (flags_ & ~kFlagShadowsEnabled);
+}
+
+void CommonRenderLight::SetFadeOut(bool on, float first, float second, float third) {
+  // A directional light reaches everywhere: it has no distance to fade out over.
+  if (on && IsDirectional(type_)) return;
+  flags_ = on ? (flags_ | kFlagFadeOut) : (flags_ & ~kFlagFadeOut);
+  fadeOut_[0] = first;
+  fadeOut_[1] = second;
+  fadeOut_[2] = third;
+}
+
+void CommonRenderLight::SetLocalShadowCasting(bool on) {
+  flags_ = on ? (flags_ | kFlagLocalShadows) : (flags_ & ~kFlagLocalShadows);
+}
+
+bool CommonRenderLight::AreShadowsActive() const {
+  return (flags_ & kFlagShadowsEnabled) != 0 && resource_ != nullptr && resource_->GetParameters().castsShadows;
+}
+
+void CommonRenderLight::SetName(const char* name) {
+  if (name == nullptr) name = kDefaultName;
+  const size_t length = std::min(strlen(name), static_cast<size_t>(kNameCapacity - 1));
+  memcpy(name_, name, length);
+  name_[length] = '\0';
+}
+
+void CommonRenderLight::ReloadFromResource() {
+  type_ = resource_ != nullptr ? resource_->GetParameters().kind : kLightTypePoint;
+  cascadeMask_ = IsDirectional(type_) ? kAllCascades : 0;
+  ApplyResourceParams(kApplyAll);
+  if (common_ == nullptr) ClearSpotAngles();
+  randomPhase_ = common_ != nullptr && common_->UsesRandomPhase()
+                     ? static_cast<int32_t>((RuntimeRand() & kRuntimeRandMax) * kRandomPhaseScale)
+                     : 0;
+}
+
+float CommonRenderLight::GetFlickeredIntensity(uint32_t frameTimeMs, bool flickerOption) const {
+  if (common_ == nullptr || !common_->IsAnimated()) return intensity_;
+  const uint8_t* curve = common_->GetFlickerCurve();
+  if (!flickerOption) {
+    const uint8_t peak = *std::max_element(curve, curve + kLightCurveEntries - 1);
+    return intensity_ * (peak / kCurveMax);
+  }
+  const double t = static_cast<double>(frameTimeMs) + (common_->UsesRandomPhase() ? randomPhase_ : 0);
+  const double cycles = common_->GetFlickerSpeed() * t * kMillisecondsToSeconds;
+  const double x = (cycles - std::floor(cycles)) * kCurveMax;
+  const auto i = std::min(static_cast<uint32_t>(x), kLightCurveEntries - 1);
+  const float f = static_cast<float>(x - i);
+  const float a = curve[i] / kCurveMax;
+  const float b = curve[(i + 1) % kLightCurveEntries] / kCurveMax;
+  return intensity_ * (a * (1.0f - f) + b * f);
+}
+
+}  // namespace zyn
