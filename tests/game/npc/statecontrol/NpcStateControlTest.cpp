@@ -317,6 +317,7 @@ TEST_F(NpcStateControlTest, TheTargetAngleIsMeasuredFromTheNpcsForward) {
   EXPECT_FALSE(npc_conditions::TargetWithinAngle(&control, nullptr, &narrow));
   target.position = {forward.x * 10.0f, forward.y * 10.0f, forward.z * 10.0f, 0.0f};
   EXPECT_TRUE(npc_conditions::TargetWithinAngle(&control, nullptr, &narrow));
+  zyn::TransformComponentTable().Remove(transform);  // later tests' NPCs in this slot have none
 }
 
 TEST_F(NpcStateControlTest, TheCommandTicketReportsItsStatusUnlessItIsNone) {
