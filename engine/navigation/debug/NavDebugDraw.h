@@ -1,7 +1,8 @@
 #pragma once
 // What the navigation's debug renderer draws with: debug lines and triangles, the debug
 // screen projection, the view's depth limit and the debug text state. The navigation lies
-// below the renderer, so the game fills this in; until then the least one draws nothing.
+// below the renderer, so the game installs the real one at start-up; the least one (the
+// slot's initial value, and what the navigation's own tests see) draws nothing.
 //
 //   zyn::GetNavDebugDraw().DrawLines(vertices, lineCount);
 
@@ -41,7 +42,7 @@ class NavDebugDraw {
   /// `triangleCount` triangles, three vertices each, with the render flags and texture (null: none).
   virtual void DrawTriangles(uint32_t renderFlags, const void* texture, const NavTriangleVertex* vertices,
                              uint32_t triangleCount) = 0;
-  /// The point (w = 0) with `placement` as the scratch matrix, through the current view.
+  /// The point placed by `placement` as line points are, then through the current view.
   virtual NavScreenPoint ProjectToDebugScreen(const Matrix& placement, const Vector3& point) = 0;
   /// The current view's depth limit into `*limit`; false when the device reports none.
   virtual bool ViewDepthLimit(float* limit) = 0;

@@ -16,7 +16,35 @@ namespace zyn {
 
 namespace {
 constexpr size_t kScreenQuadVertexBytes = 32;
+}  // namespace
+
+// The line points and the primitive kinds of bits 16-17 of the draw flags (a strip's count is its vertices').
+namespace null_primitives {
+constexpr uint32_t kKindShift = 16;
+constexpr uint32_t kKindMask = 3;
+constexpr uint32_t kTriangles = 0;
+constexpr uint32_t kQuads = 1;
+constexpr uint32_t kStrip = 2;
+constexpr size_t kVerticesPerTriangle = 3;
 constexpr size_t kVerticesPerQuad = 4;
+constexpr size_t kLinePointBytes = 16;
+constexpr size_t kPointsPerLine = 2;
+
+size_t VerticesOfPrimitives(uint32_t flags, uint32_t count) {
+  switch ((flags >> kKindShift) & kKindMask) {
+    case kTriangles:
+      return count * kVerticesPerTriangle;
+    case kQuads:
+      return count * kVerticesPerQuad;
+    case kStrip:
+      return count;
+    default:
+      return count * kPointsPerLine;
+  }
+}
+}  // namespace null_primitives
+
+namespace {
 constexpr uint32_t kSceneTag = 0;
 // The pass kind scene lists are made of.
 constexpr uint32_t kScenePassKind = 0;
@@ -80,6 +108,7 @@ bool NullRenderDevice::BeginFrame(float frameSeconds) {
   Record("BeginFrame");
   if (failBeginFrame) return false;
   screenQuads_.clear();
+  lineDraws_.clear();
   vertexDraws_.clear();
   instanceDraws_.clear();
   sceneNumber_ = 0;
@@ -163,9 +192,19 @@ void NullRenderDevice::DrawScreenQuad(const Matrix*, RenderTexture* texture, con
   Record("DrawScreenQuad");
   if (count == 0 || frameOpening_) return;
   ScreenQuadDraw draw{texture, count, flags, sortValue, {}};
-  draw.vertices.resize(count * kVerticesPerQuad * kScreenQuadVertexBytes);
+  draw.vertices.resize(null_primitives::VerticesOfPrimitives(flags, count) * kScreenQuadVertexBytes);
   memcpy(draw.vertices.data(), vertices, draw.vertices.size());
   screenQuads_.push_back(std::move(draw));
+}
+
+void NullRenderDevice::DrawLines(const Matrix*, const void* points, uint32_t lineCount, uint32_t flags,
+                                 float sortValue) {
+  Record("DrawLines");
+  if (lineCount == 0 || points == nullptr || frameOpening_) return;
+  LineDraw draw{lineCount, flags, sortValue, {}};
+  draw.points.resize(lineCount * null_primitives::kPointsPerLine * null_primitives::kLinePointBytes);
+  memcpy(draw.points.data(), points, draw.points.size());
+  lineDraws_.push_back(std::move(draw));
 }
 
 void NullRenderDevice::DrawVertices(DrawParams* params, const void* vertices, const VertexDecl* decl,

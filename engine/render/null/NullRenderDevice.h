@@ -45,6 +45,13 @@ class NullRenderDevice : public CommonRenderDevice {
     float sortValue;
     std::vector<uint8_t> vertices;
   };
+  /// One DrawLines call as it was handed over (the points copied, two of 16 bytes a line).
+  struct LineDraw {
+    uint32_t lineCount;
+    uint32_t flags;
+    float sortValue;
+    std::vector<uint8_t> points;
+  };
   /// One DrawVertices call as it was handed over. The block is copied; its sub-blocks stay
   /// in frame memory, readable until the next frame is built.
   struct VertexDraw {
@@ -88,7 +95,8 @@ class NullRenderDevice : public CommonRenderDevice {
                            float) override {
     Record("AddSetRenderTargets");
   }
-  /// Keeps the draw; nothing for no vertices or while a frame is opening.
+  /// Keeps the draw (as many vertices as `count` primitives of the flags' kind take);
+  /// nothing for no vertices or while a frame is opening.
   void DrawScreenQuad(const Matrix* matrix, RenderTexture* texture, const void* vertices, uint32_t count,
                       uint32_t flags, float sortValue) override;
   void DrawIndexed(DrawParams*, uint32_t, uint32_t, float) override { Record("DrawIndexed"); }
@@ -105,7 +113,9 @@ class NullRenderDevice : public CommonRenderDevice {
   /// The immediate draw with the built-in (POSITION, COLOR0, TEXCOORD0, NORMAL) declaration.
   void DrawWithMatrixB(const Matrix* matrix, Material* material, const void* vertices, uint32_t count, uint32_t flags,
                        float sortValue, const MaterialParamBlock* params, uint32_t passMask) override;
-  void DrawLines(const Matrix*, const void*, uint32_t, uint32_t, float) override { Record("DrawLines"); }
+  /// Keeps the draw; nothing for no lines or while a frame is opening.
+  void DrawLines(const Matrix* matrix, const void* points, uint32_t lineCount, uint32_t flags,
+                 float sortValue) override;
   void SetAmbientSH(const Vector4*) override { Record("SetAmbientSH"); }
 
   Material* CreateMaterial() override;
@@ -155,6 +165,8 @@ class NullRenderDevice : public CommonRenderDevice {
   /// The screen-quad draws of the current frame (of every call while no frame began), oldest first.
   const std::vector<ScreenQuadDraw>& GetScreenQuads() const { return screenQuads_; }
   void ClearScreenQuads() { screenQuads_.clear(); }
+  /// The line draws of the current frame (of every call while no frame began), oldest first.
+  const std::vector<LineDraw>& GetLineDraws() const { return lineDraws_; }
   /// The DrawVertices calls of the current frame (of every call while no frame began),
   /// oldest first.
   const std::vector<VertexDraw>& GetVertexDraws() const { return vertexDraws_; }
@@ -189,6 +201,7 @@ class NullRenderDevice : public CommonRenderDevice {
   NullTargetBinding targetBinding_;
   NullInstancing instancing_;
   std::vector<ScreenQuadDraw> screenQuads_;
+  std::vector<LineDraw> lineDraws_;
   std::vector<VertexDraw> vertexDraws_;
   std::vector<NullInstanceDraw> instanceDraws_;
   VertexDecl* texturedNormalDecl_;

@@ -99,6 +99,7 @@
 #include "game/shell/startup/Benchmark.h"
 #include "game/shell/startup/BenchmarkNodeControl.h"
 #include "game/shell/startup/DX11DeviceStart.h"
+#include "game/shell/startup/GameNavDebugDraw.h"
 #include "game/shell/startup/ProcessRenderDevice.h"
 #include "game/shell/startup/ServiceSlotReport.h"
 #include "game/shell/startup/ShellTexts.h"
@@ -351,6 +352,7 @@ void InitGame(uint32_t word) {
   GetSoundLayer().ApplyGlobalSettings();
   world.SizePerUnitRecords(GetGeneralBank(), GetGeneralBankSize());
   DebugText::Init(GetGeneralBankDebugFont());  // no font while the bank names none: prints do nothing
+  InstallGameNavDebugDraw();
   ResetGameFlowClocks();
   InstallGameSaveServices();
   InstallGameProfileServices();

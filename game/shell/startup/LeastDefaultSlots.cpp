@@ -67,7 +67,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"InstanceAnimations", kRender},
     {"MaterialTargets", kRender},
     {"MonitorServices", kRender},
-    {"NavDebugDraw", kRender},
     {"NpcPresentation", kRender},
     {"RenderGlue", kRender},
     {"RenderModelFactory", kRender},
