@@ -9,16 +9,12 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz/net/DiscardedEventLog.h"
 #include "net/kit/log/Log.h"
 #include "net/kit/session/AuthenticationInfo.h"
 #include "net/kit/streams/ByteStream.h"
 
 namespace {
-
-class DiscardingDevice : public Corvane::LogDevice {
- public:
-  void Output(const Corvane::String&) override {}
-};
 
 // Operation bytes, consumed in order; 0 once they run out.
 struct Operations {
@@ -88,7 +84,7 @@ void RunOperation(Operations& ops, Corvane::ByteStream& stream) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = [] {
-    Corvane::EventLog::GetInstance().SetDevice(new DiscardingDevice, true);
+    fuzz_net::DiscardEventLog();
     return true;
   }();
   (void)quiet;

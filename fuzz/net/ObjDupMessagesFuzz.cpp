@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "fuzz/net/DiscardedEventLog.h"
 #include "net/kit/log/Log.h"
 #include "net/kit/streams/Buffer.h"
 #include "net/kit/streams/ByteStream.h"
@@ -23,11 +24,6 @@ constexpr uint8_t kUseUTF16 = 2;
 /// Bundles may hold bundles; the receiver queues each as a message of its own, so the
 /// depth here only bounds the work per input.
 constexpr int kMaxDepth = 4;
-
-class DiscardingDevice : public Corvane::LogDevice {
- public:
-  void Output(const Corvane::String&) override {}
-};
 
 void ReadMessage(Corvane::ByteStream& in, Corvane::WireEncoding encoding, int depth);
 
@@ -125,7 +121,7 @@ void ReadMessage(Corvane::ByteStream& in, Corvane::WireEncoding encoding, int de
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool quiet = [] {
-    Corvane::EventLog::GetInstance().SetDevice(new DiscardingDevice, true);
+    fuzz_net::DiscardEventLog();
     return true;
   }();
   (void)quiet;

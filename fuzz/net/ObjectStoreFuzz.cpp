@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "fuzz/net/DiscardedEventLog.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/log/Log.h"
 #include "net/kit/streams/ByteStream.h"
@@ -39,11 +40,6 @@ constexpr uint32_t kObjectIds = 4;  // slots share ids: two objects may claim on
 constexpr uint32_t kRemoteStations = 3;
 constexpr uint32_t kAbsentStation = 9;
 constexpr size_t kMaxSteps = 256;
-
-class DiscardingDevice : public Corvane::LogDevice {
- public:
-  void Output(const Corvane::String&) override {}
-};
 
 struct Input {
   const uint8_t* bytes;
@@ -300,7 +296,7 @@ struct Fuzz {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool quiet = [] {
-    Corvane::EventLog::GetInstance().SetDevice(new DiscardingDevice, true);
+    fuzz_net::DiscardEventLog();
     return true;
   }();
   (void)quiet;

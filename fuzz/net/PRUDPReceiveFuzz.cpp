@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/net/DiscardedEventLog.h"
 #include "net/kit/log/Log.h"
 #include "net/transport/packets/Packet.h"
 #include "net/transport/prudp/PRUDPEndPoint.h"
@@ -24,11 +25,6 @@
 #include "tests/net/transport/PRUDPPair.h"
 
 namespace {
-
-class DiscardingDevice : public Corvane::LogDevice {
- public:
-  void Output(const Corvane::String&) override {}
-};
 
 // Records an input describes; more would only make one input slow.
 constexpr int kMaxRecords = 64;
@@ -153,7 +149,7 @@ void WriteSeeds(const char* folder) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
-    Corvane::EventLog::GetInstance().SetDevice(new DiscardingDevice, true);
+    fuzz_net::DiscardEventLog();
     if (const char* folder = getenv("VALLORN_FUZZ_SEEDS")) WriteSeeds(folder);
     return true;
   }();

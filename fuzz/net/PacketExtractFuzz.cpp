@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fuzz/net/DiscardedEventLog.h"
 #include "net/kit/log/Log.h"
 #include "net/kit/streams/Buffer.h"
 #include "net/kit/streams/ByteStream.h"
@@ -17,11 +18,6 @@
 #include "net/transport/streams/StreamSettings.h"
 
 namespace {
-
-class DiscardingDevice : public Corvane::LogDevice {
- public:
-  void Output(const Corvane::String&) override {}
-};
 
 constexpr char kHexKey[] = "0123456789abcdef0123456789ABCDEF00112233445566778899aabbccddeeff";
 // Datagrams are at most about a thousand bytes; a few more cover the size checks.
@@ -49,7 +45,7 @@ void Configure(Codecs& codecs, uint8_t variant) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Codecs* codecs = [] {
-    Corvane::EventLog::GetInstance().SetDevice(new DiscardingDevice, true);
+    fuzz_net::DiscardEventLog();
     auto* made = new Codecs;
     made->twofish.SetKey(Corvane::Key(reinterpret_cast<const uint8_t*>(kHexKey), Corvane::TwofishEncryption::kKeyLength));
     return made;

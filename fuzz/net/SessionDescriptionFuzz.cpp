@@ -6,21 +6,17 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz/net/DiscardedEventLog.h"
 #include "net/kit/log/Log.h"
 #include "net/kit/session/SessionDescription.h"
 
 namespace {
 
-class DiscardingDevice : public Corvane::LogDevice {
- public:
-  void Output(const Corvane::String&) override {}
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = [] {
-    Corvane::EventLog::GetInstance().SetDevice(new DiscardingDevice, true);
+    fuzz_net::DiscardEventLog();
     return true;
   }();
   (void)quiet;

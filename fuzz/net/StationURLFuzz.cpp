@@ -7,17 +7,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/net/DiscardedEventLog.h"
 #include "net/kit/log/Log.h"
 #include "net/transport/inet/InetAddress.h"
 #include "net/transport/urls/StationURL.h"
 #include "platform/net/Resolver.h"
 
 namespace {
-
-class DiscardingDevice : public Corvane::LogDevice {
- public:
-  void Output(const Corvane::String&) override {}
-};
 
 // Texts of a URL in a message are short; a few more cover the format limit.
 constexpr size_t kMaxText = 1200;
@@ -27,7 +23,7 @@ constexpr Corvane::InetAddress::Lookup kFromPeer = Corvane::InetAddress::Lookup:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = [] {
-    Corvane::EventLog::GetInstance().SetDevice(new DiscardingDevice, true);
+    fuzz_net::DiscardEventLog();
     return true;
   }();
   (void)quiet;

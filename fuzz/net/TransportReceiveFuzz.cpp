@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/net/DiscardedEventLog.h"
 #include "net/kit/log/Log.h"
 #include "net/kit/streams/Buffer.h"
 #include "net/kit/streams/ByteStream.h"
@@ -32,11 +33,6 @@
 
 namespace {
 
-class DiscardingDevice : public Corvane::LogDevice {
- public:
-  void Output(const Corvane::String&) override {}
-};
-
 class AcceptingDiscovery : public Corvane::DiscoveryMessageHandler {
  public:
   bool HandleDiscoveryMessage(Corvane::Buffer*, const Corvane::StationURL& sender) override { return sender.IsValid(); }
@@ -48,7 +44,7 @@ constexpr uint16_t kKnownRoute = 7;
 
 struct Station {
   Station() {
-    Corvane::EventLog::GetInstance().SetDevice(new DiscardingDevice, true);
+    fuzz_net::DiscardEventLog();
     Corvane::SetThreadedMode(false);
     Corvane::SetSocketDriver(&driver);
     transport.Listen(0, &port, false, 0);

@@ -6,15 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fuzz/net/DiscardedEventLog.h"
 #include "net/kit/log/Log.h"
 #include "net/transport/ciphers/TwofishEncryption.h"
 
 namespace {
-
-class DiscardingDevice : public Corvane::LogDevice {
- public:
-  void Output(const Corvane::String&) override {}
-};
 
 constexpr size_t kContextBytes = Corvane::TwofishEncryption::kContextLength;
 constexpr char kHexKey[] = "0123456789abcdef0123456789ABCDEF00112233445566778899aabbccddeeff";
@@ -23,7 +19,7 @@ constexpr char kHexKey[] = "0123456789abcdef0123456789ABCDEF00112233445566778899
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Corvane::TwofishEncryption* twofish = [] {
-    Corvane::EventLog::GetInstance().SetDevice(new DiscardingDevice, true);
+    fuzz_net::DiscardEventLog();
     auto* cipher = new Corvane::TwofishEncryption;
     cipher->SetKey(Corvane::Key(reinterpret_cast<const uint8_t*>(kHexKey), Corvane::TwofishEncryption::kKeyLength));
     return cipher;
