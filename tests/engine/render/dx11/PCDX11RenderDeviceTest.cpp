@@ -10,6 +10,7 @@
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/PCDX11ThreadMode.h"
 #include "engine/render/resources/IRenderLight.h"
+#include "tests/engine/render/lights/RenderLightShadowChecks.h"
 #include "engine/render/resources/RenderResources.h"
 #include "platform/d3d/D3DSystem.h"
 #include "platform/d3d/InjectedFailures.h"
@@ -82,25 +83,7 @@ class PCDX11RenderDeviceTest : public ::testing::Test {
 };
 
 TEST_F(PCDX11RenderDeviceTest, RenderLightsShadowsFollowTheirResource) {
-  PCDX11RenderDevice& device = MakeDevice(0);
-  struct Resource final : public LightResource {
-    void Release() override {}
-    const LightResourceParameters& GetParameters() const override { return parameters; }
-    LightResourceParameters parameters;
-  } casting, plain;
-  casting.parameters.castsShadows = true;
-  IRenderLight* shadowed = device.CreateRenderLight(&casting);
-  IRenderLight* unshadowed = device.CreateRenderLight(&plain);
-  ASSERT_NE(shadowed, nullptr);
-  ASSERT_NE(unshadowed, nullptr);
-  EXPECT_EQ(shadowed->GetResource(), &casting);
-  EXPECT_TRUE(shadowed->AreShadowsActive()) << "shadows start enabled";
-  EXPECT_FALSE(unshadowed->AreShadowsActive()) << "its resource casts none";
-  shadowed->SetShadowsEnabled(false);
-  EXPECT_FALSE(shadowed->AreShadowsActive());
-  EXPECT_FALSE(shadowed->HasShadowMapThisFrame()) << "no shadow tile was drawn";
-  shadowed->Release();
-  unshadowed->Release();
+  zyn_test::ExpectRenderLightShadowsFollowTheirResource(MakeDevice(0));
 }
 
 TEST_F(PCDX11RenderDeviceTest, EveryModeDrawsAndPresentsEachFrameOnItsOwnThreads) {

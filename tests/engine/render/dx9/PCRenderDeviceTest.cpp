@@ -21,6 +21,7 @@
 #include "engine/render/dx9/targets/PCBufferTextureCache.h"
 #include "engine/render/params/VertexDecl.h"
 #include "engine/render/resources/IRenderLight.h"
+#include "tests/engine/render/lights/RenderLightShadowChecks.h"
 #include "engine/render/resources/IRenderSurface.h"
 #include "engine/render/resources/RenderResources.h"
 #include "engine/render/resources/RenderResources.h"
@@ -70,25 +71,7 @@ class PCRenderDeviceTest : public ::testing::Test {
 };
 
 TEST_F(PCRenderDeviceTest, RenderLightsAreStandInsWhoseShadowsFollowTheirResource) {
-  PCRenderDevice& device = *Create();
-  struct Resource final : public LightResource {
-    void Release() override {}
-    const LightResourceParameters& GetParameters() const override { return parameters; }
-    LightResourceParameters parameters;
-  } casting, plain;
-  casting.parameters.castsShadows = true;
-  IRenderLight* shadowed = device.CreateRenderLight(&casting);
-  IRenderLight* unshadowed = device.CreateRenderLight(&plain);
-  ASSERT_NE(shadowed, nullptr);
-  ASSERT_NE(unshadowed, nullptr);
-  EXPECT_EQ(shadowed->GetResource(), &casting);
-  EXPECT_TRUE(shadowed->AreShadowsActive()) << "shadows start enabled";
-  EXPECT_FALSE(unshadowed->AreShadowsActive()) << "its resource casts none";
-  shadowed->SetShadowsEnabled(false);
-  EXPECT_FALSE(shadowed->AreShadowsActive());
-  EXPECT_FALSE(shadowed->HasShadowMapThisFrame()) << "it draws nothing";
-  shadowed->Release();
-  unshadowed->Release();
+  zyn_test::ExpectRenderLightShadowsFollowTheirResource(*Create());
 }
 
 TEST_F(PCRenderDeviceTest, AZeroSizedDeviceHasAOneByOneMainContextAndIsTheProcessDevice) {
