@@ -203,45 +203,54 @@ bool SpecialByRange(const Selection& selection) {
                               !Within(selection.length, entry->plainDistanceMin, entry->plainDistanceMax));
 }
 
-void CreateMarkupLinks(const LinkMarkupRecord& record, const Vector3& origin, const StreamUnit* unit) {
-  if (record.pointCount < LinkMarkupRecord::kMinPoints || record.pointCount > LinkMarkupRecord::kMaxPoints) return;
-  const LinkMarkupPoint* points = record.points.Get();
-  const bool strip = record.pointCount == LinkMarkupRecord::kMaxPoints;
-  const int32_t last = strip ? 3 : 1;
+// Which ways a record's link may be taken: from the traversal check when it asks for one, else
+// from its points' departure marks.
+struct LinkDirections {
+  bool usable[kDirections] = {false, false};
+  Selection selections[kDirections];
+  bool rangeSwitch = false;
+};
 
+LinkDirections UsableDirections(const LinkMarkupRecord& record, const LinkMarkupPoint* points, bool strip,
+                                int32_t last) {
+  LinkDirections directions;
   const bool asksCheck = record.traversalCheck != 0 && record.kind != LinkMarkupRecord::kKindObjects;
   const LinkTraversalSettings* settings = GetLinkTraversal().GetSettings();
   const bool check = asksCheck && settings != nullptr && settings->enabled != 0;
-  const bool rangeSwitch = asksCheck && settings != nullptr && settings->rangeCheck != 0;
-
-  bool usable[kDirections];
-  Selection selections[kDirections];
+  directions.rangeSwitch = asksCheck && settings != nullptr && settings->rangeCheck != 0;
   if (check) {
-    selections[kForward] = Select(points[0], points[last]);
-    selections[kReverse] = Select(points[last], points[0]);
-    usable[kForward] = selections[kForward].entry != nullptr;
-    usable[kReverse] = selections[kReverse].entry != nullptr;
-    if (!usable[kForward] && !usable[kReverse]) return;
+    directions.selections[kForward] = Select(points[0], points[last]);
+    directions.selections[kReverse] = Select(points[last], points[0]);
+    directions.usable[kForward] = directions.selections[kForward].entry != nullptr;
+    directions.usable[kReverse] = directions.selections[kReverse].entry != nullptr;
   } else {
-    usable[kForward] = points[0].departure != 0 || (strip && points[1].departure != 0);
-    usable[kReverse] = strip ? (points[2].departure != 0 || points[3].departure != 0) : points[1].departure != 0;
+    directions.usable[kForward] = points[0].departure != 0 || (strip && points[1].departure != 0);
+    directions.usable[kReverse] =
+        strip ? (points[2].departure != 0 || points[3].departure != 0) : points[1].departure != 0;
   }
+  return directions;
+}
 
-  LinkEntry prepared{&record, {}, unit, {}, origin};
-  ResolveInstances(prepared);
-
+// The ways that take the record's kind bits (a jump or an object link) rather than the plain
+// flags, whether both ways want a link of their own, and the kind bits.
+struct SpecialLinks {
   bool special[kDirections] = {false, false};
-  uint32_t kindBits = 0;
   bool secondWanted = false;
+  uint32_t kindBits = 0;
+};
+
+SpecialLinks SpecialDirections(const LinkMarkupRecord& record, const LinkDirections& directions) {
+  SpecialLinks links;
+  bool* special = links.special;
   const bool firstSet = record.firstObject != LinkMarkupRecord::kNoObject;
   const bool secondSet = record.secondObject != LinkMarkupRecord::kNoObject;
   if (record.kind == LinkMarkupRecord::kKindJump) {
-    kindBits = kJumpKindBits;
-    secondWanted = record.jumpDirectionMode != 0;
+    links.kindBits = kJumpKindBits;
+    links.secondWanted = record.jumpDirectionMode != 0;
     if (firstSet || secondSet) {
-      if (rangeSwitch) {
-        special[kForward] = SpecialByRange(selections[kForward]);
-        special[kReverse] = SpecialByRange(selections[kReverse]);
+      if (directions.rangeSwitch) {
+        special[kForward] = SpecialByRange(directions.selections[kForward]);
+        special[kReverse] = SpecialByRange(directions.selections[kReverse]);
       } else {
         switch (record.jumpDirectionMode) {
           case 0: special[kForward] = special[kReverse] = true; break;
@@ -252,14 +261,29 @@ void CreateMarkupLinks(const LinkMarkupRecord& record, const Vector3& origin, co
       }
     }
   } else if (record.kind == LinkMarkupRecord::kKindObjects) {
-    secondWanted = record.objectsDirectionMode != 0;
+    links.secondWanted = record.objectsDirectionMode != 0;
     switch (record.objectsDirectionMode) {
       case 1: special[kForward] = true; break;
       case 2: special[kReverse] = true; break;
       default: special[kForward] = special[kReverse] = true; break;
     }
   }
-  if (strip) kindBits |= kStripKindBit;
+  return links;
+}
+
+void CreateMarkupLinks(const LinkMarkupRecord& record, const Vector3& origin, const StreamUnit* unit) {
+  if (record.pointCount < LinkMarkupRecord::kMinPoints || record.pointCount > LinkMarkupRecord::kMaxPoints) return;
+  const LinkMarkupPoint* points = record.points.Get();
+  const bool strip = record.pointCount == LinkMarkupRecord::kMaxPoints;
+  const int32_t last = strip ? 3 : 1;
+  const LinkDirections directions = UsableDirections(record, points, strip, last);
+  const bool* usable = directions.usable;
+  if (!usable[kForward] && !usable[kReverse]) return;
+
+  LinkEntry prepared{&record, {}, unit, {}, origin};
+  ResolveInstances(prepared);
+  SpecialLinks links = SpecialDirections(record, directions);
+  if (strip) links.kindBits |= kStripKindBit;
 
   bfx::LinkDat params;
   params.m_type = kJumpLinkType;
@@ -271,7 +295,7 @@ void CreateMarkupLinks(const LinkMarkupRecord& record, const Vector3& origin, co
   params.m_userWord = 0;
   uint32_t userFlags[kDirections];
   for (int d = 0; d < kDirections; ++d) {
-    userFlags[d] = special[d] ? kindBits : (strip ? kPlainStripFlags : kPlainPointLinkFlags);
+    userFlags[d] = links.special[d] ? links.kindBits : (strip ? kPlainStripFlags : kPlainPointLinkFlags);
   }
 
   Vector3 placed[LinkMarkupRecord::kMaxPoints];
@@ -295,7 +319,7 @@ void CreateMarkupLinks(const LinkMarkupRecord& record, const Vector3& origin, co
     Registry().links.push_back(entry);
   };
   if (usable[kForward]) {
-    if (usable[kReverse] && secondWanted) {
+    if (usable[kReverse] && links.secondWanted) {
       make(kReverse, false);
       make(kForward, false);
     } else {
