@@ -15,10 +15,14 @@
 #include "engine/render/null/NullRenderDevice.h"
 #include "engine/render/text/DebugCornerText.h"
 #include "engine/render/text/DebugTextState.h"
+#include "tests/support/GameHeapObjects.h"
 #include "tests/support/TestRenderDevice.h"
 
 namespace zyn {
 namespace {
+
+using zyn_test::DeleteOnGameHeap;
+using zyn_test::NewOnGameHeap;
 
 struct Vertex {
   float x, y, z;
@@ -26,18 +30,6 @@ struct Vertex {
   float u, v;
   uint8_t unused[8];
 };
-
-// Loaded records sit on the game heap, whose addresses fit their 32-bit words (the global
-// new of a sanitizer build does not).
-template <class T, class... Args>
-T* NewOnGameHeap(Args&&... args) {
-  return new (GameHeap().Alloc(sizeof(T), kMemDebug)) T{std::forward<Args>(args)...};
-}
-template <class T>
-void DeleteOnGameHeap(T* object) {
-  object->~T();
-  GameHeap().Free(object);
-}
 
 // A font of a few glyphs on 256 x 128 pages: 'a' 6 texels wide, 'b' 8, '/' 4, space 5, the
 // replacement U+E01F and the button symbol U+E003.

@@ -16,10 +16,14 @@
 #include "engine/navigation/debug/ZYNRenderer.h"
 #include "engine/render/text/DebugText.h"
 #include "engine/render/text/DebugTextState.h"
+#include "tests/support/GameHeapObjects.h"
 #include "tests/support/TestRenderDevice.h"
 
 namespace zyn {
 namespace {
+
+using zyn_test::DeleteOnGameHeap;
+using zyn_test::NewOnGameHeap;
 
 using bfx::Vec3;
 
@@ -143,17 +147,6 @@ TEST_F(GameNavDebugDrawTest, PointsProjectToTheDebugScreenWithThePlacementsTrans
     EXPECT_FLOAT_EQ(at.y, c.expected.y);
     EXPECT_FLOAT_EQ(at.depth, c.expected.depth);
   }
-}
-
-// Loaded records sit on the game heap, whose addresses fit their 32-bit words.
-template <class T, class... Args>
-T* NewOnGameHeap(Args&&... args) {
-  return new (GameHeap().Alloc(sizeof(T), kMemDebug)) T{std::forward<Args>(args)...};
-}
-template <class T>
-void DeleteOnGameHeap(T* object) {
-  object->~T();
-  GameHeap().Free(object);
 }
 
 TEST_F(GameNavDebugDrawTest, ScreenTextWorksTheDebugTextStateAndStacksByTheFontsLineHeight) {
