@@ -29,8 +29,9 @@ constexpr float kUrgencyGain = 9.0f;
 constexpr float kNearGoalUnits = 5.0f;
 constexpr float kNearGoalGain = 2.0f;
 constexpr float kMostNearGoal = 3.0f;
+/// Turns past 10 degrees raise the seek, by the gain over each further 50 degrees.
 constexpr float kTurnFreeAngle = 0.17453294f;
-constexpr float kTurnFullAngle = 0.87266463f;
+constexpr float kTurnGainAngle = 0.87266463f;
 constexpr float kTurnGain = 4.0f;
 constexpr float kMostTurn = 5.0f;
 /// Beyond this a walker that turns in place heads for the target alone.
@@ -82,7 +83,7 @@ float NearGoalFactor(float distance, float unit) {
 
 float TurnFactor(float angle) {
   if (angle <= kTurnFreeAngle) return 1.0f;
-  return Clamp((angle - kTurnFreeAngle) / (kTurnFullAngle - kTurnFreeAngle) * kTurnGain + 1.0f, 1.0f, kMostTurn);
+  return Clamp((angle - kTurnFreeAngle) / kTurnGainAngle * kTurnGain + 1.0f, 1.0f, kMostTurn);
 }
 
 void WalkerImpl::ResetStuckTime() {
