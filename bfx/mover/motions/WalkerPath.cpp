@@ -15,6 +15,7 @@
 #include "bfx/planner/paths/AreaHandlePath.h"
 #include "bfx/planner/paths/PolylineOptions.h"
 #include "bfx/planner/planner/Connectivity.h"
+#include "bfx/planner/planner/Planner.h"
 #include "bfx/planner/planner/PlannerInstance.h"
 #include "bfx/planner/planner/PolylineQueries.h"
 #include "bfx/planner/search/AreaFilter.h"

@@ -380,6 +380,26 @@ TEST_F(WalkerTest, TheMoverRunsTheWalkerWhoseStuckTimeGrowsUntilNothingBlocksIt)
   EXPECT_FALSE(mover->IsStuck());
 }
 
+TEST_F(WalkerTest, TwoRunsOfOneWalkMatchBitForBit) {
+  Load(test::kCorridor);
+  tune_.m_faceVelocityWhenAligned = 1;
+  std::vector<Vec3> runs[2];
+  for (std::vector<Vec3>& run : runs) {
+    bfx::MoverImpl* mover = Make({100.0f, 100.0f, 0.0f});
+    WalkerImpl* walker = Walk(mover, {700.0f, 700.0f, 0.0f});
+    // Frames of 0.12, 0.002 and 0.002 s: sub-steps, a carried remainder and its step; each run
+    // ends with nothing carried, so the second starts as the first did.
+    for (int i = 0; i < 81; ++i) {
+      Step(i % 3 == 0 ? 0.12f : 0.002f);
+      run.push_back(mover->GetPosition());
+      run.push_back(walker->GetVelocity());
+    }
+    delete mover;
+  }
+  ASSERT_EQ(runs[0].size(), runs[1].size());
+  for (size_t i = 0; i < runs[0].size(); ++i) EXPECT_EQ(runs[0][i], runs[1][i]) << i;
+}
+
 TEST_F(WalkerTest, LeavingTheWalkerGivesTheFacingBackToTheMover) {
   Load(test::kOpenGround);
   bfx::MoverImpl* mover = Make({200.0f, 500.0f, 0.0f});
