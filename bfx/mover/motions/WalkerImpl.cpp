@@ -18,7 +18,7 @@
 namespace bfx {
 
 WalkerImpl::WalkerImpl(const Vec3& position, MotionState* state)
-    : motion_(state), position_(position), shortcutAreas_(kCategoryMover) {}
+    : motion_(state), position_(position), target_(position), nextCorner_(position), shortcutAreas_(kCategoryMover) {}
 
 WalkerImpl::~WalkerImpl() {
   delete corridor_;
@@ -134,7 +134,8 @@ void WalkerImpl::TakeOver(const Vec3& velocity, const Vec3& facing) {
   restartAfterStop_ = 0;
   facingPending_ = FacingRequest{};
   facingQueued_ = FacingRequest{};
-  goal_.a = goal_.b = motion_->surfer.GetPosition();
+  // Without a path the walker aims where it stands, so nothing draws its facing away.
+  goal_.a = goal_.b = target_ = nextCorner_ = motion_->surfer.GetPosition();
   SetState(!walker::IsZero(velocity_) ? kDecelToStop : kDoneMoving);
 }
 

@@ -10,7 +10,9 @@
 #include "bfx/mover/motions/SeekFactors.h"
 #include "bfx/mover/motions/WalkerImpl.h"
 #include "bfx/planner/corridor/UnwrappedPath.h"
+#include "bfx/planner/paths/AreaHandlePath.h"
 #include "bfx/runtime/geometry/Scalars.h"
+#include "bfx/runtime/resources/Resources.h"
 #include "tests/bfx/mover/WalkerRig.h"
 
 namespace {
@@ -257,6 +259,40 @@ TEST_F(WalkerSteeringTest, APassThroughGoalIsNotBrakedForButAStoppingOneIs) {
   }
 }
 
+TEST_F(WalkerSteeringTest, AWalkerAskedToStopShortEndsItsWalkThatFarFromTheGoal) {
+  Load(kWideGround);
+  tune_.m_faceVelocityWhenAligned = 1;
+  const Vec3 goal{1400.0f, 1500.0f, 0.0f};
+  for (const uint8_t stops : {1, 0}) {
+    SCOPED_TRACE(stops);
+    bfx::GoalOptions options;
+    options.m_desiredStopDist = kSteerUnit;
+    options.m_stopAtGoal = stops;
+    bfx::MoverImpl* mover = Make({200.0f, 1500.0f, 0.0f});
+    WalkerImpl* walker = Walk(mover, goal, nullptr, &options);
+    float leftAtStop = -1.0f;
+    bool haltedAtStop = false;
+    for (int i = 0; i < 200 && !walker->IsDone(); ++i) {
+      Step(kStep);
+      if (leftAtStop < 0.0f && walker->GetState() == WalkerImpl::kDecelToStop) {
+        leftAtStop = bfx::Vec3Length(mover->GetPosition() - goal);
+        haltedAtStop = walker->IsHalted();
+      }
+    }
+    ASSERT_GT(leftAtStop, 0.0f);
+    EXPECT_TRUE(walker->IsDone());
+    if (stops != 0) {
+      EXPECT_GT(leftAtStop, kSteerUnit) << "the braking distance is added";
+      EXPECT_FALSE(haltedAtStop);
+      EXPECT_GT(bfx::Vec3Length(mover->GetPosition() - goal), 0.9f * kSteerUnit) << "comes to rest short";
+    } else {
+      EXPECT_LE(leftAtStop, kSteerUnit);
+      EXPECT_TRUE(haltedAtStop) << "a pass-through goal is done as the walker stops";
+    }
+    delete mover;
+  }
+}
+
 TEST_F(WalkerSteeringTest, BrakingTakesTheSpeedOffWithinTheStartStopAcceleration) {
   Load(kWideGround);
   struct Case {
@@ -293,6 +329,25 @@ TEST_F(WalkerSteeringTest, TheStepSteersOnlyWhileWalkingOrBraking) {
   mover->SetExternalAcceleration({0.0f, 50.0f, 0.0f});
   walker->Think(kStep);
   EXPECT_NEAR(walker->GetSteeringAcceleration().y, 50.0f, 1e-3f) << "the mover's external push adds in";
+}
+
+TEST_F(WalkerSteeringTest, ARouteThatLostAnAreaIsNotSteeredAlong) {
+  bfx::ResourceHandle tile = Add(ImageOf(packer::WriteNavMesh(Source(test::kCorridor), packer::WordOrder::kLittle),
+                                         packer::WordOrder::kLittle));
+  tune_.m_faceVelocityWhenAligned = 1;
+  bfx::MoverImpl* mover = Make({100.0f, 100.0f, 0.0f});
+  WalkerImpl* walker = Walk(mover, {700.0f, 700.0f, 0.0f});
+  walker->Think(kStep);
+  const Vec3 steering = walker->GetSteeringAcceleration();
+  EXPECT_FALSE(walker->IsPathStale());
+  bfx::RemoveResource(&tile);
+  Step(kStep);
+  ASSERT_TRUE(walker->IsPathStale()) << "the tile went";
+  walker->Think(kStep);
+  EXPECT_EQ(walker->GetSteeringAcceleration(), steering) << "the step does nothing";
+  walker->DropPath();
+  EXPECT_EQ(walker->GetPath(), nullptr);
+  EXPECT_FALSE(walker->IsPathStale());
 }
 
 TEST_F(WalkerSteeringTest, TheShortcutTriesEachCornersAreaOnce) {
