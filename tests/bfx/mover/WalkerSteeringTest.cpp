@@ -365,4 +365,24 @@ TEST_F(WalkerSteeringTest, TheShortcutTriesEachCornersAreaOnce) {
   EXPECT_EQ(walker->GetShortcutAreas().Count(), 1) << "not tried again";
 }
 
+TEST_F(WalkerSteeringTest, AWayRoundACornersVertexIsSplicedIntoTheRoute) {
+  Load(test::kOpenCells);
+  tune_.m_faceVelocityWhenAligned = 1;
+  bfx::MoverImpl* mover = Make({100.0f, 100.0f, 0.0f});
+  const Vec3 goal{500.0f, 300.0f, 0.0f};
+  WalkerImpl* walker = Walk(mover, goal);
+  const bfx::AreaHandlePath* route = walker->GetPath();
+  walker->Think(kStep);
+  const bfx::AreaHandlePath* spliced = walker->GetPath();
+  ASSERT_NE(spliced, route) << "the route turns round the vertex another way";
+  EXPECT_EQ(walker->GetShortcutAreas().Count(), 1);
+  EXPECT_EQ(spliced->GetArea(0), AreaAt({100.0f, 100.0f, 0.0f})) << "from where the walker stands";
+  EXPECT_EQ(spliced->GetArea(spliced->GetCount() - 1), AreaAt(goal));
+  EXPECT_EQ(walker->GetPathPosition().index, 0);
+  EXPECT_NE(walker->GetCorridor(), nullptr) << "rebuilt over the new route";
+  WalkUntilDone(walker, 10.0f);
+  EXPECT_TRUE(walker->IsDone());
+  EXPECT_LT(bfx::Vec3Length(mover->GetPosition() - goal), 0.05f * kSteerUnit);
+}
+
 }  // namespace
