@@ -16,8 +16,6 @@ inline constexpr float kStepsPerSecond = 30.0f;
 inline constexpr float kFacingReach = 10.0f;
 /// A facing request at more than this share of the top speed may have to stop first.
 inline constexpr float kTurnSpeedShare = 0.1f;
-/// The repulsion pass's word for a walking mover.
-inline constexpr int32_t kAvoidanceWalking = 2;
 /// A rotation in place ends within this of its facing.
 inline constexpr float kAlignedAngle = 0.08726647f;
 /// Under this share of the top speed a braking walker is at rest ...

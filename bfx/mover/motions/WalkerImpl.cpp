@@ -263,7 +263,7 @@ int32_t WalkerImpl::FinishTurn(const Vec3* direction) {
 }
 
 void WalkerImpl::GetAvoidanceClass(int32_t* motion) const {
-  if (state_ == kPathMove || state_ == kDecelToStop) *motion = walker::kAvoidanceWalking;
+  if (state_ == kPathMove || state_ == kDecelToStop) *motion = kRepulsorFree;
 }
 
 bool WalkerImpl::IsPathStale() const { return path_ != nullptr && !path_->IsValid(); }

@@ -9,6 +9,7 @@
 
 #include "bfx/mover/core/MoverImpl.h"
 #include "bfx/mover/motions/WalkerImpl.h"
+#include "bfx/navigator/repulsors/Repulsor.h"
 #include "bfx/planner/corridor/CornerSearch.h"
 #include "bfx/planner/paths/AreaHandlePath.h"
 #include "tests/bfx/mover/WalkerRig.h"
@@ -361,7 +362,7 @@ TEST_F(WalkerTest, TheMoverRunsTheWalkerWhoseStuckTimeGrowsUntilNothingBlocksIt)
   EXPECT_GT(walker->GetSteeringAcceleration().x, 0.0f) << "the mover's think steers it";
   int32_t motion = 0;
   walker->GetAvoidanceClass(&motion);
-  EXPECT_EQ(motion, 2) << "walking";
+  EXPECT_EQ(motion, bfx::kRepulsorFree) << "walking: moved freely in the repulsion pass";
 
   bfx::MotionState& state = mover->GetMotionState();
   mover->SetSpeedScale(0.0f);  // walks on the spot
