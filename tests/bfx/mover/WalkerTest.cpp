@@ -381,6 +381,50 @@ TEST_F(WalkerTest, TheMoverRunsTheWalkerWhoseStuckTimeGrowsUntilNothingBlocksIt)
   EXPECT_FALSE(mover->IsStuck());
 }
 
+TEST_F(WalkerTest, WallsTakeTheVelocityIntoThemAndAWalkerPinnedByThemSetsOffAnew) {
+  Load(test::kOpenGround);
+  tune_.m_faceVelocityWhenAligned = 1;
+  bfx::MoverImpl* mover = Make({500.0f, 500.0f, 0.0f});
+  WalkerImpl* walker = mover->SwitchToWalker();
+  struct Case {
+    const char* what;
+    Vec3 velocity;
+    Vec3 normal;
+    Vec3 left;
+  };
+  const Case cases[] = {
+      {"into the wall", {300.0f, 100.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 100.0f, 0.0f}},
+      {"away from it", {-300.0f, 100.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {-300.0f, 100.0f, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    walker->TakeOver(c.velocity, {1.0f, 0.0f, 0.0f});
+    walker->OnBlocked(c.normal);
+    EXPECT_EQ(walker->GetVelocity(), c.left) << c.what;
+  }
+
+  walker->TakeOver({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+  walker = Walk(mover, {900.0f, 700.0f, 0.0f});  // 27 degrees to the left
+  ASSERT_EQ(walker->GetState(), WalkerImpl::kPathMove) << "turns while walking";
+  walker->OnBlocked({1.0f, 0.0f, 0.0f});  // standing: nothing left to slide with
+  EXPECT_EQ(walker->GetState(), WalkerImpl::kDecelToStop);
+  EXPECT_EQ(StatesUntilDone(walker, 1), (std::vector<std::string>{"Walker: decel_to_stop", "Walker: initial_rotation"}))
+      << "sets off anew, turning in place first";
+
+  // Two walls meeting ahead: a velocity between them passes the wedge, one outside is stopped.
+  const Vec3 a{1.0f, 0.0f, 0.0f};
+  const Vec3 b{0.0f, 1.0f, 0.0f};
+  walker->TakeOver({300.0f, 300.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+  walker->OnCornerBlocked(a, b);
+  EXPECT_EQ(walker->GetVelocity(), (Vec3{300.0f, 300.0f, 0.0f}));
+  walker->TakeOver({-300.0f, 300.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+  walker->OnCornerBlocked(a, b);
+  EXPECT_EQ(walker->GetVelocity(), (Vec3{0.0f, 0.0f, 0.0f}));
+  walker = Walk(mover, {500.0f, 100.0f, 0.0f});
+  mover->GetMotionState().facing.SetHeadingFromForward({0.0f, -1.0f, 0.0f});
+  walker->OnCornerBlocked(a, b);
+  EXPECT_EQ(walker->GetState(), WalkerImpl::kDecelToStop) << "facing out of the wedge: sets off anew";
+}
+
 TEST_F(WalkerTest, TwoRunsOfOneWalkMatchBitForBit) {
   Load(test::kCorridor);
   tune_.m_faceVelocityWhenAligned = 1;
