@@ -6,6 +6,7 @@
 #include "bfx/mover/core/MovementInstance.h"
 #include "bfx/mover/core/MoverSpaceComponent.h"
 #include "bfx/mover/motions/IdleImpl.h"
+#include "bfx/mover/motions/WalkerImpl.h"
 #include "bfx/mover/tune/PlannerFilter.h"
 #include "bfx/navigator/components/NavigatorInstance.h"
 #include "bfx/navigator/repulsors/Repulsor.h"
@@ -157,8 +158,34 @@ void MoverImpl::SyncRepulsor() {
   state_.repulsor->SetVelocity(ToWorldDirection(velocity_));
 }
 
-void MoverImpl::Think(float) {
-  // Only a walker looks ahead; a mover that stands has nothing to think over.
+void MoverImpl::Think(float dt) {
+  if (kind_ == kMotionWalker && dt != 0.0f) walker_->Think(dt);
+}
+
+WalkerImpl* MoverImpl::SwitchToWalker() {
+  void* memory = AllocFromSystem(sizeof(WalkerImpl), kCategoryMover);
+  if (memory == nullptr) return nullptr;
+  const Matrix4 transform = current_->GetTransform();
+  const Vec3 velocity = current_->GetVelocity();
+  delete current_;
+  idle_ = nullptr;
+  walker_ = ::new (memory) WalkerImpl(TranslationOf(transform), &state_);
+  current_ = walker_;
+  kind_ = kMotionWalker;
+  walker_->TakeOver(velocity, {transform.m[0][0], transform.m[0][1], transform.m[0][2]});
+  return walker_;
+}
+
+IdleImpl* MoverImpl::SwitchToIdle() {
+  void* memory = AllocFromSystem(sizeof(IdleImpl), kCategoryMover);
+  if (memory == nullptr) return nullptr;
+  const Matrix4 transform = current_->GetTransform();
+  delete current_;
+  walker_ = nullptr;
+  idle_ = ::new (memory) IdleImpl(transform, state_.surfer.GetArea(), &state_);
+  current_ = idle_;
+  kind_ = kMotionIdle;
+  return idle_;
 }
 
 void MoverImpl::Advance(float dt) {
@@ -169,7 +196,7 @@ void MoverImpl::Advance(float dt) {
   }
   if (!RunAreaTest()) return;
   current_->Update(dt);
-  state_.TrackStuck(false, current_->GetPosition(), dt);
+  state_.TrackStuck(kind_ == kMotionWalker && !walker_->IsDone(), current_->GetPosition(), dt);
   if (state_.repulsor != nullptr) {
     SyncRepulsor();
     state_.repulsor->SetArea(state_.surfer.GetArea());
@@ -190,15 +217,15 @@ void MoverImpl::Finish(float dt) {
 
 void MoverImpl::FaceFree() {
   const MiddlewareLock lock;
-  if (!RunAreaTest() || state_.facing.GetMode() == FacingController::kModeAutomatic) return;
-  state_.facing.SetMode(FacingController::kModeAutomatic);
+  if (!RunAreaTest() || state_.facingMode == FacingController::kModeAutomatic) return;
+  state_.facingMode = FacingController::kModeAutomatic;
   current_->FaceFree();
 }
 
 void MoverImpl::FaceAlongPath() {
   const MiddlewareLock lock;
-  if (!RunAreaTest() || state_.facing.GetMode() == FacingController::kModeAlongVelocity) return;
-  state_.facing.SetMode(FacingController::kModeAlongVelocity);
+  if (!RunAreaTest() || state_.facingMode == FacingController::kModeAlongVelocity) return;
+  state_.facingMode = FacingController::kModeAlongVelocity;
   current_->FaceAlongPath();
 }
 
@@ -206,7 +233,8 @@ void MoverImpl::FacePoint(const Vec3& point) {
   const MiddlewareLock lock;
   if (!RunAreaTest()) return;
   const Vec3 local = space_->WorldToLocal(point);
-  state_.facing.FacePoint(local);
+  state_.facingMode = FacingController::kModeFacePoint;
+  state_.facingTarget = local;
   current_->FacePoint(local);
 }
 
@@ -214,13 +242,14 @@ void MoverImpl::FaceDirection(const Vec3& direction) {
   const MiddlewareLock lock;
   if (!RunAreaTest()) return;
   const Vec3 local = ToSpaceDirection(direction);
-  state_.facing.FaceDirection(local);
+  state_.facingMode = FacingController::kModeFaceDirection;
+  state_.facingTarget = local;
   current_->FaceDirection(local);
 }
 
 int32_t MoverImpl::GetFacingMode() const {
   const MiddlewareLock lock;
-  return state_.facing.GetMode();
+  return state_.facingMode;
 }
 
 Vec3 MoverImpl::GetPosition() const {

@@ -28,6 +28,7 @@ namespace bfx {
 
 class IdleImpl;
 class MoverSpaceComponent;
+class WalkerImpl;
 class ResourceHandle;
 class Space;
 
@@ -70,8 +71,8 @@ class MoverImpl : public HandleTargetBase {
   MoverImpl(const MoverImpl&) = delete;
   MoverImpl& operator=(const MoverImpl&) = delete;
 
-  /// A sub-step's look ahead, before any mover of the space advances: the walker's (never
-  /// for a dt of 0, nor while the path lost one of its areas).
+  /// A sub-step's look ahead, before any mover of the space advances: the walker's steering
+  /// (never for a dt of 0, nor while its path lost one of its areas).
   virtual void Think(float dt);
   /// A sub-step's move: the motion's update while the mover is on an area, neither frozen
   /// nor a puppet; then the stuck watch, the repulsor and the orientation.
@@ -120,6 +121,15 @@ class MoverImpl : public HandleTargetBase {
   /// direction: false unless it turns fast enough while (nearly) still. `out` may be null.
   bool TurnInPlace(SteeringRecord* out, const Vec3& velocity) const;
 
+  /// Makes the walker the running motion, taking over the current motion's velocity and
+  /// facing; null (the motion kept) when memory is refused.
+  WalkerImpl* SwitchToWalker();
+  /// Makes a new idle the running motion where the current one stands; null (the motion
+  /// kept) when memory is refused.
+  IdleImpl* SwitchToIdle();
+  /// The running walker, or null.
+  WalkerImpl* GetWalker() const { return walker_; }
+
   uint32_t GetId() const { return state_.moverId; }
   bool IsLost() const { return lost_; }
   MotionKind GetMotionKind() const { return kind_; }
@@ -151,6 +161,7 @@ class MoverImpl : public HandleTargetBase {
   MotionState state_;
   MotionKind kind_ = kMotionIdle;
   IdleImpl* idle_ = nullptr;
+  WalkerImpl* walker_ = nullptr;
   MotionBase* current_ = nullptr;
   Vec3 goalPoint_{};
   Vec3 requestedGoal_{};

@@ -58,6 +58,8 @@ class FacingController {
   Vec3 GetTargetDirection(const Vec3& position) const { return DesiredDirection(position, Vec3{}, position); }
   /// The signed angle (radians) from the target heading at `position` to the current one.
   float GetRemainingTurn(const Vec3& position) const { return TurnError(GetTargetDirection(position)); }
+  /// The signed angle (radians) from `wanted` to the current heading.
+  float GetTurnError(const Vec3& wanted) const { return TurnError(wanted); }
   void ZeroAngularSpeed() { angularSpeed_ = 0.0f; }
   /// The client's turn rate, radians per second.
   void SetDrivenAngularSpeed(float radiansPerSecond) { drivenAngularSpeed_ = radiansPerSecond; }

@@ -62,6 +62,10 @@ class MotionState {
   /// The mover's repulsor, set by the mover; null without one.
   RepulsorImpl* repulsor = nullptr;
   FacingController facing;
+  /// The facing the mover was asked for (a FacingController mode) and its point or
+  /// direction; the running motion steers the controller toward it.
+  int32_t facingMode = 0;
+  Vec3 facingTarget{0.0f, 0.0f, 0.0f};
   GroundProbe* groundProbe = nullptr;
   float speedScale = 1.0f;
   float walkingSpeedFactor = 1.0f;

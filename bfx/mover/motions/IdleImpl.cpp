@@ -10,6 +10,11 @@ IdleImpl::IdleImpl(const Matrix4& transform, const AreaHandle& area, MotionState
   SetTransform(transform, Vec3{}, area);
 }
 
+void IdleImpl::FaceFree() { state_->facing.SetMode(FacingController::kModeAutomatic); }
+void IdleImpl::FaceAlongPath() { state_->facing.SetMode(FacingController::kModeAlongVelocity); }
+void IdleImpl::FacePoint(const Vec3& point) { state_->facing.FacePoint(point); }
+void IdleImpl::FaceDirection(const Vec3& direction) { state_->facing.FaceDirection(direction); }
+
 Vec3 IdleImpl::GetPosition() const { return state_->GetReportedPosition(); }
 
 Matrix4 IdleImpl::GetTransform() const {

@@ -18,6 +18,11 @@ class IdleImpl final : public MotionBase {
   IdleImpl(const Matrix4& transform, const AreaHandle& area, MotionState* state);
 
   const char* GetName() const override { return "Idle"; }
+  /// The facing controller takes each request at once.
+  void FaceFree() override;
+  void FaceAlongPath() override;
+  void FacePoint(const Vec3& point) override;
+  void FaceDirection(const Vec3& direction) override;
   Vec3 GetPosition() const override;
   Matrix4 GetTransform() const override;
   void SetTransform(const Matrix4& transform, const Vec3& velocity, const AreaHandle& area) override;
