@@ -24,11 +24,6 @@ constexpr uint32_t kMinURLBytes = 2;           // a null string's count
 constexpr uint32_t kMinURLListBytes = 4;       // an empty list's count
 constexpr uint32_t kMinStationEntryBytes = 8;  // a handle and an empty list
 
-uint32_t BytesLeft(ByteStream& in) {
-  const uint32_t length = in.GetBuffer()->GetLength();
-  return in.GetPosition() < length ? length - in.GetPosition() : 0;
-}
-
 
 bool ReadHandle(ByteStream& in, DOHandle& handle) {
   uint32_t value = 0;
@@ -38,6 +33,11 @@ bool ReadHandle(ByteStream& in, DOHandle& handle) {
 }
 
 }  // namespace
+
+uint32_t BytesLeft(ByteStream& in) {
+  const uint32_t length = in.GetBuffer()->GetLength();
+  return in.GetPosition() < length ? length - in.GetPosition() : 0;
+}
 
 std::unique_ptr<ByteStream> NewMessage(uint8_t type) {
   auto message = std::make_unique<ByteStream>();

@@ -116,6 +116,8 @@ class BundleReader {
   bool closed_ = false;
   bool stopped_ = false;
 };
+/// The bytes between the stream's position and its end.
+uint32_t BytesLeft(ByteStream& in);
 /// A message of its own for an embedded body: length placeholder, then the body.
 std::unique_ptr<ByteStream> MessageFromBody(const unsigned char* body, uint32_t length);
 

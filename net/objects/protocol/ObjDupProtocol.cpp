@@ -19,16 +19,17 @@
 #include "net/objects/DOStore.h"
 #include "net/objects/RootDO.h"
 #include "net/objects/protocol/DOCallContext.h"
+#include "net/objects/protocol/DOProtocolServer.h"
 #include "net/objects/protocol/JobProcessMessage.h"
 #include "net/objects/protocol/JoinSide.h"
 #include "net/objects/protocol/ObjDupMessages.h"
+#include "net/objects/protocol/ProtocolRequestBroker.h"
 #include "net/transport/prudp/PRUDPEndPoint.h"
 
 namespace Corvane {
 
 namespace {
 
-constexpr uint32_t kSendReliable = 1;
 constexpr uint32_t kStationSessionMaster = 1;
 
 /// Types a closing core still processes: answers, bundles, protocol calls, end of stream.
@@ -62,12 +63,6 @@ bool IsNeverPostponed(uint8_t type) {
   }
 }
 
-/// The local station holds the master: a master station is set and it is the local one.
-bool IsMasteredHere(const DuplicatedObject& object) {
-  const DOHandle master = object.GetMasterStation().GetHandle();
-  return !master.IsEmpty() && master == DOCore::GetLocalStation();
-}
-
 void LogInvalidMessage(DOHandle station) {
   if (!EventLog::GetInstance().Passes(kLogWarning)) return;
   StringStream text;
@@ -89,6 +84,11 @@ bool AcceptsParticipants() {
 }
 
 }  // namespace
+
+bool IsMasteredHere(const DuplicatedObject& object) {
+  const DOHandle master = object.GetMasterStation().GetHandle();
+  return !master.IsEmpty() && master == DOCore::GetLocalStation();
+}
 
 ObjDupProtocol::ObjDupProtocol(Scheduler& scheduler)
     : previous_(current_.exchange(this, std::memory_order_acq_rel)), scheduler_(scheduler), calls_(scheduler) {}
@@ -171,6 +171,7 @@ void ObjDupProtocol::Dispatch(uint8_t type, ReceivedMessage& message) {
     case kMessageRMCResponse: return ProcessRMCResponse(in);
     case kMessageFetch: return ProcessFetch(message);
     case kMessageBundle: return ProcessBundle(message);
+    case kMessageDOProtocol: return ProcessDOProtocol(message);
     case kMessageParticipantsRequest: return ProcessParticipantsRequest(message);
     case kMessageParticipantsResponse: return ProcessParticipantsResponse(in);
     case kMessageEndOfStream: return ProcessEndOfStream(in);
@@ -285,7 +286,7 @@ void ObjDupProtocol::ProcessFetch(ReceivedMessage& message) {
   }
   const uint32_t outcome = object != nullptr ? kOutcomeErrorAccessDenied : kOutcomeErrorObjectNotFound;
   auto answer = NewCallOutcome(fields.callId, outcome);
-  GetDOOutbox().SendMessage(fields.station, *answer->GetBuffer(), kSendReliable);
+  GetDOOutbox().SendMessage(fields.station, *answer->GetBuffer(), DOOutbox::kSendReliable);
 }
 
 void ObjDupProtocol::ProcessBundle(ReceivedMessage& message) {
@@ -302,12 +303,19 @@ void ObjDupProtocol::ProcessBundle(ReceivedMessage& message) {
   for (auto it = embedded.rbegin(); it != embedded.rend(); ++it) QueueMessage(std::move(*it), true);
 }
 
+void ObjDupProtocol::ProcessDOProtocol(ReceivedMessage& message) {
+  if (broker_ == nullptr) return;
+  if (server_ != nullptr) server_->SetCallingStation(message.GetSource());
+  broker_->RunDOProtocolCall(server_, message.GetStream(), message.GetEndPoint());
+  if (server_ != nullptr) server_->SetCallingStation(DOHandle());
+}
+
 void ObjDupProtocol::Reply(ReceivedMessage& request, ByteStream& answer) {
   if (PRUDPEndPoint* endPoint = request.GetPRUDPEndPoint()) {
-    SendToEndPoint(*endPoint, answer, kSendReliable);
+    SendToEndPoint(*endPoint, answer, DOOutbox::kSendReliable);
     return;
   }
-  GetDOOutbox().SendMessage(request.GetSource(), *answer.GetBuffer(), kSendReliable);
+  GetDOOutbox().SendMessage(request.GetSource(), *answer.GetBuffer(), DOOutbox::kSendReliable);
 }
 
 void ObjDupProtocol::ProcessParticipantsRequest(ReceivedMessage& message) {

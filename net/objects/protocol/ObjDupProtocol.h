@@ -28,8 +28,11 @@
 
 namespace Corvane {
 
+class DOProtocolServer;
+class DuplicatedObject;
 class JoinJob;
 class PRUDPEndPoint;
+class ProtocolRequestBroker;
 class Scheduler;
 
 class ObjDupProtocol : public EndPointEventHandler {
@@ -52,6 +55,11 @@ class ObjDupProtocol : public EndPointEventHandler {
   /// The joining station's current join job (null when none).
   void SetJoinJob(JoinJob* job) { joinJob_ = job; }
   JoinJob* GetJoinJob() const { return joinJob_; }
+  /// The broker and server that run DOPROTOCOL messages (ignored without them).
+  void SetProtocolServer(ProtocolRequestBroker* broker, DOProtocolServer* server) {
+    broker_ = broker;
+    server_ = server;
+  }
   uint32_t GetFlags() const { return flags_; }
   void SetFlags(uint32_t flags) { flags_ = flags; }
 
@@ -95,6 +103,7 @@ class ObjDupProtocol : public EndPointEventHandler {
   void ProcessRMCResponse(ByteStream& in);
   void ProcessFetch(ReceivedMessage& message);
   void ProcessBundle(ReceivedMessage& message);
+  void ProcessDOProtocol(ReceivedMessage& message);
   void ProcessParticipantsRequest(ReceivedMessage& message);
   void ProcessParticipantsResponse(ByteStream& in);
   void ProcessEndOfStream(ByteStream& in);
@@ -109,10 +118,16 @@ class ObjDupProtocol : public EndPointEventHandler {
   CallRegister calls_;
   ParticipationManager participants_;
   JoinJob* joinJob_ = nullptr;
+  ProtocolRequestBroker* broker_ = nullptr;
+  DOProtocolServer* server_ = nullptr;
   uint32_t flags_ = 0;
   /// Messages of stations still connecting, by station handle, in arrival order.
   std::map<uint32_t, std::deque<ReceivedMessagePtr>> postponed_;
 };
+
+/// The local station holds the object's master: a master station is set and it is the
+/// local one (an unset local station holds none).
+bool IsMasteredHere(const DuplicatedObject& object);
 
 /// The message's trace text (the stream stands after its type byte afterwards).
 std::string DescribeMessage(ByteStream& message);
