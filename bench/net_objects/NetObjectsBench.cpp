@@ -62,9 +62,7 @@ class BenchEnvironment final : public Corvane::DOEnvironment {
   bool IsStationLeaving(Corvane::DOHandle) override { return false; }
   Corvane::DOHandle FindStationToTakeOver() override { return Corvane::DOHandle(); }
   void ObjectLeftBehind(Corvane::DuplicatedObject&) override {}
-  bool IsEndPointFaulty(Corvane::DOHandle) override { return false; }
   void OnEndPointFault(Corvane::EndPoint*, uint32_t) override {}
-  void MarkEndOfStream(Corvane::DOHandle) override {}
 };
 
 class CountingOutbox final : public Corvane::DOOutbox {

@@ -43,12 +43,8 @@ class DOEnvironment {
   virtual DOHandle FindStationToTakeOver() = 0;
   /// An object outlived its subset's termination: the core is traced and the event counted.
   virtual void ObjectLeftBehind(DuplicatedObject& object) = 0;
-  /// True when the station's end point is set and faulty: its messages are refused.
-  virtual bool IsEndPointFaulty(DOHandle station) = 0;
   /// An end point faulted: the fault handling of the station it belongs to starts.
   virtual void OnEndPointFault(EndPoint* endPoint, uint32_t reason) = 0;
-  /// The end of the station's messages arrived.
-  virtual void MarkEndOfStream(DOHandle station) = 0;
 };
 
 /// No session, no station; connections are unreachable, queued operations are
@@ -64,9 +60,7 @@ class LeastDOEnvironment final : public DOEnvironment {
   bool IsStationLeaving(DOHandle) override { return false; }
   DOHandle FindStationToTakeOver() override { return DOHandle(); }
   void ObjectLeftBehind(DuplicatedObject&) override {}
-  bool IsEndPointFaulty(DOHandle) override { return false; }
   void OnEndPointFault(EndPoint*, uint32_t) override {}
-  void MarkEndOfStream(DOHandle) override {}
 };
 
 zyn::ServiceSlot<DOEnvironment>& DOEnvironmentSlot();

@@ -24,6 +24,7 @@
 #include "net/objects/protocol/JoinSide.h"
 #include "net/objects/protocol/ObjDupMessages.h"
 #include "net/objects/protocol/ProtocolRequestBroker.h"
+#include "net/objects/protocol/StationLinks.h"
 #include "net/transport/prudp/PRUDPEndPoint.h"
 
 namespace Corvane {
@@ -134,7 +135,9 @@ bool ObjDupProtocol::ProcessMessage(ReceivedMessagePtr& message) {
   if (core == nullptr || core->GetCoreState().GetSetState() == SystemComponent::kTerminated) return false;
   const DOHandle source = message->GetSource();
   const DOHandle local = DOCore::GetLocalStation();
-  if (source != local && DOCore::FindObject(source) != nullptr && GetDOEnvironment().IsEndPointFaulty(source)) return false;
+  if (source != local && links_ != nullptr && DOCore::FindObject(source) != nullptr && links_->IsEndPointFaulty(source)) {
+    return false;
+  }
   ByteStream& in = message->GetStream();
   in.Seek(kMessageTypeOffset);
   uint8_t type = kMessageIgnored;
@@ -338,7 +341,7 @@ void ObjDupProtocol::ProcessParticipantsResponse(ByteStream& in) {
 void ObjDupProtocol::ProcessEndOfStream(ByteStream& in) {
   DOHandle station;
   if (!ReadEndOfStream(in, station)) return;
-  if (DOCore::FindObject(station) != nullptr) GetDOEnvironment().MarkEndOfStream(station);
+  if (links_ != nullptr && DOCore::FindObject(station) != nullptr) links_->MarkEndOfStream(station);
 }
 
 void ObjDupProtocol::ResumeStation(DOHandle station) {

@@ -33,6 +33,7 @@ class DuplicatedObject;
 class JoinJob;
 class PRUDPEndPoint;
 class ProtocolRequestBroker;
+class StationLinks;
 class Scheduler;
 
 class ObjDupProtocol : public EndPointEventHandler {
@@ -60,6 +61,8 @@ class ObjDupProtocol : public EndPointEventHandler {
     broker_ = broker;
     server_ = server;
   }
+  /// The stations' send path: faulty end points and ends of stream are theirs.
+  void SetStationLinks(StationLinks* links) { links_ = links; }
   uint32_t GetFlags() const { return flags_; }
   void SetFlags(uint32_t flags) { flags_ = flags; }
 
@@ -120,6 +123,7 @@ class ObjDupProtocol : public EndPointEventHandler {
   JoinJob* joinJob_ = nullptr;
   ProtocolRequestBroker* broker_ = nullptr;
   DOProtocolServer* server_ = nullptr;
+  StationLinks* links_ = nullptr;
   uint32_t flags_ = 0;
   /// Messages of stations still connecting, by station handle, in arrival order.
   std::map<uint32_t, std::deque<ReceivedMessagePtr>> postponed_;

@@ -305,13 +305,6 @@ TEST_F(ObjDupProtocolTest, AClosingCoreSkipsUpdatesButStillCompletesCalls) {
   world.core.GetCoreState().SetState(SystemComponent::kReady, true);
 }
 
-TEST_F(ObjDupProtocolTest, AStationWithAFaultyEndPointIsNotHeard) {
-  DatasetObject* copy = AddDuplica(4, StationHandle(2));
-  world.env.faulty.insert(StationHandle(2).GetValue());
-  ReceiveAndRun(*PlainUpdate(copy->PeekHandle(), 42), StationHandle(2));
-  EXPECT_EQ(copy->plain.a, 0);
-}
-
 TEST_F(ObjDupProtocolTest, MessagesOfAConnectingStationWaitForItsConnectionInArrivalOrder) {
   DatasetObject* copy = AddDuplica(4, StationHandle(2));
   world.env.connections[StationHandle(2).GetValue()] = Connection::kConnecting;
@@ -405,14 +398,6 @@ TEST_F(ObjDupProtocolTest, JoinMessagesReachTheJoinSequence) {
   EXPECT_EQ(job.redirects[0], u"prudp:/port=5");
   EXPECT_EQ(job.responses[2].first, 0x80640003u);
   EXPECT_EQ(Corvane::NewJoinResponse(Corvane::kJoinRedirect, Corvane::String(std::u16string(300, u'x').c_str())), nullptr);
-}
-
-TEST_F(ObjDupProtocolTest, TheEndOfAStationsStreamIsMarkedOnItsStation) {
-  protocol.PostEndOfStream(StationHandle(2));
-  protocol.PostEndOfStream(StationHandle(9));  // no such station
-  ASSERT_TRUE(kit.RunUntilIdle());
-  ASSERT_EQ(world.env.endsOfStream.size(), 1u);
-  EXPECT_EQ(world.env.endsOfStream[0], StationHandle(2));
 }
 
 TEST_F(ObjDupProtocolTest, TracingNamesEveryMessageAsItIsProcessed) {

@@ -98,9 +98,7 @@ class FakeEnvironment : public Corvane::DOEnvironment {
   bool IsStationLeaving(DOHandle station) override { return leaving.count(station.GetValue()) != 0; }
   DOHandle FindStationToTakeOver() override { return takeOver; }
   void ObjectLeftBehind(DuplicatedObject& object) override { leftBehind.push_back(object.PeekHandle()); }
-  bool IsEndPointFaulty(DOHandle station) override { return faulty.count(station.GetValue()) != 0; }
   void OnEndPointFault(Corvane::EndPoint*, uint32_t reason) override { endPointFaults.push_back(reason); }
-  void MarkEndOfStream(DOHandle station) override { endsOfStream.push_back(station); }
 
   uint32_t sessionRole = 0;
   std::map<uint32_t, Connection> connections;
@@ -108,10 +106,7 @@ class FakeEnvironment : public Corvane::DOEnvironment {
   std::set<uint32_t> leaving;
   DOHandle takeOver;
   std::vector<DOHandle> leftBehind;
-  /// Stations whose end point is faulty.
-  std::set<uint32_t> faulty;
   std::vector<uint32_t> endPointFaults;
-  std::vector<DOHandle> endsOfStream;
   int stationsAdded = 0;
   int stationsRemoved = 0;
 };
