@@ -6,6 +6,7 @@ DOCoreProtocols::DOCoreProtocols(Scheduler& scheduler)
     : bundling_(scheduler),
       protocol_(scheduler),
       links_(protocol_, &bundling_),
+      stations_(scheduler, links_),
       outbox_(links_, server_),
       useOutbox_(DOOutboxSlot(), outbox_),
       useFlush_(&links_) {

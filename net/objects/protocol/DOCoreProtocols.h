@@ -1,8 +1,8 @@
 #pragma once
 // What the DOCore of a kit instance sends and receives with: the bundling policy, the
-// object-duplication protocol, the stations' send path, the protocol request broker with
-// the duplicated-object protocol server, and the outbox through which duplicated objects
-// send, installed for as long as these live. They are built in that order and stand
+// object-duplication protocol, the stations' send path and their manager, the protocol
+// request broker with the duplicated-object protocol server, and the outbox through which
+// duplicated objects send, installed for as long as these live. They are built in that order and stand
 // beside the DOCore, whose own layer cannot hold them.
 //
 //   Corvane::DOCore core;
@@ -15,6 +15,7 @@
 #include "net/objects/protocol/ObjDupProtocol.h"
 #include "net/objects/protocol/ProtocolRequestBroker.h"
 #include "net/objects/protocol/StationLinks.h"
+#include "net/objects/protocol/StationManager.h"
 #include "net/transport/streams/BundlingPolicy.h"
 #include "net/transport/streams/StationFlush.h"
 
@@ -35,6 +36,7 @@ class DOCoreProtocols {
   BundlingPolicy& GetBundlingPolicy() { return bundling_; }
   ObjDupProtocol& GetProtocol() { return protocol_; }
   StationLinks& GetStationLinks() { return links_; }
+  StationManager& GetStationManager() { return stations_; }
   ProtocolRequestBroker& GetBroker() { return broker_; }
   DOProtocolServer& GetServer() { return server_; }
 
@@ -42,6 +44,7 @@ class DOCoreProtocols {
   BundlingPolicy bundling_;
   ObjDupProtocol protocol_;
   StationLinks links_;
+  StationManager stations_;
   ProtocolRequestBroker broker_{nullptr};
   DOProtocolServer server_;
   ObjDupOutbox outbox_;
