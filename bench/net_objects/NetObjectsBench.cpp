@@ -63,6 +63,7 @@ class BenchEnvironment final : public Corvane::DOEnvironment {
   Corvane::DOHandle FindStationToTakeOver() override { return Corvane::DOHandle(); }
   void ObjectLeftBehind(Corvane::DuplicatedObject&) override {}
   void OnEndPointFault(Corvane::EndPoint*, uint32_t) override {}
+  void StationFaulted(Corvane::DOHandle, uint32_t) override {}
 };
 
 class CountingOutbox final : public Corvane::DOOutbox {

@@ -45,6 +45,8 @@ class DOEnvironment {
   virtual void ObjectLeftBehind(DuplicatedObject& object) = 0;
   /// An end point faulted: the fault handling of the station it belongs to starts.
   virtual void OnEndPointFault(EndPoint* endPoint, uint32_t reason) = 0;
+  /// A station was declared Faulted: its fault handling starts with the reason.
+  virtual void StationFaulted(DOHandle station, uint32_t reason) = 0;
 };
 
 /// No session, no station; connections are unreachable, queued operations are
@@ -61,6 +63,7 @@ class LeastDOEnvironment final : public DOEnvironment {
   DOHandle FindStationToTakeOver() override { return DOHandle(); }
   void ObjectLeftBehind(DuplicatedObject&) override {}
   void OnEndPointFault(EndPoint*, uint32_t) override {}
+  void StationFaulted(DOHandle, uint32_t) override {}
 };
 
 zyn::ServiceSlot<DOEnvironment>& DOEnvironmentSlot();

@@ -99,6 +99,7 @@ class FakeEnvironment : public Corvane::DOEnvironment {
   DOHandle FindStationToTakeOver() override { return takeOver; }
   void ObjectLeftBehind(DuplicatedObject& object) override { leftBehind.push_back(object.PeekHandle()); }
   void OnEndPointFault(Corvane::EndPoint*, uint32_t reason) override { endPointFaults.push_back(reason); }
+  void StationFaulted(DOHandle station, uint32_t) override { faulted.push_back(station); }
 
   uint32_t sessionRole = 0;
   std::map<uint32_t, Connection> connections;
@@ -107,6 +108,7 @@ class FakeEnvironment : public Corvane::DOEnvironment {
   DOHandle takeOver;
   std::vector<DOHandle> leftBehind;
   std::vector<uint32_t> endPointFaults;
+  std::vector<DOHandle> faulted;
   int stationsAdded = 0;
   int stationsRemoved = 0;
 };
