@@ -1,6 +1,8 @@
 #include "net/objects/Station.h"
 
 #include "net/kit/core/MainLockHold.h"
+#include "net/kit/errors/LastError.h"
+#include "net/kit/errors/ResultCodes.h"
 #include "net/kit/streams/ByteStream.h"
 #include "net/kit/time/KitClock.h"
 #include "net/objects/DOCore.h"
@@ -103,6 +105,17 @@ void Station::DataSetOperationHook(DOOperation& operation, uint32_t phase) {
   }
   m_dsStationState.m_ui16State = ApplyStateRule(stateBeforeUpdate_, GetState());
   if (GetState() == kFaulted) GetDOEnvironment().StationFaulted(PeekHandle(), kReasonStateFaulted);
+}
+
+bool Station::ApproveOperation(DOOperation& operation) {
+  const bool departing = GetState() == kLeaving || GetState() == kFaulted;
+  const bool joins = operation.GetID() == kOpAddToStore ||
+                     (operation.GetID() == kOpChangeDupSet && static_cast<ChangeDupSetOperation&>(operation).IsAdd());
+  if (departing && joins) {
+    SignalErrorCode(kErrorInvalidOperation);
+    return false;
+  }
+  return RootDO::ApproveOperation(operation);
 }
 
 bool Station::IsLocal() const { return PeekHandle() == DOCore::GetLocalStation(); }

@@ -87,6 +87,9 @@ class Station : public RootDO {
   bool IsDuplicatedToJoiningStations() override { return true; }
   /// Remembers the state before an update of dataset 4 and applies the rule after it.
   void DataSetOperationHook(DOOperation& operation, uint32_t phase) override;
+  /// A leaving or faulted station enters no store and joins no duplication set
+  /// (0xE000000E); everything else as for any object.
+  bool ApproveOperation(DOOperation& operation) override;
 
   bool IsLocal() const;
   bool IsRemote() const { return !IsLocal(); }

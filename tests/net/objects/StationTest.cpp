@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
+#include "net/kit/errors/LastError.h"
+#include "net/kit/errors/ResultCodes.h"
 #include "net/kit/streams/ByteStream.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/DOOperations.h"
@@ -100,6 +102,16 @@ TEST_F(StationTest, TheStateRuleKeepsForwardChangesAndUndoesTheOthers) {
   Receive(*creating, Station::kFaulted);  // Creating -> Faulted is undone
   EXPECT_EQ(creating->GetState(), Station::kCreating);
   EXPECT_EQ(env.faulted.size(), 2u);
+}
+
+TEST_F(StationTest, ALeavingStationJoinsNoDuplicationSet) {
+  Station* leaving = AddStation(2);
+  leaving->m_dsStationState.m_ui16State = Station::kLeaving;
+  Corvane::ChangeDupSetOperation add(leaving, StationHandle(2), true, 0, false);
+  EXPECT_FALSE(leaving->ApproveOperation(add));
+  EXPECT_EQ(Corvane::GetLastErrorCode(), Corvane::kErrorInvalidOperation);
+  Corvane::ChangeDupSetOperation remove(leaving, StationHandle(2), false, 0, false);
+  EXPECT_TRUE(leaving->ApproveOperation(remove));
 }
 
 TEST_F(StationTest, AddURLTakesTheFirstFreeSlotOrTheOneWithTheSameAddress) {
