@@ -62,7 +62,6 @@ class BenchEnvironment final : public Corvane::DOEnvironment {
   bool IsStationLeaving(Corvane::DOHandle) override { return false; }
   Corvane::DOHandle FindStationToTakeOver() override { return Corvane::DOHandle(); }
   void ObjectLeftBehind(Corvane::DuplicatedObject&) override {}
-  void OnEndPointFault(Corvane::EndPoint*, uint32_t) override {}
   void StationFaulted(Corvane::DOHandle, uint32_t) override {}
 };
 

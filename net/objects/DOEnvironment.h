@@ -16,7 +16,6 @@ namespace Corvane {
 
 class DuplicatedObject;
 class DOOperation;
-class EndPoint;
 
 class DOEnvironment {
  public:
@@ -43,9 +42,8 @@ class DOEnvironment {
   virtual DOHandle FindStationToTakeOver() = 0;
   /// An object outlived its subset's termination: the core is traced and the event counted.
   virtual void ObjectLeftBehind(DuplicatedObject& object) = 0;
-  /// An end point faulted: the fault handling of the station it belongs to starts.
-  virtual void OnEndPointFault(EndPoint* endPoint, uint32_t reason) = 0;
-  /// A station was declared Faulted: its fault handling starts with the reason.
+  /// A station was declared Faulted, or its end point failed: its fault handling starts
+  /// with the reason.
   virtual void StationFaulted(DOHandle station, uint32_t reason) = 0;
 };
 
@@ -62,7 +60,6 @@ class LeastDOEnvironment final : public DOEnvironment {
   bool IsStationLeaving(DOHandle) override { return false; }
   DOHandle FindStationToTakeOver() override { return DOHandle(); }
   void ObjectLeftBehind(DuplicatedObject&) override {}
-  void OnEndPointFault(EndPoint*, uint32_t) override {}
   void StationFaulted(DOHandle, uint32_t) override {}
 };
 

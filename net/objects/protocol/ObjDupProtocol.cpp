@@ -121,7 +121,9 @@ void ObjDupProtocol::QueueMessage(ReceivedMessagePtr message, bool atFront) {
 void ObjDupProtocol::OnFault(EndPoint* endPoint, uint32_t reason) {
   MainLockHold hold;
   participants_.RemoveParticipant(endPoint);
-  GetDOEnvironment().OnEndPointFault(endPoint, reason);
+  if (links_ == nullptr) return;
+  const DOHandle station = links_->FindStation(endPoint);
+  if (!station.IsEmpty()) GetDOEnvironment().StationFaulted(station, reason);
 }
 
 void ObjDupProtocol::OnDisconnect(EndPoint* endPoint) {

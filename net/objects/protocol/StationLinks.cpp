@@ -66,6 +66,34 @@ bool StationLinks::IsEndPointFaulty(DOHandle station) const {
   return endPoint != nullptr && endPoint->IsFaulty();
 }
 
+DOHandle StationLinks::FindStation(const EndPoint* endPoint) const {
+  MainLockHold hold;
+  for (const auto& [station, link] : links_) {
+    if (link->endPoint != nullptr && link->endPoint == endPoint) return DOHandle(station);
+  }
+  return DOHandle();
+}
+
+bool StationLinks::FaultRemoteEndPoints(bool now) {
+  MainLockHold hold;
+  DOCore* core = DOCore::GetInstance();
+  if (core == nullptr) return true;
+  for (DuplicatedObject* object : core->GetStore().GetAll()) {
+    const DOHandle station = object->PeekHandle();
+    if (station.GetClassId() != DuplicatedObject::kStationClassId || station == DOCore::GetLocalStation()) continue;
+    if (!ForceEndPointFault(station, now)) return false;
+  }
+  return true;
+}
+
+bool StationLinks::ForceEndPointFault(DOHandle station, bool now) {
+  MainLockHold hold;
+  PRUDPEndPoint* endPoint = GetEndPoint(station);
+  if (endPoint == nullptr) return false;
+  endPoint->SignalFault(kRequestedFault, now);
+  return true;
+}
+
 void StationLinks::MarkEndOfStream(DOHandle station) {
   if (Link* link = FindLink(station)) link->endOfStream = true;
 }

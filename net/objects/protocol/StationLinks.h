@@ -25,6 +25,7 @@ namespace Corvane {
 
 class ByteStream;
 class BundlingPolicy;
+class EndPoint;
 class ObjDupProtocol;
 class PRUDPEndPoint;
 
@@ -37,6 +38,8 @@ class StationLinks : public StationFlush {
   /// The bundles' oldest age by default, and their own size limit (none).
   static constexpr uint32_t kDefaultMaxAgeMs = 75;
   static constexpr uint32_t kNoSizeLimit = 0xFFFFFFFFu;
+  /// The reason a requested end-point fault gives.
+  static constexpr uint32_t kRequestedFault = 5;
 
   /// Without a policy nothing is bundled.
   StationLinks(ObjDupProtocol& protocol, const BundlingPolicy* policy);
@@ -51,6 +54,13 @@ class StationLinks : public StationFlush {
   PRUDPEndPoint* DetachEndPoint(DOHandle station);
   bool IsConnected(DOHandle station) const;
   bool IsEndPointFaulty(DOHandle station) const;
+  /// The station whose end point it is; 0 when none.
+  DOHandle FindStation(const EndPoint* endPoint) const;
+  /// Asks every remote station's end point to fail with reason 5, at once with `now`,
+  /// else at its next check; false, stopping there, at the first without an end point.
+  bool FaultRemoteEndPoints(bool now);
+  /// The same for one station; false without an end point.
+  bool ForceEndPointFault(DOHandle station, bool now);
   /// The station's end of stream arrived (cleared when a new end point is set).
   void MarkEndOfStream(DOHandle station);
   bool HasReachedEndOfStream(DOHandle station) const;

@@ -9,9 +9,11 @@
 #include "net/objects/DOCore.h"
 #include "net/objects/DOEnvironment.h"
 #include "net/objects/DuplicatedObject.h"
+#include "net/objects/Station.h"
 #include "net/objects/protocol/CallRegister.h"
 #include "net/objects/protocol/JobChangeConnection.h"
 #include "net/objects/protocol/StationLinks.h"
+#include "net/transport/urls/StationURL.h"
 
 namespace Corvane {
 
@@ -132,6 +134,24 @@ bool StationManager::IsDeparted(DOHandle station) const {
 void StationManager::SetIncomingEndPoint(DOHandle station, EndPoint* endPoint) {
   incomingStation_ = station;
   incomingEndPoint_ = endPoint;
+}
+
+void StationManager::WriteURLTable(ByteStream& out) const {
+  MainLockHold hold;
+  std::vector<Station*> stations;
+  if (DOCore* core = DOCore::GetInstance()) {
+    for (DuplicatedObject* object : core->GetStore().GetAll()) {
+      if (auto* station = dynamic_cast<Station*>(object)) stations.push_back(station);
+    }
+  }
+  out.AppendValue<uint16_t>(static_cast<uint16_t>(stations.size()));
+  std::vector<StationURL> urls;
+  for (Station* station : stations) {
+    out.AppendValue<uint32_t>(station->PeekHandle().GetValue());
+    station->GetURLs(urls);
+    out.AppendValue<uint32_t>(static_cast<uint32_t>(urls.size()));
+    for (const StationURL& url : urls) AppendWireString(out, url.GetURL());
+  }
 }
 
 bool StationManager::ReadURLTable(ByteStream& in) {

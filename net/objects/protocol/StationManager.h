@@ -62,6 +62,8 @@ class StationManager : public SystemComponent {
   DOHandle GetIncomingStation() const { return incomingStation_; }
   EndPoint* GetIncomingEndPoint() const { return incomingEndPoint_; }
 
+  /// The URL table of the welcome: every station object of the store with its URLs.
+  void WriteURLTable(ByteStream& out) const;
   /// A welcome's URL table (uint16 count, per station its handle and URL list); each
   /// list replaces the station's; false (nothing stored) when it cannot be read.
   bool ReadURLTable(ByteStream& in);

@@ -98,8 +98,10 @@ class FakeEnvironment : public Corvane::DOEnvironment {
   bool IsStationLeaving(DOHandle station) override { return leaving.count(station.GetValue()) != 0; }
   DOHandle FindStationToTakeOver() override { return takeOver; }
   void ObjectLeftBehind(DuplicatedObject& object) override { leftBehind.push_back(object.PeekHandle()); }
-  void OnEndPointFault(Corvane::EndPoint*, uint32_t reason) override { endPointFaults.push_back(reason); }
-  void StationFaulted(DOHandle station, uint32_t) override { faulted.push_back(station); }
+  void StationFaulted(DOHandle station, uint32_t reason) override {
+    faulted.push_back(station);
+    faultReasons.push_back(reason);
+  }
 
   uint32_t sessionRole = 0;
   std::map<uint32_t, Connection> connections;
@@ -107,7 +109,7 @@ class FakeEnvironment : public Corvane::DOEnvironment {
   std::set<uint32_t> leaving;
   DOHandle takeOver;
   std::vector<DOHandle> leftBehind;
-  std::vector<uint32_t> endPointFaults;
+  std::vector<uint32_t> faultReasons;
   std::vector<DOHandle> faulted;
   int stationsAdded = 0;
   int stationsRemoved = 0;

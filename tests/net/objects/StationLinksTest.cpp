@@ -145,6 +145,21 @@ TEST_F(StationLinksTest, AStationWhoseEndPointFaultedIsNotHeardAndItsEndOfStream
   endPoint->SetState(Corvane::PRUDPEndPoint::kConnected);
 }
 
+TEST_F(StationLinksTest, AFailedEndPointStartsItsStationsFaultHandlingAndFaultsCanBeAskedFor) {
+  protocols.GetProtocol().OnFault(endPoint, 2);
+  ASSERT_EQ(world.env.faulted.size(), 1u);
+  EXPECT_EQ(world.env.faulted[0], StationHandle(2));
+  EXPECT_EQ(world.env.faultReasons[0], 2u);
+  protocols.GetProtocol().OnFault(nullptr, 2);  // no station's
+  EXPECT_EQ(world.env.faulted.size(), 1u);
+
+  EXPECT_TRUE(links.FaultRemoteEndPoints(true));
+  EXPECT_TRUE(endPoint->IsFaulty());
+  world.AddStation(3);  // no end point: the request stops there
+  EXPECT_FALSE(links.FaultRemoteEndPoints(true));
+  EXPECT_FALSE(links.ForceEndPointFault(StationHandle(3), false));
+}
+
 TEST_F(StationLinksTest, TheObjectsOutboxSendsThroughTheStationsSendPath) {
   DuplicatedObject* master = world.AddThing(5);
   ObjectWorld::Duplicate(*master, StationHandle(2));  // the creation call, as DOPROTOCOL

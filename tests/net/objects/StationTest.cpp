@@ -15,6 +15,7 @@
 #include "net/objects/DOCore.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/Station.h"
+#include "net/objects/protocol/DOCoreProtocols.h"
 #include "net/transport/urls/StationURL.h"
 #include "tests/net/objects/ObjectWorld.h"
 
@@ -64,6 +65,7 @@ class StationTest : public ::testing::Test {
     Corvane::ExecuteOperation(station, update);
   }
 
+  DispatchedCore kit;
   FakeEnvironment env;
   RecordingOutbox outbox;
   zyn::ScopedService<Corvane::DOEnvironment> useEnv{Corvane::DOEnvironmentSlot(), env};
@@ -102,6 +104,24 @@ TEST_F(StationTest, TheStateRuleKeepsForwardChangesAndUndoesTheOthers) {
   Receive(*creating, Station::kFaulted);  // Creating -> Faulted is undone
   EXPECT_EQ(creating->GetState(), Station::kCreating);
   EXPECT_EQ(env.faulted.size(), 2u);
+}
+
+TEST_F(StationTest, TheWelcomesURLTableListsEveryStationWithItsURLs) {
+  Station* first = AddStation(1);
+  Station* second = AddStation(2);
+  first->SetURL(0, Corvane::String(u"prudp:/address=127.0.0.31;port=4"));
+  second->SetURL(2, Corvane::String(u"prudp:/address=127.0.0.32;port=4"));
+  Corvane::DOCoreProtocols protocols(kit.GetScheduler());
+  Corvane::ByteStream table;
+  protocols.GetStationManager().WriteURLTable(table);
+  table.Seek(0);
+  ASSERT_TRUE(protocols.GetStationManager().ReadURLTable(table));
+  Corvane::URLList urls;
+  ASSERT_TRUE(protocols.GetStationManager().GetTableURLs(StationHandle(2), urls));
+  ASSERT_EQ(urls.size(), 1u);
+  EXPECT_EQ(std::u16string(urls[0].GetText()), std::u16string(StationURL(u"prudp:/address=127.0.0.32;port=4").GetURL().GetText()));
+  ASSERT_TRUE(protocols.GetStationManager().GetTableURLs(StationHandle(1), urls));
+  EXPECT_EQ(urls.size(), 1u);
 }
 
 TEST_F(StationTest, ALeavingStationJoinsNoDuplicationSet) {
