@@ -62,6 +62,7 @@ class BenchEnvironment final : public Corvane::DOEnvironment {
   bool IsStationLeaving(Corvane::DOHandle) override { return false; }
   Corvane::DOHandle FindStationToTakeOver() override { return Corvane::DOHandle(); }
   void ObjectLeftBehind(Corvane::DuplicatedObject&) override {}
+  void StationFaulted(Corvane::DOHandle, uint32_t) override {}
 };
 
 class CountingOutbox final : public Corvane::DOOutbox {

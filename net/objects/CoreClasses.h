@@ -1,7 +1,7 @@
 #pragma once
 // The kit's own replicated classes and their class objects, as the core declarations make
-// them: the station and session objects, the ID generators (their own header) and the
-// promotion referee. Here they carry what every duplicated object of theirs answers
+// them: the station (its own header) and session objects, the ID generators (their own
+// header) and the promotion referee. Here they carry what every duplicated object of theirs answers
 // (session space, master faults, joining stations); their datasets and methods come with
 // the layers that use them.
 
@@ -9,17 +9,9 @@
 
 #include "net/objects/IDGenerator.h"
 #include "net/objects/RootDOClass.h"
+#include "net/objects/Station.h"
 
 namespace Corvane {
-
-class Station : public RootDO {
- public:
-  static constexpr uint32_t kClassId = 3;
-  static constexpr uint32_t StaticClassId() { return kClassId; }
-  Station() { SetClassId(kClassId); }
-  bool SurvivesMasterFault() override { return true; }
-  bool IsDuplicatedToJoiningStations() override { return true; }
-};
 
 class Session : public RootDO {
  public:
@@ -37,12 +29,6 @@ class PromotionReferee : public RootDO {
   PromotionReferee() { SetClassId(kClassId); }
   bool BelongsToSessionSpace() override { return true; }
   bool IsDuplicatedToJoiningStations() override { return true; }
-};
-
-class _DOC_Station : public DOClassTemplate<Station, _DOC_RootDO> {
- public:
-  using DOClassTemplate::DOClassTemplate;
-  const char16_t* GetClassName() const override { return u"Station"; }
 };
 
 class _DOC_Session : public DOClassTemplate<Session, _DOC_RootDO> {

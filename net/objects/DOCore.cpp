@@ -57,6 +57,11 @@ DOCore::~DOCore() {
   gLiveCount.fetch_sub(1, std::memory_order_relaxed);
 }
 
+DuplicatedObject* DOCore::FindObject(DOHandle handle) {
+  DOCore* core = GetInstance();
+  return core != nullptr && !handle.IsEmpty() ? core->GetStore().Find(handle) : nullptr;
+}
+
 uint32_t DOCore::GetLiveCount() { return gLiveCount.load(std::memory_order_relaxed); }
 
 bool DOCore::ApproveByCore(Operation& operation) {

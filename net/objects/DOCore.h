@@ -26,6 +26,7 @@
 namespace Corvane {
 
 class DOSubset;
+class DuplicatedObject;
 class FetchContext;
 class Job;
 class Operation;
@@ -62,6 +63,8 @@ class DOCore {
     DOCore* core = GetInstance();
     return core != nullptr ? core->localStation_ : DOHandle();
   }
+  /// The object of the handle in the current DOCore's store; null without one.
+  static DuplicatedObject* FindObject(DOHandle handle);
   /// Set once the local station is known (its session was created or joined).
   void SetLocalStation(DOHandle station) { localStation_ = station; }
 

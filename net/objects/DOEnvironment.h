@@ -42,10 +42,13 @@ class DOEnvironment {
   virtual DOHandle FindStationToTakeOver() = 0;
   /// An object outlived its subset's termination: the core is traced and the event counted.
   virtual void ObjectLeftBehind(DuplicatedObject& object) = 0;
+  /// A station was declared Faulted, or its end point failed: its fault handling starts
+  /// with the reason.
+  virtual void StationFaulted(DOHandle station, uint32_t reason) = 0;
 };
 
 /// No session, no station; connections are unreachable, queued operations are
-/// dropped and no station leaves or takes over.
+/// dropped, no station leaves or takes over and no end point faults.
 class LeastDOEnvironment final : public DOEnvironment {
  public:
   uint32_t GetSessionRole() override { return 0; }
@@ -57,6 +60,7 @@ class LeastDOEnvironment final : public DOEnvironment {
   bool IsStationLeaving(DOHandle) override { return false; }
   DOHandle FindStationToTakeOver() override { return DOHandle(); }
   void ObjectLeftBehind(DuplicatedObject&) override {}
+  void StationFaulted(DOHandle, uint32_t) override {}
 };
 
 zyn::ServiceSlot<DOEnvironment>& DOEnvironmentSlot();

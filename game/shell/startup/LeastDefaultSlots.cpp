@@ -146,6 +146,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"UberReplicas", kMultiplayer},
     {"DOEnvironment", kObjectDuplication},
     {"DOOutbox", kObjectDuplication},
+    {"JoinSide", kObjectDuplication},
     {"ContentAvailability", kOnline},
     {"OLAPI", kOnline},
     {"ProfileOnlineClient", kOnline},

@@ -20,11 +20,6 @@ constexpr uint32_t kSeveralTargets = 2;
 /// The outcome of a call whose flags name no target.
 constexpr uint32_t kNoTarget = 0x8006000Au;
 
-DuplicatedObject* FindObject(DOHandle handle) {
-  DOCore* core = DOCore::GetInstance();
-  return core != nullptr && !handle.IsEmpty() ? core->GetStore().Find(handle) : nullptr;
-}
-
 }  // namespace
 
 ActiveDOCallContext::~ActiveDOCallContext() {
@@ -91,7 +86,7 @@ uint32_t ActiveDOCallContext::SendOptions() const {
 }
 
 bool ActiveDOCallContext::SendToStation(ByteStream& message, DOHandle station, uint32_t options) {
-  if (FindObject(station) == nullptr) return false;
+  if (DOCore::FindObject(station) == nullptr) return false;
   return GetDOOutbox().SendMessage(station, *message.GetBuffer(), options);
 }
 
@@ -104,7 +99,7 @@ uint32_t ActiveDOCallContext::SendToTargets(ByteStream& message) {
     return kOutcomeErrorStationNotReached;
   }
   if (HasFlags(kToMaster)) {
-    DuplicatedObject* object = FindObject(GetTargetObject());
+    DuplicatedObject* object = DOCore::FindObject(GetTargetObject());
     if (object == nullptr) return kOutcomeErrorObjectNotFound;
     const DOHandle master = object->GetMasterStation().GetHandle();
     // The station whose disconnection fails a call that waits for its answer.
@@ -124,7 +119,7 @@ uint32_t ActiveDOCallContext::SendToTargets(ByteStream& message) {
     }
   }
   if (HasFlags(kToDuplicas)) {
-    if (DuplicatedObject* object = FindObject(GetTargetObject())) {
+    if (DuplicatedObject* object = DOCore::FindObject(GetTargetObject())) {
       for (DuplicatedObject* station : object->GetDuplicationSet()) SendToStation(message, station->PeekHandle(), options);
     }
   }

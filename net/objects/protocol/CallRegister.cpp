@@ -136,4 +136,35 @@ void CallRegister::NotifyCoreError(uint32_t code) {
   VisitCalls([code](DOCallContext& context) { context.OnCoreError(code); });
 }
 
+void CallRegister::CompleteFetches(DOHandle object, uint32_t outcome) {
+  VisitCalls([object, outcome](DOCallContext& context) {
+    if (context.GetKind() == DOCallContext::kKindFetch && context.GetTargetObject() == object) {
+      context.ProcessCallOutcome(DOHandle(), outcome);
+    }
+  });
+}
+
+DOCallContext* CallRegister::FindInProgress(uint32_t kind, DOHandle object, DOHandle station) const {
+  MainLockHold hold;
+  for (const auto& [id, context] : calls_) {
+    if (context->GetKind() != kind || context->GetState() != CallContext::kCallInProgress) continue;
+    if (context->GetTargetObject() != object) continue;
+    if (!station.IsEmpty() && context->GetTargetStation() != station) continue;
+    context->AddRef();
+    return context;
+  }
+  return nullptr;
+}
+
+DOCallContext* CallRegister::FindPendingFetch(DOHandle object, DOHandle station) const {
+  return FindInProgress(DOCallContext::kKindFetch, object, station);
+}
+
+bool CallRegister::HasPendingMigration(DOHandle object, DOHandle station) const {
+  DOCallContext* migration = FindInProgress(DOCallContext::kKindMigration, object, station);
+  if (migration == nullptr) return false;
+  migration->Release();
+  return true;
+}
+
 }  // namespace Corvane

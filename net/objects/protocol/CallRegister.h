@@ -56,6 +56,13 @@ class CallRegister {
   void CancelCallToStation(DOHandle station);
   /// Every call hears the core's internal error.
   void NotifyCoreError(uint32_t code);
+  /// Every fetch of the object hears the outcome (0x00060001: it arrived).
+  void CompleteFetches(DOHandle object, uint32_t outcome);
+  /// The first fetch in progress of the object, aimed at the station unless it is 0, with
+  /// a reference for the caller; null when none.
+  DOCallContext* FindPendingFetch(DOHandle object, DOHandle station) const;
+  /// Whether a migration of the object is in progress (towards the station unless it is 0).
+  bool HasPendingMigration(DOHandle object, DOHandle station) const;
 
  private:
   using ExpiryJob = MethodCallJob<CallRegister, int, PeriodicJob>;
@@ -67,6 +74,9 @@ class CallRegister {
   DOCallContext* FindAfter(uint32_t callId) const;
   template <typename Visit>
   void VisitCalls(Visit visit);
+  /// The first call in progress of the kind on the object (and station unless 0), with a
+  /// reference, or null.
+  DOCallContext* FindInProgress(uint32_t kind, DOHandle object, DOHandle station) const;
 
   static inline std::atomic<CallRegister*> current_{nullptr};
   CallRegister* previous_;

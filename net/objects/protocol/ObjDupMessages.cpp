@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "net/kit/log/Log.h"
+#include "net/kit/session/AuthenticationInfo.h"
 #include "net/kit/settings/NamedParameter.h"
 #include "net/kit/streams/Buffer.h"
 #include "net/kit/streams/qBuffer.h"
@@ -23,11 +24,6 @@ constexpr uint32_t kMinURLBytes = 2;           // a null string's count
 constexpr uint32_t kMinURLListBytes = 4;       // an empty list's count
 constexpr uint32_t kMinStationEntryBytes = 8;  // a handle and an empty list
 
-uint32_t BytesLeft(ByteStream& in) {
-  const uint32_t length = in.GetBuffer()->GetLength();
-  return in.GetPosition() < length ? length - in.GetPosition() : 0;
-}
-
 
 bool ReadHandle(ByteStream& in, DOHandle& handle) {
   uint32_t value = 0;
@@ -37,6 +33,11 @@ bool ReadHandle(ByteStream& in, DOHandle& handle) {
 }
 
 }  // namespace
+
+uint32_t BytesLeft(ByteStream& in) {
+  const uint32_t length = in.GetBuffer()->GetLength();
+  return in.GetPosition() < length ? length - in.GetPosition() : 0;
+}
 
 std::unique_ptr<ByteStream> NewMessage(uint8_t type) {
   auto message = std::make_unique<ByteStream>();
@@ -99,6 +100,23 @@ std::unique_ptr<ByteStream> NewFetch(uint16_t callId, DOHandle object) {
 }
 
 std::unique_ptr<ByteStream> NewDoProtocolMessage() { return NewMessage(kMessageDOProtocol); }
+
+std::unique_ptr<ByteStream> NewJoinRequest(AuthenticationInfo& authentication, const JoinData& data) {
+  auto message = NewMessage(kMessageJoinRequest);
+  authentication.Write(*message);
+  AppendWireString(*message, data.first);
+  AppendWireString(*message, data.second);
+  message->AppendValue<uint32_t>(data.firstWord);
+  message->AppendValue<uint32_t>(data.secondWord);
+  return message;
+}
+
+std::unique_ptr<ByteStream> NewJoinResponse(uint8_t response, const String& masterURL) {
+  auto message = NewMessage(kMessageJoinResponse);
+  message->AppendValue<uint8_t>(response);
+  if (response == kJoinRedirect && !message->AppendString(masterURL, kMaxRedirectURLBytes)) return nullptr;
+  return message;
+}
 
 std::unique_ptr<ByteStream> NewParticipantsRequest() { return NewMessage(kMessageParticipantsRequest); }
 
@@ -195,6 +213,11 @@ bool ReadFetch(ByteStream& in, FetchFields& fields) {
 }
 
 bool ReadEndOfStream(ByteStream& in, DOHandle& station) { return ReadHandle(in, station); }
+
+bool ReadJoinRequest(ByteStream& in, AuthenticationInfo& authentication, JoinData& data) {
+  return authentication.Read(in, false) && ReadWireString(in, data.first) && ReadWireString(in, data.second) &&
+         in.ExtractValue(data.firstWord) && in.ExtractValue(data.secondWord);
+}
 
 WireEncoding GetConnectionEncoding() {
   const NamedParameter* encoding = FindNamedParameter(u"ConnectionEncoding");

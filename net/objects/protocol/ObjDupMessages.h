@@ -24,7 +24,9 @@
 
 namespace Corvane {
 
+class AuthenticationInfo;
 class Buffer;
+struct JoinData;
 class RMCContext;
 class qBuffer;
 
@@ -51,6 +53,11 @@ enum MessageType : uint8_t {
 constexpr uint32_t kMessageTypeOffset = 4;
 /// The capacity of a framed copy.
 constexpr uint32_t kFrameCapacity = 1024;
+/// JOIN_RESPONSE: the welcome, and the redirection to the session master.
+constexpr uint8_t kJoinWelcome = 1;
+constexpr uint8_t kJoinRedirect = 2;
+/// The longest redirection URL, its terminator counted.
+constexpr uint32_t kMaxRedirectURLBytes = 256;
 /// RMC_CALL flag bits the receiver reads.
 constexpr uint32_t kCallFlagNoResponse = 0x4;
 constexpr uint32_t kCallFlagMasterOnly = 0x40;
@@ -68,6 +75,12 @@ std::unique_ptr<ByteStream> NewRMCCall(RMCContext& call);
 /// A fetch by the local station of a call registered already.
 std::unique_ptr<ByteStream> NewFetch(uint16_t callId, DOHandle object);
 std::unique_ptr<ByteStream> NewDoProtocolMessage();
+/// JOIN_REQUEST: the authentication record (with the protocol's flags as its option
+/// mask), then the DOCore's join data.
+std::unique_ptr<ByteStream> NewJoinRequest(AuthenticationInfo& authentication, const JoinData& data);
+/// JOIN_RESPONSE: the response byte and, for response 2, the session master's URL (at
+/// most kMaxRedirectURLBytes); null when that URL is too long.
+std::unique_ptr<ByteStream> NewJoinResponse(uint8_t response, const String& masterURL = String());
 std::unique_ptr<ByteStream> NewParticipantsRequest();
 
 /// A copy of the message ready for an end point: its length field filled, the checksum
@@ -103,6 +116,8 @@ class BundleReader {
   bool closed_ = false;
   bool stopped_ = false;
 };
+/// The bytes between the stream's position and its end.
+uint32_t BytesLeft(ByteStream& in);
 /// A message of its own for an embedded body: length placeholder, then the body.
 std::unique_ptr<ByteStream> MessageFromBody(const unsigned char* body, uint32_t length);
 
@@ -143,6 +158,7 @@ bool ReadRMCCall(ByteStream& in, RMCCallHeader& fields);
 bool ReadRMCResponse(ByteStream& in, uint16_t& callId);
 bool ReadFetch(ByteStream& in, FetchFields& fields);
 bool ReadEndOfStream(ByteStream& in, DOHandle& station);
+bool ReadJoinRequest(ByteStream& in, AuthenticationInfo& authentication, JoinData& data);
 /// How strings travel: the kit parameter "ConnectionEncoding" (1 UTF-8, 0 UTF-16).
 enum class WireEncoding { kUTF16 = 0, kUTF8 = 1 };
 WireEncoding GetConnectionEncoding();

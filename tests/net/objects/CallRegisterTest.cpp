@@ -24,6 +24,19 @@ using Corvane::RMCContext;
 
 constexpr uint16_t kRegisterMethod = 4;
 
+/// A registered call of a kind on an object, aimed at a station.
+class KindCall : public Corvane::DOCallContext {
+ public:
+  KindCall(uint32_t kind, DOHandle station, DOHandle object) : DOCallContext(station, false), kind_(kind) {
+    SetTargetObject(object);
+    Start();
+  }
+  uint32_t GetKind() const override { return kind_; }
+
+ private:
+  uint32_t kind_;
+};
+
 class CallRegisterTest : public ::testing::Test {
  protected:
   CallRegisterTest() {
@@ -158,6 +171,48 @@ TEST_F(CallRegisterTest, AnswersFindTheirCallByIdAndAVisitSurvivesCallsLeavingDu
   EXPECT_EQ(third.GetRefCount(), 3);  // the caller's, the register's and the finder's
   found->Release();
   EXPECT_EQ(calls.Find(second.GetCallID() == 0 ? 2 : 0), nullptr);  // an id no call holds
+}
+
+TEST_F(CallRegisterTest, FetchesAndMigrationsAreFoundByObjectAndStationAndFetchesCompleteByObject) {
+  DuplicatedObject* a = world.AddThing(5);
+  DuplicatedObject* b = world.AddThing(6);
+  KindCall fetchA(Corvane::DOCallContext::kKindFetch, StationHandle(2), a->PeekHandle());
+  KindCall fetchB(Corvane::DOCallContext::kKindFetch, StationHandle(3), b->PeekHandle());
+  KindCall migrationA(Corvane::DOCallContext::kKindMigration, StationHandle(3), a->PeekHandle());
+  for (Corvane::DOCallContext* call : {static_cast<Corvane::DOCallContext*>(&fetchA), static_cast<Corvane::DOCallContext*>(&fetchB),
+                                       static_cast<Corvane::DOCallContext*>(&migrationA)}) {
+    ASSERT_TRUE(calls.Register(*call));
+  }
+
+  struct Lookup {
+    DOHandle object;
+    DOHandle station;
+    Corvane::DOCallContext* fetch;
+    bool migrating;
+  };
+  const Lookup lookups[] = {
+      {a->PeekHandle(), DOHandle(), &fetchA, true},
+      {a->PeekHandle(), StationHandle(2), &fetchA, false},
+      {a->PeekHandle(), StationHandle(3), nullptr, true},
+      {b->PeekHandle(), DOHandle(), &fetchB, false},
+      {b->PeekHandle(), StationHandle(2), nullptr, false},
+  };
+  for (const Lookup& l : lookups) {
+    Corvane::DOCallContext* found = calls.FindPendingFetch(l.object, l.station);
+    EXPECT_EQ(found, l.fetch);
+    if (found != nullptr) found->Release();
+    EXPECT_EQ(calls.HasPendingMigration(l.object, l.station), l.migrating);
+  }
+
+  // The object arrived: its fetches succeed, the migration and the other fetch go on.
+  calls.CompleteFetches(a->PeekHandle(), Corvane::kOutcomeCallSuccess);
+  EXPECT_EQ(fetchA.GetState(), CallContext::kSucceeded);
+  EXPECT_EQ(migrationA.GetState(), CallContext::kCallInProgress);
+  calls.CompleteFetches(b->PeekHandle(), Corvane::kOutcomeErrorLocalStationLeaving);
+  EXPECT_EQ(fetchB.GetState(), CallContext::kFailed);
+  EXPECT_EQ(fetchB.GetOutcome().GetCode(), Corvane::kOutcomeErrorLocalStationLeaving);
+  EXPECT_EQ(calls.FindPendingFetch(a->PeekHandle(), DOHandle()), nullptr);
+  migrationA.Cancel(CallContext::kCancelled);
 }
 
 }  // namespace

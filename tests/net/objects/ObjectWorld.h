@@ -98,6 +98,10 @@ class FakeEnvironment : public Corvane::DOEnvironment {
   bool IsStationLeaving(DOHandle station) override { return leaving.count(station.GetValue()) != 0; }
   DOHandle FindStationToTakeOver() override { return takeOver; }
   void ObjectLeftBehind(DuplicatedObject& object) override { leftBehind.push_back(object.PeekHandle()); }
+  void StationFaulted(DOHandle station, uint32_t reason) override {
+    faulted.push_back(station);
+    faultReasons.push_back(reason);
+  }
 
   uint32_t sessionRole = 0;
   std::map<uint32_t, Connection> connections;
@@ -105,6 +109,8 @@ class FakeEnvironment : public Corvane::DOEnvironment {
   std::set<uint32_t> leaving;
   DOHandle takeOver;
   std::vector<DOHandle> leftBehind;
+  std::vector<uint32_t> faultReasons;
+  std::vector<DOHandle> faulted;
   int stationsAdded = 0;
   int stationsRemoved = 0;
 };
@@ -237,6 +243,13 @@ struct ObjectWorld {
   TestClass things{kThingClass, u"Thing", &journal};
   Corvane::DOCore core;
   Corvane::DOStore& store = core.GetStore();
+};
+
+/// Runs a function from the scheduler: work that stands in the queue beside a test's.
+struct RunJob : Corvane::Job {
+  explicit RunJob(std::function<void()> work) : work(std::move(work)) {}
+  void Execute() override { work(); }
+  std::function<void()> work;
 };
 
 /// A kit core with its scheduler, single-threaded, that the test dispatches itself.

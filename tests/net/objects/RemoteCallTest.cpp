@@ -26,12 +26,6 @@ constexpr uint16_t kMethod = 9;
 constexpr uint32_t kDuplicaId = 7;
 constexpr uint32_t kReturned = 0xA11CE;
 
-/// Runs a function from the scheduler: an answer that arrives while the caller waits.
-struct RunJob : Corvane::Job {
-  explicit RunJob(std::function<void()> work) : work(std::move(work)) {}
-  void Execute() override { work(); }
-  std::function<void()> work;
-};
 
 /// The thing class answers its method's one return value.
 class AnsweringClass : public TestClass {

@@ -1,0 +1,261 @@
+#include "net/objects/Station.h"
+
+#include "net/kit/core/MainLockHold.h"
+#include "net/kit/errors/LastError.h"
+#include "net/kit/errors/ResultCodes.h"
+#include "net/kit/streams/ByteStream.h"
+#include "net/kit/time/KitClock.h"
+#include "net/objects/DOCore.h"
+#include "net/objects/DOEnvironment.h"
+#include "net/objects/DOOperations.h"
+#include "net/objects/DataSetDescriptor.h"
+#include "net/objects/UpdateProtocol.h"
+#include "net/transport/urls/StationURL.h"
+
+namespace Corvane {
+
+namespace {
+
+/// Strings are the kit's wide strings in their byte-stream form; an unset one goes as "".
+void WriteText(ByteStream& stream, const String& text) { stream.AppendString(text.IsNull() ? u"" : text.GetText()); }
+
+bool ReadText(ByteStream& stream, String& text) {
+  char16_t read[ByteStream::kMaxStringBytes + 1];
+  const uint32_t start = stream.GetPosition();
+  uint16_t count = 0;
+  if (!stream.ExtractValue(count)) return false;
+  stream.Seek(start);
+  if (!stream.ExtractString(read, sizeof read / sizeof read[0]) && count > 1) return false;
+  text = String(count > 1 ? read : u"");
+  return true;
+}
+
+/// The accepted changes of a station's life.
+bool IsAcceptedChange(uint16_t from, uint16_t to) {
+  switch (from) {
+    case Station::kJoining: return to == Station::kParticipating || to == Station::kFaulted;
+    case Station::kCreating: return to == Station::kParticipating;
+    case Station::kParticipating: return to == Station::kLeaving || to == Station::kFaulted;
+    case Station::kLeaving: return to == Station::kFaulted;
+    default: return false;
+  }
+}
+
+/// The fault reason a station declared Faulted in its state dataset hands on.
+constexpr uint32_t kReasonStateFaulted = 4;
+
+}  // namespace
+
+void ConnectionInfo::Write(ByteStream& s) {
+  s.AppendBool(m_bURLInitialized);
+  for (const String& url : m_strStationURL) WriteText(s, url);
+  s.AppendValue(m_uiInputBandwidth);
+  s.AppendValue(m_uiInputLatency);
+  s.AppendValue(m_uiOutputBandwidth);
+  s.AppendValue(m_uiOutputLatency);
+}
+
+bool ConnectionInfo::Read(ByteStream& s) {
+  if (!s.ExtractBool(m_bURLInitialized)) return false;
+  for (String& url : m_strStationURL) {
+    if (!ReadText(s, url)) return false;
+  }
+  return s.ExtractValue(m_uiInputBandwidth) && s.ExtractValue(m_uiInputLatency) &&
+         s.ExtractValue(m_uiOutputBandwidth) && s.ExtractValue(m_uiOutputLatency);
+}
+
+void StationIdentification::Write(ByteStream& s) {
+  WriteText(s, m_strIdentificationToken);
+  WriteText(s, m_strProcessName);
+  s.AppendValue(m_uiProcessType);
+  s.AppendValue(m_uiProductVersion);
+}
+
+bool StationIdentification::Read(ByteStream& s) {
+  return ReadText(s, m_strIdentificationToken) && ReadText(s, m_strProcessName) && s.ExtractValue(m_uiProcessType) &&
+         s.ExtractValue(m_uiProductVersion);
+}
+
+void StationInfo::Write(ByteStream& s) {
+  s.AppendValue(m_hObserver.GetValue());
+  s.AppendValue(m_uiMachineUID);
+}
+
+bool StationInfo::Read(ByteStream& s) {
+  uint32_t observer = 0;
+  if (!s.ExtractValue(observer) || !s.ExtractValue(m_uiMachineUID)) return false;
+  m_hObserver = DOHandle(observer);
+  return true;
+}
+
+void StationState::Write(ByteStream& s) { s.AppendValue(m_ui16State); }
+
+bool StationState::Read(ByteStream& s) { return s.ExtractValue(m_ui16State); }
+
+uint16_t Station::ApplyStateRule(uint16_t held, uint16_t received) {
+  if (held == kUnknown || held == received) return received;
+  return IsAcceptedChange(held, received) ? received : held;
+}
+
+void Station::DataSetOperationHook(DOOperation& operation, uint32_t phase) {
+  if (operation.GetID() != kOpUpdateDataSet || !operation.ConcernsDataSet(kState)) return;
+  if (phase == 0) {
+    stateBeforeUpdate_ = GetState();
+    return;
+  }
+  m_dsStationState.m_ui16State = ApplyStateRule(stateBeforeUpdate_, GetState());
+  if (GetState() == kFaulted) GetDOEnvironment().StationFaulted(PeekHandle(), kReasonStateFaulted);
+}
+
+bool Station::ApproveOperation(DOOperation& operation) {
+  const bool departing = GetState() == kLeaving || GetState() == kFaulted;
+  const bool joins = operation.GetID() == kOpAddToStore ||
+                     (operation.GetID() == kOpChangeDupSet && static_cast<ChangeDupSetOperation&>(operation).IsAdd());
+  if (departing && joins) {
+    SignalErrorCode(kErrorInvalidOperation);
+    return false;
+  }
+  return RootDO::ApproveOperation(operation);
+}
+
+bool Station::IsLocal() const { return PeekHandle() == DOCore::GetLocalStation(); }
+
+Station* Station::GetLocalStation() {
+  DuplicatedObject* object = DOCore::FindObject(DOCore::GetLocalStation());
+  return object != nullptr && object->PeekHandle().GetClassId() == kClassId ? static_cast<Station*>(object) : nullptr;
+}
+
+String Station::GetURL(uint32_t slot) const {
+  if (slot >= ConnectionInfo::kURLSlots || m_dsConnectionInfo.m_strStationURL[slot].IsNull()) return String(u"");
+  return m_dsConnectionInfo.m_strStationURL[slot];
+}
+
+void Station::SetURL(uint32_t slot, const String& text) {
+  if (slot < ConnectionInfo::kURLSlots) m_dsConnectionInfo.m_strStationURL[slot] = text;
+}
+
+void Station::AddURL(const StationURL& url) {
+  MainLockHold hold;
+  for (uint32_t slot = 0; slot < ConnectionInfo::kURLSlots; ++slot) {
+    const String held = GetURL(slot);
+    if (held.Length() == 0) {
+      SetURL(slot, url.GetURL());
+      return;
+    }
+    const StationURL other(held, InetAddress::Lookup::kDottedOnly);
+    if (other.GetAddress() == url.GetAddress() && other.GetInetAddress() == url.GetInetAddress()) {
+      SetURL(slot, url.GetURL());
+      return;
+    }
+  }
+}
+
+void Station::GetURLs(std::vector<StationURL>& urls) const {
+  urls.clear();
+  for (uint32_t slot = 0; slot < ConnectionInfo::kURLSlots; ++slot) {
+    const String text = GetURL(slot);
+    if (text.Length() != 0) urls.emplace_back(text, InetAddress::Lookup::kDottedOnly);
+  }
+}
+
+void Station::SetIdentification(const StationIdentification& identification) {
+  m_dsIdentification.m_strIdentificationToken = identification.m_strIdentificationToken;
+  m_dsIdentification.m_strProcessName = identification.m_strProcessName;
+  m_dsIdentification.m_uiProcessType = identification.m_uiProcessType;
+  m_dsIdentification.m_uiProductVersion = identification.m_uiProductVersion;
+}
+
+float Station::GetObserverPriority(DOHandle object) {
+  const uint64_t now = GetKitTime();
+  ObserverCache& cache = observerCache_;
+  const DOHandle observer = m_dsInfo.m_hObserver;
+  const bool fresh = cache.observer == observer && cache.object == object && cache.value != kNoPriority &&
+                     now - cache.time <= kObserverCacheMs;
+  if (fresh) return cache.value;
+  DuplicatedObject* watcher = DOCore::FindObject(observer);
+  const bool resolves = watcher != nullptr && DOCore::FindObject(object) != nullptr;
+  cache = {resolves ? watcher->GetUpdatePriority() : kNoPriority, observer, object, now};
+  return cache.value;
+}
+
+void Station::SetState(State state) {
+  MainLockHold hold;
+  m_dsStationState.m_ui16State = state;
+  if (!IsADuplica()) UpdateDataSet(&m_dsStationState, GetKitTimeNow());
+  if (state == kParticipating) {
+    if (DOCore* core = DOCore::GetInstance()) core->GetJoinProcessing().Initialize();
+  }
+}
+
+void Station::SetFaulted() {
+  SetState(kFaulted);
+  Delete();
+}
+
+_DOC_Station::_DOC_Station(uint32_t classId) : DOClassTemplate(classId) { RegisterUpdateProtocols(0); }
+
+const char16_t* _DOC_Station::GetDataSetName(uint8_t index) const {
+  switch (index) {
+    case Station::kConnectionInfo: return u"ConnectionInfo";
+    case Station::kIdentification: return u"StationIdentification";
+    case Station::kInfo: return u"StationInfo";
+    case Station::kState: return u"StationState";
+    default: return DOClass::GetDataSetName(index);
+  }
+}
+
+void _DOC_Station::RegisterUpdateProtocols(uint32_t phase) {
+  if (phase != 0) return;
+  MakeDataSetDescriptor(Station::kConnectionInfo).SetUpdateProtocol(new BasicUpdateProtocol<ConnectionInfo>());
+  DataSetDescriptor& identification = MakeDataSetDescriptor(Station::kIdentification);
+  identification.SetUpdateProtocol(new BasicUpdateProtocol<StationIdentification>());
+  identification.AddGlobalUpdateFilter(new ConstFilter());
+  MakeDataSetDescriptor(Station::kInfo).SetUpdateProtocol(new BasicUpdateProtocol<StationInfo>());
+  MakeDataSetDescriptor(Station::kState).SetUpdateProtocol(new BasicUpdateProtocol<StationState>());
+}
+
+namespace {
+
+DataSet& DataSetOf(Station& station, uint8_t index) {
+  switch (index) {
+    case Station::kConnectionInfo: return station.m_dsConnectionInfo;
+    case Station::kIdentification: return station.m_dsIdentification;
+    case Station::kInfo: return station.m_dsInfo;
+    default: return station.m_dsStationState;
+  }
+}
+
+}  // namespace
+
+void _DOC_Station::WriteAllDataSets(DuplicatedObject& object, DOHandle, ByteStream& stream) {
+  auto& station = static_cast<Station&>(object);
+  for (uint8_t i = Station::kConnectionInfo; i <= Station::kState; ++i) {
+    GetDataSetDescriptor(i)->WriteForStation(station, DataSetOf(station, i), i, stream, Time{0});
+  }
+}
+
+void _DOC_Station::ReadAllDataSets(DuplicatedObject& object, ByteStream& stream) {
+  auto& station = static_cast<Station&>(object);
+  for (uint8_t i = Station::kConnectionInfo; i <= Station::kState; ++i) {
+    if (!GetDataSetDescriptor(i)->ReadWhole(station, DataSetOf(station, i), i, stream)) return;
+  }
+}
+
+bool _DOC_Station::ReadDataSet(DuplicatedObject& object, ByteStream& stream, uint8_t index) {
+  if (index < Station::kConnectionInfo || index > Station::kState) return false;
+  auto& station = static_cast<Station&>(object);
+  return GetDataSetDescriptor(index)->ReadUpdate(station, DataSetOf(station, index), index, stream);
+}
+
+bool _DOC_Station::UpdateDataSets(DuplicatedObject& object, DataSet* dataset, Time time) {
+  auto& station = static_cast<Station&>(object);
+  bool known = dataset == nullptr;
+  for (uint8_t i = Station::kConnectionInfo; i <= Station::kState; ++i) {
+    if (dataset != nullptr && dataset != &DataSetOf(station, i)) continue;
+    GetDataSetDescriptor(i)->Update(station, DataSetOf(station, i), i, time);
+    known = true;
+  }
+  return known || DOClass::UpdateDataSets(object, dataset, time);
+}
+
+}  // namespace Corvane

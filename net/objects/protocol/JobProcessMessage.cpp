@@ -1,0 +1,21 @@
+#include "net/objects/protocol/JobProcessMessage.h"
+
+#include <utility>
+
+#include "net/kit/statistics/KitGauges.h"
+#include "net/objects/protocol/ObjDupProtocol.h"
+
+namespace Corvane {
+
+JobProcessMessage::JobProcessMessage(ObjDupProtocol& protocol, ReceivedMessagePtr message)
+    : Job(u"JobProcessMessage"), protocol_(protocol), message_(std::move(message)) {
+  GetObjDupMessagesInProgress().Add(1);
+}
+
+JobProcessMessage::~JobProcessMessage() { GetObjDupMessagesInProgress().Subtract(1); }
+
+void JobProcessMessage::Execute() {
+  if (message_ != nullptr && !protocol_.ProcessMessage(message_)) message_.reset();
+}
+
+}  // namespace Corvane

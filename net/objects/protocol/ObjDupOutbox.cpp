@@ -1,0 +1,95 @@
+#include "net/objects/protocol/ObjDupOutbox.h"
+
+#include "net/kit/streams/Buffer.h"
+#include "net/kit/streams/ByteStream.h"
+#include "net/objects/DOCore.h"
+#include "net/objects/DuplicatedObject.h"
+#include "net/objects/Selection.h"
+#include "net/objects/protocol/DOProtocolServer.h"
+#include "net/objects/protocol/ObjDupMessages.h"
+#include "net/objects/protocol/ProtocolCallContext.h"
+#include "net/objects/protocol/StationLinks.h"
+
+namespace Corvane {
+
+namespace {
+
+void AppendBytes(ByteStream& message, const Buffer& bytes) {
+  auto& source = const_cast<Buffer&>(bytes);
+  message.Append(source.GetData(), source.GetLength());
+}
+
+}  // namespace
+
+void ObjDupOutbox::SendToSelection(ByteStream& message, const Selection& stations, uint32_t flags) {
+  for (DuplicatedObject* station : stations) links_.SendMessage(station->PeekHandle(), message, flags);
+}
+
+void ObjDupOutbox::SendDelete(DOHandle object, const Selection& stations, uint32_t flags) {
+  SendToSelection(*NewDelete(object), stations, flags);
+}
+
+void ObjDupOutbox::SendCreate(DOHandle object, DOHandle master, uint8_t version, uint16_t callId,
+                              const Buffer& datasets, DOHandle station, uint32_t flags) {
+  // Nobody waits for the protocol response: the call is cancelled as it goes out of scope.
+  ProtocolCallContext call;
+  auto message = NewDoProtocolMessage();
+  const bool written = callId == 0 ? server_.CallDuplicate(call, *message, object, master, version, datasets)
+                                   : server_.CallDuplicateAndMigrate(call, *message, callId, object, master, version,
+                                                                     datasets, {});
+  if (written) links_.SendMessage(station, *message, flags);
+}
+
+void ObjDupOutbox::SendUpdate(DOHandle object, uint8_t index, const Buffer& fields, const Selection& stations,
+                              uint32_t flags) {
+  auto message = NewUpdate(object, index);
+  AppendBytes(*message, fields);
+  SendToSelection(*message, stations, flags);
+}
+
+void ObjDupOutbox::SendAction(DOHandle object, uint16_t methodId, const Buffer& arguments, DOHandle station,
+                              uint32_t flags) {
+  auto message = NewAction(object, methodId);
+  AppendBytes(*message, arguments);
+  links_.SendMessage(station, *message, flags);
+}
+
+void ObjDupOutbox::SendFetch(uint32_t callId, DOHandle object, DOHandle /*local*/, DOHandle master, uint32_t flags) {
+  links_.SendMessage(master, *NewFetch(static_cast<uint16_t>(callId), object), flags);
+}
+
+void ObjDupOutbox::SendMigration(uint32_t callId, DOHandle oldMaster, DOHandle object, DOHandle newMaster,
+                                 uint8_t version, const std::vector<DOHandle>& duplicationSet, DOHandle station,
+                                 uint32_t flags) {
+  ProtocolCallContext call;
+  auto message = NewDoProtocolMessage();
+  if (server_.CallMigrate(call, *message, static_cast<uint16_t>(callId), oldMaster, object, newMaster, version,
+                          duplicationSet)) {
+    links_.SendMessage(station, *message, flags);
+  }
+}
+
+void ObjDupOutbox::SendCall(uint32_t callId, DOHandle object, uint16_t methodId, const Buffer& arguments,
+                            DOHandle station, uint32_t flags) {
+  auto message = NewMessage(kMessageRMCCall);
+  message->AppendValue<uint16_t>(static_cast<uint16_t>(callId));
+  message->AppendValue<uint32_t>(0);  // no RMC flags: answered, any role
+  message->AppendValue<uint32_t>(DOCore::GetLocalStation().GetValue());
+  message->AppendValue<uint32_t>(object.GetValue());
+  message->AppendValue<uint16_t>(methodId);
+  AppendBytes(*message, arguments);
+  links_.SendMessage(station, *message, flags);
+}
+
+void ObjDupOutbox::SendResponse(uint16_t callId, const Buffer& response, DOHandle station, uint32_t flags) {
+  auto message = NewRMCResponse(callId);
+  AppendBytes(*message, response);
+  links_.SendMessage(station, *message, flags);
+}
+
+bool ObjDupOutbox::SendMessage(DOHandle station, const Buffer& message, uint32_t options) {
+  ByteStream stream(const_cast<Buffer*>(&message));
+  return links_.SendMessage(station, stream, options);
+}
+
+}  // namespace Corvane

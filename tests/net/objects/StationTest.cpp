@@ -1,0 +1,223 @@
+// The station object: the state rule over received states (forward changes kept, others
+// undone, Faulted starting the fault handling every time it arrives), URL slots filled
+// and replaced by address, URLs listed in slot order, the observer priority cached per
+// pair for a second, a published state, and the four datasets read back as written.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/statics/Service.h"
+#include "net/kit/errors/LastError.h"
+#include "net/kit/errors/ResultCodes.h"
+#include "net/kit/streams/ByteStream.h"
+#include "net/objects/DOCore.h"
+#include "net/objects/DOOperations.h"
+#include "net/objects/Station.h"
+#include "net/objects/protocol/DOCoreProtocols.h"
+#include "net/transport/urls/StationURL.h"
+#include "tests/net/objects/ObjectWorld.h"
+
+namespace objects_test {
+namespace {
+
+using Corvane::Station;
+using Corvane::StationURL;
+
+constexpr uint32_t kObserverClass = 41;
+
+/// An observer whose priority the test sets.
+class Observer : public Corvane::RootDO {
+ public:
+  float GetUpdatePriority() override { return priority; }
+  float priority = 0.5f;
+};
+
+class ObserverClass : public Corvane::DOClassTemplate<Observer, Corvane::_DOC_RootDO> {
+ public:
+  using DOClassTemplate::DOClassTemplate;
+  const char16_t* GetClassName() const override { return u"Observer"; }
+};
+
+class StationTest : public ::testing::Test {
+ protected:
+  StationTest() { core.SetLocalStation(StationHandle(1)); }
+  ~StationTest() override {
+    std::vector<DuplicatedObject*> left;
+    for (DuplicatedObject* o : core.GetStore().GetAll()) left.push_back(o);
+    for (DuplicatedObject* o : left) o->DeleteMain();
+  }
+  /// A station object mastered by itself (a duplica here unless it is station 1).
+  Station* AddStation(uint32_t id) {
+    auto* s = static_cast<Station*>(
+        DuplicatedObject::MakeDuplica(StationHandle(id), Corvane::MasterStationRef(StationHandle(id), 1)));
+    Corvane::AddToStoreOperation add(s, StationHandle(id), false);
+    Corvane::ExecuteOperation(*s, add);
+    return s;
+  }
+  /// The state as it arrives in dataset 4 from the station's master.
+  void Receive(Station& station, uint16_t state) {
+    Corvane::ByteStream stream;
+    stream.AppendValue<uint16_t>(state);
+    stream.Seek(0);
+    Corvane::UpdateDataSetOperation update(&station, station.PeekHandle(), false, Station::kState, &stream);
+    Corvane::ExecuteOperation(station, update);
+  }
+
+  DispatchedCore kit;
+  FakeEnvironment env;
+  RecordingOutbox outbox;
+  zyn::ScopedService<Corvane::DOEnvironment> useEnv{Corvane::DOEnvironmentSlot(), env};
+  zyn::ScopedService<Corvane::DOOutbox> useOutbox{Corvane::DOOutboxSlot(), outbox};
+  Corvane::_DOC_Station stations{Station::kClassId};
+  ObserverClass observers{kObserverClass};
+  Corvane::DOCore core;
+};
+
+TEST_F(StationTest, TheStateRuleKeepsForwardChangesAndUndoesTheOthers) {
+  struct Case {
+    uint16_t held, received, kept;
+  };
+  const Case cases[] = {
+      {1, 2, 1}, {1, 3, 3}, {0, 5, 5}, {1, 5, 5}, {3, 5, 5}, {4, 5, 5}, {2, 5, 2},
+      {2, 3, 3}, {3, 4, 4}, {4, 3, 4}, {5, 3, 5}, {3, 3, 3}, {0, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.held) + " <- " + std::to_string(c.received));
+    EXPECT_EQ(Station::ApplyStateRule(c.held, c.received), c.kept);
+  }
+
+  Station* remote = AddStation(2);
+  Receive(*remote, Station::kJoining);
+  Receive(*remote, Station::kCreating);
+  EXPECT_EQ(remote->GetState(), Station::kJoining);
+  EXPECT_TRUE(env.faulted.empty());
+  Receive(*remote, Station::kFaulted);
+  Receive(*remote, Station::kFaulted);  // unchanged, and handled again
+  EXPECT_EQ(remote->GetState(), Station::kFaulted);
+  ASSERT_EQ(env.faulted.size(), 2u);
+  EXPECT_EQ(env.faulted[0], StationHandle(2));
+
+  Station* creating = AddStation(3);
+  Receive(*creating, Station::kCreating);
+  Receive(*creating, Station::kFaulted);  // Creating -> Faulted is undone
+  EXPECT_EQ(creating->GetState(), Station::kCreating);
+  EXPECT_EQ(env.faulted.size(), 2u);
+}
+
+TEST_F(StationTest, TheWelcomesURLTableListsEveryStationWithItsURLs) {
+  Station* first = AddStation(1);
+  Station* second = AddStation(2);
+  first->SetURL(0, Corvane::String(u"prudp:/address=127.0.0.31;port=4"));
+  second->SetURL(2, Corvane::String(u"prudp:/address=127.0.0.32;port=4"));
+  Corvane::DOCoreProtocols protocols(kit.GetScheduler());
+  Corvane::ByteStream table;
+  protocols.GetStationManager().WriteURLTable(table);
+  table.Seek(0);
+  ASSERT_TRUE(protocols.GetStationManager().ReadURLTable(table));
+  Corvane::URLList urls;
+  ASSERT_TRUE(protocols.GetStationManager().GetTableURLs(StationHandle(2), urls));
+  ASSERT_EQ(urls.size(), 1u);
+  EXPECT_EQ(std::u16string(urls[0].GetText()), std::u16string(StationURL(u"prudp:/address=127.0.0.32;port=4").GetURL().GetText()));
+  ASSERT_TRUE(protocols.GetStationManager().GetTableURLs(StationHandle(1), urls));
+  EXPECT_EQ(urls.size(), 1u);
+}
+
+TEST_F(StationTest, ALeavingStationJoinsNoDuplicationSet) {
+  Station* leaving = AddStation(2);
+  leaving->m_dsStationState.m_ui16State = Station::kLeaving;
+  Corvane::ChangeDupSetOperation add(leaving, StationHandle(2), true, 0, false);
+  EXPECT_FALSE(leaving->ApproveOperation(add));
+  EXPECT_EQ(Corvane::GetLastErrorCode(), Corvane::kErrorInvalidOperation);
+  Corvane::ChangeDupSetOperation remove(leaving, StationHandle(2), false, 0, false);
+  EXPECT_TRUE(leaving->ApproveOperation(remove));
+}
+
+TEST_F(StationTest, AddURLTakesTheFirstFreeSlotOrTheOneWithTheSameAddress) {
+  Station* station = AddStation(2);
+  const char16_t* others[] = {u"prudp:/address=127.0.0.10;port=1", u"prudp:/address=127.0.0.11;port=1",
+                              u"prudp:/address=127.0.0.12;port=1"};
+  for (const char16_t* text : others) station->AddURL(StationURL(text));
+  // The address of slot 2 on another port replaces it, though slot 4 is free.
+  station->AddURL(StationURL(u"prudp:/address=127.0.0.12;port=1;RVCID=7"));
+  EXPECT_EQ(std::u16string(station->GetURL(2).GetText()), std::u16string(StationURL(u"prudp:/address=127.0.0.12;port=1;RVCID=7").GetURL().GetText()));
+  EXPECT_EQ(station->GetURL(3).Length(), 0u);
+
+  station->AddURL(StationURL(u"prudp:/address=127.0.0.13;port=1"));
+  station->AddURL(StationURL(u"prudp:/address=127.0.0.14;port=1"));
+  std::vector<std::u16string> before;
+  for (uint32_t slot = 0; slot < 5; ++slot) before.emplace_back(station->GetURL(slot).GetText());
+  station->AddURL(StationURL(u"prudp:/address=127.0.0.15;port=1"));  // every slot holds another
+  for (uint32_t slot = 0; slot < 5; ++slot) EXPECT_EQ(std::u16string(station->GetURL(slot).GetText()), before[slot]);
+  EXPECT_EQ(station->GetURL(7).Length(), 0u);
+}
+
+TEST_F(StationTest, GetURLsListsTheSetSlotsInSlotOrder) {
+  Station* station = AddStation(2);
+  station->SetURL(0, Corvane::String(u"prudp:/address=127.0.0.20;port=2"));
+  station->SetURL(3, Corvane::String(u"prudp:/address=127.0.0.23;port=2"));
+  std::vector<StationURL> urls{StationURL(u"prudp:/address=127.0.0.99;port=1")};
+  station->GetURLs(urls);
+  ASSERT_EQ(urls.size(), 2u);
+  EXPECT_EQ(std::u16string(urls[0].GetAddress().GetText()), u"127.0.0.20");
+  EXPECT_EQ(std::u16string(urls[1].GetAddress().GetText()), u"127.0.0.23");
+}
+
+TEST_F(StationTest, TheObserverPriorityIsCachedPerPairForASecond) {
+  Station* station = AddStation(2);
+  auto* observer = static_cast<Observer*>(DuplicatedObject::CreateWithID(StationHandle(1), kObserverClass, 1));
+  observer->Publish(0);
+  DuplicatedObject* a = DuplicatedObject::CreateWithID(StationHandle(1), kObserverClass, 2);
+  a->Publish(0);
+  DuplicatedObject* b = DuplicatedObject::CreateWithID(StationHandle(1), kObserverClass, 3);
+  b->Publish(0);
+  station->m_dsInfo.m_hObserver = observer->PeekHandle();
+  EXPECT_FLOAT_EQ(station->GetObserverPriority(a->PeekHandle()), 0.5f);
+  observer->priority = 0.9f;
+  EXPECT_FLOAT_EQ(station->GetObserverPriority(a->PeekHandle()), 0.5f);  // cached
+  EXPECT_FLOAT_EQ(station->GetObserverPriority(b->PeekHandle()), 0.9f);  // another object
+  EXPECT_FLOAT_EQ(station->GetObserverPriority(DOHandle::Make(kObserverClass, 70)), -1.0f);
+}
+
+TEST_F(StationTest, AMastersStateIsPublishedAndTheDatasetsReadBackAsWritten) {
+  Station* local = AddStation(1);
+  Station* remote = AddStation(2);
+  env.sessionRole = 1;
+  env.connections[remote->PeekHandle().GetValue()] = Corvane::DOEnvironment::Connection::kConnected;
+  ObjectWorld::Duplicate(*local, remote->PeekHandle());
+  ASSERT_TRUE(local->GetDuplicationSet().Contains(remote->PeekHandle()));
+  outbox.sent.clear();
+  local->SetState(Station::kParticipating);
+  const auto updates = outbox.Sent("UPDATE");
+  ASSERT_EQ(updates.size(), 1u);
+  EXPECT_EQ(updates[0].extra & 0xFF, Station::kState);
+  EXPECT_EQ(updates[0].bytes, (std::vector<unsigned char>{3, 0}));
+  EXPECT_EQ(core.GetJoinProcessing().GetSetState(), Corvane::SystemComponent::kReady);
+
+  local->m_dsConnectionInfo.m_bURLInitialized = true;
+  local->SetURL(1, Corvane::String(u"prudp:/address=127.0.0.5;port=3"));
+  local->m_dsConnectionInfo.m_uiOutputLatency = 77;
+  local->m_dsIdentification.m_strProcessName = Corvane::String(u"vallorn");
+  local->m_dsIdentification.m_uiProductVersion = 12;
+  local->m_dsInfo.m_uiMachineUID = 0xABCD;
+  Corvane::ByteStream whole;
+  stations.WriteAllDataSets(*local, remote->PeekHandle(), whole);
+  whole.Seek(0);
+  auto* copy = static_cast<Station*>(
+      DuplicatedObject::MakeDuplica(StationHandle(4), Corvane::MasterStationRef(StationHandle(4), 1)));
+  stations.ReadAllDataSets(*copy, whole);
+  EXPECT_FALSE(whole.HasError());
+  EXPECT_TRUE(copy->m_dsConnectionInfo.m_bURLInitialized);
+  EXPECT_EQ(std::u16string(copy->GetURL(1).GetText()), u"prudp:/address=127.0.0.5;port=3");
+  EXPECT_EQ(copy->m_dsConnectionInfo.m_uiOutputLatency, 77u);
+  EXPECT_EQ(std::u16string(copy->m_dsIdentification.m_strProcessName.GetText()), u"vallorn");
+  EXPECT_EQ(copy->m_dsIdentification.m_uiProductVersion, 12u);
+  EXPECT_EQ(copy->m_dsInfo.m_uiMachineUID, 0xABCDu);
+  EXPECT_EQ(copy->GetState(), Station::kParticipating);
+  EXPECT_EQ(std::u16string(stations.GetDataSetName(Station::kIdentification)), u"StationIdentification");
+  stations.DeleteObject(copy);
+}
+
+}  // namespace
+}  // namespace objects_test
