@@ -37,6 +37,7 @@ class PCDeviceMaterials;
 class PCPassScene;
 class PCDeviceManager;
 class PCIndexPool;
+class PCLightManager;
 class PCShaderTable;
 class PCMatrixState;
 class PCRenderContext;
@@ -79,6 +80,7 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   static constexpr uint32_t kInternalHeapBytes = 0x140000;
   static constexpr uint32_t kInternalHeapAlignment = 16;
   static constexpr uint32_t kFramesInFlight = 2;
+  static constexpr float kMillisecondsPerSecond = 1000.0f;
   static constexpr uint32_t kTextBufferBytes = 260;
   /// Pixel shader register that receives the depth-decoding weights.
   static constexpr uint32_t kDepthDecodeRegister = 14;
@@ -146,6 +148,9 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   void UseErrorShader(uint32_t variant, const Vector4& colour);
   /// The material state cache back to no pass with nothing cached.
   void ResetMaterialStateCache();
+
+  /// The light manager: frame records, light sets, the light table and the shadow atlas.
+  PCLightManager& GetLightManager() const { return *lightManager_; }
 
   // Memory.
   /// A block of the internal heap; its exhaustion is fatal.
@@ -250,7 +255,7 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   RenderResource* CreateRenderImage(const void*) override { return nullptr; }
   RenderResource* CreateWaterSurface(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override { return nullptr; }
   LightResource* CreateLightResource(const void* data, uint32_t size) override;
-  /// A stand-in that draws nothing (the light data is the light resource).
+  /// A PCRenderLight of the light resource the light data is.
   IRenderLight* CreateRenderLight(const void* lightData) override;
   RenderResource* CreateMatrixState() override;
   /// Flag bit 1: in the current frame's memory; else on the game heap. Bits 0 or 1: dynamic.
@@ -302,6 +307,7 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   std::array<PCMatrixState*, kFramesInFlight> matrixStates_ = {};
   std::unique_ptr<PCStreamDeclCache> streamDecls_;
   std::unique_ptr<PCDeviceMaterials> materials_;
+  std::unique_ptr<PCLightManager> lightManager_;
   PCDrawableTypes drawableTypes_;
   PCPassScene* passScene_ = nullptr;
   std::array<VertexDecl*, kBuiltInVertexFormats> builtInFormats_ = {};
@@ -309,6 +315,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   float ambientSH_[kAmbientSHConstantFloats] = {};
   float* currentAmbient_ = ambientSH_;
   uint32_t vertexShaderTables_ = 0;
+  /// The clock light flicker runs on: the frames' elapsed times added up.
+  uint32_t lightTimeMs_ = 0;
   std::vector<std::vector<uint8_t>> shaderBlobs_;
   std::vector<std::unique_ptr<PCShaderTable>> shaderTables_;
   uint16_t* quadIndices_ = nullptr;  // game heap
