@@ -211,11 +211,13 @@ uint32_t RenderPassTable::ExecutePasses(uint32_t kind, PassDrawableLists* lists,
 
 void RenderPassTable::DrawPassBucket(const PassBucket& bucket, uint32_t passId) const {
   const uint32_t functionSet = passes_[passId].functionSet;
+  drawingPass_ = passId;
   if (RenderMode == kRenderModeD3D11) {
     bucket.DrawInstanced(draw_[functionSet], functionSet, *instancing_);
   } else {
     bucket.Draw(draw_[functionSet], functionSet);
   }
+  drawingPass_ = kNoDrawingPass;
 }
 
 }  // namespace zyn

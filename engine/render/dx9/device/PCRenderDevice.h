@@ -136,6 +136,9 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   PCPassScene& GetPassScene() const { return *passScene_; }
   /// Null goes back to the least scene.
   void SetPassScene(PCPassScene* scene);
+  /// The scene being drawn mirrors its winding (its drawables swap their cull modes).
+  bool IsSceneMirrored() const { return sceneMirrored_; }
+  void SetSceneMirrored(bool mirrored) { sceneMirrored_ = mirrored; }
   /// The drawable type ids the device registered at construction.
   const PCDrawableTypes& GetDrawableTypes() const { return drawableTypes_; }
 
@@ -322,6 +325,7 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   uint16_t* quadIndices_ = nullptr;  // game heap
   std::unique_ptr<PCStaticIndexBuffer> quadIndexBuffer_;
   bool subFrameOpen_ = false;
+  bool sceneMirrored_ = false;
   std::vector<IRenderSurface*> frameSurfaces_;
   PCRenderDeviceCounts counts_;
   UnboundTargets targetBinding_;

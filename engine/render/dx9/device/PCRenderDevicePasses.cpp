@@ -1,6 +1,7 @@
 // The Direct3D 9 render device's render passes, their callbacks and its drawable types in
 // the common device's tables, registered at construction.
 #include "engine/render/dx9/device/PCRenderDevice.h"
+#include "engine/render/dx9/drawables/PCDrawableRoutines.h"
 #include "engine/render/dx9/passes/PCPassCallbacks.h"
 #include "engine/render/dx9/passes/PCPassScene.h"
 #include "engine/render/passes/RenderPassTable.h"
@@ -38,6 +39,7 @@ void PCRenderDevice::RegisterPasses() {
   drawableTypes_.terrain = RegisterDrawableType("RenderTerrainDrawable");
   // The batch drawables register under the terrain's name again and take a new id.
   drawableTypes_.batch = RegisterDrawableType("RenderTerrainDrawable");
+  RegisterPCDrawableFunctions(*table, drawableTypes_);
 }
 
 void PCRenderDevice::SetPassScene(PCPassScene* scene) { passScene_ = scene != nullptr ? scene : &LeastPCPassScene(); }

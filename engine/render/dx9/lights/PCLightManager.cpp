@@ -46,7 +46,6 @@ constexpr uint32_t kShadowDefaultsCount = 6;
 constexpr uint32_t kShadowFadePixel = 208;
 constexpr uint32_t kDepthCompareLessEqual = 4;
 constexpr uint32_t kColourWritesAll = 15;
-constexpr uint32_t kRenderState9SlopeScaleDepthBias = 175;
 /// The address bits of a clamped sampler (no wrap on U, V or W).
 constexpr uint32_t kClampAddressBits = 0;
 /// Asks the driver's Fetch4 path of a sampler, through its mip LOD bias.
@@ -432,7 +431,7 @@ void PCLightManager::RenderShadowMaps(uint32_t viewSize, uint32_t mainSize, cons
     }
   }
   states->SetRenderState(d3d::kRenderState9DepthBias, 0);
-  states->SetRenderState(kRenderState9SlopeScaleDepthBias, 0);
+  states->SetRenderState(d3d::kRenderState9SlopeScaleDepthBias, 0);
 }
 
 void PCLightManager::BindShadowTexture() {
