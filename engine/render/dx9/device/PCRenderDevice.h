@@ -38,6 +38,7 @@ class PCPassScene;
 class PCDeviceManager;
 class PCIndexPool;
 class PCLightManager;
+class PCNormalPassHook;
 class PCShaderTable;
 class PCMatrixState;
 class PCRenderContext;
@@ -136,6 +137,10 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   PCPassScene& GetPassScene() const { return *passScene_; }
   /// Null goes back to the least scene.
   void SetPassScene(PCPassScene* scene);
+  /// What the scene tells pass 12 of each model drawable; the least hook while none is set.
+  PCNormalPassHook& GetNormalPassHook() const { return *normalPassHook_; }
+  /// Null goes back to the least hook.
+  void SetNormalPassHook(PCNormalPassHook* hook);
   /// The scene being drawn mirrors its winding (its drawables swap their cull modes).
   bool IsSceneMirrored() const { return sceneMirrored_; }
   void SetSceneMirrored(bool mirrored) { sceneMirrored_ = mirrored; }
@@ -326,6 +331,7 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   std::unique_ptr<PCStaticIndexBuffer> quadIndexBuffer_;
   bool subFrameOpen_ = false;
   bool sceneMirrored_ = false;
+  PCNormalPassHook* normalPassHook_ = nullptr;
   std::vector<IRenderSurface*> frameSurfaces_;
   PCRenderDeviceCounts counts_;
   UnboundTargets targetBinding_;

@@ -2,6 +2,7 @@
 // the common device's tables, registered at construction.
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/drawables/PCDrawableRoutines.h"
+#include "engine/render/dx9/drawables/PCNormalPassHook.h"
 #include "engine/render/dx9/passes/PCPassCallbacks.h"
 #include "engine/render/dx9/passes/PCPassScene.h"
 #include "engine/render/passes/RenderPassTable.h"
@@ -40,6 +41,11 @@ void PCRenderDevice::RegisterPasses() {
   // The batch drawables register under the terrain's name again and take a new id.
   drawableTypes_.batch = RegisterDrawableType("RenderTerrainDrawable");
   RegisterPCDrawableFunctions(*table, drawableTypes_);
+  normalPassHook_ = &LeastNormalPassHook();
+}
+
+void PCRenderDevice::SetNormalPassHook(PCNormalPassHook* hook) {
+  normalPassHook_ = hook != nullptr ? hook : &LeastNormalPassHook();
 }
 
 void PCRenderDevice::SetPassScene(PCPassScene* scene) { passScene_ = scene != nullptr ? scene : &LeastPCPassScene(); }

@@ -1,5 +1,7 @@
 #include "engine/render/dx9/drawables/PCModelDrawable.h"
 
+#include <utility>
+
 #include "engine/render/dx9/PCDeviceBuffer.h"
 #include "engine/render/dx9/PCDeviceManager.h"
 #include "engine/render/dx9/PCStateManager.h"
@@ -9,6 +11,7 @@
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/drawables/PCBlendModes.h"
 #include "engine/render/dx9/drawables/PCDrawableMaterials.h"
+#include "engine/render/dx9/drawables/PCNormalPassHook.h"
 #include "engine/render/dx9/drawables/PCPrimitiveDraws.h"
 #include "engine/render/dx9/materials/MaterialInstance.h"
 #include "engine/render/dx9/materials/PCDeviceMaterials.h"
@@ -31,6 +34,8 @@ constexpr uint32_t kInstanceConstantsRegister = 25;
 constexpr uint32_t kInstanceConstantsCount = 3;
 constexpr uint32_t kVertexRegisters = 256;
 const Vector4 kErrorRed{kDrawErrorColour[0], kDrawErrorColour[1], kDrawErrorColour[2], kDrawErrorColour[3]};
+
+constexpr uint32_t kNormalPass = 12;
 
 bool DrawsTwoSidedIn(uint32_t pass) { return pass == 5 || pass == 6 || pass == 7 || pass == 12; }
 
@@ -151,15 +156,33 @@ void PCModelDrawable::Draw(uint32_t, IRenderDrawable* previous) {
 
 void PCModelDrawable::DrawInPass(uint32_t pass, const PCModelDrawable* previous) {
   if (material == nullptr || material->material == nullptr) return;
+  PCMaterial* drawn = material->material;
+  uint32_t slot = kNormalPassDefaultSlot;
+  PCStreamDecl* setAside = nullptr;
+  if (pass == kNormalPass) {
+    const int32_t chosen = device->GetNormalPassHook().Choose(*this, &drawn);
+    if (chosen < 0 || static_cast<uint32_t>(chosen) >= kMaterialPassCount || drawn == nullptr) {
+      device->GetNormalPassHook().Done(*this);
+      return;
+    }
+    slot = static_cast<uint32_t>(chosen);
+    // Another material finds its own declaration; the instance's is put back after.
+    if (drawn != material->material) setAside = std::exchange(material->declarations[slot], nullptr);
+  }
   SetupTransforms(previous);
   const uint32_t variant = mesh != nullptr && mesh->boneCount != 0 ? kDrawSkinnedVariant : kDrawRigidVariant;
   const uint32_t callerFlags = Mirrored() ? kMaterialCallerMirrored : 0u;
-  PCStreamDecl* declaration = ApplyMaterialForPass(*device, pass, *material->material, *material,
+  PCStreamDecl* declaration = ApplyMaterialForPass(*device, pass, *drawn, *material,
                                                    mesh != nullptr ? mesh->format : nullptr, variant, callerFlags,
-                                                   lightSet, sharedBlock);
-  if (declaration == nullptr) return;
-  const bool twoSided = DrawsTwoSidedIn(pass) && (material->material->GetFlagsA() & kMaterialTwoSidedFlag) != 0;
-  DrawGroups(declaration, twoSided);
+                                                   lightSet, sharedBlock, slot);
+  if (declaration != nullptr) {
+    const bool twoSided = DrawsTwoSidedIn(pass) && (drawn->GetFlagsA() & kMaterialTwoSidedFlag) != 0;
+    DrawGroups(declaration, twoSided);
+  }
+  if (pass == kNormalPass) {
+    if (drawn != material->material) material->declarations[slot] = setAside;
+    device->GetNormalPassHook().Done(*this);
+  }
 }
 
 }  // namespace zyn

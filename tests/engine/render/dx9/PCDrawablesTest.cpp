@@ -23,6 +23,7 @@
 #include "engine/render/dx9/drawables/PCDrawableSorts.h"
 #include "engine/render/dx9/drawables/PCModelDrawable.h"
 #include "engine/render/dx9/drawables/PCNGAPrimitive.h"
+#include "engine/render/dx9/drawables/PCNormalPassHook.h"
 #include "engine/render/dx9/drawables/PCPrimitive.h"
 #include "engine/render/dx9/drawables/PCPrimitiveDraws.h"
 #include "engine/render/dx9/materials/MaterialInstance.h"
@@ -352,6 +353,39 @@ TEST_F(PCModelDrawableTest, PassRoutinesDrawThroughTheMaterialAndOtherPassesThro
   EXPECT_EQ(d3d_->CountCalls(d3d::Call9::DrawIndexedPrimitive), 1u);
   EXPECT_EQ(d3d_->GetPixelShader(), nullptr) << "the default draw runs the fixed-function stage";
   EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9ZWriteEnable), 1u);
+}
+
+class ScriptedNormalHook final : public PCNormalPassHook {
+ public:
+  int32_t Choose(const PCModelDrawable&, PCMaterial** material) override {
+    if (replacement != nullptr) *material = replacement;
+    return slot;
+  }
+  void Done(const PCModelDrawable&) override { ++done; }
+  int32_t slot = -1;
+  PCMaterial* replacement = nullptr;
+  uint32_t done = 0;
+};
+
+TEST_F(PCModelDrawableTest, TheNormalPassDrawsWhatTheScenesHookChoosesAndPutsTheDeclarationBack) {
+  ScriptedNormalHook hook;
+  device_->SetNormalPassHook(&hook);
+  PCModelDrawable* drawable = Drawable(Material());
+  d3d_->ClearCalls();
+  drawable->DrawInPass(12, nullptr);
+  EXPECT_EQ(d3d_->CountCalls(d3d::Call9::DrawIndexedPrimitive), 0u) << "slot -1 skips the drawable";
+  EXPECT_EQ(hook.done, 1u) << "and the hook is told";
+
+  auto* remembered = reinterpret_cast<PCStreamDecl*>(declaration_);
+  drawable->material->declarations[3] = remembered;
+  hook.slot = 3;
+  hook.replacement = Material();
+  drawable->DrawInPass(12, nullptr);
+  EXPECT_EQ(d3d_->CountCalls(d3d::Call9::DrawIndexedPrimitive), 1u);
+  EXPECT_EQ(drawable->material->declarations[3], remembered) << "the instance's declaration is put back";
+  EXPECT_EQ(hook.done, 2u);
+  device_->SetNormalPassHook(nullptr);
+  EXPECT_EQ(&device_->GetNormalPassHook(), &LeastNormalPassHook());
 }
 
 }  // namespace
