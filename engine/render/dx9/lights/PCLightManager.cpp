@@ -104,6 +104,8 @@ PCLightManager::PCLightManager(PCDeviceManager* manager, PCMaterialStates* stage
 
 PCLightManager::~PCLightManager() {
   EndFrame();
+  for (PCRenderLight* light = lights_; light != nullptr; light = light->nextLight) light->ForgetManager();
+  lights_ = nullptr;
   ReleaseAtlas();
   lightTable_.reset();
 }
@@ -261,7 +263,23 @@ LightFrameRecord* PCLightManager::PrepareFrameRecord(PCRenderLight& light) {
   return record;
 }
 
-void PCLightManager::ForgetLight(const PCRenderLight* light) {
+void PCLightManager::AddLight(PCRenderLight* light) {
+  light->previousLight = nullptr;
+  light->nextLight = lights_;
+  if (lights_ != nullptr) lights_->previousLight = light;
+  lights_ = light;
+  ++lightCount_;
+}
+
+void PCLightManager::RemoveLight(PCRenderLight* light) {
+  if (light->previousLight != nullptr) {
+    light->previousLight->nextLight = light->nextLight;
+  } else if (lights_ == light) {
+    lights_ = light->nextLight;
+  }
+  if (light->nextLight != nullptr) light->nextLight->previousLight = light->previousLight;
+  light->previousLight = light->nextLight = nullptr;
+  --lightCount_;
   for (uint32_t i = 0; i < frame_.GetRecordCount(); ++i) {
     if (frame_.GetRecord(i)->renderLight == light) frame_.GetRecord(i)->renderLight = nullptr;
   }

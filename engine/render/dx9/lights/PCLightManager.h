@@ -92,8 +92,12 @@ class PCLightManager final : public PCInternalResource {
   /// the frame memory is full.
   LightFrameRecord* PrepareFrameRecord(PCRenderLight& light);
 
-  /// Drops every reference this frame holds to a light that goes.
-  void ForgetLight(const PCRenderLight* light);
+  /// Lists a light made for this manager; a light that goes is taken off the list and every
+  /// reference this frame holds to it is dropped. Lights still listed when the manager goes
+  /// forget it.
+  void AddLight(PCRenderLight* light);
+  void RemoveLight(PCRenderLight* light);
+  uint32_t GetLightCount() const { return lightCount_; }
 
   /// Starts the next view: its light list holds the lights' frame records, its shadow list
   /// the records of those that join shadow lists. False (counted) past 16 views.
@@ -172,6 +176,8 @@ class PCLightManager final : public PCInternalResource {
   platform::d3d::Texture9* colourTexture_ = nullptr;
   platform::d3d::Texture9* depthTexture_ = nullptr;
   PCShadowTileRenderer* tileRenderer_;
+  PCRenderLight* lights_ = nullptr;
+  uint32_t lightCount_ = 0;
 };
 
 }  // namespace zyn

@@ -10,10 +10,11 @@ namespace zyn {
 PCRenderLight::PCRenderLight(LightResource* resource, PCLightManager* manager)
     : CommonRenderLight(resource), manager_(manager) {
   SetShadowBias(false, 0.0f, 0.0f, 0.0f);
+  if (manager_ != nullptr) manager_->AddLight(this);
 }
 
 PCRenderLight::~PCRenderLight() {
-  if (manager_ != nullptr) manager_->ForgetLight(this);
+  if (manager_ != nullptr) manager_->RemoveLight(this);
 }
 
 void PCRenderLight::Release() { QueueRelease(); }

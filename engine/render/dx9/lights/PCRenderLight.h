@@ -61,6 +61,12 @@ class PCRenderLight final : public CommonRenderLight, public PCRenderExternalRes
   uint32_t GetShadowResolution() const { return shadowResolution_; }
   void SetShadowResolution(uint32_t side) { shadowResolution_ = side; }
   PCLightManager* GetManager() const { return manager_; }
+  /// The manager goes first: the light makes no more frame records.
+  void ForgetManager() { manager_ = nullptr; }
+
+  // The manager's list of its lights.
+  PCRenderLight* previousLight = nullptr;
+  PCRenderLight* nextLight = nullptr;
 
  protected:
   ~PCRenderLight() override;

@@ -155,6 +155,21 @@ TEST_F(PCLightManagerTest, ALightKeepsThisBackEndsShadowDefaultsAndAnswersForIts
   EXPECT_EQ(light->GetDrawRecordWord(), 0u) << "outside a frame no record is made";
 }
 
+TEST_F(PCLightManagerTest, LightsThatOutliveTheirManagerForgetIt) {
+  Start(kShadowsOn);
+  PCRenderLight* kept = Light(kLightTypeSpot);
+  PCRenderLight* gone = Light(kLightTypeSpot);
+  lights_->PrepareFrameRecord(*gone);
+  EXPECT_EQ(lights_->GetLightCount(), 2u);
+  gone->Release();
+  made_.erase(made_.end() - 1);
+  EXPECT_EQ(lights_->GetLightCount(), 1u);
+  EXPECT_EQ(lights_->GetFrame().GetRecord(0)->renderLight, nullptr) << "the frame forgets a light that went";
+  lights_.reset();
+  EXPECT_EQ(kept->GetManager(), nullptr);
+  EXPECT_EQ(kept->GetDrawRecordWord(), 0u);
+}
+
 TEST_F(PCLightManagerTest, The225thLightIsDrawnWithoutATableSlotAndTheFramesListKeepsItsCapacity) {
   Start(kShadowsOn);
   std::vector<PCRenderLight*> lights;
