@@ -24,6 +24,7 @@ PCStreamDecl* ApplyMaterialForPass(PCRenderDevice& device, uint32_t pass, PCMate
   PCMaterialPassContext& context = device.GetMaterials().GetContext();
   PCLightManager& lights = device.GetLightManager();
   context.shadowMode = static_cast<uint32_t>(lights.GetShadowMode());
+  context.lightKindOffset = lights.GetCurrentLightVariantOffset();
   if (PassTakesLights(pass)) {
     if (lightSet != nullptr) lights.ApplyLightSet(lightSet);
     if (sharedBlock != nullptr) {

@@ -48,6 +48,9 @@ constexpr uint32_t kDepthCompareLessEqual = 4;
 constexpr uint32_t kColourWritesAll = 15;
 /// The address bits of a clamped sampler (no wrap on U, V or W).
 constexpr uint32_t kClampAddressBits = 0;
+// Pass 2's vertex-shader variants by the current light's kind.
+constexpr uint32_t kSpotVariantOffset = 4;
+constexpr uint32_t kDirectionalVariantOffset = 8;
 /// Asks the driver's Fetch4 path of a sampler, through its mip LOD bias.
 constexpr uint32_t kFetch4Word = d3d::MakeFourCC('G', 'E', 'T', '4');
 
@@ -195,6 +198,7 @@ void PCLightManager::EndFrame() {
     Log("[Render] %u views past the light manager's 16 and %u scenes past its 64 light-table rows were left out",
         droppedViews_, droppedSceneRows_);
   }
+  currentLight_ = nullptr;
   frame_.Clear();
   sets_.Clear();
   binder_.Forget();
@@ -459,6 +463,12 @@ void PCLightManager::BindShadowTexture() {
                                       : &atlasColourTexture_;
   states->SetTexture(kShadowSampler, texture, static_cast<int32_t>(kLightTextureFilter), 0.0f);
   states->SetAddressMode(kShadowSampler, kClampAddressBits);
+}
+
+uint32_t PCLightManager::GetCurrentLightVariantOffset() const {
+  if (currentLight_ == nullptr) return 0;
+  if (currentLight_->kind == LightKind::Spot) return kSpotVariantOffset;
+  return currentLight_->kind == LightKind::Directional ? kDirectionalVariantOffset : 0;
 }
 
 void PCLightManager::SetShadowTileRenderer(PCShadowTileRenderer* renderer) {

@@ -129,6 +129,12 @@ class PCLightManager final : public PCInternalResource {
   void RenderShadowMaps(uint32_t viewSize, uint32_t mainSize, const Vector4& camera);
   /// Null: the least renderer.
   void SetShadowTileRenderer(PCShadowTileRenderer* renderer);
+  /// The light whose shadow the tiles are being rendered for (null between lights); pass 2
+  /// picks its vertex-shader variant by its kind.
+  void SetCurrentLight(const LightFrameRecord* record) { currentLight_ = record; }
+  const LightFrameRecord* GetCurrentLight() const { return currentLight_; }
+  /// Added to pass 2's vertex-shader variant: 4 for a spot light, 8 for a directional one.
+  uint32_t GetCurrentLightVariantOffset() const;
 
   PCShadowMode GetShadowMode() const { return plan_.mode; }
   const PCShadowResourcePlan& GetShadowPlan() const { return plan_; }
@@ -178,6 +184,7 @@ class PCLightManager final : public PCInternalResource {
   PCShadowTileRenderer* tileRenderer_;
   PCRenderLight* lights_ = nullptr;
   uint32_t lightCount_ = 0;
+  const LightFrameRecord* currentLight_ = nullptr;
 };
 
 }  // namespace zyn

@@ -219,6 +219,15 @@ TEST_F(PCLightManagerTest, ViewsListTheirShadowLightsAndCastersGoToTheCascadesOf
   EXPECT_EQ(local->GetFrameRecord()->casters[0].count, 2u);
   EXPECT_EQ(plain->GetFrameRecord()->casters[0].count, 0u);
 
+  // Pass 2 draws the current shadow light's variant.
+  EXPECT_EQ(lights_->GetCurrentLightVariantOffset(), 0u);
+  lights_->SetCurrentLight(local->GetFrameRecord());
+  EXPECT_EQ(lights_->GetCurrentLightVariantOffset(), 4u);
+  lights_->SetCurrentLight(sun->GetFrameRecord());
+  EXPECT_EQ(lights_->GetCurrentLightVariantOffset(), 8u);
+  lights_->SetCurrentLight(plain->GetFrameRecord());
+  EXPECT_EQ(lights_->GetCurrentLightVariantOffset(), 0u);
+
   for (uint32_t i = 1; i < PCLightManager::kViewRecords; ++i) EXPECT_TRUE(lights_->BeginView(view, 1, nullptr, 0, i));
   EXPECT_FALSE(lights_->BeginView(view, 1, nullptr, 0, 17)) << "the 17th view";
   EXPECT_EQ(lights_->GetDroppedViews(), 1u);
