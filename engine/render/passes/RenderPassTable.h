@@ -112,9 +112,9 @@ class RenderPassTable {
   /// Draws one bucket with its pass's function set; in Direct3D 11 mode instanced
   /// (PassBucket::DrawInstanced).
   void DrawPassBucket(const PassBucket& bucket, uint32_t passId) const;
-  /// The pass whose bucket is being drawn (kNoDrawingPass between buckets): draw functions
-  /// that passes share through one function set tell the passes apart by it.
-  uint32_t GetDrawingPass() const { return drawingPass_; }
+  /// The pass whose bucket this thread is drawing (kNoDrawingPass outside a bucket): draw
+  /// functions that passes share through one function set tell the passes apart by it.
+  static uint32_t GetDrawingPass();
   static constexpr uint32_t kNoDrawingPass = kPassCount;
 
   /// The back end's instancing (not owned; NoRenderInstancing until a back end sets its own).
@@ -131,7 +131,6 @@ class RenderPassTable {
   RenderCompareFunction CompareFor(uint32_t functionSet, uint32_t type) const;
 
   RenderPass passes_[kPassCount];
-  mutable uint32_t drawingPass_ = kNoDrawingPass;
   int8_t mainOrder_[kPassCount + 1];
   int8_t ownOrder_[kPassCount + 1];
   uint32_t kindMasks_[kKindCount];

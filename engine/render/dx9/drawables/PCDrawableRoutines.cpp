@@ -36,7 +36,7 @@ void DrawModelRoutine(uint32_t functionSet, IRenderDrawable* drawable, IRenderDr
     drawable->Draw(functionSet, previous);
     return;
   }
-  const uint32_t pass = model->device->GetPassTable()->GetDrawingPass();
+  const uint32_t pass = RenderPassTable::GetDrawingPass();
   if (ModelDrawsInPass(pass)) {
     model->DrawInPass(pass, dynamic_cast<const PCModelDrawable*>(previous));
   } else {
@@ -50,7 +50,7 @@ void DrawBatchRoutine(uint32_t functionSet, IRenderDrawable* drawable, IRenderDr
     drawable->Draw(functionSet, previous);
     return;
   }
-  const uint32_t pass = batch->GetDevice()->GetPassTable()->GetDrawingPass();
+  const uint32_t pass = RenderPassTable::GetDrawingPass();
   if (BatchDrawsInPass(pass)) batch->DrawInPass(pass);
 }
 

@@ -77,7 +77,7 @@ uint32_t PCPrimitive::GetVertexCount() const {
   return VerticesForPrimitives(PrimitiveKindOf(primitiveFlags_), primitiveCount_);
 }
 
-void PCPrimitive::Draw(uint32_t, IRenderDrawable*) { DrawInPass(device_->GetPassTable()->GetDrawingPass()); }
+void PCPrimitive::Draw(uint32_t, IRenderDrawable*) { DrawInPass(RenderPassTable::GetDrawingPass()); }
 
 bool PCPrimitive::Compare(uint32_t, IRenderDrawable* other) {
   const auto* that = dynamic_cast<const PCPrimitive*>(other);

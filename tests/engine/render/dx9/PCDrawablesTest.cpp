@@ -333,7 +333,7 @@ TEST_F(PCModelDrawableTest, Pass7OrdersByMaterialAloneAndPass10ByVertexBufferFir
   d3d_->ClearCalls();
   table.DrawPassBucket(bucket, 7);
   EXPECT_EQ(d3d_->CountCalls(d3d::Call9::DrawIndexedPrimitive), 2u);
-  EXPECT_EQ(table.GetDrawingPass(), RenderPassTable::kNoDrawingPass);
+  EXPECT_EQ(RenderPassTable::GetDrawingPass(), RenderPassTable::kNoDrawingPass);
   table.DrawPassBucket(bucket, 8);
   EXPECT_EQ(d3d_->CountCalls(d3d::Call9::DrawIndexedPrimitive), 4u);
   EXPECT_EQ(d3d_->GetPixelShader(), nullptr) << "the draw slot's fixed-function stage";
