@@ -137,8 +137,13 @@ TEST_F(PCLightManagerTest, ALightKeepsThisBackEndsShadowDefaultsAndAnswersForIts
   EXPECT_FLOAT_EQ(record->spotNearOffset, 0.0f) << "a spot light of no source width";
   EXPECT_EQ(record->kind, LightKind::Spot);
   EXPECT_EQ(record->faceCount, 1u);
-  EXPECT_FLOAT_EQ(lights_->PrepareFrameRecord(*Light(kLightTypePoint))->spotNearOffset, -11.0f)
-      << "-range - 1 for a point light";
+  PCRenderLight* point = Light(kLightTypePoint);
+  EXPECT_FLOAT_EQ(lights_->PrepareFrameRecord(*point)->spotNearOffset, -11.0f) << "-range - 1 for a point light";
+  // A receiver box half inside the point light's range box widens its light-space bounds by
+  // the part inside: x from 5 to the range's end at 10 maps to 0.5 .. 1.
+  point->AddReceiverBounds(Vector4{5, -1, -1, 1}, Vector4{20, 1, 1, 1});
+  EXPECT_FLOAT_EQ(point->GetFrameRecord()->receiverMin.x, 0.5f);
+  EXPECT_FLOAT_EQ(point->GetFrameRecord()->receiverMax.x, 1.0f);
   EXPECT_EQ(light->GetTableSlot(), 0);
   EXPECT_FLOAT_EQ(record->parameters[4].z, 0.5f / 256.0f) << "the light-table coordinate";
 
