@@ -1,6 +1,6 @@
 // 5,000 model drawables over 40 materials, each drawn in pass 1 (sorted by material) and in
-// pass 7 (the shadow casters) through the materials' apply operations, the material state
-// cache and the state manager on the recording device, beside the same draws with both
+// pass 7 (the shadow casters) through its pass routine (the materials' apply operations, the
+// material state cache, the state manager, its groups' buffers and draw) on the recording device, beside the same draws with both
 // caches bypassed (every state set for every draw). Counters: draws, device calls issued,
 // materials that fell back to the error data (0), and the render states, shaders and
 // textures both leave on the device that agree.
@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,11 @@
 #include "engine/render/dx9/PCStateManager.h"
 #include "engine/render/dx9/PCStreamDecl.h"
 #include "engine/render/dx9/PCTexture.h"
+#include "engine/render/device/ArenaBytes.h"
+#include "engine/render/dx9/PCDynamicBuffers.h"
+#include "engine/render/dx9/PCStaticIndexBuffer.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
+#include "engine/render/dx9/drawables/PCModelDrawable.h"
 #include "engine/render/dx9/materials/MaterialInstance.h"
 #include "engine/render/dx9/materials/PCDeviceMaterials.h"
 #include "engine/render/dx9/materials/PCMaterial.h"
@@ -42,6 +47,9 @@ constexpr uint32_t kFirstTexture = 10;
 constexpr uint32_t kTextures = 3;
 constexpr uint32_t kTrianglesPerDraw = 64;
 constexpr uint32_t kVerticesPerDraw = 96;
+constexpr uint32_t kVertexStride = 32;  // built-in format 0
+constexpr uint32_t kForwardPass = 1;
+constexpr uint32_t kCasterPass = 7;
 // Blend set-ups the materials cycle through: opaque, alpha-tested, blended.
 constexpr uint32_t kBlendWords[] = {0x07010010, 0x06010010, 0x06540541, 0x07010010};
 constexpr uint32_t kSamplerCount = 16;
@@ -124,8 +132,27 @@ class Scene {
       instances[i].Init(materials[i * kMaterials / kDrawables]);
       instances[i].flags = (i % 7 == 0) ? kMaterialInstanceTwoSided : 0;
     }
+    // One frame holds the drawables' vertices; every drawable draws one group of the quad list.
+    device_->BeginFrame(1.0f / 30.0f);
+    void* memory = TakeArenaBytes(*device_->GetCurrentFrameArena(), sizeof(PCDynamicVertexBuffer));
+    mesh_.vertices = new (memory) PCDynamicVertexBuffer(device_->GetCurrentVertexPool(), kVertexStride, kVerticesPerDraw);
+    mesh_.indices = device_->GetQuadIndexBuffer();
+    mesh_.format = format_;
+    mesh_.declaration = device_->GetBuiltInDeclaration(0);
+    group_ = PCPrimitiveGroup{0, kTrianglesPerDraw, 0, 0};
+    drawables_.resize(kDrawables);
+    for (uint32_t i = 0; i < kDrawables; ++i) {
+      PCModelDrawable& drawable = drawables_[i];
+      drawable.type = static_cast<uint16_t>(device_->GetDrawableTypes().model);
+      drawable.device = device_;
+      drawable.mesh = &mesh_;
+      drawable.firstGroup = &group_;
+      drawable.material = &instances[i];
+      drawable.primitiveWord = kTrianglesPerDraw << PCModelDrawable::kPrimitiveCountShift;
+    }
   }
   ~Scene() {
+    device_->EndFrame();
     for (PCMaterial* material : materials) material->Release();
     StreamRequestDecl::Free(request_);
     states_->SetDepthBuffer(nullptr);
@@ -135,19 +162,17 @@ class Scene {
 
   /// Both passes of every drawable; returns the draws made.
   uint32_t DrawFrame(Path path) {
-    PCMaterialPassContext& context = materials_->GetContext();
     uint32_t draws = 0;
-    for (const bool casters : {false, true}) {
-      for (MaterialInstance& instance : instances) {
+    for (const uint32_t pass : {kForwardPass, kCasterPass}) {
+      const PCModelDrawable* previous = nullptr;
+      for (PCModelDrawable& drawable : drawables_) {
         if (path == Path::Bypassed) {
           materials_->ResetCache();
           states_->ForgetCachedState();
+          previous = nullptr;
         }
-        PCStreamDecl* declaration =
-            casters ? instance.material->ApplyPass7(context, instance, nullptr, 0, format_, 0, 1.0f)
-                    : instance.material->ApplyPass1(context, instance, nullptr, 0, format_, 0, 1.0f);
-        if (declaration != nullptr) declaration->Apply();
-        d3d_->DrawIndexedPrimitive(d3d::kPrimitive9TriangleList, 0, 0, kVerticesPerDraw, 0, kTrianglesPerDraw);
+        drawable.DrawInPass(pass, previous);
+        previous = &drawable;
         ++draws;
       }
     }
@@ -180,6 +205,9 @@ class Scene {
   PCBoundDepthBuffer depth_{};
   const VertexDecl* format_ = nullptr;
   StreamRequestDecl* request_ = nullptr;
+  PCModelMesh mesh_;
+  PCPrimitiveGroup group_;
+  std::vector<PCModelDrawable> drawables_;
 };
 
 uint32_t AgreeingStates(const DeviceState& a, const DeviceState& b) {

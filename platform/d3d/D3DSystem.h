@@ -105,6 +105,7 @@ struct D3DSystem {
   /// Direct3D 9: a lost device cannot be reset yet (its window is in the background).
   bool deviceLostHeld = false;
   uint32_t rowPitchAlignment9 = 4;  // Direct3D 9 texture rows are padded to a multiple of this
+  int32_t failedIndexedDraws9 = 0;  // the next so many Direct3D 9 indexed draws fail (still logged)
 };
 
 /// The machine's graphics system (one per process, main thread).

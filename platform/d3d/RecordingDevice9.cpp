@@ -407,6 +407,17 @@ Result Device9::DrawIndexedPrimitive(uint32_t type, int32_t, uint32_t, uint32_t,
                                      uint32_t primitives) {
   Touch();
   Log({Call9::DrawIndexedPrimitive, type, primitives, startIndex, 0.0f});
+  D3DSystem& system = GetD3DSystem();
+  if (system.failedIndexedDraws9 > 0) {
+    --system.failedIndexedDraws9;
+    return kError9InvalidCall;
+  }
+  return declaration_ != nullptr ? kOk : kError9InvalidCall;
+}
+
+Result Device9::DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primitives) {
+  Touch();
+  Log({Call9::DrawPrimitive, type, primitives, startVertex, 0.0f});
   return declaration_ != nullptr ? kOk : kError9InvalidCall;
 }
 

@@ -71,6 +71,7 @@ enum class Call9 : uint8_t {
   GetFrontBufferData,
   UpdateSurface,
   DrawIndexedPrimitive,
+  DrawPrimitive,
   Count
 };
 constexpr int kCall9Count = static_cast<int>(Call9::Count);
@@ -213,6 +214,9 @@ class Device9 final : public RecordedObject {
   /// kError9InvalidCall without a vertex declaration.
   Result DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_t minIndex, uint32_t vertices,
                               uint32_t startIndex, uint32_t primitives);
+  /// Logs the draw (a: primitive type, b: primitive count, c: start vertex); nothing is drawn.
+  /// kError9InvalidCall without a vertex declaration.
+  Result DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primitives);
   Result EvictManagedResources();
   /// Copies a rectangle of a system-memory surface (null: all of it) to a point of a surface of
   /// another pool with the same format (null: its corner); kError9InvalidCall for anything

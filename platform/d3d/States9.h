@@ -45,6 +45,7 @@ constexpr uint32_t kRenderState9ColourWriteEnable2 = 191;
 constexpr uint32_t kRenderState9ColourWriteEnable3 = 192;
 constexpr uint32_t kRenderState9BlendFactor = 193;
 constexpr uint32_t kRenderState9SrgbWriteEnable = 194;
+constexpr uint32_t kRenderState9SlopeScaleDepthBias = 175;
 constexpr uint32_t kRenderState9DepthBias = 195;
 constexpr uint32_t kRenderState9SeparateAlphaBlendEnable = 206;
 constexpr uint32_t kRenderState9SourceBlendAlpha = 207;

@@ -14,6 +14,8 @@ namespace zyn {
 
 namespace {
 constexpr int8_t kOrderEnd = -1;
+/// Per thread: the back ends draw passes on their own threads.
+thread_local uint32_t tDrawingPass = RenderPassTable::kNoDrawingPass;
 }  // namespace
 
 void DefaultDrawFunction(uint32_t functionSet, IRenderDrawable* drawable, IRenderDrawable* previous) {
@@ -209,13 +211,19 @@ uint32_t RenderPassTable::ExecutePasses(uint32_t kind, PassDrawableLists* lists,
   return executed;
 }
 
+uint32_t RenderPassTable::GetDrawingPass() { return tDrawingPass; }
+
 void RenderPassTable::DrawPassBucket(const PassBucket& bucket, uint32_t passId) const {
   const uint32_t functionSet = passes_[passId].functionSet;
+  // A pass that draws passes of its own (forced execution) hands the outer pass back after.
+  const uint32_t outer = tDrawingPass;
+  tDrawingPass = passId;
   if (RenderMode == kRenderModeD3D11) {
     bucket.DrawInstanced(draw_[functionSet], functionSet, *instancing_);
   } else {
     bucket.Draw(draw_[functionSet], functionSet);
   }
+  tDrawingPass = outer;
 }
 
 }  // namespace zyn

@@ -112,6 +112,10 @@ class RenderPassTable {
   /// Draws one bucket with its pass's function set; in Direct3D 11 mode instanced
   /// (PassBucket::DrawInstanced).
   void DrawPassBucket(const PassBucket& bucket, uint32_t passId) const;
+  /// The pass whose bucket this thread is drawing (kNoDrawingPass outside a bucket): draw
+  /// functions that passes share through one function set tell the passes apart by it.
+  static uint32_t GetDrawingPass();
+  static constexpr uint32_t kNoDrawingPass = kPassCount;
 
   /// The back end's instancing (not owned; NoRenderInstancing until a back end sets its own).
   /// In Direct3D 11 mode SortPasses links each sorted bucket's runs through it, except for

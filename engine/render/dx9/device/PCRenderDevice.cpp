@@ -19,6 +19,7 @@
 #include "engine/render/dx9/PCVertexBufferMemPool.h"
 #include "engine/render/dx9/device/PCBuiltInTextures.h"
 #include "engine/render/dx9/device/PCMatrixState.h"
+#include "engine/render/dx9/lights/PCLightManager.h"
 #include "engine/render/dx9/materials/PCDeviceMaterials.h"
 #include "engine/render/dx9/targets/PCBufferTextureCache.h"
 #include "engine/render/dx9/targets/PCContextTargets.h"
@@ -101,6 +102,7 @@ PCRenderDevice::PCRenderDevice(PCDeviceManager* manager, uint32_t window, uint32
                                                    manager->GetShaderManager(), textures,
                                                    GetBuiltInTexture(PCBuiltInTexture::White),
                                                    GetBuiltInTexture(PCBuiltInTexture::WhiteCube));
+  lightManager_ = std::make_unique<PCLightManager>(manager, &materials_->GetStageStates());
   globalTextures_[kGreyGlobalTexture] = GetBuiltInTexture(PCBuiltInTexture::Grey);
   globalTextures_[kBlackGlobalTexture] = GetBuiltInTexture(PCBuiltInTexture::Black);
   CreateIfReady();
@@ -121,6 +123,7 @@ PCRenderDevice::~PCRenderDevice() {
     state = nullptr;
   }
   globalTextures_ = {};
+  lightManager_.reset();
   materials_.reset();
   for (auto& texture : builtInTextures_) texture.reset();
   shaderTables_.clear();
@@ -301,6 +304,8 @@ bool PCRenderDevice::BeginFrame(float frameSeconds) {
   if (IsInFrame()) EndFrame();
   OpenFrame(frameSeconds);
   GetCurrentIndexPool()->SetFrameAllocator(GetFrameArena());
+  lightTimeMs_ += static_cast<uint32_t>(frameSeconds * kMillisecondsPerSecond);
+  lightManager_->BeginFrame(GetFrameArena(), lightTimeMs_, true);
   return true;
 }
 
@@ -309,6 +314,7 @@ bool PCRenderDevice::EndFrame() {
   if (subFrameOpen_) EndSubFrame();
   if (currentAmbient_ != ambientSH_) std::memcpy(ambientSH_, currentAmbient_, sizeof(ambientSH_));
   currentAmbient_ = ambientSH_;
+  lightManager_->EndFrame();
   CloseFrame(true);
   // Newest first; each is taken off the list before it lets its surface go.
   while (!frameSurfaces_.empty()) {

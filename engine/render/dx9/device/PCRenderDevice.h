@@ -37,6 +37,8 @@ class PCDeviceMaterials;
 class PCPassScene;
 class PCDeviceManager;
 class PCIndexPool;
+class PCLightManager;
+class PCNormalPassHook;
 class PCShaderTable;
 class PCMatrixState;
 class PCRenderContext;
@@ -79,6 +81,7 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   static constexpr uint32_t kInternalHeapBytes = 0x140000;
   static constexpr uint32_t kInternalHeapAlignment = 16;
   static constexpr uint32_t kFramesInFlight = 2;
+  static constexpr float kMillisecondsPerSecond = 1000.0f;
   static constexpr uint32_t kTextBufferBytes = 260;
   /// Pixel shader register that receives the depth-decoding weights.
   static constexpr uint32_t kDepthDecodeRegister = 14;
@@ -134,6 +137,13 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   PCPassScene& GetPassScene() const { return *passScene_; }
   /// Null goes back to the least scene.
   void SetPassScene(PCPassScene* scene);
+  /// What the scene tells pass 12 of each model drawable; the least hook while none is set.
+  PCNormalPassHook& GetNormalPassHook() const { return *normalPassHook_; }
+  /// Null goes back to the least hook.
+  void SetNormalPassHook(PCNormalPassHook* hook);
+  /// The scene being drawn mirrors its winding (its drawables swap their cull modes).
+  bool IsSceneMirrored() const { return sceneMirrored_; }
+  void SetSceneMirrored(bool mirrored) { sceneMirrored_ = mirrored; }
   /// The drawable type ids the device registered at construction.
   const PCDrawableTypes& GetDrawableTypes() const { return drawableTypes_; }
 
@@ -146,6 +156,9 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   void UseErrorShader(uint32_t variant, const Vector4& colour);
   /// The material state cache back to no pass with nothing cached.
   void ResetMaterialStateCache();
+
+  /// The light manager: frame records, light sets, the light table and the shadow atlas.
+  PCLightManager& GetLightManager() const { return *lightManager_; }
 
   // Memory.
   /// A block of the internal heap; its exhaustion is fatal.
@@ -250,7 +263,7 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   RenderResource* CreateRenderImage(const void*) override { return nullptr; }
   RenderResource* CreateWaterSurface(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override { return nullptr; }
   LightResource* CreateLightResource(const void* data, uint32_t size) override;
-  /// A stand-in that draws nothing (the light data is the light resource).
+  /// A PCRenderLight of the light resource the light data is.
   IRenderLight* CreateRenderLight(const void* lightData) override;
   RenderResource* CreateMatrixState() override;
   /// Flag bit 1: in the current frame's memory; else on the game heap. Bits 0 or 1: dynamic.
@@ -302,6 +315,7 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   std::array<PCMatrixState*, kFramesInFlight> matrixStates_ = {};
   std::unique_ptr<PCStreamDeclCache> streamDecls_;
   std::unique_ptr<PCDeviceMaterials> materials_;
+  std::unique_ptr<PCLightManager> lightManager_;
   PCDrawableTypes drawableTypes_;
   PCPassScene* passScene_ = nullptr;
   std::array<VertexDecl*, kBuiltInVertexFormats> builtInFormats_ = {};
@@ -309,11 +323,15 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   float ambientSH_[kAmbientSHConstantFloats] = {};
   float* currentAmbient_ = ambientSH_;
   uint32_t vertexShaderTables_ = 0;
+  /// The clock light flicker runs on: the frames' elapsed times added up.
+  uint32_t lightTimeMs_ = 0;
   std::vector<std::vector<uint8_t>> shaderBlobs_;
   std::vector<std::unique_ptr<PCShaderTable>> shaderTables_;
   uint16_t* quadIndices_ = nullptr;  // game heap
   std::unique_ptr<PCStaticIndexBuffer> quadIndexBuffer_;
   bool subFrameOpen_ = false;
+  bool sceneMirrored_ = false;
+  PCNormalPassHook* normalPassHook_ = nullptr;
   std::vector<IRenderSurface*> frameSurfaces_;
   PCRenderDeviceCounts counts_;
   UnboundTargets targetBinding_;

@@ -11,13 +11,13 @@
 #include "engine/render/dx9/buffers/PCRenderBuffers.h"
 #include "engine/render/dx9/device/PCMatrixState.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
+#include "engine/render/dx9/lights/PCRenderLight.h"
 #include "engine/render/dx9/targets/PCDepthBuffers.h"
 #include "engine/render/dx9/textures/PCProceduralTexture.h"
 #include "engine/render/lights/CommonLightResource.h"
 #include "platform/d3d/Formats9.h"
 #include "engine/render/dx9/targets/PCRenderTargets.h"
 #include "engine/render/resources/RenderResourceStandIns.h"
-#include "engine/render/resources/StandInRenderLight.h"
 #include "engine/render/resources/RenderResources.h"
 
 namespace zyn {
@@ -62,7 +62,7 @@ LightResource* PCRenderDevice::CreateLightResource(const void* data, uint32_t si
 }
 
 IRenderLight* PCRenderDevice::CreateRenderLight(const void* lightData) {
-  return NewStandInRenderLight(static_cast<LightResource*>(const_cast<void*>(lightData)));
+  return new (std::nothrow) PCRenderLight(static_cast<LightResource*>(const_cast<void*>(lightData)), lightManager_.get());
 }
 
 RenderResource* PCRenderDevice::CreateMatrixState() { return new (std::nothrow) PCMatrixState(this, nullptr, false); }

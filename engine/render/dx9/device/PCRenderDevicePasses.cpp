@@ -1,6 +1,8 @@
 // The Direct3D 9 render device's render passes, their callbacks and its drawable types in
 // the common device's tables, registered at construction.
 #include "engine/render/dx9/device/PCRenderDevice.h"
+#include "engine/render/dx9/drawables/PCDrawableRoutines.h"
+#include "engine/render/dx9/drawables/PCNormalPassHook.h"
 #include "engine/render/dx9/passes/PCPassCallbacks.h"
 #include "engine/render/dx9/passes/PCPassScene.h"
 #include "engine/render/passes/RenderPassTable.h"
@@ -38,6 +40,12 @@ void PCRenderDevice::RegisterPasses() {
   drawableTypes_.terrain = RegisterDrawableType("RenderTerrainDrawable");
   // The batch drawables register under the terrain's name again and take a new id.
   drawableTypes_.batch = RegisterDrawableType("RenderTerrainDrawable");
+  RegisterPCDrawableFunctions(*table, drawableTypes_);
+  normalPassHook_ = &LeastNormalPassHook();
+}
+
+void PCRenderDevice::SetNormalPassHook(PCNormalPassHook* hook) {
+  normalPassHook_ = hook != nullptr ? hook : &LeastNormalPassHook();
 }
 
 void PCRenderDevice::SetPassScene(PCPassScene* scene) { passScene_ = scene != nullptr ? scene : &LeastPCPassScene(); }

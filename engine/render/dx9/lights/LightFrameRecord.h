@@ -9,16 +9,25 @@
 
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
+#include "engine/render/dx11/lights/PCDX11LightRecords.h"
 
 namespace zyn {
 
+class PCRenderLight;
 class RenderResource;
 
 /// Light kinds (byte 288 of the light's data).
 enum class LightKind : uint32_t { Point = 0, Spot = 1, Directional = 2 };
 
+/// The shader parameter record of a light: its position, direction, colour, fades, cone
+/// terms and matrices as the forward passes read them (the first six registers are the light
+/// slot's constants).
+inline constexpr uint32_t kLightParameterRegisters = 17;
+
 struct LightFrameRecord {
-  /// The light's shader parameter record (six registers at least), or null.
+  /// The light (null for records made without one).
+  PCRenderLight* renderLight = nullptr;
+  /// The light's shader parameter record (kLightParameterRegisters), or null.
   const Vector4* parameters = nullptr;
   Vector4 position{};
   Vector4 direction{};
@@ -43,6 +52,9 @@ struct LightFrameRecord {
   Vector4 shadowConstants[2] = {};
   Vector4 receiverMax{-3.4028235e38f, -3.4028235e38f, -3.4028235e38f, 0.0f};
   Vector4 receiverMin{3.4028235e38f, 3.4028235e38f, 3.4028235e38f, 0.0f};
+  /// The shadow casters: one list for point and spot lights, one per cascade for a
+  /// directional light.
+  ShadowCasterList casters[kLightCascades] = {};
   /// A directional light's cascades, else 1.
   uint32_t faceCount = 1;
   // What the atlas reads of the light's data, copied when the record is made.

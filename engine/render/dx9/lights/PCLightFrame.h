@@ -36,6 +36,9 @@ class PCLightFrame {
   /// Appends the record and gives it its index; false (counted) once the list is full.
   bool AddRecord(LightFrameRecord* record);
   uint32_t GetRecordCount() const { return recordCount_; }
+  bool IsFull() const { return recordCount_ >= kFrameLightCapacity; }
+  /// Counts a record left out before it was made.
+  void CountDroppedRecord() { ++droppedRecords_; }
   LightFrameRecord* GetRecord(uint32_t index) const { return index < recordCount_ ? records_[index] : nullptr; }
   uint32_t GetTableSlotCount() const { return slotCount_; }
   /// Records and slots left out this frame.

@@ -52,7 +52,26 @@ Vector4 ToLightSpace(const Matrix& m, const Vector4& p) {
   return r;
 }
 
+Vector4 Column(const Matrix& m, uint32_t c) { return Vector4{m.m[0][c], m.m[1][c], m.m[2][c], m.m[3][c]}; }
+
+Vector4 Sum(const Vector4& a, const Vector4& b, float sign) {
+  return Vector4{a.x + sign * b.x, a.y + sign * b.y, a.z + sign * b.z, a.w + sign * b.w};
+}
+
 }  // namespace
+
+void LightFrustumPlanes(const Matrix& lightSpace, Vector4* planes) {
+  const Vector4 x = Column(lightSpace, 0);
+  const Vector4 y = Column(lightSpace, 1);
+  const Vector4 z = Column(lightSpace, 2);
+  const Vector4 w = Column(lightSpace, 3);
+  planes[0] = Sum(w, x, 1.0f);
+  planes[1] = Sum(w, x, -1.0f);
+  planes[2] = Sum(w, y, 1.0f);
+  planes[3] = Sum(w, y, -1.0f);
+  planes[4] = z;
+  planes[5] = Sum(w, z, -1.0f);
+}
 
 void AddReceiverBounds(LightFrameRecord& record, const Vector4* planes, const Vector4& centre, const Vector4& axisX,
                        const Vector4& axisY, const Vector4& axisZ) {

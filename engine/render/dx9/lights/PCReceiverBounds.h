@@ -6,6 +6,7 @@
 //
 //   zyn::AddReceiverBounds(record, lightPlanes, centre, halfX, halfY, halfZ);
 
+#include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 
 namespace zyn {
@@ -14,6 +15,10 @@ struct LightFrameRecord;
 
 /// Planes (x, y, z, d): a point p is inside when x p.x + y p.y + z p.z + d >= 0.
 constexpr uint32_t kLightFrustumPlanes = 6;
+
+/// The six planes of a light's clip volume from its light-space matrix (points as row
+/// vectors, depth 0 to w): left, right, bottom, top, near, far.
+void LightFrustumPlanes(const Matrix& lightSpace, Vector4* planes);
 
 /// The box is `centre` plus or minus each half axis.
 void AddReceiverBounds(LightFrameRecord& record, const Vector4* planes, const Vector4& centre, const Vector4& axisX,

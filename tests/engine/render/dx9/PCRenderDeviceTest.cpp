@@ -18,6 +18,8 @@
 #include "engine/render/dx9/PCVertexBufferMemPool.h"
 #include "engine/render/dx9/device/PCMatrixState.h"
 #include "engine/render/dx9/device/PCSurfaceReadBack.h"
+#include "engine/render/dx9/lights/PCLightManager.h"
+#include "engine/render/dx9/lights/PCRenderLight.h"
 #include "engine/render/dx9/targets/PCBufferTextureCache.h"
 #include "engine/render/params/VertexDecl.h"
 #include "engine/render/resources/IRenderLight.h"
@@ -70,8 +72,24 @@ class PCRenderDeviceTest : public ::testing::Test {
   }
 };
 
-TEST_F(PCRenderDeviceTest, RenderLightsAreStandInsWhoseShadowsFollowTheirResource) {
+TEST_F(PCRenderDeviceTest, RenderLightsShadowsFollowTheirResource) {
   zyn_test::ExpectRenderLightShadowsFollowTheirResource(*Create());
+}
+
+TEST_F(PCRenderDeviceTest, RenderLightsTakeTheirFrameRecordsFromTheFrameAndLoseThemWithIt) {
+  PCRenderDevice* device = Create();
+  IRenderLight* light = device->CreateRenderLight(nullptr);
+  auto* d3d9Light = dynamic_cast<PCRenderLight*>(light);
+  ASSERT_NE(d3d9Light, nullptr);
+  EXPECT_EQ(d3d9Light->GetManager(), &device->GetLightManager());
+  EXPECT_EQ(light->GetDrawRecordWord(), 0u) << "no frame open";
+  device->BeginFrame(1.0f / 30.0f);
+  EXPECT_NE(light->GetDrawRecordWord(), 0u);
+  EXPECT_EQ(device->GetLightManager().GetFrame().GetRecordCount(), 1u);
+  device->EndFrame();
+  EXPECT_EQ(d3d9Light->GetFrameRecord(), nullptr);
+  EXPECT_EQ(device->GetLightManager().GetFrame().GetRecordCount(), 0u);
+  light->Release();
 }
 
 TEST_F(PCRenderDeviceTest, AZeroSizedDeviceHasAOneByOneMainContextAndIsTheProcessDevice) {

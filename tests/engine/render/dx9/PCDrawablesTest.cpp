@@ -1,0 +1,392 @@
+// The Direct3D 9 drawables on the recording device: immediate primitives (vertex counts,
+// quad runs, depth writes by blend mode, no room), batch drawables (pass masks, their own
+// shaders), model drawables (two-sided groups, merged groups, a failed draw's retry) and the
+// draw orders the device registers for each kind.
+#include <gtest/gtest.h>
+
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/core/memory/LinearArena.h"
+#include "engine/render/BuiltInShaderSection.h"
+#include "engine/render/device/ArenaBytes.h"
+#include "engine/render/dx9/PCDeviceManager.h"
+#include "engine/render/dx9/PCDynamicBuffers.h"
+#include "engine/render/dx9/PCStaticIndexBuffer.h"
+#include "engine/render/dx9/PCStreamDecl.h"
+#include "engine/render/dx9/PCTexture.h"
+#include "engine/render/dx9/PCVertexBufferMemPool.h"
+#include "engine/render/dx9/device/PCRenderDevice.h"
+#include "engine/render/dx9/drawables/PCBlendModes.h"
+#include "engine/render/dx9/drawables/PCDrawableRoutines.h"
+#include "engine/render/dx9/drawables/PCDrawableSorts.h"
+#include "engine/render/dx9/drawables/PCModelDrawable.h"
+#include "engine/render/dx9/drawables/PCNGAPrimitive.h"
+#include "engine/render/dx9/drawables/PCNormalPassHook.h"
+#include "engine/render/dx9/drawables/PCPrimitive.h"
+#include "engine/render/dx9/drawables/PCPrimitiveDraws.h"
+#include "engine/render/dx9/materials/MaterialInstance.h"
+#include "engine/render/dx9/materials/PCMaterial.h"
+#include "engine/render/passes/PassDrawableLists.h"
+#include "engine/render/passes/RenderPassTable.h"
+#include "platform/d3d/D3DSystem.h"
+#include "platform/d3d/States9.h"
+
+namespace zyn {
+namespace {
+
+namespace d3d = platform::d3d;
+
+constexpr uint32_t kDrawablesWindow = 1;
+constexpr uint32_t kVertexStride = 32;  // built-in format 0
+constexpr uint32_t kListKind = 0;
+constexpr uint32_t kQuadKind = 1u << kPrimitiveKindShift;
+constexpr uint32_t kStripKind = 2u << kPrimitiveKindShift;
+constexpr uint32_t kTranslucentPass = 3;
+
+class PCDrawablesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    d3d::ResetD3DSystem();
+    ASSERT_NE(CreateD3D9CommonRenderDevice(kDrawablesWindow, 640, 360), nullptr);
+    device_ = GetPCRenderDevice();
+    std::string reason;
+    ASSERT_TRUE(device_->CreateBuiltInShaderTables(BuiltInShaderSectionBytes(), &reason)) << reason;
+    d3d_ = GetPCDeviceManager()->GetDevice();
+    states_ = GetPCDeviceManager()->GetStateManager();
+    // Depth and colour-write states reach the device only with a depth buffer and a target.
+    ASSERT_TRUE(states_->SetDepthBuffer(&depth_));
+    target_.surface = d3d_->GetRenderTarget(0);
+    states_->SetRenderTargets(&target_, nullptr, nullptr, nullptr, 1);
+    device_->BeginFrame(1.0f / 30.0f);
+    declaration_ = device_->GetBuiltInDeclaration(0);
+    ASSERT_NE(declaration_, nullptr);
+    ASSERT_EQ(declaration_->GetStride(), kVertexStride);
+  }
+  void TearDown() override {
+    for (PCMaterial* material : materials_) material->Release();
+    states_->SetDepthBuffer(nullptr);
+    DestroyD3D9CommonRenderDevice();
+    d3d::GetD3DSystem().failedIndexedDraws9 = 0;
+    d3d::ResetD3DSystem();
+  }
+
+  template <typename T, typename... Args>
+  T* InFrame(Args&&... args) {
+    void* memory = TakeArenaBytes(*device_->GetCurrentFrameArena(), sizeof(T));
+    return new (memory) T(static_cast<Args&&>(args)...);
+  }
+  PCPrimitive* Primitive(uint32_t count, uint32_t flags) {
+    vertices_.assign(static_cast<size_t>(VerticesForPrimitives(PrimitiveKindOf(flags), count)) * kVertexStride / 4,
+                     0.0f);
+    Matrix identity;
+    identity.SetIdentity();
+    return InFrame<PCPrimitive>(nullptr, declaration_, nullptr, vertices_.data(), count, flags | kPrimitiveCallerDepth,
+                                0.0f, identity, device_);
+  }
+  std::vector<d3d::CallRecord9> Calls(d3d::Call9 call) const {
+    std::vector<d3d::CallRecord9> found;
+    for (const d3d::CallRecord9& record : d3d_->GetCalls()) {
+      if (record.call == call) found.push_back(record);
+    }
+    return found;
+  }
+  /// The values a render state was set to, in order.
+  std::vector<uint32_t> RenderStateSets(uint32_t state) const {
+    std::vector<uint32_t> values;
+    for (const d3d::CallRecord9& record : Calls(d3d::Call9::SetRenderState)) {
+      if (record.a == state) values.push_back(record.b);
+    }
+    return values;
+  }
+  PCMaterial* Material() {
+    materials_.push_back(static_cast<PCMaterial*>(device_->CreateMaterial()));
+    return materials_.back();
+  }
+
+  PCRenderDevice* device_ = nullptr;
+  d3d::Device9* d3d_ = nullptr;
+  PCStateManager* states_ = nullptr;
+  PCStreamDecl* declaration_ = nullptr;
+  PCBoundDepthBuffer depth_{reinterpret_cast<d3d::Surface9*>(1)};
+  PCBoundTarget target_;
+  std::vector<float> vertices_;
+  std::vector<PCMaterial*> materials_;
+};
+
+TEST_F(PCDrawablesTest, PrimitivesUploadTheirKindsVerticesAndQuadsDrawInRunsOf1000) {
+  PCPrimitive* strip = Primitive(5, kStripKind);
+  EXPECT_EQ(strip->GetVertexCount(), 7u) << "a strip of 5 uploads 7 vertices";
+  ASSERT_NE(strip->GetVertexBuffer(), nullptr);
+  EXPECT_EQ(strip->GetVertexBuffer()->GetVertexCount(), 7u);
+  d3d_->ClearCalls();
+  strip->DrawInPass(kTranslucentPass);
+  const auto draws = Calls(d3d::Call9::DrawPrimitive);
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0].a, kD3DPrimitiveTriangleStrip);
+  EXPECT_EQ(draws[0].b, 5u);
+
+  PCPrimitive* quads = Primitive(2500, kQuadKind);
+  EXPECT_EQ(quads->GetVertexCount(), 10000u);
+  d3d_->ClearCalls();
+  quads->DrawInPass(kTranslucentPass);
+  const auto runs = Calls(d3d::Call9::DrawIndexedPrimitive);
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0].b, 2000u);
+  EXPECT_EQ(runs[1].b, 2000u);
+  EXPECT_EQ(runs[2].b, 1000u) << "1,000, 1,000 and 500 quads";
+  EXPECT_EQ(runs[2].c, device_->GetQuadIndexBuffer()->GetBaseIndex());
+  EXPECT_EQ(d3d_->GetIndices(), device_->GetQuadIndexBuffer()->GetD3DBuffer());
+
+  PCPrimitive* secondHalf = Primitive(3, kQuadKind | kPrimitiveSecondQuadHalf);
+  d3d_->ClearCalls();
+  secondHalf->DrawInPass(kTranslucentPass);
+  EXPECT_EQ(Calls(d3d::Call9::DrawIndexedPrimitive)[0].c,
+            device_->GetQuadIndexBuffer()->GetBaseIndex() + kQuadSecondHalfIndex);
+}
+
+TEST_F(PCDrawablesTest, APrimitiveWritesDepthOutsidePass1OnlyWhenItsModeSaysSo) {
+  struct Case {
+    uint32_t flags;
+    uint32_t depthWrite;
+  };
+  const Case cases[] = {
+      {0, 0},                                     // opaque in pass 3: no depth writes
+      {1, 1},                                     // alpha-tested
+      {2, 0},                                     // blended
+      {2 | kPrimitiveBlendedWritesDepth, 1},      // blended, still writing depth
+      {1 | kPrimitiveNoDepthWrites, 0},           // never with 0x200
+  };
+  for (const Case& c : cases) {
+    PCPrimitive* primitive = Primitive(1, kListKind | c.flags);
+    primitive->DrawInPass(kTranslucentPass);
+    EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9ZWriteEnable), c.depthWrite) << std::hex << c.flags;
+    EXPECT_EQ(Calls(d3d::Call9::DrawPrimitive).back().a, kD3DPrimitiveTriangleList);
+  }
+  PCPrimitive* noColour = Primitive(1, kPrimitiveNoColourWrites | kPrimitiveDepthAlways | kPrimitiveTwoSided);
+  noColour->DrawInPass(kTranslucentPass);
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9ColourWriteEnable), 0u);
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9ZFunction), kDepthAlways);
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9CullMode), d3d::kCull9None);
+}
+
+TEST_F(PCDrawablesTest, APrimitiveWhoseVerticesFindNoRoomDrawsNothing) {
+  const uint32_t tooMany = kFrameVertexPoolBytes / (3 * kVertexStride) + 1;
+  PCPrimitive* primitive = Primitive(tooMany, kListKind);
+  EXPECT_EQ(primitive->GetPrimitiveCount(), 0u);
+  d3d_->ClearCalls();
+  primitive->DrawInPass(kTranslucentPass);
+  EXPECT_EQ(d3d_->CountCalls(d3d::Call9::DrawPrimitive), 0u);
+}
+
+TEST_F(PCDrawablesTest, BatchPassMasksFollowTheirBlendModeOpacityAndFlags) {
+  struct Case {
+    uint32_t flags;
+    float opacityOffset;
+    uint32_t mask;
+  };
+  const Case cases[] = {
+      {0, 0.0f, 0x8003},                        // passes 0, 1 and 15
+      {kBatchDepthPassOnly, 0.0f, 0x2},         // an opaque batch with 0x200: pass 1 only
+      {2, 0.0f, 0x408},                         // blended: passes 3 and 10
+      {0, 0.25f, 0x408},                        // fading
+      {kBatchTranslucent, 0.0f, 0x408},
+      {2 | kBatchDepthPassOnly, 0.0f, 0x408},
+  };
+  for (const Case& c : cases) {
+    PCBatchRecord record;
+    record.flags = c.flags;
+    record.opacityOffset = c.opacityOffset;
+    EXPECT_EQ(PCNGAPrimitive::PassMaskOf(record), c.mask) << std::hex << c.flags << " " << c.opacityOffset;
+  }
+}
+
+TEST_F(PCDrawablesTest, ABatchWithoutShadersDrawsInTheErrorShaderAndTwoSidedBackFacesFirst) {
+  PCDynamicVertexBuffer* vertices = InFrame<PCDynamicVertexBuffer>(device_->GetCurrentVertexPool(), kVertexStride, 6);
+  PCBatchRecord record;
+  record.vertices = vertices;
+  record.declaration = declaration_;
+  record.primitiveCount = 2;
+  record.flags = kPrimitiveTwoSided;
+  record.textures[0] = device_->GetBuiltInTexture(PCBuiltInTexture::Grey);
+  auto* batch = InFrame<PCNGAPrimitive>(&record, 0.0f, nullptr, nullptr, device_);
+  EXPECT_EQ(batch->type, device_->GetDrawableTypes().batch);
+  EXPECT_EQ(batch->GetInstanceFlags(), kPrimitiveTwoSided) << "the masked flags";
+  d3d_->ClearCalls();
+  DrawBatchRoutine(0, batch, nullptr);
+  EXPECT_EQ(d3d_->CountCalls(d3d::Call9::DrawPrimitive), 0u) << "outside a pass nothing draws";
+  batch->DrawInPass(1);
+  EXPECT_EQ(d3d_->GetPixelShaderConstantF(5)[0], 1.0f) << "red";
+  EXPECT_EQ(d3d_->GetPixelShaderConstantF(5)[1], 0.0f);
+  EXPECT_EQ(d3d_->CountCalls(d3d::Call9::DrawPrimitive), 2u);
+  EXPECT_EQ(RenderStateSets(d3d::kRenderState9CullMode),
+            (std::vector<uint32_t>{d3d::kCull9None, d3d::kCull9Clockwise, d3d::kCull9CounterClockwise}));
+}
+
+class PCModelDrawableTest : public PCDrawablesTest {
+ protected:
+  void SetUp() override {
+    PCDrawablesTest::SetUp();
+    vertices_ = InFrame<PCDynamicVertexBuffer>(device_->GetCurrentVertexPool(), kVertexStride, 64);
+    mesh_.vertices = vertices_;
+    mesh_.indices = device_->GetQuadIndexBuffer();
+    mesh_.format = device_->GetBuiltInFormat(0);
+    mesh_.declaration = declaration_;
+    for (uint32_t i = 0; i < 6; ++i) groups_[i] = PCPrimitiveGroup{30 * i, 10 + i, uint16_t(i), 0};
+  }
+  PCModelDrawable* Drawable(PCMaterial* material, uint32_t group = 0) {
+    auto* drawable = InFrame<PCModelDrawable>();
+    drawable->type = static_cast<uint16_t>(device_->GetDrawableTypes().model);
+    drawable->device = device_;
+    drawable->mesh = &mesh_;
+    drawable->firstGroup = &groups_[group];
+    drawable->primitiveWord = groups_[group].primitiveCount << PCModelDrawable::kPrimitiveCountShift;
+    auto* instance = InFrame<MaterialInstance>();
+    instance->Init(material);
+    drawable->material = instance;
+    return drawable;
+  }
+
+  PCDynamicVertexBuffer* vertices_ = nullptr;
+  PCModelMesh mesh_;
+  PCPrimitiveGroup groups_[6];
+};
+
+TEST_F(PCModelDrawableTest, TwoSidedGroupsDrawBackFacesFirstAndMergedGroupsDrawOnce) {
+  PCModelDrawable* drawable = Drawable(Material());
+  d3d_->ClearCalls();
+  EXPECT_EQ(drawable->DrawGroups(declaration_, true), 20u);
+  auto draws = Calls(d3d::Call9::DrawIndexedPrimitive);
+  ASSERT_EQ(draws.size(), 2u);
+  EXPECT_EQ(RenderStateSets(d3d::kRenderState9CullMode),
+            (std::vector<uint32_t>{d3d::kCull9Clockwise, d3d::kCull9CounterClockwise}))
+      << "back faces, then front faces";
+  EXPECT_EQ(draws[0].c, mesh_.indices->GetBaseIndex());
+
+  PCModelDrawable* merged = Drawable(Material(), 2);
+  merged->kind = 1;
+  merged->primitiveWord = PCModelDrawable::PrimitiveWordOf(&groups_[2], 4, 0);
+  d3d_->ClearCalls();
+  merged->DrawGroups(declaration_, false);
+  draws = Calls(d3d::Call9::DrawIndexedPrimitive);
+  ASSERT_EQ(draws.size(), 1u) << "groups 2-5 in one draw";
+  EXPECT_EQ(draws[0].b, 12u + 13u + 14u + 15u);
+  EXPECT_EQ(draws[0].c, 60u + mesh_.indices->GetBaseIndex());
+}
+
+TEST_F(PCModelDrawableTest, AFailedDrawIsRedrawnOnceInTheErrorShader) {
+  PCModelDrawable* drawable = Drawable(Material());
+  d3d::GetD3DSystem().failedIndexedDraws9 = 1;
+  d3d_->ClearCalls();
+  drawable->DrawGroups(declaration_, false);
+  EXPECT_EQ(d3d_->CountCalls(d3d::Call9::DrawIndexedPrimitive), 2u);
+  EXPECT_EQ(d3d_->GetPixelShaderConstantF(5)[0], 1.0f) << "in red";
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9CullMode), d3d::kCull9CounterClockwise);
+  // A lost device keeps its states but draws nothing.
+  GetPCDeviceManager()->MarkLost();
+  d3d_->ClearCalls();
+  drawable->DrawGroups(declaration_, false);
+  EXPECT_EQ(d3d_->CountCalls(d3d::Call9::DrawIndexedPrimitive), 0u);
+}
+
+TEST_F(PCModelDrawableTest, Pass7OrdersByMaterialAloneAndPass10ByVertexBufferFirst) {
+  RenderPassTable& table = *device_->GetPassTable();
+  const uint32_t model = device_->GetDrawableTypes().model;
+  EXPECT_EQ(table.GetCompareFunction(model, table.GetPass(7).functionSet), &ModelOrderS2);
+  EXPECT_EQ(table.GetCompareFunction(model, table.GetPass(10).functionSet), &ModelOrderS4);
+  EXPECT_EQ(table.GetCompareFunction(model, table.GetPass(1).functionSet), &ModelOrderS1);
+  EXPECT_EQ(table.GetCompareFunction(device_->GetDrawableTypes().batch, table.GetPass(7).functionSet), &BatchOrderB);
+  EXPECT_EQ(table.GetDrawFunction(model, table.GetPass(10).functionSet), &DrawModelRoutine);
+
+  PCMaterial* first = Material();
+  PCMaterial* second = Material();
+  if (second < first) std::swap(first, second);
+  // Vertices of the other frame's pool lie in another buffer.
+  PCVertexBufferMemPool* otherPool =
+      device_->GetVertexPool(0) == device_->GetCurrentVertexPool() ? device_->GetVertexPool(1) : device_->GetVertexPool(0);
+  PCDynamicVertexBuffer* otherVertices = InFrame<PCDynamicVertexBuffer>(otherPool, kVertexStride, 64);
+  PCModelMesh otherMesh = mesh_;
+  otherMesh.vertices = otherVertices;
+  ASSERT_NE(otherVertices->GetD3DBuffer(), vertices_->GetD3DBuffer());
+  const bool otherBufferFirst = otherVertices->GetD3DBuffer() < vertices_->GetD3DBuffer();
+  // a: the later material in the earlier buffer; b: the earlier material in the later buffer.
+  PCModelDrawable* a = Drawable(second);
+  PCModelDrawable* b = Drawable(first);
+  (otherBufferFirst ? a : b)->mesh = &otherMesh;
+  EXPECT_FALSE(ModelOrderS2(0, a, b)) << "pass 7: by material only";
+  EXPECT_TRUE(ModelOrderS2(0, b, a));
+  EXPECT_TRUE(ModelOrderS4(0, a, b)) << "pass 10: by vertex buffer first";
+  EXPECT_FALSE(ModelOrderS4(0, b, a));
+  EXPECT_TRUE(ModelOrderS2(0, a, a)) << "equal keys answer yes";
+
+  // Sorted by the pass's own order in the pass table.
+  LinearArena arena(1u << 12, 0, 0, nullptr, "SortTest", 0);
+  PassBucket bucket;
+  bucket.arena = &arena;
+  bucket.Append(a);
+  bucket.Append(b);
+  table.SortBucket(bucket, 7);
+  EXPECT_EQ(bucket.head->drawable, b);
+  // Drawn through the pass's function set: pass 7 runs its routine, pass 8 (whose function set
+  // pass 10 shares) the draw slot.
+  d3d_->ClearCalls();
+  table.DrawPassBucket(bucket, 7);
+  EXPECT_EQ(d3d_->CountCalls(d3d::Call9::DrawIndexedPrimitive), 2u);
+  EXPECT_EQ(RenderPassTable::GetDrawingPass(), RenderPassTable::kNoDrawingPass);
+  table.DrawPassBucket(bucket, 8);
+  EXPECT_EQ(d3d_->CountCalls(d3d::Call9::DrawIndexedPrimitive), 4u);
+  EXPECT_EQ(d3d_->GetPixelShader(), nullptr) << "the draw slot's fixed-function stage";
+}
+
+TEST_F(PCModelDrawableTest, PassRoutinesDrawThroughTheMaterialAndOtherPassesThroughTheDrawSlot) {
+  EXPECT_TRUE(ModelDrawsInPass(7));
+  EXPECT_TRUE(ModelDrawsInPass(2)) << "the wet-light pass";
+  EXPECT_FALSE(ModelDrawsInPass(8)) << "the occlusion pass uses the draw slot";
+  EXPECT_FALSE(BatchDrawsInPass(12));
+  PCModelDrawable* drawable = Drawable(Material());
+  d3d_->ClearCalls();
+  drawable->DrawInPass(7, nullptr);
+  EXPECT_EQ(d3d_->CountCalls(d3d::Call9::DrawIndexedPrimitive), 1u);
+  d3d_->ClearCalls();
+  drawable->Draw(0, nullptr);
+  EXPECT_EQ(d3d_->CountCalls(d3d::Call9::DrawIndexedPrimitive), 1u);
+  EXPECT_EQ(d3d_->GetPixelShader(), nullptr) << "the default draw runs the fixed-function stage";
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9ZWriteEnable), 1u);
+}
+
+class ScriptedNormalHook final : public PCNormalPassHook {
+ public:
+  int32_t Choose(const PCModelDrawable&, PCMaterial** material) override {
+    if (replacement != nullptr) *material = replacement;
+    return slot;
+  }
+  void Done(const PCModelDrawable&) override { ++done; }
+  int32_t slot = -1;
+  PCMaterial* replacement = nullptr;
+  uint32_t done = 0;
+};
+
+TEST_F(PCModelDrawableTest, TheNormalPassDrawsWhatTheScenesHookChoosesAndPutsTheDeclarationBack) {
+  ScriptedNormalHook hook;
+  device_->SetNormalPassHook(&hook);
+  PCModelDrawable* drawable = Drawable(Material());
+  d3d_->ClearCalls();
+  drawable->DrawInPass(12, nullptr);
+  EXPECT_EQ(d3d_->CountCalls(d3d::Call9::DrawIndexedPrimitive), 0u) << "slot -1 skips the drawable";
+  EXPECT_EQ(hook.done, 1u) << "and the hook is told";
+
+  auto* remembered = reinterpret_cast<PCStreamDecl*>(declaration_);
+  drawable->material->declarations[3] = remembered;
+  hook.slot = 3;
+  hook.replacement = Material();
+  drawable->DrawInPass(12, nullptr);
+  EXPECT_EQ(d3d_->CountCalls(d3d::Call9::DrawIndexedPrimitive), 1u);
+  EXPECT_EQ(drawable->material->declarations[3], remembered) << "the instance's declaration is put back";
+  EXPECT_EQ(hook.done, 2u);
+  device_->SetNormalPassHook(nullptr);
+  EXPECT_EQ(&device_->GetNormalPassHook(), &LeastNormalPassHook());
+}
+
+}  // namespace
+}  // namespace zyn
