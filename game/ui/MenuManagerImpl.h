@@ -177,6 +177,21 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void SetReticleOvercharge(uint32_t playerInstanceId, float a, float b);
   /// The hit feedback of the reticle when the player hits the target.
   void ShowReticleHitFeedback(uint32_t playerInstanceId, uint32_t targetInstanceId);
+  /// The reticle of a frame of aim: its depth from the player, then the type, spread, hover,
+  /// head shot and opacity that changed, and the shoot-through alpha her upgrades give;
+  /// nothing without a reticle movie.
+  void UpdateReticle(uint32_t playerInstanceId, const ReticleFrame& frame);
+  /// Offline, with her traits, inventory, the global UI information and a reticle: the
+  /// alternate-fire state of the weapon type of her current slot in the reticle's globals.
+  void UpdateAltFireState(uint32_t playerInstanceId);
+  /// The ammunition counter shows the values, writing only what changed; nothing without its movie.
+  void UpdateAmmoCounter(uint32_t playerInstanceId, const AmmoCounterValues& values);
+  /// Gathers what the counter shows of the weapon in her weapon slot and updates it; nothing
+  /// without the counter's movie, her inventory, a weapon there or its HUD ammunition name.
+  void RefreshAmmoCounter(uint32_t playerInstanceId);
+  /// The loading movie's team objective: a random objective text of the game mode for the
+  /// local player's team ("SetTeamObjective"); nothing without the movie, a team or a text.
+  void SetTeamObjective();
   void SetHudElementVisible(uint32_t playerInstanceId, int32_t movieId, bool visible);
 
   // Screen-wide movies.
