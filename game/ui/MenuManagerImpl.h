@@ -189,6 +189,20 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// Gathers what the counter shows of the weapon in her weapon slot and updates it; nothing
   /// without the counter's movie, her inventory, a weapon there or its HUD ammunition name.
   void RefreshAmmoCounter(uint32_t playerInstanceId);
+  /// The counter shown (or, online, its ammunition part hidden): its movie loaded when missing
+  /// ("uiplus_HUD_display"), else its show count raised from 0; then refreshed. Nothing while
+  /// the HUD is hidden; a movie that cannot be made marks the counter's load as failed.
+  void ShowAmmoCounter(HudPlayerRecord& record, bool show);
+  void ShowAmmoCounterFor(uint32_t playerInstanceId, bool show) { ShowAmmoCounter(GetPlayerHud(playerInstanceId), show); }
+  /// The counter comes up for 2 s with its light leak playing.
+  void FlashAmmoCounter(uint32_t playerInstanceId);
+  /// Unless it is kept shown, the counter's show count is lowered ("uiplus_HUD_display_off").
+  void HideAmmoCounter(HudPlayerRecord& record);
+  /// Off a mounted weapon: while the clip holds less than she carries, the reload prompt (38)
+  /// comes up ("uiplus_HUD_display_reload"), else an open one is told to reload ("_root.UIReload").
+  void UpdateReloadPrompt(uint32_t playerInstanceId);
+  /// "_root.ReticuleReleaseCharge" on the reticle movie.
+  void ReleaseReticleCharge(uint32_t playerInstanceId);
   /// The loading movie's team objective: a random objective text of the game mode for the
   /// local player's team ("SetTeamObjective"); nothing without the movie, a team or a text.
   void SetTeamObjective();

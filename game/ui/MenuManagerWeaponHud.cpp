@@ -7,11 +7,14 @@
 #include "engine/core/random/Random.h"
 #include "engine/file/LocalizedText.h"
 #include "game/components/inventory/InventoryComponent.h"
+#include "game/components/weapons/WeaponComponent.h"
 #include "game/player/InjuryState.h"
 #include "game/player/Player.h"
 #include "game/ui/GlobalUiInfo.h"
 #include "game/ui/MenuManagerImpl.h"
 #include "game/ui/UiMatchServices.h"
+#include "game/ui/flash/ScaleformMovieInstance.h"
+#include "game/ui/hud/HudMessageCalls.h"
 #include "game/ui/hud/HudAmmoCounterSource.h"
 #include "game/ui/hud/HudWeaponTraits.h"
 #include "platform/flash/KitValue.h"
@@ -27,6 +30,13 @@ HudTraitNumbers CurrentTraitNumbers() {
 
 Instance* PlayerInstance(const HudPlayerRecord& record) {
   return record.player != nullptr ? record.player->instance : nullptr;
+}
+
+constexpr int16_t kMountedWeaponFlag = 487;
+
+bool HasStateFlag(const Player& player, int16_t entry) {
+  bool value = false;
+  return player.GetStateControlBool(entry, &value, Player::kMergedController) && value;
 }
 
 // The counter's health warning: no character, an injured one, or one lacking her rested item.
@@ -141,6 +151,64 @@ void MenuManagerImpl::SetTeamObjective() {
       return;
     }
   }
+}
+
+void MenuManagerImpl::ShowAmmoCounter(HudPlayerRecord& record, bool show) {
+  if (record.hiddenA || record.hiddenB) return;
+  const bool online = GetUiMatchServices().IsNetworkGame();
+  if (!HasRecordMovie(record, kHudMovieAmmoCounter)) {
+    if (OpenRecordMovie(record, kHudMovieAmmoCounter) == nullptr) {
+      BoundAmmoCounter(record).loadFailed = true;
+      return;
+    }
+    BoundAmmoCounter(record).OnLoaded(online);
+    SendHudEvent(record, "uiplus_HUD_display");
+  } else if (auto* movie = static_cast<ScaleformMovieInstance*>(Live(record.ammoCounter)); movie->ShowCount() < 1) {
+    movie->SetShowCount(movie->ShowCount() + 1);
+  }
+  BoundAmmoCounter(record).Show(show, online);
+  RefreshAmmoCounter(record.playerInstanceId);
+}
+
+void MenuManagerImpl::FlashAmmoCounter(uint32_t playerInstanceId) {
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  BoundAmmoCounter(record).flashTimer = AmmoCounterElement::kFlashSeconds;
+  ShowAmmoCounter(record, false);
+  BoundAmmoCounter(record).Flash();
+}
+
+void MenuManagerImpl::HideAmmoCounter(HudPlayerRecord& record) {
+  AmmoCounterElement& counter = BoundAmmoCounter(record);
+  auto* movie = static_cast<ScaleformMovieInstance*>(Live(record.ammoCounter));
+  if (movie == nullptr || counter.keepShown == 0 || movie->ShowCount() <= 0) return;
+  counter.flashTimer = 0.0f;
+  movie->SetShowCount(movie->ShowCount() - 1);
+  SendHudEvent(record, "uiplus_HUD_display_off");
+}
+
+void MenuManagerImpl::UpdateReloadPrompt(uint32_t playerInstanceId) {
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  if (record.player == nullptr || HasStateFlag(*record.player, kMountedWeaponFlag)) return;
+  const InventoryComponent* inventory = record.player->inventory;
+  if (inventory == nullptr) return;
+  const int32_t carried = inventory->GetAmmoCount(inventory->GetCurrentAmmoKey());
+  const WeaponComponent* weapon = FindWeaponComponent(inventory->GetSecondaryWeapon());
+  if (weapon == nullptr) return;
+  const int32_t clipSize = weapon->clipSize + weapon->extraClip;
+  if (clipSize > 0 && weapon->loadedShots < carried) {
+    if (HasRecordMovie(record, kHudMovieReload)) return;
+    IScaleformMovieInstance* reload = OpenRecordMovie(record, kHudMovieReload);
+    if (reload == nullptr) return;
+    HudMessageCalls::SendNumberEvent(PlayerInstance(record), "uiplus_HUD_display_reload", carried);
+    const flashkit::Value networked(GetUiMatchServices().IsNetworkGame());
+    reload->Invoke("_root.DisplayBackground", nullptr, &networked, 1, "");
+  } else if (IScaleformMovieInstance* reload = Live(record.reload); reload != nullptr) {
+    reload->Invoke("_root.UIReload", nullptr, nullptr, 0, "");
+  }
+}
+
+void MenuManagerImpl::ReleaseReticleCharge(uint32_t playerInstanceId) {
+  BoundReticle(GetPlayerHud(playerInstanceId)).ReleaseCharge();
 }
 
 }  // namespace zyn

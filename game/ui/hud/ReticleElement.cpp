@@ -126,6 +126,10 @@ void ReticleElement::SetOvercharge(float a, float b) {
   movie_->Invoke("_root.ReticuleOvercharge", args, 2);
 }
 
+void ReticleElement::ReleaseCharge() {
+  if (movie_ != nullptr) movie_->Invoke("_root.ReticuleReleaseCharge", nullptr, 0);
+}
+
 void ReticleElement::ShowHitFeedback() {
   if (movie_ != nullptr) movie_->Invoke("_root.ReticuleHitFeedback", nullptr, 0);
 }

@@ -13,6 +13,8 @@
 #include "game/ui/hud/HudWeaponTraits.h"
 #include "tests/game/ui/MenuManagerFixture.h"
 #include "tests/game/ui/UiServiceFakes.h"
+#include "engine/core/hash/NameHash.h"
+#include "tests/game/ui/hud/ArmedHero.h"
 #include "tests/game/ui/hud/GainedTraits.h"
 #include "tools/packer/objects/GlobalUiInfoWriter.h"
 
@@ -39,14 +41,31 @@ class WeaponHudTest : public MenuManagerFixture {
     movieBodies_[kHudMovieReticle] = "clip _root.r_mc\nclip _root.r_mc.shoot_thru_mc\nclip _global\n";
     movieBodies_[kHudMovieAmmoCounter] =
         "clip _root.ac_mc\nclip _root.ac_mc.alt_fire_icon_bow_mc\nclip _root.ac_mc.health_warning_mc\n"
-        "label rested 5\n";
-    DefineMovies({kHudMovieReticle, kHudMovieAmmoCounter});
+        "clip _root.ac_mc.light_leak_mc\nclip _root.ac_mc.weapon_info_mc.ammo_total\nlabel rested 5\n";
+    DefineMovies({kHudMovieReticle, kHudMovieAmmoCounter, kHudMovieReload});
     record_.playerInstanceId = kLocalId;
     record_.player = &local_;
   }
   ~WeaponHudTest() override {
     menus_.ResetHudRecord(record_);
     GlobalUiInfo::SetCurrent(GlobalUiInfo());
+  }
+  /// She carries the machine gun of the armed hero, 12 rounds in its clip of 30, 90 more held.
+  void ArmWithMachineGun() {
+    const uint32_t shells = NameHash("Ammo", "MachinegunShell").Value();
+    packer::WeaponDataContents gun;
+    gun.fields.magazineCapacity = gun.fields.initialShots = 30;
+    gun.loadouts = {zyntest::Loadout({shells}, zyntest::HudName("machinegun"))};
+    gun_ = armed_.Arm(gun);
+    ASSERT_NE(gun_, nullptr);
+    gun_->loadedShots = 12;
+    armed_.inventory_->SetAmmoCount(shells, 90, false);
+    local_.inventory = armed_.inventory_;
+  }
+  uint32_t CountInvokes(IScaleformMovieInstance* movie, const char* path) {
+    uint32_t n = 0;
+    for (const std::string& invoke : Invokes(movie)) n += invoke == path;
+    return n;
   }
   double Number(IScaleformMovieInstance* movie, const char* path) {
     flashkit::Value value;
@@ -59,6 +78,8 @@ class WeaponHudTest : public MenuManagerFixture {
   ScopedService<PlayerNeighbour> usePlayers_{PlayerNeighbourSlot(), players_};
   FakeUiMatchServices match_;
   ScopedService<UiMatchServices> useMatch_{UiMatchServicesSlot(), match_};
+  zyntest::ArmedHero armed_;
+  WeaponComponent* gun_ = nullptr;
   Instance instance_;
   Player local_;
   HudPlayerRecord& record_ = menus_.GetPlayerHud(kLocalId);
@@ -105,6 +126,77 @@ TEST_F(WeaponHudTest, TheCounterShowsHerAltFireUpgradeOfflineAndTheHealthWarning
 
   menus_.RefreshAmmoCounter(kLocalId);  // no inventory: nothing gathered
   EXPECT_EQ(GetHudAimCounters().ammoUpdates, before + 2);
+}
+
+TEST_F(WeaponHudTest, ShowingTheCounterOpensItOnceThenRaisesItsShowCountAndDrawsTheWeaponInHand) {
+  ArmWithMachineGun();
+  record_.hiddenA = true;
+  menus_.ShowAmmoCounter(record_, true);
+  EXPECT_EQ(menus_.GetHudMovie(kLocalId, kHudMovieAmmoCounter), nullptr) << "the HUD is hidden";
+  record_.hiddenA = false;
+  menus_.ShowAmmoCounter(record_, true);
+  IScaleformMovieInstance* counter = menus_.GetHudMovie(kLocalId, kHudMovieAmmoCounter);
+  ASSERT_NE(counter, nullptr);
+  AmmoCounterElement& element = menus_.BoundAmmoCounter(record_);
+  EXPECT_TRUE(element.ammoShown);
+  EXPECT_FALSE(element.ammoDirty) << "the refresh drew the weapon part";
+  EXPECT_FLOAT_EQ(element.displayTimer, 1.0f);
+  EXPECT_STREQ(element.AmmoName(), "machinegun");
+  flashkit::Value total;
+  counter->GetVariable(&total, "_root.ac_mc.weapon_info_mc.ammo_total.text", "");
+  EXPECT_STREQ(total.GetString(), "90");
+  EXPECT_EQ(Full(counter)->View()->ClipFrame("_root.ac_mc.health_warning_mc"), 1u);
+
+  // Hidden through its show count (not while kept shown), shown again by the next show.
+  element.keepShown = 0;
+  menus_.HideAmmoCounter(record_);
+  EXPECT_EQ(Full(counter)->ShowCount(), 1);
+  element.keepShown = AmmoCounterElement::kKeepShownReset;
+  element.flashTimer = 1.0f;
+  menus_.HideAmmoCounter(record_);
+  EXPECT_EQ(Full(counter)->ShowCount(), 0);
+  EXPECT_FLOAT_EQ(element.flashTimer, 0.0f);
+  menus_.HideAmmoCounter(record_);
+  EXPECT_EQ(Full(counter)->ShowCount(), 0) << "not below 0";
+  menus_.ShowAmmoCounterFor(kLocalId, true);
+  EXPECT_EQ(Full(counter)->ShowCount(), 1);
+  EXPECT_EQ(menus_.GetHudMovie(kLocalId, kHudMovieAmmoCounter), counter) << "the same movie";
+
+  // A flash shows it for 2 s; offline hiding keeps the ammunition part, online takes it away.
+  menus_.FlashAmmoCounter(kLocalId);
+  EXPECT_FLOAT_EQ(element.flashTimer, 2.0f);
+  menus_.ShowAmmoCounter(record_, false);
+  EXPECT_TRUE(element.ammoShown);
+  match_.online = true;
+  menus_.ShowAmmoCounter(record_, false);
+  EXPECT_FALSE(element.ammoShown);
+}
+
+TEST_F(WeaponHudTest, ACounterWithoutItsMovieMarksItsLoadFailed) {
+  MenuManagerImpl bare;  // defines no movie
+  HudPlayerRecord& record = bare.GetPlayerHud(kLocalId);
+  bare.ShowAmmoCounter(record, true);
+  EXPECT_TRUE(bare.BoundAmmoCounter(record).loadFailed);
+  EXPECT_EQ(bare.GetHudMovie(kLocalId, kHudMovieAmmoCounter), nullptr);
+}
+
+TEST_F(WeaponHudTest, TheReloadPromptComesUpWhileTheClipHoldsLessThanSheCarries) {
+  menus_.UpdateReloadPrompt(kLocalId);  // no inventory: nothing
+  EXPECT_EQ(menus_.GetHudMovie(kLocalId, kHudMovieReload), nullptr);
+  ArmWithMachineGun();
+  menus_.UpdateReloadPrompt(kLocalId);
+  IScaleformMovieInstance* reload = menus_.GetHudMovie(kLocalId, kHudMovieReload);
+  ASSERT_NE(reload, nullptr);
+  const flashkit::CallRecord call = Full(reload)->View()->GetCallLog().back();
+  EXPECT_STREQ(call.path, "_root.DisplayBackground");
+  ASSERT_EQ(call.argCount, 1u);
+  EXPECT_FALSE(call.args[0].boolean) << "offline";
+  menus_.UpdateReloadPrompt(kLocalId);
+  EXPECT_EQ(CountInvokes(reload, "_root.DisplayBackground"), 1u) << "up already";
+  EXPECT_EQ(CountInvokes(reload, "_root.UIReload"), 0u);
+  gun_->loadedShots = 90;
+  menus_.UpdateReloadPrompt(kLocalId);
+  EXPECT_EQ(CountInvokes(reload, "_root.UIReload"), 1u);
 }
 
 }  // namespace weapon_hud_test
