@@ -64,6 +64,9 @@ struct HudPlayerRecord {
   uint32_t playerInstanceId = 0;  ///< the key; 0 while free
   Player* player = nullptr;
   const InputActionState* actionStates = nullptr;  ///< the player's control-action states (null: none)
+  // aim: the "WeaponType" name keys of the weapon in hand now and as the reticle last showed it
+  uint32_t weaponType = 0, previousWeaponType = 0;
+  bool aiming = false;
   // weapon select
   bool weaponSelectRequested = false;
   bool weaponSelectForceClosed = false;

@@ -121,8 +121,9 @@ void MenuManagerImpl::UpdatePlayerMovies() {
     ProcessPendingMovies(record);
   }
   // The record's own step: the save icon's time, the HUD's hide timer, the map marker, the
-  // action prompts and the network game's pop-ups.
+  // aim, the action prompts and the network game's pop-ups.
   UpdateSaveIcon(frameScale);
+  UpdateAim(record);
   UpdateActionPrompts(record, frameScale / kFrameUnitsPerSecond);
   UpdateNetworkPopups(record);
   mapMarker_.Update();

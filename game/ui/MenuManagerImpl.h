@@ -201,6 +201,23 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// Off a mounted weapon: while the clip holds less than she carries, the reload prompt (38)
   /// comes up ("uiplus_HUD_display_reload"), else an open one is told to reload ("_root.UIReload").
   void UpdateReloadPrompt(uint32_t playerInstanceId);
+  /// The aim's frame step (not between network rounds): the weapon in hand and whether she
+  /// aims (state flag 453, cancelled by 458 and 473; a mounted weapon, 487, is the "Turret");
+  /// entering aim brings the reticle (36) in ("uiplus_enter_aim_mode") and the counter up,
+  /// aiming steps the spread and the reticle's prompt and refreshes the counter, leaving takes
+  /// the reticle's charge and show count, the reload prompt and, online, the counter away
+  /// ("uiplus_exit_aim_mode"); the counter's display and flash timers run down and hide it.
+  void UpdateAim(HudPlayerRecord& record);
+  /// The reticle's frame while she aims: its alternate-fire state, then its type (the weapon's
+  /// fire prompt, "disabled" while her fire is disabled), spread and hover; 0 without a weapon
+  /// or a prompt, else 1.
+  int32_t UpdateWeaponPrompt(uint32_t playerInstanceId, float spreadPercent, bool interactable);
+  static constexpr int16_t kAimFlag = 453;
+  static constexpr int16_t kAimCancelFlag = 458;
+  static constexpr int16_t kAimBlockFlag = 473;
+  static constexpr int16_t kMountedWeaponFlag = 487;
+  static constexpr int16_t kMaxSpeedProperty = 192;
+  static constexpr uint32_t kAimCancelController = 1;
   /// "_root.ReticuleReleaseCharge" on the reticle movie.
   void ReleaseReticleCharge(uint32_t playerInstanceId);
   /// The loading movie's team objective: a random objective text of the game mode for the
@@ -601,6 +618,9 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   bool IsQuitConfirmationOpen() const { return quitConfirmationOpen_; }
 
  private:
+  /// Entering aim, or the weapon changed under a shown reticle: the reticle shown again with its
+  /// fade, or loaded; while aiming its prompt and the counter follow.
+  void EnterAim(HudPlayerRecord& record);
   void EndActionPrompt(uint32_t player, int32_t id, const char* trigger);
   IScaleformMovieInstance* OpenRecordMovie(HudPlayerRecord& record, int32_t movieId);
   bool HasRecordMovie(HudPlayerRecord& record, int32_t movieId);

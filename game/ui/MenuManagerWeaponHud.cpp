@@ -2,6 +2,7 @@
 // movies and driven from the player's weapon, traits and inventory, and the loading screen's
 // team objective.
 
+#include <cmath>
 #include <cstdint>
 
 #include "engine/core/random/Random.h"
@@ -12,10 +13,14 @@
 #include "game/player/Player.h"
 #include "game/ui/GlobalUiInfo.h"
 #include "game/ui/MenuManagerImpl.h"
+#include "game/ui/UiGameServices.h"
 #include "game/ui/UiMatchServices.h"
+#include "game/ui/flash/FlashUiHooks.h"
 #include "game/ui/flash/ScaleformMovieInstance.h"
 #include "game/ui/hud/HudMessageCalls.h"
 #include "game/ui/hud/HudAmmoCounterSource.h"
+#include "game/ui/hud/HudReticleSpread.h"
+#include "game/ui/hud/HudWeaponTypes.h"
 #include "game/ui/hud/HudWeaponTraits.h"
 #include "platform/flash/KitValue.h"
 
@@ -32,18 +37,24 @@ Instance* PlayerInstance(const HudPlayerRecord& record) {
   return record.player != nullptr ? record.player->instance : nullptr;
 }
 
-constexpr int16_t kMountedWeaponFlag = 487;
-
-bool HasStateFlag(const Player& player, int16_t entry) {
-  bool value = false;
-  return player.GetStateControlBool(entry, &value, Player::kMergedController) && value;
+bool HasStateFlag(const Player& player, int16_t entry, uint32_t controller = Player::kMergedController) {
+  return GetUiGameServices().PlayerStateFlag(player, entry, controller);
 }
+
+// The reticle's prompt while her weapon's fire is disabled by her script.
+constexpr const char* kDisabledPrompt = "disabled";
+constexpr const char* kFireDisabledVariable = "player_weapon_clips_disable_fire";
+constexpr float kAimStepSeconds = 0.033333f;
 
 // The counter's health warning: no character, an injured one, or one lacking her rested item.
 bool ShowsHealthWarning(const HudPlayerRecord& record) {
   const Player* player = record.player;
   if (player == nullptr || player->injury == nullptr) return true;
   return player->injury->IsInjured() || player->injury->LacksRestedTrait();
+}
+
+bool PlayerFireDisabled(const HudPlayerRecord& record) {
+  return record.player != nullptr && GetUiGameServices().ScriptVariable(*record.player, kFireDisabledVariable);
 }
 
 }  // namespace
@@ -188,7 +199,7 @@ void MenuManagerImpl::HideAmmoCounter(HudPlayerRecord& record) {
 
 void MenuManagerImpl::UpdateReloadPrompt(uint32_t playerInstanceId) {
   HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
-  if (record.player == nullptr || HasStateFlag(*record.player, kMountedWeaponFlag)) return;
+  if (record.player == nullptr || HasStateFlag(*record.player, MenuManagerImpl::kMountedWeaponFlag)) return;
   const InventoryComponent* inventory = record.player->inventory;
   if (inventory == nullptr) return;
   const int32_t carried = inventory->GetAmmoCount(inventory->GetCurrentAmmoKey());
@@ -209,6 +220,120 @@ void MenuManagerImpl::UpdateReloadPrompt(uint32_t playerInstanceId) {
 
 void MenuManagerImpl::ReleaseReticleCharge(uint32_t playerInstanceId) {
   BoundReticle(GetPlayerHud(playerInstanceId)).ReleaseCharge();
+}
+
+int32_t MenuManagerImpl::UpdateWeaponPrompt(uint32_t playerInstanceId, float spreadPercent, bool interactable) {
+  UpdateAltFireState(playerInstanceId);
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  if (record.player == nullptr || record.player->inventory == nullptr) return 0;
+  const InventoryComponent& inventory = *record.player->inventory;
+  if (FindWeaponComponent(inventory.GetSecondaryWeapon()) == nullptr) return 0;
+  ReticleElement& reticle = BoundReticle(record);
+  // No fire start is held: a charge still shown is let go.
+  if (reticle.charged) {
+    reticle.ReleaseCharge();
+    reticle.SetOvercharge(0.0f, 0.0f);
+    reticle.charged = false;
+  }
+  record.weaponSelectRequested = false;
+  const char* prompt = HudFirePromptOfItemKind(inventory.GetEquippedWeaponItemType());
+  if (PlayerFireDisabled(record)) prompt = kDisabledPrompt;
+  if (prompt == nullptr) return 0;
+  UpdateReticle(playerInstanceId, {prompt, spreadPercent, interactable ? 1 : 0, 1.0f, false});
+  return 1;
+}
+
+void MenuManagerImpl::UpdateAim(HudPlayerRecord& record) {
+  if (GetUiGameServices().IsEndingNetRound() || record.player == nullptr) return;
+  Player& player = *record.player;
+  const bool online = GetUiMatchServices().IsNetworkGame();
+  const InventoryComponent* inventory = player.inventory;
+  const int32_t kind = inventory != nullptr ? inventory->GetEquippedWeaponItemType() : -1;
+  bool noPrompt = HudFirePromptOfItemKind(kind) == nullptr ||
+                  FindWeaponComponent(inventory != nullptr ? inventory->GetSecondaryWeapon() : nullptr) == nullptr;
+  record.weaponType = HudWeaponTypeOfItemKind(kind);
+  if ((record.weaponType == kNoHudWeaponType || noPrompt) && Live(record.reticle) != nullptr) {
+    ReleaseRecordMovie(record, kHudMovieReticle);
+    BoundReticle(record);
+  }
+  if (HasStateFlag(player, kMountedWeaponFlag)) {
+    record.weaponType = HudTurretWeaponType();
+    noPrompt = false;
+  }
+  const bool wasAiming = record.aiming;
+  record.aiming = !noPrompt && HasStateFlag(player, kAimFlag) &&
+                  !HasStateFlag(player, kAimCancelFlag) && !HasStateFlag(player, kAimCancelFlag, kAimCancelController) &&
+                  !HasStateFlag(player, kAimBlockFlag);
+  const float step = GetFlashUiHooks().GameFrameUnits() * kAimStepSeconds;
+  auto* reticleMovie = static_cast<ScaleformMovieInstance*>(Live(record.reticle));
+  ReticleElement& reticle = BoundReticle(record);
+  if (reticleMovie != nullptr && record.aiming) {
+    UpdateReloadPrompt(record.playerInstanceId);
+    float percent = 0.0f;
+    if (online || GetUiGameServices().PauseState() == 0) {
+      const GlobalUiHudTuning& tuning = GlobalUiInfo::Current().HudTuning();
+      ReticleSpreadInput input;
+      input.frameSeconds = step;
+      if (player.instance != nullptr) {
+        Vector3 velocity{};
+        player.instance->GetVelocity(velocity);
+        input.speed = std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y + velocity.z * velocity.z);
+      }
+      player.GetStateControlFloat(kMaxSpeedProperty, &input.maxSpeed, Player::kMergedController);
+      percent = StepReticleSpread(reticle, input, {tuning.spreadGrow, tuning.spreadShrink, tuning.spreadSpeedStep});
+    }
+    UpdateWeaponPrompt(record.playerInstanceId, percent, false);
+    RefreshAmmoCounter(record.playerInstanceId);
+  } else if (reticleMovie != nullptr && reticleMovie->ShowCount() > 0) {
+    reticle.ReleaseCharge();
+    reticle.SetOvercharge(0.0f, 0.0f);
+    reticle.charged = false;
+    reticleMovie->SetShowCount(reticleMovie->ShowCount() - 1);
+    for (float& value : reticle.chargeState) value = 0.0f;
+    if (Live(record.reload) != nullptr) {
+      ReleaseRecordMovie(record, kHudMovieReload);
+      SendHudEvent(record, "uiplus_HUD_display_reload_off");
+    }
+    AmmoCounterElement& counter = BoundAmmoCounter(record);
+    if (online && counter.Movie() != nullptr) {
+      if (counter.flashTimer > 0.0f)
+        counter.HideAmmoPart();
+      else
+        HideAmmoCounter(record);
+    }
+    SendHudEvent(record, "uiplus_exit_aim_mode");
+  }
+  const bool typeChanged = record.weaponType != record.previousWeaponType && reticleMovie != nullptr &&
+                           reticleMovie->ShowCount() > 0;
+  if ((record.aiming && !wasAiming) || typeChanged) EnterAim(record);
+
+  AmmoCounterElement& counter = BoundAmmoCounter(record);
+  if (!record.aiming && !(counter.flashTimer > 0.0f)) counter.displayTimer -= step;
+  if (counter.flashTimer > 0.0f) counter.flashTimer -= step;
+  if (!record.aiming && counter.displayTimer <= 0.0f && counter.flashTimer <= 0.0f) {
+    if (counter.Movie() != nullptr) HideAmmoCounter(record);
+    counter.displayTimer = counter.flashTimer = 0.0f;
+  }
+}
+
+void MenuManagerImpl::EnterAim(HudPlayerRecord& record) {
+  if (Live(record.reload) != nullptr) ReleaseRecordMovie(record, kHudMovieReload);
+  record.previousWeaponType = record.weaponType;
+  SendHudEvent(record, "uiplus_enter_aim_mode");
+  if (auto* movie = static_cast<ScaleformMovieInstance*>(Live(record.reticle)); movie != nullptr) {
+    if (movie->ShowCount() < 1) {
+      movie->SetShowCount(movie->ShowCount() + 1);
+      const flashkit::Value fade(static_cast<double>(GlobalUiInfo::Current().HudTuning().reticleFadeSeconds));
+      movie->Invoke("_root.FadeInReticle", nullptr, &fade, 1, "");
+    }
+    AmmoCounterElement& counter = BoundAmmoCounter(record);
+    if (counter.Movie() != nullptr && !counter.ammoShown) counter.Show(true, GetUiMatchServices().IsNetworkGame());
+  } else if (OpenRecordMovie(record, kHudMovieReticle) != nullptr) {
+    BoundReticle(record).OnLoaded();
+  }
+  if (!record.aiming) return;
+  UpdateWeaponPrompt(record.playerInstanceId, 0.0f, false);
+  ShowAmmoCounter(record, true);
 }
 
 }  // namespace zyn

@@ -100,10 +100,11 @@ TEST_F(MenuManagerFrameTest, RequestsWaitForTheNextPassImmediateOnesOpenAtOnceAn
 }
 
 TEST_F(MenuManagerFrameTest, ACinematicOfOneFrameHidesTheHudUntilFifteenFramesAfterItEnds) {
-  DefineMovies({kHudMovieReticle});
+  // The reload prompt stands for the HUD: the reticle follows the aim, which nothing asks for here.
+  DefineMovies({kHudMovieReload});
   HudPlayerRecord& record = Keyed();
-  IScaleformMovieInstance* reticle = menus_.LoadPlayerMovie(kHudMovieReticle, nullptr, 0);
-  record.reticle = reticle->Id();
+  IScaleformMovieInstance* reticle = menus_.LoadPlayerMovie(kHudMovieReload, nullptr, 0);
+  record.reload = reticle->Id();
   game_.cinematic = true;
   Frames(1);
   game_.cinematic = false;

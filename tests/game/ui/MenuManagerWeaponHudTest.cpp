@@ -10,7 +10,9 @@
 #include "game/ui/GlobalUiInfo.h"
 #include "game/ui/UiMatchServices.h"
 #include "game/ui/hud/HudAimCounters.h"
+#include "game/ui/hud/HudReticleSpread.h"
 #include "game/ui/hud/HudWeaponTraits.h"
+#include "game/ui/hud/HudWeaponTypes.h"
 #include "tests/game/ui/MenuManagerFixture.h"
 #include "tests/game/ui/UiServiceFakes.h"
 #include "engine/core/hash/NameHash.h"
@@ -78,6 +80,8 @@ class WeaponHudTest : public MenuManagerFixture {
   ScopedService<PlayerNeighbour> usePlayers_{PlayerNeighbourSlot(), players_};
   FakeUiMatchServices match_;
   ScopedService<UiMatchServices> useMatch_{UiMatchServicesSlot(), match_};
+  FakeUiGameServices game_;
+  ScopedService<UiGameServices> useGame_{UiGameServicesSlot(), game_};
   zyntest::ArmedHero armed_;
   WeaponComponent* gun_ = nullptr;
   Instance instance_;
@@ -197,6 +201,74 @@ TEST_F(WeaponHudTest, TheReloadPromptComesUpWhileTheClipHoldsLessThanSheCarries)
   gun_->loadedShots = 90;
   menus_.UpdateReloadPrompt(kLocalId);
   EXPECT_EQ(CountInvokes(reload, "_root.UIReload"), 1u);
+}
+
+// She aims the machine gun (flag 453), stops, and the counter's display time runs out.
+TEST_F(WeaponHudTest, AimingBringsTheReticleAndTheCounterUpAndLeavingTakesThemAway) {
+  ArmWithMachineGun();
+  local_.instance = armed_.hero_;
+  menus_.UpdateAim(record_);
+  EXPECT_FALSE(record_.aiming) << "not asked to";
+  EXPECT_EQ(menus_.GetHudMovie(kLocalId, kHudMovieReticle), nullptr);
+  EXPECT_EQ(record_.weaponType, NameHash("WeaponType", "Machinegun").Value());
+
+  game_.stateFlags = {{MenuManagerImpl::kAimFlag, Player::kMergedController}};
+  menus_.UpdateAim(record_);
+  EXPECT_TRUE(record_.aiming);
+  IScaleformMovieInstance* reticle = menus_.GetHudMovie(kLocalId, kHudMovieReticle);
+  IScaleformMovieInstance* counter = menus_.GetHudMovie(kLocalId, kHudMovieAmmoCounter);
+  ASSERT_NE(reticle, nullptr);
+  ASSERT_NE(counter, nullptr);
+  EXPECT_STREQ(menus_.BoundReticle(record_).Type(), "machinegun") << "the machine gun's fire prompt";
+  EXPECT_EQ(record_.previousWeaponType, record_.weaponType);
+  EXPECT_TRUE(menus_.BoundAmmoCounter(record_).ammoShown);
+  EXPECT_STREQ(menus_.BoundAmmoCounter(record_).AmmoName(), "machinegun");
+  const uint64_t frames = GetHudAimCounters().reticleFrames;
+  menus_.UpdateAim(record_);
+  EXPECT_GT(GetHudAimCounters().reticleFrames, frames) << "aiming draws the reticle every frame";
+  EXPECT_NE(menus_.GetHudMovie(kLocalId, kHudMovieReload), nullptr) << "the clip holds less than she carries";
+
+  // Flag 458 on controller 1 cancels the aim: the reticle's charge is let go and it hides.
+  game_.stateFlags.insert({MenuManagerImpl::kAimCancelFlag, MenuManagerImpl::kAimCancelController});
+  menus_.BoundReticle(record_).chargeState[kReticleCharge] = 40.0f;
+  menus_.UpdateAim(record_);
+  EXPECT_FALSE(record_.aiming);
+  EXPECT_EQ(Full(reticle)->ShowCount(), 0);
+  EXPECT_EQ(CountInvokes(reticle, "_root.ReticuleReleaseCharge"), 1u);
+  EXPECT_EQ(menus_.BoundReticle(record_).chargeState[kReticleCharge], 0.0f);
+  EXPECT_EQ(menus_.GetHudMovie(kLocalId, kHudMovieReload), nullptr) << "the reload prompt goes";
+  menus_.UpdateAim(record_);
+  EXPECT_EQ(CountInvokes(reticle, "_root.ReticuleReleaseCharge"), 1u) << "once";
+
+  // The counter stays up for its display second (30 frames of 1/30 s), then hides.
+  for (int frame = 0; frame < 40 && Full(counter)->ShowCount() > 0; ++frame) menus_.UpdateAim(record_);
+  EXPECT_EQ(Full(counter)->ShowCount(), 0);
+
+  // Aiming again shows the same reticle with its fade.
+  game_.stateFlags = {{MenuManagerImpl::kAimFlag, Player::kMergedController}};
+  menus_.UpdateAim(record_);
+  EXPECT_EQ(menus_.GetHudMovie(kLocalId, kHudMovieReticle), reticle);
+  EXPECT_EQ(Full(reticle)->ShowCount(), 1);
+  EXPECT_EQ(CountInvokes(reticle, "_root.FadeInReticle"), 1u);
+}
+
+TEST_F(WeaponHudTest, WithoutAWeaponPromptTheReticleGoesAndBetweenNetworkRoundsNothingChanges) {
+  ArmWithMachineGun();
+  local_.instance = armed_.hero_;
+  game_.stateFlags = {{MenuManagerImpl::kAimFlag, Player::kMergedController}};
+  game_.endingRound = true;
+  menus_.UpdateAim(record_);
+  EXPECT_FALSE(record_.aiming);
+  game_.endingRound = false;
+  menus_.UpdateAim(record_);
+  ASSERT_NE(menus_.GetHudMovie(kLocalId, kHudMovieReticle), nullptr);
+  game_.stateFlags.insert({MenuManagerImpl::kAimBlockFlag, Player::kMergedController});
+  menus_.UpdateAim(record_);
+  EXPECT_FALSE(record_.aiming) << "flag 473 blocks it";
+  local_.inventory = nullptr;  // nothing in hand
+  menus_.UpdateAim(record_);
+  EXPECT_EQ(menus_.GetHudMovie(kLocalId, kHudMovieReticle), nullptr);
+  EXPECT_EQ(record_.weaponType, kNoHudWeaponType);
 }
 
 }  // namespace weapon_hud_test

@@ -87,7 +87,8 @@ class ArmedHero {
     placed_.push_back(std::make_unique<::test::PlacedLayout>(layout));
     return placed_.back()->As<T>(0);
   }
-  /// The hero with an inventory whose selected slot holds the gun of the data.
+  /// The hero with an inventory whose current and selected slots hold the gun of the data (a
+  /// machine gun's item kind).
   zyn::WeaponComponent* Arm(const packer::WeaponDataContents& contents) {
     hero_ = &world_.Add(1);
     inventory_ = zyn::CreateInventoryComponent(*hero_, Place<zyn::InventoryData>(packer::InventoryDataContents{},
@@ -105,7 +106,8 @@ class ArmedHero {
         gun_->handle.slotIndex, gun_->handle.uniqueId, Place<zyn::WeaponData>(contents, packer::AppendWeaponData));
     if (weapon == nullptr) return nullptr;
     inventory_->AddItem(gun_, false);
-    inventory_->SelectSlotKey(kGunObject, true);
+    inventory_->SetCurrentSlot(kGunObject);  // in hand
+    inventory_->SelectSlotKey(kGunObject, true);  // in the weapon slot
     weapon->TakeIntoHand(hero_, 0);
     weapon->SelectAmmoKey(static_cast<int32_t>(contents.loadouts[0].ammoSlots[0].fields.ammoKey), true);
     return weapon;
