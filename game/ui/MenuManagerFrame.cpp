@@ -11,6 +11,7 @@
 #include "game/player/Player.h"
 #include "game/render/VisionMode.h"
 #include "game/ui/MenuManagerImpl.h"
+#include "game/ui/hud/HudAimCounters.h"
 #include "game/ui/UiGameServices.h"
 #include "game/ui/UiMatchServices.h"
 #include "game/ui/flash/FlashUiHooks.h"
@@ -328,7 +329,7 @@ uint32_t MenuManagerImpl::CountOpenHudMovies() const {
 
 void MenuManagerImpl::LogHudSummary() const {
   char line[kHudLineSize];
-  statistics_.Format(CountOpenHudMovies(), line, sizeof line);
+  statistics_.Format(CountOpenHudMovies(), GetHudAimCounters(), line, sizeof line);
   Log("%s", line);
 }
 
