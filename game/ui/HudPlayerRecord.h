@@ -9,6 +9,7 @@
 #include "engine/core/containers/Array.h"
 #include "game/ui/hud/AmmoCounterElement.h"
 #include "game/ui/hud/HudCountdowns.h"
+#include "game/ui/hud/HudDamageIndicators.h"
 #include "game/ui/hud/HudElementMovie.h"
 #include "game/ui/hud/HudPromptList.h"
 #include "game/ui/hud/HudXpQueue.h"
@@ -148,6 +149,7 @@ struct HudPlayerRecord {
 
   // the reticle and the ammunition counter as last shown, over the movies they are bound to
   HudInstanceMovie reticleMovie{nullptr}, ammoCounterMovie{nullptr};
+  HudDamageIndicators damageIndicators;  ///< the directions she was hurt from, on the reticle
   ReticleElement reticleElement;
   AmmoCounterElement ammoCounterElement;
 

@@ -218,6 +218,19 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   static constexpr int16_t kMountedWeaponFlag = 487;
   static constexpr int16_t kMaxSpeedProperty = 192;
   static constexpr uint32_t kAimCancelController = 1;
+  /// Damage taken from the source: from no player or NPC only "on_screen_damage_non_directional";
+  /// else the source's direction entry gets its 3 s back and "on_screen_damage_direction" names
+  /// the compass sector it came from.
+  void ShowDamageFrom(uint32_t playerInstanceId, Instance* source);
+  /// A new direction entry for damage from the source (a listed one only gets its time back).
+  void AddDamageDirection(uint32_t playerInstanceId, Instance* source);
+  /// Per frame, last in UpdateAim: the directions with time left shown with their fade, the
+  /// first one out of time destroyed.
+  void UpdateDamageIndicators(uint32_t playerInstanceId);
+  /// "_root.ShowDamageDirection" (angle, 0, the source's id, fade) on the reticle; the angle.
+  int32_t ShowDamageDirection(uint32_t playerInstanceId, const Instance* source, float fade);
+  /// "_root.DestroyDamageDirection" (id) on the reticle.
+  void DestroyDamageDirection(uint32_t playerInstanceId, int32_t id);
   /// "_root.ReticuleReleaseCharge" on the reticle movie.
   void ReleaseReticleCharge(uint32_t playerInstanceId);
   /// The loading movie's team objective: a random objective text of the game mode for the

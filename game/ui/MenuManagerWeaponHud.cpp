@@ -19,6 +19,8 @@
 #include "game/ui/flash/ScaleformMovieInstance.h"
 #include "game/ui/hud/HudMessageCalls.h"
 #include "game/ui/hud/HudAmmoCounterSource.h"
+#include "engine/instance/InstanceArray.h"
+#include "game/ui/hud/HudIndicatorMath.h"
 #include "game/ui/hud/HudReticleSpread.h"
 #include "game/ui/hud/HudWeaponTypes.h"
 #include "game/ui/hud/HudWeaponTraits.h"
@@ -55,6 +57,24 @@ bool ShowsHealthWarning(const HudPlayerRecord& record) {
 
 bool PlayerFireDisabled(const HudPlayerRecord& record) {
   return record.player != nullptr && GetUiGameServices().ScriptVariable(*record.player, kFireDisabledVariable);
+}
+
+// The reticle's directions of the record's damage entries.
+class ReticleDamageSink final : public HudDamageSink {
+ public:
+  ReticleDamageSink(MenuManagerImpl& menus, uint32_t player) : menus_(menus), player_(player) {}
+  void ShowDirection(InstanceHandle source, float fade) override {
+    if (const Instance* instance = GetInstance(source)) menus_.ShowDamageDirection(player_, instance, fade);
+  }
+  void DestroyDirection(int32_t id) override { menus_.DestroyDamageDirection(player_, id); }
+
+ private:
+  MenuManagerImpl& menus_;
+  uint32_t player_;
+};
+
+bool IsDirectionalSource(const Instance* source) {
+  return source != nullptr && (source->flags & (Instance::kPlayerFlag | Instance::kNpcFlag)) != 0;
 }
 
 }  // namespace
@@ -314,6 +334,7 @@ void MenuManagerImpl::UpdateAim(HudPlayerRecord& record) {
     if (counter.Movie() != nullptr) HideAmmoCounter(record);
     counter.displayTimer = counter.flashTimer = 0.0f;
   }
+  UpdateDamageIndicators(record.playerInstanceId);
 }
 
 void MenuManagerImpl::EnterAim(HudPlayerRecord& record) {
@@ -334,6 +355,47 @@ void MenuManagerImpl::EnterAim(HudPlayerRecord& record) {
   if (!record.aiming) return;
   UpdateWeaponPrompt(record.playerInstanceId, 0.0f, false);
   ShowAmmoCounter(record, true);
+}
+
+void MenuManagerImpl::ShowDamageFrom(uint32_t playerInstanceId, Instance* source) {
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  if (!IsDirectionalSource(source)) {
+    SendHudEvent(record, "on_screen_damage_non_directional");
+    return;
+  }
+  record.damageIndicators.Refresh(source->handle);
+  const char* compass = DamageCompassName(GetDirectionAngle(playerInstanceId, source));
+  HudMessageCalls::SendTextEvent(PlayerInstance(record), "on_screen_damage_direction", compass);
+}
+
+void MenuManagerImpl::AddDamageDirection(uint32_t playerInstanceId, Instance* source) {
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  if (IsDirectionalSource(source) && !record.damageIndicators.Refresh(source->handle))
+    record.damageIndicators.Add(source->handle);
+}
+
+void MenuManagerImpl::UpdateDamageIndicators(uint32_t playerInstanceId) {
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  ReticleDamageSink sink(*this, record.playerInstanceId);
+  record.damageIndicators.Update(GetFlashUiHooks().GameFrameUnits() * kAimStepSeconds, sink);
+}
+
+int32_t MenuManagerImpl::ShowDamageDirection(uint32_t playerInstanceId, const Instance* source, float fade) {
+  const int32_t angle = GetDirectionAngle(playerInstanceId, source);
+  if (IScaleformMovieInstance* reticle = Live(GetPlayerHud(playerInstanceId).reticle); reticle != nullptr) {
+    const flashkit::Value args[] = {flashkit::Value(static_cast<double>(angle)), flashkit::Value(0.0),
+                                    flashkit::Value(static_cast<double>(source != nullptr ? source->uniqueId : 0)),
+                                    flashkit::Value(static_cast<double>(fade))};
+    reticle->Invoke("_root.ShowDamageDirection", nullptr, args, 4, "");
+  }
+  return angle;
+}
+
+void MenuManagerImpl::DestroyDamageDirection(uint32_t playerInstanceId, int32_t id) {
+  if (IScaleformMovieInstance* reticle = Live(GetPlayerHud(playerInstanceId).reticle); reticle != nullptr) {
+    const flashkit::Value arg(static_cast<double>(id));
+    reticle->Invoke("_root.DestroyDamageDirection", nullptr, &arg, 1, "");
+  }
 }
 
 }  // namespace zyn

@@ -13,6 +13,7 @@
 #include "game/ui/hud/HudReticleSpread.h"
 #include "game/ui/hud/HudWeaponTraits.h"
 #include "game/ui/hud/HudWeaponTypes.h"
+#include "tests/game/ui/HudEventRecorders.h"
 #include "tests/game/ui/MenuManagerFixture.h"
 #include "tests/game/ui/UiServiceFakes.h"
 #include "engine/core/hash/NameHash.h"
@@ -269,6 +270,42 @@ TEST_F(WeaponHudTest, WithoutAWeaponPromptTheReticleGoesAndBetweenNetworkRoundsN
   menus_.UpdateAim(record_);
   EXPECT_EQ(menus_.GetHudMovie(kLocalId, kHudMovieReticle), nullptr);
   EXPECT_EQ(record_.weaponType, kNoHudWeaponType);
+}
+
+TEST_F(WeaponHudTest, DamageFromAPlayerOrAnNpcShowsItsDirectionOnTheReticleOtherDamageOnlyAnEvent) {
+  IScaleformMovieInstance* reticle = menus_.LoadPlayerMovie(kHudMovieReticle, nullptr, 0);
+  record_.reticle = reticle->Id();
+  std::vector<std::string> sent;
+  EventTexts direction("on_screen_damage_direction", instance_, sent);
+  EventTexts plain("on_screen_damage_non_directional", instance_, sent);
+  Instance rock, archer;
+  archer.flags = Instance::kNpcFlag;
+  archer.uniqueId = 77;
+  archer.handle = {5, 77};
+  menus_.AddDamageDirection(kLocalId, &rock);  // no direction to show
+  menus_.ShowDamageFrom(kLocalId, &rock);
+  menus_.ShowDamageFrom(kLocalId, nullptr);
+  EXPECT_EQ(record_.damageIndicators.Count(), 0u);
+  menus_.AddDamageDirection(kLocalId, &archer);
+  menus_.ShowDamageFrom(kLocalId, &archer);
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[0], "on_screen_damage_non_directional=");
+  EXPECT_EQ(sent[1], "on_screen_damage_non_directional=");
+  EXPECT_EQ(sent[2].rfind("on_screen_damage_direction=", 0), 0u) << sent[2];
+  EXPECT_NE(sent[2], "on_screen_damage_direction=") << "a compass sector";
+  EXPECT_EQ(record_.damageIndicators.Count(), 1u);
+
+  menus_.ShowDamageDirection(kLocalId, &archer, 0.5f);
+  flashkit::CallRecord call = Full(reticle)->View()->GetCallLog().back();
+  EXPECT_STREQ(call.path, "_root.ShowDamageDirection");
+  ASSERT_EQ(call.argCount, 4u);
+  EXPECT_EQ(call.args[1].number, 0.0);
+  EXPECT_EQ(call.args[2].number, 77.0);
+  EXPECT_EQ(call.args[3].number, 0.5);
+  menus_.DestroyDamageDirection(kLocalId, 1);
+  call = Full(reticle)->View()->GetCallLog().back();
+  EXPECT_STREQ(call.path, "_root.DestroyDamageDirection");
+  EXPECT_EQ(call.args[0].number, 1.0);
 }
 
 }  // namespace weapon_hud_test
