@@ -14,6 +14,7 @@
 #include "game/ui/hud/HudPromptList.h"
 #include "game/ui/hud/HudXpQueue.h"
 #include "game/ui/hud/ReticleElement.h"
+#include "game/ui/hud/WeaponSelectElement.h"
 
 namespace zyn {
 
@@ -148,7 +149,8 @@ struct HudPlayerRecord {
   Array<uint32_t> excludedIds;
 
   // the reticle and the ammunition counter as last shown, over the movies they are bound to
-  HudInstanceMovie reticleMovie{nullptr}, ammoCounterMovie{nullptr};
+  HudInstanceMovie reticleMovie{nullptr}, ammoCounterMovie{nullptr}, weaponSelectMovie{nullptr};
+  WeaponSelectElement weaponSelectElement;
   HudDamageIndicators damageIndicators;  ///< the directions she was hurt from, on the reticle
   ReticleElement reticleElement;
   AmmoCounterElement ammoCounterElement;

@@ -125,6 +125,7 @@ void MenuManagerImpl::UpdatePlayerMovies() {
   // aim, the action prompts and the network game's pop-ups.
   UpdateSaveIcon(frameScale);
   UpdateAim(record);
+  UpdateWeaponSelectClose(record, frameScale / kFrameUnitsPerSecond);
   UpdateActionPrompts(record, frameScale / kFrameUnitsPerSecond);
   UpdateNetworkPopups(record);
   mapMarker_.Update();

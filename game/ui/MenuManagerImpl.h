@@ -233,6 +233,26 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void DestroyDamageDirection(uint32_t playerInstanceId, int32_t id);
   /// "_root.ReticuleReleaseCharge" on the reticle movie.
   void ReleaseReticleCharge(uint32_t playerInstanceId);
+  /// The record's weapon select over its live movie (35 or 49), as the reticle is.
+  WeaponSelectElement& BoundWeaponSelect(HudPlayerRecord& record);
+  /// The weapon select asked for: its movie (35 offline, 49 online) made and its slots filled
+  /// when missing, its show count raised, "_root.UIDisplayWeaponSelect" (the game's value), the
+  /// counter refreshed.
+  void ShowWeaponSelect(uint32_t playerInstanceId, int32_t offlineValue, int32_t onlineValue);
+  /// "_root.UIHideWeaponSelect" (value); the show count is lowered 0.5 s later.
+  void HideWeaponSelect(uint32_t playerInstanceId, bool value);
+  /// The weapon select's close delay counts down by the frame; at its end the show count falls.
+  void UpdateWeaponSelectClose(HudPlayerRecord& record, float seconds);
+  /// Single-player: the slot state of the type for the record of that very player (no
+  /// fallback), with her trait table and inventory.
+  void UpdateSlotState(uint32_t playerInstanceId, int32_t type);
+  /// A trait the player gained: the slot of the weapon whose alternate ammunition it upgrades.
+  void OnTraitGained(uint32_t playerInstanceId, uint32_t trait);
+  void UpdateTypeAmmoCount(uint32_t playerInstanceId, int32_t type, bool force);
+  /// Offline, the bow's, shotgun's, machine gun's and handgun's counts in that order.
+  void RefreshAmmoCounts(uint32_t playerInstanceId, bool force);
+  /// Every slot's state (bow, machine gun, handgun, shotgun), then every count forced.
+  void RefreshWeaponSlots(uint32_t playerInstanceId);
   /// The loading movie's team objective: a random objective text of the game mode for the
   /// local player's team ("SetTeamObjective"); nothing without the movie, a team or a text.
   void SetTeamObjective();

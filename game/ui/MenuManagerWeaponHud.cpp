@@ -398,4 +398,94 @@ void MenuManagerImpl::DestroyDamageDirection(uint32_t playerInstanceId, int32_t 
   }
 }
 
+WeaponSelectElement& MenuManagerImpl::BoundWeaponSelect(HudPlayerRecord& record) {
+  IScaleformMovieInstance* movie = Live(record.weaponSelect);
+  const uint32_t id = movie != nullptr ? movie->Id() : 0;
+  if (id != record.weaponSelectMovie.Id() || (movie != nullptr) != (record.weaponSelectElement.Movie() != nullptr)) {
+    record.weaponSelectElement.Reset();
+    record.weaponSelectMovie = HudInstanceMovie(movie);
+    if (movie != nullptr) record.weaponSelectElement.Bind(&record.weaponSelectMovie);
+  }
+  return record.weaponSelectElement;
+}
+
+void MenuManagerImpl::ShowWeaponSelect(uint32_t playerInstanceId, int32_t offlineValue, int32_t onlineValue) {
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  const bool online = GetUiMatchServices().IsNetworkGame();
+  record.weaponSelectRequested = true;
+  const bool had = Live(record.weaponSelect) != nullptr;
+  auto* movie = static_cast<ScaleformMovieInstance*>(
+      OpenRecordMovie(record, online ? kHudMovieWeaponSelectOnline : kHudMovieWeaponSelect));
+  if (movie == nullptr) return;
+  // Online the directional slots are the multiplayer HUD's.
+  if (!had && !online) RefreshWeaponSlots(record.playerInstanceId);
+  movie->SetShowCount(movie->ShowCount() + 1);
+  const flashkit::Value value(static_cast<double>(online ? onlineValue : offlineValue));
+  movie->Invoke("_root.UIDisplayWeaponSelect", nullptr, &value, 1, "");
+  BoundWeaponSelect(record).closeDelay = 0.0f;
+  SendHudEvent(record, "uiplus_HUD_display_weapon_select");
+  if (Live(record.ammoCounter) != nullptr) RefreshAmmoCounter(record.playerInstanceId);
+}
+
+void MenuManagerImpl::HideWeaponSelect(uint32_t playerInstanceId, bool value) {
+  BoundWeaponSelect(GetPlayerHud(playerInstanceId)).Hide(value);
+}
+
+void MenuManagerImpl::UpdateWeaponSelectClose(HudPlayerRecord& record, float seconds) {
+  WeaponSelectElement& select = BoundWeaponSelect(record);
+  if (!(select.closeDelay > 0.0f)) return;
+  select.closeDelay -= seconds;
+  if (select.closeDelay > 0.0f) return;
+  select.closeDelay = 0.0f;
+  auto* movie = static_cast<ScaleformMovieInstance*>(Live(record.weaponSelect));
+  if (movie != nullptr && movie->ShowCount() > 0) movie->SetShowCount(movie->ShowCount() - 1);
+}
+
+void MenuManagerImpl::UpdateSlotState(uint32_t playerInstanceId, int32_t type) {
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  if (record.playerInstanceId != playerInstanceId || record.player == nullptr) return;
+  const PlayerTraitSet* traits = record.player->GetTraitSet();
+  const InventoryComponent* inventory = record.player->inventory;
+  if (traits == nullptr || inventory == nullptr) return;
+  BoundWeaponSelect(record).UpdateSlotState(type, *inventory, *traits, CurrentTraitNumbers());
+}
+
+void MenuManagerImpl::OnTraitGained(uint32_t playerInstanceId, uint32_t trait) {
+  struct Upgrade {
+    uint32_t entry;
+    int32_t type;
+  };
+  static constexpr Upgrade kUpgrades[] = {
+      {kHudTraitNapalmArrows, kWeaponSelectBow},      {kHudTraitExplosiveArrows, kWeaponSelectBow},
+      {kHudTraitFireArrows, kWeaponSelectBow},        {kHudTraitMachinegunAltAmmo, kWeaponSelectMachinegun},
+      {kHudTraitHandgunAltAmmo, kWeaponSelectHandgun}, {kHudTraitShotgunAltFire2, kWeaponSelectShotgun},
+  };
+  const GlobalUiInfo& info = GlobalUiInfo::Current();
+  for (const Upgrade& upgrade : kUpgrades)
+    if (info.TraitNumber(upgrade.entry) != kGlobalUiNoTrait && info.TraitNumber(upgrade.entry) == trait) {
+      UpdateSlotState(playerInstanceId, upgrade.type);
+      return;
+    }
+}
+
+void MenuManagerImpl::UpdateTypeAmmoCount(uint32_t playerInstanceId, int32_t type, bool force) {
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  if (record.player == nullptr || record.player->inventory == nullptr) return;
+  BoundWeaponSelect(record).UpdateTypeAmmoCount(type, *record.player->inventory, force);
+}
+
+void MenuManagerImpl::RefreshAmmoCounts(uint32_t playerInstanceId, bool force) {
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  if (GetUiMatchServices().IsNetworkGame() || record.player == nullptr || record.player->inventory == nullptr) return;
+  BoundWeaponSelect(record).RefreshTypeCounts(*record.player->inventory, force);
+}
+
+void MenuManagerImpl::RefreshWeaponSlots(uint32_t playerInstanceId) {
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  if (!BoundWeaponSelect(record).HasRoot()) return;
+  for (int32_t type : {kWeaponSelectBow, kWeaponSelectMachinegun, kWeaponSelectHandgun, kWeaponSelectShotgun})
+    UpdateSlotState(playerInstanceId, type);
+  RefreshAmmoCounts(playerInstanceId, true);
+}
+
 }  // namespace zyn

@@ -45,7 +45,7 @@ class WeaponHudTest : public MenuManagerFixture {
     movieBodies_[kHudMovieAmmoCounter] =
         "clip _root.ac_mc\nclip _root.ac_mc.alt_fire_icon_bow_mc\nclip _root.ac_mc.health_warning_mc\n"
         "clip _root.ac_mc.light_leak_mc\nclip _root.ac_mc.weapon_info_mc.ammo_total\nlabel rested 5\n";
-    DefineMovies({kHudMovieReticle, kHudMovieAmmoCounter, kHudMovieReload});
+    DefineMovies({kHudMovieReticle, kHudMovieAmmoCounter, kHudMovieReload, kHudMovieWeaponSelect});
     record_.playerInstanceId = kLocalId;
     record_.player = &local_;
   }
@@ -306,6 +306,31 @@ TEST_F(WeaponHudTest, DamageFromAPlayerOrAnNpcShowsItsDirectionOnTheReticleOther
   call = Full(reticle)->View()->GetCallLog().back();
   EXPECT_STREQ(call.path, "_root.DestroyDamageDirection");
   EXPECT_EQ(call.args[0].number, 1.0);
+}
+
+TEST_F(WeaponHudTest, TheWeaponSelectShowsWithTheGamesValueAndClosesHalfASecondAfterItIsHidden) {
+  menus_.ShowWeaponSelect(kLocalId, 14, 3);
+  auto* select = Full(menus_.GetHudMovie(kLocalId, kHudMovieWeaponSelect));
+  ASSERT_NE(select, nullptr);
+  EXPECT_TRUE(record_.weaponSelectRequested);
+  const int32_t shown = select->ShowCount();
+  const flashkit::CallRecord call = select->View()->GetCallLog().back();
+  EXPECT_STREQ(call.path, "_root.UIDisplayWeaponSelect");
+  EXPECT_EQ(call.args[0].number, 14.0) << "the offline value";
+  menus_.HideWeaponSelect(kLocalId, true);
+  EXPECT_FLOAT_EQ(menus_.BoundWeaponSelect(record_).closeDelay, 0.5f);
+  menus_.UpdateWeaponSelectClose(record_, 0.4f);
+  EXPECT_EQ(select->ShowCount(), shown);
+  menus_.UpdateWeaponSelectClose(record_, 0.2f);
+  EXPECT_EQ(select->ShowCount(), shown - 1);
+  EXPECT_EQ(menus_.BoundWeaponSelect(record_).closeDelay, 0.0f);
+  menus_.UpdateWeaponSelectClose(record_, 0.2f);
+  EXPECT_EQ(select->ShowCount(), shown - 1) << "once";
+  // A trait that no weapon row lists, or a record without a trait table, changes nothing.
+  select->View()->ClearCallLog();
+  menus_.OnTraitGained(kLocalId, 5);
+  menus_.OnTraitGained(kLocalId, kBowShootThrough);
+  EXPECT_TRUE(select->View()->GetCallLog().empty());
 }
 
 }  // namespace weapon_hud_test

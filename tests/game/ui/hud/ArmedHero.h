@@ -87,14 +87,14 @@ class ArmedHero {
     placed_.push_back(std::make_unique<::test::PlacedLayout>(layout));
     return placed_.back()->As<T>(0);
   }
-  /// The hero with an inventory whose current and selected slots hold the gun of the data (a
-  /// machine gun's item kind).
-  zyn::WeaponComponent* Arm(const packer::WeaponDataContents& contents) {
+  /// The hero with an inventory whose current and selected slots hold the gun of the data, an
+  /// item of the kind (1: a machine gun).
+  zyn::WeaponComponent* Arm(const packer::WeaponDataContents& contents, int32_t itemKind = 1) {
     hero_ = &world_.Add(1);
     inventory_ = zyn::CreateInventoryComponent(*hero_, Place<zyn::InventoryData>(packer::InventoryDataContents{},
                                                                                  packer::AppendInventoryData));
     packer::ItemDefinitionContents item;
-    item.fields.itemKind = 1;
+    item.fields.itemKind = itemKind;
     item.fields.stowed = item.fields.equipped = item.fields.holstered = packer::PlainStateRecord();
     gun_ = &world_.Add(2, nullptr, &WeaponQuery);
     gunObject_.objectId = kGunObject;
@@ -116,12 +116,12 @@ class ArmedHero {
   ::test::InstanceWorld world_;
   zyn::InventoryComponent* inventory_ = nullptr;
   Instance* hero_ = nullptr;
+  Instance* gun_ = nullptr;
 
  private:
   zyn::ItemWeaponAccess* previous_ = nullptr;
   std::vector<std::unique_ptr<::test::PlacedLayout>> placed_;
   zyn::ObjectData gunObject_;
-  Instance* gun_ = nullptr;
 };
 
 }  // namespace zyntest
