@@ -175,7 +175,7 @@ void BM_FlatReference(benchmark::State& state) {
         write(i, 0, x);
         write(i, 1, y);
         if (!stationary) {
-          write(i, 2, onScreen ? 0.0f : static_cast<float>(zyn::IndicatorHeadingFrame(zyn::IndicatorHeading(sx, sy))));
+          if (!onScreen) write(i, 2, static_cast<float>(zyn::IndicatorHeadingFrame(zyn::IndicatorHeading(sx, sy))));
           write(i, 3, static_cast<float>(onScreen ? zyn::kIndicatorArrowOnScreenFrame : zyn::IndicatorArrowFrame(sx, sy)));
         }
         write(i, 4, !onScreen && !stationary ? 1.0f : 0.0f);

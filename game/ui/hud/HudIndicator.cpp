@@ -22,6 +22,8 @@ void HudIndicator::Reset() {
   holdTimer = 0.0f;
   for (float& word : fixedPoint) word = 0.0f;
   displayCount = 0;
+  placedX = placedY = kNoPlace;
+  headingFrame = arrowFrame = 0;
 }
 
 void HudIndicator::CopyFrom(const HudIndicator& other) {
@@ -51,6 +53,10 @@ void HudIndicator::CopyFrom(const HudIndicator& other) {
   carryState = from.carryState;
   carrySight = from.carrySight;
   displayCount = from.displayCount;
+  placedX = from.placedX;
+  placedY = from.placedY;
+  headingFrame = from.headingFrame;
+  arrowFrame = from.arrowFrame;
   for (uint32_t i = 0; i < kIndicatorClipCount; ++i) clips[i] = from.clips[i];
 }
 

@@ -54,6 +54,7 @@ static_assert(kIndicatorClipCount == 24);
 struct HudIndicator {
   static constexpr uint8_t kNotWritten = 255;
   static constexpr float kNoHealth = -1.0f;
+  static constexpr float kNoPlace = -1.0e30f;
 
   /// Releases the display objects and returns every field to the values nothing was drawn yet.
   void Reset();
@@ -85,6 +86,9 @@ struct HudIndicator {
   uint8_t carryState = kNotWritten;
   uint8_t carrySight = kNotWritten;
   int32_t displayCount = 0;  ///< the movie's display count as the visibility step keeps it
+  // The placement and frames last written, so a still indicator writes nothing.
+  float placedX = kNoPlace, placedY = kNoPlace;
+  uint32_t headingFrame = 0, arrowFrame = 0;
   flashkit::Value clips[kIndicatorClipCount];
 };
 

@@ -37,7 +37,13 @@ void Write(const Value& clip, const char* member, const Value& value) {
   ++GetHudAimCounters().indicatorWrites;
 }
 
-void GotoFrame(const Value& clip, uint32_t frame) {
+// Goes to the frame when it differs from the one remembered.
+void GotoFrame(uint32_t* remembered, const Value& clip, uint32_t frame) {
+  if (*remembered == frame) {
+    ++GetHudAimCounters().writesSkipped;
+    return;
+  }
+  *remembered = frame;
   if (!Valid(clip)) return;
   clip.GotoAndStop(frame);
   ++GetHudAimCounters().indicatorWrites;
@@ -53,8 +59,10 @@ void WriteShown(uint8_t* remembered, bool shown, const Value& clip) {
 void Place(HudIndicator& indicator, const IndicatorStage& stage, float px, float py) {
   float x = 0.0f, y = 0.0f;
   if (!PlaceIndicatorPoint(px, py, stage, &x, &y)) return;
-  Write(indicator.clips[kIndicatorMain], "_x", Value(static_cast<double>(x)));
-  Write(indicator.clips[kIndicatorMain], "_y", Value(static_cast<double>(y)));
+  if (x != indicator.placedX) Write(indicator.clips[kIndicatorMain], "_x", Value(static_cast<double>(x)));
+  if (y != indicator.placedY) Write(indicator.clips[kIndicatorMain], "_y", Value(static_cast<double>(y)));
+  indicator.placedX = x;
+  indicator.placedY = y;
 }
 
 // A line of sight at most every 100 ms; between rays the last answer stands.
@@ -155,10 +163,10 @@ void DrawIndicator(HudIndicator& indicator, const IndicatorFrame& frame, const I
     Place(indicator, frame.stage, kStationaryX, kStationaryY);
   } else {
     if (onScreen) {
-      GotoFrame(indicator.clips[kIndicatorArrow], kIndicatorArrowOnScreenFrame);
+      GotoFrame(&indicator.arrowFrame, indicator.clips[kIndicatorArrow], kIndicatorArrowOnScreenFrame);
     } else {
-      GotoFrame(indicator.clips[kIndicatorMain], IndicatorHeadingFrame(IndicatorHeading(sx, sy)));
-      GotoFrame(indicator.clips[kIndicatorArrow], IndicatorArrowFrame(sx, sy));
+      GotoFrame(&indicator.headingFrame, indicator.clips[kIndicatorMain], IndicatorHeadingFrame(IndicatorHeading(sx, sy)));
+      GotoFrame(&indicator.arrowFrame, indicator.clips[kIndicatorArrow], IndicatorArrowFrame(sx, sy));
     }
     Place(indicator, frame.stage, sx, sy);
   }

@@ -3,8 +3,8 @@
 // view, players' indicators lifted above their heads, the edge arrow turned and stretched for a
 // target off the screen, the clip placed on the stage, the objective's distance text, and the
 // visibility rules (objects by range, trait and line of sight; friends unless an effect hides
-// them; enemies by range, effect overrides and line of sight), each member written only when
-// its value changed and each line of sight cast at most once in 100 ms.
+// them; enemies by range, effect overrides and line of sight), each member and frame written
+// only when its value changed and each line of sight cast at most once in 100 ms.
 //
 //   IndicatorFrame frame{view, target, stage, now};
 //   zyn::DrawIndicator(indicator, frame, rules, scene);
