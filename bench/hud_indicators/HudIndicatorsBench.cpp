@@ -52,10 +52,10 @@ zyn::Vector3 Target(uint32_t i) {
 }
 
 // The camera of a frame: on a circle, turning about its up axis (x right, y down, z ahead).
-zyn::IndicatorView CameraAt(uint32_t frame) {
+zyn::HudIndicatorView CameraAt(uint32_t frame) {
   const float turn = kTurnPerFrame * static_cast<float>(frame);
   const float c = zyn::Cos(turn), s = zyn::Sin(turn);
-  zyn::IndicatorView view{};
+  zyn::HudIndicatorView view{};
   view.camera = {kCameraRadius * s, 0.0f, kCameraRadius * c, 1.0f};
   view.view.SetIdentity();
   // World to camera: the inverse of a turn by `turn` about y at the camera's place.
@@ -160,7 +160,7 @@ void BM_FlatReference(benchmark::State& state) {
       }
     };
     for (uint32_t f = 0; f < kFrames; ++f) {
-      const zyn::IndicatorView view = CameraAt(f);
+      const zyn::HudIndicatorView view = CameraAt(f);
       const uint64_t now = 1000 + f * kFrameMs;
       for (uint32_t i = 0; i < kIndicators; ++i) {
         const int32_t kind = kKinds[i % kKindCount];

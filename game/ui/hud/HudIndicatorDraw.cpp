@@ -132,7 +132,7 @@ bool PlayerVisibility(HudIndicator& indicator, const IndicatorFrame& frame, cons
 
 }  // namespace
 
-void ProjectIndicator(const IndicatorView& view, const Vector3& point, bool player, bool ownPlayer, float* sx, float* sy) {
+void ProjectIndicator(const HudIndicatorView& view, const Vector3& point, bool player, bool ownPlayer, float* sx, float* sy) {
   const Vector3 c = TransformPoint(point, view.view);
   const float depth = std::max(c.z, kIndicatorNearestDepth);
   const float h = 2.0f * zyn::Sin(view.fov * 0.5f) / zyn::Cos(view.fov * 0.5f) * depth;

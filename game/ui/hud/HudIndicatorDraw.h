@@ -18,7 +18,7 @@
 namespace zyn {
 
 /// The player's current view.
-struct IndicatorView {
+struct HudIndicatorView {
   Matrix view;     ///< world to camera (row vectors)
   float fov;       ///< vertical, radians
   float aspect;
@@ -57,7 +57,7 @@ class IndicatorScene {
 };
 
 struct IndicatorFrame {
-  IndicatorView view;
+  HudIndicatorView view;
   IndicatorTarget target;
   IndicatorStage stage;  ///< its clip size filled from "_root.indicator_mc"
   uint64_t nowMs = 0;
@@ -70,7 +70,7 @@ inline constexpr float kIndicatorNearestDepth = 16.0f;
 
 /// The normalised screen point of a world point (0-1 on the screen), players lifted as the
 /// draw does.
-void ProjectIndicator(const IndicatorView& view, const Vector3& point, bool player, bool ownPlayer, float* sx, float* sy);
+void ProjectIndicator(const HudIndicatorView& view, const Vector3& point, bool player, bool ownPlayer, float* sx, float* sy);
 
 /// Draws one indicator for the frame (nothing for a hidden one).
 void DrawIndicator(HudIndicator& indicator, const IndicatorFrame& frame, const IndicatorRules& rules, IndicatorScene& scene);
