@@ -11,6 +11,7 @@
 #include "game/ui/hud/HudCountdowns.h"
 #include "game/ui/hud/HudDamageIndicators.h"
 #include "game/ui/hud/HudElementMovie.h"
+#include "game/ui/hud/HudIndicator.h"
 #include "game/ui/hud/HudPromptList.h"
 #include "game/ui/hud/HudXpQueue.h"
 #include "game/ui/hud/ReticleElement.h"
@@ -46,6 +47,7 @@ enum HudMovieId : int32_t {
   kHudMovieReload = 38,
   kHudMovieSaveIcon = 40,
   kHudMovieWeaponSelectOnline = 49,
+  kHudMovieIndicator = 50,
   kHudMovieSkillsPanel = 52,
   kHudMovieTravelPanel = 53,
   kHudMovieSalvagePanel = 54,
@@ -152,6 +154,7 @@ struct HudPlayerRecord {
   HudInstanceMovie reticleMovie{nullptr}, ammoCounterMovie{nullptr}, weaponSelectMovie{nullptr};
   WeaponSelectElement weaponSelectElement;
   HudDamageIndicators damageIndicators;  ///< the directions she was hurt from, on the reticle
+  Array<HudIndicator> indicators;        ///< world indicators, sorted by their control's instance id
   ReticleElement reticleElement;
   AmmoCounterElement ammoCounterElement;
 

@@ -253,6 +253,35 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void RefreshAmmoCounts(uint32_t playerInstanceId, bool force);
   /// Every slot's state (bow, machine gun, handgun, shotgun), then every count forced.
   void RefreshWeaponSlots(uint32_t playerInstanceId);
+  /// What the indicator node asks for: the kind, the control it follows, two words passed on
+  /// (the first the anchor marker), a team, the object number, a progress and the object whose
+  /// owner colours it.
+  struct IndicatorRequest {
+    int32_t kind = kIndicatorObject;
+    Instance* control = nullptr;
+    int32_t words[2] = {};
+    uint8_t team = 0, value = 0, progress = 0;
+    Instance* object = nullptr;
+  };
+  /// A world indicator (movie 50 anchored on the control) set up by its kind and kept in the
+  /// record's list by the control's id; false without a control, for a control already followed
+  /// or when the movie cannot be made.
+  bool AddIndicator(uint32_t playerInstanceId, const IndicatorRequest& request);
+  /// The control's indicator goes with its movie.
+  void RemoveIndicator(uint32_t playerInstanceId, uint32_t controlInstanceId);
+  /// The record's indicator of a control (binary search), or null.
+  HudIndicator* FindIndicator(uint32_t playerInstanceId, uint32_t controlInstanceId);
+  IScaleformMovieInstance* GetIndicatorMovie(uint32_t playerInstanceId, uint32_t controlInstanceId);
+  /// A hidden indicator is not drawn; hiding lowers its movie's show count (not below 0),
+  /// showing raises it; nothing when the flag does not change.
+  void SetIndicatorHidden(uint32_t playerInstanceId, uint32_t controlInstanceId, bool hidden);
+  /// "TweenAlpha" of the fade state (0-6) on the indicator movie; states 2 and 4 freeze the
+  /// tracked point, 2 with the hold time of the global UI information.
+  void SetIndicatorFadeState(uint32_t playerInstanceId, uint32_t controlInstanceId, int32_t state);
+  /// Kind 6 for a teammate, else 7, and "_root.SetTeammate".
+  void SetTeammate(uint32_t playerInstanceId, uint32_t controlInstanceId, bool teammate);
+  /// The voice clip plays from frame 2.
+  void FlashVoiceIndicator(uint32_t playerInstanceId, uint32_t controlInstanceId);
   /// The loading movie's team objective: a random objective text of the game mode for the
   /// local player's team ("SetTeamObjective"); nothing without the movie, a team or a text.
   void SetTeamObjective();
