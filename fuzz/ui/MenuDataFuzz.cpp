@@ -14,6 +14,7 @@
 //   cmake --build build/fuzz --target fuzz_menu_data
 //   build/fuzz/fuzz/fuzz_menu_data -max_total_time=120 -timeout=10 -detect_leaks=0
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -61,6 +62,11 @@ packer::ByteLayout SampleRecord() {
   info.loadingImages = {{11, "ffa_quay"}, {6, "rescue_pier"}};
   info.hints = {{"HINT_CLIMB", -1, -1, 0, ""}, {"HINT_RESCUE", 6, 1, 3, "rescue_thumb"}};
   info.characterModels = {{40, zyn::kUiModelSinglePlayer}, {41, zyn::kUiModelMultiplayer}};
+  info.hudTuning.aimRange = 5000.0f;
+  info.traitNumbers.assign(201, zyn::kGlobalUiNoTrait);
+  info.traitNumbers[188] = 120;
+  info.teams = {{4, "Settlers", -1}, {5, "Raiders", 16}};
+  info.teamObjectives = {{6, {{16, 0}, {17, 1}}}, {11, {{18, 7}}}};
   return packer::GlobalUiInfoRecord(info);
 }
 
@@ -102,6 +108,17 @@ void ReadRecord(const uint8_t* bytes, uint32_t size) {
     const zyn::UiHintRow& hint = info.Hint(i);
     sink = sink + static_cast<uint32_t>(std::strlen(hint.textKey.Get())) + hint.unlockProgress;
     if (hint.image.Word() != 0) sink = sink + static_cast<uint32_t>(std::strlen(hint.image.Get()));
+  }
+  // The HUD's tuning is finite, its tables inside the record.
+  const float* tuning = &info.HudTuning().spreadGrow;
+  for (uint32_t i = 0; i < zyn::kGlobalUiHudTuningFloats; ++i)
+    if (!std::isfinite(tuning[i])) __builtin_trap();
+  for (uint32_t entry = 0; entry < info.TraitNumberCount() + 2; ++entry) sink = sink + info.TraitNumber(entry);
+  for (uint32_t i = 0; i < info.TeamCount(); ++i)
+    sink = sink + static_cast<uint32_t>(std::strlen(info.Team(i).name.Get())) + static_cast<uint32_t>(info.Team(i).team);
+  for (uint32_t i = 0; i < info.TeamObjectiveCount(); ++i) {
+    const zyn::UiTeamObjectiveRow& row = info.TeamObjective(i);
+    for (uint32_t t = 0; t < row.textCount; ++t) sink = sink + row.texts.Get()[t].stringId + row.texts.Get()[t].teamIndex;
   }
   (void)sink;
 }

@@ -638,6 +638,8 @@ class Player final : public InstanceUserData {
   PlayerEventState eventState; ///< what her event handler keeps
   /// A local player's injury (InjuryState.h); null for any other player.
   std::unique_ptr<InjuryState> injury;
+  /// The depth the HUD gives her reticle movie (stereoscopic display only; 0 flat).
+  float reticleDepth = 0.0f;
 
   uint32_t controlKind = kControlLocal;
   /// Two fall threshold triples (the injured one 32 bytes on) that replace her table's; null:

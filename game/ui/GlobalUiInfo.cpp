@@ -73,6 +73,24 @@ GlobalUiInfo::GlobalUiInfo(const void* record, uint32_t size) {
   const UiCharacterModelRow* models = nullptr;
   uint32_t modelCount = 0;
   if (!UiInfoTableAt(bytes, size, kGlobalUiInfoCharacterModels, &models, &modelCount)) return;
+  GlobalUiHudTuning tuning;
+  std::memcpy(&tuning, bytes + kGlobalUiInfoHudTuning, sizeof tuning);
+  for (uint32_t i = 0; i < kGlobalUiHudTuningFloats; ++i)
+    if (!std::isfinite(ReadUiInfoAt<float>(bytes + kGlobalUiInfoHudTuning + i * sizeof(float)))) return;
+  const uint16_t* traitNumbers = nullptr;
+  uint32_t traitNumberCount = 0;
+  if (!UiInfoTableAt(bytes, size, kGlobalUiInfoTraitNumbers, &traitNumbers, &traitNumberCount)) return;
+  const UiTeamRow* teams = nullptr;
+  uint32_t teamCount = 0;
+  if (!UiInfoTableAt(bytes, size, kGlobalUiInfoTeams, &teams, &teamCount)) return;
+  for (uint32_t i = 0; i < teamCount; ++i)
+    if (!TextInsideUiInfo(bytes, size, teams[i].name.Word())) return;
+  const UiTeamObjectiveRow* objectives = nullptr;
+  uint32_t objectiveCount = 0;
+  if (!UiInfoTableAt(bytes, size, kGlobalUiInfoTeamObjectives, &objectives, &objectiveCount)) return;
+  for (uint32_t i = 0; i < objectiveCount; ++i)
+    if (!InsideUiInfo(bytes, size, objectives[i].texts.Word(), objectives[i].textCount, sizeof(UiTeamObjectiveText)))
+      return;
   for (uint32_t i = 0; i < imageCount; ++i)
     if (!TextInsideUiInfo(bytes, size, images[i].image.Word())) return;
   for (uint32_t i = 0; i < hintCount; ++i) {
@@ -96,6 +114,13 @@ GlobalUiInfo::GlobalUiInfo(const void* record, uint32_t size) {
   hintCount_ = hintCount;
   models_ = models;
   modelCount_ = modelCount;
+  hudTuning_ = tuning;
+  traitNumbers_ = traitNumbers;
+  traitNumberCount_ = traitNumberCount;
+  teams_ = teams;
+  teamCount_ = teamCount;
+  teamObjectives_ = objectives;
+  teamObjectiveCount_ = objectiveCount;
 }
 
 bool GlobalUiInfo::IsCharacterModelAllowed(int32_t modelId, bool multiplayer) const {

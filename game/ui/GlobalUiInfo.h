@@ -1,9 +1,10 @@
 #pragma once
 // The global UI information record ("globaluiinfo", loaded with the global banks and valid for
 // the program's life): every byte offset the game reads in it is named here. Bytes 112-260 hold
-// the collectible catalogue (read through UiInfo); the menu manager's fields follow it. The
-// view checks the record once: a record too short, whose tables or texts do not lie inside
-// it, or whose refresh interval or campsite positions are not finite (the interval also not
+// the collectible catalogue (read through UiInfo); the menu manager's fields follow it, then
+// the HUD's tuning, its trait-number list and its team tables. The view checks the record
+// once: a record too short, whose tables or texts do not lie inside it, or whose refresh
+// interval, campsite positions or HUD tuning values are not finite (the interval also not
 // negative), is refused (IsValid false) and every query then answers its "none".
 //
 //   zyn::GlobalUiInfo::SetCurrent(zyn::GlobalUiInfo(bank.data, bank.size));   // the shell, at load
@@ -76,6 +77,67 @@ static_assert(offsetof(UiCharacterModelRow, games) == 2 && sizeof(UiCharacterMod
 inline constexpr uint16_t kUiModelSinglePlayer = 1u << 0;
 inline constexpr uint16_t kUiModelMultiplayer = 1u << 1;
 
+/// A team of the team table (12 bytes): its team id, its raw name and the string id of its
+/// text (0 or below: the raw name is shown).
+struct UiTeamRow {
+  int32_t team;
+  Ptr32<const char> name;
+  int32_t textId;
+};
+static_assert(offsetof(UiTeamRow, name) == 4 && offsetof(UiTeamRow, textId) == 8 && sizeof(UiTeamRow) == 12);
+
+/// An objective text of a game mode (4 bytes): its string id and the team-table index of the
+/// team it is for.
+struct UiTeamObjectiveText {
+  uint16_t stringId;
+  uint16_t teamIndex;
+};
+static_assert(offsetof(UiTeamObjectiveText, teamIndex) == 2 && sizeof(UiTeamObjectiveText) == 4);
+
+/// The objective texts of one game mode (12 bytes).
+struct UiTeamObjectiveRow {
+  int32_t gameMode;
+  Ptr32<const UiTeamObjectiveText> texts;
+  uint32_t textCount;
+};
+static_assert(offsetof(UiTeamObjectiveRow, texts) == 4 && offsetof(UiTeamObjectiveRow, textCount) == 8 &&
+              sizeof(UiTeamObjectiveRow) == 12);
+
+/// The HUD's tuning (76 bytes): the reticle's spread steps and fade, the instinct message's
+/// view angles, the world indicators' ranges, traits and aim volume, and the traits that let
+/// a player use a target with a weapon in hand. Angles in degrees, times in seconds.
+struct GlobalUiHudTuning {
+  float spreadGrow;           ///< +0 the charge's rise a frame while an overcharge runs
+  float spreadShrink;         ///< +4 its fall a frame once the weapon stops charging
+  float spreadSpeedStep;      ///< +8 the spread's step toward the movement part a frame
+  float reticleFadeSeconds;   ///< +12 "_root.FadeInReticle"
+  float instinctAngles[2];    ///< +16 horizontal and vertical view-cone angles
+  float objectIndicatorRange;
+  float enemyMarkerRange;
+  float alternateEnemyMarkerRange;
+  float extendedMarkerRange;
+  float freeForAllMarkerRange;
+  float aimAngle;             ///< +44 the aim volume: half its opening, its range and half its height
+  float aimRange;
+  float aimHeight;
+  float indicatorHoldSeconds; ///< +56
+  uint16_t objectIndicatorTrait;
+  uint16_t extendedMarkerTrait;
+  /// +64 with a shotgun, a machine gun, a bow (and failing it the fourth) in hand.
+  uint16_t targetUseTraits[4];
+  uint8_t useAlternateEnemyRange;  ///< +72
+  uint8_t extendedMarkerFlag;
+  uint8_t unused[2];
+};
+static_assert(offsetof(GlobalUiHudTuning, instinctAngles) == 16 && offsetof(GlobalUiHudTuning, aimAngle) == 44 &&
+              offsetof(GlobalUiHudTuning, indicatorHoldSeconds) == 56 &&
+              offsetof(GlobalUiHudTuning, objectIndicatorTrait) == 60 &&
+              offsetof(GlobalUiHudTuning, targetUseTraits) == 64 &&
+              offsetof(GlobalUiHudTuning, useAlternateEnemyRange) == 72 && sizeof(GlobalUiHudTuning) == 76);
+/// The floats of the tuning, checked finite at load.
+inline constexpr uint32_t kGlobalUiHudTuningFloats = 15;
+static_assert(kGlobalUiHudTuningFloats * sizeof(float) == offsetof(GlobalUiHudTuning, objectIndicatorTrait));
+
 /// Byte offsets in the record. Tables are {address word, count word} pairs.
 enum GlobalUiInfoOffset : uint32_t {
   kGlobalUiInfoCatalogue = kUiInfoKind0,            ///< to kUiInfoRecordSize (UiInfo)
@@ -91,12 +153,28 @@ enum GlobalUiInfoOffset : uint32_t {
   kGlobalUiInfoLoadingImages = 324,                 ///< UiLoadingImageRow table
   kGlobalUiInfoHints = 332,                         ///< UiHintRow table
   kGlobalUiInfoCharacterModels = 340,               ///< UiCharacterModelRow table
-  kGlobalUiInfoSize = 348,
+  kGlobalUiInfoHudTuning = 348,                     ///< GlobalUiHudTuning
+  kGlobalUiInfoTraitNumbers = 424,                  ///< u16 trait-number table, by entry
+  kGlobalUiInfoTeams = 432,                         ///< UiTeamRow table
+  kGlobalUiInfoTeamObjectives = 440,                ///< UiTeamObjectiveRow table
+  kGlobalUiInfoSize = 448,
 };
 inline constexpr uint32_t kGlobalUiInfoCampsitePositionCount = 2;
 inline constexpr uint32_t kGlobalUiInfoPositionBytes = 16;
 static_assert(kGlobalUiInfoCampsitePositions + kGlobalUiInfoCampsitePositionCount * kGlobalUiInfoPositionBytes ==
               kGlobalUiInfoNetHudObject);
+static_assert(kGlobalUiInfoHudTuning + sizeof(GlobalUiHudTuning) == kGlobalUiInfoTraitNumbers);
+
+/// The HUD's tuning without a record: the reticle's spread steps, nothing else.
+inline constexpr GlobalUiHudTuning kDefaultHudTuning = [] {
+  GlobalUiHudTuning tuning{};
+  tuning.spreadGrow = 3.0f;
+  tuning.spreadShrink = 12.0f;
+  tuning.spreadSpeedStep = 6.0f;
+  return tuning;
+}();
+/// The trait number of an entry the list does not hold (no character has it).
+inline constexpr uint16_t kGlobalUiNoTrait = 0xFFFF;
 
 class GlobalUiInfo {
  public:
@@ -137,6 +215,21 @@ class GlobalUiInfo {
   uint32_t StringKeyCount() const { return stringKeyCount_; }
   /// A row below StringKeyCount; its key text lies inside the record.
   const UiStringKeyRow& StringKey(uint32_t index) const { return stringKeys_[index]; }
+  /// The HUD's tuning; kDefaultHudTuning without a record.
+  const GlobalUiHudTuning& HudTuning() const { return hudTuning_; }
+  /// The trait number of a trait-number entry; kGlobalUiNoTrait past the list or without a record.
+  uint16_t TraitNumber(uint32_t entry) const {
+    return entry < traitNumberCount_ ? traitNumbers_[entry] : kGlobalUiNoTrait;
+  }
+  uint32_t TraitNumberCount() const { return traitNumberCount_; }
+  /// The trait-number list (null when empty), for code below the menu manager.
+  const uint16_t* TraitNumbers() const { return traitNumbers_; }
+  uint32_t TeamCount() const { return teamCount_; }
+  /// A row below TeamCount; its name text lies inside the record.
+  const UiTeamRow& Team(uint32_t index) const { return teams_[index]; }
+  uint32_t TeamObjectiveCount() const { return teamObjectiveCount_; }
+  /// A row below TeamObjectiveCount; its texts lie inside the record.
+  const UiTeamObjectiveRow& TeamObjective(uint32_t index) const { return teamObjectives_[index]; }
 
  private:
   uint16_t Half(uint32_t offset) const;
@@ -152,6 +245,13 @@ class GlobalUiInfo {
   uint32_t hintCount_ = 0;
   const UiCharacterModelRow* models_ = nullptr;
   uint32_t modelCount_ = 0;
+  GlobalUiHudTuning hudTuning_ = kDefaultHudTuning;
+  const uint16_t* traitNumbers_ = nullptr;
+  uint32_t traitNumberCount_ = 0;
+  const UiTeamRow* teams_ = nullptr;
+  uint32_t teamCount_ = 0;
+  const UiTeamObjectiveRow* teamObjectives_ = nullptr;
+  uint32_t teamObjectiveCount_ = 0;
 };
 
 }  // namespace zyn

@@ -9,10 +9,13 @@
 #include "engine/core/containers/Array.h"
 #include "game/ui/hud/AmmoCounterElement.h"
 #include "game/ui/hud/HudCountdowns.h"
+#include "game/ui/hud/HudDamageIndicators.h"
 #include "game/ui/hud/HudElementMovie.h"
+#include "game/ui/hud/HudIndicator.h"
 #include "game/ui/hud/HudPromptList.h"
 #include "game/ui/hud/HudXpQueue.h"
 #include "game/ui/hud/ReticleElement.h"
+#include "game/ui/hud/WeaponSelectElement.h"
 
 namespace zyn {
 
@@ -44,6 +47,7 @@ enum HudMovieId : int32_t {
   kHudMovieReload = 38,
   kHudMovieSaveIcon = 40,
   kHudMovieWeaponSelectOnline = 49,
+  kHudMovieIndicator = 50,
   kHudMovieSkillsPanel = 52,
   kHudMovieTravelPanel = 53,
   kHudMovieSalvagePanel = 54,
@@ -64,6 +68,9 @@ struct HudPlayerRecord {
   uint32_t playerInstanceId = 0;  ///< the key; 0 while free
   Player* player = nullptr;
   const InputActionState* actionStates = nullptr;  ///< the player's control-action states (null: none)
+  // aim: the "WeaponType" name keys of the weapon in hand now and as the reticle last showed it
+  uint32_t weaponType = 0, previousWeaponType = 0;
+  bool aiming = false;
   // weapon select
   bool weaponSelectRequested = false;
   bool weaponSelectForceClosed = false;
@@ -144,7 +151,10 @@ struct HudPlayerRecord {
   Array<uint32_t> excludedIds;
 
   // the reticle and the ammunition counter as last shown, over the movies they are bound to
-  HudInstanceMovie reticleMovie{nullptr}, ammoCounterMovie{nullptr};
+  HudInstanceMovie reticleMovie{nullptr}, ammoCounterMovie{nullptr}, weaponSelectMovie{nullptr};
+  WeaponSelectElement weaponSelectElement;
+  HudDamageIndicators damageIndicators;  ///< the directions she was hurt from, on the reticle
+  Array<HudIndicator> indicators;        ///< world indicators, sorted by their control's instance id
   ReticleElement reticleElement;
   AmmoCounterElement ammoCounterElement;
 

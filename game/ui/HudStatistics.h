@@ -1,11 +1,14 @@
 #pragma once
 // What the menu manager's HUD did over a run, for the log's HUD line: frames driven, the
 // movie calls each driven frame made (calls into movies and calls from them), the HUD movies
-// open, the images asked for and arrived, and the game events the HUD reacted to.
+// open, the images asked for and arrived, the game events the HUD reacted to, and what the
+// reticle and the ammunition counter drew.
 //
-//   statistics.BeginFrame(callsSoFar);  ...  statistics.Format(openMovies, line, sizeof line);
+//   statistics.BeginFrame(callsSoFar);  ...  statistics.Format(openMovies, aim, line, sizeof line);
 
 #include <cstdint>
+
+#include "game/ui/hud/HudAimCounters.h"
 
 namespace zyn {
 
@@ -21,8 +24,8 @@ struct HudStatistics {
 
   /// Counts a driven frame whose movie calls, counted from the start, reached `callsSoFar`.
   void CountFrame(uint64_t callsSoFar);
-  /// The HUD line with `openMovies` HUD movies open at its time.
-  void Format(uint32_t openMovies, char* out, uint32_t size) const;
+  /// The HUD line with `openMovies` HUD movies open at its time and the aim's counters.
+  void Format(uint32_t openMovies, const HudAimCounters& aim, char* out, uint32_t size) const;
 
  private:
   uint64_t lastCalls_ = 0;

@@ -11,6 +11,7 @@
 #include "game/player/Player.h"
 #include "game/render/VisionMode.h"
 #include "game/ui/MenuManagerImpl.h"
+#include "game/ui/hud/HudAimCounters.h"
 #include "game/ui/UiGameServices.h"
 #include "game/ui/UiMatchServices.h"
 #include "game/ui/flash/FlashUiHooks.h"
@@ -121,8 +122,10 @@ void MenuManagerImpl::UpdatePlayerMovies() {
     ProcessPendingMovies(record);
   }
   // The record's own step: the save icon's time, the HUD's hide timer, the map marker, the
-  // action prompts and the network game's pop-ups.
+  // aim, the action prompts and the network game's pop-ups.
   UpdateSaveIcon(frameScale);
+  UpdateAim(record);
+  UpdateWeaponSelectClose(record, frameScale / kFrameUnitsPerSecond);
   UpdateActionPrompts(record, frameScale / kFrameUnitsPerSecond);
   UpdateNetworkPopups(record);
   mapMarker_.Update();
@@ -327,7 +330,7 @@ uint32_t MenuManagerImpl::CountOpenHudMovies() const {
 
 void MenuManagerImpl::LogHudSummary() const {
   char line[kHudLineSize];
-  statistics_.Format(CountOpenHudMovies(), line, sizeof line);
+  statistics_.Format(CountOpenHudMovies(), GetHudAimCounters(), line, sizeof line);
   Log("%s", line);
 }
 

@@ -512,40 +512,4 @@ void MenuManagerImpl::CloseCountdown(uint32_t player, int32_t id) {
   HudMessageCalls::SendNumberEvent(InstanceOf(record), "evMPPlayerCountdownClosed", id);
 }
 
-ReticleElement& MenuManagerImpl::BoundReticle(HudPlayerRecord& record) {
-  IScaleformMovieInstance* movie = Live(record.reticle);
-  const uint32_t id = movie != nullptr ? movie->Id() : 0;
-  if (id != record.reticleMovie.Id() || (movie != nullptr) != (record.reticleElement.Movie() != nullptr)) {
-    record.reticleElement.Reset();
-    record.reticleMovie = HudInstanceMovie(movie);
-    if (movie != nullptr) record.reticleElement.Bind(&record.reticleMovie);
-  }
-  return record.reticleElement;
-}
-
-AmmoCounterElement& MenuManagerImpl::BoundAmmoCounter(HudPlayerRecord& record) {
-  IScaleformMovieInstance* movie = Live(record.ammoCounter);
-  const uint32_t id = movie != nullptr ? movie->Id() : 0;
-  if (id != record.ammoCounterMovie.Id() ||
-      (movie != nullptr) != (record.ammoCounterElement.Movie() != nullptr)) {
-    record.ammoCounterElement.Reset();
-    record.ammoCounterMovie = HudInstanceMovie(movie);
-    if (movie != nullptr) record.ammoCounterElement.Bind(&record.ammoCounterMovie);
-  }
-  return record.ammoCounterElement;
-}
-
-void MenuManagerImpl::SetReticleCharge(uint32_t playerInstanceId, float charge) {
-  BoundReticle(GetPlayerHud(playerInstanceId)).SetCharge(charge);
-}
-
-void MenuManagerImpl::SetReticleOvercharge(uint32_t playerInstanceId, float a, float b) {
-  BoundReticle(GetPlayerHud(playerInstanceId)).SetOvercharge(a, b);
-}
-
-void MenuManagerImpl::ShowReticleHitFeedback(uint32_t playerInstanceId, uint32_t) {
-  // The target's indicator flashes its health bar once the HUD tracks indicators.
-  BoundReticle(GetPlayerHud(playerInstanceId)).ShowHitFeedback();
-}
-
 }  // namespace zyn

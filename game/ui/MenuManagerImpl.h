@@ -177,6 +177,114 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void SetReticleOvercharge(uint32_t playerInstanceId, float a, float b);
   /// The hit feedback of the reticle when the player hits the target.
   void ShowReticleHitFeedback(uint32_t playerInstanceId, uint32_t targetInstanceId);
+  /// The reticle of a frame of aim: its depth from the player, then the type, spread, hover,
+  /// head shot and opacity that changed, and the shoot-through alpha her upgrades give;
+  /// nothing without a reticle movie.
+  void UpdateReticle(uint32_t playerInstanceId, const ReticleFrame& frame);
+  /// Offline, with her traits, inventory, the global UI information and a reticle: the
+  /// alternate-fire state of the weapon type of her current slot in the reticle's globals.
+  void UpdateAltFireState(uint32_t playerInstanceId);
+  /// The ammunition counter shows the values, writing only what changed; nothing without its movie.
+  void UpdateAmmoCounter(uint32_t playerInstanceId, const AmmoCounterValues& values);
+  /// Gathers what the counter shows of the weapon in her weapon slot and updates it; nothing
+  /// without the counter's movie, her inventory, a weapon there or its HUD ammunition name.
+  void RefreshAmmoCounter(uint32_t playerInstanceId);
+  /// The counter shown (or, online, its ammunition part hidden): its movie loaded when missing
+  /// ("uiplus_HUD_display"), else its show count raised from 0; then refreshed. Nothing while
+  /// the HUD is hidden; a movie that cannot be made marks the counter's load as failed.
+  void ShowAmmoCounter(HudPlayerRecord& record, bool show);
+  void ShowAmmoCounterFor(uint32_t playerInstanceId, bool show) { ShowAmmoCounter(GetPlayerHud(playerInstanceId), show); }
+  /// The counter comes up for 2 s with its light leak playing.
+  void FlashAmmoCounter(uint32_t playerInstanceId);
+  /// Unless it is kept shown, the counter's show count is lowered ("uiplus_HUD_display_off").
+  void HideAmmoCounter(HudPlayerRecord& record);
+  /// Off a mounted weapon: while the clip holds less than she carries, the reload prompt (38)
+  /// comes up ("uiplus_HUD_display_reload"), else an open one is told to reload ("_root.UIReload").
+  void UpdateReloadPrompt(uint32_t playerInstanceId);
+  /// The aim's frame step (not between network rounds): the weapon in hand and whether she
+  /// aims (state flag 453, cancelled by 458 and 473; a mounted weapon, 487, is the "Turret");
+  /// entering aim brings the reticle (36) in ("uiplus_enter_aim_mode") and the counter up,
+  /// aiming steps the spread and the reticle's prompt and refreshes the counter, leaving takes
+  /// the reticle's charge and show count, the reload prompt and, online, the counter away
+  /// ("uiplus_exit_aim_mode"); the counter's display and flash timers run down and hide it.
+  void UpdateAim(HudPlayerRecord& record);
+  /// The reticle's frame while she aims: its alternate-fire state, then its type (the weapon's
+  /// fire prompt, "disabled" while her fire is disabled), spread and hover; 0 without a weapon
+  /// or a prompt, else 1.
+  int32_t UpdateWeaponPrompt(uint32_t playerInstanceId, float spreadPercent, bool interactable);
+  static constexpr int16_t kAimFlag = 453;
+  static constexpr int16_t kAimCancelFlag = 458;
+  static constexpr int16_t kAimBlockFlag = 473;
+  static constexpr int16_t kMountedWeaponFlag = 487;
+  static constexpr int16_t kMaxSpeedProperty = 192;
+  static constexpr uint32_t kAimCancelController = 1;
+  /// Damage taken from the source: from no player or NPC only "on_screen_damage_non_directional";
+  /// else the source's direction entry gets its 3 s back and "on_screen_damage_direction" names
+  /// the compass sector it came from.
+  void ShowDamageFrom(uint32_t playerInstanceId, Instance* source);
+  /// A new direction entry for damage from the source (a listed one only gets its time back).
+  void AddDamageDirection(uint32_t playerInstanceId, Instance* source);
+  /// Per frame, last in UpdateAim: the directions with time left shown with their fade, the
+  /// first one out of time destroyed.
+  void UpdateDamageIndicators(uint32_t playerInstanceId);
+  /// "_root.ShowDamageDirection" (angle, 0, the source's id, fade) on the reticle; the angle.
+  int32_t ShowDamageDirection(uint32_t playerInstanceId, const Instance* source, float fade);
+  /// "_root.DestroyDamageDirection" (id) on the reticle.
+  void DestroyDamageDirection(uint32_t playerInstanceId, int32_t id);
+  /// "_root.ReticuleReleaseCharge" on the reticle movie.
+  void ReleaseReticleCharge(uint32_t playerInstanceId);
+  /// The record's weapon select over its live movie (35 or 49), as the reticle is.
+  WeaponSelectElement& BoundWeaponSelect(HudPlayerRecord& record);
+  /// The weapon select asked for: its movie (35 offline, 49 online) made and its slots filled
+  /// when missing, its show count raised, "_root.UIDisplayWeaponSelect" (the game's value), the
+  /// counter refreshed.
+  void ShowWeaponSelect(uint32_t playerInstanceId, int32_t offlineValue, int32_t onlineValue);
+  /// "_root.UIHideWeaponSelect" (value); the show count is lowered 0.5 s later.
+  void HideWeaponSelect(uint32_t playerInstanceId, bool value);
+  /// The weapon select's close delay counts down by the frame; at its end the show count falls.
+  void UpdateWeaponSelectClose(HudPlayerRecord& record, float seconds);
+  /// Single-player: the slot state of the type for the record of that very player (no
+  /// fallback), with her trait table and inventory.
+  void UpdateSlotState(uint32_t playerInstanceId, int32_t type);
+  /// A trait the player gained: the slot of the weapon whose alternate ammunition it upgrades.
+  void OnTraitGained(uint32_t playerInstanceId, uint32_t trait);
+  void UpdateTypeAmmoCount(uint32_t playerInstanceId, int32_t type, bool force);
+  /// Offline, the bow's, shotgun's, machine gun's and handgun's counts in that order.
+  void RefreshAmmoCounts(uint32_t playerInstanceId, bool force);
+  /// Every slot's state (bow, machine gun, handgun, shotgun), then every count forced.
+  void RefreshWeaponSlots(uint32_t playerInstanceId);
+  /// What the indicator node asks for: the kind, the control it follows, two words passed on
+  /// (the first the anchor marker), a team, the object number, a progress and the object whose
+  /// owner colours it.
+  struct IndicatorRequest {
+    int32_t kind = kIndicatorObject;
+    Instance* control = nullptr;
+    int32_t words[2] = {};
+    uint8_t team = 0, value = 0, progress = 0;
+    Instance* object = nullptr;
+  };
+  /// A world indicator (movie 50 anchored on the control) set up by its kind and kept in the
+  /// record's list by the control's id; false without a control, for a control already followed
+  /// or when the movie cannot be made.
+  bool AddIndicator(uint32_t playerInstanceId, const IndicatorRequest& request);
+  /// The control's indicator goes with its movie.
+  void RemoveIndicator(uint32_t playerInstanceId, uint32_t controlInstanceId);
+  /// The record's indicator of a control (binary search), or null.
+  HudIndicator* FindIndicator(uint32_t playerInstanceId, uint32_t controlInstanceId);
+  IScaleformMovieInstance* GetIndicatorMovie(uint32_t playerInstanceId, uint32_t controlInstanceId);
+  /// A hidden indicator is not drawn; hiding lowers its movie's show count (not below 0),
+  /// showing raises it; nothing when the flag does not change.
+  void SetIndicatorHidden(uint32_t playerInstanceId, uint32_t controlInstanceId, bool hidden);
+  /// "TweenAlpha" of the fade state (0-6) on the indicator movie; states 2 and 4 freeze the
+  /// tracked point, 2 with the hold time of the global UI information.
+  void SetIndicatorFadeState(uint32_t playerInstanceId, uint32_t controlInstanceId, int32_t state);
+  /// Kind 6 for a teammate, else 7, and "_root.SetTeammate".
+  void SetTeammate(uint32_t playerInstanceId, uint32_t controlInstanceId, bool teammate);
+  /// The voice clip plays from frame 2.
+  void FlashVoiceIndicator(uint32_t playerInstanceId, uint32_t controlInstanceId);
+  /// The loading movie's team objective: a random objective text of the game mode for the
+  /// local player's team ("SetTeamObjective"); nothing without the movie, a team or a text.
+  void SetTeamObjective();
   void SetHudElementVisible(uint32_t playerInstanceId, int32_t movieId, bool visible);
 
   // Screen-wide movies.
@@ -572,6 +680,9 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   bool IsQuitConfirmationOpen() const { return quitConfirmationOpen_; }
 
  private:
+  /// Entering aim, or the weapon changed under a shown reticle: the reticle shown again with its
+  /// fade, or loaded; while aiming its prompt and the counter follow.
+  void EnterAim(HudPlayerRecord& record);
   void EndActionPrompt(uint32_t player, int32_t id, const char* trigger);
   IScaleformMovieInstance* OpenRecordMovie(HudPlayerRecord& record, int32_t movieId);
   bool HasRecordMovie(HudPlayerRecord& record, int32_t movieId);

@@ -48,6 +48,7 @@ void MenuManagerImpl::StepLoadingScreen(uint32_t elapsedMs) {
   if (!gameModeShown_ && !match.IsSessionRunning() && match.IsNetworkGame() && mode != UiMatchServices::kNoGameMode &&
       mode <= kLastTitledGameMode) {
     ChooseLoadingBackground(mode);
+    SetTeamObjective();
     const char* name = GetUiGameServices().GameModeName(mode);
     ShowRandomHint();
     const flashkit::Value title(name != nullptr ? name : "");

@@ -53,6 +53,9 @@ class UiGameServices {
   virtual const InputActionState* PlayerActionStates(const Player& player) = 0;
   /// True while the game is between two network rounds (its end-of-round state).
   virtual bool IsEndingNetRound() = 0;
+  /// The truth of the player's state-control flag `entry` on a controller (4: the merged
+  /// view); false without one.
+  virtual bool PlayerStateFlag(const Player& player, int16_t entry, uint32_t controller) = 0;
 };
 
 class LeastUiGameServices final : public UiGameServices {
@@ -61,6 +64,7 @@ class LeastUiGameServices final : public UiGameServices {
   bool IsCinematicActive() override { return false; }
   bool IsInputDown(int32_t, int32_t) override { return false; }
   bool ScriptVariable(const Player&, const char*) override { return false; }
+  bool PlayerStateFlag(const Player&, int16_t, uint32_t) override { return false; }
   void SetCursorCapture(bool) override {}
   void RequestQuit() override {}
   void SetPauseState(int32_t) override {}

@@ -144,7 +144,7 @@ struct WeaponLoadout {
   uint8_t reticule;              ///< +40 an "EnumReticule" value (0 to 16)
   uint8_t keepsLock;             ///< +41 the aim may keep its lock on a target (keep-lock byte)
   uint8_t noLandingNoise;        ///< +42 the equipped loadout's shots make no landing noise
-  uint8_t reserved4;
+  uint8_t hudAmmoName;           ///< +43 the HUD's name of its ammunition: an index of kWeaponHudAmmoNames (0 none); this project's place
   uint32_t inventoryValue;       ///< +44 stored in the inventory slot on selection
   uint8_t reserved5;
   uint8_t ammoTypeIndex;         ///< +49 kDefaultAmmoTypeIndex: 0
@@ -161,7 +161,17 @@ struct WeaponLoadout {
   uint8_t reserved8[3];
   int32_t secondHandLoadout;     ///< +84 kNoLoadout none
 };
-static_assert(sizeof(WeaponLoadout) == 88);
+static_assert(sizeof(WeaponLoadout) == 88 && offsetof(WeaponLoadout, hudAmmoName) == 43);
+
+/// The HUD's ammunition names a loadout's hudAmmoName picks (index 0: none).
+inline constexpr const char* kWeaponHudAmmoNames[] = {
+    nullptr,          "arrow_normal",       "arrow_fire",          "arrow_rope",           "arrow_explosive",
+    "arrow_napalm",   "shotgun",            "shotgun_choke",       "shotgun_incendiary",   "machinegun",
+    "machinegun_ext_mag", "machinegun_grenade", "machinegun_flashbang", "machinegun_silenced", "handgun",
+    "handgun_burst",  "handgun_silenced",   "grenade_frag",        "grenade_flash",        "grenade_smoke",
+    "grenade_fire",   "fake_ammo",          "landmine",            "dynamite",             "flare",
+};
+inline constexpr uint32_t kWeaponHudAmmoNameCount = sizeof(kWeaponHudAmmoNames) / sizeof(kWeaponHudAmmoNames[0]);
 static_assert(offsetof(WeaponLoadout, requirements) == 31 && offsetof(WeaponLoadout, ammoIcon) == 36 &&
               offsetof(WeaponLoadout, reticule) == 40 && offsetof(WeaponLoadout, keepsLock) == 41 &&
               offsetof(WeaponLoadout, noLandingNoise) == 42 &&
@@ -191,9 +201,12 @@ struct WeaponData {
   int32_t magazineCapacity;   ///< +0
   int32_t initialShots;       ///< +4 the clip size a new weapon holds
   int32_t unlimited;          ///< +8 non-zero: unlimited ammunition
-  uint8_t reserved0[4];
+  /// +12 one more than the selected loadout's ammunition slot that the HUD counts as the
+  /// alternate ammunition (0: none); this project's place.
+  uint8_t alternateAmmoSlot;
+  uint8_t reserved0[3];
   int32_t lowAmmo;            ///< +16 published as "low_ammo"
-  uint8_t reserved1[4];
+  int32_t lowClip;            ///< +20 the HUD's low-clip threshold; this project's place
   Ptr32<const WeaponShotPattern> shotPattern;  ///< +24 null: one projectile a shot, no spread, full damage
   float secondaryPerShot;     ///< +28 secondary shots (reload value) per shot multiplier
   uint8_t reserved2[8];
@@ -272,6 +285,7 @@ struct WeaponData {
   uint32_t traitModifierCount;                    ///< +656
 };
 static_assert(sizeof(WeaponData) == 660);
+static_assert(offsetof(WeaponData, alternateAmmoSlot) == 12 && offsetof(WeaponData, lowClip) == 20);
 static_assert(offsetof(WeaponData, shotPattern) == 24 && offsetof(WeaponData, heatPerShot) == 480 &&
               offsetof(WeaponData, noiseRadius) == 500 && offsetof(WeaponData, noiseFlag) == 504 &&
               offsetof(WeaponData, noiseValue) == 508);

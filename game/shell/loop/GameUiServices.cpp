@@ -38,6 +38,10 @@ class GameUi final : public UiGameServices {
     const ScriptTaggedValue value = script->GetMemberValue(name);
     return (value.tag == ScriptTaggedValue::kBool || value.tag == ScriptTaggedValue::kInt) && value.word != 0;
   }
+  bool PlayerStateFlag(const Player& player, int16_t entry, uint32_t controller) override {
+    bool value = false;
+    return player.GetStateControlBool(entry, &value, controller) && value;
+  }
   void SetCursorCapture(bool captured) override { zyn::SetCursorCapture(captured); }
   void RequestQuit() override {
     if (PCGameShell* shell = GetPCGameShell()) shell->RequestQuit();

@@ -1,7 +1,9 @@
 #include "game/shell/objectmodel/GameInventoryNotices.h"
 
+#include "engine/instance/Instance.h"
 #include "game/components/neighbours/InventoryNotices.h"
 #include "game/player/Player.h"
+#include "game/ui/MenuManagerImpl.h"
 
 namespace zyn {
 
@@ -10,7 +12,12 @@ namespace {
 class GameInventoryNotices final : public InventoryNotices {
  public:
   void ItemAdded(Instance& owner, int32_t kind) override { least_.ItemAdded(owner, kind); }
-  void AmmoDisplayChanged(Instance& owner, int32_t kind) override { least_.AmmoDisplayChanged(owner, kind); }
+  // The HUD player's ammunition counter shows what she now carries.
+  void AmmoDisplayChanged(Instance& owner, int32_t kind) override {
+    least_.AmmoDisplayChanged(owner, kind);
+    MenuManagerImpl& menus = GetMenuManagerImpl();
+    if (menus.GetPlayerHud(owner.uniqueId).playerInstanceId == owner.uniqueId) menus.RefreshAmmoCounter(owner.uniqueId);
+  }
   void SlotCountChanged(Instance& owner) override { least_.SlotCountChanged(owner); }
   void ProfileItemSeen(Instance& player, int32_t kind, uint32_t objectId) override {
     least_.ProfileItemSeen(player, kind, objectId);

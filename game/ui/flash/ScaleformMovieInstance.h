@@ -57,6 +57,8 @@ class ScaleformMovieInstance final : public IScaleformMovieInstance {
   void SetReturnValue(const flashkit::Value& value) override;
   void SetCallHandler(ScaleformCallHandler handler, uint32_t value) override;
   void SetDepth(float depth) override { renderer_->depth = depth_ = depth; }
+  /// The depth last given (stereoscopic display only).
+  float Depth() const { return depth_; }
 
   /// Places the movie in the world: 3D unless it follows the object; neither, with the
   /// placement cleared, when the instance it stands on is not there.

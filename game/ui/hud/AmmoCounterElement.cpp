@@ -228,4 +228,32 @@ void AmmoCounterElement::Update(const AmmoCounterValues& valuesIn, const AmmoCou
   }
 }
 
+void AmmoCounterElement::OnLoaded(bool online) {
+  if (!IsNull(clips_[kRoot])) clips_[kRoot].GotoAndPlay("bow");
+  if (!online) SetMember(clips_[kHealthWarning], "_visible", Value(false));
+}
+
+void AmmoCounterElement::Show(bool show, bool online) {
+  if (!IsNull(clips_[kRoot]) && (!ammoShown || !show)) {
+    if (show) {
+      clips_[kRoot].GotoAndPlay("show_ammo");
+      ammoShown = ammoDirty = true;
+    } else if (online) {
+      HideAmmoPart();
+      ammoShown = false;
+    }
+  }
+  if (show) displayTimer = kDisplaySeconds;
+}
+
+void AmmoCounterElement::HideAmmoPart() {
+  if (!IsNull(clips_[kRoot])) clips_[kRoot].GotoAndPlay("hide_ammo");
+  if (!IsNull(clips_[kHealthWarning])) clips_[kHealthWarning].GotoAndStop(kFirstFrame);
+}
+
+void AmmoCounterElement::Flash() {
+  flashTimer = kFlashSeconds;
+  if (!IsNull(clips_[kLightLeak])) clips_[kLightLeak].GotoAndPlay("flash_play");
+}
+
 }  // namespace zyn

@@ -46,6 +46,8 @@ class AmmoCounterElement {
   static constexpr uint32_t kFullColour = 0xFFFFFF;
   static constexpr uint32_t kLowTotalColour = 0xEE0000;
   static constexpr uint32_t kLowClipColour = 0xFF1010;
+  static constexpr float kDisplaySeconds = 1.0f;
+  static constexpr float kFlashSeconds = 2.0f;
 
   AmmoCounterElement() { Reset(); }
 
@@ -53,6 +55,15 @@ class AmmoCounterElement {
   void Bind(HudElementMovie* movie);
   HudElementMovie* Movie() const { return movie_; }
   void Update(const AmmoCounterValues& values, const AmmoCounterFacts& facts);
+  /// A new movie: the counter plays its "bow" part; offline the health warning is hidden.
+  void OnLoaded(bool online);
+  /// Show plays "show_ammo" (unless shown), marking the weapon part for a redraw, and sets the
+  /// display timer to 1 s; hide, online and while shown, takes the ammunition part away.
+  void Show(bool show, bool online);
+  /// "hide_ammo", the health warning stopped on its first frame (what is shown is not forgotten).
+  void HideAmmoPart();
+  /// The light leak plays "flash_play" and the flash timer runs 2 s.
+  void Flash();
   const char* AmmoName() const { return ammoName_; }
 
   bool loadFailed = false;

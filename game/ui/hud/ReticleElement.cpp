@@ -126,6 +126,15 @@ void ReticleElement::SetOvercharge(float a, float b) {
   movie_->Invoke("_root.ReticuleOvercharge", args, 2);
 }
 
+void ReticleElement::OnLoaded() {
+  const flashkit::Value& root = clips_[kRoot];
+  if (!root.IsUndefined() && root.GetKind() != flashkit::Value::kNull) root.GotoAndPlay("machinegun");
+}
+
+void ReticleElement::ReleaseCharge() {
+  if (movie_ != nullptr) movie_->Invoke("_root.ReticuleReleaseCharge", nullptr, 0);
+}
+
 void ReticleElement::ShowHitFeedback() {
   if (movie_ != nullptr) movie_->Invoke("_root.ReticuleHitFeedback", nullptr, 0);
 }

@@ -57,6 +57,9 @@ class ReticleElement {
   void Update(const ReticleFrame& frame, bool online, const ReticleShootThrough& traits);
   void SetCharge(float charge);
   void SetOvercharge(float a, float b);
+  /// A new movie: its root plays the "machinegun" reticle until a type is sent.
+  void OnLoaded();
+  void ReleaseCharge();
   void ShowHitFeedback();
   /// The alternate-fire state of the weapon of the item type in the reticle's globals.
   void UpdateAltFireState(int32_t itemType, const AltFireTraits& traits);

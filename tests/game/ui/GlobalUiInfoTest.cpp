@@ -39,6 +39,16 @@ packer::GlobalUiInfoSource Sample() {
   info.loadingImages = {{11, "ffa_docks"}, {6, "rescue_pier"}};
   info.hints = {{"HINT_CLIMB", -1, -1, 0, ""}, {"HINT_RESCUE", 6, 1, 3, "rescue_thumb"}};
   info.characterModels = {{40, kUiModelSinglePlayer}, {41, kUiModelMultiplayer}};
+  info.hudTuning.spreadGrow = 4.0f;
+  info.hudTuning.aimHeight = 150.0f;
+  info.hudTuning.extendedMarkerTrait = 77;
+  info.hudTuning.targetUseTraits[3] = 78;
+  info.hudTuning.useAlternateEnemyRange = 1;
+  info.traitNumbers.assign(201, kGlobalUiNoTrait);
+  info.traitNumbers[188] = 120;
+  info.traitNumbers[200] = 132;
+  info.teams = {{4, "Settlers", -1}, {5, "Raiders", 16}};
+  info.teamObjectives = {{6, {{16, 0}, {24, 1}}}, {11, {}}};
   return info;
 }
 
@@ -86,6 +96,27 @@ TEST(GlobalUiInfoTest, ReadsWhatThePackerWrote) {
   EXPECT_TRUE(info.IsCharacterModelAllowed(40, false));
   EXPECT_FALSE(info.IsCharacterModelAllowed(40, true));
   EXPECT_TRUE(info.IsCharacterModelAllowed(41, true));
+  EXPECT_FLOAT_EQ(info.HudTuning().spreadGrow, 4.0f);
+  EXPECT_FLOAT_EQ(info.HudTuning().spreadShrink, 12.0f) << "a value the source leaves keeps its default";
+  EXPECT_FLOAT_EQ(info.HudTuning().aimHeight, 150.0f);
+  EXPECT_EQ(info.HudTuning().extendedMarkerTrait, 77);
+  EXPECT_EQ(info.HudTuning().targetUseTraits[3], 78);
+  EXPECT_EQ(info.HudTuning().useAlternateEnemyRange, 1);
+  ASSERT_EQ(info.TraitNumberCount(), 201u);
+  EXPECT_EQ(info.TraitNumber(188), 120);
+  EXPECT_EQ(info.TraitNumber(199), kGlobalUiNoTrait);
+  EXPECT_EQ(info.TraitNumber(200), 132);
+  EXPECT_EQ(info.TraitNumber(201), kGlobalUiNoTrait) << "past the list";
+  ASSERT_EQ(info.TeamCount(), 2u);
+  EXPECT_EQ(info.Team(1).team, 5);
+  EXPECT_STREQ(info.Team(1).name.Get(), "Raiders");
+  EXPECT_EQ(info.Team(1).textId, 16);
+  ASSERT_EQ(info.TeamObjectiveCount(), 2u);
+  EXPECT_EQ(info.TeamObjective(0).gameMode, 6);
+  ASSERT_EQ(info.TeamObjective(0).textCount, 2u);
+  EXPECT_EQ(info.TeamObjective(0).texts.Get()[1].stringId, 24);
+  EXPECT_EQ(info.TeamObjective(0).texts.Get()[1].teamIndex, 1);
+  EXPECT_EQ(info.TeamObjective(1).textCount, 0u);
   // The catalogue's tables are empty, so its view takes the record too.
   EXPECT_TRUE(UiInfo(placed.data(), static_cast<uint32_t>(placed.size())).IsValid());
 }
@@ -102,6 +133,12 @@ TEST(GlobalUiInfoTest, NoRecordAnswersNone) {
   EXPECT_EQ(none.LoadingImageCount(), 0u);
   EXPECT_EQ(none.HintCount(), 0u);
   EXPECT_FALSE(none.IsCharacterModelAllowed(40, false));
+  EXPECT_FLOAT_EQ(none.HudTuning().spreadGrow, 3.0f);
+  EXPECT_FLOAT_EQ(none.HudTuning().spreadShrink, 12.0f);
+  EXPECT_FLOAT_EQ(none.HudTuning().spreadSpeedStep, 6.0f);
+  EXPECT_EQ(none.TraitNumber(188), kGlobalUiNoTrait);
+  EXPECT_EQ(none.TeamCount(), 0u);
+  EXPECT_EQ(none.TeamObjectiveCount(), 0u);
 }
 
 // Each damage is done to a fresh copy of the sample; the record must then be refused.
@@ -147,6 +184,26 @@ TEST(GlobalUiInfoTest, RefusesRecordsWhoseTablesOrTextsLieOutside) {
       {"negative refresh interval", [](::test::PlacedLayout& p, uint32_t) { PutFloat(p, kGlobalUiInfoRefreshSeconds, -1.0f); }},
       {"refresh interval not a number",
        [](::test::PlacedLayout& p, uint32_t) { PutFloat(p, kGlobalUiInfoRefreshSeconds, std::nanf("")); }},
+      {"trait numbers past the end", [](::test::PlacedLayout& p, uint32_t) { PutWord(p, kGlobalUiInfoTraitNumbers + 4, 1u << 30); }},
+      {"team name outside",
+       [](::test::PlacedLayout& p, uint32_t size) {
+         const uint32_t table = Word(p, kGlobalUiInfoTeams) - static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p.data()));
+         PutWord(p, table + offsetof(UiTeamRow, name), static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p.data())) + size);
+       }},
+      {"objective texts outside",
+       [](::test::PlacedLayout& p, uint32_t) {
+         const uint32_t table =
+             Word(p, kGlobalUiInfoTeamObjectives) - static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p.data()));
+         PutWord(p, table + offsetof(UiTeamObjectiveRow, textCount), 1u << 29);
+       }},
+      {"aim range not a number",
+       [](::test::PlacedLayout& p, uint32_t) {
+         PutFloat(p, kGlobalUiInfoHudTuning + offsetof(GlobalUiHudTuning, aimRange), std::nanf(""));
+       }},
+      {"infinite hold time",
+       [](::test::PlacedLayout& p, uint32_t) {
+         PutFloat(p, kGlobalUiInfoHudTuning + offsetof(GlobalUiHudTuning, indicatorHoldSeconds), -INFINITY);
+       }},
       {"infinite campsite position",
        [](::test::PlacedLayout& p, uint32_t) {
          PutFloat(p, kGlobalUiInfoCampsitePositions + kGlobalUiInfoPositionBytes + 8, INFINITY);
@@ -176,6 +233,12 @@ TEST(GlobalUiInfoTest, WriterReadsItsSourceLines) {
       {"hint HINT_A -1 -1 0", true},     {"hint HINT_A 6 1 3 thumb", true}, {"hint HINT_A 6 1", false},
       {"hint HINT_A 6 1 3 thumb extra", false}, {"character-model 40 single", true},
       {"character-model 40 both", true},   {"character-model 40 any", false}, {"character-model 70000 multi", false},
+      {"hud-tuning aim-range 5000", true}, {"hud-tuning aim-range inf", false}, {"hud-tuning aim-range", false},
+      {"hud-tuning aim-width 5", false},  {"hud-tuning extended-marker-trait 70000", false},
+      {"hud-tuning extended-marker-flag 1", true}, {"hud-tuning extended-marker-flag 256", false},
+      {"trait-number 188 120", true},     {"trait-number 188", false},       {"trait-number 5000 1", false},
+      {"team 4 Settlers -1", true},       {"team 4 Settlers", false},        {"team-objective 6 16 0", true},
+      {"team-objective 6 16", false},
   };
   for (const Line& line : lines) {
     std::istringstream in(line.text);
@@ -194,6 +257,23 @@ TEST(GlobalUiInfoTest, WriterReadsItsSourceLines) {
   ASSERT_EQ(info.thumbnails[0].languages.size(), 2u);
   EXPECT_EQ(info.thumbnails[0].languages[1].language, 2);
   EXPECT_EQ(info.thumbnails[0].languages[1].resourceId, 502);
+
+  packer::GlobalUiInfoSource hud;
+  for (const char* text : {"trait-number 190 7", "team-objective 6 16 0", "team-objective 11 17 1", "team-objective 6 24 1",
+                           "hud-tuning object-indicator-trait 9", "hud-tuning reticle-fade 0.25"}) {
+    std::istringstream line(text);
+    std::string keyword;
+    line >> keyword;
+    ASSERT_TRUE(packer::ReadGlobalUiInfoLine(keyword, line, &hud, &problem)) << text;
+  }
+  ASSERT_EQ(hud.traitNumbers.size(), 191u);
+  EXPECT_EQ(hud.traitNumbers[189], kGlobalUiNoTrait) << "an entry never set";
+  EXPECT_EQ(hud.traitNumbers[190], 7);
+  ASSERT_EQ(hud.teamObjectives.size(), 2u) << "one row a game mode";
+  EXPECT_EQ(hud.teamObjectives[0].texts.size(), 2u);
+  EXPECT_EQ(hud.teamObjectives[0].texts[1].stringId, 24);
+  EXPECT_EQ(hud.hudTuning.objectIndicatorTrait, 9);
+  EXPECT_FLOAT_EQ(hud.hudTuning.reticleFadeSeconds, 0.25f);
 }
 
 class UiStringKeysTest : public ::testing::Test {

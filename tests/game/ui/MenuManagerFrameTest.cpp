@@ -100,10 +100,11 @@ TEST_F(MenuManagerFrameTest, RequestsWaitForTheNextPassImmediateOnesOpenAtOnceAn
 }
 
 TEST_F(MenuManagerFrameTest, ACinematicOfOneFrameHidesTheHudUntilFifteenFramesAfterItEnds) {
-  DefineMovies({kHudMovieReticle});
+  // The reload prompt stands for the HUD: the reticle follows the aim, which nothing asks for here.
+  DefineMovies({kHudMovieReload});
   HudPlayerRecord& record = Keyed();
-  IScaleformMovieInstance* reticle = menus_.LoadPlayerMovie(kHudMovieReticle, nullptr, 0);
-  record.reticle = reticle->Id();
+  IScaleformMovieInstance* reticle = menus_.LoadPlayerMovie(kHudMovieReload, nullptr, 0);
+  record.reload = reticle->Id();
   game_.cinematic = true;
   Frames(1);
   game_.cinematic = false;
@@ -192,10 +193,13 @@ TEST_F(MenuManagerFrameTest, TheHudLineCountsFramesMovieCallsAndOpenMovies) {
   EXPECT_GE(statistics.mostMovieCalls, 3u);
   EXPECT_GE(statistics.movieCalls, 3u);
   char line[256];
-  statistics.Format(menus_.CountOpenHudMovies(), line, sizeof line);
+  statistics.Format(menus_.CountOpenHudMovies(), HudAimCounters{3, 5, 2}, line, sizeof line);
   EXPECT_NE(std::string(line).find("[HUD] frames driven 4, "), std::string::npos) << line;
   EXPECT_NE(std::string(line).find("HUD movies open 1,"), std::string::npos) << line;
   EXPECT_NE(std::string(line).find(", prompts shown 0 and closed 0"), std::string::npos) << line;
+  EXPECT_NE(std::string(line).find(", reticle frames 3, writes skipped as unchanged 5, ammunition updates 2"),
+            std::string::npos)
+      << line;
 }
 
 }  // namespace

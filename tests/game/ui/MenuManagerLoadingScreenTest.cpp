@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/file/LocalizedText.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/ui/GlobalUiInfo.h"
@@ -179,6 +180,49 @@ TEST_F(LoadingScreenTest, ANetworkGameShowsItsModeTitleOnceWithABackground) {
     EXPECT_FALSE(other.IsGameModeTitleShown()) << mode << " " << running;
     other.HideLoadingScreen();
   }
+}
+
+// The team objective: the texts of the game mode whose team-table entry is the local team (an
+// index outside the table stands for team 0), one drawn at random; none without a team or text.
+TEST_F(LoadingScreenTest, TheTeamObjectiveIsATextOfTheModeForTheLocalTeam) {
+  packer::GlobalUiInfoSource source;
+  source.teams = {{4, "Settlers", -1}, {5, "Raiders", -1}};
+  source.teamObjectives = {{6, {{16, 0}, {17, 1}, {18, 9}}}, {kFreeForAll, {{19, 1}}}};
+  const ::test::PlacedLayout info(packer::GlobalUiInfoRecord(source));
+  GlobalUiInfo::SetCurrent(GlobalUiInfo(info.data(), static_cast<uint32_t>(info.size())));
+  Define();
+  menus_.SetTeamObjective();  // no loading movie
+  menus_.ShowLoadingScreen();
+  struct Case {
+    int32_t mode, team;
+    int32_t text;  // -1: none shown
+  };
+  const Case cases[] = {{6, 5, 17}, {6, 4, 16}, {6, 0, 18}, {kFreeForAll, 4, -1}, {kFreeForAll, 5, 19},
+                        {6, UiMatchServices::kNoTeam, -1}, {7, 5, -1}};
+  for (const Case& c : cases) {
+    match_.mode = c.mode;
+    match_.team = c.team;
+    Full(Loading())->View()->ClearCallLog();
+    menus_.SetTeamObjective();
+    std::vector<std::string> shown;
+    for (const flashkit::CallRecord& call : Full(Loading())->View()->GetCallLog())
+      if (std::string(call.path) == "SetTeamObjective") shown.push_back(call.args[0].text);
+    if (c.text < 0) {
+      EXPECT_TRUE(shown.empty()) << c.mode << " " << c.team;
+    } else {
+      EXPECT_EQ(shown, std::vector<std::string>{GetLocalizedString(c.text)}) << c.mode << " " << c.team;
+    }
+  }
+
+  // The title of a network game brings it.
+  match_.online = true;
+  match_.mode = 6;
+  match_.team = 5;
+  Full(Loading())->View()->ClearCallLog();
+  menus_.StepLoadingScreen(0);
+  EXPECT_EQ(CountInvokes(Loading(), "SetTeamObjective"), 1u);
+  menus_.HideLoadingScreen();
+  GlobalUiInfo::SetCurrent(GlobalUiInfo(info_->data(), static_cast<uint32_t>(info_->size())));
 }
 
 TEST_F(LoadingScreenTest, KilledByShowsALiveKillerWithARecordAndEveryKillReachesTheFeed) {

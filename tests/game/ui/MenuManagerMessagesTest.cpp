@@ -19,6 +19,7 @@
 #include "game/ui/UiMatchServices.h"
 #include "game/ui/hud/HudMessageCalls.h"
 #include "tests/game/player/PackedProgressionRecord.h"
+#include "tests/game/ui/HudEventRecorders.h"
 #include "tests/game/ui/MenuManagerFixture.h"
 #include "tests/game/ui/UiServiceFakes.h"
 
@@ -27,34 +28,6 @@ namespace {
 
 constexpr uint32_t kMessagesPlayerId = 41;
 constexpr EventId kMessagesPromptFilter = 0x2A;
-
-/// The int parameters of the sends of one named event to an instance (-1 for none).
-class EventNumbers final : public EventListener {
- public:
-  EventNumbers(const char* name, const Instance& instance)
-      : EventListener(name, &instance, nullptr, 0, 0, kRegistered | kImmediate) {}
-  void HandleEvent(EventId, Msg* msg) override {
-    const auto* value = msg != nullptr ? static_cast<const AGValue*>(msg->GetPayload()) : nullptr;
-    numbers.push_back(value != nullptr ? value->AsInt() : -1);
-  }
-  std::vector<int32_t> numbers;
-};
-
-/// The text parameters of the sends of one named event to an instance.
-class EventTexts final : public EventListener {
- public:
-  EventTexts(const char* name, const Instance& instance, std::vector<std::string>& log)
-      : EventListener(name, &instance, nullptr, 0, 0, kRegistered | kImmediate), log_(log), name_(name) {}
-  void HandleEvent(EventId, Msg* msg) override {
-    const auto* value = msg != nullptr ? static_cast<const AGValue*>(msg->GetPayload()) : nullptr;
-    const char* text = value != nullptr && value->string != nullptr ? value->string->Text() : nullptr;
-    log_.push_back(name_ + "=" + (text != nullptr ? text : ""));
-  }
-
- private:
-  std::vector<std::string>& log_;
-  std::string name_;
-};
 
 class MenuManagerMessagesTest : public MenuManagerFixture {
  protected:

@@ -35,11 +35,15 @@ class FakeUiGameServices final : public UiGameServices {
     return &player == actionPlayer ? actionStates : nullptr;
   }
   bool IsEndingNetRound() override { return endingRound; }
+  bool PlayerStateFlag(const Player&, int16_t entry, uint32_t controller) override {
+    return stateFlags.count({entry, controller}) != 0;
+  }
 
   int32_t pauseState = 0, saveState = 0;
   bool cinematic = false, endingRound = false;
   std::set<int32_t> down;
   std::set<std::string> variables;
+  std::set<std::pair<int16_t, uint32_t>> stateFlags;  ///< (entry, controller) set
   bool cursorCaptured = true;
   int quits = 0;
   std::map<int32_t, const char*> gameModeNames, relicImages;

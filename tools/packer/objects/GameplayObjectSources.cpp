@@ -128,6 +128,15 @@ bool WeaponLine(std::istringstream& in, WeaponDataContents* weapon, std::string*
       Whole("shots", &WeaponData::initialShots, 0, INT32_MAX),
       Whole("unlimited", &WeaponData::unlimited, 0, 1),
       Whole("low-ammo", &WeaponData::lowAmmo, kMinWord, INT32_MAX),
+      Whole("low-clip", &WeaponData::lowClip, kMinWord, INT32_MAX),
+      {"alternate-ammo",
+       [](std::istringstream& line, WeaponData* data) {
+         // Stored one higher, so that 0 is none.
+         long long slot = 0;
+         if (!ReadNumber(line, 0, 254, &slot)) return false;
+         data->alternateAmmoSlot = static_cast<uint8_t>(slot + 1);
+         return true;
+       }},
       Whole("ammo-kind", &WeaponData::defaultAmmoKind, kMinWord, INT32_MAX),
       Whole("launch-mode", &WeaponData::launchMode, kMinWord, INT32_MAX),
       Whole("limit-a", &WeaponData::limitA, 0, kMaxWord),
@@ -250,6 +259,17 @@ bool LoadoutLine(std::istringstream& in, WeaponDataContents* weapon, std::string
       Whole("icon", &WeaponLoadout::ammoIcon, kMinWord, INT32_MAX),
       Whole("reticule", &WeaponLoadout::reticule, 0, 255),
       Whole("display-name", &WeaponLoadout::displayName, 0, INT32_MAX),
+      {"hud-ammo",
+       [](std::istringstream& line, WeaponLoadout* loadout) {
+         std::string name;
+         if (!(line >> name)) return false;
+         for (uint32_t i = 1; i < zyn::kWeaponHudAmmoNameCount; ++i)
+           if (name == zyn::kWeaponHudAmmoNames[i]) {
+             loadout->hudAmmoName = static_cast<uint8_t>(i);
+             return true;
+           }
+         return false;
+       }},
       Flag("keep-lock", &WeaponLoadout::keepsLock),
       Flag("no-landing-noise", &WeaponLoadout::noLandingNoise),
       Enabling(Whole("ammo-kind", &WeaponLoadout::ammoKind, kMinWord, INT32_MAX), &WeaponLoadout::hasAmmoKind),

@@ -1,6 +1,8 @@
 #include "tools/packer/objects/GlobalUiInfoWriter.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "game/ui/GlobalUiInfo.h"
 
@@ -48,6 +50,69 @@ bool ParseUiLanguageRow(const std::string& text, UiThumbnailLanguageSource* row)
   *row = {language, static_cast<uint16_t>(resource)};
   return true;
 }
+
+// The "hud-tuning" names and where each value lies in the tuning.
+enum class HudTuningKind { kFloat, kHalf, kByte };
+struct HudTuningName {
+  const char* name;
+  size_t offset;
+  HudTuningKind kind;
+};
+constexpr HudTuningName kHudTuningNames[] = {
+    {"spread-grow", offsetof(zyn::GlobalUiHudTuning, spreadGrow), HudTuningKind::kFloat},
+    {"spread-shrink", offsetof(zyn::GlobalUiHudTuning, spreadShrink), HudTuningKind::kFloat},
+    {"spread-speed-step", offsetof(zyn::GlobalUiHudTuning, spreadSpeedStep), HudTuningKind::kFloat},
+    {"reticle-fade", offsetof(zyn::GlobalUiHudTuning, reticleFadeSeconds), HudTuningKind::kFloat},
+    {"instinct-horizontal-angle", offsetof(zyn::GlobalUiHudTuning, instinctAngles), HudTuningKind::kFloat},
+    {"instinct-vertical-angle", offsetof(zyn::GlobalUiHudTuning, instinctAngles) + 4, HudTuningKind::kFloat},
+    {"object-indicator-range", offsetof(zyn::GlobalUiHudTuning, objectIndicatorRange), HudTuningKind::kFloat},
+    {"enemy-marker-range", offsetof(zyn::GlobalUiHudTuning, enemyMarkerRange), HudTuningKind::kFloat},
+    {"alternate-enemy-marker-range", offsetof(zyn::GlobalUiHudTuning, alternateEnemyMarkerRange), HudTuningKind::kFloat},
+    {"extended-marker-range", offsetof(zyn::GlobalUiHudTuning, extendedMarkerRange), HudTuningKind::kFloat},
+    {"free-for-all-marker-range", offsetof(zyn::GlobalUiHudTuning, freeForAllMarkerRange), HudTuningKind::kFloat},
+    {"aim-angle", offsetof(zyn::GlobalUiHudTuning, aimAngle), HudTuningKind::kFloat},
+    {"aim-range", offsetof(zyn::GlobalUiHudTuning, aimRange), HudTuningKind::kFloat},
+    {"aim-height", offsetof(zyn::GlobalUiHudTuning, aimHeight), HudTuningKind::kFloat},
+    {"indicator-hold", offsetof(zyn::GlobalUiHudTuning, indicatorHoldSeconds), HudTuningKind::kFloat},
+    {"object-indicator-trait", offsetof(zyn::GlobalUiHudTuning, objectIndicatorTrait), HudTuningKind::kHalf},
+    {"extended-marker-trait", offsetof(zyn::GlobalUiHudTuning, extendedMarkerTrait), HudTuningKind::kHalf},
+    {"target-use-trait-shotgun", offsetof(zyn::GlobalUiHudTuning, targetUseTraits), HudTuningKind::kHalf},
+    {"target-use-trait-machinegun", offsetof(zyn::GlobalUiHudTuning, targetUseTraits) + 2, HudTuningKind::kHalf},
+    {"target-use-trait-bow", offsetof(zyn::GlobalUiHudTuning, targetUseTraits) + 4, HudTuningKind::kHalf},
+    {"target-use-trait-bow-fallback", offsetof(zyn::GlobalUiHudTuning, targetUseTraits) + 6, HudTuningKind::kHalf},
+    {"use-alternate-enemy-range", offsetof(zyn::GlobalUiHudTuning, useAlternateEnemyRange), HudTuningKind::kByte},
+    {"extended-marker-flag", offsetof(zyn::GlobalUiHudTuning, extendedMarkerFlag), HudTuningKind::kByte},
+};
+
+// "NAME VALUE" into the tuning.
+bool ReadHudTuning(std::istream& in, zyn::GlobalUiHudTuning* tuning) {
+  std::string name;
+  if (!(in >> name)) return false;
+  for (const HudTuningName& entry : kHudTuningNames) {
+    if (name != entry.name) continue;
+    auto* at = reinterpret_cast<uint8_t*>(tuning) + entry.offset;
+    if (entry.kind == HudTuningKind::kFloat) {
+      float value = 0.0f;
+      if (!(in >> value) || !std::isfinite(value) || !UiInfoLineEnds(in)) return false;
+      std::memcpy(at, &value, sizeof value);
+      return true;
+    }
+    uint32_t value = 0;
+    const uint32_t most = entry.kind == HudTuningKind::kHalf ? kMaxUiResourceId : 0xFF;
+    if (!(in >> value) || value > most || !UiInfoLineEnds(in)) return false;
+    if (entry.kind == HudTuningKind::kHalf) {
+      const auto half = static_cast<uint16_t>(value);
+      std::memcpy(at, &half, sizeof half);
+    } else {
+      *at = static_cast<uint8_t>(value);
+    }
+    return true;
+  }
+  return false;
+}
+
+// The largest trait-number entry a source may set (the list is read by entry).
+constexpr uint32_t kMaxTraitNumberEntry = 1023;
 
 }  // namespace
 
@@ -139,6 +204,46 @@ ByteLayout GlobalUiInfoRecord(const GlobalUiInfoSource& info) {
       out.Put<uint16_t>(at + offsetof(zyn::UiCharacterModelRow, games), info.characterModels[i].games);
     }
   }
+
+  std::memcpy(out.bytes.data() + header + zyn::kGlobalUiInfoHudTuning, &info.hudTuning, sizeof info.hudTuning);
+  const auto traits = static_cast<uint32_t>(info.traitNumbers.size());
+  out.Put<uint32_t>(header + zyn::kGlobalUiInfoTraitNumbers + kUiTableCountWord, traits);
+  if (traits != 0) out.Point(header + zyn::kGlobalUiInfoTraitNumbers, out.AppendArray(info.traitNumbers));
+
+  const auto teams = static_cast<uint32_t>(info.teams.size());
+  out.Put<uint32_t>(header + zyn::kGlobalUiInfoTeams + kUiTableCountWord, teams);
+  if (teams != 0) {
+    const uint32_t table = out.Append(teams * sizeof(zyn::UiTeamRow));
+    out.Point(header + zyn::kGlobalUiInfoTeams, table);
+    for (uint32_t i = 0; i < teams; ++i) {
+      const uint32_t at = table + i * static_cast<uint32_t>(sizeof(zyn::UiTeamRow));
+      out.Put<int32_t>(at + offsetof(zyn::UiTeamRow, team), info.teams[i].team);
+      out.Point(at + offsetof(zyn::UiTeamRow, name), out.AppendText(info.teams[i].name));
+      out.Put<int32_t>(at + offsetof(zyn::UiTeamRow, textId), info.teams[i].textId);
+    }
+  }
+
+  const auto objectives = static_cast<uint32_t>(info.teamObjectives.size());
+  out.Put<uint32_t>(header + zyn::kGlobalUiInfoTeamObjectives + kUiTableCountWord, objectives);
+  if (objectives != 0) {
+    const uint32_t table = out.Append(objectives * sizeof(zyn::UiTeamObjectiveRow));
+    out.Point(header + zyn::kGlobalUiInfoTeamObjectives, table);
+    for (uint32_t i = 0; i < objectives; ++i) {
+      const UiTeamObjectiveSource& row = info.teamObjectives[i];
+      const uint32_t at = table + i * static_cast<uint32_t>(sizeof(zyn::UiTeamObjectiveRow));
+      const auto texts = static_cast<uint32_t>(row.texts.size());
+      out.Put<int32_t>(at + offsetof(zyn::UiTeamObjectiveRow, gameMode), row.gameMode);
+      out.Put<uint32_t>(at + offsetof(zyn::UiTeamObjectiveRow, textCount), texts);
+      if (texts == 0) continue;
+      const uint32_t rows = out.Append(texts * sizeof(zyn::UiTeamObjectiveText));
+      out.Point(at + offsetof(zyn::UiTeamObjectiveRow, texts), rows);
+      for (uint32_t t = 0; t < texts; ++t) {
+        const uint32_t text = rows + t * static_cast<uint32_t>(sizeof(zyn::UiTeamObjectiveText));
+        out.Put<uint16_t>(text + offsetof(zyn::UiTeamObjectiveText, stringId), row.texts[t].stringId);
+        out.Put<uint16_t>(text + offsetof(zyn::UiTeamObjectiveText, teamIndex), row.texts[t].teamIndex);
+      }
+    }
+  }
   return out;
 }
 
@@ -210,6 +315,40 @@ bool ReadGlobalUiInfoLine(const std::string& keyword, std::istream& in, GlobalUi
                 : games == "multi" ? zyn::kUiModelMultiplayer
                                    : static_cast<uint16_t>(zyn::kUiModelSinglePlayer | zyn::kUiModelMultiplayer);
     info->characterModels.push_back(row);
+    return true;
+  }
+  if (keyword == "hud-tuning")
+    return ReadHudTuning(in, &info->hudTuning) ? true : RefuseUiInfoLine(problem, "expected hud-tuning NAME VALUE");
+  if (keyword == "trait-number") {
+    uint32_t entry = 0;
+    uint16_t number = 0;
+    if (!(in >> entry) || entry > kMaxTraitNumberEntry || !ReadUiObjectId(in, &number))
+      return RefuseUiInfoLine(problem, "expected trait-number ENTRY NUMBER");
+    if (info->traitNumbers.size() <= entry) info->traitNumbers.resize(entry + 1, zyn::kGlobalUiNoTrait);
+    info->traitNumbers[entry] = number;
+    return true;
+  }
+  if (keyword == "team") {
+    UiTeamSource team;
+    if (!(in >> team.team >> team.name >> team.textId) || !UiInfoLineEnds(in))
+      return RefuseUiInfoLine(problem, "expected team ID NAME TEXT-ID");
+    info->teams.push_back(team);
+    return true;
+  }
+  if (keyword == "team-objective") {
+    int32_t mode = 0;
+    uint16_t stringId = 0;
+    uint32_t teamIndex = 0;
+    if (!(in >> mode >> stringId >> teamIndex) || teamIndex > kMaxUiResourceId || !UiInfoLineEnds(in))
+      return RefuseUiInfoLine(problem, "expected team-objective MODE STRING-ID TEAM-INDEX");
+    UiTeamObjectiveSource* row = nullptr;
+    for (UiTeamObjectiveSource& existing : info->teamObjectives)
+      if (existing.gameMode == mode) row = &existing;
+    if (row == nullptr) {
+      info->teamObjectives.push_back({mode, {}});
+      row = &info->teamObjectives.back();
+    }
+    row->texts.push_back({stringId, static_cast<uint16_t>(teamIndex)});
     return true;
   }
   return RefuseUiInfoLine(problem, "unknown statement " + keyword);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/GlobalUiInfo.h"
 #include "tools/packer/archives/ByteLayout.h"
 
 namespace packer {
@@ -52,6 +53,22 @@ struct UiCharacterModelSource {
   uint16_t games = 0;  ///< kUiModelSinglePlayer | kUiModelMultiplayer
 };
 
+struct UiTeamSource {
+  int32_t team = 0;
+  std::string name;
+  int32_t textId = 0;
+};
+
+struct UiTeamObjectiveTextSource {
+  uint16_t stringId = 0;
+  uint16_t teamIndex = 0;
+};
+
+struct UiTeamObjectiveSource {
+  int32_t gameMode = 0;
+  std::vector<UiTeamObjectiveTextSource> texts;
+};
+
 struct GlobalUiInfoSource {
   uint16_t frontEndObject = 0;
   uint16_t hudObject = 0;
@@ -65,6 +82,10 @@ struct GlobalUiInfoSource {
   std::vector<UiLoadingImageSource> loadingImages;
   std::vector<UiHintSource> hints;
   std::vector<UiCharacterModelSource> characterModels;
+  zyn::GlobalUiHudTuning hudTuning = zyn::kDefaultHudTuning;
+  std::vector<uint16_t> traitNumbers;  ///< by entry; entries never set hold zyn::kGlobalUiNoTrait
+  std::vector<UiTeamSource> teams;
+  std::vector<UiTeamObjectiveSource> teamObjectives;  ///< one row a game mode
 };
 
 ByteLayout GlobalUiInfoRecord(const GlobalUiInfoSource& info);
@@ -73,7 +94,9 @@ ByteLayout GlobalUiInfoRecord(const GlobalUiInfoSource& info);
 /// loading-group-object ID, marker-object ID, game-mode-refresh SECONDS, thumbnail KEY
 /// RESOURCE [LANGUAGE:RESOURCE ...], string-key KEY STRING-ID, campsite-position 0|1 X Y Z,
 /// net-hud-object ID, loading-image MODE NAME, hint KEY MODE TEAM
-/// PROGRESS [IMAGE] (mode and team -1: any), character-model ID single|multi|both.
+/// PROGRESS [IMAGE] (mode and team -1: any), character-model ID single|multi|both,
+/// hud-tuning NAME VALUE (NAME one of HudTuningNames), trait-number ENTRY NUMBER, team ID NAME
+/// TEXT-ID, team-objective MODE STRING-ID TEAM-INDEX (the mode's row grows by the text).
 /// False with a problem when the line is wrong.
 bool ReadGlobalUiInfoLine(const std::string& keyword, std::istream& in, GlobalUiInfoSource* info, std::string* problem);
 

@@ -1,0 +1,491 @@
+// The menu manager's weapon HUD: the reticle and the ammunition counter kept over their live
+// movies and driven from the player's weapon, traits and inventory, and the loading screen's
+// team objective.
+
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/random/Random.h"
+#include "engine/file/LocalizedText.h"
+#include "game/components/inventory/InventoryComponent.h"
+#include "game/components/weapons/WeaponComponent.h"
+#include "game/player/InjuryState.h"
+#include "game/player/Player.h"
+#include "game/ui/GlobalUiInfo.h"
+#include "game/ui/MenuManagerImpl.h"
+#include "game/ui/UiGameServices.h"
+#include "game/ui/UiMatchServices.h"
+#include "game/ui/flash/FlashUiHooks.h"
+#include "game/ui/flash/ScaleformMovieInstance.h"
+#include "game/ui/hud/HudMessageCalls.h"
+#include "game/ui/hud/HudAmmoCounterSource.h"
+#include "engine/instance/InstanceArray.h"
+#include "game/ui/hud/HudIndicatorMath.h"
+#include "game/ui/hud/HudReticleSpread.h"
+#include "game/ui/hud/HudWeaponTypes.h"
+#include "game/ui/hud/HudWeaponTraits.h"
+#include "platform/flash/KitValue.h"
+
+namespace zyn {
+
+namespace {
+
+HudTraitNumbers CurrentTraitNumbers() {
+  const GlobalUiInfo& info = GlobalUiInfo::Current();
+  return {info.TraitNumbers(), info.TraitNumberCount()};
+}
+
+Instance* PlayerInstance(const HudPlayerRecord& record) {
+  return record.player != nullptr ? record.player->instance : nullptr;
+}
+
+bool HasStateFlag(const Player& player, int16_t entry, uint32_t controller = Player::kMergedController) {
+  return GetUiGameServices().PlayerStateFlag(player, entry, controller);
+}
+
+// The reticle's prompt while her weapon's fire is disabled by her script.
+constexpr const char* kDisabledPrompt = "disabled";
+constexpr const char* kFireDisabledVariable = "player_weapon_clips_disable_fire";
+constexpr float kAimStepSeconds = 0.033333f;
+
+// The counter's health warning: no character, an injured one, or one lacking her rested item.
+bool ShowsHealthWarning(const HudPlayerRecord& record) {
+  const Player* player = record.player;
+  if (player == nullptr || player->injury == nullptr) return true;
+  return player->injury->IsInjured() || player->injury->LacksRestedTrait();
+}
+
+bool PlayerFireDisabled(const HudPlayerRecord& record) {
+  return record.player != nullptr && GetUiGameServices().ScriptVariable(*record.player, kFireDisabledVariable);
+}
+
+// The reticle's directions of the record's damage entries.
+class ReticleDamageSink final : public HudDamageSink {
+ public:
+  ReticleDamageSink(MenuManagerImpl& menus, uint32_t player) : menus_(menus), player_(player) {}
+  void ShowDirection(InstanceHandle source, float fade) override {
+    if (const Instance* instance = GetInstance(source)) menus_.ShowDamageDirection(player_, instance, fade);
+  }
+  void DestroyDirection(int32_t id) override { menus_.DestroyDamageDirection(player_, id); }
+
+ private:
+  MenuManagerImpl& menus_;
+  uint32_t player_;
+};
+
+bool IsDirectionalSource(const Instance* source) {
+  return source != nullptr && (source->flags & (Instance::kPlayerFlag | Instance::kNpcFlag)) != 0;
+}
+
+}  // namespace
+
+ReticleElement& MenuManagerImpl::BoundReticle(HudPlayerRecord& record) {
+  IScaleformMovieInstance* movie = Live(record.reticle);
+  const uint32_t id = movie != nullptr ? movie->Id() : 0;
+  if (id != record.reticleMovie.Id() || (movie != nullptr) != (record.reticleElement.Movie() != nullptr)) {
+    record.reticleElement.Reset();
+    record.reticleMovie = HudInstanceMovie(movie);
+    if (movie != nullptr) record.reticleElement.Bind(&record.reticleMovie);
+  }
+  return record.reticleElement;
+}
+
+AmmoCounterElement& MenuManagerImpl::BoundAmmoCounter(HudPlayerRecord& record) {
+  IScaleformMovieInstance* movie = Live(record.ammoCounter);
+  const uint32_t id = movie != nullptr ? movie->Id() : 0;
+  if (id != record.ammoCounterMovie.Id() ||
+      (movie != nullptr) != (record.ammoCounterElement.Movie() != nullptr)) {
+    record.ammoCounterElement.Reset();
+    record.ammoCounterMovie = HudInstanceMovie(movie);
+    if (movie != nullptr) record.ammoCounterElement.Bind(&record.ammoCounterMovie);
+  }
+  return record.ammoCounterElement;
+}
+
+void MenuManagerImpl::SetReticleCharge(uint32_t playerInstanceId, float charge) {
+  BoundReticle(GetPlayerHud(playerInstanceId)).SetCharge(charge);
+}
+
+void MenuManagerImpl::SetReticleOvercharge(uint32_t playerInstanceId, float a, float b) {
+  BoundReticle(GetPlayerHud(playerInstanceId)).SetOvercharge(a, b);
+}
+
+void MenuManagerImpl::ShowReticleHitFeedback(uint32_t playerInstanceId, uint32_t) {
+  // The target's indicator flashes its health bar once the HUD tracks indicators.
+  BoundReticle(GetPlayerHud(playerInstanceId)).ShowHitFeedback();
+}
+
+void MenuManagerImpl::UpdateReticle(uint32_t playerInstanceId, const ReticleFrame& frame) {
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  ReticleElement& reticle = BoundReticle(record);
+  IScaleformMovieInstance* movie = Live(record.reticle);
+  if (movie == nullptr || reticle.Movie() == nullptr) return;
+  if (record.player != nullptr) movie->SetDepth(record.player->reticleDepth);
+  reticle.Update(frame, GetUiMatchServices().IsNetworkGame(), ShootThroughOf(PlayerInstance(record), CurrentTraitNumbers()));
+}
+
+void MenuManagerImpl::UpdateAltFireState(uint32_t playerInstanceId) {
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  if (GetUiMatchServices().IsNetworkGame() || record.player == nullptr || !GlobalUiInfo::Current().IsValid()) return;
+  const PlayerTraitSet* traits = record.player->GetTraitSet();
+  const InventoryComponent* inventory = record.player->inventory;
+  ReticleElement& reticle = BoundReticle(record);
+  if (traits == nullptr || inventory == nullptr || reticle.Movie() == nullptr) return;
+  reticle.UpdateAltFireState(inventory->GetCurrentSlotItemType(), AltFireTraitsOf(*traits, CurrentTraitNumbers()));
+}
+
+void MenuManagerImpl::UpdateAmmoCounter(uint32_t playerInstanceId, const AmmoCounterValues& values) {
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  AmmoCounterElement& counter = BoundAmmoCounter(record);
+  if (counter.Movie() == nullptr) return;
+  AmmoCounterFacts facts =
+      AmmoCounterFactsOf(PlayerInstance(record), CurrentTraitNumbers(), GetUiMatchServices().IsNetworkGame());
+  facts.healthWarning = ShowsHealthWarning(record);
+  counter.Update(values, facts);
+}
+
+void MenuManagerImpl::RefreshAmmoCounter(uint32_t playerInstanceId) {
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  if (BoundAmmoCounter(record).Movie() == nullptr || record.player == nullptr || record.player->inventory == nullptr)
+    return;
+  AmmoCounterValues values{};
+  if (GatherAmmoCounterValues(*record.player->inventory, &values)) UpdateAmmoCounter(record.playerInstanceId, values);
+}
+
+void MenuManagerImpl::SetTeamObjective() {
+  IScaleformMovieInstance* movie = Peek(loading_);
+  UiMatchServices& match = GetUiMatchServices();
+  const int32_t team = match.LocalTeam();
+  if (movie == nullptr || team == UiMatchServices::kNoTeam) return;
+  const int32_t mode = match.GameMode();
+  const GlobalUiInfo& info = GlobalUiInfo::Current();
+  // The candidates are counted, then the drawn one is found again by its position.
+  auto teamOf = [&info](uint16_t index) { return index < info.TeamCount() ? info.Team(index).team : 0; };
+  uint32_t candidates = 0;
+  for (uint32_t r = 0; r < info.TeamObjectiveCount(); ++r) {
+    const UiTeamObjectiveRow& row = info.TeamObjective(r);
+    if (row.gameMode != mode) continue;
+    for (uint32_t t = 0; t < row.textCount; ++t)
+      if (teamOf(row.texts.Get()[t].teamIndex) == team) ++candidates;
+  }
+  if (candidates == 0) return;
+  uint32_t pick = GlobalRandom().NextBelow(candidates);
+  for (uint32_t r = 0; r < info.TeamObjectiveCount(); ++r) {
+    const UiTeamObjectiveRow& row = info.TeamObjective(r);
+    if (row.gameMode != mode) continue;
+    for (uint32_t t = 0; t < row.textCount; ++t) {
+      const UiTeamObjectiveText& text = row.texts.Get()[t];
+      if (teamOf(text.teamIndex) != team || pick-- != 0) continue;
+      flashkit::Value arg;
+      arg.SetString(GetLocalizedString(text.stringId));
+      movie->Invoke("SetTeamObjective", nullptr, &arg, 1, "");
+      return;
+    }
+  }
+}
+
+void MenuManagerImpl::ShowAmmoCounter(HudPlayerRecord& record, bool show) {
+  if (record.hiddenA || record.hiddenB) return;
+  const bool online = GetUiMatchServices().IsNetworkGame();
+  if (!HasRecordMovie(record, kHudMovieAmmoCounter)) {
+    if (OpenRecordMovie(record, kHudMovieAmmoCounter) == nullptr) {
+      BoundAmmoCounter(record).loadFailed = true;
+      return;
+    }
+    BoundAmmoCounter(record).OnLoaded(online);
+    SendHudEvent(record, "uiplus_HUD_display");
+  } else if (auto* movie = static_cast<ScaleformMovieInstance*>(Live(record.ammoCounter)); movie->ShowCount() < 1) {
+    movie->SetShowCount(movie->ShowCount() + 1);
+  }
+  BoundAmmoCounter(record).Show(show, online);
+  RefreshAmmoCounter(record.playerInstanceId);
+}
+
+void MenuManagerImpl::FlashAmmoCounter(uint32_t playerInstanceId) {
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  BoundAmmoCounter(record).flashTimer = AmmoCounterElement::kFlashSeconds;
+  ShowAmmoCounter(record, false);
+  BoundAmmoCounter(record).Flash();
+}
+
+void MenuManagerImpl::HideAmmoCounter(HudPlayerRecord& record) {
+  AmmoCounterElement& counter = BoundAmmoCounter(record);
+  auto* movie = static_cast<ScaleformMovieInstance*>(Live(record.ammoCounter));
+  if (movie == nullptr || counter.keepShown == 0 || movie->ShowCount() <= 0) return;
+  counter.flashTimer = 0.0f;
+  movie->SetShowCount(movie->ShowCount() - 1);
+  SendHudEvent(record, "uiplus_HUD_display_off");
+}
+
+void MenuManagerImpl::UpdateReloadPrompt(uint32_t playerInstanceId) {
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  if (record.player == nullptr || HasStateFlag(*record.player, MenuManagerImpl::kMountedWeaponFlag)) return;
+  const InventoryComponent* inventory = record.player->inventory;
+  if (inventory == nullptr) return;
+  const int32_t carried = inventory->GetAmmoCount(inventory->GetCurrentAmmoKey());
+  const WeaponComponent* weapon = FindWeaponComponent(inventory->GetSecondaryWeapon());
+  if (weapon == nullptr) return;
+  const int32_t clipSize = weapon->clipSize + weapon->extraClip;
+  if (clipSize > 0 && weapon->loadedShots < carried) {
+    if (HasRecordMovie(record, kHudMovieReload)) return;
+    IScaleformMovieInstance* reload = OpenRecordMovie(record, kHudMovieReload);
+    if (reload == nullptr) return;
+    HudMessageCalls::SendNumberEvent(PlayerInstance(record), "uiplus_HUD_display_reload", carried);
+    const flashkit::Value networked(GetUiMatchServices().IsNetworkGame());
+    reload->Invoke("_root.DisplayBackground", nullptr, &networked, 1, "");
+  } else if (IScaleformMovieInstance* reload = Live(record.reload); reload != nullptr) {
+    reload->Invoke("_root.UIReload", nullptr, nullptr, 0, "");
+  }
+}
+
+void MenuManagerImpl::ReleaseReticleCharge(uint32_t playerInstanceId) {
+  BoundReticle(GetPlayerHud(playerInstanceId)).ReleaseCharge();
+}
+
+int32_t MenuManagerImpl::UpdateWeaponPrompt(uint32_t playerInstanceId, float spreadPercent, bool interactable) {
+  UpdateAltFireState(playerInstanceId);
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  if (record.player == nullptr || record.player->inventory == nullptr) return 0;
+  const InventoryComponent& inventory = *record.player->inventory;
+  if (FindWeaponComponent(inventory.GetSecondaryWeapon()) == nullptr) return 0;
+  ReticleElement& reticle = BoundReticle(record);
+  // No fire start is held: a charge still shown is let go.
+  if (reticle.charged) {
+    reticle.ReleaseCharge();
+    reticle.SetOvercharge(0.0f, 0.0f);
+    reticle.charged = false;
+  }
+  record.weaponSelectRequested = false;
+  const char* prompt = HudFirePromptOfItemKind(inventory.GetEquippedWeaponItemType());
+  if (PlayerFireDisabled(record)) prompt = kDisabledPrompt;
+  if (prompt == nullptr) return 0;
+  UpdateReticle(playerInstanceId, {prompt, spreadPercent, interactable ? 1 : 0, 1.0f, false});
+  return 1;
+}
+
+void MenuManagerImpl::UpdateAim(HudPlayerRecord& record) {
+  if (GetUiGameServices().IsEndingNetRound() || record.player == nullptr) return;
+  Player& player = *record.player;
+  const bool online = GetUiMatchServices().IsNetworkGame();
+  const InventoryComponent* inventory = player.inventory;
+  const int32_t kind = inventory != nullptr ? inventory->GetEquippedWeaponItemType() : -1;
+  bool noPrompt = HudFirePromptOfItemKind(kind) == nullptr ||
+                  FindWeaponComponent(inventory != nullptr ? inventory->GetSecondaryWeapon() : nullptr) == nullptr;
+  record.weaponType = HudWeaponTypeOfItemKind(kind);
+  if ((record.weaponType == kNoHudWeaponType || noPrompt) && Live(record.reticle) != nullptr) {
+    ReleaseRecordMovie(record, kHudMovieReticle);
+    BoundReticle(record);
+  }
+  if (HasStateFlag(player, kMountedWeaponFlag)) {
+    record.weaponType = HudTurretWeaponType();
+    noPrompt = false;
+  }
+  const bool wasAiming = record.aiming;
+  record.aiming = !noPrompt && HasStateFlag(player, kAimFlag) &&
+                  !HasStateFlag(player, kAimCancelFlag) && !HasStateFlag(player, kAimCancelFlag, kAimCancelController) &&
+                  !HasStateFlag(player, kAimBlockFlag);
+  const float step = GetFlashUiHooks().GameFrameUnits() * kAimStepSeconds;
+  auto* reticleMovie = static_cast<ScaleformMovieInstance*>(Live(record.reticle));
+  ReticleElement& reticle = BoundReticle(record);
+  if (reticleMovie != nullptr && record.aiming) {
+    UpdateReloadPrompt(record.playerInstanceId);
+    float percent = 0.0f;
+    if (online || GetUiGameServices().PauseState() == 0) {
+      const GlobalUiHudTuning& tuning = GlobalUiInfo::Current().HudTuning();
+      ReticleSpreadInput input;
+      input.frameSeconds = step;
+      if (player.instance != nullptr) {
+        Vector3 velocity{};
+        player.instance->GetVelocity(velocity);
+        input.speed = std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y + velocity.z * velocity.z);
+      }
+      player.GetStateControlFloat(kMaxSpeedProperty, &input.maxSpeed, Player::kMergedController);
+      percent = StepReticleSpread(reticle, input, {tuning.spreadGrow, tuning.spreadShrink, tuning.spreadSpeedStep});
+    }
+    UpdateWeaponPrompt(record.playerInstanceId, percent, false);
+    RefreshAmmoCounter(record.playerInstanceId);
+  } else if (reticleMovie != nullptr && reticleMovie->ShowCount() > 0) {
+    reticle.ReleaseCharge();
+    reticle.SetOvercharge(0.0f, 0.0f);
+    reticle.charged = false;
+    reticleMovie->SetShowCount(reticleMovie->ShowCount() - 1);
+    for (float& value : reticle.chargeState) value = 0.0f;
+    if (Live(record.reload) != nullptr) {
+      ReleaseRecordMovie(record, kHudMovieReload);
+      SendHudEvent(record, "uiplus_HUD_display_reload_off");
+    }
+    AmmoCounterElement& counter = BoundAmmoCounter(record);
+    if (online && counter.Movie() != nullptr) {
+      if (counter.flashTimer > 0.0f)
+        counter.HideAmmoPart();
+      else
+        HideAmmoCounter(record);
+    }
+    SendHudEvent(record, "uiplus_exit_aim_mode");
+  }
+  const bool typeChanged = record.weaponType != record.previousWeaponType && reticleMovie != nullptr &&
+                           reticleMovie->ShowCount() > 0;
+  if ((record.aiming && !wasAiming) || typeChanged) EnterAim(record);
+
+  AmmoCounterElement& counter = BoundAmmoCounter(record);
+  if (!record.aiming && !(counter.flashTimer > 0.0f)) counter.displayTimer -= step;
+  if (counter.flashTimer > 0.0f) counter.flashTimer -= step;
+  if (!record.aiming && counter.displayTimer <= 0.0f && counter.flashTimer <= 0.0f) {
+    if (counter.Movie() != nullptr) HideAmmoCounter(record);
+    counter.displayTimer = counter.flashTimer = 0.0f;
+  }
+  UpdateDamageIndicators(record.playerInstanceId);
+}
+
+void MenuManagerImpl::EnterAim(HudPlayerRecord& record) {
+  if (Live(record.reload) != nullptr) ReleaseRecordMovie(record, kHudMovieReload);
+  record.previousWeaponType = record.weaponType;
+  SendHudEvent(record, "uiplus_enter_aim_mode");
+  if (auto* movie = static_cast<ScaleformMovieInstance*>(Live(record.reticle)); movie != nullptr) {
+    if (movie->ShowCount() < 1) {
+      movie->SetShowCount(movie->ShowCount() + 1);
+      const flashkit::Value fade(static_cast<double>(GlobalUiInfo::Current().HudTuning().reticleFadeSeconds));
+      movie->Invoke("_root.FadeInReticle", nullptr, &fade, 1, "");
+    }
+    AmmoCounterElement& counter = BoundAmmoCounter(record);
+    if (counter.Movie() != nullptr && !counter.ammoShown) counter.Show(true, GetUiMatchServices().IsNetworkGame());
+  } else if (OpenRecordMovie(record, kHudMovieReticle) != nullptr) {
+    BoundReticle(record).OnLoaded();
+  }
+  if (!record.aiming) return;
+  UpdateWeaponPrompt(record.playerInstanceId, 0.0f, false);
+  ShowAmmoCounter(record, true);
+}
+
+void MenuManagerImpl::ShowDamageFrom(uint32_t playerInstanceId, Instance* source) {
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  if (!IsDirectionalSource(source)) {
+    SendHudEvent(record, "on_screen_damage_non_directional");
+    return;
+  }
+  record.damageIndicators.Refresh(source->handle);
+  const char* compass = DamageCompassName(GetDirectionAngle(playerInstanceId, source));
+  HudMessageCalls::SendTextEvent(PlayerInstance(record), "on_screen_damage_direction", compass);
+}
+
+void MenuManagerImpl::AddDamageDirection(uint32_t playerInstanceId, Instance* source) {
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  if (IsDirectionalSource(source) && !record.damageIndicators.Refresh(source->handle))
+    record.damageIndicators.Add(source->handle);
+}
+
+void MenuManagerImpl::UpdateDamageIndicators(uint32_t playerInstanceId) {
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  ReticleDamageSink sink(*this, record.playerInstanceId);
+  record.damageIndicators.Update(GetFlashUiHooks().GameFrameUnits() * kAimStepSeconds, sink);
+}
+
+int32_t MenuManagerImpl::ShowDamageDirection(uint32_t playerInstanceId, const Instance* source, float fade) {
+  const int32_t angle = GetDirectionAngle(playerInstanceId, source);
+  if (IScaleformMovieInstance* reticle = Live(GetPlayerHud(playerInstanceId).reticle); reticle != nullptr) {
+    const flashkit::Value args[] = {flashkit::Value(static_cast<double>(angle)), flashkit::Value(0.0),
+                                    flashkit::Value(static_cast<double>(source != nullptr ? source->uniqueId : 0)),
+                                    flashkit::Value(static_cast<double>(fade))};
+    reticle->Invoke("_root.ShowDamageDirection", nullptr, args, 4, "");
+  }
+  return angle;
+}
+
+void MenuManagerImpl::DestroyDamageDirection(uint32_t playerInstanceId, int32_t id) {
+  if (IScaleformMovieInstance* reticle = Live(GetPlayerHud(playerInstanceId).reticle); reticle != nullptr) {
+    const flashkit::Value arg(static_cast<double>(id));
+    reticle->Invoke("_root.DestroyDamageDirection", nullptr, &arg, 1, "");
+  }
+}
+
+WeaponSelectElement& MenuManagerImpl::BoundWeaponSelect(HudPlayerRecord& record) {
+  IScaleformMovieInstance* movie = Live(record.weaponSelect);
+  const uint32_t id = movie != nullptr ? movie->Id() : 0;
+  if (id != record.weaponSelectMovie.Id() || (movie != nullptr) != (record.weaponSelectElement.Movie() != nullptr)) {
+    record.weaponSelectElement.Reset();
+    record.weaponSelectMovie = HudInstanceMovie(movie);
+    if (movie != nullptr) record.weaponSelectElement.Bind(&record.weaponSelectMovie);
+  }
+  return record.weaponSelectElement;
+}
+
+void MenuManagerImpl::ShowWeaponSelect(uint32_t playerInstanceId, int32_t offlineValue, int32_t onlineValue) {
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  const bool online = GetUiMatchServices().IsNetworkGame();
+  record.weaponSelectRequested = true;
+  const bool had = Live(record.weaponSelect) != nullptr;
+  auto* movie = static_cast<ScaleformMovieInstance*>(
+      OpenRecordMovie(record, online ? kHudMovieWeaponSelectOnline : kHudMovieWeaponSelect));
+  if (movie == nullptr) return;
+  // Online the directional slots are the multiplayer HUD's.
+  if (!had && !online) RefreshWeaponSlots(record.playerInstanceId);
+  movie->SetShowCount(movie->ShowCount() + 1);
+  const flashkit::Value value(static_cast<double>(online ? onlineValue : offlineValue));
+  movie->Invoke("_root.UIDisplayWeaponSelect", nullptr, &value, 1, "");
+  BoundWeaponSelect(record).closeDelay = 0.0f;
+  SendHudEvent(record, "uiplus_HUD_display_weapon_select");
+  if (Live(record.ammoCounter) != nullptr) RefreshAmmoCounter(record.playerInstanceId);
+}
+
+void MenuManagerImpl::HideWeaponSelect(uint32_t playerInstanceId, bool value) {
+  BoundWeaponSelect(GetPlayerHud(playerInstanceId)).Hide(value);
+}
+
+void MenuManagerImpl::UpdateWeaponSelectClose(HudPlayerRecord& record, float seconds) {
+  WeaponSelectElement& select = BoundWeaponSelect(record);
+  if (!(select.closeDelay > 0.0f)) return;
+  select.closeDelay -= seconds;
+  if (select.closeDelay > 0.0f) return;
+  select.closeDelay = 0.0f;
+  auto* movie = static_cast<ScaleformMovieInstance*>(Live(record.weaponSelect));
+  if (movie != nullptr && movie->ShowCount() > 0) movie->SetShowCount(movie->ShowCount() - 1);
+}
+
+void MenuManagerImpl::UpdateSlotState(uint32_t playerInstanceId, int32_t type) {
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  if (record.playerInstanceId != playerInstanceId || record.player == nullptr) return;
+  const PlayerTraitSet* traits = record.player->GetTraitSet();
+  const InventoryComponent* inventory = record.player->inventory;
+  if (traits == nullptr || inventory == nullptr) return;
+  BoundWeaponSelect(record).UpdateSlotState(type, *inventory, *traits, CurrentTraitNumbers());
+}
+
+void MenuManagerImpl::OnTraitGained(uint32_t playerInstanceId, uint32_t trait) {
+  struct Upgrade {
+    uint32_t entry;
+    int32_t type;
+  };
+  static constexpr Upgrade kUpgrades[] = {
+      {kHudTraitNapalmArrows, kWeaponSelectBow},      {kHudTraitExplosiveArrows, kWeaponSelectBow},
+      {kHudTraitFireArrows, kWeaponSelectBow},        {kHudTraitMachinegunAltAmmo, kWeaponSelectMachinegun},
+      {kHudTraitHandgunAltAmmo, kWeaponSelectHandgun}, {kHudTraitShotgunAltFire2, kWeaponSelectShotgun},
+  };
+  const GlobalUiInfo& info = GlobalUiInfo::Current();
+  for (const Upgrade& upgrade : kUpgrades)
+    if (info.TraitNumber(upgrade.entry) != kGlobalUiNoTrait && info.TraitNumber(upgrade.entry) == trait) {
+      UpdateSlotState(playerInstanceId, upgrade.type);
+      return;
+    }
+}
+
+void MenuManagerImpl::UpdateTypeAmmoCount(uint32_t playerInstanceId, int32_t type, bool force) {
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  if (record.player == nullptr || record.player->inventory == nullptr) return;
+  BoundWeaponSelect(record).UpdateTypeAmmoCount(type, *record.player->inventory, force);
+}
+
+void MenuManagerImpl::RefreshAmmoCounts(uint32_t playerInstanceId, bool force) {
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  if (GetUiMatchServices().IsNetworkGame() || record.player == nullptr || record.player->inventory == nullptr) return;
+  BoundWeaponSelect(record).RefreshTypeCounts(*record.player->inventory, force);
+}
+
+void MenuManagerImpl::RefreshWeaponSlots(uint32_t playerInstanceId) {
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  if (!BoundWeaponSelect(record).HasRoot()) return;
+  for (int32_t type : {kWeaponSelectBow, kWeaponSelectMachinegun, kWeaponSelectHandgun, kWeaponSelectShotgun})
+    UpdateSlotState(playerInstanceId, type);
+  RefreshAmmoCounts(playerInstanceId, true);
+}
+
+}  // namespace zyn

@@ -1,0 +1,199 @@
+#include "game/ui/hud/HudIndicatorDraw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "game/ui/hud/HudAimCounters.h"
+#include "platform/processor/PortableMath.h"
+
+namespace zyn {
+
+namespace {
+
+using flashkit::Value;
+
+constexpr float kOwnPlayerLift = 0.085f;
+constexpr float kFarLiftDistance = 480.0f;
+constexpr float kFarLift = 0.1f, kFarLiftPerUnit = 0.001f / 160.0f;
+constexpr float kNearLiftPerUnit = 0.0002f, kNearLiftBase = 0.097f;
+constexpr float kStationaryX = 0.5f, kStationaryY = 0.25f;
+constexpr float kHealthBarWidth = 120.0f;
+constexpr float kHealthEpsilon = 1.1920929e-7f;
+constexpr float kUnitsPerMetre = 100.0f;
+constexpr uint32_t kDistanceTextBytes = 32;
+
+enum EffectFlag : uint32_t {
+  kWindStormAlly = 0x01, kWindStormFoe = 0x02, kInSmoke = 0x04, kSmokeOwnerSeen = 0x08, kSmokeOwnerMark = 0x10,
+  kInFlare = 0x20, kFlashed = 0x40,
+};
+enum FadeState : int32_t { kFadeHold = 2, kFadeLastFixed = 5 };
+
+bool Valid(const Value& clip) { return !clip.IsUndefined() && clip.GetKind() != Value::kNull; }
+
+void Write(const Value& clip, const char* member, const Value& value) {
+  if (!Valid(clip)) return;
+  clip.SetMember(member, value);
+  ++GetHudAimCounters().indicatorWrites;
+}
+
+// Goes to the frame when it differs from the one remembered.
+void GotoFrame(uint32_t* remembered, const Value& clip, uint32_t frame) {
+  if (*remembered == frame) {
+    ++GetHudAimCounters().writesSkipped;
+    return;
+  }
+  *remembered = frame;
+  if (!Valid(clip)) return;
+  clip.GotoAndStop(frame);
+  ++GetHudAimCounters().indicatorWrites;
+}
+
+// Writes "_visible" when it differs from the byte remembered.
+void WriteShown(uint8_t* remembered, bool shown, const Value& clip) {
+  if (*remembered == static_cast<uint8_t>(shown)) return;
+  *remembered = static_cast<uint8_t>(shown);
+  Write(clip, "_visible", Value(shown));
+}
+
+void Place(HudIndicator& indicator, const IndicatorStage& stage, float px, float py) {
+  float x = 0.0f, y = 0.0f;
+  if (!PlaceIndicatorPoint(px, py, stage, &x, &y)) return;
+  if (x != indicator.placedX) Write(indicator.clips[kIndicatorMain], "_x", Value(static_cast<double>(x)));
+  if (y != indicator.placedY) Write(indicator.clips[kIndicatorMain], "_y", Value(static_cast<double>(y)));
+  indicator.placedX = x;
+  indicator.placedY = y;
+}
+
+// A line of sight at most every 100 ms; between rays the last answer stands.
+bool SightStep(HudIndicator& indicator, const IndicatorFrame& frame, const Vector3& world, IndicatorScene& scene,
+               bool onScreenNeeded, bool onScreen) {
+  if (onScreenNeeded && !onScreen) {
+    if (frame.nowMs > indicator.nextSightCheck) indicator.nextSightCheck = frame.nowMs + kIndicatorSightIntervalMs;
+    return false;
+  }
+  if (frame.nowMs > indicator.nextSightCheck) {
+    ++GetHudAimCounters().raysCast;
+    indicator.nextSightCheck = frame.nowMs + kIndicatorSightIntervalMs;
+    return scene.LineClear(frame.view.camera, world, indicator.control);
+  }
+  return indicator.visible;
+}
+
+void VisibilityStep(HudIndicator& indicator, bool v) {
+  const int32_t before = indicator.displayCount;
+  if (v && indicator.displayCount == 0) indicator.displayCount = 1;
+  if (!v && indicator.displayCount > 0) --indicator.displayCount;
+  if (indicator.displayCount != before) Write(indicator.clips[kIndicatorMain], "_visible", Value(v));
+  indicator.visible = v;
+}
+
+// The player step of kinds 6 and 7; the visibility they end with.
+bool PlayerVisibility(HudIndicator& indicator, const IndicatorFrame& frame, const IndicatorRules& rules,
+                      IndicatorScene& scene, const Vector3& world, bool onScreen) {
+  const IndicatorTarget& t = frame.target;
+  auto mine = [&t](uint32_t mask) { return TestPlayerEffectFlag(t.mineSet && t.hasMine, t.mineFlags, mask); };
+  auto theirs = [&t](uint32_t mask) { return TestPlayerEffectFlag(t.theirsSet && t.hasTheirs, t.theirsFlags, mask); };
+  bool suppress = mine(kWindStormFoe) || mine(kFlashed);
+  const bool sightless = mine(kSmokeOwnerMark) || mine(kWindStormAlly);
+  if (t.theirsSet && theirs(kInSmoke) && !theirs(kSmokeOwnerSeen) && !sightless) suppress = true;
+  if ((mine(kSmokeOwnerSeen) || mine(kInSmoke)) && !sightless) suppress = true;
+
+  const bool enemy = indicator.kind == kIndicatorEnemy;
+  const bool fadingOut = indicator.fadeState >= kFadeHold && indicator.fadeState <= kFadeLastFixed;
+  const bool name = !(indicator.markerState == kMarkerRevive || indicator.markerState == kMarkerDeath || t.ownPlayer ||
+                      !onScreen || (enemy && fadingOut));
+  if (indicator.nameShown != static_cast<uint8_t>(name)) {
+    indicator.nameShown = static_cast<uint8_t>(name);
+    Write(indicator.clips[kIndicatorName], "_visible", Value(name));
+    Write(indicator.clips[kIndicatorVoice], "_visible", Value(name));
+  }
+  const bool bar = name && !(enemy && t.barHidingState);
+  WriteShown(&indicator.healthBarShown, bar, indicator.clips[kIndicatorHealthBar]);
+  if (bar && std::fabs(indicator.lastHealth - t.health) > kHealthEpsilon) {
+    const Value width(static_cast<double>(t.health * kHealthBarWidth));
+    Write(indicator.clips[kIndicatorHealthFill], "_width", width);
+    Write(indicator.clips[kIndicatorHealthFlash], "_width", width);
+    indicator.lastHealth = t.health;
+  }
+  if (!enemy) return !suppress;
+  if (indicator.markerState == kMarkerHidden) return false;
+  const float range = rules.useAlternateRange ? rules.alternateEnemyRange : rules.enemyRange;
+  bool v = onScreen && t.playerDistance <= range;
+  bool needRay = true;
+  if (t.mineSet && (mine(kWindStormAlly) || (!mine(kWindStormFoe) && (mine(kSmokeOwnerMark) || theirs(kInFlare))))) {
+    v = true;
+    if (!mine(kSmokeOwnerMark)) needRay = false;
+  }
+  if (suppress) return false;
+  if (v && needRay) return SightStep(indicator, frame, world, scene, false, onScreen);
+  return v;
+}
+
+}  // namespace
+
+void ProjectIndicator(const HudIndicatorView& view, const Vector3& point, bool player, bool ownPlayer, float* sx, float* sy) {
+  const Vector3 c = TransformPoint(point, view.view);
+  const float depth = std::max(c.z, kIndicatorNearestDepth);
+  const float h = 2.0f * zyn::Sin(view.fov * 0.5f) / zyn::Cos(view.fov * 0.5f) * depth;
+  *sx = c.x / view.aspect / h + 0.5f;
+  *sy = c.y / h + 0.5f;
+  if (!player) return;
+  if (ownPlayer) {
+    *sy -= kOwnPlayerLift;
+    return;
+  }
+  const float dx = view.camera.x - point.x, dy = view.camera.y - point.y, dz = view.camera.z - point.z;
+  const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
+  *sy -= d > kFarLiftDistance ? kFarLift - d * kFarLiftPerUnit : (kFarLiftDistance - d) * kNearLiftPerUnit + kNearLiftBase;
+}
+
+void DrawIndicator(HudIndicator& indicator, const IndicatorFrame& frame, const IndicatorRules& rules, IndicatorScene& scene) {
+  if (indicator.hidden) return;
+  ++GetHudAimCounters().indicatorsDrawn;
+  const bool fixed = indicator.fadeState >= kFadeHold && indicator.fadeState <= kFadeLastFixed;
+  const Vector3 world = fixed ? Vector3{indicator.fixedPoint[0], indicator.fixedPoint[1], indicator.fixedPoint[2], 1.0f}
+                              : Vector3{frame.target.point.x, frame.target.point.y, frame.target.point.z, 1.0f};
+  const bool player = indicator.kind == kIndicatorFriend || indicator.kind == kIndicatorEnemy;
+  float sx = 0.0f, sy = 0.0f;
+  ProjectIndicator(frame.view, world, player, frame.target.ownPlayer, &sx, &sy);
+  const bool onScreen = sx >= 0.0f && sx <= 1.0f && sy >= 0.0f && sy <= 1.0f;
+  const bool stationary = indicator.kind == kIndicatorIconProgress && frame.target.stationary;
+  if (stationary) {
+    Place(indicator, frame.stage, kStationaryX, kStationaryY);
+  } else {
+    if (onScreen) {
+      GotoFrame(&indicator.arrowFrame, indicator.clips[kIndicatorArrow], kIndicatorArrowOnScreenFrame);
+    } else {
+      GotoFrame(&indicator.headingFrame, indicator.clips[kIndicatorMain], IndicatorHeadingFrame(IndicatorHeading(sx, sy)));
+      GotoFrame(&indicator.arrowFrame, indicator.clips[kIndicatorArrow], IndicatorArrowFrame(sx, sy));
+    }
+    Place(indicator, frame.stage, sx, sy);
+  }
+  WriteShown(&indicator.arrowShown, !onScreen && !stationary, indicator.clips[kIndicatorArrow]);
+
+  switch (indicator.kind) {
+    case kIndicatorObjective: {
+      char text[kDistanceTextBytes];
+      std::snprintf(text, sizeof text, "%.0fm", static_cast<double>(frame.target.playerDistance / kUnitsPerMetre));
+      Write(indicator.clips[kIndicatorDistance], "text", Value(text));
+      return;
+    }
+    case kIndicatorObject:
+    case kIndicatorObjectAlways: {
+      bool v = indicator.kind == kIndicatorObjectAlways || (onScreen && frame.target.playerDistance <= rules.objectRange);
+      if (indicator.traitGated && v) v = scene.HasObjectTrait();
+      if (v && indicator.sightCheck) v = SightStep(indicator, frame, world, scene, true, onScreen);
+      VisibilityStep(indicator, v);
+      return;
+    }
+    case kIndicatorFriend:
+    case kIndicatorEnemy:
+      VisibilityStep(indicator, PlayerVisibility(indicator, frame, rules, scene, world, onScreen));
+      return;
+    default:
+      return;
+  }
+}
+
+}  // namespace zyn

@@ -1,0 +1,127 @@
+// World indicators of the menu manager: made by kind from the node's request on a movie of
+// their own, kept sorted by their control, refused twice or without a movie, hidden through
+// the show count, faded, turned friend or foe, and taken away.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/instance/Instance.h"
+#include "game/player/Player.h"
+#include "game/ui/GlobalUiInfo.h"
+#include "game/ui/UiMatchServices.h"
+#include "tests/game/ui/MenuManagerFixture.h"
+#include "tests/game/ui/UiServiceFakes.h"
+#include "tests/support/InstanceFixtures.h"
+
+namespace zyn::test {
+namespace indicators_test {
+
+constexpr uint32_t kLocalId = 9;
+
+class IndicatorsTest : public MenuManagerFixture {
+ protected:
+  IndicatorsTest() {
+    movieBodies_[kHudMovieIndicator] =
+        "clip _root.indicator_mc\nclip _root.indicator_mc.arrow_mc\nclip _root.indicator_mc.dist_label\n"
+        "clip _root.indicator_mc.player_voice_mc\n";
+    DefineMovies({kHudMovieIndicator});
+    self_.uniqueId = kLocalId;
+    local_.instance = &self_;
+    record_.playerInstanceId = kLocalId;
+    record_.player = &local_;
+  }
+  ~IndicatorsTest() override { menus_.ResetHudRecord(record_); }
+  MenuManagerImpl::IndicatorRequest Request(int32_t kind, Instance& control) {
+    MenuManagerImpl::IndicatorRequest request;
+    request.kind = kind;
+    request.control = &control;
+    request.value = 4;
+    return request;
+  }
+  std::vector<flashkit::CallRecord> Calls(IScaleformMovieInstance* movie) {
+    std::vector<flashkit::CallRecord> calls;
+    for (const flashkit::CallRecord& call : Full(movie)->View()->GetCallLog())
+      if (call.kind == flashkit::CallRecord::kInvoke) calls.push_back(call);
+    return calls;
+  }
+
+  FakeUiMatchServices match_;
+  ScopedService<UiMatchServices> useMatch_{UiMatchServicesSlot(), match_};
+  ::test::InstanceWorld world_;
+  Instance self_;
+  Player local_;
+  HudPlayerRecord& record_ = menus_.GetPlayerHud(kLocalId);
+};
+
+TEST_F(IndicatorsTest, RequestsAreSetUpByKindAndKeptSortedByTheirControl) {
+  Instance& post = world_.Add(30);
+  Instance& crate = world_.Add(10);
+  Instance& rival = world_.Add(20);
+  post.position = {0.0f, 0.0f, 250.0f, 1.0f};
+  ASSERT_TRUE(menus_.AddIndicator(kLocalId, Request(kIndicatorObjective, post)));
+  ASSERT_TRUE(menus_.AddIndicator(kLocalId, Request(kIndicatorObject, crate)));
+  ASSERT_TRUE(menus_.AddIndicator(kLocalId, Request(kIndicatorEnemy, rival)));
+  EXPECT_FALSE(menus_.AddIndicator(kLocalId, Request(kIndicatorObject, crate))) << "a second request for a control";
+  EXPECT_FALSE(menus_.AddIndicator(kLocalId, MenuManagerImpl::IndicatorRequest{})) << "no control";
+  ASSERT_EQ(record_.indicators.Count(), 3u);
+  EXPECT_EQ(record_.indicators[0].controlId, 10u);
+  EXPECT_EQ(record_.indicators[1].controlId, 20u);
+  EXPECT_EQ(record_.indicators[2].controlId, 30u);
+
+  const std::vector<flashkit::CallRecord> objective = Calls(menus_.GetIndicatorMovie(kLocalId, 30));
+  ASSERT_EQ(objective.size(), 1u);
+  EXPECT_STREQ(objective[0].path, "_root.SetObjective");
+  EXPECT_EQ(objective[0].args[0].number, 250.0) << "her distance to the post";
+  EXPECT_FALSE(menus_.FindIndicator(kLocalId, 30)->clips[kIndicatorDistance].IsUndefined());
+  const std::vector<flashkit::CallRecord> object = Calls(menus_.GetIndicatorMovie(kLocalId, 10));
+  ASSERT_EQ(object.size(), 1u);
+  EXPECT_STREQ(object[0].path, "_root.SetObject");
+  EXPECT_EQ(object[0].args[0].number, 4.0);
+  EXPECT_STREQ(object[0].args[1].text, "_White") << "nobody owns it";
+  EXPECT_TRUE(Calls(menus_.GetIndicatorMovie(kLocalId, 20)).empty()) << "kind 7 given directly: no set-up";
+  EXPECT_TRUE(menus_.FindIndicator(kLocalId, 10)->clips[kIndicatorDistance].IsUndefined()) << "objectives only";
+
+  menus_.RemoveIndicator(kLocalId, 20);
+  EXPECT_EQ(record_.indicators.Count(), 2u);
+  EXPECT_EQ(menus_.GetIndicatorMovie(kLocalId, 20), nullptr);
+  EXPECT_EQ(record_.indicators[1].controlId, 30u);
+
+  MenuManagerImpl bare;  // no movie 50
+  EXPECT_FALSE(bare.AddIndicator(kLocalId, Request(kIndicatorObject, crate)));
+}
+
+TEST_F(IndicatorsTest, HidingFadingAndTeamChangesReachTheIndicatorMovie) {
+  Instance& rival = world_.Add(20);
+  rival.position = {5.0f, 6.0f, 7.0f, 1.0f};
+  ASSERT_TRUE(menus_.AddIndicator(kLocalId, Request(kIndicatorEnemy, rival)));
+  auto* movie = Full(menus_.GetIndicatorMovie(kLocalId, 20));
+  const int32_t shown = movie->ShowCount();
+  menus_.SetIndicatorHidden(kLocalId, 20, true);
+  menus_.SetIndicatorHidden(kLocalId, 20, true);
+  EXPECT_EQ(movie->ShowCount(), std::max(shown - 1, 0)) << "once";
+  menus_.SetIndicatorHidden(kLocalId, 20, false);
+  EXPECT_EQ(movie->ShowCount(), std::max(shown - 1, 0) + 1);
+
+  movie->View()->ClearCallLog();
+  menus_.SetIndicatorFadeState(kLocalId, 20, 3);
+  menus_.SetIndicatorFadeState(kLocalId, 20, 3);  // the same state: nothing
+  menus_.SetIndicatorFadeState(kLocalId, 20, 4);
+  const std::vector<flashkit::CallRecord> tweens = Calls(movie);
+  ASSERT_EQ(tweens.size(), 2u);
+  EXPECT_STREQ(tweens[0].path, "TweenAlpha");
+  EXPECT_EQ(tweens[0].args[0].number, 0.25);
+  EXPECT_EQ(tweens[0].args[1].number, 0.0);
+  EXPECT_EQ(tweens[1].args[1].number, 100.0);
+  const HudIndicator& indicator = *menus_.FindIndicator(kLocalId, 20);
+  EXPECT_EQ(indicator.fadeState, 4);
+  EXPECT_FLOAT_EQ(indicator.fixedPoint[2], 7.0f) << "state 4 freezes the tracked point";
+
+  menus_.SetTeammate(kLocalId, 20, true);
+  EXPECT_EQ(indicator.kind, kIndicatorFriend);
+  EXPECT_STREQ(Calls(movie).back().path, "_root.SetTeammate");
+  EXPECT_TRUE(Calls(movie).back().args[0].boolean);
+}
+
+}  // namespace indicators_test
+}  // namespace zyn::test

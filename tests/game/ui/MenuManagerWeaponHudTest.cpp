@@ -1,0 +1,337 @@
+// The menu manager's weapon HUD over the player: the reticle takes her depth and the shoot-through
+// upgrades her traits give, the ammunition counter her alternate-fire upgrades and health warning.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/statics/Service.h"
+#include "engine/instance/Instance.h"
+#include "game/player/Player.h"
+#include "game/ui/GlobalUiInfo.h"
+#include "game/ui/UiMatchServices.h"
+#include "game/ui/hud/HudAimCounters.h"
+#include "game/ui/hud/HudReticleSpread.h"
+#include "game/ui/hud/HudWeaponTraits.h"
+#include "game/ui/hud/HudWeaponTypes.h"
+#include "tests/game/ui/HudEventRecorders.h"
+#include "tests/game/ui/MenuManagerFixture.h"
+#include "tests/game/ui/UiServiceFakes.h"
+#include "engine/core/hash/NameHash.h"
+#include "tests/game/ui/hud/ArmedHero.h"
+#include "tests/game/ui/hud/GainedTraits.h"
+#include "tools/packer/objects/GlobalUiInfoWriter.h"
+
+namespace zyn::test {
+namespace weapon_hud_test {
+
+constexpr uint32_t kLocalId = 9;
+// The trait numbers the list gives the entries.
+constexpr uint16_t kBowShootThrough = 99, kHandgunShootThrough = 98, kBowAltFire = 97;
+
+class WeaponHudTest : public MenuManagerFixture {
+ protected:
+  WeaponHudTest() {
+    packer::GlobalUiInfoSource source;
+    source.traitNumbers.assign(201, kGlobalUiNoTrait);
+    source.traitNumbers[kHudTraitBowShootThrough] = kBowShootThrough;
+    source.traitNumbers[kHudTraitHandgunShootThrough] = kHandgunShootThrough;
+    source.traitNumbers[kHudTraitBowAltFire] = kBowAltFire;
+    info_ = std::make_unique<::test::PlacedLayout>(packer::GlobalUiInfoRecord(source));
+    GlobalUiInfo::SetCurrent(GlobalUiInfo(info_->data(), static_cast<uint32_t>(info_->size())));
+    instance_.uniqueId = kLocalId;
+    instance_.flags = Instance::kPlayerFlag;
+    local_.instance = &instance_;
+    movieBodies_[kHudMovieReticle] = "clip _root.r_mc\nclip _root.r_mc.shoot_thru_mc\nclip _global\n";
+    movieBodies_[kHudMovieAmmoCounter] =
+        "clip _root.ac_mc\nclip _root.ac_mc.alt_fire_icon_bow_mc\nclip _root.ac_mc.health_warning_mc\n"
+        "clip _root.ac_mc.light_leak_mc\nclip _root.ac_mc.weapon_info_mc.ammo_total\nlabel rested 5\n";
+    DefineMovies({kHudMovieReticle, kHudMovieAmmoCounter, kHudMovieReload, kHudMovieWeaponSelect});
+    record_.playerInstanceId = kLocalId;
+    record_.player = &local_;
+  }
+  ~WeaponHudTest() override {
+    menus_.ResetHudRecord(record_);
+    GlobalUiInfo::SetCurrent(GlobalUiInfo());
+  }
+  /// She carries the machine gun of the armed hero, 12 rounds in its clip of 30, 90 more held.
+  void ArmWithMachineGun() {
+    const uint32_t shells = NameHash("Ammo", "MachinegunShell").Value();
+    packer::WeaponDataContents gun;
+    gun.fields.magazineCapacity = gun.fields.initialShots = 30;
+    gun.loadouts = {zyntest::Loadout({shells}, zyntest::HudName("machinegun"))};
+    gun_ = armed_.Arm(gun);
+    ASSERT_NE(gun_, nullptr);
+    gun_->loadedShots = 12;
+    armed_.inventory_->SetAmmoCount(shells, 90, false);
+    local_.inventory = armed_.inventory_;
+  }
+  uint32_t CountInvokes(IScaleformMovieInstance* movie, const char* path) {
+    uint32_t n = 0;
+    for (const std::string& invoke : Invokes(movie)) n += invoke == path;
+    return n;
+  }
+  double Number(IScaleformMovieInstance* movie, const char* path) {
+    flashkit::Value value;
+    movie->GetVariable(&value, path, "");
+    return value.GetNumber();
+  }
+
+  std::unique_ptr<::test::PlacedLayout> info_;
+  zyntest::GainedTraits players_;
+  ScopedService<PlayerNeighbour> usePlayers_{PlayerNeighbourSlot(), players_};
+  FakeUiMatchServices match_;
+  ScopedService<UiMatchServices> useMatch_{UiMatchServicesSlot(), match_};
+  FakeUiGameServices game_;
+  ScopedService<UiGameServices> useGame_{UiGameServicesSlot(), game_};
+  zyntest::ArmedHero armed_;
+  WeaponComponent* gun_ = nullptr;
+  Instance instance_;
+  Player local_;
+  HudPlayerRecord& record_ = menus_.GetPlayerHud(kLocalId);
+};
+
+TEST_F(WeaponHudTest, TheReticleTakesHerDepthAndTheShootThroughHerTraitsGive) {
+  menus_.UpdateReticle(kLocalId, {"bow", 10.0f, 0, 1.0f, false});  // no reticle: nothing
+  IScaleformMovieInstance* reticle = menus_.LoadPlayerMovie(kHudMovieReticle, nullptr, 0);
+  record_.reticle = reticle->Id();
+  local_.reticleDepth = 0.75f;
+  players_.held = {kBowShootThrough};
+  struct Case {
+    const char* type;
+    double alpha;
+  };
+  for (const Case& c : {Case{"bow", 100}, Case{"handgun", 0}, Case{"machinegun", 0}}) {
+    menus_.UpdateReticle(kLocalId, {c.type, 10.0f, 0, 1.0f, false});
+    EXPECT_EQ(Number(reticle, "_root.r_mc.shoot_thru_mc._alpha"), c.alpha) << c.type;
+  }
+  EXPECT_FLOAT_EQ(Full(reticle)->Depth(), 0.75f);
+  players_.held = {kHandgunShootThrough};
+  menus_.UpdateReticle(kLocalId, {"handgun", 10.0f, 0, 1.0f, false});
+  EXPECT_EQ(Number(reticle, "_root.r_mc.shoot_thru_mc._alpha"), 100);
+}
+
+TEST_F(WeaponHudTest, TheCounterShowsHerAltFireUpgradeOfflineAndTheHealthWarningWithoutARestedItem) {
+  const AmmoCounterValues bow{"arrow_normal", 1, 9, 0, 3, 1, -1, -1};
+  const uint64_t before = GetHudAimCounters().ammoUpdates;
+  menus_.UpdateAmmoCounter(kLocalId, bow);  // no counter: nothing
+  EXPECT_EQ(GetHudAimCounters().ammoUpdates, before);
+  IScaleformMovieInstance* counter = menus_.LoadPlayerMovie(kHudMovieAmmoCounter, nullptr, 0);
+  record_.ammoCounter = counter->Id();
+  menus_.BoundAmmoCounter(record_).ammoShown = true;
+  players_.held = {kBowAltFire};
+  menus_.UpdateAmmoCounter(kLocalId, bow);
+  EXPECT_EQ(GetHudAimCounters().ammoUpdates, before + 1);
+  EXPECT_EQ(Number(counter, "_root.ac_mc.alt_fire_icon_bow_mc._alpha"), 100);
+  EXPECT_EQ(Full(counter)->View()->ClipFrame("_root.ac_mc.health_warning_mc"), 1u) << "she has no injury state";
+
+  match_.online = true;  // online the bow's icon stays hidden
+  menus_.BoundAmmoCounter(record_).ammoDirty = true;
+  menus_.UpdateAmmoCounter(kLocalId, bow);
+  EXPECT_EQ(Number(counter, "_root.ac_mc.alt_fire_icon_bow_mc._alpha"), 0);
+
+  menus_.RefreshAmmoCounter(kLocalId);  // no inventory: nothing gathered
+  EXPECT_EQ(GetHudAimCounters().ammoUpdates, before + 2);
+}
+
+TEST_F(WeaponHudTest, ShowingTheCounterOpensItOnceThenRaisesItsShowCountAndDrawsTheWeaponInHand) {
+  ArmWithMachineGun();
+  record_.hiddenA = true;
+  menus_.ShowAmmoCounter(record_, true);
+  EXPECT_EQ(menus_.GetHudMovie(kLocalId, kHudMovieAmmoCounter), nullptr) << "the HUD is hidden";
+  record_.hiddenA = false;
+  menus_.ShowAmmoCounter(record_, true);
+  IScaleformMovieInstance* counter = menus_.GetHudMovie(kLocalId, kHudMovieAmmoCounter);
+  ASSERT_NE(counter, nullptr);
+  AmmoCounterElement& element = menus_.BoundAmmoCounter(record_);
+  EXPECT_TRUE(element.ammoShown);
+  EXPECT_FALSE(element.ammoDirty) << "the refresh drew the weapon part";
+  EXPECT_FLOAT_EQ(element.displayTimer, 1.0f);
+  EXPECT_STREQ(element.AmmoName(), "machinegun");
+  flashkit::Value total;
+  counter->GetVariable(&total, "_root.ac_mc.weapon_info_mc.ammo_total.text", "");
+  EXPECT_STREQ(total.GetString(), "90");
+  EXPECT_EQ(Full(counter)->View()->ClipFrame("_root.ac_mc.health_warning_mc"), 1u);
+
+  // Hidden through its show count (not while kept shown), shown again by the next show.
+  element.keepShown = 0;
+  menus_.HideAmmoCounter(record_);
+  EXPECT_EQ(Full(counter)->ShowCount(), 1);
+  element.keepShown = AmmoCounterElement::kKeepShownReset;
+  element.flashTimer = 1.0f;
+  menus_.HideAmmoCounter(record_);
+  EXPECT_EQ(Full(counter)->ShowCount(), 0);
+  EXPECT_FLOAT_EQ(element.flashTimer, 0.0f);
+  menus_.HideAmmoCounter(record_);
+  EXPECT_EQ(Full(counter)->ShowCount(), 0) << "not below 0";
+  menus_.ShowAmmoCounterFor(kLocalId, true);
+  EXPECT_EQ(Full(counter)->ShowCount(), 1);
+  EXPECT_EQ(menus_.GetHudMovie(kLocalId, kHudMovieAmmoCounter), counter) << "the same movie";
+
+  // A flash shows it for 2 s; offline hiding keeps the ammunition part, online takes it away.
+  menus_.FlashAmmoCounter(kLocalId);
+  EXPECT_FLOAT_EQ(element.flashTimer, 2.0f);
+  menus_.ShowAmmoCounter(record_, false);
+  EXPECT_TRUE(element.ammoShown);
+  match_.online = true;
+  menus_.ShowAmmoCounter(record_, false);
+  EXPECT_FALSE(element.ammoShown);
+}
+
+TEST_F(WeaponHudTest, ACounterWithoutItsMovieMarksItsLoadFailed) {
+  MenuManagerImpl bare;  // defines no movie
+  HudPlayerRecord& record = bare.GetPlayerHud(kLocalId);
+  bare.ShowAmmoCounter(record, true);
+  EXPECT_TRUE(bare.BoundAmmoCounter(record).loadFailed);
+  EXPECT_EQ(bare.GetHudMovie(kLocalId, kHudMovieAmmoCounter), nullptr);
+}
+
+TEST_F(WeaponHudTest, TheReloadPromptComesUpWhileTheClipHoldsLessThanSheCarries) {
+  menus_.UpdateReloadPrompt(kLocalId);  // no inventory: nothing
+  EXPECT_EQ(menus_.GetHudMovie(kLocalId, kHudMovieReload), nullptr);
+  ArmWithMachineGun();
+  menus_.UpdateReloadPrompt(kLocalId);
+  IScaleformMovieInstance* reload = menus_.GetHudMovie(kLocalId, kHudMovieReload);
+  ASSERT_NE(reload, nullptr);
+  const flashkit::CallRecord call = Full(reload)->View()->GetCallLog().back();
+  EXPECT_STREQ(call.path, "_root.DisplayBackground");
+  ASSERT_EQ(call.argCount, 1u);
+  EXPECT_FALSE(call.args[0].boolean) << "offline";
+  menus_.UpdateReloadPrompt(kLocalId);
+  EXPECT_EQ(CountInvokes(reload, "_root.DisplayBackground"), 1u) << "up already";
+  EXPECT_EQ(CountInvokes(reload, "_root.UIReload"), 0u);
+  gun_->loadedShots = 90;
+  menus_.UpdateReloadPrompt(kLocalId);
+  EXPECT_EQ(CountInvokes(reload, "_root.UIReload"), 1u);
+}
+
+// She aims the machine gun (flag 453), stops, and the counter's display time runs out.
+TEST_F(WeaponHudTest, AimingBringsTheReticleAndTheCounterUpAndLeavingTakesThemAway) {
+  ArmWithMachineGun();
+  local_.instance = armed_.hero_;
+  menus_.UpdateAim(record_);
+  EXPECT_FALSE(record_.aiming) << "not asked to";
+  EXPECT_EQ(menus_.GetHudMovie(kLocalId, kHudMovieReticle), nullptr);
+  EXPECT_EQ(record_.weaponType, NameHash("WeaponType", "Machinegun").Value());
+
+  game_.stateFlags = {{MenuManagerImpl::kAimFlag, Player::kMergedController}};
+  menus_.UpdateAim(record_);
+  EXPECT_TRUE(record_.aiming);
+  IScaleformMovieInstance* reticle = menus_.GetHudMovie(kLocalId, kHudMovieReticle);
+  IScaleformMovieInstance* counter = menus_.GetHudMovie(kLocalId, kHudMovieAmmoCounter);
+  ASSERT_NE(reticle, nullptr);
+  ASSERT_NE(counter, nullptr);
+  EXPECT_STREQ(menus_.BoundReticle(record_).Type(), "machinegun") << "the machine gun's fire prompt";
+  EXPECT_EQ(record_.previousWeaponType, record_.weaponType);
+  EXPECT_TRUE(menus_.BoundAmmoCounter(record_).ammoShown);
+  EXPECT_STREQ(menus_.BoundAmmoCounter(record_).AmmoName(), "machinegun");
+  const uint64_t frames = GetHudAimCounters().reticleFrames;
+  menus_.UpdateAim(record_);
+  EXPECT_GT(GetHudAimCounters().reticleFrames, frames) << "aiming draws the reticle every frame";
+  EXPECT_NE(menus_.GetHudMovie(kLocalId, kHudMovieReload), nullptr) << "the clip holds less than she carries";
+
+  // Flag 458 on controller 1 cancels the aim: the reticle's charge is let go and it hides.
+  game_.stateFlags.insert({MenuManagerImpl::kAimCancelFlag, MenuManagerImpl::kAimCancelController});
+  menus_.BoundReticle(record_).chargeState[kReticleCharge] = 40.0f;
+  menus_.UpdateAim(record_);
+  EXPECT_FALSE(record_.aiming);
+  EXPECT_EQ(Full(reticle)->ShowCount(), 0);
+  EXPECT_EQ(CountInvokes(reticle, "_root.ReticuleReleaseCharge"), 1u);
+  EXPECT_EQ(menus_.BoundReticle(record_).chargeState[kReticleCharge], 0.0f);
+  EXPECT_EQ(menus_.GetHudMovie(kLocalId, kHudMovieReload), nullptr) << "the reload prompt goes";
+  menus_.UpdateAim(record_);
+  EXPECT_EQ(CountInvokes(reticle, "_root.ReticuleReleaseCharge"), 1u) << "once";
+
+  // The counter stays up for its display second (30 frames of 1/30 s), then hides.
+  for (int frame = 0; frame < 40 && Full(counter)->ShowCount() > 0; ++frame) menus_.UpdateAim(record_);
+  EXPECT_EQ(Full(counter)->ShowCount(), 0);
+
+  // Aiming again shows the same reticle with its fade.
+  game_.stateFlags = {{MenuManagerImpl::kAimFlag, Player::kMergedController}};
+  menus_.UpdateAim(record_);
+  EXPECT_EQ(menus_.GetHudMovie(kLocalId, kHudMovieReticle), reticle);
+  EXPECT_EQ(Full(reticle)->ShowCount(), 1);
+  EXPECT_EQ(CountInvokes(reticle, "_root.FadeInReticle"), 1u);
+}
+
+TEST_F(WeaponHudTest, WithoutAWeaponPromptTheReticleGoesAndBetweenNetworkRoundsNothingChanges) {
+  ArmWithMachineGun();
+  local_.instance = armed_.hero_;
+  game_.stateFlags = {{MenuManagerImpl::kAimFlag, Player::kMergedController}};
+  game_.endingRound = true;
+  menus_.UpdateAim(record_);
+  EXPECT_FALSE(record_.aiming);
+  game_.endingRound = false;
+  menus_.UpdateAim(record_);
+  ASSERT_NE(menus_.GetHudMovie(kLocalId, kHudMovieReticle), nullptr);
+  game_.stateFlags.insert({MenuManagerImpl::kAimBlockFlag, Player::kMergedController});
+  menus_.UpdateAim(record_);
+  EXPECT_FALSE(record_.aiming) << "flag 473 blocks it";
+  local_.inventory = nullptr;  // nothing in hand
+  menus_.UpdateAim(record_);
+  EXPECT_EQ(menus_.GetHudMovie(kLocalId, kHudMovieReticle), nullptr);
+  EXPECT_EQ(record_.weaponType, kNoHudWeaponType);
+}
+
+TEST_F(WeaponHudTest, DamageFromAPlayerOrAnNpcShowsItsDirectionOnTheReticleOtherDamageOnlyAnEvent) {
+  IScaleformMovieInstance* reticle = menus_.LoadPlayerMovie(kHudMovieReticle, nullptr, 0);
+  record_.reticle = reticle->Id();
+  std::vector<std::string> sent;
+  EventTexts direction("on_screen_damage_direction", instance_, sent);
+  EventTexts plain("on_screen_damage_non_directional", instance_, sent);
+  Instance rock, archer;
+  archer.flags = Instance::kNpcFlag;
+  archer.uniqueId = 77;
+  archer.handle = {5, 77};
+  menus_.AddDamageDirection(kLocalId, &rock);  // no direction to show
+  menus_.ShowDamageFrom(kLocalId, &rock);
+  menus_.ShowDamageFrom(kLocalId, nullptr);
+  EXPECT_EQ(record_.damageIndicators.Count(), 0u);
+  menus_.AddDamageDirection(kLocalId, &archer);
+  menus_.ShowDamageFrom(kLocalId, &archer);
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[0], "on_screen_damage_non_directional=");
+  EXPECT_EQ(sent[1], "on_screen_damage_non_directional=");
+  EXPECT_EQ(sent[2].rfind("on_screen_damage_direction=", 0), 0u) << sent[2];
+  EXPECT_NE(sent[2], "on_screen_damage_direction=") << "a compass sector";
+  EXPECT_EQ(record_.damageIndicators.Count(), 1u);
+
+  menus_.ShowDamageDirection(kLocalId, &archer, 0.5f);
+  flashkit::CallRecord call = Full(reticle)->View()->GetCallLog().back();
+  EXPECT_STREQ(call.path, "_root.ShowDamageDirection");
+  ASSERT_EQ(call.argCount, 4u);
+  EXPECT_EQ(call.args[1].number, 0.0);
+  EXPECT_EQ(call.args[2].number, 77.0);
+  EXPECT_EQ(call.args[3].number, 0.5);
+  menus_.DestroyDamageDirection(kLocalId, 1);
+  call = Full(reticle)->View()->GetCallLog().back();
+  EXPECT_STREQ(call.path, "_root.DestroyDamageDirection");
+  EXPECT_EQ(call.args[0].number, 1.0);
+}
+
+TEST_F(WeaponHudTest, TheWeaponSelectShowsWithTheGamesValueAndClosesHalfASecondAfterItIsHidden) {
+  menus_.ShowWeaponSelect(kLocalId, 14, 3);
+  auto* select = Full(menus_.GetHudMovie(kLocalId, kHudMovieWeaponSelect));
+  ASSERT_NE(select, nullptr);
+  EXPECT_TRUE(record_.weaponSelectRequested);
+  const int32_t shown = select->ShowCount();
+  const flashkit::CallRecord call = select->View()->GetCallLog().back();
+  EXPECT_STREQ(call.path, "_root.UIDisplayWeaponSelect");
+  EXPECT_EQ(call.args[0].number, 14.0) << "the offline value";
+  menus_.HideWeaponSelect(kLocalId, true);
+  EXPECT_FLOAT_EQ(menus_.BoundWeaponSelect(record_).closeDelay, 0.5f);
+  menus_.UpdateWeaponSelectClose(record_, 0.4f);
+  EXPECT_EQ(select->ShowCount(), shown);
+  menus_.UpdateWeaponSelectClose(record_, 0.2f);
+  EXPECT_EQ(select->ShowCount(), shown - 1);
+  EXPECT_EQ(menus_.BoundWeaponSelect(record_).closeDelay, 0.0f);
+  menus_.UpdateWeaponSelectClose(record_, 0.2f);
+  EXPECT_EQ(select->ShowCount(), shown - 1) << "once";
+  // A trait that no weapon row lists, or a record without a trait table, changes nothing.
+  select->View()->ClearCallLog();
+  menus_.OnTraitGained(kLocalId, 5);
+  menus_.OnTraitGained(kLocalId, kBowShootThrough);
+  EXPECT_TRUE(select->View()->GetCallLog().empty());
+}
+
+}  // namespace weapon_hud_test
+}  // namespace zyn::test
