@@ -2,29 +2,34 @@
 // The loaded layout of a terrain block as the Direct3D 11 back end reads it: a prefix of
 // four words, the terrain header, then the arrays its offsets name (nodes, 96-byte groups,
 // vertex formats, vertex-buffer records, the per-node batch-list table, 16-bit indices and
-// the layer record). Offsets in the prefix count from the block's start, all others from
-// the terrain header; construction checks each one and turns it into a pointer in place.
+// the layer record). The prefix words are internal pointers and the table entries resource
+// pointers that the section loader fixes up; every other offset counts from the terrain
+// header, and construction checks each one before it follows it.
 //
 //   const auto* prefix = reinterpret_cast<const zyn::TerrainBlockPrefix*>(block);
-//   // prefix->header holds the header's offset until the terrain is constructed
+//   const zyn::TerrainHeader* header = prefix->header;
 
 #include <cstddef>
 #include <cstdint>
 
 #include "engine/core/Ptr32.h"
+#include "engine/render/dx11/models/RenderMeshLayout.h"
 
 namespace zyn {
 
-class CommonMaterial;
-class RenderTexture;
-class RenderResource;
+struct TerrainHeader;
+
+/// The node array holds the scene's 64-byte, 16-aligned terrain nodes (engine/scene's
+/// TerrainNode), which the back end hands on without reading.
+inline constexpr uint32_t kTerrainNodeBytes = 64;
+inline constexpr uint32_t kTerrainNodeAlignment = 16;
 
 /// The block's first words (16 bytes).
 struct TerrainBlockPrefix {
   uint32_t reserved;
-  uint32_t header;     ///< offset of the TerrainHeader
-  uint32_t textures;   ///< offset of the texture table: u32 count, then that many words
-  uint32_t materials;  ///< offset of the material table: u32 count, then that many words
+  Ptr32<TerrainHeader> header;
+  Ptr32<RenderMeshTable<RenderTexture>> textures;
+  Ptr32<RenderMeshTable<Material>> materials;
 };
 static_assert(sizeof(TerrainBlockPrefix) == 16);
 
