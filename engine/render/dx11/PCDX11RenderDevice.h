@@ -214,6 +214,9 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   PCDX11Texture* GetDefaultTexture(PCDX11DefaultTexture which) const { return defaultTextures_->Get(which); }
   /// The drawable type id "RenderModelDrawable" got at construction.
   uint32_t GetModelDrawableType() const { return modelDrawableType_; }
+  /// The drawable type id "RenderTerrainDrawable" got at construction (the primitive
+  /// drawable's is the next).
+  uint32_t GetTerrainDrawableType() const { return terrainDrawableType_; }
   /// The sub-frames of the frame being drawn (handed over at the take-over).
   const PCDX11SubFrame* GetDrawSubFrames() const { return drawSubFrames_; }
 
@@ -330,6 +333,7 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   std::unique_ptr<PCDX11DefaultTextures> defaultTextures_;
   uint16_t* quadIndices_;  // game heap
   uint32_t modelDrawableType_ = 0;
+  uint32_t terrainDrawableType_ = 0;
   PCDX11ModelInstancing modelInstancing_{GetManager()};
   float lineParameter_ = 0.0f;
   PCDX11BuiltInFormats builtInFormats_;

@@ -18,7 +18,7 @@ namespace zyn {
 
 namespace {
 
-constexpr uint32_t kIndicesPerTriangle = 3;
+constexpr uint32_t kCaptureIndicesPerTriangle = 3;
 
 }  // namespace
 
@@ -190,7 +190,7 @@ void PCDX11RenderTerrain::CollectTriangles(IRenderTerrainInstance* instance, Cap
     const uint32_t at = format->Elements()[element].offset;
     if (at + 3 * sizeof(float) > format->stride0) continue;
     CaptureBatch capture{};
-    capture.triangleCount = batch.indexCount / kIndicesPerTriangle;
+    capture.triangleCount = batch.indexCount / kCaptureIndicesPerTriangle;
     capture.indices = TerrainAt<const uint16_t>(header_, header_->indices) + batch.firstIndex;
     capture.vertexStride = format->stride0;
     capture.vertexCount = record.vertexCount;

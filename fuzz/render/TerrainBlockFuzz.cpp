@@ -1,0 +1,165 @@
+// Terrain-block data from the packer's writer (the harbour quay's block, or a small block with
+// a layer record below feature level 11_0, picked by the input's first byte), with the rest
+// of the input as (offset, word) edits written over the block, then relocated as the section
+// loader would and constructed on the recording device; an accepted block has its nodes'
+// triangles collected and an instance's lit draw queued and drawn: no crash, no hang, no
+// access outside the block.
+//   cmake --build build/fuzz --target fuzz_terrain_block
+//   build/fuzz/fuzz/fuzz_terrain_block -max_total_time=120 -timeout=10 -rss_limit_mb=4096 -detect_leaks=0
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/core/memory/MemorySystem.h"
+#include "engine/render/dx11/PCDX11DeviceManager.h"
+#include "engine/render/dx11/PCDX11RenderDevice.h"
+#include "engine/render/dx11/terrain/PCDX11RenderTerrain.h"
+#include "engine/render/models/CapturedModel.h"
+#include "engine/render/resources/RenderResources.h"
+#include "engine/render/terrain/CommonRenderTerrainInstance.h"
+#include "platform/d3d/D3DSystem.h"
+#include "tests/support/RenderModelInstanceFixtures.h"
+#include "tools/packer/models/TerrainBlockWriter.h"
+
+namespace {
+
+constexpr uint32_t kMaterialId = 9600;
+constexpr size_t kEditBytes = 8;
+constexpr uint32_t kBlockKinds = 2;
+
+zyn::PCDX11RenderDevice* FuzzDevice(uint32_t featureLevel) {
+  static zyn::PCDX11RenderDevice* devices[kBlockKinds] = {};
+  const uint32_t slot = featureLevel == platform::d3d::kFeatureLevel11_0 ? 0 : 1;
+  if (devices[slot] == nullptr) {
+    auto& adapter = platform::d3d::GetD3DSystem().adapters[0];
+    if (adapter.outputs.empty()) adapter.outputs.push_back(platform::d3d::Output{1, {}});
+    adapter.outputs[0].listedModes = {{1920, 1080, 60, 1}};
+    adapter.featureLevel = featureLevel;
+    zyn::RenderDeviceSettings settings;
+    settings.fullscreenWidth = 1920;
+    settings.fullscreenHeight = 1080;
+    auto* manager = new zyn::PCDX11DeviceManager(settings);
+    manager->Init(0, settings);
+    manager->GetSettings()->multiCoreFlushMode = 3;
+    devices[slot] = new zyn::PCDX11RenderDevice(manager, 0, 640, 480, 4);
+  }
+  return devices[slot];
+}
+
+zyn::test::FixtureMaterial* FuzzMaterial() {
+  static zyn::test::FixtureMaterial* material = [] {
+    void* low = zyn::GameHeap().Alloc(sizeof(zyn::test::FixtureMaterial), zyn::kMemMisc);
+    auto* made = new (low) zyn::test::FixtureMaterial(kMaterialId, 0x3);
+    made->passFlags = 0x3;
+    return made;
+  }();
+  return material;
+}
+
+packer::TerrainBlockSource QuaySource() {
+  std::ifstream file(std::string(VALLORN_SOURCE_DATA_PATH) + "/terrain/quay.terrain.txt");
+  packer::TerrainBlockSource block;
+  std::string line;
+  std::string problem;
+  while (std::getline(file, line)) {
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') continue;
+    packer::ReadTerrainBlockLine(line, &block, &problem);
+  }
+  return block;
+}
+
+const packer::TerrainBlockData& Written(uint32_t kind) {
+  static const std::array<packer::TerrainBlockData, kBlockKinds> blocks = [] {
+    packer::TerrainBlockSource small;
+    std::string problem;
+    for (const char* line : {"material 9600", "buffer", "group 0 0", "group 0 0 2", "node 0 0 0 50 50 5 0",
+                             "quad 0 0 0 10 10 0", "quad 1 10 0 20 10 0", "quad 0 20 0 30 10 0 0x100", "layer 1 0"}) {
+      packer::ReadTerrainBlockLine(line, &small, &problem);
+    }
+    return std::array<packer::TerrainBlockData, kBlockKinds>{packer::WriteTerrainBlock(QuaySource()),
+                                                            packer::WriteTerrainBlock(small)};
+  }();
+  return blocks[kind % kBlockKinds];
+}
+
+/// Every entry of a table the prefix points at inside the block becomes `object`, as the
+/// loader's resource pointers would: loaded tables hold relocated pointers only.
+void FillTable(uint8_t* block, uint32_t size, uint32_t prefixOffset, void* object) {
+  uint32_t word = 0;
+  std::memcpy(&word, block + prefixOffset, sizeof(word));
+  const uintptr_t base = reinterpret_cast<uintptr_t>(block);
+  if (word < base || word - base + 4 > size) return;
+  const uint32_t at = static_cast<uint32_t>(word - base);
+  uint32_t count = 0;
+  std::memcpy(&count, block + at, sizeof(count));
+  const auto pointer = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(object));
+  for (uint64_t i = 0; i < count && at + 4 + (i + 1) * 4 <= size; ++i) {
+    std::memcpy(block + at + 4 + i * 4, &pointer, sizeof(pointer));
+  }
+}
+
+/// The loader's fix-ups: the prefix's offsets become addresses (kept within the block's end).
+void Relocate(uint8_t* block, uint32_t size, const packer::TerrainBlockData& data) {
+  for (const auto& pointer : data.relocations.internalPointers) {
+    uint32_t target = 0;
+    std::memcpy(&target, block + pointer.offset, sizeof(target));
+    const auto word = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block) + target % (size + 1));
+    std::memcpy(block + pointer.offset, &word, sizeof(word));
+  }
+  FillTable(block, size, offsetof(zyn::TerrainBlockPrefix, textures), nullptr);
+  FillTable(block, size, offsetof(zyn::TerrainBlockPrefix, materials), static_cast<zyn::CommonMaterial*>(FuzzMaterial()));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
+  if (size == 0) return 0;
+  const uint32_t kind = input[0] % kBlockKinds;
+  zyn::PCDX11RenderDevice* device =
+      FuzzDevice(kind == 0 ? platform::d3d::kFeatureLevel11_0 : platform::d3d::kFeatureLevel10_0);
+  const packer::TerrainBlockData& data = Written(kind);
+  std::vector<uint8_t> bytes = data.bytes;
+  // The prefix words are block offsets before relocation: edits may move them too.
+  for (size_t at = 1; at + kEditBytes <= size; at += kEditBytes) {
+    uint32_t offset = 0;
+    uint32_t word = 0;
+    std::memcpy(&offset, input + at, sizeof(offset));
+    std::memcpy(&word, input + at + 4, sizeof(word));
+    offset = (offset % static_cast<uint32_t>(bytes.size())) & ~3u;
+    std::memcpy(bytes.data() + offset, &word, sizeof(word));
+  }
+  const auto blockSize = static_cast<uint32_t>(bytes.size());
+  auto* terrain =
+      static_cast<zyn::PCDX11RenderTerrain*>(device->CreateRenderResource(zyn::kRenderResourceTerrain, blockSize));
+  terrain->Fill(bytes.data(), blockSize, 0);
+  Relocate(static_cast<uint8_t*>(terrain->GetData()), blockSize, data);
+  terrain->Construct();
+  if (device->BeginFrame(0.0f)) {
+    zyn::IRenderTerrainInstance* instance = device->CreateRenderTerrainInstance(terrain);
+    if (instance != nullptr) {
+      auto* model = new zyn::CapturedModel;
+      zyn::Matrix camera;
+      camera.SetIdentity();
+      model->SetProjection(camera, 1.0f, 1.0f, 10000.0f, 0);
+      const auto* nodes = static_cast<const uint8_t*>(terrain->GetNodeArray());
+      for (uint32_t n = 0; n < terrain->GetNodeCount(); ++n) {
+        instance->CaptureNode(model, nodes + n * zyn::kTerrainNodeBytes);
+      }
+      instance->EndCapture(model);
+      model->Release();
+      instance->Draw(zyn::TerrainDrawArgs{});
+    }
+    device->EndFrame();
+    device->WaitForIdle();
+    if (instance != nullptr) instance->Release();
+  }
+  terrain->Release();
+  return 0;
+}
