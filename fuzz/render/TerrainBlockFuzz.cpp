@@ -25,6 +25,7 @@
 #include "engine/render/terrain/CommonRenderTerrainInstance.h"
 #include "platform/d3d/D3DSystem.h"
 #include "tests/support/RenderModelInstanceFixtures.h"
+#include "tests/support/QuayTerrainSource.h"
 #include "tools/packer/models/TerrainBlockWriter.h"
 
 namespace {
@@ -62,18 +63,6 @@ zyn::test::FixtureMaterial* FuzzMaterial() {
   return material;
 }
 
-packer::TerrainBlockSource QuaySource() {
-  std::ifstream file(std::string(VALLORN_SOURCE_DATA_PATH) + "/terrain/quay.terrain.txt");
-  packer::TerrainBlockSource block;
-  std::string line;
-  std::string problem;
-  while (std::getline(file, line)) {
-    const size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos || line[start] == '#') continue;
-    packer::ReadTerrainBlockLine(line, &block, &problem);
-  }
-  return block;
-}
 
 const packer::TerrainBlockData& Written(uint32_t kind) {
   static const std::array<packer::TerrainBlockData, kBlockKinds> blocks = [] {
@@ -83,7 +72,7 @@ const packer::TerrainBlockData& Written(uint32_t kind) {
                              "quad 0 0 0 10 10 0", "quad 1 10 0 20 10 0", "quad 0 20 0 30 10 0 0x100", "layer 1 0"}) {
       packer::ReadTerrainBlockLine(line, &small, &problem);
     }
-    return std::array<packer::TerrainBlockData, kBlockKinds>{packer::WriteTerrainBlock(QuaySource()),
+    return std::array<packer::TerrainBlockData, kBlockKinds>{packer::WriteTerrainBlock(zyn::test::QuayTerrainSource()),
                                                             packer::WriteTerrainBlock(small)};
   }();
   return blocks[kind % kBlockKinds];

@@ -313,4 +313,18 @@ bool ReadTerrainBlockLine(const std::string& line, TerrainBlockSource* block, st
   return true;
 }
 
+bool ReadTerrainBlockText(const std::string& text, TerrainBlockSource* block, std::string* problem) {
+  std::istringstream lines(text);
+  std::string line;
+  for (uint32_t number = 1; std::getline(lines, line); ++number) {
+    const size_t start = line.find_first_not_of(" \t\r");
+    if (start == std::string::npos || line[start] == '#') continue;
+    if (!ReadTerrainBlockLine(line, block, problem)) {
+      *problem = "line " + std::to_string(number) + ": " + *problem;
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace packer

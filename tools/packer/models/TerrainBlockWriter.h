@@ -94,6 +94,9 @@ TerrainBlockData WriteTerrainBlock(const TerrainBlockSource& source);
 std::vector<uint8_t> WriteTerrainBlockSectionFile(const TerrainBlockSource& source);
 /// Reads one line of a *.terrain.txt source; false with `problem` set for a line it cannot use.
 bool ReadTerrainBlockLine(const std::string& line, TerrainBlockSource* block, std::string* problem);
+/// Reads a whole *.terrain.txt source (blank lines and lines starting with '#' skipped);
+/// false with `problem` naming the line it cannot use.
+bool ReadTerrainBlockText(const std::string& text, TerrainBlockSource* block, std::string* problem);
 /// Appends a flat quad (four vertices, six indices) to the group's buffer and a batch of it
 /// to the last node.
 bool AddTerrainQuad(TerrainBlockSource& block, uint16_t group, const std::array<float, 5>& area, uint16_t flags);

@@ -8,6 +8,7 @@
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/PCDX11StaticBuffers.h"
+#include "engine/render/dx11/terrain/PCDX11TerrainDraws.h"
 #include "engine/render/dx11/terrain/TerrainBlockCheck.h"
 #include "engine/render/models/CapturedModel.h"
 #include "engine/render/terrain/CommonRenderTerrainInstance.h"
@@ -200,6 +201,19 @@ void PCDX11RenderTerrain::CollectTriangles(IRenderTerrainInstance* instance, Cap
   }
 }
 
-void PCDX11RenderTerrain::QueueLitDraw(IRenderTerrainInstance*, const TerrainDrawArgs&) {}
+void PCDX11RenderTerrain::QueueLitDraw(IRenderTerrainInstance* instance, const TerrainDrawArgs& args) {
+  using Request = PCDX11TerrainDrawRequest;
+  IRenderScene* scene = device_->GetCurrentScene();
+  if (!built_ || instance == nullptr || scene == nullptr || !device_->IsInFrame()) return;
+  void* memory = device_->AllocFrame(sizeof(Request), 0);
+  if (memory == nullptr) return;
+  auto* request = new (memory) Request{};
+  auto* common = static_cast<CommonRenderTerrainInstance*>(instance);
+  request->terrain = this;
+  request->instance = common;
+  request->scene = scene;
+  const uint32_t dropped = FillTerrainDrawRequest(request, args);
+  device_->QueueTerrainDraw(request, dropped);
+}
 
 }  // namespace zyn

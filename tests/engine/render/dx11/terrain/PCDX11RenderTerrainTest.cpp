@@ -16,6 +16,7 @@
 #include "tests/engine/render/dx11/RenderDeviceOnFullHdTest.h"
 #include "tests/support/RenderMeshLoading.h"
 #include "tests/support/RenderModelInstanceFixtures.h"
+#include "tests/support/QuayTerrainSource.h"
 #include "tools/packer/models/TerrainBlockWriter.h"
 
 namespace zyn {
@@ -25,19 +26,6 @@ constexpr uint32_t kPavingId = 9600;
 constexpr uint32_t kAllButShadows = 0xBEBB;
 
 /// The harbour quay's block as the packer reads it from the sample data.
-packer::TerrainBlockSource QuaySource() {
-  std::ifstream file(std::string(VALLORN_SOURCE_DATA_PATH) + "/terrain/quay.terrain.txt");
-  EXPECT_TRUE(file.good());
-  packer::TerrainBlockSource block;
-  std::string line;
-  std::string problem;
-  while (std::getline(file, line)) {
-    const size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos || line[start] == '#') continue;
-    EXPECT_TRUE(packer::ReadTerrainBlockLine(line, &block, &problem)) << line << ": " << problem;
-  }
-  return block;
-}
 
 /// A block of one buffer, a group per entry of `groupFlags` and one node drawing a quad of each.
 packer::TerrainBlockSource SmallSource(const std::vector<uint16_t>& groupFlags) {
@@ -88,7 +76,7 @@ class PCDX11RenderTerrainTest : public RenderDeviceOnFullHdTest {
 };
 
 TEST_F(PCDX11RenderTerrainTest, TheQuayBlockBuildsItsNodesGroupsAndBuffers) {
-  const packer::TerrainBlockSource source = QuaySource();
+  const packer::TerrainBlockSource source = test::QuayTerrainSource();
   PCDX11RenderTerrain* terrain = Load(packer::WriteTerrainBlock(source));
   ASSERT_TRUE(terrain->IsBuilt());
   EXPECT_EQ(terrain->GetKind(), kTerrainKindCommon);
@@ -186,7 +174,7 @@ TEST_F(PCDX11RenderTerrainTest, BelowFeatureLevel11OnlyTheBaseGroupsBatchesAreUp
 }
 
 TEST_F(PCDX11RenderTerrainTest, ABlockWhoseWordsLeaveItOrWhatTheyNameIsRefusedAndDrawsNothing) {
-  const packer::TerrainBlockData data = packer::WriteTerrainBlock(QuaySource());
+  const packer::TerrainBlockData data = packer::WriteTerrainBlock(test::QuayTerrainSource());
   struct Case {
     const char* name;
     std::function<void(uint8_t*, TerrainHeader*)> damage;
@@ -227,7 +215,7 @@ TEST_F(PCDX11RenderTerrainTest, ABlockWhoseWordsLeaveItOrWhatTheyNameIsRefusedAn
 }
 
 TEST_F(PCDX11RenderTerrainTest, TheDeviceMakesCommonInstancesOfItsTerrain) {
-  PCDX11RenderTerrain* terrain = Load(packer::WriteTerrainBlock(QuaySource()));
+  PCDX11RenderTerrain* terrain = Load(packer::WriteTerrainBlock(test::QuayTerrainSource()));
   IRenderTerrainInstance* instance = device_->CreateRenderTerrainInstance(terrain);
   ASSERT_NE(instance, nullptr);
   EXPECT_EQ(instance->GetTerrain(), terrain);
