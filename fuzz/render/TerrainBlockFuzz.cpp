@@ -2,8 +2,9 @@
 // a layer record below feature level 11_0, picked by the input's first byte), with the rest
 // of the input as (offset, word) edits written over the block, then relocated as the section
 // loader would and constructed on the recording device; an accepted block has its nodes'
-// triangles collected and an instance's lit draw queued and drawn: no crash, no hang, no
-// access outside the block.
+// triangles collected, an instance's lit draw built into terrain drawables (sorted runs,
+// mirrored when the input's first byte asks) and each drawn through the depth and lit
+// functions, merging touching batch ranges: no crash, no hang, no access outside the block.
 //   cmake --build build/fuzz --target fuzz_terrain_block
 //   build/fuzz/fuzz/fuzz_terrain_block -max_total_time=120 -timeout=10 -rss_limit_mb=4096 -detect_leaks=0
 
@@ -11,33 +12,44 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "engine/core/memory/MemorySystem.h"
+#include "engine/render/BuiltInShaderSection.h"
+#include "engine/render/dx11/PCDX11BuiltInShaderLibs.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
+#include "engine/render/dx11/draws/MaterialSetup.h"
+#include "engine/render/dx11/materials/PCDX11BuiltInMaterials.h"
+#include "engine/render/dx11/materials/PCDX11Material.h"
 #include "engine/render/dx11/terrain/PCDX11RenderTerrain.h"
+#include "engine/render/dx11/terrain/PCDX11TerrainDrawable.h"
+#include "engine/render/dx11/terrain/PCDX11TerrainDraws.h"
 #include "engine/render/models/CapturedModel.h"
 #include "engine/render/resources/RenderResources.h"
 #include "engine/render/terrain/CommonRenderTerrainInstance.h"
 #include "platform/d3d/D3DSystem.h"
-#include "tests/support/RenderModelInstanceFixtures.h"
 #include "tests/support/QuayTerrainSource.h"
+#include "tests/support/TerrainDrawableLog.h"
 #include "tools/packer/models/TerrainBlockWriter.h"
 
 namespace {
 
-constexpr uint32_t kMaterialId = 9600;
 constexpr size_t kEditBytes = 8;
 constexpr uint32_t kBlockKinds = 2;
 
-zyn::PCDX11RenderDevice* FuzzDevice(uint32_t featureLevel) {
-  static zyn::PCDX11RenderDevice* devices[kBlockKinds] = {};
+/// A device on the recording machine at the feature level, with the built-in libraries whose
+/// error material the blocks' groups draw with.
+struct FuzzDevice {
+  zyn::PCDX11RenderDevice* device;
+  zyn::PCDX11BuiltInShaderLibs* libraries;
+};
+
+const FuzzDevice& DeviceAt(uint32_t featureLevel) {
+  static FuzzDevice devices[kBlockKinds] = {};
   const uint32_t slot = featureLevel == platform::d3d::kFeatureLevel11_0 ? 0 : 1;
-  if (devices[slot] == nullptr) {
+  if (devices[slot].device == nullptr) {
     auto& adapter = platform::d3d::GetD3DSystem().adapters[0];
     if (adapter.outputs.empty()) adapter.outputs.push_back(platform::d3d::Output{1, {}});
     adapter.outputs[0].listedModes = {{1920, 1080, 60, 1}};
@@ -48,21 +60,13 @@ zyn::PCDX11RenderDevice* FuzzDevice(uint32_t featureLevel) {
     auto* manager = new zyn::PCDX11DeviceManager(settings);
     manager->Init(0, settings);
     manager->GetSettings()->multiCoreFlushMode = 3;
-    devices[slot] = new zyn::PCDX11RenderDevice(manager, 0, 640, 480, 4);
+    devices[slot].device = new zyn::PCDX11RenderDevice(manager, 0, 640, 480, 4);
+    devices[slot].libraries = new zyn::PCDX11BuiltInShaderLibs;
+    zyn::CreateBuiltInResources(devices[slot].libraries, zyn::BuiltInShaderSectionBytes(), manager->GetShaderManager(),
+                                featureLevel, 0);
   }
   return devices[slot];
 }
-
-zyn::test::FixtureMaterial* FuzzMaterial() {
-  static zyn::test::FixtureMaterial* material = [] {
-    void* low = zyn::GameHeap().Alloc(sizeof(zyn::test::FixtureMaterial), zyn::kMemMisc);
-    auto* made = new (low) zyn::test::FixtureMaterial(kMaterialId, 0x3);
-    made->passFlags = 0x3;
-    return made;
-  }();
-  return material;
-}
-
 
 const packer::TerrainBlockData& Written(uint32_t kind) {
   static const std::array<packer::TerrainBlockData, kBlockKinds> blocks = [] {
@@ -95,7 +99,7 @@ void FillTable(uint8_t* block, uint32_t size, uint32_t prefixOffset, void* objec
 }
 
 /// The loader's fix-ups: the prefix's offsets become addresses (kept within the block's end).
-void Relocate(uint8_t* block, uint32_t size, const packer::TerrainBlockData& data) {
+void Relocate(uint8_t* block, uint32_t size, const packer::TerrainBlockData& data, zyn::Material* material) {
   for (const auto& pointer : data.relocations.internalPointers) {
     uint32_t target = 0;
     std::memcpy(&target, block + pointer.offset, sizeof(target));
@@ -103,7 +107,7 @@ void Relocate(uint8_t* block, uint32_t size, const packer::TerrainBlockData& dat
     std::memcpy(block + pointer.offset, &word, sizeof(word));
   }
   FillTable(block, size, offsetof(zyn::TerrainBlockPrefix, textures), nullptr);
-  FillTable(block, size, offsetof(zyn::TerrainBlockPrefix, materials), static_cast<zyn::CommonMaterial*>(FuzzMaterial()));
+  FillTable(block, size, offsetof(zyn::TerrainBlockPrefix, materials), material);
 }
 
 }  // namespace
@@ -111,8 +115,8 @@ void Relocate(uint8_t* block, uint32_t size, const packer::TerrainBlockData& dat
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   if (size == 0) return 0;
   const uint32_t kind = input[0] % kBlockKinds;
-  zyn::PCDX11RenderDevice* device =
-      FuzzDevice(kind == 0 ? platform::d3d::kFeatureLevel11_0 : platform::d3d::kFeatureLevel10_0);
+  const FuzzDevice& fuzz = DeviceAt(kind == 0 ? platform::d3d::kFeatureLevel11_0 : platform::d3d::kFeatureLevel10_0);
+  zyn::PCDX11RenderDevice* device = fuzz.device;
   const packer::TerrainBlockData& data = Written(kind);
   std::vector<uint8_t> bytes = data.bytes;
   // The prefix words are block offsets before relocation: edits may move them too.
@@ -128,8 +132,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   auto* terrain =
       static_cast<zyn::PCDX11RenderTerrain*>(device->CreateRenderResource(zyn::kRenderResourceTerrain, blockSize));
   terrain->Fill(bytes.data(), blockSize, 0);
-  Relocate(static_cast<uint8_t*>(terrain->GetData()), blockSize, data);
+  Relocate(static_cast<uint8_t*>(terrain->GetData()), blockSize, data,
+           static_cast<zyn::Material*>(fuzz.libraries->GetMaterials()->GetErrorMaterial()));
   terrain->Construct();
+  // The builder's entry arrays are process-wide, as the device's are.
+  static zyn::PCDX11TerrainDrawBuilder builder;
   if (device->BeginFrame(0.0f)) {
     zyn::IRenderTerrainInstance* instance = device->CreateRenderTerrainInstance(terrain);
     if (instance != nullptr) {
@@ -144,6 +151,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
       instance->EndCapture(model);
       model->Release();
       instance->Draw(zyn::TerrainDrawArgs{});
+      zyn::test::TerrainDrawableLog scene;
+      zyn::PCDX11TerrainDrawRequest request{};
+      request.terrain = terrain;
+      request.instance = static_cast<zyn::CommonRenderTerrainInstance*>(instance);
+      request.scene = &scene;
+      request.passWord = 0xFFFFFFFF;
+      request.transform.SetIdentity();
+      if ((input[0] & 0x80) != 0) request.transform.m[0][0] = -1.0f;
+      builder.Build(request, device, nullptr, input[0] & 0x40 ? zyn::PCDX11TerrainDrawBuilder::kSceneExclusionChoice : 0);
+      zyn::MaterialSetup::Invalidate();
+      for (const zyn::test::TerrainDrawableLog::Added& added : scene.added) {
+        for (uint32_t set : {1u, 4u}) {
+          zyn::RenderDrawFunction draw = device->GetDrawFunction(device->GetTerrainDrawableType(), set);
+          draw(set, added.drawable, nullptr);
+        }
+      }
+      zyn::MaterialSetup::Invalidate();
     }
     device->EndFrame();
     device->WaitForIdle();

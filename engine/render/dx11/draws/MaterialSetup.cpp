@@ -10,6 +10,8 @@
 #include "engine/render/dx11/state/StageBindings.h"
 #include "engine/render/dx11/streams/StreamDeclCache.h"
 #include "engine/render/dx11/textures/PCDX11BaseTexture.h"
+#include "engine/render/dx11/textures/PCDX11Texture.h"
+#include "engine/render/resources/RenderTexture.h"
 #include "engine/render/models/CommonMaterial.h"
 #include "engine/render/models/TextureReadiness.h"
 

@@ -23,6 +23,7 @@
 #include "tests/engine/render/lights/LightRecordFixture.h"
 #include "tests/support/RenderMeshLoading.h"
 #include "tests/support/QuayTerrainSource.h"
+#include "tests/support/TerrainDrawableLog.h"
 #include "tools/packer/models/TerrainBlockWriter.h"
 
 namespace zyn {
@@ -30,39 +31,6 @@ namespace {
 
 constexpr uint32_t kQuayMaterialId = 9600;
 constexpr uint32_t kEveryPass = 0xFFFFFFFF;
-
-/// Keeps what the builder adds; its camera looks down +Y from the origin.
-class DrawableLog final : public IRenderScene {
- public:
-  struct Added {
-    PCDX11TerrainDrawable* drawable;
-    uint32_t mask;
-  };
-  const Matrix* GetViewMatrix() const override { return nullptr; }
-  const Matrix* GetCameraMatrix() const override { return nullptr; }
-  const Matrix* GetProjectionMatrix() const override { return nullptr; }
-  const Matrix* GetViewProjectionMatrix() const override { return nullptr; }
-  void GetCameraPosition(Vector4* out) const override { *out = camera; }
-  void GetCameraZAxis(Vector4* out) const override { *out = {0.0f, 1.0f, 0.0f, 0.0f}; }
-  const SceneViewDesc* GetViewDesc() const override { return nullptr; }
-  IRenderSurface* GetColorTarget() const override { return nullptr; }
-  IRenderSurface* GetDepthTarget() const override { return nullptr; }
-  bool IsPassEmpty(uint32_t) const override { return true; }
-  void SetUserWord(uintptr_t) override {}
-  uintptr_t GetUserWord() const override { return 0; }
-  void AddFogVolume(const FogVolume*, float) override {}
-  void SetPassCallbacks(uint32_t, IRenderPassCallback*) override {}
-  RenderStateBlock* GetStateBlock() override { return nullptr; }
-  IRenderScene* GetParentScene() const override { return nullptr; }
-  void LinkChildScene(IRenderScene*) override {}
-  IRenderScene* TakeFirstChildScene() override { return nullptr; }
-  void AddDrawable(IRenderDrawable* drawable, uint32_t passMask, bool) override {
-    added.push_back({static_cast<PCDX11TerrainDrawable*>(drawable), passMask});
-  }
-  Vector4 camera = {0.0f, 0.0f, 0.0f, 1.0f};
-  std::vector<Added> added;
-};
-
 
 class PCDX11TerrainDrawsTest : public RenderDeviceOnFullHdTest {
  protected:
@@ -118,7 +86,7 @@ class PCDX11TerrainDrawsTest : public RenderDeviceOnFullHdTest {
   }
   uint32_t BatchesOf(uint32_t group, bool batched) const {
     uint32_t batches = 0;
-    for (const DrawableLog::Added& added : scene_.added) {
+    for (const test::TerrainDrawableLog::Added& added : scene_.added) {
       const bool inBatchedPasses = (added.mask & ~kTerrainBatchedPasses) == 0;
       if (added.drawable->group == group && inBatchedPasses == batched) batches += added.drawable->batchCount;
     }
@@ -126,7 +94,7 @@ class PCDX11TerrainDrawsTest : public RenderDeviceOnFullHdTest {
   }
 
   PCDX11BuiltInShaderLibs libraries_;
-  DrawableLog scene_;
+  test::TerrainDrawableLog scene_;
   PCDX11TerrainDrawBuilder builder_;
   std::vector<PCDX11RenderTerrain*> terrains_;
   std::vector<IRenderTerrainInstance*> instances_;
@@ -147,7 +115,7 @@ TEST_F(PCDX11TerrainDrawsTest, TheQuaysBatchesBecomeRunsOfOneDrawablePerGroupAnd
   EXPECT_EQ(BatchesOf(0, false) + BatchesOf(0, true), ((paving & ~kTerrainBatchedPasses) != 0 ? 8u : 0u) +
                                                           ((paving & kTerrainBatchedPasses) != 0 ? 8u : 0u));
   EXPECT_EQ(BatchesOf(2, false) + BatchesOf(2, true), 0u);
-  for (const DrawableLog::Added& added : scene_.added) {
+  for (const test::TerrainDrawableLog::Added& added : scene_.added) {
     EXPECT_EQ(added.drawable->type, PCDX11TerrainDrawable::kTerrainType);
     EXPECT_EQ(added.drawable->drawFlags & PCDX11TerrainDrawable::kFrontFace, 0u);
     EXPECT_NE(added.mask, 0u);
@@ -173,7 +141,7 @@ TEST_F(PCDX11TerrainDrawsTest, AMirroredInstanceDrawsWithTheFrontFaceBit) {
   request.transform.m[0][0] = -1.0f;
   builder_.Build(request, device_.get(), nullptr);
   ASSERT_FALSE(scene_.added.empty());
-  for (const DrawableLog::Added& added : scene_.added) {
+  for (const test::TerrainDrawableLog::Added& added : scene_.added) {
     EXPECT_NE(added.drawable->drawFlags & PCDX11TerrainDrawable::kFrontFace, 0u);
   }
 }
@@ -215,7 +183,7 @@ TEST_F(PCDX11TerrainDrawsTest, LayerGroupsFadeByDistanceAndAFadedOutBatchMakesNo
     EXPECT_EQ(counts.fadeEntries, c.fadeEntries) << c.fadeStart;
     EXPECT_EQ(counts.entries, c.fade == 1.0f ? 3u : 2u) << c.fadeStart;
     if (c.fadeEntries == 0) continue;
-    const DrawableLog::Added& faded = scene_.added.back();
+    const test::TerrainDrawableLog::Added& faded = scene_.added.back();
     EXPECT_EQ(faded.drawable->group, 1u);
     EXPECT_NEAR(faded.drawable->fade, c.fade, 1e-4f);
     EXPECT_NEAR(faded.drawable->sortValue, 1000.0f, 1e-2f) << "depth along the view";
