@@ -90,6 +90,20 @@ void PCDX11RenderTerrain::ResolveGroups() {
   const uint32_t count = header_->groupCount;
   const uint32_t baseCount = layer_ != nullptr ? layer_->baseGroupCount : count;
   groups_.reset(new TerrainGroup[count]);
+  // Every table entry is read before any group word is replaced: a damaged block's tables
+  // may overlap its groups.
+  std::unique_ptr<Material*[]> materials(new Material*[count]);
+  for (uint32_t g = 0; g < count; ++g) {
+    const TerrainBlockGroup& group = blockGroups_[g];
+    TerrainGroup& common = groups_[g];
+    materials[g] = prefix.materials->entries[group.material].Get();
+    // Only materials the back end built can be drawn; another leaves the group without one.
+    common.material = dynamic_cast<CommonMaterial*>(materials[g]);
+    for (uint32_t t = 0; t < TerrainBlockGroup::kTextureCount; ++t) {
+      const uint32_t index = group.textures[t];
+      common.textures[t] = index == TerrainBlockGroup::kNoTexture ? nullptr : prefix.textures->entries[index].Get();
+    }
+  }
   for (uint32_t g = 0; g < count; ++g) {
     TerrainBlockGroup& group = blockGroups_[g];
     // A layer group takes the index of the base group of its layer (none matching: its id stays).
@@ -99,15 +113,9 @@ void PCDX11RenderTerrain::ResolveGroups() {
       }
     }
     TerrainGroup& common = groups_[g];
-    Material* material = prefix.materials->entries[group.material].Get();
-    // Only materials the back end built can be drawn; another leaves the group without one.
-    common.material = dynamic_cast<CommonMaterial*>(material);
-    group.material = Ptr32<Material>(material).Word();
+    group.material = Ptr32<Material>(materials[g]).Word();
     for (uint32_t t = 0; t < TerrainBlockGroup::kTextureCount; ++t) {
-      const uint32_t index = group.textures[t];
-      RenderTexture* texture = index == TerrainBlockGroup::kNoTexture ? nullptr : prefix.textures->entries[index].Get();
-      common.textures[t] = texture;
-      group.textures[t] = Ptr32<RenderTexture>(texture).Word();
+      group.textures[t] = Ptr32<RenderTexture>(common.textures[t]).Word();
     }
     uint32_t passes = kGroupPasses;
     if ((group.flags & TerrainBlockGroup::kShadowCasterOnly) != 0) passes = kShadowCasterPasses;
