@@ -30,6 +30,7 @@
 #include "engine/render/resources/RenderResources.h"
 #include "engine/render/terrain/CommonRenderTerrainInstance.h"
 #include "platform/d3d/D3DSystem.h"
+#include "platform/d3d/RecordingContext.h"
 #include "tests/support/QuayTerrainSource.h"
 #include "tests/support/TerrainDrawableLog.h"
 #include "tools/packer/models/TerrainBlockWriter.h"
@@ -174,5 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     if (instance != nullptr) instance->Release();
   }
   terrain->Release();
+  // The recording context logs every call: a run keeps only its own.
+  device->GetManager()->GetImmediateContext()->ClearLog();
   return 0;
 }
