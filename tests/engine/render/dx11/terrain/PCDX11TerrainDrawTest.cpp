@@ -13,6 +13,7 @@
 #include "engine/render/dx11/draws/MaterialSetup.h"
 #include "engine/render/dx11/materials/PCDX11BuiltInMaterials.h"
 #include "engine/render/dx11/materials/PCDX11Material.h"
+#include "engine/render/dx11/constants/PCDX11UberConstantBuffer.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/dx11/state/StageBindings.h"
 #include "engine/render/dx11/terrain/PCDX11RenderTerrain.h"
@@ -251,6 +252,78 @@ TEST_F(PCDX11TerrainDrawTest, ATextureStillLoadingIsDrawnWithTheDefaultTexture) 
   MaterialSetup::Invalidate();
   loading->Release();
   ready->Release();
+}
+
+TEST_F(PCDX11TerrainDrawTest, EachSetupKindSetsItsBlendDepthAndFadeState) {
+  PCDX11StateManager* state = manager_->GetStateManager();
+  const MaterialDataHeader* data = Error()->GetMaterialData();
+  ASSERT_NE(data, nullptr);
+  ASSERT_TRUE(MaterialSetup::IsOpaqueBlendWord(data->blendWord));
+  struct Case {
+    const char* name;
+    uint32_t functionSet;
+    float alpha;
+    int32_t depthFunction;  // -1: the setup leaves it
+    int32_t depthWrites;
+    uint32_t blendWord;  // 0: not checked
+    float fade[4];
+    int32_t depthBias;
+  };
+  const Case cases[] = {
+      {"depth, opaque", 1, 1.0f, -1, -1, MaterialSetup::kDepthBlendWord, {1, 1, 0, 0}, 0},
+      {"depth, fading", 1, 0.5f, -1, -1, 0, {0.5f, 1, -0.5f, 0}, 0},
+      {"depth, fading out", 1, -0.5f, -1, -1, 0, {0.5f, -1, 0.5f, 0}, -3},
+      {"lit, opaque", 4, 1.0f, 3, 0, MaterialSetup::kDepthBlendWord, {1, 1, 0, 0}, 0},
+      {"lit, blended", 5, 1.0f, 4, 0, 0, {1, 1, 0, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    MaterialSetup::Invalidate();
+    state->SetDepthState(8, true);
+    MaterialSetupRequest request;
+    request.material = Error();
+    request.alpha = c.alpha;
+    MaterialSetup::Get().Setup(c.functionSet, request, device_.get());
+    EXPECT_EQ(MaterialSetup::Get().GetKind(), MaterialSetup::KindOf(c.functionSet)) << c.name;
+    if (c.depthFunction >= 0) {
+      EXPECT_EQ(state->GetDepthStencilDesc().depthFunction, c.depthFunction) << c.name;
+      EXPECT_EQ(state->GetDepthStencilDesc().depthWriteMask != 0, c.depthWrites != 0) << c.name;
+    }
+    if (c.blendWord != 0) EXPECT_EQ(state->GetBlendWord(), c.blendWord) << c.name;
+    const auto* registers = reinterpret_cast<const float*>(state->GetUberConstantBuffer(kUberDrawValues)->GetData());
+    for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(registers[kFirstFadeRegister * 4 + k], c.fade[k]) << c.name << " " << k;
+    EXPECT_EQ(state->GetRasterizerDesc().depthBias, c.depthBias) << c.name;
+  }
+  MaterialSetup::Invalidate();
+}
+
+TEST_F(PCDX11TerrainDrawTest, TheSortOrdersComparePerFunctionSet) {
+  CommonRenderTerrainInstance* instance = Terrain({{0, 6}}, 6, Error());
+  Matrix other;
+  other.SetIdentity();
+  PCDX11TerrainDrawable a = Drawable(instance);
+  PCDX11TerrainDrawable b = Drawable(instance);
+  // Same blend word and record: the transform block decides sets 1 and 2; equal keys keep order.
+  b.transform = &world_ < &other ? &other : &world_;
+  a.transform = &world_ < &other ? &world_ : &other;
+  const uint32_t type = device_->GetTerrainDrawableType();
+  for (uint32_t set : {1u, 2u}) {
+    RenderCompareFunction compare = device_->GetCompareFunction(type, set);
+    EXPECT_TRUE(compare(set, &a, &b)) << set;
+    EXPECT_FALSE(compare(set, &b, &a)) << set;
+    EXPECT_TRUE(compare(set, &a, &a)) << set;
+  }
+  // Sets 4, 6 and 7 order by the occlusion record after the material; set 10 does not.
+  int records[2];
+  a.occlusion = &records[0];
+  b.occlusion = &records[1];
+  for (uint32_t set : {4u, 6u, 7u}) {
+    RenderCompareFunction compare = device_->GetCompareFunction(type, set);
+    EXPECT_TRUE(compare(set, &a, &b)) << set;
+    EXPECT_FALSE(compare(set, &b, &a)) << set;
+  }
+  RenderCompareFunction byBuffer = device_->GetCompareFunction(type, 10);
+  EXPECT_TRUE(byBuffer(10, &a, &b));
+  EXPECT_TRUE(byBuffer(10, &b, &a));
 }
 
 }  // namespace
