@@ -7,6 +7,7 @@
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/PCDX11StaticBuffers.h"
 #include "engine/render/dx11/draws/MaterialSetup.h"
+#include "engine/render/dx11/draws/PCDX11NGAPrimitive.h"
 #include "engine/render/dx11/materials/PCDX11Material.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/dx11/streams/PCDX11StreamDecl.h"
@@ -179,7 +180,7 @@ uint32_t RegisterTerrainDrawableTypes(CommonRenderDevice* device) {
   device->SetCompareFunction(terrainType, kTerrainBufferOrderSet, &CompareByBuffer);
   for (uint32_t set : kTerrainDrawSets) device->SetDrawFunction(terrainType, set, &TerrainDraw);
   // The primitive drawable registers the same name for its own column (type 3).
-  device->RegisterDrawableType("RenderTerrainDrawable");
+  RegisterPrimitiveDrawFunctions(device, device->RegisterDrawableType("RenderTerrainDrawable"));
   return terrainType;
 }
 

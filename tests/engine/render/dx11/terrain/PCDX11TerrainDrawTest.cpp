@@ -288,7 +288,9 @@ TEST_F(PCDX11TerrainDrawTest, EachSetupKindSetsItsBlendDepthAndFadeState) {
       EXPECT_EQ(state->GetDepthStencilDesc().depthFunction, c.depthFunction) << c.name;
       EXPECT_EQ(state->GetDepthStencilDesc().depthWriteMask != 0, c.depthWrites != 0) << c.name;
     }
-    if (c.blendWord != 0) EXPECT_EQ(state->GetBlendWord(), c.blendWord) << c.name;
+    if (c.blendWord != 0) {
+      EXPECT_EQ(state->GetBlendWord(), c.blendWord) << c.name;
+    }
     const auto* registers = reinterpret_cast<const float*>(state->GetUberConstantBuffer(kUberDrawValues)->GetData());
     for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(registers[kFirstFadeRegister * 4 + k], c.fade[k]) << c.name << " " << k;
     EXPECT_EQ(state->GetRasterizerDesc().depthBias, c.depthBias) << c.name;
