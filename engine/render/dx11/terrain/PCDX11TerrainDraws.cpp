@@ -8,6 +8,7 @@
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/lights/PCDX11LightManager.h"
+#include "engine/render/dx11/materials/PCDX11Material.h"
 #include "engine/render/dx11/terrain/PCDX11RenderTerrain.h"
 #include "engine/render/dx11/terrain/PCDX11TerrainDrawable.h"
 #include "engine/render/scene/IRenderScene.h"
@@ -47,6 +48,28 @@ Vector4 PlacedCentre(const TerrainBlockGroup& group, const Matrix& m) {
   out.z = c[0] * m.m[0][2] + c[1] * m.m[1][2] + c[2] * m.m[2][2] + m.m[3][2];
   out.w = 1.0f;
   return out;
+}
+
+/// The distance from the eye to the group's box placed by the transform (the box around its
+/// eight placed corners), as the material measures it.
+float GroupViewDistance(const PCDX11TerrainDrawable& drawable, const Matrix& m, const Vector4& eye) {
+  const auto* material = drawable.GetMaterial();
+  if (material == nullptr) return 0.0f;
+  const TerrainBlockGroup& group = drawable.terrain->GetBlockGroups()[drawable.group];
+  float low[3] = {0, 0, 0};
+  float high[3] = {0, 0, 0};
+  for (uint32_t corner = 0; corner < 8; ++corner) {
+    const float p[3] = {(corner & 1) != 0 ? group.boxMaximum[0] : group.boxMinimum[0],
+                        (corner & 2) != 0 ? group.boxMaximum[1] : group.boxMinimum[1],
+                        (corner & 4) != 0 ? group.boxMaximum[2] : group.boxMinimum[2]};
+    for (int k = 0; k < 3; ++k) {
+      const float v = p[0] * m.m[0][k] + p[1] * m.m[1][k] + p[2] * m.m[2][k] + m.m[3][k];
+      low[k] = corner == 0 ? v : std::min(low[k], v);
+      high[k] = corner == 0 ? v : std::max(high[k], v);
+    }
+  }
+  return material->GetBoxDistance({low[0], low[1], low[2], 1.0f}, {high[0], high[1], high[2], 1.0f},
+                                  {eye.x, eye.y, eye.z, 1.0f}, false);
 }
 
 }  // namespace
@@ -196,6 +219,8 @@ void PCDX11TerrainDrawBuilder::EmitMain(const PCDX11TerrainDrawRequest& request,
                                                  static_cast<uint32_t>(runs_.size()));
   auto* batches = static_cast<const TerrainBatch**>(device->AllocFrame(count * sizeof(const TerrainBatch*), kFrameTag));
   if (batches == nullptr) return;
+  Vector4 camera{};
+  request.scene->GetCameraPosition(&camera);
   for (uint32_t i = 0; i < count; ++i) batches[i] = main_[i].batch;
   for (uint32_t r = 0; r < runCount; ++r) {
     const TerrainDrawRun& run = runs_[r];
@@ -204,6 +229,7 @@ void PCDX11TerrainDrawBuilder::EmitMain(const PCDX11TerrainDrawRequest& request,
                                                        batches + run.first, run.count, drawFlags, &request.transform);
     if (drawable == nullptr) return;
     drawable->lightSet = first.light;
+    drawable->viewDistance = GroupViewDistance(*drawable, request.transform, camera);
     request.scene->AddDrawable(drawable, run.passMask, false);
     ++counts->drawables;
   }
@@ -229,6 +255,7 @@ void PCDX11TerrainDrawBuilder::EmitFades(const PCDX11TerrainDrawRequest& request
     if (drawable == nullptr) return;
     drawable->lightSet = entry.light;
     drawable->fade = fadeValues_[i];
+    drawable->viewDistance = GroupViewDistance(*drawable, request.transform, camera);
     const Vector4 centre = PlacedCentre(request.terrain->GetBlockGroups()[entry.batch->group], request.transform);
     drawable->sortValue = bias + (centre.x - camera.x) * forward.x + (centre.y - camera.y) * forward.y +
                           (centre.z - camera.z) * forward.z;

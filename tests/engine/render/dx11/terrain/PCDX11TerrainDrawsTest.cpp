@@ -135,7 +135,7 @@ packer::TerrainBlockSource TwoNodes(uint16_t firstFlags = 0, uint16_t secondFlag
   return source;
 }
 
-TEST_F(PCDX11TerrainDrawsTest, AMirroredInstanceDrawsWithTheFrontFaceBit) {
+TEST_F(PCDX11TerrainDrawsTest, AMirroredInstanceDrawsWithTheFrontFaceBitAtItsPlacedBoxsDistance) {
   CommonRenderTerrainInstance* instance = Instance(TwoNodes());
   PCDX11TerrainDrawRequest request = Request(instance);
   request.transform.m[0][0] = -1.0f;
@@ -143,6 +143,14 @@ TEST_F(PCDX11TerrainDrawsTest, AMirroredInstanceDrawsWithTheFrontFaceBit) {
   ASSERT_FALSE(scene_.added.empty());
   for (const test::TerrainDrawableLog::Added& added : scene_.added) {
     EXPECT_NE(added.drawable->drawFlags & PCDX11TerrainDrawable::kFrontFace, 0u);
+  }
+  // The quads lie between x -30 and 0 once mirrored: an eye at x 40 is 40 from them.
+  scene_.added.clear();
+  scene_.camera = {40.0f, 5.0f, 0.0f, 1.0f};
+  builder_.Build(request, device_.get(), nullptr);
+  ASSERT_FALSE(scene_.added.empty());
+  for (const test::TerrainDrawableLog::Added& added : scene_.added) {
+    EXPECT_FLOAT_EQ(added.drawable->viewDistance, 40.0f) << "to the placed box of the group";
   }
 }
 
