@@ -16,20 +16,26 @@
 
 namespace zyn::test {
 
-/// Relocates the block in place; ids missing from `objects` become null.
-inline void RelocateRenderMesh(uint8_t* block, const packer::RenderMeshData& data,
-                               const std::map<uint32_t, void*>& objects) {
-  for (const auto& pointer : data.relocations.internalPointers) {
+/// Relocates a packer-written block in place; ids missing from `objects` become null.
+inline void RelocateSectionBlock(uint8_t* block, const packer::SectionRelocations& relocations,
+                                 const std::map<uint32_t, void*>& objects) {
+  for (const auto& pointer : relocations.internalPointers) {
     const auto word = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block) + pointer.target);
     std::memcpy(block + pointer.offset, &word, sizeof(word));
   }
-  for (const auto& entry : data.relocations.resourcePointers) {
+  for (const auto& entry : relocations.resourcePointers) {
     uint32_t id = 0;
     std::memcpy(&id, block + entry.wordIndex * 4, sizeof(id));
     const auto found = objects.find(id);
     const auto word = static_cast<uint32_t>(found != objects.end() ? reinterpret_cast<uintptr_t>(found->second) : 0);
     std::memcpy(block + entry.wordIndex * 4, &word, sizeof(word));
   }
+}
+
+/// Relocates the mesh block in place; ids missing from `objects` become null.
+inline void RelocateRenderMesh(uint8_t* block, const packer::RenderMeshData& data,
+                               const std::map<uint32_t, void*>& objects) {
+  RelocateSectionBlock(block, data.relocations, objects);
 }
 
 /// A model of the data, filled and relocated, not yet constructed.

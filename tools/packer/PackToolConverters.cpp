@@ -20,6 +20,7 @@
 #include "tools/packer/graphs/ActionGraphWriter.h"
 #include "tools/packer/materials/MaterialSourceReader.h"
 #include "tools/packer/models/RenderMeshShapes.h"
+#include "tools/packer/models/TerrainBlockWriter.h"
 #include "tools/packer/navigation/NavMeshWriter.h"
 #include "tools/packer/objects/CameraObjectSources.h"
 #include "tools/packer/objects/NpcDataWriter.h"
@@ -215,6 +216,17 @@ bool ConvertRenderMeshSource(const std::string& text, const std::string& name, s
   return true;
 }
 
+bool ConvertTerrainBlockSource(const std::string& text, const std::string& name, std::vector<uint8_t>* bytes,
+                               std::string* error) {
+  TerrainBlockSource block;
+  const bool read = ForEachLine(text, name, error, [&block](const std::string& line, uint32_t, std::string* problem) {
+    return ReadTerrainBlockLine(line, &block, problem);
+  });
+  if (!read) return false;
+  *bytes = WriteTerrainBlockSectionFile(block);
+  return true;
+}
+
 // A new kind of source plugs in here with its ending and its writer.
 constexpr SourceKind kSourceKinds[] = {
     {".locals.txt", &ConvertLocals},
@@ -230,6 +242,7 @@ constexpr SourceKind kSourceKinds[] = {
     {".texture.txt", &ConvertTextureSource},
     {".material.txt", &ConvertMaterialSource},
     {".mesh.txt", &ConvertRenderMeshSource},
+    {".terrain.txt", &ConvertTerrainBlockSource},
 };
 
 // The pad-shock source being read: the open effect and channel, so that each can be checked

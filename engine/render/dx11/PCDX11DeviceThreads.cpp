@@ -94,6 +94,7 @@ void PCDX11RenderDevice::QueueDrawRequest(int32_t request) {
 
 void PCDX11RenderDevice::BuildScenes() {
   buildingFrame_.store(true, std::memory_order_release);
+  BuildQueuedTerrainDraws();
   buildingFrame_.store(false, std::memory_order_release);
   switch (threadMode_) {
     case kThreadModeInline:

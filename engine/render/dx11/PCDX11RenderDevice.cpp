@@ -8,6 +8,7 @@
 #include "engine/core/processor/ProcessorCount.h"
 #include "engine/render/dx11/models/PCDX11DrawableDevice.h"
 #include "engine/render/dx11/models/PCDX11ModelDrawable.h"
+#include "engine/render/dx11/terrain/PCDX11TerrainDrawable.h"
 #include "engine/render/passes/RenderPassTable.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderContext.h"
@@ -98,6 +99,7 @@ PCDX11RenderDevice::PCDX11RenderDevice(PCDX11DeviceManager* manager, uint32_t wi
                                                                  "ThreadSafeMemHeapAllocator")),
       quadIndices_(BuildQuadIndices()) {
   modelDrawableType_ = RegisterModelDrawableType(this);
+  terrainDrawableType_ = RegisterTerrainDrawableTypes(this);
   if (GetPassTable() != nullptr) GetPassTable()->SetInstancing(modelInstancing_);
   manager->SetRenderDevicePresent(true);
   StartThreads();

@@ -35,6 +35,7 @@
 #include "engine/render/dx11/constants/PCDX11BufferPool.h"
 #include "engine/render/dx11/materials/PCDX11Material.h"
 #include "engine/render/dx11/models/PCDX11ModelInstancing.h"
+#include "engine/render/dx11/terrain/PCDX11TerrainDraws.h"
 #include "engine/render/dx11/textures/PCDX11DefaultTextures.h"
 #include "platform/threads/CriticalSection.h"
 #include "platform/threads/Event.h"
@@ -51,6 +52,8 @@ class PCDX11BaseTexture;
 class PCDX11DeviceManager;
 struct DrawParamBlock;
 struct PCDX11QueuedDraw;
+struct PCDX11TerrainDrawRequest;
+class PCDX11TerrainDrawBuilder;
 class PCDX11DrawableDeviceInstall;
 class PCDX11RenderContext;
 class RenderBufferHeap;
@@ -214,6 +217,17 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   PCDX11Texture* GetDefaultTexture(PCDX11DefaultTexture which) const { return defaultTextures_->Get(which); }
   /// The drawable type id "RenderModelDrawable" got at construction.
   uint32_t GetModelDrawableType() const { return modelDrawableType_; }
+  /// The drawable type id "RenderTerrainDrawable" got at construction (the primitive
+  /// drawable's is the next).
+  uint32_t GetTerrainDrawableType() const { return terrainDrawableType_; }
+  /// Pushes a queued lit terrain draw on this frame's list (main thread); `droppedLights`
+  /// lights it had no room for are counted.
+  void QueueTerrainDraw(PCDX11TerrainDrawRequest* request, uint32_t droppedLights);
+  /// Turns the frame's queued terrain draws into drawables in their scenes (building side).
+  void BuildQueuedTerrainDraws();
+  /// What the queued terrain draws made since the device was made, read while it is idle.
+  const TerrainDrawCounts& GetTerrainDrawCounts() const { return terrainCounts_; }
+  uint32_t GetTerrainLightsDropped() const { return terrainLightsDropped_; }
   /// The sub-frames of the frame being drawn (handed over at the take-over).
   const PCDX11SubFrame* GetDrawSubFrames() const { return drawSubFrames_; }
 
@@ -330,6 +344,13 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   std::unique_ptr<PCDX11DefaultTextures> defaultTextures_;
   uint16_t* quadIndices_;  // game heap
   uint32_t modelDrawableType_ = 0;
+  uint32_t terrainDrawableType_ = 0;
+  // The frame's queued lit terrain draws (frame memory), pushed by the main thread and taken
+  // by BuildScenes, which runs while the main thread waits for the frame's take-over.
+  PCDX11TerrainDrawRequest* queuedTerrainDraws_ = nullptr;
+  std::unique_ptr<PCDX11TerrainDrawBuilder> terrainBuilder_;
+  TerrainDrawCounts terrainCounts_;
+  uint32_t terrainLightsDropped_ = 0;
   PCDX11ModelInstancing modelInstancing_{GetManager()};
   float lineParameter_ = 0.0f;
   PCDX11BuiltInFormats builtInFormats_;

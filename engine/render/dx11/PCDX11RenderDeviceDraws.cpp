@@ -17,6 +17,7 @@
 #include "engine/render/dx11/models/PCDX11RenderModel.h"
 #include "engine/render/dx11/models/PCDX11RenderModelInstance.h"
 #include "engine/render/dx11/streams/PCDX11RenderBuffers.h"
+#include "engine/render/dx11/terrain/PCDX11RenderTerrain.h"
 #include "engine/render/dx11/textures/PCDX11DepthBuffer.h"
 #include "engine/render/dx11/textures/PCDX11ProceduralTexture.h"
 #include "engine/render/dx11/textures/PCDX11RenderImage.h"
@@ -24,6 +25,7 @@
 #include "engine/render/dx11/textures/PCDX11Texture.h"
 #include "engine/render/lights/CommonLightResource.h"
 #include "engine/render/params/RenderColor.h"
+#include "engine/render/terrain/CommonRenderTerrainInstance.h"
 
 namespace zyn {
 
@@ -111,7 +113,10 @@ RenderModelInstance* PCDX11RenderDevice::CreateRenderModelInstance(RenderResourc
   return new (std::nothrow) PCDX11RenderModelInstance(renderModel, this);
 }
 IRenderTerrain* PCDX11RenderDevice::CreateRenderTerrain(const void*) { return nullptr; }
-IRenderTerrainInstance* PCDX11RenderDevice::CreateRenderTerrainInstance(IRenderTerrain*) { return nullptr; }
+IRenderTerrainInstance* PCDX11RenderDevice::CreateRenderTerrainInstance(IRenderTerrain* terrain) {
+  if (terrain == nullptr || terrain->GetKind() != kTerrainKindCommon) return nullptr;
+  return new (std::nothrow) CommonRenderTerrainInstance(static_cast<CommonRenderTerrain*>(terrain), this);
+}
 RenderResource* PCDX11RenderDevice::CreateRenderImage(const void*) { return new (std::nothrow) PCDX11RenderImage(this); }
 RenderResource* PCDX11RenderDevice::CreateWaterSurface(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {
   return nullptr;
@@ -160,6 +165,7 @@ IRenderSurface* PCDX11RenderDevice::CreateDepthBuffer(uint32_t width, uint32_t h
 void* PCDX11RenderDevice::GetPlatformDevice() { return GetManager()->GetDevice(); }
 RenderResource* PCDX11RenderDevice::CreateRenderResource(uint32_t subType, uint32_t size) {
   if (subType == kRenderResourceModel) return new (std::nothrow) PCDX11RenderModel(this, size);
+  if (subType == kRenderResourceTerrain) return new (std::nothrow) PCDX11RenderTerrain(this, size);
   return nullptr;
 }
 void* PCDX11RenderDevice::AllocMaterialData(uint32_t size) { return AllocPCDX11MaterialData(size); }

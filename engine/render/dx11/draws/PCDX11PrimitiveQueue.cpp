@@ -1,11 +1,15 @@
 #include "engine/render/dx11/draws/PCDX11PrimitiveQueue.h"
 
+#include "engine/render/dx11/draws/PCDX11NGAPrimitive.h"
+
 namespace zyn {
 namespace {
 
 class LeastPrimitiveQueue final : public IPCDX11PrimitiveQueue {
  public:
-  IRenderDrawable* MakePrimitive(PCDX11RenderDevice*, const PCDX11QueuedDraw&) override { return nullptr; }
+  IRenderDrawable* MakePrimitive(PCDX11RenderDevice* device, const PCDX11QueuedDraw& draw) override {
+    return MakeNGAPrimitive(device, draw);
+  }
   void AddToLightScenes(IRenderDrawable*, uint32_t) override {}
   void AddShadowCaster(IRenderDrawable*, bool) override {}
 };

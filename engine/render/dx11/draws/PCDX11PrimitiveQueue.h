@@ -2,8 +2,9 @@
 // What the device's queued vertex and indexed draws hand on to the scene's passes and the
 // light manager, which are built apart from the device: the primitive drawable that draws a
 // draw's parameters with its primitive setup, the light scenes a shadow-pass draw also goes
-// to, and the light manager's list of shadow casters. Until those are built the least queue
-// makes no primitive, so a queued draw prepares its buffers and reaches no pass.
+// to, and the light manager's list of shadow casters. The default queue makes the primitive
+// (PCDX11NGAPrimitive); until the light manager takes them, it adds it to no light scene and
+// no caster list.
 //
 //   IRenderDrawable* primitive = zyn::GetPCDX11PrimitiveQueue().MakePrimitive(device, draw);
 //   zyn::ScopedPCDX11PrimitiveQueue scoped(&fake);   // tests
@@ -12,6 +13,10 @@
 
 #include "engine/render/dx11/draws/PCDX11PrimitiveSetup.h"
 
+namespace platform::d3d {
+class Resource;
+}
+
 namespace zyn {
 
 class IRenderDrawable;
@@ -19,12 +24,25 @@ class Material;
 class PCDX11RenderDevice;
 struct DrawParamBlock;
 
+/// Where a queued draw's vertices and indices lie: the buffers' device objects (null: none)
+/// and their places inside them.
+struct PCDX11DrawBuffers {
+  platform::d3d::Resource* vertices = nullptr;
+  uint32_t stride = 0;
+  uint32_t baseVertex = 0;
+  platform::d3d::Resource* indices = nullptr;
+  uint32_t startIndex = 0;
+};
+
 /// One queued draw as the primitive drawable takes it.
 struct PCDX11QueuedDraw {
   DrawParamBlock* params;
   PCDX11PrimitiveSetup setup;
   float sortValue;
   Material* material;
+  PCDX11DrawBuffers buffers = {};
+  /// The first index (or vertex) of the primitive within its buffers.
+  uint32_t firstIndex = 0;
 };
 
 class IPCDX11PrimitiveQueue {

@@ -10,6 +10,7 @@
 #include "engine/render/dx11/materials/PCDX11BuiltInMaterials.h"
 #include "engine/render/dx11/materials/PCDX11Material.h"
 #include "engine/render/dx11/streams/PCDX11DynamicBuffers.h"
+#include "engine/render/dx11/streams/PCDX11RenderBuffers.h"
 #include "engine/render/params/DrawParamBlock.h"
 #include "engine/render/params/DrawParams.h"
 #include "engine/render/params/VertexDecl.h"
@@ -152,17 +153,41 @@ void PCDX11RenderDevice::QueueVertices(DrawParams* params, const void* vertices,
     }
     block->indexBuffer = indexBuffer;
   }
-  QueuePrimitive({block, setup, sortValue, material}, passMask);
+  PCDX11DrawBuffers buffers;
+  if (vertexBuffer != nullptr) {
+    buffers.vertices = vertexBuffer->GetD3DBuffer();
+    buffers.stride = vertexBuffer->GetStride();
+    buffers.baseVertex = vertexBuffer->GetBaseVertex();
+  }
+  if (const auto* indexBuffer = static_cast<const PCDX11DynamicIndexBuffer*>(block->indexBuffer);
+      indices != nullptr && indexBuffer != nullptr) {
+    buffers.indices = indexBuffer->GetD3DBuffer();
+    buffers.startIndex = indexBuffer->GetStartIndex();
+  }
+  QueuePrimitive({block, setup, sortValue, material, buffers, 0}, passMask);
 }
 
-void PCDX11RenderDevice::DrawIndexed(DrawParams* params, uint32_t, uint32_t count, float sortValue) {
+void PCDX11RenderDevice::DrawIndexed(DrawParams* params, uint32_t firstIndex, uint32_t count, float sortValue) {
   DrawParamBlock* block = params != nullptr ? params->MakeWritable() : nullptr;
   if (block == nullptr || count == 0) return;
   Material* material = DrawMaterial(*block);
   const uint32_t passMask = DrawPasses(*params, *block, material, sortValue, ScenePassesEnabled());
   if (passMask == 0) return;
   const PCDX11PrimitiveSetup setup = MakePrimitiveSetup(block->flags | kFlagNoFirstVertexSort, count, true);
-  QueuePrimitive({block, setup, sortValue, material}, passMask);
+  // The parameters name the render device's own vertex and index buffers.
+  PCDX11DrawBuffers buffers;
+  if (const auto* vertices = dynamic_cast<const PCDX11RenderVertexBuffer*>(
+          static_cast<const RenderResource*>(block->vertexBuffer))) {
+    buffers.vertices = vertices->GetD3DBuffer();
+    buffers.stride = vertices->GetStride();
+    buffers.baseVertex = vertices->GetBaseVertex();
+  }
+  if (const auto* indices = dynamic_cast<const PCDX11RenderIndexBuffer*>(
+          static_cast<const RenderResource*>(block->indexBuffer))) {
+    buffers.indices = indices->GetD3DBuffer();
+    buffers.startIndex = indices->GetStartIndex();
+  }
+  QueuePrimitive({block, setup, sortValue, material, buffers, firstIndex}, passMask);
 }
 
 void PCDX11RenderDevice::DrawScreenQuad(const Matrix* matrix, RenderTexture* texture, const void* vertices,

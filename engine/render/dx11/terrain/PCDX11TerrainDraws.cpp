@@ -1,0 +1,288 @@
+#include "engine/render/dx11/terrain/PCDX11TerrainDraws.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <new>
+
+#include "engine/render/dx11/PCDX11DeviceManager.h"
+#include "engine/render/dx11/PCDX11RenderDevice.h"
+#include "engine/render/dx11/lights/PCDX11LightManager.h"
+#include "engine/render/dx11/materials/PCDX11Material.h"
+#include "engine/render/dx11/terrain/PCDX11RenderTerrain.h"
+#include "engine/render/dx11/terrain/PCDX11TerrainDrawable.h"
+#include "engine/render/scene/IRenderScene.h"
+#include "engine/render/terrain/CommonRenderTerrainInstance.h"
+
+namespace zyn {
+
+namespace {
+
+constexpr uint32_t kFrameTag = 0;
+constexpr uint32_t kFirstWordLightBits = 12;
+constexpr uint32_t kWordLightBits = 16;
+constexpr uint16_t kFirstWordMask = 0x0FFF;
+/// Light-set ids fit the key's low nine bits.
+constexpr uint32_t kMaxLightSetId = 0x1FF;
+constexpr uint32_t kFrontFaceFlags = 0x2;
+
+template <typename T, typename... Args>
+T* NewInFrame(PCDX11RenderDevice* device, Args&&... args) {
+  void* memory = device->AllocFrame(sizeof(T), kFrameTag);
+  return memory != nullptr ? new (memory) T(static_cast<Args&&>(args)...) : nullptr;
+}
+
+float Determinant3(const Matrix& m) {
+  return m.m[0][0] * (m.m[1][1] * m.m[2][2] - m.m[1][2] * m.m[2][1]) -
+         m.m[0][1] * (m.m[1][0] * m.m[2][2] - m.m[1][2] * m.m[2][0]) +
+         m.m[0][2] * (m.m[1][0] * m.m[2][1] - m.m[1][1] * m.m[2][0]);
+}
+
+/// The group box's centre placed by the transform (rows: right, up, forward, position).
+Vector4 PlacedCentre(const TerrainBlockGroup& group, const Matrix& m) {
+  float c[3];
+  for (int k = 0; k < 3; ++k) c[k] = (group.boxMinimum[k] + group.boxMaximum[k]) * 0.5f;
+  Vector4 out{};
+  out.x = c[0] * m.m[0][0] + c[1] * m.m[1][0] + c[2] * m.m[2][0] + m.m[3][0];
+  out.y = c[0] * m.m[0][1] + c[1] * m.m[1][1] + c[2] * m.m[2][1] + m.m[3][1];
+  out.z = c[0] * m.m[0][2] + c[1] * m.m[1][2] + c[2] * m.m[2][2] + m.m[3][2];
+  out.w = 1.0f;
+  return out;
+}
+
+/// The distance from the eye to the group's box placed by the transform (the box around its
+/// eight placed corners), as the material measures it.
+float GroupViewDistance(const PCDX11TerrainDrawable& drawable, const Matrix& m, const Vector4& eye) {
+  const auto* material = drawable.GetMaterial();
+  if (material == nullptr) return 0.0f;
+  const TerrainBlockGroup& group = drawable.terrain->GetBlockGroups()[drawable.group];
+  float low[3] = {0, 0, 0};
+  float high[3] = {0, 0, 0};
+  for (uint32_t corner = 0; corner < 8; ++corner) {
+    const float p[3] = {(corner & 1) != 0 ? group.boxMaximum[0] : group.boxMinimum[0],
+                        (corner & 2) != 0 ? group.boxMaximum[1] : group.boxMinimum[1],
+                        (corner & 4) != 0 ? group.boxMaximum[2] : group.boxMinimum[2]};
+    for (int k = 0; k < 3; ++k) {
+      const float v = p[0] * m.m[0][k] + p[1] * m.m[1][k] + p[2] * m.m[2][k] + m.m[3][k];
+      low[k] = corner == 0 ? v : std::min(low[k], v);
+      high[k] = corner == 0 ? v : std::max(high[k], v);
+    }
+  }
+  return material->GetBoxDistance({low[0], low[1], low[2], 1.0f}, {high[0], high[1], high[2], 1.0f},
+                                  {eye.x, eye.y, eye.z, 1.0f}, false);
+}
+
+}  // namespace
+
+uint32_t FillTerrainDrawRequest(PCDX11TerrainDrawRequest* request, const TerrainDrawArgs& args) {
+  using Request = PCDX11TerrainDrawRequest;
+  request->passWord = static_cast<uint32_t>(args.words[Request::kPassWordArg]);
+  request->flags = static_cast<uint32_t>(args.words[Request::kFlagsArg]);
+  const auto* lights = reinterpret_cast<PCDX11RenderLight* const*>(args.words[Request::kLightsArg]);
+  const auto lightCount = lights != nullptr ? static_cast<uint32_t>(args.words[Request::kLightCountArg]) : 0u;
+  // A lit draw has room for 128 lights: the rest are dropped.
+  request->lightCount = std::min(lightCount, Request::kMaxLights);
+  if (request->lightCount != 0) std::copy_n(lights, request->lightCount, request->lights);
+  const auto* transform = reinterpret_cast<const Matrix*>(args.words[Request::kTransformArg]);
+  request->transform = transform != nullptr ? *transform : request->instance->GetWorldMatrix();
+  return lightCount - request->lightCount;
+}
+
+const PCDX11LightSet* PCDX11TerrainDrawBuilder::LightSetOf(const PCDX11TerrainDrawRequest& request,
+                                                           const uint16_t* mask, PCDX11RenderDevice* device,
+                                                           PCDX11LightManager* lights) {
+  LinearArena* arena = device->GetFrameArena();
+  if (lights == nullptr || arena == nullptr) return nullptr;
+  PCDX11RenderLight* chosen[PCDX11TerrainDrawRequest::kMaxLights];
+  uint32_t count = 0;
+  if (mask == nullptr) {
+    count = request.lightCount;
+    std::copy_n(request.lights, count, chosen);
+  } else {
+    for (uint32_t w = 0; w < PCDX11TerrainDrawRequest::kNodeMaskWords; ++w) {
+      const uint32_t bits = w == 0 ? (mask[0] & kFirstWordMask) : mask[w];
+      const uint32_t first = w == 0 ? 0 : kFirstWordLightBits + (w - 1) * kWordLightBits;
+      for (uint32_t b = 0; b < kWordLightBits; ++b) {
+        const uint32_t light = first + b;
+        if ((bits & (1u << b)) != 0 && light < request.lightCount) chosen[count++] = request.lights[light];
+      }
+    }
+  }
+  return lights->GetLightSet(chosen, count, false, false, *arena);
+}
+
+TerrainDrawCounts PCDX11TerrainDrawBuilder::Build(const PCDX11TerrainDrawRequest& request, PCDX11RenderDevice* device,
+                                                  PCDX11LightManager* lights, uint32_t sceneFlags) {
+  TerrainDrawCounts counts;
+  PCDX11RenderTerrain* terrain = request.terrain;
+  CommonRenderTerrainInstance* instance = request.instance;
+  if (terrain == nullptr || !terrain->IsBuilt() || instance == nullptr || request.scene == nullptr) return counts;
+  TerrainGroupRecord* records = instance->GetGroupRecords();
+  const uint32_t groupCount = std::min(instance->GetGroupCount(), terrain->GetGroupCount());
+  if (records == nullptr || groupCount == 0) return counts;
+  SortTerrainGroups(instance, records);
+  main_.clear();
+  fades_.clear();
+  fadeValues_.clear();
+  setIds_.clear();
+  positions_.assign(terrain->GetGroupCount(), 0);
+  for (uint32_t g = 0; g < groupCount; ++g) positions_[g] = records[g].sortPosition;
+
+  // Layer fades: base groups draw whole; layer groups (drawn only with tessellation on) fade
+  // out between the request's fade start and end by their distance from the camera.
+  const bool tessellation = device->GetManager()->GetSettings()->tessellation;
+  const TerrainLayerRecord* layer = terrain->GetLayer();
+  const uint32_t baseCount = layer != nullptr ? std::min(layer->baseGroupCount, groupCount) : groupCount;
+  Vector4 camera{};
+  request.scene->GetCameraPosition(&camera);
+  std::vector<float>& fade = groupFades_;
+  fade.assign(groupCount, 1.0f);
+  for (uint32_t g = baseCount; g < groupCount; ++g) {
+    if (!tessellation) {
+      fade[g] = kFadedOut;
+      continue;
+    }
+    const Vector4 centre = PlacedCentre(terrain->GetBlockGroups()[g], request.transform);
+    const float dx = centre.x - camera.x, dy = centre.y - camera.y, dz = centre.z - camera.z;
+    const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (request.fadeEnd > request.fadeStart) {
+      fade[g] = std::clamp((request.fadeEnd - distance) / (request.fadeEnd - request.fadeStart), 0.0f, 1.0f);
+    }
+  }
+  const bool mirrored = Determinant3(request.transform) < 0.0f;
+  const uint32_t drawFlags = mirrored ? kFrontFaceFlags : 0;
+  const uint16_t excluded = (sceneFlags & kSceneExclusionChoice) != 0 ? kBatchExcludedWithChoice : kBatchExcludedOtherwise;
+  const bool ownMasks = request.nodeLightMasks != nullptr && (request.flags & PCDX11TerrainDrawRequest::kSharedLights) == 0;
+  const PCDX11LightSet* requestSet = nullptr;
+  bool requestSetMade = false;
+  const uint16_t* previousMask = nullptr;
+  const PCDX11LightSet* previousSet = nullptr;
+  for (uint32_t n = 0; n < terrain->GetNodeCount(); ++n) {
+    const TerrainBatchList* list = terrain->GetBatchList(n);
+    if (list == nullptr) continue;
+    const uint16_t* mask =
+        ownMasks ? request.nodeLightMasks + size_t{n} * PCDX11TerrainDrawRequest::kNodeMaskWords : nullptr;
+    const PCDX11LightSet* set = nullptr;
+    if (mask != nullptr && (mask[0] & PCDX11TerrainDrawRequest::kOwnMaskBit) != 0) {
+      // Neighbouring nodes with the same light bits share their set.
+      const bool same = previousMask != nullptr &&
+                        (previousMask[0] & kFirstWordMask) == (mask[0] & kFirstWordMask) &&
+                        std::equal(mask + 1, mask + PCDX11TerrainDrawRequest::kNodeMaskWords, previousMask + 1);
+      set = same ? previousSet : LightSetOf(request, mask, device, lights);
+      previousMask = mask;
+      previousSet = set;
+    } else {
+      if (!requestSetMade) requestSet = LightSetOf(request, nullptr, device, lights);
+      requestSetMade = true;
+      set = requestSet;
+    }
+    for (uint32_t b = 0; b < list->count; ++b) {
+      const TerrainBatch& batch = list->Batches()[b];
+      const uint32_t g = batch.group;
+      if (g >= groupCount || fade[g] == kFadedOut || (batch.flags & excluded) != 0) continue;
+      const CommonMaterial* material = records[g].material;
+      if (material == nullptr) continue;
+      const uint32_t mask32 = material->GetPassWord() & terrain->GetGroup(g).flags & request.passWord;
+      if (mask32 == 0) continue;
+      uint32_t setId = 0;
+      if ((mask32 & kLitPasses) != 0 && set != nullptr) {
+        const auto found = std::find(setIds_.begin(), setIds_.end(), set);
+        if (found == setIds_.end() && setIds_.size() < kMaxLightSetId) setIds_.push_back(set);
+        setId = static_cast<uint32_t>(std::find(setIds_.begin(), setIds_.end(), set) - setIds_.begin()) + 1;
+        if (setId > setIds_.size()) setId = 0;
+      }
+      const void* light = setId != 0 ? set : nullptr;
+      if (fade[g] != 1.0f) {
+        fades_.push_back({&batch, light, mask32, FadeTerrainKey(terrain->GetBlockGroups()[g].layerId, n, mirrored)});
+        fadeValues_.push_back(fade[g]);
+      } else {
+        main_.push_back({&batch, light, mask32, MainTerrainKey(records[g].batch, n, setId, mirrored)});
+      }
+    }
+  }
+  counts.lightSets = static_cast<uint32_t>(setIds_.size());
+  EmitMain(request, device, drawFlags, &counts);
+  EmitFades(request, device, drawFlags, &counts);
+  return counts;
+}
+
+void PCDX11TerrainDrawBuilder::EmitMain(const PCDX11TerrainDrawRequest& request, PCDX11RenderDevice* device,
+                                        uint32_t drawFlags, TerrainDrawCounts* counts) {
+  const auto count = static_cast<uint32_t>(main_.size());
+  counts->entries = count;
+  if (count == 0) return;
+  main_.push_back({});  // the sentinel's room
+  scratch_.resize(count);
+  SortTerrainDrawEntries(main_.data(), count, scratch_.data());
+  runs_.resize(2 * size_t{count});
+  const uint32_t runCount = BuildMainTerrainRuns(main_.data(), count, positions_.data(), runs_.data(),
+                                                 static_cast<uint32_t>(runs_.size()));
+  auto* batches = static_cast<const TerrainBatch**>(device->AllocFrame(count * sizeof(const TerrainBatch*), kFrameTag));
+  if (batches == nullptr) return;
+  Vector4 camera{};
+  request.scene->GetCameraPosition(&camera);
+  for (uint32_t i = 0; i < count; ++i) batches[i] = main_[i].batch;
+  for (uint32_t r = 0; r < runCount; ++r) {
+    const TerrainDrawRun& run = runs_[r];
+    const TerrainDrawEntry& first = main_[run.first];
+    auto* drawable = NewInFrame<PCDX11TerrainDrawable>(device, request.instance, first.batch->group,
+                                                       batches + run.first, run.count, drawFlags, &request.transform);
+    if (drawable == nullptr) return;
+    drawable->lightSet = first.light;
+    drawable->viewDistance = GroupViewDistance(*drawable, request.transform, camera);
+    request.scene->AddDrawable(drawable, run.passMask, false);
+    ++counts->drawables;
+  }
+}
+
+void PCDX11TerrainDrawBuilder::EmitFades(const PCDX11TerrainDrawRequest& request, PCDX11RenderDevice* device,
+                                         uint32_t drawFlags, TerrainDrawCounts* counts) {
+  counts->fadeEntries = static_cast<uint32_t>(fades_.size());
+  if (fades_.empty()) return;
+  Vector4 camera{};
+  Vector4 forward{};
+  request.scene->GetCameraPosition(&camera);
+  request.scene->GetCameraZAxis(&forward);
+  const float bias =
+      (request.flags & PCDX11TerrainDrawRequest::kDistant) != 0 ? kDistantBias : request.distanceBias;
+  for (size_t i = 0; i < fades_.size(); ++i) {
+    const TerrainDrawEntry& entry = fades_[i];
+    auto* batch = static_cast<const TerrainBatch**>(device->AllocFrame(sizeof(const TerrainBatch*), kFrameTag));
+    if (batch == nullptr) return;
+    *batch = entry.batch;
+    auto* drawable = NewInFrame<PCDX11TerrainDrawable>(device, request.instance, entry.batch->group, batch, 1u,
+                                                       drawFlags, &request.transform);
+    if (drawable == nullptr) return;
+    drawable->lightSet = entry.light;
+    drawable->fade = fadeValues_[i];
+    drawable->viewDistance = GroupViewDistance(*drawable, request.transform, camera);
+    const Vector4 centre = PlacedCentre(request.terrain->GetBlockGroups()[entry.batch->group], request.transform);
+    drawable->sortValue = bias + (centre.x - camera.x) * forward.x + (centre.y - camera.y) * forward.y +
+                          (centre.z - camera.z) * forward.z;
+    request.scene->AddDrawable(drawable, entry.passMask, false);
+    ++counts->drawables;
+  }
+}
+
+void PCDX11RenderDevice::QueueTerrainDraw(PCDX11TerrainDrawRequest* request, uint32_t droppedLights) {
+  request->next = queuedTerrainDraws_;
+  queuedTerrainDraws_ = request;
+  terrainLightsDropped_ += droppedLights;
+}
+
+void PCDX11RenderDevice::BuildQueuedTerrainDraws() {
+  PCDX11TerrainDrawRequest* request = queuedTerrainDraws_;
+  queuedTerrainDraws_ = nullptr;
+  if (request == nullptr) return;
+  if (terrainBuilder_ == nullptr) terrainBuilder_ = std::make_unique<PCDX11TerrainDrawBuilder>();
+  // The device keeps no light manager of its own yet: its draws have no light sets.
+  for (; request != nullptr; request = request->next) {
+    const TerrainDrawCounts made = terrainBuilder_->Build(*request, this, nullptr);
+    terrainCounts_.entries += made.entries;
+    terrainCounts_.fadeEntries += made.fadeEntries;
+    terrainCounts_.drawables += made.drawables;
+    terrainCounts_.lightSets += made.lightSets;
+  }
+}
+
+}  // namespace zyn

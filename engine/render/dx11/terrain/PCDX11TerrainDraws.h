@@ -1,0 +1,115 @@
+#pragma once
+// Queued lit terrain draws: a visible terrain instance queues one request per view on the
+// device's list for the frame (PCDX11RenderTerrain::QueueLitDraw), and the building side
+// turns each into terrain drawables in the request's scene. Per batch it decides the layer,
+// the fade, the exclusion and the pass mask, fills the main and fade entry arrays, sorts the
+// main entries by the low 20 bits of their keys and groups them into drawable runs.
+//
+//   zyn::TerrainDrawArgs args{{passWord, lights, lightCount, transform, flags}};
+//   instance->Draw(args);                    // main thread, in the frame
+//   builder.Build(*request, device, lights);  // building side, once per request
+//
+// The five draw words are the pass word, the light table (PCDX11RenderLight* const*), the
+// light count, the transform (const Matrix*, null for the instance's world matrix) and the
+// flags (kSharedLights, kDistant).
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math/Matrix.h"
+#include "engine/render/dx11/terrain/TerrainDrawEntries.h"
+#include "engine/render/terrain/RenderTerrain.h"
+
+namespace zyn {
+
+class CommonRenderTerrainInstance;
+class IRenderScene;
+class PCDX11LightManager;
+class PCDX11RenderDevice;
+class PCDX11RenderLight;
+class PCDX11RenderTerrain;
+struct PCDX11LightSet;
+
+/// One queued lit draw (frame memory).
+struct PCDX11TerrainDrawRequest {
+  /// The words of TerrainDrawArgs, and the flag bits of its last word.
+  static constexpr uint32_t kPassWordArg = 0;
+  static constexpr uint32_t kLightsArg = 1;
+  static constexpr uint32_t kLightCountArg = 2;
+  static constexpr uint32_t kTransformArg = 3;
+  static constexpr uint32_t kFlagsArg = 4;
+  static constexpr uint32_t kSharedLights = 0x1;
+  static constexpr uint32_t kDistant = 0x2;
+  /// Lights a request keeps; the rest are dropped (counted).
+  static constexpr uint32_t kMaxLights = 128;
+  /// Words of each node's light mask: bit 12 of the first says the node has its own mask,
+  /// its bits 0-11 and 16 of each following word are light bits.
+  static constexpr uint32_t kNodeMaskWords = 9;
+  static constexpr uint16_t kOwnMaskBit = 0x1000;
+
+  PCDX11RenderTerrain* terrain;
+  CommonRenderTerrainInstance* instance;
+  IRenderScene* scene;
+  uint32_t passWord;
+  uint32_t flags;
+  uint32_t lightCount;
+  PCDX11RenderLight* lights[kMaxLights];
+  /// Null, or kNodeMaskWords words per node.
+  const uint16_t* nodeLightMasks;
+  Matrix transform;
+  float fadeStart;
+  float fadeEnd;
+  float distanceBias;
+  PCDX11TerrainDrawRequest* next;
+};
+
+/// Fills the request's pass word, flags, lights (at most kMaxLights) and transform from the
+/// draw words and its instance; answers the lights dropped for want of room.
+uint32_t FillTerrainDrawRequest(PCDX11TerrainDrawRequest* request, const TerrainDrawArgs& args);
+
+/// What one request made, for the render line and tests.
+struct TerrainDrawCounts {
+  uint32_t entries = 0;
+  uint32_t fadeEntries = 0;
+  uint32_t drawables = 0;
+  uint32_t lightSets = 0;
+};
+
+/// The process-wide entry arrays and their use; kept across requests so they only grow.
+class PCDX11TerrainDrawBuilder {
+ public:
+  /// Layer fade values: a batch whose layer fades to this draws nothing.
+  static constexpr float kFadedOut = 0.0f;
+  /// The sort value of a distant instance's fading drawables.
+  static constexpr float kDistantBias = 1e10f;
+  /// Passes whose drawables read a light set.
+  static constexpr uint32_t kLitPasses = 0x472A;
+  /// Scene flag bit 7 chooses batch flag bit 8 as the exclusion, else bit 9.
+  static constexpr uint32_t kSceneExclusionChoice = 0x80;
+  static constexpr uint16_t kBatchExcludedWithChoice = 0x100;
+  static constexpr uint16_t kBatchExcludedOtherwise = 0x200;
+
+  /// Makes the drawables of one request and adds them to its scene; `lights` (null: none)
+  /// gives the light sets. The scene's flags are `sceneFlags`.
+  TerrainDrawCounts Build(const PCDX11TerrainDrawRequest& request, PCDX11RenderDevice* device,
+                          PCDX11LightManager* lights, uint32_t sceneFlags = 0);
+
+ private:
+  const PCDX11LightSet* LightSetOf(const PCDX11TerrainDrawRequest& request, const uint16_t* mask,
+                                   PCDX11RenderDevice* device, PCDX11LightManager* lights);
+  void EmitMain(const PCDX11TerrainDrawRequest& request, PCDX11RenderDevice* device, uint32_t drawFlags,
+                TerrainDrawCounts* counts);
+  void EmitFades(const PCDX11TerrainDrawRequest& request, PCDX11RenderDevice* device, uint32_t drawFlags,
+                 TerrainDrawCounts* counts);
+
+  std::vector<TerrainDrawEntry> main_;
+  std::vector<TerrainDrawEntry> fades_;
+  std::vector<float> fadeValues_;  // beside fades_
+  std::vector<float> groupFades_;  // per group
+  std::vector<TerrainDrawEntry> scratch_;
+  std::vector<TerrainDrawRun> runs_;
+  std::vector<uint16_t> positions_;
+  std::vector<const PCDX11LightSet*> setIds_;  // id - 1 -> set
+};
+
+}  // namespace zyn

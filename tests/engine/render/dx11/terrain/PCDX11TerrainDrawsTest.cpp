@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/memory/LinearArena.h"
+#include "engine/render/BuiltInShaderSection.h"
+#include "engine/render/dx11/PCDX11BuiltInShaderLibs.h"
+#include "engine/render/dx11/lights/PCDX11LightManager.h"
+#include "engine/render/dx11/lights/PCDX11RenderLight.h"
+#include "engine/render/dx11/materials/PCDX11BuiltInMaterials.h"
+#include "engine/render/dx11/materials/PCDX11Material.h"
+#include "engine/render/dx11/terrain/PCDX11RenderTerrain.h"
+#include "engine/render/dx11/terrain/PCDX11TerrainDrawable.h"
+#include "engine/render/dx11/terrain/PCDX11TerrainDraws.h"
+#include "engine/render/lights/CommonLightResource.h"
+#include "engine/render/resources/RenderResources.h"
+#include "engine/render/scene/IRenderScene.h"
+#include "engine/render/terrain/CommonRenderTerrainInstance.h"
+#include "tests/engine/render/dx11/RenderDeviceOnFullHdTest.h"
+#include "tests/engine/render/lights/LightRecordFixture.h"
+#include "tests/support/RenderMeshLoading.h"
+#include "tests/support/QuayTerrainSource.h"
+#include "tests/support/TerrainDrawableLog.h"
+#include "tools/packer/models/TerrainBlockWriter.h"
+
+namespace zyn {
+namespace {
+
+constexpr uint32_t kQuayMaterialId = 9600;
+constexpr uint32_t kEveryPass = 0xFFFFFFFF;
+
+class PCDX11TerrainDrawsTest : public RenderDeviceOnFullHdTest {
+ protected:
+  void SetUp() override {
+    RenderDeviceOnFullHdTest::SetUp();
+    MakeDevice(640, 480);
+    ASSERT_TRUE(CreateBuiltInResources(&libraries_, BuiltInShaderSectionBytes(), manager_->GetShaderManager(),
+                                       platform::d3d::kFeatureLevel11_0, 0));
+    ASSERT_TRUE(device_->BeginFrame(0.0f));
+  }
+  void TearDown() override {
+    device_->EndFrame();
+    device_->WaitForIdle();
+    lights_.clear();
+    resources_.clear();
+    for (IRenderTerrainInstance* instance : instances_) instance->Release();
+    for (PCDX11RenderTerrain* terrain : terrains_) terrain->Release();
+    RunFrames(3);
+    libraries_.Release();
+    RenderDeviceOnFullHdTest::TearDown();
+  }
+  CommonRenderTerrainInstance* Instance(const packer::TerrainBlockSource& source) {
+    const packer::TerrainBlockData data = packer::WriteTerrainBlock(source);
+    auto* terrain = static_cast<PCDX11RenderTerrain*>(
+        device_->CreateRenderResource(kRenderResourceTerrain, static_cast<uint32_t>(data.bytes.size())));
+    terrains_.push_back(terrain);
+    terrain->Fill(data.bytes.data(), static_cast<uint32_t>(data.bytes.size()), 0);
+    CommonMaterial* error = libraries_.GetMaterials()->GetErrorMaterial();
+    test::RelocateSectionBlock(static_cast<uint8_t*>(terrain->GetData()), data.relocations, {{kQuayMaterialId, error}});
+    terrain->Construct();
+    EXPECT_TRUE(terrain->IsBuilt());
+    auto* instance = static_cast<CommonRenderTerrainInstance*>(device_->CreateRenderTerrainInstance(terrain));
+    instances_.push_back(instance);
+    return instance;
+  }
+  PCDX11TerrainDrawRequest Request(CommonRenderTerrainInstance* instance) {
+    PCDX11TerrainDrawRequest request{};
+    request.terrain = static_cast<PCDX11RenderTerrain*>(instance->GetTerrain());
+    request.instance = instance;
+    request.scene = &scene_;
+    request.passWord = kEveryPass;
+    request.transform.SetIdentity();
+    return request;
+  }
+  PCDX11RenderLight* Light() {
+    light_test::LightRecordFixture record;
+    record.Put<uint32_t>(light_data::kType, kLightTypePoint);
+    record.Put<float>(light_data::kRange, 500.0f);
+    resources_.emplace_back(NewCommonLightResource(record.Bytes(), light_test::LightRecordFixture::kBlockSize),
+                            [](CommonLightResource* r) { r->Release(); });
+    lights_.emplace_back(new PCDX11RenderLight(resources_.back().get()), [](PCDX11RenderLight* l) { l->Release(); });
+    return lights_.back().get();
+  }
+  uint32_t BatchesOf(uint32_t group, bool batched) const {
+    uint32_t batches = 0;
+    for (const test::TerrainDrawableLog::Added& added : scene_.added) {
+      const bool inBatchedPasses = (added.mask & ~kTerrainBatchedPasses) == 0;
+      if (added.drawable->group == group && inBatchedPasses == batched) batches += added.drawable->batchCount;
+    }
+    return batches;
+  }
+
+  PCDX11BuiltInShaderLibs libraries_;
+  test::TerrainDrawableLog scene_;
+  PCDX11TerrainDrawBuilder builder_;
+  std::vector<PCDX11RenderTerrain*> terrains_;
+  std::vector<IRenderTerrainInstance*> instances_;
+  std::vector<std::unique_ptr<CommonLightResource, void (*)(CommonLightResource*)>> resources_;
+  std::vector<std::unique_ptr<PCDX11RenderLight, void (*)(PCDX11RenderLight*)>> lights_;
+};
+
+TEST_F(PCDX11TerrainDrawsTest, TheQuaysBatchesBecomeRunsOfOneDrawablePerGroupAndPassKind) {
+  CommonRenderTerrainInstance* instance = Instance(test::QuayTerrainSource());
+  const TerrainDrawCounts counts = builder_.Build(Request(instance), device_.get(), nullptr);
+  // Eight paving quads and the kerb; the worn slabs are a layer, not drawn without tessellation.
+  EXPECT_EQ(counts.entries, 9u);
+  EXPECT_EQ(counts.fadeEntries, 0u);
+  ASSERT_FALSE(scene_.added.empty());
+  EXPECT_EQ(counts.drawables, scene_.added.size());
+  const uint32_t material = libraries_.GetMaterials()->GetErrorMaterial()->GetPassWord();
+  const uint32_t paving = material & PCDX11RenderTerrain::kGroupPasses;
+  EXPECT_EQ(BatchesOf(0, false) + BatchesOf(0, true), ((paving & ~kTerrainBatchedPasses) != 0 ? 8u : 0u) +
+                                                          ((paving & kTerrainBatchedPasses) != 0 ? 8u : 0u));
+  EXPECT_EQ(BatchesOf(2, false) + BatchesOf(2, true), 0u);
+  for (const test::TerrainDrawableLog::Added& added : scene_.added) {
+    EXPECT_EQ(added.drawable->type, PCDX11TerrainDrawable::kTerrainType);
+    EXPECT_EQ(added.drawable->drawFlags & PCDX11TerrainDrawable::kFrontFace, 0u);
+    EXPECT_NE(added.mask, 0u);
+  }
+}
+
+/// A block of two nodes, each drawing one quad of group 0 (batch flags as given).
+packer::TerrainBlockSource TwoNodes(uint16_t firstFlags = 0, uint16_t secondFlags = 0) {
+  packer::TerrainBlockSource source;
+  std::string problem;
+  for (const char* line : {"material 9600", "buffer", "group 0 0", "node 0 0 0 100 100 10 1"}) {
+    EXPECT_TRUE(packer::ReadTerrainBlockLine(line, &source, &problem)) << problem;
+  }
+  packer::AddTerrainQuad(source, 0, {0, 0, 10, 10, 0}, firstFlags);
+  EXPECT_TRUE(packer::ReadTerrainBlockLine("node 0 0 0 50 50 10 0", &source, &problem));
+  packer::AddTerrainQuad(source, 0, {20, 0, 30, 10, 0}, secondFlags);
+  return source;
+}
+
+TEST_F(PCDX11TerrainDrawsTest, AMirroredInstanceDrawsWithTheFrontFaceBitAtItsPlacedBoxsDistance) {
+  CommonRenderTerrainInstance* instance = Instance(TwoNodes());
+  PCDX11TerrainDrawRequest request = Request(instance);
+  request.transform.m[0][0] = -1.0f;
+  builder_.Build(request, device_.get(), nullptr);
+  ASSERT_FALSE(scene_.added.empty());
+  for (const test::TerrainDrawableLog::Added& added : scene_.added) {
+    EXPECT_NE(added.drawable->drawFlags & PCDX11TerrainDrawable::kFrontFace, 0u);
+  }
+  // The quads lie between x -30 and 0 once mirrored: an eye at x 40 is 40 from them.
+  scene_.added.clear();
+  scene_.camera = {40.0f, 5.0f, 0.0f, 1.0f};
+  builder_.Build(request, device_.get(), nullptr);
+  ASSERT_FALSE(scene_.added.empty());
+  for (const test::TerrainDrawableLog::Added& added : scene_.added) {
+    EXPECT_FLOAT_EQ(added.drawable->viewDistance, 40.0f) << "to the placed box of the group";
+  }
+}
+
+TEST_F(PCDX11TerrainDrawsTest, TheScenesFlagChoosesWhichBatchFlagExcludesABatch) {
+  CommonRenderTerrainInstance* instance = Instance(TwoNodes(PCDX11TerrainDrawBuilder::kBatchExcludedWithChoice,
+                                                            PCDX11TerrainDrawBuilder::kBatchExcludedOtherwise));
+  EXPECT_EQ(builder_.Build(Request(instance), device_.get(), nullptr).entries, 1u) << "bit 9 excludes";
+  EXPECT_EQ(builder_.Build(Request(instance), device_.get(), nullptr, PCDX11TerrainDrawBuilder::kSceneExclusionChoice)
+                .entries,
+            1u)
+      << "bit 8 excludes";
+  PCDX11TerrainDrawRequest none = Request(instance);
+  none.passWord = 0;
+  EXPECT_EQ(builder_.Build(none, device_.get(), nullptr).entries, 0u) << "no pass of the request";
+}
+
+TEST_F(PCDX11TerrainDrawsTest, LayerGroupsFadeByDistanceAndAFadedOutBatchMakesNoEntry) {
+  manager_->GetSettings()->tessellation = true;
+  packer::TerrainBlockSource source = TwoNodes();
+  std::string problem;
+  ASSERT_TRUE(packer::ReadTerrainBlockLine("group 0 0 0 0", &source, &problem));
+  packer::AddTerrainQuad(source, 1, {0, 990, 10, 1010, 0}, 0);  // on the second node, 1,000 away
+  source.layer = {true, 1, 0};
+  CommonRenderTerrainInstance* instance = Instance(source);
+  struct Case {
+    float fadeStart;
+    float fadeEnd;
+    uint32_t fadeEntries;
+    float fade;
+  };
+  const Case cases[] = {{500.0f, 1500.0f, 1, 0.5f}, {100.0f, 900.0f, 0, 0.0f}, {2000.0f, 3000.0f, 0, 1.0f}};
+  for (const Case& c : cases) {
+    scene_.added.clear();
+    PCDX11TerrainDrawRequest request = Request(instance);
+    request.fadeStart = c.fadeStart;
+    request.fadeEnd = c.fadeEnd;
+    const TerrainDrawCounts counts = builder_.Build(request, device_.get(), nullptr);
+    EXPECT_EQ(counts.fadeEntries, c.fadeEntries) << c.fadeStart;
+    EXPECT_EQ(counts.entries, c.fade == 1.0f ? 3u : 2u) << c.fadeStart;
+    if (c.fadeEntries == 0) continue;
+    const test::TerrainDrawableLog::Added& faded = scene_.added.back();
+    EXPECT_EQ(faded.drawable->group, 1u);
+    EXPECT_NEAR(faded.drawable->fade, c.fade, 1e-4f);
+    EXPECT_NEAR(faded.drawable->sortValue, 1000.0f, 1e-2f) << "depth along the view";
+  }
+}
+
+TEST_F(PCDX11TerrainDrawsTest, NodesWithTheSameLightBitsShareOneLightSet) {
+  CommonRenderTerrainInstance* instance = Instance(TwoNodes());
+  PCDX11LightManager lights;
+  PCDX11RenderLight* table[3] = {Light(), Light(), Light()};
+  struct Case {
+    uint16_t first;
+    uint16_t second;
+    uint32_t sets;
+  };
+  const Case cases[] = {{0x1003, 0x1003, 1}, {0x1003, 0x1001, 2}};
+  for (const Case& c : cases) {
+    scene_.added.clear();
+    uint16_t masks[2 * PCDX11TerrainDrawRequest::kNodeMaskWords] = {};
+    masks[0] = c.first;
+    masks[PCDX11TerrainDrawRequest::kNodeMaskWords] = c.second;
+    PCDX11TerrainDrawRequest request = Request(instance);
+    request.lightCount = 3;
+    std::copy_n(table, 3, request.lights);
+    request.nodeLightMasks = masks;
+    const TerrainDrawCounts counts = builder_.Build(request, device_.get(), &lights);
+    EXPECT_EQ(counts.lightSets, c.sets) << std::hex << c.first << " " << c.second;
+  }
+}
+
+TEST_F(PCDX11TerrainDrawsTest, ALitDrawKeepsAtMost128LightsAndCountsTheRest) {
+  CommonRenderTerrainInstance* instance = Instance(TwoNodes());
+  std::vector<PCDX11RenderLight*> many(130, nullptr);
+  for (PCDX11RenderLight*& light : many) light = Light();
+  PCDX11TerrainDrawRequest request = Request(instance);
+  TerrainDrawArgs args{};
+  args.words[PCDX11TerrainDrawRequest::kLightsArg] = reinterpret_cast<uintptr_t>(many.data());
+  args.words[PCDX11TerrainDrawRequest::kLightCountArg] = many.size();
+  args.words[PCDX11TerrainDrawRequest::kPassWordArg] = 0x2;
+  EXPECT_EQ(FillTerrainDrawRequest(&request, args), 2u);
+  EXPECT_EQ(request.lightCount, 128u);
+  EXPECT_EQ(request.lights[127], many[127]);
+  EXPECT_EQ(request.passWord, 0x2u);
+  EXPECT_EQ(request.transform.m[3][3], 1.0f) << "the instance's world matrix";
+}
+
+}  // namespace
+}  // namespace zyn
