@@ -36,6 +36,7 @@ class PCBufferTextureCache;
 class PCDeviceMaterials;
 class PCPassScene;
 class PCDeviceManager;
+class PCImmediateDraws;
 class PCIndexPool;
 class PCLightManager;
 class PCNormalPassHook;
@@ -141,6 +142,11 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   PCNormalPassHook& GetNormalPassHook() const { return *normalPassHook_; }
   /// Null goes back to the least hook.
   void SetNormalPassHook(PCNormalPassHook* hook);
+  /// The draw-immediate call images and other screen quads draw through; the least one
+  /// (drawing nothing) while the frame drawer sets none.
+  PCImmediateDraws& GetImmediateDraws() const { return *immediateDraws_; }
+  /// Null goes back to the least one.
+  void SetImmediateDraws(PCImmediateDraws* draws);
   /// The scene being drawn mirrors its winding (its drawables swap their cull modes).
   bool IsSceneMirrored() const { return sceneMirrored_; }
   void SetSceneMirrored(bool mirrored) { sceneMirrored_ = mirrored; }
@@ -260,7 +266,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   RenderModelInstance* CreateRenderModelInstance(RenderResource*) override { return nullptr; }
   IRenderTerrain* CreateRenderTerrain(const void*) override { return nullptr; }
   IRenderTerrainInstance* CreateRenderTerrainInstance(IRenderTerrain*) override { return nullptr; }
-  RenderResource* CreateRenderImage(const void*) override { return nullptr; }
+  /// A PCRenderImage with an empty texture (the data comes through its Fill).
+  RenderResource* CreateRenderImage(const void* data) override;
   RenderResource* CreateWaterSurface(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override { return nullptr; }
   LightResource* CreateLightResource(const void* data, uint32_t size) override;
   /// A PCRenderLight of the light resource the light data is.
@@ -332,6 +339,7 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   bool subFrameOpen_ = false;
   bool sceneMirrored_ = false;
   PCNormalPassHook* normalPassHook_ = nullptr;
+  PCImmediateDraws* immediateDraws_ = nullptr;
   std::vector<IRenderSurface*> frameSurfaces_;
   PCRenderDeviceCounts counts_;
   UnboundTargets targetBinding_;

@@ -1,9 +1,10 @@
 // The Direct3D 9 drawables on the recording device: immediate primitives (vertex counts,
 // quad runs, depth writes by blend mode, no room), batch drawables (pass masks, their own
 // shaders), model drawables (two-sided groups, merged groups, a failed draw's retry) and the
-// draw orders the device registers for each kind.
+// draw orders the device registers for each kind; images drawn through the draw-immediate call.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -20,18 +21,22 @@
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/drawables/PCBlendModes.h"
 #include "engine/render/dx9/drawables/PCDrawableRoutines.h"
+#include "engine/render/dx11/textures/PCDX11RenderImage.h"
 #include "engine/render/dx9/drawables/PCDrawableSorts.h"
+#include "engine/render/dx9/drawables/PCImmediateDraws.h"
 #include "engine/render/dx9/drawables/PCModelDrawable.h"
 #include "engine/render/dx9/drawables/PCNGAPrimitive.h"
 #include "engine/render/dx9/drawables/PCNormalPassHook.h"
 #include "engine/render/dx9/drawables/PCPrimitive.h"
 #include "engine/render/dx9/drawables/PCPrimitiveDraws.h"
+#include "engine/render/dx9/drawables/PCRenderImage.h"
 #include "engine/render/dx9/materials/MaterialInstance.h"
 #include "engine/render/dx9/materials/PCMaterial.h"
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/passes/RenderPassTable.h"
 #include "platform/d3d/D3DSystem.h"
 #include "platform/d3d/States9.h"
+#include "tools/packer/textures/PCD9TextureWriter.h"
 
 namespace zyn {
 namespace {
@@ -386,6 +391,99 @@ TEST_F(PCModelDrawableTest, TheNormalPassDrawsWhatTheScenesHookChoosesAndPutsThe
   EXPECT_EQ(hook.done, 2u);
   device_->SetNormalPassHook(nullptr);
   EXPECT_EQ(&device_->GetNormalPassHook(), &LeastNormalPassHook());
+}
+
+/// Keeps what each draw-immediate call was handed.
+class RecordedImmediateDraws final : public PCImmediateDraws {
+ public:
+  void DrawImmediate(const Matrix& matrix, PCTexture* texture, const void* vertices, uint32_t count, uint32_t flags,
+                     float) override {
+    lastMatrix = matrix;
+    lastTexture = texture;
+    std::memcpy(quad, vertices, sizeof(quad));
+    lastCount = count;
+    lastFlags = flags;
+    ++draws;
+  }
+  Matrix lastMatrix;
+  PCTexture* lastTexture = nullptr;
+  PCDX11ImageVertex quad[4] = {};
+  uint32_t lastCount = 0;
+  uint32_t lastFlags = 0;
+  uint32_t draws = 0;
+};
+
+/// Puts `draws` in for the scope and the previous draws back after.
+class ScopedImmediateDraws {
+ public:
+  ScopedImmediateDraws(PCRenderDevice* device, PCImmediateDraws* draws)
+      : device_(device), previous_(&device->GetImmediateDraws()) {
+    device_->SetImmediateDraws(draws);
+  }
+  ~ScopedImmediateDraws() { device_->SetImmediateDraws(previous_); }
+
+ private:
+  PCRenderDevice* device_;
+  PCImmediateDraws* previous_;
+};
+
+TEST_F(PCDrawablesTest, AnImageDrawsOneQuadOffsetByHalfATexelOfItsTexture) {
+  RecordedImmediateDraws recorded;
+  ScopedImmediateDraws scoped(device_, &recorded);
+  auto* image = static_cast<PCRenderImage*>(device_->CreateRenderImage(nullptr));
+  ASSERT_NE(image, nullptr);
+  uint32_t width = 1;
+  uint32_t height = 1;
+  image->GetSize(&width, &height);
+  EXPECT_EQ(width, 0u) << "no texture before its data";
+  // Without a texture size the offset is half a unit rather than a division by zero.
+  image->DrawQuad(4.0f, 8.0f, 2.0f, 2.0f, 0.0f, 0xFFFFFFFF, false);
+  EXPECT_FLOAT_EQ(recorded.quad[0].x, 3.5f);
+
+  const std::vector<uint8_t> data = packer::WritePCD9Texture({.width = 64, .height = 32, .levels = 1});
+  image->Fill(data.data(), static_cast<uint32_t>(data.size()), 0);
+  image->GetSize(&width, &height);
+  EXPECT_EQ(width, 64u);
+  EXPECT_EQ(height, 32u);
+
+  struct Case {
+    bool additive;
+    uint32_t flags;
+  };
+  for (const Case c : {Case{true, 0x10010042u}, Case{false, 0x10010040u}}) {
+    image->DrawQuad(10.0f, 20.0f, 100.0f, 50.0f, 0.25f, 0xFF00FF00, c.additive);
+    EXPECT_EQ(recorded.lastFlags, c.flags) << c.additive;
+  }
+  EXPECT_EQ(recorded.draws, 3u);
+  EXPECT_EQ(recorded.lastCount, 1u) << "one quad";
+  EXPECT_EQ(recorded.lastTexture, image->GetTexture());
+  Matrix identity;
+  identity.SetIdentity();
+  EXPECT_EQ(std::memcmp(&recorded.lastMatrix, &identity, sizeof(Matrix)), 0);
+  const float x0 = 10.0f - 0.5f / 64.0f;
+  const float y0 = 20.0f - 0.5f / 32.0f;
+  struct Corner {
+    float x, y, u, v;
+  };
+  const Corner corners[] = {{x0, y0, 0, 0}, {x0 + 100.0f, y0, 1, 0}, {x0 + 100.0f, y0 + 50.0f, 1, 1}, {x0, y0 + 50.0f, 0, 1}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FLOAT_EQ(recorded.quad[i].x, corners[i].x) << i;
+    EXPECT_FLOAT_EQ(recorded.quad[i].y, corners[i].y) << i;
+    EXPECT_EQ(recorded.quad[i].u, corners[i].u) << i;
+    EXPECT_EQ(recorded.quad[i].v, corners[i].v) << i;
+    EXPECT_EQ(recorded.quad[i].z, 0.25f);
+    EXPECT_EQ(recorded.quad[i].colour, 0xFF00FF00u);
+  }
+  image->Release();
+}
+
+TEST_F(PCDrawablesTest, WithoutAFrameDrawerImagesDrawNothing) {
+  EXPECT_EQ(&device_->GetImmediateDraws(), &LeastImmediateDraws());
+  auto* image = static_cast<PCRenderImage*>(device_->CreateRenderImage(nullptr));
+  d3d_->ClearCalls();
+  image->DrawQuad(0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0, true);
+  EXPECT_TRUE(d3d_->GetCalls().empty());
+  image->Release();
 }
 
 }  // namespace
