@@ -186,6 +186,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// block of the frame arena that becomes current until the frame ends.
   void SetAmbientSH(const Vector4* coefficients) override;
   const float* GetAmbientSHConstants() const { return currentAmbient_; }
+  /// The same constants as the seven-register block drawables of lit materials upload.
+  const Vector4* GetSharedConstantBlock() const { return reinterpret_cast<const Vector4*>(currentAmbient_); }
   void ProjectLightsToSH(const float* lights, uint32_t count, float ambient, float* out) const {
     zyn::ProjectLightsToSH(lights, count, ambient, out);
   }
@@ -327,7 +329,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   PCPassScene* passScene_ = nullptr;
   std::array<VertexDecl*, kBuiltInVertexFormats> builtInFormats_ = {};
   std::array<PCStreamDecl*, kBuiltInDeclarations> builtInDeclarations_ = {};
-  float ambientSH_[kAmbientSHConstantFloats] = {};
+  // Read as registers of four floats, like the frame arena's blocks.
+  alignas(16) float ambientSH_[kAmbientSHConstantFloats] = {};
   float* currentAmbient_ = ambientSH_;
   uint32_t vertexShaderTables_ = 0;
   /// The clock light flicker runs on: the frames' elapsed times added up.
