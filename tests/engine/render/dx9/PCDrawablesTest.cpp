@@ -219,9 +219,13 @@ TEST_F(PCDrawablesTest, ABatchWithoutShadersDrawsInTheErrorShaderAndTwoSidedBack
   record.primitiveCount = 2;
   record.flags = kPrimitiveTwoSided;
   record.textures[0] = device_->GetBuiltInTexture(PCBuiltInTexture::Grey);
+  record.parameterWords[0] = 0xA11;
+  record.parameterWords[1] = 0xB22;
   auto* batch = InFrame<PCNGAPrimitive>(&record, 0.0f, nullptr, nullptr, device_);
   EXPECT_EQ(batch->type, device_->GetDrawableTypes().batch);
   EXPECT_EQ(batch->GetInstanceFlags(), kPrimitiveTwoSided) << "the masked flags";
+  EXPECT_EQ(batch->GetInstanceBlock().ownerWords[0], 0xA11u) << "the batch's parameter words";
+  EXPECT_EQ(batch->GetInstanceBlock().ownerWords[1], 0xB22u);
   d3d_->ClearCalls();
   DrawBatchRoutine(0, batch, nullptr);
   EXPECT_EQ(d3d_->CountCalls(d3d::Call9::DrawPrimitive), 0u) << "outside a pass nothing draws";
