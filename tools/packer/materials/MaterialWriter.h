@@ -58,7 +58,7 @@ struct MaterialPassSource {
   uint32_t kind = 0;    ///< pass kind 0-9
   uint32_t vertex = 0;  ///< shader-library ids; 0 none, kUnresolvedLibrary
   uint32_t pixel = 0;
-  uint32_t mode = 0;  ///< bits 16-17: tessellation mode
+  uint32_t mode = 0;  ///< the pass flags: bits 16-17 tessellation mode; slot 2 says how drawables are lit
   MaterialStageSource pixelStage;
   MaterialStageSource vertexStage;
   std::optional<MaterialTessellationSource> tessellation;

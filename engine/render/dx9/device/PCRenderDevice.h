@@ -36,6 +36,7 @@ class PCBufferTextureCache;
 class PCDeviceMaterials;
 class PCPassScene;
 class PCDeviceManager;
+class PCImmediateDraws;
 class PCIndexPool;
 class PCLightManager;
 class PCNormalPassHook;
@@ -141,6 +142,11 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   PCNormalPassHook& GetNormalPassHook() const { return *normalPassHook_; }
   /// Null goes back to the least hook.
   void SetNormalPassHook(PCNormalPassHook* hook);
+  /// The draw-immediate call images and other screen quads draw through; the least one
+  /// (drawing nothing) while the frame drawer sets none.
+  PCImmediateDraws& GetImmediateDraws() const { return *immediateDraws_; }
+  /// Null goes back to the least one.
+  void SetImmediateDraws(PCImmediateDraws* draws);
   /// The scene being drawn mirrors its winding (its drawables swap their cull modes).
   bool IsSceneMirrored() const { return sceneMirrored_; }
   void SetSceneMirrored(bool mirrored) { sceneMirrored_ = mirrored; }
@@ -180,6 +186,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// block of the frame arena that becomes current until the frame ends.
   void SetAmbientSH(const Vector4* coefficients) override;
   const float* GetAmbientSHConstants() const { return currentAmbient_; }
+  /// The same constants as the seven-register block drawables of lit materials upload.
+  const Vector4* GetSharedConstantBlock() const { return reinterpret_cast<const Vector4*>(currentAmbient_); }
   void ProjectLightsToSH(const float* lights, uint32_t count, float ambient, float* out) const {
     zyn::ProjectLightsToSH(lights, count, ambient, out);
   }
@@ -260,7 +268,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   RenderModelInstance* CreateRenderModelInstance(RenderResource*) override { return nullptr; }
   IRenderTerrain* CreateRenderTerrain(const void*) override { return nullptr; }
   IRenderTerrainInstance* CreateRenderTerrainInstance(IRenderTerrain*) override { return nullptr; }
-  RenderResource* CreateRenderImage(const void*) override { return nullptr; }
+  /// A PCRenderImage with an empty texture (the data comes through its Fill).
+  RenderResource* CreateRenderImage(const void* data) override;
   RenderResource* CreateWaterSurface(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override { return nullptr; }
   LightResource* CreateLightResource(const void* data, uint32_t size) override;
   /// A PCRenderLight of the light resource the light data is.
@@ -320,7 +329,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   PCPassScene* passScene_ = nullptr;
   std::array<VertexDecl*, kBuiltInVertexFormats> builtInFormats_ = {};
   std::array<PCStreamDecl*, kBuiltInDeclarations> builtInDeclarations_ = {};
-  float ambientSH_[kAmbientSHConstantFloats] = {};
+  // Read as registers of four floats, like the frame arena's blocks.
+  alignas(16) float ambientSH_[kAmbientSHConstantFloats] = {};
   float* currentAmbient_ = ambientSH_;
   uint32_t vertexShaderTables_ = 0;
   /// The clock light flicker runs on: the frames' elapsed times added up.
@@ -332,6 +342,7 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   bool subFrameOpen_ = false;
   bool sceneMirrored_ = false;
   PCNormalPassHook* normalPassHook_ = nullptr;
+  PCImmediateDraws* immediateDraws_ = nullptr;
   std::vector<IRenderSurface*> frameSurfaces_;
   PCRenderDeviceCounts counts_;
   UnboundTargets targetBinding_;

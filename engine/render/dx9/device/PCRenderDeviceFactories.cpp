@@ -11,6 +11,7 @@
 #include "engine/render/dx9/buffers/PCRenderBuffers.h"
 #include "engine/render/dx9/device/PCMatrixState.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
+#include "engine/render/dx9/drawables/PCRenderImage.h"
 #include "engine/render/dx9/lights/PCRenderLight.h"
 #include "engine/render/dx9/targets/PCDepthBuffers.h"
 #include "engine/render/dx9/textures/PCProceduralTexture.h"
@@ -45,6 +46,12 @@ RenderResource* PCRenderDevice::CreateTexture() {
   auto* texture = new (std::nothrow) PCTexture(GetManager());
   if (texture != nullptr) ++counts_.textures;
   return texture;
+}
+
+RenderResource* PCRenderDevice::CreateRenderImage(const void*) {
+  auto* image = new (std::nothrow) PCRenderImage(this);
+  if (image != nullptr) ++counts_.textures;
+  return image;
 }
 
 RenderResource* PCRenderDevice::CreateProceduralTexture(uint32_t width, uint32_t height, uint32_t levels,

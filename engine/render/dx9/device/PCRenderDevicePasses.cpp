@@ -2,6 +2,7 @@
 // the common device's tables, registered at construction.
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/drawables/PCDrawableRoutines.h"
+#include "engine/render/dx9/drawables/PCImmediateDraws.h"
 #include "engine/render/dx9/drawables/PCNormalPassHook.h"
 #include "engine/render/dx9/passes/PCPassCallbacks.h"
 #include "engine/render/dx9/passes/PCPassScene.h"
@@ -42,10 +43,15 @@ void PCRenderDevice::RegisterPasses() {
   drawableTypes_.batch = RegisterDrawableType("RenderTerrainDrawable");
   RegisterPCDrawableFunctions(*table, drawableTypes_);
   normalPassHook_ = &LeastNormalPassHook();
+  immediateDraws_ = &LeastImmediateDraws();
 }
 
 void PCRenderDevice::SetNormalPassHook(PCNormalPassHook* hook) {
   normalPassHook_ = hook != nullptr ? hook : &LeastNormalPassHook();
+}
+
+void PCRenderDevice::SetImmediateDraws(PCImmediateDraws* draws) {
+  immediateDraws_ = draws != nullptr ? draws : &LeastImmediateDraws();
 }
 
 void PCRenderDevice::SetPassScene(PCPassScene* scene) { passScene_ = scene != nullptr ? scene : &LeastPCPassScene(); }

@@ -15,6 +15,15 @@ namespace {
 constexpr float kFullOpacity = 1.0f;
 }  // namespace
 
+uint32_t MaterialSlotTwoFlags(const PCMaterial* material) {
+  const MaterialPassRecord* record = material != nullptr ? material->GetPassRecord(kMaterialSlotTwoFlagsSlot) : nullptr;
+  return record != nullptr ? record->mode : 0;
+}
+
+bool PassSetsTranslucentConstant(uint32_t pass) { return pass == 4 || pass == 5 || pass == 6; }
+
+bool DrawsTwoSidedIn(uint32_t pass) { return pass == 5 || pass == 6 || pass == 7 || pass == 12; }
+
 bool PassTakesLights(uint32_t pass) { return pass == 1 || pass == 4 || pass == 5 || pass == 6 || pass == 10; }
 
 PCStreamDecl* ApplyMaterialForPass(PCRenderDevice& device, uint32_t pass, PCMaterial& material,

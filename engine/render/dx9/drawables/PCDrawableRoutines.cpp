@@ -4,6 +4,7 @@
 #include "engine/render/dx9/drawables/PCDrawableSorts.h"
 #include "engine/render/dx9/drawables/PCModelDrawable.h"
 #include "engine/render/dx9/drawables/PCNGAPrimitive.h"
+#include "engine/render/dx9/drawables/PCTerrainDrawable.h"
 #include "engine/render/passes/RenderPassTable.h"
 
 namespace zyn {
@@ -19,6 +20,9 @@ struct PassOrder {
 constexpr PassOrder kModelOrders[] = {{8, &ModelOrderS1},  {1, &ModelOrderS1}, {12, &ModelOrderS1},
                                       {7, &ModelOrderS2},  {4, &ModelOrderS3}, {6, &ModelOrderS3},
                                       {10, &ModelOrderS4}};
+// The wet-light pass 2 registers later into pass 10's function set and takes its order.
+constexpr PassOrder kTerrainOrders[] = {{1, &TerrainOrderT1}, {7, &TerrainOrderT2}, {4, &TerrainOrderT2},
+                                        {6, &TerrainOrderT2}, {10, &TerrainOrderT3}};
 constexpr uint32_t kBatchSortedPasses[] = {1, 8, 12, 7, 4, 6, 10};
 constexpr uint32_t kRoutinePasses[] = {1, 4, 5, 6, 7, 10, 12};
 
@@ -29,6 +33,8 @@ bool ModelDrawsInPass(uint32_t pass) {
 }
 
 bool BatchDrawsInPass(uint32_t pass) { return ModelDrawsInPass(pass) && pass != 12; }
+
+bool TerrainDrawsInPass(uint32_t pass) { return BatchDrawsInPass(pass); }
 
 void DrawModelRoutine(uint32_t functionSet, IRenderDrawable* drawable, IRenderDrawable* previous) {
   auto* model = dynamic_cast<PCModelDrawable*>(drawable);
@@ -42,6 +48,16 @@ void DrawModelRoutine(uint32_t functionSet, IRenderDrawable* drawable, IRenderDr
   } else {
     model->Draw(functionSet, previous);
   }
+}
+
+void DrawTerrainRoutine(uint32_t functionSet, IRenderDrawable* drawable, IRenderDrawable* previous) {
+  auto* terrain = dynamic_cast<PCTerrainDrawable*>(drawable);
+  if (terrain == nullptr || terrain->device == nullptr) {
+    drawable->Draw(functionSet, previous);
+    return;
+  }
+  const uint32_t pass = RenderPassTable::GetDrawingPass();
+  if (TerrainDrawsInPass(pass)) terrain->DrawInPass(pass);
 }
 
 void DrawBatchRoutine(uint32_t functionSet, IRenderDrawable* drawable, IRenderDrawable* previous) {
@@ -58,12 +74,16 @@ void RegisterPCDrawableFunctions(RenderPassTable& table, const PCDrawableTypes& 
   for (const PassOrder& row : kModelOrders) {
     table.SetCompareFunction(types.model, table.GetPass(row.pass).functionSet, row.order);
   }
+  for (const PassOrder& row : kTerrainOrders) {
+    table.SetCompareFunction(types.terrain, table.GetPass(row.pass).functionSet, row.order);
+  }
   for (const uint32_t pass : kBatchSortedPasses) {
     table.SetCompareFunction(types.batch, table.GetPass(pass).functionSet, &BatchOrderB);
   }
   for (const uint32_t pass : kRoutinePasses) {
     const uint32_t functionSet = table.GetPass(pass).functionSet;
     table.SetDrawFunction(types.model, functionSet, &DrawModelRoutine);
+    table.SetDrawFunction(types.terrain, functionSet, &DrawTerrainRoutine);
     table.SetDrawFunction(types.batch, functionSet, &DrawBatchRoutine);
   }
 }

@@ -3,6 +3,7 @@
 #include "engine/render/dx9/PCDeviceBuffer.h"
 #include "engine/render/dx9/drawables/PCModelDrawable.h"
 #include "engine/render/dx9/drawables/PCNGAPrimitive.h"
+#include "engine/render/dx9/drawables/PCTerrainDrawable.h"
 #include "engine/render/dx9/materials/MaterialInstance.h"
 #include "engine/render/dx9/materials/PCMaterial.h"
 
@@ -30,8 +31,12 @@ uintptr_t KeyOf(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 
 const PCMaterial* MaterialOf(const PCModelDrawable& d) { return d.material != nullptr ? d.material->material : nullptr; }
 
-uintptr_t OpaqueWord(const PCModelDrawable& d) {
-  const PCMaterial* material = MaterialOf(d);
+const PCMaterial* MaterialOf(const PCTerrainDrawable& d) {
+  const MaterialInstance* instance = d.GetMaterial();
+  return instance != nullptr ? instance->material : nullptr;
+}
+
+uintptr_t OpaqueWordOf(const PCMaterial* material) {
   return material != nullptr && material->GetMaterialData() != nullptr ? material->GetMaterialData()->blendWord : 0;
 }
 
@@ -46,19 +51,24 @@ uintptr_t PixelTable(const PCModelDrawable& d, uint32_t slot) {
   return record != nullptr ? record->pixel.Word() : 0;
 }
 
-template <typename Build>
-bool ModelOrder(IRenderDrawable* a, IRenderDrawable* b, Build build) {
-  const auto* x = dynamic_cast<const PCModelDrawable*>(a);
-  const auto* y = dynamic_cast<const PCModelDrawable*>(b);
+template <typename Kind, typename Build>
+bool OrderOf(IRenderDrawable* a, IRenderDrawable* b, Build build) {
+  const auto* x = dynamic_cast<const Kind*>(a);
+  const auto* y = dynamic_cast<const Kind*>(b);
   if (x == nullptr || y == nullptr) return true;
   return KeysBefore(build(*x), build(*y));
+}
+
+template <typename Build>
+bool ModelOrder(IRenderDrawable* a, IRenderDrawable* b, Build build) {
+  return OrderOf<PCModelDrawable>(a, b, build);
 }
 
 }  // namespace
 
 bool ModelOrderS1(uint32_t, IRenderDrawable* a, IRenderDrawable* b) {
   return ModelOrder(a, b, [](const PCModelDrawable& d) {
-    return Keys{{OpaqueWord(d), VertexBuffer(d), KeyOf(d.firstGroup)}, 3};
+    return Keys{{OpaqueWordOf(MaterialOf(d)), VertexBuffer(d), KeyOf(d.firstGroup)}, 3};
   });
 }
 
@@ -78,12 +88,28 @@ bool ModelOrderS4(uint32_t, IRenderDrawable* a, IRenderDrawable* b) {
   });
 }
 
+bool TerrainOrderT1(uint32_t, IRenderDrawable* a, IRenderDrawable* b) {
+  return OrderOf<PCTerrainDrawable>(a, b, [](const PCTerrainDrawable& d) {
+    return Keys{{OpaqueWordOf(MaterialOf(d)), KeyOf(d.viewMatrices), KeyOf(d.group)}, 3};
+  });
+}
+
+bool TerrainOrderT2(uint32_t, IRenderDrawable* a, IRenderDrawable* b) {
+  return OrderOf<PCTerrainDrawable>(a, b, [](const PCTerrainDrawable& d) {
+    return Keys{{KeyOf(MaterialOf(d)), KeyOf(d.lightSet), d.vertexBufferIndex}, 3};
+  });
+}
+
+bool TerrainOrderT3(uint32_t, IRenderDrawable* a, IRenderDrawable* b) {
+  return OrderOf<PCTerrainDrawable>(a, b, [](const PCTerrainDrawable& d) {
+    return Keys{{KeyOf(MaterialOf(d)), d.vertexBufferIndex}, 2};
+  });
+}
+
 bool BatchOrderB(uint32_t, IRenderDrawable* a, IRenderDrawable* b) {
-  const auto* x = dynamic_cast<const PCNGAPrimitive*>(a);
-  const auto* y = dynamic_cast<const PCNGAPrimitive*>(b);
-  if (x == nullptr || y == nullptr) return true;
-  return KeysBefore(Keys{{KeyOf(x->GetMaterial()), KeyOf(x->GetRecord())}, 2},
-                    Keys{{KeyOf(y->GetMaterial()), KeyOf(y->GetRecord())}, 2});
+  return OrderOf<PCNGAPrimitive>(a, b, [](const PCNGAPrimitive& d) {
+    return Keys{{KeyOf(d.GetMaterial()), KeyOf(d.GetRecord())}, 2};
+  });
 }
 
 }  // namespace zyn

@@ -8,6 +8,10 @@
 //   S3: pass slot 3's pixel shader table, the material, the first primitive group.
 //   S4: the Direct3D vertex buffer, pass slot 7's pixel shader table, the material, the first
 //      primitive group.
+//   T1 (terrain drawables): the group material's opaque blend word, the view's matrices, the
+//      group record.
+//   T2: the group's material, the light set, the group's vertex-buffer index.
+//   T3: the group's material, the group's vertex-buffer index.
 //   B (batch drawables): the material (none first), the batch record.
 //
 //   table->SetCompareFunction(types.model, functionSet, &zyn::ModelOrderS4);
@@ -22,6 +26,9 @@ bool ModelOrderS1(uint32_t functionSet, IRenderDrawable* a, IRenderDrawable* b);
 bool ModelOrderS2(uint32_t functionSet, IRenderDrawable* a, IRenderDrawable* b);
 bool ModelOrderS3(uint32_t functionSet, IRenderDrawable* a, IRenderDrawable* b);
 bool ModelOrderS4(uint32_t functionSet, IRenderDrawable* a, IRenderDrawable* b);
+bool TerrainOrderT1(uint32_t functionSet, IRenderDrawable* a, IRenderDrawable* b);
+bool TerrainOrderT2(uint32_t functionSet, IRenderDrawable* a, IRenderDrawable* b);
+bool TerrainOrderT3(uint32_t functionSet, IRenderDrawable* a, IRenderDrawable* b);
 bool BatchOrderB(uint32_t functionSet, IRenderDrawable* a, IRenderDrawable* b);
 
 }  // namespace zyn

@@ -37,8 +37,6 @@ const Vector4 kErrorRed{kDrawErrorColour[0], kDrawErrorColour[1], kDrawErrorColo
 
 constexpr uint32_t kNormalPass = 12;
 
-bool DrawsTwoSidedIn(uint32_t pass) { return pass == 5 || pass == 6 || pass == 7 || pass == 12; }
-
 uintptr_t AddressOf(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 
 const void* D3DVertexBufferOf(const PCModelDrawable& d) {
@@ -51,6 +49,14 @@ uint32_t PCModelDrawable::PrimitiveWordOf(const PCPrimitiveGroup* groups, uint32
   uint32_t primitives = 0;
   for (uint32_t i = 0; i < count; ++i) primitives += groups[i].primitiveCount;
   return primitives << kPrimitiveCountShift | (mirrorBits & ((1u << kPrimitiveCountShift) - 1));
+}
+
+void PCModelDrawable::TakeMaterialFlags(const LightSet* lights) {
+  const uint32_t flags = MaterialSlotTwoFlags(material != nullptr ? material->material : nullptr);
+  drawFlags = static_cast<uint16_t>((drawFlags & ~kDrawableMaterialFlag) |
+                                    ((flags & kMaterialDrawFlag) != 0 ? kDrawableMaterialFlag : 0));
+  lightSet = kind != kMergedKind && (flags & kMaterialLit) != 0 ? lights : nullptr;
+  sharedBlock = (flags & kMaterialReadsSharedBlock) != 0 ? device->GetSharedConstantBlock() : nullptr;
 }
 
 bool PCModelDrawable::Mirrored() const { return (primitiveWord & kMirrorSwapsWinding) != 0; }
@@ -176,6 +182,10 @@ void PCModelDrawable::DrawInPass(uint32_t pass, const PCModelDrawable* previous)
                                                    mesh != nullptr ? mesh->format : nullptr, variant, callerFlags,
                                                    lightSet, sharedBlock, slot);
   if (declaration != nullptr) {
+    if (PassSetsTranslucentConstant(pass) && (MaterialSlotTwoFlags(drawn) & kMaterialTranslucentConstant) != 0) {
+      device->GetManager()->GetStateManager()->SetPixelShaderConstants(kTranslucentConstantRegister,
+                                                                       kTranslucentConstant, 1);
+    }
     const bool twoSided = DrawsTwoSidedIn(pass) && (drawn->GetFlagsA() & kMaterialTwoSidedFlag) != 0;
     DrawGroups(declaration, twoSided);
   }

@@ -53,15 +53,19 @@ class PCModelDrawable final : public IRenderDrawable {
   /// primitiveWord: the count above the mirror bits; bit 1 swaps the cull winding.
   static constexpr uint32_t kPrimitiveCountShift = 8;
   static constexpr uint32_t kMirrorSwapsWinding = 1u << 1;
+  /// The kind of a drawable over several merged groups.
+  static constexpr uint8_t kMergedKind = 1;
   /// The skinning registers: four a bone from vertex 85.
   static constexpr uint32_t kBoneRegister = 85;
   static constexpr uint32_t kRegistersPerBone = 4;
-  /// The material's flag that draws its groups two-sided in passes 5, 6, 7 and 12.
-  static constexpr uint32_t kMaterialTwoSidedFlag = 1u << 11;
 
   /// The primitive word of `count` consecutive groups drawn as one (their counts summed).
   static uint32_t PrimitiveWordOf(const PCPrimitiveGroup* groups, uint32_t count, uint32_t mirrorBits);
 
+  /// What the material's slot-2 flags ask of the drawable: draw flag 2, the light set `lights`
+  /// (kept only for a lit material and a drawable that is not merged) and the device's shared
+  /// constant block. Called once the material and kind are set.
+  void TakeMaterialFlags(const LightSet* lights);
   /// The default draw: the fixed-function stage and the built-in shaders.
   void Draw(uint32_t functionSet, IRenderDrawable* previous) override;
   /// True only when each of the other's keys is at least this one's: the vertex buffer, the

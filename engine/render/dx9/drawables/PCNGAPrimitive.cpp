@@ -1,6 +1,7 @@
 #include "engine/render/dx9/drawables/PCNGAPrimitive.h"
 
 #include <bit>
+#include <iterator>
 
 #include "engine/render/dx9/PCDeviceBuffer.h"
 #include "engine/render/dx9/PCDeviceManager.h"
@@ -44,6 +45,7 @@ PCNGAPrimitive::PCNGAPrimitive(const PCBatchRecord* record, float depth, PCMater
   instance_.Init(material);
   for (uint32_t i = 0; i < PCBatchRecord::kTextures; ++i) instance_.SetTexture(i, record->textures[i]);
   instance_.flags = record->flags & kBatchInstanceFlagMask;
+  for (uint32_t i = 0; i < std::size(record->parameterWords); ++i) instance_.ownerWords[i] = record->parameterWords[i];
 }
 
 uint32_t PCNGAPrimitive::PassMaskOf(const PCBatchRecord& record) {

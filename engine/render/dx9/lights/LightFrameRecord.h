@@ -33,6 +33,8 @@ struct LightFrameRecord {
   Vector4 direction{};
   float inverseRange = 0.0f;
   float spotTerm = 0.0f;
+  /// The light's user word as it stood when the record was made.
+  uintptr_t userWord = 0;
   Vector4 colour{};  ///< colour times intensity; w the luminance 0.3 r + 0.6 g + 0.1 b
   float fadeConstants[4] = {};
   uint32_t index = 0;  ///< in the frame's light list

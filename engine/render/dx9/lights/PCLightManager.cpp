@@ -230,6 +230,7 @@ LightFrameRecord* PCLightManager::PrepareFrameRecord(PCRenderLight& light) {
   record->range = light.GetRange();
   record->inverseRange = record->range > 0.0f ? 1.0f / record->range : 0.0f;
   record->spotTerm = light.GetSpotScale();
+  record->userWord = light.GetUserWord();
   const float intensity = light.GetFlickeredIntensity(frameTimeMs_, flickerOption_);
   const Vector4& c = light.GetColour();
   record->colour = Vector4{c.x * intensity, c.y * intensity, c.z * intensity, 0.0f};

@@ -27,8 +27,13 @@ constexpr uint32_t kMaterialInstanceNoColourWrites = 0x100;
 constexpr uint32_t kMaterialInstanceDepthAlways = 0x400;
 constexpr uint32_t kMaterialInstanceDepthGreaterEqual = 0x800;
 
+/// Words the instance's owner keeps with it, which the back end carries but never reads.
+constexpr uint32_t kMaterialInstanceOwnerWords = 3;
+
 struct MaterialInstance {
   PCMaterial* material = nullptr;
+  /// The owner's words (a batch drawable's two parameter words).
+  std::array<uint32_t, kMaterialInstanceOwnerWords> ownerWords = {};
   MaterialInstanceTextures textures;
   float opacity = 1.0f;
   uint32_t flags = 0;

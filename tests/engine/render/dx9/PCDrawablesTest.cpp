@@ -1,9 +1,11 @@
 // The Direct3D 9 drawables on the recording device: immediate primitives (vertex counts,
 // quad runs, depth writes by blend mode, no room), batch drawables (pass masks, their own
 // shaders), model drawables (two-sided groups, merged groups, a failed draw's retry) and the
-// draw orders the device registers for each kind.
+// draw orders the device registers for each kind; terrain drawables' batch runs; what a
+// material's slot-2 flags ask of its drawables; images drawn through the draw-immediate call.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -20,18 +22,25 @@
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/drawables/PCBlendModes.h"
 #include "engine/render/dx9/drawables/PCDrawableRoutines.h"
+#include "engine/render/dx11/textures/PCDX11RenderImage.h"
 #include "engine/render/dx9/drawables/PCDrawableSorts.h"
+#include "engine/render/dx9/drawables/PCImmediateDraws.h"
 #include "engine/render/dx9/drawables/PCModelDrawable.h"
 #include "engine/render/dx9/drawables/PCNGAPrimitive.h"
 #include "engine/render/dx9/drawables/PCNormalPassHook.h"
 #include "engine/render/dx9/drawables/PCPrimitive.h"
 #include "engine/render/dx9/drawables/PCPrimitiveDraws.h"
+#include "engine/render/dx9/drawables/PCRenderImage.h"
+#include "engine/render/dx9/drawables/PCTerrainDrawable.h"
+#include "engine/render/dx9/drawables/PCDrawableMaterials.h"
 #include "engine/render/dx9/materials/MaterialInstance.h"
 #include "engine/render/dx9/materials/PCMaterial.h"
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/passes/RenderPassTable.h"
 #include "platform/d3d/D3DSystem.h"
 #include "platform/d3d/States9.h"
+#include "tests/engine/render/dx9/LoadedMaterials.h"
+#include "tools/packer/textures/PCD9TextureWriter.h"
 
 namespace zyn {
 namespace {
@@ -210,9 +219,13 @@ TEST_F(PCDrawablesTest, ABatchWithoutShadersDrawsInTheErrorShaderAndTwoSidedBack
   record.primitiveCount = 2;
   record.flags = kPrimitiveTwoSided;
   record.textures[0] = device_->GetBuiltInTexture(PCBuiltInTexture::Grey);
+  record.parameterWords[0] = 0xA11;
+  record.parameterWords[1] = 0xB22;
   auto* batch = InFrame<PCNGAPrimitive>(&record, 0.0f, nullptr, nullptr, device_);
   EXPECT_EQ(batch->type, device_->GetDrawableTypes().batch);
   EXPECT_EQ(batch->GetInstanceFlags(), kPrimitiveTwoSided) << "the masked flags";
+  EXPECT_EQ(batch->GetInstanceBlock().ownerWords[0], 0xA11u) << "the batch's parameter words";
+  EXPECT_EQ(batch->GetInstanceBlock().ownerWords[1], 0xB22u);
   d3d_->ClearCalls();
   DrawBatchRoutine(0, batch, nullptr);
   EXPECT_EQ(d3d_->CountCalls(d3d::Call9::DrawPrimitive), 0u) << "outside a pass nothing draws";
@@ -386,6 +399,322 @@ TEST_F(PCModelDrawableTest, TheNormalPassDrawsWhatTheScenesHookChoosesAndPutsThe
   EXPECT_EQ(hook.done, 2u);
   device_->SetNormalPassHook(nullptr);
   EXPECT_EQ(&device_->GetNormalPassHook(), &LeastNormalPassHook());
+}
+
+TEST_F(PCModelDrawableTest, TheSlotTwoFlagsLightTheDrawableAndMarkTheTranslucentPasses) {
+  test::LoadedMaterials loaded(device_);
+  struct Case {
+    uint32_t flags;
+    uint8_t kind;
+    bool lit;
+    bool shared;
+    uint16_t drawFlags;
+  };
+  const Case cases[] = {
+      {0, 0, false, false, 0},
+      {kMaterialLit, 0, true, false, 0},
+      {kMaterialLit, PCModelDrawable::kMergedKind, false, false, 0},  // merged drawables take no set
+      {kMaterialReadsSharedBlock, 0, false, true, 0},
+      {kMaterialDrawFlag | kMaterialLit | kMaterialReadsSharedBlock, 0, true, true, kDrawableMaterialFlag},
+  };
+  auto* viewSet = reinterpret_cast<const LightSet*>(&groups_[0]);  // only its address is kept
+  for (const Case& c : cases) {
+    packer::MaterialSource source = test::LoadedMaterials::Source();
+    test::LoadedMaterials::PassOf(source, kMaterialSlotTwoFlagsSlot).mode = c.flags;
+    PCMaterial* material = loaded.Make(source);
+    ASSERT_EQ(MaterialSlotTwoFlags(material), c.flags);
+    PCModelDrawable* drawable = Drawable(material);
+    drawable->kind = c.kind;
+    drawable->drawFlags = 0x400;
+    drawable->TakeMaterialFlags(viewSet);
+    EXPECT_EQ(drawable->lightSet, c.lit ? viewSet : nullptr) << std::hex << c.flags;
+    EXPECT_EQ(drawable->sharedBlock, c.shared ? device_->GetSharedConstantBlock() : nullptr) << std::hex << c.flags;
+    EXPECT_EQ(drawable->drawFlags, 0x400 | c.drawFlags) << std::hex << c.flags;
+  }
+  EXPECT_EQ(MaterialSlotTwoFlags(Material()), 0u) << "no slot 2";
+
+  // Bit 4 sets pixel constant 4 in passes 4, 5 and 6 only.
+  packer::MaterialSource source = test::LoadedMaterials::Source();
+  test::LoadedMaterials::PassOf(source, kMaterialSlotTwoFlagsSlot).mode = kMaterialTranslucentConstant;
+  PCModelDrawable* marked = Drawable(loaded.Make(source));
+  PCModelDrawable* plain = Drawable(loaded.Make(test::LoadedMaterials::Source()));
+  auto uploadsOf4 = [&] {
+    uint32_t count = 0;
+    for (const d3d::CallRecord9& call : Calls(d3d::Call9::SetPixelShaderConstantF)) count += call.a == 4 ? 1 : 0;
+    return count;
+  };
+  struct PassCase {
+    uint32_t pass;
+    bool sets;
+  };
+  for (const PassCase c : {PassCase{4, true}, PassCase{5, true}, PassCase{6, true}, PassCase{7, false},
+                           PassCase{1, false}}) {
+    d3d_->ClearCalls();
+    plain->DrawInPass(c.pass, nullptr);
+    const uint32_t before = uploadsOf4();
+    marked->DrawInPass(c.pass, nullptr);
+    ASSERT_EQ(d3d_->CountCalls(d3d::Call9::DrawIndexedPrimitive), 2u) << c.pass;
+    EXPECT_EQ(uploadsOf4() - before, c.sets ? 1u : 0u) << c.pass;
+    if (c.sets) {
+      const float expected[4] = {1.0f, 1.0f, 0.0f, 1.0f};
+      EXPECT_EQ(std::memcmp(d3d_->GetPixelShaderConstantF(4), expected, sizeof(expected)), 0) << c.pass;
+    }
+  }
+}
+
+class PCTerrainDrawableTest : public PCDrawablesTest {
+ protected:
+  void SetUp() override {
+    PCDrawablesTest::SetUp();
+    vertexBuffer_ = InFrame<PCDynamicVertexBuffer>(device_->GetCurrentVertexPool(), kVertexStride, 64);
+    format_ = device_->GetBuiltInFormat(0);
+    buffers_.vertexBuffers = &vertexBuffer_;
+    buffers_.formats = &format_;
+    buffers_.vertexBufferCount = 1;
+    buffers_.indices = device_->GetQuadIndexBuffer();
+    buffers_.palette = palette_;
+    buffers_.paletteCount = 3;
+  }
+  PCTerrainDrawable* Drawable(PCMaterial* material, std::vector<PCTerrainBatch> batches) {
+    batches_ = std::move(batches);
+    batchPointers_.clear();
+    for (const PCTerrainBatch& batch : batches_) batchPointers_.push_back(&batch);
+    auto* instance = InFrame<MaterialInstance>();
+    instance->Init(material);
+    record_.material = instance;
+    auto* drawable = InFrame<PCTerrainDrawable>();
+    drawable->type = static_cast<uint16_t>(device_->GetDrawableTypes().terrain);
+    drawable->device = device_;
+    drawable->terrain = &buffers_;
+    drawable->renderRecord = &record_;
+    drawable->batches = batchPointers_.data();
+    drawable->batchCount = static_cast<uint32_t>(batchPointers_.size());
+    return drawable;
+  }
+  /// "P" for each palette upload and "D" for each draw, in order.
+  std::string PaletteAndDraws() const {
+    std::string events;
+    for (const d3d::CallRecord9& call : d3d_->GetCalls()) {
+      if (call.call == d3d::Call9::SetPixelShaderConstantF && call.a == PCTerrainDrawable::kPaletteRegister) {
+        events += 'P';
+      }
+      if (call.call == d3d::Call9::DrawIndexedPrimitive) events += 'D';
+    }
+    return events;
+  }
+
+  PCVertexBuffer* vertexBuffer_ = nullptr;
+  const VertexDecl* format_ = nullptr;
+  Vector4 palette_[3] = {{0.1f, 0.2f, 0.3f, 0.4f}, {0.5f, 0.6f, 0.7f, 0.8f}, {1, 1, 1, 1}};
+  PCTerrainBuffers buffers_;
+  PCTerrainRenderRecord record_;
+  std::vector<PCTerrainBatch> batches_;
+  std::vector<const PCTerrainBatch*> batchPointers_;
+};
+
+TEST_F(PCTerrainDrawableTest, BatchesEndToEndUnderOnePaletteEntryDrawAsOneRun) {
+  PCTerrainDrawable* drawable = Drawable(Material(), {{0, 30, 0},     // run 1: 45 indices
+                                                      {30, 15, 0},
+                                                      {90, 30, 0},    // a gap: run 2, same entry
+                                                      {120, 6, 1},    // end to end, another entry
+                                                      {126, 3, 7}});  // an entry past the palette
+  d3d_->ClearCalls();
+  EXPECT_EQ(drawable->DrawInPass(7), 15u + 10u + 2u + 1u);
+  const auto draws = Calls(d3d::Call9::DrawIndexedPrimitive);
+  ASSERT_EQ(draws.size(), 4u);
+  const uint32_t base = buffers_.indices->GetBaseIndex();
+  const uint32_t expected[][2] = {{0, 15}, {90, 10}, {120, 2}, {126, 1}};
+  for (size_t i = 0; i < draws.size(); ++i) {
+    EXPECT_EQ(draws[i].c, expected[i][0] + base) << i;
+    EXPECT_EQ(draws[i].b, expected[i][1]) << i;
+  }
+  EXPECT_EQ(PaletteAndDraws(), "PDDPDPD") << "the palette entry is set only when it changes";
+  EXPECT_EQ(d3d_->GetPixelShaderConstantF(4)[0], 0.0f) << "an entry past the palette reads as zeros";
+  EXPECT_EQ(d3d_->GetIndices(), buffers_.indices->GetD3DBuffer());
+
+  PCTerrainDrawable* second = Drawable(Material(), {{0, 3, 1}});
+  second->DrawInPass(1);
+  EXPECT_EQ(d3d_->GetPixelShaderConstantF(4)[1], 0.6f);
+
+  GetPCDeviceManager()->MarkLost();
+  d3d_->ClearCalls();
+  EXPECT_EQ(second->DrawInPass(7), 0u);
+  EXPECT_EQ(d3d_->CountCalls(d3d::Call9::DrawIndexedPrimitive), 0u) << "a lost device draws nothing";
+}
+
+TEST_F(PCTerrainDrawableTest, TwoSidedRunsDrawTheOtherFacesFirstAndOnlyInTheTwoSidedPasses) {
+  test::LoadedMaterials loaded(device_);
+  packer::MaterialSource source = test::LoadedMaterials::Source();
+  source.flagsA = kMaterialTwoSidedFlag;
+  PCTerrainDrawable* drawable = Drawable(loaded.Make(source), {{0, 6, 0}, {30, 3, 0}});
+  d3d_->ClearCalls();
+  EXPECT_EQ(drawable->DrawInPass(7), 2u * (2u + 1u));
+  EXPECT_EQ(PaletteAndDraws(), "PDDDD");
+  const std::vector<uint32_t> culls = RenderStateSets(d3d::kRenderState9CullMode);
+  ASSERT_GE(culls.size(), 4u);
+  EXPECT_EQ(std::vector<uint32_t>(culls.end() - 4, culls.end()),
+            (std::vector<uint32_t>{d3d::kCull9Clockwise, d3d::kCull9CounterClockwise, d3d::kCull9Clockwise,
+                                   d3d::kCull9CounterClockwise}));
+  d3d_->ClearCalls();
+  EXPECT_EQ(drawable->DrawInPass(1), 3u) << "pass 1 draws one side";
+  // A pass without an apply operation draws nothing; the routine leaves out pass 8.
+  EXPECT_EQ(drawable->DrawInPass(8), 0u);
+  d3d_->ClearCalls();
+  RenderPassTable& table = *device_->GetPassTable();
+  const uint32_t terrain = device_->GetDrawableTypes().terrain;
+  LinearArena arena(1u << 12, 0, 0, nullptr, "TerrainPasses", 0);
+  PassBucket bucket;
+  bucket.arena = &arena;
+  bucket.Append(drawable);
+  table.DrawPassBucket(bucket, 8);
+  EXPECT_EQ(d3d_->CountCalls(d3d::Call9::DrawIndexedPrimitive), 0u) << "terrain has no occlusion draw";
+  table.DrawPassBucket(bucket, 10);
+  EXPECT_EQ(d3d_->CountCalls(d3d::Call9::DrawIndexedPrimitive), 2u);
+  EXPECT_EQ(table.GetDrawFunction(terrain, table.GetPass(5).functionSet), &DrawTerrainRoutine);
+}
+
+TEST_F(PCTerrainDrawableTest, TheTerrainOrdersCompareTheirKeysInTurn) {
+  RenderPassTable& table = *device_->GetPassTable();
+  const uint32_t terrain = device_->GetDrawableTypes().terrain;
+  struct Registered {
+    uint32_t pass;
+    RenderCompareFunction order;
+  };
+  for (const Registered r : {Registered{1, &TerrainOrderT1}, Registered{7, &TerrainOrderT2},
+                             Registered{4, &TerrainOrderT2}, Registered{6, &TerrainOrderT2},
+                             Registered{10, &TerrainOrderT3}}) {
+    EXPECT_EQ(table.GetCompareFunction(terrain, table.GetPass(r.pass).functionSet), r.order) << r.pass;
+  }
+
+  PCMaterial* low = Material();
+  PCMaterial* high = Material();
+  if (high < low) std::swap(low, high);
+  PCTerrainRenderRecord lowRecord{0, 0, InFrame<MaterialInstance>()};
+  PCTerrainRenderRecord highRecord{0, 0, InFrame<MaterialInstance>()};
+  lowRecord.material->Init(low);
+  highRecord.material->Init(high);
+  const char keys[4] = {};
+  auto make = [&](const PCTerrainRenderRecord* record, uint32_t vb, const void* light, const void* matrices,
+                  const void* group) {
+    auto* d = InFrame<PCTerrainDrawable>();
+    d->renderRecord = record;
+    d->vertexBufferIndex = vb;
+    d->lightSet = static_cast<const LightSet*>(light);
+    d->viewMatrices = matrices;
+    d->group = group;
+    return d;
+  };
+  // a's material comes first, every later key favours b.
+  PCTerrainDrawable* a = make(&lowRecord, 5, &keys[3], &keys[3], &keys[3]);
+  PCTerrainDrawable* b = make(&highRecord, 1, &keys[0], &keys[0], &keys[0]);
+  EXPECT_TRUE(TerrainOrderT2(0, a, b));
+  EXPECT_FALSE(TerrainOrderT2(0, b, a));
+  EXPECT_TRUE(TerrainOrderT3(0, a, b));
+  EXPECT_FALSE(TerrainOrderT3(0, b, a));
+  // Both opaque words are equal: T1 goes on to the view's matrices.
+  EXPECT_FALSE(TerrainOrderT1(0, a, b));
+  EXPECT_TRUE(TerrainOrderT1(0, b, a));
+  // Same material: T2 goes on to the light set, T3 to the vertex-buffer index.
+  PCTerrainDrawable* c = make(&lowRecord, 0, &keys[2], &keys[0], &keys[2]);
+  EXPECT_FALSE(TerrainOrderT2(0, a, c)) << "a's light set is later";
+  EXPECT_FALSE(TerrainOrderT3(0, a, c)) << "a's vertex buffer is later";
+  PCTerrainDrawable* d = make(&lowRecord, 5, &keys[3], &keys[3], &keys[1]);
+  EXPECT_FALSE(TerrainOrderT1(0, a, d)) << "then the group record";
+  EXPECT_TRUE(TerrainOrderT1(0, d, a));
+  EXPECT_TRUE(TerrainOrderT3(0, a, a)) << "equal keys answer yes";
+}
+
+/// Keeps what each draw-immediate call was handed.
+class RecordedImmediateDraws final : public PCImmediateDraws {
+ public:
+  void DrawImmediate(const Matrix& matrix, PCTexture* texture, const void* vertices, uint32_t count, uint32_t flags,
+                     float) override {
+    lastMatrix = matrix;
+    lastTexture = texture;
+    std::memcpy(quad, vertices, sizeof(quad));
+    lastCount = count;
+    lastFlags = flags;
+    ++draws;
+  }
+  Matrix lastMatrix;
+  PCTexture* lastTexture = nullptr;
+  PCDX11ImageVertex quad[4] = {};
+  uint32_t lastCount = 0;
+  uint32_t lastFlags = 0;
+  uint32_t draws = 0;
+};
+
+/// Puts `draws` in for the scope and the previous draws back after.
+class ScopedImmediateDraws {
+ public:
+  ScopedImmediateDraws(PCRenderDevice* device, PCImmediateDraws* draws)
+      : device_(device), previous_(&device->GetImmediateDraws()) {
+    device_->SetImmediateDraws(draws);
+  }
+  ~ScopedImmediateDraws() { device_->SetImmediateDraws(previous_); }
+
+ private:
+  PCRenderDevice* device_;
+  PCImmediateDraws* previous_;
+};
+
+TEST_F(PCDrawablesTest, AnImageDrawsOneQuadOffsetByHalfATexelOfItsTexture) {
+  RecordedImmediateDraws recorded;
+  ScopedImmediateDraws scoped(device_, &recorded);
+  auto* image = static_cast<PCRenderImage*>(device_->CreateRenderImage(nullptr));
+  ASSERT_NE(image, nullptr);
+  uint32_t width = 1;
+  uint32_t height = 1;
+  image->GetSize(&width, &height);
+  EXPECT_EQ(width, 0u) << "no texture before its data";
+  // Without a texture size the offset is half a unit rather than a division by zero.
+  image->DrawQuad(4.0f, 8.0f, 2.0f, 2.0f, 0.0f, 0xFFFFFFFF, false);
+  EXPECT_FLOAT_EQ(recorded.quad[0].x, 3.5f);
+
+  const std::vector<uint8_t> data = packer::WritePCD9Texture({.width = 64, .height = 32, .levels = 1});
+  image->Fill(data.data(), static_cast<uint32_t>(data.size()), 0);
+  image->GetSize(&width, &height);
+  EXPECT_EQ(width, 64u);
+  EXPECT_EQ(height, 32u);
+
+  struct Case {
+    bool additive;
+    uint32_t flags;
+  };
+  for (const Case c : {Case{true, 0x10010042u}, Case{false, 0x10010040u}}) {
+    image->DrawQuad(10.0f, 20.0f, 100.0f, 50.0f, 0.25f, 0xFF00FF00, c.additive);
+    EXPECT_EQ(recorded.lastFlags, c.flags) << c.additive;
+  }
+  EXPECT_EQ(recorded.draws, 3u);
+  EXPECT_EQ(recorded.lastCount, 1u) << "one quad";
+  EXPECT_EQ(recorded.lastTexture, image->GetTexture());
+  Matrix identity;
+  identity.SetIdentity();
+  EXPECT_EQ(std::memcmp(&recorded.lastMatrix, &identity, sizeof(Matrix)), 0);
+  const float x0 = 10.0f - 0.5f / 64.0f;
+  const float y0 = 20.0f - 0.5f / 32.0f;
+  struct Corner {
+    float x, y, u, v;
+  };
+  const Corner corners[] = {{x0, y0, 0, 0}, {x0 + 100.0f, y0, 1, 0}, {x0 + 100.0f, y0 + 50.0f, 1, 1}, {x0, y0 + 50.0f, 0, 1}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FLOAT_EQ(recorded.quad[i].x, corners[i].x) << i;
+    EXPECT_FLOAT_EQ(recorded.quad[i].y, corners[i].y) << i;
+    EXPECT_EQ(recorded.quad[i].u, corners[i].u) << i;
+    EXPECT_EQ(recorded.quad[i].v, corners[i].v) << i;
+    EXPECT_EQ(recorded.quad[i].z, 0.25f);
+    EXPECT_EQ(recorded.quad[i].colour, 0xFF00FF00u);
+  }
+  image->Release();
+}
+
+TEST_F(PCDrawablesTest, WithoutAFrameDrawerImagesDrawNothing) {
+  EXPECT_EQ(&device_->GetImmediateDraws(), &LeastImmediateDraws());
+  auto* image = static_cast<PCRenderImage*>(device_->CreateRenderImage(nullptr));
+  d3d_->ClearCalls();
+  image->DrawQuad(0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0, true);
+  EXPECT_TRUE(d3d_->GetCalls().empty());
+  image->Release();
 }
 
 }  // namespace

@@ -126,12 +126,14 @@ TEST_F(PCLightManagerTest, ALightKeepsThisBackEndsShadowDefaultsAndAnswersForIts
   EXPECT_FLOAT_EQ(fades[3], 2.0f);
 
   EXPECT_FALSE(light->HasShadowMapThisFrame()) << "no frame record yet";
+  light->SetUserWord(0x5EED);
   const uintptr_t parameters = light->GetDrawRecordWord();
   ASSERT_NE(parameters, 0u) << "asking for it makes the record";
   LightFrameRecord* record = light->GetFrameRecord();
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(reinterpret_cast<uintptr_t>(record->parameters), parameters);
   EXPECT_EQ(lights_->PrepareFrameRecord(*light), record) << "one record a frame";
+  EXPECT_EQ(record->userWord, 0x5EEDu) << "the light's user word travels with its record";
   EXPECT_FLOAT_EQ(record->colour.x, 2.0f) << "colour times intensity";
   EXPECT_FLOAT_EQ(record->colour.w, 0.6f) << "0.3 r + 0.6 g + 0.1 b";
   EXPECT_FLOAT_EQ(record->spotNearOffset, 0.0f) << "a spot light of no source width";

@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@
 #include "engine/render/params/VertexDecl.h"
 #include "platform/d3d/D3DSystem.h"
 #include "platform/d3d/States9.h"
-#include "tests/support/PlacedMaterialSection.h"
+#include "tests/engine/render/dx9/LoadedMaterials.h"
 #include "tools/packer/materials/MaterialWriter.h"
 
 namespace zyn {
@@ -33,11 +34,7 @@ namespace {
 namespace d3d = platform::d3d;
 
 constexpr uint32_t kApplyWindow = 1;
-// Test materials draw with the built-in libraries, mapped to these ids.
-constexpr uint32_t kApplyVertexLibrary = 1;   // two entries: rigid, skinned
-constexpr uint32_t kApplyPixelLibrary = 2;    // one entry
-constexpr uint32_t kApplyPixelLibrary2 = 3;   // two entries
-constexpr float kApplyOwnConstants[4] = {1.0f, 2.0f, 3.0f, 4.0f};
+constexpr uint32_t kApplyPixelLibrary2 = test::LoadedMaterials::kPixelLibrary2;
 
 class TestScene final : public PCMaterialScene {
  public:
@@ -61,9 +58,7 @@ class PCMaterialApplyTest : public ::testing::Test {
     context_->scene = &scene_;
     d3d_ = GetPCDeviceManager()->GetDevice();
     states_ = GetPCDeviceManager()->GetStateManager();
-    resources_[{packer::kShaderLibSectionType, kApplyVertexLibrary}] = Library(PCBuiltInLibraryRole::ErrorVertex);
-    resources_[{packer::kShaderLibSectionType, kApplyPixelLibrary}] = Library(PCBuiltInLibraryRole::Pixel1);
-    resources_[{packer::kShaderLibSectionType, kApplyPixelLibrary2}] = Library(PCBuiltInLibraryRole::Pixel2);
+    loaded_ = std::make_unique<test::LoadedMaterials>(device_);
     // Depth and colour-write states reach the device only with a depth buffer and a target.
     ASSERT_TRUE(states_->SetDepthBuffer(&depth_));
     target_.surface = d3d_->GetRenderTarget(0);
@@ -72,7 +67,7 @@ class PCMaterialApplyTest : public ::testing::Test {
   }
   void TearDown() override {
     for (PCMaterial* material : made_) material->Release();
-    for (StreamRequestDecl* request : requests_) StreamRequestDecl::Free(request);
+    loaded_.reset();
     states_->SetDepthBuffer(nullptr);
     context_->scene = &LeastPCMaterialScene();
     DestroyD3D9CommonRenderDevice();
@@ -84,47 +79,12 @@ class PCMaterialApplyTest : public ::testing::Test {
     PCShader* shader = materials_->GetLibrary(role)->GetTable()->GetShader(entry);
     return shader != nullptr ? shader->GetDeviceShader() : nullptr;
   }
-  static packer::MaterialPassSource Pass(uint32_t kind, uint32_t pixel = kApplyPixelLibrary) {
-    packer::MaterialPassSource pass;
-    pass.kind = kind;
-    pass.vertex = kApplyVertexLibrary;
-    pass.pixel = pixel;
-    pass.pixelStage.constants.assign(std::begin(kApplyOwnConstants), std::end(kApplyOwnConstants));
-    return pass;
+  static packer::MaterialPassSource Pass(uint32_t kind, uint32_t pixel = test::LoadedMaterials::kPixelLibrary) {
+    return test::LoadedMaterials::Pass(kind, pixel);
   }
-  /// Slots 0-5, 7 and 8 present; slot 1 and 8 draw with the two-entry pixel library.
-  static packer::MaterialSource Source() {
-    packer::MaterialSource source;
-    source.id = 77;
-    source.name = "crate";
-    for (const uint32_t kind : {0u, 2u, 3u, 4u, 5u, 7u}) source.passes.push_back(Pass(kind));
-    source.passes.push_back(Pass(1, kApplyPixelLibrary2));
-    source.passes.push_back(Pass(8, kApplyPixelLibrary2));
-    return source;
-  }
+  static packer::MaterialSource Source() { return test::LoadedMaterials::Source(); }
   PCMaterial* Make(const packer::MaterialSource& source, uint16_t version = kMaterialDataVersion) {
-    const packer::SectionFileSection section = packer::WriteMaterialSection(source);
-    void* block = test::PlaceMaterialSection(section, resources_);
-    static_cast<MaterialDataHeader*>(block)->version = version;
-    auto* material = static_cast<PCMaterial*>(device_->CreateMaterial());
-    material->SetData(block, static_cast<uint32_t>(section.data.size()));
-    made_.push_back(material);
-    if (!material->UsesErrorData()) GiveInputs(material);
-    return material;
-  }
-  /// Gives every present record of the material a "Position"/"Color1" request for variants 0
-  /// and 1; variant 2 finds no declaration.
-  void GiveInputs(PCMaterial* material) {
-    const StreamRequestEntry entries[] = {
-        {VertexDecl::SemanticId("Position"), StreamRequestEntry::kAutoOffset, 2, 0, {0, 0, 0, 0}},
-        {VertexDecl::SemanticId("Color1"), StreamRequestEntry::kAutoOffset, 4, 0, {1, 1, 1, 1}}};
-    StreamRequestDecl* request = requests_.emplace_back(StreamRequestDecl::Create(entries, 2, 0));
-    for (uint32_t slot = 0; slot < kMaterialPassCount; ++slot) {
-      if (auto* record = const_cast<MaterialPassRecord*>(material->GetPassRecord(slot))) {
-        record->inputs[0] = request;
-        record->inputs[1] = request;
-      }
-    }
+    return loaded_->Make(source, version);
   }
   uint32_t CountConstantUploads(uint32_t reg) const {
     uint32_t count = 0;
@@ -148,9 +108,8 @@ class PCMaterialApplyTest : public ::testing::Test {
   PCBoundTarget target_{};
   const VertexDecl* format_ = nullptr;
   TestScene scene_;
-  test::PlacedResources resources_;
+  std::unique_ptr<test::LoadedMaterials> loaded_;
   std::vector<PCMaterial*> made_;
-  std::vector<StreamRequestDecl*> requests_;
 };
 
 TEST_F(PCMaterialApplyTest, TwoEqualDrawablesBindShadersAndStagesOnce) {
