@@ -26,10 +26,12 @@
 #include "game/npc/NpcData.h"
 #include "game/npc/locomotion/NpcLocomotion.h"
 #include "game/npc/markers/NpcMarkerRefs.h"
+#include "game/npc/statecontrol/NpcStateFlags.h"
 
 namespace zyn {
 class Instance;
-}
+struct StateControlCondition;
+}  // namespace zyn
 
 class NpcEventListener;
 class NpcStateControl;
@@ -438,6 +440,33 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// The message that runs the state control's test of a requested transition.
   static constexpr uint32_t kTransitionRequestMessage = 0x2394C6DB;
   static constexpr uint32_t kNoAcceptedFrame = 0xFFFFFFFF;
+
+  // --- State-control queries (statecontrol/NpcStateQueries.cpp) ---
+  /// Hands an action request to the state control: the transition request of `id` (the
+  /// data's transitions test it through condition 31).
+  bool TriggerAction(int32_t id) { return RequestTransition(id); }
+  /// Held by script (and not released), without a ready controller, or in a state that takes
+  /// no requests (property 259).
+  bool IsControlLocked() const;
+  /// The controller is ready and its state takes no requests.
+  bool IsStateBusy() const;
+  /// False outside single play and while disabled; true while entry 272 or 268 is set, else
+  /// while the vulnerability timer runs.
+  bool IsVulnerable() const;
+  /// Whether a motion slot of `kind` may write `channel` of the animated component.
+  bool MayWriteMotion(int32_t kind, int32_t channel) const;
+  /// The NPC's answers to instance queries 221-224 and 229 (others 0); `vector` receives the
+  /// scratch vector of 229.
+  int32_t AnswerQuery(int32_t queryId, zyn::Vector3* vector) const;
+  /// Condition kinds of the NPC's own: 20 the 30 Hz frames since `stampMs` against the
+  /// record's operand by the comparison its second flag word names, 21 the record on the state control; both false
+  /// without a controller. `handled` is false for other kinds (the generic condition's).
+  bool EvaluateCondition(int32_t kind, const zyn::StateControlCondition& record, uint32_t stampMs, bool* handled) const;
+  /// The battle conductor's cooldown on the attack target (else the target) after an attack
+  /// of `mode` (1 and 2 only when the definition allows them).
+  void StartTargetCooldown(int32_t mode);
+  /// Marks, modes and timers the state handlers keep.
+  NpcStateFlags stateFlags;
 
   // --- Mover synchronisation and path probes (locomotion/NpcMoverSync.cpp, NpcPathProbes.cpp) ---
   /// The mover from the definition's normal movement tuning at the instance, warped onto it;
