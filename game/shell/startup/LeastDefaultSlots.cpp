@@ -27,6 +27,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"MeleeSeizeAlarm", kNpcs},
     {"NoticeableActionManager", kNpcs},
     {"NpcItemSlots", kNpcs},
+    {"NpcCommandSteps", kNpcs},
     {"NpcCoverSteps", kNpcs},
     {"NpcExitAreaCache", kNpcs},
     {"NpcLayer", kNpcs},

@@ -8,6 +8,10 @@
 //   npc-sense-shape W0 W1 W2 W3 W4        # a shape of the default sense shape list
 //   npc-tuning normal|combat|crouch FIELD VALUES   # a movement tuning field; masks as bit numbers
 //   npc-flight-tuning V0 .. V14
+//   npc-profile PRIORITY C0 .. C8 GOAL-MIN GOAL-MAX TARGET-MIN TARGET-MAX THREAT-MIN THREAT-MAX
+//               HURT-MIN HURT-MAX STAMP-MIN STAMP-MAX O0 .. O6     # a movement profile
+//   npc-profile-variable SYMBOL-ID 0|1    # a variable condition of the profile above
+//   npc-cover-pose NAME POSE-TYPE FLAGS [X Y Z W ...]   # a cover pose with its offsets
 //
 //   packer::NpcDataContents npc;
 //   packer::ReadNpcDataLine(keyword, in, &npc, &problem);
@@ -25,12 +29,22 @@
 
 namespace packer {
 
+struct NpcCoverPoseSource {
+  std::string name;
+  uint32_t poseType = 0;
+  uint32_t flags = 0;
+  std::vector<float> offsets;  ///< four floats per offset
+};
+
 struct NpcDataContents {
   std::map<uint32_t, uint32_t> words;  ///< {offset, the 32-bit word there} of the named values
   uint8_t steering = 0;
   std::vector<NpcVariant> variants;
   std::vector<AssignmentSource> assignments;
   std::vector<NpcSenseShape> senseShapes;
+  std::vector<NpcMovementProfile> profiles;  ///< their variable-condition pointers unset
+  std::vector<std::vector<NpcProfileVariableCondition>> profileVariables;  ///< per profile
+  std::vector<NpcCoverPoseSource> coverPoses;
 };
 
 /// Reads one line of an NPC record; false (with `problem`) for a broken line or an unknown
