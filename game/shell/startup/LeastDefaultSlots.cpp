@@ -21,6 +21,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"PathFollowServices", kNavigation},
     {"UnitCollectionPoints", kNavigation},
     {"AiControllerObjects", kNpcs},
+    {"CoverSearchChecks", kNpcs},
     {"BattleStimulusSink", kNpcs},
     {"FamilyElements", kNpcs},
     {"MeleeNpcs", kNpcs},
