@@ -144,13 +144,14 @@ class Search {
     const float distanceSq = dx * dx + dy * dy + dz * dz;
     if (distanceSq < minDistanceSq_ || distanceSq > maxDistanceSq_) return;
     const float distance = std::sqrt(distanceSq);
-    if (Full() && distance > Worst()) return;
+    // No cut on the distance against the worst kept score here: a flanking point scores half
+    // its threat distance and zone factors may lie below 1, so a far point can still score
+    // better. The cut comes once the score is known.
     const float yaw = std::fabs(zyn::YawDifferenceFromFacing(origin_, direction_, at));
     if (q_.angleMode == 1 && yaw > q_.angleLimit) return;
     if (q_.angleMode != 0 && q_.angleMode != 1 && yaw <= q_.angleLimit) return;
     const bool flanking = flankSearch_ && Flanking(at);
     if (q_.kind == CoverQuery::kFlankOnly && !flanking) return;
-    ++q_.pointsScored;
     const float threatDistance = q_.threat != nullptr ? PointDistance(at, threat_) : 0.0f;
     float score = 0.0f;
     if (flanking) {
@@ -168,6 +169,7 @@ class Search {
       if (distance > limit) return;
       score = distance * factor;
     }
+    ++q_.pointsScored;
     if (q_.randomFactor != 0.0f) score *= 1.0f + zyn::RandomFloatInRange(0.0f, q_.randomFactor);
     if (flankSearch_ && !flanking) {
       score += threatDistance * kNotFlankingPenalty;

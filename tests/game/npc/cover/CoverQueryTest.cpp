@@ -184,5 +184,25 @@ TEST_F(CoverQueryTest, AFlankSearchReturnsOnlyPointsOnTheNpcsSideOfTheThreatsFac
   EXPECT_EQ(Found(q), Ref(12, 0)) << "the flanking point wins on its halved score";
 }
 
+TEST_F(CoverQueryTest, AFarFlankingPointStillBeatsFiveNearerOnesOnItsScore) {
+  NpcComponent* npc = world.Spawn(100, {-800, 0, 0, 0});
+  zyn::Instance& threat = world.AddInstance(200, {0, 1000, 0, 0});
+  Face(threat, 0.0f, -1.0f);
+  AiUnit yard(12,
+              "cover -150 0 0 1\n"  // five points nearly in the threat's line of sight: no flank,
+              "cover -140 -10 0 1\n"  // each scoring about 650 + 0.75 x 1011
+              "cover -130 -20 0 1\n"
+              "cover -120 -30 0 1\n"
+              "cover -110 -40 0 1\n"
+              "cover -2200 1500 0 1\n");  // 2052 away but flanking: 0.5 x 2256
+  List(yard);
+  CoverQuery q;
+  q.Setup(npc->instance, &threat, 0.0f, 2500.0f, 0, 0.0f, 0.0f);
+  q.kind = CoverQuery::kPreferFlank;
+  EXPECT_EQ(Found(q), Ref(12, 5));
+  EXPECT_EQ(q.resultFlanking, 1);
+  EXPECT_EQ(q.pointsScored, 6u);
+}
+
 }  // namespace
 }  // namespace test
