@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/math/Angles.h"
 #include "engine/core/random/Random.h"
 #include "engine/instance/Instance.h"
 #include "game/npc/BattleConductor.h"
@@ -34,6 +35,25 @@ constexpr float kCheckRadius = 75.0f;
 constexpr float kDangerMargin = 200.0f;
 constexpr NpcCoverPathParams kAngledLimits = {10, 2, 1.5f}, kPlainLimits = {20, 5, 2.0f};
 constexpr uint32_t kTypeA = 0x2, kTypeB = 0x4, kTypeC = 0x8, kTypeD = 0x10;
+
+// The yaw of points seen from one place along one facing, as zyn::YawDifferenceFromFacing
+// gives it, with the facing's own angle worked out once.
+class YawFrom {
+ public:
+  YawFrom() = default;
+  YawFrom(const Vector3& from, const Vector3& facing)
+      : from_(from), valid_(facing.x * facing.x + facing.y * facing.y > kShortestFacingSquared),
+        facingAngle_(valid_ ? std::atan2(facing.x, facing.y) : 0.0f) {}
+  float At(const Vector3& b) const {
+    return valid_ ? zyn::WrapAnglePi(facingAngle_ - std::atan2(b.x - from_.x, b.y - from_.y)) : 0.0f;
+  }
+
+ private:
+  static constexpr float kShortestFacingSquared = 0.01f;
+  Vector3 from_ = {};
+  bool valid_ = false;
+  float facingAngle_ = 0.0f;
+};
 
 struct Candidate {
   CoverPoint* point;
@@ -79,6 +99,10 @@ class Search {
     if (npc_ != nullptr && NpcNow() < npc_->commands.coverReuseUntil) lastCover_ = npc_->coverRefs[NpcComponent::kLastCover];
     squadMembers_ = squad_ != nullptr ? GetCoverSearchChecks().SquadMemberCount(*squad_) : 0;
     sideBand_ = BattleConductor::Get().flankAngleDegrees;
+    threatYaw_ = YawFrom(threat_, threatFacing_);
+    originYawOf_ = YawFrom(origin_, direction_);
+    if (flankSearch_) originYaw_ = threatYaw_.At(origin_);
+    now_ = NpcNow();
   }
 
   void Scan() {
@@ -115,18 +139,17 @@ class Search {
   float Worst() const { return kept_[count_ - 1].score; }
 
   bool Flanking(const Vector3& at) const {
-    const float yaw = zyn::YawDifferenceFromFacing(threat_, threatFacing_, at);
+    const float yaw = threatYaw_.At(at);
     const float least = npc_->npcData->flankAngle;  // a flank search has an NPC
     const float most = least * npc_->npcData->flankFactor;
     const float degrees = std::fabs(yaw) * kDegreesPerRadian;
     if (degrees < least || degrees > most) return false;
-    const float originYaw = zyn::YawDifferenceFromFacing(threat_, threatFacing_, origin_);
-    return (yaw > 0.0f) == (originYaw > 0.0f) && yaw != 0.0f && originYaw != 0.0f;
+    return (yaw > 0.0f) == (originYaw_ > 0.0f) && yaw != 0.0f && originYaw_ != 0.0f;
   }
 
   void Consider(CoverPoint* point, int16_t unitId, int16_t index) {
     if ((point->flags & CoverPoint::kDisabled) != 0) return;
-    if (!IsCoverPointAvailable(point, npc_ != nullptr ? npc_->instance : nullptr)) return;
+    if (!IsCoverPointAvailable(point, npc_ != nullptr ? npc_->instance : nullptr, now_)) return;
     const Vector3 at = CoverPointPosition(*point);
     const CoverDescriptor* descriptor = point->descriptor.Get();
     const uint32_t flags = descriptor != nullptr ? descriptor->flags : 0;
@@ -147,11 +170,13 @@ class Search {
     // No cut on the distance against the worst kept score here: a flanking point scores half
     // its threat distance and zone factors may lie below 1, so a far point can still score
     // better. The cut comes once the score is known.
-    const float yaw = std::fabs(zyn::YawDifferenceFromFacing(origin_, direction_, at));
-    if (q_.angleMode == 1 && yaw > q_.angleLimit) return;
-    if (q_.angleMode != 0 && q_.angleMode != 1 && yaw <= q_.angleLimit) return;
     const bool flanking = flankSearch_ && Flanking(at);
     if (q_.kind == CoverQuery::kFlankOnly && !flanking) return;
+    // The yaw from the origin along the direction: for the angle test and a plain score only.
+    const bool needsYaw = q_.angleMode != 0 || !flanking;
+    const float yaw = needsYaw ? std::fabs(originYawOf_.At(at)) : 0.0f;
+    if (q_.angleMode == 1 && yaw > q_.angleLimit) return;
+    if (q_.angleMode != 0 && q_.angleMode != 1 && yaw <= q_.angleLimit) return;
     const float threatDistance = q_.threat != nullptr ? PointDistance(at, threat_) : 0.0f;
     float score = 0.0f;
     if (flanking) {
@@ -243,7 +268,9 @@ class Search {
   NpcComponent* npc_;
   zyn::Instance* squad_;
   Vector3 origin_ = {}, direction_ = {}, threat_ = {}, threatFacing_ = {};
-  float minDistanceSq_ = 0.0f, maxDistanceSq_ = 0.0f, sideBand_ = 0.0f;
+  float minDistanceSq_ = 0.0f, maxDistanceSq_ = 0.0f, sideBand_ = 0.0f, originYaw_ = 0.0f;
+  uint32_t now_ = 0;
+  YawFrom threatYaw_, originYawOf_;
   bool flankSearch_ = false, anyType_ = false;
   NpcCoverRef lastCover_;
   int32_t squadMembers_ = 0;

@@ -39,10 +39,11 @@ bool ReserveCoverPoint(const NpcCoverRef& ref, zyn::Instance& instance, bool res
   return true;
 }
 
-bool IsCoverPointAvailable(const zyn::CoverPoint* point, const zyn::Instance* by) {
+bool IsCoverPointAvailable(const zyn::CoverPoint* point, const zyn::Instance* by, uint32_t now) {
   if (point == nullptr || (point->flags & zyn::CoverPoint::kDisabled) != 0) return false;
-  if (by != nullptr && HoldsCoverPoint(*point, *by)) return true;
-  return NpcNow() >= point->closedUntil && std::min(point->occupantCount, RoomOf(*point)) < RoomOf(*point);
+  const uint32_t room = RoomOf(*point);
+  if (point->occupantCount < room && now >= point->closedUntil) return true;
+  return by != nullptr && HoldsCoverPoint(*point, *by);
 }
 
 zyn::Vector3 CoverPointPosition(const zyn::CoverPoint& point) {

@@ -23,8 +23,8 @@ class Instance;
 bool ReserveCoverPoint(const NpcCoverRef& ref, zyn::Instance& instance, bool reserve, uint32_t closeMs = 0);
 /// Whether the instance holds a place at the point.
 bool HoldsCoverPoint(const zyn::CoverPoint& point, const zyn::Instance& instance);
-/// Enabled, open and with room (or held by `by`, when given).
-bool IsCoverPointAvailable(const zyn::CoverPoint* point, const zyn::Instance* by);
+/// Enabled, open at the game time `now` and with room, or held by `by` (when given).
+bool IsCoverPointAvailable(const zyn::CoverPoint* point, const zyn::Instance* by, uint32_t now);
 /// The point's own position, or its first linked point's when it stands there.
 zyn::Vector3 CoverPointPosition(const zyn::CoverPoint& point);
 /// The cover direction (row 1 of its placement).
