@@ -351,8 +351,23 @@ bool ReadNpcDataLine(const std::string& keyword, std::istringstream& in, NpcData
   if (keyword == "npc-profile") return ReadNpcProfile(in, npc, problem);
   if (keyword == "npc-profile-variable") return ReadNpcProfileVariable(in, npc, problem);
   if (keyword == "npc-cover-pose") return ReadNpcCoverPose(in, npc, problem);
+  if (keyword == "npc-control") {
+    std::string rest;
+    std::getline(in, rest);
+    npc->controlText += rest + "\n";
+    return true;
+  }
   *known = false;
   return false;
+}
+
+bool FinishNpcData(NpcDataContents* npc, std::string* problem) {
+  if (npc->controlText.empty()) return true;
+  std::string why;
+  npc->controllers.clear();
+  if (!ParseStateControlSource(npc->controlText, npc->controllers, why)) return Fail(problem, "npc-control lines: " + why);
+  if (npc->controllers.size() > 1) return Fail(problem, "an NPC has one state-control definition");
+  return true;
 }
 
 uint32_t AppendNpcData(ByteLayout& out, const NpcDataContents& npc) {
@@ -375,6 +390,10 @@ uint32_t AppendNpcData(ByteLayout& out, const NpcDataContents& npc) {
   }
   LayOutProfiles(out, at, npc);
   LayOutCoverPoses(out, at, npc);
+  if (!npc.controllers.empty()) {
+    out.Put<int32_t>(at + offsetof(NpcData, stateControlCount), static_cast<int32_t>(npc.controllers.size()));
+    out.Point(at + offsetof(NpcData, stateControlDefinitions), AppendStateControlDefinitions(out, npc.controllers));
+  }
   return at;
 }
 

@@ -12,6 +12,8 @@
 //               HURT-MIN HURT-MAX STAMP-MIN STAMP-MAX O0 .. O6     # a movement profile
 //   npc-profile-variable SYMBOL-ID 0|1    # a variable condition of the profile above
 //   npc-cover-pose NAME POSE-TYPE FLAGS [X Y Z W ...]   # a cover pose with its offsets
+//   npc-control LINE                     # a line of its state-control definition (the source
+//                                        # form of StateControlSource.cpp); one definition
 //
 //   packer::NpcDataContents npc;
 //   packer::ReadNpcDataLine(keyword, in, &npc, &problem);
@@ -25,6 +27,7 @@
 
 #include "game/npc/NpcData.h"
 #include "tools/packer/archives/ByteLayout.h"
+#include "tools/packer/objects/StateControlWriter.h"
 #include "tools/packer/script/VariableAssignmentWriter.h"
 
 namespace packer {
@@ -45,7 +48,13 @@ struct NpcDataContents {
   std::vector<NpcMovementProfile> profiles;  ///< their variable-condition pointers unset
   std::vector<std::vector<NpcProfileVariableCondition>> profileVariables;  ///< per profile
   std::vector<NpcCoverPoseSource> coverPoses;
+  std::string controlText;  ///< the npc-control lines
+  std::vector<StateControlDefinitionSource> controllers;  ///< parsed by FinishNpcData
 };
+
+/// Parses the control lines into the definitions; false (with `problem`) on a mistake or for
+/// more than one definition, which an NPC does not build.
+bool FinishNpcData(NpcDataContents* npc, std::string* problem);
 
 /// Reads one line of an NPC record; false (with `problem`) for a broken line or an unknown
 /// keyword (`known` says whether the keyword was one of the NPC record's).

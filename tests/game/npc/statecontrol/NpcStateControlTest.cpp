@@ -2,7 +2,10 @@
 // beside it, the transition request and the data's check of its definitions.
 #include "game/npc/statecontrol/NpcStateControl.h"
 
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -16,6 +19,7 @@
 #include "game/npc/statecontrol/NpcHandlerLists.h"
 #include "game/npc/statecontrol/NpcStateControlDefinitions.h"
 #include "game/npc/statecontrol/NpcStateEntries.h"
+#include "game/npc/statecontrol/NpcStateControlSummary.h"
 #include "game/npc/statecontrol/NpcStateHandlers.h"
 #include "game/player/conditions/TransitionActionConditions.h"
 #include "game/player/melee/MotionTargetSetUp.h"
@@ -23,6 +27,7 @@
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "tests/game/npc/statecontrol/NpcStateControlFixture.h"
+#include "tools/packer/objects/ObjectSources.h"
 
 namespace test {
 namespace {
@@ -283,6 +288,50 @@ TEST_F(NpcStateControlTest, OnSetsAbortCommandsArmTheIntervalAndEntryExitsClearR
   EXPECT_TRUE(npc->locomotion.strafeSuppressed);
   npc_handlers::StrafeSuppressed_OnSet(&control, &off);
   EXPECT_FALSE(npc->locomotion.strafeSuppressed);
+}
+
+TEST_F(NpcStateControlTest, TheSampleSentryIdlesTurnsOnRequestAndTakesNoticeOfItsTarget) {
+  std::ifstream file(std::string(VALLORN_SOURCE_DATA_PATH) + "/objects/sentry.object.txt");
+  ASSERT_TRUE(file.good());
+  std::stringstream text;
+  text << file.rdbuf();
+  packer::ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(packer::ParseObjectSource(text.str(), "sentry.object.txt", &object, &error)) << error;
+  ASSERT_EQ(object.npc->controllers.size(), 1u);
+  NpcComponent* npc = Spawn(rig.Load(object.npc->controllers), 1);
+  zyn::StateControl& control = *npc->stateControl->Controller(0);
+  constexpr int32_t kIdle = 0, kAlert = 1, kCombat = 2, kTurning = 3;
+  EXPECT_EQ(StateIndex(control), kIdle);
+  rig.clock.frameCounter = 5;
+  EXPECT_TRUE(npc->RequestTransition(374)) << "a turn request";
+  EXPECT_EQ(StateIndex(control), kTurning);
+  rig.clock.frameCounter = 6;
+  EXPECT_FALSE(npc->RequestTransition(372)) << "turning takes no requests";
+  int32_t request = 0;
+  EXPECT_TRUE(control.GetPropertyInt(npc_entries::kCommandId, &request));
+  EXPECT_EQ(request, kTurnInPlace);
+  for (int frame = 0; frame < 16; ++frame) control.Update();
+  EXPECT_EQ(StateIndex(control), kIdle) << "half a second later";
+
+  zyn::Instance& target = rig.world.Add(7400);
+  target.position = {2000.0f, 0.0f, 0.0f, 0.0f};
+  npc->instance->position = {0.0f, 0.0f, 0.0f, 0.0f};
+  npc->SetTarget(&target);
+  control.Update();
+  EXPECT_EQ(StateIndex(control), kAlert);
+  target.position = {500.0f, 0.0f, 0.0f, 0.0f};
+  control.Update();
+  EXPECT_EQ(StateIndex(control), kCombat);
+  npc->SetTarget(nullptr);
+  control.Update();
+  EXPECT_EQ(StateIndex(control), kIdle) << "the target lost";
+
+  const NpcStateControlCounts counts = CountNpcStateControls();
+  EXPECT_EQ(counts.controls, 1u);
+  EXPECT_EQ(counts.transitions, 5u);
+  EXPECT_EQ(counts.accepted, 1u);
+  EXPECT_EQ(counts.refused, 1u);
 }
 
 }  // namespace
