@@ -5,9 +5,19 @@
 // its block. The checks run on both; when they accept, an NPC is born from them and lives a
 // few frames (updates, messages, deactivation, death) before its component is removed; the
 // event step runs after each frame, so released payloads return to their pools as in a game.
+// The NPC also runs its data's state-control definition, chooses and applies its movement
+// profiles through the speed mode, and searches a cover point with the sight check, which
+// reads its cover poses. An input too short for a definition is replaced by the packer's
+// output for a definition with profiles, variable conditions, cover poses and a state
+// control (pointer words marked for the block) before it is mutated.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/core/events/EventId.h"
 #include "engine/core/events/EventSystem.h"
@@ -17,14 +27,97 @@
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponentArray.h"
 #include "game/npc/NpcData.h"
+#include "game/npc/cover/CoverQuery.h"
+#include "game/npc/markers/UnitAiRegistry.h"
+#include "game/npc/statecontrol/NpcStateControl.h"
+#include "tests/game/npc/UnitAiFixture.h"
+#include "tools/packer/objects/NpcDataWriter.h"
 
 namespace {
 
 constexpr size_t kMaxSection = 1 << 16;
 constexpr uint32_t kFrames = 8;
 constexpr float kStep = 1.0f / 30.0f;
+constexpr uint32_t kAddressMark = 0x80000000u;
+constexpr int32_t kRequests[] = {363, 372, 374, 375};
 
-void LiveAFewFrames(const NpcData& data, const NpcPlacementOverride* placement) {
+// A cover point by the NPC, with a descriptor and pose type 1.
+constexpr const char* kCoverLines = "cover 100 0 0 2\ncover-kind 2 -1 0 180 0 1 0 0 1\n";
+
+// The NPC's own work on its data beyond birth: its state control over the data's definition,
+// its movement profiles through the speed mode and a cover search with the sight check.
+void RunDataSteps(NpcComponent& npc, zyn::Instance& mate, const uint8_t* section, size_t size) {
+  npc.ReleaseStateControl();
+  npc.stateControl = std::make_unique<NpcStateControl>(*npc.instance,
+                                                       zyn::StateControlSection{section, static_cast<uint32_t>(size)});
+  npc.stateControl->Start();
+  for (const int32_t id : kRequests) npc.RequestTransition(id);
+  npc.stateControl->Update();
+  npc.hasMover = true;
+  npc.moverRunning = true;
+  npc.SetSpeedMode(false, false);
+  npc.SetSpeedMode(true, false);
+  npc.ChooseMovementProfile(true);
+  npc.ApplyMovementProfile(false);
+  npc.Goto({50.0f, 0.0f, 0.0f, 0.0f}, false, true, -1.0f, -1.0f, nullptr);
+  test::AiUnit unit(30, kCoverLines);  // loaded for this run only
+  unit.Load(3);
+  zyn::RegisterUnitAiData({unit.unitId, &unit.Ai(), unit.slot, {}});
+  CoverQuery query;
+  query.Setup(npc.instance, &mate, 0.0f, 1000.0f, 0, 0.0f, 0.0f);
+  query.checkSight = 1;
+  query.kind = CoverQuery::kPreferFlank;
+  if (zyn::CoverPoint* point = query.Find()) npc.EnterCover({query.resultRef[0], query.resultRef[1]});
+  npc.CheckCover(true);
+  npc.LeaveCover(true);
+  zyn::ClearLoadedAiData();
+  npc.ReleaseStateControl();
+}
+
+// The writer's sample: a definition with the lists the data steps read, its pointer words
+// marked as the input's relocations.
+std::vector<uint8_t> Sample() {
+  const char* lines =
+      "npc alliance 2\nnpc walk-speed 160\nnpc run-speed 420\nnpc flank-angle 20\nnpc flank-factor 6\n"
+      "npc-profile 10 1 2 1 2 2 2 2 2 2 0 0 0 800 0 0 0 0 0 0 0 0 300 0 0 0 0\n"
+      "npc-profile-variable 3 1\n"
+      "npc-profile 5 2 2 2 2 2 2 2 2 2 0 0 0 0 0 0 0 0 0 0 120 0 0 0 0 0 0\n"
+      "npc-cover-pose stand 0 1 0 0 160 0\n"
+      "npc-cover-pose crouch 1 1 0 0 90 0 10 0 90 0\n"
+      "npc-control definition default=0\n"
+      "npc-control state name=idle\n"
+      "npc-control   entries 3\n"
+      "npc-control   events 0\n"
+      "npc-control   value 259 bool 1\n"
+      "npc-control state name=turning\n"
+      "npc-control   entries 3 215\n"
+      "npc-control   transitions 1\n"
+      "npc-control transition target=1\n"
+      "npc-control   condition entry=31 operand=372\n"
+      "npc-control transition target=0\n"
+      "npc-control   condition entry=3 operand=2\n"
+      "npc-control event key=0x2394C6DB listen=0 result=0 candidates=0\n";
+  packer::NpcDataContents contents;
+  std::istringstream text(lines);
+  for (std::string line; std::getline(text, line);) {
+    std::istringstream in(line);
+    std::string keyword, problem;
+    bool known = false;
+    in >> keyword;
+    packer::ReadNpcDataLine(keyword, in, &contents, &known, &problem);
+  }
+  std::string problem;
+  packer::FinishNpcData(&contents, &problem);
+  packer::ByteLayout layout;
+  packer::AppendNpcData(layout, contents);
+  for (const packer::RecordPointer& p : layout.pointers) layout.Put<uint32_t>(p.offset, kAddressMark | p.target);
+  std::vector<uint8_t> input(sizeof(uint32_t), 0);
+  input.insert(input.end(), layout.bytes.begin(), layout.bytes.end());
+  return input;
+}
+
+void LiveAFewFrames(const NpcData& data, const NpcPlacementOverride* placement, const uint8_t* section,
+                    size_t sectionSize) {
   zyn::InitEventSystem();
   zyn::InitInstanceArray();
   zyn::ConstructInstanceComponentTables();
@@ -40,6 +133,7 @@ void LiveAFewFrames(const NpcData& data, const NpcPlacementOverride* placement) 
     NpcComponent* npc = CreateNpcComponentWith(owner->handle.slotIndex, owner->handle.uniqueId, &data, placement);
     NpcComponent* other = CreateNpcComponentWith(mate->handle.slotIndex, mate->handle.uniqueId, &data, nullptr);
     if (npc != nullptr && other != nullptr) {
+      RunDataSteps(*npc, *mate, section, sectionSize);
       npc->SetTarget(mate);
       npc->NoteDamage(mate, 5.0f, 1, false);
       for (uint32_t frame = 0; frame < kFrames; ++frame) {
@@ -67,6 +161,18 @@ void LiveAFewFrames(const NpcData& data, const NpcPlacementOverride* placement) 
 
 }  // namespace
 
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed) {
+  static const std::vector<uint8_t> sample = Sample();
+  if (size < sizeof(uint32_t) + sizeof(NpcData) && sample.size() <= maxSize) {
+    std::copy(sample.begin(), sample.end(), data);
+    size = sample.size();
+    if (seed % 4 == 0) return size;  // the sample as it stands, now and then
+  }
+  return LLVMFuzzerMutate(data, size, maxSize);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < sizeof(uint32_t) || size > kMaxSection) return 0;
   uint32_t placementSize = 0;
@@ -91,6 +197,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     placement = AsNpcPlacementOverride(unit.get());
     if (!CheckNpcPlacementOverride(placement, unit.get(), placementSize, &why)) return 0;
   }
-  LiveAFewFrames(npcData, placement);
+  LiveAFewFrames(npcData, placement, section.get(), sectionSize);
   return 0;
 }

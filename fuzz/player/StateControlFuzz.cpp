@@ -8,6 +8,9 @@
 // listener event), the replicated transition, more Updates with the animation's end, and
 // Stop. An input too short to hold a definition is replaced by the packer's output for one of
 // a few sample definitions before it is mutated, so the run starts from the writer's records.
+// With the replicated index's top bit set the owner is an NPC instead: the definition is its
+// data's one, built with the NPC set's handler lists over its NPC component, stepped, asked for
+// the transitions NPC code requests and sent the definition's events and messages.
 
 #include <algorithm>
 #include <cstdint>
@@ -17,6 +20,10 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/InstanceArray.h"
 #include "fuzz/LowBlock.h"
+#include "game/npc/BattleConductor.h"
+#include "game/npc/NpcComponent.h"
+#include "game/npc/NpcComponentArray.h"
+#include "game/npc/statecontrol/NpcStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/statecontrol/StateControlDefinitionCheck.h"
 #include "game/player/statecontrol/StateControlTemplate.h"
@@ -29,6 +36,9 @@ constexpr size_t kMaxSection = 1 << 13;
 constexpr uint32_t kReachPastSection = 64;
 constexpr int32_t kEventIndices = 64;
 constexpr int kFrames = 4;
+constexpr uint16_t kNpcOwner = 0x8000;
+// The transitions NPC code asks for: a jump helper, the two turns in place, a custom helper.
+constexpr int32_t kNpcRequests[] = {363, 372, 374, 375};
 
 struct FuzzWorld {
   FuzzWorld()
@@ -42,7 +52,11 @@ struct FuzzWorld {
     zyn::InitInstanceArray();
     instance = zyn::AllocateInstance();
     instance->uniqueId = 77;
+    npcInstance = zyn::AllocateInstance();
+    npcInstance->uniqueId = 78;
     owner.hasGraph = true;
+    NpcComponentArray().Construct("NpcComponentArray");
+    BattleConductor::Get().Reset();
   }
   test::RigOwner owner;
   test::RigClock clock;
@@ -54,6 +68,8 @@ struct FuzzWorld {
   zyn::ScopedService<zyn::PlayerSoundService> useSound;
   zyn::ScopedService<zyn::TransitionQueue> useQueue;
   zyn::Instance* instance;
+  zyn::Instance* npcInstance;
+  NpcData npcData = {};  ///< in the program's low image, as data words need
 };
 
 FuzzWorld& World() {
@@ -83,6 +99,41 @@ void Run(zyn::StateControl& sc, uint16_t replicated) {
   World().owner.graphEvents.clear();
 }
 
+// The NPC owner's run: birth builds nothing (its object has no section), then the state
+// control is built over the fuzzed definition its data names.
+void RunNpc(zyn::StateControlDefinition* definition, const zyn::StateControlSection& section, uint16_t replicated) {
+  FuzzWorld& world = World();
+  world.npcData = {};
+  NpcComponent* npc = CreateNpcComponentWith(world.npcInstance->handle.slotIndex, world.npcInstance->handle.uniqueId,
+                                             &world.npcData, nullptr);
+  if (npc == nullptr) return;
+  world.npcData.stateControlDefinitions = definition;
+  world.npcData.stateControlCount = 1;
+  npc->ReleaseStateControl();
+  npc->stateControl = std::make_unique<NpcStateControl>(*world.npcInstance, section);
+  npc->stateControl->Start();
+  zyn::StateControl* sc = npc->stateControl->Controller(0);
+  for (int frame = 0; frame < kFrames; ++frame) npc->stateControl->Update();
+  for (const int32_t id : kNpcRequests) {
+    ++world.clock.frameCounter;
+    npc->RequestTransition(id);
+  }
+  ++world.clock.frameCounter;
+  npc->TriggerAction(replicated);
+  for (int32_t i = 0; sc != nullptr && i < kEventIndices; ++i) {
+    if (const zyn::StateControlEventTransition* e = sc->Data().EventTransition(i)) npc->stateControl->FilterMessage(e->key);
+  }
+  for (int frame = 0; frame < kFrames; ++frame) npc->stateControl->Update();
+  (void)npc->IsControlLocked();
+  (void)npc->IsStateBusy();
+  (void)npc->IsVulnerable();
+  (void)npc->AnswerQuery(221, nullptr);
+  npc->ReleaseStateControl();
+  RemoveNpcComponent(*world.npcInstance);
+  World().neighbours.queued.clear();
+  World().neighbours.sounds.clear();
+}
+
 uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 // The writer's samples: a two-level machine with waits, events, listeners and values.
@@ -105,10 +156,11 @@ std::vector<std::vector<uint8_t>> Samples() {
   flat.states = {StateSource{.entries = {156}, .transitions = {0}}, StateSource{.transitions = {0}}};
   flat.transitions = {{.target = 1, .conditions = {Condition(3, 1)}}};
   std::vector<std::vector<uint8_t>> samples;
-  for (const StateControlDefinitionSource& source : {d, flat}) {
+  for (const StateControlDefinitionSource& source : {d, d, flat, flat}) {
     ByteLayout layout;
     AppendStateControlDefinitions(layout, {source});
     std::vector<uint8_t> input(kHeader);
+    if (samples.size() % 2 == 1) input[1] = kNpcOwner >> 8;  // every other sample runs on an NPC
     input[2] = static_cast<uint8_t>(layout.pointers.size());
     input[3] = static_cast<uint8_t>(layout.pointers.size() >> 8);
     for (const RecordPointer& p : layout.pointers) {
@@ -158,9 +210,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto* definition = reinterpret_cast<zyn::StateControlDefinition*>(block.get());
   if (!zyn::CheckStateControlDefinition(definition, section, nullptr)) return 0;
   world.owner.health.current = 100;
-  {
+  const uint16_t replicated = Read16(data);
+  if ((replicated & kNpcOwner) != 0) {
+    RunNpc(definition, section, static_cast<uint16_t>(replicated & ~kNpcOwner));
+  } else {
     zyn::StateControl sc(world.instance, definition, section);
-    Run(sc, Read16(data));
+    Run(sc, replicated);
   }
   zyn::GetEventManager()->ProcessQueued();
   if (zyn::StateControlTemplate::Exists()) __builtin_trap();

@@ -52,6 +52,7 @@ void BattleConductor::Reset() {
   individualCount_ = 0;
   squadCount_ = 0;
   intensity = 0.0f;
+  flankAngleDegrees = kDefaultFlankAngleDegrees;
   suppressionMode = 0;
   nextAssaultTime = 0;
 }

@@ -66,6 +66,9 @@ class BattleConductor {
   void ShareGroupTargets(NpcComponent& npc) const;
 
   float intensity = 0.0f;  ///< battle intensity, 0 when calm
+  /// Degrees either side of square to a threat that a cover search counts as its side zone.
+  float flankAngleDegrees = kDefaultFlankAngleDegrees;
+  static constexpr float kDefaultFlankAngleDegrees = 45.0f;
   /// How NPCs with no shooter of their own take suppression: 0 from a shooter their senses
   /// find, 1 from their target.
   uint32_t suppressionMode = 0;

@@ -168,7 +168,7 @@ void NpcComponent::Init(const NpcData* data, zyn::Instance* owner) {
 
   homePosition = owner->position;
   previousPosition = owner->position;
-  GetNpcMovementSteps().SetSpeedMode(*this, true, false);
+  SetSpeedMode(true, false);  // born walking
 }
 
 void NpcComponent::InitMovement() {

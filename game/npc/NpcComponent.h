@@ -24,12 +24,15 @@
 #include "engine/instance/componentcore/SavableComponent.h"
 #include "engine/navigation/NavigationQueries.h"
 #include "game/npc/NpcData.h"
+#include "game/npc/commands/NpcCommandState.h"
 #include "game/npc/locomotion/NpcLocomotion.h"
 #include "game/npc/markers/NpcMarkerRefs.h"
+#include "game/npc/statecontrol/NpcStateFlags.h"
 
 namespace zyn {
 class Instance;
-}
+struct StateControlCondition;
+}  // namespace zyn
 
 class NpcEventListener;
 class NpcStateControl;
@@ -438,6 +441,74 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// The message that runs the state control's test of a requested transition.
   static constexpr uint32_t kTransitionRequestMessage = 0x2394C6DB;
   static constexpr uint32_t kNoAcceptedFrame = 0xFFFFFFFF;
+
+  // --- Movement, cover and squad commands (commands/) ---
+  /// The highest-scoring movement profile whose conditions hold (the current one scoring 10
+  /// more; a later equal score wins unless the earlier is current); -1 when none.
+  int32_t ChooseMovementProfile(bool forceRun);
+  /// Chooses and, when a new one wins, applies its overrides to the mover tuning; -1 without
+  /// profiles or when none holds.
+  int32_t ApplyMovementProfile(bool forceRun);
+  /// Walk (true) or run; the speed boost forces walking, `speedOverride` decides unless kept.
+  void SetSpeedMode(bool walk, bool keepOverride);
+  /// Orders the mover to `goal` (a negative param1 takes the definition's, param2 0).
+  void MoveTo(const zyn::Vector3& goal, bool flag1, bool flag2, float param1, float param2, const zyn::Vector3* facing);
+  /// The move order of the NPC's code: dropped when it repeats the active one, kept suspended
+  /// while the mover is not running.
+  void Goto(const zyn::Vector3& goal, bool flag1, bool flag2, float param1, float param2, const zyn::Vector3* facing);
+  /// Issues the suspended order; false when none is suspended.
+  bool ResumeMove();
+  /// Lets the NPC move (resuming its order; true) or not (suspending it; false).
+  bool SetMoveAllowed(bool on);
+  /// Runs or pauses the mover; the previous running state.
+  bool SetMoverEnabled(bool on);
+  /// Starts a turn toward the point unless already facing it within `slack` + 1.5 degrees
+  /// (then true).
+  bool TurnToward(const zyn::Vector3& point, float speedScale, float slack, float turnRate, uint32_t flags);
+  /// Starts rotation kind 5 toward the point.
+  void TurnTo(const zyn::Vector3& point, float a, float b, float turnRate, float d);
+  /// The default turn rate in radians per second.
+  float DefaultTurnRate() const;
+  /// Reserves and takes the cover point; false when it does not exist or is refused.
+  bool EnterCover(const NpcCoverRef& ref);
+  /// Lets go of the cover point held (blocking it 2 s when `penalise`).
+  void LeaveCover(bool penalise);
+  /// Whether the cover held is still valid (within reach and, for a directional point, faced).
+  bool CheckCover(bool useDistance);
+  /// Joins the squad (null: leaves it).
+  void JoinSquad(zyn::Instance* squad);
+  /// Asks the squad to be followed (or not); the resulting follow state.
+  bool FollowSquad(bool on);
+  /// Follows the squad while within 600 of it; beyond, stops following when `force`.
+  void UpdateSquadFollow(bool force);
+  NpcCommandState commands;
+
+  // --- State-control queries (statecontrol/NpcStateQueries.cpp) ---
+  /// Hands an action request to the state control: the transition request of `id` (the
+  /// data's transitions test it through condition 31).
+  bool TriggerAction(int32_t id) { return RequestTransition(id); }
+  /// Held by script (and not released), without a ready controller, or in a state that takes
+  /// no requests (property 259).
+  bool IsControlLocked() const;
+  /// The controller is ready and its state takes no requests.
+  bool IsStateBusy() const;
+  /// False outside single play and while disabled; true while entry 272 or 268 is set, else
+  /// while the vulnerability timer runs.
+  bool IsVulnerable() const;
+  /// Whether a motion slot of `kind` may write `channel` of the animated component.
+  bool MayWriteMotion(int32_t kind, int32_t channel) const;
+  /// The NPC's answers to instance queries 221-224 and 229 (others 0); `vector` receives the
+  /// scratch vector of 229.
+  int32_t AnswerQuery(int32_t queryId, zyn::Vector3* vector) const;
+  /// Condition kinds of the NPC's own: 20 the 30 Hz frames since `stampMs` against the
+  /// record's operand by the comparison its second flag word names, 21 the record on the state control; both false
+  /// without a controller. `handled` is false for other kinds (the generic condition's).
+  bool EvaluateCondition(int32_t kind, const zyn::StateControlCondition& record, uint32_t stampMs, bool* handled) const;
+  /// The battle conductor's cooldown on the attack target (else the target) after an attack
+  /// of `mode` (1 and 2 only when the definition allows them).
+  void StartTargetCooldown(int32_t mode);
+  /// Marks, modes and timers the state handlers keep.
+  NpcStateFlags stateFlags;
 
   // --- Mover synchronisation and path probes (locomotion/NpcMoverSync.cpp, NpcPathProbes.cpp) ---
   /// The mover from the definition's normal movement tuning at the instance, warped onto it;

@@ -1,5 +1,6 @@
 #include "game/npc/NpcData.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "engine/instance/objects/LoadedSpan.h"
@@ -23,6 +24,33 @@ bool AssignmentsFit(const zyn::StoredVariableAssignment* assignments, uint32_t c
   return true;
 }
 
+bool ProfilesFit(const NpcData& data, const void* section, size_t size) {
+  if (data.movementProfileCount < 0) return false;
+  const auto count = static_cast<uint32_t>(data.movementProfileCount);
+  const NpcMovementProfile* profiles = data.movementProfiles.Get();
+  if (!zyn::LoadedListFits(profiles, count, section, size)) return false;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!zyn::LoadedListFits(profiles[i].variableConditions.Get(), profiles[i].variableConditionCount, section, size))
+      return false;
+  }
+  return true;
+}
+
+// A pose's offsets are four floats each.
+constexpr uint64_t kPoseOffsetFloats = 4;
+
+bool PosesFit(const NpcData& data, const void* section, size_t size) {
+  const NpcCoverPose* poses = data.coverPoses.Get();
+  if (!zyn::LoadedListFits(poses, data.coverPoseCount, section, size)) return false;
+  for (uint32_t i = 0; i < data.coverPoseCount; ++i) {
+    const char* name = poses[i].name.Get();
+    if (name != nullptr && !zyn::TextInsideSection(name, section, size)) return false;
+    if (!zyn::LoadedListFits(poses[i].offsets.Get(), uint64_t{poses[i].offsetCount} * kPoseOffsetFloats, section, size))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool CheckNpcData(const NpcData* data, const void* section, size_t size, const char** why) {
@@ -34,6 +62,10 @@ bool CheckNpcData(const NpcData* data, const void* section, size_t size, const c
     return zyn::RefuseLoaded(why, "NPC data: a variable assignment lies outside the section");
   if (!zyn::LoadedListFits(data->variants.Get(), data->variantCount, section, size))
     return zyn::RefuseLoaded(why, "NPC data: the variants lie outside the section");
+  if (!ProfilesFit(*data, section, size))
+    return zyn::RefuseLoaded(why, "NPC data: a movement profile or its conditions lie outside the section");
+  if (!PosesFit(*data, section, size))
+    return zyn::RefuseLoaded(why, "NPC data: a cover pose or its offsets lie outside the section");
   return CheckNpcStateControlDefinitions(*data, section, size, why);
 }
 

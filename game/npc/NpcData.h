@@ -83,6 +83,87 @@ struct NpcFlightTuning {
 };
 static_assert(sizeof(NpcFlightTuning) == 60);
 
+/// The speed mode's sources (definition offsets 0x0D0 to 0x153): per value the source when
+/// running, walking and facing a point, as SetSpeedMode reads them.
+struct NpcSpeedModeTuning {
+  float turnRate;          ///< 0x0D0 the turn rate otherwise
+  float runTurnRate;       ///< 0x0D4 running; not positive: turnRate
+  float boostTurnRate;     ///< 0x0D8 during the speed boost; not positive: as otherwise
+  uint8_t unread0[0x4];
+  float value0E0[2];       ///< 0x0E0 run, walk (the walk value only when 0 or more)
+  float value0E8[2];       ///< 0x0E8 run, walk (the same)
+  uint8_t unread1[0x4];
+  float calmTurnRate;      ///< 0x0F4 TurnToward's default rate; not positive: the tuning's
+  float alertTurnRate;     ///< 0x0F8 the same on high alert
+  float value0FC[2];       ///< 0x0FC on high alert, otherwise when positive
+  float value104[2];       ///< 0x104 the same
+  float value10C[2];       ///< 0x10C the same
+  uint8_t unread2[0x4];
+  float value118[3];       ///< 0x118 run, facing, walk (walk when positive)
+  float value124[3];       ///< 0x124 run, facing, walk (walk when positive)
+  uint8_t unread3[0x18];
+  float value148[3];       ///< 0x148 run, walk, facing (when positive)
+};
+static_assert(sizeof(NpcSpeedModeTuning) == 0x84);
+static_assert(offsetof(NpcSpeedModeTuning, value0E0) == 0x10 && offsetof(NpcSpeedModeTuning, calmTurnRate) == 0x24);
+static_assert(offsetof(NpcSpeedModeTuning, value0FC) == 0x2C && offsetof(NpcSpeedModeTuning, value10C) == 0x3C);
+static_assert(offsetof(NpcSpeedModeTuning, value118) == 0x48 && offsetof(NpcSpeedModeTuning, value124) == 0x54);
+static_assert(offsetof(NpcSpeedModeTuning, value148) == 0x78);
+
+/// A condition of a movement profile on an instance variable read as a truth value.
+struct NpcProfileVariableCondition {
+  uint16_t symbol;
+  uint8_t expected;
+  uint8_t unused;
+};
+static_assert(sizeof(NpcProfileVariableCondition) == 4);
+
+/// A movement profile: conditions on the NPC's state and distances and the mover tuning it
+/// overrides while it wins (values above 0).
+struct NpcMovementProfile {
+  static constexpr uint32_t kConditions = 9;
+  static constexpr uint32_t kOverrides = 7;
+  /// Indices of `conditions` (each 0: must be false, 1: must be true, else not tested).
+  enum : uint32_t { kRunning, kWalkMode, kHasTarget, kFirstFlag2, kFirstFlag6, kLeaving, kDespawning, kWounded, kIdleAction };
+  /// Indices of `overrides`.
+  enum : uint32_t { kDesiredSpeed, kProfileValue, kTurnRate, kValue0E0, kValue118, kValue124, kValue148 };
+  uint32_t unread0;
+  int32_t priority;
+  uint8_t conditions[kConditions];
+  uint8_t unread1[3];
+  float goalDistance[2];    ///< minimum, maximum (a maximum applies above 0)
+  float targetDistance[2];
+  float threatDistance[2];
+  float secondsSinceHurt[2];
+  float secondsSinceThreat[2];
+  uint32_t variableConditionCount;
+  zyn::Ptr32<const NpcProfileVariableCondition> variableConditions;
+  float overrides[kOverrides];
+  uint8_t unread2[0x4];
+};
+static_assert(sizeof(NpcMovementProfile) == 100);
+static_assert(offsetof(NpcMovementProfile, conditions) == 0x08 && offsetof(NpcMovementProfile, goalDistance) == 0x14);
+static_assert(offsetof(NpcMovementProfile, variableConditionCount) == 0x3C && offsetof(NpcMovementProfile, overrides) == 0x44);
+
+/// A cover pose (shared with the muzzle tables): the attachment name, two ids, the offsets.
+struct NpcCoverPose {
+  static constexpr uint32_t kUsable = 0x1;  ///< of `flags`
+  zyn::Ptr32<const char> name;
+  uint32_t poseType;
+  uint32_t flags;
+  uint32_t offsetCount;
+  zyn::Ptr32<const float> offsets;  ///< `offsetCount` 16-byte vectors of four floats
+};
+static_assert(sizeof(NpcCoverPose) == 20);
+
+/// The reachability limits of a cover search: walks, links and the length factor.
+struct NpcCoverPathParams {
+  int32_t maxWalks;
+  int32_t maxLinks;
+  float lengthFactor;
+};
+static_assert(sizeof(NpcCoverPathParams) == 12);
+
 struct NpcData {
   template <typename T>
   using Ptr32 = zyn::Ptr32<T>;
@@ -112,17 +193,23 @@ struct NpcData {
   float rangeSetting;  ///< default range setting
   uint8_t unread2[0x4];
   float aimHeight;  ///< where others aim at the NPC: this high above its position
-  uint8_t unread2b[0x8];
+  float moveParamWalk;  ///< a move order's first parameter when none is given, walking
+  float moveParamRun;   ///< the same running
   uint32_t targetFlags;  ///< bit 1: re-evaluation is cleared after each choice
   uint8_t unread3[0xC];
   float damageDecayRate;  ///< added to each damage-memory value per second
   float targetHysteresis;  ///< score a new target must beat the current one by
   uint8_t unread4[0x34];
   uint32_t moverFlags;  ///< bits 10 and 11: the mover-tuning flag and its veto
-  uint8_t unread5[0xB4];
+  uint8_t unread5[0x28];
+  NpcSpeedModeTuning speedMode;
+  uint8_t unread5b[0x8];
   int32_t navLayer;  ///< navigation layer of the planner queries
   float squadPathPenalty;  ///< the path-sharing penalty applied for squad movement
-  uint8_t unread6[0x208];
+  uint8_t unread6[0x138];
+  int32_t movementProfileCount;
+  Ptr32<const NpcMovementProfile> movementProfiles;
+  uint8_t unread6b[0xC8];
   int32_t lowHealthA;  ///< first bound of the low-health threshold
   int32_t lowHealthB;  ///< second bound
   uint8_t unread7[0x30];
@@ -160,15 +247,30 @@ struct NpcData {
   uint32_t guardFlags;  ///< bit 1: guard mode at initialisation; bit 2: again after a cover check
   float coverLeaveDistance;  ///< distance from a cover point that leaves it
   uint8_t unread15[0x20];
-  float approachMotion[2][3];  ///< a use approach's speed, range and turn values: other modes, mode 1
-  uint8_t unread15b[0xAC];
+  /// The same words as a use approach's speed, range and turn values (other modes, mode 1) and
+  /// as a cover search's reachability limits (without and with the angle test).
+  union {
+    float approachMotion[2][3];
+    NpcCoverPathParams coverPaths[2];
+  };
+  float coverAllyCheckDistance;  ///< a marked point this far from the threat is checked for allies
+  float coverAllyRadius;         ///< ... within this radius
+  float coverReuseSeconds;       ///< the last cover may not be taken again for so long
+  float coverUseDistance;        ///< how far from its cover point an NPC still holds it
+  float coverSteppedOutDistance;  ///< the same while stepped out
+  uint32_t coverPoseCount;
+  Ptr32<const NpcCoverPose> coverPoses;
+  uint8_t unread15b[0x90];
   int32_t armourSoundCue;  ///< sound cue of the last armour piece lost
   uint8_t unread16[0x158];
   uint32_t suppressionFlags;  ///< bit 0: can be suppressed; bit 1: not by the conductor's exempt shooters
   uint8_t unread16b[0xC];
   float suppressionSeconds;  ///< how long suppression lasts once no shooter threatens
   float suppressionCoverFactor;  ///< its factor in cover (1: none)
-  uint8_t unread16c[0x40];
+  uint8_t unread16c[0xC];
+  float flankAngle;   ///< degrees: the least yaw from the threat's facing of a flanking point
+  float flankFactor;  ///< the greatest yaw is the least times this
+  uint8_t unread16d[0x2C];
   int32_t defaultWeaponId;  ///< default (primary) weapon id
   int32_t initialWeaponId;  ///< initial weapon id
   uint8_t unread17[0xB4];
@@ -241,7 +343,14 @@ static_assert(offsetof(NpcData, aimHeight) == 0x4C);
 static_assert(offsetof(NpcData, targetFlags) == 0x58);
 static_assert(offsetof(NpcData, damageDecayRate) == 0x68);
 static_assert(offsetof(NpcData, targetHysteresis) == 0x6C);
+static_assert(offsetof(NpcData, moveParamWalk) == 0x50 && offsetof(NpcData, moveParamRun) == 0x54);
 static_assert(offsetof(NpcData, moverFlags) == 0xA4);
+static_assert(offsetof(NpcData, speedMode) == 0xD0);
+static_assert(offsetof(NpcData, movementProfileCount) == 0x29C && offsetof(NpcData, movementProfiles) == 0x2A0);
+static_assert(offsetof(NpcData, coverAllyCheckDistance) == 0xA5C && offsetof(NpcData, coverReuseSeconds) == 0xA64);
+static_assert(offsetof(NpcData, coverUseDistance) == 0xA68 && offsetof(NpcData, coverSteppedOutDistance) == 0xA6C);
+static_assert(offsetof(NpcData, coverPoseCount) == 0xA70 && offsetof(NpcData, coverPoses) == 0xA74);
+static_assert(offsetof(NpcData, flankAngle) == 0xC88 && offsetof(NpcData, flankFactor) == 0xC8C);
 static_assert(offsetof(NpcData, navLayer) == 0x15C);
 static_assert(offsetof(NpcData, squadPathPenalty) == 0x160);
 static_assert(offsetof(NpcData, lowHealthA) == 0x36C);

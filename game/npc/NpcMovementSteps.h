@@ -3,7 +3,8 @@
 // and state-control subsystems own: its mover, its locomotion record and its speed mode. The
 // NPC component calls each at its place; each subsystem fills its step when it lands. The
 // least steps make the mover through the component (NpcComponent::CreateMover, none without
-// navigation) and move nothing else, so an NPC stands where it was placed.
+// navigation) and move nothing else, so an NPC stands where it was placed. Its speed mode is
+// the component's own (NpcComponent::SetSpeedMode).
 //
 //   if (GetNpcMovementSteps().CreateMover(npc)) npc.reanchorMover = !steps.IsMoverOnGraph(npc);
 
@@ -37,8 +38,6 @@ class NpcMovementSteps {
   virtual void CorrectPositionToMover(NpcComponent& npc) = 0;
   /// Turns the locomotion to the surface under the NPC.
   virtual void OrientLocomotionToSurface(NpcComponent& npc) = 0;
-  /// The speed mode: `run` or walk, `force` applying it even when unchanged.
-  virtual void SetSpeedMode(NpcComponent& npc, bool run, bool force) = 0;
   /// Whether the NPC stands on its locomotion's ground point (then `point` receives it).
   virtual bool StandsOnGroundPoint(NpcComponent& npc, zyn::Vector3* point) = 0;
   /// Whether the mover's distance to its own goal is below `distance` (false without one).
@@ -69,7 +68,6 @@ class LeastNpcMovementSteps final : public NpcMovementSteps {
   void InitLocomotion(NpcComponent&) override {}
   void CorrectPositionToMover(NpcComponent&) override {}
   void OrientLocomotionToSurface(NpcComponent&) override {}
-  void SetSpeedMode(NpcComponent&, bool, bool) override {}
   bool StandsOnGroundPoint(NpcComponent&, zyn::Vector3*) override { return false; }
   bool IsMoverNearGoal(NpcComponent&, float) override { return false; }
   float PathCost(NpcComponent&, const zyn::Vector3&) override { return -1.0f; }

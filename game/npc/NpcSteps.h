@@ -50,10 +50,6 @@ class NpcSteps {
   virtual void SetVisionShape(NpcComponent& npc, uint32_t shapeId) = 0;
   /// The goal range of the NPC's AI controller settings (not positive: none given).
   virtual float GoalRange(NpcComponent& npc) = 0;
-  /// The id of the action the NPC's state control runs; -1 without one.
-  virtual int32_t CurrentActionId(NpcComponent& npc) = 0;
-  /// Asks the state control to start action `id`; true when it did.
-  virtual bool TriggerAction(NpcComponent& npc, int32_t id) = 0;
 };
 
 /// Awareness modes, which choose the NPC's sense cones.
@@ -80,8 +76,6 @@ class LeastNpcSteps final : public NpcSteps {
   uint32_t AwarenessMode(NpcComponent&) override { return kNpcCalm; }
   void SetVisionShape(NpcComponent&, uint32_t) override {}
   float GoalRange(NpcComponent&) override { return 0.0f; }
-  int32_t CurrentActionId(NpcComponent&) override { return -1; }
-  bool TriggerAction(NpcComponent&, int32_t) override { return false; }
 };
 
 zyn::ServiceSlot<NpcSteps>& NpcStepsSlot();

@@ -213,27 +213,47 @@ struct CoverOccupant {
 };
 static_assert(sizeof(CoverOccupant) == 8);
 
+/// What kind of cover a point gives.
+struct CoverDescriptor {
+  static constexpr uint32_t kSpecial = 0x1;      // flags: left out unless a type is asked for
+  static constexpr uint32_t kTypeMask = 0x1E;    // flags: types A to D (bits 1 to 4)
+  static constexpr uint32_t kDirectional = 0x20;  // flags: the NPC must face along the cover
+  static constexpr uint32_t kMarked = 0x44;      // flags: bits 6 and 2 both set
+  uint32_t flags;          // +0
+  int32_t squadSlot;       // +4 -1: none
+  float maxUseDistance;    // +8 0: none
+  float coverAngle;        // +12 degrees; 179 or more: any direction
+};
+static_assert(sizeof(CoverDescriptor) == 16 && offsetof(CoverDescriptor, coverAngle) == 12);
+
 struct CoverPoint {
   static constexpr uint32_t kMostOccupants = 8;
   static constexpr uint8_t kDisabled = 0x1;
+  static constexpr uint8_t kUsesLinkedPosition = 0x4;  // pointFlags
 
-  uint8_t reserved0[48];
+  float frame[12];               // +0 rows 0 to 2 of its placement: row 1 its cover direction
   float position[4];             // +48 moved with the unit
   uint32_t maxOccupants;         // +64
-  uint8_t reserved68[4];
+  Ptr32<const CoverDescriptor> descriptor;  // +68 null: none
   uint16_t linkCount;            // +72
   uint8_t reserved74[2];
   Ptr32<const CoverLink> links;  // +76
-  uint8_t reserved80[4];
+  uint32_t closedUntil;          // +80 game milliseconds (runtime): not taken again before
   uint32_t occupantCount;        // +84
   CoverOccupant occupants[kMostOccupants];  // +88
   uint8_t flags;                 // +152 kDisabled (switched by level logic)
-  uint8_t reserved153[7];
+  uint8_t pointFlags;            // +153 kUsesLinkedPosition
+  int16_t groupRestriction;      // +154 0: none
+  int16_t allianceRestriction;   // +156 0: none
+  uint8_t poseType;              // +158 the cover poses that fit it
+  uint8_t reserved159;
 };
 static_assert(sizeof(CoverPoint) == 160 && offsetof(CoverPoint, position) == 48);
 static_assert(offsetof(CoverPoint, maxOccupants) == 64 && offsetof(CoverPoint, linkCount) == 72);
 static_assert(offsetof(CoverPoint, links) == 76 && offsetof(CoverPoint, occupantCount) == 84);
 static_assert(offsetof(CoverPoint, occupants) == 88 && offsetof(CoverPoint, flags) == 152);
+static_assert(offsetof(CoverPoint, descriptor) == 68 && offsetof(CoverPoint, closedUntil) == 80);
+static_assert(offsetof(CoverPoint, groupRestriction) == 154 && offsetof(CoverPoint, poseType) == 158);
 
 /// One marker array of the block.
 template <typename T>

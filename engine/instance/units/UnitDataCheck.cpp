@@ -621,8 +621,9 @@ bool Checker::Assignments(const StoredVariableAssignment* records, uint32_t coun
   return true;
 }
 
-// Cover points: links inside, a link into this unit naming one of its cover points (links into
-// other units resolve while those are in); at most the occupants a point holds, none from the file.
+// Cover points: links and descriptor inside, a link into this unit naming one of its cover
+// points (links into other units resolve while those are in), a point that stands at its linked
+// point's place having a link; no occupants nor closed time from the file.
 bool Checker::CoverPoints(const UnitAiData& ai, int32_t unitId) {
   for (uint32_t i = 0; i < ai.coverPoints.count; ++i) {
     const CoverPoint& cover = ai.coverPoints.elements.Get()[i];
@@ -634,7 +635,12 @@ bool Checker::CoverPoints(const UnitAiData& ai, int32_t unitId) {
       if (link.unitId == unitId && (link.index < 0 || uint32_t(link.index) >= ai.coverPoints.count))
         return Fail("link of cover point", i);
     }
-    if (cover.occupantCount != 0) return Fail("occupants of cover point", i);
+    const CoverDescriptor* descriptor = cover.descriptor.Get();
+    if (descriptor != nullptr && !(Aligned(descriptor) && Record(descriptor, sizeof(CoverDescriptor))))
+      return Fail("descriptor of cover point", i);
+    if (cover.linkCount == 0 && (cover.pointFlags & CoverPoint::kUsesLinkedPosition) != 0)
+      return Fail("linked position of cover point", i);
+    if (cover.occupantCount != 0 || cover.closedUntil != 0) return Fail("occupants of cover point", i);
   }
   return true;
 }

@@ -12,7 +12,6 @@
 #include "game/npc/NpcComponentArray.h"
 #include "game/npc/NpcGeometry.h"
 #include "game/npc/NpcSeams.h"
-#include "game/npc/NpcSteps.h"
 
 namespace {
 
@@ -195,9 +194,8 @@ bool NpcComponent::CheckArrived() {
     locomotion.moverMode = kMoverArrived;
     return true;
   }
-  NpcSteps& steps = GetNpcSteps();
   const bool onLink = locomotion.offMesh && (motion.linkFlags & NpcMotionState::kOnLink) != 0;
-  if (steps.CurrentActionId(*this) != kArrivalAction && !onLink && steps.TriggerAction(*this, kArrivalAction)) {
+  if (requestedTransition != kArrivalAction && !onLink && TriggerAction(kArrivalAction)) {
     motion.flags = static_cast<uint8_t>(motion.flags & ~NpcMotionState::kArrivalPending);
     motion.mode = 1;
   }

@@ -14,6 +14,7 @@ namespace {
 
 constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr int16_t kAskFalse = 0;
+constexpr float kHalfFrameSeconds = 0.5f / 30.0f;
 
 // The attack target, else the target.
 const zyn::Instance* AimedAt(const NpcComponent& npc) {
@@ -73,6 +74,33 @@ bool TargetWithinAngle(zyn::StateControl* ctx, Cache, Cond cond) {
   const float dot = (forward.x * to.x + forward.y * to.y + forward.z * to.z) / length;
   const float limit = zyn::Cos(zyn::StateControlCondition::OperandFloat(cond, ctx) * kRadiansPerDegree);
   return cond->Negate(limit <= dot);
+}
+
+bool TimedRecordAEnding(zyn::StateControl* ctx, Cache, Cond cond) {
+  const NpcComponent* npc = GetInstanceNpcComponent(ctx->owner);
+  if (npc == nullptr) return false;
+  const NpcTimedRecord& record = npc->timedRecords[0];
+  return cond->Negate(record.active && record.seconds <= kHalfFrameSeconds);
+}
+
+bool TargetUnreachable(zyn::StateControl* ctx, Cache, Cond cond) {
+  const NpcComponent* npc = GetInstanceNpcComponent(ctx->owner);
+  if (npc == nullptr) return false;
+  zyn::Instance* target = npc->GetTarget();
+  return cond->Negate(target == nullptr || npc->IsTargetUnreachable(target, 0.0f, false));
+}
+
+bool ModeBit4(zyn::StateControl* ctx, Cache, Cond cond) {
+  const NpcComponent* npc = GetInstanceNpcComponent(ctx->owner);
+  return npc != nullptr && cond->Negate(npc->stateFlags.modeBit4);
+}
+
+bool SetTwoValuedMode(zyn::StateControl* ctx, Cache, Cond cond) {
+  NpcComponent* npc = GetInstanceNpcComponent(ctx->owner);
+  if (npc == nullptr) return false;
+  const bool zero = zyn::StateControlCondition::OperandInt(cond, ctx) == 0;
+  npc->stateFlags.twoValuedMode = cond->Negate(zero) ? NpcStateFlags::kModeFirst : NpcStateFlags::kModeSecond;
+  return true;
 }
 
 bool Entry267(zyn::StateControl* ctx, Cache, Cond cond) { return EntryBool(ctx, cond, npc_entries::kFlag267); }

@@ -20,6 +20,15 @@ bool TargetDistanceAtLeast(zyn::StateControl* ctx, Cache cache, Cond cond);
 /// Entry 600: the direction to the attack target (else the target) lies within the value in
 /// degrees of the NPC's forward; false without either or when the target stands on the NPC.
 bool TargetWithinAngle(zyn::StateControl* ctx, Cache cache, Cond cond);
+/// Entry 265: timed record A is active with at most half a frame step (1/60 s) left.
+bool TimedRecordAEnding(zyn::StateControl* ctx, Cache cache, Cond cond);
+/// Entry 398: the NPC cannot reach its target over the navigation (true without a target).
+bool TargetUnreachable(zyn::StateControl* ctx, Cache cache, Cond cond);
+/// Entry 486: the NPC's mode bit 4.
+bool ModeBit4(zyn::StateControl* ctx, Cache cache, Cond cond);
+/// Entry 487: always true; the NPC's two-valued mode becomes the first value when the
+/// operand is 0 (inverted by the negate bit), else the second.
+bool SetTwoValuedMode(zyn::StateControl* ctx, Cache cache, Cond cond);
 /// Entries 489-491 and 372, 375: the bool of entry 267, 268, 269, 458 and 459 (false without
 /// a value), inverted when the condition's compare mode is 0.
 bool Entry267(zyn::StateControl* ctx, Cache cache, Cond cond);

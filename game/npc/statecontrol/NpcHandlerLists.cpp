@@ -57,21 +57,31 @@ constexpr StateHandlerRecord kNpcStates[] = {
     {32, &zyn::Move_SetMotionTarget_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
     // Command tickets, attacks, goals, threats and the time-scale manager.
     {188, nullptr, nullptr, &npc_handlers::CommandTicket_Exit, nullptr, nullptr, nullptr},
-    Pending(207, kEnterOnly), Pending(209, kUpdateOnly),
+    Pending(207, kEnterOnly), {209, nullptr, nullptr, nullptr, &npc_handlers::SetUpdateMark_Update, nullptr, nullptr},
     Pending(219, kEnterExitUpdate), Pending(225, kEnterExitUpdate), Pending(226, kEnterResumeExit),
-    Pending(227, kExitOnly), Pending(228, kExitOnly), Pending(229, kExitOnly), {230, &npc_handlers::ReevaluateTarget_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
-   
-    Pending(233, kEnterOnly), Pending(264, kEnterResumeUpdate), Pending(366, kEnterExit), Pending(367, kEnterOnly),
-    Pending(368, kExitOnly),
+    {227, nullptr, nullptr, &npc_handlers::TargetCooldown0_Exit, nullptr, nullptr, nullptr},
+    {228, nullptr, nullptr, &npc_handlers::TargetCooldown1_Exit, nullptr, nullptr, nullptr},
+    {229, nullptr, nullptr, &npc_handlers::TargetCooldown2_Exit, nullptr, nullptr, nullptr},
+    {230, &npc_handlers::ReevaluateTarget_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
+    Pending(233, kEnterOnly), Pending(264, kEnterResumeUpdate),
+    {366, &npc_handlers::JoinTimeScale_Enter, nullptr, &npc_handlers::LeaveTimeScale_Exit, nullptr, nullptr, nullptr},
+    {367, &npc_handlers::JoinTimeScale_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {368, nullptr, nullptr, &npc_handlers::LeaveTimeScale_Exit, nullptr, nullptr, nullptr},
     {0, kNothing, kNothing, kNothing, kNothing, kNothing, kNothing}};
 
 constexpr OnSetHandlerRecord Stored(int32_t id) { return {id, kStoreOnly}; }
 
 constexpr OnSetHandlerRecord kNpcOnSets[] = {
     // Entries whose effects are not built yet.
-    Stored(260), Stored(261), Stored(280), Stored(287), Stored(295), Stored(318), {278, &npc_handlers::AbortCommands_OnSet}, Stored(279),
-    Stored(299), Stored(285), Stored(286), {300, &npc_handlers::StrafeSuppressed_OnSet}, Stored(543), Stored(292), Stored(72), Stored(289),
-    Stored(610), Stored(611), {272, &npc_handlers::ArmDataInterval_OnSet}, Stored(316), Stored(317),
+    Stored(260), Stored(261), Stored(280), Stored(287), Stored(295), Stored(318), Stored(279), Stored(292),
+    Stored(610), Stored(611),
+    // The NPC's own effects.
+    {278, &npc_handlers::AbortCommands_OnSet}, {299, &npc_handlers::TurnRate_OnSet},
+    {285, &npc_handlers::Entry285Bit_OnSet}, {286, &npc_handlers::Entry286Bit_OnSet},
+    {300, &npc_handlers::StrafeSuppressed_OnSet}, {543, &npc_handlers::ProxyNear_OnSet},
+    {72, &npc_handlers::WatchedKey_OnSet}, {289, &npc_handlers::ModeWords_OnSet},
+    {272, &npc_handlers::ArmDataInterval_OnSet}, {316, &npc_handlers::ThreatTuning0_OnSet},
+    {317, &npc_handlers::ThreatTuning1_OnSet},
     // Entry 54: bit 0x20 of its NPC component's flag byte.
     {54, &zyn::player_properties::EntryByte},
     // Plain properties.
@@ -90,14 +100,14 @@ constexpr ConditionHandlerRecord kNpcConditions[] = {
     // Targets, locomotion, traversal and the NPC's flags.
     {25, 2, &npc_conditions::TargetDistanceAtLeast}, {474, 32, kDefault}, {475, 32, kDefault}, {476, 32, kDefault}, {477, 32, kDefault},
     {478, 32, kDefault}, {480, 32, &npc_conditions::TimedRecordAActive}, {481, 32, &npc_conditions::TimedRecordBActive}, {482, 32, kDefault}, {483, 32, kDefault},
-    {484, 32, kDefault}, {486, 2, kDefault}, {487, 33, kDefault}, {488, 32, kDefault}, {489, 32, &npc_conditions::Entry267},
+    {484, 32, kDefault}, {486, 2, &npc_conditions::ModeBit4}, {487, 33, &npc_conditions::SetTwoValuedMode}, {488, 32, kDefault}, {489, 32, &npc_conditions::Entry267},
     {490, 32, &npc_conditions::Entry268}, {491, 32, &npc_conditions::Entry269},
     {372, 71, &npc_conditions::Entry458}, {375, 71, &npc_conditions::Entry459}, {492, 32, kDefault},
-    {493, 34, kDefault}, {494, 32, kDefault}, {265, 17, kDefault}, {597, 2, kDefault}, {598, 2, kDefault},
+    {493, 34, kDefault}, {494, 32, kDefault}, {265, 17, &npc_conditions::TimedRecordAEnding}, {597, 2, kDefault}, {598, 2, kDefault},
     {599, 2, kDefault}, {600, 2, &npc_conditions::TargetWithinAngle},
     // The player's tables: the graph event, and the shared-set game flag, fall and elements.
     {609, 2, &zyn::Condition_SendGraphEvent},
-    {639, 47, kDefault}, {398, 47, kDefault}, {652, 64, kDefault},
+    {639, 47, kDefault}, {398, 47, &npc_conditions::TargetUnreachable}, {652, 64, kDefault},
     {149, 16, &zyn::Condition_GameFlagBit1}, {170, 16, &zyn::Condition_FallingWithinAngle},
     {497, 45, &zyn::Condition_ElementActive}, {498, 2, &zyn::Condition_ElementValueAtMost},
     {0, 0, kDefault}};

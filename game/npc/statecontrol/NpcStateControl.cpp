@@ -79,6 +79,7 @@ void NpcStateControl::Start() {
     if (control == nullptr) continue;
     control->SetOwnerData(kNpcOwnerKind, npc, static_cast<uint8_t>(i));
     control->Start();
+    enteredAtStart_[i] = control->statesEntered;
   }
 }
 
@@ -101,4 +102,11 @@ bool NpcStateControl::FilterMessage(uint32_t messageId) {
   zyn::StateControl* control = controllers[0];
   if (control == nullptr || !control->IsReady()) return true;
   return control->SendEvent(messageId);
+}
+
+uint32_t NpcStateControl::StateChanges() const {
+  uint32_t changes = 0;
+  for (uint32_t i = 0; i < kNpcStateControlSlots; ++i)
+    if (controllers[i] != nullptr) changes += controllers[i]->statesEntered - enteredAtStart_[i];
+  return changes;
 }

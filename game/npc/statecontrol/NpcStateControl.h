@@ -70,6 +70,8 @@ class NpcStateControl {
   }
   /// Controllers built.
   uint32_t Count() const;
+  /// States the controllers entered since they started (their starts not counted).
+  uint32_t StateChanges() const;
 
   zyn::StateControl* controllers[kNpcStateControlSlots] = {};
   NpcStateAuxRecord* auxRecord = nullptr;
@@ -77,5 +79,6 @@ class NpcStateControl {
   const NpcData* npcData = nullptr;
 
  private:
+  uint32_t enteredAtStart_[kNpcStateControlSlots] = {};
   void Link(uint32_t count);
 };

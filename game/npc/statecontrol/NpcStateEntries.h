@@ -16,6 +16,10 @@ inline constexpr int16_t kFlag268 = 268;
 inline constexpr int16_t kFlag269 = 269;
 inline constexpr int16_t kFlag458 = 458;
 inline constexpr int16_t kFlag459 = 459;
+/// Bool: arms the data interval when set; the NPC counts as vulnerable while it holds.
+inline constexpr int16_t kArmsInterval = 272;
+/// Bool: motion slot kind 0 may not write the NPC's motion.
+inline constexpr int16_t kRefuseLocomotionMotion = 307;
 /// Condition: the value equals the NPC's requested transition.
 inline constexpr int16_t kRequestedTransition = 31;
 

@@ -15,6 +15,35 @@ void ClearTimedRecordB_Exit(zyn::StateControl* ctx);
 /// Entry 230, Enter: the NPC re-evaluates its target (not on a network client).
 void ReevaluateTarget_Enter(zyn::StateControl* ctx);
 
+/// Entry 209, Update: the NPC's update mark is set.
+void SetUpdateMark_Update(zyn::StateControl* ctx);
+/// Entries 227, 228 and 229, Exit: the target cooldown of an attack of kind 0, 1 and 2.
+void TargetCooldown0_Exit(zyn::StateControl* ctx);
+void TargetCooldown1_Exit(zyn::StateControl* ctx);
+void TargetCooldown2_Exit(zyn::StateControl* ctx);
+/// Entries 366 and 367, Enter, and 366 and 368, Exit: the instance joins and leaves the
+/// time-scale list.
+void JoinTimeScale_Enter(zyn::StateControl* ctx);
+void LeaveTimeScale_Exit(zyn::StateControl* ctx);
+
+/// Entry 72, on set: the watched key is the value's (a false truth value: none).
+void WatchedKey_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value);
+/// Entries 285 and 286, on set: the NPC's two entry bits follow the truth value.
+void Entry285Bit_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value);
+void Entry286Bit_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value);
+/// Entry 289, on set: the first mode word takes the value (0 also clears the second); a true
+/// truth value leaves both.
+void ModeWords_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value);
+/// Entry 299, on set: a number above 0 is the turn rate; true the stored override; anything
+/// else the style's or the definition's.
+void TurnRate_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value);
+/// Entries 316 and 317, on set: the NPC's two threat tuning values.
+void ThreatTuning0_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value);
+void ThreatTuning1_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value);
+/// Entry 543, on set: the proxy's near state is the negated truth value (its mask bit 2 the
+/// truth value).
+void ProxyNear_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value);
+
 /// Entry 272, on set: a true value arms the NPC's data interval.
 void ArmDataInterval_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value);
 /// Entry 278, on set: a true value aborts every running command ticket ("Forcibly aborted").

@@ -22,6 +22,7 @@
 #include "game/physics/PhysicsSummary.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponentArray.h"
+#include "game/npc/statecontrol/NpcStateControlSummary.h"
 #include "game/shell/level/GameWorldScene.h"
 #include "game/player/statecontrol/StateControlRunCounters.h"
 #include "game/shell/actiongraph/GameActionGraphHooks.h"
@@ -305,6 +306,7 @@ void FinishBenchmark() {
     Log("[NPC] components %u (refused %u), individuals %u, movers %u (absent without navigation %u)",
         NpcComponentArray().Count(), GetNpcBirthCounts().refused, BattleConductor::Get().GetNumIndividuals(),
         GetNpcBirthCounts().movers, GetNpcBirthCounts().moverless);
+    LogNpcStateControlSummary();
     LogEffectsSummary();
     LogFlashSummary();
     GetMenuManagerImpl().LogHudSummary();

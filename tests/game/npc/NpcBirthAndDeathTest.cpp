@@ -58,10 +58,11 @@ TEST_F(NpcBirthAndDeathTest, BirthRunsItsStepsInOrderAndStartsTheMover) {
                                           "InitLocomotion", "CorrectPositionToMover", "SetUpSenses",
                                           "InstallDamageCallbacks", "SetUpThreat",  "EquipInitialItems",
                                           "SelectWeapon",  "CheckArmour",            "ResetTossAndShields",
-                                          "OrientLocomotionToSurface", "SetSpeedMode(run)"};
+                                          "OrientLocomotionToSurface"};
   for (size_t i = 0; i + 1 < order.size(); ++i)
     EXPECT_LT(IndexOf(order[i]), IndexOf(order[i + 1])) << order[i] << " before " << order[i + 1];
-  EXPECT_EQ(IndexOf("SetSpeedMode(run)"), log.size() - 1);
+  EXPECT_EQ(IndexOf("OrientLocomotionToSurface"), log.size() - 1);
+  EXPECT_TRUE(npc->commands.walkMode) << "born walking";
   EXPECT_EQ(CountOf("BindObject"), 0u) << "offline binds no replicated object";
   EXPECT_EQ(CountOf("EnterGuardMode"), 0u);
   EXPECT_EQ(CountOf("CreateSteering"), 0u);

@@ -67,8 +67,6 @@ class RecordingSteps final : public NpcSteps {
   uint32_t AwarenessMode(NpcComponent&) override { return awareness; }
   void SetVisionShape(NpcComponent&, uint32_t shapeId) override { visionShapes.push_back(shapeId); }
   float GoalRange(NpcComponent&) override { return goalRange; }
-  int32_t CurrentActionId(NpcComponent&) override { return -1; }
-  bool TriggerAction(NpcComponent&, int32_t) override { return false; }
 
   int leaves = 0, verticalStops = 0;
   std::vector<uint32_t> properties;

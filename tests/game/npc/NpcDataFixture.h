@@ -11,9 +11,8 @@
 #include <cstring>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "game/npc/NpcData.h"
 #include "tools/packer/objects/NpcDataWriter.h"
@@ -33,7 +32,7 @@ class PackedNpcData {
       in >> keyword;
       bool known = false;
       std::string problem;
-      EXPECT_TRUE(packer::ReadNpcDataLine(keyword, in, &contents, &known, &problem)) << line << ": " << problem;
+      if (!packer::ReadNpcDataLine(keyword, in, &contents, &known, &problem)) throw std::invalid_argument(line + ": " + problem);
     }
     packer::ByteLayout layout;
     packer::AppendNpcData(layout, contents);

@@ -18,7 +18,12 @@ constexpr const char* kLines =
     "npc-variant 1 0 1 2 3 4 5 6 7 8 9 10 11 12 301\n"
     "npc-variant 2 0 1 2 3 4 5 6 7 8 9 10 11 12 302\n"
     "npc-assign npc_is_sentry 2 bool 1\n"
-    "npc-sense-shape 1 1500 60 0 0\n";
+    "npc-sense-shape 1 1500 60 0 0\n"
+    "npc-profile 5 2 2 1 2 2 2 2 2 2 0 500 0 0 0 0 0 0 0 0 200 0 90 0 0 0 0\n"
+    "npc-profile-variable 7 1\n"
+    "npc-cover-pose crouch 2 1 0 0 60 0 10 0 60 0\n"
+    "npc cover-walks 10\n"
+    "npc cover-length-factor 1.5\n";
 
 TEST(NpcData, TheWriterLaysOutWhatTheComponentReads) {
   const test::PackedNpcData npc(kLines);
@@ -33,6 +38,22 @@ TEST(NpcData, TheWriterLaysOutWhatTheComponentReads) {
   EXPECT_STREQ(data.assignments.Get()[0].name.Get(), "npc_is_sentry");
   ASSERT_NE(data.defaultSenseShapes.Get(), nullptr);
   EXPECT_EQ(data.defaultSenseShapes.Get()->shapes.Get()[0].words[1], 1500u);
+  ASSERT_EQ(data.movementProfileCount, 1);
+  const NpcMovementProfile& profile = data.movementProfiles.Get()[0];
+  EXPECT_EQ(profile.priority, 5);
+  EXPECT_EQ(profile.conditions[NpcMovementProfile::kHasTarget], 1);
+  EXPECT_EQ(profile.goalDistance[1], 500.0f);
+  EXPECT_EQ(profile.overrides[NpcMovementProfile::kTurnRate], 90.0f);
+  ASSERT_EQ(profile.variableConditionCount, 1u);
+  EXPECT_EQ(profile.variableConditions.Get()[0].symbol, 7);
+  ASSERT_EQ(data.coverPoseCount, 1u);
+  const NpcCoverPose& pose = data.coverPoses.Get()[0];
+  EXPECT_STREQ(pose.name.Get(), "crouch");
+  EXPECT_EQ(pose.poseType, 2u);
+  ASSERT_EQ(pose.offsetCount, 2u);
+  EXPECT_EQ(pose.offsets.Get()[6], 60.0f);
+  EXPECT_EQ(data.coverPaths[0].maxWalks, 10);
+  EXPECT_EQ(data.coverPaths[0].lengthFactor, 1.5f);
   const char* why = nullptr;
   EXPECT_TRUE(CheckNpcData(&data, npc.Section(), npc.Size(), &why)) << why;
 }
@@ -58,6 +79,19 @@ TEST(NpcData, EveryListAndPointerIsHeldAgainstTheSection) {
       {"the sense list outside", [](NpcData& d, uint8_t* s, uint32_t) { d.defaultSenseShapes = reinterpret_cast<const NpcSenseShapeList*>(s - 64); }},
       {"a sense shape count past the section",
        [](NpcData& d, uint8_t*, uint32_t) { const_cast<NpcSenseShapeList*>(d.defaultSenseShapes.Get())->count = 50000; }},
+      {"a negative profile count", [](NpcData& d, uint8_t*, uint32_t) { d.movementProfileCount = -1; }},
+      {"a profile count past the section", [](NpcData& d, uint8_t*, uint32_t) { d.movementProfileCount = 1000; }},
+      {"profiles outside",
+       [](NpcData& d, uint8_t* s, uint32_t n) { d.movementProfiles = reinterpret_cast<const NpcMovementProfile*>(s + n); }},
+      {"a variable-condition count past the section",
+       [](NpcData& d, uint8_t*, uint32_t) {
+         const_cast<NpcMovementProfile*>(d.movementProfiles.Get())->variableConditionCount = 0x40000000;
+       }},
+      {"a pose count past the section", [](NpcData& d, uint8_t*, uint32_t) { d.coverPoseCount = 100000; }},
+      {"a pose name outside",
+       [](NpcData& d, uint8_t* s, uint32_t n) { const_cast<NpcCoverPose*>(d.coverPoses.Get())->name = reinterpret_cast<const char*>(s + n + 8); }},
+      {"a pose offset count past the section",
+       [](NpcData& d, uint8_t*, uint32_t) { const_cast<NpcCoverPose*>(d.coverPoses.Get())->offsetCount = 0xFFFFFFFFu; }},
   };
   for (const Case& c : cases) {
     const test::PackedNpcData npc(kLines);

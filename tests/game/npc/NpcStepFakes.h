@@ -40,9 +40,6 @@ class RecordingMovement final : public NpcMovementSteps {
   void InitLocomotion(NpcComponent&) override { Note("InitLocomotion"); }
   void CorrectPositionToMover(NpcComponent&) override { Note("CorrectPositionToMover"); }
   void OrientLocomotionToSurface(NpcComponent&) override { Note("OrientLocomotionToSurface"); }
-  void SetSpeedMode(NpcComponent&, bool run, bool force) override {
-    Note(run && !force ? "SetSpeedMode(run)" : "SetSpeedMode(other)");
-  }
   bool StandsOnGroundPoint(NpcComponent&, zyn::Vector3* point) override {
     if (onGround) *point = groundPoint;
     return onGround;

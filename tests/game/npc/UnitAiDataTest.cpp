@@ -25,6 +25,7 @@ constexpr const char* kQuay =
     "usable 50 0 0 disabled\n"
     "squad-marker 60 0 0 150 4 3\n"
     "cover 70 0 0 2 1\n"
+    "cover-kind 34 3 250 90 1 0 5 2 4 linked\n"
     "cover 80 0 0 12 0\n";
 
 TEST(UnitAiDataTest, TheWriterLaysOutEveryMarkerWhereTheBlockSaysAndTheCheckTakesIt) {
@@ -61,6 +62,17 @@ TEST(UnitAiDataTest, TheWriterLaysOutEveryMarkerWhereTheBlockSaysAndTheCheckTake
   ASSERT_EQ(cover.linkCount, 1u);
   EXPECT_EQ(cover.links.Get()[0].unitId, 12);
   EXPECT_EQ(cover.links.Get()[0].index, 1);
+  ASSERT_NE(cover.descriptor.Get(), nullptr);
+  EXPECT_EQ(cover.descriptor.Get()->flags, 34u);
+  EXPECT_EQ(cover.descriptor.Get()->squadSlot, 3);
+  EXPECT_EQ(cover.descriptor.Get()->maxUseDistance, 250.0f);
+  EXPECT_EQ(cover.descriptor.Get()->coverAngle, 90.0f);
+  EXPECT_EQ(cover.frame[4], 1.0f) << "row 1: the cover direction";
+  EXPECT_EQ(cover.groupRestriction, 5);
+  EXPECT_EQ(cover.allianceRestriction, 2);
+  EXPECT_EQ(cover.poseType, 4);
+  EXPECT_EQ(cover.pointFlags, CoverPoint::kUsesLinkedPosition);
+  EXPECT_EQ(ai.coverPoints.elements.Get()[1].descriptor.Get(), nullptr);
 }
 
 TEST(UnitAiDataTest, AUnitWithoutMarkersHasNoBlock) {
@@ -135,6 +147,14 @@ TEST(UnitAiDataTest, ACountPointerLinkOrOccupantTheBlockCannotHoldIsNamed) {
       {"delay of squad marker 0", [](UnitAiData& a, uint8_t*) { a.squadMarkers.elements.Get()[0].reuseDelay = 3e9f; }},
       {"occupants of cover point 0", [](UnitAiData& a, uint8_t*) { a.coverPoints.elements.Get()[0].occupantCount = 9; }},
       {"occupants of cover point 1", [](UnitAiData& a, uint8_t*) { a.coverPoints.elements.Get()[1].occupantCount = 1; }},
+      {"occupants of cover point 1", [](UnitAiData& a, uint8_t*) { a.coverPoints.elements.Get()[1].closedUntil = 5; }},
+      {"descriptor of cover point 0", [](UnitAiData& a, uint8_t* end) {
+         a.coverPoints.elements.Get()[0].descriptor = reinterpret_cast<const CoverDescriptor*>(end - 8);
+       }},
+      {"linked position of cover point 1", [](UnitAiData& a, uint8_t*) {
+         a.coverPoints.elements.Get()[1].pointFlags = CoverPoint::kUsesLinkedPosition;
+         a.coverPoints.elements.Get()[1].linkCount = 0;  // stands at a linked point it has not
+       }},
   };
   for (const Case& c : cases) {
     ::test::AiUnit unit(12, kQuay);

@@ -111,6 +111,26 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"vertical-tolerance", offsetof(NpcData, verticalTolerance), NpcWord::kFloat},
     {"approach-distance", offsetof(NpcData, approachDistance), NpcWord::kFloat},
     {"locomotion-flags", offsetof(NpcData, locomotionFlags), NpcWord::kUint},
+    {"move-param-walk", offsetof(NpcData, moveParamWalk), NpcWord::kFloat},
+    {"move-param-run", offsetof(NpcData, moveParamRun), NpcWord::kFloat},
+    {"speed-turn-rate", offsetof(NpcData, speedMode.turnRate), NpcWord::kFloat},
+    {"speed-run-turn-rate", offsetof(NpcData, speedMode.runTurnRate), NpcWord::kFloat},
+    {"speed-boost-turn-rate", offsetof(NpcData, speedMode.boostTurnRate), NpcWord::kFloat},
+    {"speed-calm-turn-rate", offsetof(NpcData, speedMode.calmTurnRate), NpcWord::kFloat},
+    {"speed-alert-turn-rate", offsetof(NpcData, speedMode.alertTurnRate), NpcWord::kFloat},
+    {"cover-ally-check-distance", offsetof(NpcData, coverAllyCheckDistance), NpcWord::kFloat},
+    {"cover-ally-radius", offsetof(NpcData, coverAllyRadius), NpcWord::kFloat},
+    {"cover-reuse-seconds", offsetof(NpcData, coverReuseSeconds), NpcWord::kFloat},
+    {"cover-use-distance", offsetof(NpcData, coverUseDistance), NpcWord::kFloat},
+    {"cover-stepped-out-distance", offsetof(NpcData, coverSteppedOutDistance), NpcWord::kFloat},
+    {"cover-walks", offsetof(NpcData, coverPaths[0].maxWalks), NpcWord::kInt},
+    {"cover-links", offsetof(NpcData, coverPaths[0].maxLinks), NpcWord::kInt},
+    {"cover-length-factor", offsetof(NpcData, coverPaths[0].lengthFactor), NpcWord::kFloat},
+    {"cover-walks-angled", offsetof(NpcData, coverPaths[1].maxWalks), NpcWord::kInt},
+    {"cover-links-angled", offsetof(NpcData, coverPaths[1].maxLinks), NpcWord::kInt},
+    {"cover-length-factor-angled", offsetof(NpcData, coverPaths[1].lengthFactor), NpcWord::kFloat},
+    {"flank-angle", offsetof(NpcData, flankAngle), NpcWord::kFloat},
+    {"flank-factor", offsetof(NpcData, flankFactor), NpcWord::kFloat},
 };
 
 /// The fields of a movement tuning record that "npc-tuning KIND FIELD ..." lines give: float
@@ -247,6 +267,76 @@ bool ReadNpcSenseShape(std::istringstream& in, NpcDataContents* npc, std::string
   return true;
 }
 
+bool ReadNpcProfile(std::istringstream& in, NpcDataContents* npc, std::string* problem) {
+  NpcMovementProfile profile = {};
+  bool read = Read(in, &profile.priority, INT32_MIN, INT32_MAX);
+  for (uint8_t& condition : profile.conditions) read = read && Read(in, &condition, 0, 255);
+  for (float* pair : {profile.goalDistance, profile.targetDistance, profile.threatDistance, profile.secondsSinceHurt,
+                      profile.secondsSinceThreat})
+    read = read && ReadFloat(in, &pair[0]) && ReadFloat(in, &pair[1]);
+  for (float& value : profile.overrides) read = read && ReadFloat(in, &value);
+  if (!read || !AtEnd(in))
+    return Fail(problem, "expected npc-profile PRIORITY, nine condition bytes, ten distances and times, seven overrides");
+  npc->profiles.push_back(profile);
+  npc->profileVariables.emplace_back();
+  return true;
+}
+
+bool ReadNpcProfileVariable(std::istringstream& in, NpcDataContents* npc, std::string* problem) {
+  NpcProfileVariableCondition condition = {};
+  if (!Read(in, &condition.symbol, 0, 0xFFFF) || !Read(in, &condition.expected, 0, 1) || !AtEnd(in))
+    return Fail(problem, "expected npc-profile-variable SYMBOL-ID 0|1");
+  if (npc->profiles.empty()) return Fail(problem, "npc-profile-variable comes after npc-profile");
+  npc->profileVariables.back().push_back(condition);
+  return true;
+}
+
+bool ReadNpcCoverPose(std::istringstream& in, NpcDataContents* npc, std::string* problem) {
+  NpcCoverPoseSource pose;
+  if (!(in >> pose.name) || !Read(in, &pose.poseType, 0, 0xFFFFFFFF) || !Read(in, &pose.flags, 0, 0xFFFFFFFF))
+    return Fail(problem, "expected npc-cover-pose NAME POSE-TYPE FLAGS [X Y Z W ...]");
+  for (std::string token; in >> token;) {
+    std::istringstream one(token);
+    float f = 0.0f;
+    if (!ReadFloat(one, &f)) return Fail(problem, "expected npc-cover-pose offsets as numbers");
+    pose.offsets.push_back(f);
+  }
+  if (pose.offsets.size() % 4 != 0) return Fail(problem, "expected npc-cover-pose offsets of four floats");
+  npc->coverPoses.push_back(pose);
+  return true;
+}
+
+void LayOutProfiles(ByteLayout& out, uint32_t at, const NpcDataContents& npc) {
+  if (npc.profiles.empty()) return;
+  out.Put<int32_t>(at + offsetof(NpcData, movementProfileCount), static_cast<int32_t>(npc.profiles.size()));
+  const uint32_t profiles = out.AppendArray(npc.profiles);
+  out.Point(at + offsetof(NpcData, movementProfiles), profiles);
+  for (size_t i = 0; i < npc.profiles.size(); ++i) {
+    const std::vector<NpcProfileVariableCondition>& variables = npc.profileVariables[i];
+    if (variables.empty()) continue;
+    const auto profile = static_cast<uint32_t>(profiles + i * sizeof(NpcMovementProfile));
+    out.Put<uint32_t>(profile + offsetof(NpcMovementProfile, variableConditionCount), static_cast<uint32_t>(variables.size()));
+    out.Point(profile + offsetof(NpcMovementProfile, variableConditions), out.AppendArray(variables));
+  }
+}
+
+void LayOutCoverPoses(ByteLayout& out, uint32_t at, const NpcDataContents& npc) {
+  if (npc.coverPoses.empty()) return;
+  out.Put<uint32_t>(at + offsetof(NpcData, coverPoseCount), static_cast<uint32_t>(npc.coverPoses.size()));
+  const uint32_t poses = out.Append(npc.coverPoses.size() * sizeof(NpcCoverPose));
+  out.Point(at + offsetof(NpcData, coverPoses), poses);
+  for (size_t i = 0; i < npc.coverPoses.size(); ++i) {
+    const NpcCoverPoseSource& source = npc.coverPoses[i];
+    const auto pose = static_cast<uint32_t>(poses + i * sizeof(NpcCoverPose));
+    out.Point(pose + offsetof(NpcCoverPose, name), out.AppendText(source.name));
+    out.Put<uint32_t>(pose + offsetof(NpcCoverPose, poseType), source.poseType);
+    out.Put<uint32_t>(pose + offsetof(NpcCoverPose, flags), source.flags);
+    if (source.offsets.empty()) continue;
+    out.Put<uint32_t>(pose + offsetof(NpcCoverPose, offsetCount), static_cast<uint32_t>(source.offsets.size() / 4));
+    out.Point(pose + offsetof(NpcCoverPose, offsets), out.AppendArray(source.offsets));
+  }
+}
+
 }  // namespace
 
 bool ReadNpcDataLine(const std::string& keyword, std::istringstream& in, NpcDataContents* npc, bool* known,
@@ -258,8 +348,26 @@ bool ReadNpcDataLine(const std::string& keyword, std::istringstream& in, NpcData
   if (keyword == "npc-sense-shape") return ReadNpcSenseShape(in, npc, problem);
   if (keyword == "npc-tuning") return ReadNpcTuning(in, npc, problem);
   if (keyword == "npc-flight-tuning") return ReadNpcFlightTuning(in, npc, problem);
+  if (keyword == "npc-profile") return ReadNpcProfile(in, npc, problem);
+  if (keyword == "npc-profile-variable") return ReadNpcProfileVariable(in, npc, problem);
+  if (keyword == "npc-cover-pose") return ReadNpcCoverPose(in, npc, problem);
+  if (keyword == "npc-control") {
+    std::string rest;
+    std::getline(in, rest);
+    npc->controlText += rest + "\n";
+    return true;
+  }
   *known = false;
   return false;
+}
+
+bool FinishNpcData(NpcDataContents* npc, std::string* problem) {
+  if (npc->controlText.empty()) return true;
+  std::string why;
+  npc->controllers.clear();
+  if (!ParseStateControlSource(npc->controlText, npc->controllers, why)) return Fail(problem, "npc-control lines: " + why);
+  if (npc->controllers.size() > 1) return Fail(problem, "an NPC has one state-control definition");
+  return true;
 }
 
 uint32_t AppendNpcData(ByteLayout& out, const NpcDataContents& npc) {
@@ -279,6 +387,12 @@ uint32_t AppendNpcData(ByteLayout& out, const NpcDataContents& npc) {
   if (!npc.assignments.empty()) {
     out.Put<uint32_t>(at + offsetof(NpcData, assignmentCount), static_cast<uint32_t>(npc.assignments.size()));
     out.Point(at + offsetof(NpcData, assignments), LayOutAssignments(out, npc.assignments));
+  }
+  LayOutProfiles(out, at, npc);
+  LayOutCoverPoses(out, at, npc);
+  if (!npc.controllers.empty()) {
+    out.Put<int32_t>(at + offsetof(NpcData, stateControlCount), static_cast<int32_t>(npc.controllers.size()));
+    out.Point(at + offsetof(NpcData, stateControlDefinitions), AppendStateControlDefinitions(out, npc.controllers));
   }
   return at;
 }

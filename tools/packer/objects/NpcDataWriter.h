@@ -8,6 +8,12 @@
 //   npc-sense-shape W0 W1 W2 W3 W4        # a shape of the default sense shape list
 //   npc-tuning normal|combat|crouch FIELD VALUES   # a movement tuning field; masks as bit numbers
 //   npc-flight-tuning V0 .. V14
+//   npc-profile PRIORITY C0 .. C8 GOAL-MIN GOAL-MAX TARGET-MIN TARGET-MAX THREAT-MIN THREAT-MAX
+//               HURT-MIN HURT-MAX STAMP-MIN STAMP-MAX O0 .. O6     # a movement profile
+//   npc-profile-variable SYMBOL-ID 0|1    # a variable condition of the profile above
+//   npc-cover-pose NAME POSE-TYPE FLAGS [X Y Z W ...]   # a cover pose with its offsets
+//   npc-control LINE                     # a line of its state-control definition (the source
+//                                        # form of StateControlSource.cpp); one definition
 //
 //   packer::NpcDataContents npc;
 //   packer::ReadNpcDataLine(keyword, in, &npc, &problem);
@@ -21,9 +27,17 @@
 
 #include "game/npc/NpcData.h"
 #include "tools/packer/archives/ByteLayout.h"
+#include "tools/packer/objects/StateControlWriter.h"
 #include "tools/packer/script/VariableAssignmentWriter.h"
 
 namespace packer {
+
+struct NpcCoverPoseSource {
+  std::string name;
+  uint32_t poseType = 0;
+  uint32_t flags = 0;
+  std::vector<float> offsets;  ///< four floats per offset
+};
 
 struct NpcDataContents {
   std::map<uint32_t, uint32_t> words;  ///< {offset, the 32-bit word there} of the named values
@@ -31,7 +45,16 @@ struct NpcDataContents {
   std::vector<NpcVariant> variants;
   std::vector<AssignmentSource> assignments;
   std::vector<NpcSenseShape> senseShapes;
+  std::vector<NpcMovementProfile> profiles;  ///< their variable-condition pointers unset
+  std::vector<std::vector<NpcProfileVariableCondition>> profileVariables;  ///< per profile
+  std::vector<NpcCoverPoseSource> coverPoses;
+  std::string controlText;  ///< the npc-control lines
+  std::vector<StateControlDefinitionSource> controllers;  ///< parsed by FinishNpcData
 };
+
+/// Parses the control lines into the definitions; false (with `problem`) on a mistake or for
+/// more than one definition, which an NPC does not build.
+bool FinishNpcData(NpcDataContents* npc, std::string* problem);
 
 /// Reads one line of an NPC record; false (with `problem`) for a broken line or an unknown
 /// keyword (`known` says whether the keyword was one of the NPC record's).

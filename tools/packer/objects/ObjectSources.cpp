@@ -276,6 +276,7 @@ class ObjectSourceReader {
       object_->record = record.bytes;
       object_->recordPointers = record.pointers;
     } else if (kind_ == RecordKind::kNpc) {
+      if (!FinishNpcData(&npc_, problem)) return false;
       object_->npc = npc_;
     } else if (kind_ == RecordKind::kHangingRope) {
       if (!ropeDefaultsRead_) return Fail(problem, "a hanging-rope record without rope-defaults");

@@ -203,7 +203,23 @@ void LayOutCoverPoints(ByteLayout& out, uint32_t block, const UnitAiSource& ai, 
     const auto at = static_cast<uint32_t>(covers + i * sizeof(CoverPoint));
     // A cover point's placement matrix fills its first 64 bytes, its position being row 3.
     PutIdentityFrame(out, at, source.position);
+    // Row 1 is the cover direction.
+    out.Put<float>(at + 4 * 4, source.direction[0]);
+    out.Put<float>(at + 5 * 4, source.direction[1]);
+    out.Put<float>(at + 6 * 4, 0.0f);
     out.Put<uint32_t>(at + offsetof(CoverPoint, maxOccupants), source.maxOccupants);
+    out.Put<uint8_t>(at + offsetof(CoverPoint, pointFlags), source.linkedPosition ? CoverPoint::kUsesLinkedPosition : 0);
+    out.Put<int16_t>(at + offsetof(CoverPoint, groupRestriction), source.group);
+    out.Put<int16_t>(at + offsetof(CoverPoint, allianceRestriction), source.alliance);
+    out.Put<uint8_t>(at + offsetof(CoverPoint, poseType), source.poseType);
+    if (source.described) {
+      const uint32_t descriptor = out.Append(sizeof(zyn::CoverDescriptor));
+      out.Put<uint32_t>(descriptor + offsetof(zyn::CoverDescriptor, flags), source.descriptor.flags);
+      out.Put<int32_t>(descriptor + offsetof(zyn::CoverDescriptor, squadSlot), source.descriptor.squadSlot);
+      out.Put<float>(descriptor + offsetof(zyn::CoverDescriptor, maxUseDistance), source.descriptor.maxUseDistance);
+      out.Put<float>(descriptor + offsetof(zyn::CoverDescriptor, coverAngle), source.descriptor.coverAngle);
+      out.Point(at + offsetof(CoverPoint, descriptor), descriptor);
+    }
     out.Put<uint16_t>(at + offsetof(CoverPoint, linkCount), static_cast<uint16_t>(source.links.size()));
     if (source.links.empty()) continue;
     const uint32_t links = out.Append(source.links.size() * sizeof(zyn::CoverLink));
@@ -285,6 +301,29 @@ bool ReadUnitAiLine(const std::string& key, std::istringstream& tokens, UnitAiSo
       return Fail(problem, "expected squad-marker X Y Z RADIUS REUSE-DELAY CAPACITY");
     ai->squadMarkers.push_back(marker);
     return true;
+  }
+  if (key == "cover-kind") {
+    if (ai->coverPoints.empty()) return Fail(problem, "cover-kind comes after cover");
+    CoverPointSource& cover = ai->coverPoints.back();
+    zyn::CoverDescriptor& d = cover.descriptor;
+    if (!Read(tokens, &d.flags, 0, UINT32_MAX) || !Read(tokens, &d.squadSlot, -1, INT32_MAX) ||
+        !ReadFloat(tokens, &d.maxUseDistance) || !ReadFloat(tokens, &d.coverAngle) ||
+        !ReadFloat(tokens, &cover.direction[0]) || !ReadFloat(tokens, &cover.direction[1]))
+      return Fail(problem, "expected cover-kind FLAGS SLOT MAX-DISTANCE ANGLE DX DY [GROUP ALLIANCE POSE [linked]]");
+    cover.described = true;
+    std::string more;
+    if (tokens >> more) {
+      std::istringstream group(more);
+      if (!Read(group, &cover.group, INT16_MIN, INT16_MAX) || !Read(tokens, &cover.alliance, INT16_MIN, INT16_MAX) ||
+          !Read(tokens, &cover.poseType, 0, 255))
+        return Fail(problem, "expected cover-kind restrictions GROUP ALLIANCE POSE");
+      std::string linked;
+      if (tokens >> linked) {
+        if (linked != "linked" || cover.links.empty()) return Fail(problem, "expected cover-kind ... linked after links");
+        cover.linkedPosition = true;
+      }
+    }
+    return AtEnd(tokens) ? true : Fail(problem, "unexpected words after cover-kind");
   }
   if (key == "cover") {
     CoverPointSource cover;

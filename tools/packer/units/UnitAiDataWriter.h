@@ -11,6 +11,9 @@
 //   usable-assign NAME SCOPE bool|int|float VALUE  an assignment of the usable object started last
 //   squad-marker X Y Z RADIUS REUSE-DELAY CAPACITY
 //   cover X Y Z MAX-OCCUPANTS [LINK ...]         a cover point, linked to covers of this unit
+//   cover-kind FLAGS SLOT MAX-DISTANCE ANGLE DX DY [GROUP ALLIANCE POSE [linked]]
+//                                                the cover point above: its descriptor, cover
+//                                                direction, restrictions and pose type
 
 #include <array>
 #include <cstdint>
@@ -18,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/instance/units/UnitAiData.h"
 #include "tools/packer/archives/ByteLayout.h"
 #include "tools/packer/script/VariableAssignmentWriter.h"
 
@@ -69,6 +73,13 @@ struct SquadMarkerSource {
 
 struct CoverPointSource {
   AiPoint position = {};
+  bool described = false;  ///< a descriptor follows
+  zyn::CoverDescriptor descriptor = {0, -1, 0.0f, 180.0f};
+  std::array<float, 2> direction = {0.0f, 1.0f};
+  int16_t group = 0;
+  int16_t alliance = 0;
+  uint8_t poseType = 0;
+  bool linkedPosition = false;
   uint32_t maxOccupants = 0;
   std::vector<int32_t> links;  ///< indices of this unit's cover points
 };

@@ -2,7 +2,10 @@
 // beside it, the transition request and the data's check of its definitions.
 #include "game/npc/statecontrol/NpcStateControl.h"
 
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -16,100 +19,18 @@
 #include "game/npc/statecontrol/NpcHandlerLists.h"
 #include "game/npc/statecontrol/NpcStateControlDefinitions.h"
 #include "game/npc/statecontrol/NpcStateEntries.h"
+#include "game/npc/statecontrol/NpcStateControlSummary.h"
 #include "game/npc/statecontrol/NpcStateHandlers.h"
 #include "game/player/conditions/TransitionActionConditions.h"
 #include "game/player/melee/MotionTargetSetUp.h"
 #include "game/player/melee/conditions/SharedConditions.h"
 #include "game/player/statecontrol/PlayerProperties.h"
 #include "game/player/statecontrol/StateControl.h"
-#include "tests/game/npc/NpcWorld.h"
-#include "tests/game/player/statecontrol/StateControlRig.h"
+#include "tests/game/npc/statecontrol/NpcStateControlFixture.h"
+#include "tools/packer/objects/ObjectSources.h"
 
+namespace test {
 namespace {
-
-using packer::StateControlDefinitionSource;
-using packer::StateSource;
-
-constexpr int32_t kTurnInPlace = 372;
-constexpr uint32_t kNpcId = 7001;
-
-packer::StateControlValueSource Accepts(bool on) {
-  return {.entry = npc_entries::kAcceptsRequests, .type = zyn::StateControlValue::kBool, .payload = on ? 1u : 0u};
-}
-
-// Idle (accepts requests) turns in place on request 372; turning refuses requests; the third
-// state never says whether it accepts them.
-StateControlDefinitionSource Sentry() {
-  StateControlDefinitionSource d{.defaultState = 0};
-  d.states = {StateSource{.name = "idle", .values = {Accepts(true)}, .eventTransitions = {0}},
-              StateSource{.name = "turn", .values = {Accepts(false)}, .eventTransitions = {0}},
-              StateSource{.name = "silent", .eventTransitions = {0}}};
-  d.transitions = {{.target = 0}, {.target = 1, .conditions = {packer::Condition(npc_entries::kRequestedTransition, kTurnInPlace)}}};
-  d.eventTransitions = {{.key = NpcComponent::kTransitionRequestMessage, .result = 0, .candidates = {-1, 1}}};
-  return d;
-}
-
-void ToNpc(zyn::Instance* instance, uint32_t messageId, const void* data) {
-  DispatchNpcMessage(instance->handle.slotIndex, instance->handle.uniqueId, messageId, data);
-}
-
-packer::StateControlValueSource Truth(int16_t entry, bool on) {
-  return {.entry = entry, .type = zyn::StateControlValue::kBool, .payload = on ? 1u : 0u};
-}
-
-packer::StateControlValueSource Whole(int16_t entry, int32_t n) {
-  return {.entry = entry, .type = zyn::StateControlValue::kInt, .payload = static_cast<uint32_t>(n)};
-}
-
-// One state whose values the handlers read.
-StateControlDefinitionSource Holding(std::vector<packer::StateControlValueSource> values) {
-  StateControlDefinitionSource d{.defaultState = 0};
-  d.states = {StateSource{.name = "held", .values = std::move(values)}};
-  return d;
-}
-
-zyn::StateControlCondition Literal(int16_t entry, int32_t operand, bool negate) {
-  zyn::StateControlCondition c = {};
-  c.operandKind = zyn::StateControlCondition::kLiteral;
-  c.entryId = entry;
-  c.operand = static_cast<uint32_t>(operand);
-  c.flags = negate ? zyn::StateControlCondition::kNegate : 0;
-  return c;
-}
-
-int32_t StateIndex(const zyn::StateControl& sc) { return sc.Data().StateIndex(sc.currentState); }
-
-class NpcStateControlTest : public ::testing::Test {
- protected:
-  NpcStateControlTest() {
-    NpcComponentArray().Construct("NpcComponentArray");
-    BattleConductor::Get().Reset();
-  }
-  ~NpcStateControlTest() override {
-    NpcComponentArray().RemoveAll();
-    BattleConductor::Get().Reset();
-  }
-
-  // An NPC whose data names `count` definitions of `defs`, its state control built over them
-  // and started.
-  NpcComponent* Spawn(const test::PlacedDefinitions& defs, int32_t count) {
-    data.Data().stateControlCount = 0;  // birth builds nothing: its object has no section here
-    zyn::Instance& instance = rig.world.Add(nextId_++, &ToNpc);
-    NpcComponent* npc = CreateNpcComponentWith(instance.handle.slotIndex, instance.handle.uniqueId, &data.Data(), nullptr);
-    data.Data().stateControlDefinitions = defs.first;
-    data.Data().stateControlCount = count;
-    npc->ReleaseStateControl();
-    npc->stateControl = std::make_unique<NpcStateControl>(instance, defs.section);
-    npc->stateControl->Start();
-    return npc;
-  }
-
-  test::StateControlRig rig;
-  test::PackedNpcData data{test::kSentryLines};
-
- private:
-  uint32_t nextId_ = kNpcId;
-};
 
 TEST_F(NpcStateControlTest, BuildsOneControllerWithTheNpcListsAndTheRecord) {
   const test::PlacedDefinitions& defs = rig.Load({Sentry(), Sentry()});
@@ -369,4 +290,49 @@ TEST_F(NpcStateControlTest, OnSetsAbortCommandsArmTheIntervalAndEntryExitsClearR
   EXPECT_FALSE(npc->locomotion.strafeSuppressed);
 }
 
+TEST_F(NpcStateControlTest, TheSampleSentryIdlesTurnsOnRequestAndTakesNoticeOfItsTarget) {
+  std::ifstream file(std::string(VALLORN_SOURCE_DATA_PATH) + "/objects/sentry.object.txt");
+  ASSERT_TRUE(file.good());
+  std::stringstream text;
+  text << file.rdbuf();
+  packer::ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(packer::ParseObjectSource(text.str(), "sentry.object.txt", &object, &error)) << error;
+  ASSERT_EQ(object.npc->controllers.size(), 1u);
+  NpcComponent* npc = Spawn(rig.Load(object.npc->controllers), 1);
+  zyn::StateControl& control = *npc->stateControl->Controller(0);
+  constexpr int32_t kIdle = 0, kAlert = 1, kCombat = 2, kTurning = 3;
+  EXPECT_EQ(StateIndex(control), kIdle);
+  rig.clock.frameCounter = 5;
+  EXPECT_TRUE(npc->RequestTransition(374)) << "a turn request";
+  EXPECT_EQ(StateIndex(control), kTurning);
+  rig.clock.frameCounter = 6;
+  EXPECT_FALSE(npc->RequestTransition(372)) << "turning takes no requests";
+  int32_t request = 0;
+  EXPECT_TRUE(control.GetPropertyInt(npc_entries::kCommandId, &request));
+  EXPECT_EQ(request, kTurnInPlace);
+  for (int frame = 0; frame < 16; ++frame) control.Update();
+  EXPECT_EQ(StateIndex(control), kIdle) << "half a second later";
+
+  zyn::Instance& target = rig.world.Add(7400);
+  target.position = {2000.0f, 0.0f, 0.0f, 0.0f};
+  npc->instance->position = {0.0f, 0.0f, 0.0f, 0.0f};
+  npc->SetTarget(&target);
+  control.Update();
+  EXPECT_EQ(StateIndex(control), kAlert);
+  target.position = {500.0f, 0.0f, 0.0f, 0.0f};
+  control.Update();
+  EXPECT_EQ(StateIndex(control), kCombat);
+  npc->SetTarget(nullptr);
+  control.Update();
+  EXPECT_EQ(StateIndex(control), kIdle) << "the target lost";
+
+  const NpcStateControlCounts counts = CountNpcStateControls();
+  EXPECT_EQ(counts.controls, 1u);
+  EXPECT_EQ(counts.transitions, 5u);
+  EXPECT_EQ(counts.accepted, 1u);
+  EXPECT_EQ(counts.refused, 1u);
+}
+
 }  // namespace
+}  // namespace test

@@ -1,0 +1,91 @@
+#pragma once
+// What an NPC's movement, cover and squad commands ask of its mover, its locomotion and its
+// squad, which the navigation, locomotion and squad subsystems own. The least steps keep no
+// mover orders (the mover's request id stays 0), read back no tuning, turn nothing, refuse
+// squad following and know no squad cover, so an NPC stands where it is.
+//
+//   GetNpcCommandSteps().Goto(npc, request, alongPath);
+
+#include <cstdint>
+
+#include "engine/core/math/Vector.h"
+#include "engine/core/statics/Service.h"
+#include "game/npc/commands/NpcCommandState.h"
+
+namespace zyn {
+class Instance;
+}
+
+class NpcComponent;
+struct NpcCoverRef;
+
+/// The mover's goto request.
+struct NpcGotoRequest {
+  zyn::Vector3 goal = {};
+  float param1 = 0.0f;
+  float param2 = 0.0f;
+  bool flag2 = true;
+  bool flag1 = false;
+  bool hasFacing = false;
+  zyn::Vector3 facing = {};
+};
+
+class NpcCommandSteps {
+ public:
+  virtual ~NpcCommandSteps() = default;
+  // --- The mover ---
+  /// Orders the mover to the request's goal, along the locomotion's path when `alongPath`.
+  virtual void Goto(NpcComponent& npc, const NpcGotoRequest& request, bool alongPath) = 0;
+  /// The mover's current request id (0 without a mover).
+  virtual int32_t MoverRequestId(NpcComponent& npc) = 0;
+  /// Pauses the mover, or lets it run.
+  virtual void SetMoverPaused(NpcComponent& npc, bool paused) = 0;
+  /// The mover's current tuning into `out`; false without one.
+  virtual bool ReadTuning(NpcComponent& npc, NpcMoverTuning* out) = 0;
+  virtual void PushTuning(NpcComponent& npc, const NpcMoverTuning& tuning) = 0;
+  /// The mover flocks with the squad object (null: with nothing).
+  virtual void FlockWith(NpcComponent& npc, zyn::Instance* squad) = 0;
+  /// Clears the mover's steering offset.
+  virtual void ClearSteeringOffset(NpcComponent& npc) = 0;
+  // --- The locomotion ---
+  /// A flier's goal goes to its flight move.
+  virtual void FlyTo(NpcComponent& npc, const zyn::Vector3& goal) = 0;
+  /// Resets the locomotion's push state.
+  virtual void ResetPush(NpcComponent& npc) = 0;
+  /// The locomotion resumes its move of the mover's request.
+  virtual void ResumeLocomotion(NpcComponent& npc, int32_t requestId) = 0;
+  /// A turn toward the point at `rate` radians per second.
+  virtual void StartTurn(NpcComponent& npc, const zyn::Vector3& point, float rate) = 0;
+  /// Rotation of `kind` with its values.
+  virtual void StartRotation(NpcComponent& npc, int32_t kind, const zyn::Vector3& point, float a, float b, float rate,
+                             float d) = 0;
+  // --- The squad ---
+  /// The squad takes the NPC as a member.
+  virtual void AddSquadMember(zyn::Instance& squad, NpcComponent& npc) = 0;
+  /// Whether the squad takes the NPC's request to follow (on) or to stop following.
+  virtual bool AcceptsFollow(zyn::Instance& squad, NpcComponent& npc, bool on) = 0;
+  /// Whether the point is the squad's reserved cover; `release` frees it on the squad's side.
+  virtual bool IsSquadCover(NpcComponent& npc, const NpcCoverRef& ref, bool release) = 0;
+};
+
+class LeastNpcCommandSteps final : public NpcCommandSteps {
+ public:
+  void Goto(NpcComponent&, const NpcGotoRequest&, bool) override {}
+  int32_t MoverRequestId(NpcComponent&) override { return 0; }
+  void SetMoverPaused(NpcComponent&, bool) override {}
+  bool ReadTuning(NpcComponent&, NpcMoverTuning*) override { return false; }
+  void PushTuning(NpcComponent&, const NpcMoverTuning&) override {}
+  void FlockWith(NpcComponent&, zyn::Instance*) override {}
+  void ClearSteeringOffset(NpcComponent&) override {}
+  void FlyTo(NpcComponent&, const zyn::Vector3&) override {}
+  void ResetPush(NpcComponent&) override {}
+  void ResumeLocomotion(NpcComponent&, int32_t) override {}
+  void StartTurn(NpcComponent&, const zyn::Vector3&, float) override {}
+  void StartRotation(NpcComponent&, int32_t, const zyn::Vector3&, float, float, float, float) override {}
+  void AddSquadMember(zyn::Instance&, NpcComponent&) override {}
+  bool AcceptsFollow(zyn::Instance&, NpcComponent&, bool) override { return false; }
+  bool IsSquadCover(NpcComponent&, const NpcCoverRef&, bool) override { return false; }
+};
+
+zyn::ServiceSlot<NpcCommandSteps>& NpcCommandStepsSlot();
+inline NpcCommandSteps& GetNpcCommandSteps() { return NpcCommandStepsSlot().Get(); }
