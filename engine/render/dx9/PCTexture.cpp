@@ -114,12 +114,7 @@ void PCTexture::Begin() {
 }
 
 void PCTexture::Release() {
-  // The device destroys it once no frame in flight can still draw with it.
-  if (g_renderDevice != nullptr) {
-    g_renderDevice->QueueRelease(this);
-  } else {
-    delete this;
-  }
+  QueueRelease();
 }
 
 void PCTexture::Fill(const uint8_t* data, uint32_t size, uint32_t offset) {

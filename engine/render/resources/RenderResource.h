@@ -39,6 +39,12 @@ class RenderExternalResource {
   virtual ~RenderExternalResource() = default;
 
   RenderExternalResource* next = nullptr;  ///< next in the release chain
+
+ protected:
+  /// Appends the object to the render device's current release chain; with no render device
+  /// nothing can be drawing it, and it is destroyed at once.
+  ///   void MyResource::Release() { QueueRelease(); }   // instead of delete this
+  void QueueRelease();
 };
 
 }  // namespace zyn

@@ -14,17 +14,6 @@
 
 namespace zyn {
 
-namespace {
-// Destroys a released object now when no device can be drawing it, else two frames later.
-void QueueOrDelete(RenderExternalResource* resource) {
-  if (g_renderDevice != nullptr) {
-    g_renderDevice->QueueRelease(resource);
-  } else {
-    delete resource;
-  }
-}
-}  // namespace
-
 PCRenderGeometryBuffer::PCRenderGeometryBuffer(PCRenderDevice* device, uint32_t count, uint32_t elementBytes,
                                                bool dynamic)
     : device_(device), count_(count), elementBytes_(elementBytes), dynamic_(dynamic), open_(!dynamic) {
@@ -113,8 +102,8 @@ void PCRenderIndexBuffer::CloseDynamic() {
   if (dynamic_ != nullptr) dynamic_->ClearWritePointer();
 }
 
-void PCExternalVertexBuffer::Release() { QueueOrDelete(this); }
+void PCExternalVertexBuffer::Release() { QueueRelease(); }
 
-void PCExternalIndexBuffer::Release() { QueueOrDelete(this); }
+void PCExternalIndexBuffer::Release() { QueueRelease(); }
 
 }  // namespace zyn

@@ -126,11 +126,7 @@ PCHeapDepthBuffer::~PCHeapDepthBuffer() {
 }
 
 void PCHeapDepthBuffer::Release() {
-  if (g_renderDevice != nullptr) {
-    g_renderDevice->QueueRelease(this);
-  } else {
-    delete this;
-  }
+  QueueRelease();
 }
 
 bool PCHeapDepthBuffer::OnCreateDevice() {

@@ -179,11 +179,7 @@ PCHeapRenderTarget::~PCHeapRenderTarget() {
 }
 
 void PCHeapRenderTarget::Release() {
-  if (g_renderDevice != nullptr) {
-    g_renderDevice->QueueRelease(this);
-  } else {
-    delete this;
-  }
+  QueueRelease();
 }
 
 bool PCHeapRenderTarget::OnCreateDevice() {

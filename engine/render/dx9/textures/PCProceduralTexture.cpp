@@ -22,11 +22,7 @@ PCProceduralTexture::PCProceduralTexture(PCDeviceManager* manager, uint32_t widt
 PCProceduralTexture::~PCProceduralTexture() { OnReleaseDevice(); }
 
 void PCProceduralTexture::Release() {
-  if (g_renderDevice != nullptr) {
-    g_renderDevice->QueueRelease(this);
-  } else {
-    delete this;
-  }
+  QueueRelease();
 }
 
 void PCProceduralTexture::SetAddressBits(uint32_t bits) { flags_ = (flags_ & ~PCWrapperTexture::kAddressBits) | (bits & PCWrapperTexture::kAddressBits); }
