@@ -6,6 +6,7 @@
 #include "engine/core/FatalError.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/core/processor/ProcessorCount.h"
+#include "engine/render/dx11/lights/PCDX11LightManager.h"
 #include "engine/render/dx11/models/PCDX11DrawableDevice.h"
 #include "engine/render/dx11/models/PCDX11ModelDrawable.h"
 #include "engine/render/passes/RenderPassTable.h"
@@ -117,6 +118,7 @@ PCDX11RenderDevice::PCDX11RenderDevice(PCDX11DeviceManager* manager, uint32_t wi
   staticIndexPool_ =
       std::make_unique<PCDX11StaticPool>(manager, platform::d3d::kBindIndexBuffer, kStaticPoolPageBytes, nullptr);
   defaultTextures_ = std::make_unique<PCDX11DefaultTextures>(this);
+  lightManager_ = std::make_unique<PCDX11LightManager>();
   CreateIfDeviceExists();
 }
 
@@ -124,6 +126,7 @@ PCDX11RenderDevice::~PCDX11RenderDevice() {
   WaitForIdle();
   StopThreads();
   defaultTextures_.reset();
+  lightManager_.reset();
   if (GetPassTable() != nullptr) GetPassTable()->SetInstancing(NoRenderInstancing());
   streamDecls_.reset();
   renderBuffers_.reset();
@@ -152,12 +155,21 @@ bool PCDX11RenderDevice::OnCreateDevice() {
   if (mainContext_ != nullptr && !(settings.fullscreen && settings.exclusiveFullscreen)) {
     mainContext_->ResizeUnforced(windowWidth_, windowHeight_);
   }
+  CreateShadowAtlas();
   return true;
+}
+
+void PCDX11RenderDevice::CreateShadowAtlas() {
+  const RenderDeviceSettings& settings = *GetManager()->GetSettings();
+  const AdapterInfo* adapter = GetManager()->GetCurrentAdapter();
+  lightManager_->CreateShadowAtlas(this, settings.shadowMode, settings.shadowResolution,
+                                   adapter != nullptr ? adapter->featureLevel : 0);
 }
 
 void PCDX11RenderDevice::OnDestroyDevice() {
   WaitForIdle();
   ReleaseDeviceBuffers();
+  lightManager_->ReleaseShadowAtlas();
 }
 
 void PCDX11RenderDevice::ReleaseDeviceBuffers() {
@@ -167,7 +179,10 @@ void PCDX11RenderDevice::ReleaseDeviceBuffers() {
   quadIndexBuffer_.reset();
 }
 
-void PCDX11RenderDevice::OnSettingsChanged() { GetManager()->WaitIfCreatorThread(); }
+void PCDX11RenderDevice::OnSettingsChanged() {
+  GetManager()->WaitIfCreatorThread();
+  if (GetManager()->GetDevice() != nullptr) CreateShadowAtlas();
+}
 
 PCDX11RenderContext* PCDX11RenderDevice::CreateRenderContext(uint32_t window, int32_t width, int32_t height,
                                                              bool main) {

@@ -52,6 +52,7 @@ class PCDX11DeviceManager;
 struct DrawParamBlock;
 struct PCDX11QueuedDraw;
 class PCDX11DrawableDeviceInstall;
+class PCDX11LightManager;
 class PCDX11RenderContext;
 class RenderBufferHeap;
 class StreamDeclCache;
@@ -212,6 +213,8 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   void FullScreenCopy(uint32_t mode, PCDX11BaseTexture* source, float value);
   /// One of the five one-texel textures made at construction.
   PCDX11Texture* GetDefaultTexture(PCDX11DefaultTexture which) const { return defaultTextures_->Get(which); }
+  /// The lights' falloff rows, frame records, light sets and states, and the shadow atlas.
+  PCDX11LightManager& GetLightManager() const { return *lightManager_; }
   /// The drawable type id "RenderModelDrawable" got at construction.
   uint32_t GetModelDrawableType() const { return modelDrawableType_; }
   /// The sub-frames of the frame being drawn (handed over at the take-over).
@@ -292,6 +295,8 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   void StopThreads();
   void TakeOverFrame();
   void ReleaseDeviceBuffers();
+  /// The shadow atlas the settings ask for, made again on every device or settings change.
+  void CreateShadowAtlas();
   void RunDeferredUpdates();
   void QueueDrawRequest(int32_t request);
   void QueueBuildRequest(int32_t request);
@@ -328,6 +333,7 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   std::unique_ptr<PCDX11StaticPool> staticVertexPool_;
   std::unique_ptr<PCDX11StaticPool> staticIndexPool_;
   std::unique_ptr<PCDX11DefaultTextures> defaultTextures_;
+  std::unique_ptr<PCDX11LightManager> lightManager_;
   uint16_t* quadIndices_;  // game heap
   uint32_t modelDrawableType_ = 0;
   PCDX11ModelInstancing modelInstancing_{GetManager()};

@@ -10,6 +10,7 @@
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11Formats.h"
 #include "engine/render/dx11/PCDX11ShaderLib.h"
+#include "engine/render/dx11/lights/PCDX11LightResource.h"
 #include "engine/render/dx11/lights/PCDX11RenderLight.h"
 #include "engine/render/dx11/materials/PCDX11BuiltInMaterials.h"
 #include "engine/render/dx11/draws/PCDX11TargetDrawables.h"
@@ -22,7 +23,6 @@
 #include "engine/render/dx11/textures/PCDX11RenderImage.h"
 #include "engine/render/dx11/textures/PCDX11RenderTargets.h"
 #include "engine/render/dx11/textures/PCDX11Texture.h"
-#include "engine/render/lights/CommonLightResource.h"
 #include "engine/render/params/RenderColor.h"
 
 namespace zyn {
@@ -117,7 +117,7 @@ RenderResource* PCDX11RenderDevice::CreateWaterSurface(uint32_t, uint32_t, uint3
   return nullptr;
 }
 LightResource* PCDX11RenderDevice::CreateLightResource(const void* data, uint32_t size) {
-  return NewCommonLightResource(data, size);
+  return NewPCDX11LightResource(data, size);
 }
 IRenderLight* PCDX11RenderDevice::CreateRenderLight(const void* lightData) {
   // The light data is the scene's light resource.
