@@ -5,7 +5,10 @@
 #include <cstring>
 
 #include "engine/core/random/RuntimeRand.h"
+#include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/lights/CascadeBounds.h"
 #include "engine/render/lights/CommonLightResource.h"
+#include "engine/render/scene/CommonScene.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {
@@ -101,6 +104,21 @@ void CommonRenderLight::SetLocalShadowCasting(bool on) {
 
 bool CommonRenderLight::AreShadowsActive() const {
   return (flags_ & kFlagShadowsEnabled) != 0 && resource_ != nullptr && resource_->GetParameters().castsShadows;
+}
+
+void CommonRenderLight::ComputeCascadeBounds(const IRenderScene* scene, Vector4* bounds) {
+  const auto* common = dynamic_cast<const CommonScene*>(scene);
+  if (common == nullptr || common->GetDevice() == nullptr || bounds == nullptr) return;
+  const CommonRenderDevice& device = *common->GetDevice();
+  CascadeView view;
+  view.camera = *common->GetCameraMatrix();
+  view.projectionX = common->GetProjectionMatrix()->m[0][0];
+  view.projectionY = common->GetProjectionMatrix()->m[1][1];
+  view.count = std::min(device.GetCascadeCount(), kMaxCascadeSlices);
+  view.splits[0] = common->GetViewDesc()->nearDistance;
+  for (uint32_t i = 0; i < kMaxCascadeSlices; ++i) view.splits[i + 1] = device.GetCascadeDistances()[i];
+  const Vector4 direction = {matrix_.m[2][0], matrix_.m[2][1], matrix_.m[2][2], 0.0f};
+  ComputeCascadeSlices(view, direction, bounds);
 }
 
 void CommonRenderLight::SetName(const char* name) {

@@ -8,10 +8,10 @@
 #include "engine/render/dx11/lights/PCDX11LightManager.h"
 #include "engine/render/dx11/lights/PCDX11LightProjector.h"
 #include "engine/render/dx11/lights/PCDX11LightRecords.h"
-#include "engine/render/dx11/lights/PCDX11ReceiverClip.h"
 #include "engine/render/scene/CommonScene.h"
 #include "engine/render/scene/TransformPointByMatrix.h"
 #include "engine/render/lights/CommonLightResource.h"
+#include "engine/render/lights/ReceiverClip.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {
@@ -66,9 +66,11 @@ void PCDX11RenderLight::AddReceiverBounds(const Vector4& boxMin, const Vector4& 
   if (drawRecord_ == nullptr) return;
   auto* scene = dynamic_cast<CommonScene*>(drawRecord_->scene);
   if (scene == nullptr) return;
-  Vector4 corners[CommonScene::kFrustumCornerCount];
+  Vector4 frustum[CommonScene::kFrustumCornerCount];
+  Vector4 box[kBoxCorners];
+  BoxCorners(boxMin, boxMax, box);
   Vector4 points[kMaxReceiverPoints];
-  const uint32_t count = ClipBoxToPlanes(boxMin, boxMax, scene->GetFrustumCorners(corners), points);
+  const uint32_t count = ClipBoxToPlanes(box, scene->GetFrustumCorners(frustum), points);
   LightDrawRecord& record = *drawRecord_;
   for (uint32_t i = 0; i < count; ++i) {
     const Vector4 p = TransformPointByMatrix(record.view, points[i]);
@@ -80,8 +82,6 @@ void PCDX11RenderLight::AddReceiverBounds(const Vector4& boxMin, const Vector4& 
     record.receiverMax.y = std::max(record.receiverMax.y, y);
   }
 }
-
-void PCDX11RenderLight::ComputeCascadeBounds(const IRenderScene*, Vector4*) {}
 
 bool PCDX11RenderLight::HasShadowMapThisFrame() const {
   return AreShadowsActive() && drawRecord_ != nullptr && drawRecord_->rendered;

@@ -32,9 +32,6 @@ class PCDX11RenderLight final : public CommonRenderLight, public PCDX11RenderExt
   void AddReceiverBounds(const Vector4& boxMin, const Vector4& boxMax) override;
   bool HasShadowMapThisFrame() const override;
   uintptr_t GetDrawRecordWord() const override;
-  /// Cascade slices need the scene view's split distances, which the frame's shadow drawing
-  /// gives; until then the bounds are left as they are.
-  void ComputeCascadeBounds(const IRenderScene* scene, Vector4* bounds) override;
   uint32_t GetObjectSize() const override { return kObjectSize; }
 
   /// This frame's draw record, made on first need; null when the light cannot be drawn.

@@ -16,8 +16,8 @@
 #include "engine/render/dx11/lights/PCDX11LightProjector.h"
 #include "engine/render/dx11/lights/PCDX11LightRecords.h"
 #include "engine/render/dx11/lights/PCDX11LightResource.h"
-#include "engine/render/dx11/lights/PCDX11ReceiverClip.h"
 #include "engine/render/dx11/lights/PCDX11RenderLight.h"
+#include "engine/render/lights/ReceiverClip.h"
 #include "engine/render/scene/TransformPointByMatrix.h"
 #include "tests/engine/render/lights/LightRecordFixture.h"
 
@@ -225,7 +225,9 @@ TEST(ReceiverClipTest, FacesAreClippedToTheViewsPlanes) {
       {{5, -1, -1, 1}, {15, 1, 1, 1}, 20, 10.0f},    // through the x = 10 plane: five faces kept
   };
   for (const Case& c : cases) {
-    const uint32_t n = ClipBoxToPlanes(c.lo, c.hi, unit, points);
+    Vector4 box[kBoxCorners];
+    BoxCorners(c.lo, c.hi, box);
+    const uint32_t n = ClipBoxToPlanes(box, unit, points);
     EXPECT_EQ(n, c.count);
     float maxX = 0.0f;
     for (uint32_t i = 0; i < n; ++i) maxX = std::max(maxX, points[i].x);

@@ -1,4 +1,4 @@
-#include "engine/render/dx11/lights/PCDX11ReceiverClip.h"
+#include "engine/render/lights/ReceiverClip.h"
 
 namespace zyn {
 
@@ -10,10 +10,6 @@ constexpr uint32_t kFaces = 6;
 constexpr uint32_t kFaceCorners = 4;
 
 float Distance(const Vector4& plane, const Vector4& p) { return plane.x * p.x + plane.y * p.y + plane.z * p.z + plane.w; }
-
-Vector4 Corner(const Vector4& lo, const Vector4& hi, uint32_t bits) {
-  return {(bits & 1) != 0 ? hi.x : lo.x, (bits & 2) != 0 ? hi.y : lo.y, (bits & 4) != 0 ? hi.z : lo.z, 1.0f};
-}
 
 /// Clips the polygon by one plane into `out`; the new count.
 uint32_t ClipPolygon(const Vector4* in, uint32_t count, const Vector4& plane, Vector4* out) {
@@ -37,7 +33,12 @@ uint32_t ClipPolygon(const Vector4* in, uint32_t count, const Vector4& plane, Ve
 
 }  // namespace
 
-uint32_t ClipBoxToPlanes(const Vector4& boxMin, const Vector4& boxMax, const Vector4 planes[kReceiverClipPlanes],
+void BoxCorners(const Vector4& lo, const Vector4& hi, Vector4 out[kBoxCorners]) {
+  for (uint32_t bits = 0; bits < kBoxCorners; ++bits)
+    out[bits] = {(bits & 1) != 0 ? hi.x : lo.x, (bits & 2) != 0 ? hi.y : lo.y, (bits & 4) != 0 ? hi.z : lo.z, 1.0f};
+}
+
+uint32_t ClipBoxToPlanes(const Vector4 corners[kBoxCorners], const Vector4 planes[kReceiverClipPlanes],
                          Vector4 out[kMaxReceiverPoints]) {
   // Each face as four corner indices (bit 0 x, bit 1 y, bit 2 z) in winding order.
   static constexpr uint32_t kFaceBits[kFaces][kFaceCorners] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
@@ -47,7 +48,7 @@ uint32_t ClipBoxToPlanes(const Vector4& boxMin, const Vector4& boxMax, const Vec
     Vector4 polygon[kMaxPointsPerFace];
     Vector4 clipped[kMaxPointsPerFace];
     uint32_t count = kFaceCorners;
-    for (uint32_t i = 0; i < kFaceCorners; ++i) polygon[i] = Corner(boxMin, boxMax, face[i]);
+    for (uint32_t i = 0; i < kFaceCorners; ++i) polygon[i] = corners[face[i]];
     for (uint32_t p = 0; p < kReceiverClipPlanes && count != 0; ++p) {
       count = ClipPolygon(polygon, count, planes[p], clipped);
       for (uint32_t i = 0; i < count; ++i) polygon[i] = clipped[i];
