@@ -9,6 +9,7 @@
 #include "engine/render/dx11/lights/PCDX11LightManager.h"
 #include "engine/render/dx11/models/PCDX11DrawableDevice.h"
 #include "engine/render/dx11/models/PCDX11ModelDrawable.h"
+#include "engine/render/dx11/scene/PCDX11PassCallbacks.h"
 #include "engine/render/passes/RenderPassTable.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderContext.h"
@@ -98,6 +99,7 @@ PCDX11RenderDevice::PCDX11RenderDevice(PCDX11DeviceManager* manager, uint32_t wi
                                                                  kInternalHeapAlignment,
                                                                  "ThreadSafeMemHeapAllocator")),
       quadIndices_(BuildQuadIndices()) {
+  RegisterPCDX11Passes(this);
   modelDrawableType_ = RegisterModelDrawableType(this);
   if (GetPassTable() != nullptr) GetPassTable()->SetInstancing(modelInstancing_);
   manager->SetRenderDevicePresent(true);
@@ -288,6 +290,7 @@ bool PCDX11RenderDevice::BeginSubFrame(const NormalizedRect* rect) {
     if (h > height - y) h = height - y;
     *subFrame = PCDX11SubFrame{x, y, w, h, false, nullptr};
   }
+  subFrame->scenes.arena = GetFrameArena();
   buildSubFrame_ = subFrame;
   return true;
 }

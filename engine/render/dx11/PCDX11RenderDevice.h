@@ -23,6 +23,7 @@
 #include "engine/core/memory/LinearArena.h"
 #include "engine/core/memory/ThreadSafeMemHeapAllocator.h"
 #include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/passes/RenderTargetPassCallback.h"
 #include "engine/render/dx11/PCDX11DeferredUpdate.h"
 #include "engine/render/dx11/PCDX11InternalResource.h"
@@ -54,6 +55,7 @@ struct PCDX11QueuedDraw;
 class PCDX11DrawableDeviceInstall;
 class PCDX11LightManager;
 class PCDX11RenderContext;
+class PCDX11Scene;
 class RenderBufferHeap;
 class StreamDeclCache;
 
@@ -66,7 +68,8 @@ struct PCDX11DeviceCounts {
   uint32_t swapChainRequests = 0;
 };
 
-/// One sub-frame of a frame being built: its rectangle in pixels of the current context.
+/// One sub-frame of a frame being built: its rectangle in pixels of the current context and
+/// the scenes it draws, in the order they ended.
 struct PCDX11SubFrame {
   int32_t x;
   int32_t y;
@@ -74,7 +77,19 @@ struct PCDX11SubFrame {
   int32_t height;
   bool wholeBuffer;
   PCDX11SubFrame* next;
+  PassBucket scenes;
+  /// A scene without targets of its own was begun in it.
+  bool hasUntargetedScene;
 };
+
+/// The device's letterbox option and the view rectangle {x0, x1, ya, yb} in pixels.
+struct PCDX11Letterbox {
+  bool on = false;
+  float rect[4] = {};
+};
+
+/// What resets the material binding cache of the draw functions (null: nothing to reset).
+using PCDX11MaterialBindingReset = void (*)();
 
 class PCDX11RenderDevice final : public PCDX11InternalResource,
                                  public CommonRenderDevice,
@@ -220,6 +235,24 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   /// The sub-frames of the frame being drawn (handed over at the take-over).
   const PCDX11SubFrame* GetDrawSubFrames() const { return drawSubFrames_; }
 
+  // Scenes as they are drawn (scene/PCDX11RenderDeviceScenes.cpp).
+  /// The scene the drawing side draws now; null between scenes.
+  PCDX11Scene* GetDrawingScene() const { return drawingScene_; }
+  void SetDrawingScene(PCDX11Scene* scene) { drawingScene_ = scene; }
+  /// The main pair the scenes draw into (the main context's scene targets) and the
+  /// alternate pair (its super-sampled twins: the same objects at a scale of 1).
+  IRenderSurface* GetMainColorTarget() const;
+  IRenderSurface* GetMainDepthBuffer() const;
+  IRenderSurface* GetAlternateColorTarget() const;
+  IRenderSurface* GetAlternateDepthBuffer() const;
+  const PCDX11Letterbox& GetLetterbox() const { return letterbox_; }
+  void SetLetterbox(const PCDX11Letterbox& letterbox) { letterbox_ = letterbox; }
+  /// Has the draw functions bind every material afresh (counted).
+  void InvalidateMaterialBinding();
+  uint32_t GetMaterialBindingResets() const { return materialBindingResets_; }
+  /// Installs what resets the draw functions' material binding cache; returns the previous.
+  PCDX11MaterialBindingReset SetMaterialBindingReset(PCDX11MaterialBindingReset reset);
+
   // The draw submission and resource creation of this device (PCDX11RenderDeviceDraws.cpp).
   IRenderScene* BeginScene(const SceneViewDesc* view, IRenderSurface* colorTarget, IRenderSurface* depthTarget,
                            uintptr_t wordA, uintptr_t wordB, uint32_t flags) override;
@@ -279,11 +312,15 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   const VertexDecl* GetScreenQuadFormat() const { return builtInFormats_.Get(kFormatScreenQuad); }
 
  private:
-  /// Pass targets are bound by the state manager once this device draws; until then nothing.
-  class UnboundTargets final : public RenderTargetBinding {
+  /// Pass targets bound through the state manager.
+  class StateManagerTargets final : public RenderTargetBinding {
    public:
-    void BindTargets(IRenderSurface*, IRenderSurface*) override {}
-    void InvalidateMaterialBinding() override {}
+    explicit StateManagerTargets(PCDX11RenderDevice* device) : device_(device) {}
+    void BindTargets(IRenderSurface* colorTarget, IRenderSurface* depthBuffer) override;
+    void InvalidateMaterialBinding() override { device_->InvalidateMaterialBinding(); }
+
+   private:
+    PCDX11RenderDevice* device_;
   };
 
   static uint32_t BuildThreadMain(void* device);
@@ -310,7 +347,12 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   void QueuePrimitive(const PCDX11QueuedDraw& draw, uint32_t passMask);
   const PCDX11SubFrame* OwnSideSubFrame() const;
 
-  UnboundTargets targetBinding_;
+  StateManagerTargets targetBinding_{this};
+  PCDX11Scene* drawingScene_ = nullptr;
+  PCDX11Letterbox letterbox_;
+  PCDX11MaterialBindingReset materialBindingReset_ = nullptr;
+  uint32_t materialBindingResets_ = 0;
+  uint32_t sceneNumber_ = 0;
   /// The immediate batch draws as a screen quad of lines.
   void DrawBatch(const Matrix& matrix, const BatchVertex* vertices, uint32_t primitives, uint32_t flags,
                  float sortValue) override;

@@ -1,5 +1,6 @@
 // The light manager's per-scene light states and its shadow atlas.
 #include <algorithm>
+#include <iterator>
 
 #include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/dx11/lights/PCDX11LightManager.h"

@@ -220,6 +220,17 @@ void PCDX11StateManager::SetColorWriteMask(uint32_t mask) {
   blendDirty_ = true;
 }
 
+void PCDX11StateManager::SetAllowedColorWriteMask(uint32_t mask) {
+  allowedWriteMask_ = mask & kColourWriteAll;
+  SetColorWriteMask(writeMask_);
+}
+
+void PCDX11StateManager::SetStencilWriteMask(uint8_t mask) {
+  if (mask == depthStencil_.stencilWriteMask) return;
+  depthStencil_.stencilWriteMask = mask;
+  depthStencilDirty_ = true;
+}
+
 void PCDX11StateManager::SetCullMode(uint32_t index, bool flag) {
   const uint32_t key = index * 2 + (flag ? 1 : 0);
   if (key == cullKey_ || index >= kCullTableSize) return;

@@ -144,6 +144,9 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   /// Keeps only the channels the allowed mask lets through.
   void SetColorWriteMask(uint32_t mask);
   uint32_t GetColorWriteMask() const { return writeMask_; }
+  /// The channels later colour masks may write (the current mask is cut to them too).
+  void SetAllowedColorWriteMask(uint32_t mask);
+  uint32_t GetAllowedColorWriteMask() const { return allowedWriteMask_; }
   /// Cull mode from the cull table (0 none, 1 back, 2 front) and the front-face flag.
   void SetCullMode(uint32_t index, bool flag);
   void SetDepthBias(int32_t bias);
@@ -163,6 +166,10 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   void LockDepthState(bool locked) { depthLocked_ = locked; }
   void LockDepthBias(bool locked) { biasLocked_ = locked; }
   void LockBlendState(bool locked) { blendLocked_ = locked; }
+  bool IsDepthStateLocked() const { return depthLocked_; }
+  bool IsDepthBiasLocked() const { return biasLocked_; }
+  /// The stencil bits later stencil writes may change.
+  void SetStencilWriteMask(uint8_t mask);
   const PCDX11RasterizerDesc& GetRasterizerDesc() const { return rasterizer_; }
   const PCDX11DepthStencilDesc& GetDepthStencilDesc() const { return depthStencil_; }
   uint32_t GetBlendWord() const { return blendWord_; }
