@@ -6,7 +6,9 @@
 #include "engine/core/FatalError.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/core/processor/ProcessorCount.h"
+#include "engine/render/dx11/frame/PCDX11LightDataTexture.h"
 #include "engine/render/dx11/lights/PCDX11LightManager.h"
+#include "engine/render/dx11/lights/PCDX11ShadowViews.h"
 #include "engine/render/dx11/models/PCDX11DrawableDevice.h"
 #include "engine/render/dx11/models/PCDX11ModelDrawable.h"
 #include "engine/render/dx11/scene/PCDX11PassCallbacks.h"
@@ -21,6 +23,7 @@
 namespace zyn {
 namespace {
 constexpr uint32_t kSubFrameTag = 0;
+constexpr uint32_t kNoDeviceThread = UINT32_MAX;
 constexpr uint32_t kIndicesPerQuad = 6;
 constexpr uint32_t kVerticesPerQuad = 4;
 // The full-screen quad's corners, just in front of the near plane.
@@ -414,18 +417,25 @@ void PCDX11RenderDevice::CancelDeferredUpdate(PCDX11DeferredUpdate* update) {
 }
 
 void PCDX11RenderDevice::RenderFrame(bool draw) {
+  SetDrawingFrame(true);
+  SetDeviceThread(platform::GetCurrentThreadId());
   drawingThread_.store(platform::GetCurrentThreadId(), std::memory_order_release);
   TakeOverFrame();
-  if (draw) {
-    if (mainContext_ != nullptr && mainContext_->Present()) framesPresented_.fetch_add(1, std::memory_order_relaxed);
-    framesRendered_.fetch_add(1, std::memory_order_relaxed);
-  }
+  const bool canDraw = GetManager()->GetStateManager() != nullptr && GetManager()->GetImmediateContext() != nullptr;
+  if (draw && canDraw) DrawFrame();
+  drawTotals_.lights += lightManager_->GetFrameRecordCount();
+  lightManager_->EndFrame();
   // The frame is drawn: its per-draw constant buffers and its surfaces' memory are free
   // for the next one.
   constantBufferPool_->RecycleAll();
   RunEndOfFrameObjects();
   drawingThread_.store(kNoDrawingThread, std::memory_order_release);
+  SetDeviceThread(kNoDeviceThread);
+  SetDrawingFrame(false);
   frameSlots_.Release();
+  if (draw && mainContext_ != nullptr && mainContext_->Present())
+    framesPresented_.fetch_add(1, std::memory_order_relaxed);
+  GetManager()->PollStereo();
   FinishPendingWork();
 }
 

@@ -53,6 +53,7 @@ class PCDX11DeviceManager;
 struct DrawParamBlock;
 struct PCDX11QueuedDraw;
 class PCDX11DrawableDeviceInstall;
+class PCDX11LightDataTexture;
 class PCDX11LightManager;
 class PCDX11RenderContext;
 class PCDX11Scene;
@@ -66,6 +67,18 @@ struct PCDX11DeviceCounts {
   uint32_t buildRequests = 0;
   uint32_t drawRequests = 0;
   uint32_t swapChainRequests = 0;
+};
+
+/// What the drawn frames drew, summed over them (written by the drawing side).
+struct PCDX11DrawTotals {
+  uint64_t drawables = 0;  ///< every drawable of the passes that ran
+  uint64_t models = 0;     ///< of them, by drawable type
+  uint64_t terrain = 0;
+  uint64_t primitives = 0;
+  uint64_t passesRun = 0;
+  uint64_t shadowMaps = 0;  ///< maps placed in the shadow atlas
+  uint64_t lights = 0;      ///< light draw records
+  uint64_t atlasRetries = 0;
 };
 
 /// One sub-frame of a frame being built: its rectangle in pixels of the current context and
@@ -87,6 +100,9 @@ struct PCDX11Letterbox {
   bool on = false;
   float rect[4] = {};
 };
+
+/// A sub-frame's shadow views and the light records they were made from (drawing side).
+struct PCDX11ShadowViews;
 
 /// What resets the material binding cache of the draw functions (null: nothing to reset).
 using PCDX11MaterialBindingReset = void (*)();
@@ -247,6 +263,17 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   IRenderSurface* GetAlternateDepthBuffer() const;
   const PCDX11Letterbox& GetLetterbox() const { return letterbox_; }
   void SetLetterbox(const PCDX11Letterbox& letterbox) { letterbox_ = letterbox; }
+  /// Adds what a scene's executed passes drew to the frame totals.
+  void CountSceneDraws(const PassDrawableLists& lists, uint32_t executedMask);
+  PCDX11DrawTotals GetDrawTotals() const;
+  /// The light-data texture: the lights' falloff rows, a cleared row 224, the scenes' fog rows.
+  PCDX11LightDataTexture* GetLightDataTexture() const { return lightData_.get(); }
+  /// Set while a benchmark runs: spot maps keep their own resolution then.
+  void SetBenchmarkRunning(bool running) { benchmarkRunning_ = running; }
+  /// The frame constants of the frame being drawn, as uber buffer 2 holds them.
+  static constexpr int32_t kFrameTimeRegister = 24;
+  static constexpr int32_t kFrameFirstRegister = 0;
+  static constexpr int32_t kAtlasConstantsRegister = 23;
   /// Has the draw functions bind every material afresh (counted).
   void InvalidateMaterialBinding();
   uint32_t GetMaterialBindingResets() const { return materialBindingResets_; }
@@ -331,6 +358,18 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   void StartThreads();
   void StopThreads();
   void TakeOverFrame();
+  // The drawing steps of a frame (frame/PCDX11FrameDrawing.cpp and its neighbours).
+  void DrawFrame();
+  void WriteFrameConstants();
+  void UploadLightData();
+  void DrawSubFrameScenes(const PCDX11SubFrame& subFrame);
+  void DrawShadowAtlas();
+  void ResolveMono();
+  void ResolveStereo(bool firstEye);
+  void CopyEyeImage(bool firstEye, uint32_t x, uint32_t y, uint32_t boxWidth, uint32_t boxHeight);
+  /// Draws the scene colour over the back buffer with entry `entry` of a built-in pixel
+  /// library (-1: the default pixel shader), the brightness constants when asked.
+  void DrawToBackBuffer(int32_t librarySlot, uint32_t entry, uint32_t blendWord, bool brightness);
   void ReleaseDeviceBuffers();
   /// The shadow atlas the settings ask for, made again on every device or settings change.
   void CreateShadowAtlas();
@@ -376,6 +415,11 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   std::unique_ptr<PCDX11StaticPool> staticIndexPool_;
   std::unique_ptr<PCDX11DefaultTextures> defaultTextures_;
   std::unique_ptr<PCDX11LightManager> lightManager_;
+  std::unique_ptr<PCDX11LightDataTexture> lightData_;
+  std::unique_ptr<PCDX11ShadowViews> shadowViews_;
+  bool benchmarkRunning_ = false;
+  // Written by the drawing side only; read while the device is idle.
+  PCDX11DrawTotals drawTotals_;
   uint16_t* quadIndices_;  // game heap
   uint32_t modelDrawableType_ = 0;
   PCDX11ModelInstancing modelInstancing_{GetManager()};

@@ -4,6 +4,7 @@
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/dx11/textures/PCDX11SurfaceViews.h"
+#include "engine/render/resources/IRenderSurface.h"
 #include "platform/d3d/RecordingContext.h"
 
 namespace zyn {

@@ -23,7 +23,7 @@ constexpr float kFullTurnDegrees = 360.0f;
 constexpr float kDirectionalProjectorSpan = 1000.0f;
 constexpr uint32_t kAxes = 3;
 constexpr uint32_t kWobbleFloats = 4;
-constexpr uint32_t kPositionRow = 3;
+constexpr uint32_t kLightPositionRow = 3;
 
 float Fraction(float x) { return x - std::floor(x); }
 
@@ -69,7 +69,7 @@ void AnimateProjector(const uint8_t* data, uint32_t frameTimeMs, Matrix* lightMa
   }
   for (uint32_t axis = 0; axis < kAxes; ++axis) {
     const uint32_t at = light_data::kPositionWobble + axis * kWobbleFloats * 4;
-    turned.m[kPositionRow][axis] += Sin(t * LoadF32(data, at + 4)) * LoadF32(data, at) +
+    turned.m[kLightPositionRow][axis] += Sin(t * LoadF32(data, at + 4)) * LoadF32(data, at) +
                                     Cos(t * LoadF32(data, at + 12)) * LoadF32(data, at + 8);
   }
   *lightMatrix = turned;

@@ -82,7 +82,7 @@ void PCDX11Scene::BindOwnTargets() {
   states->ApplyViewport();
 }
 
-void PCDX11Scene::Draw(uint32_t functionSet, IRenderDrawable* previous) {
+void PCDX11Scene::Draw(uint32_t /*functionSet*/, IRenderDrawable* /*previous*/) {
   PCDX11StateManager* states = device_->GetManager()->GetStateManager();
   if (states == nullptr) return;
   PCDX11Scene* previousScene = device_->GetDrawingScene();
@@ -100,7 +100,11 @@ void PCDX11Scene::Draw(uint32_t functionSet, IRenderDrawable* previous) {
   states->SetProjection(*GetProjectionMatrix());
   if (parameters_.clearFlags != 0)
     Clear(parameters_.clearFlags, parameters_.clearColour, 1.0f, parameters_.stencilClear);
-  CommonScene::Draw(functionSet, previous);
+  if (PassDrawableLists* lists = GetPassLists(); lists != nullptr) {
+    const uint32_t executed = lists->table->ExecutePasses(lists->kind, lists, device_, device_->GetHeldObjects(),
+                                                          lists->mask, false, false, nullptr);
+    device_->CountSceneDraws(*lists, executed);
+  }
   DrawLetterbox();
   states->PopRenderTargets();
 

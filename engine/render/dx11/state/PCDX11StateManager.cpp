@@ -1,6 +1,8 @@
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/state/MurmurHash2.h"
@@ -139,6 +141,13 @@ void PCDX11StateManager::SetPrimitiveTopology(uint32_t topology) {
 }
 
 // ---- constant buffers ----
+
+void PCDX11StateManager::ClearConstantBindings() {
+  std::fill(std::begin(vertexConstants_), std::end(vertexConstants_), nullptr);
+  std::fill(std::begin(pixelConstants_), std::end(pixelConstants_), nullptr);
+  std::fill(std::begin(hullConstants_), std::end(hullConstants_), nullptr);
+  std::fill(std::begin(domainConstants_), std::end(domainConstants_), nullptr);
+}
 
 void PCDX11StateManager::SetVertexConstantBuffer(uint32_t slot, platform::d3d::Resource* buffer) {
   if (slot >= kVertexConstantSlots || vertexConstants_[slot] == buffer) return;

@@ -137,6 +137,8 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   void SetComputeResource(uint32_t slot, platform::d3d::View* view);
   void SetComputeUnorderedAccess(uint32_t slot, platform::d3d::View* view);
   void SetComputeConstantBuffer(uint32_t slot, platform::d3d::Resource* buffer);
+  /// Forgets the constant buffers remembered for every stage, so the next ones bind again.
+  void ClearConstantBindings();
   void Dispatch(uint32_t x, uint32_t y, uint32_t z);
 
   // Fixed-function state.
@@ -226,6 +228,8 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   /// (the override's while one is set); none with separation 0.
   void ApplyStereo(Matrix* projection) const;
   bool IsProjectionChanged() const { return projectionChanged_; }
+  /// The next transform upload writes the projection again (an eye change, say).
+  void MarkProjectionChanged() { projectionChanged_ = true; }
   /// The projection a screen-space draw at a stereo depth is shifted by (a scene's, when it
   /// is the first of a sub-frame without targets of its own).
   void SetStereoReferenceProjection(const Matrix& projection) { stereoReference_ = projection; }

@@ -14,6 +14,7 @@
 #include "engine/render/dx11/scene/PCDX11Scene.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/dx11/textures/PCDX11DepthBuffer.h"
+#include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/passes/RenderPassCallback.h"
 #include "engine/render/passes/RenderPassTable.h"
 #include "platform/d3d/RecordingContext.h"
@@ -80,6 +81,8 @@ class PCDX11SceneTest : public FullHdMachineTest {
   }
 
   std::vector<SceneViewDesc> views_ = std::vector<SceneViewDesc>();
+  // The frame draws its ended scenes again at its end: what they hold outlives them.
+  NothingDrawn drawables_[PassDrawableLists::kPassCount];
   std::unique_ptr<PCDX11DeviceManager> manager_;
   std::unique_ptr<PCDX11RenderDevice> device_;
 };
@@ -128,7 +131,7 @@ TEST_F(PCDX11SceneTest, PassFiveRefreshesTheColourCopyAndPassSixDrawsOverTheOldO
   for (const uint32_t pass : {6u, 5u}) {
     PCDX11Scene* scene = Begin(1u << pass);
     ASSERT_NE(scene, nullptr);
-    NothingDrawn drawable;
+    NothingDrawn& drawable = drawables_[pass];
     scene->AddDrawable(&drawable, 1u << pass, false);
     device_->EndScene();
     scene->Draw(0, nullptr);
