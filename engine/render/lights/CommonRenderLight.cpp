@@ -146,7 +146,9 @@ float CommonRenderLight::GetFlickeredIntensity(uint32_t frameTimeMs, bool flicke
     return intensity_ * (peak / kCurveMax);
   }
   const double t = static_cast<double>(frameTimeMs) + (common_->UsesRandomPhase() ? randomPhase_ : 0);
-  const double cycles = common_->GetFlickerSpeed() * t * kMillisecondsToSeconds;
+  double cycles = common_->GetFlickerSpeed() * t * kMillisecondsToSeconds;
+  // A period too short for a float (or not a number) gives no place on the curve: its start.
+  if (!std::isfinite(cycles)) cycles = 0.0;
   const double x = (cycles - std::floor(cycles)) * kCurveMax;
   const auto i = std::min(static_cast<uint32_t>(x), kLightCurveEntries - 1);
   const float f = static_cast<float>(x - i);

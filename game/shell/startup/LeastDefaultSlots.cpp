@@ -69,7 +69,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"MonitorServices", kRender},
     {"NpcPresentation", kRender},
     {"RenderGlue", kRender},
-    {"RenderModelFactory", kRender},
     {"RenderOverrides", kRender},
     {"ScreenQuads", kRender},
     {"SkinRegionSource", kRender},
