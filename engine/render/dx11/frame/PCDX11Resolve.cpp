@@ -11,6 +11,7 @@
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/dx11/textures/PCDX11RenderTargets.h"
 #include "engine/render/dx11/textures/PCDX11SurfaceViews.h"
+#include "engine/render/dx11/textures/PCDX11Texture.h"
 #include "platform/d3d/RecordingContext.h"
 #include "platform/d3d/VendorLibraries.h"
 

@@ -30,10 +30,8 @@ inline constexpr uint32_t kSceneAlternateInDepthPass = 1u << 4;
 inline constexpr uint32_t kSceneDrawsIntoSubFrame = 0x40;
 /// Pass ids the scene and its callbacks treat apart.
 inline constexpr uint32_t kPassDepth = 0;
-inline constexpr uint32_t kPassBloom = 4;
 inline constexpr uint32_t kPassPredatorRefresh = 5;
 inline constexpr uint32_t kPassPredator = 6;
-inline constexpr uint32_t kPassShadowCasters = 7;
 inline constexpr uint32_t kPassNormal = 12;
 inline constexpr uint32_t kPassDepthSecond = 15;
 /// Stencil clear values that make the depth pass clear its depth to 1.
