@@ -153,6 +153,39 @@ void DeviceContext::CopyResource(Resource* destination, Resource* source) {
   }
 }
 
+void DeviceContext::CopySubresourceRegion(Resource* destination, uint32_t destinationSubresource, uint32_t x,
+                                          uint32_t y, Resource* source, uint32_t sourceSubresource, const Box* box) {
+  Log(ContextOp::CopySubresourceRegion, {destinationSubresource, x, y, sourceSubresource}, destination);
+  if (destination == nullptr || source == nullptr || destination->Kind() == ResourceKind::Buffer ||
+      source->Kind() == ResourceKind::Buffer || destination->Texture().format != source->Texture().format ||
+      GetFormatBlock(source->Texture().format).blockWidth != 1) {
+    return;
+  }
+  Subresource* to = destination->GetSubresource(destinationSubresource);
+  Subresource* from = source->GetSubresource(sourceSubresource);
+  if (to == nullptr || from == nullptr) return;
+  const TextureDescription& in = source->Texture();
+  const TextureDescription& out = destination->Texture();
+  const uint32_t inWidth = std::max(1u, in.width >> (sourceSubresource % in.mipLevels));
+  const uint32_t inHeight = std::max(1u, in.height >> (sourceSubresource % in.mipLevels));
+  const uint32_t outWidth = std::max(1u, out.width >> (destinationSubresource % out.mipLevels));
+  const uint32_t outHeight = std::max(1u, out.height >> (destinationSubresource % out.mipLevels));
+  const Box region = box != nullptr ? *box : Box{0, 0, 0, inWidth, inHeight, 1};
+  if (region.left >= region.right || region.top >= region.bottom || region.right > inWidth ||
+      region.bottom > inHeight || x + (region.right - region.left) > outWidth ||
+      y + (region.bottom - region.top) > outHeight) {
+    return;
+  }
+  const uint32_t texel = GetFormatBlock(in.format).bytesPerBlock;
+  const uint32_t rowBytes = (region.right - region.left) * texel;
+  for (uint32_t row = 0; row < region.bottom - region.top; ++row) {
+    const size_t fromAt = size_t{region.top + row} * from->rowPitch + size_t{region.left} * texel;
+    const size_t toAt = size_t{y + row} * to->rowPitch + size_t{x} * texel;
+    if (fromAt + rowBytes > from->bytes.size() || toAt + rowBytes > to->bytes.size()) return;
+    std::memcpy(to->bytes.data() + toAt, from->bytes.data() + fromAt, rowBytes);
+  }
+}
+
 void DeviceContext::End(Query* query) {
   Log(ContextOp::End, {}, query);
   if (query == nullptr) return;

@@ -49,6 +49,7 @@ enum class ContextOp : uint8_t {
   Flush,
   SetPrimitiveTopology,
   DrawIndexedInstanced,
+  CopySubresourceRegion,
   Count
 };
 constexpr int kContextOpCount = static_cast<int>(ContextOp::Count);
@@ -129,6 +130,11 @@ class DeviceContext {
                          uint32_t rowPitch, uint32_t depthPitch);
   /// Copies every subresource; nothing when the two differ in kind or size.
   void CopyResource(Resource* destination, Resource* source);
+  /// Copies the box of a source texture subresource (null: the whole) to (x, y) of the
+  /// destination's; nothing for buffers, block-compressed or differing formats, or a box
+  /// that leaves either texture.
+  void CopySubresourceRegion(Resource* destination, uint32_t destinationSubresource, uint32_t x, uint32_t y,
+                             Resource* source, uint32_t sourceSubresource, const Box* box);
   void Begin(Query* query) { Log(ContextOp::Begin, {}, query); }
   void End(Query* query);
   /// kFalse while the answer is late, then kOk with the value (as many bytes as fit).

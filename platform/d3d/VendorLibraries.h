@@ -21,6 +21,7 @@
 namespace platform::d3d {
 
 class Device;
+class SwapChain;
 struct ModeDescription;
 
 /// The status every vendor call answers: 0 success, anything else the library's error.
@@ -138,6 +139,8 @@ class VendorLibraries {
   virtual void AmdExtensionRelease() = 0;
   /// The stereo display modes in a format.
   virtual bool AmdStereoModes(uint32_t format, std::vector<ModeDescription>* modes) = 0;
+  /// The line of a swap chain's back buffer the second eye starts at; false without one.
+  virtual bool AmdStereoLineOffset(const SwapChain* /*swapChain*/, uint32_t* /*line*/) { return false; }
 
   // The display driver's private escape to the primary display's adapter.
   virtual bool SendDriverEscape(const uint8_t (&request)[kEscapeRequestBytes], uint8_t (&reply)[kEscapeReplyBytes]) = 0;

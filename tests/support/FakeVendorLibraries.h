@@ -40,6 +40,8 @@ class FakeVendorLibraries final : public VendorLibraries {
   // NVIDIA.
   bool nvAvailable = false;
   bool nvStereoEnabled = false;
+  /// The eyes the driver was told to draw, in order.
+  std::vector<int32_t> activeEyes;
   bool nvDepthBounds = false;
   struct DepthBoundsCall {
     bool enable;
@@ -110,7 +112,10 @@ class FakeVendorLibraries final : public VendorLibraries {
     --nvHandlesAlive;
     return kVendorOk;
   }
-  int32_t NvStereoSetActiveEye(uint32_t, int32_t) override { return kVendorOk; }
+  int32_t NvStereoSetActiveEye(uint32_t, int32_t eye) override {
+    activeEyes.push_back(eye);
+    return kVendorOk;
+  }
   int32_t NvStereoSetNotificationMessage(uint32_t, uint64_t, uint64_t) override { return kVendorOk; }
   int32_t NvStereoActivate(uint32_t) override {
     nvActive = true;

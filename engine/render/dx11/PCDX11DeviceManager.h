@@ -103,6 +103,8 @@ class PCDX11DeviceManager final : public IPCDeviceManager {
   bool IsNvidiaStereoEnabled() const { return nvStereoEnabled_; }
   bool IsNvidiaStereoLoaded() const { return nvStereoLoaded_; }
   bool HasAmdStereo() const { return amdStereo_; }
+  /// The driver stereo handle (0 without one), for choosing the eye drawn.
+  uint32_t GetNvStereoHandle() const { return nvStereoHandle_; }
   /// GPUs linked to the primary display (AMD; 0 until counted).
   int32_t GetLinkedGpuCount() const { return linkedGpuCount_; }
   StereoNotification& GetStereoNotification() { return stereoNotification_; }

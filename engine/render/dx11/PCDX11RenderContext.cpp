@@ -5,6 +5,8 @@
 #include "engine/core/log/Log.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
+#include "engine/render/dx11/textures/PCDX11DepthBuffer.h"
+#include "engine/render/dx11/textures/PCDX11RenderTargets.h"
 #include "platform/d3d/RecordingContext.h"
 #include "platform/d3d/RecordingDevice.h"
 #include "platform/d3d/RecordingFactory.h"
@@ -17,6 +19,11 @@ constexpr float kScaleOneAndAHalf = 1.5f;
 constexpr float kScaleDouble = 2.0f;
 constexpr uint32_t kSyncEveryRefresh = 1;
 constexpr uint32_t kNoSync = 0;
+/// The scene colour target takes the format given; the depth buffer and the back-buffer
+/// target are plain device surfaces.
+constexpr uint32_t kSceneColorFlags = 0x41;
+constexpr uint32_t kSceneDepthFlags = 0x1;
+constexpr uint32_t kBackBufferTargetFlags = 0x1;
 
 float g_superSampleScale = 1.0f;
 AltEnterSwitch g_altEnterSwitch = nullptr;
@@ -164,9 +171,30 @@ void PCDX11RenderContext::CreateSizedTargets() {
   renderHeight_ = borderless ? settings.fullscreenHeight : static_cast<int32_t>(backBuffer_->Texture().height);
   scaledWidth_ = Scaled(renderWidth_);
   scaledHeight_ = Scaled(renderHeight_);
+  const uint32_t colorFormat = highPrecision_ ? kFormatHighPrecisionColor : kFormatColor;
+  const AdapterInfo* adapter = manager->GetCurrentAdapter();
+  const uint32_t depthFormat = adapter != nullptr ? adapter->depthFormat : platform::d3d::kFormatR24G8Typeless;
+  const auto width = static_cast<uint32_t>(renderWidth_), height = static_cast<uint32_t>(renderHeight_);
+  sceneColor_ = new PCDX11DefaultRenderTarget(width, height, kSceneColorFlags, colorFormat, device_, nullptr);
+  sceneDepth_ = new PCDX11DepthBuffer(width, height, kSceneDepthFlags, depthFormat, device_);
+  const bool scaled = scaledWidth_ != renderWidth_ || scaledHeight_ != renderHeight_;
+  const auto scaledW = static_cast<uint32_t>(scaledWidth_), scaledH = static_cast<uint32_t>(scaledHeight_);
+  scaledColor_ = scaled ? new PCDX11DefaultRenderTarget(scaledW, scaledH, kSceneColorFlags, colorFormat, device_, nullptr)
+                        : sceneColor_;
+  scaledDepth_ = scaled ? new PCDX11DepthBuffer(scaledW, scaledH, kSceneDepthFlags, depthFormat, device_) : sceneDepth_;
+  const platform::d3d::TextureDescription& back = backBuffer_->Texture();
+  backBufferTarget_ = new PCDX11DefaultRenderTarget(back.width, back.height, kBackBufferTargetFlags, back.format,
+                                                    device_, backBuffer_);
 }
 
 void PCDX11RenderContext::ReleaseSizedTargets() {
+  if (scaledColor_ != sceneColor_) delete scaledColor_;
+  delete sceneColor_;
+  delete backBufferTarget_;
+  if (scaledDepth_ != sceneDepth_) delete scaledDepth_;
+  delete sceneDepth_;
+  sceneColor_ = scaledColor_ = backBufferTarget_ = nullptr;
+  sceneDepth_ = scaledDepth_ = nullptr;
   if (backBuffer_ != nullptr) backBuffer_->Release();
   backBuffer_ = nullptr;
   renderWidth_ = renderHeight_ = scaledWidth_ = scaledHeight_ = 0;

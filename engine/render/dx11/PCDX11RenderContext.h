@@ -21,6 +21,8 @@
 
 namespace zyn {
 
+class PCDX11DefaultRenderTarget;
+class PCDX11DepthBuffer;
 class PCDX11RenderDevice;
 struct RenderDeviceSettings;
 
@@ -75,10 +77,20 @@ class PCDX11RenderContext : public PCDX11InternalResource {
   void CreateSwapChain();
   void ResizeSwapChain();
 
-  /// Takes the back buffer and works out the render and scaled sizes.
+  /// Takes the back buffer, works out the render and scaled sizes, and makes the scene
+  /// colour target and depth buffer at render size, their twins at the scaled size (the same
+  /// objects at a scale of 1) and the target over the back buffer.
   void CreateSizedTargets();
-  /// Drops the back buffer and the sizes.
+  /// Drops the targets, the back buffer and the sizes.
   void ReleaseSizedTargets();
+
+  /// The scene's targets at render size (null without a back buffer).
+  PCDX11DefaultRenderTarget* GetSceneColorTarget() const { return sceneColor_; }
+  PCDX11DepthBuffer* GetSceneDepthBuffer() const { return sceneDepth_; }
+  /// The super-sampled twins, the render-size targets themselves at a scale of 1.
+  PCDX11DefaultRenderTarget* GetScaledColorTarget() const { return scaledColor_; }
+  PCDX11DepthBuffer* GetScaledDepthBuffer() const { return scaledDepth_; }
+  PCDX11DefaultRenderTarget* GetBackBufferTarget() const { return backBufferTarget_; }
 
   int32_t GetWidth() const { return width_; }
   int32_t GetHeight() const { return height_; }
@@ -128,6 +140,11 @@ class PCDX11RenderContext : public PCDX11InternalResource {
   bool highPrecision_ = false;
   platform::d3d::SwapChain* swapChain_ = nullptr;
   platform::d3d::Resource* backBuffer_ = nullptr;
+  PCDX11DefaultRenderTarget* sceneColor_ = nullptr;
+  PCDX11DefaultRenderTarget* scaledColor_ = nullptr;
+  PCDX11DefaultRenderTarget* backBufferTarget_ = nullptr;
+  PCDX11DepthBuffer* sceneDepth_ = nullptr;
+  PCDX11DepthBuffer* scaledDepth_ = nullptr;
   uint32_t presents_ = 0;
 };
 

@@ -6,9 +6,13 @@
 #include "engine/core/FatalError.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/core/processor/ProcessorCount.h"
+#include "engine/render/dx11/frame/PCDX11LightDataTexture.h"
+#include "engine/render/dx11/lights/PCDX11LightManager.h"
+#include "engine/render/dx11/lights/PCDX11ShadowViews.h"
 #include "engine/render/dx11/models/PCDX11DrawableDevice.h"
 #include "engine/render/dx11/models/PCDX11ModelDrawable.h"
 #include "engine/render/dx11/terrain/PCDX11TerrainDrawable.h"
+#include "engine/render/dx11/scene/PCDX11PassCallbacks.h"
 #include "engine/render/passes/RenderPassTable.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderContext.h"
@@ -20,6 +24,7 @@
 namespace zyn {
 namespace {
 constexpr uint32_t kSubFrameTag = 0;
+constexpr uint32_t kNoDeviceThread = UINT32_MAX;
 constexpr uint32_t kIndicesPerQuad = 6;
 constexpr uint32_t kVerticesPerQuad = 4;
 // The full-screen quad's corners, just in front of the near plane.
@@ -98,6 +103,7 @@ PCDX11RenderDevice::PCDX11RenderDevice(PCDX11DeviceManager* manager, uint32_t wi
                                                                  kInternalHeapAlignment,
                                                                  "ThreadSafeMemHeapAllocator")),
       quadIndices_(BuildQuadIndices()) {
+  RegisterPCDX11Passes(this);
   modelDrawableType_ = RegisterModelDrawableType(this);
   terrainDrawableType_ = RegisterTerrainDrawableTypes(this);
   if (GetPassTable() != nullptr) GetPassTable()->SetInstancing(modelInstancing_);
@@ -119,6 +125,7 @@ PCDX11RenderDevice::PCDX11RenderDevice(PCDX11DeviceManager* manager, uint32_t wi
   staticIndexPool_ =
       std::make_unique<PCDX11StaticPool>(manager, platform::d3d::kBindIndexBuffer, kStaticPoolPageBytes, nullptr);
   defaultTextures_ = std::make_unique<PCDX11DefaultTextures>(this);
+  lightManager_ = std::make_unique<PCDX11LightManager>();
   CreateIfDeviceExists();
 }
 
@@ -126,6 +133,7 @@ PCDX11RenderDevice::~PCDX11RenderDevice() {
   WaitForIdle();
   StopThreads();
   defaultTextures_.reset();
+  lightManager_.reset();
   if (GetPassTable() != nullptr) GetPassTable()->SetInstancing(NoRenderInstancing());
   streamDecls_.reset();
   renderBuffers_.reset();
@@ -154,12 +162,21 @@ bool PCDX11RenderDevice::OnCreateDevice() {
   if (mainContext_ != nullptr && !(settings.fullscreen && settings.exclusiveFullscreen)) {
     mainContext_->ResizeUnforced(windowWidth_, windowHeight_);
   }
+  CreateShadowAtlas();
   return true;
+}
+
+void PCDX11RenderDevice::CreateShadowAtlas() {
+  const RenderDeviceSettings& settings = *GetManager()->GetSettings();
+  const AdapterInfo* adapter = GetManager()->GetCurrentAdapter();
+  lightManager_->CreateShadowAtlas(this, settings.shadowMode, settings.shadowResolution,
+                                   adapter != nullptr ? adapter->featureLevel : 0);
 }
 
 void PCDX11RenderDevice::OnDestroyDevice() {
   WaitForIdle();
   ReleaseDeviceBuffers();
+  lightManager_->ReleaseShadowAtlas();
 }
 
 void PCDX11RenderDevice::ReleaseDeviceBuffers() {
@@ -169,7 +186,10 @@ void PCDX11RenderDevice::ReleaseDeviceBuffers() {
   quadIndexBuffer_.reset();
 }
 
-void PCDX11RenderDevice::OnSettingsChanged() { GetManager()->WaitIfCreatorThread(); }
+void PCDX11RenderDevice::OnSettingsChanged() {
+  GetManager()->WaitIfCreatorThread();
+  if (GetManager()->GetDevice() != nullptr) CreateShadowAtlas();
+}
 
 PCDX11RenderContext* PCDX11RenderDevice::CreateRenderContext(uint32_t window, int32_t width, int32_t height,
                                                              bool main) {
@@ -275,6 +295,7 @@ bool PCDX11RenderDevice::BeginSubFrame(const NormalizedRect* rect) {
     if (h > height - y) h = height - y;
     *subFrame = PCDX11SubFrame{x, y, w, h, false, nullptr};
   }
+  subFrame->scenes.arena = GetFrameArena();
   buildSubFrame_ = subFrame;
   return true;
 }
@@ -398,18 +419,25 @@ void PCDX11RenderDevice::CancelDeferredUpdate(PCDX11DeferredUpdate* update) {
 }
 
 void PCDX11RenderDevice::RenderFrame(bool draw) {
+  SetDrawingFrame(true);
+  SetDeviceThread(platform::GetCurrentThreadId());
   drawingThread_.store(platform::GetCurrentThreadId(), std::memory_order_release);
   TakeOverFrame();
-  if (draw) {
-    if (mainContext_ != nullptr && mainContext_->Present()) framesPresented_.fetch_add(1, std::memory_order_relaxed);
-    framesRendered_.fetch_add(1, std::memory_order_relaxed);
-  }
+  const bool canDraw = GetManager()->GetStateManager() != nullptr && GetManager()->GetImmediateContext() != nullptr;
+  if (draw && canDraw) DrawFrame();
+  drawTotals_.lights += lightManager_->GetFrameRecordCount();
+  lightManager_->EndFrame();
   // The frame is drawn: its per-draw constant buffers and its surfaces' memory are free
   // for the next one.
   constantBufferPool_->RecycleAll();
   RunEndOfFrameObjects();
   drawingThread_.store(kNoDrawingThread, std::memory_order_release);
+  SetDeviceThread(kNoDeviceThread);
+  SetDrawingFrame(false);
   frameSlots_.Release();
+  if (draw && mainContext_ != nullptr && mainContext_->Present())
+    framesPresented_.fetch_add(1, std::memory_order_relaxed);
+  GetManager()->PollStereo();
   FinishPendingWork();
 }
 

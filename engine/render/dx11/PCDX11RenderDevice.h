@@ -23,6 +23,7 @@
 #include "engine/core/memory/LinearArena.h"
 #include "engine/core/memory/ThreadSafeMemHeapAllocator.h"
 #include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/passes/RenderTargetPassCallback.h"
 #include "engine/render/dx11/PCDX11DeferredUpdate.h"
 #include "engine/render/dx11/PCDX11InternalResource.h"
@@ -55,7 +56,10 @@ struct PCDX11QueuedDraw;
 struct PCDX11TerrainDrawRequest;
 class PCDX11TerrainDrawBuilder;
 class PCDX11DrawableDeviceInstall;
+class PCDX11LightDataTexture;
+class PCDX11LightManager;
 class PCDX11RenderContext;
+class PCDX11Scene;
 class RenderBufferHeap;
 class StreamDeclCache;
 
@@ -68,7 +72,20 @@ struct PCDX11DeviceCounts {
   uint32_t swapChainRequests = 0;
 };
 
-/// One sub-frame of a frame being built: its rectangle in pixels of the current context.
+/// What the drawn frames drew, summed over them (written by the drawing side).
+struct PCDX11DrawTotals {
+  uint64_t drawables = 0;  ///< every drawable of the passes that ran
+  uint64_t models = 0;     ///< of them, by drawable type
+  uint64_t terrain = 0;
+  uint64_t primitives = 0;
+  uint64_t passesRun = 0;
+  uint64_t shadowMaps = 0;  ///< maps placed in the shadow atlas
+  uint64_t lights = 0;      ///< light draw records
+  uint64_t atlasRetries = 0;
+};
+
+/// One sub-frame of a frame being built: its rectangle in pixels of the current context and
+/// the scenes it draws, in the order they ended.
 struct PCDX11SubFrame {
   int32_t x;
   int32_t y;
@@ -76,7 +93,22 @@ struct PCDX11SubFrame {
   int32_t height;
   bool wholeBuffer;
   PCDX11SubFrame* next;
+  PassBucket scenes;
+  /// A scene without targets of its own was begun in it.
+  bool hasUntargetedScene;
 };
+
+/// The device's letterbox option and the view rectangle {x0, x1, ya, yb} in pixels.
+struct PCDX11Letterbox {
+  bool on = false;
+  float rect[4] = {};
+};
+
+/// A sub-frame's shadow views and the light records they were made from (drawing side).
+struct PCDX11ShadowViews;
+
+/// What resets the material binding cache of the draw functions (null: nothing to reset).
+using PCDX11MaterialBindingReset = void (*)();
 
 class PCDX11RenderDevice final : public PCDX11InternalResource,
                                  public CommonRenderDevice,
@@ -215,6 +247,8 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   void FullScreenCopy(uint32_t mode, PCDX11BaseTexture* source, float value);
   /// One of the five one-texel textures made at construction.
   PCDX11Texture* GetDefaultTexture(PCDX11DefaultTexture which) const { return defaultTextures_->Get(which); }
+  /// The lights' falloff rows, frame records, light sets and states, and the shadow atlas.
+  PCDX11LightManager& GetLightManager() const { return *lightManager_; }
   /// The drawable type id "RenderModelDrawable" got at construction.
   uint32_t GetModelDrawableType() const { return modelDrawableType_; }
   /// The drawable type id "RenderTerrainDrawable" got at construction (the primitive
@@ -230,6 +264,35 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   uint32_t GetTerrainLightsDropped() const { return terrainLightsDropped_; }
   /// The sub-frames of the frame being drawn (handed over at the take-over).
   const PCDX11SubFrame* GetDrawSubFrames() const { return drawSubFrames_; }
+
+  // Scenes as they are drawn (scene/PCDX11RenderDeviceScenes.cpp).
+  /// The scene the drawing side draws now; null between scenes.
+  PCDX11Scene* GetDrawingScene() const { return drawingScene_; }
+  void SetDrawingScene(PCDX11Scene* scene) { drawingScene_ = scene; }
+  /// The main pair the scenes draw into (the main context's scene targets) and the
+  /// alternate pair (its super-sampled twins: the same objects at a scale of 1).
+  IRenderSurface* GetMainColorTarget() const;
+  IRenderSurface* GetMainDepthBuffer() const;
+  IRenderSurface* GetAlternateColorTarget() const;
+  IRenderSurface* GetAlternateDepthBuffer() const;
+  const PCDX11Letterbox& GetLetterbox() const { return letterbox_; }
+  void SetLetterbox(const PCDX11Letterbox& letterbox) { letterbox_ = letterbox; }
+  /// Adds what a scene's executed passes drew to the frame totals.
+  void CountSceneDraws(const PassDrawableLists& lists, uint32_t executedMask);
+  PCDX11DrawTotals GetDrawTotals() const;
+  /// The light-data texture: the lights' falloff rows, a cleared row 224, the scenes' fog rows.
+  PCDX11LightDataTexture* GetLightDataTexture() const { return lightData_.get(); }
+  /// Set while a benchmark runs: spot maps keep their own resolution then.
+  void SetBenchmarkRunning(bool running) { benchmarkRunning_ = running; }
+  /// The frame constants of the frame being drawn, as uber buffer 2 holds them.
+  static constexpr int32_t kFrameTimeRegister = 24;
+  static constexpr int32_t kFrameFirstRegister = 0;
+  static constexpr int32_t kAtlasConstantsRegister = 23;
+  /// Has the draw functions bind every material afresh (counted).
+  void InvalidateMaterialBinding();
+  uint32_t GetMaterialBindingResets() const { return materialBindingResets_; }
+  /// Installs what resets the draw functions' material binding cache; returns the previous.
+  PCDX11MaterialBindingReset SetMaterialBindingReset(PCDX11MaterialBindingReset reset);
 
   // The draw submission and resource creation of this device (PCDX11RenderDeviceDraws.cpp).
   IRenderScene* BeginScene(const SceneViewDesc* view, IRenderSurface* colorTarget, IRenderSurface* depthTarget,
@@ -290,11 +353,15 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   const VertexDecl* GetScreenQuadFormat() const { return builtInFormats_.Get(kFormatScreenQuad); }
 
  private:
-  /// Pass targets are bound by the state manager once this device draws; until then nothing.
-  class UnboundTargets final : public RenderTargetBinding {
+  /// Pass targets bound through the state manager.
+  class StateManagerTargets final : public RenderTargetBinding {
    public:
-    void BindTargets(IRenderSurface*, IRenderSurface*) override {}
-    void InvalidateMaterialBinding() override {}
+    explicit StateManagerTargets(PCDX11RenderDevice* device) : device_(device) {}
+    void BindTargets(IRenderSurface* colorTarget, IRenderSurface* depthBuffer) override;
+    void InvalidateMaterialBinding() override { device_->InvalidateMaterialBinding(); }
+
+   private:
+    PCDX11RenderDevice* device_;
   };
 
   static uint32_t BuildThreadMain(void* device);
@@ -305,7 +372,21 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   void StartThreads();
   void StopThreads();
   void TakeOverFrame();
+  // The drawing steps of a frame (frame/PCDX11FrameDrawing.cpp and its neighbours).
+  void DrawFrame();
+  void WriteFrameConstants();
+  void UploadLightData();
+  void DrawSubFrameScenes(const PCDX11SubFrame& subFrame);
+  void DrawShadowAtlas();
+  void ResolveMono();
+  void ResolveStereo(bool firstEye);
+  void CopyEyeImage(bool firstEye, uint32_t x, uint32_t y, uint32_t boxWidth, uint32_t boxHeight);
+  /// Draws the scene colour over the back buffer with entry `entry` of a built-in pixel
+  /// library (-1: the default pixel shader), the brightness constants when asked.
+  void DrawToBackBuffer(int32_t librarySlot, uint32_t entry, uint32_t blendWord, bool brightness);
   void ReleaseDeviceBuffers();
+  /// The shadow atlas the settings ask for, made again on every device or settings change.
+  void CreateShadowAtlas();
   void RunDeferredUpdates();
   void QueueDrawRequest(int32_t request);
   void QueueBuildRequest(int32_t request);
@@ -319,7 +400,12 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   void QueuePrimitive(const PCDX11QueuedDraw& draw, uint32_t passMask);
   const PCDX11SubFrame* OwnSideSubFrame() const;
 
-  UnboundTargets targetBinding_;
+  StateManagerTargets targetBinding_{this};
+  PCDX11Scene* drawingScene_ = nullptr;
+  PCDX11Letterbox letterbox_;
+  PCDX11MaterialBindingReset materialBindingReset_ = nullptr;
+  uint32_t materialBindingResets_ = 0;
+  uint32_t sceneNumber_ = 0;
   /// The immediate batch draws as a screen quad of lines.
   void DrawBatch(const Matrix& matrix, const BatchVertex* vertices, uint32_t primitives, uint32_t flags,
                  float sortValue) override;
@@ -342,6 +428,12 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   std::unique_ptr<PCDX11StaticPool> staticVertexPool_;
   std::unique_ptr<PCDX11StaticPool> staticIndexPool_;
   std::unique_ptr<PCDX11DefaultTextures> defaultTextures_;
+  std::unique_ptr<PCDX11LightManager> lightManager_;
+  std::unique_ptr<PCDX11LightDataTexture> lightData_;
+  std::unique_ptr<PCDX11ShadowViews> shadowViews_;
+  bool benchmarkRunning_ = false;
+  // Written by the drawing side only; read while the device is idle.
+  PCDX11DrawTotals drawTotals_;
   uint16_t* quadIndices_;  // game heap
   uint32_t modelDrawableType_ = 0;
   uint32_t terrainDrawableType_ = 0;

@@ -1,6 +1,6 @@
 // The draw submission and resource creation of the Direct3D 11 render device. Clears and
-// target changes are queued as drawables; until its scenes are built, no scene is opened (so
-// they reach no pass list). Vertex, indexed and screen-quad draws are queued by
+// target changes are queued as drawables (scenes are opened by
+// scene/PCDX11RenderDeviceScenes.cpp). Vertex, indexed and screen-quad draws are queued by
 // draws/PCDX11RenderDeviceSubmission.cpp. Objects it cannot make yet are answered null, as
 // the common device's callers expect of a full frame arena or a failed creation.
 #include "engine/render/dx11/PCDX11RenderDevice.h"
@@ -10,6 +10,7 @@
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11Formats.h"
 #include "engine/render/dx11/PCDX11ShaderLib.h"
+#include "engine/render/dx11/lights/PCDX11LightResource.h"
 #include "engine/render/dx11/lights/PCDX11RenderLight.h"
 #include "engine/render/dx11/materials/PCDX11BuiltInMaterials.h"
 #include "engine/render/dx11/draws/PCDX11TargetDrawables.h"
@@ -23,7 +24,6 @@
 #include "engine/render/dx11/textures/PCDX11RenderImage.h"
 #include "engine/render/dx11/textures/PCDX11RenderTargets.h"
 #include "engine/render/dx11/textures/PCDX11Texture.h"
-#include "engine/render/lights/CommonLightResource.h"
 #include "engine/render/params/RenderColor.h"
 #include "engine/render/terrain/CommonRenderTerrainInstance.h"
 
@@ -49,13 +49,6 @@ T* NewInFrame(PCDX11RenderDevice* device, Args&&... args) {
 
 }  // namespace
 
-IRenderScene* PCDX11RenderDevice::BeginScene(const SceneViewDesc*, IRenderSurface*, IRenderSurface*, uintptr_t,
-                                             uintptr_t, uint32_t) {
-  return nullptr;
-}
-bool PCDX11RenderDevice::EndScene() { return true; }
-IRenderSurface* PCDX11RenderDevice::GetSubFrameColorTarget(bool) const { return nullptr; }
-IRenderSurface* PCDX11RenderDevice::GetSubFrameDepthTarget(bool) const { return nullptr; }
 void PCDX11RenderDevice::AddClear(uint32_t clearFlags, uint32_t passMask, float sortValue, const Vector4& color,
                                   float depth, uint32_t stencil) {
   if (passMask == 0) return;
@@ -122,7 +115,7 @@ RenderResource* PCDX11RenderDevice::CreateWaterSurface(uint32_t, uint32_t, uint3
   return nullptr;
 }
 LightResource* PCDX11RenderDevice::CreateLightResource(const void* data, uint32_t size) {
-  return NewCommonLightResource(data, size);
+  return NewPCDX11LightResource(data, size);
 }
 IRenderLight* PCDX11RenderDevice::CreateRenderLight(const void* lightData) {
   // The light data is the scene's light resource.

@@ -5,7 +5,10 @@
 #include <cstring>
 
 #include "engine/core/random/RuntimeRand.h"
+#include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/lights/CascadeBounds.h"
 #include "engine/render/lights/CommonLightResource.h"
+#include "engine/render/scene/CommonScene.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {
@@ -103,6 +106,21 @@ bool CommonRenderLight::AreShadowsActive() const {
   return (flags_ & kFlagShadowsEnabled) != 0 && resource_ != nullptr && resource_->GetParameters().castsShadows;
 }
 
+void CommonRenderLight::ComputeCascadeBounds(const IRenderScene* scene, Vector4* bounds) {
+  const auto* common = dynamic_cast<const CommonScene*>(scene);
+  if (common == nullptr || common->GetDevice() == nullptr || bounds == nullptr) return;
+  const CommonRenderDevice& device = *common->GetDevice();
+  CascadeView view;
+  view.camera = *common->GetCameraMatrix();
+  view.projectionX = common->GetProjectionMatrix()->m[0][0];
+  view.projectionY = common->GetProjectionMatrix()->m[1][1];
+  view.count = std::min(device.GetCascadeCount(), kMaxCascadeSlices);
+  view.splits[0] = common->GetViewDesc()->nearDistance;
+  for (uint32_t i = 0; i < kMaxCascadeSlices; ++i) view.splits[i + 1] = device.GetCascadeDistances()[i];
+  const Vector4 direction = {matrix_.m[2][0], matrix_.m[2][1], matrix_.m[2][2], 0.0f};
+  ComputeCascadeSlices(view, direction, bounds);
+}
+
 void CommonRenderLight::SetName(const char* name) {
   if (name == nullptr) name = kDefaultName;
   const size_t length = std::min(strlen(name), static_cast<size_t>(kNameCapacity - 1));
@@ -128,7 +146,9 @@ float CommonRenderLight::GetFlickeredIntensity(uint32_t frameTimeMs, bool flicke
     return intensity_ * (peak / kCurveMax);
   }
   const double t = static_cast<double>(frameTimeMs) + (common_->UsesRandomPhase() ? randomPhase_ : 0);
-  const double cycles = common_->GetFlickerSpeed() * t * kMillisecondsToSeconds;
+  double cycles = common_->GetFlickerSpeed() * t * kMillisecondsToSeconds;
+  // A period too short for a float (or not a number) gives no place on the curve: its start.
+  if (!std::isfinite(cycles)) cycles = 0.0;
   const double x = (cycles - std::floor(cycles)) * kCurveMax;
   const auto i = std::min(static_cast<uint32_t>(x), kLightCurveEntries - 1);
   const float f = static_cast<float>(x - i);

@@ -52,6 +52,9 @@ class CommonRenderLight : public IRenderLight {
   void SetLocalShadowCasting(bool on) override;
   bool AreShadowsActive() const override;
   bool CastsLocalShadows() const override { return (flags_ & kFlagLocalShadows) != 0; }
+  /// From the scene's camera and projection and its device's cascade splits (after the
+  /// view's near distance); nothing for a scene of another kind.
+  void ComputeCascadeBounds(const IRenderScene* scene, Vector4* bounds) override;
   void SetName(const char* name) override;
   void ReloadFromResource() override;
 

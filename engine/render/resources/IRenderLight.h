@@ -53,7 +53,8 @@ class IRenderLight : public RenderResource {
   virtual bool AreShadowsActive() const = 0;
   virtual bool CastsLocalShadows() const = 0;
   virtual uintptr_t GetDrawRecordWord() const = 0;
-  /// The light-space extent of each cascade's slice of the scene's view.
+  /// The light-space extent of each cascade's slice of the scene's view: `bounds` takes two
+  /// axes across the light, then one (min, max, min, max) rectangle per cascade 0..3.
   virtual void ComputeCascadeBounds(const IRenderScene* scene, Vector4* bounds) = 0;
   /// At most 63 characters kept.
   virtual void SetName(const char* name) = 0;

@@ -31,6 +31,7 @@ RenderDeviceSettings ToRenderDeviceSettings(const GraphicsSettings& settings) {
   device.hairQuality = settings.quality.hairQuality;
   device.enablePostProcess = settings.quality.postProcess;
   device.shadowMode = settings.quality.shadowMode;
+  device.shadowResolution = settings.quality.shadowResolution;
   device.enableMotionBlur = settings.motionBlur;
   device.disablePureDevice = settings.disablePureDevice;
   device.useRefDevice = settings.useReferenceDevice;

@@ -71,7 +71,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"MonitorServices", kRender},
     {"NpcPresentation", kRender},
     {"RenderGlue", kRender},
-    {"RenderModelFactory", kRender},
     {"RenderOverrides", kRender},
     {"ScreenQuads", kRender},
     {"SkinRegionSource", kRender},

@@ -3,14 +3,45 @@
 #include <cinttypes>
 
 #include "engine/core/log/Log.h"
+#include "engine/render/DeviceManager.h"
+#include "engine/render/dx11/PCDX11DeviceManager.h"
+#include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/null/NullDrawableDevice.h"
 #include "engine/render/null/NullRenderDevice.h"
 #include "engine/render/resources/RenderSections.h"
+#include "game/shell/window/WindowDevice.h"
 
 namespace zyn {
 
+namespace {
+
+/// The Direct3D 11 render device when that back end's manager made its device; else null.
+CommonRenderDevice* CreateDX11ProcessDevice() {
+  const PCDX11DeviceManager* manager = GetPCDX11DeviceManager();
+  if (GetRenderApiChoice() != kRenderApiChoiceD3D11 || manager == nullptr ||
+      manager->GetStatus() != kDeviceStatusCreated) {
+    return nullptr;
+  }
+  const DeviceParams& params = GetWindowDevice().GetDeviceParams();
+  return PCDX11RenderDevice::Create(params.window, params.width, params.height);
+}
+
+void LogDX11Draws(const PCDX11RenderDevice& device) {
+  const PCDX11DrawTotals totals = device.GetDrawTotals();
+  const uint64_t frames = device.GetCounts().framesRendered;
+  const auto perFrame = [frames](uint64_t total) { return frames != 0 ? total / frames : 0; };
+  Log("[Render] draws per frame %" PRIu64 " (model %" PRIu64 ", terrain %" PRIu64 ", primitive %" PRIu64
+      "), passes run %" PRIu64 ", shadow maps %" PRIu64 ", lights %" PRIu64,
+      perFrame(totals.drawables), perFrame(totals.models), perFrame(totals.terrain), perFrame(totals.primitives),
+      perFrame(totals.passesRun), perFrame(totals.shadowMaps), perFrame(totals.lights));
+}
+
+}  // namespace
+
 void CreateProcessRenderDevice() {
   if (g_renderDevice != nullptr) return;
+  // Lives as long as the process, as the least back end does.
+  if (CreateDX11ProcessDevice() != nullptr) return;
   // Lives as long as the process: the program ends without exit handlers.
   static NullRenderDevice* device = new NullRenderDevice();
   g_renderDevice = device;
@@ -29,6 +60,18 @@ void LogRenderTotals() {
       ", materials built %u, models %u, model instances %" PRIu64 ", model drawables per frame %" PRIu64,
       frames, totals.scenes, totals.drawables, totals.released, CountBuiltMaterials(), CountBuiltRenderModels(),
       totals.modelInstances, modelDrawablesPerFrame);
+  if (const auto* dx11 = dynamic_cast<const PCDX11RenderDevice*>(device)) LogDX11Draws(*dx11);
+}
+
+}  // namespace zyn
+
+namespace zyn {
+
+void StopProcessRenderDevice() {
+  auto* dx11 = dynamic_cast<PCDX11RenderDevice*>(g_renderDevice);
+  if (dx11 == nullptr) return;
+  dx11->WaitForIdle();
+  PCDX11RenderDevice::Destroy(dx11);
 }
 
 }  // namespace zyn

@@ -1,6 +1,6 @@
 #pragma once
-// The process's render device: the least back end until a real one is built, made once the
-// window exists and summed up in the log as the game exits.
+// The process's render device: the Direct3D 11 device when that back end runs, else the least
+// back end; made once the window exists and summed up in the log as the game exits.
 //
 //   zyn::CreateProcessRenderDevice();   // after the renderer is chosen; zyn::g_renderDevice
 //   ...
@@ -10,7 +10,11 @@ namespace zyn {
 
 /// Makes the least back end zyn::g_renderDevice unless a device exists; main thread.
 void CreateProcessRenderDevice();
-/// Logs the device's frames, scenes, drawables and destroyed objects; nothing without one.
+/// Logs the device's frames, scenes, drawables and destroyed objects (and, for the Direct3D 11
+/// device, what its frames drew); nothing without one.
 void LogRenderTotals();
+/// Ends a Direct3D 11 process device (its threads, its hold on the device manager) before the
+/// managers stop; the least back end lives on with the process.
+void StopProcessRenderDevice();
 
 }  // namespace zyn

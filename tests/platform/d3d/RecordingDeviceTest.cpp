@@ -121,6 +121,41 @@ TEST_F(RecordingDeviceTest, TexturesKeepEveryLevelWithTheFormatsPitch) {
   view->Release();
 }
 
+TEST_F(RecordingDeviceTest, RegionCopiesMoveABoxOfTexelsOfOneFormat) {
+  // 4 x 4 and 2 x 2 RGBA8 textures; the source's texel i holds i in every byte.
+  const TextureDescription large{4, 4, 1, 1, 28, 1, kUsageDefault, kBindShaderResource, 0, 0};
+  const TextureDescription small{2, 2, 1, 1, 28, 1, kUsageDefault, kBindShaderResource, 0, 0};
+  const TextureDescription other{2, 2, 1, 1, 87, 1, kUsageDefault, kBindShaderResource, 0, 0};
+  Resource* destination = nullptr;
+  Resource* source = nullptr;
+  Resource* bgra = nullptr;
+  ASSERT_EQ(device_->CreateTexture2D(large, nullptr, &destination), kOk);
+  ASSERT_EQ(device_->CreateTexture2D(small, nullptr, &source), kOk);
+  ASSERT_EQ(device_->CreateTexture2D(other, nullptr, &bgra), kOk);
+  std::vector<uint8_t>& texels = source->GetSubresource(0)->bytes;
+  for (size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<uint8_t>(1 + i / 4);
+  const auto texelAt = [&](uint32_t x, uint32_t y) {
+    return destination->GetSubresource(0)->bytes[y * destination->GetSubresource(0)->rowPitch + x * 4];
+  };
+  const Box whole{0, 0, 0, 2, 2, 1};
+  context_->CopySubresourceRegion(destination, 0, 2, 1, source, 0, &whole);
+  EXPECT_EQ(texelAt(2, 1), 1);
+  EXPECT_EQ(texelAt(3, 1), 2);
+  EXPECT_EQ(texelAt(2, 2), 3);
+  EXPECT_EQ(texelAt(3, 2), 4);
+  EXPECT_EQ(texelAt(1, 1), 0) << "nothing outside the box";
+  const Box one{1, 1, 0, 2, 2, 1};
+  context_->CopySubresourceRegion(destination, 0, 0, 0, source, 0, &one);
+  EXPECT_EQ(texelAt(0, 0), 4);
+  context_->CopySubresourceRegion(destination, 0, 3, 3, source, 0, &whole);
+  EXPECT_EQ(texelAt(3, 3), 0) << "a box that leaves the destination copies nothing";
+  context_->CopySubresourceRegion(destination, 0, 0, 3, bgra, 0, &whole);
+  EXPECT_EQ(texelAt(0, 3), 0) << "another format copies nothing";
+  destination->Release();
+  source->Release();
+  bgra->Release();
+}
+
 TEST_F(RecordingDeviceTest, VolumeTexturesHalveTheirSlicesFromLevelToLevel) {
   Resource* texture = nullptr;
   const TextureDescription description{4, 4, 3, 1, 87, 1, kUsageImmutable, kBindShaderResource, 0, 0};

@@ -47,6 +47,11 @@ void PCDX11UberConstantBuffer::SetRegister(int32_t index, const float values[4])
   memcpy(data_ + static_cast<size_t>(index) * kConstantRegisterBytes, values, kConstantRegisterBytes);
 }
 
+const float* PCDX11UberConstantBuffer::GetRegister(int32_t index) const {
+  if (index < 0 || index >= GetRegisterCount()) return nullptr;
+  return reinterpret_cast<const float*>(data_ + static_cast<size_t>(index) * kConstantRegisterBytes);
+}
+
 uint32_t PCDX11UberConstantBuffer::UsedBytes() const {
   return static_cast<uint32_t>(registersPerUnit_ * currentUnits_ + fixedRegisters_) * kConstantRegisterBytes;
 }

@@ -68,6 +68,8 @@ class PCDX11UberConstantBuffer final : public PCDX11ConstantBuffer {
   int32_t GetCurrentUnits() const { return currentUnits_; }
   /// Stores four floats in a register of the CPU copy (nothing outside it).
   void SetRegister(int32_t index, const float values[4]);
+  /// The CPU copy of a register (four floats); null outside the buffer.
+  const float* GetRegister(int32_t index) const;
   /// Makes current the buffer of the current unit count, made when there is none.
   void AllocBuffers();
   /// Uploads the used registers; binds the buffer to its stage slots when it was not current

@@ -3,8 +3,8 @@
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
-#include "engine/render/dx11/textures/PCDX11DepthBuffer.h"
-#include "engine/render/dx11/textures/PCDX11RenderTargets.h"
+#include "engine/render/dx11/textures/PCDX11SurfaceViews.h"
+#include "engine/render/resources/IRenderSurface.h"
 #include "platform/d3d/RecordingContext.h"
 
 namespace zyn {
@@ -18,22 +18,6 @@ constexpr float kChannelScale = 1.0f / 255.0f;
 constexpr uint32_t kChannelMask = 0xFF;
 
 float Channel(uint32_t argb, uint32_t shift) { return static_cast<float>((argb >> shift) & kChannelMask) * kChannelScale; }
-
-/// The colour view of a surface the device made (a sub-frame's is its parent's), realised.
-platform::d3d::View* ColourView(IRenderSurface* surface) {
-  while (auto* subFrame = dynamic_cast<PCDX11SubFrameRenderTarget*>(surface)) surface = subFrame->GetParent();
-  auto* target = dynamic_cast<PCDX11DefaultRenderTarget*>(surface);
-  if (target == nullptr) return nullptr;
-  target->MarkUsed();
-  return target->GetTargetView();
-}
-
-platform::d3d::View* DepthView(IRenderSurface* surface) {
-  auto* depth = dynamic_cast<PCDX11DepthBuffer*>(surface);
-  if (depth == nullptr) return nullptr;
-  depth->MarkUsed();
-  return depth->GetDepthTexture().GetTargetView();
-}
 
 }  // namespace
 
@@ -63,8 +47,8 @@ void PCDX11ClearDrawable::Draw(uint32_t, IRenderDrawable*) {
 void PCDX11SetRTDrawable::Draw(uint32_t, IRenderDrawable*) {
   PCDX11StateManager* states = device_->GetManager()->GetStateManager();
   PCDX11TargetPair pair;
-  pair.colour = ColourView(target_);
-  pair.depth = DepthView(depthBuffer_);
+  pair.colour = PCDX11ColourView(target_);
+  pair.depth = PCDX11DepthView(depthBuffer_);
   states->SetRenderTargets(pair, false);
   if (wholeTarget_ || target_ == nullptr || target_->GetWidth() <= 0 || target_->GetHeight() <= 0) {
     states->SetViewport(0.0f, 0.0f, 1.0f, 1.0f);

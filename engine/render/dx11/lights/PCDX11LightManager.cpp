@@ -102,9 +102,15 @@ bool PCDX11LightManager::EndFrame() {
     Log("[Render] Lights not drawn this frame: %u without a falloff row (%u rows), %u past the %u light records",
         droppedRows_, kFalloffRows, droppedRecords_, kMaxFrameLightRecords);
   droppedRows_ = droppedRecords_ = 0;
+  // The records go with the frame's memory: no light may keep pointing at one.
+  for (uint32_t i = 0; i < recordCount_; ++i)
+    if (records_[i]->light != nullptr) records_[i]->light->EndFrame();
   recordCount_ = 0;
   setCount_ = 0;
   for (auto& table : buckets_) std::fill(std::begin(table), std::end(table), nullptr);
+  for (PCDX11LightState& state : states_) state = PCDX11LightState{};
+  current_ = 0;
+  frameArena_ = nullptr;
   ++frame_;
   return dropped;
 }

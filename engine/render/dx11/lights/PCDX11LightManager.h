@@ -8,17 +8,34 @@
 //   float v = manager.FalloffCoordinate(resource);   // (row + 0.5) / 256, -1 without a row
 //   const zyn::PCDX11LightSet* set = manager.GetLightSet(lights, n, false, false, arena);
 //   manager.EndFrame();                               // logs what was dropped, clears the sets
+//
+// It also keeps the stack of per-scene light states (PCDX11LightStates.h) and the shadow
+// atlas, a depth buffer sized by "ShadowMode" and "ShadowResolution".
 
 #include <cstdint>
 
 #include "engine/core/memory/LinearArena.h"
+#include "engine/render/dx11/lights/PCDX11LightStates.h"
 #include "engine/render/lights/LightResourceData.h"
 
 namespace zyn {
 
 class CommonLightResource;
+class CommonRenderDevice;
+class IRenderDrawable;
+class IRenderScene;
+class IRenderSurface;
 class PCDX11RenderLight;
 struct LightDrawRecord;
+
+/// The shadow atlas's size in texels; 0 x 0 with shadows off.
+struct ShadowAtlasSize {
+  uint32_t width;
+  uint32_t height;
+};
+/// The atlas "ShadowMode" and "ShadowResolution" ask for on a device of `featureLevel`:
+/// 4096 x 2048 shifted by ShadowResolution - 1, the shift at most 1 below level 11_0.
+ShadowAtlasSize ChooseShadowAtlasSize(int32_t shadowMode, int32_t shadowResolution, uint32_t featureLevel);
 
 inline constexpr uint32_t kMaxLightSetSize = 16;
 
@@ -35,6 +52,11 @@ struct PCDX11LightSet {
 
 class PCDX11LightManager {
  public:
+  PCDX11LightManager() = default;
+  ~PCDX11LightManager() { ReleaseShadowAtlas(); }
+  PCDX11LightManager(const PCDX11LightManager&) = delete;
+  PCDX11LightManager& operator=(const PCDX11LightManager&) = delete;
+
   static constexpr uint32_t kFalloffRows = 256;
   static constexpr uint32_t kFalloffTexels = kFalloffRows * kLightCurveEntries;
   static constexpr uint32_t kMaxFrameLightRecords = 1024;
@@ -69,10 +91,42 @@ class PCDX11LightManager {
   static void SortLightsByPriority(PCDX11RenderLight** lights, uint32_t count);
   uint32_t GetLightSetCount() const { return setCount_; }
 
+  /// What the light states make draw records with for the frame being drawn.
+  void BeginFrame(LinearArena* arena, uint32_t frameTimeMs, bool flickerOption);
+  /// The current level's lights: their draw records (made on first need), then the extra
+  /// lights; `casterMask` limits the cascades shadow casters are added to.
+  void SetCurrentLights(PCDX11RenderLight* const* lights, uint32_t count, PCDX11RenderLight* const* extra,
+                        uint32_t extraCount, uint32_t casterMask);
+  /// Adds the drawable to the shadow lists of the current lights whose shadows are active,
+  /// under `mask` AND the level's caster mask.
+  void AddShadowCaster(IRenderDrawable* drawable, uint32_t mask);
+  /// Notes a drawn light whose shadows the current level draws (from its draw record).
+  void AddShadowingLight(LightDrawRecord* record);
+  /// Starts a level as a copy of the current one; unless `keepLists`, the shadowing lights'
+  /// caster lists are set aside and start empty. False (nothing changes) with all 16 taken.
+  bool PushLightState(bool keepLists);
+  /// Ends the current level; unless `keepLists`, gives the lights back the lists the level
+  /// set aside. Nothing at the bottom level.
+  void PopLightState(bool keepLists);
+  const PCDX11LightState& GetCurrentState() const { return states_[current_]; }
+  /// The scene being drawn, which draw records made now belong to.
+  void SetCurrentScene(IRenderScene* scene) { currentScene_ = scene; }
+  IRenderScene* GetCurrentScene() const { return currentScene_; }
+  uint32_t GetStateDepth() const { return current_; }
+
+  /// Releases the old atlas and makes the one the settings ask for through `device` (none
+  /// with shadows off). True when shadows are on and the atlas was made.
+  bool CreateShadowAtlas(CommonRenderDevice* device, int32_t shadowMode, int32_t shadowResolution,
+                         uint32_t featureLevel);
+  void ReleaseShadowAtlas();
+  IRenderSurface* GetShadowAtlas() const { return atlas_; }
+  /// Both shadow switches follow "ShadowMode" at the atlas's making.
+  bool AreShadowsOn() const { return shadowsOn_; }
+
   /// The frame being drawn, counted from 1.
   uint32_t GetFrame() const { return frame_; }
   /// Ends the frame: logs the rows and records it could not give, once; clears the frame's
-  /// record table and light sets. True when it logged.
+  /// record table, light sets and light states. True when it logged.
   bool EndFrame();
   uint32_t GetDroppedRows() const { return droppedRows_; }
   uint32_t GetDroppedRecords() const { return droppedRecords_; }
@@ -90,6 +144,14 @@ class PCDX11LightManager {
   uint32_t frame_ = 1;
   uint32_t droppedRows_ = 0;
   uint32_t droppedRecords_ = 0;
+  PCDX11LightState states_[kLightStateSlots];
+  uint32_t current_ = 0;
+  LinearArena* frameArena_ = nullptr;
+  uint32_t frameTimeMs_ = 0;
+  bool flickerOption_ = true;
+  IRenderScene* currentScene_ = nullptr;
+  IRenderSurface* atlas_ = nullptr;
+  bool shadowsOn_ = false;
 };
 
 }  // namespace zyn

@@ -6,8 +6,12 @@
 #include "engine/core/math/MatrixInverse.h"
 #include "engine/render/device/ArenaBytes.h"
 #include "engine/render/dx11/lights/PCDX11LightManager.h"
+#include "engine/render/dx11/lights/PCDX11LightProjector.h"
 #include "engine/render/dx11/lights/PCDX11LightRecords.h"
+#include "engine/render/scene/CommonScene.h"
+#include "engine/render/scene/TransformPointByMatrix.h"
 #include "engine/render/lights/CommonLightResource.h"
+#include "engine/render/lights/ReceiverClip.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {
@@ -21,6 +25,8 @@ constexpr uint32_t kDirectionRow = 2;
 constexpr uint32_t kPositionRow = 3;
 /// The nearest a light's projection starts, as a fraction of its range.
 constexpr float kNearPlaneFraction = 0.00001f;
+/// Receiver points nearer the light's plane than this cannot be projected.
+constexpr float kNearestReceiverDepth = 1e-6f;
 
 bool IsSpot(uint32_t type) { return type == kLightTypeSpot || type == kLightTypeSpotAngled; }
 bool ShinesAlongDirection(uint32_t type) { return type == kLightTypeDirectional || type == kLightTypeProjectorWide; }
@@ -56,9 +62,26 @@ Matrix LightPerspectiveMatrix(float fov, float aspect, float nearZ, float farZ) 
 
 void PCDX11RenderLight::Release() { QueueRelease(); }
 
-void PCDX11RenderLight::AddReceiverBounds(const Vector4&, const Vector4&) {}
-
-void PCDX11RenderLight::ComputeCascadeBounds(const IRenderScene*, Vector4*) {}
+void PCDX11RenderLight::AddReceiverBounds(const Vector4& boxMin, const Vector4& boxMax) {
+  if (drawRecord_ == nullptr) return;
+  auto* scene = dynamic_cast<CommonScene*>(drawRecord_->scene);
+  if (scene == nullptr) return;
+  Vector4 frustum[CommonScene::kFrustumCornerCount];
+  Vector4 box[kBoxCorners];
+  BoxCorners(boxMin, boxMax, box);
+  Vector4 points[kMaxReceiverPoints];
+  const uint32_t count = ClipBoxToPlanes(box, scene->GetFrustumCorners(frustum), points);
+  LightDrawRecord& record = *drawRecord_;
+  for (uint32_t i = 0; i < count; ++i) {
+    const Vector4 p = TransformPointByMatrix(record.view, points[i]);
+    if (p.z <= kNearestReceiverDepth) continue;
+    const float x = p.x / p.z, y = p.y / p.z;
+    record.receiverMin.x = std::min(record.receiverMin.x, x);
+    record.receiverMin.y = std::min(record.receiverMin.y, y);
+    record.receiverMax.x = std::max(record.receiverMax.x, x);
+    record.receiverMax.y = std::max(record.receiverMax.y, y);
+  }
+}
 
 bool PCDX11RenderLight::HasShadowMapThisFrame() const {
   return AreShadowsActive() && drawRecord_ != nullptr && drawRecord_->rendered;
@@ -79,6 +102,7 @@ LightDrawRecord* PCDX11RenderLight::CreateDrawRecord(PCDX11LightManager& manager
   if (bytes == nullptr) return nullptr;
   auto* record = new (bytes) LightDrawRecord;
   record->light = this;
+  record->scene = manager.GetCurrentScene();
   const float intensity = GetFlickeredIntensity(frameTimeMs, flickerOption);
   record->intensity = intensity;
   const Vector4& c = GetColour();
@@ -98,16 +122,22 @@ LightDrawRecord* PCDX11RenderLight::CreateDrawRecord(PCDX11LightManager& manager
   } else {
     record->apexDistance = -GetRange() - 1.0f;
   }
+  AnimateProjector(resource->GetData(), frameTimeMs, &record->lightMatrix);
   if (!MatrixInverse(&record->view, record->lightMatrix)) record->view = IdentityMatrix();
   record->projection = IsSpot(GetType())
                            ? LightPerspectiveMatrix(record->outerAngle, 1.0f,
                                                     std::max(record->range * kNearPlaneFraction, record->apexDistance),
                                                     record->range)
                            : IdentityMatrix();
-  record->projector = IdentityMatrix();
+  record->projector = resource->HasProjector()
+                          ? ComputeProjectorMatrix(resource->GetData(), GetType(), record->lightMatrix, record->range,
+                                                   GetTanHalfOuter(), frameTimeMs)
+                          : IdentityMatrix();
   record->shadow = IdentityMatrix();
   if (!manager.RegisterDrawRecord(record)) return nullptr;
   drawRecord_ = record;
+  if (AreShadowsActive() && (GetType() == kLightTypeDirectional || CastsLocalShadows()))
+    manager.AddShadowingLight(record);
   return record;
 }
 

@@ -27,15 +27,11 @@ class PCDX11RenderLight final : public CommonRenderLight, public PCDX11RenderExt
   explicit PCDX11RenderLight(LightResource* resource) : CommonRenderLight(resource) {}
 
   void Release() override;
-  /// Clipping a receiver to the view needs the frame's view planes, which the frame's shadow
-  /// drawing holds; until it does, a light's receiver bounds stay empty and its shadow tile
-  /// keeps the full projection window.
+  /// Widens the draw record's receiver window by the part of the world box its scene's view
+  /// sees, in the light's projected x / z and y / z; points behind the light are left out.
   void AddReceiverBounds(const Vector4& boxMin, const Vector4& boxMax) override;
   bool HasShadowMapThisFrame() const override;
   uintptr_t GetDrawRecordWord() const override;
-  /// Cascade slices need the scene view's split distances, which the frame's shadow drawing
-  /// gives; until then the bounds are left as they are.
-  void ComputeCascadeBounds(const IRenderScene* scene, Vector4* bounds) override;
   uint32_t GetObjectSize() const override { return kObjectSize; }
 
   /// This frame's draw record, made on first need; null when the light cannot be drawn.

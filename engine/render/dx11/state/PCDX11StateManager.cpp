@@ -1,6 +1,8 @@
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/state/MurmurHash2.h"
@@ -140,6 +142,13 @@ void PCDX11StateManager::SetPrimitiveTopology(uint32_t topology) {
 
 // ---- constant buffers ----
 
+void PCDX11StateManager::ClearConstantBindings() {
+  std::fill(std::begin(vertexConstants_), std::end(vertexConstants_), nullptr);
+  std::fill(std::begin(pixelConstants_), std::end(pixelConstants_), nullptr);
+  std::fill(std::begin(hullConstants_), std::end(hullConstants_), nullptr);
+  std::fill(std::begin(domainConstants_), std::end(domainConstants_), nullptr);
+}
+
 void PCDX11StateManager::SetVertexConstantBuffer(uint32_t slot, platform::d3d::Resource* buffer) {
   if (slot >= kVertexConstantSlots || vertexConstants_[slot] == buffer) return;
   vertexConstants_[slot] = buffer;
@@ -218,6 +227,17 @@ void PCDX11StateManager::SetColorWriteMask(uint32_t mask) {
   if (mask == writeMask_) return;
   writeMask_ = mask;
   blendDirty_ = true;
+}
+
+void PCDX11StateManager::SetAllowedColorWriteMask(uint32_t mask) {
+  allowedWriteMask_ = mask & kColourWriteAll;
+  SetColorWriteMask(writeMask_);
+}
+
+void PCDX11StateManager::SetStencilWriteMask(uint8_t mask) {
+  if (mask == depthStencil_.stencilWriteMask) return;
+  depthStencil_.stencilWriteMask = mask;
+  depthStencilDirty_ = true;
 }
 
 void PCDX11StateManager::SetCullMode(uint32_t index, bool flag) {

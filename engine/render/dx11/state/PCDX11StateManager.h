@@ -137,6 +137,8 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   void SetComputeResource(uint32_t slot, platform::d3d::View* view);
   void SetComputeUnorderedAccess(uint32_t slot, platform::d3d::View* view);
   void SetComputeConstantBuffer(uint32_t slot, platform::d3d::Resource* buffer);
+  /// Forgets the constant buffers remembered for every stage, so the next ones bind again.
+  void ClearConstantBindings();
   void Dispatch(uint32_t x, uint32_t y, uint32_t z);
 
   // Fixed-function state.
@@ -144,6 +146,9 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   /// Keeps only the channels the allowed mask lets through.
   void SetColorWriteMask(uint32_t mask);
   uint32_t GetColorWriteMask() const { return writeMask_; }
+  /// The channels later colour masks may write (the current mask is cut to them too).
+  void SetAllowedColorWriteMask(uint32_t mask);
+  uint32_t GetAllowedColorWriteMask() const { return allowedWriteMask_; }
   /// Cull mode from the cull table (0 none, 1 back, 2 front) and the front-face flag.
   void SetCullMode(uint32_t index, bool flag);
   void SetDepthBias(int32_t bias);
@@ -163,6 +168,10 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   void LockDepthState(bool locked) { depthLocked_ = locked; }
   void LockDepthBias(bool locked) { biasLocked_ = locked; }
   void LockBlendState(bool locked) { blendLocked_ = locked; }
+  bool IsDepthStateLocked() const { return depthLocked_; }
+  bool IsDepthBiasLocked() const { return biasLocked_; }
+  /// The stencil bits later stencil writes may change.
+  void SetStencilWriteMask(uint8_t mask);
   const PCDX11RasterizerDesc& GetRasterizerDesc() const { return rasterizer_; }
   const PCDX11DepthStencilDesc& GetDepthStencilDesc() const { return depthStencil_; }
   uint32_t GetBlendWord() const { return blendWord_; }
@@ -219,6 +228,8 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   /// (the override's while one is set); none with separation 0.
   void ApplyStereo(Matrix* projection) const;
   bool IsProjectionChanged() const { return projectionChanged_; }
+  /// The next transform upload writes the projection again (an eye change, say).
+  void MarkProjectionChanged() { projectionChanged_ = true; }
   /// The projection a screen-space draw at a stereo depth is shifted by (a scene's, when it
   /// is the first of a sub-frame without targets of its own).
   void SetStereoReferenceProjection(const Matrix& projection) { stereoReference_ = projection; }

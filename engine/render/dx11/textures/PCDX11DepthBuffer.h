@@ -31,6 +31,15 @@ class PCDX11DepthBuffer : public IRenderSurface {
   void MarkUsed() override { depth_.Realize(); }
   void Release() override {}
 
+  /// While readable the buffer is bound read-only, so that passes can sample it.
+  void SetReadable(bool readable) { readable_ = readable; }
+  bool IsReadable() const { return readable_; }
+  /// Copies the source's depth (and stencil) into this buffer: a resource copy between
+  /// buffers of one size and format, else drawn: one depth draw when the two share their
+  /// width or height, otherwise a resolving depth draw and one stencil draw per bit. The
+  /// buffer is readable afterwards. The number of draws it made.
+  uint32_t CopyFrom(PCDX11DepthBuffer& source);
+
   PCDX11RenderTexture& GetDepthTexture() { return depth_; }
   PCDX11RenderTexture& GetCopyTexture() { return copy_; }
   uint32_t GetFlags() const { return flags_; }
@@ -38,6 +47,7 @@ class PCDX11DepthBuffer : public IRenderSurface {
  private:
   PCDX11RenderDevice* device_;
   uint32_t flags_;
+  bool readable_ = false;
   PCDX11RenderTexture depth_;
   PCDX11RenderTexture copy_;
 };

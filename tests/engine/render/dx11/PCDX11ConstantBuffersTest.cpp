@@ -289,15 +289,20 @@ TEST_F(PCDX11ConstantBuffersTest, TheDeviceRecyclesItsConstantBufferPoolAtEveryD
   PCDX11RenderDevice device(manager_.get(), 0, 640, 480, 4);
   PCDX11BufferPool* pool = device.GetConstantBufferPool();
   ASSERT_NE(pool, nullptr);
+  // A drawn frame takes buffers of its own (the resolve's constants).
+  ASSERT_TRUE(device.BeginFrame(0.0f));
+  device.EndFrame();
+  device.WaitForIdle();
+  const uint32_t own = pool->GetBufferCount();
   pool->AllocateBuffer(256);
   ASSERT_TRUE(device.BeginFrame(0.0f));
   device.EndFrame();
   device.WaitForIdle();
-  EXPECT_EQ(pool->GetFreeCount(), 1u) << "free again after the frame";
+  EXPECT_EQ(pool->GetFreeCount(), own + 1) << "free again after the frame";
   ASSERT_TRUE(device.BeginFrame(0.0f));
   device.EndFrame();
   device.WaitForIdle();
-  EXPECT_EQ(pool->GetBufferCount(), 0u) << "idle for a frame: trimmed";
+  EXPECT_EQ(pool->GetBufferCount(), own) << "idle for a frame: trimmed";
 }
 
 }  // namespace

@@ -37,6 +37,15 @@ TEST_F(PCDX11ProceduralTextureTest, TheGeneratorRunsOncePerFrameAndItsLevelsAreU
   ASSERT_NE(texture.GetResource(), nullptr) << "made at once";
   EXPECT_EQ(texture.GetResource()->Texture().usage, platform::d3d::kUsageDynamic);
   EXPECT_TRUE(texture.NeedsUpdate());
+  // A drawn frame maps buffers of its own (light data, resolve constants, the screen quad).
+  ASSERT_TRUE(device_->BeginFrame(0.0f));
+  device_->EndFrame();
+  device_->WaitForIdle();
+  const uint32_t before = manager_->GetImmediateContext()->GetCallCount(platform::d3d::ContextOp::Map);
+  ASSERT_TRUE(device_->BeginFrame(0.0f));
+  device_->EndFrame();
+  device_->WaitForIdle();
+  const uint32_t perFrame = manager_->GetImmediateContext()->GetCallCount(platform::d3d::ContextOp::Map) - before;
   ASSERT_TRUE(device_->BeginFrame(0.0f));
   ASSERT_NE(texture.GetShaderResourceView(), nullptr);
   texture.GetShaderResourceView();  // the same frame: no second regeneration
@@ -44,7 +53,8 @@ TEST_F(PCDX11ProceduralTextureTest, TheGeneratorRunsOncePerFrameAndItsLevelsAreU
   device_->EndFrame();
   device_->WaitForIdle();
   EXPECT_EQ(texture.GetResource()->GetSubresource(0)->bytes[0], 1u) << "uploaded at the take-over";
-  EXPECT_EQ(manager_->GetImmediateContext()->GetCallCount(platform::d3d::ContextOp::Map), 2u) << "both levels";
+  EXPECT_EQ(manager_->GetImmediateContext()->GetCallCount(platform::d3d::ContextOp::Map), before + 2 * perFrame + 2)
+      << "both levels";
   ASSERT_TRUE(device_->BeginFrame(0.0f));
   texture.GetShaderResourceView();
   EXPECT_EQ(generator.regenerations, 2);

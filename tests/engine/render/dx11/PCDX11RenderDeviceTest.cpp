@@ -9,6 +9,7 @@
 #include "engine/render/dx11/PCDX11RenderContext.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/PCDX11ThreadMode.h"
+#include "engine/render/dx11/lights/PCDX11LightManager.h"
 #include "engine/render/resources/IRenderLight.h"
 #include "tests/engine/render/lights/RenderLightShadowChecks.h"
 #include "engine/render/resources/RenderResources.h"
@@ -84,6 +85,22 @@ class PCDX11RenderDeviceTest : public ::testing::Test {
 
 TEST_F(PCDX11RenderDeviceTest, RenderLightsShadowsFollowTheirResource) {
   zyn_test::ExpectRenderLightShadowsFollowTheirResource(MakeDevice(0));
+}
+
+TEST_F(PCDX11RenderDeviceTest, TheShadowAtlasFollowsShadowModeAndResolution) {
+  manager_->GetSettings()->shadowMode = 1;
+  manager_->GetSettings()->shadowResolution = 2;
+  PCDX11RenderDevice& device = MakeDevice(0);
+  const IRenderSurface* atlas = device.GetLightManager().GetShadowAtlas();
+  ASSERT_NE(atlas, nullptr);
+  EXPECT_TRUE(device.GetLightManager().AreShadowsOn());
+  EXPECT_EQ(atlas->GetWidth(), 8192);
+  EXPECT_EQ(atlas->GetHeight(), 4096);
+  manager_->GetSettings()->shadowMode = 0;
+  device.OnSettingsChanged();
+  EXPECT_EQ(device.GetLightManager().GetShadowAtlas(), nullptr) << "no atlas with shadows off";
+  EXPECT_FALSE(device.GetLightManager().AreShadowsOn());
+  RunFrames(device, 3);  // the released atlas leaves through the release chain
 }
 
 TEST_F(PCDX11RenderDeviceTest, EveryModeDrawsAndPresentsEachFrameOnItsOwnThreads) {

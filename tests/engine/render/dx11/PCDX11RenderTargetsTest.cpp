@@ -75,7 +75,8 @@ TEST_F(PCDX11RenderTargetsTest, RelativeTargetsOfOneShapeShareHeapMemoryFrameAft
   EXPECT_NE(first.GetResource(), memory) << "while both are in use, two buffers";
   device_->EndFrame();
   device_->WaitForIdle();
-  EXPECT_EQ(device_->GetRenderBufferHeap()->GetBufferCount(), 2u);
+  EXPECT_EQ(device_->GetRenderBufferHeap()->GetBufferCount(), 3u)
+      << "the two targets' memory and that of the scene colour target every drawn frame resolves";
 }
 
 TEST_F(PCDX11RenderTargetsTest, KeptTexturesAreNeverRegistered) {

@@ -5,8 +5,11 @@
 #include "engine/render/dx11/AmdDisplayLibrary.h"
 #include "engine/render/dx11/NvApi.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
+#include "engine/render/dx11/PCDX11RenderDevice.h"
+#include "engine/render/scene/IRenderScene.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "platform/d3d/D3DSystem.h"
+#include "platform/d3d/RecordingContext.h"
 #include "tests/support/FakeVendorLibraries.h"
 
 namespace zyn {
@@ -72,6 +75,44 @@ TEST(PCDX11StereoAbsentTest, WithoutVendorLibrariesEveryFeatureStaysOff) {
     UnloadAmdDisplayLibrary();
   }
   platform::d3d::ResetD3DSystem();
+}
+
+TEST_F(PCDX11StereoTest, UnderDriverStereoEachSubFrameIsDrawnPerEyeAndEachEyeCopiedOut) {
+  UseVendor(kNvidia);
+  vendors_.nvAvailable = true;
+  vendors_.nvStereoEnabled = true;
+  struct Drawn final : public IRenderDrawable {
+    void Draw(uint32_t, IRenderDrawable*) override { ++draws; }
+    uint32_t draws = 0;
+  } drawable;
+  {
+    RenderDeviceSettings settings = StereoSettings(false);
+    settings.multiCoreFlushMode = 5;  // inline: this thread draws
+    PCDX11DeviceManager manager(settings);
+    ASSERT_TRUE(manager.Init(0, settings));
+    ASSERT_EQ(manager.GetStereoMode(nullptr), kStereoNvidia);
+    PCDX11RenderDevice device(&manager, 0, 1280, 720, 4);
+    vendors_.activeEyes.clear();
+    const uint32_t copies = manager.GetImmediateContext()->GetCallCount(platform::d3d::ContextOp::CopySubresourceRegion);
+    ASSERT_TRUE(device.BeginFrame(0.0f));
+    SceneViewDesc view{};
+    view.nearDistance = 1.0f;
+    view.farDistance = 100.0f;
+    view.fieldOfView = 1.0f;
+    view.aspect = 1.0f;
+    view.camera.SetIdentity();
+    view.passMask = 1u << 1;
+    IRenderScene* scene = device.BeginScene(&view, nullptr, nullptr, 0, 0, 0);
+    ASSERT_NE(scene, nullptr);
+    scene->AddDrawable(&drawable, 1u << 1, false);
+    device.EndScene();
+    device.EndFrame();
+    EXPECT_TRUE(manager.GetStateManager()->IsStereo());
+    EXPECT_EQ(drawable.draws, 2u) << "once per eye";
+    EXPECT_EQ(vendors_.activeEyes, (std::vector<int32_t>{2, 1})) << "left, then right";
+    EXPECT_EQ(manager.GetImmediateContext()->GetCallCount(platform::d3d::ContextOp::CopySubresourceRegion) - copies, 2u)
+        << "each eye's image copied to the back buffer";
+  }
 }
 
 TEST_F(PCDX11StereoTest, NvidiaStereoIsKeptAndItsDriverFollowsTheSettings) {

@@ -211,6 +211,17 @@ TEST_F(CommonRenderLightTest, FlickeredIntensityFollowsTheCurve) {
   EXPECT_FLOAT_EQ(light.GetFlickeredIntensity(123, false), 2.0f) << "option off: the curve's peak";
 }
 
+TEST_F(CommonRenderLightTest, AFlickerPeriodWithoutAPlaceOnTheCurveFlickersFromItsStart) {
+  std::vector<uint8_t> curve(kLightCurveEntries, 51);
+  curve[0] = 255;
+  // 1 / 1e-45 is infinite: speed times time has no place on the curve (infinite, or not a
+  // number at time 0).
+  record.SetFlicker(curve, 1e-45f, false);
+  record.Put<float>(light_data::kIntensity, 1.0f);
+  TestLight light(Resource());
+  for (const uint32_t timeMs : {0u, 7u}) EXPECT_FLOAT_EQ(light.GetFlickeredIntensity(timeMs, true), 1.0f) << timeMs;
+}
+
 TEST_F(CommonRenderLightTest, RandomPhaseShiftsTheFlickerClock) {
   std::vector<uint8_t> curve(kLightCurveEntries, 0);
   curve[1] = 255;

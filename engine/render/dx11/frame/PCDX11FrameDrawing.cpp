@@ -1,0 +1,111 @@
+// The drawing steps of a Direct3D 11 frame on the render side: the state manager's frame, the
+// frame constants, the light data, then for each sub-frame its shadow atlas and its scenes
+// (once per eye under stereo), and the resolve onto the back buffer.
+#include <bit>
+
+#include "engine/render/dx11/PCDX11DeviceManager.h"
+#include "engine/render/dx11/PCDX11RenderDevice.h"
+#include "engine/render/dx11/frame/PCDX11LightDataTexture.h"
+#include "engine/render/dx11/lights/PCDX11LightManager.h"
+#include "engine/render/dx11/state/PCDX11StateManager.h"
+#include "engine/render/passes/PassDrawableLists.h"
+#include "platform/d3d/VendorLibraries.h"
+
+namespace zyn {
+
+namespace {
+
+constexpr uint32_t kMillisecondsWrap = 1000000;
+constexpr float kMillisecondsToSeconds = 0.001f;
+constexpr float kFrameFirstValues[4] = {3.0f, 0.0f, 500.0f, 500.0f};
+constexpr uint32_t kLightDataSlot = 15;
+constexpr int32_t kDrawLeftEye = 2;
+constexpr int32_t kDrawRightEye = 1;
+/// The drawable types the device registers first: models, terrain, primitives.
+constexpr uint16_t kModelType = 1;
+constexpr uint16_t kTerrainType = 2;
+constexpr uint16_t kPrimitiveType = 3;
+
+}  // namespace
+
+void PCDX11RenderDevice::DrawFrame() {
+  PCDX11StateManager* states = GetManager()->GetStateManager();
+  states->BeginFrame();
+  WriteFrameConstants();
+  UploadLightData();
+  framesRendered_.fetch_add(1, std::memory_order_relaxed);
+  const bool stereo = states->IsStereo();
+  const int32_t stereoMode = GetManager()->GetStereoMode(nullptr);
+  platform::d3d::VendorLibraries& vendors = platform::d3d::GetVendorLibraries();
+  for (const PCDX11SubFrame* subFrame = drawSubFrames_; subFrame != nullptr; subFrame = subFrame->next) {
+    DrawShadowAtlas();
+    constantBufferPool_->RecycleAll();
+    if (stereo) {
+      states->SetFirstEye(true);
+      states->MarkProjectionChanged();
+      if (stereoMode == kStereoNvidia) vendors.NvStereoSetActiveEye(GetManager()->GetNvStereoHandle(), kDrawLeftEye);
+      DrawSubFrameScenes(*subFrame);
+      ResolveStereo(true);
+      states->SetFirstEye(false);
+      states->MarkProjectionChanged();
+      if (stereoMode == kStereoNvidia) vendors.NvStereoSetActiveEye(GetManager()->GetNvStereoHandle(), kDrawRightEye);
+    }
+    DrawSubFrameScenes(*subFrame);
+    SetStateWord(0, 0);
+  }
+  states->EndFrame();
+  states->SetRenderTargets(PCDX11TargetPair{}, false);
+  if (stereo) {
+    ResolveStereo(false);
+  } else {
+    ResolveMono();
+  }
+  states->ClearConstantBindings();
+}
+
+void PCDX11RenderDevice::WriteFrameConstants() {
+  PCDX11StateManager* states = GetManager()->GetStateManager();
+  const float time[4] = {static_cast<float>(GetTotalMilliseconds() % kMillisecondsWrap) * kMillisecondsToSeconds,
+                         GetFrameSeconds(), 0.0f, 0.0f};
+  states->SetUberRegister(kUberFrame, kFrameTimeRegister, time);
+  states->SetUberRegister(kUberFrame, kFrameFirstRegister, kFrameFirstValues);
+}
+
+void PCDX11RenderDevice::UploadLightData() {
+  PCDX11StateManager* states = GetManager()->GetStateManager();
+  if (lightData_ == nullptr) lightData_ = std::make_unique<PCDX11LightDataTexture>(this);
+  lightManager_->BeginFrame(GetSecondFrameArena(), GetTotalMilliseconds(), true);
+  lightData_->Upload(lightManager_->GetFalloffTexels(), lightManager_->GetFalloffRowCount(), nullptr, 0);
+  lightManager_->ClearFalloffDirty();
+  states->GetStage(kStagePixel).SetTexture(kLightDataSlot, &lightData_->GetTexture(), kLargestFilterCode, false, false);
+}
+
+void PCDX11RenderDevice::DrawSubFrameScenes(const PCDX11SubFrame& subFrame) {
+  IRenderDrawable* previous = nullptr;
+  for (const PassNode* node = subFrame.scenes.head; node != nullptr; node = node->next) {
+    if (node->drawable == nullptr) continue;
+    node->drawable->Draw(0, previous);
+    previous = node->drawable;
+  }
+}
+
+void PCDX11RenderDevice::CountSceneDraws(const PassDrawableLists& lists, uint32_t executedMask) {
+  drawTotals_.passesRun += static_cast<uint64_t>(std::popcount(executedMask));
+  for (uint32_t pass = 0; pass < PassDrawableLists::kPassCount; ++pass) {
+    if ((executedMask >> pass & 1u) == 0 || !lists.HasPass(pass)) continue;
+    for (const PassNode* node = lists.BucketOf(pass).head; node != nullptr; node = node->next) {
+      if (node->drawable == nullptr) continue;
+      ++drawTotals_.drawables;
+      switch (node->drawable->type) {
+        case kModelType: ++drawTotals_.models; break;
+        case kTerrainType: ++drawTotals_.terrain; break;
+        case kPrimitiveType: ++drawTotals_.primitives; break;
+        default: break;
+      }
+    }
+  }
+}
+
+PCDX11DrawTotals PCDX11RenderDevice::GetDrawTotals() const { return drawTotals_; }
+
+}  // namespace zyn

@@ -1,0 +1,204 @@
+// A drawn Direct3D 11 frame: the frame constants, the light-data texture, every sub-frame's
+// scenes through their passes, the shadow atlas with and without shadow views, and the
+// resolve onto the back buffer; asserted on the recording device.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/memory/LinearArena.h"
+#include "engine/render/dx11/PCDX11DeviceManager.h"
+#include "engine/render/dx11/PCDX11RenderContext.h"
+#include "engine/render/dx11/PCDX11RenderDevice.h"
+#include "engine/render/dx11/frame/PCDX11LightDataTexture.h"
+#include "engine/render/dx11/lights/PCDX11LightManager.h"
+#include "engine/render/dx11/lights/PCDX11LightResource.h"
+#include "engine/render/dx11/lights/PCDX11RenderLight.h"
+#include "engine/render/dx11/scene/PCDX11Scene.h"
+#include "engine/render/dx11/state/PCDX11StateManager.h"
+#include "engine/render/dx11/textures/PCDX11RenderTargets.h"
+#include "engine/render/passes/PassDrawableLists.h"
+#include "engine/render/passes/RenderPassTable.h"
+#include "platform/d3d/RecordingContext.h"
+#include "tests/engine/render/dx11/FullHdMachineTest.h"
+#include "tests/engine/render/lights/LightRecordFixture.h"
+
+namespace zyn {
+namespace frame_test {
+namespace {
+
+using platform::d3d::ContextOp;
+
+class Counted final : public IRenderDrawable {
+ public:
+  explicit Counted(uint16_t drawableType) { type = drawableType; }
+  void Draw(uint32_t, IRenderDrawable*) override { ++draws; }
+  uint32_t draws = 0;
+};
+
+SceneViewDesc View(uint32_t passMask) {
+  SceneViewDesc view{};
+  view.nearDistance = 1.0f;
+  view.farDistance = 1000.0f;
+  view.fieldOfView = 1.0f;
+  view.aspect = 1.5f;
+  view.camera.SetIdentity();
+  view.passMask = passMask;
+  view.alpha = 1.0f;
+  return view;
+}
+
+class PCDX11FrameDrawingTest : public FullHdMachineTest {
+ protected:
+  void Make(int32_t shadowMode = 1) {
+    RenderDeviceSettings settings = Settings();
+    settings.multiCoreFlushMode = 5;  // inline: the test thread draws
+    settings.shadowMode = shadowMode;
+    manager_ = std::make_unique<PCDX11DeviceManager>(settings);
+    ASSERT_TRUE(manager_->Init(0, settings));
+    device_ = std::make_unique<PCDX11RenderDevice>(manager_.get(), 0, 1280, 720, 4);
+  }
+  void TearDown() override {
+    lights_.clear();
+    device_.reset();
+    for (PCDX11LightResource* resource : resources_) resource->Release();
+    resources_.clear();
+    manager_.reset();
+    FullHdMachineTest::TearDown();
+  }
+  uint32_t Count(ContextOp op) const { return manager_->GetImmediateContext()->GetCallCount(op); }
+  /// A scene of the sub-frame with one drawable in each pass of the mask.
+  void SceneWith(uint32_t passMask, Counted* drawable) {
+    IRenderScene* scene = device_->BeginScene(&views_.emplace_back(View(passMask)), nullptr, nullptr, 0, 0, 0);
+    ASSERT_NE(scene, nullptr);
+    scene->AddDrawable(drawable, passMask, false);
+    device_->EndScene();
+  }
+  PCDX11RenderLight* ShadowingSpot() {
+    light_test::LightRecordFixture record;
+    record.Put<uint32_t>(light_data::kType, kLightTypeSpot);
+    record.Put<float>(light_data::kRange, 100.0f);
+    record.Put<float>(light_data::kSpotOuter, 1.0f);
+    record.Put<uint8_t>(light_data::kCastsShadows, 1);
+    record.Put<uint8_t>(light_data::kFalloff, 77);
+    resources_.push_back(NewPCDX11LightResource(record.Bytes(), light_test::LightRecordFixture::kBlockSize));
+    lights_.emplace_back(new PCDX11RenderLight(resources_.back()));
+    lights_.back()->SetLocalShadowCasting(true);
+    return lights_.back().get();
+  }
+
+  struct LightDeleter {
+    void operator()(PCDX11RenderLight* light) const { light->Release(); }
+  };
+  std::vector<SceneViewDesc> views_ = std::vector<SceneViewDesc>();
+  std::vector<PCDX11LightResource*> resources_;
+  std::vector<std::unique_ptr<PCDX11RenderLight, LightDeleter>> lights_;
+  std::unique_ptr<PCDX11DeviceManager> manager_;
+  std::unique_ptr<PCDX11RenderDevice> device_;
+};
+
+TEST_F(PCDX11FrameDrawingTest, EachSubFramesScenesAreDrawnThroughTheirPassesAndCounted) {
+  Make();
+  Counted model(0), primitive(0), other(0);
+  ASSERT_TRUE(device_->BeginFrame(0.25f));
+  device_->BeginSubFrame(nullptr);
+  SceneWith((1u << 1) | (1u << 3), &model);
+  device_->EndSubFrame();
+  device_->BeginSubFrame(nullptr);
+  SceneWith(1u << 1, &primitive);
+  SceneWith(1u << 3, &other);
+  device_->EndSubFrame();
+  device_->EndFrame();
+  EXPECT_EQ(model.draws, 2u) << "in passes 1 and 3";
+  EXPECT_EQ(primitive.draws, 1u);
+  EXPECT_EQ(other.draws, 1u);
+  const PCDX11DrawTotals totals = device_->GetDrawTotals();
+  EXPECT_EQ(totals.drawables, 4u);
+  EXPECT_EQ(totals.passesRun, 4u);
+  EXPECT_EQ(device_->GetCounts().framesRendered, 1u);
+  EXPECT_EQ(device_->GetCounts().framesPresented, 1u);
+}
+
+TEST_F(PCDX11FrameDrawingTest, DrawsAreCountedByDrawableType) {
+  Make();
+  Counted model(1), terrain(2), primitive(3), other(5);
+  LinearArena arena{1u << 16, 0, 0, nullptr, "count lists", 0};
+  PassDrawableLists* lists = device_->GetPassTable()->CreateLists(0, (1u << 1) | (1u << 3), &arena);
+  ASSERT_NE(lists, nullptr);
+  for (Counted* drawable : {&model, &terrain, &primitive, &other}) lists->Add(drawable, 1u << 1);
+  lists->Add(&model, 1u << 3);
+  device_->CountSceneDraws(*lists, 1u << 1);  // pass 3 did not run
+  const PCDX11DrawTotals totals = device_->GetDrawTotals();
+  EXPECT_EQ(totals.drawables, 4u);
+  EXPECT_EQ(totals.models, 1u);
+  EXPECT_EQ(totals.terrain, 1u);
+  EXPECT_EQ(totals.primitives, 1u);
+  EXPECT_EQ(totals.passesRun, 1u);
+}
+
+TEST_F(PCDX11FrameDrawingTest, TheFrameConstantsAndTheLightDataAreWrittenForTheFrame) {
+  Make();
+  PCDX11RenderLight* spot = ShadowingSpot();
+  ASSERT_TRUE(device_->BeginFrame(0.5f));
+  PCDX11LightManager& lights = device_->GetLightManager();
+  lights.BeginFrame(device_->GetFrameArena(), 0, true);
+  lights.SetCurrentLights(&spot, 1, nullptr, 0, kAllCasterBits);
+  device_->EndFrame();
+  const PCDX11UberConstantBuffer* frame = manager_->GetStateManager()->GetUberConstantBuffer(kUberFrame);
+  const float* time = frame->GetRegister(PCDX11RenderDevice::kFrameTimeRegister);
+  EXPECT_FLOAT_EQ(time[1], 0.5f) << "frame seconds";
+  const float* first = frame->GetRegister(PCDX11RenderDevice::kFrameFirstRegister);
+  EXPECT_FLOAT_EQ(first[0], 3.0f);
+  EXPECT_FLOAT_EQ(first[3], 500.0f);
+  const uint32_t* texels = device_->GetLightDataTexture()->GetTexels();
+  ASSERT_NE(texels, nullptr);
+  EXPECT_EQ(texels[0], 77u << 16) << "the resource's falloff row";
+  EXPECT_EQ(texels[PCDX11LightDataTexture::kClearedRow * PCDX11LightDataTexture::kSize], 0u);
+  EXPECT_EQ(device_->GetDrawTotals().lights, 1u);
+}
+
+TEST_F(PCDX11FrameDrawingTest, AShadowingLightGetsAMapInTheAtlasAndAFrameWithoutOneDrawsNone) {
+  struct Case {
+    int32_t shadowMode;
+    bool light;
+    uint64_t maps;
+  };
+  for (const Case& c : {Case{1, true, 1}, Case{1, false, 0}, Case{0, true, 0}}) {
+    Make(c.shadowMode);
+    PCDX11RenderLight* spot = ShadowingSpot();
+    const uint32_t clears = Count(ContextOp::ClearDepthStencil);
+    ASSERT_TRUE(device_->BeginFrame(0.0f));
+    device_->BeginSubFrame(nullptr);  // the atlas is drawn per sub-frame
+    if (c.light) {
+      PCDX11LightManager& lights = device_->GetLightManager();
+      lights.BeginFrame(device_->GetFrameArena(), 0, true);
+      lights.SetCurrentLights(&spot, 1, nullptr, 0, kAllCasterBits);
+    }
+    device_->EndSubFrame();
+    device_->EndFrame();
+    EXPECT_EQ(device_->GetDrawTotals().shadowMaps, c.maps) << c.shadowMode << " " << c.light;
+    EXPECT_EQ(Count(ContextOp::ClearDepthStencil) - clears, c.maps) << "the atlas is cleared once when drawn";
+    EXPECT_EQ(device_->GetDrawTotals().atlasRetries, 0u);
+    TearDown();
+    FullHdMachineTest::SetUp();
+  }
+}
+
+TEST_F(PCDX11FrameDrawingTest, TheSceneColourIsResolvedOntoTheBackBuffer) {
+  Make();
+  const uint32_t draws = Count(ContextOp::Draw);
+  ASSERT_TRUE(device_->BeginFrame(0.0f));
+  device_->EndFrame();
+  EXPECT_EQ(Count(ContextOp::Draw) - draws, 1u) << "one screen quad";
+  const auto& log = manager_->GetImmediateContext()->GetLog();
+  uint32_t quadVertices = 0;
+  for (const auto& call : log)
+    if (call.op == ContextOp::Draw) quadVertices = call.args[0];
+  EXPECT_EQ(quadVertices, 4u) << "a strip over the back buffer";
+  EXPECT_EQ(manager_->GetStateManager()->GetTargetStackDepth(), 0) << "its target given back";
+}
+
+}  // namespace
+}  // namespace frame_test
+}  // namespace zyn

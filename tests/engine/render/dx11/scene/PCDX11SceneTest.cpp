@@ -1,0 +1,260 @@
+// The Direct3D 11 scene and its passes: the passes the device registers with their
+// callbacks, the pass mask a scene draws with, the colour copy of pass 5 (and none for 6),
+// the alternate targets of shadow views, depth copies, clears, the deferred shading pass's
+// need of the normal pass, and the letterbox bands; asserted on the recording device.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/dx11/PCDX11DeviceManager.h"
+#include "engine/render/dx11/PCDX11RenderContext.h"
+#include "engine/render/dx11/PCDX11RenderDevice.h"
+#include "engine/render/dx11/scene/PCDX11Scene.h"
+#include "engine/render/dx11/state/PCDX11StateManager.h"
+#include "engine/render/dx11/textures/PCDX11DepthBuffer.h"
+#include "engine/render/passes/PassDrawableLists.h"
+#include "engine/render/passes/RenderPassCallback.h"
+#include "engine/render/passes/RenderPassTable.h"
+#include "platform/d3d/RecordingContext.h"
+#include "tests/engine/render/dx11/FullHdMachineTest.h"
+
+namespace zyn {
+namespace scene_test {
+namespace {
+
+using platform::d3d::ContextOp;
+
+constexpr uint32_t kInFrame = 0x50;  // in frame memory, the format as the device names it
+constexpr uint32_t kR24G8 = 44;
+
+class NothingDrawn final : public IRenderDrawable {
+ public:
+  void Draw(uint32_t, IRenderDrawable*) override { ++draws; }
+  uint32_t draws = 0;
+};
+
+SceneViewDesc View(uint32_t passMask) {
+  SceneViewDesc view{};
+  view.nearDistance = 1.0f;
+  view.farDistance = 1000.0f;
+  view.fieldOfView = 1.0f;
+  view.aspect = 1.5f;
+  view.camera.SetIdentity();
+  view.passMask = passMask;
+  view.alpha = 1.0f;
+  return view;
+}
+
+class PCDX11SceneTest : public FullHdMachineTest {
+ protected:
+  void Make(int32_t antiAliasing = 0, int32_t hairQuality = 0) {
+    RenderDeviceSettings settings = Settings();
+    settings.antiAliasingMode = antiAliasing;
+    settings.hairQuality = hairQuality;
+    settings.multiCoreFlushMode = 5;  // inline: the test thread draws
+    manager_ = std::make_unique<PCDX11DeviceManager>(settings);
+    ASSERT_TRUE(manager_->Init(0, settings));
+    device_ = std::make_unique<PCDX11RenderDevice>(manager_.get(), 0, 1280, 720, 4);
+    ASSERT_TRUE(device_->BeginFrame(0.0f));
+  }
+  void TearDown() override {
+    if (device_ != nullptr) {
+      device_->EndFrame();
+      device_->WaitForIdle();
+    }
+    device_.reset();
+    manager_.reset();
+    SetSuperSampleScale(0);
+    FullHdMachineTest::TearDown();
+  }
+  PCDX11Scene* Begin(uint32_t passMask, uint32_t flags = 0, IRenderSurface* colour = nullptr) {
+    auto* scene = static_cast<PCDX11Scene*>(device_->BeginScene(&views_.emplace_back(View(passMask)), colour,
+                                                                nullptr, 0, 0, flags));
+    return scene;
+  }
+  uint32_t Count(ContextOp op) const {
+    uint32_t n = 0;
+    for (const auto& call : manager_->GetImmediateContext()->GetLog()) n += call.op == op ? 1 : 0;
+    return n;
+  }
+
+  std::vector<SceneViewDesc> views_ = std::vector<SceneViewDesc>();
+  // The frame draws its ended scenes again at its end: what they hold outlives them.
+  NothingDrawn drawables_[PassDrawableLists::kPassCount];
+  std::unique_ptr<PCDX11DeviceManager> manager_;
+  std::unique_ptr<PCDX11RenderDevice> device_;
+};
+
+TEST_F(PCDX11SceneTest, TheDevicesPassesRunInTheirOrderWithTheirCallbacks) {
+  Make();
+  const RenderPassTable& table = *device_->GetPassTable();
+  const int8_t expected[] = {0, 15, 12, 8, 13, 14, 1, 9, 11, 10, 3, 4, 6, 5, -1};
+  const int8_t* order = table.GetOrderList(0);
+  for (uint32_t i = 0; i < sizeof expected; ++i) EXPECT_EQ(order[i], expected[i]) << i;
+  EXPECT_EQ(table.GetOrderList(RenderPassTable::kKindOwnOrder)[0], 7);
+  EXPECT_EQ(table.GetOrderList(RenderPassTable::kKindOwnOrder)[1], -1);
+  for (uint32_t pass = 0; pass < 16; ++pass) {
+    const bool none = pass == 2 || pass == 7;
+    EXPECT_EQ(table.GetPass(pass).callbacks == nullptr, none) << pass;
+  }
+  EXPECT_FALSE(table.IsActive(2)) << "left to the game";
+  EXPECT_EQ(table.GetPass(0).callbacks, table.GetPass(15).callbacks);
+  EXPECT_EQ(table.GetPass(5).callbacks, table.GetPass(6).callbacks);
+}
+
+TEST_F(PCDX11SceneTest, AScenesMaskKeepsOneDepthPassAndDropsWhatItCannotDraw) {
+  Make();
+  IRenderSurface* own = device_->CreateRenderTarget(64, 64, 0x10, 0);
+  struct Case {
+    uint32_t mask;
+    bool ownTarget;
+    uint32_t kept;
+  };
+  const uint32_t all = (1u << 0) | (1u << 5) | (1u << 6) | (1u << 12) | (1u << 15);
+  const Case cases[] = {
+      {all, false, all & ~(1u << 0)},                            // with the normal pass, the second id
+      {all & ~(1u << 12), false, all & ~((1u << 12) | (1u << 15))},  // without it, the first
+      {all, true, all & ~((1u << 0) | (1u << 6))},               // explicit targets drop pass 6
+  };
+  for (const Case& c : cases) {
+    PCDX11Scene* scene = Begin(c.mask, 0, c.ownTarget ? own : nullptr);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->GetPassMask(), c.kept) << std::hex << c.mask;
+    device_->EndScene();
+  }
+}
+
+TEST_F(PCDX11SceneTest, PassFiveRefreshesTheColourCopyAndPassSixDrawsOverTheOldOne) {
+  Make();
+  for (const uint32_t pass : {6u, 5u}) {
+    PCDX11Scene* scene = Begin(1u << pass);
+    ASSERT_NE(scene, nullptr);
+    NothingDrawn& drawable = drawables_[pass];
+    scene->AddDrawable(&drawable, 1u << pass, false);
+    device_->EndScene();
+    scene->Draw(0, nullptr);
+    EXPECT_EQ(drawable.draws, 1u) << pass;
+    EXPECT_EQ(scene->GetColorCopy() != nullptr, pass == 5) << pass;
+    EXPECT_EQ(scene->GetStateBlock()->stateWords[PCDX11Scene::kResolveTextureWord] != 0, pass == 5) << pass;
+    EXPECT_FALSE(scene->ProtectsAlpha()) << "given back after the pass";
+  }
+}
+
+TEST_F(PCDX11SceneTest, EmptyDepthPassesOfShadowViewsStillTakeTheAlternateTargets) {
+  struct Case {
+    uint32_t flags;
+    int32_t hairQuality;
+    bool alternate;
+  };
+  const Case cases[] = {
+      {CommonScene::kShadowViewFlag, 1, true},   // a shadow view with hair quality 1
+      {CommonScene::kShadowViewFlag, 0, false},  // forced off in other shadow views
+      {kSceneAlternateInDepthPass, 0, true},     // asked for by the view
+      {0, 0, false},                             // an empty depth pass is skipped
+  };
+  for (const Case& c : cases) {
+    Make(3, c.hairQuality);  // super-sampled: the alternate pair is its own
+    ASSERT_NE(device_->GetMainColorTarget(), device_->GetAlternateColorTarget());
+    // The first scene of a sub-frame without targets of its own draws into the alternate
+    // pair (it is given the flag); the cases are the scenes after it.
+    Begin(0);
+    device_->EndScene();
+    PCDX11Scene* scene = Begin(1u << kPassDepth, c.flags);
+    ASSERT_NE(scene, nullptr);
+    device_->EndScene();
+    scene->Draw(0, nullptr);
+    EXPECT_EQ(scene->IsUsingAlternateTargets(), c.alternate) << c.flags << " " << c.hairQuality;
+    EXPECT_EQ(scene->GetColorTarget() == device_->GetAlternateColorTarget(), c.alternate);
+    TearDown();
+    FullHdMachineTest::SetUp();
+  }
+}
+
+TEST_F(PCDX11SceneTest, AtScaleOneTheAlternateTargetsAreTheMainOnesAndNeverTaken) {
+  Make(0, 1);
+  EXPECT_EQ(device_->GetMainColorTarget(), device_->GetAlternateColorTarget());
+  PCDX11Scene* scene = Begin(1u << kPassDepth, CommonScene::kShadowViewFlag);
+  device_->EndScene();
+  scene->Draw(0, nullptr);
+  EXPECT_FALSE(scene->IsUsingAlternateTargets());
+}
+
+TEST_F(PCDX11SceneTest, DepthCopiesCopyTheResourceOrDrawOnceOrNineTimes) {
+  Make();
+  struct Case {
+    uint32_t width, height;
+    uint32_t draws;
+    uint32_t resourceCopies;
+  };
+  const Case cases[] = {{64, 32, 0, 1}, {64, 16, 1, 0}, {32, 16, 9, 0}};
+  for (const Case& c : cases) {
+    // Frame surfaces: the device lists what the frame used and discards it at its end.
+    auto& source = *static_cast<PCDX11DepthBuffer*>(device_->CreateDepthBuffer(64, 32, kInFrame, kR24G8));
+    auto& copy = *static_cast<PCDX11DepthBuffer*>(device_->CreateDepthBuffer(c.width, c.height, kInFrame, kR24G8));
+    source.MarkUsed();
+    copy.MarkUsed();
+    const uint32_t drawsBefore = Count(ContextOp::Draw);
+    const uint32_t copiesBefore = Count(ContextOp::CopyResource);
+    EXPECT_EQ(copy.CopyFrom(source), c.draws) << c.width << "x" << c.height;
+    EXPECT_EQ(Count(ContextOp::Draw) - drawsBefore, c.draws);
+    EXPECT_EQ(Count(ContextOp::CopyResource) - copiesBefore, c.resourceCopies);
+    EXPECT_TRUE(copy.IsReadable());
+  }
+}
+
+TEST_F(PCDX11SceneTest, ClearFlagsClearColourDepthAndStencilOfTheBoundTargets) {
+  Make();
+  PCDX11Scene* scene = Begin(1u << 1);
+  device_->EndScene();
+  manager_->GetStateManager()->SetRenderTargets(
+      PCDX11TargetPair{static_cast<PCDX11DefaultRenderTarget*>(device_->GetMainColorTarget())->GetTargetView(),
+                       device_->GetMainContext()->GetSceneDepthBuffer()->GetDepthTexture().GetTargetView(), false},
+      true);
+  struct Case {
+    uint32_t flags;
+    uint32_t colourClears, depthClears;
+  };
+  for (const Case& c : {Case{kSceneClearColour, 1, 0}, Case{kSceneClearDepth, 0, 1},
+                        Case{kSceneClearDepth | kSceneClearStencil | kSceneClearColour, 1, 1}, Case{0, 0, 0}}) {
+    const uint32_t colour = Count(ContextOp::ClearRenderTarget), depth = Count(ContextOp::ClearDepthStencil);
+    scene->Clear(c.flags, Vector4{0.5f, 0.0f, 0.0f, 1.0f}, 1.0f, 0);
+    EXPECT_EQ(Count(ContextOp::ClearRenderTarget) - colour, c.colourClears) << c.flags;
+    EXPECT_EQ(Count(ContextOp::ClearDepthStencil) - depth, c.depthClears) << c.flags;
+  }
+}
+
+TEST_F(PCDX11SceneTest, DeferredShadingRunsOnlyAfterTheNormalPassAndPublishesItsBuffer) {
+  Make();
+  PCDX11Scene* scene = Begin((1u << 12) | (1u << 14));
+  device_->EndScene();
+  IRenderPassCallback* shading = device_->GetPassTable()->GetPass(14).callbacks;
+  device_->SetDrawingScene(scene);
+  EXPECT_FALSE(shading->PreRender(device_.get(), 14, 1, 0)) << "the normal pass has not run";
+  EXPECT_FALSE(shading->PreRender(device_.get(), 14, 0, 1u << 12)) << "no drawables";
+  ASSERT_TRUE(shading->PreRender(device_.get(), 14, 1, 1u << 12));
+  shading->PostRender(device_.get(), 14);
+  EXPECT_NE(scene->GetStateBlock()->stateWords[7], 0u);
+  EXPECT_NE(scene->GetFirstLightTexture(), nullptr);
+  device_->SetDrawingScene(nullptr);
+}
+
+TEST(LetterboxQuadsTest, BandsOutsideTheViewRectangle) {
+  LetterboxQuad quads[kMaxLetterboxQuads];
+  struct Case {
+    float rect[4];  // x0, x1, then the upper and lower edge counted from the bottom
+    uint32_t bands;
+  };
+  const Case cases[] = {
+      {{-1.0f, 1281.0f, 720.0f, 0.0f}, 0},   // the whole target: no band
+      {{-1.0f, 1281.0f, 660.0f, 60.0f}, 2},  // top and bottom bands
+      {{160.0f, 1120.0f, 720.0f, 0.0f}, 2},  // left and right
+      {{160.0f, 1120.0f, 660.0f, 60.0f}, 4},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LetterboxQuads(c.rect, 1280.0f, 720.0f, quads), c.bands);
+}
+
+}  // namespace
+}  // namespace scene_test
+}  // namespace zyn
