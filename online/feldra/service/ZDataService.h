@@ -8,6 +8,7 @@
 //   Feldra::ZDataService service(Feldra::ZUrl("https://h/kolv/"), environment);
 //   service.Open(listener);              // game thread; the listener hears on the game thread
 //   service.CheckStatus(statusListener); // at most one check each 5 seconds
+//   service.ExecuteQuery(query, listener); // then the cache's get of the kind for the path
 
 #include <atomic>
 #include <cstdint>
@@ -23,6 +24,7 @@ class ZEntity;
 class ZGameInterface;
 class ZHttpRequest;
 class ZNoticeQueue;
+class ZQuery;
 class ZRequestManager;
 
 /// Hears a status check: its status and the client's address ("0.0.0.0" when not told).
@@ -82,6 +84,17 @@ class ZDataService : public IDataService {
   ZEntity* NewEntity(const ZString& entitySetName);
   void ReleaseObject(const ZDataObject* object) { cache_.ReleaseObject(object); }
 
+  /// Checks the query against the metadata, builds its path and loads it as the query's
+  /// kind wants (a feed, an entry or a service result); true when the load started. A
+  /// query that cannot be made calls the listener at once, on this thread, with HTTP
+  /// status 404 and result 13, and gives false.
+  bool ExecuteQuery(const ZQuery& query, const ZPathListener& listener);
+  /// Loads the path (relative, or beginning with the printed root) through the cache; the
+  /// listener becomes the path's one-shot listener. True.
+  bool LoadFeedAt(const ZString& path, const ZPathListener& listener, const ZString& method);
+  bool LoadEntryAt(const ZString& path, const ZPathListener& listener, const ZString& method);
+  bool LoadServiceOperationResultAt(const ZString& path, const ZPathListener& listener, const ZString& method);
+
   /// The status check's completion, in the request manager's pass.
   void OnStatus(ZHttpRequest* request, int32_t requestError);
 
@@ -90,6 +103,12 @@ class ZDataService : public IDataService {
   TOrderedMap<ZString, ZPathListener>& BucketOf(const ZString& path);
   void OnOpenStatus(const ZRequestStatus& status, const ZString& clientAddress);
   void OnMetadata(const ZRequestStatus& status);
+  /// The cache's listener of the game's loads: hands the status to the path's listener.
+  void OnCachedObject(const ZRequestStatus& status);
+  using CacheLoad = void (ZObjectCache::*)(const ZUrl&, const ZCachedObjectListener&, const ZString&, const ZString&);
+  bool LoadAt(CacheLoad load, const ZString& path, const ZPathListener& listener, const ZString& method);
+  /// Tells the listener at once that the query could not be made; false.
+  bool FailQuery(const ZPathListener& listener);
   void DropListeners();
   void QueueStatusNotice(const ZStatusCheckListener& listener, const ZRequestStatus& status, const ZString& address);
   bool IsClosing() const { return state_.load() == kClosing; }
