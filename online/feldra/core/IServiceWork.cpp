@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "online/feldra/core/ZAuthTicket.h"
+#include "online/feldra/metrics/MetricsChannels.h"
 #include "online/feldra/net/ZHttpService.h"
 
 namespace Feldra {
@@ -18,7 +19,7 @@ class LibraryServiceWork final : public IServiceWork {
   void RefreshTicket() override {
     if (ZAuthTicket* ticket = ZAuthTicket::Get()) ticket->Refresh();
   }
-  void FlushMetrics() override {}
+  void FlushMetrics() override { FlushDueMetricsChannels(); }
   void TrackUsage() override {}
   void FinalFlush() override {}
 };

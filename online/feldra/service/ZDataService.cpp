@@ -4,9 +4,13 @@
 #include "online/feldra/core/ZDateTime.h"
 #include "online/feldra/core/ZGameInterface.h"
 #include "online/feldra/core/ZNoticeQueue.h"
+#include "online/feldra/metrics/IMetricsSender.h"
+#include "online/feldra/metrics/MetricsChannels.h"
+#include "online/feldra/metrics/ZMetricsChannel.h"
 #include "online/feldra/net/ZHttpRequest.h"
 #include "online/feldra/net/ZJsonValue.h"
 #include "online/feldra/net/ZRequestManager.h"
+#include "online/feldra/odata/ZClientConfiguration.h"
 #include "online/feldra/odata/ZEntity.h"
 #include "online/feldra/odata/ZMetadataAssociation.h"
 #include "online/feldra/odata/ZMetadataTypes.h"
@@ -78,6 +82,8 @@ ZDataService::ZDataService(const ZUrl& root, const ZDataServiceEnvironment& envi
 ZDataService::~ZDataService() {
   state_.store(kClosing);
   if (ZHttpRequest* request = statusRequest_.exchange(nullptr)) environment_.requests->Cancel(request);
+  DestroyMetricsChannel(usageChannel_.exchange(nullptr));
+  DestroyMetricsChannel(metricsChannel_.exchange(nullptr));
 }
 
 bool ZDataService::Open(const ZPathListener& listener) {
@@ -172,10 +178,28 @@ void ZDataService::OnMetadata(const ZRequestStatus& status) {
   if (metadata) {
     metadata_.store(metadata);
     state_.store(kReady);
+    StartMetrics(*metadata);
   } else {
     state_.store(kFailed);
   }
   NotifyPathListeners(status);
+}
+
+void ZDataService::StartMetrics(const ZServiceMetadata& metadata) {
+  if (metricsChannel_.load()) return;  // a reloaded document keeps the channels it has
+  const ZMetricsContext context{environment_.requests, environment_.gameInterface};
+  ZMetricsChannel* channel = CreateMetricsChannel(printedRoot_, 0, context);
+  ZMetricsChannel* usage = CreateMetricsChannel(printedRoot_, 0, context);
+  if (usage) {
+    usage->GetSender().SetTrackUsage(false);  // the usage records do not count themselves
+    usage->SetDestinationTable(kUsageDestinationTable);
+  }
+  const ZClientConfiguration* configuration = metadata.GetClientConfiguration();
+  // A configuration without a threshold leaves the channel's own limit rather than 0 bytes.
+  if (channel && configuration && configuration->metricsThreshold > 0)
+    channel->SetByteLimit(static_cast<uint32_t>(configuration->metricsThreshold));
+  metricsChannel_.store(channel);
+  usageChannel_.store(usage);
 }
 
 TOrderedMap<ZString, ZPathListener>& ZDataService::BucketOf(const ZString& path) {

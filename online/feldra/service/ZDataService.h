@@ -23,6 +23,7 @@ namespace Feldra {
 class ZEntity;
 class ZGameInterface;
 class ZHttpRequest;
+class ZMetricsChannel;
 class ZNoticeQueue;
 class ZQuery;
 class ZRequestManager;
@@ -47,6 +48,8 @@ class ZDataService : public IDataService {
   static constexpr uint32_t kListenerBuckets = 16;
   /// The result code and completion state of a status check refused as too soon.
   static constexpr int32_t kRefusedCheckResult = 11;
+  /// The destination table of the usage channel's records.
+  static constexpr const char* kUsageDestinationTable = "fl_metrics";
 
   ZDataService(const ZUrl& root, const ZDataServiceEnvironment& environment);
   /// Closing first, so late completions are ignored; cancels a status check on its way.
@@ -79,6 +82,9 @@ class ZDataService : public IDataService {
   /// The cache's finished metadata document of the path; null for a URL outside the root.
   ZServiceMetadata* GetMetadataAt(const ZString& path);
   ZObjectCache& GetCache() { return cache_; }
+  /// The channels made once the metadata arrived; null before.
+  ZMetricsChannel* GetMetricsChannel() { return metricsChannel_.load(); }
+  ZMetricsChannel* GetUsageChannel() { return usageChannel_.load(); }
   /// A new entry of the entity set, with each property of its type at its default; null
   /// without metadata or such a set. The caller owns it.
   ZEntity* NewEntity(const ZString& entitySetName);
@@ -110,6 +116,8 @@ class ZDataService : public IDataService {
   /// Tells the listener at once that the query could not be made; false.
   bool FailQuery(const ZPathListener& listener);
   void DropListeners();
+  /// Makes the service and usage channels for the root and applies the client configuration.
+  void StartMetrics(const ZServiceMetadata& metadata);
   void QueueStatusNotice(const ZStatusCheckListener& listener, const ZRequestStatus& status, const ZString& address);
   bool IsClosing() const { return state_.load() == kClosing; }
 
@@ -117,6 +125,9 @@ class ZDataService : public IDataService {
   std::atomic<int32_t> state_{kOpening};
   ZObjectCache cache_;
   std::atomic<ZServiceMetadata*> metadata_{nullptr};
+  // Made on the service thread when the metadata arrives, destroyed with the service.
+  std::atomic<ZMetricsChannel*> metricsChannel_{nullptr};
+  std::atomic<ZMetricsChannel*> usageChannel_{nullptr};
   std::atomic<ZHttpRequest*> statusRequest_{nullptr};
   std::atomic<int64_t> lastStatusTime_{kNeverChecked};
   ZUrl root_;
