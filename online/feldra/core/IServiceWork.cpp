@@ -4,6 +4,7 @@
 
 #include "online/feldra/core/ZAuthTicket.h"
 #include "online/feldra/metrics/MetricsChannels.h"
+#include "online/feldra/metrics/ZUsageTrackerRegistry.h"
 #include "online/feldra/net/ZHttpService.h"
 
 namespace Feldra {
@@ -20,8 +21,12 @@ class LibraryServiceWork final : public IServiceWork {
     if (ZAuthTicket* ticket = ZAuthTicket::Get()) ticket->Refresh();
   }
   void FlushMetrics() override { FlushDueMetricsChannels(); }
-  void TrackUsage() override {}
-  void FinalFlush() override {}
+  void TrackUsage() override {
+    if (ZUsageTrackerRegistry* usage = ZUsageTrackerRegistry::Peek()) usage->TickAll();
+  }
+  void FinalFlush() override {
+    if (ZUsageTrackerRegistry* usage = ZUsageTrackerRegistry::Peek()) usage->PrintSummaries();
+  }
 };
 
 LibraryServiceWork libraryWork;

@@ -7,6 +7,8 @@
 #include "online/feldra/metrics/IMetricsSender.h"
 #include "online/feldra/metrics/MetricsChannels.h"
 #include "online/feldra/metrics/ZMetricsChannel.h"
+#include "online/feldra/metrics/ZUsageTracker.h"
+#include "online/feldra/metrics/ZUsageTrackerRegistry.h"
 #include "online/feldra/net/ZHttpRequest.h"
 #include "online/feldra/net/ZJsonValue.h"
 #include "online/feldra/net/ZRequestManager.h"
@@ -23,7 +25,7 @@ namespace {
 
 constexpr const char* kStatusPath = "fl_GetStatus";
 constexpr const char* kMetadataPath = "$fl_metadata";
-constexpr const char* kJsonType = "application/json";
+constexpr const char* kServiceContentType = "application/json";
 constexpr const char* kUnknownAddress = "0.0.0.0";
 constexpr int32_t kUnreadableStatusError = 3;  // the status answer's body did not parse
 
@@ -77,12 +79,16 @@ ZDataService::ZDataService(const ZUrl& root, const ZDataServiceEnvironment& envi
       root_(root),
       printedRoot_(ZServiceRegistry::RootKey(root)) {
   if (!environment_.clock) environment_.clock = &SystemSeconds;
+  if (ZUsageTrackerRegistry* trackers = ZUsageTrackerRegistry::Get()) usageTracker_ = trackers->GetOrCreate(root_.Host());
 }
 
 ZDataService::~ZDataService() {
   state_.store(kClosing);
   if (ZHttpRequest* request = statusRequest_.exchange(nullptr)) environment_.requests->Cancel(request);
-  DestroyMetricsChannel(usageChannel_.exchange(nullptr));
+  ZMetricsChannel* usage = usageChannel_.exchange(nullptr);
+  // Another service of the host may have handed the tracker its own channel since.
+  if (usageTracker_) usageTracker_->ClearMetricsChannel(usage);
+  DestroyMetricsChannel(usage);
   DestroyMetricsChannel(metricsChannel_.exchange(nullptr));
 }
 
@@ -118,7 +124,7 @@ bool ZDataService::CheckStatus(const ZStatusCheckListener& listener) {
     return false;
   }
   lastStatusTime_.store(now);
-  request->SetAccept(kJsonType);
+  request->SetAccept(kServiceContentType);
   request->SetMethod("GET");
   statusListener_ = listener;
   statusRequest_.store(request);
@@ -169,7 +175,7 @@ void ZDataService::OnOpenStatus(const ZRequestStatus& status, const ZString& cli
   }
   if (environment_.gameInterface) environment_.gameInterface->SetClientAddress(clientAddress.CStr());
   cache_.LoadMetadata(ZUrl(printedRoot_.Concat(kMetadataPath)), ZCachedObjectListener::Of<&ZDataService::OnMetadata>(this),
-                      kJsonType, "GET");
+                      kServiceContentType, "GET");
 }
 
 void ZDataService::OnMetadata(const ZRequestStatus& status) {
@@ -200,6 +206,11 @@ void ZDataService::StartMetrics(const ZServiceMetadata& metadata) {
     channel->SetByteLimit(static_cast<uint32_t>(configuration->metricsThreshold));
   metricsChannel_.store(channel);
   usageChannel_.store(usage);
+  if (!usageTracker_) return;
+  usageTracker_->SetMetricsChannel(usage);
+  if (!configuration) return;
+  usageTracker_->SetEnabled(configuration->usageTrackingEnabled);
+  usageTracker_->SetIntervals(configuration->usageTrackingSamplingInterval, configuration->usageTrackingMetricsInterval);
 }
 
 TOrderedMap<ZString, ZPathListener>& ZDataService::BucketOf(const ZString& path) {

@@ -24,6 +24,7 @@ class ZEntity;
 class ZGameInterface;
 class ZHttpRequest;
 class ZMetricsChannel;
+class ZUsageTracker;
 class ZNoticeQueue;
 class ZQuery;
 class ZRequestManager;
@@ -85,6 +86,9 @@ class ZDataService : public IDataService {
   /// The channels made once the metadata arrived; null before.
   ZMetricsChannel* GetMetricsChannel() { return metricsChannel_.load(); }
   ZMetricsChannel* GetUsageChannel() { return usageChannel_.load(); }
+  /// The usage tracker of the root's host, shared with the host's other services; null
+  /// when it could not be made.
+  ZUsageTracker* GetUsageTracker() const { return usageTracker_; }
   /// A new entry of the entity set, with each property of its type at its default; null
   /// without metadata or such a set. The caller owns it.
   ZEntity* NewEntity(const ZString& entitySetName);
@@ -116,7 +120,8 @@ class ZDataService : public IDataService {
   /// Tells the listener at once that the query could not be made; false.
   bool FailQuery(const ZPathListener& listener);
   void DropListeners();
-  /// Makes the service and usage channels for the root and applies the client configuration.
+  /// Makes the service and usage channels for the root, hands the usage channel to the
+  /// host's tracker and applies the client configuration to both.
   void StartMetrics(const ZServiceMetadata& metadata);
   void QueueStatusNotice(const ZStatusCheckListener& listener, const ZRequestStatus& status, const ZString& address);
   bool IsClosing() const { return state_.load() == kClosing; }
@@ -128,6 +133,7 @@ class ZDataService : public IDataService {
   // Made on the service thread when the metadata arrives, destroyed with the service.
   std::atomic<ZMetricsChannel*> metricsChannel_{nullptr};
   std::atomic<ZMetricsChannel*> usageChannel_{nullptr};
+  ZUsageTracker* usageTracker_ = nullptr;
   std::atomic<ZHttpRequest*> statusRequest_{nullptr};
   std::atomic<int64_t> lastStatusTime_{kNeverChecked};
   ZUrl root_;

@@ -177,8 +177,10 @@ TEST_F(ZQueryTest, FunctionImportsLoadTheKindTheirReturnTypeGivesWithTheirMethod
   EXPECT_NE(cache.GetServiceOperationResult(UrlOf("GetOptionsSet?s_Set='hard'"), nullptr), nullptr)
       << "a return type that names no entity type is a service result";
   EXPECT_NE(cache.GetEntry(UrlOf("GetTodaysInfocast"), nullptr), nullptr) << "no parameters: the bare name";
-  for (const auto& request : fake_.Requests())
-    if (request.path != "fl_GetStatus" && request.path != "$fl_metadata") EXPECT_EQ(request.method, "GET") << request.path;
+  for (const auto& request : fake_.Requests()) {
+    if (request.path == "fl_GetStatus" || request.path == "$fl_metadata") continue;
+    EXPECT_EQ(request.method, "GET") << request.path;
+  }
 }
 
 TEST_F(ZQueryTest, ALaterParameterTheImportLacksIsLeftOutAndTheMethodIsTheImports) {
