@@ -6,10 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "online/feldra/core/IServiceWork.h"
 #include "online/feldra/core/ZGameHooks.h"
 #include "online/feldra/core/ZStopwatch.h"
 #include "online/feldra/metrics/IMetricsSender.h"
 #include "online/feldra/metrics/MetricsChannels.h"
+#include "online/feldra/metrics/ZMetricEvent.h"
 #include "online/feldra/metrics/ZMetricsChannel.h"
 #include "online/feldra/metrics/ZUsageTrackerRegistry.h"
 #include "online/feldra/service/ZQuery.h"
@@ -196,6 +198,31 @@ TEST_F(ZUsageTrackerTest, TheRegistryCountsByHostTicksEnabledTrackersAndLogsThei
   EXPECT_NE(logged.find("\n---- By Resource -----------------\n/kolv/Players: 1 requests, 120 bytes sent"), std::string::npos);
   EXPECT_NE(logged.find("\n-------------------------------------\nEnd of Usage Statistics Summary\n\n"), std::string::npos);
   EXPECT_EQ(logged.find("quiet"), std::string::npos) << "one summary: the disabled tracker prints none";
+}
+
+TEST_F(ZUsageTrackerTest, TheServiceThreadsWorkFlushesDueChannelsTicksTrackersAndPrintsSummaries) {
+  Feldra::IServiceWork& work = Feldra::GetServiceWork();
+  ZUsageTracker* tracker = Feldra::ZUsageTrackerRegistry::Get()->GetOrCreate("services.test");
+  tracker->SetEnabled(true);
+  tracker->Report("/kolv/Players", 10, 10);
+  Feldra::ZMetricEvent* event = Channel()->CreateEvent("Waiting");
+  ASSERT_TRUE(Channel()->AddEvent(event, true));
+  UsageClock::Advance((Feldra::ZMetricsChannel::kFlushIntervalSeconds + 1) * 1000);
+  work.FlushMetrics();
+  EXPECT_EQ(Channel()->GetSender().GetEventCount(), 0u) << "the due channel was flushed";
+  work.TrackUsage();
+  EXPECT_EQ(tracker->GetResource("/kolv/Players")->GetSeries(ZResourceUsage::kRequestsPerSecond).Count(), 1u);
+  std::string logged;
+  loggedText = &logged;
+  const Feldra::ZGameHooks saved = Feldra::GetGameHooks();
+  Feldra::ZGameHooks hooks = saved;
+  hooks.logText = &LogText;
+  Feldra::SetGameHooks(hooks);
+  work.FinalFlush();
+  Feldra::SetGameHooks(saved);
+  loggedText = nullptr;
+  EXPECT_NE(logged.find("/kolv/Players: 1 requests"), std::string::npos) << logged;
+  ASSERT_TRUE(RunUntil([&] { return !fake_.MetricsBatches().empty(); }));
 }
 
 /// Services whose metadata configures the usage tracking of their host.
