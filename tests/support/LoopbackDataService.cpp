@@ -46,6 +46,7 @@ LoopbackDataService::LoopbackDataService(const std::string& metadataText, int de
     : server_({.tls = true, .deadlineSeconds = deadlineSeconds}) {
   Script("fl_GetStatus", JsonAnswer(200, std::string(R"({"d":{"fl_GetStatus":{"ClientIP":")") + kClientAddress + "\"}}}"));
   Script("$fl_metadata", JsonAnswer(200, metadataText));
+  Script(kMetricsPath, JsonAnswer(204, ""));
   server_.Respond([this](const std::string& raw) { return Answer(raw); });
 }
 
@@ -69,6 +70,12 @@ std::vector<LoopbackDataService::Request> LoopbackDataService::RequestsTo(const 
   for (Request& request : Requests())
     if (request.path == path) matching.push_back(std::move(request));
   return matching;
+}
+
+std::vector<std::string> LoopbackDataService::MetricsBatches() const {
+  std::vector<std::string> batches;
+  for (Request& request : RequestsTo(kMetricsPath)) batches.push_back(std::move(request.body));
+  return batches;
 }
 
 std::string LoopbackDataService::Answer(const std::string& raw) {

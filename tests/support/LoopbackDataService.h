@@ -2,8 +2,9 @@
 // A fake data service on the loopback HTTPS server for the online client's tests: it
 // answers "fl_GetStatus" (with a ClientIP, or a scripted answer), "$fl_metadata" with the
 // metadata document it is given, and any other path with answers scripted per path (the
-// last one repeated), and records each request's method, path, headers and body. A path
-// with nothing scripted is answered 404 with an error document.
+// last one repeated), and records each request's method, path, headers and body. Metrics
+// batches posted to "AddMetrics" are answered 204 unless scripted otherwise. A path with
+// nothing scripted is answered 404 with an error document.
 //
 //   feldra_test::LoopbackDataService service(metadataText);
 //   service.Script("Players('x')", feldra_test::JsonAnswer(200, R"({"d":{...}})"));
@@ -26,6 +27,7 @@ class LoopbackDataService {
  public:
   static constexpr const char* kServiceName = "kolv";
   static constexpr const char* kClientAddress = "203.0.113.7";
+  static constexpr const char* kMetricsPath = "AddMetrics";
   /// The answer that never comes (the connection stays open until the deadline).
   static constexpr const char* kStaySilentAnswer = LoopbackHttpServer::kStaySilent;
 
@@ -48,6 +50,8 @@ class LoopbackDataService {
   std::string RootUrl() const;
   std::vector<Request> Requests() const;
   std::vector<Request> RequestsTo(const std::string& path) const;
+  /// The bodies posted to "AddMetrics", in order.
+  std::vector<std::string> MetricsBatches() const;
 
  private:
   std::string Answer(const std::string& raw);

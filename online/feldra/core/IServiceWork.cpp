@@ -3,6 +3,8 @@
 #include <atomic>
 
 #include "online/feldra/core/ZAuthTicket.h"
+#include "online/feldra/metrics/MetricsChannels.h"
+#include "online/feldra/metrics/ZUsageTrackerRegistry.h"
 #include "online/feldra/net/ZHttpService.h"
 
 namespace Feldra {
@@ -18,9 +20,13 @@ class LibraryServiceWork final : public IServiceWork {
   void RefreshTicket() override {
     if (ZAuthTicket* ticket = ZAuthTicket::Get()) ticket->Refresh();
   }
-  void FlushMetrics() override {}
-  void TrackUsage() override {}
-  void FinalFlush() override {}
+  void FlushMetrics() override { FlushDueMetricsChannels(); }
+  void TrackUsage() override {
+    if (ZUsageTrackerRegistry* usage = ZUsageTrackerRegistry::Peek()) usage->TickAll();
+  }
+  void FinalFlush() override {
+    if (ZUsageTrackerRegistry* usage = ZUsageTrackerRegistry::Peek()) usage->PrintSummaries();
+  }
 };
 
 LibraryServiceWork libraryWork;

@@ -12,6 +12,7 @@
 #include "online/feldra/core/ZClient.h"
 #include "online/feldra/core/ZServiceThread.h"
 #include "online/feldra/core/ZStringBuilder.h"
+#include "online/feldra/metrics/MetricsChannels.h"
 
 namespace Feldra {
 namespace {
@@ -63,6 +64,7 @@ int32_t PreInitialize(IAllocator*) { return 0; }
 
 int32_t Initialize(IAllocator* allocator, const char* serviceName, int32_t mode) {
   SetAllocator(allocator);
+  RestartMetricsSequence();  // the first event of a run is number 0
   int32_t result = 0;
   {
     // The root URL's temporary texts are freed before anything outlives this call.

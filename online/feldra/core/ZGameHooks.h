@@ -16,6 +16,9 @@ struct ZGameHooks {
   uint32_t (*gameTime)() = nullptr;
   /// The game's current text language number; english while unset.
   int32_t (*textLanguage)() = nullptr;
+  /// Writes a text of the library (the usage summary at shutdown) to the game's log; the
+  /// text goes nowhere while unset.
+  void (*logText)(const char* text) = nullptr;
 };
 
 void SetGameHooks(const ZGameHooks& hooks);

@@ -1,7 +1,7 @@
 #pragma once
 // Where a finished request's traffic is counted: the host's resource, the URL's path and
-// the bytes sent and received. The usage tracker installs itself; until then nothing is
-// counted.
+// the bytes sent and received. The library's usage trackers count it (a host without a
+// tracker counts nothing); tests install their own.
 //
 //   Feldra::GetUsageTracker().RecordRequest(url.Host(), url.Path(), sent, received);
 
@@ -19,7 +19,7 @@ class IUsageTracker {
 
 /// The installed tracker; never null.
 IUsageTracker& GetUsageTracker();
-/// Installs a tracker (null: the one that counts nothing).
+/// Installs a tracker (null: the library's trackers again).
 void SetUsageTracker(IUsageTracker* tracker);
 
 }  // namespace Feldra

@@ -4,9 +4,15 @@
 #include "online/feldra/core/ZDateTime.h"
 #include "online/feldra/core/ZGameInterface.h"
 #include "online/feldra/core/ZNoticeQueue.h"
+#include "online/feldra/metrics/IMetricsSender.h"
+#include "online/feldra/metrics/MetricsChannels.h"
+#include "online/feldra/metrics/ZMetricsChannel.h"
+#include "online/feldra/metrics/ZUsageTracker.h"
+#include "online/feldra/metrics/ZUsageTrackerRegistry.h"
 #include "online/feldra/net/ZHttpRequest.h"
 #include "online/feldra/net/ZJsonValue.h"
 #include "online/feldra/net/ZRequestManager.h"
+#include "online/feldra/odata/ZClientConfiguration.h"
 #include "online/feldra/odata/ZEntity.h"
 #include "online/feldra/odata/ZMetadataAssociation.h"
 #include "online/feldra/odata/ZMetadataTypes.h"
@@ -19,7 +25,7 @@ namespace {
 
 constexpr const char* kStatusPath = "fl_GetStatus";
 constexpr const char* kMetadataPath = "$fl_metadata";
-constexpr const char* kJsonType = "application/json";
+constexpr const char* kServiceContentType = "application/json";
 constexpr const char* kUnknownAddress = "0.0.0.0";
 constexpr int32_t kUnreadableStatusError = 3;  // the status answer's body did not parse
 
@@ -73,11 +79,17 @@ ZDataService::ZDataService(const ZUrl& root, const ZDataServiceEnvironment& envi
       root_(root),
       printedRoot_(ZServiceRegistry::RootKey(root)) {
   if (!environment_.clock) environment_.clock = &SystemSeconds;
+  if (ZUsageTrackerRegistry* trackers = ZUsageTrackerRegistry::Get()) usageTracker_ = trackers->GetOrCreate(root_.Host());
 }
 
 ZDataService::~ZDataService() {
   state_.store(kClosing);
   if (ZHttpRequest* request = statusRequest_.exchange(nullptr)) environment_.requests->Cancel(request);
+  ZMetricsChannel* usage = usageChannel_.exchange(nullptr);
+  // Another service of the host may have handed the tracker its own channel since.
+  if (usageTracker_) usageTracker_->ClearMetricsChannel(usage);
+  DestroyMetricsChannel(usage);
+  DestroyMetricsChannel(metricsChannel_.exchange(nullptr));
 }
 
 bool ZDataService::Open(const ZPathListener& listener) {
@@ -112,7 +124,7 @@ bool ZDataService::CheckStatus(const ZStatusCheckListener& listener) {
     return false;
   }
   lastStatusTime_.store(now);
-  request->SetAccept(kJsonType);
+  request->SetAccept(kServiceContentType);
   request->SetMethod("GET");
   statusListener_ = listener;
   statusRequest_.store(request);
@@ -163,7 +175,7 @@ void ZDataService::OnOpenStatus(const ZRequestStatus& status, const ZString& cli
   }
   if (environment_.gameInterface) environment_.gameInterface->SetClientAddress(clientAddress.CStr());
   cache_.LoadMetadata(ZUrl(printedRoot_.Concat(kMetadataPath)), ZCachedObjectListener::Of<&ZDataService::OnMetadata>(this),
-                      kJsonType, "GET");
+                      kServiceContentType, "GET");
 }
 
 void ZDataService::OnMetadata(const ZRequestStatus& status) {
@@ -172,10 +184,33 @@ void ZDataService::OnMetadata(const ZRequestStatus& status) {
   if (metadata) {
     metadata_.store(metadata);
     state_.store(kReady);
+    StartMetrics(*metadata);
   } else {
     state_.store(kFailed);
   }
   NotifyPathListeners(status);
+}
+
+void ZDataService::StartMetrics(const ZServiceMetadata& metadata) {
+  if (metricsChannel_.load()) return;  // a reloaded document keeps the channels it has
+  const ZMetricsContext context{environment_.requests, environment_.gameInterface};
+  ZMetricsChannel* channel = CreateMetricsChannel(printedRoot_, 0, context);
+  ZMetricsChannel* usage = CreateMetricsChannel(printedRoot_, 0, context);
+  if (usage) {
+    usage->GetSender().SetTrackUsage(false);  // the usage records do not count themselves
+    usage->SetDestinationTable(kUsageDestinationTable);
+  }
+  const ZClientConfiguration* configuration = metadata.GetClientConfiguration();
+  // A configuration without a threshold leaves the channel's own limit rather than 0 bytes.
+  if (channel && configuration && configuration->metricsThreshold > 0)
+    channel->SetByteLimit(static_cast<uint32_t>(configuration->metricsThreshold));
+  metricsChannel_.store(channel);
+  usageChannel_.store(usage);
+  if (!usageTracker_) return;
+  usageTracker_->SetMetricsChannel(usage);
+  if (!configuration) return;
+  usageTracker_->SetEnabled(configuration->usageTrackingEnabled);
+  usageTracker_->SetIntervals(configuration->usageTrackingSamplingInterval, configuration->usageTrackingMetricsInterval);
 }
 
 TOrderedMap<ZString, ZPathListener>& ZDataService::BucketOf(const ZString& path) {

@@ -8,6 +8,7 @@
 //   Feldra::ZDataService service(Feldra::ZUrl("https://h/kolv/"), environment);
 //   service.Open(listener);              // game thread; the listener hears on the game thread
 //   service.CheckStatus(statusListener); // at most one check each 5 seconds
+//   service.ExecuteQuery(query, listener); // then the cache's get of the kind for the path
 
 #include <atomic>
 #include <cstdint>
@@ -22,7 +23,10 @@ namespace Feldra {
 class ZEntity;
 class ZGameInterface;
 class ZHttpRequest;
+class ZMetricsChannel;
+class ZUsageTracker;
 class ZNoticeQueue;
+class ZQuery;
 class ZRequestManager;
 
 /// Hears a status check: its status and the client's address ("0.0.0.0" when not told).
@@ -45,6 +49,8 @@ class ZDataService : public IDataService {
   static constexpr uint32_t kListenerBuckets = 16;
   /// The result code and completion state of a status check refused as too soon.
   static constexpr int32_t kRefusedCheckResult = 11;
+  /// The destination table of the usage channel's records.
+  static constexpr const char* kUsageDestinationTable = "fl_metrics";
 
   ZDataService(const ZUrl& root, const ZDataServiceEnvironment& environment);
   /// Closing first, so late completions are ignored; cancels a status check on its way.
@@ -77,10 +83,27 @@ class ZDataService : public IDataService {
   /// The cache's finished metadata document of the path; null for a URL outside the root.
   ZServiceMetadata* GetMetadataAt(const ZString& path);
   ZObjectCache& GetCache() { return cache_; }
+  /// The channels made once the metadata arrived; null before.
+  ZMetricsChannel* GetMetricsChannel() { return metricsChannel_.load(); }
+  ZMetricsChannel* GetUsageChannel() { return usageChannel_.load(); }
+  /// The usage tracker of the root's host, shared with the host's other services; null
+  /// when it could not be made.
+  ZUsageTracker* GetUsageTracker() const { return usageTracker_; }
   /// A new entry of the entity set, with each property of its type at its default; null
   /// without metadata or such a set. The caller owns it.
   ZEntity* NewEntity(const ZString& entitySetName);
   void ReleaseObject(const ZDataObject* object) { cache_.ReleaseObject(object); }
+
+  /// Checks the query against the metadata, builds its path and loads it as the query's
+  /// kind wants (a feed, an entry or a service result); true when the load started. A
+  /// query that cannot be made calls the listener at once, on this thread, with HTTP
+  /// status 404 and result 13, and gives false.
+  bool ExecuteQuery(const ZQuery& query, const ZPathListener& listener);
+  /// Loads the path (relative, or beginning with the printed root) through the cache; the
+  /// listener becomes the path's one-shot listener. True.
+  bool LoadFeedAt(const ZString& path, const ZPathListener& listener, const ZString& method);
+  bool LoadEntryAt(const ZString& path, const ZPathListener& listener, const ZString& method);
+  bool LoadServiceOperationResultAt(const ZString& path, const ZPathListener& listener, const ZString& method);
 
   /// The status check's completion, in the request manager's pass.
   void OnStatus(ZHttpRequest* request, int32_t requestError);
@@ -90,7 +113,16 @@ class ZDataService : public IDataService {
   TOrderedMap<ZString, ZPathListener>& BucketOf(const ZString& path);
   void OnOpenStatus(const ZRequestStatus& status, const ZString& clientAddress);
   void OnMetadata(const ZRequestStatus& status);
+  /// The cache's listener of the game's loads: hands the status to the path's listener.
+  void OnCachedObject(const ZRequestStatus& status);
+  using CacheLoad = void (ZObjectCache::*)(const ZUrl&, const ZCachedObjectListener&, const ZString&, const ZString&);
+  bool LoadAt(CacheLoad load, const ZString& path, const ZPathListener& listener, const ZString& method);
+  /// Tells the listener at once that the query could not be made; false.
+  bool FailQuery(const ZPathListener& listener);
   void DropListeners();
+  /// Makes the service and usage channels for the root, hands the usage channel to the
+  /// host's tracker and applies the client configuration to both.
+  void StartMetrics(const ZServiceMetadata& metadata);
   void QueueStatusNotice(const ZStatusCheckListener& listener, const ZRequestStatus& status, const ZString& address);
   bool IsClosing() const { return state_.load() == kClosing; }
 
@@ -98,6 +130,10 @@ class ZDataService : public IDataService {
   std::atomic<int32_t> state_{kOpening};
   ZObjectCache cache_;
   std::atomic<ZServiceMetadata*> metadata_{nullptr};
+  // Made on the service thread when the metadata arrives, destroyed with the service.
+  std::atomic<ZMetricsChannel*> metricsChannel_{nullptr};
+  std::atomic<ZMetricsChannel*> usageChannel_{nullptr};
+  ZUsageTracker* usageTracker_ = nullptr;
   std::atomic<ZHttpRequest*> statusRequest_{nullptr};
   std::atomic<int64_t> lastStatusTime_{kNeverChecked};
   ZUrl root_;

@@ -18,6 +18,7 @@
 #include "online/feldra/odata/JsonTextWriter.h"
 #include "online/feldra/odata/ZServiceMetadata.h"
 #include "tests/online/feldra/CountingAllocator.h"
+#include "tests/online/feldra/ParsedJson.h"
 
 namespace feldra_test {
 
@@ -38,18 +39,6 @@ class ODataTest : public ::testing::Test {
   }
   ClearThreadError clearError;
   CountingAllocator allocator;
-};
-
-/// A document read from the text, as a response body would give it.
-struct ParsedJson {
-  explicit ParsedJson(const std::string& text) : body(false) {
-    body.AppendBuffer(Feldra::ZMemoryBuffer::Create(static_cast<uint32_t>(text.size()), text.data(),
-                                                    static_cast<uint32_t>(text.size())));
-    document.ok = Feldra::ZJsonReader(document).ParseStream(body);
-    body.Rewind();
-  }
-  Feldra::ZMemoryBufferChain body;
-  Feldra::ZJsonDocument document;
 };
 
 /// The text of tests/support/online/metadata.json.

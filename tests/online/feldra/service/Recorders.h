@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "online/feldra/odata/IDataService.h"
+#include "online/feldra/odata/IMetadataLookup.h"
 #include "online/feldra/service/ZDataService.h"
 
 namespace feldra_test {
@@ -46,6 +47,12 @@ struct CacheRecorder {
   void OnDone(const Feldra::ZRequestStatus& status) { heard.push_back(HeardOf(status)); }
   Feldra::ZCachedObjectListener Listener() { return Feldra::ZCachedObjectListener::Of<&CacheRecorder::OnDone>(this); }
   std::vector<Heard> heard;
+};
+
+/// Answers with the metadata of the one opened service, so the decoders find its types.
+struct ServiceLookup : Feldra::IMetadataLookup {
+  Feldra::ZServiceMetadata* FindMetadata(const Feldra::ZString&) override { return service->GetMetadata(); }
+  Feldra::ZDataService* service = nullptr;
 };
 
 }  // namespace feldra_test

@@ -6,6 +6,9 @@
 
 #include "online/feldra/core/ZAuthTicket.h"
 #include "online/feldra/core/ZGameInterface.h"
+#include "online/feldra/metrics/IMetricsSender.h"
+#include "online/feldra/metrics/MetricsChannels.h"
+#include "online/feldra/metrics/ZMetricsChannel.h"
 #include "online/feldra/net/ZHttpRequestErrors.h"
 #include "online/feldra/odata/ZServiceMetadata.h"
 #include "online/feldra/service/ActiveUser.h"
@@ -235,6 +238,31 @@ TEST_F(ZDataServiceTest, DestroyingTheServiceCancelsItsStatusCheckWithoutANotice
   }
   RunBriefly();
   EXPECT_TRUE(heard.heard.empty());
+}
+
+TEST_F(ZDataServiceTest, AReadyServiceStartsItsChannelsWithTheClientConfiguration) {
+  std::string metadata = feldra_test::ServiceMetadataText();
+  const std::string threshold = "\"MetricsThreshold\": 65536";
+  ASSERT_NE(metadata.find(threshold), std::string::npos);
+  fake_.Script("$fl_metadata", JsonAnswer(200, metadata.replace(metadata.find(threshold), threshold.size(),
+                                                                "\"MetricsThreshold\": 4096")));
+  const uint32_t before = Feldra::CountMetricsChannels();
+  {
+    feldra_test::PathRecorder opener;
+    ZDataService service(Root(), Environment());
+    service.Open(opener.Listener());
+    EXPECT_EQ(service.GetMetricsChannel(), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return !opener.heard.empty(); }));
+    ASSERT_NE(service.GetMetricsChannel(), nullptr);
+    ASSERT_NE(service.GetUsageChannel(), nullptr);
+    EXPECT_EQ(Feldra::CountMetricsChannels(), before + 2);
+    EXPECT_EQ(service.GetMetricsChannel()->GetByteLimit(), 4096u);
+    EXPECT_TRUE(service.GetMetricsChannel()->GetSender().GetTrackUsage());
+    EXPECT_EQ(service.GetUsageChannel()->GetByteLimit(), Feldra::ZMetricsChannel::kDefaultByteLimit);
+    EXPECT_FALSE(service.GetUsageChannel()->GetSender().GetTrackUsage()) << "usage records do not count themselves";
+    EXPECT_EQ(feldra_test::Text(service.GetUsageChannel()->GetDestinationTable()), ZDataService::kUsageDestinationTable);
+  }
+  EXPECT_EQ(Feldra::CountMetricsChannels(), before) << "the service's channels go with it";
 }
 
 }  // namespace

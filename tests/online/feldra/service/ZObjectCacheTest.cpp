@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "online/feldra/net/ZHttpRequestErrors.h"
-#include "online/feldra/odata/IMetadataLookup.h"
 #include "online/feldra/odata/ZEntity.h"
 #include "online/feldra/odata/ZEntityFeed.h"
 #include "online/feldra/odata/ZProperty.h"
@@ -24,12 +23,6 @@ using Feldra::ZRequestStatus;
 constexpr const char* kJson = "application/json";
 const std::string kPlayers = R"json({"d":{"results":[{"__metadata":{"uri":"Players('a')"},"s_PlayerID":"a","i32_Level":3}]}})json";
 const std::string kPlayer = R"json({"d":{"__metadata":{"uri":"Players('b')","etag":"W/\"7\""},"s_PlayerID":"b"}})json";
-
-/// Answers with the metadata of the one opened service.
-struct ServiceLookup : Feldra::IMetadataLookup {
-  Feldra::ZServiceMetadata* FindMetadata(const Feldra::ZString&) override { return service->GetMetadata(); }
-  ZDataService* service = nullptr;
-};
 
 /// Records in one log which listener heard, in order.
 struct OrderRecorder {
@@ -65,7 +58,7 @@ class ZObjectCacheTest : public feldra_test::ServiceFixture {
   }
 
   ZDataService* service_ = nullptr;
-  ServiceLookup lookup_;
+  feldra_test::ServiceLookup lookup_;
   Feldra::ScopedMetadataLookup scopedLookup_{lookup_};
 };
 
