@@ -61,6 +61,10 @@ class NavMover {
   virtual void SetOrientation(const Vector3& forward, const Vector3& up) = 0;
   virtual void SetPosition(const Vector3& position) = 0;
   virtual void SetLateralOffset(const Vector3& offset) = 0;
+  /// Holds the mover where it is (or lets it go on).
+  virtual void SetHold(bool hold) = 0;
+  /// Lets a held jump over a navigation link go on.
+  virtual void ResumeJump() = 0;
   /// The point projected onto the mover's navigation.
   virtual Vector3 Project(const Vector3& point) const = 0;
   /// The nearest navigable point towards `point`.

@@ -117,7 +117,13 @@ struct NpcData {
   uint8_t unread3[0xC];
   float damageDecayRate;  ///< added to each damage-memory value per second
   float targetHysteresis;  ///< score a new target must beat the current one by
-  uint8_t unread4[0x34];
+  uint16_t groundProbe;  ///< the family element that probes the ground below the NPC
+  uint16_t slopeProbes[2];  ///< the two that probe the slope ahead and behind
+  uint8_t unread4[0x6];
+  float jumpGravity;  ///< vertical acceleration of jumps, per tick squared (below 0 pulls down)
+  float fallThreshold;  ///< the drop beyond which the NPC falls rather than following the ground
+  uint8_t unread4b[0x1C];
+  float groundFollowSpeed;  ///< the most the ground follow moves it up or down, per second
   uint32_t moverFlags;  ///< bits 10 and 11: the mover-tuning flag and its veto
   uint8_t unread5[0xB4];
   int32_t navLayer;  ///< navigation layer of the planner queries
@@ -241,6 +247,11 @@ static_assert(offsetof(NpcData, aimHeight) == 0x4C);
 static_assert(offsetof(NpcData, targetFlags) == 0x58);
 static_assert(offsetof(NpcData, damageDecayRate) == 0x68);
 static_assert(offsetof(NpcData, targetHysteresis) == 0x6C);
+static_assert(offsetof(NpcData, groundProbe) == 0x70);
+static_assert(offsetof(NpcData, slopeProbes) == 0x72);
+static_assert(offsetof(NpcData, jumpGravity) == 0x7C);
+static_assert(offsetof(NpcData, fallThreshold) == 0x80);
+static_assert(offsetof(NpcData, groundFollowSpeed) == 0xA0);
 static_assert(offsetof(NpcData, moverFlags) == 0xA4);
 static_assert(offsetof(NpcData, navLayer) == 0x15C);
 static_assert(offsetof(NpcData, squadPathPenalty) == 0x160);

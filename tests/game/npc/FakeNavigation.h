@@ -52,6 +52,8 @@ class FakeMover final : public zyn::NavMover {
   }
   void SetPosition(const zyn::Vector3& at) override { position = at; }
   void SetLateralOffset(const zyn::Vector3& offset) override { lateralOffset = offset; }
+  void SetHold(bool hold) override { holds.push_back(hold); }
+  void ResumeJump() override { ++jumpResumes; }
   zyn::Vector3 Project(const zyn::Vector3& point) const override { return project ? project(point) : point; }
   zyn::Vector3 NearestNavigablePoint(const zyn::Vector3& point) const override { return Project(point); }
   bool HasReachedGoal() const override { return reachedGoal; }
@@ -84,6 +86,8 @@ class FakeMover final : public zyn::NavMover {
   zyn::Vector3 forward = {};
   zyn::Vector3 up = {};
   zyn::Vector3 lateralOffset = {};
+  std::vector<bool> holds;
+  int jumpResumes = 0;
   bool reachedGoal = false;
   bool blocked = false;
   bool traversing = false;
