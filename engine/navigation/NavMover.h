@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "bfx/runtime/handles/AreaHandle.h"
+#include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
 
 namespace zyn {
@@ -30,6 +31,8 @@ struct NavMoverSettings {
   uint32_t extraMasks[kExtraMasks] = {0, 0};
   int32_t planLayer = 0;
   bool hasGoal = false;  ///< the settings carry a move goal
+  bool clientMotion = false;  ///< root motion: the animation moves the body, the mover only asks
+  bool keepUpright = false;   ///< the body takes no pitch or roll from the surface
 };
 
 /// The flight settings record of a flying agent: 24 words, of which the flight tuning fills
@@ -50,6 +53,14 @@ class NavMover {
   /// Velocity in world axes, units per second.
   virtual Vector3 GetVelocity() const = 0;
   virtual Vector3 GetPosition() const = 0;
+  /// The mover's orientation (its forward is the local -Y).
+  virtual Quaternion GetOrientation() const = 0;
+  /// Under root motion: the motion the mover asks of the body (velocity per second and turn
+  /// rate in degrees per second), and the motion the body actually made.
+  virtual void GetDesiredMotion(Vector3* velocity, float* turnRateDegrees) const = 0;
+  virtual void SetActualMotion(const Vector3& velocity, float turnRateDegrees) = 0;
+  /// The direction the mover wants to face.
+  virtual void SetDesiredDirection(const Vector3& direction) = 0;
   /// The area under the mover into `out` (a counted reference); none leaves `out` empty.
   virtual void GetCurrentArea(bfx::AreaHandle* out) const = 0;
   /// Places the mover at `position` with the frame (forward, up), velocity and area.
@@ -72,6 +83,8 @@ class NavMover {
   virtual bool HasReachedGoal() const = 0;
   virtual bool IsBlocked() const = 0;
   virtual bool IsTraversing() const = 0;
+  /// A navigation link lies ahead that the mover is about to take.
+  virtual bool HasPendingLink() const = 0;
   virtual bool IsActive() const = 0;
   virtual bool IsTurning() const = 0;
   virtual bool IsWaiting() const = 0;

@@ -439,6 +439,38 @@ class NpcComponent final : public zyn::ISavableComponent {
   static constexpr uint32_t kTransitionRequestMessage = 0x2394C6DB;
   static constexpr uint32_t kNoAcceptedFrame = 0xFFFFFFFF;
 
+  // --- Motion corrections and body synchronisation (locomotion/NpcCorrections.cpp, NpcBodySync.cpp) ---
+  // The instance's transform is written only through these, under the correction log's
+  // permission rule; on a network client none of them changes it.
+  /// True while the animation moves the body and the mover only asks (root motion).
+  bool RootMotionOn() const;
+  /// Moves the instance as `source`; true when applied (and on a client, where nothing moves).
+  bool CorrectPosition(const zyn::Vector3& position, uint32_t source, const char* label);
+  /// Turns the instance to the rotation, given as a quaternion, a matrix or Euler angles.
+  void CorrectRotation(const zyn::Quaternion& rotation, uint32_t source, const char* label);
+  void CorrectRotationFromMatrix(const zyn::Matrix& matrix, uint32_t source, const char* label);
+  void CorrectEulerRotation(const zyn::Euler& angles, uint32_t source, const char* label);
+  /// Turns the heading by `angle` radians as `source`; true when applied.
+  bool AddYaw(float angle, uint32_t source);
+  /// The frame's synchronisation of the instance with its mover (the instance update runs it):
+  /// the mover's position and orientation, or under root motion the motion it asks for; the
+  /// ground follow and the surface orientation where they apply.
+  void SyncInstanceWithMover();
+  /// Under root motion, whether the body may turn on its own along the path: the definition
+  /// allows it and the mover is under way, with no turn in place, pending link or traversal.
+  bool FreeTurningAllowed() const;
+  /// Under root motion, the body takes the mover's pitch (and roll) on its heading.
+  void OrientToSurface();
+  /// The motion the mover asks of the animation, as the animation reads it.
+  void SetClientMotion(const zyn::Vector3& velocity, float turnRateDegrees);
+  /// Keeps the body on the ground below it (the definition's ground probe), at most the
+  /// definition's speed a second, while the ground follow is on or `force`; a drop beyond
+  /// 1.25 fall thresholds is left to the falling.
+  void UpdateGroundFollow(float dt, bool force, bool refreshProbe);
+  /// After physics: the mover is placed at the instance when asked; under root motion it is
+  /// told the motion the body actually made (none in a frame without ticks).
+  void PostMotionUpdate(float dt);
+
   // --- Mover synchronisation and path probes (locomotion/NpcMoverSync.cpp, NpcPathProbes.cpp) ---
   /// The mover from the definition's normal movement tuning at the instance, warped onto it;
   /// none (and no settings) when the definition gives the NPC no mover. True with a mover.
@@ -756,6 +788,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   void InitSenses();
   void InitItems();
 };
+
+/// PostMotionUpdate of every NPC in the array's order.
+void UpdateAllNpcPostMotion(float dt);
 
 /// True without a layer (0 or below) or when a navigable point of the layer lies within 100.
 bool NavigablePointNear(const zyn::Vector3& point, int32_t layer);

@@ -2,12 +2,11 @@
 
 #include <cmath>
 
+#include "game/npc/locomotion/NpcMotionRecord.h"
 #include "game/player/motion/BallisticLaunch.h"
 
 namespace {
 
-/// Speeds come per second; the solver works in ticks of 1/30 s.
-constexpr float kTicksPerSecond = 30.0f;
 /// A long shallow jump that barely rises or falls gets at least this share of its forward
 /// speed upward.
 constexpr float kLongJumpRun = 300.0f;
@@ -44,8 +43,8 @@ bool SolveNpcJump(const NpcJumpRequest& jump, float gravity, zyn::Vector3* out, 
   if (!steep && run > kLongJumpRun && w > kLongJumpLeastRise && std::fabs(upSpeed) < kLongJumpSlowUp)
     upSpeed = std::fmax(upSpeed, kLongJumpUpShare * jump.forwardSpeed);
 
-  const float k = upSpeed / kTicksPerSecond;
-  const float v = jump.forwardSpeed / kTicksPerSecond;
+  const float k = upSpeed / kNpcTicksPerSecond;
+  const float v = jump.forwardSpeed / kNpcTicksPerSecond;
   const float th = run / v;
   const float radicand = k * k + 2.0f * gravity * w;
   const float r = radicand > 0.0f ? std::sqrt(radicand) : 0.0f;

@@ -10,6 +10,8 @@
 #include "engine/core/math/Vector.h"
 #include "engine/navigation/NavMover.h"
 #include "engine/navigation/NavigationQueries.h"
+#include "game/npc/locomotion/NpcCorrectionLog.h"
+#include "game/npc/locomotion/NpcMotionRecord.h"
 #include "game/npc/locomotion/NpcMotionState.h"
 #include "game/npc/locomotion/NpcMoverSyncRecord.h"
 
@@ -77,6 +79,15 @@ struct NpcLocomotion {
   NpcNavAttachment navAttachment;
   std::unique_ptr<NpcStrafeController> strafe;  ///< null while the NPC does not strafe
   bool strafeSuppressed = false;
+  /// The body's motion this frame, and the one writer of the instance's transform.
+  NpcMotionRecord bodyMotion;
+  NpcCorrectionLog corrections;
+  bool groundFollow = false;      ///< keep the body on the floor below it
+  bool orientedMovement = false;  ///< the body faces where it moves
+  zyn::Vector3 pathFacingPoint = {};  ///< the next corner of the path, which free turning faces
+  /// The mover is to be placed at the instance again after the frame, with this velocity.
+  bool resyncMover = false;
+  zyn::Vector3 resyncVelocity = {};
 };
 
 /// What a route must keep to for a path probe: at most so many walks and links, no longer than

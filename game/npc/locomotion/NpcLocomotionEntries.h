@@ -1,12 +1,23 @@
 #pragma once
-// The state-control entries and states the NPC's locomotion reads and asks for by number.
+// The state-control entries and states the NPC's locomotion reads and asks for by number, and
+// the read of an entry's truth value on the NPC's main state control.
 
 #include <cstdint>
+
+class NpcComponent;
 
 namespace npc_locomotion_entries {
 
 /// States of a turn in place: asked for by the mover, and by the NPC's own turns.
 inline constexpr int32_t kTurnFromMover = 372;
 inline constexpr int32_t kTurnInPlace = 374;
+
+/// Bools.
+inline constexpr int16_t kOnNavHelper = 291;        ///< the NPC is on a navigation helper
+inline constexpr int16_t kFaceAlongMove = 300;      ///< under root motion, the mover faces the desired motion
+inline constexpr int16_t kRefuseTurnSource = 307;   ///< the turn source may not drive the body
+
+/// The entry's truth value on the NPC's main state control; false without a ready one or a value.
+bool ReadFlag(const NpcComponent& npc, int16_t entry);
 
 }  // namespace npc_locomotion_entries

@@ -3,6 +3,7 @@
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcCombatAnswers.h"
 #include "game/npc/NpcSeams.h"
+#include "game/npc/locomotion/NpcBodyTurns.h"
 #include "game/npc/locomotion/NpcProjectileMotion.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/timing/TimeScaleManager.h"
@@ -47,6 +48,7 @@ void InstallGameNpcServices() {
   NpcSoundsSlot().Install(sounds);
   InstallNpcCombatAnswers();
   InstallNpcProjectileMotion();
+  InstallNpcBodyTurns();
 }
 
 }  // namespace zyn

@@ -37,6 +37,17 @@ class FakeMover final : public zyn::NavMover {
   void RequestStop(uint8_t option) override { stops.push_back(option); }
   zyn::Vector3 GetVelocity() const override { return velocity; }
   zyn::Vector3 GetPosition() const override { return position; }
+  zyn::Quaternion GetOrientation() const override { return orientation; }
+  void GetDesiredMotion(zyn::Vector3* v, float* turnRate) const override {
+    *v = desiredVelocity;
+    *turnRate = desiredTurnRate;
+  }
+  void SetActualMotion(const zyn::Vector3& v, float turnRate) override {
+    ++actualMotions;
+    actualVelocity = v;
+    actualTurnRate = turnRate;
+  }
+  void SetDesiredDirection(const zyn::Vector3& direction) override { desiredDirection = direction; }
   void GetCurrentArea(bfx::AreaHandle* out) const override;
   void Teleport(const zyn::Vector3& at, const zyn::Vector3& f, const zyn::Vector3& u, const zyn::Vector3& v,
                 const bfx::AreaHandle& area) override;
@@ -59,6 +70,7 @@ class FakeMover final : public zyn::NavMover {
   bool HasReachedGoal() const override { return reachedGoal; }
   bool IsBlocked() const override { return blocked; }
   bool IsTraversing() const override { return traversing; }
+  bool HasPendingLink() const override { return pendingLink; }
   bool IsActive() const override { return active; }
   bool IsTurning() const override { return turning; }
   bool IsWaiting() const override { return waiting; }
@@ -87,10 +99,18 @@ class FakeMover final : public zyn::NavMover {
   zyn::Vector3 up = {};
   zyn::Vector3 lateralOffset = {};
   std::vector<bool> holds;
+  zyn::Quaternion orientation = {0, 0, 0, 1};
+  zyn::Vector3 desiredVelocity = {};
+  float desiredTurnRate = 0.0f;
+  int actualMotions = 0;
+  zyn::Vector3 actualVelocity = {};
+  float actualTurnRate = 0.0f;
+  zyn::Vector3 desiredDirection = {};
   int jumpResumes = 0;
   bool reachedGoal = false;
   bool blocked = false;
   bool traversing = false;
+  bool pendingLink = false;
   bool active = true;
   bool turning = false;
   bool waiting = false;
