@@ -43,7 +43,8 @@ void NpcComponent::SyncInstanceWithMover() {
   } else if (!moverRunning) {
     orient = true;
     follow = true;
-  } else {
+  } else if (mover != nullptr) {
+    // The mover drives the body (without one, the motion record is the body's own).
     const NpcMotionRecord motion = locomotion.bodyMotion;
     zyn::Vector3 position = motion.position;
     if (follow && instance->position.z < position.z) position.z = instance->position.z;

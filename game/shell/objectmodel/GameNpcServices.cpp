@@ -4,6 +4,7 @@
 #include "game/npc/NpcCombatAnswers.h"
 #include "game/npc/NpcSeams.h"
 #include "game/npc/locomotion/NpcBodyTurns.h"
+#include "game/npc/locomotion/NpcInstanceStep.h"
 #include "game/npc/locomotion/NpcProjectileMotion.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/timing/TimeScaleManager.h"
@@ -49,6 +50,7 @@ void InstallGameNpcServices() {
   InstallNpcCombatAnswers();
   InstallNpcProjectileMotion();
   InstallNpcBodyTurns();
+  InstallNpcInstanceStep();
 }
 
 }  // namespace zyn

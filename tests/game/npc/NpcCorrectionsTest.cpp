@@ -17,7 +17,10 @@
 #include "game/npc/locomotion/NpcGroundProbes.h"
 #include "game/player/services/objects/NpcBodyTurns.h"
 #include "game/player/services/objects/SeizeNpcReactions.h"
+#include "engine/instance/componentcore/TransformComponent.h"
+#include "game/npc/locomotion/NpcInstanceStep.h"
 #include "tests/game/npc/NpcMoverFixture.h"
+#include "tests/support/InstanceFrameFakes.h"
 #include "tests/game/npc/NpcStepFakes.h"
 
 namespace {
@@ -170,6 +173,24 @@ TEST_F(NpcCorrectionsTest, TheBodyTakesTheRunningMoversPlaceAndHeadingAndKeepsIt
   Body().position.z = 4.0f;
   npc->SyncInstanceWithMover();
   EXPECT_FLOAT_EQ(Body().position.z, 4.0f) << "following the ground, the body keeps its lower height";
+}
+
+TEST_F(NpcCorrectionsTest, TheInstancePassSyncsTheNpcOnceInFrontOfThePartsInForce) {
+  GiveMover();
+  npc->moveAllowed = npc->moverRunning = true;
+  npc->locomotion.bodyMotion.position = {70, 0, 0, 0};
+  test::FakeFrameParts parts;
+  parts.gameMode = 5;
+  zyn::ScopedService<zyn::InstanceFrameParts> useParts{zyn::InstanceFramePartsSlot(), parts};
+  InstallNpcInstanceStep();
+  InstallNpcInstanceStep();
+  zyn::InstanceFrameParts& installed = zyn::InstanceFramePartsSlot().Get();
+  EXPECT_EQ(installed.GameMode(), 5) << "the parts in force answer the rest";
+  zyn::TransformComponent transform;
+  installed.UpdateNpc(Body(), &transform);
+  EXPECT_FLOAT_EQ(Body().position.x, 70.0f);
+  EXPECT_NE(transform.flags & zyn::TransformComponent::kDirty, 0u);
+  EXPECT_EQ(parts.log, (std::vector<std::string>{"npc"})) << "installed once, the parts' own step after it";
 }
 
 TEST_F(NpcCorrectionsTest, UnderRootMotionTheBodyMovesAsTheMoverAsksAndTellsTheAnimation) {
