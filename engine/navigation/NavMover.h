@@ -83,11 +83,15 @@ class NavMover {
   virtual bool HasReachedGoal() const = 0;
   virtual bool IsBlocked() const = 0;
   virtual bool IsTraversing() const = 0;
+  /// The turn in place the mover asks for, in degrees; false when it asks for none.
+  virtual bool GetTurnRequest(float* degrees) const = 0;
   /// A navigation link lies ahead that the mover is about to take.
   virtual bool HasPendingLink() const = 0;
   virtual bool IsActive() const = 0;
   virtual bool IsTurning() const = 0;
   virtual bool IsWaiting() const = 0;
+  /// The settings' turn rate, degrees per second.
+  virtual float GetTurnRate() const = 0;
   /// Current speed and the reference speed of its settings, units per second.
   virtual float GetSpeed() const = 0;
   virtual float GetReferenceSpeed() const = 0;

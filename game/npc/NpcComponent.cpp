@@ -83,7 +83,10 @@ void SendNpcStatus(zyn::Instance* npc, int32_t kind, const zyn::Instance* second
   events->Send(zyn::kNpcStatusEvent, npc, sizeof payload, &payload, 0);
 }
 
-NpcComponent::NpcComponent() : spawnTime(NpcNow()) { locomotion.motion.owner = this; }
+NpcComponent::NpcComponent() : spawnTime(NpcNow()) {
+  locomotion.motion.Init();
+  locomotion.motion.owner = this;
+}
 
 NpcComponent::~NpcComponent() {
   SendNpcStatus(instance, kNpcDestroyed, nullptr);

@@ -459,6 +459,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// Under root motion, whether the body may turn on its own along the path: the definition
   /// allows it and the mover is under way, with no turn in place, pending link or traversal.
   bool FreeTurningAllowed() const;
+  /// Free turning: the body turns toward the path's next corner at the mover's turn rate for
+  /// `seconds` once it faces more than 1.5 degrees away.
+  void TurnAlongPath(float seconds);
   /// Under root motion, the body takes the mover's pitch (and roll) on its heading.
   void OrientToSurface();
   /// The motion the mover asks of the animation, as the animation reads it.
@@ -470,6 +473,37 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// After physics: the mover is placed at the instance when asked; under root motion it is
   /// told the motion the body actually made (none in a frame without ticks).
   void PostMotionUpdate(float dt);
+
+  // --- Locomotion step and turning (locomotion/NpcLocomotionStep.cpp, NpcTurning.cpp) ---
+  /// The locomotion's main step, every frame (`dt` seconds): the body's motion from the mover
+  /// or the instance, published to the animation (blend directions, speeds, acceleration, turn
+  /// rates), the mover fed, and a turn in place the mover asks for started.
+  void UpdateLocomotion(float dt);
+  /// The motion step of the main step: fills the locomotion's body motion and velocity.
+  void UpdateMotion(float dt);
+  /// The turn's angle (radians) as the animation reads it; on a client only when forced. A new
+  /// turn starts its clock and its initial angle.
+  void SetTurnAngle(float angle, bool force, bool newTurn);
+  /// Asks the state control for a turn in place by `angle` radians (the mover's, or the NPC's own).
+  void StartTurnInPlace(float angle, bool fromMover);
+  /// True while a turn in place runs.
+  bool IsTurning() const;
+  /// Turns toward the point by at most `rate` x `dt` radians, or by a turn in place when it lies
+  /// beyond the tuning's threshold; true when facing it within `tolerance` or when this step
+  /// completes the turn.
+  bool TurnTowards(uint32_t source, const zyn::Vector3& point, float dt, float rate, float tolerance);
+  /// Turns the mover's desired direction (and the body, by the rate-limited source) toward the
+  /// point; a negative rate is the mover's turn rate.
+  void ContinueTurn(const zyn::Vector3& point, float dt, float rate);
+  /// TurnTowards for one frame unless a turn in place runs (nothing on a client).
+  void TurnTowardsIfIdle(uint32_t source, const zyn::Vector3& point, float rate);
+  /// Turns the body by `angle` radians about the vertical and places the mover at it again.
+  void ApplyTurnAroundUp(uint32_t source, float angle);
+  /// Turns the heading toward `direction` by at most `maxStep` radians about `up` (null: the
+  /// vertical) and makes it the mover's desired direction; the angle turned (0 on a client or
+  /// for a direction without a horizontal part).
+  float TurnTowardsDirection(const zyn::Vector3& direction, float maxStep, const zyn::Vector3* up, uint32_t source);
+  float TurnTowardsPoint(const zyn::Vector3& point, float maxStep, const zyn::Vector3* up, uint32_t source);
 
   // --- Mover synchronisation and path probes (locomotion/NpcMoverSync.cpp, NpcPathProbes.cpp) ---
   /// The mover from the definition's normal movement tuning at the instance, warped onto it;

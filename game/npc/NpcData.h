@@ -83,6 +83,22 @@ struct NpcFlightTuning {
 };
 static_assert(sizeof(NpcFlightTuning) == 60);
 
+/// The locomotion block of the definition: head tracking and the turn measures.
+struct NpcLocomotionTuning {
+  uint8_t headTracking;         ///< non-zero: the head follows its look target
+  uint8_t unused0;
+  uint16_t headSegment;         ///< the head's segment
+  uint16_t secondSegment;
+  uint8_t unused1[2];
+  float maxHeadPitch;           ///< degrees
+  float maxHeadYaw;             ///< degrees
+  float majorYawChange;         ///< degrees
+  float turnInPlaceThreshold;   ///< degrees beyond the tolerance that make a turn in place
+  uint8_t upcomingTurns;        ///< non-zero: the next path corner's turn is estimated
+  uint8_t unused2[3];
+};
+static_assert(sizeof(NpcLocomotionTuning) == 0x1C);
+
 struct NpcData {
   template <typename T>
   using Ptr32 = zyn::Ptr32<T>;
@@ -100,7 +116,7 @@ struct NpcData {
   static constexpr uint32_t kSuppressible = 0x1;  ///< of `suppressionFlags`
   static constexpr uint32_t kExemptShooters = 0x2;
   uint32_t flags;  ///< flag word (bit 0 also passed to the sense set-up)
-  uint8_t unread0[0x1C];
+  NpcLocomotionTuning locomotion;
   Ptr32<const NpcSenseShapeList> defaultSenseShapes;  ///< default sense shape list; null: none
   uint8_t unread1[0x8];
   float highAlertSeconds;  ///< how long high alert lasts without a hostile target; 0: never on
@@ -235,6 +251,8 @@ struct NpcData {
 };
 
 static_assert(offsetof(NpcData, flags) == 0x0);
+static_assert(offsetof(NpcData, locomotion) == 0x4);
+static_assert(offsetof(NpcData, locomotion) + offsetof(NpcLocomotionTuning, turnInPlaceThreshold) == 0x18);
 static_assert(offsetof(NpcData, defaultSenseShapes) == 0x20);
 static_assert(offsetof(NpcData, highAlertSeconds) == 0x2C);
 static_assert(offsetof(NpcData, senseDurationSeconds) == 0x30);

@@ -10,6 +10,7 @@
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcComponentArray.h"
+#include "game/npc/locomotion/NpcBodyAxes.h"
 #include "game/npc/locomotion/NpcLocomotionEntries.h"
 
 namespace {
@@ -20,6 +21,8 @@ constexpr float kDegreesPerRadian = 57.295776f;
 constexpr uint32_t kNoSurfaceRoll = 0x2;
 /// Bit of the definition's mover flags that lets a root-motion NPC turn freely along its path.
 constexpr uint32_t kFreeTurning = 0x1000;
+/// Free turning leaves a facing error up to this (1.5 degrees) alone.
+constexpr float kFreeTurnSlack = 1.5f * 0.017453292f;
 /// A desired horizontal speed squared above this turns the mover to face along it.
 constexpr float kLeastOrientedSpeedSquared = 1.0f;
 
@@ -68,6 +71,7 @@ void NpcComponent::SyncInstanceWithMover() {
                                  instance->position.z + velocity.z * step, 0.0f};
         CorrectPosition(to, kNpcSourceMover, kDesiredMotionLabel);
         AddYaw(turnRate * step * kRadiansPerDegree, kNpcSourceMover);
+        if (FreeTurningAllowed()) TurnAlongPath(step);
       }
       orient = true;
       groundFollow = true;
@@ -84,6 +88,13 @@ bool NpcComponent::FreeTurningAllowed() const {
   if (mover == nullptr || npcData == nullptr || !RootMotionOn() || (npcData->moverFlags & kFreeTurning) == 0) return false;
   return mover->IsActive() && !mover->IsWaiting() && !mover->IsTurning() && !mover->HasPendingLink() &&
          !mover->IsTraversing();
+}
+
+void NpcComponent::TurnAlongPath(float seconds) {
+  const zyn::Vector3& corner = locomotion.pathFacingPoint;
+  if (std::fabs(YawToPoint(BodyForward(*instance), corner)) <= kFreeTurnSlack) return;
+  const float rate = locomotion.settings->turnRate * kRadiansPerDegree;
+  TurnTowardsPoint(corner, rate * seconds, nullptr, kNpcSourceRateLimitedTurn);
 }
 
 void NpcComponent::OrientToSurface() {

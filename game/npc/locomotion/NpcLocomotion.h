@@ -88,6 +88,40 @@ struct NpcLocomotion {
   /// The mover is to be placed at the instance again after the frame, with this velocity.
   bool resyncMover = false;
   zyn::Vector3 resyncVelocity = {};
+
+  // The main step's measures and the turn in progress (NpcComponent::UpdateLocomotion).
+  static constexpr uint32_t kRingSamples = 4;
+  static constexpr uint32_t kVelocitySamples = 5;
+  /// Bits of `stepFlags`.
+  static constexpr uint8_t kStepFlagsAtStart = 0x1;
+  static constexpr uint8_t kNoTurningThisFrame = 0x8;
+  /// Bits of `stepFlags2`.
+  static constexpr uint8_t kLinkStop = 0x4;
+  /// Values of the motion state's kind (the locomotion's motion kind).
+  static constexpr int32_t kTurningInPlace = 2;
+  static constexpr int32_t kFreeMotion = 6;
+  struct SpeedSample {
+    float speed;
+    uint32_t frameMs;
+  };
+  float clock = 0.0f;        ///< seconds of main steps
+  float turnAngle = 0.0f;    ///< degrees
+  float measuredTurnRate = 0.0f;  ///< degrees per second
+  float lastHeading = 0.0f;  ///< radians
+  float turnStartTime = 0.0f;     ///< `clock` when the current turn began
+  int32_t speedRingIndex = 0;
+  SpeedSample speedRing[kRingSamples] = {};
+  float acceleration = 0.0f;
+  int32_t turnRateRingIndex = 0;
+  float turnRateRing[kRingSamples] = {};
+  uint8_t stepFlags = kStepFlagsAtStart;
+  uint8_t stepFlags2 = 0;
+  zyn::Vector3 velocity = {};      ///< the body's, per second
+  zyn::Vector3 lastPosition = {};  ///< the instance's at the last main step
+  /// The last five velocities per tick, their average and how many were pushed.
+  zyn::Vector3 velocityHistory[kVelocitySamples] = {};
+  zyn::Vector3 velocityAverage = {};
+  uint32_t velocityCount = 0;
 };
 
 /// What a route must keep to for a path probe: at most so many walks and links, no longer than

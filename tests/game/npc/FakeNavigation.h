@@ -71,6 +71,12 @@ class FakeMover final : public zyn::NavMover {
   bool IsBlocked() const override { return blocked; }
   bool IsTraversing() const override { return traversing; }
   bool HasPendingLink() const override { return pendingLink; }
+  bool GetTurnRequest(float* degrees) const override {
+    if (!turnRequested) return false;
+    *degrees = turnRequest;
+    return true;
+  }
+  float GetTurnRate() const override { return settings.turnRate; }
   bool IsActive() const override { return active; }
   bool IsTurning() const override { return turning; }
   bool IsWaiting() const override { return waiting; }
@@ -111,6 +117,8 @@ class FakeMover final : public zyn::NavMover {
   bool blocked = false;
   bool traversing = false;
   bool pendingLink = false;
+  bool turnRequested = false;
+  float turnRequest = 0.0f;
   bool active = true;
   bool turning = false;
   bool waiting = false;

@@ -32,6 +32,8 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"target-flags", offsetof(NpcData, targetFlags), NpcWord::kUint},
     {"damage-decay", offsetof(NpcData, damageDecayRate), NpcWord::kFloat},
     {"target-hysteresis", offsetof(NpcData, targetHysteresis), NpcWord::kFloat},
+    {"turn-in-place-threshold", offsetof(NpcData, locomotion) + offsetof(NpcLocomotionTuning, turnInPlaceThreshold),
+     NpcWord::kFloat},
     {"jump-gravity", offsetof(NpcData, jumpGravity), NpcWord::kFloat},
     {"fall-threshold", offsetof(NpcData, fallThreshold), NpcWord::kFloat},
     {"ground-follow-speed", offsetof(NpcData, groundFollowSpeed), NpcWord::kFloat},

@@ -1,0 +1,157 @@
+// The NPC locomotion's main step (the body's velocity from the mover or the instance, the
+// animation's speed, blend, acceleration and turn-rate variables, the mover's turn in place)
+// and its turns (within tolerance, rate-limited, beyond the turn-in-place threshold, free
+// turning along the path under root motion).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/math/Quaternion.h"
+#include "engine/core/variables/VariableRef.h"
+#include "engine/instance/Instance.h"
+#include "game/npc/NpcComponent.h"
+#include "game/npc/NpcGeometry.h"
+#include "game/npc/NpcSeams.h"
+#include "tests/game/npc/NpcMoverFixture.h"
+#include "tests/game/npc/NpcStepFakes.h"
+
+namespace {
+
+using zyn::Vector3;
+
+constexpr float kDegree = 0.017453292f;
+
+class NpcLocomotionStepTest : public test::NpcMoverFixture {
+ protected:
+  NpcLocomotionStepTest() : NpcMoverFixture("npc turn-in-place-threshold 60\nnpc mover-flags 0x1400\n") {}
+  zyn::Instance& Body() { return *npc->instance; }
+  float Var(const char* name) { return zyn::VariableRef(Body().handle, name).GetFloat(); }
+  float Heading() { return Body().rotation.z; }
+
+  test::StepLog log;
+  test::StationNetwork network{log};
+  zyn::ScopedService<NpcNetwork> useNetwork{NpcNetworkSlot(), network};
+};
+
+TEST_F(NpcLocomotionStepTest, WithoutAMoverTheBodysOwnMotionGivesTheSpeedsAndAcceleration) {
+  npc->moveAllowed = false;
+  const float speeds[] = {0.0f, 0.0f, 10.0f, 10.0f};
+  float x = 0.0f;
+  for (float speed : speeds) {
+    x += speed * 0.1f;
+    Body().position = {x, 0, 0, 0};
+    npc->UpdateLocomotion(0.1f);
+  }
+  EXPECT_NEAR(Var("npc_movespeed_persecond"), 10.0f, 1e-4f);
+  EXPECT_NEAR(Var("npc_movespeed"), 10.0f / 30.0f, 1e-5f);
+  EXPECT_NEAR(Var("npc_acceleration"), 100.0f, 1e-2f) << "half-speeds 5 + 5 over 0.1 s mean frames";
+  EXPECT_NEAR(npc->locomotion.velocityAverage.x, (0 + 0 + 10 + 10) / 30.0f / 5.0f, 1e-5f);
+  EXPECT_FLOAT_EQ(npc->locomotion.clock, 0.4f);
+
+  Body().position.x += 5.0f;
+  npc->UpdateLocomotion(0.0f);
+  EXPECT_FLOAT_EQ(Var("npc_movespeed_persecond"), 0.0f) << "a frame without time has no velocity";
+}
+
+TEST_F(NpcLocomotionStepTest, ARunningMoverGivesTheMotionAndTheBlendAlongTheBody) {
+  test::FakeMover& mover = GiveMover();
+  npc->moveAllowed = npc->moverRunning = true;
+  mover.position = {7, 8, 9, 0};
+  mover.velocity = {0, -50, 0, 0};  // straight ahead of an unturned body
+  npc->UpdateLocomotion(1.0f / 30.0f);
+  EXPECT_FLOAT_EQ(npc->locomotion.bodyMotion.position.x, 7.0f);
+  EXPECT_FLOAT_EQ(Var("npc_moveblend_forward"), 1.0f);
+  EXPECT_FLOAT_EQ(Var("npc_moveblend_right"), 0.0f);
+  mover.velocity = {50, 0, 0, 0};
+  npc->UpdateLocomotion(1.0f / 30.0f);
+  EXPECT_FLOAT_EQ(Var("npc_moveblend_right"), 1.0f);
+  mover.velocity = {NAN, 0, 0, 0};
+  npc->UpdateLocomotion(1.0f / 30.0f);
+  EXPECT_FLOAT_EQ(npc->locomotion.velocity.x, 50.0f) << "a velocity that is not finite keeps the last";
+  mover.velocity = {};
+  npc->UpdateLocomotion(1.0f / 30.0f);
+  EXPECT_FLOAT_EQ(Var("npc_moveblend_forward"), 0.0f) << "no motion, no blend";
+  EXPECT_FLOAT_EQ(Var("npc_movespeed"), 0.0f);
+}
+
+TEST_F(NpcLocomotionStepTest, TheTurnRateIsTheHeadingChangeAndItsMeanOverFourFrames) {
+  Body().rotation.z = 0.03f;
+  npc->UpdateLocomotion(0.0f);
+  EXPECT_NEAR(Var("npc_turnrate"), 0.03f / 0.03f * 57.295776f, 1e-2f) << "a frame without time divides by 0.03";
+  EXPECT_NEAR(Var("npc_turnrate_filtered"), 57.295776f / 4.0f, 1e-2f);
+  for (int i = 0; i < 3; ++i) npc->UpdateLocomotion(0.1f);
+  EXPECT_NEAR(Var("npc_turnrate"), 0.0f, 1e-3f);
+  EXPECT_NEAR(Var("npc_turnrate_filtered"), 57.295776f / 4.0f, 1e-2f) << "the first sample is still in the ring";
+  npc->UpdateLocomotion(0.1f);
+  EXPECT_NEAR(Var("npc_turnrate_filtered"), 0.0f, 1e-3f);
+}
+
+TEST_F(NpcLocomotionStepTest, TheMoversTurnInPlaceSetsTheTurnsVariables) {
+  test::FakeMover& mover = GiveMover();
+  npc->locomotion.settings->turnRate = 180.0f;
+  npc->moveAllowed = npc->moverRunning = true;
+  mover.turnRequested = true;
+  mover.turnRequest = 90.0f;
+  npc->UpdateLocomotion(1.0f / 30.0f);
+  EXPECT_NEAR(Var("npc_turnangle"), 90.0f, 1e-3f);
+  EXPECT_NEAR(Var("npc_turnangle_initial"), 90.0f, 1e-3f);
+  EXPECT_NEAR(Var("npc_turntime"), 90.0f * 30.0f / 180.0f, 1e-3f) << "frames at the mover's turn rate";
+  EXPECT_EQ(npc->locomotion.motion.kind, NpcLocomotion::kFreeMotion) << "no state control took the request";
+  npc->locomotion.motion.kind = NpcLocomotion::kTurningInPlace;
+  mover.turnRequest = 45.0f;
+  npc->UpdateLocomotion(1.0f / 30.0f);
+  EXPECT_NEAR(Var("npc_turnangle"), 45.0f, 1e-3f) << "a turn under way only changes its angle";
+  EXPECT_NEAR(Var("npc_turnangle_initial"), 90.0f, 1e-3f);
+  mover.turnRequested = false;
+  npc->UpdateLocomotion(1.0f / 30.0f);
+  EXPECT_EQ(npc->locomotion.motion.kind, NpcLocomotion::kFreeMotion);
+}
+
+TEST_F(NpcLocomotionStepTest, TurnsKeepToTheirToleranceRateAndThreshold) {
+  test::FakeMover& mover = GiveMover();
+  // The body faces -Y; a point at 10 degrees to its left (heading up) lies at (sin, -cos).
+  const auto at = [](float degrees) { return Vector3{std::sin(degrees * kDegree) * 100, -std::cos(degrees * kDegree) * 100, 0, 0}; };
+
+  npc->moveAllowed = npc->moverRunning = true;
+  EXPECT_TRUE(npc->TurnTowards(kNpcSourceTurn, at(10), 0.1f, 1.0f, 15 * kDegree)) << "inside the tolerance";
+  EXPECT_NEAR(mover.desiredDirection.x, std::sin(10 * kDegree), 1e-3f) << "the mover's desired direction still turns";
+  EXPECT_NEAR(Heading(), 0.1f * 1.0f * 0.0f + std::fmin(10 * kDegree, 0.1f), 1e-3f) << "and the body by the rate-limited source";
+
+  npc->moveAllowed = false;
+  Body().rotation.z = 0.0f;
+  EXPECT_FALSE(npc->TurnTowards(kNpcSourceTurn, at(30), 0.1f, 1.0f, 0.0f)) << "30 degrees take more than 0.1 rad";
+  EXPECT_NEAR(Heading(), 0.1f, 1e-4f) << "a rate-limited step about the up axis";
+  EXPECT_TRUE(npc->TurnTowards(kNpcSourceTurn, at(30), 1.0f, 1.0f, 0.0f)) << "the rest fits this step";
+  EXPECT_NEAR(Heading(), 30 * kDegree, 1e-3f);
+
+  Body().rotation.z = 0.0f;
+  const float before = Heading();
+  npc->TurnTowards(kNpcSourceTurn, at(-90), 0.1f, 1.0f, 0.0f);
+  EXPECT_NEAR(Var("npc_turnangle"), -90.0f, 0.1f) << "beyond 60 degrees a turn in place is asked for";
+  EXPECT_NEAR(Heading(), before - 0.1f, 1e-3f) << "while the body goes on turning at its rate";
+
+  EXPECT_FLOAT_EQ(npc->TurnTowardsDirection({0.00001f, 0, 5, 0}, 1.0f, nullptr, kNpcSourceTurn), 0.0f);
+  network.role = NpcNetRole::kClient;
+  EXPECT_FLOAT_EQ(npc->TurnTowardsPoint(at(45), 1.0f, nullptr, kNpcSourceTurn), 0.0f) << "a client does not turn";
+}
+
+TEST_F(NpcLocomotionStepTest, UnderRootMotionTheBodyTurnsFreelyTowardThePathsNextCorner) {
+  test::FakeMover& mover = GiveMover();
+  npc->locomotion.settings->clientMotion = true;
+  npc->locomotion.settings->turnRate = 90.0f;
+  npc->moveAllowed = npc->moverRunning = true;
+  npc->lastFrameTime = 1.0f / 30.0f;
+  npc->locomotion.pathFacingPoint = {100, 0, 0, 0};  // a quarter turn up
+  ASSERT_TRUE(npc->FreeTurningAllowed());
+  npc->SyncInstanceWithMover();
+  EXPECT_NEAR(Heading(), 3.0f * kDegree, 1e-4f) << "90 degrees a second for one tick";
+  mover.turnRequested = true;
+  mover.turning = true;
+  EXPECT_FALSE(npc->FreeTurningAllowed()) << "not while the mover turns in place";
+  mover.turning = false;
+  npc->npcData = nullptr;
+  EXPECT_FALSE(npc->FreeTurningAllowed());
+}
+
+}  // namespace
