@@ -733,6 +733,7 @@ class NpcComponent final : public zyn::ISavableComponent {
 
   // Movement.
   NpcLocomotion locomotion;
+  zyn::Vector3 desiredFacing = {};  ///< where the explosive facing states turn the NPC
   NpcMarkerRefs markers;
   int32_t moverState = 0;  ///< kMoverStarted after birth, kMoverDeactivated when switched off
   bool hasMover = false;

@@ -85,6 +85,8 @@ struct NpcLocomotion {
   bool groundFollow = false;      ///< keep the body on the floor below it
   bool orientedMovement = false;  ///< the body faces where it moves
   zyn::Vector3 pathFacingPoint = {};  ///< the next corner of the path, which free turning faces
+  zyn::Vector3 traversalTarget = {};  ///< where the current jump or link traversal goes
+  zyn::Vector3 facingTarget = {};     ///< the point the mover's facing mode 2 faces
   /// The mover is to be placed at the instance again after the frame, with this velocity.
   bool resyncMover = false;
   zyn::Vector3 resyncVelocity = {};

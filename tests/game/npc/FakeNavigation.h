@@ -77,6 +77,7 @@ class FakeMover final : public zyn::NavMover {
     return true;
   }
   float GetTurnRate() const override { return settings.turnRate; }
+  int32_t GetFacingMode() const override { return facingMode; }
   bool IsActive() const override { return active; }
   bool IsTurning() const override { return turning; }
   bool IsWaiting() const override { return waiting; }
@@ -118,6 +119,7 @@ class FakeMover final : public zyn::NavMover {
   bool traversing = false;
   bool pendingLink = false;
   bool turnRequested = false;
+  int32_t facingMode = 0;
   float turnRequest = 0.0f;
   bool active = true;
   bool turning = false;
