@@ -180,8 +180,7 @@ void NpcComponent::InitMovement() {
     hasMover = movement.CreateMover(*this);
     if (hasMover) reanchorMover = !movement.IsMoverOnGraph(*this);
   }
-  if (moveAllowed && moveRequests[0].state == NpcMoveRequest::kActive) moveRequests[0].state = NpcMoveRequest::kSuspended;
-  moveAllowed = false;
+  SetMoveAllowed(false);
   if (hasMover) movement.StartMover(*this);
   moverRunning = true;
   moverState = kMoverStarted;

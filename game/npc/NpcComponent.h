@@ -470,6 +470,12 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// definition's speed a second, while the ground follow is on or `force`; a drop beyond
   /// 1.25 fall thresholds is left to the falling.
   void UpdateGroundFollow(float dt, bool force, bool refreshProbe);
+  /// The mover state the state control sets (entry 260): 0 the move allowed; 1 allowed with the
+  /// mover held; 2 the mover drives the body (a suspended move order goes on); 3 all held; 4
+  /// held and the mover stopped. Stored in every case.
+  void SetMoverState(int32_t mode);
+  /// Allows the move or not; a move order under way is suspended while it is not.
+  void SetMoveAllowed(bool on);
   /// After physics: the mover is placed at the instance when asked; under root motion it is
   /// told the motion the body actually made (none in a frame without ticks).
   void PostMotionUpdate(float dt);

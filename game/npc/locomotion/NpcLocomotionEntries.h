@@ -21,3 +21,16 @@ inline constexpr int16_t kRefuseTurnSource = 307;   ///< the turn source may not
 bool ReadFlag(const NpcComponent& npc, int16_t entry);
 
 }  // namespace npc_locomotion_entries
+
+namespace zyn {
+class StateControl;
+struct StateControlValue;
+}  // namespace zyn
+
+namespace npc_locomotion_handlers {
+
+/// On-set handlers: entry 260 sets the mover state, entry 261 the ground follow.
+void MoverState_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value);
+void GroundFollow_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value);
+
+}  // namespace npc_locomotion_handlers

@@ -1,6 +1,7 @@
 #include "game/npc/statecontrol/NpcHandlerLists.h"
 
 #include "game/npc/locomotion/NpcFacingControl.h"
+#include "game/npc/locomotion/NpcLocomotionEntries.h"
 #include "game/npc/statecontrol/NpcConditions.h"
 #include "game/npc/statecontrol/NpcStateEntries.h"
 #include "game/npc/statecontrol/NpcStateHandlers.h"
@@ -82,7 +83,7 @@ constexpr OnSetHandlerRecord Stored(int32_t id) { return {id, kStoreOnly}; }
 
 constexpr OnSetHandlerRecord kNpcOnSets[] = {
     // Entries whose effects are not built yet.
-    Stored(260), Stored(261), Stored(280), Stored(287), Stored(295), Stored(318), {278, &npc_handlers::AbortCommands_OnSet}, Stored(279),
+    {260, &npc_locomotion_handlers::MoverState_OnSet}, {261, &npc_locomotion_handlers::GroundFollow_OnSet}, Stored(280), Stored(287), Stored(295), Stored(318), {278, &npc_handlers::AbortCommands_OnSet}, Stored(279),
     Stored(299), Stored(285), Stored(286), {300, &npc_handlers::StrafeSuppressed_OnSet}, Stored(543), Stored(292), Stored(72), Stored(289),
     Stored(610), Stored(611), {272, &npc_handlers::ArmDataInterval_OnSet}, Stored(316), Stored(317),
     // Entry 54: bit 0x20 of its NPC component's flag byte.

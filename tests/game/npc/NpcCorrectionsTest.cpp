@@ -238,6 +238,39 @@ TEST_F(NpcCorrectionsTest, TheMotionHandedBackAfterPhysicsNeedsTicks) {
   EXPECT_FALSE(npc->locomotion.resyncMover);
 }
 
+TEST_F(NpcCorrectionsTest, TheMoverStatesAllowHoldRunAndStopTheMover) {
+  test::FakeMover& mover = GiveMover();
+  struct Case {
+    int32_t mode;
+    bool allowed;
+    bool running;
+    std::vector<bool> holds;
+    size_t stops;
+  };
+  const Case cases[] = {
+      {0, true, true, {}, 0}, {1, true, false, {true}, 0}, {2, false, true, {false}, 0},
+      {3, false, false, {true}, 0}, {4, false, false, {true}, 1}, {9, true, true, {}, 0},
+  };
+  for (const Case& c : cases) {
+    npc->moveAllowed = npc->moverRunning = true;
+    mover.holds.clear();
+    mover.stops.clear();
+    npc->SetMoverState(c.mode);
+    EXPECT_EQ(npc->moveAllowed, c.allowed) << c.mode;
+    EXPECT_EQ(npc->moverRunning, c.running) << c.mode;
+    EXPECT_EQ(mover.holds, c.holds) << c.mode;
+    EXPECT_EQ(mover.stops.size(), c.stops) << c.mode;
+    EXPECT_EQ(npc->moverState, c.mode) << "stored in every case";
+  }
+  npc->moveAllowed = true;
+  npc->moverRunning = false;
+  npc->moveRequests[0].state = NpcMoveRequest::kActive;
+  npc->SetMoverState(3);
+  EXPECT_EQ(npc->moveRequests[0].state, NpcMoveRequest::kSuspended) << "the order waits while the move is not allowed";
+  npc->SetMoverState(2);
+  EXPECT_EQ(npc->moveRequests[0].state, NpcMoveRequest::kActive) << "and goes on once the mover drives again";
+}
+
 TEST_F(NpcCorrectionsTest, TheGroundFollowStepsTowardTheGroundAndLeavesAFallToTheFalling) {
   ScriptedGround ground;
   zyn::ScopedService<NpcGroundProbes> useGround{NpcGroundProbesSlot(), ground};
