@@ -476,7 +476,10 @@ class NpcComponent final : public zyn::ISavableComponent {
   void SetMoverState(int32_t mode);
   /// Allows the move or not; a move order under way is suspended while it is not.
   void SetMoveAllowed(bool on);
-  /// After physics: the mover is placed at the instance when asked; under root motion it is
+  /// Keeps the body on the navigation mesh: a move since the last frame that crossed a mesh edge
+  /// is slid along the edge (the recent edges' mean direction), while the state asks for it.
+  void ClampToPlannerMesh(float dt);
+  /// After physics: the planner-mesh clamp; the mover is placed at the instance when asked; under root motion it is
   /// told the motion the body actually made (none in a frame without ticks).
   void PostMotionUpdate(float dt);
 

@@ -121,6 +121,7 @@ void NpcComponent::SetClientMotion(const zyn::Vector3& velocity, float turnRateD
 void NpcComponent::PostMotionUpdate(float dt) {
   zyn::NavMover* mover = locomotion.mover.get();
   if (mover == nullptr || instance == nullptr) return;
+  ClampToPlannerMesh(dt);
   if (locomotion.resyncMover) {
     locomotion.desiredVelocity = locomotion.resyncVelocity;
     WarpMover(nullptr);

@@ -40,6 +40,23 @@ struct NpcNavAttachment {
   uint8_t flags = 0;
 };
 
+/// The planner-mesh clamp: whether it is wanted and in force (in force follows a change of
+/// wanted after its delay), where the body was at the last clamp, and the directions of the
+/// mesh edges it slid along lately, with their average.
+struct NpcPlannerClamp {
+  static constexpr uint32_t kEdgeHistory = 5;
+  bool wanted = false;
+  bool active = false;
+  float delay = 0.0f;  ///< seconds until `active` follows `wanted`
+  zyn::Vector3 lastPosition = {};
+  zyn::Vector3 edges[kEdgeHistory] = {};
+  zyn::Vector3 edgeAverage = {};
+  uint32_t edgeCount = 0;
+
+  /// Pushes an edge direction (the zero vector for a frame without a clamp) and averages.
+  void PushEdge(const zyn::Vector3& direction);
+};
+
 struct NpcLocomotion {
   static constexpr uint32_t kSpeedFactors = 4;
   /// Locomotion states.
@@ -86,6 +103,7 @@ struct NpcLocomotion {
   bool orientedMovement = false;  ///< the body faces where it moves
   zyn::Vector3 pathFacingPoint = {};  ///< the next corner of the path, which free turning faces
   zyn::Vector3 traversalTarget = {};  ///< where the current jump or link traversal goes
+  NpcPlannerClamp clamp;
   zyn::Vector3 facingTarget = {};     ///< the point the mover's facing mode 2 faces
   /// The mover is to be placed at the instance again after the frame, with this velocity.
   bool resyncMover = false;

@@ -4,7 +4,6 @@
 
 #include "game/npc/locomotion/NpcFacingControl.h"
 
-#include <bit>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -13,14 +12,9 @@
 
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
-#include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"
-#include "game/npc/NpcComponentArray.h"
-#include "game/npc/statecontrol/NpcStateControl.h"
-#include "game/player/statecontrol/StateControl.h"
 #include "tests/game/npc/FakeNavigation.h"
-#include "tests/game/npc/NpcWorld.h"
-#include "tests/game/player/statecontrol/StateControlRig.h"
+#include "tests/game/npc/statecontrol/NpcWithStates.h"
 
 namespace npc_facing_test {
 
@@ -31,56 +25,19 @@ using zyn::Vector3;
 
 constexpr float kDegree = 0.017453292f;
 
-StateControlValueSource Truth(int16_t entry, bool on) {
-  return {.entry = entry, .type = zyn::StateControlValue::kBool, .payload = on ? 1u : 0u};
-}
-StateControlValueSource Whole(int16_t entry, int32_t n) {
-  return {.entry = entry, .type = zyn::StateControlValue::kInt, .payload = static_cast<uint32_t>(n)};
-}
-StateControlValueSource Real(int16_t entry, float f) {
-  return {.entry = entry, .type = zyn::StateControlValue::kFloat, .payload = std::bit_cast<uint32_t>(f)};
-}
+StateControlValueSource Truth(int16_t entry, bool on) { return test::StateTruth(entry, on); }
+StateControlValueSource Whole(int16_t entry, int32_t n) { return test::StateWhole(entry, n); }
+StateControlValueSource Real(int16_t entry, float f) { return test::StateReal(entry, f); }
 
 // A point `degrees` off the unturned body's forward (-Y), heading up to its left.
 Vector3 At(float degrees) { return {std::sin(degrees * kDegree) * 300, -std::cos(degrees * kDegree) * 300, 0, 0}; }
 
-class NpcFacingControlTest : public ::testing::Test {
+class NpcFacingControlTest : public test::NpcWithStates {
  protected:
-  NpcFacingControlTest() {
-    NpcComponentArray().Construct("NpcComponentArray");
-    BattleConductor::Get().Reset();
-  }
-  ~NpcFacingControlTest() override {
-    NpcComponentArray().RemoveAll();
-    BattleConductor::Get().Reset();
-  }
-
-  // An NPC whose one state holds `values`, its state control started; the target stands at `target`.
   zyn::StateControl& Facing(std::vector<StateControlValueSource> values, const Vector3& target = At(90)) {
-    StateControlDefinitionSource d{.defaultState = 0};
-    d.states = {StateSource{.name = "facing", .values = std::move(values)}};
-    const test::PlacedDefinitions& defs = rig.Load({d});
-    data.Data().stateControlCount = 0;  // birth builds nothing: its object has no section here
-    zyn::Instance& body = rig.world.Add(nextId_++, nullptr);
-    npc = CreateNpcComponentWith(body.handle.slotIndex, body.handle.uniqueId, &data.Data(), nullptr);
-    data.Data().stateControlDefinitions = defs.first;
-    data.Data().stateControlCount = 1;
-    npc->ReleaseStateControl();
-    npc->stateControl = std::make_unique<NpcStateControl>(body, defs.section);
-    npc->stateControl->Start();
-    zyn::Instance& aimed = rig.world.Add(nextId_++, nullptr);
-    aimed.position = target;
-    npc->SetAttackTarget(&aimed);
-    return *npc->stateControl->Controller(0);
+    return Spawn(std::move(values), target);
   }
   float Heading() const { return npc->instance->rotation.z / kDegree; }
-
-  test::StateControlRig rig;
-  test::PackedNpcData data{test::kSentryLines};
-  NpcComponent* npc = nullptr;
-
- private:
-  uint32_t nextId_ = 7101;
 };
 
 TEST_F(NpcFacingControlTest, TheSnappingControlFacesTheTargetAtOnceOrSnapsItsDirection) {
