@@ -90,6 +90,8 @@ class NavMover {
   virtual bool IsActive() const = 0;
   virtual bool IsTurning() const = 0;
   virtual bool IsWaiting() const = 0;
+  /// The next corners of the mover's path, at most `capacity` of them into `out`; their number.
+  virtual uint32_t GetCorners(Vector3* out, uint32_t capacity) const = 0;
   /// How the mover faces: 0 free, 1 along its movement, 2 a point, 3 a direction.
   virtual int32_t GetFacingMode() const = 0;
   /// The settings' turn rate, degrees per second.

@@ -488,6 +488,10 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// or the instance, published to the animation (blend directions, speeds, acceleration, turn
   /// rates), the mover fed, and a turn in place the mover asks for started.
   void UpdateLocomotion(float dt);
+  /// The estimate of the next path corner's turn for anticipating animations: its angle and
+  /// the frames until it at `speedPerFrame` (100 without a corner), and the frames since the
+  /// last turn began. Only with the definition's upcoming-turn switch and a mover.
+  void UpdateUpcomingTurn(float speedPerFrame);
   /// The motion step of the main step: fills the locomotion's body motion and velocity.
   void UpdateMotion(float dt);
   /// The turn's angle (radians) as the animation reads it; on a client only when forced. A new

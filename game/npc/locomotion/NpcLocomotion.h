@@ -129,6 +129,12 @@ struct NpcLocomotion {
   float measuredTurnRate = 0.0f;  ///< degrees per second
   float lastHeading = 0.0f;  ///< radians
   float turnStartTime = 0.0f;     ///< `clock` when the current turn began
+  /// The mover's next two path corners, how many the last question gave (-1: ask again) and
+  /// the `clock` time of the next question.
+  static constexpr uint32_t kCorners = 2;
+  zyn::Vector3 corners[kCorners] = {};
+  int32_t cornerCount = -1;
+  float nextCornerQuery = 0.0f;
   int32_t speedRingIndex = 0;
   SpeedSample speedRing[kRingSamples] = {};
   float acceleration = 0.0f;

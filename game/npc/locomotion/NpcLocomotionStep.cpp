@@ -25,6 +25,14 @@ constexpr float kNoTimeFrame = 0.03f;
 constexpr float kUprightForward = 0.99f;
 constexpr float kMsPerSecond = 1000.0f;
 constexpr float kSecondsPerMs = 0.001f;
+/// The upcoming turn: corners are asked for again after a second (or on arrival at the next);
+/// a corner only counts between 4 and 30 frames ahead, and its turn starts inside 10 frames.
+constexpr float kCornerQueryInterval = 1.0f;
+constexpr float kNoCornerFrames = 100.0f;
+constexpr float kSecondsPerFrame = 0.033333335f;
+constexpr float kLeastCornerFrames = 4.0f;
+constexpr float kMostCornerFrames = 30.0f;
+constexpr float kCornerTurnFrames = 10.0f;
 
 // The body's motion from its own instance: its position, its rotation as a quaternion and the
 // velocity since the last step (zero without time).
@@ -108,6 +116,7 @@ void NpcComponent::UpdateMotion(float dt) {
   const float speed = loco.velocity.Length();
   zyn::VariableRef(self, "npc_movespeed_persecond").SetFloat(speed);
   zyn::VariableRef(self, "npc_movespeed").SetFloat(speed * kPerFrame);
+  UpdateUpcomingTurn(speed * kPerFrame);
 
   // Acceleration: the two newest half-speeds against the two oldest, over the mean frame time.
   loco.speedRingIndex = (loco.speedRingIndex + 1) % static_cast<int32_t>(NpcLocomotion::kRingSamples);
@@ -132,6 +141,44 @@ void NpcComponent::UpdateMotion(float dt) {
   zyn::Vector3 sum = {};
   for (const zyn::Vector3& v : loco.velocityHistory) sum += v;
   loco.velocityAverage = zyn::MulVectorScalar(sum, 1.0f / NpcLocomotion::kVelocitySamples);
+}
+
+void NpcComponent::UpdateUpcomingTurn(float speedPerFrame) {
+  NpcLocomotion& loco = locomotion;
+  zyn::NavMover* mover = loco.mover.get();
+  if (mover == nullptr || npcData == nullptr || npcData->locomotion.upcomingTurns == 0) return;
+  if (loco.cornerCount < 0 || loco.clock >= loco.nextCornerQuery || FreeTurningAllowed()) {
+    loco.cornerCount = static_cast<int32_t>(mover->GetCorners(loco.corners, NpcLocomotion::kCorners));
+    loco.nextCornerQuery = loco.clock + kCornerQueryInterval;
+  }
+  const zyn::InstanceHandle self = instance->handle;
+  float since = (loco.clock - loco.turnStartTime) * kNpcTicksPerSecond;
+  if (loco.cornerCount < static_cast<int32_t>(NpcLocomotion::kCorners)) {
+    zyn::VariableRef(self, "npc_turntime_upcoming").SetFloat(kNoCornerFrames);
+    zyn::VariableRef(self, "npc_turntime_sincelast").SetFloat(since);
+    return;
+  }
+  loco.pathFacingPoint = loco.corners[0];
+  const zyn::Vector3 from = mover->GetPosition();
+  const zyn::Vector3 a = {loco.corners[0].x - from.x, loco.corners[0].y - from.y, loco.corners[0].z - from.z, 0.0f};
+  const zyn::Vector3 b = {loco.corners[1].x - loco.corners[0].x, loco.corners[1].y - loco.corners[0].y,
+                          loco.corners[1].z - loco.corners[0].z, 0.0f};
+  const float angle = zyn::WrapAnglePi(zyn::FastAtan2(b.x, -b.y) - zyn::FastAtan2(a.x, -a.y));
+  float frames = a.Length();
+  if (speedPerFrame > 1.0f) frames /= speedPerFrame;
+  const float arrival = loco.clock + frames * kSecondsPerFrame;
+  loco.nextCornerQuery = std::fmin(loco.nextCornerQuery, arrival);
+  if (frames > kLeastCornerFrames && frames < kMostCornerFrames) {
+    const float degrees = angle * kStepDegreesPerRadian;
+    zyn::VariableRef(self, "npc_turnangle_upcoming").SetFloat(degrees);
+    if (frames < kCornerTurnFrames && frames < since) {
+      loco.turnStartTime = arrival;
+      since = loco.clock - arrival;
+      zyn::VariableRef(self, "npc_turnangle_last").SetFloat(degrees);
+    }
+  }
+  zyn::VariableRef(self, "npc_turntime_upcoming").SetFloat(frames);
+  zyn::VariableRef(self, "npc_turntime_sincelast").SetFloat(since);
 }
 
 void NpcComponent::UpdateLocomotion(float dt) {

@@ -70,6 +70,7 @@ void NpcComponent::SetTurnAngle(float angle, bool force, bool newTurn) {
   loco.turnStartTime = loco.clock;
   zyn::VariableRef(self, "npc_turntime_sincelast").SetFloat(0.0f);
   zyn::VariableRef(self, "npc_turnangle_initial").SetFloat(loco.turnAngle);
+  loco.cornerCount = -1;
 }
 
 void NpcComponent::StartTurnInPlace(float angle, bool fromMover) {

@@ -78,6 +78,12 @@ class FakeMover final : public zyn::NavMover {
   }
   float GetTurnRate() const override { return settings.turnRate; }
   int32_t GetFacingMode() const override { return facingMode; }
+  uint32_t GetCorners(zyn::Vector3* out, uint32_t capacity) const override {
+    ++cornerAsks;
+    uint32_t n = 0;
+    for (; n < capacity && n < corners.size(); ++n) out[n] = corners[n];
+    return n;
+  }
   bool IsActive() const override { return active; }
   bool IsTurning() const override { return turning; }
   bool IsWaiting() const override { return waiting; }
@@ -120,6 +126,8 @@ class FakeMover final : public zyn::NavMover {
   bool pendingLink = false;
   bool turnRequested = false;
   int32_t facingMode = 0;
+  std::vector<zyn::Vector3> corners;
+  mutable int cornerAsks = 0;
   float turnRequest = 0.0f;
   bool active = true;
   bool turning = false;

@@ -136,6 +136,35 @@ TEST_F(NpcLocomotionStepTest, TurnsKeepToTheirToleranceRateAndThreshold) {
   EXPECT_FLOAT_EQ(npc->TurnTowardsPoint(at(45), 1.0f, nullptr, kNpcSourceTurn), 0.0f) << "a client does not turn";
 }
 
+TEST_F(NpcLocomotionStepTest, TheNextCornersTurnIsEstimatedForTheAnimation) {
+  test::FakeMover& mover = GiveMover();
+  npc->UpdateUpcomingTurn(1.0f);
+  EXPECT_EQ(mover.cornerAsks, 0) << "not without the definition's switch";
+  world->data.Data().locomotion.upcomingTurns = 1;
+  npc->UpdateUpcomingTurn(1.0f);
+  EXPECT_FLOAT_EQ(Var("npc_turntime_upcoming"), 100.0f) << "no corners";
+
+  // 20 ahead along -Y, then a quarter turn to +X: 10 frames at 2 a frame.
+  mover.corners = {{0, -20, 0, 0}, {50, -20, 0, 0}};
+  npc->locomotion.cornerCount = -1;
+  npc->UpdateUpcomingTurn(2.0f);
+  EXPECT_FLOAT_EQ(Var("npc_turntime_upcoming"), 10.0f);
+  EXPECT_NEAR(Var("npc_turnangle_upcoming"), 90.0f, 0.01f);
+  EXPECT_FLOAT_EQ(npc->locomotion.pathFacingPoint.y, -20.0f);
+  EXPECT_NEAR(npc->locomotion.nextCornerQuery, 10.0f * 0.033333335f, 1e-5f) << "asked again on arrival";
+  const int asks = mover.cornerAsks;
+  npc->UpdateUpcomingTurn(2.0f);
+  EXPECT_EQ(mover.cornerAsks, asks) << "not asked again before then";
+
+  mover.corners = {{0, -12, 0, 0}, {-50, -12, 0, 0}};
+  npc->locomotion.clock = 2.0f;  // two seconds since the last turn began
+  npc->locomotion.cornerCount = -1;
+  npc->UpdateUpcomingTurn(2.0f);
+  EXPECT_FLOAT_EQ(Var("npc_turntime_upcoming"), 6.0f);
+  EXPECT_NEAR(Var("npc_turnangle_last"), -90.0f, 0.01f) << "a corner inside 10 frames starts its turn";
+  EXPECT_NEAR(npc->locomotion.turnStartTime, 2.0f + 6.0f * 0.033333335f, 1e-5f);
+}
+
 TEST_F(NpcLocomotionStepTest, UnderRootMotionTheBodyTurnsFreelyTowardThePathsNextCorner) {
   test::FakeMover& mover = GiveMover();
   npc->locomotion.settings->clientMotion = true;
