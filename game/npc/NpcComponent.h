@@ -488,6 +488,10 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// or the instance, published to the animation (blend directions, speeds, acceleration, turn
   /// rates), the mover fed, and a turn in place the mover asks for started.
   void UpdateLocomotion(float dt);
+  /// The head's yaw and pitch toward the look target (its kept segment, else its position),
+  /// held to the definition's limits, with the seconds since the yaw last changed by more than
+  /// the definition's major change; reset once when the target goes.
+  void UpdateHeadTracking();
   /// The estimate of the next path corner's turn for anticipating animations: its angle and
   /// the frames until it at `speedPerFrame` (100 without a corner), and the frames since the
   /// last turn began. Only with the definition's upcoming-turn switch and a mover.

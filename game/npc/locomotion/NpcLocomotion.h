@@ -117,6 +117,7 @@ struct NpcLocomotion {
   static constexpr uint8_t kNoTurningThisFrame = 0x8;
   /// Bits of `stepFlags2`.
   static constexpr uint8_t kLinkStop = 0x4;
+  static constexpr uint8_t kHeadTracking = 0x10;
   /// Values of the motion state's kind (the locomotion's motion kind).
   static constexpr int32_t kTurningInPlace = 2;
   static constexpr int32_t kFreeMotion = 6;

@@ -188,6 +188,7 @@ void NpcComponent::UpdateLocomotion(float dt) {
   UpdateMotion(dt);
   loco.lastPosition = instance->position;
   if (!moveAllowed && !loco.flying) SyncMoverToInstance(loco.velocity);
+  UpdateHeadTracking();
 
   const float heading = ForwardHeading(*instance);
   const float rate = zyn::WrapAnglePi(heading - loco.lastHeading) * kStepDegreesPerRadian / (dt > 0.0f ? dt : kNoTimeFrame);

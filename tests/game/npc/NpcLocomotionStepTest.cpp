@@ -165,6 +165,37 @@ TEST_F(NpcLocomotionStepTest, TheNextCornersTurnIsEstimatedForTheAnimation) {
   EXPECT_NEAR(npc->locomotion.turnStartTime, 2.0f + 6.0f * 0.033333335f, 1e-5f);
 }
 
+TEST_F(NpcLocomotionStepTest, TheHeadTracksItsLookTargetWithinTheDefinitionsLimits) {
+  NpcLocomotionTuning& tuning = world->data.Data().locomotion;
+  tuning.headTracking = 1;
+  tuning.headSegment = 0;
+  tuning.maxHeadYaw = 60.0f;
+  tuning.maxHeadPitch = 30.0f;
+  tuning.majorYawChange = 10.0f;
+  NpcComponent* watched = world->Spawn(11, {0, -100, 20, 0});
+  ASSERT_NE(watched, nullptr);
+  npc->SetLookAtTarget(watched->instance, -1, -1);
+  npc->lastFrameTime = 0.5f;
+  npc->UpdateHeadTracking();
+  EXPECT_TRUE(zyn::VariableRef(Body().handle, "npcheadtrack_hastarget").GetBool());
+  EXPECT_NEAR(Var("npcheadtrack_angletotarget"), 0.0f, 0.01f) << "straight ahead, at its position";
+  EXPECT_NEAR(Var("npcheadtrack_vertangletotarget"), -std::atan2(20.0f, 100.0f) / kDegree, 0.05f)
+      << "the Euler pitch: looking up is negative";
+  EXPECT_FLOAT_EQ(Var("npcheadtrack_timesincemajoryawchange"), 0.5f);
+
+  watched->instance->position = {100, 0, 500, 0};
+  npc->UpdateHeadTracking();
+  EXPECT_NEAR(Var("npcheadtrack_angletotarget"), 60.0f, 0.01f) << "a quarter turn aside, held to 60";
+  EXPECT_NEAR(Var("npcheadtrack_vertangletotarget"), -30.0f, 0.01f);
+  EXPECT_FLOAT_EQ(Var("npcheadtrack_timesincemajoryawchange"), 0.0f) << "a major yaw change";
+
+  npc->SetLookAtTarget(nullptr, -1, -1);
+  npc->UpdateHeadTracking();
+  EXPECT_FALSE(zyn::VariableRef(Body().handle, "npcheadtrack_hastarget").GetBool());
+  EXPECT_FLOAT_EQ(Var("npcheadtrack_angletotarget"), 0.0f);
+  EXPECT_FLOAT_EQ(Var("npcheadtrack_timesincemajoryawchange"), 10.0f);
+}
+
 TEST_F(NpcLocomotionStepTest, UnderRootMotionTheBodyTurnsFreelyTowardThePathsNextCorner) {
   test::FakeMover& mover = GiveMover();
   npc->locomotion.settings->clientMotion = true;
