@@ -9,15 +9,18 @@
 
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 
 namespace zyn {
 class Instance;
 }
 
-/// Where a ground probe met the ground.
+/// Where a ground probe met the ground: the point's height, the point and the surface normal.
 struct NpcGroundHit {
   float height = 0.0f;
+  zyn::Vector3 point = {};
+  zyn::Vector3 normal = {};
 };
 
 class NpcGroundProbes {

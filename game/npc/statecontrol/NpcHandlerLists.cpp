@@ -46,7 +46,7 @@ constexpr Slots kEnterResumeUpdate{true, true, false, true};
 
 constexpr StateHandlerRecord kNpcStates[] = {
     // Posture, facing and locomotion.
-    Pending(3, kEnterExitUpdate),
+    {3, kNothing, nullptr, kNothing, &npc_locomotion_handlers::UpdateSlopeVariables, nullptr, nullptr},
     Facing(189, &npc_facing::SaveFacingMode, &npc_facing::Snap189),
     Facing(190, &npc_facing::SaveFacingMode, &npc_facing::Turn190),
     Facing(191, &npc_facing::SaveFacingMode, &npc_facing::Snap191),

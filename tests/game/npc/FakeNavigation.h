@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "engine/core/statics/Service.h"
 #include "engine/navigation/AIMiddleware.h"
 #include "engine/navigation/NavigationQueries.h"
+#include "game/npc/locomotion/NpcGroundProbes.h"
 
 namespace test {
 
@@ -134,6 +136,20 @@ class FakeMover final : public zyn::NavMover {
   bool waiting = false;
   float speed = 0.0f;
   float referenceSpeed = 0.0f;
+};
+
+/// Ground probes that hit where the test says, by element (the first hit answers any other).
+class FakeGroundProbes final : public NpcGroundProbes {
+ public:
+  bool Probe(zyn::Instance&, uint16_t element, bool force, NpcGroundHit* out) override {
+    forced = force;
+    auto it = hits.find(element);
+    if (it == hits.end()) return false;
+    *out = it->second;
+    return true;
+  }
+  std::map<uint16_t, NpcGroundHit> hits;
+  bool forced = false;
 };
 
 class FakeNavigation final : public zyn::AIMiddleware, public zyn::NavigationQueries {

@@ -37,19 +37,6 @@ class ScriptedModes final : public NpcAnimationModes {
   uint8_t rotation = 0;
 };
 
-class ScriptedGround final : public NpcGroundProbes {
- public:
-  bool Probe(zyn::Instance&, uint16_t, bool force, NpcGroundHit* out) override {
-    forced = force;
-    if (!hits) return false;
-    out->height = height;
-    return true;
-  }
-  bool hits = true;
-  bool forced = false;
-  float height = 0.0f;
-};
-
 class NpcCorrectionsTest : public test::NpcMoverFixture {
  protected:
   NpcCorrectionsTest() : NpcMoverFixture("npc fall-threshold 100\nnpc ground-follow-speed 60\n") {}
@@ -272,7 +259,7 @@ TEST_F(NpcCorrectionsTest, TheMoverStatesAllowHoldRunAndStopTheMover) {
 }
 
 TEST_F(NpcCorrectionsTest, TheGroundFollowStepsTowardTheGroundAndLeavesAFallToTheFalling) {
-  ScriptedGround ground;
+  test::FakeGroundProbes ground;
   zyn::ScopedService<NpcGroundProbes> useGround{NpcGroundProbesSlot(), ground};
   struct Case {
     float ground;
@@ -292,13 +279,13 @@ TEST_F(NpcCorrectionsTest, TheGroundFollowStepsTowardTheGroundAndLeavesAFallToTh
   };
   for (const Case& c : cases) {
     Body().position = {0, 0, 0, 0};
-    ground.height = c.ground;
+    ground.hits[npc->npcData->groundProbe].height = c.ground;
     npc->locomotion.groundFollow = c.follow;
     npc->UpdateGroundFollow(1.0f / 30.0f, c.force, true);
     EXPECT_NEAR(Body().position.z, c.height, 1e-5f) << c.what;
     EXPECT_TRUE(ground.forced) << c.what;
   }
-  ground.hits = false;
+  ground.hits.clear();
   npc->UpdateGroundFollow(1.0f / 30.0f, true, false);
   EXPECT_NEAR(Body().position.z, -2.0f, 1e-5f) << "no hit, no follow";
 }
