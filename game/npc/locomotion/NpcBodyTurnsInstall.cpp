@@ -1,6 +1,6 @@
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcComponent.h"
-#include "game/npc/locomotion/NpcBodyTurns.h"
+#include "game/npc/locomotion/NpcBodyTurnsInstall.h"
 #include "game/player/services/objects/NpcBodyTurns.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcCombatAnswers.h"
 #include "game/npc/NpcSeams.h"
-#include "game/npc/locomotion/NpcBodyTurns.h"
+#include "game/npc/locomotion/NpcBodyTurnsInstall.h"
 #include "game/npc/locomotion/NpcInstanceStep.h"
 #include "game/npc/locomotion/NpcProjectileMotion.h"
 #include "game/shell/loop/GameFlowState.h"

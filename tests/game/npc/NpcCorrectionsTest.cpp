@@ -13,7 +13,7 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcSeams.h"
 #include "game/npc/locomotion/NpcAnimationModes.h"
-#include "game/npc/locomotion/NpcBodyTurns.h"
+#include "game/npc/locomotion/NpcBodyTurnsInstall.h"
 #include "game/npc/locomotion/NpcGroundProbes.h"
 #include "game/player/services/objects/NpcBodyTurns.h"
 #include "game/player/services/objects/SeizeNpcReactions.h"
