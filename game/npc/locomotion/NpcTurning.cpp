@@ -26,6 +26,8 @@ constexpr float kIdleSecondsPerTick = 0.033f;
 /// A turn in place takes at least this turn rate (degrees per second) for its duration.
 constexpr float kLeastTurnRate = 1.0f;
 constexpr uint8_t kLinkStartPending = 0x2;
+/// The facing mode a turn toward a direction gives the mover.
+constexpr int32_t kFacingDirection = 3;
 const char* const kTurnAroundUpLabel = "ApplyTurnAroundUp";
 constexpr zyn::Vector3 kVertical = {0.0f, 0.0f, 1.0f, 0.0f};
 
@@ -62,6 +64,8 @@ bool NpcComponent::IsTurning() const {
 
 void NpcComponent::SetTurnAngle(float angle, bool force, bool newTurn) {
   if (instance == nullptr || (!RunsNpcMovement() && !force)) return;
+  NpcNetwork& network = GetNpcNetwork();
+  if (network.MastersObjectOf(*instance)) network.ShareTurnAngle(*instance, angle);
   NpcLocomotion& loco = locomotion;
   loco.turnAngle = angle * kTurnDegreesPerRadian;
   const zyn::InstanceHandle self = instance->handle;
@@ -141,6 +145,8 @@ float NpcComponent::TurnTowardsDirection(const zyn::Vector3& direction, float ma
     unit.NormalizeOrZero();
     mover->SetDesiredDirection(unit);
   }
+  NpcNetwork& network = GetNpcNetwork();
+  if (network.MastersObjectOf(*instance)) network.ShareFacingMode(*instance, kFacingDirection);
   float a = SignedAngle(BodyForward(*instance), direction, up != nullptr ? *up : kVertical);
   a = std::fmin(std::fmax(a, -maxStep), maxStep);
   if (a != 0.0f) AddYaw(a, source);

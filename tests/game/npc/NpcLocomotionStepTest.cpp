@@ -132,6 +132,13 @@ TEST_F(NpcLocomotionStepTest, TurnsKeepToTheirToleranceRateAndThreshold) {
   EXPECT_NEAR(Heading(), before - 0.1f, 1e-3f) << "while the body goes on turning at its rate";
 
   EXPECT_FLOAT_EQ(npc->TurnTowardsDirection({0.00001f, 0, 5, 0}, 1.0f, nullptr, kNpcSourceTurn), 0.0f);
+  EXPECT_TRUE(network.sharedFacingModes.empty()) << "only a settled master shares";
+  network.masters = true;
+  npc->TurnTowardsPoint(at(45), 0.1f, nullptr, kNpcSourceTurn);
+  npc->SetTurnAngle(0.5f, false, false);
+  EXPECT_EQ(network.sharedFacingModes, (std::vector<int32_t>{3}));
+  EXPECT_EQ(network.sharedTurnAngles, (std::vector<float>{0.5f}));
+  network.masters = false;
   network.role = NpcNetRole::kClient;
   EXPECT_FLOAT_EQ(npc->TurnTowardsPoint(at(45), 1.0f, nullptr, kNpcSourceTurn), 0.0f) << "a client does not turn";
 }
