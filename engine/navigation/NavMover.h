@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "bfx/runtime/handles/AreaHandle.h"
+#include "bfx/runtime/handles/ResourceHandle.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
 
@@ -40,6 +41,15 @@ struct NavMoverSettings {
 struct NavFlightSettings {
   static constexpr uint32_t kValues = 24;
   uint32_t values[kValues] = {};
+};
+
+/// A navigation link as the mover reports it: the link, its ends and how far along it the
+/// mover is (0 to 1; 0 for a link still ahead).
+struct NavLinkReport {
+  bfx::ResourceHandle link;
+  Vector3 start = {};
+  Vector3 end = {};
+  float parameter = 0.0f;
 };
 
 class NavMover {
@@ -87,6 +97,9 @@ class NavMover {
   virtual bool GetTurnRequest(float* degrees) const = 0;
   /// A navigation link lies ahead that the mover is about to take.
   virtual bool HasPendingLink() const = 0;
+  /// The link ahead, and the link being traversed, into `out`; false without one.
+  virtual bool GetPendingLink(NavLinkReport* out) const = 0;
+  virtual bool GetTraversedLink(NavLinkReport* out) const = 0;
   virtual bool IsActive() const = 0;
   virtual bool IsTurning() const = 0;
   virtual bool IsWaiting() const = 0;

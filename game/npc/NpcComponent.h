@@ -496,8 +496,11 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// the frames until it at `speedPerFrame` (100 without a corner), and the frames since the
   /// last turn began. Only with the definition's upcoming-turn switch and a mover.
   void UpdateUpcomingTurn(float speedPerFrame);
-  /// The motion step of the main step: fills the locomotion's body motion and velocity.
+  /// The motion step of the main step: fills the locomotion's body motion and velocity, and
+  /// reacts to the mover's link traversal, turn in place or jump link ahead.
   void UpdateMotion(float dt);
+  /// Places the mover at the instance's world matrix.
+  void HandWorldMatrixToMover();
   /// The turn's angle (radians) as the animation reads it; on a client only when forced. A new
   /// turn starts its clock and its initial angle.
   void SetTurnAngle(float angle, bool force, bool newTurn);

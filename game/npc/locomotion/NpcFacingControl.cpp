@@ -42,8 +42,6 @@ constexpr float kBack = 90.0f;
 constexpr float kEighthTurn = 45.0f;
 constexpr float kFrontEighths = 135.0f;
 constexpr zyn::Vector3 kModelForward = {0.0f, -1.0f, 0.0f, 0.0f};
-/// The motion kind of a link traversal.
-constexpr int32_t kLinkTraversal = 4;
 
 NpcComponent* FacingNpc(zyn::StateControl* ctx) {
   if (ctx == nullptr || !RunsNpcMovement()) return nullptr;
@@ -198,7 +196,7 @@ void TurnFacing(zyn::StateControl* ctx, int32_t kind) {
       return;
     }
     case kHelperPreOrient: {
-      if (npc->locomotion.motion.kind != kLinkTraversal) return;
+      if (npc->locomotion.motion.kind != NpcLocomotion::kLinkTraversal) return;
       const zyn::Vector4 v = zyn::VariableRef(body.handle, "npc_custom_nav_helper_pre_orient_pos").GetVector();
       const zyn::Vector3 p = {v.x, v.y, body.position.z, 0.0f};
       npc->TurnTowardsPoint(p, rate * kFacingRadiansPerDegree, nullptr, kNpcSourceRateLimitedTurn);
@@ -289,8 +287,7 @@ void RestoreNpcFacingMode(NpcComponent& npc, int32_t saved) {
 }
 
 void TurnNpcAlongNavHelper(NpcComponent& npc, float rate) {
-  constexpr int32_t kLinkTraversalKind = 4;
-  if (npc.instance == nullptr || npc.locomotion.motion.kind != kLinkTraversalKind) return;
+  if (npc.instance == nullptr || npc.locomotion.motion.kind != NpcLocomotion::kLinkTraversal) return;
   const zyn::InstanceHandle self = npc.instance->handle;
   const zyn::Vector4 from = zyn::VariableRef(self, "npc_custom_nav_helper_start_position").GetVector();
   const zyn::Vector4 to = zyn::VariableRef(self, "npc_custom_nav_helper_transition_position").GetVector();

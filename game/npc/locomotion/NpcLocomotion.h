@@ -120,6 +120,8 @@ struct NpcLocomotion {
   static constexpr uint8_t kHeadTracking = 0x10;
   /// Values of the motion state's kind (the locomotion's motion kind).
   static constexpr int32_t kTurningInPlace = 2;
+  static constexpr int32_t kJumpHelper = 3;
+  static constexpr int32_t kLinkTraversal = 4;
   static constexpr int32_t kFreeMotion = 6;
   struct SpeedSample {
     float speed;

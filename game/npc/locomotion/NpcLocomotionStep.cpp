@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "bfx/planner/links/LinkCreation.h"
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Scalar.h"
@@ -12,6 +13,7 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/locomotion/NpcBodyAxes.h"
 #include "game/npc/NpcSeams.h"
+#include "game/npc/locomotion/NpcLinkTraversalSteps.h"
 
 namespace {
 
@@ -47,6 +49,21 @@ void MotionFromInstance(const zyn::Instance& body, const NpcLocomotion& locomoti
   }
 }
 
+/// The link kind whose ahead-of-time traversal the NPC's link code takes over.
+constexpr int32_t kJumpLinkKind = 1;
+
+int32_t LinkKind(const bfx::ResourceHandle& link) {
+  bfx::LinkDat data;
+  bfx::GetLinkDat(link, &data);
+  return data.m_type;
+}
+
+void TakeLink(const zyn::NavLinkReport& report, NpcLinkTraversal* out) {
+  out->link = report.link;
+  out->start = report.start;
+  out->end = report.end;
+}
+
 bool IsFinite(const zyn::Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // The heading of the body's forward axis; 0 when it points straight up.
@@ -75,40 +92,59 @@ void WriteBlend(const zyn::Instance& body, const NpcLocomotion& locomotion) {
 
 void NpcComponent::UpdateMotion(float dt) {
   NpcLocomotion& loco = locomotion;
+  NpcMotionRecord& motion = loco.bodyMotion;
   loco.stepFlags = static_cast<uint8_t>(loco.stepFlags & ~NpcLocomotion::kNoTurningThisFrame);
+  motion.linkParam = 0.0f;
+  motion.linkFlags = 0;
   const bool linkStop = (loco.stepFlags2 & NpcLocomotion::kLinkStop) != 0;
   zyn::NavMover* mover = loco.mover.get();
-  bool turnRequested = false;
   float requestedDegrees = 0.0f;
-  bool onLink = false;
   if (mover != nullptr && moveAllowed) {
-    turnRequested = mover->GetTurnRequest(&requestedDegrees);
-    onLink = mover->IsTraversing() || mover->HasPendingLink();
+    if (mover->GetTurnRequest(&requestedDegrees)) motion.linkFlags |= NpcMotionRecord::kTurnRequested;
+    zyn::NavLinkReport report;
+    if (mover->GetPendingLink(&report) && report.link.IsValid() && LinkKind(report.link) == kJumpLinkKind) {
+      motion.linkFlags |= NpcMotionRecord::kPendingJumpLink;
+      TakeLink(report, &motion.link);
+    } else if (mover->GetTraversedLink(&report)) {
+      motion.linkFlags |= NpcMotionRecord::kTraversingLink;
+      TakeLink(report, &motion.link);
+      motion.linkParam = report.parameter;
+    }
     const zyn::Vector3 previous = loco.velocity;
     if (!moverRunning || linkStop) {
-      MotionFromInstance(*instance, loco, dt, &loco.bodyMotion, &loco.velocity);
+      MotionFromInstance(*instance, loco, dt, &motion, &loco.velocity);
     } else {
-      loco.bodyMotion.position = mover->GetPosition();
-      loco.bodyMotion.orientation = mover->GetOrientation();
+      motion.position = mover->GetPosition();
+      motion.orientation = mover->GetOrientation();
       loco.velocity = mover->GetVelocity();
     }
     if (!IsFinite(loco.velocity)) loco.velocity = previous;
-    loco.bodyMotion.velocity = loco.velocity;
+    motion.velocity = loco.velocity;
     WriteBlend(*instance, loco);
   } else {
-    MotionFromInstance(*instance, loco, dt, &loco.bodyMotion, &loco.velocity);
-    loco.bodyMotion.velocity = loco.velocity;
+    MotionFromInstance(*instance, loco, dt, &motion, &loco.velocity);
+    motion.velocity = loco.velocity;
     if (!RunsNpcMovement()) {
       GetNpcNetwork().UpdateObjectOf(*instance, dt * kNpcTicksPerSecond);
       WriteBlend(*instance, loco);
+    } else if (linkStop) {
+      motion.linkFlags |= NpcMotionRecord::kTraversingLink;
     }
   }
 
-  if (turnRequested) {
+  // What the mover asked for: a link traversed, a turn in place, a jump link ahead.
+  NpcLinkTraversalSteps& links = GetNpcLinkTraversalSteps();
+  if ((motion.linkFlags & NpcMotionRecord::kTraversingLink) != 0) {
+    if (loco.motion.kind != NpcLocomotion::kJumpHelper) links.BeginJumpHelper(*this);
+    else if (linkStop && mover != nullptr) HandWorldMatrixToMover();
+  } else if ((motion.linkFlags & NpcMotionRecord::kTurnRequested) != 0) {
     const float angle = requestedDegrees * kStepRadiansPerDegree;
     if (IsTurning()) SetTurnAngle(angle, false, false);
     else StartTurnInPlace(angle, true);
-  } else if (!onLink) {
+  } else if ((motion.linkFlags & NpcMotionRecord::kPendingJumpLink) != 0) {
+    if (loco.motion.kind == NpcLocomotion::kLinkTraversal) HandWorldMatrixToMover();
+    else links.BeginLinkTraversal(*this, motion.link);
+  } else {
     loco.motion.kind = NpcLocomotion::kFreeMotion;
   }
 
@@ -141,6 +177,18 @@ void NpcComponent::UpdateMotion(float dt) {
   zyn::Vector3 sum = {};
   for (const zyn::Vector3& v : loco.velocityHistory) sum += v;
   loco.velocityAverage = zyn::MulVectorScalar(sum, 1.0f / NpcLocomotion::kVelocitySamples);
+}
+
+void NpcComponent::HandWorldMatrixToMover() {
+  zyn::Matrix frame;
+  instance->GetWorldMatrix(frame);
+  SetMoverFrame(frame);
+}
+
+zyn::ServiceSlot<NpcLinkTraversalSteps>& NpcLinkTraversalStepsSlot() {
+  static LeastNpcLinkTraversalSteps least;
+  static zyn::ServiceSlot<NpcLinkTraversalSteps> slot(least);
+  return slot;
 }
 
 void NpcComponent::UpdateUpcomingTurn(float speedPerFrame) {

@@ -30,6 +30,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"NpcCoverSteps", kNpcs},
     {"NpcExitAreaCache", kNpcs},
     {"NpcLayer", kNpcs},
+    {"NpcLinkTraversalSteps", kNpcs},
     {"NpcMeleePoints", kNpcs},
     {"NpcMovementSteps", kNpcs},
     {"NpcObjectInteractions", kNpcs},

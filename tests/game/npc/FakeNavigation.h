@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,8 @@
 #include "engine/navigation/AIMiddleware.h"
 #include "engine/navigation/NavigationQueries.h"
 #include "game/npc/locomotion/NpcGroundProbes.h"
+#include "game/npc/locomotion/NpcLinkTraversalSteps.h"
+#include "game/npc/locomotion/NpcMotionState.h"
 
 namespace test {
 
@@ -73,6 +76,16 @@ class FakeMover final : public zyn::NavMover {
   bool IsBlocked() const override { return blocked; }
   bool IsTraversing() const override { return traversing; }
   bool HasPendingLink() const override { return pendingLink; }
+  bool GetPendingLink(zyn::NavLinkReport* out) const override {
+    if (!pendingLink) return false;
+    *out = linkReport;
+    return true;
+  }
+  bool GetTraversedLink(zyn::NavLinkReport* out) const override {
+    if (!traversing) return false;
+    *out = linkReport;
+    return true;
+  }
   bool GetTurnRequest(float* degrees) const override {
     if (!turnRequested) return false;
     *degrees = turnRequest;
@@ -126,6 +139,7 @@ class FakeMover final : public zyn::NavMover {
   bool blocked = false;
   bool traversing = false;
   bool pendingLink = false;
+  zyn::NavLinkReport linkReport;
   bool turnRequested = false;
   int32_t facingMode = 0;
   std::vector<zyn::Vector3> corners;
@@ -150,6 +164,18 @@ class FakeGroundProbes final : public NpcGroundProbes {
   }
   std::map<uint16_t, NpcGroundHit> hits;
   bool forced = false;
+};
+
+/// Link traversal steps that record what the locomotion started, and the link it named.
+class RecordingLinkSteps final : public NpcLinkTraversalSteps {
+ public:
+  void BeginJumpHelper(NpcComponent&) override { log.push_back("jump helper"); }
+  void BeginLinkTraversal(NpcComponent&, const NpcLinkTraversal& link) override {
+    log.push_back("link traversal");
+    end = link.end;
+  }
+  std::vector<std::string> log;
+  zyn::Vector3 end = {};
 };
 
 class FakeNavigation final : public zyn::AIMiddleware, public zyn::NavigationQueries {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/variables/VariableRef.h"
@@ -141,6 +143,31 @@ TEST_F(NpcLocomotionStepTest, TurnsKeepToTheirToleranceRateAndThreshold) {
   network.masters = false;
   network.role = NpcNetRole::kClient;
   EXPECT_FLOAT_EQ(npc->TurnTowardsPoint(at(45), 1.0f, nullptr, kNpcSourceTurn), 0.0f) << "a client does not turn";
+}
+
+TEST_F(NpcLocomotionStepTest, TheMoversLinksStartTheLinkCodeOrHandTheBodyBackToTheMover) {
+  test::RecordingLinkSteps links;
+  zyn::ScopedService<NpcLinkTraversalSteps> useLinks{NpcLinkTraversalStepsSlot(), links};
+  test::FakeMover& mover = GiveMover();
+  npc->moveAllowed = npc->moverRunning = true;
+  mover.traversing = true;
+  mover.linkReport.parameter = 0.25f;
+  npc->UpdateMotion(1.0f / 30.0f);
+  EXPECT_EQ(links.log, (std::vector<std::string>{"jump helper"}));
+  EXPECT_FLOAT_EQ(npc->locomotion.bodyMotion.linkParam, 0.25f);
+  npc->locomotion.motion.kind = NpcLocomotion::kJumpHelper;
+  npc->locomotion.stepFlags2 = NpcLocomotion::kLinkStop;
+  Body().position = {40, 0, 0, 0};
+  npc->UpdateMotion(1.0f / 30.0f);
+  EXPECT_EQ(links.log.size(), 1u) << "a jump under way starts no other";
+  EXPECT_FLOAT_EQ(mover.position.x, 40.0f) << "while the link stops it, the mover follows the body";
+
+  npc->locomotion.stepFlags2 = 0;
+  mover.traversing = false;
+  mover.pendingLink = true;
+  npc->UpdateMotion(1.0f / 30.0f);
+  EXPECT_EQ(npc->locomotion.motion.kind, NpcLocomotion::kFreeMotion) << "an empty link ahead is no jump link";
+  EXPECT_EQ(links.log.size(), 1u);
 }
 
 TEST_F(NpcLocomotionStepTest, TheNextCornersTurnIsEstimatedForTheAnimation) {

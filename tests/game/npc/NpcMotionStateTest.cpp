@@ -98,6 +98,30 @@ TEST_F(NpcMotionStateTest, TheHoldGoesToTheMoverUnlessAPlainLinkJumpIsUnderWay) 
   EXPECT_FALSE(Motion().currentLink.link.IsValid());
 }
 
+TEST_F(NpcMotionStateTest, AJumpLinkAheadStartsTheLinkTraversalUnlessOneRuns) {
+  test::RecordingLinkSteps links;
+  zyn::ScopedService<NpcLinkTraversalSteps> useLinks{NpcLinkTraversalStepsSlot(), links};
+  test::FakeMover& mover = GiveMover();
+  npc->moveAllowed = npc->moverRunning = true;
+  bfx::LinkDat jump;
+  jump.m_type = 1;
+  bfx::CreateLink(&mover.linkReport.link, {0, 0, 0}, {300, 0, 0}, jump);
+  ASSERT_TRUE(mover.linkReport.link.IsValid());
+  mover.linkReport.end = {300, 0, 0, 0};
+  mover.pendingLink = true;
+  npc->UpdateMotion(1.0f / 30.0f);
+  EXPECT_EQ(links.log, (std::vector<std::string>{"link traversal"}));
+  EXPECT_FLOAT_EQ(links.end.x, 300.0f);
+  EXPECT_TRUE(npc->locomotion.bodyMotion.link.link.SameTarget(mover.linkReport.link));
+  npc->locomotion.motion.kind = NpcLocomotion::kLinkTraversal;
+  npc->instance->position = {120, 0, 0, 0};
+  npc->UpdateMotion(1.0f / 30.0f);
+  EXPECT_EQ(links.log.size(), 1u) << "a traversal under way hands the body to the mover";
+  EXPECT_FLOAT_EQ(mover.position.x, 120.0f);
+  npc->locomotion.bodyMotion.link.Release();
+  mover.linkReport.link.Release();
+}
+
 TEST_F(NpcMotionStateTest, TheJumpUsesTheDefinitionsGravityAndTheModeWithoutAStateControl) {
   const NpcJumpRequest jump = {{0, 0, 0, 0}, {300, 0, 20, 0}, 600.0f, 450.0f, 20.0f, 5.0f, false,
                                NpcJumpRequest::kDecide};
