@@ -107,8 +107,6 @@ class NavMover {
   virtual uint32_t GetCorners(Vector3* out, uint32_t capacity) const = 0;
   /// How the mover faces: 0 free, 1 along its movement, 2 a point, 3 a direction.
   virtual int32_t GetFacingMode() const = 0;
-  /// The settings' turn rate, degrees per second.
-  virtual float GetTurnRate() const = 0;
   /// Current speed and the reference speed of its settings, units per second.
   virtual float GetSpeed() const = 0;
   virtual float GetReferenceSpeed() const = 0;

@@ -459,7 +459,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// Under root motion, whether the body may turn on its own along the path: the definition
   /// allows it and the mover is under way, with no turn in place, pending link or traversal.
   bool FreeTurningAllowed() const;
-  /// Free turning: the body turns toward the path's next corner at the mover's turn rate for
+  /// Free turning: the body turns toward the path's next corner at the NPC's turn rate for
   /// `seconds` once it faces more than 1.5 degrees away.
   void TurnAlongPath(float seconds);
   /// Under root motion, the body takes the mover's pitch (and roll) on its heading.

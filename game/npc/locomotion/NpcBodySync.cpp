@@ -93,8 +93,7 @@ bool NpcComponent::FreeTurningAllowed() const {
 void NpcComponent::TurnAlongPath(float seconds) {
   const zyn::Vector3& corner = locomotion.pathFacingPoint;
   if (std::fabs(YawToPoint(BodyForward(*instance), corner)) <= kFreeTurnSlack) return;
-  const float rate = locomotion.settings->turnRate * kRadiansPerDegree;
-  TurnTowardsPoint(corner, rate * seconds, nullptr, kNpcSourceRateLimitedTurn);
+  TurnTowardsPoint(corner, GetTurnRate() * seconds, nullptr, kNpcSourceRateLimitedTurn);
 }
 
 void NpcComponent::OrientToSurface() {

@@ -91,7 +91,6 @@ class FakeMover final : public zyn::NavMover {
     *degrees = turnRequest;
     return true;
   }
-  float GetTurnRate() const override { return settings.turnRate; }
   int32_t GetFacingMode() const override { return facingMode; }
   uint32_t GetCorners(zyn::Vector3* out, uint32_t capacity) const override {
     ++cornerAsks;
