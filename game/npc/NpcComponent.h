@@ -479,6 +479,8 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// Keeps the body on the navigation mesh: a move since the last frame that crossed a mesh edge
   /// is slid along the edge (the recent edges' mean direction), while the state asks for it.
   void ClampToPlannerMesh(float dt);
+  /// While the NPC thinks: the push its proxy takes moves the body (the proxy source).
+  void ProxyUpdate();
   /// After physics: the planner-mesh clamp; the mover is placed at the instance when asked; under root motion it is
   /// told the motion the body actually made (none in a frame without ticks).
   void PostMotionUpdate(float dt);
@@ -844,8 +846,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   void InitItems();
 };
 
-/// PostMotionUpdate of every NPC in the array's order.
+/// PostMotionUpdate, and ProxyUpdate, of every NPC in the array's order.
 void UpdateAllNpcPostMotion(float dt);
+void UpdateAllNpcProxies();
 
 /// True without a layer (0 or below) or when a navigable point of the layer lies within 100.
 bool NavigablePointNear(const zyn::Vector3& point, int32_t layer);

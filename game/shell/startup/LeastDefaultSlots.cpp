@@ -188,6 +188,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"NpcAnimationModes", kShellWiring},
     {"NpcDeathSteps", kShellWiring},
     {"NpcGroundProbes", kShellWiring},
+    {"NpcProxyPushes", kShellWiring},
     {"ObjectSplineParts", kShellWiring},
     {"PhysicsObjectEvents", kShellWiring},
     {"PlayerActivityWorld", kShellWiring},

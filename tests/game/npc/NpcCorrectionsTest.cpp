@@ -19,6 +19,7 @@
 #include "game/player/services/objects/SeizeNpcReactions.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "game/npc/locomotion/NpcInstanceStep.h"
+#include "game/npc/locomotion/NpcProxyPushes.h"
 #include "tests/game/npc/NpcMoverFixture.h"
 #include "tests/support/InstanceFrameFakes.h"
 #include "tests/game/npc/NpcStepFakes.h"
@@ -223,6 +224,26 @@ TEST_F(NpcCorrectionsTest, TheMotionHandedBackAfterPhysicsNeedsTicks) {
   EXPECT_EQ(mover.teleports, warps + 1);
   EXPECT_FLOAT_EQ(mover.teleportVelocity.x, 4.0f);
   EXPECT_FALSE(npc->locomotion.resyncMover);
+}
+
+TEST_F(NpcCorrectionsTest, TheProxysPushMovesAThinkingNpcThroughTheProxySource) {
+  struct Pushes final : NpcProxyPushes {
+    bool TakePush(zyn::Instance&, bool ground, zyn::Vector3* out) override {
+      grounded = ground;
+      *out = {3, -1, 0, 0};
+      return true;
+    }
+    bool grounded = false;
+  } pushes;
+  zyn::ScopedService<NpcProxyPushes> usePushes{NpcProxyPushesSlot(), pushes};
+  Body().position = {10, 10, 0, 0};
+  UpdateAllNpcProxies();
+  EXPECT_FLOAT_EQ(Body().position.x, 13.0f);
+  EXPECT_TRUE(pushes.grounded);
+  EXPECT_STREQ(npc->locomotion.corrections.Change(kNpcSourceProxy).label, "proxy update");
+  npc->active = false;
+  npc->ProxyUpdate();
+  EXPECT_FLOAT_EQ(Body().position.x, 13.0f) << "not while the NPC does not think";
 }
 
 TEST_F(NpcCorrectionsTest, TheMoverStatesAllowHoldRunAndStopTheMover) {
