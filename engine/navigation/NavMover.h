@@ -10,6 +10,8 @@
 #include <cstdint>
 
 #include "bfx/runtime/handles/AreaHandle.h"
+#include "bfx/runtime/handles/ResourceHandle.h"
+#include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector.h"
 
 namespace zyn {
@@ -30,6 +32,8 @@ struct NavMoverSettings {
   uint32_t extraMasks[kExtraMasks] = {0, 0};
   int32_t planLayer = 0;
   bool hasGoal = false;  ///< the settings carry a move goal
+  bool clientMotion = false;  ///< root motion: the animation moves the body, the mover only asks
+  bool keepUpright = false;   ///< the body takes no pitch or roll from the surface
 };
 
 /// The flight settings record of a flying agent: 24 words, of which the flight tuning fills
@@ -37,6 +41,15 @@ struct NavMoverSettings {
 struct NavFlightSettings {
   static constexpr uint32_t kValues = 24;
   uint32_t values[kValues] = {};
+};
+
+/// A navigation link as the mover reports it: the link, its ends and how far along it the
+/// mover is (0 to 1; 0 for a link still ahead).
+struct NavLinkReport {
+  bfx::ResourceHandle link;
+  Vector3 start = {};
+  Vector3 end = {};
+  float parameter = 0.0f;
 };
 
 class NavMover {
@@ -50,6 +63,14 @@ class NavMover {
   /// Velocity in world axes, units per second.
   virtual Vector3 GetVelocity() const = 0;
   virtual Vector3 GetPosition() const = 0;
+  /// The mover's orientation (its forward is the local -Y).
+  virtual Quaternion GetOrientation() const = 0;
+  /// Under root motion: the motion the mover asks of the body (velocity per second and turn
+  /// rate in degrees per second), and the motion the body actually made.
+  virtual void GetDesiredMotion(Vector3* velocity, float* turnRateDegrees) const = 0;
+  virtual void SetActualMotion(const Vector3& velocity, float turnRateDegrees) = 0;
+  /// The direction the mover wants to face.
+  virtual void SetDesiredDirection(const Vector3& direction) = 0;
   /// The area under the mover into `out` (a counted reference); none leaves `out` empty.
   virtual void GetCurrentArea(bfx::AreaHandle* out) const = 0;
   /// Places the mover at `position` with the frame (forward, up), velocity and area.
@@ -61,6 +82,10 @@ class NavMover {
   virtual void SetOrientation(const Vector3& forward, const Vector3& up) = 0;
   virtual void SetPosition(const Vector3& position) = 0;
   virtual void SetLateralOffset(const Vector3& offset) = 0;
+  /// Holds the mover where it is (or lets it go on).
+  virtual void SetHold(bool hold) = 0;
+  /// Lets a held jump over a navigation link go on.
+  virtual void ResumeJump() = 0;
   /// The point projected onto the mover's navigation.
   virtual Vector3 Project(const Vector3& point) const = 0;
   /// The nearest navigable point towards `point`.
@@ -68,9 +93,20 @@ class NavMover {
   virtual bool HasReachedGoal() const = 0;
   virtual bool IsBlocked() const = 0;
   virtual bool IsTraversing() const = 0;
+  /// The turn in place the mover asks for, in degrees; false when it asks for none.
+  virtual bool GetTurnRequest(float* degrees) const = 0;
+  /// A navigation link lies ahead that the mover is about to take.
+  virtual bool HasPendingLink() const = 0;
+  /// The link ahead, and the link being traversed, into `out`; false without one.
+  virtual bool GetPendingLink(NavLinkReport* out) const = 0;
+  virtual bool GetTraversedLink(NavLinkReport* out) const = 0;
   virtual bool IsActive() const = 0;
   virtual bool IsTurning() const = 0;
   virtual bool IsWaiting() const = 0;
+  /// The next corners of the mover's path, at most `capacity` of them into `out`; their number.
+  virtual uint32_t GetCorners(Vector3* out, uint32_t capacity) const = 0;
+  /// How the mover faces: 0 free, 1 along its movement, 2 a point, 3 a direction.
+  virtual int32_t GetFacingMode() const = 0;
   /// Current speed and the reference speed of its settings, units per second.
   virtual float GetSpeed() const = 0;
   virtual float GetReferenceSpeed() const = 0;

@@ -42,11 +42,14 @@ struct NavRoute {
   float length = 0.0f;
 };
 
-/// Where a probe along the walkable surface ended.
+/// Where a probe along the walkable surface ended, and the edge that stopped it (both ends
+/// equal the end point when no edge did).
 struct NavProbeAnswer {
   bool blocked = false;
   float distance = 0.0f;
   Vector3 end = {};
+  Vector3 edgeStart = {};
+  Vector3 edgeEnd = {};
 };
 
 /// The room around a point: the point moved onto its area and the nearest wall point.

@@ -3,6 +3,7 @@
 #include "bfx/planner/paths/PathSegment.h"
 #include "bfx/planner/paths/PolylineOptions.h"
 #include "bfx/planner/paths/PolylinePath.h"
+#include "bfx/planner/mesh/MeshLayout.h"
 #include "bfx/planner/planner/CanWalkStraight.h"
 #include "bfx/planner/planner/Connectivity.h"
 #include "bfx/planner/planner/NavProbe.h"
@@ -10,6 +11,8 @@
 #include "bfx/planner/planner/PolylineQueries.h"
 #include "bfx/runtime/geometry/Vec3.h"
 #include "bfx/runtime/handles/ResourceHandle.h"
+#include "bfx/runtime/system/Simulation.h"
+#include "bfx/runtime/system/Space.h"
 #include "engine/navigation/NavVectors.h"
 
 namespace zyn {
@@ -87,7 +90,19 @@ NavProbeAnswer PlannerNavigationQueries::Probe(const bfx::AreaHandle& area, cons
   bfx::NavProbeResult result;
   bfx::ResetNavProbeResult(ToVec3(start), &result);
   bfx::NavProbe(area, ToVec3(start), ToVec3(direction), distance, filter, &result);
-  return {result.hit != 0, result.distance, ToVector3(result.point)};
+  NavProbeAnswer answer = {result.hit != 0, result.distance, ToVector3(result.point), ToVector3(result.point),
+                           ToVector3(result.point)};
+  const bfx::Area* stopped = static_cast<const bfx::Area*>(result.area.GetArea());
+  if (stopped != nullptr && result.hitEdge >= 0 && static_cast<uint32_t>(result.hitEdge) < stopped->EdgeCount()) {
+    // The edge runs from its vertex to the next one, in the space's frame.
+    const bfx::Space* space = bfx::GetDefaultSpace();
+    const uint32_t next = (static_cast<uint32_t>(result.hitEdge) + 1) % stopped->EdgeCount();
+    const bfx::Vec3 a = stopped->Edges()[result.hitEdge].vertex;
+    const bfx::Vec3 b = stopped->Edges()[next].vertex;
+    answer.edgeStart = ToVector3(space != nullptr ? space->LocalToWorld(a) : a);
+    answer.edgeEnd = ToVector3(space != nullptr ? space->LocalToWorld(b) : b);
+  }
+  return answer;
 }
 
 bool PlannerNavigationQueries::NearestWall(const bfx::AreaHandle& area, const Vector3& point, float radius,

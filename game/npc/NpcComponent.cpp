@@ -83,7 +83,10 @@ void SendNpcStatus(zyn::Instance* npc, int32_t kind, const zyn::Instance* second
   events->Send(zyn::kNpcStatusEvent, npc, sizeof payload, &payload, 0);
 }
 
-NpcComponent::NpcComponent() : spawnTime(NpcNow()) {}
+NpcComponent::NpcComponent() : spawnTime(NpcNow()) {
+  locomotion.motion.Init();
+  locomotion.motion.owner = this;
+}
 
 NpcComponent::~NpcComponent() {
   SendNpcStatus(instance, kNpcDestroyed, nullptr);
@@ -177,8 +180,7 @@ void NpcComponent::InitMovement() {
     hasMover = movement.CreateMover(*this);
     if (hasMover) reanchorMover = !movement.IsMoverOnGraph(*this);
   }
-  if (moveAllowed && moveRequests[0].state == NpcMoveRequest::kActive) moveRequests[0].state = NpcMoveRequest::kSuspended;
-  moveAllowed = false;
+  SetMoveAllowed(false);
   if (hasMover) movement.StartMover(*this);
   moverRunning = true;
   moverState = kMoverStarted;

@@ -510,6 +510,92 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// Marks, modes and timers the state handlers keep.
   NpcStateFlags stateFlags;
 
+  // --- Motion corrections and body synchronisation (locomotion/NpcCorrections.cpp, NpcBodySync.cpp) ---
+  // The instance's transform is written only through these, under the correction log's
+  // permission rule; on a network client none of them changes it.
+  /// True while the animation moves the body and the mover only asks (root motion).
+  bool RootMotionOn() const;
+  /// Moves the instance as `source`; true when applied (and on a client, where nothing moves).
+  bool CorrectPosition(const zyn::Vector3& position, uint32_t source, const char* label);
+  /// Turns the instance to the rotation, given as a quaternion, a matrix or Euler angles.
+  void CorrectRotation(const zyn::Quaternion& rotation, uint32_t source, const char* label);
+  void CorrectRotationFromMatrix(const zyn::Matrix& matrix, uint32_t source, const char* label);
+  void CorrectEulerRotation(const zyn::Euler& angles, uint32_t source, const char* label);
+  /// Turns the heading by `angle` radians as `source`; true when applied.
+  bool AddYaw(float angle, uint32_t source);
+  /// The frame's synchronisation of the instance with its mover (the instance update runs it):
+  /// the mover's position and orientation, or under root motion the motion it asks for; the
+  /// ground follow and the surface orientation where they apply.
+  void SyncInstanceWithMover();
+  /// Under root motion, whether the body may turn on its own along the path: the definition
+  /// allows it and the mover is under way, with no turn in place, pending link or traversal.
+  bool FreeTurningAllowed() const;
+  /// Free turning: the body turns toward the path's next corner at the NPC's turn rate for
+  /// `seconds` once it faces more than 1.5 degrees away.
+  void TurnAlongPath(float seconds);
+  /// Under root motion, the body takes the mover's pitch (and roll) on its heading.
+  void OrientToSurface();
+  /// The motion the mover asks of the animation, as the animation reads it.
+  void SetClientMotion(const zyn::Vector3& velocity, float turnRateDegrees);
+  /// Keeps the body on the ground below it (the definition's ground probe), at most the
+  /// definition's speed a second, while the ground follow is on or `force`; a drop beyond
+  /// 1.25 fall thresholds is left to the falling.
+  void UpdateGroundFollow(float dt, bool force, bool refreshProbe);
+  /// The mover state the state control sets (entry 260): 0 the move allowed; 1 allowed with the
+  /// mover held; 2 the mover drives the body (a suspended move order goes on); 3 all held; 4
+  /// held and the mover stopped. Stored in every case.
+  void SetMoverState(int32_t mode);
+  /// Keeps the body on the navigation mesh: a move since the last frame that crossed a mesh edge
+  /// is slid along the edge (the recent edges' mean direction), while the state asks for it.
+  void ClampToPlannerMesh(float dt);
+  /// While the NPC thinks: the push its proxy takes moves the body (the proxy source).
+  void ProxyUpdate();
+  /// After physics: the planner-mesh clamp; the mover is placed at the instance when asked; under root motion it is
+  /// told the motion the body actually made (none in a frame without ticks).
+  void PostMotionUpdate(float dt);
+
+  // --- Locomotion step and turning (locomotion/NpcLocomotionStep.cpp, NpcTurning.cpp) ---
+  /// The locomotion's main step, every frame (`dt` seconds): the body's motion from the mover
+  /// or the instance, published to the animation (blend directions, speeds, acceleration, turn
+  /// rates), the mover fed, and a turn in place the mover asks for started.
+  void UpdateLocomotion(float dt);
+  /// The head's yaw and pitch toward the look target (its kept segment, else its position),
+  /// held to the definition's limits, with the seconds since the yaw last changed by more than
+  /// the definition's major change; reset once when the target goes.
+  void UpdateHeadTracking();
+  /// The estimate of the next path corner's turn for anticipating animations: its angle and
+  /// the frames until it at `speedPerFrame` (100 without a corner), and the frames since the
+  /// last turn began. Only with the definition's upcoming-turn switch and a mover.
+  void UpdateUpcomingTurn(float speedPerFrame);
+  /// The motion step of the main step: fills the locomotion's body motion and velocity, and
+  /// reacts to the mover's link traversal, turn in place or jump link ahead.
+  void UpdateMotion(float dt);
+  /// Places the mover at the instance's world matrix.
+  void HandWorldMatrixToMover();
+  /// The turn's angle (radians) as the animation reads it; on a client only when forced. A new
+  /// turn starts its clock and its initial angle.
+  void SetTurnAngle(float angle, bool force, bool newTurn);
+  /// Asks the state control for a turn in place by `angle` radians (the mover's, or the NPC's own).
+  void StartTurnInPlace(float angle, bool fromMover);
+  /// True while a turn in place runs.
+  bool IsTurning() const;
+  /// Turns toward the point by at most `rate` x `dt` radians, or by a turn in place when it lies
+  /// beyond the tuning's threshold; true when facing it within `tolerance` or when this step
+  /// completes the turn.
+  bool TurnTowards(uint32_t source, const zyn::Vector3& point, float dt, float rate, float tolerance);
+  /// Turns the mover's desired direction (and the body, by the rate-limited source) toward the
+  /// point; a negative rate is the mover's turn rate.
+  void ContinueTurn(const zyn::Vector3& point, float dt, float rate);
+  /// TurnTowards for one frame unless a turn in place runs (nothing on a client).
+  void TurnTowardsIfIdle(uint32_t source, const zyn::Vector3& point, float rate);
+  /// Turns the body by `angle` radians about the vertical and places the mover at it again.
+  void ApplyTurnAroundUp(uint32_t source, float angle);
+  /// Turns the heading toward `direction` by at most `maxStep` radians about `up` (null: the
+  /// vertical) and makes it the mover's desired direction; the angle turned (0 on a client or
+  /// for a direction without a horizontal part).
+  float TurnTowardsDirection(const zyn::Vector3& direction, float maxStep, const zyn::Vector3* up, uint32_t source);
+  float TurnTowardsPoint(const zyn::Vector3& point, float maxStep, const zyn::Vector3* up, uint32_t source);
+
   // --- Mover synchronisation and path probes (locomotion/NpcMoverSync.cpp, NpcPathProbes.cpp) ---
   /// The mover from the definition's normal movement tuning at the instance, warped onto it;
   /// none (and no settings) when the definition gives the NPC no mover. True with a mover.
@@ -738,6 +824,7 @@ class NpcComponent final : public zyn::ISavableComponent {
 
   // Movement.
   NpcLocomotion locomotion;
+  zyn::Vector3 desiredFacing = {};  ///< where the explosive facing states turn the NPC
   NpcMarkerRefs markers;
   int32_t moverState = 0;  ///< kMoverStarted after birth, kMoverDeactivated when switched off
   bool hasMover = false;
@@ -827,6 +914,10 @@ class NpcComponent final : public zyn::ISavableComponent {
   void InitSenses();
   void InitItems();
 };
+
+/// PostMotionUpdate, and ProxyUpdate, of every NPC in the array's order.
+void UpdateAllNpcPostMotion(float dt);
+void UpdateAllNpcProxies();
 
 /// True without a layer (0 or below) or when a navigable point of the layer lies within 100.
 bool NavigablePointNear(const zyn::Vector3& point, int32_t layer);

@@ -164,6 +164,22 @@ struct NpcCoverPathParams {
 };
 static_assert(sizeof(NpcCoverPathParams) == 12);
 
+/// The locomotion block of the definition: head tracking and the turn measures.
+struct NpcLocomotionTuning {
+  uint8_t headTracking;         ///< non-zero: the head follows its look target
+  uint8_t unused0;
+  uint16_t headSegment;         ///< the head's segment
+  uint16_t secondSegment;
+  uint8_t unused1[2];
+  float maxHeadPitch;           ///< degrees
+  float maxHeadYaw;             ///< degrees
+  float majorYawChange;         ///< degrees
+  float turnInPlaceThreshold;   ///< degrees beyond the tolerance that make a turn in place
+  uint8_t upcomingTurns;        ///< non-zero: the next path corner's turn is estimated
+  uint8_t unused2[3];
+};
+static_assert(sizeof(NpcLocomotionTuning) == 0x1C);
+
 struct NpcData {
   template <typename T>
   using Ptr32 = zyn::Ptr32<T>;
@@ -181,7 +197,7 @@ struct NpcData {
   static constexpr uint32_t kSuppressible = 0x1;  ///< of `suppressionFlags`
   static constexpr uint32_t kExemptShooters = 0x2;
   uint32_t flags;  ///< flag word (bit 0 also passed to the sense set-up)
-  uint8_t unread0[0x1C];
+  NpcLocomotionTuning locomotion;
   Ptr32<const NpcSenseShapeList> defaultSenseShapes;  ///< default sense shape list; null: none
   uint8_t unread1[0x8];
   float highAlertSeconds;  ///< how long high alert lasts without a hostile target; 0: never on
@@ -199,7 +215,13 @@ struct NpcData {
   uint8_t unread3[0xC];
   float damageDecayRate;  ///< added to each damage-memory value per second
   float targetHysteresis;  ///< score a new target must beat the current one by
-  uint8_t unread4[0x34];
+  uint16_t groundProbe;  ///< the family element that probes the ground below the NPC
+  uint16_t slopeProbes[2];  ///< the two that probe the slope ahead and behind
+  uint8_t unread4[0x6];
+  float jumpGravity;  ///< vertical acceleration of jumps, per tick squared (below 0 pulls down)
+  float fallThreshold;  ///< the drop beyond which the NPC falls rather than following the ground
+  uint8_t unread4b[0x1C];
+  float groundFollowSpeed;  ///< the most the ground follow moves it up or down, per second
   uint32_t moverFlags;  ///< bits 10 and 11: the mover-tuning flag and its veto
   uint8_t unread5[0x28];
   NpcSpeedModeTuning speedMode;
@@ -331,6 +353,8 @@ struct NpcData {
 };
 
 static_assert(offsetof(NpcData, flags) == 0x0);
+static_assert(offsetof(NpcData, locomotion) == 0x4);
+static_assert(offsetof(NpcData, locomotion) + offsetof(NpcLocomotionTuning, turnInPlaceThreshold) == 0x18);
 static_assert(offsetof(NpcData, defaultSenseShapes) == 0x20);
 static_assert(offsetof(NpcData, highAlertSeconds) == 0x2C);
 static_assert(offsetof(NpcData, senseDurationSeconds) == 0x30);
@@ -344,6 +368,11 @@ static_assert(offsetof(NpcData, targetFlags) == 0x58);
 static_assert(offsetof(NpcData, damageDecayRate) == 0x68);
 static_assert(offsetof(NpcData, targetHysteresis) == 0x6C);
 static_assert(offsetof(NpcData, moveParamWalk) == 0x50 && offsetof(NpcData, moveParamRun) == 0x54);
+static_assert(offsetof(NpcData, groundProbe) == 0x70);
+static_assert(offsetof(NpcData, slopeProbes) == 0x72);
+static_assert(offsetof(NpcData, jumpGravity) == 0x7C);
+static_assert(offsetof(NpcData, fallThreshold) == 0x80);
+static_assert(offsetof(NpcData, groundFollowSpeed) == 0xA0);
 static_assert(offsetof(NpcData, moverFlags) == 0xA4);
 static_assert(offsetof(NpcData, speedMode) == 0xD0);
 static_assert(offsetof(NpcData, movementProfileCount) == 0x29C && offsetof(NpcData, movementProfiles) == 0x2A0);

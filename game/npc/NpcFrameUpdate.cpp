@@ -79,7 +79,7 @@ void NpcComponent::Update(float dt) {
     ReactToDamage(now);
     UpdateSuppressionAndAssault(now);
     UpdateProximityTimer(dt);
-    steps.LocomotionStep(*this, dt);
+    UpdateLocomotion(dt);
     if (thinking) {
       for (uint32_t i = 0; i < kDamageEntries; ++i) {
         if (!damageMemory[i].IsSet()) continue;

@@ -41,6 +41,9 @@ class NpcNetwork {
   virtual void ShareDesiredSpeed(zyn::Instance& instance, float speed) = 0;
   /// Marks the instance's replicated object for a full update.
   virtual void MarkFullUpdate(zyn::Instance& instance) = 0;
+  /// Hands the NPC's turn angle (radians) and the mover's facing mode to its replicated object.
+  virtual void ShareTurnAngle(zyn::Instance& instance, float radians) = 0;
+  virtual void ShareFacingMode(zyn::Instance& instance, int32_t mode) = 0;
   /// On a client, the use reference the NPC's replicated object carries into `out`; false
   /// (the NPC's own reference serves) without one or while its object is a settled master.
   virtual bool ReplicatedUseReference(const zyn::Instance& instance, zyn::UnitMarkerRef* out) = 0;
@@ -100,6 +103,8 @@ class LeastNpcNetwork final : public NpcNetwork {
   void BindObject(zyn::Instance&) override {}
   void ShareDesiredSpeed(zyn::Instance&, float) override {}
   void MarkFullUpdate(zyn::Instance&) override {}
+  void ShareTurnAngle(zyn::Instance&, float) override {}
+  void ShareFacingMode(zyn::Instance&, int32_t) override {}
   bool ReplicatedUseReference(const zyn::Instance&, zyn::UnitMarkerRef*) override { return false; }
 };
 

@@ -4,7 +4,7 @@
 // them at their places in its initialisation, update and death; each
 // subsystem fills its step when it lands. The least steps do nothing and choose nothing.
 //
-//   GetNpcSteps().LocomotionStep(npc, dt);           // the frame update
+//   GetNpcSteps().LocomotionPreStep(npc);             // the frame update
 //   zyn::Instance* seen = GetNpcSteps().ChooseSensedTarget(npc, false);
 
 #include <cstdint>
@@ -21,9 +21,8 @@ class NpcComponent;
 class NpcSteps {
  public:
   virtual ~NpcSteps() = default;
-  /// The locomotion pre-step and main step.
+  /// The locomotion pre-step.
   virtual void LocomotionPreStep(NpcComponent& npc) = 0;
-  virtual void LocomotionStep(NpcComponent& npc, float dt) = 0;
   /// The threat record's update.
   virtual void UpdateThreat(NpcComponent& npc, float dt) = 0;
   /// The best target among what the NPC senses; null for none.
@@ -63,7 +62,6 @@ inline constexpr float kNoPlayerViewAngle = 2.2165682f;
 class LeastNpcSteps final : public NpcSteps {
  public:
   void LocomotionPreStep(NpcComponent&) override {}
-  void LocomotionStep(NpcComponent&, float) override {}
   void UpdateThreat(NpcComponent&, float) override {}
   zyn::Instance* ChooseSensedTarget(NpcComponent&, bool) override { return nullptr; }
   void Sense(NpcComponent&, zyn::Instance&, float) override {}

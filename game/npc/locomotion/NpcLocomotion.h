@@ -10,6 +10,8 @@
 #include "engine/core/math/Vector.h"
 #include "engine/navigation/NavMover.h"
 #include "engine/navigation/NavigationQueries.h"
+#include "game/npc/locomotion/NpcCorrectionLog.h"
+#include "game/npc/locomotion/NpcMotionRecord.h"
 #include "game/npc/locomotion/NpcMotionState.h"
 #include "game/npc/locomotion/NpcMoverSyncRecord.h"
 
@@ -36,6 +38,23 @@ struct NpcNavAttachment {
   static constexpr uint8_t kOnLink = 0x4;
   uint32_t introId = 0;
   uint8_t flags = 0;
+};
+
+/// The planner-mesh clamp: whether it is wanted and in force (in force follows a change of
+/// wanted after its delay), where the body was at the last clamp, and the directions of the
+/// mesh edges it slid along lately, with their average.
+struct NpcPlannerClamp {
+  static constexpr uint32_t kEdgeHistory = 5;
+  bool wanted = false;
+  bool active = false;
+  float delay = 0.0f;  ///< seconds until `active` follows `wanted`
+  zyn::Vector3 lastPosition = {};
+  zyn::Vector3 edges[kEdgeHistory] = {};
+  zyn::Vector3 edgeAverage = {};
+  uint32_t edgeCount = 0;
+
+  /// Pushes an edge direction (the zero vector for a frame without a clamp) and averages.
+  void PushEdge(const zyn::Vector3& direction);
 };
 
 struct NpcLocomotion {
@@ -77,6 +96,61 @@ struct NpcLocomotion {
   NpcNavAttachment navAttachment;
   std::unique_ptr<NpcStrafeController> strafe;  ///< null while the NPC does not strafe
   bool strafeSuppressed = false;
+  /// The body's motion this frame, and the one writer of the instance's transform.
+  NpcMotionRecord bodyMotion;
+  NpcCorrectionLog corrections;
+  bool groundFollow = false;      ///< keep the body on the floor below it
+  bool orientedMovement = false;  ///< the body faces where it moves
+  zyn::Vector3 pathFacingPoint = {};  ///< the next corner of the path, which free turning faces
+  zyn::Vector3 traversalTarget = {};  ///< where the current jump or link traversal goes
+  NpcPlannerClamp clamp;
+  zyn::Vector3 facingTarget = {};     ///< the point the mover's facing mode 2 faces
+  /// The mover is to be placed at the instance again after the frame, with this velocity.
+  bool resyncMover = false;
+  zyn::Vector3 resyncVelocity = {};
+
+  // The main step's measures and the turn in progress (NpcComponent::UpdateLocomotion).
+  static constexpr uint32_t kRingSamples = 4;
+  static constexpr uint32_t kVelocitySamples = 5;
+  /// Bits of `stepFlags`.
+  static constexpr uint8_t kStepFlagsAtStart = 0x1;
+  static constexpr uint8_t kNoTurningThisFrame = 0x8;
+  /// Bits of `stepFlags2`.
+  static constexpr uint8_t kLinkStop = 0x4;
+  static constexpr uint8_t kHeadTracking = 0x10;
+  /// Values of the motion state's kind (the locomotion's motion kind).
+  static constexpr int32_t kTurningInPlace = 2;
+  static constexpr int32_t kJumpHelper = 3;
+  static constexpr int32_t kLinkTraversal = 4;
+  static constexpr int32_t kFreeMotion = 6;
+  struct SpeedSample {
+    float speed;
+    uint32_t frameMs;
+  };
+  float clock = 0.0f;        ///< seconds of main steps
+  float turnAngle = 0.0f;    ///< degrees
+  float measuredTurnRate = 0.0f;  ///< degrees per second
+  float lastHeading = 0.0f;  ///< radians
+  float turnStartTime = 0.0f;     ///< `clock` when the current turn began
+  /// The mover's next two path corners, how many the last question gave (-1: ask again) and
+  /// the `clock` time of the next question.
+  static constexpr uint32_t kCorners = 2;
+  zyn::Vector3 corners[kCorners] = {};
+  int32_t cornerCount = -1;
+  float nextCornerQuery = 0.0f;
+  int32_t speedRingIndex = 0;
+  SpeedSample speedRing[kRingSamples] = {};
+  float acceleration = 0.0f;
+  int32_t turnRateRingIndex = 0;
+  float turnRateRing[kRingSamples] = {};
+  uint8_t stepFlags = kStepFlagsAtStart;
+  uint8_t stepFlags2 = 0;
+  zyn::Vector3 velocity = {};      ///< the body's, per second
+  zyn::Vector3 lastPosition = {};  ///< the instance's at the last main step
+  /// The last five velocities per tick, their average and how many were pushed.
+  zyn::Vector3 velocityHistory[kVelocitySamples] = {};
+  zyn::Vector3 velocityAverage = {};
+  uint32_t velocityCount = 0;
 };
 
 /// What a route must keep to for a path probe: at most so many walks and links, no longer than

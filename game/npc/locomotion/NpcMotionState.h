@@ -1,15 +1,48 @@
 #pragma once
-// The NPC's motion state as far as the mover synchronisation reads and writes it, with the
-// defaults the component's construction gives it, and the navigation scratch record of
-// exit-area searches.
+// The NPC's motion state: what its locomotion states carry between frames (the navigation
+// link it traverses, the hold on its mover, the flight countdown of a jump, the markup it
+// stands on) and what the mover synchronisation reads and writes, with the defaults the
+// component's construction gives it; and the navigation scratch record of exit-area searches.
+//
+//   npc.locomotion.motion.TakeOff(ticks);          // a jump leaves the ground
+//   each frame: npc.locomotion.motion.TickCountdown(frameTicks);
+//   npc.locomotion.motion.EndFlight();             // it lands
+//
+// The operations that reach the NPC go through `owner`, which the component sets at its
+// construction; main thread only.
 
 #include <cstdint>
 
 #include "bfx/runtime/handles/AreaHandle.h"
+#include "bfx/runtime/handles/ResourceHandle.h"
+#include "engine/core/math/Vector.h"
+#include "game/npc/locomotion/NpcJumps.h"
 
 namespace zyn {
 struct Markup;
-}
+class NavMover;
+struct SimpleRayHit;
+}  // namespace zyn
+
+class NpcComponent;
+
+/// A navigation link the NPC traverses: the link, its ends, the areas at them and a byte.
+/// Copies count their references to the link and the areas.
+struct NpcLinkTraversal {
+  bfx::ResourceHandle link;
+  zyn::Vector3 start = {};
+  zyn::Vector3 end = {};
+  bfx::AreaHandle areas[2];
+  uint8_t value = 0;
+
+  /// Lets go of the areas, then of the link.
+  void Release();
+};
+
+/// The markup the NPC touches (null: none).
+struct NpcMarkupContact {
+  zyn::Markup* markup = nullptr;
+};
 
 struct NpcMotionSlot {
   uint32_t resource = 0;  ///< 0: no resource
@@ -51,9 +84,56 @@ struct NpcMotionState {
   uint8_t linkFlags = 0;
   NpcMarkupChain chain;
 
+  /// The mode a jump runs in.
+  static constexpr int32_t kJumpMode = 2;
+  /// Bits of `flightFlags`.
+  static constexpr uint8_t kInFlight = 0x2;     ///< the flight countdown runs
+  static constexpr uint8_t kHoldWanted = 0x4;   ///< the mover is to be held
+  static constexpr uint8_t kHoldApplied = 0x8;  ///< the hold went to the mover itself, not through the link
+  static constexpr uint8_t kRootMotionBit = 0x20;
+  /// `timeInAir` while no flight runs.
+  static constexpr float kNoFlight = -1.0f;
+
+  NpcComponent* owner = nullptr;
+  /// The link being traversed, and two more the traversal code keeps (released first).
+  NpcLinkTraversal currentLink;
+  NpcLinkTraversal furtherLinks[2];
+  uint8_t flightFlags = 0;
+  /// The markup the NPC touches, and the one it will touch when it lands.
+  NpcMarkupContact contact;
+  NpcMarkupContact pendingContact;
+  /// The flight countdown of the current jump, in ticks of 1/30 s (its planned time in the air);
+  /// kNoFlight while none runs.
+  float timeInAir = kNoFlight;
+
   /// The defaults of a new NPC: kind 6, empty slots, indices -1, scale 1, a count of 5, four
   /// pairs {0, 33}, mode 1 and an empty work list; everything else 0.
   void Init();
+
+  /// The NPC's mover; null without one (or without an owner).
+  zyn::NavMover* GetMover() const;
+  /// A jump leaves the ground for `flightTicks`: the countdown runs, and the markup the NPC
+  /// stood on is told it is no longer touched.
+  void TakeOff(float flightTicks);
+  /// While in flight, counts `frameTicks` off the countdown; below 0 the flight is over (the
+  /// countdown reads kNoFlight).
+  void TickCountdown(float frameTicks);
+  /// The flight is over: the pending markup becomes the one touched, and is told so.
+  void EndFlight();
+  /// True while the main state control's locomotion request is a jump's (372 or 374); with no
+  /// ready state control, while the mode is the jump mode.
+  bool IsJumping() const;
+  /// Holds (or lets go of) the mover: on the mover itself when no link is traversed or the
+  /// link's data asks for it; otherwise through the link's jump (a release resumes it).
+  void SetMoverHold(bool flag);
+  /// A collision ray across `point` along `direction` 50 below it (from +50 to -50 along the
+  /// direction), ignoring the NPC; true on a hit, written to `hit` (optional).
+  bool GroundProbe(const zyn::Vector3& direction, const zyn::Vector3& point, zyn::SimpleRayHit* hit) const;
+  /// The launch (per tick) and flight time (ticks) of `jump` under the NPC's gravity; false
+  /// without one (see SolveNpcJump), and then nothing is written.
+  bool SolveJump(const NpcJumpRequest& jump, zyn::Vector3* out, float* outTime) const;
+  /// How steep the current link jumps (NpcJumpRequest's mode).
+  int32_t ClassifyLinkJump() const { return ::ClassifyLinkJump(currentLink.start, currentLink.end); }
 };
 
 /// The area handles and unit reference an exit-area search works in.

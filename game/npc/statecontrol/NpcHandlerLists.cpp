@@ -1,5 +1,7 @@
 #include "game/npc/statecontrol/NpcHandlerLists.h"
 
+#include "game/npc/locomotion/NpcFacingControl.h"
+#include "game/npc/locomotion/NpcLocomotionEntries.h"
 #include "game/npc/statecontrol/NpcConditions.h"
 #include "game/npc/statecontrol/NpcStateEntries.h"
 #include "game/npc/statecontrol/NpcStateHandlers.h"
@@ -29,6 +31,11 @@ constexpr StateHandlerRecord Pending(int32_t id, Slots s) {
           s.update ? kNothing : nullptr, nullptr, nullptr};
 }
 constexpr Slots kEnterExitUpdate{true, false, true, true};
+// A facing entry: its Enter saves the facing mode (and for two of them sets the explosive
+// facing), its Exit restores it, its Update turns the NPC.
+constexpr StateHandlerRecord Facing(int32_t id, zyn::StateHandler enter, zyn::StateHandler update) {
+  return {id, enter, nullptr, &npc_facing::RestoreFacing, update, nullptr, nullptr};
+}
 constexpr Slots kEnterOnly{true, false, false, false};
 constexpr Slots kExitOnly{false, false, true, false};
 constexpr Slots kUpdateOnly{false, false, false, true};
@@ -39,11 +46,18 @@ constexpr Slots kEnterResumeUpdate{true, true, false, true};
 
 constexpr StateHandlerRecord kNpcStates[] = {
     // Posture, facing and locomotion.
-    Pending(3, kEnterExitUpdate),
-    Pending(189, kEnterExitUpdate), Pending(190, kEnterExitUpdate), Pending(191, kEnterExitUpdate),
-    Pending(192, kEnterExitUpdate), Pending(193, kEnterExitUpdate), Pending(194, kEnterExitUpdate),
-    Pending(195, kEnterExitUpdate), Pending(196, kEnterExitUpdate), Pending(197, kEnterExitUpdate),
-    Pending(198, kEnterExitUpdate), Pending(199, kEnterExitUpdate),
+    {3, kNothing, nullptr, kNothing, &npc_locomotion_handlers::UpdateSlopeVariables, nullptr, nullptr},
+    Facing(189, &npc_facing::SaveFacingMode, &npc_facing::Snap189),
+    Facing(190, &npc_facing::SaveFacingMode, &npc_facing::Turn190),
+    Facing(191, &npc_facing::SaveFacingMode, &npc_facing::Snap191),
+    Facing(192, &npc_facing::SaveFacingMode, &npc_facing::Snap192),
+    Facing(193, &npc_facing::SaveFacingMode, &npc_facing::Turn193),
+    Facing(194, &npc_facing::SaveFacingMode, &npc_facing::Snap194),
+    Facing(195, &npc_facing::SaveFacingMode, &npc_facing::Turn195),
+    Facing(196, &npc_facing::SaveFacingMode, &npc_facing::Turn196),
+    Facing(197, &npc_facing::FaceAwayFromExplosive, &npc_facing::Snap197),
+    Facing(198, &npc_facing::FaceTowardExplosive, &npc_facing::Snap197),
+    Facing(199, &npc_facing::SaveFacingMode, &npc_facing::Snap199),
     Pending(215, kExitOnly), Pending(217, kEnterOnly), Pending(218, kEnterExitUpdate),
     Pending(220, kEnterExitUpdate), Pending(221, kEnterOnly), Pending(224, kExitUpdate), Pending(232, kUpdateOnly),
     {211, nullptr, nullptr, &npc_handlers::ClearTimedRecordA_Exit, nullptr, nullptr, nullptr},
@@ -73,7 +87,8 @@ constexpr OnSetHandlerRecord Stored(int32_t id) { return {id, kStoreOnly}; }
 
 constexpr OnSetHandlerRecord kNpcOnSets[] = {
     // Entries whose effects are not built yet.
-    Stored(260), Stored(261), Stored(280), Stored(287), Stored(295), Stored(318), Stored(279), Stored(292),
+    {260, &npc_locomotion_handlers::MoverState_OnSet}, {261, &npc_locomotion_handlers::GroundFollow_OnSet},
+    Stored(280), Stored(287), Stored(295), Stored(318), Stored(279), Stored(292),
     Stored(610), Stored(611),
     // The NPC's own effects.
     {278, &npc_handlers::AbortCommands_OnSet}, {299, &npc_handlers::TurnRate_OnSet},

@@ -3,6 +3,8 @@
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcCombatAnswers.h"
 #include "game/npc/NpcSeams.h"
+#include "game/npc/locomotion/NpcBodyTurnsInstall.h"
+#include "game/npc/locomotion/NpcInstanceStep.h"
 #include "game/npc/locomotion/NpcProjectileMotion.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/timing/TimeScaleManager.h"
@@ -47,6 +49,8 @@ void InstallGameNpcServices() {
   NpcSoundsSlot().Install(sounds);
   InstallNpcCombatAnswers();
   InstallNpcProjectileMotion();
+  InstallNpcBodyTurns();
+  InstallNpcInstanceStep();
 }
 
 }  // namespace zyn

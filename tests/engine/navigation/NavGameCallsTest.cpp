@@ -10,6 +10,7 @@
 #include "bfx/planner/search/AreaFilter.h"
 #include "bfx/runtime/handles/HandleBlock.h"
 #include "bfx/runtime/resources/PlacementRecord.h"
+#include "engine/navigation/NavigationQueries.h"
 #include "tests/bfx/planner/PlannerMeshFixture.h"
 #include "tests/bfx/planner/PlannerWorkerSteps.h"
 
@@ -62,6 +63,22 @@ TEST_F(NavGameCallsTest, FindsTheOneAreaUnderAPositionOnItsLayer) {
     zyn::GetNavAreaAtPosition(&area, c.position, c.layer, c.radius, any);
     EXPECT_EQ(area.IsValid(), c.found);
   }
+}
+
+TEST_F(NavGameCallsTest, AProbeStoppedByTheMeshsBorderNamesTheEdgeItMet) {
+  const bfx::AreaFilter any;
+  bfx::AreaHandle area;
+  zyn::GetNavAreaAtPosition(&area, {150, 50, 0, 0}, 0, 50, any);
+  ASSERT_TRUE(area.IsValid());
+  const zyn::NavProbeAnswer stopped = zyn::GetNavigationQueries().Probe(area, {150, 50, 0, 0}, {0, 1, 0, 0}, 200, any);
+  ASSERT_TRUE(stopped.blocked);
+  EXPECT_NEAR(stopped.end.y, 100.0f, 1e-3f);
+  EXPECT_NEAR(stopped.edgeStart.y, 100.0f, 1e-3f) << "the far border of the middle area";
+  EXPECT_NEAR(stopped.edgeEnd.y, 100.0f, 1e-3f);
+  EXPECT_NEAR(std::fabs(stopped.edgeEnd.x - stopped.edgeStart.x), 100.0f, 1e-3f);
+  const zyn::NavProbeAnswer open = zyn::GetNavigationQueries().Probe(area, {150, 50, 0, 0}, {1, 0, 0, 0}, 20, any);
+  EXPECT_FALSE(open.blocked);
+  EXPECT_NEAR(open.edgeStart.x, open.end.x, 1e-3f) << "no edge: both ends at the end point";
 }
 
 TEST_F(NavGameCallsTest, AnObstacleHandleIsLiveFromItsCreationUntilItsRemovalHasRun) {

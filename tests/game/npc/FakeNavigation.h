@@ -12,14 +12,19 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/statics/Service.h"
 #include "engine/navigation/AIMiddleware.h"
 #include "engine/navigation/NavigationQueries.h"
+#include "game/npc/locomotion/NpcGroundProbes.h"
+#include "game/npc/locomotion/NpcLinkTraversalSteps.h"
+#include "game/npc/locomotion/NpcMotionState.h"
 
 namespace test {
 
@@ -37,6 +42,17 @@ class FakeMover final : public zyn::NavMover {
   void RequestStop(uint8_t option) override { stops.push_back(option); }
   zyn::Vector3 GetVelocity() const override { return velocity; }
   zyn::Vector3 GetPosition() const override { return position; }
+  zyn::Quaternion GetOrientation() const override { return orientation; }
+  void GetDesiredMotion(zyn::Vector3* v, float* turnRate) const override {
+    *v = desiredVelocity;
+    *turnRate = desiredTurnRate;
+  }
+  void SetActualMotion(const zyn::Vector3& v, float turnRate) override {
+    ++actualMotions;
+    actualVelocity = v;
+    actualTurnRate = turnRate;
+  }
+  void SetDesiredDirection(const zyn::Vector3& direction) override { desiredDirection = direction; }
   void GetCurrentArea(bfx::AreaHandle* out) const override;
   void Teleport(const zyn::Vector3& at, const zyn::Vector3& f, const zyn::Vector3& u, const zyn::Vector3& v,
                 const bfx::AreaHandle& area) override;
@@ -52,11 +68,36 @@ class FakeMover final : public zyn::NavMover {
   }
   void SetPosition(const zyn::Vector3& at) override { position = at; }
   void SetLateralOffset(const zyn::Vector3& offset) override { lateralOffset = offset; }
+  void SetHold(bool hold) override { holds.push_back(hold); }
+  void ResumeJump() override { ++jumpResumes; }
   zyn::Vector3 Project(const zyn::Vector3& point) const override { return project ? project(point) : point; }
   zyn::Vector3 NearestNavigablePoint(const zyn::Vector3& point) const override { return Project(point); }
   bool HasReachedGoal() const override { return reachedGoal; }
   bool IsBlocked() const override { return blocked; }
   bool IsTraversing() const override { return traversing; }
+  bool HasPendingLink() const override { return pendingLink; }
+  bool GetPendingLink(zyn::NavLinkReport* out) const override {
+    if (!pendingLink) return false;
+    *out = linkReport;
+    return true;
+  }
+  bool GetTraversedLink(zyn::NavLinkReport* out) const override {
+    if (!traversing) return false;
+    *out = linkReport;
+    return true;
+  }
+  bool GetTurnRequest(float* degrees) const override {
+    if (!turnRequested) return false;
+    *degrees = turnRequest;
+    return true;
+  }
+  int32_t GetFacingMode() const override { return facingMode; }
+  uint32_t GetCorners(zyn::Vector3* out, uint32_t capacity) const override {
+    ++cornerAsks;
+    uint32_t n = 0;
+    for (; n < capacity && n < corners.size(); ++n) out[n] = corners[n];
+    return n;
+  }
   bool IsActive() const override { return active; }
   bool IsTurning() const override { return turning; }
   bool IsWaiting() const override { return waiting; }
@@ -84,14 +125,56 @@ class FakeMover final : public zyn::NavMover {
   zyn::Vector3 forward = {};
   zyn::Vector3 up = {};
   zyn::Vector3 lateralOffset = {};
+  std::vector<bool> holds;
+  zyn::Quaternion orientation = {0, 0, 0, 1};
+  zyn::Vector3 desiredVelocity = {};
+  float desiredTurnRate = 0.0f;
+  int actualMotions = 0;
+  zyn::Vector3 actualVelocity = {};
+  float actualTurnRate = 0.0f;
+  zyn::Vector3 desiredDirection = {};
+  int jumpResumes = 0;
   bool reachedGoal = false;
   bool blocked = false;
   bool traversing = false;
+  bool pendingLink = false;
+  zyn::NavLinkReport linkReport;
+  bool turnRequested = false;
+  int32_t facingMode = 0;
+  std::vector<zyn::Vector3> corners;
+  mutable int cornerAsks = 0;
+  float turnRequest = 0.0f;
   bool active = true;
   bool turning = false;
   bool waiting = false;
   float speed = 0.0f;
   float referenceSpeed = 0.0f;
+};
+
+/// Ground probes that hit where the test says, by element (the first hit answers any other).
+class FakeGroundProbes final : public NpcGroundProbes {
+ public:
+  bool Probe(zyn::Instance&, uint16_t element, bool force, NpcGroundHit* out) override {
+    forced = force;
+    auto it = hits.find(element);
+    if (it == hits.end()) return false;
+    *out = it->second;
+    return true;
+  }
+  std::map<uint16_t, NpcGroundHit> hits;
+  bool forced = false;
+};
+
+/// Link traversal steps that record what the locomotion started, and the link it named.
+class RecordingLinkSteps final : public NpcLinkTraversalSteps {
+ public:
+  void BeginJumpHelper(NpcComponent&) override { log.push_back("jump helper"); }
+  void BeginLinkTraversal(NpcComponent&, const NpcLinkTraversal& link) override {
+    log.push_back("link traversal");
+    end = link.end;
+  }
+  std::vector<std::string> log;
+  zyn::Vector3 end = {};
 };
 
 class FakeNavigation final : public zyn::AIMiddleware, public zyn::NavigationQueries {

@@ -157,6 +157,8 @@ class StationNetwork final : public NpcNetwork {
   void BindObject(zyn::Instance&) override { log_.push_back("BindObject"); }
   void ShareDesiredSpeed(zyn::Instance&, float speed) override { sharedSpeeds.push_back(speed); }
   void MarkFullUpdate(zyn::Instance&) override { ++fullUpdates; }
+  void ShareTurnAngle(zyn::Instance&, float radians) override { sharedTurnAngles.push_back(radians); }
+  void ShareFacingMode(zyn::Instance&, int32_t mode) override { sharedFacingModes.push_back(mode); }
   bool ReplicatedUseReference(const zyn::Instance&, zyn::UnitMarkerRef* out) override {
     if (!replicatedUse) return false;
     *out = replicatedUseRef;
@@ -168,6 +170,8 @@ class StationNetwork final : public NpcNetwork {
   NpcNetRole role = NpcNetRole::kOffline;
   bool masters = false;
   std::vector<float> sharedSpeeds;
+  std::vector<float> sharedTurnAngles;
+  std::vector<int32_t> sharedFacingModes;
 
  private:
   StepLog& log_;

@@ -23,7 +23,7 @@ constexpr int16_t kEntrySteeringControl = 182;
 constexpr int32_t kDefaultSteeringControl = 214;
 /// Her turn is booked under motion source 0; the seized NPC's under source 3.
 constexpr uint32_t kPlayerMotionSource = 0;
-constexpr uint32_t kNpcMotionSource = 3;
+constexpr uint32_t kNpcMotionSource = kSeizeTurnSource;
 constexpr Vector3 kModelForward{0.0f, -1.0f, 0.0f, 0.0f};
 
 /// The yaw from her facing toward the stick direction; none past the largest accepted turn,

@@ -1,10 +1,13 @@
 #include "game/player/services/objects/SeizeNpcReactions.h"
 
-#include "engine/instance/Instance.h"
+#include "game/player/services/objects/NpcBodyTurns.h"
 
 namespace zyn {
 
-void LeastSeizeNpcReactions::Turn(Instance& npc, const Euler& rotation) { npc.SetRotation(rotation); }
+// The turn still goes through the NPC side's motion sources.
+void LeastSeizeNpcReactions::Turn(Instance& npc, const Euler& rotation) {
+  GetNpcBodyTurns().Turn(npc, rotation, kSeizeTurnSource);
+}
 
 // The instance alone until the NPC behaviour installs its own.
 ServiceSlot<SeizeNpcReactions>& SeizeNpcReactionsSlot() {

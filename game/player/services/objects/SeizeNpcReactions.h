@@ -1,8 +1,8 @@
 #pragma once
 // What the seize's detach asks of the NPC side above it: turning an NPC through its movement
 // rotation (its instance matrices rebuilt), and a winning NPC's notice of its partner unless
-// its notice lock is on. The least NPC side writes the rotation on the instance and notices
-// nothing.
+// its notice lock is on. The least NPC side turns the NPC through its motion sources
+// (NpcBodyTurns) and notices nothing.
 //
 //   zyn::GetSeizeNpcReactions().Turn(*npc, upright);
 

@@ -2,7 +2,7 @@
 // What the rope release and the seize sync of controller 0 ask of subsystems that are not
 // built yet: her replicated player's keep-rope call, the NPC side's rotation and the station's
 // network role. The least hooks answer as a player offline without a replicated player; an
-// NPC's rotation is set on its instance.
+// NPC's rotation goes through the NPC side's motion sources (NpcBodyTurns).
 //
 //   if (!zyn::GetPushPullHooks().IsNetworkClient()) ...
 
@@ -11,6 +11,7 @@
 #include "engine/core/math/Euler.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
+#include "game/player/services/objects/NpcBodyTurns.h"
 
 namespace zyn {
 
@@ -29,7 +30,9 @@ class PushPullHooks {
 class LeastPushPullHooks final : public PushPullHooks {
  public:
   void SendKeepRopeAttached(Instance&) override {}
-  void SetNpcRotation(Instance& npc, const Euler& rotation, uint32_t) override { npc.SetRotation(rotation); }
+  void SetNpcRotation(Instance& npc, const Euler& rotation, uint32_t source) override {
+    GetNpcBodyTurns().Turn(npc, rotation, source);
+  }
   bool IsNetworkClient() override { return false; }
 };
 

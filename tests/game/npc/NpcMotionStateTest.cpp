@@ -1,0 +1,142 @@
+// The NPC's motion state: its flight countdown from take-off to landing, the markup contact it
+// swaps at landing, the hold on its mover (on the mover or through the link's jump), its jump
+// test and the jump it solves under the definition's gravity.
+
+#include <gtest/gtest.h>
+
+#include "bfx/planner/links/LinkCreation.h"
+#include "bfx/planner/planner/PlannerInstance.h"
+#include "bfx/runtime/system/Simulation.h"
+#include "bfx/runtime/system/SystemContext.h"
+#include "bfx/runtime/tasks/SystemMCore.h"
+#include "engine/world/markup/Markup.h"
+#include "game/npc/NpcComponent.h"
+#include "tests/game/npc/NpcMoverFixture.h"
+
+namespace {
+
+class NpcMotionStateTest : public test::NpcMoverFixture {
+ protected:
+  NpcMotionStateTest() : NpcMoverFixture("npc jump-gravity -1.5\n") {}
+  void SetUp() override {
+    NpcMoverFixture::SetUp();
+    // A planner in the default space, so that links can be made.
+    bfx::RegisterPlanner();
+    bfx::Start();
+    bfx::g_system->multicore->SetMulticore(false);
+  }
+  NpcMotionState& Motion() { return npc->locomotion.motion; }
+};
+
+TEST_F(NpcMotionStateTest, TheCountdownRunsFromTakeOffAndEndsBelowZero) {
+  struct Case {
+    float left;
+    float step;
+    float after;
+    bool inFlight;
+  };
+  const Case cases[] = {{1.5f, 2.0f, NpcMotionState::kNoFlight, false}, {2.5f, 2.0f, 0.5f, true},
+                        {2.0f, 2.0f, 0.0f, true}};
+  for (const Case& c : cases) {
+    Motion().TakeOff(c.left);
+    Motion().TickCountdown(c.step);
+    EXPECT_FLOAT_EQ(Motion().timeInAir, c.after) << c.left;
+    EXPECT_EQ((Motion().flightFlags & NpcMotionState::kInFlight) != 0, c.inFlight) << c.left;
+    Motion().EndFlight();
+  }
+  Motion().TickCountdown(5.0f);
+  EXPECT_FLOAT_EQ(Motion().timeInAir, NpcMotionState::kNoFlight) << "no flight: nothing counts down";
+}
+
+TEST_F(NpcMotionStateTest, TakeOffLeavesTheMarkupAndLandingTouchesThePendingOne) {
+  zyn::Markup ledge{};
+  zyn::Markup roof{};
+  Motion().contact.markup = &ledge;
+  Motion().TakeOff(12.0f);
+  EXPECT_EQ(Motion().contact.markup, nullptr);
+  EXPECT_FLOAT_EQ(Motion().timeInAir, 12.0f);
+  Motion().pendingContact.markup = &roof;
+  Motion().EndFlight();
+  EXPECT_EQ(Motion().contact.markup, &roof);
+  EXPECT_EQ(Motion().pendingContact.markup, nullptr);
+  EXPECT_EQ(Motion().flightFlags & NpcMotionState::kInFlight, 0);
+  EXPECT_FLOAT_EQ(Motion().timeInAir, NpcMotionState::kNoFlight);
+}
+
+TEST_F(NpcMotionStateTest, TheHoldGoesToTheMoverUnlessAPlainLinkJumpIsUnderWay) {
+  Motion().SetMoverHold(true);
+  EXPECT_NE(Motion().flightFlags & NpcMotionState::kHoldWanted, 0) << "kept without a mover";
+  Motion().SetMoverHold(false);
+
+  test::FakeMover& mover = GiveMover();
+  Motion().SetMoverHold(true);
+  Motion().SetMoverHold(true);
+  Motion().SetMoverHold(false);
+  EXPECT_EQ(mover.holds, (std::vector<bool>{true, false})) << "a repeated wish changes nothing";
+  EXPECT_NE(Motion().flightFlags & NpcMotionState::kHoldApplied, 0);
+
+  bfx::LinkDat plain;
+  plain.m_type = 0;
+  bfx::CreateLink(&Motion().currentLink.link, {0, 0, 0}, {300, 0, 0}, plain);
+  ASSERT_TRUE(Motion().currentLink.link.IsValid());
+  Motion().flightFlags = 0;
+  mover.holds.clear();
+  Motion().SetMoverHold(true);
+  Motion().SetMoverHold(false);
+  EXPECT_EQ(mover.holds, (std::vector<bool>{true}));
+  EXPECT_EQ(mover.jumpResumes, 1) << "a release lets the link's jump go on";
+  EXPECT_EQ(Motion().flightFlags & NpcMotionState::kHoldApplied, 0);
+
+  bfx::LinkDat marked;
+  marked.m_type = 1;
+  bfx::CreateLink(&Motion().currentLink.link, {0, 0, 0}, {300, 0, 0}, marked);
+  Motion().SetMoverHold(true);
+  Motion().SetMoverHold(false);
+  EXPECT_EQ(mover.holds, (std::vector<bool>{true, true, false})) << "a link whose data asks for it holds the mover";
+  EXPECT_EQ(mover.jumpResumes, 1);
+  Motion().currentLink.Release();
+  EXPECT_FALSE(Motion().currentLink.link.IsValid());
+}
+
+TEST_F(NpcMotionStateTest, AJumpLinkAheadStartsTheLinkTraversalUnlessOneRuns) {
+  test::RecordingLinkSteps links;
+  zyn::ScopedService<NpcLinkTraversalSteps> useLinks{NpcLinkTraversalStepsSlot(), links};
+  test::FakeMover& mover = GiveMover();
+  npc->moveAllowed = npc->moverRunning = true;
+  bfx::LinkDat jump;
+  jump.m_type = 1;
+  bfx::CreateLink(&mover.linkReport.link, {0, 0, 0}, {300, 0, 0}, jump);
+  ASSERT_TRUE(mover.linkReport.link.IsValid());
+  mover.linkReport.end = {300, 0, 0, 0};
+  mover.pendingLink = true;
+  npc->UpdateMotion(1.0f / 30.0f);
+  EXPECT_EQ(links.log, (std::vector<std::string>{"link traversal"}));
+  EXPECT_FLOAT_EQ(links.end.x, 300.0f);
+  EXPECT_TRUE(npc->locomotion.bodyMotion.link.link.SameTarget(mover.linkReport.link));
+  npc->locomotion.motion.kind = NpcLocomotion::kLinkTraversal;
+  npc->instance->position = {120, 0, 0, 0};
+  npc->UpdateMotion(1.0f / 30.0f);
+  EXPECT_EQ(links.log.size(), 1u) << "a traversal under way hands the body to the mover";
+  EXPECT_FLOAT_EQ(mover.position.x, 120.0f);
+  npc->locomotion.bodyMotion.link.Release();
+  mover.linkReport.link.Release();
+}
+
+TEST_F(NpcMotionStateTest, TheJumpUsesTheDefinitionsGravityAndTheModeWithoutAStateControl) {
+  const NpcJumpRequest jump = {{0, 0, 0, 0}, {300, 0, 20, 0}, 600.0f, 450.0f, 20.0f, 5.0f, false,
+                               NpcJumpRequest::kDecide};
+  zyn::Vector3 v = {};
+  float ticks = 0.0f;
+  ASSERT_TRUE(Motion().SolveJump(jump, &v, &ticks));
+  EXPECT_NEAR(v.z * ticks - 0.75f * ticks * ticks, 20.0f, 0.05f) << "lands at the target's height";
+  npc->npcData = nullptr;
+  EXPECT_FALSE(Motion().SolveJump(jump, &v, &ticks));
+
+  npc->stateControl.reset();
+  Motion().mode = NpcMotionState::kJumpMode;
+  EXPECT_TRUE(Motion().IsJumping());
+  Motion().mode = 1;
+  EXPECT_FALSE(Motion().IsJumping());
+}
+
+}  // namespace
