@@ -19,8 +19,6 @@ constexpr float kIgnoredHeight = 75.0f;
 constexpr float kDirectionalReach = 1000.0f;
 constexpr float kDirectionalRadians = 0.09599311f;
 
-zyn::CoverPoint* Resolve(const NpcCoverRef& ref) { return zyn::ResolveCoverPoint({ref.unitId, ref.index}); }
-
 void LeaveCoverPose(NpcComponent& npc) {
   npc.inCover = false;
   if (npc.instance != nullptr) zyn::VariableRef(npc.instance->handle, "npc_at_cover").SetBool(0);
@@ -29,7 +27,7 @@ void LeaveCoverPose(NpcComponent& npc) {
 }  // namespace
 
 bool NpcComponent::EnterCover(const NpcCoverRef& ref) {
-  if (ref.unitId < 0 || Resolve(ref) == nullptr || instance == nullptr) return false;
+  if (ref.unitId < 0 || ResolveNpcCover(ref) == nullptr || instance == nullptr) return false;
   NpcCommandSteps& steps = GetNpcCommandSteps();
   if (!steps.IsSquadCover(*this, ref, false) && !ReserveCoverPoint(ref, *instance, true)) return false;
   if (coverRefs[kApproachedCover] == ref) coverRefs[kApproachedCover] = {};
@@ -47,7 +45,7 @@ bool NpcComponent::EnterCover(const NpcCoverRef& ref) {
 void NpcComponent::LeaveCover(bool penalise) {
   if (commands.coverReserved) {
     const NpcCoverRef held = coverRefs[kReservedCover];
-    if (Resolve(held) != nullptr && instance != nullptr) {
+    if (ResolveNpcCover(held) != nullptr && instance != nullptr) {
       const bool squadCover = GetNpcCommandSteps().IsSquadCover(*this, held, true);
       ReserveCoverPoint(held, *instance, false, !squadCover && penalise ? kPenaltyMs : 0);
     }
@@ -62,7 +60,7 @@ void NpcComponent::LeaveCover(bool penalise) {
 bool NpcComponent::CheckCover(bool useDistance) {
   bool valid = commands.coverReserved;
   if (valid) {
-    const zyn::CoverPoint* point = Resolve(coverRefs[kReservedCover]);
+    const zyn::CoverPoint* point = ResolveNpcCover(coverRefs[kReservedCover]);
     if (point == nullptr || instance == nullptr || !HoldsCoverPoint(*point, *instance)) {
       LeaveCover(false);
       return false;

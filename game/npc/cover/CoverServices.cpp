@@ -11,9 +11,9 @@ namespace {
 
 uint32_t RoomOf(const zyn::CoverPoint& point) { return std::min(point.maxOccupants, zyn::CoverPoint::kMostOccupants); }
 
-zyn::CoverPoint* Resolve(const NpcCoverRef& ref) { return zyn::ResolveCoverPoint({ref.unitId, ref.index}); }
-
 }  // namespace
+
+zyn::CoverPoint* ResolveNpcCover(const NpcCoverRef& ref) { return zyn::ResolveCoverPoint({ref.unitId, ref.index}); }
 
 bool HoldsCoverPoint(const zyn::CoverPoint& point, const zyn::Instance& instance) {
   const uint32_t count = std::min(point.occupantCount, zyn::CoverPoint::kMostOccupants);
@@ -25,7 +25,7 @@ bool HoldsCoverPoint(const zyn::CoverPoint& point, const zyn::Instance& instance
 }
 
 bool ReserveCoverPoint(const NpcCoverRef& ref, zyn::Instance& instance, bool reserve, uint32_t closeMs) {
-  zyn::CoverPoint* point = ref.unitId >= 0 && ref.index >= 0 ? Resolve(ref) : nullptr;
+  zyn::CoverPoint* point = ref.unitId >= 0 && ref.index >= 0 ? ResolveNpcCover(ref) : nullptr;
   if (point == nullptr) return false;
   if (!reserve) {
     zyn::RemoveCoverOccupant(*point, &instance);

@@ -17,6 +17,8 @@ namespace zyn {
 class Instance;
 }
 
+/// The cover point the reference names; null when its unit or point is gone.
+zyn::CoverPoint* ResolveNpcCover(const NpcCoverRef& ref);
 /// Reserve: true when the point exists, is not closed and has room, or the instance holds it
 /// already (stale occupants are dropped first). Release: frees the instance's place and keeps
 /// the point closed for `closeMs`; false. A missing point gives false.
