@@ -285,7 +285,7 @@ bool PCDX11RenderDevice::BeginSubFrame(const NormalizedRect* rect) {
   const int32_t width = GetContextWidth();
   const int32_t height = GetContextHeight();
   if (rect == nullptr) {
-    *subFrame = PCDX11SubFrame{0, 0, width, height, true, nullptr};
+    *subFrame = PCDX11SubFrame{0, 0, width, height, true, nullptr, {}, false};
   } else {
     const int32_t x = static_cast<int32_t>(static_cast<float>(width) * rect->x);
     const int32_t y = static_cast<int32_t>(static_cast<float>(height) * rect->y);
@@ -293,7 +293,7 @@ bool PCDX11RenderDevice::BeginSubFrame(const NormalizedRect* rect) {
     int32_t h = static_cast<int32_t>(static_cast<float>(height) * rect->height + 0.5f);
     if (w > width - x) w = width - x;
     if (h > height - y) h = height - y;
-    *subFrame = PCDX11SubFrame{x, y, w, h, false, nullptr};
+    *subFrame = PCDX11SubFrame{x, y, w, h, false, nullptr, {}, false};
   }
   subFrame->scenes.arena = GetFrameArena();
   buildSubFrame_ = subFrame;

@@ -22,6 +22,10 @@ constexpr double kRandomPhaseScale = 3.767693042755127;
 constexpr float kInnerAngleMargin = 1.0f / 1000.0f;
 constexpr float kMillisecondsToSeconds = 0.001f;
 constexpr float kCurveMax = 255.0f;
+/// Weights of a colour's luminance.
+constexpr float kLuminanceRed = 0.3f;
+constexpr float kLuminanceGreen = 0.6f;
+constexpr float kLuminanceBlue = 0.1f;
 constexpr uint32_t kApplyAll =
     IRenderLight::kApplyIntensity | IRenderLight::kApplyColor | IRenderLight::kApplyRange | IRenderLight::kApplySpotAngles;
 
@@ -155,6 +159,16 @@ float CommonRenderLight::GetFlickeredIntensity(uint32_t frameTimeMs, bool flicke
   const float a = curve[i] / kCurveMax;
   const float b = curve[(i + 1) % kLightCurveEntries] / kCurveMax;
   return intensity_ * (a * (1.0f - f) + b * f);
+}
+
+Vector4 CommonRenderLight::GetFrameColour(float intensity) const {
+  Vector4 colour{colour_.x * intensity, colour_.y * intensity, colour_.z * intensity, 0.0f};
+  colour.w = kLuminanceRed * colour.x + kLuminanceGreen * colour.y + kLuminanceBlue * colour.z;
+  return colour;
+}
+
+float CommonRenderLight::GetSpotApexOffset() const {
+  return common_ != nullptr ? common_->GetSpotSourceWidth() / tanHalfOuter_ : 0.0f;
 }
 
 }  // namespace zyn

@@ -61,6 +61,12 @@ class CommonRenderLight : public IRenderLight {
   /// The intensity a frame draws with: the curve's value at the frame time (plus the light's
   /// phase) when the resource flickers and the option is on, its peak when the option is off.
   float GetFlickeredIntensity(uint32_t frameTimeMs, bool flickerOption) const;
+  /// The colour a frame draws with at that intensity; w holds its luminance, which the back
+  /// ends' light records carry for their brightness tests.
+  Vector4 GetFrameColour(float intensity) const;
+  /// How far a spot's cone apex moves back so that the cone still covers a wide source
+  /// (0 without the device's own resource).
+  float GetSpotApexOffset() const;
 
   uint32_t GetType() const { return type_; }
   const Matrix& GetMatrix() const { return matrix_; }

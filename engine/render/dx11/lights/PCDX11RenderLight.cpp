@@ -18,9 +18,6 @@ namespace zyn {
 
 namespace {
 
-constexpr float kBrightnessRed = 0.3f;
-constexpr float kBrightnessGreen = 0.6f;
-constexpr float kBrightnessBlue = 0.1f;
 constexpr uint32_t kDirectionRow = 2;
 constexpr uint32_t kPositionRow = 3;
 /// The nearest a light's projection starts, as a fraction of its range.
@@ -105,16 +102,12 @@ LightDrawRecord* PCDX11RenderLight::CreateDrawRecord(PCDX11LightManager& manager
   record->scene = manager.GetCurrentScene();
   const float intensity = GetFlickeredIntensity(frameTimeMs, flickerOption);
   record->intensity = intensity;
-  const Vector4& c = GetColour();
-  record->colour = {c.x * intensity, c.y * intensity, c.z * intensity, 0.0f};
-  record->colour.w = kBrightnessRed * record->colour.x + kBrightnessGreen * record->colour.y +
-                     kBrightnessBlue * record->colour.z;
+  record->colour = GetFrameColour(intensity);
   record->lightMatrix = GetMatrix();
   record->range = GetRange();
   record->outerAngle = GetSpotOuter();
   if (IsSpot(GetType())) {
-    // A wide source moves the cone's apex back so the cone still covers the source.
-    const float apex = resource->GetSpotSourceWidth() / GetTanHalfOuter();
+    const float apex = GetSpotApexOffset();
     for (uint32_t axis = 0; axis < 3; ++axis)
       record->lightMatrix.m[kPositionRow][axis] -= record->lightMatrix.m[kDirectionRow][axis] * apex;
     record->apexDistance = apex;

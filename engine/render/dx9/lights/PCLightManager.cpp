@@ -29,9 +29,6 @@ namespace {
 
 namespace d3d = platform::d3d;
 
-constexpr float kLuminanceRed = 0.3f;
-constexpr float kLuminanceGreen = 0.6f;
-constexpr float kLuminanceBlue = 0.1f;
 constexpr uint32_t kDirectionRow = 2;
 constexpr uint32_t kPositionRow = 3;
 /// The nearest a spot light's projection starts, as a fraction of its range.
@@ -232,18 +229,13 @@ LightFrameRecord* PCLightManager::PrepareFrameRecord(PCRenderLight& light) {
   record->spotTerm = light.GetSpotScale();
   record->userWord = light.GetUserWord();
   const float intensity = light.GetFlickeredIntensity(frameTimeMs_, flickerOption_);
-  const Vector4& c = light.GetColour();
-  record->colour = Vector4{c.x * intensity, c.y * intensity, c.z * intensity, 0.0f};
-  record->colour.w =
-      kLuminanceRed * record->colour.x + kLuminanceGreen * record->colour.y + kLuminanceBlue * record->colour.z;
+  record->colour = light.GetFrameColour(intensity);
   light.GetFadeConstants(record->fadeConstants);
   record->light = matrix;
   if (!MatrixInverse(&record->inverseLight, matrix)) record->inverseLight = IdentityMatrix();
   record->lightSpace = record->inverseLight;
   if (record->kind == LightKind::Spot) {
-    // A wide source moves the cone's apex back, so the cone still covers the source.
-    const CommonLightResource* resource = light.GetLightResource();
-    const float nearOffset = resource != nullptr ? resource->GetSpotSourceWidth() / light.GetTanHalfOuter() : 0.0f;
+    const float nearOffset = light.GetSpotApexOffset();
     record->spotNearOffset = nearOffset;
     record->range += nearOffset;
     record->spotAngle = light.GetSpotOuter() * 0.5f;

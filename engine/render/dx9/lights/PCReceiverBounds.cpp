@@ -4,43 +4,11 @@
 #include <cstdint>
 
 #include "engine/render/dx9/lights/LightFrameRecord.h"
+#include "engine/render/lights/ReceiverClip.h"
 
 namespace zyn {
 
 namespace {
-
-constexpr uint32_t kBoxCorners = 8;
-constexpr uint32_t kBoxFaces = 6;
-constexpr uint32_t kFaceCorners = 4;
-/// A quad clipped by six planes keeps at most one more corner per plane.
-constexpr uint32_t kClippedCorners = kFaceCorners + kLightFrustumPlanes;
-// Corner i sits at centre + (bit 0 ? x : -x) + (bit 1 ? y : -y) + (bit 2 ? z : -z).
-constexpr uint8_t kFaces[kBoxFaces][kFaceCorners] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
-                                                    {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-
-float Side(const Vector4& plane, const Vector4& point) {
-  return plane.x * point.x + plane.y * point.y + plane.z * point.z + plane.w;
-}
-
-Vector4 Lerp(const Vector4& a, const Vector4& b, float t) {
-  return Vector4{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, 1.0f};
-}
-
-/// Clips the polygon in place against one plane; returns the corners left.
-uint32_t ClipPolygon(Vector4* corners, uint32_t count, const Vector4& plane) {
-  Vector4 kept[kClippedCorners];
-  uint32_t out = 0;
-  for (uint32_t i = 0; i < count && out < kClippedCorners; ++i) {
-    const Vector4& from = corners[i];
-    const Vector4& to = corners[(i + 1) % count];
-    const float a = Side(plane, from);
-    const float b = Side(plane, to);
-    if (a >= 0.0f) kept[out++] = from;
-    if ((a >= 0.0f) != (b >= 0.0f) && out < kClippedCorners) kept[out++] = Lerp(from, to, a / (a - b));
-  }
-  std::copy(kept, kept + out, corners);
-  return out;
-}
 
 Vector4 ToLightSpace(const Matrix& m, const Vector4& p) {
   Vector4 r{p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0],
@@ -75,6 +43,7 @@ void LightFrustumPlanes(const Matrix& lightSpace, Vector4* planes) {
 
 void AddReceiverBounds(LightFrameRecord& record, const Vector4* planes, const Vector4& centre, const Vector4& axisX,
                        const Vector4& axisY, const Vector4& axisZ) {
+  static_assert(kLightFrustumPlanes == kReceiverClipPlanes);
   Vector4 box[kBoxCorners];
   for (uint32_t i = 0; i < kBoxCorners; ++i) {
     const float sx = (i & 1) != 0 ? 1.0f : -1.0f;
@@ -84,18 +53,18 @@ void AddReceiverBounds(LightFrameRecord& record, const Vector4* planes, const Ve
                      centre.y + sx * axisX.y + sy * axisY.y + sz * axisZ.y,
                      centre.z + sx * axisX.z + sy * axisY.z + sz * axisZ.z, 1.0f};
   }
-  for (const auto& face : kFaces) {
-    Vector4 corners[kClippedCorners];
-    uint32_t count = kFaceCorners;
-    for (uint32_t c = 0; c < kFaceCorners; ++c) corners[c] = box[face[c]];
-    for (uint32_t p = 0; p < kLightFrustumPlanes && count > 0; ++p) count = ClipPolygon(corners, count, planes[p]);
-    for (uint32_t c = 0; c < count; ++c) {
-      const Vector4 light = ToLightSpace(record.lightSpace, corners[c]);
-      record.receiverMin = Vector4{std::min(record.receiverMin.x, light.x), std::min(record.receiverMin.y, light.y),
-                                   std::min(record.receiverMin.z, light.z), 0.0f};
-      record.receiverMax = Vector4{std::max(record.receiverMax.x, light.x), std::max(record.receiverMax.y, light.y),
-                                   std::max(record.receiverMax.z, light.z), 0.0f};
-    }
+  // The shared clipper keeps what lies on the planes' negative side.
+  Vector4 outward[kReceiverClipPlanes];
+  for (uint32_t p = 0; p < kReceiverClipPlanes; ++p)
+    outward[p] = Vector4{-planes[p].x, -planes[p].y, -planes[p].z, -planes[p].w};
+  Vector4 kept[kMaxReceiverPoints];
+  const uint32_t count = ClipBoxToPlanes(box, outward, kept);
+  for (uint32_t c = 0; c < count; ++c) {
+    const Vector4 light = ToLightSpace(record.lightSpace, kept[c]);
+    record.receiverMin = Vector4{std::min(record.receiverMin.x, light.x), std::min(record.receiverMin.y, light.y),
+                                 std::min(record.receiverMin.z, light.z), 0.0f};
+    record.receiverMax = Vector4{std::max(record.receiverMax.x, light.x), std::max(record.receiverMax.y, light.y),
+                                 std::max(record.receiverMax.z, light.z), 0.0f};
   }
 }
 

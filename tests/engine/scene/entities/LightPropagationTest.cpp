@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/render/null/NullRenderDevice.h"
-#include "engine/render/resources/StandInRenderLight.h"
+#include "engine/render/lights/CommonRenderLight.h"
 #include "engine/scene/cells/SceneDynamicPortal.h"
 #include "engine/scene/entities/LightViewVolumes.h"
 #include "engine/scene/entities/SceneLightPath.h"
@@ -264,11 +264,22 @@ TEST_F(LightPropagationTest, AFullLinkRebuildLeavesTheSameRecordsAndLinks) {
   EXPECT_EQ(light->LitEntities().size(), 1u);
 }
 
-/// A device whose render lights are the back ends' stand-ins.
+/// A render light that keeps what both back ends keep of a light and draws nothing.
+class KeptRenderLight final : public zyn::CommonRenderLight {
+ public:
+  using CommonRenderLight::CommonRenderLight;
+  void Release() override { delete this; }
+  void AddReceiverBounds(const zyn::Vector4&, const zyn::Vector4&) override {}
+  bool HasShadowMapThisFrame() const override { return false; }
+  uintptr_t GetDrawRecordWord() const override { return 0; }
+  uint32_t GetObjectSize() const override { return sizeof(*this); }
+};
+
+/// A device whose render lights keep their resource's shadow casting.
 class StandInLightDevice final : public zyn::NullRenderDevice {
  public:
   zyn::IRenderLight* CreateRenderLight(const void* data) override {
-    return zyn::NewStandInRenderLight(static_cast<zyn::LightResource*>(const_cast<void*>(data)));
+    return new KeptRenderLight(static_cast<zyn::LightResource*>(const_cast<void*>(data)));
   }
 };
 

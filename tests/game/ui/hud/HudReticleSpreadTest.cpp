@@ -55,7 +55,9 @@ TEST(HudReticleSpread, MovementOpensItByAtMostAThirdAStepAFrameAndNeverPastTheBo
       EXPECT_LE(reticle.chargeState[zyn::kReticleSpreadTarget], 33.333332f) << c.what;
       EXPECT_GE(percent, 0.0f) << c.what;
       EXPECT_LE(percent, 100.0f) << c.what;
-      if (frame == 0) EXPECT_FLOAT_EQ(percent, std::min(c.target, 6.0f)) << c.what << ": one step";
+      if (frame == 0) {
+        EXPECT_FLOAT_EQ(percent, std::min(c.target, 6.0f)) << c.what << ": one step";
+      }
     }
     EXPECT_FLOAT_EQ(percent, c.target) << c.what;
   }
