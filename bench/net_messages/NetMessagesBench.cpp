@@ -27,7 +27,7 @@
 #include "net/objects/DOOperations.h"
 #include "net/objects/DataSet.h"
 #include "net/objects/OperationRegistry.h"
-#include "net/objects/RootDOClass.h"
+#include "net/objects/builtin/RootDOClass.h"
 #include "net/objects/UpdateProtocol.h"
 #include "net/objects/protocol/DOCoreProtocols.h"
 #include "net/objects/protocol/ObjDupMessages.h"

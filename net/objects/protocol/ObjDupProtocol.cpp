@@ -17,7 +17,7 @@
 #include "net/objects/DOOperations.h"
 #include "net/objects/DOOutbox.h"
 #include "net/objects/DOStore.h"
-#include "net/objects/RootDO.h"
+#include "net/objects/builtin/RootDO.h"
 #include "net/objects/protocol/DOCallContext.h"
 #include "net/objects/protocol/DOProtocolServer.h"
 #include "net/objects/protocol/JobProcessMessage.h"

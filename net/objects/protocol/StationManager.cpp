@@ -9,7 +9,7 @@
 #include "net/objects/DOCore.h"
 #include "net/objects/DOEnvironment.h"
 #include "net/objects/DuplicatedObject.h"
-#include "net/objects/Station.h"
+#include "net/objects/builtin/Station.h"
 #include "net/objects/protocol/CallRegister.h"
 #include "net/objects/protocol/JobChangeConnection.h"
 #include "net/objects/protocol/StationLinks.h"

@@ -23,7 +23,7 @@
 #include "net/objects/DOOperations.h"
 #include "net/objects/DOOutbox.h"
 #include "net/objects/DOStore.h"
-#include "net/objects/RootDO.h"
+#include "net/objects/builtin/RootDO.h"
 
 namespace objects_test {
 

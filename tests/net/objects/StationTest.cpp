@@ -14,7 +14,7 @@
 #include "net/kit/streams/ByteStream.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/DOOperations.h"
-#include "net/objects/Station.h"
+#include "net/objects/builtin/Station.h"
 #include "net/objects/protocol/DOCoreProtocols.h"
 #include "net/transport/urls/StationURL.h"
 #include "tests/net/objects/ObjectWorld.h"

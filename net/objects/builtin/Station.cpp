@@ -1,4 +1,4 @@
-#include "net/objects/Station.h"
+#include "net/objects/builtin/Station.h"
 
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/errors/LastError.h"

@@ -18,7 +18,7 @@
 #include "net/kit/text/String.h"
 #include "net/kit/time/Time.h"
 #include "net/objects/DataSet.h"
-#include "net/objects/RootDOClass.h"
+#include "net/objects/builtin/RootDOClass.h"
 
 namespace Corvane {
 
