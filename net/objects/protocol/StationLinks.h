@@ -18,6 +18,7 @@
 
 #include "net/kit/errors/Result.h"
 #include "net/kit/objects/DOHandle.h"
+#include "net/kit/time/Time.h"
 #include "net/objects/protocol/MessageBundle.h"
 #include "net/transport/streams/StationFlush.h"
 
@@ -99,6 +100,7 @@ class StationLinks : public StationFlush {
   uint32_t maxSize_ = kNoSizeLimit;
   uint32_t maxAgeMs_ = kDefaultMaxAgeMs;
   uint64_t flushes_ = 0;
+  Time sendClock_;  // the kit clock as last read for the bundles' age
 };
 
 }  // namespace Corvane
