@@ -63,6 +63,8 @@ class BenchEnvironment final : public Corvane::DOEnvironment {
   Corvane::DOHandle FindStationToTakeOver() override { return Corvane::DOHandle(); }
   void ObjectLeftBehind(Corvane::DuplicatedObject&) override {}
   void StationFaulted(Corvane::DOHandle, uint32_t) override {}
+  void ReportLeaveSession(Corvane::DuplicatedObject&, bool) override {}
+  void DisconnectStation(Corvane::DOHandle) override {}
 };
 
 class CountingOutbox final : public Corvane::DOOutbox {

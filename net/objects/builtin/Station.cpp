@@ -1,5 +1,6 @@
 #include "net/objects/builtin/Station.h"
 
+#include "net/kit/core/CoreSettings.h"
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
@@ -10,7 +11,10 @@
 #include "net/objects/DOOperations.h"
 #include "net/objects/DataSetDescriptor.h"
 #include "net/objects/UpdateProtocol.h"
+#include "net/transport/adapter/TransportAdapter.h"
+#include "net/transport/network/Network.h"
 #include "net/transport/urls/StationURL.h"
+#include "net/transport/urls/StationURLList.h"
 
 namespace Corvane {
 
@@ -190,6 +194,53 @@ void Station::SetState(State state) {
 void Station::SetFaulted() {
   SetState(kFaulted);
   Delete();
+}
+
+void Station::OperationBegin(DOOperation& operation) {
+  if (operation.GetID() == kOpRemoveFromStore) fetchingWhenRemoved_ = HasFlag(kFlagFetching);
+}
+
+void Station::OperationEnd(DOOperation& operation) {
+  const DOHandle local = DOCore::GetLocalStation();
+  switch (operation.GetID()) {
+    case kOpFaultRecovery:
+      if (GetMasterStation().GetHandle() == local) SetFaulted();
+      return;
+    case kOpChangeMasterStation: {
+      const auto& change = static_cast<ChangeMasterStationOperation&>(operation);
+      if (change.GetNewMaster().GetHandle() == local && IsLocal()) FillFromTransport();
+      return;
+    }
+    case kOpRemoveFromStore:
+      return EndRemoval();
+    default:
+      return;
+  }
+}
+
+void Station::EndRemoval() {
+  MainLockHold hold;
+  const uint16_t state = GetState();
+  if (fetchingWhenRemoved_ && state != kLeaving && state != kFaulted) SetState(kLeaving);
+  DOEnvironment& env = GetDOEnvironment();
+  const bool reported = GetMasterStation().GetHandle() == DOCore::GetLocalStation();
+  if (reported) env.ReportLeaveSession(*this, true);
+  if (IsRemote()) env.DisconnectStation(PeekHandle());
+  if (reported) env.ReportLeaveSession(*this, false);
+}
+
+void Station::FillFromTransport() {
+  MainLockHold hold;
+  constexpr uint32_t kRoutedMode = 1;
+  constexpr uint32_t kFirstStation = 1;
+  if (GetConnectionMode() == kRoutedMode && PeekHandle().GetObjectId() != kFirstStation) return;
+  Network* network = Network::GetInstance();
+  if (network == nullptr) return;
+  const StationURLList urls = network->GetLocalURLs();  // read under the transport's own lock
+  if (urls.empty()) return;
+  if (IsPublicURL(urls.front())) SetURL(0, urls.front().GetURL());
+  for (const StationURL& url : urls) AddURL(url);
+  m_dsInfo.m_uiMachineUID = GetTransportAdapter().GetMachineUID(urls.front());
 }
 
 _DOC_Station::_DOC_Station(uint32_t classId) : DOClassTemplate(classId) { RegisterUpdateProtocols(0); }

@@ -90,6 +90,13 @@ class Station : public RootDO {
   /// A leaving or faulted station enters no store and joins no duplication set
   /// (0xE000000E); everything else as for any object.
   bool ApproveOperation(DOOperation& operation) override;
+  /// A fault recovery that leaves the master here marks the station Faulted (and deletes
+  /// it); mastership of the local station's own object fills its URLs and machine id; a
+  /// removal marks a fetching station Leaving, reports the leave on the master's station
+  /// and closes the connection to a remote one.
+  void OperationEnd(DOOperation& operation) override;
+  /// Remembers whether a removed station was still being fetched: the removal ends that.
+  void OperationBegin(DOOperation& operation) override;
 
   bool IsLocal() const;
   bool IsRemote() const { return !IsLocal(); }
@@ -117,6 +124,9 @@ class Station : public RootDO {
   void SetFaulted();
   /// The value the state rule keeps when `received` arrives over `held`.
   static uint16_t ApplyStateRule(uint16_t held, uint16_t received);
+  /// The URL slots from the transport's local URLs (a first URL whose "type" has bit 0x2
+  /// goes to slot 0), and the machine id the transport adapter gives for the first one.
+  void FillFromTransport();
 
   ConnectionInfo m_dsConnectionInfo;
   StationIdentification m_dsIdentification;
@@ -130,8 +140,11 @@ class Station : public RootDO {
     DOHandle object;
     uint64_t time = 0;
   };
+  void EndRemoval();
+
   ObserverCache observerCache_;
   uint16_t stateBeforeUpdate_ = kUnknown;
+  bool fetchingWhenRemoved_ = false;
 };
 
 class _DOC_Station : public DOClassTemplate<Station, _DOC_RootDO> {

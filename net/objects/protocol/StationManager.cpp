@@ -157,10 +157,10 @@ void StationManager::WriteURLTable(ByteStream& out) const {
 bool StationManager::ReadURLTable(ByteStream& in) {
   uint16_t count = 0;
   if (!in.ExtractValue(count) || count > BytesLeft(in) / kMinTableEntryBytes) return false;
-  std::map<uint32_t, URLList> read;
+  std::map<uint32_t, URLTexts> read;
   for (uint16_t i = 0; i < count; ++i) {
     uint32_t station = 0;
-    URLList urls;
+    URLTexts urls;
     if (!in.ExtractValue(station) || !ReadURLList(in, urls)) return false;
     read[station] = std::move(urls);
   }
@@ -169,7 +169,7 @@ bool StationManager::ReadURLTable(ByteStream& in) {
   return true;
 }
 
-bool StationManager::GetTableURLs(DOHandle station, URLList& urls) const {
+bool StationManager::GetTableURLs(DOHandle station, URLTexts& urls) const {
   MainLockHold hold;
   const auto found = urlTable_.find(station.GetValue());
   if (found == urlTable_.end()) return false;

@@ -68,7 +68,7 @@ class StationManager : public SystemComponent {
   /// list replaces the station's; false (nothing stored) when it cannot be read.
   bool ReadURLTable(ByteStream& in);
   /// False when the table holds nothing for the station; else the list is a copy.
-  bool GetTableURLs(DOHandle station, URLList& urls) const;
+  bool GetTableURLs(DOHandle station, URLTexts& urls) const;
 
  protected:
   /// Entering TerminationPending: fetches from stations still being connected, and of
@@ -86,7 +86,7 @@ class StationManager : public SystemComponent {
   StationLinks& links_;
   std::map<uint32_t, Entry> jobs_;
   std::vector<uint32_t> departed_;
-  std::map<uint32_t, URLList> urlTable_;
+  std::map<uint32_t, URLTexts> urlTable_;
   DOHandle incomingStation_;
   EndPoint* incomingEndPoint_ = nullptr;
 };

@@ -337,7 +337,7 @@ TEST_F(ObjDupProtocolTest, AParticipantsRequestIsAnsweredByTheMasterWhileItsJoin
     Corvane::AppendWireString(*message, Corvane::String(u"prudp:/address=127.0.0.1;port=9"));
     return message;
   };
-  auto answerOf = [&](bool& participating, std::vector<Corvane::URLList>& list) {
+  auto answerOf = [&](bool& participating, std::vector<Corvane::URLTexts>& list) {
     const auto sent = world.outbox.Sent("MESSAGE");
     ByteStream in;
     in.Append(sent.back().bytes.data(), static_cast<uint32_t>(sent.back().bytes.size()));
@@ -345,7 +345,7 @@ TEST_F(ObjDupProtocolTest, AParticipantsRequestIsAnsweredByTheMasterWhileItsJoin
     return Corvane::ReadParticipantsResponse(in, participating, list);
   };
   bool participating = true;
-  std::vector<Corvane::URLList> list;
+  std::vector<Corvane::URLTexts> list;
   world.core.GetJoinProcessing().SetState(SystemComponent::kUninitialized, true);
   ReceiveAndRun(*request(), StationHandle(2));
   ASSERT_TRUE(answerOf(participating, list));

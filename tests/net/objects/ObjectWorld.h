@@ -102,6 +102,10 @@ class FakeEnvironment : public Corvane::DOEnvironment {
     faulted.push_back(station);
     faultReasons.push_back(reason);
   }
+  void ReportLeaveSession(DuplicatedObject& station, bool begins) override {
+    leaveReports.emplace_back(station.PeekHandle(), begins);
+  }
+  void DisconnectStation(DOHandle station) override { disconnected.push_back(station); }
 
   uint32_t sessionRole = 0;
   std::map<uint32_t, Connection> connections;
@@ -111,6 +115,8 @@ class FakeEnvironment : public Corvane::DOEnvironment {
   std::vector<DOHandle> leftBehind;
   std::vector<uint32_t> faultReasons;
   std::vector<DOHandle> faulted;
+  std::vector<std::pair<DOHandle, bool>> leaveReports;
+  std::vector<DOHandle> disconnected;
   int stationsAdded = 0;
   int stationsRemoved = 0;
 };

@@ -16,6 +16,8 @@
 #include "net/objects/DOOperations.h"
 #include "net/objects/builtin/Station.h"
 #include "net/objects/protocol/DOCoreProtocols.h"
+#include "net/transport/adapter/TransportAdapter.h"
+#include "net/transport/network/Network.h"
 #include "net/transport/urls/StationURL.h"
 #include "tests/net/objects/ObjectWorld.h"
 
@@ -116,7 +118,7 @@ TEST_F(StationTest, TheWelcomesURLTableListsEveryStationWithItsURLs) {
   protocols.GetStationManager().WriteURLTable(table);
   table.Seek(0);
   ASSERT_TRUE(protocols.GetStationManager().ReadURLTable(table));
-  Corvane::URLList urls;
+  Corvane::URLTexts urls;
   ASSERT_TRUE(protocols.GetStationManager().GetTableURLs(StationHandle(2), urls));
   ASSERT_EQ(urls.size(), 1u);
   EXPECT_EQ(std::u16string(urls[0].GetText()), std::u16string(StationURL(u"prudp:/address=127.0.0.32;port=4").GetURL().GetText()));
@@ -217,6 +219,101 @@ TEST_F(StationTest, AMastersStateIsPublishedAndTheDatasetsReadBackAsWritten) {
   EXPECT_EQ(copy->GetState(), Station::kParticipating);
   EXPECT_EQ(std::u16string(stations.GetDataSetName(Station::kIdentification)), u"StationIdentification");
   stations.DeleteObject(copy);
+}
+
+TEST_F(StationTest, ARemovalMarksAFetchingStationLeavingReportsTheLeaveOnItsMasterAndDisconnectsARemoteOne) {
+  struct Case {
+    uint32_t id, master, origin;
+    bool fetching;
+    std::vector<std::pair<uint32_t, bool>> reports;
+    std::vector<uint32_t> disconnected;
+  };
+  const Case cases[] = {
+      {2, 2, 2, false, {}, {2}},                    // a remote station's own object
+      {3, 1, 1, false, {{3, true}, {3, false}}, {3}},  // a joiner's object mastered here
+      {4, 2, 1, true, {}, {4}},                     // asked for here, still being fetched
+  };
+  for (const Case& c : cases) {
+    env.leaveReports.clear();
+    env.disconnected.clear();
+    Station* s = nullptr;
+    if (c.master == 1) {
+      s = static_cast<Station*>(DuplicatedObject::CreateWithID(StationHandle(1), Station::kClassId, c.id));
+      s->Publish(0);
+    } else {
+      s = static_cast<Station*>(
+          DuplicatedObject::MakeDuplica(StationHandle(c.id), Corvane::MasterStationRef(StationHandle(c.master), 1)));
+      Corvane::AddToStoreOperation add(s, StationHandle(c.origin), false);
+      Corvane::ExecuteOperation(*s, add);
+    }
+    EXPECT_EQ(s->HasFlag(DuplicatedObject::kFlagFetching), c.fetching) << c.id;
+    s->m_dsStationState.m_ui16State = Station::kParticipating;
+    s->AcquireUserReference();
+    Corvane::RemoveFromStoreOperation remove(s, true, false, StationHandle(c.master));
+    Corvane::ExecuteOperation(*s, remove);
+    EXPECT_EQ(s->GetState(), c.fetching ? Station::kLeaving : Station::kParticipating) << c.id;
+    std::vector<std::pair<uint32_t, bool>> reports;
+    for (const auto& [station, begins] : env.leaveReports) reports.emplace_back(station.GetObjectId(), begins);
+    EXPECT_EQ(reports, c.reports) << c.id;
+    std::vector<uint32_t> disconnected;
+    for (DOHandle station : env.disconnected) disconnected.push_back(station.GetObjectId());
+    EXPECT_EQ(disconnected, c.disconnected) << c.id;
+    s->ReleaseUserReference();
+  }
+  // The local station's own object closes no connection.
+  env.disconnected.clear();
+  AddStation(1)->DeleteMain();
+  EXPECT_TRUE(env.disconnected.empty());
+}
+
+TEST_F(StationTest, AFaultRecoveryThatLeavesTheMasterHereDeletesTheFaultedStation) {
+  AddStation(1);
+  Station* failed = AddStation(2);
+  {
+    Corvane::FaultRecoveryOperation recovery(failed, StationHandle(1), 2);
+    EXPECT_TRUE(Corvane::ExecuteOperation(*failed, recovery));
+    EXPECT_EQ(failed->GetState(), Station::kFaulted);
+    EXPECT_FALSE(failed->HasFlag(DuplicatedObject::kFlagMainRef));
+  }
+  // Gone once the operation lets its target go.
+  EXPECT_EQ(core.FindObject(StationHandle(2)), nullptr);
+  EXPECT_EQ(env.disconnected, std::vector<DOHandle>{StationHandle(2)});
+
+  // Where another station takes over, the object stays as it was.
+  Station* other = AddStation(3);
+  Corvane::FaultRecoveryOperation elsewhere(other, StationHandle(4), 2);
+  Corvane::ExecuteOperation(*other, elsewhere);
+  ASSERT_EQ(core.FindObject(StationHandle(3)), other);
+  EXPECT_NE(other->GetState(), Station::kFaulted);
+}
+
+TEST_F(StationTest, MastershipOfItsOwnObjectFillsTheLocalStationsURLsAndMachineId) {
+  Corvane::Network* network = Corvane::Network::AcquireNetwork();
+  const StationURL privateURL(u"prudp:/address=10.1.1.4;port=5000;type=1", Corvane::InetAddress::Lookup::kDottedOnly);
+  const StationURL publicURL(u"prudp:/address=80.2.2.9;port=5000;type=3", Corvane::InetAddress::Lookup::kDottedOnly);
+  network->AddLocalURL(publicURL);
+  network->AddLocalURL(privateURL);
+  auto* own = static_cast<Station*>(
+      DuplicatedObject::MakeDuplica(StationHandle(1), Corvane::MasterStationRef(StationHandle(2), 1)));
+  Corvane::AddToStoreOperation add(own, StationHandle(2), false);
+  ASSERT_TRUE(Corvane::ExecuteOperation(*own, add));
+  Station* host = AddStation(2);
+  Corvane::ChangeMasterStationOperation away(host, StationHandle(2), StationHandle(2),
+                                             Corvane::MasterStationRef(StationHandle(1), 2), {},
+                                             Corvane::ChangeMasterStationOperation::kReasonMigration);
+  Corvane::ExecuteOperation(*host, away);
+  EXPECT_EQ(host->GetURL(0).Length(), 0u);  // not the local station's object
+
+  Corvane::ChangeMasterStationOperation change(own, StationHandle(2), StationHandle(2),
+                                               Corvane::MasterStationRef(StationHandle(1), 2), {},
+                                               Corvane::ChangeMasterStationOperation::kReasonMigration);
+  Corvane::ExecuteOperation(*own, change);
+  EXPECT_EQ(std::u16string(own->GetURL(0).GetText()), std::u16string(publicURL.GetURL().GetText()));
+  EXPECT_EQ(std::u16string(own->GetURL(1).GetText()), std::u16string(privateURL.GetURL().GetText()));
+  EXPECT_EQ(own->GetURL(2).Length(), 0u);
+  EXPECT_EQ(own->m_dsInfo.m_uiMachineUID, Corvane::GetTransportAdapter().GetMachineUID(publicURL));
+  EXPECT_NE(own->m_dsInfo.m_uiMachineUID, 0u);
+  Corvane::Network::ReleaseNetwork();
 }
 
 }  // namespace
