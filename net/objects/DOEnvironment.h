@@ -50,6 +50,14 @@ class DOEnvironment {
   virtual void ReportLeaveSession(DuplicatedObject& station, bool begins) = 0;
   /// The object of a remote station was removed: the connection to it is closed.
   virtual void DisconnectStation(DOHandle station) = 0;
+  /// The end point to the station fails with the reason at its next periodic check
+  /// (nothing without one).
+  virtual void SignalEndPointFault(DOHandle station, uint32_t reason) = 0;
+  /// The station that holds the session object's master (0 without a session object).
+  virtual DOHandle GetSessionMasterStation() = 0;
+  /// The station, which failed, is the session master: connections stop being routed
+  /// through it.
+  virtual void StopRoutingThrough(DOHandle station) = 0;
 };
 
 /// No session, no station; connections are unreachable, queued operations are
@@ -68,6 +76,9 @@ class LeastDOEnvironment final : public DOEnvironment {
   void StationFaulted(DOHandle, uint32_t) override {}
   void ReportLeaveSession(DuplicatedObject&, bool) override {}
   void DisconnectStation(DOHandle) override {}
+  void SignalEndPointFault(DOHandle, uint32_t) override {}
+  DOHandle GetSessionMasterStation() override { return DOHandle(); }
+  void StopRoutingThrough(DOHandle) override {}
 };
 
 zyn::ServiceSlot<DOEnvironment>& DOEnvironmentSlot();

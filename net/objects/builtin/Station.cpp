@@ -4,11 +4,15 @@
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
+#include "net/kit/log/MethodIDGenerator.h"
+#include "net/kit/streams/Buffer.h"
 #include "net/kit/streams/ByteStream.h"
 #include "net/kit/time/KitClock.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/DOEnvironment.h"
 #include "net/objects/DOOperations.h"
+#include "net/objects/DOOutbox.h"
+#include "net/objects/DOStore.h"
 #include "net/objects/DataSetDescriptor.h"
 #include "net/objects/UpdateProtocol.h"
 #include "net/transport/adapter/TransportAdapter.h"
@@ -47,6 +51,13 @@ bool IsAcceptedChange(uint16_t from, uint16_t to) {
 
 /// The fault reason a station declared Faulted in its state dataset hands on.
 constexpr uint32_t kReasonStateFaulted = 4;
+/// The reason of the end-point faults asked of the stations when the session master fails.
+constexpr uint32_t kReasonRequested = 5;
+/// The session role of the session object's master.
+constexpr uint32_t kSessionMasterRole = 1;
+/// Connection modes that route through the session master.
+constexpr uint32_t kRoutedModeFirst = 1;
+constexpr uint32_t kRoutedModeLast = 2;
 
 }  // namespace
 
@@ -108,7 +119,7 @@ void Station::DataSetOperationHook(DOOperation& operation, uint32_t phase) {
     return;
   }
   m_dsStationState.m_ui16State = ApplyStateRule(stateBeforeUpdate_, GetState());
-  if (GetState() == kFaulted) GetDOEnvironment().StationFaulted(PeekHandle(), kReasonStateFaulted);
+  if (GetState() == kFaulted) HandleStationFault(PeekHandle(), kReasonStateFaulted);
 }
 
 bool Station::ApproveOperation(DOOperation& operation) {
@@ -229,6 +240,57 @@ void Station::EndRemoval() {
   if (reported) env.ReportLeaveSession(*this, false);
 }
 
+void Station::HandleStationFault(DOHandle station, uint32_t reason) {
+  MainLockHold hold;
+  DOEnvironment& env = GetDOEnvironment();
+  const uint32_t mode = GetConnectionMode();
+  const DOHandle sessionMaster = env.GetSessionMasterStation();
+  if (mode >= kRoutedModeFirst && mode <= kRoutedModeLast && !sessionMaster.IsEmpty() && sessionMaster == station) {
+    env.StopRoutingThrough(station);
+  }
+  if (mode != 0) {
+    const uint32_t role = env.GetSessionRole();
+    auto* failed = static_cast<Station*>(DOCore::FindObject(station));
+    if (role == kSessionMasterRole && failed != nullptr) failed->SignalAsFaulty(reason);
+    if (role != 0 && !sessionMaster.IsEmpty() && sessionMaster == station) {
+      // The session master is gone: every other connection is suspect until it is back.
+      if (DOCore* core = DOCore::GetInstance()) {
+        for (DuplicatedObject* object : core->GetStore().GetAll()) {
+          const DOHandle other = object->PeekHandle();
+          if (other.GetClassId() != kClassId || other == station || other == DOCore::GetLocalStation()) continue;
+          if (static_cast<Station*>(object)->GetState() != kUnknown) env.SignalEndPointFault(other, kReasonRequested);
+        }
+      }
+    }
+  }
+  env.StationFaulted(station, reason);
+}
+
+void Station::SignalAsFaulty(uint32_t errorCode) {
+  MainLockHold hold;
+  DOCore* core = DOCore::GetInstance();
+  if (core == nullptr) return;
+  const uint16_t methodId = MethodIDGenerator::GetID(kSignalAsFaultyName);
+  Buffer arguments;
+  ByteStream stream(&arguments);
+  stream.AppendValue(errorCode);
+  std::vector<DOHandle> remote;
+  for (DuplicatedObject* object : core->GetStore().GetAll()) {
+    const DOHandle station = object->PeekHandle();
+    if (station.GetClassId() == kClassId && station != DOCore::GetLocalStation()) remote.push_back(station);
+  }
+  for (DOHandle station : remote) GetDOOutbox().SendAction(PeekHandle(), methodId, arguments, station, DOOutbox::kSendReliable);
+  stream.Seek(0);
+  if (DOClass* own = GetClass()) own->ExecuteAction(*this, methodId, stream);
+}
+
+bool Station::MarkCallsCancelled() {
+  std::lock_guard<std::mutex> hold(lock_);
+  const bool was = callsCancelled_;
+  callsCancelled_ = true;
+  return was;
+}
+
 void Station::FillFromTransport() {
   MainLockHold hold;
   constexpr uint32_t kRoutedMode = 1;
@@ -243,7 +305,18 @@ void Station::FillFromTransport() {
   m_dsInfo.m_uiMachineUID = GetTransportAdapter().GetMachineUID(urls.front());
 }
 
-_DOC_Station::_DOC_Station(uint32_t classId) : DOClassTemplate(classId) { RegisterUpdateProtocols(0); }
+_DOC_Station::_DOC_Station(uint32_t classId)
+    : DOClassTemplate(classId), signalAsFaulty_(MethodIDGenerator::Register(Station::kSignalAsFaultyName)) {
+  RegisterUpdateProtocols(0);
+}
+
+bool _DOC_Station::ExecuteAction(DuplicatedObject& object, uint16_t methodId, ByteStream& stream) {
+  if (methodId != signalAsFaulty_) return _DOC_RootDO::ExecuteAction(object, methodId, stream);
+  uint32_t reason = 0;
+  if (!stream.ExtractValue(reason)) return false;
+  GetDOEnvironment().SignalEndPointFault(object.PeekHandle(), reason);
+  return true;
+}
 
 const char16_t* _DOC_Station::GetDataSetName(uint8_t index) const {
   switch (index) {

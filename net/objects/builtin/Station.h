@@ -12,6 +12,7 @@
 // by handle.
 
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "net/kit/objects/DOHandle.h"
@@ -63,6 +64,8 @@ class Station : public RootDO {
  public:
   static constexpr uint32_t kClassId = 3;
   static constexpr uint32_t StaticClassId() { return kClassId; }
+  /// The remote method that makes a station fail its end point to this one.
+  static constexpr const char16_t* kSignalAsFaultyName = u"SignalAsFaulty";
   /// Dataset indexes.
   static constexpr uint8_t kConnectionInfo = 1;
   static constexpr uint8_t kIdentification = 2;
@@ -124,6 +127,18 @@ class Station : public RootDO {
   void SetFaulted();
   /// The value the state rule keeps when `received` arrives over `held`.
   static uint16_t ApplyStateRule(uint16_t held, uint16_t received);
+  /// What is done when the end point to a station fails or the station is declared
+  /// Faulted: routing through a failed session master stops (connection modes 1 and 2);
+  /// outside mode 0 the session master tells every station to fail its end point to the
+  /// station, and when the failed one is the session master each station fails its
+  /// other end points; then the station's fault processing starts.
+  static void HandleStationFault(DOHandle station, uint32_t reason);
+  /// Tells every station (this one too) to fail its end point to this station with the
+  /// reason; one-way, nothing answers.
+  void SignalAsFaulty(uint32_t errorCode);
+  /// Sets the calls-cancelled flag under the station's lock; returns whether it was set.
+  bool MarkCallsCancelled();
+
   /// The URL slots from the transport's local URLs (a first URL whose "type" has bit 0x2
   /// goes to slot 0), and the machine id the transport adapter gives for the first one.
   void FillFromTransport();
@@ -145,6 +160,8 @@ class Station : public RootDO {
   ObserverCache observerCache_;
   uint16_t stateBeforeUpdate_ = kUnknown;
   bool fetchingWhenRemoved_ = false;
+  std::mutex lock_;  // guards the flag below
+  bool callsCancelled_ = false;
 };
 
 class _DOC_Station : public DOClassTemplate<Station, _DOC_RootDO> {
@@ -157,6 +174,11 @@ class _DOC_Station : public DOClassTemplate<Station, _DOC_RootDO> {
   void ReadAllDataSets(DuplicatedObject& object, ByteStream& stream) override;
   bool ReadDataSet(DuplicatedObject& object, ByteStream& stream, uint8_t index) override;
   bool UpdateDataSets(DuplicatedObject& object, DataSet* dataset, Time time) override;
+  /// SignalAsFaulty sets the end point's pending fault; other methods as for any object.
+  bool ExecuteAction(DuplicatedObject& object, uint16_t methodId, ByteStream& stream) override;
+
+ private:
+  uint16_t signalAsFaulty_;
 };
 
 }  // namespace Corvane

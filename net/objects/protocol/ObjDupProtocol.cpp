@@ -18,6 +18,7 @@
 #include "net/objects/DOOutbox.h"
 #include "net/objects/DOStore.h"
 #include "net/objects/builtin/RootDO.h"
+#include "net/objects/builtin/Station.h"
 #include "net/objects/protocol/DOCallContext.h"
 #include "net/objects/protocol/DOProtocolServer.h"
 #include "net/objects/protocol/JobProcessMessage.h"
@@ -123,7 +124,7 @@ void ObjDupProtocol::OnFault(EndPoint* endPoint, uint32_t reason) {
   participants_.RemoveParticipant(endPoint);
   if (links_ == nullptr) return;
   const DOHandle station = links_->FindStation(endPoint);
-  if (!station.IsEmpty()) GetDOEnvironment().StationFaulted(station, reason);
+  if (!station.IsEmpty()) Station::HandleStationFault(station, reason);
 }
 
 void ObjDupProtocol::OnDisconnect(EndPoint* endPoint) {

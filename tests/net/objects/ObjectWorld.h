@@ -106,6 +106,11 @@ class FakeEnvironment : public Corvane::DOEnvironment {
     leaveReports.emplace_back(station.PeekHandle(), begins);
   }
   void DisconnectStation(DOHandle station) override { disconnected.push_back(station); }
+  void SignalEndPointFault(DOHandle station, uint32_t reason) override {
+    endPointFaults.emplace_back(station.GetObjectId(), reason);
+  }
+  DOHandle GetSessionMasterStation() override { return sessionMaster; }
+  void StopRoutingThrough(DOHandle station) override { routingStopped.push_back(station); }
 
   uint32_t sessionRole = 0;
   std::map<uint32_t, Connection> connections;
@@ -117,6 +122,9 @@ class FakeEnvironment : public Corvane::DOEnvironment {
   std::vector<DOHandle> faulted;
   std::vector<std::pair<DOHandle, bool>> leaveReports;
   std::vector<DOHandle> disconnected;
+  std::vector<std::pair<uint32_t, uint32_t>> endPointFaults;  // station id, reason
+  DOHandle sessionMaster;
+  std::vector<DOHandle> routingStopped;
   int stationsAdded = 0;
   int stationsRemoved = 0;
 };

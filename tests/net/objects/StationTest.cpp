@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
+#include "net/kit/core/CoreSettings.h"
+#include "net/kit/log/MethodIDGenerator.h"
 #include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/streams/ByteStream.h"
@@ -314,6 +316,81 @@ TEST_F(StationTest, MastershipOfItsOwnObjectFillsTheLocalStationsURLsAndMachineI
   EXPECT_EQ(own->m_dsInfo.m_uiMachineUID, Corvane::GetTransportAdapter().GetMachineUID(publicURL));
   EXPECT_NE(own->m_dsInfo.m_uiMachineUID, 0u);
   Corvane::Network::ReleaseNetwork();
+}
+
+TEST_F(StationTest, SignalAsFaultyReachesEveryStationAndSetsTheEndPointsPendingFault) {
+  AddStation(1);
+  AddStation(2);
+  Station* failed = AddStation(3);
+  outbox.sent.clear();
+  failed->SignalAsFaulty(7);
+  const uint16_t method = Corvane::MethodIDGenerator::GetID(Station::kSignalAsFaultyName);
+  std::vector<uint32_t> told;
+  for (const SentMessage& m : outbox.Sent("ACTION")) {
+    EXPECT_EQ(m.object, StationHandle(3));
+    EXPECT_EQ(m.extra, method);
+    EXPECT_EQ(m.bytes, (std::vector<unsigned char>{7, 0, 0, 0}));
+    told.push_back(m.station.GetObjectId());
+  }
+  EXPECT_EQ(told, (std::vector<uint32_t>{2, 3}));
+  // This station runs it at once: its end point to the failed station has the reason.
+  EXPECT_EQ(env.endPointFaults, (std::vector<std::pair<uint32_t, uint32_t>>{{3, 7}}));
+
+  // As it arrives from another station; other methods go to the root's dispatch.
+  env.endPointFaults.clear();
+  Corvane::ByteStream in;
+  in.AppendValue<uint32_t>(9);
+  in.Seek(0);
+  EXPECT_TRUE(stations.ExecuteAction(*failed, method, in));
+  Corvane::ByteStream empty;
+  EXPECT_FALSE(stations.ExecuteAction(*failed, method, empty));
+  EXPECT_EQ(env.endPointFaults, (std::vector<std::pair<uint32_t, uint32_t>>{{3, 9}}));
+  EXPECT_FALSE(stations.ExecuteAction(*failed, 0xFFFF, in));
+}
+
+TEST_F(StationTest, AStationFaultIsSpreadOutsideConnectionModeZeroAndAlwaysStartsTheFaultProcessing) {
+  struct Case {
+    uint32_t mode, role, sessionMaster;
+    size_t actions;  // SignalAsFaulty to the other stations
+    std::vector<std::pair<uint32_t, uint32_t>> endPointFaults;
+    size_t routingStopped;
+  };
+  const Case cases[] = {
+      {0, 1, 3, 0, {}, 0},                         // the game's mode: straight to fault processing
+      {1, 1, 1, 4, {{3, 6}}, 0},                   // the session master tells everyone
+      {2, 2, 3, 0, {{2, 5}, {4, 5}}, 1},           // the failed one was the session master
+      {3, 2, 3, 0, {{2, 5}, {4, 5}}, 0},           // ... in a mode that routes nothing
+      {3, 2, 2, 0, {}, 0},                         // a plain station, not the master, failed
+  };
+  AddStation(1);
+  AddStation(2);
+  AddStation(3);
+  AddStation(4);
+  AddStation(5)->m_dsStationState.m_ui16State = Station::kUnknown;  // not yet known: left alone
+  for (const Case& c : cases) {
+    Corvane::SetConnectionMode(c.mode);
+    env.sessionRole = c.role;
+    env.sessionMaster = StationHandle(c.sessionMaster);
+    env.endPointFaults.clear();
+    env.routingStopped.clear();
+    env.faulted.clear();
+    outbox.sent.clear();
+    for (uint32_t id = 2; id <= 4; ++id) {
+      static_cast<Station*>(core.FindObject(StationHandle(id)))->m_dsStationState.m_ui16State = Station::kParticipating;
+    }
+    Station::HandleStationFault(StationHandle(3), 6);
+    EXPECT_EQ(outbox.Sent("ACTION").size(), c.actions) << c.mode;
+    EXPECT_EQ(env.endPointFaults, c.endPointFaults) << c.mode;
+    EXPECT_EQ(env.routingStopped.size(), c.routingStopped) << c.mode;
+    EXPECT_EQ(env.faulted, std::vector<DOHandle>{StationHandle(3)}) << c.mode;
+  }
+  Corvane::SetConnectionMode(0);
+}
+
+TEST_F(StationTest, TheCallsCancelledFlagIsSetOnce) {
+  Station* s = AddStation(2);
+  EXPECT_FALSE(s->MarkCallsCancelled());
+  EXPECT_TRUE(s->MarkCallsCancelled());
 }
 
 }  // namespace
