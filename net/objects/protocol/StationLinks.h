@@ -54,6 +54,7 @@ class StationLinks : public StationFlush {
   /// Flushes the bundles, then takes the end point out (the caller holds it now).
   PRUDPEndPoint* DetachEndPoint(DOHandle station);
   bool IsConnected(DOHandle station) const;
+  ObjDupProtocol& GetProtocol() const { return protocol_; }
   bool IsEndPointFaulty(DOHandle station) const;
   /// The station whose end point it is; 0 when none.
   DOHandle FindStation(const EndPoint* endPoint) const;

@@ -12,6 +12,7 @@
 #include "net/objects/builtin/Station.h"
 #include "net/objects/protocol/CallRegister.h"
 #include "net/objects/protocol/JobChangeConnection.h"
+#include "net/objects/protocol/ObjDupProtocol.h"
 #include "net/objects/protocol/StationLinks.h"
 #include "net/transport/urls/StationURL.h"
 
@@ -134,6 +135,13 @@ bool StationManager::IsDeparted(DOHandle station) const {
 void StationManager::SetIncomingEndPoint(DOHandle station, EndPoint* endPoint) {
   incomingStation_ = station;
   incomingEndPoint_ = endPoint;
+}
+
+void StationManager::CancelPendingWork(Station& station) {
+  MainLockHold hold;
+  const DOHandle handle = station.PeekHandle();
+  if (!station.MarkCallsCancelled()) links_.GetProtocol().GetCallRegister().QueueCancelCallToStation(handle);
+  if (handle == incomingStation_) incomingEndPoint_ = nullptr;
 }
 
 void StationManager::WriteURLTable(ByteStream& out) const {

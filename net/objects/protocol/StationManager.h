@@ -26,6 +26,7 @@ namespace Corvane {
 class EndPoint;
 class JobChangeConnection;
 class Scheduler;
+class Station;
 class StationLinks;
 
 class StationManager : public SystemComponent {
@@ -59,6 +60,9 @@ class StationManager : public SystemComponent {
   bool IsDeparted(DOHandle station) const;
   /// The host through which the local station joined, and that join's end point.
   void SetIncomingEndPoint(DOHandle station, EndPoint* endPoint);
+  /// The first time for the station, the cancellation of every call to it is queued; the
+  /// incoming end point goes when it was the station's.
+  void CancelPendingWork(Station& station);
   DOHandle GetIncomingStation() const { return incomingStation_; }
   EndPoint* GetIncomingEndPoint() const { return incomingEndPoint_; }
 

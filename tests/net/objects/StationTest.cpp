@@ -17,9 +17,11 @@
 #include "net/objects/DOCore.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/builtin/Station.h"
+#include "net/objects/protocol/DOCallContext.h"
 #include "net/objects/protocol/DOCoreProtocols.h"
 #include "net/transport/adapter/TransportAdapter.h"
 #include "net/transport/network/Network.h"
+#include "net/transport/prudp/EndPoint.h"
 #include "net/transport/urls/StationURL.h"
 #include "tests/net/objects/ObjectWorld.h"
 
@@ -387,10 +389,23 @@ TEST_F(StationTest, AStationFaultIsSpreadOutsideConnectionModeZeroAndAlwaysStart
   Corvane::SetConnectionMode(0);
 }
 
-TEST_F(StationTest, TheCallsCancelledFlagIsSetOnce) {
+TEST_F(StationTest, PendingWorkForAStationIsCancelledOnceAndItsIncomingEndPointLetGo) {
+  Corvane::DOCoreProtocols protocols(kit.GetScheduler());
+  Corvane::StationManager& manager = protocols.GetStationManager();
   Station* s = AddStation(2);
-  EXPECT_FALSE(s->MarkCallsCancelled());
-  EXPECT_TRUE(s->MarkCallsCancelled());
+  Corvane::DOCallContext call(StationHandle(2), false);
+  call.Start();
+  ASSERT_TRUE(protocols.GetProtocol().GetCallRegister().Register(call));
+  Corvane::EndPoint incoming(nullptr, StationURL());
+  manager.SetIncomingEndPoint(StationHandle(2), &incoming);
+  const uint32_t before = kit.GetScheduler().CountJobs();
+  manager.CancelPendingWork(*s);
+  manager.CancelPendingWork(*s);
+  EXPECT_EQ(kit.GetScheduler().CountJobs(), before + 1);  // one cancellation, however often asked
+  EXPECT_EQ(manager.GetIncomingEndPoint(), nullptr);
+  EXPECT_TRUE(kit.RunUntilIdle());
+  EXPECT_EQ(call.GetState(), Corvane::CallContext::kFailed);
+  EXPECT_EQ(call.GetOutcome().GetCode(), Corvane::kOutcomeErrorTargetStationDisconnect);
 }
 
 }  // namespace
