@@ -6,6 +6,7 @@
 
 #include "net/kit/components/SystemComponent.h"
 #include "net/kit/core/MainLockHold.h"
+#include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/jobs/Scheduler.h"
 #include "net/kit/log/Log.h"
@@ -27,6 +28,7 @@
 #include "net/objects/protocol/ProtocolRequestBroker.h"
 #include "net/objects/protocol/StationLinks.h"
 #include "net/transport/prudp/PRUDPEndPoint.h"
+#include "net/transport/udp/RootTransport.h"
 
 namespace Corvane {
 
@@ -113,6 +115,37 @@ void ObjDupProtocol::OnReceive(DOHandle station, Buffer* buffer, EndPoint* from)
   }
   const DOHandle source = station.IsEmpty() ? DOCore::GetLocalStation() : station;
   QueueMessage(std::make_unique<ReceivedMessage>(buffer, source, from, GetKitTimeNow()));
+}
+
+bool ObjDupProtocol::Start(RootTransport& transport, uint16_t sessionPort) {
+  MainLockHold hold;
+  if (IsStarted()) return true;
+  constexpr bool kPublished = true;
+  constexpr uint32_t kOwner = 0;
+  constexpr uint16_t kAnyPort = 0;
+  uint16_t bound = 0;
+  if (sessionPort != kAnyPort && transport.Listen(sessionPort, &bound, kPublished, kOwner)) {
+    onSessionPort_ = true;
+    sessionPort_ = bound;
+  } else if (transport.Listen(kAnyPort, &bound, kPublished, kOwner)) {
+    onAutomaticPort_ = true;
+    automaticPort_ = bound;
+  } else {
+    SignalErrorCode(kErrorCannotStart);
+    return false;
+  }
+  transport_ = &transport;
+  return true;
+}
+
+void ObjDupProtocol::Stop() {
+  MainLockHold hold;
+  if (transport_ == nullptr) return;
+  if (onSessionPort_) transport_->StopListening(sessionPort_);
+  if (onAutomaticPort_) transport_->StopListening(automaticPort_);
+  onSessionPort_ = onAutomaticPort_ = false;
+  sessionPort_ = automaticPort_ = 0;
+  transport_ = nullptr;
 }
 
 void ObjDupProtocol::QueueMessage(ReceivedMessagePtr message, bool atFront) {

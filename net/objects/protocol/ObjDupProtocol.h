@@ -33,6 +33,7 @@ class DuplicatedObject;
 class JoinJob;
 class PRUDPEndPoint;
 class ProtocolRequestBroker;
+class RootTransport;
 class StationLinks;
 class Scheduler;
 
@@ -49,6 +50,18 @@ class ObjDupProtocol : public EndPointEventHandler {
   ObjDupProtocol(const ObjDupProtocol&) = delete;
   ObjDupProtocol& operator=(const ObjDupProtocol&) = delete;
   static ObjDupProtocol* GetInstance() { return current_.load(std::memory_order_acquire); }
+
+  /// The transport refused both the session port and an automatic one.
+  static constexpr uint32_t kErrorCannotStart = 0xE0030019u;
+
+  /// Listens on the session port of the transport, else on a port the transport chooses;
+  /// true at once when started already. Neither: error 0xE0030019 and false.
+  bool Start(RootTransport& transport, uint16_t sessionPort);
+  /// Stops listening on whichever port Start took.
+  void Stop();
+  bool IsStarted() const { return onSessionPort_ || onAutomaticPort_; }
+  /// The port listened on (0 when not started).
+  uint16_t GetPort() const { return onSessionPort_ ? sessionPort_ : automaticPort_; }
 
   CallRegister& GetCallRegister() { return calls_; }
   ParticipationManager& GetParticipants() { return participants_; }
@@ -123,6 +136,11 @@ class ObjDupProtocol : public EndPointEventHandler {
   JoinJob* joinJob_ = nullptr;
   ProtocolRequestBroker* broker_ = nullptr;
   DOProtocolServer* server_ = nullptr;
+  RootTransport* transport_ = nullptr;
+  bool onSessionPort_ = false;
+  bool onAutomaticPort_ = false;
+  uint16_t sessionPort_ = 0;
+  uint16_t automaticPort_ = 0;
   StationLinks* links_ = nullptr;
   uint32_t flags_ = 0;
   /// Messages of stations still connecting, by station handle, in arrival order.
