@@ -194,7 +194,13 @@ bool ObjDupProtocol::ProcessMessage(ReceivedMessagePtr& message) {
     return true;
   }
   Dispatch(type, *message);
-  return false;
+  if (!rerunDelayMs_.has_value()) return false;
+  // A postponed request runs whole again after its delay, in a job of its own.
+  auto* again = new JobProcessMessage(*this, std::move(message));
+  again->Delay(*rerunDelayMs_);
+  rerunDelayMs_.reset();
+  scheduler_.Queue(again);
+  return true;
 }
 
 void ObjDupProtocol::Dispatch(uint8_t type, ReceivedMessage& message) {
@@ -345,7 +351,8 @@ void ObjDupProtocol::ProcessBundle(ReceivedMessage& message) {
 void ObjDupProtocol::ProcessDOProtocol(ReceivedMessage& message) {
   if (broker_ == nullptr) return;
   if (server_ != nullptr) server_->SetCallingStation(message.GetSource());
-  broker_->RunDOProtocolCall(server_, message.GetStream(), message.GetEndPoint());
+  uint32_t delayMs = 0;
+  if (broker_->RunDOProtocolCall(server_, message.GetStream(), message.GetEndPoint(), delayMs)) rerunDelayMs_ = delayMs;
   if (server_ != nullptr) server_->SetCallingStation(DOHandle());
 }
 

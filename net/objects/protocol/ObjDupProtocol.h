@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "net/kit/errors/Result.h"
@@ -89,8 +90,9 @@ class ObjDupProtocol : public EndPointEventHandler {
   /// The participants lose the end point; a station's end point starts its fault handling.
   void OnFault(EndPoint* endPoint, uint32_t reason) override;
   void OnDisconnect(EndPoint* endPoint) override;
-  /// The processing job's work. True when the message was kept (waiting on its station);
-  /// otherwise it has been processed or dropped and the caller frees it.
+  /// The processing job's work. True when the message was kept (waiting on its station,
+  /// or a postponed DOPROTOCOL request to run again); otherwise it has been processed or
+  /// dropped and the caller frees it.
   bool ProcessMessage(ReceivedMessagePtr& message);
   /// Queues the messages kept for the station, in arrival order.
   void ResumeStation(DOHandle station);
@@ -137,6 +139,7 @@ class ObjDupProtocol : public EndPointEventHandler {
   ProtocolRequestBroker* broker_ = nullptr;
   DOProtocolServer* server_ = nullptr;
   RootTransport* transport_ = nullptr;
+  std::optional<uint32_t> rerunDelayMs_;  // set while the request just run was postponed
   bool onSessionPort_ = false;
   bool onAutomaticPort_ = false;
   uint16_t sessionPort_ = 0;
