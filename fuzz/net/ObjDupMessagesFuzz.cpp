@@ -91,7 +91,7 @@ void ReadFields(Corvane::ByteStream& in, uint8_t type, Corvane::WireEncoding enc
       break;
     }
     case Corvane::kMessageParticipantsRequest: {
-      Corvane::URLList urls;
+      Corvane::URLTexts urls;
       uint32_t count = 0;
       const uint32_t start = in.GetPosition();
       in.ExtractValue(count);
@@ -101,7 +101,7 @@ void ReadFields(Corvane::ByteStream& in, uint8_t type, Corvane::WireEncoding enc
     }
     case Corvane::kMessageParticipantsResponse: {
       bool participating = false;
-      std::vector<Corvane::URLList> participants;
+      std::vector<Corvane::URLTexts> participants;
       Corvane::ReadParticipantsResponse(in, participating, participants, encoding);
       break;
     }

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "net/objects/IDGenerator.h"
-#include "net/objects/RootDOClass.h"
-#include "net/objects/Station.h"
+#include "net/objects/builtin/RootDOClass.h"
+#include "net/objects/builtin/Station.h"
 
 namespace Corvane {
 

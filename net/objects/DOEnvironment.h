@@ -45,10 +45,23 @@ class DOEnvironment {
   /// A station was declared Faulted, or its end point failed: its fault handling starts
   /// with the reason.
   virtual void StationFaulted(DOHandle station, uint32_t reason) = 0;
+  /// The object of a station that left was removed from the store of its master's
+  /// station: the session's leave is reported, beginning (`begins`) and then ending.
+  virtual void ReportLeaveSession(DuplicatedObject& station, bool begins) = 0;
+  /// The object of a remote station was removed: the connection to it is closed.
+  virtual void DisconnectStation(DOHandle station) = 0;
+  /// The end point to the station fails with the reason at its next periodic check
+  /// (nothing without one).
+  virtual void SignalEndPointFault(DOHandle station, uint32_t reason) = 0;
+  /// The station that holds the session object's master (0 without a session object).
+  virtual DOHandle GetSessionMasterStation() = 0;
+  /// The station, which failed, is the session master: connections stop being routed
+  /// through it.
+  virtual void StopRoutingThrough(DOHandle station) = 0;
 };
 
 /// No session, no station; connections are unreachable, queued operations are
-/// dropped, no station leaves or takes over and no end point faults.
+/// dropped, no station leaves or takes over, no end point faults and none is closed.
 class LeastDOEnvironment final : public DOEnvironment {
  public:
   uint32_t GetSessionRole() override { return 0; }
@@ -61,6 +74,11 @@ class LeastDOEnvironment final : public DOEnvironment {
   DOHandle FindStationToTakeOver() override { return DOHandle(); }
   void ObjectLeftBehind(DuplicatedObject&) override {}
   void StationFaulted(DOHandle, uint32_t) override {}
+  void ReportLeaveSession(DuplicatedObject&, bool) override {}
+  void DisconnectStation(DOHandle) override {}
+  void SignalEndPointFault(DOHandle, uint32_t) override {}
+  DOHandle GetSessionMasterStation() override { return DOHandle(); }
+  void StopRoutingThrough(DOHandle) override {}
 };
 
 zyn::ServiceSlot<DOEnvironment>& DOEnvironmentSlot();

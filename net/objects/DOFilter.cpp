@@ -6,7 +6,7 @@
 #include "net/objects/DOClass.h"
 #include "net/objects/DOStore.h"
 #include "net/objects/DuplicatedObject.h"
-#include "net/objects/RootDO.h"
+#include "net/objects/builtin/RootDO.h"
 
 namespace Corvane {
 

@@ -14,7 +14,7 @@
 #include "net/objects/DOStore.h"
 #include "net/objects/DuplicatedObject.h"
 #include "net/objects/DuplicatedObjectStates.h"
-#include "net/objects/RootDO.h"
+#include "net/objects/builtin/RootDO.h"
 
 namespace Corvane {
 

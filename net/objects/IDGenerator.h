@@ -15,7 +15,7 @@
 #include "net/kit/streams/ByteStream.h"
 #include "net/objects/DataSet.h"
 #include "net/objects/RMCReturn.h"
-#include "net/objects/RootDOClass.h"
+#include "net/objects/builtin/RootDOClass.h"
 
 namespace Corvane {
 

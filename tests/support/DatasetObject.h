@@ -12,7 +12,7 @@
 #include "net/kit/streams/ByteStream.h"
 #include "net/objects/DOClassTemplate.h"
 #include "net/objects/DataSet.h"
-#include "net/objects/RootDOClass.h"
+#include "net/objects/builtin/RootDOClass.h"
 #include "net/objects/UpdateProtocol.h"
 
 namespace objects_support {

@@ -32,11 +32,6 @@ Buffer::Buffer(const Buffer& other) : Buffer(other.capacity_) {
 
 Buffer::~Buffer() { FreeBlock(data_); }
 
-uint32_t Buffer::GetLength() {
-  length_ = std::min(length_, capacity_);
-  return length_;
-}
-
 bool Buffer::Read(void* destination, uint32_t n, uint32_t offset) {
   if (uint64_t{offset} + n > GetLength()) {
     SignalErrorCode(kErrorBufferExtractionOverflow);

@@ -36,7 +36,10 @@ class Buffer : public RefCountedObject {
   unsigned char* GetData() { return data_; }
   const unsigned char* GetData() const { return data_; }
   /// Bytes in use, after lowering the length to the capacity.
-  uint32_t GetLength();
+  uint32_t GetLength() {
+    if (length_ > capacity_) length_ = capacity_;
+    return length_;
+  }
   uint32_t GetCapacity() const { return capacity_; }
   /// Sets the length directly.
   void SetLength(uint32_t length) { length_ = length; }

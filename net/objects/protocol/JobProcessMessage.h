@@ -4,6 +4,8 @@
 //
 //   scheduler.Queue(new Corvane::JobProcessMessage(protocol, std::move(message)));
 
+#include <cstddef>
+
 #include "net/kit/jobs/Job.h"
 #include "net/objects/protocol/ReceivedMessage.h"
 
@@ -16,6 +18,9 @@ class JobProcessMessage final : public Job {
   JobProcessMessage(ObjDupProtocol& protocol, ReceivedMessagePtr message);
   /// Frees a message still held.
   ~JobProcessMessage() override;
+  /// One is made per received message: their memory is recycled.
+  static void* operator new(size_t bytes) noexcept;
+  static void operator delete(void* block) noexcept;
   const char16_t* GetName() const override { return u"JobProcessMessage"; }
   /// The protocol processes the message; one it kept is forgotten here.
   void Execute() override;

@@ -255,7 +255,7 @@ bool ReadWireString(ByteStream& in, String& text, WireEncoding encoding) {
   return true;
 }
 
-bool ReadURLList(ByteStream& in, URLList& urls, WireEncoding encoding) {
+bool ReadURLList(ByteStream& in, URLTexts& urls, WireEncoding encoding) {
   uint32_t count = 0;
   if (!in.ExtractValue(count) || count > BytesLeft(in) / kMinURLBytes) return false;
   urls.clear();
@@ -268,7 +268,7 @@ bool ReadURLList(ByteStream& in, URLList& urls, WireEncoding encoding) {
   return true;
 }
 
-bool ReadParticipantsResponse(ByteStream& in, bool& participating, std::vector<URLList>& participants,
+bool ReadParticipantsResponse(ByteStream& in, bool& participating, std::vector<URLTexts>& participants,
                               WireEncoding encoding) {
   participants.clear();
   if (!in.ExtractBool(participating)) return false;
@@ -276,7 +276,7 @@ bool ReadParticipantsResponse(ByteStream& in, bool& participating, std::vector<U
   uint32_t count = 0;
   if (!in.ExtractValue(count) || count > BytesLeft(in) / kMinURLListBytes) return false;
   participants.resize(count);
-  for (URLList& urls : participants) {
+  for (URLTexts& urls : participants) {
     if (!ReadURLList(in, urls, encoding)) return false;
   }
   return true;

@@ -147,7 +147,7 @@ struct FetchFields {
   DOHandle station;
 };
 /// A station's URLs as texts.
-using URLList = std::vector<String>;
+using URLTexts = std::vector<String>;
 
 bool ReadUpdate(ByteStream& in, UpdateHeader& fields);
 bool ReadDelete(ByteStream& in, DOHandle& object);
@@ -163,15 +163,15 @@ bool ReadJoinRequest(ByteStream& in, AuthenticationInfo& authentication, JoinDat
 enum class WireEncoding { kUTF16 = 0, kUTF8 = 1 };
 WireEncoding GetConnectionEncoding();
 /// A uint32 URL count and that many URLs.
-bool ReadURLList(ByteStream& in, URLList& urls, WireEncoding encoding = GetConnectionEncoding());
+bool ReadURLList(ByteStream& in, URLTexts& urls, WireEncoding encoding = GetConnectionEncoding());
 /// GET_PARTICIPANTS_RESPONSE: whether the master takes participants and, when it does,
 /// their URL lists.
-bool ReadParticipantsResponse(ByteStream& in, bool& participating, std::vector<URLList>& participants,
+bool ReadParticipantsResponse(ByteStream& in, bool& participating, std::vector<URLTexts>& participants,
                               WireEncoding encoding = GetConnectionEncoding());
 /// JOIN_RESPONSE's station list: a uint16 count, then per station its handle and URLs.
 struct StationEntry {
   DOHandle station;
-  URLList urls;
+  URLTexts urls;
 };
 bool ReadStationList(ByteStream& in, std::vector<StationEntry>& stations,
                      WireEncoding encoding = GetConnectionEncoding());

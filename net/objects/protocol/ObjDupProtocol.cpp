@@ -6,6 +6,7 @@
 
 #include "net/kit/components/SystemComponent.h"
 #include "net/kit/core/MainLockHold.h"
+#include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/jobs/Scheduler.h"
 #include "net/kit/log/Log.h"
@@ -17,7 +18,8 @@
 #include "net/objects/DOOperations.h"
 #include "net/objects/DOOutbox.h"
 #include "net/objects/DOStore.h"
-#include "net/objects/RootDO.h"
+#include "net/objects/builtin/RootDO.h"
+#include "net/objects/builtin/Station.h"
 #include "net/objects/protocol/DOCallContext.h"
 #include "net/objects/protocol/DOProtocolServer.h"
 #include "net/objects/protocol/JobProcessMessage.h"
@@ -26,6 +28,7 @@
 #include "net/objects/protocol/ProtocolRequestBroker.h"
 #include "net/objects/protocol/StationLinks.h"
 #include "net/transport/prudp/PRUDPEndPoint.h"
+#include "net/transport/udp/RootTransport.h"
 
 namespace Corvane {
 
@@ -114,6 +117,37 @@ void ObjDupProtocol::OnReceive(DOHandle station, Buffer* buffer, EndPoint* from)
   QueueMessage(std::make_unique<ReceivedMessage>(buffer, source, from, GetKitTimeNow()));
 }
 
+bool ObjDupProtocol::Start(RootTransport& transport, uint16_t sessionPort) {
+  MainLockHold hold;
+  if (IsStarted()) return true;
+  constexpr bool kPublished = true;
+  constexpr uint32_t kOwner = 0;
+  constexpr uint16_t kAnyPort = 0;
+  uint16_t bound = 0;
+  if (sessionPort != kAnyPort && transport.Listen(sessionPort, &bound, kPublished, kOwner)) {
+    onSessionPort_ = true;
+    sessionPort_ = bound;
+  } else if (transport.Listen(kAnyPort, &bound, kPublished, kOwner)) {
+    onAutomaticPort_ = true;
+    automaticPort_ = bound;
+  } else {
+    SignalErrorCode(kErrorCannotStart);
+    return false;
+  }
+  transport_ = &transport;
+  return true;
+}
+
+void ObjDupProtocol::Stop() {
+  MainLockHold hold;
+  if (transport_ == nullptr) return;
+  if (onSessionPort_) transport_->StopListening(sessionPort_);
+  if (onAutomaticPort_) transport_->StopListening(automaticPort_);
+  onSessionPort_ = onAutomaticPort_ = false;
+  sessionPort_ = automaticPort_ = 0;
+  transport_ = nullptr;
+}
+
 void ObjDupProtocol::QueueMessage(ReceivedMessagePtr message, bool atFront) {
   scheduler_.Queue(new JobProcessMessage(*this, std::move(message)), atFront);
 }
@@ -123,7 +157,7 @@ void ObjDupProtocol::OnFault(EndPoint* endPoint, uint32_t reason) {
   participants_.RemoveParticipant(endPoint);
   if (links_ == nullptr) return;
   const DOHandle station = links_->FindStation(endPoint);
-  if (!station.IsEmpty()) GetDOEnvironment().StationFaulted(station, reason);
+  if (!station.IsEmpty()) Station::HandleStationFault(station, reason);
 }
 
 void ObjDupProtocol::OnDisconnect(EndPoint* endPoint) {
@@ -160,7 +194,13 @@ bool ObjDupProtocol::ProcessMessage(ReceivedMessagePtr& message) {
     return true;
   }
   Dispatch(type, *message);
-  return false;
+  if (!rerunDelayMs_.has_value()) return false;
+  // A postponed request runs whole again after its delay, in a job of its own.
+  auto* again = new JobProcessMessage(*this, std::move(message));
+  again->Delay(*rerunDelayMs_);
+  rerunDelayMs_.reset();
+  scheduler_.Queue(again);
+  return true;
 }
 
 void ObjDupProtocol::Dispatch(uint8_t type, ReceivedMessage& message) {
@@ -311,7 +351,8 @@ void ObjDupProtocol::ProcessBundle(ReceivedMessage& message) {
 void ObjDupProtocol::ProcessDOProtocol(ReceivedMessage& message) {
   if (broker_ == nullptr) return;
   if (server_ != nullptr) server_->SetCallingStation(message.GetSource());
-  broker_->RunDOProtocolCall(server_, message.GetStream(), message.GetEndPoint());
+  uint32_t delayMs = 0;
+  if (broker_->RunDOProtocolCall(server_, message.GetStream(), message.GetEndPoint(), delayMs)) rerunDelayMs_ = delayMs;
   if (server_ != nullptr) server_->SetCallingStation(DOHandle());
 }
 

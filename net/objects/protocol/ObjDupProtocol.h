@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "net/kit/errors/Result.h"
@@ -33,6 +34,7 @@ class DuplicatedObject;
 class JoinJob;
 class PRUDPEndPoint;
 class ProtocolRequestBroker;
+class RootTransport;
 class StationLinks;
 class Scheduler;
 
@@ -49,6 +51,18 @@ class ObjDupProtocol : public EndPointEventHandler {
   ObjDupProtocol(const ObjDupProtocol&) = delete;
   ObjDupProtocol& operator=(const ObjDupProtocol&) = delete;
   static ObjDupProtocol* GetInstance() { return current_.load(std::memory_order_acquire); }
+
+  /// The transport refused both the session port and an automatic one.
+  static constexpr uint32_t kErrorCannotStart = 0xE0030019u;
+
+  /// Listens on the session port of the transport, else on a port the transport chooses;
+  /// true at once when started already. Neither: error 0xE0030019 and false.
+  bool Start(RootTransport& transport, uint16_t sessionPort);
+  /// Stops listening on whichever port Start took.
+  void Stop();
+  bool IsStarted() const { return onSessionPort_ || onAutomaticPort_; }
+  /// The port listened on (0 when not started).
+  uint16_t GetPort() const { return onSessionPort_ ? sessionPort_ : automaticPort_; }
 
   CallRegister& GetCallRegister() { return calls_; }
   ParticipationManager& GetParticipants() { return participants_; }
@@ -76,8 +90,9 @@ class ObjDupProtocol : public EndPointEventHandler {
   /// The participants lose the end point; a station's end point starts its fault handling.
   void OnFault(EndPoint* endPoint, uint32_t reason) override;
   void OnDisconnect(EndPoint* endPoint) override;
-  /// The processing job's work. True when the message was kept (waiting on its station);
-  /// otherwise it has been processed or dropped and the caller frees it.
+  /// The processing job's work. True when the message was kept (waiting on its station,
+  /// or a postponed DOPROTOCOL request to run again); otherwise it has been processed or
+  /// dropped and the caller frees it.
   bool ProcessMessage(ReceivedMessagePtr& message);
   /// Queues the messages kept for the station, in arrival order.
   void ResumeStation(DOHandle station);
@@ -123,6 +138,12 @@ class ObjDupProtocol : public EndPointEventHandler {
   JoinJob* joinJob_ = nullptr;
   ProtocolRequestBroker* broker_ = nullptr;
   DOProtocolServer* server_ = nullptr;
+  RootTransport* transport_ = nullptr;
+  std::optional<uint32_t> rerunDelayMs_;  // set while the request just run was postponed
+  bool onSessionPort_ = false;
+  bool onAutomaticPort_ = false;
+  uint16_t sessionPort_ = 0;
+  uint16_t automaticPort_ = 0;
   StationLinks* links_ = nullptr;
   uint32_t flags_ = 0;
   /// Messages of stations still connecting, by station handle, in arrival order.

@@ -6,7 +6,7 @@
 namespace Corvane {
 
 bool ParticipationManager::AddParticipant(EndPoint* endPoint, ByteStream& in) {
-  URLList urls;
+  URLTexts urls;
   if (!ReadURLList(in, urls)) return false;
   participants_.push_back({endPoint, std::move(urls)});
   return true;

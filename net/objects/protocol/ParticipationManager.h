@@ -19,7 +19,7 @@ class ParticipationManager {
  public:
   struct Participant {
     EndPoint* endPoint;
-    URLList urls;
+    URLTexts urls;
   };
 
   /// Reads a URL list from the stream and appends the participant; false (nothing added)

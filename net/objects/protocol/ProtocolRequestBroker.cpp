@@ -220,13 +220,18 @@ void ProtocolRequestBroker::ProcessDOProtocolCall(ServerProtocol* server, ByteSt
   if (current_ == nullptr || IsSuccessCode(current_->GetOutcome())) response.AppendBuffer(*body.GetBuffer());
 }
 
-void ProtocolRequestBroker::RunDOProtocolCall(ServerProtocol* server, ByteStream& request, EndPoint* endPoint) {
+bool ProtocolRequestBroker::RunDOProtocolCall(ServerProtocol* server, ByteStream& request, EndPoint* endPoint,
+                                              uint32_t& delayMs) {
   CallProtocolMethodOperation attempt;
   attempt.StartAttempt();
-  CurrentOperation onStack(attempt, current_);
-  ByteStream response;
-  bool send = false;
-  ProcessDOProtocolCall(server, request, response, send, endPoint);
+  {
+    CurrentOperation onStack(attempt, current_);
+    ByteStream response;
+    bool send = false;
+    ProcessDOProtocolCall(server, request, response, send, endPoint);
+  }
+  delayMs = attempt.GetDelay();
+  return attempt.IsPostponed();
 }
 
 template <typename Tell>

@@ -63,7 +63,8 @@ class ProtocolRequestBroker : public ProtocolMessageProcessor {
   /// A DOPROTOCOL message from the stream's call id on: run with its operation on the
   /// operation stack; its response is discarded (the sender's context is cancelled when
   /// dropped; a migration answers with CALL_OUTCOME).
-  void RunDOProtocolCall(ServerProtocol* server, ByteStream& request, EndPoint* endPoint);
+  /// True when the request was postponed: it is to run again after `delayMs`.
+  bool RunDOProtocolCall(ServerProtocol* server, ByteStream& request, EndPoint* endPoint, uint32_t& delayMs);
   /// Every protocol hears of the end point, then the calls pending on it fail.
   void OnEndPointDisconnected(EndPoint& endPoint);
   void OnEndPointEvent(EndPoint& endPoint, uint32_t value);

@@ -1,9 +1,23 @@
 #include "net/objects/protocol/ReceivedMessage.h"
 
+#include "net/kit/memory/BlockRecycler.h"
 #include "net/transport/prudp/PRUDPEndPoint.h"
 #include "net/transport/prudp/PRUDPStream.h"
 
 namespace Corvane {
+
+namespace {
+
+BlockRecycler& MessageRecycler() {
+  static auto* recycler = new BlockRecycler(sizeof(ReceivedMessage));  // kept to the process's end
+  return *recycler;
+}
+
+}  // namespace
+
+void* ReceivedMessage::operator new(size_t bytes) noexcept { return MessageRecycler().Take(bytes); }
+
+void ReceivedMessage::operator delete(void* block) noexcept { MessageRecycler().Give(block); }
 
 ReceivedMessage::ReceivedMessage(Buffer* buffer, DOHandle source, EndPoint* endPoint, Time received)
     : stream_(buffer), source_(source), station_(source), endPoint_(endPoint), received_(received) {

@@ -4,6 +4,7 @@
 // none) with a reference to that station's object, and the end point it came through,
 // held in its stream while the message lives.
 
+#include <cstddef>
 #include <memory>
 
 #include "net/kit/objects/DOHandle.h"
@@ -23,6 +24,9 @@ class ReceivedMessage {
   ~ReceivedMessage();
   ReceivedMessage(const ReceivedMessage&) = delete;
   ReceivedMessage& operator=(const ReceivedMessage&) = delete;
+  /// One is made per received message: their memory is recycled.
+  static void* operator new(size_t bytes) noexcept;
+  static void operator delete(void* block) noexcept;
 
   ByteStream& GetStream() { return stream_; }
   DOHandle GetSource() const { return source_; }

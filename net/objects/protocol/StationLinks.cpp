@@ -134,9 +134,11 @@ Result StationLinks::Send(DOHandle station, ByteStream& message, uint32_t option
     const uint32_t limit = BundleLimit(*link);
     if (bundle.WouldOverflow(message, options, limit)) FlushBundles(station);
     if ((options & kSendNow) == 0) {
-      const Time now = GetKitTimeNow();
-      bundle.Add(message, options, now);
-      if (bundle.IsFull(now, limit, maxAgeMs_)) return Flush(*link, bundle);
+      // A bundle's age is kept to the clock read when a bundle opens or all are flushed:
+      // an update sent to many stations reads it once, not once per station and message.
+      if (bundle.IsEmpty()) sendClock_ = GetKitTimeNow();
+      bundle.Add(message, options, sendClock_);
+      if (bundle.IsFull(sendClock_, limit, maxAgeMs_)) return Flush(*link, bundle);
       return Result(kOutcomeSuccess);
     }
   }
@@ -163,6 +165,7 @@ Result StationLinks::FlushBundles(DOHandle station) {
 
 void StationLinks::FlushAllStations() {
   MainLockHold hold;
+  sendClock_ = GetKitTimeNow();
   for (auto& [station, link] : links_) {
     if (link->endPoint != nullptr && link->endPoint->IsConnected()) FlushBundles(DOHandle(station));
   }

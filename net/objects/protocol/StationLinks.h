@@ -18,6 +18,7 @@
 
 #include "net/kit/errors/Result.h"
 #include "net/kit/objects/DOHandle.h"
+#include "net/kit/time/Time.h"
 #include "net/objects/protocol/MessageBundle.h"
 #include "net/transport/streams/StationFlush.h"
 
@@ -53,6 +54,7 @@ class StationLinks : public StationFlush {
   /// Flushes the bundles, then takes the end point out (the caller holds it now).
   PRUDPEndPoint* DetachEndPoint(DOHandle station);
   bool IsConnected(DOHandle station) const;
+  ObjDupProtocol& GetProtocol() const { return protocol_; }
   bool IsEndPointFaulty(DOHandle station) const;
   /// The station whose end point it is; 0 when none.
   DOHandle FindStation(const EndPoint* endPoint) const;
@@ -99,6 +101,7 @@ class StationLinks : public StationFlush {
   uint32_t maxSize_ = kNoSizeLimit;
   uint32_t maxAgeMs_ = kDefaultMaxAgeMs;
   uint64_t flushes_ = 0;
+  Time sendClock_;  // the kit clock as last read for the bundles' age
 };
 
 }  // namespace Corvane

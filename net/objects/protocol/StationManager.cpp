@@ -9,9 +9,10 @@
 #include "net/objects/DOCore.h"
 #include "net/objects/DOEnvironment.h"
 #include "net/objects/DuplicatedObject.h"
-#include "net/objects/Station.h"
+#include "net/objects/builtin/Station.h"
 #include "net/objects/protocol/CallRegister.h"
 #include "net/objects/protocol/JobChangeConnection.h"
+#include "net/objects/protocol/ObjDupProtocol.h"
 #include "net/objects/protocol/StationLinks.h"
 #include "net/transport/urls/StationURL.h"
 
@@ -136,6 +137,13 @@ void StationManager::SetIncomingEndPoint(DOHandle station, EndPoint* endPoint) {
   incomingEndPoint_ = endPoint;
 }
 
+void StationManager::CancelPendingWork(Station& station) {
+  MainLockHold hold;
+  const DOHandle handle = station.PeekHandle();
+  if (!station.MarkCallsCancelled()) links_.GetProtocol().GetCallRegister().QueueCancelCallToStation(handle);
+  if (handle == incomingStation_) incomingEndPoint_ = nullptr;
+}
+
 void StationManager::WriteURLTable(ByteStream& out) const {
   MainLockHold hold;
   std::vector<Station*> stations;
@@ -157,10 +165,10 @@ void StationManager::WriteURLTable(ByteStream& out) const {
 bool StationManager::ReadURLTable(ByteStream& in) {
   uint16_t count = 0;
   if (!in.ExtractValue(count) || count > BytesLeft(in) / kMinTableEntryBytes) return false;
-  std::map<uint32_t, URLList> read;
+  std::map<uint32_t, URLTexts> read;
   for (uint16_t i = 0; i < count; ++i) {
     uint32_t station = 0;
-    URLList urls;
+    URLTexts urls;
     if (!in.ExtractValue(station) || !ReadURLList(in, urls)) return false;
     read[station] = std::move(urls);
   }
@@ -169,7 +177,7 @@ bool StationManager::ReadURLTable(ByteStream& in) {
   return true;
 }
 
-bool StationManager::GetTableURLs(DOHandle station, URLList& urls) const {
+bool StationManager::GetTableURLs(DOHandle station, URLTexts& urls) const {
   MainLockHold hold;
   const auto found = urlTable_.find(station.GetValue());
   if (found == urlTable_.end()) return false;

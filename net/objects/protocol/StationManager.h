@@ -26,6 +26,7 @@ namespace Corvane {
 class EndPoint;
 class JobChangeConnection;
 class Scheduler;
+class Station;
 class StationLinks;
 
 class StationManager : public SystemComponent {
@@ -59,6 +60,9 @@ class StationManager : public SystemComponent {
   bool IsDeparted(DOHandle station) const;
   /// The host through which the local station joined, and that join's end point.
   void SetIncomingEndPoint(DOHandle station, EndPoint* endPoint);
+  /// The first time for the station, the cancellation of every call to it is queued; the
+  /// incoming end point goes when it was the station's.
+  void CancelPendingWork(Station& station);
   DOHandle GetIncomingStation() const { return incomingStation_; }
   EndPoint* GetIncomingEndPoint() const { return incomingEndPoint_; }
 
@@ -68,7 +72,7 @@ class StationManager : public SystemComponent {
   /// list replaces the station's; false (nothing stored) when it cannot be read.
   bool ReadURLTable(ByteStream& in);
   /// False when the table holds nothing for the station; else the list is a copy.
-  bool GetTableURLs(DOHandle station, URLList& urls) const;
+  bool GetTableURLs(DOHandle station, URLTexts& urls) const;
 
  protected:
   /// Entering TerminationPending: fetches from stations still being connected, and of
@@ -86,7 +90,7 @@ class StationManager : public SystemComponent {
   StationLinks& links_;
   std::map<uint32_t, Entry> jobs_;
   std::vector<uint32_t> departed_;
-  std::map<uint32_t, URLList> urlTable_;
+  std::map<uint32_t, URLTexts> urlTable_;
   DOHandle incomingStation_;
   EndPoint* incomingEndPoint_ = nullptr;
 };

@@ -43,6 +43,9 @@ class TransportAdapter {
   virtual bool IsSourceURLUsable(const StationURL&) { return true; }
   /// The URL's address in host order.
   virtual uint32_t GetURLAddress(const StationURL& url);
+  /// What tells the machine of a station apart, from the station's first local URL: its
+  /// address, so stations of one machine share it.
+  virtual uint32_t GetMachineUID(const StationURL& url) { return GetURLAddress(url); }
   virtual void Initialize() {}
   virtual void Terminate() {}
 

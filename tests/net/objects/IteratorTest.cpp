@@ -10,7 +10,7 @@
 #include "net/objects/DDLDeclarations.h"
 #include "net/objects/DOFilter.h"
 #include "net/objects/DOIterator.h"
-#include "net/objects/WellKnownObjects.h"
+#include "net/objects/builtin/WellKnownObjects.h"
 #include "tests/net/objects/ObjectWorld.h"
 
 namespace objects_test {

@@ -196,13 +196,13 @@ TEST(ObjDupMessagesTest, CountsTheBytesLeftCannotHoldMakeTheMessageInvalid) {
     }
     return bytes;
   };
-  Corvane::URLList urls;
+  Corvane::URLTexts urls;
   EXPECT_FALSE(Corvane::ReadURLList(*Received(words({0xFFFFFFFFu})).stream, urls));
   EXPECT_FALSE(Corvane::ReadURLList(*Received(words({3, 0})).stream, urls));  // room for 2 at most
   EXPECT_TRUE(urls.empty());
 
   bool participating = false;
-  std::vector<Corvane::URLList> participants;
+  std::vector<Corvane::URLTexts> participants;
   std::vector<unsigned char> response = {1};
   for (unsigned char b : words({0x40000000u, 0})) response.push_back(b);
   EXPECT_FALSE(Corvane::ReadParticipantsResponse(*Received(response).stream, participating, participants));

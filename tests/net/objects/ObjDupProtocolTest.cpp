@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "net/kit/components/SystemComponent.h"
+#include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/log/Log.h"
 #include "net/kit/session/AuthenticationInfo.h"
@@ -19,6 +21,7 @@
 #include "net/objects/protocol/ObjDupMessages.h"
 #include "net/objects/protocol/ObjDupProtocol.h"
 #include "net/objects/protocol/RMCContext.h"
+#include "net/transport/udp/RootTransport.h"
 #include "tests/net/kit/RecordingLogDevice.h"
 #include "tests/net/objects/ObjectWorld.h"
 #include "tests/support/DatasetObject.h"
@@ -65,6 +68,36 @@ class RecordingJoinJob : public Corvane::JoinJob {
   std::vector<Response> responses;
   std::vector<std::u16string> redirects;
   std::vector<bool> participants;
+};
+
+/// A transport that only listens: the ports it refuses are the test's, an automatic
+/// port is the next free one from 6000.
+class ListeningTransport final : public Corvane::RootTransport {
+ public:
+  bool Listen(uint16_t port, uint16_t* bound, bool, uint32_t) override {
+    if (port == 0) port = refuseAutomatic ? 0 : nextAutomatic++;
+    if (port == 0 || refused.count(port) != 0) return false;
+    listening.insert(port);
+    if (bound != nullptr) *bound = port;
+    return true;
+  }
+  bool StopListeningAll() override {
+    listening.clear();
+    return true;
+  }
+  bool StopListening(uint16_t port) override { return listening.erase(port) != 0; }
+  uint32_t GetNbListeningPorts() override { return static_cast<uint32_t>(listening.size()); }
+  bool Send(uint16_t, uint32_t, uint8_t, uint8_t, Corvane::PacketOut*, bool) override { return false; }
+  bool ReceiveDatagram(uint16_t, Corvane::Buffer&, const Corvane::InetAddress&) override { return false; }
+  int GetSocketHandle(uint16_t) override { return 0; }
+  uint32_t GetPacketQuantity() override { return 0; }
+  uint64_t GetPacketMemory() override { return 0; }
+  void RequestStop() override {}
+
+  std::set<uint16_t> refused;
+  std::set<uint16_t> listening;
+  bool refuseAutomatic = false;
+  uint16_t nextAutomatic = 6000;
 };
 
 class ObjDupProtocolTest : public ::testing::Test {
@@ -337,7 +370,7 @@ TEST_F(ObjDupProtocolTest, AParticipantsRequestIsAnsweredByTheMasterWhileItsJoin
     Corvane::AppendWireString(*message, Corvane::String(u"prudp:/address=127.0.0.1;port=9"));
     return message;
   };
-  auto answerOf = [&](bool& participating, std::vector<Corvane::URLList>& list) {
+  auto answerOf = [&](bool& participating, std::vector<Corvane::URLTexts>& list) {
     const auto sent = world.outbox.Sent("MESSAGE");
     ByteStream in;
     in.Append(sent.back().bytes.data(), static_cast<uint32_t>(sent.back().bytes.size()));
@@ -345,7 +378,7 @@ TEST_F(ObjDupProtocolTest, AParticipantsRequestIsAnsweredByTheMasterWhileItsJoin
     return Corvane::ReadParticipantsResponse(in, participating, list);
   };
   bool participating = true;
-  std::vector<Corvane::URLList> list;
+  std::vector<Corvane::URLTexts> list;
   world.core.GetJoinProcessing().SetState(SystemComponent::kUninitialized, true);
   ReceiveAndRun(*request(), StationHandle(2));
   ASSERT_TRUE(answerOf(participating, list));
@@ -430,6 +463,31 @@ TEST_F(ObjDupProtocolTest, TracingNamesEveryMessageAsItIsProcessed) {
   ReceiveAndRun(*Corvane::NewDelete(DOHandle::Make(kReceivingClass, 70)), StationHandle(2));
   ASSERT_EQ(traces.Lines().size(), 1u);
   EXPECT_NE(traces.Lines()[0].find(u"DELETE message for object DatasetObject 5c00046"), std::u16string::npos);
+}
+
+TEST_F(ObjDupProtocolTest, StartListensOnTheSessionPortElseAnAutomaticOneAndStopReleasesIt) {
+  constexpr uint16_t kSessionPort = 5100;
+  struct Case {
+    bool sessionRefused, automaticRefused;
+    bool started;
+    uint16_t port;
+  };
+  for (const Case& c : {Case{false, false, true, kSessionPort}, Case{true, false, true, 6000},
+                        Case{true, true, false, 0}}) {
+    ListeningTransport transport;
+    if (c.sessionRefused) transport.refused.insert(kSessionPort);
+    transport.refuseAutomatic = c.automaticRefused;
+    Corvane::SignalErrorCode(0);
+    EXPECT_EQ(protocol.Start(transport, kSessionPort), c.started);
+    EXPECT_EQ(protocol.GetPort(), c.port);
+    EXPECT_EQ(Corvane::GetLastErrorCode(), c.started ? 0u : Corvane::ObjDupProtocol::kErrorCannotStart);
+    EXPECT_EQ(transport.GetNbListeningPorts(), c.started ? 1u : 0u);
+    EXPECT_TRUE(protocol.Start(transport, kSessionPort) || !c.started);  // started already: true at once
+    EXPECT_EQ(transport.GetNbListeningPorts(), c.started ? 1u : 0u);
+    protocol.Stop();
+    EXPECT_EQ(transport.GetNbListeningPorts(), 0u);
+    EXPECT_FALSE(protocol.IsStarted());
+  }
 }
 
 }  // namespace

@@ -23,7 +23,7 @@
 #include "net/objects/DOOperations.h"
 #include "net/objects/DOOutbox.h"
 #include "net/objects/DOStore.h"
-#include "net/objects/RootDO.h"
+#include "net/objects/builtin/RootDO.h"
 
 namespace objects_test {
 
@@ -102,6 +102,15 @@ class FakeEnvironment : public Corvane::DOEnvironment {
     faulted.push_back(station);
     faultReasons.push_back(reason);
   }
+  void ReportLeaveSession(DuplicatedObject& station, bool begins) override {
+    leaveReports.emplace_back(station.PeekHandle(), begins);
+  }
+  void DisconnectStation(DOHandle station) override { disconnected.push_back(station); }
+  void SignalEndPointFault(DOHandle station, uint32_t reason) override {
+    endPointFaults.emplace_back(station.GetObjectId(), reason);
+  }
+  DOHandle GetSessionMasterStation() override { return sessionMaster; }
+  void StopRoutingThrough(DOHandle station) override { routingStopped.push_back(station); }
 
   uint32_t sessionRole = 0;
   std::map<uint32_t, Connection> connections;
@@ -111,6 +120,11 @@ class FakeEnvironment : public Corvane::DOEnvironment {
   std::vector<DOHandle> leftBehind;
   std::vector<uint32_t> faultReasons;
   std::vector<DOHandle> faulted;
+  std::vector<std::pair<DOHandle, bool>> leaveReports;
+  std::vector<DOHandle> disconnected;
+  std::vector<std::pair<uint32_t, uint32_t>> endPointFaults;  // station id, reason
+  DOHandle sessionMaster;
+  std::vector<DOHandle> routingStopped;
   int stationsAdded = 0;
   int stationsRemoved = 0;
 };

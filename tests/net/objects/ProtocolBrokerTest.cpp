@@ -16,6 +16,7 @@
 #include "net/kit/log/Log.h"
 #include "net/kit/streams/Buffer.h"
 #include "net/kit/time/KitClock.h"
+#include "net/objects/OperationRegistry.h"
 #include "net/objects/protocol/CallProtocolMethodOperation.h"
 #include "net/objects/protocol/DOProtocolServer.h"
 #include "net/objects/protocol/ObjDupMessages.h"
@@ -359,6 +360,45 @@ TEST_F(ProtocolBrokerTest, CountsTheBytesCannotHoldAndUnknownMethodsApplyNothing
   EXPECT_FALSE(broker.ServeRequest(0x83, *request, response, &endPoint, attempt));
   EXPECT_EQ(attempt.GetOutcome(), ProtocolRequestBroker::kOutcomeUnknownProtocol);
   broker.UnregisterProtocol(server);
+}
+
+/// Postpones the first protocol-method attempts it sees, as a method that cannot run yet
+/// does, and counts every attempt.
+class PostponingCallback final : public Corvane::OperationCallback {
+ public:
+  static constexpr int kPriority = -100;
+  static constexpr uint32_t kDelayMs = 10;
+  explicit PostponingCallback(uint32_t postponements) : OperationCallback(kPriority), left_(postponements) {}
+  void OnOperation(Corvane::Operation& operation) override {
+    if (operation.GetID() != Corvane::CallProtocolMethodOperation::kId) return;
+    ++attempts;
+    if (left_ == 0) return;
+    --left_;
+    static_cast<Corvane::CallProtocolMethodOperation&>(operation).Postpone(kDelayMs);
+  }
+  uint32_t attempts = 0;
+
+ private:
+  uint32_t left_;
+};
+
+TEST_F(ProtocolBrokerTest, APostponedDOProtocolRequestRunsWholeAgainAfterItsDelay) {
+  constexpr uint32_t kPostponements = 2;
+  PostponingCallback postpone(kPostponements);
+  Corvane::OperationRegistry& registry = world.core.GetOperationRegistry();
+  registry.RegisterOperationCallback(&postpone);
+  const DOHandle handle = DOHandle::Make(kBrokerClass, 6);
+  Corvane::Buffer* bytes = Datasets(33);
+  Corvane::ProtocolCallContext call;
+  auto message = Corvane::NewDoProtocolMessage();
+  ASSERT_TRUE(server.CallDuplicate(call, *message, handle, StationHandle(2), 2, *bytes));
+  ReceiveAndRun(*message, StationHandle(2));
+  EXPECT_EQ(postpone.attempts, kPostponements + 1);
+  auto* copy = static_cast<DatasetObject*>(world.store.Find(handle));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->plain.a, 33);  // the last run read the whole request again
+  registry.UnregisterOperationCallback(&postpone);
+  bytes->Release();
 }
 
 }  // namespace

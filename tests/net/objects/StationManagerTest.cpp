@@ -131,7 +131,7 @@ TEST_F(StationManagerTest, AWelcomesURLTableIsStoredByStationAndAnEmptyOneChange
   tooMany.Seek(0);
   EXPECT_FALSE(manager.ReadURLTable(tooMany));
 
-  Corvane::URLList urls;
+  Corvane::URLTexts urls;
   ASSERT_TRUE(manager.GetTableURLs(StationHandle(2), urls));
   ASSERT_EQ(urls.size(), 1u);
   EXPECT_EQ(std::u16string(urls[0].GetText()), u"prudp:/address=127.0.0.2;port=9");

@@ -9,13 +9,19 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
+#include "net/kit/core/CoreSettings.h"
+#include "net/kit/log/MethodIDGenerator.h"
 #include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/streams/ByteStream.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/DOOperations.h"
-#include "net/objects/Station.h"
+#include "net/objects/builtin/Station.h"
+#include "net/objects/protocol/DOCallContext.h"
 #include "net/objects/protocol/DOCoreProtocols.h"
+#include "net/transport/adapter/TransportAdapter.h"
+#include "net/transport/network/Network.h"
+#include "net/transport/prudp/EndPoint.h"
 #include "net/transport/urls/StationURL.h"
 #include "tests/net/objects/ObjectWorld.h"
 
@@ -116,7 +122,7 @@ TEST_F(StationTest, TheWelcomesURLTableListsEveryStationWithItsURLs) {
   protocols.GetStationManager().WriteURLTable(table);
   table.Seek(0);
   ASSERT_TRUE(protocols.GetStationManager().ReadURLTable(table));
-  Corvane::URLList urls;
+  Corvane::URLTexts urls;
   ASSERT_TRUE(protocols.GetStationManager().GetTableURLs(StationHandle(2), urls));
   ASSERT_EQ(urls.size(), 1u);
   EXPECT_EQ(std::u16string(urls[0].GetText()), std::u16string(StationURL(u"prudp:/address=127.0.0.32;port=4").GetURL().GetText()));
@@ -217,6 +223,189 @@ TEST_F(StationTest, AMastersStateIsPublishedAndTheDatasetsReadBackAsWritten) {
   EXPECT_EQ(copy->GetState(), Station::kParticipating);
   EXPECT_EQ(std::u16string(stations.GetDataSetName(Station::kIdentification)), u"StationIdentification");
   stations.DeleteObject(copy);
+}
+
+TEST_F(StationTest, ARemovalMarksAFetchingStationLeavingReportsTheLeaveOnItsMasterAndDisconnectsARemoteOne) {
+  struct Case {
+    uint32_t id, master, origin;
+    bool fetching;
+    std::vector<std::pair<uint32_t, bool>> reports;
+    std::vector<uint32_t> disconnected;
+  };
+  const Case cases[] = {
+      {2, 2, 2, false, {}, {2}},                    // a remote station's own object
+      {3, 1, 1, false, {{3, true}, {3, false}}, {3}},  // a joiner's object mastered here
+      {4, 2, 1, true, {}, {4}},                     // asked for here, still being fetched
+  };
+  for (const Case& c : cases) {
+    env.leaveReports.clear();
+    env.disconnected.clear();
+    Station* s = nullptr;
+    if (c.master == 1) {
+      s = static_cast<Station*>(DuplicatedObject::CreateWithID(StationHandle(1), Station::kClassId, c.id));
+      s->Publish(0);
+    } else {
+      s = static_cast<Station*>(
+          DuplicatedObject::MakeDuplica(StationHandle(c.id), Corvane::MasterStationRef(StationHandle(c.master), 1)));
+      Corvane::AddToStoreOperation add(s, StationHandle(c.origin), false);
+      Corvane::ExecuteOperation(*s, add);
+    }
+    EXPECT_EQ(s->HasFlag(DuplicatedObject::kFlagFetching), c.fetching) << c.id;
+    s->m_dsStationState.m_ui16State = Station::kParticipating;
+    s->AcquireUserReference();
+    Corvane::RemoveFromStoreOperation remove(s, true, false, StationHandle(c.master));
+    Corvane::ExecuteOperation(*s, remove);
+    EXPECT_EQ(s->GetState(), c.fetching ? Station::kLeaving : Station::kParticipating) << c.id;
+    std::vector<std::pair<uint32_t, bool>> reports;
+    for (const auto& [station, begins] : env.leaveReports) reports.emplace_back(station.GetObjectId(), begins);
+    EXPECT_EQ(reports, c.reports) << c.id;
+    std::vector<uint32_t> disconnected;
+    for (DOHandle station : env.disconnected) disconnected.push_back(station.GetObjectId());
+    EXPECT_EQ(disconnected, c.disconnected) << c.id;
+    s->ReleaseUserReference();
+  }
+  // The local station's own object closes no connection.
+  env.disconnected.clear();
+  AddStation(1)->DeleteMain();
+  EXPECT_TRUE(env.disconnected.empty());
+}
+
+TEST_F(StationTest, AFaultRecoveryThatLeavesTheMasterHereDeletesTheFaultedStation) {
+  AddStation(1);
+  Station* failed = AddStation(2);
+  {
+    Corvane::FaultRecoveryOperation recovery(failed, StationHandle(1), 2);
+    EXPECT_TRUE(Corvane::ExecuteOperation(*failed, recovery));
+    EXPECT_EQ(failed->GetState(), Station::kFaulted);
+    EXPECT_FALSE(failed->HasFlag(DuplicatedObject::kFlagMainRef));
+  }
+  // Gone once the operation lets its target go.
+  EXPECT_EQ(core.FindObject(StationHandle(2)), nullptr);
+  EXPECT_EQ(env.disconnected, std::vector<DOHandle>{StationHandle(2)});
+
+  // Where another station takes over, the object stays as it was.
+  Station* other = AddStation(3);
+  Corvane::FaultRecoveryOperation elsewhere(other, StationHandle(4), 2);
+  Corvane::ExecuteOperation(*other, elsewhere);
+  ASSERT_EQ(core.FindObject(StationHandle(3)), other);
+  EXPECT_NE(other->GetState(), Station::kFaulted);
+}
+
+TEST_F(StationTest, MastershipOfItsOwnObjectFillsTheLocalStationsURLsAndMachineId) {
+  Corvane::Network* network = Corvane::Network::AcquireNetwork();
+  const StationURL privateURL(u"prudp:/address=10.1.1.4;port=5000;type=1", Corvane::InetAddress::Lookup::kDottedOnly);
+  const StationURL publicURL(u"prudp:/address=80.2.2.9;port=5000;type=3", Corvane::InetAddress::Lookup::kDottedOnly);
+  network->AddLocalURL(publicURL);
+  network->AddLocalURL(privateURL);
+  auto* own = static_cast<Station*>(
+      DuplicatedObject::MakeDuplica(StationHandle(1), Corvane::MasterStationRef(StationHandle(2), 1)));
+  Corvane::AddToStoreOperation add(own, StationHandle(2), false);
+  ASSERT_TRUE(Corvane::ExecuteOperation(*own, add));
+  Station* host = AddStation(2);
+  Corvane::ChangeMasterStationOperation away(host, StationHandle(2), StationHandle(2),
+                                             Corvane::MasterStationRef(StationHandle(1), 2), {},
+                                             Corvane::ChangeMasterStationOperation::kReasonMigration);
+  Corvane::ExecuteOperation(*host, away);
+  EXPECT_EQ(host->GetURL(0).Length(), 0u);  // not the local station's object
+
+  Corvane::ChangeMasterStationOperation change(own, StationHandle(2), StationHandle(2),
+                                               Corvane::MasterStationRef(StationHandle(1), 2), {},
+                                               Corvane::ChangeMasterStationOperation::kReasonMigration);
+  Corvane::ExecuteOperation(*own, change);
+  EXPECT_EQ(std::u16string(own->GetURL(0).GetText()), std::u16string(publicURL.GetURL().GetText()));
+  EXPECT_EQ(std::u16string(own->GetURL(1).GetText()), std::u16string(privateURL.GetURL().GetText()));
+  EXPECT_EQ(own->GetURL(2).Length(), 0u);
+  EXPECT_EQ(own->m_dsInfo.m_uiMachineUID, Corvane::GetTransportAdapter().GetMachineUID(publicURL));
+  EXPECT_NE(own->m_dsInfo.m_uiMachineUID, 0u);
+  Corvane::Network::ReleaseNetwork();
+}
+
+TEST_F(StationTest, SignalAsFaultyReachesEveryStationAndSetsTheEndPointsPendingFault) {
+  AddStation(1);
+  AddStation(2);
+  Station* failed = AddStation(3);
+  outbox.sent.clear();
+  failed->SignalAsFaulty(7);
+  const uint16_t method = Corvane::MethodIDGenerator::GetID(Station::kSignalAsFaultyName);
+  std::vector<uint32_t> told;
+  for (const SentMessage& m : outbox.Sent("ACTION")) {
+    EXPECT_EQ(m.object, StationHandle(3));
+    EXPECT_EQ(m.extra, method);
+    EXPECT_EQ(m.bytes, (std::vector<unsigned char>{7, 0, 0, 0}));
+    told.push_back(m.station.GetObjectId());
+  }
+  EXPECT_EQ(told, (std::vector<uint32_t>{2, 3}));
+  // This station runs it at once: its end point to the failed station has the reason.
+  EXPECT_EQ(env.endPointFaults, (std::vector<std::pair<uint32_t, uint32_t>>{{3, 7}}));
+
+  // As it arrives from another station; other methods go to the root's dispatch.
+  env.endPointFaults.clear();
+  Corvane::ByteStream in;
+  in.AppendValue<uint32_t>(9);
+  in.Seek(0);
+  EXPECT_TRUE(stations.ExecuteAction(*failed, method, in));
+  Corvane::ByteStream empty;
+  EXPECT_FALSE(stations.ExecuteAction(*failed, method, empty));
+  EXPECT_EQ(env.endPointFaults, (std::vector<std::pair<uint32_t, uint32_t>>{{3, 9}}));
+  EXPECT_FALSE(stations.ExecuteAction(*failed, 0xFFFF, in));
+}
+
+TEST_F(StationTest, AStationFaultIsSpreadOutsideConnectionModeZeroAndAlwaysStartsTheFaultProcessing) {
+  struct Case {
+    uint32_t mode, role, sessionMaster;
+    size_t actions;  // SignalAsFaulty to the other stations
+    std::vector<std::pair<uint32_t, uint32_t>> endPointFaults;
+    size_t routingStopped;
+  };
+  const Case cases[] = {
+      {0, 1, 3, 0, {}, 0},                         // the game's mode: straight to fault processing
+      {1, 1, 1, 4, {{3, 6}}, 0},                   // the session master tells everyone
+      {2, 2, 3, 0, {{2, 5}, {4, 5}}, 1},           // the failed one was the session master
+      {3, 2, 3, 0, {{2, 5}, {4, 5}}, 0},           // ... in a mode that routes nothing
+      {3, 2, 2, 0, {}, 0},                         // a plain station, not the master, failed
+  };
+  AddStation(1);
+  AddStation(2);
+  AddStation(3);
+  AddStation(4);
+  AddStation(5)->m_dsStationState.m_ui16State = Station::kUnknown;  // not yet known: left alone
+  for (const Case& c : cases) {
+    Corvane::SetConnectionMode(c.mode);
+    env.sessionRole = c.role;
+    env.sessionMaster = StationHandle(c.sessionMaster);
+    env.endPointFaults.clear();
+    env.routingStopped.clear();
+    env.faulted.clear();
+    outbox.sent.clear();
+    for (uint32_t id = 2; id <= 4; ++id) {
+      static_cast<Station*>(core.FindObject(StationHandle(id)))->m_dsStationState.m_ui16State = Station::kParticipating;
+    }
+    Station::HandleStationFault(StationHandle(3), 6);
+    EXPECT_EQ(outbox.Sent("ACTION").size(), c.actions) << c.mode;
+    EXPECT_EQ(env.endPointFaults, c.endPointFaults) << c.mode;
+    EXPECT_EQ(env.routingStopped.size(), c.routingStopped) << c.mode;
+    EXPECT_EQ(env.faulted, std::vector<DOHandle>{StationHandle(3)}) << c.mode;
+  }
+  Corvane::SetConnectionMode(0);
+}
+
+TEST_F(StationTest, PendingWorkForAStationIsCancelledOnceAndItsIncomingEndPointLetGo) {
+  Corvane::DOCoreProtocols protocols(kit.GetScheduler());
+  Corvane::StationManager& manager = protocols.GetStationManager();
+  Station* s = AddStation(2);
+  Corvane::DOCallContext call(StationHandle(2), false);
+  call.Start();
+  ASSERT_TRUE(protocols.GetProtocol().GetCallRegister().Register(call));
+  Corvane::EndPoint incoming(nullptr, StationURL());
+  manager.SetIncomingEndPoint(StationHandle(2), &incoming);
+  const uint32_t before = kit.GetScheduler().CountJobs();
+  manager.CancelPendingWork(*s);
+  manager.CancelPendingWork(*s);
+  EXPECT_EQ(kit.GetScheduler().CountJobs(), before + 1);  // one cancellation, however often asked
+  EXPECT_EQ(manager.GetIncomingEndPoint(), nullptr);
+  EXPECT_TRUE(kit.RunUntilIdle());
+  EXPECT_EQ(call.GetState(), Corvane::CallContext::kFailed);
+  EXPECT_EQ(call.GetOutcome().GetCode(), Corvane::kOutcomeErrorTargetStationDisconnect);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "net/objects/WellKnownObjects.h"
+#include "net/objects/builtin/WellKnownObjects.h"
 
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/objects/WellKnownDOHandle.h"

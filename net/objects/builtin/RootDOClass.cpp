@@ -1,4 +1,4 @@
-#include "net/objects/RootDOClass.h"
+#include "net/objects/builtin/RootDOClass.h"
 
 #include "net/kit/log/MethodIDGenerator.h"
 #include "net/kit/streams/ByteStream.h"

@@ -12,13 +12,14 @@
 // by handle.
 
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "net/kit/objects/DOHandle.h"
 #include "net/kit/text/String.h"
 #include "net/kit/time/Time.h"
 #include "net/objects/DataSet.h"
-#include "net/objects/RootDOClass.h"
+#include "net/objects/builtin/RootDOClass.h"
 
 namespace Corvane {
 
@@ -63,6 +64,8 @@ class Station : public RootDO {
  public:
   static constexpr uint32_t kClassId = 3;
   static constexpr uint32_t StaticClassId() { return kClassId; }
+  /// The remote method that makes a station fail its end point to this one.
+  static constexpr const char16_t* kSignalAsFaultyName = u"SignalAsFaulty";
   /// Dataset indexes.
   static constexpr uint8_t kConnectionInfo = 1;
   static constexpr uint8_t kIdentification = 2;
@@ -90,6 +93,13 @@ class Station : public RootDO {
   /// A leaving or faulted station enters no store and joins no duplication set
   /// (0xE000000E); everything else as for any object.
   bool ApproveOperation(DOOperation& operation) override;
+  /// A fault recovery that leaves the master here marks the station Faulted (and deletes
+  /// it); mastership of the local station's own object fills its URLs and machine id; a
+  /// removal marks a fetching station Leaving, reports the leave on the master's station
+  /// and closes the connection to a remote one.
+  void OperationEnd(DOOperation& operation) override;
+  /// Remembers whether a removed station was still being fetched: the removal ends that.
+  void OperationBegin(DOOperation& operation) override;
 
   bool IsLocal() const;
   bool IsRemote() const { return !IsLocal(); }
@@ -117,6 +127,21 @@ class Station : public RootDO {
   void SetFaulted();
   /// The value the state rule keeps when `received` arrives over `held`.
   static uint16_t ApplyStateRule(uint16_t held, uint16_t received);
+  /// What is done when the end point to a station fails or the station is declared
+  /// Faulted: routing through a failed session master stops (connection modes 1 and 2);
+  /// outside mode 0 the session master tells every station to fail its end point to the
+  /// station, and when the failed one is the session master each station fails its
+  /// other end points; then the station's fault processing starts.
+  static void HandleStationFault(DOHandle station, uint32_t reason);
+  /// Tells every station (this one too) to fail its end point to this station with the
+  /// reason; one-way, nothing answers.
+  void SignalAsFaulty(uint32_t errorCode);
+  /// Sets the calls-cancelled flag under the station's lock; returns whether it was set.
+  bool MarkCallsCancelled();
+
+  /// The URL slots from the transport's local URLs (a first URL whose "type" has bit 0x2
+  /// goes to slot 0), and the machine id the transport adapter gives for the first one.
+  void FillFromTransport();
 
   ConnectionInfo m_dsConnectionInfo;
   StationIdentification m_dsIdentification;
@@ -130,8 +155,13 @@ class Station : public RootDO {
     DOHandle object;
     uint64_t time = 0;
   };
+  void EndRemoval();
+
   ObserverCache observerCache_;
   uint16_t stateBeforeUpdate_ = kUnknown;
+  bool fetchingWhenRemoved_ = false;
+  std::mutex lock_;  // guards the flag below
+  bool callsCancelled_ = false;
 };
 
 class _DOC_Station : public DOClassTemplate<Station, _DOC_RootDO> {
@@ -144,6 +174,11 @@ class _DOC_Station : public DOClassTemplate<Station, _DOC_RootDO> {
   void ReadAllDataSets(DuplicatedObject& object, ByteStream& stream) override;
   bool ReadDataSet(DuplicatedObject& object, ByteStream& stream, uint8_t index) override;
   bool UpdateDataSets(DuplicatedObject& object, DataSet* dataset, Time time) override;
+  /// SignalAsFaulty sets the end point's pending fault; other methods as for any object.
+  bool ExecuteAction(DuplicatedObject& object, uint16_t methodId, ByteStream& stream) override;
+
+ private:
+  uint16_t signalAsFaulty_;
 };
 
 }  // namespace Corvane

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "net/objects/DOClassTemplate.h"
-#include "net/objects/RootDO.h"
+#include "net/objects/builtin/RootDO.h"
 
 namespace Corvane {
 

@@ -1,4 +1,4 @@
-#include "net/objects/RootDO.h"
+#include "net/objects/builtin/RootDO.h"
 
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/errors/LastError.h"

@@ -1,16 +1,24 @@
-#include "net/objects/Station.h"
+#include "net/objects/builtin/Station.h"
 
+#include "net/kit/core/CoreSettings.h"
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
+#include "net/kit/log/MethodIDGenerator.h"
+#include "net/kit/streams/Buffer.h"
 #include "net/kit/streams/ByteStream.h"
 #include "net/kit/time/KitClock.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/DOEnvironment.h"
 #include "net/objects/DOOperations.h"
+#include "net/objects/DOOutbox.h"
+#include "net/objects/DOStore.h"
 #include "net/objects/DataSetDescriptor.h"
 #include "net/objects/UpdateProtocol.h"
+#include "net/transport/adapter/TransportAdapter.h"
+#include "net/transport/network/Network.h"
 #include "net/transport/urls/StationURL.h"
+#include "net/transport/urls/StationURLList.h"
 
 namespace Corvane {
 
@@ -43,6 +51,13 @@ bool IsAcceptedChange(uint16_t from, uint16_t to) {
 
 /// The fault reason a station declared Faulted in its state dataset hands on.
 constexpr uint32_t kReasonStateFaulted = 4;
+/// The reason of the end-point faults asked of the stations when the session master fails.
+constexpr uint32_t kReasonRequested = 5;
+/// The session role of the session object's master.
+constexpr uint32_t kSessionMasterRole = 1;
+/// Connection modes that route through the session master.
+constexpr uint32_t kRoutedModeFirst = 1;
+constexpr uint32_t kRoutedModeLast = 2;
 
 }  // namespace
 
@@ -104,7 +119,7 @@ void Station::DataSetOperationHook(DOOperation& operation, uint32_t phase) {
     return;
   }
   m_dsStationState.m_ui16State = ApplyStateRule(stateBeforeUpdate_, GetState());
-  if (GetState() == kFaulted) GetDOEnvironment().StationFaulted(PeekHandle(), kReasonStateFaulted);
+  if (GetState() == kFaulted) HandleStationFault(PeekHandle(), kReasonStateFaulted);
 }
 
 bool Station::ApproveOperation(DOOperation& operation) {
@@ -192,7 +207,116 @@ void Station::SetFaulted() {
   Delete();
 }
 
-_DOC_Station::_DOC_Station(uint32_t classId) : DOClassTemplate(classId) { RegisterUpdateProtocols(0); }
+void Station::OperationBegin(DOOperation& operation) {
+  if (operation.GetID() == kOpRemoveFromStore) fetchingWhenRemoved_ = HasFlag(kFlagFetching);
+}
+
+void Station::OperationEnd(DOOperation& operation) {
+  const DOHandle local = DOCore::GetLocalStation();
+  switch (operation.GetID()) {
+    case kOpFaultRecovery:
+      if (GetMasterStation().GetHandle() == local) SetFaulted();
+      return;
+    case kOpChangeMasterStation: {
+      const auto& change = static_cast<ChangeMasterStationOperation&>(operation);
+      if (change.GetNewMaster().GetHandle() == local && IsLocal()) FillFromTransport();
+      return;
+    }
+    case kOpRemoveFromStore:
+      return EndRemoval();
+    default:
+      return;
+  }
+}
+
+void Station::EndRemoval() {
+  MainLockHold hold;
+  const uint16_t state = GetState();
+  if (fetchingWhenRemoved_ && state != kLeaving && state != kFaulted) SetState(kLeaving);
+  DOEnvironment& env = GetDOEnvironment();
+  const bool reported = GetMasterStation().GetHandle() == DOCore::GetLocalStation();
+  if (reported) env.ReportLeaveSession(*this, true);
+  if (IsRemote()) env.DisconnectStation(PeekHandle());
+  if (reported) env.ReportLeaveSession(*this, false);
+}
+
+void Station::HandleStationFault(DOHandle station, uint32_t reason) {
+  MainLockHold hold;
+  DOEnvironment& env = GetDOEnvironment();
+  const uint32_t mode = GetConnectionMode();
+  const DOHandle sessionMaster = env.GetSessionMasterStation();
+  if (mode >= kRoutedModeFirst && mode <= kRoutedModeLast && !sessionMaster.IsEmpty() && sessionMaster == station) {
+    env.StopRoutingThrough(station);
+  }
+  if (mode != 0) {
+    const uint32_t role = env.GetSessionRole();
+    auto* failed = static_cast<Station*>(DOCore::FindObject(station));
+    if (role == kSessionMasterRole && failed != nullptr) failed->SignalAsFaulty(reason);
+    if (role != 0 && !sessionMaster.IsEmpty() && sessionMaster == station) {
+      // The session master is gone: every other connection is suspect until it is back.
+      if (DOCore* core = DOCore::GetInstance()) {
+        for (DuplicatedObject* object : core->GetStore().GetAll()) {
+          const DOHandle other = object->PeekHandle();
+          if (other.GetClassId() != kClassId || other == station || other == DOCore::GetLocalStation()) continue;
+          if (static_cast<Station*>(object)->GetState() != kUnknown) env.SignalEndPointFault(other, kReasonRequested);
+        }
+      }
+    }
+  }
+  env.StationFaulted(station, reason);
+}
+
+void Station::SignalAsFaulty(uint32_t errorCode) {
+  MainLockHold hold;
+  DOCore* core = DOCore::GetInstance();
+  if (core == nullptr) return;
+  const uint16_t methodId = MethodIDGenerator::GetID(kSignalAsFaultyName);
+  Buffer arguments;
+  ByteStream stream(&arguments);
+  stream.AppendValue(errorCode);
+  std::vector<DOHandle> remote;
+  for (DuplicatedObject* object : core->GetStore().GetAll()) {
+    const DOHandle station = object->PeekHandle();
+    if (station.GetClassId() == kClassId && station != DOCore::GetLocalStation()) remote.push_back(station);
+  }
+  for (DOHandle station : remote) GetDOOutbox().SendAction(PeekHandle(), methodId, arguments, station, DOOutbox::kSendReliable);
+  stream.Seek(0);
+  if (DOClass* own = GetClass()) own->ExecuteAction(*this, methodId, stream);
+}
+
+bool Station::MarkCallsCancelled() {
+  std::lock_guard<std::mutex> hold(lock_);
+  const bool was = callsCancelled_;
+  callsCancelled_ = true;
+  return was;
+}
+
+void Station::FillFromTransport() {
+  MainLockHold hold;
+  constexpr uint32_t kRoutedMode = 1;
+  constexpr uint32_t kFirstStation = 1;
+  if (GetConnectionMode() == kRoutedMode && PeekHandle().GetObjectId() != kFirstStation) return;
+  Network* network = Network::GetInstance();
+  if (network == nullptr) return;
+  const StationURLList urls = network->GetLocalURLs();  // read under the transport's own lock
+  if (urls.empty()) return;
+  if (IsPublicURL(urls.front())) SetURL(0, urls.front().GetURL());
+  for (const StationURL& url : urls) AddURL(url);
+  m_dsInfo.m_uiMachineUID = GetTransportAdapter().GetMachineUID(urls.front());
+}
+
+_DOC_Station::_DOC_Station(uint32_t classId)
+    : DOClassTemplate(classId), signalAsFaulty_(MethodIDGenerator::Register(Station::kSignalAsFaultyName)) {
+  RegisterUpdateProtocols(0);
+}
+
+bool _DOC_Station::ExecuteAction(DuplicatedObject& object, uint16_t methodId, ByteStream& stream) {
+  if (methodId != signalAsFaulty_) return _DOC_RootDO::ExecuteAction(object, methodId, stream);
+  uint32_t reason = 0;
+  if (!stream.ExtractValue(reason)) return false;
+  GetDOEnvironment().SignalEndPointFault(object.PeekHandle(), reason);
+  return true;
+}
 
 const char16_t* _DOC_Station::GetDataSetName(uint8_t index) const {
   switch (index) {
