@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "bfx/mover/motion/MotionBase.h"
+#include "bfx/mover/motions/NeighbourRecord.h"
 #include "bfx/mover/tune/GoalOptions.h"
 #include "bfx/planner/paths/PathCursor.h"
 #include "bfx/runtime/containers/Array.h"
@@ -23,6 +24,8 @@ namespace bfx {
 
 class AreaHandlePath;
 class MotionState;
+class RepulsorImpl;
+struct AvoidanceBuffers;
 class UnwrappedPath;
 struct CornerRecord;
 
@@ -150,6 +153,7 @@ class WalkerImpl final : public MotionBase {
   uint8_t IsAccelerating() const { return accelerating_; }
   uint8_t IsFirstStep() const { return firstStep_; }
   uint8_t IsOffPath() const { return offPath_; }
+  MotionState* GetMotionState() const { return motion_; }
   float GetDistanceTravelled() const { return distanceTravelled_; }
   const AreaHandlePath* GetPath() const { return path_; }
   const PathCursor& GetPathPosition() const { return pathPosition_; }
@@ -162,6 +166,32 @@ class WalkerImpl final : public MotionBase {
   Vec3 ArrivalBraking(bool finalLeg, float dt) const;
   Vec3 PathSeek(bool finalLeg, bool arrivalBraking, bool stopForNeighbour, float dt);
   Vec3 Braking(float dt) const;
+
+  // The neighbour terms of a step, over the neighbours gathered for it.
+  /// Copies the repulsor's neighbours into the unfolded plane for this step.
+  void GatherNeighbours();
+  void EmptyNeighbours();
+  const Array<NeighbourRecord>& GetNeighbours() const { return neighbours_; }
+  /// The repulsion of the neighbours the walker overlaps; `sideStep` gets the side-step round
+  /// the one it heads into hardest, when allowed.
+  Vec3 Repulsion(bool sideStepAllowed, Vec3* sideStep) const;
+  Vec3 FlockCohesion() const;
+  /// Slows to the caution speed for the step when a neighbour ahead lies in the way.
+  void CautionForNeighbours();
+  /// Steers round the most imminent collision, publishing the pass side of a head-on one.
+  Vec3 PredictiveAvoidance();
+  /// On the final leg near the goal: a neighbour ahead blocks the goal within the stopping
+  /// distance.
+  bool StopForNeighbour(bool finalLeg) const;
+  /// A neighbour stands close ahead toward the steering target.
+  bool BlockerAhead() const;
+  /// The blocked headings of the neighbours at the walker's speed.
+  void ComputeVelocityObstacles();
+  void FreeAvoidanceData();
+  /// A push toward the free heading nearest straight ahead.
+  Vec3 VelocityObstacleSteering() const;
+  /// The velocity-obstacle results of the last step that computed them; null before.
+  const AvoidanceBuffers* GetAvoidanceData() const { return avoidance_; }
 
  private:
   struct FacingRequest {
@@ -216,18 +246,12 @@ class WalkerImpl final : public MotionBase {
   void CornerShortcut();
   void Caution(const Vec3& p, float clearance, bool hit, float acceleration, float reach);
 
-  // Neighbours and the goal approach: terms that add nothing without neighbour data.
-  void GatherNeighbours() {}
-  void EmptyNeighbours() {}
   void ResetStuckTime();
-  bool BlockerAhead() const { return false; }
-  bool StopForNeighbour(bool finalLeg) const {
-    (void)finalLeg;
-    return false;
-  }
-  Vec3 NeighbourTerm() const { return {0.0f, 0.0f, 0.0f}; }
+  /// The sum of the tune's three radius parts.
+  float Clearance() const;
+
+  // The goal approach: terms that add nothing yet.
   Vec3 GoalOrbit() const { return {0.0f, 0.0f, 0.0f}; }
-  void CautionForNeighbours() {}
   /// Without an approach arc to offer, the arc is given up: the goal is walked to directly.
   void ApproachArcTarget() { approachArc_ = 0; }
   void ResetOrbit() { orbit_ = OrbitRecord{}; }
@@ -274,6 +298,12 @@ class WalkerImpl final : public MotionBase {
   OrbitRecord orbit_;
   StepScratch scratch_;
   float cautionDistance_ = 0.0f;
+  /// The walker's velocity of the step (the driven average under client motion).
+  Vec3 stepVelocity_{0.0f, 0.0f, 0.0f};
+  Array<RepulsorImpl*> sources_;
+  Array<NeighbourRecord> neighbours_;
+  /// Made on the first step that computes velocity obstacles.
+  AvoidanceBuffers* avoidance_ = nullptr;
 };
 
 }  // namespace bfx
