@@ -66,12 +66,16 @@ struct OrbitRecord {
   float lastMeasure = -1.0f;
 };
 
-/// The seek's look-ahead probe and its longitudinal acceleration, kept for debug drawing.
+/// The seek's look-ahead probe and its longitudinal acceleration, the approach's two tangent
+/// points and the orbit's last terms, kept for debug drawing.
 struct StepScratch {
   uint8_t cautious = 0;
   Vec3 probeHit{0.0f, 0.0f, 0.0f};
   float probeDistance = 0.0f;
   float longitudinalAcc = 0.0f;
+  Vec3 tangents[2]{};
+  Vec3 orbitCentripetal{0.0f, 0.0f, 0.0f};
+  Vec3 orbitCorrection{0.0f, 0.0f, 0.0f};
 };
 
 class WalkerImpl final : public MotionBase {
@@ -250,10 +254,30 @@ class WalkerImpl final : public MotionBase {
   /// The sum of the tune's three radius parts.
   float Clearance() const;
 
-  // The goal approach: terms that add nothing yet.
-  Vec3 GoalOrbit() const { return {0.0f, 0.0f, 0.0f}; }
-  /// Without an approach arc to offer, the arc is given up: the goal is walked to directly.
-  void ApproachArcTarget() { approachArc_ = 0; }
+  // The goal approach.
+  /// The goal frame in the unfolded plane: origin, the final facing and its left.
+  struct GoalFrame {
+    Vec3 origin;
+    Vec3 forward;
+    Vec3 side;
+  };
+  /// The tune asks for the arc and the goal for its given facing, passing through the goal.
+  bool ArcMode() const;
+  GoalFrame MakeGoalFrame(const Vec3& origin) const;
+  /// How far a ray from `from` along the unit `direction` goes before a wall, up to `length`.
+  float CastFromGoal(const Vec3& from, const Vec3& direction, float length) const;
+  /// The turning circle tangent to the final-facing line at the frame's origin, on its left
+  /// (`sign` +1) or right (-1), shrunk to fit between the walls.
+  void FitTurningCircle(const GoalFrame& frame, float sign, Vec3* centre, float* radius) const;
+  /// +1 when `p` lies left of the final-facing line, else -1.
+  float WalkerSide(const GoalFrame& frame, const Vec3& p) const;
+  /// The point to steer at to arrive at `goal` along the final facing.
+  Vec3 ApproachPoint(const Vec3& p, const Vec3& goal);
+  bool ArcUnusable(const Vec3& p, const Vec3& corner, const Vec3& approach) const;
+  /// Replaces the steering target by the approach point, or gives the arc up.
+  void ApproachArcTarget();
+  /// The acceleration that keeps an orbit round the goal's turning circle; zero without one.
+  Vec3 GoalOrbit();
   void ResetOrbit() { orbit_ = OrbitRecord{}; }
 
   MotionState* motion_;
