@@ -12,6 +12,7 @@
 #include "bfx/planner/corridor/UnwrappedPath.h"
 #include "bfx/runtime/geometry/Scalars.h"
 #include "bfx/runtime/system/SystemContext.h"
+#include "platform/processor/PortableMath.h"
 
 namespace bfx {
 namespace {
@@ -52,8 +53,8 @@ constexpr float kMostOrbitSpeedFactor = 2.0f;
 
 float PlanarCrossZ(const Vec3& a, const Vec3& b) { return a.x * b.y - a.y * b.x; }
 Vec3 RotatedInPlane(const Vec3& v, float angle) {
-  const float c = std::cos(angle);
-  const float s = std::sin(angle);
+  const float c = zyn::Cos(angle);
+  const float s = zyn::Sin(angle);
   return {v.x * c - v.y * s, v.x * s + v.y * c, 0.0f};
 }
 
