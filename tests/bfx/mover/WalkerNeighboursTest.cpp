@@ -333,4 +333,29 @@ TEST_F(WalkerNeighboursTest, VelocityObstaclesSteerTowardTheFreeHeadingOnlyBehin
   EXPECT_NEAR(push.x, 0.0f, 1e-3f);
 }
 
+TEST_F(WalkerNeighboursTest, ANeighbourOffTheCorridorCountsOnlyWithinBothClearancesAlongTheNormal) {
+  struct Case {
+    const char* what;
+    float height;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"level with the walker", 0.0f, true},
+      {"a little above", 0.9f * 2.0f * kClearance, true},
+      {"a storey above", 1.1f * 2.0f * kClearance, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bfx::RepulsorImpl* post = Post({1600.0f, 1500.0f, c.height});
+    WalkerImpl* walker = Moving({1500.0f, 1500.0f, 0.0f}, {tune_.m_maxSpeed, 0.0f, 0.0f}, {2800.0f, 1500.0f, 0.0f});
+    walker->GatherNeighbours();
+    EXPECT_EQ(walker->GetNeighbours().Count(), c.taken ? 1 : 0);
+    walker->EmptyNeighbours();
+    EXPECT_EQ(walker->GetNeighbours().Count(), 0) << "emptied after the step";
+    delete walker->GetMotionState()->mover;
+    bfx::DestroyRepulsor(post);
+    posts_.pop_back();
+  }
+}
+
 }  // namespace
