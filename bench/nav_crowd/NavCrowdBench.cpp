@@ -12,7 +12,8 @@
 // Both report, from the last timed run: arrivals (walks ended within the allowed stop
 // distance of the goal), the smallest separation between two agents' centres over every
 // frame (U; two bodies touch at 0.5 U), agents off the mesh at the end, and ours the routes
-// planned. `agent_step` is the time of one agent's frame.
+// planned and the mean length of the walkers' neighbour lists half way through. `agent_step`
+// is the time of one agent's frame.
 
 #include <benchmark/benchmark.h>
 
@@ -30,14 +31,17 @@
 #include "bfx/mover/tune/MoverTune.h"
 #include "bfx/mover/tune/PlannerFilter.h"
 #include "bfx/navigator/components/NavigatorInstance.h"
+#include "bfx/navigator/repulsors/Repulsor.h"
 #include "bfx/planner/geometry/ClosestPoint.h"
 #include "bfx/planner/paths/Path.h"
 #include "bfx/planner/paths/PolylineOptions.h"
 #include "bfx/planner/planner/Planner.h"
 #include "bfx/planner/planner/PlannerInstance.h"
 #include "bfx/planner/planner/PolylineQueries.h"
+#include "bfx/runtime/containers/Array.h"
 #include "bfx/runtime/geometry/Transform.h"
 #include "bfx/runtime/handles/ResourceHandle.h"
+#include "bfx/runtime/memory/MemoryCategory.h"
 #include "bfx/runtime/resources/PlacementRecord.h"
 #include "bfx/runtime/resources/Resources.h"
 #include "bfx/runtime/system/Simulation.h"
@@ -74,6 +78,8 @@ struct Figures {
   float smallestSeparation = FLT_MAX;
   int offMesh = 0;
   int pathsPlanned = 0;
+  /// The mean length of the walkers' neighbour lists half way through.
+  float meanNeighbours = 0.0f;
 };
 
 int CellsAcross(int count) {
@@ -128,7 +134,10 @@ void Report(benchmark::State& state, const Figures& figures, int count, bool wit
   state.counters["arrivals"] = figures.arrivals;
   state.counters["smallest_sep_U"] = figures.smallestSeparation;
   state.counters["off_mesh"] = figures.offMesh;
-  if (withPaths) state.counters["paths"] = figures.pathsPlanned;
+  if (withPaths) {
+    state.counters["paths"] = figures.pathsPlanned;
+    state.counters["neighbours"] = figures.meanNeighbours;
+  }
   state.counters["agent_step"] =
       benchmark::Counter(static_cast<double>(count) * kFrames,
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -200,6 +209,15 @@ class WalkerYard {
     out->clear();
     for (bfx::MoverImpl* mover : movers_) out->push_back(mover->GetPosition());
   }
+  float MeanNeighbours() const {
+    bfx::Array<bfx::RepulsorImpl*> neighbours(bfx::kCategoryTemp);
+    for (bfx::MoverImpl* mover : movers_) {
+      if (mover->GetRepulsor() != nullptr) mover->GetRepulsor()->GetNeighbours(&neighbours, true);
+    }
+    const float mean = static_cast<float>(neighbours.Count()) / static_cast<float>(movers_.size());
+    neighbours.ClearAndFree();
+    return mean;
+  }
   void Finish(Figures* figures) const {
     bfx::Planner& planner = *bfx::GetPlanner(bfx::GetDefaultSpace());
     const bfx::AreaFilter standing = bfx::StandingFilterOf(tune_);
@@ -242,6 +260,7 @@ void BM_WalkerCrowd(benchmark::State& state) {
         state.PauseTiming();
         yard.Positions(&positions);
         figures.smallestSeparation = std::fmin(figures.smallestSeparation, SmallestSeparation(positions));
+        if (frame == kFrames / 2) figures.meanNeighbours = yard.MeanNeighbours();
         state.ResumeTiming();
       }
       state.PauseTiming();
