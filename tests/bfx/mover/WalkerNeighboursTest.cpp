@@ -77,7 +77,7 @@ TEST_F(WalkerNeighboursTest, WalkersMeetingHeadOnAgreeOnOnePassSideAndPassOnOppo
   };
   const Case cases[] = {
       {"on one line: side 1, followed", 0.0f, 1, 1},
-      {"off by less than a tenth of the clearance: followed", 0.05f * kClearance, 2, 2},
+      {"off a little: the same number seen from either side", 0.05f * kClearance, 2, 2},
       {"off by half the clearance: each by its own offset", 0.5f * kClearance, 2, 2},
       {"off the other way by half the clearance", -0.5f * kClearance, 1, 1},
   };
@@ -100,6 +100,33 @@ TEST_F(WalkerNeighboursTest, WalkersMeetingHeadOnAgreeOnOnePassSideAndPassOnOppo
     EXPECT_EQ(firstLateral > 0.0f, c.firstSide == 1) << "side 1 is the walker's left";
     delete firstMover;
     delete secondMover;
+  }
+}
+
+TEST_F(WalkerNeighboursTest, AWalkerNearlyOnAHeadOnNeighboursLineTakesTheSideItPublished) {
+  struct Case {
+    const char* what;
+    float offset;  // the neighbour's line, off the walker's (in its clearances)
+    int32_t published;
+    int32_t taken;
+  };
+  const Case cases[] = {
+      {"nothing published: its own side by the offset", -0.05f, 0, 1},
+      {"a side published, the offset under a tenth: followed", -0.05f, 2, 2},
+      {"a side published, the offset past a tenth: its own", -0.2f, 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bfx::RepulsorImpl* post =
+        Post({1900.0f, 1500.0f + c.offset * kClearance, 0.0f}, 1.0f, {-tune_.m_maxSpeed, 0.0f, 0.0f});
+    post->SetPassSide(c.published);
+    WalkerImpl* walker = Moving({1500.0f, 1500.0f, 0.0f}, {tune_.m_maxSpeed, 0.0f, 0.0f}, {2800.0f, 1500.0f, 0.0f});
+    const Vec3 term = Avoidance(walker);
+    EXPECT_EQ(walker->GetMotionState()->repulsor->GetPassSide(), c.taken);
+    EXPECT_EQ(term.y > 0.0f, c.taken == 1) << "side 1 steers to the walker's left";
+    delete walker->GetMotionState()->mover;
+    bfx::DestroyRepulsor(post);
+    posts_.pop_back();
   }
 }
 
