@@ -32,6 +32,9 @@ inline constexpr float kBlockedSpeedUnits = 0.001f;
 /// Corner margin of the corner list, in unit lengths.
 inline constexpr float kCornerMargin = 0.1f;
 
+/// The first two components, the third zero.
+inline Vec3 Planar(const Vec3& v) { return {v.x, v.y, 0.0f}; }
+
 /// Every component exactly zero.
 inline bool IsZero(const Vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 

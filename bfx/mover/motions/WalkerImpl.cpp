@@ -18,12 +18,18 @@
 namespace bfx {
 
 WalkerImpl::WalkerImpl(const Vec3& position, MotionState* state)
-    : motion_(state), position_(position), target_(position), nextCorner_(position), shortcutAreas_(kCategoryMover) {}
+    : motion_(state), position_(position), target_(position), nextCorner_(position),
+      shortcutAreas_(kCategoryMover),
+      sources_(kCategoryMover),
+      neighbours_(kCategoryMover) {}
 
 WalkerImpl::~WalkerImpl() {
   delete corridor_;
   delete path_;
   shortcutAreas_.ClearAndFree();
+  sources_.ClearAndFree();
+  neighbours_.ClearAndFree();
+  FreeAvoidanceData();
   if (motion_->repulsor != nullptr) motion_->repulsor->SetPassSide(0);
   ApplyFacing(motion_->facingMode, motion_->facingTarget);
 }

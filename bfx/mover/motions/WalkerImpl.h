@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "bfx/mover/motion/MotionBase.h"
+#include "bfx/mover/motions/NeighbourRecord.h"
 #include "bfx/mover/tune/GoalOptions.h"
 #include "bfx/planner/paths/PathCursor.h"
 #include "bfx/runtime/containers/Array.h"
@@ -23,6 +24,8 @@ namespace bfx {
 
 class AreaHandlePath;
 class MotionState;
+class RepulsorImpl;
+struct AvoidanceBuffers;
 class UnwrappedPath;
 struct CornerRecord;
 
@@ -63,12 +66,16 @@ struct OrbitRecord {
   float lastMeasure = -1.0f;
 };
 
-/// The seek's look-ahead probe and its longitudinal acceleration, kept for debug drawing.
+/// The seek's look-ahead probe and its longitudinal acceleration, the approach's two tangent
+/// points and the orbit's last terms, kept for debug drawing.
 struct StepScratch {
   uint8_t cautious = 0;
   Vec3 probeHit{0.0f, 0.0f, 0.0f};
   float probeDistance = 0.0f;
   float longitudinalAcc = 0.0f;
+  Vec3 tangents[2]{};
+  Vec3 orbitCentripetal{0.0f, 0.0f, 0.0f};
+  Vec3 orbitCorrection{0.0f, 0.0f, 0.0f};
 };
 
 class WalkerImpl final : public MotionBase {
@@ -150,6 +157,7 @@ class WalkerImpl final : public MotionBase {
   uint8_t IsAccelerating() const { return accelerating_; }
   uint8_t IsFirstStep() const { return firstStep_; }
   uint8_t IsOffPath() const { return offPath_; }
+  MotionState* GetMotionState() const { return motion_; }
   float GetDistanceTravelled() const { return distanceTravelled_; }
   const AreaHandlePath* GetPath() const { return path_; }
   const PathCursor& GetPathPosition() const { return pathPosition_; }
@@ -162,6 +170,32 @@ class WalkerImpl final : public MotionBase {
   Vec3 ArrivalBraking(bool finalLeg, float dt) const;
   Vec3 PathSeek(bool finalLeg, bool arrivalBraking, bool stopForNeighbour, float dt);
   Vec3 Braking(float dt) const;
+
+  // The neighbour terms of a step, over the neighbours gathered for it.
+  /// Copies the repulsor's neighbours into the unfolded plane for this step.
+  void GatherNeighbours();
+  void EmptyNeighbours();
+  const Array<NeighbourRecord>& GetNeighbours() const { return neighbours_; }
+  /// The repulsion of the neighbours the walker overlaps; `sideStep` gets the side-step round
+  /// the one it heads into hardest, when allowed.
+  Vec3 Repulsion(bool sideStepAllowed, Vec3* sideStep) const;
+  Vec3 FlockCohesion() const;
+  /// Slows to the caution speed for the step when a neighbour ahead lies in the way.
+  void CautionForNeighbours();
+  /// Steers round the most imminent collision, publishing the pass side of a head-on one.
+  Vec3 PredictiveAvoidance();
+  /// On the final leg near the goal: a neighbour ahead blocks the goal within the stopping
+  /// distance.
+  bool StopForNeighbour(bool finalLeg) const;
+  /// A neighbour stands close ahead toward the steering target.
+  bool BlockerAhead() const;
+  /// The blocked headings of the neighbours at the walker's speed.
+  void ComputeVelocityObstacles();
+  void FreeAvoidanceData();
+  /// A push toward the free heading nearest straight ahead.
+  Vec3 VelocityObstacleSteering() const;
+  /// The velocity-obstacle results of the last step that computed them; null before.
+  const AvoidanceBuffers* GetAvoidanceData() const { return avoidance_; }
 
  private:
   struct FacingRequest {
@@ -216,20 +250,34 @@ class WalkerImpl final : public MotionBase {
   void CornerShortcut();
   void Caution(const Vec3& p, float clearance, bool hit, float acceleration, float reach);
 
-  // Neighbours and the goal approach: terms that add nothing without neighbour data.
-  void GatherNeighbours() {}
-  void EmptyNeighbours() {}
   void ResetStuckTime();
-  bool BlockerAhead() const { return false; }
-  bool StopForNeighbour(bool finalLeg) const {
-    (void)finalLeg;
-    return false;
-  }
-  Vec3 NeighbourTerm() const { return {0.0f, 0.0f, 0.0f}; }
-  Vec3 GoalOrbit() const { return {0.0f, 0.0f, 0.0f}; }
-  void CautionForNeighbours() {}
-  /// Without an approach arc to offer, the arc is given up: the goal is walked to directly.
-  void ApproachArcTarget() { approachArc_ = 0; }
+  /// The sum of the tune's three radius parts.
+  float Clearance() const;
+
+  // The goal approach.
+  /// The goal frame in the unfolded plane: origin, the final facing and its left.
+  struct GoalFrame {
+    Vec3 origin;
+    Vec3 forward;
+    Vec3 side;
+  };
+  /// The tune asks for the arc and the goal for its given facing, passing through the goal.
+  bool ArcMode() const;
+  GoalFrame MakeGoalFrame(const Vec3& origin) const;
+  /// How far a ray from `from` along the unit `direction` goes before a wall, up to `length`.
+  float CastFromGoal(const Vec3& from, const Vec3& direction, float length) const;
+  /// The turning circle tangent to the final-facing line at the frame's origin, on its left
+  /// (`sign` +1) or right (-1), shrunk to fit between the walls.
+  void FitTurningCircle(const GoalFrame& frame, float sign, Vec3* centre, float* radius) const;
+  /// +1 when `p` lies left of the final-facing line, else -1.
+  float WalkerSide(const GoalFrame& frame, const Vec3& p) const;
+  /// The point to steer at to arrive at `goal` along the final facing.
+  Vec3 ApproachPoint(const Vec3& p, const Vec3& goal);
+  bool ArcUnusable(const Vec3& p, const Vec3& corner, const Vec3& approach) const;
+  /// Replaces the steering target by the approach point, or gives the arc up.
+  void ApproachArcTarget();
+  /// The acceleration that keeps an orbit round the goal's turning circle; zero without one.
+  Vec3 GoalOrbit();
   void ResetOrbit() { orbit_ = OrbitRecord{}; }
 
   MotionState* motion_;
@@ -274,6 +322,12 @@ class WalkerImpl final : public MotionBase {
   OrbitRecord orbit_;
   StepScratch scratch_;
   float cautionDistance_ = 0.0f;
+  /// The walker's velocity of the step (the driven average under client motion).
+  Vec3 stepVelocity_{0.0f, 0.0f, 0.0f};
+  Array<RepulsorImpl*> sources_;
+  Array<NeighbourRecord> neighbours_;
+  /// Made on the first step that computes velocity obstacles.
+  AvoidanceBuffers* avoidance_ = nullptr;
 };
 
 }  // namespace bfx

@@ -17,6 +17,7 @@
 #include "bfx/planner/corridor/UnwrappedPath.h"
 #include "bfx/planner/paths/AreaHandlePath.h"
 #include "bfx/planner/paths/AreaListEdits.h"
+#include "bfx/runtime/debug/DebugSettings.h"
 #include "bfx/runtime/geometry/Scalars.h"
 #include "bfx/runtime/memory/MemoryCategory.h"
 #include "bfx/runtime/system/SystemContext.h"
@@ -64,8 +65,6 @@ constexpr float kOrbitNearShare = 0.25f;
 /// Neighbour terms shorter than this (U) leave room for the goal orbit.
 constexpr float kQuietTermUnits = 0.1f;
 
-Vec3 Planar(const Vec3& v) { return {v.x, v.y, 0.0f}; }
-
 float Length(const Vec3& v) { return Vec3Length(v); }
 
 }  // namespace
@@ -99,19 +98,27 @@ void WalkerImpl::Think(float dt) {
   RefreshTarget();
   CornerShortcut();
   ResetStuckTime();
+  if (g_enableRvoCalculations) ComputeVelocityObstacles();
   const bool stop = StopForNeighbour(finalLeg_ != 0);
 
-  Vec3 neighbours{};
+  Vec3 repulsion{};
+  Vec3 avoidance{};
+  Vec3 sideStep{};
+  Vec3 cohesion{};
   Vec3 orbit{};
   Vec3 arrival{};
   Vec3 seek{};
   Vec3 braking{};
   Vec3 external{};
   if (state_ == kPathMove) {
+    if (!stop) {
+      avoidance = g_useRvoSteering ? VelocityObstacleSteering() : PredictiveAvoidance();
+      cohesion = FlockCohesion();
+    }
     CautionForNeighbours();
-    neighbours = NeighbourTerm();
+    repulsion = Repulsion(true, &sideStep);
     const float quiet = kQuietTermUnits * GetWorldScale();
-    if (Dot(neighbours, neighbours) < quiet * quiet) {
+    if (Dot(repulsion, repulsion) < quiet * quiet && Dot(avoidance, avoidance) < quiet * quiet) {
       orbit = GoalOrbit();
     } else {
       ResetOrbit();
@@ -123,10 +130,17 @@ void WalkerImpl::Think(float dt) {
     }
     external = ToLocalDirection(motion_->externalAcceleration);
   } else if (state_ == kDecelToStop) {
-    neighbours = NeighbourTerm();
+    if (!stop) {
+      avoidance = PredictiveAvoidance();
+      cohesion = FlockCohesion();
+    }
+    repulsion = Repulsion(false, nullptr);
     braking = Braking(dt);
   }
-  steeringAcc_ = ToSpaceDirection(neighbours + seek + orbit + arrival + braking + external);
+  if (stop) sideStep = {};
+  if (accelerating_ != 0) cohesion = {};
+  steeringAcc_ =
+      ToSpaceDirection(repulsion + avoidance + sideStep + cohesion + seek + orbit + arrival + braking + external);
   ArrivalCheck(finalLeg_ != 0, stop);
   EmptyNeighbours();
 }
@@ -141,9 +155,9 @@ void WalkerImpl::Caution(const Vec3& p, float clearance, bool hit, float acceler
   if (motion_->walkingSpeedFactor != 1.0f || !(reach > 0.0f)) return;
   CornerRecord corners[kMostCorners];
   if (FindCornersFrom(p, 0.0f, kMostCorners, corners) != kMostCorners) return;
-  const Vec3 toFirst = Planar(corners[0].point - p);
+  const Vec3 toFirst = walker::Planar(corners[0].point - p);
   if (Length(toFirst) > reach) return;
-  const Vec3 onward = Planar(corners[1].point - corners[0].point);
+  const Vec3 onward = walker::Planar(corners[1].point - corners[0].point);
   const float turn =
       std::acos(Clamp(Dot(Vec3Normalize(toFirst), Vec3Normalize(onward)), -1.0f, 1.0f)) * walker::kRadiansToDegrees;
   if (turn < tune.m_tightTurnDegrees) return;
@@ -156,7 +170,7 @@ Vec3 WalkerImpl::PathSeek(bool finalLeg, bool arrivalBraking, bool stopForNeighb
   const MoverTune& tune = *motion_->tune;
   const float unit = GetWorldScale();
   const Vec3 v = ToLocalDirection(velocity_);
-  const Vec3 vp = Planar(v);
+  const Vec3 vp = walker::Planar(v);
   const float speed2 = Dot(vp, vp);
   const float planarSpeed = Length(vp);
   const Vec3 p = LocalPosition();
@@ -176,8 +190,8 @@ Vec3 WalkerImpl::PathSeek(bool finalLeg, bool arrivalBraking, bool stopForNeighb
   }
   const float clearance = MinFloat(probe.distance, probe.edgeEndDistance);
   const float urgency = SeekUrgency(lookAhead, clearance, probe.hit || probe.edgeEndDistance < kMaxFloat);
-  const float nearGoal = finalLeg ? NearGoalFactor(Length(Planar(t - p)), unit) : 1.0f;
-  const Vec3 d = Vec3Normalize(Planar(t - p));
+  const float nearGoal = finalLeg ? NearGoalFactor(Length(walker::Planar(t - p)), unit) : 1.0f;
+  const Vec3 d = Vec3Normalize(walker::Planar(t - p));
   const float angle = std::acos(Clamp(Dot(d, w), -1.0f, 1.0f));
   const float turn = TurnFactor(angle);
   const float a = tune.m_pathAcc * (stopForNeighbour ? 1.0f : MaxFloat(MaxFloat(urgency, nearGoal), turn));
@@ -216,7 +230,7 @@ Vec3 WalkerImpl::PathSeek(bool finalLeg, bool arrivalBraking, bool stopForNeighb
   const float limit = std::fabs(vmax - planarSpeed) / dt;
   const float push = Clamp((vmax - planarSpeed) * gain, -limit, limit);
   if (turnInPlace) return w * push + across * lateral;
-  const Vec3 forward = Vec3Normalize(Planar(ToLocalDirection(motion_->facing.GetHeadingVector())));
+  const Vec3 forward = Vec3Normalize(walker::Planar(ToLocalDirection(motion_->facing.GetHeadingVector())));
   const Vec3 axis = planarSpeed > vmax ? w : forward;
   lateral = MinFloat(lateral, speed2 / (2.0f * tune.m_radius));
   return axis * push + across * lateral;

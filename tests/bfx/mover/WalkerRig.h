@@ -21,6 +21,9 @@ inline constexpr const char kOpenCells[] = "tile layer 0 clearance 40 parameters
 
 /// A corridor one cell wide: along y = 0..200 from x = 0 to 800, then up x = 600..800 to
 /// y = 800. It turns left at the inner corner (600, 200).
+/// One area 15 unit lengths wide: room to look ahead and to meet without walls.
+inline constexpr const char kWideGround[] = "tile layer 0 clearance 40 parameters 0 50\ngrid 0 0 0 1 1 3000\n";
+
 inline constexpr const char kCorridor[] =
     "tile layer 0 clearance 40 parameters 0 50\n"
     "grid 0 0 0 4 4 200 holes 0,1 1,1 2,1 0,2 1,2 2,2 0,3 1,3 2,3\n";

@@ -24,9 +24,6 @@ constexpr float kSteerUnit = 200.0f;
 constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr float kStep = 0.05f;
 
-/// One area 15 unit lengths wide: room to look ahead without meeting its walls.
-constexpr const char kWideGround[] = "tile layer 0 clearance 40 parameters 0 50\ngrid 0 0 0 1 1 3000\n";
-
 Vec3 Heading(float degrees) {
   return {std::cos(degrees * kRadiansPerDegree), std::sin(degrees * kRadiansPerDegree), 0.0f};
 }
@@ -81,7 +78,7 @@ TEST(SeekFactorsTest, EachFactorRisesFromOneToItsCeiling) {
 }
 
 TEST_F(WalkerSteeringTest, TheLateralTermIsNoneStraightOnAndFullFromFiveDegrees) {
-  Load(kWideGround);
+  Load(test::kWideGround);
   tune_.m_faceVelocityWhenAligned = 1;
   const float speed = 300.0f;
   struct Case {
@@ -101,7 +98,7 @@ TEST_F(WalkerSteeringTest, TheLateralTermIsNoneStraightOnAndFullFromFiveDegrees)
 }
 
 TEST_F(WalkerSteeringTest, OnTheFinalLegTheNearGoalFactorRaisesTheSeek) {
-  Load(kWideGround);
+  Load(test::kWideGround);
   tune_.m_faceVelocityWhenAligned = 1;
   const Vec3 at{1000.0f, 1500.0f, 0.0f};
   WalkerImpl* walker = Moving(at, Heading(-8.0f) * 300.0f, at + Vec3{kSteerUnit, 0.0f, 0.0f});  // 1 U off
@@ -122,7 +119,7 @@ TEST_F(WalkerSteeringTest, OnTheFinalLegTheNearGoalFactorRaisesTheSeek) {
 }
 
 TEST_F(WalkerSteeringTest, AWallAtHalfTheLookAheadGivesFiveAndAHalfPathAccelerations) {
-  Load(kWideGround);
+  Load(test::kWideGround);
   const float speed = tune_.m_maxSpeed;  // at full speed: no longitudinal push
   const float look = bfx::MaxFloat(speed * speed / tune_.m_pathAcc, speed * speed / (2.0f * tune_.m_startStopAcc));
   struct Case {
@@ -152,7 +149,7 @@ TEST_F(WalkerSteeringTest, AWallAtHalfTheLookAheadGivesFiveAndAHalfPathAccelerat
 }
 
 TEST_F(WalkerSteeringTest, ATargetFarBehindIsSoughtAlongItsOwnDirectionOnly) {
-  Load(kWideGround);
+  Load(test::kWideGround);
   const Vec3 at{1500.0f, 1500.0f, 0.0f};
   const float speed = 300.0f;
   struct Case {
@@ -232,7 +229,7 @@ TEST_F(WalkerSteeringTest, ACautionSpeedBelowOneSlowsTheWalkerBeforeAWallAndOneN
 }
 
 TEST_F(WalkerSteeringTest, APassThroughGoalIsNotBrakedForButAStoppingOneIs) {
-  Load(kWideGround);
+  Load(test::kWideGround);
   tune_.m_faceVelocityWhenAligned = 1;
   for (const uint8_t stops : {0, 1}) {
     SCOPED_TRACE(stops);
@@ -260,7 +257,7 @@ TEST_F(WalkerSteeringTest, APassThroughGoalIsNotBrakedForButAStoppingOneIs) {
 }
 
 TEST_F(WalkerSteeringTest, AWalkerAskedToStopShortEndsItsWalkThatFarFromTheGoal) {
-  Load(kWideGround);
+  Load(test::kWideGround);
   tune_.m_faceVelocityWhenAligned = 1;
   const Vec3 goal{1400.0f, 1500.0f, 0.0f};
   for (const uint8_t stops : {1, 0}) {
@@ -294,7 +291,7 @@ TEST_F(WalkerSteeringTest, AWalkerAskedToStopShortEndsItsWalkThatFarFromTheGoal)
 }
 
 TEST_F(WalkerSteeringTest, BrakingTakesTheSpeedOffWithinTheStartStopAcceleration) {
-  Load(kWideGround);
+  Load(test::kWideGround);
   struct Case {
     float speed;
     float expected;
@@ -312,7 +309,7 @@ TEST_F(WalkerSteeringTest, BrakingTakesTheSpeedOffWithinTheStartStopAcceleration
 }
 
 TEST_F(WalkerSteeringTest, TheStepSteersOnlyWhileWalkingOrBraking) {
-  Load(kWideGround);
+  Load(test::kWideGround);
   tune_.m_faceVelocityWhenAligned = 1;
   bfx::MoverImpl* mover = Make({500.0f, 1500.0f, 0.0f});
   WalkerImpl* walker = mover->SwitchToWalker();
