@@ -27,6 +27,8 @@
 namespace bfx {
 
 class IdleImpl;
+class LocomoterImpl;
+class PuppetImpl;
 class MoverSpaceComponent;
 class WalkerImpl;
 class ResourceHandle;
@@ -127,6 +129,12 @@ class MoverImpl : public HandleTargetBase {
   /// Makes a new idle the running motion where the current one stands; null (the motion
   /// kept) when memory is refused.
   IdleImpl* SwitchToIdle();
+  /// Makes a locomoter, standing still, the running motion where the current one stands;
+  /// null (the motion kept) when memory is refused.
+  LocomoterImpl* SwitchToLocomoter();
+  /// Makes a puppet the running motion at the current motion's transform; null (the motion
+  /// kept) when memory is refused.
+  PuppetImpl* SwitchToPuppet();
   /// The running walker, or null.
   WalkerImpl* GetWalker() const { return walker_; }
 
@@ -150,6 +158,8 @@ class MoverImpl : public HandleTargetBase {
   bool RunAreaTest();
   /// The area of the tune's layer found at `point` snapped into, when within kLostDistance.
   bool FindStandingArea(const Vec3& point, AreaHandle* area, Vec3* snapped) const;
+  /// Deletes the running motion and makes `motion` of `kind` the running one.
+  void ReplaceMotion(MotionBase* motion, MotionKind kind);
   void EnableRepulsor();
   void SyncRepulsor();
   Vec3 ToWorldDirection(const Vec3& direction) const;
@@ -162,6 +172,8 @@ class MoverImpl : public HandleTargetBase {
   MotionKind kind_ = kMotionIdle;
   IdleImpl* idle_ = nullptr;
   WalkerImpl* walker_ = nullptr;
+  LocomoterImpl* locomoter_ = nullptr;
+  PuppetImpl* puppet_ = nullptr;
   MotionBase* current_ = nullptr;
   Vec3 goalPoint_{};
   Vec3 requestedGoal_{};
