@@ -102,6 +102,9 @@ MoverImpl::MoverImpl(Space* space, const Vec3& position, const Quaternion& orien
 }
 
 MoverImpl::~MoverImpl() {
+  ReleaseStillObstacle();
+  delete path_;
+  path_ = nullptr;
   delete state_.repulsor;
   state_.repulsor = nullptr;
   if (MoverSpaceComponent* component = GetMoverSpaceComponent(space_)) {
@@ -170,6 +173,7 @@ void MoverImpl::ReplaceMotion(MotionBase* motion, MotionKind kind) {
   walker_ = nullptr;
   locomoter_ = nullptr;
   puppet_ = nullptr;
+  jumper_ = nullptr;
   current_ = motion;
   kind_ = kind;
 }
@@ -220,12 +224,15 @@ PuppetImpl* MoverImpl::SwitchToPuppet() {
 
 void MoverImpl::Advance(float dt) {
   if (current_ == nullptr) return;
+  StepStillObstacle(dt);
+  if (pending_.active) PerformGoto(pending_.position, pending_.options, pending_.force);
   if (IsFrozen() || kind_ == kMotionPuppet) {
     if (state_.repulsor != nullptr) SyncRepulsor();
     return;
   }
   if (!RunAreaTest()) return;
   current_->Update(dt);
+  AdvanceGoals();
   state_.TrackStuck(kind_ == kMotionWalker && !walker_->IsDone(), current_->GetPosition(), dt);
   if (state_.repulsor != nullptr) {
     SyncRepulsor();

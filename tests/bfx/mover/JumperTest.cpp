@@ -71,7 +71,9 @@ TEST_F(JumperTest, FourUnitsAtSpeedTwoLastTwoSecondsAndLandOnTheLandingPose) {
     jumper->Update(0.05f);
     flown += 0.05f;
     highest = bfx::MaxFloat(highest, bfx::Dot(jumper->GetPosition(), up));
-    if (flown > 0.3f && !jumper->HasLanded()) EXPECT_EQ(jumper->GetPhase(), bfx::JumperImpl::kFlying);
+    if (flown > 0.3f && !jumper->HasLanded()) {
+      EXPECT_EQ(jumper->GetPhase(), bfx::JumperImpl::kFlying);
+    }
   }
   EXPECT_NEAR(flown, 2.0f, 0.051f);
   EXPECT_LE(jumper->GetTimeLeft(), 0.0f);
