@@ -72,16 +72,18 @@ LinkApproach MoverImpl::ApproachStatus() const {
     return kApproachNothing;
   }
   Area* here = LinkAreaOf(state_.surfer.GetArea());
-  if (here == nullptr) return kApproachTakeAligned;
+  if (here == nullptr) return LinkHasRoom(nextLink_) ? kApproachTakeAligned : kApproachWait;
   const Vec3 across = Vec3Normalize(farPoint - nearPoint);
   const Vec3 up = here->GetNormal();
-  if (Dot(across, up) > kStraightUp) return kApproachTakeAligned;
+  // A walker still moving takes the link only when it has room, as a halted one does.
+  const LinkApproach take = LinkHasRoom(nextLink_) ? kApproachTakeAligned : kApproachWait;
+  if (Dot(across, up) > kStraightUp) return take;
   const Vec3 flat = Vec3Normalize(across - up * Dot(across, up));
   const Matrix4 heading = state_.facing.GetOrientation();
   const Vec3 forward{heading.m[0][0], heading.m[0][1], heading.m[0][2]};
   // Past the angle the cosine is smaller.
   const float limit = zyn::Cos(tune_.m_jumpTune.m_turnBeforeJumpAngle * kLinkDegreesToRadians);
-  return Dot(flat, forward) < limit ? kApproachTurnFirst : kApproachTakeAligned;
+  return Dot(flat, forward) < limit ? kApproachTurnFirst : take;
 }
 
 Vec3 MoverImpl::LandingPointFrom(const Vec3& takeOff) const {
