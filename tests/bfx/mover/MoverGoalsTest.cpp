@@ -194,6 +194,33 @@ TEST_F(MoverGoalsTest, AMoverCrossesTheTrenchOverItsLinkReportingTheEntryAndTheL
   EXPECT_LE(Distance(mover->GetPosition(), {1400.0f, 400.0f, 0.0f}), bfx::GoalOptions().m_allowedToStopDist);
 }
 
+TEST_F(MoverGoalsTest, ALinkAtMoreThanTheTurnAngleIsTakenFromAHaltAndAnAlignedOneOnTheMove) {
+  struct Case {
+    Vec3 start;
+    bool halts;
+  };
+  // Straight at the link, and from the south-west corner: the last leg meets it at over 45 degrees.
+  Load(kTrenchYard);
+  TrenchLink();
+  for (const Case& c : {Case{{410.0f, 400.0f, 0.0f}, false}, Case{{700.0f, 110.0f, 0.0f}, true}}) {
+    bfx::MoverImpl* mover = Make(c.start);
+    mover->GotoPos({1400.0f, 400.0f, 0.0f}, bfx::GoalOptions(), false);
+    float speedAtTakeOff = -1.0f;
+    for (float t = 0.0f; t < 10.0f && mover->GetMotionKind() != bfx::kMotionJumper; t += 0.05f) {
+      speedAtTakeOff = bfx::Vec3Length(mover->GetMotion()->GetVelocity());
+      Step(0.05f);
+    }
+    ASSERT_EQ(mover->GetMotionKind(), bfx::kMotionJumper) << c.start.x;
+    if (c.halts) {
+      EXPECT_LT(speedAtTakeOff, 0.05f * unit_) << "halted before the jump";
+    } else {
+      EXPECT_GT(speedAtTakeOff, 0.5f * unit_) << "jumped on the move";
+    }
+    ASSERT_TRUE(WalkToGoal(mover, 10.0f)) << c.start.x;
+    delete mover;
+  }
+}
+
 TEST_F(MoverGoalsTest, AGotoMadeInTheAirIsPlannedAfterTheLanding) {
   Load(kTrenchYard);
   TrenchLink();
