@@ -128,6 +128,28 @@ TEST_F(MoverGoalsTest, AHaltWhileAPuppetIsReplayedWhenThePuppetEnds) {
   EXPECT_EQ(mover->GetMotionKind(), bfx::kMotionWalker) << "a goto deferred by the puppet is replayed";
 }
 
+TEST_F(MoverGoalsTest, AMoveInDirectionRunsALocomoterUntilAHaltAndATeleportPlacesTheMover) {
+  Load(test::kOpenGround);
+  bfx::MoverImpl* mover = Make({100.0f, 100.0f, 0.0f});
+  mover->MoveInDirection({1.0f, 0.0f, 0.0f}, unit_, {});
+  EXPECT_EQ(mover->GetMotionKind(), bfx::kMotionLocomoter);
+  StepFor(1.0f);
+  EXPECT_NEAR(mover->GetPosition().x, 100.0f + unit_, 0.1f * unit_);
+  EXPECT_FALSE(mover->IsAtGoal());
+  mover->Halt(false);
+  EXPECT_EQ(mover->GetMotionKind(), bfx::kMotionIdle);
+  EXPECT_TRUE(mover->IsAtGoal()) << "an idle is where it was sent";
+
+  mover->Teleport({700.0f, 700.0f, 0.0f}, bfx::kIdentityQuaternion, {}, bfx::AreaHandle());
+  EXPECT_EQ(mover->GetPosition(), (Vec3{700.0f, 700.0f, 0.0f}));
+  mover->QueueGotoPos({300.0f, 700.0f, 0.0f}, bfx::GoalOptions(), false);
+  EXPECT_EQ(mover->GetMotionKind(), bfx::kMotionWalker) << "stepped here, a queued goto is made at once";
+  mover->Teleport({700.0f, 300.0f, 0.0f}, bfx::kIdentityQuaternion, {}, bfx::AreaHandle());
+  EXPECT_EQ(mover->GetMotionKind(), bfx::kMotionWalker) << "a teleported walker plans again";
+  ASSERT_TRUE(WalkToGoal(mover, 10.0f));
+  EXPECT_LE(Distance(mover->GetPosition(), {300.0f, 700.0f, 0.0f}), bfx::GoalOptions().m_allowedToStopDist);
+}
+
 TEST_F(MoverGoalsTest, AnIdleOnNoLeashAndAFrozenWalkerBecomePlannerObstaclesAndAGotoReleasesIt) {
   Load(test::kOpenGround);
   tune_.m_obstacleWhenStill = 1;
