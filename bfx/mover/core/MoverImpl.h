@@ -113,7 +113,7 @@ class MoverImpl : public HandleTargetBase {
   bool IsStuck() const;
   void GetTune(MoverTune* out) const;
   /// Takes and validates the tune; a changed layer places the mover on it (lost where none
-  /// holds it); the ground probe follows the tune.
+  /// holds it); the ground probe follows the tune. Also named SetSettings.
   void SetTune(const MoverTune& tune);
   void SetFrozen(bool frozen);
   bool IsFrozen() const;
@@ -175,11 +175,6 @@ class MoverImpl : public HandleTargetBase {
   /// Up to 2 of the next corners; how many.
   int32_t GetWaypoints(int32_t count, MoverCorner* out);
   bool IsAtGoal() const;
-  /// The game's settings. Also named SetSettings.
-  void SetSettings(const MoverTune& tune) { SetTune(tune); }
-  void RequestStop(bool immediate) { Halt(immediate); }
-  bool SetHold(bool on) { return HoldJump(on); }
-  void ResumeJump() { ReleaseJump(); }
 
   const GoalRequest& GetGoalRequest() const { return request_; }
   const StillObstacle& GetStillObstacle() const { return still_; }

@@ -243,6 +243,29 @@ TEST_F(MoverGoalsTest, ALinkAtMoreThanTheTurnAngleIsTakenFromAHaltAndAnAlignedOn
   }
 }
 
+TEST_F(MoverGoalsTest, ALinkLeadingStraightUpIsTakenWithoutATurnFromAnyHeading) {
+  // A floor, and a roof 600 above whose edge stands 20 beyond the floor's.
+  Load("tile layer 0 clearance 40 parameters 0 50\n"
+       "area 0,0,0 400,0,0 400,800,0 0,800,0\n"
+       "area 420,0,600 800,0,600 800,800,600 420,800,600\n");
+  bfx::LinkDat params;
+  ASSERT_NE(bfx::CreateLinkStripImmediate(bfx::ResourceHandle::To(bfx::GetDefaultSpace()),
+                                          {{395.0f, 300.0f, 0.0f}, {395.0f, 500.0f, 0.0f}},
+                                          {{425.0f, 300.0f, 600.0f}, {425.0f, 500.0f, 600.0f}}, params),
+            nullptr);
+  bfx::MoverImpl* mover = Make({300.0f, 790.0f, 0.0f});
+  mover->GotoPos({600.0f, 400.0f, 600.0f}, bfx::GoalOptions(), false);
+  float speedAtTakeOff = -1.0f;
+  for (float t = 0.0f; t < 10.0f && mover->GetMotionKind() != bfx::kMotionJumper; t += 0.05f) {
+    speedAtTakeOff = bfx::Vec3Length(mover->GetMotion()->GetVelocity());
+    Step(0.05f);
+  }
+  ASSERT_EQ(mover->GetMotionKind(), bfx::kMotionJumper);
+  EXPECT_GT(speedAtTakeOff, 0.2f * unit_) << "no halt to turn";
+  ASSERT_TRUE(WalkToGoal(mover, 10.0f));
+  EXPECT_NEAR(mover->GetPosition().z, 600.0f, 1.0f);
+}
+
 TEST_F(MoverGoalsTest, AGotoMadeInTheAirIsPlannedAfterTheLanding) {
   Load(kTrenchYard);
   TrenchLink();
