@@ -4,9 +4,11 @@
 #include <new>
 
 #include "bfx/mover/core/MoverImpl.h"
+#include "bfx/mover/motion/GroundProbe.h"
 #include "bfx/mover/motions/JumperImpl.h"
 #include "bfx/mover/motions/LocomoterImpl.h"
 #include "bfx/mover/motions/WalkerImpl.h"
+#include "bfx/mover/tune/PlannerFilter.h"
 #include "bfx/navigator/links/LinkReservation.h"
 #include "bfx/planner/geometry/ClosestPoint.h"
 #include "bfx/planner/links/HalfLink.h"
@@ -108,8 +110,15 @@ void MoverImpl::StartLinkJump(bool waiting) {
   if (landingArea == nullptr) return;
   const Matrix4 takeOff = walker_->GetTransform();
   const Vec3 from = TranslationOf(takeOff);
-  const Vec3 landing = LandingPointFrom(from);
+  Vec3 landing = LandingPointFrom(from);
   const Vec3 up = landingArea->GetNormal();
+  // The landing pose stands on the real ground the probe finds above or below the area.
+  PlannerLayer* layer = PlannerLayerOf(*space_, tune_.m_layer);
+  float toGround = 0.0f;
+  if (state_.groundProbe != nullptr && layer != nullptr &&
+      CastForGround(*layer, tune_.m_probeFilterA, landing, up, &toGround)) {
+    landing = landing + up * toGround;
+  }
   const Vec3 side = Vec3Normalize(Cross(up, landing - from));
   const Vec3 forward = Cross(side, up);
   const Matrix4 landingPose = MatrixFromAxes(forward, side, up, landing);

@@ -266,6 +266,20 @@ TEST_F(MoverGoalsTest, ALinkLeadingStraightUpIsTakenWithoutATurnFromAnyHeading) 
   EXPECT_NEAR(mover->GetPosition().z, 600.0f, 1.0f);
 }
 
+TEST_F(MoverGoalsTest, AJumpLandsOnTheGroundTheProbeFindsBelowTheLandingArea) {
+  Load(kTrenchYard);
+  TrenchLink();
+  tune_.m_groundProbe = 1;
+  collider_.height = -30.0f;
+  bfx::MoverImpl* mover = Make({610.0f, 410.0f, 0.0f});
+  mover->GotoPos({1400.0f, 400.0f, 0.0f}, bfx::GoalOptions(), false);
+  for (float t = 0.0f; t < 10.0f && mover->GetMotionKind() != bfx::kMotionJumper; t += 0.05f) Step(0.05f);
+  bfx::JumpInfo info;
+  ASSERT_TRUE(mover->GetJumpInfo(&info, nullptr));
+  EXPECT_NEAR(info.landing.z, -30.0f, 0.5f);
+  EXPECT_GT(info.landing.x, 1000.0f - 1.0f);
+}
+
 TEST_F(MoverGoalsTest, AGotoMadeInTheAirIsPlannedAfterTheLanding) {
   Load(kTrenchYard);
   TrenchLink();
