@@ -6,6 +6,8 @@
 #include "bfx/mover/core/MovementInstance.h"
 #include "bfx/mover/core/MoverSpaceComponent.h"
 #include "bfx/mover/motions/IdleImpl.h"
+#include "bfx/mover/motions/LocomoterImpl.h"
+#include "bfx/mover/motions/PuppetImpl.h"
 #include "bfx/mover/motions/WalkerImpl.h"
 #include "bfx/mover/tune/PlannerFilter.h"
 #include "bfx/navigator/components/NavigatorInstance.h"
@@ -100,6 +102,9 @@ MoverImpl::MoverImpl(Space* space, const Vec3& position, const Quaternion& orien
 }
 
 MoverImpl::~MoverImpl() {
+  ReleaseStillObstacle();
+  delete path_;
+  path_ = nullptr;
   delete state_.repulsor;
   state_.repulsor = nullptr;
   if (MoverSpaceComponent* component = GetMoverSpaceComponent(space_)) {
@@ -162,16 +167,25 @@ void MoverImpl::Think(float dt) {
   if (kind_ == kMotionWalker && dt != 0.0f) walker_->Think(dt);
 }
 
+void MoverImpl::ReplaceMotion(MotionBase* motion, MotionKind kind) {
+  delete current_;
+  idle_ = nullptr;
+  walker_ = nullptr;
+  locomoter_ = nullptr;
+  puppet_ = nullptr;
+  jumper_ = nullptr;
+  current_ = motion;
+  kind_ = kind;
+}
+
 WalkerImpl* MoverImpl::SwitchToWalker() {
   void* memory = AllocFromSystem(sizeof(WalkerImpl), kCategoryMover);
   if (memory == nullptr) return nullptr;
   const Matrix4 transform = current_->GetTransform();
   const Vec3 velocity = current_->GetVelocity();
-  delete current_;
-  idle_ = nullptr;
+  ReplaceMotion(nullptr, kMotionWalker);
   walker_ = ::new (memory) WalkerImpl(TranslationOf(transform), &state_);
   current_ = walker_;
-  kind_ = kMotionWalker;
   walker_->TakeOver(velocity, {transform.m[0][0], transform.m[0][1], transform.m[0][2]});
   return walker_;
 }
@@ -180,22 +194,45 @@ IdleImpl* MoverImpl::SwitchToIdle() {
   void* memory = AllocFromSystem(sizeof(IdleImpl), kCategoryMover);
   if (memory == nullptr) return nullptr;
   const Matrix4 transform = current_->GetTransform();
-  delete current_;
-  walker_ = nullptr;
-  idle_ = ::new (memory) IdleImpl(transform, state_.surfer.GetArea(), &state_);
+  const AreaHandle area = state_.surfer.GetArea();
+  ReplaceMotion(nullptr, kMotionIdle);
+  idle_ = ::new (memory) IdleImpl(transform, area, &state_);
   current_ = idle_;
-  kind_ = kMotionIdle;
   return idle_;
+}
+
+LocomoterImpl* MoverImpl::SwitchToLocomoter() {
+  void* memory = AllocFromSystem(sizeof(LocomoterImpl), kCategoryMover);
+  if (memory == nullptr) return nullptr;
+  const Matrix4 transform = current_->GetTransform();
+  const AreaHandle area = state_.surfer.GetArea();
+  ReplaceMotion(nullptr, kMotionLocomoter);
+  locomoter_ = ::new (memory) LocomoterImpl(transform, area, &state_);
+  current_ = locomoter_;
+  return locomoter_;
+}
+
+PuppetImpl* MoverImpl::SwitchToPuppet() {
+  void* memory = AllocFromSystem(sizeof(PuppetImpl), kCategoryMover);
+  if (memory == nullptr) return nullptr;
+  const Matrix4 transform = current_->GetTransform();
+  ReplaceMotion(nullptr, kMotionPuppet);
+  puppet_ = ::new (memory) PuppetImpl(transform);
+  current_ = puppet_;
+  return puppet_;
 }
 
 void MoverImpl::Advance(float dt) {
   if (current_ == nullptr) return;
+  StepStillObstacle(dt);
+  if (pending_.active) PerformGoto(pending_.position, pending_.options, pending_.force);
   if (IsFrozen() || kind_ == kMotionPuppet) {
     if (state_.repulsor != nullptr) SyncRepulsor();
     return;
   }
   if (!RunAreaTest()) return;
   current_->Update(dt);
+  AdvanceGoals();
   state_.TrackStuck(kind_ == kMotionWalker && !walker_->IsDone(), current_->GetPosition(), dt);
   if (state_.repulsor != nullptr) {
     SyncRepulsor();
@@ -374,6 +411,8 @@ void MoverImpl::SetTune(const MoverTune& tune) {
       transform.m[3][0] = snapped.x;
       transform.m[3][1] = snapped.y;
       transform.m[3][2] = snapped.z;
+      state_.surfer.Place(snapped, area);
+      state_.facing.SetArea(*AreaOf(area));
       current_->SetTransform(transform, velocity_, area);
       lost_ = false;
     } else {

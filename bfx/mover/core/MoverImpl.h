@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+#include "bfx/mover/core/MoverGoalRecords.h"
 #include "bfx/mover/motion/MotionBase.h"
 #include "bfx/mover/motion/MotionState.h"
 #include "bfx/mover/tune/MoverTune.h"
@@ -23,10 +24,16 @@
 #include "bfx/runtime/geometry/Vec3.h"
 #include "bfx/runtime/handles/AreaHandle.h"
 #include "bfx/runtime/handles/HandleTargetBase.h"
+#include "bfx/planner/paths/PathCursor.h"
 
 namespace bfx {
 
+class AreaHandlePath;
 class IdleImpl;
+class JumperImpl;
+struct HalfLink;
+class LocomoterImpl;
+class PuppetImpl;
 class MoverSpaceComponent;
 class WalkerImpl;
 class ResourceHandle;
@@ -106,7 +113,7 @@ class MoverImpl : public HandleTargetBase {
   bool IsStuck() const;
   void GetTune(MoverTune* out) const;
   /// Takes and validates the tune; a changed layer places the mover on it (lost where none
-  /// holds it); the ground probe follows the tune.
+  /// holds it); the ground probe follows the tune. Also named SetSettings.
   void SetTune(const MoverTune& tune);
   void SetFrozen(bool frozen);
   bool IsFrozen() const;
@@ -127,6 +134,57 @@ class MoverImpl : public HandleTargetBase {
   /// Makes a new idle the running motion where the current one stands; null (the motion
   /// kept) when memory is refused.
   IdleImpl* SwitchToIdle();
+  /// Makes a locomoter, standing still, the running motion where the current one stands;
+  /// null (the motion kept) when memory is refused.
+  LocomoterImpl* SwitchToLocomoter();
+  /// Makes a puppet the running motion at the current motion's transform; null (the motion
+  /// kept) when memory is refused.
+  PuppetImpl* SwitchToPuppet();
+  /// Makes a jumper the running motion at the current motion's transform; null (the motion
+  /// kept) when memory is refused.
+  JumperImpl* SwitchToJumper();
+
+  // The game's goal requests. Points and directions are in world axes.
+  /// Plans a path to `position` and walks it; an unforced goto to the goal it already has
+  /// does nothing. Made while jumping or a puppet, it waits for the jump or the puppet to end.
+  void GotoPos(const Vec3& position, const GoalOptions& options, bool force);
+  /// As GotoPos, but while the movers step on worker threads it is kept for the next step
+  /// (an unforced one to the last goal is dropped).
+  void QueueGotoPos(const Vec3& position, const GoalOptions& options, bool force);
+  /// Stops; with `immediate` at once. Also named RequestStop.
+  void Halt(bool immediate);
+  void MoveInDirection(const Vec3& direction, float speed, const MoveInDirectionFlags& flags);
+  /// On: the game places the mover; off: it stands where it was put and replays the last
+  /// request.
+  void SetPuppet(bool on);
+  void SetPuppetPosition(const Vec3& position);
+  void SetPuppetOrientation(const Quaternion& orientation);
+  /// Places the mover at once; `area` may be empty (found at the position).
+  void Teleport(const Vec3& position, const Quaternion& orientation, const Vec3& velocity, const AreaHandle& area);
+  /// On: near a link the walk leads over, the game holds the jump and steers it; false when
+  /// the link is not at hand or full. Off: the held jump ends. Also named SetHold.
+  bool HoldJump(bool on);
+  void SetHeldJumpPosition(const Vec3& position);
+  void SetHeldJumpOrientation(const Quaternion& orientation);
+  /// The held jump goes on along its arc. Also named ResumeJump.
+  void ReleaseJump();
+  /// The jump under way and its time left (either may be null); false when there is none.
+  bool GetJumpInfo(JumpInfo* out, float* timeLeft);
+  /// The waiting jump (`out` may be null); false when none waits.
+  bool IsJumpWaiting(JumpInfo* out);
+  /// Up to 2 of the next corners; how many.
+  int32_t GetWaypoints(int32_t count, MoverCorner* out);
+  bool IsAtGoal() const;
+
+  const GoalRequest& GetGoalRequest() const { return request_; }
+  const StillObstacle& GetStillObstacle() const { return still_; }
+  JumperImpl* GetJumper() const { return jumper_; }
+  const AreaHandlePath* GetPath() const { return path_; }
+  /// Paths this mover planned since it was made.
+  int32_t GetPathsPlanned() const { return pathsPlanned_; }
+  /// Jumps started since it was made.
+  int32_t GetJumpsStarted() const { return jumpsStarted_; }
+
   /// The running walker, or null.
   WalkerImpl* GetWalker() const { return walker_; }
 
@@ -143,13 +201,38 @@ class MoverImpl : public HandleTargetBase {
   const Vec3& GetGoalPoint() const { return goalPoint_; }
 
  private:
+  static constexpr uint8_t kGoalGivenFlag = 1;
   static constexpr uint8_t kFrozenFlag = 2;
+  static constexpr uint8_t kTurningToLinkFlag = 8;
+
+  // Goals, paths and links.
+  void PerformGoto(const Vec3& position, const GoalOptions& options, bool force);
+  void Plan(const Vec3& position, const GoalOptions& options, bool force);
+  bool SameGoal(const Vec3& goal, const GoalOptions& options, const Vec3& reference, float tolerance) const;
+  bool FindGoalArea(const Vec3& position, Area** goalArea, Vec3* snapped);
+  void HandOver(const PathCursor& cursor, const GoalOptions& options);
+  bool IsPathUsable() const;
+  bool StretchEndsAtGoal() const;
+  void DeletePath();
+  void DropNextLink();
+  LinkApproach ApproachStatus() const;
+  void StartLinkJump(bool waiting);
+  Vec3 LandingPointFrom(const Vec3& takeOff) const;
+  void EndJump();
+  void Replace(const Matrix4& transform, const AreaHandle* area, const Vec3& velocity, bool clearFilterBits);
+  void AdvanceGoals();
+  void StepStillObstacle(float dt);
+  void ReleaseStillObstacle();
+  void FillJumpInfo(JumpInfo* out) const;
+  void ClearFlag(uint8_t flag) { flags_ = static_cast<uint8_t>(flags_ & ~flag); }
 
   /// Passes while the mover stands on a known area; else looks for one where the motion
   /// stands and places the mover there (lost when none lies within kLostDistance).
   bool RunAreaTest();
   /// The area of the tune's layer found at `point` snapped into, when within kLostDistance.
   bool FindStandingArea(const Vec3& point, AreaHandle* area, Vec3* snapped) const;
+  /// Deletes the running motion and makes `motion` of `kind` the running one.
+  void ReplaceMotion(MotionBase* motion, MotionKind kind);
   void EnableRepulsor();
   void SyncRepulsor();
   Vec3 ToWorldDirection(const Vec3& direction) const;
@@ -162,6 +245,9 @@ class MoverImpl : public HandleTargetBase {
   MotionKind kind_ = kMotionIdle;
   IdleImpl* idle_ = nullptr;
   WalkerImpl* walker_ = nullptr;
+  LocomoterImpl* locomoter_ = nullptr;
+  PuppetImpl* puppet_ = nullptr;
+  JumperImpl* jumper_ = nullptr;
   MotionBase* current_ = nullptr;
   Vec3 goalPoint_{};
   Vec3 requestedGoal_{};
@@ -173,6 +259,24 @@ class MoverImpl : public HandleTargetBase {
   Quaternion orientation_ = kIdentityQuaternion;
   Vec3 reportedMotion_{};
   Vec3 drivenVelocity_{};
+
+  GoalRequest request_;
+  PendingGoto pending_;
+  GoalOptions goalOptions_;
+  uint8_t atGoal_ = 0;
+  Vec3 goalFacing_{};
+  bool deferredByJump_ = false;
+  bool deferredByPuppet_ = false;
+  MotionKind kindBeforePuppet_ = kMotionIdle;
+  AreaHandlePath* path_ = nullptr;
+  PathCursor stretchEnd_{};
+  /// The half-link that ends the walker's stretch, and its link.
+  ResourceHandle nextHalfLink_;
+  ResourceHandle nextLink_;
+  JumpInfo jump_;
+  StillObstacle still_;
+  int32_t pathsPlanned_ = 0;
+  int32_t jumpsStarted_ = 0;
 };
 
 /// A mover in the default space; null without one or when memory is refused.

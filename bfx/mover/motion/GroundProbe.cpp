@@ -11,8 +11,6 @@
 namespace bfx {
 namespace {
 
-/// The layer parameter that holds the layer's height.
-constexpr int kLayerHeightParameter = 2;
 /// The second cast reaches this many layer heights up and down.
 constexpr float kFarReach = 4.0f;
 /// A miss lets the offset fall back toward the surface at this share of its height per second.
@@ -21,9 +19,9 @@ constexpr float kMissDecay = -10.0f;
 constexpr uint32_t kIdSpread = 10;
 constexpr float kSpreadShare = 0.2f;
 
-float LayerHeight(const PlannerLayer& layer) { return layer.GetParameters()[kLayerHeightParameter]; }
-
 }  // namespace
+
+float LayerHeight(const PlannerLayer& layer) { return layer.GetParameters()[kLayerHeightParameter]; }
 
 bool CastForGround(const PlannerLayer& layer, uint32_t filterA, const Vec3& position, const Vec3& up, float* distance) {
   if (!g_probeForGround) return false;

@@ -68,6 +68,10 @@ class GroundProbe : public MemoryObject {
   uint32_t filter_[2];
 };
 
+/// The layer parameter that holds the layer's height.
+inline constexpr int kLayerHeightParameter = 2;
+/// The height of the layer's walkers.
+float LayerHeight(const PlannerLayer& layer);
 /// The distance along `up` from `position` to the ground the layer's collider finds, cast
 /// from a layer height above to as far below, then, on a miss, up four heights and from
 /// there down to four heights below. False on a miss or while "probe_for_ground" is off.

@@ -28,6 +28,7 @@
 #include "engine/instance/units/UnitNavigationData.h"
 #include "engine/navigation/UnitNavigation.h"
 #include "game/shell/startup/Benchmark.h"
+#include "game/shell/startup/MoverExercise.h"
 
 namespace zyn {
 
@@ -174,6 +175,7 @@ void StepNavigationExercise() {
     counts.navProbeWalls += probe.hit != 0 ? 1u : 0u;
   }
   CastRayProbe(*space, state.points);
+  StepMoverExercise();
 }
 
 const NavigationExerciseCounts& GetNavigationExerciseCounts() { return State().counts; }
@@ -192,6 +194,7 @@ void LogNavigationSummary() {
       counts.navProbes / frames, counts.navProbeWalls, counts.rayProbes, counts.rayProbeHits,
       counts.polylinePaths / frames, counts.routesFound, counts.polylinePaths, counts.frames,
       counts.obstacleSwitched ? "yes" : "no");
+  LogMoverSummary();
   if (bfx::g_system == nullptr || bfx::g_system->timers == nullptr) return;
   NavigationLogDevice device;
   bfx::g_system->timers->Print(device);
