@@ -16,6 +16,7 @@
 #include "engine/render/dx11/models/PCDX11RenderModelInstance.h"
 #include "engine/render/dx11/PCDX11Shader.h"
 #include "engine/render/dx11/draws/BuiltInShaders.h"
+#include "engine/render/dx11/draws/MaterialSetup.h"
 #include "engine/render/dx11/draws/PCDX11DrawingScene.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/dx11/state/StageBindings.h"
@@ -132,8 +133,11 @@ TEST_F(PCDX11ModelDrawablesTest, TheDeviceRegistersTheModelDrawableTypeAsTypeOne
   const RenderCompareFunction compare = device_->GetCompareFunction(1, 1);
   for (uint32_t set : {2u, 4u, 5u, 6u, 7u, 8u, 10u, 11u}) EXPECT_EQ(device_->GetDrawFunction(1, set), draw) << set;
   for (uint32_t set : {0u, 3u, 9u}) EXPECT_NE(device_->GetDrawFunction(1, set), draw) << set;
-  for (uint32_t set : {2u, 4u, 6u, 7u, 8u, 10u}) EXPECT_EQ(device_->GetCompareFunction(1, set), compare) << set;
+  for (uint32_t set : {4u, 6u, 7u, 8u, 10u}) EXPECT_EQ(device_->GetCompareFunction(1, set), compare) << set;
   EXPECT_NE(device_->GetCompareFunction(1, 5), compare);
+  // Shadow casters sort by blend word and light set: an order of their own.
+  EXPECT_NE(device_->GetCompareFunction(1, 2), nullptr);
+  EXPECT_NE(device_->GetCompareFunction(1, 2), compare);
 }
 
 TEST_F(PCDX11ModelDrawablesTest, SimplyDrawnGroupsGoToPassOneOrTheTranslucentPasses) {
@@ -404,29 +408,37 @@ TEST_F(PCDX11ModelDrawablesTest, ARunIsOneInstancedDrawWithEachMembersWorldInIts
   EXPECT_TRUE(device_->GetPassTable()->GetInstancing().CanInstanceTogether(4, a, b));
   EXPECT_FALSE(device_->GetPassTable()->GetInstancing().CanInstanceTogether(3, a, b));
 
+  // Both draw with a material the back end built.
+  GroupRecord record = *a.record;
+  record.material = libraries_.GetMaterials()->GetErrorMaterial();
+  a.record = &record;
+  b.record = &record;
   a.runNext = &b;
   a.runIndex = 1;
   b.runIndex = 2;
   RenderDrawFunction draw = device_->GetDrawFunction(device_->GetModelDrawableType(), 4);
   ASSERT_NE(draw, nullptr);
-  Context()->ClearLog();
-  draw(4, &b, nullptr);
-  EXPECT_EQ(Context()->GetCallCount(platform::d3d::ContextOp::DrawIndexedInstanced), 0u) << "drawn by its run's head";
-  draw(4, &a, nullptr);
-  std::vector<platform::d3d::ContextCall> draws;
-  for (const platform::d3d::ContextCall& call : Context()->GetLog()) {
-    if (call.op == platform::d3d::ContextOp::DrawIndexedInstanced) draws.push_back(call);
-  }
-  ASSERT_EQ(draws.size(), 1u);
-  EXPECT_EQ(draws[0].args[0], a.TriangleCount() * 3);
-  EXPECT_EQ(draws[0].args[1], 2u) << "two instances";
-  EXPECT_EQ(Context()->GetCallCount(platform::d3d::ContextOp::DrawIndexed), 0u);
   PCDX11StateManager* state = manager_->GetStateManager();
   PCDX11UberConstantBuffer* units = state->GetUberConstantBuffer(kUberInstance);
+  device_->GetPassTable()->GetInstancing().SetInstanceCount(2);  // as the pass does at the run's head
+  MaterialSetup::Invalidate();
+  Context()->ClearLog();
+  draw(4, &a, nullptr);
+  EXPECT_EQ(Context()->GetCallCount(platform::d3d::ContextOp::DrawIndexedInstanced), 0u) << "a run draws at its last member";
+  EXPECT_EQ(Context()->GetCallCount(platform::d3d::ContextOp::DrawIndexed), 0u);
+  const uint32_t setups = MaterialSetup::Get().GetFullSetupCount();
+  draw(4, &b, &a);
+  EXPECT_EQ(MaterialSetup::Get().GetFullSetupCount(), setups) << "the second member keeps the run's setup";
+  const std::vector<platform::d3d::ContextCall> draws = Calls(platform::d3d::ContextOp::DrawIndexedInstanced);
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0].args[0], a.TriangleCount() * 3);
+  EXPECT_EQ(draws[0].args[1], 2u) << "as many instances as the last member's place";
+  EXPECT_EQ(Context()->GetCallCount(platform::d3d::ContextOp::DrawIndexed), 0u);
   EXPECT_EQ(units->GetCurrentUnits(), 2);
   const auto* registers = reinterpret_cast<const float*>(units->GetData());
   EXPECT_EQ(registers[(kWorldRegister + 3) * 4 + 2], 1000.0f) << "unit 0: the first member's world";
   EXPECT_EQ(registers[(kInstanceTransformRegisters + kWorldRegister + 3) * 4 + 1], 500.0f) << "unit 1: the second's";
+  MaterialSetup::Invalidate();
 }
 
 TEST_F(PCDX11ModelDrawablesTest, ASimpleDrawBindsTheMeshsDefaultShaderTexturesAndStreamDeclaration) {
@@ -479,6 +491,7 @@ TEST_F(PCDX11ModelDrawablesTest, ASimpleDrawBindsTheMeshsDefaultShaderTexturesAn
 class AlphaScene final : public IPCDX11DrawingScene {
  public:
   bool ProtectsAlpha() const override { return protects; }
+  PCDX11BaseTexture* GetTarget(uint32_t) const override { return nullptr; }
   bool protects = false;
 };
 
