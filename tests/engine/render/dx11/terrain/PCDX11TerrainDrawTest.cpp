@@ -8,6 +8,7 @@
 
 #include "engine/core/statics/Service.h"
 #include "engine/render/BuiltInShaderSection.h"
+#include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/dx11/PCDX11BuiltInShaderLibs.h"
 #include "engine/render/dx11/PCDX11Shader.h"
 #include "engine/render/dx11/draws/BuiltInShaders.h"
@@ -20,6 +21,8 @@
 #include "engine/render/dx11/state/StageBindings.h"
 #include "engine/render/dx11/terrain/PCDX11RenderTerrain.h"
 #include "engine/render/dx11/terrain/PCDX11TerrainDrawable.h"
+#include "engine/render/dx11/terrain/PCDX11TerrainRenderServices.h"
+#include "engine/render/scene/SceneViewDesc.h"
 #include "engine/render/dx11/textures/PCDX11Texture.h"
 #include "engine/render/models/TextureReadiness.h"
 #include "engine/render/passes/RenderPassTable.h"
@@ -29,6 +32,7 @@
 #include "tests/engine/render/dx11/RenderDeviceOnFullHdTest.h"
 #include "tests/support/PlacedMaterialSection.h"
 #include "tests/support/RenderMeshLoading.h"
+#include "tests/support/TestRenderDevice.h"
 #include "tools/packer/materials/MaterialWriter.h"
 #include "tools/packer/models/TerrainBlockWriter.h"
 
@@ -401,6 +405,33 @@ TEST_F(PCDX11TerrainDrawTest, TheSortOrdersComparePerFunctionSet) {
   RenderCompareFunction byBuffer = device_->GetCompareFunction(type, 10);
   EXPECT_TRUE(byBuffer(10, &a, &b));
   EXPECT_TRUE(byBuffer(10, &b, &a));
+}
+
+TEST(PCDX11TerrainRenderServicesTest, TheServicesSeeAViewWhileTheProcessDeviceDrawsAScene) {
+  TerrainRenderServices& services = PCDX11TerrainRenderServices();
+  {
+    CommonRenderDevice* const before = g_renderDevice;
+    g_renderDevice = nullptr;
+    EXPECT_FALSE(services.IsViewReady()) << "no process device";
+    g_renderDevice = before;
+  }
+  test::TestRenderDevice device;
+  device.BeginFrame(test::TestRenderDevice::kFrameSeconds);
+  EXPECT_FALSE(services.IsViewReady()) << "in a frame, but no scene";
+  EXPECT_EQ(services.ViewTranslation().x, 0.0f);
+  SceneViewDesc view;
+  view.camera.BuildTranslation({10.0f, 20.0f, 30.0f, 1.0f});
+  ASSERT_NE(device.BeginScene(&view, nullptr, nullptr, 0, 0, 0), nullptr);
+  EXPECT_TRUE(services.IsViewReady());
+  const Vector3 eye = services.ViewTranslation();
+  EXPECT_EQ(eye.x, 10.0f);
+  EXPECT_EQ(eye.y, 20.0f);
+  EXPECT_EQ(eye.z, 30.0f);
+  TerrainBlendSource source;
+  EXPECT_FALSE(services.FindBlendSource(1, 2, source)) << "the game's blend sources stay least";
+  device.EndScene();
+  device.EndFrame();
+  EXPECT_FALSE(services.IsViewReady()) << "outside a frame";
 }
 
 }  // namespace
