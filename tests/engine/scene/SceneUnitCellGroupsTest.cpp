@@ -19,6 +19,7 @@
 #include "engine/scene/SceneUnitSignals.h"
 #include "engine/scene/cells/SceneCellGroup.h"
 #include "engine/scene/cells/SceneDynamicPortal.h"
+#include "engine/scene/entities/SceneEntityCounts.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/resource/ResolveSection.h"
 #include "engine/scene/terrain/LoadedSceneTerrains.h"
@@ -325,6 +326,7 @@ TEST(LoadedSceneTerrainsTest, ACellsTerrainLinePlacesTheRenderTerrainLoadedUnder
     // Id 4866 is 0x1302: nothing is loaded under it, so the placement has no terrain.
     ASSERT_EQ(seawall->GetPlacedObjectCount(), 1u);
     EXPECT_EQ(seawall->GetPlacedObject(0).terrain, nullptr);
+    EXPECT_EQ(zyn::CountSceneEntities(scene).placedRenderTerrains, 1u);
   }
   // A resource that is not a terrain, and no section at all, answer none.
   zyn::SceneTerrainPlacementObject object{0x1301, {}};
