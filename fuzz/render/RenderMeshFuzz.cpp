@@ -22,6 +22,7 @@
 #include "engine/render/dx11/models/PCDX11RenderModelInstance.h"
 #include "engine/render/dx11/models/RenderMeshCheck.h"
 #include "platform/d3d/D3DSystem.h"
+#include "platform/d3d/RecordingContext.h"
 #include "tests/support/RenderModelInstanceFixtures.h"
 #include "tools/packer/models/RenderMeshShapes.h"
 
@@ -149,5 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     instance->Release();
   }
   model->Release();
+  // The recording context logs every call: a run keeps only its own.
+  device->GetManager()->GetImmediateContext()->ClearLog();
   return 0;
 }

@@ -41,6 +41,9 @@ SceneEntityCounts CountSceneEntities(const Scene& scene) {
         counts.lightRecords += record.light != nullptr ? 1u : 0u;
       }
       counts.terrainInstances += cell->GetPlacedObjectCount();
+      for (uint32_t p = 0; p < cell->GetPlacedObjectCount(); ++p) {
+        counts.placedRenderTerrains += cell->GetPlacedObject(p).terrain != nullptr ? 1u : 0u;
+      }
       // A shared instance is counted by the first cell that lists it.
       for (uint32_t s = 0; s < cell->GetSharedInstanceCount(); ++s) {
         counts.terrainInstances += cell->GetSharedInstance(s)->cells.front() == cell ? 1u : 0u;
@@ -53,9 +56,9 @@ SceneEntityCounts CountSceneEntities(const Scene& scene) {
 void LogSceneEntities(const Scene& scene) {
   const SceneEntityCounts counts = CountSceneEntities(scene);
   Log("[Scene] entities %u (in cells %u, free-standing %u), lights %u (static %u, dynamic %u), light records %u, "
-      "terrain instances %u",
+      "terrain instances %u (placed render terrains %u)",
       counts.entities, counts.inCells, counts.freeStanding, counts.lights, counts.staticLights, counts.dynamicLights,
-      counts.lightRecords, counts.terrainInstances);
+      counts.lightRecords, counts.terrainInstances, counts.placedRenderTerrains);
 }
 
 }  // namespace zyn

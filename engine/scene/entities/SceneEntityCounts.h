@@ -21,12 +21,14 @@ struct SceneEntityCounts {
   /// Terrain the cells hold: their placed records and the shared instances listed in any
   /// cell, each once.
   uint32_t terrainInstances = 0;
+  /// Of the cells' placed records, those whose object named a render terrain.
+  uint32_t placedRenderTerrains = 0;
 };
 
 SceneEntityCounts CountSceneEntities(const Scene& scene);
 
 /// Logs "[Scene] entities E (in cells C, free-standing F), lights L (static S, dynamic D),
-/// light records R, terrain instances T".
+/// light records R, terrain instances T (placed render terrains P)".
 void LogSceneEntities(const Scene& scene);
 
 }  // namespace zyn

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneUnitSignals.h"
 #include "engine/scene/entities/SceneEntityCounts.h"
 #include "engine/scene/entities/SceneWorldSeams.h"
+#include "engine/scene/terrain/LoadedSceneTerrains.h"
 #include "engine/world/WorldScene.h"
 
 namespace zyn {
@@ -34,6 +35,7 @@ class GameWorldScene final : public WorldScene {
     LightSceneSlot().Install(*lights_);
     UnitSignalSceneSlot().Install(*signals_);
     ImfSceneEntitiesSlot().Install(*imfEntities_);
+    SceneTerrainObjectsSlot().Install(LoadedSceneTerrains());
     return true;
   }
   void LogSummary() const {

@@ -5,6 +5,7 @@
 #include "engine/render/DeviceManager.h"
 #include "engine/render/dx11/PCDX11BuiltInShaderLibs.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
+#include "engine/render/dx11/terrain/PCDX11TerrainRenderServices.h"
 #include "game/shell/startup/D3D9DeviceStart.h"
 #include "game/shell/window/WindowDevice.h"
 
@@ -37,6 +38,7 @@ bool StartDX11RenderResources(const GraphicsSettings& settings) {
     return false;
   }
   g_started = true;
+  TerrainRenderServicesSlot().Install(PCDX11TerrainRenderServices());
   const AdapterInfo* adapter = manager->GetCurrentAdapter();
   return CreateBuiltInResources(&g_builtInLibraries, BuiltInShaderSectionBytes(), manager->GetShaderManager(),
                                 adapter != nullptr ? adapter->featureLevel : 0u, settings.quality.hairQuality);

@@ -19,9 +19,13 @@
 #include "engine/scene/SceneUnitSignals.h"
 #include "engine/scene/cells/SceneCellGroup.h"
 #include "engine/scene/cells/SceneDynamicPortal.h"
+#include "engine/scene/entities/SceneEntityCounts.h"
 #include "engine/instance/streaming/StreamUnit.h"
+#include "engine/resource/ResolveSection.h"
+#include "engine/scene/terrain/LoadedSceneTerrains.h"
 #include "engine/world/streaming/CellGroupUserData.h"
 #include "tools/packer/PackToolConverters.h"
+#include "tests/engine/scene/terrain/TerrainFixtures.h"
 
 namespace {
 
@@ -269,6 +273,11 @@ TEST(CellGroupSourceTest, FaultyLinesAreRefusedWithTheirForm) {
       "scene-cell a 1 0 0 0 1 1 1\nscene-occluder a 5 0 0 0 1 0 0 2 0 0",     // a degenerate polygon
       "scene-group a\nscene-group b",                  // named twice
       "scene-cell a 1 0 0 0 1 1 1\nscene-occluder-box a 5 0 0 0 1 0 1",  // a flat box
+      "scene-terrain a 0x1301",                        // cell not named before
+      "scene-cell a 1 0 0 0 1 1 1\nscene-terrain a 0",     // no terrain
+      "scene-cell a 1 0 0 0 1 1 1\nscene-terrain a 12x",   // not a number
+      "scene-cell a 1 0 0 0 1 1 1\nscene-terrain a -5",    // negative
+      "scene-cell a 1 0 0 0 1 1 1\nscene-terrain a 5 6",   // a word too many
   };
   for (const char* line : lines) {
     packer::UnitSource source;
@@ -276,6 +285,56 @@ TEST(CellGroupSourceTest, FaultyLinesAreRefusedWithTheirForm) {
     EXPECT_FALSE(packer::ParseUnitSource(std::string("id 1\n") + line + "\n", "test.unit.txt", &source, &error)) << line;
     EXPECT_NE(error.find("scene-"), std::string::npos) << error;
   }
+}
+
+/// The render-resource section as far as the terrain loader reads it: one resource by id.
+class OneResourceSection final : public zyn::ResolveSection {
+ public:
+  OneResourceSection(uint32_t resourceId, zyn::RenderResource* held) : id(resourceId), resource(held) {}
+  uint32_t Fill(zyn::ResolveHandle, const uint8_t*, uint32_t count, uint32_t) override { return count; }
+  void Loaded(zyn::ResolveHandle, const zyn::ResolveSectionRecord&) override {}
+  void* GetData(zyn::ResolveHandle handle) override {
+    return static_cast<uint32_t>(handle) == id ? resource : nullptr;
+  }
+  uint32_t GetSize(zyn::ResolveHandle) override { return 0; }
+  int32_t GetUseCount(zyn::ResolveHandle) override { return 1; }
+  int32_t GetUseCountOrZero(zyn::ResolveHandle) override { return 1; }
+  zyn::ResolveHandle Find(uint32_t) override { return static_cast<zyn::ResolveHandle>(id); }
+  uint32_t id;
+  zyn::RenderResource* resource;
+};
+
+TEST(LoadedSceneTerrainsTest, ACellsTerrainLinePlacesTheRenderTerrainLoadedUnderItsId) {
+  constexpr uint32_t kRenderResources = 12;
+  terrain_test::TreeTerrain quayTerrain(terrain_test::Tree({2}));
+  zyn::ResolveSection* before = zyn::GetResolveSection(kRenderResources);
+  OneResourceSection section(0x1301, &quayTerrain);
+  zyn::SetResolveSection(kRenderResources, &section);
+  zyn::ScopedService<zyn::SceneTerrainObjects> use(zyn::SceneTerrainObjectsSlot(), zyn::LoadedSceneTerrains());
+  {
+    PlacedUnit unit{std::string(kHarbour) + "scene-terrain quay 0x1301\nscene-terrain seawall 4866\n"};
+    zyn::Scene scene{nullptr};
+    zyn::SceneUnitCellGroups units{&scene};
+    ASSERT_NE(units.CreateCellGroup(unit.data(), unit.size), nullptr);
+    zyn::SceneCell* quay = scene.FindCellById(101);
+    zyn::SceneCell* seawall = scene.FindCellById(102);
+    ASSERT_NE(quay, nullptr);
+    ASSERT_EQ(quay->GetPlacedObjectCount(), 1u);
+    const zyn::SceneTerrainInstance& placed = quay->GetPlacedObject(0);
+    EXPECT_EQ(placed.terrain, &quayTerrain);
+    EXPECT_EQ(placed.nodeCount, 3u) << "the terrain's node tree";
+    // Id 4866 is 0x1302: nothing is loaded under it, so the placement has no terrain.
+    ASSERT_EQ(seawall->GetPlacedObjectCount(), 1u);
+    EXPECT_EQ(seawall->GetPlacedObject(0).terrain, nullptr);
+    EXPECT_EQ(zyn::CountSceneEntities(scene).placedRenderTerrains, 1u);
+  }
+  // A resource that is not a terrain, and no section at all, answer none.
+  zyn::SceneTerrainPlacementObject object{0x1301, {}};
+  section.resource = nullptr;
+  EXPECT_EQ(zyn::LoadedSceneTerrains().TerrainOf(&object), nullptr);
+  zyn::SetResolveSection(kRenderResources, nullptr);
+  EXPECT_EQ(zyn::LoadedSceneTerrains().TerrainOf(&object), nullptr);
+  zyn::SetResolveSection(kRenderResources, before);
 }
 
 }  // namespace

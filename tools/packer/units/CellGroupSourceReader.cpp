@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 namespace packer {
 
@@ -134,11 +135,30 @@ bool ReadBoxOccluder(std::istringstream& tokens, CellGroupSource* group, std::st
   return true;
 }
 
+/// A terrain placed in a cell: the render terrain's resource id (decimal or 0x hexadecimal).
+bool ReadTerrainPlacement(std::istringstream& tokens, CellGroupSource* group, std::string* problem) {
+  static const char* const kExpected = "expected scene-terrain CELL TERRAIN-ID with CELL named before and an id above 0";
+  std::string cell;
+  std::string id;
+  std::string extra;
+  if (!(tokens >> cell >> id) || (tokens >> extra)) return (*problem = kExpected, false);
+  const int index = CellNamed(*group, cell);
+  char* end = nullptr;
+  const unsigned long value = std::strtoul(id.c_str(), &end, 0);
+  if (index < 0 || end == id.c_str() || *end != '\0' || value == 0 || value > UINT32_MAX || id[0] == '-') {
+    return (*problem = kExpected, false);
+  }
+  CellGroupPlacementSource placement;
+  placement.terrainId = static_cast<uint32_t>(value);
+  group->cells[static_cast<size_t>(index)].placements.push_back(placement);
+  return true;
+}
+
 }  // namespace
 
 bool IsCellGroupLine(const std::string& key) {
   return key == "scene-group" || key == "scene-cell" || key == "scene-portal" || key == "scene-link" ||
-         key == "scene-occluder" || key == "scene-occluder-box";
+         key == "scene-occluder" || key == "scene-occluder-box" || key == "scene-terrain";
 }
 
 bool ReadCellGroupLine(const std::string& key, std::istringstream& tokens, CellGroupSource* group, std::string* problem) {
@@ -152,6 +172,7 @@ bool ReadCellGroupLine(const std::string& key, std::istringstream& tokens, CellG
   if (key == "scene-portal") return ReadPortal(tokens, group, problem);
   if (key == "scene-link") return ReadLink(tokens, group, problem);
   if (key == "scene-occluder-box") return ReadBoxOccluder(tokens, group, problem);
+  if (key == "scene-terrain") return ReadTerrainPlacement(tokens, group, problem);
   return ReadOccluder(tokens, group, problem);
 }
 

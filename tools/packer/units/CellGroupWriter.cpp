@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "engine/scene/cells/CellGroupData.h"
+#include "engine/scene/terrain/LoadedSceneTerrains.h"
 
 namespace packer {
 
@@ -160,7 +161,7 @@ uint32_t AppendOccluder(ByteLayout& out, const CellGroupOccluderSource& source) 
   return at;
 }
 
-constexpr uint32_t kPlacementObjectBytes = 16;
+constexpr uint32_t kPlacementObjectBytes = sizeof(zyn::SceneTerrainPlacementObject);
 
 /// The entries of the placements (with their objects) at one place; returns their offset.
 uint32_t AppendPlacements(ByteLayout& out, const std::vector<CellGroupPlacementSource>& placements) {
@@ -171,7 +172,9 @@ uint32_t AppendPlacements(ByteLayout& out, const std::vector<CellGroupPlacementS
   }
   for (size_t i = 0; i < placements.size(); ++i) {
     if (placements[i].hasObject) {
-      out.Point(at + static_cast<uint32_t>(i * sizeof(zyn::SceneCellPlacement)), out.Append(kPlacementObjectBytes, true));
+      const uint32_t object = out.Append(kPlacementObjectBytes, true);
+      out.Put<uint32_t>(object + offsetof(zyn::SceneTerrainPlacementObject, terrainId), placements[i].terrainId);
+      out.Point(at + static_cast<uint32_t>(i * sizeof(zyn::SceneCellPlacement)), object);
     }
   }
   return at;

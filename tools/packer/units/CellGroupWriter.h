@@ -50,10 +50,13 @@ CellGroupOccluderSource BoxHullOccluder(uint16_t id, const std::array<float, 3>&
                                         const std::array<float, 3>& halfExtent);
 
 /// A placement: its object (a 16-byte block of the data the entry points at, so that every
-/// entry has its own key) or none, and the three words kept with it.
+/// entry has its own key) or none, and the three words kept with it. A terrain placement's
+/// object names the render terrain's resource id in its first word
+/// (zyn::SceneTerrainPlacementObject); 0: no terrain.
 struct CellGroupPlacementSource {
   bool hasObject = true;
   std::array<uint32_t, 3> words = {};
+  uint32_t terrainId = 0;
 };
 
 /// A terrain-group entry: the transform a cell's instance placements take, and for a group's

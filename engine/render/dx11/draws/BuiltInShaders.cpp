@@ -40,4 +40,9 @@ PCDX11Shader* DefaultMeshVertexShader(bool skinned) {
                  skinned ? kSkinnedMeshEntry : kRigidMeshEntry);
 }
 
+PCDX11Shader* DefaultMeshPixelShader() {
+  const PCDX11BuiltInShaderLibs* libraries = CurrentLibraries();
+  return EntryOf(libraries != nullptr ? libraries->GetErrorPixelLibrary() : nullptr, kRigidMeshEntry);
+}
+
 }  // namespace zyn

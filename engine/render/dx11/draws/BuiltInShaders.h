@@ -29,5 +29,7 @@ platform::d3d::Shader* BuiltInD3DShader(int32_t slot, uint32_t entry);
 /// vertex library, entry 0 for rigid meshes and entry 1 for skinned ones (position only, or
 /// position with blend indices and weights). Null without the built-in libraries.
 PCDX11Shader* DefaultMeshVertexShader(bool skinned);
+/// The pixel shader such meshes draw with: entry 0 of the error material's pixel library.
+PCDX11Shader* DefaultMeshPixelShader();
 
 }  // namespace zyn

@@ -1,10 +1,13 @@
 #include "engine/render/dx11/draws/MaterialSetup.h"
 
+#include <algorithm>
+
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/PCDX11Shader.h"
 #include "engine/render/dx11/PCDX11ShaderLib.h"
 #include "engine/render/dx11/PCDX11ShaderTable.h"
+#include "engine/render/dx11/draws/PCDX11DrawingScene.h"
 #include "engine/render/dx11/materials/PCDX11Material.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/dx11/state/StageBindings.h"
@@ -60,6 +63,9 @@ constexpr uint32_t kSetupNormalBufferFadingEntry = 2;
 constexpr uint32_t kSetupKindBlendResetWord = 0xFF00000E;
 constexpr uint32_t kSetupKindBlendResetMask = 0xFFFF;
 constexpr float kSetupOpaqueFade = 1.0f;
+constexpr uint32_t kSetupSceneTargetBits = 0x1F;
+constexpr uint32_t kSetupParameterRangeCount = 2;
+constexpr int32_t kSetupParameterBuffer = 4;
 
 bool FrontFace(const MaterialSetupRequest& request) { return (request.drawFlags & MaterialSetup::kFrontFace) != 0; }
 
@@ -101,6 +107,7 @@ void MaterialSetup::Invalidate() {
   cache.textures_ = nullptr;
   cache.format_ = nullptr;
   cache.layout_ = nullptr;
+  cache.record_ = nullptr;
   cache.tessellation_ = false;
   cache.fading_ = false;
 }
@@ -139,6 +146,7 @@ void MaterialSetup::Enter(uint32_t kind) {
   textures_ = nullptr;
   format_ = nullptr;
   layout_ = nullptr;
+  record_ = nullptr;
   tessellation_ = false;
   fading_ = false;
 }
@@ -258,17 +266,26 @@ void MaterialSetup::BindState(uint32_t kind, const MaterialSetupRequest& request
   if (request.textures != nullptr) state->SetDepthBounds(request.textures->lowValue, request.textures->highValue);
 }
 
-void MaterialSetup::BindTextures(const MaterialPassRecord& record, const MaterialSetupRequest& request, bool pixelStage,
-                                 PCDX11RenderDevice* device) const {
+void MaterialSetup::BindStages(const MaterialPassRecord& record, const MaterialSetupRequest& request, bool pixelStage,
+                               PCDX11RenderDevice* device) const {
+  CopyParameterRanges(record, request, device);
+  if (request.instanceSlot != 0) return;
   PCDX11StateManager* state = device->GetManager()->GetStateManager();
+  const IPCDX11DrawingScene& scene = GetPCDX11DrawingScene();
   const auto bind = [&](StageBindings& stage, const MaterialStageTextures& textures,
                         const MaterialTextureBinding* bindings) {
     if (bindings == nullptr) return;
-    // Own textures, then the instance's from the draw's texture set (scene targets are the
-    // scene's to bind).
+    // Own textures, the scene's targets, then the instance's from the draw's texture set.
     for (uint32_t i = 0; i < textures.ownCount; ++i) {
       stage.SetTexture(bindings[i].slot, BindableTexture(bindings[i].texture.Get(), device), kLargestFilterCode, false,
                        false);
+    }
+    for (uint32_t i = textures.ownCount; i < textures.sceneEnd; ++i) {
+      // The reference's texture kind (1-32) names the scene's target table entry (0-31).
+      const uint32_t index = (bindings[i].kind - 1u) & kSetupSceneTargetBits;
+      PCDX11BaseTexture* target = scene.GetTarget(index);
+      stage.SetTexture(bindings[i].slot, target != nullptr ? target : device->GetDefaultTexture(kDefaultWhite),
+                       kLargestFilterCode, false, false);
     }
     for (uint32_t i = 0; i < textures.instanceCount; ++i) {
       const MaterialTextureBinding& binding = bindings[textures.sceneEnd + i];
@@ -284,6 +301,24 @@ void MaterialSetup::BindTextures(const MaterialPassRecord& record, const Materia
   bind(state->GetStage(kStageVertex), record.vertexTextures, record.vertexBindings.Get());
 }
 
+void MaterialSetup::CopyParameterRanges(const MaterialPassRecord& record, const MaterialSetupRequest& request,
+                                        PCDX11RenderDevice* device) const {
+  PCDX11StateManager* state = device->GetManager()->GetStateManager();
+  const auto base = static_cast<int32_t>(request.instanceSlot * kParameterRegisters);
+  static constexpr float kZeros[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  // Each range spans both of its descriptors (start, count): pixel and vertex.
+  for (uint32_t range = 0; range < kSetupParameterRangeCount; ++range) {
+    const uint8_t* pixel = &record.instanceRanges[range * 4];
+    const uint8_t* vertex = pixel + 2;
+    const uint32_t first = std::min<uint32_t>(pixel[0], vertex[0]);
+    const uint32_t end = std::max<uint32_t>(pixel[0] + pixel[1], vertex[0] + vertex[1]);
+    for (uint32_t r = kParameterRangeBase + first; r < kParameterRangeBase + end && r < kParameterRegisters; ++r) {
+      const float* values = request.parameters != nullptr ? request.parameters + r * 4 : kZeros;
+      state->SetUberRegister(kSetupParameterBuffer, base + static_cast<int32_t>(r), values);
+    }
+  }
+}
+
 PCDX11StreamDecl* MaterialSetup::Setup(uint32_t functionSet, const MaterialSetupRequest& request,
                                        PCDX11RenderDevice* device) {
   const uint32_t kind = KindOf(functionSet);
@@ -296,8 +331,12 @@ PCDX11StreamDecl* MaterialSetup::Setup(uint32_t functionSet, const MaterialSetup
   }
   const bool depthBias = kind != kKindShadowCaster;
   const float fade = ApplyFade(request, depthBias, device);
-  // A later member of an instanced run keeps the run's binding: only its fade is its own.
-  if (request.instanceSlot != 0 && layout_ != nullptr) return layout_;
+  // A later member of an instanced run keeps the run's binding: only its fade and
+  // constants are its own.
+  if (request.instanceSlot != 0 && layout_ != nullptr) {
+    if (record_ != nullptr) CopyParameterRanges(*record_, request, device);
+    return layout_;
+  }
   const bool tessellate = (request.drawFlags & kNoTessellation) == 0 && request.material->IsTessellated() &&
                           request.material->GetTessellationMode(request.viewDistance) != 0;
   const MaterialDataHeader* header = request.material->GetMaterialData();
@@ -312,12 +351,16 @@ PCDX11StreamDecl* MaterialSetup::Setup(uint32_t functionSet, const MaterialSetup
   const bool unchanged = kind != kKindAlphaBloom && material_ == request.material && flagsWord_ == flagsWord &&
                          tessellation_ == tessellate && format_ == request.format && fading_ == fading &&
                          textures_ == request.textures;
-  if (unchanged) return layout_;
+  if (unchanged) {
+    if (record_ != nullptr) CopyParameterRanges(*record_, request, device);
+    return layout_;
+  }
   opaque_ = IsOpaqueBlendWord(blendWord);
   uint32_t recordIndex = 0;
   const MaterialPassRecord* record = ChoosePassRecord(kind, request, fade, &recordIndex);
   if (record == nullptr) return nullptr;
   passRecordIndex_ = recordIndex;
+  record_ = record;
   material_ = request.material;
   flagsWord_ = flagsWord;
   tessellation_ = tessellate;
@@ -328,7 +371,7 @@ PCDX11StreamDecl* MaterialSetup::Setup(uint32_t functionSet, const MaterialSetup
   BindShaders(kind, *record, request, tessellate, blendWord, device);
   BindState(kind, request, blendWord, device);
   const bool pixelStage = kind != kKindDepth || !opaque_;
-  BindTextures(*record, request, pixelStage, device);
+  BindStages(*record, request, pixelStage, device);
   // The stream declaration of the format against the vertex shader's inputs for the column.
   const uint32_t variant = request.column < MaterialPassRecord::kInputListCount ? request.column : 0;
   const PCDX11ShaderTable* table = TableOf(record->vertex);

@@ -33,6 +33,8 @@ struct MaterialSetupRequest {
   float viewDistance = 0.0f;
   /// A later member of an instanced run (its slot) keeps the run's pass record.
   uint32_t instanceSlot = 0;
+  /// The draw's parameter data (kParameterRegisters registers of four floats), or null for zeros.
+  const float* parameters = nullptr;
 };
 
 class MaterialSetup {
@@ -54,6 +56,10 @@ class MaterialSetup {
   /// The opaque blend word of the depth passes' built-in pixel shader.
   static constexpr uint32_t kDepthBlendWord = 0x7010010;
   static constexpr uint32_t kBlendedDepthWord = 0x6010010;
+  /// The registers of a draw's parameter data and of an instance slot's block of uber
+  /// buffer 4, and the register the pass records' constant ranges count from.
+  static constexpr uint32_t kParameterRegisters = 24;
+  static constexpr uint32_t kParameterRangeBase = 8;
 
   /// The one cache.
   static MaterialSetup& Get();
@@ -69,6 +75,9 @@ class MaterialSetup {
   /// manager; answers the input layout (null: the draw is not made).
   PCDX11StreamDecl* Setup(uint32_t functionSet, const MaterialSetupRequest& request, PCDX11RenderDevice* device);
 
+  /// Takes the kind, forgetting the last setup when it differs (kind 8's built-in draws).
+  void Enter(uint32_t kind);
+
   /// Written by a light's shadow-map drawing: the vertex-column offset and the domain entry.
   void SetShadowWords(uint32_t columnOffset, uint32_t domainIndex) {
     shadowColumnOffset_ = columnOffset;
@@ -82,15 +91,17 @@ class MaterialSetup {
   uint32_t GetFullSetupCount() const { return fullSetups_; }
 
  private:
-  void Enter(uint32_t kind);
   /// The pass record the kind draws with, and its index.
   const MaterialPassRecord* ChoosePassRecord(uint32_t kind, const MaterialSetupRequest& request, float fade,
                                              uint32_t* index) const;
   void BindShaders(uint32_t kind, const MaterialPassRecord& record, const MaterialSetupRequest& request, bool tessellate,
                    uint32_t blendWord, PCDX11RenderDevice* device) const;
   void BindState(uint32_t kind, const MaterialSetupRequest& request, uint32_t blendWord, PCDX11RenderDevice* device) const;
-  void BindTextures(const MaterialPassRecord& record, const MaterialSetupRequest& request, bool pixelStage,
-                    PCDX11RenderDevice* device) const;
+  /// The pass record's textures (slot 0 only) and the draw's constant ranges for its slot.
+  void BindStages(const MaterialPassRecord& record, const MaterialSetupRequest& request, bool pixelStage,
+                  PCDX11RenderDevice* device) const;
+  void CopyParameterRanges(const MaterialPassRecord& record, const MaterialSetupRequest& request,
+                           PCDX11RenderDevice* device) const;
   float ApplyFade(const MaterialSetupRequest& request, bool depthBias, PCDX11RenderDevice* device) const;
 
   uint32_t kind_ = kKindInvalid;
@@ -100,6 +111,7 @@ class MaterialSetup {
   const VertexDecl* format_ = nullptr;
   bool tessellation_ = false;
   PCDX11StreamDecl* layout_ = nullptr;
+  const MaterialPassRecord* record_ = nullptr;
   bool fading_ = false;
   uint32_t passRecordIndex_ = 0;
   bool opaque_ = false;

@@ -6,6 +6,7 @@ namespace {
 class LeastDrawingScene final : public IPCDX11DrawingScene {
  public:
   bool ProtectsAlpha() const override { return false; }
+  PCDX11BaseTexture* GetTarget(uint32_t) const override { return nullptr; }
 };
 
 LeastDrawingScene g_leastDrawingScene;

@@ -11,6 +11,7 @@
 #include "engine/render/dx11/materials/PCDX11Material.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/dx11/streams/PCDX11StreamDecl.h"
+#include "engine/render/models/CommonMaterial.h"
 #include "engine/render/params/DrawParamBlock.h"
 #include "engine/render/scene/IRenderScene.h"
 #include "platform/d3d/RecordingContext.h"
@@ -29,6 +30,9 @@ constexpr uint32_t kQuadVerticesEach = 4;
 constexpr uint32_t kPrimitiveFrontFace = 0x2;
 /// Material flags A bit 11: the blended passes draw both faces.
 constexpr uint32_t kPrimitiveTwoSidedDraw = 0x800;
+/// Descriptions drawn flat in stereo: flag bit 31 or 28, or a material flag.
+constexpr uint32_t kNoStereoFlags = 0x90000000u;
+constexpr uint32_t kNoStereoMaterialFlag = 0x200;
 constexpr uint32_t kPrimitiveCompareSets[] = {1, 2, 4, 6, 7, 8, 10};
 constexpr uint32_t kPrimitiveDrawSets[] = {1, 2, 4, 5, 6, 7, 10};
 
@@ -97,9 +101,42 @@ PCDX11NGAPrimitive::PCDX11NGAPrimitive(PCDX11RenderDevice* owner, const PCDX11Qu
 
 uint32_t PCDX11NGAPrimitive::DrawPrimitive(PCDX11StateManager* state, PCDX11StreamDecl* layout, bool twoSided,
                                            bool frontFace) const {
-  if (layout == nullptr || buffers.vertices == nullptr) return 0;
+  if (layout == nullptr || buffers.vertices == nullptr || device->GetManager()->GetImmediateContext() == nullptr) {
+    return 0;
+  }
+  const bool stereo = state->IsStereo();
+  const bool overridden = stereo && BeginStereo(state);
+  const uint32_t calls = DrawBuffers(state, layout, twoSided, frontFace);
+  if (stereo) EndStereo(state, overridden);
+  return calls;
+}
+
+bool PCDX11NGAPrimitive::BeginStereo(PCDX11StateManager* state) const {
+  state->SetStereoDepth(description->largestFloat);
+  const auto* common = dynamic_cast<const CommonMaterial*>(description->material);
+  const bool flat = (description->flags & kNoStereoFlags) != 0 ||
+                    (common != nullptr && (common->GetFlagsA() & kNoStereoMaterialFlag) != 0);
+  bool overridden = false;
+  if (flat) {
+    state->SetStereoOverride(0.0f, 0.0f);
+    overridden = true;
+  } else if (description->secondExtraVector != nullptr) {
+    state->SetStereoOverride(description->secondExtraVector->x, description->secondExtraVector->y);
+    overridden = true;
+  }
+  state->UpdateTransformConstants(0);
+  return overridden;
+}
+
+void PCDX11NGAPrimitive::EndStereo(PCDX11StateManager* state, bool overridden) const {
+  state->SetStereoDepth(kNoStereoDepth);
+  if (overridden) state->ClearStereoOverride();
+  state->UpdateTransformConstants(0);
+}
+
+uint32_t PCDX11NGAPrimitive::DrawBuffers(PCDX11StateManager* state, PCDX11StreamDecl* layout, bool twoSided,
+                                         bool frontFace) const {
   platform::d3d::DeviceContext* context = device->GetManager()->GetImmediateContext();
-  if (context == nullptr) return 0;
   layout->Apply(state);
   state->SetVertexBuffer(0, buffers.vertices, buffers.stride);
   if ((description->flags & kNoColourWrites) != 0) {

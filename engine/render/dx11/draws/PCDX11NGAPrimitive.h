@@ -41,6 +41,7 @@ class PCDX11NGAPrimitive final : public IRenderDrawable {
   /// Draws the primitive with the layout (nothing without one): its vertices, its indices, or
   /// its quads through the shared quad indices; twice (front faces culled, then back) when
   /// two-sided. Answers the draw calls made.
+  /// With stereo on, the draw is shifted as its description asks and the shift undone after.
   uint32_t DrawPrimitive(PCDX11StateManager* state, PCDX11StreamDecl* layout, bool twoSided, bool frontFace) const;
 
   PCDX11RenderDevice* device;
@@ -50,6 +51,15 @@ class PCDX11NGAPrimitive final : public IRenderDrawable {
   PCDX11DrawBuffers buffers;
   uint32_t firstIndex;
   GroupTextureSet* textures;
+
+  /// Stereo around a draw: the description's stereo depth, and its separation and convergence
+  /// (none for flat descriptions and materials); true when it set an override. The end puts
+  /// the depth back and clears the override it set.
+  bool BeginStereo(PCDX11StateManager* state) const;
+  void EndStereo(PCDX11StateManager* state, bool overridden) const;
+
+ private:
+  uint32_t DrawBuffers(PCDX11StateManager* state, PCDX11StreamDecl* layout, bool twoSided, bool frontFace) const;
 };
 
 /// A primitive of the queued draw in the device's frame memory, or null (frame memory full).

@@ -44,16 +44,6 @@ constexpr uint32_t kDrawFlagByte = 0xFF;
 constexpr uint32_t kTriangleShift = 8;
 constexpr uint32_t kFirstInstancedCount = 2;
 
-/// The function sets the model's compare and draw functions serve.
-constexpr uint32_t kCompareSets[] = {1, 4, 6, 7, 8, 10};
-constexpr uint32_t kShadowCompareSet = 2;
-constexpr uint32_t kDrawSets[] = {1, 2, 4, 5, 6, 7, 8, 10, 11};
-
-bool ModelCompare(uint32_t functionSet, IRenderDrawable* a, IRenderDrawable* b) { return a->Compare(functionSet, b); }
-void ModelDraw(uint32_t functionSet, IRenderDrawable* drawable, IRenderDrawable* previous) {
-  static_cast<PCDX11ModelDrawable*>(drawable)->DrawRun(functionSet, previous);
-}
-
 uintptr_t DeviceBufferOf(const PCDX11StaticPoolBuffer* buffer) {
   return buffer != nullptr ? reinterpret_cast<uintptr_t>(buffer->GetD3DBuffer()) : 0;
 }
@@ -201,27 +191,6 @@ void PCDX11ModelDrawable::Draw(uint32_t, IRenderDrawable* previous) {
   DrawIndexed(device, state, streams, false, 1);
 }
 
-void PCDX11ModelDrawable::DrawRun(uint32_t functionSet, IRenderDrawable* previous) {
-  const bool ownRuns = functionSet == kOwnRunsFunctionSet;
-  if ((ownRuns ? runIndexOwnSet : runIndex) > 1) return;
-  PCDX11RenderDevice* device = instance->GetRenderDevice();
-  PCDX11StateManager* state = device->GetManager()->GetStateManager();
-  const bool skinned = (instance->GetRenderModel()->GetMeshHeader()->flags & MeshHeader::kSkinned) != 0;
-  // Until the passes bind their materials' shaders, a run draws with the simple draw's.
-  PCDX11StreamDecl* streams = BindDefaultShading(device, state, skinned);
-  const auto* before = static_cast<const PCDX11ModelDrawable*>(previous);
-  uint32_t instances = 0;
-  for (const PCDX11ModelDrawable* member = this; member != nullptr && instances < kRunLimit;
-       member = static_cast<const PCDX11ModelDrawable*>(ownRuns ? member->runNextOwnSet : member->runNext)) {
-    member->BindInstanceState(state, before, skinned, false, instances);
-    before = member;
-    ++instances;
-  }
-  state->SetInstanceCount(static_cast<int32_t>(instances));
-  SetSimpleState(state);
-  DrawIndexed(device, state, streams, false, instances);
-}
-
 bool CanMergeModelDrawables(uint32_t functionSet, const PCDX11ModelDrawable* a, const PCDX11ModelDrawable* b) {
   if (a == nullptr || b == nullptr) return false;
   switch (functionSet) {
@@ -257,14 +226,6 @@ bool CanMergeModelDrawables(uint32_t functionSet, const PCDX11ModelDrawable* a, 
          a->record->material == b->record->material && x.flags == y.flags && x.lowValue == y.lowValue &&
          x.highValue == y.highValue && sameOverride && !hasMatrix(a) && !hasMatrix(b) && !ownsStates(a) &&
          !ownsStates(b);
-}
-
-uint32_t RegisterModelDrawableType(CommonRenderDevice* device) {
-  const uint32_t type = device->RegisterDrawableType("RenderModelDrawable");
-  for (uint32_t set : kCompareSets) device->SetCompareFunction(type, set, &ModelCompare);
-  device->SetCompareFunction(type, kShadowCompareSet, &ModelCompare);
-  for (uint32_t set : kDrawSets) device->SetDrawFunction(type, set, &ModelDraw);
-  return type;
 }
 
 }  // namespace zyn

@@ -44,9 +44,10 @@ class PCDX11ModelDrawable final : public InstancedRenderDrawable {
 
   /// Simple drawing with the device's defaults (drawables of type 0).
   void Draw(uint32_t functionSet, IRenderDrawable* previous) override;
-  /// Draws the run this drawable heads in the function set as one instanced draw, each
-  /// member's transforms in its own instance unit; later members of a run draw nothing.
-  void DrawRun(uint32_t functionSet, IRenderDrawable* previous);
+  /// The pass draw of a function set through its material setup: each member of an instanced
+  /// run binds its own instance slot, and the run's last member draws all its instances.
+  /// Function set 8 draws with the device's built-in shaders.
+  void DrawInSet(uint32_t functionSet, IRenderDrawable* previous);
   /// True when this drawable may stay before `other`: its vertex buffer, stride, texture-set
   /// key and index buffer are each not above the other's.
   bool Compare(uint32_t functionSet, IRenderDrawable* other) override;
@@ -86,6 +87,9 @@ class PCDX11ModelDrawable final : public InstancedRenderDrawable {
   /// protects alpha) and bias.
   void SetSimpleState(PCDX11StateManager* state) const;
   bool UploadPalette(PCDX11StateManager* state, bool previousFrame, uint32_t instanceIndex) const;
+  /// Function set 8: the built-in shaders of the instance's column over a stream request that
+  /// supplies the streams the mesh lacks, under setup kind 8.
+  void DrawBuiltIn(IRenderDrawable* previous);
 };
 
 /// The model drawables' instancing test: whether `next` may join the run ending in `last`.

@@ -1,6 +1,7 @@
 #include "engine/render/dx11/models/PCDX11RenderModel.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "engine/core/FatalError.h"
@@ -77,12 +78,25 @@ void PCDX11RenderModel::Construct() {
 }
 
 bool PCDX11RenderModel::ResolveGroups(const RenderMeshSection& prefix) {
+  const uint32_t count = header_->groupCount;
+  // Every table entry is read before any group word is replaced: a damaged mesh's tables
+  // may overlap its groups.
+  std::unique_ptr<Material*[]> materials(new Material*[count]);
+  std::unique_ptr<RenderTexture*[]> textures(new RenderTexture*[uint64_t{count} * PrimitiveGroup::kTextureCount]);
+  for (uint32_t g = 0; g < count; ++g) {
+    const PrimitiveGroup& group = groups_[g];
+    materials[g] = prefix.materials->entries[group.materialIndex].Get();
+    for (uint32_t t = 0; t < PrimitiveGroup::kTextureCount; ++t) {
+      const uint32_t index = group.textureIndices[t];
+      textures[g * PrimitiveGroup::kTextureCount + t] =
+          index == PrimitiveGroup::kNoTexture ? nullptr : prefix.textures->entries[index].Get();
+    }
+  }
   bool present = true;
-  for (uint32_t g = 0; g < header_->groupCount; ++g) {
+  for (uint32_t g = 0; g < count; ++g) {
     PrimitiveGroup& group = groups_[g];
-    Material* material = prefix.materials->entries[group.materialIndex].Get();
     // Only materials the back end built can be drawn; any other counts as missing.
-    CommonMaterial* common = dynamic_cast<CommonMaterial*>(material);
+    CommonMaterial* common = dynamic_cast<CommonMaterial*>(materials[g]);
     group.material = common;
     if (common == nullptr) present = false;
     if ((group.flags & PrimitiveGroup::kHair) != 0) {
@@ -90,8 +104,7 @@ bool PCDX11RenderModel::ResolveGroups(const RenderMeshSection& prefix) {
       group.flags &= ~PrimitiveGroup::kNotInShadowViews;
     }
     for (uint32_t t = 0; t < PrimitiveGroup::kTextureCount; ++t) {
-      const uint32_t index = group.textureIndices[t];
-      group.textures[t] = index == PrimitiveGroup::kNoTexture ? nullptr : prefix.textures->entries[index].Get();
+      group.textures[t] = textures[g * PrimitiveGroup::kTextureCount + t];
     }
   }
   return present;

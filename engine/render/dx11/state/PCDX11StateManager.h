@@ -224,6 +224,7 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   void SetFirstEye(bool first) { firstEye_ = first; }
   void SetStereoOverride(float separation, float convergence);
   void ClearStereoOverride();
+  bool HasStereoOverride() const { return stereoOverride_; }
   /// Shifts the projection for the current eye by the separation and convergence in force
   /// (the override's while one is set); none with separation 0.
   void ApplyStereo(Matrix* projection) const;
@@ -235,6 +236,7 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   void SetStereoReferenceProjection(const Matrix& projection) { stereoReference_ = projection; }
   /// The depth a screen-space draw is shifted as (kNoStereoDepth: not shifted).
   void SetStereoDepth(float depth);
+  float GetStereoDepth() const { return stereoDepth_; }
 
   // Transforms.
   /// Marks the world matrix changed when it differs from the one in force.

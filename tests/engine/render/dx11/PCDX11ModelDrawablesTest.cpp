@@ -16,6 +16,7 @@
 #include "engine/render/dx11/models/PCDX11RenderModelInstance.h"
 #include "engine/render/dx11/PCDX11Shader.h"
 #include "engine/render/dx11/draws/BuiltInShaders.h"
+#include "engine/render/dx11/draws/MaterialSetup.h"
 #include "engine/render/dx11/draws/PCDX11DrawingScene.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/dx11/state/StageBindings.h"
@@ -132,8 +133,11 @@ TEST_F(PCDX11ModelDrawablesTest, TheDeviceRegistersTheModelDrawableTypeAsTypeOne
   const RenderCompareFunction compare = device_->GetCompareFunction(1, 1);
   for (uint32_t set : {2u, 4u, 5u, 6u, 7u, 8u, 10u, 11u}) EXPECT_EQ(device_->GetDrawFunction(1, set), draw) << set;
   for (uint32_t set : {0u, 3u, 9u}) EXPECT_NE(device_->GetDrawFunction(1, set), draw) << set;
-  for (uint32_t set : {2u, 4u, 6u, 7u, 8u, 10u}) EXPECT_EQ(device_->GetCompareFunction(1, set), compare) << set;
+  for (uint32_t set : {4u, 6u, 7u, 8u, 10u}) EXPECT_EQ(device_->GetCompareFunction(1, set), compare) << set;
   EXPECT_NE(device_->GetCompareFunction(1, 5), compare);
+  // Shadow casters sort by blend word and light set: an order of their own.
+  EXPECT_NE(device_->GetCompareFunction(1, 2), nullptr);
+  EXPECT_NE(device_->GetCompareFunction(1, 2), compare);
 }
 
 TEST_F(PCDX11ModelDrawablesTest, SimplyDrawnGroupsGoToPassOneOrTheTranslucentPasses) {
@@ -386,47 +390,128 @@ TEST_F(PCDX11ModelDrawablesTest, BindingAnInstancePlacesItsWorldMatrixAndItsOwnP
 }
 
 
-TEST_F(PCDX11ModelDrawablesTest, ARunIsOneInstancedDrawWithEachMembersWorldInItsOwnUnit) {
+TEST_F(PCDX11ModelDrawablesTest, ARunOfThreeBindsSlotsZeroToTwoAndDrawsThreeInstancesAtItsLastMember) {
   PCDX11RenderModelInstance* first = Instance(Mesh());
-  auto* second = static_cast<PCDX11RenderModelInstance*>(device_->CreateRenderModelInstance(first->GetRenderModel()));
-  instances_.push_back(second);
-  first->SetPipelineFlag(true);
-  second->SetPipelineFlag(true);
-  Build(first, 1.0f);
-  PCDX11ModelDrawable a = *log_.drawables[1];
-  Build(second, 1.0f);
-  PCDX11ModelDrawable b = *log_.drawables[1];
-  Matrix moved;
-  moved.BuildTranslation({0.0f, 500.0f, 0.0f, 1.0f});
-  b.matrices = Matrices(second->MatrixCount(), moved);
+  std::vector<PCDX11ModelDrawable> run;
+  for (uint32_t i = 0; i < 3; ++i) {
+    auto* instance = i == 0 ? first
+                            : static_cast<PCDX11RenderModelInstance*>(device_->CreateRenderModelInstance(first->GetRenderModel()));
+    if (i != 0) instances_.push_back(instance);
+    instance->SetPipelineFlag(true);
+    Build(instance, 1.0f);
+    run.push_back(*log_.drawables[1]);
+    Matrix moved;
+    moved.BuildTranslation({0.0f, 500.0f * static_cast<float>(i), 1000.0f, 1.0f});
+    run.back().matrices = Matrices(instance->MatrixCount(), moved);
+  }
   // The device answers the passes' instancing question with the model drawables' merge test.
   ASSERT_NE(device_->GetPassTable(), nullptr);
-  EXPECT_TRUE(device_->GetPassTable()->GetInstancing().CanInstanceTogether(4, a, b));
-  EXPECT_FALSE(device_->GetPassTable()->GetInstancing().CanInstanceTogether(3, a, b));
+  EXPECT_TRUE(device_->GetPassTable()->GetInstancing().CanInstanceTogether(4, run[0], run[1]));
+  EXPECT_FALSE(device_->GetPassTable()->GetInstancing().CanInstanceTogether(3, run[0], run[1]));
 
+  // They draw with a material the back end built.
+  GroupRecord record = *run[0].record;
+  record.material = libraries_.GetMaterials()->GetErrorMaterial();
+  for (uint32_t i = 0; i < 3; ++i) {
+    run[i].record = &record;
+    run[i].runIndex = i + 1;
+    run[i].runNext = i < 2 ? &run[i + 1] : nullptr;
+  }
+  RenderDrawFunction draw = device_->GetDrawFunction(device_->GetModelDrawableType(), 4);
+  ASSERT_NE(draw, nullptr);
+  PCDX11StateManager* state = manager_->GetStateManager();
+  PCDX11UberConstantBuffer* units = state->GetUberConstantBuffer(kUberInstance);
+  device_->GetPassTable()->GetInstancing().SetInstanceCount(3);  // as the pass does at the run's head
+  MaterialSetup::Invalidate();
+  Context()->ClearLog();
+  draw(4, &run[0], nullptr);
+  const uint32_t setups = MaterialSetup::Get().GetFullSetupCount();
+  draw(4, &run[1], &run[0]);
+  EXPECT_EQ(Context()->GetCallCount(platform::d3d::ContextOp::DrawIndexedInstanced), 0u) << "not before the last member";
+  EXPECT_EQ(Context()->GetCallCount(platform::d3d::ContextOp::DrawIndexed), 0u);
+  draw(4, &run[2], &run[1]);
+  EXPECT_EQ(MaterialSetup::Get().GetFullSetupCount(), setups) << "later members keep the run's setup";
+  const std::vector<platform::d3d::ContextCall> draws = Calls(platform::d3d::ContextOp::DrawIndexedInstanced);
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0].args[0], run[0].TriangleCount() * 3);
+  EXPECT_EQ(draws[0].args[1], 3u) << "as many instances as the last member's place";
+  EXPECT_EQ(Context()->GetCallCount(platform::d3d::ContextOp::DrawIndexed), 0u);
+  EXPECT_EQ(units->GetCurrentUnits(), 3);
+  const auto* registers = reinterpret_cast<const float*>(units->GetData());
+  for (uint32_t slot = 0; slot < 3; ++slot) {
+    EXPECT_EQ(registers[(slot * kInstanceTransformRegisters + kWorldRegister + 3) * 4 + 1], 500.0f * slot)
+        << "slot " << slot << " holds member " << slot << "'s world";
+  }
+  MaterialSetup::Invalidate();
+}
+
+TEST_F(PCDX11ModelDrawablesTest, BlendedSetsDrawEveryMemberOnceAndBothFacesWhenTheMaterialAsks) {
+  PCDX11RenderModelInstance* instance = Instance(Mesh());
+  ASSERT_GE(Build(instance, 1.0f), 2u);
+  PCDX11ModelDrawable a = *log_.drawables[1];
+  PCDX11ModelDrawable b = a;
+  PCDX11Material* error = libraries_.GetMaterials()->GetErrorMaterial();
+  GroupRecord record = *a.record;
+  record.material = error;
+  a.record = &record;
+  b.record = &record;
   a.runNext = &b;
   a.runIndex = 1;
   b.runIndex = 2;
-  RenderDrawFunction draw = device_->GetDrawFunction(device_->GetModelDrawableType(), 4);
-  ASSERT_NE(draw, nullptr);
-  Context()->ClearLog();
-  draw(4, &b, nullptr);
-  EXPECT_EQ(Context()->GetCallCount(platform::d3d::ContextOp::DrawIndexedInstanced), 0u) << "drawn by its run's head";
-  draw(4, &a, nullptr);
-  std::vector<platform::d3d::ContextCall> draws;
-  for (const platform::d3d::ContextCall& call : Context()->GetLog()) {
-    if (call.op == platform::d3d::ContextOp::DrawIndexedInstanced) draws.push_back(call);
+  auto* data = const_cast<MaterialDataHeader*>(error->GetMaterialData());
+  const uint32_t flags = data->flagsA;
+  for (const bool twoSided : {false, true}) {
+    data->flagsA = twoSided ? (flags | 0x800) : (flags & ~0x800u);
+    MaterialSetup::Invalidate();
+    Context()->ClearLog();
+    for (uint32_t set : {5u, 6u}) {
+      RenderDrawFunction draw = device_->GetDrawFunction(device_->GetModelDrawableType(), set);
+      draw(set, &a, nullptr);
+      draw(set, &b, &a);
+    }
+    EXPECT_EQ(Calls(platform::d3d::ContextOp::DrawIndexed).size(), twoSided ? 8u : 4u) << twoSided;
+    EXPECT_EQ(Context()->GetCallCount(platform::d3d::ContextOp::DrawIndexedInstanced), 0u);
   }
-  ASSERT_EQ(draws.size(), 1u);
-  EXPECT_EQ(draws[0].args[0], a.TriangleCount() * 3);
-  EXPECT_EQ(draws[0].args[1], 2u) << "two instances";
-  EXPECT_EQ(Context()->GetCallCount(platform::d3d::ContextOp::DrawIndexed), 0u);
+  data->flagsA = flags;
+  MaterialSetup::Invalidate();
+}
+
+TEST_F(PCDX11ModelDrawablesTest, FunctionSetEightDrawsWithTheBuiltInShadersAndTheInstanceMatrix) {
+  PCDX11RenderModelInstance* instance = Instance(Mesh());
+  ASSERT_GE(Build(instance, 1.0f), 1u);
+  PCDX11ModelDrawable drawable = *log_.drawables[0];
+  MaterialSetup::Invalidate();
+  Context()->ClearLog();
+  RenderDrawFunction draw = device_->GetDrawFunction(device_->GetModelDrawableType(), 8);
+  draw(8, &drawable, nullptr);
   PCDX11StateManager* state = manager_->GetStateManager();
-  PCDX11UberConstantBuffer* units = state->GetUberConstantBuffer(kUberInstance);
-  EXPECT_EQ(units->GetCurrentUnits(), 2);
-  const auto* registers = reinterpret_cast<const float*>(units->GetData());
-  EXPECT_EQ(registers[(kWorldRegister + 3) * 4 + 2], 1000.0f) << "unit 0: the first member's world";
-  EXPECT_EQ(registers[(kInstanceTransformRegisters + kWorldRegister + 3) * 4 + 1], 500.0f) << "unit 1: the second's";
+  EXPECT_EQ(MaterialSetup::Get().GetKind(), MaterialSetup::kKindBuiltIn);
+  EXPECT_EQ(state->GetVertexShader(), DefaultMeshVertexShader(false)->GetD3DShader());
+  EXPECT_EQ(state->GetPixelShader(), DefaultMeshPixelShader()->GetD3DShader());
+  const auto* frame = reinterpret_cast<const float*>(state->GetUberConstantBuffer(kUberFrame)->GetData());
+  EXPECT_EQ(frame[(61 + 3) * 4 + 2], 1000.0f) << "the instance matrix's translation row in register 64";
+  ASSERT_EQ(Calls(platform::d3d::ContextOp::DrawIndexed).size(), 1u);
+  EXPECT_EQ(Calls(platform::d3d::ContextOp::DrawIndexed)[0].args[0], drawable.TriangleCount() * 3);
+  MaterialSetup::Invalidate();
+}
+
+TEST_F(PCDX11ModelDrawablesTest, BothOrdersBreakTiesOfOneMaterialAndInstanceByTheSortValue) {
+  PCDX11RenderModelInstance* instance = Instance(Mesh());
+  ASSERT_GE(Build(instance, 1.0f), 1u);
+  PCDX11ModelDrawable a = *log_.drawables[0];
+  GroupRecord record = *a.record;
+  record.material = libraries_.GetMaterials()->GetErrorMaterial();
+  a.record = &record;
+  PCDX11ModelDrawable b = a;
+  a.sortValue = 1.0f;
+  b.sortValue = 2.0f;
+  const RenderCompareFunction byMaterial = device_->GetCompareFunction(1, 4);
+  const RenderCompareFunction forShadows = device_->GetCompareFunction(1, 2);
+  for (const RenderCompareFunction compare : {byMaterial, forShadows}) {
+    EXPECT_TRUE(compare(4, &a, &b));
+    EXPECT_FALSE(compare(4, &b, &a));
+    EXPECT_TRUE(compare(4, &a, &a)) << "equal drawables may stay";
+  }
 }
 
 TEST_F(PCDX11ModelDrawablesTest, ASimpleDrawBindsTheMeshsDefaultShaderTexturesAndStreamDeclaration) {
@@ -479,6 +564,7 @@ TEST_F(PCDX11ModelDrawablesTest, ASimpleDrawBindsTheMeshsDefaultShaderTexturesAn
 class AlphaScene final : public IPCDX11DrawingScene {
  public:
   bool ProtectsAlpha() const override { return protects; }
+  PCDX11BaseTexture* GetTarget(uint32_t) const override { return nullptr; }
   bool protects = false;
 };
 

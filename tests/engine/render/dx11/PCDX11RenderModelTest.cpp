@@ -218,6 +218,29 @@ TEST_F(PCDX11RenderModelTest, OffsetsAndCountsPastTheBlockAreRefusedBeforeAnythi
   EXPECT_EQ(Build(data)->GetMeshHeader(), nullptr);
 }
 
+TEST_F(PCDX11RenderModelTest, ATextureTableOverlappingAGroupIsReadBeforeTheGroupsWordsAreReplaced) {
+  // Damaged data: the texture table's first entry is the first group's material word, which
+  // construction replaces with the material. The texture must come from the word as loaded.
+  const packer::RenderMeshData data = packer::WriteRenderMesh(Crate());
+  PCDX11RenderModel* model =
+      test::LoadRenderMesh(device_.get(), data, {{kStoneId, stone_}, {kBarkId, bark_}, {kTextureId, texture_}});
+  models_.push_back(model);
+  auto* block = static_cast<uint8_t*>(model->GetData());
+  const MeshHeader* header = FindMeshHeader(block, static_cast<uint32_t>(data.bytes.size()));
+  ASSERT_NE(header, nullptr);
+  PrimitiveGroup* first = MeshAt<PrimitiveGroup>(header, header->groupsOffset);
+  ASSERT_EQ(first->textureIndices[2], 0u);
+  first->reserved44[2] = 1;  // the table's count, just before its entry
+  auto* prefix = reinterpret_cast<RenderMeshSection*>(block);
+  prefix->textures = reinterpret_cast<RenderMeshTable<RenderTexture>*>(&first->reserved44[2]);
+  model->Construct();
+  ASSERT_TRUE(model->IsDrawable());
+  EXPECT_EQ(model->GetGroups()[0].material.Get(), static_cast<Material*>(stone_));
+  // The entry held material index 0 when the groups were read: the null word, no texture.
+  EXPECT_EQ(model->GetGroups()[0].textures[2].Get(), nullptr);
+  EXPECT_EQ(model->GetMesh().groups[0].textures[2], nullptr);
+}
+
 TEST_F(PCDX11RenderModelTest, AWrongMagicStaysFatal) {
   packer::RenderMeshData data = packer::WriteRenderMesh(Crate());
   data.bytes[data.headerOffset] ^= 0xFF;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "engine/render/BuiltInShaderSection.h"
@@ -158,6 +159,58 @@ TEST_F(PCDX11NGAPrimitiveTest, TheTextureSetTakesTheDescriptionsBoundsOverrideAn
   EXPECT_EQ(primitive->sortValue, 5.0f);
   // The device registered the primitive's functions for type 3.
   EXPECT_NE(device_->GetDrawFunction(PCDX11NGAPrimitive::kPrimitiveType, kPrimitiveDepthSet), device_->GetDrawFunction(0, kPrimitiveDepthSet));
+}
+
+TEST_F(PCDX11NGAPrimitiveTest, InStereoADrawTakesItsDescriptionsDepthAndSeparationAndPutsThemBackAfter) {
+  PCDX11StateManager* state = manager_->GetStateManager();
+  manager_->GetSettings()->stereoEnabled = true;
+  state->BeginFrame();
+  ASSERT_TRUE(state->IsStereo());
+  Vector4 separation{60.0f, 2.5f, 0.0f, 0.0f};
+  struct Case {
+    const char* name;
+    uint32_t flags;
+    Vector4* vector;
+    bool overridden;
+  };
+  const Case cases[] = {
+      {"plain", 0, nullptr, false},
+      {"its own separation", 0, &separation, true},
+      {"flag bit 31: flat", 0x80000000u, &separation, true},
+      {"flag bit 28: flat", 0x10000000u, nullptr, true},
+  };
+  Matrix projection;
+  projection.SetIdentity();
+  projection.m[2][3] = 1.0f;
+  projection.m[3][3] = 0.0f;
+  for (const Case& c : cases) {
+    block_.secondExtraVector = c.vector;
+    block_.largestFloat = 40.0f;
+    PCDX11NGAPrimitive* primitive = Primitive(c.flags, 2, true);
+    ASSERT_NE(primitive, nullptr);
+    EXPECT_EQ(primitive->BeginStereo(state), c.overridden) << c.name;
+    EXPECT_EQ(state->GetStereoDepth(), 40.0f) << c.name;
+    EXPECT_EQ(state->HasStereoOverride(), c.overridden) << c.name;
+    if (c.overridden && (c.flags & 0x90000000u) != 0) {
+      Matrix shifted = projection;
+      state->ApplyStereo(&shifted);
+      EXPECT_EQ(std::memcmp(&shifted, &projection, sizeof(Matrix)), 0) << c.name << ": drawn without separation";
+    }
+    primitive->EndStereo(state, c.overridden);
+    EXPECT_EQ(state->GetStereoDepth(), kNoStereoDepth) << c.name;
+    EXPECT_FALSE(state->HasStereoOverride()) << c.name;
+  }
+  // A whole draw leaves the stereo state as it found it.
+  block_.secondExtraVector = &separation;
+  PCDX11NGAPrimitive* primitive = Primitive(0, 2, true);
+  Context()->ClearLog();
+  EXPECT_EQ(primitive->DrawPrimitive(state, Layout(primitive), false, false), 1u);
+  EXPECT_EQ(state->GetStereoDepth(), kNoStereoDepth);
+  EXPECT_FALSE(state->HasStereoOverride());
+  block_.secondExtraVector = nullptr;
+  block_.largestFloat = kNoStereoDepth;
+  manager_->GetSettings()->stereoEnabled = false;
+  state->BeginFrame();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -7,10 +8,12 @@
 
 #include "engine/core/statics/Service.h"
 #include "engine/render/BuiltInShaderSection.h"
+#include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/dx11/PCDX11BuiltInShaderLibs.h"
 #include "engine/render/dx11/PCDX11Shader.h"
 #include "engine/render/dx11/draws/BuiltInShaders.h"
 #include "engine/render/dx11/draws/MaterialSetup.h"
+#include "engine/render/dx11/draws/PCDX11DrawingScene.h"
 #include "engine/render/dx11/materials/PCDX11BuiltInMaterials.h"
 #include "engine/render/dx11/materials/PCDX11Material.h"
 #include "engine/render/dx11/constants/PCDX11UberConstantBuffer.h"
@@ -18,6 +21,8 @@
 #include "engine/render/dx11/state/StageBindings.h"
 #include "engine/render/dx11/terrain/PCDX11RenderTerrain.h"
 #include "engine/render/dx11/terrain/PCDX11TerrainDrawable.h"
+#include "engine/render/dx11/terrain/PCDX11TerrainRenderServices.h"
+#include "engine/render/scene/SceneViewDesc.h"
 #include "engine/render/dx11/textures/PCDX11Texture.h"
 #include "engine/render/models/TextureReadiness.h"
 #include "engine/render/passes/RenderPassTable.h"
@@ -27,6 +32,7 @@
 #include "tests/engine/render/dx11/RenderDeviceOnFullHdTest.h"
 #include "tests/support/PlacedMaterialSection.h"
 #include "tests/support/RenderMeshLoading.h"
+#include "tests/support/TestRenderDevice.h"
 #include "tools/packer/materials/MaterialWriter.h"
 #include "tools/packer/models/TerrainBlockWriter.h"
 
@@ -207,15 +213,17 @@ TEST_F(PCDX11TerrainDrawTest, TheCacheSkipsARepeatedSetupUntilInvalidated) {
   EXPECT_EQ(MaterialSetup::Get().GetFullSetupCount(), before + 4);
 }
 
-TEST_F(PCDX11TerrainDrawTest, ATextureStillLoadingIsDrawnWithTheDefaultTexture) {
-  PCDX11Texture* loading = static_cast<PCDX11Texture*>(device_->CreateTexture());
-  PCDX11Texture* ready = static_cast<PCDX11Texture*>(device_->CreateTexture());
-  constexpr uint32_t kVertexLibrary = 1, kPixelLibrary = 2, kLoadingId = 31, kReadyId = 32;
+/// A material whose pass records 0, 1 and 3 bind `first` at pixel slot 0 and `second` at slot 1;
+/// `host` is filled and must outlive it.
+std::unique_ptr<PCDX11Material> TwoTextureMaterial(PCDX11BuiltInShaderLibs& libraries, PCDX11DeviceManager* manager,
+                                                   PCDX11MaterialHost* host, RenderResource* first,
+                                                   RenderResource* second) {
+  constexpr uint32_t kVertexLibrary = 1, kPixelLibrary = 2, kFirstId = 31, kSecondId = 32;
   test::PlacedResources resources = {
-      {{packer::kShaderLibSectionType, kVertexLibrary}, static_cast<const ShaderLibrary*>(libraries_.GetLibrary(1))},
-      {{packer::kShaderLibSectionType, kPixelLibrary}, static_cast<const ShaderLibrary*>(libraries_.GetLibrary(0))},
-      {{5, kLoadingId}, static_cast<RenderResource*>(loading)},
-      {{5, kReadyId}, static_cast<RenderResource*>(ready)}};
+      {{packer::kShaderLibSectionType, kVertexLibrary}, static_cast<const ShaderLibrary*>(libraries.GetLibrary(1))},
+      {{packer::kShaderLibSectionType, kPixelLibrary}, static_cast<const ShaderLibrary*>(libraries.GetLibrary(0))},
+      {{5, kFirstId}, first},
+      {{5, kSecondId}, second}};
   packer::MaterialSource source;
   source.id = 78;
   source.name = "stone";
@@ -225,21 +233,29 @@ TEST_F(PCDX11TerrainDrawTest, ATextureStillLoadingIsDrawnWithTheDefaultTexture) 
     pass.vertex = kVertexLibrary;
     pass.pixel = kPixelLibrary;
     packer::MaterialTextureSource a;
-    a.texture = kLoadingId;
+    a.texture = kFirstId;
     a.kind = 1;
     a.slot = 0;
     packer::MaterialTextureSource b = a;
-    b.texture = kReadyId;
+    b.texture = kSecondId;
     b.slot = 1;
     pass.pixelStage.textures = {a, b};
     source.passes.push_back(pass);
   }
-  PCDX11MaterialHost host = libraries_.GetMaterials()->GetHost();
-  host.manager = manager_.get();
-  auto material = std::make_unique<PCDX11Material>(&host);
+  *host = libraries.GetMaterials()->GetHost();
+  host->manager = manager;
+  auto material = std::make_unique<PCDX11Material>(host);
   const packer::SectionFileSection section = packer::WriteMaterialSection(source);
   material->SetData(test::PlaceMaterialSection(section, resources), static_cast<uint32_t>(section.data.size()));
-  ASSERT_FALSE(material->UsesDefaultData());
+  EXPECT_FALSE(material->UsesDefaultData());
+  return material;
+}
+
+TEST_F(PCDX11TerrainDrawTest, ATextureStillLoadingIsDrawnWithTheDefaultTexture) {
+  PCDX11Texture* loading = static_cast<PCDX11Texture*>(device_->CreateTexture());
+  PCDX11Texture* ready = static_cast<PCDX11Texture*>(device_->CreateTexture());
+  PCDX11MaterialHost host;
+  std::unique_ptr<PCDX11Material> material = TwoTextureMaterial(libraries_, manager_.get(), &host, loading, ready);
   OneTextureLoading readiness;
   readiness.loading = loading;
   ScopedService<TextureReadiness> use(TextureReadinessSlot(), readiness);
@@ -252,6 +268,69 @@ TEST_F(PCDX11TerrainDrawTest, ATextureStillLoadingIsDrawnWithTheDefaultTexture) 
   MaterialSetup::Invalidate();
   loading->Release();
   ready->Release();
+}
+
+/// A scene whose target table holds one texture at entry 0.
+class OneTargetScene final : public IPCDX11DrawingScene {
+ public:
+  bool ProtectsAlpha() const override { return false; }
+  PCDX11BaseTexture* GetTarget(uint32_t index) const override { return index == 0 ? target : nullptr; }
+  PCDX11BaseTexture* target = nullptr;
+};
+
+TEST_F(PCDX11TerrainDrawTest, StagesBindTheScenesTargetsAndCopyTheDrawsConstantRangesIntoTheSlotsBlock) {
+  PCDX11Texture* own = static_cast<PCDX11Texture*>(device_->CreateTexture());
+  PCDX11Texture* target = static_cast<PCDX11Texture*>(device_->CreateTexture());
+  PCDX11MaterialHost host;
+  std::unique_ptr<PCDX11Material> material = TwoTextureMaterial(libraries_, manager_.get(), &host, own, own);
+  // The lit record's second reference names scene target 0 (texture kind 1); its constant
+  // ranges: pixel A (2, 3) and vertex A (4, 3) span registers [2, 7) from register 8, and the
+  // second pair (pixel B, vertex B) is empty.
+  auto* record = const_cast<MaterialPassRecord*>(material->GetPassRecord(3));
+  ASSERT_NE(record, nullptr);
+  record->pixelTextures.ownCount = 1;
+  record->pixelTextures.sceneEnd = 2;
+  const uint8_t ranges[8] = {2, 3, 4, 3, 0, 0, 0, 0};
+  std::memcpy(record->instanceRanges, ranges, sizeof(ranges));
+  float parameters[MaterialSetup::kParameterRegisters * 4];
+  for (uint32_t i = 0; i < std::size(parameters); ++i) parameters[i] = static_cast<float>(i / 4 + 1);
+  PCDX11StateManager* state = manager_->GetStateManager();
+  const auto* block = reinterpret_cast<const float*>(state->GetUberConstantBuffer(4)->GetData());
+  const auto registerOf = [&](uint32_t slot, uint32_t r) { return block[(slot * MaterialSetup::kParameterRegisters + r) * 4]; };
+
+  OneTargetScene scene;
+  scene.target = target;
+  ScopedPCDX11DrawingScene inScene(&scene);
+  MaterialSetupRequest request;
+  request.material = material.get();
+  request.parameters = parameters;
+  MaterialSetup::Get().Setup(kLitSet, request, device_.get());
+  StageBindings& pixel = state->GetStage(kStagePixel);
+  EXPECT_EQ(pixel.GetView(0), own->GetShaderResourceView());
+  EXPECT_EQ(pixel.GetView(1), target->GetShaderResourceView()) << "the scene's target 0";
+  for (uint32_t r = 0; r < MaterialSetup::kParameterRegisters; ++r) {
+    const bool copied = r >= 10 && r < 15;
+    EXPECT_EQ(registerOf(0, r), copied ? static_cast<float>(r + 1) : 0.0f) << "register " << r;
+  }
+  // Instance slot 1: its own block; without parameter data the range is zeros.
+  request.instanceSlot = 1;
+  MaterialSetup::Get().Setup(kLitSet, request, device_.get());
+  EXPECT_EQ(registerOf(1, 10), 11.0f);
+  EXPECT_EQ(registerOf(1, 15), 0.0f);
+  request.parameters = nullptr;
+  MaterialSetup::Get().Setup(kLitSet, request, device_.get());
+  EXPECT_EQ(registerOf(1, 10), 0.0f);
+  EXPECT_EQ(registerOf(0, 10), 11.0f) << "slot 0's block is untouched";
+
+  // No scene target: the slot's default texture.
+  scene.target = nullptr;
+  MaterialSetup::Invalidate();
+  request.instanceSlot = 0;
+  MaterialSetup::Get().Setup(kLitSet, request, device_.get());
+  EXPECT_EQ(pixel.GetView(1), device_->GetDefaultTexture(kDefaultWhite)->GetShaderResourceView());
+  MaterialSetup::Invalidate();
+  own->Release();
+  target->Release();
 }
 
 TEST_F(PCDX11TerrainDrawTest, EachSetupKindSetsItsBlendDepthAndFadeState) {
@@ -326,6 +405,33 @@ TEST_F(PCDX11TerrainDrawTest, TheSortOrdersComparePerFunctionSet) {
   RenderCompareFunction byBuffer = device_->GetCompareFunction(type, 10);
   EXPECT_TRUE(byBuffer(10, &a, &b));
   EXPECT_TRUE(byBuffer(10, &b, &a));
+}
+
+TEST(PCDX11TerrainRenderServicesTest, TheServicesSeeAViewWhileTheProcessDeviceDrawsAScene) {
+  TerrainRenderServices& services = PCDX11TerrainRenderServices();
+  {
+    CommonRenderDevice* const before = g_renderDevice;
+    g_renderDevice = nullptr;
+    EXPECT_FALSE(services.IsViewReady()) << "no process device";
+    g_renderDevice = before;
+  }
+  test::TestRenderDevice device;
+  device.BeginFrame(test::TestRenderDevice::kFrameSeconds);
+  EXPECT_FALSE(services.IsViewReady()) << "in a frame, but no scene";
+  EXPECT_EQ(services.ViewTranslation().x, 0.0f);
+  SceneViewDesc view;
+  view.camera.BuildTranslation({10.0f, 20.0f, 30.0f, 1.0f});
+  ASSERT_NE(device.BeginScene(&view, nullptr, nullptr, 0, 0, 0), nullptr);
+  EXPECT_TRUE(services.IsViewReady());
+  const Vector3 eye = services.ViewTranslation();
+  EXPECT_EQ(eye.x, 10.0f);
+  EXPECT_EQ(eye.y, 20.0f);
+  EXPECT_EQ(eye.z, 30.0f);
+  TerrainBlendSource source;
+  EXPECT_FALSE(services.FindBlendSource(1, 2, source)) << "the game's blend sources stay least";
+  device.EndScene();
+  device.EndFrame();
+  EXPECT_FALSE(services.IsViewReady()) << "outside a frame";
 }
 
 }  // namespace
