@@ -306,12 +306,26 @@ bool PCRenderDevice::BeginFrame(float frameSeconds) {
   GetCurrentIndexPool()->SetFrameAllocator(GetFrameArena());
   lightTimeMs_ += static_cast<uint32_t>(frameSeconds * kMillisecondsPerSecond);
   lightManager_->BeginFrame(GetFrameArena(), lightTimeMs_, true);
+  // Lines held from a frame that never flushed them go with it.
+  lineBatchCount_ = 0;
+  lineBatchFlags_ = kNoLineBatch;
+  // A refused frame stays open: its draws make nothing and the next BeginFrame ends it.
+  frameSkipped_ = true;
+  PCDeviceManager* manager = GetManager();
+  if (manager->GetStatus() != 0 || manager->GetDevice() == nullptr) return false;
+  PCRenderContext* context = GetCurrentContext();
+  if (context != nullptr && context->GetLostFrames() > kMaxLostFrames) {
+    context->SetLostFrames(0);
+    return false;
+  }
+  frameSkipped_ = false;
   return true;
 }
 
 bool PCRenderDevice::EndFrame() {
   if (!IsInFrame()) return false;
   if (subFrameOpen_) EndSubFrame();
+  FlushLines();
   if (currentAmbient_ != ambientSH_) std::memcpy(ambientSH_, currentAmbient_, sizeof(ambientSH_));
   currentAmbient_ = ambientSH_;
   lightManager_->EndFrame();
@@ -351,7 +365,13 @@ void PCRenderDevice::SetBrightness(float brightness) { GetManager()->SetBrightne
 
 IRenderScene* PCRenderDevice::BeginScene(const SceneViewDesc*, IRenderSurface*, IRenderSurface*, uintptr_t, uintptr_t,
                                          uint32_t) {
+  FlushLines();
   return nullptr;
+}
+
+bool PCRenderDevice::EndScene() {
+  FlushLines();
+  return true;
 }
 
 CommonRenderDevice* CreateD3D9CommonRenderDevice(uint32_t window, uint32_t width, uint32_t height) {

@@ -27,6 +27,8 @@
 #include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/dx9/PCAmbientSH.h"
 #include "engine/render/dx9/PCInternalResource.h"
+#include "engine/render/dx9/device/PCFrameDrawables.h"
+#include "engine/render/dx9/drawables/PCImmediateDraws.h"
 #include "engine/render/passes/RenderTargetPassCallback.h"
 #include "platform/threads/Event.h"
 
@@ -36,9 +38,9 @@ class PCBufferTextureCache;
 class PCDeviceMaterials;
 class PCPassScene;
 class PCDeviceManager;
-class PCImmediateDraws;
 class PCIndexPool;
 class PCLightManager;
+class PCMaterial;
 class PCNormalPassHook;
 class PCShaderTable;
 class PCMatrixState;
@@ -48,6 +50,7 @@ class PCStreamDecl;
 class PCStreamDeclCache;
 class PCTexture;
 class PCVertexBufferMemPool;
+class PCVertexShader;
 class VertexDecl;
 
 /// The built-in textures, in the order the device makes them.
@@ -142,10 +145,10 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   PCNormalPassHook& GetNormalPassHook() const { return *normalPassHook_; }
   /// Null goes back to the least hook.
   void SetNormalPassHook(PCNormalPassHook* hook);
-  /// The draw-immediate call images and other screen quads draw through; the least one
-  /// (drawing nothing) while the frame drawer sets none.
+  /// The draw-immediate call images and other screen quads draw through: the device's own
+  /// (DrawScreenQuad) unless another was set.
   PCImmediateDraws& GetImmediateDraws() const { return *immediateDraws_; }
-  /// Null goes back to the least one.
+  /// Null goes back to the device's own.
   void SetImmediateDraws(PCImmediateDraws* draws);
   /// The scene being drawn mirrors its winding (its drawables swap their cull modes).
   bool IsSceneMirrored() const { return sceneMirrored_; }
@@ -217,7 +220,9 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
 
   // Frames (the common device's protocol; the drawing of frames is not built yet).
   bool IsOutsideFrame() const override { return !IsInFrame(); }
-  /// Opens the frame and hands the frame's index pool its frame memory.
+  /// Opens the frame and hands the frame's index pool its frame memory; false (the frame
+  /// open but skipped) while the device is not ready or the context has counted more than
+  /// two lost frames.
   bool BeginFrame(float frameSeconds) override;
   /// Closes the frame: the frame's pools are rewound, the other pair becomes current.
   bool EndFrame() override;
@@ -232,28 +237,45 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// Forwards to the device manager.
   void SetBrightness(float brightness) override;
 
-  // Draw submission: scenes and draws are taken by the frame drawer, which is not built yet;
-  // until then no scene opens and draws are dropped.
+  /// True while BeginFrame refused the frame (the device not ready): draws make nothing.
+  bool IsFrameSkipped() const { return frameSkipped_; }
+
+  // Draw submission (PCRenderDeviceDraws.cpp): draws become drawables in the frame's memory,
+  // added to the current scene's passes; the scenes themselves are not built yet, so no
+  // scene opens (the debug lines are flushed all the same).
   IRenderScene* BeginScene(const SceneViewDesc* view, IRenderSurface* colorTarget, IRenderSurface* depthTarget,
                            uintptr_t wordA, uintptr_t wordB, uint32_t flags) override;
-  bool EndScene() override { return true; }
+  bool EndScene() override;
   IRenderSurface* GetSubFrameColorTarget(bool) const override { return nullptr; }
   IRenderSurface* GetSubFrameDepthTarget(bool) const override { return nullptr; }
-  void AddClear(uint32_t, uint32_t, float, const Vector4&, float, uint32_t) override {}
-  void AddSetRenderTarget(IRenderSurface*, IRenderSurface*, uintptr_t, uint32_t, float) override {}
-  void AddSetRenderTargets(IRenderSurface*, int32_t, int32_t, int32_t, int32_t, IRenderSurface*, uintptr_t, uint32_t,
-                           float) override {}
-  void DrawScreenQuad(const Matrix*, RenderTexture*, const void*, uint32_t, uint32_t, float) override {}
+  /// Nothing for passes 0. Engine flag bits 1, 3 and 4 clear colour, depth and stencil.
+  void AddClear(uint32_t clearFlags, uint32_t passMask, float sortValue, const Vector4& colour, float depth,
+                uint32_t stencil) override;
+  void AddSetRenderTarget(IRenderSurface* target, IRenderSurface* depthBuffer, uintptr_t, uint32_t passMask,
+                          float sortValue) override;
+  /// The second to fourth targets come as words, `count` of the four are bound.
+  void AddSetRenderTargets(IRenderSurface* target, int32_t t1, int32_t t2, int32_t t3, int32_t count,
+                           IRenderSurface* depthBuffer, uintptr_t, uint32_t passMask, float sortValue) override;
+  /// The draw-immediate call: `count` primitives of the flags' kind in the first built-in
+  /// format, drawn with the default material of the flags in passes 0, 1, 3, 10 and 15.
+  void DrawScreenQuad(const Matrix* matrix, RenderTexture* texture, const void* vertices, uint32_t count,
+                      uint32_t flags, float sortValue) override;
   void DrawIndexed(DrawParams*, uint32_t, uint32_t, float) override {}
-  void DrawVertices(DrawParams*, const void*, const VertexDecl*, uint32_t, const uint16_t*, uint32_t,
-                    float) override {}
+  /// User primitives: the vertices (a count of 0: as many as the primitives take) and
+  /// indices (quads become two triangles each) copied into this frame's pools, drawn as a
+  /// batch drawable with the parameters' material (else the flags' default) in the passes
+  /// both allow.
+  void DrawVertices(DrawParams* params, const void* vertices, const VertexDecl* decl, uint32_t vertexCount,
+                    const uint16_t* indices, uint32_t primitiveCount, float sortValue) override;
   void DrawScreenQuadBuffers(const Matrix*, RenderTexture*, RenderResource*, uint32_t, RenderResource*, uint32_t,
                              uint32_t, float) override {}
   void DrawWithMatrixA(const Matrix*, Material*, const void*, uint32_t, uint32_t, float, const MaterialParamBlock*,
                        uint32_t) override {}
   void DrawWithMatrixB(const Matrix*, Material*, const void*, uint32_t, uint32_t, float, const MaterialParamBlock*,
                        uint32_t) override {}
-  void DrawLines(const Matrix*, const void*, uint32_t, uint32_t, float) override {}
+  /// Debug lines, batched up to 2,000 a drawable; another flags word or width flushes the
+  /// batch first. `points` holds two line points (x, y, z, colour) a line.
+  void DrawLines(const Matrix* matrix, const void* points, uint32_t lineCount, uint32_t flags, float width) override;
 
   // Resource creation (PCRenderDeviceFactories.cpp): null when allocation fails, and for the
   // kinds whose back-end classes are not built yet.
@@ -290,6 +312,43 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   RenderTargetBinding& GetTargetBinding() override { return targetBinding_; }
 
  private:
+  static constexpr uint32_t kLinesPerBatch = 2000;
+  static constexpr uint32_t kNoLineBatch = 0xFFFFFFFFu;
+  /// Frames a context may count lost before BeginFrame refuses one and starts counting again.
+  static constexpr uint32_t kMaxLostFrames = 2;
+
+  /// The device's own draw-immediate call.
+  class OwnImmediateDraws final : public PCImmediateDraws {
+   public:
+    explicit OwnImmediateDraws(PCRenderDevice* device) : device_(device) {}
+    void DrawImmediate(const Matrix& matrix, PCTexture* texture, const void* vertices, uint32_t count,
+                       uint32_t flags, float sortKey) override;
+
+   private:
+    PCRenderDevice* device_;
+  };
+  /// What a user-primitive draw takes from its caller.
+  struct PCUserPrimitives {
+    PCMaterial* material = nullptr;
+    RenderResource* textures[4] = {};
+    Matrix matrix = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+    Vector4 parameter = {};
+    uint32_t flags = 0;
+    uint32_t passMask = 0;
+  };
+
+  bool IsDrawingRefused() const;
+  void DrawImmediateQuads(const Matrix* matrix, RenderResource* texture, const void* vertices, uint32_t count,
+                          uint32_t flags, float sortValue);
+  PCMaterial* MaterialOf(const PCUserPrimitives& draw) const;
+  void QueueUserPrimitives(const PCUserPrimitives& draw, const void* vertices, const VertexDecl* format,
+                           uint32_t vertexCount, const uint16_t* indices, uint32_t primitiveCount, float sortValue);
+  void AddTargetsDrawable(const std::array<IRenderSurface*, PCSetRTDrawable::kMaxTargets>& targets, uint32_t count,
+                          IRenderSurface* depthBuffer, uint32_t passMask, float sortValue);
+  /// The held debug lines become one drawable; the batch is emptied.
+  void FlushLines();
+  PCVertexShader* LineShader(uint32_t variant) const;
+
   /// Pass targets are bound by the state manager once this device draws; until then nothing.
   class UnboundTargets final : public RenderTargetBinding {
    public:
@@ -342,7 +401,13 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   bool subFrameOpen_ = false;
   bool sceneMirrored_ = false;
   PCNormalPassHook* normalPassHook_ = nullptr;
-  PCImmediateDraws* immediateDraws_ = nullptr;
+  OwnImmediateDraws ownImmediateDraws_{this};
+  PCImmediateDraws* immediateDraws_ = &ownImmediateDraws_;
+  bool frameSkipped_ = false;
+  std::vector<PCLineVertex> lineVertices_ = std::vector<PCLineVertex>(2 * kLinesPerBatch);
+  uint32_t lineBatchCount_ = 0;
+  uint32_t lineBatchFlags_ = kNoLineBatch;
+  float lineBatchWidth_ = 0.0f;
   std::vector<IRenderSurface*> frameSurfaces_;
   PCRenderDeviceCounts counts_;
   UnboundTargets targetBinding_;

@@ -2,7 +2,6 @@
 // the common device's tables, registered at construction.
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/drawables/PCDrawableRoutines.h"
-#include "engine/render/dx9/drawables/PCImmediateDraws.h"
 #include "engine/render/dx9/drawables/PCNormalPassHook.h"
 #include "engine/render/dx9/passes/PCPassCallbacks.h"
 #include "engine/render/dx9/passes/PCPassScene.h"
@@ -43,7 +42,6 @@ void PCRenderDevice::RegisterPasses() {
   drawableTypes_.batch = RegisterDrawableType("RenderTerrainDrawable");
   RegisterPCDrawableFunctions(*table, drawableTypes_);
   normalPassHook_ = &LeastNormalPassHook();
-  immediateDraws_ = &LeastImmediateDraws();
 }
 
 void PCRenderDevice::SetNormalPassHook(PCNormalPassHook* hook) {
@@ -51,7 +49,7 @@ void PCRenderDevice::SetNormalPassHook(PCNormalPassHook* hook) {
 }
 
 void PCRenderDevice::SetImmediateDraws(PCImmediateDraws* draws) {
-  immediateDraws_ = draws != nullptr ? draws : &LeastImmediateDraws();
+  immediateDraws_ = draws != nullptr ? draws : &ownImmediateDraws_;
 }
 
 void PCRenderDevice::SetPassScene(PCPassScene* scene) { passScene_ = scene != nullptr ? scene : &LeastPCPassScene(); }

@@ -38,6 +38,19 @@ float ViewDepth(const Matrix& viewProjection, const float* p) {
 
 }  // namespace
 
+float FirstVertexViewDepth(const PCRenderDevice& device, const void* vertices, const Matrix* matrix) {
+  float first[3];
+  std::memcpy(first, vertices, sizeof(first));
+  if (matrix != nullptr) {
+    const float p[3] = {first[0], first[1], first[2]};
+    for (uint32_t axis = 0; axis < 3; ++axis) {
+      first[axis] = p[0] * matrix->m[0][axis] + p[1] * matrix->m[1][axis] + p[2] * matrix->m[2][axis] + matrix->m[3][axis];
+    }
+  }
+  PCStateManager* states = device.GetManager()->GetStateManager();
+  return states != nullptr ? ViewDepth(states->GetViewProjection(), first) : 0.0f;
+}
+
 PCPrimitive::PCPrimitive(PCTexture* texture, PCStreamDecl* declaration, PCVertexShader* vertexShader,
                          const void* vertices, uint32_t count, uint32_t flags, float depth, const Matrix& matrix,
                          PCRenderDevice* device)
@@ -60,16 +73,8 @@ PCPrimitive::PCPrimitive(PCTexture* texture, PCStreamDecl* declaration, PCVertex
   vertexBuffer_ = buffer;
   primitiveCount_ = count;
   if ((flags & kPrimitiveCallerDepth) == 0) {
-    float first[3];
-    std::memcpy(first, vertices, sizeof(first));
-    if ((flags & kPrimitiveViewProjectionMatrix) == 0) {
-      const float p[3] = {first[0], first[1], first[2]};
-      for (uint32_t axis = 0; axis < 3; ++axis) {
-        first[axis] = p[0] * matrix.m[0][axis] + p[1] * matrix.m[1][axis] + p[2] * matrix.m[2][axis] + matrix.m[3][axis];
-      }
-    }
-    PCStateManager* states = device->GetManager()->GetStateManager();
-    sortValue = depth + (states != nullptr ? ViewDepth(states->GetViewProjection(), first) : 0.0f);
+    const bool transformed = (flags & kPrimitiveViewProjectionMatrix) == 0;
+    sortValue = depth + FirstVertexViewDepth(*device, vertices, transformed ? &matrix : nullptr);
   }
 }
 

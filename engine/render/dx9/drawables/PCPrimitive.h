@@ -30,6 +30,10 @@ constexpr uint32_t kPrimitiveCallerDepth = 0x1000;
 constexpr uint32_t kPrimitiveModulate2x = 0x400000;
 constexpr uint32_t kPrimitiveViewProjectionMatrix = 0x10000000;
 
+/// The view depth of the first vertex's position (its first three floats), through
+/// `matrix` first unless it is null.
+float FirstVertexViewDepth(const PCRenderDevice& device, const void* vertices, const Matrix* matrix);
+
 class PCPrimitive final : public IRenderDrawable {
  public:
   /// The vertex registers the matrix goes to with kPrimitiveViewProjectionMatrix, and the

@@ -1,6 +1,7 @@
 #include "engine/render/dx9/drawables/PCRenderImage.h"
 
 #include "engine/core/math/Matrix.h"
+#include "engine/render/dx11/draws/ImmediateLineBatch.h"
 #include "engine/render/dx11/textures/PCDX11RenderImage.h"
 #include "engine/render/dx9/PCTexture.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
@@ -35,9 +36,12 @@ void PCRenderImage::DrawQuad(float x, float y, float width, float height, float 
   PCDX11ImageVertex quad[4];
   BuildImageQuad(x, y, width, height, depth, colour, static_cast<int32_t>(texture_->GetWidth()),
                  static_cast<int32_t>(texture_->GetHeight()), quad);
+  // The draw-immediate call reads the first built-in format's 32-byte vertices.
+  BatchVertex vertices[4] = {};
+  for (int i = 0; i < 4; ++i) vertices[i] = {quad[i].x, quad[i].y, quad[i].z, quad[i].colour, quad[i].u, quad[i].v, {}};
   Matrix identity;
   identity.SetIdentity();
-  device_->GetImmediateDraws().DrawImmediate(identity, texture_, quad, kImagePrimitives,
+  device_->GetImmediateDraws().DrawImmediate(identity, texture_, vertices, kImagePrimitives,
                                              additive ? kImageDrawBlended : kImageDrawOpaque, kImageSortKey);
 }
 

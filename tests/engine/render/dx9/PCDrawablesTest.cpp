@@ -22,7 +22,7 @@
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/drawables/PCBlendModes.h"
 #include "engine/render/dx9/drawables/PCDrawableRoutines.h"
-#include "engine/render/dx11/textures/PCDX11RenderImage.h"
+#include "engine/render/dx11/draws/ImmediateLineBatch.h"
 #include "engine/render/dx9/drawables/PCDrawableSorts.h"
 #include "engine/render/dx9/drawables/PCImmediateDraws.h"
 #include "engine/render/dx9/drawables/PCModelDrawable.h"
@@ -638,7 +638,7 @@ class RecordedImmediateDraws final : public PCImmediateDraws {
   }
   Matrix lastMatrix;
   PCTexture* lastTexture = nullptr;
-  PCDX11ImageVertex quad[4] = {};
+  BatchVertex quad[4] = {};
   uint32_t lastCount = 0;
   uint32_t lastFlags = 0;
   uint32_t draws = 0;
@@ -705,15 +705,6 @@ TEST_F(PCDrawablesTest, AnImageDrawsOneQuadOffsetByHalfATexelOfItsTexture) {
     EXPECT_EQ(recorded.quad[i].z, 0.25f);
     EXPECT_EQ(recorded.quad[i].colour, 0xFF00FF00u);
   }
-  image->Release();
-}
-
-TEST_F(PCDrawablesTest, WithoutAFrameDrawerImagesDrawNothing) {
-  EXPECT_EQ(&device_->GetImmediateDraws(), &LeastImmediateDraws());
-  auto* image = static_cast<PCRenderImage*>(device_->CreateRenderImage(nullptr));
-  d3d_->ClearCalls();
-  image->DrawQuad(0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0, true);
-  EXPECT_TRUE(d3d_->GetCalls().empty());
   image->Release();
 }
 
