@@ -8,6 +8,7 @@
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/dx11/textures/PCDX11DepthBuffer.h"
 #include "engine/render/dx11/textures/PCDX11RenderTargets.h"
+#include "engine/render/dx11/textures/PCDX11RenderTexture.h"
 #include "engine/render/dx11/textures/PCDX11SurfaceViews.h"
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/passes/RenderPassTable.h"
@@ -139,6 +140,7 @@ bool PCDX11Scene::ResolveColor() {
                                              high ? kHighPrecisionCopyFormat : 0);
     if (colorCopy_ == nullptr) return false;
     GetStateBlock()->stateWords[kResolveTextureWord] = reinterpret_cast<uintptr_t>(colorCopy_->GetRenderTexture());
+    PublishTarget(kResolveTextureWord, dynamic_cast<PCDX11RenderTexture*>(colorCopy_->GetRenderTexture()));
   }
   auto* copy = dynamic_cast<PCDX11DefaultRenderTarget*>(colorCopy_);
   if (copy == nullptr) return false;

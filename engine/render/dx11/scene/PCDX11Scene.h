@@ -67,6 +67,8 @@ class PCDX11Scene final : public CommonScene, public IPCDX11DrawingScene {
   static constexpr uint32_t kHalfSizeSlots = 9;
   static constexpr uint32_t kHalfSizeAltOffset = 3;
   static constexpr uint32_t kResolveTextureWord = 4;
+  /// Entries of the target table materials read.
+  static constexpr uint32_t kTargetTableSize = 32;
 
   /// The common scene; then the pass mask as this device draws it, the scene's pass lists
   /// from the frame arena, and the mask of its passes the device runs.
@@ -80,6 +82,15 @@ class PCDX11Scene final : public CommonScene, public IPCDX11DrawingScene {
   /// Draws the scene: targets bound, cleared, passes run, letterbox, targets given back.
   void Draw(uint32_t functionSet, IRenderDrawable* previous) override;
   bool ProtectsAlpha() const override { return protectAlpha_; }
+  /// The texture a pass of this scene published at `index` of its target table; null for
+  /// none or an index past the table.
+  PCDX11BaseTexture* GetTarget(uint32_t index) const override {
+    return index < kTargetTableSize ? targets_[index] : nullptr;
+  }
+  /// Publishes `texture` at `index` of the target table for the scene's later draws.
+  void PublishTarget(uint32_t index, PCDX11BaseTexture* texture) {
+    if (index < kTargetTableSize) targets_[index] = texture;
+  }
   void SetProtectAlpha(bool on) { protectAlpha_ = on; }
   /// Protect-alpha as the scene parameters ask for it.
   void TakeProtectAlpha() { protectAlpha_ = parameters_.protectAlphaOption != 0; }
@@ -131,6 +142,7 @@ class PCDX11Scene final : public CommonScene, public IPCDX11DrawingScene {
   IRenderSurface* halfSize_[kHalfSizeSlots] = {};
   PCDX11DepthBuffer* secondDepth_ = nullptr;
   IRenderSurface* firstLightTexture_ = nullptr;
+  PCDX11BaseTexture* targets_[kTargetTableSize] = {};
   // The targets the scene draws into now (its own, or the device's alternate pair).
   IRenderSurface* colour_;
   IRenderSurface* depth_;

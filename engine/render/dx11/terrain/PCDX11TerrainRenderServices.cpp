@@ -15,7 +15,7 @@ class DeviceTerrainServices final : public TerrainRenderServices {
     if (scene == nullptr) return {};
     Vector4 camera{};
     scene->GetCameraPosition(&camera);
-    return {camera.x, camera.y, camera.z};
+    return {camera.x, camera.y, camera.z, 0.0f};
   }
   // The game's blend sources are not this back end's to find.
   bool FindBlendSource(int32_t, int32_t, TerrainBlendSource&) override { return false; }
