@@ -107,9 +107,6 @@ struct PCDX11Letterbox {
 /// A sub-frame's shadow views and the light records they were made from (drawing side).
 struct PCDX11ShadowViews;
 
-/// What resets the material binding cache of the draw functions (null: nothing to reset).
-using PCDX11MaterialBindingReset = void (*)();
-
 class PCDX11RenderDevice final : public PCDX11InternalResource,
                                  public CommonRenderDevice,
                                  private IImmediateBatchSink {
@@ -291,8 +288,6 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   /// Has the draw functions bind every material afresh (counted).
   void InvalidateMaterialBinding();
   uint32_t GetMaterialBindingResets() const { return materialBindingResets_; }
-  /// Installs what resets the draw functions' material binding cache; returns the previous.
-  PCDX11MaterialBindingReset SetMaterialBindingReset(PCDX11MaterialBindingReset reset);
 
   // The draw submission and resource creation of this device (PCDX11RenderDeviceDraws.cpp).
   IRenderScene* BeginScene(const SceneViewDesc* view, IRenderSurface* colorTarget, IRenderSurface* depthTarget,
@@ -403,7 +398,6 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   StateManagerTargets targetBinding_{this};
   PCDX11Scene* drawingScene_ = nullptr;
   PCDX11Letterbox letterbox_;
-  PCDX11MaterialBindingReset materialBindingReset_ = nullptr;
   uint32_t materialBindingResets_ = 0;
   uint32_t sceneNumber_ = 0;
   /// The immediate batch draws as a screen quad of lines.

@@ -5,6 +5,7 @@
 
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
+#include "engine/render/dx11/draws/MaterialSetup.h"
 #include "engine/render/dx11/draws/PCDX11TargetDrawables.h"
 #include "engine/render/dx11/lights/PCDX11LightManager.h"
 #include "engine/render/dx11/lights/PCDX11LightRecords.h"
@@ -30,6 +31,11 @@ constexpr uint32_t kAtlasBaseWidth = 4096;
 constexpr uint32_t kAtlasBaseHeight = 2048;
 /// The map size a light asks for: lights carry no resolution of their own.
 constexpr uint32_t kLightShadowResolution = 1024;
+/// The shadow-caster setup's vertex-column offset and domain entry for each kind of map.
+constexpr uint32_t kDirectionalColumnOffset = 8;
+constexpr uint32_t kDirectionalDomainIndex = 1;
+constexpr uint32_t kSpotColumnOffset = 16;
+constexpr uint32_t kSpotDomainIndex = 2;
 
 uint32_t Scaled(uint32_t value, int32_t shift) { return shift >= 0 ? value << shift : value >> -shift; }
 
@@ -121,6 +127,8 @@ void PCDX11RenderDevice::DrawShadowAtlas() {
     PCDX11RenderLight& light = *record.light;
     const bool directional = views[v].kind == kShadowViewDirectional;
     InvalidateMaterialBinding();
+    MaterialSetup::Get().SetShadowWords(directional ? kDirectionalColumnOffset : kSpotColumnOffset,
+                                        directional ? kDirectionalDomainIndex : kSpotDomainIndex);
     for (uint32_t map = 0; map < views[v].mapCount; ++map) {
       const AtlasSquare& square = placement.squares[views[v].firstRequest + map];
       const float x = static_cast<float>(Scaled(square.x, shift)), y = static_cast<float>(Scaled(square.y, shift));

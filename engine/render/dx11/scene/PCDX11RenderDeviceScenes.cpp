@@ -6,6 +6,7 @@
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderContext.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
+#include "engine/render/dx11/draws/MaterialSetup.h"
 #include "engine/render/dx11/scene/PCDX11Scene.h"
 #include "engine/render/dx11/textures/PCDX11DepthBuffer.h"
 #include "engine/render/dx11/textures/PCDX11RenderTargets.h"
@@ -57,13 +58,7 @@ void PCDX11RenderDevice::StateManagerTargets::BindTargets(IRenderSurface* colorT
 
 void PCDX11RenderDevice::InvalidateMaterialBinding() {
   ++materialBindingResets_;
-  if (materialBindingReset_ != nullptr) materialBindingReset_();
-}
-
-PCDX11MaterialBindingReset PCDX11RenderDevice::SetMaterialBindingReset(PCDX11MaterialBindingReset reset) {
-  const PCDX11MaterialBindingReset previous = materialBindingReset_;
-  materialBindingReset_ = reset;
-  return previous;
+  MaterialSetup::Invalidate();
 }
 
 IRenderScene* PCDX11RenderDevice::BeginScene(const SceneViewDesc* view, IRenderSurface* colorTarget,
