@@ -275,9 +275,8 @@ void PCDX11RenderDevice::BuildQueuedTerrainDraws() {
   queuedTerrainDraws_ = nullptr;
   if (request == nullptr) return;
   if (terrainBuilder_ == nullptr) terrainBuilder_ = std::make_unique<PCDX11TerrainDrawBuilder>();
-  // The device keeps no light manager of its own yet: its draws have no light sets.
   for (; request != nullptr; request = request->next) {
-    const TerrainDrawCounts made = terrainBuilder_->Build(*request, this, nullptr);
+    const TerrainDrawCounts made = terrainBuilder_->Build(*request, this, lightManager_.get());
     terrainCounts_.entries += made.entries;
     terrainCounts_.fadeEntries += made.fadeEntries;
     terrainCounts_.drawables += made.drawables;
