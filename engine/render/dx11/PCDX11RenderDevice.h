@@ -52,6 +52,7 @@ namespace zyn {
 class PCDX11BaseTexture;
 class PCDX11DeviceManager;
 struct DrawParamBlock;
+struct RenderStateBlock;
 struct PCDX11QueuedDraw;
 struct PCDX11TerrainDrawRequest;
 class PCDX11TerrainDrawBuilder;
@@ -293,6 +294,9 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   IRenderScene* BeginScene(const SceneViewDesc* view, IRenderSurface* colorTarget, IRenderSurface* depthTarget,
                            uintptr_t wordA, uintptr_t wordB, uint32_t flags) override;
   bool EndScene() override;
+  /// Brings each texture published in the state words that asks for it up to date; the
+  /// count updated.
+  static uint32_t RefreshPublishedTextures(const RenderStateBlock& block);
   IRenderSurface* GetSubFrameColorTarget(bool renderingSide) const override;
   IRenderSurface* GetSubFrameDepthTarget(bool renderingSide) const override;
   void AddClear(uint32_t clearFlags, uint32_t passMask, float sortValue, const Vector4& color, float depth,

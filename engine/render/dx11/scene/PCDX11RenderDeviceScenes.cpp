@@ -8,9 +8,11 @@
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/draws/MaterialSetup.h"
 #include "engine/render/dx11/scene/PCDX11Scene.h"
+#include "engine/render/dx11/textures/PCDX11BaseTexture.h"
 #include "engine/render/dx11/textures/PCDX11DepthBuffer.h"
 #include "engine/render/dx11/textures/PCDX11RenderTargets.h"
 #include "engine/render/dx11/textures/PCDX11SurfaceViews.h"
+#include "engine/render/resources/RenderTexture.h"
 
 namespace zyn {
 
@@ -99,7 +101,20 @@ bool PCDX11RenderDevice::EndScene() {
   CloseCurrentScene();
   lineBatch_.Flush();
   scene->FinishFog(buildSubFrame_ != nullptr ? &buildSubFrame_->scenes : nullptr, kSceneFogRow, false);
+  RefreshPublishedTextures(*scene->GetStateBlock());
   return true;
+}
+
+uint32_t PCDX11RenderDevice::RefreshPublishedTextures(const RenderStateBlock& block) {
+  uint32_t updated = 0;
+  // The state words hold the render textures the scene's passes published, or 0.
+  for (const uintptr_t word : block.stateWords) {
+    auto* texture = dynamic_cast<PCDX11BaseTexture*>(reinterpret_cast<RenderTexture*>(word));
+    if (texture == nullptr || !texture->NeedsUpdate()) continue;
+    texture->UpdateBeforeUse();
+    ++updated;
+  }
+  return updated;
 }
 
 }  // namespace zyn

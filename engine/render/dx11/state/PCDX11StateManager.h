@@ -37,7 +37,8 @@ namespace zyn {
 enum PCDX11Stage : uint8_t { kStagePixel, kStageVertex, kStageHull, kStageDomain, kStageCount };
 
 constexpr uint32_t kInputSlotCount = 16;
-constexpr uint32_t kVertexConstantSlots = 8;
+/// Vertex slot 9 holds a scene's per-view constants.
+constexpr uint32_t kVertexConstantSlots = 10;
 constexpr uint32_t kPixelConstantSlots = 8;
 constexpr uint32_t kTessellationConstantSlots = 4;
 constexpr int32_t kTargetStackDepth = 16;
