@@ -245,6 +245,7 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   void SetViewMatrices(const Matrix& view, const Matrix& camera);
   /// The scene's projection; marks the projection changed.
   void SetProjection(const Matrix& projection);
+  const Matrix& GetProjection() const { return projection_; }
   /// A projection drawn with in place of the scene's (null: the scene's); a change marks the
   /// projection changed.
   void SetProjectionReplacement(const Matrix* projection);
