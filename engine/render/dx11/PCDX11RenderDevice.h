@@ -262,6 +262,9 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   uint32_t GetTerrainLightsDropped() const { return terrainLightsDropped_; }
   /// The sub-frames of the frame being drawn (handed over at the take-over).
   const PCDX11SubFrame* GetDrawSubFrames() const { return drawSubFrames_; }
+  /// Queues a drawable that the frame draws before its first sub-frame's shadow atlas and
+  /// scenes (building side, frame memory); false when the frame's memory is full.
+  bool QueuePreDraw(IRenderDrawable* drawable);
 
   // Scenes as they are drawn (scene/PCDX11RenderDeviceScenes.cpp).
   /// The scene the drawing side draws now; null between scenes.
@@ -376,6 +379,8 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   void WriteFrameConstants();
   void UploadLightData();
   void DrawSubFrameScenes(const PCDX11SubFrame& subFrame);
+  /// Draws the taken-over pre-draw list through the pass table and empties it.
+  void RunPreDrawList();
   void DrawShadowAtlas();
   void ResolveMono();
   void ResolveStereo(bool firstEye);
@@ -456,6 +461,9 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   PCDX11SubFrame* firstSubFrame_ = nullptr;
   PCDX11SubFrame* lastSubFrame_ = nullptr;
   PCDX11SubFrame* drawSubFrames_ = nullptr;
+  // The pre-draw lists of the frame being built and of the one being drawn.
+  PassBucket buildPreDraw_;
+  PassBucket drawPreDraw_;
   bool frameLeftOpen_ = false;  // a BeginFrame that found no device
   // What the materials this device makes fall back to and make their constants with.
   PCDX11MaterialHost materialHost_;

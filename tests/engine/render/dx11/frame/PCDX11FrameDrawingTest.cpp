@@ -257,6 +257,35 @@ TEST_F(PCDX11FrameDrawingTest, ASpotsMapNarrowsToItsReceiversAndEachCascadeGetsI
   }
 }
 
+TEST_F(PCDX11FrameDrawingTest, ThePreDrawListRunsOnceBeforeTheScenesAndIsEmptiedWithTheFrame) {
+  Make();
+  struct Ordered final : public IRenderDrawable {
+    Ordered(std::vector<int>* log, int id) : log_(log), id_(id) {}
+    void Draw(uint32_t, IRenderDrawable*) override { log_->push_back(id_); }
+    std::vector<int>* log_;
+    int id_;
+  };
+  std::vector<int> order;
+  Ordered first(&order, 1), second(&order, 2), scene(&order, 3);
+  ASSERT_TRUE(device_->BeginFrame(0.0f));
+  for (int sub = 0; sub < 2; ++sub) {
+    device_->BeginSubFrame(nullptr);
+    IRenderScene* opened = device_->BeginScene(&views_.emplace_back(View(1u << 1)), nullptr, nullptr, 0, 0, 0);
+    ASSERT_NE(opened, nullptr);
+    opened->AddDrawable(&scene, 1u << 1, false);
+    device_->EndScene();
+    device_->EndSubFrame();
+  }
+  ASSERT_TRUE(device_->QueuePreDraw(&first));
+  ASSERT_TRUE(device_->QueuePreDraw(&second));
+  device_->EndFrame();
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 3})) << "in order, before the first sub-frame only";
+  order.clear();
+  ASSERT_TRUE(device_->BeginFrame(0.0f));
+  device_->EndFrame();
+  EXPECT_TRUE(order.empty()) << "the list went with its frame";
+}
+
 TEST_F(PCDX11FrameDrawingTest, TheSceneColourIsResolvedOntoTheBackBuffer) {
   Make();
   const uint32_t draws = Count(ContextOp::Draw);
