@@ -67,6 +67,8 @@ class FakeVendorLibraries final : public VendorLibraries {
   bool amdExtension = false;
   bool amdStereo = false;
   std::vector<ModeDescription> amdStereoModes;
+  /// The line of the back buffer the second eye's image starts at.
+  uint32_t amdLineOffset = 0;
   int32_t linkedGpus = -1;  // -1: the escape fails
   uint8_t lastRequest[kEscapeRequestBytes] = {};
 
@@ -197,6 +199,10 @@ class FakeVendorLibraries final : public VendorLibraries {
   void AmdExtensionRelease() override {}
   bool AmdStereoModes(uint32_t, std::vector<ModeDescription>* modes) override {
     *modes = amdStereoModes;
+    return amdStereo;
+  }
+  bool AmdStereoLineOffset(const platform::d3d::SwapChain*, uint32_t* line) override {
+    *line = amdLineOffset;
     return amdStereo;
   }
 

@@ -368,6 +368,8 @@ void PCDX11RenderDevice::TakeOverFrame() {
   }
   SwapFrameArenas();
   drawSubFrames_ = firstSubFrame_;
+  drawPreDraw_ = buildPreDraw_;
+  buildPreDraw_ = PassBucket{};
   SetStateWord(0, 0);
   RunDeferredUpdates();
   frameTakenEvent_.Signal();

@@ -52,6 +52,7 @@ namespace zyn {
 class PCDX11BaseTexture;
 class PCDX11DeviceManager;
 struct DrawParamBlock;
+struct RenderStateBlock;
 struct PCDX11QueuedDraw;
 struct PCDX11TerrainDrawRequest;
 class PCDX11TerrainDrawBuilder;
@@ -106,9 +107,6 @@ struct PCDX11Letterbox {
 
 /// A sub-frame's shadow views and the light records they were made from (drawing side).
 struct PCDX11ShadowViews;
-
-/// What resets the material binding cache of the draw functions (null: nothing to reset).
-using PCDX11MaterialBindingReset = void (*)();
 
 class PCDX11RenderDevice final : public PCDX11InternalResource,
                                  public CommonRenderDevice,
@@ -264,6 +262,9 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   uint32_t GetTerrainLightsDropped() const { return terrainLightsDropped_; }
   /// The sub-frames of the frame being drawn (handed over at the take-over).
   const PCDX11SubFrame* GetDrawSubFrames() const { return drawSubFrames_; }
+  /// Queues a drawable that the frame draws before its first sub-frame's shadow atlas and
+  /// scenes (building side, frame memory); false when the frame's memory is full.
+  bool QueuePreDraw(IRenderDrawable* drawable);
 
   // Scenes as they are drawn (scene/PCDX11RenderDeviceScenes.cpp).
   /// The scene the drawing side draws now; null between scenes.
@@ -291,13 +292,14 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   /// Has the draw functions bind every material afresh (counted).
   void InvalidateMaterialBinding();
   uint32_t GetMaterialBindingResets() const { return materialBindingResets_; }
-  /// Installs what resets the draw functions' material binding cache; returns the previous.
-  PCDX11MaterialBindingReset SetMaterialBindingReset(PCDX11MaterialBindingReset reset);
 
   // The draw submission and resource creation of this device (PCDX11RenderDeviceDraws.cpp).
   IRenderScene* BeginScene(const SceneViewDesc* view, IRenderSurface* colorTarget, IRenderSurface* depthTarget,
                            uintptr_t wordA, uintptr_t wordB, uint32_t flags) override;
   bool EndScene() override;
+  /// Brings each texture published in the state words that asks for it up to date; the
+  /// count updated.
+  static uint32_t RefreshPublishedTextures(const RenderStateBlock& block);
   IRenderSurface* GetSubFrameColorTarget(bool renderingSide) const override;
   IRenderSurface* GetSubFrameDepthTarget(bool renderingSide) const override;
   void AddClear(uint32_t clearFlags, uint32_t passMask, float sortValue, const Vector4& color, float depth,
@@ -377,6 +379,8 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   void WriteFrameConstants();
   void UploadLightData();
   void DrawSubFrameScenes(const PCDX11SubFrame& subFrame);
+  /// Draws the taken-over pre-draw list through the pass table and empties it.
+  void RunPreDrawList();
   void DrawShadowAtlas();
   void ResolveMono();
   void ResolveStereo(bool firstEye);
@@ -403,7 +407,6 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   StateManagerTargets targetBinding_{this};
   PCDX11Scene* drawingScene_ = nullptr;
   PCDX11Letterbox letterbox_;
-  PCDX11MaterialBindingReset materialBindingReset_ = nullptr;
   uint32_t materialBindingResets_ = 0;
   uint32_t sceneNumber_ = 0;
   /// The immediate batch draws as a screen quad of lines.
@@ -458,6 +461,9 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   PCDX11SubFrame* firstSubFrame_ = nullptr;
   PCDX11SubFrame* lastSubFrame_ = nullptr;
   PCDX11SubFrame* drawSubFrames_ = nullptr;
+  // The pre-draw lists of the frame being built and of the one being drawn.
+  PassBucket buildPreDraw_;
+  PassBucket drawPreDraw_;
   bool frameLeftOpen_ = false;  // a BeginFrame that found no device
   // What the materials this device makes fall back to and make their constants with.
   PCDX11MaterialHost materialHost_;

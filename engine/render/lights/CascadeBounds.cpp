@@ -47,6 +47,15 @@ void AddCornersAt(const CascadeView& view, float d, const Vector4& first, const 
 
 }  // namespace
 
+float CascadeSliceNear(const CascadeView& view, uint32_t slice) {
+  const float nearSplit = view.splits[slice];
+  if (slice == 0) return nearSplit;
+  const float farSplit = view.splits[slice + 1];
+  const float smallerScale = std::min(view.projectionX, view.projectionY);
+  const float reach = std::min(kWideningShare * (farSplit - nearSplit), farSplit / smallerScale);
+  return std::max(view.splits[0], nearSplit - reach);
+}
+
 void ComputeCascadeSlices(const CascadeView& view, const Vector4& lightDirection,
                           Vector4 bounds[kCascadeBoundsCount]) {
   const uint32_t count = std::clamp(view.count, 1u, kMaxCascadeSlices);
@@ -56,16 +65,10 @@ void ComputeCascadeSlices(const CascadeView& view, const Vector4& lightDirection
   const Vector4 second = Normalised(CrossOf(first, lightDirection), Row(view.camera, 1));
   bounds[0] = first;
   bounds[1] = second;
-  const float smallerScale = std::min(view.projectionX, view.projectionY);
   constexpr float kBig = std::numeric_limits<float>::max();
   for (uint32_t slice = 0; slice < count; ++slice) {
-    const float nearSplit = view.splits[slice];
     const float farSplit = view.splits[slice + 1];
-    float from = nearSplit;
-    if (slice != 0) {
-      const float reach = std::min(kWideningShare * (farSplit - nearSplit), farSplit / smallerScale);
-      from = std::max(view.splits[0], nearSplit - reach);
-    }
+    const float from = CascadeSliceNear(view, slice);
     Vector4 rect = {kBig, -kBig, kBig, -kBig};
     AddCornersAt(view, from, first, second, &rect);
     AddCornersAt(view, farSplit, first, second, &rect);

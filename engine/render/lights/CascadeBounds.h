@@ -29,6 +29,10 @@ struct CascadeView {
   uint32_t count;         ///< cascades, 1 to 4; they are numbered 3 down to 4 - count
 };
 
+/// The view distance slice `slice` (0 the nearest) starts at: its near split, reaching back
+/// towards the viewer for every slice but the nearest.
+float CascadeSliceNear(const CascadeView& view, uint32_t slice);
+
 /// Fills the two axes and the rectangles of cascades 4 - count .. 3 (nearest first); the
 /// rectangles of unused cascades are left as they are.
 void ComputeCascadeSlices(const CascadeView& view, const Vector4& lightDirection,

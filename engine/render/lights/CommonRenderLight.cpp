@@ -110,17 +110,23 @@ bool CommonRenderLight::AreShadowsActive() const {
   return (flags_ & kFlagShadowsEnabled) != 0 && resource_ != nullptr && resource_->GetParameters().castsShadows;
 }
 
-void CommonRenderLight::ComputeCascadeBounds(const IRenderScene* scene, Vector4* bounds) {
+bool CommonRenderLight::GetCascadeView(const IRenderScene* scene, CascadeView* out) const {
   const auto* common = dynamic_cast<const CommonScene*>(scene);
-  if (common == nullptr || common->GetDevice() == nullptr || bounds == nullptr) return;
+  if (common == nullptr || common->GetDevice() == nullptr) return false;
   const CommonRenderDevice& device = *common->GetDevice();
-  CascadeView view;
+  CascadeView& view = *out;
   view.camera = *common->GetCameraMatrix();
   view.projectionX = common->GetProjectionMatrix()->m[0][0];
   view.projectionY = common->GetProjectionMatrix()->m[1][1];
   view.count = std::min(device.GetCascadeCount(), kMaxCascadeSlices);
   view.splits[0] = common->GetViewDesc()->nearDistance;
   for (uint32_t i = 0; i < kMaxCascadeSlices; ++i) view.splits[i + 1] = device.GetCascadeDistances()[i];
+  return true;
+}
+
+void CommonRenderLight::ComputeCascadeBounds(const IRenderScene* scene, Vector4* bounds) {
+  CascadeView view;
+  if (bounds == nullptr || !GetCascadeView(scene, &view)) return;
   const Vector4 direction = {matrix_.m[2][0], matrix_.m[2][1], matrix_.m[2][2], 0.0f};
   ComputeCascadeSlices(view, direction, bounds);
 }

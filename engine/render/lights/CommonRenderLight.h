@@ -11,6 +11,7 @@
 
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
+#include "engine/render/lights/CascadeBounds.h"
 #include "engine/render/resources/IRenderLight.h"
 
 namespace zyn {
@@ -55,6 +56,9 @@ class CommonRenderLight : public IRenderLight {
   /// From the scene's camera and projection and its device's cascade splits (after the
   /// view's near distance); nothing for a scene of another kind.
   void ComputeCascadeBounds(const IRenderScene* scene, Vector4* bounds) override;
+  /// The scene's view as the cascades cut it (camera, projection scales, near distance and
+  /// the device's split distances); false for a scene of no device.
+  bool GetCascadeView(const IRenderScene* scene, CascadeView* out) const;
   void SetName(const char* name) override;
   void ReloadFromResource() override;
 

@@ -1,6 +1,8 @@
 #include "engine/render/dx11/draws/PCDX11PrimitiveQueue.h"
 
+#include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/draws/PCDX11NGAPrimitive.h"
+#include "engine/render/dx11/lights/PCDX11LightManager.h"
 
 namespace zyn {
 namespace {
@@ -11,7 +13,11 @@ class LeastPrimitiveQueue final : public IPCDX11PrimitiveQueue {
     return MakeNGAPrimitive(device, draw);
   }
   void AddToLightScenes(IRenderDrawable*, uint32_t) override {}
-  void AddShadowCaster(IRenderDrawable*, bool) override {}
+  // The caster lists keep no opaque mark: the shadow-caster setup reads the material's blend
+  // word when the caster draws.
+  void AddShadowCaster(PCDX11RenderDevice* device, IRenderDrawable* primitive, bool) override {
+    device->GetLightManager().AddShadowCaster(primitive, kAllCasterBits);
+  }
 };
 
 LeastPrimitiveQueue g_leastPrimitiveQueue;

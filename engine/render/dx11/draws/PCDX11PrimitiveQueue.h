@@ -3,8 +3,10 @@
 // light manager, which are built apart from the device: the primitive drawable that draws a
 // draw's parameters with its primitive setup, the light scenes a shadow-pass draw also goes
 // to, and the light manager's list of shadow casters. The default queue makes the primitive
-// (PCDX11NGAPrimitive); until the light manager takes them, it adds it to no light scene and
-// no caster list.
+// (PCDX11NGAPrimitive) and hands shadow casters to the device's light manager, whose current
+// lights draw them into their shadow maps. A light's shadow view draws nothing but its
+// caster lists (pass 7 is the only shadow pass), so the default queue adds a draw to no
+// other light scene: that would draw a caster twice.
 //
 //   IRenderDrawable* primitive = zyn::GetPCDX11PrimitiveQueue().MakePrimitive(device, draw);
 //   zyn::ScopedPCDX11PrimitiveQueue scoped(&fake);   // tests
@@ -53,8 +55,8 @@ class IPCDX11PrimitiveQueue {
   /// Adds the drawable to the scene of every light in the light manager's current list when
   /// the mask meets the current scene's shadow passes.
   virtual void AddToLightScenes(IRenderDrawable* drawable, uint32_t passMask) = 0;
-  /// Hands a shadow-casting primitive to the light manager's caster list.
-  virtual void AddShadowCaster(IRenderDrawable* primitive, bool opaque) = 0;
+  /// Hands a shadow-casting primitive to the device's light manager's caster lists.
+  virtual void AddShadowCaster(PCDX11RenderDevice* device, IRenderDrawable* primitive, bool opaque) = 0;
 };
 
 /// The installed queue (never null: the least one when none is installed).

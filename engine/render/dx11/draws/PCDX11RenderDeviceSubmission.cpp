@@ -99,7 +99,7 @@ void PCDX11RenderDevice::QueuePrimitive(const PCDX11QueuedDraw& draw, uint32_t p
   if (primitive == nullptr) return;
   AddDrawable(primitive, passMask);
   queue.AddToLightScenes(primitive, passMask);
-  if ((passMask & kShadowCasterPass) != 0) queue.AddShadowCaster(primitive, CastsOpaqueShadow(draw.material));
+  if ((passMask & kShadowCasterPass) != 0) queue.AddShadowCaster(this, primitive, CastsOpaqueShadow(draw.material));
 }
 
 void PCDX11RenderDevice::DrawVertices(DrawParams* params, const void* vertices, const VertexDecl* decl,

@@ -9,6 +9,7 @@
 #include "engine/render/dx11/lights/PCDX11LightManager.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/passes/PassDrawableLists.h"
+#include "engine/render/passes/RenderPassTable.h"
 #include "platform/d3d/VendorLibraries.h"
 
 namespace zyn {
@@ -21,6 +22,8 @@ constexpr float kFrameFirstValues[4] = {3.0f, 0.0f, 500.0f, 500.0f};
 constexpr uint32_t kLightDataSlot = 15;
 constexpr int32_t kDrawLeftEye = 2;
 constexpr int32_t kDrawRightEye = 1;
+/// The pre-draw list draws through the default function set: drawables draw themselves.
+constexpr uint32_t kPreDrawFunctionSet = 0;
 /// The drawable types the device registers first: models, terrain, primitives.
 constexpr uint16_t kModelType = 1;
 constexpr uint16_t kTerrainType = 2;
@@ -38,6 +41,7 @@ void PCDX11RenderDevice::DrawFrame() {
   const int32_t stereoMode = GetManager()->GetStereoMode(nullptr);
   platform::d3d::VendorLibraries& vendors = platform::d3d::GetVendorLibraries();
   for (const PCDX11SubFrame* subFrame = drawSubFrames_; subFrame != nullptr; subFrame = subFrame->next) {
+    RunPreDrawList();
     DrawShadowAtlas();
     constantBufferPool_->RecycleAll();
     if (stereo) {
@@ -78,6 +82,28 @@ void PCDX11RenderDevice::UploadLightData() {
   lightData_->Upload(lightManager_->GetFalloffTexels(), lightManager_->GetFalloffRowCount(), nullptr, 0);
   lightManager_->ClearFalloffDirty();
   states->GetStage(kStagePixel).SetTexture(kLightDataSlot, &lightData_->GetTexture(), kLargestFilterCode, false, false);
+}
+
+bool PCDX11RenderDevice::QueuePreDraw(IRenderDrawable* drawable) {
+  if (drawable == nullptr || GetFrameArena() == nullptr) return false;
+  if (buildPreDraw_.arena == nullptr) buildPreDraw_.arena = GetFrameArena();
+  return buildPreDraw_.Append(drawable);
+}
+
+void PCDX11RenderDevice::RunPreDrawList() {
+  const RenderPassTable* table = GetPassTable();
+  IRenderDrawable* previous = nullptr;
+  for (const PassNode* node = drawPreDraw_.head; node != nullptr; node = node->next) {
+    IRenderDrawable* drawable = node->drawable;
+    const RenderDrawFunction draw = table != nullptr ? table->GetDrawFunction(drawable->type, kPreDrawFunctionSet) : nullptr;
+    if (draw != nullptr) {
+      draw(kPreDrawFunctionSet, drawable, previous);
+    } else {
+      drawable->Draw(kPreDrawFunctionSet, previous);
+    }
+    previous = drawable;
+  }
+  drawPreDraw_ = PassBucket{};
 }
 
 void PCDX11RenderDevice::DrawSubFrameScenes(const PCDX11SubFrame& subFrame) {

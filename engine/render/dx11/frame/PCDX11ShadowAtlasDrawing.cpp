@@ -5,15 +5,18 @@
 
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
+#include "engine/render/dx11/draws/MaterialSetup.h"
 #include "engine/render/dx11/draws/PCDX11TargetDrawables.h"
 #include "engine/render/dx11/lights/PCDX11LightManager.h"
 #include "engine/render/dx11/lights/PCDX11LightRecords.h"
 #include "engine/render/dx11/lights/PCDX11RenderLight.h"
 #include "engine/render/dx11/lights/PCDX11ShadowAtlasLayout.h"
 #include "engine/render/dx11/lights/PCDX11ShadowViews.h"
+#include "engine/core/math/MatrixInverse.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/dx11/textures/PCDX11DepthBuffer.h"
 #include "engine/render/dx11/textures/PCDX11SurfaceViews.h"
+#include "engine/render/lights/ShadowFitting.h"
 #include "engine/render/passes/RenderPassTable.h"
 #include "engine/render/scene/IRenderScene.h"
 #include "platform/d3d/RecordingContext.h"
@@ -30,6 +33,11 @@ constexpr uint32_t kAtlasBaseWidth = 4096;
 constexpr uint32_t kAtlasBaseHeight = 2048;
 /// The map size a light asks for: lights carry no resolution of their own.
 constexpr uint32_t kLightShadowResolution = 1024;
+/// The shadow-caster setup's vertex-column offset and domain entry for each kind of map.
+constexpr uint32_t kDirectionalColumnOffset = 8;
+constexpr uint32_t kDirectionalDomainIndex = 1;
+constexpr uint32_t kSpotColumnOffset = 16;
+constexpr uint32_t kSpotDomainIndex = 2;
 
 uint32_t Scaled(uint32_t value, int32_t shift) { return shift >= 0 ? value << shift : value >> -shift; }
 
@@ -61,6 +69,29 @@ Matrix TileMatrix(const AtlasSquare& square, int32_t shift, uint32_t atlasWidth,
   m.m[3][1] = (y + 0.5f * size) / static_cast<float>(atlasHeight);
   m.m[3][3] = 1.0f;
   return m;
+}
+
+/// The view and projection one map of a light is drawn with: a directional light's cascade
+/// box around its slice of the light's scene, a local light's perspective (its window
+/// narrowed to its receivers when it casts local shadows).
+void MapProjection(const LightDrawRecord& record, const PCDX11RenderLight& light, uint32_t map, uint32_t maps,
+                   uint32_t texels, Matrix* view, Matrix* projection) {
+  *view = record.view;
+  *projection = record.projection;
+  if (light.GetType() == kLightTypeDirectional) {
+    CascadeView cascades;
+    if (!light.GetCascadeView(record.scene, &cascades)) return;
+    cascades.count = maps;
+    const Vector4 direction = {record.lightMatrix.m[2][0], record.lightMatrix.m[2][1], record.lightMatrix.m[2][2], 0.0f};
+    Vector4 bounds[kCascadeBoundsCount];
+    ComputeCascadeSlices(cascades, direction, bounds);
+    const CascadeProjection box =
+        CascadeOrthographic(FitCascadeSphere(cascades, map), bounds[0], bounds[1], direction, texels, record.range);
+    *view = box.view;
+    *projection = box.projection;
+  } else if (light.CastsLocalShadows()) {
+    NarrowProjectionWindow(projection, record.receiverMin, record.receiverMax);
+  }
 }
 
 }  // namespace
@@ -121,6 +152,8 @@ void PCDX11RenderDevice::DrawShadowAtlas() {
     PCDX11RenderLight& light = *record.light;
     const bool directional = views[v].kind == kShadowViewDirectional;
     InvalidateMaterialBinding();
+    MaterialSetup::Get().SetShadowWords(directional ? kDirectionalColumnOffset : kSpotColumnOffset,
+                                        directional ? kDirectionalDomainIndex : kSpotDomainIndex);
     for (uint32_t map = 0; map < views[v].mapCount; ++map) {
       const AtlasSquare& square = placement.squares[views[v].firstRequest + map];
       const float x = static_cast<float>(Scaled(square.x, shift)), y = static_cast<float>(Scaled(square.y, shift));
@@ -136,12 +169,18 @@ void PCDX11RenderDevice::DrawShadowAtlas() {
       states->SetUberRegister(kUberFrame, kShadowBiasRegister, bias);
       // Cascades are numbered 3 down to 4 - count, the nearest first.
       const uint32_t list = directional ? kLightCascades - views[v].mapCount + map : 0;
+      Matrix mapView, mapProjection, camera;
+      MapProjection(record, light, map, views[v].mapCount, static_cast<uint32_t>(size), &mapView, &mapProjection);
+      if (!MatrixInverse(&camera, mapView)) camera.SetIdentity();
+      states->SetViewMatrices(mapView, camera);
+      states->SetProjection(mapProjection);
       DrawCasters(record.casters[list], table);
+      const Matrix tile = TileMatrix(square, shift, atlasWidth, atlasHeight);
+      Matrix viewProjection;
+      MatrixMultiply(&viewProjection, mapProjection, mapView);
+      MatrixMultiply(&record.cascadeShadow[list], tile, viewProjection);
+      if (map == 0) record.shadow = record.cascadeShadow[list];
     }
-    const Matrix tile = TileMatrix(placement.squares[views[v].firstRequest], shift, atlasWidth, atlasHeight);
-    Matrix viewProjection;
-    MatrixMultiply(&viewProjection, record.projection, record.view);
-    MatrixMultiply(&record.shadow, tile, viewProjection);
     record.rendered = true;
     record.shadowTile = atlas;
     drawTotals_.shadowMaps += views[v].mapCount;

@@ -111,8 +111,18 @@ bool PCDX11LightManager::EndFrame() {
   for (PCDX11LightState& state : states_) state = PCDX11LightState{};
   current_ = 0;
   frameArena_ = nullptr;
+  // The sets and records lived in the frame's memory.
+  boundSet_ = nullptr;
+  occlusion_ = nullptr;
   ++frame_;
   return dropped;
+}
+
+bool PCDX11LightManager::BindLightSet(const PCDX11LightSet* set) {
+  if (set == boundSet_) return false;
+  boundSet_ = set;
+  ++lightSetBinds_;
+  return true;
 }
 
 }  // namespace zyn

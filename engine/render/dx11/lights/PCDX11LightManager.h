@@ -93,6 +93,15 @@ class PCDX11LightManager {
 
   /// What the light states make draw records with for the frame being drawn.
   void BeginFrame(LinearArena* arena, uint32_t frameTimeMs, bool flickerOption);
+  /// Makes `set` the light set lit draws read (null: none); true when it changed. Counted.
+  bool BindLightSet(const PCDX11LightSet* set);
+  const PCDX11LightSet* GetBoundLightSet() const { return boundSet_; }
+  uint32_t GetLightSetBinds() const { return lightSetBinds_; }
+  /// The occlusion record lit draws read: the device's shared shadow resource a drawable
+  /// holds (null: none).
+  void BindOcclusion(const void* record) { occlusion_ = record; }
+  const void* GetBoundOcclusion() const { return occlusion_; }
+
   /// The current level's lights: their draw records (made on first need), then the extra
   /// lights; `casterMask` limits the cascades shadow casters are added to.
   void SetCurrentLights(PCDX11RenderLight* const* lights, uint32_t count, PCDX11RenderLight* const* extra,
@@ -152,6 +161,9 @@ class PCDX11LightManager {
   IRenderScene* currentScene_ = nullptr;
   IRenderSurface* atlas_ = nullptr;
   bool shadowsOn_ = false;
+  const PCDX11LightSet* boundSet_ = nullptr;
+  uint32_t lightSetBinds_ = 0;
+  const void* occlusion_ = nullptr;
 };
 
 }  // namespace zyn

@@ -47,6 +47,8 @@ struct LightDrawRecord {
   Matrix projection{};
   Matrix projector{};
   Matrix shadow{};
+  /// A directional light's shadow matrix of each cascade (its first is `shadow`).
+  Matrix cascadeShadow[kLightCascades] = {};
   /// One list per cascade bit of a directional light; other lights use the first.
   ShadowCasterList casters[kLightCascades];
   Vector4 receiverMax{-3.4028235e38f, -3.4028235e38f, 1.0f, 0.0f};

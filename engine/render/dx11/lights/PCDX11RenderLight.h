@@ -16,6 +16,7 @@
 namespace zyn {
 
 class IRenderDrawable;
+class LinearArena;
 class PCDX11LightManager;
 struct LightConstants;
 struct LightDrawRecord;

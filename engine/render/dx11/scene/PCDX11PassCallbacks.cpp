@@ -92,6 +92,9 @@ class PCDX11CompositePassCallbacks final : public IRenderPassCallback {
     PCDX11Scene* scene = Scene(device);
     if (scene == nullptr) return false;
     BindSceneTargets(device, scene);
+    PCDX11StateManager* states = Device(device)->GetManager()->GetStateManager();
+    const bool farSlice = scene->Parameters().farDepthSlice != 0;
+    if (states != nullptr && farSlice != states->IsFarDepthSlice()) states->SetFarDepthSlice(farSlice);
     if (count == 0) return false;
     Device(device)->InvalidateMaterialBinding();
     if ((scene->Parameters().clearFlags & kSceneClearInComposite) != 0)

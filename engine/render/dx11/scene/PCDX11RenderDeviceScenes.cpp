@@ -6,10 +6,13 @@
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderContext.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
+#include "engine/render/dx11/draws/MaterialSetup.h"
 #include "engine/render/dx11/scene/PCDX11Scene.h"
+#include "engine/render/dx11/textures/PCDX11BaseTexture.h"
 #include "engine/render/dx11/textures/PCDX11DepthBuffer.h"
 #include "engine/render/dx11/textures/PCDX11RenderTargets.h"
 #include "engine/render/dx11/textures/PCDX11SurfaceViews.h"
+#include "engine/render/resources/RenderTexture.h"
 
 namespace zyn {
 
@@ -57,13 +60,7 @@ void PCDX11RenderDevice::StateManagerTargets::BindTargets(IRenderSurface* colorT
 
 void PCDX11RenderDevice::InvalidateMaterialBinding() {
   ++materialBindingResets_;
-  if (materialBindingReset_ != nullptr) materialBindingReset_();
-}
-
-PCDX11MaterialBindingReset PCDX11RenderDevice::SetMaterialBindingReset(PCDX11MaterialBindingReset reset) {
-  const PCDX11MaterialBindingReset previous = materialBindingReset_;
-  materialBindingReset_ = reset;
-  return previous;
+  MaterialSetup::Invalidate();
 }
 
 IRenderScene* PCDX11RenderDevice::BeginScene(const SceneViewDesc* view, IRenderSurface* colorTarget,
@@ -104,7 +101,20 @@ bool PCDX11RenderDevice::EndScene() {
   CloseCurrentScene();
   lineBatch_.Flush();
   scene->FinishFog(buildSubFrame_ != nullptr ? &buildSubFrame_->scenes : nullptr, kSceneFogRow, false);
+  RefreshPublishedTextures(*scene->GetStateBlock());
   return true;
+}
+
+uint32_t PCDX11RenderDevice::RefreshPublishedTextures(const RenderStateBlock& block) {
+  uint32_t updated = 0;
+  // The state words hold the render textures the scene's passes published, or 0.
+  for (const uintptr_t word : block.stateWords) {
+    auto* texture = dynamic_cast<PCDX11BaseTexture*>(reinterpret_cast<RenderTexture*>(word));
+    if (texture == nullptr || !texture->NeedsUpdate()) continue;
+    texture->UpdateBeforeUse();
+    ++updated;
+  }
+  return updated;
 }
 
 }  // namespace zyn

@@ -4,6 +4,7 @@
 
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
+#include "engine/render/dx11/constants/PCDX11DynamicConstantBuffer.h"
 #include "engine/render/dx11/lights/PCDX11LightManager.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/dx11/textures/PCDX11DepthBuffer.h"
@@ -33,6 +34,7 @@ constexpr uint32_t kLetterboxBlend = 0x07010010;
 /// The one "HairQuality" that keeps the alternate targets in a shadow view.
 constexpr int32_t kHairQualityKeepsAlternate = 1;
 constexpr uint32_t kD3DClearDepthStencilMask = 3;
+constexpr uint32_t kViewConstantsTag = 0;
 
 bool HighPrecisionCopies(const PCDX11RenderDevice& device) {
   PCDX11DeviceManager& manager = *device.GetManager();
@@ -99,6 +101,8 @@ void PCDX11Scene::Draw(uint32_t /*functionSet*/, IRenderDrawable* /*previous*/) 
   states->ApplyViewport();
   states->SetViewMatrices(*GetViewMatrix(), *GetCameraMatrix());
   states->SetProjection(*GetProjectionMatrix());
+  UploadViewConstants();
+  CopySources();
   if (parameters_.clearFlags != 0)
     Clear(parameters_.clearFlags, parameters_.clearColour, 1.0f, parameters_.stencilClear);
   if (PassDrawableLists* lists = GetPassLists(); lists != nullptr) {
@@ -113,6 +117,59 @@ void PCDX11Scene::Draw(uint32_t /*functionSet*/, IRenderDrawable* /*previous*/) 
   if (pushed) lights.PopLightState(keepLists);
   device_->SetDrawingScene(previousScene);
   device_->InvalidateMaterialBinding();
+}
+
+void PCDX11Scene::UploadViewConstants() {
+  PCDX11StateManager* states = device_->GetManager()->GetStateManager();
+  const RenderStateBlock& block = *GetStateBlock();
+  for (uint32_t i = 0; i < RenderStateBlock::kVectorRegisterCount; ++i) {
+    const Vector4& v = block.vectorRegisters[i];
+    const float values[4] = {v.x, v.y, v.z, v.w};
+    states->SetUberRegister(kUberFrame, kParameterBlockRegister + static_cast<int32_t>(i), values);
+  }
+  void* memory = device_->AllocFrame(sizeof(PCDX11DynamicConstantBuffer), kViewConstantsTag);
+  if (memory == nullptr) return;
+  auto* constants = new (memory) PCDX11DynamicConstantBuffer(device_->GetConstantBufferPool(),
+                                                             PCDX11ViewConstants::kRegisters);
+  float registers[PCDX11ViewConstants::kUsed][4] = {};
+  const auto putMatrix = [&](int32_t first, const Matrix& m) {
+    for (int32_t r = 0; r < 4; ++r)
+      for (int32_t c = 0; c < 4; ++c) registers[first + r][c] = m.m[r][c];
+  };
+  putMatrix(PCDX11ViewConstants::kView, *GetViewMatrix());
+  putMatrix(PCDX11ViewConstants::kProjection, *GetProjectionMatrix());
+  putMatrix(PCDX11ViewConstants::kViewProjection, *GetViewProjectionMatrix());
+  putMatrix(PCDX11ViewConstants::kCamera, *GetCameraMatrix());
+  Vector4 position{}, axis{};
+  GetCameraPosition(&position);
+  GetCameraZAxis(&axis);
+  const auto putVector = [&](int32_t index, float x, float y, float z, float w) {
+    registers[index][0] = x;
+    registers[index][1] = y;
+    registers[index][2] = z;
+    registers[index][3] = w;
+  };
+  putVector(PCDX11ViewConstants::kCameraPosition, position.x, position.y, position.z, 1.0f);
+  putVector(PCDX11ViewConstants::kCameraAxis, axis.x, axis.y, axis.z, 0.0f);
+  const SceneViewDesc& view = *GetViewDesc();
+  putVector(PCDX11ViewConstants::kDepthRange, view.nearDistance, view.farDistance, view.farDistance - view.nearDistance,
+            0.0f);
+  const Matrix& projection = *GetProjectionMatrix();
+  putVector(PCDX11ViewConstants::kProjectionScales, projection.m[0][0], projection.m[1][1], projection.m[2][2],
+            projection.m[3][2]);
+  constants->Map(device_->GetManager()->GetImmediateContext());
+  constants->SetRegisters(0, registers, PCDX11ViewConstants::kUsed);
+  constants->Unmap();
+  states->SetVertexConstantBuffer(PCDX11ViewConstants::kVertexSlot, constants->GetBuffer());
+}
+
+void PCDX11Scene::CopySources() {
+  auto* target = dynamic_cast<PCDX11DefaultRenderTarget*>(colour_);
+  auto* source = dynamic_cast<PCDX11DefaultRenderTarget*>(parameters_.resolveSource);
+  if (target != nullptr && source != nullptr && source != target) target->CopyFrom(&source->GetTexture());
+  auto* depthSource = dynamic_cast<PCDX11DepthBuffer*>(parameters_.depthSource);
+  if (depthSource != nullptr && GetDepthBuffer() != nullptr && depthSource != GetDepthBuffer())
+    GetDepthBuffer()->CopyFrom(*depthSource);
 }
 
 void PCDX11Scene::DrawLetterbox() {

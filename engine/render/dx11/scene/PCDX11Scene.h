@@ -52,6 +52,28 @@ struct PCDX11SceneParameters {
   uint32_t stencilClear = 0;
   uint8_t protectAlphaOption = 0;
   uint32_t optionWord = 0;
+  /// The composite pass draws into the far depth slice (constant vector 21 follows it).
+  uint8_t farDepthSlice = 0;
+  /// Copied into the scene's colour target and depth buffer before its clears (null: none).
+  IRenderSurface* resolveSource = nullptr;
+  IRenderSurface* depthSource = nullptr;
+};
+
+/// The per-view constants at vertex slot 9, in registers: view, projection, view-projection
+/// and camera matrices, then the camera position, its view axis, the depth range (near,
+/// far, far - near, 0) and the projection's scales (x, y, z, w term).
+struct PCDX11ViewConstants {
+  static constexpr int32_t kRegisters = 64;
+  static constexpr int32_t kView = 0;
+  static constexpr int32_t kProjection = 4;
+  static constexpr int32_t kViewProjection = 8;
+  static constexpr int32_t kCamera = 12;
+  static constexpr int32_t kCameraPosition = 16;
+  static constexpr int32_t kCameraAxis = 17;
+  static constexpr int32_t kDepthRange = 18;
+  static constexpr int32_t kProjectionScales = 19;
+  static constexpr int32_t kUsed = 20;
+  static constexpr uint32_t kVertexSlot = 9;
 };
 
 /// One band of the letterbox in clip space.
@@ -69,6 +91,8 @@ class PCDX11Scene final : public CommonScene, public IPCDX11DrawingScene {
   static constexpr uint32_t kResolveTextureWord = 4;
   /// Entries of the target table materials read.
   static constexpr uint32_t kTargetTableSize = 32;
+  /// The scene's parameter block (its state block's sixteen vectors) in uber buffer 2.
+  static constexpr int32_t kParameterBlockRegister = 27;
 
   /// The common scene; then the pass mask as this device draws it, the scene's pass lists
   /// from the frame arena, and the mask of its passes the device runs.
@@ -131,6 +155,10 @@ class PCDX11Scene final : public CommonScene, public IPCDX11DrawingScene {
  private:
   void BindOwnTargets();
   void DrawLetterbox();
+  /// The view constants and the parameter block, for the scene's passes.
+  void UploadViewConstants();
+  /// The resolve and depth sources, copied into the scene's targets.
+  void CopySources();
 
   PCDX11RenderDevice* device_;
   PCDX11SceneParameters parameters_;

@@ -37,7 +37,8 @@ namespace zyn {
 enum PCDX11Stage : uint8_t { kStagePixel, kStageVertex, kStageHull, kStageDomain, kStageCount };
 
 constexpr uint32_t kInputSlotCount = 16;
-constexpr uint32_t kVertexConstantSlots = 8;
+/// Vertex slot 9 holds a scene's per-view constants.
+constexpr uint32_t kVertexConstantSlots = 10;
 constexpr uint32_t kPixelConstantSlots = 8;
 constexpr uint32_t kTessellationConstantSlots = 4;
 constexpr int32_t kTargetStackDepth = 16;
@@ -246,6 +247,7 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   void SetViewMatrices(const Matrix& view, const Matrix& camera);
   /// The scene's projection; marks the projection changed.
   void SetProjection(const Matrix& projection);
+  const Matrix& GetProjection() const { return projection_; }
   /// A projection drawn with in place of the scene's (null: the scene's); a change marks the
   /// projection changed.
   void SetProjectionReplacement(const Matrix* projection);

@@ -8,6 +8,7 @@
 #include "engine/render/dx11/PCDX11StaticBuffers.h"
 #include "engine/render/dx11/draws/MaterialSetup.h"
 #include "engine/render/dx11/draws/PCDX11NGAPrimitive.h"
+#include "engine/render/dx11/lights/PCDX11LightManager.h"
 #include "engine/render/dx11/materials/PCDX11Material.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/dx11/streams/PCDX11StreamDecl.h"
@@ -23,6 +24,9 @@ constexpr uint32_t kTerrainIndicesPerTriangle = 3;
 constexpr uint32_t kTerrainCullIndexBack = 1;
 constexpr uint32_t kTerrainCullIndexFront = 2;
 constexpr uint32_t kTerrainTranslucentDepthSet = 11;
+constexpr uint32_t kTerrainLitOpaqueSet = 4;
+constexpr uint32_t kTerrainLitBlendedSet = 5;
+constexpr uint32_t kTerrainLitRefreshSet = 6;
 /// Material flags A bit 11: blended passes draw both faces.
 constexpr uint32_t kTerrainMaterialTwoSidedDraw = 0x800;
 constexpr uint32_t kTerrainMaterialFlagsB = 0x80;
@@ -86,6 +90,13 @@ void TerrainDraw(uint32_t functionSet, IRenderDrawable* drawable, IRenderDrawabl
   }
   // Translucent depth draws only tessellated materials.
   if (functionSet == kTerrainTranslucentDepthSet && material->GetTessellationMode(d.viewDistance) == 0) return;
+  // The lit sets read the drawable's lights and occlusion record.
+  if (functionSet == kTerrainLitOpaqueSet || functionSet == kTerrainLitBlendedSet ||
+      functionSet == kTerrainLitRefreshSet) {
+    PCDX11LightManager& lights = device->GetLightManager();
+    lights.BindLightSet(static_cast<const PCDX11LightSet*>(d.lightSet));
+    if (d.occlusion != nullptr) lights.BindOcclusion(d.occlusion);
+  }
   MaterialSetupRequest request;
   request.material = material;
   request.textures = d.record != nullptr ? &d.record->textures : nullptr;

@@ -8,6 +8,7 @@
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/lights/PCDX11LightManager.h"
+#include "engine/render/dx11/lights/PCDX11RenderLight.h"
 #include "engine/render/dx11/materials/PCDX11Material.h"
 #include "engine/render/dx11/terrain/PCDX11RenderTerrain.h"
 #include "engine/render/dx11/terrain/PCDX11TerrainDrawable.h"
@@ -25,6 +26,11 @@ constexpr uint16_t kFirstWordMask = 0x0FFF;
 /// Light-set ids fit the key's low nine bits.
 constexpr uint32_t kMaxLightSetId = 0x1FF;
 constexpr uint32_t kFrontFaceFlags = 0x2;
+/// The shadow key's light field holds this many lights' indices.
+constexpr uint32_t kShadowKeyLights = 64;
+/// Where the shadow key keeps the light's cascades.
+constexpr uint32_t kShadowKeyCascadeShift = 16;
+constexpr uint32_t kShadowKeyCascadeField = 0xF;
 
 template <typename T, typename... Args>
 T* NewInFrame(PCDX11RenderDevice* device, Args&&... args) {
@@ -123,6 +129,7 @@ TerrainDrawCounts PCDX11TerrainDrawBuilder::Build(const PCDX11TerrainDrawRequest
   SortTerrainGroups(instance, records);
   main_.clear();
   fades_.clear();
+  shadows_.clear();
   fadeValues_.clear();
   setIds_.clear();
   positions_.assign(terrain->GetGroupCount(), 0);
@@ -157,6 +164,8 @@ TerrainDrawCounts PCDX11TerrainDrawBuilder::Build(const PCDX11TerrainDrawRequest
   bool requestSetMade = false;
   const uint16_t* previousMask = nullptr;
   const PCDX11LightSet* previousSet = nullptr;
+  // A distant instance casts no shadow.
+  const bool casts = lights != nullptr && (request.flags & PCDX11TerrainDrawRequest::kDistant) == 0;
   for (uint32_t n = 0; n < terrain->GetNodeCount(); ++n) {
     const TerrainBatchList* list = terrain->GetBatchList(n);
     if (list == nullptr) continue;
@@ -183,6 +192,10 @@ TerrainDrawCounts PCDX11TerrainDrawBuilder::Build(const PCDX11TerrainDrawRequest
       const CommonMaterial* material = records[g].material;
       if (material == nullptr) continue;
       const uint32_t mask32 = material->GetPassWord() & terrain->GetGroup(g).flags & request.passWord;
+      if (casts && (mask32 & PCDX11RenderTerrain::kShadowCasterPasses) != 0) {
+        AddShadowEntries(request, mask != nullptr && (mask[0] & PCDX11TerrainDrawRequest::kOwnMaskBit) != 0 ? mask : nullptr,
+                         batch, mask32, records[g].batch, records[g].sortPosition);
+      }
       if (mask32 == 0) continue;
       uint32_t setId = 0;
       if ((mask32 & kLitPasses) != 0 && set != nullptr) {
@@ -203,7 +216,63 @@ TerrainDrawCounts PCDX11TerrainDrawBuilder::Build(const PCDX11TerrainDrawRequest
   counts.lightSets = static_cast<uint32_t>(setIds_.size());
   EmitMain(request, device, drawFlags, &counts);
   EmitFades(request, device, drawFlags, &counts);
+  EmitShadows(request, device, lights, drawFlags, &counts);
   return counts;
+}
+
+void PCDX11TerrainDrawBuilder::AddShadowEntries(const PCDX11TerrainDrawRequest& request, const uint16_t* nodeMask,
+                                                const TerrainBatch& batch, uint32_t passMask, uint32_t batchId,
+                                                uint32_t sortPosition) {
+  const uint32_t casterMask = passMask & PCDX11RenderTerrain::kShadowCasterPasses;
+  const auto add = [&](uint32_t index) {
+    PCDX11RenderLight* light = request.lights[index];
+    if (light == nullptr || !light->AreShadowsActive()) return;
+    shadows_.push_back({&batch, light, casterMask,
+                        ShadowLightTerrainKey(batchId, index % kShadowKeyLights, light->GetCascadeMask(), sortPosition)});
+  };
+  if (nodeMask == nullptr) {
+    for (uint32_t i = 0; i < request.lightCount; ++i) add(i);
+    return;
+  }
+  for (uint32_t w = 0; w < PCDX11TerrainDrawRequest::kNodeMaskWords; ++w) {
+    const uint32_t bits = w == 0 ? (nodeMask[0] & kFirstWordMask) : nodeMask[w];
+    const uint32_t first = w == 0 ? 0 : kFirstWordLightBits + (w - 1) * kWordLightBits;
+    for (uint32_t b = 0; b < kWordLightBits; ++b) {
+      if ((bits & (1u << b)) != 0 && first + b < request.lightCount) add(first + b);
+    }
+  }
+}
+
+void PCDX11TerrainDrawBuilder::EmitShadows(const PCDX11TerrainDrawRequest& request, PCDX11RenderDevice* device,
+                                           PCDX11LightManager* lights, uint32_t drawFlags, TerrainDrawCounts* counts) {
+  const auto count = static_cast<uint32_t>(shadows_.size());
+  counts->shadowEntries = count;
+  if (count == 0 || lights == nullptr) return;
+  LinearArena* arena = device->GetFrameArena();
+  if (arena == nullptr) return;
+  shadows_.push_back({});  // the sentinel's room
+  scratch_.resize(count);
+  SortTerrainDrawEntries(shadows_.data(), count, scratch_.data());
+  runs_.resize(count);
+  const uint32_t runCount = BuildShadowTerrainRuns(shadows_.data(), count, runs_.data(), count);
+  auto* batches = static_cast<const TerrainBatch**>(device->AllocFrame(count * sizeof(const TerrainBatch*), kFrameTag));
+  if (batches == nullptr) return;
+  for (uint32_t i = 0; i < count; ++i) batches[i] = shadows_[i].batch;
+  for (uint32_t r = 0; r < runCount; ++r) {
+    // Lights whose indices share the key's field split a run where the light changes.
+    const uint32_t end = runs_[r].first + runs_[r].count;
+    for (uint32_t first = runs_[r].first; first < end;) {
+      uint32_t last = first + 1;
+      while (last < end && shadows_[last].light == shadows_[first].light) ++last;
+      auto* drawable = NewInFrame<PCDX11TerrainDrawable>(device, request.instance, shadows_[first].batch->group,
+                                                         batches + first, last - first, drawFlags, &request.transform);
+      if (drawable == nullptr) return;
+      auto* light = static_cast<PCDX11RenderLight*>(const_cast<void*>(shadows_[first].light));
+      light->AddShadowCaster(drawable, (shadows_[first].key >> kShadowKeyCascadeShift) & kShadowKeyCascadeField, *arena);
+      ++counts->shadowCasters;
+      first = last;
+    }
+  }
 }
 
 void PCDX11TerrainDrawBuilder::EmitMain(const PCDX11TerrainDrawRequest& request, PCDX11RenderDevice* device,
@@ -275,9 +344,8 @@ void PCDX11RenderDevice::BuildQueuedTerrainDraws() {
   queuedTerrainDraws_ = nullptr;
   if (request == nullptr) return;
   if (terrainBuilder_ == nullptr) terrainBuilder_ = std::make_unique<PCDX11TerrainDrawBuilder>();
-  // The device keeps no light manager of its own yet: its draws have no light sets.
   for (; request != nullptr; request = request->next) {
-    const TerrainDrawCounts made = terrainBuilder_->Build(*request, this, nullptr);
+    const TerrainDrawCounts made = terrainBuilder_->Build(*request, this, lightManager_.get());
     terrainCounts_.entries += made.entries;
     terrainCounts_.fadeEntries += made.fadeEntries;
     terrainCounts_.drawables += made.drawables;

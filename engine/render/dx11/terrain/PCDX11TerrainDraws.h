@@ -73,6 +73,9 @@ struct TerrainDrawCounts {
   uint32_t fadeEntries = 0;
   uint32_t drawables = 0;
   uint32_t lightSets = 0;
+  /// Batches bound for lights' shadow maps, and the caster drawables they became.
+  uint32_t shadowEntries = 0;
+  uint32_t shadowCasters = 0;
 };
 
 /// The process-wide entry arrays and their use; kept across requests so they only grow.
@@ -101,9 +104,18 @@ class PCDX11TerrainDrawBuilder {
                 TerrainDrawCounts* counts);
   void EmitFades(const PCDX11TerrainDrawRequest& request, PCDX11RenderDevice* device, uint32_t drawFlags,
                  TerrainDrawCounts* counts);
+  /// Adds a shadow entry per light of the node whose shadows are active, for a batch that
+  /// casts (its mask meets pass 7).
+  void AddShadowEntries(const PCDX11TerrainDrawRequest& request, const uint16_t* nodeMask, const TerrainBatch& batch,
+                        uint32_t passMask, uint32_t batchId, uint32_t sortPosition);
+  /// Sorts the shadow entries and hands each run, as one drawable, to its light's caster
+  /// lists for the key's cascades.
+  void EmitShadows(const PCDX11TerrainDrawRequest& request, PCDX11RenderDevice* device, PCDX11LightManager* lights,
+                   uint32_t drawFlags, TerrainDrawCounts* counts);
 
   std::vector<TerrainDrawEntry> main_;
   std::vector<TerrainDrawEntry> fades_;
+  std::vector<TerrainDrawEntry> shadows_;
   std::vector<float> fadeValues_;  // beside fades_
   std::vector<float> groupFades_;  // per group
   std::vector<TerrainDrawEntry> scratch_;

@@ -6,14 +6,19 @@
 #include "engine/render/BuiltInShaderSection.h"
 #include "engine/render/dx11/PCDX11BuiltInShaderLibs.h"
 #include "engine/render/dx11/PCDX11Pool.h"
+#include "engine/render/dx11/draws/MaterialSetup.h"
 #include "engine/render/dx11/draws/PCDX11ImmediateDrawDevice.h"
 #include "engine/render/dx11/draws/PCDX11PrimitiveQueue.h"
+#include "engine/render/dx11/lights/PCDX11LightManager.h"
+#include "engine/render/dx11/lights/PCDX11LightResource.h"
+#include "engine/render/dx11/lights/PCDX11RenderLight.h"
 #include "engine/render/dx11/streams/PCDX11DynamicBuffers.h"
 #include "engine/render/params/DrawParamBlock.h"
 #include "engine/render/params/DrawParams.h"
 #include "engine/render/params/VertexDecl.h"
 #include "engine/render/passes/RenderDrawable.h"
 #include "tests/engine/render/dx11/RenderDeviceOnFullHdTest.h"
+#include "tests/engine/render/lights/LightRecordFixture.h"
 
 namespace zyn {
 namespace {
@@ -30,7 +35,7 @@ class RecordingPrimitiveQueue final : public IPCDX11PrimitiveQueue {
     return &primitive;
   }
   void AddToLightScenes(IRenderDrawable*, uint32_t passMask) override { masks.push_back(passMask); }
-  void AddShadowCaster(IRenderDrawable*, bool opaque) override { casters.push_back(opaque); }
+  void AddShadowCaster(PCDX11RenderDevice*, IRenderDrawable*, bool opaque) override { casters.push_back(opaque); }
 
   Primitive primitive;
   std::vector<PCDX11QueuedDraw> draws;
@@ -121,6 +126,60 @@ TEST_F(PCDX11DrawSubmissionTest, PassesAreTheParametersWithinTheMaterialsAndShad
   EXPECT_EQ(queue_.draws[0].material, libraries_.GetMaterials()->GetDefault(0));
   EXPECT_EQ(queue_.casters.size(), (material & 0x80) != 0 ? 1u : 0u) << "only through the shadow-caster pass";
   params.Release();
+}
+
+TEST_F(PCDX11DrawSubmissionTest, TheDefaultQueueHandsShadowCastersToTheDevicesCurrentLights) {
+  PCDX11Material* caster = libraries_.GetMaterials()->GetDefault(0);
+  const bool translucent = (caster->GetBlendState() & 1) != 0;
+  const uint32_t before = DefaultPasses(0);
+  caster->SetPassMask(before | 0x80, translucent);
+  const uint32_t material = DefaultPasses(0);
+  ASSERT_NE(material & 0x80, 0u);
+  ASSERT_NE(material & ~0x80u, 0u);
+  light_test::LightRecordFixture record;
+  record.Put<uint32_t>(light_data::kType, kLightTypeDirectional);
+  record.Put<float>(light_data::kRange, 100.0f);
+  record.Put<float>(light_data::kIntensity, 1.0f);
+  record.Put<uint8_t>(light_data::kCastsShadows, 1);
+  PCDX11LightResource* resource = NewPCDX11LightResource(record.Bytes(), light_test::LightRecordFixture::kBlockSize);
+  auto* sun = new PCDX11RenderLight(resource);
+  LinearArena arena{1u << 20, 0, 0, nullptr, "caster frame", 0};
+  PCDX11LightManager& lights = device_->GetLightManager();
+  lights.BeginFrame(&arena, 0, true);
+  PCDX11RenderLight* current[] = {sun};
+  lights.SetCurrentLights(current, 1, nullptr, 0, kAllCasterBits);
+
+  ScopedPCDX11PrimitiveQueue least(nullptr);
+  const std::vector<QuadVertex> vertices = Vertices(3);
+  DrawParams params(true, device_.get());
+  params.SetFlags(kPrimitiveTriangles | CommonRenderDevice::kFlagNoFirstVertexSort | (1u << 28));
+  params.passMask = 0x80;
+  device_->DrawVertices(&params, vertices.data(), device_->GetScreenQuadFormat(), 3, nullptr, 1, 0.0f);
+  params.passMask = material & ~0x80u;
+  device_->DrawVertices(&params, vertices.data(), device_->GetScreenQuadFormat(), 3, nullptr, 1, 0.0f);
+  ASSERT_NE(sun->GetDrawRecord(), nullptr);
+  for (uint32_t cascade = 0; cascade < kLightCascades; ++cascade)
+    EXPECT_EQ(sun->GetDrawRecord()->casters[cascade].count, 1u) << "every cascade, only the pass-7 draw: " << cascade;
+  EXPECT_NE(sun->GetDrawRecord()->casters[0].head->drawable, nullptr);
+
+  lights.EndFrame();
+  lights.BeginFrame(nullptr, 0, true);
+  caster->SetPassMask(before, translucent);
+  params.Release();
+  sun->Release();
+  resource->Release();
+}
+
+TEST_F(PCDX11DrawSubmissionTest, TheDevicesMaterialBindingResetStartsTheDrawFunctionsSetupOver) {
+  MaterialSetupRequest request;
+  request.material = libraries_.GetMaterials()->GetDefault(0);
+  request.format = device_->GetScreenQuadFormat();
+  MaterialSetup::Get().Setup(1, request, device_.get());
+  ASSERT_EQ(MaterialSetup::Get().GetKind(), MaterialSetup::kKindDepth);
+  const uint32_t resets = device_->GetMaterialBindingResets();
+  device_->InvalidateMaterialBinding();
+  EXPECT_EQ(MaterialSetup::Get().GetKind(), MaterialSetup::kKindInvalid);
+  EXPECT_EQ(device_->GetMaterialBindingResets(), resets + 1);
 }
 
 TEST_F(PCDX11DrawSubmissionTest, OnlyASortValueOfZeroWithoutFlag0x400ReadsTheMaterialsOpaquePasses) {

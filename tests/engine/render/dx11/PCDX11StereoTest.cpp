@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/render/dx11/AmdDisplayLibrary.h"
@@ -267,6 +269,67 @@ TEST_F(PCDX11StereoTest, AmdQuadBufferModesAndEyefinityCentres) {
   EXPECT_EQ(manager.GetStereoMode(&windowed), kStereoNone);
   EXPECT_TRUE(manager.ValidateSettings(&windowed));
   EXPECT_FALSE(windowed.stereoEnabled);
+}
+
+TEST_F(PCDX11StereoTest, UnderQuadBufferStereoEachEyeLandsAtItsLineWithItsMarks) {
+  UseVendor(kAmd);
+  vendors_.adlAvailable = true;
+  vendors_.amdExtension = true;
+  vendors_.amdStereo = true;
+  vendors_.amdStereoModes = {{1920, 1080, 120, 1, 28}};
+  vendors_.amdAdapters = {{3, 0}};
+  // Inside the back buffer, so both eyes' marks can be read back.
+  constexpr uint32_t kLine = 540;
+  vendors_.amdLineOffset = kLine;
+  struct Drawn final : public IRenderDrawable {
+    void Draw(uint32_t, IRenderDrawable*) override { ++draws; }
+    uint32_t draws = 0;
+  } drawable;
+  RenderDeviceSettings settings = StereoSettings(true);
+  settings.multiCoreFlushMode = 5;  // inline: this thread draws
+  settings.highPrecisionTargets = false;
+  PCDX11DeviceManager manager(settings);
+  ASSERT_TRUE(manager.Init(0, settings));
+  ASSERT_EQ(manager.GetStereoMode(nullptr), kStereoAmdQuadBuffer);
+  PCDX11RenderDevice device(&manager, 0, 1920, 1080, 4);
+  ASSERT_TRUE(device.BeginFrame(0.0f));
+  SceneViewDesc view{};
+  view.nearDistance = 1.0f;
+  view.farDistance = 100.0f;
+  view.fieldOfView = 1.0f;
+  view.aspect = 1.0f;
+  view.camera.SetIdentity();
+  view.passMask = 1u << 1;
+  IRenderScene* scene = device.BeginScene(&view, nullptr, nullptr, 0, 0, 0);
+  ASSERT_NE(scene, nullptr);
+  scene->AddDrawable(&drawable, 1u << 1, false);
+  device.EndScene();
+  manager.GetImmediateContext()->ClearLog();
+  device.EndFrame();
+  EXPECT_EQ(drawable.draws, 2u) << "once per eye";
+  std::vector<std::pair<uint32_t, uint32_t>> places;
+  for (const auto& call : manager.GetImmediateContext()->GetLog()) {
+    if (call.op == platform::d3d::ContextOp::CopySubresourceRegion) places.emplace_back(call.args[1], call.args[2]);
+  }
+  // Each eye's image, then its white and transparent black marks: white left on the first
+  // eye's top line, right on the second's.
+  const std::vector<std::pair<uint32_t, uint32_t>> expected = {{0, 0}, {0, 0}, {1, 0}, {0, kLine}, {0, kLine}, {1, kLine}};
+  EXPECT_EQ(places, expected);
+  platform::d3d::Resource* back = device.GetMainContext()->GetBackBuffer();
+  ASSERT_NE(back, nullptr);
+  const platform::d3d::Subresource* image = back->GetSubresource(0);
+  ASSERT_NE(image, nullptr);
+  const auto texel = [&](uint32_t x, uint32_t y) {
+    uint32_t value = 0;
+    const size_t at = size_t{y} * image->rowPitch + size_t{x} * sizeof value;
+    if (at + sizeof value <= image->bytes.size()) memcpy(&value, image->bytes.data() + at, sizeof value);
+    return value;
+  };
+  ASSERT_GT(back->Texture().height, kLine);
+  EXPECT_EQ(texel(0, 0), 0xFFFFFFFFu) << "white first-eye mark";
+  EXPECT_EQ(texel(1, 0), 0u);
+  EXPECT_EQ(texel(0, kLine), 0u);
+  EXPECT_EQ(texel(1, kLine), 0xFFFFFFFFu) << "white second-eye mark";
 }
 
 TEST_F(PCDX11StereoTest, AMismatchedEyefinityGridSetsNoCentre) {

@@ -185,6 +185,107 @@ TEST_F(PCDX11FrameDrawingTest, AShadowingLightGetsAMapInTheAtlasAndAFrameWithout
   }
 }
 
+/// A caster that keeps the projection each shadow map draws it with.
+class ProjectionCapture final : public IRenderDrawable {
+ public:
+  explicit ProjectionCapture(PCDX11StateManager* states) : states_(states) {}
+  void Draw(uint32_t, IRenderDrawable*) override { projections.push_back(states_->GetProjection()); }
+  std::vector<Matrix> projections;
+
+ private:
+  PCDX11StateManager* states_;
+};
+
+TEST_F(PCDX11FrameDrawingTest, ASpotsMapNarrowsToItsReceiversAndEachCascadeGetsItsOwnOrthographicBox) {
+  struct Case {
+    const char* name;
+    bool directional;
+    bool receivers;
+  };
+  for (const Case& c : {Case{"spot without receivers", false, false}, Case{"spot with receivers", false, true},
+                        Case{"directional", true, false}}) {
+    Make();
+    PCDX11RenderLight* light = ShadowingSpot();
+    if (c.directional) {
+      light_test::LightRecordFixture record;
+      record.Put<uint32_t>(light_data::kType, kLightTypeDirectional);
+      record.Put<float>(light_data::kRange, 5000.0f);
+      record.Put<uint8_t>(light_data::kCastsShadows, 1);
+      resources_.push_back(NewPCDX11LightResource(record.Bytes(), light_test::LightRecordFixture::kBlockSize));
+      lights_.emplace_back(new PCDX11RenderLight(resources_.back()));
+      light = lights_.back().get();
+    }
+    ProjectionCapture caster(manager_->GetStateManager());
+    ASSERT_TRUE(device_->BeginFrame(0.0f));
+    device_->BeginSubFrame(nullptr);
+    IRenderScene* scene = device_->BeginScene(&views_.emplace_back(View(1u << 1)), nullptr, nullptr, 0, 0, 0);
+    PCDX11LightManager& lights = device_->GetLightManager();
+    lights.BeginFrame(device_->GetFrameArena(), 0, true);
+    lights.SetCurrentScene(scene);
+    lights.SetCurrentLights(&light, 1, nullptr, 0, kAllCasterBits);
+    LightDrawRecord* record = light->GetDrawRecord();
+    ASSERT_NE(record, nullptr) << c.name;
+    const Matrix perspective = record->projection;
+    if (c.receivers) {
+      record->receiverMin = {-0.5f, -0.25f, 1.0f, 0.0f};
+      record->receiverMax = {0.5f, 0.75f, 1.0f, 0.0f};
+    }
+    lights.AddShadowCaster(&caster, kAllCasterBits);
+    lights.SetCurrentScene(nullptr);
+    device_->EndScene();
+    device_->EndSubFrame();
+    device_->EndFrame();
+    if (!c.directional) {
+      ASSERT_EQ(caster.projections.size(), 1u) << c.name;
+      const Matrix& drawn = caster.projections[0];
+      const float scale = c.receivers ? 2.0f : 1.0f;
+      EXPECT_FLOAT_EQ(drawn.m[0][0], perspective.m[0][0] * scale) << c.name;
+      EXPECT_FLOAT_EQ(drawn.m[1][1], perspective.m[1][1] * scale) << c.name;
+      // y window [-0.25, 0.75]: offset -(max + min) / 2 x scale, carried by w = z.
+      EXPECT_FLOAT_EQ(drawn.m[2][1], c.receivers ? -0.5f : 0.0f) << c.name;
+    } else {
+      ASSERT_EQ(caster.projections.size(), device_->GetCascadeCount()) << "one map per cascade";
+      for (size_t i = 0; i < caster.projections.size(); ++i) {
+        const Matrix& drawn = caster.projections[i];
+        EXPECT_EQ(drawn.m[2][3], 0.0f) << "orthographic " << i;
+        EXPECT_EQ(drawn.m[3][3], 1.0f) << "orthographic " << i;
+        if (i > 0) EXPECT_LT(drawn.m[0][0], caster.projections[i - 1].m[0][0]) << "farther cascades are wider";
+      }
+    }
+    TearDown();
+    FullHdMachineTest::SetUp();
+  }
+}
+
+TEST_F(PCDX11FrameDrawingTest, ThePreDrawListRunsOnceBeforeTheScenesAndIsEmptiedWithTheFrame) {
+  Make();
+  struct Ordered final : public IRenderDrawable {
+    Ordered(std::vector<int>* log, int id) : log_(log), id_(id) {}
+    void Draw(uint32_t, IRenderDrawable*) override { log_->push_back(id_); }
+    std::vector<int>* log_;
+    int id_;
+  };
+  std::vector<int> order;
+  Ordered first(&order, 1), second(&order, 2), scene(&order, 3);
+  ASSERT_TRUE(device_->BeginFrame(0.0f));
+  for (int sub = 0; sub < 2; ++sub) {
+    device_->BeginSubFrame(nullptr);
+    IRenderScene* opened = device_->BeginScene(&views_.emplace_back(View(1u << 1)), nullptr, nullptr, 0, 0, 0);
+    ASSERT_NE(opened, nullptr);
+    opened->AddDrawable(&scene, 1u << 1, false);
+    device_->EndScene();
+    device_->EndSubFrame();
+  }
+  ASSERT_TRUE(device_->QueuePreDraw(&first));
+  ASSERT_TRUE(device_->QueuePreDraw(&second));
+  device_->EndFrame();
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 3})) << "in order, before the first sub-frame only";
+  order.clear();
+  ASSERT_TRUE(device_->BeginFrame(0.0f));
+  device_->EndFrame();
+  EXPECT_TRUE(order.empty()) << "the list went with its frame";
+}
+
 TEST_F(PCDX11FrameDrawingTest, TheSceneColourIsResolvedOntoTheBackBuffer) {
   Make();
   const uint32_t draws = Count(ContextOp::Draw);

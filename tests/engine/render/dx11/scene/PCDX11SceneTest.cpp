@@ -12,7 +12,10 @@
 #include "engine/render/dx11/PCDX11RenderContext.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/scene/PCDX11Scene.h"
+#include "engine/render/dx11/constants/PCDX11UberConstantBuffer.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
+#include "engine/render/dx11/textures/PCDX11BaseTexture.h"
+#include "engine/render/resources/RenderTexture.h"
 #include "engine/render/dx11/textures/PCDX11DepthBuffer.h"
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/passes/RenderPassCallback.h"
@@ -202,6 +205,74 @@ TEST_F(PCDX11SceneTest, DepthCopiesCopyTheResourceOrDrawOnceOrNineTimes) {
     EXPECT_EQ(Count(ContextOp::CopyResource) - copiesBefore, c.resourceCopies);
     EXPECT_TRUE(copy.IsReadable());
   }
+}
+
+TEST_F(PCDX11SceneTest, DrawingASceneUploadsItsViewAndParametersAndCopiesItsSourcesBeforeItsClears) {
+  Make();
+  IRenderSurface* source = device_->CreateRenderTarget(1280, 720, 0x10, 0);
+  ASSERT_NE(source, nullptr);
+  PCDX11Scene* scene = Begin(1u << 1);
+  scene->GetStateBlock()->vectorRegisters[3] = Vector4{1.0f, 2.0f, 3.0f, 4.0f};
+  scene->GetStateBlock()->vectorRegisters[15] = Vector4{-1.0f, 0.5f, 0.25f, 8.0f};
+  scene->Parameters().resolveSource = source;
+  scene->Parameters().clearFlags = kSceneClearColour;
+  scene->Parameters().farDepthSlice = 1;
+  scene->AddDrawable(&drawables_[1], 1u << 1, false);
+  device_->EndScene();
+  manager_->GetImmediateContext()->ClearLog();
+  scene->Draw(0, nullptr);
+
+  const PCDX11UberConstantBuffer* frame = manager_->GetStateManager()->GetUberConstantBuffer(2);
+  const float* third = frame->GetRegister(PCDX11Scene::kParameterBlockRegister + 3);
+  EXPECT_EQ(std::vector<float>(third, third + 4), (std::vector<float>{1.0f, 2.0f, 3.0f, 4.0f}));
+  const float* last = frame->GetRegister(PCDX11Scene::kParameterBlockRegister + 15);
+  EXPECT_EQ(std::vector<float>(last, last + 4), (std::vector<float>{-1.0f, 0.5f, 0.25f, 8.0f}));
+  int copy = -1, clear = -1, viewBuffer = -1, index = 0;
+  for (const auto& call : manager_->GetImmediateContext()->GetLog()) {
+    // The two colour targets differ in nothing but their place: the copy is one draw.
+    if (call.op == ContextOp::Draw && copy < 0) copy = index;
+    if (call.op == ContextOp::ClearRenderTarget && clear < 0) clear = index;
+    if (call.op == ContextOp::SetConstantBuffer && call.args[0] == 0 && call.args[1] == PCDX11ViewConstants::kVertexSlot &&
+        call.object != nullptr)
+      viewBuffer = index;
+    ++index;
+  }
+  EXPECT_GE(viewBuffer, 0) << "the view constants at vertex slot 9";
+  ASSERT_GE(copy, 0) << "the resolve source is copied";
+  ASSERT_GE(clear, 0);
+  EXPECT_LT(copy, clear) << "before the clears";
+  EXPECT_TRUE(manager_->GetStateManager()->IsFarDepthSlice()) << "pass 1 takes the scene's depth-slice switch";
+  EXPECT_EQ(drawables_[1].draws, 1u);
+}
+
+/// A published texture that asks to be brought up to date before it is read.
+class StaleTexture final : public RenderTexture, public PCDX11BaseTexture {
+ public:
+  int32_t GetWidth() const override { return 1; }
+  int32_t GetHeight() const override { return 1; }
+  platform::d3d::Resource* GetResource() override { return nullptr; }
+  platform::d3d::View* GetShaderResourceView() override { return nullptr; }
+  platform::d3d::View* GetUnorderedAccessView() override { return nullptr; }
+  bool NeedsUpdate() override { return stale; }
+  void UpdateBeforeUse() override {
+    stale = false;
+    ++updates;
+  }
+  bool stale = true;
+  uint32_t updates = 0;
+};
+
+TEST_F(PCDX11SceneTest, EndingASceneBringsItsStalePublishedTexturesUpToDate) {
+  Make();
+  StaleTexture stale, fresh;
+  fresh.stale = false;
+  PCDX11Scene* scene = Begin(1u << 1);
+  scene->GetStateBlock()->stateWords[2] = reinterpret_cast<uintptr_t>(static_cast<RenderTexture*>(&stale));
+  scene->GetStateBlock()->stateWords[6] = reinterpret_cast<uintptr_t>(static_cast<RenderTexture*>(&fresh));
+  device_->EndScene();
+  EXPECT_EQ(stale.updates, 1u);
+  EXPECT_EQ(fresh.updates, 0u);
+  EXPECT_EQ(PCDX11RenderDevice::RefreshPublishedTextures(*scene->GetStateBlock()), 0u) << "both up to date now";
 }
 
 TEST_F(PCDX11SceneTest, ClearFlagsClearColourDepthAndStencilOfTheBoundTargets) {

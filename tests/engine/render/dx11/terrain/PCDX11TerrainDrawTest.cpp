@@ -14,6 +14,7 @@
 #include "engine/render/dx11/draws/BuiltInShaders.h"
 #include "engine/render/dx11/draws/MaterialSetup.h"
 #include "engine/render/dx11/draws/PCDX11DrawingScene.h"
+#include "engine/render/dx11/lights/PCDX11LightManager.h"
 #include "engine/render/dx11/materials/PCDX11BuiltInMaterials.h"
 #include "engine/render/dx11/materials/PCDX11Material.h"
 #include "engine/render/dx11/constants/PCDX11UberConstantBuffer.h"
@@ -161,6 +162,35 @@ TEST_F(PCDX11TerrainDrawTest, TouchingBatchRangesDrawAsOneCallAndGapsSplitThem) 
       EXPECT_EQ(draws[i].args[1], c.draws[i].first + terrain->GetIndexBuffer()->GetStartIndex()) << c.name;
     }
   }
+}
+
+TEST_F(PCDX11TerrainDrawTest, LitSetsBindTheDrawablesLightSetOnlyWhenItChanges) {
+  CommonRenderTerrainInstance* instance = Terrain({{0, 3}}, 3, Error());
+  PCDX11LightSet first, second;
+  const int occlusion = 0;
+  PCDX11TerrainDrawable a = Drawable(instance);
+  a.lightSet = &first;
+  a.occlusion = &occlusion;
+  PCDX11TerrainDrawable b = Drawable(instance);
+  b.lightSet = &second;
+  PCDX11LightManager& lights = device_->GetLightManager();
+  struct Step {
+    uint32_t set;
+    PCDX11TerrainDrawable* drawable;
+    const PCDX11LightSet* bound;
+    uint32_t newBinds;
+  };
+  const Step steps[] = {{4, &a, &first, 1}, {5, &a, &first, 0}, {6, &b, &second, 1}, {1, &a, &second, 0},
+                        {7, &a, &second, 0}, {5, &a, &first, 1}};
+  for (const Step& step : steps) {
+    const uint32_t before = lights.GetLightSetBinds();
+    Draw(step.set, *step.drawable);
+    EXPECT_EQ(lights.GetBoundLightSet(), step.bound) << "set " << step.set;
+    EXPECT_EQ(lights.GetLightSetBinds() - before, step.newBinds) << "set " << step.set;
+  }
+  EXPECT_EQ(lights.GetBoundOcclusion(), &occlusion);
+  lights.EndFrame();
+  EXPECT_EQ(lights.GetBoundLightSet(), nullptr) << "sets go with the frame";
 }
 
 TEST_F(PCDX11TerrainDrawTest, TwoSidedDrawsRepeatEachRangeAndAHullShaderDrawsPatches) {

@@ -238,5 +238,67 @@ TEST_F(PCDX11TerrainDrawsTest, ALitDrawKeepsAtMost128LightsAndCountsTheRest) {
   EXPECT_EQ(request.transform.m[3][3], 1.0f) << "the instance's world matrix";
 }
 
+TEST_F(PCDX11TerrainDrawsTest, CastingBatchesReachTheShadowListsOfTheirNodesShadowingLights) {
+  CommonRenderTerrainInstance* instance = Instance(test::QuayTerrainSource());
+  light_test::LightRecordFixture record;
+  record.Put<uint32_t>(light_data::kType, kLightTypeDirectional);
+  record.Put<float>(light_data::kRange, 500.0f);
+  record.Put<uint8_t>(light_data::kCastsShadows, 1);
+  resources_.emplace_back(NewCommonLightResource(record.Bytes(), light_test::LightRecordFixture::kBlockSize),
+                          [](CommonLightResource* r) { r->Release(); });
+  lights_.emplace_back(new PCDX11RenderLight(resources_.back().get()), [](PCDX11RenderLight* l) { l->Release(); });
+  PCDX11RenderLight* sun = lights_.back().get();
+  PCDX11RenderLight* lamp = Light();  // casts no shadow
+  LinearArena arena{1u << 20, 0, 0, nullptr, "terrain shadow frame", 0};
+  PCDX11LightManager lights;
+  lights.BeginFrame(&arena, 0, true);
+  PCDX11RenderLight* current[] = {sun, lamp};
+  lights.SetCurrentLights(current, 2, nullptr, 0, kAllCasterBits);
+  ASSERT_NE(sun->GetDrawRecord(), nullptr);
+  // The quay's material casts shadows.
+  PCDX11Material* error = libraries_.GetMaterials()->GetErrorMaterial();
+  const uint32_t passes = error->GetPassWord();
+  error->SetPassMask(passes | PCDX11RenderTerrain::kShadowCasterPasses, false);
+
+  struct Case {
+    const char* name;
+    uint32_t flags;
+    bool sunOutsideTheNodes;
+    bool casts;
+  };
+  const Case cases[] = {{"near", 0, false, true},
+                        {"distant", PCDX11TerrainDrawRequest::kDistant, false, false},
+                        {"the nodes' own masks leave the sun out", 0, true, false}};
+  const uint32_t nodes = static_cast<PCDX11RenderTerrain*>(instance->GetTerrain())->GetNodeCount();
+  std::vector<uint16_t> masks(nodes * PCDX11TerrainDrawRequest::kNodeMaskWords, 0);
+  for (uint32_t n = 0; n < nodes; ++n) masks[n * PCDX11TerrainDrawRequest::kNodeMaskWords] = 0x1002;  // the lamp
+  for (const Case& c : cases) {
+    for (ShadowCasterList& list : sun->GetDrawRecord()->casters) list = ShadowCasterList{};
+    PCDX11TerrainDrawRequest request = Request(instance);
+    request.flags = c.flags;
+    request.lightCount = 2;
+    request.lights[0] = sun;
+    request.lights[1] = lamp;
+    if (c.sunOutsideTheNodes) request.nodeLightMasks = masks.data();
+    const TerrainDrawCounts counts = builder_.Build(request, device_.get(), &lights);
+    if (!c.casts) {
+      EXPECT_EQ(counts.shadowEntries, 0u) << c.name;
+      EXPECT_EQ(sun->GetDrawRecord()->casters[0].count, 0u) << c.name;
+      continue;
+    }
+    EXPECT_GT(counts.shadowEntries, 0u) << c.name << ": only the sun's shadows are active";
+    ASSERT_GT(counts.shadowCasters, 0u) << c.name;
+    EXPECT_LE(counts.shadowCasters, counts.shadowEntries) << c.name << ": runs of batches";
+    for (uint32_t cascade = 0; cascade < kLightCascades; ++cascade)
+      EXPECT_EQ(sun->GetDrawRecord()->casters[cascade].count, counts.shadowCasters) << c.name << " " << cascade;
+    uint32_t batches = 0;
+    for (const ShadowCasterList::Node* node = sun->GetDrawRecord()->casters[0].head; node != nullptr; node = node->next)
+      batches += static_cast<const PCDX11TerrainDrawable*>(node->drawable)->batchCount;
+    EXPECT_EQ(batches, counts.shadowEntries) << c.name << ": every casting batch once";
+  }
+  error->SetPassMask(passes, false);
+  lights.EndFrame();
+}
+
 }  // namespace
 }  // namespace zyn
