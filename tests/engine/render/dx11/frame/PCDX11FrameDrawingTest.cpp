@@ -249,7 +249,9 @@ TEST_F(PCDX11FrameDrawingTest, ASpotsMapNarrowsToItsReceiversAndEachCascadeGetsI
         const Matrix& drawn = caster.projections[i];
         EXPECT_EQ(drawn.m[2][3], 0.0f) << "orthographic " << i;
         EXPECT_EQ(drawn.m[3][3], 1.0f) << "orthographic " << i;
-        if (i > 0) EXPECT_LT(drawn.m[0][0], caster.projections[i - 1].m[0][0]) << "farther cascades are wider";
+        if (i > 0) {
+          EXPECT_LT(drawn.m[0][0], caster.projections[i - 1].m[0][0]) << "farther cascades are wider";
+        }
       }
     }
     TearDown();
