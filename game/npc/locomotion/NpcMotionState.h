@@ -69,6 +69,7 @@ struct NpcMotionState {
   static constexpr int32_t kChannelInUse = 1;  ///< of `firstChannelKind`
   static constexpr uint8_t kArrivalPending = 0x2;  ///< of `flags`: cleared when the arrival action starts
   static constexpr uint8_t kOnLink = 0x2;          ///< of `linkFlags`
+  static constexpr uint8_t kStateFinished = 0x20;  ///< of `flags`: a state finished
 
   int32_t kind = 0;
   NpcMotionSlot slots[kSlots];
@@ -123,6 +124,10 @@ struct NpcMotionState {
   /// True while the main state control's locomotion request is a jump's (372 or 374); with no
   /// ready state control, while the mode is the jump mode.
   bool IsJumping() const;
+  /// A state finished: marks it in `flags` and, when the main state control's property 277
+  /// reads true (or has no value), completes the NPC's pending requests. True: the NPC builds
+  /// only its main state control, so no request waits on a second one's finish.
+  bool OnStateFinished();
   /// Holds (or lets go of) the mover: on the mover itself when no link is traversed or the
   /// link's data asks for it; otherwise through the link's jump (a release resumes it).
   void SetMoverHold(bool flag);
