@@ -44,6 +44,20 @@ struct NpcMarkupContact {
   zyn::Markup* markup = nullptr;
 };
 
+/// A point of the path ahead as the path walk reads it: a non-zero marker byte or word stops
+/// the walk there.
+struct NpcPathPoint {
+  zyn::Vector3 position = {};
+  uint8_t marker = 0;
+  uint32_t markerWord = 0;
+};
+
+/// Two values whose distance apart IsBeyondOffset compares with.
+struct NpcOffsetReference {
+  float first = 0.0f;
+  float second = 0.0f;
+};
+
 struct NpcMotionSlot {
   uint32_t resource = 0;  ///< 0: no resource
   bfx::AreaHandle area;
@@ -124,6 +138,20 @@ struct NpcMotionState {
   /// True while the main state control's locomotion request is a jump's (372 or 374); with no
   /// ready state control, while the mode is the jump mode.
   bool IsJumping() const;
+  /// The reference IsBeyondOffset measures against; null: none (set by the code that keeps it).
+  const NpcOffsetReference* offsetReference = nullptr;
+
+  /// The turn speed (degrees per second) for a turn of `angle` radians: the definition's turn
+  /// curve at the angle in degrees, times 100; its default turn speed where the curve gives 0.
+  /// 0 without a definition.
+  float TurnSpeedForAngle(float angle) const;
+  /// Walks the first `n` points from the NPC's position and writes to `out` the one it stopped
+  /// at (w 0): a point with a marker, one farther than the definition's largest step from the
+  /// one before, or one that takes the walk past its largest length; else the last point. The
+  /// NPC's position for n = 0.
+  void WalkPathPrefix(zyn::Vector3* out, const NpcPathPoint* points, uint32_t n) const;
+  /// True without a reference; else whether `x` exceeds how far apart its two values lie.
+  bool IsBeyondOffset(float x) const;
   /// A state finished: marks it in `flags` and, when the main state control's property 277
   /// reads true (or has no value), completes the NPC's pending requests. True: the NPC builds
   /// only its main state control, so no request waits on a second one's finish.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/statecontrol/NpcStateEntries.h"
@@ -12,7 +13,6 @@ namespace npc_conditions {
 
 namespace {
 
-constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr float kHalfFrameSeconds = 0.5f / 30.0f;
 
 // The attack target, else the target.
@@ -79,7 +79,7 @@ bool TargetWithinAngle(zyn::StateControl* ctx, Cache, Cond cond) {
   if (!(length > 0.0f)) return false;
   const zyn::Vector3 forward = npc->GetForward();
   const float dot = (forward.x * to.x + forward.y * to.y + forward.z * to.z) / length;
-  const float limit = zyn::Cos(zyn::StateControlCondition::OperandFloat(cond, ctx) * kRadiansPerDegree);
+  const float limit = zyn::Cos(zyn::StateControlCondition::OperandFloat(cond, ctx) * zyn::kRadiansPerDegree);
   return cond->Negate(limit <= dot);
 }
 
