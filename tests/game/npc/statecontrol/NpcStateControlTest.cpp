@@ -17,6 +17,7 @@
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcComponentArray.h"
+#include "game/npc/NpcSteps.h"
 #include "game/npc/statecontrol/NpcConditions.h"
 #include "game/npc/statecontrol/NpcHandlerLists.h"
 #include "game/npc/statecontrol/NpcStateControlDefinitions.h"
@@ -303,6 +304,16 @@ TEST_F(NpcStateControlTest, ThePostureEntryRecordsWhereTheStateBegan) {
     EXPECT_FLOAT_EQ(start.y, -4.0f);
     EXPECT_FLOAT_EQ(start.z, 2.5f);
   }
+}
+
+TEST_F(NpcStateControlTest, TheNpcStepsReadTheStatePropertiesOfARunningController) {
+  NpcComponent* npc = Spawn(rig.Load({Holding({Truth(281, true), Truth(652, false)})}), 1);
+  LeastNpcSteps steps;
+  EXPECT_TRUE(steps.StateProperty(*npc, 281));
+  EXPECT_FALSE(steps.StateProperty(*npc, 652)) << "set false";
+  EXPECT_FALSE(steps.StateProperty(*npc, 270)) << "no value";
+  npc->stateControl->Stop();
+  EXPECT_FALSE(steps.StateProperty(*npc, 281)) << "a stopped controller answers nothing";
 }
 
 TEST_F(NpcStateControlTest, TheTargetDistanceIsHorizontalToTheAttackTargetElseTheTarget) {
