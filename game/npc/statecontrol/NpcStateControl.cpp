@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "engine/anim/graph/components/AnimatedComponentArray.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/objects/ObjectTable.h"
 #include "game/npc/NpcComponent.h"
@@ -79,9 +78,9 @@ void NpcStateControl::Start() {
   for (uint32_t i = 0; i < kNpcStateControlSlots; ++i) {
     zyn::StateControl* control = controllers[i];
     if (control == nullptr) continue;
+    // The binding itself asks for an animated component.
     zyn::Instance* instance = npc != nullptr ? npc->instance : nullptr;
-    if (i == 0 && instance != nullptr && zyn::FindAnimatedComponent(*instance) != nullptr)
-      zyn::BindDefenderMeleeCollision(&meleeContext_, *instance, control);
+    if (i == 0 && instance != nullptr) zyn::BindDefenderMeleeCollision(&meleeContext_, *instance, control);
     control->SetOwnerData(kNpcOwnerKind, npc, static_cast<uint8_t>(i));
     control->Start();
     enteredAtStart_[i] = control->statesEntered;
