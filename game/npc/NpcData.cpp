@@ -66,6 +66,9 @@ bool CheckNpcData(const NpcData* data, const void* section, size_t size, const c
     return zyn::RefuseLoaded(why, "NPC data: a movement profile or its conditions lie outside the section");
   if (!PosesFit(*data, section, size))
     return zyn::RefuseLoaded(why, "NPC data: a cover pose or its offsets lie outside the section");
+  if (data->turnCurve.pointCount < 0 ||
+      !zyn::LoadedListFits(data->turnCurve.points.Get(), static_cast<uint32_t>(data->turnCurve.pointCount), section, size))
+    return zyn::RefuseLoaded(why, "NPC data: the turn curve's points lie outside the section");
   return CheckNpcStateControlDefinitions(*data, section, size, why);
 }
 

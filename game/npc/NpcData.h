@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "engine/core/Ptr32.h"
+#include "engine/core/math/Curves.h"
 #include "engine/core/variables/VariableRecords.h"
 
 namespace zyn {
@@ -350,6 +351,14 @@ struct NpcData {
   float approachDistance;
   uint32_t locomotionFlags;
   NpcFlightTuning flightTuning;
+  /// The motion state's turn speed: hundreds of degrees per second by the turn's angle in
+  /// degrees; where the curve gives 0, the default (degrees per second).
+  zyn::LinearCurve turnCurve;
+  float defaultTurnSpeed;
+  /// A walk along the path ahead stops at a step longer than the first, or once the steps
+  /// add up to more than the second.
+  float pathMaxStep;
+  float pathMaxLength;
 };
 
 static_assert(offsetof(NpcData, flags) == 0x0);
@@ -452,7 +461,9 @@ static_assert(offsetof(NpcData, defaultTurnRate) == 0x1014);
 static_assert(offsetof(NpcData, approachDistance) == 0x1038);
 static_assert(offsetof(NpcData, locomotionFlags) == 0x103C);
 static_assert(offsetof(NpcData, flightTuning) == 0x1040);
-static_assert(sizeof(NpcData) == 0x107C);
+static_assert(offsetof(NpcData, turnCurve) == 0x107C && offsetof(NpcData, defaultTurnSpeed) == 0x1094);
+static_assert(offsetof(NpcData, pathMaxStep) == 0x1098 && offsetof(NpcData, pathMaxLength) == 0x109C);
+static_assert(sizeof(NpcData) == 0x10A0);
 
 
 /// The placement record of kind 1046 (its first word) that overrides a placed NPC's definition.

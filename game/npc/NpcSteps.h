@@ -2,7 +2,8 @@
 // The steps of an NPC's life and frame that later NPC subsystems own: its senses' target
 // choice, its threat record, its locomotion, its items and its squad. The NPC component calls
 // them at their places in its initialisation, update and death; each
-// subsystem fills its step when it lands. The least steps do nothing and choose nothing.
+// subsystem fills its step when it lands. The least steps do nothing and choose nothing, but
+// read the NPC's state-control properties as they stand.
 //
 //   GetNpcSteps().LocomotionPreStep(npc);             // the frame update
 //   zyn::Instance* seen = GetNpcSteps().ChooseSensedTarget(npc, false);
@@ -11,6 +12,7 @@
 
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
+#include "game/npc/locomotion/NpcLocomotionEntries.h"
 
 namespace zyn {
 class Instance;
@@ -67,7 +69,9 @@ class LeastNpcSteps final : public NpcSteps {
   void Sense(NpcComponent&, zyn::Instance&, float) override {}
   void PutAwayItems(NpcComponent&, bool) override {}
   void LeaveCoverAndSquad(NpcComponent&) override {}
-  bool StateProperty(NpcComponent&, uint32_t) override { return false; }
+  bool StateProperty(NpcComponent& npc, uint32_t entry) override {
+    return npc_locomotion_entries::ReadFlag(npc, static_cast<int16_t>(entry));
+  }
   void StopVerticalMotion(NpcComponent&) override {}
   float SmallestPlayerViewAngle(const zyn::Vector3&) override { return kNoPlayerViewAngle; }
   zyn::Vector3 PlayerViewOf(const zyn::Instance&) override { return {}; }

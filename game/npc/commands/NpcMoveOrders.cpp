@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/variables/VariableRef.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/commands/NpcCommandSteps.h"
@@ -21,7 +22,6 @@ constexpr float kRepeatHeight = 40.0f;
 constexpr int16_t kResetPushEntry = 369;
 // The facing already counts as reached this much beyond the slack.
 constexpr float kFacingSlackRadians = 0.02617994f;
-constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr int32_t kRotationTowardPoint = 5;
 
 bool RepeatsActiveOrder(const NpcComponent& npc, const zyn::Vector3& goal, bool flag1, bool flag2, float param1,
@@ -142,7 +142,7 @@ float NpcComponent::DefaultTurnRate() const {
     else
       degrees = highAlert && t.runTurnRate > 0.0f ? t.runTurnRate : t.turnRate;
   }
-  return degrees * kRadiansPerDegree;
+  return degrees * zyn::kRadiansPerDegree;
 }
 
 bool NpcComponent::TurnToward(const zyn::Vector3& point, float speedScale, float slack, float turnRate, uint32_t) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/math/Angles.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/core/random/Random.h"
 #include "engine/instance/Instance.h"
 #include "game/npc/BattleConductor.h"
@@ -25,7 +26,6 @@ using zyn::Vector3;
 
 constexpr float kFlankReach = 500.0f;
 constexpr float kTypeAHeight = 300.0f;
-constexpr float kDegreesPerRadian = 57.295776f;
 constexpr float kRightAngleDegrees = 90.0f;
 constexpr float kFlankingScore = 0.5f, kNotFlankingPenalty = 0.75f;
 constexpr float kMarkedPenalty = 1000.0f;
@@ -70,7 +70,7 @@ float PointDistance(const Vector3& a, const Vector3& b) {
 // The unsigned angle in degrees between two ground directions from `from`.
 float AngleBetweenDegrees(const Vector3& from, const Vector3& a, const Vector3& b) {
   const float ax = a.x - from.x, ay = a.y - from.y, bx = b.x - from.x, by = b.y - from.y;
-  return std::fabs(std::atan2(ax * by - ay * bx, ax * bx + ay * by)) * kDegreesPerRadian;
+  return std::fabs(std::atan2(ax * by - ay * bx, ax * bx + ay * by)) * kNpcDegreesPerRadian;
 }
 
 class Search {
@@ -142,7 +142,7 @@ class Search {
     const float yaw = threatYaw_.At(at);
     const float least = npc_->npcData->flankAngle;  // a flank search has an NPC
     const float most = least * npc_->npcData->flankFactor;
-    const float degrees = std::fabs(yaw) * kDegreesPerRadian;
+    const float degrees = std::fabs(yaw) * kNpcDegreesPerRadian;
     if (degrees < least || degrees > most) return false;
     return (yaw > 0.0f) == (originYaw_ > 0.0f) && yaw != 0.0f && originYaw_ != 0.0f;
   }
@@ -182,7 +182,7 @@ class Search {
     if (flanking) {
       score = threatDistance * kFlankingScore;
     } else {
-      const float degrees = yaw * kDegreesPerRadian;
+      const float degrees = yaw * kNpcDegreesPerRadian;
       float limit = q_.maxDistance, factor = 1.0f;
       if (degrees > kRightAngleDegrees + sideBand_) {
         limit = q_.rearRadius > 0.0f ? q_.rearRadius : q_.maxDistance;

@@ -7,16 +7,16 @@
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Angles.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcComponentArray.h"
+#include "game/npc/NpcGeometry.h"
 #include "game/npc/locomotion/NpcBodyAxes.h"
 #include "game/npc/locomotion/NpcLocomotionEntries.h"
 
 namespace {
 
-constexpr float kRadiansPerDegree = 0.017453292f;
-constexpr float kDegreesPerRadian = 57.295776f;
 /// Bit of the definition's flag word that keeps the body from rolling with the surface.
 constexpr uint32_t kNoSurfaceRoll = 0x2;
 /// Bit of the definition's mover flags that lets a root-motion NPC turn freely along its path.
@@ -70,7 +70,7 @@ void NpcComponent::SyncInstanceWithMover() {
         const zyn::Vector3 to = {instance->position.x + velocity.x * step, instance->position.y + velocity.y * step,
                                  instance->position.z + velocity.z * step, 0.0f};
         CorrectPosition(to, kNpcSourceMover, kDesiredMotionLabel);
-        AddYaw(turnRate * step * kRadiansPerDegree, kNpcSourceMover);
+        AddYaw(turnRate * step * zyn::kRadiansPerDegree, kNpcSourceMover);
         if (FreeTurningAllowed()) TurnAlongPath(step);
       }
       orient = true;
@@ -142,7 +142,7 @@ void NpcComponent::PostMotionUpdate(float dt) {
     zyn::Euler before;
     before.FromMatrix(frame);
     const float turned = zyn::WrapAnglePi(Heading(instance->rotation) - Heading(before));
-    mover->SetActualMotion(actual, turned * kDegreesPerRadian * rate);
+    mover->SetActualMotion(actual, turned * kNpcDegreesPerRadian * rate);
   }
   if (npc_locomotion_entries::ReadFlag(*this, npc_locomotion_entries::kFaceAlongMove) && desired.LengthSquaredXY() > kLeastOrientedSpeedSquared && locomotion.orientedMovement) {
     zyn::Vector3 direction = desired;

@@ -1,4 +1,5 @@
 #include "game/npc/locomotion/NpcFacingControl.h"
+#include "game/npc/locomotion/NpcFacingSources.h"
 
 #include <cmath>
 
@@ -160,6 +161,12 @@ void SnapFacing(zyn::StateControl* ctx, int32_t kind) {
     case kDesiredFacing:
       TurnFacing(ctx, kDesiredFacing);
       return;
+    case kHitDirection:
+    case kFamilyElement:
+    case kTurret:
+      if (!GetNpcFacingSources().Direction(*npc, kind, &dir)) return;
+      dir.z = 0.0f;
+      break;
     default:
       break;
   }
@@ -295,4 +302,10 @@ void TurnNpcAlongNavHelper(NpcComponent& npc, float rate) {
   if (IsNearZeroXY(d)) return;
   d.NormalizeOrZero();
   npc.TurnTowardsDirection(d, rate * 0.017453292f, nullptr, kNpcSourceRateLimitedTurn);
+}
+
+zyn::ServiceSlot<NpcFacingSources>& NpcFacingSourcesSlot() {
+  static LeastNpcFacingSources least;
+  static zyn::ServiceSlot<NpcFacingSources> slot(least);
+  return slot;
 }

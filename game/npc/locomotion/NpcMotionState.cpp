@@ -94,6 +94,16 @@ bool NpcMotionState::IsJumping() const {
   return mode == kJumpMode;
 }
 
+bool NpcMotionState::OnStateFinished() {
+  flags = static_cast<uint8_t>(flags | kStateFinished);
+  const zyn::StateControl* main =
+      owner != nullptr && owner->stateControl != nullptr ? owner->stateControl->Controller(0) : nullptr;
+  if (main == nullptr || !main->IsReady()) return true;
+  uint8_t read = 0;
+  if (!main->GetPropertyBool(npc_entries::kFinishCompletesRequests, &read) || read != 0) owner->CompleteRequests();
+  return true;
+}
+
 void NpcMotionState::SetMoverHold(bool flag) {
   if (((flightFlags & kHoldWanted) != 0) == flag) return;
   flightFlags = static_cast<uint8_t>(flag ? flightFlags | kHoldWanted : flightFlags & ~kHoldWanted);

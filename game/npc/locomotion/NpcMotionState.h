@@ -44,6 +44,20 @@ struct NpcMarkupContact {
   zyn::Markup* markup = nullptr;
 };
 
+/// A point of the path ahead as the path walk reads it: a non-zero marker byte or word stops
+/// the walk there.
+struct NpcPathPoint {
+  zyn::Vector3 position = {};
+  uint8_t marker = 0;
+  uint32_t markerWord = 0;
+};
+
+/// Two values whose distance apart IsBeyondOffset compares with.
+struct NpcOffsetReference {
+  float first = 0.0f;
+  float second = 0.0f;
+};
+
 struct NpcMotionSlot {
   uint32_t resource = 0;  ///< 0: no resource
   bfx::AreaHandle area;
@@ -69,6 +83,7 @@ struct NpcMotionState {
   static constexpr int32_t kChannelInUse = 1;  ///< of `firstChannelKind`
   static constexpr uint8_t kArrivalPending = 0x2;  ///< of `flags`: cleared when the arrival action starts
   static constexpr uint8_t kOnLink = 0x2;          ///< of `linkFlags`
+  static constexpr uint8_t kStateFinished = 0x20;  ///< of `flags`: a state finished
 
   int32_t kind = 0;
   NpcMotionSlot slots[kSlots];
@@ -123,6 +138,24 @@ struct NpcMotionState {
   /// True while the main state control's locomotion request is a jump's (372 or 374); with no
   /// ready state control, while the mode is the jump mode.
   bool IsJumping() const;
+  /// The reference IsBeyondOffset measures against; null: none (set by the code that keeps it).
+  const NpcOffsetReference* offsetReference = nullptr;
+
+  /// The turn speed (degrees per second) for a turn of `angle` radians: the definition's turn
+  /// curve at the angle in degrees, times 100; its default turn speed where the curve gives 0.
+  /// 0 without a definition.
+  float TurnSpeedForAngle(float angle) const;
+  /// Walks the first `n` points from the NPC's position and writes to `out` the one it stopped
+  /// at (w 0): a point with a marker, one farther than the definition's largest step from the
+  /// one before, or one that takes the walk past its largest length; else the last point. The
+  /// NPC's position for n = 0.
+  void WalkPathPrefix(zyn::Vector3* out, const NpcPathPoint* points, uint32_t n) const;
+  /// True without a reference; else whether `x` exceeds how far apart its two values lie.
+  bool IsBeyondOffset(float x) const;
+  /// A state finished: marks it in `flags` and, when the main state control's property 277
+  /// reads true (or has no value), completes the NPC's pending requests. True: the NPC builds
+  /// only its main state control, so no request waits on a second one's finish.
+  bool OnStateFinished();
   /// Holds (or lets go of) the mover: on the mover itself when no link is traversed or the
   /// link's data asks for it; otherwise through the link's jump (a release resumes it).
   void SetMoverHold(bool flag);

@@ -27,6 +27,11 @@ float Flat(float v) { return std::fabs(v) < kLeastTilt ? 0.0f : v; }
 
 namespace npc_locomotion_handlers {
 
+void RecordStartPosition(zyn::StateControl* ctx) {
+  if (ctx->owner == nullptr) return;
+  for (zyn::Vector3& start : ctx->work.startPositions) start = ctx->owner->position;
+}
+
 void UpdateSlopeVariables(zyn::StateControl* ctx) {
   NpcComponent* npc = GetInstanceNpcComponent(ctx->owner);
   if (npc == nullptr || npc->instance == nullptr || npc->npcData == nullptr) return;

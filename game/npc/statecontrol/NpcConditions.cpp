@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/statecontrol/NpcStateEntries.h"
@@ -12,8 +13,6 @@ namespace npc_conditions {
 
 namespace {
 
-constexpr float kRadiansPerDegree = 0.017453292f;
-constexpr int16_t kAskFalse = 0;
 constexpr float kHalfFrameSeconds = 0.5f / 30.0f;
 
 // The attack target, else the target.
@@ -27,13 +26,21 @@ bool TimedRecordActive(zyn::StateControl* ctx, Cond cond, uint32_t record) {
   return npc != nullptr && cond->Negate(npc->timedRecords[record].active);
 }
 
-// The entry's truth value (false without a value); compare mode 0 asks for it to be false,
-// any other mode for it to be true.
-bool EntryBool(zyn::StateControl* ctx, Cond cond, int16_t entry) {
-  if (GetInstanceNpcComponent(ctx->owner) == nullptr) return false;
-  uint8_t on = 0;
-  const bool value = ctx->GetPropertyBool(entry, &on) && on != 0;
-  return cond->Negate(cond->Selector() == kAskFalse ? !value : value);
+// The entries whose condition reads another entry's property.
+struct PropertyAlias {
+  int16_t entry;
+  int16_t property;
+};
+constexpr PropertyAlias kPropertyAliases[] = {{372, npc_entries::kFlag458}, {375, npc_entries::kFlag459},
+                                              {489, npc_entries::kFlag267}, {490, npc_entries::kFlag268},
+                                              {491, npc_entries::kFlag269}};
+// The compare mode asking for a false property; mode 1 and the rest take it as it is.
+constexpr int16_t kAskFalse = 0;
+
+int16_t PropertyOfCondition(int16_t entry) {
+  for (const PropertyAlias& alias : kPropertyAliases)
+    if (alias.entry == entry) return alias.property;
+  return entry;
 }
 
 }  // namespace
@@ -72,7 +79,7 @@ bool TargetWithinAngle(zyn::StateControl* ctx, Cache, Cond cond) {
   if (!(length > 0.0f)) return false;
   const zyn::Vector3 forward = npc->GetForward();
   const float dot = (forward.x * to.x + forward.y * to.y + forward.z * to.z) / length;
-  const float limit = zyn::Cos(zyn::StateControlCondition::OperandFloat(cond, ctx) * kRadiansPerDegree);
+  const float limit = zyn::Cos(zyn::StateControlCondition::OperandFloat(cond, ctx) * zyn::kRadiansPerDegree);
   return cond->Negate(limit <= dot);
 }
 
@@ -103,10 +110,10 @@ bool SetTwoValuedMode(zyn::StateControl* ctx, Cache, Cond cond) {
   return true;
 }
 
-bool Entry267(zyn::StateControl* ctx, Cache, Cond cond) { return EntryBool(ctx, cond, npc_entries::kFlag267); }
-bool Entry268(zyn::StateControl* ctx, Cache, Cond cond) { return EntryBool(ctx, cond, npc_entries::kFlag268); }
-bool Entry269(zyn::StateControl* ctx, Cache, Cond cond) { return EntryBool(ctx, cond, npc_entries::kFlag269); }
-bool Entry458(zyn::StateControl* ctx, Cache, Cond cond) { return EntryBool(ctx, cond, npc_entries::kFlag458); }
-bool Entry459(zyn::StateControl* ctx, Cache, Cond cond) { return EntryBool(ctx, cond, npc_entries::kFlag459); }
+bool NpcPropertyCondition(zyn::StateControl* ctx, Cache, Cond cond) {
+  uint8_t on = 0;
+  const bool value = ctx->GetPropertyBool(PropertyOfCondition(cond->entryId), &on) && on != 0;
+  return cond->Negate(cond->Selector() == kAskFalse ? !value : value);
+}
 
 }  // namespace npc_conditions

@@ -29,12 +29,10 @@ bool ModeBit4(zyn::StateControl* ctx, Cache cache, Cond cond);
 /// Entry 487: always true; the NPC's two-valued mode becomes the first value when the
 /// operand is 0 (inverted by the negate bit), else the second.
 bool SetTwoValuedMode(zyn::StateControl* ctx, Cache cache, Cond cond);
-/// Entries 489-491 and 372, 375: the bool of entry 267, 268, 269, 458 and 459 (false without
-/// a value), inverted when the condition's compare mode is 0.
-bool Entry267(zyn::StateControl* ctx, Cache cache, Cond cond);
-bool Entry268(zyn::StateControl* ctx, Cache cache, Cond cond);
-bool Entry269(zyn::StateControl* ctx, Cache cache, Cond cond);
-bool Entry458(zyn::StateControl* ctx, Cache cache, Cond cond);
-bool Entry459(zyn::StateControl* ctx, Cache cache, Cond cond);
+/// The truth value of the property the condition's entry names (false without a value): the
+/// entry itself, except that 372, 375, 489, 490 and 491 read 458, 459, 267, 268 and 269. A
+/// compare mode (the condition's selector) of 0 asks for it to be false, 1 for it to be true,
+/// and any other mode takes it as it is; the negate bit inverts the answer.
+bool NpcPropertyCondition(zyn::StateControl* ctx, Cache cache, Cond cond);
 
 }  // namespace npc_conditions

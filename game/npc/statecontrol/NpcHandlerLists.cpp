@@ -46,7 +46,7 @@ constexpr Slots kEnterResumeUpdate{true, true, false, true};
 
 constexpr StateHandlerRecord kNpcStates[] = {
     // Posture, facing and locomotion.
-    {3, kNothing, nullptr, kNothing, &npc_locomotion_handlers::UpdateSlopeVariables, nullptr, nullptr},
+    {3, &npc_locomotion_handlers::RecordStartPosition, nullptr, kNothing, &npc_locomotion_handlers::UpdateSlopeVariables, nullptr, nullptr},
     Facing(189, &npc_facing::SaveFacingMode, &npc_facing::Snap189),
     Facing(190, &npc_facing::SaveFacingMode, &npc_facing::Turn190),
     Facing(191, &npc_facing::SaveFacingMode, &npc_facing::Snap191),
@@ -115,9 +115,9 @@ constexpr ConditionHandlerRecord kNpcConditions[] = {
     // Targets, locomotion, traversal and the NPC's flags.
     {25, 2, &npc_conditions::TargetDistanceAtLeast}, {474, 32, kDefault}, {475, 32, kDefault}, {476, 32, kDefault}, {477, 32, kDefault},
     {478, 32, kDefault}, {480, 32, &npc_conditions::TimedRecordAActive}, {481, 32, &npc_conditions::TimedRecordBActive}, {482, 32, kDefault}, {483, 32, kDefault},
-    {484, 32, kDefault}, {486, 2, &npc_conditions::ModeBit4}, {487, 33, &npc_conditions::SetTwoValuedMode}, {488, 32, kDefault}, {489, 32, &npc_conditions::Entry267},
-    {490, 32, &npc_conditions::Entry268}, {491, 32, &npc_conditions::Entry269},
-    {372, 71, &npc_conditions::Entry458}, {375, 71, &npc_conditions::Entry459}, {492, 32, kDefault},
+    {484, 32, kDefault}, {486, 2, &npc_conditions::ModeBit4}, {487, 33, &npc_conditions::SetTwoValuedMode}, {488, 32, kDefault}, {489, 32, &npc_conditions::NpcPropertyCondition},
+    {490, 32, &npc_conditions::NpcPropertyCondition}, {491, 32, &npc_conditions::NpcPropertyCondition},
+    {372, 71, &npc_conditions::NpcPropertyCondition}, {375, 71, &npc_conditions::NpcPropertyCondition}, {492, 32, kDefault},
     {493, 34, kDefault}, {494, 32, kDefault}, {265, 17, &npc_conditions::TimedRecordAEnding}, {597, 2, kDefault}, {598, 2, kDefault},
     {599, 2, kDefault}, {600, 2, &npc_conditions::TargetWithinAngle},
     // The player's tables: the graph event, and the shared-set game flag, fall and elements.

@@ -6,6 +6,7 @@
 #include "engine/instance/objects/ObjectTable.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/statecontrol/NpcHandlerLists.h"
+#include "game/player/melee/ContactPriority.h"
 #include "game/player/statecontrol/StateControl.h"
 
 namespace {
@@ -77,16 +78,54 @@ void NpcStateControl::Start() {
   for (uint32_t i = 0; i < kNpcStateControlSlots; ++i) {
     zyn::StateControl* control = controllers[i];
     if (control == nullptr) continue;
+    // The binding itself asks for an animated component.
+    zyn::Instance* instance = npc != nullptr ? npc->instance : nullptr;
+    if (i == 0 && instance != nullptr) zyn::BindDefenderMeleeCollision(&meleeContext_, *instance, control);
     control->SetOwnerData(kNpcOwnerKind, npc, static_cast<uint8_t>(i));
     control->Start();
     enteredAtStart_[i] = control->statesEntered;
   }
 }
 
+void NpcStateControl::EnterInitialStates() {
+  for (zyn::StateControl* control : controllers)
+    if (control != nullptr && control->IsReady()) control->CheckTransitions(true);
+  for (zyn::StateControl* control : controllers)
+    if (control != nullptr && control->IsReady()) control->SendAnimGraphStartEvent();
+}
+
 void NpcStateControl::Update() {
-  for (zyn::StateControl* control : controllers) {
-    if (control != nullptr && control->IsReady()) control->Update();
+  for (uint32_t i = 0; i < kNpcStateControlSlots; ++i) {
+    zyn::StateControl* control = controllers[i];
+    changed_[i] = 0;
+    if (control == nullptr || !control->IsReady()) continue;
+    const uint32_t before = control->statesEntered;
+    control->Update();
+    changed_[i] = control->statesEntered != before ? 1 : 0;
   }
+  if (controllers[0] != nullptr) zyn::ApplyPendingContactPriority(controllers[0]);
+}
+
+const zyn::StateControlEntry* NpcStateControl::GetProperty(int16_t index) const {
+  const zyn::StateControl* control = controllers[0];
+  if (control == nullptr || !control->IsReady() || index < 0 || index >= zyn::kStateControlEntryCount) return nullptr;
+  return &control->Entry(index);
+}
+
+bool NpcStateControl::GetFloat(int16_t index, float* out) const {
+  const zyn::StateControlEntry* entry = GetProperty(index);
+  float value = 0.0f;
+  if (entry == nullptr || !entry->ReadFloat(&value, controllers[0])) return false;
+  *out = value;
+  return true;
+}
+
+bool NpcStateControl::GetBool(int16_t index, bool* out) const {
+  const zyn::StateControlEntry* entry = GetProperty(index);
+  uint8_t value = 0;
+  if (entry == nullptr || !entry->ReadBool(&value, controllers[0])) return false;
+  *out = value != 0;
+  return true;
 }
 
 void NpcStateControl::Stop() {

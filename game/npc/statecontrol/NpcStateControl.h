@@ -6,8 +6,9 @@
 // NpcComponent::RequestTransition.
 //
 //   auto sc = std::make_unique<NpcStateControl>(*instance);   // at the NPC's initialisation
-//   sc->Start();
+//   sc->Start(); sc->EnterInitialStates();
 //   each frame: sc->Update();
+//   float f; if (sc->GetFloat(entry, &f)) ...                // a property of controller 0
 //   sc->FilterMessage(messageId);                             // every instance message
 //   sc->Stop(); sc.reset();                                   // when the NPC lets go
 //
@@ -17,11 +18,13 @@
 #include <cstdint>
 
 #include "game/npc/statecontrol/NpcStateControlDefinitions.h"
+#include "game/player/statecontrol/PlayerAnimationVariables.h"
 #include "game/player/statecontrol/StateControlData.h"
 
 namespace zyn {
 class Instance;
 class StateControl;
+struct StateControlEntry;
 }  // namespace zyn
 
 class NpcComponent;
@@ -54,9 +57,14 @@ class NpcStateControl {
   NpcStateControl(const NpcStateControl&) = delete;
   NpcStateControl& operator=(const NpcStateControl&) = delete;
 
-  /// Starts the controller, owned by the NPC.
+  /// Starts the controllers, owned by the NPC; controller 0 first publishes the defender's
+  /// melee-collision variable when the instance has an animated component.
   void Start();
-  /// The per-frame step.
+  /// Once every controller has started: each settles its default state (a transition check,
+  /// so a controller that reads another sees it started), then each posts its graph events.
+  void EnterInitialStates();
+  /// The per-frame step: each ready controller updates and notes whether it changed state;
+  /// then controller 0's pending contact priority goes to the NPC's body.
   void Update();
   /// Lets every controller go of its listeners, then stops each.
   void Stop();
@@ -70,6 +78,15 @@ class NpcStateControl {
   }
   /// Controllers built.
   uint32_t Count() const;
+  /// Whether controller `index` changed state in the last update.
+  bool Changed(uint32_t index) const { return index < kNpcStateControlSlots && changed_[index] != 0; }
+
+  /// Entry `index` of controller 0; null when it is not ready or the index is outside the table.
+  const zyn::StateControlEntry* GetProperty(int16_t index) const;
+  /// The property's value as a float / truth value: true and written when controller 0 is
+  /// ready and the property has a value; false and `out` untouched otherwise.
+  bool GetFloat(int16_t index, float* out) const;
+  bool GetBool(int16_t index, bool* out) const;
   /// States the controllers entered since they started (their starts not counted).
   uint32_t StateChanges() const;
 
@@ -80,5 +97,17 @@ class NpcStateControl {
 
  private:
   uint32_t enteredAtStart_[kNpcStateControlSlots] = {};
+  uint8_t changed_[kNpcStateControlSlots] = {};
+  /// The melee-collision variable's getter context: the state control lives until its NPC
+  /// component goes with the instance, or until a new one binds the variable again.
+  zyn::PlayerVariableContext meleeContext_ = {};
   void Link(uint32_t count);
+};
+
+/// Reads through a holder that may have no state control.
+struct StateControlRef {
+  /// NpcStateControl::GetBool of the holder; false without one.
+  static bool GetBool(const NpcStateControl* holder, int16_t index, bool* out) {
+    return holder != nullptr && holder->GetBool(index, out);
+  }
 };

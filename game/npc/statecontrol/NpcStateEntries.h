@@ -20,6 +20,8 @@ inline constexpr int16_t kFlag459 = 459;
 inline constexpr int16_t kArmsInterval = 272;
 /// Bool: motion slot kind 0 may not write the NPC's motion.
 inline constexpr int16_t kRefuseLocomotionMotion = 307;
+/// Bool (true without a value): a finished state completes the NPC's pending requests.
+inline constexpr int16_t kFinishCompletesRequests = 277;
 /// Condition: the value equals the NPC's requested transition.
 inline constexpr int16_t kRequestedTransition = 31;
 

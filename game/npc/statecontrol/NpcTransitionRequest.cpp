@@ -12,6 +12,7 @@ void NpcComponent::StartStateControl() {
   if (instance == nullptr) return;
   stateControl = std::make_unique<NpcStateControl>(*instance);
   stateControl->Start();
+  stateControl->EnterInitialStates();
 }
 
 void NpcComponent::ReleaseStateControl() {

@@ -301,11 +301,9 @@ uint32_t PublishPlayerAnimationVariables(PlayerVariableContext* contexts, Player
   return bound;
 }
 
-void BindDefenderMeleeCollision(PlayerVariableContext* contexts, Instance& instance, StateControl* control) {
-  using namespace player_animation_variables;
+void BindDefenderMeleeCollision(PlayerVariableContext* context, Instance& instance, StateControl* control) {
   const uint16_t defender = CharacterVars::DefenderMeleeCollisionSymbol();
   if (FindAnimatedComponent(instance) == nullptr) return;
-  PlayerVariableContext* context = contexts + kOldAnimationBlendNames + kPublishedGetterNames;
   *context = {&instance, defender, control};
   VariableRef(instance, Symbol::FromId(defender)).BindBoolGetter(&CharacterVars::GetAttackerMeleeCollisionOn, context);
 }

@@ -48,8 +48,8 @@ void BindOldAnimationBlendVariables(PlayerVariableContext* contexts, Instance& i
 /// of getters bound. Installs the player's graph condition hook with controller 0 last.
 uint32_t PublishPlayerAnimationVariables(PlayerVariableContext* contexts, Player& player, StateControl* control);
 
-/// Binds "character_asdefender_isattackermeleecollisionon" as a computed truth value with the
-/// last context, when the instance has an animated component.
-void BindDefenderMeleeCollision(PlayerVariableContext* contexts, Instance& instance, StateControl* control);
+/// Binds "character_asdefender_isattackermeleecollisionon" as a computed truth value with
+/// `context` (the player's last one; an NPC's own), when the instance has an animated component.
+void BindDefenderMeleeCollision(PlayerVariableContext* context, Instance& instance, StateControl* control);
 
 }  // namespace zyn

@@ -93,7 +93,8 @@ void PlayerStateControl::PublishVariables(Player& player) {
     BindOldAnimationBlendVariables(variableContexts, instance, controllers[0]);
   }
   variablesBound = PublishPlayerAnimationVariables(variableContexts, player, controllers[0]);
-  BindDefenderMeleeCollision(variableContexts, instance, controllers[0]);
+  BindDefenderMeleeCollision(variableContexts + kOldAnimationBlendNames + kPublishedGetterNames, instance,
+                             controllers[0]);
 }
 
 void PlayerStateControl::Update(Player& player) {

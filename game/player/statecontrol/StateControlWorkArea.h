@@ -55,6 +55,7 @@ struct StateControlWorkArea {
     Instance* owner;
     float value;
   } ownerRecord;              ///< the owner and -1.0 at construction
+  Vector3 startPositions[2];  ///< where the owner stood when its posture state began
 
   // The condition toolkit's heading, band and input-direction records.
   uint32_t sectorFlags;       ///< 1 front, 2 back, 4 left, 8 right, 16 up, 32 down

@@ -26,6 +26,7 @@
 #include "game/components/SkinOverlay.h"
 #include "game/net/GameRulesManager.h"
 #include "game/net/NetManager.h"
+#include "game/npc/NpcComponent.h"
 #include "game/npc/NpcComponentArray.h"
 #include "game/npc/squads/NpcSquads.h"
 #include "game/npc/NpcLayer.h"
@@ -182,6 +183,10 @@ void UpdateGameSystems(GameFlowState& state) {
 
   world.CommitInstanceTransforms();
   RunFramePass(FrameArray::kNpc, ComponentPass::kSecond);
+  // The NPCs' bodies now stand where physics left them: their proxies push them apart, then
+  // each mover hears the motion it actually made.
+  UpdateAllNpcProxies();
+  UpdateAllNpcPostMotion(t);
   EndFrameStep(FrameStep::kWorld);
   multibody.CollisionLayerStep();
   EndFrameStep(FrameStep::kPhysics);

@@ -31,6 +31,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"NpcCommandSteps", kNpcs},
     {"NpcCoverSteps", kNpcs},
     {"NpcExitAreaCache", kNpcs},
+    {"NpcFacingSources", kNpcs},
     {"NpcLayer", kNpcs},
     {"NpcLinkTraversalSteps", kNpcs},
     {"NpcMeleePoints", kNpcs},

@@ -23,6 +23,7 @@
 #include "engine/navigation/AIMiddleware.h"
 #include "engine/navigation/NavigationQueries.h"
 #include "game/npc/locomotion/NpcGroundProbes.h"
+#include "game/npc/locomotion/NpcLinkQuery.h"
 #include "game/npc/locomotion/NpcLinkTraversalSteps.h"
 #include "game/npc/locomotion/NpcMotionState.h"
 
@@ -172,6 +173,11 @@ class RecordingLinkSteps final : public NpcLinkTraversalSteps {
   void BeginLinkTraversal(NpcComponent&, const NpcLinkTraversal& link) override {
     log.push_back("link traversal");
     end = link.end;
+  }
+  bool RunLinkQuery(LinkQuery& query) override {
+    log.push_back("link query " + std::to_string(query.kind));
+    query.answer = {query.point.x, query.point.y, query.point.z + query.value, 0.0f};
+    return true;
   }
   std::vector<std::string> log;
   zyn::Vector3 end = {};

@@ -15,6 +15,7 @@ constexpr const char* kLines =
     "npc nav-layer 2\n"
     "npc walk-speed 160\n"
     "npc guard-max 900\n"
+    "npc-turn-curve 0 1 180 2.5\n"
     "npc-variant 1 0 1 2 3 4 5 6 7 8 9 10 11 12 301\n"
     "npc-variant 2 0 1 2 3 4 5 6 7 8 9 10 11 12 302\n"
     "npc-assign npc_is_sentry 2 bool 1\n"
@@ -30,6 +31,9 @@ TEST(NpcData, TheWriterLaysOutWhatTheComponentReads) {
   const NpcData& data = npc.Data();
   EXPECT_EQ(data.alliance, 3);
   EXPECT_EQ(data.navLayer, 2);
+  ASSERT_EQ(data.turnCurve.pointCount, 2);
+  EXPECT_FLOAT_EQ(data.turnCurve.points[1].x, 180.0f);
+  EXPECT_FLOAT_EQ(data.turnCurve.points[1].y, 2.5f);
   EXPECT_EQ(data.walkSpeed, 160.0f);
   EXPECT_EQ(data.guardMaxDistance, 900.0f);
   ASSERT_EQ(data.variantCount, 2u);
@@ -88,6 +92,9 @@ TEST(NpcData, EveryListAndPointerIsHeldAgainstTheSection) {
          const_cast<NpcMovementProfile*>(d.movementProfiles.Get())->variableConditionCount = 0x40000000;
        }},
       {"a pose count past the section", [](NpcData& d, uint8_t*, uint32_t) { d.coverPoseCount = 100000; }},
+      {"a negative turn-curve point count", [](NpcData& d, uint8_t*, uint32_t) { d.turnCurve.pointCount = -2; }},
+      {"turn-curve points outside",
+       [](NpcData& d, uint8_t* s, uint32_t n) { d.turnCurve.points = reinterpret_cast<const zyn::CurvePoint*>(s + n - 8); }},
       {"a pose name outside",
        [](NpcData& d, uint8_t* s, uint32_t n) { const_cast<NpcCoverPose*>(d.coverPoses.Get())->name = reinterpret_cast<const char*>(s + n + 8); }},
       {"a pose offset count past the section",
@@ -159,3 +166,11 @@ TEST(NpcData, TheSampleSentryPacksIntoAnAcceptedDefinition) {
 }
 
 }  // namespace
+
+TEST(NpcData, TheTurnCurveLineTakesWholePairsOfNumbers) {
+  for (const char* line : {"npc-turn-curve", "npc-turn-curve 0 1 90", "npc-turn-curve 0 1 x 2", "npc-turn-curve 0 1 2 3x"}) {
+    EXPECT_THROW(test::PackedNpcData{line}, std::invalid_argument) << line;
+  }
+  const test::PackedNpcData npc("npc-turn-curve 0 0.5 45 1 90 2\n");
+  EXPECT_EQ(npc.Data().turnCurve.pointCount, 3);
+}

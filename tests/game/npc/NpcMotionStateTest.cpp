@@ -2,6 +2,10 @@
 // swaps at landing, the hold on its mover (on the mover or through the link's jump), its jump
 // test and the jump it solves under the definition's gravity.
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "bfx/planner/links/LinkCreation.h"
@@ -9,15 +13,20 @@
 #include "bfx/runtime/system/Simulation.h"
 #include "bfx/runtime/system/SystemContext.h"
 #include "bfx/runtime/tasks/SystemMCore.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/world/markup/Markup.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/locomotion/NpcLinkQuery.h"
 #include "tests/game/npc/NpcMoverFixture.h"
 
 namespace {
 
 class NpcMotionStateTest : public test::NpcMoverFixture {
  protected:
-  NpcMotionStateTest() : NpcMoverFixture("npc jump-gravity -1.5\n") {}
+  NpcMotionStateTest()
+      : NpcMoverFixture(
+            "npc jump-gravity -1.5\nnpc turn-curve-min 0\nnpc turn-curve-max 180\nnpc-turn-curve 0 0 90 0 180 3.6\n"
+            "npc default-turn-speed 240\nnpc path-max-step 100\nnpc path-max-length 250\n") {}
   void SetUp() override {
     NpcMoverFixture::SetUp();
     // A planner in the default space, so that links can be made.
@@ -140,3 +149,85 @@ TEST_F(NpcMotionStateTest, TheJumpUsesTheDefinitionsGravityAndTheModeWithoutASta
 }
 
 }  // namespace
+
+// The curve gives hundreds of degrees per second by the turn's angle; where it gives 0 the
+// definition's default speed holds.
+TEST_F(NpcMotionStateTest, TheTurnSpeedComesFromTheCurveOrTheDefaultWhereItGivesNothing) {
+  const std::pair<float, float> rows[] = {
+      {0.0f, 240.0f}, {1.0f, 240.0f}, {3.14159265f * 0.75f, 180.0f}, {3.14159265f, 360.0f}, {7.0f, 360.0f}};
+  for (const auto& [radians, speed] : rows) EXPECT_NEAR(Motion().TurnSpeedForAngle(radians), speed, 0.05f) << radians;
+}
+
+// The walk stops at a marker, at a step longer than the largest or once the steps add up to
+// more than the largest length; it ends on the point it stopped at, w cleared.
+TEST_F(NpcMotionStateTest, ThePathWalkStopsAtAMarkerALongStepOrTheLengthLimit) {
+  npc->instance->position = {0, 0, 0, 0};
+  const auto At = [](float x, float y, uint8_t marker = 0, uint32_t word = 0) {
+    return NpcPathPoint{{x, y, 0.0f, 7.0f}, marker, word};
+  };
+  struct Row {
+    std::vector<NpcPathPoint> points;
+    float x, y;
+    const char* why;
+  };
+  const Row rows[] = {
+      {{}, 0, 0, "no points: the NPC's position"},
+      {{At(50, 0), At(100, 0), At(150, 0)}, 150, 0, "the last point"},
+      {{At(50, 0), At(50, 0, 1), At(90, 0)}, 50, 0, "a marker byte stops there"},
+      {{At(50, 0), At(60, 0, 0, 9), At(90, 0)}, 60, 0, "so does a marker word"},
+      {{At(50, 0), At(160, 0), At(170, 0)}, 160, 0, "a step of 110 is too long"},
+      {{At(100, 0), At(200, 0), At(260, 0), At(300, 0)}, 260, 0, "260 walked is too far"},
+      {{At(0, 0), At(100, 0), At(200, 0), At(250, 0)}, 250, 0, "250 is still within the length"},
+  };
+  for (const Row& row : rows) {
+    zyn::Vector3 out = {1, 1, 1, 1};
+    Motion().WalkPathPrefix(&out, row.points.data(), static_cast<uint32_t>(row.points.size()));
+    EXPECT_FLOAT_EQ(out.x, row.x) << row.why;
+    EXPECT_FLOAT_EQ(out.y, row.y) << row.why;
+    EXPECT_FLOAT_EQ(out.w, 0.0f) << row.why;
+  }
+}
+
+TEST_F(NpcMotionStateTest, TheOffsetTestHoldsWithoutAReferenceAndMeasuresItsSpread) {
+  EXPECT_TRUE(Motion().IsBeyondOffset(-100.0f));
+  const NpcOffsetReference reference{30.0f, 10.0f};
+  Motion().offsetReference = &reference;
+  EXPECT_TRUE(Motion().IsBeyondOffset(20.5f));
+  EXPECT_FALSE(Motion().IsBeyondOffset(20.0f)) << "only beyond the spread";
+  Motion().offsetReference = nullptr;
+}
+
+// A link names its owner by intro id in its user word; a query goes to the link traversals.
+TEST_F(NpcMotionStateTest, ALinkNamesItsOwnerAndItsQueryGoesToTheLinkTraversals) {
+  bfx::ResourceHandle link;
+  EXPECT_EQ(GetLinkOwnerInstance(link), nullptr) << "no link";
+  bfx::LinkDat plain;
+  bfx::CreateLink(&link, {0, 0, 0}, {100, 0, 0}, plain);
+  ASSERT_TRUE(link.IsValid());
+  EXPECT_EQ(GetLinkOwnerInstance(link), nullptr) << "user word 0 names nobody";
+  bfx::ResourceHandle owned;
+  bfx::LinkDat door;
+  constexpr uint32_t kDoorId = 0x5EED;
+  door.m_userWord = kDoorId;
+  bfx::CreateLink(&owned, {0, 0, 0}, {0, 100, 0}, door);
+  EXPECT_EQ(GetLinkOwnerInstance(owned), nullptr) << "nobody is filed under the id";
+  const uint32_t ownId = npc->instance->uniqueId;
+  npc->instance->uniqueId = kDoorId;
+  ASSERT_TRUE(zyn::InsertUniqueId(*npc->instance));
+  EXPECT_EQ(GetLinkOwnerInstance(owned), npc->instance);
+  zyn::EraseUniqueId(*npc->instance);
+  npc->instance->uniqueId = ownId;
+
+  LinkQuery query;
+  EXPECT_FALSE(query.Init(link, {1, 2, 3, 0}, 4.0f)) << "the least traversals answer nothing";
+  EXPECT_EQ(query.kind, LinkQuery::kKind);
+  test::RecordingLinkSteps links;
+  zyn::ScopedService<NpcLinkTraversalSteps> useLinks{NpcLinkTraversalStepsSlot(), links};
+  ASSERT_TRUE(query.Init(link, {1, 2, 3, 0}, 4.0f));
+  EXPECT_TRUE(query.link.SameTarget(link));
+  EXPECT_FLOAT_EQ(query.answer.z, 7.0f);
+  EXPECT_EQ(links.log, (std::vector<std::string>{"link query 4"}));
+  query.link.Release();
+  owned.Release();
+  link.Release();
+}

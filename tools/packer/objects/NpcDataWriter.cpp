@@ -58,6 +58,11 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"attacker-refresh-ratio", offsetof(NpcData, attackerRefreshRatio), NpcWord::kFloat},
     {"flag-word", offsetof(NpcData, flagWord), NpcWord::kUint},
     {"guard-flags", offsetof(NpcData, guardFlags), NpcWord::kUint},
+    {"turn-curve-min", offsetof(NpcData, turnCurve) + offsetof(zyn::LinearCurve, xMin), NpcWord::kFloat},
+    {"turn-curve-max", offsetof(NpcData, turnCurve) + offsetof(zyn::LinearCurve, xMax), NpcWord::kFloat},
+    {"default-turn-speed", offsetof(NpcData, defaultTurnSpeed), NpcWord::kFloat},
+    {"path-max-step", offsetof(NpcData, pathMaxStep), NpcWord::kFloat},
+    {"path-max-length", offsetof(NpcData, pathMaxLength), NpcWord::kFloat},
     {"cover-leave-distance", offsetof(NpcData, coverLeaveDistance), NpcWord::kFloat},
     {"approach-speed", offsetof(NpcData, approachMotion), NpcWord::kFloat},
     {"approach-range", offsetof(NpcData, approachMotion) + 4, NpcWord::kFloat},
@@ -220,6 +225,23 @@ bool ReadNpcFlightTuning(std::istringstream& in, NpcDataContents* npc, std::stri
   return AtEnd(in) ? true : Fail(problem, "expected npc-flight-tuning and 15 values");
 }
 
+// "npc-turn-curve X Y [X Y ...]": the turn curve's points (degrees, hundreds of degrees per second).
+bool ReadNpcTurnCurve(std::istringstream& in, NpcDataContents* npc, std::string* problem) {
+  const std::string expected = "expected npc-turn-curve and pairs of X Y";
+  std::vector<float> values;
+  std::string token;
+  while (in >> token) {
+    std::istringstream one(token);
+    float value = 0.0f;
+    if (!ReadFloat(one, &value)) return Fail(problem, expected);
+    values.push_back(value);
+  }
+  if (values.empty() || values.size() % 2 != 0) return Fail(problem, expected);
+  npc->turnCurve.clear();
+  for (size_t i = 0; i < values.size(); i += 2) npc->turnCurve.push_back({values[i], values[i + 1]});
+  return true;
+}
+
 bool ReadNpcNamedValue(std::istringstream& in, NpcDataContents* npc, std::string* problem) {
   std::string name;
   in >> name;
@@ -353,6 +375,7 @@ bool ReadNpcDataLine(const std::string& keyword, std::istringstream& in, NpcData
   if (keyword == "npc-sense-shape") return ReadNpcSenseShape(in, npc, problem);
   if (keyword == "npc-tuning") return ReadNpcTuning(in, npc, problem);
   if (keyword == "npc-flight-tuning") return ReadNpcFlightTuning(in, npc, problem);
+  if (keyword == "npc-turn-curve") return ReadNpcTurnCurve(in, npc, problem);
   if (keyword == "npc-profile") return ReadNpcProfile(in, npc, problem);
   if (keyword == "npc-profile-variable") return ReadNpcProfileVariable(in, npc, problem);
   if (keyword == "npc-cover-pose") return ReadNpcCoverPose(in, npc, problem);
@@ -392,6 +415,11 @@ uint32_t AppendNpcData(ByteLayout& out, const NpcDataContents& npc) {
   if (!npc.assignments.empty()) {
     out.Put<uint32_t>(at + offsetof(NpcData, assignmentCount), static_cast<uint32_t>(npc.assignments.size()));
     out.Point(at + offsetof(NpcData, assignments), LayOutAssignments(out, npc.assignments));
+  }
+  if (!npc.turnCurve.empty()) {
+    const uint32_t curve = at + offsetof(NpcData, turnCurve);
+    out.Put<int32_t>(curve + offsetof(zyn::LinearCurve, pointCount), static_cast<int32_t>(npc.turnCurve.size()));
+    out.Point(curve + offsetof(zyn::LinearCurve, points), out.AppendArray(npc.turnCurve));
   }
   LayOutProfiles(out, at, npc);
   LayOutCoverPoses(out, at, npc);

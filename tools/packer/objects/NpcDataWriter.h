@@ -48,6 +48,7 @@ struct NpcDataContents {
   std::vector<NpcMovementProfile> profiles;  ///< their variable-condition pointers unset
   std::vector<std::vector<NpcProfileVariableCondition>> profileVariables;  ///< per profile
   std::vector<NpcCoverPoseSource> coverPoses;
+  std::vector<zyn::CurvePoint> turnCurve;  ///< the turn curve's points; empty: none
   std::string controlText;  ///< the npc-control lines
   std::vector<StateControlDefinitionSource> controllers;  ///< parsed by FinishNpcData
 };

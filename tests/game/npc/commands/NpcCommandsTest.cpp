@@ -263,6 +263,8 @@ TEST_F(NpcCommandsTest, CoverIsTakenHeldReleasedWithItsPenaltyAndChecked) {
   List(yard);
   NpcComponent* npc = Mover();
   NpcComponent* other = Mover(101);
+  // Instance variables outlive an instance whose handle comes back: start from not stepped out.
+  zyn::VariableRef(npc->instance->handle, "cover_stepped_out").SetBool(0);
   const NpcCoverRef first{12, 0}, second{12, 1}, full{12, 2};
   EXPECT_FALSE(npc->EnterCover({12, 9})) << "no such point";
   EXPECT_FALSE(npc->EnterCover(full)) << "a point without room";

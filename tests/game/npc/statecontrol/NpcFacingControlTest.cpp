@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/locomotion/NpcFacingSources.h"
 #include "tests/game/npc/FakeNavigation.h"
 #include "tests/game/npc/statecontrol/NpcWithStates.h"
 
@@ -65,6 +67,35 @@ TEST_F(NpcFacingControlTest, TheSnappingControlFacesTheTargetAtOnceOrSnapsItsDir
     EXPECT_NEAR(Heading(), c.heading, 0.05f) << c.what;
   }
   EXPECT_STREQ(npc->locomotion.corrections.Change(kNpcSourceSnapFacing).label, "State Control (rotation)");
+}
+
+// Kinds 2, 3 and 4 take their direction from the facing sources; without one the facing holds.
+TEST_F(NpcFacingControlTest, TheHitFamilyAndTurretKindsFaceWhereTheirSourcesPoint) {
+  class PointingSources final : public NpcFacingSources {
+   public:
+    bool Direction(NpcComponent&, int32_t kind, Vector3* out) override {
+      kinds.push_back(kind);
+      *out = {At(degrees).x, At(degrees).y, 500.0f, 0.0f};
+      return true;
+    }
+    std::vector<int32_t> kinds;
+    float degrees = 0.0f;
+  };
+  zyn::StateControl& held = Facing({});
+  npc_facing::Snap192(&held);
+  EXPECT_NEAR(Heading(), 0.0f, 0.05f) << "the least sources give no direction";
+
+  PointingSources sources;
+  zyn::ScopedService<NpcFacingSources> use{NpcFacingSourcesSlot(), sources};
+  const std::pair<void (*)(zyn::StateControl*), float> rows[] = {
+      {&npc_facing::Snap192, 70.0f}, {&npc_facing::Snap199, -40.0f}, {&npc_facing::Snap194, 120.0f}};
+  for (const auto& [snap, degrees] : rows) {
+    zyn::StateControl& control = Facing({});
+    sources.degrees = degrees;
+    snap(&control);
+    EXPECT_NEAR(Heading(), degrees, 0.05f) << degrees << ": the height of the direction does not tilt the turn";
+  }
+  EXPECT_EQ(sources.kinds, (std::vector<int32_t>{2, 3, 4}));
 }
 
 TEST_F(NpcFacingControlTest, TheRateLimitedControlTurnsByItsRateAndStopsOnItsEndTick) {

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcComponentArray.h"
+#include "game/npc/NpcSteps.h"
 #include "game/npc/statecontrol/NpcConditions.h"
 #include "game/npc/statecontrol/NpcHandlerLists.h"
 #include "game/npc/statecontrol/NpcStateControlDefinitions.h"
@@ -168,35 +171,149 @@ TEST_F(NpcStateControlTest, TheDataCheckHoldsTheDefinitionsItBuilds) {
   }
 }
 
-TEST_F(NpcStateControlTest, FlagAndTimedRecordConditionsReadTheNpcAndItsEntries) {
-  NpcComponent* npc = Spawn(rig.Load({Holding({Truth(267, true), Truth(268, false), Truth(458, true)})}), 1);
+TEST_F(NpcStateControlTest, TimedRecordConditionsReadTheNpc) {
+  NpcComponent* npc = Spawn(rig.Load({Holding({})}), 1);
   zyn::StateControl& control = *npc->stateControl->Controller(0);
   npc->timedRecords[1].Arm(2.0f);
   using Condition = bool (*)(zyn::StateControl*, npc_conditions::Cache, npc_conditions::Cond);
-  struct Row {
-    Condition condition;
-    bool holds;  ///< without the negate bit
-  };
-  const Row rows[] = {
-      {&npc_conditions::Entry267, true},           {&npc_conditions::Entry268, false},
-      {&npc_conditions::Entry269, false},          {&npc_conditions::Entry458, true},
-      {&npc_conditions::Entry459, false},          {&npc_conditions::TimedRecordAActive, false},
-      {&npc_conditions::TimedRecordBActive, true},
-  };
-  for (const Row& row : rows) {
+  const std::pair<Condition, bool> rows[] = {{&npc_conditions::TimedRecordAActive, false},
+                                             {&npc_conditions::TimedRecordBActive, true}};
+  for (const auto& [condition, holds] : rows) {
     for (const bool negate : {false, true}) {
       const zyn::StateControlCondition c = Literal(0, 0, negate);
-      EXPECT_EQ(row.condition(&control, nullptr, &c), row.holds != negate) << (&row - rows) << " " << negate;
+      EXPECT_EQ(condition(&control, nullptr, &c), holds != negate) << holds << " " << negate;
       control.owner = rig.owner;
-      EXPECT_FALSE(row.condition(&control, nullptr, &c)) << "no NPC";
+      EXPECT_FALSE(condition(&control, nullptr, &c)) << "no NPC";
       control.owner = npc->instance;
     }
   }
-  zyn::StateControlCondition askFalse = {};  // compare mode 0: the value is to be false
-  EXPECT_TRUE(npc_conditions::Entry459(&control, nullptr, &askFalse)) << "absent reads false, so mode 0 holds";
-  EXPECT_FALSE(npc_conditions::Entry458(&control, nullptr, &askFalse));
-  askFalse.flags = zyn::StateControlCondition::kNegate;
-  EXPECT_FALSE(npc_conditions::Entry459(&control, nullptr, &askFalse));
+}
+
+// The property a condition reads is its own entry's, or the one its entry stands for; a
+// literal or data-value operand takes the value as it is, selector 0 asks for it false, 1 true.
+TEST_F(NpcStateControlTest, ThePropertyConditionReadsTheEntryItStandsForUnderItsCompareMode) {
+  NpcComponent* npc = Spawn(rig.Load({Holding({Truth(267, true), Truth(268, false), Truth(458, true), Truth(300, true)})}), 1);
+  zyn::StateControl& control = *npc->stateControl->Controller(0);
+  struct Row {
+    int16_t entry;
+    uint32_t operandKind;
+    uint32_t operand;
+    bool holds;  ///< without the negate bit
+  };
+  constexpr uint32_t kLiteral = zyn::StateControlCondition::kLiteral;
+  constexpr uint32_t kData = zyn::StateControlCondition::kDataValue;
+  constexpr uint32_t kMode = 0;  // any other kind: the operand's low half is the mode
+  const Row rows[] = {
+      {489, kLiteral, 0, true},  {490, kLiteral, 0, false}, {491, kData, 0, false}, {372, kLiteral, 0, true},
+      {375, kLiteral, 0, false}, {300, kLiteral, 0, true},  {372, kMode, 0, false}, {372, kMode, 1, true},
+      {375, kMode, 0, true},     {375, kMode, 1, false},    {489, kMode, 7, true},  {490, kMode, 7, false},
+  };
+  for (const Row& row : rows) {
+    for (const bool negate : {false, true}) {
+      zyn::StateControlCondition c = Literal(row.entry, static_cast<int32_t>(row.operand), negate);
+      c.operandKind = row.operandKind;
+      EXPECT_EQ(npc_conditions::NpcPropertyCondition(&control, nullptr, &c), row.holds != negate)
+          << row.entry << " kind " << row.operandKind << " mode " << row.operand << " negate " << negate;
+    }
+  }
+}
+
+// Typed reads give a value only while the controller runs and the property has one; an
+// update notes whether the controller changed state in it.
+TEST_F(NpcStateControlTest, TheGlueReadsTypedPropertiesAndNotesTheStateChangesOfAnUpdate) {
+  StateControlDefinitionSource d{.defaultState = 0};
+  d.states = {StateSource{.name = "waiting", .values = {Truth(267, true), Whole(268, 4)}, .transitions = {0}},
+              StateSource{.name = "turning"}};
+  d.transitions = {{.target = 1, .conditions = {packer::Condition(npc_entries::kRequestedTransition, kTurnInPlace)}}};
+  NpcComponent* npc = Spawn(rig.Load({d}), 1);
+  NpcStateControl& sc = *npc->stateControl;
+  sc.EnterInitialStates();
+  EXPECT_EQ(StateIndex(*sc.Controller(0)), 0) << "nothing asks for the turn yet";
+
+  bool truth = false;
+  float number = -1.0f;
+  EXPECT_TRUE(sc.GetBool(267, &truth));
+  EXPECT_TRUE(truth);
+  EXPECT_TRUE(sc.GetFloat(268, &number));
+  EXPECT_FLOAT_EQ(number, 4.0f);
+  number = -1.0f;
+  EXPECT_FALSE(sc.GetFloat(300, &number)) << "no state sets it";
+  EXPECT_FLOAT_EQ(number, -1.0f) << "a failed read writes nothing";
+  EXPECT_TRUE(StateControlRef::GetBool(&sc, 267, &truth));
+  EXPECT_FALSE(StateControlRef::GetBool(nullptr, 267, &truth));
+  EXPECT_EQ(sc.GetProperty(-1), nullptr);
+  EXPECT_EQ(sc.GetProperty(zyn::kStateControlEntryCount), nullptr);
+
+  sc.Update();
+  EXPECT_FALSE(sc.Changed(0));
+  npc->requestedTransition = kTurnInPlace;
+  sc.Update();
+  EXPECT_TRUE(sc.Changed(0));
+  EXPECT_EQ(StateIndex(*sc.Controller(0)), 1);
+  sc.Update();
+  EXPECT_FALSE(sc.Changed(0)) << "the flag covers one update";
+
+  sc.Stop();
+  EXPECT_EQ(sc.GetProperty(267), nullptr);
+  EXPECT_FALSE(sc.GetBool(267, &truth));
+}
+
+// A finished state completes the pending requests unless its state says otherwise with 277
+// (no value counts as yes); the mark in the motion state's flags is set either way.
+TEST_F(NpcStateControlTest, AFinishedStateCompletesPendingRequestsUnlessItsStateSaysNo) {
+  struct Row {
+    std::vector<packer::StateControlValueSource> values;
+    int32_t status;
+  };
+  const Row rows[] = {{{}, NpcRequestSlot::kCompleted},
+                      {{Truth(npc_entries::kFinishCompletesRequests, true)}, NpcRequestSlot::kCompleted},
+                      {{Truth(npc_entries::kFinishCompletesRequests, false)}, NpcRequestSlot::kInvalid}};
+  for (const Row& row : rows) {
+    NpcComponent* npc = Spawn(rig.Load({Holding(row.values)}), 1);
+    NpcRequestSlot& slot = npc->RequestSlot(1);
+    slot.link = &slot;
+    slot.phase = NpcRequestSlot::kPendingPhase;
+    slot.status = NpcRequestSlot::kInvalid;
+    EXPECT_TRUE(npc->locomotion.motion.OnStateFinished());
+    EXPECT_NE(npc->locomotion.motion.flags & NpcMotionState::kStateFinished, 0);
+    EXPECT_EQ(slot.status, row.status) << (&row - rows);
+    slot.link = nullptr;
+  }
+  NpcComponent* stopped = Spawn(rig.Load({Holding({})}), 1);
+  NpcRequestSlot& slot = stopped->RequestSlot(1);
+  slot.link = &slot;
+  slot.phase = NpcRequestSlot::kPendingPhase;
+  slot.status = NpcRequestSlot::kInvalid;
+  stopped->stateControl->Stop();
+  EXPECT_TRUE(stopped->locomotion.motion.OnStateFinished());
+  EXPECT_EQ(slot.status, NpcRequestSlot::kInvalid) << "a stopped state control completes nothing";
+  slot.link = nullptr;
+}
+
+// Entry 3 keeps where the NPC stood when its posture state began.
+TEST_F(NpcStateControlTest, ThePostureEntryRecordsWhereTheStateBegan) {
+  StateControlDefinitionSource d = Holding({});
+  d.states[0].entries = {3};
+  NpcComponent* npc = Spawn(rig.Load({d}), 1);
+  zyn::StateControl& control = *npc->stateControl->Controller(0);
+  npc->instance->position = {10.0f, -4.0f, 2.5f, 0.0f};
+  npc->stateControl->Stop();
+  npc->stateControl->Start();
+  for (const zyn::Vector3& start : control.work.startPositions) {
+    EXPECT_FLOAT_EQ(start.x, 10.0f);
+    EXPECT_FLOAT_EQ(start.y, -4.0f);
+    EXPECT_FLOAT_EQ(start.z, 2.5f);
+  }
+}
+
+TEST_F(NpcStateControlTest, TheNpcStepsReadTheStatePropertiesOfARunningController) {
+  NpcComponent* npc = Spawn(rig.Load({Holding({Truth(281, true), Truth(652, false)})}), 1);
+  LeastNpcSteps steps;
+  EXPECT_TRUE(steps.StateProperty(*npc, 281));
+  EXPECT_FALSE(steps.StateProperty(*npc, 652)) << "set false";
+  EXPECT_FALSE(steps.StateProperty(*npc, 270)) << "no value";
+  npc->stateControl->Stop();
+  EXPECT_FALSE(steps.StateProperty(*npc, 281)) << "a stopped controller answers nothing";
 }
 
 TEST_F(NpcStateControlTest, TheTargetDistanceIsHorizontalToTheAttackTargetElseTheTarget) {
