@@ -148,8 +148,6 @@ TEST_F(NpcMotionStateTest, TheJumpUsesTheDefinitionsGravityAndTheModeWithoutASta
   EXPECT_FALSE(Motion().IsJumping());
 }
 
-}  // namespace
-
 // The curve gives hundreds of degrees per second by the turn's angle; where it gives 0 the
 // definition's default speed holds.
 TEST_F(NpcMotionStateTest, TheTurnSpeedComesFromTheCurveOrTheDefaultWhereItGivesNothing) {
@@ -231,3 +229,5 @@ TEST_F(NpcMotionStateTest, ALinkNamesItsOwnerAndItsQueryGoesToTheLinkTraversals)
   owned.Release();
   link.Release();
 }
+
+}  // namespace
