@@ -19,7 +19,7 @@
 #include "game/ui/HudPlayerRecord.h"
 #include "game/ui/HudStatistics.h"
 #include "game/ui/ImageRegistry.h"
-#include "game/ui/MapMarker.h"
+#include "game/ui/map/MapMarker.h"
 #include "game/ui/utilities/MenuImageTables.h"
 #include "game/ui/MenuLayer.h"
 #include "game/ui/MovieDefinitionGroups.h"
