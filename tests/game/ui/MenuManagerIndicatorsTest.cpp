@@ -1,11 +1,15 @@
 // World indicators of the menu manager: made by kind from the node's request on a movie of
 // their own, kept sorted by their control, refused twice or without a movie, hidden through
-// the show count, faded, turned friend or foe, and taken away.
+// the show count, faded, turned friend or foe, and taken away; drawn by their movies each frame
+// through the player's view and taken away with their controls.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/ui/GlobalUiInfo.h"
@@ -13,6 +17,7 @@
 #include "tests/game/ui/MenuManagerFixture.h"
 #include "tests/game/ui/UiServiceFakes.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tests/support/QuietServices.h"
 
 namespace zyn::test {
 namespace indicators_test {
@@ -121,6 +126,64 @@ TEST_F(IndicatorsTest, HidingFadingAndTeamChangesReachTheIndicatorMovie) {
   EXPECT_EQ(indicator.kind, kIndicatorFriend);
   EXPECT_STREQ(Calls(movie).back().path, "_root.SetTeammate");
   EXPECT_TRUE(Calls(movie).back().args[0].boolean);
+}
+
+// The indicator movie's frame: placed by the player's view, its objective distance written; a
+// hidden one writes nothing; the control's removal takes the indicator and its listener away.
+TEST_F(IndicatorsTest, IndicatorMoviesDrawEachFrameAndGoWithTheirControls) {
+  InitEventSystem();
+  ::test::CountingGameRender render;
+  render.view.worldToCamera.SetIdentity();  // camera space is world space: x right, y down, z ahead
+  render.view.fieldOfView = 2.0f * std::atan(0.5f);
+  render.view.aspect = 1.0f;
+  render.view.position = {0.0f, 0.0f, 0.0f, 1.0f};
+  ScopedService<GameRender> useRender(GameRenderSlot(), render);
+  Instance& post = world_.Add(30);
+  Instance& crate = world_.Add(31);
+  post.position = {0.0f, 0.0f, 1000.0f, 1.0f};
+  crate.position = {0.0f, 0.0f, 500.0f, 1.0f};
+  ASSERT_TRUE(menus_.AddIndicator(kLocalId, Request(kIndicatorObjective, post)));
+  ASSERT_TRUE(menus_.AddIndicator(kLocalId, Request(kIndicatorObjective, crate)));
+  auto* movie = Full(menus_.GetIndicatorMovie(kLocalId, 30));
+  EXPECT_EQ(movie->GetUpdateCallback(), &MenuManagerImpl::OnIndicatorMovieCallback);
+  EXPECT_EQ(movie->GetUpdateCallbackValue(), 30u) << "the control's id";
+  auto number = [movie](const char* path) {
+    flashkit::Value value;
+    return movie->GetVariable(&value, path, "") ? value.GetNumber() : -1.0;
+  };
+
+  menus_.DrawIndicatorMovie(*movie, 30);  // what the callback does on the manager in force
+  flashkit::Value text;
+  ASSERT_TRUE(movie->GetVariable(&text, "_root.indicator_mc.dist_label.text", ""));
+  EXPECT_STREQ(text.GetString(), "10m") << "1000 units ahead";
+  EXPECT_DOUBLE_EQ(number("_root.indicator_mc._x"), 640.0) << "the middle of the 1280 x 720 stage";
+  EXPECT_DOUBLE_EQ(number("_root.indicator_mc._y"), 360.0);
+
+  post.position = {250.0f, -250.0f, 1000.0f, 1.0f};  // a quarter screen right and up
+  menus_.DrawIndicatorMovie(*movie, 30);  // what the callback does on the manager in force
+  EXPECT_DOUBLE_EQ(number("_root.indicator_mc._x"), 960.0);
+  EXPECT_DOUBLE_EQ(number("_root.indicator_mc._y"), 180.0);
+
+  menus_.SetIndicatorHidden(kLocalId, 30, true);
+  movie->View()->ClearCallLog();
+  post.position = {0.0f, 0.0f, 1000.0f, 1.0f};
+  menus_.DrawIndicatorMovie(*movie, 30);  // what the callback does on the manager in force
+  for (const flashkit::CallRecord& call : movie->View()->GetCallLog())
+    EXPECT_NE(call.kind, flashkit::CallRecord::kSetVariable) << "a hidden indicator is not drawn: " << call.path;
+
+  GetEventManager()->Broadcast(MakeEventId("evControlRemove"), &post, 0, nullptr, 0);
+  EXPECT_EQ(menus_.FindIndicator(kLocalId, 30), nullptr);
+  ASSERT_NE(menus_.FindIndicator(kLocalId, 31), nullptr) << "only the removed control's";
+  GetEventManager()->Broadcast(MakeEventId("evControlRemove"), &post, 0, nullptr, 0);  // its listener is gone
+
+  record_.player = nullptr;  // no player in the first record: a removal is not the HUD's
+  GetEventManager()->Broadcast(MakeEventId("evControlRemove"), &crate, 0, nullptr, 0);
+  EXPECT_NE(menus_.FindIndicator(kLocalId, 31), nullptr);
+  record_.player = &local_;
+  menus_.RemoveIndicator(kLocalId, 31);
+  GetEventManager()->Broadcast(MakeEventId("evControlRemove"), &crate, 0, nullptr, 0);
+  EXPECT_EQ(record_.indicators.Count(), 0u);
+  UpdateEventSystem(0.0f, 0.0f);  // the removed listeners unlinked
 }
 
 }  // namespace indicators_test
