@@ -2,8 +2,11 @@
 // indicator, gathers the player's view, the tracked point and what the rules read of the two
 // players, and draws it; a removed control takes its indicator with it.
 
+#include <cmath>
 #include <cstdint>
 
+#include "engine/camera/CameraState.h"
+#include "engine/camera/controllers/CameraControllerFactory.h"
 #include "engine/collision/CollisionWorld.h"
 #include "engine/core/time/Clock.h"
 #include "engine/instance/Instance.h"
@@ -80,6 +83,25 @@ Vector3 TrackedPoint(const HudIndicator& indicator, Instance& control) {
   return point;
 }
 
+Vector3 Unit(const Vector3& v) {
+  const float length = std::sqrt(Dot3(v, v));
+  return length > 0.0f ? Vector3{v.x / length, v.y / length, v.z / length, 0.0f} : v;
+}
+
+// The aim volume of the player's camera: its state's camera-to-world rows are right, down the
+// screen and forward.
+AimVolume PlayerAimVolume(const Instance& self) {
+  CameraState camera;
+  GetInstanceCameraState(&camera, &self);
+  const Matrix& m = camera.transform;
+  const Vector3 right = {m.m[0][0], m.m[0][1], m.m[0][2], 0.0f};
+  const Vector3 up = {-m.m[1][0], -m.m[1][1], -m.m[1][2], 0.0f};
+  const Vector3 forward = {m.m[2][0], m.m[2][1], m.m[2][2], 0.0f};
+  const GlobalUiHudTuning& tuning = GlobalUiInfo::Current().HudTuning();
+  return MakeAimVolume(m.GetTranslation(), Unit(forward), Unit(right), Unit(up), tuning.aimAngle,
+                       tuning.aimRange, tuning.aimHeight);
+}
+
 bool Valid(const Value& clip) { return !clip.IsUndefined() && clip.GetKind() != Value::kNull; }
 
 }  // namespace
@@ -118,6 +140,8 @@ void MenuManagerImpl::DrawIndicatorMovie(ScaleformMovieInstance& movie, uint32_t
     target.theirsSet = theirs != 0;
     target.hasMine = target.mineSet && FindEffectFlags(record, mine, &target.mineFlags);
     target.hasTheirs = target.theirsSet && FindEffectFlags(record, theirs, &target.theirsFlags);
+    target.aiming = record.aiming && self != nullptr;
+    if (target.aiming) target.aim = PlayerAimVolume(*self);
   }
   const Value& main = indicator->clips[kIndicatorMain];
   Value member;
