@@ -289,6 +289,10 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// The first record's indicator of the control on that movie drawn for the frame: nothing
   /// when it is hidden, gone or its control is.
   void DrawIndicatorMovie(ScaleformMovieInstance& movie, uint32_t controlInstanceId);
+  /// Places objective marker `index` (1-based; 0 is no marker) or, with `waypoint`, the
+  /// waypoint marker of the record's marker movie at a point of the 512 x 448 HUD frame (about
+  /// its centre), kept inside the profile's safe frame less the margins, with its edge code.
+  void OffsetObjectiveMarker(HudPlayerRecord& record, float hudX, float hudY, bool waypoint, uint32_t index);
   /// The control's "evControlRemove": the first record's indicator of it goes, when that
   /// record has a player.
   void OnControlRemoved(uint32_t controlInstanceId);

@@ -30,7 +30,7 @@ class IndicatorsTest : public MenuManagerFixture {
     movieBodies_[kHudMovieIndicator] =
         "clip _root.indicator_mc\nclip _root.indicator_mc.arrow_mc\nclip _root.indicator_mc.dist_label\n"
         "clip _root.indicator_mc.player_voice_mc\n";
-    DefineMovies({kHudMovieIndicator});
+    DefineMovies({kHudMovieIndicator, kHudMovieMarkers});
     self_.uniqueId = kLocalId;
     local_.instance = &self_;
     record_.playerInstanceId = kLocalId;
@@ -184,6 +184,39 @@ TEST_F(IndicatorsTest, IndicatorMoviesDrawEachFrameAndGoWithTheirControls) {
   GetEventManager()->Broadcast(MakeEventId("evControlRemove"), &crate, 0, nullptr, 0);
   EXPECT_EQ(record_.indicators.Count(), 0u);
   UpdateEventSystem(0.0f, 0.0f);  // the removed listeners unlinked
+}
+
+// The marker movie's markers: HUD frame points inside the safe frame less the margins, their
+// edge codes, and index 0 refused.
+TEST_F(IndicatorsTest, MarkersArePlacedInsideTheSafeFrameWithTheirEdges) {
+  FakeUiGameServices game;
+  ScopedService<UiGameServices> useGame(UiGameServicesSlot(), game);
+  game.safeFrame = 0.9f;  // 0.05 of the screen kept clear on each side
+  menus_.OffsetObjectiveMarker(record_, 0.0f, 0.0f, false, 1);  // no marker movie: nothing
+  IScaleformMovieInstance* markers = menus_.LoadPlayerMovie(kHudMovieMarkers, &local_, 0);
+  ASSERT_NE(markers, nullptr);
+  record_.markers = markers->Id();
+  record_.markerMargins[HudPlayerRecord::kWaypointMarginX] = 128.0f;  // a further 0.12 of the width
+  Full(markers)->View()->ClearCallLog();
+
+  menus_.OffsetObjectiveMarker(record_, 0.0f, 0.0f, false, 3);      // the centre, on the screen
+  menus_.OffsetObjectiveMarker(record_, 0.0f, -224.0f, false, 1);   // the top edge
+  menus_.OffsetObjectiveMarker(record_, 0.0f, 0.0f, false, 0);      // no such marker
+  menus_.OffsetObjectiveMarker(record_, -256.0f, 0.0f, true, 0);    // the waypoint at the left edge
+  const std::vector<flashkit::CallRecord> calls = Calls(markers);
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_STREQ(calls[0].path, "_root.OffsetObjectiveMarker");
+  ASSERT_EQ(calls[0].argCount, 5u);
+  EXPECT_EQ(calls[0].args[0].number, 2.0) << "0-based";
+  EXPECT_NEAR(calls[0].args[1].number, 0.5, 1e-6);
+  EXPECT_NEAR(calls[0].args[3].number, 120.00000476837158, 1e-9);
+  EXPECT_EQ(calls[0].args[4].number, 1.0);
+  EXPECT_NEAR(calls[1].args[2].number, 0.05, 1e-6) << "kept at the safe frame's top";
+  EXPECT_EQ(calls[1].args[4].number, 2.0);
+  EXPECT_STREQ(calls[2].path, "_root.OffsetWaypointMarker");
+  ASSERT_EQ(calls[2].argCount, 4u);
+  EXPECT_NEAR(calls[2].args[0].number, 0.05 + 128.0 * 1.2 / 1280.0, 1e-6);
+  EXPECT_EQ(calls[2].args[3].number, 5.0) << "left";
 }
 
 }  // namespace indicators_test
