@@ -133,6 +133,16 @@ class LeastGameRender final : public GameRender {
     return std::fabs(v.x) - v.z * w <= radius * std::sqrt(1.0f + w * w) &&
            std::fabs(v.y) - v.z * h <= radius * std::sqrt(1.0f + h * h);
   }
+  GameView GetView(int32_t view) const override {
+    const ViewSpace space(view);
+    GameView out;
+    out.worldToCamera = space.shown.viewTransform;
+    out.fieldOfView = space.shown.fieldOfView;
+    out.aspect = space.shown.aspectRatio;
+    out.position = space.shown.transform.GetTranslation();
+    out.position.w = 1.0f;
+    return out;
+  }
 
  private:
   float frameSeconds_ = 0.0f;

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+#include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 
@@ -26,6 +27,15 @@ struct ViewRect {
   float y = 0.0f;
   float width = 1.0f;
   float height = 1.0f;
+};
+
+/// What a view shows from: the world-to-camera matrix (x right, y down the screen, z along the
+/// view), the vertical field of view in radians, the aspect ratio and the camera's position.
+struct GameView {
+  Matrix worldToCamera;
+  float fieldOfView = 0.0f;
+  float aspect = 1.0f;
+  Vector3 position;
 };
 
 /// The rectangle of a view layout (0-8: full screen, four quarters, two halves side by side,
@@ -71,6 +81,8 @@ class GameRender {
   /// True when a sphere of the radius at the point lies beyond the view's near plane and
   /// reaches inside the four side planes of its camera (9 or more: view 0).
   virtual bool IsPointInView(int32_t view, const Vector3& point, float radius) const = 0;
+  /// The camera of a view (negative or 9 or more: view 0) as it is drawn.
+  virtual GameView GetView(int32_t view) const = 0;
 };
 
 /// The game render object in force.

@@ -124,6 +124,10 @@ struct HudPlayerRecord {
   bool thumbnailsAllowed = true;  ///< the HUD may show thumbnails (relics)
   // markers
   float markerTime = 0.0f, markerEnd = 0.0f, markerValue = 0.0f;
+  /// The marker movie's margins in 1280 x 720 reference pixels, by kMarkerMargin...
+  enum MarkerMargin : uint32_t { kObjectiveMarginY, kObjectiveMarginX, kWaypointMarginY, kWaypointMarginX, kMarkerMarginCount };
+  float markerMargins[kMarkerMarginCount] = {};
+  int32_t displayedMarkers = 0;  ///< objective markers the marker movie shows
 
   // network game: the listeners on the player, and each network player's effect flags
   static constexpr uint32_t kNetworkListenerCount = 12;

@@ -167,6 +167,9 @@ void MenuManagerImpl::HandleHudEvent(EventId id, Msg* msg) {
       if (PayloadWord1(payload, &word) && mapMarker_.IsPlaced() && static_cast<int32_t>(word) == mapMarker_.markedItemId)
         mapMarker_.Release();  // the marked item is found
       return;
+    case MakeEventId("evControlRemove"):
+      OnControlRemoved(msg->instanceId);
+      return;
     case MakeEventId("uiplus_challenge_complete"):
       record.challengeComplete = false;
       return;

@@ -68,6 +68,7 @@ MenuManagerImpl::MenuManagerImpl() { GetScaleformManager(); }
 MenuManagerImpl::~MenuManagerImpl() {
   if (sessionListenerAdded_) GetUiMatchServices().RemoveSessionListener(&sessionListener_);
   DestroyManagerListeners();
+  StopListeningForControlRemovals();
   for (HudPlayerRecord& record : records_) DestroyRecordListeners(record);
 }
 

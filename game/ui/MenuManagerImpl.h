@@ -12,6 +12,7 @@
 // forgotten. Main thread only.
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "engine/core/callbacks/Callback.h"
 #include "engine/core/events/EventManager.h"  // InstanceHandle
@@ -19,7 +20,7 @@
 #include "game/ui/HudPlayerRecord.h"
 #include "game/ui/HudStatistics.h"
 #include "game/ui/ImageRegistry.h"
-#include "game/ui/MapMarker.h"
+#include "game/ui/map/MapMarker.h"
 #include "game/ui/utilities/MenuImageTables.h"
 #include "game/ui/MenuLayer.h"
 #include "game/ui/MovieDefinitionGroups.h"
@@ -282,6 +283,19 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void SetTeammate(uint32_t playerInstanceId, uint32_t controlInstanceId, bool teammate);
   /// The voice clip plays from frame 2.
   void FlashVoiceIndicator(uint32_t playerInstanceId, uint32_t controlInstanceId);
+  /// The update callback of every indicator movie (its value the control's id): the movie's
+  /// indicator drawn through the player's view.
+  static void OnIndicatorMovieCallback(ScaleformMovieInstance* movie, uint32_t controlInstanceId);
+  /// The first record's indicator of the control on that movie drawn for the frame: nothing
+  /// when it is hidden, gone or its control is.
+  void DrawIndicatorMovie(ScaleformMovieInstance& movie, uint32_t controlInstanceId);
+  /// Places objective marker `index` (1-based; 0 is no marker) or, with `waypoint`, the
+  /// waypoint marker of the record's marker movie at a point of the 512 x 448 HUD frame (about
+  /// its centre), kept inside the profile's safe frame less the margins, with its edge code.
+  void OffsetObjectiveMarker(HudPlayerRecord& record, float hudX, float hudY, bool waypoint, uint32_t index);
+  /// The control's "evControlRemove": the first record's indicator of it goes, when that
+  /// record has a player.
+  void OnControlRemoved(uint32_t controlInstanceId);
   /// The loading movie's team objective: a random objective text of the game mode for the
   /// local player's team ("SetTeamObjective"); nothing without the movie, a team or a text.
   void SetTeamObjective();
@@ -730,6 +744,11 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   bool quitConfirmationOpen_ = false;
   int32_t nextPromptId_ = 1;
   MenuManagerListener* managerListeners_[kManagerListenerCount] = {};
+  /// One "evControlRemove" listener per control an indicator follows.
+  std::unordered_map<uint32_t, MenuManagerListener*> controlRemovalListeners_;
+  void ListenForControlRemoval(uint32_t controlInstanceId);
+  void StopListeningForControlRemoval(uint32_t controlInstanceId);
+  void StopListeningForControlRemovals();
   Callback2P<MenuManagerImpl, void, uint32_t, void*> sessionListener_{this, &MenuManagerImpl::OnSessionEvent};
   bool sessionListenerAdded_ = false;
   uint32_t sessionEventsHeard_ = 0;

@@ -180,6 +180,8 @@ bool MenuManagerImpl::AddIndicator(uint32_t playerInstanceId, const IndicatorReq
   const HudIndicator* at = std::lower_bound(list.begin(), list.end(), controlId,
                                             [](const HudIndicator& entry, uint32_t id) { return entry.controlId < id; });
   list.Insert(list.begin() + (at - list.begin()), &indicator, &indicator + 1);
+  static_cast<ScaleformMovieInstance*>(movie)->SetUpdateCallback(&OnIndicatorMovieCallback, controlId);
+  ListenForControlRemoval(controlId);
   return true;
 }
 
@@ -188,6 +190,7 @@ void MenuManagerImpl::RemoveIndicator(uint32_t playerInstanceId, uint32_t contro
   if (indicator == nullptr) return;
   indicator->ReleaseValues();
   Release(indicator->movie);
+  StopListeningForControlRemoval(controlInstanceId);
   Array<HudIndicator>& list = GetPlayerHud(playerInstanceId).indicators;
   list.EraseAt(static_cast<uint32_t>(indicator - list.begin()));
 }

@@ -10,7 +10,7 @@
 #include "game/ui/MenuManagerImpl.h"
 #include "game/ui/UiGameServices.h"
 #include "game/ui/UiMatchServices.h"
-#include "game/ui/WorldMap.h"
+#include "game/ui/map/WorldMap.h"
 #include "game/ui/flash/IScaleformMovieInstance.h"
 #include "game/ui/utilities/Alliances.h"
 #include "game/ui/utilities/UiText.h"

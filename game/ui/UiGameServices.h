@@ -56,6 +56,8 @@ class UiGameServices {
   /// The truth of the player's state-control flag `entry` on a controller (4: the merged
   /// view); false without one.
   virtual bool PlayerStateFlag(const Player& player, int16_t entry, uint32_t controller) = 0;
+  /// The share of the screen (0-1) the current profile keeps the HUD's markers inside.
+  virtual float SafeFrame() = 0;
 };
 
 class LeastUiGameServices final : public UiGameServices {
@@ -65,6 +67,7 @@ class LeastUiGameServices final : public UiGameServices {
   bool IsInputDown(int32_t, int32_t) override { return false; }
   bool ScriptVariable(const Player&, const char*) override { return false; }
   bool PlayerStateFlag(const Player&, int16_t, uint32_t) override { return false; }
+  float SafeFrame() override { return 1.0f; }
   void SetCursorCapture(bool) override {}
   void RequestQuit() override {}
   void SetPauseState(int32_t) override {}

@@ -448,7 +448,9 @@ class CountingGameRender : public zyn::GameRender {
   float GetNearPlane(int32_t) const override { return 5.0f; }
   bool ProjectToView(zyn::Vector3*, const zyn::Vector3&, int32_t, bool) const override { return false; }
   bool IsPointInView(int32_t, const zyn::Vector3&, float) const override { return false; }
+  zyn::GameView GetView(int32_t) const override { return view; }
 
+  zyn::GameView view{};  ///< what every view shows
   uint32_t updateCount = 0;
   float lastFrameTime = 0.0f;
   float lastSecondValue = 0.0f;

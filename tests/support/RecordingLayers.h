@@ -48,7 +48,7 @@
 #include "game/shell/shell/PCGameShell.h"
 #include "game/ui/FlashManager.h"
 #include "game/ui/MenuLayer.h"
-#include "game/ui/MissionObjectiveManager.h"
+#include "game/ui/map/MissionObjectiveManager.h"
 #include "online/OLAPI.h"
 #include "online/UserManagerPC.h"
 #include "tests/support/PlacedLayout.h"

@@ -58,7 +58,7 @@
 #include "game/shell/timing/FrameStepTimes.h"
 #include "game/shell/startup/Benchmark.h"
 #include "game/shell/startup/NavigationExercise.h"
-#include "game/ui/MissionObjectiveManager.h"
+#include "game/ui/map/MissionObjectiveManager.h"
 #include "game/ui/flash/ScaleformManager.h"
 
 namespace zyn {

@@ -41,7 +41,7 @@
 #include "game/shell/tracker/MainTracker.h"
 #include "game/ui/FlashManager.h"
 #include "game/ui/MenuLayer.h"
-#include "game/ui/MissionObjectiveManager.h"
+#include "game/ui/map/MissionObjectiveManager.h"
 
 namespace zyn {
 

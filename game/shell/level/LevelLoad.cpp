@@ -45,8 +45,8 @@
 #include "game/shell/tracker/MainTracker.h"
 #include "game/ui/FlashManager.h"
 #include "game/ui/MenuLayer.h"
-#include "game/ui/MissionObjectiveManager.h"
-#include "game/ui/WorldMap.h"
+#include "game/ui/map/MissionObjectiveManager.h"
+#include "game/ui/map/WorldMap.h"
 #include "online/DLCManager.h"
 
 namespace zyn {

@@ -43,7 +43,7 @@
 #include "game/shell/telemetry/GameMetrics.h"
 #include "game/shell/timing/TimeScaleManager.h"
 #include "game/ui/MenuLayer.h"
-#include "game/ui/MissionObjectiveManager.h"
+#include "game/ui/map/MissionObjectiveManager.h"
 
 namespace zyn {
 

@@ -113,7 +113,7 @@
 #include "game/shell/window/GameWindow.h"
 #include "game/sound/GameSound.h"
 #include "game/ui/MenuLayer.h"
-#include "game/ui/WorldMap.h"
+#include "game/ui/map/WorldMap.h"
 #include "online/Leaderboards.h"
 #include "online/OLAPI.h"
 #include "online/UserManagerPC.h"

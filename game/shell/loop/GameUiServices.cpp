@@ -42,6 +42,8 @@ class GameUi final : public UiGameServices {
     bool value = false;
     return player.GetStateControlBool(entry, &value, controller) && value;
   }
+  // The profiles keep no safe-frame setting yet: the markers may use the whole screen.
+  float SafeFrame() override { return 1.0f; }
   void SetCursorCapture(bool captured) override { zyn::SetCursorCapture(captured); }
   void RequestQuit() override {
     if (PCGameShell* shell = GetPCGameShell()) shell->RequestQuit();

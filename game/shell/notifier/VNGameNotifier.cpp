@@ -25,7 +25,7 @@
 #include "game/shell/markup/VNMarkupManager.h"
 #include "game/shell/save/SaveStorageManager.h"
 #include "game/shell/tasks/AsyncTaskManager.h"
-#include "game/ui/WorldMap.h"
+#include "game/ui/map/WorldMap.h"
 
 namespace zyn {
 

@@ -96,6 +96,8 @@ class ScaleformMovieInstance final : public IScaleformMovieInstance {
     updateCallback_ = callback;
     updateCallbackValue_ = value;
   }
+  UpdateCallback GetUpdateCallback() const { return updateCallback_; }
+  uint32_t GetUpdateCallbackValue() const { return updateCallbackValue_; }
   int32_t ShowCount() const { return showCount_; }
   void SetShowCount(int32_t count) { showCount_ = count; }
   bool Is3D() const { return is3D_; }

@@ -121,6 +121,8 @@ bool PlayerVisibility(HudIndicator& indicator, const IndicatorFrame& frame, cons
   const float range = rules.useAlternateRange ? rules.alternateEnemyRange : rules.enemyRange;
   bool v = onScreen && t.playerDistance <= range;
   bool needRay = true;
+  // An enemy she aims at is shown however far, and a carried one is seen through her aim.
+  if ((!v || indicator.markerState == kMarkerCarry) && t.aiming && InsideAimVolume(t.aim, world)) v = true;
   if (t.mineSet && (mine(kWindStormAlly) || (!mine(kWindStormFoe) && (mine(kSmokeOwnerMark) || theirs(kInFlare))))) {
     v = true;
     if (!mine(kSmokeOwnerMark)) needRay = false;

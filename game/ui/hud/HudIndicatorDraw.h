@@ -33,6 +33,8 @@ struct IndicatorTarget {
   bool stationary = false;     ///< an icon indicator's "isStationary"
   float health = 1.0f;         ///< a tracked player's health fraction
   bool barHidingState = false; ///< an enemy in a state that hides her health bar
+  bool aiming = false;         ///< the movie's player aims (her aim volume below counts)
+  AimVolume aim;               ///< from her camera, by the global UI information's aim values
   bool mineSet = false, theirsSet = false;  ///< the two players have network handles
   bool hasMine = false, hasTheirs = false;  ///< effect-flag entries of those handles
   uint32_t mineFlags = 0, theirsFlags = 0;

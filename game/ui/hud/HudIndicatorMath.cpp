@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/processor/PortableMath.h"
+
 namespace zyn {
 
 namespace {
@@ -69,6 +71,28 @@ bool PlaceIndicatorPoint(float px, float py, const IndicatorStage& stage, float*
     *y = static_cast<float>(stageH) * cy;
   }
   return true;
+}
+
+AimVolume MakeAimVolume(const Vector3& position, const Vector3& forward, const Vector3& right, const Vector3& up,
+                        float angleDegrees, float range, float halfHeight) {
+  const float radians = angleDegrees / kDegreesPerRadian;
+  AimVolume volume{position, forward, right, up};
+  volume.range = range;
+  volume.halfWidth = range * zyn::Sin(radians) / zyn::Cos(radians);
+  volume.halfHeight = halfHeight;
+  return volume;
+}
+
+// In the camera's frame the side faces run from the apex to the far rectangle's edges, so a
+// point at depth f lies inside them while its offsets stay within f / range of the far face's.
+bool InsideAimVolume(const AimVolume& volume, const Vector3& point) {
+  if (!(volume.range > 0.0f)) return false;
+  const Vector3 d = {point.x - volume.position.x, point.y - volume.position.y, point.z - volume.position.z, 0.0f};
+  const float depth = Dot3(d, volume.forward);
+  if (depth < 0.0f || depth > volume.range) return false;
+  const float share = depth / volume.range;
+  return std::fabs(Dot3(d, volume.right)) <= volume.halfWidth * share &&
+         std::fabs(Dot3(d, volume.up)) <= volume.halfHeight * share;
 }
 
 bool TestPlayerEffectFlag(bool hasEntry, uint32_t flags, uint32_t mask) {

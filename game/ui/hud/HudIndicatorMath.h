@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
+
 namespace zyn {
 
 /// The arrow's frame while its target is on the screen, and the first one (far beyond it).
@@ -36,6 +38,22 @@ struct IndicatorStage {
 /// stage, then mapped onto the part of the stage the screen shows. False for an empty stage
 /// or screen.
 bool PlaceIndicatorPoint(float px, float py, const IndicatorStage& stage, float* x, float* y);
+
+/// The volume a player aims into: a pyramid from her camera's position along its forward axis,
+/// its far face `range` ahead spanning range x tan(angle) either side and `halfHeight` up and
+/// down. The axes are unit length and at right angles.
+struct AimVolume {
+  Vector3 position, forward, right, up;
+  float range = 0.0f;
+  float halfWidth = 0.0f;   ///< at the far face
+  float halfHeight = 0.0f;  ///< at the far face
+};
+/// The volume of a camera (position and unit axes) for an opening of `angleDegrees` either side.
+AimVolume MakeAimVolume(const Vector3& position, const Vector3& forward, const Vector3& right, const Vector3& up,
+                        float angleDegrees, float range, float halfHeight);
+/// True when the point lies on the inner side of the pyramid's four side faces and its far face
+/// (and ahead of its apex).
+bool InsideAimVolume(const AimVolume& volume, const Vector3& point);
 
 /// TestPlayerFlag: with the player's entry, (flags | ~0x7F) & mask; without one, mask & ~0x7F
 /// (so masks of 0x80 and above always pass, the seven effect flags never).

@@ -94,6 +94,27 @@ TEST_F(GameRenderViewsTest, ProjectionThroughTheDefaultCamera) {
   EXPECT_EQ(render.GetNearPlane(0), 5.0f);
 }
 
+TEST_F(GameRenderViewsTest, TheViewGivesTheCameraItProjectsThrough) {
+  // The default camera: at the origin along +y; a point through the view's matrix and field of
+  // view lands where ProjectToView puts it, and any view out of range reads view 0.
+  for (int32_t view : {0, -1, GameRender::kViewCount}) {
+    const zyn::GameView shown = render.GetView(view);
+    EXPECT_NEAR(shown.fieldOfView, 0.959931f, 1e-6f) << view;
+    EXPECT_NEAR(shown.aspect, 1.7777778f, 1e-6f) << view;
+    EXPECT_EQ(shown.position.x, 0.0f);
+    EXPECT_EQ(shown.position.y, 0.0f);
+    EXPECT_EQ(shown.position.z, 0.0f);
+    const zyn::Vector3 point = {30.0f, 100.0f, -20.0f, 1.0f};
+    const zyn::Vector3 c = zyn::TransformPoint(point, shown.worldToCamera);
+    const float h = 2.0f * std::tan(shown.fieldOfView * 0.5f) * c.z;
+    zyn::Vector3 projected = {};
+    ASSERT_TRUE(render.ProjectToView(&projected, point, view, true));
+    EXPECT_NEAR(c.x / shown.aspect / h + 0.5f, projected.x, 1e-5f) << view;
+    EXPECT_NEAR(c.y / h + 0.5f, projected.y, 1e-5f) << view;
+    EXPECT_NEAR(c.z, projected.z, 1e-4f) << view;
+  }
+}
+
 TEST_F(GameRenderViewsTest, PointsInViewByNearPlaneAndSidePlanesWithTheRadius) {
   const float edge = 100.0f * std::tan(0.959931f * 0.5f);  // the top edge at depth 100
   struct Case {

@@ -1,11 +1,15 @@
 // World indicators of the menu manager: made by kind from the node's request on a movie of
 // their own, kept sorted by their control, refused twice or without a movie, hidden through
-// the show count, faded, turned friend or foe, and taken away.
+// the show count, faded, turned friend or foe, and taken away; drawn by their movies each frame
+// through the player's view and taken away with their controls.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/ui/GlobalUiInfo.h"
@@ -13,6 +17,7 @@
 #include "tests/game/ui/MenuManagerFixture.h"
 #include "tests/game/ui/UiServiceFakes.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tests/support/QuietServices.h"
 
 namespace zyn::test {
 namespace indicators_test {
@@ -25,7 +30,7 @@ class IndicatorsTest : public MenuManagerFixture {
     movieBodies_[kHudMovieIndicator] =
         "clip _root.indicator_mc\nclip _root.indicator_mc.arrow_mc\nclip _root.indicator_mc.dist_label\n"
         "clip _root.indicator_mc.player_voice_mc\n";
-    DefineMovies({kHudMovieIndicator});
+    DefineMovies({kHudMovieIndicator, kHudMovieMarkers});
     self_.uniqueId = kLocalId;
     local_.instance = &self_;
     record_.playerInstanceId = kLocalId;
@@ -121,6 +126,97 @@ TEST_F(IndicatorsTest, HidingFadingAndTeamChangesReachTheIndicatorMovie) {
   EXPECT_EQ(indicator.kind, kIndicatorFriend);
   EXPECT_STREQ(Calls(movie).back().path, "_root.SetTeammate");
   EXPECT_TRUE(Calls(movie).back().args[0].boolean);
+}
+
+// The indicator movie's frame: placed by the player's view, its objective distance written; a
+// hidden one writes nothing; the control's removal takes the indicator and its listener away.
+TEST_F(IndicatorsTest, IndicatorMoviesDrawEachFrameAndGoWithTheirControls) {
+  InitEventSystem();
+  ::test::CountingGameRender render;
+  render.view.worldToCamera.SetIdentity();  // camera space is world space: x right, y down, z ahead
+  render.view.fieldOfView = 2.0f * std::atan(0.5f);
+  render.view.aspect = 1.0f;
+  render.view.position = {0.0f, 0.0f, 0.0f, 1.0f};
+  ScopedService<GameRender> useRender(GameRenderSlot(), render);
+  Instance& post = world_.Add(30);
+  Instance& crate = world_.Add(31);
+  post.position = {0.0f, 0.0f, 1000.0f, 1.0f};
+  crate.position = {0.0f, 0.0f, 500.0f, 1.0f};
+  ASSERT_TRUE(menus_.AddIndicator(kLocalId, Request(kIndicatorObjective, post)));
+  ASSERT_TRUE(menus_.AddIndicator(kLocalId, Request(kIndicatorObjective, crate)));
+  auto* movie = Full(menus_.GetIndicatorMovie(kLocalId, 30));
+  EXPECT_EQ(movie->GetUpdateCallback(), &MenuManagerImpl::OnIndicatorMovieCallback);
+  EXPECT_EQ(movie->GetUpdateCallbackValue(), 30u) << "the control's id";
+  auto number = [movie](const char* path) {
+    flashkit::Value value;
+    return movie->GetVariable(&value, path, "") ? value.GetNumber() : -1.0;
+  };
+
+  menus_.DrawIndicatorMovie(*movie, 30);  // what the callback does on the manager in force
+  flashkit::Value text;
+  ASSERT_TRUE(movie->GetVariable(&text, "_root.indicator_mc.dist_label.text", ""));
+  EXPECT_STREQ(text.GetString(), "10m") << "1000 units ahead";
+  EXPECT_DOUBLE_EQ(number("_root.indicator_mc._x"), 640.0) << "the middle of the 1280 x 720 stage";
+  EXPECT_DOUBLE_EQ(number("_root.indicator_mc._y"), 360.0);
+
+  post.position = {250.0f, -250.0f, 1000.0f, 1.0f};  // a quarter screen right and up
+  menus_.DrawIndicatorMovie(*movie, 30);  // what the callback does on the manager in force
+  EXPECT_DOUBLE_EQ(number("_root.indicator_mc._x"), 960.0);
+  EXPECT_DOUBLE_EQ(number("_root.indicator_mc._y"), 180.0);
+
+  menus_.SetIndicatorHidden(kLocalId, 30, true);
+  movie->View()->ClearCallLog();
+  post.position = {0.0f, 0.0f, 1000.0f, 1.0f};
+  menus_.DrawIndicatorMovie(*movie, 30);  // what the callback does on the manager in force
+  for (const flashkit::CallRecord& call : movie->View()->GetCallLog())
+    EXPECT_NE(call.kind, flashkit::CallRecord::kSetVariable) << "a hidden indicator is not drawn: " << call.path;
+
+  GetEventManager()->Broadcast(MakeEventId("evControlRemove"), &post, 0, nullptr, 0);
+  EXPECT_EQ(menus_.FindIndicator(kLocalId, 30), nullptr);
+  ASSERT_NE(menus_.FindIndicator(kLocalId, 31), nullptr) << "only the removed control's";
+  GetEventManager()->Broadcast(MakeEventId("evControlRemove"), &post, 0, nullptr, 0);  // its listener is gone
+
+  record_.player = nullptr;  // no player in the first record: a removal is not the HUD's
+  GetEventManager()->Broadcast(MakeEventId("evControlRemove"), &crate, 0, nullptr, 0);
+  EXPECT_NE(menus_.FindIndicator(kLocalId, 31), nullptr);
+  record_.player = &local_;
+  menus_.RemoveIndicator(kLocalId, 31);
+  GetEventManager()->Broadcast(MakeEventId("evControlRemove"), &crate, 0, nullptr, 0);
+  EXPECT_EQ(record_.indicators.Count(), 0u);
+  UpdateEventSystem(0.0f, 0.0f);  // the removed listeners unlinked
+}
+
+// The marker movie's markers: HUD frame points inside the safe frame less the margins, their
+// edge codes, and index 0 refused.
+TEST_F(IndicatorsTest, MarkersArePlacedInsideTheSafeFrameWithTheirEdges) {
+  FakeUiGameServices game;
+  ScopedService<UiGameServices> useGame(UiGameServicesSlot(), game);
+  game.safeFrame = 0.9f;  // 0.05 of the screen kept clear on each side
+  menus_.OffsetObjectiveMarker(record_, 0.0f, 0.0f, false, 1);  // no marker movie: nothing
+  IScaleformMovieInstance* markers = menus_.LoadPlayerMovie(kHudMovieMarkers, &local_, 0);
+  ASSERT_NE(markers, nullptr);
+  record_.markers = markers->Id();
+  record_.markerMargins[HudPlayerRecord::kWaypointMarginX] = 128.0f;  // a further 0.12 of the width
+  Full(markers)->View()->ClearCallLog();
+
+  menus_.OffsetObjectiveMarker(record_, 0.0f, 0.0f, false, 3);      // the centre, on the screen
+  menus_.OffsetObjectiveMarker(record_, 0.0f, -224.0f, false, 1);   // the top edge
+  menus_.OffsetObjectiveMarker(record_, 0.0f, 0.0f, false, 0);      // no such marker
+  menus_.OffsetObjectiveMarker(record_, -256.0f, 0.0f, true, 0);    // the waypoint at the left edge
+  const std::vector<flashkit::CallRecord> calls = Calls(markers);
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_STREQ(calls[0].path, "_root.OffsetObjectiveMarker");
+  ASSERT_EQ(calls[0].argCount, 5u);
+  EXPECT_EQ(calls[0].args[0].number, 2.0) << "0-based";
+  EXPECT_NEAR(calls[0].args[1].number, 0.5, 1e-6);
+  EXPECT_NEAR(calls[0].args[3].number, 120.00000476837158, 1e-9);
+  EXPECT_EQ(calls[0].args[4].number, 1.0);
+  EXPECT_NEAR(calls[1].args[2].number, 0.05, 1e-6) << "kept at the safe frame's top";
+  EXPECT_EQ(calls[1].args[4].number, 2.0);
+  EXPECT_STREQ(calls[2].path, "_root.OffsetWaypointMarker");
+  ASSERT_EQ(calls[2].argCount, 4u);
+  EXPECT_NEAR(calls[2].args[0].number, 0.05 + 128.0 * 1.2 / 1280.0, 1e-6);
+  EXPECT_EQ(calls[2].args[3].number, 5.0) << "left";
 }
 
 }  // namespace indicators_test

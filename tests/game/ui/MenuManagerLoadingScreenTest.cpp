@@ -14,7 +14,7 @@
 #include "game/ui/GlobalUiInfo.h"
 #include "game/ui/UiGameServices.h"
 #include "game/ui/UiMatchServices.h"
-#include "game/ui/WorldMap.h"
+#include "game/ui/map/WorldMap.h"
 #include "tests/engine/resource/MemoryFileSystem.h"
 #include "tests/game/ui/MenuManagerFixture.h"
 #include "tools/packer/archives/SectionFileWriter.h"

@@ -38,8 +38,10 @@ class FakeUiGameServices final : public UiGameServices {
   bool PlayerStateFlag(const Player&, int16_t entry, uint32_t controller) override {
     return stateFlags.count({entry, controller}) != 0;
   }
+  float SafeFrame() override { return safeFrame; }
 
   int32_t pauseState = 0, saveState = 0;
+  float safeFrame = 1.0f;
   bool cinematic = false, endingRound = false;
   std::set<int32_t> down;
   std::set<std::string> variables;

@@ -7,7 +7,7 @@
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/values/ScriptObject.h"
 #include "game/actiongraph/nodes/instance/InstanceNodeSupport.h"
-#include "game/ui/HudCampsite.h"
+#include "game/ui/map/HudCampsite.h"
 
 namespace zyn::nodes {
 

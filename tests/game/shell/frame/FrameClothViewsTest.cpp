@@ -37,6 +37,7 @@ class ViewsInUseRender final : public GameRender {
   float GetNearPlane(int32_t) const override { return 5.0f; }
   bool ProjectToView(zyn::Vector3*, const zyn::Vector3&, int32_t, bool) const override { return false; }
   bool IsPointInView(int32_t, const zyn::Vector3&, float) const override { return false; }
+  zyn::GameView GetView(int32_t) const override { return {}; }
 
   uint32_t inUse = 1;
 };

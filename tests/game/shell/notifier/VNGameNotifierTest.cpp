@@ -19,7 +19,7 @@
 #include "tests/support/MarkupFixtures.h"
 #include "tests/support/QuietServices.h"
 #include "game/shell/markup/VNMarkupManager.h"
-#include "game/ui/WorldMap.h"
+#include "game/ui/map/WorldMap.h"
 
 namespace zyn {
 namespace {

@@ -200,6 +200,29 @@ TEST_F(IndicatorDraw, AnEnemyBeyondRangeHidesUnlessAFlareLightsHer) {
   EXPECT_FALSE(indicator_.visible);
 }
 
+TEST_F(IndicatorDraw, AnEnemyBeyondRangeShowsWhileSheIsAimedAtInsideTheAimVolume) {
+  indicator_.kind = zyn::kIndicatorEnemy;
+  At(0.0f, 0.0f, 3000.0f);
+  frame_.target.playerDistance = 3000.0f;  // beyond the 2500 of the range
+  frame_.target.aim = zyn::MakeAimVolume({0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f},
+                                         {0.0f, -1.0f, 0.0f, 0.0f}, 5.0f, 4000.0f, 100.0f);
+  Draw();
+  EXPECT_FALSE(indicator_.visible) << "not aiming";
+  frame_.target.aiming = true;
+  frame_.nowMs += 200;
+  Draw();
+  EXPECT_TRUE(indicator_.visible) << "aimed at, a clear line";
+  scene_.clear = false;
+  frame_.nowMs += 200;
+  Draw();
+  EXPECT_FALSE(indicator_.visible) << "the aim still needs a line of sight";
+  scene_.clear = true;
+  At(1000.0f, 0.0f, 3000.0f);  // 18 degrees off her aim
+  frame_.nowMs += 200;
+  Draw();
+  EXPECT_FALSE(indicator_.visible);
+}
+
 TEST_F(IndicatorDraw, AHiddenIndicatorIsNotDrawn) {
   indicator_.kind = zyn::kIndicatorWaypoint;
   indicator_.hidden = true;

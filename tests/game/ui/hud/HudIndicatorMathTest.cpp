@@ -1,5 +1,6 @@
 // The indicators' screen arithmetic: the arrow's heading and stretch frames, the clip's place on
-// a letterboxed stage, the markers' edges, the effect-flag test and the damage compass.
+// a letterboxed stage, the markers' edges, the effect-flag test, the damage compass and the aim
+// volume.
 #include "game/ui/hud/HudIndicatorMath.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,34 @@ TEST(HudIndicatorMath, DamageDirectionsNameTheirCompassSector) {
                         {180, "South"}, {247, "Southwest"}, {292, "West"},    {337, "Northwest"}, {338, "North"},
                         {360, "North"}, {361, ""}};
   for (const Case& c : cases) EXPECT_EQ(std::string(zyn::DamageCompassName(c.angle)), c.name) << c.angle;
+}
+
+TEST(HudIndicatorMath, TheAimVolumeIsAPyramidFromTheCameraToItsFarFace) {
+  // Along +y from (100, 0, 0), up +z: 45 degrees either side and 50 up and down at 1000 ahead.
+  const zyn::AimVolume volume = zyn::MakeAimVolume({100.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f, 0.0f},
+                                                   {1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, 45.0f, 1000.0f,
+                                                   50.0f);
+  EXPECT_NEAR(volume.halfWidth, 1000.0f, 1e-2f);
+  struct Case {
+    const char* what;
+    zyn::Vector3 point;
+    bool inside;
+  };
+  const Case cases[] = {
+      {"straight ahead", {100.0f, 500.0f, 0.0f, 1.0f}, true},
+      {"on the far face's corner", {1099.0f, 1000.0f, 49.0f, 1.0f}, true},
+      {"beyond the far face", {100.0f, 1001.0f, 0.0f, 1.0f}, false},
+      {"behind the camera", {100.0f, -10.0f, 0.0f, 1.0f}, false},
+      {"past a side face near the apex", {300.0f, 100.0f, 0.0f, 1.0f}, false},
+      {"within the side faces at depth", {300.0f, 400.0f, 0.0f, 1.0f}, true},
+      {"above the top face", {100.0f, 500.0f, 26.0f, 1.0f}, false},
+      {"below the bottom face", {100.0f, 500.0f, -26.0f, 1.0f}, false},
+      {"under the top face", {100.0f, 500.0f, 24.0f, 1.0f}, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(zyn::InsideAimVolume(volume, c.point), c.inside) << c.what;
+  zyn::AimVolume empty = volume;
+  empty.range = 0.0f;
+  EXPECT_FALSE(zyn::InsideAimVolume(empty, {100.0f, 0.0f, 0.0f, 1.0f})) << "no range, no volume";
 }
 
 }  // namespace

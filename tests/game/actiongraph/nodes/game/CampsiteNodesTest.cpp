@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
-#include "game/ui/HudCampsite.h"
+#include "game/ui/map/HudCampsite.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/support/InstanceFixtures.h"
 

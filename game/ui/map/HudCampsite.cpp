@@ -1,4 +1,4 @@
-#include "game/ui/HudCampsite.h"
+#include "game/ui/map/HudCampsite.h"
 
 namespace zyn {
 

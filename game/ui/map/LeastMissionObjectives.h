@@ -2,7 +2,7 @@
 // The objective manager and the base-camp registry until the menus and HUD are built: they
 // do nothing.
 
-#include "game/ui/MissionObjectiveManager.h"
+#include "game/ui/map/MissionObjectiveManager.h"
 
 namespace zyn {
 

@@ -1,6 +1,6 @@
-#include "game/ui/MissionObjectiveManager.h"
+#include "game/ui/map/MissionObjectiveManager.h"
 
-#include "game/ui/LeastMissionObjectives.h"
+#include "game/ui/map/LeastMissionObjectives.h"
 
 namespace zyn {
 

@@ -1,4 +1,4 @@
-#include "game/ui/MapMarker.h"
+#include "game/ui/map/MapMarker.h"
 
 #include "engine/core/math/Euler.h"
 #include "engine/instance/Instance.h"

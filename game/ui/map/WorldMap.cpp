@@ -1,4 +1,4 @@
-#include "game/ui/WorldMap.h"
+#include "game/ui/map/WorldMap.h"
 
 namespace zyn {
 
