@@ -1,9 +1,11 @@
 #include "net/objects/protocol/StationLinks.h"
 
 #include <algorithm>
+#include <string>
 
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/errors/ResultCodes.h"
+#include "net/kit/log/Log.h"
 #include "net/kit/time/KitClock.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/DuplicatedObject.h"
@@ -104,7 +106,16 @@ bool StationLinks::HasReachedEndOfStream(DOHandle station) const {
 }
 
 bool StationLinks::SendMessage(DOHandle station, ByteStream& message, uint32_t options) {
-  return Deliver(station, message, options).IsSuccess();
+  const bool sent = Deliver(station, message, options).IsSuccess();
+  TraceLog& log = TraceLog::GetInstance();
+  if (log.IsEnabled(ObjDupProtocol::kTraceMessages)) {
+    // The text is read from the message as built; the message stays as it was.
+    const uint32_t at = message.GetPosition();
+    const std::string text = DescribeMessage(message);
+    message.Seek(at);
+    if (!sent) log.Print(ObjDupProtocol::kTraceMessages, "Failed to send to station %x: %s", station.GetValue(), text.c_str());
+  }
+  return sent;
 }
 
 Result StationLinks::Deliver(DOHandle station, ByteStream& message, uint32_t options) {

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "net/kit/errors/ResultCodes.h"
+#include "net/kit/log/Log.h"
 #include "net/kit/streams/Buffer.h"
 #include "net/objects/protocol/DOCoreProtocols.h"
 #include "net/objects/Selection.h"
 #include "net/objects/protocol/MulticastInterface.h"
 #include "net/objects/protocol/ObjDupMessages.h"
 #include "net/transport/streams/StreamSettings.h"
+#include "tests/net/kit/RecordingLogDevice.h"
 #include "tests/net/objects/ObjectWorld.h"
 #include "tests/net/transport/PRUDPPair.h"
 #include "tests/support/DatasetObject.h"
@@ -174,6 +176,20 @@ TEST_F(StationLinksTest, StationsWithoutAConnectionOrAnObjectAreNotSentToAndTheL
   EXPECT_TRUE(links.SendMessage(world.local, *update, 1));
   RunReady();
   EXPECT_EQ(local->plain.a, 6);
+}
+
+TEST_F(StationLinksTest, WhileMessagesAreTracedAFailedSendIsTracedWithTheMessagesText) {
+  world.AddStation(3);  // no end point
+  kit_test::ScopedLogRecording traces(Corvane::TraceLog::GetInstance(), Corvane::ObjDupProtocol::kTraceMessages);
+  auto message = Delete(7);
+  EXPECT_FALSE(links.SendMessage(StationHandle(3), *message, Corvane::StationLinks::kSendReliable));
+  ASSERT_EQ(traces.Lines().size(), 1u);
+  EXPECT_NE(traces.Lines()[0].find(u"Failed to send to station c00003: DELETE message for object"), std::u16string::npos);
+  EXPECT_TRUE(links.SendMessage(StationHandle(2), *message, Corvane::StationLinks::kSendReliable | Corvane::StationLinks::kSendNow));
+  EXPECT_EQ(traces.Lines().size(), 1u);  // a send that worked is not traced
+  pair.Exchange();
+  ASSERT_EQ(pair.handlerB.messages.size(), 1u);  // the traced message went whole
+  EXPECT_EQ(TypesIn(pair.handlerB.messages[0]), (std::vector<uint8_t>{Corvane::kMessageDelete}));
 }
 
 TEST_F(StationLinksTest, AStationWhoseEndPointFaultedIsNotHeardAndItsEndOfStreamIsMarked) {
