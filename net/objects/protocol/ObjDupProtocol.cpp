@@ -435,7 +435,7 @@ void ObjDupProtocol::SendToSelection(const Selection& stations, ByteStream& mess
     return;
   }
   if (links_ == nullptr) return;
-  for (DuplicatedObject* station : stations) links_->SendMessage(station->PeekHandle(), message, flags);
+  for (DuplicatedObject* station : stations) links_->SendMessage(*station, message, flags);
 }
 
 }  // namespace Corvane

@@ -106,7 +106,17 @@ bool StationLinks::HasReachedEndOfStream(DOHandle station) const {
 }
 
 bool StationLinks::SendMessage(DOHandle station, ByteStream& message, uint32_t options) {
-  const bool sent = Deliver(station, message, options).IsSuccess();
+  MainLockHold hold;
+  return SendMessageTo(DOCore::FindObject(station), station, message, options);
+}
+
+bool StationLinks::SendMessage(DuplicatedObject& station, ByteStream& message, uint32_t options) {
+  MainLockHold hold;
+  return SendMessageTo(&station, station.PeekHandle(), message, options);
+}
+
+bool StationLinks::SendMessageTo(DuplicatedObject* object, DOHandle station, ByteStream& message, uint32_t options) {
+  const bool sent = DeliverTo(object, station, message, options).IsSuccess();
   TraceLog& log = TraceLog::GetInstance();
   if (log.IsEnabled(ObjDupProtocol::kTraceMessages)) {
     // The text is read from the message as built; the message stays as it was.
@@ -120,7 +130,10 @@ bool StationLinks::SendMessage(DOHandle station, ByteStream& message, uint32_t o
 
 Result StationLinks::Deliver(DOHandle station, ByteStream& message, uint32_t options) {
   MainLockHold hold;
-  DuplicatedObject* object = DOCore::FindObject(station);
+  return DeliverTo(DOCore::FindObject(station), station, message, options);
+}
+
+Result StationLinks::DeliverTo(DuplicatedObject* object, DOHandle station, ByteStream& message, uint32_t options) {
   if (object == nullptr || !object->HasFlag(DuplicatedObject::kFlagMainRef)) return Result(kOutcomeUnknown);
   if (station == DOCore::GetLocalStation()) {
     protocol_.DeliverLocally(message);
