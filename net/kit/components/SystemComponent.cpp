@@ -6,6 +6,7 @@
 #include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/log/Log.h"
+#include "net/kit/log/TraceBlock.h"
 #include "net/kit/threads/SpinTest.h"
 
 namespace Corvane {
@@ -13,29 +14,12 @@ namespace Corvane {
 namespace {
 
 constexpr uint32_t kTraceLevel = 1;
-constexpr uint32_t kTraceIndent = 2;
 constexpr uint32_t kTerminationPollMs = 10;
 constexpr uint32_t kReadyOrInUse = SystemComponent::kReady | SystemComponent::kInUse;
 constexpr uint32_t kUpToInUse = SystemComponent::kUninitialized | SystemComponent::kInitializing | kReadyOrInUse;
 constexpr uint32_t kTerminationStates = SystemComponent::kReady | SystemComponent::kInUse |
                                         SystemComponent::kTerminating | SystemComponent::kTerminationPending |
                                         SystemComponent::kTerminated;
-
-// A block of the trace log, indented by 2.
-class TraceBlock {
- public:
-  TraceBlock() : format_(TraceLog::GetInstance().GetOutputFormat()) {
-    if (format_ != nullptr) format_->IncreaseIndent(kTraceIndent);
-  }
-  ~TraceBlock() {
-    if (format_ != nullptr) format_->DecreaseIndent(kTraceIndent);
-  }
-  TraceBlock(const TraceBlock&) = delete;
-  TraceBlock& operator=(const TraceBlock&) = delete;
-
- private:
-  OutputFormat* format_;
-};
 
 Scheduler* CurrentScheduler() {
   Core* core = Core::GetInstance();

@@ -14,6 +14,7 @@
 // not fit 32 bits is refused and changes nothing.
 
 #include <cstdint>
+#include <cstring>
 
 #include "net/kit/memory/RefCountedObject.h"
 
@@ -49,6 +50,15 @@ class Buffer : public RefCountedObject {
   /// Copies n bytes from offset; false (error 0xE0000019 recorded) when they are not all
   /// in use, the destination untouched.
   bool Read(void* destination, uint32_t n, uint32_t offset);
+  /// Appends n bytes when the capacity holds them already; false (nothing written)
+  /// otherwise, for Write to grow the buffer.
+  bool AppendInPlace(const void* source, uint32_t n) {
+    const uint32_t length = GetLength();
+    if (capacity_ - length < n) return false;
+    std::memcpy(data_ + length, source, n);
+    length_ = length + n;
+    return true;
+  }
   /// Copies n bytes to offset (kAppend: the end), doubling the capacity until they fit.
   /// False, nothing written, when the end or the capacity would not fit 32 bits or the
   /// block cannot be had. Bytes between the old length and a later offset are left.

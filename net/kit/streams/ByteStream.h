@@ -65,13 +65,21 @@ class ByteStream {
     static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>, "use AppendBool");
     unsigned char bytes[sizeof(T)];
     std::memcpy(bytes, &value, sizeof(T));  // the kit's wire order is the host's (x86-64)
+    // Written in place while the buffer has room: messages are built of many small values.
+    if (buffer_ != nullptr && buffer_->AppendInPlace(bytes, sizeof(T))) return true;
     return Append(bytes, sizeof(T), 1);
   }
   /// Reads a value; on a short read the value keeps the bytes that were there.
   template <typename T>
   bool ExtractValue(T& value) {
     static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>, "use ExtractBool");
-    return Extract(&value, sizeof(T), 1);
+    // Read in place whenever the value is all there: messages read many small values.
+    if (buffer_ != nullptr && position_ < buffer_->GetLength() && buffer_->GetLength() - position_ >= sizeof(T)) {
+      std::memcpy(&value, buffer_->GetData() + position_, sizeof(T));
+      position_ += sizeof(T);
+      return true;
+    }
+    return Extract(&value, sizeof(T), 1);  // the short read: traced and flagged there
   }
 
   bool AppendBool(bool value);

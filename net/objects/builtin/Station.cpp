@@ -4,9 +4,12 @@
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
+#include "net/kit/log/Log.h"
 #include "net/kit/log/MethodIDGenerator.h"
+#include "net/kit/log/TraceBlock.h"
 #include "net/kit/streams/Buffer.h"
 #include "net/kit/streams/ByteStream.h"
+#include "net/kit/text/StringStream.h"
 #include "net/kit/time/KitClock.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/DOEnvironment.h"
@@ -380,6 +383,21 @@ bool _DOC_Station::UpdateDataSets(DuplicatedObject& object, DataSet* dataset, Ti
     known = true;
   }
   return known || DOClass::UpdateDataSets(object, dataset, time);
+}
+
+void Station::Trace(uint32_t flags) {
+  MainLockHold hold;
+  TraceLog& log = TraceLog::GetInstance();
+  if (!log.IsEnabled(flags)) return;
+  RootDO::Trace(flags);
+  TraceBlock block;
+  StringStream line;
+  line.Append("URLs:");
+  for (uint32_t slot = 0; slot < ConnectionInfo::kURLSlots; ++slot) {
+    const String url = GetURL(slot);
+    if (url.Length() != 0) line.Append(" ").Append(url);
+  }
+  log.PrintText(0, line.GetText());
 }
 
 }  // namespace Corvane

@@ -100,6 +100,9 @@ class Station : public RootDO {
   void OperationEnd(DOOperation& operation) override;
   /// Remembers whether a removed station was still being fetched: the removal ends that.
   void OperationBegin(DOOperation& operation) override;
+  /// Only when every bit of the flags is traced: the object's trace, then, one level in,
+  /// "URLs:" with each set URL slot after a blank.
+  void Trace(uint32_t flags) override;
 
   bool IsLocal() const;
   bool IsRemote() const { return !IsLocal(); }

@@ -1,15 +1,31 @@
 #include "net/objects/protocol/DOCoreProtocols.h"
 
+#include "net/transport/streams/StreamSettings.h"
+
 namespace Corvane {
 
-DOCoreProtocols::DOCoreProtocols(Scheduler& scheduler)
+namespace {
+
+/// The DO stream's type, its settings made ready first: its packets carry their size so
+/// the stations' bundles can share datagrams, and nothing holds them back until the
+/// bundling policy's flush job runs.
+uint32_t ConfigureDOStreamType() {
+  StreamSettings::ForType(kStreamTypeDO).bundling.Enable(0);
+  return kStreamTypeDO;
+}
+
+}  // namespace
+
+DOCoreProtocols::DOCoreProtocols(Scheduler& scheduler, RootTransport* transport)
     : bundling_(scheduler),
+      doStream_(ConfigureDOStreamType(), transport),
       protocol_(scheduler),
       links_(protocol_, &bundling_),
       stations_(scheduler, links_),
       outbox_(links_, server_),
       useOutbox_(DOOutboxSlot(), outbox_),
       useFlush_(&links_) {
+  doStream_.Initialize();
   server_.SetProtocolId(kDOProtocolServerId);
   server_.SetBroker(&broker_);
   broker_.RegisterProtocol(server_);

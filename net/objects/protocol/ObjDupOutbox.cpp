@@ -3,10 +3,10 @@
 #include "net/kit/streams/Buffer.h"
 #include "net/kit/streams/ByteStream.h"
 #include "net/objects/DOCore.h"
-#include "net/objects/DuplicatedObject.h"
 #include "net/objects/Selection.h"
 #include "net/objects/protocol/DOProtocolServer.h"
 #include "net/objects/protocol/ObjDupMessages.h"
+#include "net/objects/protocol/ObjDupProtocol.h"
 #include "net/objects/protocol/ProtocolCallContext.h"
 #include "net/objects/protocol/StationLinks.h"
 
@@ -21,12 +21,8 @@ void AppendBytes(ByteStream& message, const Buffer& bytes) {
 
 }  // namespace
 
-void ObjDupOutbox::SendToSelection(ByteStream& message, const Selection& stations, uint32_t flags) {
-  for (DuplicatedObject* station : stations) links_.SendMessage(station->PeekHandle(), message, flags);
-}
-
 void ObjDupOutbox::SendDelete(DOHandle object, const Selection& stations, uint32_t flags) {
-  SendToSelection(*NewDelete(object), stations, flags);
+  links_.GetProtocol().SendToSelection(stations, *NewDelete(object), flags);
 }
 
 void ObjDupOutbox::SendCreate(DOHandle object, DOHandle master, uint8_t version, uint16_t callId,
@@ -44,7 +40,7 @@ void ObjDupOutbox::SendUpdate(DOHandle object, uint8_t index, const Buffer& fiel
                               uint32_t flags) {
   auto message = NewUpdate(object, index);
   AppendBytes(*message, fields);
-  SendToSelection(*message, stations, flags);
+  links_.GetProtocol().SendToSelection(stations, *message, flags);
 }
 
 void ObjDupOutbox::SendAction(DOHandle object, uint16_t methodId, const Buffer& arguments, DOHandle station,

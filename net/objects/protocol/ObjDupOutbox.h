@@ -35,8 +35,6 @@ class ObjDupOutbox final : public DOOutbox {
   bool SendMessage(DOHandle station, const Buffer& message, uint32_t options) override;
 
  private:
-  void SendToSelection(ByteStream& message, const Selection& stations, uint32_t flags);
-
   StationLinks& links_;
   DOProtocolServer& server_;
 };

@@ -18,12 +18,14 @@
 #include "net/objects/DOOperations.h"
 #include "net/objects/DOOutbox.h"
 #include "net/objects/DOStore.h"
+#include "net/objects/Selection.h"
 #include "net/objects/builtin/RootDO.h"
 #include "net/objects/builtin/Station.h"
 #include "net/objects/protocol/DOCallContext.h"
 #include "net/objects/protocol/DOProtocolServer.h"
 #include "net/objects/protocol/JobProcessMessage.h"
 #include "net/objects/protocol/JoinSide.h"
+#include "net/objects/protocol/MulticastInterface.h"
 #include "net/objects/protocol/ObjDupMessages.h"
 #include "net/objects/protocol/ProtocolRequestBroker.h"
 #include "net/objects/protocol/StationLinks.h"
@@ -425,6 +427,15 @@ void ObjDupProtocol::DeliverLocally(ByteStream& message) {
   Buffer* frame = FrameMessage(message);
   OnReceive(DOHandle(), frame);
   frame->Release();
+}
+
+void ObjDupProtocol::SendToSelection(const Selection& stations, ByteStream& message, uint32_t flags) {
+  if (MulticastInterface* multicast = MulticastSlot().Get()) {
+    multicast->SendToSelection(stations, message, flags);
+    return;
+  }
+  if (links_ == nullptr) return;
+  for (DuplicatedObject* station : stations) links_->SendMessage(*station, message, flags);
 }
 
 }  // namespace Corvane

@@ -37,6 +37,7 @@ class ProtocolRequestBroker;
 class RootTransport;
 class StationLinks;
 class Scheduler;
+class Selection;
 
 class ObjDupProtocol : public EndPointEventHandler {
  public:
@@ -107,6 +108,9 @@ class ObjDupProtocol : public EndPointEventHandler {
   Result SendToEndPoint(PRUDPEndPoint& endPoint, ByteStream& message, uint32_t options);
   /// A framed copy of the message received from the local station.
   void DeliverLocally(ByteStream& message);
+  /// The message to every station of the selection: through the kit instance's multicast
+  /// interface when one is installed, else through each station's send path in turn.
+  void SendToSelection(const Selection& stations, ByteStream& message, uint32_t flags);
 
  private:
   /// Reads the message from its type byte and acts on it.

@@ -1,9 +1,11 @@
 #include "net/objects/protocol/StationLinks.h"
 
 #include <algorithm>
+#include <string>
 
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/errors/ResultCodes.h"
+#include "net/kit/log/Log.h"
 #include "net/kit/time/KitClock.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/DuplicatedObject.h"
@@ -104,12 +106,34 @@ bool StationLinks::HasReachedEndOfStream(DOHandle station) const {
 }
 
 bool StationLinks::SendMessage(DOHandle station, ByteStream& message, uint32_t options) {
-  return Deliver(station, message, options).IsSuccess();
+  MainLockHold hold;
+  return SendMessageTo(DOCore::FindObject(station), station, message, options);
+}
+
+bool StationLinks::SendMessage(DuplicatedObject& station, ByteStream& message, uint32_t options) {
+  MainLockHold hold;
+  return SendMessageTo(&station, station.PeekHandle(), message, options);
+}
+
+bool StationLinks::SendMessageTo(DuplicatedObject* object, DOHandle station, ByteStream& message, uint32_t options) {
+  const bool sent = DeliverTo(object, station, message, options).IsSuccess();
+  TraceLog& log = TraceLog::GetInstance();
+  if (log.IsEnabled(ObjDupProtocol::kTraceMessages)) {
+    // The text is read from the message as built; the message stays as it was.
+    const uint32_t at = message.GetPosition();
+    const std::string text = DescribeMessage(message);
+    message.Seek(at);
+    if (!sent) log.Print(ObjDupProtocol::kTraceMessages, "Failed to send to station %x: %s", station.GetValue(), text.c_str());
+  }
+  return sent;
 }
 
 Result StationLinks::Deliver(DOHandle station, ByteStream& message, uint32_t options) {
   MainLockHold hold;
-  DuplicatedObject* object = DOCore::FindObject(station);
+  return DeliverTo(DOCore::FindObject(station), station, message, options);
+}
+
+Result StationLinks::DeliverTo(DuplicatedObject* object, DOHandle station, ByteStream& message, uint32_t options) {
   if (object == nullptr || !object->HasFlag(DuplicatedObject::kFlagMainRef)) return Result(kOutcomeUnknown);
   if (station == DOCore::GetLocalStation()) {
     protocol_.DeliverLocally(message);

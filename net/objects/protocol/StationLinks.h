@@ -26,6 +26,7 @@ namespace Corvane {
 
 class ByteStream;
 class BundlingPolicy;
+class DuplicatedObject;
 class EndPoint;
 class ObjDupProtocol;
 class PRUDPEndPoint;
@@ -69,6 +70,8 @@ class StationLinks : public StationFlush {
 
   /// Deliver, true on success.
   bool SendMessage(DOHandle station, ByteStream& message, uint32_t options);
+  /// The same to a station object at hand (a member of a selection), not looked up again.
+  bool SendMessage(DuplicatedObject& station, ByteStream& message, uint32_t options);
   /// The local station: delivered locally; a station without its object: UnknownOutcome;
   /// others: Send.
   Result Deliver(DOHandle station, ByteStream& message, uint32_t options);
@@ -91,6 +94,8 @@ class StationLinks : public StationFlush {
     bool endOfStream = false;
   };
   Link* FindLink(DOHandle station) const;
+  bool SendMessageTo(DuplicatedObject* object, DOHandle station, ByteStream& message, uint32_t options);
+  Result DeliverTo(DuplicatedObject* object, DOHandle station, ByteStream& message, uint32_t options);
   Result Flush(Link& link, MessageBundle& bundle);
   uint32_t BundleLimit(const Link& link) const;
   bool IsBundling() const;

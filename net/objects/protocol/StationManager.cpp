@@ -6,6 +6,7 @@
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/jobs/Scheduler.h"
+#include "net/kit/log/TraceBlock.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/DOEnvironment.h"
 #include "net/objects/DuplicatedObject.h"
@@ -144,14 +145,34 @@ void StationManager::CancelPendingWork(Station& station) {
   if (handle == incomingStation_) incomingEndPoint_ = nullptr;
 }
 
-void StationManager::WriteURLTable(ByteStream& out) const {
-  MainLockHold hold;
+namespace {
+
+/// The store's station objects, in handle order.
+std::vector<Station*> StationObjects() {
   std::vector<Station*> stations;
   if (DOCore* core = DOCore::GetInstance()) {
     for (DuplicatedObject* object : core->GetStore().GetAll()) {
       if (auto* station = dynamic_cast<Station*>(object)) stations.push_back(station);
     }
   }
+  return stations;
+}
+
+}  // namespace
+
+void StationManager::TraceConnections(uint32_t flags) const {
+  MainLockHold hold;
+  TraceBlock block;
+  for (const auto& [handle, entry] : jobs_) {
+    if (entry.current != nullptr) entry.current->Trace(nullptr);
+    if (entry.queued != nullptr) entry.queued->Trace(nullptr);
+  }
+  for (Station* station : StationObjects()) station->Trace(flags);
+}
+
+void StationManager::WriteURLTable(ByteStream& out) const {
+  MainLockHold hold;
+  const std::vector<Station*> stations = StationObjects();
   out.AppendValue<uint16_t>(static_cast<uint16_t>(stations.size()));
   std::vector<StationURL> urls;
   for (Station* station : stations) {

@@ -66,6 +66,10 @@ class StationManager : public SystemComponent {
   DOHandle GetIncomingStation() const { return incomingStation_; }
   EndPoint* GetIncomingEndPoint() const { return incomingEndPoint_; }
 
+  /// One trace level in: the running and the queued job of every station in the table,
+  /// then every station object's trace with the flags.
+  void TraceConnections(uint32_t flags) const;
+
   /// The URL table of the welcome: every station object of the store with its URLs.
   void WriteURLTable(ByteStream& out) const;
   /// A welcome's URL table (uint16 count, per station its handle and URL list); each

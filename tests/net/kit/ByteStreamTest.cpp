@@ -75,6 +75,28 @@ TEST(KitByteStream, AShortReadCopiesWhatIsLeftTracesAndFlagsTheStream) {
   EXPECT_FALSE(in.stream.HasError());
 }
 
+TEST(KitByteStream, ValuesWrittenPastTheCapacityGrowTheBufferAndReadBackToTheLastByteOnly) {
+  auto* buffer = new Buffer(6);
+  ByteStream out(buffer);
+  buffer->Release();
+  constexpr uint32_t kValues = 5;  // ten bytes: the third value no longer fits in place
+  for (uint32_t v = 0; v < kValues; ++v) EXPECT_TRUE(out.AppendValue<uint16_t>(static_cast<uint16_t>(0x0101 * (v + 1))));
+  EXPECT_EQ(out.GetBuffer()->GetLength(), 2 * kValues);
+  EXPECT_EQ(Bytes(out), (std::vector<unsigned char>{1, 1, 2, 2, 3, 3, 4, 4, 5, 5}));
+  ByteStream in(out.GetBuffer());
+  uint16_t value = 0;
+  for (uint32_t v = 0; v < kValues; ++v) {
+    EXPECT_TRUE(in.ExtractValue(value));
+    EXPECT_EQ(value, 0x0101 * (v + 1));
+  }
+  EXPECT_FALSE(in.HasError());
+  kit_test::ScopedLogRecording quiet(Corvane::EventLog::GetInstance(), Corvane::kLogInfo);
+  uint8_t past = 0;
+  EXPECT_FALSE(in.ExtractValue(past));  // at the end: nothing read, the stream flagged
+  EXPECT_TRUE(in.HasError());
+  EXPECT_EQ(in.GetPosition(), 2 * kValues);
+}
+
 TEST(KitByteStream, BooleansAndTimesOnShortInput) {
   Incoming bools({0x00, 0x07});
   bool value = true;

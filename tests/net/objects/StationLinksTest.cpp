@@ -10,9 +10,14 @@
 #include <vector>
 
 #include "net/kit/errors/ResultCodes.h"
+#include "net/kit/log/Log.h"
 #include "net/kit/streams/Buffer.h"
 #include "net/objects/protocol/DOCoreProtocols.h"
+#include "net/objects/Selection.h"
+#include "net/objects/protocol/MulticastInterface.h"
 #include "net/objects/protocol/ObjDupMessages.h"
+#include "net/transport/streams/StreamSettings.h"
+#include "tests/net/kit/RecordingLogDevice.h"
 #include "tests/net/objects/ObjectWorld.h"
 #include "tests/net/transport/PRUDPPair.h"
 #include "tests/support/DatasetObject.h"
@@ -44,6 +49,19 @@ std::vector<uint8_t> TypesIn(const std::vector<uint8_t>& frame) {
   return types;
 }
 
+/// A multicast interface that keeps what it was asked to send.
+class RecordingMulticast : public Corvane::MulticastInterface {
+ public:
+  void SendToSelection(const Corvane::Selection& stations, ByteStream& message, uint32_t flags) override {
+    for (DuplicatedObject* station : stations) receivers.push_back(station->PeekHandle());
+    types.push_back(message.GetBuffer()->GetData()[Corvane::kMessageTypeOffset]);
+    lastFlags = flags;
+  }
+  std::vector<DOHandle> receivers;
+  std::vector<uint8_t> types;
+  uint32_t lastFlags = 0;
+};
+
 class StationLinksTest : public ::testing::Test {
  protected:
   StationLinksTest() {
@@ -65,6 +83,42 @@ class StationLinksTest : public ::testing::Test {
   Corvane::StationLinks& links = protocols.GetStationLinks();
   Corvane::PRUDPEndPoint* endPoint = nullptr;
 };
+
+TEST_F(StationLinksTest, TheDOStreamIsAPRUDPStreamOfTypeOneOnTheGivenTransportWhoseBundlingHoldsNothingBack) {
+  Corvane::StreamBundling& bundling = Corvane::StreamSettings::ForType(Corvane::kStreamTypeDO).bundling;
+  bundling.Enable(500);  // as a running flush job leaves it
+  {
+    Corvane::DOCoreProtocols onA(kit.GetScheduler(), &pair.a);
+    EXPECT_EQ(onA.GetDOStream().GetType(), Corvane::kStreamTypeDO);
+    EXPECT_EQ(onA.GetDOStream().GetTransport(), &pair.a);
+    EXPECT_TRUE(bundling.IsEnabled());
+    EXPECT_EQ(bundling.GetDelay(), 0u);
+  }
+  EXPECT_EQ(protocols.GetDOStream().GetType(), Corvane::kStreamTypeDO);
+}
+
+TEST_F(StationLinksTest, ASelectionsMessageGoesToTheMulticastInterfaceWhenOneIsInstalledElseToEachStation) {
+  world.AddStation(3);  // no end point: its send fails, the others still go
+  Corvane::Selection stations(Corvane::Selection::kHoldsNoReferences);
+  ASSERT_TRUE(stations.AddByHandle(StationHandle(3)));
+  ASSERT_TRUE(stations.AddByHandle(StationHandle(2)));
+  constexpr uint32_t kNow = Corvane::StationLinks::kSendReliable | Corvane::StationLinks::kSendNow;
+  protocols.GetProtocol().SendToSelection(stations, *Delete(1), kNow);
+  pair.Exchange();
+  ASSERT_EQ(pair.handlerB.messages.size(), 1u);
+  EXPECT_EQ(TypesIn(pair.handlerB.messages[0]), (std::vector<uint8_t>{Corvane::kMessageDelete}));
+
+  RecordingMulticast multicast;
+  Corvane::MulticastInterface*& slot = Corvane::MulticastSlot().Get();
+  slot = &multicast;
+  protocols.GetProtocol().SendToSelection(stations, *Delete(2), kNow);
+  slot = nullptr;
+  pair.Exchange();
+  EXPECT_EQ(pair.handlerB.messages.size(), 1u);  // nothing through the stations' own path
+  EXPECT_EQ(multicast.receivers, (std::vector<DOHandle>{StationHandle(2), StationHandle(3)}));
+  EXPECT_EQ(multicast.types, (std::vector<uint8_t>{Corvane::kMessageDelete}));
+  EXPECT_EQ(multicast.lastFlags, kNow);
+}
 
 TEST_F(StationLinksTest, MessagesWaitInTheBundleUntilTheStationsAreFlushed) {
   protocols.GetBundlingPolicy().StartFlushJob();
@@ -122,6 +176,20 @@ TEST_F(StationLinksTest, StationsWithoutAConnectionOrAnObjectAreNotSentToAndTheL
   EXPECT_TRUE(links.SendMessage(world.local, *update, 1));
   RunReady();
   EXPECT_EQ(local->plain.a, 6);
+}
+
+TEST_F(StationLinksTest, WhileMessagesAreTracedAFailedSendIsTracedWithTheMessagesText) {
+  world.AddStation(3);  // no end point
+  kit_test::ScopedLogRecording traces(Corvane::TraceLog::GetInstance(), Corvane::ObjDupProtocol::kTraceMessages);
+  auto message = Delete(7);
+  EXPECT_FALSE(links.SendMessage(StationHandle(3), *message, Corvane::StationLinks::kSendReliable));
+  ASSERT_EQ(traces.Lines().size(), 1u);
+  EXPECT_NE(traces.Lines()[0].find(u"Failed to send to station c00003: DELETE message for object"), std::u16string::npos);
+  EXPECT_TRUE(links.SendMessage(StationHandle(2), *message, Corvane::StationLinks::kSendReliable | Corvane::StationLinks::kSendNow));
+  EXPECT_EQ(traces.Lines().size(), 1u);  // a send that worked is not traced
+  pair.Exchange();
+  ASSERT_EQ(pair.handlerB.messages.size(), 1u);  // the traced message went whole
+  EXPECT_EQ(TypesIn(pair.handlerB.messages[0]), (std::vector<uint8_t>{Corvane::kMessageDelete}));
 }
 
 TEST_F(StationLinksTest, AStationWhoseEndPointFaultedIsNotHeardAndItsEndOfStreamIsMarked) {

@@ -10,10 +10,12 @@
 
 #include "net/kit/components/SystemComponent.h"
 #include "net/kit/errors/ResultCodes.h"
+#include "net/kit/log/Log.h"
 #include "net/objects/protocol/DOCallContext.h"
 #include "net/objects/protocol/DOCoreProtocols.h"
 #include "net/objects/protocol/JobChangeConnection.h"
 #include "net/objects/protocol/ObjDupMessages.h"
+#include "tests/net/kit/RecordingLogDevice.h"
 #include "tests/net/objects/ObjectWorld.h"
 
 namespace objects_test {
@@ -28,6 +30,7 @@ class WaitingJob : public Corvane::JobChangeConnection {
       : JobChangeConnection(station, connects, u"WaitingJob"), destroyed_(destroyed) {}
   ~WaitingJob() override { ++*destroyed_; }
   void Execute() override { Suspend(); }
+  const char16_t* GetName() const override { return IsConnection() ? u"WaitingJob connect" : u"WaitingJob disconnect"; }
 
  private:
   int* destroyed_;
@@ -161,6 +164,19 @@ TEST_F(StationManagerTest, DepartedStationsAndTheIncomingStationAreRemembered) {
   EXPECT_FALSE(manager.IsDeparted(StationHandle(2)));
   manager.SetIncomingEndPoint(StationHandle(2), nullptr);
   EXPECT_EQ(manager.GetIncomingStation(), StationHandle(2));
+}
+
+TEST_F(StationManagerTest, TracingConnectionsShowsEachStationsRunningThenQueuedJobOneLevelIn) {
+  manager.QueueJob(Job(2, true));
+  manager.QueueJob(Job(2, false));  // queued behind the running one
+  manager.QueueJob(Job(3, false));
+  kit_test::ScopedLogRecording traces(Corvane::TraceLog::GetInstance(), 0x1);
+  manager.TraceConnections(0x1);
+  const std::vector<std::u16string>& lines = traces.Lines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_NE(lines[0].find(u"  WaitingJob connect"), std::u16string::npos);
+  EXPECT_NE(lines[1].find(u"  WaitingJob disconnect"), std::u16string::npos);
+  EXPECT_NE(lines[2].find(u"  WaitingJob disconnect"), std::u16string::npos);
 }
 
 }  // namespace

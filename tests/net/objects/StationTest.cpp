@@ -10,6 +10,7 @@
 
 #include "engine/core/statics/Service.h"
 #include "net/kit/core/CoreSettings.h"
+#include "net/kit/log/Log.h"
 #include "net/kit/log/MethodIDGenerator.h"
 #include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
@@ -23,6 +24,7 @@
 #include "net/transport/network/Network.h"
 #include "net/transport/prudp/EndPoint.h"
 #include "net/transport/urls/StationURL.h"
+#include "tests/net/kit/RecordingLogDevice.h"
 #include "tests/net/objects/ObjectWorld.h"
 
 namespace objects_test {
@@ -168,6 +170,27 @@ TEST_F(StationTest, GetURLsListsTheSetSlotsInSlotOrder) {
   ASSERT_EQ(urls.size(), 2u);
   EXPECT_EQ(std::u16string(urls[0].GetAddress().GetText()), u"127.0.0.20");
   EXPECT_EQ(std::u16string(urls[1].GetAddress().GetText()), u"127.0.0.23");
+}
+
+TEST_F(StationTest, AStationsTraceListsItsSetURLsOneLevelInWhenEveryAskedFlagIsTraced) {
+  Station* empty = AddStation(1);
+  Station* station = AddStation(2);
+  station->SetURL(0, Corvane::String(u"prudp:/address=127.0.0.20;port=2"));
+  station->SetURL(3, Corvane::String(u"prudp:/address=127.0.0.23;port=2"));
+  constexpr uint32_t kAsked = 0x11;
+  {
+    kit_test::ScopedLogRecording traces(Corvane::TraceLog::GetInstance(), kAsked);
+    station->Trace(kAsked);
+    empty->Trace(kAsked);
+    const std::vector<std::u16string>& lines = traces.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find(u"  URLs: prudp:/address=127.0.0.20;port=2 prudp:/address=127.0.0.23;port=2"),
+              std::u16string::npos);
+    EXPECT_EQ(lines[1].substr(lines[1].size() - 7), u"  URLs:");
+  }
+  kit_test::ScopedLogRecording traces(Corvane::TraceLog::GetInstance(), 0x10);
+  station->Trace(kAsked);  // bit 0x1 is not traced
+  EXPECT_TRUE(traces.Lines().empty());
 }
 
 TEST_F(StationTest, TheObserverPriorityIsCachedPerPairForASecond) {
