@@ -47,6 +47,15 @@ Vec3 MotionState::GetReportedPosition() const {
   return groundProbe != nullptr ? surfer.GetPosition() + groundProbe->GetOffset() : surfer.GetPosition();
 }
 
+Matrix4 MotionState::TransformAt(const Vec3& position) const {
+  Matrix4 transform = facing.GetOrientation();
+  transform.m[3][0] = position.x;
+  transform.m[3][1] = position.y;
+  transform.m[3][2] = position.z;
+  transform.m[3][3] = 1.0f;
+  return transform;
+}
+
 float MotionState::GetSpeedLimit() const { return tune->m_maxSpeed * speedScale * walkingSpeedFactor; }
 
 void MotionState::StepGroundProbe(float dt) {

@@ -39,6 +39,8 @@ class MotionState {
 
   /// The surfer's position lifted by the ground probe's offset.
   Vec3 GetReportedPosition() const;
+  /// The facing's orientation placed at `position`: a motion's transform for the game.
+  Matrix4 TransformAt(const Vec3& position) const;
   /// The tune's top speed times the speed scale and the walking speed factor.
   float GetSpeedLimit() const;
   /// Steps the ground probe, if any, over the tune's layer from the surfer's position.

@@ -84,15 +84,7 @@ void IdleImpl::FaceDirection(const Vec3& direction) { motion_->facing.FaceDirect
 
 Vec3 IdleImpl::GetPosition() const { return motion_->GetReportedPosition(); }
 
-Matrix4 IdleImpl::GetTransform() const {
-  Matrix4 transform = motion_->facing.GetOrientation();
-  const Vec3 position = GetPosition();
-  transform.m[3][0] = position.x;
-  transform.m[3][1] = position.y;
-  transform.m[3][2] = position.z;
-  transform.m[3][3] = 1.0f;
-  return transform;
-}
+Matrix4 IdleImpl::GetTransform() const { return motion_->TransformAt(GetPosition()); }
 
 void IdleImpl::SetTransform(const Matrix4& transform, const Vec3& velocity, const AreaHandle&) {
   if (state_ != kResting) EndReturn();

@@ -36,15 +36,7 @@ void LocomoterImpl::FaceDirection(const Vec3& direction) { motion_->facing.FaceD
 
 Vec3 LocomoterImpl::GetPosition() const { return motion_->GetReportedPosition(); }
 
-Matrix4 LocomoterImpl::GetTransform() const {
-  Matrix4 transform = motion_->facing.GetOrientation();
-  const Vec3 position = GetPosition();
-  transform.m[3][0] = position.x;
-  transform.m[3][1] = position.y;
-  transform.m[3][2] = position.z;
-  transform.m[3][3] = 1.0f;
-  return transform;
-}
+Matrix4 LocomoterImpl::GetTransform() const { return motion_->TransformAt(GetPosition()); }
 
 bool LocomoterImpl::AcceptsSurface(Area* area) { return IsPassable(*area, PlannerFilterOf(*motion_->tune)); }
 

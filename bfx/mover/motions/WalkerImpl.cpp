@@ -50,14 +50,7 @@ const char* WalkerImpl::GetName() const {
   return "Walker: none";
 }
 
-Matrix4 WalkerImpl::GetTransform() const {
-  Matrix4 transform = motion_->facing.GetOrientation();
-  transform.m[3][0] = position_.x;
-  transform.m[3][1] = position_.y;
-  transform.m[3][2] = position_.z;
-  transform.m[3][3] = 1.0f;
-  return transform;
-}
+Matrix4 WalkerImpl::GetTransform() const { return motion_->TransformAt(position_); }
 
 float WalkerImpl::MaxSpeed() const { return motion_->GetSpeedLimit(); }
 

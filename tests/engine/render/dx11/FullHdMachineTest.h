@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/RenderDeviceSettings.h"
+#include "engine/render/scene/SceneViewDesc.h"
 #include "platform/d3d/D3DSystem.h"
 
 namespace zyn {
@@ -24,6 +25,19 @@ class FullHdMachineTest : public ::testing::Test {
     settings.fullscreenWidth = 1920;
     settings.fullscreenHeight = 1080;
     return settings;
+  }
+
+  /// A plain view of the given passes: identity camera, near 1, far 1000.
+  static SceneViewDesc View(uint32_t passMask) {
+    SceneViewDesc view{};
+    view.nearDistance = 1.0f;
+    view.farDistance = 1000.0f;
+    view.fieldOfView = 1.0f;
+    view.aspect = 1.5f;
+    view.camera.SetIdentity();
+    view.passMask = passMask;
+    view.alpha = 1.0f;
+    return view;
   }
 };
 

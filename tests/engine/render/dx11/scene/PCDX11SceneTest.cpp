@@ -38,18 +38,6 @@ class NothingDrawn final : public IRenderDrawable {
   uint32_t draws = 0;
 };
 
-SceneViewDesc View(uint32_t passMask) {
-  SceneViewDesc view{};
-  view.nearDistance = 1.0f;
-  view.farDistance = 1000.0f;
-  view.fieldOfView = 1.0f;
-  view.aspect = 1.5f;
-  view.camera.SetIdentity();
-  view.passMask = passMask;
-  view.alpha = 1.0f;
-  return view;
-}
-
 class PCDX11SceneTest : public FullHdMachineTest {
  protected:
   void Make(int32_t antiAliasing = 0, int32_t hairQuality = 0) {
