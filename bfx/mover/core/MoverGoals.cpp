@@ -92,14 +92,7 @@ void MoverImpl::PerformGoto(const Vec3& position, const GoalOptions& options, bo
   request_.force = force || afterHalt ? 1 : 0;
   force = request_.force != 0;
   pending_.active = false;
-  if (kind_ == kMotionJumper) {
-    deferredByJump_ = true;
-    return;
-  }
-  if (kind_ == kMotionPuppet) {
-    deferredByPuppet_ = true;
-    return;
-  }
+  if (DeferWhileJumpingOrPuppet()) return;
   if ((flags_ & kGoalGivenFlag) != 0 && OptionsMatter(kind_, options, goalOptions_)) force = true;
   Plan(position, options, force);
   requestedGoal_ = position;
@@ -283,14 +276,7 @@ void MoverImpl::Halt(bool immediate) {
   request_.immediate = immediate ? 1 : 0;
   request_.dropFinalFacing = 1;
   pending_.active = false;
-  if (kind_ == kMotionJumper) {
-    deferredByJump_ = true;
-    return;
-  }
-  if (kind_ == kMotionPuppet) {
-    deferredByPuppet_ = true;
-    return;
-  }
+  if (DeferWhileJumpingOrPuppet()) return;
   if (RunAreaTest()) {
     if (kind_ == kMotionWalker) {
       walker_->Halt({request_.immediate, 1});
@@ -309,14 +295,7 @@ void MoverImpl::MoveInDirection(const Vec3& direction, float speed, const MoveIn
   request_.speed = speed;
   request_.flags = flags;
   pending_.active = false;
-  if (kind_ == kMotionJumper) {
-    deferredByJump_ = true;
-    return;
-  }
-  if (kind_ == kMotionPuppet) {
-    deferredByPuppet_ = true;
-    return;
-  }
+  if (DeferWhileJumpingOrPuppet()) return;
   if (RunAreaTest()) {
     if (kind_ == kMotionIdle || kind_ == kMotionWalker) {
       DeletePath();
@@ -454,6 +433,18 @@ void MoverImpl::Replace(const Matrix4& transform, const AreaHandle* area, const 
   state_.stuckTime = 0.0f;
   state_.stuckAnchor = lastPosition_;
   ClearFlag(kTurningToLinkFlag);
+}
+
+bool MoverImpl::DeferWhileJumpingOrPuppet() {
+  if (kind_ == kMotionJumper) {
+    deferredByJump_ = true;
+    return true;
+  }
+  if (kind_ == kMotionPuppet) {
+    deferredByPuppet_ = true;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace bfx

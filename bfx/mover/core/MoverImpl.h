@@ -225,6 +225,9 @@ class MoverImpl : public HandleTargetBase {
   void ReleaseStillObstacle();
   void FillJumpInfo(JumpInfo* out) const;
   void ClearFlag(uint8_t flag) { flags_ = static_cast<uint8_t>(flags_ & ~flag); }
+  /// A request made while jumping or a puppet waits for the landing or the release: true
+  /// when it was deferred.
+  bool DeferWhileJumpingOrPuppet();
 
   /// Passes while the mover stands on a known area; else looks for one where the motion
   /// stands and places the mover there (lost when none lies within kLostDistance).
