@@ -48,7 +48,9 @@ TEST(ShadowFittingTest, TheNearestCascadesSphereIsAsFarFromItsNearCornersAsFromI
     EXPECT_EQ(sphere.centre.x, 0.0f);
     const float toNear = DistanceTo(sphere.centre, n / c.scale, n / c.scale, n);
     const float toFar = DistanceTo(sphere.centre, f / c.scale, f / c.scale, f);
-    if (!c.clamped) EXPECT_NEAR(toNear, toFar, 1e-3f * toFar) << c.scale;
+    if (!c.clamped) {
+      EXPECT_NEAR(toNear, toFar, 1e-3f * toFar) << c.scale;
+    }
     EXPECT_NEAR(sphere.radius, std::max(toNear, toFar), 1e-3f * sphere.radius) << c.scale;
     EXPECT_EQ(c.clamped, expected == f) << c.scale;
   }
