@@ -370,6 +370,10 @@ void PCDX11RenderDevice::TakeOverFrame() {
   drawSubFrames_ = firstSubFrame_;
   drawPreDraw_ = buildPreDraw_;
   buildPreDraw_ = PassBucket{};
+  // The next BeginFrame waits for the take-over, so the frame's times are read before the
+  // building side moves on to the next frame's.
+  drawFrameSeconds_ = GetFrameSeconds();
+  drawTotalMilliseconds_ = GetTotalMilliseconds();
   SetStateWord(0, 0);
   RunDeferredUpdates();
   frameTakenEvent_.Signal();

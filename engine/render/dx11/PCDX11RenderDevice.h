@@ -464,6 +464,9 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   // The pre-draw lists of the frame being built and of the one being drawn.
   PassBucket buildPreDraw_;
   PassBucket drawPreDraw_;
+  // The drawn frame's times, taken over with it.
+  float drawFrameSeconds_ = 0.0f;
+  uint32_t drawTotalMilliseconds_ = 0;
   bool frameLeftOpen_ = false;  // a BeginFrame that found no device
   // What the materials this device makes fall back to and make their constants with.
   PCDX11MaterialHost materialHost_;

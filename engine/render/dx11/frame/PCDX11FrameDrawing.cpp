@@ -69,8 +69,8 @@ void PCDX11RenderDevice::DrawFrame() {
 
 void PCDX11RenderDevice::WriteFrameConstants() {
   PCDX11StateManager* states = GetManager()->GetStateManager();
-  const float time[4] = {static_cast<float>(GetTotalMilliseconds() % kMillisecondsWrap) * kMillisecondsToSeconds,
-                         GetFrameSeconds(), 0.0f, 0.0f};
+  const float time[4] = {static_cast<float>(drawTotalMilliseconds_ % kMillisecondsWrap) * kMillisecondsToSeconds,
+                         drawFrameSeconds_, 0.0f, 0.0f};
   states->SetUberRegister(kUberFrame, kFrameTimeRegister, time);
   states->SetUberRegister(kUberFrame, kFrameFirstRegister, kFrameFirstValues);
 }
