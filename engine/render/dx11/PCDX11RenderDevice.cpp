@@ -239,6 +239,8 @@ bool PCDX11RenderDevice::BeginFrame(float frameSeconds) {
     return false;
   }
   OpenFrame(frameSeconds);
+  // Made on the building side: the device's resource list is not the drawing side's to grow.
+  if (lightData_ == nullptr) lightData_ = std::make_unique<PCDX11LightDataTexture>(this);
   dynamicVertexPool_->StartFrame();
   dynamicIndexPool_->StartFrame();
   buildSubFrame_ = nullptr;

@@ -77,8 +77,8 @@ void PCDX11RenderDevice::WriteFrameConstants() {
 
 void PCDX11RenderDevice::UploadLightData() {
   PCDX11StateManager* states = GetManager()->GetStateManager();
-  if (lightData_ == nullptr) lightData_ = std::make_unique<PCDX11LightDataTexture>(this);
-  lightManager_->BeginFrame(GetSecondFrameArena(), GetTotalMilliseconds(), true);
+  if (lightData_ == nullptr) return;  // made by the BeginFrame that opened the frame
+  lightManager_->BeginFrame(GetSecondFrameArena(), drawTotalMilliseconds_, true);
   lightData_->Upload(lightManager_->GetFalloffTexels(), lightManager_->GetFalloffRowCount(), nullptr, 0);
   lightManager_->ClearFalloffDirty();
   states->GetStage(kStagePixel).SetTexture(kLightDataSlot, &lightData_->GetTexture(), kLargestFilterCode, false, false);
