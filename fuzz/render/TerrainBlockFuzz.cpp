@@ -29,6 +29,7 @@
 #include "engine/render/models/CapturedModel.h"
 #include "engine/render/resources/RenderResources.h"
 #include "engine/render/terrain/CommonRenderTerrainInstance.h"
+#include "fuzz/render/FuzzBlockFixups.h"
 #include "platform/d3d/D3DSystem.h"
 #include "platform/d3d/RecordingContext.h"
 #include "tests/support/QuayTerrainSource.h"
@@ -83,32 +84,11 @@ const packer::TerrainBlockData& Written(uint32_t kind) {
   return blocks[kind % kBlockKinds];
 }
 
-/// Every entry of a table the prefix points at inside the block becomes `object`, as the
-/// loader's resource pointers would: loaded tables hold relocated pointers only.
-void FillTable(uint8_t* block, uint32_t size, uint32_t prefixOffset, void* object) {
-  uint32_t word = 0;
-  std::memcpy(&word, block + prefixOffset, sizeof(word));
-  const uintptr_t base = reinterpret_cast<uintptr_t>(block);
-  if (word < base || word - base + 4 > size) return;
-  const uint32_t at = static_cast<uint32_t>(word - base);
-  uint32_t count = 0;
-  std::memcpy(&count, block + at, sizeof(count));
-  const auto pointer = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(object));
-  for (uint64_t i = 0; i < count && at + 4 + (i + 1) * 4 <= size; ++i) {
-    std::memcpy(block + at + 4 + i * 4, &pointer, sizeof(pointer));
-  }
-}
-
 /// The loader's fix-ups: the prefix's offsets become addresses (kept within the block's end).
 void Relocate(uint8_t* block, uint32_t size, const packer::TerrainBlockData& data, zyn::Material* material) {
-  for (const auto& pointer : data.relocations.internalPointers) {
-    uint32_t target = 0;
-    std::memcpy(&target, block + pointer.offset, sizeof(target));
-    const auto word = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block) + target % (size + 1));
-    std::memcpy(block + pointer.offset, &word, sizeof(word));
-  }
-  FillTable(block, size, offsetof(zyn::TerrainBlockPrefix, textures), nullptr);
-  FillTable(block, size, offsetof(zyn::TerrainBlockPrefix, materials), material);
+  RelocateInternalPointers(block, size, data.relocations);
+  FillPointedTable(block, size, offsetof(zyn::TerrainBlockPrefix, textures), nullptr);
+  FillPointedTable(block, size, offsetof(zyn::TerrainBlockPrefix, materials), material);
 }
 
 }  // namespace
