@@ -462,6 +462,13 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool SetMoveAllowed(bool on);
   /// Runs or pauses the mover; the previous running state.
   bool SetMoverEnabled(bool on);
+  /// The number of the mover's latest goto (0 without a mover).
+  int32_t MoverRequestId() const;
+  /// The mover's tuning into `out` (its speed and turn rate, the rest as last pushed); false
+  /// without a mover.
+  bool ReadMoverTuning(NpcMoverTuning* out) const;
+  /// Hands the tuning's speed and turn rate to the mover.
+  void PushMoverTuning(const NpcMoverTuning& tuning);
   /// Starts a turn toward the point unless already facing it within `slack` + 1.5 degrees
   /// (then true).
   bool TurnToward(const zyn::Vector3& point, float speedScale, float slack, float turnRate, uint32_t flags);
