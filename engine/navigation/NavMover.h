@@ -71,6 +71,8 @@ class NavMover {
   /// Applies the whole settings record.
   virtual void SetSettings(const NavMoverSettings& settings) = 0;
   virtual void SetSpeedScale(float scale) = 0;
+  /// Movers of one non-zero group keep together while they walk; 0 keeps with none.
+  virtual void SetFlockGroup(int32_t group) = 0;
   /// Plans a path to the request's goal and walks it.
   virtual void Goto(const NavGotoRequest& request) = 0;
   /// Counts the gotos the mover was given (0 before the first).

@@ -470,6 +470,8 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// locomotion keeps as its facing target. On a network client only sets
   /// "npc_usingorientedmovement" when `setVariable`.
   void FaceTowards(const zyn::Vector3& point, bool setVariable);
+  /// The mover keeps together with the squad's members (null: with none).
+  void FlockMoverWith(const zyn::Instance* squad);
   /// The number of the mover's latest goto (0 without a mover).
   int32_t MoverRequestId() const;
   /// The mover's tuning into `out` (its speed and turn rate, the rest as last pushed); false

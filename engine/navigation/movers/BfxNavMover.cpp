@@ -114,6 +114,8 @@ void BfxNavMover::SetSettings(const NavMoverSettings& settings) {
 
 void BfxNavMover::SetSpeedScale(float scale) { mover_->SetSpeedScale(scale); }
 
+void BfxNavMover::SetFlockGroup(int32_t group) { mover_->SetFlockGroup(group); }
+
 void BfxNavMover::Goto(const NavGotoRequest& request) {
   if (request.run != running_) {
     running_ = request.run;
@@ -177,7 +179,8 @@ void BfxNavMover::SetFacing(const Vector3& forward) {
   const bfx::MiddlewareLock lock;
   const bfx::Space* space = bfx::GetDefaultSpace();
   if (space == nullptr) return;
-  mover_->GetMotionState().facing.SetHeadingFromForward(bfx::TransformDirection(ToVec3(forward), space->GetWorldToSpace()));
+  const bfx::Vec3 local = bfx::TransformDirection(ToVec3(forward), space->GetWorldToSpace());
+  mover_->GetMotionState().facing.SetHeadingFromForward(local);
 }
 
 void BfxNavMover::SetOrientedMovement(bool on) {

@@ -32,6 +32,7 @@ class BfxNavMover final : public NavMover {
 
   void SetSettings(const NavMoverSettings& settings) override;
   void SetSpeedScale(float scale) override;
+  void SetFlockGroup(int32_t group) override;
   void Goto(const NavGotoRequest& request) override;
   int32_t GetRequestId() const override { return requestId_; }
   void SetPaused(bool paused) override;

@@ -1,8 +1,8 @@
 #pragma once
-// What an NPC's movement, cover and squad commands ask of its flocking, its locomotion and its
-// squad, which the locomotion and squad subsystems own (move orders go to the NPC's mover
-// itself). The least steps flock with nothing, fly nowhere, turn nothing, refuse squad
-// following and know no squad cover.
+// What an NPC's movement, cover and squad commands ask of its locomotion and its squad, which
+// the locomotion and squad subsystems own (move orders and flocking go to the NPC's mover
+// itself). The least steps fly nowhere, turn nothing, refuse squad following and know no
+// squad cover.
 //
 //   GetNpcCommandSteps().StartTurn(npc, point, rate);
 
@@ -22,9 +22,6 @@ struct NpcCoverRef;
 class NpcCommandSteps {
  public:
   virtual ~NpcCommandSteps() = default;
-  // --- The mover's flocking ---
-  /// The mover flocks with the squad object (null: with nothing).
-  virtual void FlockWith(NpcComponent& npc, zyn::Instance* squad) = 0;
   // --- The locomotion ---
   /// A flier's goal goes to its flight move.
   virtual void FlyTo(NpcComponent& npc, const zyn::Vector3& goal) = 0;
@@ -48,7 +45,6 @@ class NpcCommandSteps {
 
 class LeastNpcCommandSteps final : public NpcCommandSteps {
  public:
-  void FlockWith(NpcComponent&, zyn::Instance*) override {}
   void FlyTo(NpcComponent&, const zyn::Vector3&) override {}
   void ResetPush(NpcComponent&) override {}
   void ResumeLocomotion(NpcComponent&, int32_t) override {}

@@ -40,6 +40,7 @@ class FakeMover final : public zyn::NavMover {
     ++scalePushes;
     speedScale = scale;
   }
+  void SetFlockGroup(int32_t group) override { flockGroup = group; }
   void Goto(const zyn::NavGotoRequest& request) override { gotos.push_back(request); }
   int32_t GetRequestId() const override { return static_cast<int32_t>(gotos.size()); }
   void SetPaused(bool p) override { paused = p; }
@@ -126,6 +127,7 @@ class FakeMover final : public zyn::NavMover {
 
   zyn::NavMoverSettings settings;
   std::vector<zyn::NavGotoRequest> gotos;
+  int32_t flockGroup = 0;
   bool paused = false;
   float desiredSpeed = 0.0f;
   int speedPushes = 0;

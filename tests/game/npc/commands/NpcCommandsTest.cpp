@@ -24,7 +24,6 @@ namespace {
 
 class RecordingCommandSteps final : public NpcCommandSteps {
  public:
-  void FlockWith(NpcComponent&, zyn::Instance* squad) override { flock = squad; }
   void FlyTo(NpcComponent&, const zyn::Vector3&) override { ++flights; }
   void ResetPush(NpcComponent&) override {}
   void ResumeLocomotion(NpcComponent&, int32_t id) override { resumed.push_back(id); }
@@ -36,7 +35,6 @@ class RecordingCommandSteps final : public NpcCommandSteps {
   bool AcceptsFollow(zyn::Instance&, NpcComponent&, bool) override { return acceptsFollow; }
   bool IsSquadCover(NpcComponent&, const NpcCoverRef&, bool) override { return squadCover; }
 
-  zyn::Instance* flock = nullptr;
   int flights = 0;
   std::vector<int32_t> resumed;
   std::vector<float> turns;
@@ -299,7 +297,7 @@ TEST_F(NpcCommandsTest, SquadMembersFollowWithinRangeWhileTheSquadAccepts) {
   npc->JoinSquad(&squad);
   EXPECT_EQ(npc->GetSquadInstance(), &squad);
   EXPECT_EQ(steps.members, 1);
-  EXPECT_EQ(steps.flock, &squad);
+  EXPECT_EQ(fake->flockGroup, static_cast<int32_t>(squad.handle.uniqueId)) << "the squad's id names its flock";
   EXPECT_TRUE(npc->commands.squadFollow) << "the follow state carries over";
   npc->JoinSquad(&squad);
   EXPECT_EQ(steps.members, 1) << "the same squad: nothing";
@@ -313,7 +311,7 @@ TEST_F(NpcCommandsTest, SquadMembersFollowWithinRangeWhileTheSquadAccepts) {
   npc->UpdateSquadFollow(true);
   EXPECT_FALSE(npc->commands.squadFollow);
   EXPECT_TRUE(npc->commands.squadFollowRefused);
-  EXPECT_EQ(steps.flock, nullptr);
+  EXPECT_EQ(fake->flockGroup, 0);
   steps.acceptsFollow = false;
   squad.position = {100.0f, 0.0f, 0.0f, 0.0f};
   npc->UpdateSquadFollow(false);
