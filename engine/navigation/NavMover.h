@@ -131,6 +131,7 @@ class NavMover {
   /// The link ahead, and the link being traversed, into `out`; false without one.
   virtual bool GetPendingLink(NavLinkReport* out) const = 0;
   virtual bool GetTraversedLink(NavLinkReport* out) const = 0;
+  /// Under way: walking or moving in a direction, not paused.
   virtual bool IsActive() const = 0;
   virtual bool IsTurning() const = 0;
   virtual bool IsWaiting() const = 0;

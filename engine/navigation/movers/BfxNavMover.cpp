@@ -249,7 +249,10 @@ bool BfxNavMover::GetTraversedLink(NavLinkReport* out) const {
   return true;
 }
 
-bool BfxNavMover::IsActive() const { return !mover_->IsFrozen() && !mover_->IsLost(); }
+bool BfxNavMover::IsActive() const {
+  const bfx::MotionKind kind = mover_->GetMotionKind();
+  return !mover_->IsFrozen() && !mover_->IsLost() && (kind == bfx::kMotionWalker || kind == bfx::kMotionLocomoter);
+}
 
 bool BfxNavMover::IsTurning() const { return mover_->GetSteering(nullptr); }
 

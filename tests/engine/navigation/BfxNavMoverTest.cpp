@@ -65,12 +65,14 @@ class BfxNavMoverTest : public test::MoverRig {
 TEST_F(BfxNavMoverTest, AGotoIsWalkedAroundTheCornerToItsGoalAtTheWalkOrRunSpeed) {
   Make();
   EXPECT_FALSE(mover->HasReachedGoal()) << "no goto yet";
+  EXPECT_FALSE(mover->IsActive()) << "standing";
   EXPECT_EQ(mover->GetRequestId(), 0);
   zyn::NavGotoRequest request;
   request.goal = kFloorGoal;
   request.stopDistance = 50.0f;
   mover->Goto(request);
   EXPECT_EQ(mover->GetRequestId(), 1);
+  EXPECT_TRUE(mover->IsActive()) << "under way";
   EXPECT_EQ(mover->GetReferenceSpeed(), kSettingsWalkSpeed);
   zyn::Vector3 corners[2];
   ASSERT_GE(mover->GetCorners(corners, 2), 1u);
