@@ -110,6 +110,23 @@ TEST_F(BfxNavMoverTest, APausedMoverStandsAndGoesOnWhenResumed) {
   EXPECT_TRUE(WalkToGoal(30.0f));
 }
 
+TEST_F(BfxNavMoverTest, APlacementElsewhereMovesTheWalkingMoverWhichStillReachesItsGoal) {
+  Make();
+  zyn::NavGotoRequest request;
+  request.goal = kFloorGoal;
+  mover->Goto(request);
+  Step(kMoverStepSeconds);
+  const zyn::Vector3 here = mover->GetPosition();
+  mover->SetPosition(here);
+  EXPECT_EQ(mover->GetPosition().x, here.x) << "where it stands already: nothing";
+  mover->SetPosition({1500.0f, 500.0f, 0.0f, 0.0f});
+  EXPECT_NEAR(mover->GetPosition().x, 1500.0f, 1e-3f);
+  EXPECT_NEAR(mover->GetPosition().y, 500.0f, 1e-3f);
+  mover->SetOrientation({0, 1, 0, 0}, {0, 0, 1, 0});
+  EXPECT_NEAR(mover->GetPosition().x, 1500.0f, 1e-3f) << "turning keeps the place";
+  EXPECT_TRUE(WalkToGoal(30.0f));
+}
+
 TEST_F(BfxNavMoverTest, OrientedMovementAndAFacedPointSetTheFacingMode) {
   Make();
   mover->SetOrientedMovement(true);
