@@ -43,6 +43,19 @@ struct NavFlightSettings {
   uint32_t values[kValues] = {};
 };
 
+/// A goto as the game orders it: how near the goal the mover may stop (not positive: the
+/// mover's own default) and where it would rather stop short of it, whether it comes to rest
+/// there, whether it runs, and a point to face at the goal.
+struct NavGotoRequest {
+  Vector3 goal = {};
+  float stopDistance = 0.0f;
+  float desiredStopDistance = 0.0f;
+  bool stopAtGoal = true;
+  bool run = false;
+  bool hasFacing = false;
+  Vector3 facing = {};
+};
+
 /// A navigation link as the mover reports it: the link, its ends and how far along it the
 /// mover is (0 to 1; 0 for a link still ahead).
 struct NavLinkReport {
@@ -58,6 +71,18 @@ class NavMover {
   /// Applies the whole settings record.
   virtual void SetSettings(const NavMoverSettings& settings) = 0;
   virtual void SetSpeedScale(float scale) = 0;
+  /// Movers of one non-zero group keep together while they walk; 0 keeps with none.
+  virtual void SetFlockGroup(int32_t group) = 0;
+  /// Plans a path to the request's goal and walks it.
+  virtual void Goto(const NavGotoRequest& request) = 0;
+  /// Counts the gotos the mover was given (0 before the first).
+  virtual int32_t GetRequestId() const = 0;
+  /// A paused mover stands where it is; resumed, it goes on with its last request.
+  virtual void SetPaused(bool paused) = 0;
+  virtual bool IsPaused() const = 0;
+  /// The speed the mover walks at (units per second; not positive: its settings' speed).
+  virtual void SetDesiredSpeed(float speed) = 0;
+  virtual float GetDesiredSpeed() const = 0;
   /// Asks the mover to stop (`option` 0: the plain stop).
   virtual void RequestStop(uint8_t option) = 0;
   /// Velocity in world axes, units per second.
@@ -79,6 +104,12 @@ class NavMover {
   /// Moves along `direction` at `speed` (units per second).
   virtual void Move(const Vector3& direction, float speed, uint32_t flags) = 0;
   virtual void SetFacing(const Vector3& forward) = 0;
+  /// On: the mover faces along its movement (facing mode 1); off: it turns freely (mode 0).
+  virtual void SetOrientedMovement(bool on) = 0;
+  /// The mover faces `point` (facing mode 2).
+  virtual void FacePoint(const Vector3& point) = 0;
+  /// The point of facing mode 2 (the last one given).
+  virtual Vector3 GetFacingPoint() const = 0;
   virtual void SetOrientation(const Vector3& forward, const Vector3& up) = 0;
   virtual void SetPosition(const Vector3& position) = 0;
   virtual void SetLateralOffset(const Vector3& offset) = 0;
@@ -100,6 +131,7 @@ class NavMover {
   /// The link ahead, and the link being traversed, into `out`; false without one.
   virtual bool GetPendingLink(NavLinkReport* out) const = 0;
   virtual bool GetTraversedLink(NavLinkReport* out) const = 0;
+  /// Under way: walking or moving in a direction, not paused.
   virtual bool IsActive() const = 0;
   virtual bool IsTurning() const = 0;
   virtual bool IsWaiting() const = 0;

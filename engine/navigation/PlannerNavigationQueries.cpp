@@ -14,6 +14,7 @@
 #include "bfx/runtime/system/Simulation.h"
 #include "bfx/runtime/system/Space.h"
 #include "engine/navigation/NavVectors.h"
+#include "engine/navigation/movers/BfxNavMover.h"
 
 namespace zyn {
 namespace {
@@ -113,9 +114,14 @@ bool PlannerNavigationQueries::NearestWall(const bfx::AreaHandle& area, const Ve
   return clear;
 }
 
+std::unique_ptr<NavMover> PlannerNavigationQueries::CreateMover(const NavMoverSettings& settings,
+                                                                const Vector3& position, const bfx::AreaHandle& area) {
+  return BfxNavMover::Create(settings, position, area);
+}
+
 ServiceSlot<NavigationQueries>& NavigationQueriesSlot() {
   static PlannerNavigationQueries planner;
-  // Least until the movers and the 3D planner answer their share.
+  // Least until the 3D planner answers its share.
   static ServiceSlot<NavigationQueries> slot(planner);
   return slot;
 }

@@ -2,7 +2,7 @@
 // The navigation queries over the planner: the questions about areas a handle names go to
 // the planner's own queries; questions from a bare position (routes and clearance on a layer,
 // the nearest navigable point) find nothing until the middleware host names the planner's
-// space, and there are no flight volumes and no movers.
+// space, and there are no flight volumes. Movers are the middleware's, in its default space.
 
 #include "engine/navigation/NavigationQueries.h"
 
@@ -36,9 +36,8 @@ class PlannerNavigationQueries final : public NavigationQueries {
   NavVolume FindClosestVolume(const Vector3&, uint32_t) override { return {}; }
   NavVolume FindClosestVolumeInIsland(const NavVolume&, const Vector3&, uint32_t) override { return {}; }
   Vector3 ClampToVolume(const NavVolume&, const Vector3& point) override { return point; }
-  std::unique_ptr<NavMover> CreateMover(const NavMoverSettings&, const Vector3&, const bfx::AreaHandle&) override {
-    return nullptr;
-  }
+  std::unique_ptr<NavMover> CreateMover(const NavMoverSettings& settings, const Vector3& position,
+                                        const bfx::AreaHandle& area) override;
 };
 
 }  // namespace zyn

@@ -462,6 +462,23 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool SetMoveAllowed(bool on);
   /// Runs or pauses the mover; the previous running state.
   bool SetMoverEnabled(bool on);
+  /// The mover faces along its movement (on) or turns freely: stores `value`, and on a change
+  /// stops facing a point and re-applies the speed mode. On a network client only clears
+  /// "npc_usingorientedmovement" when `clearVariable`.
+  void SetOrientedMovement(bool on, bool clearVariable, uint8_t value);
+  /// The mover faces `point` (kept when it already faces one within 0.1 squared), which the
+  /// locomotion keeps as its facing target. On a network client only sets
+  /// "npc_usingorientedmovement" when `setVariable`.
+  void FaceTowards(const zyn::Vector3& point, bool setVariable);
+  /// The mover keeps together with the squad's members (null: with none).
+  void FlockMoverWith(const zyn::Instance* squad);
+  /// The number of the mover's latest goto (0 without a mover).
+  int32_t MoverRequestId() const;
+  /// The mover's tuning into `out` (its speed and turn rate, the rest as last pushed); false
+  /// without a mover.
+  bool ReadMoverTuning(NpcMoverTuning* out) const;
+  /// Hands the tuning's speed and turn rate to the mover.
+  void PushMoverTuning(const NpcMoverTuning& tuning);
   /// Starts a turn toward the point unless already facing it within `slack` + 1.5 degrees
   /// (then true).
   bool TurnToward(const zyn::Vector3& point, float speedScale, float slack, float turnRate, uint32_t flags);

@@ -1,10 +1,10 @@
 #pragma once
-// What an NPC's movement, cover and squad commands ask of its mover, its locomotion and its
-// squad, which the navigation, locomotion and squad subsystems own. The least steps keep no
-// mover orders (the mover's request id stays 0), read back no tuning, turn nothing, refuse
-// squad following and know no squad cover, so an NPC stands where it is.
+// What an NPC's movement, cover and squad commands ask of its locomotion and its squad, which
+// the locomotion and squad subsystems own (move orders and flocking go to the NPC's mover
+// itself). The least steps fly nowhere, turn nothing, refuse squad following and know no
+// squad cover.
 //
-//   GetNpcCommandSteps().Goto(npc, request, alongPath);
+//   GetNpcCommandSteps().StartTurn(npc, point, rate);
 
 #include <cstdint>
 
@@ -19,34 +19,9 @@ class Instance;
 class NpcComponent;
 struct NpcCoverRef;
 
-/// The mover's goto request.
-struct NpcGotoRequest {
-  zyn::Vector3 goal = {};
-  float param1 = 0.0f;
-  float param2 = 0.0f;
-  bool flag2 = true;
-  bool flag1 = false;
-  bool hasFacing = false;
-  zyn::Vector3 facing = {};
-};
-
 class NpcCommandSteps {
  public:
   virtual ~NpcCommandSteps() = default;
-  // --- The mover ---
-  /// Orders the mover to the request's goal, along the locomotion's path when `alongPath`.
-  virtual void Goto(NpcComponent& npc, const NpcGotoRequest& request, bool alongPath) = 0;
-  /// The mover's current request id (0 without a mover).
-  virtual int32_t MoverRequestId(NpcComponent& npc) = 0;
-  /// Pauses the mover, or lets it run.
-  virtual void SetMoverPaused(NpcComponent& npc, bool paused) = 0;
-  /// The mover's current tuning into `out`; false without one.
-  virtual bool ReadTuning(NpcComponent& npc, NpcMoverTuning* out) = 0;
-  virtual void PushTuning(NpcComponent& npc, const NpcMoverTuning& tuning) = 0;
-  /// The mover flocks with the squad object (null: with nothing).
-  virtual void FlockWith(NpcComponent& npc, zyn::Instance* squad) = 0;
-  /// Clears the mover's steering offset.
-  virtual void ClearSteeringOffset(NpcComponent& npc) = 0;
   // --- The locomotion ---
   /// A flier's goal goes to its flight move.
   virtual void FlyTo(NpcComponent& npc, const zyn::Vector3& goal) = 0;
@@ -70,13 +45,6 @@ class NpcCommandSteps {
 
 class LeastNpcCommandSteps final : public NpcCommandSteps {
  public:
-  void Goto(NpcComponent&, const NpcGotoRequest&, bool) override {}
-  int32_t MoverRequestId(NpcComponent&) override { return 0; }
-  void SetMoverPaused(NpcComponent&, bool) override {}
-  bool ReadTuning(NpcComponent&, NpcMoverTuning*) override { return false; }
-  void PushTuning(NpcComponent&, const NpcMoverTuning&) override {}
-  void FlockWith(NpcComponent&, zyn::Instance*) override {}
-  void ClearSteeringOffset(NpcComponent&) override {}
   void FlyTo(NpcComponent&, const zyn::Vector3&) override {}
   void ResetPush(NpcComponent&) override {}
   void ResumeLocomotion(NpcComponent&, int32_t) override {}

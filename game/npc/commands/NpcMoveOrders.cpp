@@ -52,16 +52,19 @@ void TakeStartVelocity(NpcComponent& npc) {
 void NpcComponent::MoveTo(const zyn::Vector3& goal, bool flag1, bool flag2, float param1, float param2,
                           const zyn::Vector3* facing) {
   if (!hasMover) return;
-  NpcGotoRequest request;
+  // The first parameter is how near the goal the mover may stop, the second where it would
+  // rather stop short of it; the first flag runs, the second brings the mover to rest there.
+  zyn::NavGotoRequest request;
   request.goal = goal;
-  request.param1 = param1 < 0.0f ? (flag1 ? npcData->moveParamRun : npcData->moveParamWalk) : param1;
-  request.param2 = param2 < 0.0f ? 0.0f : param2;
-  request.flag1 = flag1;
-  request.flag2 = flag2;
+  request.stopDistance = param1 < 0.0f ? (flag1 ? npcData->moveParamRun : npcData->moveParamWalk) : param1;
+  request.desiredStopDistance = param2 < 0.0f ? 0.0f : param2;
+  request.run = flag1;
+  request.stopAtGoal = flag2;
   request.hasFacing = facing != nullptr;
   if (facing != nullptr) request.facing = *facing;
+  // Along a path too the mover plans the route to the goal itself.
   const bool alongPath = locomotion.hasPathFollower;
-  GetNpcCommandSteps().Goto(*this, request, alongPath);
+  if (locomotion.mover != nullptr) locomotion.mover->Goto(request);
   if (alongPath) zyn::VariableRef(instance->handle, "npc_angle_to_next_corner").SetFloat(0.0f);
   ++commands.moveOrders;
 }
@@ -73,7 +76,7 @@ void NpcComponent::Goto(const zyn::Vector3& goal, bool flag1, bool flag2, float 
     steps.FlyTo(*this, goal);
     return;
   }
-  steps.ClearSteeringOffset(*this);
+  if (locomotion.mover != nullptr) locomotion.mover->SetLateralOffset({});
   if (!(moveAllowed && commands.locomotionMoveFlag)) {
     zyn::StateControl* control = stateControl != nullptr ? stateControl->Controller(0) : nullptr;
     uint8_t reset = 0;
@@ -94,7 +97,7 @@ void NpcComponent::Goto(const zyn::Vector3& goal, bool flag1, bool flag2, float 
   order.tolerance = param2;
   order.run = flag1;
   order.walkAllowed = flag2;
-  order.moverRequestId = hasMover ? steps.MoverRequestId(*this) : 0;
+  order.moverRequestId = MoverRequestId();
   order.hasFacing = facing != nullptr;
   if (facing != nullptr) order.facing = *facing;
 }
@@ -105,9 +108,8 @@ bool NpcComponent::ResumeMove() {
   SupersedeAlternate(*this);
   MoveTo(order.goal, order.run, order.walkAllowed, -1.0f, -1.0f, nullptr);
   order.state = NpcMoveRequest::kActive;
-  NpcCommandSteps& steps = GetNpcCommandSteps();
-  order.moverRequestId = hasMover ? steps.MoverRequestId(*this) : 0;
-  steps.ResumeLocomotion(*this, order.moverRequestId);
+  order.moverRequestId = MoverRequestId();
+  GetNpcCommandSteps().ResumeLocomotion(*this, order.moverRequestId);
   return true;
 }
 
@@ -124,12 +126,16 @@ bool NpcComponent::SetMoveAllowed(bool on) {
 }
 
 bool NpcComponent::SetMoverEnabled(bool on) {
-  GetNpcCommandSteps().SetMoverPaused(*this, !on);
+  if (locomotion.mover != nullptr) locomotion.mover->SetPaused(!on);
   const bool was = moverRunning;
   if (on && !was) ResumeMove();
   moverRunning = on;
   if (!was && on && commands.pushed) TakeStartVelocity(*this);
   return was;
+}
+
+int32_t NpcComponent::MoverRequestId() const {
+  return hasMover && locomotion.mover != nullptr ? locomotion.mover->GetRequestId() : 0;
 }
 
 float NpcComponent::DefaultTurnRate() const {

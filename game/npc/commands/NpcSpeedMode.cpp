@@ -7,7 +7,6 @@
 #include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
-#include "game/npc/commands/NpcCommandSteps.h"
 
 namespace {
 
@@ -108,8 +107,25 @@ int32_t NpcComponent::ApplyMovementProfile(bool forceRun) {
   Override(o[NpcMovementProfile::kValue118], &t.value118);
   Override(o[NpcMovementProfile::kValue124], &t.value124);
   Override(o[NpcMovementProfile::kValue148], &t.value148);
-  GetNpcCommandSteps().PushTuning(*this, t);
+  PushMoverTuning(t);
   return chosen;
+}
+
+bool NpcComponent::ReadMoverTuning(NpcMoverTuning* out) const {
+  if (locomotion.mover == nullptr) return false;
+  *out = commands.moverTuning;
+  out->desiredSpeed = locomotion.mover->GetDesiredSpeed();
+  if (locomotion.settings != nullptr) out->turnRate = locomotion.settings->turnRate;
+  return true;
+}
+
+void NpcComponent::PushMoverTuning(const NpcMoverTuning& tuning) {
+  if (locomotion.mover == nullptr) return;
+  locomotion.mover->SetDesiredSpeed(tuning.desiredSpeed);
+  if (locomotion.settings == nullptr || !(tuning.turnRate > 0.0f) || tuning.turnRate == locomotion.settings->turnRate)
+    return;
+  locomotion.settings->turnRate = tuning.turnRate;
+  PushMoverSettings();
 }
 
 void NpcComponent::SetSpeedMode(bool walk, bool keepOverride) {
@@ -121,9 +137,8 @@ void NpcComponent::SetSpeedMode(bool walk, bool keepOverride) {
   else if (!keepOverride && commands.speedOverride == NpcCommandState::kOverrideWalk)
     walk = true;
   commands.walkMode = walk;
-  NpcCommandSteps& steps = GetNpcCommandSteps();
   NpcMoverTuning current = commands.moverTuning;
-  if (steps.ReadTuning(*this, &current)) commands.hasTuning = true;
+  if (ReadMoverTuning(&current)) commands.hasTuning = true;
   const NpcSpeedModeTuning& s = npcData->speedMode;
   const bool facing = commands.facingPoint;
   NpcMoverTuning next = current;
@@ -147,8 +162,8 @@ void NpcComponent::SetSpeedMode(bool walk, bool keepOverride) {
   commands.moverTuning = next;
   if (mainChanged) {
     commands.movementProfile = NpcCommandState::kNoProfile;
-    if (ApplyMovementProfile(false) == NpcCommandState::kNoProfile) steps.PushTuning(*this, commands.moverTuning);
+    if (ApplyMovementProfile(false) == NpcCommandState::kNoProfile) PushMoverTuning(commands.moverTuning);
   } else if (restChanged) {
-    steps.PushTuning(*this, commands.moverTuning);
+    PushMoverTuning(commands.moverTuning);
   }
 }

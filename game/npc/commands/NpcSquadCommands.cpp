@@ -11,6 +11,12 @@ constexpr float kFollowRangeSq = 360000.0f;
 
 }  // namespace
 
+void NpcComponent::FlockMoverWith(const zyn::Instance* squad) {
+  // The squad's object names the flock its members' movers keep to.
+  if (locomotion.mover == nullptr) return;
+  locomotion.mover->SetFlockGroup(squad != nullptr ? static_cast<int32_t>(squad->handle.uniqueId) : 0);
+}
+
 void NpcComponent::JoinSquad(zyn::Instance* squad) {
   const bool follow = commands.squadFollow, refused = commands.squadFollowRefused;
   if (squad == nullptr) {
@@ -21,7 +27,7 @@ void NpcComponent::JoinSquad(zyn::Instance* squad) {
   squadHandle = squad->handle;
   NpcCommandSteps& steps = GetNpcCommandSteps();
   steps.AddSquadMember(*squad, *this);
-  steps.FlockWith(*this, squad);
+  FlockMoverWith(squad);
   commands.squadFollow = follow;
   commands.squadFollowRefused = refused;
   commands.squadJoinTime = NpcNow();
@@ -34,11 +40,11 @@ bool NpcComponent::FollowSquad(bool on) {
   if (steps.AcceptsFollow(*squad, *this, on)) {
     commands.squadFollow = on;
     commands.squadFollowRefused = !on;
-    steps.FlockWith(*this, on ? squad : nullptr);
+    FlockMoverWith(on ? squad : nullptr);
   } else {
     commands.squadFollow = false;
     commands.squadFollowRefused = false;
-    steps.FlockWith(*this, nullptr);
+    FlockMoverWith(nullptr);
   }
   return commands.squadFollow;
 }

@@ -275,18 +275,13 @@ void RestoreNpcFacingMode(NpcComponent& npc, int32_t saved) {
   switch (saved) {
     case kFree:
     case kFreeToo:
-      npc.locomotion.orientedMovement = false;
+      npc.SetOrientedMovement(false, false, 0);
       break;
     case kOriented:
-      npc.locomotion.orientedMovement = true;
+      npc.SetOrientedMovement(true, false, 0);
       break;
     case kFacePoint:
-      if (zyn::NavMover* mover = npc.locomotion.mover.get()) {
-        zyn::Vector3 toward = {npc.locomotion.facingTarget.x - npc.instance->position.x,
-                               npc.locomotion.facingTarget.y - npc.instance->position.y, 0.0f, 0.0f};
-        toward.NormalizeOrZero();
-        mover->SetFacing(toward);
-      }
+      npc.FaceTowards(npc.locomotion.facingTarget, false);
       break;
     default:
       break;

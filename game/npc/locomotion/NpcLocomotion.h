@@ -100,7 +100,9 @@ struct NpcLocomotion {
   NpcMotionRecord bodyMotion;
   NpcCorrectionLog corrections;
   bool groundFollow = false;      ///< keep the body on the floor below it
-  bool orientedMovement = false;  ///< the body faces where it moves
+  /// The value SetOrientedMovement stored (FaceTowards clears it): with it, the mover's
+  /// desired direction follows the desired motion under root motion.
+  bool orientedMovement = false;
   zyn::Vector3 pathFacingPoint = {};  ///< the next corner of the path, which free turning faces
   zyn::Vector3 traversalTarget = {};  ///< where the current jump or link traversal goes
   NpcPlannerClamp clamp;

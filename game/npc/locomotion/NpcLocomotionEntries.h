@@ -32,6 +32,8 @@ namespace npc_locomotion_handlers {
 /// On-set handlers: entry 260 sets the mover state, entry 261 the ground follow.
 void MoverState_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value);
 void GroundFollow_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value);
+/// The Exit of entry 215: the turn angle back to 0.
+void ClearTurnAngle_Exit(zyn::StateControl* ctx);
 /// The Enter of entry 3: the owner's position into both start positions of the work area.
 void RecordStartPosition(zyn::StateControl* ctx);
 /// The Update of entry 3: the ground's slope front to back and side to side under the NPC,

@@ -15,6 +15,7 @@
 
 #include "bfx/runtime/handles/AreaHandle.h"
 #include "bfx/runtime/handles/ResourceHandle.h"
+#include "engine/anim/layered/RootMotionRecord.h"
 #include "engine/core/math/Vector.h"
 #include "game/npc/locomotion/NpcJumps.h"
 
@@ -120,6 +121,8 @@ struct NpcMotionState {
   /// The flight countdown of the current jump, in ticks of 1/30 s (its planned time in the air);
   /// kNoFlight while none runs.
   float timeInAir = kNoFlight;
+  /// The animation's root motion of the NPC's body.
+  zyn::RootMotionRecord rootMotion;
 
   /// The defaults of a new NPC: kind 6, empty slots, indices -1, scale 1, a count of 5, four
   /// pairs {0, 33}, mode 1 and an empty work list; everything else 0.
@@ -165,6 +168,11 @@ struct NpcMotionState {
   /// The launch (per tick) and flight time (ticks) of `jump` under the NPC's gravity; false
   /// without one (see SolveNpcJump), and then nothing is written.
   bool SolveJump(const NpcJumpRequest& jump, zyn::Vector3* out, float* outTime) const;
+  /// The animation's motion of the body this frame: the record takes the root-motion bit of
+  /// `flightFlags` and is sampled with the NPC's root-motion switch; its vertical amount adds
+  /// to the offset's height, and an offset longer than 0.1 moves the instance (the animation
+  /// stage's motion, which the correction log books after the stage).
+  void ApplyRootMotion();
   /// How steep the current link jumps (NpcJumpRequest's mode).
   int32_t ClassifyLinkJump() const { return ::ClassifyLinkJump(currentLink.start, currentLink.end); }
 };

@@ -59,4 +59,8 @@ void GroundFollow_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* va
   if (NpcComponent* npc = GetInstanceNpcComponent(ctx->owner)) npc->locomotion.groundFollow = zyn::StateControlValue::ToBool(value, ctx);
 }
 
+void ClearTurnAngle_Exit(zyn::StateControl* ctx) {
+  if (NpcComponent* npc = GetInstanceNpcComponent(ctx->owner)) npc->SetTurnAngle(0.0f, false, false);
+}
+
 }  // namespace npc_locomotion_handlers

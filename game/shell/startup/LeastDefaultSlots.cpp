@@ -224,6 +224,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"PlayerWorldGravity", kShellWiring},
     {"PortableOwners", kShellWiring},
     {"PushPullHooks", kShellWiring},
+    {"RootMotionSource", kShellWiring},
     {"RopeParts", kShellWiring},
     {"RopeWrapTests", kShellWiring},
     {"ScriptAnimationLayer", kShellWiring},

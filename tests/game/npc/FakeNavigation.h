@@ -40,6 +40,16 @@ class FakeMover final : public zyn::NavMover {
     ++scalePushes;
     speedScale = scale;
   }
+  void SetFlockGroup(int32_t group) override { flockGroup = group; }
+  void Goto(const zyn::NavGotoRequest& request) override { gotos.push_back(request); }
+  int32_t GetRequestId() const override { return static_cast<int32_t>(gotos.size()); }
+  void SetPaused(bool p) override { paused = p; }
+  bool IsPaused() const override { return paused; }
+  void SetDesiredSpeed(float s) override {
+    ++speedPushes;
+    desiredSpeed = s;
+  }
+  float GetDesiredSpeed() const override { return desiredSpeed; }
   void RequestStop(uint8_t option) override { stops.push_back(option); }
   zyn::Vector3 GetVelocity() const override { return velocity; }
   zyn::Vector3 GetPosition() const override { return position; }
@@ -63,6 +73,16 @@ class FakeMover final : public zyn::NavMover {
     moveSpeed = speed;
   }
   void SetFacing(const zyn::Vector3& f) override { facing = f; }
+  void SetOrientedMovement(bool on) override {
+    orientedChanges.push_back(on);
+    facingMode = on ? 1 : 0;
+  }
+  void FacePoint(const zyn::Vector3& point) override {
+    ++facePoints;
+    facingPoint = point;
+    facingMode = 2;
+  }
+  zyn::Vector3 GetFacingPoint() const override { return facingPoint; }
   void SetOrientation(const zyn::Vector3& f, const zyn::Vector3& u) override {
     forward = f;
     up = u;
@@ -106,6 +126,14 @@ class FakeMover final : public zyn::NavMover {
   float GetReferenceSpeed() const override { return referenceSpeed; }
 
   zyn::NavMoverSettings settings;
+  std::vector<zyn::NavGotoRequest> gotos;
+  int32_t flockGroup = 0;
+  bool paused = false;
+  float desiredSpeed = 0.0f;
+  int speedPushes = 0;
+  std::vector<bool> orientedChanges;
+  int facePoints = 0;
+  zyn::Vector3 facingPoint = {};
   int settingsPushes = 0;
   int scalePushes = 0;
   float speedScale = -1.0f;

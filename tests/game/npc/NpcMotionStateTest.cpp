@@ -231,3 +231,57 @@ TEST_F(NpcMotionStateTest, ALinkNamesItsOwnerAndItsQueryGoesToTheLinkTraversals)
 }
 
 }  // namespace
+
+// The animation's root motion as a test scripts it, with what each sample was given.
+class ScriptedRootMotion final : public zyn::RootMotionSource {
+ public:
+  zyn::RootMotionSample Sample(const zyn::RootMotionRecord& record, zyn::Instance& instance, bool modeBit,
+                               float frameSeconds) override {
+    airborne.push_back(record.airborne);
+    modeBits.push_back(modeBit);
+    seconds = frameSeconds;
+    sampled = &instance;
+    return next;
+  }
+  zyn::RootMotionSample next;
+  std::vector<bool> airborne;
+  std::vector<bool> modeBits;
+  float seconds = 0.0f;
+  zyn::Instance* sampled = nullptr;
+};
+
+TEST_F(NpcMotionStateTest, RootMotionMovesTheBodyByTheOffsetAndItsVerticalAmountBeyondATenth) {
+  ScriptedRootMotion animation;
+  zyn::ScopedService<zyn::RootMotionSource> use{zyn::RootMotionSourceSlot(), animation};
+  npc->lastFrameTime = 0.05f;
+  npc->instance->position = {100.0f, 200.0f, 0.0f, 0.0f};
+  struct Case {
+    const char* what;
+    zyn::RootMotionSample sample;
+    zyn::Vector3 moved;
+  } const cases[] = {
+      {"offset and vertical", {{3.0f, -4.0f, 1.0f, 0.0f}, 2.0f}, {3.0f, -4.0f, 3.0f, 0.0f}},
+      {"0.09 long: too short", {{0.09f, 0.0f, 0.0f, 0.0f}, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}},
+      {"0.11 long through the vertical amount", {{0.0f, 0.0f, 0.0f, 0.0f}, 0.11f}, {0.0f, 0.0f, 0.11f, 0.0f}},
+      {"the vertical amount cancels the offset's height", {{0.0f, 0.0f, 0.5f, 0.0f}, -0.5f}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const zyn::Vector3 before = npc->instance->position;
+    animation.next = c.sample;
+    Motion().ApplyRootMotion();
+    EXPECT_NEAR(npc->instance->position.x - before.x, c.moved.x, 1e-5f);
+    EXPECT_NEAR(npc->instance->position.y - before.y, c.moved.y, 1e-5f);
+    EXPECT_NEAR(npc->instance->position.z - before.z, c.moved.z, 1e-5f);
+  }
+  EXPECT_EQ(animation.sampled, npc->instance);
+  EXPECT_FLOAT_EQ(animation.seconds, 0.05f) << "the frame's step";
+
+  Motion().flightFlags = NpcMotionState::kRootMotionBit;
+  GiveMover();
+  npc->locomotion.settings->clientMotion = true;
+  Motion().ApplyRootMotion();
+  EXPECT_TRUE(animation.airborne.back()) << "the motion state's bit goes into the record";
+  EXPECT_TRUE(animation.modeBits.back()) << "the NPC's root-motion switch is the mode bit";
+  EXPECT_FALSE(animation.modeBits.front());
+}

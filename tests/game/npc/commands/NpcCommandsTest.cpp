@@ -2,6 +2,7 @@
 // the speed mode and the movement profiles, turning, cover entry, leave and check, and squad
 // following, over recorded mover steps.
 #include <cmath>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "game/npc/commands/NpcCommandSteps.h"
 #include "game/npc/cover/CoverServices.h"
 #include "game/npc/markers/UnitAiRegistry.h"
+#include "tests/game/npc/FakeNavigation.h"
 #include "tests/game/npc/NpcWorld.h"
 #include "tests/game/npc/UnitAiFixture.h"
 
@@ -22,22 +24,6 @@ namespace {
 
 class RecordingCommandSteps final : public NpcCommandSteps {
  public:
-  void Goto(NpcComponent&, const NpcGotoRequest& request, bool) override {
-    gotos.push_back(request);
-    ++requestId;
-  }
-  int32_t MoverRequestId(NpcComponent&) override { return requestId; }
-  void SetMoverPaused(NpcComponent&, bool p) override { paused = p; }
-  bool ReadTuning(NpcComponent&, NpcMoverTuning* out) override {
-    *out = moverTuning;
-    return true;
-  }
-  void PushTuning(NpcComponent&, const NpcMoverTuning& tuning) override {
-    moverTuning = tuning;
-    ++pushes;
-  }
-  void FlockWith(NpcComponent&, zyn::Instance* squad) override { flock = squad; }
-  void ClearSteeringOffset(NpcComponent&) override {}
   void FlyTo(NpcComponent&, const zyn::Vector3&) override { ++flights; }
   void ResetPush(NpcComponent&) override {}
   void ResumeLocomotion(NpcComponent&, int32_t id) override { resumed.push_back(id); }
@@ -49,12 +35,6 @@ class RecordingCommandSteps final : public NpcCommandSteps {
   bool AcceptsFollow(zyn::Instance&, NpcComponent&, bool) override { return acceptsFollow; }
   bool IsSquadCover(NpcComponent&, const NpcCoverRef&, bool) override { return squadCover; }
 
-  std::vector<NpcGotoRequest> gotos;
-  int32_t requestId = 0;
-  bool paused = false;
-  NpcMoverTuning moverTuning;
-  int pushes = 0;
-  zyn::Instance* flock = nullptr;
   int flights = 0;
   std::vector<int32_t> resumed;
   std::vector<float> turns;
@@ -84,14 +64,21 @@ class NpcCommandsTest : public ::testing::Test {
     npc->hasMover = true;
     npc->moverRunning = true;
     npc->moveAllowed = true;
+    auto mover = std::make_unique<FakeMover>();
+    if (fake == nullptr) fake = mover.get();
+    npc->locomotion.mover = std::move(mover);
+    npc->locomotion.settings = std::make_unique<zyn::NavMoverSettings>();
     return npc;
   }
+  /// What reached the first NPC's mover: its speed and settings pushes.
+  int Pushes() const { return fake->speedPushes + fake->settingsPushes; }
   void List(AiUnit& unit) {
     unit.Load(5 + static_cast<int>(zyn::LoadedAiDataCount()));
     zyn::RegisterUnitAiData({unit.unitId, &unit.Ai(), unit.slot, {}});
   }
 
   static inline std::string profileLines_;
+  FakeMover* fake = nullptr;  ///< the first NPC's mover
   RecordingCommandSteps steps;
   zyn::ScopedService<NpcCommandSteps> use{NpcCommandStepsSlot(), steps};
   NpcWorld world;
@@ -100,9 +87,9 @@ class NpcCommandsTest : public ::testing::Test {
 TEST_F(NpcCommandsTest, ARepeatedOrderNearTheActiveGoalIsDroppedAndAFartherOneIssued) {
   NpcComponent* npc = Mover();
   npc->Goto({100.0f, 0.0f, 0.0f, 0.0f}, false, true, -1.0f, -1.0f, nullptr);
-  ASSERT_EQ(steps.gotos.size(), 1u);
-  EXPECT_EQ(steps.gotos[0].param1, 50.0f) << "walking: the definition's walk parameter";
-  EXPECT_EQ(steps.gotos[0].param2, 0.0f);
+  ASSERT_EQ(fake->gotos.size(), 1u);
+  EXPECT_EQ(fake->gotos[0].stopDistance, 50.0f) << "walking: the definition's walk parameter";
+  EXPECT_EQ(fake->gotos[0].desiredStopDistance, 0.0f);
   EXPECT_EQ(npc->moveRequests[0].state, NpcMoveRequest::kActive);
   EXPECT_EQ(npc->moveRequests[0].moverRequestId, 1);
   npc->moveRequests[1].state = NpcMoveRequest::kActive;
@@ -121,32 +108,34 @@ TEST_F(NpcCommandsTest, ARepeatedOrderNearTheActiveGoalIsDroppedAndAFartherOneIs
       {{103.0f, 0.0f, 41.0f, 0.0f}, true, 70.0f, true},    // other parameters
   };
   for (const Case& c : cases) {
-    const size_t before = steps.gotos.size();
+    const size_t before = fake->gotos.size();
     npc->Goto(c.goal, c.flag1, true, c.param1, -1.0f, nullptr);
-    EXPECT_EQ(steps.gotos.size() - before, c.issued ? 1u : 0u) << (&c - cases);
+    EXPECT_EQ(fake->gotos.size() - before, c.issued ? 1u : 0u) << (&c - cases);
   }
-  EXPECT_EQ(steps.gotos[3].param1, 90.0f) << "running: the run parameter";
+  EXPECT_EQ(fake->gotos[3].stopDistance, 90.0f) << "running: the run parameter";
   EXPECT_EQ(npc->moveRequests[1].state, NpcMoveRequest::kSuperseded);
 
   const zyn::Vector3 far = {3000.0f, 0.0f, 0.0f, 0.0f};
   npc->Goto(far, false, true, -1.0f, -1.0f, nullptr);
-  const size_t before = steps.gotos.size();
+  const size_t before = fake->gotos.size();
   npc->Goto({3040.0f, 0.0f, 0.0f, 0.0f}, false, true, -1.0f, -1.0f, nullptr);
-  EXPECT_EQ(steps.gotos.size(), before) << "beyond 1000 the repeat radius is 50";
+  EXPECT_EQ(fake->gotos.size(), before) << "beyond 1000 the repeat radius is 50";
 }
 
 TEST_F(NpcCommandsTest, AnOrderWhileTheMoverStandsIsSuspendedUntilItRunsOrMayMove) {
   NpcComponent* npc = Mover();
   npc->moverRunning = false;
   npc->Goto({500.0f, 0.0f, 0.0f, 0.0f}, true, false, -1.0f, -1.0f, nullptr);
-  EXPECT_TRUE(steps.gotos.empty());
+  EXPECT_TRUE(fake->gotos.empty());
   EXPECT_EQ(npc->moveRequests[0].state, NpcMoveRequest::kSuspended);
   EXPECT_EQ(npc->commands.suspendedOrders, 1u);
+  fake->paused = true;
   EXPECT_FALSE(npc->SetMoverEnabled(true)) << "it was not running";
-  ASSERT_EQ(steps.gotos.size(), 1u);
-  EXPECT_EQ(steps.gotos[0].goal.x, 500.0f);
-  EXPECT_TRUE(steps.gotos[0].flag1);
-  EXPECT_FALSE(steps.gotos[0].flag2);
+  EXPECT_FALSE(fake->paused);
+  ASSERT_EQ(fake->gotos.size(), 1u);
+  EXPECT_EQ(fake->gotos[0].goal.x, 500.0f);
+  EXPECT_TRUE(fake->gotos[0].run);
+  EXPECT_FALSE(fake->gotos[0].stopAtGoal);
   EXPECT_EQ(npc->moveRequests[0].state, NpcMoveRequest::kActive);
   EXPECT_EQ(steps.resumed, (std::vector<int32_t>{1}));
   EXPECT_FALSE(npc->ResumeMove()) << "nothing is suspended";
@@ -156,13 +145,13 @@ TEST_F(NpcCommandsTest, AnOrderWhileTheMoverStandsIsSuspendedUntilItRunsOrMayMov
   npc->commands.pushed = true;
   EXPECT_TRUE(npc->SetMoveAllowed(true));
   EXPECT_EQ(npc->moveRequests[0].state, NpcMoveRequest::kActive);
-  EXPECT_EQ(steps.gotos.size(), 2u);
+  EXPECT_EQ(fake->gotos.size(), 2u);
   EXPECT_TRUE(npc->commands.hasStartVelocity) << "a pushed NPC starts with its motion";
   EXPECT_FALSE(npc->commands.pushed);
 
   npc->hasMover = false;
   npc->MoveTo({1.0f, 2.0f, 3.0f, 0.0f}, false, true, 1.0f, 1.0f, nullptr);
-  EXPECT_EQ(steps.gotos.size(), 2u) << "no mover, no order";
+  EXPECT_EQ(fake->gotos.size(), 2u) << "no mover, no order";
   npc->locomotion.flying = true;
   npc->Goto({1.0f, 2.0f, 3.0f, 0.0f}, false, true, 1.0f, 1.0f, nullptr);
   EXPECT_EQ(steps.flights, 1) << "a flier's goal goes to its flight";
@@ -184,17 +173,17 @@ TEST_F(NpcCommandsTest, TurningStartsOnlyBeyondTheSlackAtTheDefaultOrGivenRate) 
 TEST_F(NpcCommandsTest, TheSpeedModeWritesTheWalkOrRunValuesAndTheBoostForcesWalking) {
   NpcComponent* npc = Mover();
   npc->SetSpeedMode(false, false);
-  EXPECT_EQ(steps.moverTuning.desiredSpeed, npc->GetRunSpeed());
-  EXPECT_EQ(steps.moverTuning.turnRate, 240.0f) << "running: the run turn rate";
+  EXPECT_EQ(fake->desiredSpeed, npc->GetRunSpeed());
+  EXPECT_EQ(npc->locomotion.settings->turnRate, 240.0f) << "running: the run turn rate";
   EXPECT_FALSE(npc->commands.walkMode);
-  const int pushes = steps.pushes;
+  const int pushes = Pushes();
   npc->SetSpeedMode(false, false);
-  EXPECT_EQ(steps.pushes, pushes) << "nothing changed, nothing pushed";
+  EXPECT_EQ(Pushes(), pushes) << "nothing changed, nothing pushed";
   npc->commands.speedOverride = NpcCommandState::kOverrideWalk;
   npc->SetSpeedMode(false, false);
   EXPECT_TRUE(npc->commands.walkMode) << "the override decides";
-  EXPECT_EQ(steps.moverTuning.desiredSpeed, npc->GetWalkSpeed());
-  EXPECT_EQ(steps.moverTuning.turnRate, 120.0f);
+  EXPECT_EQ(fake->desiredSpeed, npc->GetWalkSpeed());
+  EXPECT_EQ(npc->locomotion.settings->turnRate, 120.0f);
   npc->SetSpeedMode(false, true);
   EXPECT_FALSE(npc->commands.walkMode) << "kept: the override is not read";
   npc->commands.speedBoost = true;
@@ -247,10 +236,10 @@ TEST_F(NpcProfilesTest, TheCurrentProfileScoresTenMoreAndTheWinnersOverridesReac
   zyn::VariableRef(npc->instance->handle, "npc_profile_gate").SetBool(0);
   EXPECT_EQ(npc->ApplyMovementProfile(false), 3);
   EXPECT_EQ(npc->commands.movementProfile, 3);
-  EXPECT_EQ(steps.moverTuning.turnRate, 555.0f) << "its turn-rate override";
-  const int pushes = steps.pushes;
+  EXPECT_EQ(npc->locomotion.settings->turnRate, 555.0f) << "its turn-rate override";
+  const int pushes = Pushes();
   EXPECT_EQ(npc->ApplyMovementProfile(false), 3);
-  EXPECT_EQ(steps.pushes, pushes) << "already current: nothing written";
+  EXPECT_EQ(Pushes(), pushes) << "already current: nothing written";
 }
 
 TEST_F(NpcCommandsTest, CoverIsTakenHeldReleasedWithItsPenaltyAndChecked) {
@@ -308,7 +297,7 @@ TEST_F(NpcCommandsTest, SquadMembersFollowWithinRangeWhileTheSquadAccepts) {
   npc->JoinSquad(&squad);
   EXPECT_EQ(npc->GetSquadInstance(), &squad);
   EXPECT_EQ(steps.members, 1);
-  EXPECT_EQ(steps.flock, &squad);
+  EXPECT_EQ(fake->flockGroup, static_cast<int32_t>(squad.handle.uniqueId)) << "the squad's id names its flock";
   EXPECT_TRUE(npc->commands.squadFollow) << "the follow state carries over";
   npc->JoinSquad(&squad);
   EXPECT_EQ(steps.members, 1) << "the same squad: nothing";
@@ -322,7 +311,7 @@ TEST_F(NpcCommandsTest, SquadMembersFollowWithinRangeWhileTheSquadAccepts) {
   npc->UpdateSquadFollow(true);
   EXPECT_FALSE(npc->commands.squadFollow);
   EXPECT_TRUE(npc->commands.squadFollowRefused);
-  EXPECT_EQ(steps.flock, nullptr);
+  EXPECT_EQ(fake->flockGroup, 0);
   steps.acceptsFollow = false;
   squad.position = {100.0f, 0.0f, 0.0f, 0.0f};
   npc->UpdateSquadFollow(false);

@@ -131,15 +131,25 @@ TEST_F(NpcFacingControlTest, EnteringSavesTheMoversFacingModeAndLeavingRestoresI
   npc_facing::SaveFacingMode(&control);
   EXPECT_EQ(control.savedFacing, 0) << "no mover";
   auto mover = std::make_unique<test::FakeMover>();
-  mover->facingMode = 1;
+  test::FakeMover& restored = *mover;
+  restored.facingMode = 1;
   npc->locomotion.mover = std::move(mover);
   npc_facing::SaveFacingMode(&control);
   EXPECT_EQ(control.savedFacing, 1);
+  restored.facingMode = 0;
+  npc->hasMover = true;
   npc_facing::RestoreFacing(&control);
-  EXPECT_TRUE(npc->locomotion.orientedMovement);
+  EXPECT_EQ(restored.orientedChanges, (std::vector<bool>{true})) << "mode 1: oriented along the movement";
   control.savedFacing = 3;
   npc_facing::RestoreFacing(&control);
-  EXPECT_FALSE(npc->locomotion.orientedMovement);
+  EXPECT_EQ(restored.orientedChanges, (std::vector<bool>{true, false})) << "mode 3: free";
+  npc->locomotion.facingTarget = {50.0f, 60.0f, 0.0f, 0.0f};
+  control.savedFacing = 2;
+  npc_facing::RestoreFacing(&control);
+  EXPECT_EQ(restored.facingPoint.y, 60.0f) << "mode 2: the facing target again";
+  control.savedFacing = 7;
+  npc_facing::RestoreFacing(&control);
+  EXPECT_EQ(restored.facingMode, 2) << "other values change nothing";
 }
 
 }  // namespace npc_facing_test

@@ -428,8 +428,10 @@ TEST_F(NpcStateControlTest, TheSampleSentryIdlesTurnsOnRequestAndTakesNoticeOfIt
   int32_t request = 0;
   EXPECT_TRUE(control.GetPropertyInt(npc_entries::kCommandId, &request));
   EXPECT_EQ(request, kTurnInPlace);
+  npc->locomotion.turnAngle = 45.0f;
   for (int frame = 0; frame < 16; ++frame) control.Update();
   EXPECT_EQ(StateIndex(control), kIdle) << "half a second later";
+  EXPECT_EQ(npc->locomotion.turnAngle, 0.0f) << "leaving the turn clears its angle";
 
   zyn::Instance& target = rig.world.Add(7400);
   target.position = {2000.0f, 0.0f, 0.0f, 0.0f};
