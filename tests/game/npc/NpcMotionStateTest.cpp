@@ -230,8 +230,6 @@ TEST_F(NpcMotionStateTest, ALinkNamesItsOwnerAndItsQueryGoesToTheLinkTraversals)
   link.Release();
 }
 
-}  // namespace
-
 // The animation's root motion as a test scripts it, with what each sample was given.
 class ScriptedRootMotion final : public zyn::RootMotionSource {
  public:
@@ -285,3 +283,5 @@ TEST_F(NpcMotionStateTest, RootMotionMovesTheBodyByTheOffsetAndItsVerticalAmount
   EXPECT_TRUE(animation.modeBits.back()) << "the NPC's root-motion switch is the mode bit";
   EXPECT_FALSE(animation.modeBits.front());
 }
+
+}  // namespace
