@@ -218,6 +218,8 @@ class MoverImpl : public HandleTargetBase {
   LinkApproach ApproachStatus() const;
   void StartLinkJump(bool waiting);
   Vec3 LandingPointFrom(const Vec3& takeOff) const;
+  /// Looks for the corner after the landing when the jump has not looked yet.
+  void RefreshCornerAfterLanding();
   void EndJump();
   void Replace(const Matrix4& transform, const AreaHandle* area, const Vec3& velocity, bool clearFilterBits);
   void AdvanceGoals();
@@ -277,6 +279,7 @@ class MoverImpl : public HandleTargetBase {
   ResourceHandle nextHalfLink_;
   ResourceHandle nextLink_;
   JumpInfo jump_;
+  CornerAfterLanding afterLanding_;
   StillObstacle still_;
   int32_t pathsPlanned_ = 0;
   int32_t jumpsStarted_ = 0;
