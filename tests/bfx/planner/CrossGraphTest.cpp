@@ -12,6 +12,7 @@
 #include "bfx/planner/crossgraph/XGraphImpl.h"
 #include "bfx/planner/layers/PlannerLayer.h"
 #include "bfx/planner/links/LinkCreation.h"
+#include "bfx/planner/links/PlannerLinks.h"
 #include "bfx/planner/obstacles/ObstacleCalls.h"
 #include "bfx/planner/paths/PolylineOptions.h"
 #include "bfx/planner/planner/PlannerInstance.h"
@@ -148,6 +149,28 @@ TEST_F(CrossGraphTest, ALinkIsTakenOnlyWhenItsKindsMeetTheFilterElseTheAreaSearc
       AreasOfPath(bfx::PlanAreaPath(*Layer(0), {50, 50, 0}, west, {450, 50, 0}, east, filter, bfx::PolylineOptions{}));
   EXPECT_EQ(fallback, AreasOfPath(bfx::FindAreaPath({50, 50, 0}, west, {450, 50, 0}, east, filter, false)))
       << "the query's answer is the area search's";
+}
+
+TEST_F(CrossGraphTest, LinksMadeAndSwitchedWhileTheGraphIsInDateAreFollowedIncrementally) {
+  const Areas areas = Load("tile layer 0 clearance 2\ngrid 0 0 0 2 1 100\ngrid 300 0 0 2 1 100\n");
+  bfx::Area* west = areas[0];
+  bfx::Area* east = areas[3];
+  EXPECT_TRUE(AreasOfPath(Graph().FindPath({50, 50, 0}, west, {450, 50, 0}, east, AnyRequest())).empty())
+      << "no way over the gap yet";
+  ASSERT_FALSE(Graph().IsOutOfDate());
+  bfx::LinkBase* link = bfx::CreateLinkImmediate(bfx::ResourceHandle::To(bfx::GetDefaultSpace()), {195, 50, 0},
+                                                 {305, 50, 0}, bfx::LinkDat());
+  ASSERT_NE(link, nullptr);
+  EXPECT_FALSE(Graph().IsOutOfDate()) << "added in place";
+  EXPECT_EQ(Graph().GetLinkRecordCount(), 2) << "both ends of a two-way link";
+  EXPECT_EQ(AreasOfPath(Graph().FindPath({50, 50, 0}, west, {450, 50, 0}, east, AnyRequest())).size(), 4u);
+  const bfx::ResourceHandle handle = bfx::ResourceHandle::To(link);
+  bfx::SetLinkEnabled(handle, 0);
+  EXPECT_EQ(Graph().GetLinkRecordCount(), 0) << "a switched-off link leaves the graph";
+  EXPECT_TRUE(AreasOfPath(Graph().FindPath({50, 50, 0}, west, {450, 50, 0}, east, AnyRequest())).empty());
+  bfx::SetLinkEnabled(handle, 1);
+  EXPECT_EQ(Graph().GetLinkRecordCount(), 2);
+  EXPECT_FALSE(Graph().IsOutOfDate());
 }
 
 TEST_F(CrossGraphTest, ARestrictedStartIsSeededAgainWithoutABlockMask) {
