@@ -192,17 +192,6 @@ void XGraphImpl::ResolveArcs(int32_t first) {
   }
 }
 
-template <typename Use>
-void XGraphImpl::ForEachNode(const Use& use) {
-  for (XNode* node : nodes_) {
-    if (node != nullptr) use(*node);
-  }
-  for (XLinkRecord* record = records_; record != nullptr; record = record->next) {
-    use(record->start->node);
-    use(record->end->node);
-  }
-}
-
 void XGraphImpl::Rebuild() {
   scale_ = kCostUnits / GetWorldScale();
   Clear();

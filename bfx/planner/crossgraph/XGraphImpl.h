@@ -83,7 +83,15 @@ class XGraphImpl final : public XGraph {
   int32_t NearestEdgeNodes(const Area& area, const Vec3& point, XNode** out) const;
   /// Every node made, edge and link-end, visited with `use`.
   template <typename Use>
-  void ForEachNode(const Use& use);
+  void ForEachNode(const Use& use) {
+    for (XNode* node : nodes_) {
+      if (node != nullptr) use(*node);
+    }
+    for (XLinkRecord* record = records_; record != nullptr; record = record->next) {
+      use(record->start->node);
+      use(record->end->node);
+    }
+  }
 
   // The search.
   struct Search;
