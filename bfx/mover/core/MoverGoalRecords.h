@@ -70,6 +70,18 @@ struct JumpInfo {
   uint8_t custom = 0;
 };
 
+/// The corner that follows the landing of the jump under way (space frame), found once per
+/// jump: `dirty` until it was looked for, `found` when there is one.
+struct CornerAfterLanding {
+  bool dirty = true;
+  bool found = false;
+  Vec3 position{0.0f, 0.0f, 0.0f};
+  uint8_t goal = 0;
+  int32_t type = kCornerPlain;
+  ResourceHandle link;
+  AreaHandle area;
+};
+
 /// The planner obstacle of a mover that stands still.
 struct StillObstacle {
   float timer = 0.0f;

@@ -247,6 +247,8 @@ bool MoverImpl::IsPathUsable() const {
   if (!StretchEndsAtGoal()) {
     const auto* half = static_cast<const HalfLink*>(nextHalfLink_.Resolve());
     if (half == nullptr || !nextLink_.IsValid() || !half->IsUsable() || half->link->enabled == 0) return false;
+    // A link whose kinds the mover's filter no longer takes is closed to it.
+    if ((half->Kinds() & PlannerFilterOf(tune_).linkKinds) == 0) return false;
   }
   return walker_ == nullptr || !walker_->IsPathStale();
 }

@@ -34,6 +34,7 @@ class JumperImpl;
 struct HalfLink;
 class LocomoterImpl;
 class PuppetImpl;
+class Renderer;
 class MoverSpaceComponent;
 class WalkerImpl;
 class ResourceHandle;
@@ -199,6 +200,8 @@ class MoverImpl : public HandleTargetBase {
   const Vec3& GetReportedMotion() const { return reportedMotion_; }
   const Vec3& GetDrivenVelocity() const { return drivenVelocity_; }
   const Vec3& GetGoalPoint() const { return goalPoint_; }
+  /// Draws what the movers' drawing switches ask for, in the debug colour.
+  void DrawDebug(Renderer& renderer);
 
  private:
   static constexpr uint8_t kGoalGivenFlag = 1;
@@ -218,6 +221,8 @@ class MoverImpl : public HandleTargetBase {
   LinkApproach ApproachStatus() const;
   void StartLinkJump(bool waiting);
   Vec3 LandingPointFrom(const Vec3& takeOff) const;
+  /// Looks for the corner after the landing when the jump has not looked yet.
+  void RefreshCornerAfterLanding();
   void EndJump();
   void Replace(const Matrix4& transform, const AreaHandle* area, const Vec3& velocity, bool clearFilterBits);
   void AdvanceGoals();
@@ -277,10 +282,14 @@ class MoverImpl : public HandleTargetBase {
   ResourceHandle nextHalfLink_;
   ResourceHandle nextLink_;
   JumpInfo jump_;
+  CornerAfterLanding afterLanding_;
   StillObstacle still_;
   int32_t pathsPlanned_ = 0;
   int32_t jumpsStarted_ = 0;
 };
+
+/// Some drawing switch of the movers is on.
+bool IsMoverDrawingOn();
 
 /// A mover in the default space; null without one or when memory is refused.
 MoverImpl* CreateMover(const Vec3& position, const Quaternion& orientation, const MoverTune& tune, int32_t flockGroup);

@@ -7,9 +7,12 @@
 #include "bfx/mover/motion/GroundProbe.h"
 #include "bfx/mover/motions/JumperImpl.h"
 #include "bfx/mover/motions/LocomoterImpl.h"
+#include "bfx/mover/motions/WalkerConstants.h"
 #include "bfx/mover/motions/WalkerImpl.h"
 #include "bfx/mover/tune/PlannerFilter.h"
 #include "bfx/navigator/links/LinkReservation.h"
+#include "bfx/planner/corridor/CornerSearch.h"
+#include "bfx/planner/corridor/LinkSteps.h"
 #include "bfx/planner/geometry/ClosestPoint.h"
 #include "bfx/planner/links/HalfLink.h"
 #include "bfx/planner/links/LinkBase.h"
@@ -23,6 +26,7 @@
 #include "bfx/runtime/memory/MemoryCategory.h"
 #include "bfx/runtime/system/MiddlewareLock.h"
 #include "bfx/runtime/system/Space.h"
+#include "bfx/runtime/system/SystemContext.h"
 #include "platform/processor/PortableMath.h"
 
 namespace bfx {
@@ -112,11 +116,12 @@ void MoverImpl::StartLinkJump(bool waiting) {
   const Vec3 from = TranslationOf(takeOff);
   Vec3 landing = LandingPointFrom(from);
   const Vec3 up = landingArea->GetNormal();
-  // The landing pose stands on the real ground the probe finds above or below the area.
+  // The landing pose stands on the real ground the probe finds above or below the area;
+  // without a planner layer the walkers' height is taken as one unit.
   PlannerLayer* layer = PlannerLayerOf(*space_, tune_.m_layer);
+  const float height = layer != nullptr ? LayerHeight(*layer) : GetWorldScale();
   float toGround = 0.0f;
-  if (state_.groundProbe != nullptr && layer != nullptr &&
-      CastForGround(*layer, tune_.m_probeFilterA, landing, up, &toGround)) {
+  if (state_.groundProbe != nullptr && CastForGround(*space_, height, tune_.m_probeFilterA, landing, up, &toGround)) {
     landing = landing + up * toGround;
   }
   const Vec3 side = Vec3Normalize(Cross(up, landing - from));
@@ -131,6 +136,7 @@ void MoverImpl::StartLinkJump(bool waiting) {
   jump_.landing = landing;
   jump_.takeOffArea = AreaHandle::To(path_->GetArea(stretchEnd_.index), planner);
   jump_.landingArea = AreaHandle::To(landingArea, planner);
+  afterLanding_ = CornerAfterLanding{};
   const ResourceHandle link = nextLink_;
   if (SwitchToJumper() == nullptr) return;
   jumper_->StartJump(takeOff, landingPose, waiting, link, jump_.landingArea, nullptr);
@@ -234,6 +240,33 @@ bool MoverImpl::IsJumpWaiting(JumpInfo* out) {
   return true;
 }
 
+void MoverImpl::RefreshCornerAfterLanding() {
+  if (!afterLanding_.dirty) return;
+  afterLanding_.dirty = false;
+  const auto* half = static_cast<const HalfLink*>(nextHalfLink_.Resolve());
+  if (half == nullptr || half->twin == nullptr || path_ == nullptr || stretchEnd_.index >= path_->GetCount()) return;
+  // The stretch the walker will be handed at the landing, and its first corner as seen from
+  // the middle of the far edge.
+  const PathCursor landed{path_, stretchEnd_.index};
+  LinkSegment segment{goalPoint_, goalPoint_};
+  PathCursor end = landed;
+  HalfLink* further = nullptr;
+  FindLinkStep(jump_.landing, landed, goalPoint_, PlannerFilterOf(tune_), &segment, &end, &further);
+  const Vec3 farMiddle = (half->twin->segment[0] + half->twin->segment[1]) * 0.5f;
+  CornerRecord corner;
+  if (FindCorners(landed, end, farMiddle, {segment.start, segment.end}, walker::kCornerMargin * GetWorldScale(), 1, &corner) <
+      1) {
+    return;
+  }
+  const int32_t index = corner.areaIndex >= 0 && corner.areaIndex < path_->GetCount() ? corner.areaIndex : end.index;
+  afterLanding_.found = true;
+  afterLanding_.position = corner.point;
+  afterLanding_.goal = index >= path_->GetCount() - 1 ? 1 : 0;
+  afterLanding_.type = further != nullptr ? kCornerLinkEntry : kCornerPlain;
+  if (further != nullptr) afterLanding_.link = ResourceHandle::To(further->link);
+  afterLanding_.area = AreaHandle::To(path_->GetArea(index), GetPlanner(space_));
+}
+
 int32_t MoverImpl::GetWaypoints(int32_t count, MoverCorner* out) {
   const MiddlewareLock lock;
   if (count > kMostMoverCorners) count = kMostMoverCorners;
@@ -245,6 +278,18 @@ int32_t MoverImpl::GetWaypoints(int32_t count, MoverCorner* out) {
   Planner* planner = GetPlanner(space_);
   ResourceHandle links[kMostMoverCorners];
   if (jumper_ != nullptr && n > 0) links[0] = jump_.link;
+  if (jumper_ != nullptr && n < count && nextLink_.IsValid()) {
+    RefreshCornerAfterLanding();
+    if (afterLanding_.found) {
+      corners[n] = WalkerCorner{};
+      corners[n].point = afterLanding_.position;
+      corners[n].goal = afterLanding_.goal;
+      corners[n].type = afterLanding_.type;
+      corners[n].first = afterLanding_.area;
+      links[n] = afterLanding_.link;
+      ++n;
+    }
+  }
   if (walker_ != nullptr && n > 0 && !StretchEndsAtGoal() && corners[n - 1].goal != 0) {
     corners[n - 1].goal = 0;
     corners[n - 1].type = kCornerLinkEntry;

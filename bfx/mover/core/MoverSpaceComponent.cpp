@@ -4,6 +4,7 @@
 #include "bfx/mover/core/MoverImpl.h"
 #include "bfx/planner/planner/Planner.h"
 #include "bfx/planner/planner/PlannerInstance.h"
+#include "bfx/runtime/debug/DebugRenderer.h"
 #include "bfx/runtime/debug/DebugSettings.h"
 #include "bfx/runtime/handles/HandleBlock.h"
 #include "bfx/runtime/memory/MemoryCategory.h"
@@ -75,6 +76,10 @@ void MoverSpaceComponent::Update(float dt) {
 
 void MoverSpaceComponent::Simulate(float dt) {
   for (MoverImpl* mover : movers_) mover->Finish(dt);
+  if (IsMoverDrawingOn()) {
+    Renderer& renderer = GetDebugRenderer();
+    for (MoverImpl* mover : movers_) mover->DrawDebug(renderer);
+  }
   if (dt != 0.0f) MakeFirstQueuedObstacle();
 }
 

@@ -54,8 +54,9 @@ class MoverSpaceComponent final : public SpaceComponent {
   /// only lets every mover think with 0; otherwise the frame's time joins what was carried
   /// and is stepped in sub-steps of at most kLongestStep down to below kShortestStep.
   void Update(float dt) override;
-  /// After every component of the space stepped: every mover finishes the frame, then, for a
-  /// dt other than 0, the first live queued request becomes a planner obstacle.
+  /// After every component of the space stepped: every mover finishes the frame and, while a
+  /// movers' drawing switch is on, draws itself; then, for a dt other than 0, the first live
+  /// queued request becomes a planner obstacle.
   void Simulate(float dt) override;
   Space* GetSpace() const override { return space_; }
 

@@ -24,9 +24,12 @@ constexpr float kSpreadShare = 0.2f;
 float LayerHeight(const PlannerLayer& layer) { return layer.GetParameters()[kLayerHeightParameter]; }
 
 bool CastForGround(const PlannerLayer& layer, uint32_t filterA, const Vec3& position, const Vec3& up, float* distance) {
+  return CastForGround(*layer.GetSpace(), LayerHeight(layer), filterA, position, up, distance);
+}
+
+bool CastForGround(Space& space, float height, uint32_t filterA, const Vec3& position, const Vec3& up,
+                   float* distance) {
   if (!g_probeForGround) return false;
-  Space& space = *layer.GetSpace();
-  const float height = LayerHeight(layer);
   Vec3 end = position - up * height;
   if (!CastProbeNow(space, filterA, position + up * height, &end)) {
     end = position + up * (kFarReach * height);

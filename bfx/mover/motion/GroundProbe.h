@@ -19,6 +19,7 @@
 namespace bfx {
 
 class PlannerLayer;
+class Space;
 struct ProbeRecord;
 
 class GroundProbe : public MemoryObject {
@@ -76,5 +77,8 @@ float LayerHeight(const PlannerLayer& layer);
 /// from a layer height above to as far below, then, on a miss, up four heights and from
 /// there down to four heights below. False on a miss or while "probe_for_ground" is off.
 bool CastForGround(const PlannerLayer& layer, uint32_t filterA, const Vec3& position, const Vec3& up, float* distance);
+/// As above in `space`, for walkers `height` tall.
+bool CastForGround(Space& space, float height, uint32_t filterA, const Vec3& position, const Vec3& up,
+                   float* distance);
 
 }  // namespace bfx

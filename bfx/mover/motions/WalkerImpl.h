@@ -196,6 +196,9 @@ class WalkerImpl final : public MotionBase {
   Vec3 VelocityObstacleSteering() const;
   /// The velocity-obstacle results of the last step that computed them; null before.
   const AvoidanceBuffers* GetAvoidanceData() const { return avoidance_; }
+  /// Up to `capacity` of the headings the last velocity-obstacle check sampled (radians about
+  /// the up axis from the facing) and whether each was free; how many.
+  int32_t GetSampledHeadings(int32_t capacity, float* angles, uint8_t* free) const;
 
  private:
   struct FacingRequest {

@@ -293,6 +293,18 @@ bool WalkerImpl::BlockerAhead() const {
   return false;
 }
 
+int32_t WalkerImpl::GetSampledHeadings(int32_t capacity, float* angles, uint8_t* free) const {
+  if (avoidance_ == nullptr) return 0;
+  int32_t n = 0;
+  for (const HeadingSample& quill : avoidance_->quills) {
+    if (n == capacity) break;
+    angles[n] = quill.angle;
+    free[n] = quill.free;
+    ++n;
+  }
+  return n;
+}
+
 void WalkerImpl::ComputeVelocityObstacles() {
   if (avoidance_ == nullptr) avoidance_ = new (kCategoryMover) AvoidanceBuffers();
   avoidance_->quills.Clear();

@@ -2,8 +2,8 @@
 // A layer's cross-graph: a finer graph over the points where its areas meet, searched
 // instead of the areas themselves while the planner instance's cross-graph switch is on.
 // The graph follows cuts and links incrementally and rebuilds itself when marked out of
-// date. Until the finer graph is built, each layer has the least one: it only keeps its
-// out-of-date mark and finds nothing, which sends every query to the area search.
+// date; a query it finds nothing for goes to the area search. Each layer has one
+// (`bfx::XGraphImpl`).
 //
 //   layer->GetCrossGraph().MarkOutOfDate();
 //   bfx::Path* path = layer->GetCrossGraph().FindPath(start, startArea, goal, goalArea, filter);  // null: search areas
@@ -38,23 +38,6 @@ class XGraph : public MemoryObject {
   virtual void Visit() = 0;
   /// Whether the graph waits for a rebuild.
   virtual bool IsOutOfDate() const = 0;
-};
-
-/// The cross-graph until the finer one exists: out of date from the start, finding nothing.
-class LeastXGraph final : public XGraph {
- public:
-  void MarkOutOfDate() override { outOfDate_ = true; }
-  void RemoveAreas(const AreaList&, const AreaList&) override {}
-  void AddAreas(const AreaList&) override {}
-  void AddHalfLink(HalfLink*) override {}
-  void RemoveHalfLink(HalfLink*) override {}
-  void SetHalfLinkKinds(HalfLink*, uint32_t) override { MarkOutOfDate(); }
-  Path* FindPath(const Vec3&, Area*, const Vec3&, Area*, const AreaFilter&) override { return nullptr; }
-  void Visit() override {}
-  bool IsOutOfDate() const override { return outOfDate_; }
-
- private:
-  bool outOfDate_ = true;
 };
 
 }  // namespace bfx

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "bfx/planner/crossgraph/XGraphImpl.h"
 #include "bfx/planner/geometry/SideTests.h"
 #include "bfx/planner/layers/EdgeCosts.h"
 #include "bfx/planner/layers/NavTile.h"
@@ -85,7 +86,7 @@ bool StrictlyInside(const Box& inner, const Box& outer) {
 PlannerLayer::PlannerLayer(Space* space, int32_t index)
     : space_(space),
       index_(index),
-      crossGraph_(new (kCategoryCrossGraph) LeastXGraph()),
+      crossGraph_(new (kCategoryCrossGraph) XGraphImpl(this)),
       indexItems_(kCategoryPlanner),
       stitchList_(kCategoryPlanner) {}
 

@@ -98,6 +98,10 @@ TEST_F(GroundProbeTest, GroundAboveTheLayerHeightIsFoundByTheSecondCast) {
   collider_.height = 300.0f;
   float distance = 0.0f;
   EXPECT_FALSE(bfx::CastForGround(*layer_, 0, kOnSurface, kUp, &distance)) << "beyond four heights";
+  // Without a layer a jump's landing is probed for walkers one unit tall: four units reach it.
+  ASSERT_GT(4.0f * bfx::GetWorldScale(), 300.0f);
+  EXPECT_TRUE(bfx::CastForGround(*bfx::GetDefaultSpace(), bfx::GetWorldScale(), 0, kOnSurface, kUp, &distance));
+  EXPECT_FLOAT_EQ(distance, 300.0f);
 }
 
 TEST_F(GroundProbeTest, TheSwitchTurnsCastsOff) {

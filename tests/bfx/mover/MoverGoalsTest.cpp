@@ -27,10 +27,11 @@ class MoverGoalsTest : public test::WalkerRig {
     unit_ = bfx::GetWorldScale();
   }
   /// The trench link: a strip from the west yard's edge to the east yard's, kind `kind`.
-  bfx::ResourceHandle TrenchLink(int32_t kind = 0, uint32_t limit = 0) {
+  bfx::ResourceHandle TrenchLink(int32_t kind = 0, uint32_t limit = 0, uint32_t kinds = bfx::LinkDat().m_mask) {
     bfx::LinkDat params;
     params.m_type = kind;
     params.m_limit = limit;
+    params.m_mask = kinds;
     bfx::LinkBase* link =
         bfx::CreateLinkStripImmediate(bfx::ResourceHandle::To(bfx::GetDefaultSpace()),
                                       {{790.0f, 300.0f, 0.0f}, {790.0f, 500.0f, 0.0f}},
@@ -49,6 +50,36 @@ class MoverGoalsTest : public test::WalkerRig {
     return false;
   }
   static float Distance(const Vec3& a, const Vec3& b) { return bfx::Vec3Length(a - b); }
+  /// Sends a mover over the trench to `goal` and checks, in the air, the landing and the
+  /// corner after it: the goal itself when `goalInSight` from the far edge, else the corner
+  /// of the block at (1200, 200); then the walk on arrives.
+  void ExpectCornersInTheAir(const Vec3& goal, bool goalInSight) {
+    const bfx::ResourceHandle link = TrenchLink();
+    bfx::MoverImpl* mover = Make({610.0f, 410.0f, 0.0f});
+    mover->GotoPos(goal, bfx::GoalOptions(), false);
+    for (float t = 0.0f; t < 10.0f && mover->GetMotionKind() != bfx::kMotionJumper; t += 0.05f) Step(0.05f);
+    ASSERT_EQ(mover->GetMotionKind(), bfx::kMotionJumper);
+    bfx::MoverCorner corners[2];
+    ASSERT_EQ(mover->GetWaypoints(2, corners), 2);
+    EXPECT_EQ(corners[0].type, bfx::kCornerLinkLanding);
+    EXPECT_TRUE(corners[0].link.SameTarget(link));
+    EXPECT_EQ(corners[1].type, bfx::kCornerPlain) << "no further link";
+    EXPECT_FALSE(corners[1].link.IsValid());
+    EXPECT_EQ(corners[1].goal, goalInSight ? 1 : 0);
+    EXPECT_TRUE(corners[1].area.IsValid());
+    if (goalInSight) {
+      EXPECT_LE(Distance(corners[1].position, goal), 1.0f);
+    } else {
+      EXPECT_NEAR(corners[1].position.x, 1200.0f, 0.2f * unit_) << "the block's corner";
+      EXPECT_NEAR(corners[1].position.y, 200.0f, 0.2f * unit_);
+    }
+    EXPECT_EQ(mover->GetWaypoints(1, corners), 1) << "one asked for: the landing only";
+    Step(0.05f);
+    bfx::MoverCorner later[2];
+    ASSERT_EQ(mover->GetWaypoints(2, later), 2);
+    EXPECT_EQ(later[1].position, corners[1].position) << "found once for the jump";
+    EXPECT_TRUE(WalkToGoal(mover, 15.0f));
+  }
 
   float unit_ = 0.0f;
 };
@@ -214,6 +245,38 @@ TEST_F(MoverGoalsTest, AMoverCrossesTheTrenchOverItsLinkReportingTheEntryAndTheL
   EXPECT_EQ(mover->GetJumpsStarted(), 1);
   EXPECT_TRUE(mover->IsAtGoal());
   EXPECT_LE(Distance(mover->GetPosition(), {1400.0f, 400.0f, 0.0f}), bfx::GoalOptions().m_allowedToStopDist);
+}
+
+TEST_F(MoverGoalsTest, InTheAirTheCornersAreTheLandingAndTheGoalInSightOfTheFarEdge) {
+  Load(kTrenchYard);
+  ExpectCornersInTheAir({1500.0f, 300.0f, 0.0f}, true);
+}
+
+TEST_F(MoverGoalsTest, InTheAirTheCornerAfterTheLandingIsTheFirstTurnOfTheWalkOn) {
+  // The far yard has a block at x 1200-1400, y 200-800: the walk on turns round its corner.
+  Load("tile layer 0 clearance 40 parameters 0 50\ngrid 0 0 0 4 4 200\ngrid 1000 0 0 4 4 200 holes 1,1 1,2 1,3\n");
+  ExpectCornersInTheAir({1500.0f, 700.0f, 0.0f}, false);
+}
+
+TEST_F(MoverGoalsTest, AWalkerWhoseFilterNoLongerTakesItsLinkPlansAgainToTheNearestPointItCanReach) {
+  constexpr uint32_t kTrenchKind = 2;
+  Load(kTrenchYard);
+  TrenchLink(0, 0, kTrenchKind);
+  bfx::MoverImpl* mover = Make({400.0f, 400.0f, 0.0f});
+  mover->GotoPos({1400.0f, 400.0f, 0.0f}, bfx::GoalOptions(), false);
+  StepFor(0.5f);
+  ASSERT_EQ(mover->GetMotionKind(), bfx::kMotionWalker);
+  ASSERT_GT(mover->GetGoalPoint().x, 1000.0f);
+  bfx::MoverTune closed = tune_;
+  closed.m_linkKinds = ~kTrenchKind;
+  mover->SetTune(closed);
+  const int32_t planned = mover->GetPathsPlanned();
+  Step(0.05f);
+  EXPECT_EQ(mover->GetPathsPlanned(), planned + 1) << "the link is closed to it: the path is not usable";
+  EXPECT_LE(mover->GetGoalPoint().x, 800.0f) << "the nearest point this side of the trench";
+  EXPECT_TRUE(WalkToGoal(mover, 10.0f));
+  EXPECT_EQ(mover->GetJumpsStarted(), 0);
+  EXPECT_LE(mover->GetPosition().x, 800.0f);
 }
 
 TEST_F(MoverGoalsTest, ALinkAtMoreThanTheTurnAngleIsTakenFromAHaltAndAnAlignedOneOnTheMove) {

@@ -13,6 +13,7 @@
 #include "bfx/navigator/repulsors/Repulsor.h"
 #include "bfx/runtime/debug/DebugSettings.h"
 #include "bfx/runtime/geometry/Scalars.h"
+#include "bfx/runtime/resources/Resources.h"
 #include "tests/bfx/mover/WalkerRig.h"
 
 namespace {
@@ -382,6 +383,39 @@ TEST_F(WalkerNeighboursTest, ANeighbourOffTheCorridorCountsOnlyWithinBothClearan
     delete walker->GetMotionState()->mover;
     bfx::DestroyRepulsor(post);
     posts_.pop_back();
+  }
+}
+
+TEST_F(WalkerNeighboursTest, AMoverOnTheUndersideOfAThinSurfaceIsIgnoredOnlyWhenTheTuneSaysSo) {
+  struct Case {
+    const char* what;
+    const char* area;  // a shelf 100 above the ground, off the walker's corridor
+    uint8_t ignore;
+    bool taken;
+  };
+  // Wound clockwise seen from above, the shelf faces down: a ceiling.
+  const Case cases[] = {
+      {"a ceiling walker, not ignored", "area 1550,1400,100 1550,1600,100 1750,1600,100 1750,1400,100", 0, true},
+      {"a ceiling walker, ignored", "area 1550,1400,100 1550,1600,100 1750,1600,100 1750,1400,100", 1, false},
+      {"a shelf walker facing up", "area 1550,1400,100 1750,1400,100 1750,1600,100 1550,1600,100", 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bfx::ResourceHandle shelf = Add(ImageOf(
+        packer::WriteNavMesh(Source(std::string("tile layer 0 clearance 40 parameters 0 50\n") + c.area + "\n"),
+                             packer::WordOrder::kLittle),
+        packer::WordOrder::kLittle));
+    bfx::MoverImpl* above = Make({1600.0f, 1500.0f, 100.0f});
+    ASSERT_NEAR(above->GetSurfacePosition().z, 100.0f, 1.0f) << "stands on the shelf";
+    tune_.m_ignoreOppositeSurface = c.ignore;
+    WalkerImpl* walker = Moving({1500.0f, 1500.0f, 0.0f}, {tune_.m_maxSpeed, 0.0f, 0.0f}, {2800.0f, 1500.0f, 0.0f});
+    walker->GatherNeighbours();
+    EXPECT_EQ(walker->GetNeighbours().Count(), c.taken ? 1 : 0);
+    walker->EmptyNeighbours();
+    delete walker->GetMotionState()->mover;
+    delete above;
+    bfx::RemoveResource(&shelf);
+    Step(kFrame);
   }
 }
 

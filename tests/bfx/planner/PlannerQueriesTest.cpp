@@ -3,7 +3,6 @@
 // the nearest wall for plain, restricted and flagged neighbours, and the layers in use.
 #include <gtest/gtest.h>
 
-#include "bfx/planner/crossgraph/XGraph.h"
 #include "bfx/planner/geometry/AreaEdges.h"
 #include "bfx/planner/geometry/ClosestPoint.h"
 #include "bfx/planner/geometry/SideTests.h"
@@ -195,13 +194,6 @@ TEST_F(PlannerQueriesTest, TheNearestWallAnswersInWorldCoordinatesAndFalseWithou
   EXPECT_FALSE(bfx::FindNearestWall(Space(), bfx::AreaHandle{}, {1010, 50, 0}, 20.0f, bfx::AreaFilter{}, &result));
   EXPECT_EQ(result.hit, 0);
   EXPECT_EQ(result.wall, (Vec3{1010, 50, 0}));
-}
-
-TEST_F(PlannerQueriesTest, EachLayerHasACrossGraphThatFindsNothingYetSoQueriesSearchAreas) {
-  const std::vector<bfx::Area*> areas = Load("tile layer 0\ngrid 0 0 0 2 1 100\n");
-  bfx::XGraph& graph = Layer(0)->GetCrossGraph();
-  EXPECT_TRUE(graph.IsOutOfDate());
-  EXPECT_EQ(graph.FindPath({50, 50, 0}, areas[0], {150, 50, 0}, areas[1], bfx::AreaFilter{}), nullptr);
 }
 
 TEST_F(PlannerQueriesTest, TheLayersInUseAreThoseHoldingATileInAnySpacesPlanner) {
