@@ -39,10 +39,14 @@ class VolumeFixture : public MiddlewareSystemFixture {
     params.worldScale = 1.0f;
     Create(params);
     bfx::RegisterPlanner3D();
+    RegisterModules();
     bfx::Start();
     bfx::g_system->multicore->SetMulticore(false);
     bfx::SetWarningLog(&warnings_);
   }
+
+  /// Further modules a fixture registers before the world starts.
+  virtual void RegisterModules() {}
 
   /// Adds an image of one volume chunk holding `sets`; the image lives until the context ends.
   bfx::ResourceHandle AddSets(const std::vector<packer::NavVolumeSetSource>& sets,
