@@ -7,6 +7,7 @@
 #include "bfx/planner3d/paths/Path3D.h"
 #include "bfx/planner3d/volumes/VolumeChunkLayout.h"
 #include "tests/bfx/planner3d/VolumeFixture.h"
+#include "tests/support/YardNavigationImage.h"
 
 namespace {
 
@@ -193,6 +194,30 @@ TEST_F(VolumeLoadTest, IslandIdsRunOutAfter1023AndTheRestKeepNone) {
   EXPECT_EQ(VolumeAt(0, 1023)->island, bfx::kNoVolumeIsland);
   EXPECT_EQ(VolumeAt(0, 1024)->island, bfx::kNoVolumeIsland);
   EXPECT_EQ(Planner().GetIslands().GetIslandCount(), 1023);
+}
+
+TEST_F(VolumeLoadTest, TheYardsFlightHallLoadsInTwoSetsThatJoin) {
+  std::vector<uint8_t> image;
+  std::string error;
+  ASSERT_TRUE(test::PackYardNavigationImage(&image, &error)) << error;
+  bfx::ResourceHandle handle;
+  bfx::AddResource(&handle, image.data(), image.size(), {});
+  ASSERT_EQ(Planner().GetSets().Count(), 2);
+  for (int32_t v = 0; v < 2; ++v) {
+    bfx::Volume* west = VolumeAt(0, v);
+    bfx::Volume* east = VolumeAt(1, v);
+    EXPECT_EQ(PortalsTo(west, VolumeAt(0, 1 - v)), 1);  // south to north within a set
+    // Across the sets' seam at x = 3000: sets of one chunk join in both directions.
+    EXPECT_EQ(PortalsTo(west, east), 2);
+  }
+  EXPECT_EQ(Planner().GetIslands().GetIslandCount(), 2);
+  const uint32_t mask = kAll;
+  bfx::Path3D* path = Planner().FindPath({500, 500, 1000}, VolumeAt(0, 0), {5500, 5500, 1000}, VolumeAt(1, 1), &mask);
+  ASSERT_NE(path, nullptr);
+  EXPECT_EQ(path->WaypointCount(), 2);
+  path->Destroy();
+  bfx::RemoveResource(&handle);
+  EXPECT_EQ(Planner().GetSets().Count(), 0);
 }
 
 }  // namespace
