@@ -102,7 +102,11 @@ Vec3 Mover3DImpl::Steering(float dt, float wantedSpeed) {
   const float angle = std::acos(Clamp(Dot(d, toTarget), -1.0f, 1.0f)) * flight::kRadiansToDegrees;
   if (angle > kLeastTurnDegrees) {
     const Vec3 along = Vec3Normalize(velocity);
-    const Vec3 n = Vec3Normalize(toTarget - along * Dot(toTarget, along));
+    Vec3 n = Vec3Normalize(toTarget - along * Dot(toTarget, along));
+    // A target straight behind leaves no side to turn to: turn about up (or, flying straight
+    // up or down, toward the side axis), or the mover would fly away from it for ever.
+    if (n == Vec3{0.0f, 0.0f, 0.0f}) n = Vec3Normalize(Cross(flight::WorldUp(), d));
+    if (n == Vec3{0.0f, 0.0f, 0.0f}) n = Vec3Normalize(SideAxis(orientation));
     const float j = (tune.maximumSpeed * tune.maximumSpeed / tune.minimumTurnRadius) * dt;
     const float radius = speed * speed / (j / dt);
     const Vec3 centre = surfer.position + n * radius;

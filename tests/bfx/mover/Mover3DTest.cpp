@@ -70,6 +70,17 @@ TEST_F(Mover3DTest, AtFullSpeedItTurnsOnNoRadiusTighterThanTwo) {
   EXPECT_GE(tightest, 2.0f * 0.99f);
 }
 
+TEST_F(Mover3DTest, AFlyerHeadingStraightAwayFromItsTargetTurnsRound) {
+  Hall(10);
+  bfx::Mover3DImpl* flyer = Flyer({50, 5, 5});
+  flyer->GotoPos3D({95, 5, 5}, 0, false);
+  flyer->mode = bfx::Mover3DImpl::kFollowPath;
+  flyer->velocity = flyer->previousVelocity = {-4, 0, 0};  // pushed round by a neighbour, say
+  Frames(120, kFrame);
+  EXPECT_GT(flyer->velocity.x, 3.0f);
+  EXPECT_GT(flyer->surfer.position.x, 50.0f);
+}
+
 TEST_F(Mover3DTest, WithoutAFirstPathItNeitherHoversNorDamps) {
   Hall(1);
   bfx::Mover3DTune tune = DefaultTune();
