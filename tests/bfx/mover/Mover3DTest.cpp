@@ -6,6 +6,7 @@
 
 #include "bfx/mover/mover3d/OrientationIntegrator.h"
 #include "bfx/planner3d/paths/Path3D.h"
+#include "bfx/planner3d/volumes/Volume.h"
 #include "tests/bfx/mover/Mover3DFixture.h"
 
 namespace {
@@ -218,6 +219,23 @@ TEST_F(Mover3DTest, AReplanThatFindsNoPathDropsTheFollowedPathAndIdles) {
   EXPECT_EQ(flyer->path, nullptr);
   EXPECT_EQ(flyer->currentPath, nullptr);
   EXPECT_EQ(flyer->mode, bfx::Mover3DImpl::kIdle);
+}
+
+TEST_F(Mover3DTest, APathAMaskChangeShutsIsPlannedAgainWithinWhatIsLeft) {
+  AddSets({SetOf({Box(0, 0, 0, 10, 10, 10, 1u), Box(10, 0, 0, 20, 10, 10, 1u), Box(20, 0, 0, 30, 10, 10, 1u)})});
+  bfx::Mover3DTune tune = DefaultTune();
+  tune.volumeFilter = 1u;
+  bfx::Mover3DImpl* flyer = Flyer({5, 5, 5}, tune);
+  flyer->GotoPos3D({25, 5, 5}, bfx::kStopAtGoal, false);
+  ASSERT_NE(flyer->path, nullptr);
+  ASSERT_EQ(flyer->path->goalVolume, VolumeAt(0, 2));
+  bfx::Volume::SetMask(bfx::ResourceHandle::To(VolumeAt(0, 1)), 2u);
+  ASSERT_EQ(flyer->path->valid, 0);
+  Frames(1, kFrame);
+  ASSERT_NE(flyer->path, nullptr);
+  EXPECT_EQ(flyer->path->valid, 1);
+  EXPECT_EQ(flyer->path->goalVolume, VolumeAt(0, 0));  // the far box is out of reach now
+  EXPECT_FLOAT_EQ(flyer->path->goalPoint.x, 10.0f);
 }
 
 TEST_F(Mover3DTest, WarpsGettersAndFreezing) {
