@@ -12,8 +12,8 @@
 //   if (nav.FindRoute(&route, fromArea, from, toArea, to, filter)) ... route.length ...
 //
 // The default answers the questions about areas over the planner (handles that name a live
-// area come only from loaded navigation) and has no flight volumes and no movers until the 3D
-// planner and the movers are there.
+// area come only from loaded navigation) and about flight volumes over the default space's
+// volume planner; it makes no movers until the movers are there.
 
 #include <cstdint>
 #include <memory>

@@ -9,8 +9,12 @@
 #include "bfx/planner/planner/NavProbe.h"
 #include "bfx/planner/planner/NearestWall.h"
 #include "bfx/planner/planner/PolylineQueries.h"
+#include "bfx/planner3d/planner/Planner3D.h"
+#include "bfx/planner3d/queries/VolumeQueries.h"
+#include "bfx/planner3d/volumes/Volume.h"
 #include "bfx/runtime/geometry/Vec3.h"
 #include "bfx/runtime/handles/ResourceHandle.h"
+#include "bfx/runtime/system/MiddlewareLock.h"
 #include "bfx/runtime/system/Simulation.h"
 #include "bfx/runtime/system/Space.h"
 #include "engine/navigation/NavVectors.h"
@@ -20,6 +24,29 @@ namespace zyn {
 namespace {
 
 Vector3 ToVector3(const bfx::Vec3& v) { return {v.x, v.y, v.z, 0.0f}; }
+
+// A volume's name for game code: its set's id in the high bits, its index in the low ones.
+constexpr int32_t kVolumeIndexBits = 16;
+constexpr int32_t kVolumeIndexMask = (1 << kVolumeIndexBits) - 1;
+constexpr int32_t kLastNamedSet = (1 << (31 - kVolumeIndexBits)) - 1;
+
+NavVolume NameOf(const bfx::ResourceHandle& handle) {
+  const auto* volume = static_cast<const bfx::Volume*>(handle.Resolve());
+  if (volume == nullptr || volume->index > kVolumeIndexMask || volume->set->id > kLastNamedSet) return {};
+  return {volume->set->id << kVolumeIndexBits | volume->index};
+}
+
+// The volume a name gives, under the middleware lock; an empty handle for a name of nothing.
+bfx::ResourceHandle VolumeNamed(const NavVolume& name) {
+  bfx::Planner3D* planner = bfx::GetPlanner3D(bfx::GetDefaultSpace());
+  if (!name.IsValid() || planner == nullptr) return {};
+  const int32_t setId = name.id >> kVolumeIndexBits;
+  const int32_t index = name.id & kVolumeIndexMask;
+  for (const bfx::VolumeSet* set : planner->GetSets()) {
+    if (set->id == setId) return index < set->volumes.Count() ? bfx::ResourceHandle::To(set->volumes[index]) : bfx::ResourceHandle();
+  }
+  return {};
+}
 
 /// The route's entries and length, read from the planner's polyline path.
 bool ReadRoute(const bfx::ResourceHandle& path, NavRoute* route) {
@@ -119,9 +146,29 @@ std::unique_ptr<NavMover> PlannerNavigationQueries::CreateMover(const NavMoverSe
   return BfxNavMover::Create(settings, position, area);
 }
 
+NavVolume PlannerNavigationQueries::FindClosestVolume(const Vector3& point, uint32_t mask) {
+  const bfx::MiddlewareLock lock;
+  bfx::ResourceHandle found;
+  bfx::FindClosestVolume(&found, ToVec3(point), &mask);
+  return NameOf(found);
+}
+
+NavVolume PlannerNavigationQueries::FindClosestVolumeInIsland(const NavVolume& from, const Vector3& point, uint32_t mask) {
+  const bfx::MiddlewareLock lock;
+  bfx::ResourceHandle found;
+  bfx::FindClosestVolumeInIsland(&found, VolumeNamed(from), ToVec3(point), &mask);
+  return NameOf(found);
+}
+
+Vector3 PlannerNavigationQueries::ClampToVolume(const NavVolume& volume, const Vector3& point) {
+  const bfx::MiddlewareLock lock;
+  bfx::Vec3 clamped;
+  bfx::ClampToVolume(VolumeNamed(volume), &clamped, ToVec3(point));
+  return ToVector3(clamped);
+}
+
 ServiceSlot<NavigationQueries>& NavigationQueriesSlot() {
   static PlannerNavigationQueries planner;
-  // Least until the 3D planner answers its share.
   static ServiceSlot<NavigationQueries> slot(planner);
   return slot;
 }

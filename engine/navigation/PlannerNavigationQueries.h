@@ -33,9 +33,11 @@ class PlannerNavigationQueries final : public NavigationQueries {
   bool NearestWall(const bfx::AreaHandle& area, const Vector3& point, float radius, const bfx::AreaFilter& filter,
                    NavClearance* out) override;
   bool NearestNavigablePoint(const Vector3&, uint32_t, float, Vector3*) override { return false; }
-  NavVolume FindClosestVolume(const Vector3&, uint32_t) override { return {}; }
-  NavVolume FindClosestVolumeInIsland(const NavVolume&, const Vector3&, uint32_t) override { return {}; }
-  Vector3 ClampToVolume(const NavVolume&, const Vector3& point) override { return point; }
+  /// The default space's volume planner's answers; a volume is named by its set's id and its
+  /// index in the set, so a name whose set unloaded names nothing.
+  NavVolume FindClosestVolume(const Vector3& point, uint32_t mask) override;
+  NavVolume FindClosestVolumeInIsland(const NavVolume& from, const Vector3& point, uint32_t mask) override;
+  Vector3 ClampToVolume(const NavVolume& volume, const Vector3& point) override;
   std::unique_ptr<NavMover> CreateMover(const NavMoverSettings& settings, const Vector3& position,
                                         const bfx::AreaHandle& area) override;
 };

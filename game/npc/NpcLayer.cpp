@@ -1,8 +1,10 @@
 #include "game/npc/NpcLayer.h"
 
 #include "bfx/mover/core/MovementInstance.h"
+#include "bfx/mover/mover3d/Movement3DInstance.h"
 #include "bfx/navigator/components/NavigatorInstance.h"
 #include "bfx/planner/planner/PlannerInstance.h"
+#include "bfx/planner3d/planner/Planner3D.h"
 #include "game/npc/LeastNpcLayer.h"
 #include "game/npc/NpcComponent.h"
 
@@ -32,6 +34,8 @@ void RegisterNavigationModules() {
   bfx::RegisterPlanner();
   bfx::RegisterMovementModule();
   bfx::RegisterNavigator();
+  bfx::RegisterPlanner3D();
+  bfx::RegisterMovement3DModule();
 }
 void ClearNpcGlobalCounter() { GetNpcLayerState().globalCounter = 0; }
 

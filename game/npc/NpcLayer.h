@@ -55,7 +55,8 @@ struct NpcLayerState {
 };
 
 /// Registers the navigation middleware's modules in the order the movers rely on: the
-/// planner, then the navigator (run by the middleware's engine-side start).
+/// planner, the movement module, the navigator, the 3D planner with its volume chunk handler
+/// and the 3D movement module (run by the middleware's engine-side start).
 void RegisterNavigationModules();
 /// Clears the global counter.
 void ClearNpcGlobalCounter();

@@ -8,8 +8,8 @@
 
 namespace bfx {
 
-ChunkReader::ChunkReader(void* image, Mode mode) : openChunks_(kCategorySystem) {
-  auto* start = static_cast<uint8_t*>(image);
+ChunkReader::ChunkReader(void* image, Mode mode) : image_(static_cast<uint8_t*>(image)), openChunks_(kCategorySystem) {
+  uint8_t* start = image_;
   if (mode == kConvert && LoadWord(start + offsetof(ImageHeader, byteOrder), false) != 0) {
     swapped_ = true;
     StoreWord(start + offsetof(ImageHeader, byteOrder), 0);

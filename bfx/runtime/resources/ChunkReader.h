@@ -42,6 +42,8 @@ class ChunkReader {
   uint32_t ChunkFlags() const;
   /// The cursor: the open chunk's body until a handler moves it.
   uint8_t* Body() const { return cursor_; }
+  /// The image the reader walks (its header).
+  uint8_t* Image() const { return image_; }
   /// The image was in the opposite byte order when the reader opened it.
   bool IsSwapped() const { return swapped_; }
   /// The address of the word at the cursor, converted in place first when the swap flag is
@@ -50,6 +52,7 @@ class ChunkReader {
   uint8_t* ReadWord();
 
  private:
+  uint8_t* image_;
   uint8_t* end_;
   bool swapped_ = false;
   uint8_t* cursor_;

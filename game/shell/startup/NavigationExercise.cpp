@@ -28,6 +28,7 @@
 #include "engine/instance/units/UnitNavigationData.h"
 #include "engine/navigation/UnitNavigation.h"
 #include "game/shell/startup/Benchmark.h"
+#include "game/shell/startup/FlyerExercise.h"
 #include "game/shell/startup/MoverExercise.h"
 
 namespace zyn {
@@ -176,6 +177,7 @@ void StepNavigationExercise() {
   }
   CastRayProbe(*space, state.points);
   StepMoverExercise();
+  StepFlyerExercise();
 }
 
 const NavigationExerciseCounts& GetNavigationExerciseCounts() { return State().counts; }
@@ -195,6 +197,7 @@ void LogNavigationSummary() {
       counts.polylinePaths / frames, counts.routesFound, counts.polylinePaths, counts.frames,
       counts.obstacleSwitched ? "yes" : "no");
   LogMoverSummary();
+  LogFlyerSummary();
   if (bfx::g_system == nullptr || bfx::g_system->timers == nullptr) return;
   NavigationLogDevice device;
   bfx::g_system->timers->Print(device);

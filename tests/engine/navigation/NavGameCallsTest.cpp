@@ -13,6 +13,7 @@
 #include "engine/navigation/NavigationQueries.h"
 #include "tests/bfx/planner/PlannerMeshFixture.h"
 #include "tests/bfx/planner/PlannerWorkerSteps.h"
+#include "tests/bfx/planner3d/VolumeFixture.h"
 
 namespace {
 
@@ -148,6 +149,30 @@ TEST(NavConversionsTest, ANavVectorHasAZeroFourthLane) {
   EXPECT_EQ(v.y, 2.0f);
   EXPECT_EQ(v.z, 3.0f);
   EXPECT_EQ(v.w, 0.0f);
+}
+
+// The game's flight-volume questions over the default space's volume planner.
+class NavVolumeQueriesTest : public test::VolumeFixture {};
+
+TEST_F(NavVolumeQueriesTest, VolumesAreNamedFoundWithinIslandsAndClampedUntilTheirSetUnloads) {
+  bfx::ResourceHandle hall = AddSets({SetOf({Box(0, 0, 0, 4, 4, 4, 1u), Box(4, 0, 0, 8, 4, 4, 2u), Box(8, 0, 0, 12, 4, 4, 1u)})});
+  zyn::NavigationQueries& nav = zyn::GetNavigationQueries();
+  const zyn::NavVolume near = nav.FindClosestVolume({1, 2, 2, 0}, 1u);
+  ASSERT_TRUE(near.IsValid());
+  const zyn::Vector3 clamped = nav.ClampToVolume(near, {-3, 2, 9, 0});
+  EXPECT_FLOAT_EQ(clamped.x, 0.0f);
+  EXPECT_FLOAT_EQ(clamped.z, 4.0f);
+  EXPECT_EQ(nav.FindClosestVolume({1, 2, 2, 0}, 2u).id, near.id + 1);  // the next volume of the set
+  // The far box shares the near box's mask, but only the middle one joins them.
+  const zyn::NavVolume cutOff = nav.FindClosestVolumeInIsland(near, {11, 2, 2, 0}, 1u);
+  EXPECT_EQ(cutOff.id, near.id);
+  EXPECT_EQ(nav.FindClosestVolumeInIsland(near, {11, 2, 2, 0}, 3u).id, near.id + 2);
+  EXPECT_FALSE(nav.FindClosestVolume({1, 2, 2, 0}, 4u).IsValid());
+  bfx::RemoveResource(&hall);
+  EXPECT_FALSE(nav.FindClosestVolumeInIsland(near, {1, 2, 2, 0}, 1u).IsValid());
+  const zyn::Vector3 unclamped = nav.ClampToVolume(near, {-3, 2, 9, 0});
+  EXPECT_FLOAT_EQ(unclamped.x, -3.0f);
+  EXPECT_FALSE(nav.FindClosestVolume({1, 2, 2, 0}, 1u).IsValid());
 }
 
 }  // namespace

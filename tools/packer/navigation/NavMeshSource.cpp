@@ -70,6 +70,7 @@ class NavSourceReader {
     std::string word;
     tokens >> word;
     if (word == "tile") return ReadTile(tokens, problem);
+    if (word == "volume") return ReadVolume(tokens, problem);
     if (mesh_->tiles.empty()) return (*problem = "a tile line must come first", false);
     if (word == "area") return ReadArea(tokens, problem);
     if (word == "grid") return ReadGrid(tokens, problem);
@@ -100,6 +101,28 @@ class NavSourceReader {
       }
     }
     mesh_->tiles.push_back(tile);
+    return true;
+  }
+
+  bool ReadVolume(std::istringstream& tokens, std::string* problem) {
+    std::string setWord, setValue, boxWord, low, high, word, value;
+    uint32_t set = 0;
+    bfx::Vec3 lo, hi;
+    const auto sets = static_cast<uint32_t>(mesh_->volumeSets.size());
+    if (!(tokens >> setWord >> setValue >> boxWord >> low >> high) || setWord != "set" ||
+        !ReadSourceUnsigned(setValue, sets, &set) || boxWord != "box" || !ReadSourceVertex(low, &lo) ||
+        !ReadSourceVertex(high, &hi)) {
+      return (*problem = "expected volume set S box x,y,z x,y,z with S at most the sets named so far", false);
+    }
+    if (!(lo.x < hi.x && lo.y < hi.y && lo.z < hi.z)) return (*problem = "a volume box runs from its low to its high corner", false);
+    NavVolumeSource volume = BoxVolume(lo, hi);
+    while (tokens >> word) {
+      if (word != "mask" || !(tokens >> value) || !ReadSourceUnsigned(value, 0xFFFFFFFFu, &volume.mask)) {
+        return (*problem = "unknown or incomplete volume setting '" + word + "'", false);
+      }
+    }
+    if (set == sets) mesh_->volumeSets.emplace_back();
+    mesh_->volumeSets[set].volumes.push_back(volume);
     return true;
   }
 

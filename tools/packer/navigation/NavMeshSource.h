@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bfx/runtime/geometry/Vec3.h"
+#include "tools/packer/navigation/NavVolumeWriter.h"
 
 namespace packer {
 
@@ -32,11 +33,17 @@ struct NavTileSource {
 
 struct NavMeshSource {
   std::vector<NavTileSource> tiles;
+  /// The flight volumes, written as one volume chunk beside the mesh when there are any.
+  std::vector<NavVolumeSetSource> volumeSets;
 };
 
 /// Reads a *.nav.txt source. Lines:
 ///   tile layer L [unit U] [clearance C] [parameters P Q]     opens a tile
 ///   area [ATTRIBUTES] x,y,z x,y,z x,y,z ...                  one convex area
+///   volume set S box x,y,z x,y,z [mask N]                    a flight volume (a box by its corners)
+///                                                            in volume set S (0 first, each set
+///                                                            named in order); touching boxes of
+///                                                            one set get portals
 ///   grid X Y Z COLUMNS ROWS CELL [ATTRIBUTES] [holes C,R ...] square cells of side CELL from
 ///                                                            (X, Y) at height Z, a cell (column C,
 ///                                                            row R, from 0) left out per hole

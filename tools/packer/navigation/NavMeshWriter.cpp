@@ -218,7 +218,9 @@ std::vector<uint8_t> WriteNavMesh(const NavMeshSource& mesh, WordOrder order) {
 }
 
 std::vector<uint8_t> WriteNavMeshImage(const NavMeshSource& mesh, WordOrder order) {
-  return WriteNavImage({{bfx::kPlannerChunkId, 0, WriteNavMesh(mesh, order)}}, order);
+  std::vector<NavChunk> chunks{{bfx::kPlannerChunkId, 0, WriteNavMesh(mesh, order)}};
+  if (!mesh.volumeSets.empty()) chunks.push_back({bfx::kPlanner3DChunkId, 0, WriteVolumeChunk(mesh.volumeSets, order)});
+  return WriteNavImage(chunks, order);
 }
 
 bool ConvertNavMeshSource(const std::string& text, const std::string& name, std::vector<uint8_t>* bytes,

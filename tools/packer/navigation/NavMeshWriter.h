@@ -21,7 +21,8 @@ namespace packer {
 
 /// The mesh resource: its 12-byte header and one chunk per tile. Every tile needs an area.
 std::vector<uint8_t> WriteNavMesh(const NavMeshSource& mesh, WordOrder order);
-/// A navigation data image holding the mesh resource as its one planner chunk.
+/// A navigation data image holding the mesh resource as its planner chunk, then the volume
+/// chunk when the source has flight volumes.
 std::vector<uint8_t> WriteNavMeshImage(const NavMeshSource& mesh, WordOrder order);
 
 /// A *.nav.txt source into its image (little-endian); false with "name:line: problem".

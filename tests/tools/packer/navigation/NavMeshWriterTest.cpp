@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -173,6 +174,31 @@ TEST(NavMeshWriterTest, AnImageHoldsTheMeshAsItsOnePlannerChunkInEitherOrder) {
   }
 }
 
+TEST(NavMeshWriterTest, VolumeLinesBecomeAVolumeChunkAfterTheMesh) {
+  const packer::NavMeshSource source = Parse(
+      "tile layer 0\ngrid 0 0 0 1 1 100\nvolume set 0 box 0,0,10 5,5,20 mask 6\nvolume set 0 box 5,0,10 9,5,20\n"
+      "volume set 1 box 9,0,10 12,5,20\n");
+  ASSERT_EQ(source.volumeSets.size(), 2u);
+  ASSERT_EQ(source.volumeSets[0].volumes.size(), 2u);
+  EXPECT_EQ(source.volumeSets[0].volumes[0].mask, 6u);
+  EXPECT_EQ(source.volumeSets[1].volumes[0].boxMin.x, 9.0f);
+  for (WordOrder order : {WordOrder::kLittle, WordOrder::kBig}) {
+    const std::vector<uint8_t> image = packer::WriteNavMeshImage(source, order);
+    EXPECT_EQ(bfx::CheckImage(image.data(), image.size()), bfx::ImageVerdict::kAccepted);
+    const bool swapped = order == WordOrder::kBig;
+    const size_t volumes = 36 + packer::WriteNavMesh(source, order).size();
+    EXPECT_EQ(bfx::LoadWord(image.data() + volumes, swapped), bfx::kPlanner3DChunkId);
+    const std::vector<uint8_t> body = packer::WriteVolumeChunk(source.volumeSets, order);
+    ASSERT_EQ(bfx::LoadWord(image.data() + volumes + 4, swapped), body.size());
+    EXPECT_EQ(std::memcmp(image.data() + volumes + 12, body.data(), body.size()), 0);
+    // Version 2, two sets; the first set's two touching boxes share one written portal.
+    EXPECT_EQ(bfx::LoadWord(body.data(), swapped), 2u);
+    EXPECT_EQ(bfx::LoadWord(body.data() + 4, swapped), 2u);
+    EXPECT_EQ(bfx::LoadWord(body.data() + 8 + 24, swapped), 2u);
+    EXPECT_EQ(bfx::LoadWord(body.data() + 8 + 28, swapped), 1u);
+  }
+}
+
 TEST(NavMeshWriterTest, MalformedSourcesAreRefusedWithTheirLine) {
   struct Case {
     const char* text;
@@ -190,6 +216,12 @@ TEST(NavMeshWriterTest, MalformedSourcesAreRefusedWithTheirLine) {
       {"tile layer 0\narea nan,0,0 1,0,0 0,1,0\n", "bad.nav.txt:2: 'nan,0,0' is neither a vertex x,y,z nor an attribute"},
       {"tile layer 0 clearance inf\n", "bad.nav.txt:1: unknown or incomplete tile setting 'clearance'"},
       {"# nothing\n", "bad.nav.txt: no tile line"},
+      {"volume set 1 box 0,0,0 1,1,1\n",
+       "bad.nav.txt:1: expected volume set S box x,y,z x,y,z with S at most the sets named so far"},
+      {"volume set 0 box 0,0,0 1,1\n",
+       "bad.nav.txt:1: expected volume set S box x,y,z x,y,z with S at most the sets named so far"},
+      {"volume set 0 box 1,0,0 0,1,1\n", "bad.nav.txt:1: a volume box runs from its low to its high corner"},
+      {"volume set 0 box 0,0,0 1,1,1 mask\n", "bad.nav.txt:1: unknown or incomplete volume setting 'mask'"},
   };
   for (const Case& c : cases) {
     packer::NavMeshSource mesh;
