@@ -372,6 +372,8 @@ void PCDX11RenderDevice::TakeOverFrame() {
   drawSubFrames_ = firstSubFrame_;
   drawPreDraw_ = buildPreDraw_;
   buildPreDraw_ = PassBucket{};
+  drawFog_ = buildFog_;
+  buildFog_ = PCDX11FogScenes{};
   // The next BeginFrame waits for the take-over, so the frame's times are read before the
   // building side moves on to the next frame's.
   drawFrameSeconds_ = GetFrameSeconds();

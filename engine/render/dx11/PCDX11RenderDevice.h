@@ -31,6 +31,7 @@
 #include "engine/render/dx11/PCDX11RequestQueue.h"
 #include "engine/render/dx11/draws/ImmediateLineBatch.h"
 #include "engine/render/dx11/draws/PCDX11BuiltInFormats.h"
+#include "engine/render/dx11/frame/PCDX11FogScenes.h"
 #include "engine/render/dx11/PCDX11SimpleBuffers.h"
 #include "engine/render/dx11/PCDX11StaticPool.h"
 #include "engine/render/dx11/constants/PCDX11BufferPool.h"
@@ -464,6 +465,9 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   // The pre-draw lists of the frame being built and of the one being drawn.
   PassBucket buildPreDraw_;
   PassBucket drawPreDraw_;
+  // The fog scenes of the frame being built and of the one being drawn.
+  PCDX11FogScenes buildFog_;
+  PCDX11FogScenes drawFog_;
   // The drawn frame's times, taken over with it.
   float drawFrameSeconds_ = 0.0f;
   uint32_t drawTotalMilliseconds_ = 0;

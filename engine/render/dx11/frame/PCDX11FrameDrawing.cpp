@@ -79,7 +79,9 @@ void PCDX11RenderDevice::UploadLightData() {
   PCDX11StateManager* states = GetManager()->GetStateManager();
   if (lightData_ == nullptr) return;  // made by the BeginFrame that opened the frame
   lightManager_->BeginFrame(GetSecondFrameArena(), drawTotalMilliseconds_, true);
-  lightData_->Upload(lightManager_->GetFalloffTexels(), lightManager_->GetFalloffRowCount(), nullptr, 0);
+  lightData_->Upload(lightManager_->GetFalloffTexels(), lightManager_->GetFalloffRowCount(), drawFog_.scenes,
+                     drawFog_.count);
+  drawFog_ = PCDX11FogScenes{};
   lightManager_->ClearFalloffDirty();
   states->GetStage(kStagePixel).SetTexture(kLightDataSlot, &lightData_->GetTexture(), kLargestFilterCode, false, false);
 }

@@ -20,6 +20,7 @@
 #include "engine/render/dx11/textures/PCDX11RenderTargets.h"
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/passes/RenderPassTable.h"
+#include "engine/render/scene/FogVolume.h"
 #include "platform/d3d/RecordingContext.h"
 #include "tests/engine/render/dx11/FullHdMachineTest.h"
 #include "tests/engine/render/lights/LightRecordFixture.h"
@@ -146,6 +147,72 @@ TEST_F(PCDX11FrameDrawingTest, TheFrameConstantsAndTheLightDataAreWrittenForTheF
   EXPECT_EQ(device_->GetDrawTotals().lights, 1u);
 }
 
+TEST_F(PCDX11FrameDrawingTest, EachFoggedSceneGetsItsOwnFogRowAndAnUnfoggedOneTheClearedRow) {
+  Make();
+  FogVolume near{}, far{};
+  near.enabled = far.enabled = 1;
+  near.end = far.end = 100.0f;
+  for (uint32_t i = 0; i < FogVolume::kTableSize; ++i) {
+    near.tableA[i] = static_cast<uint8_t>(i);
+    far.tableB[i] = static_cast<uint8_t>(255 - i);
+  }
+  ASSERT_TRUE(device_->BeginFrame(0.0f));
+  CommonScene* scenes[3] = {};
+  const FogVolume* volumes[3] = {nullptr, &near, &far};
+  for (int i = 0; i < 3; ++i) {
+    scenes[i] = static_cast<CommonScene*>(
+        device_->BeginScene(&views_.emplace_back(View(1u << 1)), nullptr, nullptr, 0, 0, 0));
+    ASSERT_NE(scenes[i], nullptr);
+    scenes[i]->AddFogVolume(volumes[i], 1.0f);
+    device_->EndScene();
+  }
+  const float expectedRows[3] = {224.5f / 256.0f, 225.5f / 256.0f, 226.5f / 256.0f};
+  for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(scenes[i]->GetFogConstants()[1].z, expectedRows[i]) << "scene " << i;
+  uint32_t nearRow[FogVolume::kTableSize], farRow[FogVolume::kTableSize];
+  scenes[1]->BuildFogTexels(nearRow);
+  scenes[2]->BuildFogTexels(farRow);
+  device_->EndFrame();
+  const uint32_t* texels = device_->GetLightDataTexture()->GetTexels();
+  constexpr uint32_t kSize = PCDX11LightDataTexture::kSize;
+  for (uint32_t i = 0; i < kSize; ++i) {
+    ASSERT_EQ(texels[225 * kSize + i], nearRow[i]) << "texel " << i;
+    ASSERT_EQ(texels[226 * kSize + i], farRow[i]) << "texel " << i;
+    ASSERT_EQ(texels[224 * kSize + i], 0u) << "texel " << i;
+  }
+  EXPECT_NE(texels[225 * kSize + 7], 0u);
+
+  // The next frame's lists start empty: its one fogged scene takes row 225 again.
+  ASSERT_TRUE(device_->BeginFrame(0.0f));
+  auto* again = static_cast<CommonScene*>(
+      device_->BeginScene(&views_.emplace_back(View(1u << 1)), nullptr, nullptr, 0, 0, 0));
+  ASSERT_NE(again, nullptr);
+  again->AddFogVolume(&far, 1.0f);
+  device_->EndScene();
+  device_->EndFrame();
+  EXPECT_FLOAT_EQ(again->GetFogConstants()[1].z, 225.5f / 256.0f);
+  EXPECT_EQ(texels[225 * kSize], farRow[0]);
+}
+
+TEST_F(PCDX11FrameDrawingTest, FogRowsRunOutAfterThirtyOneScenesAndTheRestDrawWithoutFog) {
+  Make();
+  FogVolume fog{};
+  fog.enabled = 1;
+  fog.end = 50.0f;
+  ASSERT_TRUE(device_->BeginFrame(0.0f));
+  std::vector<CommonScene*> scenes;
+  for (uint32_t i = 0; i < PCDX11FogScenes::kCapacity + 1; ++i) {
+    auto* scene = static_cast<CommonScene*>(
+        device_->BeginScene(&views_.emplace_back(View(1u << 1)), nullptr, nullptr, 0, 0, 0));
+    ASSERT_NE(scene, nullptr);
+    scene->AddFogVolume(&fog, 1.0f);
+    device_->EndScene();
+    scenes.push_back(scene);
+  }
+  EXPECT_FLOAT_EQ(scenes[30]->GetFogConstants()[1].z, 255.5f / 256.0f) << "the last row";
+  EXPECT_FLOAT_EQ(scenes[31]->GetFogConstants()[1].z, 224.5f / 256.0f) << "no row left: the cleared one";
+  device_->EndFrame();
+}
+
 TEST_F(PCDX11FrameDrawingTest, AShadowingLightGetsAMapInTheAtlasAndAFrameWithoutOneDrawsNone) {
   struct Case {
     int32_t shadowMode;
@@ -173,12 +240,16 @@ TEST_F(PCDX11FrameDrawingTest, AShadowingLightGetsAMapInTheAtlasAndAFrameWithout
   }
 }
 
-/// A caster that keeps the projection each shadow map draws it with.
+/// A caster that keeps the projection and the near-cascade flag each shadow map draws it with.
 class ProjectionCapture final : public IRenderDrawable {
  public:
   explicit ProjectionCapture(PCDX11StateManager* states) : states_(states) {}
-  void Draw(uint32_t, IRenderDrawable*) override { projections.push_back(states_->GetProjection()); }
+  void Draw(uint32_t, IRenderDrawable*) override {
+    projections.push_back(states_->GetProjection());
+    nearFlags.push_back(states_->IsNearCascade());
+  }
   std::vector<Matrix> projections;
+  std::vector<bool> nearFlags;
 
  private:
   PCDX11StateManager* states_;
@@ -223,6 +294,7 @@ TEST_F(PCDX11FrameDrawingTest, ASpotsMapNarrowsToItsReceiversAndEachCascadeGetsI
     device_->EndScene();
     device_->EndSubFrame();
     device_->EndFrame();
+    EXPECT_FALSE(manager_->GetStateManager()->IsNearCascade()) << "cleared after each map";
     if (!c.directional) {
       ASSERT_EQ(caster.projections.size(), 1u) << c.name;
       const Matrix& drawn = caster.projections[0];
@@ -231,9 +303,13 @@ TEST_F(PCDX11FrameDrawingTest, ASpotsMapNarrowsToItsReceiversAndEachCascadeGetsI
       EXPECT_FLOAT_EQ(drawn.m[1][1], perspective.m[1][1] * scale) << c.name;
       // y window [-0.25, 0.75]: offset -(max + min) / 2 x scale, carried by w = z.
       EXPECT_FLOAT_EQ(drawn.m[2][1], c.receivers ? -0.5f : 0.0f) << c.name;
+      EXPECT_FALSE(caster.nearFlags[0]) << "only cascades are near";
     } else {
-      ASSERT_EQ(caster.projections.size(), device_->GetCascadeCount()) << "one map per cascade";
+      const uint32_t cascades = device_->GetCascadeCount();
+      ASSERT_EQ(caster.projections.size(), cascades) << "one map per cascade";
       for (size_t i = 0; i < caster.projections.size(); ++i) {
+        // Cascades are numbered 4 - count up, nearest first; 0 and 1 are the near ones.
+        EXPECT_EQ(caster.nearFlags[i], kLightCascades - cascades + i < 2) << "cascade " << i;
         const Matrix& drawn = caster.projections[i];
         EXPECT_EQ(drawn.m[2][3], 0.0f) << "orthographic " << i;
         EXPECT_EQ(drawn.m[3][3], 1.0f) << "orthographic " << i;
