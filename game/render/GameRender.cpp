@@ -8,6 +8,7 @@
 #include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/params/RenderParams.h"
 #include "engine/render/scene/SceneViewDesc.h"
+#include "game/render/LeastViewLights.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {
@@ -57,7 +58,8 @@ SceneViewDesc MainSceneView() {
 
 // No renderer: the views keep what they are given (which draw, their viewports) and view 0's
 // camera gives the field of view; each draw step opens one device frame with one scene of
-// view 0 and closes them, and the draws are counted.
+// view 0, which sees every active light of the world's scene, and closes them, and the draws
+// are counted.
 class LeastGameRender final : public GameRender {
  public:
   LeastGameRender() { active_[0] = true; }
@@ -68,7 +70,10 @@ class LeastGameRender final : public GameRender {
     // A device without a usable back end skips the frame.
     if (device != nullptr && device->BeginFrame(frameSeconds_)) {
       const SceneViewDesc view = MainSceneView();
-      if (device->BeginScene(&view, nullptr, nullptr, 0, 0, 0) != nullptr) device->EndScene();
+      if (device->BeginScene(&view, nullptr, nullptr, 0, 0, 0) != nullptr) {
+        SubmitActiveSceneLights(*device);
+        device->EndScene();
+      }
       device->EndFrame();
     }
     return ++draws_;

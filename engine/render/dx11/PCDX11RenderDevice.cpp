@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <new>
+#include <utility>
 
 #include "engine/core/FatalError.h"
 #include "engine/core/memory/MemorySystem.h"
@@ -374,6 +375,8 @@ void PCDX11RenderDevice::TakeOverFrame() {
   buildPreDraw_ = PassBucket{};
   drawFog_ = buildFog_;
   buildFog_ = PCDX11FogScenes{};
+  std::swap(drawLights_, buildLights_);
+  buildLights_->count = buildLights_->refused = 0;
   // The next BeginFrame waits for the take-over, so the frame's times are read before the
   // building side moves on to the next frame's.
   drawFrameSeconds_ = GetFrameSeconds();

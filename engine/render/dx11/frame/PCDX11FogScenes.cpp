@@ -5,15 +5,15 @@
 namespace zyn {
 
 namespace {
-float RowCoordinate(uint32_t row) {
+float FogRowCoordinate(uint32_t row) {
   return (static_cast<float>(row) + 0.5f) / static_cast<float>(PCDX11FogScenes::kRows);
 }
 }  // namespace
 
 float PCDX11FogScenes::Register(CommonScene* scene) {
-  if (scene == nullptr || !scene->HasFog() || count == kCapacity) return RowCoordinate(kClearedRow);
+  if (scene == nullptr || !scene->HasFog() || count == kCapacity) return FogRowCoordinate(kClearedRow);
   scenes[count] = scene;
-  return RowCoordinate(kFirstRow + count++);
+  return FogRowCoordinate(kFirstRow + count++);
 }
 
 }  // namespace zyn

@@ -10,6 +10,7 @@
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/passes/RenderPassTable.h"
+#include "engine/render/scene/IRenderScene.h"
 #include "platform/d3d/VendorLibraries.h"
 
 namespace zyn {
@@ -79,11 +80,33 @@ void PCDX11RenderDevice::UploadLightData() {
   PCDX11StateManager* states = GetManager()->GetStateManager();
   if (lightData_ == nullptr) return;  // made by the BeginFrame that opened the frame
   lightManager_->BeginFrame(GetSecondFrameArena(), drawTotalMilliseconds_, true);
+  MakeFrameLightRecords();
   lightData_->Upload(lightManager_->GetFalloffTexels(), lightManager_->GetFalloffRowCount(), drawFog_.scenes,
                      drawFog_.count);
   drawFog_ = PCDX11FogScenes{};
   lightManager_->ClearFalloffDirty();
   states->GetStage(kStagePixel).SetTexture(kLightDataSlot, &lightData_->GetTexture(), kLargestFilterCode, false, false);
+}
+
+void PCDX11RenderDevice::SetViewSubmission(bool enable, const void* array, uint32_t count, uintptr_t wordA,
+                                           uintptr_t wordB, uint32_t limit, uint32_t mirrorFlags) {
+  CommonRenderDevice::SetViewSubmission(enable, array, count, wordA, wordB, limit, mirrorFlags);
+  // The light array and the shadow-light array (its pointer and count in the two words).
+  buildLights_->Add(static_cast<IRenderLight* const*>(array), count);
+  buildLights_->Add(reinterpret_cast<IRenderLight* const*>(wordA), static_cast<uint32_t>(wordB));
+}
+
+void PCDX11RenderDevice::MakeFrameLightRecords() {
+  // Directional lights fit their cascades to the frame's first scene.
+  IRenderScene* scene = nullptr;
+  if (drawSubFrames_ != nullptr && drawSubFrames_->scenes.head != nullptr)
+    scene = dynamic_cast<IRenderScene*>(drawSubFrames_->scenes.head->drawable);
+  if (drawLights_->count == 0 && drawLights_->refused == 0) return;  // no view listed any
+  lightManager_->SetCurrentScene(scene);
+  lightManager_->SetCurrentLights(drawLights_->lights, drawLights_->count, nullptr, 0, kAllCasterBits);
+  lightManager_->SetCurrentScene(nullptr);
+  lightManager_->CountUnrecordedLights(drawLights_->refused);
+  drawLights_->count = drawLights_->refused = 0;
 }
 
 bool PCDX11RenderDevice::QueuePreDraw(IRenderDrawable* drawable) {

@@ -96,6 +96,19 @@ const PCDX11LightSet* PCDX11LightManager::FindOrAddLightSet(const PCDX11LightSet
   return added;
 }
 
+const PCDX11LightSet* PCDX11LightManager::GetDefaultLightSet() {
+  if (defaultSet_ != nullptr && defaultScene_ == currentScene_) return defaultSet_;
+  if (frameArena_ == nullptr) return nullptr;
+  const PCDX11LightState& state = states_[current_];
+  PCDX11RenderLight* lights[kMaxLightsPerState];
+  uint32_t count = 0;
+  for (uint32_t i = 0; i < state.lightCount; ++i)
+    if (state.lights[i] != nullptr && state.lights[i]->light != nullptr) lights[count++] = state.lights[i]->light;
+  defaultSet_ = GetLightSet(lights, count, false, false, *frameArena_);
+  defaultScene_ = currentScene_;
+  return defaultSet_;
+}
+
 bool PCDX11LightManager::EndFrame() {
   const bool dropped = droppedRows_ != 0 || droppedRecords_ != 0;
   if (dropped)
@@ -113,6 +126,8 @@ bool PCDX11LightManager::EndFrame() {
   frameArena_ = nullptr;
   // The sets and records lived in the frame's memory.
   boundSet_ = nullptr;
+  defaultSet_ = nullptr;
+  defaultScene_ = nullptr;
   occlusion_ = nullptr;
   ++frame_;
   return dropped;

@@ -45,9 +45,10 @@ struct PCDX11LightSet {
   uint8_t count = 0;
   bool sortFree = false;
   PCDX11RenderLight* lights[kMaxLightSetSize] = {};
-  /// The set's light constants buffer and the frame it was written in.
-  void* constantBuffer = nullptr;
-  uint32_t constantFrame = 0;
+  /// The set's light constants buffer and the frame it was written in (written at its first
+  /// bind of the frame, on the drawing side).
+  mutable void* constantBuffer = nullptr;
+  mutable uint32_t constantFrame = 0;
 };
 
 class PCDX11LightManager {
@@ -79,6 +80,8 @@ class PCDX11LightManager {
   /// full (counted: the light is not drawn).
   bool RegisterDrawRecord(LightDrawRecord* record);
   uint32_t GetFrameRecordCount() const { return recordCount_; }
+  /// Counts lights the frame could not even list as records not made (logged with them).
+  void CountUnrecordedLights(uint32_t count) { droppedRecords_ += count; }
   LightDrawRecord* GetFrameRecord(uint32_t index) const { return index < recordCount_ ? records_[index] : nullptr; }
 
   /// The set of these lights from frame memory: sorted by priority unless sort-free, at most
@@ -87,12 +90,17 @@ class PCDX11LightManager {
   const PCDX11LightSet* GetLightSet(PCDX11RenderLight* const* lights, uint32_t count, bool shadowSet, bool sortFree,
                                     LinearArena& arena);
   static const PCDX11LightSet* GetEmptyLightSet();
+  /// The set of the current level's lights, made once per scene being drawn; null without the
+  /// frame's memory.
+  const PCDX11LightSet* GetDefaultLightSet();
   /// Descending priority, ties by descending address.
   static void SortLightsByPriority(PCDX11RenderLight** lights, uint32_t count);
   uint32_t GetLightSetCount() const { return setCount_; }
 
   /// What the light states make draw records with for the frame being drawn.
   void BeginFrame(LinearArena* arena, uint32_t frameTimeMs, bool flickerOption);
+  /// The arena of the frame being drawn (null before its BeginFrame).
+  LinearArena* GetFrameArena() const { return frameArena_; }
   /// Makes `set` the light set lit draws read (null: none); true when it changed. Counted.
   bool BindLightSet(const PCDX11LightSet* set);
   const PCDX11LightSet* GetBoundLightSet() const { return boundSet_; }
@@ -162,6 +170,8 @@ class PCDX11LightManager {
   IRenderSurface* atlas_ = nullptr;
   bool shadowsOn_ = false;
   const PCDX11LightSet* boundSet_ = nullptr;
+  const PCDX11LightSet* defaultSet_ = nullptr;
+  IRenderScene* defaultScene_ = nullptr;
   uint32_t lightSetBinds_ = 0;
   const void* occlusion_ = nullptr;
 };

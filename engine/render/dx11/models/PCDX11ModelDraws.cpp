@@ -11,6 +11,8 @@
 #include "engine/render/dx11/PCDX11BuiltInShaderLibs.h"
 #include "engine/render/dx11/draws/BuiltInShaders.h"
 #include "engine/render/dx11/draws/MaterialSetup.h"
+#include "engine/render/dx11/lights/PCDX11LightManager.h"
+#include "engine/render/dx11/lights/PCDX11LightSetConstants.h"
 #include "engine/render/dx11/materials/PCDX11Material.h"
 #include "engine/render/dx11/models/PCDX11MatrixState.h"
 #include "engine/render/dx11/models/PCDX11ModelDrawable.h"
@@ -130,6 +132,11 @@ void PCDX11ModelDrawable::DrawInSet(uint32_t functionSet, IRenderDrawable* previ
   request.viewDistance = viewDistance;
   request.instanceSlot = slot;
   PCDX11StreamDecl* layout = MaterialSetup::Get().Setup(functionSet, request, device);
+  // The lit sets read the drawable's lights and occlusion record.
+  if (functionSet == 4 || functionSet == 5 || functionSet == 6) {
+    if (lightSet != nullptr) BindLightSetForDraw(device, static_cast<const PCDX11LightSet*>(lightSet));
+    if (shadowResource != nullptr) device->GetLightManager().BindOcclusion(shadowResource);
+  }
   if (blended) {
     const bool twoSided = (material->GetMaterialData()->flagsA & kModelTwoSidedDraw) != 0;
     DrawIndexed(device, state, layout, twoSided, 1);

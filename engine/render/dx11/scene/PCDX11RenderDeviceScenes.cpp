@@ -90,6 +90,8 @@ IRenderScene* PCDX11RenderDevice::BeginScene(const SceneViewDesc* view, IRenderS
   auto* scene = new (memory)
       PCDX11Scene(this, sceneNumber_++, flags, parent, *view, colorTarget, depthTarget, words, *GetRenderState());
   OpenScene(scene);
+  if ((flags & CommonScene::kShadowViewFlag) != 0 && buildShadowViewCount_ < PCDX11TerrainDrawRequest::kMaxShadowViews)
+    buildShadowViews_[buildShadowViewCount_++] = scene;
   return scene;
 }
 

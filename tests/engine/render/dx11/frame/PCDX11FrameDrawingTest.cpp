@@ -1,9 +1,11 @@
-// A drawn Direct3D 11 frame: the frame constants, the light-data texture, every sub-frame's
-// scenes through their passes, the shadow atlas with and without shadow views, and the
+// A drawn Direct3D 11 frame: the frame constants, the light-data texture with its falloff and
+// fog rows, the lights the views submit, every sub-frame's scenes through their passes, the
+// shadow atlas with and without shadow views, the light-set constants of lit draws, and the
 // resolve onto the back buffer; asserted on the recording device.
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -14,6 +16,8 @@
 #include "engine/render/dx11/frame/PCDX11LightDataTexture.h"
 #include "engine/render/dx11/lights/PCDX11LightManager.h"
 #include "engine/render/dx11/lights/PCDX11LightResource.h"
+#include "engine/render/dx11/lights/PCDX11LightRecords.h"
+#include "engine/render/dx11/lights/PCDX11LightSetConstants.h"
 #include "engine/render/dx11/lights/PCDX11RenderLight.h"
 #include "engine/render/dx11/scene/PCDX11Scene.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
@@ -63,6 +67,19 @@ class PCDX11FrameDrawingTest : public FullHdMachineTest {
     ASSERT_NE(scene, nullptr);
     scene->AddDrawable(drawable, passMask, false);
     device_->EndScene();
+  }
+  PCDX11RenderLight* LightOf(uint32_t type, uint8_t falloff) {
+    light_test::LightRecordFixture record;
+    record.Put<uint32_t>(light_data::kType, type);
+    record.Put<float>(light_data::kRange, 10.0f);
+    record.Put<uint8_t>(light_data::kFalloff, falloff);
+    resources_.push_back(NewPCDX11LightResource(record.Bytes(), light_test::LightRecordFixture::kBlockSize));
+    lights_.emplace_back(new PCDX11RenderLight(resources_.back()));
+    return lights_.back().get();
+  }
+  /// The bytes of the constant buffer bound at pixel slot `slot`.
+  const std::vector<uint8_t>& PixelConstants(uint32_t slot) const {
+    return manager_->GetStateManager()->GetPixelConstantBuffer(slot)->GetSubresource(0)->bytes;
   }
   PCDX11RenderLight* ShadowingSpot() {
     light_test::LightRecordFixture record;
@@ -145,6 +162,105 @@ TEST_F(PCDX11FrameDrawingTest, TheFrameConstantsAndTheLightDataAreWrittenForTheF
   EXPECT_EQ(texels[0], 77u << 16) << "the resource's falloff row";
   EXPECT_EQ(texels[PCDX11LightDataTexture::kClearedRow * PCDX11LightDataTexture::kSize], 0u);
   EXPECT_EQ(device_->GetDrawTotals().lights, 1u);
+}
+
+TEST_F(PCDX11FrameDrawingTest, TheLightsTheViewsSubmitAreDrawnOnceEachWithTheirRowsAndShadowMaps) {
+  Make();
+  PCDX11RenderLight* spot = ShadowingSpot();
+  PCDX11RenderLight* point = LightOf(kLightTypePoint, 9);
+
+  ASSERT_TRUE(device_->BeginFrame(0.0f));
+  IRenderScene* scene = device_->BeginScene(&views_.emplace_back(View(1u << 1)), nullptr, nullptr, 0, 0, 0);
+  ASSERT_NE(scene, nullptr);
+  // Two drawables' submissions: the point light twice, the spot as a shadow light.
+  IRenderLight* first[] = {point};
+  IRenderLight* second[] = {point, nullptr};
+  IRenderLight* shadows[] = {spot};
+  device_->SetViewSubmission(true, first, 1, 0, 0, kAllCasterBits, 0);
+  device_->SetViewSubmission(true, second, 2, reinterpret_cast<uintptr_t>(shadows), 1, kAllCasterBits, 0);
+  EXPECT_EQ(device_->GetBuildingFrameLights().count, 2u) << "each light listed once";
+  EXPECT_EQ(spot->GetDrawRecord(), nullptr) << "records are made on the drawing side";
+  device_->EndScene();
+  device_->EndFrame();
+  EXPECT_EQ(device_->GetDrawTotals().lights, 2u);
+  EXPECT_EQ(device_->GetDrawTotals().shadowMaps, 1u) << "the shadowing spot's map";
+  const uint32_t* texels = device_->GetLightDataTexture()->GetTexels();
+  const uint32_t size = PCDX11LightDataTexture::kSize;
+  EXPECT_EQ(texels[0], 9u << 16) << "the point light's row, drawn first";
+  EXPECT_EQ(texels[size], 77u << 16) << "the spot's row";
+
+  // A frame whose views list no lights draws none.
+  ASSERT_TRUE(device_->BeginFrame(0.0f));
+  device_->EndFrame();
+  EXPECT_EQ(device_->GetDrawTotals().lights, 2u);
+  EXPECT_EQ(device_->GetDrawTotals().shadowMaps, 1u);
+}
+
+TEST_F(PCDX11FrameDrawingTest, ALitDrawsLightSetIsWrittenOnceAFrameIntoItsSixtyNineRegisters) {
+  using Layout = PCDX11LightSetLayout;
+  Make(2);  // filtered shadows
+  PCDX11RenderLight* spot = ShadowingSpot();
+  PCDX11RenderLight* sun = LightOf(kLightTypeDirectional, 50);
+  std::vector<PCDX11RenderLight*> points;
+  for (uint8_t i = 0; i < 6; ++i) points.push_back(LightOf(kLightTypePoint, static_cast<uint8_t>(10 + i)));
+  Matrix placed;
+  placed.SetIdentity();
+  placed.m[3][0] = 7.0f;
+  spot->SetMatrix(placed);
+  ASSERT_TRUE(device_->BeginFrame(0.0f));
+  PCDX11LightManager& lights = device_->GetLightManager();
+  lights.BeginFrame(device_->GetFrameArena(), 0, true);
+  // The sun between the spot and six points, sort-free: the spot and five points take places
+  // 0-5, the sun place 6 and the sixth point none.
+  std::vector<PCDX11RenderLight*> all = {spot, sun};
+  all.insert(all.end(), points.begin(), points.end());
+  lights.SetCurrentLights(all.data(), static_cast<uint32_t>(all.size()), nullptr, 0, kAllCasterBits);
+  const PCDX11LightSet* set = lights.GetLightSet(all.data(), static_cast<uint32_t>(all.size()), false, true,
+                                                 *device_->GetFrameArena());
+  ASSERT_NE(set, nullptr);
+  const PCDX11LightSet* other = lights.GetLightSet(points.data(), 1, false, true, *device_->GetFrameArena());
+
+  EXPECT_TRUE(BindLightSetForDraw(device_.get(), set));
+  const std::vector<uint8_t> bytes = PixelConstants(Layout::kSlot);
+  ASSERT_EQ(bytes.size(), Layout::kBytes);
+  PCDX11LightBlock block;
+  memcpy(&block, bytes.data(), sizeof(block));
+  EXPECT_EQ(block.position.x, 7.0f) << "the spot's place (no source width: no apex shift)";
+  EXPECT_EQ(block.position.w, spot->GetDrawRecord()->range);
+  EXPECT_FLOAT_EQ(block.direction.w, 0.5f / 256.0f) << "the spot's falloff row";
+  memcpy(&block, bytes.data() + sizeof(block) * 5, sizeof(block));
+  EXPECT_FLOAT_EQ(block.direction.w, 6.5f / 256.0f) << "the fifth point (row 6) at place 5";
+  Vector4 sunDirection;
+  memcpy(&sunDirection, bytes.data() + sizeof(block) * Layout::kDirectionalIndex, sizeof(sunDirection));
+  EXPECT_EQ(sunDirection.z, 1.0f) << "the sun's unit direction at place 6";
+  EXPECT_EQ(sunDirection.w, 0.0f);
+  Matrix shadow;
+  memcpy(&shadow, bytes.data() + Layout::kMatrixBase, sizeof(shadow));
+  EXPECT_EQ(memcmp(&shadow, &spot->GetDrawRecord()->shadow, sizeof(shadow)), 0) << "place 0's shadow matrix";
+  float terms[4];
+  memcpy(terms, bytes.data() + Layout::kShadowTermsBase, sizeof(terms));
+  EXPECT_EQ(terms[0], spot->GetDepthBias());
+  EXPECT_EQ(terms[1], spot->GetSlopeBias());
+  float sunFade[4];
+  memcpy(sunFade, bytes.data() + Layout::kDirectionalTermsBase, sizeof(sunFade));
+  EXPECT_EQ(sunFade[1], sun->GetFadeOffset()) << "the sun's fade terms after the shadow terms";
+  EXPECT_EQ(manager_->GetStateManager()->GetUberConstantBuffer(kUberFrame)->GetRegister(53)[0], 1.0f)
+      << "the sun's projector matrix (identity) in uber buffer 2";
+  float filter[4];
+  memcpy(filter, PixelConstants(7).data(), sizeof(filter));
+  EXPECT_EQ(filter[1], -0.1f) << "filtered shadows' constants";
+
+  // Bound again in the frame: the same buffer, not written anew.
+  platform::d3d::Resource* written = manager_->GetStateManager()->GetPixelConstantBuffer(Layout::kSlot);
+  EXPECT_FALSE(BindLightSetForDraw(device_.get(), set)) << "unchanged";
+  EXPECT_TRUE(BindLightSetForDraw(device_.get(), other));
+  EXPECT_NE(manager_->GetStateManager()->GetPixelConstantBuffer(Layout::kSlot), written);
+  EXPECT_TRUE(BindLightSetForDraw(device_.get(), set));
+  EXPECT_EQ(manager_->GetStateManager()->GetPixelConstantBuffer(Layout::kSlot), written) << "its frame's buffer";
+  // The empty set keeps nothing: each bind writes its zeros afresh.
+  EXPECT_TRUE(BindLightSetForDraw(device_.get(), PCDX11LightManager::GetEmptyLightSet()));
+  EXPECT_EQ(PCDX11LightManager::GetEmptyLightSet()->constantBuffer, nullptr);
+  device_->EndFrame();
 }
 
 TEST_F(PCDX11FrameDrawingTest, EachFoggedSceneGetsItsOwnFogRowAndAnUnfoggedOneTheClearedRow) {

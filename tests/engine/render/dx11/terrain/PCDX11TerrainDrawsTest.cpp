@@ -300,5 +300,55 @@ TEST_F(PCDX11TerrainDrawsTest, CastingBatchesReachTheShadowListsOfTheirNodesShad
   lights.EndFrame();
 }
 
+TEST_F(PCDX11TerrainDrawsTest, NodesCastIntoTheShadowViewsTheirViewWordsName) {
+  CommonRenderTerrainInstance* instance = Instance(test::QuayTerrainSource());
+  auto* terrain = static_cast<PCDX11RenderTerrain*>(instance->GetTerrain());
+  PCDX11Material* error = libraries_.GetMaterials()->GetErrorMaterial();
+  const uint32_t passes = error->GetPassWord();
+  error->SetPassMask(passes | PCDX11RenderTerrain::kShadowCasterPasses, false);
+  test::TerrainDrawableLog nearView, farView;
+  IRenderScene* views[] = {&nearView, &farView};
+  // Every node casts into the near view; the first node with batches into the far one too.
+  std::vector<uint32_t> viewWords(terrain->GetNodeCount(), 0x1);
+  uint32_t both = 0;
+  while (both < terrain->GetNodeCount() && terrain->GetBatchList(both) == nullptr) ++both;
+  ASSERT_LT(both, terrain->GetNodeCount());
+  viewWords[both] = 0x3;
+  const auto batchesIn = [](const test::TerrainDrawableLog& view) {
+    uint32_t batches = 0;
+    for (const test::TerrainDrawableLog::Added& added : view.added) {
+      EXPECT_EQ(added.mask, PCDX11RenderTerrain::kShadowCasterPasses) << "drawn as shadow casters only";
+      batches += added.drawable->batchCount;
+    }
+    return batches;
+  };
+  struct Case {
+    const char* name;
+    uint32_t views;
+    bool words;
+  };
+  for (const Case& c : {Case{"two views", 2, true}, Case{"no views this frame", 0, true},
+                        Case{"no view words", 2, false}}) {
+    nearView.added.clear();
+    farView.added.clear();
+    builder_.SetShadowViews(views, c.views);
+    PCDX11TerrainDrawRequest request = Request(instance);
+    if (c.words) request.nodeShadowViews = viewWords.data();
+    const TerrainDrawCounts counts = builder_.Build(request, device_.get(), nullptr);
+    const uint32_t nearBatches = batchesIn(nearView), farBatches = batchesIn(farView);
+    EXPECT_EQ(nearBatches + farBatches, counts.shadowViewEntries) << c.name << ": each entry in one drawable";
+    EXPECT_EQ(nearView.added.size() + farView.added.size(), counts.shadowViewDrawables) << c.name;
+    if (c.views == 0 || !c.words) {
+      EXPECT_EQ(counts.shadowViewEntries, 0u) << c.name;
+      continue;
+    }
+    EXPECT_GT(farBatches, 0u) << c.name;
+    EXPECT_LT(farBatches, nearBatches) << c.name << ": one node's casting batches against every node's";
+    EXPECT_TRUE(scene_.added.size() > 0) << c.name << ": the main view still draws";
+  }
+  builder_.SetShadowViews(nullptr, 0);
+  error->SetPassMask(passes, false);
+}
+
 }  // namespace
 }  // namespace zyn
