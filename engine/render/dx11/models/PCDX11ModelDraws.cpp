@@ -11,6 +11,7 @@
 #include "engine/render/dx11/PCDX11BuiltInShaderLibs.h"
 #include "engine/render/dx11/draws/BuiltInShaders.h"
 #include "engine/render/dx11/draws/MaterialSetup.h"
+#include "engine/render/dx11/draws/WaveParticles.h"
 #include "engine/render/dx11/lights/PCDX11LightManager.h"
 #include "engine/render/dx11/lights/PCDX11LightSetConstants.h"
 #include "engine/render/dx11/materials/PCDX11Material.h"
@@ -122,6 +123,7 @@ void PCDX11ModelDrawable::DrawInSet(uint32_t functionSet, IRenderDrawable* previ
   BindInstanceState(state, static_cast<const PCDX11ModelDrawable*>(previous), skinned, false, slot);
   PCDX11Material* material = ModelMaterialOf(*this);
   if (material == nullptr) return;
+  if (device->GetManager()->GetSettings()->tessellation) UpdateWaveParticles(device, *material);
   MaterialSetupRequest request;
   request.material = material;
   request.textures = &record->textures;
@@ -152,6 +154,8 @@ void PCDX11ModelDrawable::DrawBuiltIn(IRenderDrawable* previous) {
   const PCDX11RenderModel* model = instance->GetRenderModel();
   const bool skinned = (model->GetMeshHeader()->flags & MeshHeader::kSkinned) != 0;
   BindInstanceState(state, static_cast<const PCDX11ModelDrawable*>(previous), skinned, true, 0);
+  const PCDX11Material* material = ModelMaterialOf(*this);
+  if (material != nullptr && device->GetManager()->GetSettings()->tessellation) UpdateWaveParticles(device, *material);
   if (matrices != nullptr && matrices->GetCount() > 0) {
     const Matrix& world = matrices->GetFirstSet()[0];
     for (uint32_t row = 0; row < kMatrixRows; ++row) {
