@@ -6,6 +6,7 @@
 
 #include "engine/core/FatalError.h"
 #include "engine/core/memory/MemorySystem.h"
+#include "engine/render/device/ArenaBytes.h"
 #include "engine/core/processor/ProcessorCount.h"
 #include "engine/render/dx11/frame/PCDX11LightDataTexture.h"
 #include "engine/render/dx11/lights/PCDX11LightManager.h"
@@ -429,6 +430,13 @@ void PCDX11RenderDevice::CancelDeferredUpdate(PCDX11DeferredUpdate* update) {
       return;
     }
   }
+}
+
+void* PCDX11RenderDevice::AllocFrame(uint32_t size, uint32_t tag) {
+  if (drawingThread_.load(std::memory_order_acquire) != platform::GetCurrentThreadId())
+    return CommonRenderDevice::AllocFrame(size, tag);
+  LinearArena* drawn = GetSecondFrameArena();
+  return drawn != nullptr ? TakeArenaBytes(*drawn, size) : nullptr;
 }
 
 void PCDX11RenderDevice::RenderFrame(bool draw) {

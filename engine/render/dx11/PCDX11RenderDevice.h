@@ -346,6 +346,9 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   LightResource* CreateLightResource(const void* data, uint32_t size) override;
   /// A light of the scene's light resource (the light data).
   IRenderLight* CreateRenderLight(const void* lightData) override;
+  /// Frame memory of the frame the calling side works on: the drawing side's comes from the
+  /// frame it draws, whose arena the building side leaves alone until that frame is done.
+  void* AllocFrame(uint32_t size, uint32_t tag) override;
   RenderResource* CreateMatrixState() override;
   RenderResource* CreateVertexBuffer(uint32_t count, uint32_t stride, uint32_t flags) override;
   RenderResource* CreateIndexBuffer(uint32_t count, uint32_t flags) override;

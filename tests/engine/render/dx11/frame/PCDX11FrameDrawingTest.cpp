@@ -126,6 +126,35 @@ TEST_F(PCDX11FrameDrawingTest, EachSubFramesScenesAreDrawnThroughTheirPassesAndC
   EXPECT_EQ(device_->GetCounts().framesPresented, 1u);
 }
 
+TEST_F(PCDX11FrameDrawingTest, WhatTheDrawingSideAllocatesLiesInTheFrameItDraws) {
+  Make();
+  struct Allocating final : public IRenderDrawable {
+    explicit Allocating(PCDX11RenderDevice* owner) : device(owner) {}
+    void Draw(uint32_t, IRenderDrawable*) override {
+      block = static_cast<unsigned char*>(device->AllocFrame(64, 0));
+      drawn = device->GetSecondFrameArena();
+      building = device->GetFrameArena();
+    }
+    PCDX11RenderDevice* device;
+    unsigned char* block = nullptr;
+    LinearArena* drawn = nullptr;
+    LinearArena* building = nullptr;
+  } drawable(device_.get());
+  ASSERT_TRUE(device_->BeginFrame(0.0f));
+  auto* built = static_cast<unsigned char*>(device_->AllocFrame(64, 0));
+  LinearArena* buildArena = device_->GetFrameArena();
+  EXPECT_TRUE(built >= buildArena->begin && built < buildArena->begin + buildArena->size) << "the building side's";
+  IRenderScene* scene = device_->BeginScene(&views_.emplace_back(View(1u << 1)), nullptr, nullptr, 0, 0, 0);
+  ASSERT_NE(scene, nullptr);
+  scene->AddDrawable(&drawable, 1u << 1, false);
+  device_->EndScene();
+  device_->EndFrame();
+  ASSERT_NE(drawable.block, nullptr);
+  EXPECT_EQ(drawable.drawn, buildArena) << "the built frame's arena is the drawn one";
+  EXPECT_TRUE(drawable.block >= drawable.drawn->begin && drawable.block < drawable.drawn->begin + drawable.drawn->size)
+      << "the drawn frame's memory, not the next frame's";
+}
+
 TEST_F(PCDX11FrameDrawingTest, DrawsAreCountedByDrawableType) {
   Make();
   Counted model(1), terrain(2), primitive(3), other(5);
