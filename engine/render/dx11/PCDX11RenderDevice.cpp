@@ -377,7 +377,7 @@ void PCDX11RenderDevice::TakeOverFrame() {
   drawFog_ = buildFog_;
   buildFog_ = PCDX11FogScenes{};
   std::swap(drawLights_, buildLights_);
-  buildLights_->count = buildLights_->refused = 0;
+  buildLights_->Clear();
   // The next BeginFrame waits for the take-over, so the frame's times are read before the
   // building side moves on to the next frame's.
   drawFrameSeconds_ = GetFrameSeconds();

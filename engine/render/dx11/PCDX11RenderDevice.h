@@ -289,8 +289,12 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   /// being built: the drawing side makes their draw records before it uploads the light data.
   void SetViewSubmission(bool enable, const void* array, uint32_t count, uintptr_t wordA, uintptr_t wordB,
                          uint32_t limit, uint32_t mirrorFlags) override;
-  /// The lights the frame being built lists so far.
+  /// The lights the frame being built lists so far, and the casters queued for them.
   const PCDX11FrameLights& GetBuildingFrameLights() const { return *buildLights_; }
+  /// Queues a shadow caster that the building side made for a light's lists of the cascades;
+  /// the drawing side adds it once the light's draw record is made. False when the frame's
+  /// memory is full.
+  bool QueueShadowCaster(PCDX11RenderLight* light, IRenderDrawable* drawable, uint32_t cascades);
   /// Set while a benchmark runs: spot maps keep their own resolution then.
   void SetBenchmarkRunning(bool running) { benchmarkRunning_ = running; }
   /// The frame constants of the frame being drawn, as uber buffer 2 holds them.

@@ -7,6 +7,7 @@
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/frame/PCDX11LightDataTexture.h"
 #include "engine/render/dx11/lights/PCDX11LightManager.h"
+#include "engine/render/dx11/lights/PCDX11RenderLight.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/passes/RenderPassTable.h"
@@ -96,17 +97,31 @@ void PCDX11RenderDevice::SetViewSubmission(bool enable, const void* array, uint3
   buildLights_->Add(reinterpret_cast<IRenderLight* const*>(wordA), static_cast<uint32_t>(wordB));
 }
 
+bool PCDX11RenderDevice::QueueShadowCaster(PCDX11RenderLight* light, IRenderDrawable* drawable, uint32_t cascades) {
+  LinearArena* arena = GetFrameArena();
+  return light != nullptr && drawable != nullptr && arena != nullptr &&
+         buildLights_->AddCaster(light, drawable, cascades, *arena);
+}
+
 void PCDX11RenderDevice::MakeFrameLightRecords() {
-  // Directional lights fit their cascades to the frame's first scene.
-  IRenderScene* scene = nullptr;
-  if (drawSubFrames_ != nullptr && drawSubFrames_->scenes.head != nullptr)
-    scene = dynamic_cast<IRenderScene*>(drawSubFrames_->scenes.head->drawable);
-  if (drawLights_->count == 0 && drawLights_->refused == 0) return;  // no view listed any
-  lightManager_->SetCurrentScene(scene);
-  lightManager_->SetCurrentLights(drawLights_->lights, drawLights_->count, nullptr, 0, kAllCasterBits);
-  lightManager_->SetCurrentScene(nullptr);
-  lightManager_->CountUnrecordedLights(drawLights_->refused);
-  drawLights_->count = drawLights_->refused = 0;
+  // A frame whose views listed no lights keeps the levels its drawables set.
+  if (drawLights_->count != 0 || drawLights_->refused != 0) {
+    // Directional lights fit their cascades to the frame's first scene.
+    IRenderScene* scene = nullptr;
+    if (drawSubFrames_ != nullptr && drawSubFrames_->scenes.head != nullptr)
+      scene = dynamic_cast<IRenderScene*>(drawSubFrames_->scenes.head->drawable);
+    lightManager_->SetCurrentScene(scene);
+    lightManager_->SetCurrentLights(drawLights_->lights, drawLights_->count, nullptr, 0, kAllCasterBits);
+    lightManager_->SetCurrentScene(nullptr);
+    lightManager_->CountUnrecordedLights(drawLights_->refused);
+  }
+  // Casters reach the lights drawn this frame; a light without a record casts nothing.
+  LinearArena* arena = lightManager_->GetFrameArena();
+  for (const PCDX11FrameLights::Caster* caster = drawLights_->casters; caster != nullptr && arena != nullptr;
+       caster = caster->next) {
+    caster->light->AddShadowCaster(caster->drawable, caster->cascades, *arena);
+  }
+  drawLights_->Clear();
 }
 
 bool PCDX11RenderDevice::QueuePreDraw(IRenderDrawable* drawable) {

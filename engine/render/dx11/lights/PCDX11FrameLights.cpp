@@ -1,7 +1,9 @@
 #include "engine/render/dx11/lights/PCDX11FrameLights.h"
 
 #include <algorithm>
+#include <new>
 
+#include "engine/render/device/ArenaBytes.h"
 #include "engine/render/dx11/lights/PCDX11RenderLight.h"
 
 namespace zyn {
@@ -17,6 +19,15 @@ void PCDX11FrameLights::Add(IRenderLight* const* array, uint32_t arrayCount) {
     }
     lights[count++] = light;
   }
+}
+
+bool PCDX11FrameLights::AddCaster(PCDX11RenderLight* light, IRenderDrawable* drawable, uint32_t cascades,
+                                  LinearArena& arena) {
+  void* bytes = TakeArenaBytes(arena, sizeof(Caster));
+  if (bytes == nullptr) return false;
+  casters = new (bytes) Caster{casters, light, drawable, cascades};
+  ++casterCount;
+  return true;
 }
 
 }  // namespace zyn

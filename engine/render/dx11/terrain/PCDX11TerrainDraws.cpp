@@ -114,7 +114,7 @@ const PCDX11LightSet* PCDX11TerrainDrawBuilder::LightSetOf(const PCDX11TerrainDr
       }
     }
   }
-  return lights->GetLightSet(chosen, count, false, false, *arena);
+  return lights->GetBuildingLightSet(chosen, count, *arena);
 }
 
 TerrainDrawCounts PCDX11TerrainDrawBuilder::Build(const PCDX11TerrainDrawRequest& request, PCDX11RenderDevice* device,
@@ -294,8 +294,6 @@ void PCDX11TerrainDrawBuilder::EmitShadows(const PCDX11TerrainDrawRequest& reque
   const auto count = static_cast<uint32_t>(shadows_.size());
   counts->shadowEntries = count;
   if (count == 0 || lights == nullptr) return;
-  LinearArena* arena = device->GetFrameArena();
-  if (arena == nullptr) return;
   shadows_.push_back({});  // the sentinel's room
   scratch_.resize(count);
   SortTerrainDrawEntries(shadows_.data(), count, scratch_.data());
@@ -313,8 +311,9 @@ void PCDX11TerrainDrawBuilder::EmitShadows(const PCDX11TerrainDrawRequest& reque
       auto* drawable = NewInFrame<PCDX11TerrainDrawable>(device, request.instance, shadows_[first].batch->group,
                                                          batches + first, last - first, drawFlags, &request.transform);
       if (drawable == nullptr) return;
+      // The light's lists are the drawing side's: the caster reaches them with the frame.
       auto* light = static_cast<PCDX11RenderLight*>(const_cast<void*>(shadows_[first].light));
-      light->AddShadowCaster(drawable, (shadows_[first].key >> kShadowKeyCascadeShift) & kShadowKeyCascadeField, *arena);
+      device->QueueShadowCaster(light, drawable, (shadows_[first].key >> kShadowKeyCascadeShift) & kShadowKeyCascadeField);
       ++counts->shadowCasters;
       first = last;
     }
@@ -391,6 +390,7 @@ void PCDX11RenderDevice::BuildQueuedTerrainDraws() {
   if (request == nullptr) return;
   if (terrainBuilder_ == nullptr) terrainBuilder_ = std::make_unique<PCDX11TerrainDrawBuilder>();
   terrainBuilder_->SetShadowViews(buildShadowViews_, buildShadowViewCount_);
+  lightManager_->BeginBuildingSets();
   for (; request != nullptr; request = request->next) {
     const TerrainDrawCounts made = terrainBuilder_->Build(*request, this, lightManager_.get());
     terrainCounts_.entries += made.entries;

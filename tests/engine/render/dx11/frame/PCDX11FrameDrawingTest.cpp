@@ -209,10 +209,16 @@ TEST_F(PCDX11FrameDrawingTest, TheLightsTheViewsSubmitAreDrawnOnceEachWithTheirR
   device_->SetViewSubmission(true, second, 2, reinterpret_cast<uintptr_t>(shadows), 1, kAllCasterBits, 0);
   EXPECT_EQ(device_->GetBuildingFrameLights().count, 2u) << "each light listed once";
   EXPECT_EQ(spot->GetDrawRecord(), nullptr) << "records are made on the drawing side";
+  // A caster the building side made for each light: only the spot's shadows are drawn.
+  Counted spotCaster(0), pointCaster(0);
+  ASSERT_TRUE(device_->QueueShadowCaster(spot, &spotCaster, kAllCasterBits));
+  ASSERT_TRUE(device_->QueueShadowCaster(point, &pointCaster, kAllCasterBits));
   device_->EndScene();
   device_->EndFrame();
   EXPECT_EQ(device_->GetDrawTotals().lights, 2u);
   EXPECT_EQ(device_->GetDrawTotals().shadowMaps, 1u) << "the shadowing spot's map";
+  EXPECT_EQ(spotCaster.draws, 1u) << "drawn into the spot's map";
+  EXPECT_EQ(pointCaster.draws, 0u) << "the point light casts no shadow";
   const uint32_t* texels = device_->GetLightDataTexture()->GetTexels();
   const uint32_t size = PCDX11LightDataTexture::kSize;
   EXPECT_EQ(texels[0], 9u << 16) << "the point light's row, drawn first";
