@@ -1,6 +1,7 @@
 // The drawing steps of a Direct3D 11 frame on the render side: the state manager's frame, the
-// frame constants, the light data, then for each sub-frame its shadow atlas and its scenes
-// (once per eye under stereo), and the resolve onto the back buffer.
+// frame constants, the light data (with the draw records of the lights the frame's views
+// listed, and the casters queued for them), then for each sub-frame its shadow atlas and its
+// scenes (once per eye under stereo), and the resolve onto the back buffer.
 #include <bit>
 
 #include "engine/render/dx11/PCDX11DeviceManager.h"
