@@ -8,6 +8,7 @@
 #include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/params/RenderParams.h"
 #include "engine/render/scene/SceneViewDesc.h"
+#include "game/render/LeastSceneView.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {
@@ -18,6 +19,8 @@ constexpr float kInitialNearPlane = 5.0f;
 // The virtual screen ProjectToView scales to without its unit range.
 constexpr float kScreenWidth = 512.0f;
 constexpr float kScreenHeight = 448.0f;
+// The passes view 0's scene draws: every one the device runs.
+constexpr uint32_t kEveryPass = 0xFFFFFFFFu;
 
 // The index the accessors read: no view is current outside a render, so a negative index
 // and an index of 9 or more select view 0.
@@ -52,12 +55,14 @@ SceneViewDesc MainSceneView() {
   view.camera = shown.transform;
   view.fogColor.w = 1.0f;
   view.alpha = 1.0f;
+  view.passMask = kEveryPass;
   return view;
 }
 
 // No renderer: the views keep what they are given (which draw, their viewports) and view 0's
 // camera gives the field of view; each draw step opens one device frame with one scene of
-// view 0 and closes them, and the draws are counted.
+// view 0, which sees every active light and the entities in view of the world's scene, and
+// closes them, and the draws are counted.
 class LeastGameRender final : public GameRender {
  public:
   LeastGameRender() { active_[0] = true; }
@@ -68,7 +73,11 @@ class LeastGameRender final : public GameRender {
     // A device without a usable back end skips the frame.
     if (device != nullptr && device->BeginFrame(frameSeconds_)) {
       const SceneViewDesc view = MainSceneView();
-      if (device->BeginScene(&view, nullptr, nullptr, 0, 0, 0) != nullptr) device->EndScene();
+      if (device->BeginScene(&view, nullptr, nullptr, 0, 0, 0) != nullptr) {
+        SubmitActiveSceneLights(*device);
+        DrawSceneEntitiesInView(view);
+        device->EndScene();
+      }
       device->EndFrame();
     }
     return ++draws_;

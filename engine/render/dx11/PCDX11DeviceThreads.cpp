@@ -95,6 +95,7 @@ void PCDX11RenderDevice::QueueDrawRequest(int32_t request) {
 void PCDX11RenderDevice::BuildScenes() {
   buildingFrame_.store(true, std::memory_order_release);
   BuildQueuedTerrainDraws();
+  buildShadowViewCount_ = 0;  // the frame's shadow views go with it
   buildingFrame_.store(false, std::memory_order_release);
   switch (threadMode_) {
     case kThreadModeInline:

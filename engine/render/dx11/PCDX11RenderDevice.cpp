@@ -2,9 +2,11 @@
 
 #include <initializer_list>
 #include <new>
+#include <utility>
 
 #include "engine/core/FatalError.h"
 #include "engine/core/memory/MemorySystem.h"
+#include "engine/render/device/ArenaBytes.h"
 #include "engine/core/processor/ProcessorCount.h"
 #include "engine/render/dx11/frame/PCDX11LightDataTexture.h"
 #include "engine/render/dx11/lights/PCDX11LightManager.h"
@@ -372,6 +374,10 @@ void PCDX11RenderDevice::TakeOverFrame() {
   drawSubFrames_ = firstSubFrame_;
   drawPreDraw_ = buildPreDraw_;
   buildPreDraw_ = PassBucket{};
+  drawFog_ = buildFog_;
+  buildFog_ = PCDX11FogScenes{};
+  std::swap(drawLights_, buildLights_);
+  buildLights_->Clear();
   // The next BeginFrame waits for the take-over, so the frame's times are read before the
   // building side moves on to the next frame's.
   drawFrameSeconds_ = GetFrameSeconds();
@@ -424,6 +430,13 @@ void PCDX11RenderDevice::CancelDeferredUpdate(PCDX11DeferredUpdate* update) {
       return;
     }
   }
+}
+
+void* PCDX11RenderDevice::AllocFrame(uint32_t size, uint32_t tag) {
+  if (drawingThread_.load(std::memory_order_acquire) != platform::GetCurrentThreadId())
+    return CommonRenderDevice::AllocFrame(size, tag);
+  LinearArena* drawn = GetSecondFrameArena();
+  return drawn != nullptr ? TakeArenaBytes(*drawn, size) : nullptr;
 }
 
 void PCDX11RenderDevice::RenderFrame(bool draw) {

@@ -31,6 +31,8 @@
 #include "engine/render/dx11/PCDX11RequestQueue.h"
 #include "engine/render/dx11/draws/ImmediateLineBatch.h"
 #include "engine/render/dx11/draws/PCDX11BuiltInFormats.h"
+#include "engine/render/dx11/frame/PCDX11FogScenes.h"
+#include "engine/render/dx11/lights/PCDX11FrameLights.h"
 #include "engine/render/dx11/PCDX11SimpleBuffers.h"
 #include "engine/render/dx11/PCDX11StaticPool.h"
 #include "engine/render/dx11/constants/PCDX11BufferPool.h"
@@ -283,6 +285,16 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   PCDX11DrawTotals GetDrawTotals() const;
   /// The light-data texture: the lights' falloff rows, a cleared row 224, the scenes' fog rows.
   PCDX11LightDataTexture* GetLightDataTexture() const { return lightData_.get(); }
+  /// Forwards the view's submission, and lists its lights and shadow lights for the frame
+  /// being built: the drawing side makes their draw records before it uploads the light data.
+  void SetViewSubmission(bool enable, const void* array, uint32_t count, uintptr_t wordA, uintptr_t wordB,
+                         uint32_t limit, uint32_t mirrorFlags) override;
+  /// The lights the frame being built lists so far, and the casters queued for them.
+  const PCDX11FrameLights& GetBuildingFrameLights() const { return *buildLights_; }
+  /// Queues a shadow caster that the building side made for a light's lists of the cascades;
+  /// the drawing side adds it once the light's draw record is made. False when the frame's
+  /// memory is full.
+  bool QueueShadowCaster(PCDX11RenderLight* light, IRenderDrawable* drawable, uint32_t cascades);
   /// Set while a benchmark runs: spot maps keep their own resolution then.
   void SetBenchmarkRunning(bool running) { benchmarkRunning_ = running; }
   /// The frame constants of the frame being drawn, as uber buffer 2 holds them.
@@ -338,6 +350,9 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   LightResource* CreateLightResource(const void* data, uint32_t size) override;
   /// A light of the scene's light resource (the light data).
   IRenderLight* CreateRenderLight(const void* lightData) override;
+  /// Frame memory of the frame the calling side works on: the drawing side's comes from the
+  /// frame it draws, whose arena the building side leaves alone until that frame is done.
+  void* AllocFrame(uint32_t size, uint32_t tag) override;
   RenderResource* CreateMatrixState() override;
   RenderResource* CreateVertexBuffer(uint32_t count, uint32_t stride, uint32_t flags) override;
   RenderResource* CreateIndexBuffer(uint32_t count, uint32_t flags) override;
@@ -378,6 +393,8 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   void DrawFrame();
   void WriteFrameConstants();
   void UploadLightData();
+  /// The draw records of the lights the drawn frame lists, as the frame's bottom light level.
+  void MakeFrameLightRecords();
   void DrawSubFrameScenes(const PCDX11SubFrame& subFrame);
   /// Draws the taken-over pre-draw list through the pass table and empties it.
   void RunPreDrawList();
@@ -443,6 +460,9 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   // The frame's queued lit terrain draws (frame memory), pushed by the main thread and taken
   // by BuildScenes, which runs while the main thread waits for the frame's take-over.
   PCDX11TerrainDrawRequest* queuedTerrainDraws_ = nullptr;
+  // The frame's shadow-view scenes, in the order they began, which queued terrain casts into.
+  IRenderScene* buildShadowViews_[PCDX11TerrainDrawRequest::kMaxShadowViews] = {};
+  uint32_t buildShadowViewCount_ = 0;
   std::unique_ptr<PCDX11TerrainDrawBuilder> terrainBuilder_;
   TerrainDrawCounts terrainCounts_;
   uint32_t terrainLightsDropped_ = 0;
@@ -464,6 +484,12 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   // The pre-draw lists of the frame being built and of the one being drawn.
   PassBucket buildPreDraw_;
   PassBucket drawPreDraw_;
+  // The lights of the frame being built and of the one being drawn.
+  std::unique_ptr<PCDX11FrameLights> buildLights_ = std::make_unique<PCDX11FrameLights>();
+  std::unique_ptr<PCDX11FrameLights> drawLights_ = std::make_unique<PCDX11FrameLights>();
+  // The fog scenes of the frame being built and of the one being drawn.
+  PCDX11FogScenes buildFog_;
+  PCDX11FogScenes drawFog_;
   // The drawn frame's times, taken over with it.
   float drawFrameSeconds_ = 0.0f;
   uint32_t drawTotalMilliseconds_ = 0;

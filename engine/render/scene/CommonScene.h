@@ -91,6 +91,8 @@ class CommonScene : public IRenderScene, public IRenderDrawable {
   /// then the scene's submission: to its parent's trailing drawables when the parent draws
   /// it, else the scene and its trailing drawables onto `frameDrawables`.
   void FinishFog(PassBucket* frameDrawables, float fogRow, bool grey);
+  /// Whether the scene draws fog: a fog volume reached it or its override is on.
+  bool HasFog() const { return hasFog_ || fogOverride_.enabled != 0; }
   /// The 256 texels of the scene's row of the fog lookup texture.
   void BuildFogTexels(uint32_t out[FogVolume::kTableSize]) const;
   /// The eight world-space corners of the view (near then far, (-1,-1), (1,-1), (-1,1),

@@ -3,9 +3,11 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/streaming/StreamUnit.h"
+#include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/resources/RenderResources.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/cells/SceneCellGroup.h"
+#include "engine/scene/entities/DescribedLightData.h"
 #include "engine/scene/entities/SceneEntity.h"
 #include "engine/scene/entities/SceneLight.h"
 
@@ -119,7 +121,15 @@ void SceneImfEntities::SetUpdateMode(SceneEntity* entity, uint32_t first, uint32
 void* SceneImfEntities::GlobalCellGroup() { return scene_.GetCellGroup(SceneCellGroup::kGlobalGroup); }
 
 ISceneLight* SceneLights::CreateSceneLight(const LightDescription& description, LightRecord&) {
-  return scene_.CreateSceneLight(new DescribedLightResource(description));
+  // A scene that draws takes the device's own resource, which its render light draws with.
+  LightResource* resource = nullptr;
+  if (CommonRenderDevice* device = scene_.Device()) {
+    uint8_t record[kLightResourceDataSize];
+    WriteDescribedLightData(description, record);
+    resource = device->CreateLightResource(record, sizeof(record));
+  }
+  if (resource == nullptr) resource = new DescribedLightResource(description);
+  return scene_.CreateSceneLight(resource);
 }
 
 void SceneLights::ReleaseSceneLight(ISceneLight& light) {

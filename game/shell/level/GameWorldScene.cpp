@@ -1,5 +1,6 @@
 #include "game/shell/level/GameWorldScene.h"
 
+#include "engine/render/device/CommonRenderDevice.h"
 #include "engine/scene/IScene.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneUnitCellGroups.h"
@@ -20,9 +21,10 @@ class GameWorldScene final : public WorldScene {
  public:
   void PrepareMemory() override {}
   bool Create() override {
-    // One world scene for the process, made the process's scene at each start.
+    // One world scene for the process, made the process's scene at each start; it makes its
+    // lights' render lights and its child scenes on the process's render device.
     if (scene_ == nullptr) {
-      scene_ = CreateSceneFactory()->Create(nullptr, kWorldSceneKey);
+      scene_ = CreateSceneFactory()->Create(g_renderDevice, kWorldSceneKey);
       units_ = new SceneUnitCellGroups(scene_);
       drawables_ = new SceneDrawables(*scene_);
       lights_ = new SceneLights(*scene_);

@@ -72,6 +72,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"MaterialTargets", kRender},
     {"MonitorServices", kRender},
     {"NpcPresentation", kRender},
+    {"PCDX11WaveParticleSystem", kRender},
     {"RenderGlue", kRender},
     {"RenderOverrides", kRender},
     {"ScreenQuads", kRender},

@@ -8,6 +8,8 @@
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/PCDX11SimpleBuffers.h"
 #include "engine/render/dx11/draws/MaterialSetup.h"
+#include "engine/render/dx11/lights/PCDX11LightManager.h"
+#include "engine/render/dx11/lights/PCDX11LightSetConstants.h"
 #include "engine/render/dx11/materials/PCDX11Material.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/dx11/streams/PCDX11StreamDecl.h"
@@ -62,6 +64,9 @@ void PrimitiveDraw(uint32_t functionSet, IRenderDrawable* drawable, IRenderDrawa
   if (description.worldMatrix != nullptr) world = *description.worldMatrix;
   state->SetWorldMatrix(world);
   state->UpdateTransformConstants(0);
+  // The lit sets light primitives with the default set of the scene's lights.
+  if (functionSet == 4 || functionSet == 5 || functionSet == 6 || functionSet == 7)
+    BindLightSetForDraw(device, device->GetLightManager().GetDefaultLightSet());
   const IRenderScene* scene = device->GetCurrentScene();
   const Matrix* view = scene != nullptr ? scene->GetViewMatrix() : nullptr;
   const bool frontFace = view != nullptr && ViewDeterminant(*view) < 0.0f;

@@ -9,6 +9,7 @@
 #include "engine/render/dx11/draws/PCDX11PrimitiveQueue.h"
 #include "engine/render/dx11/materials/PCDX11BuiltInMaterials.h"
 #include "engine/render/dx11/materials/PCDX11Material.h"
+#include "engine/render/dx11/state/BlendWord.h"
 #include "engine/render/dx11/streams/PCDX11DynamicBuffers.h"
 #include "engine/render/dx11/streams/PCDX11RenderBuffers.h"
 #include "engine/render/params/DrawParamBlock.h"
@@ -27,7 +28,6 @@ constexpr uint32_t kFlagBlendModeMask = 0x7;
 constexpr uint32_t kFlagSecondTemplateClear = 1u << 28;
 constexpr uint32_t kMaterialUnsorted = 0x200;
 constexpr uint32_t kShadowCasterPass = 1u << 7;
-constexpr uint32_t kBlendOnBit = 0x1;
 constexpr uint32_t kBlendModeShift = 24;
 constexpr uint32_t kBlendModeNone = 7;
 constexpr uint32_t kAlphaTestShift = 1;

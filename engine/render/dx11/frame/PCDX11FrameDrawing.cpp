@@ -1,15 +1,18 @@
 // The drawing steps of a Direct3D 11 frame on the render side: the state manager's frame, the
-// frame constants, the light data, then for each sub-frame its shadow atlas and its scenes
-// (once per eye under stereo), and the resolve onto the back buffer.
+// frame constants, the light data (with the draw records of the lights the frame's views
+// listed, and the casters queued for them), then for each sub-frame its shadow atlas and its
+// scenes (once per eye under stereo), and the resolve onto the back buffer.
 #include <bit>
 
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/frame/PCDX11LightDataTexture.h"
 #include "engine/render/dx11/lights/PCDX11LightManager.h"
+#include "engine/render/dx11/lights/PCDX11RenderLight.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/passes/RenderPassTable.h"
+#include "engine/render/scene/IRenderScene.h"
 #include "platform/d3d/VendorLibraries.h"
 
 namespace zyn {
@@ -79,9 +82,47 @@ void PCDX11RenderDevice::UploadLightData() {
   PCDX11StateManager* states = GetManager()->GetStateManager();
   if (lightData_ == nullptr) return;  // made by the BeginFrame that opened the frame
   lightManager_->BeginFrame(GetSecondFrameArena(), drawTotalMilliseconds_, true);
-  lightData_->Upload(lightManager_->GetFalloffTexels(), lightManager_->GetFalloffRowCount(), nullptr, 0);
+  MakeFrameLightRecords();
+  lightData_->Upload(lightManager_->GetFalloffTexels(), lightManager_->GetFalloffRowCount(), drawFog_.scenes,
+                     drawFog_.count);
+  drawFog_ = PCDX11FogScenes{};
   lightManager_->ClearFalloffDirty();
   states->GetStage(kStagePixel).SetTexture(kLightDataSlot, &lightData_->GetTexture(), kLargestFilterCode, false, false);
+}
+
+void PCDX11RenderDevice::SetViewSubmission(bool enable, const void* array, uint32_t count, uintptr_t wordA,
+                                           uintptr_t wordB, uint32_t limit, uint32_t mirrorFlags) {
+  CommonRenderDevice::SetViewSubmission(enable, array, count, wordA, wordB, limit, mirrorFlags);
+  // The light array and the shadow-light array (its pointer and count in the two words).
+  buildLights_->Add(static_cast<IRenderLight* const*>(array), count);
+  buildLights_->Add(reinterpret_cast<IRenderLight* const*>(wordA), static_cast<uint32_t>(wordB));
+}
+
+bool PCDX11RenderDevice::QueueShadowCaster(PCDX11RenderLight* light, IRenderDrawable* drawable, uint32_t cascades) {
+  LinearArena* arena = GetFrameArena();
+  return light != nullptr && drawable != nullptr && arena != nullptr &&
+         buildLights_->AddCaster(light, drawable, cascades, *arena);
+}
+
+void PCDX11RenderDevice::MakeFrameLightRecords() {
+  // A frame whose views listed no lights keeps the levels its drawables set.
+  if (drawLights_->count != 0 || drawLights_->refused != 0) {
+    // Directional lights fit their cascades to the frame's first scene.
+    IRenderScene* scene = nullptr;
+    if (drawSubFrames_ != nullptr && drawSubFrames_->scenes.head != nullptr)
+      scene = dynamic_cast<IRenderScene*>(drawSubFrames_->scenes.head->drawable);
+    lightManager_->SetCurrentScene(scene);
+    lightManager_->SetCurrentLights(drawLights_->lights, drawLights_->count, nullptr, 0, kAllCasterBits);
+    lightManager_->SetCurrentScene(nullptr);
+    lightManager_->CountUnrecordedLights(drawLights_->refused);
+  }
+  // Casters reach the lights drawn this frame; a light without a record casts nothing.
+  LinearArena* arena = lightManager_->GetFrameArena();
+  for (const PCDX11FrameLights::Caster* caster = drawLights_->casters; caster != nullptr && arena != nullptr;
+       caster = caster->next) {
+    caster->light->AddShadowCaster(caster->drawable, caster->cascades, *arena);
+  }
+  drawLights_->Clear();
 }
 
 bool PCDX11RenderDevice::QueuePreDraw(IRenderDrawable* drawable) {

@@ -3,11 +3,12 @@
 // resource in use (its falloff table), row 224 cleared, and from row 225 one fog lookup row
 // per scene that asked for one. Written once per drawn frame on the drawing side.
 //
-//   texture.Upload(lights.GetFalloffTexels(), lights.GetFalloffRowCount(), fogScenes, n);
+//   texture.Upload(lights.GetFalloffTexels(), lights.GetFalloffRowCount(), fog.scenes, fog.count);
 //   states->GetStage(kStagePixel).SetTexture(15, &texture.GetTexture(), filter, false, false);
 
 #include <cstdint>
 
+#include "engine/render/dx11/frame/PCDX11FogScenes.h"
 #include "engine/render/dx11/textures/PCDX11BitmapTexture.h"
 
 namespace zyn {
@@ -17,10 +18,10 @@ class PCDX11RenderDevice;
 
 class PCDX11LightDataTexture {
  public:
-  static constexpr uint32_t kSize = 256;
-  static constexpr uint32_t kClearedRow = 224;
-  static constexpr uint32_t kFirstFogRow = 225;
-  static constexpr uint32_t kFogRows = kSize - kFirstFogRow;
+  static constexpr uint32_t kSize = PCDX11FogScenes::kRows;
+  static constexpr uint32_t kClearedRow = PCDX11FogScenes::kClearedRow;
+  static constexpr uint32_t kFirstFogRow = PCDX11FogScenes::kFirstRow;
+  static constexpr uint32_t kFogRows = PCDX11FogScenes::kCapacity;
   /// R8G8B8A8_UNORM.
   static constexpr uint32_t kFormat = 28;
 

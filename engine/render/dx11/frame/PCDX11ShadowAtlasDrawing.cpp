@@ -38,6 +38,8 @@ constexpr uint32_t kDirectionalColumnOffset = 8;
 constexpr uint32_t kDirectionalDomainIndex = 1;
 constexpr uint32_t kSpotColumnOffset = 16;
 constexpr uint32_t kSpotDomainIndex = 2;
+/// Cascades below this number are the near ones.
+constexpr uint32_t kNearCascades = 2;
 
 uint32_t Scaled(uint32_t value, int32_t shift) { return shift >= 0 ? value << shift : value >> -shift; }
 
@@ -174,7 +176,9 @@ void PCDX11RenderDevice::DrawShadowAtlas() {
       if (!MatrixInverse(&camera, mapView)) camera.SetIdentity();
       states->SetViewMatrices(mapView, camera);
       states->SetProjection(mapProjection);
+      states->SetNearCascade(directional && list < kNearCascades);
       DrawCasters(record.casters[list], table);
+      states->SetNearCascade(false);
       const Matrix tile = TileMatrix(square, shift, atlasWidth, atlasHeight);
       Matrix viewProjection;
       MatrixMultiply(&viewProjection, mapProjection, mapView);

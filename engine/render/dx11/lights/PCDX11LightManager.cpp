@@ -71,20 +71,36 @@ const PCDX11LightSet* PCDX11LightManager::GetLightSet(PCDX11RenderLight* const* 
   if (sorted == nullptr) return nullptr;
   std::copy(lights, lights + count, sorted);
   if (!sortFree) SortLightsByPriority(sorted, count);
+  for (uint32_t i = 0; i < std::min(count, kMaxLightSetSize); ++i) sorted[i]->MarkUsed(frame_);
+  return FindOrAddLightSet(sorted, count, sortFree, buckets_[shadowSet ? 1 : 0], arena, &setCount_);
+}
+
+const PCDX11LightSet* PCDX11LightManager::GetBuildingLightSet(PCDX11RenderLight* const* lights, uint32_t count,
+                                                              LinearArena& arena) {
+  if (count == 0) return GetEmptyLightSet();
+  auto* sorted = static_cast<PCDX11RenderLight**>(TakeArenaBytes(arena, sizeof(PCDX11RenderLight*) * count));
+  if (sorted == nullptr) return nullptr;
+  std::copy(lights, lights + count, sorted);
+  std::sort(sorted, sorted + count, [](const PCDX11RenderLight* a, const PCDX11RenderLight* b) {
+    const float pa = a->GetFrameColour(a->GetIntensity()).w;
+    const float pb = b->GetFrameColour(b->GetIntensity()).w;
+    if (pa != pb) return pa > pb;
+    return reinterpret_cast<uintptr_t>(a) > reinterpret_cast<uintptr_t>(b);
+  });
+  return FindOrAddLightSet(sorted, count, false, buildingBuckets_, arena, nullptr);
+}
+
+void PCDX11LightManager::BeginBuildingSets() { std::fill(std::begin(buildingBuckets_), std::end(buildingBuckets_), nullptr); }
+
+const PCDX11LightSet* PCDX11LightManager::FindOrAddLightSet(PCDX11RenderLight* const* sorted, uint32_t count,
+                                                            bool sortFree, LightSetTable& table, LinearArena& arena,
+                                                            uint32_t* made) {
   PCDX11LightSet set;
   set.count = static_cast<uint8_t>(std::min(count, kMaxLightSetSize));
   set.sortFree = sortFree;
-  for (uint32_t i = 0; i < set.count; ++i) {
-    set.lights[i] = sorted[i];
-    sorted[i]->MarkUsed(frame_);
-  }
-  return FindOrAddLightSet(set, shadowSet, arena);
-}
-
-const PCDX11LightSet* PCDX11LightManager::FindOrAddLightSet(const PCDX11LightSet& set, bool shadowSet,
-                                                            LinearArena& arena) {
+  std::copy_n(sorted, set.count, set.lights);
   const uint32_t bucket = Lookup2Hash(set.lights, sizeof(PCDX11RenderLight*) * set.count, 0) & kLightSetBucketMask;
-  PCDX11LightSet*& head = buckets_[shadowSet ? 1 : 0][bucket];
+  PCDX11LightSet*& head = table[bucket];
   for (PCDX11LightSet* existing = head; existing != nullptr; existing = existing->next)
     if (SameLights(*existing, set)) return existing;
   void* bytes = TakeArenaBytes(arena, sizeof(PCDX11LightSet));
@@ -92,8 +108,21 @@ const PCDX11LightSet* PCDX11LightManager::FindOrAddLightSet(const PCDX11LightSet
   auto* added = new (bytes) PCDX11LightSet(set);
   added->next = head;
   head = added;
-  ++setCount_;
+  if (made != nullptr) ++*made;
   return added;
+}
+
+const PCDX11LightSet* PCDX11LightManager::GetDefaultLightSet() {
+  if (defaultSet_ != nullptr && defaultScene_ == currentScene_) return defaultSet_;
+  if (frameArena_ == nullptr) return nullptr;
+  const PCDX11LightState& state = states_[current_];
+  PCDX11RenderLight* lights[kMaxLightsPerState];
+  uint32_t count = 0;
+  for (uint32_t i = 0; i < state.lightCount; ++i)
+    if (state.lights[i] != nullptr && state.lights[i]->light != nullptr) lights[count++] = state.lights[i]->light;
+  defaultSet_ = GetLightSet(lights, count, false, false, *frameArena_);
+  defaultScene_ = currentScene_;
+  return defaultSet_;
 }
 
 bool PCDX11LightManager::EndFrame() {
@@ -113,6 +142,8 @@ bool PCDX11LightManager::EndFrame() {
   frameArena_ = nullptr;
   // The sets and records lived in the frame's memory.
   boundSet_ = nullptr;
+  defaultSet_ = nullptr;
+  defaultScene_ = nullptr;
   occlusion_ = nullptr;
   ++frame_;
   return dropped;

@@ -45,9 +45,10 @@ struct PCDX11LightSet {
   uint8_t count = 0;
   bool sortFree = false;
   PCDX11RenderLight* lights[kMaxLightSetSize] = {};
-  /// The set's light constants buffer and the frame it was written in.
-  void* constantBuffer = nullptr;
-  uint32_t constantFrame = 0;
+  /// The set's light constants buffer and the frame it was written in (written at its first
+  /// bind of the frame, on the drawing side).
+  mutable void* constantBuffer = nullptr;
+  mutable uint32_t constantFrame = 0;
 };
 
 class PCDX11LightManager {
@@ -79,6 +80,8 @@ class PCDX11LightManager {
   /// full (counted: the light is not drawn).
   bool RegisterDrawRecord(LightDrawRecord* record);
   uint32_t GetFrameRecordCount() const { return recordCount_; }
+  /// Counts lights the frame could not even list as records not made (logged with them).
+  void CountUnrecordedLights(uint32_t count) { droppedRecords_ += count; }
   LightDrawRecord* GetFrameRecord(uint32_t index) const { return index < recordCount_ ? records_[index] : nullptr; }
 
   /// The set of these lights from frame memory: sorted by priority unless sort-free, at most
@@ -86,13 +89,25 @@ class PCDX11LightManager {
   /// Null when the arena is full.
   const PCDX11LightSet* GetLightSet(PCDX11RenderLight* const* lights, uint32_t count, bool shadowSet, bool sortFree,
                                     LinearArena& arena);
+  /// The building side's lit set of these lights (queued terrain draws), from its own table,
+  /// which BeginBuildingSets empties: sorted by the lights' own brightness, since their draw
+  /// records are the drawing side's, and shared with an equal set the building side made.
+  const PCDX11LightSet* GetBuildingLightSet(PCDX11RenderLight* const* lights, uint32_t count, LinearArena& arena);
+  /// Starts the building side's sets of a new frame.
+  void BeginBuildingSets();
   static const PCDX11LightSet* GetEmptyLightSet();
+  /// The set of the current level's lights, made once per scene being drawn; null without the
+  /// frame's memory.
+  const PCDX11LightSet* GetDefaultLightSet();
   /// Descending priority, ties by descending address.
   static void SortLightsByPriority(PCDX11RenderLight** lights, uint32_t count);
+  /// The drawing side's sets made this frame.
   uint32_t GetLightSetCount() const { return setCount_; }
 
   /// What the light states make draw records with for the frame being drawn.
   void BeginFrame(LinearArena* arena, uint32_t frameTimeMs, bool flickerOption);
+  /// The arena of the frame being drawn (null before its BeginFrame).
+  LinearArena* GetFrameArena() const { return frameArena_; }
   /// Makes `set` the light set lit draws read (null: none); true when it changed. Counted.
   bool BindLightSet(const PCDX11LightSet* set);
   const PCDX11LightSet* GetBoundLightSet() const { return boundSet_; }
@@ -141,7 +156,11 @@ class PCDX11LightManager {
   uint32_t GetDroppedRecords() const { return droppedRecords_; }
 
  private:
-  const PCDX11LightSet* FindOrAddLightSet(const PCDX11LightSet& set, bool shadowSet, LinearArena& arena);
+  using LightSetTable = PCDX11LightSet* [kLightSetBuckets];
+  /// The set of the first 16 of `sorted` (already in their order), shared through `table`;
+  /// `made` (null: none) counts the sets added.
+  const PCDX11LightSet* FindOrAddLightSet(PCDX11RenderLight* const* sorted, uint32_t count, bool sortFree,
+                                          LightSetTable& table, LinearArena& arena, uint32_t* made);
 
   uint32_t rowCount_ = 0;
   uint32_t falloff_[kFalloffTexels] = {};
@@ -149,6 +168,7 @@ class PCDX11LightManager {
   LightDrawRecord* records_[kMaxFrameLightRecords] = {};
   uint32_t recordCount_ = 0;
   PCDX11LightSet* buckets_[2][kLightSetBuckets] = {};
+  LightSetTable buildingBuckets_ = {};
   uint32_t setCount_ = 0;
   uint32_t frame_ = 1;
   uint32_t droppedRows_ = 0;
@@ -162,6 +182,8 @@ class PCDX11LightManager {
   IRenderSurface* atlas_ = nullptr;
   bool shadowsOn_ = false;
   const PCDX11LightSet* boundSet_ = nullptr;
+  const PCDX11LightSet* defaultSet_ = nullptr;
+  IRenderScene* defaultScene_ = nullptr;
   uint32_t lightSetBinds_ = 0;
   const void* occlusion_ = nullptr;
 };

@@ -92,6 +92,8 @@ class PCDX11Material final : public CommonMaterial,
 
   /// "EnableTessellation" is on and flags A has the tessellated bit.
   bool IsTessellated() const override;
+  /// "EnableTessellation" as the material's host has it.
+  bool IsTessellationSettingOn() const { return host_ != nullptr && host_->tessellation; }
   /// The first secondary record's start distance plus fade length when tessellated, else 0.
   float GetTessellationFadeDistance() const;
   /// The tessellation record's mode when the fade distance exceeds `distance` and the

@@ -11,6 +11,9 @@
 #include "engine/render/dx11/PCDX11BuiltInShaderLibs.h"
 #include "engine/render/dx11/draws/BuiltInShaders.h"
 #include "engine/render/dx11/draws/MaterialSetup.h"
+#include "engine/render/dx11/draws/WaveParticles.h"
+#include "engine/render/dx11/lights/PCDX11LightManager.h"
+#include "engine/render/dx11/lights/PCDX11LightSetConstants.h"
 #include "engine/render/dx11/materials/PCDX11Material.h"
 #include "engine/render/dx11/models/PCDX11MatrixState.h"
 #include "engine/render/dx11/models/PCDX11ModelDrawable.h"
@@ -120,6 +123,7 @@ void PCDX11ModelDrawable::DrawInSet(uint32_t functionSet, IRenderDrawable* previ
   BindInstanceState(state, static_cast<const PCDX11ModelDrawable*>(previous), skinned, false, slot);
   PCDX11Material* material = ModelMaterialOf(*this);
   if (material == nullptr) return;
+  if (device->GetManager()->GetSettings()->tessellation) UpdateWaveParticles(device, *material);
   MaterialSetupRequest request;
   request.material = material;
   request.textures = &record->textures;
@@ -130,6 +134,11 @@ void PCDX11ModelDrawable::DrawInSet(uint32_t functionSet, IRenderDrawable* previ
   request.viewDistance = viewDistance;
   request.instanceSlot = slot;
   PCDX11StreamDecl* layout = MaterialSetup::Get().Setup(functionSet, request, device);
+  // The lit sets read the drawable's lights and occlusion record.
+  if (functionSet == 4 || functionSet == 5 || functionSet == 6) {
+    if (lightSet != nullptr) BindLightSetForDraw(device, static_cast<const PCDX11LightSet*>(lightSet));
+    if (shadowResource != nullptr) device->GetLightManager().BindOcclusion(shadowResource);
+  }
   if (blended) {
     const bool twoSided = (material->GetMaterialData()->flagsA & kModelTwoSidedDraw) != 0;
     DrawIndexed(device, state, layout, twoSided, 1);
@@ -145,6 +154,8 @@ void PCDX11ModelDrawable::DrawBuiltIn(IRenderDrawable* previous) {
   const PCDX11RenderModel* model = instance->GetRenderModel();
   const bool skinned = (model->GetMeshHeader()->flags & MeshHeader::kSkinned) != 0;
   BindInstanceState(state, static_cast<const PCDX11ModelDrawable*>(previous), skinned, true, 0);
+  const PCDX11Material* material = ModelMaterialOf(*this);
+  if (material != nullptr && device->GetManager()->GetSettings()->tessellation) UpdateWaveParticles(device, *material);
   if (matrices != nullptr && matrices->GetCount() > 0) {
     const Matrix& world = matrices->GetFirstSet()[0];
     for (uint32_t row = 0; row < kMatrixRows; ++row) {

@@ -23,8 +23,6 @@ constexpr uint32_t kSceneTag = 0;
 constexpr uint32_t kSceneMakesDepth = 0x1;
 constexpr uint32_t kSceneWithoutTargets = 0x10;
 constexpr uint32_t kMatchingDepthFlags = 0x11;
-/// The fog lookup row of a scene: 224 of the 256-row light-data texture.
-constexpr float kSceneFogRow = (224.0f + 0.5f) / 256.0f;
 
 }  // namespace
 
@@ -92,6 +90,8 @@ IRenderScene* PCDX11RenderDevice::BeginScene(const SceneViewDesc* view, IRenderS
   auto* scene = new (memory)
       PCDX11Scene(this, sceneNumber_++, flags, parent, *view, colorTarget, depthTarget, words, *GetRenderState());
   OpenScene(scene);
+  if ((flags & CommonScene::kShadowViewFlag) != 0 && buildShadowViewCount_ < PCDX11TerrainDrawRequest::kMaxShadowViews)
+    buildShadowViews_[buildShadowViewCount_++] = scene;
   return scene;
 }
 
@@ -100,7 +100,7 @@ bool PCDX11RenderDevice::EndScene() {
   if (scene == nullptr) return true;
   CloseCurrentScene();
   lineBatch_.Flush();
-  scene->FinishFog(buildSubFrame_ != nullptr ? &buildSubFrame_->scenes : nullptr, kSceneFogRow, false);
+  scene->FinishFog(buildSubFrame_ != nullptr ? &buildSubFrame_->scenes : nullptr, buildFog_.Register(scene), false);
   RefreshPublishedTextures(*scene->GetStateBlock());
   return true;
 }

@@ -219,6 +219,9 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   void SetDepthClip(bool on);
   /// Register 0 of the per-draw values, written only when it changes.
   void SetFogColor(const float colour[4]);
+  /// Set while the two nearest cascades of a directional light draw their casters.
+  void SetNearCascade(bool near) { nearCascade_ = near; }
+  bool IsNearCascade() const { return nearCascade_; }
 
   // Stereo.
   bool IsStereo() const { return stereo_; }
@@ -354,6 +357,7 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   bool hasClipPlane_ = false;
   float fogColour_[4] = {};
   bool depthBoundsOn_ = false;
+  bool nearCascade_ = false;
 
   bool stereo_ = false;
   bool firstEye_ = true;

@@ -8,7 +8,9 @@
 #include "engine/render/dx11/PCDX11StaticBuffers.h"
 #include "engine/render/dx11/draws/MaterialSetup.h"
 #include "engine/render/dx11/draws/PCDX11NGAPrimitive.h"
+#include "engine/render/dx11/draws/WaveParticles.h"
 #include "engine/render/dx11/lights/PCDX11LightManager.h"
+#include "engine/render/dx11/lights/PCDX11LightSetConstants.h"
 #include "engine/render/dx11/materials/PCDX11Material.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/dx11/streams/PCDX11StreamDecl.h"
@@ -88,14 +90,15 @@ void TerrainDraw(uint32_t functionSet, IRenderDrawable* drawable, IRenderDrawabl
     if (d.transform != nullptr) state->SetWorldMatrix(*d.transform);
     state->UpdateTransformConstants(0);
   }
-  // Translucent depth draws only tessellated materials.
-  if (functionSet == kTerrainTranslucentDepthSet && material->GetTessellationMode(d.viewDistance) == 0) return;
+  // Every set brings the material's wave particles up to date; translucent depth draws only
+  // tessellated materials.
+  const bool tessellated = UpdateWaveParticles(device, *material);
+  if (functionSet == kTerrainTranslucentDepthSet && !tessellated) return;
   // The lit sets read the drawable's lights and occlusion record.
   if (functionSet == kTerrainLitOpaqueSet || functionSet == kTerrainLitBlendedSet ||
       functionSet == kTerrainLitRefreshSet) {
-    PCDX11LightManager& lights = device->GetLightManager();
-    lights.BindLightSet(static_cast<const PCDX11LightSet*>(d.lightSet));
-    if (d.occlusion != nullptr) lights.BindOcclusion(d.occlusion);
+    BindLightSetForDraw(device, static_cast<const PCDX11LightSet*>(d.lightSet));
+    if (d.occlusion != nullptr) device->GetLightManager().BindOcclusion(d.occlusion);
   }
   MaterialSetupRequest request;
   request.material = material;

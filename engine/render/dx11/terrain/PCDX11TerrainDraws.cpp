@@ -114,7 +114,7 @@ const PCDX11LightSet* PCDX11TerrainDrawBuilder::LightSetOf(const PCDX11TerrainDr
       }
     }
   }
-  return lights->GetLightSet(chosen, count, false, false, *arena);
+  return lights->GetBuildingLightSet(chosen, count, *arena);
 }
 
 TerrainDrawCounts PCDX11TerrainDrawBuilder::Build(const PCDX11TerrainDrawRequest& request, PCDX11RenderDevice* device,
@@ -130,6 +130,7 @@ TerrainDrawCounts PCDX11TerrainDrawBuilder::Build(const PCDX11TerrainDrawRequest
   main_.clear();
   fades_.clear();
   shadows_.clear();
+  viewShadows_.clear();
   fadeValues_.clear();
   setIds_.clear();
   positions_.assign(terrain->GetGroupCount(), 0);
@@ -196,6 +197,11 @@ TerrainDrawCounts PCDX11TerrainDrawBuilder::Build(const PCDX11TerrainDrawRequest
         AddShadowEntries(request, mask != nullptr && (mask[0] & PCDX11TerrainDrawRequest::kOwnMaskBit) != 0 ? mask : nullptr,
                          batch, mask32, records[g].batch, records[g].sortPosition);
       }
+      // The shadow views this node casts into draw the batch in their own scenes.
+      if (request.nodeShadowViews != nullptr && request.nodeShadowViews[n] != 0) {
+        AddShadowViewEntries(request.nodeShadowViews[n], batch,
+                             material->GetPassWord() & terrain->GetGroup(g).flags, records[g].batch);
+      }
       if (mask32 == 0) continue;
       uint32_t setId = 0;
       if ((mask32 & kLitPasses) != 0 && set != nullptr) {
@@ -217,7 +223,47 @@ TerrainDrawCounts PCDX11TerrainDrawBuilder::Build(const PCDX11TerrainDrawRequest
   EmitMain(request, device, drawFlags, &counts);
   EmitFades(request, device, drawFlags, &counts);
   EmitShadows(request, device, lights, drawFlags, &counts);
+  EmitShadowViews(request, device, drawFlags, &counts);
   return counts;
+}
+
+void PCDX11TerrainDrawBuilder::SetShadowViews(IRenderScene* const* scenes, uint32_t count) {
+  shadowViewCount_ = std::min(count, PCDX11TerrainDrawRequest::kMaxShadowViews);
+  std::copy_n(scenes, shadowViewCount_, shadowViews_);
+}
+
+void PCDX11TerrainDrawBuilder::AddShadowViewEntries(uint32_t viewBits, const TerrainBatch& batch, uint32_t passMask,
+                                                    uint32_t batchId) {
+  const uint32_t casterMask = passMask & PCDX11RenderTerrain::kShadowCasterPasses;
+  if (casterMask == 0) return;
+  for (uint32_t view = 0; view < shadowViewCount_; ++view) {
+    if ((viewBits & (1u << view)) == 0 || shadowViews_[view] == nullptr) continue;
+    viewShadows_.push_back({&batch, shadowViews_[view], casterMask, ShadowViewTerrainKey(batchId, view)});
+  }
+}
+
+void PCDX11TerrainDrawBuilder::EmitShadowViews(const PCDX11TerrainDrawRequest& request, PCDX11RenderDevice* device,
+                                               uint32_t drawFlags, TerrainDrawCounts* counts) {
+  const auto count = static_cast<uint32_t>(viewShadows_.size());
+  counts->shadowViewEntries = count;
+  if (count == 0) return;
+  viewShadows_.push_back({});  // the sentinel's room
+  scratch_.resize(count);
+  SortTerrainDrawEntries(viewShadows_.data(), count, scratch_.data());
+  runs_.resize(count);
+  const uint32_t runCount = BuildShadowTerrainRuns(viewShadows_.data(), count, runs_.data(), count);
+  auto* batches = static_cast<const TerrainBatch**>(device->AllocFrame(count * sizeof(const TerrainBatch*), kFrameTag));
+  if (batches == nullptr) return;
+  for (uint32_t i = 0; i < count; ++i) batches[i] = viewShadows_[i].batch;
+  for (uint32_t r = 0; r < runCount; ++r) {
+    const TerrainDrawRun& run = runs_[r];
+    const TerrainDrawEntry& first = viewShadows_[run.first];
+    auto* drawable = NewInFrame<PCDX11TerrainDrawable>(device, request.instance, first.batch->group,
+                                                       batches + run.first, run.count, drawFlags, &request.transform);
+    if (drawable == nullptr) return;
+    static_cast<IRenderScene*>(const_cast<void*>(first.light))->AddDrawable(drawable, run.passMask, false);
+    ++counts->shadowViewDrawables;
+  }
 }
 
 void PCDX11TerrainDrawBuilder::AddShadowEntries(const PCDX11TerrainDrawRequest& request, const uint16_t* nodeMask,
@@ -248,8 +294,6 @@ void PCDX11TerrainDrawBuilder::EmitShadows(const PCDX11TerrainDrawRequest& reque
   const auto count = static_cast<uint32_t>(shadows_.size());
   counts->shadowEntries = count;
   if (count == 0 || lights == nullptr) return;
-  LinearArena* arena = device->GetFrameArena();
-  if (arena == nullptr) return;
   shadows_.push_back({});  // the sentinel's room
   scratch_.resize(count);
   SortTerrainDrawEntries(shadows_.data(), count, scratch_.data());
@@ -267,8 +311,9 @@ void PCDX11TerrainDrawBuilder::EmitShadows(const PCDX11TerrainDrawRequest& reque
       auto* drawable = NewInFrame<PCDX11TerrainDrawable>(device, request.instance, shadows_[first].batch->group,
                                                          batches + first, last - first, drawFlags, &request.transform);
       if (drawable == nullptr) return;
+      // The light's lists are the drawing side's: the caster reaches them with the frame.
       auto* light = static_cast<PCDX11RenderLight*>(const_cast<void*>(shadows_[first].light));
-      light->AddShadowCaster(drawable, (shadows_[first].key >> kShadowKeyCascadeShift) & kShadowKeyCascadeField, *arena);
+      device->QueueShadowCaster(light, drawable, (shadows_[first].key >> kShadowKeyCascadeShift) & kShadowKeyCascadeField);
       ++counts->shadowCasters;
       first = last;
     }
@@ -344,6 +389,8 @@ void PCDX11RenderDevice::BuildQueuedTerrainDraws() {
   queuedTerrainDraws_ = nullptr;
   if (request == nullptr) return;
   if (terrainBuilder_ == nullptr) terrainBuilder_ = std::make_unique<PCDX11TerrainDrawBuilder>();
+  terrainBuilder_->SetShadowViews(buildShadowViews_, buildShadowViewCount_);
+  lightManager_->BeginBuildingSets();
   for (; request != nullptr; request = request->next) {
     const TerrainDrawCounts made = terrainBuilder_->Build(*request, this, lightManager_.get());
     terrainCounts_.entries += made.entries;

@@ -46,6 +46,8 @@ struct PCDX11TerrainDrawRequest {
   /// its bits 0-11 and 16 of each following word are light bits.
   static constexpr uint32_t kNodeMaskWords = 9;
   static constexpr uint16_t kOwnMaskBit = 0x1000;
+  /// Shadow views of a frame the nodes' view words can name (bit i: view i).
+  static constexpr uint32_t kMaxShadowViews = 32;
 
   PCDX11RenderTerrain* terrain;
   CommonRenderTerrainInstance* instance;
@@ -56,6 +58,8 @@ struct PCDX11TerrainDrawRequest {
   PCDX11RenderLight* lights[kMaxLights];
   /// Null, or kNodeMaskWords words per node.
   const uint16_t* nodeLightMasks;
+  /// Null, or one word per node: bit i when the node casts into the frame's shadow view i.
+  const uint32_t* nodeShadowViews;
   Matrix transform;
   float fadeStart;
   float fadeEnd;
@@ -76,6 +80,9 @@ struct TerrainDrawCounts {
   /// Batches bound for lights' shadow maps, and the caster drawables they became.
   uint32_t shadowEntries = 0;
   uint32_t shadowCasters = 0;
+  /// Batches bound for the frame's shadow views, and the drawables their scenes were given.
+  uint32_t shadowViewEntries = 0;
+  uint32_t shadowViewDrawables = 0;
 };
 
 /// The process-wide entry arrays and their use; kept across requests so they only grow.
@@ -96,6 +103,9 @@ class PCDX11TerrainDrawBuilder {
   /// gives the light sets. The scene's flags are `sceneFlags`.
   TerrainDrawCounts Build(const PCDX11TerrainDrawRequest& request, PCDX11RenderDevice* device,
                           PCDX11LightManager* lights, uint32_t sceneFlags = 0);
+  /// The scenes of the frame's shadow views, in the order the nodes' view bits name them
+  /// (at most kMaxShadowViews; none until set).
+  void SetShadowViews(IRenderScene* const* scenes, uint32_t count);
 
  private:
   const PCDX11LightSet* LightSetOf(const PCDX11TerrainDrawRequest& request, const uint16_t* mask,
@@ -113,9 +123,18 @@ class PCDX11TerrainDrawBuilder {
   void EmitShadows(const PCDX11TerrainDrawRequest& request, PCDX11RenderDevice* device, PCDX11LightManager* lights,
                    uint32_t drawFlags, TerrainDrawCounts* counts);
 
+  /// Adds an entry per shadow view the node casts into, for a batch that casts.
+  void AddShadowViewEntries(uint32_t viewBits, const TerrainBatch& batch, uint32_t passMask, uint32_t batchId);
+  /// Sorts the shadow-view entries and adds each run, as one drawable, to its view's scene.
+  void EmitShadowViews(const PCDX11TerrainDrawRequest& request, PCDX11RenderDevice* device, uint32_t drawFlags,
+                       TerrainDrawCounts* counts);
+
+  IRenderScene* shadowViews_[PCDX11TerrainDrawRequest::kMaxShadowViews] = {};
+  uint32_t shadowViewCount_ = 0;
   std::vector<TerrainDrawEntry> main_;
   std::vector<TerrainDrawEntry> fades_;
   std::vector<TerrainDrawEntry> shadows_;
+  std::vector<TerrainDrawEntry> viewShadows_;
   std::vector<float> fadeValues_;  // beside fades_
   std::vector<float> groupFades_;  // per group
   std::vector<TerrainDrawEntry> scratch_;

@@ -14,6 +14,7 @@
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/BuiltInShaderSection.h"
 #include "engine/render/dx11/constants/PCDX11StaticConstantBuffer.h"
+#include "engine/render/dx11/draws/WaveParticles.h"
 #include "engine/render/dx11/materials/PCDX11BuiltInMaterials.h"
 #include "engine/render/dx11/materials/PCDX11Material.h"
 #include "engine/render/models/MaterialPassMask.h"
@@ -304,6 +305,36 @@ TEST_F(PCDX11MaterialTest, TessellationAnswersFollowTheRecordAndTheSetting) {
   Set(&always, source);
   EXPECT_EQ(always.GetTessellationRecord(), always.GetPassRecord(1));
   EXPECT_EQ(always.GetTessellationMode(0), 0u);  // not tessellated: no fade distance
+}
+
+TEST_F(PCDX11MaterialTest, OnlySizeModeTessellationUpdatesWaveParticlesAndEveryTessellationRecordAnswersTrue) {
+  struct Counting final : PCDX11WaveParticleSystem {
+    void Update(PCDX11RenderDevice*, const PCDX11Material&) override { ++updates; }
+    uint32_t updates = 0;
+  } particles;
+  ScopedService<PCDX11WaveParticleSystem> use(WaveParticleSystemSlot(), particles);
+  struct Case {
+    const char* name;
+    uint32_t mode;
+    bool setting;
+    bool answer;
+    uint32_t updates;
+  };
+  const Case cases[] = {{"by size", 0x10000, true, true, 1},  {"by distance", 0x20000, true, true, 0},
+                        {"always", 0x30000, true, true, 0},   {"setting off", 0x10000, false, false, 0},
+                        {"no tessellation record", 0, true, false, 0}};
+  for (const Case& c : cases) {
+    particles.updates = 0;
+    host_.tessellation = c.setting;
+    PCDX11Material material(&host_);
+    packer::MaterialSource source = TwoPasses();
+    source.flagsA = 0x8000;
+    source.passes[1].mode = c.mode;
+    source.passes[1].tessellation = Distances(600, 400, 2, 800);
+    Set(&material, source);
+    EXPECT_EQ(UpdateWaveParticles(nullptr, material), c.answer) << c.name;
+    EXPECT_EQ(particles.updates, c.updates) << c.name;
+  }
 }
 
 TEST_F(PCDX11MaterialTest, BoxDistance) {

@@ -1,9 +1,14 @@
 // The world's seams the scene fills: instance drawables' updates as entity updates and homes,
-// and the world's lights as static scene lights over resources made from their descriptions.
+// and the world's lights as static scene lights over resources made from their descriptions
+// (by the render device when the scene draws through one).
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/instance/streaming/StreamUnit.h"
+#include "engine/render/lights/CommonLightResource.h"
+#include "engine/render/null/NullRenderDevice.h"
 #include "engine/render/resources/RenderResources.h"
 #include "engine/scene/entities/SceneWorldSeams.h"
 #include "tests/engine/scene/entities/LightTestSupport.h"
@@ -101,6 +106,48 @@ TEST_F(SceneWorldSeamsTest, TheWorldsLightsAreStaticSceneLightsOfTheirDescriptio
   EXPECT_EQ(scene.GetLightCount(), 1u);
   EXPECT_EQ(scene.GetLight(0), nullptr);
   EXPECT_TRUE(West()->GetLights().empty());
+}
+
+TEST(SceneWorldSeamsDeviceTest, ADrawingScenesLightsTakeTheDevicesResourceOfTheirDescription) {
+  zyn::NullRenderDevice device;
+  zyn::Scene drawn{&device};
+  zyn::SceneLights seam{drawn};
+  zyn::LightDescription description;
+  description.type = zyn::kLightTypeSpot;
+  description.radius = 6.0f;
+  description.intensity = 2.0f;
+  const float outer = 0.8f;
+  std::memcpy(&description.typeWords[1], &outer, sizeof(outer));
+  description.colour[0] = 255;
+  description.colour[1] = 51;
+  description.falloff[0] = 200;
+  description.falloff[254] = 9;
+  description.typeBytes[0] = 1;         // flicker animated
+  description.typeWordsB[1] = 0x1234;   // its curve: a reference into the unit's data
+  description.typeFloats[0] = 1.0f;     // the projector texture: a reference too
+  description.typeFloats[1] = 3.0f;     // the projector's size
+  description.shadowByte = 1;
+  zyn::LightRecord record;
+  zyn::ISceneLight* light = seam.CreateSceneLight(description, record);
+  ASSERT_NE(light, nullptr);
+  auto* resource = dynamic_cast<zyn::CommonLightResource*>(static_cast<zyn::SceneLight*>(light)->GetResource());
+  ASSERT_NE(resource, nullptr) << "the device's own resource";
+  EXPECT_EQ(device.CountCalls("CreateLightResource"), 1u);
+  EXPECT_EQ(resource->GetType(), zyn::kLightTypeSpot);
+  EXPECT_FLOAT_EQ(resource->GetRange(), 6.0f);
+  EXPECT_FLOAT_EQ(resource->GetIntensity(), 2.0f);
+  EXPECT_FLOAT_EQ(resource->GetSpotOuter(), outer);
+  EXPECT_FLOAT_EQ(resource->GetColour().y, 51.0f / 255.0f);
+  EXPECT_EQ(resource->GetFalloffTable()[0], 200u << 16);
+  EXPECT_EQ(resource->GetFalloffTable()[254], 9u << 16);
+  EXPECT_EQ(resource->GetFalloffTable()[255], 0u) << "the table's last entry";
+  EXPECT_TRUE(resource->CastsShadows());
+  EXPECT_EQ(resource->GetFlickerCurve()[0], 0) << "no curve from outside the record";
+  EXPECT_EQ(resource->GetProjectorTexture(), nullptr);
+  float size = 0.0f;
+  std::memcpy(&size, resource->GetData() + zyn::light_data::kProjectorSize, sizeof(size));
+  EXPECT_EQ(size, 3.0f);
+  seam.ReleaseSceneLight(*light);
 }
 
 }  // namespace

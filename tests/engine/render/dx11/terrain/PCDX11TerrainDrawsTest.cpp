@@ -273,7 +273,7 @@ TEST_F(PCDX11TerrainDrawsTest, CastingBatchesReachTheShadowListsOfTheirNodesShad
   std::vector<uint16_t> masks(nodes * PCDX11TerrainDrawRequest::kNodeMaskWords, 0);
   for (uint32_t n = 0; n < nodes; ++n) masks[n * PCDX11TerrainDrawRequest::kNodeMaskWords] = 0x1002;  // the lamp
   for (const Case& c : cases) {
-    for (ShadowCasterList& list : sun->GetDrawRecord()->casters) list = ShadowCasterList{};
+    const uint32_t queuedBefore = device_->GetBuildingFrameLights().casterCount;
     PCDX11TerrainDrawRequest request = Request(instance);
     request.flags = c.flags;
     request.lightCount = 2;
@@ -281,23 +281,79 @@ TEST_F(PCDX11TerrainDrawsTest, CastingBatchesReachTheShadowListsOfTheirNodesShad
     request.lights[1] = lamp;
     if (c.sunOutsideTheNodes) request.nodeLightMasks = masks.data();
     const TerrainDrawCounts counts = builder_.Build(request, device_.get(), &lights);
+    // The casters wait for the drawing side, which hands them to the lights' records.
+    const PCDX11FrameLights& queued = device_->GetBuildingFrameLights();
+    EXPECT_EQ(queued.casterCount - queuedBefore, counts.shadowCasters) << c.name;
+    EXPECT_EQ(sun->GetDrawRecord()->casters[0].count, 0u) << c.name << ": not the light's lists yet";
     if (!c.casts) {
       EXPECT_EQ(counts.shadowEntries, 0u) << c.name;
-      EXPECT_EQ(sun->GetDrawRecord()->casters[0].count, 0u) << c.name;
       continue;
     }
     EXPECT_GT(counts.shadowEntries, 0u) << c.name << ": only the sun's shadows are active";
     ASSERT_GT(counts.shadowCasters, 0u) << c.name;
     EXPECT_LE(counts.shadowCasters, counts.shadowEntries) << c.name << ": runs of batches";
-    for (uint32_t cascade = 0; cascade < kLightCascades; ++cascade)
-      EXPECT_EQ(sun->GetDrawRecord()->casters[cascade].count, counts.shadowCasters) << c.name << " " << cascade;
     uint32_t batches = 0;
-    for (const ShadowCasterList::Node* node = sun->GetDrawRecord()->casters[0].head; node != nullptr; node = node->next)
-      batches += static_cast<const PCDX11TerrainDrawable*>(node->drawable)->batchCount;
+    const PCDX11FrameLights::Caster* caster = queued.casters;
+    for (uint32_t i = 0; i < counts.shadowCasters; ++i, caster = caster->next) {
+      ASSERT_NE(caster, nullptr);
+      EXPECT_EQ(caster->light, sun) << c.name;
+      EXPECT_EQ(caster->cascades, 0xFu) << c.name << ": every cascade of the sun";
+      batches += static_cast<const PCDX11TerrainDrawable*>(caster->drawable)->batchCount;
+    }
     EXPECT_EQ(batches, counts.shadowEntries) << c.name << ": every casting batch once";
   }
   error->SetPassMask(passes, false);
   lights.EndFrame();
+}
+
+TEST_F(PCDX11TerrainDrawsTest, NodesCastIntoTheShadowViewsTheirViewWordsName) {
+  CommonRenderTerrainInstance* instance = Instance(test::QuayTerrainSource());
+  auto* terrain = static_cast<PCDX11RenderTerrain*>(instance->GetTerrain());
+  PCDX11Material* error = libraries_.GetMaterials()->GetErrorMaterial();
+  const uint32_t passes = error->GetPassWord();
+  error->SetPassMask(passes | PCDX11RenderTerrain::kShadowCasterPasses, false);
+  test::TerrainDrawableLog nearView, farView;
+  IRenderScene* views[] = {&nearView, &farView};
+  // Every node casts into the near view; the first node with batches into the far one too.
+  std::vector<uint32_t> viewWords(terrain->GetNodeCount(), 0x1);
+  uint32_t both = 0;
+  while (both < terrain->GetNodeCount() && terrain->GetBatchList(both) == nullptr) ++both;
+  ASSERT_LT(both, terrain->GetNodeCount());
+  viewWords[both] = 0x3;
+  const auto batchesIn = [](const test::TerrainDrawableLog& view) {
+    uint32_t batches = 0;
+    for (const test::TerrainDrawableLog::Added& added : view.added) {
+      EXPECT_EQ(added.mask, PCDX11RenderTerrain::kShadowCasterPasses) << "drawn as shadow casters only";
+      batches += added.drawable->batchCount;
+    }
+    return batches;
+  };
+  struct Case {
+    const char* name;
+    uint32_t views;
+    bool words;
+  };
+  for (const Case& c : {Case{"two views", 2, true}, Case{"no views this frame", 0, true},
+                        Case{"no view words", 2, false}}) {
+    nearView.added.clear();
+    farView.added.clear();
+    builder_.SetShadowViews(views, c.views);
+    PCDX11TerrainDrawRequest request = Request(instance);
+    if (c.words) request.nodeShadowViews = viewWords.data();
+    const TerrainDrawCounts counts = builder_.Build(request, device_.get(), nullptr);
+    const uint32_t nearBatches = batchesIn(nearView), farBatches = batchesIn(farView);
+    EXPECT_EQ(nearBatches + farBatches, counts.shadowViewEntries) << c.name << ": each entry in one drawable";
+    EXPECT_EQ(nearView.added.size() + farView.added.size(), counts.shadowViewDrawables) << c.name;
+    if (c.views == 0 || !c.words) {
+      EXPECT_EQ(counts.shadowViewEntries, 0u) << c.name;
+      continue;
+    }
+    EXPECT_GT(farBatches, 0u) << c.name;
+    EXPECT_LT(farBatches, nearBatches) << c.name << ": one node's casting batches against every node's";
+    EXPECT_TRUE(scene_.added.size() > 0) << c.name << ": the main view still draws";
+  }
+  builder_.SetShadowViews(nullptr, 0);
+  error->SetPassMask(passes, false);
 }
 
 }  // namespace
