@@ -68,6 +68,7 @@ class BenchEnvironment final : public Corvane::DOEnvironment {
   void SignalEndPointFault(Corvane::DOHandle, uint32_t) override {}
   Corvane::DOHandle GetSessionMasterStation() override { return Corvane::DOHandle(); }
   void StopRoutingThrough(Corvane::DOHandle) override {}
+  void ListenOnWellKnown() override {}
 };
 
 class CountingOutbox final : public Corvane::DOOutbox {

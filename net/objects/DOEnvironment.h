@@ -58,10 +58,14 @@ class DOEnvironment {
   /// The station, which failed, is the session master: connections stop being routed
   /// through it.
   virtual void StopRoutingThrough(DOHandle station) = 0;
+  /// A station object was destroyed: the local station takes the kit's well-known port
+  /// when no station of its machine with a smaller handle holds it.
+  virtual void ListenOnWellKnown() = 0;
 };
 
 /// No session, no station; connections are unreachable, queued operations are
-/// dropped, no station leaves or takes over, no end point faults and none is closed.
+/// dropped, no station leaves or takes over, no end point faults and none is closed,
+/// and nothing listens on the well-known port.
 class LeastDOEnvironment final : public DOEnvironment {
  public:
   uint32_t GetSessionRole() override { return 0; }
@@ -79,6 +83,7 @@ class LeastDOEnvironment final : public DOEnvironment {
   void SignalEndPointFault(DOHandle, uint32_t) override {}
   DOHandle GetSessionMasterStation() override { return DOHandle(); }
   void StopRoutingThrough(DOHandle) override {}
+  void ListenOnWellKnown() override {}
 };
 
 zyn::ServiceSlot<DOEnvironment>& DOEnvironmentSlot();

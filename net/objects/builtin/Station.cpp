@@ -18,6 +18,7 @@
 #include "net/objects/DOStore.h"
 #include "net/objects/DataSetDescriptor.h"
 #include "net/objects/UpdateProtocol.h"
+#include "net/objects/builtin/StationHooks.h"
 #include "net/transport/adapter/TransportAdapter.h"
 #include "net/transport/network/Network.h"
 #include "net/transport/urls/StationURL.h"
@@ -134,6 +135,12 @@ bool Station::ApproveOperation(DOOperation& operation) {
     return false;
   }
   return RootDO::ApproveOperation(operation);
+}
+
+Station::~Station() {
+  MainLockHold hold;
+  GetStationHooks().StationDestroyed(*this);
+  GetDOEnvironment().ListenOnWellKnown();
 }
 
 bool Station::IsLocal() const { return PeekHandle() == DOCore::GetLocalStation(); }
@@ -398,6 +405,7 @@ void Station::Trace(uint32_t flags) {
     if (url.Length() != 0) line.Append(" ").Append(url);
   }
   log.PrintText(0, line.GetText());
+  GetStationHooks().TraceEndPoint(PeekHandle(), flags);
 }
 
 }  // namespace Corvane

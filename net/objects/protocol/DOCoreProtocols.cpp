@@ -24,7 +24,8 @@ DOCoreProtocols::DOCoreProtocols(Scheduler& scheduler, RootTransport* transport)
       stations_(scheduler, links_),
       outbox_(links_, server_),
       useOutbox_(DOOutboxSlot(), outbox_),
-      useFlush_(&links_) {
+      useFlush_(&links_),
+      useStationHooks_(StationHooksSlot(), stations_) {
   doStream_.Initialize();
   server_.SetProtocolId(kDOProtocolServerId);
   server_.SetBroker(&broker_);

@@ -3,8 +3,9 @@
 // DO stream (the PRUDP stream of stream type 1, its bundling on with no delay), the
 // object-duplication protocol, the stations' send path and their manager, the protocol
 // request broker with the duplicated-object protocol server, and the outbox through which
-// duplicated objects send, installed for as long as these live. They are built in that order and stand
-// beside the DOCore, whose own layer cannot hold them.
+// duplicated objects send and the station objects' hooks, installed for as long as these
+// live. They are built in that order and stand beside the DOCore, whose own layer cannot
+// hold them.
 //
 //   Corvane::DOCore core;
 //   Corvane::DOCoreProtocols protocols(*kitCore->GetScheduler(), transport);   // null: the network's
@@ -56,6 +57,7 @@ class DOCoreProtocols {
   ObjDupOutbox outbox_;
   zyn::ScopedService<DOOutbox> useOutbox_;
   ScopedStationFlush useFlush_;
+  zyn::ScopedService<StationHooks> useStationHooks_;
 };
 
 }  // namespace Corvane

@@ -160,14 +160,32 @@ std::vector<Station*> StationObjects() {
 
 }  // namespace
 
+void StationManager::TraceJobs(const Entry& entry) {
+  if (entry.current != nullptr) entry.current->Trace(nullptr);
+  if (entry.queued != nullptr) entry.queued->Trace(nullptr);
+}
+
 void StationManager::TraceConnections(uint32_t flags) const {
   MainLockHold hold;
   TraceBlock block;
-  for (const auto& [handle, entry] : jobs_) {
-    if (entry.current != nullptr) entry.current->Trace(nullptr);
-    if (entry.queued != nullptr) entry.queued->Trace(nullptr);
-  }
+  for (const auto& [handle, entry] : jobs_) TraceJobs(entry);
   for (Station* station : StationObjects()) station->Trace(flags);
+}
+
+void StationManager::TraceEndPoint(DOHandle station, uint32_t flags) { links_.TraceEndPoint(station, flags); }
+
+void StationManager::StationDestroyed(Station& station) {
+  MainLockHold hold;
+  constexpr uint32_t kDestructionTrace = 1;
+  const DOHandle handle = station.PeekHandle();
+  if (links_.IsConnected(handle)) {
+    station.Trace(kDestructionTrace);
+    const auto found = jobs_.find(handle.GetValue());
+    if (found != jobs_.end()) TraceJobs(found->second);
+  }
+  const uint16_t state = station.GetState();
+  if (!station.IsLocal() && (state == Station::kLeaving || state == Station::kFaulted)) AddDepartedStation(handle);
+  links_.DropLink(handle);
 }
 
 void StationManager::WriteURLTable(ByteStream& out) const {

@@ -19,6 +19,7 @@
 
 #include "net/kit/components/SystemComponent.h"
 #include "net/kit/objects/DOHandle.h"
+#include "net/objects/builtin/StationHooks.h"
 #include "net/objects/protocol/ObjDupMessages.h"
 
 namespace Corvane {
@@ -29,7 +30,7 @@ class Scheduler;
 class Station;
 class StationLinks;
 
-class StationManager : public SystemComponent {
+class StationManager : public SystemComponent, public StationHooks {
  public:
   /// What Connect answers.
   static constexpr uint32_t kUsable = 0;
@@ -70,6 +71,11 @@ class StationManager : public SystemComponent {
   /// then every station object's trace with the flags.
   void TraceConnections(uint32_t flags) const;
 
+  void TraceEndPoint(DOHandle station, uint32_t flags) override;
+  /// A connected station is traced with flag 1 and its jobs; a remote one leaving or
+  /// faulted joins the departed stations; its bundles and end point go.
+  void StationDestroyed(Station& station) override;
+
   /// The URL table of the welcome: every station object of the store with its URLs.
   void WriteURLTable(ByteStream& out) const;
   /// A welcome's URL table (uint16 count, per station its handle and URL list); each
@@ -89,6 +95,7 @@ class StationManager : public SystemComponent {
     JobChangeConnection* queued = nullptr;
   };
   void Start(JobChangeConnection* job);
+  static void TraceJobs(const Entry& entry);
 
   Scheduler& scheduler_;
   StationLinks& links_;

@@ -111,6 +111,7 @@ class FakeEnvironment : public Corvane::DOEnvironment {
   }
   DOHandle GetSessionMasterStation() override { return sessionMaster; }
   void StopRoutingThrough(DOHandle station) override { routingStopped.push_back(station); }
+  void ListenOnWellKnown() override { ++wellKnownListens; }
 
   uint32_t sessionRole = 0;
   std::map<uint32_t, Connection> connections;
@@ -127,6 +128,7 @@ class FakeEnvironment : public Corvane::DOEnvironment {
   std::vector<DOHandle> routingStopped;
   int stationsAdded = 0;
   int stationsRemoved = 0;
+  int wellKnownListens = 0;
 };
 
 struct SentMessage {

@@ -1,7 +1,8 @@
 // The station object: the state rule over received states (forward changes kept, others
 // undone, Faulted starting the fault handling every time it arrives), URL slots filled
 // and replaced by address, URLs listed in slot order, the observer priority cached per
-// pair for a second, a published state, and the four datasets read back as written.
+// pair for a second, a published state, the four datasets read back as written, and a
+// station object taking its connection with it when it goes.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 #include "net/transport/urls/StationURL.h"
 #include "tests/net/kit/RecordingLogDevice.h"
 #include "tests/net/objects/ObjectWorld.h"
+#include "tests/net/transport/PRUDPPair.h"
 
 namespace objects_test {
 namespace {
@@ -429,6 +431,48 @@ TEST_F(StationTest, PendingWorkForAStationIsCancelledOnceAndItsIncomingEndPointL
   EXPECT_TRUE(kit.RunUntilIdle());
   EXPECT_EQ(call.GetState(), Corvane::CallContext::kFailed);
   EXPECT_EQ(call.GetOutcome().GetCode(), Corvane::kOutcomeErrorTargetStationDisconnect);
+}
+
+TEST_F(StationTest, ADestroyedStationTakesItsConnectionWithItTracedWhileConnectedAndADepartedOneIsRemembered) {
+  prudp_test::PRUDPPair pair;
+  Corvane::DOCoreProtocols protocols(kit.GetScheduler());
+  Corvane::StationManager& manager = protocols.GetStationManager();
+  Corvane::StationLinks& links = protocols.GetStationLinks();
+  Station* local = AddStation(1);
+  Station* leaving = AddStation(2);
+  Station* participating = AddStation(3);
+  leaving->SetURL(0, Corvane::String(u"prudp:/address=127.0.0.20;port=2"));
+  Receive(*leaving, Station::kLeaving);
+  Receive(*participating, Station::kParticipating);
+  Receive(*local, Station::kLeaving);
+  Corvane::PRUDPEndPoint* endPoint = pair.Connect();  // the test's own reference
+  ASSERT_TRUE(endPoint->IsConnected());
+  links.SetEndPoint(StationHandle(2), endPoint);
+  const uint32_t held = endPoint->GetRefCount();
+
+  constexpr uint32_t kDestructionTrace = 1;
+  kit_test::ScopedLogRecording traces(Corvane::TraceLog::GetInstance(), kDestructionTrace);
+  leaving->DeleteMain();
+  ASSERT_EQ(Corvane::DOCore::FindObject(StationHandle(2)), nullptr);
+  const std::vector<std::u16string>& lines = traces.Lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines[lines.size() - 2].find(u"  URLs: prudp:/address=127.0.0.20;port=2"), std::u16string::npos);
+  EXPECT_NE(lines.back().find(u"  EndPoint "), std::u16string::npos);
+  EXPECT_NE(lines.back().find(u" state Connected"), std::u16string::npos);
+  EXPECT_TRUE(manager.IsDeparted(StationHandle(2)));
+  EXPECT_EQ(links.GetEndPoint(StationHandle(2)), nullptr);
+  EXPECT_EQ(endPoint->GetRefCount(), held - 1);  // the link's reference went with it
+  EXPECT_EQ(env.wellKnownListens, 1);
+
+  // Unconnected: nothing traced; still participating, or the local station: not departed.
+  const size_t traced = lines.size();
+  participating->DeleteMain();
+  manager.StationDestroyed(*local);  // as its object's end would
+  EXPECT_EQ(traces.Lines().size(), traced);
+  EXPECT_FALSE(manager.IsDeparted(StationHandle(3)));
+  EXPECT_FALSE(manager.IsDeparted(StationHandle(1)));
+  EXPECT_EQ(env.wellKnownListens, 2);
+  pair.streamA.ReleaseEndPoint(endPoint);
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// What a station object asks of the layer that keeps its connection (end point and
+// bundles) and the station manager: the end point's trace inside the station's trace,
+// and the end of the connection when the object goes. Until a kit instance installs its
+// own, the least default answers as a kit with no connection to any station.
+//
+//   Corvane::GetStationHooks().TraceEndPoint(station, flags);
+
+#include <cstdint>
+
+#include "engine/core/statics/Service.h"
+#include "net/kit/objects/DOHandle.h"
+
+namespace Corvane {
+
+class Station;
+
+class StationHooks {
+ public:
+  virtual ~StationHooks() = default;
+  /// The trace of the station's end point with the flags (nothing without one).
+  virtual void TraceEndPoint(DOHandle station, uint32_t flags) = 0;
+  /// The station's object is being destroyed: a connected one is traced with the jobs
+  /// kept for it, a remote one that left or faulted is remembered as departed, and its
+  /// bundles and end point go.
+  virtual void StationDestroyed(Station& station) = 0;
+};
+
+/// No connection to any station: nothing to trace or to let go.
+class LeastStationHooks final : public StationHooks {
+ public:
+  void TraceEndPoint(DOHandle, uint32_t) override {}
+  void StationDestroyed(Station&) override {}
+};
+
+zyn::ServiceSlot<StationHooks>& StationHooksSlot();
+inline StationHooks& GetStationHooks() { return StationHooksSlot().Get(); }
+
+}  // namespace Corvane
