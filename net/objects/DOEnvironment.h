@@ -22,6 +22,9 @@ class DOEnvironment {
   /// What a request to connect to a station answers.
   enum class Connection : uint8_t { kConnected = 0, kUnreachable = 1, kConnecting = 2 };
 
+  /// The session role of the station that holds the session object's master.
+  static constexpr uint32_t kSessionMasterRole = 1;
+
   virtual ~DOEnvironment() = default;
   /// The session role (0 when no session object exists).
   virtual uint32_t GetSessionRole() = 0;

@@ -57,8 +57,6 @@ bool IsAcceptedChange(uint16_t from, uint16_t to) {
 constexpr uint32_t kReasonStateFaulted = 4;
 /// The reason of the end-point faults asked of the stations when the session master fails.
 constexpr uint32_t kReasonRequested = 5;
-/// The session role of the session object's master.
-constexpr uint32_t kSessionMasterRole = 1;
 /// Connection modes that route through the session master.
 constexpr uint32_t kRoutedModeFirst = 1;
 constexpr uint32_t kRoutedModeLast = 2;
@@ -144,6 +142,8 @@ Station::~Station() {
 }
 
 bool Station::IsLocal() const { return PeekHandle() == DOCore::GetLocalStation(); }
+
+bool Station::IsConnected() const { return GetStationHooks().IsConnected(PeekHandle()); }
 
 Station* Station::GetLocalStation() {
   DuplicatedObject* object = DOCore::FindObject(DOCore::GetLocalStation());
@@ -261,7 +261,7 @@ void Station::HandleStationFault(DOHandle station, uint32_t reason) {
   if (mode != 0) {
     const uint32_t role = env.GetSessionRole();
     auto* failed = static_cast<Station*>(DOCore::FindObject(station));
-    if (role == kSessionMasterRole && failed != nullptr) failed->SignalAsFaulty(reason);
+    if (role == DOEnvironment::kSessionMasterRole && failed != nullptr) failed->SignalAsFaulty(reason);
     if (role != 0 && !sessionMaster.IsEmpty() && sessionMaster == station) {
       // The session master is gone: every other connection is suspect until it is back.
       if (DOCore* core = DOCore::GetInstance()) {

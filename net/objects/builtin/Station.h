@@ -109,6 +109,8 @@ class Station : public RootDO {
 
   bool IsLocal() const;
   bool IsRemote() const { return !IsLocal(); }
+  /// True while the end point to the station is set and connected.
+  bool IsConnected() const;
   /// The local station's object, or null.
   static Station* GetLocalStation();
 

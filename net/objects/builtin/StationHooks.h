@@ -1,7 +1,7 @@
 #pragma once
 // What a station object asks of the layer that keeps its connection (end point and
-// bundles) and the station manager: the end point's trace inside the station's trace,
-// and the end of the connection when the object goes. Until a kit instance installs its
+// bundles) and the station manager: whether it is connected, the end point's trace inside
+// the station's trace, and the end of the connection when the object goes. Until a kit instance installs its
 // own, the least default answers as a kit with no connection to any station.
 //
 //   Corvane::GetStationHooks().TraceEndPoint(station, flags);
@@ -18,6 +18,8 @@ class Station;
 class StationHooks {
  public:
   virtual ~StationHooks() = default;
+  /// True while the station's end point is set and connected.
+  virtual bool IsConnected(DOHandle station) = 0;
   /// The trace of the station's end point with the flags (nothing without one).
   virtual void TraceEndPoint(DOHandle station, uint32_t flags) = 0;
   /// The station's object is being destroyed: a connected one is traced with the jobs
@@ -29,6 +31,7 @@ class StationHooks {
 /// No connection to any station: nothing to trace or to let go.
 class LeastStationHooks final : public StationHooks {
  public:
+  bool IsConnected(DOHandle) override { return false; }
   void TraceEndPoint(DOHandle, uint32_t) override {}
   void StationDestroyed(Station&) override {}
 };

@@ -172,6 +172,8 @@ void StationManager::TraceConnections(uint32_t flags) const {
   for (Station* station : StationObjects()) station->Trace(flags);
 }
 
+bool StationManager::IsConnected(DOHandle station) { return links_.IsConnected(station); }
+
 void StationManager::TraceEndPoint(DOHandle station, uint32_t flags) { links_.TraceEndPoint(station, flags); }
 
 void StationManager::StationDestroyed(Station& station) {

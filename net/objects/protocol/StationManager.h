@@ -71,6 +71,7 @@ class StationManager : public SystemComponent, public StationHooks {
   /// then every station object's trace with the flags.
   void TraceConnections(uint32_t flags) const;
 
+  bool IsConnected(DOHandle station) override;
   void TraceEndPoint(DOHandle station, uint32_t flags) override;
   /// A connected station is traced with flag 1 and its jobs; a remote one leaving or
   /// faulted joins the departed stations; its bundles and end point go.
