@@ -24,9 +24,11 @@ DOCoreProtocols::DOCoreProtocols(Scheduler& scheduler, RootTransport* transport)
       stations_(scheduler, links_),
       outbox_(links_, server_),
       useOutbox_(DOOutboxSlot(), outbox_),
+      connections_(protocol_, stations_),
       useFlush_(&links_),
       useStationHooks_(StationHooksSlot(), stations_) {
   doStream_.Initialize();
+  connections_.AddStream(&doStream_);
   server_.SetProtocolId(kDOProtocolServerId);
   server_.SetBroker(&broker_);
   broker_.RegisterProtocol(server_);

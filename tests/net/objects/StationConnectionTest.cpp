@@ -1,0 +1,103 @@
+// Station connections: the DOCore's connection manager checks each incoming connection's
+// data (refusing and logging a missing or short one and one aimed at another station,
+// accepting target 0 and the local station, from unknown stations only while allowed).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "net/kit/log/Log.h"
+#include "net/kit/streams/Buffer.h"
+#include "net/objects/protocol/DOCoreProtocols.h"
+#include "net/objects/protocol/StationConnectionManager.h"
+#include "tests/net/kit/RecordingLogDevice.h"
+#include "tests/net/objects/ObjectWorld.h"
+#include "tests/net/transport/PRUDPPair.h"
+
+namespace objects_test {
+namespace {
+
+using Corvane::StationConnectionManager;
+
+class StationConnectionTest : public ::testing::Test {
+ protected:
+  StationConnectionTest() { world.AddStation(2); }
+  ~StationConnectionTest() override {
+    for (Corvane::PRUDPEndPoint* endPoint : made) pair.streamB.ReleaseEndPoint(endPoint);
+  }
+  /// An incoming end point as the DO stream would hand it over.
+  Corvane::PRUDPEndPoint* Incoming() {
+    made.push_back(pair.streamB.CreateEndPoint(prudp_test::PRUDPPair::URLOf(pair.addressA)));
+    return made.back();
+  }
+  bool Request(Corvane::Buffer* data, Corvane::PRUDPEndPoint* endPoint) {
+    return connections.OnConnectionRequest(nullptr, Corvane::StationURL(), data, endPoint);
+  }
+
+  prudp_test::PRUDPPair pair;
+  DispatchedCore kit;
+  ObjectWorld world;
+  Corvane::DOCoreProtocols protocols{kit.GetScheduler()};
+  StationConnectionManager& connections = protocols.GetConnectionManager();
+  std::vector<Corvane::PRUDPEndPoint*> made;
+};
+
+TEST_F(StationConnectionTest, AnIncomingConnectionIsAcceptedForThisStationOrAnUnknownOneAndRefusedWithItsLogLineOtherwise) {
+  struct Case {
+    uint32_t source, target;
+    bool acceptUnknown, accepted;
+    const char16_t* logged;  // null: nothing
+  };
+  const Case cases[] = {
+      {StationHandle(2).GetValue(), 0, true, true, nullptr},
+      {StationHandle(2).GetValue(), StationHandle(1).GetValue(), true, true, nullptr},
+      {StationHandle(7).GetValue(), 0, true, true, nullptr},    // unknown, and unknown ones are welcome
+      {StationHandle(7).GetValue(), 0, false, false, nullptr},  // unknown, and they are not
+      {StationHandle(2).GetValue(), 0, false, true, nullptr},   // known: its object is here
+      {0, 0, false, true, nullptr},                             // a joiner without a handle yet
+      {StationHandle(2).GetValue(), StationHandle(5).GetValue(), true, false,
+       u"StationConnectionManager received an invalid connection request.  0xc00002 connected to 0xc00001, "
+       u"thinking it was 0xc00005."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.source) + " -> " + std::to_string(c.target));
+    kit_test::ScopedLogRecording log(Corvane::EventLog::GetInstance(), Corvane::kLogWarning);
+    connections.SetAcceptUnknown(c.acceptUnknown);
+    Corvane::PRUDPEndPoint* endPoint = Incoming();
+    Corvane::Buffer* data = StationConnectionManager::MakeConnectionData(DOHandle(c.source), DOHandle(c.target));
+    EXPECT_EQ(Request(data, endPoint), c.accepted);
+    if (c.accepted) {
+      EXPECT_EQ(endPoint->GetConnectionID(), c.source);
+      EXPECT_EQ(data->GetLength(), 0u);  // nothing goes back in the answer
+      EXPECT_EQ(endPoint->GetEventHandler(), &protocols.GetProtocol());
+    }
+    data->Release();
+    if (c.logged == nullptr) {
+      EXPECT_TRUE(log.Lines().empty());
+    } else {
+      ASSERT_EQ(log.Lines().size(), 1u);
+      EXPECT_NE(log.Lines()[0].find(c.logged), std::u16string::npos);
+    }
+  }
+}
+
+TEST_F(StationConnectionTest, AConnectionRequestWithoutDataOrWithTooLittleIsRefusedAndLogged) {
+  kit_test::ScopedLogRecording log(Corvane::EventLog::GetInstance(), Corvane::kLogWarning);
+  EXPECT_FALSE(Request(nullptr, Incoming()));
+  auto* shortData = new Corvane::Buffer;
+  const uint32_t source = StationHandle(2).GetValue();
+  shortData->Write(&source, sizeof source);
+  EXPECT_FALSE(Request(shortData, Incoming()));
+  shortData->Release();
+  ASSERT_EQ(log.Lines().size(), 3u);  // the short read is the stream's own line first
+  EXPECT_NE(log.Lines()[0].find(u"StationConnectionManager received an invalid connection request (no connection buffer)"),
+            std::u16string::npos);
+  EXPECT_NE(log.Lines()[1].find(u"ByteStream limit is exceeded"), std::u16string::npos);
+  EXPECT_NE(log.Lines()[2].find(u"StationConnectionManager received an invalid connection request.  Failed to extract "
+                                u"the connection data."),
+            std::u16string::npos);
+}
+
+}  // namespace
+}  // namespace objects_test
