@@ -13,6 +13,7 @@
 #include "net/objects/builtin/Station.h"
 #include "net/objects/protocol/CallRegister.h"
 #include "net/objects/protocol/JobChangeConnection.h"
+#include "net/objects/protocol/JobDisconnectStation.h"
 #include "net/objects/protocol/ObjDupProtocol.h"
 #include "net/objects/protocol/StationLinks.h"
 #include "net/transport/urls/StationURL.h"
@@ -55,6 +56,15 @@ uint32_t StationManager::Connect(DOHandle station) {
   }
   // A new connection job would be queued here; the connection sequences bring it.
   return kUnreachable;
+}
+
+JobChangeConnection* StationManager::Disconnect(DuplicatedObject& station) {
+  MainLockHold hold;
+  JobChangeConnection* latest = GetConnectionJob(station.PeekHandle());
+  if (latest != nullptr && !latest->IsConnection()) return latest;
+  auto* job = new JobDisconnectStation(station);
+  QueueJob(job);
+  return job;
 }
 
 JobChangeConnection* StationManager::GetConnectionJob(DOHandle station) const {

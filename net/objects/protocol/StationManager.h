@@ -24,6 +24,7 @@
 
 namespace Corvane {
 
+class DuplicatedObject;
 class EndPoint;
 class JobChangeConnection;
 class Scheduler;
@@ -42,6 +43,9 @@ class StationManager : public SystemComponent, public StationHooks {
   const char16_t* GetTypeName() const override { return u"StationManager"; }
 
   uint32_t Connect(DOHandle station);
+  /// The station's running or queued disconnection job when its latest job is one, else
+  /// a new one, queued.
+  JobChangeConnection* Disconnect(DuplicatedObject& station);
   /// The station's queued job when there is one, else its running one, else null.
   JobChangeConnection* GetConnectionJob(DOHandle station) const;
   /// The status the station's latest job promises (2 connecting, 0 disconnecting);
@@ -65,6 +69,7 @@ class StationManager : public SystemComponent, public StationHooks {
   /// incoming end point goes when it was the station's.
   void CancelPendingWork(Station& station);
   DOHandle GetIncomingStation() const { return incomingStation_; }
+  StationLinks& GetLinks() const { return links_; }
   EndPoint* GetIncomingEndPoint() const { return incomingEndPoint_; }
 
   /// One trace level in: the running and the queued job of every station in the table,

@@ -1,6 +1,8 @@
 // Station connections: the DOCore's connection manager checks each incoming connection's
 // data (refusing and logging a missing or short one and one aimed at another station,
-// accepting target 0 and the local station, from unknown stations only while allowed).
+// accepting target 0 and the local station, from unknown stations only while allowed);
+// a disconnection removes the station object, waits for its end of stream and closes the
+// end point, and one cancelled by a newer connection leaves a held station connected.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include "net/kit/log/Log.h"
 #include "net/kit/streams/Buffer.h"
 #include "net/objects/protocol/DOCoreProtocols.h"
+#include "net/objects/protocol/JobDisconnectStation.h"
 #include "net/objects/protocol/StationConnectionManager.h"
 #include "tests/net/kit/RecordingLogDevice.h"
 #include "tests/net/objects/ObjectWorld.h"
@@ -30,6 +33,24 @@ class StationConnectionTest : public ::testing::Test {
   Corvane::PRUDPEndPoint* Incoming() {
     made.push_back(pair.streamB.CreateEndPoint(prudp_test::PRUDPPair::URLOf(pair.addressA)));
     return made.back();
+  }
+  /// Runs the kit, the link and the clock until the job completes; false when it never does.
+  bool Drive(Corvane::Job& job) {
+    constexpr int kRounds = 400;
+    constexpr uint64_t kStepMs = 50;
+    for (int i = 0; i < kRounds && job.GetState() != Corvane::Job::kCompleted; ++i) {
+      kit.GetScheduler().Dispatch(Corvane::Scheduler::kNoTimeout, 0);
+      pair.Exchange();
+      pair.Advance(kStepMs);
+    }
+    return job.GetState() == Corvane::Job::kCompleted;
+  }
+  /// Station 2's end point, connected and held by its link.
+  Corvane::PRUDPEndPoint* Link() {
+    Corvane::PRUDPEndPoint* endPoint = pair.Connect();
+    protocols.GetStationLinks().SetEndPoint(StationHandle(2), endPoint);
+    pair.streamA.ReleaseEndPoint(endPoint);  // the link holds it now
+    return endPoint;
   }
   bool Request(Corvane::Buffer* data, Corvane::PRUDPEndPoint* endPoint) {
     return connections.OnConnectionRequest(nullptr, Corvane::StationURL(), data, endPoint);
@@ -97,6 +118,43 @@ TEST_F(StationConnectionTest, AConnectionRequestWithoutDataOrWithTooLittleIsRefu
   EXPECT_NE(log.Lines()[2].find(u"StationConnectionManager received an invalid connection request.  Failed to extract "
                                 u"the connection data."),
             std::u16string::npos);
+}
+
+TEST_F(StationConnectionTest, ADisconnectionRemovesTheStationWaitsForItsEndOfStreamAndClosesTheEndPoint) {
+  Corvane::PRUDPEndPoint* endPoint = Link();
+  ASSERT_TRUE(endPoint->IsConnected());
+  Corvane::StationManager& manager = protocols.GetStationManager();
+  manager.SetState(Corvane::SystemComponent::kReady, true);
+  DuplicatedObject* station = Corvane::DOCore::FindObject(StationHandle(2));
+  ASSERT_NE(station, nullptr);
+  Corvane::JobChangeConnection* job = manager.Disconnect(*station);
+  EXPECT_EQ(manager.Disconnect(*station), job);  // the latest job disconnects already
+  EXPECT_FALSE(job->IsConnection());
+  EXPECT_EQ(job->GetPromisedStatus(), 0u);
+  job->AddRef();
+  ASSERT_TRUE(Drive(*job));
+  EXPECT_FALSE(station->HasFlag(DuplicatedObject::kFlagMainRef));
+  EXPECT_EQ(protocols.GetStationLinks().GetEndPoint(StationHandle(2)), nullptr);
+  EXPECT_EQ(pair.handlerB.disconnects, 1u);  // the far side saw the close
+  EXPECT_EQ(manager.GetConnectionJob(StationHandle(2)), nullptr);
+  job->Release();  // the job's reference was the object's last
+  EXPECT_EQ(Corvane::DOCore::FindObject(StationHandle(2)), nullptr);
+}
+
+TEST_F(StationConnectionTest, ADisconnectionCancelledByANewerConnectionKeepsAHeldStationsEndPoint) {
+  Corvane::PRUDPEndPoint* endPoint = Link();
+  Corvane::StationManager& manager = protocols.GetStationManager();
+  manager.SetState(Corvane::SystemComponent::kReady, true);
+  DuplicatedObject* station = Corvane::DOCore::FindObject(StationHandle(2));
+  Corvane::JobChangeConnection* job = manager.Disconnect(*station);
+  job->AddRef();
+  job->SetCancel();  // as a newer connection request for the station does
+  ASSERT_TRUE(Drive(*job));
+  EXPECT_EQ(Corvane::DOCore::FindObject(StationHandle(2)), station);
+  EXPECT_EQ(protocols.GetStationLinks().GetEndPoint(StationHandle(2)), endPoint);
+  EXPECT_TRUE(endPoint->IsConnected());
+  EXPECT_EQ(pair.handlerB.disconnects, 0u);
+  job->Release();
 }
 
 }  // namespace
