@@ -29,6 +29,7 @@ DOCoreProtocols::DOCoreProtocols(Scheduler& scheduler, RootTransport* transport)
       useStationHooks_(StationHooksSlot(), stations_) {
   doStream_.Initialize();
   connections_.AddStream(&doStream_);
+  stations_.SetConnectionSide(&connections_, &doStream_);
   server_.SetProtocolId(kDOProtocolServerId);
   server_.SetBroker(&broker_);
   broker_.RegisterProtocol(server_);

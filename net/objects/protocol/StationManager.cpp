@@ -13,6 +13,7 @@
 #include "net/objects/builtin/Station.h"
 #include "net/objects/protocol/CallRegister.h"
 #include "net/objects/protocol/JobChangeConnection.h"
+#include "net/objects/protocol/JobConnectStation.h"
 #include "net/objects/protocol/JobDisconnectStation.h"
 #include "net/objects/protocol/ObjDupProtocol.h"
 #include "net/objects/protocol/StationLinks.h"
@@ -54,8 +55,12 @@ uint32_t StationManager::Connect(DOHandle station) {
   if (GetConnectionStatus(station) == kConnecting) {
     return GetConnectionJob(station) != nullptr ? kConnecting : kUsable;
   }
-  // A new connection job would be queued here; the connection sequences bring it.
-  return kUnreachable;
+  if (auto* object = dynamic_cast<Station*>(DOCore::FindObject(station))) {
+    const uint16_t held = object->GetState();
+    if (held == Station::kLeaving || held == Station::kFaulted) return kUnreachable;
+  }
+  QueueJob(new JobConnectStation(*this, station));
+  return kConnecting;
 }
 
 JobChangeConnection* StationManager::Disconnect(DuplicatedObject& station) {

@@ -10,8 +10,6 @@
 //     case Corvane::StationManager::kUnreachable: ... // fail it
 //   }
 //
-// Connections are started by the connection sequences: until they exist, a station that
-// would need a new connection job is answered unreachable.
 
 #include <cstdint>
 #include <map>
@@ -27,7 +25,9 @@ namespace Corvane {
 class DuplicatedObject;
 class EndPoint;
 class JobChangeConnection;
+class PRUDPStream;
 class Scheduler;
+class StationConnectionManager;
 class Station;
 class StationLinks;
 
@@ -70,6 +70,13 @@ class StationManager : public SystemComponent, public StationHooks {
   void CancelPendingWork(Station& station);
   DOHandle GetIncomingStation() const { return incomingStation_; }
   StationLinks& GetLinks() const { return links_; }
+  /// The connection manager and the DO stream the connection jobs connect through.
+  void SetConnectionSide(StationConnectionManager* connections, PRUDPStream* doStream) {
+    connections_ = connections;
+    doStream_ = doStream;
+  }
+  StationConnectionManager* GetConnectionManager() const { return connections_; }
+  PRUDPStream* GetDOStream() const { return doStream_; }
   EndPoint* GetIncomingEndPoint() const { return incomingEndPoint_; }
 
   /// One trace level in: the running and the queued job of every station in the table,
@@ -110,6 +117,8 @@ class StationManager : public SystemComponent, public StationHooks {
   std::map<uint32_t, URLTexts> urlTable_;
   DOHandle incomingStation_;
   EndPoint* incomingEndPoint_ = nullptr;
+  StationConnectionManager* connections_ = nullptr;
+  PRUDPStream* doStream_ = nullptr;
 };
 
 }  // namespace Corvane

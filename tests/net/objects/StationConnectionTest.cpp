@@ -2,7 +2,10 @@
 // data (refusing and logging a missing or short one and one aimed at another station,
 // accepting target 0 and the local station, from unknown stations only while allowed);
 // a disconnection removes the station object, waits for its end of stream and closes the
-// end point, and one cancelled by a newer connection leaves a held station connected.
+// end point, and one cancelled by a newer connection leaves a held station connected; a
+// connection to a departed station fails at once, one without any way to the station
+// tries every technique and fails with its parked work unrun, and one through the join's
+// end point makes the station object and runs the parked work.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,7 @@
 #include "net/kit/log/Log.h"
 #include "net/kit/streams/Buffer.h"
 #include "net/objects/protocol/DOCoreProtocols.h"
+#include "net/objects/protocol/JobConnectStation.h"
 #include "net/objects/protocol/JobDisconnectStation.h"
 #include "net/objects/protocol/StationConnectionManager.h"
 #include "tests/net/kit/RecordingLogDevice.h"
@@ -155,6 +159,79 @@ TEST_F(StationConnectionTest, ADisconnectionCancelledByANewerConnectionKeepsAHel
   EXPECT_TRUE(endPoint->IsConnected());
   EXPECT_EQ(pair.handlerB.disconnects, 0u);
   job->Release();
+}
+
+TEST_F(StationConnectionTest, AConnectionToADepartedStationFailsAtOnceAndOnlyDisconnectsItsObject) {
+  Corvane::StationManager& manager = protocols.GetStationManager();
+  manager.SetState(Corvane::SystemComponent::kReady, true);
+  manager.AddDepartedStation(StationHandle(9));
+  manager.AddDepartedStation(StationHandle(2));
+  auto* gone = new Corvane::JobConnectStation(manager, StationHandle(9));
+  gone->AddRef();
+  manager.QueueJob(gone);
+  ASSERT_TRUE(Drive(*gone));
+  EXPECT_EQ(gone->GetStepCount(), 1u);  // no technique was tried
+  EXPECT_EQ(manager.GetConnectionJob(StationHandle(9)), nullptr);
+  gone->Release();
+
+  auto* held = new Corvane::JobConnectStation(manager, StationHandle(2));
+  held->AddRef();
+  manager.QueueJob(held);
+  kit.GetScheduler().Dispatch(Corvane::Scheduler::kNoTimeout, 0);
+  EXPECT_EQ(held->GetState(), Corvane::Job::kCompleted);
+  Corvane::JobChangeConnection* next = manager.GetConnectionJob(StationHandle(2));
+  ASSERT_NE(next, nullptr);  // its object is still here: it is disconnected
+  EXPECT_FALSE(next->IsConnection());
+  held->Release();
+}
+
+TEST_F(StationConnectionTest, WithNoWayToTheStationEveryTechniqueIsTriedAndTheParkedWorkEndsUnrun) {
+  Corvane::StationManager& manager = protocols.GetStationManager();
+  manager.SetState(Corvane::SystemComponent::kReady, true);
+  ASSERT_EQ(manager.Connect(StationHandle(7)), Corvane::StationManager::kConnecting);
+  auto* job = static_cast<Corvane::JobConnectStation*>(manager.GetConnectionJob(StationHandle(7)));
+  job->AddRef();
+  bool ran = false;
+  auto* parked = new RunJob([&ran] { ran = true; });
+  job->ParkMessage(parked);
+  ASSERT_TRUE(Drive(*job));
+  EXPECT_EQ(world.env.urlRequests, std::vector<DOHandle>{StationHandle(7)});  // no session: on to waiting
+  // Each technique after its selection (undelete, initial end point, one incoming
+  // attempt, URLs and their retrieval, ten waits for an incoming end point), a last
+  // selection and the failure.
+  EXPECT_EQ(job->GetStepCount(), 24u);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(parked->GetState(), Corvane::Job::kCompleted);
+  EXPECT_EQ(Corvane::DOCore::FindObject(StationHandle(7)), nullptr);
+  EXPECT_EQ(manager.GetConnectionJob(StationHandle(7)), nullptr);
+  parked->Release();
+  job->Release();
+}
+
+TEST_F(StationConnectionTest, AConnectionThroughTheJoinsEndPointMakesTheStationObjectAndRunsTheParkedWork) {
+  Corvane::StationManager& manager = protocols.GetStationManager();
+  manager.SetState(Corvane::SystemComponent::kReady, true);
+  Corvane::PRUDPEndPoint* joined = pair.Connect();
+  manager.SetIncomingEndPoint(StationHandle(7), joined);
+  ASSERT_EQ(manager.Connect(StationHandle(7)), Corvane::StationManager::kConnecting);
+  auto* job = static_cast<Corvane::JobConnectStation*>(manager.GetConnectionJob(StationHandle(7)));
+  job->AddRef();
+  bool ran = false;
+  auto* parked = new RunJob([&ran] { ran = true; });
+  job->ParkMessage(parked);
+  ASSERT_TRUE(Drive(*job));
+  EXPECT_TRUE(ran);
+  DuplicatedObject* station = Corvane::DOCore::FindObject(StationHandle(7));
+  ASSERT_NE(station, nullptr);
+  EXPECT_TRUE(station->HasFlag(DuplicatedObject::kFlagMainRef));
+  EXPECT_EQ(station->GetMasterStation().GetHandle(), StationHandle(7));
+  EXPECT_EQ(protocols.GetStationLinks().GetEndPoint(StationHandle(7)), joined);
+  EXPECT_EQ(joined->GetConnectionID(), StationHandle(7).GetValue());
+  EXPECT_EQ(manager.Connect(StationHandle(7)), Corvane::StationManager::kUsable);  // connected now
+  parked->Release();
+  job->Release();
+  manager.SetIncomingEndPoint(DOHandle(), nullptr);
+  pair.streamA.ReleaseEndPoint(joined);
 }
 
 }  // namespace
