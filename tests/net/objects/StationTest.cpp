@@ -2,7 +2,9 @@
 // undone, Faulted starting the fault handling every time it arrives), URL slots filled
 // and replaced by address, URLs listed in slot order, the observer priority cached per
 // pair for a second, a published state, the four datasets read back as written, and a
-// station object taking its connection with it when it goes.
+// station object taking its connection with it when it goes; a connection job that finds
+// a station still Creating tries its object again until it participates, and one that
+// finds it Leaving fails.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,7 @@
 #include "net/objects/builtin/Station.h"
 #include "net/objects/protocol/DOCallContext.h"
 #include "net/objects/protocol/DOCoreProtocols.h"
+#include "net/objects/protocol/JobConnectStation.h"
 #include "net/transport/adapter/TransportAdapter.h"
 #include "net/transport/network/Network.h"
 #include "net/transport/prudp/EndPoint.h"
@@ -472,6 +475,47 @@ TEST_F(StationTest, ADestroyedStationTakesItsConnectionWithItTracedWhileConnecte
   EXPECT_FALSE(manager.IsDeparted(StationHandle(3)));
   EXPECT_FALSE(manager.IsDeparted(StationHandle(1)));
   EXPECT_EQ(env.wellKnownListens, 2);
+  pair.streamA.ReleaseEndPoint(endPoint);
+}
+
+TEST_F(StationTest, AConnectionFindingTheStationCreatingTriesItsObjectAgainUntilItParticipatesAndFailsOnALeavingOne) {
+  prudp_test::PRUDPPair pair;
+  Corvane::DOCoreProtocols protocols(kit.GetScheduler());
+  Corvane::StationManager& manager = protocols.GetStationManager();
+  manager.SetState(Corvane::SystemComponent::kReady, true);
+  Station* creating = AddStation(2);
+  Receive(*creating, Station::kCreating);
+  Corvane::PRUDPEndPoint* endPoint = pair.Connect();
+  protocols.GetStationLinks().SetEndPoint(StationHandle(2), endPoint);
+  auto* job = new Corvane::JobConnectStation(manager, StationHandle(2));
+  job->AddRef();
+  manager.QueueJob(job);
+  for (int pass = 0; pass < 3; ++pass) {
+    kit.GetScheduler().Dispatch(Corvane::Scheduler::kNoTimeout, 0);
+    pair.Advance(Corvane::JobConnectStation::kCreatingPollMs);
+  }
+  EXPECT_EQ(std::u16string(job->GetCurrentStep().name), u"JobConnectStation::TryConnectViaUndelete");
+  EXPECT_NE(job->GetState(), Corvane::Job::kCompleted);
+  creating->m_dsStationState.m_ui16State = Station::kParticipating;
+  for (int pass = 0; pass < 3 && job->GetState() != Corvane::Job::kCompleted; ++pass) {
+    pair.Advance(Corvane::JobConnectStation::kCreatingPollMs);
+    kit.GetScheduler().Dispatch(Corvane::Scheduler::kNoTimeout, 0);
+  }
+  EXPECT_EQ(std::u16string(job->GetCurrentStep().name), u"JobConnectStation::ConnectionSucceeded");
+  job->Release();
+
+  Station* leaving = AddStation(3);
+  Receive(*leaving, Station::kLeaving);
+  protocols.GetStationLinks().SetEndPoint(StationHandle(3), endPoint);
+  auto* refused = new Corvane::JobConnectStation(manager, StationHandle(3));
+  refused->AddRef();
+  manager.QueueJob(refused);
+  kit.GetScheduler().Dispatch(Corvane::Scheduler::kNoTimeout, 0);
+  EXPECT_EQ(std::u16string(refused->GetCurrentStep().name), u"JobConnectStation::ConnectionFailed");
+  EXPECT_EQ(refused->GetState(), Corvane::Job::kCompleted);
+  refused->Release();
+  protocols.GetStationLinks().SetEndPoint(StationHandle(2), nullptr);
+  protocols.GetStationLinks().SetEndPoint(StationHandle(3), nullptr);
   pair.streamA.ReleaseEndPoint(endPoint);
 }
 
