@@ -64,7 +64,6 @@ class BenchEnvironment final : public Corvane::DOEnvironment {
   void ObjectLeftBehind(Corvane::DuplicatedObject&) override {}
   void StationFaulted(Corvane::DOHandle, uint32_t) override {}
   void ReportLeaveSession(Corvane::DuplicatedObject&, bool) override {}
-  void DisconnectStation(Corvane::DOHandle) override {}
   void SignalEndPointFault(Corvane::DOHandle, uint32_t) override {}
   Corvane::DOHandle GetSessionMasterStation() override { return Corvane::DOHandle(); }
   void StopRoutingThrough(Corvane::DOHandle) override {}

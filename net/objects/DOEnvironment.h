@@ -55,8 +55,6 @@ class DOEnvironment {
   /// The object of a station that left was removed from the store of its master's
   /// station: the session's leave is reported, beginning (`begins`) and then ending.
   virtual void ReportLeaveSession(DuplicatedObject& station, bool begins) = 0;
-  /// The object of a remote station was removed: the connection to it is closed.
-  virtual void DisconnectStation(DOHandle station) = 0;
   /// The end point to the station fails with the reason at its next periodic check
   /// (nothing without one).
   virtual void SignalEndPointFault(DOHandle station, uint32_t reason) = 0;
@@ -89,7 +87,6 @@ class LeastDOEnvironment final : public DOEnvironment {
   void ObjectLeftBehind(DuplicatedObject&) override {}
   void StationFaulted(DOHandle, uint32_t) override {}
   void ReportLeaveSession(DuplicatedObject&, bool) override {}
-  void DisconnectStation(DOHandle) override {}
   void SignalEndPointFault(DOHandle, uint32_t) override {}
   DOHandle GetSessionMasterStation() override { return DOHandle(); }
   void StopRoutingThrough(DOHandle) override {}

@@ -246,7 +246,7 @@ void Station::EndRemoval() {
   DOEnvironment& env = GetDOEnvironment();
   const bool reported = GetMasterStation().GetHandle() == DOCore::GetLocalStation();
   if (reported) env.ReportLeaveSession(*this, true);
-  if (IsRemote()) env.DisconnectStation(PeekHandle());
+  if (IsRemote()) GetStationHooks().DisconnectStation(*this);
   if (reported) env.ReportLeaveSession(*this, false);
 }
 

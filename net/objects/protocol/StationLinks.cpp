@@ -111,7 +111,11 @@ bool StationLinks::ForceEndPointFault(DOHandle station, bool now) {
 }
 
 void StationLinks::MarkEndOfStream(DOHandle station) {
-  if (Link* link = FindLink(station)) link->endOfStream = true;
+  MainLockHold hold;
+  // A station that never had an end point ends its stream too: its disconnection waits for it.
+  std::unique_ptr<Link>& link = links_[station.GetValue()];
+  if (link == nullptr) link = std::make_unique<Link>();
+  link->endOfStream = true;
 }
 
 bool StationLinks::HasReachedEndOfStream(DOHandle station) const {

@@ -187,6 +187,8 @@ void StationManager::TraceConnections(uint32_t flags) const {
   for (Station* station : StationObjects()) station->Trace(flags);
 }
 
+void StationManager::DisconnectStation(Station& station) { Disconnect(station); }
+
 bool StationManager::IsConnected(DOHandle station) { return links_.IsConnected(station); }
 
 void StationManager::TraceEndPoint(DOHandle station, uint32_t flags) { links_.TraceEndPoint(station, flags); }

@@ -85,6 +85,8 @@ class StationManager : public SystemComponent, public StationHooks {
 
   bool IsConnected(DOHandle station) override;
   void TraceEndPoint(DOHandle station, uint32_t flags) override;
+  /// The station's disconnection job runs.
+  void DisconnectStation(Station& station) override;
   /// A connected station is traced with flag 1 and its jobs; a remote one leaving or
   /// faulted joins the departed stations; its bundles and end point go.
   void StationDestroyed(Station& station) override;

@@ -50,6 +50,7 @@ class ConnectedStations : public Corvane::StationHooks {
  public:
   bool IsConnected(DOHandle station) override { return connected.count(station.GetObjectId()) != 0; }
   void TraceEndPoint(DOHandle, uint32_t) override {}
+  void DisconnectStation(Station&) override {}
   void StationDestroyed(Station&) override {}
   std::set<uint32_t> connected;
 };

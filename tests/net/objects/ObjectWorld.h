@@ -105,7 +105,6 @@ class FakeEnvironment : public Corvane::DOEnvironment {
   void ReportLeaveSession(DuplicatedObject& station, bool begins) override {
     leaveReports.emplace_back(station.PeekHandle(), begins);
   }
-  void DisconnectStation(DOHandle station) override { disconnected.push_back(station); }
   void SignalEndPointFault(DOHandle station, uint32_t reason) override {
     endPointFaults.emplace_back(station.GetObjectId(), reason);
   }
@@ -126,7 +125,6 @@ class FakeEnvironment : public Corvane::DOEnvironment {
   std::vector<uint32_t> faultReasons;
   std::vector<DOHandle> faulted;
   std::vector<std::pair<DOHandle, bool>> leaveReports;
-  std::vector<DOHandle> disconnected;
   std::vector<std::pair<uint32_t, uint32_t>> endPointFaults;  // station id, reason
   DOHandle sessionMaster;
   std::vector<DOHandle> routingStopped;
