@@ -30,6 +30,8 @@ class JobChangeConnection : public StepSequenceJob {
   /// 1 for a connection job, 0 for a disconnection job.
   uint32_t GetConnectionKind() const { return connects_ ? 1 : 0; }
   uint32_t GetPromisedStatus() const { return connects_ ? kPromisesConnected : kPromisesDisconnected; }
+  /// What the job adds to the station manager's trace of it with the flags (nothing).
+  virtual void TraceStation(uint32_t /*flags*/) {}
   /// Asks a running job to stop at its next step.
   void SetCancel() { cancelled_ = true; }
   bool IsCancelled() const { return cancelled_; }

@@ -80,6 +80,10 @@ void JobConnectStation::Poll() {
   }
 }
 
+void JobConnectStation::TraceStation(uint32_t flags) {
+  if (DuplicatedObject* station = FindStation()) station->Trace(flags);
+}
+
 void JobConnectStation::ParkMessage(Job* job) {
   MainLockHold hold;
   job->Suspend();

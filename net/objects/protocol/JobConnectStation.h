@@ -44,6 +44,8 @@ class JobConnectStation final : public JobChangeConnection {
   void BeforeStep() override;
   /// While it waits for the station object's fetch.
   void Poll() override;
+  /// The station object's trace, when it is here.
+  void TraceStation(uint32_t flags) override;
 
   /// The message's processing job waits here (suspended) until the connection is made.
   void ParkMessage(Job* job);

@@ -175,15 +175,18 @@ std::vector<Station*> StationObjects() {
 
 }  // namespace
 
-void StationManager::TraceJobs(const Entry& entry) {
-  if (entry.current != nullptr) entry.current->Trace(nullptr);
-  if (entry.queued != nullptr) entry.queued->Trace(nullptr);
+void StationManager::TraceJobs(const Entry& entry, uint32_t flags) {
+  for (JobChangeConnection* job : {entry.current, entry.queued}) {
+    if (job == nullptr) continue;
+    job->Trace(nullptr);
+    job->TraceStation(flags);
+  }
 }
 
 void StationManager::TraceConnections(uint32_t flags) const {
   MainLockHold hold;
   TraceBlock block;
-  for (const auto& [handle, entry] : jobs_) TraceJobs(entry);
+  for (const auto& [handle, entry] : jobs_) TraceJobs(entry, flags);
   for (Station* station : StationObjects()) station->Trace(flags);
 }
 
@@ -200,7 +203,7 @@ void StationManager::StationDestroyed(Station& station) {
   if (links_.IsConnected(handle)) {
     station.Trace(kDestructionTrace);
     const auto found = jobs_.find(handle.GetValue());
-    if (found != jobs_.end()) TraceJobs(found->second);
+    if (found != jobs_.end()) TraceJobs(found->second, kDestructionTrace);
   }
   const uint16_t state = station.GetState();
   if (!station.IsLocal() && (state == Station::kLeaving || state == Station::kFaulted)) AddDepartedStation(handle);

@@ -110,7 +110,7 @@ class StationManager : public SystemComponent, public StationHooks {
     JobChangeConnection* queued = nullptr;
   };
   void Start(JobChangeConnection* job);
-  static void TraceJobs(const Entry& entry);
+  static void TraceJobs(const Entry& entry, uint32_t flags);
 
   Scheduler& scheduler_;
   StationLinks& links_;
