@@ -38,6 +38,8 @@ DOCoreProtocols::DOCoreProtocols(Scheduler& scheduler, RootTransport* transport)
 }
 
 DOCoreProtocols::~DOCoreProtocols() {
+  // The connection manager goes before the station manager whose jobs it serves.
+  stations_.SetConnectionSide(nullptr, nullptr);
   bundling_.StopFlushJob();
   protocol_.SetStationLinks(nullptr);
   protocol_.SetProtocolServer(nullptr, nullptr);
