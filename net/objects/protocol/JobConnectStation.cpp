@@ -320,6 +320,7 @@ void JobConnectStation::CompleteConnection() {
   }
   NotifyDone();
   ReleaseParked();
+  protocol.ResumeStation(h);  // the messages the protocol kept for the station, in arrival order
   SetNextStep(CONNECT_STEP(ConnectOrphanStation));
 }
 
@@ -357,6 +358,7 @@ void JobConnectStation::ConnectionFailed() {
     fetch->Release();
   }
   CancelParked();
+  manager_.GetLinks().GetProtocol().DropPostponed(GetStation());
   End();
   if (DuplicatedObject* station = FindStation()) manager_.Disconnect(*station);
 }

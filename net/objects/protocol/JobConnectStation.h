@@ -4,8 +4,9 @@
 // (once), the station's URLs (from the welcome's table or the session master), and then
 // waiting for an end point from the station (ten times, 100 ms apart); the first that
 // gives a connected end point attaches it to the station object, made when missing.
-// Work that arrives for the station meanwhile is parked here and runs once connected, or
-// finishes unrun when the connection fails.
+// Work that arrives for the station meanwhile is parked here, and the messages the
+// protocol kept for it wait there; both run once connected, or end unrun when the
+// connection fails.
 //
 //   manager.QueueJob(new Corvane::JobConnectStation(manager, station));
 

@@ -17,6 +17,7 @@
 #include "net/objects/protocol/DOCoreProtocols.h"
 #include "net/objects/protocol/JobConnectStation.h"
 #include "net/objects/protocol/JobDisconnectStation.h"
+#include "net/objects/protocol/ObjDupMessages.h"
 #include "net/objects/protocol/StationConnectionManager.h"
 #include "tests/net/kit/RecordingLogDevice.h"
 #include "tests/net/objects/ObjectWorld.h"
@@ -55,6 +56,16 @@ class StationConnectionTest : public ::testing::Test {
     protocols.GetStationLinks().SetEndPoint(StationHandle(2), endPoint);
     pair.streamA.ReleaseEndPoint(endPoint);  // the link holds it now
     return endPoint;
+  }
+  /// A message from the station while it is being connected: the protocol keeps it.
+  void Postpone(DOHandle station) {
+    world.env.connections[station.GetValue()] = Corvane::DOEnvironment::Connection::kConnecting;
+    Corvane::Buffer* frame = Corvane::FrameMessage(*Corvane::NewDelete(DOHandle::Make(kThingClass, 99)));
+    protocols.GetProtocol().OnReceive(station, frame);
+    frame->Release();
+    kit.GetScheduler().Dispatch(Corvane::Scheduler::kNoTimeout, 0);
+    ASSERT_EQ(protocols.GetProtocol().GetPostponedCount(station), 1u);
+    world.env.connections[station.GetValue()] = Corvane::DOEnvironment::Connection::kConnected;
   }
   bool Request(Corvane::Buffer* data, Corvane::PRUDPEndPoint* endPoint) {
     return connections.OnConnectionRequest(nullptr, Corvane::StationURL(), data, endPoint);
@@ -188,6 +199,7 @@ TEST_F(StationConnectionTest, AConnectionToADepartedStationFailsAtOnceAndOnlyDis
 TEST_F(StationConnectionTest, WithNoWayToTheStationEveryTechniqueIsTriedAndTheParkedWorkEndsUnrun) {
   Corvane::StationManager& manager = protocols.GetStationManager();
   manager.SetState(Corvane::SystemComponent::kReady, true);
+  Postpone(StationHandle(7));
   ASSERT_EQ(manager.Connect(StationHandle(7)), Corvane::StationManager::kConnecting);
   auto* job = static_cast<Corvane::JobConnectStation*>(manager.GetConnectionJob(StationHandle(7)));
   job->AddRef();
@@ -195,6 +207,7 @@ TEST_F(StationConnectionTest, WithNoWayToTheStationEveryTechniqueIsTriedAndThePa
   auto* parked = new RunJob([&ran] { ran = true; });
   job->ParkMessage(parked);
   ASSERT_TRUE(Drive(*job));
+  EXPECT_EQ(protocols.GetProtocol().GetPostponedCount(StationHandle(7)), 0u);  // dropped
   EXPECT_EQ(world.env.urlRequests, std::vector<DOHandle>{StationHandle(7)});  // no session: on to waiting
   // Each technique after its selection (undelete, initial end point, one incoming
   // attempt, URLs and their retrieval, ten waits for an incoming end point), a last
@@ -213,6 +226,7 @@ TEST_F(StationConnectionTest, AConnectionThroughTheJoinsEndPointMakesTheStationO
   manager.SetState(Corvane::SystemComponent::kReady, true);
   Corvane::PRUDPEndPoint* joined = pair.Connect();
   manager.SetIncomingEndPoint(StationHandle(7), joined);
+  Postpone(StationHandle(7));
   ASSERT_EQ(manager.Connect(StationHandle(7)), Corvane::StationManager::kConnecting);
   auto* job = static_cast<Corvane::JobConnectStation*>(manager.GetConnectionJob(StationHandle(7)));
   job->AddRef();
@@ -221,6 +235,7 @@ TEST_F(StationConnectionTest, AConnectionThroughTheJoinsEndPointMakesTheStationO
   job->ParkMessage(parked);
   ASSERT_TRUE(Drive(*job));
   EXPECT_TRUE(ran);
+  EXPECT_EQ(protocols.GetProtocol().GetPostponedCount(StationHandle(7)), 0u);  // run once connected
   DuplicatedObject* station = Corvane::DOCore::FindObject(StationHandle(7));
   ASSERT_NE(station, nullptr);
   EXPECT_TRUE(station->HasFlag(DuplicatedObject::kFlagMainRef));
